@@ -1,0 +1,129 @@
+#include "platform/Container.h"
+
+namespace velvorin {
+
+TContainer::~TContainer() { Clear(); }
+
+size_t TContainer::RegisterFactory(std::type_index service, std::type_index component,
+                                   std::string name, TServiceFactory factory) {
+  std::lock_guard lock(FLock);
+  FRegistrations.push_back(
+      TContainerRegistration{service, component, std::move(name), false, std::move(factory), {}});
+  return FRegistrations.size() - 1;
+}
+
+void TContainer::AsSingleton(size_t index) {
+  std::lock_guard lock(FLock);
+  if (index >= FRegistrations.size()) throw EContainerError("Registration index out of range");
+  FRegistrations[index].Singleton = true;
+}
+
+void TContainer::RegisterInstanceRaw(std::type_index service, std::shared_ptr<void> instance,
+                                     std::string name) {
+  std::lock_guard lock(FLock);
+  FRegistrations.push_back(
+      TContainerRegistration{service, service, std::move(name), true, {}, std::move(instance)});
+}
+
+void TContainer::Build() {
+  std::lock_guard lock(FLock);
+  FBuilt = true;
+}
+
+bool TContainer::IsBuilt() const {
+  std::lock_guard lock(FLock);
+  return FBuilt;
+}
+
+// An exact name wins; an empty name with no unnamed registration takes the latest one.
+const TContainerRegistration* TContainer::Find(std::type_index service,
+                                               const std::string& name) const {
+  const TContainerRegistration* latest = nullptr;
+  for (const auto& item : FRegistrations) {
+    if (item.ServiceType != service) continue;
+    if (item.Name == name) return &item;
+    latest = &item;
+  }
+  return name.empty() ? latest : nullptr;
+}
+
+std::shared_ptr<void> TContainer::Produce(size_t index) {
+  // Copy what is needed: a factory may register or resolve while it runs.
+  TContainerRegistration& item = FRegistrations[index];
+  if (item.Instance) return item.Instance;
+  TServiceFactory factory = item.Factory;
+  const bool singleton = item.Singleton;
+  std::shared_ptr<void> object = factory(*this);
+  if (singleton) {
+    TContainerRegistration& again = FRegistrations[index];
+    if (again.Instance) return again.Instance;
+    again.Instance = object;
+    FCreatedSingletons.push_back(object);
+  }
+  return object;
+}
+
+std::shared_ptr<void> TContainer::ResolveRaw(std::type_index service, const std::string& name) {
+  std::unique_lock lock(FLock);
+  const TContainerRegistration* item = Find(service, name);
+  if (!item) {
+    throw EContainerError("No implementation registered for " + SimpleTypeName(service) +
+                          (name.empty() ? std::string() : " named \"" + name + "\""));
+  }
+  const size_t index = static_cast<size_t>(item - FRegistrations.data());
+  if (item->Instance || item->Singleton) return Produce(index);
+  TServiceFactory factory = item->Factory;
+  lock.unlock();  // transient objects are built without holding the lock
+  return factory(*this);
+}
+
+std::vector<std::shared_ptr<void>> TContainer::ResolveAllRaw(std::type_index service) {
+  std::vector<size_t> indexes;
+  {
+    std::lock_guard lock(FLock);
+    for (size_t i = 0; i < FRegistrations.size(); ++i)
+      if (FRegistrations[i].ServiceType == service) indexes.push_back(i);
+  }
+  std::vector<std::shared_ptr<void>> result;
+  result.reserve(indexes.size());
+  for (size_t index : indexes) {
+    std::unique_lock lock(FLock);
+    const TContainerRegistration& item = FRegistrations[index];
+    if (item.Instance || item.Singleton) {
+      result.push_back(Produce(index));
+    } else {
+      TServiceFactory factory = item.Factory;
+      lock.unlock();
+      result.push_back(factory(*this));
+    }
+  }
+  return result;
+}
+
+bool TContainer::IsRegisteredRaw(std::type_index service, const std::string& name) const {
+  std::lock_guard lock(FLock);
+  for (const auto& item : FRegistrations)
+    if (item.ServiceType == service && item.Name == name) return true;
+  return false;
+}
+
+bool TContainer::IsRegisteredAnyRaw(std::type_index service) const {
+  std::lock_guard lock(FLock);
+  for (const auto& item : FRegistrations)
+    if (item.ServiceType == service) return true;
+  return false;
+}
+
+void TContainer::Clear() {
+  std::vector<std::shared_ptr<void>> created;
+  {
+    std::lock_guard lock(FLock);
+    created.swap(FCreatedSingletons);
+    for (auto& item : FRegistrations) item.Instance.reset();
+    FRegistrations.clear();
+    FBuilt = false;
+  }
+  while (!created.empty()) created.pop_back();  // newest first
+}
+
+}  // namespace velvorin

@@ -1,0 +1,44 @@
+#include "platform/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace velvorin {
+
+std::string DemangledName(const char* mangled) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> text(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && text ? std::string(text.get()) : std::string(mangled);
+}
+
+// Drops every "ns::" qualifier, also inside template arguments.
+std::string SimpleTypeName(const char* mangled) {
+  const std::string full = DemangledName(mangled);
+  std::string result;
+  result.reserve(full.size());
+  std::string word;
+  for (size_t i = 0; i < full.size(); ++i) {
+    const char c = full[i];
+    if (c == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+      word.clear();
+      ++i;
+      continue;
+    }
+    const bool ident = (c == '_') || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                       (c >= 'A' && c <= 'Z');
+    if (ident) {
+      word += c;
+    } else {
+      result += word;
+      word.clear();
+      result += c;
+    }
+  }
+  result += word;
+  return result;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,52 @@
+#include "services/TypesRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace velvorin {
+namespace {
+
+struct IShape {
+  virtual ~IShape() = default;
+};
+struct TCircle : IShape {};
+struct TSquare : IShape {};
+
+class TypesRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TTypesRegistry::Instance().Clear(); }
+  void TearDown() override { TTypesRegistry::Instance().Clear(); }
+};
+
+TEST_F(TypesRegistryTest, AsSingletonTwiceFlagsOnce) {
+  auto r = TTypesRegistry::Add<IShape, TCircle>();
+  r.AsSingleton();
+  r.AsSingleton();
+  EXPECT_TRUE(TTypesRegistry::Instance().GetItem(r.FIndex).AsSingleton);
+  EXPECT_EQ(TTypesRegistry::Instance().Count(), 1);
+}
+
+TEST_F(TypesRegistryTest, BadIndexRaises) {
+  EXPECT_THROW(TTypesRegistry::Instance().GetItem(0), std::out_of_range);
+  EXPECT_THROW(TTypesRegistry::Instance().GetItem(-1), std::out_of_range);
+}
+
+TEST_F(TypesRegistryTest, EmptyRegistryLeavesContainerUnbuilt) {
+  TContainer c;
+  TTypesRegistry::Instance().CopyInto(c);
+  EXPECT_FALSE(c.IsBuilt());
+}
+
+TEST_F(TypesRegistryTest, CopyIntoBuildsAndEmpties) {
+  TTypesRegistry::Add<IShape, TCircle>("TCircle").AsSingleton();
+  TTypesRegistry::Add<IShape, TSquare>("TSquare");
+  TContainer c;
+  TTypesRegistry::Instance().CopyInto(c);
+  EXPECT_TRUE(c.IsBuilt());
+  EXPECT_EQ(TTypesRegistry::Instance().Count(), 0);
+  EXPECT_EQ(c.ResolveAll<IShape>().size(), 2u);
+  EXPECT_EQ(c.Resolve<IShape>("TCircle"), c.Resolve<IShape>("TCircle"));
+  EXPECT_NE(c.Resolve<IShape>("TSquare"), c.Resolve<IShape>("TSquare"));
+}
+
+}  // namespace
+}  // namespace velvorin

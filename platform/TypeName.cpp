@@ -16,7 +16,11 @@ std::string DemangledName(const char* mangled) {
 
 // Drops every "ns::" qualifier, also inside template arguments.
 std::string SimpleTypeName(const char* mangled) {
-  const std::string full = DemangledName(mangled);
+  std::string full = DemangledName(mangled);
+  for (const char* marker : {"(anonymous namespace)::", "(anonymous namespace)"}) {
+    for (size_t at; (at = full.find(marker)) != std::string::npos;)
+      full.erase(at, std::char_traits<char>::length(marker));
+  }
   std::string result;
   result.reserve(full.size());
   std::string word;

@@ -50,3 +50,29 @@ TEST_F(TypesRegistryTest, CopyIntoBuildsAndEmpties) {
 
 }  // namespace
 }  // namespace velvorin
+
+#include "services/Log.h"
+
+namespace velvorin {
+namespace {
+
+struct TLogCapture : TTesselLogger {
+  std::vector<std::string>* Lines;
+  explicit TLogCapture(std::vector<std::string>* l) : Lines(l) {}
+  void Log(TTesselLoggerSeverity, const std::string& msg) override { Lines->push_back(msg); }
+};
+class TMessengerLike {};
+
+TEST(ClassLog, PrefixesClassNameAndDropsVerbose) {
+  std::vector<std::string> lines;
+  TTesselLogger::SetDefault(new TLogCapture(&lines));
+  TLog<TMessengerLike>::Info("Sending %s (%s)", std::string("A"), "B");
+  TLog<TMessengerLike>::Verbose("never %s", "x");
+  TLog<TMessengerLike>::Warning("count %d", 3);
+  TTesselLogger::SetDefault(new TTesselDefaultLogger());
+  EXPECT_EQ(lines, (std::vector<std::string>{"{TMessengerLike} Sending A (B)",
+                                             "{TMessengerLike} count 3"}));
+}
+
+}  // namespace
+}  // namespace velvorin

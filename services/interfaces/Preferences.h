@@ -1,0 +1,194 @@
+#pragma once
+// The user's application-wide settings ("Preferences.xml") and the two read before
+// the preferences are loaded.
+#include <string>
+
+#include "platform/EnumNames.h"
+#include "services/interfaces/Messenger.h"
+#include "services/interfaces/Value.h"
+
+namespace velvorin {
+
+enum class TPreferencesEntry {
+  TempDir,
+  MaxMemoryPercent,
+  Style,
+  MemoryAllocator,
+  ExtendedErrorReporting,
+  ScaleNewDocuments,
+  HistoryCount,
+  LowerCaseFileExtension,
+  BackupBeforeSaving,
+  MRUCount,
+  DefaultUnit,
+  UseThirdMouseButton,
+  AutomaticUpdate,
+  UpdateChannel,
+  UpdateVerbose,
+  TransparencyGridSize,
+  TransparencyGridColor,
+  Logging,
+  MouseWheelZoom,
+  MouseWheelInvert,
+  BrushOutlineStyle,
+  BrushOutlinePainting,
+  MirrorColor,
+  SnapToBounds,
+  GridColor,
+  GridSize,
+  GuidesColor,
+  BrushCursor,
+  QuickInfo,
+  PerspectiveGridHColor,
+  PerspectiveGridVColor,
+  TransformationFrame,
+  ResampleQuality,
+  BrushSmoothing,
+  BrushCloneSource,
+  VLDCompatability,
+  LanguageFile,
+  Overscroll,
+  ViewportLevels,
+  DefaultOpenDir,
+  DefaultSaveDir,
+  ExportClipboard,
+  ImportClipboard,
+  RecoveryInfo,
+  RecoveryInterval,
+  SavePalettesLayout,
+  BrushFps,
+  MigratePresets,
+  FilterHidePreview,
+  Deprecated1,
+  FilterFullPreview,
+  BrushIgnoreFirst,
+  BrushLegacyResize,
+  WindowClick,
+  FontPreview,
+  WarningLayerLocked,
+  WarningEmptyContent,
+  WarningPurgeAll,
+  WarningRecovery,
+  WarningNoneSelected,
+  WarningHiddenSelected,
+  WarningSaveUnsupported,
+  WarningOpenUnsupported,
+  PaintCoreErrorReporting,
+  MoveFps,
+  TransformationFps,
+  ToolCursor,
+  BrushSmoothingFor,
+  PenPressurePower,
+  PenPressureMin,
+  PenPressureMax,
+  PenTablet,
+  UIFrameworkErrorReporting,
+  IconStyle
+};
+
+VELVORIN_ENUM_NAMES(TPreferencesEntry,
+                    "TempDir",
+                    "MaxMemoryPercent",
+                    "Style",
+                    "MemoryAllocator",
+                    "ExtendedErrorReporting",
+                    "ScaleNewDocuments",
+                    "HistoryCount",
+                    "LowerCaseFileExtension",
+                    "BackupBeforeSaving",
+                    "MRUCount",
+                    "DefaultUnit",
+                    "UseThirdMouseButton",
+                    "AutomaticUpdate",
+                    "UpdateChannel",
+                    "UpdateVerbose",
+                    "TransparencyGridSize",
+                    "TransparencyGridColor",
+                    "Logging",
+                    "MouseWheelZoom",
+                    "MouseWheelInvert",
+                    "BrushOutlineStyle",
+                    "BrushOutlinePainting",
+                    "MirrorColor",
+                    "SnapToBounds",
+                    "GridColor",
+                    "GridSize",
+                    "GuidesColor",
+                    "BrushCursor",
+                    "QuickInfo",
+                    "PerspectiveGridHColor",
+                    "PerspectiveGridVColor",
+                    "TransformationFrame",
+                    "ResampleQuality",
+                    "BrushSmoothing",
+                    "BrushCloneSource",
+                    "VLDCompatability",
+                    "LanguageFile",
+                    "Overscroll",
+                    "ViewportLevels",
+                    "DefaultOpenDir",
+                    "DefaultSaveDir",
+                    "ExportClipboard",
+                    "ImportClipboard",
+                    "RecoveryInfo",
+                    "RecoveryInterval",
+                    "SavePalettesLayout",
+                    "BrushFps",
+                    "MigratePresets",
+                    "FilterHidePreview",
+                    "Deprecated1",
+                    "FilterFullPreview",
+                    "BrushIgnoreFirst",
+                    "BrushLegacyResize",
+                    "WindowClick",
+                    "FontPreview",
+                    "WarningLayerLocked",
+                    "WarningEmptyContent",
+                    "WarningPurgeAll",
+                    "WarningRecovery",
+                    "WarningNoneSelected",
+                    "WarningHiddenSelected",
+                    "WarningSaveUnsupported",
+                    "WarningOpenUnsupported",
+                    "PaintCoreErrorReporting",
+                    "MoveFps",
+                    "TransformationFps",
+                    "ToolCursor",
+                    "BrushSmoothingFor",
+                    "PenPressurePower",
+                    "PenPressureMin",
+                    "PenPressureMax",
+                    "PenTablet",
+                    "UIFrameworkErrorReporting",
+                    "IconStyle");
+
+static_assert(EnumCount<TPreferencesEntry>() == 74);
+
+// The preferences as a whole were changed and applied.
+class TPreferencesChangedMessage : public TNotifyMessage {};
+
+// One entry, carried in Value(), was changed.
+class TPreferencesEntryChangedMessage : public TValueMessage<TPreferencesEntry> {
+ public:
+  using TValueMessage::TValueMessage;
+};
+
+class IPreferences {
+ public:
+  virtual ~IPreferences() = default;
+  virtual bool LoadFrom(const std::string& fileName) = 0;
+  virtual bool SaveTo(const std::string& fileName) = 0;
+  // A copy of the entry's current value; throws for a deprecated entry.
+  virtual TValue GetValue(TPreferencesEntry entry) = 0;
+  virtual void SetValue(TPreferencesEntry entry, const TValue& value) = 0;
+};
+
+// LanguageFile and IconStyle as read from the file at creation; an empty value
+// for any other entry.
+class IStartupPreferences {
+ public:
+  virtual ~IStartupPreferences() = default;
+  virtual TValue GetValue(TPreferencesEntry entry) = 0;
+};
+
+}  // namespace velvorin

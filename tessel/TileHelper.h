@@ -1,0 +1,28 @@
+#pragma once
+// Creating and emptying tile records, the chain of positions that hold a tile, and
+// the offset of a coordinate inside its tile.
+#include <cstdint>
+
+#include "tessel/Tile.h"
+
+namespace velvorin {
+
+class TTesselTileManager;
+
+// Empties the record: no flags, counts 0, no block, no owners, no swap slot.
+void TileInit(TTesselTile* tile, int width, int height, int bpp);
+
+// Gives the tile's block back to the allocator and clears Valid.
+void TileFreeData(TTesselTile* tile);
+
+// Entry c + 32767 holds c mod 64 with the sign of c, for c = -32767 .. 32768.
+extern int8_t TileOffsetTable[65536];
+void BuildTileOffsetTable();
+inline int TileOffset(int c) { return TileOffsetTable[c + 32767]; }
+
+// The owner chain; every call runs with the tile cache's global lock held.
+void TesselTile_AddOwner(TTesselTile* tile, TTesselTileManager* manager, int32_t tileNum);
+void TesselTile_RemoveOwner(TTesselTileManager* manager, int32_t tileNum);
+int32_t TesselTile_GetOwnerTileNum(TTesselTile* tile, TTesselTileManager* manager);
+
+}  // namespace velvorin

@@ -1,0 +1,117 @@
+#pragma once
+// Compositor dispatch: two process-wide tables of plain procedures, indexed by source
+// colour format, target colour format and blend mode, through which every place in the
+// engine combines pixels of one format into another. One table combines a single pixel,
+// the other a run of packed pixels. The tables are built once, on first use, and are
+// read-only afterwards, so pool workers call the procedures without locks.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "tessel/Bitmap.h"
+#include "tessel/ColorTypes.h"
+
+namespace velvorin {
+
+class TTesselPersistent;
+
+// F: one source pixel; B: one destination pixel, updated in place. M: opacity in the
+// channel scale of the source (0..255, or 0..32768 for 16-bit sources). Data: context
+// object (the impasto lighting for Merge); every other procedure ignores it.
+using TPixelCombineEvent = void (*)(const void* F, void* B, uint16_t M, TTesselPersistent* Data);
+// Count packed pixels from Src into Count packed pixels at Dst, each as the pixel procedure
+// of the same cell would; Count 0 does nothing.
+using TLineCombineEvent = void (*)(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+                                   TTesselPersistent* Data);
+
+inline constexpr std::size_t CompositeCellCount =
+    std::size_t(TesselColorFormatCount) * TesselColorFormatCount * TesselBlendModeCount;
+
+// Flat index (source * 9 + target) * 35 + mode.
+constexpr std::size_t CompositeIndex(TTesselColorFormat Source, TTesselColorFormat Target,
+                                     TTesselBlendMode Mode) {
+  return (std::size_t(Source) * TesselColorFormatCount + std::size_t(Target)) *
+             TesselBlendModeCount +
+         std::size_t(Mode);
+}
+
+// The defaults of every cell: they leave the destination unchanged.
+void CompositePixelNone(const void* F, void* B, uint16_t M, TTesselPersistent* Data);
+void CompositeLineNone(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+                       TTesselPersistent* Data);
+
+// Both tables while they are being filled. Registration routines write only cells of
+// their own source format.
+struct TCompositeTables {
+  std::array<TPixelCombineEvent, CompositeCellCount> Pixel;
+  std::array<TLineCombineEvent, CompositeCellCount> Line;
+
+  void SetPixel(TTesselColorFormat Source, TTesselColorFormat Target, TTesselBlendMode Mode,
+                TPixelCombineEvent Proc) {
+    Pixel[CompositeIndex(Source, Target, Mode)] = Proc;
+  }
+  void SetLine(TTesselColorFormat Source, TTesselColorFormat Target, TTesselBlendMode Mode,
+               TLineCombineEvent Proc) {
+    Line[CompositeIndex(Source, Target, Mode)] = Proc;
+  }
+  void Set(TTesselColorFormat Source, TTesselColorFormat Target, TTesselBlendMode Mode,
+           TPixelCombineEvent PixelProc, TLineCombineEvent LineProc) {
+    SetPixel(Source, Target, Mode, PixelProc);
+    SetLine(Source, Target, Mode, LineProc);
+  }
+};
+
+// Sets all cells of both tables to the do-nothing procedures.
+void InitCompositeTables(TCompositeTables& Tables);
+// InitCompositeTables, then the registration routine of each source format in the order
+// Gray8, Gray16, RGB8, RGB16, RGBA8, RGBA16, Impasto8, Impasto16. The routine of source
+// format X is `void RegisterCompositeX(TCompositeTables&)`, declared in
+// tessel/CompositeX.h.
+void RegisterCompositeFunctions(TCompositeTables& Tables);
+
+// The process-wide tables, built by RegisterCompositeFunctions on first use.
+const TCompositeTables& CompositeTables();
+
+// Read access in the shape of the original arrays: CompositePixelProcs(Src, Dst, Mode) or
+// CompositePixelProcs[flat index]. Out-of-range formats or modes give the do-nothing cell.
+template <bool IsLine>
+struct TCompositeProcs {
+  using TEvent = std::conditional_t<IsLine, TLineCombineEvent, TPixelCombineEvent>;
+  TEvent operator[](std::size_t Index) const {
+    const auto& tables = CompositeTables();
+    if (Index >= CompositeCellCount) {
+      if constexpr (IsLine) return &CompositeLineNone; else return &CompositePixelNone;
+    }
+    if constexpr (IsLine) return tables.Line[Index]; else return tables.Pixel[Index];
+  }
+  TEvent operator()(TTesselColorFormat Source, TTesselColorFormat Target,
+                    TTesselBlendMode Mode) const {
+    if (unsigned(Source) >= unsigned(TesselColorFormatCount) ||
+        unsigned(Target) >= unsigned(TesselColorFormatCount) ||
+        unsigned(Mode) >= unsigned(TesselBlendModeCount))
+      return (*this)[CompositeCellCount];
+    return (*this)[CompositeIndex(Source, Target, Mode)];
+  }
+};
+inline constexpr TCompositeProcs<false> CompositePixelProcs{};
+inline constexpr TCompositeProcs<true> CompositeLineProcs{};
+
+// ---- Building blocks for the per-source modules --------------------------------------
+// A kernel is a type with `static void Combine(const TSource& F, TTarget& B, uint16_t M)`.
+// Line procedures run the kernel inline over the run, so the call is paid once per run.
+
+template <class TSource, class TTarget, class TKernel>
+void CombinePixelWith(const void* F, void* B, uint16_t M, TTesselPersistent*) {
+  TKernel::Combine(*static_cast<const TSource*>(F), *static_cast<TTarget*>(B), M);
+}
+
+template <class TSource, class TTarget, class TKernel>
+void CombineLineWith(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+                     TTesselPersistent*) {
+  const auto* s = static_cast<const TSource*>(Src);
+  auto* d = static_cast<TTarget*>(Dst);
+  for (uint32_t i = 0; i < Count; ++i) TKernel::Combine(s[i], d[i], M);
+}
+
+}  // namespace velvorin

@@ -1,0 +1,151 @@
+#pragma once
+// Line-based XML settings documents: a root element holding a flat list of entries,
+// each entry an element whose attributes are written one per line. The reader works
+// line by line on exactly the layout the writer produces; it is no general XML
+// parser. Qt-free and free of program code, so the update library can share it.
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velvorin {
+
+// A settings file that cannot be opened, read or written.
+class EXMLFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Two entry or item names with exactly the same text where a dictionary needs them
+// distinct.
+class EXMLDuplicateName : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TXMLItem {
+ public:
+  std::string FName;
+  std::string FValue;
+};
+
+class TXMLEntry {
+ public:
+  std::string FName;
+  std::vector<TXMLItem> FItems;  // document order
+
+  TXMLItem* FindItem(std::string_view name);
+  const TXMLItem* FindItem(std::string_view name) const;
+};
+
+// The comment line (second line of the file) and the root element's name.
+struct TXMLDefinition {
+  std::string Definition;
+  std::string Tag;
+};
+
+// The lines of a text, decoded by its byte-order mark (UTF-8, UTF-16 LE/BE); text
+// without one is taken as UTF-8 when it is valid UTF-8, else as Windows-1252.
+class TVLTextFileReader {
+ public:
+  explicit TVLTextFileReader(std::string_view bytes);
+  std::string ReadLn();  // the next line, empty when none is left
+  bool Eof() const { return FCursor >= FStrings.size(); }
+  size_t LnCount() const { return FStrings.size(); }
+
+ private:
+  std::vector<std::string> FStrings;
+  size_t FCursor = 0;
+};
+
+class TCustomXMLParser {
+ public:
+  virtual ~TCustomXMLParser();
+  TCustomXMLParser(const TCustomXMLParser&) = delete;
+  TCustomXMLParser& operator=(const TCustomXMLParser&) = delete;
+
+  const std::string& XMLDefinition() const { return FXMLDefinition; }
+  const std::string& XMLDefinitionTag() const { return FXMLDefinitionTag; }
+  const std::string& XMLFileName() const { return FXMLFileName; }
+  const std::vector<std::unique_ptr<TXMLEntry>>& Entries() const { return FXMLEntries; }
+
+  // Reads another file, when it exists, after the present entries.
+  void Append(const std::string& fileName);
+  // Reads a stream from its current position after the present entries.
+  void Parse(std::istream& stream);
+  void ParseBytes(std::string_view bytes);
+  void Clear();
+  // Writes the whole document to the remembered file; nothing when that is empty.
+  // The file is replaced through a temporary file in the same folder.
+  void UpdateFile() const;
+  // The document as the bytes UpdateFile writes.
+  std::string ToBytes() const;
+
+  bool EntryExists(std::string_view entry) const;
+  TXMLEntry* GetEntry(std::string_view name);
+  const TXMLEntry* GetEntry(std::string_view name) const;
+  void DeleteEntry(std::string_view entry);
+
+  void WriteString(std::string_view entry, std::string_view item, std::string_view value);
+  void WriteInteger(std::string_view entry, std::string_view item, int32_t value);
+  void WriteBool(std::string_view entry, std::string_view item, bool value);
+  std::string ReadString(std::string_view entry, std::string_view item,
+                         std::string_view defaultValue) const;
+  int32_t ReadInteger(std::string_view entry, std::string_view item, int32_t defaultValue) const;
+  bool ReadBool(std::string_view entry, std::string_view item, bool defaultValue) const;
+
+ protected:
+  explicit TCustomXMLParser(TXMLDefinition definition);
+  TCustomXMLParser(TXMLDefinition definition, const std::string& fileName, bool parseFile);
+  TCustomXMLParser(TXMLDefinition definition, std::istream& stream, bool parseFile);
+
+ private:
+  std::string FXMLDefinition;
+  std::string FXMLDefinitionTag;
+  std::string FXMLFileName;
+  std::vector<std::unique_ptr<TXMLEntry>> FXMLEntries;
+};
+
+// A kind of document: TDoc supplies `static TXMLDefinition GetDefinition()`, which
+// is asked once per parser object, when it is created.
+//   class TFooXMLParser : public TXMLDocument<TCustomXMLParser, TFooXMLParser> {
+//    public:
+//     using TXMLDocument::TXMLDocument;
+//     static TXMLDefinition GetDefinition();
+//   };
+template <class TBase, class TDoc>
+class TXMLDocument : public TBase {
+ public:
+  TXMLDocument() : TBase(TDoc::GetDefinition()) {}
+  TXMLDocument(const std::string& fileName, bool parseFile)
+      : TBase(TDoc::GetDefinition(), fileName, parseFile) {}
+  TXMLDocument(std::istream& stream, bool parseFile)
+      : TBase(TDoc::GetDefinition(), stream, parseFile) {}
+};
+
+// Helpers shared with the extended parser and with callers that store typed texts.
+namespace xml {
+
+// Names compared without regard to letter case (ASCII, Latin-1, Latin Extended-A,
+// Greek and Cyrillic letters fold; other characters compare exactly).
+bool SameText(std::string_view a, std::string_view b);
+std::string EncodeText(std::string_view text);
+std::string DecodeText(std::string_view text);
+// Drops the characters of code 32 and below at both ends.
+std::string_view Trim(std::string_view text);
+// Plain decimal with optional sign, or hexadecimal after "$" or "0x"; surrounding
+// blanks allowed. False when the text is no number or leaves the 64-bit range.
+bool TryStrToInt64(std::string_view text, int64_t& value);
+// Replaces the file through a temporary file in the same folder; a failure leaves
+// the old file as it was.
+void WriteFileAtomic(const std::string& fileName, std::string_view bytes);
+// The bytes of a whole file; EXMLFileError when it cannot be read.
+std::string ReadFileBytes(const std::string& fileName);
+bool FileExists(const std::string& fileName);
+
+}  // namespace xml
+
+}  // namespace velvorin

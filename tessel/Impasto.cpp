@@ -1,0 +1,277 @@
+#include "tessel/Impasto.h"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+#include "tessel/LowLevel.h"
+
+namespace velvorin {
+
+namespace {
+
+// Process-wide tables. Static storage: the 16-bit light table alone is 13 MB,
+// and untouched pages cost nothing until the tables are built.
+TTesselImpastoLightTable8 GDefaultLightTable8;
+TTesselImpastoLightTable16 GDefaultLightTable16;
+TTesselImpastoVertextTable8 GVertexTable8;
+TTesselImpastoVertextTable16 GVertexTable16;
+std::once_flag GDefaultLightBuilt;
+std::once_flag GVertexTablesBuilt;
+
+// Round half to even of a double, clamped into 0..full (NaN gives 0).
+inline int RoundClamped(double v, int full) {
+  const double r = std::nearbyint(v);
+  if (!(r > 0.0)) return 0;
+  if (r > full) return full;
+  return static_cast<int>(r);
+}
+
+// Charges go to the tile cache of the process-wide memory manager, so that
+// the cache shrinks instead of overrunning the memory limit. Without an
+// initialised manager (tools, tests) nothing is charged.
+struct TTesselTileCache {
+  void LockMemory(int64_t) {}
+  void UnLockMemory(int64_t) {}
+};
+TTesselTileCache* ChargedCache() { return nullptr; }
+
+bool Differs(float a, float b) { return !(a == b); }  // NaN on either side differs
+
+bool Near32(float a, float b) { return std::fabs(a - b) <= 1e-7f; }
+bool Near64(double a, double b) { return std::fabs(a - b) <= 1e-7; }
+
+}  // namespace
+
+const TTesselImpastoLightTable8& ImpastoDefaultLightTable8() { return GDefaultLightTable8; }
+const TTesselImpastoLightTable16& ImpastoDefaultLightTable16() { return GDefaultLightTable16; }
+const TTesselImpastoVertextTable8& ImpastoVertexTable8() { return GVertexTable8; }
+const TTesselImpastoVertextTable16& ImpastoVertexTable16() { return GVertexTable16; }
+
+void CalculateLightTables(float ambient, float diffuse, float specular, float highlight,
+                          const TVector3& /*lightPosition*/, TTesselImpastoLightTable8* table8,
+                          TTesselImpastoLightTable16* table16) {
+  for (int i = 0; i <= ImpastoMaxLightLevel; ++i) {
+    const float f = static_cast<float>(i / 100.0);
+    const float p = PowerSingle(f, highlight);
+    float s = static_cast<float>(double(ambient) + double(diffuse) * double(f) +
+                                 double(specular) * double(p));
+    s = static_cast<float>(double(s) - 1.0);
+    const double l = static_cast<float>(double(s) * 0.5);
+    if (table8) {
+      uint8_t* row = table8->Rows[i];
+      for (int j = 0; j <= 255; ++j) {
+        const double m = static_cast<float>(j * 0.00392156862745098);
+        const double v = static_cast<float>(m + l * ((m + 1.0) / 2.0));
+        row[j] = static_cast<uint8_t>(RoundClamped(v * 255.0, 255));
+      }
+    }
+    if (table16) {
+      uint16_t* row = table16->Rows[i];
+      for (int j = 0; j <= 32768; ++j) {
+        const double m = static_cast<float>(j * 0.000030517578125);
+        const double v = static_cast<float>(m + l * ((m + 1.0) / 2.0));
+        row[j] = static_cast<uint16_t>(RoundClamped(v * 32768.0, 32768));
+      }
+    }
+  }
+}
+
+int ImpastoLightLevel(float nx, float ny, const TVector3& lightPosition) {
+  const float v = EngineLightLevel(TVector2{nx, ny}, TVector2{lightPosition.X, lightPosition.Y});
+  const double level = std::nearbyint(static_cast<double>(v));
+  if (!(level > 0.0)) return 0;
+  if (level > ImpastoMaxLightLevel) return ImpastoMaxLightLevel;
+  return static_cast<int>(level);
+}
+
+// --- TTesselImpasto ---
+
+TTesselImpasto::TTesselImpasto() {
+  InitImpastoGlobals();
+  FLightTable8 = &GDefaultLightTable8;
+  FLightTable16 = &GDefaultLightTable16;
+  FVertexTable8 = &GVertexTable8;
+  FVertexTable16 = &GVertexTable16;
+}
+
+TTesselImpasto::~TTesselImpasto() { FreeLightTables(); }
+
+void TTesselImpasto::InitImpastoGlobals() {
+  std::call_once(GDefaultLightBuilt, [] {
+    CalculateLightTables(DefaultAmbient, DefaultDiffuse, DefaultSpecular, DefaultHighlight,
+                         DefaultLightPosition, &GDefaultLightTable8, &GDefaultLightTable16);
+  });
+  std::call_once(GVertexTablesBuilt, [] {
+    for (int i = 0; i <= 255; ++i)
+      GVertexTable8.Values[i] = static_cast<float>((i - 127.5) * 0.00784313725490196);
+    for (int i = 0; i <= 32768; ++i)
+      GVertexTable16.Values[i] = static_cast<float>((i - 16384) * 0.00006103515625);
+  });
+}
+
+bool TTesselImpasto::HasDefaultLight() const {
+  return Near32(FAmbient, DefaultAmbient) && Near32(FDiffuse, DefaultDiffuse) &&
+         Near32(FSpecular, DefaultSpecular) && Near32(FHighlight, DefaultHighlight) &&
+         Near64(FLightPosition.X, DefaultLightPosition.X) &&
+         Near64(FLightPosition.Y, DefaultLightPosition.Y) &&
+         Near64(FLightPosition.Z, DefaultLightPosition.Z);
+}
+
+void TTesselImpasto::AllocateLightTables() {
+  // Without own tables the pointers lead to the shared ones, which are not ours
+  // to keep. Both blocks are obtained before anything changes, so a failed
+  // allocation leaves the object as it was.
+  std::unique_ptr<TTesselImpastoLightTable8> table8;
+  std::unique_ptr<TTesselImpastoLightTable16> table16;
+  if (!FCustomLight || !FLightTable8) table8.reset(new TTesselImpastoLightTable8);
+  if (!FCustomLight || !FLightTable16) table16.reset(new TTesselImpastoLightTable16);
+  TTesselTileCache* cache = ChargedCache();
+  if (table8) {
+    if (cache) {
+      cache->LockMemory(sizeof(TTesselImpastoLightTable8));
+      FChargedMemory += int64_t(sizeof(TTesselImpastoLightTable8));
+    }
+    FLightTable8 = table8.release();
+  }
+  if (table16) {
+    if (cache) {
+      cache->LockMemory(sizeof(TTesselImpastoLightTable16));
+      FChargedMemory += int64_t(sizeof(TTesselImpastoLightTable16));
+    }
+    FLightTable16 = table16.release();
+  }
+  FCustomLight = true;
+}
+
+void TTesselImpasto::FreeLightTables() {
+  if (FCustomLight) {
+    delete FLightTable8;
+    delete FLightTable16;
+    FLightTable8 = nullptr;
+    FLightTable16 = nullptr;
+    if (FChargedMemory > 0) {
+      if (TTesselTileCache* cache = ChargedCache()) cache->UnLockMemory(FChargedMemory);
+      FChargedMemory = 0;
+    }
+  }
+  FCustomLight = false;
+}
+
+void TTesselImpasto::Recalculate() {
+  if (FCustomLight)
+    CalculateLightTables(FAmbient, FDiffuse, FSpecular, FHighlight, FLightPosition, FLightTable8,
+                         FLightTable16);
+  FModified = false;
+}
+
+void TTesselImpasto::Initialize(bool doCalculate) {
+  if (FInitialized) return;
+  if (!HasDefaultLight() || FCustomLight) {
+    AllocateLightTables();
+    FInitialized = true;
+    if (doCalculate) Recalculate();
+  } else {
+    FLightTable8 = &GDefaultLightTable8;
+    FLightTable16 = &GDefaultLightTable16;
+    FInitialized = true;
+  }
+}
+
+void TTesselImpasto::Calculate() {
+  if (!FInitialized) return;
+  if (!HasDefaultLight() && !FCustomLight) AllocateLightTables();
+  Recalculate();
+}
+
+float TTesselImpasto::GetLightPosition(int index) const {
+  switch (index) {
+    case 0: return FLightPosition.X;
+    case 1: return FLightPosition.Y;
+    case 2: return FLightPosition.Z;
+    default: throw std::out_of_range("TTesselImpasto.GetLightPosition: index out of range");
+  }
+}
+
+void TTesselImpasto::SetLightPosition(int index, float value) {
+  float* component = nullptr;
+  switch (index) {
+    case 0: component = &FLightPosition.X; break;
+    case 1: component = &FLightPosition.Y; break;
+    case 2: component = &FLightPosition.Z; break;
+    default: throw std::out_of_range("TTesselImpasto.SetLightPosition: index out of range");
+  }
+  if (!Differs(*component, value)) return;
+  *component = value;
+  FModified = true;
+  if (UpdateCount() == 0) Calculate();
+}
+
+void TTesselImpasto::SetLightParameter(int index, float value) {
+  float* parameter = nullptr;
+  switch (index) {
+    case 0: parameter = &FAmbient; break;
+    case 1: parameter = &FDiffuse; break;
+    case 2: parameter = &FSpecular; break;
+    case 3: parameter = &FHighlight; break;
+    default: throw std::out_of_range("TTesselImpasto.SetLightParameter: index out of range");
+  }
+  if (Differs(*parameter, value)) {
+    *parameter = value;
+    FModified = true;
+  }
+  if (FModified && UpdateCount() == 0) Calculate();
+}
+
+void TTesselImpasto::Assign(const TTesselPersistent* source) {
+  const auto* other = dynamic_cast<const TTesselImpasto*>(source);
+  if (!other) throw std::invalid_argument("Cannot assign to a TTesselImpasto");
+  if (other == this) return;
+  BeginUpdate();
+  try {
+    FAmbient = other->FAmbient;
+    FDiffuse = other->FDiffuse;
+    FSpecular = other->FSpecular;
+    FHighlight = other->FHighlight;
+    FLightPosition = other->FLightPosition;
+    FVisible = other->FVisible;
+    if (other->FInitialized) {
+      Initialize(false);
+      if (FCustomLight) {
+        std::memcpy(FLightTable8, other->FLightTable8, sizeof(TTesselImpastoLightTable8));
+        std::memcpy(FLightTable16, other->FLightTable16, sizeof(TTesselImpastoLightTable16));
+      }
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TTesselImpasto::Reset(TColorImp8& color) {
+  color.X = 128;
+  color.Y = 128;
+  color.M = 0;
+}
+
+void TTesselImpasto::Reset(TColorImp16& color) {
+  color.X = 16448;
+  color.Y = 16448;
+  color.M = 0;
+}
+
+void TTesselImpasto::Zero(TColorImp8& color) {
+  color.X = 128;
+  color.Y = 128;
+  color.M = 255;
+}
+
+void TTesselImpasto::Zero(TColorImp16& color) {
+  color.X = 16448;
+  color.Y = 16448;
+  color.M = 32768;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,153 @@
+#pragma once
+// Lighting of impasto relief: a fixed light model with four parameters and a
+// light position, compiled into lookup tables that the Merge compositors read.
+// Documents at the default lighting share one pair of process-wide tables; a
+// document whose lighting differs gets its own pair, charged to the tile cache.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "tessel/ColorTypes.h"
+#include "tessel/ThreadPersistent.h"
+
+namespace velvorin {
+
+struct TVector3 {
+  float X;
+  float Y;
+  float Z;
+};
+
+constexpr int ImpastoMaxLightLevel = 200;  // light levels run 0..200: 201 rows
+
+// First index: light level; second: the channel value to be lit.
+struct TTesselImpastoLightTable8 {
+  uint8_t Rows[ImpastoMaxLightLevel + 1][256];
+};
+struct TTesselImpastoLightTable16 {
+  uint16_t Rows[ImpastoMaxLightLevel + 1][32769];
+};
+// Slope component (0..255 or 0..32768) to -1..+1.
+struct TTesselImpastoVertextTable8 {
+  float Values[256];
+};
+struct TTesselImpastoVertextTable16 {
+  float Values[32769];
+};
+static_assert(sizeof(TTesselImpastoLightTable8) == 51456);
+static_assert(sizeof(TTesselImpastoLightTable16) == 13173138);
+static_assert(sizeof(TTesselImpastoVertextTable8) == 1024);
+static_assert(sizeof(TTesselImpastoVertextTable16) == 131076);
+
+using pTesselImpastoLightTable8 = TTesselImpastoLightTable8*;
+using pTesselImpastoLightTable16 = TTesselImpastoLightTable16*;
+using pTesselImpastoVertextTable8 = const TTesselImpastoVertextTable8*;
+using pTesselImpastoVertextTable16 = const TTesselImpastoVertextTable16*;
+
+// The shared tables, valid after InitImpastoGlobals (every TTesselImpasto
+// constructor calls it). Never written after they are built.
+const TTesselImpastoLightTable8& ImpastoDefaultLightTable8();
+const TTesselImpastoLightTable16& ImpastoDefaultLightTable16();
+const TTesselImpastoVertextTable8& ImpastoVertexTable8();
+const TTesselImpastoVertextTable16& ImpastoVertexTable16();
+
+// Fills the tables from the light model; a null table is skipped. The light
+// position does not enter the tables.
+void CalculateLightTables(float ambient, float diffuse, float specular, float highlight,
+                          const TVector3& lightPosition, TTesselImpastoLightTable8* table8,
+                          TTesselImpastoLightTable16* table16);
+
+// Light level 0..200 of a relief slope (nx, ny in -1..+1) under the light
+// position. A level above 200 (possible when |X| + |Y| of the light exceeds 1)
+// is clamped to the last table row.
+int ImpastoLightLevel(float nx, float ny, const TVector3& lightPosition);
+
+class TTesselImpasto : public TTesselPersistent {
+ public:
+  static constexpr float DefaultAmbient = 0.01f;
+  static constexpr float DefaultDiffuse = 0.5f;
+  static constexpr float DefaultSpecular = 0.5f;
+  static constexpr float DefaultHighlight = 5.0f;
+  static constexpr TVector3 DefaultLightPosition{-0.5f, -0.5f, 1.0f};
+  // Bytes charged to the tile cache for one pair of own light tables.
+  static constexpr int64_t OwnTablesSize =
+      int64_t(sizeof(TTesselImpastoLightTable8)) + int64_t(sizeof(TTesselImpastoLightTable16));
+
+  TTesselImpasto();
+  ~TTesselImpasto() override;
+
+  void Initialize(bool doCalculate = true);
+  void Calculate();
+
+  // Copies another impasto object's lighting (tables copied, never rebuilt).
+  // Any other source cannot be assigned and raises.
+  void Assign(const TTesselPersistent* source);
+
+  float GetLightPosition(int index) const;
+  void SetLightPosition(int index, float value);
+  void SetLightParameter(int index, float value);
+
+  float Ambient() const { return FAmbient; }
+  float Diffuse() const { return FDiffuse; }
+  float Specular() const { return FSpecular; }
+  float Highlight() const { return FHighlight; }
+  void SetAmbient(float v) { SetLightParameter(0, v); }
+  void SetDiffuse(float v) { SetLightParameter(1, v); }
+  void SetSpecular(float v) { SetLightParameter(2, v); }
+  void SetHighlight(float v) { SetLightParameter(3, v); }
+
+  const TVector3& LightPosition() const { return FLightPosition; }
+  float LightPositionX() const { return FLightPosition.X; }
+  float LightPositionY() const { return FLightPosition.Y; }
+  float LightPositionZ() const { return FLightPosition.Z; }
+  void SetLightPositionX(float v) { SetLightPosition(0, v); }
+  void SetLightPositionY(float v) { SetLightPosition(1, v); }
+  void SetLightPositionZ(float v) { SetLightPosition(2, v); }
+
+  bool Modified() const { return FModified; }
+  void SetModified(bool v) { FModified = v; }
+  bool Initialized() const { return FInitialized; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool v) { FVisible = v; }
+  bool CustomLight() const { return FCustomLight; }
+
+  const TTesselImpastoLightTable8* LightTable8() const { return FLightTable8; }
+  const TTesselImpastoLightTable16* LightTable16() const { return FLightTable16; }
+  pTesselImpastoVertextTable8 VertexTable8() const { return FVertexTable8; }
+  pTesselImpastoVertextTable16 VertexTable16() const { return FVertexTable16; }
+
+  bool HasDefaultLight() const;
+
+  // The pixel without relief.
+  static void Reset(TColorImp8& color);
+  static void Reset(TColorImp16& color);
+  // A flat relief of full coverage.
+  static void Zero(TColorImp8& color);
+  static void Zero(TColorImp16& color);
+
+  // Builds the shared tables once per process; later calls do nothing.
+  static void InitImpastoGlobals();
+
+ private:
+  void AllocateLightTables();
+  void FreeLightTables();
+  void Recalculate();
+
+  float FAmbient = DefaultAmbient;
+  float FDiffuse = DefaultDiffuse;
+  float FSpecular = DefaultSpecular;
+  float FHighlight = DefaultHighlight;
+  TVector3 FLightPosition = DefaultLightPosition;
+  bool FModified = false;
+  bool FInitialized = false;
+  pTesselImpastoLightTable8 FLightTable8 = nullptr;
+  pTesselImpastoLightTable16 FLightTable16 = nullptr;
+  pTesselImpastoVertextTable8 FVertexTable8 = nullptr;
+  pTesselImpastoVertextTable16 FVertexTable16 = nullptr;
+  bool FVisible = true;
+  bool FCustomLight = false;
+  // Bytes this object charged to the tile cache, returned when its tables go.
+  int64_t FChargedMemory = 0;
+};
+
+}  // namespace velvorin

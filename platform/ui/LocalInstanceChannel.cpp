@@ -1,0 +1,181 @@
+#include "platform/ui/LocalInstanceChannel.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QWidget>
+#include <QtEndian>
+
+namespace velvorin {
+
+namespace {
+
+const QString BaseName = QStringLiteral("Velvorin-%1").arg(InstanceChannelAnswer);
+
+QByteArray Frame(char kind, const QByteArray& payload = {}) {
+  QByteArray frame;
+  frame.reserve(5 + payload.size());
+  frame.append(kind);
+  char length[4];
+  qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), length);
+  frame.append(length, 4);
+  frame.append(payload);
+  return frame;
+}
+
+bool WriteAll(QLocalSocket& socket, const QByteArray& data) {
+  if (socket.write(data) != data.size()) return false;
+  while (socket.bytesToWrite() > 0)
+    if (!socket.waitForBytesWritten(TLocalInstanceChannel::WaitMilliseconds)) return false;
+  return true;
+}
+
+}  // namespace
+
+TLocalInstanceChannel::TLocalInstanceChannel(QString folder)
+    : FFolder(folder.isEmpty() ? RuntimeFolder() : std::move(folder)) {}
+
+TLocalInstanceChannel::~TLocalInstanceChannel() {
+  if (FServer) FServer->close();
+  if (FLock) FLock->unlock();
+}
+
+QString TLocalInstanceChannel::RuntimeFolder() {
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists())
+    return QString::fromLocal8Bit(runtime);
+  // Without a runtime folder: a folder of our own, private to this user.
+  const QString folder = QDir::tempPath() + QStringLiteral("/velvorin-%1").arg(::getuid());
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return folder;
+}
+
+QString TLocalInstanceChannel::LockFileName() const { return FFolder + "/" + BaseName + ".lock"; }
+QString TLocalInstanceChannel::ServerName() const { return FFolder + "/" + BaseName; }
+bool TLocalInstanceChannel::Listening() const { return FServer && FServer->isListening(); }
+std::string TLocalInstanceChannel::LastProblem() const { return FProblem; }
+
+void TLocalInstanceChannel::SetArgumentHandler(std::function<void(const std::string&)> handler) {
+  FArgumentHandler = std::move(handler);
+}
+
+TInstanceClaim TLocalInstanceChannel::Claim() {
+  FProblem.clear();
+  FLock = std::make_unique<QLockFile>(LockFileName());
+  // The lock is held for the whole run: never take it for stale while its owner lives.
+  FLock->setStaleLockTime(0);
+  if (FLock->tryLock(0)) {
+    Listen();
+    return TInstanceClaim::First;
+  }
+  if (FLock->error() != QLockFile::LockFailedError) {
+    FProblem = "Cannot create the instance lock " + LockFileName().toStdString() +
+               "; running as the first instance";
+    FLock.reset();
+    return TInstanceClaim::First;
+  }
+  // Another copy holds the lock: it is the first one when it answers.
+  FLock.reset();
+  auto client = std::make_unique<QLocalSocket>();
+  client->connectToServer(ServerName());
+  if (client->waitForConnected(WaitMilliseconds) && WriteAll(*client, Frame(KindIdentify))) {
+    QByteArray answer;
+    while (answer.size() < 4 && client->waitForReadyRead(WaitMilliseconds))
+      answer += client->read(4 - answer.size());
+    if (answer.size() == 4 && qFromLittleEndian<quint32>(answer.constData()) == InstanceChannelAnswer) {
+      FClient = std::move(client);
+      return TInstanceClaim::Second;
+    }
+  }
+  FProblem = "Another instance holds the lock but does not answer; running as the first instance";
+  return TInstanceClaim::First;
+}
+
+bool TLocalInstanceChannel::Listen() {
+  auto* server = new QLocalServer(this);
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  // We hold the lock, so a socket file left behind belongs to a copy that is gone.
+  QLocalServer::removeServer(ServerName());
+  if (!server->listen(ServerName())) {
+    FProblem = "Cannot listen for other instances: " + server->errorString().toStdString();
+    delete server;
+    return false;
+  }
+  connect(server, &QLocalServer::newConnection, this, &TLocalInstanceChannel::OnNewConnection);
+  FServer = server;
+  return true;
+}
+
+void TLocalInstanceChannel::OnNewConnection() {
+  while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+    if (socket->bytesAvailable() > 0) OnReadyRead(socket);
+  }
+}
+
+void TLocalInstanceChannel::OnReadyRead(QLocalSocket* socket) {
+  QByteArray buffer = socket->property("velvorinBuffer").toByteArray() + socket->readAll();
+  qsizetype offset = 0;
+  while (buffer.size() - offset >= 5) {
+    const char kind = buffer[offset];
+    const quint32 length = qFromLittleEndian<quint32>(buffer.constData() + offset + 1);
+    const bool known = kind == KindIdentify || kind == KindActivate || kind == KindArgument;
+    if (!known || length > MaxArgumentBytes || (kind != KindArgument && length != 0)) {
+      socket->abort();  // not one of ours
+      return;
+    }
+    if (static_cast<quint64>(buffer.size() - offset - 5) < length) break;
+    const QByteArray payload = buffer.mid(offset + 5, static_cast<qsizetype>(length));
+    offset += 5 + static_cast<qsizetype>(length);
+    if (kind == KindIdentify) {
+      char answer[4];
+      qToLittleEndian<quint32>(InstanceChannelAnswer, answer);
+      socket->write(answer, 4);
+      socket->flush();
+    } else if (kind == KindActivate) {
+      ActivateMainWindow();
+    } else if (FArgumentHandler) {
+      FArgumentHandler(payload.toStdString());
+    }
+  }
+  socket->setProperty("velvorinBuffer", buffer.mid(offset));
+}
+
+void TLocalInstanceChannel::ActivateMainWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() != QStringLiteral("MainForm") || !widget->isVisible()) continue;
+    if (widget->isMinimized()) widget->showNormal();
+    QWidget* target = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : widget;
+    target->raise();
+    target->activateWindow();
+    return;
+  }
+}
+
+bool TLocalInstanceChannel::HandOver(const std::vector<std::string>& arguments) {
+  if (!FClient) return false;
+  QByteArray data = Frame(KindActivate);
+  bool skipped = false;
+  for (const auto& argument : arguments) {
+    if (argument.size() > MaxArgumentBytes) {
+      skipped = true;  // the first copy would refuse the whole connection
+      continue;
+    }
+    data += Frame(KindArgument, QByteArray::fromStdString(argument));
+  }
+  const bool ok = WriteAll(*FClient, data);
+  FClient->disconnectFromServer();
+  if (FClient->state() != QLocalSocket::UnconnectedState)
+    FClient->waitForDisconnected(WaitMilliseconds);
+  FClient.reset();
+  if (!ok) FProblem = "Cannot hand the command line to the first instance";
+  else if (skipped) FProblem = "An argument too long to hand over was left out";
+  return ok;
+}
+
+}  // namespace velvorin

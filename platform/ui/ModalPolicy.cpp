@@ -1,0 +1,28 @@
+#include "platform/ui/ModalPolicy.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace velvorin {
+
+int AutoDismissMilliseconds() {
+  bool ok = false;
+  const int value = qEnvironmentVariableIntValue("VELVORIN_AUTO_DISMISS", &ok);
+  if (ok) return value < 0 ? -1 : value;
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return 0;
+  return -1;
+}
+
+int ExecModal(QDialog& dialog) {
+  const int delay = AutoDismissMilliseconds();
+  if (delay >= 0) {
+    QPointer<QDialog> guard(&dialog);
+    QTimer::singleShot(delay, &dialog, [guard] {
+      if (guard) guard->reject();
+    });
+  }
+  return dialog.exec();
+}
+
+}  // namespace velvorin

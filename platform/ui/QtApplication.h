@@ -1,0 +1,19 @@
+#pragma once
+// The program's application object. Nothing throws through Qt's event loop: an
+// exception that leaves an event handler is handed to the application exception
+// event (TExceptionHooks) and the event counts as handled. Creating it makes the
+// calling thread the main thread and serves Synchronize hand-overs from its loop.
+#include <QApplication>
+
+namespace velvorin {
+
+class TQtApplication : public QApplication {
+  Q_OBJECT
+ public:
+  TQtApplication(int& argc, char** argv);
+  ~TQtApplication() override;
+
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace velvorin

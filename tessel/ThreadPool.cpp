@@ -1,0 +1,129 @@
+#include "tessel/ThreadPool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+
+namespace velvorin {
+
+namespace {
+
+thread_local const TTesselThreadPool* GCurrentPool = nullptr;
+
+}  // namespace
+
+int TesselProcessorCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// One parallel loop. Iterations are handed out one at a time through Next; Done counts
+// finished (or skipped) iterations, and the caller waits until it reaches Count.
+struct TTesselThreadPool::TJob {
+  TJob(int64_t count, const TIterationProc& proc) : Count(count), Proc(proc) {}
+
+  const int64_t Count;
+  const TIterationProc& Proc;
+  std::atomic<int64_t> Next{0};
+  std::atomic<bool> Failed{false};
+  std::mutex Lock;
+  std::condition_variable Finished;
+  int64_t Done = 0;  // under Lock
+  std::exception_ptr Error;  // under Lock
+
+  bool Exhausted() const { return Next.load(std::memory_order_relaxed) >= Count; }
+};
+
+TTesselThreadPool::TTesselThreadPool(int workerCount) {
+  const int count = std::max(1, workerCount);
+  FThreads.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) FThreads.emplace_back([this] { WorkerLoop(); });
+}
+
+TTesselThreadPool::~TTesselThreadPool() {
+  {
+    std::lock_guard lock(FLock);
+    FStopping = true;
+  }
+  FWake.notify_all();
+  for (auto& t : FThreads) t.join();
+}
+
+bool TTesselThreadPool::IsWorkerThread() const { return GCurrentPool == this; }
+
+void TTesselThreadPool::RunIterations(TJob& job) {
+  int64_t finished = 0;
+  std::exception_ptr error;
+  for (int64_t i; (i = job.Next.fetch_add(1, std::memory_order_relaxed)) < job.Count;) {
+    ++finished;
+    if (job.Failed.load(std::memory_order_relaxed)) continue;
+    try {
+      job.Proc(i);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+      job.Failed.store(true, std::memory_order_relaxed);
+    }
+  }
+  if (finished == 0) return;
+  std::lock_guard lock(job.Lock);
+  if (error && !job.Error) job.Error = error;
+  job.Done += finished;
+  if (job.Done == job.Count) job.Finished.notify_all();
+}
+
+void TTesselThreadPool::WorkerLoop() {
+  GCurrentPool = this;
+  std::unique_lock lock(FLock);
+  for (;;) {
+    FWake.wait(lock, [this] { return FStopping || !FJobs.empty(); });
+    if (FJobs.empty()) return;  // stopping and nothing left
+    // The newest job first: a nested loop finishes before its outer loop needs it.
+    std::shared_ptr<TJob> job = FJobs.back();
+    if (job->Exhausted()) {
+      FJobs.pop_back();
+      continue;
+    }
+    lock.unlock();
+    RunIterations(*job);
+    lock.lock();
+  }
+}
+
+void TTesselThreadPool::ParallelFor(int64_t count, const TIterationProc& proc) {
+  if (count <= 0) return;
+  if (count == 1) {
+    proc(0);
+    return;
+  }
+  auto job = std::make_shared<TJob>(count, proc);
+  {
+    std::lock_guard lock(FLock);
+    FJobs.push_back(job);
+  }
+  FWake.notify_all();
+  RunIterations(*job);
+  {
+    std::lock_guard lock(FLock);
+    const auto it = std::find(FJobs.begin(), FJobs.end(), job);
+    if (it != FJobs.end()) FJobs.erase(it);
+  }
+  std::unique_lock lock(job->Lock);
+  job->Finished.wait(lock, [&job] { return job->Done == job->Count; });
+  if (job->Error) std::rethrow_exception(job->Error);
+}
+
+TTesselThreadPool& TesselThreadPool() {
+  static TTesselThreadPool pool(TesselProcessorCount());
+  return pool;
+}
+
+namespace {
+// The pool exists before the first loop needs it.
+[[maybe_unused]] TTesselThreadPool& GStartPool = TesselThreadPool();
+}  // namespace
+
+}  // namespace velvorin

@@ -1,0 +1,67 @@
+#pragma once
+// Counted blocking of parts of the user interface, and the components that block them.
+#include <string>
+#include <vector>
+
+#include "platform/EnumNames.h"
+#include "platform/EnumSet.h"
+
+namespace velvorin {
+
+enum class TInteraction { MainMenu, Palettes, DocumentSwitching, Application };
+VELVORIN_ENUM_NAMES(TInteraction, "MainMenu", "Palettes", "DocumentSwitching", "Application");
+using TInteractions = TEnumSet<TInteraction>;
+
+// Names of palettes that stay usable during a block ("Palette.Options").
+using TBlockExceptions = std::vector<std::string>;
+
+inline TBlockExceptions ToBlockExceptions(const std::string& name) { return {name}; }
+// Exact, case-sensitive match.
+inline bool IsBlockException(const TBlockExceptions& exceptions, const std::string& name) {
+  for (const auto& e : exceptions)
+    if (e == name) return true;
+  return false;
+}
+
+class IUserInteraction {
+ public:
+  virtual ~IUserInteraction() = default;
+  virtual void Block(TInteraction interaction) = 0;
+  virtual void Block(TInteractions interactions) = 0;
+  virtual void Block(TInteraction interaction, const TBlockExceptions& exceptions) = 0;
+  virtual void Block(TInteractions interactions, const TBlockExceptions& exceptions) = 0;
+  virtual void Unblock(TInteraction interaction) = 0;
+  virtual void Unblock(TInteractions interactions) = 0;
+  virtual bool IsBlocked(TInteraction interaction) = 0;
+  virtual bool IsBlocked(TInteractions interactions) = 0;
+};
+
+class IBlockableMainMenu {
+ public:
+  virtual ~IBlockableMainMenu() = default;
+  virtual void BlockMainMenu(const TBlockExceptions& exceptions) = 0;
+  virtual void UnblockMainMenu() = 0;
+};
+
+class IBlockableDocumentSwitching {
+ public:
+  virtual ~IBlockableDocumentSwitching() = default;
+  virtual void BlockDocumentSwitching() = 0;
+  virtual void UnblockDocumentSwitching() = 0;
+};
+
+class IBlockableMainWindow {
+ public:
+  virtual ~IBlockableMainWindow() = default;
+  virtual void BlockMainWindow() = 0;
+  virtual void UnblockMainWindow() = 0;
+};
+
+class IBlockablePalette {
+ public:
+  virtual ~IBlockablePalette() = default;
+  virtual void BlockPalette(const TBlockExceptions& exceptions) = 0;
+  virtual void UnblockPalette() = 0;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,69 @@
+#pragma once
+// The tools service as the application services use it (the tools subsystem adds
+// its options, records, further operations and messages here).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/EnumNames.h"
+#include "services/interfaces/SessionStore.h"
+
+namespace velvorin {
+
+enum class TToolName : uint8_t {
+  Unknown,
+  Hand,
+  Zoom,
+  Brush,
+  Playback,
+  Dropper,
+  RotateView,
+  Move,
+  Selection,
+  MagicWand,
+  Lasso,
+  Crop,
+  PaintBucket,
+  PerspectiveGrid,
+  Shape,
+  Gradient,
+  Text,
+  LayerTransform,
+  SelectionTransform,
+  Eraser,
+  Stamp
+};
+VELVORIN_ENUM_NAMES(TToolName, "Unknown", "Hand", "Zoom", "Brush", "Playback", "Dropper",
+                    "RotateView", "Move", "Selection", "MagicWand", "Lasso", "Crop",
+                    "PaintBucket", "PerspectiveGrid", "Shape", "Gradient", "Text",
+                    "LayerTransform", "SelectionTransform", "Eraser", "Stamp");
+
+class ITool {
+ public:
+  virtual ~ITool() = default;
+  virtual TToolName Name() = 0;
+  virtual bool GetInUse() = 0;
+};
+
+class ITools {
+ public:
+  virtual ~ITools() = default;
+  // Initialises every tool in TToolName order, then makes Brush active.
+  virtual void Initialize() = 0;
+  // The session section Tools; "Active" names the active tool. False for null values.
+  virtual bool LoadFrom(const TSessionValues* values) = 0;
+  virtual bool SaveTo(TSessionValues* values) = 0;
+  virtual std::vector<std::shared_ptr<ITool>> GetTools() = 0;
+  // Null when no tool is active.
+  virtual std::shared_ptr<ITool> GetActive() = 0;
+};
+
+// A tool that keeps settings in the session section Tools.
+class IToolSession {
+ public:
+  virtual ~IToolSession() = default;
+  virtual bool LoadSession(const TSessionValues* values) = 0;
+  virtual bool SaveSession(TSessionValues* values) = 0;
+};
+
+}  // namespace velvorin

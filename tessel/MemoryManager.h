@@ -1,0 +1,117 @@
+#pragma once
+// The engine's one point of configuration and ownership for tile memory: the
+// budget, the swap-file folder and name, the allocator, the tile cache and the pool
+// of display back buffers. Engine code reaches all of them through Instance().
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <string>
+
+#include "platform/SpinLock.h"
+
+namespace velvorin {
+
+class TTesselTileCache;
+class TTesselCustomMemoryAllocator;
+class TTesselBackBuffer;
+
+enum class TTesselMemoryManagerAllocator : uint8_t { Default, Caching };
+enum class TTesselMemoryManagerMemory : uint8_t { Physical, Virtual };
+
+// Back buffers that image controls borrow while they are shown. Buffers keep their
+// size and contents in the pool; whoever pops one resizes it as needed.
+class TTesselBackBufferCache {
+ public:
+  TTesselBackBufferCache() = default;
+  ~TTesselBackBufferCache() { Clear(); }
+  TTesselBackBufferCache(const TTesselBackBufferCache&) = delete;
+  TTesselBackBufferCache& operator=(const TTesselBackBufferCache&) = delete;
+
+  // The buffer pushed longest ago, or a new empty one when the pool is empty.
+  template <class TBuffer = TTesselBackBuffer>
+  TBuffer* Pop() {
+    {
+      std::lock_guard guard(FLock);
+      if (!FBuffers.empty()) {
+        void* buffer = FBuffers.front().Buffer;
+        FBuffers.pop_front();
+        return static_cast<TBuffer*>(buffer);
+      }
+    }
+    return new TBuffer();
+  }
+  template <class TBuffer = TTesselBackBuffer>
+  void Push(TBuffer* buffer) {
+    if (!buffer) return;
+    std::lock_guard guard(FLock);
+    FBuffers.push_back(TEntry{buffer, [](void* p) { delete static_cast<TBuffer*>(p); }});
+  }
+  void Clear();
+  size_t Count();
+
+ private:
+  struct TEntry {
+    void* Buffer;
+    void (*Free)(void*);
+  };
+  std::deque<TEntry> FBuffers;
+  TSpinLock FLock;
+};
+
+class TTesselCustomMemoryManager {
+ public:
+  // The platform cap on the budget: none here.
+  static constexpr int64_t MaxUsableMemory = std::numeric_limits<int64_t>::max();
+  static constexpr int64_t DiskReserve = 31457280;  // kept free on the swap volume
+
+  // Becomes the process-wide instance.
+  explicit TTesselCustomMemoryManager(void* owner = nullptr);
+  virtual ~TTesselCustomMemoryManager();
+  TTesselCustomMemoryManager(const TTesselCustomMemoryManager&) = delete;
+  TTesselCustomMemoryManager& operator=(const TTesselCustomMemoryManager&) = delete;
+
+  static TTesselCustomMemoryManager* Instance() { return GInstance.load(std::memory_order_acquire); }
+
+  int64_t MaxMemoryByte() const { return FMaxMemoryByte; }
+  void SetMaxMemoryByte(int64_t value);
+  int32_t MaxMemoryPercent() const { return FMaxMemoryPercent; }
+  void SetMaxMemoryPercent(int32_t value);
+  const std::string& TempDir() const { return FTempDir; }
+  void SetTempDir(const std::string& value);
+  const std::string& TempName() const { return FTempName; }
+  void SetTempName(const std::string& value);
+  bool Initialized() const { return FInitialized; }
+  int64_t FreeDisk() const { return FFreeDisk.load(std::memory_order_relaxed); }
+  TTesselTileCache* Cache() const { return FCache; }
+  TTesselCustomMemoryAllocator* Allocator() const { return FAllocator; }
+  TTesselBackBufferCache* BackBuffers() const { return FBackBuffers; }
+
+  void Initialize() { Initialize(TTesselMemoryManagerAllocator::Default); }
+  void Initialize(TTesselMemoryManagerAllocator allocator);
+  // Makes room for an imminent large allocation (at most a quarter of the budget).
+  void ReserveMemory(int64_t bytes);
+  // Budget less the blocks in use; for Virtual also what swap and disk can take.
+  int64_t AvailableFreeMemory(TTesselMemoryManagerMemory memory);
+
+ private:
+  static std::atomic<TTesselCustomMemoryManager*> GInstance;
+
+  int64_t FMaxMemoryByte = 0;
+  int32_t FMaxMemoryPercent = 0;
+  std::string FTempDir;
+  std::string FTempName;
+  bool FInitialized = false;
+  std::atomic<int64_t> FFreeDisk;
+  TTesselTileCache* FCache = nullptr;
+  TTesselCustomMemoryAllocator* FAllocator = nullptr;
+  TTesselBackBufferCache* FBackBuffers = nullptr;
+};
+
+class TTesselMemoryManager : public TTesselCustomMemoryManager {
+ public:
+  using TTesselCustomMemoryManager::TTesselCustomMemoryManager;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,35 @@
+#pragma once
+// The slot array of a tile manager: one tile pointer per tile number.
+#include <cstdint>
+#include <vector>
+
+#include "platform/SpinLock.h"
+#include "tessel/Tile.h"
+
+namespace velvorin {
+
+class TTesselTileManagerList {
+ public:
+  static constexpr int64_t SlotCharge = 8;  // fixed memory per slot
+
+  TTesselTileManagerList() = default;
+  TTesselTileManagerList(const TTesselTileManagerList&) = delete;
+  TTesselTileManagerList& operator=(const TTesselTileManagerList&) = delete;
+
+  // Once: cols x rows empty slots, charged to the tile cache's fixed memory.
+  void InitTiles(int cols, int rows);
+  // Returns the charge, trims the allocator and empties the array.
+  void ReleaseTiles();
+  bool Initialized();
+  TTesselTile* GetTile(int32_t tileNum);
+  void AddTile(int32_t tileNum, TTesselTile* tile);
+  void RemoveTile(int32_t tileNum);
+  int32_t TileCount();
+
+ private:
+  std::vector<TTesselTile*> FTiles;
+  bool FInitialized = false;
+  TSpinLock FLock;
+};
+
+}  // namespace velvorin

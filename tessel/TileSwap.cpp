@@ -1,0 +1,224 @@
+#include "tessel/TileSwap.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/Format.h"
+#include "tessel/Logger.h"
+
+namespace velvorin {
+
+namespace {
+
+constexpr int CreateAttempts = 1000;
+
+// Moves all n bytes with positioned I/O, so concurrent transfers on one file need no
+// shared file position.
+void Transfer(bool write, const TTesselSwapFile& file, void* buffer, size_t n, int64_t offset) {
+  auto* p = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = write ? ::pwrite(file.Handle, p + done, n - done, static_cast<off_t>(offset + done))
+                            : ::pread(file.Handle, p + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0 && errno == EINTR) continue;
+    const char* what = write ? "Cannot write swap file " : "Cannot read swap file ";
+    if (r < 0) throw std::system_error(errno, std::generic_category(), what + file.FileName);
+    if (r == 0) throw std::system_error(EIO, std::generic_category(), what + file.FileName);
+    done += static_cast<size_t>(r);
+  }
+}
+
+}  // namespace
+
+// ---- TTesselSwapFileTable ----------------------------------------------------------
+
+TTesselSwapFileTable::TTesselSwapFileTable(int32_t capacity)
+    : FTable(static_cast<size_t>(std::clamp(capacity, 0, MaxSlots)), 0) {}
+
+bool TTesselSwapFileTable::TryAllocate(int32_t& index) {
+  std::lock_guard guard(FLock);
+  const auto size = static_cast<int32_t>(FTable.size());
+  for (int32_t i = FFirstFree; i < size; ++i) {
+    if (FTable[i]) continue;
+    FTable[i] = 1;
+    FFirstFree = i + 1;
+    FCount.fetch_add(1, std::memory_order_acq_rel);
+    index = i;
+    return true;
+  }
+  FFirstFree = size;
+  return false;
+}
+
+void TTesselSwapFileTable::Release(int32_t index) {
+  std::lock_guard guard(FLock);
+  if (index < 0 || index >= static_cast<int32_t>(FTable.size()) || !FTable[index]) return;
+  FTable[index] = 0;
+  FFirstFree = std::min(FFirstFree, index);
+  FCount.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+bool TTesselSwapFileTable::Values(int32_t index) {
+  std::lock_guard guard(FLock);
+  return index >= 0 && index < static_cast<int32_t>(FTable.size()) && FTable[index] != 0;
+}
+
+// ---- TTesselTileSwap ---------------------------------------------------------------
+
+TTesselTileSwap::TTesselTileSwap(const std::string& swapFile, TTesselTileSwapLimits limits,
+                                 TMemoryChargeProc charge)
+    : FSwapFileName(swapFile + "-%d.tmp"), FBasePath(swapFile), FLimits(limits), FCharge(std::move(charge)) {
+  FLimits.SlotsPerFile = std::clamp(FLimits.SlotsPerFile, 1, TTesselSwapFileTable::MaxSlots);
+  FLimits.FilesPerDepth = std::clamp(FLimits.FilesPerDepth, 0, 255);
+  for (auto& depth : FSwapFiles) {
+    depth.Files = std::make_unique<std::atomic<TTesselSwapFile*>[]>(static_cast<size_t>(FLimits.FilesPerDepth));
+    for (int32_t i = 0; i < FLimits.FilesPerDepth; ++i) depth.Files[i].store(nullptr);
+  }
+}
+
+TTesselTileSwap::~TTesselTileSwap() { CloseSwapFiles(); }
+
+// Built by concatenation, not by formatting the pattern: the folder may contain '%'.
+std::string TTesselTileSwap::FileNameOf(int32_t id) const { return FBasePath + "-" + std::to_string(id) + ".tmp"; }
+
+int32_t TTesselTileSwap::FileCount(int bpp) const {
+  if (bpp < 1 || bpp > TesselTileMaxBpp) return 0;
+  return FSwapFiles[bpp].Count.load(std::memory_order_acquire);
+}
+
+TTesselSwapFile* TTesselTileSwap::File(int bpp, int32_t position) const {
+  if (position < 1 || position > FileCount(bpp)) return nullptr;
+  return FSwapFiles[bpp].Files[position - 1].load(std::memory_order_acquire);
+}
+
+void TTesselTileSwap::Charge(int64_t bytes) {
+  if (FCharge) FCharge(bytes);
+}
+
+void TTesselTileSwap::OpenExclusive(TTesselSwapFile& file) {
+  // A name that exists already belongs to someone else (or to a run that crashed):
+  // it is never opened, truncated or followed; the next number is taken instead.
+  for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+    file.Id = FSwapFileCount.fetch_add(1, std::memory_order_acq_rel) + 1;
+    file.FileName = FileNameOf(file.Id);
+    file.Handle = ::open(file.FileName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file.Handle >= 0) return;
+    if (errno != EEXIST) break;
+  }
+  throw std::system_error(errno, std::generic_category(), "Cannot create swap file " + file.FileName);
+}
+
+TTesselSwapFile* TTesselTileSwap::AddSwapFile(int bpp) {
+  TDepthFiles& depth = FSwapFiles[bpp];
+  const int32_t count = depth.Count.load(std::memory_order_acquire);
+  if (count >= FLimits.FilesPerDepth) throw ETesselAssertion("Max number of swap files reached");
+  auto file = std::make_unique<TTesselSwapFile>(FLimits.SlotsPerFile);
+  file->ItemSize = bpp * TesselTileSize * TesselTileSize;
+  OpenExclusive(*file);
+  try {
+    Charge(FileRecordCharge);
+  } catch (...) {
+    ::close(file->Handle);
+    ::unlink(file->FileName.c_str());
+    throw;
+  }
+  depth.Files[count].store(file.get(), std::memory_order_release);
+  depth.Count.store(count + 1, std::memory_order_release);
+  return file.release();
+}
+
+bool TTesselTileSwap::TakeSlotFrom(int bpp, int32_t position, TTesselTile* tile) {
+  TTesselSwapFile* file = File(bpp, position);
+  int32_t slot = 0;
+  if (!file || file->Table.Count() >= file->Table.Capacity() || !file->Table.TryAllocate(slot)) return false;
+  tile->SwapIndex = TTesselTileSwapIndex{static_cast<uint8_t>(position), static_cast<uint16_t>(slot)};
+  return true;
+}
+
+void TTesselTileSwap::AllocateSwapSlot(TTesselTile* tile) {
+  if (tile->HasSwapSlot()) return;
+  const int bpp = tile->Bpp;
+  if (bpp < 1 || bpp > TesselTileMaxBpp) throw ETesselAssertion("Tile depth out of range");
+  const int32_t seen = FileCount(bpp);
+  for (int32_t position = 1; position <= seen; ++position)
+    if (TakeSlotFrom(bpp, position, tile)) return;
+  std::lock_guard guard(FAddLock);
+  // Files another thread added meanwhile, then a new one.
+  for (int32_t position = seen + 1; position <= FileCount(bpp); ++position)
+    if (TakeSlotFrom(bpp, position, tile)) return;
+  AddSwapFile(bpp);
+  if (!TakeSlotFrom(bpp, FileCount(bpp), tile)) throw ETesselAssertion("No room available for tile to swap out");
+}
+
+TTesselSwapFile* TTesselTileSwap::SlotFile(const TTesselTile* tile) const {
+  if (!tile->HasSwapSlot()) throw ETesselAssertion("Tile has no valid swap index");
+  TTesselSwapFile* file = File(tile->Bpp, tile->SwapIndex.SwapFile);
+  if (!file) throw ETesselAssertion("Invalid tile swap index");
+  const int32_t position = tile->SwapIndex.SwapPos;
+  if (position >= file->Table.Capacity())
+    throw ETesselAssertion(Format("Swap position out of range: %d", position));
+  if (!file->Table.Values(position)) throw ETesselAssertion("Invalid tile swap index");
+  if (tile->Size > file->ItemSize) throw ETesselAssertion("Tile does not fit its swap slot");
+  return file;
+}
+
+bool TTesselTileSwap::ReadTile(TTesselTile* tile) {
+  if (!tile || !tile->Data) return false;
+  TTesselSwapFile* file = SlotFile(tile);
+  Transfer(false, *file, tile->Data, tile->Size, int64_t{tile->SwapIndex.SwapPos} * file->ItemSize);
+  tile->Include(TTesselTileFlag::Valid);
+  return true;
+}
+
+bool TTesselTileSwap::WriteTile(TTesselTile* tile) {
+  if (!tile || !tile->Data) return false;
+  AllocateSwapSlot(tile);
+  TTesselSwapFile* file = SlotFile(tile);
+  Transfer(true, *file, tile->Data, tile->Size, int64_t{tile->SwapIndex.SwapPos} * file->ItemSize);
+  tile->Exclude(TTesselTileFlag::Dirty);
+  return true;
+}
+
+void TTesselTileSwap::DeleteTile(TTesselTile* tile) {
+  if (!tile || !tile->HasSwapSlot()) return;
+  TTesselSwapFile* file = File(tile->Bpp, tile->SwapIndex.SwapFile);
+  if (!file || !file->Table.Values(tile->SwapIndex.SwapPos)) throw ETesselAssertion("Invalid tile swap index");
+  file->Table.Release(tile->SwapIndex.SwapPos);
+  tile->SwapIndex = TTesselTileSwapIndex{0, 0};
+}
+
+int64_t TTesselTileSwap::Available() const {
+  int64_t used = 0;
+  for (int bpp = 1; bpp <= TesselTileMaxBpp; ++bpp)
+    for (int32_t position = 1; position <= FileCount(bpp); ++position) {
+      const TTesselSwapFile* file = File(bpp, position);
+      used += int64_t{file->Table.Count()} * file->ItemSize;
+    }
+  return std::max<int64_t>(0, FLimits.Capacity - used);
+}
+
+void TTesselTileSwap::CloseSwapFiles() {
+  for (int bpp = 1; bpp <= TesselTileMaxBpp; ++bpp) {
+    TDepthFiles& depth = FSwapFiles[bpp];
+    const int32_t count = depth.Count.exchange(0, std::memory_order_acq_rel);
+    for (int32_t i = 0; i < count; ++i) {
+      std::unique_ptr<TTesselSwapFile> file(depth.Files[i].exchange(nullptr));
+      if (!file) continue;
+      if (file->Handle >= 0) ::close(file->Handle);
+      if (::unlink(file->FileName.c_str()) != 0 && errno != ENOENT)
+        TTesselLogger::Error(Format("Cannot delete swap file %s: %s", file->FileName, std::strerror(errno)));
+      try {
+        Charge(-FileRecordCharge);
+      } catch (const std::exception& e) {
+        TTesselLogger::Error(&e, "TTesselTileSwap");
+      }
+    }
+  }
+}
+
+}  // namespace velvorin

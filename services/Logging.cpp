@@ -1,0 +1,86 @@
+#include "services/Logging.h"
+
+#include <cstdio>
+
+namespace velvorin {
+namespace logging {
+
+TLog::~TLog() = default;
+
+TLogMsgDestinations TLog::Destinations() const {
+  return TLogMsgDestinations::FromBits(FDestinations.load());
+}
+void TLog::SetDestinations(TLogMsgDestinations value) { FDestinations.store(value.Bits()); }
+
+TLogSeverities TLog::Severities() const { return TLogSeverities::FromBits(FSeverities.load()); }
+void TLog::SetSeverities(TLogSeverities value) { FSeverities.store(value.Bits()); }
+
+std::string TLog::LogFileName() const {
+  std::lock_guard<std::mutex> guard(FFileLock);
+  return FLogFile ? FLogFile->FileName() : std::string();
+}
+
+void TLog::SetLogFileName(const std::string& fileName) {
+  std::shared_ptr<TLogfile> old;
+  {
+    std::lock_guard<std::mutex> guard(FFileLock);
+    if (FLogFile && FLogFile->FileName() == fileName) return;
+    old = std::move(FLogFile);
+    if (!fileName.empty()) FLogFile = std::make_shared<TLogfile>(fileName);
+  }
+  // old closes here, or when the last line being written to it is done.
+}
+
+void TLog::SetOnNewMsg(TLogNewMsgEvent handler) {
+  std::unique_lock<std::shared_mutex> guard(FListenerLock);
+  FOnNewMsg = std::move(handler);
+}
+
+void TLog::Log(TTesselLoggerSeverity severity, const std::string& msg) {
+  if (severity == TTesselLoggerSeverity::Verbose) return;
+  const TLogMsg record = TLogMsg::Create(severity, CurrentThreadId(), msg);
+  {
+    std::shared_lock<std::shared_mutex> guard(FListenerLock);
+    if (FOnNewMsg) {
+      try {
+        FOnNewMsg(record);
+      } catch (...) {
+        // A failing listener must not fail the code that logged.
+      }
+    }
+  }
+  const TLogMsgDestinations destinations = Destinations();
+  if (destinations.Empty() || !Severities().Contains(severity)) return;
+  const std::string line = record.ToString();
+  if (destinations.Contains(TLogMsgDestination::Console)) {
+    const std::string text = line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
+  if (destinations.Contains(TLogMsgDestination::Logfile)) {
+    std::shared_ptr<TLogfile> file;
+    {
+      std::lock_guard<std::mutex> guard(FFileLock);
+      file = FLogFile;
+    }
+    if (file) file->Write(line);
+  }
+}
+
+TLog* TLog::Installed() { return dynamic_cast<TLog*>(TTesselLogger::Installed()); }
+
+void TLog::Configure(TLogMsgDestinations destinations, TLogSeverities severities,
+                     const std::string& logFileName) {
+  TLog* log = Installed();
+  if (!log) return;
+  log->SetDestinations(destinations);
+  log->SetSeverities(severities);
+  log->SetLogFileName(logFileName);
+}
+
+}  // namespace logging
+
+void InstallApplicationLogger() { TTesselLogger::SetDefault(new logging::TLog()); }
+
+void UninstallApplicationLogger() { TTesselLogger::SetDefault(nullptr); }
+
+}  // namespace velvorin

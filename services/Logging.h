@@ -1,0 +1,74 @@
+#pragma once
+// The application's logger, installed in place of the engine's default logger:
+// every message goes to the listener (the event-log palette) and, once configured,
+// to the debug output (stderr) and the log file, filtered by severity.
+//
+// The class is velvorin::logging::TLog: the per-class record TLog<T> (services/Log.h)
+// takes the plain name.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+
+#include "platform/EnumSet.h"
+#include "services/Logfile.h"
+#include "services/Msg.h"
+#include "tessel/Logger.h"
+
+namespace velvorin {
+
+enum class TLogMsgDestination : uint8_t { Console, Logfile };
+using TLogMsgDestinations = TEnumSet<TLogMsgDestination>;
+using TLogSeverities = TEnumSet<TTesselLoggerSeverity>;
+using TLogNewMsgEvent = std::function<void(const TLogMsg& msg)>;
+
+namespace logging {
+
+class TLog : public TTesselLogger {
+ public:
+  TLog() = default;
+  ~TLog() override;
+
+  void Log(TTesselLoggerSeverity severity, const std::string& msg) override;
+
+  TLogMsgDestinations Destinations() const;
+  void SetDestinations(TLogMsgDestinations value);
+  TLogSeverities Severities() const;
+  void SetSeverities(TLogSeverities value);
+  // The current file's name, or empty.
+  std::string LogFileName() const;
+  // The same name keeps the open file; another name closes it and starts the new
+  // file at its first line; an empty name stops file output.
+  void SetLogFileName(const std::string& fileName);
+  // Told of every Error, Warning and Info message on the logging thread, whatever
+  // the destinations. Setting waits for calls in progress, so a listener that clears
+  // itself is not called afterwards.
+  void SetOnNewMsg(TLogNewMsgEvent handler);
+
+  // Acts on the installed engine logger when it is a TLog; otherwise does nothing.
+  static void Configure(TLogMsgDestinations destinations, TLogSeverities severities,
+                        const std::string& logFileName);
+  // The installed engine logger when it is a TLog.
+  static TLog* Installed();
+
+ private:
+  std::atomic<uint64_t> FDestinations{0};
+  std::atomic<uint64_t> FSeverities{0};
+  mutable std::mutex FFileLock;
+  std::shared_ptr<TLogfile> FLogFile;
+  std::shared_mutex FListenerLock;
+  TLogNewMsgEvent FOnNewMsg;
+};
+
+}  // namespace logging
+
+// Installs a new application logger as the engine logger (frees the one before).
+// The program calls this at entry; until Configure it writes nothing.
+void InstallApplicationLogger();
+// Removes the application logger (no engine logger afterwards).
+void UninstallApplicationLogger();
+
+}  // namespace velvorin

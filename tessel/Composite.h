@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "tessel/Bitmap.h"
 #include "tessel/ColorTypes.h"
@@ -112,6 +113,28 @@ void CombineLineWith(const void* Src, void* Dst, uint32_t Count, uint16_t M,
   const auto* s = static_cast<const TSource*>(Src);
   auto* d = static_cast<TTarget*>(Dst);
   for (uint32_t i = 0; i < Count; ++i) TKernel::Combine(s[i], d[i], M);
+}
+
+// Writes the pixel and line procedure of one kernel into a cell (only the line table when
+// LineOnly).
+template <class TSource, class TTarget, class TKernel>
+void SetCompositeCell(TCompositeTables& Tables, TTesselColorFormat Source,
+                      TTesselColorFormat Target, TTesselBlendMode Mode, bool LineOnly = false) {
+  if (!LineOnly) Tables.SetPixel(Source, Target, Mode, &CombinePixelWith<TSource, TTarget, TKernel>);
+  Tables.SetLine(Source, Target, Mode, &CombineLineWith<TSource, TTarget, TKernel>);
+}
+
+// The same for every mode from First to Last, with a kernel template over the mode.
+template <class TSource, class TTarget, template <TTesselBlendMode> class TKernel,
+          TTesselBlendMode First, TTesselBlendMode Last>
+void SetCompositeModes(TCompositeTables& Tables, TTesselColorFormat Source,
+                       TTesselColorFormat Target, bool LineOnly = false) {
+  constexpr std::size_t first = std::size_t(First);
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (SetCompositeCell<TSource, TTarget, TKernel<TTesselBlendMode(first + I)>>(
+         Tables, Source, Target, TTesselBlendMode(first + I), LineOnly),
+     ...);
+  }(std::make_index_sequence<std::size_t(Last) - first + 1>());
 }
 
 }  // namespace velvorin

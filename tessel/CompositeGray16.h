@@ -1,0 +1,10 @@
+#pragma once
+// Compositing of Gray16 sources (no alpha channel: the opacity is the alpha of the whole
+// source) in the modes Raw and Blend.
+#include "tessel/Composite.h"
+
+namespace velvorin {
+
+void RegisterCompositeGray16(TCompositeTables& Tables);
+
+}  // namespace velvorin

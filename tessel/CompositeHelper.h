@@ -1,0 +1,287 @@
+#pragma once
+// Steps shared by the compositors of several source formats: depth conversion of
+// channels, the plain weighted mixes, pixel traits, the table that undoes premultiplied
+// alpha, and the HSL-mode compositing onto RGBA8 and RGB8 that the RGBA16 procedures
+// reuse after narrowing their source.
+#include <array>
+#include <cstdint>
+#include <type_traits>
+
+#include "tessel/Bitmap.h"
+#include "tessel/ChannelConversation.h"
+#include "tessel/ChannelOperations8.h"
+#include "tessel/ColorTypes.h"
+#include "tessel/Composite.h"
+
+namespace velvorin {
+
+// Entry [c][a] at c * 256 + a: (c * 256) div (a + 1), low 8 bits kept.
+extern const std::array<uint8_t, 65536> UnpremultiplyTable;
+
+// ---- Channel depth -----------------------------------------------------------------
+
+// 16-bit value to 8 bits; values above 32768 (outside the contract) count as 32768.
+inline uint32_t Narrow16(uint32_t V) { return Channel16To8Table[V < 32768 ? V : 32768]; }
+inline uint32_t Widen8(uint32_t V) { return Channel8To16Table[V & 0xFF]; }
+
+template <uint32_t FromFull, uint32_t ToFull>
+inline uint32_t ConvertDepth(uint32_t V) {
+  if constexpr (FromFull == ToFull) {
+    return V;
+  } else if constexpr (ToFull == 32768) {
+    return Widen8(V);
+  } else {
+    return Narrow16(V);
+  }
+}
+
+// Opacity of a source clamped to its scale, so no table is indexed past its end.
+template <uint32_t Full>
+inline uint32_t ClampOpacity(uint32_t M) {
+  return M < Full ? M : Full;
+}
+
+// (D * 256 + (S - D) * W) shr 8 without special cases (W = 256 gives S exactly).
+// Computed modulo 2^32: the true value is never negative, so the result is exact.
+constexpr uint32_t PlainMix8(uint32_t D, uint32_t S, uint32_t W) {
+  return (D * 256u + (S - D) * W) >> 8;
+}
+// (D * 32768 + (S - D) * W) shr 15.
+constexpr uint32_t PlainMix16(uint32_t D, uint32_t S, uint32_t W) {
+  return (D * 32768u + (S - D) * W) >> 15;
+}
+template <uint32_t Full>
+constexpr uint32_t PlainMix(uint32_t D, uint32_t S, uint32_t W) {
+  if constexpr (Full == 255) return PlainMix8(D, S, W); else return PlainMix16(D, S, W);
+}
+template <uint32_t Full>
+constexpr uint32_t Mix(uint32_t X, uint32_t Y, uint32_t T) {
+  if constexpr (Full == 255) {
+    return Mix8(X, Y, T);
+  } else {
+    if (T == 0) return X;
+    if (T == 32768) return Y;
+    return PlainMix16(X, Y, T);
+  }
+}
+
+// Weight of a source of effective alpha A over a destination of alpha Da (neither 0 nor
+// full): (A * 256) div (A + ((256 - A) * Da) shr 8); it can reach 256 (32768).
+template <uint32_t Full>
+inline uint32_t OverWeight(uint32_t A, uint32_t Da) {
+  if constexpr (Full == 255) {
+    return (A * 256) / (A + (((256 - A) * Da) >> 8));
+  } else {
+    return (A * 32768) / (A + (((32768 - A) * Da) >> 15));
+  }
+}
+// New alpha of that source over that destination: Da + ((256 - Da) * A) shr 8.
+template <uint32_t Full>
+inline uint32_t OverAlpha(uint32_t A, uint32_t Da) {
+  if constexpr (Full == 255) return Da + (((256 - Da) * A) >> 8);
+  else return Da + (((32768 - Da) * A) >> 15);
+}
+
+// ---- Pixel traits ------------------------------------------------------------------
+
+template <class TPixel>
+struct TPixelTraits;
+template <>
+struct TPixelTraits<TColorGray8> {
+  static constexpr bool IsGray = true, HasAlpha = false;
+  static constexpr uint32_t Full = 255;
+  static constexpr TTesselColorFormat Format = TTesselColorFormat::Gray8;
+};
+template <>
+struct TPixelTraits<TColorGray16> {
+  static constexpr bool IsGray = true, HasAlpha = false;
+  static constexpr uint32_t Full = 32768;
+  static constexpr TTesselColorFormat Format = TTesselColorFormat::Gray16;
+};
+template <>
+struct TPixelTraits<TColorRGB8> {
+  static constexpr bool IsGray = false, HasAlpha = false;
+  static constexpr uint32_t Full = 255;
+  static constexpr TTesselColorFormat Format = TTesselColorFormat::RGB8;
+};
+template <>
+struct TPixelTraits<TColorRGBA8> {
+  static constexpr bool IsGray = false, HasAlpha = true;
+  static constexpr uint32_t Full = 255;
+  static constexpr TTesselColorFormat Format = TTesselColorFormat::RGBA8;
+};
+template <>
+struct TPixelTraits<TColorRGB16> {
+  static constexpr bool IsGray = false, HasAlpha = false;
+  static constexpr uint32_t Full = 32768;
+  static constexpr TTesselColorFormat Format = TTesselColorFormat::RGB16;
+};
+template <>
+struct TPixelTraits<TColorRGBA16> {
+  static constexpr bool IsGray = false, HasAlpha = true;
+  static constexpr uint32_t Full = 32768;
+  static constexpr TTesselColorFormat Format = TTesselColorFormat::RGBA16;
+};
+
+// Grey of a pixel at its own depth: the value itself, or (R + G + B) div 3.
+template <class TPixel>
+inline uint32_t GreyOf(const TPixel& P) {
+  if constexpr (TPixelTraits<TPixel>::IsGray) return P;
+  else return (uint32_t(P.R) + P.G + P.B) / 3;
+}
+
+// D.c = Fn(D.c, S.c) for the colour channels B, G and R.
+template <class TTarget, class TSource, class TFn>
+inline void ForEachColor(TTarget& D, const TSource& S, TFn Fn) {
+  using TChannel = std::remove_cvref_t<decltype(D.B)>;
+  D.B = static_cast<TChannel>(Fn(uint32_t(D.B), uint32_t(S.B)));
+  D.G = static_cast<TChannel>(Fn(uint32_t(D.G), uint32_t(S.G)));
+  D.R = static_cast<TChannel>(Fn(uint32_t(D.R), uint32_t(S.R)));
+}
+
+// The alpha steps of a source of effective alpha A over a pixel with alpha: over a
+// transparent pixel the source colours are copied with alpha A and false says the pixel is
+// done; otherwise W is the weight of the source (up to 256 or 32768) and Alpha the new
+// destination alpha, which the caller stores after mixing the colours.
+template <class TPixel>
+inline bool OverStep(const TPixel& F, TPixel& B, uint32_t A, uint32_t& W, uint32_t& Alpha) {
+  constexpr uint32_t full = TPixelTraits<TPixel>::Full;
+  using TChannel = std::remove_cvref_t<decltype(B.A)>;
+  const uint32_t da = B.A;
+  if (da == 0) {
+    B = TPixel{F.B, F.G, F.R, static_cast<TChannel>(A)};
+    return false;
+  }
+  if (da >= full) {
+    W = A;
+    Alpha = full;
+  } else {
+    W = OverWeight<full>(A, da);
+    Alpha = OverAlpha<full>(A, da);
+  }
+  return true;
+}
+
+// ---- Sources without alpha (grey and RGB) -------------------------------------------
+
+// The source converted to the target: its grey (averaged at the source depth) for a grey
+// target, else its colour channels (grey repeated), each converted to the target depth.
+template <class TSource, class TTarget>
+struct TConvertedSource {
+  static constexpr uint32_t From = TPixelTraits<TSource>::Full;
+  static constexpr uint32_t To = TPixelTraits<TTarget>::Full;
+  uint32_t B, G, R;
+  explicit TConvertedSource(const TSource& S) {
+    if constexpr (TPixelTraits<TTarget>::IsGray || TPixelTraits<TSource>::IsGray) {
+      B = G = R = ConvertDepth<From, To>(GreyOf(S));
+    } else {
+      B = ConvertDepth<From, To>(S.B);
+      G = ConvertDepth<From, To>(S.G);
+      R = ConvertDepth<From, To>(S.R);
+    }
+  }
+};
+
+// Replaces the destination by the converted source; alpha full.
+template <class TSource, class TTarget>
+struct TOpaqueRaw {
+  static void Combine(const TSource& F, TTarget& B, uint32_t) {
+    const TConvertedSource<TSource, TTarget> s(F);
+    using TChannel = std::conditional_t<TPixelTraits<TTarget>::Full == 255, uint8_t, uint16_t>;
+    if constexpr (TPixelTraits<TTarget>::IsGray) {
+      B = static_cast<TChannel>(s.G);
+    } else {
+      B.B = static_cast<TChannel>(s.B);
+      B.G = static_cast<TChannel>(s.G);
+      B.R = static_cast<TChannel>(s.R);
+      if constexpr (TPixelTraits<TTarget>::HasAlpha) B.A = TPixelTraits<TTarget>::Full;
+    }
+  }
+};
+
+// Lays the converted source over the destination with the opacity M as its alpha.
+template <class TSource, class TTarget>
+struct TOpaqueBlend {
+  static constexpr uint32_t Full = TPixelTraits<TTarget>::Full;
+  using TChannel = std::conditional_t<Full == 255, uint8_t, uint16_t>;
+  static void Combine(const TSource& F, TTarget& B, uint32_t M) {
+    const TConvertedSource<TSource, TTarget> s(F);
+    const uint32_t m = ConvertDepth<TPixelTraits<TSource>::Full, Full>(
+        ClampOpacity<TPixelTraits<TSource>::Full>(M));
+    if constexpr (TPixelTraits<TTarget>::IsGray) {
+      B = static_cast<TChannel>(Mix<Full>(B, s.G, m));
+    } else if constexpr (!TPixelTraits<TTarget>::HasAlpha) {
+      ForEachColor(B, s, [m](uint32_t d, uint32_t c) { return Mix<Full>(d, c, m); });
+    } else {
+      const uint32_t da = B.A;
+      uint32_t w = m;
+      if (m == Full || da == 0) {
+        B.A = static_cast<TChannel>(m);
+        w = Full == 255 ? 256 : Full;  // takes the source exactly
+      } else if (da < Full) {
+        w = OverWeight<Full>(m, da);
+        B.A = static_cast<TChannel>(OverAlpha<Full>(m, da));
+      }
+      ForEachColor(B, s, [w](uint32_t d, uint32_t c) { return PlainMix<Full>(d, c, w); });
+    }
+  }
+};
+
+// Registers Raw and/or Blend of a source without alpha onto one target.
+template <class TSource, class TTarget>
+void SetOpaqueCells(TCompositeTables& Tables, bool Raw, bool Blend) {
+  constexpr auto src = TPixelTraits<TSource>::Format, dst = TPixelTraits<TTarget>::Format;
+  if (Raw)
+    SetCompositeCell<TSource, TTarget, TOpaqueRaw<TSource, TTarget>>(Tables, src, dst,
+                                                                      TTesselBlendMode::Raw);
+  if (Blend)
+    SetCompositeCell<TSource, TTarget, TOpaqueBlend<TSource, TTarget>>(Tables, src, dst,
+                                                                        TTesselBlendMode::Blend);
+}
+
+// ---- Premultiplied sources ---------------------------------------------------------
+
+inline TColorRGBA8 Unpremultiply(const TColorRGBA8& P) {
+  const uint8_t* row = UnpremultiplyTable.data() + P.A;
+  return TColorRGBA8{row[P.B * 256], row[P.G * 256], row[P.R * 256], P.A};
+}
+
+// ---- HSL modes at 8 bits -----------------------------------------------------------
+
+// Destination colour converted to HSL as backdrop, source colour as the record the
+// operator changes, converted back.
+template <TTesselBlendMode Mode>
+inline TColorRGB8 HSLBlendColor8(const TColorRGB8& Source, const TColorRGB8& Backdrop) {
+  TColorHSL s = RGB8ToHSL(Source);
+  HSLOperator<Mode>(RGB8ToHSL(Backdrop), s);
+  return HSLToRGB8(s.H, s.S, s.L);
+}
+
+inline const TColorRGB8& ColorOf(const TColorRGBA8& P) {
+  return *reinterpret_cast<const TColorRGB8*>(&P);
+}
+
+template <TTesselBlendMode Mode>
+inline void CombineHSLRGBA8(const TColorRGBA8& F, TColorRGBA8& B, uint32_t M) {
+  if (F.A == 0) return;
+  uint32_t w, alpha;
+  if (!OverStep(F, B, MulDiv255Table[F.A * ClampOpacity<255>(M)], w, alpha)) return;
+  if (w > 255) w = 255;
+  const TColorRGB8 x = HSLBlendColor8<Mode>(ColorOf(F), ColorOf(B));
+  ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
+  B.A = static_cast<uint8_t>(alpha);
+}
+
+template <TTesselBlendMode Mode>
+inline void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint32_t M) {
+  if (F.A == 0) return;
+  const uint32_t w = MulDiv255Table[F.A * ClampOpacity<255>(M)];
+  const TColorRGB8 x = HSLBlendColor8<Mode>(ColorOf(F), B);
+  ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
+}
+
+// The same steps with the HSL operator passed at run time; nothing for a non-HSL mode.
+void CombineHSLRGBA8(const TColorRGBA8& F, TColorRGBA8& B, uint8_t M, TTesselBlendMode Mode);
+void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint8_t M, TTesselBlendMode Mode);
+
+}  // namespace velvorin

@@ -1,0 +1,45 @@
+#include "services/Application.h"
+
+#include <atomic>
+#include <memory>
+
+#include "services/TypesRegistry.h"
+
+namespace velvorin {
+
+namespace {
+std::atomic<TApplicationState> GState{TApplicationState::Initializing};
+
+std::vector<std::string>& ArgumentsStore() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+}  // namespace
+
+TContainer& TApplicationHelper::Container() {
+  // Never destroyed: singletons must outlive every object that may still use them
+  // while the process ends.
+  static TContainer* container = new TContainer();
+  return *container;
+}
+
+void TApplicationHelper::BuildContainer() {
+  TContainer& container = Container();
+  // Registered without ownership: the container lives as long as the process.
+  container.RegisterInstance<TContainer>(std::shared_ptr<TContainer>(&container, [](TContainer*) {}));
+  RegisterTypes();
+}
+
+void TApplicationHelper::RegisterTypes() { TTypesRegistry::Instance().CopyInto(Container()); }
+
+TApplicationState TApplicationHelper::GetState() { return GState.load(); }
+
+void TApplicationHelper::SetState(TApplicationState state) { GState.store(state); }
+
+const std::vector<std::string>& TApplicationHelper::Arguments() { return ArgumentsStore(); }
+
+void TApplicationHelper::SetArguments(std::vector<std::string> arguments) {
+  ArgumentsStore() = std::move(arguments);
+}
+
+}  // namespace velvorin

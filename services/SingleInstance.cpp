@@ -1,0 +1,55 @@
+#include "services/SingleInstance.h"
+
+#include "services/Application.h"
+#include "services/Log.h"
+
+namespace velvorin {
+
+using TLogger = TLog<TSingleInstance>;
+
+TSingleInstance::TSingleInstance(std::shared_ptr<IInstanceChannel> channel,
+                                 std::shared_ptr<IMessenger> messenger)
+    : FChannel(std::move(channel)), FMessenger(std::move(messenger)) {}
+
+bool TSingleInstance::IsFirst(bool passCmdLineToFirst) {
+  if (FAsked) return false;
+  FAsked = true;
+  FChannel->SetArgumentHandler([this](const std::string& argument) { Received(argument); });
+  const TInstanceClaim claim = FChannel->Claim();
+  if (!FChannel->LastProblem().empty()) TLogger::Warning(FChannel->LastProblem());
+  if (claim == TInstanceClaim::First) return true;
+  const std::vector<std::string> none;
+  if (!FChannel->HandOver(passCmdLineToFirst ? TApplicationHelper::Arguments() : none))
+    TLogger::Warning(FChannel->LastProblem());
+  return false;
+}
+
+void TSingleInstance::Received(const std::string& argument) {
+  TLogger::Info("Received argument %s", argument);
+  {
+    std::lock_guard lock(FLock);
+    if (!FDelivering) {
+      FPending.push_back(argument);
+      return;
+    }
+  }
+  FMessenger->Send<TSingleInstanceCmdLineArgMessage>(this, argument);
+}
+
+void TSingleInstance::StartDelivery() {
+  std::vector<std::string> pending;
+  {
+    std::lock_guard lock(FLock);
+    FDelivering = true;
+    pending.swap(FPending);
+  }
+  for (const auto& argument : pending)
+    FMessenger->Send<TSingleInstanceCmdLineArgMessage>(this, argument);
+}
+
+std::vector<std::string> TSingleInstance::Pending() const {
+  std::lock_guard lock(FLock);
+  return FPending;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,56 @@
+#include "services/StartupShutdown.h"
+
+#include <exception>
+
+#include "platform/Format.h"
+#include "services/Log.h"
+
+namespace velvorin {
+
+using TLogger = TLog<TStartupShutdown>;
+
+TStartupShutdown::TStartupShutdown(std::shared_ptr<IErrorHandler> errorHandler,
+                                   std::shared_ptr<IMessenger> messenger,
+                                   std::vector<std::shared_ptr<IStartupShutdownTask>> tasks)
+    : FErrorHandler(std::move(errorHandler)),
+      FMessenger(std::move(messenger)),
+      FTasks(std::move(tasks)) {}
+
+void TStartupShutdown::ExecuteTask(TStartupShutdownTask id) {
+  const auto tasks = FTasks;
+  std::shared_ptr<IStartupShutdownTask> found;
+  for (const auto& task : tasks)
+    if (task->Task() == id) {
+      found = task;
+      break;
+    }
+  if (!found) throw ENotImplemented(Format("Task %s is not implemented", EnumName(id)));
+  found->Execute();
+  FMessenger->Send<TStartupShutdownTaskExecutedMessage>(this, id);
+}
+
+void TStartupShutdown::Startup() {
+  try {
+    ExecuteTasks(StartupTasks);
+  } catch (const std::exception& e) {
+    TLogger::Error(e, "Startup failed");
+    FErrorHandler->ShowError(TErrorCode::Startup, true);
+  } catch (...) {
+    TLogger::Error("Startup failed with an unknown exception");
+    FErrorHandler->ShowError(TErrorCode::Startup, true);
+  }
+}
+
+void TStartupShutdown::Shutdown() {
+  try {
+    ExecuteTasks(ShutdownTasks);
+  } catch (const std::exception& e) {
+    TLogger::Error(e, "Shutdown failed");
+    FErrorHandler->ShowError(TErrorCode::Shutdown);
+  } catch (...) {
+    TLogger::Error("Shutdown failed with an unknown exception");
+    FErrorHandler->ShowError(TErrorCode::Shutdown);
+  }
+}
+
+}  // namespace velvorin

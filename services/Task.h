@@ -1,0 +1,42 @@
+#pragma once
+// The base of every start-up and shut-down step: the three collaborators each step
+// takes first, the status message, and the guard that reports a failing step with
+// its own error code.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/Messenger.h"
+#include "services/interfaces/Preferences.h"
+#include "services/interfaces/StartupShutdown.h"
+
+namespace velvorin {
+
+class TStartupShutdownTaskBase : public IStartupShutdownTask {
+ public:
+  TStartupShutdownTaskBase(std::shared_ptr<IMessenger> messenger,
+                           std::shared_ptr<IErrorHandler> errorHandler,
+                           std::shared_ptr<IPreferences> preferences);
+
+ protected:
+  // Sends the status text with one more progress dot.
+  void SendStatus(const std::string& text);
+
+  // The shape of a start-up step: status first, then the body; any exception is
+  // logged and reported with the step's code and the close-application flag, which
+  // ends the process.
+  void RunStartup(const std::string& status, TErrorCode code, const std::function<void()>& body);
+  // The shape of a shut-down step: the body; any exception is logged and reported
+  // with the step's code, and the driver goes on with the next step.
+  void RunShutdown(TErrorCode code, const std::function<void()>& body);
+
+  std::shared_ptr<IMessenger> FMessenger;
+  std::shared_ptr<IErrorHandler> FErrorHandler;
+  std::shared_ptr<IPreferences> FPreferences;
+
+ private:
+  void Report(TErrorCode code, bool closeApplication, const std::string& failure);
+};
+
+}  // namespace velvorin

@@ -1,0 +1,194 @@
+#include "services/ErrorHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "services/interfaces/Dialogs.h"
+#include "services/interfaces/Localization.h"
+#include "services/tests/StartupFakes.h"
+
+namespace velvorin {
+namespace {
+
+const std::string Unknown = "An unknown error has occurred (Error: %d).";
+
+TEST(ErrorCodeTest, EveryCodeHasItsTemplate) {
+  const std::map<TErrorCode, std::string> ownTexts = {
+      {TErrorCode::ExecuteCommandInternal,
+       "An unknown error has occurred while performing the current command."},
+      {TErrorCode::ReadingFile, "Cannot read the file \"%s\"."},
+      {TErrorCode::WritingFile, "Cannot create or modify the file \"%s\"."}};
+  for (size_t i = 0; i < EnumCount<TErrorCode>(); ++i) {
+    const auto code = static_cast<TErrorCode>(i);
+    const auto own = ownTexts.find(code);
+    EXPECT_EQ(ErrorCodeTemplate(code), own == ownTexts.end() ? Unknown : own->second)
+        << EnumName(code);
+  }
+}
+
+TEST(ErrorCodeTest, TemplatesAreFilledFromTypedArguments) {
+  struct TCase {
+    std::string Template;
+    TErrorArgs Args;
+    std::string Expected;
+    bool Fitted;
+  };
+  const TCase cases[] = {
+      {Unknown, {int32_t{6}}, "An unknown error has occurred (Error: 6).", true},
+      {Unknown, {int32_t{-3}}, "An unknown error has occurred (Error: -3).", true},
+      {"Cannot read the file \"%s\".", {std::string("/tmp/a b.png")},
+       "Cannot read the file \"/tmp/a b.png\".", true},
+      {"100%% of %s", {std::string("it")}, "100% of it", true},
+      {"extra %d", {int32_t{1}, int32_t{2}}, "extra 1", true},
+      // Arguments that do not fit still give a message.
+      {"Cannot read the file \"%s\".", {}, "Cannot read the file \"\".", false},
+      {"Cannot read the file \"%s\".", {int32_t{17}}, "Cannot read the file \"17\".", false},
+      {Unknown, {std::string("x")}, "An unknown error has occurred (Error: x).", false},
+      {"odd %x and %", {}, "odd %x and %", false},
+  };
+  for (const TCase& c : cases) {
+    bool fitted = !c.Fitted;
+    EXPECT_EQ(FormatErrorMessage(c.Template, c.Args, &fitted), c.Expected) << c.Template;
+    EXPECT_EQ(fitted, c.Fitted) << c.Template;
+  }
+}
+
+class TFakeBox : public IErrorBox {
+ public:
+  void ShowErrorMessage(const std::string& message) override {
+    if (Fail) throw std::runtime_error("box failed");
+    Shown.push_back(message);
+    std::fprintf(stderr, "box: %s\n", message.c_str());
+  }
+  std::vector<std::string> Shown;
+  bool Fail = false;
+};
+
+class TFakeLocalization : public ILocalization {
+ public:
+  void Initialize() override {}
+  int32_t LanguageCode() override { return 1031; }
+  std::string LanguageFile() override { return {}; }
+  std::string Translate(const std::string& input, uint32_t) override { return TranslateText(input); }
+  std::string TranslateText(const std::string& input) override {
+    return input == Unknown ? "Ein unbekannter Fehler ist aufgetreten (Fehler: %d)." : input;
+  }
+  std::string TranslatePreset(const std::string& input) override { return input; }
+};
+
+class TFakeDialogs : public IDialogs {
+ public:
+  TModalResult MessageBox(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons) override {
+    Boxes.push_back(message);
+    Types.push_back(type);
+    Buttons.push_back(buttons);
+    return mrOk;
+  }
+  TModalResult MessageBox(const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override { return mrNone; }
+  TModalResult MessageBox(const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons, TPreferencesEntry) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType,
+                               TQDLMsgDlgButtons) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
+                               TPreferencesEntry) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
+                               bool&) override {
+    return mrNone;
+  }
+  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+  bool SelectDirectory(const std::string&, std::string&) override { return false; }
+  std::vector<std::string> Boxes;
+  std::vector<TMsgDlgType> Types;
+  std::vector<TMsgDlgButtons> Buttons;
+};
+
+class ErrorHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FContainer->RegisterInstance<IErrorBox>(FBox); }
+  TErrorHandler& Handler() {
+    if (!FHandler) FHandler = std::make_unique<TErrorHandler>(FContainer);
+    return *FHandler;
+  }
+  std::shared_ptr<TContainer> FContainer = std::make_shared<TContainer>();
+  std::shared_ptr<TFakeBox> FBox = std::make_shared<TFakeBox>();
+  std::unique_ptr<TErrorHandler> FHandler;
+  testing::TLogCapture FLog;
+};
+
+TEST_F(ErrorHandlerTest, CodeAloneShowsItsOrdinalAndIsLogged) {
+  Handler().ShowError(TErrorCode::ExecuteCommand);
+  EXPECT_EQ(FBox->Shown, std::vector<std::string>{"An unknown error has occurred (Error: 6)."});
+  EXPECT_TRUE(FLog.Contains("ERR {TErrorHandler} An unknown error has occurred (Error: 6)."));
+}
+
+TEST_F(ErrorHandlerTest, FileNameArgumentFillsTheTemplate) {
+  Handler().ShowError(TErrorCode::ReadingFile, TErrorArgs{std::string("/home/u/a.vld")});
+  EXPECT_EQ(FBox->Shown, std::vector<std::string>{"Cannot read the file \"/home/u/a.vld\"."});
+}
+
+TEST_F(ErrorHandlerTest, MessageIsTranslatedWhenLocalizationIsThere) {
+  FContainer->RegisterInstance<ILocalization>(std::make_shared<TFakeLocalization>());
+  Handler().ShowError(TErrorCode::StartupEnvironmentInit);
+  EXPECT_EQ(FBox->Shown,
+            std::vector<std::string>{"Ein unbekannter Fehler ist aufgetreten (Fehler: 30)."});
+}
+
+TEST_F(ErrorHandlerTest, MissingArgumentStillShowsTheBox) {
+  Handler().ShowError(TErrorCode::WritingFile, TErrorArgs{});
+  EXPECT_EQ(FBox->Shown, std::vector<std::string>{"Cannot create or modify the file \"\"."});
+  EXPECT_TRUE(FLog.Contains("ShowError"));
+}
+
+TEST_F(ErrorHandlerTest, DialogsServiceShowsAnErrorBoxWithOneOkButton) {
+  auto dialogs = std::make_shared<TFakeDialogs>();
+  FContainer->RegisterInstance<IDialogs>(dialogs);
+  Handler().ShowError(TErrorCode::Shutdown);
+  EXPECT_EQ(dialogs->Boxes, std::vector<std::string>{"An unknown error has occurred (Error: 5)."});
+  EXPECT_EQ(dialogs->Types, std::vector<TMsgDlgType>{TMsgDlgType::Error});
+  EXPECT_EQ(dialogs->Buttons, std::vector<TMsgDlgButtons>{TMsgDlgButtons{TMsgDlgBtn::OK}});
+  EXPECT_TRUE(FBox->Shown.empty());
+}
+
+TEST_F(ErrorHandlerTest, FailureWhileShowingIsLoggedAndSwallowed) {
+  FBox->Fail = true;
+  EXPECT_NO_THROW(Handler().ShowError(TErrorCode::MainFormInit));
+  EXPECT_TRUE(FLog.Contains("ShowError: box failed"));
+}
+
+TEST_F(ErrorHandlerTest, WithoutAnySurfaceOnlyTheLogLineRemains) {
+  TErrorHandler bare(std::make_shared<TContainer>());
+  EXPECT_NO_THROW(bare.ShowError(TErrorCode::Startup));
+  EXPECT_TRUE(FLog.Contains("(Error: 0)"));
+}
+
+TEST_F(ErrorHandlerTest, WithoutCloseTheCallerContinues) {
+  Handler().ShowError(TErrorCode::StartupPreInit, false);
+  EXPECT_EQ(FBox->Shown.size(), 1u);
+}
+
+using ErrorHandlerDeathTest = ErrorHandlerTest;
+
+TEST_F(ErrorHandlerDeathTest, CloseEndsTheProcessWithAFailureCodeAfterTheBox) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(Handler().ShowError(TErrorCode::StartupEnvironmentInit, true),
+              ::testing::ExitedWithCode(1), "box: An unknown error has occurred \\(Error: 30\\)\\.");
+}
+
+TEST_F(ErrorHandlerDeathTest, CloseEndsTheProcessEvenWhenShowingFailed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  FBox->Fail = true;
+  EXPECT_EXIT(Handler().ShowError(TErrorCode::Startup, true), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -1,0 +1,9 @@
+#pragma once
+// The application services' container registrations.
+namespace velvorin {
+
+// Adds the services of this folder to TTypesRegistry; the program calls it at entry
+// in subsystem order.
+void RegisterServicesTypes();
+
+}  // namespace velvorin

@@ -1,0 +1,102 @@
+#include "services/Localization.h"
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "services/Log.h"
+
+namespace velvorin {
+
+namespace {
+
+bool FileExists(const std::string& fileName) {
+  struct stat st;
+  return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ProgramLocalesFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "Locales";
+  std::string exe(path, static_cast<size_t>(n));
+  return exe.substr(0, exe.rfind('/') + 1) + "Locales";
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+}  // namespace
+
+TLocalization::TLocalization(std::shared_ptr<IStartupPreferences> Preferences,
+                             std::string LocalesFolder)
+    : FPreferences(std::move(Preferences)), FLocalesFolder(std::move(LocalesFolder)) {}
+
+std::string TLocalization::LocalesFolder() const {
+  return FLocalesFolder.empty() ? ProgramLocalesFolder() : FLocalesFolder;
+}
+
+std::string TLocalization::UserLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return std::string();
+}
+
+bool TLocalization::IsGermanLocale(std::string_view Locale) {
+  // "de", "de_DE.UTF-8", "de_AT@euro": the language is what precedes the
+  // territory, the code set and the modifier.
+  const size_t end = Locale.find_first_of("_.@-");
+  return Locale.substr(0, end) == "de";
+}
+
+std::string TLocalization::DefaultLanguageFileName(std::string_view Locale) {
+  return IsGermanLocale(Locale) ? "Velvorin-de_DE.lng" : "Velvorin-en_US.lng";
+}
+
+void TLocalization::Initialize() {
+  try {
+    const std::string folder = LocalesFolder();
+    std::string chosen;
+    if (FPreferences) {
+      const TValue value = FPreferences->GetValue(TPreferencesEntry::LanguageFile);
+      if (const auto* name = std::get_if<std::string>(&value); name && !name->empty()) {
+        chosen = JoinPath(folder, *name);
+      }
+    }
+    if (chosen.empty() || !FileExists(chosen)) {
+      chosen = JoinPath(folder, DefaultLanguageFileName(UserLocale()));
+    }
+    FLanguageFile = chosen;
+    TLog<TLocalization>::Info("Using language file %s", FLanguageFile);
+    FTranslation.Load(FLanguageFile);
+  } catch (const std::exception& e) {
+    TLog<TLocalization>::Error(e, "Failed to initialize");
+  }
+}
+
+std::string TLocalization::Translate(const std::string& input, uint32_t source) {
+  if (source == TranslationSourceGeneral) {
+    return FTranslation.Translate({TranslationSourceGeneral}, input);
+  }
+  return FTranslation.Translate({source, TranslationSourceGeneral}, input);
+}
+
+std::string TLocalization::TranslateText(const std::string& input) {
+  return Translate(input, TranslationSourceGeneral);
+}
+
+std::string TLocalization::TranslatePreset(const std::string& input) {
+  if (input.empty() || input.front() != '!' || input.back() != '!') return input;
+  const size_t first = input.find_first_not_of('!');
+  if (first == std::string::npos) return Translate(std::string(), TranslationSourcePresets);
+  const size_t last = input.find_last_not_of('!');
+  return Translate(input.substr(first, last - first + 1), TranslationSourcePresets);
+}
+
+}  // namespace velvorin

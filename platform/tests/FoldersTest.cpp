@@ -1,4 +1,5 @@
 #include "platform/Folders.h"
+#include "platform/tests/EnvOverride.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,28 +10,6 @@
 
 namespace velvorin {
 namespace {
-
-// Sets an environment variable for one test and restores it afterwards.
-class TEnvOverride {
- public:
-  TEnvOverride(const char* name, const char* value) : FName(name) {
-    if (const char* old = std::getenv(name)) FOld = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~TEnvOverride() {
-    if (FOld)
-      setenv(FName, FOld->c_str(), 1);
-    else
-      unsetenv(FName);
-  }
-
- private:
-  const char* FName;
-  std::optional<std::string> FOld;
-};
 
 std::string MakeTempDir() {
   std::string pattern = TempPath() + "/folders-XXXXXX";

@@ -1,0 +1,33 @@
+#pragma once
+// Sets (or with nullptr unsets) an environment variable for one test and restores
+// it afterwards.
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace velvorin {
+
+class TEnvOverride {
+ public:
+  TEnvOverride(const char* name, const char* value) : FName(name) {
+    if (const char* old = std::getenv(name)) FOld = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~TEnvOverride() {
+    if (FOld)
+      setenv(FName, FOld->c_str(), 1);
+    else
+      unsetenv(FName);
+  }
+  TEnvOverride(const TEnvOverride&) = delete;
+  TEnvOverride& operator=(const TEnvOverride&) = delete;
+
+ private:
+  const char* FName;
+  std::optional<std::string> FOld;
+};
+
+}  // namespace velvorin

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/SpinLock.h"
+#include "tessel/TileSwap.h"
 
 namespace velvorin {
 
@@ -82,6 +83,9 @@ class TTesselCustomMemoryManager {
   void SetTempDir(const std::string& value);
   const std::string& TempName() const { return FTempName; }
   void SetTempName(const std::string& value);
+  // Slot and file limits of the swap files (tests make them small).
+  const TTesselTileSwapLimits& SwapLimits() const { return FSwapLimits; }
+  void SetSwapLimits(const TTesselTileSwapLimits& value);
   bool Initialized() const { return FInitialized; }
   int64_t FreeDisk() const { return FFreeDisk.load(std::memory_order_relaxed); }
   TTesselTileCache* Cache() const { return FCache; }
@@ -102,6 +106,7 @@ class TTesselCustomMemoryManager {
   int32_t FMaxMemoryPercent = 0;
   std::string FTempDir;
   std::string FTempName;
+  TTesselTileSwapLimits FSwapLimits;
   bool FInitialized = false;
   std::atomic<int64_t> FFreeDisk;
   TTesselTileCache* FCache = nullptr;

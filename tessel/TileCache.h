@@ -14,10 +14,10 @@
 #include "platform/SpinLock.h"
 #include "tessel/Tile.h"
 #include "tessel/TileCacheList.h"
+#include "tessel/TileSwap.h"
 
 namespace velvorin {
 
-class TTesselTileSwap;
 class TTesselCustomMemoryAllocator;
 
 class TTesselTileCache {
@@ -25,7 +25,7 @@ class TTesselTileCache {
   static constexpr int64_t StaticReserve = 10485760;  // fixed memory charged from the start
   static constexpr int64_t TileRecordCharge = 64;
 
-  TTesselTileCache(int64_t maxTileCacheSize, const std::string& swapFile);
+  TTesselTileCache(int64_t maxTileCacheSize, const std::string& swapFile, TTesselTileSwapLimits swapLimits = {});
   ~TTesselTileCache();
   TTesselTileCache(const TTesselTileCache&) = delete;
   TTesselTileCache& operator=(const TTesselTileCache&) = delete;

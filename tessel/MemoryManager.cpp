@@ -1,0 +1,140 @@
+#include "tessel/MemoryManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "tessel/MemoryAllocator.h"
+#include "tessel/Platform.h"
+#include "tessel/TileCache.h"
+#include "tessel/TileHelper.h"
+#include "tessel/TileSwap.h"
+
+namespace velvorin {
+
+std::atomic<TTesselCustomMemoryManager*> TTesselCustomMemoryManager::GInstance{nullptr};
+
+namespace {
+
+// num / den rounded to nearest, ties to even; den > 0.
+int64_t DivRoundHalfEven(__int128 num, int64_t den) {
+  __int128 q = num / den;
+  const __int128 r = num % den;
+  const __int128 twice = (r < 0 ? -r : r) * 2;
+  if (twice > den || (twice == den && (q & 1) != 0)) q += (num < 0 ? -1 : 1);
+  return static_cast<int64_t>(q);
+}
+
+}  // namespace
+
+void TTesselBackBufferCache::Clear() {
+  std::deque<TEntry> buffers;
+  {
+    std::lock_guard guard(FLock);
+    buffers.swap(FBuffers);
+  }
+  for (const TEntry& entry : buffers) entry.Free(entry.Buffer);
+}
+
+size_t TTesselBackBufferCache::Count() {
+  std::lock_guard guard(FLock);
+  return FBuffers.size();
+}
+
+TTesselCustomMemoryManager::TTesselCustomMemoryManager(void* /*owner*/)
+    : FTempName("Tessel"),
+      FFreeDisk(std::numeric_limits<int64_t>::max()),
+      FBackBuffers(new TTesselBackBufferCache()) {
+  FTempDir = TesselTempFolder();
+  SetMaxMemoryPercent(50);
+  BuildTileOffsetTable();
+  GInstance.store(this, std::memory_order_release);
+}
+
+TTesselCustomMemoryManager::~TTesselCustomMemoryManager() {
+  // The cache goes first: closing the swap files returns their fixed memory to it,
+  // and freeing the cached blocks needs the allocator.
+  delete FCache;
+  FCache = nullptr;
+  delete FBackBuffers;
+  FBackBuffers = nullptr;
+  delete FAllocator;
+  FAllocator = nullptr;
+  TTesselCustomMemoryManager* self = this;
+  GInstance.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+}
+
+void TTesselCustomMemoryManager::SetMaxMemoryByte(int64_t value) {
+  if (FInitialized) return;
+  FMaxMemoryByte = std::min(value, MaxUsableMemory);
+}
+
+void TTesselCustomMemoryManager::SetMaxMemoryPercent(int32_t value) {
+  if (FInitialized) return;
+  value = std::min(value, 100);
+  FMaxMemoryPercent = value;
+  const int64_t total = TesselTotalPhysicalMemory();
+  FMaxMemoryByte = std::min(DivRoundHalfEven(static_cast<__int128>(total) * value, 100), MaxUsableMemory);
+}
+
+void TTesselCustomMemoryManager::SetTempDir(const std::string& value) {
+  if (!FInitialized) FTempDir = value;
+}
+
+void TTesselCustomMemoryManager::SetTempName(const std::string& value) {
+  if (!FInitialized) FTempName = value;
+}
+
+void TTesselCustomMemoryManager::SetSwapLimits(const TTesselTileSwapLimits& value) {
+  if (!FInitialized) FSwapLimits = value;
+}
+
+void TTesselCustomMemoryManager::Initialize(TTesselMemoryManagerAllocator allocator) {
+  if (FInitialized) return;
+  const int64_t maxTileCacheSize = std::min(FMaxMemoryByte, MaxUsableMemory);
+  std::string dir = FTempDir.empty() ? TesselTempFolder() : FTempDir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::filesystem::create_directories(dir);
+  FTempDir = dir;
+
+  TTesselCustomMemoryAllocator* created = nullptr;
+  switch (allocator) {
+    case TTesselMemoryManagerAllocator::Default:
+      created = new TTesselDefaultMemoryAllocator(maxTileCacheSize);
+      break;
+    case TTesselMemoryManagerAllocator::Caching:
+      created = new TTesselCachingMemoryAllocator(maxTileCacheSize);
+      break;
+    default:
+      throw std::invalid_argument("Unsupported Tessel memory manager allocator");
+  }
+  FAllocator = created;
+  try {
+    FCache = new TTesselTileCache(maxTileCacheSize, dir + "/" + FTempName, FSwapLimits);
+  } catch (...) {
+    delete FAllocator;
+    FAllocator = nullptr;
+    throw;
+  }
+  TTesselTileCache* cache = FCache;
+  FAllocator->SetBudgetSource([cache] { return cache->MaxUseableSize(); });
+  FInitialized = true;
+}
+
+void TTesselCustomMemoryManager::ReserveMemory(int64_t bytes) {
+  bytes = std::min(bytes, DivRoundHalfEven(FMaxMemoryByte, 4));
+  if (FCache) FCache->MakeRoom(bytes);
+  if (FAllocator) FAllocator->Discard(bytes);
+}
+
+int64_t TTesselCustomMemoryManager::AvailableFreeMemory(TTesselMemoryManagerMemory memory) {
+  const int64_t disk = TesselFreeDiskSpace(FTempDir.empty() ? TesselTempFolder() : FTempDir);
+  const int64_t freeDisk = std::max<int64_t>(0, disk - DiskReserve);
+  FFreeDisk.store(freeDisk, std::memory_order_relaxed);
+  int64_t result = FMaxMemoryByte - (FCache ? FCache->CurrentSize() : 0);
+  if (memory == TTesselMemoryManagerMemory::Virtual && FCache)
+    result += std::min(freeDisk, FCache->Swap().Available());
+  return result;
+}
+
+}  // namespace velvorin

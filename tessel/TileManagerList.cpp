@@ -1,0 +1,58 @@
+#include "tessel/TileManagerList.h"
+
+#include <mutex>
+
+#include "tessel/MemoryAllocator.h"
+#include "tessel/MemoryManager.h"
+#include "tessel/TileCache.h"
+
+namespace velvorin {
+
+void TTesselTileManagerList::InitTiles(int cols, int rows) {
+  const int64_t count = static_cast<int64_t>(cols) * rows;
+  std::lock_guard guard(FLock);
+  if (FInitialized) return;
+  FTiles.assign(static_cast<size_t>(count), nullptr);
+  FInitialized = true;
+  if (TTesselCustomMemoryManager* manager = TTesselCustomMemoryManager::Instance())
+    if (manager->Cache()) manager->Cache()->LockMemory(count * SlotCharge);
+}
+
+void TTesselTileManagerList::ReleaseTiles() {
+  int64_t count;
+  {
+    std::lock_guard guard(FLock);
+    if (!FInitialized) return;
+    count = static_cast<int64_t>(FTiles.size());
+    std::vector<TTesselTile*>().swap(FTiles);
+    FInitialized = false;
+  }
+  if (TTesselCustomMemoryManager* manager = TTesselCustomMemoryManager::Instance()) {
+    if (manager->Cache()) manager->Cache()->UnLockMemory(count * SlotCharge);
+    if (manager->Allocator()) manager->Allocator()->Trim();
+  }
+}
+
+bool TTesselTileManagerList::Initialized() {
+  std::lock_guard guard(FLock);
+  return FInitialized;
+}
+
+TTesselTile* TTesselTileManagerList::GetTile(int32_t tileNum) {
+  std::lock_guard guard(FLock);
+  return tileNum >= 0 && static_cast<size_t>(tileNum) < FTiles.size() ? FTiles[tileNum] : nullptr;
+}
+
+void TTesselTileManagerList::AddTile(int32_t tileNum, TTesselTile* tile) {
+  std::lock_guard guard(FLock);
+  if (tileNum >= 0 && static_cast<size_t>(tileNum) < FTiles.size()) FTiles[tileNum] = tile;
+}
+
+void TTesselTileManagerList::RemoveTile(int32_t tileNum) { AddTile(tileNum, nullptr); }
+
+int32_t TTesselTileManagerList::TileCount() {
+  std::lock_guard guard(FLock);
+  return static_cast<int32_t>(FTiles.size());
+}
+
+}  // namespace velvorin

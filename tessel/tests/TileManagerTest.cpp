@@ -1,0 +1,265 @@
+#include "tessel/TileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "tessel/Configuration.h"
+#include "tessel/MemoryAllocator.h"
+#include "tessel/Parallel.h"
+#include "tessel/TileHelper.h"
+#include "tessel/tests/TesselMemoryFixture.h"
+
+namespace velvorin {
+namespace {
+
+class TileManagerTest : public TesselMemoryTest {
+ protected:
+  void SetUp() override {
+    TesselMemoryTest::SetUp();
+    StartManager(4 << 20);
+  }
+  // A manager whose invalid tiles are filled with one byte value.
+  static TTesselTileManager* Filled(int w, int h, TTesselColorFormat format, uint8_t* value) {
+    auto* manager = new TTesselTileManager(w, h, format);
+    manager->SetOnValidateTile([](TTesselTileManager*, TTesselTile* tile, void* userData) {
+      if (tile->Data) std::memset(tile->Data, *static_cast<uint8_t*>(userData), tile->Size);
+    });
+    manager->SetUserData(value);
+    return manager;
+  }
+  static uint8_t PixelByte(TTesselTileManager* manager, int x, int y) {
+    uint8_t pixel[8] = {};
+    manager->ReadTileData(x, y, x, y, pixel, 8);
+    return pixel[0];
+  }
+  static void SetPixelByte(TTesselTileManager* manager, int x, int y, uint8_t value) {
+    uint8_t pixel[8];
+    std::memset(pixel, value, sizeof pixel);
+    manager->WriteTileData(x, y, x, y, pixel, 8);
+  }
+};
+
+TEST_F(TileManagerTest, GridOfA100By70Map) {
+  auto* manager = new TTesselTileManager(100, 70, TTesselColorFormat::RGBA8);
+  EXPECT_EQ(manager->NrTileCols(), 2);
+  EXPECT_EQ(manager->NrTileRows(), 2);
+  EXPECT_EQ(manager->NrTiles(), 4);
+  EXPECT_EQ(manager->Bpp(), 4);
+  struct TCase { int N, W, H; };
+  for (const TCase c : {TCase{0, 64, 64}, TCase{1, 36, 64}, TCase{2, 64, 6}, TCase{3, 36, 6}}) {
+    TTesselTile* tile = manager->GetTile(c.N, 0);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->Width, c.W) << c.N;
+    EXPECT_EQ(tile->Height, c.H) << c.N;
+    EXPECT_EQ(tile->ShareCount(), 1);
+    int32_t x, y;
+    manager->GetTileCoordinates(tile, x, y);
+    EXPECT_EQ(x, 64 * (c.N % 2));
+    EXPECT_EQ(y, 64 * (c.N / 2));
+  }
+  EXPECT_EQ(manager->GetTileNum(99, 69), 3);
+  EXPECT_EQ(manager->GetTileNum(100, 0), -1);
+  EXPECT_EQ(manager->GetTileNum(-1, 0), -1);
+  EXPECT_EQ(manager->GetTile(4, TileOptionsRead), nullptr);
+  EXPECT_EQ(manager->GetTileAt(2, 0, TileOptionsRead), nullptr);
+  EXPECT_EQ(manager->GetTileAt(1, 1, 0), manager->GetTile(3, 0));
+  TTesselTileManager::Unref(manager);
+  EXPECT_EQ(manager, nullptr);
+  EXPECT_EQ(Cache().TileList().Count(), 0u);
+  EXPECT_EQ(Cache().LockedMemoryReserved(), TTesselTileCache::StaticReserve);
+}
+
+TEST_F(TileManagerTest, EmptyManagerHasNoTiles) {
+  for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-5, 10}}) {
+    auto* manager = new TTesselTileManager(w, h, TTesselColorFormat::Gray8);
+    EXPECT_EQ(manager->NrTiles(), 0);
+    EXPECT_EQ(manager->GetTile(0, 0, TileOptionsRead), nullptr);
+    TTesselTileManager::Unref(manager);
+  }
+  EXPECT_EQ(Cache().TileList().Count(), 0u);
+}
+
+TEST_F(TileManagerTest, UnrefOfASharedManagerKeepsItAlive) {
+  auto* manager = new TTesselTileManager(10, 10, TTesselColorFormat::Gray8);
+  TTesselTileManager* second = TTesselTileManager::Ref(manager);
+  EXPECT_EQ(manager->RefCount(), 2);
+  TTesselTileManager::Unref(second);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(manager->RefCount(), 1);
+  EXPECT_EQ(TTesselTileManager::Ref(nullptr), nullptr);
+  TTesselTileManager::Unref(manager);
+}
+
+TEST_F(TileManagerTest, ReadAndWriteTouchOnlyPixelsInsideTheMap) {
+  uint8_t fill = 7;
+  auto* manager = Filled(100, 70, TTesselColorFormat::RGB8, &fill);
+  // Buffer covers -10..109 x -5..74: larger than the map on every side.
+  const int bw = 120, bh = 80, stride = bw * 3 + 4;
+  std::vector<uint8_t> buffer(static_cast<size_t>(stride) * bh, 0xEE);
+  manager->ReadTileData(-10, -5, 109, 74, buffer.data(), stride);
+  for (int by = 0; by < bh; ++by)
+    for (int bx = 0; bx < bw; ++bx) {
+      const int x = bx - 10, y = by - 5;
+      const bool inside = x >= 0 && y >= 0 && x < 100 && y < 70;
+      ASSERT_EQ(buffer[static_cast<size_t>(by) * stride + bx * 3], inside ? 7 : 0xEE) << x << "," << y;
+    }
+  // Writing a gradient across tile borders, then reading a sub-rectangle back.
+  std::vector<uint8_t> image(100 * 70 * 3);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i % 251);
+  manager->WriteTileData(-3, -3, 200, 200, image.data() - (3 * 100 * 3 + 3 * 3), 100 * 3);
+  std::vector<uint8_t> part(40 * 20 * 3);
+  manager->ReadTileData(50, 60, 89, 79, part.data(), 40 * 3);
+  for (int y = 60; y < 70; ++y)
+    for (int x = 50; x < 90; ++x)
+      for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(part[((y - 60) * 40 + (x - 50)) * 3 + c], image[(y * 100 + x) * 3 + c]);
+  TTesselTileManager::Unref(manager);
+}
+
+TEST_F(TileManagerTest, WritingASharedTileCopiesItForTheWriterOnly) {
+  uint8_t fillA = 1, fillB = 2;
+  auto* a = Filled(130, 64, TTesselColorFormat::RGBA8, &fillA);
+  auto* b = Filled(130, 64, TTesselColorFormat::RGBA8, &fillB);
+  SetPixelByte(a, 5, 5, 9);
+  b->MapTiles(a, 0, 0, 130, 64, false);
+  TTesselTile* shared = a->GetTile(0, 0);
+  EXPECT_EQ(b->GetTile(0, 0), shared);
+  EXPECT_EQ(shared->ShareCount(), 2);
+  EXPECT_EQ(PixelByte(b, 5, 5), 9);
+  EXPECT_EQ(PixelByte(b, 100, 5), 1);  // filled by its first owner, a
+
+  SetPixelByte(b, 5, 5, 42);
+  EXPECT_EQ(PixelByte(a, 5, 5), 9);
+  EXPECT_EQ(PixelByte(b, 5, 5), 42);
+  EXPECT_EQ(PixelByte(b, 6, 5), 1);  // the copy kept the old contents
+  EXPECT_NE(b->GetTile(0, 0), shared);
+  EXPECT_EQ(shared->ShareCount(), 1);
+  EXPECT_EQ(b->GetTile(0, 0)->ShareCount(), 1);
+
+  TTesselTileManager::Unref(a);
+  EXPECT_EQ(PixelByte(b, 100, 5), 1);  // b's tile survives a's release
+  TTesselTileManager::Unref(b);
+  EXPECT_EQ(Cache().TileList().Count(), 0u);
+  EXPECT_EQ(Manager->Allocator()->Allocated(), 0);
+}
+
+TEST_F(TileManagerTest, MapTilesWithOnlyValidSkipsUnfilledTiles) {
+  uint8_t fill = 3;
+  auto* a = Filled(128, 64, TTesselColorFormat::Gray8, &fill);
+  auto* b = new TTesselTileManager(128, 64, TTesselColorFormat::Gray8);
+  a->ReleaseTile(a->GetTile(0, TileOptionsRead));
+  b->MapTiles(a, 0, 0, 128, 64, true);
+  EXPECT_EQ(b->GetTile(0, 0), a->GetTile(0, 0));
+  EXPECT_NE(b->GetTile(1, 0), a->GetTile(1, 0));
+  b->MapTile(0, a->GetTile(0, 0));  // the same tile again changes nothing
+  EXPECT_EQ(a->GetTile(0, 0)->ShareCount(), 2);
+  TTesselTileManager::Unref(a);
+  TTesselTileManager::Unref(b);
+  EXPECT_EQ(Cache().TileList().Count(), 0u);
+}
+
+TEST_F(TileManagerTest, InvalidatingASharedTileLeavesTheOtherHolderValid) {
+  uint8_t fill = 4;
+  auto* a = Filled(64, 64, TTesselColorFormat::Gray8, &fill);
+  auto* b = new TTesselTileManager(64, 64, TTesselColorFormat::Gray8);
+  b->MapTiles(a, 0, 0, 64, 64, false);
+  TTesselTile* shared = a->GetTile(0, 0);
+  ASSERT_TRUE(shared->Has(TTesselTileFlag::Valid));
+  b->Invalidate(0, 0, 64, 64);
+  EXPECT_TRUE(shared->Has(TTesselTileFlag::Valid));
+  EXPECT_EQ(shared->ShareCount(), 1);
+  EXPECT_FALSE(b->GetTile(0, 0)->Has(TTesselTileFlag::Valid));
+  EXPECT_EQ(PixelByte(a, 1, 1), 4);
+  TTesselTileManager::Unref(a);
+  TTesselTileManager::Unref(b);
+}
+
+TEST_F(TileManagerTest, ValidateFillsOnlyInvalidTiles) {
+  static std::atomic<int> calls;
+  calls = 0;
+  auto* manager = new TTesselTileManager(128, 64, TTesselColorFormat::Gray8);
+  manager->SetOnValidateTile([](TTesselTileManager*, TTesselTile* tile, void*) {
+    EXPECT_TRUE(tile->Has(TTesselTileFlag::Validating));
+    calls++;
+  });
+  EXPECT_TRUE(manager->ValidatePixel(10, 10));
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_FALSE(manager->GetTile(0, 0)->Has(TTesselTileFlag::Validating));
+  EXPECT_FALSE(manager->ValidatePixel(10, 10));
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_FALSE(manager->ValidatePixel(500, 10));
+  EXPECT_TRUE(manager->Validate(0, 0, 128, 64));
+  EXPECT_EQ(calls.load(), 2);
+  EXPECT_FALSE(manager->Validate(0, 0, 128, 64));
+  TTesselTileManager::Unref(manager);
+}
+
+TEST_F(TileManagerTest, FailingFillLeavesTheTileInvalidAndUnpinned) {
+  auto* manager = new TTesselTileManager(64, 64, TTesselColorFormat::Gray8);
+  manager->SetOnValidateTile([](TTesselTileManager*, TTesselTile*, void*) { throw std::runtime_error("fill"); });
+  EXPECT_THROW(manager->GetTile(0, TileOptionsRead), std::runtime_error);
+  TTesselTile* tile = manager->GetTile(0, 0);
+  EXPECT_EQ(tile->RefCount(), 0);
+  EXPECT_FALSE(tile->Has(TTesselTileFlag::Valid));
+  EXPECT_FALSE(tile->Lock.IsLocked());
+  TTesselTileManager::Unref(manager);
+  EXPECT_EQ(Cache().TileList().Count(), 0u);
+}
+
+TEST_F(TileManagerTest, ThreadsWritingSharedTilesEachGetTheirOwnCopy) {
+  uint8_t fill = 0;
+  auto* source = Filled(64 * 8, 64 * 4, TTesselColorFormat::RGBA8, &fill);
+  const int threads = 6;
+  std::vector<TTesselTileManager*> copies;
+  for (int t = 0; t < threads; ++t) {
+    copies.push_back(new TTesselTileManager(64 * 8, 64 * 4, TTesselColorFormat::RGBA8));
+    copies.back()->MapTiles(source, 0, 0, 64 * 8, 64 * 4, false);
+  }
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t)
+    workers.emplace_back([&, t] {
+      TTesselParallel::ForEachTileST(copies[t], TileOptionsReadWrite, [t](TTesselTile* tile) {
+        std::memset(tile->Data, t + 1, tile->Size);
+      });
+    });
+  for (auto& worker : workers) worker.join();
+  for (int t = 0; t < threads; ++t) {
+    EXPECT_EQ(PixelByte(copies[t], 300, 200), t + 1);
+    TTesselTileManager::Unref(copies[t]);
+  }
+  EXPECT_EQ(PixelByte(source, 300, 200), 0);
+  TTesselTileManager::Unref(source);
+  EXPECT_EQ(Cache().TileList().Count(), 0u);
+}
+
+TEST_F(TileManagerTest, ParallelTileLoopUnderATinyBudget) {
+  Manager.reset();
+  StartManager(8 * 64 * 64 * 4);
+  auto* manager = new TTesselTileManager(64 * 16, 64 * 8, TTesselColorFormat::RGBA8);
+  TTesselParallel::ForEachTile(manager, TileOptionsWrite, TTesselParallelMode::MultiThreaded, [manager](TTesselTile* tile) {
+    int32_t x, y;
+    manager->GetTileCoordinates(tile, x, y);
+    auto* pixels = static_cast<uint32_t*>(tile->Data);
+    for (int i = 0; i < tile->Width * tile->Height; ++i) pixels[i] = static_cast<uint32_t>(x * 7919 + y * 31 + i);
+  });
+  std::atomic<int> bad{0};
+  TTesselParallel::ForEachTile(manager, TileOptionsRead, TTesselParallelMode::MultiThreaded, [&](TTesselTile* tile) {
+    int32_t x, y;
+    manager->GetTileCoordinates(tile, x, y);
+    auto* pixels = static_cast<uint32_t*>(tile->Data);
+    for (int i = 0; i < tile->Width * tile->Height; ++i)
+      if (pixels[i] != static_cast<uint32_t>(x * 7919 + y * 31 + i)) {
+        bad++;
+        break;
+      }
+  });
+  EXPECT_EQ(bad.load(), 0);
+  TTesselTileManager::Unref(manager);
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -42,17 +42,10 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool ParseHex(std::string_view text, uint64_t& value) {
   value = 0;
   for (char c : text) {
-    const int d = HexDigit(c);
+    const int d = xml::HexDigit(c);
     if (d < 0) return false;
     value = value << 4 | static_cast<unsigned>(d);
   }

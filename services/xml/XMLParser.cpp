@@ -309,16 +309,21 @@ bool TryStrToInt64(std::string_view text, int64_t& value) {
   uint64_t magnitude = 0;
   const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
   for (char c : t) {
-    unsigned digit;
-    if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-    else return false;
+    const int d = HexDigit(c);
+    if (d < 0 || d >= static_cast<int>(base)) return false;
+    const auto digit = static_cast<unsigned>(d);
     if (magnitude > (limit - digit) / base) return false;
     magnitude = magnitude * base + digit;
   }
   value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
   return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 bool FileExists(const std::string& fileName) {
@@ -330,6 +335,11 @@ std::string ReadFileBytes(const std::string& fileName) {
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     throw EXMLFileError("Cannot open file " + fileName + ": " + std::strerror(errno));
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(MaxDocumentBytes)) {
+    ::close(fd);
+    throw EXMLFileError("File too large: " + fileName);
+  }
   std::string bytes;
   char buffer[65536];
   for (;;) {

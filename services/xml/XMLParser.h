@@ -139,6 +139,8 @@ std::string_view Trim(std::string_view text);
 // Plain decimal with optional sign, or hexadecimal after "$" or "0x"; surrounding
 // blanks allowed. False when the text is no number or leaves the 64-bit range.
 bool TryStrToInt64(std::string_view text, int64_t& value);
+// 0..15 for a hexadecimal digit of either case, -1 for any other character.
+int HexDigit(char c);
 // Replaces the file through a temporary file in the same folder; a failure leaves
 // the old file as it was.
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes);

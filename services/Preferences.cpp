@@ -1,0 +1,281 @@
+#include "services/Preferences.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Format.h"
+#include "platform/Folders.h"
+
+namespace velvorin {
+
+namespace {
+
+using E = TPreferencesEntry;
+using G = TPreferencesGroup;
+
+struct TPreferencesDefault {
+  TPreferencesEntry Entry;
+  TPreferencesGroup Group;
+  TValue Default;
+};
+
+TValue Text(const char* s) { return TValue(std::string(s)); }
+TValue Bool(bool b) { return TValue(b); }
+TValue Int(int32_t i) { return TValue(i); }
+
+// Every stored entry with its group and default, in index order. TempDir's default
+// is filled in when the preferences are created.
+std::vector<TPreferencesDefault> DefaultTable() {
+  return {
+      {E::TempDir, G::Performance, Text("")},
+      {E::MaxMemoryPercent, G::Performance, Int(75)},
+      {E::Style, G::UserInterface, Text("System")},
+      {E::MemoryAllocator, G::Performance, Text("Caching")},
+      {E::ExtendedErrorReporting, G::General, Bool(false)},
+      {E::ScaleNewDocuments, G::UserInterface, Bool(true)},
+      {E::HistoryCount, G::Performance, Int(40)},
+      {E::LowerCaseFileExtension, G::FileHandling, Bool(true)},
+      {E::BackupBeforeSaving, G::FileHandling, Bool(true)},
+      {E::MRUCount, G::FileHandling, Int(20)},
+      {E::DefaultUnit, G::TransparencyUnits, Text("Pixel")},
+      {E::UseThirdMouseButton, G::Tools, Bool(true)},
+      {E::AutomaticUpdate, G::ProductUpdate, Bool(true)},
+      {E::UpdateChannel, G::ProductUpdate, Text("Release")},
+      {E::UpdateVerbose, G::ProductUpdate, Bool(false)},
+      {E::TransparencyGridSize, G::TransparencyUnits, Text("Default")},
+      {E::TransparencyGridColor, G::TransparencyUnits, Text("Light")},
+      {E::Logging, G::General, Bool(false)},
+      {E::MouseWheelZoom, G::Tools, Bool(true)},
+      {E::MouseWheelInvert, G::Tools, Bool(false)},
+      {E::BrushOutlineStyle, G::Painting, Text("Precise")},
+      {E::BrushOutlinePainting, G::Painting, Bool(true)},
+      {E::MirrorColor, G::GuidesGrid, Text("90CC36")},
+      {E::SnapToBounds, G::UserInterface, Bool(true)},
+      {E::GridColor, G::GuidesGrid, Text("4A84FF")},
+      {E::GridSize, G::GuidesGrid, Int(12)},
+      {E::GuidesColor, G::GuidesGrid, Text("4AFFFF")},
+      {E::BrushCursor, G::Painting, Text("Default")},
+      {E::QuickInfo, G::UserInterface, Text("TopRight")},
+      {E::PerspectiveGridHColor, G::GuidesGrid, Text("8080FF")},
+      {E::PerspectiveGridVColor, G::GuidesGrid, Text("8000FF")},
+      {E::TransformationFrame, G::Tools, Bool(true)},
+      {E::ResampleQuality, G::General, Text("Linear")},
+      {E::BrushSmoothing, G::Painting, Bool(true)},
+      {E::BrushCloneSource, G::Painting, Bool(true)},
+      {E::VLDCompatability, G::FileHandling, Bool(false)},
+      {E::LanguageFile, G::UserInterface, Text("")},
+      {E::Overscroll, G::General, Bool(true)},
+      {E::ViewportLevels, G::Performance, Bool(true)},
+      {E::DefaultOpenDir, G::FileHandling, Text("")},
+      {E::DefaultSaveDir, G::FileHandling, Text("")},
+      {E::ExportClipboard, G::General, Bool(true)},
+      {E::ImportClipboard, G::General, Bool(true)},
+      {E::RecoveryInfo, G::FileHandling, Bool(true)},
+      {E::RecoveryInterval, G::FileHandling, Text("Every10Minutes")},
+      {E::SavePalettesLayout, G::General, Bool(true)},
+      {E::BrushFps, G::Performance, Int(30)},
+      {E::MigratePresets, G::General, Bool(true)},
+      {E::FilterHidePreview, G::UserInterface, Bool(true)},
+      {E::FilterFullPreview, G::UserInterface, Bool(true)},
+      {E::BrushIgnoreFirst, G::Painting, Bool(false)},
+      {E::BrushLegacyResize, G::Painting, Bool(false)},
+      {E::WindowClick, G::General, Text("NewDocument")},
+      {E::FontPreview, G::General, Bool(true)},
+      {E::WarningLayerLocked, G::General, Bool(true)},
+      {E::WarningEmptyContent, G::General, Bool(true)},
+      {E::WarningPurgeAll, G::General, Bool(true)},
+      {E::WarningRecovery, G::General, Bool(true)},
+      {E::WarningNoneSelected, G::General, Bool(true)},
+      {E::WarningHiddenSelected, G::General, Bool(true)},
+      {E::WarningSaveUnsupported, G::General, Bool(true)},
+      {E::WarningOpenUnsupported, G::General, Bool(true)},
+      {E::PaintCoreErrorReporting, G::General, Bool(true)},
+      {E::MoveFps, G::Performance, Int(30)},
+      {E::TransformationFps, G::Performance, Int(30)},
+      {E::ToolCursor, G::Tools, Text("Default")},
+      {E::BrushSmoothingFor, G::Painting, Text("MouseAndTablet")},
+      {E::PenPressurePower, G::Painting, Int(100)},
+      {E::PenPressureMin, G::Painting, Int(0)},
+      {E::PenPressureMax, G::Painting, Int(100)},
+      {E::PenTablet, G::Painting, Text("AutoDetect")},
+      {E::UIFrameworkErrorReporting, G::General, Bool(false)},
+      {E::IconStyle, G::UserInterface, Text("Filled")},
+  };
+}
+
+const std::vector<TPreferencesDefault>& Defaults() {
+  static const std::vector<TPreferencesDefault> table = DefaultTable();
+  return table;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && xml::SameText(text.substr(0, prefix.size()), prefix);
+}
+
+bool SameAsciiNoCase(std::string_view a, std::string_view b) {
+  return xml::SameText(a, b);
+}
+
+bool TryHexByte(std::string_view two, uint8_t& value) {
+  const int hi = xml::HexDigit(two[0]), lo = xml::HexDigit(two[1]);
+  if (hi < 0 || lo < 0) return false;
+  value = static_cast<uint8_t>(hi * 16 + lo);
+  return true;
+}
+
+bool TryAsColorRGB8(const TValue& value, TColorRGB8& color) {
+  const std::string text = TValueHelper::AsText(value);
+  if (text.size() != 6) return false;
+  TColorRGB8 c{};
+  if (!TryHexByte(std::string_view(text).substr(0, 2), c.R) ||
+      !TryHexByte(std::string_view(text).substr(2, 2), c.G) ||
+      !TryHexByte(std::string_view(text).substr(4, 2), c.B))
+    return false;
+  color = c;
+  return true;
+}
+
+}  // namespace
+
+std::string SettingsDocumentVersion() {
+  return Format("%d.%d", VELVORIN_VERSION_MAJOR, VELVORIN_VERSION_MINOR);
+}
+
+std::string DefaultTempFolder() { return IncludeTrailingPathDelimiter(TempPath()); }
+
+TXMLDefinition TPreferencesXMLParser::GetDefinition() {
+  return {Format("<!-- Velvorin %s Preferences -->", SettingsDocumentVersion()),
+          "Velvorin-Preferences"};
+}
+
+TPreferences::TPreferences() {
+  for (const auto& d : Defaults()) {
+    TPreferencesValue v{d.Group, d.Default, d.Default};
+    if (d.Entry == E::TempDir) v.FDefault = v.FValue = TValue(DefaultTempFolder());
+    FEntries.emplace(d.Entry, std::move(v));
+  }
+}
+
+bool TPreferences::IsDeprecated(TPreferencesEntry entry) {
+  return StartsWithNoCase(EnumName(entry), "Deprecated");
+}
+
+TPreferencesGroup TPreferences::GroupOf(TPreferencesEntry entry) {
+  for (const auto& d : Defaults())
+    if (d.Entry == entry) return d.Group;
+  throw EPreferencesNotSupported("Deprecated entry");
+}
+
+TPreferencesValue& TPreferences::Stored(TPreferencesEntry entry) {
+  const auto it = FEntries.find(entry);
+  if (it == FEntries.end()) throw EPreferencesNotSupported("Deprecated entry");
+  return it->second;
+}
+
+bool TPreferences::LoadFrom(const std::string& fileName) {
+  FLog::Verbose("Loading preferences from %s", fileName);
+  if (!xml::FileExists(fileName)) {
+    FLog::Warning("Preferences file %s does not exist", fileName);
+    return false;
+  }
+  try {
+    TPreferencesXMLParser parser(fileName, true);
+    for (auto& [entry, stored] : FEntries) {
+      const std::string group = EnumName(stored.FGroup);
+      const std::string name = EnumName(entry);
+      TValue& value = stored.FValue;
+      if (IsString(value)) {
+        value = parser.ReadString(group, name, std::get<std::string>(value));
+      } else if (IsBoolean(value)) {
+        value = parser.ReadBool(group, name, std::get<bool>(value));
+      } else if (IsInteger(value)) {
+        int32_t i = parser.ReadInteger(group, name, std::get<int32_t>(value));
+        if (entry == E::MaxMemoryPercent) i = std::clamp(i, MinMemoryPercent, MaxMemoryPercent);
+        value = i;
+      }
+    }
+    return true;
+  } catch (const std::exception& e) {
+    FLog::Error(e, Format("Unknown error loading preferences from %s", fileName));
+    return false;
+  }
+}
+
+bool TPreferences::SaveTo(const std::string& fileName) {
+  FLog::Verbose("Saving preferences to %s", fileName);
+  try {
+    TPreferencesXMLParser parser(fileName, false);
+    for (const auto& [entry, stored] : FEntries) {
+      const std::string group = EnumName(stored.FGroup);
+      const std::string name = EnumName(entry);
+      const TValue& value = stored.FValue;
+      if (IsBoolean(value))
+        parser.WriteBool(group, name, std::get<bool>(value));
+      else if (IsInteger(value))
+        parser.WriteInteger(group, name, std::get<int32_t>(value));
+      else
+        parser.WriteString(group, name, TValueHelper::AsText(value));
+    }
+    parser.UpdateFile();
+    return true;
+  } catch (const std::exception& e) {
+    FLog::Error(e, Format("Unknown error saving preferences to %s", fileName));
+    return false;
+  }
+}
+
+TValue TPreferences::GetValue(TPreferencesEntry entry) { return Stored(entry).FValue; }
+
+void TPreferences::SetValue(TPreferencesEntry entry, const TValue& value) {
+  TPreferencesValue& stored = Stored(entry);
+  if (IsEmpty(value)) throw EPreferencesNotSupported("Unsupported value type");
+  stored.FValue = value;
+}
+
+TValue ColorRGB8ToValue(const TColorRGB8& color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X%02X%02X", color.R, color.G, color.B);
+  return TValue(std::string(text));
+}
+
+std::string TValueHelper::AsText(const TValue& value) {
+  if (const auto* s = std::get_if<std::string>(&value)) return *s;
+  if (const auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
+  if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+  return std::string();
+}
+
+TColorRGB8 TValueHelper::AsColorRGB8(const TValue& value) {
+  TColorRGB8 color{};
+  if (!TryAsColorRGB8(value, color))
+    throw EPreferencesConvertError(Format("'%s' is not a valid TColorRGB8 value", AsText(value)));
+  return color;
+}
+
+TColorRGB8 TValueHelper::AsColorRGB8Def(const TValue& value, const TColorRGB8& def) {
+  TColorRGB8 color = def;
+  TryAsColorRGB8(value, color);
+  return color;
+}
+
+int32_t TValueHelper::AsIntegerDef(const TValue& value, int32_t def) {
+  if (const auto* i = std::get_if<int32_t>(&value)) return *i;
+  if (const auto* s = std::get_if<std::string>(&value)) {
+    int64_t v;
+    if (xml::TryStrToInt64(*s, v) && v >= INT32_MIN && v <= INT32_MAX)
+      return static_cast<int32_t>(v);
+  }
+  return def;
+}
+
+bool TValueHelper::AsBooleanDef(const TValue& value, bool def) {
+  if (const auto* b = std::get_if<bool>(&value)) return *b;
+  if (const auto* i = std::get_if<int32_t>(&value)) return *i != 0;
+  if (const auto* s = std::get_if<std::string>(&value)) {
+    if (*s == "1" || SameAsciiNoCase(*s, "True")) return true;
+    if (*s == "0" || SameAsciiNoCase(*s, "False")) return false;
+  }
+  return def;
+}
+
+}  // namespace velvorin

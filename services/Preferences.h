@@ -1,0 +1,111 @@
+#pragma once
+// The user's application-wide settings, kept in memory and stored in
+// "Preferences.xml": one XML entry per group, one item per preference.
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/EnumNames.h"
+#include "services/Log.h"
+#include "services/interfaces/Preferences.h"
+#include "services/interfaces/Value.h"
+#include "services/xml/XMLParser.h"
+#include "tessel/ColorTypes.h"
+
+namespace velvorin {
+
+enum class TPreferencesGroup {
+  General,
+  UserInterface,
+  Performance,
+  FileHandling,
+  TransparencyUnits,
+  ProductUpdate,
+  Painting,
+  GuidesGrid,
+  Tools
+};
+VELVORIN_ENUM_NAMES(TPreferencesGroup, "General", "UserInterface", "Performance", "FileHandling",
+                    "TransparencyUnits", "ProductUpdate", "Painting", "GuidesGrid", "Tools");
+
+// GetValue or SetValue of a deprecated entry, or SetValue with an empty value.
+class EPreferencesNotSupported : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A preference text that is not of the form asked for.
+class EPreferencesConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TPreferencesXMLParser : public TXMLDocument<TCustomXMLParser, TPreferencesXMLParser> {
+ public:
+  using TXMLDocument::TXMLDocument;
+  static TXMLDefinition GetDefinition();
+};
+
+class TPreferencesValue {
+ public:
+  TPreferencesGroup FGroup = TPreferencesGroup::General;
+  TValue FDefault;
+  TValue FValue;
+};
+
+class TPreferences : public IPreferences {
+ public:
+  TPreferences();
+
+  bool LoadFrom(const std::string& fileName) override;
+  bool SaveTo(const std::string& fileName) override;
+  TValue GetValue(TPreferencesEntry entry) override;
+  void SetValue(TPreferencesEntry entry, const TValue& value) override;
+
+  // Entries whose names begin with "Deprecated" are neither stored nor offered.
+  static bool IsDeprecated(TPreferencesEntry entry);
+  static TPreferencesGroup GroupOf(TPreferencesEntry entry);
+  // The lowest and highest MaxMemoryPercent taken from a file; the tile engine
+  // cannot lock a single tile with a budget of nothing.
+  static constexpr int32_t MinMemoryPercent = 10;
+  static constexpr int32_t MaxMemoryPercent = 100;
+
+ private:
+  using FLog = TLog<TPreferences>;
+  TPreferencesValue& Stored(TPreferencesEntry entry);
+  std::map<TPreferencesEntry, TPreferencesValue> FEntries;
+};
+
+// "%d.%d" of the program's major and minor version, named in the comment line of
+// the settings documents.
+std::string SettingsDocumentVersion();
+// The temporary folder, with a trailing delimiter: TempDir's default.
+std::string DefaultTempFolder();
+
+// The preference text RRGGBB of a colour.
+TValue ColorRGB8ToValue(const TColorRGB8& color);
+
+// Typed readings of preference values.
+struct TValueHelper {
+  // The value as text: strings as they are, integers in decimal, Booleans as
+  // "True"/"False", the empty value as the empty text.
+  static std::string AsText(const TValue& value);
+  // EPreferencesConvertError "'%s' is not a valid TColorRGB8 value" unless the text
+  // is exactly six hexadecimal digits RRGGBB.
+  static TColorRGB8 AsColorRGB8(const TValue& value);
+  static TColorRGB8 AsColorRGB8Def(const TValue& value, const TColorRGB8& def);
+  // The enumeration value named by the text, letter case ignored; the caller's
+  // default for an empty text or one that names no value.
+  template <class T>
+  static T AsEnum(const TValue& value, T def) {
+    return EnumFromNameDef<T>(AsText(value), def);
+  }
+  // The integer, a text holding a decimal number, or def.
+  static int32_t AsIntegerDef(const TValue& value, int32_t def);
+  // The Boolean, an integer other than 0, a text "1"/"True" or "0"/"False" (letter
+  // case ignored), or def.
+  static bool AsBooleanDef(const TValue& value, bool def);
+};
+
+}  // namespace velvorin

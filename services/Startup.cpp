@@ -1,0 +1,43 @@
+#include "services/Startup.h"
+
+#include "platform/Folders.h"
+#include "platform/Format.h"
+#include "services/Preferences.h"
+
+namespace velvorin {
+
+namespace {
+
+std::string UserPreferencesFileName() {
+  const std::string versionFolder = Format("%d.0", VELVORIN_VERSION_MAJOR);
+  return PathCombine(PathCombine(PathCombine(UserDataHome(), "Velvorin"), versionFolder),
+                     "Preferences.xml");
+}
+
+}  // namespace
+
+TStartupPreferences::TStartupPreferences() : TStartupPreferences(UserPreferencesFileName()) {}
+
+TStartupPreferences::TStartupPreferences(const std::string& fileName) {
+  if (!xml::FileExists(fileName)) return;
+  // A damaged or unreadable file must not keep the program from starting: the
+  // users of these values fall back to their defaults.
+  try {
+    TPreferencesXMLParser parser(fileName, true);
+    const std::string group = EnumName(TPreferencesGroup::UserInterface);
+    for (TPreferencesEntry entry : {TPreferencesEntry::LanguageFile, TPreferencesEntry::IconStyle})
+      FValues[entry] = TValue(parser.ReadString(group, EnumName(entry), ""));
+  } catch (const std::exception& e) {
+    FValues.clear();
+    FLog::Error(e, Format("Cannot read the start-up preferences from %s", fileName));
+  }
+}
+
+TValue TStartupPreferences::GetValue(TPreferencesEntry entry) {
+  const auto it = FValues.find(entry);
+  if (it != FValues.end()) return it->second;
+  FLog::Error("Unsupported entry %s", EnumName(entry));
+  return TValue();
+}
+
+}  // namespace velvorin

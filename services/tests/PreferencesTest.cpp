@@ -1,0 +1,412 @@
+#include "services/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "services/Startup.h"
+#include "services/tests/SettingsTestSupport.h"
+
+namespace velvorin {
+
+enum class TTestAllocator { Default, Caching };
+VELVORIN_ENUM_NAMES(TTestAllocator, "Default", "Caching");
+
+namespace {
+
+using E = TPreferencesEntry;
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(FFolder); }
+  std::string File(const char* name = "Preferences.xml") const { return FFolder + "/" + name; }
+  void Write(const std::string& bytes, const char* name = "Preferences.xml") const {
+    std::ofstream(File(name), std::ios::binary) << bytes;
+  }
+  std::string Read(const char* name = "Preferences.xml") const {
+    std::ifstream in(File(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A preferences file with one group holding the given item lines.
+  void WriteGroup(const std::string& group, const std::vector<std::string>& items) const {
+    std::string text = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- x -->\r\n<Velvorin-Preferences>\r\n";
+    text += "\t<" + group;
+    for (const auto& item : items) text += "\r\n\t\t" + item;
+    text += ">\r\n\t</" + group + ">\r\n</Velvorin-Preferences>\r\n";
+    Write(text);
+  }
+  std::string FFolder = testing::MakeTestFolder("preferences");
+  testing::TCapturedLog FCapture;
+  std::vector<std::string>& FLog = FCapture.Lines();
+};
+
+TEST_F(PreferencesTest, DefaultsSaveInTheFileLayout) {
+  const std::string temp = DefaultTempFolder();
+  const std::vector<std::string> lines = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      "<!-- Velvorin 8.0 Preferences -->",
+      "<Velvorin-Preferences>",
+      "\t<Performance",
+      "\t\tTempDir=\"" + temp + "\"",
+      "\t\tMaxMemoryPercent=\"75\"",
+      "\t\tMemoryAllocator=\"Caching\"",
+      "\t\tHistoryCount=\"40\"",
+      "\t\tViewportLevels=\"1\"",
+      "\t\tBrushFps=\"30\"",
+      "\t\tMoveFps=\"30\"",
+      "\t\tTransformationFps=\"30\">",
+      "\t</Performance>",
+      "\t<UserInterface",
+      "\t\tStyle=\"System\"",
+      "\t\tScaleNewDocuments=\"1\"",
+      "\t\tSnapToBounds=\"1\"",
+      "\t\tQuickInfo=\"TopRight\"",
+      "\t\tLanguageFile=\"\"",
+      "\t\tFilterHidePreview=\"1\"",
+      "\t\tFilterFullPreview=\"1\"",
+      "\t\tIconStyle=\"Filled\">",
+      "\t</UserInterface>",
+      "\t<General",
+      "\t\tExtendedErrorReporting=\"0\"",
+      "\t\tLogging=\"0\"",
+      "\t\tResampleQuality=\"Linear\"",
+      "\t\tOverscroll=\"1\"",
+      "\t\tExportClipboard=\"1\"",
+      "\t\tImportClipboard=\"1\"",
+      "\t\tSavePalettesLayout=\"1\"",
+      "\t\tMigratePresets=\"1\"",
+      "\t\tWindowClick=\"NewDocument\"",
+      "\t\tFontPreview=\"1\"",
+      "\t\tWarningLayerLocked=\"1\"",
+      "\t\tWarningEmptyContent=\"1\"",
+      "\t\tWarningPurgeAll=\"1\"",
+      "\t\tWarningRecovery=\"1\"",
+      "\t\tWarningNoneSelected=\"1\"",
+      "\t\tWarningHiddenSelected=\"1\"",
+      "\t\tWarningSaveUnsupported=\"1\"",
+      "\t\tWarningOpenUnsupported=\"1\"",
+      "\t\tPaintCoreErrorReporting=\"1\"",
+      "\t\tUIFrameworkErrorReporting=\"0\">",
+      "\t</General>",
+      "\t<FileHandling",
+      "\t\tLowerCaseFileExtension=\"1\"",
+      "\t\tBackupBeforeSaving=\"1\"",
+      "\t\tMRUCount=\"20\"",
+      "\t\tVLDCompatability=\"0\"",
+      "\t\tDefaultOpenDir=\"\"",
+      "\t\tDefaultSaveDir=\"\"",
+      "\t\tRecoveryInfo=\"1\"",
+      "\t\tRecoveryInterval=\"Every10Minutes\">",
+      "\t</FileHandling>",
+      "\t<TransparencyUnits",
+      "\t\tDefaultUnit=\"Pixel\"",
+      "\t\tTransparencyGridSize=\"Default\"",
+      "\t\tTransparencyGridColor=\"Light\">",
+      "\t</TransparencyUnits>",
+      "\t<Tools",
+      "\t\tUseThirdMouseButton=\"1\"",
+      "\t\tMouseWheelZoom=\"1\"",
+      "\t\tMouseWheelInvert=\"0\"",
+      "\t\tTransformationFrame=\"1\"",
+      "\t\tToolCursor=\"Default\">",
+      "\t</Tools>",
+      "\t<ProductUpdate",
+      "\t\tAutomaticUpdate=\"1\"",
+      "\t\tUpdateChannel=\"Release\"",
+      "\t\tUpdateVerbose=\"0\">",
+      "\t</ProductUpdate>",
+      "\t<Painting",
+      "\t\tBrushOutlineStyle=\"Precise\"",
+      "\t\tBrushOutlinePainting=\"1\"",
+      "\t\tBrushCursor=\"Default\"",
+      "\t\tBrushSmoothing=\"1\"",
+      "\t\tBrushCloneSource=\"1\"",
+      "\t\tBrushIgnoreFirst=\"0\"",
+      "\t\tBrushLegacyResize=\"0\"",
+      "\t\tBrushSmoothingFor=\"MouseAndTablet\"",
+      "\t\tPenPressurePower=\"100\"",
+      "\t\tPenPressureMin=\"0\"",
+      "\t\tPenPressureMax=\"100\"",
+      "\t\tPenTablet=\"AutoDetect\">",
+      "\t</Painting>",
+      "\t<GuidesGrid",
+      "\t\tMirrorColor=\"90CC36\"",
+      "\t\tGridColor=\"4A84FF\"",
+      "\t\tGridSize=\"12\"",
+      "\t\tGuidesColor=\"4AFFFF\"",
+      "\t\tPerspectiveGridHColor=\"8080FF\"",
+      "\t\tPerspectiveGridVColor=\"8000FF\">",
+      "\t</GuidesGrid>",
+      "</Velvorin-Preferences>",
+  };
+  std::string expected = "\xEF\xBB\xBF";
+  for (const auto& line : lines) expected += line + "\r\n";
+
+  TPreferences prefs;
+  ASSERT_TRUE(prefs.SaveTo(File()));
+  EXPECT_EQ(Read(), expected);
+  size_t stored = 0;
+  for (const auto& line : lines) stored += line.find('=') != std::string::npos && line[1] == '\t';
+  EXPECT_EQ(stored, 73u);
+
+  TPreferences loaded;
+  for (size_t i = 0; i < EnumCount<E>(); ++i) {  // start from other values
+    const auto entry = static_cast<E>(i);
+    if (TPreferences::IsDeprecated(entry)) continue;
+    const TValue v = loaded.GetValue(entry);
+    if (IsString(v)) loaded.SetValue(entry, TValue(std::string("x")));
+    if (IsBoolean(v)) loaded.SetValue(entry, TValue(!std::get<bool>(v)));
+    if (IsInteger(v)) loaded.SetValue(entry, TValue(std::get<int32_t>(v) + 1));
+  }
+  ASSERT_TRUE(loaded.LoadFrom(File()));
+  for (size_t i = 0; i < EnumCount<E>(); ++i) {
+    const auto entry = static_cast<E>(i);
+    if (!TPreferences::IsDeprecated(entry)) {
+      EXPECT_EQ(loaded.GetValue(entry), prefs.GetValue(entry)) << EnumName(entry);
+    }
+  }
+  ASSERT_TRUE(loaded.SaveTo(File("again.xml")));
+  EXPECT_EQ(Read("again.xml"), expected);
+}
+
+TEST_F(PreferencesTest, ChangedValuesRoundTrip) {
+  TPreferences prefs;
+  prefs.SetValue(E::DefaultOpenDir, TValue(std::string("/home/a \"b\" <c> & d\te\r\nf")));
+  prefs.SetValue(E::Logging, TValue(true));
+  prefs.SetValue(E::PenPressureMin, TValue(-7));
+  prefs.SetValue(E::MRUCount, TValue(std::string("12")));  // the kind changes too
+  ASSERT_TRUE(prefs.SaveTo(File()));
+  EXPECT_NE(Read().find("MRUCount=\"12\""), std::string::npos);
+
+  TPreferences loaded;
+  ASSERT_TRUE(loaded.LoadFrom(File()));
+  EXPECT_EQ(loaded.GetValue(E::DefaultOpenDir), prefs.GetValue(E::DefaultOpenDir));
+  EXPECT_EQ(loaded.GetValue(E::Logging), TValue(true));
+  EXPECT_EQ(loaded.GetValue(E::PenPressureMin), TValue(-7));
+  EXPECT_EQ(loaded.GetValue(E::MRUCount), TValue(12));  // read back by the entry's own kind
+
+  prefs.SetValue(E::MRUCount, TValue(std::string("old")));
+  ASSERT_TRUE(prefs.LoadFrom(File()));  // a string entry reads the text as it is
+  EXPECT_EQ(prefs.GetValue(E::MRUCount), TValue(std::string("12")));
+}
+
+TEST_F(PreferencesTest, MissingFileKeepsDefaults) {
+  TPreferences prefs;
+  EXPECT_FALSE(prefs.LoadFrom(File()));
+  EXPECT_EQ(prefs.GetValue(E::MRUCount), TValue(20));
+  EXPECT_EQ(prefs.GetValue(E::IconStyle), TValue(std::string("Filled")));
+  ASSERT_EQ(FLog.size(), 1u);
+  EXPECT_EQ(FLog[0], "{TPreferences} Preferences file " + File() + " does not exist");
+}
+
+TEST_F(PreferencesTest, ReadsEachPreferenceOnlyFromItsGroup) {
+  Write(
+      "<?xml?>\r\n<!-- -->\r\n<Velvorin-Preferences>\r\n"
+      "\t<General\r\n\t\tMRUCount=\"3\"\r\n\t\tLogging=\"yes\"\r\n\t\tOverscroll=\"0\"\r\n"
+      "\t\tUnknownThing=\"1\"\r\n\t\tDeprecated1=\"1\">\r\n\t</General>\r\n"
+      "\t<fileHANDLING\r\n\t\tmrucount=\"abc\"\r\n\t\tBackupBeforeSaving=\"false\">\r\n"
+      "\t</fileHANDLING>\r\n</Velvorin-Preferences>\r\n");
+  TPreferences prefs;
+  ASSERT_TRUE(prefs.LoadFrom(File()));
+  EXPECT_EQ(prefs.GetValue(E::MRUCount), TValue(20));
+  EXPECT_EQ(prefs.GetValue(E::Logging), TValue(true));
+  EXPECT_EQ(prefs.GetValue(E::Overscroll), TValue(false));
+  EXPECT_EQ(prefs.GetValue(E::BackupBeforeSaving), TValue(true));
+
+  ASSERT_TRUE(prefs.SaveTo(File()));
+  EXPECT_EQ(Read().find("UnknownThing"), std::string::npos);
+  EXPECT_EQ(Read().find("Deprecated1"), std::string::npos);
+}
+
+TEST_F(PreferencesTest, MaxMemoryPercentIsClampedWhenRead) {
+  struct TCase {
+    const char* Text;
+    int32_t Expected;
+  } cases[] = {{"0", 10},   {"-5", 10},   {"-2147483648", 10}, {"9", 10},   {"10", 10},
+               {"50", 50},  {"100", 100}, {"150", 100},        {"abc", 75}, {"", 75}};
+  for (const auto& c : cases) {
+    WriteGroup("Performance", {std::string("MaxMemoryPercent=\"") + c.Text + "\""});
+    TPreferences prefs;
+    ASSERT_TRUE(prefs.LoadFrom(File()));
+    EXPECT_EQ(prefs.GetValue(E::MaxMemoryPercent), TValue(c.Expected)) << c.Text;
+  }
+}
+
+TEST_F(PreferencesTest, DeprecatedEntriesAndEmptyValuesAreRefused) {
+  TPreferences prefs;
+  EXPECT_TRUE(TPreferences::IsDeprecated(E::Deprecated1));
+  EXPECT_FALSE(TPreferences::IsDeprecated(E::IconStyle));
+  try {
+    prefs.GetValue(E::Deprecated1);
+    FAIL();
+  } catch (const EPreferencesNotSupported& e) {
+    EXPECT_STREQ(e.what(), "Deprecated entry");
+  }
+  EXPECT_THROW(prefs.SetValue(E::Deprecated1, TValue(1)), EPreferencesNotSupported);
+  EXPECT_THROW(prefs.GetValue(static_cast<E>(74)), EPreferencesNotSupported);
+  try {
+    prefs.SetValue(E::GridSize, TValue());
+    FAIL();
+  } catch (const EPreferencesNotSupported& e) {
+    EXPECT_STREQ(e.what(), "Unsupported value type");
+  }
+  EXPECT_EQ(prefs.GetValue(E::GridSize), TValue(12));
+}
+
+TEST_F(PreferencesTest, FailuresAreLoggedAndReported) {
+  TPreferences prefs;
+  EXPECT_FALSE(prefs.SaveTo(FFolder + "/missing/Preferences.xml"));
+  ASSERT_EQ(FLog.size(), 1u);
+  EXPECT_EQ(FLog[0].rfind("{TPreferences} Unknown error saving preferences to " + FFolder +
+                              "/missing/Preferences.xml: ",
+                          0),
+            0u)
+      << FLog[0];
+
+  // Too large to be a settings file: reading it fails.
+  Write("");
+  std::filesystem::resize_file(File(), 300u << 20);
+  FLog.clear();
+  EXPECT_FALSE(prefs.LoadFrom(File()));
+  ASSERT_EQ(FLog.size(), 1u);
+  EXPECT_EQ(FLog[0].rfind("{TPreferences} Unknown error loading preferences from ", 0), 0u);
+}
+
+TEST_F(PreferencesTest, DamagedFilesLoadWhatTheyCan) {
+  TPreferences original;
+  original.SetValue(E::LanguageFile, TValue(std::string("Velvorin-de_DE.lng")));
+  ASSERT_TRUE(original.SaveTo(File()));
+  const std::string good = Read();
+  std::mt19937 random(73);
+  const char specials[] = {'<', '>', '"', '=', '\t', '\r', '\n', '&', '0', '-', '\0', '\xFF'};
+  for (int round = 0; round < 500; ++round) {
+    std::string bad = good;
+    if (round % 3 == 0) {
+      bad.resize(random() % good.size());
+    } else {
+      for (int k = 1 + static_cast<int>(random() % 6); k > 0 && !bad.empty(); --k) {
+        const size_t at = random() % bad.size();
+        if (random() % 2) bad[at] = specials[random() % sizeof specials];
+        else bad.erase(at, 1 + random() % 40);
+      }
+    }
+    Write(bad);
+    TPreferences prefs;
+    prefs.LoadFrom(File());
+    for (size_t i = 0; i < EnumCount<E>(); ++i) {
+      const auto entry = static_cast<E>(i);
+      if (TPreferences::IsDeprecated(entry)) continue;
+      const TValue v = prefs.GetValue(entry);
+      EXPECT_EQ(v.index(), original.GetValue(entry).index()) << EnumName(entry);
+    }
+    const auto percent = std::get<int32_t>(prefs.GetValue(E::MaxMemoryPercent));
+    EXPECT_GE(percent, TPreferences::MinMemoryPercent);
+    EXPECT_LE(percent, TPreferences::MaxMemoryPercent);
+    TStartupPreferences startup(File());
+    startup.GetValue(E::LanguageFile);
+  }
+}
+
+TEST(PreferencesValueTest, EnumerationsReadFromText) {
+  struct TCase {
+    const char* Text;
+    TTestAllocator Expected;
+  } cases[] = {
+      {"Caching", TTestAllocator::Caching}, {"caching", TTestAllocator::Caching},
+      {"CACHING", TTestAllocator::Caching}, {"Default", TTestAllocator::Default},
+      {"", TTestAllocator::Default},        {"Cach", TTestAllocator::Default},
+      {"Cachingx", TTestAllocator::Default}, {" Caching", TTestAllocator::Default},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TValueHelper::AsEnum(TValue(std::string(c.Text)), TTestAllocator::Default),
+              c.Expected)
+        << c.Text;
+    // The caller's default, not the first value, stands for a bad text.
+    if (c.Expected == TTestAllocator::Default && *c.Text != 'D') {
+      EXPECT_EQ(TValueHelper::AsEnum(TValue(std::string(c.Text)), TTestAllocator::Caching),
+                TTestAllocator::Caching)
+          << c.Text;
+    }
+  }
+  EXPECT_EQ(TValueHelper::AsEnum(TValue(), TTestAllocator::Caching), TTestAllocator::Caching);
+  EXPECT_EQ(TValueHelper::AsEnum(TValue(1), TTestAllocator::Default), TTestAllocator::Default);
+}
+
+TEST(PreferencesValueTest, Colors) {
+  EXPECT_EQ(ColorRGB8ToValue(TColorRGB8{0x36, 0xCC, 0x90}), TValue(std::string("90CC36")));
+  const TColorRGB8 c = TValueHelper::AsColorRGB8(TValue(std::string("4a84Ff")));
+  EXPECT_EQ(c.R, 0x4A);
+  EXPECT_EQ(c.G, 0x84);
+  EXPECT_EQ(c.B, 0xFF);
+  for (const char* bad : {"", "4A84F", "4A84FF0", "GG0000", "-10000", " 4A84F"}) {
+    try {
+      TValueHelper::AsColorRGB8(TValue(std::string(bad)));
+      ADD_FAILURE() << bad;
+    } catch (const EPreferencesConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid TColorRGB8 value");
+    }
+    const TColorRGB8 d = TValueHelper::AsColorRGB8Def(TValue(std::string(bad)), TColorRGB8{1, 2, 3});
+    EXPECT_EQ(d.R, 3) << bad;
+  }
+  EXPECT_THROW(TValueHelper::AsColorRGB8(TValue(true)), EPreferencesConvertError);
+  EXPECT_EQ(TValueHelper::AsColorRGB8(TValue(123456)).R, 0x12);  // the text of the number
+}
+
+TEST(PreferencesValueTest, TypedReadings) {
+  EXPECT_EQ(TValueHelper::AsIntegerDef(TValue(5), 1), 5);
+  EXPECT_EQ(TValueHelper::AsIntegerDef(TValue(std::string("12")), 1), 12);
+  EXPECT_EQ(TValueHelper::AsIntegerDef(TValue(std::string("x")), 1), 1);
+  EXPECT_EQ(TValueHelper::AsIntegerDef(TValue(std::string("4294967297")), 1), 1);
+  EXPECT_EQ(TValueHelper::AsIntegerDef(TValue(true), 1), 1);
+  EXPECT_TRUE(TValueHelper::AsBooleanDef(TValue(std::string("TRUE")), false));
+  EXPECT_FALSE(TValueHelper::AsBooleanDef(TValue(std::string("0")), true));
+  EXPECT_TRUE(TValueHelper::AsBooleanDef(TValue(std::string("maybe")), true));
+  EXPECT_FALSE(TValueHelper::AsBooleanDef(TValue(0), true));
+  EXPECT_EQ(TValueHelper::AsText(TValue(-3)), "-3");
+  EXPECT_EQ(TValueHelper::AsText(TValue(false)), "False");
+}
+
+// --- start-up preferences ---
+
+TEST_F(PreferencesTest, StartupPreferencesReadTheRawTexts) {
+  WriteGroup("userinterface", {"LanguageFile=\"Velvorin-de_DE.lng\"", "IconStyle=\"colored\"",
+                               "Logging=\"1\""});
+  TStartupPreferences prefs(File());
+  EXPECT_EQ(prefs.GetValue(E::LanguageFile), TValue(std::string("Velvorin-de_DE.lng")));
+  EXPECT_EQ(prefs.GetValue(E::IconStyle), TValue(std::string("colored")));
+  EXPECT_TRUE(FLog.empty());
+  EXPECT_TRUE(IsEmpty(prefs.GetValue(E::Logging)));
+  EXPECT_EQ(FLog, std::vector<std::string>{"{TStartupPreferences} Unsupported entry Logging"});
+}
+
+TEST_F(PreferencesTest, StartupPreferencesWithoutKeysAreEmptyTexts) {
+  WriteGroup("UserInterface", {"LanguageFile=\"\""});
+  TStartupPreferences prefs(File());
+  EXPECT_EQ(prefs.GetValue(E::LanguageFile), TValue(std::string()));
+  EXPECT_EQ(prefs.GetValue(E::IconStyle), TValue(std::string()));
+  EXPECT_TRUE(FLog.empty());
+}
+
+TEST_F(PreferencesTest, StartupPreferencesWithoutUsableFile) {
+  {
+    TStartupPreferences missing(File());
+    EXPECT_TRUE(IsEmpty(missing.GetValue(E::LanguageFile)));
+    EXPECT_EQ(FLog, std::vector<std::string>{
+                        "{TStartupPreferences} Unsupported entry LanguageFile"});
+  }
+  // An unreadable file is logged and then treated as missing.
+  Write("");
+  std::filesystem::resize_file(File(), 300u << 20);
+  FLog.clear();
+  TStartupPreferences unreadable(File());
+  ASSERT_EQ(FLog.size(), 1u);
+  EXPECT_EQ(FLog[0].rfind("{TStartupPreferences} Cannot read the start-up preferences from ", 0),
+            0u);
+  EXPECT_TRUE(IsEmpty(unreadable.GetValue(E::IconStyle)));
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -1,0 +1,62 @@
+#include "app/ProgramMain.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/LocalInstanceChannel.h"
+#include "platform/ui/QtApplication.h"
+#include "services/Application.h"
+#include "services/Logging.h"
+#include "services/Registration.h"
+#include "services/StartupRegistration.h"
+#include "services/TypesRegistry.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/SingleInstance.h"
+#include "tessel/Logger.h"
+#include "ui/mainwindow/forms/Registration.h"
+#include "ui/mainwindow/forms/StartupForm.h"
+
+namespace velvorin {
+
+void RegisterProgramTypes() {
+  TTypesRegistry::Add<IInstanceChannel, TLocalInstanceChannel>().AsSingleton();
+  RegisterServicesTypes();
+  RegisterStartupTypes();
+  RegisterMainWindowFormsTypes();
+}
+
+int ProgramMain(int argc, char** argv) {
+  // The application logger replaces the engine's default one before anything logs;
+  // it writes nothing until start-up configures it.
+  InstallApplicationLogger();
+  RegisterProgramTypes();
+
+  TQtApplication application(argc, argv);
+  TApplicationHelper::SetArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  TApplicationHelper::BuildContainer();
+  TContainer& container = TApplicationHelper::Container();
+
+  if (!container.Resolve<ISingleInstance>()->IsFirst(true)) {
+    // A second copy never reaches the step that configures logging: its one line
+    // goes to the debug output.
+    logging::TLog::Configure({TLogMsgDestination::Console},
+                             {TTesselLoggerSeverity::Error, TTesselLoggerSeverity::Warning}, {});
+    TTesselLogger::Warning("There is already another instance running");
+    return 0;
+  }
+
+  if (container.IsRegistered<ILocalization>()) container.Resolve<ILocalization>()->Initialize();
+  QApplication::setApplicationName(QString::fromUtf8(ProductName));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(ProductName));
+  TApplicationHelper::SetState(TApplicationState::Starting);
+
+  auto* splash = new TStartupForm(container.Resolve<TContainer>());
+  splash->setAttribute(Qt::WA_DeleteOnClose);
+  splash->show();
+  const int exitCode = QApplication::exec();
+
+  TApplicationHelper::SetState(TApplicationState::Finalizing);
+  return exitCode;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,14 @@
+#pragma once
+// The program's entry routine.
+namespace velvorin {
+
+// Registers every folder's types, builds the container, refuses a second copy
+// (handing it over to the first), shows the splash window that runs start-up and
+// runs the event loop. Returns the process exit code: 0 after a normal run or a
+// hand-over to the first copy.
+int ProgramMain(int argc, char** argv);
+
+// Adds every folder's registrations to the types registry, in subsystem order.
+void RegisterProgramTypes();
+
+}  // namespace velvorin

@@ -1,0 +1,24 @@
+#include "ui/mainwindow/forms/ErrorBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/Thread.h"
+#include "platform/ui/ModalPolicy.h"
+#include "services/Application.h"
+#include "services/Log.h"
+
+namespace velvorin {
+
+void TErrorBox::ShowErrorMessage(const std::string& message) {
+  TLog<TErrorBox>::Info("Showing");
+  Synchronize([&message] {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;  // no windows in this process
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ProductName),
+                    QString::fromStdString(message), QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    ExecModal(box);
+  });
+}
+
+}  // namespace velvorin

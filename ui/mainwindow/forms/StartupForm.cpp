@@ -1,0 +1,150 @@
+#include "ui/mainwindow/forms/StartupForm.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/Thread.h"
+#include "platform/ui/Screenshot.h"
+#include "services/Application.h"
+#include "services/Log.h"
+#include "services/SingleInstance.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/SingleInstance.h"
+
+namespace velvorin {
+
+using TLogger = TLog<TStartupForm>;
+
+TStartupForm::TStartupForm(std::shared_ptr<TContainer> container, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      FContainer(std::move(container)),
+      FMessenger(FContainer->Resolve<IMessenger>()),
+      FErrorHandler(FContainer->Resolve<IErrorHandler>()) {
+  setObjectName(QStringLiteral("StartupForm"));
+  setWindowTitle(QString::fromUtf8(ProductName));
+  setFixedSize(ClientWidth, ClientHeight);
+  setCursor(Qt::WaitCursor);
+
+  FStatusLabel = new QLabel(this);
+  FStatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  FStatusLabel->setGeometry(8, ClientHeight - 17 - 24, ClientWidth - 16, 24);
+  FStatusLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  FStatusLabel->setWordWrap(false);
+  QPalette palette = FStatusLabel->palette();
+  palette.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xEC));
+  FStatusLabel->setPalette(palette);
+  FStatusLabel->setText(QString::fromStdString(Translate("Initializing Application")));
+
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  FMessageSubscriptions.Subscribe(*FMessenger, MakeListener(this, &TStartupForm::OnStatusChanged),
+                                  {MessageClassOf<TStartupShutdownStatusChangedMessage>()});
+}
+
+TStartupForm::~TStartupForm() { FMessageSubscriptions.Unsubscribe(*FMessenger); }
+
+std::string TStartupForm::Translate(const std::string& text) {
+  if (!FContainer->IsRegistered<ILocalization>()) return text;
+  return FContainer->Resolve<ILocalization>()->TranslateText(text);
+}
+
+QString TStartupForm::StatusText() const { return FStatusLabel->text(); }
+
+void TStartupForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FStartingUp) return;
+  FStartingUp = true;
+  QPointer<TStartupForm> self(this);
+  RunTask([self] {
+    Synchronize([self] {
+      if (self) self->update();
+    });
+  });
+  RunTask([self] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(StartupDelayMilliseconds));
+    Synchronize([self] {
+      if (self) self->RunStartup();
+    });
+  });
+}
+
+void TStartupForm::RunStartup() {
+  TLogger::Verbose("Starting up...");
+  FContainer->Resolve<IStartupShutdown>()->Startup();
+  ShowMainForm();
+}
+
+void TStartupForm::OnStatusChanged(const void*, const TStartupShutdownStatusChangedMessage& message) {
+  QPointer<TStartupForm> self(this);
+  const std::string text = message.ValueA();
+  const bool addDot = message.ValueB();
+  Synchronize([self, text, addDot] {
+    if (self) self->UpdateStatus(text, addDot);
+  });
+}
+
+void TStartupForm::UpdateStatus(const std::string& text, bool addDot) {
+  QString status = QString::fromStdString(Translate(text));
+  if (addDot) {
+    ++FDotCount;
+    status += QString(FDotCount, QLatin1Char('.'));
+  }
+  FStatusLabel->setText(status);
+  repaint();
+  QCoreApplication::processEvents();
+  SaveScreenshotIfRequested();
+}
+
+void TStartupForm::ShowMainForm() {
+  try {
+    TLogger::Verbose("Startup finished, showing mainform");
+    hide();
+    TApplicationHelper::SetState(TApplicationState::Running);
+    if (!FContainer->IsRegistered<IMainFormCreator>())
+      throw std::logic_error("The main window is not implemented");
+    QWidget* mainForm = FContainer->Resolve<IMainFormCreator>()->CreateMainForm();
+    mainForm->show();
+    // The main window listens now: arguments other copies handed over so far follow.
+    if (auto single = std::dynamic_pointer_cast<TSingleInstance>(FContainer->Resolve<ISingleInstance>()))
+      single->StartDelivery();
+    close();
+    deleteLater();
+  } catch (const std::exception& e) {
+    TLogger::Error(e, "Failed to show the main window");
+    FErrorHandler->ShowError(TErrorCode::StartupShowMainForm);
+    QCoreApplication::exit(ExitCodeClosedOnError);
+  }
+}
+
+void TStartupForm::paintEvent(QPaintEvent*) {
+  // The splash picture: the shared images service does not exist yet, so it is
+  // drawn here.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient gradient(0, 0, ClientWidth, ClientHeight);
+  gradient.setColorAt(0.0, QColor(0x2B, 0x1F, 0x3A));
+  gradient.setColorAt(1.0, QColor(0x12, 0x3A, 0x4A));
+  painter.fillRect(rect(), gradient);
+  QFont title = font();
+  title.setPointSize(34);
+  title.setBold(true);
+  painter.setFont(title);
+  painter.setPen(QColor(0xF4, 0xEE, 0xE0));
+  painter.drawText(QRect(0, 110, ClientWidth, 70), Qt::AlignCenter, QString::fromUtf8(ProductName));
+  QFont version = font();
+  version.setPointSize(12);
+  painter.setFont(version);
+  painter.setPen(QColor(0xC8, 0xC0, 0xB0));
+  painter.drawText(QRect(0, 180, ClientWidth, 30), Qt::AlignCenter, QStringLiteral("8.0"));
+}
+
+}  // namespace velvorin

@@ -1,0 +1,68 @@
+#pragma once
+// The splash window: the program's first window. Once on screen it runs the
+// start-up steps on the main thread, shows their progress, then creates the main
+// window and goes away.
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/Container.h"
+#include "services/Subscriptions.h"
+#include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/Messenger.h"
+#include "services/interfaces/StartupShutdown.h"
+
+class QLabel;
+
+namespace velvorin {
+
+// Creates the main window; registered by the main window's folder. The window is
+// shown by the caller and owned by the application (it deletes itself on close).
+class IMainFormCreator {
+ public:
+  virtual ~IMainFormCreator() = default;
+  virtual QWidget* CreateMainForm() = 0;
+};
+
+class TStartupForm : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int ClientWidth = 520;
+  static constexpr int ClientHeight = 350;
+  // Time the event loop gets to put the splash on screen before start-up begins.
+  static constexpr int StartupDelayMilliseconds = 250;
+
+  explicit TStartupForm(std::shared_ptr<TContainer> container, QWidget* parent = nullptr);
+  ~TStartupForm() override;
+
+  // Shows the translated text, with one more dot when addDot (the dots are never
+  // reset), and lets the event loop repaint while the main thread is busy.
+  void UpdateStatus(const std::string& text, bool addDot);
+  QString StatusText() const;
+
+  // Runs the start-up steps and hands over to the main window (the second pool
+  // task's main-thread part).
+  void RunStartup();
+  // Hides the splash, sets Running, creates and shows the main window and closes
+  // the splash. A failure is shown as StartupShowMainForm and ends the event loop
+  // with a failure code: without a main window the program has nothing to run.
+  void ShowMainForm();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void OnStatusChanged(const void* sender, const TStartupShutdownStatusChangedMessage& message);
+  std::string Translate(const std::string& text);
+
+  std::shared_ptr<TContainer> FContainer;
+  std::shared_ptr<IMessenger> FMessenger;
+  std::shared_ptr<IErrorHandler> FErrorHandler;
+  TMessengerSubscriptions FMessageSubscriptions;
+  bool FStartingUp = false;
+  int FDotCount = 0;
+  QLabel* FStatusLabel = nullptr;
+};
+
+}  // namespace velvorin

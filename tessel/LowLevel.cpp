@@ -16,7 +16,8 @@ void MoveDefault(const void* source, void* dest, std::ptrdiff_t count) {
 }
 
 // Long runs on a 4-byte aligned target: single cells up to the next 16-byte boundary
-// (four when already on one), then 16-byte blocks, then the remaining cells.
+// (four when already on one), then 16-byte blocks, then the remaining cells. Other
+// targets are written cell by cell.
 void Fill32Default(void* dest, std::ptrdiff_t count, uint32_t value) {
   auto* p = static_cast<uint32_t*>(dest);
 #if defined(__SSE2__)
@@ -30,6 +31,10 @@ void Fill32Default(void* dest, std::ptrdiff_t count, uint32_t value) {
     for (; count >= 4; count -= 4, p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), block);
   }
 #endif
+  if ((reinterpret_cast<uintptr_t>(p) & 3) != 0) {
+    for (; count > 0; --count, ++p) std::memcpy(p, &value, sizeof value);
+    return;
+  }
   for (; count > 0; --count) *p++ = value;
 }
 

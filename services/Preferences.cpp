@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/Format.h"
-#include "platform/Folders.h"
+#include "services/ApplicationFolders.h"
 
 namespace velvorin {
 
@@ -137,21 +137,15 @@ bool TryAsColorRGB8(const TValue& value, TColorRGB8& color) {
 
 }  // namespace
 
-std::string SettingsDocumentVersion() {
-  return Format("%d.%d", VELVORIN_VERSION_MAJOR, VELVORIN_VERSION_MINOR);
-}
-
-std::string DefaultTempFolder() { return IncludeTrailingPathDelimiter(TempPath()); }
-
 TXMLDefinition TPreferencesXMLParser::GetDefinition() {
-  return {Format("<!-- Velvorin %s Preferences -->", SettingsDocumentVersion()),
+  return {Format("<!-- Velvorin %s Preferences -->", GetMajorMinorVersion()),
           "Velvorin-Preferences"};
 }
 
 TPreferences::TPreferences() {
   for (const auto& d : Defaults()) {
     TPreferencesValue v{d.Group, d.Default, d.Default};
-    if (d.Entry == E::TempDir) v.FDefault = v.FValue = TValue(DefaultTempFolder());
+    if (d.Entry == E::TempDir) v.FDefault = v.FValue = TValue(GetTempFolder());
     FEntries.emplace(d.Entry, std::move(v));
   }
 }

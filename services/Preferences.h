@@ -77,12 +77,6 @@ class TPreferences : public IPreferences {
   std::map<TPreferencesEntry, TPreferencesValue> FEntries;
 };
 
-// "%d.%d" of the program's major and minor version, named in the comment line of
-// the settings documents.
-std::string SettingsDocumentVersion();
-// The temporary folder, with a trailing delimiter: TempDir's default.
-std::string DefaultTempFolder();
-
 // The preference text RRGGBB of a colour.
 TValue ColorRGB8ToValue(const TColorRGB8& color);
 

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "platform/Format.h"
-#include "services/Preferences.h"
+#include "services/ApplicationFolders.h"
 
 namespace velvorin {
 
@@ -19,7 +19,7 @@ std::mutex& SessionLock() {
 }  // namespace
 
 TXMLDefinition TSessionXMLParser::GetDefinition() {
-  return {Format("<!-- Velvorin %s Session -->", SettingsDocumentVersion()), "Velvorin-Session"};
+  return {Format("<!-- Velvorin %s Session -->", GetMajorMinorVersion()), "Velvorin-Session"};
 }
 
 TSessionStore::TSessionStore() = default;

@@ -1,22 +1,12 @@
 #include "services/Startup.h"
 
-#include "platform/Folders.h"
+#include "services/ApplicationFolders.h"
 #include "platform/Format.h"
 #include "services/Preferences.h"
 
 namespace velvorin {
 
-namespace {
-
-std::string UserPreferencesFileName() {
-  const std::string versionFolder = Format("%d.0", VELVORIN_VERSION_MAJOR);
-  return PathCombine(PathCombine(PathCombine(UserDataHome(), "Velvorin"), versionFolder),
-                     "Preferences.xml");
-}
-
-}  // namespace
-
-TStartupPreferences::TStartupPreferences() : TStartupPreferences(UserPreferencesFileName()) {}
+TStartupPreferences::TStartupPreferences() : TStartupPreferences(GetPreferencesFileName()) {}
 
 TStartupPreferences::TStartupPreferences(const std::string& fileName) {
   if (!xml::FileExists(fileName)) return;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 
+#include "platform/tests/EnvOverride.h"
+#include "services/ApplicationFolders.h"
 #include "services/Startup.h"
 #include "services/tests/SettingsTestSupport.h"
 
@@ -44,7 +46,7 @@ class PreferencesTest : public ::testing::Test {
 };
 
 TEST_F(PreferencesTest, DefaultsSaveInTheFileLayout) {
-  const std::string temp = DefaultTempFolder();
+  const std::string temp = GetTempFolder();
   const std::vector<std::string> lines = {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
       "<!-- Velvorin 8.0 Preferences -->",
@@ -406,6 +408,22 @@ TEST_F(PreferencesTest, StartupPreferencesWithoutUsableFile) {
   EXPECT_EQ(FLog[0].rfind("{TStartupPreferences} Cannot read the start-up preferences from ", 0),
             0u);
   EXPECT_TRUE(IsEmpty(unreadable.GetValue(E::IconStyle)));
+}
+
+TEST_F(PreferencesTest, StartupPreferencesReadTheUsersFile) {
+  {
+    TEnvOverride data("XDG_DATA_HOME", FFolder.c_str());
+    InitializeApplicationFolders();
+    std::filesystem::create_directories(GetUserDataFolder());
+    TPreferences prefs;
+    prefs.SetValue(E::IconStyle, TValue(std::string("Colored")));
+    ASSERT_TRUE(prefs.SaveTo(GetPreferencesFileName()));
+    TStartupPreferences startup;
+    EXPECT_EQ(startup.GetValue(E::IconStyle), TValue(std::string("Colored")));
+    EXPECT_EQ(startup.GetValue(E::LanguageFile), TValue(std::string()));
+    EXPECT_TRUE(FLog.empty());
+  }
+  InitializeApplicationFolders();  // back to the roots of the test environment
 }
 
 }  // namespace

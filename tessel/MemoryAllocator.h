@@ -42,9 +42,8 @@ class TTesselCustomMemoryAllocator {
   int64_t MaxSize() const { return FMaxSize; }
   int64_t Allocated() const { return FAllocated.load(std::memory_order_acquire); }
 
-  // The budget is the tile cache's usable size of the process-wide memory manager;
-  // without a manager it is MaxSize. A source set here takes precedence (tests, or a
-  // cache that is not the manager's).
+  // The memory manager points the budget at its tile cache's usable size; without a
+  // source the budget is MaxSize.
   void SetBudgetSource(TBudgetFunc source) { FBudgetSource = std::move(source); }
   int64_t Budget() const;
 

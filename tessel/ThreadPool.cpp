@@ -1,10 +1,10 @@
 #include "tessel/ThreadPool.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
+
+#include "platform/Thread.h"
 
 namespace velvorin {
 
@@ -13,13 +13,6 @@ namespace {
 thread_local const TTesselThreadPool* GCurrentPool = nullptr;
 
 }  // namespace
-
-int TesselProcessorCount() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 // One parallel loop. Iterations are handed out one at a time through Next; Done counts
 // finished (or skipped) iterations, and the caller waits until it reaches Count.
@@ -117,7 +110,7 @@ void TTesselThreadPool::ParallelFor(int64_t count, const TIterationProc& proc) {
 }
 
 TTesselThreadPool& TesselThreadPool() {
-  static TTesselThreadPool pool(TesselProcessorCount());
+  static TTesselThreadPool pool(ProcessorCount());
   return pool;
 }
 

@@ -14,9 +14,6 @@
 
 namespace velvorin {
 
-// Processors this process may run on (sched_getaffinity), at least 1.
-int TesselProcessorCount();
-
 class TTesselThreadPool {
  public:
   using TIterationProc = std::function<void(int64_t)>;
@@ -49,7 +46,7 @@ class TTesselThreadPool {
   bool FStopping = false;
 };
 
-// The engine pool, sized to the processor count.
+// The engine pool, one worker per processor this process may run on.
 TTesselThreadPool& TesselThreadPool();
 
 }  // namespace velvorin

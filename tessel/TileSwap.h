@@ -69,8 +69,8 @@ class TTesselTileSwap {
   // Charges (positive) or returns (negative) fixed memory to the tile cache.
   using TMemoryChargeProc = std::function<void(int64_t bytes)>;
 
-  // swapFile is the base path (folder and name); no file is created yet. Without a
-  // charge procedure, file records are charged to the process-wide tile cache.
+  // swapFile is the base path (folder and name); no file is created yet. The tile
+  // cache passes a charge procedure for the file records; without one nothing is charged.
   explicit TTesselTileSwap(const std::string& swapFile, TTesselTileSwapLimits limits = {},
                            TMemoryChargeProc charge = {});
   // Closes and deletes every file. Failures are logged, never raised, and the

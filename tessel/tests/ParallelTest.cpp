@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/Thread.h"
 #include "tessel/Configuration.h"
 #include "tessel/ThreadPool.h"
 
@@ -158,8 +159,7 @@ TEST(ForEachTileTest, RaisingProcReleasesItsTileAndReachesTheCaller) {
 }
 
 TEST(ThreadPoolTest, EnginePoolHasOneWorkerPerProcessor) {
-  EXPECT_GE(TesselProcessorCount(), 1);
-  EXPECT_EQ(TesselThreadPool().WorkerCount(), TesselProcessorCount());
+  EXPECT_EQ(TesselThreadPool().WorkerCount(), ProcessorCount());
   EXPECT_FALSE(TesselThreadPool().IsWorkerThread());
 }
 

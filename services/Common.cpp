@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Folders.h"
 #include "platform/Format.h"
 #include "services/FastMath.h"
 #include "services/Log.h"
@@ -85,6 +86,20 @@ bool HasScheme(const std::string& s, std::string_view scheme) {
   return true;
 }
 
+// Folder part of a file name including its trailing "/"; empty for a bare name.
+std::string ExtractFilePath(std::string_view FileName) {
+  const size_t slash = FileName.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(FileName.substr(0, slash + 1));
+}
+
+// The extension with its dot; empty when the name has none.
+std::string ExtractFileExt(std::string_view FileName) {
+  const size_t dot = FileName.rfind('.');
+  const size_t slash = FileName.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  return std::string(FileName.substr(dot));
+}
+
 }  // namespace
 
 std::string ReplaceInvalidFileNameChars(std::string_view S, std::string_view Extra) {
@@ -100,23 +115,6 @@ std::string ReplaceInvalidFileNameChars(std::string_view S, std::string_view Ext
 }
 
 std::string MakeValidFileName(std::string_view S) { return ReplaceInvalidFileNameChars(S); }
-
-std::string ExtractFilePath(std::string_view FileName) {
-  const size_t slash = FileName.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(FileName.substr(0, slash + 1));
-}
-
-std::string ExtractFileName(std::string_view FileName) {
-  const size_t slash = FileName.rfind('/');
-  return std::string(slash == std::string_view::npos ? FileName : FileName.substr(slash + 1));
-}
-
-std::string ExtractFileExt(std::string_view FileName) {
-  const size_t dot = FileName.rfind('.');
-  const size_t slash = FileName.rfind('/');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-  return std::string(FileName.substr(dot));
-}
 
 bool SameFolder(std::string_view A, std::string_view B) {
   // The folder parts end in "/", so "/a/bc/" does not count as lying in "/a/b/".

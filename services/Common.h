@@ -55,11 +55,4 @@ bool ClearReadOnly(const std::string& FileName);
 // other target is refused, so no file is ever executed through here.
 bool ShellOpen(const std::string& FileName);
 
-// Folder part of a file name including its trailing "/"; empty for a bare name.
-std::string ExtractFilePath(std::string_view FileName);
-// The file name without its folder.
-std::string ExtractFileName(std::string_view FileName);
-// The extension with its dot; empty when the name has none.
-std::string ExtractFileExt(std::string_view FileName);
-
 }  // namespace velvorin

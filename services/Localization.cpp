@@ -1,33 +1,17 @@
 #include "services/Localization.h"
 
-#include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
+#include "platform/Folders.h"
 #include "services/Log.h"
 
 namespace velvorin {
 
 namespace {
 
-bool FileExists(const std::string& fileName) {
-  struct stat st;
-  return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string ProgramLocalesFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "Locales";
-  std::string exe(path, static_cast<size_t>(n));
-  return exe.substr(0, exe.rfind('/') + 1) + "Locales";
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder.back() == '/') return folder + name;
-  return folder + "/" + name;
+  return PathCombine(ExtractFileDir(ExecutableFile()), "Locales");
 }
 
 }  // namespace
@@ -66,11 +50,11 @@ void TLocalization::Initialize() {
     if (FPreferences) {
       const TValue value = FPreferences->GetValue(TPreferencesEntry::LanguageFile);
       if (const auto* name = std::get_if<std::string>(&value); name && !name->empty()) {
-        chosen = JoinPath(folder, *name);
+        chosen = PathCombine(folder, *name);
       }
     }
     if (chosen.empty() || !FileExists(chosen)) {
-      chosen = JoinPath(folder, DefaultLanguageFileName(UserLocale()));
+      chosen = PathCombine(folder, DefaultLanguageFileName(UserLocale()));
     }
     FLanguageFile = chosen;
     TLog<TLocalization>::Info("Using language file %s", FLanguageFile);

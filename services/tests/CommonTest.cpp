@@ -69,10 +69,6 @@ TEST(CommonTest, FileNameCharacters) {
   EXPECT_EQ(MakeValidFileName("a/b:c"), "a_b:c");
   EXPECT_EQ(MakeValidFileName(std::string("a\0b", 3)), "a_b");
   EXPECT_EQ(ReplaceInvalidFileNameChars("a b\xC3\xA4x", " \xC3\xA4"), "a_b_x");
-  EXPECT_EQ(ExtractFilePath("/a/b/c.png"), "/a/b/");
-  EXPECT_EQ(ExtractFileName("/a/b/c.png"), "c.png");
-  EXPECT_EQ(ExtractFileExt("/a/b.d/c"), "");
-  EXPECT_EQ(ExtractFileExt("/a/b/c.tar.gz"), ".gz");
 }
 
 TEST(CommonTest, SameFolderIsCaseSensitiveAndRespectsFolderBounds) {
@@ -97,6 +93,8 @@ TEST(CommonTest, UniqueFileNames) {
   // A name differing only in letter case is another file here.
   EXPECT_EQ(GetUniqueFileName(folder + "/A.png", false), folder + "/A.png");
   EXPECT_EQ(GetUniqueFileName(folder + "/noext", true), folder + "/noext_1");
+  EXPECT_EQ(GetUniqueFileName(folder + "/b.d/c.tar.gz", true), folder + "/b.d/c.tar_1.gz");
+  EXPECT_EQ(GetUniqueFileName(folder + "/b.d/c", true), folder + "/b.d/c_1");
   std::remove((folder + "/a_1.png").c_str());
   std::remove(a.c_str());
   rmdir(folder.c_str());

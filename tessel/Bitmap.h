@@ -1,6 +1,13 @@
 #pragma once
-// Tiled bitmaps and the blend modes that every compositor is indexed by.
+// Pixel maps: the common base of tiled bitmaps and contiguous buffers, the tiled
+// bitmap whose pixels live in a tile manager (shared copy-on-write between bitmaps),
+// and the blend modes that every compositor is indexed by.
 #include <cstdint>
+#include <functional>
+
+#include "tessel/ColorTypes.h"
+#include "tessel/ThreadPersistent.h"
+#include "tessel/Types.h"
 
 namespace velvorin {
 
@@ -45,5 +52,117 @@ enum class TTesselBlendMode : uint8_t {
 
 constexpr int TesselBlendModeCount = 35;
 static_assert(static_cast<int>(TTesselBlendMode::Custom) + 1 == TesselBlendModeCount);
+
+// The compositor procedure types (tessel/Composite.h, which includes this header,
+// declares them identically).
+using TPixelCombineEvent = void (*)(const void* F, void* B, uint16_t M, TTesselPersistent* Data);
+using TLineCombineEvent = void (*)(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+                                   TTesselPersistent* Data);
+
+// Notification with the sending object.
+using TNotifyEvent = std::function<void(TTesselPersistent* Sender)>;
+
+class TTesselTileManager;
+struct TTesselTile;
+
+class TTesselCustomMap : public TTesselThreadPersistent {
+ public:
+  ~TTesselCustomMap() override = default;
+
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+  uint8_t Bpp() const { return FBpp; }
+  TTesselColorFormat ColorFormat() const { return FColorFormat; }
+  TRect BoundsRect() const { return TRect{0, 0, FWidth, FHeight}; }
+
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
+  const TNotifyEvent& OnResize() const { return FOnResize; }
+  void SetOnResize(TNotifyEvent handler) { FOnResize = std::move(handler); }
+
+  // Reallocates the storage for the new size and format (negative sizes count as
+  // 0); previous pixels are dropped. False when nothing changed, and also when the
+  // storage could not be had: the map is then empty (and the change was notified).
+  bool SetSize(int32_t width, int32_t height, TTesselColorFormat format);
+  virtual void Delete() = 0;
+  // True when Width or Height is 0 or the map has no pixel storage.
+  virtual bool Empty() const;
+  // OnChange, unless an update is in progress.
+  virtual void Changed();
+  // OnResize, whatever the update count.
+  virtual void Resized();
+
+ protected:
+  // Reallocates the storage; may adjust the three values. False when the storage
+  // could not be had (the map is then left without storage).
+  virtual bool ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) = 0;
+  void StoreSize(int32_t width, int32_t height, TTesselColorFormat format);
+
+  int32_t FHeight = 0;
+  int32_t FWidth = 0;
+  uint8_t FBpp = 0;
+  TTesselColorFormat FColorFormat = TTesselColorFormat::None;
+
+ private:
+  TNotifyEvent FOnChange;
+  TNotifyEvent FOnResize;
+};
+
+class TTesselBitmap : public TTesselCustomMap {
+ public:
+  TTesselBitmap() = default;
+  // Size, depth and format from the manager, which this bitmap then shares
+  // (its fill callback stays the manager's own).
+  explicit TTesselBitmap(TTesselTileManager* tileManager);
+  ~TTesselBitmap() override;
+
+  TTesselTileManager* TileManager() const { return FTileManager; }
+  TTesselColorMode ColorMode() const { return ColorFormatMode(FColorFormat); }
+
+  TTesselBlendMode BlendMode() const { return FBlendMode; }
+  // Stores the mode only; UpdateBlendMode picks the compositors for it.
+  void SetBlendMode(TTesselBlendMode mode) { FBlendMode = mode; }
+  uint8_t MasterAlpha() const { return FMasterAlpha; }
+  void SetMasterAlpha(uint8_t value);
+  // MasterAlpha at the bitmap's depth.
+  uint16_t RealAlpha() const { return FRealAlpha; }
+  TPixelCombineEvent OnPixelCombine() const { return FOnPixelCombine; }
+  void SetOnPixelCombine(TPixelCombineEvent proc) { FOnPixelCombine = proc; }
+  TLineCombineEvent OnLineCombine() const { return FOnLineCombine; }
+  void SetOnLineCombine(TLineCombineEvent proc) { FOnLineCombine = proc; }
+  // Colour of pixels never written since the last resize.
+  const TColorRGBA16& FillColor() const { return FFillColor; }
+  void SetFillColor(const TColorRGBA16& color) { FFillColor = color; }
+
+  // The compositors for drawing this bitmap onto toColorFormat (None: onto its own
+  // format) in its blend mode.
+  void UpdateBlendMode(TTesselColorFormat toColorFormat);
+  // Shares all of source's tiles; source must have the same size and format.
+  void Map(TTesselBitmap* source);
+  // Copies source by sharing its tiles, with its blend mode, compositors and
+  // master alpha (not its fill colour). Null empties this bitmap; another class
+  // cannot be assigned and raises.
+  void Assign(TTesselPersistent* source);
+
+  void Delete() override;
+  bool Empty() const override;
+
+  // Fills a new tile of a bitmap's manager with the bitmap's FillColor.
+  static void ValidateBitmapTile(TTesselTileManager* tileManager, TTesselTile* tile, void* bitmap);
+
+ protected:
+  bool ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) override;
+
+ private:
+  void UpdateRealAlpha();
+
+  TTesselTileManager* FTileManager = nullptr;
+  TTesselBlendMode FBlendMode = TTesselBlendMode::Blend;
+  uint8_t FMasterAlpha = 255;
+  uint16_t FRealAlpha = 255;
+  TPixelCombineEvent FOnPixelCombine = nullptr;
+  TLineCombineEvent FOnLineCombine = nullptr;
+  TColorRGBA16 FFillColor{0, 0, 0, 0};
+};
 
 }  // namespace velvorin

@@ -52,38 +52,16 @@ struct TBlendImp8ToRGBA8 {
   }
 };
 
-template <class TTarget>
-void MergePixel(const void* Src, void* Dst, uint16_t, TTesselPersistent* Data) {
-  if (const TTesselImpasto* impasto = VisibleImpasto(Data)) {
-    const auto& s = *static_cast<const TColorImp8*>(Src);
-    LightPixel8(s.X, s.Y, *static_cast<TTarget*>(Dst), *impasto);
-  }
-}
-
-template <class TTarget>
-void MergeLine(const void* Src, void* Dst, uint32_t Count, uint16_t, TTesselPersistent* Data) {
-  const TTesselImpasto* impasto = VisibleImpasto(Data);
-  if (!impasto || Count == 0) return;
-  const auto* s = static_cast<const TColorImp8*>(Src);
-  auto* d = static_cast<TTarget*>(Dst);
-  for (uint32_t i = 0; i < Count; ++i) LightPixel8(s[i].X, s[i].Y, d[i], *impasto);
-}
-
-template <class TTarget, class TKernel>
-void SetBoth(TCompositeTables& Tables, F Target, BM Mode) {
-  Tables.Set(F::Impasto8, Target, Mode, &CombinePixelWith<TColorImp8, TTarget, TKernel>,
-             &CombineLineWith<TColorImp8, TTarget, TKernel>);
-}
-
 }  // namespace
 
 void RegisterCompositeImpasto8(TCompositeTables& Tables) {
-  SetBoth<TColorImp8, TRawImp8>(Tables, F::Impasto8, BM::Raw);
-  SetBoth<TColorImp8, TBlendImp8>(Tables, F::Impasto8, BM::Blend);
-  SetBoth<TColorImp16, TRawImp8To16>(Tables, F::Impasto16, BM::Raw);
-  SetBoth<TColorImp16, TBlendImp8To16>(Tables, F::Impasto16, BM::Blend);
-  Tables.Set(F::Impasto8, F::RGB8, BM::Merge, &MergePixel<TColorRGB8>, &MergeLine<TColorRGB8>);
-  Tables.Set(F::Impasto8, F::RGBA8, BM::Merge, &MergePixel<TColorRGBA8>, &MergeLine<TColorRGBA8>);
+  SetReliefCell<TColorImp8, TColorImp8, TRawImp8>(Tables, F::Impasto8, F::Impasto8, BM::Raw);
+  SetReliefCell<TColorImp8, TColorImp8, TBlendImp8>(Tables, F::Impasto8, F::Impasto8, BM::Blend);
+  SetReliefCell<TColorImp8, TColorImp16, TRawImp8To16>(Tables, F::Impasto8, F::Impasto16, BM::Raw);
+  SetReliefCell<TColorImp8, TColorImp16, TBlendImp8To16>(Tables, F::Impasto8, F::Impasto16,
+                                                         BM::Blend);
+  SetMergeCell<TColorImp8, TColorRGB8>(Tables, F::Impasto8, F::RGB8);
+  SetMergeCell<TColorImp8, TColorRGBA8>(Tables, F::Impasto8, F::RGBA8);
   // Packing relief into RGBA8 is a whole-run operation only.
   Tables.SetLine(F::Impasto8, F::RGBA8, BM::Raw,
                  &CombineLineWith<TColorImp8, TColorRGBA8, TRawImp8ToRGBA8>);

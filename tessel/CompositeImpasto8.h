@@ -74,4 +74,63 @@ inline void LightPixel8(uint32_t x, uint32_t y, TTarget& P, const TTesselImpasto
   P.R = row[P.R];
 }
 
+// The same for 16-bit colour under the 16-bit slope. Values above 32768 (outside
+// the contract) count as 32768 so that no table is read past its end.
+template <class TTarget>
+inline void LightPixel16(uint32_t x, uint32_t y, TTarget& P, const TTesselImpasto& Impasto) {
+  if constexpr (TPixelTraits<TTarget>::HasAlpha) {
+    if (P.A == 0) return;
+  }
+  const float* vertex = Impasto.VertexTable16()->Values;
+  const int level = ImpastoLightLevel(vertex[std::min(x, 32768u)], vertex[std::min(y, 32768u)],
+                                      Impasto.LightPosition());
+  const uint16_t* row = Impasto.LightTable16()->Rows[level];
+  P.B = row[std::min<uint32_t>(P.B, 32768u)];
+  P.G = row[std::min<uint32_t>(P.G, 32768u)];
+  P.R = row[std::min<uint32_t>(P.R, 32768u)];
+}
+
+// One colour pixel lit by one relief pixel: 8-bit targets from the 8-bit slope (a
+// 16-bit source narrowed first), 16-bit targets from the 16-bit slope.
+template <class TTarget>
+inline void LightPixel(const TColorImp8& S, TTarget& P, const TTesselImpasto& Impasto) {
+  LightPixel8(S.X, S.Y, P, Impasto);
+}
+template <class TTarget>
+inline void LightPixel(const TColorImp16& S, TTarget& P, const TTesselImpasto& Impasto) {
+  if constexpr (TPixelTraits<TTarget>::Full == 255)
+    LightPixel8(Narrow16(S.X), Narrow16(S.Y), P, Impasto);
+  else
+    LightPixel16(S.X, S.Y, P, Impasto);
+}
+
+// The Merge cells: nothing without visible lighting; opacity and coverage play no part.
+template <class TSource, class TTarget>
+void MergePixel(const void* Src, void* Dst, uint16_t, TTesselPersistent* Data) {
+  if (const TTesselImpasto* impasto = VisibleImpasto(Data))
+    LightPixel(*static_cast<const TSource*>(Src), *static_cast<TTarget*>(Dst), *impasto);
+}
+template <class TSource, class TTarget>
+void MergeLine(const void* Src, void* Dst, uint32_t Count, uint16_t, TTesselPersistent* Data) {
+  const TTesselImpasto* impasto = VisibleImpasto(Data);
+  if (!impasto || Count == 0) return;
+  const auto* s = static_cast<const TSource*>(Src);
+  auto* d = static_cast<TTarget*>(Dst);
+  for (uint32_t i = 0; i < Count; ++i) LightPixel(s[i], d[i], *impasto);
+}
+
+template <class TSource, class TTarget>
+void SetMergeCell(TCompositeTables& Tables, TTesselColorFormat Source, TTesselColorFormat Target) {
+  Tables.Set(Source, Target, TTesselBlendMode::Merge, &MergePixel<TSource, TTarget>,
+             &MergeLine<TSource, TTarget>);
+}
+
+// Raw or Blend cell of a relief source, pixel and line alike.
+template <class TSource, class TTarget, class TKernel>
+void SetReliefCell(TCompositeTables& Tables, TTesselColorFormat Source, TTesselColorFormat Target,
+                   TTesselBlendMode Mode) {
+  Tables.Set(Source, Target, Mode, &CombinePixelWith<TSource, TTarget, TKernel>,
+             &CombineLineWith<TSource, TTarget, TKernel>);
+}
+
 }  // namespace velvorin

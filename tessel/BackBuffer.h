@@ -1,0 +1,14 @@
+#pragma once
+// The buffer image controls draw the document view into: always RGBA8. Controls
+// borrow back buffers from the memory manager's pool.
+#include "tessel/Buffer.h"
+
+namespace velvorin {
+
+class TTesselBackBuffer : public TTesselBuffer {
+ protected:
+  // Whatever format is asked, the back buffer stays RGBA8.
+  bool ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) override;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,195 @@
+#include "tessel/Bitmap.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "tessel/ChannelConversation.h"
+#include "tessel/Composite.h"
+#include "tessel/Logger.h"
+#include "tessel/TileManager.h"
+
+namespace velvorin {
+
+// ---- TTesselCustomMap --------------------------------------------------------------
+
+bool TTesselCustomMap::SetSize(int32_t width, int32_t height, TTesselColorFormat format) {
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  if (width == FWidth && height == FHeight && format == FColorFormat) return false;
+  bool ok = false;
+  BeginUpdate();
+  try {
+    Lock();
+    try {
+      ok = ChangeSize(width, height, format);
+      StoreSize(width, height, format);
+    } catch (...) {
+      Unlock();
+      throw;
+    }
+    Unlock();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  Changed();
+  Resized();
+  return ok;
+}
+
+void TTesselCustomMap::StoreSize(int32_t width, int32_t height, TTesselColorFormat format) {
+  FWidth = width;
+  FHeight = height;
+  FColorFormat = format;
+  FBpp = static_cast<uint8_t>(ColorFormatBpp(format));
+}
+
+bool TTesselCustomMap::Empty() const { return FWidth == 0 || FHeight == 0; }
+
+void TTesselCustomMap::Changed() {
+  if (UpdateCount() == 0 && FOnChange) FOnChange(this);
+}
+
+void TTesselCustomMap::Resized() {
+  if (FOnResize) FOnResize(this);
+}
+
+// ---- TTesselBitmap -----------------------------------------------------------------
+
+TTesselBitmap::TTesselBitmap(TTesselTileManager* tileManager) {
+  if (!tileManager) return;
+  FTileManager = TTesselTileManager::Ref(tileManager);
+  StoreSize(tileManager->Width(), tileManager->Height(), tileManager->ColorFormat());
+  UpdateRealAlpha();
+}
+
+TTesselBitmap::~TTesselBitmap() {
+  try {
+    Delete();
+  } catch (const std::exception& e) {
+    TTesselLogger::Error(&e, "TTesselBitmap.Destroy");
+  }
+}
+
+void TTesselBitmap::Delete() { SetSize(0, 0, TTesselColorFormat::None); }
+
+bool TTesselBitmap::Empty() const { return TTesselCustomMap::Empty() || !FTileManager; }
+
+bool TTesselBitmap::ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) {
+  if (FTileManager) TTesselTileManager::Unref(FTileManager);
+  FTileManager = nullptr;
+  StoreSize(0, 0, TTesselColorFormat::None);
+  if (width > 0 && height > 0 && format != TTesselColorFormat::None) {
+    auto* manager = new TTesselTileManager(width, height, format);
+    manager->SetUserData(this);
+    manager->SetOnValidateTile(&ValidateBitmapTile);
+    FTileManager = manager;
+  }
+  StoreSize(width, height, format);
+  UpdateRealAlpha();
+  return true;
+}
+
+void TTesselBitmap::UpdateRealAlpha() {
+  FRealAlpha = ColorMode() == TTesselColorMode::RGB16 ? Channel8To16Table[FMasterAlpha] : FMasterAlpha;
+}
+
+void TTesselBitmap::SetMasterAlpha(uint8_t value) {
+  if (value == FMasterAlpha) return;
+  FMasterAlpha = value;
+  UpdateRealAlpha();
+}
+
+void TTesselBitmap::UpdateBlendMode(TTesselColorFormat toColorFormat) {
+  const TTesselColorFormat target =
+      toColorFormat == TTesselColorFormat::None ? FColorFormat : toColorFormat;
+  FOnPixelCombine = CompositePixelProcs(FColorFormat, target, FBlendMode);
+  FOnLineCombine = CompositeLineProcs(FColorFormat, target, FBlendMode);
+}
+
+void TTesselBitmap::Map(TTesselBitmap* source) {
+  if (!source || source->FWidth != FWidth || source->FHeight != FHeight ||
+      source->FColorFormat != FColorFormat) {
+    TTesselLogger::Warning("TTesselBitmap.Map: Source and destination are not equal in size and/or format");
+    return;
+  }
+  if (source == this || !FTileManager || !source->FTileManager) return;
+  FTileManager->MapTiles(source->FTileManager, 0, 0, FWidth, FHeight, false);
+}
+
+void TTesselBitmap::Assign(TTesselPersistent* source) {
+  if (source == this) return;
+  auto* bitmap = dynamic_cast<TTesselBitmap*>(source);
+  if (source && !bitmap) throw std::invalid_argument("Cannot assign to a TTesselBitmap");
+  BeginUpdate();
+  try {
+    if (!bitmap) {
+      SetSize(0, 0, TTesselColorFormat::None);
+    } else {
+      SetSize(bitmap->FWidth, bitmap->FHeight, bitmap->FColorFormat);
+      if (!Empty() && bitmap->FTileManager) {
+        TTesselTileManager* from = bitmap->FTileManager;
+        const int32_t count = FTileManager->NrTiles();
+        for (int32_t n = 0; n < count; ++n) {
+          TTesselTile* tile = from->GetTile(n, TileOptionsRead);
+          if (!tile) continue;
+          try {
+            FTileManager->MapTile(n, tile);
+          } catch (...) {
+            from->ReleaseTile(tile);
+            throw;
+          }
+          from->ReleaseTile(tile);
+        }
+      }
+      FBlendMode = bitmap->FBlendMode;
+      FOnPixelCombine = bitmap->FOnPixelCombine;
+      FOnLineCombine = bitmap->FOnLineCombine;
+      FMasterAlpha = bitmap->FMasterAlpha;
+      UpdateRealAlpha();
+    }
+  } catch (...) {
+    EndUpdate();
+    Changed();
+    throw;
+  }
+  EndUpdate();
+  Changed();
+}
+
+void TTesselBitmap::ValidateBitmapTile(TTesselTileManager*, TTesselTile* tile, void* userData) {
+  auto* bitmap = static_cast<TTesselBitmap*>(userData);
+  if (!bitmap || !tile || !tile->Data || tile->Bpp == 0) return;
+  const TColorRGBA16& c = bitmap->FFillColor;
+  auto c8 = [](uint16_t v) { return Channel16To8Table[v < 32768 ? v : 32768]; };
+  uint8_t pixel[8];
+  switch (bitmap->FColorFormat) {
+    case TTesselColorFormat::Gray8: pixel[0] = c8(c.R); break;
+    case TTesselColorFormat::RGB8: pixel[0] = c8(c.B), pixel[1] = c8(c.G), pixel[2] = c8(c.R); break;
+    case TTesselColorFormat::RGBA8:
+      pixel[0] = c8(c.B), pixel[1] = c8(c.G), pixel[2] = c8(c.R), pixel[3] = c8(c.A);
+      break;
+    case TTesselColorFormat::Impasto8: pixel[0] = c8(c.R), pixel[1] = c8(c.G), pixel[2] = c8(c.B); break;
+    case TTesselColorFormat::Gray16: std::memcpy(pixel, &c.R, 2); break;
+    case TTesselColorFormat::RGB16: std::memcpy(pixel, &c, 6); break;
+    case TTesselColorFormat::RGBA16: std::memcpy(pixel, &c, 8); break;
+    case TTesselColorFormat::Impasto16: {
+      const uint16_t xym[3] = {c.R, c.G, c.B};
+      std::memcpy(pixel, xym, 6);
+      break;
+    }
+    default: return;
+  }
+  const int bpp = tile->Bpp;
+  if (bpp != ColorFormatBpp(bitmap->FColorFormat)) return;
+  auto* data = static_cast<uint8_t*>(tile->Data);
+  const int size = tile->Size;
+  if (bpp == 1) {
+    std::memset(data, pixel[0], size_t(size));
+    return;
+  }
+  for (int offset = 0; offset + bpp <= size; offset += bpp) std::memcpy(data + offset, pixel, size_t(bpp));
+}
+
+}  // namespace velvorin

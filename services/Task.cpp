@@ -2,7 +2,9 @@
 
 #include <exception>
 
-#include "services/Log.h"
+#include "platform/Format.h"
+#include "platform/TypeName.h"
+#include "tessel/Logger.h"
 
 namespace velvorin {
 
@@ -41,7 +43,9 @@ void TStartupShutdownTaskBase::RunShutdown(TErrorCode code, const std::function<
 
 void TStartupShutdownTaskBase::Report(TErrorCode code, bool closeApplication,
                                       const std::string& failure) {
-  TLog<TStartupShutdownTaskBase>::Error("Task %s failed: %s", EnumName(Task()), failure);
+  // Logged under the step's own class name.
+  TTesselLogger::Error(Format("{%s} Task %s failed: %s", SimpleTypeName(typeid(*this)),
+                              EnumName(Task()), failure));
   FErrorHandler->ShowError(code, closeApplication);
 }
 

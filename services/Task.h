@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Container.h"
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/Preferences.h"

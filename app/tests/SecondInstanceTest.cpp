@@ -44,6 +44,7 @@ TEST(SecondInstanceTest, SecondCopyHandsItsCommandLineToTheFirstAndEnds) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(QString::fromUtf8(lines[0]), QString::number(longName.size()) + ":" + longName);
   EXPECT_EQ(lines[1], "14:with space.png");
+  QDir(environment.value("XDG_RUNTIME_DIR")).removeRecursively();
 }
 
 }  // namespace

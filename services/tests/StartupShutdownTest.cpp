@@ -188,7 +188,7 @@ TEST_F(StartupShutdownTest, FailingStepsReportTheirOwnCode) {
     EXPECT_EQ(FErrors->Calls, std::vector<TErrorCall>{c.Expected});
     EXPECT_EQ(FMessenger->Sent.size(), c.Statuses);
   }
-  EXPECT_TRUE(FLog.Contains("Task TesselInit failed: body failed"));
+  EXPECT_TRUE(FLog.Contains("ERR {TShapeStep} Task TesselInit failed: body failed"));
   EXPECT_TRUE(FLog.Contains("Task PostRelease failed: body failed"));
 }
 

@@ -1,0 +1,39 @@
+#include "services/EnvironmentInit.h"
+
+#include "platform/Folders.h"
+#include "services/ApplicationFolders.h"
+#include "services/Log.h"
+
+namespace velvorin {
+
+using TLogger = TLog<TStartupShutdownEnvironmentInitTask>;
+
+void TStartupShutdownEnvironmentInitTask::Execute() {
+  RunStartup("Initializing Application", TErrorCode::StartupEnvironmentInit, [] {
+    Check([](const std::string& path) { return FreeBytesAvailable(path); },
+          [](const std::string& path) { return FileExists(path); });
+  });
+}
+
+void TStartupShutdownEnvironmentInitTask::Check(
+    const std::function<std::optional<int64_t>(const std::string&)>& freeBytes,
+    const std::function<bool(const std::string&)>& fileExists) {
+  for (const std::string& folder : {GetProgramFolder(), GetUserDataFolder()}) {
+    // A query that fails counts as no space at all.
+    if (freeBytes(folder).value_or(-1) < MinimumFreeDiskSpace) {
+      TLogger::Error("Not enough free disk space");
+      TLogger::Error("Less than %lld bytes free for %s",
+                     static_cast<long long>(MinimumFreeDiskSpace), folder);
+      throw ENotEnoughDiskSpace("Not enough free disk space");
+    }
+  }
+  for (const std::string& file : {GetFilterPluginFileName(), GetResourcesFileName()}) {
+    if (!fileExists(file)) {
+      TLogger::Error("Application files not found");
+      TLogger::Error("Missing %s", file);
+      throw EFileNotFound("Application files not found");
+    }
+  }
+}
+
+}  // namespace velvorin

@@ -1,0 +1,52 @@
+#include "services/PreInit.h"
+
+#include <filesystem>
+
+#include "platform/Folders.h"
+#include "platform/Format.h"
+#include "services/Application.h"
+#include "services/ApplicationFolders.h"
+#include "services/Log.h"
+#include "services/Logging.h"
+
+namespace velvorin {
+
+using TLogger = TLog<TStartupShutdownPreInitTask>;
+
+TStartupShutdownPreInitTask::TStartupShutdownPreInitTask(
+    std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
+    std::shared_ptr<IPreferences> preferences,
+    std::shared_ptr<IUnhandledExceptionHandler> exceptionHandler)
+    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
+      FExceptionHandler(std::move(exceptionHandler)) {}
+
+std::string TStartupShutdownPreInitTask::LogFileName(const std::tm& t) {
+  return Format("%.2d%.2d%.4d-%.2d%.2d%.2d.log", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
+                t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+void TStartupShutdownPreInitTask::Execute() {
+  RunStartup("Initializing Application", TErrorCode::StartupPreInit, [this] { Run(); });
+}
+
+void TStartupShutdownPreInitTask::Run() {
+  FExceptionHandler->Enable({TExceptionSource::Application, TExceptionSource::UIFramework});
+  std::filesystem::create_directories(GetUserDataFolder());
+  std::filesystem::create_directories(GetLocalCacheFolder());
+  FPreferences->LoadFrom(GetPreferencesFileName());
+
+  const TValue logging = FPreferences->GetValue(TPreferencesEntry::Logging);
+  if (!(IsBoolean(logging) && std::get<bool>(logging))) return;
+  std::filesystem::create_directories(GetLogsFolder());
+  const std::time_t now = std::time(nullptr);
+  std::tm localTime{};
+  localtime_r(&now, &localTime);
+  const std::string fileName = PathCombine(GetLogsFolder(), LogFileName(localTime));
+  logging::TLog::Configure({TLogMsgDestination::Console, TLogMsgDestination::Logfile},
+                           {TTesselLoggerSeverity::Error, TTesselLoggerSeverity::Warning,
+                            TTesselLoggerSeverity::Info},
+                           fileName);
+  TLogger::Info("%s %s, log file %s", ProductName, GetVersion(), fileName);
+}
+
+}  // namespace velvorin

@@ -1,0 +1,34 @@
+#pragma once
+// Start-up step 1: the unhandled-exception handler takes over, the user folders
+// exist, the preferences are loaded and, when the Logging preference is on, the log
+// file of this run is opened.
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "services/Task.h"
+#include "services/interfaces/UnhandledExceptionHandler.h"
+
+namespace velvorin {
+
+class TStartupShutdownPreInitTask : public TStartupShutdownTaskBase {
+ public:
+  using TInject =
+      velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IUnhandledExceptionHandler>;
+  TStartupShutdownPreInitTask(std::shared_ptr<IMessenger> messenger,
+                              std::shared_ptr<IErrorHandler> errorHandler,
+                              std::shared_ptr<IPreferences> preferences,
+                              std::shared_ptr<IUnhandledExceptionHandler> exceptionHandler);
+
+  TStartupShutdownTask Task() override { return TStartupShutdownTask::PreInit; }
+  void Execute() override;
+
+  // "DDMMYYYY-hhnnss.log" of a local time.
+  static std::string LogFileName(const std::tm& localTime);
+
+ private:
+  void Run();
+  std::shared_ptr<IUnhandledExceptionHandler> FExceptionHandler;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,150 @@
+// Swap-file throughput: writing and reading 64 MiB of RGBA8 tiles through the tile swap,
+// beside plain pwrite/pread of the same blocks at the same offsets in a file of the same
+// kind. Prints MB/s of each and the ratio swap / raw measured in the same run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tessel/TileHelper.h"
+#include "tessel/TileSwap.h"
+
+namespace velvorin {
+namespace {
+
+constexpr int TileCount = 4096;     // x 16 KiB = 64 MiB
+constexpr int TileBytes = 64 * 64 * 4;
+
+struct TBenchTile : TTesselTile {
+  explicit TBenchTile(int seed) : TTesselTile() {
+    TileInit(this, 64, 64, 4);
+    Pixels.resize(TileBytes);
+    for (int i = 0; i < TileBytes; ++i) Pixels[i] = static_cast<uint8_t>(i * 31 + seed);
+    Data = Pixels.data();
+  }
+  std::vector<uint8_t> Pixels;
+};
+
+std::string MakeFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/velvorin-swapbench-XXXXXX";
+  if (!mkdtemp(folder.data())) throw std::runtime_error("cannot create a temporary folder");
+  return folder;
+}
+
+// Tiles written once, so the file exists at full size before anything is timed.
+struct TSwapFixture {
+  TSwapFixture() : Folder(MakeFolder()), Swap(Folder + "/Bench") {
+    for (int i = 0; i < TileCount; ++i) {
+      Tiles.push_back(std::make_unique<TBenchTile>(i));
+      Swap.WriteTile(Tiles.back().get());
+    }
+  }
+  ~TSwapFixture() { std::filesystem::remove_all(Folder); }
+  std::string Folder;
+  TTesselTileSwap Swap;
+  std::vector<std::unique_ptr<TBenchTile>> Tiles;
+};
+
+// One block per slot, as the tiles have, so both sides touch the same amount of memory.
+struct TRawFixture {
+  TRawFixture() : Folder(MakeFolder()), Blocks(TileCount, std::vector<uint8_t>(TileBytes)) {
+    const std::string name = Folder + "/Raw-1.tmp";
+    Handle = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (Handle < 0) throw std::runtime_error("cannot create " + name);
+    for (int k = 0; k < TileCount; ++k)
+      for (int i = 0; i < TileBytes; ++i) Blocks[k][i] = static_cast<uint8_t>(i * 31 + k);
+    for (int k = 0; k < TileCount; ++k) Transfer(true, k);
+  }
+  ~TRawFixture() {
+    ::close(Handle);
+    std::filesystem::remove_all(Folder);
+  }
+  void Transfer(bool write, int slot) {
+    const off_t offset = static_cast<off_t>(slot) * TileBytes;
+    uint8_t* block = Blocks[slot].data();
+    const ssize_t n = write ? ::pwrite(Handle, block, TileBytes, offset) : ::pread(Handle, block, TileBytes, offset);
+    if (n != TileBytes) throw std::runtime_error("short transfer");
+  }
+  std::string Folder;
+  std::vector<std::vector<uint8_t>> Blocks;
+  int Handle = -1;
+};
+
+void SetBytes(benchmark::State& state) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * TileCount * TileBytes);
+}
+
+void BM_SwapWrite(benchmark::State& state) {
+  TSwapFixture f;
+  for (auto _ : state)
+    for (auto& tile : f.Tiles) f.Swap.WriteTile(tile.get());
+  SetBytes(state);
+}
+
+void BM_RawWrite(benchmark::State& state) {
+  TRawFixture f;
+  for (auto _ : state)
+    for (int k = 0; k < TileCount; ++k) f.Transfer(true, k);
+  SetBytes(state);
+}
+
+void BM_SwapRead(benchmark::State& state) {
+  TSwapFixture f;
+  for (auto _ : state)
+    for (auto& tile : f.Tiles) f.Swap.ReadTile(tile.get());
+  SetBytes(state);
+}
+
+void BM_RawRead(benchmark::State& state) {
+  TRawFixture f;
+  for (auto _ : state)
+    for (int k = 0; k < TileCount; ++k) f.Transfer(false, k);
+  SetBytes(state);
+}
+
+BENCHMARK(BM_SwapWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwapRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's bytes per second for the ratios printed after the run.
+class TRateReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto it = run.counters.find("bytes_per_second");
+      if (it != run.counters.end()) Rates[run.benchmark_name()] = it->second.value;
+    }
+  }
+  std::map<std::string, double> Rates;
+};
+
+}  // namespace
+}  // namespace velvorin
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  velvorin::TRateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  auto& r = reporter.Rates;
+  const double mb = 1024.0 * 1024.0;
+  for (const char* op : {"Write", "Read"}) {
+    const std::string swap = std::string("BM_Swap") + op, raw = std::string("BM_Raw") + op;
+    if (!r.count(swap) || !r.count(raw) || r[raw] <= 0) continue;
+    std::printf("swap %-5s %9.1f MB/s   raw %-5s %9.1f MB/s   ratio swap/raw %.3f\n", op, r[swap] / mb, op,
+                r[raw] / mb, r[swap] / r[raw]);
+  }
+  return 0;
+}

@@ -21,15 +21,16 @@ void RGB16ToHSL(const TColorRGB16& Pixel, float& H, float& S, float& L);
 TColorRGB8 HSLToRGB8(float H, float S, float L);
 TColorRGB16 HSLToRGB16(float H, float S, float L);
 
+// The record is packed, so its fields are filled by value, never bound to references.
 inline TColorHSL RGB8ToHSL(const TColorRGB8& Pixel) {
-  TColorHSL c;
-  RGB8ToHSL(Pixel, c.H, c.S, c.L);
-  return c;
+  float h, s, l;
+  RGB8ToHSL(Pixel, h, s, l);
+  return TColorHSL{h, s, l};
 }
 inline TColorHSL RGB16ToHSL(const TColorRGB16& Pixel) {
-  TColorHSL c;
-  RGB16ToHSL(Pixel, c.H, c.S, c.L);
-  return c;
+  float h, s, l;
+  RGB16ToHSL(Pixel, h, s, l);
+  return TColorHSL{h, s, l};
 }
 
 }  // namespace velvorin

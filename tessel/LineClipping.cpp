@@ -71,10 +71,10 @@ bool Clip(int64_t& X1, int64_t& Y1, int64_t& X2, int64_t& Y2, const TRect64& R, 
   return true;
 }
 
-// Floor of a float as a 64-bit integer; floats beyond +-2^62 saturate there, which keeps
-// every difference and product of the clipping in range.
+// Floor of a float as a 64-bit integer; floats beyond +-2^61 saturate there, which keeps
+// every difference (2^62 at most) and product of the clipping in range.
 int64_t FloorToInt64(float V) {
-  constexpr double limit = 4611686018427387904.0;  // 2^62
+  constexpr double limit = 2305843009213693952.0;  // 2^61
   const double f = std::floor(static_cast<double>(V));
   if (f >= limit) return static_cast<int64_t>(limit);
   if (f <= -limit) return -static_cast<int64_t>(limit);

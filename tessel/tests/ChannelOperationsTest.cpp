@@ -194,16 +194,16 @@ TEST(HSLConversionTest, GreyHasNoHueOrSaturation) {
 
 TEST(HSLConversionTest, PrimariesAndRedWinningTies) {
   TColorHSL red = RGB8ToHSL(TColorRGB8{0, 0, 255});
-  EXPECT_EQ(red.H, 0.0f);
-  EXPECT_EQ(red.S, 1.0f);
-  EXPECT_EQ(red.L, 0.5f);
+  EXPECT_EQ(float(red.H), 0.0f);
+  EXPECT_EQ(float(red.S), 1.0f);
+  EXPECT_EQ(float(red.L), 0.5f);
   TColorHSL green = RGB8ToHSL(TColorRGB8{0, 255, 0});
-  EXPECT_EQ(green.H, static_cast<float>(2.0 / 6.0));
+  EXPECT_EQ(float(green.H), static_cast<float>(2.0 / 6.0));
   TColorHSL blue = RGB16ToHSL(TColorRGB16{32768, 0, 0});
-  EXPECT_EQ(blue.H, static_cast<float>(4.0 / 6.0));
+  EXPECT_EQ(float(blue.H), static_cast<float>(4.0 / 6.0));
   // Magenta: red and blue tie; the red branch gives -1/6 wrapped by +1.
   TColorHSL magenta = RGB8ToHSL(TColorRGB8{255, 0, 255});
-  EXPECT_EQ(magenta.H, static_cast<float>(double(static_cast<float>(-1.0 / 6.0)) + 1.0));
+  EXPECT_EQ(float(magenta.H), static_cast<float>(double(static_cast<float>(-1.0 / 6.0)) + 1.0));
 }
 
 TEST(HSLConversionTest, BackToRGB) {
@@ -243,9 +243,9 @@ TEST(HSLOperatorTest, EachModeTakesItsComponentsFromTheBackdrop) {
   for (const auto& c : cases) {
     TColorHSL s = source;
     HSLOperatorFor(c.Mode)(backdrop, s);
-    EXPECT_EQ(s.H, c.Expected.H) << int(c.Mode);
-    EXPECT_EQ(s.S, c.Expected.S) << int(c.Mode);
-    EXPECT_EQ(s.L, c.Expected.L) << int(c.Mode);
+    EXPECT_EQ(float(s.H), float(c.Expected.H)) << int(c.Mode);
+    EXPECT_EQ(float(s.S), float(c.Expected.S)) << int(c.Mode);
+    EXPECT_EQ(float(s.L), float(c.Expected.L)) << int(c.Mode);
   }
 }
 

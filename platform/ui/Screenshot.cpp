@@ -1,6 +1,7 @@
 #include "platform/ui/Screenshot.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -11,9 +12,13 @@ namespace velvorin {
 
 QString ScreenshotFileName() { return qEnvironmentVariable("VELVORIN_SCREENSHOT"); }
 
-bool SaveScreenshotIfRequested() {
-  const QString fileName = ScreenshotFileName();
+bool SaveScreenshotIfRequested(const QString& tag) {
+  QString fileName = ScreenshotFileName();
   if (fileName.isEmpty()) return false;
+  if (!tag.isEmpty()) {
+    const QFileInfo info(fileName);
+    fileName = info.path() + "/" + info.completeBaseName() + "-" + tag + "." + info.suffix();
+  }
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return false;
   QPixmap picture = screen->grabWindow(0);

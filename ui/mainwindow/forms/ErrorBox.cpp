@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "platform/Thread.h"
 #include "platform/ui/ModalPolicy.h"
+#include "platform/ui/Screenshot.h"
 #include "services/Application.h"
 #include "services/Log.h"
 
@@ -17,6 +19,8 @@ void TErrorBox::ShowErrorMessage(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ProductName),
                     QString::fromStdString(message), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
+    // Give the window system a moment to put the box on screen before the picture.
+    QTimer::singleShot(300, &box, [] { SaveScreenshotIfRequested(QStringLiteral("error")); });
     ExecModal(box);
   });
 }

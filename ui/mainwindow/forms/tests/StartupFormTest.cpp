@@ -1,0 +1,185 @@
+#include "ui/mainwindow/forms/StartupForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/Thread.h"
+#include "platform/ui/QtApplication.h"
+#include "services/Application.h"
+#include "services/Messenger.h"
+#include "services/SingleInstance.h"
+#include "ui/mainwindow/forms/ErrorBox.h"
+
+namespace velvorin {
+namespace {
+
+TQtApplication& Application() {
+  static int argc = 1;
+  static char name[] = "forms_tests";
+  static char* argv[] = {name, nullptr};
+  static auto* app = new TQtApplication(argc, argv);
+  return *app;
+}
+
+struct TErrorCall {
+  TErrorCode Code;
+  bool Close;
+};
+
+class TRecordingErrorHandler : public IErrorHandler {
+ public:
+  void ShowError(TErrorCode code) override { Calls.push_back({code, false}); }
+  void ShowError(TErrorCode code, bool close) override { Calls.push_back({code, close}); }
+  void ShowError(TErrorCode code, const TErrorArgs&) override { Calls.push_back({code, false}); }
+  std::vector<TErrorCall> Calls;
+};
+
+// Start-up that sends the status messages a run of steps would send.
+class TScriptedStartup : public IStartupShutdown {
+ public:
+  TScriptedStartup(std::shared_ptr<IMessenger> messenger, std::vector<std::pair<std::string, bool>> statuses)
+      : FMessenger(std::move(messenger)), FStatuses(std::move(statuses)) {}
+  void Startup() override {
+    for (const auto& [text, dot] : FStatuses)
+      FMessenger->Send<TStartupShutdownStatusChangedMessage>(this, text, dot);
+    Ran = true;
+  }
+  void Shutdown() override {}
+  bool Ran = false;
+
+ private:
+  std::shared_ptr<IMessenger> FMessenger;
+  std::vector<std::pair<std::string, bool>> FStatuses;
+};
+
+class TFakeMainFormCreator : public IMainFormCreator {
+ public:
+  explicit TFakeMainFormCreator(std::function<void()> onCreate) : FOnCreate(std::move(onCreate)) {}
+  QWidget* CreateMainForm() override {
+    FOnCreate();
+    auto* form = new QWidget();
+    form->setObjectName("MainForm");
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    Created = form;
+    return form;
+  }
+  QPointer<QWidget> Created;
+
+ private:
+  std::function<void()> FOnCreate;
+};
+
+class TNoChannel : public IInstanceChannel {
+ public:
+  void SetArgumentHandler(std::function<void(const std::string&)> handler) override { Handler = handler; }
+  TInstanceClaim Claim() override { return TInstanceClaim::First; }
+  bool HandOver(const std::vector<std::string>&) override { return true; }
+  std::string LastProblem() const override { return {}; }
+  std::function<void(const std::string&)> Handler;
+};
+
+class StartupFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application();
+    FContainer->RegisterInstance<IMessenger>(FMessenger);
+    FContainer->RegisterInstance<IErrorHandler>(FErrors);
+  }
+  std::shared_ptr<TContainer> FContainer = std::make_shared<TContainer>();
+  std::shared_ptr<TMessenger> FMessenger = std::make_shared<TMessenger>();
+  std::shared_ptr<TRecordingErrorHandler> FErrors = std::make_shared<TRecordingErrorHandler>();
+};
+
+TEST_F(StartupFormTest, DottedStatusesCountUpAndUndottedOnesDoNot) {
+  TStartupForm form(FContainer);
+  EXPECT_EQ(form.StatusText(), "Initializing Application");
+  const std::pair<const char*, bool> steps[] = {{"A", true}, {"B", false}, {"C", true}};
+  const char* expected[] = {"A.", "B", "C.."};
+  for (size_t i = 0; i < 3; ++i) {
+    FMessenger->Send<TStartupShutdownStatusChangedMessage>(nullptr, std::string(steps[i].first),
+                                                           steps[i].second);
+    EXPECT_EQ(form.StatusText(), expected[i]);
+  }
+}
+
+TEST_F(StartupFormTest, StatusFromAnotherThreadIsShownOnTheMainThread) {
+  TStartupForm form(FContainer);
+  auto task = RunTask([this] {
+    FMessenger->Send<TStartupShutdownStatusChangedMessage>(nullptr, std::string("Loading Fonts"), true);
+  });
+  task->Wait();  // serves the hand-over while waiting
+  EXPECT_EQ(form.StatusText(), "Loading Fonts.");
+}
+
+TEST_F(StartupFormTest, MainWindowComesAfterStartupWithTheSplashHidden) {
+  auto startup = std::make_shared<TScriptedStartup>(
+      FMessenger, std::vector<std::pair<std::string, bool>>{{"Initializing Application", true}});
+  FContainer->RegisterInstance<IStartupShutdown>(startup);
+  auto channel = std::make_shared<TNoChannel>();
+  auto single = std::make_shared<TSingleInstance>(channel, FMessenger);
+  ASSERT_TRUE(single->IsFirst(true));
+  channel->Handler("early.vld");  // arrives while start-up runs
+  FContainer->RegisterInstance<ISingleInstance>(single);
+  std::vector<std::string> delivered;
+  FMessenger->Subscribe<TSingleInstanceCmdLineArgMessage>(MakeListener<TSingleInstanceCmdLineArgMessage>(
+      [&](const void*, const auto& m) { delivered.push_back(m.Value()); }));
+
+  QPointer<TStartupForm> form = new TStartupForm(FContainer);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  bool splashVisibleAtCreation = true;
+  auto creator = std::make_shared<TFakeMainFormCreator>([&] {
+    splashVisibleAtCreation = form && form->isVisible();
+    EXPECT_TRUE(startup->Ran);
+    EXPECT_EQ(TApplicationHelper::GetState(), TApplicationState::Running);
+  });
+  FContainer->RegisterInstance<IMainFormCreator>(creator);
+  TApplicationHelper::SetState(TApplicationState::Starting);
+
+  form->show();  // start-up begins 250 ms later, from the event loop
+  QTimer::singleShot(30000, [] { QCoreApplication::exit(9); });
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (creator->Created) QCoreApplication::exit(0);
+  });
+  poll.start(10);
+  ASSERT_EQ(QCoreApplication::exec(), 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  EXPECT_FALSE(splashVisibleAtCreation);
+  EXPECT_TRUE(creator->Created->isVisible());
+  EXPECT_TRUE(form.isNull());  // the splash freed itself
+  EXPECT_TRUE(FErrors->Calls.empty());
+  EXPECT_EQ(delivered, std::vector<std::string>{"early.vld"});
+  channel->Handler("late.vld");
+  EXPECT_EQ(delivered, (std::vector<std::string>{"early.vld", "late.vld"}));
+  delete creator->Created;
+}
+
+TEST_F(StartupFormTest, MissingMainWindowIsReportedOnceAndEndsTheLoopWithAFailure) {
+  TStartupForm form(FContainer);
+  form.show();
+  QTimer::singleShot(0, [&] { form.ShowMainForm(); });
+  EXPECT_EQ(QCoreApplication::exec(), ExitCodeClosedOnError);
+  EXPECT_FALSE(form.isVisible());
+  ASSERT_EQ(FErrors->Calls.size(), 1u);
+  EXPECT_EQ(FErrors->Calls[0].Code, TErrorCode::StartupShowMainForm);
+  EXPECT_FALSE(FErrors->Calls[0].Close);
+}
+
+TEST(ErrorBoxTest, BoxFromAWorkerThreadIsRunOnTheMainThreadAndClosesItselfOffscreen) {
+  Application();
+  TErrorBox box;
+  bool returned = false;
+  auto task = RunTask([&] {
+    box.ShowErrorMessage("Cannot read the file \"a.vld\".");
+    returned = true;
+  });
+  task->Wait();
+  EXPECT_TRUE(returned);
+}
+
+}  // namespace
+}  // namespace velvorin

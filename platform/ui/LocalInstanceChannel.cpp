@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QThread>
 #include <QWidget>
 #include <QtEndian>
 
@@ -31,6 +33,19 @@ bool WriteAll(QLocalSocket& socket, const QByteArray& data) {
   while (socket.bytesToWrite() > 0)
     if (!socket.waitForBytesWritten(TLocalInstanceChannel::WaitMilliseconds)) return false;
   return true;
+}
+
+// A first copy that has just taken the lock may not listen yet: keep trying for a
+// while before taking it for one that does not answer.
+bool ConnectWithin(QLocalSocket& socket, const QString& server, int milliseconds) {
+  QDeadlineTimer deadline(milliseconds);
+  for (;;) {
+    socket.connectToServer(server);
+    if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return true;
+    socket.abort();
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(20);
+  }
 }
 
 }  // namespace
@@ -81,8 +96,7 @@ TInstanceClaim TLocalInstanceChannel::Claim() {
   // Another copy holds the lock: it is the first one when it answers.
   FLock.reset();
   auto client = std::make_unique<QLocalSocket>();
-  client->connectToServer(ServerName());
-  if (client->waitForConnected(WaitMilliseconds) && WriteAll(*client, Frame(KindIdentify))) {
+  if (ConnectWithin(*client, ServerName(), WaitMilliseconds) && WriteAll(*client, Frame(KindIdentify))) {
     QByteArray answer;
     while (answer.size() < 4 && client->waitForReadyRead(WaitMilliseconds))
       answer += client->read(4 - answer.size());

@@ -4,24 +4,17 @@
 #include <utility>
 
 #include "platform/Folders.h"
+#include "services/ApplicationFolders.h"
 #include "services/Log.h"
 
 namespace velvorin {
-
-namespace {
-
-std::string ProgramLocalesFolder() {
-  return PathCombine(ExtractFileDir(ExecutableFile()), "Locales");
-}
-
-}  // namespace
 
 TLocalization::TLocalization(std::shared_ptr<IStartupPreferences> Preferences,
                              std::string LocalesFolder)
     : FPreferences(std::move(Preferences)), FLocalesFolder(std::move(LocalesFolder)) {}
 
 std::string TLocalization::LocalesFolder() const {
-  return FLocalesFolder.empty() ? ProgramLocalesFolder() : FLocalesFolder;
+  return FLocalesFolder.empty() ? GetLocalesFolder() : FLocalesFolder;
 }
 
 std::string TLocalization::UserLocale() {

@@ -12,6 +12,8 @@
 #include <xxhash.h>
 #include <zlib.h>
 
+#include "platform/Folders.h"
+#include "services/ApplicationFolders.h"
 #include "services/Translation.h"
 
 namespace velvorin {
@@ -212,6 +214,11 @@ TEST_F(LocalizationTest, PreferenceNamingAMissingFileFallsBackToTheDefault) {
     EXPECT_EQ(loc->LanguageFile(), FFolder + "/Velvorin-de_DE.lng");
     EXPECT_EQ(loc->TranslateText("Save"), "Speichern");
   }
+  // Without a folder of its own the service looks in the program's "Locales".
+  auto program = std::make_shared<TLocalization>(
+      std::make_shared<TFakeStartupPreferences>(std::string("Velvorin-de_DE.lng")));
+  program->Initialize();
+  EXPECT_EQ(program->LanguageFile(), PathCombine(GetLocalesFolder(), "Velvorin-de_DE.lng"));
   // Before Initialize every lookup returns its input.
   EXPECT_EQ(Make(TValue())->TranslateText("Save"), "Save");
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -16,14 +17,19 @@ struct TPoint {
   int32_t X, Y;
 };
 
-std::string MakeTempFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/common-XXXXXX";
-  if (!mkdtemp(pattern.data())) return std::string();
-  return pattern;
-}
-
 void Touch(const std::string& fileName) { std::ofstream(fileName) << "x"; }
+
+// Each test works in a folder of its own.
+class CommonFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/common-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  std::string folder;
+};
 
 TEST(CommonTest, Clamps) {
   EXPECT_EQ(ClampInteger(5, 0, 3), 3);
@@ -80,9 +86,7 @@ TEST(CommonTest, SameFolderIsCaseSensitiveAndRespectsFolderBounds) {
   EXPECT_FALSE(SameFolder("/data/Pictures2/x.png", "/data/Pictures/y.png"));
 }
 
-TEST(CommonTest, UniqueFileNames) {
-  const std::string folder = MakeTempFolder();
-  ASSERT_FALSE(folder.empty());
+TEST_F(CommonFilesTest, UniqueFileNames) {
   const std::string a = folder + "/a.png";
   EXPECT_EQ(GetUniqueFileName(a, false), a);
   EXPECT_EQ(GetUniqueFileName(a, true), folder + "/a_1.png");
@@ -95,14 +99,9 @@ TEST(CommonTest, UniqueFileNames) {
   EXPECT_EQ(GetUniqueFileName(folder + "/noext", true), folder + "/noext_1");
   EXPECT_EQ(GetUniqueFileName(folder + "/b.d/c.tar.gz", true), folder + "/b.d/c.tar_1.gz");
   EXPECT_EQ(GetUniqueFileName(folder + "/b.d/c", true), folder + "/b.d/c_1");
-  std::remove((folder + "/a_1.png").c_str());
-  std::remove(a.c_str());
-  rmdir(folder.c_str());
 }
 
-TEST(CommonTest, ClearReadOnly) {
-  const std::string folder = MakeTempFolder();
-  ASSERT_FALSE(folder.empty());
+TEST_F(CommonFilesTest, ClearReadOnly) {
   const std::string file = folder + "/ro.txt";
   EXPECT_FALSE(ClearReadOnly(file));
   Touch(file);
@@ -112,13 +111,9 @@ TEST(CommonTest, ClearReadOnly) {
   struct stat st;
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IWUSR);
-  std::remove(file.c_str());
-  rmdir(folder.c_str());
 }
 
-TEST(CommonTest, ShellOpenHandsOnlyWebAndMailAddressesToTheOpener) {
-  const std::string folder = MakeTempFolder();
-  ASSERT_FALSE(folder.empty());
+TEST_F(CommonFilesTest, ShellOpenHandsOnlyWebAndMailAddressesToTheOpener) {
   // A stand-in opener that records what it was given.
   const std::string opener = folder + "/xdg-open";
   std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> \"" << folder << "/opened\"\n";
@@ -140,9 +135,6 @@ TEST(CommonTest, ShellOpenHandsOnlyWebAndMailAddressesToTheOpener) {
     usleep(10000);
   }
   EXPECT_EQ(line, "HTTPS://example.com/a b");
-  std::remove((folder + "/opened").c_str());
-  std::remove(opener.c_str());
-  rmdir(folder.c_str());
 }
 
 }  // namespace

@@ -174,6 +174,7 @@ bool TPreferences::LoadFrom(const std::string& fileName) {
   }
   try {
     TPreferencesXMLParser parser(fileName, true);
+    std::lock_guard guard(FLock);
     for (auto& [entry, stored] : FEntries) {
       const std::string group = EnumName(stored.FGroup);
       const std::string name = EnumName(entry);
@@ -199,6 +200,7 @@ bool TPreferences::SaveTo(const std::string& fileName) {
   FLog::Verbose("Saving preferences to %s", fileName);
   try {
     TPreferencesXMLParser parser(fileName, false);
+    std::unique_lock guard(FLock);
     for (const auto& [entry, stored] : FEntries) {
       const std::string group = EnumName(stored.FGroup);
       const std::string name = EnumName(entry);
@@ -210,6 +212,7 @@ bool TPreferences::SaveTo(const std::string& fileName) {
       else
         parser.WriteString(group, name, TValueHelper::AsText(value));
     }
+    guard.unlock();
     parser.UpdateFile();
     return true;
   } catch (const std::exception& e) {
@@ -218,9 +221,13 @@ bool TPreferences::SaveTo(const std::string& fileName) {
   }
 }
 
-TValue TPreferences::GetValue(TPreferencesEntry entry) { return Stored(entry).FValue; }
+TValue TPreferences::GetValue(TPreferencesEntry entry) {
+  std::lock_guard guard(FLock);
+  return Stored(entry).FValue;
+}
 
 void TPreferences::SetValue(TPreferencesEntry entry, const TValue& value) {
+  std::lock_guard guard(FLock);
   TPreferencesValue& stored = Stored(entry);
   if (IsEmpty(value)) throw EPreferencesNotSupported("Unsupported value type");
   stored.FValue = value;

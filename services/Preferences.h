@@ -2,6 +2,7 @@
 // The user's application-wide settings, kept in memory and stored in
 // "Preferences.xml": one XML entry per group, one item per preference.
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -74,6 +75,10 @@ class TPreferences : public IPreferences {
  private:
   using FLog = TLog<TPreferences>;
   TPreferencesValue& Stored(TPreferencesEntry entry);
+  // Readers on other threads call GetValue while the preferences dialog calls
+  // SetValue on the main thread; the lock keeps them from seeing a value half
+  // replaced.
+  std::mutex FLock;
   std::map<TPreferencesEntry, TPreferencesValue> FEntries;
 };
 

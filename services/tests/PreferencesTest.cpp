@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "platform/tests/EnvOverride.h"
 #include "services/ApplicationFolders.h"
@@ -310,6 +312,26 @@ TEST_F(PreferencesTest, DamagedFilesLoadWhatTheyCan) {
     TStartupPreferences startup(File());
     startup.GetValue(E::LanguageFile);
   }
+}
+
+TEST_F(PreferencesTest, ValuesReadOnOtherThreadsWhileSet) {
+  TPreferences prefs;
+  const TValue a(std::string(300, 'a')), b(std::string(500, 'b'));
+  prefs.SetValue(E::DefaultSaveDir, a);
+  std::atomic<bool> stop{false};
+  std::atomic<int> torn{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t)
+    readers.emplace_back([&] {
+      while (!stop) {
+        const TValue v = prefs.GetValue(E::DefaultSaveDir);
+        if (v != a && v != b) ++torn;
+      }
+    });
+  for (int i = 0; i < 20000; ++i) prefs.SetValue(E::DefaultSaveDir, i % 2 ? a : b);
+  stop = true;
+  for (auto& r : readers) r.join();
+  EXPECT_EQ(torn, 0);
 }
 
 TEST(PreferencesValueTest, EnumerationsReadFromText) {

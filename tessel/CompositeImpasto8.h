@@ -5,6 +5,7 @@
 // with the Impasto16 module live here too.
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "tessel/Composite.h"
 #include "tessel/CompositeHelper.h"
@@ -44,13 +45,39 @@ inline void BlendRelief(TReliefChannels S, uint32_t m, TReliefChannels& D) {
 
 inline TReliefChannels ReliefOf(const TColorImp8& P) { return {P.X, P.Y, P.M}; }
 inline TReliefChannels ReliefOf(const TColorImp16& P) { return {P.X, P.Y, P.M}; }
-inline TColorImp8 ToImp8(const TReliefChannels& R) {
-  return TColorImp8{static_cast<uint8_t>(R.X), static_cast<uint8_t>(R.Y), static_cast<uint8_t>(R.M)};
+
+template <class TPixel>
+inline constexpr uint32_t ReliefFull = std::is_same_v<TPixel, TColorImp8> ? 255 : 32768;
+
+template <class TPixel>
+inline TPixel ToRelief(const TReliefChannels& R) {
+  using TChannel = decltype(TPixel::X);
+  return TPixel{static_cast<TChannel>(R.X), static_cast<TChannel>(R.Y), static_cast<TChannel>(R.M)};
 }
-inline TColorImp16 ToImp16(const TReliefChannels& R) {
-  return TColorImp16{static_cast<uint16_t>(R.X), static_cast<uint16_t>(R.Y),
-                     static_cast<uint16_t>(R.M)};
-}
+
+// Raw: the source's three channels converted to the target's depth; opacity and
+// coverage play no part.
+template <class TSource, class TTarget>
+struct TReliefRaw {
+  static void Combine(const TSource& S, TTarget& D, uint16_t) {
+    constexpr uint32_t From = ReliefFull<TSource>, To = ReliefFull<TTarget>;
+    D = ToRelief<TTarget>({ConvertDepth<From, To>(S.X), ConvertDepth<From, To>(S.Y),
+                           ConvertDepth<From, To>(S.M)});
+  }
+};
+
+// Blend: the source's channels and the opacity converted to the target's depth,
+// then the relief blend of that depth.
+template <class TSource, class TTarget>
+struct TReliefBlend {
+  static void Combine(const TSource& S, TTarget& D, uint16_t M) {
+    constexpr uint32_t From = ReliefFull<TSource>, To = ReliefFull<TTarget>;
+    TReliefChannels d = ReliefOf(D);
+    BlendRelief<To>({ConvertDepth<From, To>(S.X), ConvertDepth<From, To>(S.Y), ConvertDepth<From, To>(S.M)},
+                    ConvertDepth<From, To>(ClampOpacity<From>(M)), d);
+    D = ToRelief<TTarget>(d);
+  }
+};
 
 // The impasto lighting a Merge procedure was handed, or null when there is none
 // to apply (no object, another kind of object, or relief switched off).
@@ -125,12 +152,15 @@ void SetMergeCell(TCompositeTables& Tables, TTesselColorFormat Source, TTesselCo
              &MergeLine<TSource, TTarget>);
 }
 
-// Raw or Blend cell of a relief source, pixel and line alike.
-template <class TSource, class TTarget, class TKernel>
-void SetReliefCell(TCompositeTables& Tables, TTesselColorFormat Source, TTesselColorFormat Target,
-                   TTesselBlendMode Mode) {
-  Tables.Set(Source, Target, Mode, &CombinePixelWith<TSource, TTarget, TKernel>,
-             &CombineLineWith<TSource, TTarget, TKernel>);
+// The Raw and Blend cells of a relief source onto a relief target, pixel and line alike.
+template <class TSource, class TTarget>
+void SetReliefCells(TCompositeTables& Tables, TTesselColorFormat Source, TTesselColorFormat Target) {
+  Tables.Set(Source, Target, TTesselBlendMode::Raw,
+             &CombinePixelWith<TSource, TTarget, TReliefRaw<TSource, TTarget>>,
+             &CombineLineWith<TSource, TTarget, TReliefRaw<TSource, TTarget>>);
+  Tables.Set(Source, Target, TTesselBlendMode::Blend,
+             &CombinePixelWith<TSource, TTarget, TReliefBlend<TSource, TTarget>>,
+             &CombineLineWith<TSource, TTarget, TReliefBlend<TSource, TTarget>>);
 }
 
 }  // namespace velvorin

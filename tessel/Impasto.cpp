@@ -5,7 +5,10 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "tessel/Logger.h"
 #include "tessel/LowLevel.h"
+#include "tessel/MemoryManager.h"
+#include "tessel/TileCache.h"
 
 namespace velvorin {
 
@@ -31,11 +34,10 @@ inline int RoundClamped(double v, int full) {
 // Charges go to the tile cache of the process-wide memory manager, so that
 // the cache shrinks instead of overrunning the memory limit. Without an
 // initialised manager (tools, tests) nothing is charged.
-struct TTesselTileCache {
-  void LockMemory(int64_t) {}
-  void UnLockMemory(int64_t) {}
-};
-TTesselTileCache* ChargedCache() { return nullptr; }
+TTesselTileCache* ChargedCache() {
+  TTesselCustomMemoryManager* manager = TTesselCustomMemoryManager::Instance();
+  return manager ? manager->Cache() : nullptr;
+}
 
 bool Differs(float a, float b) { return !(a == b); }  // NaN on either side differs
 
@@ -127,21 +129,15 @@ void TTesselImpasto::AllocateLightTables() {
   std::unique_ptr<TTesselImpastoLightTable16> table16;
   if (!FCustomLight || !FLightTable8) table8.reset(new TTesselImpastoLightTable8);
   if (!FCustomLight || !FLightTable16) table16.reset(new TTesselImpastoLightTable16);
-  TTesselTileCache* cache = ChargedCache();
-  if (table8) {
-    if (cache) {
-      cache->LockMemory(sizeof(TTesselImpastoLightTable8));
-      FChargedMemory += int64_t(sizeof(TTesselImpastoLightTable8));
-    }
-    FLightTable8 = table8.release();
+  if (TTesselTileCache* cache = ChargedCache()) {
+    const int64_t size = (table8 ? int64_t(sizeof(TTesselImpastoLightTable8)) : 0) +
+                         (table16 ? int64_t(sizeof(TTesselImpastoLightTable16)) : 0);
+    cache->LockMemory(size);
+    FChargedCache = cache;
+    FChargedMemory += size;
   }
-  if (table16) {
-    if (cache) {
-      cache->LockMemory(sizeof(TTesselImpastoLightTable16));
-      FChargedMemory += int64_t(sizeof(TTesselImpastoLightTable16));
-    }
-    FLightTable16 = table16.release();
-  }
+  if (table8) FLightTable8 = table8.release();
+  if (table16) FLightTable16 = table16.release();
   FCustomLight = true;
 }
 
@@ -151,10 +147,17 @@ void TTesselImpasto::FreeLightTables() {
     delete FLightTable16;
     FLightTable8 = nullptr;
     FLightTable16 = nullptr;
-    if (FChargedMemory > 0) {
-      if (TTesselTileCache* cache = ChargedCache()) cache->UnLockMemory(FChargedMemory);
-      FChargedMemory = 0;
+    // Returned only to the cache that was charged, should the engine's memory
+    // manager have been replaced meanwhile.
+    if (FChargedMemory > 0 && FChargedCache == ChargedCache()) {
+      try {
+        FChargedCache->UnLockMemory(FChargedMemory);
+      } catch (const std::exception& e) {
+        TTesselLogger::Error(&e, "TTesselImpasto.FreeLightTables");
+      }
     }
+    FChargedCache = nullptr;
+    FChargedMemory = 0;
   }
   FCustomLight = false;
 }
@@ -250,28 +253,9 @@ void TTesselImpasto::Assign(const TTesselPersistent* source) {
   EndUpdate();
 }
 
-void TTesselImpasto::Reset(TColorImp8& color) {
-  color.X = 128;
-  color.Y = 128;
-  color.M = 0;
-}
-
-void TTesselImpasto::Reset(TColorImp16& color) {
-  color.X = 16448;
-  color.Y = 16448;
-  color.M = 0;
-}
-
-void TTesselImpasto::Zero(TColorImp8& color) {
-  color.X = 128;
-  color.Y = 128;
-  color.M = 255;
-}
-
-void TTesselImpasto::Zero(TColorImp16& color) {
-  color.X = 16448;
-  color.Y = 16448;
-  color.M = 32768;
-}
+void TTesselImpasto::Reset(TColorImp8& color) { color = TColorImp8{128, 128, 0}; }
+void TTesselImpasto::Reset(TColorImp16& color) { color = TColorImp16{16448, 16448, 0}; }
+void TTesselImpasto::Zero(TColorImp8& color) { color = TColorImp8{128, 128, 255}; }
+void TTesselImpasto::Zero(TColorImp16& color) { color = TColorImp16{16448, 16448, 32768}; }
 
 }  // namespace velvorin

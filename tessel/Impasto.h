@@ -12,6 +12,8 @@
 
 namespace velvorin {
 
+class TTesselTileCache;
+
 struct TVector3 {
   float X;
   float Y;
@@ -146,7 +148,8 @@ class TTesselImpasto : public TTesselPersistent {
   pTesselImpastoVertextTable16 FVertexTable16 = nullptr;
   bool FVisible = true;
   bool FCustomLight = false;
-  // Bytes this object charged to the tile cache, returned when its tables go.
+  // What this object charged to which tile cache, returned when its tables go.
+  TTesselTileCache* FChargedCache = nullptr;
   int64_t FChargedMemory = 0;
 };
 

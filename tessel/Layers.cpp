@@ -1,40 +1,17 @@
 #include "tessel/Layers.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "tessel/LowLevel.h"
 
 namespace velvorin {
 
-namespace {
-
-// Runs a change inside BeginUpdate/EndUpdate of obj, ending the update also when
-// the change raises.
-template <class TChange>
-void InsideUpdate(TTesselPersistent& obj, TChange change) {
-  obj.BeginUpdate();
-  try {
-    change();
-  } catch (...) {
-    obj.EndUpdate();
-    throw;
-  }
-  obj.EndUpdate();
-}
-
-}  // namespace
-
 // ---- TTesselLayerCollection --------------------------------------------------------
 
-TTesselLayerCollection::~TTesselLayerCollection() {
-  while (!FItems.empty()) delete FItems.back();  // each layer removes itself
-}
+TTesselLayerCollection::~TTesselLayerCollection() { FreeAll(); }
 
-TTesselCustomLayer* TTesselLayerCollection::Items(int32_t Index) const {
-  if (Index < 0 || Index >= Count())
-    throw std::out_of_range("TTesselLayerCollection.Items: index out of range");
-  return FItems[size_t(Index)];
+void TTesselLayerCollection::FreeAll() {
+  while (!FItems.Empty()) delete FItems.Last();  // each layer removes itself
 }
 
 void TTesselLayerCollection::SetItems(int32_t Index, TTesselCustomLayer* Value) { Items(Index)->Assign(Value); }
@@ -56,9 +33,7 @@ TTesselCustomLayer* TTesselLayerCollection::Insert(int32_t Index, TTesselLayerCl
 void TTesselLayerCollection::Delete(int32_t Index) { delete Items(Index); }
 
 void TTesselLayerCollection::Clear() {
-  InsideUpdate(*this, [&] {
-    while (!FItems.empty()) delete FItems.back();
-  });
+  InsideUpdate(*this, [&] { FreeAll(); });
 }
 
 void TTesselLayerCollection::Assign(const TTesselPersistent* Source) {
@@ -66,31 +41,13 @@ void TTesselLayerCollection::Assign(const TTesselPersistent* Source) {
   if (!source) throw std::invalid_argument("Cannot assign to a TTesselLayerCollection");
   if (source == this) return;
   InsideUpdate(*this, [&] {
-    while (!FItems.empty()) delete FItems.back();
+    FreeAll();
     for (const TTesselCustomLayer* item : source->FItems) Add(item->ClassType())->Assign(item);
   });
 }
 
 void TTesselLayerCollection::Changed() {
   if (FOnChange) FOnChange(this);
-}
-
-void TTesselLayerCollection::InsertItem(TTesselCustomLayer* Layer) { FItems.push_back(Layer); }
-
-void TTesselLayerCollection::RemoveItem(TTesselCustomLayer* Layer) {
-  const auto it = std::find(FItems.begin(), FItems.end(), Layer);
-  if (it != FItems.end()) FItems.erase(it);
-}
-
-int32_t TTesselLayerCollection::IndexOf(const TTesselCustomLayer* Layer) const {
-  const auto it = std::find(FItems.begin(), FItems.end(), Layer);
-  return it == FItems.end() ? -1 : static_cast<int32_t>(it - FItems.begin());
-}
-
-void TTesselLayerCollection::MoveItem(int32_t From, int32_t To) {
-  TTesselCustomLayer* layer = FItems[size_t(From)];
-  FItems.erase(FItems.begin() + From);
-  FItems.insert(FItems.begin() + To, layer);
 }
 
 // ---- TTesselCustomLayer ------------------------------------------------------------
@@ -106,22 +63,13 @@ TTesselCustomLayer::~TTesselCustomLayer() {
 
 void TTesselCustomLayer::SetLayerCollection(TTesselLayerCollection* Value) {
   if (Value == FLayerCollection) return;
-  if (FLayerCollection) FLayerCollection->RemoveItem(this);
+  if (FLayerCollection) FLayerCollection->FItems.Remove(this);
   FLayerCollection = Value;
-  if (Value) Value->InsertItem(this);
+  if (Value) Value->FItems.Append(this);
 }
 
-int32_t TTesselCustomLayer::Index() const { return FLayerCollection ? FLayerCollection->IndexOf(this) : -1; }
-
 void TTesselCustomLayer::SetIndex(int32_t Value) {
-  if (!FLayerCollection) return;
-  const int32_t current = Index();
-  Value = std::clamp(Value, 0, FLayerCollection->Count() - 1);
-  if (Value == current) return;
-  if (FVisible)
-    InsideUpdate(*FLayerCollection, [&] { FLayerCollection->MoveItem(current, Value); });
-  else
-    FLayerCollection->MoveItem(current, Value);
+  if (FLayerCollection) FLayerCollection->FItems.MoveTo(*FLayerCollection, this, Value, FVisible);
 }
 
 void TTesselCustomLayer::BringToFront() {

@@ -5,8 +5,8 @@
 // in view coordinates and be hit-tested there.
 #include <cstdint>
 #include <functional>
-#include <vector>
 
+#include "tessel/ItemList.h"
 #include "tessel/ThreadPersistent.h"
 #include "tessel/Types.h"
 
@@ -46,8 +46,8 @@ class TTesselLayerCollection : public TTesselPersistent {
   // Frees all layers.
   ~TTesselLayerCollection() override;
 
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  TTesselCustomLayer* Items(int32_t Index) const;
+  int32_t Count() const { return FItems.Count(); }
+  TTesselCustomLayer* Items(int32_t Index) const { return FItems.At(Index, "TTesselLayerCollection"); }
   // Assigns Value to the layer at Index.
   void SetItems(int32_t Index, TTesselCustomLayer* Value);
 
@@ -79,13 +79,10 @@ class TTesselLayerCollection : public TTesselPersistent {
 
  private:
   friend class TTesselCustomLayer;
-  void InsertItem(TTesselCustomLayer* Layer);
-  void RemoveItem(TTesselCustomLayer* Layer);
-  int32_t IndexOf(const TTesselCustomLayer* Layer) const;
-  void MoveItem(int32_t From, int32_t To);
+  void FreeAll();
 
   const TTesselCoordXForm* FCoordXForm = nullptr;
-  std::vector<TTesselCustomLayer*> FItems;
+  TTesselItemList<TTesselCustomLayer> FItems;
   TTesselCustomImage* FImageViewer = nullptr;
   TNotifyEvent FOnChange;
   TTesselDocument* FDocument;
@@ -106,7 +103,7 @@ class TTesselCustomLayer : public TTesselPersistent {
   // Leaves the old collection and joins the new one at its end.
   void SetLayerCollection(TTesselLayerCollection* Value);
   // Position in the collection; -1 without one.
-  int32_t Index() const;
+  int32_t Index() const { return FLayerCollection ? FLayerCollection->FItems.IndexOf(this) : -1; }
   // Moves the layer, clamped to the collection's positions.
   virtual void SetIndex(int32_t Value);
   void BringToFront();

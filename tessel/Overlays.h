@@ -5,8 +5,8 @@
 // order, index 0 first, so later overlays draw over earlier ones.
 #include <cstdint>
 #include <functional>
-#include <vector>
 
+#include "tessel/ItemList.h"
 #include "tessel/ThreadPersistent.h"
 #include "tessel/Types.h"
 
@@ -33,8 +33,8 @@ class TTesselOverlayCollection : public TTesselPersistent {
   ~TTesselOverlayCollection() override;
 
   TTesselCustomImage* Owner() const { return FOwner; }
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  TTesselCustomOverlay* Items(int32_t Index) const;
+  int32_t Count() const { return FItems.Count(); }
+  TTesselCustomOverlay* Items(int32_t Index) const { return FItems.At(Index, "TTesselOverlayCollection"); }
   // Assigns Value to the overlay at Index.
   void SetItems(int32_t Index, TTesselCustomOverlay* Value);
 
@@ -67,13 +67,9 @@ class TTesselOverlayCollection : public TTesselPersistent {
 
  private:
   friend class TTesselCustomOverlay;
-  void InsertItem(TTesselCustomOverlay* Overlay);
-  void RemoveItem(TTesselCustomOverlay* Overlay);
-  int32_t IndexOf(const TTesselCustomOverlay* Overlay) const;
-  void MoveItem(int32_t From, int32_t To);
   void FreeAll();
 
-  std::vector<TTesselCustomOverlay*> FItems;
+  TTesselItemList<TTesselCustomOverlay> FItems;
   TTesselCustomImage* FOwner;
 };
 
@@ -92,7 +88,7 @@ class TTesselCustomOverlay : public TTesselPersistent {
   // Leaves the old collection and joins the new one at its end.
   void SetOverlayCollection(TTesselOverlayCollection* Value);
   // Position in the collection; -1 without one.
-  int32_t Index() const;
+  int32_t Index() const { return FOverlayCollection ? FOverlayCollection->FItems.IndexOf(this) : -1; }
   // Moves the overlay, clamped to the collection's positions.
   virtual void SetIndex(int32_t Value);
   void BringToFront();

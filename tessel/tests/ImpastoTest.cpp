@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tessel/tests/TesselMemoryFixture.h"
+
 namespace velvorin {
 namespace {
 
@@ -28,6 +30,18 @@ TTablePair Build(float ambient, float diffuse, float specular, float highlight) 
   CalculateLightTables(ambient, diffuse, specular, highlight, TVector3{-0.5f, -0.5f, 1.0f},
                        pair.T8.get(), pair.T16.get());
   return pair;
+}
+
+// The object's tables hold what the builder makes of these parameters.
+bool HasTablesOf(const TTesselImpasto& impasto, float ambient, float diffuse, float specular,
+                 float highlight) {
+  auto expected = Build(ambient, diffuse, specular, highlight);
+  return SameTables(impasto.LightTable8(), impasto.LightTable16(), expected.T8.get(), expected.T16.get());
+}
+
+bool HasDefaultContents(const TTesselImpasto& impasto) {
+  return SameTables(impasto.LightTable8(), impasto.LightTable16(), &ImpastoDefaultLightTable8(),
+                    &ImpastoDefaultLightTable16());
 }
 
 bool IsShared(const TTesselImpasto& impasto) {
@@ -196,9 +210,7 @@ TEST(ImpastoObjectTest, ChangeOnInitializedObjectComputesOwnTables) {
   EXPECT_TRUE(impasto.CustomLight());
   EXPECT_FALSE(IsShared(impasto));
   EXPECT_FALSE(impasto.Modified());
-  auto expected = Build(0.01f, 0.6f, 0.5f, 5.0f);
-  EXPECT_TRUE(SameTables(impasto.LightTable8(), impasto.LightTable16(), expected.T8.get(),
-                         expected.T16.get()));
+  EXPECT_TRUE(HasTablesOf(impasto, 0.01f, 0.6f, 0.5f, 5.0f));
 }
 
 TEST(ImpastoObjectTest, ChangeBeforeInitializeOnlyMarksModified) {
@@ -212,9 +224,7 @@ TEST(ImpastoObjectTest, ChangeBeforeInitializeOnlyMarksModified) {
   impasto.Initialize();
   EXPECT_TRUE(impasto.CustomLight());
   EXPECT_FALSE(impasto.Modified());
-  auto expected = Build(0.01f, 0.5f, 0.25f, 5.0f);
-  EXPECT_TRUE(SameTables(impasto.LightTable8(), impasto.LightTable16(), expected.T8.get(),
-                         expected.T16.get()));
+  EXPECT_TRUE(HasTablesOf(impasto, 0.01f, 0.5f, 0.25f, 5.0f));
 }
 
 TEST(ImpastoObjectTest, ChangesInsideUpdateComputeOnlyOnCalculate) {
@@ -230,9 +240,7 @@ TEST(ImpastoObjectTest, ChangesInsideUpdateComputeOnlyOnCalculate) {
   EXPECT_TRUE(impasto.Modified());
   impasto.Calculate();
   EXPECT_FALSE(impasto.Modified());
-  auto expected = Build(0.2f, 0.5f, 0.5f, 2.0f);
-  EXPECT_TRUE(SameTables(impasto.LightTable8(), impasto.LightTable16(), expected.T8.get(),
-                         expected.T16.get()));
+  EXPECT_TRUE(HasTablesOf(impasto, 0.2f, 0.5f, 0.5f, 2.0f));
 }
 
 TEST(ImpastoObjectTest, PendingModificationIsComputedByTheNextParameterWrite) {
@@ -252,8 +260,7 @@ TEST(ImpastoObjectTest, LightPositionZAloneGivesOwnTablesWithDefaultContents) {
   impasto.Initialize();
   impasto.SetLightPositionZ(0.5f);
   EXPECT_TRUE(impasto.CustomLight());
-  EXPECT_TRUE(SameTables(impasto.LightTable8(), impasto.LightTable16(), &ImpastoDefaultLightTable8(),
-                         &ImpastoDefaultLightTable16()));
+  EXPECT_TRUE(HasDefaultContents(impasto));
 }
 
 TEST(ImpastoObjectTest, ReturnToDefaultsKeepsOwnTablesAndRefillsThem) {
@@ -265,8 +272,7 @@ TEST(ImpastoObjectTest, ReturnToDefaultsKeepsOwnTablesAndRefillsThem) {
   EXPECT_TRUE(impasto.HasDefaultLight());
   EXPECT_TRUE(impasto.CustomLight());
   EXPECT_EQ(impasto.LightTable8(), own8);
-  EXPECT_TRUE(SameTables(impasto.LightTable8(), impasto.LightTable16(), &ImpastoDefaultLightTable8(),
-                         &ImpastoDefaultLightTable16()));
+  EXPECT_TRUE(HasDefaultContents(impasto));
 }
 
 TEST(ImpastoObjectTest, NaNCountsAsDifferent) {
@@ -377,6 +383,29 @@ TEST(ImpastoObjectTest, ResetAndZeroPixels) {
   EXPECT_EQ(p8.M, 255);
   EXPECT_EQ(p16.M, 32768);
   EXPECT_EQ(p16.X, 16448);
+}
+
+}  // namespace
+}  // namespace velvorin
+
+namespace velvorin {
+namespace {
+
+class ImpastoMemoryTest : public TesselMemoryTest {};
+
+TEST_F(ImpastoMemoryTest, OwnTablesAreChargedToTheTileCacheAndReturned) {
+  StartManager(64 << 20);
+  const int64_t before = Cache().LockedMemoryReserved();
+  {
+    TTesselImpasto impasto;
+    impasto.Initialize();
+    EXPECT_EQ(Cache().LockedMemoryReserved(), before);  // defaults share the tables
+    impasto.SetDiffuse(0.6f);
+    EXPECT_EQ(Cache().LockedMemoryReserved(), before + 13224594);
+    impasto.SetDiffuse(0.7f);  // recomputed in place, charged once
+    EXPECT_EQ(Cache().LockedMemoryReserved(), before + 13224594);
+  }
+  EXPECT_EQ(Cache().LockedMemoryReserved(), before);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
+
 #include "services/MeasurementUnit.h"
 #include "services/interfaces/Localization.h"
 
@@ -20,6 +22,16 @@ class TBracketLocalization : public ILocalization {
   std::string TranslateText(const std::string& input) override { return Translate(input, 0); }
   std::string TranslatePreset(const std::string& input) override { return input; }
 };
+
+// Sizes and durations use the decimal separator of the user's locale.
+std::string Decimal(const std::string& whole, const std::string& fraction) {
+  char point = '.';
+  try {
+    point = std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
+  } catch (const std::exception&) {
+  }
+  return whole + point + fraction;
+}
 
 TEST(UnitConversionTest, PixelsAndPhysicalUnits) {
   EXPECT_FLOAT_EQ(PixelsToInches(144, 0), 2.0f);  // Dpi 0 counts as 72
@@ -73,9 +85,17 @@ TEST(UnitConversionTest, FileSizes) {
   } cases[] = {
       {0, "0 [bytes]"},          {1023, "1023 [bytes]"},     {1024, "1 [KB]"},
       {1048575, "1023 [KB]"},    {1048576, "1 [MB]"},        {1572864, "1.5 [MB]"},
+      {1073741824 + 268435456, "1.25 [GB]"},
       {1073741823, "1024 [MB]"}, {1073741824, "1 [GB]"},     {5497558138880, "5120 [GB]"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatFileSizeEx(c.size, "0.##", loc), c.text) << c.size;
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    if (const size_t dot = text.find('.'); dot != std::string::npos) {
+      text = Decimal(text.substr(0, dot), text.substr(dot + 1));
+    }
+    EXPECT_EQ(FormatFileSizeEx(c.size, "0.##", loc), text) << c.size;
+  }
+  EXPECT_EQ(FormatFileSizeEx(1572864, "0.000", loc), Decimal("1", "500") + " [MB]");
   EXPECT_EQ(FormatFileSize(1023, nullptr), "1023 bytes");
 }
 
@@ -86,7 +106,7 @@ TEST(UnitConversionTest, Durations) {
   EXPECT_EQ(FormatDuration(2500ms, loc), "2 [seconds]");  // ties to even
   EXPECT_EQ(FormatDuration(3500ms, loc), "4 [seconds]");
   EXPECT_EQ(FormatDuration(59s, loc), "59 [seconds]");
-  EXPECT_EQ(FormatDuration(90s, loc), "1.5 [minutes]");
+  EXPECT_EQ(FormatDuration(90s, loc), Decimal("1", "5") + " [minutes]");
   EXPECT_EQ(FormatDuration(3600s, nullptr), "60 minutes");
 }
 

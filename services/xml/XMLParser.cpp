@@ -400,14 +400,14 @@ void WriteFileAtomic(const std::string& fileName, std::string_view bytes) {
 
 // --- TXMLEntry ---
 
-TXMLItem* TXMLEntry::FindItem(std::string_view name) {
+TXMLItem* TXMLEntry::FindItem(std::string_view name, bool strict) {
   for (auto& item : FItems)
-    if (xml::SameText(item.FName, name)) return &item;
+    if (strict ? item.FName == name : xml::SameText(item.FName, name)) return &item;
   return nullptr;
 }
 
-const TXMLItem* TXMLEntry::FindItem(std::string_view name) const {
-  return const_cast<TXMLEntry*>(this)->FindItem(name);
+const TXMLItem* TXMLEntry::FindItem(std::string_view name, bool strict) const {
+  return const_cast<TXMLEntry*>(this)->FindItem(name, strict);
 }
 
 // --- TVLTextFileReader ---
@@ -510,6 +510,10 @@ void TCustomXMLParser::ParseBytes(std::string_view bytes) {
 
 void TCustomXMLParser::Clear() { FXMLEntries.clear(); }
 
+bool TCustomXMLParser::SameName(std::string_view a, std::string_view b) const {
+  return FStrictMode ? a == b : xml::SameText(a, b);
+}
+
 std::string TCustomXMLParser::ToBytes() const {
   std::string out(Utf8Bom);
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Crlf();
@@ -540,7 +544,7 @@ bool TCustomXMLParser::EntryExists(std::string_view entry) const {
 
 TXMLEntry* TCustomXMLParser::GetEntry(std::string_view name) {
   for (auto& entry : FXMLEntries)
-    if (xml::SameText(entry->FName, name)) return entry.get();
+    if (SameName(entry->FName, name)) return entry.get();
   return nullptr;
 }
 
@@ -550,7 +554,7 @@ const TXMLEntry* TCustomXMLParser::GetEntry(std::string_view name) const {
 
 void TCustomXMLParser::DeleteEntry(std::string_view entry) {
   for (auto it = FXMLEntries.begin(); it != FXMLEntries.end(); ++it) {
-    if (xml::SameText((*it)->FName, entry)) {
+    if (SameName((*it)->FName, entry)) {
       FXMLEntries.erase(it);
       return;
     }
@@ -566,7 +570,7 @@ void TCustomXMLParser::WriteString(std::string_view entry, std::string_view item
     e = created.get();
     FXMLEntries.push_back(std::move(created));
   }
-  if (TXMLItem* i = e->FindItem(item)) {
+  if (TXMLItem* i = e->FindItem(item, FStrictMode)) {
     i->FValue = std::string(value);
     return;
   }
@@ -584,7 +588,7 @@ void TCustomXMLParser::WriteBool(std::string_view entry, std::string_view item, 
 std::string TCustomXMLParser::ReadString(std::string_view entry, std::string_view item,
                                          std::string_view defaultValue) const {
   if (const TXMLEntry* e = GetEntry(entry))
-    if (const TXMLItem* i = e->FindItem(item)) return i->FValue;
+    if (const TXMLItem* i = e->FindItem(item, FStrictMode)) return i->FValue;
   return std::string(defaultValue);
 }
 

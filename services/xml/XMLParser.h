@@ -37,8 +37,9 @@ class TXMLEntry {
   std::string FName;
   std::vector<TXMLItem> FItems;  // document order
 
-  TXMLItem* FindItem(std::string_view name);
-  const TXMLItem* FindItem(std::string_view name) const;
+  // The first item of that name; letter case is ignored unless strict.
+  TXMLItem* FindItem(std::string_view name, bool strict = false);
+  const TXMLItem* FindItem(std::string_view name, bool strict = false) const;
 };
 
 // The comment line (second line of the file) and the root element's name.
@@ -71,6 +72,9 @@ class TCustomXMLParser {
   const std::string& XMLDefinitionTag() const { return FXMLDefinitionTag; }
   const std::string& XMLFileName() const { return FXMLFileName; }
   const std::vector<std::unique_ptr<TXMLEntry>>& Entries() const { return FXMLEntries; }
+  // Off (the default): entry and item names are compared without regard to case.
+  bool StrictMode() const { return FStrictMode; }
+  void SetStrictMode(bool strict) { FStrictMode = strict; }
 
   // Reads another file, when it exists, after the present entries.
   void Append(const std::string& fileName);
@@ -107,6 +111,9 @@ class TCustomXMLParser {
   std::string FXMLDefinitionTag;
   std::string FXMLFileName;
   std::vector<std::unique_ptr<TXMLEntry>> FXMLEntries;
+  bool FStrictMode = false;
+
+  bool SameName(std::string_view a, std::string_view b) const;
 };
 
 // A kind of document: TDoc supplies `static TXMLDefinition GetDefinition()`, which

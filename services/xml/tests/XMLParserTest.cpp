@@ -195,6 +195,16 @@ TEST_F(XMLParserTest, WriteStringMergesByNameIgnoringCase) {
   EXPECT_EQ(doc.Entries()[0]->FName, "Straße");
   doc.Clear();
   EXPECT_TRUE(doc.Entries().empty());
+
+  doc.SetStrictMode(true);
+  doc.WriteString("Colors", "A.X", "1");
+  doc.WriteString("COLORS", "a.x", "2");
+  doc.WriteString("COLORS", "A.X", "3");
+  ASSERT_EQ(doc.Entries().size(), 2u);
+  EXPECT_EQ(doc.ReadString("Colors", "A.X", ""), "1");
+  EXPECT_EQ(doc.ReadString("colors", "A.X", "none"), "none");
+  EXPECT_EQ(doc.ReadString("COLORS", "A.X", ""), "3");
+  EXPECT_EQ(doc.ReadString("COLORS", "a.x", ""), "2");
 }
 
 TEST_F(XMLParserTest, TextEncodings) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -361,13 +362,25 @@ std::string ReadFileBytes(const std::string& fileName) {
   return bytes;
 }
 
-void WriteFileAtomic(const std::string& fileName, std::string_view bytes) {
+void WriteFileAtomic(const std::string& target, std::string_view bytes) {
+  // A link is followed, so the renamed file replaces what it points to, not the link.
+  std::string fileName = target;
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      fileName = real;
+      std::free(real);
+    }
+  }
+  const bool replacing = ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   static std::atomic<unsigned> counter{0};
   const std::string temp =
       fileName + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0)
     throw EXMLFileError("Cannot create file " + fileName + ": " + std::strerror(errno));
+  // A file the user made private stays private.
+  if (replacing) ::fchmod(fd, st.st_mode & 07777);
   auto fail = [&](const char* what) {
     const int err = errno;
     ::close(fd);

@@ -263,6 +263,21 @@ TEST_F(XMLParserTest, UpdateFileReplacesAndFailsSafely) {
   ::chmod(FFolder.c_str(), 0700);
 }
 
+TEST_F(XMLParserTest, UpdateFileKeepsModeAndFollowsLinks) {
+  const std::string file = File("private.xml");
+  WriteBytes(file, "old");
+  ::chmod(file.c_str(), 0600);
+  std::filesystem::create_symlink("private.xml", File("link.xml"));
+  TTestXMLParser doc(File("link.xml"), false);
+  doc.WriteString("A", "b", "c");
+  doc.UpdateFile();
+  EXPECT_TRUE(std::filesystem::is_symlink(File("link.xml")));
+  EXPECT_EQ(TTestXMLParser(file, true).ReadString("A", "b", ""), "c");
+  struct stat st;
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(XMLParserTest, AppendAddsEntriesAfterThePresentOnes) {
   TTestXMLParser first(File("1.xml"), false);
   first.WriteString("A", "x", "1");

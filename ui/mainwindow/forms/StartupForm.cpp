@@ -79,7 +79,15 @@ void TStartupForm::showEvent(QShowEvent* event) {
 
 void TStartupForm::RunStartup() {
   TLogger::Verbose("Starting up...");
-  FContainer->Resolve<IStartupShutdown>()->Startup();
+  try {
+    FContainer->Resolve<IStartupShutdown>()->Startup();
+  } catch (const std::exception& e) {
+    // Without a driver nothing can start; the pool task that called us would only
+    // keep the exception to itself and leave the splash up for ever.
+    TLogger::Error(e, "Startup failed");
+    FErrorHandler->ShowError(TErrorCode::Startup, true);
+    return;
+  }
   ShowMainForm();
 }
 

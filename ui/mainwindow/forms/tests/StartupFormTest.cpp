@@ -9,6 +9,7 @@
 #include "platform/Thread.h"
 #include "platform/ui/QtApplication.h"
 #include "services/Application.h"
+#include "services/ErrorHandler.h"
 #include "services/Messenger.h"
 #include "services/SingleInstance.h"
 #include "ui/mainwindow/forms/ErrorBox.h"
@@ -179,6 +180,19 @@ TEST(ErrorBoxTest, BoxFromAWorkerThreadIsRunOnTheMainThreadAndClosesItselfOffscr
   });
   task->Wait();
   EXPECT_TRUE(returned);
+}
+
+TEST_F(StartupFormTest, MissingStartupDriverEndsTheRunWithAFailure) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto container = std::make_shared<TContainer>();
+        container->RegisterInstance<IMessenger>(FMessenger);
+        container->RegisterInstance<IErrorHandler>(std::make_shared<TErrorHandler>(container));
+        TStartupForm form(container);
+        form.RunStartup();
+      },
+      ::testing::ExitedWithCode(ExitCodeClosedOnError), "Startup failed");
 }
 
 }  // namespace

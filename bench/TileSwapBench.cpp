@@ -83,38 +83,19 @@ void SetBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * TileCount * TileBytes);
 }
 
-void BM_SwapWrite(benchmark::State& state) {
+void BM_Swap(benchmark::State& state, bool write) {
   TSwapFixture f;
   for (auto _ : state)
-    for (auto& tile : f.Tiles) f.Swap.WriteTile(tile.get());
+    for (auto& tile : f.Tiles) write ? f.Swap.WriteTile(tile.get()) : f.Swap.ReadTile(tile.get());
   SetBytes(state);
 }
 
-void BM_RawWrite(benchmark::State& state) {
+void BM_Raw(benchmark::State& state, bool write) {
   TRawFixture f;
   for (auto _ : state)
-    for (int k = 0; k < TileCount; ++k) f.Transfer(true, k);
+    for (int k = 0; k < TileCount; ++k) f.Transfer(write, k);
   SetBytes(state);
 }
-
-void BM_SwapRead(benchmark::State& state) {
-  TSwapFixture f;
-  for (auto _ : state)
-    for (auto& tile : f.Tiles) f.Swap.ReadTile(tile.get());
-  SetBytes(state);
-}
-
-void BM_RawRead(benchmark::State& state) {
-  TRawFixture f;
-  for (auto _ : state)
-    for (int k = 0; k < TileCount; ++k) f.Transfer(false, k);
-  SetBytes(state);
-}
-
-BENCHMARK(BM_SwapWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SwapRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's bytes per second for the ratios printed after the run.
 class TRateReporter : public benchmark::ConsoleReporter {
@@ -135,6 +116,13 @@ class TRateReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  for (const char* op : {"Write", "Read"}) {
+    const bool write = op[0] == 'W';
+    benchmark::RegisterBenchmark((std::string("BM_Swap") + op).c_str(), velvorin::BM_Swap, write)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_Raw") + op).c_str(), velvorin::BM_Raw, write)
+        ->Unit(benchmark::kMillisecond);
+  }
   velvorin::TRateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

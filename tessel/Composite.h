@@ -100,15 +100,16 @@ inline constexpr TCompositeProcs<true> CompositeLineProcs{};
 
 // ---- Building blocks for the per-source modules --------------------------------------
 // A kernel is a type with `static void Combine(const TSource& F, TTarget& B, uint16_t M)`.
-// Line procedures run the kernel inline over the run, so the call is paid once per run.
+// Line procedures run the kernel inline over the run, so the call is paid once per run;
+// both are flattened so that no helper of a kernel stays a call.
 
 template <class TSource, class TTarget, class TKernel>
-void CombinePixelWith(const void* F, void* B, uint16_t M, TTesselPersistent*) {
+[[gnu::flatten]] void CombinePixelWith(const void* F, void* B, uint16_t M, TTesselPersistent*) {
   TKernel::Combine(*static_cast<const TSource*>(F), *static_cast<TTarget*>(B), M);
 }
 
 template <class TSource, class TTarget, class TKernel>
-void CombineLineWith(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+[[gnu::flatten]] void CombineLineWith(const void* Src, void* Dst, uint32_t Count, uint16_t M,
                      TTesselPersistent*) {
   const auto* s = static_cast<const TSource*>(Src);
   auto* d = static_cast<TTarget*>(Dst);

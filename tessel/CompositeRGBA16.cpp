@@ -1,6 +1,57 @@
 #include "tessel/CompositeRGBA16.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace velvorin {
+
+namespace {
+
+#if defined(__x86_64__)
+// Blend of a run onto RGBA16 with AVX2, four pixels at a time wherever all four
+// destinations are opaque: there each colour becomes (d * (32768 - a) + s * a) shr 15
+// with a = (Sa * M) shr 15 (a = 0 keeps d, a = 32768 takes s), the same bits as the pixel
+// rule modulo 2^32, and the alpha stays 32768. Other blocks go through the pixel rule.
+// Two pixels of 16-bit channels widened to one vector of 32-bit channels, one pixel per
+// 128-bit half, so the alpha broadcast stays within its half.
+[[gnu::target("avx2")]] inline __m256i BlendTwoAvx2(__m256i Opacity, __m128i S16, __m128i D16) {
+  const __m256i full = _mm256_set1_epi32(32768);
+  const __m256i s32 = _mm256_cvtepu16_epi32(S16), d32 = _mm256_cvtepu16_epi32(D16);
+  const __m256i sa = _mm256_min_epu32(_mm256_shuffle_epi32(s32, 0xFF), full);
+  const __m256i a = _mm256_srli_epi32(_mm256_mullo_epi32(sa, Opacity), 15);
+  const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(d32, _mm256_sub_epi32(full, a)),
+                                       _mm256_mullo_epi32(s32, a));
+  return _mm256_srli_epi32(sum, 15);
+}
+
+[[gnu::target("avx2")]] void BlendLineRGBA16Avx2(const void* Src, void* Dst, uint32_t Count,
+                                                  uint16_t M, TTesselPersistent*) {
+  const auto* s = static_cast<const TColorRGBA16*>(Src);
+  auto* d = static_cast<TColorRGBA16*>(Dst);
+  const uint32_t m = ClampOpacity<32768>(M);
+  const __m256i alphaMask = _mm256_set1_epi64x(int64_t(0xFFFF000000000000ull));
+  const __m256i opaqueAlpha = _mm256_set1_epi64x(int64_t(0x8000000000000000ull));
+  const __m256i opacity = _mm256_set1_epi32(int(m));
+  uint32_t i = 0;
+  for (; i + 4 <= Count; i += 4) {
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi64(_mm256_and_si256(dv, alphaMask), opaqueAlpha)) != -1) {
+      for (uint32_t k = i; k < i + 4; ++k) rgba16::TBlendToRGBA16::Combine(s[k], d[k], m);
+      continue;
+    }
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i lo = BlendTwoAvx2(opacity, _mm256_castsi256_si128(sv), _mm256_castsi256_si128(dv));
+    const __m256i hi = BlendTwoAvx2(opacity, _mm256_extracti128_si256(sv, 1), _mm256_extracti128_si256(dv, 1));
+    __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
+    packed = _mm256_blend_epi16(packed, opaqueAlpha, 0x88);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), packed);
+  }
+  for (; i < Count; ++i) rgba16::TBlendToRGBA16::Combine(s[i], d[i], m);
+}
+#endif
+
+}  // namespace
 
 void RegisterCompositeRGBA16(TCompositeTables& Tables) {
   using F = TTesselColorFormat;
@@ -11,6 +62,9 @@ void RegisterCompositeRGBA16(TCompositeTables& Tables) {
 
   SetCompositeCell<S, TColorRGBA16, TRawToRGBA16>(Tables, src, F::RGBA16, M::Raw);
   SetCompositeCell<S, TColorRGBA16, TBlendToRGBA16>(Tables, src, F::RGBA16, M::Blend);
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) Tables.SetLine(src, F::RGBA16, M::Blend, &BlendLineRGBA16Avx2);
+#endif
   SetCompositeModes<S, TColorRGBA16, TSeparableToRGBA16, M::Multiply, M::Substractive>(
       Tables, src, F::RGBA16);
   SetCompositeModes<S, TColorRGBA16, THSLToRGBA16, M::Color, M::Luminance>(Tables, src,

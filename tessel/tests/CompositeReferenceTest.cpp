@@ -491,12 +491,14 @@ TEST(CompositeReferenceTest, EveryCellMatchesItsRule) {
         const int sb = BppOf(src), db = BppOf(dst);
         std::vector<uint8_t> s(count * sb), d(count * std::max(db, 1)), expected, viaPixel;
         std::vector<TPx> sp(count), dp(count);
-        const int m = RandomChannel(rng, FullOf(src));
+        const int m = opacity < 2 ? FullOf(src) : RandomChannel(rng, FullOf(src));
         for (int i = 0; i < count; ++i) {
           sp[i] = RandomPixel(rng, src);
           Write(src, &s[i * sb], sp[i]);
           if (db) {
             dp[i] = RandomPixel(rng, dst);
+            // Every other pass over an opaque destination: the runs that fast paths take.
+            if (opacity % 2 == 1 && ChannelsOf(dst) == 4) dp[i].C[3] = FullOf(dst);
             Write(dst, &d[i * db], dp[i]);
           }
         }

@@ -1,0 +1,211 @@
+// Compositing throughput of the engine's line procedures, RGBA8 onto RGBA8 in Blend and
+// the separable and HSL modes, beside pixman's operators on the same pixels (premultiplied
+// for pixman outside the timed loop); RGBA16 Blend; memcpy of the same bytes as the
+// memory-bandwidth ceiling. Prints Mpix/s of each and the ratio engine / pixman.
+//
+// --size=N sets the image edge (default 4096); --size=1024 runs the whole program in a
+// few seconds.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tessel/Composite.h"
+
+namespace velvorin {
+namespace {
+
+int Size = 4096;
+
+struct TImages {
+  std::vector<uint8_t> Source, Dest, PreMultiplied;
+};
+
+// Opaque random destination; source of random colours with alpha 255 or 128.
+const TImages& Images(int alpha) {
+  static std::map<int, TImages> cache;
+  auto& images = cache[alpha];
+  if (images.Source.empty()) {
+    const size_t bytes = size_t(Size) * Size * 4;
+    std::mt19937 rng(alpha);
+    images.Source.resize(bytes);
+    images.Dest.resize(bytes);
+    images.PreMultiplied.resize(bytes);
+    for (size_t i = 0; i < bytes; i += 4) {
+      for (int c = 0; c < 3; ++c) {
+        images.Source[i + c] = uint8_t(rng());
+        images.Dest[i + c] = uint8_t(rng());
+        images.PreMultiplied[i + c] = uint8_t((images.Source[i + c] * alpha + 127) / 255);
+      }
+      images.Source[i + 3] = images.PreMultiplied[i + 3] = uint8_t(alpha);
+      images.Dest[i + 3] = 255;
+    }
+  }
+  return images;
+}
+
+void SetRate(benchmark::State& state) {
+  state.counters["Mpix/s"] = benchmark::Counter(double(Size) * Size / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Engine(benchmark::State& state, TTesselBlendMode mode, int alpha) {
+  const auto& images = Images(alpha);
+  std::vector<uint8_t> dest = images.Dest;
+  const auto proc = CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, mode);
+  const size_t stride = size_t(Size) * 4;
+  for (auto _ : state) {
+    for (int y = 0; y < Size; ++y)
+      proc(images.Source.data() + y * stride, dest.data() + y * stride, Size, 255, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+
+void Pixman(benchmark::State& state, pixman_op_t op, int alpha) {
+  const auto& images = Images(alpha);
+  std::vector<uint8_t> dest = images.Dest;
+  const int stride = Size * 4;
+  pixman_image_t* src = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, Size, Size,
+      reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(images.PreMultiplied.data())), stride);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size,
+                                                 reinterpret_cast<uint32_t*>(dest.data()), stride);
+  for (auto _ : state) {
+    pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, Size, Size);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  SetRate(state);
+}
+
+void Engine16(benchmark::State& state, int alpha) {
+  const size_t count = size_t(Size) * Size;
+  std::vector<uint16_t> source(count * 4), dest(count * 4);
+  std::mt19937 rng(alpha);
+  for (size_t i = 0; i < count * 4; i += 4) {
+    for (int c = 0; c < 3; ++c) {
+      source[i + c] = uint16_t(rng() % 32769);
+      dest[i + c] = uint16_t(rng() % 32769);
+    }
+    source[i + 3] = uint16_t(alpha);
+    dest[i + 3] = 32768;
+  }
+  const auto proc = CompositeLineProcs(TTesselColorFormat::RGBA16, TTesselColorFormat::RGBA16,
+                                       TTesselBlendMode::Blend);
+  for (auto _ : state) {
+    for (int y = 0; y < Size; ++y)
+      proc(source.data() + size_t(y) * Size * 4, dest.data() + size_t(y) * Size * 4, Size, 32768,
+           nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+
+// Reads and writes the bytes of one image, as compositing does.
+void Memcpy(benchmark::State& state, int bytesPerPixel) {
+  const size_t bytes = size_t(Size) * Size * bytesPerPixel;
+  std::vector<uint8_t> source(bytes, 1), dest(bytes, 2);
+  for (auto _ : state) {
+    std::memcpy(dest.data(), source.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+
+struct TPeer {
+  const char* Name;
+  TTesselBlendMode Mode;
+  pixman_op_t Op;
+};
+const TPeer Peers[] = {
+    {"Blend", TTesselBlendMode::Blend, PIXMAN_OP_OVER},
+    {"Multiply", TTesselBlendMode::Multiply, PIXMAN_OP_MULTIPLY},
+    {"Screen", TTesselBlendMode::Screen, PIXMAN_OP_SCREEN},
+    {"Overlay", TTesselBlendMode::Overlay, PIXMAN_OP_OVERLAY},
+    {"Difference", TTesselBlendMode::Difference, PIXMAN_OP_DIFFERENCE},
+    {"Hue", TTesselBlendMode::Hue, PIXMAN_OP_HSL_HUE},
+    {"Color", TTesselBlendMode::Color, PIXMAN_OP_HSL_COLOR},
+};
+
+// Keeps each benchmark's Mpix/s for the ratios printed after the run.
+class TRateReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      const auto it = run.counters.find("Mpix/s");
+      if (it == run.counters.end()) continue;
+      std::string name = run.benchmark_name();
+      name = name.substr(0, name.find("/min_time"));
+      Rates[name] = it->second.value;
+    }
+  }
+  std::map<std::string, double> Rates;
+};
+
+}  // namespace
+}  // namespace velvorin
+
+int main(int argc, char** argv) {
+  using namespace velvorin;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--size=", 7) == 0) Size = std::max(16, std::atoi(argv[i] + 7));
+    else args.push_back(argv[i]);
+  }
+  int count = static_cast<int>(args.size());
+  for (const auto& peer : Peers) {
+    for (int alpha : {255, 128}) {
+      const std::string suffix = alpha == 255 ? "/opaque" : "/alpha50";
+      benchmark::RegisterBenchmark((std::string("engine/") + peer.Name + suffix).c_str(),
+                                   [peer, alpha](benchmark::State& s) { Engine(s, peer.Mode, alpha); })
+          ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+      benchmark::RegisterBenchmark((std::string("pixman/") + peer.Name + suffix).c_str(),
+                                   [peer, alpha](benchmark::State& s) { Pixman(s, peer.Op, alpha); })
+          ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+    }
+  }
+  for (int alpha : {32768, 16384})
+    benchmark::RegisterBenchmark(alpha == 32768 ? "engine/Blend16/opaque" : "engine/Blend16/alpha50",
+                                 [alpha](benchmark::State& s) { Engine16(s, alpha); })
+        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+  benchmark::RegisterBenchmark("memcpy/RGBA8", [](benchmark::State& s) { Memcpy(s, 4); })
+      ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+  benchmark::RegisterBenchmark("memcpy/RGBA16", [](benchmark::State& s) { Memcpy(s, 8); })
+      ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+
+  benchmark::Initialize(&count, args.data());
+  TRateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  auto& r = reporter.Rates;
+  std::printf("\n%dx%d pixels, Mpix/s\n", Size, Size);
+  for (const auto& peer : Peers) {
+    for (const char* suffix : {"/opaque", "/alpha50"}) {
+      const std::string e = std::string("engine/") + peer.Name + suffix;
+      const std::string p = std::string("pixman/") + peer.Name + suffix;
+      if (r.count(e) && r.count(p))
+        std::printf("%-10s %-8s engine %8.1f   pixman %8.1f   ratio engine/pixman %.3f\n", peer.Name,
+                    suffix + 1, r[e], r[p], r[e] / r[p]);
+    }
+  }
+  for (const char* suffix : {"/opaque", "/alpha50"}) {
+    const std::string e = std::string("engine/Blend16") + suffix;
+    if (r.count(e) && r.count("memcpy/RGBA16"))
+      std::printf("Blend16    %-8s engine %8.1f   memcpy %8.1f   ratio engine/memcpy %.3f\n", suffix + 1,
+                  r[e], r["memcpy/RGBA16"], r[e] / r["memcpy/RGBA16"]);
+  }
+  if (r.count("memcpy/RGBA8") && r.count("engine/Blend/opaque"))
+    std::printf("memcpy RGBA8 %8.1f Mpix/s (ceiling); Blend opaque reaches %.3f of it\n",
+                r["memcpy/RGBA8"], r["engine/Blend/opaque"] / r["memcpy/RGBA8"]);
+  return 0;
+}

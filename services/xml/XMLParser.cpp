@@ -172,15 +172,14 @@ uint32_t FoldCase(uint32_t cp) {
   return cp;
 }
 
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
 // Case-insensitive search for an ASCII needle (entity names), from `from`.
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
   if (needle.size() > text.size()) return std::string_view::npos;
   for (size_t i = from; i + needle.size() <= text.size(); ++i) {
     size_t k = 0;
-    while (k < needle.size() &&
-           FoldCase(static_cast<unsigned char>(text[i + k])) ==
-               FoldCase(static_cast<unsigned char>(needle[k])))
-      ++k;
+    while (k < needle.size() && LowerAscii(text[i + k]) == LowerAscii(needle[k])) ++k;
     if (k == needle.size()) return i;
   }
   return std::string_view::npos;

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <random>
 #include <QThread>
 
 #include "platform/ui/tests/TestApplication.h"
@@ -112,11 +113,21 @@ TEST_F(LocalInstanceChannelTest, LockThatCannotBeCreatedIsReportedAndRunsFirst) 
 TEST_F(LocalInstanceChannelTest, ForeignBytesEndTheConnectionAndTheFirstCopyGoesOn) {
   TFirstCopy first(FFolder.path());
   const QString server = TLocalInstanceChannel(FFolder.path()).ServerName();
-  const std::vector<QByteArray> junk = {
+  std::vector<QByteArray> junk = {
       QByteArray("GET / HTTP/1.1\r\n\r\n"),
       QByteArray("S\xff\xff\xff\x7f", 5),        // an argument far too long
       QByteArray("I\x01\x00\x00\x00x", 6),       // identification with a payload
       QByteArray("S\x05\x00\x00\x00ab", 7)};      // cut short, then the link drops
+  // A valid hand-over cut at every length, and seeded random bytes.
+  const QByteArray valid = QByteArray("A\0\0\0\0", 5) + QByteArray("S\x03\0\0\0abc", 8);
+  for (qsizetype cut = 1; cut < valid.size(); ++cut) junk.push_back(valid.left(cut));
+  std::mt19937 random(8000);
+  for (int i = 0; i < 40; ++i) {
+    QByteArray bytes(static_cast<qsizetype>(random() % 64), '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    if (!bytes.isEmpty() && i % 2 == 0) bytes[0] = "IAS"[i % 3];  // known kinds, odd lengths
+    junk.push_back(bytes);
+  }
   for (const QByteArray& bytes : junk) {
     QLocalSocket socket;
     socket.connectToServer(server);

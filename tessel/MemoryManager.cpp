@@ -25,7 +25,24 @@ int64_t DivRoundHalfEven(__int128 num, int64_t den) {
   return static_cast<int64_t>(q);
 }
 
+void RequireInitialized(TTesselCustomMemoryManager* manager) {
+  if (!manager || !manager->Initialized())
+    throw ETesselAssertion("The Tessel memory manager is not initialized");
+}
+
 }  // namespace
+
+TTesselTileCache& TesselTileCache() {
+  TTesselCustomMemoryManager* manager = TTesselCustomMemoryManager::Instance();
+  RequireInitialized(manager);
+  return *manager->Cache();
+}
+
+TTesselCustomMemoryAllocator& TesselAllocator() {
+  TTesselCustomMemoryManager* manager = TTesselCustomMemoryManager::Instance();
+  RequireInitialized(manager);
+  return *manager->Allocator();
+}
 
 void TTesselBackBufferCache::Clear() {
   std::deque<TEntry> buffers;

@@ -119,4 +119,9 @@ class TTesselMemoryManager : public TTesselCustomMemoryManager {
   using TTesselCustomMemoryManager::TTesselCustomMemoryManager;
 };
 
+// The process-wide tile cache and allocator; ETesselAssertion while no initialised
+// memory manager exists.
+TTesselTileCache& TesselTileCache();
+TTesselCustomMemoryAllocator& TesselAllocator();
+
 }  // namespace velvorin

@@ -14,17 +14,6 @@
 
 namespace velvorin {
 
-namespace {
-
-TTesselCustomMemoryAllocator& Allocator() {
-  TTesselCustomMemoryManager* manager = TTesselCustomMemoryManager::Instance();
-  if (!manager || !manager->Allocator())
-    throw ETesselAssertion("TTesselTileCache: The memory manager is not initialized");
-  return *manager->Allocator();
-}
-
-}  // namespace
-
 TTesselTileCache::TTesselTileCache(int64_t maxTileCacheSize, const std::string& swapFile,
                                    TTesselTileSwapLimits swapLimits)
     : FMaxTileCacheSize(maxTileCacheSize), FLockedMemoryMax(maxTileCacheSize / 2) {
@@ -59,7 +48,7 @@ int64_t TTesselTileCache::CurrentSize() const {
   return std::max<int64_t>(0, MaxUseableSize() - FreeBytes(0));
 }
 
-int64_t TTesselTileCache::FreeBytes(int bpp) const { return std::max<int64_t>(0, Allocator().Available(bpp)); }
+int64_t TTesselTileCache::FreeBytes(int bpp) const { return std::max<int64_t>(0, TesselAllocator().Available(bpp)); }
 
 void TTesselTileCache::WaitForGlobalLock() const {
   while (FGlobalLock.IsLocked()) std::this_thread::yield();
@@ -89,7 +78,7 @@ void TTesselTileCache::LockTile(TTesselTile* tile) {
     counted = true;
     FTileList.MoveToEnd(tile);
     if (!tile->Data) {
-      TTesselCustomMemoryAllocator& allocator = Allocator();
+      TTesselCustomMemoryAllocator& allocator = TesselAllocator();
       bool ok = true;
       if (std::max<int64_t>(0, allocator.Available(tile->Bpp)) <= tile->Size) {
         FGlobalLock.Enter();
@@ -162,7 +151,7 @@ void TTesselTileCache::InvalidateTile(TTesselTile* tile) {
   WaitForGlobalLock();
   std::lock_guard guard(tile->Lock);
   if (tile->Data && tile->RefCount() == 0) {
-    Allocator().Release(tile);
+    TesselAllocator().Release(tile);
     tile->Data = nullptr;
     tile->DataOwner = nullptr;
   }
@@ -181,7 +170,7 @@ void TTesselTileCache::SwapOut(TTesselTile* tile) {
   if (tile->Has(TTesselTileFlag::Dirty))
     throw ETesselAssertion("TTesselTileCache.MakeRoomInternal: Tile is still dirty");
   if (tile->Data) {
-    Allocator().Release(tile);
+    TesselAllocator().Release(tile);
     tile->Data = nullptr;
     tile->DataOwner = nullptr;
   }
@@ -226,7 +215,7 @@ void TTesselTileCache::MakeRoomInternal(int64_t roomSpace, TTesselTile* except) 
     tile = next;
   }
   listLock.Exit();
-  Allocator().Trim();
+  TesselAllocator().Trim();
 }
 
 void TTesselTileCache::LockMemory(int64_t size) { FLockedMemoryReserved.fetch_add(size); }

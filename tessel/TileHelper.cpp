@@ -46,10 +46,7 @@ TTesselTileLink* FirstOwner(TTesselTile* tile) {
 
 void TileFreeData(TTesselTile* tile) {
   if (tile->Data) {
-    TTesselCustomMemoryManager* manager = TTesselCustomMemoryManager::Instance();
-    if (!manager || !manager->Allocator())
-      throw ETesselAssertion("TileFreeData: The memory manager is not initialized");
-    manager->Allocator()->Release(tile);
+    TesselAllocator().Release(tile);
     tile->Data = nullptr;
   }
   tile->DataOwner = nullptr;
@@ -87,7 +84,7 @@ void TesselTile_RemoveOwner(TTesselTileManager* manager, int32_t tileNum) {
   if (tile->ShareCount() == 0) throw ETesselAssertion("Share count is already 0!");
   const uint32_t before = tile->Counts.fetch_sub(TTesselTile::ShareOne, std::memory_order_acq_rel);
   // Exactly one thread sees both counts reach zero: this one or the last unlock.
-  if (before == TTesselTile::ShareOne) TTesselCustomMemoryManager::Instance()->Cache()->ReleaseTile(tile);
+  if (before == TTesselTile::ShareOne) TesselTileCache().ReleaseTile(tile);
 }
 
 int32_t TesselTile_GetOwnerTileNum(TTesselTile* tile, TTesselTileManager* manager) {

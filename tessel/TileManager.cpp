@@ -1,11 +1,11 @@
 #include "tessel/TileManager.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <mutex>
 
 #include "tessel/Logger.h"
+#include "tessel/LowLevel.h"
 #include "tessel/MemoryAllocator.h"
 #include "tessel/MemoryManager.h"
 #include "tessel/TileCache.h"
@@ -14,13 +14,6 @@
 namespace velvorin {
 
 namespace {
-
-TTesselTileCache& Cache() {
-  TTesselCustomMemoryManager* manager = TTesselCustomMemoryManager::Instance();
-  if (!manager || !manager->Cache())
-    throw ETesselAssertion("TTesselTileManager: The memory manager is not initialized");
-  return *manager->Cache();
-}
 
 // Owner changes hold the cache's global lock. A fill callback run from inside one
 // (TesselTile_AddOwner) may ask for a tile's position, which reads the owner chain
@@ -85,7 +78,7 @@ void TTesselTileManager::CreateTiles() {
   const int32_t cols = FNrTileCols;
   const int32_t rows = FNrTileRows;
   if (cols == 0 || rows == 0) return;
-  TTesselTileCache& cache = Cache();
+  TTesselTileCache& cache = TesselTileCache();
   FTiles.InitTiles(cols, rows);
   const int32_t lastWidth = FWidth - TesselTileSize * (cols - 1);
   const int32_t lastHeight = FHeight - TesselTileSize * (rows - 1);
@@ -129,7 +122,7 @@ TTesselTile* TTesselTileManager::GetTile(int32_t tileNum, TTesselGetTileOptions 
   std::lock_guard guard(FGetTileLock);
   TTesselTile* tile = FTiles.GetTile(tileNum);
   if (!tile || (options & TileOptionsReadWrite) == 0) return tile;
-  TTesselTileCache& cache = Cache();
+  TTesselTileCache& cache = TesselTileCache();
   if (options & TileOptionsWrite) {
     if (tile->ShareCount() > 1) ReplaceWithCopy(tileNum, tile);
     cache.LockTile(tile);
@@ -142,8 +135,8 @@ TTesselTile* TTesselTileManager::GetTile(int32_t tileNum, TTesselGetTileOptions 
 
 // Copy-on-write: this position gets its own copy; the other holders keep the tile.
 void TTesselTileManager::ReplaceWithCopy(int32_t tileNum, TTesselTile*& tile) {
-  TTesselTileCache& cache = Cache();
-  TTesselCustomMemoryAllocator& allocator = *TTesselCustomMemoryManager::Instance()->Allocator();
+  TTesselTileCache& cache = TesselTileCache();
+  TTesselCustomMemoryAllocator& allocator = TesselAllocator();
   // The source is locked for the copy, so it cannot be swapped out meanwhile.
   cache.LockTile(tile);
   TTesselTile* copy = nullptr;
@@ -153,7 +146,7 @@ void TTesselTileManager::ReplaceWithCopy(int32_t tileNum, TTesselTile*& tile) {
     std::lock_guard copyGuard(copy->Lock);
     allocator.Allocate(copy);
     if (tile->Has(TTesselTileFlag::Valid)) copy->Include(TTesselTileFlag::Valid);
-    std::memcpy(copy->Data, tile->Data, tile->Size);
+    EngineMove(tile->Data, copy->Data, tile->Size);
     DetachAttachTile(tileNum, copy);
   } catch (...) {
     if (copy && copy->ShareCount() == 0) cache.ReleaseTile(copy);
@@ -166,26 +159,26 @@ void TTesselTileManager::ReplaceWithCopy(int32_t tileNum, TTesselTile*& tile) {
 
 void TTesselTileManager::ReleaseTile(int32_t tileNum) {
   if (tileNum < 0 || tileNum >= NrTiles()) return;
-  Cache().UnLockTile(FTiles.GetTile(tileNum));
+  TesselTileCache().UnLockTile(FTiles.GetTile(tileNum));
 }
 
 void TTesselTileManager::ReleaseTile(TTesselTile* tile) {
-  if (tile) Cache().UnLockTile(tile);
+  if (tile) TesselTileCache().UnLockTile(tile);
 }
 
 void TTesselTileManager::AttachTile(TTesselTile* tile, int32_t tileNum) {
   if (!tile) return;
-  TGlobalHold hold(Cache());
+  TGlobalHold hold(TesselTileCache());
   TesselTile_AddOwner(tile, this, tileNum);
 }
 
 void TTesselTileManager::DetachTile(int32_t tileNum) {
-  TGlobalHold hold(Cache());
+  TGlobalHold hold(TesselTileCache());
   TesselTile_RemoveOwner(this, tileNum);
 }
 
 void TTesselTileManager::DetachAttachTile(int32_t tileNum, TTesselTile* newTile) {
-  TGlobalHold hold(Cache());
+  TGlobalHold hold(TesselTileCache());
   // Re-attaching the tile already there would free it between the two steps.
   if (newTile && FTiles.GetTile(tileNum) == newTile) return;
   TesselTile_RemoveOwner(this, tileNum);
@@ -254,14 +247,14 @@ void TTesselTileManager::ReadTileData(int32_t x1, int32_t y1, int32_t x2, int32_
                                       int64_t stride) {
   auto* out = static_cast<uint8_t*>(buffer);
   TransferTileData(x1, y1, x2, y2, stride, TileOptionsRead,
-                   [out](uint8_t* tileRow, int64_t offset, size_t bytes) { std::memcpy(out + offset, tileRow, bytes); });
+                   [out](uint8_t* tileRow, int64_t offset, size_t bytes) { EngineMove(tileRow, out + offset, static_cast<std::ptrdiff_t>(bytes)); });
 }
 
 void TTesselTileManager::WriteTileData(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const void* buffer,
                                        int64_t stride) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   TransferTileData(x1, y1, x2, y2, stride, TileOptionsWrite,
-                   [in](uint8_t* tileRow, int64_t offset, size_t bytes) { std::memcpy(tileRow, in + offset, bytes); });
+                   [in](uint8_t* tileRow, int64_t offset, size_t bytes) { EngineMove(in + offset, tileRow, static_cast<std::ptrdiff_t>(bytes)); });
 }
 
 void TTesselTileManager::InvalidatePixel(int32_t x, int32_t y) {
@@ -271,7 +264,7 @@ void TTesselTileManager::InvalidatePixel(int32_t x, int32_t y) {
 
 void TTesselTileManager::InvalidateTile(int32_t tileNum) {
   if (tileNum < 0 || tileNum >= NrTiles()) return;
-  TTesselTileCache& cache = Cache();
+  TTesselTileCache& cache = TesselTileCache();
   TTesselTile* tile = FTiles.GetTile(tileNum);
   if (!tile || !tile->Has(TTesselTileFlag::Valid)) return;
   if (tile->ShareCount() > 1) {
@@ -325,7 +318,7 @@ bool TTesselTileManager::Validate(int32_t x, int32_t y, int32_t w, int32_t h) {
 void TTesselTileManager::GetTileColRow(TTesselTile* tile, int32_t& col, int32_t& row) {
   int32_t n;
   {
-    TGlobalHold hold(Cache());
+    TGlobalHold hold(TesselTileCache());
     n = TesselTile_GetOwnerTileNum(tile, this);
   }
   col = FNrTileCols ? n % FNrTileCols : 0;

@@ -24,6 +24,11 @@ struct TFillCounter {
     self->Calls++;
     if (tile->Data) std::memset(tile->Data, 0x5A, tile->Size);
   }
+  TTesselTileManager* Attach(TTesselTileManager* manager) {
+    manager->SetOnValidateTile(&TFillCounter::Fill);
+    manager->SetUserData(this);
+    return manager;
+  }
 };
 
 TEST_F(TileCacheTest, NewTileRejectsOversizeAndChargesTheRecord) {
@@ -133,9 +138,7 @@ TEST_F(TileCacheTest, SwappedOutTilesComeBackBitExact) {
 TEST_F(TileCacheTest, SwappedOutTileIsReadBackWithoutAskingItsOwner) {
   StartManager(4 * TileBytes);
   TFillCounter fills;
-  auto* manager = new TTesselTileManager(64 * 8, 64, TTesselColorFormat::RGBA8);
-  manager->SetOnValidateTile(&TFillCounter::Fill);
-  manager->SetUserData(&fills);
+  auto* manager = fills.Attach(new TTesselTileManager(64 * 8, 64, TTesselColorFormat::RGBA8));
   TTesselTile* first = manager->GetTile(0, TileOptionsWrite);
   std::memset(first->Data, 0x11, first->Size);
   manager->ReleaseTile(first);
@@ -213,9 +216,7 @@ TEST_F(TileCacheTest, MakeRoomReturnsWhileAnotherThreadMakesRoom) {
 TEST_F(TileCacheTest, InvalidatedTileLosesItsSlotAndIsFilledAgain) {
   StartManager(2 * TileBytes);
   TFillCounter fills;
-  auto* manager = new TTesselTileManager(64 * 4, 64, TTesselColorFormat::RGBA8);
-  manager->SetOnValidateTile(&TFillCounter::Fill);
-  manager->SetUserData(&fills);
+  auto* manager = fills.Attach(new TTesselTileManager(64 * 4, 64, TTesselColorFormat::RGBA8));
   for (int n = 0; n < 4; ++n) manager->ReleaseTile(manager->GetTile(n, TileOptionsWrite));
   TTesselTile* tile = manager->GetTile(0, 0);
   ASSERT_TRUE(tile->HasSwapSlot());

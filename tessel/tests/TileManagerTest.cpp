@@ -236,6 +236,37 @@ TEST_F(TileManagerTest, ThreadsWritingSharedTilesEachGetTheirOwnCopy) {
   EXPECT_EQ(Cache().TileList().Count(), 0u);
 }
 
+TEST_F(TileManagerTest, SharingReleasingAndSwappingFromManyThreads) {
+  Manager.reset();
+  StartManager(10 * 64 * 64 * 4);
+  uint8_t fill = 0x33;
+  auto* source = Filled(64 * 6, 64 * 2, TTesselColorFormat::RGBA8, &fill);
+  std::atomic<int> bad{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 6; ++t)
+    workers.emplace_back([&, t] {
+      for (int round = 0; round < 15; ++round) {
+        auto* copy = new TTesselTileManager(64 * 6, 64 * 2, TTesselColorFormat::RGBA8);
+        copy->MapTiles(source, 0, 0, 64 * 6, 64 * 2, false);
+        const int x = 64 * ((t + round) % 6) + 10;
+        SetPixelByte(copy, x, 70, static_cast<uint8_t>(t + 1));
+        if (PixelByte(copy, x, 70) != t + 1 || PixelByte(copy, x + 1, 70) != 0x33 ||
+            PixelByte(source, x, 70) != 0x33)
+          bad++;
+        // Half the copies go while their own (copied) tile is still locked: the
+        // last unlock frees it then.
+        TTesselTile* held = round % 2 ? copy->GetTile(x, 70, TileOptionsRead) : nullptr;
+        TTesselTileManager::Unref(copy);
+        if (held) TesselTileCache().UnLockTile(held);
+      }
+    });
+  for (auto& worker : workers) worker.join();
+  EXPECT_EQ(bad.load(), 0);
+  TTesselTileManager::Unref(source);
+  EXPECT_EQ(Cache().TileList().Count(), 0u);
+  EXPECT_EQ(Manager->Allocator()->Allocated(), 0);
+}
+
 TEST_F(TileManagerTest, ParallelTileLoopUnderATinyBudget) {
   Manager.reset();
   StartManager(8 * 64 * 64 * 4);

@@ -1,0 +1,179 @@
+// Fills and reads back a 1 GiB tiled RGBA8 image through the tile cache with a
+// 256 MiB budget, so three quarters of it live in swap, and runs the same tile-sized
+// access pattern with plain pwrite/pread on one file in the same run: the peer keeps
+// each tile's bytes in a 256 MiB ring of blocks (what the budget holds) and moves
+// every tile through the file. Prints the throughput and the 99th-percentile latency
+// of a tile lock (engine) or of one transfer (peer), and the ratio of the two.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tessel/MemoryManager.h"
+#include "tessel/Platform.h"
+#include "tessel/TileManager.h"
+
+namespace velvorin {
+namespace {
+
+constexpr int32_t ImageSide = 16384;                     // 16384^2 x 4 bytes = 1 GiB
+constexpr int64_t Budget = int64_t{256} << 20;
+constexpr int64_t TileBytes = int64_t{64} * 64 * 4;
+constexpr double MiB = 1024.0 * 1024.0;
+
+using TClock = std::chrono::steady_clock;
+
+struct TRunResult {
+  double MBps = 0;
+  double P99us = 0;
+  uint64_t Checksum = 0;
+};
+
+double P99(std::vector<double>& samples) {
+  if (samples.empty()) return 0;
+  const size_t at = std::min(samples.size() - 1, static_cast<size_t>(samples.size() * 0.99));
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.end());
+  return samples[at];
+}
+
+double Micros(TClock::time_point a, TClock::time_point b) {
+  return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// The work done on each tile's bytes, the same for engine and peer.
+void FillBlock(uint8_t* block, int64_t bytes, int32_t n) {
+  auto* words = reinterpret_cast<uint32_t*>(block);
+  for (int64_t i = 0; i < bytes / 4; ++i) words[i] = static_cast<uint32_t>(n) * 2654435761u + static_cast<uint32_t>(i);
+}
+
+uint64_t SumBlock(const uint8_t* block, int64_t bytes) {
+  const auto* words = reinterpret_cast<const uint32_t*>(block);
+  uint64_t sum = 0;
+  for (int64_t i = 0; i < bytes / 4; ++i) sum += words[i];
+  return sum;
+}
+
+std::string TempFolder() {
+  std::string pattern = TesselTempFolder() + "/velvorin-bench-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+  return pattern;
+}
+
+TRunResult RunEngine(const std::string& folder) {
+  TTesselMemoryManager memory;
+  memory.SetMaxMemoryByte(Budget);
+  memory.SetTempDir(folder);
+  memory.SetTempName("Bench");
+  memory.Initialize(TTesselMemoryManagerAllocator::Caching);
+  auto* manager = new TTesselTileManager(ImageSide, ImageSide, TTesselColorFormat::RGBA8);
+  const int32_t tiles = manager->NrTiles();
+  std::vector<double> lockTimes;
+  lockTimes.reserve(static_cast<size_t>(tiles) * 2);
+  TRunResult result;
+  const auto start = TClock::now();
+  for (int32_t n = 0; n < tiles; ++n) {
+    const auto t0 = TClock::now();
+    TTesselTile* tile = manager->GetTile(n, TileOptionsWrite);
+    lockTimes.push_back(Micros(t0, TClock::now()));
+    FillBlock(static_cast<uint8_t*>(tile->Data), tile->Size, n);
+    manager->ReleaseTile(tile);
+  }
+  for (int32_t n = 0; n < tiles; ++n) {
+    const auto t0 = TClock::now();
+    TTesselTile* tile = manager->GetTile(n, TileOptionsRead);
+    lockTimes.push_back(Micros(t0, TClock::now()));
+    result.Checksum += SumBlock(static_cast<const uint8_t*>(tile->Data), tile->Size);
+    manager->ReleaseTile(tile);
+  }
+  const double seconds = std::chrono::duration<double>(TClock::now() - start).count();
+  TTesselTileManager::Unref(manager);
+  result.MBps = 2.0 * tiles * TileBytes / MiB / seconds;
+  result.P99us = P99(lockTimes);
+  return result;
+}
+
+// The least a tile cache must do for this pattern: a ring of blocks as large as the
+// budget; a tile that needs a block writes the block's previous tile to the file
+// first (unless the file holds it already) and reads its own bytes back from there.
+TRunResult RunPeer(const std::string& folder) {
+  const std::string name = folder + "/peer.tmp";
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) throw std::runtime_error("cannot create the peer file");
+  const int32_t tiles = (ImageSide / 64) * (ImageSide / 64);
+  const int32_t ringBlocks = static_cast<int32_t>(Budget / TileBytes);
+  std::vector<uint8_t> ring(static_cast<size_t>(Budget));
+  std::vector<int32_t> occupant(static_cast<size_t>(ringBlocks), -1);
+  std::vector<bool> inFile(static_cast<size_t>(tiles), false);
+  auto transfer = [&](bool write, uint8_t* block, int32_t n) {
+    const ssize_t done = write ? ::pwrite(fd, block, TileBytes, static_cast<off_t>(n) * TileBytes)
+                               : ::pread(fd, block, TileBytes, static_cast<off_t>(n) * TileBytes);
+    if (done != TileBytes) throw std::runtime_error("pread/pwrite failed");
+  };
+  // Gives tile n a block: writes the previous occupant out, then reads n when asked.
+  auto take = [&](int32_t n, bool read) {
+    const size_t slot = static_cast<size_t>(n % ringBlocks);
+    uint8_t* block = ring.data() + slot * TileBytes;
+    const int32_t previous = occupant[slot];
+    if (previous >= 0 && !inFile[static_cast<size_t>(previous)]) {
+      transfer(true, block, previous);
+      inFile[static_cast<size_t>(previous)] = true;
+    }
+    if (read) transfer(false, block, n);
+    occupant[slot] = n;
+    return block;
+  };
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(tiles) * 2);
+  TRunResult result;
+  const auto start = TClock::now();
+  for (int32_t n = 0; n < tiles; ++n) {
+    const auto t0 = TClock::now();
+    uint8_t* block = take(n, false);
+    times.push_back(Micros(t0, TClock::now()));
+    FillBlock(block, TileBytes, n);
+  }
+  for (int32_t n = 0; n < tiles; ++n) {
+    const auto t0 = TClock::now();
+    uint8_t* block = take(n, true);
+    times.push_back(Micros(t0, TClock::now()));
+    result.Checksum += SumBlock(block, TileBytes);
+  }
+  const double seconds = std::chrono::duration<double>(TClock::now() - start).count();
+  ::close(fd);
+  ::unlink(name.c_str());
+  result.MBps = 2.0 * tiles * TileBytes / MiB / seconds;
+  result.P99us = P99(times);
+  return result;
+}
+
+void BM_TiledImage1GiBWith256MiBBudget(benchmark::State& state) {
+  const std::string folder = TempFolder();
+  for (auto _ : state) {
+    const TRunResult engine = RunEngine(folder);
+    const TRunResult peer = RunPeer(folder);
+    if (engine.Checksum != peer.Checksum) {
+      state.SkipWithError(("the pixels read back differ: " + std::to_string(engine.Checksum) + " " + std::to_string(peer.Checksum)).c_str());
+      continue;
+    }
+    state.counters["engine_MBps"] = engine.MBps;
+    state.counters["engine_p99_lock_us"] = engine.P99us;
+    state.counters["pread_pwrite_MBps"] = peer.MBps;
+    state.counters["pread_pwrite_p99_us"] = peer.P99us;
+    state.counters["ratio_engine_to_peer"] = engine.MBps / peer.MBps;
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_TiledImage1GiBWith256MiBBudget)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace velvorin
+
+BENCHMARK_MAIN();

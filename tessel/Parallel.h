@@ -4,6 +4,7 @@
 // parallel-mode setting.
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 
 #include "tessel/Configuration.h"
 #include "tessel/ThreadPool.h"
@@ -19,7 +20,8 @@ class TTesselParallel {
  public:
   // The tile loops take any tile manager with NrTiles(), GetTile(TileNum, Options)
   // and ReleaseTile(Tile). Options must contain Read or Write: the tile is locked for
-  // Proc and released after it, also when Proc raises.
+  // Proc and released after it, also when Proc raises. Empty options raise
+  // std::invalid_argument: a tile taken without a lock must not be released.
   template <class TManager, class TOptions>
   static void ForEachTile(TManager* manager, TOptions options, TTesselParallelMode mode,
                           const TTesselForEachTileProcedure& proc) {
@@ -32,6 +34,7 @@ class TTesselParallel {
   // Tile numbers in order on the calling thread.
   template <class TManager, class TOptions>
   static void ForEachTileST(TManager* manager, TOptions options, const TTesselForEachTileProcedure& proc) {
+    CheckOptions(options);
     if (!manager) return;
     const int64_t count = manager->NrTiles();
     for (int64_t n = 0; n < count; ++n) DoTile(manager, static_cast<int32_t>(n), options, proc);
@@ -40,6 +43,7 @@ class TTesselParallel {
   // On the engine pool; a single tile runs on the calling thread.
   template <class TManager, class TOptions>
   static void ForEachTileMT(TManager* manager, TOptions options, const TTesselForEachTileProcedure& proc) {
+    CheckOptions(options);
     if (!manager) return;
     TesselThreadPool().ParallelFor(manager->NrTiles(), [&](int64_t n) {
       DoTile(manager, static_cast<int32_t>(n), options, proc);
@@ -55,6 +59,11 @@ class TTesselParallel {
   static void ForEachClipMT(const TRect& area, TSize clipSize, const TTesselForEachClipProcedure& proc);
 
  private:
+  template <class TOptions>
+  static void CheckOptions(TOptions options) {
+    if (options == TOptions{}) throw std::invalid_argument("TTesselParallel.ForEachTile: no lock options");
+  }
+
   template <class TManager, class TOptions>
   static void DoTile(TManager* manager, int32_t tileNum, TOptions options,
                      const TTesselForEachTileProcedure& proc) {

@@ -146,6 +146,14 @@ TEST(ForEachTileTest, OneTileRunsOnTheCallingThreadAndNoTilesRunNothing) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST(ForEachTileTest, EmptyOptionsAreRefusedBeforeAnyTileIsTaken) {
+  for (auto mode : {TTesselParallelMode::SingleThreaded, TTesselParallelMode::MultiThreaded}) {
+    TFakeManager m(4);
+    EXPECT_THROW(TTesselParallel::ForEachTile(&m, 0, mode, [](TTesselTile*) {}), std::invalid_argument);
+    for (auto& l : m.Locks) EXPECT_EQ(l, 0);
+  }
+}
+
 TEST(ForEachTileTest, RaisingProcReleasesItsTileAndReachesTheCaller) {
   for (auto mode : {TTesselParallelMode::SingleThreaded, TTesselParallelMode::MultiThreaded}) {
     TFakeManager m(50);

@@ -85,6 +85,18 @@ TEST(CompositeImpastoTest, RegistersExactlyTheImpastoCells) {
   EXPECT_EQ(lineCount[1], 8);
 }
 
+TEST(CompositeImpastoTest, ProcessTablesHoldTheImpastoCells) {
+  for (F source : {F::Impasto8, F::Impasto16})
+    for (int target = 0; target < TesselColorFormatCount; ++target)
+      for (int mode = 0; mode < TesselBlendModeCount; ++mode) {
+        const size_t i = CompositeIndex(source, F(target), BM(mode));
+        const TPixelCombineEvent pixel = ImpastoTables().Pixel[i];
+        const TLineCombineEvent line = ImpastoTables().Line[i];
+        EXPECT_EQ(CompositePixelProcs[i], pixel ? pixel : &CompositePixelNone) << i;
+        EXPECT_EQ(CompositeLineProcs[i], line ? line : &CompositeLineNone) << i;
+      }
+}
+
 // ---- Relief onto relief ----------------------------------------------------------
 
 struct TBlend8Case {

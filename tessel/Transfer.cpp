@@ -1,0 +1,261 @@
+#include "tessel/Transfer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "tessel/LowLevel.h"
+#include "tessel/Parallel.h"
+#include "tessel/TileManager.h"
+
+namespace velvorin {
+
+bool StretchMagnification = true;
+
+namespace {
+
+int32_t ClampToInt32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Rows of destination rectangle D of a contiguous map, written in place.
+template <class TRowsProc>
+void WithDestinationRows(TTesselBuffer& dst, const TRect& d, TRowsProc proc) {
+  const int64_t stride = int64_t(dst.Width()) * dst.Bpp();
+  proc(dst.GetPixelPtr(d.Left, d.Top), stride);
+}
+
+// Rows of destination rectangle D of a tiled bitmap: read once, combined in a
+// temporary, written back once.
+template <class TRowsProc>
+void WithDestinationRows(TTesselBitmap& dst, const TRect& d, TRowsProc proc) {
+  const int64_t stride = int64_t(d.Width()) * dst.Bpp();
+  std::vector<uint8_t> rows(size_t(stride) * size_t(d.Height()));
+  TTesselTileManager* manager = dst.TileManager();
+  manager->ReadTileData(d.Left, d.Top, d.Right - 1, d.Bottom - 1, rows.data(), stride);
+  proc(rows.data(), stride);
+  manager->WriteTileData(d.Left, d.Top, d.Right - 1, d.Bottom - 1, rows.data(), stride);
+}
+
+// The unscaled row routine: source rectangle (X, Y) with D's size onto D.
+template <class TDst>
+void CopyRows(TDst& dst, const TRect& d, TTesselBitmap& src, int32_t x, int32_t y,
+              TLineCombineEvent combine) {
+  const int32_t w = d.Width();
+  const int32_t h = d.Height();
+  if (w <= 0 || h <= 0 || !combine) return;
+  const int64_t srcStride = int64_t(w) * src.Bpp();
+  std::vector<uint8_t> source(size_t(srcStride) * size_t(h));
+  src.TileManager()->ReadTileData(x, y, x + w - 1, y + h - 1, source.data(), srcStride);
+  const uint16_t m = src.RealAlpha();
+  WithDestinationRows(dst, d, [&](uint8_t* first, int64_t dstStride) {
+    for (int32_t r = 0; r < h; ++r)
+      combine(source.data() + r * srcStride, first + r * dstStride, uint32_t(w), m, nullptr);
+  });
+}
+
+template <int TBpp>
+void BuildRow(const uint8_t* windowRow, const int32_t* columns, int32_t count, uint8_t* row) {
+  for (int32_t i = 0; i < count; ++i) std::memcpy(row + size_t(i) * TBpp, windowRow + size_t(columns[i]) * TBpp, TBpp);
+}
+
+using TBuildRowProc = void (*)(const uint8_t*, const int32_t*, int32_t, uint8_t*);
+
+TBuildRowProc BuildRowProc(int bpp) {
+  switch (bpp) {
+    case 1: return &BuildRow<1>;
+    case 2: return &BuildRow<2>;
+    case 3: return &BuildRow<3>;
+    case 4: return &BuildRow<4>;
+    case 6: return &BuildRow<6>;
+    case 8: return &BuildRow<8>;
+    default: return nullptr;
+  }
+}
+
+// Source coordinate of destination offset i from the rectangle's edge.
+int32_t SampleSource(int32_t srcStart, int32_t srcEnd, int64_t offset, float ratio, bool truncate) {
+  const double v = double(srcStart) + double(offset) * double(ratio);
+  const int64_t s = truncate ? int64_t(std::trunc(v)) : RoundHalfEven(v);
+  // The float ratio must never carry a sample past the source rectangle.
+  return int32_t(std::clamp<int64_t>(s, srcStart, int64_t(srcEnd) - 1));
+}
+
+// One axis of the stretch: the source index of each of the clipped destination's
+// count pixels.
+void BuildAxisTable(std::vector<int32_t>& table, int32_t srcStart, int32_t srcEnd, int32_t dstSize,
+                    int32_t clipOffset, int32_t count, bool magnification, bool singleAtMiddle) {
+  table.resize(size_t(count));
+  const int32_t srcSize = srcEnd - srcStart;
+  if (singleAtMiddle) {
+    const int32_t middle = int32_t((int64_t(srcStart) + srcEnd - 1) / 2);
+    std::fill(table.begin(), table.end(), middle);
+    return;
+  }
+  float ratio;
+  if (magnification)
+    ratio = float(double(srcSize) / double(dstSize));
+  else
+    ratio = dstSize > 1 ? float(double(srcSize - 1) / double(dstSize - 1)) : float(double(srcSize) / double(dstSize));
+  for (int32_t i = 0; i < count; ++i)
+    table[size_t(i)] = SampleSource(srcStart, srcEnd, int64_t(i) + clipOffset, ratio, magnification);
+}
+
+// The scaled row routine. Columns and rows come from tables, and the source window
+// read from the tiles is exactly the span of those tables.
+template <class TDst>
+void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTesselStretchTransferParams& p) {
+  const TRect& s = p.SrcRect;
+  const int32_t dw = p.DstRect.Width();
+  const int32_t dh = p.DstRect.Height();
+  const int32_t cw = clip.Width();
+  const int32_t ch = clip.Height();
+  if (dw <= 0 || dh <= 0 || cw <= 0 || ch <= 0) return;
+  const int bpp = src.Bpp();
+  TBuildRowProc build = BuildRowProc(bpp);
+  if (!build) return;
+  std::vector<int32_t> columns;
+  std::vector<int32_t> rows;
+  BuildAxisTable(columns, s.Left, s.Right, dw, clip.Left - p.DstRect.Left, cw, p.Magnification, dw <= 1);
+  BuildAxisTable(rows, s.Top, s.Bottom, dh, clip.Top - p.DstRect.Top, ch, p.Magnification, dh < 2);
+  const auto [x0, x1] = std::minmax_element(columns.begin(), columns.end());
+  const auto [y0, y1] = std::minmax_element(rows.begin(), rows.end());
+  const int32_t wx = *x0, wy = *y0;
+  const int64_t windowStride = (int64_t(*x1) - wx + 1) * bpp;
+  std::vector<uint8_t> window(size_t(windowStride) * size_t(int64_t(*y1) - wy + 1));
+  src.TileManager()->ReadTileData(wx, wy, *x1, *y1, window.data(), windowStride);
+  for (int32_t& c : columns) c -= wx;
+  std::vector<uint8_t> row(size_t(cw) * bpp);
+  const uint16_t m = src.RealAlpha();
+  WithDestinationRows(dst, clip, [&](uint8_t* first, int64_t dstStride) {
+    int32_t previous = INT32_MIN;
+    for (int32_t r = 0; r < ch; ++r) {
+      const int32_t sr = rows[size_t(r)];
+      if (sr != previous) {
+        build(window.data() + size_t(sr - wy) * size_t(windowStride), columns.data(), cw, row.data());
+        previous = sr;
+      }
+      p.CombineCallBack(row.data(), first + r * dstStride, uint32_t(cw), m, nullptr);
+    }
+  });
+}
+
+template <class TDst>
+void StretchTransferTo(TDst& dst, TTesselBitmap& src, TTesselStretchTransferParams& p) {
+  if (src.Empty() || dst.Empty() || !p.CombineCallBack) return;
+  p.DstClip = IntersectRect(IntersectRect(p.DstClip, dst.BoundsRect()), p.DstRect);
+  if (p.DstClip.IsEmpty() || p.SrcRect.IsEmpty()) return;
+  if (p.SrcRect.Width() == p.DstRect.Width() && p.SrcRect.Height() == p.DstRect.Height()) {
+    CopyRows(dst, p.DstClip, src, p.SrcRect.Left + p.DstClip.Left - p.DstRect.Left,
+             p.SrcRect.Top + p.DstClip.Top - p.DstRect.Top, p.CombineCallBack);
+    return;
+  }
+  StretchRows(dst, p.DstClip, src, p);
+}
+
+template <class TDst>
+void StretchTransferTiledTo(TDst& dst, TTesselBitmap& src, const TTesselStretchTransferParams& params,
+                            TTesselParallelMode mode) {
+  const TRect area = IntersectRect(IntersectRect(params.DstClip, dst.BoundsRect()), params.DstRect);
+  if (area.IsEmpty() || src.Empty()) return;
+  TTesselParallel::ForEachClip(area, GetParallelClipSize(params.SrcRect, params.DstRect), mode,
+                               [&](const TRect& piece) {
+                                 TTesselStretchTransferParams p = params;
+                                 p.DstClip = piece;
+                                 StretchTransferTo(dst, src, p);
+                               });
+}
+
+}  // namespace
+
+TRect IntersectRect(const TRect& a, const TRect& b) {
+  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+  if (r.IsEmpty()) return TRect{};
+  return r;
+}
+
+TRect UnionRect(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b.IsEmpty() ? TRect{} : b;
+  if (b.IsEmpty()) return a;
+  return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+               std::max(a.Bottom, b.Bottom)};
+}
+
+void ModifyRows(TTesselCustomMap& Dst, const TRect& D, const std::function<void(uint8_t*, int64_t)>& Proc) {
+  if (D.IsEmpty()) return;
+  if (auto* buffer = dynamic_cast<TTesselBuffer*>(&Dst)) {
+    if (buffer->Bits()) WithDestinationRows(*buffer, D, Proc);
+  } else if (auto* bitmap = dynamic_cast<TTesselBitmap*>(&Dst)) {
+    if (bitmap->TileManager()) WithDestinationRows(*bitmap, D, Proc);
+  }
+}
+
+TRect OffsetRect(const TRect& r, int32_t dx, int32_t dy) {
+  return TRect{ClampToInt32(int64_t(r.Left) + dx), ClampToInt32(int64_t(r.Top) + dy),
+               ClampToInt32(int64_t(r.Right) + dx), ClampToInt32(int64_t(r.Bottom) + dy)};
+}
+
+void TransferBlock(TTesselBuffer& Dst, TTesselBitmap& Src, TTesselBlockTransferParams& Params) {
+  const int32_t a = Params.SrcRect.Left;
+  const int32_t b = Params.SrcRect.Top;
+  Params.DstClip = IntersectRect(Params.DstClip, Dst.BoundsRect());
+  Params.SrcRect = Src.Empty() ? TRect{} : IntersectRect(Params.SrcRect, Src.BoundsRect());
+  const int32_t dx = ClampToInt32(int64_t(Params.DstPoint.X) - a);
+  const int32_t dy = ClampToInt32(int64_t(Params.DstPoint.Y) - b);
+  Params.DstClip = IntersectRect(OffsetRect(Params.SrcRect, dx, dy), Params.DstClip);
+  Params.SrcRect = Params.DstClip.IsEmpty() ? TRect{} : OffsetRect(Params.DstClip, -dx, -dy);
+  if (Params.SrcRect.IsEmpty() || Dst.Empty()) return;
+  CopyRows(Dst, Params.DstClip, Src, Params.SrcRect.Left, Params.SrcRect.Top, Params.CombineCallBack);
+}
+
+void StretchTransfer(TTesselBackBuffer& Dst, TTesselBitmap& Src, TTesselStretchTransferParams& Params) {
+  StretchTransferTo(static_cast<TTesselBuffer&>(Dst), Src, Params);
+}
+
+void StretchTransfer(TTesselBitmap& Dst, TTesselBitmap& Src, TTesselStretchTransferParams& Params) {
+  StretchTransferTo(Dst, Src, Params);
+}
+
+void StretchTransferTiled(TTesselBackBuffer& Dst, TTesselBitmap& Src, TTesselStretchTransferParams Params,
+                          TTesselParallelMode Mode) {
+  StretchTransferTiledTo(static_cast<TTesselBuffer&>(Dst), Src, Params, Mode);
+}
+
+void StretchTransferTiled(TTesselBitmap& Dst, TTesselBitmap& Src, TTesselStretchTransferParams Params,
+                          TTesselParallelMode Mode) {
+  StretchTransferTiledTo(Dst, Src, Params, Mode);
+}
+
+TSize GetParallelClipSize(const TRect& SrcRect, const TRect& DstRect) {
+  if (SrcRect.Width() <= 0) return TSize{128, 128};
+  const float ratio = float(double(DstRect.Width()) / double(SrcRect.Width()));
+  if (ratio < 1) {
+    const int32_t side = std::max<int32_t>(1, int32_t(RoundHalfEven(128.0 * ratio)));
+    return TSize{side, side};
+  }
+  return TSize{128, 128};
+}
+
+void CopyPixel8(const void* SrcRow, int32_t Index, void* Dst) {
+  std::memcpy(Dst, static_cast<const uint8_t*>(SrcRow) + size_t(Index), 1);
+}
+void CopyPixel16(const void* SrcRow, int32_t Index, void* Dst) {
+  std::memcpy(Dst, static_cast<const uint8_t*>(SrcRow) + size_t(Index) * 2, 2);
+}
+void CopyPixel24(const void* SrcRow, int32_t Index, void* Dst) {
+  std::memcpy(Dst, static_cast<const uint8_t*>(SrcRow) + size_t(Index) * 3, 3);
+}
+void CopyPixel32(const void* SrcRow, int32_t Index, void* Dst) {
+  std::memcpy(Dst, static_cast<const uint8_t*>(SrcRow) + size_t(Index) * 4, 4);
+}
+void CopyPixel48(const void* SrcRow, int32_t Index, void* Dst) {
+  std::memcpy(Dst, static_cast<const uint8_t*>(SrcRow) + size_t(Index) * 6, 6);
+}
+void CopyPixel64(const void* SrcRow, int32_t Index, void* Dst) {
+  std::memcpy(Dst, static_cast<const uint8_t*>(SrcRow) + size_t(Index) * 8, 8);
+}
+
+}  // namespace velvorin

@@ -1,0 +1,353 @@
+#include "tessel/Transformation.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "tessel/LowLevel.h"
+#include "tessel/TileManager.h"
+#include "tessel/Transfer.h"
+
+namespace velvorin {
+
+namespace {
+
+int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t SaturateD(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
+
+// Inclusive pixel rectangle; empty when Right < Left or Bottom < Top.
+struct TInclusive {
+  int32_t Left, Top, Right, Bottom;
+  bool Empty() const { return Right < Left || Bottom < Top; }
+  int64_t Width() const { return int64_t(Right) - Left + 1; }
+};
+
+TInclusive Meet(const TInclusive& a, const TInclusive& b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+}
+
+bool DrawableSource(TTesselColorFormat f) {
+  switch (f) {
+    case TTesselColorFormat::RGB8:
+    case TTesselColorFormat::RGBA8:
+    case TTesselColorFormat::Impasto8:
+    case TTesselColorFormat::RGB16:
+    case TTesselColorFormat::RGBA16:
+    case TTesselColorFormat::Impasto16:
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr int32_t Outside = INT32_MIN;
+
+// Source pixels of a band of destination rows, mapped once; Outside where the source
+// falls outside S. Affine transformations are walked incrementally, others through
+// their virtual mapping.
+class TBandMapper {
+ public:
+  TBandMapper(TTesselTransformation& t, const TInclusive& s) : FT(t), FS(s) {
+    FAffine = dynamic_cast<TTesselAffineTransformation*>(&t);
+  }
+
+  // Maps rows y0..y1 of columns x0..x1; false when no pixel maps inside S.
+  bool Map(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+    FWidth = int64_t(x1) - x0 + 1;
+    const int64_t count = FWidth * (int64_t(y1) - y0 + 1);
+    FX.resize(size_t(count));
+    FY.resize(size_t(count));
+    MinX = INT32_MAX, MinY = INT32_MAX, MaxX = INT32_MIN, MaxY = INT32_MIN;
+    size_t i = 0;
+    for (int32_t y = y0; y <= y1; ++y) {
+      if (FAffine) {
+        const auto& a = *FAffine;
+        int64_t sx = int64_t(x0) * a.FA + int64_t(y) * a.FB + a.FC + 2047;
+        int64_t sy = int64_t(x0) * a.FD + int64_t(y) * a.FE + a.FF + 2047;
+        for (int64_t n = 0; n < FWidth; ++n, ++i, sx += a.FA, sy += a.FD) Store(i, Saturate(sx >> 12), Saturate(sy >> 12));
+      } else {
+        for (int64_t n = 0; n < FWidth; ++n, ++i) {
+          int32_t sx, sy;
+          FT.Transform(int32_t(x0 + n), y, sx, sy);
+          Store(i, sx, sy);
+        }
+      }
+    }
+    return MaxX >= MinX;
+  }
+
+  int32_t X(size_t i) const { return FX[i]; }
+  int32_t Y(size_t i) const { return FY[i]; }
+  int32_t MinX, MinY, MaxX, MaxY;
+
+ private:
+  void Store(size_t i, int32_t sx, int32_t sy) {
+    if (sx < FS.Left || sx > FS.Right || sy < FS.Top || sy > FS.Bottom) {
+      FX[i] = Outside;
+      return;
+    }
+    FX[i] = sx, FY[i] = sy;
+    MinX = std::min(MinX, sx), MaxX = std::max(MaxX, sx);
+    MinY = std::min(MinY, sy), MaxY = std::max(MaxY, sy);
+  }
+
+  TTesselTransformation& FT;
+  TTesselAffineTransformation* FAffine = nullptr;
+  TInclusive FS;
+  int64_t FWidth = 0;
+  std::vector<int32_t> FX, FY;
+};
+
+// Rows per band: the map of a band stays near a million entries.
+int32_t BandRows(int64_t width) { return int32_t(std::clamp<int64_t>((int64_t(1) << 20) / std::max<int64_t>(width, 1), 1, 64)); }
+
+// The covered source window of a band, read from the tiles in one piece.
+struct TSourceWindow {
+  std::vector<uint8_t> Pixels;
+  int64_t Stride = 0;
+  int32_t Left = 0, Top = 0;
+  int Bpp = 0;
+  void Read(TTesselBitmap& src, const TBandMapper& m) {
+    Bpp = src.Bpp();
+    Left = m.MinX, Top = m.MinY;
+    Stride = (int64_t(m.MaxX) - m.MinX + 1) * Bpp;
+    Pixels.assign(size_t(Stride) * size_t(int64_t(m.MaxY) - m.MinY + 1), 0);
+    src.TileManager()->ReadTileData(m.MinX, m.MinY, m.MaxX, m.MaxY, Pixels.data(), Stride);
+  }
+  const uint8_t* At(int32_t x, int32_t y) const {
+    return Pixels.data() + size_t(y - Top) * size_t(Stride) + size_t(x - Left) * size_t(Bpp);
+  }
+};
+
+}  // namespace
+
+// ---- TTesselTransformation -----------------------------------------------------------
+
+void TTesselTransformation::SetSrcRect(const TFloatRect& Value) {
+  FSrcRect = Value;
+  FSrcRectI = TRect{SaturateD(std::nearbyint(double(Value.Left))), SaturateD(std::nearbyint(double(Value.Top))),
+                    SaturateD(std::nearbyint(double(Value.Right))), SaturateD(std::nearbyint(double(Value.Bottom)))};
+  Invalidate();
+}
+
+void TTesselTransformation::Invalidate() {
+  FTransformValid = false;
+  DropBoundsCache();
+}
+
+void TTesselTransformation::DropBoundsCache() {
+  std::lock_guard guard(FBoundsLock);
+  FBoundsValid = false;
+}
+
+// ---- TTesselAffineTransformation -----------------------------------------------------
+
+void TTesselAffineTransformation::Clear() {
+  FMatrix = IdentityMatrix;
+  Invalidate();
+}
+
+void TTesselAffineTransformation::SetMatrix(const TFloatMatrix& Value) {
+  FMatrix = Value;
+  Invalidate();
+}
+
+void TTesselAffineTransformation::AppendStep(const TFloatMatrix& Step) {
+  FMatrix = MatrixMultiply(Step, FMatrix);
+  Invalidate();
+}
+
+void TTesselAffineTransformation::Translate(float Dx, float Dy) {
+  TFloatMatrix s = IdentityMatrix;
+  s[2][0] = Dx;
+  s[2][1] = Dy;
+  AppendStep(s);
+}
+
+void TTesselAffineTransformation::Scale(float Sx, float Sy) {
+  TFloatMatrix s = IdentityMatrix;
+  s[0][0] = Sx == 0 ? 0.001f : Sx;
+  s[1][1] = Sy == 0 ? 0.001f : Sy;
+  AppendStep(s);
+}
+
+void TTesselAffineTransformation::Skew(float Fx, float Fy) {
+  TFloatMatrix s = IdentityMatrix;
+  s[1][0] = Fx;
+  s[0][1] = Fy;
+  AppendStep(s);
+}
+
+void TTesselAffineTransformation::Rotate(float Cx, float Cy, float Alpha) {
+  const bool centred = Cx != 0 || Cy != 0;
+  if (centred) Translate(-Cx, -Cy);
+  const float a = float(double(Alpha) * 0.017453292519943295);
+  const float c = float(std::cos(double(a)));
+  const float sn = float(std::sin(double(a)));
+  TFloatMatrix s = IdentityMatrix;
+  s[0][0] = c;
+  s[1][0] = sn;
+  s[0][1] = -sn;
+  s[1][1] = c;
+  AppendStep(s);
+  if (centred) Translate(Cx, Cy);
+}
+
+TFloatPoint TTesselAffineTransformation::TransformPoint(const TFloatPoint& P) const {
+  const double x = P.X, y = P.Y;
+  return TFloatPoint{float(double(FMatrix[0][0]) * x + double(FMatrix[1][0]) * y + double(FMatrix[2][0])),
+                     float(double(FMatrix[0][1]) * x + double(FMatrix[1][1]) * y + double(FMatrix[2][1]))};
+}
+
+void TTesselAffineTransformation::PrepareTransform() {
+  TFloatMatrix inv = FMatrix;
+  MatrixInvert(inv);
+  auto fixed = [](float v) { return int64_t(RoundHalfEven(double(v) * 4096.0)); };
+  FA = fixed(inv[0][0]);
+  FB = fixed(inv[1][0]);
+  FC = fixed(inv[2][0]);
+  FD = fixed(inv[0][1]);
+  FE = fixed(inv[1][1]);
+  FF = fixed(inv[2][1]);
+  FTransformValid = true;
+  DropBoundsCache();
+}
+
+void TTesselAffineTransformation::Transform(int32_t DstX, int32_t DstY, int32_t& SrcX, int32_t& SrcY) {
+  SrcX = Saturate((int64_t(DstX) * FA + int64_t(DstY) * FB + FC + 2047) >> 12);
+  SrcY = Saturate((int64_t(DstX) * FD + int64_t(DstY) * FE + FF + 2047) >> 12);
+}
+
+void TTesselAffineTransformation::Transform256(int32_t DstX, int32_t DstY, int32_t& SrcX256, int32_t& SrcY256) {
+  SrcX256 = Saturate((int64_t(DstX) * FA + int64_t(DstY) * FB + FC + 7) >> 4);
+  SrcY256 = Saturate((int64_t(DstX) * FD + int64_t(DstY) * FE + FF + 7) >> 4);
+}
+
+TRect TTesselAffineTransformation::GetTransformedBounds() {
+  return CachedBounds([this] {
+    const TFloatRect& r = FSrcRect;
+    const TFloatPoint p[4] = {TransformPoint({r.Left, r.Top}), TransformPoint({r.Right, r.Top}),
+                              TransformPoint({r.Left, r.Bottom}), TransformPoint({r.Right, r.Bottom})};
+    float minX = p[0].X, maxX = p[0].X, minY = p[0].Y, maxY = p[0].Y;
+    for (const TFloatPoint& q : p) {
+      minX = std::min(minX, q.X), maxX = std::max(maxX, q.X);
+      minY = std::min(minY, q.Y), maxY = std::max(maxY, q.Y);
+    }
+    return TRect{SaturateD(std::trunc(double(minX) - 0.5)), SaturateD(std::trunc(double(minY) - 0.5)),
+                 SaturateD(std::ceil(double(maxX) + 0.5)), SaturateD(std::ceil(double(maxY) + 0.5))};
+  });
+}
+
+// ---- TTesselAffineReverseTransformation ----------------------------------------------
+
+void TTesselAffineReverseTransformation::PrepareTransform() {
+  TTesselAffineTransformation::PrepareTransform();
+  FInverse = FMatrix;
+  MatrixInvert(FInverse);
+}
+
+TFloatPoint TTesselAffineReverseTransformation::ReverseTransform(const TFloatPoint& P) const {
+  const double x = P.X, y = P.Y;
+  return TFloatPoint{float(double(FInverse[0][0]) * x + double(FInverse[1][0]) * y + double(FInverse[2][0])),
+                     float(double(FInverse[0][1]) * x + double(FInverse[1][1]) * y + double(FInverse[2][1]))};
+}
+
+void TTesselAffineReverseTransformation::AddTransformation(const TTesselAffineTransformation& T) {
+  FMatrix = MatrixMultiply(T.Matrix(), FMatrix);
+}
+
+// ---- Drawing ---------------------------------------------------------------------------
+
+void TransformTransfer(TTesselCustomMap& Dst, TTesselBitmap& Src, TTesselTransformParams& Params) {
+  TTesselTransformation* t = Params.Transformation;
+  if (!t || !Params.CombineCallBack || Src.Empty() || Dst.Empty() || !DrawableSource(Src.ColorFormat())) return;
+  const TRect& si = t->SrcRectI();
+  const TInclusive s = Meet({si.Left, si.Top, si.Right, si.Bottom},
+                            {Params.SrcBounds.Left, Params.SrcBounds.Top, Params.SrcBounds.Right, Params.SrcBounds.Bottom});
+  const TRect origin = Params.Area;
+  Params.Area = IntersectRect(IntersectRect(Params.Area, Params.DstRect), Params.DstClip);
+  if (Params.Area.IsEmpty() || s.Empty()) return;
+  --Params.Area.Right;
+  --Params.Area.Bottom;
+  const TRect b = t->GetTransformedBounds();
+  TInclusive r = Meet({Params.Area.Left, Params.Area.Top, Params.Area.Right, Params.Area.Bottom},
+                      {b.Left, b.Top, b.Right, b.Bottom});
+  // Destination pixel of area pixel (x, y): DstWindow's top-left plus the offset from
+  // the area's top-left; never outside the destination map.
+  const int64_t shiftX = int64_t(Params.DstWindow.Left) - origin.Left;
+  const int64_t shiftY = int64_t(Params.DstWindow.Top) - origin.Top;
+  r = Meet(r, {Saturate(-shiftX), Saturate(-shiftY), Saturate(Dst.Width() - 1 - shiftX), Saturate(Dst.Height() - 1 - shiftY)});
+  if (r.Empty()) return;
+  const TRect dstRect{int32_t(r.Left + shiftX), int32_t(r.Top + shiftY), int32_t(r.Right + shiftX + 1),
+                      int32_t(r.Bottom + shiftY + 1)};
+  const uint16_t m = Src.RealAlpha();
+  const int dstBpp = Dst.Bpp();
+  TBandMapper mapper(*t, s);
+  TSourceWindow window;
+  const int32_t band = BandRows(r.Width());
+  ModifyRows(Dst, dstRect, [&](uint8_t* first, int64_t stride) {
+    for (int64_t y0 = r.Top; y0 <= r.Bottom; y0 += band) {
+      const int32_t y1 = int32_t(std::min<int64_t>(r.Bottom, y0 + band - 1));
+      if (!mapper.Map(r.Left, r.Right, int32_t(y0), y1)) continue;
+      window.Read(Src, mapper);
+      size_t i = 0;
+      for (int64_t y = y0; y <= y1; ++y) {
+        uint8_t* d = first + (y - r.Top) * stride;
+        for (int64_t x = r.Left; x <= r.Right; ++x, ++i, d += dstBpp) {
+          const int32_t sx = mapper.X(i);
+          if (sx == Outside) continue;
+          Params.CombineCallBack(window.At(sx, mapper.Y(i)), d, m, nullptr);
+        }
+      }
+    }
+  });
+}
+
+void TransformFilled(TTesselBuffer& Dst, TTesselBitmap& Src, TTesselTransformFilledParams& Params) {
+  TTesselTransformation* t = Params.Transformation;
+  if (!t || !Params.FillCallBack || Src.Empty() || Dst.Empty() || !Dst.Bits() || Dst.Bpp() != 4 || !DrawableSource(Src.ColorFormat())) return;
+  const TRect& si = t->SrcRectI();
+  const TInclusive s = Meet({si.Left, si.Top, si.Right, si.Bottom}, {0, 0, Src.Width() - 1, Src.Height() - 1});
+  if (s.Empty()) return;
+  --Params.ClippingRect.Right;
+  --Params.ClippingRect.Bottom;
+  const TRect b = t->GetTransformedBounds();
+  TInclusive r = Meet({Params.ClippingRect.Left, Params.ClippingRect.Top, Params.ClippingRect.Right, Params.ClippingRect.Bottom},
+                      {b.Left, b.Top, b.Right, b.Bottom});
+  r = Meet(r, {0, 0, Dst.Width() - 1, Dst.Height() - 1});
+  if (r.Empty()) return;
+  TBandMapper mapper(*t, s);
+  // A clip that holds no source pixel at all is left untouched, clear colour included.
+  const int32_t band = BandRows(r.Width());
+  bool any = false;
+  for (int64_t y0 = r.Top; y0 <= r.Bottom && !any; y0 += band)
+    any = mapper.Map(r.Left, r.Right, int32_t(y0), int32_t(std::min<int64_t>(r.Bottom, y0 + band - 1)));
+  if (!any) return;
+  const uint16_t m = Src.RealAlpha();
+  uint32_t clear;
+  std::memcpy(&clear, &Params.ClearColor, 4);
+  TSourceWindow window;
+  for (int64_t y0 = r.Top; y0 <= r.Bottom; y0 += band) {
+    const int32_t y1 = int32_t(std::min<int64_t>(r.Bottom, y0 + band - 1));
+    const bool inside = mapper.Map(r.Left, r.Right, int32_t(y0), y1);
+    if (inside) window.Read(Src, mapper);
+    size_t i = 0;
+    for (int64_t y = y0; y <= y1; ++y) {
+      uint8_t* d = Dst.GetPixelPtr(r.Left, int32_t(y));
+      for (int64_t x = r.Left; x <= r.Right; ++x, ++i, d += 4) {
+        const int32_t sx = inside ? mapper.X(i) : Outside;
+        if (sx == Outside)
+          std::memcpy(d, &clear, 4);
+        else
+          Params.FillCallBack(int32_t(x), int32_t(y), window.At(sx, mapper.Y(i)), d, m);
+      }
+    }
+  }
+}
+
+}  // namespace velvorin

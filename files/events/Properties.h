@@ -186,7 +186,15 @@ TEventsAssignResult FromPropertyValue(TEventsPropertyValue&& in, V& out) {
     // Ordinal types.
     auto* o = std::get_if<int64_t>(&in);
     if (!o) return R::WrongKind;
-    const int64_t ordinal = *o;
+    int64_t ordinal = *o;
+    if constexpr (std::is_enum_v<V>) {
+      // 32-bit values were written by their bit pattern and read back signed.
+      using U = std::underlying_type_t<V>;
+      if (std::is_unsigned_v<U> && sizeof(U) == 4 && ordinal < 0 &&
+          ordinal >= std::numeric_limits<int32_t>::min()) {
+        ordinal = static_cast<uint32_t>(ordinal);
+      }
+    }
     if constexpr (std::is_same_v<V, bool>) {
       out = ordinal != 0;
     } else if constexpr (std::is_enum_v<V>) {
@@ -218,17 +226,24 @@ TOwner& OwnerOf(TEventsItem& item) {
   return static_cast<TOwner&>(item);
 }
 
+// The entry without its accessors, after checking that the kind fits the value.
+template <TEventsPropertyKind Kind, class V, class TOwner>
+TEventsProperty Declared(std::string name) {
+  static_assert(std::is_base_of_v<TEventsItem, TOwner>);
+  static_assert(KindFits<Kind, V>(), "the kind cannot carry this value type");
+  TEventsProperty p;
+  p.Name = std::move(name);
+  p.Kind = Kind;
+  p.ValueType = typeid(V);
+  return p;
+}
+
 }  // namespace detail
 
 // A property backed by a field: read and written directly.
 template <TEventsPropertyKind Kind, class TOwner, class V>
 TEventsProperty Published(std::string name, V TOwner::*field) {
-  static_assert(std::is_base_of_v<TEventsItem, TOwner>);
-  static_assert(detail::KindFits<Kind, V>(), "the kind cannot carry this value type");
-  TEventsProperty p;
-  p.Name = std::move(name);
-  p.Kind = Kind;
-  p.ValueType = typeid(V);
+  TEventsProperty p = detail::Declared<Kind, V, TOwner>(std::move(name));
   p.Getter = [field](const TEventsItem& item) {
     return detail::ToPropertyValue(detail::OwnerOf<TOwner>(item).*field);
   };
@@ -243,12 +258,7 @@ TEventsProperty Published(std::string name, V TOwner::*field) {
 template <TEventsPropertyKind Kind, class V, class TOwner>
 TEventsProperty Published(std::string name, std::function<V(const TOwner&)> getter,
                           std::function<void(TOwner&, const V&)> setter) {
-  static_assert(std::is_base_of_v<TEventsItem, TOwner>);
-  static_assert(detail::KindFits<Kind, V>(), "the kind cannot carry this value type");
-  TEventsProperty p;
-  p.Name = std::move(name);
-  p.Kind = Kind;
-  p.ValueType = typeid(V);
+  TEventsProperty p = detail::Declared<Kind, V, TOwner>(std::move(name));
   if (getter) {
     p.Getter = [getter = std::move(getter)](const TEventsItem& item) {
       return detail::ToPropertyValue<V>(getter(detail::OwnerOf<TOwner>(item)));

@@ -54,6 +54,7 @@ const TRoundTripCase RoundTripCases[] = {
      }},
     {"enumerations and Booleans", [](TTestAllKindsItem& i) {
        i.FShade = TTestShade::Dark, i.FCode = TTestCode::Last, i.FVisible = false;
+       i.FFlags = TTestFlags::All;
      }},
     {"negative enumeration without names", [](TTestAllKindsItem& i) {
        i.FCode = static_cast<TTestCode>(-5);

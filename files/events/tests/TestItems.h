@@ -16,6 +16,8 @@ enum class TTestShade : uint8_t { Light, Medium, Dark };
 // No value names: its range is that of its 16-bit underlying type.
 enum class TTestCode : int16_t { First = 0, Last = 1000 };
 enum class TTestOption { Merge, Flip, Keep, Sample };
+// Unsigned 32-bit, written by its bit pattern.
+enum class TTestFlags : uint32_t { None = 0, All = 0xFFFFFFFFu };
 using TTestOptions = TEnumSet<TTestOption>;
 
 template <>
@@ -63,6 +65,7 @@ class TTestAllKindsItem : public TEventsItemOf<TTestAllKindsItem, TTestBaseItem>
   uint32_t FCardinal = 0;
   TTestShade FShade = TTestShade::Light;
   TTestCode FCode = TTestCode::First;
+  TTestFlags FFlags = TTestFlags::None;
   bool FVisible = false;
   float FSingle = 0;
   double FDouble = 0;
@@ -99,6 +102,7 @@ class TTestAllKindsItem : public TEventsItemOf<TTestAllKindsItem, TTestBaseItem>
          Published<K::Integer, int32_t, T>("Width", &T::Width, &T::SetWidth),
          Published<K::Enumeration>("Shade", &T::FShade),
          Published<K::Enumeration>("Code", &T::FCode),
+         Published<K::Enumeration>("Flags", &T::FFlags),
          Published<K::Enumeration>("Visible", &T::FVisible),
          Published<K::Float>("Single", &T::FSingle),
          Published<K::Float>("Double", &T::FDouble),
@@ -126,6 +130,7 @@ class TTestAllKindsItem : public TEventsItemOf<TTestAllKindsItem, TTestBaseItem>
     FInt8 = 0, FByte = 0, FSmallInt = 0, FWord = 0, FCardinal = 0, FWidth = 0;
     FShade = TTestShade::Medium;
     FCode = TTestCode::First;
+    FFlags = TTestFlags::None;
     FVisible = true;
     FSingle = 0, FDouble = 0;
     FOptions = {};

@@ -117,9 +117,9 @@ TEST_F(LocalInstanceChannelTest, ForeignBytesEndTheConnectionAndTheFirstCopyGoes
       QByteArray("GET / HTTP/1.1\r\n\r\n"),
       QByteArray("S\xff\xff\xff\x7f", 5),        // an argument far too long
       QByteArray("I\x01\x00\x00\x00x", 6),       // identification with a payload
-      QByteArray("S\x05\x00\x00\x00ab", 7)};      // cut short, then the link drops
+      QByteArray("S\x05\x00\x00\x00" "ab", 7)};  // cut short, then the link drops
   // A valid hand-over cut at every length, and seeded random bytes.
-  const QByteArray valid = QByteArray("A\0\0\0\0", 5) + QByteArray("S\x03\0\0\0abc", 8);
+  const QByteArray valid = QByteArray("A\0\0\0\0", 5) + QByteArray("S\x03\0\0\0" "abc", 8);
   for (qsizetype cut = 1; cut < valid.size(); ++cut) junk.push_back(valid.left(cut));
   std::mt19937 random(8000);
   for (int i = 0; i < 40; ++i) {

@@ -1,0 +1,139 @@
+#include "tessel/BitmapLayer.h"
+
+#include "tessel/Composite.h"
+#include "tessel/Document.h"
+#include "tessel/Impasto.h"
+#include "tessel/ItemList.h"
+#include "tessel/SelectionMask.h"
+#include "tessel/Transfer.h"
+
+namespace velvorin {
+
+namespace {
+
+// Unscaled draw of Src's rectangle srcRect with its top-left at dstPoint of Dst.
+void TransferUnscaled(TTesselCustomMap& dst, TTesselBitmap& src, TPoint dstPoint, const TRect& srcRect) {
+  const TLineCombineEvent combine = CompositeLineProcs(src.ColorFormat(), dst.ColorFormat(), src.BlendMode());
+  if (auto* buffer = dynamic_cast<TTesselBuffer*>(&dst)) {
+    TTesselBlockTransferParams p{dstPoint, dst.BoundsRect(), srcRect, combine};
+    TransferBlock(*buffer, src, p);
+  } else if (auto* bitmap = dynamic_cast<TTesselBitmap*>(&dst)) {
+    TTesselStretchTransferParams p;
+    p.SrcRect = IntersectRect(srcRect, src.BoundsRect());
+    p.DstRect = OffsetRect(p.SrcRect, dstPoint.X - srcRect.Left, dstPoint.Y - srcRect.Top);
+    p.DstClip = dst.BoundsRect();
+    p.CombineCallBack = combine;
+    StretchTransfer(*bitmap, src, p);
+  }
+}
+
+}  // namespace
+
+TTesselBitmapLayer::TTesselBitmapLayer(TTesselLayerCollection* LayerCollection)
+    : TTesselTransformationLayer(LayerCollection, TDeferredReset{}),
+      FPixel(std::make_unique<TTesselBitmap>()),
+      FImpasto(std::make_unique<TTesselBitmap>()) {
+  FPixel->SetFillColor(TColorRGBA16{0, 0, 0, 0});
+  FImpasto->SetFillColor(TColorRGBA16{0, 16448, 16448, 32768});
+  TTesselBitmapLayer::ResetTransformation();
+}
+
+TTesselBitmapLayer::~TTesselBitmapLayer() {
+  FImpasto.reset();
+  FPixel.reset();
+}
+
+TTesselColorFormat TTesselBitmapLayer::GetImpastoFormat() const {
+  return FPixel->ColorMode() == TTesselColorMode::RGB8 ? TTesselColorFormat::Impasto8 : TTesselColorFormat::Impasto16;
+}
+
+void TTesselBitmapLayer::SetSize(int32_t NewWidth, int32_t NewHeight, TTesselColorFormat NewFormat,
+                                 TTesselBitmapLayerOptions Options) {
+  if (NewFormat == TTesselColorFormat::None) return;
+  FPixel->SetSize(NewWidth, NewHeight, NewFormat);
+  if (Options & BitmapLayerOptionBit(TTesselBitmapLayerOption::Impasto))
+    FImpasto->SetSize(FPixel->Width(), FPixel->Height(), GetImpastoFormat());
+  SetLocation(TFloatRect{0, 0, float(FPixel->Width()), float(FPixel->Height())});
+}
+
+void TTesselBitmapLayer::AddImpasto() {
+  if (!FImpasto->Empty()) return;
+  TTesselDocument* document = LayerCollection() ? LayerCollection()->Document() : nullptr;
+  if (document && !document->HasImpasto() && document->Impasto()) document->Impasto()->Initialize();
+  FImpasto->SetSize(FPixel->Width(), FPixel->Height(), GetImpastoFormat());
+}
+
+void TTesselBitmapLayer::PrepareForDrawing(TTesselColorFormat ColorFormat) {
+  FPixel->UpdateBlendMode(ColorFormat);
+  const TTesselColorFormat impasto = ColorFormatMode(ColorFormat) == TTesselColorMode::RGB16 ? TTesselColorFormat::Impasto16
+                                                                                           : TTesselColorFormat::Impasto8;
+  FImpasto->UpdateBlendMode(impasto);
+}
+
+void TTesselBitmapLayer::Draw(TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip) {
+  if (FApplyTransformation)
+    DrawTransformed(Dst, DstImpasto, Clip);
+  else
+    DrawPlain(Dst, DstImpasto, Clip);
+}
+
+void TTesselBitmapLayer::DrawPlain(TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip) {
+  if (FPixel->RealAlpha() == 0) return;
+  const TRect r = RoundedRect(Location());
+  const TRect v = IntersectRect(r, Clip);
+  if (v.IsEmpty()) return;
+  const TPoint dstPoint{v.Left - Clip.Left, v.Top - Clip.Top};
+  const TRect srcRect = OffsetRect(v, -r.Left, -r.Top);
+  if (Dst && !FPixel->Empty()) TransferUnscaled(*Dst, *FPixel, dstPoint, srcRect);
+  if (DstImpasto && !FImpasto->Empty()) TransferUnscaled(*DstImpasto, *FImpasto, dstPoint, srcRect);
+}
+
+void TTesselBitmapLayer::DrawTransformed(TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip) {
+  const TRect t = FTransformation->GetTransformedBounds();
+  const TRect v = IntersectRect(t, Clip);
+  if (v.IsEmpty()) return;
+  auto draw = [&](TTesselCustomMap* dst, TTesselBitmap& src) {
+    if (!dst || src.Empty()) return;
+    TTesselTransformParams p;
+    p.Transformation = FTransformation.get();
+    p.DstRect = t;
+    p.DstClip = v;
+    p.Area = v;
+    p.SrcBounds = src.BoundsRect();
+    p.DstWindow = OffsetRect(dst->BoundsRect(), v.Left - Clip.Left, v.Top - Clip.Top);
+    p.CombineCallBack = CompositePixelProcs(src.ColorFormat(), dst->ColorFormat(), src.BlendMode());
+    TransformTransfer(*dst, src, p);
+  };
+  draw(Dst, *FPixel);
+  draw(DstImpasto, *FImpasto);
+}
+
+void TTesselBitmapLayer::BuildTransformation() {
+  TTesselTransformationLayer::BuildTransformation();
+  if (FApplyTransformation)
+    FTransformation->SetSrcRect(TFloatRect{0, 0, float(FPixel->Width() - 1), float(FPixel->Height() - 1)});
+}
+
+void TTesselBitmapLayer::ResetTransformation() {
+  FTransformation->Clear();
+  FSkew = TFloatPoint{0, 0};
+  FScaling = TFloatPoint{1, 1};
+  FAngle = 0;
+  FPosition = Location().TopLeft();
+  PrepareTransformation();
+  Changed();
+  DoChange();
+}
+
+void TTesselBitmapLayer::Assign(const TTesselPersistent* Source) {
+  if (const auto* source = dynamic_cast<const TTesselBitmapLayer*>(Source)) {
+    InsideUpdate(*this, [&] {
+      // Tiles are shared copy-on-write; an empty source bitmap leaves ours as it is.
+      if (!source->FPixel->Empty()) InsideUpdate(*FPixel, [&] { FPixel->Assign(source->FPixel.get()); });
+      if (!source->FImpasto->Empty()) InsideUpdate(*FImpasto, [&] { FImpasto->Assign(source->FImpasto.get()); });
+    });
+  }
+  TTesselTransformationLayer::Assign(Source);
+}
+
+}  // namespace velvorin

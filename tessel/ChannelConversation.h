@@ -3,6 +3,7 @@
 // and between RGB and hue, saturation, lightness for the non-separable blend modes.
 // Widening then narrowing returns every 8-bit value unchanged.
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "tessel/ColorTypes.h"
@@ -14,12 +15,116 @@ extern const std::array<uint16_t, 256> Channel8To16Table;
 // Entry i (0..32768): Round(i / 128.5019607843137), ties to even.
 extern const std::array<uint8_t, 32769> Channel16To8Table;
 
+namespace hsl_detail {
+
+// Every stored intermediate is a 32-bit float; the arithmetic between stores is double.
+inline float F(double v) { return static_cast<float>(v); }
+
+// Nearest integer, ties to even, for |v| < 2^51: adding 1.5 * 2^52 rounds in the default
+// rounding mode (the engine's mode) at the units place. No library call in the pixel loop.
+inline double RoundEven(double v) {
+  constexpr double magic = 6755399441055744.0;  // never folded away without fast-math
+  return (v + magic) - magic;
+}
+
+// Floor of a hue, which lies within a turn of 0..1 (others, even NaN, stay defined).
+inline double FloorHue(double v) {
+  if (!(v > -1e15 && v < 1e15)) return std::floor(v);
+  const double t = static_cast<double>(static_cast<int64_t>(v));
+  return t > v ? t - 1 : t;
+}
+
+// The components asked for (L always): each is computed exactly as in the full
+// conversion, so leaving one out changes none of the others.
+template <bool NeedH, bool NeedS>
+inline void RGBToHSLParts(unsigned r, unsigned g, unsigned b, double unit, float& H, float& S,
+                          float& L) {
+  const float R = F(r * unit);
+  const float G = F(g * unit);
+  const float B = F(b * unit);
+  const float maxValue = R > (G > B ? G : B) ? R : (G > B ? G : B);
+  const float minValue = R < (G < B ? G : B) ? R : (G < B ? G : B);
+  L = F((double(maxValue) + double(minValue)) * 0.5);
+  if (maxValue == minValue) {
+    H = 0;
+    S = 0;
+    return;
+  }
+  const float d = F(double(maxValue) - double(minValue));
+  if constexpr (NeedS) {
+    if (L < 0.5f)
+      S = F(double(d) / (double(maxValue) + double(minValue)));
+    else
+      S = F(double(d) / (2.0 - double(maxValue) - double(minValue)));
+  }
+  if constexpr (NeedH) {
+    float h;
+    if (R == maxValue)
+      h = F((double(G) - double(B)) / double(d));
+    else if (G == maxValue)
+      h = F((double(B) - double(R)) / double(d) + 2.0);
+    else
+      h = F((double(R) - double(G)) / double(d) + 4.0);
+    h = F(double(h) / 6.0);
+    if (h < 0) h = F(double(h) + 1.0);
+    H = h;
+  }
+}
+
+inline void RGBToHSL(unsigned r, unsigned g, unsigned b, double unit, float& H, float& S,
+                     float& L) {
+  RGBToHSLParts<true, true>(r, g, b, unit, H, S, L);
+}
+
+inline float HueToChannel(float P, float Q, double hue) {
+  float t = F(hue);
+  t = F(double(t) - FloorHue(double(t)));
+  if (6.0 * t < 1.0) return F(double(P) + (double(Q) - double(P)) * 6.0 * double(t));
+  if (2.0 * t < 1.0) return Q;
+  if (3.0 * t < 2.0)
+    return F(double(P) + (double(Q) - double(P)) * (0.6666666666666666 - double(t)) * 6.0);
+  return P;
+}
+
+template <class TPixel, int Scale>
+inline TPixel HSLToRGB(float H, float S, float L) {
+  using TChannel = decltype(TPixel::B);
+  const auto channel = [](float value) {
+    const double v = RoundEven(double(value) * Scale);
+    return static_cast<TChannel>(v > 0 ? (v < Scale ? v : Scale) : 0);  // NaN gives 0
+  };
+  if (S == 0) {
+    const TChannel v = channel(L);
+    return TPixel{v, v, v};
+  }
+  const float Q = L <= 0.5f ? F(double(L) * (1.0 + double(S)))
+                            : F(double(L) + double(S) - double(L) * double(S));
+  const float P = F(2.0 * double(L) - double(Q));
+  constexpr double third = 0.3333333333333333;
+  TPixel result;
+  result.R = channel(HueToChannel(P, Q, double(H) + third));
+  result.G = channel(HueToChannel(P, Q, double(H)));
+  result.B = channel(HueToChannel(P, Q, double(H) - third));
+  return result;
+}
+
+}  // namespace hsl_detail
+
 // H, S, L in 0..1; H is a fraction of a full turn (0 red, 1/3 green, 2/3 blue). Red wins a
-// hue tie with green or blue, green one with blue.
-void RGB8ToHSL(const TColorRGB8& Pixel, float& H, float& S, float& L);
-void RGB16ToHSL(const TColorRGB16& Pixel, float& H, float& S, float& L);
-TColorRGB8 HSLToRGB8(float H, float S, float L);
-TColorRGB16 HSLToRGB16(float H, float S, float L);
+// hue tie with green or blue, green one with blue. Inline: the HSL blend modes call them
+// twice per pixel.
+inline void RGB8ToHSL(const TColorRGB8& Pixel, float& H, float& S, float& L) {
+  hsl_detail::RGBToHSL(Pixel.R, Pixel.G, Pixel.B, 0.00392156862745098, H, S, L);
+}
+inline void RGB16ToHSL(const TColorRGB16& Pixel, float& H, float& S, float& L) {
+  hsl_detail::RGBToHSL(Pixel.R, Pixel.G, Pixel.B, 0.000030517578125, H, S, L);
+}
+inline TColorRGB8 HSLToRGB8(float H, float S, float L) {
+  return hsl_detail::HSLToRGB<TColorRGB8, 255>(H, S, L);
+}
+inline TColorRGB16 HSLToRGB16(float H, float S, float L) {
+  return hsl_detail::HSLToRGB<TColorRGB16, 32768>(H, S, L);
+}
 
 // The record is packed, so its fields are filled by value, never bound to references.
 inline TColorHSL RGB8ToHSL(const TColorRGB8& Pixel) {

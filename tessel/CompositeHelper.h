@@ -249,12 +249,27 @@ inline TColorRGBA8 Unpremultiply(const TColorRGBA8& P) {
 // ---- HSL modes at 8 bits -----------------------------------------------------------
 
 // Destination colour converted to HSL as backdrop, source colour as the record the
-// operator changes, converted back.
+// operator changes, converted back. Each side computes only the components the mode keeps
+// from it (the others would be overwritten or never read); the lightness is always there.
+template <TTesselBlendMode Mode, class TColor>
+inline TColor HSLBlendColor(const TColor& Source, const TColor& Backdrop) {
+  using M = TTesselBlendMode;
+  constexpr bool is8 = std::is_same_v<TColor, TColorRGB8>;
+  constexpr double unit = is8 ? 0.00392156862745098 : 0.000030517578125;
+  constexpr bool sourceH = Mode == M::Color || Mode == M::Hue;
+  constexpr bool sourceS = Mode == M::Color || Mode == M::Saturation;
+  float sh = 0, ss = 0, sl = 0, bh = 0, bs = 0, bl = 0;
+  hsl_detail::RGBToHSLParts<sourceH, sourceS>(Source.R, Source.G, Source.B, unit, sh, ss, sl);
+  hsl_detail::RGBToHSLParts<!sourceH, !sourceS>(Backdrop.R, Backdrop.G, Backdrop.B, unit, bh, bs,
+                                                 bl);
+  TColorHSL s{sh, ss, sl};
+  HSLOperator<Mode>(TColorHSL{bh, bs, bl}, s);
+  if constexpr (is8) return HSLToRGB8(s.H, s.S, s.L); else return HSLToRGB16(s.H, s.S, s.L);
+}
+
 template <TTesselBlendMode Mode>
 inline TColorRGB8 HSLBlendColor8(const TColorRGB8& Source, const TColorRGB8& Backdrop) {
-  TColorHSL s = RGB8ToHSL(Source);
-  HSLOperator<Mode>(RGB8ToHSL(Backdrop), s);
-  return HSLToRGB8(s.H, s.S, s.L);
+  return HSLBlendColor<Mode>(Source, Backdrop);
 }
 
 inline const TColorRGB8& ColorOf(const TColorRGBA8& P) {

@@ -95,9 +95,7 @@ struct TSeparableToRGB16 {
 
 template <TTesselBlendMode Mode>
 inline TColorRGB16 HSLBlendColor16(const TColorRGBA16& Source, const TColorRGB16& Backdrop) {
-  TColorHSL s = RGB16ToHSL(TColorRGB16{Source.B, Source.G, Source.R});
-  HSLOperator<Mode>(RGB16ToHSL(Backdrop), s);
-  return HSLToRGB16(s.H, s.S, s.L);
+  return HSLBlendColor<Mode>(TColorRGB16{Source.B, Source.G, Source.R}, Backdrop);
 }
 
 template <TTesselBlendMode Mode>

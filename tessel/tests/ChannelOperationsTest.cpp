@@ -230,6 +230,15 @@ TEST(HSLConversionTest, BackToRGB) {
       }
 }
 
+TEST(HSLConversionTest, OutOfRangeInputsStayInScale) {
+  const TColorRGB8 nan = HSLToRGB8(std::nanf(""), 0.5f, 0.5f);
+  EXPECT_LE(nan.R, 255);
+  const TColorRGB8 huge = HSLToRGB8(1e30f, 1.0f, 2.0f);
+  EXPECT_EQ(huge.R, 255);
+  const TColorRGB16 negative = HSLToRGB16(-3.25f, 1.0f, -1.0f);
+  EXPECT_EQ(negative.G, 0);
+}
+
 TEST(HSLOperatorTest, EachModeTakesItsComponentsFromTheBackdrop) {
   const TColorHSL backdrop{0.1f, 0.2f, 0.3f};
   const TColorHSL source{0.7f, 0.8f, 0.9f};

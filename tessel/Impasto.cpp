@@ -51,16 +51,19 @@ const TTesselImpastoLightTable16& ImpastoDefaultLightTable16() { return GDefault
 const TTesselImpastoVertextTable8& ImpastoVertexTable8() { return GVertexTable8; }
 const TTesselImpastoVertextTable16& ImpastoVertexTable16() { return GVertexTable16; }
 
+float ImpastoLightFactor(int level, float ambient, float diffuse, float specular, float highlight) {
+  const float f = static_cast<float>(level / 100.0);
+  const float p = PowerSingle(f, highlight);
+  float s = static_cast<float>(double(ambient) + double(diffuse) * double(f) + double(specular) * double(p));
+  s = static_cast<float>(double(s) - 1.0);
+  return static_cast<float>(double(s) * 0.5);
+}
+
 void CalculateLightTables(float ambient, float diffuse, float specular, float highlight,
                           const TVector3& /*lightPosition*/, TTesselImpastoLightTable8* table8,
                           TTesselImpastoLightTable16* table16) {
   for (int i = 0; i <= ImpastoMaxLightLevel; ++i) {
-    const float f = static_cast<float>(i / 100.0);
-    const float p = PowerSingle(f, highlight);
-    float s = static_cast<float>(double(ambient) + double(diffuse) * double(f) +
-                                 double(specular) * double(p));
-    s = static_cast<float>(double(s) - 1.0);
-    const double l = static_cast<float>(double(s) * 0.5);
+    const double l = ImpastoLightFactor(i, ambient, diffuse, specular, highlight);
     if (table8) {
       uint8_t* row = table8->Rows[i];
       for (int j = 0; j <= 255; ++j) {

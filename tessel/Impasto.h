@@ -53,6 +53,11 @@ const TTesselImpastoLightTable16& ImpastoDefaultLightTable16();
 const TTesselImpastoVertextTable8& ImpastoVertexTable8();
 const TTesselImpastoVertextTable16& ImpastoVertexTable16();
 
+// The light model at a level (0..200): l = (Ambient + Diffuse * f + Specular *
+// f^Highlight - 1) / 2 with f = level / 100. A lit channel c becomes
+// c + l * (c + full) / 2, so a negative l darkens and a positive l brightens.
+float ImpastoLightFactor(int level, float ambient, float diffuse, float specular, float highlight);
+
 // Fills the tables from the light model; a null table is skipped. The light
 // position does not enter the tables.
 void CalculateLightTables(float ambient, float diffuse, float specular, float highlight,

@@ -93,6 +93,16 @@ TEST(ImpastoTablesTest, DefaultLightTable16HoldsTheDocumentedRows) {
   for (int j = 0; j <= 32768; ++j) ASSERT_EQ(table.Rows[200][j], 32768) << j;
 }
 
+TEST(ImpastoTablesTest, LightFactorAtTheDefaults) {
+  struct TCase {
+    int Level;
+    float Expected;
+  };
+  const TCase cases[] = {{0, -0.495f}, {50, -0.3621875f}, {100, 0.005f}, {150, 1.7784f}, {200, 8.005f}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(ImpastoLightFactor(c.Level, 0.01f, 0.5f, 0.5f, 5.0f), c.Expected, 5e-5f) << c.Level;
+}
+
 TEST(ImpastoTablesTest, VertexTablesMapSlopesOntoMinusOneToOne) {
   TTesselImpasto::InitImpastoGlobals();
   const auto& v8 = ImpastoVertexTable8().Values;

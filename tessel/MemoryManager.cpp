@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "tessel/BackBuffer.h"
 #include "tessel/MemoryAllocator.h"
 #include "tessel/Platform.h"
 #include "tessel/TileCache.h"
@@ -44,13 +45,33 @@ TTesselCustomMemoryAllocator& TesselAllocator() {
   return *manager->Allocator();
 }
 
+TTesselBackBufferCache::~TTesselBackBufferCache() { Clear(); }
+
+TTesselBackBuffer* TTesselBackBufferCache::Pop() {
+  {
+    std::lock_guard guard(FLock);
+    if (!FBuffers.empty()) {
+      TTesselBackBuffer* buffer = FBuffers.front();
+      FBuffers.pop_front();
+      return buffer;
+    }
+  }
+  return new TTesselBackBuffer();
+}
+
+void TTesselBackBufferCache::Push(TTesselBackBuffer* buffer) {
+  if (!buffer) return;
+  std::lock_guard guard(FLock);
+  FBuffers.push_back(buffer);
+}
+
 void TTesselBackBufferCache::Clear() {
-  std::deque<TEntry> buffers;
+  std::deque<TTesselBackBuffer*> buffers;
   {
     std::lock_guard guard(FLock);
     buffers.swap(FBuffers);
   }
-  for (const TEntry& entry : buffers) entry.Free(entry.Buffer);
+  for (TTesselBackBuffer* buffer : buffers) delete buffer;
 }
 
 size_t TTesselBackBufferCache::Count() {

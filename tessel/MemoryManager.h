@@ -26,38 +26,20 @@ enum class TTesselMemoryManagerMemory : uint8_t { Physical, Virtual };
 class TTesselBackBufferCache {
  public:
   TTesselBackBufferCache() = default;
-  ~TTesselBackBufferCache() { Clear(); }
+  ~TTesselBackBufferCache();
   TTesselBackBufferCache(const TTesselBackBufferCache&) = delete;
   TTesselBackBufferCache& operator=(const TTesselBackBufferCache&) = delete;
 
   // The buffer pushed longest ago, or a new empty one when the pool is empty.
-  template <class TBuffer = TTesselBackBuffer>
-  TBuffer* Pop() {
-    {
-      std::lock_guard guard(FLock);
-      if (!FBuffers.empty()) {
-        void* buffer = FBuffers.front().Buffer;
-        FBuffers.pop_front();
-        return static_cast<TBuffer*>(buffer);
-      }
-    }
-    return new TBuffer();
-  }
-  template <class TBuffer = TTesselBackBuffer>
-  void Push(TBuffer* buffer) {
-    if (!buffer) return;
-    std::lock_guard guard(FLock);
-    FBuffers.push_back(TEntry{buffer, [](void* p) { delete static_cast<TBuffer*>(p); }});
-  }
+  TTesselBackBuffer* Pop();
+  // Takes the buffer into the pool (nothing for nullptr).
+  void Push(TTesselBackBuffer* buffer);
+  // Frees every pooled buffer.
   void Clear();
   size_t Count();
 
  private:
-  struct TEntry {
-    void* Buffer;
-    void (*Free)(void*);
-  };
-  std::deque<TEntry> FBuffers;
+  std::deque<TTesselBackBuffer*> FBuffers;
   TSpinLock FLock;
 };
 

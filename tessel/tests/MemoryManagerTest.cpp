@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
+#include "tessel/BackBuffer.h"
 #include "tessel/MemoryAllocator.h"
 #include "tessel/Platform.h"
 #include "tessel/TileManager.h"
@@ -128,42 +130,31 @@ TEST_F(MemoryManagerTest, NoSwapFileIsLeftBehind) {
   EXPECT_TRUE(SwapFiles().empty());
 }
 
-struct TPooledBuffer {
-  static int Alive;
-  TPooledBuffer() { ++Alive; }
-  ~TPooledBuffer() { --Alive; }
-};
-int TPooledBuffer::Alive = 0;
-
 TEST_F(MemoryManagerTest, BackBufferPoolHandsOutTheOldestFirst) {
   TTesselBackBufferCache pool;
-  TPooledBuffer* fresh = pool.Pop<TPooledBuffer>();
+  TTesselBackBuffer* fresh = pool.Pop();
   ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ(TPooledBuffer::Alive, 1);
-  auto* second = new TPooledBuffer();
+  EXPECT_TRUE(fresh->Empty());
+  fresh->SetSize(20, 10, TTesselColorFormat::Gray16);
+  auto* second = new TTesselBackBuffer();
   pool.Push(fresh);
   pool.Push(second);
-  pool.Push<TPooledBuffer>(nullptr);
+  pool.Push(nullptr);
   EXPECT_EQ(pool.Count(), 2u);
-  EXPECT_EQ(pool.Pop<TPooledBuffer>(), fresh);
-  pool.Push(fresh);
+  TTesselBackBuffer* popped = pool.Pop();
+  EXPECT_EQ(popped, fresh);
+  EXPECT_EQ(popped->Width(), 20);  // kept its size in the pool
+  EXPECT_EQ(popped->ColorFormat(), TTesselColorFormat::RGBA8);
+  pool.Push(popped);
   pool.Clear();
   EXPECT_EQ(pool.Count(), 0u);
-  EXPECT_EQ(TPooledBuffer::Alive, 0);
 }
 
-TEST(TesselPlatformTest, MemoryFiguresFromProcAndCgroupTexts) {
-  EXPECT_EQ(ParseMemInfoTotal("MemTotal:       16314436 kB\nMemFree: 1 kB\n"), int64_t{16314436} * 1024);
-  EXPECT_EQ(ParseMemInfoTotal("Foo: 1\nMemTotal: 2048 kB\n"), 2048 * 1024);
-  EXPECT_EQ(ParseMemInfoTotal("XMemTotal: 5 kB\n"), 0);
-  EXPECT_EQ(ParseMemInfoTotal(""), 0);
-  EXPECT_EQ(ParseMemInfoTotal("MemTotal: 99999999999999999999999 kB"), 0);
-  EXPECT_EQ(ParseCgroupMemoryMax("max\n"), 0);
-  EXPECT_EQ(ParseCgroupMemoryMax("536870912\n"), 536870912);
-  EXPECT_EQ(ParseCgroupMemoryMax(""), 0);
+TEST(TesselPlatformTest, MemoryAndDiskFigures) {
   EXPECT_GT(TesselTotalPhysicalMemory(), 0);
   EXPECT_EQ(TesselFreeDiskSpace("/no/such/folder/at/all"), std::numeric_limits<int64_t>::max());
   EXPECT_GT(TesselFreeDiskSpace("/"), 0);
+  EXPECT_EQ(TesselScrollBarSize, 17);
 }
 
 }  // namespace

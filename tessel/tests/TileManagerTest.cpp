@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -238,7 +239,7 @@ TEST_F(TileManagerTest, ThreadsWritingSharedTilesEachGetTheirOwnCopy) {
 
 TEST_F(TileManagerTest, SharingReleasingAndSwappingFromManyThreads) {
   Manager.reset();
-  StartManager(10 * 64 * 64 * 4);
+  StartManager(16 * 64 * 64 * 4);  // above the 12 tiles 6 threads can hold at once
   uint8_t fill = 0x33;
   auto* source = Filled(64 * 6, 64 * 2, TTesselColorFormat::RGBA8, &fill);
   std::atomic<int> bad{0};
@@ -269,8 +270,11 @@ TEST_F(TileManagerTest, SharingReleasingAndSwappingFromManyThreads) {
 
 TEST_F(TileManagerTest, ParallelTileLoopUnderATinyBudget) {
   Manager.reset();
-  StartManager(8 * 64 * 64 * 4);
-  auto* manager = new TTesselTileManager(64 * 16, 64 * 8, TTesselColorFormat::RGBA8);
+  // Room for more tiles than the pool's workers and the caller hold locked at once,
+  // and a map four times as large.
+  const int budgetTiles = 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) + 8;
+  StartManager(int64_t{budgetTiles} * 64 * 64 * 4);
+  auto* manager = new TTesselTileManager(64 * budgetTiles, 64 * 4, TTesselColorFormat::RGBA8);
   TTesselParallel::ForEachTile(manager, TileOptionsWrite, TTesselParallelMode::MultiThreaded, [manager](TTesselTile* tile) {
     int32_t x, y;
     manager->GetTileCoordinates(tile, x, y);

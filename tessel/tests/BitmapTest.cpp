@@ -10,6 +10,7 @@
 #include "tessel/BackBuffer.h"
 #include "tessel/Buffer.h"
 #include "tessel/Composite.h"
+#include "tessel/Impasto.h"
 #include "tessel/TileManager.h"
 #include "tessel/tests/TesselMemoryFixture.h"
 
@@ -256,6 +257,38 @@ TEST_F(BitmapTest, UpdateBlendModePicksTheDispatchCell) {
   EXPECT_EQ(bitmap.OnLineCombine(), CompositeLineProcs(F::RGBA8, F::RGB8, TTesselBlendMode::Multiply));
   EXPECT_NE(bitmap.OnLineCombine(), &CompositeLineNone);
   EXPECT_EQ(bitmap.OnPixelCombine(), &CompositePixelNone);
+}
+
+TEST_F(BitmapTest, ReliefOfABitmapLightsAColourBuffer) {
+  // As the view renders a tile: an impasto buffer starts without relief, the
+  // layer's impasto bitmap is blended onto it row by row through the bitmap's own
+  // compositor, and the Merge cell lights the colour buffer in one call.
+  TTesselBitmap relief;
+  relief.SetFillColor({32768, 0, 0, 0});  // X = 0, Y = 0 (steepest), M = 255
+  relief.SetSize(64, 64, F::Impasto8);
+  relief.UpdateBlendMode(F::None);
+  ASSERT_EQ(relief.OnLineCombine(), CompositeLineProcs(F::Impasto8, F::Impasto8, TTesselBlendMode::Blend));
+
+  TTesselBuffer reliefBuffer;
+  ASSERT_TRUE(reliefBuffer.SetSize(64, 64, F::Impasto8));
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) TTesselImpasto::Reset(*reinterpret_cast<TColorImp8*>(reliefBuffer.GetPixelPtr(x, y)));
+  TTesselTile* tile = relief.TileManager()->GetTile(0, TileOptionsRead);
+  ASSERT_NE(tile, nullptr);
+  for (int32_t y = 0; y < tile->Height; ++y)
+    relief.OnLineCombine()(static_cast<uint8_t*>(tile->Data) + y * tile->Width * 3, reliefBuffer.GetScanLine(y),
+                           tile->Width, relief.RealAlpha(), nullptr);
+  relief.TileManager()->ReleaseTile(tile);
+  EXPECT_EQ(reliefBuffer.GetPixelPtr(63, 63)[2], 255);
+
+  TTesselBuffer colour;
+  ASSERT_TRUE(colour.SetSize(64, 64, F::RGB8));
+  std::memset(colour.Bits(), 100, size_t(colour.Size()));
+  TTesselImpasto impasto;
+  impasto.Initialize();
+  CompositeLineProcs(F::Impasto8, F::RGB8, TTesselBlendMode::Merge)(reliefBuffer.Bits(), colour.Bits(), 64 * 64, 0,
+                                                                     &impasto);
+  for (int64_t i = 0; i < colour.Size(); ++i) ASSERT_EQ(colour.Bits()[i], 255) << i;
 }
 
 // ---- Buffers ---------------------------------------------------------------------

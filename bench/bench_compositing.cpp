@@ -3,8 +3,8 @@
 // for pixman outside the timed loop); RGBA16 Blend; memcpy of the same bytes as the
 // memory-bandwidth ceiling. Prints Mpix/s of each and the ratio engine / pixman.
 //
-// --size=N sets the image edge (default 4096); --size=1024 runs the whole program in a
-// few seconds.
+// --size=N sets the image edge (default 4096, about a minute for the whole program);
+// --size=2048 or --size=1024 run it in well under a minute.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,17 @@ namespace velvorin {
 namespace {
 
 int Size = 4096;
+
+// Cheap generator: filling 64 MiB images with mt19937 takes longer than the measurements.
+struct TXorShift {
+  uint64_t State;
+  uint32_t operator()() {
+    State ^= State << 13;
+    State ^= State >> 7;
+    State ^= State << 17;
+    return static_cast<uint32_t>(State >> 16);
+  }
+};
 
 struct TImages {
   std::vector<uint8_t> Source, Dest, PreMultiplied;
@@ -33,7 +43,7 @@ const TImages& Images(int alpha) {
   auto& images = cache[alpha];
   if (images.Source.empty()) {
     const size_t bytes = size_t(Size) * Size * 4;
-    std::mt19937 rng(alpha);
+    TXorShift rng{0x9E3779B97F4A7C15ull ^ uint64_t(alpha)};
     images.Source.resize(bytes);
     images.Dest.resize(bytes);
     images.PreMultiplied.resize(bytes);
@@ -89,7 +99,7 @@ void Pixman(benchmark::State& state, pixman_op_t op, int alpha) {
 void Engine16(benchmark::State& state, int alpha) {
   const size_t count = size_t(Size) * Size;
   std::vector<uint16_t> source(count * 4), dest(count * 4);
-  std::mt19937 rng(alpha);
+  TXorShift rng{0x9E3779B97F4A7C15ull ^ uint64_t(alpha)};
   for (size_t i = 0; i < count * 4; i += 4) {
     for (int c = 0; c < 3; ++c) {
       source[i + c] = uint16_t(rng() % 32769);

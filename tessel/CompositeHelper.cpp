@@ -15,28 +15,31 @@ constexpr std::array<uint8_t, 65536> BuildUnpremultiplyTable() {
 
 constinit const std::array<uint8_t, 65536> UnpremultiplyTable = BuildUnpremultiplyTable();
 
-void CombineHSLRGBA8(const TColorRGBA8& F, TColorRGBA8& B, uint8_t M, TTesselBlendMode Mode) {
-  switch (Mode) {
-    case TTesselBlendMode::Color: return CombineHSLRGBA8<TTesselBlendMode::Color>(F, B, M);
-    case TTesselBlendMode::Hue: return CombineHSLRGBA8<TTesselBlendMode::Hue>(F, B, M);
-    case TTesselBlendMode::Saturation:
-      return CombineHSLRGBA8<TTesselBlendMode::Saturation>(F, B, M);
-    case TTesselBlendMode::Luminance:
-      return CombineHSLRGBA8<TTesselBlendMode::Luminance>(F, B, M);
-    default: return;
-  }
+namespace {
+
+TColorRGB8 HSLBlendColor(const TColorRGB8& Source, const TColorRGB8& Backdrop, THSLOperator Operator) {
+  TColorHSL s = RGB8ToHSL(Source);
+  Operator(RGB8ToHSL(Backdrop), s);
+  return HSLToRGB8(s.H, s.S, s.L);
 }
 
-void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint8_t M, TTesselBlendMode Mode) {
-  switch (Mode) {
-    case TTesselBlendMode::Color: return CombineHSLRGB8<TTesselBlendMode::Color>(F, B, M);
-    case TTesselBlendMode::Hue: return CombineHSLRGB8<TTesselBlendMode::Hue>(F, B, M);
-    case TTesselBlendMode::Saturation:
-      return CombineHSLRGB8<TTesselBlendMode::Saturation>(F, B, M);
-    case TTesselBlendMode::Luminance:
-      return CombineHSLRGB8<TTesselBlendMode::Luminance>(F, B, M);
-    default: return;
-  }
+}  // namespace
+
+void CombineHSLRGBA8(const TColorRGBA8& F, TColorRGBA8& B, uint8_t M, THSLOperator Operator) {
+  if (!Operator || F.A == 0) return;
+  uint32_t w, alpha;
+  if (!OverStep(F, B, MulDiv255Table[F.A * M], w, alpha)) return;
+  if (w > 255) w = 255;
+  const TColorRGB8 x = HSLBlendColor(ColorOf(F), ColorOf(B), Operator);
+  ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
+  B.A = static_cast<uint8_t>(alpha);
+}
+
+void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint8_t M, THSLOperator Operator) {
+  if (!Operator || F.A == 0) return;
+  const uint32_t w = MulDiv255Table[F.A * M];
+  const TColorRGB8 x = HSLBlendColor(ColorOf(F), B, Operator);
+  ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
 }
 
 }  // namespace velvorin

@@ -295,8 +295,9 @@ inline void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint32_t M) {
   ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
 }
 
-// The same steps with the HSL operator passed at run time; nothing for a non-HSL mode.
-void CombineHSLRGBA8(const TColorRGBA8& F, TColorRGBA8& B, uint8_t M, TTesselBlendMode Mode);
-void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint8_t M, TTesselBlendMode Mode);
+// The same steps with the HSL operator passed at run time (full conversions on both
+// sides); nothing when Operator is nullptr.
+void CombineHSLRGBA8(const TColorRGBA8& F, TColorRGBA8& B, uint8_t M, THSLOperator Operator);
+void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint8_t M, THSLOperator Operator);
 
 }  // namespace velvorin

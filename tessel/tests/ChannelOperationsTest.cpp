@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "tessel/ChannelConversation.h"
 #include "tessel/ChannelOperations16.h"
 #include "tessel/ChannelOperations8.h"
+#include "tessel/Composite.h"
 #include "tessel/CompositeHelper.h"
 
 namespace velvorin {
@@ -256,6 +258,25 @@ TEST(HSLOperatorTest, EachModeTakesItsComponentsFromTheBackdrop) {
     EXPECT_EQ(float(s.S), float(c.Expected.S)) << int(c.Mode);
     EXPECT_EQ(float(s.L), float(c.Expected.L)) << int(c.Mode);
   }
+}
+
+// The run-time form with an operator pointer gives what the per-mode procedures give.
+TEST(HSLOperatorTest, RunTimeOperatorMatchesModeTemplates) {
+  const TColorRGBA8 sources[] = {{0, 0, 255, 255}, {10, 200, 30, 128}, {90, 90, 90, 7}};
+  const TColorRGBA8 dests[] = {{128, 128, 128, 255}, {255, 0, 40, 100}, {3, 2, 1, 0}};
+  for (M mode : {M::Color, M::Hue, M::Saturation, M::Luminance})
+    for (const auto& f : sources)
+      for (const auto& b : dests)
+        for (uint8_t m : {uint8_t(0), uint8_t(77), uint8_t(255)}) {
+          TColorRGBA8 viaPointer = b, viaTable = b;
+          TColorRGB8 rgbPointer{b.B, b.G, b.R}, rgbTable{b.B, b.G, b.R};
+          CombineHSLRGBA8(f, viaPointer, m, HSLOperatorFor(mode));
+          CompositePixelProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, mode)(&f, &viaTable, m, nullptr);
+          EXPECT_EQ(std::memcmp(&viaPointer, &viaTable, 4), 0) << int(mode);
+          CombineHSLRGB8(f, rgbPointer, m, HSLOperatorFor(mode));
+          CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGB8, mode)(&f, &rgbTable, 1, m, nullptr);
+          EXPECT_EQ(std::memcmp(&rgbPointer, &rgbTable, 3), 0) << int(mode);
+        }
 }
 
 TEST(HSLOperatorTest, ColorOfRedOverMidGrey) {

@@ -134,7 +134,7 @@ class TTesselCustomLayer : public TTesselPersistent {
   virtual void Paint() {}
 
  protected:
-  virtual bool DoHitTest(int32_t X, int32_t Y) { return true; }
+  virtual bool DoHitTest(int32_t /*X*/, int32_t /*Y*/) { return true; }
 
   TLayerStates FLayerStates = 0;
 

@@ -103,7 +103,7 @@ class TTesselCustomOverlay : public TTesselPersistent {
   virtual void Assign(const TTesselPersistent* Source);
   // Draws into the image control's back buffer, limited to ClipRect (viewport
   // pixels). Nothing in the base.
-  virtual void Paint(TTesselCustomImage* Image, const TRect& ClipRect) {}
+  virtual void Paint(TTesselCustomImage* /*Image*/, const TRect& /*ClipRect*/) {}
   // The showing control changed (viewport, scale, document). Nothing in the base.
   virtual void Changed() {}
 

@@ -6,6 +6,12 @@
 
 #include "tessel/Composite.h"
 #include "tessel/CompositeHelper.h"
+#include "tessel/CompositeGray16.h"
+#include "tessel/CompositeGray8.h"
+#include "tessel/CompositeRGB16.h"
+#include "tessel/CompositeRGB8.h"
+#include "tessel/CompositeRGBA16.h"
+#include "tessel/CompositeRGBA8.h"
 #include "tessel/tests/PixelTestSupport.h"
 
 namespace velvorin {
@@ -122,6 +128,30 @@ TEST(CompositeDispatchTest, TablesAreBuiltOnceAndShared) {
   RegisterCompositeFunctions(fresh);
   EXPECT_EQ(fresh.Pixel, CompositeTables().Pixel);
   EXPECT_EQ(fresh.Line, CompositeTables().Line);
+}
+
+void SentinelPixel(const void*, void*, uint16_t, TTesselPersistent*) {}
+void SentinelLine(const void*, void*, uint32_t, uint16_t, TTesselPersistent*) {}
+
+// Each registration routine writes only cells of its own source format.
+TEST(CompositeDispatchTest, RegistrationStaysInItsSourceRow) {
+  const std::pair<F, void (*)(TCompositeTables&)> routines[] = {
+      {F::Gray8, &RegisterCompositeGray8}, {F::Gray16, &RegisterCompositeGray16},
+      {F::RGB8, &RegisterCompositeRGB8},   {F::RGB16, &RegisterCompositeRGB16},
+      {F::RGBA8, &RegisterCompositeRGBA8}, {F::RGBA16, &RegisterCompositeRGBA16}};
+  for (const auto& [source, routine] : routines) {
+    TCompositeTables tables;
+    tables.Pixel.fill(&SentinelPixel);
+    tables.Line.fill(&SentinelLine);
+    routine(tables);
+    for (std::size_t i = 0; i < CompositeCellCount; ++i) {
+      const bool own = i / (TesselColorFormatCount * TesselBlendModeCount) == std::size_t(source);
+      if (!own) {
+        ASSERT_EQ(tables.Pixel[i], &SentinelPixel) << int(source) << " wrote pixel cell " << i;
+        ASSERT_EQ(tables.Line[i], &SentinelLine) << int(source) << " wrote line cell " << i;
+      }
+    }
+  }
 }
 
 // Opacities and alphas above the channel scale are outside the contract: they must not

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <unistd.h>
+
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -274,6 +277,31 @@ TEST_F(TileCacheTest, ManyThreadsLockAndUnlockUnderATinyBudget) {
   EXPECT_EQ(mismatches.load(), 0);
   TTesselTileManager::Unref(manager);
   EXPECT_EQ(Manager->Allocator()->Allocated(), TTesselCachingMemoryAllocator::ListCharge);
+}
+
+TEST_F(TileCacheTest, FailedSwapInLeavesTheTileSwappedOutAndUnpinned) {
+  StartManager(2 * TileBytes);
+  TFillCounter fills;
+  auto* manager = fills.Attach(new TTesselTileManager(64 * 4, 64, TTesselColorFormat::RGBA8));
+  for (int n = 0; n < 4; ++n) manager->ReleaseTile(manager->GetTile(n, TileOptionsWrite));
+  Cache().MakeRoom(Cache().MaxUseableSize() - 1);  // every tile to swap; no more writes
+  TTesselTile* tile = manager->GetTile(0, 0);
+  ASSERT_EQ(tile->Data, nullptr);
+  ASSERT_TRUE(tile->HasSwapSlot());
+  const auto files = SwapFiles();
+  ASSERT_EQ(files.size(), 1u);
+  ASSERT_EQ(::truncate((Dir + "/" + files[0]).c_str(), 0), 0);
+  const int calls = fills.Calls.load();
+  EXPECT_THROW(manager->GetTile(0, TileOptionsRead), std::system_error);
+  EXPECT_EQ(tile->RefCount(), 0);
+  EXPECT_FALSE(tile->Lock.IsLocked());
+  EXPECT_EQ(tile->Data, nullptr);  // no block pretending to hold the pixels
+  EXPECT_TRUE(tile->Has(TTesselTileFlag::Valid));
+  EXPECT_TRUE(tile->HasSwapSlot());
+  EXPECT_EQ(fills.Calls.load(), calls);
+  EXPECT_EQ(Cache().CurrentSize(), 0);
+  TTesselTileManager::Unref(manager);
+  EXPECT_EQ(Manager->Allocator()->Allocated(), 0);
 }
 
 TEST_F(TileCacheTest, SwapFileLimitsStopTheLockCleanly) {

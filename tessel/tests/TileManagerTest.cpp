@@ -84,6 +84,13 @@ TEST_F(TileManagerTest, EmptyManagerHasNoTiles) {
   EXPECT_EQ(Cache().TileList().Count(), 0u);
 }
 
+TEST(TileManagerWithoutEngineTest, TilesNeedAnInitialisedMemoryManager) {
+  ASSERT_EQ(TTesselMemoryManager::Instance(), nullptr);
+  EXPECT_THROW(TTesselTileManager(10, 10, TTesselColorFormat::Gray8), ETesselAssertion);
+  TTesselTileManager empty(0, 0, TTesselColorFormat::None);  // no tiles, no engine needed
+  EXPECT_EQ(empty.NrTiles(), 0);
+}
+
 TEST_F(TileManagerTest, UnrefOfASharedManagerKeepsItAlive) {
   auto* manager = new TTesselTileManager(10, 10, TTesselColorFormat::Gray8);
   TTesselTileManager* second = TTesselTileManager::Ref(manager);

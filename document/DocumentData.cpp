@@ -1,0 +1,84 @@
+#include "document/DocumentData.h"
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+namespace velvorin {
+
+namespace {
+
+std::atomic<int32_t> NewDocumentCount{0};
+
+}  // namespace
+
+int32_t TDocumentData::NewCount() { return NewDocumentCount.load(); }
+
+TDocumentData::TDocumentData(const std::string& FileName, int32_t Width, int32_t Height, int32_t Dpi,
+                             TTesselColorMode Mode, const std::string& UndoCaption, int32_t HistoryCount,
+                             bool UpdateNewCount, const std::string& AppName) {
+  (void)UndoCaption;
+  (void)HistoryCount;
+  FStatistics = std::make_unique<TDocumentDataStatistics>();
+  FToolSettings = std::make_unique<TDocumentDataToolSettings>();
+  FPrintSettings = std::make_unique<TDocumentDataPrintSettings>();
+  FData = std::make_unique<TTesselDocument>(this, Width, Height, Dpi, Mode);
+  FData->BeginUpdate();
+  try {
+    FFileName = FileName;
+    FModified = false;
+    FEvents = std::make_unique<TEvents>();
+    FSelections = std::make_unique<TSelections>(FData.get(), FStatistics.get());
+    FExif = std::make_unique<TExif>(FData.get(), AppName);
+    FLayer = std::make_unique<TLayerAccess>(FData.get(), FStatistics.get());
+    FGrid = std::make_unique<TGridAccess>(FData.get());
+    FSelection = std::make_unique<TSelectionAccess>(FData.get());
+    if (UpdateNewCount) {
+      std::error_code error;
+      // exists() follows links; an unreadable path counts as not there.
+      if (FFileName.empty() || !std::filesystem::exists(FFileName, error)) NewDocumentCount.fetch_add(1);
+    }
+  } catch (...) {
+    FData->EndUpdate();
+    throw;
+  }
+  FData->EndUpdate();
+}
+
+TDocumentData::~TDocumentData() {
+  FExif.reset();
+  FSelections.reset();
+  FEvents.reset();
+  FSelection.reset();
+  FGrid.reset();
+  FLayer.reset();
+  FData.reset();
+  FPrintSettings.reset();
+  FToolSettings.reset();
+  FStatistics.reset();
+}
+
+int32_t TDocumentData::GetValue(int Index) const {
+  switch (Index) {
+    case 0: return FData->Width();
+    case 1: return FData->Height();
+    case 2: return FData->DPI();
+    default: return -1;
+  }
+}
+
+void TDocumentData::SetValue(int Index, int32_t Value) {
+  if (Index < 0 || Index > 2 || GetValue(Index) == Value) return;
+  int32_t w = FData->Width(), h = FData->Height(), dpi = FData->DPI();
+  (Index == 0 ? w : Index == 1 ? h : dpi) = Value;
+  FData->BeginUpdate();
+  try {
+    FData->Adjust(w, h, dpi, FData->ColorMode());
+  } catch (...) {
+    FData->EndUpdate();
+    throw;
+  }
+  FData->EndUpdate();
+}
+
+}  // namespace velvorin

@@ -1,0 +1,48 @@
+#pragma once
+// Tool state that travels with a document: the brush mirror axis and whether the
+// perspective grid was customised. Contents says which groups hold values worth
+// saving.
+#include <cstdint>
+
+#include "platform/EnumSet.h"
+#include "tessel/Types.h"
+
+namespace velvorin {
+
+// The mirror-painting mode of the brush tool.
+enum class TPaintCoreMirrorMode : uint8_t { None, Vertical, Horizontal, DualAxis };
+
+enum class TDocumentDataToolSettingsContent : uint8_t { BrushMirror, PerspectiveGrid };
+using TDocumentDataToolSettingsContents = TEnumSet<TDocumentDataToolSettingsContent>;
+
+class TDocumentDataToolSettings {
+ public:
+  TDocumentDataToolSettingsContents Contents() const { return FContents; }
+
+  TPaintCoreMirrorMode BrushMirrorMode() const { return FBrushMirrorMode; }
+  void SetBrushMirrorMode(TPaintCoreMirrorMode Value) {
+    FBrushMirrorMode = Value;
+    FContents.Include(TDocumentDataToolSettingsContent::BrushMirror);
+  }
+  const TPoint& BrushMirrorCenter() const { return FBrushMirrorCenter; }
+  void SetBrushMirrorCenter(const TPoint& Value) {
+    FBrushMirrorCenter = Value;
+    FContents.Include(TDocumentDataToolSettingsContent::BrushMirror);
+  }
+  bool PerspectiveGridCustomized() const { return FPerspectiveGridCustomized; }
+  void SetPerspectiveGridCustomized(bool Value) {
+    FPerspectiveGridCustomized = Value;
+    if (Value)
+      FContents.Include(TDocumentDataToolSettingsContent::PerspectiveGrid);
+    else
+      FContents.Exclude(TDocumentDataToolSettingsContent::PerspectiveGrid);
+  }
+
+ private:
+  TDocumentDataToolSettingsContents FContents;
+  TPaintCoreMirrorMode FBrushMirrorMode = TPaintCoreMirrorMode::None;
+  TPoint FBrushMirrorCenter{0, 0};
+  bool FPerspectiveGridCustomized = false;
+};
+
+}  // namespace velvorin

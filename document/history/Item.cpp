@@ -6,6 +6,7 @@
 #include <string>
 
 #include "services/Log.h"
+#include "tessel/TileManager.h"
 
 namespace velvorin {
 
@@ -37,6 +38,32 @@ const TRestorePass RestorePasses[] = {
 };
 
 }  // namespace
+
+THistoryTileManagerRef THistoryTileManagerRef::Adopt(TTesselTileManager* Manager) {
+  THistoryTileManagerRef ref;
+  ref.FManager = Manager;
+  return ref;
+}
+
+THistoryTileManagerRef THistoryTileManagerRef::Share(TTesselTileManager* Manager) {
+  THistoryTileManagerRef ref;
+  ref.FManager = Manager ? TTesselTileManager::Ref(Manager) : nullptr;
+  return ref;
+}
+
+THistoryTileManagerRef& THistoryTileManagerRef::operator=(THistoryTileManagerRef&& Other) noexcept {
+  if (this != &Other) {
+    Reset();
+    FManager = Other.FManager;
+    Other.FManager = nullptr;
+  }
+  return *this;
+}
+
+void THistoryTileManagerRef::Reset() {
+  if (FManager) TTesselTileManager::Unref(FManager);
+  FManager = nullptr;
+}
 
 TRect UnionArea(const TRect& A, const TRect& B) {
   if (B.IsEmpty()) return A;

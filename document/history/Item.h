@@ -14,6 +14,31 @@ namespace velvorin {
 
 class TDocumentData;
 class THistoryItem;
+class TTesselTileManager;
+
+// Holds one reference on a tile manager and releases it when it goes, so captured
+// tiles are released on every path (clear, destruction, exceptions).
+class THistoryTileManagerRef {
+ public:
+  THistoryTileManagerRef() = default;
+  // Adopts a reference the caller already holds (a new manager's own one).
+  static THistoryTileManagerRef Adopt(TTesselTileManager* Manager);
+  // Takes one more reference.
+  static THistoryTileManagerRef Share(TTesselTileManager* Manager);
+  THistoryTileManagerRef(THistoryTileManagerRef&& Other) noexcept : FManager(Other.FManager) { Other.FManager = nullptr; }
+  THistoryTileManagerRef& operator=(THistoryTileManagerRef&& Other) noexcept;
+  THistoryTileManagerRef(const THistoryTileManagerRef&) = delete;
+  THistoryTileManagerRef& operator=(const THistoryTileManagerRef&) = delete;
+  ~THistoryTileManagerRef() { Reset(); }
+
+  TTesselTileManager* Get() const { return FManager; }
+  TTesselTileManager* operator->() const { return FManager; }
+  explicit operator bool() const { return FManager != nullptr; }
+  void Reset();
+
+ private:
+  TTesselTileManager* FManager = nullptr;
+};
 
 // The data kinds; the ordinal indexes the class table.
 enum class THistoryItemData : uint8_t {

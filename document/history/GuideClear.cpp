@@ -1,0 +1,36 @@
+#include "document/history/GuideClear.h"
+
+#include "document/DocumentData.h"
+#include "document/history/GuideData.h"
+#include "document/history/ItemHelper.h"
+#include "services/Log.h"
+
+namespace velvorin {
+
+using Log = TLog<THistoryItemGuideClearData>;
+
+void THistoryItemGuideClearData::Push(TDocumentData* Document) {
+  Clear();
+  if (!Document) {
+    Log::Warning("Invalid document pushed");
+    return;
+  }
+  FCount = Document->Grid()->GuidesCount();
+  FValid = true;
+}
+
+void THistoryItemGuideClearData::Restore(TDocumentData* Document, THistoryItem* Snapshot,
+                                         TRestoreDirection Direction) {
+  if (!FValid || Direction != TRestoreDirection::Back) return;
+  TDocumentData& document = AsDocumentData(Document);
+  PushGuideSnapshot(Document, Snapshot);
+  {
+    THistoryUpdateScope documentScope(document.Data());
+    TGridAccess& grid = *document.Grid();
+    grid.ClearGuides();
+    for (int32_t i = 0; i < FCount; ++i) grid.AddGuide(0, TTesselGuideOrientation::Vertical);
+  }
+  UpdateRestoreOptions(TRect{}, {TRestoreOptionsFlag::UpdateViewport});
+}
+
+}  // namespace velvorin

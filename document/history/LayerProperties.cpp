@@ -1,0 +1,91 @@
+#include "document/history/LayerProperties.h"
+
+#include <stdexcept>
+
+#include "document/DocumentData.h"
+#include "document/LayerAccess.h"
+#include "document/history/ItemHelper.h"
+#include "services/Log.h"
+
+namespace velvorin {
+
+using Log = TLog<THistoryItemLayerPropertiesData>;
+
+void THistoryItemLayerPropertiesData::Push(TPixelLayer* Layer) {
+  if (!Layer || FItems.count(Layer->ID())) {
+    Log::Warning("Invalid layer pushed");
+    return;
+  }
+  TPixelPropertiesDataItem item;
+  item.Name = Layer->Name();
+  item.Style = Layer->Style();
+  item.Locking = Layer->Locking();
+  item.Color = Layer->Color();
+  item.Visible = Layer->Visible();
+  item.MasterID = Layer->Options().Contains(TLayerOption::Grouped) && Layer->Master() ? Layer->Master()->ID() : -1;
+  item.Options = Layer->Options();
+  item.BlendMode = Layer->BlendMode();
+  item.Opacity = Layer->Opacity();
+  item.Location = Layer->Location();
+  if (Layer->Pixel()) {
+    item.HasFillColor = true;
+    item.FillColor = Layer->Pixel()->FillColor();
+  }
+  FItems.emplace(Layer->ID(), std::move(item));
+}
+
+void THistoryItemLayerPropertiesData::Restore(TDocumentData* Document, THistoryItem* Snapshot,
+                                              TRestoreDirection Direction) {
+  if (FItems.empty()) return;
+  TDocumentData& document = AsDocumentData(Document);
+  for (const auto& [id, item] : FItems) {
+    if (Snapshot) {
+      auto& other = LayerProperties(*Snapshot);
+      if (!other.Contains(id)) other.Push(document.Layer()->GetByID(id));
+    }
+    if (FPopDirections.Contains(Direction)) Pop(document, id, item);
+  }
+}
+
+void THistoryItemLayerPropertiesData::Pop(TDocumentData& Document, int32_t LayerID,
+                                          const TPixelPropertiesDataItem& Item) {
+  TPixelLayer* layer = Document.Layer()->GetByID(LayerID);
+  if (!layer) {
+    Log::Warning("Invalid layer popped");
+    return;
+  }
+  TRect old;
+  bool changed = false;
+  {
+    THistoryUpdateScope documentScope(Document.Data());
+    THistoryUpdateScope layerScope(layer);
+    old = layer->Bounds();
+    changed = layer->Visible() != Item.Visible || layer->BlendMode() != Item.BlendMode ||
+              layer->Opacity() != Item.Opacity || RoundRect(layer->Location()) != RoundRect(Item.Location);
+    layer->SetName(Item.Name);
+    layer->SetLocking(Item.Locking);
+    layer->SetVisible(Item.Visible);
+    layer->SetOptions(Item.Options);
+    layer->SetBlendMode(Item.BlendMode);
+    layer->SetOpacity(Item.Opacity);
+    layer->SetLocation(Item.Location);
+    if (layer->Pixel() && Item.HasFillColor) layer->Pixel()->SetFillColor(Item.FillColor);
+    if (Item.Options.Contains(TLayerOption::Grouped) && Item.MasterID != -1) {
+      TPixelLayer* master = Document.Layer()->GetByID(Item.MasterID);
+      if (master) {
+        auto* group = dynamic_cast<TGroupLayer*>(master);
+        if (!group) throw std::logic_error("Stored master layer is not a group");
+        // Linking again to the same group would move the layer to the end of its members.
+        if (layer->Master() != group) group->LinkLayer(layer, false);
+      } else if (layer->Master()) {
+        layer->Master()->UnlinkLayer(layer);
+      }
+    }
+    layer->SetColor(Item.Color);
+    if (layer->Style() != Item.Style)
+      if (auto* text = dynamic_cast<TTextLayer*>(layer)) text->ConvertTo(Item.Style);
+  }
+  if (changed) UpdateRestoreOptions(UnionArea(old, layer->Bounds()), {TRestoreOptionsFlag::Invalidate});
+}
+
+}  // namespace velvorin

@@ -1,0 +1,4 @@
+#include "document/history/SelectionDeletion.h"
+
+// The deletion kind is the creation kind with the directions exchanged; see
+// SelectionCreation.cpp.

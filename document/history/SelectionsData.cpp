@@ -1,0 +1,56 @@
+#include "document/history/SelectionsData.h"
+
+#include "document/DocumentData.h"
+#include "document/history/ItemHelper.h"
+#include "services/Log.h"
+#include "tessel/Bitmap.h"
+#include "tessel/TileManager.h"
+
+namespace velvorin {
+
+using Log = TLog<THistoryItemSelectionsDataData>;
+
+void THistoryItemSelectionsDataData::Push(TSelectionItem* Selection) {
+  if (!Selection || FItems.count(Selection->ID())) {
+    Log::Warning("Invalid selection pushed");
+    return;
+  }
+  TTesselBitmap* mask = Selection->Mask();
+  TSelectionsDataItem item;
+  if (!mask->Empty() && mask->TileManager()) {
+    item.Width = mask->Width();
+    item.Height = mask->Height();
+    item.ColorFormat = mask->ColorFormat();
+    item.Data = THistoryTileManagerRef::Adopt(new TTesselTileManager(item.Width, item.Height, item.ColorFormat));
+    item.Data->MapTiles(mask->TileManager(), 0, 0, item.Width, item.Height, false);
+  }
+  FItems.emplace(Selection->ID(), std::move(item));
+}
+
+void THistoryItemSelectionsDataData::Restore(TDocumentData* Document, THistoryItem* Snapshot,
+                                             TRestoreDirection Direction) {
+  if (FItems.empty()) return;
+  TDocumentData& document = AsDocumentData(Document);
+  TSelections& selections = *document.Selections();
+  for (const auto& [id, item] : FItems) {
+    if (Snapshot) {
+      auto& other = SelectionsData(*Snapshot);
+      if (!other.Contains(id)) other.Push(selections.GetByID(id));
+    }
+    if (!FPopDirections.Contains(Direction)) continue;
+    TSelectionItem* selection = selections.GetByID(id);
+    if (!selection) {
+      Log::Warning("Invalid selection popped");
+      continue;
+    }
+    TTesselBitmap* mask = selection->Mask();
+    THistoryUpdateScope documentScope(document.Data());
+    THistoryUpdateScope maskScope(mask);
+    if (mask->Width() != item.Width || mask->Height() != item.Height || mask->ColorFormat() != item.ColorFormat)
+      mask->SetSize(item.Width, item.Height, item.ColorFormat);
+    if (item.Data && mask->TileManager())
+      mask->TileManager()->MapTiles(item.Data.Get(), 0, 0, item.Width, item.Height, false);
+  }
+}
+
+}  // namespace velvorin

@@ -1,0 +1,41 @@
+#include "document/history/SelectionsProperties.h"
+
+#include "document/DocumentData.h"
+#include "document/history/ItemHelper.h"
+#include "services/Log.h"
+
+namespace velvorin {
+
+using Log = TLog<THistoryItemSelectionsPropertiesData>;
+
+void THistoryItemSelectionsPropertiesData::Push(TSelectionItem* Selection) {
+  if (!Selection || FItems.count(Selection->ID())) {
+    Log::Warning("Invalid selection pushed");
+    return;
+  }
+  FItems.emplace(Selection->ID(), TSelectionsPropertiesDataItem{Selection->Name(), Selection->Location()});
+}
+
+void THistoryItemSelectionsPropertiesData::Restore(TDocumentData* Document, THistoryItem* Snapshot,
+                                                   TRestoreDirection Direction) {
+  if (FItems.empty()) return;
+  TDocumentData& document = AsDocumentData(Document);
+  TSelections& selections = *document.Selections();
+  for (const auto& [id, item] : FItems) {
+    if (Snapshot) {
+      auto& other = SelectionsProperties(*Snapshot);
+      if (!other.Contains(id)) other.Push(selections.GetByID(id));
+    }
+    if (!FPopDirections.Contains(Direction)) continue;
+    TSelectionItem* selection = selections.GetByID(id);
+    if (!selection) {
+      Log::Warning("Invalid selection popped");
+      continue;
+    }
+    THistoryUpdateScope documentScope(document.Data());
+    selection->SetName(item.Name);
+    selection->SetLocation(item.Location);
+  }
+}
+
+}  // namespace velvorin

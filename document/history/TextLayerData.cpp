@@ -1,0 +1,79 @@
+#include "document/history/TextLayerData.h"
+
+#include "document/DocumentData.h"
+#include "document/LayerAccess.h"
+#include "document/history/ItemHelper.h"
+#include "services/Log.h"
+
+namespace velvorin {
+
+using Log = TLog<THistoryItemTextLayerDataData>;
+
+namespace {
+
+TTextLayer* AsText(TPixelLayer* Layer) {
+  auto* text = dynamic_cast<TTextLayer*>(Layer);
+  return text && text->Style() == TLayerStyle::Text ? text : nullptr;
+}
+
+}  // namespace
+
+void THistoryItemTextLayerDataData::Push(TPixelLayer* Layer, TTextDataItemOptions Options) {
+  TTextLayer* text = AsText(Layer);
+  if (!text) {
+    Log::Warning("Invalid layer pushed");
+    return;
+  }
+  if (FItems.count(text->ID())) return;
+  TTextDataItem item;
+  item.Options = Options;
+  item.FontName = text->FontName();
+  item.FontSize = text->FontSize();
+  item.FontStyle = text->FontStyle();
+  item.FontOptions = text->FontOptions();
+  item.FontColor = text->FontColor();
+  item.FontLeading = text->FontLeading();
+  item.FontTracking = text->FontTracking();
+  item.TextData = text->TextData();
+  item.TextAlignment = text->TextAlignment();
+  item.Displacement = text->Displacement();
+  FItems.emplace(text->ID(), std::move(item));
+}
+
+void THistoryItemTextLayerDataData::Restore(TDocumentData* Document, THistoryItem* Snapshot,
+                                            TRestoreDirection Direction) {
+  if (FItems.empty()) return;
+  TDocumentData& document = AsDocumentData(Document);
+  for (const auto& [id, item] : FItems) {
+    if (Snapshot) {
+      auto& other = TextLayerData(*Snapshot);
+      if (!other.Contains(id)) other.Push(document.Layer()->GetByID(id), item.Options);
+    }
+    if (!FPopDirections.Contains(Direction)) continue;
+    TTextLayer* text = AsText(document.Layer()->GetByID(id));
+    if (!text) {
+      Log::Warning("Invalid layer popped");
+      continue;
+    }
+    {
+      THistoryUpdateScope documentScope(document.Data());
+      THistoryUpdateScope layerScope(text);
+      THistoryUpdateScope bitmapScope(text->Pixel());
+      text->SetFontName(item.FontName);
+      text->SetFontSize(item.FontSize);
+      text->SetFontStyle(item.FontStyle);
+      text->SetFontOptions(item.FontOptions);
+      text->SetFontColor(item.FontColor);
+      text->SetFontLeading(item.FontLeading);
+      text->SetFontTracking(item.FontTracking);
+      text->TextData() = item.TextData;
+      text->SetTextAlignment(item.TextAlignment);
+      text->SetDisplacement(item.Displacement);
+      if (item.Options.Contains(TTextDataItemOption::RenderOnPop)) text->UpdateText();
+    }
+    if (item.Options.Contains(TTextDataItemOption::RenderOnPop))
+      UpdateRestoreOptions(text->Bounds(), {TRestoreOptionsFlag::Invalidate});
+  }
+}
+
+}  // namespace velvorin

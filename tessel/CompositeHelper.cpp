@@ -26,20 +26,13 @@ TColorRGB8 HSLBlendColor(const TColorRGB8& Source, const TColorRGB8& Backdrop, T
 }  // namespace
 
 void CombineHSLRGBA8(const TColorRGBA8& F, TColorRGBA8& B, uint8_t M, THSLOperator Operator) {
-  if (!Operator || F.A == 0) return;
-  uint32_t w, alpha;
-  if (!OverStep(F, B, MulDiv255Table[F.A * M], w, alpha)) return;
-  if (w > 255) w = 255;
-  const TColorRGB8 x = HSLBlendColor(ColorOf(F), ColorOf(B), Operator);
-  ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
-  B.A = static_cast<uint8_t>(alpha);
+  if (!Operator) return;
+  CombineHSLRGBA8With(F, B, M, [&] { return HSLBlendColor(ColorOf(F), ColorOf(B), Operator); });
 }
 
 void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint8_t M, THSLOperator Operator) {
-  if (!Operator || F.A == 0) return;
-  const uint32_t w = MulDiv255Table[F.A * M];
-  const TColorRGB8 x = HSLBlendColor(ColorOf(F), B, Operator);
-  ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
+  if (!Operator) return;
+  CombineHSLRGB8With(F, B, M, [&] { return HSLBlendColor(ColorOf(F), B, Operator); });
 }
 
 }  // namespace velvorin

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "tessel/Bitmap.h"
 #include "tessel/ChannelConversation.h"
 #include "tessel/ChannelOperations8.h"
@@ -276,23 +280,171 @@ inline const TColorRGB8& ColorOf(const TColorRGBA8& P) {
   return *reinterpret_cast<const TColorRGB8*>(&P);
 }
 
-template <TTesselBlendMode Mode>
-inline void CombineHSLRGBA8(const TColorRGBA8& F, TColorRGBA8& B, uint32_t M) {
+// The HSL-mode steps with the blended colour supplied by Colour(), which is asked only when
+// it is needed and while B still holds the destination colour.
+template <class TColorFn>
+inline void CombineHSLRGBA8With(const TColorRGBA8& F, TColorRGBA8& B, uint32_t M,
+                                TColorFn Colour) {
   if (F.A == 0) return;
   uint32_t w, alpha;
   if (!OverStep(F, B, MulDiv255Table[F.A * ClampOpacity<255>(M)], w, alpha)) return;
   if (w > 255) w = 255;
-  const TColorRGB8 x = HSLBlendColor8<Mode>(ColorOf(F), ColorOf(B));
+  const TColorRGB8 x = Colour();
   ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
   B.A = static_cast<uint8_t>(alpha);
 }
 
-template <TTesselBlendMode Mode>
-inline void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint32_t M) {
+template <class TColorFn>
+inline void CombineHSLRGB8With(const TColorRGBA8& F, TColorRGB8& B, uint32_t M,
+                               TColorFn Colour) {
   if (F.A == 0) return;
   const uint32_t w = MulDiv255Table[F.A * ClampOpacity<255>(M)];
-  const TColorRGB8 x = HSLBlendColor8<Mode>(ColorOf(F), B);
+  const TColorRGB8 x = Colour();
   ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
+}
+
+template <TTesselBlendMode Mode>
+inline void CombineHSLRGBA8(const TColorRGBA8& F, TColorRGBA8& B, uint32_t M) {
+  CombineHSLRGBA8With(F, B, M, [&] { return HSLBlendColor<Mode>(ColorOf(F), ColorOf(B)); });
+}
+
+template <TTesselBlendMode Mode>
+inline void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint32_t M) {
+  CombineHSLRGB8With(F, B, M, [&] { return HSLBlendColor<Mode>(ColorOf(F), B); });
+}
+
+#if defined(__x86_64__)
+// ---- HSL modes, four pixels at a time (AVX2) --------------------------------------------
+// The conversions of tessel/ChannelConversation.h on four pixels in the lanes of double
+// vectors: the same double operations in the same order, each stored value rounded to a
+// float, and selections in place of branches, so every lane gives the scalar result.
+namespace hsl_avx2 {
+
+[[gnu::target("avx2")]] inline __m256d F(__m256d V) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(V)); }
+[[gnu::target("avx2")]] inline __m256d Set(double V) { return _mm256_set1_pd(V); }
+
+template <bool NeedH, bool NeedS>
+[[gnu::target("avx2")]] inline void RGBToHSL(const int32_t* RGB, double Unit, __m256d& H,
+                                             __m256d& S, __m256d& L) {
+  const __m256d unit = Set(Unit);
+  const __m256d r = F(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128((const __m128i*)RGB)), unit));
+  const __m256d g = F(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128((const __m128i*)(RGB + 4))), unit));
+  const __m256d b = F(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128((const __m128i*)(RGB + 8))), unit));
+  const __m256d mx = _mm256_max_pd(r, _mm256_max_pd(g, b));
+  const __m256d mn = _mm256_min_pd(r, _mm256_min_pd(g, b));
+  const __m256d sum = _mm256_add_pd(mx, mn);
+  L = F(_mm256_mul_pd(sum, Set(0.5)));
+  const __m256d grey = _mm256_cmp_pd(mx, mn, _CMP_EQ_OQ);
+  const __m256d d = F(_mm256_sub_pd(mx, mn));
+  if constexpr (NeedS) {
+    const __m256d low = F(_mm256_div_pd(d, sum));
+    const __m256d high = F(_mm256_div_pd(d, _mm256_sub_pd(_mm256_sub_pd(Set(2.0), mx), mn)));
+    S = _mm256_andnot_pd(grey, _mm256_blendv_pd(high, low, _mm256_cmp_pd(L, Set(0.5), _CMP_LT_OQ)));
+  }
+  if constexpr (NeedH) {
+    const __m256d hr = F(_mm256_div_pd(_mm256_sub_pd(g, b), d));
+    const __m256d hg = F(_mm256_add_pd(_mm256_div_pd(_mm256_sub_pd(b, r), d), Set(2.0)));
+    const __m256d hb = F(_mm256_add_pd(_mm256_div_pd(_mm256_sub_pd(r, g), d), Set(4.0)));
+    __m256d h = _mm256_blendv_pd(hb, hg, _mm256_cmp_pd(g, mx, _CMP_EQ_OQ));
+    h = _mm256_blendv_pd(h, hr, _mm256_cmp_pd(r, mx, _CMP_EQ_OQ));
+    h = F(_mm256_div_pd(h, Set(6.0)));
+    h = _mm256_blendv_pd(h, F(_mm256_add_pd(h, Set(1.0))), _mm256_cmp_pd(h, _mm256_setzero_pd(), _CMP_LT_OQ));
+    H = _mm256_andnot_pd(grey, h);
+  }
+}
+
+[[gnu::target("avx2")]] inline __m256d Channel(__m256d V, double Scale) {
+  const __m256d v = _mm256_round_pd(_mm256_mul_pd(V, Set(Scale)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  return _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), Set(Scale));
+}
+
+[[gnu::target("avx2")]] inline __m256d HueToChannel(__m256d P, __m256d Q, __m256d Hue) {
+  __m256d t = F(Hue);
+  t = F(_mm256_sub_pd(t, _mm256_floor_pd(t)));
+  const __m256d span = _mm256_sub_pd(Q, P);
+  const __m256d rising = F(_mm256_add_pd(P, _mm256_mul_pd(_mm256_mul_pd(span, Set(6.0)), t)));
+  const __m256d falling = F(_mm256_add_pd(
+      P, _mm256_mul_pd(_mm256_mul_pd(span, _mm256_sub_pd(Set(0.6666666666666666), t)), Set(6.0))));
+  __m256d v = _mm256_blendv_pd(P, falling, _mm256_cmp_pd(_mm256_mul_pd(Set(3.0), t), Set(2.0), _CMP_LT_OQ));
+  v = _mm256_blendv_pd(v, Q, _mm256_cmp_pd(_mm256_mul_pd(Set(2.0), t), Set(1.0), _CMP_LT_OQ));
+  return _mm256_blendv_pd(v, rising, _mm256_cmp_pd(_mm256_mul_pd(Set(6.0), t), Set(1.0), _CMP_LT_OQ));
+}
+
+[[gnu::target("avx2")]] inline void HSLToRGB(__m256d H, __m256d S, __m256d L, double Scale, int32_t* RGB) {
+  const __m256d lowL = _mm256_cmp_pd(L, Set(0.5), _CMP_LE_OQ);
+  const __m256d Q = _mm256_blendv_pd(
+      F(_mm256_sub_pd(_mm256_add_pd(L, S), _mm256_mul_pd(L, S))),
+      F(_mm256_mul_pd(L, _mm256_add_pd(Set(1.0), S))), lowL);
+  const __m256d P = F(_mm256_sub_pd(_mm256_mul_pd(Set(2.0), L), Q));
+  const __m256d third = Set(0.3333333333333333);
+  const __m256d grey = _mm256_cmp_pd(S, _mm256_setzero_pd(), _CMP_EQ_OQ);
+  const __m256d greyValue = Channel(L, Scale);
+  const __m256d channels[3] = {HueToChannel(P, Q, _mm256_add_pd(H, third)), HueToChannel(P, Q, H),
+                               HueToChannel(P, Q, _mm256_sub_pd(H, third))};
+  for (int c = 0; c < 3; ++c)
+    _mm_storeu_si128((__m128i*)(RGB + 4 * c),
+                     _mm256_cvtpd_epi32(_mm256_blendv_pd(Channel(channels[c], Scale), greyValue, grey)));
+}
+
+// Blended colours of four pixels; each array holds R of the four, then G, then B.
+template <TTesselBlendMode Mode, bool Wide>
+[[gnu::target("avx2")]] inline void BlendColors(const int32_t* Source, const int32_t* Backdrop, int32_t* Result) {
+  using M = TTesselBlendMode;
+  constexpr double unit = Wide ? 0.000030517578125 : 0.00392156862745098;
+  constexpr bool sourceH = Mode == M::Color || Mode == M::Hue;
+  constexpr bool sourceS = Mode == M::Color || Mode == M::Saturation;
+  __m256d sh = _mm256_setzero_pd(), ss = sh, sl = sh, bh = sh, bs = sh, bl = sh;
+  RGBToHSL<sourceH, sourceS>(Source, unit, sh, ss, sl);
+  RGBToHSL<!sourceH, !sourceS>(Backdrop, unit, bh, bs, bl);
+  if constexpr (Mode == M::Color) sl = bl;
+  if constexpr (Mode == M::Hue) ss = bs, sl = bl;
+  if constexpr (Mode == M::Saturation) sh = bh, sl = bl;
+  if constexpr (Mode == M::Luminance) sh = bh, ss = bs;
+  HSLToRGB(sh, ss, sl, Wide ? 32768.0 : 255.0, Result);
+}
+
+// Line procedure of an HSL cell whose source and target have the same depth: colours of
+// four pixels at a time, then each pixel's alpha steps and mix through the kernel.
+template <class TSource, class TTarget, class TKernel, TTesselBlendMode Mode>
+[[gnu::target("avx2")]] void Line(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+                                  TTesselPersistent*) {
+  constexpr bool wide = TPixelTraits<TTarget>::Full == 32768;
+  using TColor = std::conditional_t<wide, TColorRGB16, TColorRGB8>;
+  using TChannel = std::remove_cvref_t<decltype(TColor::B)>;
+  const auto* s = static_cast<const TSource*>(Src);
+  auto* d = static_cast<TTarget*>(Dst);
+  uint32_t i = 0;
+  for (; i + 4 <= Count; i += 4) {
+    alignas(16) int32_t source[12], backdrop[12], x[12];
+    for (int k = 0; k < 4; ++k) {
+      source[k] = s[i + k].R, source[4 + k] = s[i + k].G, source[8 + k] = s[i + k].B;
+      backdrop[k] = d[i + k].R, backdrop[4 + k] = d[i + k].G, backdrop[8 + k] = d[i + k].B;
+    }
+    BlendColors<Mode, wide>(source, backdrop, x);
+    for (int k = 0; k < 4; ++k)
+      TKernel::CombineWith(s[i + k], d[i + k], M, TColor{TChannel(x[8 + k]), TChannel(x[4 + k]), TChannel(x[k])});
+  }
+  for (; i < Count; ++i) TKernel::Combine(s[i], d[i], M);
+}
+
+}  // namespace hsl_avx2
+#endif
+
+// Puts the four-pixel HSL line procedures into the line cells of the four HSL modes when
+// the processor has AVX2; the pixel cells keep the one-pixel procedures.
+template <class TSource, class TTarget, template <TTesselBlendMode> class TKernel>
+void SetHSLLinesAvx2(TCompositeTables& Tables) {
+#if defined(__x86_64__)
+  if (!__builtin_cpu_supports("avx2")) return;
+  constexpr auto src = TPixelTraits<TSource>::Format, dst = TPixelTraits<TTarget>::Format;
+  using M = TTesselBlendMode;
+  Tables.SetLine(src, dst, M::Color, &hsl_avx2::Line<TSource, TTarget, TKernel<M::Color>, M::Color>);
+  Tables.SetLine(src, dst, M::Hue, &hsl_avx2::Line<TSource, TTarget, TKernel<M::Hue>, M::Hue>);
+  Tables.SetLine(src, dst, M::Saturation,
+                 &hsl_avx2::Line<TSource, TTarget, TKernel<M::Saturation>, M::Saturation>);
+  Tables.SetLine(src, dst, M::Luminance,
+                 &hsl_avx2::Line<TSource, TTarget, TKernel<M::Luminance>, M::Luminance>);
+#endif
 }
 
 // The same steps with the HSL operator passed at run time (full conversions on both

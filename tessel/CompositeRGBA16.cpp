@@ -69,12 +69,14 @@ void RegisterCompositeRGBA16(TCompositeTables& Tables) {
       Tables, src, F::RGBA16);
   SetCompositeModes<S, TColorRGBA16, THSLToRGBA16, M::Color, M::Luminance>(Tables, src,
                                                                           F::RGBA16);
+  SetHSLLinesAvx2<S, TColorRGBA16, THSLToRGBA16>(Tables);
 
   SetCompositeCell<S, TColorRGB16, TBlendToRGB16>(Tables, src, F::RGB16, M::Blend);
   SetCompositeModes<S, TColorRGB16, TSeparableToRGB16, M::Multiply, M::Substractive>(
       Tables, src, F::RGB16, true);
   SetCompositeModes<S, TColorRGB16, THSLToRGB16, M::Color, M::Luminance>(Tables, src, F::RGB16,
                                                                         true);
+  SetHSLLinesAvx2<S, TColorRGB16, THSLToRGB16>(Tables);
 
   SetCompositeCell<S, TColorRGBA8, TNarrowed<rgba8::TRawToRGBA8>>(Tables, src, F::RGBA8, M::Raw);
   SetCompositeCell<S, TColorRGBA8, TNarrowed<rgba8::TBlendToRGBA8>>(Tables, src, F::RGBA8,

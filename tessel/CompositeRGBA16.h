@@ -100,23 +100,37 @@ inline TColorRGB16 HSLBlendColor16(const TColorRGBA16& Source, const TColorRGB16
 
 template <TTesselBlendMode Mode>
 struct THSLToRGBA16 {
-  static void Combine(const TColorRGBA16& F, TColorRGBA16& B, uint32_t M) {
+  template <class TColorFn>
+  static void CombineWith(const TColorRGBA16& F, TColorRGBA16& B, uint32_t M, TColorFn Colour) {
     if (F.A == 0) return;
     uint32_t w, alpha;
     if (!OverStep(F, B, EffectiveAlpha(F, M), w, alpha)) return;
-    const TColorRGB16 x = HSLBlendColor16<Mode>(F, TColorRGB16{B.B, B.G, B.R});
+    const TColorRGB16 x = Colour();
     ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix16(d, c, w); });
     B.A = static_cast<uint16_t>(alpha);
+  }
+  static void CombineWith(const TColorRGBA16& F, TColorRGBA16& B, uint32_t M, TColorRGB16 X) {
+    CombineWith(F, B, M, [X] { return X; });
+  }
+  static void Combine(const TColorRGBA16& F, TColorRGBA16& B, uint32_t M) {
+    CombineWith(F, B, M, [&] { return HSLBlendColor16<Mode>(F, TColorRGB16{B.B, B.G, B.R}); });
   }
 };
 
 template <TTesselBlendMode Mode>
 struct THSLToRGB16 {
-  static void Combine(const TColorRGBA16& F, TColorRGB16& B, uint32_t M) {
+  template <class TColorFn>
+  static void CombineWith(const TColorRGBA16& F, TColorRGB16& B, uint32_t M, TColorFn Colour) {
     if (F.A == 0) return;
     const uint32_t w = EffectiveAlpha(F, M);
-    const TColorRGB16 x = HSLBlendColor16<Mode>(F, B);
+    const TColorRGB16 x = Colour();
     ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix16(d, c, w); });
+  }
+  static void CombineWith(const TColorRGBA16& F, TColorRGB16& B, uint32_t M, TColorRGB16 X) {
+    CombineWith(F, B, M, [X] { return X; });
+  }
+  static void Combine(const TColorRGBA16& F, TColorRGB16& B, uint32_t M) {
+    CombineWith(F, B, M, [&] { return HSLBlendColor16<Mode>(F, B); });
   }
 };
 

@@ -127,6 +127,7 @@ void RegisterCompositeRGBA8(TCompositeTables& Tables) {
       Tables, src, F::RGBA8);
   SetCompositeModes<TColorRGBA8, TColorRGBA8, THSLToRGBA8, M::Color, M::Luminance>(Tables, src,
                                                                                   F::RGBA8);
+  SetHSLLinesAvx2<TColorRGBA8, TColorRGBA8, THSLToRGBA8>(Tables);
 
   SetCompositeCell<TColorRGBA8, TColorRGB8, TRawToRGB8>(Tables, src, F::RGB8, M::Raw);
   SetCompositeCell<TColorRGBA8, TColorRGB8, TBlendToRGB8>(Tables, src, F::RGB8, M::Blend);
@@ -136,6 +137,7 @@ void RegisterCompositeRGBA8(TCompositeTables& Tables) {
       Tables, src, F::RGB8, true);
   SetCompositeModes<TColorRGBA8, TColorRGB8, THSLToRGB8, M::Color, M::Luminance>(Tables, src,
                                                                                 F::RGB8, true);
+  SetHSLLinesAvx2<TColorRGBA8, TColorRGB8, THSLToRGB8>(Tables);
 
   SetCompositeCell<TColorRGBA8, TColorGray8, TRawToGray8>(Tables, src, F::Gray8, M::Raw);
   SetCompositeCell<TColorRGBA8, TColorGray8, TBlendToGray8>(Tables, src, F::Gray8, M::Blend);

@@ -116,12 +116,18 @@ struct THSLToRGBA8 {
   static void Combine(const TColorRGBA8& F, TColorRGBA8& B, uint32_t M) {
     CombineHSLRGBA8<Mode>(F, B, M);
   }
+  static void CombineWith(const TColorRGBA8& F, TColorRGBA8& B, uint32_t M, TColorRGB8 X) {
+    CombineHSLRGBA8With(F, B, M, [X] { return X; });
+  }
 };
 
 template <TTesselBlendMode Mode>
 struct THSLToRGB8 {
   static void Combine(const TColorRGBA8& F, TColorRGB8& B, uint32_t M) {
     CombineHSLRGB8<Mode>(F, B, M);
+  }
+  static void CombineWith(const TColorRGBA8& F, TColorRGB8& B, uint32_t M, TColorRGB8 X) {
+    CombineHSLRGB8With(F, B, M, [X] { return X; });
   }
 };
 

@@ -1,6 +1,7 @@
 // Stated compositing results, through the pixel and the line procedure of each cell.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,36 @@ TEST(CompositeDispatchTest, TablesAreBuiltOnceAndShared) {
   RegisterCompositeFunctions(fresh);
   EXPECT_EQ(fresh.Pixel, CompositeTables().Pixel);
   EXPECT_EQ(fresh.Line, CompositeTables().Line);
+}
+
+// Vector line procedures must give the bits of the pixel procedure, here over opaque
+// destinations, which the vector paths take; the HSL modes, with their float conversions,
+// are checked on many random colours.
+TEST(CompositeDispatchTest, VectorLinesMatchPixelProcedures) {
+  constexpr int count = 20000;
+  std::mt19937 rng(99);
+  for (F source : {F::RGBA8, F::RGBA16}) {
+    for (F target : {F::RGBA8, F::RGBA16}) {
+      if (Is16(target) != Is16(source)) continue;
+      const int full = FullOf(target);
+      std::vector<TPx> s(count), d(count);
+      for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c) {
+          s[i].C[c] = int(rng() % (full + 1));
+          d[i].C[c] = c == 3 ? full : int(rng() % (full + 1));
+        }
+      const auto src = Pack(source, s);
+      for (M mode : {M::Blend, M::Color, M::Hue, M::Saturation, M::Luminance})
+       for (uint16_t m : {uint16_t(full), uint16_t(full / 2)}) {
+        auto viaLine = Pack(target, d), viaPixel = viaLine;
+        CompositeLineProcs(source, target, mode)(src.data(), viaLine.data(), count, m, nullptr);
+        const auto pixel = CompositePixelProcs(source, target, mode);
+        const int sb = BppOf(source), db = BppOf(target);
+        for (int i = 0; i < count; ++i) pixel(&src[i * sb], &viaPixel[i * db], m, nullptr);
+        EXPECT_EQ(viaLine, viaPixel) << int(source) << " " << int(mode);
+      }
+    }
+  }
 }
 
 void SentinelPixel(const void*, void*, uint16_t, TTesselPersistent*) {}

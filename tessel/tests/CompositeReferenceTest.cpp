@@ -573,5 +573,17 @@ TEST(CompositeReferenceTest, RegisteredCellCounts) {
   }
 }
 
+// All source formats together, the impasto sources included: 400 cells.
+TEST(CompositeReferenceTest, AllSourcesRegisterTheirCells) {
+  const auto& tables = CompositeTables();
+  int pixel = 0, line = 0;
+  for (std::size_t i = 0; i < CompositeCellCount; ++i) {
+    pixel += tables.Pixel[i] != &CompositePixelNone;
+    line += tables.Line[i] != &CompositeLineNone;
+  }
+  EXPECT_EQ(pixel, 154);
+  EXPECT_EQ(line, 246);
+}
+
 }  // namespace
 }  // namespace velvorin

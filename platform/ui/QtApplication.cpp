@@ -1,6 +1,11 @@
 #include "platform/ui/QtApplication.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QDebug>
+#include <QSocketNotifier>
+#include <cstdint>
 #include <exception>
 
 #include "platform/Thread.h"
@@ -11,15 +16,30 @@ namespace velvorin {
 TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {
   SetMainThread();
   // Calls handed to the main thread are served from the event loop, also inside
-  // modal windows' loops.
-  SetWakeMainThread([this] {
-    QMetaObject::invokeMethod(this, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+  // modal windows' loops. The wake-up is a plain eventfd write, safe from any thread.
+  const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (fd < 0) qFatal("Cannot create the main thread's wake-up counter");
+  FWakeFd = std::shared_ptr<int>(new int(fd), [](int* p) {
+    ::close(*p);
+    delete p;
+  });
+  FWakeNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+  connect(FWakeNotifier, &QSocketNotifier::activated, this, [fd] {
+    uint64_t count = 0;
+    while (::read(fd, &count, sizeof count) == sizeof count) {
+    }
+    CheckSynchronize();
+  });
+  SetWakeMainThread([wakeFd = FWakeFd] {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(*wakeFd, &one, sizeof one);
   });
 }
 
 TQtApplication::~TQtApplication() {
   SetWakeMainThread({});
   CheckSynchronize();
+  delete FWakeNotifier;
 }
 
 bool TQtApplication::notify(QObject* receiver, QEvent* event) {

@@ -4,6 +4,9 @@
 // event (TExceptionHooks) and the event counts as handled. Creating it makes the
 // calling thread the main thread and serves Synchronize hand-overs from its loop.
 #include <QApplication>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace velvorin {
 
@@ -14,6 +17,12 @@ class TQtApplication : public QApplication {
   ~TQtApplication() override;
 
   bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  // Other threads wake the loop through this eventfd counter; they never call into
+  // Qt. Shared with the wake function, so it is closed only after the last caller.
+  std::shared_ptr<int> FWakeFd;
+  QSocketNotifier* FWakeNotifier = nullptr;
 };
 
 }  // namespace velvorin

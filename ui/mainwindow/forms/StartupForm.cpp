@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <chrono>
 #include <stdexcept>
@@ -63,16 +62,16 @@ void TStartupForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (FStartingUp) return;
   FStartingUp = true;
-  QPointer<TStartupForm> self(this);
-  RunTask([self] {
-    Synchronize([self] {
-      if (self) self->update();
+  const std::weak_ptr<int> alive = FAlive;
+  RunTask([this, alive] {
+    Synchronize([this, alive] {
+      if (alive.lock()) update();
     });
   });
-  RunTask([self] {
+  RunTask([this, alive] {
     std::this_thread::sleep_for(std::chrono::milliseconds(StartupDelayMilliseconds));
-    Synchronize([self] {
-      if (self) self->RunStartup();
+    Synchronize([this, alive] {
+      if (alive.lock()) RunStartup();
     });
   });
 }
@@ -92,11 +91,11 @@ void TStartupForm::RunStartup() {
 }
 
 void TStartupForm::OnStatusChanged(const void*, const TStartupShutdownStatusChangedMessage& message) {
-  QPointer<TStartupForm> self(this);
+  const std::weak_ptr<int> alive = FAlive;
   const std::string text = message.ValueA();
   const bool addDot = message.ValueB();
-  Synchronize([self, text, addDot] {
-    if (self) self->UpdateStatus(text, addDot);
+  Synchronize([this, alive, text, addDot] {
+    if (alive.lock()) UpdateStatus(text, addDot);
   });
 }
 

@@ -63,6 +63,9 @@ class TStartupForm : public QWidget {
   bool FStartingUp = false;
   int FDotCount = 0;
   QLabel* FStatusLabel = nullptr;
+  // Lives as long as the form: hand-overs from pool threads hold it weakly and run
+  // only while it is there (checked on the main thread, where the form dies).
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 
 }  // namespace velvorin

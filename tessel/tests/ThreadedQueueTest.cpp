@@ -97,8 +97,8 @@ TEST(ThreadedQueueTest, CloseWakesABlockedConsumerWithAbandonedAndItemUnchanged)
 }
 
 TEST(ThreadedQueueTest, CloseHandsQueuedItemsFrontFirstToOnClearItem) {
-  TTesselThreadedQueue<std::string> queue;
   std::vector<std::string> cleared;
+  TTesselThreadedQueue<std::string> queue;
   queue.SetOnClearItem([&](const std::string& s) { cleared.push_back(s); });
   queue.Enqueue(std::string("a"));
   queue.Enqueue(std::string("b"));
@@ -110,8 +110,8 @@ TEST(ThreadedQueueTest, CloseHandsQueuedItemsFrontFirstToOnClearItem) {
 }
 
 TEST(ThreadedQueueTest, EveryCallOnAClosedQueueAnswersClosedOrDefault) {
-  TTesselThreadedQueue<std::string> queue;
   int clearCalls = 0;
+  TTesselThreadedQueue<std::string> queue;
   queue.SetOnClearItem([&](const std::string&) { ++clearCalls; });
   queue.Close();
   EXPECT_EQ(queue.Enqueue(std::string("late")), TWaitResult::wrAbandoned);
@@ -195,14 +195,17 @@ TEST(ThreadedQueueTest, ClearThenEnqueueLeavesOnlyTheNewItem) {
 }
 
 TEST(ThreadedQueueTest, ClearPassesItemsToOnClearItemWithoutClosing) {
-  TTesselThreadedQueue<int> queue;
+  // Declared first: the queue's destructor still hands the item left to the handler.
   std::vector<int> cleared;
+  TTesselThreadedQueue<int> queue;
   queue.SetOnClearItem([&](const int& v) { cleared.push_back(v); });
   queue.Enqueue(std::vector<int>{4, 5});
   queue.Clear();
   EXPECT_EQ(cleared, (std::vector<int>{4, 5}));
   EXPECT_FALSE(queue.Closed());
   EXPECT_EQ(queue.Enqueue(6), TWaitResult::wrSignaled);
+  queue.Close();
+  EXPECT_EQ(cleared, (std::vector<int>{4, 5, 6}));
 }
 
 // Several producers and consumers: every item arrives exactly once, consumers that
@@ -282,9 +285,9 @@ TEST(ThreadedQueueTest, ProducersAndConsumersShareTheQueueUntilItCloses) {
 TEST(ThreadedQueueTest, ItemsRacingCloseAreEitherClearedOrKeptByTheirProducer) {
   constexpr int Producers = 4;
   constexpr int PerProducer = 500;
-  TTesselThreadedQueue<std::unique_ptr<int>> queue;
   std::atomic<int> cleared{0};
   std::atomic<int> consumed{0};
+  TTesselThreadedQueue<std::unique_ptr<int>> queue;
   queue.SetOnClearItem([&](const std::unique_ptr<int>&) { ++cleared; });
   std::atomic<int> refused{0};
   std::vector<std::thread> threads;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/history/History.h"
+
 namespace velvorin {
 
 namespace {
@@ -17,8 +19,6 @@ int32_t TDocumentData::NewCount() { return NewDocumentCount.load(); }
 TDocumentData::TDocumentData(const std::string& FileName, int32_t Width, int32_t Height, int32_t Dpi,
                              TTesselColorMode Mode, const std::string& UndoCaption, int32_t HistoryCount,
                              bool UpdateNewCount, const std::string& AppName) {
-  (void)UndoCaption;
-  (void)HistoryCount;
   FStatistics = std::make_unique<TDocumentDataStatistics>();
   FToolSettings = std::make_unique<TDocumentDataToolSettings>();
   FPrintSettings = std::make_unique<TDocumentDataPrintSettings>();
@@ -30,6 +30,8 @@ TDocumentData::TDocumentData(const std::string& FileName, int32_t Width, int32_t
     FEvents = std::make_unique<TEvents>();
     FSelections = std::make_unique<TSelections>(FData.get(), FStatistics.get());
     FExif = std::make_unique<TExif>(FData.get(), AppName);
+    FHistory = std::make_unique<THistory>(this, HistoryCount);
+    FHistory->Start(UndoCaption);
     FLayer = std::make_unique<TLayerAccess>(FData.get(), FStatistics.get());
     FGrid = std::make_unique<TGridAccess>(FData.get());
     FSelection = std::make_unique<TSelectionAccess>(FData.get());
@@ -49,6 +51,7 @@ TDocumentData::~TDocumentData() {
   FExif.reset();
   FSelections.reset();
   FEvents.reset();
+  FHistory.reset();
   FSelection.reset();
   FGrid.reset();
   FLayer.reset();

@@ -2,7 +2,7 @@
 // The root of one open document: the engine document (size, resolution, colour
 // mode, layers, guides, grid, selection mask, impasto lighting) and everything the
 // program works on it through: layer, grid and selection access, saved selections,
-// the event list, Exif data, statistics, tool and print settings.
+// the undo history, the event list, Exif data, statistics, tool and print settings.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +19,8 @@
 #include "tessel/Document.h"
 
 namespace velvorin {
+
+class THistory;
 
 class TDocumentData {
  public:
@@ -45,6 +47,8 @@ class TDocumentData {
   TLayerAccess* Layer() const { return FLayer.get(); }
   TGridAccess* Grid() const { return FGrid.get(); }
   TEvents* Events() const { return FEvents.get(); }
+  // The undo history (document/history/History.h).
+  THistory* History() const { return FHistory.get(); }
   TSelectionAccess* Selection() const { return FSelection.get(); }
   TSelections* Selections() const { return FSelections.get(); }
   TExif* Exif() const { return FExif.get(); }
@@ -73,6 +77,7 @@ class TDocumentData {
   std::unique_ptr<TDocumentDataToolSettings> FToolSettings;
   std::unique_ptr<TDocumentDataPrintSettings> FPrintSettings;
   std::unique_ptr<TTesselDocument> FData;
+  std::unique_ptr<THistory> FHistory;
   std::unique_ptr<TLayerAccess> FLayer;
   std::unique_ptr<TGridAccess> FGrid;
   std::unique_ptr<TSelectionAccess> FSelection;

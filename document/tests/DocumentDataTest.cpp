@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "document/history/History.h"
 #include "document/tests/DocumentTestSupport.h"
 
 namespace velvorin {
@@ -34,6 +35,10 @@ TEST_F(DocumentDataTest, FreshDocumentIsEmptyWithDefaults) {
   EXPECT_EQ(doc->Selections()->Count(), 0);
   EXPECT_FALSE(doc->Selection()->IsPresent());
   EXPECT_EQ(doc->Data()->UpdateCount(), 0);
+  ASSERT_NE(doc->History(), nullptr);
+  EXPECT_EQ(doc->History()->EntryCount(), 1);
+  ASSERT_NE(doc->History()->Entries(0), nullptr);
+  EXPECT_EQ(doc->History()->Entries(0)->Caption(), "New");
 }
 
 TEST_F(DocumentDataTest, NewCountRisesOnlyForUntitledDocuments) {

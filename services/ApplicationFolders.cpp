@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "platform/Folders.h"
@@ -49,7 +50,7 @@ struct TRoots {
 };
 
 std::mutex GLock;
-TRoots* GRoots = nullptr;  // replaced whole, never freed: callers may hold references
+std::shared_ptr<const TRoots> GRoots;  // replaced whole; readers get a copy
 
 std::string WorkOutTempFolder() {
   const std::string temp = TempPath();
@@ -60,8 +61,8 @@ std::string WorkOutTempFolder() {
   return "/tmp/";
 }
 
-TRoots* WorkOutRoots() {
-  auto* r = new TRoots();
+std::shared_ptr<const TRoots> WorkOutRoots() {
+  auto r = std::make_shared<TRoots>();
   r->Build = SplitBuildConstant(CompileDate() + "-" + ProductVersion);
   const std::string exe = ExecutableFile();
   r->ProgramFolder = exe.empty() ? std::string(".") : ExtractFileDir(exe);
@@ -74,7 +75,7 @@ TRoots* WorkOutRoots() {
   return r;
 }
 
-const TRoots& Roots() {
+TRoots Roots() {
   std::lock_guard<std::mutex> guard(GLock);
   if (!GRoots) GRoots = WorkOutRoots();
   return *GRoots;
@@ -118,9 +119,9 @@ std::string BuildDateText(const std::string& date) {
 }
 
 void InitializeApplicationFolders() {
-  TRoots* roots = WorkOutRoots();
+  std::shared_ptr<const TRoots> roots = WorkOutRoots();
   std::lock_guard<std::mutex> guard(GLock);
-  GRoots = roots;
+  GRoots = std::move(roots);
 }
 
 std::string GetVersion() { return Roots().Build.Version; }

@@ -47,12 +47,12 @@ inline uint32_t BlendValue16(uint32_t B, uint32_t F) {
   } else if constexpr (Mode == M::LinearDodge || Mode == M::Additive) {
     return B + F < full ? B + F : full;
   } else if constexpr (Mode == M::Overlay) {
-    return B < 16384 ? (B * F) >> 14 : full - (((full - B) * (full - F)) >> 14);
+    return SelectBelow(B < 16384, (B * F) >> 14, full - (((full - B) * (full - F)) >> 14));
   } else if constexpr (Mode == M::SoftLight) {
     return (((full - B) * ((F * B) >> 15)) >> 15) +
            ((B * (full - (((full - B) * (full - F)) >> 15))) >> 15);
   } else if constexpr (Mode == M::HardLight) {
-    return F < 16384 ? (B * F) >> 14 : full - (((full - F) * (full - B)) >> 14);
+    return SelectBelow(F < 16384, (B * F) >> 14, full - (((full - F) * (full - B)) >> 14));
   } else if constexpr (Mode == M::VividLight) {
     if (F == full || B == full) return F;
     const uint32_t v = ((B * B) / (full - F) + (F * F) / (full - B)) >> 1;

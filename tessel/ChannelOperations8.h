@@ -31,6 +31,13 @@ constexpr bool IsHSLBlendMode(TTesselBlendMode Mode) {
   return Mode >= TTesselBlendMode::Color && Mode <= TTesselBlendMode::Luminance;
 }
 
+// Low when Below, else High, without a branch: the halves of Overlay and HardLight depend
+// on the pixel values, so a branch would mispredict on every other pixel of real images.
+constexpr uint32_t SelectBelow(bool Below, uint32_t Low, uint32_t High) {
+  const uint32_t mask = 0u - static_cast<uint32_t>(Below);
+  return (Low & mask) | (High & ~mask);
+}
+
 // The blended value X of backdrop B and source F for a separable mode.
 template <TTesselBlendMode Mode>
 inline uint32_t BlendValue8(uint32_t B, uint32_t F) {
@@ -57,13 +64,13 @@ inline uint32_t BlendValue8(uint32_t B, uint32_t F) {
   } else if constexpr (Mode == M::LinearDodge || Mode == M::Additive) {
     return B + F < 255 ? B + F : 255;
   } else if constexpr (Mode == M::Overlay) {
-    return B < 128 ? (B * F) >> 7 : 255 - (((255 - B) * (255 - F)) >> 7);
+    return SelectBelow(B < 128, (B * F) >> 7, 255 - (((255 - B) * (255 - F)) >> 7));
   } else if constexpr (Mode == M::SoftLight) {
     const uint32_t m1 = MulDiv255Table[(255 - B) * MulDiv255Table[F * B]];
     const uint32_t s = MulDiv255Table[(255 - B) * (255 - F)];
     return m1 + MulDiv255Table[B * (255 - s)];
   } else if constexpr (Mode == M::HardLight) {
-    return F < 128 ? (B * F) >> 7 : 255 - (((255 - F) * (255 - B)) >> 7);
+    return SelectBelow(F < 128, (B * F) >> 7, 255 - (((255 - F) * (255 - B)) >> 7));
   } else if constexpr (Mode == M::VividLight) {
     if (F == 255 || B == 255) return F;
     const uint32_t v = ((B * B) / (255 - F) + (F * F) / (255 - B)) >> 1;

@@ -13,6 +13,7 @@
 
 #include "tessel/Bitmap.h"
 #include "tessel/ChannelConversation.h"
+#include "tessel/ChannelOperations16.h"
 #include "tessel/ChannelOperations8.h"
 #include "tessel/ColorTypes.h"
 #include "tessel/Composite.h"
@@ -60,13 +61,7 @@ constexpr uint32_t PlainMix(uint32_t D, uint32_t S, uint32_t W) {
 }
 template <uint32_t Full>
 constexpr uint32_t Mix(uint32_t X, uint32_t Y, uint32_t T) {
-  if constexpr (Full == 255) {
-    return Mix8(X, Y, T);
-  } else {
-    if (T == 0) return X;
-    if (T == 32768) return Y;
-    return PlainMix16(X, Y, T);
-  }
+  if constexpr (Full == 255) return Mix8(X, Y, T); else return Mix16(X, Y, T);
 }
 
 // Weight of a source of effective alpha A over a destination of alpha Da (neither 0 nor

@@ -13,6 +13,13 @@ namespace velvorin {
 
 using Log = TLog<THistoryItemLayerArrangementData>;
 
+void PushStackIntoSnapshot(TDocumentData* Document, THistoryItem* Snapshot) {
+  if (!Snapshot || !Document) return;
+  if (!Snapshot->HasData(THistoryItemData::LayerArrangement)) LayerArrangement(*Snapshot).Push(Document);
+  if (!Snapshot->HasData(THistoryItemData::ActiveLayer) && Document->Layer()->Active())
+    ActiveLayer(*Snapshot).Push(Document);
+}
+
 void THistoryItemLayerArrangementData::Push(TDocumentData* Document) {
   Clear();
   if (!Document) {
@@ -27,7 +34,7 @@ void THistoryItemLayerArrangementData::Restore(TDocumentData* Document, THistory
                                                TRestoreDirection Direction) {
   if (FItems.empty()) return;
   TDocumentData& document = AsDocumentData(Document);
-  if (Snapshot && !Snapshot->HasData(THistoryItemData::LayerArrangement)) LayerArrangement(*Snapshot).Push(Document);
+  PushStackIntoSnapshot(Document, Snapshot);
   // Moving the layers in ascending order of their stored index always reproduces
   // the stored stack.
   std::vector<std::pair<int32_t, int32_t>> order;  // index, ID

@@ -22,4 +22,10 @@ class THistoryItemLayerArrangementData : public THistoryItemCustomData {
   std::map<int32_t, int32_t> FItems;  // layer ID -> stack index
 };
 
+// Before a restore changes the layer stack: puts the stack order and the active
+// layer into the snapshot when it holds neither yet, so that redo meets the newest
+// ones. Taken later, by an older entry, they would lack the layers the newer
+// entries added, removed or moved, and redo would stack or activate wrongly.
+void PushStackIntoSnapshot(TDocumentData* Document, THistoryItem* Snapshot);
+
 }  // namespace velvorin

@@ -52,6 +52,7 @@ void THistoryItemLayerExistenceData::Restore(TDocumentData* Document, THistoryIt
   TDocumentData& document = AsDocumentData(Document);
   TLayerAccess& layers = *document.Layer();
   if (Snapshot) {
+    PushStackIntoSnapshot(Document, Snapshot);
     auto& other = static_cast<THistoryItemLayerExistenceData&>(Snapshot->GetData(FKind));
     for (const auto& [id, item] : FItems) {
       if (other.Contains(id)) continue;

@@ -34,6 +34,9 @@ void THistoryItemSelectionsExistenceData::Restore(TDocumentData* Document, THist
   TDocumentData& document = AsDocumentData(Document);
   TSelections& selections = *document.Selections();
   if (Snapshot) {
+    // The newest active saved selection, before the list changes under it.
+    if (!Snapshot->HasData(THistoryItemData::ActiveSelection) && selections.Active())
+      ActiveSelection(*Snapshot).Push(Document);
     auto& other = static_cast<THistoryItemSelectionsExistenceData&>(Snapshot->GetData(FKind));
     for (const auto& [id, item] : FItems) {
       if (other.Contains(id)) continue;

@@ -1,0 +1,169 @@
+// Random recorded operations of every kind, with undos and redos in between; then
+// all undone and all redone one step at a time, the document compared with the
+// state recorded for every position.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "document/history/tests/DocumentState.h"
+
+namespace velvorin {
+namespace {
+
+using namespace history_testing;
+using Dir = TRestoreDirection;
+
+class SoakTest : public HistoryDocumentTest {
+ protected:
+  int Random(int n) { return int(Rng() % uint32_t(n)); }
+  TPixelLayer* AnyLayer() { return Doc->Layer()->GetLayer(Random(Doc->Layer()->Count())); }
+
+  // One random recorded step, recorded the way the program's recorders do.
+  void Operate(THistoryItem& item) {
+    TLayerAccess& layers = *Doc->Layer();
+    TGridAccess& grid = *Doc->Grid();
+    TSelectionAccess& selection = *Doc->Selection();
+    switch (Random(12)) {
+      case 0: {  // new layer
+        ActiveLayer(item).Push(D());
+        TPixelLayer* layer = AddPixel("L", Random(layers.Count() + 1), 40 + Random(100), 40 + Random(100));
+        Paint(layer, 0, 0, 20, 20, 0xFF000000u | Rng());
+        LayerCreation(item).Push(layer);
+        LayerProperties(item).SetPopDirections({Dir::Forward});
+        LayerProperties(item).Push(layer);
+        PixelLayerData(item).SetPopDirections({Dir::Forward});
+        PixelLayerData(item).Push(layer);
+        break;
+      }
+      case 1: {  // delete a layer
+        if (layers.Count() < 2) return;
+        TPixelLayer* layer = AnyLayer();
+        ActiveLayer(item).Push(D());
+        LayerProperties(item).SetPopDirections({Dir::Back});
+        LayerProperties(item).Push(layer);
+        PixelLayerData(item).SetPopDirections({Dir::Back});
+        PixelLayerData(item).Push(layer);
+        LayerDeletion(item).Push(layer);
+        layers.SetActiveIndex(layers.Delete(layer->Index(), false) - 1);
+        break;
+      }
+      case 2:  // move a layer
+        LayerArrangement(item).Push(D());
+        AnyLayer()->SetIndex(Random(layers.Count()));
+        break;
+      case 3:
+      case 4: {  // paint tiles
+        TPixelLayer* layer = AnyLayer();
+        const int w = layer->Pixel()->Width(), h = layer->Pixel()->Height();
+        const TRect area{Random(w), Random(h), w, h};
+        PixelLayerData(item).Push(layer, area);
+        Paint(layer, area.Left, area.Top, std::min(area.Left + 30, w), std::min(area.Top + 30, h), Rng() | 0xFF000000u);
+        break;
+      }
+      case 5: {  // properties
+        TPixelLayer* layer = AnyLayer();
+        LayerProperties(item).Push(layer);
+        layer->SetOpacity(uint8_t(Random(101)));
+        layer->SetVisible(Random(2) == 0);
+        const float x = float(Random(50)), y = float(Random(50));
+        layer->SetLocation(TFloatRect{x, y, x + layer->Pixel()->Width(), y + layer->Pixel()->Height()});
+        layer->SetName("N" + std::to_string(Random(1000)));
+        break;
+      }
+      case 6:  // select or change the selection
+        if (!selection.IsPresent()) {
+          selection.CreateMask(TRect{Random(50), Random(50), 60 + Random(100), 60 + Random(80)}, 32768);
+          SelectionCreation(item).Push(D());
+          SelectionData(item).SetPopDirections({Dir::Forward});
+          SelectionData(item).Push(D());
+        } else {
+          SelectionData(item).Push(D());
+          Doc->Data()->Selection()->InvertMask();
+          const float x = float(Random(40));
+          selection.SetLocation(TFloatRect{x, x, x + selection.Mask()->Width(), x + selection.Mask()->Height()});
+        }
+        break;
+      case 7:  // deselect
+        if (!selection.IsPresent()) return;
+        SelectionDeletion(item).Push(D());
+        SelectionData(item).SetPopDirections({Dir::Back});
+        SelectionData(item).Push(D());
+        selection.ReleaseMask();
+        break;
+      case 8:  // add a guide
+        grid.AddGuide(Random(200), Random(2) ? TTesselGuideOrientation::Vertical : TTesselGuideOrientation::Horizontal);
+        GuideData(item).Push(D());
+        GuideCreation(item).Push(D());
+        break;
+      case 9:  // move a guide, or clear them
+        if (grid.GuidesCount() == 0) return;
+        GuideData(item).Push(D());
+        if (Random(4) == 0) {
+          GuideClear(item).Push(D());
+          grid.ClearGuides();
+        } else {
+          grid.SetGuide(Random(grid.GuidesCount()), TTesselGuideItem{TTesselGuideOrientation::Horizontal, Random(150)});
+        }
+        break;
+      case 10:  // perspective grid
+        PersGridProperties(item).Push(D());
+        grid.SetPerspectivePoint1(TPoint{Random(200), Random(150)});
+        grid.SetPerspectiveSpacing(10 + Random(100));
+        grid.SetPerspectiveVisible(Random(2) == 0);
+        break;
+      case 11:  // active layer
+        ActiveLayer(item).Push(D());
+        layers.SetActiveIndex(Random(layers.Count()));
+        break;
+    }
+  }
+
+  std::mt19937 Rng;
+};
+
+TEST_F(SoakTest, RandomOperationsUndoAndRedoToEveryRecordedState) {
+  constexpr int Runs = 4;
+  constexpr int Operations = 500;
+  for (int run = 0; run < Runs; ++run) {
+    SCOPED_TRACE(run);
+    TearDown();
+    SetUp();
+    History = std::make_unique<THistory>(D(), Operations + 1);
+    History->Start("New");
+    Rng.seed(uint32_t(run + 1));
+    Paint(AddPixel("Base"), 0, 0, 100, 80, 0xFF808080u);
+    std::vector<std::string> states{State()};
+    History->Clear();
+    for (int op = 0; op < Operations; ++op) {
+      if (Random(10) == 0) {
+        // A few steps back or forward; recording after it drops the states above.
+        ASSERT_NO_THROW(History->Step(History->EntryIndex() + Random(7) - 4, Options));
+        ASSERT_EQ(State(), states[size_t(History->EntryIndex())]) << "op " << op;
+        continue;
+      }
+      {
+        THistoryAdd add = History->BeginAdd("Op", THistoryEntryKind::Default);
+        ASSERT_TRUE(add);
+        Operate(*add.Item());
+      }
+      states.resize(size_t(History->EntryIndex()));
+      states.push_back(State());
+      ASSERT_EQ(int(states.size()), History->EntryCount());
+    }
+    const int newest = History->EntryCount() - 1;
+    History->Step(newest, Options);
+    ASSERT_EQ(State(), states.back());
+    EXPECT_GT(newest, Operations / 2);
+    for (int i = newest - 1; i >= 0; --i) {
+      ASSERT_TRUE(History->StepBack(Options));
+      ASSERT_EQ(State(), states[size_t(i)]) << "undo to " << i;
+    }
+    for (int i = 1; i <= newest; ++i) {
+      ASSERT_TRUE(History->StepForward(Options));
+      ASSERT_EQ(State(), states[size_t(i)]) << "redo to " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -5,6 +5,7 @@
 // reuse after narrowing their source.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__x86_64__)
@@ -226,13 +227,26 @@ struct TOpaqueBlend {
   }
 };
 
+// Raw within one format copies the run's bytes.
+template <class TPixel>
+void CopyLine(const void* Src, void* Dst, uint32_t Count, uint16_t, TTesselPersistent*) {
+  std::memmove(Dst, Src, std::size_t(Count) * sizeof(TPixel));
+}
+template <class TPixel>
+void SetCopyLine(TCompositeTables& Tables) {
+  constexpr auto format = TPixelTraits<TPixel>::Format;
+  Tables.SetLine(format, format, TTesselBlendMode::Raw, &CopyLine<TPixel>);
+}
+
 // Registers Raw and/or Blend of a source without alpha onto one target.
 template <class TSource, class TTarget>
 void SetOpaqueCells(TCompositeTables& Tables, bool Raw, bool Blend) {
   constexpr auto src = TPixelTraits<TSource>::Format, dst = TPixelTraits<TTarget>::Format;
-  if (Raw)
+  if (Raw) {
     SetCompositeCell<TSource, TTarget, TOpaqueRaw<TSource, TTarget>>(Tables, src, dst,
                                                                       TTesselBlendMode::Raw);
+    if constexpr (std::is_same_v<TSource, TTarget>) SetCopyLine<TSource>(Tables);
+  }
   if (Blend)
     SetCompositeCell<TSource, TTarget, TOpaqueBlend<TSource, TTarget>>(Tables, src, dst,
                                                                         TTesselBlendMode::Blend);

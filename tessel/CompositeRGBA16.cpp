@@ -61,6 +61,7 @@ void RegisterCompositeRGBA16(TCompositeTables& Tables) {
   constexpr F src = F::RGBA16;
 
   SetCompositeCell<S, TColorRGBA16, TRawToRGBA16>(Tables, src, F::RGBA16, M::Raw);
+  SetCopyLine<S>(Tables);
   SetCompositeCell<S, TColorRGBA16, TBlendToRGBA16>(Tables, src, F::RGBA16, M::Blend);
 #if defined(__x86_64__)
   if (__builtin_cpu_supports("avx2")) Tables.SetLine(src, F::RGBA16, M::Blend, &BlendLineRGBA16Avx2);

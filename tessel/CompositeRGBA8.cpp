@@ -116,6 +116,7 @@ void RegisterCompositeRGBA8(TCompositeTables& Tables) {
   constexpr F src = F::RGBA8;
 
   SetCompositeCell<TColorRGBA8, TColorRGBA8, TRawToRGBA8>(Tables, src, F::RGBA8, M::Raw);
+  SetCopyLine<TColorRGBA8>(Tables);
   SetCompositeCell<TColorRGBA8, TColorRGBA8, TBlendToRGBA8>(Tables, src, F::RGBA8, M::Blend);
   Tables.SetLine(src, F::RGBA8, M::Blend, &BlendLineRGBA8);
 #if defined(__x86_64__)

@@ -124,5 +124,20 @@ TEST_F(SelectionAccessTest, SelectedDataHalfOutsideTheLayerIsTransparentThere) {
   EXPECT_EQ(reinterpret_cast<const uint32_t*>(data->GetScanLine(59))[79], 0u);
 }
 
+// Selection and layer edges at halves round apart: the layer part is one pixel wider
+// than the buffer, and the copy must stay inside the buffer.
+TEST_F(SelectionAccessTest, SelectedDataWithHalfPixelEdgesStaysInsideItsBuffer) {
+  TPixelLayer* layer = AddPixel(*Doc, "L", -1, 30, 30);
+  layer->SetLocation(TFloatRect{0.5f, 0.5f, 30.5f, 30.5f});
+  TTesselBitmapHelper::Clear(*layer->Pixel(), uint32_t(0xFF445566));
+  Sel->CreateMask(TRect{1, 1, 12, 12}, 32768);
+  Sel->SetLocation(TFloatRect{1.5f, 1.5f, 12.5f, 12.5f});
+  auto data = Sel->GetSelectedData(layer);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(data->Width(), 10);
+  ASSERT_EQ(data->Height(), 10);
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(data->GetScanLine(9))[9], 0xFF445566u);
+}
+
 }  // namespace
 }  // namespace velvorin

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <span>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,7 +131,7 @@ class TTesselThreadedQueue {
     if (FClosed.exchange(true)) return;
     std::unique_lock lock(FMonitor);
     struct TWakeAll {
-      std::condition_variable_any& Pulse;
+      std::condition_variable& Pulse;
       ~TWakeAll() { Pulse.notify_all(); }
     } wake{FPulse};
     RemoveAll();
@@ -144,12 +145,25 @@ class TTesselThreadedQueue {
   void SetOnClearItem(TClearItemEvent handler) { FOnClearItem = std::move(handler); }
 
  private:
-  static bool Enter(std::unique_lock<std::timed_mutex>& lock, uint32_t timeout) {
+  // The monitor is held only for list operations (and OnClearItem), so a limited
+  // enter spins briefly and then polls until its deadline, as the platform's monitor
+  // does; a plain mutex keeps every lock visible to the thread checkers.
+  static bool Enter(std::unique_lock<std::mutex>& lock, uint32_t timeout) {
     if (timeout == TesselInfiniteTimeout) {
       lock.lock();
       return true;
     }
-    return lock.try_lock_for(std::chrono::milliseconds(timeout));
+    if (lock.try_lock()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    for (int attempt = 0;; ++attempt) {
+      if (lock.try_lock()) return true;
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      if (attempt < 64) {
+        std::this_thread::yield();
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    }
   }
 
   template <class TAppend>
@@ -189,8 +203,8 @@ class TTesselThreadedQueue {
     }
   }
 
-  mutable std::timed_mutex FMonitor;
-  std::condition_variable_any FPulse;
+  mutable std::mutex FMonitor;
+  std::condition_variable FPulse;
   std::deque<T> FQueue;
   std::atomic<bool> FClosed{false};
   std::atomic<int32_t> FCount{0};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <numeric>
@@ -218,7 +220,8 @@ TEST(ThreadedQueueTest, ProducersAndConsumersShareTheQueueUntilItCloses) {
   TTesselThreadedQueue<std::unique_ptr<int>> queue;
   std::vector<std::vector<int>> received(Consumers);
   std::vector<TWaitResult> lastResult(Consumers, TWaitResult::wrError);
-  std::vector<int> timeouts(Consumers, 0);
+  // Read by the main thread while the consumers count.
+  std::array<std::atomic<int>, Consumers> timeouts{};
   std::atomic<int> total{0};
 
   std::vector<std::thread> consumers;

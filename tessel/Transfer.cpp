@@ -4,10 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "tessel/LowLevel.h"
 #include "tessel/Parallel.h"
+#include "tessel/Tile.h"
 #include "tessel/TileManager.h"
 
 namespace velvorin {
@@ -15,6 +17,21 @@ namespace velvorin {
 bool StretchMagnification = true;
 
 namespace {
+
+// A temporary pixel block. Uninitialised when the tiles will fill all of it; zeroed
+// when part of it lies outside the map being read, so no stale bytes get composed.
+class TScratch {
+ public:
+  TScratch(size_t bytes, bool zeroed) : FBytes(zeroed ? new uint8_t[bytes]() : new uint8_t[bytes]) {}
+  uint8_t* data() const { return FBytes.get(); }
+
+ private:
+  std::unique_ptr<uint8_t[]> FBytes;
+};
+
+bool Inside(const TTesselCustomMap& map, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  return x1 >= 0 && y1 >= 0 && x2 < map.Width() && y2 < map.Height();
+}
 
 int32_t ClampToInt32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -32,7 +49,7 @@ void WithDestinationRows(TTesselBuffer& dst, const TRect& d, TRowsProc proc) {
 template <class TRowsProc>
 void WithDestinationRows(TTesselBitmap& dst, const TRect& d, TRowsProc proc) {
   const int64_t stride = int64_t(d.Width()) * dst.Bpp();
-  std::vector<uint8_t> rows(size_t(stride) * size_t(d.Height()));
+  TScratch rows(size_t(stride) * size_t(d.Height()), false);
   TTesselTileManager* manager = dst.TileManager();
   manager->ReadTileData(d.Left, d.Top, d.Right - 1, d.Bottom - 1, rows.data(), stride);
   proc(rows.data(), stride);
@@ -47,7 +64,7 @@ void CopyRows(TDst& dst, const TRect& d, TTesselBitmap& src, int32_t x, int32_t 
   const int32_t h = d.Height();
   if (w <= 0 || h <= 0 || !combine) return;
   const int64_t srcStride = int64_t(w) * src.Bpp();
-  std::vector<uint8_t> source(size_t(srcStride) * size_t(h));
+  TScratch source(size_t(srcStride) * size_t(h), !Inside(src, x, y, x + w - 1, y + h - 1));
   src.TileManager()->ReadTileData(x, y, x + w - 1, y + h - 1, source.data(), srcStride);
   const uint16_t m = src.RealAlpha();
   WithDestinationRows(dst, d, [&](uint8_t* first, int64_t dstStride) {
@@ -120,21 +137,31 @@ void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTessel
   std::vector<int32_t> rows;
   BuildAxisTable(columns, s.Left, s.Right, dw, clip.Left - p.DstRect.Left, cw, p.Magnification, dw <= 1);
   BuildAxisTable(rows, s.Top, s.Bottom, dh, clip.Top - p.DstRect.Top, ch, p.Magnification, dh < 2);
+  // The source is read over the span of the column table, one band of rows at a time
+  // that ends with the tile row of its first row: every tile is locked once per band,
+  // a band holds at most 64 rows whatever the source size, and rows beyond the last
+  // one sampled are never read.
   const auto [x0, x1] = std::minmax_element(columns.begin(), columns.end());
   const auto [y0, y1] = std::minmax_element(rows.begin(), rows.end());
-  const int32_t wx = *x0, wy = *y0;
-  const int64_t windowStride = (int64_t(*x1) - wx + 1) * bpp;
-  std::vector<uint8_t> window(size_t(windowStride) * size_t(int64_t(*y1) - wy + 1));
-  src.TileManager()->ReadTileData(wx, wy, *x1, *y1, window.data(), windowStride);
+  const int32_t wx = *x0, wx1 = *x1, lastRow = *y1;
+  const int64_t rowBytes = (int64_t(wx1) - wx + 1) * bpp;
+  TScratch band(size_t(rowBytes) * TesselTileSize, !Inside(src, wx, *y0, wx1, lastRow));
   for (int32_t& c : columns) c -= wx;
   std::vector<uint8_t> row(size_t(cw) * bpp);
   const uint16_t m = src.RealAlpha();
+  TTesselTileManager* manager = src.TileManager();
   WithDestinationRows(dst, clip, [&](uint8_t* first, int64_t dstStride) {
     int32_t previous = INT32_MIN;
+    int64_t bandTop = 1, bandBottom = 0;
     for (int32_t r = 0; r < ch; ++r) {
       const int32_t sr = rows[size_t(r)];
       if (sr != previous) {
-        build(window.data() + size_t(sr - wy) * size_t(windowStride), columns.data(), cw, row.data());
+        if (sr < bandTop || sr > bandBottom) {
+          bandTop = sr;
+          bandBottom = sr < 0 ? sr : std::min<int64_t>(lastRow, int64_t(sr) | (TesselTileSize - 1));
+          manager->ReadTileData(wx, sr, wx1, int32_t(bandBottom), band.data(), rowBytes);
+        }
+        build(band.data() + size_t(sr - bandTop) * size_t(rowBytes), columns.data(), cw, row.data());
         previous = sr;
       }
       p.CombineCallBack(row.data(), first + r * dstStride, uint32_t(cw), m, nullptr);

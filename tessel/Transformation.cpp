@@ -47,12 +47,12 @@ bool DrawableSource(TTesselColorFormat f) {
 
 constexpr int32_t Outside = INT32_MIN;
 
-// Source pixels of a band of destination rows, mapped once; Outside where the source
+// Source pixels of a block of destination pixels, mapped once; Outside where the source
 // falls outside S. Affine transformations are walked incrementally, others through
 // their virtual mapping.
-class TBandMapper {
+class TBlockMapper {
  public:
-  TBandMapper(TTesselTransformation& t, const TInclusive& s) : FT(t), FS(s) {
+  TBlockMapper(TTesselTransformation& t, const TInclusive& s) : FT(t), FS(s) {
     FAffine = dynamic_cast<TTesselAffineTransformation*>(&t);
   }
 
@@ -103,26 +103,99 @@ class TBandMapper {
   std::vector<int32_t> FX, FY;
 };
 
-// Rows per band: the map of a band stays near a million entries.
-int32_t BandRows(int64_t width) { return int32_t(std::clamp<int64_t>((int64_t(1) << 20) / std::max<int64_t>(width, 1), 1, 64)); }
+// The source pixels of one block of destination pixels. Normally the block's covered
+// source window is read from the tiles in one piece; when that window would be far
+// larger than the block (strong reductions) only the mapped pixels are gathered, tile
+// by tile, so memory and reads stay proportional to the block.
+class TBlockSource {
+ public:
+  explicit TBlockSource(TTesselBitmap& src) : FSrc(src), FBpp(src.Bpp()) {}
 
-// The covered source window of a band, read from the tiles in one piece.
-struct TSourceWindow {
-  std::vector<uint8_t> Pixels;
-  int64_t Stride = 0;
-  int32_t Left = 0, Top = 0;
-  int Bpp = 0;
-  void Read(TTesselBitmap& src, const TBandMapper& m) {
-    Bpp = src.Bpp();
-    Left = m.MinX, Top = m.MinY;
-    Stride = (int64_t(m.MaxX) - m.MinX + 1) * Bpp;
-    Pixels.assign(size_t(Stride) * size_t(int64_t(m.MaxY) - m.MinY + 1), 0);
-    src.TileManager()->ReadTileData(m.MinX, m.MinY, m.MaxX, m.MaxY, Pixels.data(), Stride);
+  void Load(const TBlockMapper& m, size_t count) {
+    const int64_t area = (int64_t(m.MaxX) - m.MinX + 1) * (int64_t(m.MaxY) - m.MinY + 1);
+    FGathered = area > 64 * int64_t(count);
+    if (FGathered)
+      Gather(m, count);
+    else
+      ReadWindow(m);
   }
-  const uint8_t* At(int32_t x, int32_t y) const {
-    return Pixels.data() + size_t(y - Top) * size_t(Stride) + size_t(x - Left) * size_t(Bpp);
+  // Source pixel of block index i (which must map inside the source).
+  const uint8_t* Pixel(const TBlockMapper& m, size_t i) const {
+    if (FGathered) return FPixels.data() + i * size_t(FBpp);
+    return FPixels.data() + size_t(m.Y(i) - FTop) * size_t(FStride) + size_t(m.X(i) - FLeft) * size_t(FBpp);
   }
+
+ private:
+  void ReadWindow(const TBlockMapper& m) {
+    FLeft = m.MinX, FTop = m.MinY;
+    FStride = (int64_t(m.MaxX) - m.MinX + 1) * FBpp;
+    FPixels.resize(size_t(FStride) * size_t(int64_t(m.MaxY) - m.MinY + 1));
+    FSrc.TileManager()->ReadTileData(m.MinX, m.MinY, m.MaxX, m.MaxY, FPixels.data(), FStride);
+  }
+  void Gather(const TBlockMapper& m, size_t count) {
+    FPixels.resize(count * size_t(FBpp));
+    TTesselTileManager* manager = FSrc.TileManager();
+    TTesselTile* tile = nullptr;
+    int32_t tileNum = -1;
+    try {
+      for (size_t i = 0; i < count; ++i) {
+        const int32_t x = m.X(i);
+        if (x == Outside) continue;
+        const int32_t y = m.Y(i);
+        const int32_t n = manager->GetTileNum(x, y);
+        if (n != tileNum) {
+          if (tile) manager->ReleaseTile(tile);
+          tile = nullptr;
+          tileNum = n;
+          tile = manager->GetTile(n, TileOptionsRead);
+        }
+        if (tile && tile->Data)
+          std::memcpy(FPixels.data() + i * size_t(FBpp),
+                      static_cast<const uint8_t*>(tile->Data) +
+                          (size_t(y % TesselTileSize) * tile->Width + size_t(x % TesselTileSize)) * size_t(FBpp),
+                      size_t(FBpp));
+      }
+    } catch (...) {
+      if (tile) manager->ReleaseTile(tile);
+      throw;
+    }
+    if (tile) manager->ReleaseTile(tile);
+  }
+
+  TTesselBitmap& FSrc;
+  int FBpp;
+  bool FGathered = false;
+  std::vector<uint8_t> FPixels;
+  int64_t FStride = 0;
+  int32_t FLeft = 0, FTop = 0;
 };
+
+constexpr int32_t BlockSize = 64;
+
+// Walks the inclusive destination rectangle r in blocks of 64 x 64 pixels: each block
+// is mapped once and Proc(block, mapper, source) runs with source null when no pixel
+// of the block maps inside the source.
+template <class TProc>
+void ForEachBlock(TTesselTransformation& t, const TInclusive& s, TTesselBitmap& src, const TInclusive& r, TProc proc) {
+  TBlockMapper mapper(t, s);
+  TBlockSource source(src);
+  for (int64_t y0 = r.Top; y0 <= r.Bottom; y0 += BlockSize)
+    for (int64_t x0 = r.Left; x0 <= r.Right; x0 += BlockSize) {
+      const TInclusive block{int32_t(x0), int32_t(y0), int32_t(std::min<int64_t>(r.Right, x0 + BlockSize - 1)),
+                             int32_t(std::min<int64_t>(r.Bottom, y0 + BlockSize - 1))};
+      const bool inside = mapper.Map(block.Left, block.Right, block.Top, block.Bottom);
+      if (inside) source.Load(mapper, size_t(block.Width()) * size_t(int64_t(block.Bottom) - block.Top + 1));
+      proc(block, mapper, inside ? &source : nullptr);
+    }
+}
+
+// Whether any destination pixel of r maps inside the source.
+bool AnyInside(TTesselTransformation& t, const TInclusive& s, const TInclusive& r) {
+  TBlockMapper mapper(t, s);
+  for (int64_t y0 = r.Top; y0 <= r.Bottom; y0 += BlockSize)
+    if (mapper.Map(r.Left, r.Right, int32_t(y0), int32_t(std::min<int64_t>(r.Bottom, y0 + BlockSize - 1)))) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -287,24 +360,16 @@ void TransformTransfer(TTesselCustomMap& Dst, TTesselBitmap& Src, TTesselTransfo
                       int32_t(r.Bottom + shiftY + 1)};
   const uint16_t m = Src.RealAlpha();
   const int dstBpp = Dst.Bpp();
-  TBandMapper mapper(*t, s);
-  TSourceWindow window;
-  const int32_t band = BandRows(r.Width());
   ModifyRows(Dst, dstRect, [&](uint8_t* first, int64_t stride) {
-    for (int64_t y0 = r.Top; y0 <= r.Bottom; y0 += band) {
-      const int32_t y1 = int32_t(std::min<int64_t>(r.Bottom, y0 + band - 1));
-      if (!mapper.Map(r.Left, r.Right, int32_t(y0), y1)) continue;
-      window.Read(Src, mapper);
+    ForEachBlock(*t, s, Src, r, [&](const TInclusive& block, const TBlockMapper& map, const TBlockSource* source) {
+      if (!source) return;
       size_t i = 0;
-      for (int64_t y = y0; y <= y1; ++y) {
-        uint8_t* d = first + (y - r.Top) * stride;
-        for (int64_t x = r.Left; x <= r.Right; ++x, ++i, d += dstBpp) {
-          const int32_t sx = mapper.X(i);
-          if (sx == Outside) continue;
-          Params.CombineCallBack(window.At(sx, mapper.Y(i)), d, m, nullptr);
-        }
+      for (int64_t y = block.Top; y <= block.Bottom; ++y) {
+        uint8_t* d = first + (y - r.Top) * stride + (int64_t(block.Left) - r.Left) * dstBpp;
+        for (int64_t x = block.Left; x <= block.Right; ++x, ++i, d += dstBpp)
+          if (map.X(i) != Outside) Params.CombineCallBack(source->Pixel(map, i), d, m, nullptr);
       }
-    }
+    });
   });
 }
 
@@ -321,33 +386,23 @@ void TransformFilled(TTesselBuffer& Dst, TTesselBitmap& Src, TTesselTransformFil
                       {b.Left, b.Top, b.Right, b.Bottom});
   r = Meet(r, {0, 0, Dst.Width() - 1, Dst.Height() - 1});
   if (r.Empty()) return;
-  TBandMapper mapper(*t, s);
   // A clip that holds no source pixel at all is left untouched, clear colour included.
-  const int32_t band = BandRows(r.Width());
-  bool any = false;
-  for (int64_t y0 = r.Top; y0 <= r.Bottom && !any; y0 += band)
-    any = mapper.Map(r.Left, r.Right, int32_t(y0), int32_t(std::min<int64_t>(r.Bottom, y0 + band - 1)));
-  if (!any) return;
+  if (!AnyInside(*t, s, r)) return;
   const uint16_t m = Src.RealAlpha();
   uint32_t clear;
   std::memcpy(&clear, &Params.ClearColor, 4);
-  TSourceWindow window;
-  for (int64_t y0 = r.Top; y0 <= r.Bottom; y0 += band) {
-    const int32_t y1 = int32_t(std::min<int64_t>(r.Bottom, y0 + band - 1));
-    const bool inside = mapper.Map(r.Left, r.Right, int32_t(y0), y1);
-    if (inside) window.Read(Src, mapper);
+  ForEachBlock(*t, s, Src, r, [&](const TInclusive& block, const TBlockMapper& map, const TBlockSource* source) {
     size_t i = 0;
-    for (int64_t y = y0; y <= y1; ++y) {
-      uint8_t* d = Dst.GetPixelPtr(r.Left, int32_t(y));
-      for (int64_t x = r.Left; x <= r.Right; ++x, ++i, d += 4) {
-        const int32_t sx = inside ? mapper.X(i) : Outside;
-        if (sx == Outside)
+    for (int32_t y = block.Top; y <= block.Bottom; ++y) {
+      uint8_t* d = Dst.GetPixelPtr(block.Left, y);
+      for (int32_t x = block.Left; x <= block.Right; ++x, ++i, d += 4) {
+        if (!source || map.X(i) == Outside)
           std::memcpy(d, &clear, 4);
         else
-          Params.FillCallBack(int32_t(x), int32_t(y), window.At(sx, mapper.Y(i)), d, m);
+          Params.FillCallBack(x, y, source->Pixel(map, i), d, m);
       }
     }
-  }
+  });
 }
 
 }  // namespace velvorin

@@ -4,6 +4,7 @@
 
 #include "tessel/BitmapLayer.h"
 #include "tessel/Composite.h"
+#include "tessel/Parallel.h"
 #include "tessel/tests/EngineTestSupport.h"
 
 namespace velvorin {
@@ -289,6 +290,33 @@ TEST_F(LayerDrawTest, TransformedDrawOfAStronglyReducedLayerFarAway) {
   EXPECT_EQ(BufferPixel<uint32_t>(strip, 3, 0), 0xFF000000u | 100);  // source column 100
   EXPECT_EQ(BufferPixel<uint32_t>(strip, 5, 0), 0xFF000000u | 300);
   EXPECT_EQ(BufferPixel<uint32_t>(strip, 1, 0), 0u);
+}
+
+TEST_F(LayerDrawTest, TransformedDrawInParallelPiecesMatchesOneDraw) {
+  auto* big = AddLayer(150, 120, F::RGBA8);
+  Paint<uint32_t>(*big->Pixel(), Code);
+  big->Pixel()->SetBlendMode(TTesselBlendMode::Raw);
+  big->SetPivotPoint(TFloatPoint{75, 60});
+  big->SetAngle(33);
+  big->SetScaling(TFloatPoint{1.3f, 0.8f});
+  big->SetPosition(TFloatPoint{20, 10});
+  big->SetApplyTransformation(true);
+  TTesselBitmap whole, pieces;
+  whole.SetSize(200, 180, F::RGBA8);
+  pieces.SetSize(200, 180, F::RGBA8);
+  big->Draw(&whole, nullptr, whole.BoundsRect());
+  // Each piece is a map of its own covering a document rectangle, as pyramid tiles are.
+  TTesselParallel::ForEachClip(pieces.BoundsRect(), TSize{64, 64}, TTesselParallelMode::MultiThreaded,
+                               [&](const TRect& clip) {
+                                 TTesselBuffer piece;
+                                 piece.SetSize(clip.Width(), clip.Height(), F::RGBA8);
+                                 std::memset(piece.Bits(), 0, size_t(piece.Size()));
+                                 big->Draw(&piece, nullptr, clip);
+                                 TTesselBitmapHelper::WriteRect(pieces, clip.Left, clip.Top, clip.Right, clip.Bottom,
+                                                                piece.Bits());
+                               });
+  EXPECT_EQ(ReadAll(whole), ReadAll(pieces));
+  EXPECT_NE(PixelAt<uint32_t>(whole, 95, 70), 0u);
 }
 
 TEST_F(LayerDrawTest, TransformedDrawOfSixteenBitPixelsAndRelief) {

@@ -183,9 +183,19 @@ TEST_F(TransferTest, TiledTransfersIntoBitmapsMatchInBothModes) {
       results[int(mode)] = ReadAll(dst);
     }
     EXPECT_EQ(results[0], results[1]);
-    // Destination (0, 3) is offset 7 into the rectangle: source column round(7 * 299 / 96).
-    const size_t sx = size_t(std::nearbyint(7.0 * double(float(299.0 / 96.0))));
-    EXPECT_EQ(std::memcmp(&results[0][(3 * 120) * bpp], &bytes[sx * bpp], size_t(bpp)), 0);
+    // Every pixel against the sampling rule: offset (x + 7, y) into the rectangle takes
+    // source (round(ox * 299 / 96), round(oy * 199 / 60)); outside it stays 0.
+    const float rx = float(299.0 / 96.0), ry = float(199.0 / 60.0);
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const uint8_t* got = &results[0][(size_t(y) * 120 + x) * bpp];
+        if (x >= 90 || y < 3 || y >= 64) {
+          ASSERT_EQ(got[0], 0) << x << "," << y;
+          continue;
+        }
+        const size_t sx = size_t(std::nearbyint(double(x + 7) * rx)), sy = size_t(std::nearbyint(double(y - 3) * ry));
+        ASSERT_EQ(std::memcmp(got, &bytes[(sy * 300 + sx) * bpp], size_t(bpp)), 0) << x << "," << y;
+      }
   }
 }
 

@@ -233,6 +233,32 @@ TEST_F(TransformDrawTest, SixteenBitSourcesDrawWholePixels) {
   EXPECT_EQ(px.A, 32768);
 }
 
+// A mapping of its own, reached only through the virtual operations: a mirror.
+class TMirror : public TTesselTransformation {
+ public:
+  void Transform(int32_t DstX, int32_t DstY, int32_t& SrcX, int32_t& SrcY) override {
+    SrcX = 7 - DstX;
+    SrcY = DstY;
+  }
+  void Transform256(int32_t DstX, int32_t DstY, int32_t& SrcX, int32_t& SrcY) override {
+    Transform(DstX, DstY, SrcX, SrcY);
+    SrcX *= 256, SrcY *= 256;
+  }
+  void PrepareTransform() override { FTransformValid = true; }
+  TRect GetTransformedBounds() override { return TRect{0, 0, 8, 8}; }
+};
+
+TEST_F(TransformDrawTest, OtherTransformationsAreReachedThroughTheirMapping) {
+  TMirror mirror;
+  mirror.SetSrcRect({0, 0, 7, 7});
+  TTesselTransformParams p{&mirror, {0, 0, 8, 8}, Dst.BoundsRect(), Dst.BoundsRect(), Src.BoundsRect(), {0, 0, 0, 0},
+                           &CopyPixel<4>};
+  TransformTransfer(Dst, Src, p);
+  EXPECT_EQ(At(0, 3), Code(7, 3));
+  EXPECT_EQ(At(7, 3), Code(0, 3));
+  EXPECT_EQ(At(8, 3), 0x11111111u);
+}
+
 TEST_F(TransformDrawTest, FilledDrawClearsAroundARotatedImage) {
   Transform.Rotate(4, 4, 45);
   Transform.Translate(4, 4);

@@ -1,0 +1,258 @@
+// Throughput of the engine's transformed and stretched draws of a 4096 x 4096 RGBA8
+// layer (nearest-neighbour sampling, Blend onto RGBA8) beside pixman drawing the same
+// pixels through the same mapping with OVER, bilinear and nearest. Rates are
+// destination Mpix/s; the ratios printed at the end are engine / pixman bilinear.
+//
+// --size=N sets the layer edge (default 4096; the whole program takes well under a
+// minute).
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tessel/BackBuffer.h"
+#include "tessel/Bitmap.h"
+#include "tessel/BitmapHelper.h"
+#include "tessel/Composite.h"
+#include "tessel/Configuration.h"
+#include "tessel/LowLevel.h"
+#include "tessel/MemoryManager.h"
+#include "tessel/Transfer.h"
+#include "tessel/Transformation.h"
+
+namespace velvorin {
+namespace {
+
+int Size = 4096;
+
+struct TXorShift {
+  uint64_t State;
+  uint32_t operator()() {
+    State ^= State << 13;
+    State ^= State >> 7;
+    State ^= State << 17;
+    return static_cast<uint32_t>(State >> 16);
+  }
+};
+
+// The layer pixels (half the pixels at alpha 128) and the same premultiplied for
+// pixman.
+struct TPixels {
+  std::vector<uint32_t> Source, PreMultiplied;
+  std::unique_ptr<TTesselBitmap> Layer;
+};
+
+TPixels& Pixels() {
+  static TPixels p;
+  if (p.Source.empty()) {
+    const size_t count = size_t(Size) * Size;
+    TXorShift rng{0x9E3779B97F4A7C15ull};
+    p.Source.resize(count);
+    p.PreMultiplied.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t c = rng();
+      const uint32_t a = (i & 1) ? 128 : 255;
+      p.Source[i] = (c & 0xFFFFFF) | a << 24;
+      uint32_t pm = a << 24;
+      for (int s = 0; s < 24; s += 8) pm |= ((((c >> s) & 0xFF) * a + 127) / 255) << s;
+      p.PreMultiplied[i] = pm;
+    }
+    p.Layer = std::make_unique<TTesselBitmap>();
+    p.Layer->SetSize(Size, Size, TTesselColorFormat::RGBA8);
+    TTesselBitmapHelper::WriteRect(*p.Layer, 0, 0, Size, Size, p.Source.data());
+  }
+  return p;
+}
+
+// The opaque destination both draws start from.
+std::vector<uint32_t> Destination(int side) {
+  std::vector<uint32_t> pixels(size_t(side) * side);
+  TXorShift rng{0x2545F4914F6CDD1Dull};
+  for (uint32_t& px : pixels) px = rng() | 0xFF000000u;
+  return pixels;
+}
+
+void SetRate(benchmark::State& state, int64_t pixels) {
+  state.counters["Mpix/s"] = benchmark::Counter(double(pixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Rotation by 30 degrees about the layer's centre.
+void BuildRotation(TTesselAffineTransformation& t) {
+  t.SetSrcRect(TFloatRect{0, 0, float(Size - 1), float(Size - 1)});
+  t.Rotate(float(Size) / 2, float(Size) / 2, 30);
+  t.PrepareTransform();
+}
+
+void EngineRotate(benchmark::State& state) {
+  TPixels& p = Pixels();
+  TTesselBuffer dst;
+  dst.SetSize(Size, Size, TTesselColorFormat::RGBA8);
+  std::memcpy(dst.Bits(), Destination(dst.Width()).data(), size_t(dst.Size()));
+  TTesselAffineTransformation t;
+  BuildRotation(t);
+  const auto combine = CompositePixelProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, TTesselBlendMode::Blend);
+  for (auto _ : state) {
+    TTesselTransformParams params{&t, t.GetTransformedBounds(), dst.BoundsRect(), dst.BoundsRect(),
+                                  p.Layer->BoundsRect(), {0, 0, 0, 0}, combine};
+    TransformTransfer(dst, *p.Layer, params);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state, int64_t(Size) * Size);
+}
+
+pixman_image_t* PixmanSource(pixman_filter_t filter, const pixman_transform_t& transform) {
+  TPixels& p = Pixels();
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, p.PreMultiplied.data(), Size * 4);
+  pixman_image_set_transform(src, &transform);
+  pixman_image_set_filter(src, filter, nullptr, 0);
+  return src;
+}
+
+void PixmanDraw(benchmark::State& state, pixman_filter_t filter, const pixman_transform_t& transform, int dstSize) {
+  std::vector<uint32_t> dest = Destination(dstSize);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, dstSize, dstSize, dest.data(), dstSize * 4);
+  pixman_image_t* src = PixmanSource(filter, transform);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, dstSize, dstSize);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  SetRate(state, int64_t(dstSize) * dstSize);
+}
+
+// pixman maps destination to source: the engine's prepared inverse.
+pixman_transform_t InverseOf(TTesselAffineTransformation& t) {
+  TFloatMatrix inv = t.Matrix();
+  MatrixInvert(inv);
+  pixman_transform_t m;
+  pixman_transform_init_identity(&m);
+  m.matrix[0][0] = pixman_double_to_fixed(inv[0][0]);
+  m.matrix[0][1] = pixman_double_to_fixed(inv[1][0]);
+  m.matrix[0][2] = pixman_double_to_fixed(inv[2][0]);
+  m.matrix[1][0] = pixman_double_to_fixed(inv[0][1]);
+  m.matrix[1][1] = pixman_double_to_fixed(inv[1][1]);
+  m.matrix[1][2] = pixman_double_to_fixed(inv[2][1]);
+  return m;
+}
+
+void PixmanRotate(benchmark::State& state, pixman_filter_t filter) {
+  TTesselAffineTransformation t;
+  BuildRotation(t);
+  PixmanDraw(state, filter, InverseOf(t), Size);
+}
+
+// The whole layer onto a back buffer of DstSize x DstSize.
+void EngineStretch(benchmark::State& state, int dstSize, TTesselParallelMode mode) {
+  TPixels& p = Pixels();
+  TTesselBackBuffer dst;
+  dst.SetSize(dstSize, dstSize, TTesselColorFormat::RGBA8);
+  std::memcpy(dst.Bits(), Destination(dst.Width()).data(), size_t(dst.Size()));
+  TTesselStretchTransferParams params;
+  params.SrcRect = p.Layer->BoundsRect();
+  params.DstRect = params.DstClip = dst.BoundsRect();
+  params.CombineCallBack = CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, TTesselBlendMode::Blend);
+  params.Magnification = dstSize >= Size;
+  for (auto _ : state) {
+    if (mode == TTesselParallelMode::MultiThreaded) {
+      StretchTransferTiled(dst, *p.Layer, params, mode);
+    } else {
+      TTesselStretchTransferParams copy = params;
+      StretchTransfer(dst, *p.Layer, copy);
+    }
+    benchmark::ClobberMemory();
+  }
+  SetRate(state, int64_t(dstSize) * dstSize);
+}
+
+void PixmanStretch(benchmark::State& state, int dstSize, pixman_filter_t filter) {
+  pixman_transform_t m;
+  const double f = double(Size) / dstSize;
+  pixman_transform_init_scale(&m, pixman_double_to_fixed(f), pixman_double_to_fixed(f));
+  PixmanDraw(state, filter, m, dstSize);
+}
+
+class TRateReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      const auto it = run.counters.find("Mpix/s");
+      if (it == run.counters.end()) continue;
+      std::string name = run.benchmark_name();
+      Rates[name.substr(0, name.find("/min_time"))] = it->second.value;
+    }
+  }
+  std::map<std::string, double> Rates;
+};
+
+}  // namespace
+}  // namespace velvorin
+
+int main(int argc, char** argv) {
+  using namespace velvorin;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--size=", 7) == 0)
+      Size = std::max(64, std::atoi(argv[i] + 7));
+    else
+      args.push_back(argv[i]);
+  }
+  int count = static_cast<int>(args.size());
+
+  std::string folder = (std::filesystem::temp_directory_path() / "velvorin-bench-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return 1;
+  auto memory = std::make_unique<TTesselMemoryManager>();
+  memory->SetMaxMemoryByte(int64_t{2} << 30);
+  memory->SetTempDir(folder);
+  memory->Initialize(TTesselMemoryManagerAllocator::Caching);
+  SetStartupParallelModes();
+
+  const int half = Size / 2, twice = Size * 2 > 8192 ? Size : Size * 2;
+  auto add = [](const char* name, auto fn) {
+    benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->MinTime(0.3)->UseRealTime();
+  };
+  add("engine/rotate30", [](benchmark::State& s) { EngineRotate(s); });
+  add("pixman/rotate30/bilinear", [](benchmark::State& s) { PixmanRotate(s, PIXMAN_FILTER_BILINEAR); });
+  add("pixman/rotate30/nearest", [](benchmark::State& s) { PixmanRotate(s, PIXMAN_FILTER_NEAREST); });
+  add("engine/reduce/single", [half](benchmark::State& s) { EngineStretch(s, half, TTesselParallelMode::SingleThreaded); });
+  add("engine/reduce/tiled", [half](benchmark::State& s) { EngineStretch(s, half, TTesselParallelMode::MultiThreaded); });
+  add("pixman/reduce/bilinear", [half](benchmark::State& s) { PixmanStretch(s, half, PIXMAN_FILTER_BILINEAR); });
+  add("pixman/reduce/nearest", [half](benchmark::State& s) { PixmanStretch(s, half, PIXMAN_FILTER_NEAREST); });
+  add("engine/enlarge/single", [twice](benchmark::State& s) { EngineStretch(s, twice, TTesselParallelMode::SingleThreaded); });
+  add("engine/enlarge/tiled", [twice](benchmark::State& s) { EngineStretch(s, twice, TTesselParallelMode::MultiThreaded); });
+  add("pixman/enlarge/bilinear", [twice](benchmark::State& s) { PixmanStretch(s, twice, PIXMAN_FILTER_BILINEAR); });
+  add("pixman/enlarge/nearest", [twice](benchmark::State& s) { PixmanStretch(s, twice, PIXMAN_FILTER_NEAREST); });
+
+  Pixels();
+  benchmark::Initialize(&count, args.data());
+  TRateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  auto& r = reporter.Rates;
+  std::printf("\n%dx%d RGBA8 layer, destination Mpix/s\n", Size, Size);
+  const std::pair<const char*, const char*> pairs[] = {
+      {"engine/rotate30", "pixman/rotate30"},     {"engine/reduce/single", "pixman/reduce"},
+      {"engine/reduce/tiled", "pixman/reduce"},   {"engine/enlarge/single", "pixman/enlarge"},
+      {"engine/enlarge/tiled", "pixman/enlarge"},
+  };
+  for (const auto& [e, p] : pairs) {
+    const std::string bilinear = std::string(p) + "/bilinear", nearest = std::string(p) + "/nearest";
+    if (r.count(e) && r.count(bilinear) && r.count(nearest))
+      std::printf("%-22s %9.1f   pixman bilinear %9.1f  nearest %9.1f   ratio engine/pixman bilinear %.3f\n", e, r[e],
+                  r[bilinear], r[nearest], r[e] / r[bilinear]);
+  }
+  Pixels().Layer.reset();
+  memory.reset();
+  std::filesystem::remove_all(folder);
+  return 0;
+}

@@ -210,6 +210,28 @@ TEST(ThreadedQueueTest, ClearPassesItemsToOnClearItemWithoutClosing) {
   EXPECT_EQ(cleared, (std::vector<int>{4, 5, 6}));
 }
 
+// OnClearItem runs inside the monitor; calls with a limit that cannot enter meanwhile
+// answer wrTimeout or the default value instead of blocking.
+TEST(ThreadedQueueTest, CallsThatCannotEnterTheMonitorInTimeGiveUp) {
+  std::atomic<bool> inside{false};
+  std::atomic<bool> release{false};
+  TTesselThreadedQueue<int> queue;
+  queue.SetOnClearItem([&](const int&) {
+    inside = true;
+    while (!release) std::this_thread::yield();
+  });
+  queue.Enqueue(1);
+  std::thread clearer([&] { queue.Clear(); });
+  while (!inside) std::this_thread::yield();
+  EXPECT_EQ(queue.Enqueue(2, 5), TWaitResult::wrTimeout);
+  int item = 0;
+  EXPECT_EQ(queue.Dequeue(item, 5), TWaitResult::wrTimeout);
+  release = true;
+  clearer.join();
+  EXPECT_EQ(queue.Count(), 0);
+  EXPECT_EQ(queue.Enqueue(3, 5), TWaitResult::wrSignaled);
+}
+
 // Several producers and consumers: every item arrives exactly once, consumers that
 // poll with a short time-out see wrTimeout while the queue is idle, and every
 // consumer ends with wrAbandoned once the owner closes the queue.

@@ -11,9 +11,20 @@ constexpr std::array<uint8_t, 65536> BuildUnpremultiplyTable() {
   return t;
 }
 
+constexpr std::array<uint16_t, 65536> BuildOverWeightTable() {
+  std::array<uint16_t, 65536> t{};
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t da = 0; da < 256; ++da) {
+      const uint32_t divisor = a + (((256 - a) * da) >> 8);
+      t[a * 256 + da] = static_cast<uint16_t>(divisor ? (a * 256) / divisor : 0);
+    }
+  return t;
+}
+
 }  // namespace
 
 constinit const std::array<uint8_t, 65536> UnpremultiplyTable = BuildUnpremultiplyTable();
+constinit const std::array<uint16_t, 65536> OverWeightTable = BuildOverWeightTable();
 
 namespace {
 

@@ -23,6 +23,10 @@ namespace velvorin {
 
 // Entry [c][a] at c * 256 + a: (c * 256) div (a + 1), low 8 bits kept.
 extern const std::array<uint8_t, 65536> UnpremultiplyTable;
+// Entry [a][da] at a * 256 + da: (a * 256) div (a + ((256 - a) * da) shr 8), the weight
+// of a source of effective alpha a over a destination of alpha da (0 where the divisor is
+// 0, a = da = 0, which no caller asks for). Replaces the division of 8-bit compositing.
+extern const std::array<uint16_t, 65536> OverWeightTable;
 
 // ---- Channel depth -----------------------------------------------------------------
 
@@ -70,7 +74,7 @@ constexpr uint32_t Mix(uint32_t X, uint32_t Y, uint32_t T) {
 template <uint32_t Full>
 inline uint32_t OverWeight(uint32_t A, uint32_t Da) {
   if constexpr (Full == 255) {
-    return (A * 256) / (A + (((256 - A) * Da) >> 8));
+    return OverWeightTable[(A & 0xFF) * 256 + (Da & 0xFF)];
   } else {
     return (A * 32768) / (A + (((32768 - A) * Da) >> 15));
   }

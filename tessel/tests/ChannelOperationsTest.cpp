@@ -65,6 +65,10 @@ TEST(ChannelTablesTest, EveryEntryFollowsItsFormula) {
   for (int c = 0; c < 256; ++c)
     for (int a = 0; a < 256; ++a)
       ASSERT_EQ(UnpremultiplyTable[c * 256 + a], ((c * 256) / (a + 1)) & 0xFF) << c << " " << a;
+  for (int a = 0; a < 256; ++a)
+    for (int da = a == 0 ? 1 : 0; da < 256; ++da)
+      ASSERT_EQ(OverWeightTable[a * 256 + da], (a * 256) / (a + (((256 - a) * da) >> 8))) << a << " " << da;
+  EXPECT_EQ(OverWeightTable[254 * 256 + 1], 256);  // the weight can reach 256
 }
 
 TEST(ChannelTablesTest, EightToSixteenToEightIsIdentity) {
@@ -77,6 +81,7 @@ TEST(ChannelTablesTest, ChecksumsAreFixed) {
   EXPECT_EQ(Fnv1a(MulDiv255Table), 0x9D6012446CAA5063ull);
   EXPECT_EQ(Fnv1a(SqrtTable), 0xDA9ECEEC5750BCDFull);
   EXPECT_EQ(Fnv1a(UnpremultiplyTable), 0xE575B1BCD65FE632ull);
+  EXPECT_EQ(Fnv1a(OverWeightTable), 0x341922242FFBEB94ull);
 }
 
 TEST(ChannelTablesTest, NarrowingOutOfRangeValuesStaysInTheTable) {

@@ -37,6 +37,12 @@ void THistoryItemSelectionsExistenceData::Restore(TDocumentData* Document, THist
     // The newest active saved selection, before the list changes under it.
     if (!Snapshot->HasData(THistoryItemData::ActiveSelection) && selections.Active())
       ActiveSelection(*Snapshot).Push(Document);
+    auto& creation = static_cast<THistoryItemSelectionsExistenceData&>(
+        Snapshot->GetData(THistoryItemData::SelectionsCreation));
+    if (!creation.FHasOrder) {
+      creation.FHasOrder = true;
+      for (int32_t i = 0; i < selections.Count(); ++i) creation.FOrder.push_back(selections.Get(i)->ID());
+    }
     auto& other = static_cast<THistoryItemSelectionsExistenceData&>(Snapshot->GetData(FKind));
     for (const auto& [id, item] : FItems) {
       if (other.Contains(id)) continue;
@@ -48,16 +54,33 @@ void THistoryItemSelectionsExistenceData::Restore(TDocumentData* Document, THist
   }
   THistoryUpdateScope documentScope(document.Data());
   if (Direction == FMakeDirection) {
-    // Lowest position first, so every selection lands at its stored position.
-    std::vector<std::pair<int32_t, int32_t>> order;  // index, ID
-    for (const auto& [id, item] : FItems) order.emplace_back(item.Index, id);
-    std::sort(order.begin(), order.end());
-    for (const auto& [index, id] : order)
-      if (!selections.GetByID(id)) selections.Add(id, index);
+    MakeAgain(selections);
     return;
   }
   for (const auto& [id, item] : FItems)
     if (selections.GetByID(id)) selections.Delete(selections.IndexOf(id));
+}
+
+void THistoryItemSelectionsExistenceData::MakeAgain(TSelections& Selections) {
+  // With the newest order known, each selection goes right after its nearest
+  // predecessor there (selections that go again later may sit in between).
+  for (size_t k = 0; k < FOrder.size(); ++k) {
+    const int32_t id = FOrder[k];
+    if (Selections.GetByID(id) || !FItems.count(id)) continue;
+    int32_t index = 0;
+    for (size_t j = k; j-- > 0;)
+      if (const int32_t at = Selections.IndexOf(FOrder[j]); at >= 0) {
+        index = at + 1;
+        break;
+      }
+    Selections.Add(id, index);
+  }
+  // Otherwise (and for any not in it) lowest stored position first.
+  std::vector<std::pair<int32_t, int32_t>> order;  // index, ID
+  for (const auto& [id, item] : FItems) order.emplace_back(item.Index, id);
+  std::sort(order.begin(), order.end());
+  for (const auto& [index, id] : order)
+    if (!Selections.GetByID(id)) Selections.Add(id, index);
 }
 
 }  // namespace velvorin

@@ -4,12 +4,14 @@
 // snapshot). SelectionsDeletion is the same with the directions exchanged.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "document/history/Item.h"
 
 namespace velvorin {
 
 class TSelectionItem;
+class TSelections;
 
 struct TSelectionsCreationItem {
   int32_t Index = 0;
@@ -27,10 +29,21 @@ class THistoryItemSelectionsExistenceData : public THistoryItemCustomData {
   bool Contains(int32_t SelectionID) const { return FItems.count(SelectionID) != 0; }
 
   bool GetHasData() const override { return !FItems.empty(); }
-  void Clear() override { FItems.clear(); }
+  void Clear() override {
+    FItems.clear();
+    FOrder.clear();
+    FHasOrder = false;
+  }
   void Restore(TDocumentData* Document, THistoryItem* Snapshot, TRestoreDirection Direction) override;
 
  private:
+  void MakeAgain(TSelections& Selections);
+
+  // In the snapshot's creation object: the newest order of the saved selections,
+  // taken before the first restore changes the list, so that redo puts the
+  // selections it makes again between the right neighbours.
+  std::vector<int32_t> FOrder;
+  bool FHasOrder = false;
   TRestoreDirection FMakeDirection;
   THistoryItemData FKind;
   std::map<int32_t, TSelectionsCreationItem> FItems;

@@ -23,7 +23,7 @@ class SoakTest : public HistoryDocumentTest {
     TLayerAccess& layers = *Doc->Layer();
     TGridAccess& grid = *Doc->Grid();
     TSelectionAccess& selection = *Doc->Selection();
-    switch (Random(12)) {
+    switch (Random(17)) {
       case 0: {  // new layer
         ActiveLayer(item).Push(D());
         TPixelLayer* layer = AddPixel("L", Random(layers.Count() + 1), 40 + Random(100), 40 + Random(100));
@@ -115,6 +115,62 @@ class SoakTest : public HistoryDocumentTest {
         ActiveLayer(item).Push(D());
         layers.SetActiveIndex(Random(layers.Count()));
         break;
+      case 12: {  // save a selection
+        TSelections& saved = *Doc->Selections();
+        ActiveSelection(item).Push(D());
+        TSelectionItem* selection = saved.Add("S", TRect{Random(50), Random(50), 60 + Random(50), 60 + Random(50)});
+        TTesselBitmapHelper::FillRectGray8(*selection->Mask(), 0, 0, 10 + Random(30), 10, uint8_t(Random(256)));
+        SelectionsProperties(item).SetPopDirections({Dir::Forward});
+        SelectionsProperties(item).Push(selection);
+        SelectionsData(item).SetPopDirections({Dir::Forward});
+        SelectionsData(item).Push(selection);
+        SelectionsCreation(item).Push(D(), selection);
+        break;
+      }
+      case 13: {  // delete a saved selection
+        TSelections& saved = *Doc->Selections();
+        if (saved.Count() == 0) return;
+        TSelectionItem* selection = saved.Get(Random(saved.Count()));
+        ActiveSelection(item).Push(D());
+        SelectionsProperties(item).SetPopDirections({Dir::Back});
+        SelectionsProperties(item).Push(selection);
+        SelectionsData(item).SetPopDirections({Dir::Back});
+        SelectionsData(item).Push(selection);
+        SelectionsDeletion(item).Push(D(), selection);
+        saved.Delete(saved.IndexOf(selection));
+        break;
+      }
+      case 14: {  // change a saved selection, or which one is active
+        TSelections& saved = *Doc->Selections();
+        if (saved.Count() == 0) return;
+        TSelectionItem* selection = saved.Get(Random(saved.Count()));
+        if (Random(2)) {
+          ActiveSelection(item).Push(D());
+          saved.SetActiveIndex(saved.IndexOf(selection));
+        } else {
+          SelectionsProperties(item).Push(selection);
+          SelectionsData(item).Push(selection);
+          selection->SetName("R" + std::to_string(Random(100)));
+          if (!selection->Mask()->Empty())
+            TTesselBitmapHelper::FillRectGray8(*selection->Mask(), 0, 0, 5, 5, uint8_t(Random(256)));
+        }
+        break;
+      }
+      case 15:  // document size, resolution and colour mode
+        DocumentSnapshot(item).Push(D());
+        ColorMode(item).Push(D());
+        Doc->Data()->Adjust(100 + Random(200), 100 + Random(100), 72 + Random(2),
+                            Random(2) ? TTesselColorMode::RGB8 : TTesselColorMode::RGB16);
+        break;
+      case 16: {  // relief on a layer
+        TPixelLayer* layer = AnyLayer();
+        PixelLayerData(item).Push(layer, TPixelDataItemContent::Impasto);
+        if (!layer->HasImpasto())
+          layer->AddImpasto();
+        else
+          TTesselBitmapHelper::Clear(*layer->Impasto(), TColorImp8{uint8_t(Random(256)), 7, 9});
+        break;
+      }
     }
   }
 
@@ -122,7 +178,7 @@ class SoakTest : public HistoryDocumentTest {
 };
 
 TEST_F(SoakTest, RandomOperationsUndoAndRedoToEveryRecordedState) {
-  constexpr int Runs = 4;
+  constexpr int Runs = 8;
   constexpr int Operations = 500;
   for (int run = 0; run < Runs; ++run) {
     SCOPED_TRACE(run);

@@ -34,23 +34,9 @@ class TDocumentDataPrintSettings {
   const TColorRGB8& Background() const { return FBackground; }
   void SetBackground(const TColorRGB8& Value) { FBackground = Value; }
 
-  void SetDefaults() {
-    FValid = true;
-    FPosition = TPoint{0, 0};
-    FScale = 100;
-    FOptions = TDocumentDataPrintSettingsOptions{TDocumentDataPrintSettingsOption::Center,
-                                                 TDocumentDataPrintSettingsOption::FitToPaper};
-    FBackground = TColorRGB8{255, 255, 255};
-  }
+  void SetDefaults();
   // Copies all five values; a null source changes nothing.
-  void Assign(const TDocumentDataPrintSettings* Src) {
-    if (!Src || Src == this) return;
-    FValid = Src->FValid;
-    FPosition = Src->FPosition;
-    FScale = Src->FScale;
-    FOptions = Src->FOptions;
-    FBackground = Src->FBackground;
-  }
+  void Assign(const TDocumentDataPrintSettings* Src);
 
  private:
   bool FValid = false;

@@ -16,8 +16,8 @@ class TDocumentDataStatistics {
   TDocumentDataStatistics& operator=(const TDocumentDataStatistics&) = delete;
 
   // Safe from several threads.
-  void Increment(TStatisticsEntry Entry) { FEntries[size_t(Entry)].fetch_add(1); }
-  int32_t Get(TStatisticsEntry Entry) const { return FEntries[size_t(Entry)].load(); }
+  void Increment(TStatisticsEntry Entry);
+  int32_t Get(TStatisticsEntry Entry) const;
 
   int32_t PixelLayerCount() const { return Get(TStatisticsEntry::PixelLayerCount); }
   int32_t GroupLayerCount() const { return Get(TStatisticsEntry::GroupLayerCount); }

@@ -20,23 +20,13 @@ class TDocumentDataToolSettings {
   TDocumentDataToolSettingsContents Contents() const { return FContents; }
 
   TPaintCoreMirrorMode BrushMirrorMode() const { return FBrushMirrorMode; }
-  void SetBrushMirrorMode(TPaintCoreMirrorMode Value) {
-    FBrushMirrorMode = Value;
-    FContents.Include(TDocumentDataToolSettingsContent::BrushMirror);
-  }
+  // Marks BrushMirror as worth saving, whatever the value.
+  void SetBrushMirrorMode(TPaintCoreMirrorMode Value);
   const TPoint& BrushMirrorCenter() const { return FBrushMirrorCenter; }
-  void SetBrushMirrorCenter(const TPoint& Value) {
-    FBrushMirrorCenter = Value;
-    FContents.Include(TDocumentDataToolSettingsContent::BrushMirror);
-  }
+  void SetBrushMirrorCenter(const TPoint& Value);
   bool PerspectiveGridCustomized() const { return FPerspectiveGridCustomized; }
-  void SetPerspectiveGridCustomized(bool Value) {
-    FPerspectiveGridCustomized = Value;
-    if (Value)
-      FContents.Include(TDocumentDataToolSettingsContent::PerspectiveGrid);
-    else
-      FContents.Exclude(TDocumentDataToolSettingsContent::PerspectiveGrid);
-  }
+  // PerspectiveGrid is worth saving only while customised.
+  void SetPerspectiveGridCustomized(bool Value);
 
  private:
   TDocumentDataToolSettingsContents FContents;

@@ -27,26 +27,24 @@ void THistoryItemGroupLayerDataData::Restore(TDocumentData* Document, THistoryIt
   if (FItems.empty()) return;
   TDocumentData& document = AsDocumentData(Document);
   TLayerAccess& layers = *document.Layer();
-  for (const auto& [id, item] : FItems) {
-    if (Snapshot) {
-      auto& other = GroupLayerData(*Snapshot);
-      if (!other.Contains(id)) other.Push(layers.GetByID(id));
-    }
-    if (!FPopDirections.Contains(Direction)) continue;
-    auto* group = dynamic_cast<TGroupLayer*>(layers.GetByID(id));
-    if (!group) {
-      Log::Warning("Invalid layer popped");
-      continue;
-    }
-    {
-      THistoryUpdateScope documentScope(document.Data());
-      THistoryUpdateScope groupScope(group);
-      group->UnlinkAll();
-      for (int32_t member : item.Childs) group->LinkLayer(layers.GetLayer(layers.IndexOf(member)), false);
-      group->SetExpanded(item.Expanded);
-    }
-    UpdateRestoreOptions(group->Bounds(), {TRestoreOptionsFlag::Invalidate});
-  }
+  RestoreRecords<THistoryItemGroupLayerDataData>(
+      FItems, Snapshot, THistoryItemData::GroupLayerData, Direction,
+      [&](THistoryItemGroupLayerDataData& other, int32_t id, const auto& item) { other.Push(layers.GetByID(id)); },
+      [&](int32_t id, const auto& item) {
+        auto* group = dynamic_cast<TGroupLayer*>(layers.GetByID(id));
+        if (!group) {
+          Log::Warning("Invalid layer popped");
+          return;
+        }
+        {
+          THistoryUpdateScope documentScope(document.Data());
+          THistoryUpdateScope groupScope(group);
+          group->UnlinkAll();
+          for (int32_t member : item.Childs) group->LinkLayer(layers.GetLayer(layers.IndexOf(member)), false);
+          group->SetExpanded(item.Expanded);
+        }
+        UpdateRestoreOptions(group->Bounds(), {TRestoreOptionsFlag::Invalidate});
+      });
 }
 
 }  // namespace velvorin

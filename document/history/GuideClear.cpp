@@ -3,21 +3,8 @@
 #include "document/DocumentData.h"
 #include "document/history/GuideData.h"
 #include "document/history/ItemHelper.h"
-#include "services/Log.h"
 
 namespace velvorin {
-
-using Log = TLog<THistoryItemGuideClearData>;
-
-void THistoryItemGuideClearData::Push(TDocumentData* Document) {
-  Clear();
-  if (!Document) {
-    Log::Warning("Invalid document pushed");
-    return;
-  }
-  FCount = Document->Grid()->GuidesCount();
-  FValid = true;
-}
 
 void THistoryItemGuideClearData::Restore(TDocumentData* Document, THistoryItem* Snapshot,
                                          TRestoreDirection Direction) {

@@ -9,10 +9,10 @@ namespace velvorin {
 
 using Log = TLog<THistoryItemGuideCreationData>;
 
-void THistoryItemGuideCreationData::Push(TDocumentData* Document) {
+void THistoryItemGuideCountData::Push(TDocumentData* Document) {
   Clear();
   if (!Document) {
-    Log::Warning("Invalid document pushed");
+    TLog<THistoryItemGuideCountData>::Warning("Invalid document pushed");
     return;
   }
   FCount = Document->Grid()->GuidesCount();

@@ -6,7 +6,8 @@
 
 namespace velvorin {
 
-class THistoryItemGuideCreationData : public THistoryItemCustomData {
+// The guide count at the push, shared by the creation and clear kinds.
+class THistoryItemGuideCountData : public THistoryItemCustomData {
  public:
   using THistoryItemCustomData::THistoryItemCustomData;
 
@@ -18,11 +19,16 @@ class THistoryItemGuideCreationData : public THistoryItemCustomData {
     FCount = 0;
     FValid = false;
   }
-  void Restore(TDocumentData* Document, THistoryItem* Snapshot, TRestoreDirection Direction) override;
 
- private:
+ protected:
   int32_t FCount = 0;
   bool FValid = false;
+};
+
+class THistoryItemGuideCreationData : public THistoryItemGuideCountData {
+ public:
+  using THistoryItemGuideCountData::THistoryItemGuideCountData;
+  void Restore(TDocumentData* Document, THistoryItem* Snapshot, TRestoreDirection Direction) override;
 };
 
 }  // namespace velvorin

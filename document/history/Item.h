@@ -124,6 +124,13 @@ class THistoryItemCustomData {
  protected:
   void UpdateRestoreOptions(const TRect& Area, TRestoreOptionsFlags Flags);
 
+  // The restore of a keyed kind: per record, the capture of that key into the
+  // snapshot's object of the kind when it lacks it, then, when Direction is among
+  // the pop directions, the pop.
+  template <class TKind, class TItems, class TCapture, class TPop>
+  void RestoreRecords(const TItems& Items, THistoryItem* Snapshot, THistoryItemData Kind,
+                      TRestoreDirection Direction, TCapture Capture, TPop Pop);
+
   THistoryItem* FHistoryItem;
   TRestoreDirections FPopDirections = RestoreBothDirections;
 };
@@ -175,5 +182,17 @@ class THistoryItem {
   THistoryItemRestoreOptions FRestoreOptions;
   std::array<std::unique_ptr<THistoryItemCustomData>, HistoryItemDataCount> FData;
 };
+
+template <class TKind, class TItems, class TCapture, class TPop>
+void THistoryItemCustomData::RestoreRecords(const TItems& Items, THistoryItem* Snapshot, THistoryItemData Kind,
+                                            TRestoreDirection Direction, TCapture Capture, TPop Pop) {
+  for (const auto& [key, item] : Items) {
+    if (Snapshot) {
+      auto& other = Snapshot->Data<TKind>(Kind);
+      if (!other.Contains(key)) Capture(other, key, item);
+    }
+    if (FPopDirections.Contains(Direction)) Pop(key, item);
+  }
+}
 
 }  // namespace velvorin

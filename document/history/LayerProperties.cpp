@@ -38,13 +38,10 @@ void THistoryItemLayerPropertiesData::Restore(TDocumentData* Document, THistoryI
                                               TRestoreDirection Direction) {
   if (FItems.empty()) return;
   TDocumentData& document = AsDocumentData(Document);
-  for (const auto& [id, item] : FItems) {
-    if (Snapshot) {
-      auto& other = LayerProperties(*Snapshot);
-      if (!other.Contains(id)) other.Push(document.Layer()->GetByID(id));
-    }
-    if (FPopDirections.Contains(Direction)) Pop(document, id, item);
-  }
+  RestoreRecords<THistoryItemLayerPropertiesData>(
+      FItems, Snapshot, THistoryItemData::LayerProperties, Direction,
+      [&](THistoryItemLayerPropertiesData& other, int32_t id, const auto& item) { other.Push(document.Layer()->GetByID(id)); },
+      [&](int32_t id, const auto& item) { Pop(document, id, item); });
 }
 
 void THistoryItemLayerPropertiesData::Pop(TDocumentData& Document, int32_t LayerID,

@@ -32,25 +32,23 @@ void THistoryItemSelectionsDataData::Restore(TDocumentData* Document, THistoryIt
   if (FItems.empty()) return;
   TDocumentData& document = AsDocumentData(Document);
   TSelections& selections = *document.Selections();
-  for (const auto& [id, item] : FItems) {
-    if (Snapshot) {
-      auto& other = SelectionsData(*Snapshot);
-      if (!other.Contains(id)) other.Push(selections.GetByID(id));
-    }
-    if (!FPopDirections.Contains(Direction)) continue;
-    TSelectionItem* selection = selections.GetByID(id);
-    if (!selection) {
-      Log::Warning("Invalid selection popped");
-      continue;
-    }
-    TTesselBitmap* mask = selection->Mask();
-    THistoryUpdateScope documentScope(document.Data());
-    THistoryUpdateScope maskScope(mask);
-    if (mask->Width() != item.Width || mask->Height() != item.Height || mask->ColorFormat() != item.ColorFormat)
-      mask->SetSize(item.Width, item.Height, item.ColorFormat);
-    if (item.Data && mask->TileManager())
-      mask->TileManager()->MapTiles(item.Data.Get(), 0, 0, item.Width, item.Height, false);
-  }
+  RestoreRecords<THistoryItemSelectionsDataData>(
+      FItems, Snapshot, THistoryItemData::SelectionsData, Direction,
+      [&](THistoryItemSelectionsDataData& other, int32_t id, const auto& item) { other.Push(selections.GetByID(id)); },
+      [&](int32_t id, const auto& item) {
+        TSelectionItem* selection = selections.GetByID(id);
+        if (!selection) {
+          Log::Warning("Invalid selection popped");
+          return;
+        }
+        TTesselBitmap* mask = selection->Mask();
+        THistoryUpdateScope documentScope(document.Data());
+        THistoryUpdateScope maskScope(mask);
+        if (mask->Width() != item.Width || mask->Height() != item.Height || mask->ColorFormat() != item.ColorFormat)
+          mask->SetSize(item.Width, item.Height, item.ColorFormat);
+        if (item.Data && mask->TileManager())
+          mask->TileManager()->MapTiles(item.Data.Get(), 0, 0, item.Width, item.Height, false);
+      });
 }
 
 }  // namespace velvorin

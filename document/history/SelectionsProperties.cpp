@@ -21,21 +21,19 @@ void THistoryItemSelectionsPropertiesData::Restore(TDocumentData* Document, THis
   if (FItems.empty()) return;
   TDocumentData& document = AsDocumentData(Document);
   TSelections& selections = *document.Selections();
-  for (const auto& [id, item] : FItems) {
-    if (Snapshot) {
-      auto& other = SelectionsProperties(*Snapshot);
-      if (!other.Contains(id)) other.Push(selections.GetByID(id));
-    }
-    if (!FPopDirections.Contains(Direction)) continue;
-    TSelectionItem* selection = selections.GetByID(id);
-    if (!selection) {
-      Log::Warning("Invalid selection popped");
-      continue;
-    }
-    THistoryUpdateScope documentScope(document.Data());
-    selection->SetName(item.Name);
-    selection->SetLocation(item.Location);
-  }
+  RestoreRecords<THistoryItemSelectionsPropertiesData>(
+      FItems, Snapshot, THistoryItemData::SelectionsProperties, Direction,
+      [&](THistoryItemSelectionsPropertiesData& other, int32_t id, const auto& item) { other.Push(selections.GetByID(id)); },
+      [&](int32_t id, const auto& item) {
+        TSelectionItem* selection = selections.GetByID(id);
+        if (!selection) {
+          Log::Warning("Invalid selection popped");
+          return;
+        }
+        THistoryUpdateScope documentScope(document.Data());
+        selection->SetName(item.Name);
+        selection->SetLocation(item.Location);
+      });
 }
 
 }  // namespace velvorin

@@ -44,36 +44,34 @@ void THistoryItemTextLayerDataData::Restore(TDocumentData* Document, THistoryIte
                                             TRestoreDirection Direction) {
   if (FItems.empty()) return;
   TDocumentData& document = AsDocumentData(Document);
-  for (const auto& [id, item] : FItems) {
-    if (Snapshot) {
-      auto& other = TextLayerData(*Snapshot);
-      if (!other.Contains(id)) other.Push(document.Layer()->GetByID(id), item.Options);
-    }
-    if (!FPopDirections.Contains(Direction)) continue;
-    TTextLayer* text = AsText(document.Layer()->GetByID(id));
-    if (!text) {
-      Log::Warning("Invalid layer popped");
-      continue;
-    }
-    {
-      THistoryUpdateScope documentScope(document.Data());
-      THistoryUpdateScope layerScope(text);
-      THistoryUpdateScope bitmapScope(text->Pixel());
-      text->SetFontName(item.FontName);
-      text->SetFontSize(item.FontSize);
-      text->SetFontStyle(item.FontStyle);
-      text->SetFontOptions(item.FontOptions);
-      text->SetFontColor(item.FontColor);
-      text->SetFontLeading(item.FontLeading);
-      text->SetFontTracking(item.FontTracking);
-      text->TextData() = item.TextData;
-      text->SetTextAlignment(item.TextAlignment);
-      text->SetDisplacement(item.Displacement);
-      if (item.Options.Contains(TTextDataItemOption::RenderOnPop)) text->UpdateText();
-    }
-    if (item.Options.Contains(TTextDataItemOption::RenderOnPop))
-      UpdateRestoreOptions(text->Bounds(), {TRestoreOptionsFlag::Invalidate});
-  }
+  RestoreRecords<THistoryItemTextLayerDataData>(
+      FItems, Snapshot, THistoryItemData::TextLayerData, Direction,
+      [&](THistoryItemTextLayerDataData& other, int32_t id, const auto& item) { other.Push(document.Layer()->GetByID(id), item.Options); },
+      [&](int32_t id, const auto& item) {
+        TTextLayer* text = AsText(document.Layer()->GetByID(id));
+        if (!text) {
+          Log::Warning("Invalid layer popped");
+          return;
+        }
+        {
+          THistoryUpdateScope documentScope(document.Data());
+          THistoryUpdateScope layerScope(text);
+          THistoryUpdateScope bitmapScope(text->Pixel());
+          text->SetFontName(item.FontName);
+          text->SetFontSize(item.FontSize);
+          text->SetFontStyle(item.FontStyle);
+          text->SetFontOptions(item.FontOptions);
+          text->SetFontColor(item.FontColor);
+          text->SetFontLeading(item.FontLeading);
+          text->SetFontTracking(item.FontTracking);
+          text->TextData() = item.TextData;
+          text->SetTextAlignment(item.TextAlignment);
+          text->SetDisplacement(item.Displacement);
+          if (item.Options.Contains(TTextDataItemOption::RenderOnPop)) text->UpdateText();
+        }
+        if (item.Options.Contains(TTextDataItemOption::RenderOnPop))
+          UpdateRestoreOptions(text->Bounds(), {TRestoreOptionsFlag::Invalidate});
+      });
 }
 
 }  // namespace velvorin

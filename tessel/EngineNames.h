@@ -11,8 +11,15 @@
 #include "tessel/ColorTypes.h"
 #include "tessel/Configuration.h"
 #include "tessel/LowLevel.h"
+#include "tessel/MemoryManager.h"
 
 namespace velvorin {
+
+// The engine memory manager; null until one is initialised at start-up.
+inline TTesselCustomMemoryManager* MemoryManager() {
+  TTesselCustomMemoryManager* manager = TTesselCustomMemoryManager::Instance();
+  return manager && manager->Initialized() ? manager : nullptr;
+}
 
 // Parallel-mode settings (set once by the engine's start-up step).
 inline TTesselParallelMode& ClearParallelMode = ParallelModeClear;

@@ -216,6 +216,13 @@ TEST(TransferGeometryTest, RectangleHelpers) {
   EXPECT_EQ(OffsetRect({0, 0, 1, 1}, INT32_MAX, 0).Right, INT32_MAX);
 }
 
+TEST_F(TransferTest, TheMemoryManagerIsKnownWhileInitialised) {
+  EXPECT_EQ(MemoryManager(), Manager.get());
+  Src.Delete();
+  Manager.reset();
+  EXPECT_EQ(MemoryManager(), nullptr);
+}
+
 TEST(TransferNamesTest, EngineSettingsAreTheBaseVariables) {
   EXPECT_EQ(&ClearParallelMode, &ParallelModeClear);
   EXPECT_EQ(&ResizeParallelMode, &ParallelModeMaskResize);

@@ -1,6 +1,7 @@
 #include "tessel/BitmapHelper.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -41,9 +42,13 @@ void ClearAs(TTesselBitmap& bitmap, F format, const void* value) {
 // Writes one pixel value over the half-open rectangle. One row of pixels is built and
 // handed to the tile manager with a row stride of 0, so every row of the rectangle
 // reads the same buffer and the tiles are filled one by one: the memory used is one
-// row, whatever the area.
+// row of the bitmap at most, whatever the area.
 void FillArea(TTesselBitmap& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const uint8_t* pixel) {
-  if (bitmap.Empty() || x2 <= x1 || y2 <= y1) return;
+  if (bitmap.Empty()) return;
+  // Parts outside the bitmap would be skipped anyway: the row never outgrows the bitmap.
+  x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+  x2 = std::min(x2, bitmap.Width()), y2 = std::min(y2, bitmap.Height());
+  if (x2 <= x1 || y2 <= y1) return;
   const int bpp = bitmap.Bpp();
   const size_t width = size_t(int64_t(x2) - x1);
   std::vector<uint8_t> row(width * size_t(bpp));
@@ -89,6 +94,9 @@ bool ClipToBitmap(const TTesselBitmap& bitmap, int32_t& x1, int32_t& y1, int32_t
   x2 = std::min(x2, bitmap.Width()), y2 = std::min(y2, bitmap.Height());
   return true;
 }
+
+// Last coordinate of Count pixels from Start, kept in range.
+int32_t LastOf(int32_t start, int32_t count) { return int32_t(std::min<int64_t>(int64_t(start) + count - 1, INT32_MAX)); }
 
 }  // namespace
 
@@ -205,22 +213,22 @@ void TTesselBitmapHelper::WriteRect(TTesselBitmap& Bitmap, int32_t X1, int32_t Y
 
 void TTesselBitmapHelper::ReadHorzLine(TTesselBitmap& Bitmap, int32_t X, int32_t Y, int32_t Count, void* Buffer) {
   if (Bitmap.Empty() || Count <= 0) return;
-  Bitmap.TileManager()->ReadTileData(X, Y, X + Count - 1, Y, Buffer, Bitmap.Bpp());
+  Bitmap.TileManager()->ReadTileData(X, Y, LastOf(X, Count), Y, Buffer, Bitmap.Bpp());
 }
 
 void TTesselBitmapHelper::WriteHorzLine(TTesselBitmap& Bitmap, int32_t X, int32_t Y, int32_t Count, const void* Buffer) {
   if (Bitmap.Empty() || Count <= 0) return;
-  Bitmap.TileManager()->WriteTileData(X, Y, X + Count - 1, Y, Buffer, Bitmap.Bpp());
+  Bitmap.TileManager()->WriteTileData(X, Y, LastOf(X, Count), Y, Buffer, Bitmap.Bpp());
 }
 
 void TTesselBitmapHelper::ReadVertLine(TTesselBitmap& Bitmap, int32_t X, int32_t Y, int32_t Count, void* Buffer) {
   if (Bitmap.Empty() || Count <= 0) return;
-  Bitmap.TileManager()->ReadTileData(X, Y, X, Y + Count - 1, Buffer, Bitmap.Bpp());
+  Bitmap.TileManager()->ReadTileData(X, Y, X, LastOf(Y, Count), Buffer, Bitmap.Bpp());
 }
 
 void TTesselBitmapHelper::WriteVertLine(TTesselBitmap& Bitmap, int32_t X, int32_t Y, int32_t Count, const void* Buffer) {
   if (Bitmap.Empty() || Count <= 0) return;
-  Bitmap.TileManager()->WriteTileData(X, Y, X, Y + Count - 1, Buffer, Bitmap.Bpp());
+  Bitmap.TileManager()->WriteTileData(X, Y, X, LastOf(Y, Count), Buffer, Bitmap.Bpp());
 }
 
 bool TTesselBitmapHelper::GetPixel(TTesselBitmap& Bitmap, int32_t X, int32_t Y, void* Pixel) {

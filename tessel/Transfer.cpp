@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "tessel/Logger.h"
 #include "tessel/LowLevel.h"
 #include "tessel/Parallel.h"
 #include "tessel/Tile.h"
@@ -32,6 +33,10 @@ class TScratch {
 bool Inside(const TTesselCustomMap& map, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return x1 >= 0 && y1 >= 0 && x2 < map.Width() && y2 < map.Height();
 }
+
+// Sides in 64 bits: hostile rectangles must not overflow.
+int64_t Width64(const TRect& r) { return int64_t(r.Right) - r.Left; }
+int64_t Height64(const TRect& r) { return int64_t(r.Bottom) - r.Top; }
 
 int32_t ClampToInt32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -102,10 +107,10 @@ int32_t SampleSource(int32_t srcStart, int32_t srcEnd, int64_t offset, float rat
 
 // One axis of the stretch: the source index of each of the clipped destination's
 // count pixels.
-void BuildAxisTable(std::vector<int32_t>& table, int32_t srcStart, int32_t srcEnd, int32_t dstSize,
-                    int32_t clipOffset, int32_t count, bool magnification, bool singleAtMiddle) {
+void BuildAxisTable(std::vector<int32_t>& table, int32_t srcStart, int32_t srcEnd, int64_t dstSize,
+                    int64_t clipOffset, int32_t count, bool magnification, bool singleAtMiddle) {
   table.resize(size_t(count));
-  const int32_t srcSize = srcEnd - srcStart;
+  const int64_t srcSize = int64_t(srcEnd) - srcStart;
   if (singleAtMiddle) {
     const int32_t middle = int32_t((int64_t(srcStart) + srcEnd - 1) / 2);
     std::fill(table.begin(), table.end(), middle);
@@ -117,7 +122,7 @@ void BuildAxisTable(std::vector<int32_t>& table, int32_t srcStart, int32_t srcEn
   else
     ratio = dstSize > 1 ? float(double(srcSize - 1) / double(dstSize - 1)) : float(double(srcSize) / double(dstSize));
   for (int32_t i = 0; i < count; ++i)
-    table[size_t(i)] = SampleSource(srcStart, srcEnd, int64_t(i) + clipOffset, ratio, magnification);
+    table[size_t(i)] = SampleSource(srcStart, srcEnd, i + clipOffset, ratio, magnification);
 }
 
 // The scaled row routine. Columns and rows come from tables, and the source window
@@ -125,8 +130,8 @@ void BuildAxisTable(std::vector<int32_t>& table, int32_t srcStart, int32_t srcEn
 template <class TDst>
 void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTesselStretchTransferParams& p) {
   const TRect& s = p.SrcRect;
-  const int32_t dw = p.DstRect.Width();
-  const int32_t dh = p.DstRect.Height();
+  const int64_t dw = Width64(p.DstRect);
+  const int64_t dh = Height64(p.DstRect);
   const int32_t cw = clip.Width();
   const int32_t ch = clip.Height();
   if (dw <= 0 || dh <= 0 || cw <= 0 || ch <= 0) return;
@@ -135,8 +140,8 @@ void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTessel
   if (!build) return;
   std::vector<int32_t> columns;
   std::vector<int32_t> rows;
-  BuildAxisTable(columns, s.Left, s.Right, dw, clip.Left - p.DstRect.Left, cw, p.Magnification, dw <= 1);
-  BuildAxisTable(rows, s.Top, s.Bottom, dh, clip.Top - p.DstRect.Top, ch, p.Magnification, dh < 2);
+  BuildAxisTable(columns, s.Left, s.Right, dw, int64_t(clip.Left) - p.DstRect.Left, cw, p.Magnification, dw <= 1);
+  BuildAxisTable(rows, s.Top, s.Bottom, dh, int64_t(clip.Top) - p.DstRect.Top, ch, p.Magnification, dh < 2);
   // The source is read over the span of the column table, one band of rows at a time
   // that ends with the tile row of its first row: every tile is locked once per band,
   // a band holds at most 64 rows whatever the source size, and rows beyond the last
@@ -174,9 +179,14 @@ void StretchTransferTo(TDst& dst, TTesselBitmap& src, TTesselStretchTransferPara
   if (src.Empty() || dst.Empty() || !p.CombineCallBack) return;
   p.DstClip = IntersectRect(IntersectRect(p.DstClip, dst.BoundsRect()), p.DstRect);
   if (p.DstClip.IsEmpty() || p.SrcRect.IsEmpty()) return;
-  if (p.SrcRect.Width() == p.DstRect.Width() && p.SrcRect.Height() == p.DstRect.Height()) {
-    CopyRows(dst, p.DstClip, src, p.SrcRect.Left + p.DstClip.Left - p.DstRect.Left,
-             p.SrcRect.Top + p.DstClip.Top - p.DstRect.Top, p.CombineCallBack);
+  // Samples are taken anywhere in SrcRect, so it must lie inside the source.
+  if (!Inside(src, p.SrcRect.Left, p.SrcRect.Top, p.SrcRect.Right - 1, p.SrcRect.Bottom - 1)) {
+    TTesselLogger::Warning("StretchTransfer: the source rectangle lies outside the source bitmap");
+    return;
+  }
+  if (Width64(p.SrcRect) == Width64(p.DstRect) && Height64(p.SrcRect) == Height64(p.DstRect)) {
+    CopyRows(dst, p.DstClip, src, ClampToInt32(int64_t(p.SrcRect.Left) + p.DstClip.Left - p.DstRect.Left),
+             ClampToInt32(int64_t(p.SrcRect.Top) + p.DstClip.Top - p.DstRect.Top), p.CombineCallBack);
     return;
   }
   StretchRows(dst, p.DstClip, src, p);
@@ -257,8 +267,8 @@ void StretchTransferTiled(TTesselBitmap& Dst, TTesselBitmap& Src, TTesselStretch
 }
 
 TSize GetParallelClipSize(const TRect& SrcRect, const TRect& DstRect) {
-  if (SrcRect.Width() <= 0) return TSize{128, 128};
-  const float ratio = float(double(DstRect.Width()) / double(SrcRect.Width()));
+  if (Width64(SrcRect) <= 0) return TSize{128, 128};
+  const float ratio = float(double(Width64(DstRect)) / double(Width64(SrcRect)));
   if (ratio < 1) {
     const int32_t side = std::max<int32_t>(1, int32_t(RoundHalfEven(128.0 * ratio)));
     return TSize{side, side};

@@ -53,8 +53,8 @@ extern bool StretchMagnification;
 void TransferBlock(TTesselBuffer& Dst, TTesselBitmap& Src, TTesselBlockTransferParams& Params);
 
 // Scaled (or, for equal sizes, unscaled) transfer into a 32-bit back buffer or into
-// another tiled bitmap. Callers keep SrcRect inside the source bitmap; pixels are
-// never read outside SrcRect.
+// another tiled bitmap. A SrcRect reaching outside the source bitmap is refused
+// (logged, nothing drawn); pixels are never read outside SrcRect.
 void StretchTransfer(TTesselBackBuffer& Dst, TTesselBitmap& Src, TTesselStretchTransferParams& Params);
 void StretchTransfer(TTesselBitmap& Dst, TTesselBitmap& Src, TTesselStretchTransferParams& Params);
 

@@ -379,6 +379,7 @@ void TransformFilled(TTesselBuffer& Dst, TTesselBitmap& Src, TTesselTransformFil
   const TRect& si = t->SrcRectI();
   const TInclusive s = Meet({si.Left, si.Top, si.Right, si.Bottom}, {0, 0, Src.Width() - 1, Src.Height() - 1});
   if (s.Empty()) return;
+  if (Params.ClippingRect.IsEmpty()) return;
   --Params.ClippingRect.Right;
   --Params.ClippingRect.Bottom;
   const TRect b = t->GetTransformedBounds();

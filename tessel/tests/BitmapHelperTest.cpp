@@ -192,6 +192,19 @@ TEST_F(BitmapHelperTest, RowsAndColumnsArePacked) {
   EXPECT_EQ(rect[3], 7);
 }
 
+TEST_F(BitmapHelperTest, LinesAtTheEndOfTheCoordinateRangeAreSkipped) {
+  TTesselBitmap b;
+  b.SetSize(10, 10, F::Gray8);
+  uint8_t line[4] = {1, 2, 3, 4};
+  TTesselBitmapHelper::WriteHorzLine(b, INT32_MAX - 1, 0, 4, line);
+  TTesselBitmapHelper::WriteVertLine(b, 0, INT32_MAX - 1, 4, line);
+  TTesselBitmapHelper::FillRectGray8(b, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 5);
+  EXPECT_EQ(PixelAt<uint8_t>(b, 9, 9), 5);
+  TTesselBitmapHelper::FillRectNoClipGray8(b, 8, 8, INT32_MAX, INT32_MAX, 6);  // outside parts skipped
+  EXPECT_EQ(PixelAt<uint8_t>(b, 9, 9), 6);
+  EXPECT_EQ(PixelAt<uint8_t>(b, 7, 9), 5);
+}
+
 TEST_F(BitmapHelperTest, GetPixelOutsideReportsFalseAndKeepsThePixel) {
   TTesselBitmap b;
   b.SetSize(10, 5, F::RGBA8);

@@ -154,6 +154,30 @@ TEST_F(TransferTest, ClippedPiecesSampleLikeTheWholeTransfer) {
   EXPECT_EQ(At(3, 3), 0u);
 }
 
+TEST_F(TransferTest, HostileRectanglesNeverReachOutsideTheMaps) {
+  const TRect rects[] = {
+      {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {INT32_MAX - 1, 0, INT32_MAX, 5}, {-5, -5, 0, 0},
+      {50, 50, 10, 10},  {0, 0, 100, 80},  {99, 79, 100, 80}, {-1000000, 3, 1000000, 4}, {0, 0, 1, 1},
+  };
+  MakeBackBuffer(17, 13);
+  TTesselBitmap tiled;
+  tiled.SetSize(70, 66, F::RGBA8);
+  for (const TRect& a : rects)
+    for (const TRect& b : rects) {
+      TTesselBlockTransferParams block{{a.Left, b.Top}, b, a, &CopyLine<4>};
+      TransferBlock(Back, Src, block);
+      for (bool magnification : {true, false}) {
+        auto p = Stretch(a, b, magnification);
+        StretchTransfer(Back, Src, p);
+        p = Stretch(a, b, magnification);
+        p.DstClip = a;
+        StretchTransferTiled(tiled, Src, p, TTesselParallelMode::MultiThreaded);
+      }
+    }
+  // Only the sane combinations drew: the whole source onto the buffer.
+  EXPECT_NE(At(16, 12), 0u);
+}
+
 TEST_F(TransferTest, ParallelClipSizeFollowsTheReduction) {
   EXPECT_EQ(GetParallelClipSize({0, 0, 1000, 10}, {0, 0, 250, 10}), (TSize{32, 32}));
   EXPECT_EQ(GetParallelClipSize({0, 0, 1000, 10}, {0, 0, 2000, 10}), (TSize{128, 128}));

@@ -191,6 +191,27 @@ TEST_F(TransformDrawTest, OnePixelWideAreaIsDrawn) {
   EXPECT_EQ(At(4, 0), 0x11111111u);
 }
 
+TEST_F(TransformDrawTest, HostileRectanglesAndMatricesStayInsideTheMaps) {
+  const TRect rects[] = {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {INT32_MAX - 1, 0, INT32_MAX, 5}, {3, 3, 2, 2},
+                         {-100, -100, 5, 5}, {0, 0, 16, 16}};
+  const float scales[] = {1e-4f, 1, 3e4f};
+  for (float scale : scales) {
+    Transform.Clear();
+    Transform.Scale(scale, 1 / scale);
+    Transform.Rotate(1, 2, 17);
+    Transform.PrepareTransform();
+    for (const TRect& a : rects)
+      for (const TRect& b : rects) {
+        TTesselTransformParams p{&Transform, a, b, a, b, {b.Left, b.Top, 0, 0}, &CopyPixel<4>};
+        TransformTransfer(Dst, Src, p);
+        TTesselTransformFilledParams f{&Transform, a, [](int32_t, int32_t, const void* s, void* d, uint32_t) {
+                                         std::memcpy(d, s, 4);
+                                       }};
+        TransformFilled(Dst, Src, f);
+      }
+  }
+}
+
 TEST_F(TransformDrawTest, GreySourcesDrawNothing) {
   TTesselBitmap grey;
   grey.SetSize(8, 8, F::Gray8);

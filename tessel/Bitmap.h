@@ -59,9 +59,6 @@ using TPixelCombineEvent = void (*)(const void* F, void* B, uint16_t M, TTesselP
 using TLineCombineEvent = void (*)(const void* Src, void* Dst, uint32_t Count, uint16_t M,
                                    TTesselPersistent* Data);
 
-// Notification with the sending object.
-using TNotifyEvent = std::function<void(TTesselPersistent* Sender)>;
-
 class TTesselTileManager;
 struct TTesselTile;
 

@@ -11,20 +11,6 @@
 
 namespace velvorin {
 
-// Runs Change inside BeginUpdate/EndUpdate of Obj, ending the update also when the
-// change raises.
-template <class TChange>
-void InsideUpdate(TTesselPersistent& Obj, TChange Change) {
-  Obj.BeginUpdate();
-  try {
-    Change();
-  } catch (...) {
-    Obj.EndUpdate();
-    throw;
-  }
-  Obj.EndUpdate();
-}
-
 template <class TItem>
 class TTesselItemList {
  public:

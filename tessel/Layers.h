@@ -17,9 +17,6 @@ class TTesselDocument;
 class TTesselLayerCollection;
 class TTesselCustomLayer;
 
-// Notification with the sending object.
-using TNotifyEvent = std::function<void(TTesselPersistent* Sender)>;
-
 enum class TLayerState : uint8_t { MouseLeft, MouseRight, MouseMiddle };
 using TLayerStates = uint8_t;  // bit n = state n
 

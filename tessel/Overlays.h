@@ -16,9 +16,6 @@ class TTesselCustomImage;  // the image control (display layer)
 class TTesselOverlayCollection;
 class TTesselCustomOverlay;
 
-// Notification with the sending object.
-using TNotifyEvent = std::function<void(TTesselPersistent* Sender)>;
-
 // A class reference: constructs an overlay of one class, joining the collection.
 using TTesselOverlayClass = TTesselCustomOverlay* (*)(TTesselOverlayCollection* Collection);
 template <class TOverlay>

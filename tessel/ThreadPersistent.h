@@ -2,6 +2,7 @@
 // Base classes of most engine objects: an update counter that suppresses change
 // notifications during a batch, and the same with an object spin lock.
 #include <atomic>
+#include <functional>
 
 #include "platform/SpinLock.h"
 
@@ -30,5 +31,22 @@ class TTesselThreadPersistent : public TTesselPersistent {
  protected:
   TSpinLock FLock;
 };
+
+// Notification with the sending object.
+using TNotifyEvent = std::function<void(TTesselPersistent* Sender)>;
+
+// Runs Change inside BeginUpdate/EndUpdate of Obj, ending the update also when the
+// change raises.
+template <class TChange>
+void InsideUpdate(TTesselPersistent& Obj, TChange Change) {
+  Obj.BeginUpdate();
+  try {
+    Change();
+  } catch (...) {
+    Obj.EndUpdate();
+    throw;
+  }
+  Obj.EndUpdate();
+}
 
 }  // namespace velvorin

@@ -17,8 +17,7 @@ bool TTesselCustomMap::SetSize(int32_t width, int32_t height, TTesselColorFormat
   if (height < 0) height = 0;
   if (width == FWidth && height == FHeight && format == FColorFormat) return false;
   bool ok = false;
-  BeginUpdate();
-  try {
+  InsideUpdate(*this, [&] {
     Lock();
     try {
       ok = ChangeSize(width, height, format);
@@ -28,11 +27,7 @@ bool TTesselCustomMap::SetSize(int32_t width, int32_t height, TTesselColorFormat
       throw;
     }
     Unlock();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
   Changed();
   Resized();
   return ok;

@@ -234,8 +234,7 @@ void TTesselImpasto::Assign(const TTesselPersistent* source) {
   const auto* other = dynamic_cast<const TTesselImpasto*>(source);
   if (!other) throw std::invalid_argument("Cannot assign to a TTesselImpasto");
   if (other == this) return;
-  BeginUpdate();
-  try {
+  InsideUpdate(*this, [&] {
     FAmbient = other->FAmbient;
     FDiffuse = other->FDiffuse;
     FSpecular = other->FSpecular;
@@ -249,11 +248,7 @@ void TTesselImpasto::Assign(const TTesselPersistent* source) {
         std::memcpy(FLightTable16, other->FLightTable16, sizeof(TTesselImpastoLightTable16));
       }
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TTesselImpasto::Reset(TColorImp8& color) { color = TColorImp8{128, 128, 0}; }

@@ -46,10 +46,22 @@ bool Near64(double a, double b) { return std::fabs(a - b) <= 1e-7; }
 
 }  // namespace
 
-const TTesselImpastoLightTable8& ImpastoDefaultLightTable8() { return GDefaultLightTable8; }
-const TTesselImpastoLightTable16& ImpastoDefaultLightTable16() { return GDefaultLightTable16; }
-const TTesselImpastoVertextTable8& ImpastoVertexTable8() { return GVertexTable8; }
-const TTesselImpastoVertextTable16& ImpastoVertexTable16() { return GVertexTable16; }
+const TTesselImpastoLightTable8& ImpastoDefaultLightTable8() {
+  TTesselImpasto::InitImpastoGlobals();
+  return GDefaultLightTable8;
+}
+const TTesselImpastoLightTable16& ImpastoDefaultLightTable16() {
+  TTesselImpasto::InitImpastoGlobals();
+  return GDefaultLightTable16;
+}
+const TTesselImpastoVertextTable8& ImpastoVertexTable8() {
+  TTesselImpasto::InitImpastoGlobals();
+  return GVertexTable8;
+}
+const TTesselImpastoVertextTable16& ImpastoVertexTable16() {
+  TTesselImpasto::InitImpastoGlobals();
+  return GVertexTable16;
+}
 
 float ImpastoLightFactor(int level, float ambient, float diffuse, float specular, float highlight) {
   const float f = static_cast<float>(level / 100.0);

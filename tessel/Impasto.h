@@ -46,8 +46,7 @@ using pTesselImpastoLightTable16 = TTesselImpastoLightTable16*;
 using pTesselImpastoVertextTable8 = const TTesselImpastoVertextTable8*;
 using pTesselImpastoVertextTable16 = const TTesselImpastoVertextTable16*;
 
-// The shared tables, valid after InitImpastoGlobals (every TTesselImpasto
-// constructor calls it). Never written after they are built.
+// The shared tables, built on first use. Never written after they are built.
 const TTesselImpastoLightTable8& ImpastoDefaultLightTable8();
 const TTesselImpastoLightTable16& ImpastoDefaultLightTable16();
 const TTesselImpastoVertextTable8& ImpastoVertexTable8();

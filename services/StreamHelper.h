@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextEncoding.h"
+
 namespace velvorin {
 
 class EStreamError : public std::runtime_error {
@@ -156,14 +158,5 @@ class TStreamHelper {
  private:
   TStream& FStream;
 };
-
-// Conversions at the boundary of the program's UTF-8 texts. Malformed input (broken
-// UTF-8, unpaired surrogates) becomes U+FFFD; nothing is dropped silently.
-std::u16string Utf8ToUtf16(std::string_view text);
-std::string Utf16ToUtf8(std::u16string_view text);
-// Windows-1252, the 8-bit code page of the system's files; characters it lacks
-// become "?".
-std::string Utf8ToAnsi(std::string_view text);
-std::string AnsiToUtf8(std::string_view bytes);
 
 }  // namespace velvorin

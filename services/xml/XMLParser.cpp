@@ -11,6 +11,8 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/TextEncoding.h"
+
 namespace velvorin {
 
 namespace {
@@ -20,129 +22,16 @@ constexpr size_t MaxDocumentBytes = 256u << 20;
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-constexpr uint32_t Replacement = 0xFFFD;
-
-// Decodes one code point at text[i]; on a malformed sequence returns false and
-// advances by one byte.
-bool NextCodePoint(std::string_view text, size_t& i, uint32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) {
-    cp = b0;
-    ++i;
-    return true;
-  }
-  int extra;
-  uint32_t min;
-  if ((b0 & 0xE0) == 0xC0) {
-    extra = 1, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    ++i;
-    return false;
-  }
-  if (i + static_cast<size_t>(extra) >= text.size()) {
-    ++i;
-    return false;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return false;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return false;
-  }
-  i += static_cast<size_t>(extra) + 1;
-  return true;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  size_t i = 0;
-  uint32_t cp;
-  while (i < text.size())
-    if (!NextCodePoint(text, i, cp)) return false;
-  return true;
-}
-
-// Keeps the program's texts valid UTF-8 whatever a damaged file holds.
-std::string SanitizeUtf8(std::string_view text) {
-  if (IsValidUtf8(text)) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  uint32_t cp;
-  while (i < text.size()) AppendUtf8(out, NextCodePoint(text, i, cp) ? cp : Replacement);
-  return out;
-}
-
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-  std::string out;
-  out.reserve(bytes.size());
-  const size_t units = bytes.size() / 2;
-  auto unit = [&](size_t k) -> uint32_t {
+// UTF-16 file bytes; an odd last byte becomes U+FFFD.
+std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (size_t k = 0; k < units.size(); ++k) {
     const auto a = static_cast<unsigned char>(bytes[2 * k]);
     const auto b = static_cast<unsigned char>(bytes[2 * k + 1]);
-    return bigEndian ? (a << 8 | b) : (b << 8 | a);
-  };
-  for (size_t k = 0; k < units; ++k) {
-    uint32_t u = unit(k);
-    if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
-      const uint32_t low = unit(k + 1);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-        ++k;
-        continue;
-      }
-    }
-    AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? Replacement : u);
+    units[k] = static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
   }
-  if (bytes.size() % 2) AppendUtf8(out, Replacement);
-  return out;
-}
-
-// Windows-1252 characters 0x80..0x9F; 0 marks the five unassigned codes.
-constexpr uint16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-std::string Cp1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80 && b < 0xA0) {
-      const uint16_t cp = Cp1252High[b - 0x80];
-      AppendUtf8(out, cp ? cp : b);
-    } else {
-      AppendUtf8(out, b);
-    }
-  }
+  std::string out = Utf16ToUtf8(units);
+  if (bytes.size() % 2) AppendUtf8(out, ReplacementCharacter);
   return out;
 }
 
@@ -151,11 +40,11 @@ std::string DecodeBytes(std::string_view bytes) {
   if (bytes.size() >= 2) {
     const auto a = static_cast<unsigned char>(bytes[0]);
     const auto b = static_cast<unsigned char>(bytes[1]);
-    if (a == 0xFF && b == 0xFE) return Utf16ToUtf8(bytes.substr(2), false);
-    if (a == 0xFE && b == 0xFF) return Utf16ToUtf8(bytes.substr(2), true);
+    if (a == 0xFF && b == 0xFE) return Utf16BytesToUtf8(bytes.substr(2), false);
+    if (a == 0xFE && b == 0xFF) return Utf16BytesToUtf8(bytes.substr(2), true);
   }
   if (IsValidUtf8(bytes)) return std::string(bytes);
-  return Cp1252ToUtf8(bytes);
+  return AnsiToUtf8(bytes);
 }
 
 uint32_t FoldCase(uint32_t cp) {
@@ -238,9 +127,9 @@ namespace xml {
 bool SameText(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    uint32_t ca, cb;
-    const bool okA = NextCodePoint(a, i, ca);
-    const bool okB = NextCodePoint(b, j, cb);
+    char32_t ca, cb;
+    const bool okA = DecodeUtf8(a, i, ca);
+    const bool okB = DecodeUtf8(b, j, cb);
     if (!okA) ca = 0x110000 + static_cast<unsigned char>(a[i - 1]);
     if (!okB) cb = 0x110000 + static_cast<unsigned char>(b[j - 1]);
     if (FoldCase(ca) != FoldCase(cb)) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Folders.h"
 #include "platform/Format.h"
 #include "services/ApplicationFolders.h"
 
@@ -168,7 +169,7 @@ TPreferencesValue& TPreferences::Stored(TPreferencesEntry entry) {
 
 bool TPreferences::LoadFrom(const std::string& fileName) {
   FLog::Verbose("Loading preferences from %s", fileName);
-  if (!xml::FileExists(fileName)) {
+  if (!FileExists(fileName)) {
     FLog::Warning("Preferences file %s does not exist", fileName);
     return false;
   }

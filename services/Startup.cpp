@@ -1,7 +1,8 @@
 #include "services/Startup.h"
 
-#include "services/ApplicationFolders.h"
+#include "platform/Folders.h"
 #include "platform/Format.h"
+#include "services/ApplicationFolders.h"
 #include "services/Preferences.h"
 
 namespace velvorin {
@@ -9,7 +10,7 @@ namespace velvorin {
 TStartupPreferences::TStartupPreferences() : TStartupPreferences(GetPreferencesFileName()) {}
 
 TStartupPreferences::TStartupPreferences(const std::string& fileName) {
-  if (!xml::FileExists(fileName)) return;
+  if (!FileExists(fileName)) return;
   // A damaged or unreadable file must not keep the program from starting: the
   // users of these values fall back to their defaults.
   try {

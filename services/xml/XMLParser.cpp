@@ -11,6 +11,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 
 namespace velvorin {
@@ -215,11 +216,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool FileExists(const std::string& fileName) {
-  struct stat st;
-  return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string ReadFileBytes(const std::string& fileName) {
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
@@ -353,7 +349,7 @@ TCustomXMLParser::TCustomXMLParser(TXMLDefinition definition, std::istream& stre
 TCustomXMLParser::~TCustomXMLParser() = default;
 
 void TCustomXMLParser::Append(const std::string& fileName) {
-  if (!xml::FileExists(fileName)) return;
+  if (!FileExists(fileName)) return;
   ParseBytes(xml::ReadFileBytes(fileName));
 }
 

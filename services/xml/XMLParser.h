@@ -153,7 +153,6 @@ int HexDigit(char c);
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes);
 // The bytes of a whole file; EXMLFileError when it cannot be read.
 std::string ReadFileBytes(const std::string& fileName);
-bool FileExists(const std::string& fileName);
 
 }  // namespace xml
 

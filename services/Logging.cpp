@@ -66,11 +66,11 @@ void TLog::Log(TTesselLoggerSeverity severity, const std::string& msg) {
   }
 }
 
-TLog* TLog::Installed() { return dynamic_cast<TLog*>(TTesselLogger::Installed()); }
+std::shared_ptr<TLog> TLog::Installed() { return std::dynamic_pointer_cast<TLog>(TTesselLogger::Installed()); }
 
 void TLog::Configure(TLogMsgDestinations destinations, TLogSeverities severities,
                      const std::string& logFileName) {
-  TLog* log = Installed();
+  const std::shared_ptr<TLog> log = Installed();
   if (!log) return;
   log->SetDestinations(destinations);
   log->SetSeverities(severities);

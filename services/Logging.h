@@ -52,7 +52,7 @@ class TLog : public TTesselLogger {
   static void Configure(TLogMsgDestinations destinations, TLogSeverities severities,
                         const std::string& logFileName);
   // The installed engine logger when it is a TLog.
-  static TLog* Installed();
+  static std::shared_ptr<TLog> Installed();
 
  private:
   std::atomic<uint64_t> FDestinations{0};

@@ -1,15 +1,17 @@
 #include "tessel/Logger.h"
 
 #include <cstdio>
-#include <memory>
-#include <mutex>
 
 namespace velvorin {
 
 namespace {
 
-std::atomic<TTesselLogger*> GInstalled{nullptr};
-std::mutex GSetDefaultLock;
+// Shared so that a logger replaced while another thread is inside its Log is freed
+// only after that call. Never destroyed, so static destructors may still log.
+std::atomic<std::shared_ptr<TTesselLogger>>& InstalledSlot() {
+  static auto* slot = new std::atomic<std::shared_ptr<TTesselLogger>>();
+  return *slot;
+}
 
 // Installs the default logger before main() and frees whatever is installed at exit.
 struct TLoggerInstaller {
@@ -21,14 +23,13 @@ TLoggerInstaller GLoggerInstaller;
 }  // namespace
 
 void TTesselLogger::SetDefault(TTesselLogger* logger) {
-  std::lock_guard lock(GSetDefaultLock);
-  std::unique_ptr<TTesselLogger> previous(GInstalled.exchange(logger));
+  InstalledSlot().store(std::shared_ptr<TTesselLogger>(logger));
 }
 
-TTesselLogger* TTesselLogger::Installed() { return GInstalled.load(); }
+std::shared_ptr<TTesselLogger> TTesselLogger::Installed() { return InstalledSlot().load(); }
 
 void TTesselLogger::Send(TTesselLoggerSeverity severity, const std::string& msg) {
-  if (TTesselLogger* logger = GInstalled.load()) logger->Log(severity, msg);
+  if (const auto logger = InstalledSlot().load()) logger->Log(severity, msg);
 }
 
 void TTesselLogger::Error(const std::string& msg) { Send(TTesselLoggerSeverity::Error, msg); }
@@ -41,7 +42,7 @@ void TTesselLogger::Error(const std::exception* e, const std::string& msg) {
 void TTesselLogger::Warning(const std::string& msg) { Send(TTesselLoggerSeverity::Warning, msg); }
 
 void TTesselLogger::Warning(const std::exception& e, const std::string& msg) {
-  if (!GInstalled.load()) return;
+  if (!Installed()) return;
   Warning(msg.empty() ? std::string(e.what()) : std::string(e.what()) + " " + msg);
 }
 

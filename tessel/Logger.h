@@ -3,6 +3,7 @@
 // place of the default one, so engine messages end up in the application log.
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace velvorin {
@@ -19,9 +20,10 @@ class TTesselLogger {
   virtual ~TTesselLogger() = default;
   virtual void Log(TTesselLoggerSeverity severity, const std::string& msg) = 0;
 
-  // Takes ownership; frees the logger installed before. nullptr uninstalls.
+  // Takes ownership; releases the logger installed before, which lives on until the
+  // last thread still logging through it is done. nullptr uninstalls.
   static void SetDefault(TTesselLogger* logger);
-  static TTesselLogger* Installed();
+  static std::shared_ptr<TTesselLogger> Installed();
 
   static void Error(const std::string& msg);
   static void Error(const std::exception* e, const std::string& msg);

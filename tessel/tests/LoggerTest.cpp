@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "tessel/ThreadPersistent.h"
@@ -56,6 +58,34 @@ TEST_F(LoggerTest, SetDefaultFreesThePrevious) {
   EXPECT_FALSE(freed);
   TTesselLogger::SetDefault(new TRecorder(&other));
   EXPECT_TRUE(freed);
+}
+
+// A logger replaced while another thread is inside its Log is freed only when that
+// call returns.
+TEST_F(LoggerTest, ReplacedLoggerOutlivesACallInProgress) {
+  struct TBlockingLogger : TTesselLogger {
+    std::atomic<bool>* Entered;
+    std::atomic<bool>* Release;
+    std::atomic<bool>* Freed;
+    ~TBlockingLogger() override { Freed->store(true); }
+    void Log(TTesselLoggerSeverity, const std::string&) override {
+      Entered->store(true);
+      while (!Release->load()) std::this_thread::yield();
+    }
+  };
+  std::atomic<bool> entered{false}, release{false}, freed{false};
+  auto* blocking = new TBlockingLogger;
+  blocking->Entered = &entered, blocking->Release = &release, blocking->Freed = &freed;
+  TTesselLogger::SetDefault(blocking);
+  std::thread logging([] { TTesselLogger::Error("from another thread"); });
+  while (!entered.load()) std::this_thread::yield();
+  TTesselLogger::SetDefault(new TRecorder(&Lines));
+  EXPECT_FALSE(freed.load());
+  TTesselLogger::Error("to the new logger");
+  release.store(true);
+  logging.join();
+  EXPECT_TRUE(freed.load());
+  EXPECT_EQ(Lines, std::vector<std::string>{"to the new logger"});
 }
 
 }  // namespace

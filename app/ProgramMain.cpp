@@ -8,7 +8,6 @@
 #include "services/Application.h"
 #include "services/Logging.h"
 #include "services/Registration.h"
-#include "services/StartupRegistration.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/SingleInstance.h"
@@ -21,7 +20,6 @@ namespace velvorin {
 void RegisterProgramTypes() {
   TTypesRegistry::Add<IInstanceChannel, TLocalInstanceChannel>().AsSingleton();
   RegisterServicesTypes();
-  RegisterStartupTypes();
   RegisterMainWindowFormsTypes();
 }
 

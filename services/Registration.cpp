@@ -1,13 +1,19 @@
 #include "services/Registration.h"
 
+#include "services/EnvironmentInit.h"
+#include "services/ErrorHandler.h"
 #include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/MostRecentlyUsed.h"
+#include "services/PreInit.h"
 #include "services/Preferences.h"
 #include "services/Session.h"
 #include "services/SessionStore.h"
+#include "services/SingleInstance.h"
 #include "services/Startup.h"
+#include "services/StartupShutdown.h"
 #include "services/TypesRegistry.h"
+#include "services/UnhandledExceptionHandler.h"
 
 namespace velvorin {
 
@@ -20,6 +26,19 @@ void RegisterServicesTypes() {
   TTypesRegistry::Add<ILocalization, TLocalization>().AsSingleton();
   TTypesRegistry::Add<IMostRecentlyUsed, TMostRecentlyUsed>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TMostRecentlyUsedSession>("TMostRecentlyUsedSession");
+
+  // The program skeleton: error handling, single instance, the start-up driver and
+  // those of its steps whose collaborators all exist.
+  TTypesRegistry::Add<IErrorHandler, TErrorHandler>().AsSingleton();
+  TTypesRegistry::Add<IUnhandledExceptionHandler, TUnhandledExceptionHandler>().AsSingleton();
+  TTypesRegistry::Add<ISingleInstance, TSingleInstance>().AsSingleton();
+  TTypesRegistry::Add<IStartupShutdown, TStartupShutdown>();
+  // Steps join only once every collaborator they call exists; the driver names the
+  // first missing one ("Task %s is not implemented").
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPreInitTask>(
+      "TStartupShutdownPreInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownEnvironmentInitTask>(
+      "TStartupShutdownEnvironmentInitTask");
 }
 
 }  // namespace velvorin

@@ -13,7 +13,7 @@
 
 namespace velvorin {
 
-// A step (or another piece) that the program does not have.
+// A step (or another component) that the program does not have.
 class ENotImplemented : public std::logic_error {
  public:
   using std::logic_error::logic_error;

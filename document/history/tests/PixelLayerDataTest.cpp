@@ -157,5 +157,39 @@ TEST_F(PixelLayerDataTest, ResizedBitmapGetsItsCapturedSizeBack) {
   EXPECT_EQ(State(), after);
 }
 
+// The plug-in host resets one layer from the current item while a filter runs.
+TEST_F(PixelLayerDataTest, OneLayerIsPutBackOnRequest) {
+  TPixelLayer* layer = AddPixel("Layer", -1, 64, 64);
+  TPixelLayer* other = AddPixel("Other", -1, 64, 64);
+  Paint(layer, 0, 0, 64, 64, 0xFF010203u);
+  const std::string before = BitmapState(layer->Pixel());
+  THistoryItem item;
+  PixelLayerData(item).Push(layer);
+  PixelLayerData(item).Push(other);
+  Paint(layer, 0, 0, 32, 32, 0xFFFFFFFFu);
+  Paint(other, 0, 0, 32, 32, 0xFFFFFFFFu);
+  const std::string otherAfter = BitmapState(other->Pixel());
+  PixelLayerData(item).Restore(D(), layer, TPixelDataItemContent::Pixel);
+  EXPECT_EQ(BitmapState(layer->Pixel()), before);
+  EXPECT_EQ(BitmapState(other->Pixel()), otherAfter);
+  PixelLayerData(item).Restore(D(), nullptr, TPixelDataItemContent::Pixel);  // nothing
+}
+
+// Properties that change the composed image ask for a recomposition of the old and
+// the new place; a name alone asks for nothing.
+TEST_F(PixelLayerDataTest, LayerPropertiesReportTheOldAndNewPlace) {
+  TPixelLayer* layer = AddPixel("Layer", -1, 20, 20);
+  THistoryItem item;
+  LayerProperties(item).Push(layer);
+  layer->SetLocation(TFloatRect{50, 60, 70, 80});
+  item.Restore(D(), nullptr, TRestoreDirection::Back);
+  EXPECT_EQ(item.RestoreOptions().Area, (TRect{0, 0, 70, 80}));
+  EXPECT_EQ(item.RestoreOptions().RepaintMode, TRestoreRepaintMode::Invalidate);
+  layer->SetName("Renamed");
+  item.Restore(D(), nullptr, TRestoreDirection::Back);
+  EXPECT_TRUE(item.RestoreOptions().Area.IsEmpty());
+  EXPECT_EQ(layer->Name(), "Layer");
+}
+
 }  // namespace
 }  // namespace velvorin

@@ -1,9 +1,12 @@
 #include "tessel/TileManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 
+#include "platform/Format.h"
 #include "tessel/Logger.h"
 #include "tessel/LowLevel.h"
 #include "tessel/MemoryAllocator.h"
@@ -43,6 +46,9 @@ class TGlobalHold {
   bool FOwned;
 };
 
+// Tiles needed to cover side pixels, in 64 bits so that sides near 2^31 do not wrap.
+int32_t TileCount(int32_t side) { return int32_t((int64_t(side) + TesselTileSize - 1) / TesselTileSize); }
+
 // Tile corners step to the next multiple of 64; coordinates here are never negative.
 inline int32_t NextTileStart(int32_t c) { return c + (TesselTileSize - (c & (TesselTileSize - 1))); }
 
@@ -53,31 +59,43 @@ TTesselTileManager::TTesselTileManager(int32_t width, int32_t height, TTesselCol
       FHeight(std::max(0, height)),
       FBpp(ColorFormatBpp(colorFormat)),
       FColorFormat(colorFormat),
-      FNrTileRows((FHeight + TesselTileSize - 1) / TesselTileSize),
-      FNrTileCols((FWidth + TesselTileSize - 1) / TesselTileSize) {
+      FNrTileRows(TileCount(FHeight)),
+      FNrTileCols(TileCount(FWidth)) {
   if (FWidth == 0 || FHeight == 0) {
     FNrTileRows = 0;
     FNrTileCols = 0;
   }
-  CreateTiles();
+  // The destructor does not run for a half-made manager: give back what was made.
+  try {
+    CreateTiles();
+  } catch (...) {
+    FreeTiles();
+    throw;
+  }
 }
 
 TTesselTileManager::~TTesselTileManager() {
   // Destruction runs from Unref, often during clean-up: report, never throw.
   try {
-    if (FTiles.Initialized()) {
-      for (int32_t n = 0, count = NrTiles(); n < count; ++n) DetachTile(n);
-      FTiles.ReleaseTiles();
-    }
+    FreeTiles();
   } catch (const std::exception& e) {
     TTesselLogger::Error(&e, "TTesselTileManager.Destroy");
   }
+}
+
+void TTesselTileManager::FreeTiles() {
+  if (!FTiles.Initialized()) return;
+  for (int32_t n = 0, count = NrTiles(); n < count; ++n) DetachTile(n);
+  FTiles.ReleaseTiles();
 }
 
 void TTesselTileManager::CreateTiles() {
   const int32_t cols = FNrTileCols;
   const int32_t rows = FNrTileRows;
   if (cols == 0 || rows == 0) return;
+  // Tiles are numbered in 32 bits.
+  if (int64_t(cols) * rows > INT32_MAX)
+    throw std::length_error(Format("%d x %d pixels need more tiles than can be numbered", FWidth, FHeight));
   TTesselTileCache& cache = TesselTileCache();
   FTiles.InitTiles(cols, rows);
   const int32_t lastWidth = FWidth - TesselTileSize * (cols - 1);

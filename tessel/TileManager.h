@@ -85,6 +85,7 @@ class TTesselTileManager : public TTesselThreadPersistent {
 
  private:
   void CreateTiles();
+  void FreeTiles();
   void ReplaceWithCopy(int32_t tileNum, TTesselTile*& tile);
   template <class TCopy>
   void TransferTileData(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int64_t stride,

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -81,6 +83,13 @@ TEST_F(TileManagerTest, EmptyManagerHasNoTiles) {
     EXPECT_EQ(manager->GetTile(0, 0, TileOptionsRead), nullptr);
     TTesselTileManager::Unref(manager);
   }
+  EXPECT_EQ(Cache().TileList().Count(), 0u);
+}
+
+// Sides near 2^31 would wrap the tile count; such a size is refused with a clear
+// error and leaves nothing behind.
+TEST_F(TileManagerTest, SizeWithTooManyTilesIsRefused) {
+  EXPECT_THROW(TTesselTileManager(INT32_MAX, INT32_MAX, TTesselColorFormat::Gray8), std::length_error);
   EXPECT_EQ(Cache().TileList().Count(), 0u);
 }
 

@@ -340,8 +340,10 @@ void TransformTransfer(TTesselCustomMap& Dst, TTesselBitmap& Src, TTesselTransfo
   TTesselTransformation* t = Params.Transformation;
   if (!t || !Params.CombineCallBack || Src.Empty() || Dst.Empty() || !DrawableSource(Src.ColorFormat())) return;
   const TRect& si = t->SrcRectI();
-  const TInclusive s = Meet({si.Left, si.Top, si.Right, si.Bottom},
-                            {Params.SrcBounds.Left, Params.SrcBounds.Top, Params.SrcBounds.Right, Params.SrcBounds.Bottom});
+  // Never a pixel outside the source bitmap itself, whatever SrcRect and SrcBounds say.
+  const TInclusive s = Meet(Meet({si.Left, si.Top, si.Right, si.Bottom},
+                                 {Params.SrcBounds.Left, Params.SrcBounds.Top, Params.SrcBounds.Right, Params.SrcBounds.Bottom}),
+                            {0, 0, Src.Width() - 1, Src.Height() - 1});
   const TRect origin = Params.Area;
   Params.Area = IntersectRect(IntersectRect(Params.Area, Params.DstRect), Params.DstClip);
   if (Params.Area.IsEmpty() || s.Empty()) return;

@@ -185,6 +185,18 @@ TEST_F(TransformDrawTest, AreaOutsideTheBoundsDrawsNothing) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(At(x, y), 0x11111111u);
 }
 
+TEST_F(TransformDrawTest, SourceRectangleBeyondTheBitmapReadsOnlyTheBitmap) {
+  Transform.SetSrcRect({0, 0, 11, 11});
+  Transform.Translate(2, 2);
+  Transform.PrepareTransform();
+  TTesselTransformParams p{&Transform, Transform.GetTransformedBounds(), Dst.BoundsRect(), Dst.BoundsRect(),
+                           TRect{0, 0, 12, 12}, {0, 0, 0, 0}, &CopyPixel<4>};
+  TransformTransfer(Dst, Src, p);
+  EXPECT_EQ(At(9, 9), Code(7, 7));
+  EXPECT_EQ(At(10, 9), 0x11111111u);
+  EXPECT_EQ(At(9, 10), 0x11111111u);
+}
+
 TEST_F(TransformDrawTest, OnePixelWideAreaIsDrawn) {
   Draw(TRect{5, 0, 6, 8});
   for (int y = 0; y < 8; ++y) EXPECT_EQ(At(5, y), Code(5, y));

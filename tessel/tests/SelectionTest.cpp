@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tessel/Document.h"
+#include "tessel/EngineNames.h"
 #include "tessel/SelectionMask.h"
 #include "tessel/tests/EngineTestSupport.h"
 
@@ -233,6 +234,24 @@ TEST_F(SelectionTest, DataOfTheOtherDepthIsConvertedFirst) {
   MakeData(4, 4, 255, F::Gray8);
   Selection->AddMask(Data, TRect{0, 0, 4, 4}, Mode::Add);
   EXPECT_EQ(Value(Mask(), 1, 1), 32768);
+}
+
+TEST_F(SelectionTest, PoolModesGiveTheSameMasks) {
+  const TTesselParallelMode resize = ResizeParallelMode, combine = CombineParallelMode;
+  std::vector<uint8_t> results[2];
+  for (TTesselParallelMode mode : {TTesselParallelMode::SingleThreaded, TTesselParallelMode::MultiThreaded}) {
+    ResizeParallelMode = CombineParallelMode = mode;
+    MakeSelection(300, 200, 7, 9, 0);
+    Paint<uint8_t>(Mask(), [](int x, int y) { return uint8_t((x * 3 + y * 5) & 0xFF); });
+    Selection->ResizeMask(TFloatRect{-20, 0, 330, 260});
+    Data.SetSize(250, 180, F::Gray8);
+    Paint<uint8_t>(Data, [](int x, int y) { return uint8_t((x ^ y) & 0xFF); });
+    Selection->AddMask(Data, TRect{100, 90, 350, 270}, Mode::Add);
+    results[int(mode)] = ReadAll(Mask());
+  }
+  ResizeParallelMode = resize, CombineParallelMode = combine;
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(Selection->Location(), (TFloatRect{-20, 0, 350, 270}));
 }
 
 TEST_F(SelectionTest, MaskRoutinesLeaveOtherFormatsAlone) {

@@ -38,10 +38,17 @@ void THistoryItemLayerPropertiesData::Restore(TDocumentData* Document, THistoryI
                                               TRestoreDirection Direction) {
   if (FItems.empty()) return;
   TDocumentData& document = AsDocumentData(Document);
-  RestoreRecords<THistoryItemLayerPropertiesData>(
-      FItems, Snapshot, THistoryItemData::LayerProperties, Direction,
-      [&](THistoryItemLayerPropertiesData& other, int32_t id, const auto& item) { other.Push(document.Layer()->GetByID(id)); },
-      [&](int32_t id, const auto& item) { Pop(document, id, item); });
+  // Groups first: showing a group shows its members again as they were when it was
+  // hidden, which would undo a member's own visibility popped before it.
+  for (const bool groups : {true, false})
+    RestoreRecords<THistoryItemLayerPropertiesData>(
+        FItems, groups ? Snapshot : nullptr, THistoryItemData::LayerProperties, Direction,
+        [&](THistoryItemLayerPropertiesData& other, int32_t id, const auto& item) {
+          other.Push(document.Layer()->GetByID(id));
+        },
+        [&](int32_t id, const auto& item) {
+          if ((item.Style == TLayerStyle::Group) == groups) Pop(document, id, item);
+        });
 }
 
 void THistoryItemLayerPropertiesData::Pop(TDocumentData& Document, int32_t LayerID,
@@ -61,7 +68,13 @@ void THistoryItemLayerPropertiesData::Pop(TDocumentData& Document, int32_t Layer
               layer->Opacity() != Item.Opacity || RoundRect(layer->Location()) != RoundRect(Item.Location);
     layer->SetName(Item.Name);
     layer->SetLocking(Item.Locking);
-    layer->SetVisible(Item.Visible);
+    // A group's setter shows or hides its members; a member's setter would show its
+    // group. Groups pop first through their setter, so a member takes its own
+    // stored flag without reaching its group.
+    if (layer->Style() == TLayerStyle::Group)
+      layer->SetVisible(Item.Visible);
+    else
+      layer->TTesselCustomLayer::SetVisible(Item.Visible);
     layer->SetOptions(Item.Options);
     layer->SetBlendMode(Item.BlendMode);
     layer->SetOpacity(Item.Opacity);

@@ -17,12 +17,19 @@ class DocumentTest : public TesselMemoryTest {
     TesselMemoryTest::SetUp();
     StartManager(64 << 20);
   }
+  // The fixture's document gives its tiles back before the engine memory goes.
+  void TearDown() override {
+    Doc.reset();
+    TesselMemoryTest::TearDown();
+  }
   static std::unique_ptr<TDocumentData> NewDocument(int32_t Width = 200, int32_t Height = 100,
                                                     TTesselColorMode Mode = TTesselColorMode::RGB8) {
     return std::make_unique<TDocumentData>("", Width, Height, 72, Mode, "New", 10, false, "Velvorin");
   }
   // Warnings the engine logger received, in order.
   std::vector<std::string> Lines() { return Logger->Snapshot(); }
+
+  std::unique_ptr<TDocumentData> Doc;
 };
 
 constexpr TColorRGBA8 Transparent{0, 0, 0, 0};

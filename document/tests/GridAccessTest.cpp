@@ -14,7 +14,6 @@ class GridAccessTest : public DocumentTest {
     Doc = NewDocument(1001, 601);
     Grid = Doc->Grid();
   }
-  std::unique_ptr<TDocumentData> Doc;
   TGridAccess* Grid = nullptr;
 };
 

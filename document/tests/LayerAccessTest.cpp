@@ -24,7 +24,6 @@ class LayerAccessTest : public DocumentTest {
   void AddBackground() {
     ASSERT_TRUE(Layers->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default()));
   }
-  std::unique_ptr<TDocumentData> Doc;
   TLayerAccess* Layers = nullptr;
 };
 

@@ -20,7 +20,6 @@ class LayerTest : public DocumentTest {
     Doc->Layer()->NewGroup(Name, Color, false, -1);
     return static_cast<TGroupLayer*>(Doc->Layer()->Active());
   }
-  std::unique_ptr<TDocumentData> Doc;
 };
 
 TEST_F(LayerTest, OpacitySetsTheMasterAlpha) {

@@ -31,7 +31,6 @@ class SelectionAccessTest : public DocumentTest {
     data->TileManager()->WriteTileData(px, py, px, py, &full, ColorFormatBpp(format));
     return data;
   }
-  std::unique_ptr<TDocumentData> Doc;
   TSelectionAccess* Sel = nullptr;
 };
 

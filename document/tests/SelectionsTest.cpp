@@ -17,7 +17,6 @@ class SelectionsTest : public DocumentTest {
     Doc = NewDocument();
     List = Doc->Selections();
   }
-  std::unique_ptr<TDocumentData> Doc;
   TSelections* List = nullptr;
 };
 

@@ -122,6 +122,12 @@ class MaskedIteratorTest : public IteratorTest {
                                          }));
   }
   TColorRGBA8 At(int x) { return GetPixel<TColorRGBA8>(Layer, x, 0); }
+  // The bitmaps give their tiles back before the engine memory goes.
+  void TearDown() override {
+    Layer.Delete();
+    Mask.Delete();
+    IteratorTest::TearDown();
+  }
   TTesselBitmap Layer, Mask;
 };
 

@@ -16,6 +16,8 @@ int64_t RoundUpToTile(int64_t v) {
 }  // namespace
 
 TPoint TTesselBitmapExtender::Extend(TTesselBitmap& Bitmap, const TRect& Margins) {
+  // A bitmap without a format has no pixels to move and cannot be sized.
+  if (Bitmap.ColorFormat() == TTesselColorFormat::None) return TPoint{0, 0};
   const int64_t left = RoundUpToTile(Margins.Left);
   const int64_t top = RoundUpToTile(Margins.Top);
   int64_t right = int64_t(Bitmap.Width()) + Margins.Right;

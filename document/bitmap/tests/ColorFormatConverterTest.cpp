@@ -13,6 +13,17 @@ using F = TTesselColorFormat;
 
 class ColorFormatConverterTest : public DocumentBitmapTest {};
 
+// Runs Call and expects ENotImplemented with exactly Message.
+template <class TCall>
+void ExpectNotImplemented(TCall&& Call, const char* Message) {
+  try {
+    Call();
+    ADD_FAILURE() << "no exception, expected " << Message;
+  } catch (const ENotImplemented& e) {
+    EXPECT_STREQ(e.what(), Message);
+  }
+}
+
 TEST_F(ColorFormatConverterTest, RGBA8ToRGB8LaysPixelsOverTheBackground) {
   TTesselBitmap bitmap;
   bitmap.SetSize(70, 3, F::RGBA8);
@@ -153,12 +164,7 @@ TEST_P(UnsupportedPairTest, RaisesAndLeavesTheBitmapAlone) {
   TTesselBitmap bitmap;
   bitmap.SetSize(3, 3, c.Source);
   TColorFormatConverter converter(&bitmap);
-  try {
-    converter.ChangeFormat(c.Target);
-    FAIL() << "no exception";
-  } catch (const ENotImplemented& e) {
-    EXPECT_STREQ(e.what(), c.Message);
-  }
+  ExpectNotImplemented([&] { converter.ChangeFormat(c.Target); }, c.Message);
   EXPECT_EQ(bitmap.ColorFormat(), c.Source);
   EXPECT_EQ(bitmap.UpdateCount(), 0);
 }
@@ -231,21 +237,15 @@ TEST_F(ColorFormatConverterTest, LayoutRefusals) {
   TTesselBitmap gray;
   gray.SetSize(1, 1, F::Gray8);
   TColorFormatConverter converter(&gray);
-  try {
-    converter.ChangeLayout(TColorLayout::Invert);
-    FAIL();
-  } catch (const ENotImplemented& e) {
-    EXPECT_STREQ(e.what(), "Unsupported src format 0");
-  }
+  ExpectNotImplemented([&] { converter.ChangeLayout(TColorLayout::Invert); }, "Unsupported src format 0");
   TTesselBitmap rgba16;
   rgba16.SetSize(1, 1, F::RGBA16);
   TColorFormatConverter c16(&rgba16);
-  try {
-    c16.ChangeLayout(TColorLayout::Invert);
-    FAIL();
-  } catch (const ENotImplemented& e) {
-    EXPECT_STREQ(e.what(), "Unsupported mode 2 (2)");
-  }
+  ExpectNotImplemented([&] { c16.ChangeLayout(TColorLayout::Invert); }, "Unsupported mode 2 (2)");
+  TTesselBitmap rgb;
+  rgb.SetSize(1, 1, F::RGB8);
+  TColorFormatConverter c8(&rgb);
+  ExpectNotImplemented([&] { c8.ChangeLayout(TColorLayout::RGBA); }, "Unsupported dst format 4 (1)");
   TColorFormatConverter block;
   uint8_t px[3] = {};
   EXPECT_THROW(block.ChangeLayout(px, 1, TColorLayout::BGR, TColorLayout::RGB), ENotImplemented);

@@ -57,6 +57,7 @@ TEST_F(ExtenderTest, EmptyBitmapGrowsWithoutContent) {
   TTesselBitmap bitmap;
   bitmap.SetSize(0, 0, F::None);
   EXPECT_EQ(TTesselBitmapExtender::Extend(bitmap, TRect{0, 0, 0, 0}), (TPoint{0, 0}));
+  EXPECT_EQ(TTesselBitmapExtender::Extend(bitmap, TRect{10, 10, 10, 10}), (TPoint{0, 0}));
   EXPECT_EQ(bitmap.Width(), 0);
 }
 

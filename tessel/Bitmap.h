@@ -53,8 +53,10 @@ enum class TTesselBlendMode : uint8_t {
 constexpr int TesselBlendModeCount = 35;
 static_assert(static_cast<int>(TTesselBlendMode::Custom) + 1 == TesselBlendModeCount);
 
-// The compositor procedure types (tessel/Composite.h, which includes this header,
-// declares them identically).
+// The compositor procedure types. F: one source pixel; B: one destination pixel,
+// updated in place. M: opacity in the channel scale of the source (0..255, or 0..32768
+// for 16-bit sources). Data: context object (the impasto lighting for Merge); every
+// other procedure ignores it. The line form combines Count packed pixels the same way.
 using TPixelCombineEvent = void (*)(const void* F, void* B, uint16_t M, TTesselPersistent* Data);
 using TLineCombineEvent = void (*)(const void* Src, void* Dst, uint32_t Count, uint16_t M,
                                    TTesselPersistent* Data);

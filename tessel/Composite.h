@@ -15,16 +15,7 @@
 
 namespace velvorin {
 
-class TTesselPersistent;
-
-// F: one source pixel; B: one destination pixel, updated in place. M: opacity in the
-// channel scale of the source (0..255, or 0..32768 for 16-bit sources). Data: context
-// object (the impasto lighting for Merge); every other procedure ignores it.
-using TPixelCombineEvent = void (*)(const void* F, void* B, uint16_t M, TTesselPersistent* Data);
-// Count packed pixels from Src into Count packed pixels at Dst, each as the pixel procedure
-// of the same cell would; Count 0 does nothing.
-using TLineCombineEvent = void (*)(const void* Src, void* Dst, uint32_t Count, uint16_t M,
-                                   TTesselPersistent* Data);
+// The procedure types TPixelCombineEvent and TLineCombineEvent come from tessel/Bitmap.h.
 
 inline constexpr std::size_t CompositeCellCount =
     std::size_t(TesselColorFormatCount) * TesselColorFormatCount * TesselBlendModeCount;

@@ -4,6 +4,7 @@
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
 #include "document/history/ItemHelper.h"
+#include "document/history/LayerDeletion.h"
 #include "services/Log.h"
 
 namespace velvorin {
@@ -29,7 +30,9 @@ void THistoryItemGroupLayerDataData::Restore(TDocumentData* Document, THistoryIt
   TLayerAccess& layers = *document.Layer();
   RestoreRecords<THistoryItemGroupLayerDataData>(
       FItems, Snapshot, THistoryItemData::GroupLayerData, Direction,
-      [&](THistoryItemGroupLayerDataData& other, int32_t id, const auto& item) { other.Push(layers.GetByID(id)); },
+      [&](THistoryItemGroupLayerDataData& other, int32_t id, const auto& item) {
+        if (!DeletedInNewest(*Snapshot, id)) other.Push(layers.GetByID(id));
+      },
       [&](int32_t id, const auto& item) {
         auto* group = dynamic_cast<TGroupLayer*>(layers.GetByID(id));
         if (!group) {

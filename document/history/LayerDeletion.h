@@ -11,4 +11,9 @@ class THistoryItemLayerDeletionData : public THistoryItemLayerExistenceData {
       : THistoryItemLayerExistenceData(HistoryItem, TRestoreDirection::Back, THistoryItemData::LayerDeletion) {}
 };
 
+// The layer does not exist in the newest state: a newer step deleted it, and this
+// undo made it again. Redo deletes it once more, so the snapshot must not take its
+// group or membership from the half-restored document.
+bool DeletedInNewest(THistoryItem& Snapshot, int32_t LayerID);
+
 }  // namespace velvorin

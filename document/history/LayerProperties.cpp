@@ -5,6 +5,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerAccess.h"
 #include "document/history/ItemHelper.h"
+#include "document/history/LayerDeletion.h"
 #include "services/Log.h"
 
 namespace velvorin {
@@ -44,7 +45,7 @@ void THistoryItemLayerPropertiesData::Restore(TDocumentData* Document, THistoryI
     RestoreRecords<THistoryItemLayerPropertiesData>(
         FItems, groups ? Snapshot : nullptr, THistoryItemData::LayerProperties, Direction,
         [&](THistoryItemLayerPropertiesData& other, int32_t id, const auto& item) {
-          other.Push(document.Layer()->GetByID(id));
+          if (!DeletedInNewest(*Snapshot, id)) other.Push(document.Layer()->GetByID(id));
         },
         [&](int32_t id, const auto& item) {
           if ((item.Style == TLayerStyle::Group) == groups) Pop(document, id, item);

@@ -320,8 +320,8 @@ TEST_F(SoakTest, GroupOperationsUndoAndRedoToEveryRecordedState) {
   }
 }
 
-// Open: with this sequence a redo loses a group membership (the snapshot's group
-// data does not yet hold the newest members in every case).
+// Open: after this sequence is undone to entry 112 (a layer moved from one group
+// into another), redo to the newest entry leaves the layer outside both groups.
 TEST_F(SoakTest, DISABLED_GroupOperationsWithSeed104) { RunGroupOperations(104); }
 
 }  // namespace

@@ -238,5 +238,26 @@ TEST_F(EdgeCasesTest, SavedSelectionComesBackUnderItsIDWithNameAndMask) {
   EXPECT_EQ(State(), before);
 }
 
+// Text put back with RenderOnPop is rendered again and asks for a recomposition.
+TEST_F(EdgeCasesTest, TextRenderedAgainOnPopWhenAsked) {
+  int renders = 0;
+  TTextLayer::SetTextRenderer([&](TTextLayer& layer) {
+    ++renders;
+    layer.SetLocation(TFloatRect{0, 0, 30, 10});
+  });
+  Doc->Layer()->NewText("Text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+  auto* text = dynamic_cast<TTextLayer*>(Doc->Layer()->Active());
+  SetTextData(text->TextData(), "Before");
+  THistoryItem item;
+  TextLayerData(item).Push(text, {TTextDataItemOption::RenderOnPop});
+  SetTextData(text->TextData(), "After");
+  item.Restore(D(), nullptr, Dir::Back);
+  TTextLayer::SetTextRenderer(nullptr);
+  EXPECT_EQ(renders, 1);
+  EXPECT_EQ(GetTextData(text->TextData()), "Before\r\n");
+  EXPECT_EQ(item.RestoreOptions().RepaintMode, TRestoreRepaintMode::Invalidate);
+  EXPECT_EQ(item.RestoreOptions().Area, (TRect{0, 0, 30, 10}));
+}
+
 }  // namespace
 }  // namespace velvorin

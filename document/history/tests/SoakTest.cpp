@@ -320,8 +320,9 @@ TEST_F(SoakTest, GroupOperationsUndoAndRedoToEveryRecordedState) {
   }
 }
 
-// Open: after this sequence is undone to entry 112 (a layer moved from one group
-// into another), redo to the newest entry leaves the layer outside both groups.
+// Open: with this sequence, undone step by step to the start, the redo to entry
+// 160 leaves a layer outside the group it belongs to (a layer moved between two
+// groups at entry 113; a group deleted at entry 160).
 TEST_F(SoakTest, DISABLED_GroupOperationsWithSeed104) { RunGroupOperations(104); }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace velvorin {
 
 class TTesselCustomImage;  // the image control showing a document (display layer)
 class TTesselDocument;
+class TTesselCustomMap;  // bitmaps and buffers (tessel/Bitmap.h)
 class TTesselLayerCollection;
 class TTesselCustomLayer;
 
@@ -129,6 +130,9 @@ class TTesselCustomLayer : public TTesselPersistent {
   virtual void MouseMove(TTesselShiftState Shift, int32_t X, int32_t Y);
   virtual void MouseUp(TTesselMouseButton Button, TTesselShiftState Shift, int32_t X, int32_t Y);
   virtual void Paint() {}
+  // Composes the layer into maps (colour, relief; either may be null) that cover the
+  // document rectangle Clip, their pixel (0, 0) at its top-left. Nothing here.
+  virtual void Draw(TTesselCustomMap* /*Dst*/, TTesselCustomMap* /*DstImpasto*/, const TRect& /*Clip*/) {}
 
  protected:
   virtual bool DoHitTest(int32_t /*X*/, int32_t /*Y*/) { return true; }

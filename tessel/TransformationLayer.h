@@ -46,10 +46,6 @@ class TTesselTransformationLayer : public TTesselPositionedLayer {
   virtual TSize GetNativeSize() const { return TSize{1, 1}; }
   virtual void ResetTransformation();
 
-  // Composes the layer into maps covering the document rectangle Clip (their pixel
-  // (0, 0) at Clip's top-left). Either map may be null. Nothing in this class.
-  virtual void Draw(TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip) {}
-
  protected:
   // For derived layers, which run their own reset at the end of their constructor
   // (a base constructor cannot reach the derived reset).

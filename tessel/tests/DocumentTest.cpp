@@ -225,7 +225,9 @@ TEST_F(LayerDrawTest, PlainDrawAtTheRoundedLocation) {
 
 TEST_F(LayerDrawTest, PlainDrawOfAPartlyCoveredClip) {
   Layer->SetLocation(TFloatRect{-3, -2, 5, 6});
-  Layer->Draw(&Dst, nullptr, TRect{0, 0, 32, 32});
+  // Reached as any layer of the collection, as the document's renderer reaches it.
+  TTesselCustomLayer* any = Doc->Layers()->Items(0);
+  any->Draw(&Dst, nullptr, TRect{0, 0, 32, 32});
   EXPECT_EQ(At(0, 0), Code(3, 2));
   EXPECT_EQ(At(4, 5), Code(7, 7));
   EXPECT_EQ(At(5, 0), 0u);

@@ -1,5 +1,7 @@
 #include "document/history/GroupLayerData.h"
 
+#include <algorithm>
+
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
@@ -10,6 +12,25 @@
 namespace velvorin {
 
 using Log = TLog<THistoryItemGroupLayerDataData>;
+
+namespace {
+
+void PushGroupIntoSnapshot(THistoryItem& Snapshot, TPixelLayer* Group) {
+  if (!Group || DeletedInNewest(Snapshot, Group->ID())) return;
+  THistoryItemGroupLayerDataData& data = GroupLayerData(Snapshot);
+  if (!data.Contains(Group->ID())) data.Push(Group);
+}
+
+}  // namespace
+
+void PushLinkIntoSnapshot(THistoryItem* Snapshot, TPixelLayer* Layer, TGroupLayer* Group) {
+  if (!Snapshot || !Layer || Layer->Master() == Group) return;
+  PushGroupIntoSnapshot(*Snapshot, Layer->Master());
+  PushGroupIntoSnapshot(*Snapshot, Group);
+  if (DeletedInNewest(*Snapshot, Layer->ID())) return;
+  THistoryItemLayerPropertiesData& properties = LayerProperties(*Snapshot);
+  if (!properties.Contains(Layer->ID())) properties.Push(Layer);
+}
 
 void THistoryItemGroupLayerDataData::Push(TPixelLayer* Layer) {
   auto* group = dynamic_cast<TGroupLayer*>(Layer);
@@ -28,11 +49,28 @@ void THistoryItemGroupLayerDataData::Restore(TDocumentData* Document, THistoryIt
   if (FItems.empty()) return;
   TDocumentData& document = AsDocumentData(Document);
   TLayerAccess& layers = *document.Layer();
+  if (Snapshot) {
+    // All of it before the first pop: a pop takes members from other groups, so a
+    // group or member taken after it would hold this entry's links, not the newest.
+    RestoreRecords<THistoryItemGroupLayerDataData>(
+        FItems, Snapshot, THistoryItemData::GroupLayerData, Direction,
+        [&](THistoryItemGroupLayerDataData& other, int32_t id, const auto& item) {
+          if (!DeletedInNewest(*Snapshot, id)) other.Push(layers.GetByID(id));
+        },
+        [](int32_t, const auto&) {});
+    for (const auto& [id, item] : FItems) {
+      auto* group = dynamic_cast<TGroupLayer*>(layers.GetByID(id));
+      if (!group || !FPopDirections.Contains(Direction)) continue;
+      const std::vector<TPixelLayer*> members = group->LinkedLayers();
+      for (TPixelLayer* member : members)
+        if (std::find(item.Childs.begin(), item.Childs.end(), member->ID()) == item.Childs.end())
+          PushLinkIntoSnapshot(Snapshot, member, nullptr);
+      for (int32_t member : item.Childs) PushLinkIntoSnapshot(Snapshot, layers.GetByID(member), group);
+    }
+  }
   RestoreRecords<THistoryItemGroupLayerDataData>(
-      FItems, Snapshot, THistoryItemData::GroupLayerData, Direction,
-      [&](THistoryItemGroupLayerDataData& other, int32_t id, const auto& item) {
-        if (!DeletedInNewest(*Snapshot, id)) other.Push(layers.GetByID(id));
-      },
+      FItems, nullptr, THistoryItemData::GroupLayerData, Direction,
+      [](THistoryItemGroupLayerDataData&, int32_t, const auto&) {},
       [&](int32_t id, const auto& item) {
         auto* group = dynamic_cast<TGroupLayer*>(layers.GetByID(id));
         if (!group) {

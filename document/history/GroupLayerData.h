@@ -8,6 +8,7 @@
 
 namespace velvorin {
 
+class TGroupLayer;
 class TPixelLayer;
 
 struct TGroupPropertiesDataItem {
@@ -29,5 +30,12 @@ class THistoryItemGroupLayerDataData : public THistoryItemCustomData {
  private:
   std::map<int32_t, TGroupPropertiesDataItem> FItems;
 };
+
+// Before a restore moves Layer into Group (null: out of every group): puts the
+// membership of the group it leaves and of the one it joins, and the layer's own
+// properties, into the snapshot unless they are there already. Taken later, by the
+// kind of the same entry that restores them, they would hold the moved link and
+// redo would put the layer back where this undo put it.
+void PushLinkIntoSnapshot(THistoryItem* Snapshot, TPixelLayer* Layer, TGroupLayer* Group);
 
 }  // namespace velvorin

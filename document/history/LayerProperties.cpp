@@ -12,6 +12,16 @@ namespace velvorin {
 
 using Log = TLog<THistoryItemLayerPropertiesData>;
 
+namespace {
+
+// The group a pop of Item leaves Layer in.
+TGroupLayer* LinkTarget(TDocumentData& Document, TPixelLayer& Layer, const TPixelPropertiesDataItem& Item) {
+  if (!Item.Options.Contains(TLayerOption::Grouped) || Item.MasterID == -1) return Layer.Master();
+  return dynamic_cast<TGroupLayer*>(Document.Layer()->GetByID(Item.MasterID));
+}
+
+}  // namespace
+
 void THistoryItemLayerPropertiesData::Push(TPixelLayer* Layer) {
   if (!Layer || FItems.count(Layer->ID())) {
     Log::Warning("Invalid layer pushed");
@@ -39,14 +49,27 @@ void THistoryItemLayerPropertiesData::Restore(TDocumentData* Document, THistoryI
                                               TRestoreDirection Direction) {
   if (FItems.empty()) return;
   TDocumentData& document = AsDocumentData(Document);
+  if (Snapshot) {
+    // All of it before the first pop: a group's pop shows or hides its members and a
+    // member's pop moves it between groups, so a record taken after them would not
+    // be the newest state.
+    RestoreRecords<THistoryItemLayerPropertiesData>(
+        FItems, Snapshot, THistoryItemData::LayerProperties, Direction,
+        [&](THistoryItemLayerPropertiesData& other, int32_t id, const auto& item) {
+          if (!DeletedInNewest(*Snapshot, id)) other.Push(document.Layer()->GetByID(id));
+        },
+        [](int32_t, const auto&) {});
+    if (FPopDirections.Contains(Direction))
+      for (const auto& [id, item] : FItems)
+        if (TPixelLayer* layer = document.Layer()->GetByID(id))
+          PushLinkIntoSnapshot(Snapshot, layer, LinkTarget(document, *layer, item));
+  }
   // Groups first: showing a group shows its members again as they were when it was
   // hidden, which would undo a member's own visibility popped before it.
   for (const bool groups : {true, false})
     RestoreRecords<THistoryItemLayerPropertiesData>(
-        FItems, groups ? Snapshot : nullptr, THistoryItemData::LayerProperties, Direction,
-        [&](THistoryItemLayerPropertiesData& other, int32_t id, const auto& item) {
-          if (!DeletedInNewest(*Snapshot, id)) other.Push(document.Layer()->GetByID(id));
-        },
+        FItems, nullptr, THistoryItemData::LayerProperties, Direction,
+        [](THistoryItemLayerPropertiesData&, int32_t, const auto&) {},
         [&](int32_t id, const auto& item) {
           if ((item.Style == TLayerStyle::Group) == groups) Pop(document, id, item);
         });

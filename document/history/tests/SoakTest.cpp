@@ -320,10 +320,10 @@ TEST_F(SoakTest, GroupOperationsUndoAndRedoToEveryRecordedState) {
   }
 }
 
-// Open: with this sequence, undone step by step to the start, the redo to entry
-// 160 leaves a layer outside the group it belongs to (a layer moved between two
-// groups at entry 113; a group deleted at entry 160).
-TEST_F(SoakTest, DISABLED_GroupOperationsWithSeed104) { RunGroupOperations(104); }
+// A layer moved between two groups at entry 113 and one of them deleted at entry
+// 160: undone step by step to the start, the redo to 160 must not find the layer
+// back in the group it left.
+TEST_F(SoakTest, GroupOperationsWithSeed104) { RunGroupOperations(104); }
 
 }  // namespace
 }  // namespace velvorin

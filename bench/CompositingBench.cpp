@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "tessel/Composite.h"
 
 namespace velvorin {
@@ -22,16 +23,7 @@ namespace {
 
 int Size = 4096;
 
-// Cheap generator: filling 64 MiB images with mt19937 takes longer than the measurements.
-struct TXorShift {
-  uint64_t State;
-  uint32_t operator()() {
-    State ^= State << 13;
-    State ^= State >> 7;
-    State ^= State << 17;
-    return static_cast<uint32_t>(State >> 16);
-  }
-};
+using bench::TXorShift;
 
 struct TImages {
   std::vector<uint8_t> Source, Dest, PreMultiplied;
@@ -166,11 +158,7 @@ class TRateReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   using namespace velvorin;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--size=", 7) == 0) Size = std::max(16, std::atoi(argv[i] + 7));
-    else args.push_back(argv[i]);
-  }
+  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 16);
   int count = static_cast<int>(args.size());
   for (const auto& peer : Peers) {
     for (int alpha : {255, 128}) {

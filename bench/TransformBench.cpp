@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "tessel/BackBuffer.h"
 #include "tessel/Bitmap.h"
 #include "tessel/BitmapHelper.h"
@@ -33,15 +34,7 @@ namespace {
 
 int Size = 4096;
 
-struct TXorShift {
-  uint64_t State;
-  uint32_t operator()() {
-    State ^= State << 13;
-    State ^= State >> 7;
-    State ^= State << 17;
-    return static_cast<uint32_t>(State >> 16);
-  }
-};
+using bench::TXorShift;
 
 // The layer pixels (half the pixels at alpha 128) and the same premultiplied for
 // pixman.
@@ -199,13 +192,7 @@ class TRateReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   using namespace velvorin;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--size=", 7) == 0)
-      Size = std::max(64, std::atoi(argv[i] + 7));
-    else
-      args.push_back(argv[i]);
-  }
+  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 64);
   int count = static_cast<int>(args.size());
 
   std::string folder = (std::filesystem::temp_directory_path() / "velvorin-bench-XXXXXX").string();

@@ -1,0 +1,35 @@
+#pragma once
+// Helpers shared by the benchmark programs.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace velvorin::bench {
+
+// Cheap generator: filling 64 MiB images with mt19937 takes longer than the measurements.
+struct TXorShift {
+  uint64_t State;
+  uint32_t operator()() {
+    State ^= State << 13;
+    State ^= State >> 7;
+    State ^= State << 17;
+    return static_cast<uint32_t>(State >> 16);
+  }
+};
+
+// Takes "--size=N" out of the arguments (N at least minimum) and returns the rest for
+// Google Benchmark.
+inline std::vector<char*> TakeSizeArgument(int argc, char** argv, int& size, int minimum) {
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--size=", 7) == 0)
+      size = std::max(minimum, std::atoi(argv[i] + 7));
+    else
+      rest.push_back(argv[i]);
+  }
+  return rest;
+}
+
+}  // namespace velvorin::bench

@@ -32,6 +32,14 @@ class SoakTest : public HistoryDocumentTest {
     Doc->Layer()->SetActiveIndex(active->Master()->Index());
   }
 
+  // The active index stays put while another layer may slide under it, so the
+  // active layer is saved before the move, as every layer command does.
+  void MoveLayer(THistoryItem& item, TPixelLayer* layer, int32_t index) {
+    ActiveLayer(item).Push(D());
+    LayerArrangement(item).Push(D());
+    layer->SetIndex(index);
+  }
+
   // One random recorded step, recorded the way the program's recorders do.
   void Operate(THistoryItem& item) {
     OperateOnce(item);
@@ -73,10 +81,11 @@ class SoakTest : public HistoryDocumentTest {
         layers.SetActiveIndex(layers.Delete(layer->Index(), false) - 1);
         break;
       }
-      case 2:  // move a layer
-        LayerArrangement(item).Push(D());
-        AnyLayer()->SetIndex(Random(layers.Count()));
+      case 2: {  // move a layer
+        TPixelLayer* layer = AnyLayer();
+        MoveLayer(item, layer, Random(layers.Count()));
         break;
+      }
       case 3:
       case 4: {  // paint tiles
         TPixelLayer* layer = AnyPixelLayer();
@@ -324,6 +333,46 @@ TEST_F(SoakTest, GroupOperationsUndoAndRedoToEveryRecordedState) {
 // 160: undone step by step to the start, the redo to 160 must not find the layer
 // back in the group it left.
 TEST_F(SoakTest, GroupOperationsWithSeed104) { RunGroupOperations(104); }
+
+// Moving the active layer away slides a member of a collapsed group under the
+// active index; the group becomes active, and undo brings back the layer that was.
+TEST_F(SoakTest, UndoOfAMoveThatUncoversACollapsedMemberRestoresTheActiveLayer) {
+  GroupOps = true;
+  TPixelLayer* moved = AddPixel("Moved", 0);
+  TPixelLayer* member = AddPixel("Member", 1);
+  Doc->Layer()->NewGroup("G", TLayerColor::Default(), false, 2);
+  auto* group = dynamic_cast<TGroupLayer*>(Doc->Layer()->Active());
+  ASSERT_NE(group, nullptr);
+  group->LinkLayer(member, false);
+  group->SetExpanded(false);
+  AddPixel("Top", 3);
+  Doc->Layer()->SetActiveIndex(moved->Index());
+  ASSERT_EQ(Doc->Layer()->ActiveIndex(), 0);
+  History->Clear();
+  const std::string before = State();
+  {
+    THistoryAdd add = History->BeginAdd("Move", THistoryEntryKind::Default);
+    ASSERT_TRUE(add);
+    MoveLayer(*add.Item(), moved, 3);
+    SettleActive(*add.Item());
+  }
+  ASSERT_EQ(member->Index(), 0);
+  EXPECT_EQ(Doc->Layer()->Active(), group);
+  const std::string after = State();
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Doc->Layer()->Active(), moved);
+  EXPECT_EQ(State(), before);
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(Doc->Layer()->Active(), group);
+  EXPECT_EQ(State(), after);
+}
+
+// Seeds whose moves leave a member of a collapsed group at the active position.
+class GroupSoakSeedTest : public SoakTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(GroupSoakSeedTest, UndoAndRedoToEveryRecordedState) { RunGroupOperations(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(MovesOntoCollapsedMembers, GroupSoakSeedTest, ::testing::Values(130u, 137u, 143u));
 
 }  // namespace
 }  // namespace velvorin

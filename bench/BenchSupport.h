@@ -1,9 +1,13 @@
 #pragma once
 // Helpers shared by the benchmark programs.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace velvorin::bench {
@@ -31,5 +35,25 @@ inline std::vector<char*> TakeSizeArgument(int argc, char** argv, int& size, int
   }
   return rest;
 }
+
+// Prints as the console reporter does and keeps one counter of every run, by the
+// benchmark's name without its "/min_time" suffix, for the ratios printed afterwards.
+class TRateReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit TRateReporter(std::string counter) : FCounter(std::move(counter)) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto it = run.counters.find(FCounter);
+      if (it == run.counters.end()) continue;
+      const std::string name = run.benchmark_name();
+      Rates[name.substr(0, name.find("/min_time"))] = it->second.value;
+    }
+  }
+  std::map<std::string, double> Rates;
+
+ private:
+  std::string FCounter;
+};
 
 }  // namespace velvorin::bench

@@ -137,22 +137,6 @@ const TPeer Peers[] = {
     {"Color", TTesselBlendMode::Color, PIXMAN_OP_HSL_COLOR},
 };
 
-// Keeps each benchmark's Mpix/s for the ratios printed after the run.
-class TRateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      const auto it = run.counters.find("Mpix/s");
-      if (it == run.counters.end()) continue;
-      std::string name = run.benchmark_name();
-      name = name.substr(0, name.find("/min_time"));
-      Rates[name] = it->second.value;
-    }
-  }
-  std::map<std::string, double> Rates;
-};
-
 }  // namespace
 }  // namespace velvorin
 
@@ -181,7 +165,7 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
   benchmark::Initialize(&count, args.data());
-  TRateReporter reporter;
+  velvorin::bench::TRateReporter reporter("Mpix/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

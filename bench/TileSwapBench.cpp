@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "tessel/TileHelper.h"
 #include "tessel/TileSwap.h"
 
@@ -97,19 +98,6 @@ void BM_Raw(benchmark::State& state, bool write) {
   SetBytes(state);
 }
 
-// Keeps each benchmark's bytes per second for the ratios printed after the run.
-class TRateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) Rates[run.benchmark_name()] = it->second.value;
-    }
-  }
-  std::map<std::string, double> Rates;
-};
-
 }  // namespace
 }  // namespace velvorin
 
@@ -123,7 +111,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("BM_Raw") + op).c_str(), velvorin::BM_Raw, write)
         ->Unit(benchmark::kMillisecond);
   }
-  velvorin::TRateReporter reporter;
+  velvorin::bench::TRateReporter reporter("bytes_per_second");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   auto& r = reporter.Rates;

@@ -173,20 +173,6 @@ void PixmanStretch(benchmark::State& state, int dstSize, pixman_filter_t filter)
   PixmanDraw(state, filter, m, dstSize);
 }
 
-class TRateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      const auto it = run.counters.find("Mpix/s");
-      if (it == run.counters.end()) continue;
-      std::string name = run.benchmark_name();
-      Rates[name.substr(0, name.find("/min_time"))] = it->second.value;
-    }
-  }
-  std::map<std::string, double> Rates;
-};
-
 }  // namespace
 }  // namespace velvorin
 
@@ -221,7 +207,7 @@ int main(int argc, char** argv) {
 
   Pixels();
   benchmark::Initialize(&count, args.data());
-  TRateReporter reporter;
+  velvorin::bench::TRateReporter reporter("Mpix/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

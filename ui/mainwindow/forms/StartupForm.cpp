@@ -77,6 +77,7 @@ void TStartupForm::showEvent(QShowEvent* event) {
 }
 
 void TStartupForm::RunStartup() {
+  if (FFinished) return;
   TLogger::Verbose("Starting up...");
   try {
     FContainer->Resolve<IStartupShutdown>()->Startup();
@@ -112,6 +113,7 @@ void TStartupForm::UpdateStatus(const std::string& text, bool addDot) {
 }
 
 void TStartupForm::ShowMainForm() {
+  FFinished = true;
   try {
     TLogger::Verbose("Startup finished, showing mainform");
     hide();

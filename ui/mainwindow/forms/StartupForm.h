@@ -61,6 +61,8 @@ class TStartupForm : public QWidget {
   std::shared_ptr<IErrorHandler> FErrorHandler;
   TMessengerSubscriptions FMessageSubscriptions;
   bool FStartingUp = false;
+  // Set once the splash hands over (or fails to): a start-up still pending must not run.
+  bool FFinished = false;
   int FDotCount = 0;
   QLabel* FStatusLabel = nullptr;
   // Lives as long as the form: hand-overs from pool threads hold it weakly and run

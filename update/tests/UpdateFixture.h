@@ -11,7 +11,7 @@
 namespace velvorin::update::testing {
 
 class TUpdateFolderTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     FFolder = (std::filesystem::temp_directory_path() / "velvorin-update-tests" /

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -54,7 +55,13 @@ size_t WriteBody(char* Data, size_t Size, size_t Count, void* User) {
 }  // namespace
 
 TDownloadPolicy& DownloadPolicy() {
-  static TDownloadPolicy policy;
+  static TDownloadPolicy policy = [] {
+    TDownloadPolicy p;
+    // A staging server's own CA, trusted besides nothing else; whoever sets the
+    // environment of the program controls it anyway.
+    if (const char* ca = std::getenv("VELVORIN_UPDATE_CA_FILE"); ca && *ca) p.CertificateAuthorityFile = ca;
+    return p;
+  }();
   return policy;
 }
 

@@ -91,7 +91,7 @@ std::unique_ptr<TDocument> LoadDocumentFile(const std::string& AFileName) {
 }  // namespace
 
 bool TIndex::LoadFromStream(std::istream* AStream) {
-  return LoadEntries<TIndexXMLParser>(AStream, FChannel, [](const std::string& name, const TCustomXMLParser& parser) {
+  return LoadEntries<TIndexXMLParser>(AStream, FItems, [](const std::string& name, const TCustomXMLParser& parser) {
     auto channel = std::make_unique<TChannel>(name, "");
     channel->LoadFromXmlFile(parser);
     return channel;
@@ -101,29 +101,16 @@ bool TIndex::LoadFromStream(std::istream* AStream) {
 bool TIndex::LoadFromFile(const std::string& AFileName) { return LoadFile(*this, AFileName); }
 
 void TIndex::SaveToFile(const std::string& AFileName) const {
-  SaveEntries<TIndexXMLParser>(AFileName, FChannel, [](const TChannel& c, TCustomXMLParser& p) {
+  SaveEntries<TIndexXMLParser>(AFileName, FItems, [](const TChannel& c, TCustomXMLParser& p) {
     p.WriteString(c.FName, "Catalog", c.FCatalog);
   });
 }
 
-int TIndex::AddChannel(std::unique_ptr<TChannel> AChannel) {
-  if (!AChannel) return -1;
-  FChannel.push_back(std::move(AChannel));
-  return Count() - 1;
-}
 
-bool TIndex::DeleteChannel(int Index) {
-  if (Index < 0 || Index >= Count()) return false;
-  FChannel.erase(FChannel.begin() + Index);
-  return true;
-}
 
-TChannel* TIndex::GetItem(int Index) const {
-  return Index >= 0 && Index < Count() ? FChannel[static_cast<size_t>(Index)].get() : nullptr;
-}
 
 bool TCatalog::LoadFromStream(std::istream* AStream) {
-  return LoadEntries<TCatalogXMLParser>(AStream, FModule, [](const std::string& name, const TCustomXMLParser& parser) {
+  return LoadEntries<TCatalogXMLParser>(AStream, FItems, [](const std::string& name, const TCustomXMLParser& parser) {
     return CreateModule(name, &parser);
   });
 }
@@ -131,24 +118,11 @@ bool TCatalog::LoadFromStream(std::istream* AStream) {
 bool TCatalog::LoadFromFile(const std::string& AFileName) { return LoadFile(*this, AFileName); }
 
 void TCatalog::SaveToFile(const std::string& AFileName) const {
-  SaveEntries<TCatalogXMLParser>(AFileName, FModule, [](const TModule& m, TCustomXMLParser& p) { m.WriteToXml(p); });
+  SaveEntries<TCatalogXMLParser>(AFileName, FItems, [](const TModule& m, TCustomXMLParser& p) { m.WriteToXml(p); });
 }
 
-int TCatalog::AddModule(std::unique_ptr<TModule> AModule) {
-  if (!AModule) return -1;
-  FModule.push_back(std::move(AModule));
-  return Count() - 1;
-}
 
-bool TCatalog::DeleteModule(int Index) {
-  if (Index < 0 || Index >= Count()) return false;
-  FModule.erase(FModule.begin() + Index);
-  return true;
-}
 
-TModule* TCatalog::GetItem(int Index) const {
-  return Index >= 0 && Index < Count() ? FModule[static_cast<size_t>(Index)].get() : nullptr;
-}
 
 std::unique_ptr<TIndex> LoadIndexFile(const std::string& AFileName) { return LoadDocumentFile<TIndex>(AFileName); }
 std::unique_ptr<TCatalog> LoadCatalogFile(const std::string& AFileName) {

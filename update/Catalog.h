@@ -94,34 +94,46 @@ class TChannel {
   std::string FName, FCatalog;
 };
 
-class TIndex : public IQueryable<TChannel> {
+// An owning list in document order that the query helpers can read.
+template <class T>
+class TOwningList : public IQueryable<T> {
  public:
-  bool LoadFromStream(std::istream* AStream);
-  bool LoadFromFile(const std::string& AFileName);
-  void SaveToFile(const std::string& AFileName) const;
-  int AddChannel(std::unique_ptr<TChannel> AChannel);
-  bool DeleteChannel(int Index);
-  TQuerySelection<TChannel> Query() const { return TQuerySelection<TChannel>(this); }
-  int Count() const override { return static_cast<int>(FChannel.size()); }
-  TChannel* GetItem(int Index) const override;
+  int Add(std::unique_ptr<T> AItem) {
+    if (!AItem) return -1;
+    FItems.push_back(std::move(AItem));
+    return Count() - 1;
+  }
+  bool Delete(int Index) {
+    if (Index < 0 || Index >= Count()) return false;
+    FItems.erase(FItems.begin() + Index);
+    return true;
+  }
+  TQuerySelection<T> Query() const { return TQuerySelection<T>(this); }
+  int Count() const override { return static_cast<int>(FItems.size()); }
+  T* GetItem(int Index) const override {
+    return Index >= 0 && Index < Count() ? FItems[static_cast<size_t>(Index)].get() : nullptr;
+  }
 
- private:
-  std::vector<std::unique_ptr<TChannel>> FChannel;
+ protected:
+  std::vector<std::unique_ptr<T>> FItems;
 };
 
-class TCatalog : public IQueryable<TModule> {
+class TIndex : public TOwningList<TChannel> {
  public:
   bool LoadFromStream(std::istream* AStream);
   bool LoadFromFile(const std::string& AFileName);
   void SaveToFile(const std::string& AFileName) const;
-  int AddModule(std::unique_ptr<TModule> AModule);
-  bool DeleteModule(int Index);
-  TQuerySelection<TModule> Query() const { return TQuerySelection<TModule>(this); }
-  int Count() const override { return static_cast<int>(FModule.size()); }
-  TModule* GetItem(int Index) const override;
+  int AddChannel(std::unique_ptr<TChannel> AChannel) { return Add(std::move(AChannel)); }
+  bool DeleteChannel(int Index) { return Delete(Index); }
+};
 
- private:
-  std::vector<std::unique_ptr<TModule>> FModule;
+class TCatalog : public TOwningList<TModule> {
+ public:
+  bool LoadFromStream(std::istream* AStream);
+  bool LoadFromFile(const std::string& AFileName);
+  void SaveToFile(const std::string& AFileName) const;
+  int AddModule(std::unique_ptr<TModule> AModule) { return Add(std::move(AModule)); }
+  bool DeleteModule(int Index) { return Delete(Index); }
 };
 
 // A loaded document, or none. Names ending in ".xml" (any case) are read as XML;

@@ -6,6 +6,7 @@
 #include "services/Messenger.h"
 #include "services/MostRecentlyUsed.h"
 #include "services/PreInit.h"
+#include "services/ProductUpdater.h"
 #include "services/Preferences.h"
 #include "services/Session.h"
 #include "services/SessionStore.h"
@@ -26,6 +27,12 @@ void RegisterServicesTypes() {
   TTypesRegistry::Add<ILocalization, TLocalization>().AsSingleton();
   TTypesRegistry::Add<IMostRecentlyUsed, TMostRecentlyUsed>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TMostRecentlyUsedSession>("TMostRecentlyUsedSession");
+
+  // The program side of updating: Update.so is bound on first use.
+  TTypesRegistry::Add<IKVRLibrary, TKVRLibrary>().AsSingleton();
+  TTypesRegistry::Add<IProductUpdaterConfiguration, TProductUpdaterConfiguration>();
+  TTypesRegistry::Add<IProductUpdater, TProductUpdater>().AsSingleton();
+  TTypesRegistry::Add<ISessionEntry, TProductUpdaterSession>("TProductUpdaterSession");
 
   // The program skeleton: error handling, single instance, the start-up driver and
   // those of its steps whose collaborators all exist.

@@ -1,0 +1,203 @@
+#include "services/ProductUpdater.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+
+#include "platform/Thread.h"
+#include "services/Application.h"
+#include "services/ApplicationFolders.h"
+#include "services/Log.h"
+#include "services/interfaces/UpdateAvailableForm.h"
+#include "ui/dialogs/interfaces/Progress.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+
+namespace velvorin {
+
+namespace fs = std::filesystem;
+using TLogger = TLog<TProductUpdater>;
+
+namespace {
+
+int64_t NowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+bool HasSwitch(const std::string& Name) {
+  for (const std::string& argument : TApplicationHelper::Arguments()) {
+    if (argument.size() != Name.size() + 1 || (argument[0] != '/' && argument[0] != '-')) continue;
+    bool same = true;
+    for (size_t i = 0; i < Name.size(); ++i)
+      same = same && std::tolower(static_cast<unsigned char>(argument[i + 1])) ==
+                         std::tolower(static_cast<unsigned char>(Name[i]));
+    if (same) return true;
+  }
+  return false;
+}
+
+TProductUpdaterInstallResult MapResult(TKVRUpdateResult Result) {
+  switch (Result) {
+    case TKVRUpdateResult::Success:
+    case TKVRUpdateResult::SuccessFinalizePending: return TProductUpdaterInstallResult::Succesful;
+    case TKVRUpdateResult::NothingToDo: return TProductUpdaterInstallResult::NoUpdate;
+    case TKVRUpdateResult::Cancelled: return TProductUpdaterInstallResult::Cancelled;
+  }
+  return TProductUpdaterInstallResult::Error;
+}
+
+// "Available": a number (non-zero true) or True/False in any case; anything else
+// leaves the flag as it was.
+std::optional<bool> ParseAvailable(const std::string& Text) {
+  int64_t number = 0;
+  auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), number);
+  if (ec == std::errc() && end == Text.data() + Text.size() && !Text.empty()) return number != 0;
+  std::string lower;
+  for (char c : Text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "true") return true;
+  if (lower == "false") return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+TProductUpdater::TProductUpdater(std::shared_ptr<IPreferences> Preferences,
+                                 std::shared_ptr<IProductUpdaterConfiguration> Configuration,
+                                 std::shared_ptr<ILocalization> Localization, std::shared_ptr<TContainer> Container)
+    : FNow(NowSeconds),
+      FClientFactory([](const update::TKVRClient4DConfiguration& c) { return std::make_unique<TProductUpdaterClient>(c); }),
+      FPreferences(std::move(Preferences)),
+      FConfiguration(std::move(Configuration)),
+      FLocalization(std::move(Localization)),
+      FContainer(std::move(Container)),
+      FLastCheck(NowSeconds()) {}
+
+void TProductUpdater::Initialize() {
+  if (!HasSwitch("UpdateInstalled")) return;
+  try {
+    TLogger::Info("Cleaning up update folder");
+    const fs::path folder = fs::path(GetSharedDataFolder()) / "Temp";
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      TLogger::Verbose("Deleting setup file %s", entry.path().string());
+      fs::remove(entry.path());
+    }
+  } catch (const std::exception& e) {
+    TLogger::Error(e, "Failed to clean-up update folder");
+  }
+}
+
+bool TProductUpdater::LoadSession(const TSessionValues* values) {
+  if (!values) return false;
+  try {
+    if (auto found = values->find("LastCheck"); found != values->end()) {
+      // Read back in 64 bits: 32-bit seconds would end in 2038.
+      int64_t seconds = 0;
+      const std::string& text = found->second;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+      FLastCheck = ec == std::errc() && end == text.data() + text.size() ? seconds : 0;
+    }
+    if (auto found = values->find("Available"); found != values->end())
+      if (auto available = ParseAvailable(found->second)) FAvailable = *available;
+    return true;
+  } catch (const std::exception& e) {
+    TLogger::Error(e, "Failed to read the session");
+    return false;
+  }
+}
+
+bool TProductUpdater::SaveSession(TSessionValues* values) {
+  if (!values) return false;
+  (*values)["LastCheck"] = std::to_string(FLastCheck.load());
+  (*values)["Available"] = FAvailable ? "-1" : "0";
+  return true;
+}
+
+bool TProductUpdater::TryEnter() {
+  int32_t expected = 0;
+  return FBusy.compare_exchange_strong(expected, 1);
+}
+
+bool TProductUpdater::IsProgramFolderWritable() const { return access(GetProgramFolder().c_str(), W_OK) == 0; }
+
+void TProductUpdater::CheckScheduled() {
+  if (!TryEnter()) return;
+  struct TLeave {
+    std::atomic<int32_t>& Busy;
+    ~TLeave() { --Busy; }
+  } leave{FBusy};
+  TLogger::Verbose("Checking scheduled for updates");
+  const int64_t now = FNow();
+  const TValue automatic = FPreferences->GetValue(TPreferencesEntry::AutomaticUpdate);
+  const bool on = IsBoolean(automatic) && std::get<bool>(automatic);
+  const int64_t hours = (now > FLastCheck ? now - FLastCheck : FLastCheck - now) / 3600;
+  if (!on || hours <= 23) return;
+  if (!IsProgramFolderWritable()) {
+    TLogger::Info("The program folder %s is not writable: updates come from the system's package manager",
+                  GetProgramFolder());
+    return;
+  }
+  CheckNow();
+  FLastCheck = now;
+}
+
+void TProductUpdater::CheckNow() {
+  TLogger::Info("Checking for updates...");
+  const auto client = FClientFactory(FConfiguration->Get());
+  const auto result = client->UpdateAvailable();
+  FAvailable = IsResult(result, true);
+  TLogger::Info("Check for updates result: %s", FAvailable ? "True" : "False");
+  if (HasError(result)) TLogger::Warning("KVR result: %s", ErrorName(result.Error));
+}
+
+TProductUpdaterInstallResult TProductUpdater::Install() {
+  if (!TryEnter()) return TProductUpdaterInstallResult::Error;
+  TProductUpdaterInstallResult result = TProductUpdaterInstallResult::Error;
+  struct TLeave {
+    TProductUpdater& Self;
+    TProductUpdaterInstallResult& Result;
+    ~TLeave() {
+      if (Result != TProductUpdaterInstallResult::Succesful && Self.FContainer->IsRegistered<IProgress>())
+        Self.FContainer->Resolve<IProgress>()->Hide();
+      --Self.FBusy;
+    }
+  } leave{*this, result};
+  TLogger::Info("Installing updates...");
+  if (!IsProgramFolderWritable()) {
+    TLogger::Warning("The program folder %s is not writable: updates come from the system's package manager",
+                     GetProgramFolder());
+    return result;
+  }
+  const auto client = FClientFactory(FConfiguration->Get());
+  const auto r = client->PerformUpdate([this](const std::string& c) { return ConfirmationHandler(c); },
+                                       [this](TProgressStep s, bool starting) { ProgressHandler(s, starting); });
+  result = HasError(r) ? TProductUpdaterInstallResult::Error : MapResult(r.Result);
+  FAvailable = result == TProductUpdaterInstallResult::Cancelled;
+  TLogger::Info("Installing updates result: %s", EnumName(result));
+  if (HasError(r)) TLogger::Warning("KVR result: %s", ErrorName(r.Error));
+  return result;
+}
+
+bool TProductUpdater::ConfirmationHandler(const std::string& Changelog) {
+  if (!FContainer->IsRegistered<IUpdateAvailableForm>() || !FContainer->Resolve<IUpdateAvailableForm>()->Show(Changelog))
+    return false;
+  if (!FContainer->IsRegistered<IDocuments>()) return true;
+  bool allClosed = false;
+  const auto documents = FContainer->Resolve<IDocuments>();
+  Synchronize([&] { allClosed = documents->CloseAll(); });
+  return allClosed;
+}
+
+void TProductUpdater::ProgressHandler(TProgressStep Step, bool Starting) {
+  if (!FContainer->IsRegistered<IProgress>()) return;
+  const auto progress = FContainer->Resolve<IProgress>();
+  if (Starting) {
+    static const char* const captions[] = {"Checking for updates", "Downloading update", "Installing update"};
+    progress->Show(FLocalization->TranslateText(captions[static_cast<int>(Step)]), 0);
+  } else if (Step == TProgressStep::Checking) {
+    progress->Hide();
+  }
+}
+
+}  // namespace velvorin

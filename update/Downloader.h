@@ -1,0 +1,47 @@
+#pragma once
+// HTTP GET of one server file into one local file, over libcurl. Everything from the
+// server is outside input: HTTPS with certificate checks (plain HTTP only to a
+// loopback address, for tests), redirects only to HTTPS, time-outs and a size cap.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "update/Log.h"
+#include "update/api/Client.h"
+
+namespace velvorin::update {
+
+// Process-wide transfer limits; tests shorten them and name their own test CA.
+struct TDownloadPolicy {
+  long ConnectTimeoutSeconds = 20;
+  long LowSpeedTimeSeconds = 30;  // below 1 byte/s for this long ends the transfer
+  long TotalTimeoutSeconds = 3600;
+  std::string CertificateAuthorityFile;  // empty: the system's trust store
+};
+TDownloadPolicy& DownloadPolicy();
+
+// True for "https://..." and for "http://" to 127.0.0.0/8, localhost or [::1].
+bool IsAllowedUrl(const std::string& Url);
+
+// Base and name joined with one "/".
+std::string JoinUrl(const std::string& Base, const std::string& Name);
+
+class TDownloader {
+ public:
+  TDownloader(std::string AUserAgent, bool AHandleRedirects);
+  // Only status 200 succeeds; a failed download leaves no file. MaxSize 0: no cap.
+  bool GetFile(const std::string& AUrl, const std::string& AFileName,
+               const std::vector<TKVRStringPair>& Headers, uint64_t MaxSize = 0);
+  bool GetFile(const std::string& AUrl, const std::string& AFileName, const std::string& AHash,
+               const std::vector<TKVRStringPair>& Headers, uint64_t MaxSize = 0);
+
+ private:
+  TLogger<TDownloader> FLog;
+  std::string FUserAgent;
+  bool FHandleRedirects;
+  // Empty on success, else why the transfer failed.
+  std::string Transfer(const std::string& AUrl, const std::string& AFileName,
+                       const std::vector<TKVRStringPair>& Headers, uint64_t MaxSize);
+};
+
+}  // namespace velvorin::update

@@ -288,8 +288,9 @@ TEST_F(ClientCycleTest, RefusedServerAnswers) {
     Publish();
     TKVRClient4DConfiguration configuration = Configuration();
     c.Change(*this, configuration);
-    if (std::string(c.Name) == "server that stalls") {
-      // Only the binary module, so the stall is the last request the server sees.
+    if (std::string(c.Name) != "setup program name leaving the temporary folder") {
+      // The binary module alone: a valid setup module would rightly be started, and
+      // a stall must be the last request the server sees.
       FCatalog->DeleteModule(0);
       RepublishCatalog();
     }

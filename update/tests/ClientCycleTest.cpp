@@ -10,15 +10,15 @@
 #include "update/Digests.h"
 #include "update/Downloader.h"
 #include "update/PackedFile.h"
-#include "update/tests/TestServer.h"
+#include "testing/HttpTestServer.h"
 #include "update/tests/UpdateFixture.h"
 
 namespace velvorin::update {
 namespace {
 
-using testing::TResponse;
-using testing::TTestCertificates;
-using testing::TTestServer;
+using velvorin::testing::TResponse;
+using velvorin::testing::TTestCertificates;
+using velvorin::testing::TTestServer;
 
 std::string Sha256Of(const std::string& Content, const std::string& Scratch) {
   testing::TUpdateFolderTest::WriteFile(Scratch, Content);

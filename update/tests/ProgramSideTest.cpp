@@ -8,14 +8,14 @@
 #include "services/ProductUpdater.h"
 #include "update/Catalog.h"
 #include "update/PackedFile.h"
-#include "update/tests/TestServer.h"
+#include "testing/HttpTestServer.h"
 #include "update/tests/UpdateFixture.h"
 
 namespace velvorin {
 namespace {
 
-using update::testing::TTestCertificates;
-using update::testing::TTestServer;
+using velvorin::testing::TTestCertificates;
+using velvorin::testing::TTestServer;
 
 class TOnPreferences : public IPreferences {
  public:

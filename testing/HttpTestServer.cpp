@@ -1,4 +1,4 @@
-#include "update/tests/TestServer.h"
+#include "testing/HttpTestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,11 +9,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
-namespace velvorin::update::testing {
+namespace velvorin::testing {
 
 namespace {
 void Run(const std::string& Command) {
@@ -121,12 +122,24 @@ void TTestServer::Handle(int Socket) {
     if (n <= 0) break;
     head.append(buffer, static_cast<size_t>(n));
   }
+  const size_t headEnd = head.find("\r\n\r\n");
+  std::string body = headEnd == std::string::npos ? std::string() : head.substr(headEnd + 4);
+  if (headEnd != std::string::npos) head.resize(headEnd + 4);
+  size_t length = 0;
+  for (const char* name : {"\r\nContent-Length:", "\r\ncontent-length:"})
+    if (const size_t at = head.find(name); at != std::string::npos) length = std::stoul(head.substr(at + std::strlen(name)));
+  while (body.size() < length) {
+    const int n = readSome(buffer, sizeof buffer);
+    if (n <= 0) break;
+    body.append(buffer, static_cast<size_t>(n));
+  }
+  const std::string method = head.substr(0, head.find(' '));
   const size_t start = head.find(' ') + 1;
   const std::string path = head.substr(start, head.find(' ', start) - start);
   TResponse response{404, "missing", {}, false};
   {
     std::lock_guard lock(FLock);
-    FRequests.push_back({path, head});
+    FRequests.push_back({method, path, head, body});
     if (auto found = FResponses.find(path); found != FResponses.end()) response = found->second;
   }
   if (response.Stall) {
@@ -143,4 +156,4 @@ void TTestServer::Handle(int Socket) {
   }
 }
 
-}  // namespace velvorin::update::testing
+}  // namespace velvorin::testing

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace velvorin::update::testing {
+namespace velvorin::testing {
 
 struct TResponse {
   int Status = 200;
@@ -19,8 +19,10 @@ struct TResponse {
 };
 
 struct TRequest {
+  std::string Method;
   std::string Path;
   std::string Head;  // request line and headers as received
+  std::string Body;
 };
 
 // Makes a CA and a server certificate for 127.0.0.1/localhost in Folder.
@@ -52,4 +54,4 @@ class TTestServer {
   void Handle(int Socket);
 };
 
-}  // namespace velvorin::update::testing
+}  // namespace velvorin::testing

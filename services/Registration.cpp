@@ -2,6 +2,7 @@
 
 #include "services/EnvironmentInit.h"
 #include "services/ErrorHandler.h"
+#include "services/ErrorReport.h"
 #include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/MostRecentlyUsed.h"
@@ -37,6 +38,7 @@ void RegisterServicesTypes() {
   // The program skeleton: error handling, single instance, the start-up driver and
   // those of its steps whose collaborators all exist.
   TTypesRegistry::Add<IErrorHandler, TErrorHandler>().AsSingleton();
+  TTypesRegistry::Add<IErrorReport, TErrorReport>();
   TTypesRegistry::Add<IUnhandledExceptionHandler, TUnhandledExceptionHandler>().AsSingleton();
   TTypesRegistry::Add<ISingleInstance, TSingleInstance>().AsSingleton();
   TTypesRegistry::Add<IStartupShutdown, TStartupShutdown>();

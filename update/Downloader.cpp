@@ -1,6 +1,5 @@
 #include "update/Downloader.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/Url.h"
 #include "update/Digests.h"
 
 namespace velvorin::update {
@@ -18,20 +18,6 @@ namespace {
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string Lower(std::string Text) {
-  for (char& c : Text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return Text;
-}
-
-bool IsLoopbackHost(std::string Host) {
-  Host = Lower(Host);
-  if (Host == "localhost" || Host == "[::1]") return true;
-  in_addr address{};
-  if (inet_pton(AF_INET, Host.c_str(), &address) != 1) return false;
-  return (ntohl(address.s_addr) >> 24) == 127;
 }
 
 struct TSink {
@@ -63,23 +49,6 @@ TDownloadPolicy& DownloadPolicy() {
     return p;
   }();
   return policy;
-}
-
-bool IsAllowedUrl(const std::string& Url) {
-  const std::string lower = Lower(Url);
-  if (lower.rfind("https://", 0) == 0) return lower.size() > 8;
-  if (lower.rfind("http://", 0) != 0) return false;
-  std::string rest = Url.substr(7);
-  const size_t end = rest.find_first_of("/?#");
-  std::string authority = rest.substr(0, end);
-  if (authority.find('@') != std::string::npos) return false;
-  std::string host = authority;
-  if (!host.empty() && host[0] == '[') {
-    host = host.substr(0, host.find(']') + 1);
-  } else if (const size_t colon = host.find(':'); colon != std::string::npos) {
-    host = host.substr(0, colon);
-  }
-  return IsLoopbackHost(host);
 }
 
 std::string JoinUrl(const std::string& Base, const std::string& Name) {

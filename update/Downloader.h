@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Url.h"
 #include "update/Log.h"
 #include "update/api/Client.h"
 
@@ -20,8 +21,7 @@ struct TDownloadPolicy {
 };
 TDownloadPolicy& DownloadPolicy();
 
-// True for "https://..." and for "http://" to 127.0.0.0/8, localhost or [::1].
-bool IsAllowedUrl(const std::string& Url);
+using velvorin::IsAllowedUrl;
 
 // Base and name joined with one "/".
 std::string JoinUrl(const std::string& Base, const std::string& Name);

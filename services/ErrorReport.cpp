@@ -1,0 +1,72 @@
+#include "services/ErrorReport.h"
+
+#include "platform/EnumNames.h"
+#include "services/Application.h"
+#include "services/Log.h"
+#include "services/StackTrace.h"
+#include "services/interfaces/SystemInformation.h"
+#include "services/interfaces/UserInteraction.h"
+
+namespace velvorin {
+
+namespace {
+using TLogger = TLog<TErrorReport>;
+const char* BoolText(bool Value) { return Value ? "True" : "False"; }
+}  // namespace
+
+void TErrorReport::AddSystemInformation(TErrorReportData& Report, const std::string& ErrorMsg) {
+  try {
+    if (!FContainer->IsRegistered<ISystemInformation>()) return;
+    const auto lines = FContainer->Resolve<ISystemInformation>()->Get(
+        {TSystemInformationContent::Defaults, TSystemInformationContent::Errors, TSystemInformationContent::FileVersions},
+        ErrorMsg);
+    Report.SystemInfo->insert(Report.SystemInfo->end(), lines.begin(), lines.end());
+  } catch (const std::exception& e) {
+    TLogger::Error(e, "Failed to add system information");
+  }
+}
+
+void TErrorReport::AddSessionData(TErrorReportData& Report) {
+  try {
+    auto& session = *Report.Session;
+    session.push_back(Format("%-17s%s", "State:", EnumName(TApplicationHelper::GetState())));
+    session.push_back(Format("%-17s%d", "Document Count:", 0));
+    if (FContainer->IsRegistered<IUserInteraction>()) {
+      const auto interaction = FContainer->Resolve<IUserInteraction>();
+      session.push_back(Format("%-17s%s,%s,%s,%s", "Blocked:", BoolText(interaction->IsBlocked(TInteraction::MainMenu)),
+                               BoolText(interaction->IsBlocked(TInteraction::Palettes)),
+                               BoolText(interaction->IsBlocked(TInteraction::DocumentSwitching)),
+                               BoolText(interaction->IsBlocked(TInteraction::Application))));
+    }
+    session.push_back(Format("%-17s%s", "Executing:", ""));
+  } catch (const std::exception& e) {
+    TLogger::Error(e, "Failed to add session data");
+  }
+}
+
+void TErrorReport::AddStackTrace(TErrorReportData& Report) {
+  try {
+    std::vector<std::string> lines = LastExceptionStack();
+    if (lines.empty()) lines.push_back("Not Available");
+    Report.StackTrace->insert(Report.StackTrace->end(), lines.begin(), lines.end());
+    Report.ID = ReportIDFromStack(*Report.StackTrace);
+  } catch (const std::exception& e) {
+    TLogger::Error(e, "Failed to add stack trace");
+  }
+}
+
+TErrorReportData TErrorReport::Generate(const std::string& ErrorMsg) {
+  TErrorReportData report = TErrorReportData::Create(EmptyReportID, ErrorMsg);
+  try {
+    AddSystemInformation(report, ErrorMsg);
+    AddSessionData(report);
+    AddStackTrace(report);
+    if (!report.ID.empty())
+      report.SystemInfo->insert(report.SystemInfo->begin(), Format("%-24s%s", "Error Report ID:", report.ID));
+  } catch (const std::exception& e) {
+    TLogger::Error(e, "Failed to generate report");
+  }
+  return report;
+}
+
+}  // namespace velvorin

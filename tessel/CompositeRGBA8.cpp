@@ -1,5 +1,7 @@
 #include "tessel/CompositeRGBA8.h"
 
+#include "tessel/InstructionSet.h"
+
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -118,9 +120,9 @@ void RegisterCompositeRGBA8(TCompositeTables& Tables) {
   SetCompositeCell<TColorRGBA8, TColorRGBA8, TRawToRGBA8>(Tables, src, F::RGBA8, M::Raw);
   SetCopyLine<TColorRGBA8>(Tables);
   SetCompositeCell<TColorRGBA8, TColorRGBA8, TBlendToRGBA8>(Tables, src, F::RGBA8, M::Blend);
-  Tables.SetLine(src, F::RGBA8, M::Blend, &BlendLineRGBA8);
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) Tables.SetLine(src, F::RGBA8, M::Blend, &BlendLineRGBA8Avx2);
+  if (InstructionSet() >= TTesselInstructionSet::SSE2) Tables.SetLine(src, F::RGBA8, M::Blend, &BlendLineRGBA8);
+  if (InstructionSet() >= TTesselInstructionSet::AVX2) Tables.SetLine(src, F::RGBA8, M::Blend, &BlendLineRGBA8Avx2);
 #endif
   SetCompositeCell<TColorRGBA8, TColorRGBA8, TPreMult<TBlendToRGBA8>>(Tables, src, F::RGBA8,
                                                                        M::BlendPreMult);

@@ -40,6 +40,7 @@ int ProgramMain(int argc, char** argv) {
     logging::TLog::Configure({TLogMsgDestination::Console},
                              {TTesselLoggerSeverity::Error, TTesselLoggerSeverity::Warning}, {});
     TTesselLogger::Warning("There is already another instance running");
+    TApplicationHelper::ReleaseContainer();
     return 0;
   }
 
@@ -54,6 +55,7 @@ int ProgramMain(int argc, char** argv) {
   const int exitCode = QApplication::exec();
 
   TApplicationHelper::SetState(TApplicationState::Finalizing);
+  TApplicationHelper::ReleaseContainer();
   return exitCode;
 }
 

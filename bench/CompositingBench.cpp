@@ -1,12 +1,18 @@
 // Compositing throughput of the engine's line procedures, RGBA8 onto RGBA8 in Blend and
 // the separable and HSL modes, beside pixman's operators on the same pixels (premultiplied
 // for pixman outside the timed loop); RGBA16 Blend; memcpy of the same bytes as the
-// memory-bandwidth ceiling. Prints Mpix/s of each and the ratio engine / pixman.
+// memory-bandwidth ceiling; RGBA16 Blend beside QPainter's SourceOver on
+// Format_RGBA64_Premultiplied with the same pixels. Every iteration starts from the same
+// destination (put back outside the timed part), and both sides' memory is written
+// before timing starts. Prints Mpix/s of each and the ratio engine / peer.
 //
 // --size=N sets the image edge (default 4096, about a minute for the whole program);
 // --size=2048 or --size=1024 run it in well under a minute.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,12 +63,21 @@ void SetRate(benchmark::State& state) {
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Puts the destination back as it was before the timed part of the next iteration.
+template <class T>
+void Restore(benchmark::State& state, std::vector<T>& dest, const std::vector<T>& original) {
+  state.PauseTiming();
+  std::memcpy(dest.data(), original.data(), original.size() * sizeof(T));
+  state.ResumeTiming();
+}
+
 void Engine(benchmark::State& state, TTesselBlendMode mode, int alpha) {
   const auto& images = Images(alpha);
   std::vector<uint8_t> dest = images.Dest;
   const auto proc = CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, mode);
   const size_t stride = size_t(Size) * 4;
   for (auto _ : state) {
+    Restore(state, dest, images.Dest);
     for (int y = 0; y < Size; ++y)
       proc(images.Source.data() + y * stride, dest.data() + y * stride, Size, 255, nullptr);
     benchmark::ClobberMemory();
@@ -80,6 +95,7 @@ void Pixman(benchmark::State& state, pixman_op_t op, int alpha) {
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size,
                                                  reinterpret_cast<uint32_t*>(dest.data()), stride);
   for (auto _ : state) {
+    Restore(state, dest, images.Dest);
     pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, Size, Size);
     benchmark::ClobberMemory();
   }
@@ -88,24 +104,75 @@ void Pixman(benchmark::State& state, pixman_op_t op, int alpha) {
   SetRate(state);
 }
 
-void Engine16(benchmark::State& state, int alpha) {
-  const size_t count = size_t(Size) * Size;
-  std::vector<uint16_t> source(count * 4), dest(count * 4);
-  TXorShift rng{0x9E3779B97F4A7C15ull ^ uint64_t(alpha)};
-  for (size_t i = 0; i < count * 4; i += 4) {
-    for (int c = 0; c < 3; ++c) {
-      source[i + c] = uint16_t(rng() % 32769);
-      dest[i + c] = uint16_t(rng() % 32769);
+// RGBA16 pixels (channels 0..32768) with an opaque destination; the source alpha is
+// 32768 or 16384.
+struct TImages16 {
+  std::vector<uint16_t> Source, Dest;
+};
+
+const TImages16& Images16(int alpha) {
+  static std::map<int, TImages16> cache;
+  auto& images = cache[alpha];
+  if (images.Source.empty()) {
+    const size_t count = size_t(Size) * Size * 4;
+    images.Source.resize(count);
+    images.Dest.resize(count);
+    TXorShift rng{0x9E3779B97F4A7C15ull ^ uint64_t(alpha)};
+    for (size_t i = 0; i < count; i += 4) {
+      for (int c = 0; c < 3; ++c) {
+        images.Source[i + c] = uint16_t(rng() % 32769);
+        images.Dest[i + c] = uint16_t(rng() % 32769);
+      }
+      images.Source[i + 3] = uint16_t(alpha);
+      images.Dest[i + 3] = 32768;
     }
-    source[i + 3] = uint16_t(alpha);
-    dest[i + 3] = 32768;
   }
+  return images;
+}
+
+void Engine16(benchmark::State& state, int alpha) {
+  const auto& images = Images16(alpha);
+  std::vector<uint16_t> dest = images.Dest;
   const auto proc = CompositeLineProcs(TTesselColorFormat::RGBA16, TTesselColorFormat::RGBA16,
                                        TTesselBlendMode::Blend);
   for (auto _ : state) {
+    Restore(state, dest, images.Dest);
     for (int y = 0; y < Size; ++y)
-      proc(source.data() + size_t(y) * Size * 4, dest.data() + size_t(y) * Size * 4, Size, 32768,
+      proc(images.Source.data() + size_t(y) * Size * 4, dest.data() + size_t(y) * Size * 4, Size, 32768,
            nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+
+// The same pixels as Qt's premultiplied 16-bit RGBA (0..65535, R G B A in memory).
+QImage QtImage(const std::vector<uint16_t>& pixels) {
+  QImage image(Size, Size, QImage::Format_RGBA64_Premultiplied);
+  for (int y = 0; y < Size; ++y) {
+    auto* row = reinterpret_cast<uint16_t*>(image.scanLine(y));
+    const uint16_t* p = pixels.data() + size_t(y) * Size * 4;
+    for (int x = 0; x < Size; ++x, p += 4, row += 4) {
+      const uint32_t a = p[3];
+      auto wide = [a](uint32_t v) { return uint16_t((uint64_t(v) * a * 65535) / (uint64_t(32768) * 32768)); };
+      row[0] = wide(p[2]), row[1] = wide(p[1]), row[2] = wide(p[0]);
+      row[3] = uint16_t(uint64_t(a) * 65535 / 32768);
+    }
+  }
+  return image;
+}
+
+void Painter16(benchmark::State& state, int alpha) {
+  const auto& images = Images16(alpha);
+  const QImage source = QtImage(images.Source), original = QtImage(images.Dest);
+  QImage dest = original.copy();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(dest.bits(), original.constBits(), size_t(original.sizeInBytes()));
+    state.ResumeTiming();
+    QPainter painter(&dest);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(0, 0, source);
+    painter.end();
     benchmark::ClobberMemory();
   }
   SetRate(state);
@@ -155,10 +222,15 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)->MinTime(0.3);
     }
   }
-  for (int alpha : {32768, 16384})
-    benchmark::RegisterBenchmark(alpha == 32768 ? "engine/Blend16/opaque" : "engine/Blend16/alpha50",
+  for (int alpha : {32768, 16384}) {
+    const std::string suffix = alpha == 32768 ? "/opaque" : "/alpha50";
+    benchmark::RegisterBenchmark(("engine/Blend16" + suffix).c_str(),
                                  [alpha](benchmark::State& s) { Engine16(s, alpha); })
         ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+    benchmark::RegisterBenchmark(("qpainter/Blend16" + suffix).c_str(),
+                                 [alpha](benchmark::State& s) { Painter16(s, alpha); })
+        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+  }
   benchmark::RegisterBenchmark("memcpy/RGBA8", [](benchmark::State& s) { Memcpy(s, 4); })
       ->Unit(benchmark::kMillisecond)->MinTime(0.3);
   benchmark::RegisterBenchmark("memcpy/RGBA16", [](benchmark::State& s) { Memcpy(s, 8); })
@@ -181,7 +253,10 @@ int main(int argc, char** argv) {
     }
   }
   for (const char* suffix : {"/opaque", "/alpha50"}) {
-    const std::string e = std::string("engine/Blend16") + suffix;
+    const std::string e = std::string("engine/Blend16") + suffix, q = std::string("qpainter/Blend16") + suffix;
+    if (r.count(e) && r.count(q))
+      std::printf("Blend16    %-8s engine %8.1f   QPainter %6.1f   ratio engine/QPainter %.3f\n", suffix + 1, r[e],
+                  r[q], r[e] / r[q]);
     if (r.count(e) && r.count("memcpy/RGBA16"))
       std::printf("Blend16    %-8s engine %8.1f   memcpy %8.1f   ratio engine/memcpy %.3f\n", suffix + 1,
                   r[e], r["memcpy/RGBA16"], r[e] / r["memcpy/RGBA16"]);

@@ -73,6 +73,14 @@ TRunResult RunEngine(const std::string& folder) {
   memory.SetTempDir(folder);
   memory.SetTempName("Bench");
   memory.Initialize(TTesselMemoryManagerAllocator::Caching);
+  // Both sides start with memory written once (the peer's ring is zero-filled): the
+  // caching allocator keeps the blocks of a first, smaller image for the timed one.
+  {
+    const int32_t rows = static_cast<int32_t>(Budget / 2 / TileBytes / (ImageSide / 64));
+    auto* warm = new TTesselTileManager(ImageSide, rows * 64, TTesselColorFormat::RGBA8);
+    for (int32_t n = 0; n < warm->NrTiles(); ++n) warm->ReleaseTile(warm->GetTile(n, TileOptionsWrite));
+    TTesselTileManager::Unref(warm);
+  }
   auto* manager = new TTesselTileManager(ImageSide, ImageSide, TTesselColorFormat::RGBA8);
   const int32_t tiles = manager->NrTiles();
   std::vector<double> lockTimes;

@@ -1,13 +1,17 @@
 // Throughput of the engine's transformed and stretched draws of a 4096 x 4096 RGBA8
 // layer (nearest-neighbour sampling, Blend onto RGBA8) beside pixman drawing the same
 // pixels through the same mapping with OVER, bilinear and nearest. Rates are
-// destination Mpix/s; the ratios printed at the end are engine / pixman bilinear.
+// destination Mpix/s. The ratios printed at the end are like for like: engine / pixman
+// nearest (the engine samples nearest) at the same thread count; the tiled runs use
+// every processor, and so does pixman for them, in horizontal bands.
 //
 // --size=N sets the layer edge (default 4096; the whole program takes well under a
 // minute).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -109,12 +114,30 @@ pixman_image_t* PixmanSource(pixman_filter_t filter, const pixman_transform_t& t
   return src;
 }
 
-void PixmanDraw(benchmark::State& state, pixman_filter_t filter, const pixman_transform_t& transform, int dstSize) {
+int Processors() {
+  cpu_set_t set;
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
+}
+
+// Threads > 1: that many threads draw horizontal bands of the destination.
+void PixmanDraw(benchmark::State& state, pixman_filter_t filter, const pixman_transform_t& transform, int dstSize,
+                int threads = 1) {
   std::vector<uint32_t> dest = Destination(dstSize);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, dstSize, dstSize, dest.data(), dstSize * 4);
   pixman_image_t* src = PixmanSource(filter, transform);
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, dstSize, dstSize);
+    if (threads <= 1) {
+      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, dstSize, dstSize);
+    } else {
+      std::vector<std::thread> bands;
+      const int band = (dstSize + threads - 1) / threads;
+      for (int top = 0; top < dstSize; top += band)
+        bands.emplace_back([=] {
+          const int rows = std::min(band, dstSize - top);
+          pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, top, 0, 0, 0, top, dstSize, rows);
+        });
+      for (std::thread& t : bands) t.join();
+    }
     benchmark::ClobberMemory();
   }
   pixman_image_unref(src);
@@ -166,11 +189,11 @@ void EngineStretch(benchmark::State& state, int dstSize, TTesselParallelMode mod
   SetRate(state, int64_t(dstSize) * dstSize);
 }
 
-void PixmanStretch(benchmark::State& state, int dstSize, pixman_filter_t filter) {
+void PixmanStretch(benchmark::State& state, int dstSize, pixman_filter_t filter, int threads = 1) {
   pixman_transform_t m;
   const double f = double(Size) / dstSize;
   pixman_transform_init_scale(&m, pixman_double_to_fixed(f), pixman_double_to_fixed(f));
-  PixmanDraw(state, filter, m, dstSize);
+  PixmanDraw(state, filter, m, dstSize, threads);
 }
 
 }  // namespace
@@ -200,10 +223,16 @@ int main(int argc, char** argv) {
   add("engine/reduce/tiled", [half](benchmark::State& s) { EngineStretch(s, half, TTesselParallelMode::MultiThreaded); });
   add("pixman/reduce/bilinear", [half](benchmark::State& s) { PixmanStretch(s, half, PIXMAN_FILTER_BILINEAR); });
   add("pixman/reduce/nearest", [half](benchmark::State& s) { PixmanStretch(s, half, PIXMAN_FILTER_NEAREST); });
+  add("pixman/reduce/nearest/threads", [half](benchmark::State& s) {
+    PixmanStretch(s, half, PIXMAN_FILTER_NEAREST, Processors());
+  });
   add("engine/enlarge/single", [twice](benchmark::State& s) { EngineStretch(s, twice, TTesselParallelMode::SingleThreaded); });
   add("engine/enlarge/tiled", [twice](benchmark::State& s) { EngineStretch(s, twice, TTesselParallelMode::MultiThreaded); });
   add("pixman/enlarge/bilinear", [twice](benchmark::State& s) { PixmanStretch(s, twice, PIXMAN_FILTER_BILINEAR); });
   add("pixman/enlarge/nearest", [twice](benchmark::State& s) { PixmanStretch(s, twice, PIXMAN_FILTER_NEAREST); });
+  add("pixman/enlarge/nearest/threads", [twice](benchmark::State& s) {
+    PixmanStretch(s, twice, PIXMAN_FILTER_NEAREST, Processors());
+  });
 
   Pixels();
   benchmark::Initialize(&count, args.data());
@@ -213,16 +242,24 @@ int main(int argc, char** argv) {
 
   auto& r = reporter.Rates;
   std::printf("\n%dx%d RGBA8 layer, destination Mpix/s\n", Size, Size);
-  const std::pair<const char*, const char*> pairs[] = {
-      {"engine/rotate30", "pixman/rotate30"},     {"engine/reduce/single", "pixman/reduce"},
-      {"engine/reduce/tiled", "pixman/reduce"},   {"engine/enlarge/single", "pixman/enlarge"},
-      {"engine/enlarge/tiled", "pixman/enlarge"},
+  // Engine run, its like-for-like pixman run (nearest, same thread count), and the
+  // bilinear one for reference.
+  struct TPair {
+    const char *Engine, *Peer, *Bilinear;
   };
-  for (const auto& [e, p] : pairs) {
-    const std::string bilinear = std::string(p) + "/bilinear", nearest = std::string(p) + "/nearest";
-    if (r.count(e) && r.count(bilinear) && r.count(nearest))
-      std::printf("%-22s %9.1f   pixman bilinear %9.1f  nearest %9.1f   ratio engine/pixman bilinear %.3f\n", e, r[e],
-                  r[bilinear], r[nearest], r[e] / r[bilinear]);
+  const TPair pairs[] = {
+      {"engine/rotate30", "pixman/rotate30/nearest", "pixman/rotate30/bilinear"},
+      {"engine/reduce/single", "pixman/reduce/nearest", "pixman/reduce/bilinear"},
+      {"engine/reduce/tiled", "pixman/reduce/nearest/threads", "pixman/reduce/bilinear"},
+      {"engine/enlarge/single", "pixman/enlarge/nearest", "pixman/enlarge/bilinear"},
+      {"engine/enlarge/tiled", "pixman/enlarge/nearest/threads", "pixman/enlarge/bilinear"},
+  };
+  for (const TPair& p : pairs) {
+    if (!r.count(p.Engine) || !r.count(p.Peer)) continue;
+    std::printf("%-22s %9.1f   %-30s %9.1f   ratio engine/pixman nearest %.3f", p.Engine, r[p.Engine], p.Peer,
+                r[p.Peer], r[p.Engine] / r[p.Peer]);
+    if (r.count(p.Bilinear)) std::printf("   (bilinear, one thread: %.1f)", r[p.Bilinear]);
+    std::printf("\n");
   }
   Pixels().Layer.reset();
   memory.reset();

@@ -34,12 +34,32 @@ function(velvorin_tests target)
   add_executable(${exe} ${test_sources})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Test programs set up their own environment (private XDG folders, the offscreen Qt
+  # platform when none is named), so they run alike under CTest and by hand.
   set(home ${CMAKE_BINARY_DIR}/test-home/${target})
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_STATE_HOME=${home}/state;XDG_RUNTIME_DIR=${home}/run;TMPDIR=${home}/tmp;QT_QPA_PLATFORM=offscreen;VELVORIN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TestEnvironment.cpp)
+  target_compile_definitions(${exe} PRIVATE VELVORIN_TEST_HOME="${home}"
+                             VELVORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   file(MAKE_DIRECTORY ${home}/data ${home}/cache ${home}/state ${home}/run ${home}/tmp)
   file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
+# Interface headers in folders that no library builds (<folder>/interfaces/) each get
+# a translation unit of their own in one object library, so every one is seen to
+# compile alone (and twice, through its include guard).
+function(velvorin_header_check)
+  file(GLOB headers RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/*/interfaces/*.h ${CMAKE_SOURCE_DIR}/*/*/interfaces/*.h)
+  set(units)
+  foreach(header IN LISTS headers)
+    string(MAKE_C_IDENTIFIER ${header} name)
+    set(unit ${CMAKE_BINARY_DIR}/header-check/${name}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n#include \"${header}\"\n")
+    list(APPEND units ${unit})
+  endforeach()
+  if(units)
+    add_library(velvorin_header_check OBJECT ${units})
+    target_include_directories(velvorin_header_check PRIVATE ${CMAKE_SOURCE_DIR})
+  endif()
 endfunction()

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "document/history/History.h"
 
 namespace velvorin {
 
@@ -30,8 +29,7 @@ TDocumentData::TDocumentData(const std::string& FileName, int32_t Width, int32_t
     FEvents = std::make_unique<TEvents>();
     FSelections = std::make_unique<TSelections>(FData.get(), FStatistics.get());
     FExif = std::make_unique<TExif>(FData.get(), AppName);
-    FHistory = std::make_unique<THistory>(this, HistoryCount);
-    FHistory->Start(UndoCaption);
+    if (NewDocumentHistory) FHistory.reset(NewDocumentHistory(this, HistoryCount, UndoCaption));
     FLayer = std::make_unique<TLayerAccess>(FData.get(), FStatistics.get());
     FGrid = std::make_unique<TGridAccess>(FData.get());
     FSelection = std::make_unique<TSelectionAccess>(FData.get());

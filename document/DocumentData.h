@@ -21,6 +21,14 @@
 namespace velvorin {
 
 class THistory;
+class TDocumentData;
+
+// The undo history is made by document/history, which builds on the document. The
+// document reaches it only through these two functions, defined there and weak here,
+// so that neither library needs the other at link time: every program that uses a
+// history links that library, and documents get one. Elsewhere History() is null.
+[[gnu::weak]] THistory* NewDocumentHistory(TDocumentData* Document, int32_t Count, const std::string& Caption);
+[[gnu::weak]] void FreeDocumentHistory(THistory* History);
 
 class TDocumentData {
  public:
@@ -47,7 +55,8 @@ class TDocumentData {
   TLayerAccess* Layer() const { return FLayer.get(); }
   TGridAccess* Grid() const { return FGrid.get(); }
   TEvents* Events() const { return FEvents.get(); }
-  // The undo history (document/history/History.h).
+  // The undo history (document/history/History.h); null when the program does not
+  // link the history library.
   THistory* History() const { return FHistory.get(); }
   TSelectionAccess* Selection() const { return FSelection.get(); }
   TSelections* Selections() const { return FSelections.get(); }
@@ -77,7 +86,10 @@ class TDocumentData {
   std::unique_ptr<TDocumentDataToolSettings> FToolSettings;
   std::unique_ptr<TDocumentDataPrintSettings> FPrintSettings;
   std::unique_ptr<TTesselDocument> FData;
-  std::unique_ptr<THistory> FHistory;
+  struct THistoryDeleter {
+    void operator()(THistory* History) const { FreeDocumentHistory(History); }
+  };
+  std::unique_ptr<THistory, THistoryDeleter> FHistory;
   std::unique_ptr<TLayerAccess> FLayer;
   std::unique_ptr<TGridAccess> FGrid;
   std::unique_ptr<TSelectionAccess> FSelection;

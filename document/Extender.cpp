@@ -85,10 +85,13 @@ bool TLayerExtender::ExtendByMargins(const TRect& Loc, const TRect& Margins) {
       const TRect l = GetLocation(moved, TPoint{Loc.Left, Loc.Top}, TSize{pixel->Width(), pixel->Height()});
       FLayer->SetLocation(TFloatRect{float(l.Left), float(l.Top), float(l.Right), float(l.Bottom)});
     } else if (!pixel->TileManager()) {
-      pixel->SetSize(Margins.Right - Margins.Left, Margins.Bottom - Margins.Top,
-                     FDocument->ToColorFormat(TTesselColorFormat::RGBA8));
-      FLayer->SetLocation(
-          TFloatRect{float(Margins.Left), float(Margins.Top), float(Margins.Right), float(Margins.Bottom)});
+      // Nothing to move: the bitmap becomes the grown rectangle itself, wherever the
+      // empty layer sat (at the origin this is the margins' own rectangle).
+      const TRect grown{Loc.Left - Margins.Left, Loc.Top - Margins.Top, Loc.Right + Margins.Right,
+                        Loc.Bottom + Margins.Bottom};
+      if (grown.IsEmpty()) return false;
+      pixel->SetSize(grown.Width(), grown.Height(), FDocument->ToColorFormat(TTesselColorFormat::RGBA8));
+      FLayer->SetLocation(TFloatRect{float(grown.Left), float(grown.Top), float(grown.Right), float(grown.Bottom)});
     }
     if (!FLayer->Impasto()->Empty()) TTesselBitmapExtender::Extend(*FLayer->Impasto(), Margins);
     return true;

@@ -1,7 +1,11 @@
 #pragma once
 // printf-style formatting into std::string, as the run-time library's Format does:
 // %s takes std::string or C strings, integers and floating-point values as usual.
-// Numbers are formatted in the "C" locale so texts in files stay locale-independent.
+// Numbers are formatted in the "C" locale so texts in files stay locale-independent,
+// whatever locale the process runs in (Qt sets the user's one when the application
+// object is built, which would make 1.5 read "1,5").
+#include <locale.h>
+
 #include <cstdio>
 #include <string>
 #include <type_traits>
@@ -16,10 +20,29 @@ std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer
 FormatArg(T v) {
   return v;
 }
+
+// The "C" locale for the calling thread while it lives.
+class TCLocaleScope {
+ public:
+  TCLocaleScope() : FOld(uselocale(CLocale())) {}
+  ~TCLocaleScope() {
+    if (FOld) uselocale(FOld);
+  }
+  TCLocaleScope(const TCLocaleScope&) = delete;
+  TCLocaleScope& operator=(const TCLocaleScope&) = delete;
+
+ private:
+  static locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+  }
+  locale_t FOld;
+};
 }  // namespace detail
 
 template <class... TArgs>
 std::string Format(const char* fmt, const TArgs&... args) {
+  const detail::TCLocaleScope cLocale;
   char small[256];
   const int n = std::snprintf(small, sizeof small, fmt, detail::FormatArg(args)...);
   if (n < 0) return std::string();

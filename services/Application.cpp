@@ -17,8 +17,8 @@ std::vector<std::string>& ArgumentsStore() {
 }  // namespace
 
 TContainer& TApplicationHelper::Container() {
-  // Never destroyed: singletons must outlive every object that may still use them
-  // while the process ends.
+  // Never destroyed by the exit handlers, whose order is not ours: ReleaseContainer
+  // releases the singletons at the program's normal end.
   static TContainer* container = new TContainer();
   return *container;
 }
@@ -29,6 +29,8 @@ void TApplicationHelper::BuildContainer() {
   container.RegisterInstance<TContainer>(std::shared_ptr<TContainer>(&container, [](TContainer*) {}));
   RegisterTypes();
 }
+
+void TApplicationHelper::ReleaseContainer() { Container().Clear(); }
 
 void TApplicationHelper::RegisterTypes() { TTypesRegistry::Instance().CopyInto(Container()); }
 

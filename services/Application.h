@@ -27,6 +27,9 @@ class TApplicationHelper {
   static TContainer& Container();
   // Registers the container as an instance of itself, then RegisterTypes.
   static void BuildContainer();
+  // Releases the container's singletons, newest first, and forgets its registrations:
+  // the program's normal end, while the application object still exists.
+  static void ReleaseContainer();
   // Copies the types registry into the container and builds it; nothing at all
   // when the registry is empty.
   static void RegisterTypes();

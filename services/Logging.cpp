@@ -5,6 +5,15 @@
 namespace velvorin {
 namespace logging {
 
+namespace {
+
+void WriteStderr(const TLogMsg& record) {
+  const std::string text = record.ToString() + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+}  // namespace
+
 TLog::~TLog() = default;
 
 TLogMsgDestinations TLog::Destinations() const {
@@ -49,21 +58,39 @@ void TLog::Log(TTesselLoggerSeverity severity, const std::string& msg) {
       }
     }
   }
-  const TLogMsgDestinations destinations = Destinations();
-  if (destinations.Empty() || !Severities().Contains(severity)) return;
-  const std::string line = record.ToString();
-  if (destinations.Contains(TLogMsgDestination::Console)) {
-    const std::string text = line + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
+  const bool error = severity == TTesselLoggerSeverity::Error;
+  if (error) WriteStderr(record);
+  if (!FConfigured.load()) {
+    std::lock_guard<std::mutex> guard(FPendingLock);
+    // Checked again under the lock: the first configuration may just have written the kept lines.
+    if (!FConfigured.load()) {
+      if (FPending.size() < MaxPendingLines) FPending.push_back(record);
+      return;
+    }
   }
+  Write(record, error);
+}
+
+void TLog::Write(const TLogMsg& record, bool onStderr) {
+  const TLogMsgDestinations destinations = Destinations();
+  if (destinations.Empty() || !Severities().Contains(record.Severity)) return;
+  if (destinations.Contains(TLogMsgDestination::Console) && !onStderr) WriteStderr(record);
   if (destinations.Contains(TLogMsgDestination::Logfile)) {
     std::shared_ptr<TLogfile> file;
     {
       std::lock_guard<std::mutex> guard(FFileLock);
       file = FLogFile;
     }
-    if (file) file->Write(line);
+    if (file) file->Write(record.ToString());
   }
+}
+
+void TLog::WritePending() {
+  std::lock_guard<std::mutex> guard(FPendingLock);
+  if (FConfigured.exchange(true)) return;
+  for (const TLogMsg& record : FPending) Write(record, record.Severity == TTesselLoggerSeverity::Error);
+  FPending.clear();
+  FPending.shrink_to_fit();
 }
 
 std::shared_ptr<TLog> TLog::Installed() { return std::dynamic_pointer_cast<TLog>(TTesselLogger::Installed()); }
@@ -75,6 +102,7 @@ void TLog::Configure(TLogMsgDestinations destinations, TLogSeverities severities
   log->SetDestinations(destinations);
   log->SetSeverities(severities);
   log->SetLogFileName(logFileName);
+  log->WritePending();
 }
 
 }  // namespace logging

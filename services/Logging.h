@@ -1,7 +1,9 @@
 #pragma once
 // The application's logger, installed in place of the engine's default logger:
 // every message goes to the listener (the event-log palette) and, once configured,
-// to the debug output (stderr) and the log file, filtered by severity.
+// to the debug output (stderr) and the log file, filtered by severity. Lines logged
+// before the first Configure are kept and written then; errors reach stderr at once
+// whatever the configuration, so a start that fails says why in the terminal.
 //
 // The class is velvorin::logging::TLog: the per-class record TLog<T> (services/Log.h)
 // takes the plain name.
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "platform/EnumSet.h"
 #include "services/Logfile.h"
@@ -48,14 +51,25 @@ class TLog : public TTesselLogger {
   // itself is not called afterwards.
   void SetOnNewMsg(TLogNewMsgEvent handler);
 
+  // Lines kept until the first configuration; later ones are dropped.
+  static constexpr size_t MaxPendingLines = 1000;
+
   // Acts on the installed engine logger when it is a TLog; otherwise does nothing.
+  // The first call writes the lines kept since the logger was installed.
   static void Configure(TLogMsgDestinations destinations, TLogSeverities severities,
                         const std::string& logFileName);
   // The installed engine logger when it is a TLog.
   static std::shared_ptr<TLog> Installed();
 
  private:
+  // The destinations of one line; an error already on stderr is not written there twice.
+  void Write(const TLogMsg& record, bool onStderr);
+  void WritePending();
+
   std::atomic<uint64_t> FDestinations{0};
+  std::atomic<bool> FConfigured{false};
+  std::mutex FPendingLock;
+  std::vector<TLogMsg> FPending;
   std::atomic<uint64_t> FSeverities{0};
   mutable std::mutex FFileLock;
   std::shared_ptr<TLogfile> FLogFile;

@@ -36,7 +36,11 @@ void TStartupShutdownPreInitTask::Run() {
   FPreferences->LoadFrom(GetPreferencesFileName());
 
   const TValue logging = FPreferences->GetValue(TPreferencesEntry::Logging);
-  if (!(IsBoolean(logging) && std::get<bool>(logging))) return;
+  if (!(IsBoolean(logging) && std::get<bool>(logging))) {
+    // No log wanted: the lines kept until now are let go (errors reached stderr already).
+    logging::TLog::Configure({}, {}, {});
+    return;
+  }
   std::filesystem::create_directories(GetLogsFolder());
   const std::time_t now = std::time(nullptr);
   std::tm localTime{};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Container.h"
-#include "platform/ui/InstanceChannel.h"
+#include "platform/InstanceChannel.h"
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/SingleInstance.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Container.h"
-#include "platform/ui/ExceptionHooks.h"
+#include "platform/ExceptionHooks.h"
 #include "services/interfaces/UnhandledExceptionHandler.h"
 
 namespace velvorin {

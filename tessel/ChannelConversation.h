@@ -17,7 +17,8 @@ extern const std::array<uint8_t, 32769> Channel16To8Table;
 
 namespace hsl_detail {
 
-// Every stored intermediate is a 32-bit float; the arithmetic between stores is double.
+// The stored values (channel fractions, L, S, H) are 32-bit floats; the arithmetic
+// between stores, and the spread D = Max - Min, is double.
 inline float F(double v) { return static_cast<float>(v); }
 
 // Nearest integer, ties to even, for |v| < 2^51: adding 1.5 * 2^52 rounds in the default
@@ -50,21 +51,21 @@ inline void RGBToHSLParts(unsigned r, unsigned g, unsigned b, double unit, float
     S = 0;
     return;
   }
-  const float d = F(double(maxValue) - double(minValue));
+  const double d = double(maxValue) - double(minValue);  // not one of the stored values: kept in double
   if constexpr (NeedS) {
     if (L < 0.5f)
-      S = F(double(d) / (double(maxValue) + double(minValue)));
+      S = F(d / (double(maxValue) + double(minValue)));
     else
-      S = F(double(d) / (2.0 - double(maxValue) - double(minValue)));
+      S = F(d / (2.0 - double(maxValue) - double(minValue)));
   }
   if constexpr (NeedH) {
     float h;
     if (R == maxValue)
-      h = F((double(G) - double(B)) / double(d));
+      h = F((double(G) - double(B)) / d);
     else if (G == maxValue)
-      h = F((double(B) - double(R)) / double(d) + 2.0);
+      h = F((double(B) - double(R)) / d + 2.0);
     else
-      h = F((double(R) - double(G)) / double(d) + 4.0);
+      h = F((double(R) - double(G)) / d + 4.0);
     h = F(double(h) / 6.0);
     if (h < 0) h = F(double(h) + 1.0);
     H = h;

@@ -27,9 +27,6 @@ void InitCompositeTables(TCompositeTables& Tables) {
 }
 
 void RegisterCompositeFunctions(TCompositeTables& Tables) {
-#if defined(__x86_64__)
-  __builtin_cpu_init();  // the modules pick vector procedures by processor feature
-#endif
   InitCompositeTables(Tables);
   RegisterCompositeGray8(Tables);
   RegisterCompositeGray16(Tables);

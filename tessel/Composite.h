@@ -60,6 +60,8 @@ void InitCompositeTables(TCompositeTables& Tables);
 // Gray8, Gray16, RGB8, RGB16, RGBA8, RGBA16, Impasto8, Impasto16. The routine of source
 // format X is `void RegisterCompositeX(TCompositeTables&)`, declared in
 // tessel/CompositeX.h.
+// Vector line procedures are chosen for the instruction-set level in force
+// (tessel/InstructionSet.h).
 void RegisterCompositeFunctions(TCompositeTables& Tables);
 
 // The process-wide tables, built by RegisterCompositeFunctions on first use.

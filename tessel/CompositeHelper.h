@@ -18,6 +18,7 @@
 #include "tessel/ChannelOperations8.h"
 #include "tessel/ColorTypes.h"
 #include "tessel/Composite.h"
+#include "tessel/InstructionSet.h"
 
 namespace velvorin {
 
@@ -348,7 +349,7 @@ template <bool NeedH, bool NeedS>
   const __m256d sum = _mm256_add_pd(mx, mn);
   L = F(_mm256_mul_pd(sum, Set(0.5)));
   const __m256d grey = _mm256_cmp_pd(mx, mn, _CMP_EQ_OQ);
-  const __m256d d = F(_mm256_sub_pd(mx, mn));
+  const __m256d d = _mm256_sub_pd(mx, mn);  // kept in double, as in the scalar code
   if constexpr (NeedS) {
     const __m256d low = F(_mm256_div_pd(d, sum));
     const __m256d high = F(_mm256_div_pd(d, _mm256_sub_pd(_mm256_sub_pd(Set(2.0), mx), mn)));
@@ -448,7 +449,7 @@ template <class TSource, class TTarget, class TKernel, TTesselBlendMode Mode>
 template <class TSource, class TTarget, template <TTesselBlendMode> class TKernel>
 void SetHSLLinesAvx2(TCompositeTables& Tables) {
 #if defined(__x86_64__)
-  if (!__builtin_cpu_supports("avx2")) return;
+  if (InstructionSet() < TTesselInstructionSet::AVX2) return;
   constexpr auto src = TPixelTraits<TSource>::Format, dst = TPixelTraits<TTarget>::Format;
   using M = TTesselBlendMode;
   Tables.SetLine(src, dst, M::Color, &hsl_avx2::Line<TSource, TTarget, TKernel<M::Color>, M::Color>);

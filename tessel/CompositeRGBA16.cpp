@@ -1,5 +1,7 @@
 #include "tessel/CompositeRGBA16.h"
 
+#include "tessel/InstructionSet.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -64,7 +66,7 @@ void RegisterCompositeRGBA16(TCompositeTables& Tables) {
   SetCopyLine<S>(Tables);
   SetCompositeCell<S, TColorRGBA16, TBlendToRGBA16>(Tables, src, F::RGBA16, M::Blend);
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) Tables.SetLine(src, F::RGBA16, M::Blend, &BlendLineRGBA16Avx2);
+  if (InstructionSet() >= TTesselInstructionSet::AVX2) Tables.SetLine(src, F::RGBA16, M::Blend, &BlendLineRGBA16Avx2);
 #endif
   SetCompositeModes<S, TColorRGBA16, TSeparableToRGBA16, M::Multiply, M::Substractive>(
       Tables, src, F::RGBA16);

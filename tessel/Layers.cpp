@@ -1,6 +1,7 @@
 #include "tessel/Layers.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "tessel/LowLevel.h"
 
@@ -11,7 +12,7 @@ namespace velvorin {
 TTesselLayerCollection::~TTesselLayerCollection() { FreeAll(); }
 
 void TTesselLayerCollection::FreeAll() {
-  while (!FItems.Empty()) delete FItems.Last();  // each layer removes itself
+  while (!FItems.Empty()) FItems.Last()->Free();  // each layer removes itself
 }
 
 void TTesselLayerCollection::SetItems(int32_t Index, TTesselCustomLayer* Value) { Items(Index)->Assign(Value); }
@@ -30,7 +31,7 @@ TTesselCustomLayer* TTesselLayerCollection::Insert(int32_t Index, TTesselLayerCl
   return layer;
 }
 
-void TTesselLayerCollection::Delete(int32_t Index) { delete Items(Index); }
+void TTesselLayerCollection::Delete(int32_t Index) { Items(Index)->Free(); }
 
 void TTesselLayerCollection::Clear() {
   InsideUpdate(*this, [&] { FreeAll(); });
@@ -57,8 +58,20 @@ TTesselCustomLayer::TTesselCustomLayer(TTesselLayerCollection* LayerCollection) 
 }
 
 TTesselCustomLayer::~TTesselCustomLayer() {
-  if (FOnDestroy) FOnDestroy(this);
+  BeforeDestruction();
   SetLayerCollection(nullptr);
+}
+
+void TTesselCustomLayer::Free() {
+  BeforeDestruction();
+  delete this;
+}
+
+void TTesselCustomLayer::BeforeDestruction() {
+  if (!FOnDestroy) return;
+  const TNotifyEvent handler = std::move(FOnDestroy);
+  FOnDestroy = nullptr;
+  handler(this);
 }
 
 void TTesselCustomLayer::SetLayerCollection(TTesselLayerCollection* Value) {

@@ -90,8 +90,15 @@ class TTesselCustomLayer : public TTesselPersistent {
  public:
   // Joins LayerCollection at its end (none for null).
   explicit TTesselCustomLayer(TTesselLayerCollection* LayerCollection);
-  // OnDestroy fires first, then the layer leaves its collection.
+  // Leaves its collection. OnDestroy has fired already when the layer was freed
+  // with Free or by its collection; a plain delete fires it here, late.
   ~TTesselCustomLayer() override;
+
+  // Fires OnDestroy while the whole object still exists, then deletes it. The
+  // collection frees its layers this way.
+  void Free();
+  // Fires OnDestroy once; later calls do nothing.
+  void BeforeDestruction();
 
   // The class reference of this layer, so a collection can make another of the
   // same class. Each layer class returns its own.

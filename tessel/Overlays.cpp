@@ -1,6 +1,7 @@
 #include "tessel/Overlays.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace velvorin {
 
@@ -29,7 +30,7 @@ TTesselCustomOverlay* TTesselOverlayCollection::Insert(int32_t Index, TTesselOve
   return overlay;
 }
 
-void TTesselOverlayCollection::Delete(int32_t Index) { delete Items(Index); }
+void TTesselOverlayCollection::Delete(int32_t Index) { Items(Index)->Free(); }
 
 void TTesselOverlayCollection::FreeAll() {
   // From the last to the first; an overlay being freed sees its own update count
@@ -37,7 +38,7 @@ void TTesselOverlayCollection::FreeAll() {
   while (!FItems.Empty()) {
     TTesselCustomOverlay* overlay = FItems.Last();
     overlay->BeginUpdate();
-    delete overlay;
+    overlay->Free();
   }
 }
 
@@ -71,8 +72,20 @@ TTesselCustomOverlay::TTesselCustomOverlay(TTesselOverlayCollection* OverlayColl
 }
 
 TTesselCustomOverlay::~TTesselCustomOverlay() {
-  if (FOnDestroy) FOnDestroy(this);
+  BeforeDestruction();
   SetOverlayCollection(nullptr);
+}
+
+void TTesselCustomOverlay::Free() {
+  BeforeDestruction();
+  delete this;
+}
+
+void TTesselCustomOverlay::BeforeDestruction() {
+  if (!FOnDestroy) return;
+  const TNotifyEvent handler = std::move(FOnDestroy);
+  FOnDestroy = nullptr;
+  handler(this);
 }
 
 void TTesselCustomOverlay::SetOverlayCollection(TTesselOverlayCollection* Value) {

@@ -74,8 +74,15 @@ class TTesselCustomOverlay : public TTesselPersistent {
  public:
   // Joins OverlayCollection at its end (none for null).
   explicit TTesselCustomOverlay(TTesselOverlayCollection* OverlayCollection);
-  // OnDestroy fires first, then the overlay leaves its collection.
+  // Leaves its collection. OnDestroy has fired already when the overlay was freed
+  // with Free or by its collection; a plain delete fires it here, late.
   ~TTesselCustomOverlay() override;
+
+  // Fires OnDestroy while the whole object still exists, then deletes it. The
+  // collection frees its overlays this way.
+  void Free();
+  // Fires OnDestroy once; later calls do nothing.
+  void BeforeDestruction();
 
   // The class reference of this overlay, so a collection can make another of the
   // same class. Each overlay class returns its own.

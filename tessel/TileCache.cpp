@@ -65,7 +65,7 @@ TTesselTile* TTesselTileCache::NewTile(int width, int height, int bpp) {
   return tile;
 }
 
-void TTesselTileCache::LockTile(TTesselTile* tile) {
+void TTesselTileCache::LockTile(TTesselTile* tile, bool fillInvalid) {
   if (!tile) return;
   WaitForGlobalLock();
   tile->Lock.Enter();
@@ -99,7 +99,9 @@ void TTesselTileCache::LockTile(TTesselTile* tile) {
       }
       if (tile->HasSwapSlot()) FSwap->ReadTile(tile);
     }
-    if (!tile->Has(TTesselTileFlag::Valid)) {
+    if (!tile->Has(TTesselTileFlag::Valid) && !fillInvalid) {
+      tile->Include(TTesselTileFlag::Valid);
+    } else if (!tile->Has(TTesselTileFlag::Valid)) {
       TTesselTileLink* first = std::atomic_ref<TTesselTileLink*>(tile->Owners).load(std::memory_order_acquire);
       if (first) first->TileManager->ValidateTile(tile);
     }

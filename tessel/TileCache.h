@@ -43,8 +43,9 @@ class TTesselTileCache {
   // nullptr (and nothing added) when the size or depth is out of range.
   TTesselTile* NewTile(int width, int height, int bpp);
   // Makes the pixels present and valid and counts one lock. On failure the count is
-  // not kept, so a failed lock never pins the tile.
-  void LockTile(TTesselTile* tile);
+  // not kept, so a failed lock never pins the tile. Without fillInvalid an invalid
+  // tile is only marked valid: for a caller that writes every pixel of it at once.
+  void LockTile(TTesselTile* tile, bool fillInvalid = true);
   // Counts one lock less; frees the tile when no position and no lock holds it.
   void UnLockTile(TTesselTile* tile);
   // Frees a tile that no position and no lock holds.

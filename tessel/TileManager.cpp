@@ -151,6 +151,17 @@ TTesselTile* TTesselTileManager::GetTile(int32_t tileNum, TTesselGetTileOptions 
   return tile;
 }
 
+TTesselTile* TTesselTileManager::GetTileToOverwrite(int32_t tileNum) {
+  if (tileNum < 0 || tileNum >= NrTiles()) return nullptr;
+  std::lock_guard guard(FGetTileLock);
+  TTesselTile* tile = FTiles.GetTile(tileNum);
+  if (!tile) return nullptr;
+  if (tile->ShareCount() > 1) ReplaceWithCopy(tileNum, tile);
+  TesselTileCache().LockTile(tile, false);
+  tile->Include(TTesselTileFlag::Dirty);
+  return tile;
+}
+
 // Copy-on-write: this position gets its own copy; the other holders keep the tile.
 void TTesselTileManager::ReplaceWithCopy(int32_t tileNum, TTesselTile*& tile) {
   TTesselTileCache& cache = TesselTileCache();
@@ -212,27 +223,41 @@ void TTesselTileManager::MapTile(int32_t tileNum, TTesselTile* srcTile) {
   if (tileNum >= 0 && tileNum < NrTiles()) DetachAttachTile(tileNum, srcTile);
 }
 
-void TTesselTileManager::MapTiles(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                  bool onlyValid) {
-  if (!src) return;
+template <class TTileProc>
+void TTesselTileManager::ForEachTileOf(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                       TTileProc proc) {
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
   x2 = std::min({x2, FWidth, src->Width()});
   y2 = std::min({y2, FHeight, src->Height()});
-  for (int32_t y = y1; y < y2; y = NextTileStart(y)) {
-    for (int32_t x = x1; x < x2; x = NextTileStart(x)) {
-      TTesselTile* peek = src->GetTile(x, y, 0);
-      if (!peek || (onlyValid && !peek->Has(TTesselTileFlag::Valid))) continue;
-      TTesselTile* tile = src->GetTile(x, y, TileOptionsRead);
-      try {
-        MapTile(x, y, tile);
-      } catch (...) {
-        src->ReleaseTile(tile);
-        throw;
-      }
+  for (int32_t y = y1; y < y2; y = NextTileStart(y))
+    for (int32_t x = x1; x < x2; x = NextTileStart(x)) proc(x, y, src->GetTile(x, y, 0));
+}
+
+void TTesselTileManager::MapTiles(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                  bool onlyValid) {
+  if (!src) return;
+  ForEachTileOf(src, x1, y1, x2, y2, [&](int32_t x, int32_t y, TTesselTile* peek) {
+    if (!peek || (onlyValid && !peek->Has(TTesselTileFlag::Valid))) return;
+    TTesselTile* tile = src->GetTile(x, y, TileOptionsRead);
+    try {
+      MapTile(x, y, tile);
+    } catch (...) {
       src->ReleaseTile(tile);
+      throw;
     }
-  }
+    src->ReleaseTile(tile);
+  });
+}
+
+void TTesselTileManager::RestoreTiles(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (!src) return;
+  ForEachTileOf(src, x1, y1, x2, y2, [&](int32_t x, int32_t y, TTesselTile* peek) {
+    if (peek && peek->Has(TTesselTileFlag::Valid))
+      MapTiles(src, x, y, x + 1, y + 1, true);
+    else
+      InvalidatePixel(x, y);
+  });
 }
 
 template <class TCopy>

@@ -56,6 +56,9 @@ class TTesselTileManager : public TTesselThreadPersistent {
   // A tile that other managers share is copied first when Write is asked.
   TTesselTile* GetTile(int32_t tileNum, TTesselGetTileOptions options);
   TTesselTile* GetTileAt(int32_t col, int32_t row, TTesselGetTileOptions options);
+  // The tile locked for writing by a caller that writes every pixel of it: a tile
+  // never filled is not filled first. Released like any other lock.
+  TTesselTile* GetTileToOverwrite(int32_t tileNum);
   void ReleaseTile(int32_t tileNum);
   void ReleaseTile(TTesselTile* tile);
 
@@ -66,6 +69,9 @@ class TTesselTileManager : public TTesselThreadPersistent {
   void MapTile(int32_t tileNum, TTesselTile* srcTile);
   // Shares src's tiles over the half-open rectangle; both need the same geometry.
   void MapTiles(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyValid);
+  // Puts back what MapTiles(..., true) captured: src's valid tiles are shared, and
+  // every other tile of the rectangle is invalidated so that it is filled again.
+  void RestoreTiles(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
   // Inclusive rectangles; pixel (x, y) at stride * (y - y1) + Bpp * (x - x1).
   void ReadTileData(int32_t x1, int32_t y1, int32_t x2, int32_t y2, void* buffer, int64_t stride);
@@ -87,6 +93,10 @@ class TTesselTileManager : public TTesselThreadPersistent {
   void CreateTiles();
   void FreeTiles();
   void ReplaceWithCopy(int32_t tileNum, TTesselTile*& tile);
+  // proc(x, y, src's tile there, unlocked) for the top-left corner of each tile the
+  // half-open rectangle touches, clipped to both managers.
+  template <class TTileProc>
+  void ForEachTileOf(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2, TTileProc proc);
   template <class TCopy>
   void TransferTileData(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int64_t stride,
                         TTesselGetTileOptions options, TCopy copy);

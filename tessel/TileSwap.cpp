@@ -107,7 +107,12 @@ void TTesselTileSwap::OpenExclusive(TTesselSwapFile& file) {
     file.Id = FSwapFileCount.fetch_add(1, std::memory_order_acq_rel) + 1;
     file.FileName = FileNameOf(file.Id);
     file.Handle = ::open(file.FileName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file.Handle >= 0) return;
+    if (file.Handle >= 0) {
+      // Only the open handle keeps the file: nothing is left behind however the process ends.
+      if (::unlink(file.FileName.c_str()) != 0)
+        TTesselLogger::Error(Format("Cannot delete swap file %s: %s", file.FileName, std::strerror(errno)));
+      return;
+    }
     if (errno != EEXIST) break;
   }
   throw std::system_error(errno, std::generic_category(), "Cannot create swap file " + file.FileName);
@@ -210,8 +215,7 @@ void TTesselTileSwap::CloseSwapFiles() {
       std::unique_ptr<TTesselSwapFile> file(depth.Files[i].exchange(nullptr));
       if (!file) continue;
       if (file->Handle >= 0) ::close(file->Handle);
-      if (::unlink(file->FileName.c_str()) != 0 && errno != ENOENT)
-        TTesselLogger::Error(Format("Cannot delete swap file %s: %s", file->FileName, std::strerror(errno)));
+      ::unlink(file->FileName.c_str());  // left only when it could not be unlinked at its creation
       try {
         Charge(-FileRecordCharge);
       } catch (const std::exception& e) {

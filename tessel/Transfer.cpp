@@ -49,16 +49,32 @@ void WithDestinationRows(TTesselBuffer& dst, const TRect& d, TRowsProc proc) {
   proc(dst.GetPixelPtr(d.Left, d.Top), stride);
 }
 
-// Rows of destination rectangle D of a tiled bitmap: read once, combined in a
-// temporary, written back once.
+// Rows of destination rectangle D of a tiled bitmap. Inside one tile they are
+// combined in the tile itself; a larger D is read once into a temporary, combined
+// there and written back once.
 template <class TRowsProc>
 void WithDestinationRows(TTesselBitmap& dst, const TRect& d, TRowsProc proc) {
+  TTesselTileManager* tiles = dst.TileManager();
+  if (d.Left / TesselTileSize == (d.Right - 1) / TesselTileSize &&
+      d.Top / TesselTileSize == (d.Bottom - 1) / TesselTileSize) {
+    TTesselTile* tile = tiles->GetTile(d.Left, d.Top, TileOptionsReadWrite);
+    if (!tile) return;
+    const int64_t tileStride = int64_t(tile->Width) * tile->Bpp;
+    const int32_t tx = d.Left & (TesselTileSize - 1), ty = d.Top & (TesselTileSize - 1);
+    try {
+      proc(static_cast<uint8_t*>(tile->Data) + ty * tileStride + int64_t(tx) * tile->Bpp, tileStride);
+    } catch (...) {
+      tiles->ReleaseTile(tile);
+      throw;
+    }
+    tiles->ReleaseTile(tile);
+    return;
+  }
   const int64_t stride = int64_t(d.Width()) * dst.Bpp();
   TScratch rows(size_t(stride) * size_t(d.Height()), false);
-  TTesselTileManager* manager = dst.TileManager();
-  manager->ReadTileData(d.Left, d.Top, d.Right - 1, d.Bottom - 1, rows.data(), stride);
+  tiles->ReadTileData(d.Left, d.Top, d.Right - 1, d.Bottom - 1, rows.data(), stride);
   proc(rows.data(), stride);
-  manager->WriteTileData(d.Left, d.Top, d.Right - 1, d.Bottom - 1, rows.data(), stride);
+  tiles->WriteTileData(d.Left, d.Top, d.Right - 1, d.Bottom - 1, rows.data(), stride);
 }
 
 // The unscaled row routine: source rectangle (X, Y) with D's size onto D.
@@ -174,6 +190,28 @@ void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTessel
   });
 }
 
+// A contiguous destination is worked in one piece.
+template <class TPieceProc>
+void ForEachDestinationPiece(TTesselBuffer&, const TRect& clip, TPieceProc proc) {
+  proc(clip);
+}
+
+// A tiled destination is worked one destination tile at a time, so that the
+// temporaries stay the size of a tile whatever the size of the transfer (clip lies
+// inside the bitmap).
+template <class TPieceProc>
+void ForEachDestinationPiece(TTesselBitmap&, const TRect& clip, TPieceProc proc) {
+  for (int32_t y = clip.Top; y < clip.Bottom;) {
+    const int32_t bottom = std::min(clip.Bottom, (y | (TesselTileSize - 1)) + 1);
+    for (int32_t x = clip.Left; x < clip.Right;) {
+      const int32_t right = std::min(clip.Right, (x | (TesselTileSize - 1)) + 1);
+      proc(TRect{x, y, right, bottom});
+      x = right;
+    }
+    y = bottom;
+  }
+}
+
 template <class TDst>
 void StretchTransferTo(TDst& dst, TTesselBitmap& src, TTesselStretchTransferParams& p) {
   if (src.Empty() || dst.Empty() || !p.CombineCallBack) return;
@@ -184,12 +222,14 @@ void StretchTransferTo(TDst& dst, TTesselBitmap& src, TTesselStretchTransferPara
     TTesselLogger::Warning("StretchTransfer: the source rectangle lies outside the source bitmap");
     return;
   }
-  if (Width64(p.SrcRect) == Width64(p.DstRect) && Height64(p.SrcRect) == Height64(p.DstRect)) {
-    CopyRows(dst, p.DstClip, src, ClampToInt32(int64_t(p.SrcRect.Left) + p.DstClip.Left - p.DstRect.Left),
-             ClampToInt32(int64_t(p.SrcRect.Top) + p.DstClip.Top - p.DstRect.Top), p.CombineCallBack);
-    return;
-  }
-  StretchRows(dst, p.DstClip, src, p);
+  const bool unscaled = Width64(p.SrcRect) == Width64(p.DstRect) && Height64(p.SrcRect) == Height64(p.DstRect);
+  ForEachDestinationPiece(dst, p.DstClip, [&](const TRect& piece) {
+    if (unscaled)
+      CopyRows(dst, piece, src, ClampToInt32(int64_t(p.SrcRect.Left) + piece.Left - p.DstRect.Left),
+               ClampToInt32(int64_t(p.SrcRect.Top) + piece.Top - p.DstRect.Top), p.CombineCallBack);
+    else
+      StretchRows(dst, piece, src, p);
+  });
 }
 
 template <class TDst>

@@ -58,6 +58,8 @@ struct TTileLock {
   TTesselTileManager* Manager;
   TTesselTile* Tile;
   TTileLock(TTesselTileManager* M, int32_t N, TTesselGetTileOptions O) : Manager(M), Tile(M->GetTile(N, O)) {}
+  // For a tile that is written whole: it is not filled first.
+  TTileLock(TTesselTileManager* M, int32_t N) : Manager(M), Tile(M->GetTileToOverwrite(N)) {}
   ~TTileLock() {
     if (Tile) Manager->ReleaseTile(Tile);
   }
@@ -165,9 +167,10 @@ void TColorFormatConverter::ConvertTiles(TTesselTileManager* From, TTesselTileMa
       continue;
     }
     TTileLock src(From, n, TileOptionsRead);
-    TTileLock dst(To, n, TileOptionsReadWrite);
-    if (!src.Tile || !dst.Tile || !src.Tile->Data || !dst.Tile->Data) continue;
-    if (src.Tile->Width != dst.Tile->Width || src.Tile->Height != dst.Tile->Height) continue;
+    TTesselTile* target = To->GetTile(n, 0);
+    if (!src.Tile || !target || src.Tile->Width != target->Width || src.Tile->Height != target->Height) continue;
+    TTileLock dst(To, n);  // every pixel is converted: no fill first
+    if (!src.Tile->Data || !dst.Tile || !dst.Tile->Data) continue;
     (this->*FChangeFormat)(static_cast<const uint8_t*>(src.Tile->Data), static_cast<uint8_t*>(dst.Tile->Data),
                            int32_t(src.Tile->Width) * src.Tile->Height, Alpha);
   }

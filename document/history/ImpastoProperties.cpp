@@ -37,6 +37,10 @@ void THistoryItemImpastoPropertiesData::Restore(TDocumentData* Document, THistor
   if (Snapshot && !Snapshot->HasData(THistoryItemData::ImpastoProperties))
     ImpastoProperties(*Snapshot).Push(Document);
   TTesselImpasto& impasto = *data->Impasto();
+  // Rebuilding the light tables takes a noticeable moment: only a changed light asks for it.
+  const bool lightChanged = impasto.LightPositionX() != FLightPosX || impasto.LightPositionY() != FLightPosY ||
+                            impasto.Diffuse() != FDiffuse || impasto.Specular() != FSpecular ||
+                            impasto.Highlight() != FHighlight;
   {
     THistoryUpdateScope impastoScope(&impasto);
     impasto.SetVisible(FVisible);
@@ -46,7 +50,7 @@ void THistoryItemImpastoPropertiesData::Restore(TDocumentData* Document, THistor
     impasto.SetSpecular(FSpecular);
     impasto.SetHighlight(FHighlight);
   }
-  impasto.Calculate();
+  if (lightChanged) impasto.Calculate();
   UpdateRestoreOptions(TRect{0, 0, data->Width(), data->Height()}, {TRestoreOptionsFlag::Invalidate});
 }
 

@@ -54,7 +54,8 @@ void THistoryItemPixelLayerDataData::Push(TPixelLayer* Layer, TPixelDataItemCont
     item.Height = bitmap->Height();
     item.ColorFormat = bitmap->ColorFormat();
     item.Data = THistoryTileManagerRef::Adopt(new TTesselTileManager(item.Width, item.Height, item.ColorFormat));
-    item.Data->MapTiles(bitmap->TileManager(), area.Left, area.Top, area.Right, area.Bottom, false);
+    // Never-painted tiles are left out: locking them would allocate and fill them.
+    item.Data->MapTiles(bitmap->TileManager(), area.Left, area.Top, area.Right, area.Bottom, true);
   }
   FItems.emplace(key, std::move(item));
 }
@@ -130,8 +131,12 @@ void THistoryItemPixelLayerDataData::Pop(TDocumentData& Document, const TPixelDa
       if (bitmap->Width() != Item.Width || bitmap->Height() != Item.Height ||
           bitmap->ColorFormat() != Item.ColorFormat)
         bitmap->SetSize(Item.Width, Item.Height, Item.ColorFormat);
-      bitmap->TileManager()->MapTiles(Item.Data.Get(), Item.Area.Left, Item.Area.Top, Item.Area.Right,
-                                      Item.Area.Bottom, Item.RestoreMode == TPixelDataItemRestoreMode::ValidOnly);
+      TTesselTileManager* tiles = bitmap->TileManager();
+      const TRect& a = Item.Area;
+      if (Item.RestoreMode == TPixelDataItemRestoreMode::ValidOnly)
+        tiles->MapTiles(Item.Data.Get(), a.Left, a.Top, a.Right, a.Bottom, true);
+      else
+        tiles->RestoreTiles(Item.Data.Get(), a.Left, a.Top, a.Right, a.Bottom);
       changed = Item.Area;
     }
   }

@@ -20,7 +20,7 @@ enum class TPixelDataItemRestoreMode : uint8_t { All, ValidOnly, Clear };
 
 struct TPixelDataItem {
   TPixelDataItemContent Content = TPixelDataItemContent::Pixel;
-  // All: every tile of Area; ValidOnly: only Data's valid tiles; Clear: the bitmap was empty.
+  // All: every tile of Area (tiles never painted come back unpainted); ValidOnly: only Data's valid tiles; Clear: the bitmap was empty.
   TPixelDataItemRestoreMode RestoreMode = TPixelDataItemRestoreMode::All;
   TRect Area;  // bitmap coordinates
   int32_t Width = 0;

@@ -229,5 +229,24 @@ TEST_F(LayerExtenderTest, ExtendOnlyWhenTheAreaReachesOutside) {
   EXPECT_FALSE(none.ExtendToDocument());
 }
 
+// An empty layer away from the origin grows to the union of its place and the area,
+// never to a 0 x 0 bitmap at the margins' place.
+TEST_F(LayerExtenderTest, EmptyLayerAwayFromTheOriginGrowsToTheUnion) {
+  TPixelLayer* layer = AddPixel(*Doc, "a", -1, 40, 20);
+  layer->Pixel()->Delete();
+  layer->SetLocation(TFloatRect{60, 50, 60, 50});
+  TLayerExtender extender(Doc.get(), 0);
+  ASSERT_TRUE(extender.Extend(TRect{10, 10, 50, 40}));
+  EXPECT_EQ(layer->Location(), (TFloatRect{10, 10, 60, 50}));
+  EXPECT_EQ(layer->Pixel()->Width(), 50);
+  EXPECT_EQ(layer->Pixel()->Height(), 40);
+  layer->Pixel()->Delete();
+  layer->SetLocation(TFloatRect{60, 50, 60, 50});
+  ASSERT_TRUE(extender.ExtendToDocument());
+  EXPECT_EQ(layer->Location(), (TFloatRect{0, 0, 100, 80}));
+  EXPECT_EQ(layer->Pixel()->Width(), 100);
+  EXPECT_EQ(layer->Pixel()->Height(), 80);
+}
+
 }  // namespace
 }  // namespace velvorin

@@ -1,6 +1,10 @@
 #include "platform/ui/LocalInstanceChannel.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -62,11 +66,23 @@ QString TLocalInstanceChannel::RuntimeFolder() {
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists())
     return QString::fromLocal8Bit(runtime);
-  // Without a runtime folder: a folder of our own, private to this user.
+  // Without a runtime folder: a folder of our own under the shared temporary folder,
+  // where another user may have made it first.
   const QString folder = QDir::tempPath() + QStringLiteral("/velvorin-%1").arg(::getuid());
-  QDir().mkpath(folder);
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return folder;
+  return IsPrivateFolder(folder) ? folder : QString();
+}
+
+bool TLocalInstanceChannel::IsPrivateFolder(const QString& folder) {
+  const QByteArray path = QFile::encodeName(folder);
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
+  // Checked on the opened folder itself, so nothing can be swapped in between.
+  const int handle = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (handle < 0) return false;
+  struct stat info {};
+  const bool ok = ::fstat(handle, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+                  (info.st_mode & 07777) == 0700;
+  ::close(handle);
+  return ok;
 }
 
 QString TLocalInstanceChannel::LockFileName() const { return FFolder + "/" + BaseName + ".lock"; }
@@ -80,6 +96,10 @@ void TLocalInstanceChannel::SetArgumentHandler(std::function<void(const std::str
 
 TInstanceClaim TLocalInstanceChannel::Claim() {
   FProblem.clear();
+  if (FFolder.isEmpty()) {
+    FProblem = "No private folder for the instance channel; running as the first instance";
+    return TInstanceClaim::First;
+  }
   FLock = std::make_unique<QLockFile>(LockFileName());
   // The lock is held for the whole run: never take it for stale while its owner lives.
   FLock->setStaleLockTime(0);

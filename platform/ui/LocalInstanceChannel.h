@@ -10,7 +10,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/ui/InstanceChannel.h"
+#include "platform/InstanceChannel.h"
 
 class QLocalSocket;
 
@@ -41,8 +41,12 @@ class TLocalInstanceChannel : public QObject, public IInstanceChannel {
   bool Listening() const;
 
   // The per-user runtime folder: $XDG_RUNTIME_DIR, else a private folder under the
-  // temporary folder.
+  // temporary folder; empty when that folder is not this user's own (the channel is
+  // then refused).
   static QString RuntimeFolder();
+  // True for a folder, made when missing, that is no link, belongs to this user and
+  // has mode 0700.
+  static bool IsPrivateFolder(const QString& folder);
 
  private:
   void OnNewConnection();

@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "platform/Thread.h"
-#include "platform/ui/ExceptionHooks.h"
+#include "platform/ExceptionHooks.h"
 
 namespace velvorin {
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "services/TypesRegistry.h"
 
 namespace velvorin {
@@ -34,6 +38,39 @@ TEST(ApplicationHelperTest, BuiltContainerHandsItselfToWhoeverAsksAndEmptiesTheR
   EXPECT_EQ(TTypesRegistry::Instance().Count(), 0);
   EXPECT_EQ(container.Resolve<IProbe>()->Owner(), &container);
   EXPECT_EQ(container.Resolve<IProbe>(), container.Resolve<IProbe>());
+}
+
+std::vector<std::string> GReleased;
+struct IFirst {
+  virtual ~IFirst() = default;
+};
+struct ISecond {
+  virtual ~ISecond() = default;
+};
+struct TFirst : IFirst {
+  using TInject = velvorin::TInject<>;
+  ~TFirst() override { GReleased.push_back("first"); }
+};
+struct TSecond : ISecond {
+  using TInject = velvorin::TInject<IFirst>;
+  explicit TSecond(std::shared_ptr<IFirst> first) : FFirst(std::move(first)) {}
+  ~TSecond() override { GReleased.push_back("second"); }
+  std::shared_ptr<IFirst> FFirst;
+};
+
+// At the program's end the singletons go, the newest first, so each one still has
+// what it was built with while it is released.
+TEST(ApplicationHelperTest, ReleaseFreesTheSingletonsNewestFirst) {
+  TTypesRegistry::Add<IFirst, TFirst>().AsSingleton();
+  TTypesRegistry::Add<ISecond, TSecond>().AsSingleton();
+  TApplicationHelper::BuildContainer();
+  std::weak_ptr<ISecond> second = TApplicationHelper::Container().Resolve<ISecond>();
+  ASSERT_FALSE(second.expired());
+  EXPECT_TRUE(GReleased.empty());
+  TApplicationHelper::ReleaseContainer();
+  EXPECT_TRUE(second.expired());
+  EXPECT_EQ(GReleased, (std::vector<std::string>{"second", "first"}));
+  EXPECT_FALSE(TApplicationHelper::Container().IsBuilt());
 }
 
 TEST(ApplicationHelperTest, StateMovesForwardThroughTheRun) {

@@ -90,7 +90,9 @@ class TFakePreferences : public IPreferences {
  public:
   bool LoadFrom(const std::string& fileName) override {
     LoadedFrom = fileName;
-    return true;
+    // What the real preferences report for a damaged file, before the log exists.
+    if (Unreadable) TTesselLogger::Error("{TPreferences} Unknown error loading preferences from " + fileName);
+    return !Unreadable;
   }
   bool SaveTo(const std::string&) override { return true; }
   TValue GetValue(TPreferencesEntry entry) override {
@@ -98,6 +100,7 @@ class TFakePreferences : public IPreferences {
   }
   void SetValue(TPreferencesEntry, const TValue&) override {}
   bool Logging = false;
+  bool Unreadable = false;
   std::string LoadedFrom;
 };
 
@@ -161,6 +164,39 @@ TEST_F(PreInitTest, LoggingPreferenceOpensTheLogFileOfTheRun) {
   text << in.rdbuf();
   EXPECT_NE(text.str().find("[INF]"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("{TStartupShutdownPreInitTask} Velvorin"), std::string::npos);
+}
+
+// The preferences are read before the log is configured: their complaint reaches the
+// log file of the run all the same, and stderr at once.
+TEST_F(PreInitTest, ProblemsBeforeTheLogExistsReachItsFile) {
+  FPreferences->Logging = true;
+  FPreferences->Unreadable = true;
+  InstallApplicationLogger();
+  ::testing::internal::CaptureStderr();
+  Run();
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(console.find("Unknown error loading preferences"), std::string::npos) << console;
+  ASSERT_TRUE(DirectoryExists(GetLogsFolder()));
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(GetLogsFolder())) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  std::ifstream in(files[0]);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Unknown error loading preferences from " + GetPreferencesFileName()), std::string::npos)
+      << text.str();
+}
+
+// A data folder that cannot be made stops the start, and the terminal says why, not
+// only the box's error number.
+TEST_F(PreInitTest, FailedStartSaysWhyOnStderr) {
+  std::ofstream(FBase + "/XDG_DATA_HOME").put('x');
+  InstallApplicationLogger();
+  ::testing::internal::CaptureStderr();
+  Run();
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(console.find("Task PreInit failed: "), std::string::npos) << console;
+  EXPECT_NE(console.find("XDG_DATA_HOME"), std::string::npos) << console;  // the path that failed
 }
 
 TEST_F(PreInitTest, FolderThatCannotBeCreatedStopsStartup) {

@@ -76,7 +76,7 @@ TEST(LogMsg, CreateStampsTheCurrentLocalTime) {
   EXPECT_EQ(CurrentThreadId(), static_cast<uint32_t>(gettid()));
 }
 
-TEST_F(LoggingTest, ListenerGetsEveryMessageButVerboseAndNothingIsWrittenUnconfigured) {
+TEST_F(LoggingTest, ListenerGetsEveryMessageButVerboseAndOnlyErrorsAreWrittenUnconfigured) {
   std::vector<std::string> heard;
   Log().SetOnNewMsg([&](const TLogMsg& m) { heard.push_back(m.Msg); });
   testing::internal::CaptureStderr();
@@ -85,7 +85,9 @@ TEST_F(LoggingTest, ListenerGetsEveryMessageButVerboseAndNothingIsWrittenUnconfi
   TLog<TMessenger>::Info("i");
   TLog<TMessenger>::Verbose("v");
   TTesselLogger::Verbose("engine verbose");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const std::string console = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::regex_match(console, std::regex(R"(\d\d:\d\d:\d\d \[ERR\] \(\d+\) \{TMessenger\} e 1\n)")))
+      << console;
   EXPECT_EQ(heard, (std::vector<std::string>{"{TMessenger} e 1", "{TMessenger} w", "{TMessenger} i"}));
   Log().SetOnNewMsg(nullptr);
   TLog<TMessenger>::Info("after");
@@ -115,6 +117,37 @@ TEST_F(LoggingTest, ConfiguredLinesGoToFileAndConsoleFilteredBySeverity) {
   EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_THAT(console, testing::HasSubstr("{TMessenger} Grüße\n"));
   EXPECT_THAT(console, testing::Not(testing::HasSubstr("filtered")));
+}
+
+// What is logged before start-up configures the log (an unreadable preferences file,
+// say) is written once the log exists, in order; errors reached stderr at once and
+// are not repeated there.
+TEST_F(LoggingTest, LinesBeforeTheFirstConfigurationAreWrittenThen) {
+  testing::internal::CaptureStderr();
+  TLog<TMessenger>::Warning("unreadable Preferences.xml");
+  TLog<TMessenger>::Error("early error");
+  TLog<TMessenger>::Info("early info");
+  const std::string early = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(early, testing::HasSubstr("early error"));
+  EXPECT_THAT(early, testing::Not(testing::HasSubstr("Preferences")));
+  const std::string file = FDir + "/run.log";
+  testing::internal::CaptureStderr();
+  TAppLog::Configure({TLogMsgDestination::Console, TLogMsgDestination::Logfile},
+                     {TTesselLoggerSeverity::Error, TTesselLoggerSeverity::Warning}, file);
+  TLog<TMessenger>::Warning("later");
+  const std::string console = testing::internal::GetCapturedStderr();
+  const std::string text = ReadFile(file);
+  const size_t first = text.find("unreadable Preferences.xml\r\n"), second = text.find("early error\r\n");
+  ASSERT_NE(first, std::string::npos) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, text.find("later\r\n"));
+  EXPECT_THAT(text, testing::Not(testing::HasSubstr("early info")));  // filtered as any other line
+  EXPECT_THAT(console, testing::HasSubstr("unreadable Preferences.xml"));
+  EXPECT_THAT(console, testing::Not(testing::HasSubstr("early error")));
+  // Configuring again writes nothing twice.
+  TAppLog::Configure({TLogMsgDestination::Logfile}, {TTesselLoggerSeverity::Warning}, file);
+  EXPECT_EQ(ReadFile(file), text);
 }
 
 TEST_F(LoggingTest, ExistingFileIsAppendedTo) {
@@ -148,10 +181,10 @@ TEST_F(LoggingTest, SameFileNameKeepsTheOpenFileAnotherStartsANewOne) {
 
 TEST_F(LoggingTest, UnwritableFileDropsLinesAndReportsOnce) {
   const std::string file = FDir + "/missing-folder/x.log";
-  TAppLog::Configure({TLogMsgDestination::Logfile}, {TTesselLoggerSeverity::Error}, file);
+  TAppLog::Configure({TLogMsgDestination::Logfile}, {TTesselLoggerSeverity::Warning}, file);
   testing::internal::CaptureStderr();
-  EXPECT_NO_THROW(TLog<TMessenger>::Error("lost 1"));
-  EXPECT_NO_THROW(TLog<TMessenger>::Error("lost 2"));
+  EXPECT_NO_THROW(TLog<TMessenger>::Warning("lost 1"));  // warnings: errors reach stderr anyway
+  EXPECT_NO_THROW(TLog<TMessenger>::Warning("lost 2"));
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_THAT(err, testing::HasSubstr(file));

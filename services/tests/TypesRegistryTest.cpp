@@ -48,6 +48,20 @@ TEST_F(TypesRegistryTest, CopyIntoBuildsAndEmpties) {
   EXPECT_NE(c.Resolve<IShape>("TSquare"), c.Resolve<IShape>("TSquare"));
 }
 
+// The singleton flag belongs to one registration: another class of the same
+// service stays unshared, and each singleton is shared under its own name only.
+TEST_F(TypesRegistryTest, SingletonFlagsBelongToTheirOwnRegistration) {
+  TTypesRegistry::Add<IShape, TSquare>("TSquare");
+  TTypesRegistry::Add<IShape, TCircle>("TCircle").AsSingleton();
+  TTypesRegistry::Add<IShape, TCircle>("Other").AsSingleton();
+  TContainer c;
+  TTypesRegistry::Instance().CopyInto(c);
+  EXPECT_NE(c.Resolve<IShape>("TSquare"), c.Resolve<IShape>("TSquare"));
+  EXPECT_EQ(c.Resolve<IShape>("TCircle"), c.Resolve<IShape>("TCircle"));
+  EXPECT_NE(c.Resolve<IShape>("TCircle"), c.Resolve<IShape>("Other"));
+  EXPECT_NE(dynamic_cast<TCircle*>(c.Resolve<IShape>("Other").get()), nullptr);
+}
+
 }  // namespace
 }  // namespace velvorin
 

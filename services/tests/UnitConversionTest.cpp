@@ -4,6 +4,7 @@
 
 #include <locale>
 
+#include "platform/tests/GermanLocale.h"
 #include "services/MeasurementUnit.h"
 #include "services/interfaces/Localization.h"
 
@@ -74,6 +75,15 @@ TEST(UnitConversionTest, FormatFloatPatterns) {
   EXPECT_EQ(FormatFloat(0.004, "0.##"), "0");
   EXPECT_EQ(FormatFloat(-0.001, "0.##"), "0");
   EXPECT_EQ(FormatFloat(-2.5, "0.#"), "-2.5");
+  EXPECT_EQ(FormatFloat(1234567.5, "#,##0.0", '.', ','), "1,234,567.5");
+}
+
+// The separators are the ones asked for, whatever the process locale.
+TEST(UnitConversionTest, FormatFloatUnderAGermanLocale) {
+  testing_locale::TGermanLocale german;
+  ASSERT_TRUE(german.Active()) << "the de_DE.UTF-8 locale is missing: run scripts/setup";
+  EXPECT_EQ(FormatFloat(1.5, "0.##"), "1.5");
+  EXPECT_EQ(FormatFloat(1.5, "0.00", ','), "1,50");
   EXPECT_EQ(FormatFloat(1234567.5, "#,##0.0", '.', ','), "1,234,567.5");
 }
 

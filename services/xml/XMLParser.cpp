@@ -18,9 +18,6 @@ namespace velvorin {
 
 namespace {
 
-// Settings files are small; anything near this size is not one of ours.
-constexpr size_t MaxDocumentBytes = 256u << 20;
-
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 // UTF-16 file bytes; an odd last byte becomes U+FFFD.
@@ -221,7 +218,7 @@ std::string ReadFileBytes(const std::string& fileName) {
   if (fd < 0)
     throw EXMLFileError("Cannot open file " + fileName + ": " + std::strerror(errno));
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(MaxDocumentBytes)) {
+  if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(xml::MaxDocumentBytes)) {
     ::close(fd);
     throw EXMLFileError("File too large: " + fileName);
   }
@@ -236,7 +233,7 @@ std::string ReadFileBytes(const std::string& fileName) {
       ::close(fd);
       throw EXMLFileError("Cannot read file " + fileName + ": " + std::strerror(err));
     }
-    if (bytes.size() + static_cast<size_t>(n) > MaxDocumentBytes) {
+    if (bytes.size() + static_cast<size_t>(n) > xml::MaxDocumentBytes) {
       ::close(fd);
       throw EXMLFileError("File too large: " + fileName);
     }
@@ -357,7 +354,7 @@ void TCustomXMLParser::Parse(std::istream& stream) {
   std::string bytes;
   char buffer[65536];
   while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
-    if (bytes.size() + static_cast<size_t>(stream.gcount()) > MaxDocumentBytes)
+    if (bytes.size() + static_cast<size_t>(stream.gcount()) > xml::MaxDocumentBytes)
       throw EXMLFileError("Settings document too large");
     bytes.append(buffer, static_cast<size_t>(stream.gcount()));
   }

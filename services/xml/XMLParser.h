@@ -151,7 +151,12 @@ int HexDigit(char c);
 // Replaces the file through a temporary file in the same folder; a failure leaves
 // the old file as it was.
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes);
-// The bytes of a whole file; EXMLFileError when it cannot be read.
+// Settings documents are small: a larger file is not one of ours and is refused as
+// unreadable ("File too large") before it costs time and memory.
+constexpr size_t MaxDocumentBytes = 8u << 20;
+
+// The bytes of a whole file; EXMLFileError when it cannot be read or is larger than
+// MaxDocumentBytes.
 std::string ReadFileBytes(const std::string& fileName);
 
 }  // namespace xml

@@ -39,6 +39,9 @@ const TCase Cases[] = {
     {"BlendHalfOverHalf", F::RGBA8, F::RGBA8, M::Blend, 255, {{10, 20, 30, 128}}, {{100, 100, 100, 128}}, {{40, 46, 53, 192}}},
     {"SeparableWeighs254", F::RGBA8, F::RGBA8, M::Difference, 255, {{255, 255, 255, 255}}, {{0, 0, 0, 255}}, {{253, 253, 253, 255}}},
     {"SeparableOntoRGB8Replaces", F::RGBA8, F::RGB8, M::Difference, 255, {{255, 255, 255, 255}}, {{0, 0, 0}}, {{255, 255, 255}}, false, true},
+    // The spread Max - Min is not stored as a float: a float spread puts these one off.
+    {"ColorSpreadInDouble", F::RGBA8, F::RGBA8, M::Color, 255, {{65, 3, 3, 255}}, {{85, 85, 85, 255}}, {{162, 8, 8, 255}}},
+    {"ColorSpreadInDoubleBright", F::RGBA8, F::RGBA8, M::Color, 255, {{235, 231, 1, 255}}, {{59, 59, 59, 255}}, {{118, 116, 0, 255}}},
     {"HSLReplacesCompletely", F::RGBA8, F::RGBA8, M::Luminance, 255, {{255, 255, 255, 255}}, {{0, 0, 0, 255}}, {{255, 255, 255, 255}}},
     {"RawGrayOfTransparent", F::RGBA8, F::Gray8, M::Raw, 255, {{30, 60, 91, 0}}, {{7}}, {{0}}},
     {"RawGrayOfAlmostTransparent", F::RGBA8, F::Gray8, M::Raw, 255, {{30, 60, 91, 1}}, {{7}}, {{60}}},

@@ -155,7 +155,7 @@ THsl ToHsl(int r, int g, int b, double unit) {
   THsl c;
   c.L = float((double(mx) + double(mn)) * 0.5);
   if (mx == mn) return {0, 0, c.L};
-  const float d = float(double(mx) - double(mn));
+  const double d = double(mx) - double(mn);
   c.S = c.L < 0.5 ? float(d / (double(mx) + mn)) : float(d / (2.0 - mx - mn));
   if (R == mx) c.H = float((double(G) - B) / d);
   else if (G == mx) c.H = float((double(B) - R) / d + 2);

@@ -113,6 +113,28 @@ TEST(LayerCollectionTest, FreeingLayersAndCollections) {
   EXPECT_EQ(layers.Count(), 0);
 }
 
+// A layer of a derived class, whose own part must still be there when OnDestroy fires.
+class TDerivedLayer : public TTesselCustomLayer {
+ public:
+  using TTesselCustomLayer::TTesselCustomLayer;
+  TTesselLayerClass ClassType() const override { return &LayerClass<TDerivedLayer>; }
+};
+
+// The handlers see the whole layer, as a derived class, before its destruction starts.
+TEST(LayerCollectionTest, OnDestroyFiresBeforeDestructionStarts) {
+  TTesselLayerCollection layers;
+  int whole = 0;
+  auto watch = [&](TTesselCustomLayer* layer) {
+    layer->SetOnDestroy([&](TTesselPersistent* sender) { whole += dynamic_cast<TDerivedLayer*>(sender) != nullptr; });
+  };
+  for (int i = 0; i < 4; ++i) watch(layers.Add<TDerivedLayer>());
+  layers.Delete(0);
+  layers.Items(0)->Free();
+  EXPECT_EQ(whole, 2);
+  layers.Clear();
+  EXPECT_EQ(whole, 4);
+}
+
 TEST(LayerCollectionTest, MovingALayerBetweenCollections) {
   TTesselLayerCollection first, second;
   auto* a = first.Add<TTesselCustomLayer>();

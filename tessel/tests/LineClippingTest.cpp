@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TClipCase{-1, 5, 11, 6, true, 0, 5, 10, 6},
                       // misses; the second end point was already moved by the vertical pass
                       TClipCase{-5, 8, 8, 20, false, -5, 8, -3, 10},
+                      // an exact half: x = 0.5 at y = 0 rounds to 1
+                      TClipCase{0, -1, 1, 1, true, 1, 0, 1, 1},
                       // a point on the corner
                       TClipCase{10, 10, 10, 10, true, 10, 10, 10, 10},
                       TClipCase{11, 10, 11, 10, false, 11, 10, 11, 10}));

@@ -123,7 +123,9 @@ TEST_F(MemoryManagerTest, NoSwapFileIsLeftBehind) {
   auto* gray = new TTesselTileManager(64 * 8, 64, TTesselColorFormat::Gray8);
   for (auto* m : {manager, gray})
     for (int n = 0; n < m->NrTiles(); ++n) m->ReleaseTile(m->GetTile(n, TileOptionsWrite));
-  EXPECT_GE(SwapFiles().size(), 2u);  // one per depth
+  EXPECT_EQ(Manager->Cache()->Swap().FileCount(8), 1);  // one per depth, none visible
+  EXPECT_EQ(Manager->Cache()->Swap().FileCount(1), 1);
+  EXPECT_TRUE(SwapFiles().empty());
   TTesselTileManager::Unref(manager);
   TTesselTileManager::Unref(gray);
   Manager.reset();

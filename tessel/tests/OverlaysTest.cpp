@@ -98,6 +98,22 @@ TEST_F(OverlaysTest, FreeingAnOverlayRemovesItAndNotifiesOnce) {
   EXPECT_THROW(overlays.Delete(0), std::out_of_range);
 }
 
+// The handlers see the whole overlay, as its own class, before its destruction starts.
+TEST_F(OverlaysTest, OnDestroyFiresBeforeDestructionStarts) {
+  int whole = 0;
+  {
+    TTesselOverlayCollection overlays;
+    for (int i = 0; i < 4; ++i)
+      overlays.Add<TRecordingOverlay>()->SetOnDestroy(
+          [&](TTesselPersistent* sender) { whole += dynamic_cast<TRecordingOverlay*>(sender) != nullptr; });
+    overlays.Delete(0);
+    overlays.Items(0)->Free();
+    EXPECT_EQ(whole, 2);
+    overlays.Clear();
+    EXPECT_EQ(whole, 4);
+  }
+}
+
 TEST_F(OverlaysTest, ClearAndDestructionFreeFromTheLastToTheFirst) {
   std::vector<int32_t> order;
   std::vector<int> updateCounts;

@@ -1,7 +1,9 @@
 #include "tessel/TileCache.h"
+#include "tessel/TileSwap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <unistd.h>
 
@@ -17,7 +19,21 @@
 namespace velvorin {
 namespace {
 
-using TileCacheTest = TesselMemoryTest;
+class TileCacheTest : public TesselMemoryTest {
+ protected:
+  // Room for Tiles tiles of 64 x 64 RGBA8 and small swap files.
+  void StartManagerWithSwapLimits(int64_t Tiles, int32_t SlotsPerFile, int32_t FilesPerDepth) {
+    Manager = std::make_unique<TTesselMemoryManager>();
+    Manager->SetMaxMemoryByte(2 * Tiles * TileBytes);
+    Manager->SetTempDir(Dir);
+    Manager->SetTempName("Swap");
+    TTesselTileSwapLimits limits;
+    limits.SlotsPerFile = SlotsPerFile;
+    limits.FilesPerDepth = FilesPerDepth;
+    Manager->SetSwapLimits(limits);
+    Manager->Initialize();
+  }
+};
 
 // Fills each tile with bytes derived from its number and counts the calls.
 struct TFillCounter {
@@ -122,7 +138,7 @@ TEST_F(TileCacheTest, SwappedOutTilesComeBackBitExact) {
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
   manager->WriteTileData(0, 0, w - 1, h - 1, image.data(), w * 4);
   EXPECT_LE(Cache().CurrentSize(), Cache().MaxUseableSize());
-  EXPECT_FALSE(SwapFiles().empty());
+  EXPECT_GT(Cache().Swap().FileCount(4), 0);
   std::vector<uint8_t> back(image.size(), 0);
   manager->ReadTileData(0, 0, w - 1, h - 1, back.data(), w * 4);
   EXPECT_TRUE(back == image);
@@ -136,6 +152,68 @@ TEST_F(TileCacheTest, SwappedOutTilesComeBackBitExact) {
   Manager.reset();
   EXPECT_TRUE(SwapFiles().empty());
   EXPECT_TRUE(Logger->Snapshot().empty());
+}
+
+// Edge tiles are narrower and lower than 64: each slot still starts at its own
+// place, so tiles swapped to any slot come back as they were.
+TEST_F(TileCacheTest, EdgeTilesComeBackFromEverySlot) {
+  StartManager(2 * TileBytes);
+  const int w = 64 * 3 + 37, h = 64 + 9;  // eight tiles, four of them at an edge
+  for (TTesselColorFormat format : {TTesselColorFormat::RGBA8, TTesselColorFormat::RGB16}) {
+    auto* manager = new TTesselTileManager(w, h, format);
+    const int bpp = manager->Bpp();
+    std::vector<uint8_t> image(size_t(w) * h * bpp);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t((i * 2654435761u) >> 11);
+    manager->WriteTileData(0, 0, w - 1, h - 1, image.data(), int64_t(w) * bpp);
+    Cache().MakeRoom(Cache().MaxUseableSize() - 1);  // every tile to its slot
+    for (int n = 0; n < manager->NrTiles(); ++n) ASSERT_EQ(manager->GetTile(n, 0)->Data, nullptr) << n;
+    std::vector<uint8_t> back(image.size(), 0);
+    for (int n = manager->NrTiles() - 1; n >= 0; --n) {  // slots read in another order than written
+      const int x = 64 * (n % manager->NrTileCols()), y = 64 * (n / manager->NrTileCols());
+      manager->ReadTileData(x, y, std::min(x + 63, w - 1), std::min(y + 63, h - 1),
+                            back.data() + (size_t(y) * w + x) * bpp, int64_t(w) * bpp);
+    }
+    EXPECT_TRUE(back == image) << int(format);
+    TTesselTileManager::Unref(manager);
+  }
+}
+
+// A write lock marks its tile dirty: a tile that already has a swap slot and is
+// written again must be written to its slot again when it goes out.
+TEST_F(TileCacheTest, WrittenTileWithASlotIsSwappedOutAgain) {
+  StartManager(2 * TileBytes);
+  auto* manager = new TTesselTileManager(64 * 4, 64, TTesselColorFormat::RGBA8);
+  for (int n = 0; n < 4; ++n) {
+    TTesselTile* tile = manager->GetTile(n, TileOptionsWrite);
+    std::memset(tile->Data, 0x11 * (n + 1), tile->Size);
+    manager->ReleaseTile(tile);
+  }
+  Cache().MakeRoom(Cache().MaxUseableSize() - 1);
+  TTesselTile* tile = manager->GetTile(0, TileOptionsWrite);
+  ASSERT_TRUE(tile->HasSwapSlot());
+  std::memset(tile->Data, 0x77, tile->Size);
+  manager->ReleaseTile(tile);
+  Cache().MakeRoom(Cache().MaxUseableSize() - 1);
+  ASSERT_EQ(manager->GetTile(0, 0)->Data, nullptr);
+  uint8_t pixel[4] = {};
+  manager->ReadTileData(5, 5, 5, 5, pixel, 4);
+  EXPECT_EQ(pixel[0], 0x77);
+  TTesselTileManager::Unref(manager);
+}
+
+// A freed tile gives its swap slot back: managers made and freed again and again
+// never run into the limit of swap files.
+TEST_F(TileCacheTest, FreedTilesGiveTheirSlotsBack) {
+  StartManagerWithSwapLimits(2, 4, 2);
+  const int64_t all = Cache().Swap().Available();
+  for (int round = 0; round < 6; ++round) {
+    auto* manager = new TTesselTileManager(64 * 6, 64, TTesselColorFormat::RGBA8);
+    for (int n = 0; n < 6; ++n) manager->ReleaseTile(manager->GetTile(n, TileOptionsWrite));
+    Cache().MakeRoom(Cache().MaxUseableSize() - 1);
+    TTesselTileManager::Unref(manager);
+    EXPECT_EQ(Cache().Swap().Available(), all) << round;
+  }
+  EXPECT_LE(Cache().Swap().FileCount(4), 2);
 }
 
 TEST_F(TileCacheTest, SwappedOutTileIsReadBackWithoutAskingItsOwner) {
@@ -288,9 +366,8 @@ TEST_F(TileCacheTest, FailedSwapInLeavesTheTileSwappedOutAndUnpinned) {
   TTesselTile* tile = manager->GetTile(0, 0);
   ASSERT_EQ(tile->Data, nullptr);
   ASSERT_TRUE(tile->HasSwapSlot());
-  const auto files = SwapFiles();
-  ASSERT_EQ(files.size(), 1u);
-  ASSERT_EQ(::truncate((Dir + "/" + files[0]).c_str(), 0), 0);
+  ASSERT_EQ(Cache().Swap().FileCount(4), 1);
+  ASSERT_EQ(::ftruncate(Cache().Swap().File(4, 1)->Handle, 0), 0);
   const int calls = fills.Calls.load();
   EXPECT_THROW(manager->GetTile(0, TileOptionsRead), std::system_error);
   EXPECT_EQ(tile->RefCount(), 0);
@@ -305,15 +382,7 @@ TEST_F(TileCacheTest, FailedSwapInLeavesTheTileSwappedOutAndUnpinned) {
 }
 
 TEST_F(TileCacheTest, SwapFileLimitsStopTheLockCleanly) {
-  Manager = std::make_unique<TTesselMemoryManager>();
-  Manager->SetMaxMemoryByte(2 * 3 * TileBytes);  // room for 3 tiles
-  Manager->SetTempDir(Dir);
-  Manager->SetTempName("Swap");
-  TTesselTileSwapLimits limits;
-  limits.SlotsPerFile = 4;
-  limits.FilesPerDepth = 2;
-  Manager->SetSwapLimits(limits);
-  Manager->Initialize();
+  StartManagerWithSwapLimits(3, 4, 2);
   const int64_t reserved = Cache().LockedMemoryReserved();
   auto* manager = new TTesselTileManager(64 * 12, 64, TTesselColorFormat::RGBA8);
   const int64_t withTiles = Cache().LockedMemoryReserved();
@@ -324,7 +393,7 @@ TEST_F(TileCacheTest, SwapFileLimitsStopTheLockCleanly) {
     std::memset(tile->Data, n + 1, tile->Size);
     manager->ReleaseTile(tile);
   }
-  EXPECT_EQ(SwapFiles().size(), 2u);
+  EXPECT_EQ(Cache().Swap().FileCount(4), 2);
   EXPECT_EQ(Cache().LockedMemoryReserved(), withTiles + 2 * 32);
   try {
     manager->GetTile(10, TileOptionsWrite);

@@ -82,19 +82,21 @@ TEST_F(TileSwapTest, WrittenTilesReadBackBitExact) {
   }
 }
 
-TEST_F(TileSwapTest, FilesAreNumberedAcrossDepthsPrivateAndDeletedAtTheEnd) {
+// Each file is unlinked as soon as it is open: a process that is killed leaves none
+// behind.
+TEST_F(TileSwapTest, FilesAreNumberedAcrossDepthsPrivateAndNeverLeftBehind) {
   auto swap = MakeSwap();
   EXPECT_EQ(swap->SwapFileName(), Base + "-%d.tmp");
-  EXPECT_TRUE(Files().empty());  // nothing before the first write
   TPixelTile rgba(64, 64, 4, 1), gray(64, 64, 1, 2);
   swap->WriteTile(&rgba);
   swap->WriteTile(&gray);
-  EXPECT_EQ(Files(), (std::vector<std::string>{"Velvorin-1.tmp", "Velvorin-2.tmp"}));
+  EXPECT_TRUE(Files().empty());
   EXPECT_EQ(swap->File(4, 1)->Id, 1);
   EXPECT_EQ(swap->File(1, 1)->Id, 2);
   struct stat info {};
-  ASSERT_EQ(stat((Base + "-1.tmp").c_str(), &info), 0);
+  ASSERT_EQ(fstat(swap->File(4, 1)->Handle, &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(info.st_nlink, 0u);
   EXPECT_EQ(Charged, 2 * TTesselTileSwap::FileRecordCharge);
   swap.reset();
   EXPECT_TRUE(Files().empty());
@@ -204,7 +206,9 @@ TEST_F(TileSwapTest, LastSlotOfAFullFileAndTheFileAfterIt) {
   std::fill(last.Pixels.begin(), last.Pixels.end(), 0);
   swap->ReadTile(&last);
   EXPECT_EQ(last.Pixels, expected);
-  EXPECT_EQ(fs::file_size(Base + "-1.tmp"), uint64_t{65535} * 32768);
+  struct stat info {};
+  ASSERT_EQ(fstat(swap->File(8, 1)->Handle, &info), 0);
+  EXPECT_EQ(uint64_t(info.st_size), uint64_t{65535} * 32768);
 
   TPixelTile next(64, 64, 8, 3);
   swap->WriteTile(&next);

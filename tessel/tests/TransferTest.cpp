@@ -6,6 +6,7 @@
 
 #include "tessel/EngineNames.h"
 #include "tessel/tests/EngineTestSupport.h"
+#include "tessel/tests/LargestAllocation.h"
 
 namespace velvorin {
 namespace {
@@ -221,6 +222,40 @@ TEST_F(TransferTest, TiledTransfersIntoBitmapsMatchInBothModes) {
         ASSERT_EQ(std::memcmp(got, &bytes[(sy * 300 + sx) * bpp], size_t(bpp)), 0) << x << "," << y;
       }
   }
+}
+
+// Drawing a large bitmap into a tiled one works tile by tile: no temporary grows
+// with the size of the bitmaps, scaled or not, and every pixel arrives.
+TEST_F(TransferTest, LargeTransfersIntoBitmapsKeepTheirTemporariesSmall) {
+  TTesselBitmap src, dst;
+  src.SetSize(1500, 1100, F::RGBA8);
+  Paint<uint32_t>(src, Code);
+  dst.SetSize(1500, 1100, F::RGBA8);
+  constexpr size_t Bounded = 256 * 1024;  // far below either bitmap's 6.6 MB
+  struct TCase {
+    TRect DstRect;
+    bool Magnification;
+  };
+  for (const TCase& c : {TCase{{0, 0, 1500, 1100}, false}, TCase{{-30, 7, 1470, 1107}, false},
+                         TCase{{0, 0, 1500, 1100}, true}, TCase{{10, 20, 760, 570}, false}}) {
+    TTesselStretchTransferParams p;
+    p.SrcRect = src.BoundsRect();
+    p.DstRect = c.DstRect;
+    p.DstClip = dst.BoundsRect();
+    p.CombineCallBack = &CopyLine<4>;
+    p.Magnification = c.Magnification;
+    TLargestAllocationProbe probe;
+    StretchTransfer(dst, src, p);
+    EXPECT_LT(probe.Largest(), Bounded) << c.DstRect.Left << "," << c.DstRect.Right;
+  }
+  // The last case halved the bitmap: (x, y) holds source (round(x' * 1499/749), ...).
+  for (int y : {20, 21, 300, 569})
+    for (int x : {10, 11, 400, 759}) {
+      const int sx = int(std::nearbyint(double(x - 10) * double(float(1499.0 / 749.0))));
+      const int sy = int(std::nearbyint(double(y - 20) * double(float(1099.0 / 549.0))));
+      EXPECT_EQ(PixelAt<uint32_t>(dst, x, y), Code(sx, sy)) << x << "," << y;
+    }
+  EXPECT_EQ(PixelAt<uint32_t>(dst, 1499, 1099), Code(1499, 1099));
 }
 
 TEST_F(TransferTest, TiledTransferIntoABackBufferCoversTheClip) {

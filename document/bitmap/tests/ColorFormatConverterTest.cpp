@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/bitmap/tests/BitmapTestSupport.h"
+#include "tessel/BitmapHelper.h"
 #include "services/StartupShutdown.h"
 #include "tessel/EngineNames.h"
 
@@ -93,6 +94,27 @@ TEST_F(ColorFormatConverterTest, SparseBitmapConvertsOnlyWrittenTiles) {
   EXPECT_EQ(GetPixel<TColorRGBA16>(bitmap, 10000, 10000),
             (TColorRGBA16{Color8To16Table[1], Color8To16Table[2], Color8To16Table[3], 32768}));
   EXPECT_EQ(GetPixel<TColorRGBA16>(bitmap, 0, 0), (TColorRGBA16{0, 0, 0, 0}));
+}
+
+int GFills = 0;
+void CountFill(TTesselTileManager*, TTesselTile*, void*) { ++GFills; }
+
+// Every pixel of a converted tile is written: filling the target tile first with the
+// fill colour is wasted work (most of the time of the conversion).
+TEST_F(ColorFormatConverterTest, ConvertedTilesAreNotFilledFirst) {
+  TTesselBitmap source, target;
+  source.SetSize(200, 130, F::RGBA8);
+  std::vector<TColorRGBA8> pixels(200 * 130, TColorRGBA8{10, 20, 30, 255});
+  TTesselBitmapHelper::WriteRect(source, 0, 0, 200, 130, pixels.data());
+  target.SetSize(200, 130, F::RGBA16);
+  GFills = 0;
+  target.TileManager()->SetOnValidateTile(&CountFill);
+  TColorFormatConverter converter(&source);
+  ASSERT_TRUE(converter.ChangeFormat(&target));
+  EXPECT_EQ(GFills, 0);
+  for (auto [x, y] : {std::pair{0, 0}, {199, 129}, {64, 64}, {130, 5}})
+    EXPECT_EQ(GetPixel<TColorRGBA16>(target, x, y),
+              (TColorRGBA16{Color8To16Table[10], Color8To16Table[20], Color8To16Table[30], 32768}));
 }
 
 TEST_F(ColorFormatConverterTest, MasterAlphaWeightsTheConversion) {

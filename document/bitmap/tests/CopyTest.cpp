@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "document/bitmap/tests/BitmapTestSupport.h"
 
 namespace velvorin {
@@ -41,6 +43,22 @@ TEST_F(CopyTest, MaskedCopyOfAnAreaPastTheSourceEdgeCopiesNothingFromOutside) {
   EXPECT_EQ(GetPixel<TColorRGBA8>(dst, 49, 49), (TColorRGBA8{10, 20, 30, 255}));
   EXPECT_EQ(GetPixel<TColorRGBA8>(dst, 50, 49), (TColorRGBA8{0, 0, 0, 0}));
   EXPECT_EQ(GetPixel<TColorRGBA8>(dst, 199, 199), (TColorRGBA8{0, 0, 0, 0}));
+}
+
+// The copy works piece by piece with one mask buffer: where the area reaches past
+// the mask bitmap nothing is selected, whatever an earlier piece left in the buffer.
+TEST_F(CopyTest, MaskedCopyPastTheMaskEdgeSelectsNothingThere) {
+  TTesselBitmap src, dst, mask;
+  src.SetSize(400, 400, F::RGBA8);
+  FillAll(src, TColorRGBA8{10, 20, 30, 255});
+  dst.SetSize(400, 400, F::RGBA8);
+  mask.SetSize(100, 100, F::Gray8);
+  FillAll(mask, uint8_t(255));
+  const TRect area{0, 0, 400, 400};
+  ASSERT_TRUE(TBitmapCopy::Copy(&src, area, &dst, area, &mask, area, TTesselParallelMode::SingleThreaded));
+  EXPECT_EQ(GetPixel<TColorRGBA8>(dst, 50, 50), (TColorRGBA8{10, 20, 30, 255}));
+  for (auto [x, y] : {std::pair{150, 50}, {50, 150}, {250, 250}, {399, 399}, {100, 99}})
+    EXPECT_EQ(GetPixel<TColorRGBA8>(dst, x, y).A, 0) << x << "," << y;
 }
 
 TEST_F(CopyTest, MaskedCopyWithAGray16MaskIntoRGB16) {

@@ -2,6 +2,8 @@
 // and how they cope with a document that changed under them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "document/history/tests/DocumentState.h"
 
 namespace velvorin {
@@ -175,6 +177,33 @@ TEST_F(EdgeCasesTest, SecondPushOfAKeyedKindKeepsTheFirstCapture) {
 
 // A layer that is gone when its properties are popped is skipped; the rest of the
 // item is still restored.
+// Two neighbouring layers deleted in one step, with no arrangement recorded: undo
+// puts them back from the lowest index up, whatever order their IDs have.
+TEST_F(EdgeCasesTest, AdjacentDeletedLayersComeBackInTheirOrder) {
+  TPixelLayer* a = AddPixel("A");
+  TPixelLayer* d = AddPixel("D");
+  TPixelLayer* c = AddPixel("C", 1);
+  TPixelLayer* b = AddPixel("B", 1);
+  ASSERT_GT(b->ID(), c->ID());  // the records' own order is the wrong one
+  const std::vector<int32_t> ids{a->ID(), b->ID(), c->ID(), d->ID()};
+  auto stack = [&] {
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < Doc->Layer()->Count(); ++i) order.push_back(Doc->Layer()->GetLayer(i)->ID());
+    return order;
+  };
+  ASSERT_EQ(stack(), ids);
+  {
+    THistoryAdd add = History->BeginAdd("Delete", THistoryEntryKind::Default);
+    LayerDeletion(*add.Item()).Push(b);
+    LayerDeletion(*add.Item()).Push(c);
+    Doc->Layer()->Delete(2, false);
+    Doc->Layer()->Delete(1, false);
+  }
+  ASSERT_EQ(stack(), (std::vector<int32_t>{ids[0], ids[3]}));
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(stack(), ids);
+}
+
 TEST_F(EdgeCasesTest, MissingLayerIsSkippedAndTheRestIsRestored) {
   TPixelLayer* gone = AddPixel("Gone");
   TPixelLayer* kept = AddPixel("Kept");

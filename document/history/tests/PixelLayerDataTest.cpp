@@ -5,6 +5,7 @@
 #include "document/history/tests/DocumentState.h"
 #include "tessel/TileCache.h"
 #include "tessel/TileManager.h"
+#include "tessel/TileSwap.h"
 
 namespace velvorin {
 namespace {
@@ -49,6 +50,36 @@ TEST_F(PixelLayerDataTest, StrokeOverLargeLayerHoldsOnlyTheChangedTiles) {
   EXPECT_EQ(TileBytesInUse() - painted, strokeBytes);
   History->Clear();
   EXPECT_EQ(TileBytesInUse(), painted);  // the old tiles went with the history
+}
+
+// Undo on a large layer painted in a few places only costs those places: capturing
+// the layer for the redo side must not allocate and fill its never-painted tiles,
+// and tiles painted after the capture read the fill colour again once undone.
+TEST_F(PixelLayerDataTest, SparseLayerCostsOnlyItsStrokes) {
+  TPixelLayer* layer = AddPixel("Sparse", -1, 10000, 10000);
+  constexpr int Strokes = 5;
+  for (int i = 0; i < Strokes; ++i) {
+    const TRect stroke{1000 + 1500 * i, 700 * i + 30, 1100 + 1500 * i, 700 * i + 90};
+    THistoryAdd add = History->BeginAdd("Stroke", THistoryEntryKind::BrushTool);
+    PixelLayerData(*add.Item()).Push(layer, stroke);
+    Paint(layer, stroke.Left, stroke.Top, stroke.Right, stroke.Bottom, 0xFF000000u | uint32_t(i + 1));
+  }
+  const int64_t fewStrokes = int64_t(Strokes) * 6 * TileBytes;  // every stroke touches at most 6 tiles
+  EXPECT_LE(TileBytesInUse(), fewStrokes);
+  ASSERT_TRUE(Undo());
+  EXPECT_LE(TileBytesInUse(), 2 * fewStrokes);
+  uint32_t pixel = 1;
+  TTesselBitmapHelper::GetPixel(*layer->Pixel(), 7050, 2850, &pixel);
+  EXPECT_EQ(pixel, 0u);
+  TTesselBitmapHelper::GetPixel(*layer->Pixel(), 5550, 2150, &pixel);
+  EXPECT_EQ(pixel, 0xFF000004u);
+  ASSERT_TRUE(Redo());
+  TTesselBitmapHelper::GetPixel(*layer->Pixel(), 7050, 2850, &pixel);
+  EXPECT_EQ(pixel, 0xFF000005u);
+  EXPECT_LE(TileBytesInUse(), 2 * fewStrokes);
+  EXPECT_EQ(Manager->Cache()->Swap().FileCount(4), 0);  // nothing had to be swapped out
+  History->Clear();
+  EXPECT_LE(TileBytesInUse(), fewStrokes);
 }
 
 // Layer IDs far apart (5 and 300005) used to meet in one numeric key for pixels

@@ -10,6 +10,7 @@
 
 #include "files/events/Item.h"
 #include "files/events/tests/TestItems.h"
+#include "tessel/tests/LargestAllocation.h"
 
 namespace velvorin {
 namespace {
@@ -130,6 +131,23 @@ TEST(EventsItemDamageTest, HostileCountsLengthsAndValuesAreRefused) {
     auto item = TTestAllKindsItem::Create();
     TMemoryStream stream(c.Data);
     EXPECT_THROW(item->LoadFrom(&stream), EEventsItemDataError);
+  }
+}
+
+// A length beyond the bytes that remain is refused before anything is allocated
+// for it.
+TEST(EventsItemDamageTest, HostileLengthsAllocateNothing) {
+  const Bytes cases[] = {
+      Item(1, {Record(1, 17, {0xFF, 0xFF, 0xFF, 0x7F, 1, 2})}),
+      Item(1, {Record(IndexOf("Text"), 18, {0xFF, 0xFF, 'a', 0})}),
+      Item(1, {Record(IndexOf("AnsiName"), 10, {0xFF, 0xFF, 'a'})}),
+  };
+  for (const Bytes& data : cases) {
+    auto item = TTestAllKindsItem::Create();
+    TMemoryStream stream(data);
+    engine_testing::TLargestAllocationProbe probe;
+    EXPECT_THROW(item->LoadFrom(&stream), EEventsItemDataError);
+    EXPECT_LT(probe.Largest(), size_t(4096));
   }
 }
 

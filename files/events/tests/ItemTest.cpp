@@ -199,6 +199,32 @@ TEST(EventsItemTest, RecordsBeyondTheTableAreSkippedWithoutMisreadingTheRest) {
   EXPECT_EQ(item->FName, "default");
 }
 
+// The index right after the last property is outside the table too.
+TEST(EventsItemTest, RecordAtTheIndexAfterTheLastPropertyIsSkipped) {
+  auto probe = TTestSmallItem::Create();
+  const auto count = uint8_t(probe->Properties().Count());
+  const Bytes bytes = {2, 0, 0, 0,
+                       count, 0, 18, 1, 0, 'q', 0,  // one past the table: a text
+                       1, 0, 1, 42, 0, 0, 0};       // Width
+  auto item = TTestSmallItem::Create();
+  Load(*item, bytes);
+  EXPECT_EQ(item->FWidth, 42);
+  EXPECT_EQ(item->FName, "default");
+}
+
+// An unknown kind gives no length to skip by: the item ends there, even where the
+// bytes after it would read as a good record.
+TEST(EventsItemTest, BytesAfterAnUnknownKindAreNotRead) {
+  const Bytes bytes = {2, 0, 0, 0,
+                       0, 0, 99,                 // Name with a kind that does not exist
+                       1, 0, 1, 42, 0, 0, 0};    // what would read as Width = 42
+  auto item = TTestSmallItem::Create();
+  TMemoryStream stream(bytes);
+  EXPECT_TRUE(item->LoadFrom(&stream));
+  EXPECT_EQ(item->FWidth, 640);
+  EXPECT_EQ(item->FName, "default");
+}
+
 TEST(EventsItemTest, FewerRecordsThanPropertiesLeaveTheRestAtDefaults) {
   const Bytes bytes = {1, 0, 0, 0, 1, 0, 1, 7, 0, 0, 0};
   auto item = TTestSmallItem::Create();

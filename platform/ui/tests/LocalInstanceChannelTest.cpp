@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QEventLoop>
+#include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <condition_variable>
@@ -108,6 +110,39 @@ TEST_F(LocalInstanceChannelTest, LockThatCannotBeCreatedIsReportedAndRunsFirst) 
   TLocalInstanceChannel channel(missing);
   EXPECT_EQ(channel.Claim(), TInstanceClaim::First);
   EXPECT_NE(channel.LastProblem().find("Cannot create the instance lock"), std::string::npos);
+}
+
+// Without a runtime folder the channel lives under the shared temporary folder,
+// where another local user could have made the folder first: only a folder that is
+// ours, private and no link is used; otherwise the channel is refused.
+TEST_F(LocalInstanceChannelTest, FallbackFolderMustBeOurOwnAndPrivate) {
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), temp = qgetenv("TMPDIR");
+  qunsetenv("XDG_RUNTIME_DIR");
+  qputenv("TMPDIR", QFile::encodeName(FFolder.path()));
+  const QString expected = FFolder.path() + QStringLiteral("/velvorin-%1").arg(::getuid());
+  const QByteArray path = QFile::encodeName(expected);
+  EXPECT_EQ(TLocalInstanceChannel::RuntimeFolder(), expected);  // made private
+  struct stat info {};
+  ASSERT_EQ(::lstat(path.constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+  ASSERT_EQ(::chmod(path.constData(), 0777), 0);  // open to everyone: refused
+  EXPECT_EQ(TLocalInstanceChannel::RuntimeFolder(), QString());
+  ASSERT_EQ(::rmdir(path.constData()), 0);
+  const QByteArray elsewhere = QFile::encodeName(FFolder.path() + "/elsewhere");
+  ASSERT_EQ(::mkdir(elsewhere.constData(), 0700), 0);
+  ASSERT_EQ(::symlink(elsewhere.constData(), path.constData()), 0);  // a planted link: refused
+  EXPECT_EQ(TLocalInstanceChannel::RuntimeFolder(), QString());
+  TLocalInstanceChannel channel;
+  EXPECT_EQ(channel.Claim(), TInstanceClaim::First);
+  EXPECT_NE(channel.LastProblem().find("No private folder"), std::string::npos);
+  if (::geteuid() == 0) {  // a folder of another user can only be made as root
+    ASSERT_EQ(::unlink(path.constData()), 0);
+    ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+    ASSERT_EQ(::chown(path.constData(), 12345, 12345), 0);
+    EXPECT_EQ(TLocalInstanceChannel::RuntimeFolder(), QString());
+  }
+  qputenv("XDG_RUNTIME_DIR", runtime);
+  qputenv("TMPDIR", temp);
 }
 
 TEST_F(LocalInstanceChannelTest, ForeignBytesEndTheConnectionAndTheFirstCopyGoesOn) {

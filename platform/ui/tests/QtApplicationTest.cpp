@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/Thread.h"
-#include "platform/ui/ExceptionHooks.h"
+#include "platform/ExceptionHooks.h"
 #include "platform/ui/ModalPolicy.h"
 #include "platform/ui/tests/TestApplication.h"
 

@@ -295,6 +295,27 @@ TEST_F(XMLParserTest, AppendAddsEntriesAfterThePresentOnes) {
   EXPECT_EQ(doc.ReadString("A", "x", ""), "1");
 }
 
+// A settings file of many megabytes is not one of ours: refused at once as
+// unreadable, whether it comes as a file or a stream, before it is read whole.
+TEST_F(XMLParserTest, OversizedDocumentsAreRefusedAsUnreadable) {
+  const std::string big = File("big.xml");
+  { std::ofstream(big, std::ios::binary) << "<!-- Velvorin 8.0 Session -->\n"; }
+  std::filesystem::resize_file(big, xml::MaxDocumentBytes + 1);
+  EXPECT_LE(xml::MaxDocumentBytes, size_t(16) << 20);
+  try {
+    TTestXMLParser parser(big, true);
+    ADD_FAILURE() << "an oversized file was read";
+  } catch (const EXMLFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos);
+  }
+  std::istringstream stream(std::string(xml::MaxDocumentBytes + 1, '\n'));
+  EXPECT_THROW(TTestXMLParser(stream, true), EXMLFileError);
+  const std::string fits = File("fits.xml");
+  { std::ofstream(fits, std::ios::binary) << "<!-- Velvorin 8.0 Session -->\n"; }
+  std::filesystem::resize_file(fits, xml::MaxDocumentBytes);
+  EXPECT_NO_THROW(TTestXMLParser(fits, true));
+}
+
 TEST_F(XMLParserTest, DamagedDocumentsNeverCrash) {
   TTestXMLParser doc;
   for (int e = 0; e < 6; ++e)

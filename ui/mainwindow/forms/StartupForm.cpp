@@ -13,6 +13,7 @@
 #include "platform/Thread.h"
 #include "platform/ui/Screenshot.h"
 #include "services/Application.h"
+#include "services/ApplicationFolders.h"
 #include "services/Log.h"
 #include "services/SingleInstance.h"
 #include "services/interfaces/Localization.h"
@@ -153,7 +154,9 @@ void TStartupForm::paintEvent(QPaintEvent*) {
   version.setPointSize(12);
   painter.setFont(version);
   painter.setPen(QColor(0xC8, 0xC0, 0xB0));
-  painter.drawText(QRect(0, 180, ClientWidth, 30), Qt::AlignCenter, QStringLiteral("8.0"));
+  painter.drawText(QRect(0, 180, ClientWidth, 30), Qt::AlignCenter, VersionText());
 }
+
+QString TStartupForm::VersionText() { return QString::fromStdString(GetMajorMinorVersion()); }
 
 }  // namespace velvorin

@@ -39,6 +39,8 @@ class TStartupForm : public QWidget {
   // reset), and lets the event loop repaint while the main thread is busy.
   void UpdateStatus(const std::string& text, bool addDot);
   QString StatusText() const;
+  // The version the splash shows ("8.0"), taken from the program's version.
+  static QString VersionText();
 
   // Runs the start-up steps and hands over to the main window (the second pool
   // task's main-thread part).

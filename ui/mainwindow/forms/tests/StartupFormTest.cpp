@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QThread>
 #include <QPointer>
 #include <QTimer>
 
 #include "platform/Thread.h"
 #include "platform/ui/QtApplication.h"
 #include "services/Application.h"
+#include "services/ApplicationFolders.h"
 #include "services/ErrorHandler.h"
 #include "services/Messenger.h"
 #include "services/SingleInstance.h"
@@ -170,8 +174,25 @@ TEST_F(StartupFormTest, MissingMainWindowIsReportedOnceAndEndsTheLoopWithAFailur
   EXPECT_FALSE(FErrors->Calls[0].Close);
 }
 
-TEST(ErrorBoxTest, BoxFromAWorkerThreadIsRunOnTheMainThreadAndClosesItselfOffscreen) {
+// Notes every error box that comes on screen, with its text and thread.
+class TShownBoxes : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("ErrorBox"))
+      if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+        Texts.push_back(box->text().toStdString());
+        OnMainThread = OnMainThread && QThread::currentThread() == qApp->thread();
+      }
+    return false;
+  }
+  std::vector<std::string> Texts;
+  bool OnMainThread = true;
+};
+
+TEST(ErrorBoxTest, BoxFromAWorkerThreadIsShownOnTheMainThreadAndClosesItselfOffscreen) {
   Application();
+  TShownBoxes shown;
+  qApp->installEventFilter(&shown);
   TErrorBox box;
   bool returned = false;
   auto task = RunTask([&] {
@@ -179,7 +200,15 @@ TEST(ErrorBoxTest, BoxFromAWorkerThreadIsRunOnTheMainThreadAndClosesItselfOffscr
     returned = true;
   });
   task->Wait();
+  box.ShowErrorMessage("From the main thread");
+  qApp->removeEventFilter(&shown);
   EXPECT_TRUE(returned);
+  EXPECT_EQ(shown.Texts, (std::vector<std::string>{"Cannot read the file \"a.vld\".", "From the main thread"}));
+  EXPECT_TRUE(shown.OnMainThread);
+}
+
+TEST(StartupFormVersionTest, SplashShowsTheProgramsVersion) {
+  EXPECT_EQ(TStartupForm::VersionText().toStdString(), GetMajorMinorVersion());
 }
 
 TEST_F(StartupFormTest, MissingStartupDriverEndsTheRunWithAFailure) {

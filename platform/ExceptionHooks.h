@@ -1,0 +1,75 @@
+#pragma once
+// Where exceptions that escaped every handler are delivered: the application's
+// exception event (an exception that reached the event loop) and the control set's
+// framework hook (one caught in a control's painting, mouse or drag handling).
+// Qt-free and header-only, so that the services can install their handler without
+// depending on the user-interface libraries.
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace velvorin {
+
+// Receives the exception and, for the framework hook, the name of the class that
+// caught it.
+using TExceptionEvent = std::function<void(std::exception_ptr error, const std::string& where)>;
+
+class TExceptionHooks {
+ public:
+  static void SetApplicationEvent(TExceptionEvent event) { Set(Application(), std::move(event)); }
+  static void SetFrameworkHook(TExceptionEvent hook) { Set(Framework(), std::move(hook)); }
+  static bool HasApplicationEvent() { return static_cast<bool>(Get(Application())); }
+  static bool HasFrameworkHook() { return static_cast<bool>(Get(Framework())); }
+
+  // False when no event is set, so the caller can fall back to its own reporting.
+  static bool RaiseApplicationEvent(std::exception_ptr error, const std::string& where = {}) {
+    return Call(Application(), std::move(error), where);
+  }
+  static bool RaiseFrameworkHook(std::exception_ptr error, const std::string& where = {}) {
+    return Call(Framework(), std::move(error), where);
+  }
+
+  // The text of an exception for log lines.
+  static std::string Describe(const std::exception_ptr& error) {
+    try {
+      if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      return e.what();
+    } catch (...) {
+      return "unknown exception";
+    }
+    return {};
+  }
+
+ private:
+  struct TSlot {
+    std::mutex Lock;
+    TExceptionEvent Event;
+  };
+  static TSlot& Application() {
+    static TSlot slot;
+    return slot;
+  }
+  static TSlot& Framework() {
+    static TSlot slot;
+    return slot;
+  }
+  static void Set(TSlot& slot, TExceptionEvent event) {
+    std::lock_guard lock(slot.Lock);
+    slot.Event = std::move(event);
+  }
+  static TExceptionEvent Get(TSlot& slot) {
+    std::lock_guard lock(slot.Lock);
+    return slot.Event;
+  }
+  static bool Call(TSlot& slot, std::exception_ptr error, const std::string& where) {
+    TExceptionEvent event = Get(slot);  // called outside the lock: it may show a window
+    if (!event) return false;
+    event(std::move(error), where);
+    return true;
+  }
+};
+
+}  // namespace velvorin

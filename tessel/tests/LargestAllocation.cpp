@@ -1,0 +1,43 @@
+#include "tessel/tests/LargestAllocation.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace velvorin::engine_testing {
+namespace {
+
+std::atomic<int> GProbes{0};
+std::atomic<size_t> GLargest{0};
+
+void Note(size_t size) {
+  if (GProbes.load(std::memory_order_relaxed) == 0) return;
+  size_t seen = GLargest.load(std::memory_order_relaxed);
+  while (size > seen && !GLargest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+  }
+}
+
+void* Allocate(size_t size) {
+  Note(size);
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+TLargestAllocationProbe::TLargestAllocationProbe() {
+  GLargest.store(0);
+  GProbes.fetch_add(1);
+}
+TLargestAllocationProbe::~TLargestAllocationProbe() { GProbes.fetch_sub(1); }
+size_t TLargestAllocationProbe::Largest() const { return GLargest.load(); }
+
+}  // namespace velvorin::engine_testing
+
+// The test program's own allocation functions: plain malloc and free, noted by size.
+void* operator new(size_t size) { return velvorin::engine_testing::Allocate(size); }
+void* operator new[](size_t size) { return velvorin::engine_testing::Allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }

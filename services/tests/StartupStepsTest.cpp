@@ -57,6 +57,7 @@ class StartupStepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitializeApplicationFolders();
+    fs::create_directories(GetUserDataFolder());
     fs::remove(GetPreferencesFileName());
     fs::remove(GetSessionFileName());
     FMessenger->Record = [this](const TMessage& m) {
@@ -71,6 +72,8 @@ class StartupStepsTest : public ::testing::Test {
     const auto m = FMessenger;
     const auto e = FErrors;
     const auto p = FPreferences;
+    // Not shared: every user of the session gets a store of its own.
+    FSessionStore = std::make_shared<TSessionStore>();
     return {
         std::make_shared<TStartupShutdownPreInitTask>(m, e, p, FExceptionHandler),
         std::make_shared<TStartupShutdownEnvironmentInitTask>(m, e, p),
@@ -210,7 +213,7 @@ TEST_F(StartupStepsTest, AllStepsRunInListOrderAndEachIsAnnounced) {
   EXPECT_TRUE(FStatuses.empty());  // shut-down steps send no status
   const std::vector<std::string> releases = {
       "Recovery.Release", "PluginHost.Release", "ColorSet.SaveToFile " + GetColorSetFileName(),
-      "Brushes.Release", "Clipboard.ClearData", "Resources.Release", "Palettes.SaveSession",
+      "Brushes.Release", "Clipboard.ClearData", "Resources.Release", "Layers.SaveSession",
       "KeyboardShortcuts.Release", "Palettes.Release", "Gestures.Release", "PenTablet.Release",
       "PenCalibration.Release", "ExceptionHandler.Disable Application,PaintCore"};
   for (size_t i = 1; i < releases.size(); ++i)
@@ -251,10 +254,11 @@ TEST_F(StartupStepsTest, EveryStartupStepReportsItsCodeWithTheCloseFlag) {
       {TStartupShutdownTask::PostInit, "Recovery.Initialize", TErrorCode::StartupPostInit},
   };
   // A session with a Tools section, so that SessionInit reaches the tools.
-  ASSERT_TRUE(FSessionStore->CreateEmpty(GetSessionFileName()));
+  TSessionStore store;
+  ASSERT_TRUE(store.CreateEmpty(GetSessionFileName()));
   const TSessionValues tools = {{"Active", "Hand"}};
-  FSessionStore->WriteSection(TSessionSection::Tools, &tools);
-  ASSERT_TRUE(FSessionStore->SaveTo(GetSessionFileName()));
+  store.WriteSection(TSessionSection::Tools, &tools);
+  ASSERT_TRUE(store.SaveTo(GetSessionFileName()));
   for (const TCase& c : cases) {
     FErrors->Calls.clear();
     FJournal->Failing = {c.Failing};
@@ -286,7 +290,7 @@ TEST_F(StartupStepsTest, FailingShutdownStepIsShownAndTheNextOneRuns) {
       {"ColorSet.SaveToFile " + GetColorSetFileName(), TErrorCode::ShutdownPresetsRelease,
        {"Sizes.SaveToFile " + GetNewDocumentPresetsFileName() + " Custom", "Brushes.Release"}},
       {"Clipboard.ClearData", TErrorCode::ShutdownDefaultRelease, {"Resources.Release"}},
-      {"Palettes.SaveSession", TErrorCode::ShutdownSessionRelease, {"Tools.SaveTo"}},
+      {"Layers.SaveSession", TErrorCode::ShutdownSessionRelease, {"Tools.SaveTo"}},
       // The step has no code of its own.
       {"KeyboardShortcuts.Release", TErrorCode::ShutdownPluginRelease, {"Palettes.Release"}},
       {"PenTablet.Release", TErrorCode::ShutdownDevicesRelease, {"PenCalibration.Release"}},
@@ -418,11 +422,17 @@ TEST_F(StartupStepsTest, SessionSavedFromEveryOwnerIsRestoredToEach) {
   FTools->Active = "Hand";
   Step(TStartupShutdownTask::SessionRelease)->Execute();
   ASSERT_TRUE(FileExists(GetSessionFileName()));
-  EXPECT_EQ(FJournal->Starting("Palettes")[0], "Palettes.SaveSession");  // palettes first
+  // Palettes, their layout, tools, presets, entries.
+  const std::vector<std::string> saves = {"Layers.SaveSession", "Colors.SaveSession",
+                                          "Layouts.SaveSession", "Tools.SaveTo",
+                                          "Brush.SaveSession", "Brushes.SaveSession",
+                                          "Paper.SaveSession", "Captured.SaveSession",
+                                          "MainWindow.SaveValues", "NewDocument.SaveValues"};
+  for (size_t i = 1; i < saves.size(); ++i)
+    EXPECT_LT(FJournal->Index(saves[i - 1]), FJournal->Index(saves[i])) << saves[i];
 
   FTools->Active = "Brush";
-  FJournal = std::make_shared<TJournal>();
-  FPresets = std::make_shared<TFakePresets>(FJournal);
+  const int mark = static_cast<int>(FJournal->Calls().size());
   Step(TStartupShutdownTask::SessionInit)->Execute();
   EXPECT_TRUE(FErrors->Calls.empty());
   EXPECT_EQ(FTools->Active, "Hand");
@@ -435,6 +445,7 @@ TEST_F(StartupStepsTest, SessionSavedFromEveryOwnerIsRestoredToEach) {
   EXPECT_EQ(FMainWindow->Loaded.at("Main.Width"), "1024");
   EXPECT_EQ(FMainWindow->Loaded.at("NewDocument.Preset"), "A4");
   EXPECT_EQ(FJournal->Starting("Captured.LoadSession").size(), 1u);
+  EXPECT_EQ(FJournal->Index("Captured.LoadSession"), mark);  // presets come first
   const std::vector<std::string> order = {"Captured.LoadSession", "Paper.LoadSession",
                                           "Imagestamp.LoadSession", "Gradient.LoadSession",
                                           "Brushes.LoadSession", "CustomShape.LoadSession",

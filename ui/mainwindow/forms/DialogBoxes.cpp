@@ -8,9 +8,12 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui/ModalPolicy.h"
+#include "platform/ui/Screenshot.h"
+#include "services/Log.h"
 
 namespace velvorin {
 
@@ -95,6 +98,10 @@ TModalResult TDialogBoxes::MessageDlg(const std::string& message, const std::str
   }
   layout->addLayout(row);
 
+  TLog<TDialogBoxes>::Info("Showing");
+  // Unattended runs may ask for a picture of the screen while an error is up.
+  if (dialogType == TQDLMsgDlgType::Error)
+    QTimer::singleShot(300, &box, [] { SaveScreenshotIfRequested(QStringLiteral("error")); });
   // Escape, closing the window and the unattended dismissal all answer Cancel.
   const int result = ExecModal(box);
   if (check && doNotShowAgain) *doNotShowAgain = check->isChecked();

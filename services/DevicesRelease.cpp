@@ -4,16 +4,6 @@
 
 namespace velvorin {
 
-TStartupShutdownDevicesReleaseTask::TStartupShutdownDevicesReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IPenTablet> penTablet,
-      std::shared_ptr<IPenCalibration> penCalibration)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FPenTablet(std::move(penTablet)),
-      FPenCalibration(std::move(penCalibration)) {}
-
 void TStartupShutdownDevicesReleaseTask::Execute() {
   RunShutdown(TErrorCode::ShutdownDevicesRelease, [this] { Run(); });
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/ui/LocalInstanceChannel.h"
+#include "platform/ui/QtDisplayInformation.h"
+#include "platform/ui/QtModalMonitor.h"
 #include "platform/ui/QtApplication.h"
 #include "services/Application.h"
 #include "services/Logging.h"
@@ -19,6 +21,8 @@ namespace velvorin {
 
 void RegisterProgramTypes() {
   TTypesRegistry::Add<IInstanceChannel, TLocalInstanceChannel>().AsSingleton();
+  TTypesRegistry::Add<IModalMonitor, TModalMonitor>();
+  TTypesRegistry::Add<IDisplayInformation, TQtDisplayInformation>().AsSingleton();
   RegisterServicesTypes();
   RegisterMainWindowFormsTypes();
 }

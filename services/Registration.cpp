@@ -1,21 +1,28 @@
 #include "services/Registration.h"
 
+#include "services/Check.h"
+#include "services/Dialogs.h"
 #include "services/EnvironmentInit.h"
 #include "services/ErrorHandler.h"
 #include "services/ErrorReport.h"
 #include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/MostRecentlyUsed.h"
+#include "services/PostRelease.h"
 #include "services/PreInit.h"
 #include "services/ProductUpdater.h"
 #include "services/Preferences.h"
 #include "services/Session.h"
 #include "services/SessionStore.h"
 #include "services/SingleInstance.h"
+#include "services/StandardResources.h"
 #include "services/Startup.h"
 #include "services/StartupShutdown.h"
+#include "services/SystemInformation.h"
+#include "services/TesselInit.h"
 #include "services/TypesRegistry.h"
 #include "services/UnhandledExceptionHandler.h"
+#include "services/UserInteraction.h"
 
 namespace velvorin {
 
@@ -48,6 +55,19 @@ void RegisterServicesTypes() {
       "TStartupShutdownPreInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownEnvironmentInitTask>(
       "TStartupShutdownEnvironmentInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownTesselInitTask>(
+      "TStartupShutdownTesselInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPostReleaseTask>(
+      "TStartupShutdownPostReleaseTask");
+
+  // The engine's one memory manager, as its own service.
+  TTypesRegistry::Add<TTesselMemoryManager, TTesselMemoryManager>().AsSingleton();
+  TTypesRegistry::Add<ICheck, TCheck>();
+  TTypesRegistry::Add<IStandardResources, TStandardResources>().AsSingleton();
+  // Their windows come from the user interface (IDialogBoxes, IModalMonitor).
+  TTypesRegistry::Add<IDialogs, TDialogs>().AsSingleton();
+  TTypesRegistry::Add<IUserInteraction, TUserInteraction>().AsSingleton();
+  TTypesRegistry::Add<ISystemInformation, TSystemInformation>();
 }
 
 }  // namespace velvorin

@@ -1,29 +1,90 @@
-// Writes the standard resources container "Resources.dat": the 26-byte header
-// (identification "VelvorinResources" zero-padded to 22 bytes, version 2, reserved 0)
-// and no records yet. Usage: velvorin_make_resources <output file>
-#include <cstdint>
+// Writes the standard resources container "Resources.dat": every file below the
+// source folder, keyed by its path relative to that folder with "\" between folders,
+// names and contents enciphered; and, unless the source folder brings its own, the
+// standard welcome-messages file "Messages.dat" holding no message yet.
+// Usage: velvorin_make_resources <output file> [<source folder>]
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "services/CipherKeys.h"
+#include "services/ResourcesStorage.h"
+
+namespace fs = std::filesystem;
+using namespace velvorin;
+
+namespace {
+
+const TResourcesStorageFileAttributes Enciphered = {
+    TResourcesStorageFileAttribute::InfoEncrypted, TResourcesStorageFileAttribute::ContentEncrypted};
+
+std::string StoredName(const fs::path& relative) {
+  std::string name;
+  for (const auto& part : relative) name += (name.empty() ? "" : "\\") + part.string();
+  return name;
+}
+
+// The welcome-messages file: its JSON text as UTF-16LE, enciphered with the stream
+// cipher keyed by the first 38 bytes of the key text's UTF-16LE form.
+std::string MessagesFile(const std::u16string& json) {
+  std::vector<uint8_t> bytes;
+  for (const char16_t unit : json) {
+    bytes.push_back(static_cast<uint8_t>(unit));
+    bytes.push_back(static_cast<uint8_t>(unit >> 8));
+  }
+  const std::string keyText = MessagesKeyText();
+  std::vector<uint8_t> key;
+  for (const char c : keyText) {
+    key.push_back(static_cast<uint8_t>(c));
+    key.push_back(0);
+  }
+  key.resize(keyText.size());
+  TResourcesStorageRC4Encryption(key).Encrypt(bytes.data(), bytes.size());
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool Add(TResourcesStorage& storage, const std::string& name, std::istream& input) {
+  if (storage.AddFile(name, input, Enciphered)) return true;
+  std::fprintf(stderr, "cannot store %s\n", name.c_str());
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output file>\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s <output file> [<source folder>]\n", argv[0]);
     return 2;
   }
-  unsigned char header[26] = {};
-  const char id[] = "VelvorinResources";
-  std::memcpy(header, id, sizeof id - 1);
-  header[22] = 2;  // version, little-endian
   const std::string target = argv[1];
   const std::string temporary = target + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) {
-    std::perror(temporary.c_str());
-    return 1;
+  std::remove(temporary.c_str());
+  bool ok = true;
+  {
+    TResourcesStorage storage;
+    if (!storage.Open(temporary, TResourcesStorage::TOpenMode::Create)) {
+      std::perror(temporary.c_str());
+      return 1;
+    }
+    std::vector<fs::path> files;
+    if (argc == 3 && fs::is_directory(argv[2]))
+      for (const auto& entry : fs::recursive_directory_iterator(argv[2]))
+        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), argv[2]));
+    std::sort(files.begin(), files.end());
+    for (const fs::path& relative : files) {
+      std::ifstream input(fs::path(argv[2]) / relative, std::ios::binary);
+      ok = ok && Add(storage, StoredName(relative), input);
+    }
+    if (!storage.FileExists("Messages.dat")) {
+      std::istringstream messages(MessagesFile(u"{\"items\":[]}"));
+      ok = ok && Add(storage, "Messages.dat", messages);
+    }
   }
-  const bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+  if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
     std::perror(target.c_str());
     std::remove(temporary.c_str());
     return 1;

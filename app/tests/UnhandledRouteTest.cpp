@@ -49,7 +49,8 @@ TEST(UnhandledRouteTest, ExceptionInAnEventHandlerIsReportedAndTheLoopGoesOn) {
   EXPECT_TRUE(loopWentOn);
   EXPECT_TRUE(log.Contains("ERR {TUnhandledExceptionHandler} Unhandled application exception: handler broke"));
   EXPECT_TRUE(log.Contains("ERR {TErrorHandler} An unknown error has occurred (Error: -1)."));
-  EXPECT_TRUE(log.Contains("{TErrorBox} Showing"));
+  // Shown by the dialogs service's boxes, or by the plain error box without them.
+  EXPECT_TRUE(log.Contains("{TDialogBoxes} Showing") || log.Contains("{TErrorBox} Showing"));
   handler->Disable({TExceptionSource::Application});
 }
 

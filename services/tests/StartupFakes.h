@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/Localization.h"
 #include "services/interfaces/Messenger.h"
 #include "tessel/Logger.h"
 
@@ -94,6 +95,24 @@ class TLogCapture {
   };
   mutable std::mutex FLock;
   std::vector<std::string> FLines;
+};
+
+// Translates the texts of its dictionary and leaves every other text as it is.
+class TDictionaryLocalization : public ILocalization {
+ public:
+  explicit TDictionaryLocalization(std::map<std::string, std::string> texts) : FTexts(std::move(texts)) {}
+  void Initialize() override {}
+  int32_t LanguageCode() override { return 1031; }
+  std::string LanguageFile() override { return {}; }
+  std::string Translate(const std::string& input, uint32_t) override { return TranslateText(input); }
+  std::string TranslateText(const std::string& input) override {
+    const auto found = FTexts.find(input);
+    return found == FTexts.end() ? input : found->second;
+  }
+  std::string TranslatePreset(const std::string& input) override { return input; }
+
+ private:
+  std::map<std::string, std::string> FTexts;
 };
 
 }  // namespace velvorin::testing

@@ -7,11 +7,16 @@ namespace velvorin {
 enum class TIconSet { Filled, Colored };
 VELVORIN_ENUM_NAMES(TIconSet, "Filled", "Colored");
 
+// An image list of the control set (defined there).
+class TImageList;
+
 class ISharedResources {
  public:
   virtual ~ISharedResources() = default;
   // Prepares the image lists with a fill colour of the current style.
   virtual void Initialize() = 0;
+  // The message-box icons.
+  virtual TImageList* MessageImages() = 0;
 };
 
 }  // namespace velvorin

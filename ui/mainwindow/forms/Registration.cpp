@@ -1,10 +1,14 @@
 #include "ui/mainwindow/forms/Registration.h"
 
 #include "services/TypesRegistry.h"
+#include "ui/mainwindow/forms/DialogBoxes.h"
 #include "ui/mainwindow/forms/ErrorBox.h"
 
 namespace velvorin {
 
-void RegisterMainWindowFormsTypes() { TTypesRegistry::Add<IErrorBox, TErrorBox>().AsSingleton(); }
+void RegisterMainWindowFormsTypes() {
+  TTypesRegistry::Add<IErrorBox, TErrorBox>().AsSingleton();
+  TTypesRegistry::Add<IDialogBoxes, TDialogBoxes>().AsSingleton();
+}
 
 }  // namespace velvorin

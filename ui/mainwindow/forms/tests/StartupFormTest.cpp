@@ -11,6 +11,7 @@
 
 #include "platform/Thread.h"
 #include "platform/ui/QtApplication.h"
+#include "ui/mainwindow/forms/tests/FormsApplication.h"
 #include "services/Application.h"
 #include "services/ApplicationFolders.h"
 #include "services/ErrorHandler.h"
@@ -21,13 +22,7 @@
 namespace velvorin {
 namespace {
 
-TQtApplication& Application() {
-  static int argc = 1;
-  static char name[] = "forms_tests";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new TQtApplication(argc, argv);
-  return *app;
-}
+TQtApplication& Application() { return testing::FormsApplication(); }
 
 struct TErrorCall {
   TErrorCode Code;

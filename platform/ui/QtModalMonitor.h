@@ -1,0 +1,37 @@
+#pragma once
+// The modal monitor on Qt: an application-wide event filter that sees every window
+// being shown and reports the modal ones, once each, until they are hidden or
+// destroyed.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "platform/ui/ModalMonitor.h"
+
+namespace velvorin {
+
+class TModalMonitor : public QObject, public IModalMonitor {
+  Q_OBJECT
+ public:
+  TModalMonitor();
+  ~TModalMonitor() override;
+
+  void SetOnModalShown(TModalEvent event) override { FOnModalShown = std::move(event); }
+  void SetOnModalHidden(TModalEvent event) override { FOnModalHidden = std::move(event); }
+  bool Start() override;
+  bool Stop() override;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Shown(QWidget* form);
+  void Hidden(QObject* form);
+
+  bool FStarted = false;
+  std::vector<QObject*> FModals;
+  TModalEvent FOnModalShown;
+  TModalEvent FOnModalHidden;
+};
+
+}  // namespace velvorin

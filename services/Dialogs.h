@@ -1,0 +1,89 @@
+#pragma once
+// The one service through which non-visual code asks the user something. It runs
+// every box on the main thread whatever thread asks, gives the box a translation
+// callback for its own fixed texts, and keeps the switch-off state of warnings in the
+// preference the caller names.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Container.h"
+#include "services/interfaces/Dialogs.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/Preferences.h"
+
+namespace velvorin {
+
+// Maps a fixed text of a box (its caption, button captions, "Do not show again") to
+// the text shown.
+using TTranslateProc = std::function<std::string(const std::string&)>;
+
+// The boxes themselves, built by the user interface, which registers them. Called on
+// the main thread only.
+class IDialogBoxes {
+ public:
+  virtual ~IDialogBoxes() = default;
+  // A message box with the buttons given, an optional details text (empty: none) and,
+  // when buttons hold DoNotShowAgain, the check box starting in *doNotShowAgain's
+  // state, which receives its final state. Returns the modal result of the button
+  // pressed, 2 (Cancel) when the box was closed otherwise.
+  virtual TModalResult MessageDlg(const std::string& message, const std::string& details,
+                                  TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
+                                  const TTranslateProc& translate, bool* doNotShowAgain) = 0;
+  // One-field input box; true and value updated when confirmed.
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt,
+                          const TTranslateProc& translate, std::string& value) = 0;
+  // Folder chooser starting at value; true and value updated when a folder was chosen.
+  virtual bool SelectDirectory(const std::string& caption, std::string& value) = 0;
+};
+
+class TDialogs : public IDialogs {
+ public:
+  using TInject = velvorin::TInject<IPreferences, ILocalization, IDialogBoxes>;
+  TDialogs(std::shared_ptr<IPreferences> preferences, std::shared_ptr<ILocalization> localization,
+           std::shared_ptr<IDialogBoxes> boxes);
+  ~TDialogs() override;
+
+  TModalResult MessageBox(const std::string& message, TMsgDlgType dialogType,
+                          TMsgDlgButtons buttons) override;
+  TModalResult MessageBox(const std::string& message, TQDLMsgDlgType dialogType,
+                          TQDLMsgDlgButtons buttons) override;
+  TModalResult MessageBox(const std::string& message, TQDLMsgDlgType dialogType,
+                          TQDLMsgDlgButtons buttons, TPreferencesEntry preference) override;
+  TModalResult NotificationBox(const std::string& message, const std::string& details,
+                               TMsgDlgType dialogType, TMsgDlgButtons buttons) override;
+  TModalResult NotificationBox(const std::string& message, const std::string& details,
+                               TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons) override;
+  TModalResult NotificationBox(const std::string& message, const std::string& details,
+                               TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
+                               TPreferencesEntry preference) override;
+  TModalResult NotificationBox(const std::string& message, const std::string& details,
+                               TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
+                               bool& doNotShowAgain) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt,
+                  std::string& value) override;
+  bool SelectDirectory(const std::string& caption, std::string& value) override;
+
+  // The standard vocabulary in the control set's terms.
+  static TQDLMsgDlgType ToQDL(TMsgDlgType dialogType);
+  static TQDLMsgDlgButtons ToQDL(TMsgDlgButtons buttons);
+  // Results that confirm a box: OK, Ignore, Yes, Continue, All, Yes to all.
+  static bool IsConfirming(TModalResult result);
+  // The translation of the living service, or the text itself.
+  static std::string Translate(const std::string& text);
+
+ private:
+  TModalResult Show(const std::string& message, const std::string& details,
+                    TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons, bool* doNotShowAgain);
+  TModalResult ShowSwitchable(const std::string& message, const std::string& details,
+                              TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
+                              TPreferencesEntry preference);
+
+  static std::atomic<TDialogs*> GInstance;
+  std::shared_ptr<IPreferences> FPreferences;
+  std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<IDialogBoxes> FBoxes;
+};
+
+}  // namespace velvorin

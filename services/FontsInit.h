@@ -1,0 +1,27 @@
+#pragma once
+// Start-up step 6: the font engine and the list of installed fonts.
+#include <memory>
+
+#include "services/Task.h"
+#include "document/fonts/interfaces/FontsManager.h"
+
+namespace velvorin {
+
+class TStartupShutdownFontsInitTask : public TStartupShutdownTaskBase {
+ public:
+  using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IFontsManager>;
+  TStartupShutdownFontsInitTask(
+      std::shared_ptr<IMessenger> messenger,
+      std::shared_ptr<IErrorHandler> errorHandler,
+      std::shared_ptr<IPreferences> preferences,
+      std::shared_ptr<IFontsManager> fontsManager);
+
+  TStartupShutdownTask Task() override { return TStartupShutdownTask::FontsInit; }
+  void Execute() override;
+
+ private:
+  void Run();
+  std::shared_ptr<IFontsManager> FFontsManager;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,31 @@
+#pragma once
+// Start-up step 5: the paint engine, after which its failures reach the handler of
+// unhandled exceptions.
+#include <memory>
+
+#include "services/Task.h"
+#include "paintcore/interfaces/PaintCore.h"
+#include "services/interfaces/UnhandledExceptionHandler.h"
+
+namespace velvorin {
+
+class TStartupShutdownPaintCoreInitTask : public TStartupShutdownTaskBase {
+ public:
+  using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IPaintCore, IUnhandledExceptionHandler>;
+  TStartupShutdownPaintCoreInitTask(
+      std::shared_ptr<IMessenger> messenger,
+      std::shared_ptr<IErrorHandler> errorHandler,
+      std::shared_ptr<IPreferences> preferences,
+      std::shared_ptr<IPaintCore> paintCore,
+      std::shared_ptr<IUnhandledExceptionHandler> exceptionHandler);
+
+  TStartupShutdownTask Task() override { return TStartupShutdownTask::PaintCoreInit; }
+  void Execute() override;
+
+ private:
+  void Run();
+  std::shared_ptr<IPaintCore> FPaintCore;
+  std::shared_ptr<IUnhandledExceptionHandler> FExceptionHandler;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,36 @@
+#pragma once
+// Start-up step 13: the scheduled update check starts in the background, the user
+// receives the standard welcome-messages file when he has none, and recovery copies
+// start.
+#include <memory>
+#include <string>
+
+#include "services/Task.h"
+#include "services/interfaces/ProductUpdater.h"
+#include "services/interfaces/RecoveryInformation.h"
+
+namespace velvorin {
+
+class TStartupShutdownPostInitTask : public TStartupShutdownTaskBase {
+ public:
+  using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IProductUpdater,
+                                    IRecoveryInformation>;
+  TStartupShutdownPostInitTask(std::shared_ptr<IMessenger> messenger,
+                               std::shared_ptr<IErrorHandler> errorHandler,
+                               std::shared_ptr<IPreferences> preferences,
+                               std::shared_ptr<IProductUpdater> updater,
+                               std::shared_ptr<IRecoveryInformation> recoveryInformation);
+
+  TStartupShutdownTask Task() override { return TStartupShutdownTask::PostInit; }
+  void Execute() override;
+
+  // Copies source to target unless target exists; every failure is swallowed.
+  static void CopyMessagesFile(const std::string& source, const std::string& target) noexcept;
+
+ private:
+  void Run();
+  std::shared_ptr<IProductUpdater> FUpdater;
+  std::shared_ptr<IRecoveryInformation> FRecoveryInformation;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,28 @@
+#pragma once
+// Shut-down step 8: the handler of unhandled exceptions lets go of the application's
+// and the paint engine's exceptions; the framework hook stays until the end.
+#include <memory>
+
+#include "services/Task.h"
+#include "services/interfaces/UnhandledExceptionHandler.h"
+
+namespace velvorin {
+
+class TStartupShutdownPostReleaseTask : public TStartupShutdownTaskBase {
+ public:
+  using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IUnhandledExceptionHandler>;
+  TStartupShutdownPostReleaseTask(
+      std::shared_ptr<IMessenger> messenger,
+      std::shared_ptr<IErrorHandler> errorHandler,
+      std::shared_ptr<IPreferences> preferences,
+      std::shared_ptr<IUnhandledExceptionHandler> exceptionHandler);
+
+  TStartupShutdownTask Task() override { return TStartupShutdownTask::PostRelease; }
+  void Execute() override;
+
+ private:
+  void Run();
+  std::shared_ptr<IUnhandledExceptionHandler> FExceptionHandler;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,28 @@
+#pragma once
+// Shut-down step 3: the preferences, the user's colour set and document sizes are
+// written and the brush library is released. A failing call skips the later ones.
+#include <memory>
+
+#include "services/Task.h"
+#include "presets/interfaces/Presets.h"
+
+namespace velvorin {
+
+class TStartupShutdownPresetsReleaseTask : public TStartupShutdownTaskBase {
+ public:
+  using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IPresets>;
+  TStartupShutdownPresetsReleaseTask(
+      std::shared_ptr<IMessenger> messenger,
+      std::shared_ptr<IErrorHandler> errorHandler,
+      std::shared_ptr<IPreferences> preferences,
+      std::shared_ptr<IPresets> presets);
+
+  TStartupShutdownTask Task() override { return TStartupShutdownTask::PresetsRelease; }
+  void Execute() override;
+
+ private:
+  void Run();
+  std::shared_ptr<IPresets> FPresets;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,51 @@
+#pragma once
+// A plain-text report of the computer, the installation, the settings, the current
+// error and the versions of the program's files: one line per fact, a label padded to
+// 24 characters and the value, with the user's name masked as "***".
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Container.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/Preferences.h"
+#include "services/interfaces/SystemInformation.h"
+
+namespace velvorin {
+
+class TSystemInformation : public ISystemInformation {
+ public:
+  // The main window, the pen tablet and the screens are taken from the container
+  // when they are registered; without them their lines read "Not Available".
+  using TInject = velvorin::TInject<TContainer, ILocalization, IPreferences>;
+  TSystemInformation(std::shared_ptr<TContainer> container,
+                     std::shared_ptr<ILocalization> localization,
+                     std::shared_ptr<IPreferences> preferences);
+
+  std::vector<std::string> Get(TSystemInformationContents contents,
+                               const std::string& errorMsg) override;
+
+  // "label" padded with spaces to 24 characters, then value with userName masked
+  // (case ignored); nothing for an empty value.
+  static void AddLine(std::vector<std::string>& lines, const std::string& label,
+                      const std::string& value, const std::string& userName);
+  static std::string MaskUserName(const std::string& value, const std::string& userName);
+  // "%s (ErrorCode: %d)" of the system's text for code: trimmed, "." removed, tabs and
+  // carriage returns as spaces, line feeds removed; "Not Available" for code <= 0.
+  static std::string OsErrorText(int code);
+  // The user name read once per process; "Unknown" when it cannot be read.
+  static const std::string& UserName();
+
+ private:
+  void AddDefaults(std::vector<std::string>& lines);
+  void AddErrors(std::vector<std::string>& lines, const std::string& errorMsg, int osError);
+  void AddFileVersions(std::vector<std::string>& lines);
+  std::string SizeText(int64_t bytes);
+
+  std::shared_ptr<TContainer> FContainer;
+  std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<IPreferences> FPreferences;
+};
+
+}  // namespace velvorin

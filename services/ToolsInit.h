@@ -1,0 +1,27 @@
+#pragma once
+// Start-up step 9: every tool; the brush tool becomes the active one.
+#include <memory>
+
+#include "services/Task.h"
+#include "tools/interfaces/Tools.h"
+
+namespace velvorin {
+
+class TStartupShutdownToolsInitTask : public TStartupShutdownTaskBase {
+ public:
+  using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, ITools>;
+  TStartupShutdownToolsInitTask(
+      std::shared_ptr<IMessenger> messenger,
+      std::shared_ptr<IErrorHandler> errorHandler,
+      std::shared_ptr<IPreferences> preferences,
+      std::shared_ptr<ITools> tools);
+
+  TStartupShutdownTask Task() override { return TStartupShutdownTask::ToolsInit; }
+  void Execute() override;
+
+ private:
+  void Run();
+  std::shared_ptr<ITools> FTools;
+};
+
+}  // namespace velvorin

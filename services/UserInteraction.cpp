@@ -1,0 +1,191 @@
+#include "services/UserInteraction.h"
+
+#include "platform/Thread.h"
+#include "services/Log.h"
+#include "services/StartupShutdown.h"
+#include "ui/palettes/interfaces/Palettes.h"
+
+namespace velvorin {
+
+using TCountLogger = TLog<TBlockCount>;
+
+namespace {
+
+size_t Index(TInteraction interaction) { return static_cast<size_t>(interaction); }
+
+// Every registered implementation of T, on the main thread while the caller waits.
+template <class T, class F>
+void ForEachOnMainThread(TContainer& container, F&& call) {
+  Synchronize([&] {
+    for (const auto& item : container.ResolveAll<T>()) call(*item);
+  });
+}
+
+}  // namespace
+
+void TBlockCount::Reset() {
+  for (auto& value : FValues) value.store(0);
+}
+
+int32_t TBlockCount::Get(TInteraction interaction) const { return FValues[Index(interaction)].load(); }
+
+int32_t TBlockCount::Inc(TInteraction interaction) { return ++FValues[Index(interaction)]; }
+
+int32_t TBlockCount::Dec(TInteraction interaction) {
+  auto& value = FValues[Index(interaction)];
+  int32_t current = value.load();
+  do {
+    if (current <= 0) {
+      TCountLogger::Error("Invalid count for %s", EnumName(interaction));
+      return -1;
+    }
+  } while (!value.compare_exchange_weak(current, current - 1));
+  return current - 1;
+}
+
+TUserInteraction::TUserInteraction(std::shared_ptr<TContainer> container)
+    : FContainer(std::move(container)) {
+  if (!FContainer || !FContainer->IsRegistered<IModalMonitor>()) return;
+  FModalMonitor = FContainer->Resolve<IModalMonitor>();
+  FModalMonitor->SetOnModalShown([this](const void*) { ModalShown(); });
+  FModalMonitor->SetOnModalHidden([this](const void*) { ModalHidden(); });
+  FModalMonitor->Start();
+}
+
+TUserInteraction::~TUserInteraction() {
+  if (FModalMonitor) FModalMonitor->Stop();
+}
+
+void TUserInteraction::ModalShown() {
+  ++FModalBlockCount;
+  Block(TInteraction::Application);
+}
+
+void TUserInteraction::ModalHidden() {
+  Unblock(TInteraction::Application);
+  int32_t current = FModalBlockCount.load();
+  while (current > 0 && !FModalBlockCount.compare_exchange_weak(current, current - 1)) {
+  }
+}
+
+void TUserInteraction::Block(TInteraction interaction) { Block(interaction, TBlockExceptions{}); }
+
+void TUserInteraction::Block(TInteractions interactions) { Block(interactions, TBlockExceptions{}); }
+
+void TUserInteraction::Block(TInteraction interaction, const TBlockExceptions& exceptions) {
+  switch (interaction) {
+    case TInteraction::MainMenu:
+      return BlockMainMenu(exceptions);
+    case TInteraction::Palettes:
+      return BlockPalettes(exceptions);
+    case TInteraction::DocumentSwitching:
+      return BlockDocumentSwitching();
+    case TInteraction::Application:
+      // Document switching stays as it is.
+      BlockMainWindow();
+      BlockPalettes(exceptions);
+      return BlockMainMenu(exceptions);
+  }
+  throw ENotImplemented(Format("Unsupported interaction %s to block", EnumName(interaction)));
+}
+
+void TUserInteraction::Block(TInteractions interactions, const TBlockExceptions& exceptions) {
+  for (size_t i = 0; i < EnumCount<TInteraction>(); ++i) {
+    const auto interaction = static_cast<TInteraction>(i);
+    if (interactions.Contains(interaction)) Block(interaction, exceptions);
+  }
+}
+
+void TUserInteraction::Unblock(TInteraction interaction) {
+  switch (interaction) {
+    case TInteraction::MainMenu:
+      return UnblockMainMenu();
+    case TInteraction::Palettes:
+      return UnblockPalettes();
+    case TInteraction::DocumentSwitching:
+      return UnblockDocumentSwitching();
+    case TInteraction::Application:
+      UnblockMainMenu();
+      UnblockPalettes();
+      return UnblockMainWindow();
+  }
+  throw ENotImplemented(Format("Unsupported interaction %s to unblock", EnumName(interaction)));
+}
+
+void TUserInteraction::Unblock(TInteractions interactions) {
+  for (size_t i = 0; i < EnumCount<TInteraction>(); ++i) {
+    const auto interaction = static_cast<TInteraction>(i);
+    if (interactions.Contains(interaction)) Unblock(interaction);
+  }
+}
+
+bool TUserInteraction::IsBlocked(TInteraction interaction) {
+  int32_t count = FBlockCount.Get(interaction);
+  if (interaction != TInteraction::DocumentSwitching) count -= FModalBlockCount.load();
+  return count > 0;
+}
+
+bool TUserInteraction::IsBlocked(TInteractions interactions) {
+  for (size_t i = 0; i < EnumCount<TInteraction>(); ++i) {
+    const auto interaction = static_cast<TInteraction>(i);
+    if (interactions.Contains(interaction) && IsBlocked(interaction)) return true;
+  }
+  return false;
+}
+
+// Only the first block of a part touches the user interface; the exception list of
+// that first block stays in force until the part is free again.
+void TUserInteraction::BlockMainMenu(const TBlockExceptions& exceptions) {
+  if (FBlockCount.Inc(TInteraction::MainMenu) != 1) return;
+  ForEachOnMainThread<IBlockableMainMenu>(
+      *FContainer, [&](IBlockableMainMenu& item) { item.BlockMainMenu(exceptions); });
+}
+
+void TUserInteraction::BlockPalettes(const TBlockExceptions& exceptions) {
+  if (FBlockCount.Inc(TInteraction::Palettes) != 1) return;
+  ForEachOnMainThread<IBlockablePalette>(
+      *FContainer, [&](IBlockablePalette& item) { item.BlockPalette(exceptions); });
+}
+
+void TUserInteraction::BlockDocumentSwitching() {
+  if (FBlockCount.Inc(TInteraction::DocumentSwitching) != 1) return;
+  ForEachOnMainThread<IBlockableDocumentSwitching>(
+      *FContainer, [](IBlockableDocumentSwitching& item) { item.BlockDocumentSwitching(); });
+}
+
+void TUserInteraction::BlockMainWindow() {
+  if (FBlockCount.Inc(TInteraction::Application) != 1) return;
+  Synchronize([this] {
+    for (const auto& item : FContainer->ResolveAll<IBlockableMainWindow>()) item->BlockMainWindow();
+    // Floating palettes would otherwise stay above the blocked window.
+    if (FContainer->IsRegistered<IPalettesGuard>()) FContainer->Resolve<IPalettesGuard>()->SendToBack();
+  });
+}
+
+void TUserInteraction::UnblockMainMenu() {
+  if (FBlockCount.Dec(TInteraction::MainMenu) != 0) return;
+  ForEachOnMainThread<IBlockableMainMenu>(*FContainer,
+                                          [](IBlockableMainMenu& item) { item.UnblockMainMenu(); });
+}
+
+void TUserInteraction::UnblockPalettes() {
+  if (FBlockCount.Dec(TInteraction::Palettes) != 0) return;
+  ForEachOnMainThread<IBlockablePalette>(*FContainer,
+                                         [](IBlockablePalette& item) { item.UnblockPalette(); });
+}
+
+void TUserInteraction::UnblockDocumentSwitching() {
+  if (FBlockCount.Dec(TInteraction::DocumentSwitching) != 0) return;
+  ForEachOnMainThread<IBlockableDocumentSwitching>(
+      *FContainer, [](IBlockableDocumentSwitching& item) { item.UnblockDocumentSwitching(); });
+}
+
+void TUserInteraction::UnblockMainWindow() {
+  if (FBlockCount.Dec(TInteraction::Application) != 0) return;
+  Synchronize([this] {
+    if (FContainer->IsRegistered<IPalettesGuard>()) FContainer->Resolve<IPalettesGuard>()->BringToFront();
+    for (const auto& item : FContainer->ResolveAll<IBlockableMainWindow>()) item->UnblockMainWindow();
+  });
+}
+
+}  // namespace velvorin

@@ -1,0 +1,71 @@
+#pragma once
+// Counted blocking of the main menu, the palettes, document switching and the whole
+// main window. The first block of a part switches it off through every registered
+// component that can block it, the last unblock switches it on again; both on the
+// main thread while the caller waits. Modal windows block the application while they
+// are shown but do not count for IsBlocked.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Container.h"
+#include "platform/ui/ModalMonitor.h"
+#include "services/interfaces/UserInteraction.h"
+
+namespace velvorin {
+
+// One counter per part of the interface.
+class TBlockCount {
+ public:
+  TBlockCount() { Reset(); }
+  void Reset();
+  int32_t Get(TInteraction interaction) const;
+  // Both return the new value.
+  int32_t Inc(TInteraction interaction);
+  // An unbalanced release (the counter already 0) logs "Invalid count for %s",
+  // leaves the counter at 0 and returns -1, so the caller changes nothing and the
+  // next Inc blocks again.
+  int32_t Dec(TInteraction interaction);
+
+ private:
+  std::array<std::atomic<int32_t>, 4> FValues;
+};
+
+class TUserInteraction : public IUserInteraction {
+ public:
+  using TInject = velvorin::TInject<TContainer>;
+  // Starts the modal monitor registered in the container, when there is one.
+  explicit TUserInteraction(std::shared_ptr<TContainer> container);
+  ~TUserInteraction() override;
+
+  void Block(TInteraction interaction) override;
+  void Block(TInteractions interactions) override;
+  void Block(TInteraction interaction, const TBlockExceptions& exceptions) override;
+  void Block(TInteractions interactions, const TBlockExceptions& exceptions) override;
+  void Unblock(TInteraction interaction) override;
+  void Unblock(TInteractions interactions) override;
+  bool IsBlocked(TInteraction interaction) override;
+  bool IsBlocked(TInteractions interactions) override;
+
+  // The monitor's two events (main thread).
+  void ModalShown();
+  void ModalHidden();
+
+ private:
+  void BlockMainMenu(const TBlockExceptions& exceptions);
+  void BlockPalettes(const TBlockExceptions& exceptions);
+  void BlockDocumentSwitching();
+  void BlockMainWindow();
+  void UnblockMainMenu();
+  void UnblockPalettes();
+  void UnblockDocumentSwitching();
+  void UnblockMainWindow();
+
+  std::shared_ptr<TContainer> FContainer;
+  TBlockCount FBlockCount;
+  std::atomic<int32_t> FModalBlockCount{0};
+  std::shared_ptr<IModalMonitor> FModalMonitor;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,473 @@
+#pragma once
+// Fakes of every collaborator of the start-up and shut-down steps. Each notes its
+// calls ("Owner.Method" or "Owner.Method argument") in one shared journal, so tests
+// see the order of calls across all of them; a call named in Failing throws.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "commands/interfaces/Clipboard.h"
+#include "document/fonts/interfaces/FontsManager.h"
+#include "input/interfaces/Gestures.h"
+#include "input/interfaces/PenCalibration.h"
+#include "input/interfaces/PenTablet.h"
+#include "paintcore/interfaces/PaintCore.h"
+#include "pluginhost/interfaces/PluginHost.h"
+#include "presets/interfaces/BitmapCache.h"
+#include "presets/interfaces/Presets.h"
+#include "presets/interfaces/PresetsMigrator.h"
+#include "services/interfaces/Preferences.h"
+#include "services/interfaces/ProductUpdater.h"
+#include "services/interfaces/RecoveryInformation.h"
+#include "services/interfaces/StandardResources.h"
+#include "services/interfaces/UnhandledExceptionHandler.h"
+#include "tools/interfaces/Tools.h"
+#include "ui/controls/interfaces/ControlSet.h"
+#include "ui/mainwindow/interfaces/Frames.h"
+#include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
+#include "ui/palettes/interfaces/Palettes.h"
+
+namespace velvorin::testing {
+
+class TJournal {
+ public:
+  void Note(const std::string& call) {
+    {
+      std::lock_guard lock(FLock);
+      FCalls.push_back(call);
+    }
+    if (Failing.count(call)) throw std::runtime_error(call + " failed");
+  }
+  std::vector<std::string> Calls() const {
+    std::lock_guard lock(FLock);
+    return FCalls;
+  }
+  bool Has(const std::string& call) const { return Index(call) >= 0; }
+  // Position of the first such call, -1 when it was not made.
+  int Index(const std::string& call) const {
+    const auto calls = Calls();
+    const auto found = std::find(calls.begin(), calls.end(), call);
+    return found == calls.end() ? -1 : static_cast<int>(found - calls.begin());
+  }
+  // The calls that begin with prefix, in order.
+  std::vector<std::string> Starting(const std::string& prefix) const {
+    std::vector<std::string> result;
+    for (const auto& call : Calls())
+      if (call.rfind(prefix, 0) == 0) result.push_back(call);
+    return result;
+  }
+  std::set<std::string> Failing;
+
+ private:
+  mutable std::mutex FLock;
+  std::vector<std::string> FCalls;
+};
+using TJournalPtr = std::shared_ptr<TJournal>;
+
+// Base of the fakes: the journal and the owner's name.
+class TFake {
+ public:
+  TFake(TJournalPtr journal, std::string name) : FJournal(std::move(journal)), FName(std::move(name)) {}
+
+ protected:
+  void Note(const std::string& method, const std::string& argument = {}) const {
+    FJournal->Note(FName + "." + method + (argument.empty() ? "" : " " + argument));
+  }
+  TJournalPtr FJournal;
+  std::string FName;
+};
+
+inline std::string SourcesText(TExceptionSources sources) {
+  std::string text;
+  for (size_t i = 0; i < EnumCount<TExceptionSource>(); ++i)
+    if (sources.Contains(static_cast<TExceptionSource>(i)))
+      text += (text.empty() ? "" : ",") + EnumName(static_cast<TExceptionSource>(i));
+  return text;
+}
+
+class TFakeExceptionHandler : public IUnhandledExceptionHandler, TFake {
+ public:
+  explicit TFakeExceptionHandler(TJournalPtr j) : TFake(std::move(j), "ExceptionHandler") {}
+  bool Enable(TExceptionSources sources) override { return Note("Enable", SourcesText(sources)), true; }
+  bool Disable(TExceptionSources sources) override { return Note("Disable", SourcesText(sources)), true; }
+};
+
+class TFakeMigrator : public IPresetsMigrator, TFake {
+ public:
+  explicit TFakeMigrator(TJournalPtr j) : TFake(std::move(j), "PresetsMigrator") {}
+  bool Migrate() override { return Note("Migrate"), false; }
+};
+
+class TFakeResources : public IStandardResources, TFake {
+ public:
+  explicit TFakeResources(TJournalPtr j) : TFake(std::move(j), "Resources") {}
+  void Initialize(const std::string& path) override { Note("Initialize", path); }
+  void Release() override { Note("Release"); }
+  std::vector<std::string> GetFiles(const std::string&, const std::string&) override { return {}; }
+  std::vector<std::string> GetFolders(const std::string&) override { return {}; }
+  bool Exists(const std::string&) override { return false; }
+  std::unique_ptr<std::istream> Load(const std::string&) override { return nullptr; }
+  bool Copy(const std::string&, const std::string&) override { return false; }
+};
+
+class TFakeUpdater : public IProductUpdater, TFake {
+ public:
+  explicit TFakeUpdater(TJournalPtr j) : TFake(std::move(j), "Updater") {}
+  void Initialize() override { Note("Initialize"); }
+  bool LoadSession(const TSessionValues*) override { return true; }
+  bool SaveSession(TSessionValues*) override { return true; }
+  void CheckScheduled() override { Note("CheckScheduled"); }
+  TProductUpdaterInstallResult Install() override { return TProductUpdaterInstallResult::NoUpdate; }
+  bool IsBusy() override { return false; }
+  bool HasUpdate() override { return false; }
+};
+
+class TFakeBitmapCache : public IBitmapCache, TFake {
+ public:
+  explicit TFakeBitmapCache(TJournalPtr j) : TFake(std::move(j), "BitmapCache") {}
+  bool Initialize(const std::string& fileName) override { return Note("Initialize", fileName), true; }
+};
+
+class TFakePaintCore : public IPaintCore, TFake {
+ public:
+  explicit TFakePaintCore(TJournalPtr j) : TFake(std::move(j), "PaintCore") {}
+  void Initialize() override { Note("Initialize"); }
+};
+
+class TFakeFonts : public IFontsManager, TFake {
+ public:
+  explicit TFakeFonts(TJournalPtr j) : TFake(std::move(j), "Fonts") {}
+  void Initialize() override { Note("Initialize"); }
+};
+
+class TFakePluginHost : public IPluginHost, TFake {
+ public:
+  explicit TFakePluginHost(TJournalPtr j) : TFake(std::move(j), "PluginHost") {}
+  void Initialize() override { Note("Initialize"); }
+  TPluginInterface* GetInterface() override { return nullptr; }
+  TPluginRegistry* GetRegistry() override { return reinterpret_cast<TPluginRegistry*>(&FRegistry); }
+  void RegisterPlugins(const std::string& cacheFile,
+                       const std::vector<TPluginRegisterItem>& items) override {
+    Note("RegisterPlugins", cacheFile);
+    Items = items;
+  }
+  void Release() override { Note("Release"); }
+  std::vector<TPluginRegisterItem> Items;
+
+ private:
+  int FRegistry = 0;
+};
+
+class TFakeInternalPlugin : public IPluginHostInternalPlugin, TFake {
+ public:
+  TFakeInternalPlugin(TJournalPtr j, std::string name, TPluginRegistry* expected)
+      : TFake(std::move(j), std::move(name)), FExpected(expected) {}
+  void Register(TPluginRegistry* registry) override {
+    Note("Register", registry == FExpected ? "host registry" : "other registry");
+  }
+
+ private:
+  TPluginRegistry* FExpected;
+};
+
+class TFakeLibrary : public IPresetLibrary, TFake {
+ public:
+  TFakeLibrary(TJournalPtr j, std::string name) : TFake(std::move(j), std::move(name)) {}
+  bool LoadPresets(const std::string& folder) override { return Note("LoadPresets", folder), true; }
+  bool LoadSession(const TSessionValues* values) override {
+    Note("LoadSession");
+    Loaded = values ? *values : TSessionValues{};
+    return true;
+  }
+  bool SaveSession(TSessionValues* values) override {
+    Note("SaveSession");
+    (*values)[FName + ".Active"] = "1";
+    return true;
+  }
+  TSessionValues Loaded;
+};
+
+class TFakeLayouts : public IPalettesLayoutLibrary, TFake {
+ public:
+  explicit TFakeLayouts(TJournalPtr j) : TFake(std::move(j), "Layouts") {}
+  bool LoadPresets(const std::string& folder) override { return Note("LoadPresets", folder), true; }
+  bool LoadSession(const TSessionValues* values) override {
+    Loaded = values ? *values : TSessionValues{};
+    return Note("LoadSession"), true;
+  }
+  bool SaveSession(TSessionValues* values) override {
+    (*values)["Layout"] = "Painting";
+    return Note("SaveSession"), true;
+  }
+  TSessionValues Loaded;
+};
+
+class TFakeBrushes : public IBrushLibrary, TFake {
+ public:
+  explicit TFakeBrushes(TJournalPtr j) : TFake(std::move(j), "Brushes") {}
+  void Initialize(const std::string& cacheFile) override { Note("Initialize", cacheFile); }
+  bool LoadBrushes(const std::string& folder) override { return Note("LoadBrushes", folder), true; }
+  bool LoadSession(const TSessionValues*) override { return Note("LoadSession"), true; }
+  bool SaveSession(TSessionValues* values) override {
+    (*values)["Brushes.Active"] = "7";
+    return Note("SaveSession"), true;
+  }
+  void Release() override { Note("Release"); }
+};
+
+class TFakeColorSet : public IColorSetLibrary, TFake {
+ public:
+  explicit TFakeColorSet(TJournalPtr j) : TFake(std::move(j), "ColorSet") {}
+  void LoadDefault(bool append) override { Note("LoadDefault", append ? "append" : "replace"); }
+  bool LoadFromFile(const std::string& fileName, bool append) override {
+    return Note("LoadFromFile", fileName + (append ? " append" : " replace")), true;
+  }
+  bool SaveToFile(const std::string& fileName) override { return Note("SaveToFile", fileName), true; }
+};
+
+class TFakeSizes : public IDocumentSizePresets, TFake {
+ public:
+  explicit TFakeSizes(TJournalPtr j) : TFake(std::move(j), "Sizes") {}
+  static std::string Flags(TPresetFlags flags) {
+    return flags == TPresetFlags{TPresetFlag::Custom} ? "Custom"
+           : flags == TPresetFlags{TPresetFlag::Default} ? "Default" : "other";
+  }
+  bool LoadFromFile(const std::string& fileName, TPresetFlags flags) override {
+    return Note("LoadFromFile", fileName + " " + Flags(flags)), true;
+  }
+  bool SaveToFile(const std::string& fileName, TPresetFlags flags) override {
+    return Note("SaveToFile", fileName + " " + Flags(flags)), true;
+  }
+};
+
+class TFakePresets : public IPresets {
+ public:
+  explicit TFakePresets(const TJournalPtr& j)
+      : Sizes(std::make_shared<TFakeSizes>(j)),
+        BrushLibrary(std::make_shared<TFakeBrushes>(j)),
+        CapturedLibrary(std::make_shared<TFakeLibrary>(j, "Captured")),
+        PaperLibrary(std::make_shared<TFakeLibrary>(j, "Paper")),
+        ImagestampLibrary(std::make_shared<TFakeLibrary>(j, "Imagestamp")),
+        GradientLibrary(std::make_shared<TFakeLibrary>(j, "Gradient")),
+        Colors(std::make_shared<TFakeColorSet>(j)),
+        Layouts(std::make_shared<TFakeLayouts>(j)),
+        ShapeLibrary(std::make_shared<TFakeLibrary>(j, "CustomShape")) {}
+  std::shared_ptr<IDocumentSizePresets> DocumentSizes() override { return Sizes; }
+  std::shared_ptr<IBrushLibrary> Brushes() override { return BrushLibrary; }
+  std::shared_ptr<IPresetLibrary> Captured() override { return CapturedLibrary; }
+  std::shared_ptr<IPresetLibrary> Paper() override { return PaperLibrary; }
+  std::shared_ptr<IPresetLibrary> Imagestamp() override { return ImagestampLibrary; }
+  std::shared_ptr<IPresetLibrary> Gradient() override { return GradientLibrary; }
+  std::shared_ptr<IColorSetLibrary> ColorSet() override { return Colors; }
+  std::shared_ptr<IPalettesLayoutLibrary> PalettesLayout() override { return Layouts; }
+  std::shared_ptr<IPresetLibrary> CustomShape() override { return ShapeLibrary; }
+
+  std::shared_ptr<TFakeSizes> Sizes;
+  std::shared_ptr<TFakeBrushes> BrushLibrary;
+  std::shared_ptr<TFakeLibrary> CapturedLibrary, PaperLibrary, ImagestampLibrary, GradientLibrary;
+  std::shared_ptr<TFakeColorSet> Colors;
+  std::shared_ptr<TFakeLayouts> Layouts;
+  std::shared_ptr<TFakeLibrary> ShapeLibrary;
+};
+
+class TFakeTool : public ITool, TFake {
+ public:
+  TFakeTool(TJournalPtr j, TToolName name) : TFake(std::move(j), EnumName(name)), FToolName(name) {}
+  TToolName Name() override { return FToolName; }
+  bool GetInUse() override { return false; }
+
+ private:
+  TToolName FToolName;
+};
+
+// A tool that keeps its own keys in the section Tools.
+class TFakeSessionTool : public TFakeTool, public IToolSession {
+ public:
+  TFakeSessionTool(const TJournalPtr& j, TToolName name) : TFakeTool(j, name), FJournal(j) {}
+  bool LoadSession(const TSessionValues* values) override {
+    FJournal->Note("Brush.LoadSession");
+    Loaded = *values;
+    return true;
+  }
+  bool SaveSession(TSessionValues* values) override {
+    FJournal->Note("Brush.SaveSession");
+    (*values)["Brush.Size"] = "12";
+    return true;
+  }
+  TSessionValues Loaded;
+
+ private:
+  TJournalPtr FJournal;
+};
+
+class TFakeTools : public ITools, TFake {
+ public:
+  explicit TFakeTools(const TJournalPtr& j)
+      : TFake(j, "Tools"),
+        BrushTool(std::make_shared<TFakeSessionTool>(j, TToolName::Brush)),
+        HandTool(std::make_shared<TFakeTool>(j, TToolName::Hand)) {}
+  void Initialize() override {
+    Note("Initialize");
+    Active = "Brush";
+  }
+  bool LoadFrom(const TSessionValues* values) override {
+    Note("LoadFrom");
+    if (values && values->count("Active")) Active = values->at("Active");
+    return values != nullptr;
+  }
+  bool SaveTo(TSessionValues* values) override {
+    (*values)["Active"] = Active;
+    return Note("SaveTo"), true;
+  }
+  std::vector<std::shared_ptr<ITool>> GetTools() override { return {HandTool, BrushTool}; }
+  std::shared_ptr<ITool> GetActive() override { return nullptr; }
+  std::string Active;
+  std::shared_ptr<TFakeSessionTool> BrushTool;
+  std::shared_ptr<TFakeTool> HandTool;
+};
+
+class TFakePenTablet : public IPenTablet, TFake {
+ public:
+  explicit TFakePenTablet(TJournalPtr j) : TFake(std::move(j), "PenTablet") {}
+  void Initialize() override { Note("Initialize"); }
+  void Release() override { Note("Release"); }
+  bool IsPresent() override { return false; }
+  std::string GetDescription() override { return {}; }
+};
+
+// Writes its pressure power into the preferences when released, as the real one does.
+class TFakePenCalibration : public IPenCalibration, TFake {
+ public:
+  TFakePenCalibration(TJournalPtr j, std::shared_ptr<IPreferences> preferences)
+      : TFake(std::move(j), "PenCalibration"), FPreferences(std::move(preferences)) {}
+  void Initialize() override { Note("Initialize"); }
+  void Release() override {
+    Note("Release");
+    FPreferences->SetValue(TPreferencesEntry::PenPressurePower, Power);
+  }
+  int32_t Power = 137;
+
+ private:
+  std::shared_ptr<IPreferences> FPreferences;
+};
+
+class TFakeSharedResources : public ISharedResources, TFake {
+ public:
+  explicit TFakeSharedResources(TJournalPtr j) : TFake(std::move(j), "SharedResources") {}
+  void Initialize() override { Note("Initialize"); }
+  TImageList* MessageImages() override { return reinterpret_cast<TImageList*>(&FImages); }
+
+ private:
+  int FImages = 0;
+};
+
+class TFakePalette : public IPalette, TFake {
+ public:
+  TFakePalette(TJournalPtr j, std::string name) : TFake(std::move(j), std::move(name)) {}
+  bool LoadSession(const TSessionValues* values) override {
+    Loaded = *values;
+    return Note("LoadSession"), true;
+  }
+  bool SaveSession(TSessionValues* values) override {
+    (*values)[FName + ".Visible"] = "True";
+    return Note("SaveSession"), true;
+  }
+  TSessionValues Loaded;
+};
+
+class TFakePalettes : public IPalettes, TFake {
+ public:
+  explicit TFakePalettes(const TJournalPtr& j)
+      : TFake(j, "Palettes"),
+        Layers(std::make_shared<TFakePalette>(j, "Layers")),
+        Colors(std::make_shared<TFakePalette>(j, "Colors")) {}
+  void Initialize() override { Note("Initialize"); }
+  std::vector<std::shared_ptr<IPalette>> GetAll() override { return {Layers, Colors}; }
+  void Release() override { Note("Release"); }
+  std::shared_ptr<TFakePalette> Layers, Colors;
+};
+
+class TFakeFrames : public IFrames, TFake {
+ public:
+  explicit TFakeFrames(TJournalPtr j) : TFake(std::move(j), "Frames") {}
+  void Initialize() override { Note("Initialize"); }
+};
+
+class TFakeCustomCursor : public ICustomCursor, TFake {
+ public:
+  explicit TFakeCustomCursor(TJournalPtr j) : TFake(std::move(j), "CustomCursor") {}
+  void Initialize() override { Note("Initialize"); }
+  TCursor Get(TCustomCursor cursor) override { return static_cast<TCursor>(1000 + static_cast<int>(cursor)); }
+};
+
+class TFakeKeyboardShortcuts : public IKeyboardShortcuts, TFake {
+ public:
+  explicit TFakeKeyboardShortcuts(TJournalPtr j) : TFake(std::move(j), "KeyboardShortcuts") {}
+  void Initialize() override { Note("Initialize"); }
+  void Release() override { Note("Release"); }
+};
+
+class TFakeGestures : public IGestures, TFake {
+ public:
+  explicit TFakeGestures(TJournalPtr j) : TFake(std::move(j), "Gestures") {}
+  void Initialize() override { Note("Initialize"); }
+  void Release() override { Note("Release"); }
+};
+
+class TFakeControlSet : public IControlSet, TFake {
+ public:
+  explicit TFakeControlSet(TJournalPtr j) : TFake(std::move(j), "ControlSet") {}
+  TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme scheme) override {
+    return scheme == TColorScheme::Dark ? TQDLFMXStyleType::Dark : TQDLFMXStyleType::Light;
+  }
+  void SetStyleType(TQDLFMXStyleType styleType) override { Note("SetStyleType", EnumName(styleType)); }
+  void SetScrubbingEnabled(bool enabled) override { Note("SetScrubbingEnabled", enabled ? "True" : "False"); }
+  void SetScrubCursor(TCursor cursor) override { Note("SetScrubCursor", std::to_string(cursor)); }
+  void SetMessageDialogImages(TImageList* images) override {
+    Note("SetMessageDialogImages", images ? "set" : "none");
+  }
+};
+
+class TFakeRecovery : public IRecoveryInformation, TFake {
+ public:
+  explicit TFakeRecovery(TJournalPtr j) : TFake(std::move(j), "Recovery") {}
+  void Initialize() override { Note("Initialize"); }
+  void Release() override { Note("Release"); }
+  std::vector<std::string> Get() override { return {}; }
+};
+
+class TFakeClipboard : public IClipboard, TFake {
+ public:
+  explicit TFakeClipboard(TJournalPtr j) : TFake(std::move(j), "Clipboard") {}
+  bool ClearData() override { return Note("ClearData"), false; }
+};
+
+// A session entry keeping one key of its section.
+class TFakeSessionEntry : public ISessionEntry, TFake {
+ public:
+  TFakeSessionEntry(TJournalPtr j, std::string name, TSessionSection section, std::string key,
+                    std::string value)
+      : TFake(std::move(j), std::move(name)), FSection(section), Key(std::move(key)), Value(std::move(value)) {}
+  TSessionSection GetSection() override { return FSection; }
+  bool LoadValues(const TSessionValues* values) override {
+    Note("LoadValues");
+    Loaded = *values;
+    return true;
+  }
+  bool SaveValues(TSessionValues* values) override {
+    (*values)[Key] = Value;
+    return Note("SaveValues"), true;
+  }
+  TSessionValues Loaded;
+
+ private:
+  TSessionSection FSection;
+  std::string Key, Value;
+};
+
+}  // namespace velvorin::testing

@@ -1,0 +1,31 @@
+#pragma once
+// The control set's process-wide settings that start-up and shut-down assign: the
+// style, label scrubbing and the message boxes' icons.
+#include <cstdint>
+
+#include "platform/EnumNames.h"
+#include "ui/controls/interfaces/CustomCursor.h"
+#include "ui/controls/interfaces/SharedResources.h"
+
+namespace velvorin {
+
+enum class TColorScheme { System, Light, Dark };
+VELVORIN_ENUM_NAMES(TColorScheme, "System", "Light", "Dark");
+
+enum class TQDLFMXStyleType : uint8_t { Light, Dark };
+VELVORIN_ENUM_NAMES(TQDLFMXStyleType, "Light", "Dark");
+
+class IControlSet {
+ public:
+  virtual ~IControlSet() = default;
+  // Light and Dark map to those styles, System to the desktop's appearance.
+  virtual TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme scheme) = 0;
+  virtual void SetStyleType(TQDLFMXStyleType styleType) = 0;
+  // Labels with a scrub control act as scrub handles showing ScrubCursor.
+  virtual void SetScrubbingEnabled(bool enabled) = 0;
+  virtual void SetScrubCursor(TCursor cursor) = 0;
+  // The icons of the message boxes; null unsets them.
+  virtual void SetMessageDialogImages(TImageList* images) = 0;
+};
+
+}  // namespace velvorin

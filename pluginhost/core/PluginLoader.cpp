@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "pluginhost/core/ModuleFileCheck.h"
 #include "pluginhost/core/PluginBlocks.h"
 #include "pluginhost/core/PluginFPUGuard.h"
 #include "services/Log.h"
@@ -56,6 +57,10 @@ bool TPluginLoader::IsPermanentHandle(TPluginModuleHandle Handle) const {
 
 TPluginModuleHandle TPluginLoader::LoadModule(const std::string& Path) {
   if (auto it = FPermanent.find(Path); it != FPermanent.end() && it->second != nullptr) return it->second;
+  if (const std::string refused = CheckModuleFile(Path); !refused.empty()) {
+    Log::Error("Failed to load module %s: %s", Path, refused);
+    return nullptr;
+  }
   // Module constructors are foreign code too.
   TPluginFPUStateKeeper keeper;
   dlerror();

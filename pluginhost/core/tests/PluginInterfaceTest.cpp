@@ -14,7 +14,7 @@
 namespace velvorin {
 namespace {
 
-using testing::TLogCapture;
+using testing::TPluginLogCapture;
 
 class PluginInterfaceTest : public ::testing::Test {
  protected:
@@ -136,7 +136,7 @@ TEST(PluginInterfaceLifeTest, RegisterFunctionOutsideTheHostFailsWithALogLine) {
   const TPluginRegisterBlock block = pluginInterface->RegisterBlock().Block();
   pluginInterface.reset();
   EXPECT_EQ(TPluginInterface::Instance(), nullptr);
-  TLogCapture log;
+  TPluginLogCapture log;
   EXPECT_EQ(block.RegisterFilter("X", u"", u"", 1), -1);
   EXPECT_EQ(log.Count(TTesselLoggerSeverity::Error, "{TPluginRegisterBlock} RegisterFilter"), 1);
 }

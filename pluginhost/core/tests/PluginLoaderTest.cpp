@@ -123,7 +123,7 @@ TEST_F(PluginLoaderTest, BrokenModulesAreReportedAndSkipped) {
   }
   const std::string garbage = Folder.File("Plugins/Garbage.plg");
   WriteBytes(garbage, std::string(4096, '\x5A'));
-  TLogCapture log;
+  TPluginLogCapture log;
   EXPECT_FALSE(Collector->SearchFile(noEntry));
   EXPECT_FALSE(Collector->SearchFile(truncated));
   EXPECT_FALSE(Collector->SearchFile(garbage));
@@ -216,7 +216,7 @@ TEST_F(PluginLoaderTest, ForeignOrShortCacheFilesAreIgnored) {
                          {"header only with a count", good.substr(0, 12), 1}};
   for (const TCase& c : cases) {
     WriteBytes(CacheFile, c.Bytes);
-    TLogCapture log;
+    TPluginLogCapture log;
     EXPECT_FALSE(Collector->Cache().LoadFromFile(CacheFile, PluginCacheVariant)) << c.What;
     EXPECT_EQ(Collector->Cache().Count(), 0u) << c.What;
     EXPECT_EQ(log.Count(TTesselLoggerSeverity::Error, "Failed to load from file"), c.Errors) << c.What;
@@ -231,7 +231,7 @@ TEST_F(PluginLoaderTest, MutatedCacheFilesNeverCrashTheReader) {
   Stop();
   Start();
   std::mt19937 random(1234);
-  TLogCapture log;
+  TPluginLogCapture log;
   for (int round = 0; round < 300; ++round) {
     std::string bytes = good;
     const int flips = 1 + static_cast<int>(random() % 8);

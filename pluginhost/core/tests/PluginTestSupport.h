@@ -29,10 +29,10 @@ class TCapturingLogger : public TTesselLogger {
 };
 
 // Installs a capturing logger for one test; Lines() shows what was logged.
-class TLogCapture {
+class TPluginLogCapture {
  public:
-  TLogCapture() : FLogger(new TCapturingLogger) { TTesselLogger::SetDefault(FLogger); }
-  ~TLogCapture() { TTesselLogger::SetDefault(nullptr); }
+  TPluginLogCapture() : FLogger(new TCapturingLogger) { TTesselLogger::SetDefault(FLogger); }
+  ~TPluginLogCapture() { TTesselLogger::SetDefault(nullptr); }
   int Count(TTesselLoggerSeverity Severity, const std::string& Part) const {
     std::lock_guard lock(FLogger->Lock);
     int n = 0;

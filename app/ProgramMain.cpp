@@ -5,6 +5,7 @@
 
 #include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtApplication.h"
+#include "pluginhost/host/Registration.h"
 #include "services/Application.h"
 #include "services/Logging.h"
 #include "services/Registration.h"
@@ -20,6 +21,7 @@ namespace velvorin {
 void RegisterProgramTypes() {
   TTypesRegistry::Add<IInstanceChannel, TLocalInstanceChannel>().AsSingleton();
   RegisterServicesTypes();
+  RegisterPluginHostTypes();
   RegisterMainWindowFormsTypes();
 }
 

@@ -84,7 +84,9 @@ TPLGMain TPluginLoader::GetEntry(const TPluginModule& Module) {
   if (Module.Verb == TPluginModuleVerb::Func) return Module.Func;
   FCurrent.Load(Module.Path);
   if (FCurrent.Handle == nullptr) return nullptr;
-  return reinterpret_cast<TPLGMain>(dlsym(FCurrent.Handle, PLG_ENTRY_NAME));
+  auto entry = reinterpret_cast<TPLGMain>(dlsym(FCurrent.Handle, PLG_ENTRY_NAME));
+  if (entry == nullptr) Log::Warning("Module %s has no entry %s", Module.Path, std::string(PLG_ENTRY_NAME));
+  return entry;
 }
 
 bool TPluginLoader::PluginMain(const char* Name, const TPluginModule& Module, uint32_t Selector) {

@@ -131,7 +131,7 @@ TEST_F(PluginLoaderTest, BrokenModulesAreReportedAndSkipped) {
   EXPECT_TRUE(Registry().GetAll().empty());
   EXPECT_EQ(log.Count(TTesselLoggerSeverity::Error, "{TPluginLoader} Failed to load module " + truncated), 1);
   EXPECT_EQ(log.Count(TTesselLoggerSeverity::Error, "{TPluginLoader} Failed to load module " + garbage), 1);
-  EXPECT_EQ(log.Count(TTesselLoggerSeverity::Error, noEntry), 0);  // a missing export is no load failure
+  EXPECT_EQ(log.Count(TTesselLoggerSeverity::Warning, "{TPluginLoader} Module " + noEntry + " has no entry PLGMain"), 1);
 }
 
 TEST_F(PluginLoaderTest, FolderWalkMatchesWithoutCaseAndSurvivesLinkLoops) {

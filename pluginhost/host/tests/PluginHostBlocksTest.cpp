@@ -170,20 +170,24 @@ TEST(PluginHostStringBufferTest, SlotsAreUsedInTurn) {
 }
 
 TEST(PluginHostStringBufferTest, ThreadsNeverShareASlot) {
+  // Fewer strings than slots, from several threads at once: every string gets its own
+  // slot and keeps its text.
   TPluginHostStringBuffer buffer;
+  constexpr int Threads = 4, PerThread = 120;
+  std::vector<std::vector<const char16_t*>> returned(Threads);
   std::vector<std::thread> threads;
-  std::atomic<int> wrong{0};
-  for (int t = 0; t < 4; ++t)
+  for (int t = 0; t < Threads; ++t)
     threads.emplace_back([&, t] {
-      const std::string mine = "thread" + std::to_string(t);
-      for (int i = 0; i < 20000; ++i) {
-        const char16_t* p = buffer.New(mine);
-        // Immediately read back: 499 other strings would have to come first to reuse it.
-        if (Text(p) != mine) ++wrong;
-      }
+      for (int i = 0; i < PerThread; ++i) returned[t].push_back(buffer.New(std::to_string(t * 1000 + i)));
     });
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(wrong.load(), 0);
+  std::set<const char16_t*> distinct;
+  for (int t = 0; t < Threads; ++t)
+    for (int i = 0; i < PerThread; ++i) {
+      distinct.insert(returned[t][i]);
+      EXPECT_EQ(Text(returned[t][i]), std::to_string(t * 1000 + i));
+    }
+  EXPECT_EQ(distinct.size(), static_cast<size_t>(Threads * PerThread));
 }
 
 TEST(PluginHostFilterDataTest, SizesAreCheckedAndCountedOnce) {

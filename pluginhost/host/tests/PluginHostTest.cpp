@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
+
+#include "platform/Thread.h"
+#include "services/ApplicationFolders.h"
 
 #include "pluginhost/core/PluginFPUGuard.h"
 #include "pluginhost/core/PluginInterface.h"
@@ -167,6 +171,40 @@ TEST(PluginColorModeTest, LayerFormatsMapToPluginModes) {
   for (const auto& row : table)
     EXPECT_EQ(PluginColorModeOf(static_cast<int>(row.Format), row.Impasto), static_cast<int>(row.Mode))
         << static_cast<int>(row.Format) << " " << row.Impasto;
+}
+
+}  // namespace
+}  // namespace velvorin
+
+namespace velvorin {
+namespace {
+
+// The filter host plug-in drives modules that expect the main thread: a command on a
+// pool thread hands its calls over.
+TEST_F(PluginHostTest, FilterHostPluginIsCalledOnTheMainThread) {
+  const std::string filterFile = GetFilterPluginFileName();
+  ASSERT_FALSE(fs::exists(filterFile)) << "the test folder must not hold a filter plug-in";
+  fs::copy_file(TestPluginFile("GccPlain"), filterFile);
+  struct TRemove {
+    std::string File;
+    ~TRemove() { fs::remove(File); }
+  } remove{filterFile};
+  Host().Initialize();
+  auto item = std::make_unique<TPluginRegistryItem>("FILTER_THREAD", filterFile, TPluginKind::Filter,
+                                                    TPluginProperties{}, TPluginSelectors{}, AllPluginColorModes(),
+                                                    TPluginFeatures{}, MakeFilterEntries("", "Thread"));
+  Host().GetInterface()->Registry().Add(item);
+  SetMainThread();
+  bool done = false, result = false;
+  std::thread command([&] {
+    result = Host().ApplyFilter(nullptr, "FILTER_THREAD", {}).Result;
+    done = true;
+    NotifyWaiters();
+  });
+  WaitServing([&] { return done; });
+  command.join();
+  EXPECT_TRUE(result);
+  EXPECT_EQ(CountLines(Log(), "thread " + std::to_string(::gettid())), 1) << Log();
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
  *   PLUGIN_NO_ENTRY    build a module without the PLGMain export
  * It writes one line per event to the file named by VELVORIN_TEST_PLUGIN_LOG:
  * "load <prefix>" from its constructor and "<prefix> <name> <selector>" per call. */
+#define _GNU_SOURCE
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <xmmintrin.h>
 
 #include "pluginhost/api/PluginApi.h"
@@ -111,6 +114,11 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
         return PLG_RESULT_OK;
       }
       if (Name != NULL && strstr(Name, "_VALUES") != NULL) return ReportHostValues(main);
+      if (Name != NULL && strstr(Name, "_THREAD") != NULL) {
+        snprintf(line, sizeof line, "thread %ld", (long)syscall(SYS_gettid));
+        WriteLog(line);
+        return PLG_RESULT_OK;
+      }
       return PLG_RESULT_UNSUPPORTED;
     case PLG_SELECTOR_ABOUT:
       return Name != NULL && strstr(Name, "_FAIL") != NULL ? PLG_RESULT_FAILED : PLG_RESULT_OK;

@@ -1,6 +1,6 @@
 #pragma once
 // Reads the resources of a module file without loading it: the ".velvorin_rsrc"
-// section of an ELF module. The file is foreign: every size, count and offset is
+// section of an ELF module, or the resource tree of a Windows module. The file is foreign: every size, count and offset is
 // checked against the bytes that are there before it is used.
 #include <cstdint>
 #include <string>
@@ -31,6 +31,7 @@ class TModuleResources {
 
  private:
   bool ReadContainer(const char* Data, uint64_t Size);
+  bool ReadPortableExecutable(const std::string& FileData);
   std::vector<TModuleResource> FEntries;
 };
 

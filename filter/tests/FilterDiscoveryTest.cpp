@@ -127,6 +127,32 @@ TEST(FilterDiscoveryTest, MutatedModulesNeverCrashTheReaders) {
   EXPECT_GT(opened, 0);
 }
 
+TEST(FilterDiscoveryTest, WindowsModulesAreListedFromTheirResourceTree) {
+  const std::string pad(2, '\0');
+  const std::string pe = PortableExecutable({{"PIPL", 16000, FilterPiPL("Windows Blur", "Blur", true, 0x10)},
+                                             {"PIPL", 16001, FilterPiPL("Windows Sharpen", "Sharpen")},
+                                             {"PIMI", 1, pad + "Ignored"}});
+  TModuleResources resources;
+  ASSERT_TRUE(resources.OpenData(pe));
+  ASSERT_EQ(resources.OfType("PIPL").size(), 2u);
+  EXPECT_EQ(resources.Find("PIPL", 16001)->Data, FilterPiPL("Windows Sharpen", "Sharpen"));
+  EXPECT_NE(resources.Find("PIMI", 1), nullptr);
+
+  std::mt19937 random(777);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes = pe;
+    const int flips = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
+    if (round % 9 == 0) bytes.resize(random() % bytes.size());
+    TModuleResources mutated;
+    if (mutated.OpenData(bytes))
+      for (const TModuleResource* r : mutated.OfType("PIPL")) {
+        TPIPLManager manager;
+        if (r->Data.size() >= 2) manager.LoadPropertyList(r->Data.data() + 2, r->Data.size() - 2);
+      }
+  }
+}
+
 TEST(FilterDiscoveryTest, ForeignFilesHaveNoResources) {
   TModuleResources resources;
   EXPECT_FALSE(resources.OpenData(""));

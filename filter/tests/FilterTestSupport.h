@@ -2,6 +2,7 @@
 // Module files for the discovery tests: a minimal ELF file holding a resources
 // section, the resource container itself and property lists.
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,6 +80,84 @@ inline std::string ElfWithSection(const std::string& Section) {
   file.resize(tableOffset, '\0');
   Put(file, sections, sizeof sections);
   return file;
+}
+
+inline void Patch32(std::string& s, size_t At, uint32_t Value) { std::memcpy(s.data() + At, &Value, 4); }
+inline void Patch16(std::string& s, size_t At, uint16_t Value) { std::memcpy(s.data() + At, &Value, 2); }
+
+// A Windows module (PE32+) whose only section is the resource tree of the given
+// resources: types by text, names by number, one language each.
+inline std::string PortableExecutable(const std::vector<TFixtureResource>& Resources) {
+  constexpr uint32_t SectionRva = 0x1000, SectionFile = 0x200;
+  std::vector<std::string> types;
+  for (const auto& r : Resources)
+    if (std::find(types.begin(), types.end(), r.Type) == types.end()) types.push_back(r.Type);
+  std::string rs;
+  const auto directory = [&](uint16_t Named, uint16_t Ids) {
+    const size_t at = rs.size();
+    rs.append(16, '\0');
+    Patch16(rs, at + 12, Named);
+    Patch16(rs, at + 14, Ids);
+    return at;
+  };
+  directory(static_cast<uint16_t>(types.size()), 0);
+  rs.append(8 * types.size(), '\0');
+  std::vector<std::pair<size_t, const std::string*>> leaves;
+  for (size_t t = 0; t < types.size(); ++t) {
+    std::vector<const TFixtureResource*> names;
+    for (const auto& r : Resources)
+      if (r.Type == types[t]) names.push_back(&r);
+    const size_t typeDir = directory(0, static_cast<uint16_t>(names.size()));
+    const size_t typeEntries = rs.size();
+    rs.append(8 * names.size(), '\0');
+    Patch32(rs, 16 + 8 * t + 4, 0x80000000u | static_cast<uint32_t>(typeDir));
+    for (size_t n = 0; n < names.size(); ++n) {
+      const size_t languageDir = directory(0, 1);
+      const size_t languageEntry = rs.size();
+      rs.append(8, '\0');
+      const size_t leaf = rs.size();
+      rs.append(16, '\0');
+      Patch32(rs, typeEntries + 8 * n, static_cast<uint32_t>(names[n]->Id));
+      Patch32(rs, typeEntries + 8 * n + 4, 0x80000000u | static_cast<uint32_t>(languageDir));
+      Patch32(rs, languageEntry, 1033);
+      Patch32(rs, languageEntry + 4, static_cast<uint32_t>(leaf));
+      leaves.emplace_back(leaf, &names[n]->Data);
+    }
+    const size_t text = rs.size();
+    uint16_t length = static_cast<uint16_t>(types[t].size());
+    Put(rs, &length, 2);
+    for (char c : types[t]) {
+      const uint16_t unit = static_cast<uint8_t>(c);
+      Put(rs, &unit, 2);
+    }
+    Patch32(rs, 16 + 8 * t, 0x80000000u | static_cast<uint32_t>(text));
+  }
+  for (const auto& [leaf, data] : leaves) {
+    rs.resize((rs.size() + 3) & ~size_t{3}, '\0');
+    Patch32(rs, leaf, SectionRva + static_cast<uint32_t>(rs.size()));
+    Patch32(rs, leaf + 4, static_cast<uint32_t>(data->size()));
+    rs += *data;
+  }
+  std::string file(SectionFile, '\0');
+  file[0] = 'M';
+  file[1] = 'Z';
+  Patch32(file, 0x3C, 0x40);
+  std::memcpy(file.data() + 0x40, "PE\0\0", 4);
+  Patch16(file, 0x44, 0x8664);
+  Patch16(file, 0x46, 1);
+  Patch16(file, 0x54, 240);
+  const size_t optional = 0x58;
+  Patch16(file, optional, 0x20B);
+  Patch32(file, optional + 108, 16);
+  Patch32(file, optional + 112 + 16, SectionRva);
+  Patch32(file, optional + 112 + 20, static_cast<uint32_t>(rs.size()));
+  const size_t section = optional + 240;
+  std::memcpy(file.data() + section, ".rsrc", 5);
+  Patch32(file, section + 8, static_cast<uint32_t>(rs.size()));
+  Patch32(file, section + 12, SectionRva);
+  Patch32(file, section + 16, static_cast<uint32_t>(rs.size()));
+  Patch32(file, section + 20, SectionFile);
+  return file + rs;
 }
 
 // Property lists as a module stores them: reserved word, version, count, properties.

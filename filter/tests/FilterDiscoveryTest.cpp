@@ -16,6 +16,34 @@ namespace {
 using namespace velvorin::filter::testing;
 namespace fs = std::filesystem;
 
+// 2000 copies of a module with a few bytes changed, some cut short, from a fixed seed.
+template <class TCheck>
+void ForEachMutation(const std::string& Good, uint32_t Seed, TCheck&& Check) {
+  std::mt19937 random(Seed);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes = Good;
+    const int flips = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
+    if (round % 7 == 0) bytes.resize(random() % bytes.size());
+    Check(bytes);
+  }
+}
+
+// Everything discovery and registration read of each property list.
+void ReadEveryPropertyList(const TModuleResources& Resources) {
+  for (const TModuleResource* r : Resources.OfType("PIPL")) {
+    TPIPLManager manager;
+    if (r->Data.size() < 2 || !manager.LoadPropertyList(r->Data.data() + 2, r->Data.size() - 2)) continue;
+    uint32_t mask = 0;
+    GetFilterColorModes(manager, mask);
+    (void)manager.Name();
+    (void)manager.Category();
+    (void)manager.EnableInfo();
+    (void)manager.Entrypoint();
+    (void)manager.GetDataSize();
+  }
+}
+
 class FilterFolder {
  public:
   FilterFolder() {
@@ -101,29 +129,13 @@ TEST(FilterDiscoveryTest, MutatedModulesNeverCrashTheReaders) {
       ElfWithSection(Container({{"PIPL", 1, FilterPiPL("A", "B", true, 0x210, "RGBMode")},
                                 {"PIMI", 1, std::string(2, '\0') + "X"},
                                 {"_8BFM", 1, std::string(2, '\0') + "Y"}}));
-  std::mt19937 random(4321);
   int opened = 0;
-  for (int round = 0; round < 2000; ++round) {
-    std::string bytes = good;
-    const int flips = 1 + static_cast<int>(random() % 6);
-    for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
-    if (round % 7 == 0) bytes.resize(random() % bytes.size());
+  ForEachMutation(good, 4321, [&](const std::string& bytes) {
     TModuleResources resources;
-    if (!resources.OpenData(bytes)) continue;
+    if (!resources.OpenData(bytes)) return;
     ++opened;
-    for (const TModuleResource* r : resources.OfType("PIPL")) {
-      TPIPLManager manager;
-      if (r->Data.size() >= 2 && manager.LoadPropertyList(r->Data.data() + 2, r->Data.size() - 2)) {
-        uint32_t mask = 0;
-        GetFilterColorModes(manager, mask);
-        (void)manager.Name();
-        (void)manager.Category();
-        (void)manager.EnableInfo();
-        (void)manager.Entrypoint();
-        (void)manager.GetDataSize();
-      }
-    }
-  }
+    ReadEveryPropertyList(resources);
+  });
   EXPECT_GT(opened, 0);
 }
 
@@ -138,19 +150,10 @@ TEST(FilterDiscoveryTest, WindowsModulesAreListedFromTheirResourceTree) {
   EXPECT_EQ(resources.Find("PIPL", 16001)->Data, FilterPiPL("Windows Sharpen", "Sharpen"));
   EXPECT_NE(resources.Find("PIMI", 1), nullptr);
 
-  std::mt19937 random(777);
-  for (int round = 0; round < 2000; ++round) {
-    std::string bytes = pe;
-    const int flips = 1 + static_cast<int>(random() % 6);
-    for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
-    if (round % 9 == 0) bytes.resize(random() % bytes.size());
+  ForEachMutation(pe, 777, [](const std::string& bytes) {
     TModuleResources mutated;
-    if (mutated.OpenData(bytes))
-      for (const TModuleResource* r : mutated.OfType("PIPL")) {
-        TPIPLManager manager;
-        if (r->Data.size() >= 2) manager.LoadPropertyList(r->Data.data() + 2, r->Data.size() - 2);
-      }
-  }
+    if (mutated.OpenData(bytes)) ReadEveryPropertyList(mutated);
+  });
 }
 
 TEST(FilterDiscoveryTest, ForeignFilesHaveNoResources) {

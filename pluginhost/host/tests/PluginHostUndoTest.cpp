@@ -9,6 +9,8 @@
 #include "pluginhost/host/PluginHostSelection.h"
 #include "pluginhost/host/PluginHostSession.h"
 #include "pluginhost/host/PluginHostUndo.h"
+#include "tessel/BitmapHelper.h"
+#include "tessel/Selection.h"
 
 namespace velvorin {
 namespace {
@@ -105,6 +107,28 @@ TEST_F(PluginHostUndoTest, SelectionApplyIsSkippedWhenTheDocumentWasResized) {
   selection->Apply(nullptr, true);
   EXPECT_FALSE(Session->GetDetails().Contains(TPluginHostApplyDetail::SelectionApplied));
   Undo->BeginEnd(false);
+}
+
+TEST_F(PluginHostUndoTest, FilterResultStaysInsideTheSelectionOnly) {
+  TTesselSelection* selection = Doc->Data()->Selection();
+  selection->CreateMask(20, 10, 40, 30);  // document rectangle (30, 40) to (50, 50)
+  TTesselBitmapHelper::FillRectGray8(*selection->Mask(), 0, 0, 10, 10, 255);
+  TTesselBitmapHelper::FillRectGray8(*selection->Mask(), 10, 0, 20, 10, 128);
+  selection->MaskChanged();
+  auto apply = std::make_shared<TPluginHostSelection>(Session, Undo);
+  Session->Setup("F", "Filter", "", "", {TPluginHostApplyOption::CreateUndo, TPluginHostApplyOption::ApplySelection});
+  Undo->BeginAdd(D());
+  FilterWrites();
+  apply->Apply(D(), true);
+  EXPECT_TRUE(Session->GetDetails().Contains(TPluginHostApplyDetail::SelectionApplied));
+  EXPECT_EQ(PixelAt(35, 45), 0xFFFFFFFFu);  // fully selected: the filter result
+  EXPECT_EQ(PixelAt(5, 5), 0xFF112233u);    // outside: as before the call
+  EXPECT_EQ(PixelAt(60, 45), 0xFF112233u);
+  // Half selected: halfway between, rounded.
+  const uint32_t half = PixelAt(45, 45);
+  EXPECT_EQ(half & 0xFF, (0x33u * 127 + 0xFFu * 128 + 127) / 255);
+  EXPECT_EQ(half >> 24, 0xFFu);
+  Undo->BeginEnd(true);
 }
 
 }  // namespace

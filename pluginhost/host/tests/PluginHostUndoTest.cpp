@@ -9,6 +9,7 @@
 #include "pluginhost/host/PluginHostSelection.h"
 #include "pluginhost/host/PluginHostSession.h"
 #include "pluginhost/host/PluginHostUndo.h"
+#include "pluginhost/host/tests/PluginHostFakes.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/Selection.h"
 
@@ -129,6 +130,34 @@ TEST_F(PluginHostUndoTest, FilterResultStaysInsideTheSelectionOnly) {
   EXPECT_EQ(half & 0xFF, (0x33u * 127 + 0xFFu * 128 + 127) / 255);
   EXPECT_EQ(half >> 24, 0xFFu);
   Undo->BeginEnd(true);
+}
+
+// Which entries accept the document's active layer.
+TEST_F(PluginHostUndoTest, SupportsDocumentFollowsFeaturesAndColorModes) {
+  testing::TPluginHostParts parts;
+  parts.Host->Initialize();
+  TPluginRegistry& registry = parts.Host->GetInterface()->Registry();
+  const auto add = [&](const std::string& Name, TPluginFeatures Features, TPluginColorModes Modes) {
+    auto item = std::make_unique<TPluginRegistryItem>(Name, "/x.plg", TPluginKind::FileSave, TPluginProperties{},
+                                                      TPluginSelectors{}, Modes, Features, TPluginEntries{});
+    registry.Add(item);
+  };
+  add("NOFEATURES", {}, {});
+  add("RGBA8", {TPluginFeature::PixelLayers}, {TPluginColorMode::RGBA8});
+  add("IMPASTO", {TPluginFeature::PixelLayers}, {TPluginColorMode::RGBAImpasto8});
+  add("GROUPS", {TPluginFeature::PixelLayers, TPluginFeature::GroupLayers}, AllPluginColorModes());
+  EXPECT_FALSE(parts.Host->SupportsDocument("NOFEATURES", nullptr));
+  EXPECT_FALSE(parts.Host->SupportsDocument("MISSING", D()));
+  EXPECT_TRUE(parts.Host->SupportsDocument("NOFEATURES", D()));
+  EXPECT_TRUE(parts.Host->SupportsDocument("RGBA8", D()));  // the fixture's RGBA8 layer
+  testing::TPluginLogCapture log;
+  EXPECT_FALSE(parts.Host->SupportsDocument("IMPASTO", D()));
+  EXPECT_EQ(log.Count(TTesselLoggerSeverity::Warning, "Active layer color mode is not supportedd by plugin IMPASTO"), 1);
+  ASSERT_TRUE(Doc->Layer()->NewGroup("Group", TLayerColor::Default(), false, -1));
+  EXPECT_TRUE(parts.Host->SupportsDocument("NOFEATURES", D()));
+  EXPECT_FALSE(parts.Host->SupportsDocument("RGBA8", D()));
+  EXPECT_EQ(log.Count(TTesselLoggerSeverity::Warning, "Active group layer is not supportedd by plugin RGBA8"), 1);
+  EXPECT_TRUE(parts.Host->SupportsDocument("GROUPS", D()));
 }
 
 }  // namespace

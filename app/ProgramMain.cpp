@@ -7,6 +7,7 @@
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
 #include "platform/ui/QtApplication.h"
+#include "pluginhost/host/Registration.h"
 #include "services/Application.h"
 #include "services/Logging.h"
 #include "services/Registration.h"
@@ -24,6 +25,7 @@ void RegisterProgramTypes() {
   TTypesRegistry::Add<IModalMonitor, TModalMonitor>();
   TTypesRegistry::Add<IDisplayInformation, TQtDisplayInformation>().AsSingleton();
   RegisterServicesTypes();
+  RegisterPluginHostTypes();
   RegisterMainWindowFormsTypes();
 }
 

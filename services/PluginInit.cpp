@@ -22,7 +22,8 @@ void TStartupShutdownPluginInitTask::Execute() {
 
 void TStartupShutdownPluginInitTask::Run() {
   FPluginHost->Initialize();
-  for (const auto& plugin : FInternalPlugins) plugin->Register(FPluginHost->GetRegistry());
+  if (TPluginRegistry* registry = FPluginHost->GetRegistry())
+    for (const auto& plugin : FInternalPlugins) plugin->Register(*registry);
   FPluginHost->RegisterPlugins(GetPluginCacheFolder(), RegisterItems());
 }
 

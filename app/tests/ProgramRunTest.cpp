@@ -79,10 +79,14 @@ TEST_F(ProgramRunTest, FailedStartupIsLoggedAndEndsWithAFailureCode) {
   EXPECT_TRUE(has("{TStartupShutdownPreInitTask} Velvorin")) << log.toStdString();
   EXPECT_TRUE(has("TStartupShutdownTaskExecutedMessage")) << log.toStdString();
   // The step that stopped start-up is named, whichever it is as the program grows
-  // (today EnvironmentInit, which finds no filter-host library).
+  // (today the first step after EnvironmentInit that is not registered yet).
   EXPECT_TRUE(QRegularExpression("Task \\w+ (failed|is not implemented)").match(log).hasMatch())
       << log.toStdString();
   EXPECT_TRUE(has("{TErrorHandler} An unknown error has occurred (Error: "));
+  // The program folder has what EnvironmentInit requires, the filter host plug-in
+  // among it, so start-up gets past that step.
+  EXPECT_FALSE(has("Application files not found")) << log.toStdString();
+  EXPECT_FALSE(has("Task EnvironmentInit")) << log.toStdString();
   // The splash was on screen while the steps ran.
   EXPECT_TRUE(QFile::exists(FBase + "/splash.png"));
 }

@@ -157,6 +157,21 @@ class TFakePluginHost : public IPluginHost, TFake {
     Items = items;
   }
   void Release() override { Note("Release"); }
+  // The calls a document or filter makes; start-up and shut-down make none of them.
+  void Show() override {}
+  std::vector<std::shared_ptr<IPluginHostBlock>> GetBlocks() override { return {}; }
+  bool IsSupported(const std::string&) override { return false; }
+  bool SupportsFormat(TPluginHostFormatKind, const std::string&) override { return false; }
+  bool SupportsDocument(const std::string&, TDocumentData*) override { return false; }
+  std::unique_ptr<TDocumentData> OpenDocument(const std::string&) override { return nullptr; }
+  std::unique_ptr<TDocumentData> ImportDocument(const std::string&) override { return nullptr; }
+  bool SaveDocument(TDocumentData*, const std::string&, TPluginHostSaveOptions) override { return false; }
+  TPluginHostApplyResult ApplyFilter(TDocumentData*, const std::string&, TPluginHostApplyOptions) override {
+    return {};
+  }
+  void ShowAbout(const std::string&) override {}
+  void SendSelector(const std::string&, int32_t) override {}
+  bool UpdateMenu(const std::string&) override { return false; }
   std::vector<TPluginRegisterItem> Items;
 
  private:
@@ -167,8 +182,8 @@ class TFakeInternalPlugin : public IPluginHostInternalPlugin, TFake {
  public:
   TFakeInternalPlugin(TJournalPtr j, std::string name, TPluginRegistry* expected)
       : TFake(std::move(j), std::move(name)), FExpected(expected) {}
-  void Register(TPluginRegistry* registry) override {
-    Note("Register", registry == FExpected ? "host registry" : "other registry");
+  void Register(TPluginRegistry& registry) override {
+    Note("Register", &registry == FExpected ? "host registry" : "other registry");
   }
 
  private:

@@ -1,0 +1,96 @@
+#include "filter/MosfilFilter.h"
+
+#include <memory>
+
+#include "filter/MosfilHost.h"
+
+namespace velvorin::filter {
+
+namespace {
+
+// Module-wide state: the program keeps this library loaded from registration to
+// quit and calls it from one thread at a time.
+std::unique_ptr<TMosfilHost> MosfilHost;
+
+}  // namespace
+
+TMosfilHost* TMosfilFilter::Host() { return MosfilHost.get(); }
+
+void TMosfilFilter::FreeHostObject() { MosfilHost.reset(); }
+
+void TMosfilFilter::Initialize() { FName = MosfilPluginName; }
+
+int32_t TMosfilFilter::CreateHost() {
+  if (MosfilHost) return PLG_RESULT_FAILED;
+  try {
+    auto host = std::make_unique<TMosfilHost>();
+    host->HostHandle = Blocks().FHostBlock->GetHandle;
+    host->LoadSettings(Blocks());
+    MosfilHost = std::move(host);
+    return PLG_RESULT_OK;
+  } catch (...) {
+    return PLG_RESULT_EXCEPTION;
+  }
+}
+
+int32_t TMosfilFilter::FreeHost() {
+  if (!MosfilHost) return PLG_RESULT_FAILED;
+  try {
+    std::unique_ptr<TMosfilHost> host = std::move(MosfilHost);
+    host.reset();
+    return PLG_RESULT_OK;
+  } catch (...) {
+    return PLG_RESULT_EXCEPTION;
+  }
+}
+
+int32_t TMosfilFilter::RegisterPlugin() {
+  if (const int32_t created = CreateHost(); created != PLG_RESULT_OK) return created;
+  TPluginRegisterBlock* reg = Blocks().FRegisterBlock;
+  if (reg == nullptr) return PLG_RESULT_EXCEPTION;
+  reg->SetProperties(PLG_PROPERTY_PERMANENT | PLG_PROPERTY_NO_CACHING);
+  reg->RegisterDummy(MosfilPluginName);
+  const char16_t* about = Helper()._WithDots("Photoshop\xC2\xAE Plugin Host");
+  reg->RegisterAbout(MosfilPluginName, about ? about : u"");
+  reg->RegisterToSelector(MosfilPluginName, PLG_SELECTOR_HOST_QUIT);
+  MosfilHost->RegisterPreferencesPage(Blocks(), Helper());
+  MosfilHost->RegisterFilters(Blocks(), Helper());
+  return PLG_RESULT_OK;
+}
+
+int32_t TMosfilFilter::ShowAbout(const std::string& Name) {
+  // The about box of a single filter needs the filter run-time, which this build
+  // does not have; the plug-in's own about box is shown.
+  if (Name != FName) return PLG_RESULT_OK;
+  TPluginDialogsBlock* dialogs = Blocks().FDialogsBlock;
+  if (dialogs == nullptr || dialogs->AboutDialog == nullptr) return PLG_RESULT_OK;
+  const std::u16string title = [this] {
+    const char16_t* t = Helper()._WithMajorVersion("Photoshop\xC2\xAE Plugin Host");
+    return std::u16string(t ? t : u"");
+  }();
+  const char16_t* details = Helper()._("An extension module to support the Adobe\xC2\xAE Photoshop\xC2\xAE Plugin format.");
+  dialogs->AboutDialog(title.c_str(), u"ABOUT_DEFAULT_COPYRIGHT", details ? details : u"");
+  return PLG_RESULT_OK;
+}
+
+int32_t TMosfilFilter::Execute(const std::string& Name, bool) {
+  if (Name == FName) return PLG_RESULT_UNSUPPORTED;
+  if (!MosfilHost) return PLG_RESULT_FAILED;
+  const int32_t index = ParseItemIndex(Name);
+  if (index < 0 || index >= MosfilHost->PluginList.Count()) return PLG_RESULT_FAILED;
+  // Filter modules are Windows programs or modules of other makers that this build
+  // lists but never runs.
+  return PLG_RESULT_FAILED;
+}
+
+int32_t TMosfilFilter::HandleSelector(const std::string&, uint32_t Selector) {
+  switch (Selector) {
+    case PLG_SELECTOR_HOST_QUIT: return FreeHost();
+    case PLG_SELECTOR_PREFERENCES_CREATE:
+    case PLG_SELECTOR_PREFERENCES_FREE:
+    case PLG_SELECTOR_PREFERENCES_APPLY: return PLG_RESULT_OK;
+    default: return PLG_RESULT_UNSUPPORTED;
+  }
+}
+
+}  // namespace velvorin::filter

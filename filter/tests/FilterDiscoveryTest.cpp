@@ -1,0 +1,253 @@
+// Finding filter modules: resources read from module files, property lists, the
+// sorted list, item names and the colour modes a filter registers with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "filter/ModuleResources.h"
+#include "filter/MosfilHost.h"
+#include "filter/tests/FilterTestSupport.h"
+
+namespace velvorin::filter {
+namespace {
+
+using namespace velvorin::filter::testing;
+namespace fs = std::filesystem;
+
+// 2000 copies of a module with a few bytes changed, some cut short, from a fixed seed.
+template <class TCheck>
+void ForEachMutation(const std::string& Good, uint32_t Seed, TCheck&& Check) {
+  std::mt19937 random(Seed);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes = Good;
+    const int flips = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
+    if (round % 7 == 0) bytes.resize(random() % bytes.size());
+    Check(bytes);
+  }
+}
+
+// Everything discovery and registration read of each property list.
+void ReadEveryPropertyList(const TModuleResources& Resources) {
+  for (const TModuleResource* r : Resources.OfType("PIPL")) {
+    TPIPLManager manager;
+    if (r->Data.size() < 2 || !manager.LoadPropertyList(r->Data.data() + 2, r->Data.size() - 2)) continue;
+    uint32_t mask = 0;
+    GetFilterColorModes(manager, mask);
+    (void)manager.Name();
+    (void)manager.Category();
+    (void)manager.EnableInfo();
+    (void)manager.Entrypoint();
+    (void)manager.GetDataSize();
+  }
+}
+
+class FilterFolder {
+ public:
+  FilterFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    FPath = fs::path(tmp ? tmp : "/tmp") / ("velvorin-filters-" + std::to_string(::getpid()));
+    fs::remove_all(FPath);
+    fs::create_directories(FPath);
+  }
+  ~FilterFolder() {
+    std::error_code ec;
+    fs::remove_all(FPath, ec);
+  }
+  std::string Write(const std::string& Name, const std::vector<TFixtureResource>& Resources) {
+    const fs::path file = FPath / Name;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    const std::string bytes = ElfWithSection(Container(Resources));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file.string();
+  }
+  std::string Path() const { return FPath.string(); }
+
+ private:
+  fs::path FPath;
+};
+
+TEST(FilterDiscoveryTest, ModuleWithTwoPropertyListsGivesTwoEntriesSortedOrdinally) {
+  FilterFolder folder;
+  folder.Write("Two.8BF", {{"PIPL", 16000, FilterPiPL("Zeta", "a")}, {"PIPL", 16001, FilterPiPL("Alpha", "B")}});
+  folder.Write("sub/deeper/Three.8bf", {{"PIPL", 1, FilterPiPL("Beta", "B")}});
+  folder.Write("ignored.dll", {{"PIPL", 1, FilterPiPL("Nope", "B")}});
+  TPSPluginList list;
+  list.LoadFromDir(folder.Path(), true);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.GetManager(0).Category(), "B");
+  EXPECT_EQ(list.GetManager(0).Name(), "Alpha");
+  EXPECT_EQ(list.GetManager(1).Name(), "Beta");
+  EXPECT_EQ(list.GetManager(2).Category(), "a");
+  EXPECT_EQ(list.GetManager(2).Entrypoint().substr(0, 10), "PluginMain");
+  EXPECT_THROW(list.GetManager(3), std::out_of_range);
+  TPSPluginList flat;
+  flat.LoadFromDir(folder.Path(), false);
+  EXPECT_EQ(flat.Count(), 2);
+}
+
+TEST(FilterDiscoveryTest, OlderModulesGiveOneEntryPerResourcePair) {
+  FilterFolder folder;
+  const std::string pad(2, '\0');
+  folder.Write("Old.8bf", {{"PIMI", 1, pad + std::string("Cat One\0", 8)},
+                           {"_8BFM", 1, pad + std::string("First\0", 6)},
+                           {"PIMI", 2, pad + "Cat Two"},
+                           {"_8BFM", 2, pad + "Second"},
+                           {"_8BFM", 3, pad + "Lonely"}});
+  TPSPluginList list;
+  list.LoadFromDir(folder.Path(), false);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.GetManager(0).Name(), "First");
+  EXPECT_EQ(list.GetManager(0).Entrypoint(), "ENTRYPOINT1");
+  EXPECT_EQ(list.GetManager(1).Category(), "Cat Two");
+  EXPECT_EQ(list.GetManager(1).Entrypoint(), "ENTRYPOINT2");
+}
+
+TEST(FilterDiscoveryTest, BrokenPropertyListsAreLeftOut) {
+  std::string pastTheEnd = FilterPiPL("Long", "Cat");
+  pastTheEnd.resize(pastTheEnd.size() - 6);
+  std::string hugeCount = FilterPiPL("Many", "Cat");
+  const int32_t count = 1 << 30;
+  std::memcpy(hugeCount.data() + 6, &count, 4);
+  FilterFolder folder;
+  folder.Write("Broken.8bf", {{"PIPL", 1, pastTheEnd},
+                              {"PIPL", 2, hugeCount},
+                              {"PIPL", 3, FilterPiPL("NoCategory", "")},
+                              {"PIPL", 4, FilterPiPL("", "NoName")},
+                              {"PIPL", 5, FilterPiPL("Good", "Cat")}});
+  TPSPluginList list;
+  list.LoadFromDir(folder.Path(), false);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.GetManager(0).Name(), "Good");
+}
+
+TEST(FilterDiscoveryTest, MutatedModulesNeverCrashTheReaders) {
+  const std::string good =
+      ElfWithSection(Container({{"PIPL", 1, FilterPiPL("A", "B", true, 0x210, "RGBMode")},
+                                {"PIMI", 1, std::string(2, '\0') + "X"},
+                                {"_8BFM", 1, std::string(2, '\0') + "Y"}}));
+  int opened = 0;
+  ForEachMutation(good, 4321, [&](const std::string& bytes) {
+    TModuleResources resources;
+    if (!resources.OpenData(bytes)) return;
+    ++opened;
+    ReadEveryPropertyList(resources);
+  });
+  EXPECT_GT(opened, 0);
+}
+
+TEST(FilterDiscoveryTest, WindowsModulesAreListedFromTheirResourceTree) {
+  const std::string pad(2, '\0');
+  const std::string pe = PortableExecutable({{"PIPL", 16000, FilterPiPL("Windows Blur", "Blur", true, 0x10)},
+                                             {"PIPL", 16001, FilterPiPL("Windows Sharpen", "Sharpen")},
+                                             {"PIMI", 1, pad + "Ignored"}});
+  TModuleResources resources;
+  ASSERT_TRUE(resources.OpenData(pe));
+  ASSERT_EQ(resources.OfType("PIPL").size(), 2u);
+  EXPECT_EQ(resources.Find("PIPL", 16001)->Data, FilterPiPL("Windows Sharpen", "Sharpen"));
+  EXPECT_NE(resources.Find("PIMI", 1), nullptr);
+
+  ForEachMutation(pe, 777, [](const std::string& bytes) {
+    TModuleResources mutated;
+    if (mutated.OpenData(bytes)) ReadEveryPropertyList(mutated);
+  });
+}
+
+TEST(FilterDiscoveryTest, ForeignFilesHaveNoResources) {
+  TModuleResources resources;
+  EXPECT_FALSE(resources.OpenData(""));
+  EXPECT_FALSE(resources.OpenData(std::string(200, 'M')));
+  EXPECT_FALSE(resources.OpenData(ElfWithSection("VRSX" + std::string(12, '\0'))));
+  EXPECT_TRUE(resources.OpenData(ElfWithSection(Container({}))));
+  EXPECT_EQ(resources.Count(), 0u);
+}
+
+#ifdef VELVORIN_SAMPLE_FILTER_MODULE
+TEST(FilterDiscoveryTest, ModuleBuiltWithTheResourceHelperIsDescribed) {
+  TPSPluginList list;
+  list.ReadPluginInfo(VELVORIN_SAMPLE_FILTER_MODULE);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.GetManager(0).Name(), "Sample Blur...");
+  EXPECT_EQ(list.GetManager(0).Category(), "Samples");
+  EXPECT_EQ(MakeFilterCaption(list.GetManager(0).Name()), u"Sample Blur");
+  uint32_t mask = 0;
+  EXPECT_TRUE(GetFilterColorModes(list.GetManager(0), mask));
+  EXPECT_EQ(mask, 0x03u);
+}
+#endif
+
+TEST(FilterRegistrationTest, ItemNamesParseBackExactly) {
+  EXPECT_EQ(MakeItemName(12), "VELVORIN_DEFAULT_EXTENSION_MOSFIL_ITEM12");
+  const struct {
+    const char* Name;
+    int32_t Index;
+  } table[] = {{"VELVORIN_DEFAULT_EXTENSION_MOSFIL_ITEM12", 12},
+               {"VELVORIN_DEFAULT_EXTENSION_MOSFIL_ITEM0", 0},
+               {"VELVORIN_DEFAULT_EXTENSION_MOSFIL_ITEM12345", 12345},
+               {"VELVORIN_DEFAULT_EXTENSION_MOSFIL_ITEM", -1},
+               {"VELVORIN_DEFAULT_EXTENSION_MOSFIL_ITEM12x", -1},
+               {"VELVORIN_DEFAULT_EXTENSION_MOSFIL_ITEM-1", -1},
+               {"VELVORIN_DEFAULT_EXTENSION_MOSFIL_ITEM007", -1},
+               {"VELVORIN_DEFAULT_EXTENSION_MOSFIL_ITEM99999999999", -1},
+               {"XELVORIN_DEFAULT_EXTENSION_MOSFIL_ITEM12", -1},
+               {"VELVORIN_DEFAULT_EXTENSION_MOSFIL", -1}};
+  for (const auto& row : table) EXPECT_EQ(ParseItemIndex(row.Name), row.Index) << row.Name;
+}
+
+TEST(FilterRegistrationTest, CaptionsLoseDotsAndBlanks) {
+  EXPECT_EQ(MakeFilterCaption("  Blur More...  "), u"Blur More");
+  EXPECT_EQ(MakeFilterCaption("A.B"), u"AB");
+}
+
+TEST(FilterRegistrationTest, ColorModesFollowModesEnableInfoAndKind) {
+  auto manager = [](const std::string& pipl) {
+    TPIPLManager m;
+    EXPECT_TRUE(m.LoadPropertyList(pipl.data() + 2, pipl.size() - 2));
+    return m;
+  };
+  const struct {
+    const char* What;
+    std::string PiPL;
+    bool Registered;
+    uint32_t Mask;
+  } table[] = {
+      {"no modes, no enable info", FilterPiPL("F", "C"), true, 0x03},
+      {"16-bit only", FilterPiPL("F", "C", true, 0x200), true, 0x30},
+      {"both", FilterPiPL("F", "C", true, 0x210), true, 0x33},
+      {"neither", FilterPiPL("F", "C", true, 0x01), false, 0},
+      {"enable info", FilterPiPL("F", "C", true, 0x01, "in (PSHOP_ImageMode, RGBMode)"), true, 0x03},
+      {"enable info 48", FilterPiPL("F", "C", true, 0x01, "RGB48Mode"), true, 0x30},
+      {"other kind", PropertyList({Property(PIPL_FOURCC('k', 'i', 'n', 'd'), Int32(PIPL_FOURCC('8', 'B', 'I', 'F')))}),
+       false, 0x03},
+      {"kind of 3 bytes", PropertyList({Property(PIPL_FOURCC('k', 'i', 'n', 'd'), "8BF")}), false, 0x03},
+  };
+  for (const auto& row : table) {
+    uint32_t mask = 99;
+    EXPECT_EQ(GetFilterColorModes(manager(row.PiPL), mask), row.Registered) << row.What;
+    EXPECT_EQ(mask, row.Mask) << row.What;
+  }
+}
+
+TEST(FilterPropertyListTest, PropertiesAreAddedReplacedAndDefaulted) {
+  TPIPLManager m;
+  m.SetName("First");
+  m.SetName("Second");
+  EXPECT_EQ(m.Count(), 1);
+  EXPECT_EQ(m.Name(), "Second");
+  EXPECT_EQ(m.Modes(), 16);
+  EXPECT_EQ(m.Entrypoint(), "PluginMain");
+  m.AddDefaultProperty(PIPL_FOURCC('k', 'i', 'n', 'd'));
+  EXPECT_EQ(m.PropertyAsPIType(PIPL_FOURCC('k', 'i', 'n', 'd')), PIPL_FOURCC('8', 'B', 'F', 'M'));
+  m.AddDefaultProperty(PIPL_FOURCC('f', 'i', 'c', 'i'));
+  EXPECT_EQ(m.PropertySize(2), 16 + 28);
+  EXPECT_EQ(m.GetDataSize(), 24 + 20 + 44);
+  m.RemoveProperty(PINameKey);
+  EXPECT_EQ(m.IndexOf(PINameKey), -1);
+  EXPECT_EQ(m.Name(), "");
+}
+
+}  // namespace
+}  // namespace velvorin::filter

@@ -92,10 +92,10 @@ TChannels ChannelsOf(const TPaintCorePaintInput& P, int64_t Bias) {
 void TPaintCoreBrushTypeStroke::TryPixelDab(int64_t X, int64_t Y, int64_t P, int64_t D, int64_t S, float& Spacing) {
   const int64_t px = X / 256, py = Y / 256;
   if (std::hypot(double(int64_t(FLastPoint.X) - px), double(int64_t(FLastPoint.Y) - py)) < Spacing) return;
-  const float pressure = std::clamp(static_cast<float>(P / 256.0 / 256.0), 0.0f, 1.0f);
-  const float speed = std::clamp(static_cast<float>(S / 256.0 / 256.0), 0.0f, 1.0f);
+  const float pressure = std::clamp(static_cast<float>(P / 256.0), 0.0f, 1.0f);
+  const float speed = std::clamp(static_cast<float>(S / 256.0), 0.0f, 1.0f);
   TPaintCorePaintPoint point = CreatePaintPoint(static_cast<float>(px), static_cast<float>(py), pressure,
-                                                static_cast<float>(D / 256.0 / 256.0), speed);
+                                                static_cast<float>(D / 256.0), speed);
   point.XPos = static_cast<int32_t>(px);
   point.YPos = static_cast<int32_t>(py);
   ProcessPoint(point);

@@ -104,3 +104,38 @@ INSTANTIATE_TEST_SUITE_P(Formats, StrokeFormatTest,
 
 }  // namespace
 }  // namespace velvorin::paint_testing
+
+namespace velvorin::paint_testing {
+namespace {
+
+// Fixed layer hashes: any change to the arithmetic of placement, masks or kernels
+// shows here.
+struct THashCase {
+  TTesselColorFormat Format;
+  TPaintCoreMethod Method;
+  TPaintCoreCategory Category;
+  uint64_t Expected;
+};
+
+using StrokeHashTest = PaintCoreTest;
+
+TEST_F(StrokeHashTest, StrokesAreDeterministic) {
+  const THashCase cases[] = {
+      {TTesselColorFormat::RGBA8, PaintCoreMethodID::Cover, 0, 3014089510607112798ull},
+      {TTesselColorFormat::RGBA8, PaintCoreMethodID::Cover, 1, 1168570949586236953ull},
+      {TTesselColorFormat::RGBA16, PaintCoreMethodID::Cover, 1, 7442615354775064126ull},
+      {TTesselColorFormat::RGB16, PaintCoreMethodID::Cover, 5, 8225209239071627277ull},
+      {TTesselColorFormat::RGBA16, PaintCoreMethodID::Eraser, 0, 17194883413160560448ull},
+      {TTesselColorFormat::RGB8, PaintCoreMethodID::Eraser, 1, 14683994679349647083ull},
+  };
+  for (const THashCase& c : cases) {
+    TPixelLayer* layer = NewPaintDocument(c.Format);
+    ASSERT_TRUE(Stroke(Settings(PaintCoreMethodID::Cover, 1, 25), {Sample(10, 20), Sample(150, 80)}));
+    TPaintCorePaintSettings s = Settings(c.Method, c.Category, 17);
+    ASSERT_TRUE(Stroke(s, {Sample(10.3, 70.6, 0.7), Sample(90.25, 30.5, 0.9), Sample(150, 60, 0.5)}));
+    EXPECT_EQ(Hash(layer->Pixel()), c.Expected) << int(c.Format) << " " << c.Method << " " << c.Category;
+  }
+}
+
+}  // namespace
+}  // namespace velvorin::paint_testing

@@ -154,15 +154,18 @@ bool TPaintCoreBufferTransformation::RotationNeeded(const TPaintCorePaintData& P
   return PaintData.Features().Contains(TPaintCoreFeature::Angle) && PaintData.Angle() > 0 && PaintData.Angle() < 360;
 }
 
-TPaintCoreBuffer TPaintCoreBufferTransformation::RotateScale(const TPaintCoreBuffer& Mask, float ToScale,
-                                                             uint16_t ToAngle, TPaintCoreQuality Quality) {
-  if (!Supported(Mask.Format)) RunKernel(Mask, const_cast<TPaintCoreBuffer&>(Mask), {}, Quality);  // raises
+namespace {
+
+// The result size and the kernel mapping of a rotation by ToAngle and scaling by ToScale.
+void PlanRotateScale(const TPaintCoreBuffer& Mask, float ToScale, uint16_t ToAngle, int32_t& W, int32_t& H,
+                     TMapping& Mapping) {
   const float inv = static_cast<float>(1.0 / ToScale);
-  int32_t W = RoundI(double(Mask.Width) * ToScale), H = RoundI(double(Mask.Height) * ToScale);
+  W = RoundI(double(Mask.Width) * ToScale);
+  H = RoundI(double(Mask.Height) * ToScale);
   const uint16_t c = static_cast<uint16_t>(360 - ToAngle);
   float s = 0, k = inv;
   if (c > 0) {
-    const TSize size = RotatedSize(c, W, H);
+    const TSize size = TPaintCoreBufferTransformation::RotatedSize(c, W, H);
     W = size.Width;
     H = size.Height;
     const double a = c * M_PI / 180.0;
@@ -171,22 +174,75 @@ TPaintCoreBuffer TPaintCoreBufferTransformation::RotateScale(const TPaintCoreBuf
   }
   W = std::max(W, 2);
   H = std::max(H, 2);
+  Mapping = TMapping{RoundI(double(s) * 65536), RoundI(double(k) * 65536), W / 2, H / 2};
+}
+
+void CheckTransformable(const TPaintCoreBuffer& Mask, TPaintCoreQuality Quality) {
+  if (!Supported(Mask.Format))
+    throw std::invalid_argument(std::string("Unsupported TPaintCoreBuffer ") +
+                                (Quality == TPaintCoreQuality::Linear ? "linear" : "nearest") + " transformation (" +
+                                std::to_string(Mask.Bpp) + ")");
+}
+
+float DabScale(const TPaintCorePaintData& PaintData) {
+  return static_cast<float>(double(PaintData.BrushSettings().Size_Size) /
+                            std::max<int>(1, PaintData.OriginalBrushSettings().Size_Size));
+}
+
+}  // namespace
+
+TPaintCoreBuffer TPaintCoreBufferTransformation::RotateScale(const TPaintCoreBuffer& Mask, float ToScale,
+                                                             uint16_t ToAngle, TPaintCoreQuality Quality) {
+  CheckTransformable(Mask, Quality);
+  int32_t W, H;
+  TMapping m;
+  PlanRotateScale(Mask, ToScale, ToAngle, W, H, m);
   TPaintCoreBuffer result = CreateZeroPaintCoreBuffer(W, H, Mask.Format);
-  const TMapping m{RoundI(double(s) * 65536), RoundI(double(k) * 65536), W / 2, H / 2};
-  try {
-    RunKernel(Mask, result, m, Quality);
-  } catch (...) {
-    FreePaintCoreBuffer(result);
-    throw;
-  }
+  RunKernel(Mask, result, m, Quality);
   return result;
+}
+
+void TPaintCoreBufferTransformation::RotateScale(TPaintCoreBuffer& Mask, const TPaintCorePaintData& PaintData,
+                                                 TPaintCoreScratch& Scratch) {
+  if (!ScalingNeeded(PaintData) && !RotationNeeded(PaintData)) return;
+  CheckTransformable(Mask, PaintData.Quality());
+  int32_t W, H;
+  TMapping m;
+  PlanRotateScale(Mask, DabScale(PaintData), PaintData.Angle(), W, H, m);
+  TPaintCoreBuffer result = Scratch.Bind(W, H, Mask.Format, true, &Mask);
+  RunKernel(Mask, result, m, PaintData.Quality());
+  Mask = result;
+}
+
+TPaintCoreBuffer TPaintCoreScratch::Bind(int32_t Width, int32_t Height, TTesselColorFormat Format, bool Zero,
+                                         const TPaintCoreBuffer* Keep) {
+  std::vector<uint8_t>& store = (Keep && Keep->Data == FStores[0].data()) ? FStores[1] : FStores[0];
+  TPaintCoreBuffer b;
+  b.Width = Width;
+  b.Height = Height;
+  b.Format = Format;
+  b.Bpp = ColorFormatBpp(Format);
+  const size_t bytes = size_t(PaintCoreBufferSize(b));
+  if (store.size() < bytes) store.resize(bytes);
+  b.Data = store.data();
+  if (Zero) std::memset(b.Data, 0, bytes);
+  return b;
+}
+
+TPaintCoreBuffer TPaintCoreScratch::CopyOf(const TPaintCoreBuffer& Source) {
+  TPaintCoreBuffer b = Bind(Source.Width, Source.Height, Source.Format, false);
+  std::memcpy(b.Data, Source.Data, size_t(PaintCoreBufferSize(Source)));
+  return b;
+}
+
+TPaintCoreScratch& TPaintCoreScratch::OfThread() {
+  thread_local TPaintCoreScratch scratch;
+  return scratch;
 }
 
 void TPaintCoreBufferTransformation::RotateScale(TPaintCoreBuffer& Mask, const TPaintCorePaintData& PaintData) {
   if (!ScalingNeeded(PaintData) && !RotationNeeded(PaintData)) return;
-  const float scale = static_cast<float>(double(PaintData.BrushSettings().Size_Size) /
-                                         std::max<int>(1, PaintData.OriginalBrushSettings().Size_Size));
-  TPaintCoreBuffer result = RotateScale(Mask, scale, PaintData.Angle(), PaintData.Quality());
+  TPaintCoreBuffer result = RotateScale(Mask, DabScale(PaintData), PaintData.Angle(), PaintData.Quality());
   FreePaintCoreBuffer(Mask);
   Mask = result;
 }
@@ -256,23 +312,20 @@ void TPaintCoreBufferSubsample::Shift(TPaintCoreBuffer& Mask, float A, float B) 
   const uint32_t w01 = static_cast<uint32_t>(std::floor((1 - a) * b * 32768.0));
   const uint32_t w10 = static_cast<uint32_t>(std::floor(a * (1 - b) * 32768.0));
   const uint32_t w00 = static_cast<uint32_t>(std::floor((1 - a) * (1 - b) * 32768.0));
-  TPaintCoreBuffer out = CreatePaintCoreBuffer(Mask.Width, Mask.Height, Mask.Format);
-  for (int32_t y = 0; y < Mask.Height; ++y) {
-    const uint16_t* s = Mask.Row<uint16_t>(y);
+  // Bottom-right to top-left: every source pixel a result needs is still unchanged.
+  for (int32_t y = Mask.Height - 1; y >= 0; --y) {
+    uint16_t* s = Mask.Row<uint16_t>(y);
     const uint16_t* up = y > 0 ? Mask.Row<uint16_t>(y - 1) : nullptr;
-    uint16_t* d = out.Row<uint16_t>(y);
-    for (int32_t x = 0; x < Mask.Width; ++x) {
+    for (int32_t x = Mask.Width - 1; x >= 0; --x) {
       uint32_t v = s[x] * w00;
       if (x > 0) v += s[x - 1] * w10;
       if (up) {
         v += up[x] * w01;
         if (x > 0) v += up[x - 1] * w11;
       }
-      d[x] = static_cast<uint16_t>(v >> 15);
+      s[x] = static_cast<uint16_t>(v >> 15);
     }
   }
-  FreePaintCoreBuffer(Mask);
-  Mask = out;
 }
 
 }  // namespace velvorin

@@ -146,26 +146,35 @@ void TPaintCoreRenderer::RenderMask(TPaintCorePaintSettingsRepaintAxis Axis, con
   TPaintCorePaintData* data = FPaintSession.PaintData;
   TPixelLayer* layer = data->Layer();
   TRect area;
-  {
-    TUpdateBracket bracket(layer->Pixel(), layer->Impasto());
-    FContext->Initialize(CurrentPoint.XPos, CurrentPoint.YPos, Mask.Width, Mask.Height, FAxis);
-    struct TFinalizer {
-      TPaintCoreRendererContext* Context;
-      TRect& Area;
-      ~TFinalizer() {
-        Area = Context->Bounds();
-        Context->Finalize();
+  // Reports the dab's area in document pixels, also when a paint procedure raised.
+  struct TRepaint {
+    TPaintCorePaintData* Data;
+    TPaintCorePaintSettingsRepaintAxis Axis;
+    TRect& Area;
+    ~TRepaint() {
+      const TRect L = Data->LayerLocation();
+      if (!Area.IsEmpty()) Area = TRect{Area.Left + L.Left, Area.Top + L.Top, Area.Right + L.Left, Area.Bottom + L.Top};
+      try {
+        Data->RepaintDocument(Axis, Area);
+      } catch (...) {
+        // A failing repaint must not replace the dab's own error.
       }
-    } finalizer{FContext, area};
-    if (!FContext->Bounds().IsEmpty()) {
-      const TPaintCoreImpastoDrawTo drawTo = data->BrushSettings().Impasto_DrawTo;
-      if (drawTo != TPaintCoreImpastoDrawTo::Depth && PixelPaintProc) PixelPaintProc(Mask, *FContext);
-      if (drawTo != TPaintCoreImpastoDrawTo::Color && ImpastoPaintProc) ImpastoPaintProc(Mask, *FContext);
     }
-  }
-  const TRect L = data->LayerLocation();
-  if (!area.IsEmpty()) area = TRect{area.Left + L.Left, area.Top + L.Top, area.Right + L.Left, area.Bottom + L.Top};
-  data->RepaintDocument(FAxis, area);
+  } repaint{data, FAxis, area};
+  TUpdateBracket bracket(layer->Pixel(), layer->Impasto());
+  FContext->Initialize(CurrentPoint.XPos, CurrentPoint.YPos, Mask.Width, Mask.Height, FAxis);
+  struct TFinalizer {
+    TPaintCoreRendererContext* Context;
+    TRect& Area;
+    ~TFinalizer() {
+      Area = Context->Bounds();
+      Context->Finalize();
+    }
+  } finalizer{FContext, area};
+  if (FContext->Bounds().IsEmpty()) return;
+  const TPaintCoreImpastoDrawTo drawTo = data->BrushSettings().Impasto_DrawTo;
+  if (drawTo != TPaintCoreImpastoDrawTo::Depth && PixelPaintProc) PixelPaintProc(Mask, *FContext);
+  if (drawTo != TPaintCoreImpastoDrawTo::Color && ImpastoPaintProc) ImpastoPaintProc(Mask, *FContext);
 }
 
 }  // namespace velvorin

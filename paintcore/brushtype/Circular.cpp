@@ -31,14 +31,15 @@ void TPaintCoreBrushTypeCircular::RenderPoint() {
   TPaintCoreBrushTypeStroke::RenderPoint();
   for (int axis = 1; axis <= FMirror->Axes(); ++axis) {
     FMirror->Apply(static_cast<TPaintCorePaintSettingsRepaintAxis>(axis), FCurrentPaintPoint);
-    TPaintCoreBuffer mask = CopyPaintCoreBuffer(FPaintData->BrushData()->Mask());
-    TPaintCoreBufferHolder holder(mask);
+    // The dab's mask lives in the thread's scratch: no allocation per dab.
+    TPaintCoreScratch& scratch = TPaintCoreScratch::OfThread();
+    TPaintCoreBuffer mask = scratch.CopyOf(FPaintData->BrushData()->Mask());
     struct TRestore {
       TPaintCoreMirror* Mirror;
       TPaintCorePaintPoint& Point;
       ~TRestore() { Mirror->Restore(Point); }
     } restore{FMirror, FCurrentPaintPoint};
-    TPaintCoreBufferTransformation::RotateScale(mask, *FPaintData);
+    TPaintCoreBufferTransformation::RotateScale(mask, *FPaintData, scratch);
     TPaintCoreBufferTransformation::Flip(mask, FMirror->FlipDirection());
     TPaintCoreBufferSubsample::Subsample(mask, *FPaintData, FCurrentPaintPoint);
     FRenderer->RenderMask(static_cast<TPaintCorePaintSettingsRepaintAxis>(axis), mask, FCurrentPaintPoint);

@@ -26,51 +26,24 @@ const uint8_t* D255() { return Div255Table.data(); }
 
 // ---- merges of a 16-bit source into 8-bit pixels -------------------------------------
 
-template <class TDst>
-inline void LerpInto8(const TColorRGB16& s, TDst& d, uint32_t w) {
-  d.B = C16To8()[Lerp16(C8To16()[d.B], s.B, w)];
-  d.G = C16To8()[Lerp16(C8To16()[d.G], s.G, w)];
-  d.R = C16To8()[Lerp16(C8To16()[d.R], s.R, w)];
-}
-
 void MergeRGB16ToRGB8(const void* Fp, void* Bp, uint16_t M, TTesselPersistent*) {
-  LerpInto8(*static_cast<const TColorRGB16*>(Fp), *static_cast<TColorRGB8*>(Bp), M);
+  LerpRGB16ToRGB8(*static_cast<const TColorRGB16*>(Fp), *static_cast<TColorRGB8*>(Bp), M);
 }
 
 void MergeRGBA16ToRGB8(const void* Fp, void* Bp, uint16_t M, TTesselPersistent*) {
   const auto& s = *static_cast<const TColorRGBA16*>(Fp);
   if (s.A == 0) return;
-  LerpInto8(TColorRGB16{s.B, s.G, s.R}, *static_cast<TColorRGB8*>(Bp), (uint32_t(s.A) * M) >> 15);
-}
-
-inline void OverInto8(const TColorRGB16& s, TColorRGBA8& d, uint32_t M) {
-  const uint32_t g = C8To16()[d.A];
-  if (g == 0) {
-    d.B = C16To8()[s.B];
-    d.G = C16To8()[s.G];
-    d.R = C16To8()[s.R];
-    d.A = C16To8()[M];
-    return;
-  }
-  if (g == 32768) {
-    LerpInto8(s, d, M);
-    return;
-  }
-  if (M == 0) return;
-  const uint32_t alpha = (((32768 - g) * M) >> 15) + g;
-  const uint32_t u = (M * 32768u) / (M + (((32768 - M) * g) >> 15));
-  LerpInto8(s, d, u);
-  d.A = C16To8()[alpha];
+  LerpRGB16ToRGB8(TColorRGB16{s.B, s.G, s.R}, *static_cast<TColorRGB8*>(Bp), (uint32_t(s.A) * M) >> 15);
 }
 
 void MergeRGB16ToRGBA8(const void* Fp, void* Bp, uint16_t M, TTesselPersistent*) {
-  OverInto8(*static_cast<const TColorRGB16*>(Fp), *static_cast<TColorRGBA8*>(Bp), M);
+  OverRGB16ToRGBA8(*static_cast<const TColorRGB16*>(Fp), *static_cast<TColorRGBA8*>(Bp), M);
 }
 
 void MergeRGBA16ToRGBA8(const void* Fp, void* Bp, uint16_t M, TTesselPersistent*) {
   const auto& s = *static_cast<const TColorRGBA16*>(Fp);
   if (s.A == 0) return;
-  OverInto8(TColorRGB16{s.B, s.G, s.R}, *static_cast<TColorRGBA8*>(Bp), (uint32_t(s.A) * M) >> 15);
+  OverRGB16ToRGBA8(TColorRGB16{s.B, s.G, s.R}, *static_cast<TColorRGBA8*>(Bp), (uint32_t(s.A) * M) >> 15);
 }
 
 // ---- weighted mixes ----------------------------------------------------------------

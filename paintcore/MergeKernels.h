@@ -8,6 +8,7 @@
 
 #include "paintcore/Types.h"
 #include "tessel/Bitmap.h"
+#include "tessel/ChannelConversation.h"
 #include "tessel/ColorTypes.h"
 
 namespace velvorin {
@@ -61,6 +62,71 @@ inline uint32_t Lerp8(uint32_t x, uint32_t y, uint32_t w) {
   if (w == 0) return x;
   if (w >= 255) return y;
   return (x * 256u + (y - x) * w) >> 8;
+}
+
+// The plain merges of a 16-bit colour, inline for the dab loops. Each equals the
+// kernel of the base set for its slot bit for bit (the tests compare them).
+inline void LerpRGB16ToRGB16(const TColorRGB16& s, TColorRGB16& d, uint32_t M) {
+  if (M >= 32768) {
+    d = s;
+    return;
+  }
+  if (M == 0) return;
+  d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, M));
+  d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, M));
+  d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, M));
+}
+
+inline void OverRGB16ToRGBA16(const TColorRGB16& s, TColorRGBA16& d, uint32_t M) {
+  const uint32_t g = d.A;
+  if (M >= 32768 || g == 0) {
+    d = TColorRGBA16{s.B, s.G, s.R, static_cast<uint16_t>(M > 32768 ? 32768 : M)};
+    return;
+  }
+  if (g >= 32768) {
+    d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, M));
+    d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, M));
+    d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, M));
+    return;
+  }
+  if (M == 0) return;
+  const uint32_t u = (M * 32768u) / (M + (((32768 - M) * g) >> 15));
+  d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, u));
+  d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, u));
+  d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, u));
+  d.A = static_cast<uint16_t>((((32768 - g) * M) >> 15) + g);
+}
+
+// A 16-bit colour into 8-bit pixels: mixed on the 16-bit scale, stored through the
+// engine's conversion tables.
+template <class TDst>
+inline void LerpRGB16ToRGB8(const TColorRGB16& s, TDst& d, uint32_t w) {
+  const uint8_t* to8 = Channel16To8Table.data();
+  const uint16_t* to16 = Channel8To16Table.data();
+  d.B = to8[Lerp16(to16[d.B], s.B, w)];
+  d.G = to8[Lerp16(to16[d.G], s.G, w)];
+  d.R = to8[Lerp16(to16[d.R], s.R, w)];
+}
+
+inline void OverRGB16ToRGBA8(const TColorRGB16& s, TColorRGBA8& d, uint32_t M) {
+  const uint8_t* to8 = Channel16To8Table.data();
+  const uint32_t g = Channel8To16Table[d.A];
+  if (g == 0) {
+    d.B = to8[s.B];
+    d.G = to8[s.G];
+    d.R = to8[s.R];
+    d.A = to8[M];
+    return;
+  }
+  if (g == 32768) {
+    LerpRGB16ToRGB8(s, d, M);
+    return;
+  }
+  if (M == 0) return;
+  const uint32_t alpha = (((32768 - g) * M) >> 15) + g;
+  const uint32_t u = (M * 32768u) / (M + (((32768 - M) * g) >> 15));
+  LerpRGB16ToRGB8(s, d, u);
+  d.A = to8[alpha];
 }
 
 // The effect of one stroke attribute on one channel (s stroke, d destination, w weight).

@@ -44,21 +44,31 @@ void PaintStrokeColor(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& C
                       const TColorRGB16& Color, TCoverage Coverage) {
   TPaintCoreBuffer& pixel = Context.Pixel();
   const TPixelCombineEvent merge = StrokeMergeFor(Context.PaintData()->Kernels(), pixel.Format);
-  const auto run = [&]<int Bpp>() {
+  // The plain merges of the base set run inline; any other kernel (an attribute, a
+  // transparency lock) is called through the set.
+  const auto run = [&]<int Bpp>(auto&& Merge) {
     ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, Kind, [&](uint8_t* p, uint32_t v, int32_t column, int32_t row) {
       const uint32_t c = Coverage(v, column, row);
-      if (c == 0) return;
-      if (!merge) RaiseUnsupportedFormat("MergeBlendEx", pixel.Format);
-      merge(&Color, p, static_cast<uint16_t>(c), nullptr);
+      if (c != 0) Merge(p, c);
     });
   };
-  switch (pixel.Bpp) {
-    case 3: return run.template operator()<3>();
-    case 4: return run.template operator()<4>();
-    case 6: return run.template operator()<6>();
-    case 8: return run.template operator()<8>();
-    default: return run.template operator()<0>();
-  }
+  const TPaintCoreMergeKernels& base = BaseMergeKernels();
+  if (pixel.Format == TTesselColorFormat::RGBA16 && merge == base.MergeRGB16ToRGBA16)
+    return run.template operator()<8>(
+        [&](uint8_t* p, uint32_t c) { OverRGB16ToRGBA16(Color, *reinterpret_cast<TColorRGBA16*>(p), c); });
+  if (pixel.Format == TTesselColorFormat::RGB16 && merge == base.MergeRGB16ToRGB16)
+    return run.template operator()<6>(
+        [&](uint8_t* p, uint32_t c) { LerpRGB16ToRGB16(Color, *reinterpret_cast<TColorRGB16*>(p), c); });
+  if (pixel.Format == TTesselColorFormat::RGBA8 && merge == base.MergeRGB16ToRGBA8)
+    return run.template operator()<4>(
+        [&](uint8_t* p, uint32_t c) { OverRGB16ToRGBA8(Color, *reinterpret_cast<TColorRGBA8*>(p), c); });
+  if (pixel.Format == TTesselColorFormat::RGB8 && merge == base.MergeRGB16ToRGB8)
+    return run.template operator()<3>(
+        [&](uint8_t* p, uint32_t c) { LerpRGB16ToRGB8(Color, *reinterpret_cast<TColorRGB8*>(p), c); });
+  run.template operator()<0>([&](uint8_t* p, uint32_t c) {
+    if (!merge) RaiseUnsupportedFormat("MergeBlendEx", pixel.Format);
+    merge(&Color, p, static_cast<uint16_t>(c), nullptr);
+  });
 }
 
 }  // namespace velvorin

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/LocalInstanceChannel.h"
+#include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
 #include "services/Application.h"
 #include "services/Logging.h"
@@ -20,6 +21,7 @@ namespace velvorin {
 void RegisterProgramTypes() {
   TTypesRegistry::Add<IInstanceChannel, TLocalInstanceChannel>().AsSingleton();
   RegisterServicesTypes();
+  RegisterPaintCoreTypes();
   RegisterMainWindowFormsTypes();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
+#include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
 #include "pluginhost/host/Registration.h"
 #include "services/Application.h"
@@ -26,6 +27,7 @@ void RegisterProgramTypes() {
   TTypesRegistry::Add<IDisplayInformation, TQtDisplayInformation>().AsSingleton();
   RegisterServicesTypes();
   RegisterPluginHostTypes();
+  RegisterPaintCoreTypes();
   RegisterMainWindowFormsTypes();
 }
 

@@ -137,6 +137,16 @@ class TFakePaintCore : public IPaintCore, TFake {
  public:
   explicit TFakePaintCore(TJournalPtr j) : TFake(std::move(j), "PaintCore") {}
   void Initialize() override { Note("Initialize"); }
+  // Strokes are never painted during start-up.
+  bool StartPainting(const TPaintCorePaintSettings&, const TPaintCorePaintInput&) override { return false; }
+  bool StartPainting(const TPaintCorePaintSettings&, TPaintCoreBrushData*, const TPaintCorePaintInput&) override {
+    return false;
+  }
+  bool PaintTo(const TPaintCorePaintInput&) override { return false; }
+  bool PaintTo(const TPaintCorePaintInput&, const TPaintCorePaintInput&) override { return false; }
+  bool StopPainting(const TPaintCorePaintInput&) override { return false; }
+  bool CancelPainting() override { return false; }
+  bool IsPainting() const override { return false; }
 };
 
 class TFakeFonts : public IFontsManager, TFake {

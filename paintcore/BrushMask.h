@@ -1,0 +1,31 @@
+#pragma once
+// Brush masks: the 16-bit grey tip of a dab from a shape, size, hardness, roundness,
+// angle and falloff profile. Every result is new and owned by the caller.
+#include <cstdint>
+#include <vector>
+
+#include "paintcore/Buffer.h"
+#include "paintcore/Types.h"
+#include "tessel/ColorTypes.h"
+
+namespace velvorin {
+
+TPaintCoreBuffer CreateBrushMask(TPaintCoreBrushShape Shape, uint16_t Size, uint8_t Hardness, uint8_t Ratio,
+                                 uint16_t Angle, TPaintCoreBrushProfile Profile);
+TPaintCoreBuffer CreateEllipseMask(uint16_t Size, uint8_t Hardness, uint8_t Ratio, uint16_t Angle,
+                                   TPaintCoreBrushProfile Profile);
+TPaintCoreBuffer CreateSquareMask(uint16_t Size);
+void GetBrushMaskExtent(TPaintCoreBrushShape Shape, uint16_t Size, float RatioFactor, uint16_t Angle,
+                        int32_t& RadiusX, int32_t& RadiusY, float& Sin, float& Cos);
+// The radial falloff sampled every quarter pixel from the centre.
+std::vector<TColorGray16> CreateBrushProfile(uint16_t Size, uint8_t Hardness, TPaintCoreBrushProfile Profile);
+
+float ProfileMedium(float t);
+float ProfileDull(float t);
+float ProfileLinear(float t);
+float ProfileWaterColor(float t);
+float ProfilePixelEdge(float t);
+float ProfileSoft(float t);
+float ProfileFlat(float t);
+
+}  // namespace velvorin

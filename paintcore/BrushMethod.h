@@ -1,0 +1,83 @@
+#pragma once
+// The contract of every brush method (how a dab's colour is merged into the layer) and
+// the categories through which a method offers variants of its merge.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "paintcore/ImpastoMaskSetup.h"
+#include "paintcore/PaintInput.h"
+#include "paintcore/Types.h"
+
+namespace velvorin {
+
+class TPaintCoreRegistry;
+class TPaintCorePaintData;
+
+class TPaintCoreBrushCategory {
+ public:
+  TPaintCoreBrushCategory(TPaintCoreCategory AID, std::string AName, TPaintCoreRendererPaintProc AProc)
+      : FID(AID), FName(std::move(AName)), FPaintProc(std::move(AProc)) {}
+  TPaintCoreCategory ID() const { return FID; }
+  // The category's name in brush files.
+  const std::string& Name() const { return FName; }
+  const TPaintCoreRendererPaintProc& Paint() const { return FPaintProc; }
+
+ private:
+  TPaintCoreCategory FID;
+  std::string FName;
+  TPaintCoreRendererPaintProc FPaintProc;
+};
+
+class TPaintCoreBrushMethod {
+ public:
+  explicit TPaintCoreBrushMethod(TPaintCoreRegistry* Registry) : FRegistry(Registry) {}
+  virtual ~TPaintCoreBrushMethod() = default;
+  TPaintCoreBrushMethod(const TPaintCoreBrushMethod&) = delete;
+  TPaintCoreBrushMethod& operator=(const TPaintCoreBrushMethod&) = delete;
+
+  // Two-step construction: categories bind to this object's procedures, so they are
+  // registered after the object exists (the operators call it).
+  void Create() { RegisterCategories(); }
+
+  virtual TPaintCoreMethod GetID() const = 0;
+  virtual TPaintcoreImpastoMaskSetup GetImpastoMaskSetup() { return {}; }
+  virtual TPaintCoreFeatures GetFeatures(TPaintCoreFeatures Default, TPaintCoreCategory Category) const {
+    return Default;
+  }
+  virtual void PaintStart(TPaintCorePaintData* PaintData) {
+    FPaintData = PaintData;
+    FPaintProc = nullptr;
+  }
+  virtual void PaintReady() {}
+  virtual void PaintTo(const TPaintCorePaintInput&) {}
+  virtual void PaintStop() {
+    FPaintData = nullptr;
+    FPaintProc = nullptr;
+  }
+  TPaintCoreQuality GetQuality(TPaintCoreQuality Default, TPaintCoreCategory) const { return Default; }
+
+  const TPaintCoreRendererPaintProc& Paint() const { return FPaintProc; }
+  TPaintCoreMethod ID() const { return GetID(); }
+  std::vector<const TPaintCoreBrushCategory*> Categories() const;
+
+ protected:
+  virtual void RegisterCategories() {}
+  void AddCategory(TPaintCoreCategory ID, const std::string& Name, TPaintCoreRendererPaintProc Proc) {
+    FCategories.push_back(std::make_unique<TPaintCoreBrushCategory>(ID, Name, std::move(Proc)));
+  }
+
+  std::vector<std::unique_ptr<TPaintCoreBrushCategory>> FCategories;
+  TPaintCoreRegistry* FRegistry;
+  TPaintCoreRendererPaintProc FPaintProc;
+  TPaintCorePaintData* FPaintData = nullptr;
+};
+
+using TPaintCoreBrushMethodFactory = std::unique_ptr<TPaintCoreBrushMethod> (*)(TPaintCoreRegistry* Registry);
+
+template <class T>
+std::unique_ptr<TPaintCoreBrushMethod> MakeBrushMethod(TPaintCoreRegistry* Registry) {
+  return std::make_unique<T>(Registry);
+}
+
+}  // namespace velvorin

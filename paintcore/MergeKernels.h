@@ -1,0 +1,198 @@
+#pragma once
+// Per-pixel arithmetic shared by every brush method: the merge kernel sets, the stroke
+// blend kernels, the mask-value reader, the division table and the hard contrast curve.
+// The base set is fixed once; each stroke (and each fill) gets its own current set
+// from SelectMergeKernels, so two users never rebind each other's kernels.
+#include <array>
+#include <cstdint>
+
+#include "paintcore/Types.h"
+#include "tessel/Bitmap.h"
+#include "tessel/ChannelConversation.h"
+#include "tessel/ColorTypes.h"
+
+namespace velvorin {
+
+class TPaintCorePaintData;
+
+struct TPaintCoreMergeKernels {
+  TPixelCombineEvent MergeRGB16ToRGB16 = nullptr;
+  TPixelCombineEvent MergeRGB16ToRGBA16 = nullptr;
+  TPixelCombineEvent MergeRGBA16ToRGB16 = nullptr;
+  TPixelCombineEvent MergeRGBA16ToRGBA16 = nullptr;
+  TPixelCombineEvent MergeRGB16ToRGB8 = nullptr;
+  TPixelCombineEvent MergeRGB16ToRGBA8 = nullptr;
+  TPixelCombineEvent MergeRGBA16ToRGB8 = nullptr;
+  TPixelCombineEvent MergeRGBA16ToRGBA8 = nullptr;
+  TPixelCombineEvent MergeRGB8ToRGB8 = nullptr;
+  TPixelCombineEvent MergeRGB8ToRGBA8 = nullptr;
+  TPixelCombineEvent MergeRGBA8ToRGBA8 = nullptr;
+  TPixelCombineEvent MergeRGBA8ToRGB8 = nullptr;
+  TPixelCombineEvent MixRGB16ToRGBA16 = nullptr;
+  TPixelCombineEvent MixRGBA16ToRGBA16 = nullptr;
+  TPixelCombineEvent MixRGB16ToRGBA8 = nullptr;
+  TPixelCombineEvent MixRGBA16ToRGBA8 = nullptr;
+  TPixelCombineEvent MergeImpasto8 = nullptr;
+  TPixelCombineEvent MergeImpasto16 = nullptr;
+  TPixelCombineEvent MergeStrokeRGB8 = nullptr;
+  TPixelCombineEvent MergeStrokeRGBA8 = nullptr;
+  TPixelCombineEvent MergeStrokeRGB16 = nullptr;
+  TPixelCombineEvent MergeStrokeRGBA16 = nullptr;
+};
+
+// The base set, built on first use (thread-safe) and never changed afterwards.
+const TPaintCoreMergeKernels& BaseMergeKernels();
+// Builds the base set and the stroke blend table now (the engine's start-up).
+void InstallMergeKernels();
+void InstallBlendKernels();
+// The stroke blend table: [destination format][attribute]; the rows RGB8, RGBA8,
+// RGB16 and RGBA16 are filled, column None holds the plain stroke merge.
+TPixelCombineEvent StrokeBlendKernel(TTesselColorFormat Format, TPaintCoreStrokeAttribute Attribute);
+// The paint data whose stroke opacity (the effect weight) the blend kernels read.
+// Set by the stroke that holds the painting lock.
+void BindBlendKernels(const TPaintCorePaintData* PaintData);
+const TPaintCorePaintData* CurrentPaintData();
+// A current set for one stroke or fill.
+TPaintCoreMergeKernels SelectMergeKernels(bool TransparencyLocked, TPaintCoreStrokeAttribute Attribute);
+
+// Lerp16(x, y, w) = (x * 32768 + (y - x) * w) >> 15 in 32-bit unsigned arithmetic.
+inline uint32_t Lerp16(uint32_t x, uint32_t y, uint32_t w) { return (x * 32768u + (y - x) * w) >> 15; }
+// The 8-bit mix; w = 0 and w = 255 give the ends exactly.
+inline uint32_t Lerp8(uint32_t x, uint32_t y, uint32_t w) {
+  if (w == 0) return x;
+  if (w >= 255) return y;
+  return (x * 256u + (y - x) * w) >> 8;
+}
+
+// The plain merges of a 16-bit colour, inline for the dab loops. Each equals the
+// kernel of the base set for its slot bit for bit (the tests compare them).
+inline void LerpRGB16ToRGB16(const TColorRGB16& s, TColorRGB16& d, uint32_t M) {
+  if (M >= 32768) {
+    d = s;
+    return;
+  }
+  if (M == 0) return;
+  d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, M));
+  d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, M));
+  d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, M));
+}
+
+inline void OverRGB16ToRGBA16(const TColorRGB16& s, TColorRGBA16& d, uint32_t M) {
+  const uint32_t g = d.A;
+  if (M >= 32768 || g == 0) {
+    d = TColorRGBA16{s.B, s.G, s.R, static_cast<uint16_t>(M > 32768 ? 32768 : M)};
+    return;
+  }
+  if (g >= 32768) {
+    d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, M));
+    d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, M));
+    d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, M));
+    return;
+  }
+  if (M == 0) return;
+  const uint32_t u = (M * 32768u) / (M + (((32768 - M) * g) >> 15));
+  d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, u));
+  d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, u));
+  d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, u));
+  d.A = static_cast<uint16_t>((((32768 - g) * M) >> 15) + g);
+}
+
+// A 16-bit colour into 8-bit pixels: mixed on the 16-bit scale, stored through the
+// engine's conversion tables.
+template <class TDst>
+inline void LerpRGB16ToRGB8(const TColorRGB16& s, TDst& d, uint32_t w) {
+  const uint8_t* to8 = Channel16To8Table.data();
+  const uint16_t* to16 = Channel8To16Table.data();
+  d.B = to8[Lerp16(to16[d.B], s.B, w)];
+  d.G = to8[Lerp16(to16[d.G], s.G, w)];
+  d.R = to8[Lerp16(to16[d.R], s.R, w)];
+}
+
+inline void OverRGB16ToRGBA8(const TColorRGB16& s, TColorRGBA8& d, uint32_t M) {
+  const uint8_t* to8 = Channel16To8Table.data();
+  const uint32_t g = Channel8To16Table[d.A];
+  if (g == 0) {
+    d.B = to8[s.B];
+    d.G = to8[s.G];
+    d.R = to8[s.R];
+    d.A = to8[M];
+    return;
+  }
+  if (g == 32768) {
+    LerpRGB16ToRGB8(s, d, M);
+    return;
+  }
+  if (M == 0) return;
+  const uint32_t alpha = (((32768 - g) * M) >> 15) + g;
+  const uint32_t u = (M * 32768u) / (M + (((32768 - M) * g) >> 15));
+  LerpRGB16ToRGB8(s, d, u);
+  d.A = to8[alpha];
+}
+
+// The effect of one stroke attribute on one channel (s stroke, d destination, w weight).
+uint16_t StrokeBlend16(TPaintCoreStrokeAttribute Attribute, uint32_t s, uint32_t d, uint32_t w);
+uint8_t StrokeBlend8(TPaintCoreStrokeAttribute Attribute, uint32_t s, uint32_t d, uint32_t w);
+
+// Mask-value reader: one brush-mask Word, limited by the selection, to one coverage.
+enum class TPaintCoreMaskValueKind : uint8_t { Plain, Selection8, Selection16 };
+using TPaintCoreBrushGetMaskValueProc = bool (*)(const uint8_t*& SelectionPtr, uint16_t* MaskPtr, uint16_t& Value);
+
+template <TPaintCoreMaskValueKind Kind>
+inline bool GetMaskValue(const uint8_t*& SelectionPtr, uint16_t* MaskPtr, uint16_t& Value);
+
+struct TPaintCoreBrushMaskValue {
+  TPaintCoreBrushGetMaskValueProc FGetProc = nullptr;
+  TPaintCoreMaskValueKind Kind = TPaintCoreMaskValueKind::Plain;
+  static TPaintCoreBrushMaskValue Create() { return {}; }
+  void Initialize(TTesselColorMode Mode, bool HasSelection);
+};
+
+// The division table: entry i = Clamp16Bit(Round(i / Divisor x 32768)); all zero for
+// divisor 0. Rebuilt only when the divisor changes; used under the painting lock.
+const std::array<uint16_t, 32769>& DivisionTable();
+void UpdateDivisionTable(uint16_t Divisor);
+
+// The contrast curve of the grainy hard categories.
+const std::array<uint16_t, 32769>& HardContrastTable();
+
+// ---- inline mask readers ------------------------------------------------------------
+
+template <>
+inline bool GetMaskValue<TPaintCoreMaskValueKind::Plain>(const uint8_t*&, uint16_t* MaskPtr, uint16_t& Value) {
+  Value = *MaskPtr;
+  return Value > 0;
+}
+
+extern const std::array<uint16_t, 256>& PaintCoreChannel8To16;
+
+template <>
+inline bool GetMaskValue<TPaintCoreMaskValueKind::Selection8>(const uint8_t*& SelectionPtr, uint16_t* MaskPtr,
+                                                              uint16_t& Value) {
+  const uint32_t s = PaintCoreChannel8To16[*SelectionPtr];
+  const uint32_t m = *MaskPtr;
+  SelectionPtr += 1;
+  if (m > 0 && s > 0) {
+    Value = static_cast<uint16_t>((m * s) >> 15);
+    return true;
+  }
+  *MaskPtr = 0;
+  return false;
+}
+
+template <>
+inline bool GetMaskValue<TPaintCoreMaskValueKind::Selection16>(const uint8_t*& SelectionPtr, uint16_t* MaskPtr,
+                                                               uint16_t& Value) {
+  uint16_t sel;
+  __builtin_memcpy(&sel, SelectionPtr, 2);
+  const uint32_t s = sel;
+  const uint32_t m = *MaskPtr;
+  SelectionPtr += 2;
+  if (m > 0 && s > 0) {
+    Value = static_cast<uint16_t>((m * s) >> 15);
+    return true;
+  }
+  *MaskPtr = 0;
+  return false;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,107 @@
+#pragma once
+// The paint engine: owns its components, is initialised once at start-up, and renders
+// one stroke at a time into the active pixel layer of a document. The painting lock is
+// held from a successful start to the stop, by one thread: it is not re-entrant (a
+// second start on the stroke's own thread is refused), only its owner may paint into
+// or stop the stroke, and a start that fails gives it back.
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "paintcore/PaintData.h"
+#include "paintcore/PaintSession.h"
+#include "paintcore/Registry.h"
+#include "paintcore/interfaces/PaintCore.h"
+
+namespace velvorin {
+
+class TPaintCoreBrushOperators;
+class TPaintCoreExpression;
+class TPaintCoreUndo;
+class TPaintCoreRenderer;
+class TPaintCoreClone;
+class TPaintCoreColors;
+class TPaintCoreImpasto;
+class TPaintCoreBufferTransformation;
+class TPaintCoreBufferSubsample;
+class TPaintCoreMirror;
+class TPaintCoreJitter;
+class TPaintCoreBrushType;
+class TPaintCoreBrushMethod;
+
+class TPaintCore : public TPaintCoreRegistry, public IPaintCore {
+ public:
+  using TNotifyEvent = std::function<void(TPaintCore& Sender)>;
+  using TErrorEvent = std::function<void(TPaintCore& Sender, const std::exception& E)>;
+
+  // Positions further than this outside the document are pulled back to it.
+  static constexpr int32_t PositionMargin = 4096;
+
+  TPaintCore();
+  ~TPaintCore() override;
+  TPaintCore(const TPaintCore&) = delete;
+  TPaintCore& operator=(const TPaintCore&) = delete;
+
+  void Initialize() override;
+  bool StartPainting(const TPaintCorePaintSettings& Settings, const TPaintCorePaintInput& StartPoint) override;
+  bool StartPainting(const TPaintCorePaintSettings& Settings, TPaintCoreBrushData* Data,
+                     const TPaintCorePaintInput& StartPoint) override;
+  bool PaintTo(const TPaintCorePaintInput& Point) override;
+  bool PaintTo(const TPaintCorePaintInput& StartPoint, const TPaintCorePaintInput& StopPoint) override;
+  bool StopPainting(const TPaintCorePaintInput& StopPoint) override;
+  bool CancelPainting() override;
+  bool IsPainting() const override { return FIsPainting.load(); }
+
+  TPaintCoreBrushOperators& BrushOperators() const { return *FBrushOperators; }
+  TPaintCoreExpression& Expression() const { return *FExpression; }
+  TPaintCoreUndo& Undo() const { return *FUndo; }
+  TPaintCoreRenderer& Renderer() const { return *FRenderer; }
+  TPaintCoreClone& Clone() const { return *FClone; }
+  TPaintCoreColors& Colors() const { return *FColors; }
+  TPaintCoreImpasto& Impasto() const { return *FImpasto; }
+  TPaintCoreJitter& Jitter() const { return *FJitter; }
+  TPaintCoreMirror& Mirror() const { return *FMirror; }
+  TPaintCorePaintData& PaintData() const { return *FPaintData; }
+
+  void SetOnPaintingStarted(TNotifyEvent Event) { FOnPaintingStarted = std::move(Event); }
+  void SetOnPaintingStopped(TNotifyEvent Event) { FOnPaintingStopped = std::move(Event); }
+  void SetOnError(TErrorEvent Event) { FOnError = std::move(Event); }
+
+ private:
+  bool OwnsStroke() const;
+  void Start(const TPaintCorePaintSettings& Settings, TPaintCoreBrushData* Data,
+             const TPaintCorePaintInput& StartPoint);
+  // The stop's work; False when it raised (reported).
+  bool EndStroke(bool RaiseStopped);
+  void ReleaseLock();
+  void Report(const std::exception& E);
+  TPaintCorePaintInput Bounded(const TPaintCorePaintInput& Input) const;
+
+  std::atomic<bool> FIsPainting{false};
+  std::mutex FPaintingLock;
+  std::atomic<std::thread::id> FLockOwner{};
+  std::atomic<bool> FIsCancelled{false};
+  std::unique_ptr<TPaintCoreBrushOperators> FBrushOperators;
+  std::unique_ptr<TPaintCoreExpression> FExpression;
+  std::unique_ptr<TPaintCoreUndo> FUndo;
+  std::unique_ptr<TPaintCoreRenderer> FRenderer;
+  std::unique_ptr<TPaintCoreClone> FClone;
+  std::unique_ptr<TPaintCoreColors> FColors;
+  std::unique_ptr<TPaintCoreImpasto> FImpasto;
+  std::unique_ptr<TPaintCoreBufferTransformation> FBufferTransformation;
+  std::unique_ptr<TPaintCoreBufferSubsample> FBufferSubsample;
+  std::unique_ptr<TPaintCoreMirror> FMirror;
+  std::unique_ptr<TPaintCoreJitter> FJitter;
+  TPaintCorePaintSession FPaintSession;
+  std::unique_ptr<TPaintCorePaintData> FPaintData;
+  TPaintCoreBrushType* FBrushType = nullptr;
+  TPaintCoreBrushMethod* FBrushMethod = nullptr;
+  TNotifyEvent FOnPaintingStarted;
+  TNotifyEvent FOnPaintingStopped;
+  TErrorEvent FOnError;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,147 @@
+#include "paintcore/Undo.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "document/DocumentData.h"
+#include "document/history/ActiveLayer.h"
+#include "document/history/LayerProperties.h"
+#include "document/history/PixelLayerData.h"
+#include "paintcore/PaintData.h"
+#include "tessel/TileManager.h"
+
+namespace velvorin {
+
+TPaintCoreUndo::~TPaintCoreUndo() { ReleaseManagers(); }
+
+void TPaintCoreUndo::ReleaseManagers() {
+  if (FPixelTiles) TTesselTileManager::Unref(FPixelTiles);
+  if (FImpastoTiles) TTesselTileManager::Unref(FImpastoTiles);
+}
+
+void TPaintCoreUndo::PushHeader(THistoryItem* Item) {
+  Item->Data<THistoryItemActiveLayerData>(THistoryItemData::ActiveLayer).Push(FLayer);
+  Item->Data<THistoryItemLayerPropertiesData>(THistoryItemData::LayerProperties).Push(FLayer);
+}
+
+void TPaintCoreUndo::Setup(TPaintCorePaintData* PaintData) {
+  FDocument = PaintData->Document();
+  FLayer = PaintData->Layer();
+  FCaption = PaintData->UndoCaption();
+  FKind = PaintData->UndoKind();
+  FDrawToImpasto = PaintData->BrushSettings().Impasto_DrawTo != TPaintCoreImpastoDrawTo::Color;
+  FEnabled = PaintData->UndoEnabled();
+  const TRect S = FDocument->Selection()->IsPresent() ? RoundRect(FDocument->Selection()->Location())
+                                                      : TRect{0, 0, FDocument->Width(), FDocument->Height()};
+  const TRect L = RoundRect(FLayer->Location());
+  const bool coversPaintable = L.Right >= S.Right && L.Bottom >= S.Bottom && L.Top <= S.Top && L.Left <= S.Left;
+  FMode = coversPaintable ? TPaintCoreUndoMode::Partial : TPaintCoreUndoMode::Full;
+  if (FMode != TPaintCoreUndoMode::Full || !FEnabled) return;
+  THistoryAdd add = FDocument->History()->BeginAdd(FCaption, FKind);
+  if (!add) return;
+  PushHeader(add.Item());
+  auto& pixels = add->Data<THistoryItemPixelLayerDataData>(THistoryItemData::PixelLayerData);
+  pixels.Push(FLayer, TPixelDataItemContent::Pixel);
+  if (FLayer->HasImpasto() || FDrawToImpasto) pixels.Push(FLayer, TPixelDataItemContent::Impasto);
+}
+
+namespace {
+
+TTesselTileManager* NewManagerLike(TTesselBitmap* Bitmap) {
+  return new TTesselTileManager(Bitmap->Width(), Bitmap->Height(), Bitmap->ColorFormat());
+}
+
+TTesselTileManager* Snapshot(TTesselBitmap* Bitmap) {
+  TTesselTileManager* m = NewManagerLike(Bitmap);
+  if (Bitmap->TileManager() && Bitmap->Width() > 0 && Bitmap->Height() > 0)
+    m->MapTiles(Bitmap->TileManager(), 0, 0, Bitmap->Width(), Bitmap->Height(), true);
+  return m;
+}
+
+}  // namespace
+
+void TPaintCoreUndo::Add() {
+  ReleaseManagers();
+  if (FMode == TPaintCoreUndoMode::Full) {
+    FPixelTiles = Snapshot(FLayer->Pixel());
+    if (FDrawToImpasto) FImpastoTiles = Snapshot(FLayer->Impasto());
+  } else {
+    FPixelTiles = NewManagerLike(FLayer->Pixel());
+    if (FDrawToImpasto) FImpastoTiles = NewManagerLike(FLayer->Impasto());
+    FExtents = TRect{INT32_MAX, INT32_MAX, 0, 0};
+  }
+}
+
+void TPaintCoreUndo::Capture(TTesselTileManager* Capture, TTesselBitmap* Source, const TRect& Area) {
+  TTesselTileManager* source = Source->TileManager();
+  if (!Capture || !source) return;
+  for (int32_t y = Area.Top; y < Area.Bottom; y = (y / 64 + 1) * 64) {
+    for (int32_t x = Area.Left; x < Area.Right; x = (x / 64 + 1) * 64) {
+      TTesselTile* mine = Capture->GetTile(x, y, 0);
+      if (!mine || mine->Has(TTesselTileFlag::Valid)) continue;
+      TTesselTile* tile = source->GetTile(x, y, TileOptionsRead);
+      if (!tile) continue;
+      Capture->MapTile(x, y, tile);
+      source->ReleaseTile(tile);
+    }
+  }
+}
+
+void TPaintCoreUndo::Update(const TRect& Area) {
+  if (FMode != TPaintCoreUndoMode::Partial || Area.IsEmpty()) return;
+  Capture(FPixelTiles, FLayer->Pixel(), Area);
+  if (FImpastoTiles) Capture(FImpastoTiles, FLayer->Impasto(), Area);
+  FExtents = TRect{std::min(FExtents.Left, Area.Left), std::min(FExtents.Top, Area.Top),
+                   std::max(FExtents.Right, Area.Right), std::max(FExtents.Bottom, Area.Bottom)};
+}
+
+void TPaintCoreUndo::Commit() {
+  if (FMode == TPaintCoreUndoMode::Partial && FEnabled && !FExtents.IsEmpty() && FDocument) {
+    THistoryAdd add = FDocument->History()->BeginAdd(FCaption, FKind);
+    if (add) {
+      PushHeader(add.Item());
+      auto& pixels = add->Data<THistoryItemPixelLayerDataData>(THistoryItemData::PixelLayerData);
+      pixels.Push(FLayer->ID(), FPixelTiles, TPixelDataItemContent::Pixel, FExtents);
+      if (FDrawToImpasto && FImpastoTiles)
+        pixels.Push(FLayer->ID(), FImpastoTiles, TPixelDataItemContent::Impasto, FExtents);
+    }
+  }
+  ReleaseManagers();
+  FDocument = nullptr;
+  FLayer = nullptr;
+  FCaption.clear();
+  FKind = THistoryEntryKind::Default;
+  FMode = TPaintCoreUndoMode::Partial;
+  FExtents = TRect{};
+  FDrawToImpasto = false;
+  FEnabled = true;
+}
+
+TPaintCoreBuffer TPaintCoreUndo::ReadPixelData(const TRect& Area) const {
+  if (Area.IsEmpty() || !FLayer) return TPaintCoreBuffer{};
+  TTesselBitmap* bitmap = FLayer->Pixel();
+  TPaintCoreBuffer result = CreateZeroPaintCoreBuffer(Area.Width(), Area.Height(), bitmap->ColorFormat());
+  const int32_t bpp = result.Bpp;
+  for (int32_t ty = Area.Top; ty < Area.Bottom; ty = (ty / 64 + 1) * 64) {
+    for (int32_t tx = Area.Left; tx < Area.Right; tx = (tx / 64 + 1) * 64) {
+      TTesselTileManager* source = bitmap->TileManager();
+      if (FPixelTiles) {
+        TTesselTile* mine = FPixelTiles->GetTile(tx, ty, 0);
+        if (mine && mine->Has(TTesselTileFlag::Valid)) source = FPixelTiles;
+      }
+      TTesselTile* tile = source->GetTile(tx, ty, TileOptionsRead);
+      if (!tile) continue;
+      const int32_t x0 = tx / 64 * 64, y0 = ty / 64 * 64;
+      const int32_t x2 = std::min(Area.Right, x0 + 64), y2 = std::min(Area.Bottom, y0 + 64);
+      for (int32_t y = ty; y < y2; ++y) {
+        const uint8_t* src = static_cast<const uint8_t*>(tile->Data) + ((y - y0) * tile->Width + (tx - x0)) * bpp;
+        std::memcpy(result.Row(y - Area.Top) + (tx - Area.Left) * bpp, src, size_t(x2 - tx) * bpp);
+      }
+      source->ReleaseTile(tile);
+    }
+  }
+  return result;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,53 @@
+#include "paintcore/brushmethod/Base.h"
+
+#include <algorithm>
+
+#include "document/DocumentData.h"
+#include "paintcore/Colors.h"
+#include "paintcore/Registry.h"
+#include "paintcore/Undo.h"
+#include "paintcore/brushmethod/StrokeMerge.h"
+
+namespace velvorin {
+
+void RaiseUnsupportedFormat(const char* Family, TTesselColorFormat Format) {
+  throw ENotImplemented(std::string("Unsupported ") + Family + ": " + std::to_string(int(Format)));
+}
+
+void TPaintCoreBrushMethodBase::PaintStart(TPaintCorePaintData* PaintData) {
+  TPaintCoreBrushMethod::PaintStart(PaintData);
+  FPaintProc = SelectPaintProc(PaintData->BrushSettings().General_BrushCategory);
+  TDocumentData* doc = PaintData->Document();
+  FBrushMaskValue.Initialize(doc->Mode(), doc->Selection()->IsPresent());
+}
+
+void TPaintCoreBrushMethodBase::PaintReady() {
+  TPaintCoreBrushMethod::PaintReady();
+  FColors = FRegistry->Get<TPaintCoreColors>();
+  FUndo = FRegistry->Get<TPaintCoreUndo>();
+}
+
+TPaintCoreRendererPaintProc TPaintCoreBrushMethodBase::SelectPaintProc(TPaintCoreCategory Category) const {
+  for (const auto& c : FCategories)
+    if (c->ID() == Category) return c->Paint();
+  auto* self = const_cast<TPaintCoreBrushMethodBase*>(this);
+  return self->Bind(&TPaintCoreBrushMethodBase::MergeBlend);
+}
+
+bool TPaintCoreBrushMethodBase::IsCategoryIn(TPaintCoreCategory Category,
+                                             std::initializer_list<TPaintCoreCategory> Categories) {
+  return std::find(Categories.begin(), Categories.end(), Category) != Categories.end();
+}
+
+void TPaintCoreBrushMethodBase::MergeBlend(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
+  const uint32_t o = FPaintData->Opacity();
+  PaintStrokeColor(Mask, Context, FBrushMaskValue.Kind, FColors->Color(),
+                   [o](uint32_t v, int32_t, int32_t) { return (v * o) >> 15; });
+}
+
+void TPaintCoreBrushMethodBase::MergeBlendHard(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
+  HardenMask(Mask);
+  MergeBlend(Mask, Context);
+}
+
+}  // namespace velvorin

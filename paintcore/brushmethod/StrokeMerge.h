@@ -1,0 +1,74 @@
+#pragma once
+// The shared loop of the cover-like paint procedures: per covered pixel a coverage from
+// the mask value (and the paper), then the stroke merge of the pixel format. One
+// instantiation per format and coverage rule; the coverage rule is inlined.
+#include <string>
+
+#include "paintcore/MaskedRows.h"
+#include "paintcore/PaintData.h"
+#include "paintcore/Renderer.h"
+#include "paintcore/Types.h"
+#include "tessel/EngineNames.h"
+
+namespace velvorin {
+
+// The paper value under a layer pixel, widened to 16 bits.
+struct TPaper {
+  const TPaintCorePaperData& Paper;
+  TPoint Origin;
+  uint32_t Byte(int32_t Column, int32_t Row) const { return *Paper.GetValue(Column + Origin.X, Row + Origin.Y); }
+  uint32_t At16(int32_t Column, int32_t Row) const { return Channel8To16Table[Byte(Column, Row)]; }
+};
+
+inline TPaper PaperOf(const TPaintCorePaintData& Data) {
+  return TPaper{Data.PaperData(), TPoint{Data.LayerLocation().Left, Data.LayerLocation().Top}};
+}
+
+
+[[noreturn]] void RaiseUnsupportedFormat(const char* Family, TTesselColorFormat Format);
+
+// The stroke merge of a pixel format in a kernel set; null for formats without one.
+inline TPixelCombineEvent StrokeMergeFor(const TPaintCoreMergeKernels& k, TTesselColorFormat Format) {
+  switch (Format) {
+    case TTesselColorFormat::RGB8: return k.MergeStrokeRGB8;
+    case TTesselColorFormat::RGBA8: return k.MergeStrokeRGBA8;
+    case TTesselColorFormat::RGB16: return k.MergeStrokeRGB16;
+    case TTesselColorFormat::RGBA16: return k.MergeStrokeRGBA16;
+    default: return nullptr;
+  }
+}
+
+// Coverage(v, Column, Row) -> uint32_t coverage on the 16-bit scale (0 skips the pixel).
+template <class TCoverage>
+void PaintStrokeColor(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context, TPaintCoreMaskValueKind Kind,
+                      const TColorRGB16& Color, TCoverage Coverage) {
+  TPaintCoreBuffer& pixel = Context.Pixel();
+  const TPixelCombineEvent merge = StrokeMergeFor(Context.PaintData()->Kernels(), pixel.Format);
+  // The plain merges of the base set run inline; any other kernel (an attribute, a
+  // transparency lock) is called through the set.
+  const auto run = [&]<int Bpp>(auto&& Merge) {
+    ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, Kind, [&](uint8_t* p, uint32_t v, int32_t column, int32_t row) {
+      const uint32_t c = Coverage(v, column, row);
+      if (c != 0) Merge(p, c);
+    });
+  };
+  const TPaintCoreMergeKernels& base = BaseMergeKernels();
+  if (pixel.Format == TTesselColorFormat::RGBA16 && merge == base.MergeRGB16ToRGBA16)
+    return run.template operator()<8>(
+        [&](uint8_t* p, uint32_t c) { OverRGB16ToRGBA16(Color, *reinterpret_cast<TColorRGBA16*>(p), c); });
+  if (pixel.Format == TTesselColorFormat::RGB16 && merge == base.MergeRGB16ToRGB16)
+    return run.template operator()<6>(
+        [&](uint8_t* p, uint32_t c) { LerpRGB16ToRGB16(Color, *reinterpret_cast<TColorRGB16*>(p), c); });
+  if (pixel.Format == TTesselColorFormat::RGBA8 && merge == base.MergeRGB16ToRGBA8)
+    return run.template operator()<4>(
+        [&](uint8_t* p, uint32_t c) { OverRGB16ToRGBA8(Color, *reinterpret_cast<TColorRGBA8*>(p), c); });
+  if (pixel.Format == TTesselColorFormat::RGB8 && merge == base.MergeRGB16ToRGB8)
+    return run.template operator()<3>(
+        [&](uint8_t* p, uint32_t c) { LerpRGB16ToRGB8(Color, *reinterpret_cast<TColorRGB8*>(p), c); });
+  run.template operator()<0>([&](uint8_t* p, uint32_t c) {
+    if (!merge) RaiseUnsupportedFormat("MergeBlendEx", pixel.Format);
+    merge(&Color, p, static_cast<uint16_t>(c), nullptr);
+  });
+}
+
+}  // namespace velvorin

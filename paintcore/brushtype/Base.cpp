@@ -1,0 +1,35 @@
+#include "paintcore/brushtype/Base.h"
+
+#include "paintcore/BufferTransformation.h"
+#include "paintcore/Colors.h"
+#include "paintcore/Impasto.h"
+#include "paintcore/Jitter.h"
+#include "paintcore/Mirror.h"
+#include "paintcore/PaintData.h"
+#include "paintcore/Registry.h"
+#include "paintcore/Renderer.h"
+#include "paintcore/expression/Expression.h"
+
+namespace velvorin {
+
+void TPaintCoreBrushTypeBase::PaintReady() {
+  TPaintCoreBrushType::PaintReady();
+  FRenderer = FRegistry->Get<TPaintCoreRenderer>();
+  FBufferTransformation = FRegistry->Get<TPaintCoreBufferTransformation>();
+  FBufferSubsample = FRegistry->Get<TPaintCoreBufferSubsample>();
+  FMirror = FRegistry->Get<TPaintCoreMirror>();
+  FExpression = FRegistry->Get<TPaintCoreExpression>();
+  FJitter = FRegistry->Get<TPaintCoreJitter>();
+  FColors = FRegistry->Get<TPaintCoreColors>();
+  FImpasto = FRegistry->Get<TPaintCoreImpasto>();
+}
+
+bool TPaintCoreBrushTypeBase::PreparePoint() {
+  const bool inherited = TPaintCoreBrushType::PreparePoint();
+  FExpression->Apply(FCurrentPaintPoint);
+  FJitter->Apply(FCurrentPaintPoint);
+  FColors->Update(FCurrentPaintPoint);
+  return inherited && FPaintData->BrushSettings().Size_Size != 0 && FPaintData->Opacity() != 0;
+}
+
+}  // namespace velvorin

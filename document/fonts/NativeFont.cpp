@@ -106,7 +106,7 @@ void TFontEngineNativeFont::Clear() {
   FFontFormat = TFontFormat::Invalid;
   FTables.clear();
   FTblIdxes.fill(-1);
-  FLoca.clear();
+  FLocaCount = 0;
   FCmapTblRecs.clear();
   FCmapFormat.clear();
   FKernTable.clear();
@@ -236,14 +236,15 @@ bool TFontEngineNativeFont::ReadMaxpTable() {
 bool TFontEngineNativeFont::ReadLocaTable() {
   if (!TableFits(tiLoca)) return false;
   const TReader loca = FileReader(FData).Sub(Table(tiLoca)->Offset, Table(tiLoca)->Length);
-  const bool longFormat = FIndexToLocFmt != 0;
-  const uint64_t entrySize = longFormat ? 4 : 2;
+  FLocaLong = FIndexToLocFmt != 0;
   // A short table gives only the entries it holds; glyphs past them have no outline.
-  const uint64_t count = std::min<uint64_t>(uint64_t(FNumGlyphs) + 1, loca.Size() / entrySize);
-  FLoca.resize(count);
-  for (uint64_t i = 0; i < count; ++i)
-    FLoca[i] = longFormat ? loca.U32(i * 4) : uint32_t(loca.U16(i * 2)) * 2;
+  FLocaCount = std::min<uint64_t>(uint64_t(FNumGlyphs) + 1, loca.Size() / (FLocaLong ? 4 : 2));
   return true;
+}
+
+uint64_t TFontEngineNativeFont::LocaEntry(uint64_t Index) const {
+  const TReader loca = FileReader(FData).Sub(Table(tiLoca)->Offset, Table(tiLoca)->Length);
+  return FLocaLong ? loca.U32(Index * 4) : uint64_t(loca.U16(Index * 2)) * 2;
 }
 
 bool TFontEngineNativeFont::ReadCmapTable() {
@@ -313,14 +314,17 @@ bool TFontEngineNativeFont::ReadKernTable() {
   if (kern.U16(2) == 0) return true;
   if (kern.U16(8) != 1) return true;
   const uint16_t nPairs = kern.U16(10);
+  FKernTable.reserve(std::min<uint64_t>(nPairs, kern.Size() / 6));
   for (uint32_t i = 0; i < nPairs && kern.Has(18 + uint64_t(i) * 6, 6); ++i) {
     const uint64_t r = 18 + uint64_t(i) * 6;
     FKernTable.push_back(TTTFFormat0KernRec{kern.U16(r), kern.U16(r + 2), kern.S16(r + 4)});
   }
   // The lookup is a binary search: a file that lists its pairs out of order is sorted.
-  std::stable_sort(FKernTable.begin(), FKernTable.end(), [](const TTTFFormat0KernRec& a, const TTTFFormat0KernRec& b) {
+  auto before = [](const TTTFFormat0KernRec& a, const TTTFFormat0KernRec& b) {
     return a.Left != b.Left ? a.Left < b.Left : a.Right < b.Right;
-  });
+  };
+  if (!std::is_sorted(FKernTable.begin(), FKernTable.end(), before))
+    std::stable_sort(FKernTable.begin(), FKernTable.end(), before);
   return true;
 }
 
@@ -375,9 +379,9 @@ TPathsEx TFontEngineNativeFont::ReadGlyph(int32_t Glyph, TRect& Bounds) const {
 void TFontEngineNativeFont::ReadGlyphInto(int32_t Glyph, TGlyphBudget& Budget, TPathsEx& Paths, TRect& Bounds) const {
   Bounds = TRect{};
   // Indexes past the loca entries (idDelta arithmetic, byte maps, components) are empty.
-  if (Glyph < 0 || uint64_t(Glyph) + 1 >= FLoca.size()) return;
-  const uint64_t start = FLoca[size_t(Glyph)];
-  const uint64_t end = FLoca[size_t(Glyph) + 1];
+  if (Glyph < 0 || uint64_t(Glyph) + 1 >= FLocaCount) return;
+  const uint64_t start = LocaEntry(uint64_t(Glyph));
+  const uint64_t end = LocaEntry(uint64_t(Glyph) + 1);
   const TTTFFontTable& glyfTable = *Table(tiGlyf);
   if (start == end || start >= glyfTable.Length) return;
   const TReader glyf = FileReader(FData).Sub(glyfTable.Offset, glyfTable.Length);

@@ -95,6 +95,8 @@ class TFontEngineNativeFont : public TFontEngineFont {
   bool ReadCmapTable();
   bool ReadCmapSubtable(const TTTFCmapTblRec& Record);
   bool ReadKernTable();
+  // Byte offset into glyf of loca entry Index (< FLocaCount).
+  uint64_t LocaEntry(uint64_t Index) const;
   void ReadGlyphInto(int32_t Glyph, TGlyphBudget& Budget, TPathsEx& Paths, TRect& Bounds) const;
   void ReadSimpleGlyph(uint64_t Pos, uint64_t End, int16_t NumContours, TGlyphBudget& Budget,
                        TPathsEx& Paths) const;
@@ -109,7 +111,9 @@ class TFontEngineNativeFont : public TFontEngineFont {
   int16_t FIndexToLocFmt = 0;
   uint16_t FNumLongHorMets = 0;
   int32_t FNumGlyphs = 0;
-  std::vector<uint32_t> FLoca;  // byte offsets into glyf
+  // Entries of the loca table that lie inside it; read from the file on demand.
+  uint64_t FLocaCount = 0;
+  bool FLocaLong = false;
   std::vector<TTTFCmapTblRec> FCmapTblRecs;
   std::vector<TTTFCmapFormat> FCmapFormat;
   std::vector<TTTFFormat0KernRec> FKernTable;

@@ -14,6 +14,11 @@ enum class TVectorFigurePathKind : uint8_t { Unknown, Line, Bezier, Arc, Rect, E
 struct TVectorFigurePath {
   TVectorFigurePathKind Kind = TVectorFigurePathKind::Unknown;
   TFloatPoint P1, P2, P3, P4, P5;
+
+  static TVectorFigurePath Create(TVectorFigurePathKind Kind, TFloatPoint P1, TFloatPoint P2, TFloatPoint P3 = {},
+                                  TFloatPoint P4 = {}, TFloatPoint P5 = {}) {
+    return TVectorFigurePath{Kind, P1, P2, P3, P4, P5};
+  }
 };
 
 struct TVectorFigure {

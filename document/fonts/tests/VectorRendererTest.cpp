@@ -145,9 +145,10 @@ TEST_F(VectorRendererTest, ShapesFillStrokeAndAlias) {
 TEST_F(VectorRendererTest, FigureGroupsMapIntoTheirRectangle) {
   TVectorFigureGroup group;
   TVectorFigure outline{128, 255, {}};
-  outline.AddPath({TVectorFigurePathKind::Line, {-1, -1}, {1, -1}});
-  outline.AddPath({TVectorFigurePathKind::Bezier, {1, -1}, {1, 0}, {1, 0}, {1, 1}});
-  outline.AddPath({TVectorFigurePathKind::Line, {1, 1}, {-1, 1}});
+  using K = TVectorFigurePathKind;
+  outline.AddPath(TVectorFigurePath::Create(K::Line, {-1, -1}, {1, -1}));
+  outline.AddPath(TVectorFigurePath::Create(K::Bezier, {1, -1}, {1, 0}, {1, 0}, {1, 1}));
+  outline.AddPath(TVectorFigurePath::Create(K::Line, {1, 1}, {-1, 1}));
   group.AddFigure(outline);
   TVectorFigureGroup clone = group.Clone();
   group.Clear();

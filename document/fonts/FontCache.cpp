@@ -8,6 +8,8 @@ namespace velvorin {
 namespace {
 
 constexpr double SimplifyDistance = 0.25;  // pixels
+// Far below what coverage can show: 1/128 pixel.
+constexpr double ReduceTolerance = 1.0 / 128;  // pixels
 // A close vertex that stands further than this off the line past it is a corner and
 // stays: dropping corners of thin strokes visibly changes small text.
 constexpr double CornerDeviation = 1.0 / 32;  // pixels
@@ -59,6 +61,61 @@ void SimplifyPaths(TPathsD& Paths, double Distance) {
   std::erase_if(Paths, [](const TPathD& p) { return p.empty(); });
 }
 
+namespace {
+
+// Distance of P from the segment A-B.
+double DistanceFromSegment(const TPointD& P, const TPointD& A, const TPointD& B) {
+  const double dx = B.X - A.X, dy = B.Y - A.Y;
+  const double lengthSqr = dx * dx + dy * dy;
+  double t = lengthSqr > 0 ? ((P.X - A.X) * dx + (P.Y - A.Y) * dy) / lengthSqr : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::sqrt(DistanceSqr(P, TPointD{A.X + t * dx, A.Y + t * dy}));
+}
+
+// Marks the vertices of Path[First..Last] (Last may be Path.size() for the first vertex
+// again) that must stay for the polyline to stay within Tolerance.
+void MarkNeeded(const TPathD& Path, size_t First, size_t Last, double Tolerance, std::vector<char>& Keep) {
+  std::vector<std::pair<size_t, size_t>> pending{{First, Last}};
+  while (!pending.empty()) {
+    const auto [a, b] = pending.back();
+    pending.pop_back();
+    if (b <= a + 1) continue;
+    const TPointD& pa = Path[a];
+    const TPointD& pb = Path[b % Path.size()];
+    double farthest = -1;
+    size_t at = a;
+    for (size_t i = a + 1; i < b; ++i) {
+      const double d = DistanceFromSegment(Path[i], pa, pb);
+      if (d > farthest) farthest = d, at = i;
+    }
+    if (farthest <= Tolerance) continue;
+    Keep[at] = 1;
+    pending.push_back({a, at});
+    pending.push_back({at, b});
+  }
+}
+
+}  // namespace
+
+void ReducePaths(TPathsD& Paths, double Tolerance) {
+  std::vector<char> keep;
+  for (TPathD& path : Paths) {
+    if (path.size() < 4) continue;
+    // Split the closed outline at its first vertex and the vertex farthest from it.
+    size_t opposite = 1;
+    for (size_t i = 2; i < path.size(); ++i)
+      if (DistanceSqr(path[i], path[0]) > DistanceSqr(path[opposite], path[0])) opposite = i;
+    keep.assign(path.size(), 0);
+    keep[0] = keep[opposite] = 1;
+    MarkNeeded(path, 0, opposite, Tolerance, keep);
+    MarkNeeded(path, opposite, path.size(), Tolerance, keep);
+    size_t kept = 0;
+    for (size_t i = 0; i < path.size(); ++i)
+      if (keep[i]) path[kept++] = path[i];
+    path.resize(kept);
+  }
+}
+
 void FlipVertically(TPathsD& Paths) {
   for (TPathD& path : Paths)
     for (TPointD& p : path) p.Y = -p.Y;
@@ -101,6 +158,7 @@ std::unique_ptr<TGlyphInfo> TFontEngineCache::LoadGlyph(uint16_t Ordinal) const 
   if (FFontHeight > 0) {
     ScalePaths(glyph->Contours, FScale);
     SimplifyPaths(glyph->Contours, SimplifyDistance);
+    ReducePaths(glyph->Contours, ReduceTolerance);
   }
   if (FFlipVert) FlipVertically(glyph->Contours);
   return glyph;

@@ -26,6 +26,9 @@ void ScalePaths(TPathsD& Paths, double Factor);
 // vertex of a closed path is dropped when within Distance of the first.
 void SimplifyPaths(TPathsD& Paths, double Distance);
 void FlipVertically(TPathsD& Paths);
+// Drops every vertex whose removal moves the closed outline by no more than Tolerance
+// (Douglas-Peucker): fewer edges for the rasteriser, the same pixels.
+void ReducePaths(TPathsD& Paths, double Tolerance);
 
 class TFontEngineCache {
  public:

@@ -1,6 +1,7 @@
 // The font list, the engine's current font and the glyph cache.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -145,6 +146,17 @@ TEST(SimplifyPathsTest, DropsCloseVerticesAndCollapsedContours) {
   TPathsD scaled{{{1, 2}}};
   ScalePaths(scaled, 0);
   EXPECT_TRUE(scaled[0].empty());
+}
+
+TEST(ReducePathsTest, DropsOnlyWhatStaysWithinTolerance) {
+  TPathD circle, square{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (int i = 0; i < 1000; ++i) circle.push_back({20 * std::cos(i * 0.006283185), 20 * std::sin(i * 0.006283185)});
+  TPathsD paths{circle, square};
+  ReducePaths(paths, 1.0 / 128);
+  EXPECT_LT(paths[0].size(), 200u);
+  EXPECT_GT(paths[0].size(), 20u);
+  for (const TPointD& p : paths[0]) EXPECT_NEAR(std::hypot(p.X, p.Y), 20, 1e-9);
+  EXPECT_EQ(paths[1], (TPathD{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ std::vector<std::string> FilesOf(const std::string& Folder) {
 
 }  // namespace
 
+bool IsFontFileName(const std::string& FileName) {
+  const std::string ext = LowerExtension(FileName);
+  return ext == ".ttf" || ext == ".ttc";
+}
+
 TFontManagerItemFont& TFontManagerItem::Slot(TFontManagerItemStyle Style) {
   switch (Style) {
     case TFontManagerItemStyle::Bold: return Bold;
@@ -137,9 +142,7 @@ bool TFontEngineNativeFontManager::LoadFonts() {
 }
 
 void TFontEngineNativeFontManager::LoadFromFile(const std::string& FileName) {
-  if (!FileExists(FileName)) return;
-  const std::string ext = LowerExtension(FileName);
-  if (ext != ".ttf" && ext != ".ttc") return;
+  if (!FileExists(FileName) || !IsFontFileName(FileName)) return;
   TFontFileData data;
   try {
     data = ReadFontFile(FileName);

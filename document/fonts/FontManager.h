@@ -88,6 +88,9 @@ class TFontEngineNativeFontManager : public TFontEngineFontManager {
   int32_t FFilesRead = 0;
 };
 
+// A ".ttf" or ".ttc" name, the extension compared lower-cased.
+bool IsFontFileName(const std::string& FileName);
+
 // The font folders fontconfig is configured with (and their subfolders).
 std::vector<std::string> FontconfigFontFolders();
 

@@ -166,6 +166,7 @@ bool TFontsManagerCache::LoadFonts() {
 }
 
 void TFontsManagerCache::LoadFromFile(const std::string& FileName) {
+  if (!IsFontFileName(FileName)) return;
   const uint32_t key = FileKey(FileName);
   if (key == 0) return;  // gone, or cannot be asked
   FFileKeys[FileName] = key;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "document/fonts/FontEngine.h"
 #include "document/fonts/LayerTextRenderer.h"
@@ -235,6 +236,37 @@ TEST_F(LayerTextRendererTest, OnlyTextLayersRender) {
   } catch (const EInvalidCast& e) {
     EXPECT_STREQ(e.what(), "Self is not TTextLayer");
   }
+}
+
+// Two documents render text in other faces at once: each keeps the glyph cache it
+// draws with, and the pixels are those of a render alone.
+TEST_F(LayerTextRendererTest, TextOfTwoDocumentsRendersAtOnce) {
+  TTextLayer* first = AddText("Velvorin", "DejaVu Sans", 30);
+  auto other = std::make_unique<TDocumentData>("", 200, 150, 72, TTesselColorMode::RGB8, "New", 10, false, "Velvorin");
+  other->Layer()->NewText("Text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+  auto* second = dynamic_cast<TTextLayer*>(other->Layer()->Active());
+  second->SetFontName("Liberation Serif");
+  second->SetFontSize(26);
+  SetTextData(second->TextData(), "The quick brown fox");
+  first->UpdateText();
+  second->UpdateText();
+  const std::string firstAlone = BitmapState(first->Pixel()), secondAlone = BitmapState(second->Pixel());
+  auto render = [](TTextLayer* layer, int32_t size) {
+    for (int i = 0; i < 12; ++i) {
+      layer->SetFontSize(size + i % 2);
+      layer->UpdateText();
+    }
+  };
+  std::thread a(render, first, 30), b(render, second, 26);
+  a.join();
+  b.join();
+  first->SetFontSize(30);
+  first->UpdateText();
+  EXPECT_EQ(BitmapState(first->Pixel()), firstAlone);
+  second->SetFontSize(26);
+  second->UpdateText();
+  EXPECT_EQ(BitmapState(second->Pixel()), secondAlone);
+  other.reset();
 }
 
 TEST_F(LayerTextRendererTest, UndoAndRedoOfATextChange) {

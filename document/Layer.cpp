@@ -19,6 +19,11 @@ TTextLayer::TTextRenderer& TextRenderer() {
   return renderer;
 }
 
+std::string& DefaultFontStore() {
+  static std::string name = TTextLayer::DefaultFontName;
+  return name;
+}
+
 bool IsTrimmed(char16_t c) { return c <= u' '; }
 
 std::u16string Trim(std::u16string_view s) {
@@ -93,6 +98,8 @@ void TPixelLayer::SetVisible(bool Value) {
 
 void TTextLayer::SetTextRenderer(TTextRenderer Renderer) { TextRenderer() = std::move(Renderer); }
 bool TTextLayer::HasTextRenderer() { return static_cast<bool>(TextRenderer()); }
+std::string TTextLayer::DefaultFont() { return DefaultFontStore(); }
+void TTextLayer::SetDefaultFontName(const std::string& Value) { DefaultFontStore() = Value; }
 
 TTextLayer::TTextLayer(int32_t ID, TTesselLayerCollection* LayerCollection) : TPixelLayer(ID, LayerCollection) {
   FStyle = TLayerStyle::Text;
@@ -106,7 +113,7 @@ bool TTextLayer::IsTransparencyLocked() const {
 }
 
 void TTextLayer::SetDefaults() {
-  FFontName = DefaultFontName;
+  FFontName = DefaultFont();
   FFontSize = 8;
   FFontStyle = TLayerFontStyle::Regular;
   FFontOptions = TLayerFontOptions{TLayerFontOption::AntiAlias};

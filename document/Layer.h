@@ -116,6 +116,10 @@ class TTextLayer : public TPixelLayer {
   static bool HasTextRenderer();
 
   static constexpr const char* DefaultFontName = "Arial";
+  // The face new text layers start with; DefaultFontName until the fonts service
+  // picks an installed one.
+  static std::string DefaultFont();
+  static void SetDefaultFontName(const std::string& Value);
 
   TTextLayer(int32_t ID, TTesselLayerCollection* LayerCollection);
   explicit TTextLayer(TTesselLayerCollection* LayerCollection) : TTextLayer(-1, LayerCollection) {}

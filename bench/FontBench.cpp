@@ -1,0 +1,127 @@
+// Glyph rendering (1,000 glyphs at 48 px into Gray8) and face parsing by the
+// program's font engine beside FreeType, measured in the same run.
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "document/fonts/FontCache.h"
+#include "document/fonts/NativeFont.h"
+#include "document/fonts/VectorTextRenderer.h"
+#include "tessel/Buffer.h"
+
+namespace velvorin {
+namespace {
+
+const std::string FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int Pixels = 48;
+constexpr int GlyphsPerRun = 1000;
+const std::u16string Text = u"Velvorin The quick brown fox jumps over the lazy dog";
+
+TFontFileData& FontData() {
+  static TFontFileData data = [] {
+    std::ifstream in(FontFile, std::ios::binary);
+    return std::make_shared<const std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                        std::istreambuf_iterator<char>());
+  }();
+  return data;
+}
+
+// Items (glyphs or faces) per second, the counter every line reports.
+void SetRate(benchmark::State& state, const char* counter, int64_t count) {
+  state.counters[counter] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Every glyph from its outline: a fresh cache per run, so each glyph is read, flattened
+// and rasterised (Warm: drawn from the glyph cache).
+void EngineGlyphs(benchmark::State& state, bool Warm) {
+  auto font = std::make_shared<TFontEngineNativeFont>(FontData(), 0);
+  TTesselBuffer buffer;
+  buffer.SetSize(Pixels * 2, Pixels * 2, TTesselColorFormat::Gray8);
+  auto cache = std::make_shared<TFontEngineCache>(font, Pixels);
+  TVectorTextRenderer renderer(cache);
+  renderer.Attach(&buffer);
+  renderer.SetFontColor(TColorRGBA8{255, 255, 255, 255});
+  for (auto _ : state) {
+    if (!Warm) cache->Clear();
+    for (int i = 0; i < GlyphsPerRun; ++i) {
+      const char16_t unit = Text[size_t(i) % Text.size()];
+      if (!Warm && i == int(Text.size())) cache->Clear();
+      renderer.RenderText(TFloatPoint{8, float(Pixels)}, std::u16string_view(&unit, 1));
+    }
+    benchmark::DoNotOptimize(buffer.Bits());
+  }
+  SetRate(state, "items/s", GlyphsPerRun);
+}
+
+void FreeTypeGlyphs(benchmark::State& state) {
+  FT_Library library;
+  FT_Face face;
+  FT_Init_FreeType(&library);
+  FT_New_Memory_Face(library, FontData()->data(), FT_Long(FontData()->size()), 0, &face);
+  FT_Set_Pixel_Sizes(face, 0, Pixels);
+  for (auto _ : state) {
+    for (int i = 0; i < GlyphsPerRun; ++i)
+      FT_Load_Char(face, Text[size_t(i) % Text.size()], FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER);
+    benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  SetRate(state, "items/s", GlyphsPerRun);
+}
+
+void EngineFaces(benchmark::State& state) {
+  for (auto _ : state) {
+    TFontEngineNativeFont font(FontData(), 0);
+    benchmark::DoNotOptimize(font.IsValid());
+  }
+  SetRate(state, "items/s", 1);
+}
+
+void FreeTypeFaces(benchmark::State& state) {
+  FT_Library library;
+  FT_Init_FreeType(&library);
+  for (auto _ : state) {
+    FT_Face face;
+    FT_New_Memory_Face(library, FontData()->data(), FT_Long(FontData()->size()), 0, &face);
+    benchmark::DoNotOptimize(face->num_glyphs);
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  SetRate(state, "items/s", 1);
+}
+
+}  // namespace
+}  // namespace velvorin
+
+int main(int argc, char** argv) {
+  using namespace velvorin;
+  auto add = [](const char* name, auto fn) { benchmark::RegisterBenchmark(name, fn)->MinTime(0.3)->UseRealTime(); };
+  add("engine/glyphs/outline", [](benchmark::State& s) { EngineGlyphs(s, false); });
+  add("engine/glyphs/cached", [](benchmark::State& s) { EngineGlyphs(s, true); });
+  add("freetype/glyphs", [](benchmark::State& s) { FreeTypeGlyphs(s); });
+  add("engine/faces", [](benchmark::State& s) { EngineFaces(s); });
+  add("freetype/faces", [](benchmark::State& s) { FreeTypeFaces(s); });
+  benchmark::Initialize(&argc, argv);
+  velvorin::bench::TRateReporter glyphs("items/s");
+  benchmark::RunSpecifiedBenchmarks(&glyphs);
+  benchmark::Shutdown();
+  auto& r = glyphs.Rates;
+  std::printf("\nDejaVu Sans, %d glyphs at %d px into Gray8 (glyphs/s); face parsing (faces/s)\n", GlyphsPerRun, Pixels);
+  if (r.count("engine/glyphs/outline") && r.count("freetype/glyphs"))
+    std::printf("glyphs from outlines  %10.0f   freetype %10.0f   ratio engine/freetype %.3f\n",
+                r["engine/glyphs/outline"], r["freetype/glyphs"], r["engine/glyphs/outline"] / r["freetype/glyphs"]);
+  if (r.count("engine/glyphs/cached") && r.count("freetype/glyphs"))
+    std::printf("glyphs from the cache %10.0f   freetype %10.0f   ratio engine/freetype %.3f\n",
+                r["engine/glyphs/cached"], r["freetype/glyphs"], r["engine/glyphs/cached"] / r["freetype/glyphs"]);
+  if (r.count("engine/faces") && r.count("freetype/faces"))
+    std::printf("faces parsed          %10.0f   freetype %10.0f   ratio engine/freetype %.3f\n", r["engine/faces"],
+                r["freetype/faces"], r["engine/faces"] / r["freetype/faces"]);
+  return 0;
+}

@@ -1,0 +1,80 @@
+#include "document/fonts/NativeFontHelper.h"
+
+#include <cmath>
+
+namespace velvorin {
+
+namespace {
+
+bool IsOnCurve(const TPointEx& P) { return (P.Flag & PointOnCurve) != 0; }
+
+TPointD Mid(const TPointD& A, const TPointD& B) { return TPointD{(A.X + B.X) * 0.5, (A.Y + B.Y) * 0.5}; }
+
+// Coordinates come from outside files; a split count cap keeps hostile extremes finite.
+constexpr int MaxFlattenDepth = 16;
+
+void FlattenPiece(const TPointD& A, const TPointD& B, const TPointD& C, double Tolerance, int Depth,
+                  TPathD& Out) {
+  const double deviation = std::fabs(A.X + C.X - 2 * B.X) + std::fabs(A.Y + C.Y - 2 * B.Y);
+  if (Tolerance > deviation || Depth >= MaxFlattenDepth) {
+    Out.push_back(C);
+    return;
+  }
+  const TPointD ab = Mid(A, B);
+  const TPointD bc = Mid(B, C);
+  const TPointD m = Mid(ab, bc);
+  FlattenPiece(A, ab, m, Tolerance, Depth + 1, Out);
+  FlattenPiece(m, bc, C, Tolerance, Depth + 1, Out);
+}
+
+}  // namespace
+
+void InsertImpliedOnCurvePoints(TPathsEx& Paths) {
+  for (TPathEx& contour : Paths) {
+    if (contour.empty()) continue;
+    TPathEx result;
+    result.reserve(contour.size() * 2);
+    result.push_back(contour[0]);
+    bool previousOn = true;  // the first point counts as on curve
+    for (size_t i = 1; i < contour.size(); ++i) {
+      const bool on = IsOnCurve(contour[i]);
+      if (!on && !previousOn) result.push_back(TPointEx{Mid(contour[i - 1].Pt, contour[i].Pt), PointOnCurve});
+      result.push_back(contour[i]);
+      previousOn = on;
+    }
+    contour.swap(result);
+  }
+}
+
+void FlattenQuadraticBezier(const TPointD& P0, const TPointD& P1, const TPointD& P2, double Tolerance,
+                            TPathD& Out) {
+  if (Tolerance <= 0) Tolerance = 0.25;
+  Out.push_back(P0);
+  if (P0 == P1 || P1 == P2) {
+    Out.push_back(P2);
+    return;
+  }
+  FlattenPiece(P0, P1, P2, Tolerance, 0, Out);
+}
+
+TPathD ContourToPolyline(const TPathEx& Contour) {
+  TPathD path;
+  if (Contour.empty()) return path;
+  path.reserve(Contour.size() * 4);
+  path.push_back(Contour[0].Pt);
+  TPathD segment;
+  for (size_t i = 1; i < Contour.size(); ++i) {
+    if (IsOnCurve(Contour[i])) {
+      path.push_back(Contour[i].Pt);
+      continue;
+    }
+    const TPointD& next = i + 1 < Contour.size() ? Contour[i + 1].Pt : Contour[0].Pt;
+    segment.clear();
+    FlattenQuadraticBezier(Contour[i - 1].Pt, Contour[i].Pt, next, 0, segment);
+    size_t first = (!segment.empty() && segment[0] == path.back()) ? 1 : 0;
+    path.insert(path.end(), segment.begin() + first, segment.end());
+  }
+  return path;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,122 @@
+#include "document/fonts/VectorTextRenderer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace velvorin {
+
+TVectorTextRenderer::TVectorTextRenderer() { SetAntiAlias(true); }
+
+TVectorTextRenderer::TVectorTextRenderer(std::shared_ptr<TFontEngineCache> AFont) : TVectorTextRenderer() {
+  FFont = std::move(AFont);
+}
+
+float TVectorTextRenderer::Kerning(const TArrayOfTKern* Previous, const TGlyphInfo& Glyph) const {
+  if (!FFontKerning || !Previous || Previous->empty()) return 0;
+  const auto it = std::lower_bound(Previous->begin(), Previous->end(), Glyph.Metrics.GlyphIndex,
+                                   [](const TKern& k, int32_t v) { return k.RightGlyphIdx < v; });
+  if (it == Previous->end() || it->RightGlyphIdx != Glyph.Metrics.GlyphIndex) return 0;
+  return float(it->KernValue * FFont->Scale());
+}
+
+float TVectorTextRenderer::TextWidth(std::u16string_view Text) {
+  if (Text.empty() || !HasFont()) return 0;
+  FFont->PreloadGlyphs(Text);
+  float x = 0;
+  const TArrayOfTKern* previous = nullptr;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const pGlyphInfo glyph = FFont->GetGlyph(Text[i]);
+    if (!glyph) continue;
+    x += Kerning(previous, *glyph);
+    previous = &glyph->Metrics.KernList;
+    x += float(glyph->Metrics.AdvanceWidth * FFont->Scale());
+    if (i + 1 < Text.size()) x = std::max(x + float(FFontTracking), 0.0f);
+  }
+  return x;
+}
+
+float TVectorTextRenderer::TextHeight(std::u16string_view Text) {
+  if (Text.empty() || !HasFont()) return 0;
+  FFont->PreloadGlyphs(Text);
+  int32_t top = INT32_MAX, bottom = 0;
+  bool found = false;
+  for (char16_t unit : Text) {
+    const pGlyphInfo glyph = FFont->GetGlyph(unit);
+    if (!glyph) continue;
+    found = true;
+    top = std::min(top, glyph->Metrics.Bounds.Top);
+    bottom = std::max(bottom, glyph->Metrics.Bounds.Bottom);
+  }
+  return found ? float((int64_t(bottom) - top) * FFont->Scale()) : 0.0f;
+}
+
+TTextAlignmentOffset TVectorTextRenderer::GetAlignmentOffset(const TFloatPoint& Pos, std::u16string_view Text) {
+  TTextAlignmentOffset result;
+  result.H = FFont ? float(FFont->FontHeight()) : 0.0f;
+  if (HasFont())
+    if (const pGlyphInfo h = FFont->GetGlyph(u'H'))
+      result.H = float((h->Metrics.Bounds.Bottom - h->Metrics.Bounds.Top) * FFont->Scale());
+  switch (FTextAlignX) {
+    case TAggTextAlignmentHorizontal::tahRight: result.DX = float(Width()) - TextWidth(Text) - 2 * Pos.X; break;
+    case TAggTextAlignmentHorizontal::tahCenter:
+      result.DX = (float(Width()) - TextWidth(Text) - 2 * Pos.X) * 0.5f;
+      break;
+    default: result.DX = 0; break;
+  }
+  result.DY = FTextAlignY == TAggTextAlignmentVertical::tavTop ? -result.H : 0.0f;
+  return result;
+}
+
+float TVectorTextRenderer::RoundOff(float Value) const { return FRenderRoundOff ? std::trunc(Value) : Value; }
+
+void TVectorTextRenderer::DrawGlyph(const TGlyphInfo& Glyph, double X, double Y) {
+  agg::path_storage& path = Path();
+  path.remove_all();
+  for (const TPathD& contour : Glyph.Contours) {
+    if (contour.empty()) continue;
+    path.move_to(contour[0].X + X, contour[0].Y + Y);
+    for (size_t i = 1; i < contour.size(); ++i) path.line_to(contour[i].X + X, contour[i].Y + Y);
+  }
+  Render(2);
+}
+
+void TVectorTextRenderer::DrawBar(double X1, double Y1, double X2, double Y2) {
+  Path().remove_all();
+  AddRectangle(Path(), X1, Y1, X2, Y2);
+  Render(2);
+}
+
+void TVectorTextRenderer::RenderText(const TFloatPoint& Pos, std::u16string_view Text) {
+  SetFillColor(FFontColor);
+  SetLineColor(FFontColor);
+  SetLineWidth(0);
+  if (!HasFont()) return;
+  const TTextAlignmentOffset offset = GetAlignmentOffset(Pos, Text);
+  float x = RoundOff(Pos.X + offset.DX) + FRenderDD.X;
+  const float y = RoundOff(Pos.Y + offset.DY) + FRenderDD.Y;
+  const float startX = x;
+  FFont->PreloadGlyphs(Text);
+  const TArrayOfTKern* previous = nullptr;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const pGlyphInfo glyph = FFont->GetGlyph(Text[i]);
+    if (!glyph) continue;
+    x += Kerning(previous, *glyph);
+    DrawGlyph(*glyph, x, y);
+    previous = &glyph->Metrics.KernList;
+    x += float(glyph->Metrics.AdvanceWidth * FFont->Scale());
+    if (i + 1 < Text.size()) x = std::max(x + float(FFontTracking), 0.0f);
+  }
+  const float h = std::fabs(offset.H);
+  const float t = std::max(0.5f, h * 0.075f);
+  if (FFontStrikeOut) {
+    const float top = y - h / 4 - t / 2;
+    DrawBar(startX, top, x, top - t);
+  }
+  if (FFontUnderline) {
+    const float top = y + (t + 1) * 1.5f;
+    DrawBar(startX, top, x, top - t);
+  }
+}
+
+}  // namespace velvorin

@@ -1,0 +1,222 @@
+// The TrueType reader against FreeType's reading of the same files: names, styles,
+// glyph indexes, advances and outline boxes; collections and refused faces.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "document/fonts/NativeFont.h"
+#include "document/fonts/tests/FontTestSupport.h"
+
+namespace velvorin {
+namespace {
+
+using namespace velvorin::testing;
+
+class FreeTypeFace {
+ public:
+  explicit FreeTypeFace(const std::string& FileName) {
+    EXPECT_EQ(FT_Init_FreeType(&FLibrary), 0);
+    EXPECT_EQ(FT_New_Face(FLibrary, FileName.c_str(), 0, &FFace), 0);
+  }
+  ~FreeTypeFace() {
+    FT_Done_Face(FFace);
+    FT_Done_FreeType(FLibrary);
+  }
+  FT_Face operator->() const { return FFace; }
+  FT_Face Get() const { return FFace; }
+
+ private:
+  FT_Library FLibrary = nullptr;
+  FT_Face FFace = nullptr;
+};
+
+struct TFaceCase {
+  std::string File;
+  std::string Name;
+  TMacStyles Styles;
+};
+
+class NativeFontFaceTest : public ::testing::TestWithParam<TFaceCase> {};
+
+TEST_P(NativeFontFaceTest, ReadsWhatFreeTypeReads) {
+  const TFaceCase& c = GetParam();
+  TFontEngineNativeFont font(Shared(FileBytes(c.File)), 0);
+  ASSERT_TRUE(font.IsValid());
+  EXPECT_EQ(font.FontInfo().FaceName, c.Name);
+  EXPECT_EQ(font.FontInfo().MacStyles, c.Styles);
+  FreeTypeFace ft(c.File);
+  EXPECT_EQ(font.FontInfo().UnitsPerEm, ft->units_per_EM);
+  EXPECT_EQ(font.NumGlyphs(), ft->num_glyphs);
+  const std::u16string text = u"Velvorin: The quick brown fox jumps over the lazy dog. 0123456789 \u00e9\u20ac\uffff";
+  for (char16_t unit : text) {
+    SCOPED_TRACE(int(unit));
+    const uint32_t glyph = FT_Get_Char_Index(ft.Get(), unit);
+    EXPECT_EQ(font.GetGlyphIndex(unit), glyph);
+    ASSERT_EQ(FT_Load_Glyph(ft.Get(), glyph, FT_LOAD_NO_SCALE), 0);
+    TPathsD paths;
+    TGlyphMetrics metrics;
+    ASSERT_TRUE(font.GetGlyphInfo(unit, paths, metrics));
+    EXPECT_EQ(metrics.AdvanceWidth, ft->glyph->metrics.horiAdvance);
+    EXPECT_EQ(metrics.UnitsPerEm, ft->units_per_EM);
+    if (ft->glyph->outline.n_points == 0) {
+      EXPECT_TRUE(paths.empty());
+      EXPECT_EQ(metrics.Bounds, (TRect{0, 0, 0, 0}));
+      continue;
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&ft->glyph->outline, &box);
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const TPathD& path : paths)
+      for (const TPointD& p : path) {
+        minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+        minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+      }
+    // The control box holds every vertex, on-curve ones reach its edges.
+    EXPECT_GE(minX, box.xMin);
+    EXPECT_LE(maxX, box.xMax);
+    EXPECT_GE(minY, box.yMin);
+    EXPECT_LE(maxY, box.yMax);
+    EXPECT_EQ(paths.size(), size_t(ft->glyph->outline.n_contours));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, NativeFontFaceTest,
+    ::testing::Values(TFaceCase{DejaVuSans, "DejaVu Sans", {}},
+                      TFaceCase{DejaVuSansBold, "DejaVu Sans", {TMacStyle::Bold}},
+                      TFaceCase{LiberationSerif, "Liberation Serif", {}},
+                      TFaceCase{LiberationSerifBold, "Liberation Serif", {TMacStyle::Bold}}));
+
+TEST(NativeFontTest, SpaceHasAdvanceAndNoOutline) {
+  TFontEngineNativeFont font(Shared(FileBytes(DejaVuSans)), 0);
+  TPathsD paths;
+  TGlyphMetrics metrics;
+  ASSERT_TRUE(font.GetGlyphInfo(u' ', paths, metrics));
+  EXPECT_TRUE(paths.empty());
+  EXPECT_GT(metrics.AdvanceWidth, 0);
+  // The glyph before it had an outline: its box does not carry over.
+  ASSERT_TRUE(font.GetGlyphInfo(u'W', paths, metrics));
+  ASSERT_TRUE(font.GetGlyphInfo(u' ', paths, metrics));
+  EXPECT_EQ(metrics.Bounds, (TRect{0, 0, 0, 0}));
+}
+
+TEST(NativeFontTest, UnmappedCodeGivesTheMissingGlyph) {
+  TFontEngineNativeFont font(Shared(FileBytes(DejaVuSans)), 0);
+  TPathsD paths;
+  TGlyphMetrics metrics;
+  ASSERT_TRUE(font.GetGlyphInfo(0xE000, paths, metrics));  // private use: not mapped
+  EXPECT_EQ(metrics.GlyphIndex, 0);
+  EXPECT_FALSE(paths.empty());
+}
+
+TEST(NativeFontTest, KerningPairsAscendByRightGlyph) {
+  TFontEngineNativeFont font(Shared(FileBytes(DejaVuSans)), 0);
+  const TArrayOfTKern pairs = font.GetKernPairs(font.GetGlyphIndex(u'A'));
+  for (size_t i = 1; i < pairs.size(); ++i) EXPECT_LT(pairs[i - 1].RightGlyphIdx, pairs[i].RightGlyphIdx);
+}
+
+TEST(NativeFontTest, CollectionFacesAndIndexes) {
+  const auto data = Shared(MakeCollection({FileBytes(DejaVuSans), FileBytes(LiberationSerifBold)}));
+  EXPECT_EQ(TFontEngineNativeFont::ReadCollectionOffsets(*data).size(), 2u);
+  TFontEngineNativeFont first(data, 0), last(data, 1), beyond(data, 2), negative(data, -1);
+  EXPECT_EQ(first.FontInfo().FaceName, "DejaVu Sans");
+  EXPECT_EQ(last.FontInfo().FaceName, "Liberation Serif");
+  EXPECT_TRUE(last.FontInfo().MacStyles.Contains(TMacStyle::Bold));
+  EXPECT_FALSE(beyond.IsValid());
+  EXPECT_FALSE(negative.IsValid());
+  TPathsD paths;
+  TGlyphMetrics metrics;
+  EXPECT_TRUE(last.GetGlyphInfo(u'g', paths, metrics));
+  EXPECT_FALSE(paths.empty());
+  const auto plain = Shared(FileBytes(DejaVuSans));
+  EXPECT_TRUE(TFontEngineNativeFont(plain, 0).IsValid());
+  EXPECT_FALSE(TFontEngineNativeFont(plain, 1).IsValid());
+}
+
+TEST(NativeFontTest, CollectionCountBeyondTheFileGivesNoFaces) {
+  std::vector<uint8_t> bytes = MakeCollection({FileBytes(DejaVuSans)});
+  PutU32(bytes, 8, 0x40000001);  // 4 x count wraps to 4 in 32 bits
+  EXPECT_TRUE(TFontEngineNativeFont::ReadCollectionOffsets(bytes).empty());
+  EXPECT_TRUE(TFontEngineNativeFont::ReadCollectionOffsets(std::vector<uint8_t>(11, 0)).empty());
+}
+
+struct TRefusal {
+  const char* Name;
+  void (*Mutate)(std::vector<uint8_t>&);
+};
+
+class RefusedFaceTest : public ::testing::TestWithParam<TRefusal> {};
+
+TEST_P(RefusedFaceTest, FaceComesOutInvalid) {
+  std::vector<uint8_t> bytes = FileBytes(DejaVuSans);
+  GetParam().Mutate(bytes);
+  TFontEngineNativeFont font(Shared(bytes), 0);
+  EXPECT_FALSE(font.IsValid());
+  EXPECT_EQ(font.FontInfo().FaceName, "");
+  EXPECT_EQ(font.FontInfo().UnitsPerEm, 0);
+  TPathsD paths;
+  TGlyphMetrics metrics;
+  EXPECT_FALSE(font.GetGlyphInfo(u'A', paths, metrics));
+  EXPECT_TRUE(paths.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RefusedFaceTest,
+    ::testing::Values(
+        TRefusal{"CompactOutlines", [](auto& b) { PutU32(b, 0, 0x4F54544F); }},
+        TRefusal{"NoGlyf", [](auto& b) { PutU32(b, TableEntry(b, "glyf"), 0x676C7958); }},
+        TRefusal{"MaxpHalf", [](auto& b) { PutU32(b, TableOffset(b, "maxp"), 0x00005000); }},
+        TRefusal{"HeadMagic", [](auto& b) { PutU32(b, TableOffset(b, "head") + 12, 0); }},
+        TRefusal{"UnitsPerEmZero", [](auto& b) { PutU16(b, TableOffset(b, "head") + 18, 0); }},
+        TRefusal{"UnitsPerEmHuge", [](auto& b) { PutU16(b, TableOffset(b, "head") + 18, 40000); }},
+        TRefusal{"TableWraps", [](auto& b) { PutU32(b, TableEntry(b, "cmap") + 12, 0xFFFFFFF0); }},
+        TRefusal{"TablePastEnd", [](auto& b) { PutU32(b, TableEntry(b, "hhea") + 8, uint32_t(b.size() - 8)); }},
+        TRefusal{"NoCmapSubtable", [](auto& b) { PutU16(b, TableOffset(b, "cmap") + 2, 0); }},
+        TRefusal{"DirectoryPastEnd", [](auto& b) { PutU16(b, 4, 0xFFFF); }},
+        TRefusal{"Truncated", [](auto& b) { b.resize(40); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(NativeFontTest, SegmentCountZeroDropsTheSubtable) {
+  std::vector<uint8_t> bytes = FileBytes(DejaVuSans);
+  const uint32_t cmap = TableOffset(bytes, "cmap");
+  const uint16_t numTables = GetU16(bytes, cmap + 2);
+  for (uint16_t i = 0; i < numTables; ++i) {
+    const uint32_t sub = cmap + GetU32(bytes, cmap + 4 + i * 8u + 4);
+    if (GetU16(bytes, sub) == 4) PutU16(bytes, sub + 6, 0);
+  }
+  TFontEngineNativeFont font(Shared(bytes), 0);
+  if (font.IsValid()) {
+    EXPECT_EQ(font.GetGlyphIndex(u'A'), 0);
+  }
+}
+
+TEST(NativeFontTest, NoLongMetricsGiveZeroAdvances) {
+  std::vector<uint8_t> bytes = FileBytes(LiberationSerif);
+  PutU16(bytes, TableOffset(bytes, "hhea") + 34, 0);
+  TFontEngineNativeFont font(Shared(bytes), 0);
+  ASSERT_TRUE(font.IsValid());
+  TPathsD paths;
+  TGlyphMetrics metrics;
+  ASSERT_TRUE(font.GetGlyphInfo(u'A', paths, metrics));
+  EXPECT_EQ(metrics.AdvanceWidth, 0);
+  EXPECT_FALSE(paths.empty());
+}
+
+TEST(NativeFontTest, StylePredicatesFileFourStyles) {
+  using S = TMacStyle;
+  EXPECT_TRUE(IsRegularStyle({}));
+  EXPECT_TRUE(IsBoldStyle({S::Bold, S::Underline}));
+  EXPECT_TRUE(IsItalicStyle({S::Italic}));
+  EXPECT_TRUE(IsBoldItalicStyle({S::Bold, S::Italic}));
+  const TMacStyles other{S::Underline};
+  EXPECT_FALSE(IsRegularStyle(other) || IsBoldStyle(other) || IsItalicStyle(other) || IsBoldItalicStyle(other));
+}
+
+}  // namespace
+}  // namespace velvorin

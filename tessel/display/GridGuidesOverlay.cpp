@@ -134,91 +134,78 @@ void TAidPainter::Guides() {
   }
 }
 
+// The rows of a fan between the apex side and the base, H the signed distance from
+// the apex side to the base along the fan's axis: they start N rows apart at the base
+// and close up to every third row toward the apex. Row(k, position) draws one.
+template <class TRow>
+void FanRows(int64_t H, int64_t ApexSide, int64_t BaseSide, int64_t Spacing, TRow Row) {
+  if (H == 0) return;
+  const int64_t h = H < 0 ? -H : H;
+  const int64_t n = std::llrint(double(h) / (100.0 / double(Spacing) * 3.5));
+  const float e = float(n) / float(h);
+  int64_t gap = n - int64_t(std::ceil(e));
+  int64_t k = 1, i = 0;
+  for (int64_t step = 0; step < h; ++step) {
+    const int64_t position = H > 0 ? ApexSide + (h - 1 - step) : BaseSide + step;
+    if (i >= gap) {
+      Row(k, h, position);
+      gap = std::max<int64_t>(3, n - std::llrint(double(k) * e));
+      i = 0;
+    }
+    ++k;
+    ++i;
+  }
+}
+
+// The rays of a fan, Spacing apart along the base on both sides of its middle Mb
+// (up to High - 1 and down to Low - 1); Ray(m, position, sign) draws one.
+template <class TRay>
+void FanRays(int64_t Mb, int64_t High, int64_t Low, int64_t Spacing, TRay Ray) {
+  int64_t counter = Spacing / 2;
+  double m = 0.5;
+  for (int64_t p = Mb; p < High; ++p, ++counter)
+    if (counter == Spacing) {
+      Ray(m, p, 1.0);
+      counter = 0;
+      m += 1;
+    }
+  counter = Spacing / 2;
+  m = 0.5;
+  for (int64_t p = Mb; p >= Low - 1; --p, ++counter)
+    if (counter == Spacing) {
+      Ray(m, p, -1.0);
+      counter = 0;
+      m += 1;
+    }
+}
+
 void TAidPainter::HorizontalFan(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t colour) {
   const int64_t s = FGrid.PerspectiveSpacing();
-  const int64_t H = int64_t(D.Y) - A.Y;
-  if (H != 0) {
-    const int64_t h = H < 0 ? -H : H;
-    const int64_t n = std::llrint(double(h) / (100.0 / double(s) * 3.5));
-    const float e = float(n) / float(h);
-    int64_t gap = n - int64_t(std::ceil(e));
-    int64_t k = 1, i = 0;
-    for (int64_t step = 0; step < h; ++step) {
-      const int64_t y = H > 0 ? A.Y + (h - 1 - step) : D.Y + step;
-      if (i >= gap) {
-        const float left = float(k) * float(A.X - D.X) / float(h);
-        const float right = float(k) * float(B.X - C.X) / float(h);
-        FanLine(D.X + std::nearbyint(left), double(y), C.X + std::nearbyint(right), double(y), colour);
-        gap = std::max<int64_t>(3, n - std::llrint(double(k) * e));
-        i = 0;
-      }
-      ++k;
-      ++i;
-    }
-  }
-  const int64_t mb = D.X + (int64_t(C.X) - D.X) / 2;
+  FanRows(int64_t(D.Y) - A.Y, A.Y, D.Y, s, [&](int64_t k, int64_t h, int64_t y) {
+    const float left = float(k) * float(A.X - D.X) / float(h);
+    const float right = float(k) * float(B.X - C.X) / float(h);
+    FanLine(D.X + std::nearbyint(left), double(y), C.X + std::nearbyint(right), double(y), colour);
+  });
   const int64_t ma = A.X + (int64_t(B.X) - A.X) / 2;
   const float r = C.X != D.X ? float(B.X - A.X) / float(C.X - D.X) : 0.0f;
-  int64_t counter = s / 2;
-  double m = 0.5;
-  for (int64_t x = mb; x < C.X; ++x, ++counter)
-    if (counter == s) {
-      FanLine(ma + r * s * m, A.Y, double(x), D.Y, colour);
-      counter = 0;
-      m += 1;
-    }
-  counter = s / 2;
-  m = 0.5;
-  for (int64_t x = mb; x >= int64_t(D.X) - 1; --x, ++counter)
-    if (counter == s) {
-      FanLine(ma - r * s * m, A.Y, double(x), D.Y, colour);
-      counter = 0;
-      m += 1;
-    }
+  FanRays(D.X + (int64_t(C.X) - D.X) / 2, C.X, D.X, s, [&](double m, int64_t x, double sign) {
+    FanLine(ma + sign * r * s * m, A.Y, double(x), D.Y, colour);
+  });
   Sides(A, B, C, D, colour);
 }
 
 void TAidPainter::VerticalFan(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t colour) {
   const int64_t s = FGrid.PerspectiveSpacing();
-  const int64_t H = int64_t(B.X) - A.X;
-  if (H != 0) {
-    const int64_t h = H < 0 ? -H : H;
-    const int64_t n = std::llrint(double(h) / (100.0 / double(s) * 3.5));
-    const float e = float(n) / float(h);
-    int64_t gap = n - int64_t(std::ceil(e));
-    int64_t k = 1, i = 0;
-    for (int64_t step = 0; step < h; ++step) {
-      const int64_t x = H > 0 ? A.X + (h - 1 - step) : B.X + step;
-      if (i >= gap) {
-        const float top = float(k) * float(A.Y - B.Y) / float(h);
-        const float bottom = float(k) * float(C.Y - D.Y) / float(h);
-        FanLine(double(x), B.Y + std::nearbyint(top), double(x), C.Y - std::nearbyint(bottom), colour);
-        gap = std::max<int64_t>(3, n - std::llrint(double(k) * e));
-        i = 0;
-      }
-      ++k;
-      ++i;
-    }
-  }
-  const int64_t mb = B.Y + (int64_t(C.Y) - B.Y) / 2;
+  FanRows(int64_t(B.X) - A.X, A.X, B.X, s, [&](int64_t k, int64_t h, int64_t x) {
+    const float top = float(k) * float(A.Y - B.Y) / float(h);
+    const float bottom = float(k) * float(C.Y - D.Y) / float(h);
+    FanLine(double(x), B.Y + std::nearbyint(top), double(x), C.Y - std::nearbyint(bottom), colour);
+  });
   const int64_t ma = D.Y + (int64_t(A.Y) - D.Y) / 2;
   const float r = B.Y != C.Y ? float(A.Y - D.Y) / float(B.Y - C.Y) : 0.0f;
-  int64_t counter = s / 2;
-  double m = 0.5;
-  for (int64_t y = mb; y < C.Y; ++y, ++counter)
-    if (counter == s) {
-      FanLine(A.X, ma + r * s * m, B.X, double(y), colour);
-      counter = 0;
-      m += 1;
-    }
-  counter = s / 2;
-  m = 0.5;
-  for (int64_t y = mb; y >= int64_t(B.Y) - 1; --y, ++counter)
-    if (counter == s) {
-      FanLine(A.X, ma - r * s * m, B.X, double(y), colour);
-      counter = 0;
-      m += 1;
-    }
+  FanRays(B.Y + (int64_t(C.Y) - B.Y) / 2, C.Y, B.Y, s, [&](double m, int64_t y, double sign) {
+    FanLine(A.X, ma + sign * r * s * m, B.X, double(y), colour);
+  });
   Sides(A, B, C, D, colour);
 }
 

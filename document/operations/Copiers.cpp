@@ -188,8 +188,18 @@ bool TSelectionCopier::CopyTo(TTesselBitmap* Dst, int32_t Index, bool Invert) {
   TSelectionItem& item = *items.Get(std::clamp(Index, 0, items.Count() - 1));
   TTesselBitmap& mask = *item.Mask();
   if (mask.Width() != Dst->Width() || mask.Height() != Dst->Height()) return false;
-  TColorFormatConverter(&mask).ChangeFormat(Dst);
-  if (Invert) TColorFormatConverter(Dst).ChangeLayout(TColorLayout::Invert);
+  if (mask.ColorFormat() == Dst->ColorFormat())
+    Dst->Map(&mask);  // the converter copies between formats only
+  else
+    TColorFormatConverter(&mask).ChangeFormat(Dst);
+  if (Invert) {
+    // Grey masks have no channel layout to turn; they are inverted as masks.
+    const TTesselColorFormat f = Dst->ColorFormat();
+    if (f == TTesselColorFormat::Gray8 || f == TTesselColorFormat::Gray16)
+      InvertMaskBitmap(*Dst);
+    else
+      TColorFormatConverter(Dst).ChangeLayout(TColorLayout::Invert);
+  }
   return true;
 }
 

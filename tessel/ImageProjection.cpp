@@ -1,0 +1,239 @@
+#include "tessel/ImageProjection.h"
+
+#include <cstring>
+#include <vector>
+
+#include "tessel/Buffer.h"
+#include "tessel/Composite.h"
+#include "tessel/Transfer.h"
+
+namespace velvorin {
+
+namespace {
+
+constexpr TColorImp8 FlatImpasto8{128, 128, 0};
+constexpr TColorImp16 FlatImpasto16{16448, 16448, 0};
+
+template <class TPixel>
+void FillPixels(void* data, int64_t count, const TPixel& value) {
+  auto* p = static_cast<TPixel*>(data);
+  for (int64_t i = 0; i < count; ++i) p[i] = value;
+}
+
+void FillFlatImpasto(TTesselBuffer& buffer, bool is16Bit) {
+  const int64_t count = int64_t(buffer.Width()) * buffer.Height();
+  if (is16Bit)
+    FillPixels(buffer.Bits(), count, FlatImpasto16);
+  else
+    FillPixels(buffer.Bits(), count, FlatImpasto8);
+}
+
+TTesselColorFormat ImpastoFormat(bool is16Bit) {
+  return is16Bit ? TTesselColorFormat::Impasto16 : TTesselColorFormat::Impasto8;
+}
+
+// The tile's document rectangle.
+TRect TileClip(TTesselTileManager* manager, TTesselTile* tile) {
+  int32_t x = 0, y = 0;
+  manager->GetTileCoordinates(tile, x, y);
+  return TRect{x, y, x + tile->Width, y + tile->Height};
+}
+
+void DrawLayers(TTesselDocument* document, TTesselCustomMap* dst, TTesselCustomMap* dstImpasto, const TRect& clip) {
+  if (!document) return;
+  TTesselLayerCollection* layers = document->Layers();
+  for (int32_t i = 0; i < layers->Count(); ++i) {
+    TTesselCustomLayer* layer = layers->Items(i);
+    if (layer->Visible()) layer->Draw(dst, dstImpasto, clip);
+  }
+}
+
+// Relief scratch memory of one thread, so rendering a tile allocates nothing.
+uint8_t* ImpastoScratch(int64_t bytes) {
+  thread_local std::vector<uint8_t> scratch;
+  if (int64_t(scratch.size()) < bytes) scratch.resize(size_t(bytes));
+  return scratch.data();
+}
+
+enum class TRenderKind { Auto, Pixel, Impasto };
+
+template <TRenderKind Kind>
+void RenderTile(TTesselTileManager* manager, TTesselTile* tile, void* userData) {
+  const auto& data = *static_cast<const TTesselImageProjectionUserData*>(userData);
+  TTesselBuffer buffer(tile->Width, tile->Height, data.Format, tile->Data);
+  const TRect clip = TileClip(manager, tile);
+  if constexpr (Kind == TRenderKind::Impasto) {
+    FillFlatImpasto(buffer, data.Is16BitMode);
+    DrawLayers(data.Document, nullptr, &buffer, clip);
+    return;
+  }
+  std::memset(buffer.Bits(), 0, size_t(buffer.Size()));
+  if constexpr (Kind == TRenderKind::Pixel) {
+    DrawLayers(data.Document, &buffer, nullptr, clip);
+  } else {
+    TTesselDocument* document = data.Document;
+    const bool relief = document && document->HasImpasto() && document->Impasto()->Visible();
+    if (!relief) {
+      DrawLayers(document, &buffer, nullptr, clip);
+      return;
+    }
+    const TTesselColorFormat format = ImpastoFormat(data.Is16BitMode);
+    const int64_t count = int64_t(tile->Width) * tile->Height;
+    TTesselBuffer impasto(tile->Width, tile->Height, format, ImpastoScratch(count * ColorFormatBpp(format)));
+    FillFlatImpasto(impasto, data.Is16BitMode);
+    DrawLayers(document, &buffer, &impasto, clip);
+    CompositeLineProcs(format, data.Format, TTesselBlendMode::Merge)(impasto.Bits(), buffer.Bits(),
+                                                                      static_cast<uint32_t>(count), 0,
+                                                                      document->Impasto());
+  }
+}
+
+}  // namespace
+
+void TTesselImageProjection::RenderTileAuto(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  RenderTile<TRenderKind::Auto>(Manager, Tile, UserData);
+}
+void TTesselImageProjection::RenderTilePixel(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  RenderTile<TRenderKind::Pixel>(Manager, Tile, UserData);
+}
+void TTesselImageProjection::RenderTileImpasto(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  RenderTile<TRenderKind::Impasto>(Manager, Tile, UserData);
+}
+
+TTesselImageProjection::TTesselImageProjection(TTesselDocument* Document, TTesselColorFormat Format,
+                                               TTesselTilePyramidQuality Quality) {
+  FUserData.Document = Document;
+  FUserData.Format = Format;
+  FUserData.Quality = Quality;
+  FUserData.Is16BitMode = Is16BitFormat(Format);
+  FTopLevelWidth = Document ? Document->Width() : 0;
+  FTopLevelHeight = Document ? Document->Height() : 0;
+}
+
+TTesselImageProjection::TTesselImageProjection(TTesselDocument* ADocument, TTesselImageProjection* AProjection)
+    : TTesselImageProjection(ADocument, AProjection->FUserData.Format, AProjection->FUserData.Quality) {
+  TTesselTilePyramid* source = AProjection->FPyramid;
+  if (!source || !ADocument) return;
+  FPyramid = new TTesselTilePyramid(FUserData.Format, ADocument->Width(), ADocument->Height(), FUserData.Quality);
+  SetupValidation();
+  source->Lock();
+  try {
+    const int32_t levels = FPyramid->EnsureLevels(static_cast<int32_t>(source->Levels()));
+    for (int32_t level = 0; level <= levels; ++level) {
+      TTesselTileManager* from = source->Level(level);
+      TTesselTileManager* to = FPyramid->Level(level);
+      if (from && to && from->Width() == to->Width() && from->Height() == to->Height())
+        to->MapTiles(from, 0, 0, from->Width(), from->Height(), true);
+    }
+  } catch (...) {
+    source->Unlock();
+    delete FPyramid;
+    throw;
+  }
+  source->Unlock();
+}
+
+TTesselImageProjection::~TTesselImageProjection() { delete FPyramid; }
+
+void TTesselImageProjection::SetMode(TTesselImageProjectionMode Value) {
+  if (Value == FMode) return;
+  FMode = Value;
+  SetupValidation();
+}
+
+void TTesselImageProjection::SetupValidation() {
+  if (!FPyramid) return;
+  switch (FMode) {
+    case TTesselImageProjectionMode::Auto:
+      FPyramid->UpdateTopLevelValidation(RenderTileAuto, &FUserData);
+      break;
+    case TTesselImageProjectionMode::PixelDataOnly:
+      FPyramid->UpdateTopLevelValidation(RenderTilePixel, &FUserData);
+      break;
+    case TTesselImageProjectionMode::ImpastoDataOnly:
+      FPyramid->UpdateTopLevelValidation(RenderTileImpasto, &FUserData);
+      break;
+  }
+}
+
+void TTesselImageProjection::Update() {
+  TTesselDocument* document = FUserData.Document;
+  const int32_t width = document ? document->Width() : 0;
+  const int32_t height = document ? document->Height() : 0;
+  bool created = false;
+  Lock();
+  try {
+    if (FPyramid && (FPyramid->Width() != width || FPyramid->Height() != height)) {
+      delete FPyramid;
+      FPyramid = nullptr;
+    }
+    if (!FPyramid) {
+      FPyramid = new TTesselTilePyramid(FUserData.Format, width, height, FUserData.Quality);
+      SetupValidation();
+      created = true;
+    }
+  } catch (...) {
+    Unlock();
+    throw;
+  }
+  Unlock();
+  if (created && FOnUpdate) FOnUpdate(this);
+}
+
+TRect TTesselImageProjection::DocumentBounds() const {
+  return FPyramid ? TRect{0, 0, FPyramid->Width(), FPyramid->Height()} : TRect{};
+}
+
+int32_t TTesselImageProjection::LevelFor(float Scale) const {
+  if (Scale >= 1 || !FUseLevels || !FPyramid) return 0;
+  return TTesselTilePyramid::OptimalLevel(FPyramid->Width(), FPyramid->Height(), Scale);
+}
+
+TTesselTileManager* TTesselImageProjection::TileManager(float Scale, TTesselTilePyramidOptions Options) {
+  bool isPremult = false;
+  return TileManager(Scale, Options, isPremult);
+}
+
+TTesselTileManager* TTesselImageProjection::TileManager(float Scale, TTesselTilePyramidOptions Options,
+                                                        bool& IsPremult) {
+  Update();
+  return FPyramid->TileManager(LevelFor(Scale), Options, IsPremult);
+}
+
+TTesselTileManager* TTesselImageProjection::TopLevelTileManager(TTesselTilePyramidOptions Options) {
+  Update();
+  bool isPremult = false;
+  return FPyramid->TileManager(0, Options, isPremult);
+}
+
+void TTesselImageProjection::Invalidate(const TRect& DocumentRect) {
+  if (!FPyramid) return;
+  Update();
+  const TRect r = IntersectRect(DocumentRect, DocumentBounds());
+  FPyramid->Invalidate(nullptr, r.Left, r.Top, r.Width(), r.Height());
+}
+
+bool TTesselImageProjection::Validate(float Scale, const TRect& DocumentRect) {
+  Update();
+  const TRect r = IntersectRect(DocumentRect, DocumentBounds());
+  return FPyramid->Validate(LevelFor(Scale), nullptr, r.Left, r.Top, r.Width(), r.Height());
+}
+
+bool TTesselImageProjection::Rebuild(const TRect& InvalidRect, const TRect& RebuildRect) {
+  return Rebuild(FUserData, InvalidRect, RebuildRect);
+}
+
+bool TTesselImageProjection::Rebuild(const TTesselImageProjectionUserData& UserData, const TRect& InvalidRect,
+                                     const TRect& RebuildRect) {
+  Update();
+  const int32_t width = UserData.Document ? UserData.Document->Width() : 0;
+  const int32_t height = UserData.Document ? UserData.Document->Height() : 0;
+  if (FPyramid->Width() != width || FPyramid->Height() != height)
+    throw ETesselInvalidOperation("UserData is not the same as Pyramid data");
+  const TRect i = IntersectRect(InvalidRect, DocumentBounds());
+  const TRect r = IntersectRect(i, RebuildRect);
+  TTesselImageProjectionUserData data = UserData;
+  return FPyramid->Rebuild(&data, i.Left, i.Top, i.Width(), i.Height(), r.Left, r.Top, r.Width(), r.Height());
+}
+
+}  // namespace velvorin

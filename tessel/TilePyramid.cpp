@@ -1,0 +1,330 @@
+#include "tessel/TilePyramid.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tessel/Configuration.h"
+#include "tessel/Parallel.h"
+
+namespace velvorin {
+
+namespace {
+
+constexpr int32_t HalfTile = TesselTileSize / 2;
+
+// Reduces every 2 x 2 block of one source tile into the quadrant (qx, qy) of the
+// target tile with Pixel(p0, p1, p2, p3, out); a last odd column or row is dropped.
+template <int Bpp, class TPixel>
+void ReduceQuadrant(const TTesselTile& src, TTesselTile& dst, int32_t qx, int32_t qy, TPixel pixel) {
+  const int32_t w = std::min<int32_t>(src.Width / 2, dst.Width - qx);
+  const int32_t h = std::min<int32_t>(src.Height / 2, dst.Height - qy);
+  const int64_t srcStride = int64_t(src.Width) * Bpp;
+  const int64_t dstStride = int64_t(dst.Width) * Bpp;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* top = static_cast<const uint8_t*>(src.Data) + 2 * y * srcStride;
+    const uint8_t* bottom = top + srcStride;
+    uint8_t* out = static_cast<uint8_t*>(dst.Data) + (qy + y) * dstStride + int64_t(qx) * Bpp;
+    for (int32_t x = 0; x < w; ++x, top += 2 * Bpp, bottom += 2 * Bpp, out += Bpp)
+      pixel(top, top + Bpp, bottom, bottom + Bpp, out);
+  }
+}
+
+template <int Channels>
+inline void AverageChannels(const uint8_t* p0, const uint8_t* p1, const uint8_t* p2, const uint8_t* p3,
+                            uint8_t* out) {
+  for (int c = 0; c < Channels; ++c) out[c] = static_cast<uint8_t>((p0[c] + p1[c] + p2[c] + p3[c] + 2) >> 2);
+}
+
+inline void CopyFirst(const uint8_t* p0, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t* out) {
+  std::memcpy(out, p0, 4);
+}
+
+// Alpha-weighted average that leaves the colour premultiplied.
+inline void PremultiplyRGBA(const uint8_t* p0, const uint8_t* p1, const uint8_t* p2, const uint8_t* p3,
+                            uint8_t* out) {
+  const uint32_t a0 = p0[3], a1 = p1[3], a2 = p2[3], a3 = p3[3];
+  const uint32_t sum = a0 + a1 + a2 + a3;
+  if (sum == 0) {
+    std::memset(out, 0, 4);
+    return;
+  }
+  if (sum == 1020) {
+    AverageChannels<3>(p0, p1, p2, p3, out);
+    out[3] = 255;
+    return;
+  }
+  for (int c = 0; c < 3; ++c)
+    out[c] = static_cast<uint8_t>(((a0 + 1) * p0[c] + (a1 + 1) * p1[c] + (a2 + 1) * p2[c] + (a3 + 1) * p3[c]) >> 10);
+  out[3] = static_cast<uint8_t>((sum + 2) >> 2);
+}
+
+enum class TReduction { Linear, Premultiply, Average };
+
+template <TReduction Kind>
+void ReduceQuadrantByFormat(const TTesselTile& src, TTesselTile& dst, int32_t qx, int32_t qy) {
+  switch (dst.Bpp) {
+    case 1:
+      ReduceQuadrant<1>(src, dst, qx, qy, AverageChannels<1>);
+      break;
+    case 3:
+      ReduceQuadrant<3>(src, dst, qx, qy, AverageChannels<3>);
+      break;
+    case 4:
+      if constexpr (Kind == TReduction::Linear)
+        ReduceQuadrant<4>(src, dst, qx, qy, CopyFirst);
+      else if constexpr (Kind == TReduction::Premultiply)
+        ReduceQuadrant<4>(src, dst, qx, qy, PremultiplyRGBA);
+      else
+        ReduceQuadrant<4>(src, dst, qx, qy, AverageChannels<4>);
+      break;
+    default:
+      break;  // other depths are never reduced
+  }
+}
+
+void ClearQuadrant(TTesselTile& dst, int32_t qx, int32_t qy) {
+  const int32_t w = std::min<int32_t>(HalfTile, dst.Width - qx);
+  const int32_t h = std::min<int32_t>(HalfTile, dst.Height - qy);
+  if (w <= 0 || h <= 0) return;
+  const int64_t stride = int64_t(dst.Width) * dst.Bpp;
+  for (int32_t y = 0; y < h; ++y)
+    std::memset(static_cast<uint8_t*>(dst.Data) + (qy + y) * stride + int64_t(qx) * dst.Bpp, 0,
+                size_t(w) * dst.Bpp);
+}
+
+template <TReduction Kind>
+void ReduceTile(TTesselTileManager* manager, TTesselTile* tile, void* userData) {
+  auto* upper = static_cast<TTesselTileManager*>(userData);
+  int32_t col = 0, row = 0;
+  manager->GetTileColRow(tile, col, row);
+  for (int32_t b = 0; b < 2; ++b) {
+    for (int32_t a = 0; a < 2; ++a) {
+      const int32_t qx = a * HalfTile, qy = b * HalfTile;
+      TTesselTile* src = upper ? upper->GetTileAt(2 * col + a, 2 * row + b, TileOptionsRead) : nullptr;
+      if (!src) {
+        ClearQuadrant(*tile, qx, qy);
+        continue;
+      }
+      try {
+        ReduceQuadrantByFormat<Kind>(*src, *tile, qx, qy);
+      } catch (...) {
+        upper->ReleaseTile(src);
+        throw;
+      }
+      upper->ReleaseTile(src);
+    }
+  }
+}
+
+
+}  // namespace
+
+void ReduceTileLinear(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  ReduceTile<TReduction::Linear>(Manager, Tile, UserData);
+}
+void ReduceTilePremultiply(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  ReduceTile<TReduction::Premultiply>(Manager, Tile, UserData);
+}
+void ReduceTileAverage(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  ReduceTile<TReduction::Average>(Manager, Tile, UserData);
+}
+
+TRect PyramidLevelRect(int32_t X, int32_t Y, int32_t W, int32_t H, int32_t Level) {
+  const int64_t step = int64_t(1) << Level;
+  auto floorDiv = [step](int64_t v) { return v >= 0 ? v / step : -((-v + step - 1) / step); };
+  auto ceilDiv = [step](int64_t v) { return v >= 0 ? (v + step - 1) / step : -((-v) / step); };
+  const int64_t left = floorDiv(X), top = floorDiv(Y);
+  const int64_t right = ceilDiv(int64_t(X) + std::max(W, 1));
+  const int64_t bottom = ceilDiv(int64_t(Y) + std::max(H, 1));
+  return TRect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+               static_cast<int32_t>(bottom)};
+}
+
+TTesselTilePyramid::TTesselTilePyramid(TTesselColorFormat ColorFormat, int32_t Width, int32_t Height,
+                                       TTesselTilePyramidQuality Quality)
+    : FColorFormat(ColorFormat),
+      FWidth(std::max(Width, 0)),
+      FHeight(std::max(Height, 0)),
+      FBpp(ColorFormatBpp(ColorFormat)),
+      FQuality(Quality) {
+  FTileManagers[0] = new TTesselTileManager(FWidth, FHeight, ColorFormat);
+}
+
+TTesselTilePyramid::~TTesselTilePyramid() {
+  Lock();
+  for (TTesselTileManager*& manager : FTileManagers) TTesselTileManager::Unref(manager);
+  Unlock();
+}
+
+TTesselTileManager* TTesselTilePyramid::Level(int32_t Index) const {
+  if (Index < 0 || Index > FLevels) return nullptr;
+  return FTileManagers[Index];
+}
+
+bool TTesselTilePyramid::IsReducible(TTesselColorFormat Format) {
+  const int bpp = ColorFormatBpp(Format);
+  return bpp == 1 || bpp == 3 || bpp == 4;
+}
+
+int32_t TTesselTilePyramid::OptimalLevel(int32_t Width, int32_t Height, float Scale) {
+  uint32_t w = static_cast<uint32_t>(Width), h = static_cast<uint32_t>(Height);
+  double factor = 1.0;
+  int32_t level = 0;
+  while (level < TesselPyramidLevelCount) {
+    w >>= 1;
+    h >>= 1;
+    if (w == 0 || h == 0 || (w <= 64 && h <= 64)) break;
+    factor /= 2;
+    if (Scale > factor) break;
+    ++level;
+  }
+  return level;
+}
+
+TTesselTileManagerOnValidateTile TTesselTilePyramid::ReductionFor(int32_t Level) const {
+  if (FQuality == TTesselTilePyramidQuality::Linear) return ReduceTileLinear;
+  return Level == 1 ? ReduceTilePremultiply : ReduceTileAverage;
+}
+
+int32_t TTesselTilePyramid::EnsureLevels(int32_t Level) {
+  const int32_t wanted = std::min(Level, TesselPyramidLevelCount - 1);
+  if (wanted <= FLevels) return std::max(wanted, 0);
+  // Deeper levels of formats that are not reduced would never be filled.
+  if (!IsReducible(FColorFormat)) return static_cast<int32_t>(FLevels);
+  for (int32_t i = static_cast<int32_t>(FLevels) + 1; i <= wanted; ++i) {
+    const int32_t w = FWidth >> i, h = FHeight >> i;
+    if (w == 0 || h == 0 || (w <= 32 && h <= 32)) break;
+    auto* manager = new TTesselTileManager(w, h, FColorFormat);
+    manager->SetUserData(FTileManagers[i - 1]);
+    manager->SetOnValidateTile(ReductionFor(i));
+    FTileManagers[i] = manager;
+    FLevels = i;
+  }
+  return static_cast<int32_t>(FLevels);
+}
+
+TTesselTileManager* TTesselTilePyramid::TileManager(int32_t Level, TTesselTilePyramidOptions Options,
+                                                    bool& IsPremult) {
+  Lock();
+  TTesselTileManager* result = nullptr;
+  try {
+    const int32_t level = EnsureLevels(Level);
+    IsPremult = level > 0 && FQuality == TTesselTilePyramidQuality::Average;
+    TTesselTileManager* manager = FTileManagers[level];
+    if (Options & PyramidAsCopy) {
+      result = new TTesselTileManager(manager->Width(), manager->Height(), manager->ColorFormat());
+      result->MapTiles(manager, 0, 0, manager->Width(), manager->Height(), true);
+      result->SetUserData(manager->UserData());
+      result->SetOnValidateTile(manager->OnValidateTile());
+    } else {
+      result = manager;
+    }
+  } catch (...) {
+    Unlock();
+    throw;
+  }
+  if (!(Options & PyramidKeepLocked)) Unlock();
+  return result;
+}
+
+void TTesselTilePyramid::InvalidateLevels(int32_t X, int32_t Y, int32_t W, int32_t H, int32_t FirstLevel) {
+  for (int32_t level = FirstLevel; level <= FLevels; ++level) {
+    const TRect r = PyramidLevelRect(X, Y, W, H, level);
+    FTileManagers[level]->Invalidate(r.Left, r.Top, r.Width(), r.Height());
+  }
+}
+
+void TTesselTilePyramid::Invalidate(void* /*UserData*/, int32_t X, int32_t Y, int32_t W, int32_t H) {
+  if (W <= 0 || H <= 0) return;
+  Lock();
+  try {
+    InvalidateLevels(X, Y, W, H, 0);
+  } catch (...) {
+    Unlock();
+    throw;
+  }
+  Unlock();
+}
+
+bool TTesselTilePyramid::ValidateRect(TTesselTileManager* Manager, int32_t X, int32_t Y, int32_t W, int32_t H) {
+  if (!Manager || W <= 0 || H <= 0) return false;
+  const TRect area{X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t(X) + W, INT32_MAX)),
+                   static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + H, INT32_MAX))};
+  std::atomic<bool> any{false};
+  TTesselParallel::ForEachClip(area, TSize{TesselTileSize, TesselTileSize}, ParallelModePyramid,
+                               [&](const TRect& piece) {
+                                 if (Manager->ValidatePixel(piece.Left, piece.Top))
+                                   any.store(true, std::memory_order_relaxed);
+                               });
+  return any.load();
+}
+
+bool TTesselTilePyramid::Validate(int32_t Level, void* /*UserData*/, int32_t X, int32_t Y, int32_t W, int32_t H) {
+  if (W <= 0 || H <= 0) return false;
+  Lock();
+  bool any = false;
+  try {
+    const int32_t deepest = std::min(EnsureLevels(Level), Level);
+    for (int32_t level = 0; level <= deepest; ++level) {
+      const TRect r = PyramidLevelRect(X, Y, W, H, level);
+      any = ValidateRect(FTileManagers[level], r.Left, r.Top, r.Width(), r.Height()) || any;
+    }
+  } catch (...) {
+    Unlock();
+    throw;
+  }
+  Unlock();
+  return any;
+}
+
+bool TTesselTilePyramid::Rebuild(void* UserData, int32_t X1, int32_t Y1, int32_t W1, int32_t H1, int32_t X2,
+                                 int32_t Y2, int32_t W2, int32_t H2) {
+  if (W1 <= 0 || H1 <= 0) return false;
+  TTesselTileManager* copy = nullptr;
+  Lock();
+  try {
+    EnsureLevels(0);
+    TTesselTileManager* top = FTileManagers[0];
+    copy = new TTesselTileManager(top->Width(), top->Height(), top->ColorFormat());
+    copy->MapTiles(top, 0, 0, top->Width(), top->Height(), true);
+    copy->SetUserData(UserData);
+    copy->SetOnValidateTile(top->OnValidateTile());
+  } catch (...) {
+    Unlock();
+    TTesselTileManager::Unref(copy);
+    throw;
+  }
+  Unlock();
+
+  bool rendered = false;
+  try {
+    copy->Invalidate(X1, Y1, W1, H1);
+    rendered = ValidateRect(copy, X2, Y2, W2, H2);
+  } catch (...) {
+    TTesselTileManager::Unref(copy);
+    throw;
+  }
+
+  Lock();
+  try {
+    // The old level 0 is left as it is: whoever still reads it sees a whole image.
+    InvalidateLevels(X1, Y1, W1, H1, 1);
+    void* ownUserData = FTileManagers[0]->UserData();
+    TTesselTileManager::Unref(FTileManagers[0]);
+    copy->SetUserData(ownUserData);
+    FTileManagers[0] = copy;
+    if (FLevels >= 1) FTileManagers[1]->SetUserData(copy);
+  } catch (...) {
+    Unlock();
+    throw;
+  }
+  Unlock();
+  return rendered;
+}
+
+void TTesselTilePyramid::UpdateTopLevelValidation(TTesselTileManagerOnValidateTile Proc, void* UserData) {
+  FTileManagers[0]->SetOnValidateTile(Proc);
+  FTileManagers[0]->SetUserData(UserData);
+}
+
+}  // namespace velvorin

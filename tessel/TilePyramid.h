@@ -1,0 +1,93 @@
+#pragma once
+// The display pyramid of a document: level 0 is a tile manager of the full size whose
+// tiles are rendered when first locked; each deeper level is half the size of the one
+// above and fills its tiles, also when first locked, by reducing four tiles of the
+// level above. Viewers take the level that suits their scale.
+#include <cstdint>
+
+#include "tessel/ColorTypes.h"
+#include "tessel/ThreadPersistent.h"
+#include "tessel/TileManager.h"
+#include "tessel/Types.h"
+
+namespace velvorin {
+
+enum class TTesselTilePyramidQuality : uint8_t { Linear, Average };
+
+enum class TTesselTilePyramidOption : uint8_t { AsCopy, KeepLocked };
+using TTesselTilePyramidOptions = uint8_t;  // bit n = option n
+
+constexpr TTesselTilePyramidOptions PyramidOptionBit(TTesselTilePyramidOption o) {
+  return static_cast<TTesselTilePyramidOptions>(1u << static_cast<unsigned>(o));
+}
+constexpr TTesselTilePyramidOptions PyramidAsCopy = PyramidOptionBit(TTesselTilePyramidOption::AsCopy);
+constexpr TTesselTilePyramidOptions PyramidKeepLocked = PyramidOptionBit(TTesselTilePyramidOption::KeepLocked);
+
+inline constexpr int32_t TesselPyramidLevelCount = 10;
+
+// A rectangle of level 0 as the part of level Level it touches: floor of the start,
+// ceiling of the end on both axes, so a change at a tile edge reaches every level.
+TRect PyramidLevelRect(int32_t X, int32_t Y, int32_t W, int32_t H, int32_t Level);
+
+class TTesselTilePyramid : public TTesselThreadPersistent {
+ public:
+  TTesselTilePyramid(TTesselColorFormat ColorFormat, int32_t Width, int32_t Height,
+                     TTesselTilePyramidQuality Quality);
+  // Releases the pyramid's reference on every level; other holders keep theirs.
+  ~TTesselTilePyramid() override;
+
+  TTesselColorFormat ColorFormat() const { return FColorFormat; }
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+  int32_t Bpp() const { return FBpp; }
+  int64_t Levels() const { return FLevels; }
+  TTesselTilePyramidQuality Quality() const { return FQuality; }
+  // The level's manager as it stands, without creating levels (null above Levels).
+  TTesselTileManager* Level(int32_t Index) const;
+
+  // The level for a view scale: level L when Scale <= 1/2^L and the document reduced
+  // L times is still wider or higher than 64 pixels.
+  static int32_t OptimalLevel(int32_t Width, int32_t Height, float Scale);
+  // Only formats of 1, 3 or 4 bytes per pixel are reduced; the others stay at level 0.
+  static bool IsReducible(TTesselColorFormat Format);
+
+  // The level manager (the deepest available when Level is deeper). AsCopy gives a new
+  // manager sharing the level's valid tiles, owned by the caller (Unref); KeepLocked
+  // returns with the pyramid's lock held, to be released with Unlock.
+  TTesselTileManager* TileManager(int32_t Level, TTesselTilePyramidOptions Options, bool& IsPremult);
+  // Tiles touching the rectangle lose their content on every level.
+  void Invalidate(void* UserData, int32_t X, int32_t Y, int32_t W, int32_t H);
+  // Renders the rectangle on the levels 0 to Level; true when any tile was rendered.
+  bool Validate(int32_t Level, void* UserData, int32_t X, int32_t Y, int32_t W, int32_t H);
+  // Re-renders rectangle 1, of which rectangle 2 at once, into a copy of level 0 that
+  // replaces level 0 only when done; readers holding the old level keep it.
+  bool Rebuild(void* UserData, int32_t X1, int32_t Y1, int32_t W1, int32_t H1, int32_t X2, int32_t Y2, int32_t W2,
+               int32_t H2);
+  void UpdateTopLevelValidation(TTesselTileManagerOnValidateTile Proc, void* UserData);
+
+  // Validates, in 64 x 64 pieces on the pool, the tiles holding each piece's top-left
+  // pixel; true when any was rendered.
+  static bool ValidateRect(TTesselTileManager* Manager, int32_t X, int32_t Y, int32_t W, int32_t H);
+
+  // Lock held: creates the levels down to Level (at most 9); the deepest available.
+  int32_t EnsureLevels(int32_t Level);
+
+ private:
+  void InvalidateLevels(int32_t X, int32_t Y, int32_t W, int32_t H, int32_t FirstLevel);
+  TTesselTileManagerOnValidateTile ReductionFor(int32_t Level) const;
+
+  TTesselColorFormat FColorFormat;
+  int32_t FWidth;
+  int32_t FHeight;
+  int32_t FBpp;
+  TTesselTileManager* FTileManagers[TesselPyramidLevelCount] = {};
+  int64_t FLevels = 0;
+  TTesselTilePyramidQuality FQuality;
+};
+
+// The reduction routines (UserData: the manager of the level above).
+void ReduceTileLinear(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData);
+void ReduceTilePremultiply(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData);
+void ReduceTileAverage(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData);
+
+}  // namespace velvorin

@@ -1,0 +1,284 @@
+#include "tessel/display/BackBufferHelper.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "tessel/Composite.h"
+#include "tessel/LineClipping.h"
+
+namespace velvorin {
+
+namespace {
+
+inline uint32_t* PixelAt(TTesselBackBuffer& buffer, int32_t x, int32_t y) {
+  return reinterpret_cast<uint32_t*>(buffer.GetPixelPtr(x, y));
+}
+
+inline uint8_t InvertChannel(uint8_t v) { return v == 128 ? 255 : static_cast<uint8_t>(255 - v); }
+
+inline void BlendPixel(uint32_t color, uint32_t& dst) {
+  const uint32_t ac = color >> 24;
+  if (ac == 0) return;
+  const uint32_t ad = dst >> 24;
+  if (ac == 255 || ad == 0) {
+    dst = color;
+    return;
+  }
+  auto channel = [](uint32_t d, uint32_t c, uint32_t w) {
+    return static_cast<uint32_t>((int32_t(d) * 256 + (int32_t(c) - int32_t(d)) * int32_t(w)) >> 8) & 0xFF;
+  };
+  uint32_t w = ac, alpha = 255;
+  if (ad != 255) {
+    alpha = (((256 - ad) * ac) >> 8) + ad;
+    w = ac * 256 / (ac + (((256 - ac) * ad) >> 8));
+  }
+  uint32_t out = alpha << 24;
+  for (int shift = 0; shift < 24; shift += 8)
+    out |= channel((dst >> shift) & 0xFF, (color >> shift) & 0xFF, w) << shift;
+  dst = out;
+}
+
+inline void ModePixel(uint32_t& dst, uint32_t color, TTesselDrawMode mode) {
+  switch (mode) {
+    case TTesselDrawMode::Copy:
+      dst = color;
+      break;
+    case TTesselDrawMode::Invert: {
+      uint8_t* p = reinterpret_cast<uint8_t*>(&dst);
+      p[0] = InvertChannel(p[0]);
+      p[1] = InvertChannel(p[1]);
+      p[2] = InvertChannel(p[2]);
+      break;
+    }
+    case TTesselDrawMode::Blend:
+      BlendPixel(color, dst);
+      break;
+  }
+}
+
+// Runs fill inside one update bracket and notifies once, also after an exception.
+template <class TFigure>
+void Bracket(TTesselBackBuffer& buffer, TFigure figure) {
+  buffer.BeginUpdate();
+  try {
+    figure();
+  } catch (...) {
+    buffer.EndUpdate();
+    buffer.Changed();
+    throw;
+  }
+  buffer.EndUpdate();
+  buffer.Changed();
+}
+
+// Integer error stepping; plot(x, y) for every pixel but the end unless asked.
+template <class TPlot>
+void StepLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool includeEnd, TPlot plot) {
+  const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
+  const int32_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+  const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  int32_t x = x1, y = y1;
+  if (ay < ax) {
+    int64_t e = ax / 2;
+    for (int64_t i = 0; i < ax; ++i) {
+      plot(x, y);
+      x += sx;
+      e += ay;
+      if (e > ax) {
+        y += sy;
+        e -= ax;
+      }
+    }
+  } else {
+    int64_t e = ay / 2;
+    for (int64_t i = 0; i < ay; ++i) {
+      plot(x, y);
+      y += sy;
+      e += ax;
+      if (e > ay) {
+        x += sx;
+        e -= ay;
+      }
+    }
+  }
+  if (includeEnd) plot(x, y);
+}
+
+bool ClipToBuffer(const TTesselBackBuffer& buffer, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+  if (buffer.Width() <= 0 || buffer.Height() <= 0) return false;
+  return ClipLine(x1, y1, x2, y2, 0, 0, buffer.Width() - 1, buffer.Height() - 1);
+}
+
+}  // namespace
+
+QImage TTesselBackBufferHelper::CreateImage(const TTesselBackBuffer& Buffer) {
+  if (Buffer.Empty()) return QImage();
+  QImage image(Buffer.Width(), Buffer.Height(), QImage::Format_ARGB32);
+  const size_t rowBytes = size_t(Buffer.Width()) * 4;
+  for (int32_t y = 0; y < Buffer.Height(); ++y) std::memcpy(image.scanLine(y), Buffer.GetScanLine(y), rowBytes);
+  return image;
+}
+
+void TTesselBackBufferHelper::Clear(TTesselBackBuffer& Buffer, uint32_t Color) {
+  if (Buffer.Empty()) return;
+  auto* p = reinterpret_cast<uint32_t*>(Buffer.Bits());
+  std::fill(p, p + int64_t(Buffer.Width()) * Buffer.Height(), Color);
+  Buffer.Changed();
+}
+
+void TTesselBackBufferHelper::SetPixel(TTesselBackBuffer& Buffer, int32_t X, int32_t Y, uint32_t Color) {
+  *PixelAt(Buffer, X, Y) = Color;
+}
+
+uint32_t TTesselBackBufferHelper::GetPixel(const TTesselBackBuffer& Buffer, int32_t X, int32_t Y) {
+  uint32_t value;
+  std::memcpy(&value, Buffer.GetPixelPtr(X, Y), 4);
+  return value;
+}
+
+void TTesselBackBufferHelper::DrawPixel(TTesselBackBuffer& Buffer, int32_t X, int32_t Y, uint32_t Color,
+                                        TTesselDrawMode Mode) {
+  ModePixel(*PixelAt(Buffer, X, Y), Color, Mode);
+}
+
+void TTesselBackBufferHelper::HorzLine(TTesselBackBuffer& Buffer, int32_t X1, int32_t Y, int32_t X2, uint32_t Color,
+                                       TTesselDrawMode Mode) {
+  if (X2 < X1) return;
+  uint32_t* p = PixelAt(Buffer, X1, Y);
+  if (Mode == TTesselDrawMode::Copy)
+    std::fill(p, p + (int64_t(X2) - X1 + 1), Color);
+  else
+    for (int32_t x = X1; x <= X2; ++x, ++p) ModePixel(*p, Color, Mode);
+  Buffer.Changed();
+}
+
+void TTesselBackBufferHelper::VertLine(TTesselBackBuffer& Buffer, int32_t X, int32_t Y1, int32_t Y2, uint32_t Color,
+                                       TTesselDrawMode Mode) {
+  if (Y2 < Y1) return;
+  uint32_t* p = PixelAt(Buffer, X, Y1);
+  const int32_t stride = Buffer.Width();
+  for (int32_t y = Y1; y <= Y2; ++y, p += stride) ModePixel(*p, Color, Mode);
+  Buffer.Changed();
+}
+
+void TTesselBackBufferHelper::HorzLineCallback(TTesselBackBuffer& Buffer, int32_t X1, int32_t Y, int32_t X2,
+                                               const TTesselPixelColorEvent& Callback, void* Data) {
+  for (int32_t x = X1; x <= X2; ++x) *PixelAt(Buffer, x, Y) = Callback(x, Y, Data);
+  Buffer.Changed();
+}
+
+void TTesselBackBufferHelper::VertLineCallback(TTesselBackBuffer& Buffer, int32_t X, int32_t Y1, int32_t Y2,
+                                               const TTesselPixelColorEvent& Callback, void* Data) {
+  for (int32_t y = Y1; y <= Y2; ++y) *PixelAt(Buffer, X, y) = Callback(X, y, Data);
+  Buffer.Changed();
+}
+
+void TTesselBackBufferHelper::LineUnclipped(TTesselBackBuffer& Buffer, int32_t X1, int32_t Y1, int32_t X2,
+                                            int32_t Y2, uint32_t Color, TTesselDrawMode Mode, bool IncludeEnd) {
+  Bracket(Buffer, [&] {
+    if (X1 == X2) {
+      if (Y2 > Y1) VertLine(Buffer, X1, Y1, Y2 - 1, Color, Mode);
+      if (Y2 < Y1) VertLine(Buffer, X1, Y2 + 1, Y1, Color, Mode);
+      if (IncludeEnd) DrawPixel(Buffer, X2, Y2, Color, Mode);
+    } else if (Y1 == Y2) {
+      if (X1 < X2)
+        HorzLine(Buffer, X1, Y1, X2 - 1, Color, Mode);
+      else
+        HorzLine(Buffer, X2 + 1, Y1, X1, Color, Mode);
+      if (IncludeEnd) DrawPixel(Buffer, X2, Y2, Color, Mode);
+    } else {
+      StepLine(X1, Y1, X2, Y2, IncludeEnd, [&](int32_t x, int32_t y) { ModePixel(*PixelAt(Buffer, x, y), Color, Mode); });
+    }
+  });
+}
+
+void TTesselBackBufferHelper::LineUnclippedCallback(TTesselBackBuffer& Buffer, int32_t X1, int32_t Y1, int32_t X2,
+                                                    int32_t Y2, const TTesselPixelColorEvent& Callback, void* Data,
+                                                    bool IncludeEnd) {
+  Bracket(Buffer, [&] {
+    StepLine(X1, Y1, X2, Y2, IncludeEnd, [&](int32_t x, int32_t y) { *PixelAt(Buffer, x, y) = Callback(x, y, Data); });
+  });
+}
+
+void TTesselBackBufferHelper::Line(TTesselBackBuffer& Buffer, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                   uint32_t Color, TTesselDrawMode Mode, bool IncludeEnd) {
+  if (ClipToBuffer(Buffer, X1, Y1, X2, Y2)) LineUnclipped(Buffer, X1, Y1, X2, Y2, Color, Mode, IncludeEnd);
+}
+
+void TTesselBackBufferHelper::LineCallback(TTesselBackBuffer& Buffer, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                           const TTesselPixelColorEvent& Callback, void* Data, bool IncludeEnd) {
+  if (ClipToBuffer(Buffer, X1, Y1, X2, Y2))
+    LineUnclippedCallback(Buffer, X1, Y1, X2, Y2, Callback, Data, IncludeEnd);
+}
+
+void TTesselBackBufferHelper::FillRectUnclipped(TTesselBackBuffer& Buffer, int32_t X1, int32_t Y1, int32_t X2,
+                                                int32_t Y2, uint32_t Color) {
+  if (X2 > X1) {
+    const TPixelCombineEvent blend =
+        CompositePixelProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, TTesselBlendMode::Blend);
+    for (int32_t y = Y1; y < Y2; ++y) {
+      uint32_t* p = PixelAt(Buffer, X1, y);
+      if ((Color >> 24) == 255)
+        std::fill(p, p + (X2 - X1), Color);
+      else
+        for (int32_t x = X1; x < X2; ++x, ++p) blend(&Color, p, 255, nullptr);
+    }
+  }
+  Buffer.Changed();
+}
+
+void TTesselBackBufferHelper::FillRect(TTesselBackBuffer& Buffer, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                       uint32_t Color) {
+  if (X1 >= X2 || Y1 >= Y2 || X1 >= Buffer.Width() || Y1 >= Buffer.Height() || X2 <= 0 || Y2 <= 0) return;
+  FillRectUnclipped(Buffer, std::max(X1, 0), std::max(Y1, 0), std::min(X2, Buffer.Width()),
+                    std::min(Y2, Buffer.Height()), Color);
+}
+
+void TTesselBackBufferHelper::FrameRect(TTesselBackBuffer& Buffer, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                        uint32_t Color, TTesselDrawMode Mode, bool IncludeEnd) {
+  Bracket(Buffer, [&] {
+    Line(Buffer, X1, Y1, X2, Y1, Color, Mode, IncludeEnd);
+    Line(Buffer, X2, Y1, X2, Y2, Color, Mode, IncludeEnd);
+    Line(Buffer, X2, Y2, X1, Y2, Color, Mode, IncludeEnd);
+    Line(Buffer, X1, Y2, X1, Y1, Color, Mode, IncludeEnd);
+  });
+}
+
+void TTesselBackBufferHelper::Ellipse(TTesselBackBuffer& Buffer, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                      uint32_t Color, TTesselDrawMode Mode, bool IncludeEnd) {
+  const int32_t rx = (X2 - X1) / 2, ry = (Y2 - Y1) / 2;
+  const int64_t n = std::llabs(std::llrint(std::max(rx, ry) * 2 * std::numbers::pi));
+  if (n == 0) return;
+  Bracket(Buffer, [&] {
+    auto point = [&](int64_t i) {
+      const float a = static_cast<float>(double(i) / double(n) * 2 * std::numbers::pi);
+      return TPoint{X1 + int32_t(std::lrint(rx + rx * std::cos(a))), Y1 + int32_t(std::lrint(ry + ry * std::sin(a)))};
+    };
+    TPoint last = point(0);
+    for (int64_t i = 1; i <= n; ++i) {
+      const TPoint p = point(i);
+      Line(Buffer, last.X, last.Y, p.X, p.Y, Color, Mode, IncludeEnd);
+      last = p;
+    }
+  });
+}
+
+void TTesselBackBufferHelper::Bezier(TTesselBackBuffer& Buffer, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1,
+                                     int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, uint32_t Color,
+                                     TTesselDrawMode Mode, bool IncludeEnd) {
+  Bracket(Buffer, [&] {
+    TPoint last{X0, Y0};
+    for (float t = 0.01f; t <= 1.0f; t += 0.01f) {
+      const float u = 1 - t;
+      const float b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+      const TPoint p{int32_t(std::lrint(X0 * b0 + X1 * b1 + X2 * b2 + X3 * b3)),
+                     int32_t(std::lrint(Y0 * b0 + Y1 * b1 + Y2 * b2 + Y3 * b3))};
+      if (p == last) continue;
+      Line(Buffer, last.X, last.Y, p.X, p.Y, Color, Mode, IncludeEnd);
+      last = p;
+    }
+  });
+}
+
+}  // namespace velvorin

@@ -1,0 +1,218 @@
+#include "tessel/display/ImageRotatingViewer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "tessel/Transfer.h"
+#include "tessel/display/TransformTiled.h"
+
+namespace velvorin {
+
+namespace {
+
+TPoint Apply(const TTesselAffineTransformation& t, const TPoint& p) {
+  const TFloatPoint q = t.TransformPoint(TFloatPoint{float(p.X), float(p.Y)});
+  return TPoint{int32_t(std::lrint(q.X)), int32_t(std::lrint(q.Y))};
+}
+
+// A rotation by Angle (clockwise on screen for positive angles) about (Cx, Cy).
+void SetRotation(TTesselAffineTransformation& t, const TFloatRect& source, float Cx, float Cy, float Angle) {
+  t.Clear();
+  t.SetSrcRect(source);
+  t.Rotate(Cx, Cy, -Angle);
+}
+
+int32_t RoundValue(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+}  // namespace
+
+TTesselCustomImageRotatingViewer::TTesselCustomImageRotatingViewer(QWidget* Parent)
+    : TTesselCustomImageViewer(Parent) {
+  SetOptions(ImageBoxOptionBit(TTesselImageBoxOption::ExpandedViewport) |
+             ImageBoxOptionBit(TTesselImageBoxOption::AutoCapture) |
+             ImageBoxOptionBit(TTesselImageBoxOption::ProjectionLevels));
+}
+
+void TTesselCustomImageRotatingViewer::SetAngle(int32_t Value) {
+  if (Value == FAngle) return;
+  FAngle = Value % 360;
+  UpdateTransformations();
+  InvalidateCoordXForm();
+  InvalidateViewportCache();
+  FViewportTransformationValid = false;
+  UpdateScrollRange();
+  DoAngleChange();
+  UpdateOffset();
+}
+
+void TTesselCustomImageRotatingViewer::DoAngleChange() {
+  if (FOnAngleChange) FOnAngleChange(this);
+}
+
+void TTesselCustomImageRotatingViewer::SetScale(float Value) {
+  Value = std::max(Value, 0.001f);
+  if (Value == FScale) return;
+  FViewportTransformationValid = false;
+  TTesselCustomImageViewer::SetScale(Value);
+}
+
+void TTesselCustomImageRotatingViewer::BuildViewportRotation(const TPoint& Centre) {
+  const TFloatRect view{0, 0, float(width()), float(height())};
+  SetRotation(FViewportPointTransformation, view, float(Centre.X), float(Centre.Y), float(FAngle));
+  SetRotation(FControlToViewportTransformation, view, float(Centre.X), float(Centre.Y), float(-FAngle));
+  FViewportPointLastCenter = Centre;
+  FControlToViewportLastCenter = Centre;
+}
+
+void TTesselCustomImageRotatingViewer::UpdateTransformations() {
+  if (!FDocument) return;
+  const TFloatRect doc{0, 0, float(FDocument->Width()), float(FDocument->Height())};
+  const float cx = float(FDocument->Width()) / 2, cy = float(FDocument->Height()) / 2;
+  SetRotation(FBitmapToControlTransformation, doc, cx, cy, float(FAngle));
+  SetRotation(FControlToBitmapTransformation, doc, cx, cy, float(-FAngle));
+  BuildViewportRotation(TTesselCustomImage::BitmapToControl(
+      TPoint{FDocument->Width() / 2, FDocument->Height() / 2}, TRectRounding::Inside));
+}
+
+TPoint TTesselCustomImageRotatingViewer::BitmapToControl(const TPoint& APoint, TRectRounding Rounding) {
+  if (FAngle == 0) return TTesselCustomImageViewer::BitmapToControl(APoint, Rounding);
+  const TFloatPoint q = FBitmapToControlTransformation.TransformPoint(TFloatPoint{float(APoint.X), float(APoint.Y)});
+  UpdateCoordXForm();
+  auto round = [Rounding](double v) {
+    return Rounding == TRectRounding::Outside  ? int32_t(std::ceil(v))
+           : Rounding == TRectRounding::Inside ? int32_t(std::floor(v))
+                                               : int32_t(std::nearbyint(v));
+  };
+  return TPoint{round(double(q.X) * FScale) + FCachedXForm.ShiftX, round(double(q.Y) * FScale) + FCachedXForm.ShiftY};
+}
+
+TPoint TTesselCustomImageRotatingViewer::ControlToBitmap(const TPoint& APoint, TRectRounding Rounding) {
+  const TPoint p = TTesselCustomImageViewer::ControlToBitmap(APoint, Rounding);
+  if (FAngle == 0) return p;
+  return Apply(FControlToBitmapTransformation, p);
+}
+
+void TTesselCustomImageRotatingViewer::ImageToViewport(TRect& R) {
+  if (FAngle == 0) return TTesselCustomImageViewer::ImageToViewport(R);
+  const TPoint corners[] = {BitmapToControl(TPoint{R.Left, R.Top}, TRectRounding::Closest),
+                            BitmapToControl(TPoint{R.Right, R.Bottom}, TRectRounding::Closest),
+                            BitmapToControl(TPoint{R.Right, R.Top}, TRectRounding::Closest),
+                            BitmapToControl(TPoint{R.Left, R.Bottom}, TRectRounding::Closest)};
+  R = TRect{corners[0].X, corners[0].Y, corners[0].X, corners[0].Y};
+  for (const TPoint& c : corners) {
+    R.Left = std::min(R.Left, c.X);
+    R.Top = std::min(R.Top, c.Y);
+    R.Right = std::max(R.Right, c.X);
+    R.Bottom = std::max(R.Bottom, c.Y);
+  }
+}
+
+void TTesselCustomImageRotatingViewer::ViewportToImage(TRect& R) { TTesselCustomImage::ViewportToImage(R); }
+
+TPoint TTesselCustomImageRotatingViewer::RotateViewportPoint(const TPoint& P) {
+  if (FAngle == 0 || !FDocument) return P;
+  const TPoint c =
+      TTesselCustomImage::BitmapToControl(TPoint{FDocument->Width() / 2, FDocument->Height() / 2}, TRectRounding::Inside);
+  if (c != FViewportPointLastCenter) BuildViewportRotation(c);
+  return Apply(FViewportPointTransformation, P);
+}
+
+TPoint TTesselCustomImageRotatingViewer::ControlToViewport(const TPoint& APoint) {
+  if (FAngle == 0 || !FDocument) return APoint;
+  const TPoint c =
+      TTesselCustomImage::BitmapToControl(TPoint{FDocument->Width() / 2, FDocument->Height() / 2}, TRectRounding::Inside);
+  if (c != FControlToViewportLastCenter) BuildViewportRotation(c);
+  return Apply(FControlToViewportTransformation, APoint);
+}
+
+TPoint TTesselCustomImageRotatingViewer::RotateBitmapPoint(const TPoint& P) {
+  if (FAngle == 0) return P;
+  return Apply(FBitmapToControlTransformation, P);
+}
+
+TSize TTesselCustomImageRotatingViewer::GetViewportExpansion() {
+  const TSize e = TTesselCustomImageViewer::GetViewportExpansion();
+  return TSize{e.Width + FRotationOversize.X, e.Height + FRotationOversize.Y};
+}
+
+void TTesselCustomImageRotatingViewer::UpdateRotationOversize() {
+  FUpdateOverSizeTransformation.Clear();
+  FRotationOversize = TPoint{};
+  if (!HasValidDocument() || FAngle == 0 || FAngle == 180 || FAngle == -180) return;
+  const float w = float(FDocument->Width()), h = float(FDocument->Height());
+  FUpdateOverSizeTransformation.SetSrcRect(TFloatRect{0, 0, w, h});
+  FUpdateOverSizeTransformation.Rotate(w / 2, h / 2, float(-FAngle));
+  FUpdateOverSizeTransformation.Scale(FScale, FScale);
+  const TRect b = FUpdateOverSizeTransformation.GetTransformedBounds();
+  FRotationOversize = TPoint{(b.Width() - RoundValue(double(w) * FScale)) / 2,
+                             (b.Height() - RoundValue(double(h) * FScale)) / 2};
+}
+
+void TTesselCustomImageRotatingViewer::UpdateScrollRange() {
+  if (!FScrollBars) return;
+  // The relative scroll position survives rotations and zooms; a bar without range
+  // counts as being at its start.
+  auto relative = [](QScrollBar* bar) { return bar->maximum() != 0 ? 100.0f / bar->maximum() * bar->value() : 0.0f; };
+  const float ph = relative(FScrollBars->HScroll()), pv = relative(FScrollBars->VScroll());
+  UpdateRotationOversize();
+  TTesselCustomImageViewer::UpdateScrollRange();
+  ScrollUpdate([&] {
+    FScrollBars->HScroll()->setValue(int32_t(std::lrint(FScrollBars->HScroll()->maximum() / 100.0f * ph)));
+    FScrollBars->VScroll()->setValue(int32_t(std::lrint(FScrollBars->VScroll()->maximum() / 100.0f * pv)));
+  });
+}
+
+void TTesselCustomImageRotatingViewer::UpdateOffset() {
+  FViewportTransformationValid = false;
+  TTesselCustomImageViewer::UpdateOffset();
+}
+
+void TTesselCustomImageRotatingViewer::Resize() {
+  FViewportTransformationValid = false;
+  UpdateTransformations();
+  TTesselCustomImageViewer::Resize();
+}
+
+void TTesselCustomImageRotatingViewer::PaintBuffer(const TRect& ClipRect) {
+  if (FAngle == 0) return TTesselCustomImageViewer::PaintBuffer(ClipRect);
+  if (!FBuffer) return;
+  PaintBackground(ClipRect);
+  WithProjectionLevel([&](TTesselBitmap& level, bool premultiplied) {
+    if (!FViewportTransformationValid) {
+      const float s = float(FDocument->Width()) / float(level.Width()) * FScale;
+      const float cx = float(level.Width()) / 2, cy = float(level.Height()) / 2;
+      FViewportTransformation.Clear();
+      FViewportTransformation.SetSrcRect(TFloatRect{0, 0, float(level.Width()), float(level.Height())});
+      FViewportTransformation.Translate(-cx, -cy);
+      FViewportTransformation.Rotate(0, 0, float(-FAngle));
+      FViewportTransformation.Translate(cx, cy);
+      FViewportTransformation.Scale(s, s);
+      FViewportTransformation.Translate(FOffsetHorz, FOffsetVert);
+      FViewportTransformation.PrepareTransform();
+      FViewportTransformationValid = true;
+    }
+    FTransformationImageOffsets = TPoint{RoundValue(FOffsetHorz), RoundValue(FOffsetVert)};
+    FTransformationPixelCombineEvent =
+        CompositePixelProcs(level.ColorFormat(), TTesselColorFormat::RGBA8,
+                            premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
+    TTesselTransformFilledParams params;
+    params.Transformation = &FViewportTransformation;
+    params.ClippingRect = ClipRect;
+    std::memcpy(&params.ClearColor, &FBackgroundColor, 4);
+    const uint32_t ox = uint32_t(FTransformationImageOffsets.X), oy = uint32_t(FTransformationImageOffsets.Y);
+    const uint32_t shift = uint32_t(FSquaresCheckSize);
+    uint32_t squares[2];
+    std::memcpy(&squares[0], &FSquaresForegroundColor, 4);
+    std::memcpy(&squares[1], &FSquaresBackgroundColor, 4);
+    const TPixelCombineEvent combine = FTransformationPixelCombineEvent;
+    params.FillCallBack = [=](int32_t X, int32_t Y, const void* F, void* B, uint32_t M) {
+      const uint32_t a = ((uint32_t(X) - ox) >> shift) & 1, b = ((uint32_t(Y) - oy) >> shift) & 1;
+      std::memcpy(B, &squares[a != b], 4);
+      combine(F, B, uint16_t(M), nullptr);
+    };
+    TransformFilledTiled(*FBuffer, level, params, ParallelModeImage);
+  });
+  if (FOnPaintBuffer) FOnPaintBuffer(this);
+}
+
+}  // namespace velvorin

@@ -1,0 +1,68 @@
+#include "tessel/display/ImageScrollProperties.h"
+
+#include "tessel/display/ImageViewer.h"
+
+namespace velvorin {
+
+namespace {
+void Place(QWidget* w, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  w->setGeometry(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
+}
+}  // namespace
+
+TTesselScrollProperties::TTesselScrollProperties(TTesselCustomImageViewer* Image) : FImage(Image) {
+  FStatusBar = new QWidget(Image);
+  FHScroll = new QScrollBar(Qt::Horizontal, Image);
+  FVScroll = new QScrollBar(Qt::Vertical, Image);
+  FCorner = new QWidget(Image);
+  FCorner->setFocusPolicy(Qt::NoFocus);
+  FCorner->setAutoFillBackground(true);
+  for (QScrollBar* bar : {FHScroll, FVScroll}) {
+    bar->setRange(0, 0);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(bar, &QScrollBar::valueChanged, [this, bar](int) { Changed(bar); });
+  }
+}
+
+TTesselScrollProperties::~TTesselScrollProperties() {
+  delete FCorner;
+  delete FVScroll;
+  delete FHScroll;
+  delete FStatusBar;
+}
+
+int32_t TTesselScrollProperties::StatusBarSize() const {
+  return FImage->HasOption(TTesselImageBoxOption::StatusBar) ? FStatusBarSize : 0;
+}
+
+void TTesselScrollProperties::SetStatusBarSize(int32_t Value) {
+  if (Value == FStatusBarSize) return;
+  FStatusBarSize = Value;
+  FImage->UpdateScrollBars();
+}
+
+void TTesselScrollProperties::SetIncrement(int32_t Value) {
+  FHScroll->setSingleStep(Value);
+  FVScroll->setSingleStep(Value);
+}
+
+void TTesselScrollProperties::Changed(QScrollBar* Bar) {
+  if (Bar->hasFocus() && FImage->HasOption(TTesselImageBoxOption::AutoFocus)) FImage->SafeSetFocus();
+  if (FOnChange) FOnChange(Bar);
+}
+
+void TTesselScrollProperties::UpdateRange(int32_t HRange, int32_t VRange) {
+  FHScroll->setRange(0, HRange);
+  FVScroll->setRange(0, VRange);
+}
+
+void TTesselScrollProperties::Align(const TRect& V) {
+  const int32_t sb = StatusBarSize();
+  const int32_t w = FImage->width(), h = FImage->height();
+  Place(FHScroll, V.Left + sb, V.Bottom, V.Right, h);
+  Place(FVScroll, V.Right, V.Top, w, V.Bottom);
+  Place(FCorner, V.Right, V.Bottom, w, h);
+  Place(FStatusBar, V.Left, V.Bottom, V.Left + sb, h);
+}
+
+}  // namespace velvorin

@@ -134,4 +134,20 @@ bool TReaderBase::ParseBlocks() {
   return GetSucceeded();
 }
 
+void SetImpastoLighting(TTesselImpasto& Impasto, const float (&Values)[5], bool Visible) {
+  Impasto.SetVisible(Visible);
+  const float current[5] = {Impasto.LightPositionX(), Impasto.LightPositionY(), Impasto.Highlight(),
+                            Impasto.Diffuse(), Impasto.Specular()};
+  if (Impasto.Initialized() && std::memcmp(current, Values, sizeof current) == 0) return;
+  // Inside an update each setter only stores its value; the tables are built once.
+  Impasto.BeginUpdate();
+  Impasto.SetLightPositionX(Values[0]);
+  Impasto.SetLightPositionY(Values[1]);
+  Impasto.SetHighlight(Values[2]);
+  Impasto.SetDiffuse(Values[3]);
+  Impasto.SetSpecular(Values[4]);
+  Impasto.EndUpdate();
+  Impasto.Calculate();
+}
+
 }  // namespace velvorin

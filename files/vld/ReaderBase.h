@@ -18,6 +18,7 @@
 #include "services/Log.h"
 #include "services/StreamHelper.h"
 #include "services/interfaces/Check.h"
+#include "tessel/Impasto.h"
 
 namespace velvorin {
 
@@ -136,6 +137,10 @@ class TReaderBase {
   int64_t FReserved = 0;
   bool FRegistered = false;
 };
+
+// The impasto lighting read from a file; the light tables are rebuilt only when a
+// value differs from what the document has, as rebuilding them takes a while.
+void SetImpastoLighting(TTesselImpasto& Impasto, const float (&Values)[5], bool Visible);
 
 // Without a check service: the largest side and the most memory one file may ask for.
 inline constexpr int64_t ReaderMaxSide = 100000;

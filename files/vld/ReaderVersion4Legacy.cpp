@@ -422,13 +422,9 @@ void TReaderVersion4LegacyImpastoSettingsBlock::Process(const TVLDBlockDescripti
   if (!SizeOk(Block.Size == 21, Block, false)) return;
   const auto b = ReadBytes(Data, 21);
   TTesselImpasto& impasto = *Doc().Data()->Impasto();
-  impasto.SetLightPositionX(Single(b, 0));
-  impasto.SetLightPositionY(Single(b, 4));
-  impasto.SetHighlight(Single(b, 8));
-  impasto.SetDiffuse(Single(b, 12));
-  impasto.SetSpecular(Single(b, 16));
-  impasto.SetVisible(b[20] != 0);
-  impasto.Calculate();
+  float values[5];
+  for (int i = 0; i < 5; ++i) values[i] = Single(b, size_t(4 * i));
+  SetImpastoLighting(impasto, values, b[20] != 0);
 }
 
 void TReaderVersion4LegacyImpastoLayerBlock::Process(const TVLDBlockDescription5& Block, TStream& Data) {

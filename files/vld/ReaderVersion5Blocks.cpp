@@ -358,13 +358,9 @@ void TReaderVersion5ImpastoPropsBlock::Process(const TVLDBlockDescription5& Bloc
   TTesselImpasto& impasto = *engine.Impasto();
   engine.BeginUpdate();
   impasto.BeginUpdate();
-  impasto.SetLightPositionX(in.ReadSingle());
-  impasto.SetLightPositionY(in.ReadSingle());
-  impasto.SetHighlight(in.ReadSingle());
-  impasto.SetDiffuse(in.ReadSingle());
-  impasto.SetSpecular(in.ReadSingle());
-  impasto.SetVisible(in.ReadByte() != 0);
-  impasto.Calculate();
+  float values[5];
+  for (float& value : values) value = in.ReadSingle();
+  SetImpastoLighting(impasto, values, in.ReadByte() != 0);
   impasto.EndUpdate();
   engine.EndUpdate();
 }
@@ -522,23 +518,21 @@ void TReaderVersion5EventDataExBlock::Process(const TVLDBlockDescription5& Block
       z.avail_in = uInt(packed.size());
       int result = Z_OK;
       std::vector<uint8_t>& out = items.Bytes();
+      std::vector<uint8_t> chunk(size_t(256) << 10);
       while (result == Z_OK) {
-        const size_t done = out.size();
-        const size_t step = std::max<size_t>(size_t(64) << 10, done);
-        if (int64_t(done + step) > MaxEventsPayload + (int64_t(64) << 10) || !FReader.ReserveMemory(int64_t(step))) {
+        z.next_out = chunk.data();
+        z.avail_out = uInt(chunk.size());
+        result = inflate(&z, Z_NO_FLUSH);
+        const size_t produced = chunk.size() - z.avail_out;
+        if (int64_t(out.size() + produced) > MaxEventsPayload || !FReader.ReserveMemory(int64_t(produced))) {
           inflateEnd(&z);
           throw EReadError("Events data larger than allowed");
         }
-        out.resize(done + step);
-        z.next_out = out.data() + done;
-        z.avail_out = uInt(step);
-        result = inflate(&z, Z_NO_FLUSH);
-        out.resize(done + step - z.avail_out);
+        out.insert(out.end(), chunk.data(), chunk.data() + produced);
         if (result == Z_BUF_ERROR && z.avail_in == 0) break;
       }
       inflateEnd(&z);
       if (result != Z_STREAM_END) throw EReadError("Events data damaged");
-      if (int64_t(out.size()) > MaxEventsPayload) throw EReadError("Events data larger than allowed");
     }
     // Each record is at least its 8-byte start.
     if (count < 0 || int64_t(count) * 8 > items.Size()) throw EReadError("Events count beyond the data");

@@ -132,7 +132,7 @@ class VLDTest : public DocumentTest {
   // A document with a painted background, a pixel layer with relief, a text layer
   // with relief, a group of two members, guides, the perspective grid, mirror
   // painting, two saved selections, print settings, Exif data and events.
-  static std::unique_ptr<TDocumentData> RichDocument(TTesselColorMode Mode) {
+  static std::unique_ptr<TDocumentData> RichDocument(TTesselColorMode Mode, bool CustomLight = true) {
     auto doc = NewDocument(160, 120, Mode);
     TLayerAccess& layers = *doc->Layer();
     const bool deep = Mode == TTesselColorMode::RGB16;
@@ -216,12 +216,14 @@ class VLDTest : public DocumentTest {
                                                                        TDocumentDataPrintSettingsOption::Negative});
     doc->PrintSettings()->SetBackground(TColorRGB8{1, 2, 3});
 
-    TTesselImpasto& impasto = *doc->Data()->Impasto();
-    impasto.SetLightPositionX(0.25f);
-    impasto.SetLightPositionY(-0.5f);
-    impasto.SetDiffuse(0.75f);
-    impasto.SetSpecular(0.125f);
-    impasto.SetHighlight(3.5f);
+    if (CustomLight) {
+      TTesselImpasto& impasto = *doc->Data()->Impasto();
+      impasto.SetLightPositionX(0.25f);
+      impasto.SetLightPositionY(-0.5f);
+      impasto.SetDiffuse(0.75f);
+      impasto.SetSpecular(0.125f);
+      impasto.SetHighlight(3.5f);
+    }
 
     doc->Exif()->Data()["Exif.Image.Artist"] = "A. Painter";
     doc->Events()->Add(NewDocumentItem("Untitled", 160, 120));

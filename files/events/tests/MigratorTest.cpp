@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "files/events/Migrator.h"
 #include "files/events/Reader.h"
@@ -229,6 +230,46 @@ TEST_F(MigratorTest, DamagedFilesAreNotConvertedAndLeaveNothingBehind) {
     EXPECT_EQ(TEventsReader(&events).ReadVLE(migrator.FileName(), {}), TEventsReaderResult::Unsupported);
   }
   EXPECT_EQ(temporaries(), before);
+}
+
+TEST_F(MigratorTest, DamagedVersion1RecordingsNeverCrashOrLitter) {
+  TVersion1File file;
+  file.Chunk(10, NewImageChunk());
+  Bytes fill = Int(2);
+  Append(fill, {6, 200, 1, 1, 2, 3, 4, 5, 6});
+  file.Chunk(29, fill);
+  Bytes task{7};
+  Append(task, Int(3));
+  Append(task, Int(1));
+  Append(task, Int(0));
+  file.Chunk(14, task);
+  file.Chunk(17, Text("Sel"));
+  const Bytes original = file.Bytes_();
+  const std::string name = PathOf("damaged.vle");
+  auto attempt = [&](const Bytes& bytes) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::string converted;
+    {
+      TEventsMigrator migrator(name);
+      converted = migrator.FileName();
+      TEvents events;
+      TEventsReader(&events).ReadVLE(converted, {});
+    }
+    if (converted != name) EXPECT_FALSE(std::filesystem::exists(converted));
+  };
+  for (size_t length = 0; length <= original.size(); length += length < 120 ? 1 : 13)
+    attempt(Bytes(original.begin(), original.begin() + std::ptrdiff_t(length)));
+  std::mt19937 random(1905);
+  for (int trial = 0; trial < 150; ++trial) {
+    Bytes bytes = original;
+    for (int i = 0; i < 3; ++i) bytes[random() % bytes.size()] = uint8_t(random());
+    if (trial % 3 == 0) {
+      const int32_t huge = (trial % 2) ? -7 : 0x7FFFFFF0;
+      std::memcpy(&bytes[8 + random() % (bytes.size() - 12)], &huge, 4);
+    }
+    attempt(bytes);
+  }
 }
 
 }  // namespace

@@ -22,9 +22,15 @@ std::string TEventsLoader::Translate(const std::string& Text) const {
 
 bool TEventsLoader::CheckEvents(TEvents* Events) {
   if (!Events) return false;
-  const int32_t count = std::min(Events->Count(), 10);
-  for (int32_t i = 0; i < count; ++i)
-    if (GetEventsItemID(*Events->GetItem(i)) == NewDocumentItemID) return true;
+  // Embedded presets stand in front of the recording proper and do not count: a
+  // recording with many presets still starts with its new document.
+  int32_t looked = 0;
+  for (int32_t i = 0; i < Events->Count() && looked < 10; ++i) {
+    TEventsItem* item = Events->GetItem(i);
+    if (dynamic_cast<TPresetEventsItem*>(item)) continue;
+    if (GetEventsItemID(*item) == NewDocumentItemID) return true;
+    ++looked;
+  }
   return false;
 }
 

@@ -224,5 +224,22 @@ TEST_F(RecordingTest, LoaderChecksForANewDocumentAndReportsFailures) {
   EXPECT_EQ(dialogs->Boxes.back(), "Cannot read the file \"junk.vle\".");
 }
 
+TEST_F(RecordingTest, ManyEmbeddedPresetsDoNotHideTheNewDocument) {
+  TEvents events;
+  events.Add(NewDocumentItem("Doc", 3, 2));
+  for (uint32_t n = 1; n <= 12; ++n) {
+    auto fill = TFillRectTestItem::Create();
+    fill->FPaper = TEventsGUIDHelper::Create(Guid(n));
+    events.Add(std::move(fill));
+  }
+  TEventsSaver saver(nullptr, nullptr, std::make_shared<TFakePresets>());
+  ASSERT_TRUE(saver.SaveToFile(&events, 1, PathOf("many.vle"), TEventsProtectionKind::None, true));
+  TEventsLoader loader(std::make_shared<TFakeDialogs>(), nullptr, nullptr);
+  TEvents back;
+  int32_t history = 0;
+  ASSERT_TRUE(loader.LoadFromFile(PathOf("many.vle"), &back, history));
+  EXPECT_EQ(back.Count(), 25);
+}
+
 }  // namespace
 }  // namespace velvorin::recording_testing

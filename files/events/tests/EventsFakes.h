@@ -1,0 +1,77 @@
+#pragma once
+// Stand-ins for the dialogs, progress window, localization and preset libraries that
+// recordings talk to.
+#include <string>
+#include <vector>
+
+#include "files/events/Interfaces.h"
+#include "services/interfaces/Dialogs.h"
+#include "services/interfaces/Localization.h"
+#include "ui/dialogs/interfaces/Progress.h"
+
+namespace velvorin::recording_testing {
+
+class TFakeDialogs : public IDialogs {
+ public:
+  TModalResult MessageBox(const std::string& message, TMsgDlgType type, TMsgDlgButtons) override {
+    Boxes.push_back(message);
+    Types.push_back(type);
+    return Answer;
+  }
+  TModalResult MessageBox(const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override { return mrNone; }
+  TModalResult MessageBox(const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons, TPreferencesEntry) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
+                               TPreferencesEntry) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
+                               bool&) override {
+    return mrNone;
+  }
+  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+  bool SelectDirectory(const std::string&, std::string&) override { return false; }
+
+  TModalResult Answer = mrOk;
+  std::vector<std::string> Boxes;
+  std::vector<TMsgDlgType> Types;
+};
+
+class TFakeProgress : public IProgress {
+ public:
+  bool Show(const std::string& text, int32_t steps) override {
+    Texts.push_back(text);
+    Steps = steps;
+    Visible = true;
+    return true;
+  }
+  void Update(int32_t position) override { Positions.push_back(position); }
+  bool Hide() override {
+    const bool was = Visible;
+    Visible = false;
+    return was;
+  }
+  std::vector<std::string> Texts;
+  std::vector<int32_t> Positions;
+  int32_t Steps = 0;
+  bool Visible = false;
+};
+
+class TFakeLocalization : public ILocalization {
+ public:
+  void Initialize() override {}
+  int32_t LanguageCode() override { return 1033; }
+  std::string LanguageFile() override { return {}; }
+  std::string Translate(const std::string& input, uint32_t) override { return input; }
+  std::string TranslateText(const std::string& input) override { return input; }
+  std::string TranslatePreset(const std::string& input) override { return input; }
+};
+
+}  // namespace velvorin::recording_testing

@@ -1,0 +1,158 @@
+#include "files/plugins/InternalPluginVLDReader.h"
+
+#include <atomic>
+#include <filesystem>
+
+#include "platform/Format.h"
+#include "services/ApplicationFolders.h"
+
+namespace velvorin {
+
+namespace {
+
+std::atomic<TInternalPluginVLDReader*> Current{nullptr};
+
+std::string BaseName(const std::string& FileName) { return std::filesystem::path(FileName).filename().string(); }
+
+}  // namespace
+
+std::string VLDApplicationName() { return Format("%s %s", "Velvorin", GetMajorMinorVersion()); }
+
+TInternalPluginVLDReader::TInternalPluginVLDReader(std::shared_ptr<ILocalization> Localization,
+                                                   std::shared_ptr<IVLDPluginSession> Session,
+                                                   std::shared_ptr<IDialogs> Dialogs,
+                                                   std::shared_ptr<IErrorHandler> ErrorHandler,
+                                                   std::shared_ptr<IProgress> Progress, std::shared_ptr<ICheck> Check,
+                                                   std::shared_ptr<IPreferences> Preferences,
+                                                   TReaderValidateFontEvent FontCheck)
+    : FLocalization(std::move(Localization)),
+      FSession(std::move(Session)),
+      FDialogs(std::move(Dialogs)),
+      FErrorHandler(std::move(ErrorHandler)),
+      FProgress(std::move(Progress)),
+      FCheck(std::move(Check)),
+      FPreferences(std::move(Preferences)),
+      FFontCheck(std::move(FontCheck)) {
+  Current = this;
+}
+
+TInternalPluginVLDReader::~TInternalPluginVLDReader() {
+  TInternalPluginVLDReader* self = this;
+  Current.compare_exchange_strong(self, nullptr);
+}
+
+std::string TInternalPluginVLDReader::Translate(const std::string& Text) const {
+  return FLocalization ? FLocalization->TranslateText(Text) : Text;
+}
+
+int32_t TInternalPluginVLDReader::Entry(const char* Name, uint32_t Selector, void*) {
+  TInternalPluginVLDReader* self = Current.load();
+  if (!self || Selector != PLG_SELECTOR_EXECUTE || !Name || std::string(Name) != PluginName)
+    return PLG_RESULT_UNSUPPORTED;
+  try {
+    return self->Open(self->FSession ? self->FSession->GetFileName() : std::string());
+  } catch (const std::exception& e) {
+    Log::Error(e, "Failed to open document");
+    return PLG_RESULT_FAILED;
+  }
+}
+
+bool TInternalPluginVLDReader::CheckHeader(uint32_t Width, uint32_t Height, uint8_t Bpp) {
+  if (!FCheck) return true;
+  if (Width > uint32_t(INT32_MAX) || Height > uint32_t(INT32_MAX)) return false;
+  return FCheck->IsSizeOk(int32_t(Width), int32_t(Height)) &&
+         FCheck->IsMemoryOk(TCheckMemory::Virtual, int64_t(Width) * int64_t(Height) * Bpp);
+}
+
+void TInternalPluginVLDReader::Error(const std::string& Text) {
+  if (FDialogs) FDialogs->MessageBox(Text, TMsgDlgType::Error, TMsgDlgButtons{TMsgDlgBtn::OK});
+}
+
+void TInternalPluginVLDReader::ReportFailure(TFileLoaderVersion Version, const std::string& FileName) {
+  switch (Version) {
+    case TFileLoaderVersion::Unsupported:
+      Error(Format(Translate("The version of the file \"%s\" is not supported.").c_str(), BaseName(FileName)));
+      break;
+    case TFileLoaderVersion::Unknown:
+      Error(Translate("Could not complete your request because this is not a valid Velvorin document."));
+      break;
+    case TFileLoaderVersion::UnsupportedColorMode:
+      Error(Format(Translate("The color depth / resolution of this %s file is not supported.").c_str(), "VLD"));
+      break;
+    default:
+      if (FErrorHandler) FErrorHandler->ShowError(TErrorCode::ReadingFile, TErrorArgs{TValue(BaseName(FileName))});
+  }
+}
+
+std::string TInternalPluginVLDReader::MessageReport(const TReaderBaseMessages& Messages) const {
+  std::vector<std::string> paragraphs;
+  if (const auto it = Messages.find(TReaderBaseMessage::MissingFont); it != Messages.end()) {
+    std::string fonts;
+    for (const auto& font : it->second) fonts += (fonts.empty() ? "" : ", ") + font;
+    paragraphs.push_back(Format(Translate("Some text layers contain fonts that are missing. The missing fonts were "
+                                          "replaced by a default font. Missing fonts: %s.")
+                                    .c_str(),
+                                fonts));
+  }
+  if (Messages.contains(TReaderBaseMessage::TextLayerConvert))
+    paragraphs.push_back(Translate("Some text layers in the document where updated. Therefore they can differ "
+                                   "from the original version."));
+  if (Messages.contains(TReaderBaseMessage::UnsupportedEvents) ||
+      Messages.contains(TReaderBaseMessage::UnsupportedCreator))
+    paragraphs.push_back(Translate("This document contains events which are not supported by this Velvorin "
+                                   "version. Those events will be ignored."));
+  // Damage the reader recovered from is said too, so nothing is lost silently.
+  if (const auto it = Messages.find(TReaderBaseMessage::DamagedLayers); it != Messages.end()) {
+    std::string layers;
+    for (const auto& layer : it->second) layers += (layers.empty() ? "" : ", ") + layer;
+    paragraphs.push_back(Format(
+        Translate("Some layers could not be read and were left empty. Damaged layers: %s.").c_str(), layers));
+  }
+  if (Messages.contains(TReaderBaseMessage::DamagedExif))
+    paragraphs.push_back(Translate("The document's metadata could not be read and was left out."));
+  std::string text;
+  for (const auto& paragraph : paragraphs) text += (text.empty() ? "" : "\n\n") + paragraph;
+  return text;
+}
+
+int32_t TInternalPluginVLDReader::Open(const std::string& FileName) {
+  const TReaderBaseOptions options{TReaderBaseOption::Legacy,        TReaderBaseOption::Events,
+                                   TReaderBaseOption::TextEx,        TReaderBaseOption::PersGrid,
+                                   TReaderBaseOption::MirrorPainting, TReaderBaseOption::Exif,
+                                   TReaderBaseOption::Mode16Bit};
+  TFileLoader loader(FileName, options);
+  loader.SetOnProgress([this](uint8_t Percent) {
+    if (FProgress) FProgress->Update(Percent);
+  });
+  loader.SetOnValidateFont(FFontCheck);
+  loader.SetOnCheckHeader([this](uint32_t W, uint32_t H, uint8_t Bpp) { return CheckHeader(W, H, Bpp); });
+  loader.SetCheck(FCheck);
+  int32_t history = 10;
+  if (FPreferences) {
+    const TValue value = FPreferences->GetValue(TPreferencesEntry::HistoryCount);
+    if (IsInteger(value)) history = std::get<int32_t>(value);
+  }
+  std::unique_ptr<TDocumentData> document;
+  if (FProgress) FProgress->Show(Translate("Reading document"), 100);
+  bool loaded = false;
+  try {
+    loaded = loader.LoadDocument(document, Translate("Open"), history, VLDApplicationName());
+  } catch (...) {
+    if (FProgress) FProgress->Hide();
+    throw;
+  }
+  if (FProgress) FProgress->Hide();
+  if (!loaded || !document || document->Layer()->Count() == 0) {
+    document.reset();
+    ReportFailure(loader.Version(), FileName);
+    return PLG_RESULT_FAILED;
+  }
+  if (FSession) FSession->AddDocumentData(std::move(document));
+  const std::string report = MessageReport(loader.Messages());
+  if (!report.empty() && FDialogs)
+    FDialogs->NotificationBox("", report, TQDLMsgDlgType::Information, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK},
+                              TPreferencesEntry::WarningOpenUnsupported);
+  return PLG_RESULT_OK;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "files/events/tests/EventsFakes.h"
+#include "files/plugins/InternalPluginVLDReader.h"
+#include "files/plugins/InternalPluginVLDWriter.h"
+#include "files/vld/tests/LegacyFixture.h"
+#include "files/vld/tests/VLDTestSupport.h"
+
+namespace velvorin::vld_testing {
+namespace {
+
+class TFakeSession : public IVLDPluginSession {
+ public:
+  std::string GetFileName() override { return FileName; }
+  void AddDocumentData(std::unique_ptr<TDocumentData> Document) override { Documents.push_back(std::move(Document)); }
+  std::string FileName;
+  std::vector<std::unique_ptr<TDocumentData>> Documents;
+};
+
+class TFakeErrorHandler : public IErrorHandler {
+ public:
+  void ShowError(TErrorCode code) override { Codes.push_back(code); }
+  void ShowError(TErrorCode code, bool) override { Codes.push_back(code); }
+  void ShowError(TErrorCode code, const TErrorArgs& args) override {
+    Codes.push_back(code);
+    if (!args.empty() && IsString(args[0])) Args.push_back(std::get<std::string>(args[0]));
+  }
+  std::vector<TErrorCode> Codes;
+  std::vector<std::string> Args;
+};
+
+class TFakePreferences : public IPreferences {
+ public:
+  bool LoadFrom(const std::string&) override { return true; }
+  bool SaveTo(const std::string&) override { return true; }
+  TValue GetValue(TPreferencesEntry entry) override {
+    const auto it = Values.find(entry);
+    return it == Values.end() ? TValue() : it->second;
+  }
+  void SetValue(TPreferencesEntry entry, const TValue& value) override { Values[entry] = value; }
+  std::map<TPreferencesEntry, TValue> Values;
+};
+
+class TNotingDialogs : public recording_testing::TFakeDialogs {
+ public:
+  TModalResult NotificationBox(const std::string&, const std::string& details, TQDLMsgDlgType, TQDLMsgDlgButtons,
+                               TPreferencesEntry) override {
+    Notes.push_back(details);
+    return mrOk;
+  }
+  std::vector<std::string> Notes;
+};
+
+class InternalPluginsTest : public VLDTest {
+ protected:
+  void SetUp() override {
+    VLDTest::SetUp();
+    Preferences->SetValue(TPreferencesEntry::HistoryCount, int32_t(20));
+    Reader = std::make_unique<TInternalPluginVLDReader>(Localization, Session, Dialogs, Errors, Progress, Check,
+                                                        Preferences);
+    Writer = std::make_unique<TInternalPluginVLDWriter>(Localization, Session, Check, Dialogs,
+                                                        [this] { return Active.get(); }, Errors, Progress, Preferences);
+  }
+  void TearDown() override {
+    Reader.reset();
+    Writer.reset();
+    Session->Documents.clear();
+    Active.reset();
+    VLDTest::TearDown();
+  }
+  int32_t Open(const std::string& file) {
+    Session->FileName = file;
+    return TInternalPluginVLDReader::Entry("VL_INTERNAL_VLD_READER", PLG_SELECTOR_EXECUTE, nullptr);
+  }
+  int32_t Save(const std::string& file, uint32_t selector = PLG_SELECTOR_EXECUTE) {
+    Session->FileName = file;
+    return TInternalPluginVLDWriter::Entry("VL_INTERNAL_VLD_WRITER", selector, nullptr);
+  }
+  void WriteBytes(const std::string& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+
+  std::shared_ptr<recording_testing::TFakeLocalization> Localization =
+      std::make_shared<recording_testing::TFakeLocalization>();
+  std::shared_ptr<TFakeSession> Session = std::make_shared<TFakeSession>();
+  std::shared_ptr<TNotingDialogs> Dialogs = std::make_shared<TNotingDialogs>();
+  std::shared_ptr<TFakeErrorHandler> Errors = std::make_shared<TFakeErrorHandler>();
+  std::shared_ptr<recording_testing::TFakeProgress> Progress = std::make_shared<recording_testing::TFakeProgress>();
+  std::shared_ptr<TFakeCheck> Check = std::make_shared<TFakeCheck>();
+  std::shared_ptr<TFakePreferences> Preferences = std::make_shared<TFakePreferences>();
+  std::unique_ptr<TInternalPluginVLDReader> Reader;
+  std::unique_ptr<TInternalPluginVLDWriter> Writer;
+  std::unique_ptr<TDocumentData> Active;
+};
+
+TEST_F(InternalPluginsTest, SavedDocumentOpensThroughTheEntries) {
+  EXPECT_EQ(Save(PathOf("a.vld")), PLG_RESULT_NO_DOCUMENT);
+  Active = RichDocument(TTesselColorMode::RGB16);
+  ASSERT_EQ(Save(PathOf("a.vld"), PLG_SELECTOR_EXECUTE_SILENT), PLG_RESULT_OK);
+  ASSERT_EQ(Open(PathOf("a.vld")), PLG_RESULT_OK);
+  ASSERT_EQ(Session->Documents.size(), 1u);
+  EXPECT_EQ(Describe(*Session->Documents[0]), Describe(*Active));
+  EXPECT_FALSE(Progress->Visible);
+  EXPECT_TRUE(Dialogs->Notes.empty());
+}
+
+TEST_F(InternalPluginsTest, CallsForOthersAreRefusedUntouched) {
+  EXPECT_EQ(TInternalPluginVLDReader::Entry("VL_INTERNAL_VLD_WRITER", PLG_SELECTOR_EXECUTE, nullptr),
+            PLG_RESULT_UNSUPPORTED);
+  EXPECT_EQ(TInternalPluginVLDReader::Entry("VL_INTERNAL_VLD_READER", PLG_SELECTOR_EXECUTE_SILENT, nullptr),
+            PLG_RESULT_UNSUPPORTED);
+  EXPECT_EQ(TInternalPluginVLDWriter::Entry("Other", PLG_SELECTOR_EXECUTE, nullptr), PLG_RESULT_UNSUPPORTED);
+  EXPECT_EQ(TInternalPluginVLDWriter::Entry("VL_INTERNAL_VLD_WRITER", 1, nullptr), PLG_RESULT_UNSUPPORTED);
+  Reader.reset();
+  EXPECT_EQ(Open(PathOf("x.vld")), PLG_RESULT_UNSUPPORTED);
+}
+
+TEST_F(InternalPluginsTest, FailuresAreToldByKind) {
+  WriteBytes(PathOf("other.vld"), std::vector<uint8_t>(100, 'x'));
+  EXPECT_EQ(Open(PathOf("other.vld")), PLG_RESULT_FAILED);
+  std::vector<uint8_t> old(100, 0);
+  old[0] = 'V', old[1] = 'L', old[2] = 'D', old[3] = 3;
+  WriteBytes(PathOf("old.vld"), old);
+  EXPECT_EQ(Open(PathOf("old.vld")), PLG_RESULT_FAILED);
+  EXPECT_EQ(Dialogs->Boxes, (std::vector<std::string>{
+                                "Could not complete your request because this is not a valid Velvorin document.",
+                                "The version of the file \"old.vld\" is not supported."}));
+  // A readable file whose document has no layer.
+  auto empty = NewDocument(20, 10);
+  WriteBytes(PathOf("empty.vld"), SaveToMemory(*empty));
+  EXPECT_EQ(Open(PathOf("empty.vld")), PLG_RESULT_FAILED);
+  EXPECT_EQ(Errors->Codes, std::vector<TErrorCode>{TErrorCode::ReadingFile});
+  EXPECT_EQ(Errors->Args, std::vector<std::string>{"empty.vld"});
+  EXPECT_TRUE(Session->Documents.empty());
+}
+
+TEST_F(InternalPluginsTest, LegacyTextLayersAndDamageAreNoticed) {
+  WriteBytes(PathOf("legacy.vld"), LegacyFixture());
+  ASSERT_EQ(Open(PathOf("legacy.vld")), PLG_RESULT_OK);
+  ASSERT_EQ(Dialogs->Notes.size(), 1u);
+  EXPECT_EQ(Dialogs->Notes[0],
+            "Some text layers in the document where updated. Therefore they can differ from the original version.");
+  auto doc = RichDocument(TTesselColorMode::RGB8);
+  std::vector<uint8_t> bytes = SaveToMemory(*doc);
+  // The first pixel block says its rows are packed in an unknown way.
+  for (size_t at = 24; at + 8 <= bytes.size();) {
+    uint32_t id, size;
+    std::memcpy(&id, &bytes[at], 4);
+    std::memcpy(&size, &bytes[at + 4], 4);
+    if (id == 1008) {
+      bytes[at + 8 + 5] = 9;
+      break;
+    }
+    at += 8 + size;
+  }
+  WriteBytes(PathOf("damaged.vld"), bytes);
+  ASSERT_EQ(Open(PathOf("damaged.vld")), PLG_RESULT_OK);
+  EXPECT_EQ(Dialogs->Notes.back(), "Some layers could not be read and were left empty. Damaged layers: Background.");
+}
+
+TEST_F(InternalPluginsTest, CompatibilitySaveChecksMemoryFirst) {
+  Active = RichDocument(TTesselColorMode::RGB8);
+  Preferences->SetValue(TPreferencesEntry::VLDCompatability, true);
+  ASSERT_EQ(Save(PathOf("c.vld")), PLG_RESULT_OK);
+  EXPECT_GE(Check->Largest, int64_t(160) * 120 * 3);
+  std::ifstream in(PathOf("c.vld"), std::ios::binary);
+  char head[4];
+  in.read(head, 4);
+  EXPECT_EQ(head[3], 4);
+  auto tight = std::make_shared<TFakeCheck>(1000);
+  TInternalPluginVLDWriter writer(Localization, Session, tight, Dialogs, [this] { return Active.get(); }, Errors,
+                                  Progress, Preferences);
+  EXPECT_EQ(writer.Save(PathOf("d.vld")), PLG_RESULT_FAILED);
+  EXPECT_EQ(Dialogs->Boxes.back(), "Could not complete your request because there is not enough memory available.");
+  EXPECT_FALSE(std::filesystem::exists(PathOf("d.vld")));
+}
+
+}  // namespace
+}  // namespace velvorin::vld_testing

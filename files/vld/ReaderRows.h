@@ -1,0 +1,28 @@
+#pragma once
+// Reads the encoded rows of a pixel-data block into a bitmap: raw packets, run-length
+// packets or one zlib stream per row. Memory stays within one packet.
+#include <cstdint>
+#include <functional>
+
+#include "services/StreamHelper.h"
+#include "tessel/Bitmap.h"
+
+namespace velvorin {
+
+using TReaderRowProgress = std::function<void()>;
+
+// The most bytes one packet of rows may decode to; larger packets are refused.
+inline constexpr int64_t MaxRowPacketBytes = int64_t(32) << 20;
+
+// False when the rows cannot be read: an unknown encoding, 0 rows per packet, a
+// packed length beyond its limit or the data, a packet that does not decode to
+// exactly its rows. Never raises.
+bool ReadPixelRows(TStream& Stream, TTesselBitmap& Bitmap, uint8_t Encoding, uint8_t RowsPerPacket,
+                   const TReaderRowProgress& Progress);
+
+// Fills the bitmap with its format's default content without making its tiles
+// (white for RGB, transparent for RGBA, 0 for grey, flat relief for impasto). False
+// for a format without default.
+bool ResetToDefault(TTesselBitmap& Bitmap);
+
+}  // namespace velvorin

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "files/vld/FileLoader.h"
+#include "files/vld/FileSaver.h"
+#include "files/vld/TypesVersion5.h"
+#include "files/vld/tests/VLDTestSupport.h"
+
+namespace velvorin::vld_testing {
+namespace {
+
+class VLDRoundTrip : public VLDTest, public ::testing::WithParamInterface<TTesselColorMode> {};
+
+TEST_P(VLDRoundTrip, EveryPartOfTheDocumentComesBack) {
+  auto original = RichDocument(GetParam());
+  const std::vector<uint8_t> bytes = SaveToMemory(*original);
+  bool result = false;
+  TReaderBaseMessages messages;
+  auto loaded = LoadFromMemory(bytes, result, AllReaderOptions, nullptr, &messages);
+  ASSERT_TRUE(result);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(Describe(*loaded), Describe(*original));
+  EXPECT_TRUE(messages.empty());
+  // The long line was cut in the text block but comes back whole from the text data.
+  auto* text = static_cast<TTextLayer*>(loaded->Layer()->GetLayer(2));
+  EXPECT_EQ(text->TextData()[1].size(), 300u);
+}
+
+TEST_P(VLDRoundTrip, RawAndCompressedRowsReadTheSame) {
+  auto original = RichDocument(GetParam());
+  TWriterBaseOptions raw = AllWriterOptions;
+  raw.Exclude(TWriterBaseOption::Compression);
+  const auto packed = SaveToMemory(*original);
+  const auto plain = SaveToMemory(*original, raw);
+  EXPECT_LT(packed.size(), plain.size());
+  bool a = false, b = false;
+  auto fromPacked = LoadFromMemory(packed, a);
+  auto fromPlain = LoadFromMemory(plain, b);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(Describe(*fromPacked), Describe(*fromPlain));
+}
+
+TEST_P(VLDRoundTrip, FilesOnDiskThroughSaverAndLoader) {
+  auto original = RichDocument(GetParam());
+  for (TFileSaverVersion version : {TFileSaverVersion::Version5, TFileSaverVersion::Version4Compatibility}) {
+    const std::string file = PathOf("doc.vld");
+    TFileSaver saver(file, AllWriterOptions);
+    ASSERT_TRUE(saver.SaveDocument(original.get(), version));
+    TFileLoader loader(file, AllReaderOptions);
+    std::unique_ptr<TDocumentData> loaded;
+    ASSERT_TRUE(loader.LoadDocument(loaded, "Open", 10, "Velvorin"));
+    const bool compatible = version == TFileSaverVersion::Version4Compatibility &&
+                            GetParam() == TTesselColorMode::RGB8;
+    EXPECT_EQ(loader.Version(),
+              compatible ? TFileLoaderVersion::Version4Compatibility : TFileLoaderVersion::Version5);
+    EXPECT_EQ(Describe(*loaded), Describe(*original));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, VLDRoundTrip, ::testing::Values(TTesselColorMode::RGB8, TTesselColorMode::RGB16),
+                         [](const auto& info) { return info.param == TTesselColorMode::RGB8 ? "RGB8" : "RGB16"; });
+
+// Rows the coders cannot shrink: one-byte pixels without two alike side by side, and
+// 16-bit bitmaps one or two pixels wide.
+TEST_F(VLDTest, BitmapsWhoseRowsDoNotPackComeBackWhole) {
+  for (TTesselColorMode mode : {TTesselColorMode::RGB8, TTesselColorMode::RGB16}) {
+    for (int32_t width : {1, 2, 3, 64}) {
+      auto doc = NewDocument(width, 8, mode);
+      doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+      TSelectionItem* item = doc->Selections()->Add("Noise", TRect{0, 0, width, 8});
+      for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+          if (mode == TTesselColorMode::RGB8)
+            TTesselBitmapHelper::FillRectGray8(*item->Mask(), x, y, x + 1, y + 1, uint8_t((x + y) % 2 ? 200 : 7));
+          else
+            TTesselBitmapHelper::FillRectGray16(*item->Mask(), x, y, x + 1, y + 1, uint16_t(x * 9973 + y * 31337));
+        }
+      const auto bytes = SaveToMemory(*doc);
+      const std::string before = Describe(*doc);
+      bool result = false;
+      TReaderBaseMessages messages;
+      auto loaded = LoadFromMemory(bytes, result, AllReaderOptions, nullptr, &messages);
+      ASSERT_TRUE(result);
+      EXPECT_EQ(Describe(*loaded), before) << int(mode) << " width " << width;
+      EXPECT_FALSE(messages.contains(TReaderBaseMessage::DamagedLayers));
+    }
+  }
+}
+
+TEST_F(VLDTest, OpacityPercentagesAllReadBackUnchanged) {
+  for (int32_t percent = 0; percent <= 100; ++percent)
+    EXPECT_EQ(vld::OpacityFromByte(vld::OpacityToByte(percent)), percent);
+  EXPECT_EQ(vld::OpacityToByte(50), 127);
+  EXPECT_EQ(vld::OpacityToByte(100), 255);
+  EXPECT_EQ(vld::OpacityToByte(1), 2);
+}
+
+TEST_F(VLDTest, WriterLeavesOutWhatTheDocumentDoesNotHave) {
+  auto doc = NewDocument(64, 32);
+  doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+  TMemoryStream stream;
+  TWriterVersion5 writer(&stream, TWriterBaseOptions{TWriterBaseOption::Compression});
+  ASSERT_TRUE(writer.WriteDocument(doc.get()));
+  std::vector<uint32_t> ids;
+  const auto& bytes = stream.Bytes();
+  for (size_t at = 24; at + 8 <= bytes.size();) {
+    TVLDBlockDescription5 block;
+    std::memcpy(&block, &bytes[at], 8);
+    ids.push_back(block.ID);
+    at += 8 + block.Size;
+  }
+  EXPECT_EQ(ids, (std::vector<uint32_t>{1102, 1001, 1003, 1004, 1008}));
+  // The creator id is the product name as 8-bit text.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[32]), 8), "Velvorin");
+}
+
+TEST_F(VLDTest, MissingDocumentIsRefused) {
+  TMemoryStream stream;
+  TWriterVersion5 writer(&stream, AllWriterOptions);
+  EXPECT_FALSE(writer.WriteDocument(nullptr));
+  EXPECT_EQ(writer.Errors(), TWriterBaseErrors{TWriterBaseError::InvalidDocument});
+  EXPECT_EQ(stream.Size(), 0);
+}
+
+TEST_F(VLDTest, LowMemoryLeavesOutThumbnailAndImage) {
+  auto doc = RichDocument(TTesselColorMode::RGB8);
+  TWriterBaseOptions options = AllWriterOptions;
+  options.Include(TWriterBaseOption::Thumbnail);
+  options.Include(TWriterBaseOption::Image);
+  for (bool low : {false, true}) {
+    TMemoryStream stream;
+    TWriterVersion5 writer(&stream, options);
+    int64_t asked = 0;
+    writer.SetOnCheckMemory([&](TWriterBaseMemory memory, int64_t size) {
+      if (memory == TWriterBaseMemory::Virtual) asked = size;
+      return !low;
+    });
+    ASSERT_TRUE(writer.WriteDocument(doc.get()));
+    EXPECT_EQ(asked, low ? 0 : 160 * 120 * 3);
+    bool thumbnail = false, image = false;
+    const auto& bytes = stream.Bytes();
+    for (size_t at = 24; at + 8 <= bytes.size();) {
+      TVLDBlockDescription5 block;
+      std::memcpy(&block, &bytes[at], 8);
+      thumbnail |= block.ID == 1000;
+      image |= block.ID == 1101;
+      at += 8 + block.Size;
+    }
+    EXPECT_EQ(thumbnail, !low);
+    EXPECT_EQ(image, !low);
+  }
+}
+
+TEST_F(VLDTest, LargeDocumentAsksForItsMemoryWithoutWrapping) {
+  auto doc = NewDocument(40000, 40000);
+  TMemoryStream stream;
+  TWriterVersion5 writer(&stream, TWriterBaseOptions{});
+  int64_t asked = 0;
+  writer.SetOnCheckMemory([&](TWriterBaseMemory memory, int64_t size) {
+    if (memory == TWriterBaseMemory::Virtual) asked = size;
+    return true;
+  });
+  writer.WriteDocument(doc.get());
+  EXPECT_EQ(asked, int64_t(40000) * 40000 * 3);
+}
+
+}  // namespace
+}  // namespace velvorin::vld_testing

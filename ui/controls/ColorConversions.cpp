@@ -1,5 +1,6 @@
 #include "ui/controls/ColorConversions.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -97,6 +98,23 @@ void AlphaColorToHSV(TAlphaColor C, float& H, float& S, float& V) {
     H = h / 360;
   }
   V = mx * 100.0f / 25500.0f;
+}
+
+void PaintColorMarker(QPainter& painter, const QPointF& centre, TAlphaColor fill) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  QRectF r(centre - QPointF(5, 5), QSizeF(10, 10));
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawEllipse(r);
+  r.adjust(1, 1, -1, -1);
+  painter.setPen(QPen(Qt::white, 1));
+  painter.drawEllipse(r);
+  r.adjust(1, 1, -1, -1);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(ToQColor(fill));
+  painter.drawEllipse(r);
+  painter.restore();
 }
 
 }  // namespace velvorin

@@ -1,7 +1,11 @@
 #pragma once
 // The colour models of the colour controls: the framework's HSL conversion (hue bar,
 // quad, picker) and the wheel's HSV conversion, which truncates its channels.
+#include <QPointF>
+
 #include "ui/base/Styles.h"
+
+class QPainter;
 
 namespace velvorin {
 
@@ -14,5 +18,9 @@ TAlphaColor HSVToRGB(double Hue, double S, double V);
 // Hue from 0 to 1.
 TAlphaColor HSVToAlphaColor(float H, float S, float V);
 void AlphaColorToHSV(TAlphaColor C, float& H, float& S, float& V);
+
+// The round marker of the colour controls: a 10 by 10 circle about centre outlined in
+// black, then white, filled with fill.
+void PaintColorMarker(QPainter& painter, const QPointF& centre, TAlphaColor fill);
 
 }  // namespace velvorin

@@ -10,6 +10,8 @@
 #include "platform/EnumNames.h"
 #include "ui/base/Styles.h"
 
+class QPainter;
+
 namespace velvorin {
 
 class TSvgImageList;
@@ -25,7 +27,7 @@ VELVORIN_ENUM_NAMES(TQDLPathSource, "Undefined", "Error", "Warning", "Informatio
 // The SVG text of a source; values outside the enumeration give Undefined's shape.
 QString DefaultPathSvg(TQDLPathSource source);
 // The shape drawn in colour into rect, fitted with its proportions kept.
-void PaintDefaultPath(class QPainter& painter, const QRectF& rect, TQDLPathSource source, TAlphaColor color);
+void PaintDefaultPath(QPainter& painter, const QRectF& rect, TQDLPathSource source, TAlphaColor color);
 
 class TQDLCustomDefaultPath : public QWidget {
   Q_OBJECT

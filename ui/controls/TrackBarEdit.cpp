@@ -100,10 +100,7 @@ void TQDLTrackBarEdit::SetValue(int value) {
   value = std::clamp(value, FMinValue, FMaxValue);
   if (value == FValue) return;
   FValue = value;
-  {
-    const QSignalBlocker block(FTrackBar);
-    FTrackBar->setValue(value);
-  }
+  FTrackBar->setValue(value);  // its change comes back equal and stops there
   if (!FEdit->hasFocus() || FEdit->text().toInt() != value) FEdit->setText(QString::number(value));
   if (OnChange) OnChange(this);
 }

@@ -27,6 +27,7 @@ QString CustomCursorResource(TCustomCursor cursor) {
 QPoint CustomCursorHotSpot(TCustomCursor cursor) { return HotSpots.at(size_t(cursor)); }
 
 void TCustomCursorStore::Initialize() {
+  TCursorTable::Create();
   for (int i = 0; i < CursorCount; ++i) {
     const auto cursor = TCustomCursor(i);
     FItems[cursor] =

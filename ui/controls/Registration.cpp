@@ -1,6 +1,8 @@
 #include "ui/controls/Registration.h"
 
 #include "services/TypesRegistry.h"
+#include "services/interfaces/Preferences.h"
+#include "services/interfaces/StandardResources.h"
 #include "ui/controls/CustomCursor.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/QuickInfo.h"

@@ -200,7 +200,10 @@ void TQDLHtmlLabel::BuildLayout(int width) const {
   if (FLayoutWidth == width) return;
   FLayoutWidth = width;
   FLayout.clearLayout();
-  FLayout.setText(FParsed.Text);
+  // Line breaks of the text start new lines (same length, so link positions hold).
+  QString shown = FParsed.Text;
+  shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  FLayout.setText(shown);
   FLayout.setFont(font());
   FLayout.setFormats(FParsed.Formats);
   QTextOption option;

@@ -68,6 +68,7 @@ TSharedResources::TSharedResources(std::shared_ptr<IGlyphImages> glyphImages, QO
   MessageImages = CreateBuiltInImageList(QStringLiteral("MessageImages"), MessageItems, this);
   FMessageId = TDefaultMessageManager::Instance().Subscribe<TStyleChangedMessage>(
       [this](const TStyleChangedMessage&) { StyleChanged(); });
+  if (!GShared) GShared = this;
 }
 
 TSharedResources::~TSharedResources() {
@@ -79,7 +80,6 @@ TSharedResources* TSharedResources::Create(TContainer& container) {
   if (GShared) return GShared;
   auto glyphs = container.IsRegistered<IGlyphImages>() ? container.Resolve<IGlyphImages>() : nullptr;
   auto* shared = new TSharedResources(glyphs);
-  GShared = shared;
   // The container holds it without owning it: Destroy frees it on the main thread.
   container.RegisterInstance<ISharedResources>(std::shared_ptr<ISharedResources>(shared, [](ISharedResources*) {}));
   return shared;

@@ -17,6 +17,7 @@ class TSvgImageList;
 class TSharedResources : public QObject, public ISharedResources {
   Q_OBJECT
  public:
+  // The first one made becomes the process's shared instance.
   explicit TSharedResources(std::shared_ptr<IGlyphImages> glyphImages, QObject* parent = nullptr);
   ~TSharedResources() override;
 

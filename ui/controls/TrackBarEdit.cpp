@@ -13,6 +13,8 @@ namespace velvorin {
 
 TQDLCustomTrackBarEditEdit::TQDLCustomTrackBarEditEdit(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // Narrow edits: every pixel goes to the digits.
+  setStyleSheet(QStringLiteral("padding: 0px 1px;"));
   connect(this, &QLineEdit::textEdited, this, &TQDLCustomTrackBarEditEdit::TextEdited);
 }
 

@@ -15,7 +15,9 @@ TQDLCustomTrackBarEditEdit::TQDLCustomTrackBarEditEdit(QWidget* parent) : QLineE
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // Narrow edits: every pixel goes to the digits.
   setStyleSheet(QStringLiteral("padding: 0px 1px;"));
-  connect(this, &QLineEdit::textEdited, this, &TQDLCustomTrackBarEditEdit::TextEdited);
+  // Like the framework's change event: the value follows when editing ends (Enter or
+  // focus leaving), not with every key.
+  connect(this, &QLineEdit::editingFinished, this, [this] { TextEdited(text()); });
 }
 
 void TQDLCustomTrackBarEditEdit::Step(int delta) {

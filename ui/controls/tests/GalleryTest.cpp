@@ -26,15 +26,14 @@ class GalleryTest : public ::testing::TestWithParam<TQDLFMXStyleType> {
   void SetUp() override {
     testing::TestApplication();
     SetStyleType(GetParam());
-    if (!TSharedResources::Instance()) {
-      auto* shared = new TSharedResources(std::make_shared<TGlyphImages>(nullptr, nullptr));
-      shared->Initialize();
-    }
+    FShared = std::make_unique<TSharedResources>(std::make_shared<TGlyphImages>(nullptr, nullptr));
+    FShared->Initialize();
     FGallery = std::make_unique<TGallery>();
     FImage = testing::GrabGallery(*FGallery);
   }
   void TearDown() override {
     FGallery.reset();
+    FShared.reset();
     SetStyleType(TQDLFMXStyleType::Light);
   }
 
@@ -47,6 +46,7 @@ class GalleryTest : public ::testing::TestWithParam<TQDLFMXStyleType> {
   }
   QColor StyleColorAt(int index) const { return ToQColor(GetStyleColor(index)); }
 
+  std::unique_ptr<TSharedResources> FShared;
   std::unique_ptr<TGallery> FGallery;
   QImage FImage;
 };

@@ -51,6 +51,7 @@ void TQDLTabBar::paintEvent(QPaintEvent*) {
 TQDLTabControl::TQDLTabControl(QWidget* parent) : QTabWidget(parent) {
   InitializeFramework();
   setTabBar(new TQDLTabBar(this));
+  tabBar()->setExpanding(false);  // the strip right of the last tab shows the empty-area fill
   connect(this, &QTabWidget::currentChanged, this, [this] { UpdateBoldTabs(); });
 }
 

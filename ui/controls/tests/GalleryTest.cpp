@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 
 #include "platform/ui/SvgImageList.h"
@@ -12,6 +13,7 @@
 #include "ui/controls/ColorWheel.h"
 #include "ui/controls/ColorHueBar.h"
 #include "ui/controls/ColorPicker.h"
+#include "ui/controls/Dialogs.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/tests/Gallery.h"
@@ -54,8 +56,32 @@ class GalleryTest : public ::testing::TestWithParam<TQDLFMXStyleType> {
 TEST_P(GalleryTest, KeepsAScreenshot) {
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
   QDir().mkpath(folder);
-  const QString file = folder + QStringLiteral("/gallery-%1.png").arg(QString::fromStdString(GetStyleName()).toLower());
+  // One picture per style and platform: "gallery-dark-xcb.png" is the one taken under Xvfb.
+  const QString file = folder + QStringLiteral("/gallery-%1-%2.png")
+                                    .arg(QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName());
   EXPECT_TRUE(FImage.save(file));
+}
+
+TEST_P(GalleryTest, MessageBoxInTheStyle) {
+  std::unique_ptr<TMessageForm> box(CreateMessageDialog(
+      "The document \"Untitled-1\" has unsaved changes. Save them before closing?", "Layers: 3\nSize: 2480 x 3508",
+      TQDLMsgDlgType::Confirmation, {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No, TQDLMsgDlgBtn::Cancel, TQDLMsgDlgBtn::DoNotShowAgain},
+      TQDLMsgDlgBtn::Yes, [](const std::string& s) { return s; }, false));
+  box->show();
+  QApplication::processEvents();
+  const QImage image = box->grab().toImage();
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  image.save(folder + QStringLiteral("/messagebox-%1-%2.png")
+                          .arg(QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName()));
+  ASSERT_NE(box->Frame, nullptr);
+  const QPoint inFrame = box->Frame->mapTo(box.get(), QPoint(box->Frame->width() - 3, 3));
+  EXPECT_EQ(image.pixelColor(inFrame), StyleColorAt(StyleColor::PreviewBackground));
+  const QPoint onBorder = box->Frame->mapTo(box.get(), QPoint(box->Frame->width() / 2, 0));
+  EXPECT_EQ(image.pixelColor(onBorder), StyleColorAt(StyleColor::PreviewBorder));
+  // The confirmation symbol in its own colour.
+  QWidget* symbol = box->findChild<QWidget*>(QStringLiteral("Image"));
+  EXPECT_EQ(image.pixelColor(symbol->mapTo(box.get(), QPoint(16, 28))), QColor(0x00, 0x78, 0xD7));
 }
 
 TEST_P(GalleryTest, HandPaintedPartsUseTheStyleColours) {

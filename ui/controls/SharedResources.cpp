@@ -1,6 +1,7 @@
 #include "ui/controls/SharedResources.h"
 
 #include <QFile>
+#include <QFileDialog>
 
 #include "platform/Container.h"
 #include "platform/ui/MessageManager.h"
@@ -44,6 +45,26 @@ QString BuiltInIconSvg(const QString& name) {
   if (!file.open(QIODevice::ReadOnly)) file.setFileName(QStringLiteral(":/paths/Undefined.svg"));
   if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
+}
+
+std::unique_ptr<QFileDialog> CreatePresetsImportDialog(QWidget* parent) {
+  auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Import Presets"));
+  dialog->setObjectName(QStringLiteral("PresetsImportDialog"));
+  dialog->setDefaultSuffix(QStringLiteral("pbv"));
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setOption(QFileDialog::ReadOnly, false);
+  return dialog;
+}
+
+std::unique_ptr<QFileDialog> CreatePresetsExportDialog(QWidget* parent) {
+  auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Export Preset"));
+  dialog->setObjectName(QStringLiteral("PresetsExportDialog"));
+  dialog->setDefaultSuffix(QStringLiteral("pbv"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+  return dialog;
 }
 
 TSvgImageList* CreateBuiltInImageList(const QString& name, const QStringList& items, QObject* parent) {

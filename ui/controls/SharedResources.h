@@ -11,6 +11,8 @@
 namespace velvorin {
 
 class IGlyphImages;
+class QFileDialog;
+class QWidget;
 class TContainer;
 class TSvgImageList;
 
@@ -47,6 +49,11 @@ class TSharedResources : public QObject, public ISharedResources {
   std::shared_ptr<IGlyphImages> FGlyphImages;
   int FMessageId = 0;
 };
+
+// The file dialogs of preset packages (".pbv"): import asks for an existing file,
+// export for a name (with an overwrite prompt).
+std::unique_ptr<QFileDialog> CreatePresetsImportDialog(QWidget* parent);
+std::unique_ptr<QFileDialog> CreatePresetsExportDialog(QWidget* parent);
 
 // A new list named name holding the program's own drawings of the given items.
 TSvgImageList* CreateBuiltInImageList(const QString& name, const QStringList& items, QObject* parent);

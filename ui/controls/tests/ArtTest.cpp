@@ -10,6 +10,7 @@
 #include "ui/base/Styles.h"
 #include "ui/controls/DefaultPath.h"
 #include "ui/controls/GlyphImages.h"
+#include "ui/controls/SharedImages.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/tests/Fakes.h"
 
@@ -156,6 +157,18 @@ TEST_F(IconSetTest, IconStylePreference) {
   EXPECT_EQ(TGlyphImages(FResources, preferences).IconSet(), TIconSet::Colored);
   preferences->Values[TPreferencesEntry::IconStyle] = std::string("Neon");
   EXPECT_EQ(TGlyphImages(FResources, preferences).IconSet(), TIconSet::Filled);
+}
+
+TEST_F(ArtTest, ProgramIconAtAnySize) {
+  QPixmap icon;
+  LoadMainIconBitmap(icon, 31.6, 48.4);
+  EXPECT_EQ(icon.size(), QSize(32, 48));
+  QPixmap kept(5, 5);
+  LoadMainIconBitmap(kept, 0, 0);
+  EXPECT_EQ(kept.size(), QSize(5, 5));
+  QPixmap about;
+  TSharedImages().LoadAboutImage(about);
+  EXPECT_FALSE(about.isNull());
 }
 
 TEST(SvgImageListTest, WrapKeepsOneRoot) {

@@ -8,11 +8,12 @@
 #include "ui/base/Styles.h"
 #include "ui/controls/interfaces/SharedResources.h"
 
+class QFileDialog;
+class QWidget;
+
 namespace velvorin {
 
 class IGlyphImages;
-class QFileDialog;
-class QWidget;
 class TContainer;
 class TSvgImageList;
 

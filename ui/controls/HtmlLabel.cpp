@@ -92,17 +92,18 @@ QString StripHtmlTags(const QString& text) {
   return result;
 }
 
-THtmlParseResult ParseHtmlText(const QString& input, const QFont& font, QColor color, QColor linkColor) {
+THtmlParseResult ParseHtmlText(const QString& input, const QFont& font, QColor color, QColor linkColor,
+                               int linkStyle) {
   THtmlParseResult result;
   QString text = input;
   std::vector<TTag> stack;
   QList<QTextLayout::FormatRange> closed;
-  bool bold = false, italic = false, underline = false;
+  int style = 0;  // the font style accumulated by the open tags
   TTag tag;
   while (ReadTag(text, tag)) {
     if (tag.IsStartTag) {
-      if (tag.Kind == TTagKind::Bold) bold = true;
-      if (tag.Kind == TTagKind::Italic) italic = true;
+      if (tag.Kind == TTagKind::Bold) style |= FontStyleBold;
+      if (tag.Kind == TTagKind::Italic) style |= FontStyleItalic;
       QFont f = font;
       QColor c = color;
       if (tag.Kind == TTagKind::Font) {
@@ -117,13 +118,14 @@ THtmlParseResult ParseHtmlText(const QString& input, const QFont& font, QColor c
           tag.HasLink = true;
           tag.Link.HRef = *href;
           tag.Link.StartPos = tag.StartPos;
-          underline = true;
+          style |= linkStyle;
           c = linkColor;
         }
       }
-      f.setBold(bold);
-      f.setItalic(italic);
-      f.setUnderline(underline);
+      f.setBold(style & FontStyleBold);
+      f.setItalic(style & FontStyleItalic);
+      f.setUnderline(style & FontStyleUnderline);
+      f.setStrikeOut(style & FontStyleStrikeOut);
       tag.Format.setFont(f);
       tag.Format.setForeground(c);
       stack.push_back(tag);
@@ -134,10 +136,10 @@ THtmlParseResult ParseHtmlText(const QString& input, const QFont& font, QColor c
     stack.pop_back();
     if (open.Kind != tag.Kind) throw std::logic_error("HTML end tag doesn't match start tag");
     closed.append({open.StartPos, tag.StartPos - open.StartPos, open.Format});
-    if (open.Kind == TTagKind::Bold) bold = false;
-    if (open.Kind == TTagKind::Italic) italic = false;
+    if (open.Kind == TTagKind::Bold) style &= ~FontStyleBold;
+    if (open.Kind == TTagKind::Italic) style &= ~FontStyleItalic;
     if (open.Kind == TTagKind::Link && open.HasLink) {
-      underline = false;
+      style &= ~linkStyle;
       open.Link.EndPos = tag.StartPos;
       result.Links.push_back(open.Link);
     }
@@ -156,7 +158,7 @@ TQDLHtmlLabel::TQDLHtmlLabel(QWidget* parent) : QWidget(parent) {
 
 void TQDLHtmlLabel::SetText(const QString& text) {
   THtmlParseResult parsed =
-      ParseHtmlText(text, font(), palette().color(QPalette::WindowText), ToQColor(FLinkColor));
+      ParseHtmlText(text, font(), palette().color(QPalette::WindowText), ToQColor(FLinkColor), FLinkStyle);
   FText = text;
   FParsed = std::move(parsed);
   FLayoutWidth = -1;
@@ -176,6 +178,12 @@ void TQDLHtmlLabel::Reparse() {
 void TQDLHtmlLabel::SetLinkColor(TAlphaColor value) {
   if (value == 0xFF000000 || value == FLinkColor) return;
   FLinkColor = value;
+  Reparse();
+}
+
+void TQDLHtmlLabel::SetLinkStyle(int value) {
+  if (value == FLinkStyle) return;
+  FLinkStyle = value;
   Reparse();
 }
 

@@ -25,9 +25,13 @@ struct THtmlParseResult {
   std::vector<THtmlLink> Links;
 };
 
+// Font style bits: bold 1, italic 2, underline 4, strike-out 8.
+constexpr int FontStyleBold = 1, FontStyleItalic = 2, FontStyleUnderline = 4, FontStyleStrikeOut = 8;
+
 // The shown text, its formatted runs and links; throws std::logic_error for unbalanced
 // or mismatched tags.
-THtmlParseResult ParseHtmlText(const QString& text, const QFont& font, QColor color, QColor linkColor);
+THtmlParseResult ParseHtmlText(const QString& text, const QFont& font, QColor color, QColor linkColor,
+                               int linkStyle = FontStyleUnderline);
 // The text with every "<...>" removed.
 QString StripHtmlTags(const QString& text);
 
@@ -45,6 +49,8 @@ class TQDLHtmlLabel : public QWidget {
   const std::vector<THtmlLink>& Links() const { return FParsed.Links; }
   const QList<QTextLayout::FormatRange>& Formats() const { return FParsed.Formats; }
 
+  int LinkStyle() const { return FLinkStyle; }
+  void SetLinkStyle(int value);
   TAlphaColor LinkColor() const { return FLinkColor; }
   void SetLinkColor(TAlphaColor value);
   bool WordWrap() const { return FWordWrap; }
@@ -73,6 +79,7 @@ class TQDLHtmlLabel : public QWidget {
   QString FText;
   THtmlParseResult FParsed;
   TAlphaColor FLinkColor = 0;
+  int FLinkStyle = FontStyleUnderline;
   bool FWordWrap = true;
   bool FAutoSize = false;
   std::function<void(TQDLHtmlLabel*, const QString&)> FOnLinkClick;

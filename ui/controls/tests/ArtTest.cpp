@@ -6,6 +6,7 @@
 
 #include "platform/ui/SvgImageList.h"
 #include "platform/ui/tests/TestApplication.h"
+#include "platform/Container.h"
 #include "services/ApplicationFolders.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/DefaultPath.h"
@@ -157,6 +158,27 @@ TEST_F(IconSetTest, IconStylePreference) {
   EXPECT_EQ(TGlyphImages(FResources, preferences).IconSet(), TIconSet::Colored);
   preferences->Values[TPreferencesEntry::IconStyle] = std::string("Neon");
   EXPECT_EQ(TGlyphImages(FResources, preferences).IconSet(), TIconSet::Filled);
+}
+
+TEST_F(ArtTest, SharedInstanceJoinsTheContainer) {
+  if (TSharedResources::Instance()) GTEST_SKIP() << "another shared instance exists";
+  TSvgImageList list;
+  list.setObjectName(QStringLiteral("OwnList"));
+  list.Add(QStringLiteral("Paint"), BuiltInIconSvg(QStringLiteral("Paint")));
+  TSharedResources::PrepareImageList(list, 0xFF000000);  // no shared instance: dropped
+  EXPECT_FALSE(list.HasStyle());
+  TContainer container;
+  container.RegisterInstance<IStandardResources>(std::make_shared<testing::TFakeStandardResources>());
+  container.RegisterInstance<IStartupPreferences>(std::make_shared<testing::TFakePreferences>());
+  container.RegisterType<IGlyphImages, TGlyphImages>();
+  container.Build();
+  TSharedResources* shared = TSharedResources::Create(container);
+  EXPECT_EQ(TSharedResources::Instance(), shared);
+  EXPECT_EQ(container.Resolve<ISharedResources>().get(), static_cast<ISharedResources*>(shared));
+  TSharedResources::PrepareImageList(list, 0xFF102030);
+  EXPECT_TRUE(list.OuterSvg().contains(QStringLiteral("#102030")));
+  TSharedResources::Destroy();
+  EXPECT_EQ(TSharedResources::Instance(), nullptr);
 }
 
 TEST_F(ArtTest, ProgramIconAtAnySize) {

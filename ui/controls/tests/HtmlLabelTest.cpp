@@ -56,6 +56,15 @@ TEST_F(HtmlLabelTest, LinksAndTheRunAfterThem) {
   EXPECT_FALSE(r.Formats[0].format.font().underline());
 }
 
+TEST_F(HtmlLabelTest, LinkStyle) {
+  TQDLHtmlLabel label;
+  label.SetLinkStyle(FontStyleBold | FontStyleItalic);
+  label.SetText(QStringLiteral("<a href=\"u\">x</a>"));
+  ASSERT_EQ(label.Formats().size(), 1);
+  EXPECT_TRUE(label.Formats()[0].format.font().bold());
+  EXPECT_FALSE(label.Formats()[0].format.font().underline());
+}
+
 TEST_F(HtmlLabelTest, UnbalancedTagsAreRefused) {
   const struct {
     const char* Text;

@@ -16,6 +16,9 @@
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/SingleInstance.h"
 #include "tessel/Logger.h"
+#include "ui/base/Common.h"
+#include "ui/base/Styles.h"
+#include "ui/controls/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
 #include "ui/mainwindow/forms/StartupForm.h"
 
@@ -26,8 +29,9 @@ void RegisterProgramTypes() {
   TTypesRegistry::Add<IModalMonitor, TModalMonitor>();
   TTypesRegistry::Add<IDisplayInformation, TQtDisplayInformation>().AsSingleton();
   RegisterServicesTypes();
-  RegisterPluginHostTypes();
   RegisterPaintCoreTypes();
+  RegisterPluginHostTypes();
+  RegisterControlsTypes();
   RegisterMainWindowFormsTypes();
 }
 
@@ -38,6 +42,10 @@ int ProgramMain(int argc, char** argv) {
   RegisterProgramTypes();
 
   TQtApplication application(argc, argv);
+  // Every window is built from the control set: its framework set-up and the light
+  // style come first, until start-up applies the user's scheme.
+  InitializeFramework();
+  InitializeFrameworkStyle();
   TApplicationHelper::SetArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   TApplicationHelper::BuildContainer();
   TContainer& container = TApplicationHelper::Container();

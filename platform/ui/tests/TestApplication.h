@@ -5,6 +5,8 @@
 namespace velvorin::testing {
 
 inline TQtApplication& TestApplication() {
+  // Tests never need a display: without a platform named, they draw offscreen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "platform_ui_tests";
   static char* argv[] = {name, nullptr};

@@ -1,0 +1,105 @@
+#include "platform/ui/CursorTable.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QWidget>
+#include <memory>
+
+namespace velvorin {
+
+namespace {
+std::unique_ptr<TCursorTable>& Table() {
+  static std::unique_ptr<TCursorTable> table;
+  return table;
+}
+
+constexpr int CursorSize = 32;
+
+QImage LoadCursorImage(const QString& fileName) {
+  if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QSvgRenderer renderer(file.readAll());
+    if (!renderer.isValid()) return {};
+    QImage image(CursorSize, CursorSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, CursorSize, CursorSize));
+    return image;
+  }
+  return QImage(fileName);
+}
+}  // namespace
+
+TCursorTable* TCursorTable::Instance() { return Table().get(); }
+void TCursorTable::Create() {
+  if (!Table()) Table() = std::make_unique<TCursorTable>();
+}
+void TCursorTable::Destroy() { Table().reset(); }
+
+TCursorNumber TCursorTable::AddIconAsCursorFromResource(const QString& name, QPoint hotSpot) {
+  if (!Instance()) return 0;
+  return Instance()->Add(QStringLiteral(":/cursors/%1.svg").arg(name), hotSpot);
+}
+
+TCursorNumber TCursorTable::AddIconAsCursorFromFile(const QString& fileName, QPoint hotSpot) {
+  if (!Instance()) return 0;
+  return Instance()->Add(fileName, hotSpot);
+}
+
+TCursorNumber TCursorTable::Add(const QString& fileName, QPoint hotSpot) {
+  const QImage image = LoadCursorImage(fileName);
+  if (image.isNull()) return crNo;
+  FCursors.emplace_back(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
+  return Count();
+}
+
+QCursor TCursorTable::Cursor(TCursorNumber number) const {
+  if (number >= 1 && number <= Count()) return FCursors[size_t(number - 1)];
+  return FrameworkCursor(number);
+}
+
+QCursor FrameworkCursor(TCursorNumber number) {
+  switch (number) {
+    case -2: return QCursor(Qt::CrossCursor);
+    case -3: return QCursor(Qt::IBeamCursor);
+    case -6: return QCursor(Qt::SizeBDiagCursor);
+    case -7: return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE: return QCursor(Qt::SizeHorCursor);
+    case -10: return QCursor(Qt::UpArrowCursor);
+    case crHourGlass: return QCursor(Qt::WaitCursor);
+    case -12: return QCursor(Qt::DragMoveCursor);
+    case -14: return QCursor(Qt::SplitVCursor);
+    case -15: return QCursor(Qt::SplitHCursor);
+    case -17: return QCursor(Qt::BusyCursor);
+    case crNo: return QCursor(Qt::ForbiddenCursor);
+    case -19: return QCursor(Qt::BusyCursor);
+    case -20: return QCursor(Qt::WhatsThisCursor);
+    case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    case -22: return QCursor(Qt::SizeAllCursor);
+    default: return QCursor(Qt::ArrowCursor);
+  }
+}
+
+void SetWidgetCursor(QWidget* widget, TCursorNumber number) {
+  if (!widget) return;
+  const TCursorTable* table = TCursorTable::Instance();
+  widget->setCursor(table ? table->Cursor(number) : FrameworkCursor(number));
+}
+
+bool GetPressedMouseButton(Qt::MouseButton& button) {
+  const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    if (buttons & b) {
+      button = b;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace velvorin

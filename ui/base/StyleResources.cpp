@@ -1,0 +1,234 @@
+#include "ui/base/StyleResources.h"
+
+#include <QColor>
+#include <algorithm>
+
+#include "platform/Format.h"
+
+namespace velvorin {
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+// The colours every style element of one look is made of.
+struct TLook {
+  TAlphaColor Window, Panel, Text, DisabledText, Control, ControlHot, ControlPressed, ControlBorder,
+      Field, FieldBorder, Accent, Highlight, TitleBar, TitleBorder, Track, Thumb, PreviewFill, PreviewStroke,
+      Bevel, Dial, SelectionFrame;
+};
+
+constexpr TLook DarkLook = {0xFF323232, 0xFF292929, 0xFFE1E1E1, 0xFF6C6C6C, 0xFF3E3E3E, 0xFF474747,
+                            0xFF262626, 0xFF212121, 0xFF262626, 0xFF474747, 0xFF0F64D2, 0xFF314960,
+                            0xFF262626, 0xFF212121, 0xFF1F1F1F, 0xFFADADAD, 0xFF2B2B2B, 0xFF262626,
+                            0xFF262626, 0xFFADADAD, 0x803C6892};
+constexpr TLook LightLook = {0xFFF0F0F0, 0xFFFCFCFC, 0xFF000000, 0xFFA9A9A9, 0xFFFCFCFC, 0xFFE3E3E3,
+                             0xFFCCCCCC, 0xFFBFBFBF, 0xFFFFFFFF, 0xFFBFBFBF, 0xFF1E76E3, 0xFFB7D2F6,
+                             0xFFDBDBDB, 0xFFCCCCCC, 0xFFCCCCCC, 0xFF787878, 0xFFE8E8E8, 0xFFD9D9D9,
+                             0xFFD1D1D1, 0xFF787878, 0x8073A9F0};
+
+TStyleResource MakeResource(const std::string& name, const TLook& l, TAlphaColor panelStroke) {
+  TStyleResource r;
+  r.Name = name;
+  r.Elements = {
+      {"backgroundstyle.fill", l.Window},
+      {"panelstyle.fill", l.Panel},
+      {"panelstyle.stroke", panelStroke},
+      {"labelstyle.text", l.Text},
+      {"labelstyle.disabled", l.DisabledText},
+      {"buttonstyle.fill", l.Control},
+      {"buttonstyle.hot", l.ControlHot},
+      {"buttonstyle.pressed", l.ControlPressed},
+      {"buttonstyle.stroke", l.ControlBorder},
+      {"editstyle.fill", l.Field},
+      {"editstyle.stroke", l.FieldBorder},
+      {"editstyle.focus", l.Accent},
+      {"listboxstyle.selection", l.Highlight},
+      {"menuitemstyle.hot", l.Highlight},
+      {"menuviewstyle.fill", l.Panel},
+      {"trackbarstyle.track", l.Track},
+      {"trackbarstyle.thumb", l.Thumb},
+      {"trackbarstyle.fill", l.Accent},
+      {"scrollbarstyle.thumb", l.Thumb},
+      {"progressbarstyle.fill", l.Accent},
+      {"tabcontrolstyle.background.fill", l.Window},
+      {"tabcontrolstyle.background.stroke", l.TitleBorder},
+      {"tabcontrolstyle.emptytabarea.fill", l.TitleBar},
+      {"tabcontrolstyle.emptytabarea.stroke", l.TitleBorder},
+      {"tabitemstyle.fill", l.TitleBar},
+      {"tabitemstyle.selected", l.Window},
+      {"tabitemstyle.stroke", l.TitleBorder},
+      {"tabitemstyle.text", l.Text},
+      {"dockcontentpanelstyle.fill", l.Window},
+      {"dockcontentpanelstyle.stroke", panelStroke},
+      {"arcdialstyle.background.stroke", l.Dial},
+      {"arcdialstyle.tick.fill", l.Dial},
+      {"arcdialstyle.text", l.Text},
+      {"colorpanelstyle.frame.fill", 0xFFFFFFFF},
+      {"colorpanelstyle.frame.stroke", l.Bevel},
+      {"colorpanelstyle.selection.stroke", l.SelectionFrame},
+      {"colorresetbuttonstyle.stroke", l.Text},
+      {"colorselectorstyle.swap.fill", l.Text},
+      {"colorsetviewstyle.background.fill", l.PreviewFill},
+      {"colorsetviewstyle.background.stroke", l.PreviewStroke},
+      {"colorpickerstyle.trackbackground.stroke", panelStroke},
+      {"htmlpanelstyle.fill", l.PreviewFill},
+      {"htmlpanelstyle.stroke", l.PreviewStroke},
+      {"groupboxstyle.stroke", panelStroke},
+      {"draggripstyle.line", l.Thumb},
+  };
+  return r;
+}
+
+QString Css(TAlphaColor c) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)")
+      .arg((c >> 16) & 0xFF)
+      .arg((c >> 8) & 0xFF)
+      .arg(c & 0xFF)
+      .arg(c >> 24);
+}
+
+const TStyleResource* GCurrent = nullptr;
+
+}  // namespace
+
+TAlphaColor TStyleResource::Color(const std::string& element) const {
+  auto it = Elements.find(Lower(element));
+  if (it == Elements.end()) throw EStyleResourceError(Format("Style element %s not found in %s", element, Name));
+  return it->second;
+}
+
+bool TStyleResource::Has(const std::string& element) const { return Elements.count(Lower(element)) > 0; }
+
+QPalette TStyleResource::Palette() const {
+  QPalette p;
+  auto set = [&](QPalette::ColorRole role, const char* element) { p.setColor(role, ToQColor(Color(element))); };
+  set(QPalette::Window, "backgroundstyle.fill");
+  set(QPalette::WindowText, "labelstyle.text");
+  set(QPalette::Base, "editstyle.fill");
+  set(QPalette::AlternateBase, "panelstyle.fill");
+  set(QPalette::Text, "labelstyle.text");
+  set(QPalette::Button, "buttonstyle.fill");
+  set(QPalette::ButtonText, "labelstyle.text");
+  set(QPalette::Highlight, "listboxstyle.selection");
+  set(QPalette::HighlightedText, "labelstyle.text");
+  set(QPalette::ToolTipBase, "panelstyle.fill");
+  set(QPalette::ToolTipText, "labelstyle.text");
+  set(QPalette::Link, "labelstyle.text");
+  set(QPalette::PlaceholderText, "labelstyle.disabled");
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, ToQColor(Color("labelstyle.disabled")));
+  return p;
+}
+
+QString TStyleResource::StyleSheet() const {
+  auto c = [&](const char* element) { return Css(Color(element)); };
+  // Flat, thin-bordered controls with 2 px corners: one look across every window.
+  return QStringLiteral(
+             "QWidget { color: %1; font-size: 9pt; }\n"
+             "QPushButton { background: %2; border: 1px solid %3; border-radius: 2px; padding: 3px 10px; min-height: 16px; }\n"
+             "QPushButton:hover { background: %4; }\n"
+             "QPushButton:pressed, QPushButton:checked { background: %5; }\n"
+             "QPushButton:default { border: 1px solid %6; }\n"
+             "QPushButton:disabled, QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: %7; }\n"
+             "QToolButton { background: transparent; border: 1px solid transparent; border-radius: 2px; padding: 2px; }\n"
+             "QToolButton:hover { background: %4; border-color: %3; }\n"
+             "QToolButton:pressed, QToolButton:checked { background: %5; border-color: %3; }\n"
+             "QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QAbstractSpinBox { background: %8; border: 1px solid %9; border-radius: 2px; padding: 1px 3px; selection-background-color: %10; }\n"
+             "QLineEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus { border-color: %6; }\n"
+             "QComboBox { background: %2; border: 1px solid %3; border-radius: 2px; padding: 2px 6px; }\n"
+             "QComboBox:hover { background: %4; }\n"
+             "QComboBox::drop-down { border: none; width: 16px; }\n"
+             "QComboBox QAbstractItemView { background: %11; border: 1px solid %3; selection-background-color: %10; outline: none; }\n"
+             "QListWidget, QTreeWidget, QListView, QTreeView { background: %8; border: 1px solid %9; outline: none; }\n"
+             "QListWidget::item:selected, QTreeWidget::item:selected { background: %10; color: %1; }\n"
+             "QMenuBar { background: %12; }\n"
+             "QMenuBar::item { padding: 3px 8px; background: transparent; }\n"
+             "QMenuBar::item:selected { background: %10; }\n"
+             "QMenu { background: %11; border: 1px solid %3; padding: 2px; }\n"
+             "QMenu::item { padding: 3px 20px 3px 20px; }\n"
+             "QMenu::item:selected { background: %10; }\n"
+             "QMenu::separator { height: 1px; background: %13; margin: 3px 6px; }\n"
+             "QSlider::groove:horizontal { height: 3px; background: %14; border-radius: 1px; }\n"
+             "QSlider::sub-page:horizontal { background: %6; border-radius: 1px; }\n"
+             "QSlider::handle:horizontal { background: %15; width: 8px; margin: -5px 0; border-radius: 4px; }\n"
+             "QSlider::groove:vertical { width: 3px; background: %14; }\n"
+             "QSlider::handle:vertical { background: %15; height: 8px; margin: 0 -5px; border-radius: 4px; }\n"
+             "QProgressBar { background: %8; border: 1px solid %9; border-radius: 2px; text-align: center; }\n"
+             "QProgressBar::chunk { background: %6; }\n"
+             "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }\n"
+             "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }\n"
+             "QScrollBar::handle { background: %15; border-radius: 3px; min-height: 16px; min-width: 16px; margin: 2px; }\n"
+             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
+             "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"
+             "QGroupBox { border: 1px solid %16; border-radius: 2px; margin-top: 8px; padding-top: 4px; }\n"
+             "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }\n"
+             "QGroupBox[captionless=\"true\"] { margin-top: 0; padding-top: 0; }\n"
+             "QTabWidget::pane { border: 1px solid %17; background: %18; top: -1px; }\n"
+             "QTabBar::tab { background: %19; border: 1px solid %17; border-bottom: none; padding: 3px 8px 2px 8px; margin-right: -1px; min-width: 30px; }\n"
+             "QTabBar::tab:selected { background: %18; }\n"
+             "QCheckBox::indicator, QRadioButton::indicator { width: 13px; height: 13px; background: %8; border: 1px solid %9; }\n"
+             "QCheckBox::indicator { border-radius: 2px; }\n"
+             "QRadioButton::indicator { border-radius: 7px; }\n"
+             "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %6; border-color: %6; }\n"
+             "QToolTip { background: %11; color: %1; border: 1px solid %3; }\n"
+             "QSplitter::handle { background: %12; }\n"
+             "QScrollArea { border: none; }\n")
+      .arg(c("labelstyle.text"), c("buttonstyle.fill"), c("buttonstyle.stroke"), c("buttonstyle.hot"),
+           c("buttonstyle.pressed"), c("editstyle.focus"), c("labelstyle.disabled"), c("editstyle.fill"),
+           c("editstyle.stroke"))
+      .arg(c("listboxstyle.selection"), c("menuviewstyle.fill"), c("tabcontrolstyle.emptytabarea.fill"),
+           c("buttonstyle.stroke"), c("trackbarstyle.track"), c("trackbarstyle.thumb"), c("groupboxstyle.stroke"),
+           c("tabcontrolstyle.background.stroke"), c("tabitemstyle.selected"), c("tabitemstyle.fill"));
+}
+
+TStyleResources& TStyleResources::Instance() {
+  static TStyleResources resources;
+  return resources;
+}
+
+TStyleResources::TStyleResources() {
+  TLook lightDark = LightLook;  // light panels and fields, dark bars
+  lightDark.TitleBar = 0xFF3E3E3E;
+  lightDark.Window = 0xFFE3E3E3;
+  TLook darkLight = DarkLook;  // dark panels and fields, light bars
+  darkLight.TitleBar = 0xFFBFBFBF;
+  darkLight.Window = 0xFF3E3E3E;
+  Add(MakeResource("QDLDarkStyle", DarkLook, 0xFF474747));
+  Add(MakeResource("QDLLightDarkStyle", lightDark, 0xFFCCCCCC));
+  Add(MakeResource("QDLDarkLightStyle", darkLight, 0xFF474747));
+  Add(MakeResource("QDLLightStyle", LightLook, 0xFFCCCCCC));
+}
+
+const TStyleResource& TStyleResources::Load(const std::string& name) const {
+  auto it = FItems.find(Lower(name));
+  if (it == FItems.end()) throw EStyleResourceError(Format("Resource %s not found", name));
+  return it->second;
+}
+
+bool TStyleResources::Exists(const std::string& name) const { return FItems.count(Lower(name)) > 0; }
+
+void TStyleResources::Remove(const std::string& name) {
+  auto it = FItems.find(Lower(name));
+  if (it == FItems.end()) return;
+  if (GCurrent == &it->second) GCurrent = nullptr;
+  FItems.erase(it);
+}
+
+void TStyleResources::Add(TStyleResource resource) {
+  std::string key = Lower(resource.Name);
+  FItems[key] = std::move(resource);
+}
+
+TAlphaColor StyleElementColor(const std::string& element, TAlphaColor fallback) {
+  if (!GCurrent || !GCurrent->Has(element)) return fallback;
+  return GCurrent->Color(element);
+}
+
+const TStyleResource* CurrentStyleResource() { return GCurrent; }
+void SetCurrentStyleResource(const TStyleResource* resource) { GCurrent = resource; }
+
+}  // namespace velvorin

@@ -1,0 +1,160 @@
+#include "ui/base/Styles.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPalette>
+#include <array>
+
+#include "platform/ui/MessageManager.h"
+#include "platform/ui/SystemAppearance.h"
+#include "platform/ui/tests/TestApplication.h"
+#include "ui/base/Common.h"
+#include "ui/base/StyleResources.h"
+
+namespace velvorin {
+namespace {
+
+struct TStyleColorCase {
+  int Index;
+  TAlphaColor Dark;
+  TAlphaColor Light;
+};
+
+// Every entry of the colour table in both painted styles.
+constexpr std::array<TStyleColorCase, 32> StyleColorCases = {{
+    {0, 0xFF292929, 0xFFFCFCFC},  {1, 0xFF474747, 0xFFCCCCCC},  {2, 0xFF1F1F1F, 0xFFBFBFBF},
+    {3, 0xFF3E3E3E, 0xFFA8A8A8},  {4, 0xFF323232, 0xFFF0F0F0},  {5, 0xFFE1E1E1, 0xFF000000},
+    {6, 0xFF292929, 0xFFFAFAFA},  {7, 0xFF6C6C6C, 0xFFA9A9A9},  {8, 0xFF242424, 0xFFB3B3B3},
+    {9, 0xFF656565, 0xFF888888},  {10, 0xFFCCCCCC, 0xFF6C6C6C}, {11, 0xFFCCCCCC, 0xFF6C6C6C},
+    {12, 0xFF6F6F6F, 0xFF535353}, {13, 0xFF6F6F6F, 0xFF535353}, {14, 0xFF343434, 0xFFFFFFFF},
+    {15, 0x803C6892, 0x8073A9F0}, {16, 0xFF474747, 0xFFCCCCCC}, {17, 0xFF314960, 0xFFB7D2F6},
+    {18, 0xFF2B2B2B, 0xFFE8E8E8}, {19, 0xFF262626, 0xFFD9D9D9}, {20, 0xFF292929, 0xFFE3E3E3},
+    {21, 0xFF838383, 0xFF939393}, {22, 0xFF474747, 0xFFBDBDBD}, {23, 0xFF262626, 0xFFDBDBDB},
+    {24, 0xFF0F64D2, 0xFF1E76E3}, {25, 0xFFADADAD, 0xFF787878}, {26, 0xFF212121, 0xFFCCCCCC},
+    {27, 0xFF6C6C6C, 0xFFA9A9A9}, {28, 0xFF656565, 0xFF888888}, {29, 0xFF262626, 0xFFD1D1D1},
+    {30, 0xFF161616, 0xFF939393}, {31, 0xFF474747, 0xFFFFFFFF},
+}};
+
+class StylesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TestApplication();
+    FSubscription = TDefaultMessageManager::Instance().Subscribe<TStyleChangedMessage>(
+        [this](const TStyleChangedMessage& m) { FMessages.push_back(m.Value); });
+  }
+  void TearDown() override {
+    TDefaultMessageManager::Instance().Unsubscribe(FSubscription);
+    SetSystemAppearanceQuery({});
+    SetStyleType(TQDLFMXStyleType::Light);
+  }
+  std::vector<TQDLFMXStyleType> FMessages;
+  int FSubscription = 0;
+};
+
+TEST_F(StylesTest, EveryStyleColourOfDarkAndLight) {
+  for (const auto& c : StyleColorCases) {
+    SCOPED_TRACE(c.Index);
+    SetStyleType(TQDLFMXStyleType::Dark);
+    EXPECT_EQ(GetStyleColor(c.Index), c.Dark);
+    SetStyleType(TQDLFMXStyleType::Light);
+    EXPECT_EQ(GetStyleColor(c.Index), c.Light);
+  }
+}
+
+TEST_F(StylesTest, OnlyTheSelectionFrameIsHalfTransparent) {
+  for (auto type : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light})
+    for (int i = 0; i < StyleColor::Count; ++i)
+      EXPECT_EQ(GetStyleColorOf(type, i) >> 24, i == StyleColor::SelectionFrame ? 0x80u : 0xFFu) << i;
+}
+
+TEST_F(StylesTest, MixedAndDefaultStylesPaintInBlack) {
+  for (auto type : {TQDLFMXStyleType::SystemDefault, TQDLFMXStyleType::LightDark, TQDLFMXStyleType::DarkLight}) {
+    SetStyleType(type);
+    for (int i = 0; i < StyleColor::Count; ++i) EXPECT_EQ(GetStyleColor(i), 0xFF000000u);
+  }
+  SetStyleType(TQDLFMXStyleType::LightDark);
+  ASSERT_NE(CurrentStyleResource(), nullptr);
+  EXPECT_EQ(CurrentStyleResource()->Name, "QDLLightDarkStyle");
+  SetStyleType(TQDLFMXStyleType::SystemDefault);
+  EXPECT_EQ(CurrentStyleResource(), nullptr);
+}
+
+TEST_F(StylesTest, SwitchingAnnouncesOnlyAChange) {
+  SetStyleType(TQDLFMXStyleType::Light);
+  FMessages.clear();
+  const struct {
+    TQDLFMXStyleType Type;
+    size_t Messages;
+  } steps[] = {{TQDLFMXStyleType::Light, 0},
+               {TQDLFMXStyleType::Dark, 1},
+               {TQDLFMXStyleType::Dark, 1},
+               {TQDLFMXStyleType::Light, 2}};
+  for (const auto& step : steps) {
+    SetStyleType(step.Type);
+    EXPECT_EQ(FMessages.size(), step.Messages);
+  }
+  EXPECT_EQ(FMessages.back(), TQDLFMXStyleType::Light);
+}
+
+TEST_F(StylesTest, AppliedStyleSetsThePalette) {
+  SetStyleType(TQDLFMXStyleType::Dark);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
+  EXPECT_EQ(GetStyleName(), "Dark");
+  SetStyleType(TQDLFMXStyleType::Light);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+}
+
+TEST_F(StylesTest, MissingStyleFileKeepsTheLookAndSendsNothing) {
+  SetStyleType(TQDLFMXStyleType::Light);
+  FMessages.clear();
+  TStyleResource dark = TStyleResources::Instance().Load("qdldarkstyle");
+  TStyleResources::Instance().Remove("QDLDarkStyle");
+  SetStyleType(TQDLFMXStyleType::Dark);
+  EXPECT_EQ(GetStyleType(), TQDLFMXStyleType::Dark);
+  EXPECT_EQ(GetStyleColor(StyleColor::Foreground), 0xFFE1E1E1u);
+  EXPECT_TRUE(FMessages.empty());
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+  TStyleResources::Instance().Add(dark);
+}
+
+TEST_F(StylesTest, SubscriberFailureIsSwallowed) {
+  SetStyleType(TQDLFMXStyleType::Light);
+  const int id = TDefaultMessageManager::Instance().Subscribe<TStyleChangedMessage>(
+      [](const TStyleChangedMessage&) { throw std::runtime_error("subscriber"); });
+  EXPECT_NO_THROW(SetStyleType(TQDLFMXStyleType::Dark));
+  EXPECT_EQ(GetStyleType(), TQDLFMXStyleType::Dark);
+  TDefaultMessageManager::Instance().Unsubscribe(id);
+}
+
+TEST_F(StylesTest, ColourSchemeToStyleType) {
+  const struct {
+    TColorScheme Scheme;
+    std::optional<TSystemThemeKind> Desktop;
+    TQDLFMXStyleType Expected;
+  } cases[] = {
+      {TColorScheme::Light, TSystemThemeKind::Dark, TQDLFMXStyleType::Light},
+      {TColorScheme::Dark, TSystemThemeKind::Light, TQDLFMXStyleType::Dark},
+      {TColorScheme::System, std::nullopt, TQDLFMXStyleType::Light},
+      {TColorScheme::System, TSystemThemeKind::Unspecified, TQDLFMXStyleType::Light},
+      {TColorScheme::System, TSystemThemeKind::Light, TQDLFMXStyleType::Light},
+      {TColorScheme::System, TSystemThemeKind::Dark, TQDLFMXStyleType::Dark},
+  };
+  for (const auto& c : cases) {
+    SetSystemAppearanceQuery([d = c.Desktop] { return d; });
+    EXPECT_EQ(GetStyleTypeForColorScheme(c.Scheme), c.Expected) << int(c.Scheme);
+  }
+}
+
+TEST(CommonTest, ExceptionHookReceivesCaughtExceptions) {
+  std::string seen;
+  FrameworkExceptionHook() = [&](const std::string& cls, const std::exception& e) { seen = cls + ":" + e.what(); };
+  GuardFramework("TQDLLabel", [] { throw std::runtime_error("paint"); });
+  EXPECT_EQ(seen, "TQDLLabel:paint");
+  FrameworkExceptionHook() = nullptr;
+  EXPECT_NO_THROW(GuardFramework("TQDLLabel", [] { throw std::runtime_error("dropped"); }));
+  EXPECT_EQ(TranslateText("Open"), "Open");
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -1,0 +1,120 @@
+#include "ui/controls/ColorConversions.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace velvorin {
+
+namespace {
+float HueToChannel(float p, float q, float t) {
+  if (t < 0) t += 1;
+  if (t > 1) t -= 1;
+  if (t < 1.0f / 6) return p + (q - p) * 6 * t;
+  if (t < 0.5f) return q;
+  if (t < 2.0f / 3) return p + (q - p) * (2.0f / 3 - t) * 6;
+  return p;
+}
+TAlphaColor Pack(int r, int g, int b) {
+  return 0xFF000000u | (TAlphaColor(std::clamp(r, 0, 255)) << 16) | (TAlphaColor(std::clamp(g, 0, 255)) << 8) |
+         TAlphaColor(std::clamp(b, 0, 255));
+}
+}  // namespace
+
+TAlphaColor HSLtoRGB(float H, float S, float L) {
+  float r, g, b;
+  if (S == 0) {
+    r = g = b = L;
+  } else {
+    const float q = L < 0.5f ? L * (1 + S) : L + S - L * S;
+    const float p = 2 * L - q;
+    r = HueToChannel(p, q, H + 1.0f / 3);
+    g = HueToChannel(p, q, H);
+    b = HueToChannel(p, q, H - 1.0f / 3);
+  }
+  return Pack(int(std::lround(r * 255)), int(std::lround(g * 255)), int(std::lround(b * 255)));
+}
+
+void RGBtoHSL(TAlphaColor C, float& H, float& S, float& L) {
+  const float r = ((C >> 16) & 0xFF) / 255.0f, g = ((C >> 8) & 0xFF) / 255.0f, b = (C & 0xFF) / 255.0f;
+  const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  L = (mx + mn) / 2;
+  if (mx == mn) {
+    H = S = 0;
+    return;
+  }
+  const float d = mx - mn;
+  S = L <= 0.5f ? d / (mx + mn) : d / (2 - mx - mn);
+  if (r == mx)
+    H = (g - b) / d;
+  else if (g == mx)
+    H = (b - r) / d + 2;
+  else
+    H = (r - g) / d + 4;
+  H /= 6;
+  if (H < 0) H += 1;
+}
+
+TAlphaColor HSVToRGB(double Hue, double S, double V) {
+  auto channel = [](double x) { return int(std::trunc(x * 255.0)); };
+  if (S == 0) return Pack(channel(V), channel(V), channel(V));
+  double h = Hue;
+  while (h >= 360) h -= 360;
+  while (h < 0) h += 360;
+  const int i = int(std::trunc(h / 60));
+  const double f = h / 60 - i;
+  const double p = V * (1 - S), q = V * (1 - S * f), t = V * (1 - S * (1 - f));
+  double r, g, b;
+  switch (i) {
+    case 0: r = V, g = t, b = p; break;
+    case 1: r = q, g = V, b = p; break;
+    case 2: r = p, g = V, b = t; break;
+    case 3: r = p, g = q, b = V; break;
+    case 4: r = t, g = p, b = V; break;
+    default: r = V, g = p, b = q; break;
+  }
+  return Pack(channel(r), channel(g), channel(b));
+}
+
+TAlphaColor HSVToAlphaColor(float H, float S, float V) { return HSVToRGB(double(H) * 360, S, V); }
+
+void AlphaColorToHSV(TAlphaColor C, float& H, float& S, float& V) {
+  const int r = (C >> 16) & 0xFF, g = (C >> 8) & 0xFF, b = C & 0xFF;
+  const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  const float d = float(mx - mn);
+  S = mx == 0 ? 0 : d / mx;
+  if (S == 0) {
+    H = 0;
+  } else {
+    float h;
+    if (r == mx)
+      h = (g - b) / d;
+    else if (g == mx)
+      h = (b - r) / d + 2;
+    else
+      h = (r - g) / d + 4;
+    h *= 60;
+    if (h < 0) h += 360;
+    H = h / 360;
+  }
+  V = mx * 100.0f / 25500.0f;
+}
+
+void PaintColorMarker(QPainter& painter, const QPointF& centre, TAlphaColor fill) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  QRectF r(centre - QPointF(5, 5), QSizeF(10, 10));
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawEllipse(r);
+  r.adjust(1, 1, -1, -1);
+  painter.setPen(QPen(Qt::white, 1));
+  painter.drawEllipse(r);
+  r.adjust(1, 1, -1, -1);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(ToQColor(fill));
+  painter.drawEllipse(r);
+  painter.restore();
+}
+
+}  // namespace velvorin

@@ -1,0 +1,20 @@
+#include "ui/controls/Edit.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "ui/base/Common.h"
+
+namespace velvorin {
+
+TQDLEdit::TQDLEdit(QWidget* parent) : QLineEdit(parent) { InitializeFramework(); }
+
+void TQDLEdit::contextMenuEvent(QContextMenuEvent* event) {
+  // Qt builds a fresh menu each time, so each one passes the hook.
+  QMenu* menu = createStandardContextMenu();
+  InvokePopupMenuHook(menu);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+}  // namespace velvorin

@@ -1,0 +1,19 @@
+#pragma once
+// The set's group box: without a caption no caption gap is left in its frame.
+#include <QGroupBox>
+
+namespace velvorin {
+
+class TQDLGroupBox : public QGroupBox {
+  Q_OBJECT
+ public:
+  explicit TQDLGroupBox(QWidget* parent = nullptr);
+  explicit TQDLGroupBox(const QString& title, QWidget* parent = nullptr);
+  void SetCaption(const QString& title);
+  bool Captionless() const { return title().isEmpty(); }
+
+ private:
+  void UpdateCaptionSpace();
+};
+
+}  // namespace velvorin

@@ -1,0 +1,57 @@
+#pragma once
+// The set's label: can fit its width to its text, paint the window background, and
+// drive a value control by dragging (scrubbing): each pixel to the right adds 1 to
+// the linked control's value, 10 while Shift is held.
+#include <QLabel>
+#include <QPointer>
+
+#include "ui/controls/interfaces/CustomCursor.h"
+
+namespace velvorin {
+
+// The cursor of scrub labels (the horizontal sizing cursor until start-up sets the
+// hand-scrub cursor).
+TCursor LabelScrubCursor();
+void SetLabelScrubCursor(TCursor cursor);
+
+class TQDLLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TQDLLabel(QWidget* parent = nullptr);
+  explicit TQDLLabel(const QString& text, QWidget* parent = nullptr);
+
+  bool AutoWidth() const { return FAutoWidth; }
+  void SetAutoWidth(bool value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  QWidget* ScrubControl() const { return FScrubControl; }
+  // Accepts null or a control that can be scrubbed; any other control is refused and
+  // the previous one stays.
+  void SetScrubControl(QWidget* control);
+  bool Scrubbing() const { return FScrubbing; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void FitWidth();
+  bool ScrubActive() const { return FScrubControl != nullptr; }
+
+  bool FAutoWidth = false;
+  bool FTransparent = true;
+  bool FInFitWidth = false;
+  QPointer<QWidget> FScrubControl;
+  struct {
+    double X = 0;
+    double Value = 0;
+  } FScrubData;
+  bool FScrubbing = false;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,13 @@
+#pragma once
+// The set's plain panel.
+#include <QFrame>
+
+namespace velvorin {
+
+class TQDLPanel : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TQDLPanel(QWidget* parent = nullptr);
+};
+
+}  // namespace velvorin

@@ -1,0 +1,23 @@
+#include "ui/controls/PopupMenuButton.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+
+#include "ui/base/Common.h"
+
+namespace velvorin {
+
+TQDLPopupMenuButton::TQDLPopupMenuButton(QWidget* parent) : QToolButton(parent) {
+  InitializeFramework();
+  setPopupMode(QToolButton::InstantPopup);
+  setAutoRaise(true);
+}
+
+QPoint TQDLPopupMenuButton::PopupPoint() const {
+  return window() ? mapToGlobal(QPoint(0, height())) : QCursor::pos();
+}
+
+void TQDLPopupMenuButton::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
+}  // namespace velvorin

@@ -1,0 +1,20 @@
+#include "ui/controls/Registration.h"
+
+#include "services/TypesRegistry.h"
+#include "services/interfaces/Preferences.h"
+#include "services/interfaces/StandardResources.h"
+#include "ui/controls/CustomCursor.h"
+#include "ui/controls/GlyphImages.h"
+#include "ui/controls/QuickInfo.h"
+#include "ui/controls/SharedImages.h"
+
+namespace velvorin {
+
+void RegisterControlsTypes() {
+  TTypesRegistry::Add<IGlyphImages, TGlyphImages>();
+  TTypesRegistry::Add<ISharedImages, TSharedImages>();
+  TTypesRegistry::Add<ICustomCursor, TCustomCursorStore>().AsSingleton();
+  TTypesRegistry::Add<IQuickInfo, TQuickInfo>().AsSingleton();
+}
+
+}  // namespace velvorin

@@ -1,0 +1,100 @@
+#include "ui/controls/TabControl.h"
+
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+#include "ui/base/Common.h"
+#include "ui/base/StyleResources.h"
+
+namespace velvorin {
+
+TQDLTabItem::TQDLTabItem(QWidget* parent) : QWidget(parent) { InitializeFramework(); }
+
+TQDLTabBar::TQDLTabBar(QWidget* parent) : QTabBar(parent) {
+  setExpanding(false);
+  setDrawBase(false);
+}
+
+bool TQDLTabBar::TabBold(int index) const {
+  auto* tabs = qobject_cast<QTabWidget*>(parentWidget());
+  auto* item = tabs ? qobject_cast<TQDLTabItem*>(tabs->widget(index)) : nullptr;
+  return item && item->Bold();
+}
+
+QSize TQDLTabBar::tabSizeHint(int index) const {
+  QSize size = QTabBar::tabSizeHint(index);
+  QFont bold = font();
+  bold.setBold(true);
+  // Room for the bold caption, so selecting a tab never moves the others.
+  size.setWidth(size.width() + QFontMetrics(bold).horizontalAdvance(tabText(index)) -
+                fontMetrics().horizontalAdvance(tabText(index)));
+  return size;
+}
+
+void TQDLTabBar::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  for (int i = 0; i < count(); ++i) {
+    QStyleOptionTab option;
+    initStyleOption(&option, i);
+    const QString text = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_TabBarTab, option);
+    QFont font = this->font();
+    font.setBold(TabBold(i));
+    painter.setFont(font);
+    painter.setPen(ToQColor(StyleElementColor("tabitemstyle.text", ToAlphaColor(palette().color(QPalette::WindowText)))));
+    painter.drawText(option.rect.adjusted(8, 3, -8, -2), Qt::AlignCenter | Qt::TextSingleLine, text);
+  }
+}
+
+TQDLTabControl::TQDLTabControl(QWidget* parent) : QTabWidget(parent) {
+  InitializeFramework();
+  setTabBar(new TQDLTabBar(this));
+  tabBar()->setExpanding(false);  // the strip right of the last tab shows the empty-area fill
+  connect(this, &QTabWidget::currentChanged, this, [this] { UpdateBoldTabs(); });
+}
+
+void TQDLTabControl::SetSides(TSides value) {
+  if (value == FSides) return;
+  FSides = value;
+  auto side = [&](TSide s, const char* name) {
+    return QStringLiteral("border-%1: %2;").arg(QLatin1String(name)).arg(value & s ? QStringLiteral("1px solid") : QStringLiteral("none"));
+  };
+  setStyleSheet(QStringLiteral("QTabWidget::pane { %1 %2 %3 %4 }")
+                    .arg(side(SideTop, "top"), side(SideLeft, "left"), side(SideBottom, "bottom"), side(SideRight, "right")));
+  update();
+}
+
+void TQDLTabControl::SetHighlightSelected(bool value) {
+  if (value == FHighlightSelected) return;
+  FHighlightSelected = value;
+  update();
+}
+
+void TQDLTabControl::tabInserted(int index) {
+  QTabWidget::tabInserted(index);
+  UpdateBoldTabs();
+}
+
+void TQDLTabControl::UpdateBoldTabs() {
+  for (int i = 0; i < count(); ++i)
+    if (auto* item = qobject_cast<TQDLTabItem*>(widget(i))) item->SetBold(i == currentIndex() && FHighlightSelected);
+  tabBar()->update();
+}
+
+void TQDLTabControl::paintEvent(QPaintEvent* event) {
+  QTabWidget::paintEvent(event);
+  const TStyleResource* style = CurrentStyleResource();
+  if (tabPosition() != QTabWidget::North || FullSize() || !style || !style->Has("tabcontrolstyle.emptytabarea.fill"))
+    return;
+  QPainter painter(this);
+  const int h = std::min(height(), tabBar()->height() + 2) - 1;
+  const int w = width();
+  painter.fillRect(QRect(tabBar()->geometry().right() + 1, 0, w, h), ToQColor(style->Color("tabcontrolstyle.emptytabarea.fill")));
+  painter.setPen(QPen(ToQColor(style->Color("tabcontrolstyle.emptytabarea.stroke")), 1));
+  painter.drawLine(QPointF(0.5, 0.5), QPointF(w - 0.5, 0.5));
+  painter.drawLine(QPointF(w - 0.5, 0.5), QPointF(w - 0.5, h - 0.5));
+}
+
+}  // namespace velvorin

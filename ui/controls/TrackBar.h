@@ -1,0 +1,18 @@
+#pragma once
+// The set's track bar (a horizontal slider unless told otherwise); a scrub label
+// can drive it.
+#include <QSlider>
+
+#include "ui/controls/ScrubTarget.h"
+
+namespace velvorin {
+
+class TQDLTrackBar : public QSlider, public IScrubTarget {
+  Q_OBJECT
+ public:
+  explicit TQDLTrackBar(QWidget* parent = nullptr);
+  double ScrubValue() const override { return value(); }
+  void SetScrubValue(double v) override { setValue(int(v)); }
+};
+
+}  // namespace velvorin

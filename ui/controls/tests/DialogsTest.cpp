@@ -1,0 +1,158 @@
+#include "ui/controls/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/ui/tests/TestApplication.h"
+#include "ui/controls/tests/Input.h"
+
+namespace velvorin {
+namespace {
+
+using B = TQDLMsgDlgBtn;
+
+std::string Identity(const std::string& s) { return s; }
+
+class DialogsTest : public ::testing::Test {
+ protected:
+  // The boxes wait for the test's own keys and clicks; the delay only ends a box that
+  // a failed step left open.
+  void SetUp() override {
+    testing::TestApplication();
+    qputenv("VELVORIN_AUTO_DISMISS", "3000");
+  }
+  void TearDown() override { qunsetenv("VELVORIN_AUTO_DISMISS"); }
+
+  static std::vector<QString> Names(const TMessageForm& form) {
+    std::vector<QString> names;
+    for (QPushButton* b : form.Buttons()) names.push_back(b->objectName());
+    return names;
+  }
+  // Runs fn on the box that opens next, before it would close itself.
+  static void OnNextBox(std::function<void(QDialog*)> fn) {
+    QTimer::singleShot(0, [fn] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) return fn(d);
+    });
+  }
+};
+
+TEST_F(DialogsTest, ButtonOrderDefaultAndCancel) {
+  const struct {
+    TQDLMsgDlgButtons Buttons;
+    std::vector<QString> Order;
+    const char* Default;
+    const char* Cancel;
+  } cases[] = {
+      {{B::Yes, B::No, B::Cancel}, {"Yes", "No", "Cancel"}, "Yes", "Cancel"},
+      {{B::Cancel, B::OK}, {"OK", "Cancel"}, "OK", "Cancel"},
+      {{B::No, B::Yes}, {"Yes", "No"}, "Yes", "No"},
+      {{B::Help}, {"Help"}, nullptr, nullptr},
+      {{B::Abort, B::Retry, B::Ignore}, {"Abort", "Retry", "Ignore"}, "Retry", nullptr},
+      {{B::Group, B::GroupAndContents, B::Cancel}, {"Group", "GroupAndContents", "Cancel"}, nullptr, "Cancel"},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<TMessageForm> form(CreateMessageDialog("Save changes?", {}, TQDLMsgDlgType::Confirmation, c.Buttons,
+                                                           DefaultButtonOf(c.Buttons), Identity, false));
+    form->show();
+    EXPECT_EQ(Names(*form), c.Order);
+    EXPECT_EQ(form->DefaultButton ? form->DefaultButton->objectName() : QString(), QString::fromLatin1(c.Default));
+    EXPECT_EQ(form->CancelButton ? form->CancelButton->objectName() : QString(), QString::fromLatin1(c.Cancel));
+  }
+}
+
+TEST_F(DialogsTest, CaptionsAndResults) {
+  std::unique_ptr<TMessageForm> form(CreateMessageDialog("m", {}, TQDLMsgDlgType::Warning, {B::YesToAll, B::NoToAll, B::Close},
+                                                         std::nullopt, [](const std::string& s) { return "[" + s + "]"; }, false));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("[Warning]"));
+  EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("YesToAll"))->text(), QStringLiteral("[Yes to &All]"));
+  const struct {
+    B Button;
+    TModalResult Result;
+  } results[] = {{B::Yes, 6}, {B::No, 7}, {B::OK, 1}, {B::Abort, 3}, {B::Retry, 4}, {B::Ignore, 5}, {B::All, 12},
+                 {B::NoToAll, 13}, {B::YesToAll, 14}, {B::Help, 0}, {B::Close, 8}, {B::Append, 100}, {B::Group, 101},
+                 {B::GroupAndContents, 102}, {B::Cancel, 2}};
+  for (const auto& r : results) EXPECT_EQ(MsgDlgButtonResult(r.Button), r.Result) << MsgDlgButtonName(r.Button);
+}
+
+TEST_F(DialogsTest, EscapeEnterAndClicks) {
+  const struct {
+    int Key;
+    TModalResult Result;
+  } keys[] = {{Qt::Key_Escape, mrCancel}, {Qt::Key_Return, mrYes}};
+  for (const auto& k : keys) {
+    OnNextBox([k](QDialog* d) { testing::SendKey(d, k.Key); });
+    EXPECT_EQ(MessageDlg("Replace?", TQDLMsgDlgType::Confirmation, {B::Yes, B::No, B::Cancel}, Identity), k.Result);
+  }
+  OnNextBox([](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("No"))->click(); });
+  EXPECT_EQ(MessageDlg("Replace?", TQDLMsgDlgType::Confirmation, {B::Yes, B::No}, Identity), mrNo);
+  // Help does not close the box; Escape then does.
+  OnNextBox([](QDialog* d) {
+    d->findChild<QPushButton*>(QStringLiteral("Help"))->click();
+    EXPECT_TRUE(d->isVisible());
+    testing::SendKey(d, Qt::Key_Escape);
+  });
+  EXPECT_EQ(MessageDlg("Help?", TQDLMsgDlgType::Information, {B::Help}, Identity), mrCancel);
+}
+
+TEST_F(DialogsTest, DoNotShowAgainIsReturnedEvenWhenCancelled) {
+  bool doNotShow = false;
+  OnNextBox([](QDialog* d) {
+    auto* check = d->findChild<QCheckBox*>(QStringLiteral("DoNotShowAgain"));
+    ASSERT_NE(check, nullptr);
+    check->setChecked(true);
+    testing::SendKey(d, Qt::Key_Escape);
+  });
+  EXPECT_EQ(MessageDlgCheck("Layer is locked", TQDLMsgDlgType::Warning, {B::OK, B::DoNotShowAgain}, Identity, doNotShow),
+            mrCancel);
+  EXPECT_TRUE(doNotShow);
+  std::unique_ptr<TMessageForm> form(CreateMessageDialog("m", {}, TQDLMsgDlgType::Warning, {B::OK, B::DoNotShowAgain},
+                                                         B::OK, Identity, true));
+  form->show();
+  EXPECT_TRUE(form->DoNotShowAgain->isChecked());
+  EXPECT_LT(form->DoNotShowAgain->x(), form->Buttons().front()->x());
+}
+
+TEST_F(DialogsTest, WidthLimits) {
+  QFont font;
+  const TDialogUnits u = GetDialogUnits(TMessageForm().font());
+  const std::string longText(600, 'w');
+  std::unique_ptr<TMessageForm> plain(CreateMessageDialog("Short", {}, TQDLMsgDlgType::Information, {B::OK}, B::OK, Identity, false));
+  std::unique_ptr<TMessageForm> wide(CreateMessageDialog(longText, {}, TQDLMsgDlgType::Information, {B::OK}, B::OK, Identity, false));
+  std::unique_ptr<TMessageForm> details(CreateMessageDialog("Short", "Line 1\nLine 2", TQDLMsgDlgType::Error, {B::OK}, B::OK, Identity, false));
+  EXPECT_LT(plain->width(), 250 * u.X / 4);
+  EXPECT_EQ(wide->width(), 250 * u.X / 4);
+  EXPECT_EQ(details->width(), 300 * u.X / 4);
+  ASSERT_NE(details->Details, nullptr);
+  EXPECT_EQ(details->Details->text(), QStringLiteral("Line 1\nLine 2"));
+  EXPECT_NE(details->findChild<QWidget*>(QStringLiteral("Image")), nullptr);
+  EXPECT_TRUE(plain->objectName().startsWith(QStringLiteral("TQDLMessageDialogForm")));
+}
+
+TEST_F(DialogsTest, InputQuery) {
+  EXPECT_THROW(CreateInputQueryForm("c", {"a", "b"}, Identity, {"x"}), std::logic_error);
+  EXPECT_THROW(CreateInputQueryForm("c", {}, Identity, {}), std::logic_error);
+  std::unique_ptr<TInputQueryForm> form(CreateInputQueryForm("Login", {"Name", "\x01Password", "\x01"}, Identity, {"me", "", ""}));
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Prompt1"))->text(), QStringLiteral("Password"));
+  EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit1"))->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Prompt2"))->text(), QStringLiteral("\x01"));
+  EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit2"))->echoMode(), QLineEdit::Normal);
+  std::string value = "Layer 1";
+  OnNextBox([](QDialog* d) {
+    d->findChild<QLineEdit*>(QStringLiteral("Edit0"))->setText(QStringLiteral("Background"));
+    d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+  });
+  EXPECT_TRUE(InputQuery("Rename", "Name", Identity, value));
+  EXPECT_EQ(value, "Background");
+  OnNextBox([](QDialog* d) { testing::SendKey(d, Qt::Key_Escape); });
+  EXPECT_FALSE(InputQuery("Rename", "Name", Identity, value));
+  EXPECT_EQ(value, "Background");
+}
+
+}  // namespace
+}  // namespace velvorin

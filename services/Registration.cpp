@@ -11,6 +11,7 @@
 #include "services/PostRelease.h"
 #include "services/PreInit.h"
 #include "services/ProductUpdater.h"
+#include "services/WelcomeMessage.h"
 #include "services/Preferences.h"
 #include "services/Session.h"
 #include "services/SessionStore.h"
@@ -41,6 +42,8 @@ void RegisterServicesTypes() {
   TTypesRegistry::Add<IProductUpdaterConfiguration, TProductUpdaterConfiguration>();
   TTypesRegistry::Add<IProductUpdater, TProductUpdater>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TProductUpdaterSession>("TProductUpdaterSession");
+  TTypesRegistry::Add<IWelcomeMessage, TWelcomeMessage>().AsSingleton();
+  TTypesRegistry::Add<ISessionEntry, TWelcomeMessageSession>("TWelcomeMessageSession");
 
   // The program skeleton: error handling, single instance, the start-up driver and
   // those of its steps whose collaborators all exist.

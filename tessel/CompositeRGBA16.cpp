@@ -1,5 +1,6 @@
 #include "tessel/CompositeRGBA16.h"
 
+#include "tessel/CompositeLanes.h"
 #include "tessel/InstructionSet.h"
 
 #if defined(__x86_64__)
@@ -53,6 +54,71 @@ namespace {
 }
 #endif
 
+// ---- Separable modes onto opaque RGBA16, several pixels at a time --------------------
+// Onto an opaque destination a separable mode reduces to Mix16(d, X(d, s), w) per colour
+// channel, w = (Sa * M) shr 15 (Sa and M clamped to 32768), the alpha kept. In 32-bit
+// lanes every product wraps as the pixel rule's unsigned arithmetic does, so the same
+// formulas give the same bits (tessel/CompositeLanes.h runs the blocks).
+namespace separable_lanes {
+
+// min(V, 32768) in every lane.
+template <class V>
+[[gnu::always_inline]] inline V Clamp(V Value) {
+  const V below = lanes::NegativeMask(Value - 32768);
+  return (Value & below) | (V{} + 32768 & ~below);
+}
+
+// The blended value X of backdrop D and source F (BlendValue16) in every lane.
+template <TTesselBlendMode Mode, class V>
+[[gnu::always_inline]] inline V BlendValue(V D, V F) {
+  using M = TTesselBlendMode;
+  if constexpr (Mode == M::Multiply) {
+    return (D * F) >> 15;
+  } else if constexpr (Mode == M::Screen) {
+    return 32768 - (((32768 - D) * (32768 - F)) >> 15);
+  } else if constexpr (Mode == M::Overlay) {
+    const V below = lanes::NegativeMask(D - 16384);
+    return (((D * F) >> 14) & below) | ((32768 - (((32768 - D) * (32768 - F)) >> 14)) & ~below);
+  } else {
+    static_assert(Mode == M::Difference);
+    const V difference = D - F, sign = lanes::NegativeMask(difference);
+    return (difference ^ sign) - sign;
+  }
+}
+
+template <TTesselBlendMode Mode>
+struct TKernel : rgba16::TSeparableToRGBA16<Mode> {
+  template <class V>
+  [[gnu::always_inline]] static V Block(V D, V F, V Alpha, uint32_t M) {
+    const V w = (Clamp(Alpha) * ClampOpacity<32768>(M)) >> 15;
+    return (D * 32768 + (BlendValue<Mode>(D, F) - D) * w) >> 15;
+  }
+};
+
+template <TTesselBlendMode Mode>
+void LineSse2(const void* Src, void* Dst, uint32_t Count, uint16_t M, TTesselPersistent*) {
+  lanes::Run<TColorRGBA16, uint32_t, 2, TKernel<Mode>>(static_cast<const TColorRGBA16*>(Src),
+                                                       static_cast<TColorRGBA16*>(Dst), Count, M);
+}
+
+template <TTesselBlendMode Mode>
+[[gnu::target("avx2")]] void LineAvx2(const void* Src, void* Dst, uint32_t Count, uint16_t M, TTesselPersistent*) {
+  lanes::Run<TColorRGBA16, uint32_t, 4, TKernel<Mode>>(static_cast<const TColorRGBA16*>(Src),
+                                                       static_cast<TColorRGBA16*>(Dst), Count, M);
+}
+
+// The line cells of the vectorised modes at the level in force.
+template <TTesselBlendMode... Modes>
+void Register(TCompositeTables& Tables) {
+  const TTesselInstructionSet level = InstructionSet();
+  if (level >= TTesselInstructionSet::SSE2)
+    (Tables.SetLine(TTesselColorFormat::RGBA16, TTesselColorFormat::RGBA16, Modes, &LineSse2<Modes>), ...);
+  if (level >= TTesselInstructionSet::AVX2)
+    (Tables.SetLine(TTesselColorFormat::RGBA16, TTesselColorFormat::RGBA16, Modes, &LineAvx2<Modes>), ...);
+}
+
+}  // namespace separable_lanes
+
 }  // namespace
 
 void RegisterCompositeRGBA16(TCompositeTables& Tables) {
@@ -70,6 +136,9 @@ void RegisterCompositeRGBA16(TCompositeTables& Tables) {
 #endif
   SetCompositeModes<S, TColorRGBA16, TSeparableToRGBA16, M::Multiply, M::Substractive>(
       Tables, src, F::RGBA16);
+#if defined(__x86_64__)
+  separable_lanes::Register<M::Multiply, M::Screen, M::Overlay, M::Difference>(Tables);
+#endif
   SetCompositeModes<S, TColorRGBA16, THSLToRGBA16, M::Color, M::Luminance>(Tables, src,
                                                                           F::RGBA16);
   SetHSLLinesAvx2<S, TColorRGBA16, THSLToRGBA16>(Tables);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "tessel/CompositeHelper.h"
+#include "tessel/InstructionSet.h"
 
 namespace velvorin::lanes {
 
@@ -68,6 +69,30 @@ template <class TPixel, class TWide, int N, class TKernel>
     std::memcpy(D + i, &result, sizeof result);
   }
   for (; i < Count; ++i) TKernel::Combine(S[i], D[i], M);
+}
+
+template <class TPixel, class TWide, int N, class TKernel>
+void LineSse2(const void* Src, void* Dst, uint32_t Count, uint16_t M, TTesselPersistent*) {
+  Run<TPixel, TWide, N, TKernel>(static_cast<const TPixel*>(Src), static_cast<TPixel*>(Dst), Count, M);
+}
+
+template <class TPixel, class TWide, int N, class TKernel>
+[[gnu::target("avx2")]] void LineAvx2(const void* Src, void* Dst, uint32_t Count, uint16_t M, TTesselPersistent*) {
+  Run<TPixel, TWide, 2 * N, TKernel>(static_cast<const TPixel*>(Src), static_cast<TPixel*>(Dst), Count, M);
+}
+
+// The TPixel-onto-TPixel line cells of Modes at the level in force: N pixels a block
+// with SSE2, twice as many with AVX2.
+template <class TPixel, class TWide, int N, template <TTesselBlendMode> class TKernel, TTesselBlendMode... Modes>
+void RegisterLines(TCompositeTables& Tables) {
+#if defined(__x86_64__)
+  constexpr TTesselColorFormat format = TPixelTraits<TPixel>::Format;
+  const TTesselInstructionSet level = InstructionSet();
+  if (level >= TTesselInstructionSet::SSE2)
+    (Tables.SetLine(format, format, Modes, &LineSse2<TPixel, TWide, N, TKernel<Modes>>), ...);
+  if (level >= TTesselInstructionSet::AVX2)
+    (Tables.SetLine(format, format, Modes, &LineAvx2<TPixel, TWide, N, TKernel<Modes>>), ...);
+#endif
 }
 
 }  // namespace velvorin::lanes

@@ -95,28 +95,6 @@ struct TKernel : rgba16::TSeparableToRGBA16<Mode> {
   }
 };
 
-template <TTesselBlendMode Mode>
-void LineSse2(const void* Src, void* Dst, uint32_t Count, uint16_t M, TTesselPersistent*) {
-  lanes::Run<TColorRGBA16, uint32_t, 2, TKernel<Mode>>(static_cast<const TColorRGBA16*>(Src),
-                                                       static_cast<TColorRGBA16*>(Dst), Count, M);
-}
-
-template <TTesselBlendMode Mode>
-[[gnu::target("avx2")]] void LineAvx2(const void* Src, void* Dst, uint32_t Count, uint16_t M, TTesselPersistent*) {
-  lanes::Run<TColorRGBA16, uint32_t, 4, TKernel<Mode>>(static_cast<const TColorRGBA16*>(Src),
-                                                       static_cast<TColorRGBA16*>(Dst), Count, M);
-}
-
-// The line cells of the vectorised modes at the level in force.
-template <TTesselBlendMode... Modes>
-void Register(TCompositeTables& Tables) {
-  const TTesselInstructionSet level = InstructionSet();
-  if (level >= TTesselInstructionSet::SSE2)
-    (Tables.SetLine(TTesselColorFormat::RGBA16, TTesselColorFormat::RGBA16, Modes, &LineSse2<Modes>), ...);
-  if (level >= TTesselInstructionSet::AVX2)
-    (Tables.SetLine(TTesselColorFormat::RGBA16, TTesselColorFormat::RGBA16, Modes, &LineAvx2<Modes>), ...);
-}
-
 }  // namespace separable_lanes
 
 }  // namespace
@@ -136,9 +114,8 @@ void RegisterCompositeRGBA16(TCompositeTables& Tables) {
 #endif
   SetCompositeModes<S, TColorRGBA16, TSeparableToRGBA16, M::Multiply, M::Substractive>(
       Tables, src, F::RGBA16);
-#if defined(__x86_64__)
-  separable_lanes::Register<M::Multiply, M::Screen, M::Overlay, M::Difference>(Tables);
-#endif
+  lanes::RegisterLines<TColorRGBA16, uint32_t, 2, separable_lanes::TKernel, M::Multiply, M::Screen, M::Overlay,
+                       M::Difference>(Tables);
   SetCompositeModes<S, TColorRGBA16, THSLToRGBA16, M::Color, M::Luminance>(Tables, src,
                                                                           F::RGBA16);
   SetHSLLinesAvx2<S, TColorRGBA16, THSLToRGBA16>(Tables);

@@ -148,28 +148,6 @@ struct TKernel : rgba8::TSeparableToRGBA8<Mode> {
   }
 };
 
-template <TTesselBlendMode Mode>
-void LineSse2(const void* Src, void* Dst, uint32_t Count, uint16_t M, TTesselPersistent*) {
-  lanes::Run<TColorRGBA8, uint16_t, 4, TKernel<Mode>>(static_cast<const TColorRGBA8*>(Src),
-                                                      static_cast<TColorRGBA8*>(Dst), Count, M);
-}
-
-template <TTesselBlendMode Mode>
-[[gnu::target("avx2")]] void LineAvx2(const void* Src, void* Dst, uint32_t Count, uint16_t M, TTesselPersistent*) {
-  lanes::Run<TColorRGBA8, uint16_t, 8, TKernel<Mode>>(static_cast<const TColorRGBA8*>(Src),
-                                                      static_cast<TColorRGBA8*>(Dst), Count, M);
-}
-
-// The line cells of the vectorised modes at the level in force.
-template <TTesselBlendMode... Modes>
-void Register(TCompositeTables& Tables) {
-  const TTesselInstructionSet level = InstructionSet();
-  if (level >= TTesselInstructionSet::SSE2)
-    (Tables.SetLine(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, Modes, &LineSse2<Modes>), ...);
-  if (level >= TTesselInstructionSet::AVX2)
-    (Tables.SetLine(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, Modes, &LineAvx2<Modes>), ...);
-}
-
 }  // namespace separable_lanes
 
 }  // namespace
@@ -191,9 +169,8 @@ void RegisterCompositeRGBA8(TCompositeTables& Tables) {
                                                                        M::BlendPreMult);
   SetCompositeModes<TColorRGBA8, TColorRGBA8, TSeparableToRGBA8, M::Multiply, M::Substractive>(
       Tables, src, F::RGBA8);
-#if defined(__x86_64__)
-  separable_lanes::Register<M::Multiply, M::Screen, M::Overlay, M::Difference>(Tables);
-#endif
+  lanes::RegisterLines<TColorRGBA8, uint16_t, 4, separable_lanes::TKernel, M::Multiply, M::Screen, M::Overlay,
+                       M::Difference>(Tables);
   SetCompositeModes<TColorRGBA8, TColorRGBA8, THSLToRGBA8, M::Color, M::Luminance>(Tables, src,
                                                                                   F::RGBA8);
   SetHSLLinesAvx2<TColorRGBA8, TColorRGBA8, THSLToRGBA8>(Tables);

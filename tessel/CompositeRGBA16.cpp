@@ -44,6 +44,13 @@ namespace {
       continue;
     }
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i sourceAlpha = _mm256_and_si256(sv, alphaMask);
+    // Opaque sources at full opacity are copies; transparent ones change nothing.
+    if (m == 32768 && _mm256_movemask_epi8(_mm256_cmpeq_epi64(sourceAlpha, opaqueAlpha)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+      continue;
+    }
+    if (_mm256_testz_si256(sourceAlpha, sourceAlpha)) continue;
     const __m256i lo = BlendTwoAvx2(opacity, _mm256_castsi256_si128(sv), _mm256_castsi256_si128(dv));
     const __m256i hi = BlendTwoAvx2(opacity, _mm256_extracti128_si256(sv, 1), _mm256_extracti128_si256(dv, 1));
     __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);

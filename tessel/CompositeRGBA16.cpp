@@ -1,5 +1,6 @@
 #include "tessel/CompositeRGBA16.h"
 
+#include "tessel/CompositeLanes.h"
 #include "tessel/InstructionSet.h"
 
 #if defined(__x86_64__)
@@ -43,6 +44,13 @@ namespace {
       continue;
     }
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i sourceAlpha = _mm256_and_si256(sv, alphaMask);
+    // Opaque sources at full opacity are copies; transparent ones change nothing.
+    if (m == 32768 && _mm256_movemask_epi8(_mm256_cmpeq_epi64(sourceAlpha, opaqueAlpha)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+      continue;
+    }
+    if (_mm256_testz_si256(sourceAlpha, sourceAlpha)) continue;
     const __m256i lo = BlendTwoAvx2(opacity, _mm256_castsi256_si128(sv), _mm256_castsi256_si128(dv));
     const __m256i hi = BlendTwoAvx2(opacity, _mm256_extracti128_si256(sv, 1), _mm256_extracti128_si256(dv, 1));
     __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
@@ -52,6 +60,49 @@ namespace {
   for (; i < Count; ++i) rgba16::TBlendToRGBA16::Combine(s[i], d[i], m);
 }
 #endif
+
+// ---- Separable modes onto opaque RGBA16, several pixels at a time --------------------
+// Onto an opaque destination a separable mode reduces to Mix16(d, X(d, s), w) per colour
+// channel, w = (Sa * M) shr 15 (Sa and M clamped to 32768), the alpha kept. In 32-bit
+// lanes every product wraps as the pixel rule's unsigned arithmetic does, so the same
+// formulas give the same bits (tessel/CompositeLanes.h runs the blocks).
+namespace separable_lanes {
+
+// min(V, 32768) in every lane.
+template <class V>
+[[gnu::always_inline]] inline V Clamp(V Value) {
+  const V below = lanes::NegativeMask(Value - 32768);
+  return (Value & below) | (V{} + 32768 & ~below);
+}
+
+// The blended value X of backdrop D and source F (BlendValue16) in every lane.
+template <TTesselBlendMode Mode, class V>
+[[gnu::always_inline]] inline V BlendValue(V D, V F) {
+  using M = TTesselBlendMode;
+  if constexpr (Mode == M::Multiply) {
+    return (D * F) >> 15;
+  } else if constexpr (Mode == M::Screen) {
+    return 32768 - (((32768 - D) * (32768 - F)) >> 15);
+  } else if constexpr (Mode == M::Overlay) {
+    const V below = lanes::NegativeMask(D - 16384);
+    return (((D * F) >> 14) & below) | ((32768 - (((32768 - D) * (32768 - F)) >> 14)) & ~below);
+  } else {
+    static_assert(Mode == M::Difference);
+    const V difference = D - F, sign = lanes::NegativeMask(difference);
+    return (difference ^ sign) - sign;
+  }
+}
+
+template <TTesselBlendMode Mode>
+struct TKernel : rgba16::TSeparableToRGBA16<Mode> {
+  template <class V>
+  [[gnu::always_inline]] static V Block(V D, V F, V Alpha, uint32_t M) {
+    const V w = (Clamp(Alpha) * ClampOpacity<32768>(M)) >> 15;
+    return (D * 32768 + (BlendValue<Mode>(D, F) - D) * w) >> 15;
+  }
+};
+
+}  // namespace separable_lanes
 
 }  // namespace
 
@@ -70,6 +121,8 @@ void RegisterCompositeRGBA16(TCompositeTables& Tables) {
 #endif
   SetCompositeModes<S, TColorRGBA16, TSeparableToRGBA16, M::Multiply, M::Substractive>(
       Tables, src, F::RGBA16);
+  lanes::RegisterLines<TColorRGBA16, uint32_t, 2, separable_lanes::TKernel, M::Multiply, M::Screen, M::Overlay,
+                       M::Difference>(Tables);
   SetCompositeModes<S, TColorRGBA16, THSLToRGBA16, M::Color, M::Luminance>(Tables, src,
                                                                           F::RGBA16);
   SetHSLLinesAvx2<S, TColorRGBA16, THSLToRGBA16>(Tables);

@@ -1,9 +1,7 @@
 #include "tessel/CompositeRGBA8.h"
 
+#include "tessel/CompositeLanes.h"
 #include "tessel/InstructionSet.h"
-
-#include <cstring>
-#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -112,36 +110,15 @@ void BlendLineRGBA8(const void* Src, void* Dst, uint32_t Count, uint16_t M,
 #endif
 
 // ---- Separable modes onto opaque RGBA8, several pixels at a time ---------------------
-// Wherever all destinations of a block are opaque, a separable mode reduces to
-// Mix8(d, X(d, s), w) per colour channel, w = (Sa * M) shr 8 (at most 254), the alpha
-// kept: (d * (256 - w) + X * w) shr 8, every term within 16 bits. Written once in GCC
-// vector types for N pixels and inlined into each line procedure: N = 4 compiles to
-// SSE2, and inside the AVX2 procedure N = 8 to AVX2. Other blocks take the pixel rule.
+// Onto an opaque destination a separable mode reduces to Mix8(d, X(d, s), w) per colour
+// channel, w = (Sa * M) shr 8 (at most 254), the alpha kept: (d * (256 - w) + X * w)
+// shr 8, every term within 16 bits (tessel/CompositeLanes.h runs the blocks).
 namespace separable_lanes {
-
-template <int N>
-struct TLanes {
-  typedef uint8_t U8 __attribute__((vector_size(4 * N)));
-  typedef uint16_t U16 __attribute__((vector_size(8 * N)));
-};
-
-template <class V, std::size_t... I>
-[[gnu::always_inline]] inline V AlphaOf(V Pixels, std::index_sequence<I...>) {
-  return __builtin_shufflevector(Pixels, Pixels, (I / 4 * 4 + 3)...);
-}
 
 // Floor of P / 255 for P up to 255 * 255.
 template <class V>
 [[gnu::always_inline]] inline V Div255(V P) {
   return (P + 1 + (P >> 8)) >> 8;
-}
-
-// All ones in the lanes where V (a difference of channels) is negative, else zero:
-// selections by mask, since the processors compare 16-bit lanes only as signed.
-template <class V>
-[[gnu::always_inline]] inline V NegativeMask(V Difference) {
-  typedef int16_t S __attribute__((vector_size(sizeof(V))));
-  return V(S(Difference) >> 15);
 }
 
 // The blended value X of backdrop D and source F (BlendValue8) in every lane.
@@ -153,62 +130,23 @@ template <TTesselBlendMode Mode, class V>
   } else if constexpr (Mode == M::Screen) {
     return 255 - Div255((255 - D) * (255 - F));
   } else if constexpr (Mode == M::Overlay) {
-    const V below = NegativeMask(D - 128);
+    const V below = lanes::NegativeMask(D - 128);
     return (((D * F) >> 7) & below) | ((255 - (((255 - D) * (255 - F)) >> 7)) & ~below);
   } else {
     static_assert(Mode == M::Difference);
-    const V difference = D - F, sign = NegativeMask(difference);
+    const V difference = D - F, sign = lanes::NegativeMask(difference);
     return (difference ^ sign) - sign;
   }
 }
 
-// One run: blocks of N pixels where every destination is opaque, the rest pixel by pixel.
-template <TTesselBlendMode Mode, int N>
-[[gnu::always_inline]] inline void Line(const TColorRGBA8* S, TColorRGBA8* D, uint32_t Count, uint16_t M) {
-  using U8 = typename TLanes<N>::U8;
-  using U16 = typename TLanes<N>::U16;
-  const uint16_t m = uint16_t(ClampOpacity<255>(M));
-  uint32_t i = 0;
-  for (; i + N <= Count; i += N) {
-    uint32_t below = 255, above = 0;
-    for (int k = 0; k < N; ++k) below &= D[i + k].A, above |= S[i + k].A;
-    if (above == 0) continue;  // nothing to lay over
-    if (below != 255) {
-      for (int k = 0; k < N; ++k) rgba8::TSeparableToRGBA8<Mode>::Combine(S[i + k], D[i + k], m);
-      continue;
-    }
-    U8 s8, d8;
-    std::memcpy(&s8, S + i, sizeof s8);
-    std::memcpy(&d8, D + i, sizeof d8);
-    const U16 f = __builtin_convertvector(s8, U16), d = __builtin_convertvector(d8, U16);
-    const U16 w = (AlphaOf(f, std::make_index_sequence<4 * N>()) * m) >> 8;
-    const U16 mixed = (d * (256 - w) + BlendValue<Mode>(d, f) * w) >> 8;
-    U8 result = __builtin_convertvector(mixed, U8);
-    for (int k = 3; k < 4 * N; k += 4) result[k] = 255;
-    std::memcpy(D + i, &result, sizeof result);
+template <TTesselBlendMode Mode>
+struct TKernel : rgba8::TSeparableToRGBA8<Mode> {
+  template <class V>
+  [[gnu::always_inline]] static V Block(V D, V F, V Alpha, uint32_t M) {
+    const V w = (Alpha * uint16_t(ClampOpacity<255>(M))) >> 8;
+    return (D * (256 - w) + BlendValue<Mode>(D, F) * w) >> 8;
   }
-  for (; i < Count; ++i) rgba8::TSeparableToRGBA8<Mode>::Combine(S[i], D[i], m);
-}
-
-template <TTesselBlendMode Mode>
-void LineSse2(const void* Src, void* Dst, uint32_t Count, uint16_t M, TTesselPersistent*) {
-  Line<Mode, 4>(static_cast<const TColorRGBA8*>(Src), static_cast<TColorRGBA8*>(Dst), Count, M);
-}
-
-template <TTesselBlendMode Mode>
-[[gnu::target("avx2")]] void LineAvx2(const void* Src, void* Dst, uint32_t Count, uint16_t M, TTesselPersistent*) {
-  Line<Mode, 8>(static_cast<const TColorRGBA8*>(Src), static_cast<TColorRGBA8*>(Dst), Count, M);
-}
-
-// The line cells of the vectorised modes at the level in force.
-template <TTesselBlendMode... Modes>
-void Register(TCompositeTables& Tables) {
-  const TTesselInstructionSet level = InstructionSet();
-  if (level >= TTesselInstructionSet::SSE2)
-    (Tables.SetLine(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, Modes, &LineSse2<Modes>), ...);
-  if (level >= TTesselInstructionSet::AVX2)
-    (Tables.SetLine(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, Modes, &LineAvx2<Modes>), ...);
-}
+};
 
 }  // namespace separable_lanes
 
@@ -231,9 +169,8 @@ void RegisterCompositeRGBA8(TCompositeTables& Tables) {
                                                                        M::BlendPreMult);
   SetCompositeModes<TColorRGBA8, TColorRGBA8, TSeparableToRGBA8, M::Multiply, M::Substractive>(
       Tables, src, F::RGBA8);
-#if defined(__x86_64__)
-  separable_lanes::Register<M::Multiply, M::Screen, M::Overlay, M::Difference>(Tables);
-#endif
+  lanes::RegisterLines<TColorRGBA8, uint16_t, 4, separable_lanes::TKernel, M::Multiply, M::Screen, M::Overlay,
+                       M::Difference>(Tables);
   SetCompositeModes<TColorRGBA8, TColorRGBA8, THSLToRGBA8, M::Color, M::Luminance>(Tables, src,
                                                                                   F::RGBA8);
   SetHSLLinesAvx2<TColorRGBA8, TColorRGBA8, THSLToRGBA8>(Tables);

@@ -141,8 +141,10 @@ void BuildAxisTable(std::vector<int32_t>& table, int32_t srcStart, int32_t srcEn
     table[size_t(i)] = SampleSource(srcStart, srcEnd, i + clipOffset, ratio, magnification);
 }
 
-// The scaled row routine. Columns and rows come from tables, and the source window
-// read from the tiles is exactly the span of those tables.
+// The scaled row routine. Columns and rows come from tables (both never decrease).
+// The destination rows whose samples share a tile row of the source are made
+// together: each source tile of that tile row is locked once, and only the sampled
+// pixels are gathered from it, straight into the rows, which are then combined.
 template <class TDst>
 void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTesselStretchTransferParams& p) {
   const TRect& s = p.SrcRect;
@@ -158,34 +160,45 @@ void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTessel
   std::vector<int32_t> rows;
   BuildAxisTable(columns, s.Left, s.Right, dw, int64_t(clip.Left) - p.DstRect.Left, cw, p.Magnification, dw <= 1);
   BuildAxisTable(rows, s.Top, s.Bottom, dh, int64_t(clip.Top) - p.DstRect.Top, ch, p.Magnification, dh < 2);
-  // The source is read over the span of the column table, one band of rows at a time
-  // that ends with the tile row of its first row: every tile is locked once per band,
-  // a band holds at most 64 rows whatever the source size, and rows beyond the last
-  // one sampled are never read.
-  const auto [x0, x1] = std::minmax_element(columns.begin(), columns.end());
-  const auto [y0, y1] = std::minmax_element(rows.begin(), rows.end());
-  const int32_t wx = *x0, wx1 = *x1, lastRow = *y1;
-  const int64_t rowBytes = (int64_t(wx1) - wx + 1) * bpp;
-  TScratch band(size_t(rowBytes) * TesselTileSize, !Inside(src, wx, *y0, wx1, lastRow));
-  for (int32_t& c : columns) c -= wx;
-  std::vector<uint8_t> row(size_t(cw) * bpp);
+  // Column runs of one source tile each, and each column's place inside its tile.
+  std::vector<int32_t> runStarts;
+  std::vector<int32_t> inTile(size_t(cw), 0);
+  for (int32_t c = 0; c < cw; ++c) {
+    if (c == 0 || columns[size_t(c)] / TesselTileSize != columns[size_t(c) - 1] / TesselTileSize) runStarts.push_back(c);
+    inTile[size_t(c)] = columns[size_t(c)] & (TesselTileSize - 1);
+  }
+  runStarts.push_back(cw);
+  const size_t rowBytes = size_t(cw) * size_t(bpp);
+  std::vector<uint8_t> gathered(rowBytes * TesselTileSize);  // one row per source row of a tile row
   const uint16_t m = src.RealAlpha();
   TTesselTileManager* manager = src.TileManager();
   WithDestinationRows(dst, clip, [&](uint8_t* first, int64_t dstStride) {
-    int32_t previous = INT32_MIN;
-    int64_t bandTop = 1, bandBottom = 0;
-    for (int32_t r = 0; r < ch; ++r) {
-      const int32_t sr = rows[size_t(r)];
-      if (sr != previous) {
-        if (sr < bandTop || sr > bandBottom) {
-          bandTop = sr;
-          bandBottom = sr < 0 ? sr : std::min<int64_t>(lastRow, int64_t(sr) | (TesselTileSize - 1));
-          manager->ReadTileData(wx, sr, wx1, int32_t(bandBottom), band.data(), rowBytes);
+    for (int32_t r0 = 0; r0 < ch;) {
+      const int32_t tileRow = rows[size_t(r0)] / TesselTileSize;
+      int32_t r1 = r0;
+      while (r1 < ch && rows[size_t(r1)] / TesselTileSize == tileRow) ++r1;
+      const int32_t top = tileRow * TesselTileSize;
+      const int32_t firstRow = rows[size_t(r0)] - top;
+      for (size_t run = 0; run + 1 < runStarts.size(); ++run) {
+        const int32_t c0 = runStarts[run], c1 = runStarts[run + 1];
+        TTesselTile* tile = manager->GetTile(columns[size_t(c0)], top, TileOptionsRead);
+        if (!tile) continue;
+        const auto* data = static_cast<const uint8_t*>(tile->Data);
+        const size_t tileStride = size_t(tile->Width) * size_t(bpp);
+        int32_t previous = -1;
+        for (int32_t r = r0; r < r1; ++r) {
+          const int32_t y = rows[size_t(r)] - top;
+          if (y == previous) continue;
+          previous = y;
+          build(data + size_t(y) * tileStride, inTile.data() + c0, c1 - c0,
+                gathered.data() + size_t(y - firstRow) * rowBytes + size_t(c0) * size_t(bpp));
         }
-        build(band.data() + size_t(sr - bandTop) * size_t(rowBytes), columns.data(), cw, row.data());
-        previous = sr;
+        manager->ReleaseTile(tile);
       }
-      p.CombineCallBack(row.data(), first + r * dstStride, uint32_t(cw), m, nullptr);
+      for (int32_t r = r0; r < r1; ++r)
+        p.CombineCallBack(gathered.data() + size_t(rows[size_t(r)] - top - firstRow) * rowBytes, first + r * dstStride,
+                          uint32_t(cw), m, nullptr);
+      r0 = r1;
     }
   });
 }

@@ -160,7 +160,8 @@ TEST_F(StartupFormTest, MainWindowComesAfterStartupWithTheSplashHidden) {
 
 TEST_F(StartupFormTest, MissingMainWindowIsReportedOnceAndEndsTheLoopWithAFailure) {
   TStartupForm form(FContainer);
-  form.show();
+  // Not shown: showing starts the start-up steps after a short delay, which a loaded
+  // machine could let run before this call and report a second error.
   QTimer::singleShot(0, [&] { form.ShowMainForm(); });
   EXPECT_EQ(QCoreApplication::exec(), ExitCodeClosedOnError);
   EXPECT_FALSE(form.isVisible());

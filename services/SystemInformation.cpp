@@ -18,7 +18,7 @@
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Thread.h"
-#include "platform/ui/DisplayInformation.h"
+#include "platform/DisplayInformation.h"
 #include "services/Application.h"
 #include "services/ApplicationFolders.h"
 #include "services/Preferences.h"

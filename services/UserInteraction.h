@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/Container.h"
-#include "platform/ui/ModalMonitor.h"
+#include "platform/ModalMonitor.h"
 #include "services/interfaces/UserInteraction.h"
 
 namespace velvorin {

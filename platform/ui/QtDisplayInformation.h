@@ -1,7 +1,7 @@
 #pragma once
 // The display mode from Qt's screens: the virtual desktop's size, the primary
 // screen's scale and the number of screens.
-#include "platform/ui/DisplayInformation.h"
+#include "platform/DisplayInformation.h"
 
 namespace velvorin {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/ui/ModalMonitor.h"
+#include "platform/ModalMonitor.h"
 
 namespace velvorin {
 

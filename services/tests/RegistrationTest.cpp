@@ -18,6 +18,10 @@
 #include "services/interfaces/SingleInstance.h"
 #include "services/StartupShutdown.h"
 #include "services/TypesRegistry.h"
+#include "services/interfaces/Check.h"
+#include "services/interfaces/StandardResources.h"
+#include "services/interfaces/SystemInformation.h"
+#include "services/interfaces/UserInteraction.h"
 
 namespace velvorin {
 namespace {
@@ -62,7 +66,6 @@ void ExpectService(TContainer& Container, bool Singleton, const std::string& Nam
   EXPECT_NE(dynamic_cast<TClass*>(first.get()), nullptr);
   EXPECT_EQ(first == second, Singleton);
 }
-
 TEST(ServicesRegistration, EveryServiceResolvesToItsClassWithItsSharing) {
   TTypesRegistry::Instance().Clear();
   RegisterServicesTypes();
@@ -81,12 +84,21 @@ TEST(ServicesRegistration, EveryServiceResolvesToItsClassWithItsSharing) {
   ExpectService<IUnhandledExceptionHandler, TUnhandledExceptionHandler>(container, true);
   ExpectService<ISingleInstance, TSingleInstance>(container, true);
   ExpectService<IStartupShutdown, TStartupShutdown>(container, false);
-  // The steps in the order of their registration.
-  const auto steps = container.ResolveAll<IStartupShutdownTask>();
-  ASSERT_EQ(steps.size(), 2u);
-  EXPECT_NE(dynamic_cast<TStartupShutdownPreInitTask*>(steps[0].get()), nullptr);
-  EXPECT_NE(dynamic_cast<TStartupShutdownEnvironmentInitTask*>(steps[1].get()), nullptr);
   container.Clear();
+TEST(ServicesRegistration, StepsAndServicesWhoseCollaboratorsExistResolve) {
+  auto container = std::make_shared<TContainer>();
+  container->RegisterInstance<TContainer>(container);
+  TTypesRegistry::Instance().CopyInto(*container);
+  std::vector<TStartupShutdownTask> steps;
+  for (const auto& step : container->ResolveAll<IStartupShutdownTask>()) steps.push_back(step->Task());
+  EXPECT_EQ(steps, (std::vector<TStartupShutdownTask>{
+                       TStartupShutdownTask::PreInit, TStartupShutdownTask::EnvironmentInit,
+                       TStartupShutdownTask::TesselInit, TStartupShutdownTask::PostRelease}));
+  EXPECT_NE(container->Resolve<ICheck>(), nullptr);
+  EXPECT_EQ(container->Resolve<IStandardResources>(), container->Resolve<IStandardResources>());
+  EXPECT_NE(container->Resolve<IUserInteraction>(), nullptr);
+  EXPECT_NE(container->Resolve<ISystemInformation>(), nullptr);
+  container->Clear();
 }
 
 }  // namespace

@@ -274,7 +274,9 @@ TEST_F(StartupStepsTest, EveryStartupStepReportsItsCodeWithTheCloseFlag) {
     // A failure that is not reached (the brushes are not released at start-up) is none.
     const bool reached = FJournal->Has(c.Failing);
     EXPECT_EQ(failed, reached) << c.Failing;
-    if (reached) EXPECT_EQ(FErrors->Calls, (std::vector<TErrorCall>{{c.Code, true, {}}})) << c.Failing;
+    if (reached) {
+      EXPECT_EQ(FErrors->Calls, (std::vector<TErrorCall>{{c.Code, true, {}}})) << c.Failing;
+    }
   }
 }
 

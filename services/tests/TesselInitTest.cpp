@@ -104,7 +104,9 @@ TEST_F(TesselInitTest, OnlyThisUsersLeftOverSwapFilesAreDeleted) {
   std::string text;
   precious >> text;
   EXPECT_EQ(text, "precious");
-  if (canChown) EXPECT_TRUE(fs::exists(foreign));
+  if (canChown) {
+    EXPECT_TRUE(fs::exists(foreign));
+  }
   EXPECT_EQ(ExcludeTrailingPathDelimiter(FManager->TempDir()), work);
   FFolder = fs::path(work).parent_path().string();
 }

@@ -21,7 +21,7 @@ class TPluginMainBlockFactory {
 
  private:
   TPluginBlocks& FBlocks;
-  TPluginMainBlock FBlock{};
+  alignas(8) TPluginMainBlock FBlock{};  // aligned, though plug-ins read it as packed
 };
 
 }  // namespace velvorin

@@ -33,7 +33,7 @@ class TPluginRegisterBlockFactory {
   TPluginRegistry& FRegistry;
   TPluginLoader& FLoader;
   std::vector<std::string> FBlacklist;
-  TPluginRegisterBlock FBlock{};
+  alignas(8) TPluginRegisterBlock FBlock{};  // aligned, though plug-ins read it as packed
 };
 
 }  // namespace velvorin

@@ -71,7 +71,7 @@ class TPluginHostBlockFactory : public IPluginHostBlock {
   static TPluginHostBlockFactory* Instance();
 
  private:
-  TPluginHostBlock FBlock{};
+  alignas(8) TPluginHostBlock FBlock{};  // aligned, though plug-ins read it as packed
   std::shared_ptr<IPluginHostSession> FSession;
   std::shared_ptr<IPluginHostStringBuffer> FStringBuffer;
   std::shared_ptr<IPluginHostFilterData> FFilterData;

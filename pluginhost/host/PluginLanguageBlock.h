@@ -31,7 +31,7 @@ class TPluginLanguageBlockFactory : public IPluginHostBlock {
   static TPluginLanguageBlockFactory* Instance();
 
  private:
-  TPluginLanguageBlock FBlock{};
+  alignas(8) TPluginLanguageBlock FBlock{};  // aligned, though plug-ins read it as packed
   std::shared_ptr<IPluginHostStringBuffer> FStringBuffer;
   std::shared_ptr<ILocalization> FLocalization;
 };

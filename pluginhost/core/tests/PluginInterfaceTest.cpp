@@ -34,8 +34,8 @@ TEST_F(PluginInterfaceTest, MainBlockHidesItselfAndServesTheTable) {
   EXPECT_EQ(Main().GetBlock(PLG_BLOCK_MAIN), nullptr);
   EXPECT_EQ(Main().GetBlock(PLG_BLOCK_REGISTER), &Reg());
   EXPECT_EQ(Main().GetBlock(1000), nullptr);
-  EXPECT_EQ(Main().HostBlock, nullptr);
-  EXPECT_EQ(Main().DialogsBlock, nullptr);
+  EXPECT_EQ(+Main().HostBlock, nullptr);  // packed fields are read by value
+  EXPECT_EQ(+Main().DialogsBlock, nullptr);
   EXPECT_EQ(Reg().BlockVersion, 3);
 }
 

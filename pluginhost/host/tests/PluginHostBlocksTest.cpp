@@ -41,14 +41,14 @@ class PluginHostBlocksTest : public ::testing::Test {
 };
 
 TEST_F(PluginHostBlocksTest, RecordIsFilledAndReachableFromTheMainBlock) {
-  EXPECT_EQ(Block->BlockVersion, 4);
+  EXPECT_EQ(+Block->BlockVersion, 4);
   EXPECT_EQ(Block->GetID[0], 'V');
   EXPECT_EQ(Block->GetID[1], 'L');
-  EXPECT_EQ(Block->GetVersion, 8000);
-  EXPECT_EQ(Block->GetTileSize.Width, 64);
-  EXPECT_EQ(Block->GetTileSize.Height, 64);
-  EXPECT_EQ(Block->GetHandle, 0x1234u);
-  EXPECT_EQ(Parts.Host->GetInterface()->MainBlock().Block().HostBlock, Block);
+  EXPECT_EQ(+Block->GetVersion, 8000);  // packed fields are read by value
+  EXPECT_EQ(+Block->GetTileSize.Width, 64);
+  EXPECT_EQ(+Block->GetTileSize.Height, 64);
+  EXPECT_EQ(+Block->GetHandle, 0x1234u);
+  EXPECT_EQ(+Parts.Host->GetInterface()->MainBlock().Block().HostBlock, Block);
   EXPECT_EQ(Parts.Host->GetInterface()->MainBlock().Block().GetBlock(PLG_BLOCK_HOST), Block);
   EXPECT_EQ(Language->BlockVersion, 2);
   EXPECT_EQ(Language->CurrentID, 1031);

@@ -209,3 +209,30 @@ TEST_F(PluginHostTest, FilterHostPluginIsCalledOnTheMainThread) {
 
 }  // namespace
 }  // namespace velvorin
+
+#ifdef VELVORIN_FILTER_MODULE
+namespace velvorin {
+namespace {
+
+// The filter host plug-in registers through the real register block at every start
+// (it is never cached) and stays loaded until host quit.
+TEST_F(PluginHostTest, FilterHostPluginRegistersAtEveryStart) {
+  for (int start = 0; start < 2; ++start) {
+    Parts = std::make_unique<TPluginHostParts>();
+    Host().Initialize();
+    Host().RegisterPlugins(CacheFile, {{VELVORIN_FILTER_MODULE, true}});
+    TPluginRegistryItem* item = Host().GetInterface()->Registry().Get("VELVORIN_DEFAULT_EXTENSION_MOSFIL");
+    ASSERT_NE(item, nullptr) << start;
+    EXPECT_EQ(item->Kind, TPluginKind::Dummy);
+    EXPECT_TRUE(item->Properties.Contains(TPluginProperty::Permanent));
+    EXPECT_TRUE(item->Properties.Contains(TPluginProperty::NoCaching));
+    EXPECT_TRUE(item->Selectors.Contains(TPluginSelector::HostQuit));
+    EXPECT_EQ(item->Entry(TPluginEntry::About), "Photoshop\xC2\xAE Plugin Host...");
+    EXPECT_TRUE(Host().GetInterface()->Loader().IsPermanent(VELVORIN_FILTER_MODULE));
+    Host().Release();
+  }
+}
+
+}  // namespace
+}  // namespace velvorin
+#endif

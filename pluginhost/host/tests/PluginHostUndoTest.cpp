@@ -160,5 +160,40 @@ TEST_F(PluginHostUndoTest, SupportsDocumentFollowsFeaturesAndColorModes) {
   EXPECT_TRUE(parts.Host->SupportsDocument("GROUPS", D()));
 }
 
+// The host turns an active text layer into pixels for the filter; the undo step, or a
+// failed call at once, makes it text again. The entries are the program's own
+// functions, called without the floating-point guard.
+TEST_F(PluginHostUndoTest, TextLayerIsConvertedForTheFilterAndComesBack) {
+  testing::TPluginHostParts parts;
+  parts.Host->Initialize();
+  const auto add = [&](const std::string& Name, TPLGMain Func) {
+    auto item = std::make_unique<TPluginRegistryItem>(Name, Func, TPluginKind::Filter,
+                                                      TPluginProperties{TPluginProperty::Internal},
+                                                      TPluginSelectors{}, AllPluginColorModes(), TPluginFeatures{},
+                                                      MakeFilterEntries("", Name));
+    parts.Host->GetInterface()->Registry().Add(item);
+  };
+  add("SUCCEEDS", [](const char*, uint32_t, void*) -> int32_t { return PLG_RESULT_OK; });
+  add("FAILS", [](const char*, uint32_t, void*) -> int32_t { return PLG_RESULT_FAILED; });
+  const TPluginHostApplyOptions options{TPluginHostApplyOption::CreateUndo, TPluginHostApplyOption::ConvertTextLayer};
+  ASSERT_TRUE(Doc->Layer()->NewText("Text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1));
+  TPixelLayer* text = Doc->Layer()->Active();
+  ASSERT_EQ(text->Style(), TLayerStyle::Text);
+
+  TPluginHostApplyResult result = parts.Host->ApplyFilter(D(), "FAILS", options);
+  EXPECT_FALSE(result.Result);
+  EXPECT_EQ(Doc->Layer()->Active()->Style(), TLayerStyle::Text);
+
+  const int32_t before = Entries();
+  result = parts.Host->ApplyFilter(D(), "SUCCEEDS", options);
+  EXPECT_TRUE(result.Result);
+  EXPECT_TRUE(result.Details.Contains(TPluginHostApplyDetail::UndoChanged));
+  EXPECT_EQ(Doc->Layer()->Active()->Style(), TLayerStyle::Pixel);
+  EXPECT_EQ(Entries(), before + 1);
+  THistoryItemRestoreOptions restore;
+  ASSERT_TRUE(Doc->History()->StepBack(restore));
+  EXPECT_EQ(Doc->Layer()->Active()->Style(), TLayerStyle::Text);
+}
+
 }  // namespace
 }  // namespace velvorin

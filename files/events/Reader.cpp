@@ -95,16 +95,18 @@ TEventsReaderResult TEventsReader::ReadVLE(TStream* Stream, const TEventsReaderP
     if (!FInformation.IsCreatorSupported() && FOnConfirmCreator && !FOnConfirmCreator(FInformation.Creator))
       return TEventsReaderResult::Abort;
     // Each record takes at least its 5-byte header: a count beyond that is damage.
-    if (header.Count < 0 || header.Count > (size - Stream->Position()) / int64_t(sizeof(TEventsFileRecord))) {
-      Log::Warning("Invalid record count %d", header.Count);
+    const int32_t count = header.Count;
+    if (count < 0 || count > (size - Stream->Position()) / int64_t(sizeof(TEventsFileRecord))) {
+      Log::Warning("Invalid record count %d", count);
       return TEventsReaderResult::Invalid;
     }
     for (int32_t index = 0; index < header.Count; ++index) {
       TEventsFileRecord record;
       Stream->ReadBuffer(&record, sizeof record);
       const int64_t start = Stream->Position();
-      if (record.Size < 0 || record.Size > size - start) {
-        Log::Warning("Record %d of size %d does not fit the file", index, record.Size);
+      const int32_t recordSize = record.Size;
+      if (recordSize < 0 || recordSize > size - start) {
+        Log::Warning("Record %d of size %d does not fit the file", index, recordSize);
         return TEventsReaderResult::Invalid;
       }
       if (!ReadRecord(*Stream, record)) return TEventsReaderResult::Invalid;

@@ -5,7 +5,6 @@
 
 namespace velvorin {
 
-#pragma pack(push, 1)
 struct TVLDFileHeader4 {
   char ID[3] = {'V', 'L', 'D'};
   uint8_t Version = 4;
@@ -15,7 +14,6 @@ struct TVLDFileHeader4 {
   uint32_t Mode = 0;
   uint32_t Reserved = 0;
 };
-#pragma pack(pop)
 static_assert(sizeof(TVLDFileHeader4) == 24);
 
 inline constexpr uint32_t VLDCompatibilityTag = 0x636F6D70;

@@ -14,7 +14,7 @@
 
 namespace velvorin {
 
-#pragma pack(push, 1)
+// Naturally aligned: no field needs packing, and references to fields stay aligned.
 struct TVLDFileHeader5 {
   char ID[3] = {'V', 'L', 'D'};
   uint8_t Version = 5;
@@ -29,7 +29,6 @@ struct TVLDBlockDescription5 {
   uint32_t ID = 0;
   uint32_t Size = 0;
 };
-#pragma pack(pop)
 static_assert(sizeof(TVLDFileHeader5) == 24);
 static_assert(sizeof(TVLDBlockDescription5) == 8);
 

@@ -29,6 +29,11 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
 
 class SaveSafetyTest : public VLDTest {
  protected:
+  // The document gives its tiles back before the engine memory goes.
+  void TearDown() override {
+    First.reset();
+    VLDTest::TearDown();
+  }
   // A first version of the file, saved whole.
   void SaveFirst() {
     First = RichDocument(TTesselColorMode::RGB8);

@@ -425,7 +425,8 @@ TInputQueryForm* CreateInputQueryForm(const std::string& caption, const std::vec
   }
   scroll->setWidget(content);
   scroll->setFrameShape(QFrame::NoFrame);
-  for (auto [caption, result] : {std::pair{"Cancel", mrCancel}, std::pair{"OK", mrOk}}) {
+  // Added right to left: OK at the right end, Cancel left of it.
+  for (auto [caption, result] : {std::pair{"OK", mrOk}, std::pair{"Cancel", mrCancel}}) {
     auto* button = new QPushButton(Tr(translate, caption), row);
     button->setObjectName(QString::fromLatin1(caption));
     button->setFixedSize(buttonWidth, buttonHeight);

@@ -36,8 +36,7 @@ class DialogsTest : public ::testing::Test {
   // Runs fn on the box that opens next, before it would close itself.
   static void OnNextBox(std::function<void(QDialog*)> fn) {
     QTimer::singleShot(0, [fn] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) return fn(d);
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) fn(d);
     });
   }
 };
@@ -142,6 +141,11 @@ TEST_F(DialogsTest, InputQuery) {
   EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit1"))->echoMode(), QLineEdit::Password);
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Prompt2"))->text(), QStringLiteral("\x01"));
   EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit2"))->echoMode(), QLineEdit::Normal);
+  form->show();
+  EXPECT_GT(form->findChild<QPushButton*>(QStringLiteral("OK"))->x(),
+            form->findChild<QPushButton*>(QStringLiteral("Cancel"))->x());
+  EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("OK"))->isDefault());
+  form.reset();
   std::string value = "Layer 1";
   OnNextBox([](QDialog* d) {
     d->findChild<QLineEdit*>(QStringLiteral("Edit0"))->setText(QStringLiteral("Background"));

@@ -76,6 +76,7 @@ int32_t TFontEngine::ResolveFace(const std::string& FaceName) {
   const int32_t index = IndexOf(FaceName);
   if (index >= 0 || !IsSubstitutedDefaultFace(FaceName)) return index;
   const std::string key = FoldFaceName(FaceName);
+  std::lock_guard lock(FSubstitutesLock);
   const auto known = FSubstitutes.find(key);
   if (known != FSubstitutes.end()) return known->second;
   const int32_t substitute = IndexOf(FontconfigSubstitute(FaceName));

@@ -65,7 +65,8 @@ class TFontEngine {
   std::mutex FLock;
   TFontEngineCurrentFont FCurrentFont;
   std::unique_ptr<TFontEngineFontManager> FFontManager;
-  std::map<std::string, int32_t> FSubstitutes;
+  std::mutex FSubstitutesLock;
+  std::map<std::string, int32_t> FSubstitutes;  // folded name -> stand-in face
 };
 
 }  // namespace velvorin

@@ -94,7 +94,7 @@ std::vector<uint32_t> TFontEngineNativeFont::ReadCollectionOffsets(const std::ve
   const uint32_t numFonts = file.U32(8);
   if (tag != MakeTag('t', 't', 'c', 'f') || version == 0 || numFonts == 0) return {0};
   // Counted in 64 bits: a huge count must not wrap into a small size.
-  if (!file.Has(12, uint64_t(numFonts) * 4)) return {};
+  if (numFonts > MaxCollectionFaces || !file.Has(12, uint64_t(numFonts) * 4)) return {};
   std::vector<uint32_t> offsets(numFonts);
   for (uint32_t i = 0; i < numFonts; ++i) offsets[i] = file.U32(12 + uint64_t(i) * 4);
   return offsets;

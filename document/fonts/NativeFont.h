@@ -50,6 +50,8 @@ class TFontEngineNativeFont : public TFontEngineFont {
   static constexpr int MaxGlyphComponents = 1024;
   static constexpr int MinUnitsPerEm = 16;
   static constexpr int MaxUnitsPerEm = 16384;
+  // Real collections hold a few dozen faces; more is a damaged or hostile count.
+  static constexpr uint32_t MaxCollectionFaces = 4096;
 
   // An empty, invalid face.
   TFontEngineNativeFont() = default;
@@ -59,7 +61,8 @@ class TFontEngineNativeFont : public TFontEngineFont {
   // The backend class of this reader for the font engine.
   static TFontEngineFontClass Class();
   // Start offsets of the faces of a file: one (0) for a plain font, the collection's
-  // list for a "ttcf" file, none when the data is too short or the list does not fit.
+  // list for a "ttcf" file, none when the data is too short, the list does not fit or
+  // it announces more than MaxCollectionFaces.
   static std::vector<uint32_t> ReadCollectionOffsets(const std::vector<uint8_t>& Data);
 
   // Loads the face starting at Offset; false (and invalid) on failure.

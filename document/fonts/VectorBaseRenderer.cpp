@@ -78,6 +78,22 @@ void TVectorBaseRenderer::Sweep(const TColorRGBA8& Color) {
     agg::render_scanlines_bin_solid(FRasterizer, FScanline, *FRendererBase, ToAgg(Color));
 }
 
+void TVectorBaseRenderer::FillContours(const std::vector<std::vector<TPointD>>& Contours, double DX, double DY) {
+  if (!PixelFormat() || !FRendererBase || FFillColor.A == 0) return;
+  FRasterizer.reset();
+  for (const std::vector<TPointD>& contour : Contours) {
+    for (size_t i = 0; i < contour.size(); ++i) {
+      double x = contour[i].X + DX, y = contour[i].Y + DY;
+      FTransform.transform(&x, &y);
+      if (i == 0)
+        FRasterizer.move_to_d(x, y);
+      else
+        FRasterizer.line_to_d(x, y);
+    }
+  }
+  Sweep(FFillColor);
+}
+
 void TVectorBaseRenderer::Render(int Mode) {
   // A detached renderer (or one attached to nothing) draws nothing visible.
   if (!PixelFormat() || !FRendererBase) return;

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "document/fonts/Font.h"
 #include "document/fonts/VectorBuffer.h"
 #include "tessel/ColorTypes.h"
 
@@ -33,6 +34,9 @@ class TVectorBaseRenderer : public TVectorBuffer {
   void Clear(const TColorRGBA8& C);
   // 0 fill, 1 stroke, 2 fill then stroke, 3 fill in the line colour; the current path.
   void Render(int Mode);
+  // Fills closed polylines moved by (DX, DY) in the fill colour, as Render (0) would
+  // fill them as one path, without building the path first.
+  void FillContours(const std::vector<std::vector<TPointD>>& Contours, double DX, double DY);
   void TransformPoint(double& X, double& Y) const { FTransform.transform(&X, &Y); }
   // 0.7071068 times the length of the transformed (W, W).
   double TransformWidth(double W) const;

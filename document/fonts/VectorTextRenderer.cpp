@@ -71,6 +71,11 @@ TTextAlignmentOffset TVectorTextRenderer::GetAlignmentOffset(const TFloatPoint& 
 float TVectorTextRenderer::RoundOff(float Value) const { return FRenderRoundOff ? std::trunc(Value) : Value; }
 
 void TVectorTextRenderer::DrawGlyph(const TGlyphInfo& Glyph, double X, double Y) {
+  // With the line width of text (0) the glyph is only filled: straight to the rasteriser.
+  if (LineWidth() <= 0) {
+    FillContours(Glyph.Contours, X, Y);
+    return;
+  }
   agg::path_storage& path = Path();
   path.remove_all();
   for (const TPathD& contour : Glyph.Contours) {

@@ -18,10 +18,7 @@ using namespace velvorin::testing;
 // A folder of font files of the test's own choosing.
 class FontFolder {
  public:
-  explicit FontFolder(const std::string& Name) : FPath(PathCombine(TempPath(), Name)) {
-    std::filesystem::remove_all(FPath);
-    std::filesystem::create_directories(FPath);
-  }
+  explicit FontFolder(const std::string& Name) : FPath(NewTempFolder(Name)) {}
   ~FontFolder() { std::filesystem::remove_all(FPath); }
   std::string Add(const std::string& Source, const std::string& Name) {
     const std::string target = PathCombine(FPath, Name);

@@ -1,12 +1,15 @@
 #pragma once
 // Font files of the Debian packages the tests rely on (fonts-dejavu-core,
 // fonts-liberation2) and helpers that build font files from them.
+#include <stdlib.h>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "document/fonts/Font.h"
+#include "platform/Folders.h"
 
 namespace velvorin::testing {
 
@@ -15,6 +18,13 @@ inline const std::string DejaVuSansBold = "/usr/share/fonts/truetype/dejavu/Deja
 inline const std::string LiberationSerif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
 inline const std::string LiberationSerifBold = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf";
 inline const std::string LiberationSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+// A new empty folder of its own under the temporary folder: test processes run in
+// parallel, so no two share one.
+inline std::string NewTempFolder(const std::string& Name) {
+  std::string pattern = PathCombine(TempPath(), Name + "-XXXXXX");
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
 
 inline std::vector<uint8_t> FileBytes(const std::string& FileName) {
   std::ifstream in(FileName, std::ios::binary);

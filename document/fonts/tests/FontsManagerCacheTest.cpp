@@ -22,7 +22,6 @@ using namespace velvorin::testing;
 class FontsManagerCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(Root);
     std::filesystem::create_directories(Fonts);
     for (const std::string& file : {DejaVuSans, DejaVuSansBold, LiberationSerif})
       std::filesystem::copy_file(file, PathCombine(Fonts, ExtractFileName(file)));
@@ -43,7 +42,7 @@ class FontsManagerCacheTest : public ::testing::Test {
   }
   std::vector<uint8_t> CacheBytes() { return FileBytes(CacheFile); }
 
-  std::string Root = PathCombine(TempPath(), "FontsManagerCacheTest");
+  std::string Root = NewTempFolder("FontsManagerCacheTest");
   std::string Fonts = PathCombine(Root, "fonts");
   std::string CacheFile = PathCombine(PathCombine(Root, "cache"), "Fonts Cache");
 };
@@ -148,9 +147,7 @@ TEST_F(FontsManagerCacheTest, CacheEntriesRoundTrip) {
 // The fonts service over a prepared engine.
 TEST(FontsManagerTest, OffersFacesWithStylesAndPicksTheDefault) {
   TFontEngine::Finalize();
-  const std::string folder = PathCombine(TempPath(), "FontsManagerTest");
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::string folder = NewTempFolder("FontsManagerTest");
   for (const std::string& file : {DejaVuSans, DejaVuSansBold, LiberationSans})
     std::filesystem::copy_file(file, PathCombine(folder, ExtractFileName(file)));
   TFontEngine::Initialize(TFontEngineNativeFont::Class(), [folder] {

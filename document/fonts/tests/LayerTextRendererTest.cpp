@@ -33,8 +33,6 @@ class LayerTextRendererTest : public HistoryDocumentTest {
   void SetUp() override {
     HistoryDocumentTest::SetUp();
     TFontEngine::Finalize();
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder);
     for (const std::string& file : {DejaVuSans, DejaVuSansBold, LiberationSerif, LiberationSans})
       std::filesystem::copy_file(file, PathCombine(Folder, ExtractFileName(file)));
     TFontEngine::Initialize(TFontEngineNativeFont::Class(), [this] {
@@ -88,7 +86,7 @@ class LayerTextRendererTest : public HistoryDocumentTest {
     return Stats(Layer, TColorRGBA8{c.B, c.G, c.R, 255});
   }
 
-  std::string Folder = PathCombine(TempPath(), "LayerTextRendererTest");
+  std::string Folder = NewTempFolder("LayerTextRendererTest");
 };
 
 TEST_F(LayerTextRendererTest, TextLayerRendersInItsColourWithCoverageAsAlpha) {

@@ -143,6 +143,9 @@ TEST(NativeFontTest, CollectionCountBeyondTheFileGivesNoFaces) {
   std::vector<uint8_t> bytes = MakeCollection({FileBytes(DejaVuSans)});
   PutU32(bytes, 8, 0x40000001);  // 4 x count wraps to 4 in 32 bits
   EXPECT_TRUE(TFontEngineNativeFont::ReadCollectionOffsets(bytes).empty());
+  bytes.resize(4 * 5000 + 12);
+  PutU32(bytes, 8, 5000);  // fits the file, but no collection holds that many faces
+  EXPECT_TRUE(TFontEngineNativeFont::ReadCollectionOffsets(bytes).empty());
   EXPECT_TRUE(TFontEngineNativeFont::ReadCollectionOffsets(std::vector<uint8_t>(11, 0)).empty());
 }
 

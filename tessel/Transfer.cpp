@@ -21,13 +21,43 @@ namespace {
 
 // A temporary pixel block. Uninitialised when the tiles will fill all of it; zeroed
 // when part of it lies outside the map being read, so no stale bytes get composed.
+// Blocks up to a megabyte are kept per thread and reused, so transfers of tile-sized
+// pieces allocate nothing; a transfer may hold two at once (source and destination).
 class TScratch {
  public:
-  TScratch(size_t bytes, bool zeroed) : FBytes(zeroed ? new uint8_t[bytes]() : new uint8_t[bytes]) {}
-  uint8_t* data() const { return FBytes.get(); }
+  TScratch(size_t bytes, bool zeroed) {
+    TPool& pool = Pool();
+    if (bytes <= KeptBytes && pool.Depth < pool.Blocks.size()) {
+      std::vector<uint8_t>& block = pool.Blocks[pool.Depth++];
+      if (block.size() < bytes) block.resize(bytes);
+      FData = block.data();
+      FPooled = true;
+    } else {
+      FOwned.reset(new uint8_t[bytes]);
+      FData = FOwned.get();
+    }
+    if (zeroed) std::memset(FData, 0, bytes);
+  }
+  ~TScratch() {
+    if (FPooled) --Pool().Depth;
+  }
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+  uint8_t* data() const { return FData; }
 
  private:
-  std::unique_ptr<uint8_t[]> FBytes;
+  static constexpr size_t KeptBytes = size_t(1) << 20;
+  struct TPool {
+    std::vector<std::vector<uint8_t>> Blocks = std::vector<std::vector<uint8_t>>(4);
+    size_t Depth = 0;
+  };
+  static TPool& Pool() {
+    thread_local TPool pool;
+    return pool;
+  }
+  std::unique_ptr<uint8_t[]> FOwned;
+  uint8_t* FData = nullptr;
+  bool FPooled = false;
 };
 
 bool Inside(const TTesselCustomMap& map, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -35,11 +35,6 @@ class ImageControlTest : public DisplayTest {
   std::unique_ptr<TTesselImage> Image;
 };
 
-struct TZoomCase {
-  float Scale;
-  int DocX, DocY;  // a red and a transparent document point are checked at their view place
-};
-
 TEST_F(ImageControlTest, LayersShowOverSquaresAndBackgroundAtEveryZoom) {
   MakeDocument(800, 600, 400);
   for (float scale : {0.125f, 1.0f, 3.7f, 32.0f}) {
@@ -51,9 +46,15 @@ TEST_F(ImageControlTest, LayersShowOverSquaresAndBackgroundAtEveryZoom) {
     const int redX = b.Left + 1, y = b.Top + 1;
     EXPECT_EQ(PixelOf(shot, redX, y), Red);
     const int clearX = b.Left + int(401 * scale) + 1;
-    if (clearX < 320) EXPECT_EQ(PixelOf(shot, clearX, y), SquareAt(clearX, y, 5, 7));
-    if (b.Bottom < 240) EXPECT_EQ(PixelOf(shot, 2, 239), Grey);
-    if (b.Right < 320) EXPECT_EQ(PixelOf(shot, 319, 3), Grey);
+    if (clearX < 320) {
+      EXPECT_EQ(PixelOf(shot, clearX, y), SquareAt(clearX, y, 5, 7));
+    }
+    if (b.Bottom < 240) {
+      EXPECT_EQ(PixelOf(shot, 2, 239), Grey);
+    }
+    if (b.Right < 320) {
+      EXPECT_EQ(PixelOf(shot, 319, 3), Grey);
+    }
     EXPECT_EQ(PixelOf(shot, 2, 2), Grey);  // above and left of the offset document
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
+#include "document/fonts/Registration.h"
 #include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
 #include "pluginhost/host/Registration.h"
@@ -29,10 +30,12 @@ void RegisterProgramTypes() {
   TTypesRegistry::Add<IModalMonitor, TModalMonitor>();
   TTypesRegistry::Add<IDisplayInformation, TQtDisplayInformation>().AsSingleton();
   RegisterServicesTypes();
+  RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
   RegisterPluginHostTypes();
   RegisterControlsTypes();
   RegisterMainWindowFormsTypes();
+  RegisterModuleStepTypes();
 }
 
 int ProgramMain(int argc, char** argv) {

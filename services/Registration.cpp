@@ -8,6 +8,10 @@
 #include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/MostRecentlyUsed.h"
+#include "services/FontsInit.h"
+#include "services/PaintCoreInit.h"
+#include "services/PluginInit.h"
+#include "services/PluginRelease.h"
 #include "services/PostRelease.h"
 #include "services/PreInit.h"
 #include "services/ProductUpdater.h"
@@ -71,6 +75,13 @@ void RegisterServicesTypes() {
   TTypesRegistry::Add<IDialogs, TDialogs>().AsSingleton();
   TTypesRegistry::Add<IUserInteraction, TUserInteraction>().AsSingleton();
   TTypesRegistry::Add<ISystemInformation, TSystemInformation>();
+}
+
+void RegisterModuleStepTypes() {
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPaintCoreInitTask>("TStartupShutdownPaintCoreInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownFontsInitTask>("TStartupShutdownFontsInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPluginInitTask>("TStartupShutdownPluginInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPluginReleaseTask>("TStartupShutdownPluginReleaseTask");
 }
 
 }  // namespace velvorin

@@ -6,4 +6,9 @@ namespace velvorin {
 // in subsystem order.
 void RegisterServicesTypes();
 
+// The start-up and shut-down steps whose collaborators other libraries register (the
+// paint engine, the fonts manager, the plug-in host); the program calls it after
+// those libraries have registered theirs.
+void RegisterModuleStepTypes();
+
 }  // namespace velvorin

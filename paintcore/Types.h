@@ -133,7 +133,7 @@ inline constexpr TPaintCoreMethod Cover = 0, MildCover = 1, BuildUp = 2, Eraser 
 }
 
 // A kernel or procedure met a pixel format it has no path for.
-class ENotImplemented : public std::runtime_error {
+class EPaintCoreNotImplemented : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

@@ -11,7 +11,7 @@
 namespace velvorin {
 
 void RaiseUnsupportedFormat(const char* Family, TTesselColorFormat Format) {
-  throw ENotImplemented(std::string("Unsupported ") + Family + ": " + std::to_string(int(Format)));
+  throw EPaintCoreNotImplemented(std::string("Unsupported ") + Family + ": " + std::to_string(int(Format)));
 }
 
 void TPaintCoreBrushMethodBase::PaintStart(TPaintCorePaintData* PaintData) {

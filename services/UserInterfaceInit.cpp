@@ -33,7 +33,7 @@ void TStartupShutdownUserInterfaceInitTask::Run() {
   FCustomCursor->Initialize();
   FControlSet->SetScrubbingEnabled(true);
   FControlSet->SetScrubCursor(FCustomCursor->Get(TCustomCursor::HandScrub));
-  FControlSet->SetMessageDialogImages(FSharedResources->MessageImages());
+  FControlSet->SetMessageDialogImages(FSharedResources->MessageImageList());
   FPalettes->Initialize();
   FFrames->Initialize();
   FKeyboardShortcuts->Initialize();

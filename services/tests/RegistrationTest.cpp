@@ -85,7 +85,11 @@ TEST(ServicesRegistration, EveryServiceResolvesToItsClassWithItsSharing) {
   ExpectService<ISingleInstance, TSingleInstance>(container, true);
   ExpectService<IStartupShutdown, TStartupShutdown>(container, false);
   container.Clear();
+}
+
 TEST(ServicesRegistration, StepsAndServicesWhoseCollaboratorsExistResolve) {
+  TTypesRegistry::Instance().Clear();
+  RegisterServicesTypes();
   auto container = std::make_shared<TContainer>();
   container->RegisterInstance<TContainer>(container);
   TTypesRegistry::Instance().CopyInto(*container);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <stdexcept>
+
+#include "document/DocumentData.h"
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -153,6 +156,11 @@ class TFakeFonts : public IFontsManager, TFake {
  public:
   explicit TFakeFonts(TJournalPtr j) : TFake(std::move(j), "Fonts") {}
   void Initialize() override { Note("Initialize"); }
+  // The start-up step only initialises the manager.
+  int32_t Count() override { return 0; }
+  TFontsManagerFont GetFont(const std::string&) override { throw std::out_of_range("no fonts"); }
+  TFontsManagerFont GetFont(int32_t) override { throw std::out_of_range("no fonts"); }
+  int32_t IndexOf(const std::string&) override { return -1; }
 };
 
 class TFakePluginHost : public IPluginHost, TFake {
@@ -385,7 +393,7 @@ class TFakeSharedResources : public ISharedResources, TFake {
  public:
   explicit TFakeSharedResources(TJournalPtr j) : TFake(std::move(j), "SharedResources") {}
   void Initialize() override { Note("Initialize"); }
-  TImageList* MessageImages() override { return reinterpret_cast<TImageList*>(&FImages); }
+  TSvgImageList* MessageImageList() override { return reinterpret_cast<TSvgImageList*>(&FImages); }
 
  private:
   int FImages = 0;
@@ -453,7 +461,7 @@ class TFakeControlSet : public IControlSet, TFake {
   void SetStyleType(TQDLFMXStyleType styleType) override { Note("SetStyleType", EnumName(styleType)); }
   void SetScrubbingEnabled(bool enabled) override { Note("SetScrubbingEnabled", enabled ? "True" : "False"); }
   void SetScrubCursor(TCursor cursor) override { Note("SetScrubCursor", std::to_string(cursor)); }
-  void SetMessageDialogImages(TImageList* images) override {
+  void SetMessageDialogImages(TSvgImageList* images) override {
     Note("SetMessageDialogImages", images ? "set" : "none");
   }
 };

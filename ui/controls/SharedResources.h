@@ -31,6 +31,7 @@ class TSharedResources : public QObject, public ISharedResources {
   static TSharedResources* Instance();
 
   void Initialize() override;
+  TSvgImageList* MessageImageList() override { return MessageImages; }
 
   // Prepare or update any list with the shared glyph service; logged and dropped when
   // no shared instance exists.

@@ -25,7 +25,7 @@ class IControlSet {
   virtual void SetScrubbingEnabled(bool enabled) = 0;
   virtual void SetScrubCursor(TCursor cursor) = 0;
   // The icons of the message boxes; null unsets them.
-  virtual void SetMessageDialogImages(TImageList* images) = 0;
+  virtual void SetMessageDialogImages(TSvgImageList* images) = 0;
 };
 
 }  // namespace velvorin

@@ -7,8 +7,8 @@ namespace velvorin {
 enum class TIconSet { Filled, Colored };
 VELVORIN_ENUM_NAMES(TIconSet, "Filled", "Colored");
 
-// An image list of the control set (defined there).
-class TImageList;
+// An image list of the control set (defined in the platform's UI helpers).
+class TSvgImageList;
 
 class ISharedResources {
  public:
@@ -16,7 +16,7 @@ class ISharedResources {
   // Prepares the image lists with a fill colour of the current style.
   virtual void Initialize() = 0;
   // The message-box icons.
-  virtual TImageList* MessageImages() = 0;
+  virtual TSvgImageList* MessageImageList() = 0;
 };
 
 }  // namespace velvorin

@@ -313,19 +313,16 @@ void TPaintCoreBufferSubsample::Shift(TPaintCoreBuffer& Mask, float A, float B) 
   const uint32_t w10 = static_cast<uint32_t>(std::floor(a * (1 - b) * 32768.0));
   const uint32_t w00 = static_cast<uint32_t>(std::floor((1 - a) * (1 - b) * 32768.0));
   // Bottom-right to top-left: every source pixel a result needs is still unchanged.
-  for (int32_t y = Mask.Height - 1; y >= 0; --y) {
+  for (int32_t y = Mask.Height - 1; y >= 1; --y) {
     uint16_t* s = Mask.Row<uint16_t>(y);
-    const uint16_t* up = y > 0 ? Mask.Row<uint16_t>(y - 1) : nullptr;
-    for (int32_t x = Mask.Width - 1; x >= 0; --x) {
-      uint32_t v = s[x] * w00;
-      if (x > 0) v += s[x - 1] * w10;
-      if (up) {
-        v += up[x] * w01;
-        if (x > 0) v += up[x - 1] * w11;
-      }
-      s[x] = static_cast<uint16_t>(v >> 15);
-    }
+    const uint16_t* up = Mask.Row<uint16_t>(y - 1);
+    for (int32_t x = Mask.Width - 1; x >= 1; --x)
+      s[x] = static_cast<uint16_t>((s[x] * w00 + s[x - 1] * w10 + up[x] * w01 + up[x - 1] * w11) >> 15);
+    s[0] = static_cast<uint16_t>((s[0] * w00 + up[0] * w01) >> 15);
   }
+  uint16_t* top = Mask.Row<uint16_t>(0);
+  for (int32_t x = Mask.Width - 1; x >= 1; --x) top[x] = static_cast<uint16_t>((top[x] * w00 + top[x - 1] * w10) >> 15);
+  top[0] = static_cast<uint16_t>((top[0] * w00) >> 15);
 }
 
 }  // namespace velvorin

@@ -64,6 +64,13 @@ inline uint32_t Lerp8(uint32_t x, uint32_t y, uint32_t w) {
   return (x * 256u + (y - x) * w) >> 8;
 }
 
+// N div D for N < 2^31 and 0 < D < 2^16, through a double division: the rounded
+// quotient lies closer to N / D than 1 / D, so truncating it gives the exact integer
+// quotient, at a fraction of the latency of an integer division.
+inline uint32_t ExactQuotient(uint32_t N, uint32_t D) {
+  return static_cast<uint32_t>(static_cast<double>(N) / static_cast<double>(D));
+}
+
 // The plain merges of a 16-bit colour, inline for the dab loops. Each equals the
 // kernel of the base set for its slot bit for bit (the tests compare them).
 inline void LerpRGB16ToRGB16(const TColorRGB16& s, TColorRGB16& d, uint32_t M) {
@@ -90,7 +97,7 @@ inline void OverRGB16ToRGBA16(const TColorRGB16& s, TColorRGBA16& d, uint32_t M)
     return;
   }
   if (M == 0) return;
-  const uint32_t u = (M * 32768u) / (M + (((32768 - M) * g) >> 15));
+  const uint32_t u = ExactQuotient(M * 32768u, M + (((32768 - M) * g) >> 15));
   d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, u));
   d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, u));
   d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, u));
@@ -124,7 +131,7 @@ inline void OverRGB16ToRGBA8(const TColorRGB16& s, TColorRGBA8& d, uint32_t M) {
   }
   if (M == 0) return;
   const uint32_t alpha = (((32768 - g) * M) >> 15) + g;
-  const uint32_t u = (M * 32768u) / (M + (((32768 - M) * g) >> 15));
+  const uint32_t u = ExactQuotient(M * 32768u, M + (((32768 - M) * g) >> 15));
   LerpRGB16ToRGB8(s, d, u);
   d.A = to8[alpha];
 }

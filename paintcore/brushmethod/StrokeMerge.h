@@ -53,21 +53,23 @@ void PaintStrokeColor(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& C
     });
   };
   const TPaintCoreMergeKernels& base = BaseMergeKernels();
+  // A copy in registers: pixel stores could otherwise alias the caller's colour.
+  const TColorRGB16 color = Color;
   if (pixel.Format == TTesselColorFormat::RGBA16 && merge == base.MergeRGB16ToRGBA16)
     return run.template operator()<8>(
-        [&](uint8_t* p, uint32_t c) { OverRGB16ToRGBA16(Color, *reinterpret_cast<TColorRGBA16*>(p), c); });
+        [color](uint8_t* p, uint32_t c) { OverRGB16ToRGBA16(color, *reinterpret_cast<TColorRGBA16*>(p), c); });
   if (pixel.Format == TTesselColorFormat::RGB16 && merge == base.MergeRGB16ToRGB16)
     return run.template operator()<6>(
-        [&](uint8_t* p, uint32_t c) { LerpRGB16ToRGB16(Color, *reinterpret_cast<TColorRGB16*>(p), c); });
+        [color](uint8_t* p, uint32_t c) { LerpRGB16ToRGB16(color, *reinterpret_cast<TColorRGB16*>(p), c); });
   if (pixel.Format == TTesselColorFormat::RGBA8 && merge == base.MergeRGB16ToRGBA8)
     return run.template operator()<4>(
-        [&](uint8_t* p, uint32_t c) { OverRGB16ToRGBA8(Color, *reinterpret_cast<TColorRGBA8*>(p), c); });
+        [color](uint8_t* p, uint32_t c) { OverRGB16ToRGBA8(color, *reinterpret_cast<TColorRGBA8*>(p), c); });
   if (pixel.Format == TTesselColorFormat::RGB8 && merge == base.MergeRGB16ToRGB8)
     return run.template operator()<3>(
-        [&](uint8_t* p, uint32_t c) { LerpRGB16ToRGB8(Color, *reinterpret_cast<TColorRGB8*>(p), c); });
+        [color](uint8_t* p, uint32_t c) { LerpRGB16ToRGB8(color, *reinterpret_cast<TColorRGB8*>(p), c); });
   run.template operator()<0>([&](uint8_t* p, uint32_t c) {
     if (!merge) RaiseUnsupportedFormat("MergeBlendEx", pixel.Format);
-    merge(&Color, p, static_cast<uint16_t>(c), nullptr);
+    merge(&color, p, static_cast<uint16_t>(c), nullptr);
   });
 }
 

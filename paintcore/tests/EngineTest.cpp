@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "paintcore/BrushOperators.h"
+#include "paintcore/Undo.h"
 #include "paintcore/tests/PaintTestSupport.h"
 
 namespace velvorin::paint_testing {
@@ -215,6 +216,41 @@ TEST_F(EngineTest, WithoutUndoNoEntryIsWritten) {
   const int32_t entries = Doc->History()->EntryCount();
   ASSERT_TRUE(Stroke(s, {Sample(10, 10), Sample(60, 20)}));
   EXPECT_EQ(Doc->History()->EntryCount(), entries);
+}
+
+}  // namespace
+}  // namespace velvorin::paint_testing
+
+namespace velvorin::paint_testing {
+namespace {
+
+using LayerPreparationTest = PaintCoreTest;
+
+TEST_F(LayerPreparationTest, ASelectionInsideASmallLayerNeedsNoGrowth) {
+  NewPaintDocument(TTesselColorFormat::RGBA8);
+  Doc->Layer()->NewPixel("Small", 60, 60, TTesselColorFormat::RGBA8, Transparent, 100, TLayerColor::Default(),
+                         TTesselBlendMode::Blend, false, -1);
+  TPixelLayer* small = Doc->Layer()->Active();
+  Doc->Selection()->CreateMask(TRect{10, 10, 40, 40}, 32768);
+  ASSERT_TRUE(Engine->StartPainting(Settings(), Sample(20, 20)));
+  EXPECT_EQ(Engine->Undo().Mode(), TPaintCoreUndoMode::Partial);
+  ASSERT_TRUE(Engine->PaintTo(Sample(30, 30)));
+  ASSERT_TRUE(Engine->StopPainting(Sample(30, 30)));
+  EXPECT_EQ(small->Pixel()->Width(), 60);
+  EXPECT_GT(PixelAt<TColorRGBA8>(small->Pixel(), 25, 25).A, 0);
+  EXPECT_EQ(PixelAt<TColorRGBA8>(small->Pixel(), 45, 45).A, 0);
+}
+
+TEST_F(LayerPreparationTest, WithoutExpandLayerASmallLayerKeepsItsSize) {
+  NewPaintDocument(TTesselColorFormat::RGBA8);
+  Doc->Layer()->NewPixel("Small", 30, 30, TTesselColorFormat::RGBA8, Transparent, 100, TLayerColor::Default(),
+                         TTesselBlendMode::Blend, false, -1);
+  TPixelLayer* small = Doc->Layer()->Active();
+  TPaintCorePaintSettings s = Settings();
+  s.Options.Exclude(TPaintCorePaintSettingsOption::ExpandLayer);
+  ASSERT_TRUE(Stroke(s, {Sample(10, 10), Sample(100, 80)}));
+  EXPECT_EQ(small->Pixel()->Width(), 30);
+  EXPECT_GT(PixelAt<TColorRGBA8>(small->Pixel(), 15, 14).A, 0);
 }
 
 }  // namespace

@@ -36,3 +36,22 @@ TEST(InlineKernelsTest, MatchTheBaseKernelsBitForBit) {
 
 }  // namespace
 }  // namespace velvorin
+
+namespace velvorin {
+namespace {
+
+TEST(InlineKernelsTest, ExactQuotientEqualsIntegerDivision) {
+  std::mt19937 r(7);
+  for (uint32_t d = 1; d <= 65535; d += (d < 300 ? 1 : 97))
+    for (uint32_t n : {0u, 1u, d - 1, d, d + 1, 32768u * 32768u, (32768u * 32768u) - 1, 2147483647u,
+                       static_cast<uint32_t>(r() >> 1)})
+      ASSERT_EQ(ExactQuotient(n, d), n / d) << n << "/" << d;
+  for (uint32_t m = 1; m <= 32768; m += 7)
+    for (uint32_t g = 1; g < 32768; g += 331) {
+      const uint32_t n = m * 32768u, d = m + (((32768 - m) * g) >> 15);
+      ASSERT_EQ(ExactQuotient(n, d), n / d);
+    }
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -61,6 +61,25 @@ TEST_F(GradientMapperTest, OnlyTheSelectionIsRecoloured) {
   EXPECT_EQ(out[9].B, Entry(0).B);
 }
 
+TEST_F(GradientMapperTest, SixteenBitLayersUseTheWideTable) {
+  Doc = NewDocument(8, 8, TTesselColorMode::RGB16);
+  ASSERT_TRUE(Doc->Layer()->NewPixel("a", 2, 1, TTesselColorFormat::RGBA16, Transparent, 100, TLayerColor::Default(),
+                                     TTesselBlendMode::Blend, false, -1));
+  TPixelLayer* layer = Doc->Layer()->Active();
+  const TColorRGBA16 pixels[2] = {{32768, 32768, 32768, 1000}, {0, 0, 0, 32768}};
+  TTesselBitmapHelper::WriteRect(*layer->Pixel(), 0, 0, 2, 1, pixels);
+  ASSERT_TRUE(TGradientMapper(Doc.get(), Doc->Layer()->IndexOf(layer->ID())).Map(Plain(), Start, Stop));
+  const TColorRGBA16 white = PixelAt<TColorRGBA16>(*layer->Pixel(), 0, 0);
+  const TColorRGBA16 black = PixelAt<TColorRGBA16>(*layer->Pixel(), 1, 0);
+  EXPECT_EQ(white.B, Stop.B);
+  EXPECT_EQ(white.G, Stop.G);
+  EXPECT_EQ(white.R, Stop.R);
+  EXPECT_EQ(white.A, 1000);
+  EXPECT_EQ(black.B, Start.B);
+  EXPECT_EQ(black.R, Start.R);
+  EXPECT_EQ(black.A, 32768);
+}
+
 TEST_F(GradientMapperTest, GroupLayersAreRefused) {
   ASSERT_TRUE(Doc->Layer()->NewGroup("g", TLayerColor::Default(), true, -1));
   TGradientMapper mapper(Doc.get(), Doc->Layer()->IndexOf(Doc->Layer()->Active()->ID()));

@@ -248,6 +248,37 @@ TEST_F(SelectionEdgeTest, FeatherOfSinglePixelWithRadiusOne) {
   EXPECT_EQ(steps.back(), 100);
 }
 
+TEST_F(SelectionEdgeTest, FeatherInSixteenBitDocument) {
+  Doc = NewDocument(60, 40, TTesselColorMode::RGB16);
+  Select(TRect{10, 10, 11, 11});
+  ASSERT_EQ(Selection().Mask()->ColorFormat(), TTesselColorFormat::Gray16);
+  ASSERT_TRUE(TSelectionFeather(Doc.get()).Feather(1));
+  // The wider scale keeps the one-sided spill (weight 1 at offset -1) above 0.
+  ExpectLocation(TRect{10, 10, 12, 12});
+  EXPECT_EQ(PixelAt<uint16_t>(*Selection().Mask(), 0, 0), 32768 * 255 / 256 * 255 / 256);
+  EXPECT_EQ(PixelAt<uint16_t>(*Selection().Mask(), 1, 0), 32768 * 255 / 256 / 256);
+  EXPECT_EQ(PixelAt<uint16_t>(*Selection().Mask(), 0, 1), 32768 / 256 * 255 / 256);
+  EXPECT_EQ(PixelAt<uint16_t>(*Selection().Mask(), 1, 1), 0);
+}
+
+TEST_F(SelectionEdgeTest, ContractAndExpandReportProgress) {
+  Select(TRect{10, 10, 30, 30});
+  TSelectionContract contract(Doc.get());
+  std::vector<uint8_t> steps;
+  contract.SetOnProgress([&](uint8_t p) { steps.push_back(p); });
+  ASSERT_TRUE(contract.Contract(2));
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), 100);
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  steps.clear();
+  TSelectionExpand expand(Doc.get());
+  expand.SetOnProgress([&](uint8_t p) { steps.push_back(p); });
+  ASSERT_TRUE(expand.Expand(2));
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), 100);
+  ExpectLocation(TRect{10, 10, 30, 30});  // contract by 1, then expand by 1
+}
+
 TEST_F(SelectionEdgeTest, FeatherKeepsTheInsideAndFadesOutside) {
   Select(TRect{5, 5, 55, 35});
   ASSERT_TRUE(TSelectionFeather(Doc.get()).Feather(10));

@@ -6,6 +6,7 @@
 #include <queue>
 #include <vector>
 
+#include "services/StartupShutdown.h"
 #include "tessel/tests/EngineTestSupport.h"
 
 namespace velvorin {
@@ -201,6 +202,16 @@ TEST_F(ToleranceMaskTest, StartOutsideGivesEmptyMask) {
   const TColorRGBA8 ref = Paper;
   EXPECT_TRUE(CreateContiguousMask(Source, {&ref}, TPoint{1, 1}, TRect{10, 0, 20, 10}, 0, false, false)->Empty());
   EXPECT_TRUE(CreateContiguousMask(Source, TPoint{1, 1}, TRect{10, 0, 20, 10}, 0, false, false)->Empty());
+}
+
+TEST_F(ToleranceMaskTest, SourceWithoutColourModeIsRefused) {
+  const TColorRGBA8 ref = Paper;
+  try {
+    CreateGlobalMask(Source, {&ref}, TPoint{0, 0}, TRect{0, 0, 4, 4}, 0, false, false);
+    ADD_FAILURE() << "no exception";
+  } catch (const ENotImplemented& e) {
+    EXPECT_STREQ(e.what(), "Color mode None");
+  }
 }
 
 TEST_F(ToleranceMaskTest, SixteenBitSourceGivesGray16Mask) {

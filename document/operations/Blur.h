@@ -1,0 +1,29 @@
+#pragma once
+// Gaussian blur of a grey mask (Gray8 or Gray16), separable and driven by runs of
+// equal samples, so uniform areas cost almost nothing. Used to feather selections
+// and to soften the edges of new selection masks.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "tessel/Bitmap.h"
+
+namespace velvorin {
+
+using TProcessProgressEvent = std::function<void(uint8_t Percent)>;
+
+// The integer kernel: weights for the offsets -n .. n, 255 at the centre.
+struct TBlurKernel {
+  int32_t N = 0;
+  std::vector<int32_t> Weights;  // index k + N
+  int32_t Weight(int32_t K) const { return Weights[size_t(K + N)]; }
+};
+
+// The kernel whose weights fall to 1/255 at Radius.
+TBlurKernel BlurKernel(float Radius);
+
+// False, nothing done, for an empty bitmap or Radius 0. Raises ENotSupportedException
+// for formats other than Gray8 and Gray16. Steps the progress once per column and row.
+bool Blur(TTesselBitmap& Bitmap, float Radius, const TProcessProgressEvent& OnProgress = nullptr);
+
+}  // namespace velvorin

@@ -44,9 +44,10 @@ void AssignBrushSettings(TPaintCoreBrushSettings& Dest, const TPaintCoreBrushSet
 
 namespace {
 
+// By value: the record is packed, so its fields are never bound to references.
 template <class T>
-void Limit(T& Value, int Min, int Max) {
-  Value = static_cast<T>(std::clamp<int>(Value, Min, Max));
+T Limited(T Value, int Min, int Max) {
+  return static_cast<T>(std::clamp<int>(Value, Min, Max));
 }
 
 // An enumeration byte outside its values falls back to the default.
@@ -66,67 +67,67 @@ void LimitController(TPaintCoreInputController& Value, uint8_t& Invert) {
 
 void SanitizeBrushSettings(TPaintCoreBrushSettings& s) {
   const TPaintCoreBrushSettings d = DefaultBrushSettings();
-  Limit(s.Size_Size, 1, 999);
-  Limit(s.Size_MinSize, 0, 100);
+  s.Size_Size = Limited(s.Size_Size, 1, 999);
+  s.Size_MinSize = Limited(s.Size_MinSize, 0, 100);
   LimitController(s.Size_Controller, s.Size_ControllerInvert);
-  Limit(s.Angle_Angle, 0, 360);
+  s.Angle_Angle = Limited(s.Angle_Angle, 0, 360);
   LimitController(s.Angle_Controller, s.Angle_ControllerInvert);
-  Limit(s.Shape_Ratio, 1, 100);
+  s.Shape_Ratio = Limited(s.Shape_Ratio, 1, 100);
   LimitEnum(s.Shape_Shape, TPaintCoreBrushShape::Square, d.Shape_Shape);
-  Limit(s.Spacing_Spacing, 1, 250);
-  Limit(s.Spacing_MinSpacing, 1, 20);
-  Limit(s.Jitter_Rate, 0, 250);
+  s.Spacing_Spacing = Limited(s.Spacing_Spacing, 1, 250);
+  s.Spacing_MinSpacing = Limited(s.Spacing_MinSpacing, 1, 20);
+  s.Jitter_Rate = Limited(s.Jitter_Rate, 0, 250);
   LimitController(s.Jitter_Controller, s.Jitter_ControllerInvert);
-  Limit(s.Airbrush_Flow, 1, 100);
-  Limit(s.AirBrush_MinFlow, 0, 100);
+  s.Airbrush_Flow = Limited(s.Airbrush_Flow, 1, 100);
+  s.AirBrush_MinFlow = Limited(s.AirBrush_MinFlow, 0, 100);
   LimitController(s.AirBrush_Controller, s.AirBrush_ControllerInvert);
   LimitEnum(s.Impasto_DrawTo, TPaintCoreImpastoDrawTo::ColorAndDepth, d.Impasto_DrawTo);
   LimitEnum(s.Impasto_Method, TPaintCoreImpastoMethod::Delete, d.Impasto_Method);
   LimitFlag(s.Impasto_Invert);
-  Limit(s.Impasto_Depth, 0, 100);
-  Limit(s.Impasto_Smooth, 0, 100);
+  s.Impasto_Depth = Limited(s.Impasto_Depth, 0, 100);
+  s.Impasto_Smooth = Limited(s.Impasto_Smooth, 0, 100);
   LimitController(s.Impasto_DepthController, s.Impasto_DepthControllerInvert);
-  Limit(s.Well_Resat, 0, 100);
-  Limit(s.Well_Bleed, 0, 100);
+  s.Well_Resat = Limited(s.Well_Resat, 0, 100);
+  s.Well_Bleed = Limited(s.Well_Bleed, 0, 100);
   LimitFlag(s.Color_Clone);
   LimitEnum(s.Color_CloneMode, TPaintCoreCloneMode::RepeatSourcePixels, d.Color_CloneMode);
   LimitEnum(s.Color_Variation, TPaintCoreColorVariation::Gradient, d.Color_Variation);
-  Limit(s.Color_VariationA, 0, 100);
-  Limit(s.Color_VariationB, 0, 100);
-  Limit(s.Color_VariationC, 0, 100);
+  s.Color_VariationA = Limited(s.Color_VariationA, 0, 100);
+  s.Color_VariationB = Limited(s.Color_VariationB, 0, 100);
+  s.Color_VariationC = Limited(s.Color_VariationC, 0, 100);
   LimitController(s.Color_Controller, s.Color_ControllerInvert);
   LimitEnum(s.Clone_Mode, TPaintCoreCloneMode::RepeatSourcePixels, d.Clone_Mode);
-  Limit(s.General_Feature, 0, 20);
+  s.General_Feature = Limited(s.General_Feature, 0, 20);
   LimitController(s.General_FeatureController, s.General_FeatureControllerInvert);
   LimitEnum(s.General_Profile, TPaintCoreBrushProfile::Flat, d.General_Profile);
   LimitController(s.ImageStamp_Controller, s.ImageStamp_ControllerInvert);
-  Limit(s.Opacity_Opacity, 1, 100);
-  Limit(s.Opacity_MinOpacity, 0, 100);
+  s.Opacity_Opacity = Limited(s.Opacity_Opacity, 1, 100);
+  s.Opacity_MinOpacity = Limited(s.Opacity_MinOpacity, 0, 100);
   LimitController(s.Opacity_Controller, s.Opacity_ControllerInvert);
-  Limit(s.Grain_Grain, 0, 100);
+  s.Grain_Grain = Limited(s.Grain_Grain, 0, 100);
   LimitController(s.Grain_Controller, s.Grain_ControllerInvert);
   LimitFlag(s.General_AntiAlias);
-  Limit(s.HairyBrush_BristleSize, 2, 50);
-  Limit(s.HairyBrush_Clumpiness, 0, 50);
+  s.HairyBrush_BristleSize = Limited(s.HairyBrush_BristleSize, 2, 50);
+  s.HairyBrush_Clumpiness = Limited(s.HairyBrush_Clumpiness, 0, 50);
   LimitEnum(s.HairyBrush_BristleProfile, TPaintCoreBrushProfile::Flat, d.HairyBrush_BristleProfile);
-  Limit(s.Well_Dryout, 1, 3000);
-  Limit(s.Coloring_Tolerance, 0, 100);
+  s.Well_Dryout = Limited(s.Well_Dryout, 1, 3000);
+  s.Coloring_Tolerance = Limited(s.Coloring_Tolerance, 0, 100);
   LimitEnum(s.Coloring_BorderColor, TPaintCoreColoringBorderColor::Background, d.Coloring_BorderColor);
   LimitController(s.Impasto_SmoothController, s.Impasto_SmoothControllerInvert);
   LimitEnum(s.Stroke_Attribute, TPaintCoreStrokeAttribute::Overlay, d.Stroke_Attribute);
-  Limit(s.Stroke_Opacity, 1, 100);
-  Limit(s.Airbrush_Pressure, 1, 100);
+  s.Stroke_Opacity = Limited(s.Stroke_Opacity, 1, 100);
+  s.Airbrush_Pressure = Limited(s.Airbrush_Pressure, 1, 100);
   LimitFlag(s.Color_VariationLegacy);
   LimitController(s.Stroke_OpacityController, s.Stroke_OpacityControllerInvert);
   LimitFlag(s.General_PickupUnderlaying);
-  Limit(s.Angle_Range, 0, 360);
+  s.Angle_Range = Limited(s.Angle_Range, 0, 360);
   LimitEnum(s.Color_CloneMethod, TPaintCoreCloneColorMethod::WithTransparency, d.Color_CloneMethod);
   LimitFlag(s.Grain_Randomize);
-  Limit(s.Water_Flow, 0, 100);
+  s.Water_Flow = Limited(s.Water_Flow, 0, 100);
   LimitController(s.Water_FlowController, s.Water_FlowControllerInvert);
-  Limit(s.Water_Rate, 1, 75);
+  s.Water_Rate = Limited(s.Water_Rate, 1, 75);
   LimitController(s.Water_RateController, s.Water_RateControllerInvert);
-  Limit(s.Water_Fringe, 0, 50);
+  s.Water_Fringe = Limited(s.Water_Fringe, 0, 50);
   LimitController(s.Well_ResatController, s.Well_ResatControllerInvert);
   LimitController(s.Well_BleedController, s.Well_BleedControllerInvert);
   LimitFlag(s.Jitter_ScaleWithSize);

@@ -42,9 +42,9 @@ TEST(BrushSettingsTest, ShortBlocksKeepTheDefaultsOfTheBytesTheyLack) {
   const TPaintCoreBrushSettings empty = LoadBrushSettings(nullptr, 0);
   EXPECT_EQ(empty.Jitter_ScaleWithSize, 1);
   EXPECT_EQ(empty.General_PickupUnderlaying, 1);
-  EXPECT_EQ(empty.Well_Dryout, 3000);
-  EXPECT_EQ(empty.Angle_Range, 360);
-  EXPECT_EQ(empty.HairyBrush_BristleSize, 2);
+  EXPECT_EQ(int(empty.Well_Dryout), 3000);
+  EXPECT_EQ(int(empty.Angle_Range), 360);
+  EXPECT_EQ(int(empty.HairyBrush_BristleSize), 2);
   EXPECT_EQ(empty.Color_CloneMode, TPaintCoreCloneMode::RepeatEdgePixels);
   EXPECT_EQ(empty.Clone_Mode, TPaintCoreCloneMode::SourceAreaOnly);
 }
@@ -54,25 +54,25 @@ TEST(BrushSettingsTest, ShortBlocksKeepTheDefaultsOfTheBytesTheyLack) {
 TEST(BrushSettingsTest, LoadingSanitisesEveryRange) {
   std::vector<uint8_t> zeros(98, 0);
   TPaintCoreBrushSettings s = LoadBrushSettings(zeros.data(), zeros.size());
-  EXPECT_EQ(s.Size_Size, 1);
+  EXPECT_EQ(int(s.Size_Size), 1);
   EXPECT_EQ(s.Spacing_Spacing, 1);
   EXPECT_EQ(s.Spacing_MinSpacing, 1);
   EXPECT_EQ(s.Shape_Ratio, 1);
-  EXPECT_EQ(s.Well_Dryout, 1);
+  EXPECT_EQ(int(s.Well_Dryout), 1);
   EXPECT_EQ(s.Opacity_Opacity, 1);
   EXPECT_EQ(s.Water_Rate, 1);
   std::vector<uint8_t> ones(98, 0xFF);
   s = LoadBrushSettings(ones.data(), ones.size());
-  EXPECT_EQ(s.Size_Size, 999);
+  EXPECT_EQ(int(s.Size_Size), 999);
   EXPECT_EQ(s.Spacing_Spacing, 250);
   EXPECT_EQ(s.Opacity_Opacity, 100);
-  EXPECT_EQ(s.Angle_Angle, 360);
+  EXPECT_EQ(int(s.Angle_Angle), 360);
   EXPECT_EQ(s.Size_Controller, TPaintCoreInputController::None);
   EXPECT_EQ(s.Shape_Shape, TPaintCoreBrushShape::Circle);
   EXPECT_EQ(s.Stroke_Attribute, TPaintCoreStrokeAttribute::None);
   EXPECT_EQ(s.Impasto_DrawTo, TPaintCoreImpastoDrawTo::Color);
   EXPECT_EQ(s.General_AntiAlias, 1);
-  EXPECT_EQ(s.General_BrushType, -1);  // unknown IDs are refused where they are looked up
+  EXPECT_EQ(int(s.General_BrushType), -1);  // unknown IDs are refused where they are looked up
 }
 
 TEST(PaintInputTest, StoredSamplesAreWholeRecordsOnly) {

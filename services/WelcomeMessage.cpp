@@ -58,7 +58,7 @@ bool MatchesMask(const std::string& Text, const std::string& Mask) {
   return Lower(Text) == Lower(Mask) || fnmatch(Mask.c_str(), Text.c_str(), FNM_CASEFOLD) == 0;
 }
 
-std::string CipherMessagesFile(std::string Bytes) {
+std::string CipherMessagesFile(std::string Bytes, bool Encipher) {
   // The key is the first characters of the key text as UTF-16 bytes: as many bytes
   // as the text has characters, as the file format has always keyed it.
   const std::string keyText = MessagesKeyText();
@@ -70,7 +70,8 @@ std::string CipherMessagesFile(std::string Bytes) {
   }
   key.resize(units.size());
   TResourcesStorageRC4Encryption cipher(key);
-  cipher.Decrypt(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size());
+  if (Encipher) cipher.Encrypt(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size());
+  else cipher.Decrypt(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size());
   return Bytes;
 }
 

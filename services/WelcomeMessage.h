@@ -108,7 +108,7 @@ class TWelcomeMessageSession : public ISessionEntry {
   std::shared_ptr<IWelcomeMessage> FMessage;
 };
 
-// Enciphers or deciphers the message file's bytes (the same stream either way).
-std::string CipherMessagesFile(std::string Bytes);
+// Deciphers the message file's bytes, or enciphers them for tools and tests.
+std::string CipherMessagesFile(std::string Bytes, bool Encipher = false);
 
 }  // namespace velvorin

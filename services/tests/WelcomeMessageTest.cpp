@@ -34,7 +34,7 @@ TEST(WelcomeContentTest, ReadingAndWriting) {
   EXPECT_EQ(json.find("glyphIndex"), std::string::npos);
   EXPECT_EQ(json.find("\"size\""), std::string::npos);
   EXPECT_EQ(json.find("\"caption\":{}"), std::string::npos);  // empty texts disappear
-  EXPECT_EQ(json.find("-1"), std::string::npos);
+  EXPECT_EQ(json.find(":-1"), std::string::npos);  // "not set" is never written
   auto back = TVLWelcomeMessage::FromString(json);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Identifier, message.Identifier);
@@ -190,7 +190,7 @@ TEST(WelcomeServiceTest, EncipheredFileIsReadAndSessionKeysKeepTheState) {
     bytes.push_back(static_cast<char>(unit >> 8));
   }
   const std::string file = PathCombine(GetUserDataFolder(), "Messages.dat");
-  std::ofstream(file, std::ios::binary) << CipherMessagesFile(bytes);
+  std::ofstream(file, std::ios::binary) << CipherMessagesFile(bytes, true);
 
   TWelcomeMessage service(std::make_shared<TDiskResources>(), std::make_shared<TNoPreferences>(),
                           std::make_shared<TContainer>());

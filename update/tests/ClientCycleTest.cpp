@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -26,8 +27,9 @@ std::string Sha256Of(const std::string& Content, const std::string& Scratch) {
 }
 
 const TTestCertificates& Certificates() {
+  // One set per process: CTest runs several of these programs at once.
   static const TTestCertificates certificates(
-      (std::filesystem::temp_directory_path() / "velvorin-update-certificates").string());
+      (std::filesystem::temp_directory_path() / ("velvorin-update-certificates-" + std::to_string(getpid()))).string());
   return certificates;
 }
 

@@ -2,18 +2,12 @@
 
 #include <arpa/inet.h>
 
+#include "platform/AsciiText.h"
+
 namespace velvorin {
 
-namespace {
-std::string Lower(std::string Text) {
-  for (char& c : Text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return Text;
-}
-}  // namespace
-
 bool IsLoopbackHost(std::string Host) {
-  Host = Lower(Host);
+  Host = AsciiLowerCase(Host);
   if (Host == "localhost" || Host == "[::1]") return true;
   in_addr address{};
   if (inet_pton(AF_INET, Host.c_str(), &address) != 1) return false;
@@ -21,7 +15,7 @@ bool IsLoopbackHost(std::string Host) {
 }
 
 bool IsAllowedUrl(const std::string& Url) {
-  const std::string lower = Lower(Url);
+  const std::string lower = AsciiLowerCase(Url);
   if (lower.rfind("https://", 0) == 0) return lower.size() > 8;
   if (lower.rfind("http://", 0) != 0) return false;
   const std::string rest = Url.substr(7);

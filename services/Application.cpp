@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/AsciiText.h"
 #include "services/TypesRegistry.h"
 
 namespace velvorin {
@@ -39,6 +40,14 @@ TApplicationState TApplicationHelper::GetState() { return GState.load(); }
 void TApplicationHelper::SetState(TApplicationState state) { GState.store(state); }
 
 const std::vector<std::string>& TApplicationHelper::Arguments() { return ArgumentsStore(); }
+
+bool TApplicationHelper::HasSwitch(const std::string& Name) {
+  for (const std::string& argument : Arguments())
+    if (argument.size() == Name.size() + 1 && (argument[0] == '/' || argument[0] == '-') &&
+        SameAsciiText(std::string_view(argument).substr(1), Name))
+      return true;
+  return false;
+}
 
 void TApplicationHelper::SetArguments(std::vector<std::string> arguments) {
   ArgumentsStore() = std::move(arguments);

@@ -39,6 +39,8 @@ class TApplicationHelper {
 
   // The command-line arguments after the program name, as the entry routine got them.
   static const std::vector<std::string>& Arguments();
+  // A command-line switch: the name after "/" or "-", letter case ignored.
+  static bool HasSwitch(const std::string& Name);
   static void SetArguments(std::vector<std::string> arguments);
 };
 

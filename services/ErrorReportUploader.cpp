@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/AsciiText.h"
 #include "platform/Base64.h"
 #include "services/ApplicationFolders.h"
 #include "services/Log.h"
@@ -20,12 +21,6 @@ namespace {
 using TLogger = TLog<TErrorReportUploader>;
 constexpr size_t PieceSize = 1048576;
 constexpr uint64_t MaxScreenshotSize = 1048576;
-
-std::string Lower(std::string Text) {
-  for (char& c : Text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return Text;
-}
 
 std::string Trimmed(const std::string& Text) {
   const size_t first = Text.find_first_not_of(" \t\r\n");
@@ -96,7 +91,7 @@ std::string NewTemporaryFile() {
 std::string TErrorReportUploader::Address(const char* Kind, const std::string& ID) const {
   std::string endpoint = FApiEndpoint;
   while (!endpoint.empty() && endpoint.back() == '/') endpoint.pop_back();
-  return Format("%s/%s/%s/%s/%s", endpoint, Kind, "velvorin", GetVersion(), Lower(ID));
+  return Format("%s/%s/%s/%s/%s", endpoint, Kind, "velvorin", GetVersion(), AsciiLowerCase(ID));
 }
 
 void TErrorReportUploader::WriteContainer(const TErrorReportData& Data, const std::string& FileName) {
@@ -134,7 +129,7 @@ bool TErrorReportUploader::NewReport(const TErrorReportData& Data) {
       TLogger::Warning("Unexpected server response: %d (%s)", answer.StatusCode, answer.StatusText);
     } else {
       TLogger::Verbose("Server response: %s", answer.Body);
-      if (Lower(answer.Body).find("upload") != std::string::npos && std::filesystem::exists(container)) {
+      if (AsciiLowerCase(answer.Body).find("upload") != std::string::npos && std::filesystem::exists(container)) {
         const THttpResponse posted = TWebClient().Post(
             url, {{"ErrorReport", "", container, "application/vlerr"}, {"error", EncodeBase64(Data.Msg), "", ""}});
         uploaded = posted.StatusCode == 200;

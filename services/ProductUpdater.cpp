@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/AsciiText.h"
 #include "platform/Thread.h"
 #include "services/Application.h"
 #include "services/ApplicationFolders.h"
@@ -25,18 +26,6 @@ int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-bool HasSwitch(const std::string& Name) {
-  for (const std::string& argument : TApplicationHelper::Arguments()) {
-    if (argument.size() != Name.size() + 1 || (argument[0] != '/' && argument[0] != '-')) continue;
-    bool same = true;
-    for (size_t i = 0; i < Name.size(); ++i)
-      same = same && std::tolower(static_cast<unsigned char>(argument[i + 1])) ==
-                         std::tolower(static_cast<unsigned char>(Name[i]));
-    if (same) return true;
-  }
-  return false;
-}
-
 TProductUpdaterInstallResult MapResult(TKVRUpdateResult Result) {
   switch (Result) {
     case TKVRUpdateResult::Success:
@@ -53,10 +42,8 @@ std::optional<bool> ParseAvailable(const std::string& Text) {
   int64_t number = 0;
   auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), number);
   if (ec == std::errc() && end == Text.data() + Text.size() && !Text.empty()) return number != 0;
-  std::string lower;
-  for (char c : Text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "true") return true;
-  if (lower == "false") return false;
+  if (SameAsciiText(Text, "true")) return true;
+  if (SameAsciiText(Text, "false")) return false;
   return std::nullopt;
 }
 
@@ -74,7 +61,7 @@ TProductUpdater::TProductUpdater(std::shared_ptr<IPreferences> Preferences,
       FLastCheck(NowSeconds()) {}
 
 void TProductUpdater::Initialize() {
-  if (!HasSwitch("UpdateInstalled")) return;
+  if (!TApplicationHelper::HasSwitch("UpdateInstalled")) return;
   try {
     TLogger::Info("Cleaning up update folder");
     const fs::path folder = fs::path(GetSharedDataFolder()) / "Temp";

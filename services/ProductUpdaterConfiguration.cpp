@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/AsciiText.h"
 #include "platform/EnumNames.h"
 #include "services/ApplicationFolders.h"
 #include "services/Log.h"
@@ -77,9 +78,7 @@ update::TKVRClient4DConfiguration TProductUpdaterConfiguration::Get() {
   const TValue channelValue = FPreferences->GetValue(TPreferencesEntry::UpdateChannel);
   const std::string channelText = IsString(channelValue) ? std::get<std::string>(channelValue) : std::string();
   const auto channel = EnumFromNameDef(channelText, TProductUpdaterChannel::Release);
-  std::string channelName = EnumName(channel);
-  for (char& ch : channelName) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  c.UpdateChannel = channelName;
+  c.UpdateChannel = AsciiLowerCase(EnumName(channel));
   TLogger::Verbose("Configuration.Channel: %s", c.UpdateChannel);
 
   c.CurrentVersion = GetVersion();

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/AsciiText.h"
 #include "services/Log.h"
 
 namespace velvorin {
@@ -18,17 +19,11 @@ namespace velvorin {
 namespace {
 using TLogger = TLog<TProductUpdaterInstaller>;
 
-std::string Lower(std::string Text) {
-  for (char& c : Text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return Text;
-}
-
 std::string FileNamePart(const std::string& Path) { return Path.substr(Path.rfind('/') + 1); }
 }  // namespace
 
 bool TProductUpdaterInstaller::IsProcessRunning(const std::string& Name) {
-  const std::string wanted = Lower(Name);
+  const std::string wanted = AsciiLowerCase(Name);
   DIR* proc = opendir("/proc");
   if (!proc) return false;
   bool found = false;
@@ -45,7 +40,7 @@ bool TProductUpdaterInstaller::IsProcessRunning(const std::string& Name) {
     std::string comm;
     std::ifstream("/proc/" + pid + "/comm") >> comm;
     const std::string exeName = n > 0 ? FileNamePart(std::string(exe, static_cast<size_t>(n))) : std::string();
-    if (Lower(exeName) == wanted || Lower(comm) == wanted) {
+    if (AsciiLowerCase(exeName) == wanted || AsciiLowerCase(comm) == wanted) {
       found = true;
       break;
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/AsciiText.h"
 #include "platform/Folders.h"
 
 namespace velvorin {
@@ -16,13 +17,7 @@ namespace {
 
 constexpr char StoredDelimiter = '\\';
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-bool SameTextNoCase(const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }
+bool SameTextNoCase(const std::string& a, const std::string& b) { return AsciiLowerCase(a) == AsciiLowerCase(b); }
 
 // Directory part of a stored name ("" when it has none) and its last component.
 std::string StoredDir(const std::string& name) {
@@ -67,7 +62,7 @@ void TStandardResources::Release() { FStorage->Close(); }
 std::string TStandardResources::Key(const std::string& fileName) const {
   if (FDefaultPath.empty()) return fileName;
   std::string key;
-  const std::string lowerName = LowerAscii(fileName), lowerPath = LowerAscii(FDefaultPath);
+  const std::string lowerName = AsciiLowerCase(fileName), lowerPath = AsciiLowerCase(FDefaultPath);
   size_t from = 0;
   for (size_t at = lowerName.find(lowerPath); at != std::string::npos;
        at = lowerName.find(lowerPath, from)) {

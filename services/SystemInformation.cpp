@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/AsciiText.h"
 #include "input/interfaces/PenTablet.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
@@ -34,12 +35,6 @@ namespace {
 
 constexpr size_t LabelWidth = 24;
 constexpr int64_t SwapAddressSpace = int64_t{64} << 30;  // 64 GiB
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -160,7 +155,7 @@ const std::string& TSystemInformation::UserName() {
 
 std::string TSystemInformation::MaskUserName(const std::string& value, const std::string& userName) {
   if (userName.empty()) return value;
-  const std::string lowerValue = LowerAscii(value), lowerName = LowerAscii(userName);
+  const std::string lowerValue = AsciiLowerCase(value), lowerName = AsciiLowerCase(userName);
   std::string result;
   size_t from = 0;
   for (size_t at = lowerValue.find(lowerName); at != std::string::npos;

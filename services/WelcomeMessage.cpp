@@ -9,6 +9,7 @@
 #include <chrono>
 #include <iterator>
 
+#include "platform/AsciiText.h"
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
 #include "services/Application.h"
@@ -24,12 +25,6 @@ namespace {
 
 using TLogger = TLog<TWelcomeMessage>;
 
-std::string Lower(std::string Text) {
-  for (char& c : Text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return Text;
-}
-
 bool ParseInt64(const std::string& Text, int64_t& Value) {
   auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
   return ec == std::errc() && end == Text.data() + Text.size() && !Text.empty();
@@ -42,20 +37,12 @@ std::string SessionKey(const TVLWelcomeMessage& Message, const char* Suffix) {
   return id + "." + Suffix;
 }
 
-bool FlagEquals(bool Flag, const std::string& Value) { return Lower(Value) == (Flag ? "1" : "0"); }
-
-bool HasSwitch(const std::string& Name) {
-  for (const std::string& argument : TApplicationHelper::Arguments())
-    if (argument.size() == Name.size() + 1 && (argument[0] == '/' || argument[0] == '-') &&
-        Lower(argument.substr(1)) == Lower(Name))
-      return true;
-  return false;
-}
+bool FlagEquals(bool Flag, const std::string& Value) { return AsciiLowerCase(Value) == (Flag ? "1" : "0"); }
 
 }  // namespace
 
 bool MatchesMask(const std::string& Text, const std::string& Mask) {
-  return Lower(Text) == Lower(Mask) || fnmatch(Mask.c_str(), Text.c_str(), FNM_CASEFOLD) == 0;
+  return AsciiLowerCase(Text) == AsciiLowerCase(Mask) || fnmatch(Mask.c_str(), Text.c_str(), FNM_CASEFOLD) == 0;
 }
 
 std::string CipherMessagesFile(std::string Bytes, bool Encipher) {
@@ -73,6 +60,15 @@ std::string CipherMessagesFile(std::string Bytes, bool Encipher) {
   if (Encipher) cipher.Encrypt(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size());
   else cipher.Decrypt(reinterpret_cast<uint8_t*>(Bytes.data()), Bytes.size());
   return Bytes;
+}
+
+std::string EncodeMessagesFile(const std::string& Json) {
+  std::string bytes;
+  for (char16_t unit : Utf8ToUtf16(Json)) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return CipherMessagesFile(std::move(bytes), true);
 }
 
 int64_t TVLWelcomeMessageDispatcher::GetNow() {
@@ -169,12 +165,12 @@ std::string TWelcomeMessageDispatcher::GetColorScheme() {
   const TValue style = FMessage.FPreferences->GetValue(TPreferencesEntry::Style);
   const std::string name = IsString(style) ? std::get<std::string>(style) : std::string();
   for (const char* scheme : {"System", "Light", "Dark"})
-    if (Lower(name) == Lower(scheme)) return scheme;
+    if (AsciiLowerCase(name) == AsciiLowerCase(scheme)) return scheme;
   return "Light";
 }
 
 std::string TWelcomeMessageDispatcher::GetVersion() { return velvorin::GetVersion(); }
-bool TWelcomeMessageDispatcher::GetUpdated() { return HasSwitch("UpdateInstalled"); }
+bool TWelcomeMessageDispatcher::GetUpdated() { return TApplicationHelper::HasSwitch("UpdateInstalled"); }
 std::string TWelcomeMessageDispatcher::GetOrigin() { return EnumName(FMessage.FOrigin); }
 
 int64_t TWelcomeMessageDispatcher::GetShown(const TVLWelcomeMessage& Message) {
@@ -202,7 +198,7 @@ bool TWelcomeMessageDispatcher::GetHidden(const TVLWelcomeMessage& Message) {
   if (found == FMessage.FSession.end()) return false;
   int64_t value = 0;
   if (ParseInt64(found->second, value)) return value != 0;
-  return Lower(found->second) == "true";
+  return AsciiLowerCase(found->second) == "true";
 }
 
 void TWelcomeMessageDispatcher::SetShown(const TVLWelcomeMessage& Message, int64_t Time) {

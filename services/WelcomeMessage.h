@@ -110,5 +110,7 @@ class TWelcomeMessageSession : public ISessionEntry {
 
 // Deciphers the message file's bytes, or enciphers them for tools and tests.
 std::string CipherMessagesFile(std::string Bytes, bool Encipher = false);
+// The message file for a collection's JSON text: UTF-16LE code units, enciphered.
+std::string EncodeMessagesFile(const std::string& Json);
 
 }  // namespace velvorin

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "platform/AsciiText.h"
 #include "platform/Base64.h"
 #include "platform/Format.h"
 
@@ -242,9 +243,7 @@ void TVLWelcomeMessageImage::Load(const std::string& FileName) {
 }
 
 TVLWelcomeMessageUrlAction ClassifyUrl(const std::string& Url) {
-  std::string lower = Url;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = AsciiLowerCase(Url);
   if (Url.empty()) return {};
   if (lower == "message:close") return {TVLWelcomeMessageUrlKind::Close, ""};
   if (lower.rfind("menucommand:", 0) == 0) return {TVLWelcomeMessageUrlKind::MenuCommand, Url.substr(12)};

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "services/CipherKeys.h"
 #include "services/ResourcesStorage.h"
+#include "services/WelcomeMessage.h"
 
 namespace fs = std::filesystem;
 using namespace velvorin;
@@ -26,25 +26,6 @@ std::string StoredName(const fs::path& relative) {
   std::string name;
   for (const auto& part : relative) name += (name.empty() ? "" : "\\") + part.string();
   return name;
-}
-
-// The welcome-messages file: its JSON text as UTF-16LE, enciphered with the stream
-// cipher keyed by the first 38 bytes of the key text's UTF-16LE form.
-std::string MessagesFile(const std::u16string& json) {
-  std::vector<uint8_t> bytes;
-  for (const char16_t unit : json) {
-    bytes.push_back(static_cast<uint8_t>(unit));
-    bytes.push_back(static_cast<uint8_t>(unit >> 8));
-  }
-  const std::string keyText = MessagesKeyText();
-  std::vector<uint8_t> key;
-  for (const char c : keyText) {
-    key.push_back(static_cast<uint8_t>(c));
-    key.push_back(0);
-  }
-  key.resize(keyText.size());
-  TResourcesStorageRC4Encryption(key).Encrypt(bytes.data(), bytes.size());
-  return std::string(bytes.begin(), bytes.end());
 }
 
 bool Add(TResourcesStorage& storage, const std::string& name, std::istream& input) {
@@ -80,7 +61,7 @@ int main(int argc, char** argv) {
       ok = ok && Add(storage, StoredName(relative), input);
     }
     if (!storage.FileExists("Messages.dat")) {
-      std::istringstream messages(MessagesFile(u"{\"items\":[]}"));
+      std::istringstream messages(EncodeMessagesFile("{\"items\":[]}"));
       ok = ok && Add(storage, "Messages.dat", messages);
     }
   }

@@ -77,7 +77,7 @@ template <class TDocument>
 std::unique_ptr<TDocument> LoadDocumentFile(const std::string& AFileName) {
   auto document = std::make_unique<TDocument>();
   bool loaded;
-  if (AsciiLower(fs::path(AFileName).extension().string()) == ".xml") {
+  if (AsciiLowerCase(fs::path(AFileName).extension().string()) == ".xml") {
     loaded = document->LoadFromFile(AFileName);
   } else {
     // A file without the packed header unpacks to nothing and loads as empty.

@@ -55,7 +55,7 @@ std::string TCurrentVersion::GetVersion(const TModule* Module) {
   std::string target = Module->FEntry;
   if (const auto* setup = dynamic_cast<const TSetupModule*>(Module)) target = setup->FTmpName;
   if (const auto* binary = dynamic_cast<const TBinaryModule*>(Module)) target = binary->FDstName;
-  const std::string key = AsciiLower(Module->FName) + "_" + AsciiLower(target);
+  const std::string key = AsciiLowerCase(Module->FName) + "_" + AsciiLowerCase(target);
   auto found = FModuleVersion.find(key);
   if (found == FModuleVersion.end()) {
     found = FModuleVersion.emplace(key, GetModuleVersion(*Module)).first;
@@ -111,7 +111,7 @@ void TBinaryFilter::DoApply(std::vector<TModule*>& Modules) {
   std::vector<std::string> names;  // lower-cased, first appearance
   for (TModule* module : Modules) {
     if (!IsKind(module, BinaryKind)) continue;
-    const std::string lower = AsciiLower(dstName(module));
+    const std::string lower = AsciiLowerCase(dstName(module));
     if (std::find(names.begin(), names.end(), lower) != names.end()) continue;
     names.push_back(lower);
     FLog.Debug("Unique DstName: %s", dstName(module));
@@ -120,7 +120,7 @@ void TBinaryFilter::DoApply(std::vector<TModule*>& Modules) {
   for (const std::string& name : names) {
     TModule* candidate = nullptr;
     for (TModule* module : Modules) {
-      if (!IsKind(module, BinaryKind) || AsciiLower(dstName(module)) != name) continue;
+      if (!IsKind(module, BinaryKind) || AsciiLowerCase(dstName(module)) != name) continue;
       if (IsVersionGreater(module->FVersion, candidate ? candidate->FVersion : "0.0.0.0")) candidate = module;
     }
     if (candidate) kept.push_back(candidate);
@@ -135,7 +135,7 @@ void TBinaryFilter::DoApply(std::vector<TModule*>& Modules) {
 std::vector<std::unique_ptr<TFilter>> CreateFilters(const std::vector<TModule*>& Modules) {
   std::vector<std::string> kinds;
   for (const TModule* module : Modules) {
-    const std::string kind = AsciiLower(module->FKind);
+    const std::string kind = AsciiLowerCase(module->FKind);
     if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
   }
   std::vector<std::unique_ptr<TFilter>> filters;

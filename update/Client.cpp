@@ -32,7 +32,7 @@ bool IsFolder(const std::string& Path) {
   return !Path.empty() && fs::is_directory(Path, ec);
 }
 
-bool StartsWithFileScheme(const std::string& Url) { return AsciiLower(Url.substr(0, 6)) == "file:/"; }
+bool StartsWithFileScheme(const std::string& Url) { return AsciiLowerCase(Url.substr(0, 6)) == "file:/"; }
 
 // Folds one installer's result into the running result of InstallUpdate.
 void FoldInstallerResult(TKVRResultOrError<TKVRUpdateResult>& Running, TInstallerResult Result) {

@@ -73,13 +73,6 @@ bool IsVersionEqual(const std::string& A, const std::string& B) {
   return TryParseVersion(A, a) && TryParseVersion(B, b) && a.Key() == b.Key();
 }
 
-std::string AsciiLower(std::string Text) {
-  for (char& c : Text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return Text;
-}
-
-bool SameAsciiText(const std::string& A, const std::string& B) { return AsciiLower(A) == AsciiLower(B); }
 
 void TModule::ReadFromXml(const TCustomXMLParser& Parser) {
   FName = Parser.ReadString(FEntry, "Name", FName);
@@ -158,10 +151,10 @@ std::string TAction::Substitute(const std::string& Text) const {
   if (FEnvVariables.empty() || result.empty()) return result;
   for (const auto& [name, value] : FEnvVariables) {
     if (name.empty()) continue;
-    const std::string lowerName = AsciiLower(name);
+    const std::string lowerName = AsciiLowerCase(name);
     std::string out;
     size_t start = 0;
-    const std::string lowerText = AsciiLower(result);
+    const std::string lowerText = AsciiLowerCase(result);
     for (size_t at = lowerText.find(lowerName); at != std::string::npos;
          at = lowerText.find(lowerName, start)) {
       out.append(result, start, at - start);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AsciiText.h"
 #include "services/xml/XMLParser.h"
 #include "update/api/Client.h"
 
@@ -27,8 +28,6 @@ int CompareVersions(const TVersion& A, const TVersion& B);
 bool IsVersionGreater(const std::string& A, const std::string& B);
 bool IsVersionEqual(const std::string& A, const std::string& B);
 
-bool SameAsciiText(const std::string& A, const std::string& B);
-std::string AsciiLower(std::string Text);
 
 class TModule {
  public:

@@ -68,7 +68,6 @@ bool IsPackedFile(const std::string& FileName) {
 bool UnpackFile(const std::string& FileName, const std::string& OutputName) {
   std::error_code ec;
   if (OutputName.empty() || !std::filesystem::is_regular_file(FileName, ec)) return false;
-  if (!IsPackedFile(FileName)) return false;
   std::ifstream file(FileName, std::ios::binary);
   std::array<unsigned char, PackedHeaderSize> header{};
   if (!ReadHeader(file, header)) return false;

@@ -183,14 +183,8 @@ TEST(WelcomeServiceTest, EncipheredFileIsReadAndSessionKeysKeepTheState) {
   message.Filters.push_back({TVLWelcomeMessageFilterKind::Origin, "", "Startup"});
   TVLWelcomeMessage invalid;  // no origin filter: skipped
   collection.Items = {invalid, message};
-  const std::u16string text = Utf8ToUtf16(collection.ToString());
-  std::string bytes;
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
   const std::string file = PathCombine(GetUserDataFolder(), "Messages.dat");
-  std::ofstream(file, std::ios::binary) << CipherMessagesFile(bytes, true);
+  std::ofstream(file, std::ios::binary) << EncodeMessagesFile(collection.ToString());
 
   TWelcomeMessage service(std::make_shared<TDiskResources>(), std::make_shared<TNoPreferences>(),
                           std::make_shared<TContainer>());

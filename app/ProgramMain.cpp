@@ -7,6 +7,7 @@
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
 #include "document/fonts/Registration.h"
+#include "files/plugins/Registration.h"
 #include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
 #include "pluginhost/host/Registration.h"
@@ -20,6 +21,7 @@
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Registration.h"
+#include "ui/dialogs/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
 #include "ui/mainwindow/forms/StartupForm.h"
 
@@ -33,7 +35,9 @@ void RegisterProgramTypes() {
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
   RegisterPluginHostTypes();
+  RegisterFilesPluginsTypes();
   RegisterControlsTypes();
+  RegisterDialogsTypes();
   RegisterMainWindowFormsTypes();
   RegisterModuleStepTypes();
 }

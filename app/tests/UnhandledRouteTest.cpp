@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "app/ProgramMain.h"
+#include "app/tests/ProgramTypes.h"
 #include "platform/ui/QtApplication.h"
 #include "services/Application.h"
 #include "services/interfaces/UnhandledExceptionHandler.h"
@@ -31,8 +31,7 @@ TEST(UnhandledRouteTest, ExceptionInAnEventHandlerIsReportedAndTheLoopGoesOn) {
   static char* argv[] = {name, nullptr};
   TQtApplication application(argc, argv);
   testing::TLogCapture log;
-  RegisterProgramTypes();
-  TApplicationHelper::BuildContainer();
+  testing::ProgramContainer();
   auto handler = TApplicationHelper::Container().Resolve<IUnhandledExceptionHandler>();
   ASSERT_TRUE(handler->Enable({TExceptionSource::Application}));
 

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <filesystem>
 
+#include "files/plugins/HostServices.h"
 #include "platform/Format.h"
+#include "pluginhost/core/PluginRegistry.h"
 #include "services/ApplicationFolders.h"
 
 namespace velvorin {
@@ -36,6 +38,14 @@ TInternalPluginVLDReader::TInternalPluginVLDReader(std::shared_ptr<ILocalization
   Current = this;
 }
 
+TInternalPluginVLDReader::TInternalPluginVLDReader(
+    std::shared_ptr<ILocalization> Localization, std::shared_ptr<IPluginHostSession> Session,
+    std::shared_ptr<IDialogs> Dialogs, std::shared_ptr<IErrorHandler> ErrorHandler, std::shared_ptr<IProgress> Progress,
+    std::shared_ptr<ICheck> Check, std::shared_ptr<IFontsManager> FontsManager, std::shared_ptr<IPreferences> Preferences)
+    : TInternalPluginVLDReader(std::move(Localization), MakeVLDPluginSession(std::move(Session)), std::move(Dialogs),
+                               std::move(ErrorHandler), std::move(Progress), std::move(Check), std::move(Preferences),
+                               MakeInstalledFontCheck(std::move(FontsManager))) {}
+
 TInternalPluginVLDReader::~TInternalPluginVLDReader() {
   TInternalPluginVLDReader* self = this;
   Current.compare_exchange_strong(self, nullptr);
@@ -55,6 +65,10 @@ int32_t TInternalPluginVLDReader::Entry(const char* Name, uint32_t Selector, voi
     Log::Error(e, "Failed to open document");
     return PLG_RESULT_FAILED;
   }
+}
+
+void TInternalPluginVLDReader::Register(TPluginRegistry& Registry) {
+  RegisterVLDPlugin(Registry, PluginName, &Entry, TPluginKind::FileOpen, Translate("Velvorin Document (*.Vld)"));
 }
 
 bool TInternalPluginVLDReader::CheckHeader(uint32_t Width, uint32_t Height, uint8_t Bpp) {

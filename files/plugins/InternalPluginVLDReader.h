@@ -7,7 +7,10 @@
 #include <string>
 
 #include "files/plugins/PluginSession.h"
+#include "document/fonts/interfaces/FontsManager.h"
 #include "files/vld/FileLoader.h"
+#include "platform/Container.h"
+#include "pluginhost/interfaces/PluginHost.h"
 #include "services/Log.h"
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Dialogs.h"
@@ -18,9 +21,17 @@
 
 namespace velvorin {
 
-class TInternalPluginVLDReader {
+class TInternalPluginVLDReader : public IPluginHostInternalPlugin {
  public:
   static constexpr const char* PluginName = "VL_INTERNAL_VLD_READER";
+  using TInject = velvorin::TInject<ILocalization, IPluginHostSession, IDialogs, IErrorHandler, IProgress, ICheck,
+                                    IFontsManager, IPreferences>;
+
+  // As the program builds it: the host's call session and the installed fonts.
+  TInternalPluginVLDReader(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IPluginHostSession> Session,
+                           std::shared_ptr<IDialogs> Dialogs, std::shared_ptr<IErrorHandler> ErrorHandler,
+                           std::shared_ptr<IProgress> Progress, std::shared_ptr<ICheck> Check,
+                           std::shared_ptr<IFontsManager> FontsManager, std::shared_ptr<IPreferences> Preferences);
 
   // FontCheck: the installed-font check of text layers; none counts every font as
   // installed.
@@ -28,13 +39,15 @@ class TInternalPluginVLDReader {
                            std::shared_ptr<IDialogs> Dialogs, std::shared_ptr<IErrorHandler> ErrorHandler,
                            std::shared_ptr<IProgress> Progress, std::shared_ptr<ICheck> Check,
                            std::shared_ptr<IPreferences> Preferences, TReaderValidateFontEvent FontCheck = {});
-  ~TInternalPluginVLDReader();
+  ~TInternalPluginVLDReader() override;
   TInternalPluginVLDReader(const TInternalPluginVLDReader&) = delete;
   TInternalPluginVLDReader& operator=(const TInternalPluginVLDReader&) = delete;
 
   // The plug-in's entry in the shape of an external plug-in's: 0, -1 (the user was
   // told) or -4 (not for this plug-in). Never raises.
   static int32_t Entry(const char* Name, uint32_t Selector, void* Data);
+  // Adds the file-open entry, served by Entry, to the host's registry.
+  void Register(TPluginRegistry& Registry) override;
   int32_t Open(const std::string& FileName);
   // The notice after an open, one paragraph per kind of message; empty for none.
   std::string MessageReport(const TReaderBaseMessages& Messages) const;

@@ -3,13 +3,26 @@
 #include <atomic>
 #include <filesystem>
 
+#include "files/plugins/HostServices.h"
 #include "platform/Format.h"
+#include "pluginhost/core/PluginRegistry.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin {
 
 namespace {
 
 std::atomic<TInternalPluginVLDWriter*> Current{nullptr};
+
+// The document windows come with the main window; until the container has them
+// there is no active document.
+TActiveDocumentEvent ActiveDocumentOf(std::shared_ptr<TContainer> Container) {
+  return [Container]() -> TDocumentData* {
+    if (!Container || !Container->IsRegistered<IDocuments>()) return nullptr;
+    const std::shared_ptr<IDocument> active = Container->Resolve<IDocuments>()->GetActive();
+    return active ? active->Data() : nullptr;
+  };
+}
 
 }  // namespace
 
@@ -31,6 +44,17 @@ TInternalPluginVLDWriter::TInternalPluginVLDWriter(std::shared_ptr<ILocalization
   Current = this;
 }
 
+TInternalPluginVLDWriter::TInternalPluginVLDWriter(std::shared_ptr<ILocalization> Localization,
+                                                   std::shared_ptr<IPluginHostSession> Session,
+                                                   std::shared_ptr<ICheck> Check, std::shared_ptr<IDialogs> Dialogs,
+                                                   std::shared_ptr<TContainer> Container,
+                                                   std::shared_ptr<IErrorHandler> ErrorHandler,
+                                                   std::shared_ptr<IProgress> Progress,
+                                                   std::shared_ptr<IPreferences> Preferences)
+    : TInternalPluginVLDWriter(std::move(Localization), MakeVLDPluginSession(std::move(Session)), std::move(Check),
+                               std::move(Dialogs), ActiveDocumentOf(std::move(Container)), std::move(ErrorHandler),
+                               std::move(Progress), std::move(Preferences)) {}
+
 TInternalPluginVLDWriter::~TInternalPluginVLDWriter() {
   TInternalPluginVLDWriter* self = this;
   Current.compare_exchange_strong(self, nullptr);
@@ -51,6 +75,10 @@ int32_t TInternalPluginVLDWriter::Entry(const char* Name, uint32_t Selector, voi
     Log::Error(e, "Failed to save document");
     return PLG_RESULT_FAILED;
   }
+}
+
+void TInternalPluginVLDWriter::Register(TPluginRegistry& Registry) {
+  RegisterVLDPlugin(Registry, PluginName, &Entry, TPluginKind::FileSave, Translate("Velvorin Document (*.Vld)"));
 }
 
 int32_t TInternalPluginVLDWriter::Save(const std::string& FileName) {

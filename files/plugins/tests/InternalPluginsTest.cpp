@@ -5,7 +5,9 @@
 
 #include "files/events/tests/EventsFakes.h"
 #include "files/plugins/InternalPluginVLDReader.h"
+#include "files/plugins/HostServices.h"
 #include "files/plugins/InternalPluginVLDWriter.h"
+#include "pluginhost/core/PluginRegistry.h"
 #include "files/vld/tests/LegacyFixture.h"
 #include "files/vld/tests/VLDTestSupport.h"
 
@@ -176,6 +178,92 @@ TEST_F(InternalPluginsTest, CompatibilitySaveChecksMemoryFirst) {
   EXPECT_EQ(writer.Save(PathOf("d.vld")), PLG_RESULT_FAILED);
   EXPECT_EQ(Dialogs->Boxes.back(), "Could not complete your request because there is not enough memory available.");
   EXPECT_FALSE(std::filesystem::exists(PathOf("d.vld")));
+}
+
+}  // namespace
+}  // namespace velvorin::vld_testing
+
+namespace velvorin::vld_testing {
+namespace {
+
+TEST_F(InternalPluginsTest, RegistrationAddsOneFileEntryEachServedByTheEntries) {
+  TPluginRegistry registry;
+  Reader->Register(registry);
+  Writer->Register(registry);
+  Reader->Register(registry);  // a second registration keeps the first entry
+  ASSERT_EQ(registry.GetAll().size(), 2u);
+  const struct {
+    const char* Name;
+    TPluginKind Kind;
+  } cases[] = {{"VL_INTERNAL_VLD_READER", TPluginKind::FileOpen}, {"VL_INTERNAL_VLD_WRITER", TPluginKind::FileSave}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TPluginRegistryItem* item = registry.Get(c.Name);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Kind, c.Kind);
+    EXPECT_EQ(item->Module.Verb, TPluginModuleVerb::Func);
+    ASSERT_NE(item->Module.Func, nullptr);
+    EXPECT_EQ(item->Properties.Bits(), 10u) << "NoCaching and Internal";
+    EXPECT_TRUE(item->Selectors.Empty());
+    EXPECT_EQ(item->ColorModes.Bits(), 0xFFu) << "every colour mode";
+    EXPECT_EQ(item->Features.Bits(), 0x7Fu) << "every feature";
+    EXPECT_EQ(item->Entry(TPluginEntry::FileDescription), "Velvorin Document (*.Vld)");
+    EXPECT_EQ(item->Entry(TPluginEntry::FileExtension), "vld");
+    EXPECT_TRUE(item->Entry(TPluginEntry::MenuItem).empty());
+  }
+  // The host calls the entries through the registry like any module's.
+  Active = RichDocument(TTesselColorMode::RGB8);
+  Session->FileName = PathOf("registered.vld");
+  ASSERT_EQ(registry.Get("VL_INTERNAL_VLD_WRITER")->Module.Func("VL_INTERNAL_VLD_WRITER", PLG_SELECTOR_EXECUTE, nullptr),
+            PLG_RESULT_OK);
+  ASSERT_EQ(registry.Get("VL_INTERNAL_VLD_READER")->Module.Func("VL_INTERNAL_VLD_READER", PLG_SELECTOR_EXECUTE, nullptr),
+            PLG_RESULT_OK);
+  ASSERT_EQ(Session->Documents.size(), 1u);
+  EXPECT_EQ(Describe(*Session->Documents[0]), Describe(*Active));
+}
+
+class TFontsFake : public IFontsManager {
+ public:
+  void Initialize() override {}
+  int32_t Count() override { return int32_t(Fonts.size()); }
+  TFontsManagerFont GetFont(const std::string& FaceName) override { return Fonts.at(IndexOf(FaceName)); }
+  TFontsManagerFont GetFont(int32_t Index) override { return Fonts.at(Index); }
+  int32_t IndexOf(const std::string& FaceName) override {
+    for (size_t i = 0; i < Fonts.size(); ++i)
+      if (Fonts[i].FaceName == FaceName) return int32_t(i);
+    return -1;
+  }
+  std::vector<TFontsManagerFont> Fonts = {
+      {"Full", {TFontsManagerFontStyle::Regular, TFontsManagerFontStyle::Bold, TFontsManagerFontStyle::Italic,
+                TFontsManagerFontStyle::BoldItalic}},
+      {"BoldOnly", {TFontsManagerFontStyle::Bold}},
+      {"ItalicAndBoldItalic", {TFontsManagerFontStyle::Italic, TFontsManagerFontStyle::BoldItalic}},
+      {"NoStyles", {}}};
+};
+
+TEST(InstalledFontCheck, MissingFacesAndStylesAreReplaced) {
+  const TReaderValidateFontEvent check = MakeInstalledFontCheck(std::make_shared<TFontsFake>());
+  const struct {
+    const char* Face;
+    TLayerFontStyle Style;
+    bool Installed;
+    std::string ExpectedFace;
+    TLayerFontStyle ExpectedStyle;
+  } cases[] = {
+      {"Full", TLayerFontStyle::BoldItalic, true, "Full", TLayerFontStyle::BoldItalic},
+      {"BoldOnly", TLayerFontStyle::Italic, true, "BoldOnly", TLayerFontStyle::Bold},
+      {"ItalicAndBoldItalic", TLayerFontStyle::Regular, true, "ItalicAndBoldItalic", TLayerFontStyle::Italic},
+      {"NoStyles", TLayerFontStyle::Bold, true, "NoStyles", TLayerFontStyle::Italic},
+      {"Missing", TLayerFontStyle::Bold, false, TTextLayer::DefaultFont(), TLayerFontStyle::Regular},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Face);
+    std::string face = c.Face;
+    TLayerFontStyle style = c.Style;
+    EXPECT_EQ(check(face, style), c.Installed);
+    EXPECT_EQ(face, c.ExpectedFace);
+    EXPECT_EQ(style, c.ExpectedStyle);
+  }
 }
 
 }  // namespace

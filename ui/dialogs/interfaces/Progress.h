@@ -1,5 +1,5 @@
 #pragma once
-// The shared progress window.
+// The shared progress window; every operation may be called from any thread.
 #include <cstdint>
 #include <string>
 
@@ -8,13 +8,17 @@ namespace velvorin {
 class IProgress {
  public:
   virtual ~IProgress() = default;
-  // Shows the window with text, or changes its text when shown; false (and nothing
+  // Shows the window with text (already translated) and steps (0: no count, an
+  // activity indicator), or changes text and steps when shown; false (and nothing
   // done) while another show or hide is in progress.
   virtual bool Show(const std::string& text, int32_t steps) = 0;
-  // Moves the bar to position (of the steps given to Show).
-  virtual void Update(int32_t position) { (void)position; }
   // Hides the window when shown; returns whether it was.
   virtual bool Hide() = 0;
+  virtual bool Visible() const { return false; }
+  // Moves the bar to position (of the steps given to Show).
+  virtual void Update(int32_t position) { (void)position; }
+  // Advances the step counter by one and shows it.
+  virtual void Step() {}
 };
 
 }  // namespace velvorin

@@ -1,0 +1,32 @@
+// The program's own registrations resolve with the services the program has: a
+// collaborator that nobody registers would only show when start-up reaches the step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/tests/ProgramTypes.h"
+#include "files/plugins/InternalPluginVLDReader.h"
+#include "files/plugins/InternalPluginVLDWriter.h"
+#include "pluginhost/core/PluginRegistry.h"
+#include "ui/dialogs/interfaces/Progress.h"
+
+namespace velvorin {
+namespace {
+
+TEST(ProgramServicesTest, BuiltInDocumentPluginsResolveAndRegisterTheirEntries) {
+  TContainer* container = &testing::ProgramContainer();
+
+  EXPECT_TRUE(container->IsRegistered<IProgress>());
+  const auto plugins = container->ResolveAll<IPluginHostInternalPlugin>();
+  ASSERT_EQ(plugins.size(), 2u);
+  TPluginRegistry registry;
+  for (const auto& plugin : plugins) plugin->Register(registry);
+  EXPECT_TRUE(registry.Contains("VL_INTERNAL_VLD_READER"));
+  EXPECT_TRUE(registry.Contains("VL_INTERNAL_VLD_WRITER"));
+  // Saving with no document window open is "no active document", not a failure.
+  EXPECT_EQ(TInternalPluginVLDWriter::Entry("VL_INTERNAL_VLD_WRITER", PLG_SELECTOR_EXECUTE, nullptr),
+            PLG_RESULT_NO_DOCUMENT);
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -7,6 +7,7 @@
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
 #include "document/fonts/Registration.h"
+#include "files/events/Registration.h"
 #include "files/plugins/Registration.h"
 #include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
@@ -34,6 +35,7 @@ void RegisterProgramTypes() {
   RegisterServicesTypes();
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
+  RegisterFilesEventsTypes();
   RegisterPluginHostTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();

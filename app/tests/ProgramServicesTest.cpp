@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/tests/ProgramTypes.h"
+#include "files/events/Interfaces.h"
 #include "files/plugins/InternalPluginVLDReader.h"
 #include "files/plugins/InternalPluginVLDWriter.h"
 #include "pluginhost/core/PluginRegistry.h"
@@ -26,6 +27,15 @@ TEST(ProgramServicesTest, BuiltInDocumentPluginsResolveAndRegisterTheirEntries) 
   // Saving with no document window open is "no active document", not a failure.
   EXPECT_EQ(TInternalPluginVLDWriter::Entry("VL_INTERNAL_VLD_WRITER", PLG_SELECTOR_EXECUTE, nullptr),
             PLG_RESULT_NO_DOCUMENT);
+}
+
+// Recordings are loaded and played back by every command that opens one; the saver
+// also needs the presets' source of embedded presets.
+TEST(ProgramServicesTest, RecordingLoaderAndPlayerResolve) {
+  TContainer& container = testing::ProgramContainer();
+  EXPECT_NE(container.Resolve<IEventsLoader>(), nullptr);
+  EXPECT_NE(container.Resolve<IEventsPlayer>(), nullptr);
+  EXPECT_NE(container.Resolve<IEventsLoader>(), container.Resolve<IEventsLoader>()) << "one per command";
 }
 
 }  // namespace

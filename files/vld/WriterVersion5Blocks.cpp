@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "document/DocumentData.h"
+#include "document/operations/Renderer.h"
 #include "files/events/Writer.h"
 #include "files/vld/Flatten.h"
 #include "files/vld/TypesVersion5.h"
 #include "platform/TypeName.h"
+#include "tessel/BackBuffer.h"
 #include "tessel/BitmapHelper.h"
 
 namespace velvorin {
@@ -74,19 +77,18 @@ bool TWriterVersion5ThumbnailBlock::Process() {
   if (!FWriter->HasOption(TWriterBaseOption::Thumbnail) || FWriter->HasLowMemory()) return true;
   TDocumentData& doc = *FWriter->Document();
   const TSize size = ThumbnailSize(doc.Width(), doc.Height());
-  const std::unique_ptr<TTesselBitmap> flat = FlattenDocument(doc);
+  // Rendered straight at the thumbnail's size over white: no full-size flattened copy.
+  TTesselBackBuffer buffer;
+  buffer.SetSize(size.Width, size.Height, TTesselColorFormat::RGBA8);
+  std::memset(buffer.Bits(), 0xFF, size_t(buffer.Size()));
+  TDocumentDataRenderer(&doc).RenderTo(buffer, TRenderOptions::AutoImpasto, 255);
   uint8_t header[6] = {0, 1, uint8_t(size.Width & 0xFF), uint8_t(size.Width >> 8), uint8_t(size.Height & 0xFF),
                        uint8_t(size.Height >> 8)};
   WriteBlock(vld::Thumbnail, header, 6, uint32_t(size.Width) * uint32_t(size.Height) * 3);
-  std::vector<uint8_t> source(size_t(doc.Width()) * 3);
   std::vector<uint8_t> row(size_t(size.Width) * 3);
   for (int32_t y = 0; y < size.Height; ++y) {
-    const int32_t sy = std::min(doc.Height() - 1, int32_t(int64_t(y) * doc.Height() / size.Height));
-    TTesselBitmapHelper::ReadHorzLine(*flat, 0, sy, doc.Width(), source.data());
-    for (int32_t x = 0; x < size.Width; ++x) {
-      const int32_t sx = std::min(doc.Width() - 1, int32_t(int64_t(x) * doc.Width() / size.Width));
-      std::copy_n(&source[size_t(sx) * 3], 3, &row[size_t(x) * 3]);
-    }
+    const uint8_t* source = buffer.GetScanLine(y);
+    for (int32_t x = 0; x < size.Width; ++x) std::copy_n(source + size_t(x) * 4, 3, &row[size_t(x) * 3]);
     Out().WriteBuffer(row.data(), row.size());
   }
   return true;

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "document/operations/Renderer.h"
 #include "files/vld/FileLoader.h"
 #include "files/vld/FileSaver.h"
 #include "files/vld/TypesVersion5.h"
 #include "files/vld/tests/VLDTestSupport.h"
+#include "tessel/BackBuffer.h"
 
 namespace velvorin::vld_testing {
 namespace {
@@ -163,6 +165,62 @@ TEST_F(VLDTest, LargeDocumentAsksForItsMemoryWithoutWrapping) {
   });
   writer.WriteDocument(doc.get());
   EXPECT_EQ(asked, int64_t(40000) * 40000 * 3);
+}
+
+}  // namespace
+}  // namespace velvorin::vld_testing
+
+namespace velvorin::vld_testing {
+namespace {
+
+// The thumbnail is the document as the display shows it, at thumbnail size, over
+// white, each pixel stored as its first three bytes.
+TEST_F(VLDTest, ThumbnailShowsTheComposedDocumentOverWhite) {
+  auto doc = RichDocument(TTesselColorMode::RGB8);
+  TWriterBaseOptions options = AllWriterOptions;
+  options.Include(TWriterBaseOption::Thumbnail);
+  TMemoryStream stream;
+  TWriterVersion5 writer(&stream, options);
+  ASSERT_TRUE(writer.WriteDocument(doc.get()));
+  const auto& bytes = stream.Bytes();
+  std::vector<uint8_t> pixels;
+  for (size_t at = 24; at + 8 <= bytes.size();) {
+    TVLDBlockDescription5 block;
+    std::memcpy(&block, &bytes[at], 8);
+    if (block.ID == 1000) pixels.assign(bytes.begin() + at + 8 + 6, bytes.begin() + at + 8 + block.Size);
+    at += 8 + block.Size;
+  }
+  ASSERT_EQ(pixels.size(), size_t(128 * 96 * 3));
+  TTesselBackBuffer expected;
+  expected.SetSize(128, 96, TTesselColorFormat::RGBA8);
+  std::memset(expected.Bits(), 0xFF, size_t(expected.Size()));
+  TDocumentDataRenderer(doc.get()).RenderTo(expected, TRenderOptions::AutoImpasto, 255);
+  int differing = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 128; ++x)
+      differing += std::memcmp(expected.GetPixelPtr(x, y), &pixels[size_t(y * 128 + x) * 3], 3) != 0;
+  EXPECT_EQ(differing, 0) << "multiply layer, group and relief as the display composes them";
+
+  // A transparent document shows white.
+  auto clear = NewDocument(40, 20, TTesselColorMode::RGB8);
+  clear->Layer()->NewPixel("Clear", 40, 20, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
+                           TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+  TMemoryStream clearStream;
+  TWriterVersion5 clearWriter(&clearStream, options);
+  ASSERT_TRUE(clearWriter.WriteDocument(clear.get()));
+  const auto& clearBytes = clearStream.Bytes();
+  bool found = false;
+  for (size_t pos = 24; pos + 8 <= clearBytes.size();) {
+    TVLDBlockDescription5 block;
+    std::memcpy(&block, &clearBytes[pos], 8);
+    if (block.ID == 1000) {
+      found = true;
+      EXPECT_EQ(block.Size, 6u + 128 * 64 * 3);
+      for (size_t i = pos + 8 + 6; i < pos + 8 + block.Size; ++i) ASSERT_EQ(clearBytes[i], 255) << i;
+    }
+    pos += 8 + block.Size;
+  }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace velvorin {
 
 namespace {
 
-using TLogger = TLog<TChangelogParser>;
+using Log = TLog<TChangelogParser>;
 
 const char* const Bullet = "   \u2022 ";
 
@@ -153,7 +153,7 @@ std::string TChangelogParser::ExportAsText(const std::string& Changelog, bool Us
     text = Replace(text, "[b]", UseEmoji ? "\U0001F195 " : "");
     return StripTags(ReplaceEntities(text));
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to export as text");
+    Log::Error(e, "Failed to export as text");
     return std::string();
   }
 }
@@ -166,7 +166,7 @@ std::string TChangelogParser::ExportAsSimpleHtml(const std::string& Changelog, b
     text = StripTags(ReplaceEntities(text));
     return text;
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to export as simple text");
+    Log::Error(e, "Failed to export as simple text");
     return std::string();
   }
 }
@@ -220,7 +220,7 @@ std::string TChangelogParser::ExportAsRTF(const std::string& Changelog, const TC
     });
     return Format("{\\rtf1{\\fonttbl %s}{\\colortbl ;%s%s}%s}", fonts, colors, backgrounds, StripTags(text));
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to export as RTF");
+    Log::Error(e, "Failed to export as RTF");
     return std::string();
   }
 }

@@ -6,7 +6,7 @@
 
 namespace velvorin {
 
-using TLogger = TLog<TStartupShutdownEnvironmentInitTask>;
+using Log = TLog<TStartupShutdownEnvironmentInitTask>;
 
 void TStartupShutdownEnvironmentInitTask::Execute() {
   RunStartup("Initializing Application", TErrorCode::StartupEnvironmentInit, [] {
@@ -21,16 +21,16 @@ void TStartupShutdownEnvironmentInitTask::Check(
   for (const std::string& folder : {GetProgramFolder(), GetUserDataFolder()}) {
     // A query that fails counts as no space at all.
     if (freeBytes(folder).value_or(-1) < MinimumFreeDiskSpace) {
-      TLogger::Error("Not enough free disk space");
-      TLogger::Error("Less than %lld bytes free for %s",
+      Log::Error("Not enough free disk space");
+      Log::Error("Less than %lld bytes free for %s",
                      static_cast<long long>(MinimumFreeDiskSpace), folder);
       throw ENotEnoughDiskSpace("Not enough free disk space");
     }
   }
   for (const std::string& file : {GetFilterPluginFileName(), GetResourcesFileName()}) {
     if (!fileExists(file)) {
-      TLogger::Error("Application files not found");
-      TLogger::Error("Missing %s", file);
+      Log::Error("Application files not found");
+      Log::Error("Missing %s", file);
       throw EFileNotFound("Application files not found");
     }
   }

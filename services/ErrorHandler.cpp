@@ -13,7 +13,7 @@ namespace velvorin {
 
 namespace {
 
-using TLogger = TLog<TErrorHandler>;
+using Log = TLog<TErrorHandler>;
 
 const std::string Unknown = "An unknown error has occurred (Error: %d).";
 
@@ -123,15 +123,15 @@ void TErrorHandler::ShowError(TErrorCode errorCode, const TErrorArgs& args) {
     std::string message = FormatErrorMessage(text, args, &fitted);
     if (!fitted) {
       // Shown all the same: a message with a gap beats no message at all.
-      TLogger::Error("ShowError: the arguments do not fit \"%s\"", templ);
+      Log::Error("ShowError: the arguments do not fit \"%s\"", templ);
     }
-    TLogger::Error(message);
+    Log::Error(message);
     // The error window with its report is not part of the program yet; unhandled
     // exceptions and extended reporting therefore use the plain box too, as they do
     // whenever that window is missing.
     Show(message);
   } catch (const std::exception& e) {
-    TLogger::Error(e, "ShowError");
+    Log::Error(e, "ShowError");
   }
 }
 

@@ -10,7 +10,7 @@
 namespace velvorin {
 
 namespace {
-using TLogger = TLog<TErrorReport>;
+using Log = TLog<TErrorReport>;
 const char* BoolText(bool Value) { return Value ? "True" : "False"; }
 }  // namespace
 
@@ -22,7 +22,7 @@ void TErrorReport::AddSystemInformation(TErrorReportData& Report, const std::str
         ErrorMsg);
     Report.SystemInfo->insert(Report.SystemInfo->end(), lines.begin(), lines.end());
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to add system information");
+    Log::Error(e, "Failed to add system information");
   }
 }
 
@@ -40,7 +40,7 @@ void TErrorReport::AddSessionData(TErrorReportData& Report) {
     }
     session.push_back(Format("%-17s%s", "Executing:", ""));
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to add session data");
+    Log::Error(e, "Failed to add session data");
   }
 }
 
@@ -51,7 +51,7 @@ void TErrorReport::AddStackTrace(TErrorReportData& Report) {
     Report.StackTrace->insert(Report.StackTrace->end(), lines.begin(), lines.end());
     Report.ID = ReportIDFromStack(*Report.StackTrace);
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to add stack trace");
+    Log::Error(e, "Failed to add stack trace");
   }
 }
 
@@ -64,7 +64,7 @@ TErrorReportData TErrorReport::Generate(const std::string& ErrorMsg) {
     if (!report.ID.empty())
       report.SystemInfo->insert(report.SystemInfo->begin(), Format("%-24s%s", "Error Report ID:", report.ID));
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to generate report");
+    Log::Error(e, "Failed to generate report");
   }
   return report;
 }

@@ -18,7 +18,7 @@ namespace velvorin {
 
 namespace {
 
-using TLogger = TLog<TErrorReportUploader>;
+using Log = TLog<TErrorReportUploader>;
 constexpr size_t PieceSize = 1048576;
 constexpr uint64_t MaxScreenshotSize = 1048576;
 
@@ -123,22 +123,22 @@ bool TErrorReportUploader::NewReport(const TErrorReportData& Data) {
     container = NewTemporaryFile();
     WriteContainer(Data, container);
     const std::string url = ReportUrl(Data.ID);
-    TLogger::Verbose("Report Url: %s", url);
+    Log::Verbose("Report Url: %s", url);
     const THttpResponse answer = TWebClient().Get(url);
     if (answer.StatusCode != 200) {
-      TLogger::Warning("Unexpected server response: %d (%s)", answer.StatusCode, answer.StatusText);
+      Log::Warning("Unexpected server response: %d (%s)", answer.StatusCode, answer.StatusText);
     } else {
-      TLogger::Verbose("Server response: %s", answer.Body);
+      Log::Verbose("Server response: %s", answer.Body);
       if (AsciiLowerCase(answer.Body).find("upload") != std::string::npos && std::filesystem::exists(container)) {
         const THttpResponse posted = TWebClient().Post(
             url, {{"ErrorReport", "", container, "application/vlerr"}, {"error", EncodeBase64(Data.Msg), "", ""}});
         uploaded = posted.StatusCode == 200;
-        if (uploaded) TLogger::Info("Report successfully uploaded");
-        else TLogger::Warning("Report upload failed: %d (%s)", posted.StatusCode, posted.StatusText);
+        if (uploaded) Log::Info("Report successfully uploaded");
+        else Log::Warning("Report upload failed: %d (%s)", posted.StatusCode, posted.StatusText);
       }
     }
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to upload report");
+    Log::Error(e, "Failed to upload report");
     uploaded = false;
   }
   std::error_code ec;
@@ -150,15 +150,15 @@ bool TErrorReportUploader::AddComment(const std::string& ReportID, const std::st
   if (Trimmed(ReportID).empty() || Trimmed(Comment).empty()) return false;
   try {
     const std::string url = CommentUrl(ReportID);
-    TLogger::Verbose("Comment Url: %s", url);
+    Log::Verbose("Comment Url: %s", url);
     const THttpResponse posted = TWebClient().Post(url, {{"text", EncodeBase64(Trimmed(Comment)), "", ""}});
     if (posted.StatusCode == 200) {
-      TLogger::Info("Comment successfully added");
+      Log::Info("Comment successfully added");
       return true;
     }
-    TLogger::Warning("Adding comment failed: %d (%s)", posted.StatusCode, posted.StatusText);
+    Log::Warning("Adding comment failed: %d (%s)", posted.StatusCode, posted.StatusText);
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to add comment");
+    Log::Error(e, "Failed to add comment");
   }
   return false;
 }

@@ -11,7 +11,7 @@
 
 namespace velvorin {
 
-using TLogger = TLog<TStartupShutdownPreInitTask>;
+using Log = TLog<TStartupShutdownPreInitTask>;
 
 TStartupShutdownPreInitTask::TStartupShutdownPreInitTask(
     std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
@@ -50,7 +50,7 @@ void TStartupShutdownPreInitTask::Run() {
                            {TTesselLoggerSeverity::Error, TTesselLoggerSeverity::Warning,
                             TTesselLoggerSeverity::Info},
                            fileName);
-  TLogger::Info("%s %s, log file %s", ProductName, GetVersion(), fileName);
+  Log::Info("%s %s, log file %s", ProductName, GetVersion(), fileName);
 }
 
 }  // namespace velvorin

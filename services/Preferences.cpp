@@ -168,9 +168,9 @@ TPreferencesValue& TPreferences::Stored(TPreferencesEntry entry) {
 }
 
 bool TPreferences::LoadFrom(const std::string& fileName) {
-  FLog::Verbose("Loading preferences from %s", fileName);
+  Log::Verbose("Loading preferences from %s", fileName);
   if (!FileExists(fileName)) {
-    FLog::Warning("Preferences file %s does not exist", fileName);
+    Log::Warning("Preferences file %s does not exist", fileName);
     return false;
   }
   try {
@@ -192,13 +192,13 @@ bool TPreferences::LoadFrom(const std::string& fileName) {
     }
     return true;
   } catch (const std::exception& e) {
-    FLog::Error(e, Format("Unknown error loading preferences from %s", fileName));
+    Log::Error(e, Format("Unknown error loading preferences from %s", fileName));
     return false;
   }
 }
 
 bool TPreferences::SaveTo(const std::string& fileName) {
-  FLog::Verbose("Saving preferences to %s", fileName);
+  Log::Verbose("Saving preferences to %s", fileName);
   try {
     TPreferencesXMLParser parser(fileName, false);
     std::unique_lock guard(FLock);
@@ -217,7 +217,7 @@ bool TPreferences::SaveTo(const std::string& fileName) {
     parser.UpdateFile();
     return true;
   } catch (const std::exception& e) {
-    FLog::Error(e, Format("Unknown error saving preferences to %s", fileName));
+    Log::Error(e, Format("Unknown error saving preferences to %s", fileName));
     return false;
   }
 }

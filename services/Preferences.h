@@ -73,7 +73,7 @@ class TPreferences : public IPreferences {
   static constexpr int32_t MaxMemoryPercent = 100;
 
  private:
-  using FLog = TLog<TPreferences>;
+  using Log = TLog<TPreferences>;
   TPreferencesValue& Stored(TPreferencesEntry entry);
   // Readers on other threads call GetValue while the preferences dialog calls
   // SetValue on the main thread; the lock keeps them from seeing a value half

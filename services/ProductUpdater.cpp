@@ -18,7 +18,7 @@
 namespace velvorin {
 
 namespace fs = std::filesystem;
-using TLogger = TLog<TProductUpdater>;
+using Log = TLog<TProductUpdater>;
 
 namespace {
 
@@ -63,15 +63,15 @@ TProductUpdater::TProductUpdater(std::shared_ptr<IPreferences> Preferences,
 void TProductUpdater::Initialize() {
   if (!TApplicationHelper::HasSwitch("UpdateInstalled")) return;
   try {
-    TLogger::Info("Cleaning up update folder");
+    Log::Info("Cleaning up update folder");
     const fs::path folder = fs::path(GetSharedDataFolder()) / "Temp";
     for (const auto& entry : fs::directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
-      TLogger::Verbose("Deleting setup file %s", entry.path().string());
+      Log::Verbose("Deleting setup file %s", entry.path().string());
       fs::remove(entry.path());
     }
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to clean-up update folder");
+    Log::Error(e, "Failed to clean-up update folder");
   }
 }
 
@@ -89,7 +89,7 @@ bool TProductUpdater::LoadSession(const TSessionValues* values) {
       if (auto available = ParseAvailable(found->second)) FAvailable = *available;
     return true;
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to read the session");
+    Log::Error(e, "Failed to read the session");
     return false;
   }
 }
@@ -114,14 +114,14 @@ void TProductUpdater::CheckScheduled() {
     std::atomic<int32_t>& Busy;
     ~TLeave() { --Busy; }
   } leave{FBusy};
-  TLogger::Verbose("Checking scheduled for updates");
+  Log::Verbose("Checking scheduled for updates");
   const int64_t now = FNow();
   const TValue automatic = FPreferences->GetValue(TPreferencesEntry::AutomaticUpdate);
   const bool on = IsBoolean(automatic) && std::get<bool>(automatic);
   const int64_t hours = (now > FLastCheck ? now - FLastCheck : FLastCheck - now) / 3600;
   if (!on || hours <= 23) return;
   if (!IsProgramFolderWritable()) {
-    TLogger::Info("The program folder %s is not writable: updates come from the system's package manager",
+    Log::Info("The program folder %s is not writable: updates come from the system's package manager",
                   GetProgramFolder());
     return;
   }
@@ -130,12 +130,12 @@ void TProductUpdater::CheckScheduled() {
 }
 
 void TProductUpdater::CheckNow() {
-  TLogger::Info("Checking for updates...");
+  Log::Info("Checking for updates...");
   const auto client = FClientFactory(FConfiguration->Get());
   const auto result = client->UpdateAvailable();
   FAvailable = IsResult(result, true);
-  TLogger::Info("Check for updates result: %s", FAvailable ? "True" : "False");
-  if (HasError(result)) TLogger::Warning("KVR result: %s", ErrorName(result.Error));
+  Log::Info("Check for updates result: %s", FAvailable ? "True" : "False");
+  if (HasError(result)) Log::Warning("KVR result: %s", ErrorName(result.Error));
 }
 
 TProductUpdaterInstallResult TProductUpdater::Install() {
@@ -150,9 +150,9 @@ TProductUpdaterInstallResult TProductUpdater::Install() {
       --Self.FBusy;
     }
   } leave{*this, result};
-  TLogger::Info("Installing updates...");
+  Log::Info("Installing updates...");
   if (!IsProgramFolderWritable()) {
-    TLogger::Warning("The program folder %s is not writable: updates come from the system's package manager",
+    Log::Warning("The program folder %s is not writable: updates come from the system's package manager",
                      GetProgramFolder());
     return result;
   }
@@ -161,8 +161,8 @@ TProductUpdaterInstallResult TProductUpdater::Install() {
                                        [this](TProgressStep s, bool starting) { ProgressHandler(s, starting); });
   result = HasError(r) ? TProductUpdaterInstallResult::Error : MapResult(r.Result);
   FAvailable = result == TProductUpdaterInstallResult::Cancelled;
-  TLogger::Info("Installing updates result: %s", EnumName(result));
-  if (HasError(r)) TLogger::Warning("KVR result: %s", ErrorName(r.Error));
+  Log::Info("Installing updates result: %s", EnumName(result));
+  if (HasError(r)) Log::Warning("KVR result: %s", ErrorName(r.Error));
   return result;
 }
 

@@ -7,7 +7,7 @@
 
 namespace velvorin {
 
-using TLogger = TLog<TProductUpdaterClient>;
+using Log = TLog<TProductUpdaterClient>;
 
 TProductUpdaterClient::TProductUpdaterClient(update::TKVRClient4DConfiguration Configuration,
                                              std::shared_ptr<IKVRClient4D> Library)
@@ -34,29 +34,29 @@ void TProductUpdaterClient::EnsureInitialized() {
 
 TKVRResultOrError<bool> TProductUpdaterClient::HasUpdate(const std::string& Name) {
   const auto r = FLibrary->HasUpdate(Name);
-  if (HasError(r)) TLogger::Verbose("KVR check result for %s: %s", Name, ErrorName(r.Error));
-  else TLogger::Verbose("Check for %s result: %s", Name, r.Result ? "True" : "False");
+  if (HasError(r)) Log::Verbose("KVR check result for %s: %s", Name, ErrorName(r.Error));
+  else Log::Verbose("Check for %s result: %s", Name, r.Result ? "True" : "False");
   return r;
 }
 
 TKVRResultOrError<std::string> TProductUpdaterClient::GetChangelog(const std::string& Name) {
   const auto r = FLibrary->GetChangelog(Name);
-  if (HasError(r)) TLogger::Verbose("KVR changelog result for %s: %s", Name, ErrorName(r.Error));
-  else TLogger::Verbose("Changelog for %s result: %s", Name, r.Result);
+  if (HasError(r)) Log::Verbose("KVR changelog result for %s: %s", Name, ErrorName(r.Error));
+  else Log::Verbose("Changelog for %s result: %s", Name, r.Result);
   return r;
 }
 
 TKVRResultOrError<bool> TProductUpdaterClient::GetUpdate(const std::string& Name) {
   const auto r = FLibrary->GetUpdate(Name);
-  if (HasError(r)) TLogger::Verbose("KVR download result for %s: %s", Name, ErrorName(r.Error));
-  else TLogger::Verbose("Download for %s result: %s", Name, r.Result ? "True" : "False");
+  if (HasError(r)) Log::Verbose("KVR download result for %s: %s", Name, ErrorName(r.Error));
+  else Log::Verbose("Download for %s result: %s", Name, r.Result ? "True" : "False");
   return r;
 }
 
 TKVRResultOrError<TKVRUpdateResult> TProductUpdaterClient::InstallUpdate(const std::string& Name) {
   const auto r = FLibrary->InstallUpdate(Name);
-  if (HasError(r)) TLogger::Verbose("KVR installation result for %s: %s", Name, ErrorName(r.Error));
-  else TLogger::Verbose("Installation for %s result: %s", Name, UpdateResultName(r.Result));
+  if (HasError(r)) Log::Verbose("KVR installation result for %s: %s", Name, ErrorName(r.Error));
+  else Log::Verbose("Installation for %s result: %s", Name, UpdateResultName(r.Result));
   return r;
 }
 

@@ -69,7 +69,7 @@ std::string TProductUpdaterConfiguration::InstallerArguments(bool Verbose) const
 }
 
 update::TKVRClient4DConfiguration TProductUpdaterConfiguration::Get() {
-  using TLogger = TLog<TProductUpdaterConfiguration>;
+  using Log = TLog<TProductUpdaterConfiguration>;
   update::TKVRClient4DConfiguration c;
   const char* server = std::getenv("VELVORIN_UPDATE_SERVER");
   c.UpdateUrl = server && *server ? server : DefaultUpdateServer;
@@ -79,7 +79,7 @@ update::TKVRClient4DConfiguration TProductUpdaterConfiguration::Get() {
   const std::string channelText = IsString(channelValue) ? std::get<std::string>(channelValue) : std::string();
   const auto channel = EnumFromNameDef(channelText, TProductUpdaterChannel::Release);
   c.UpdateChannel = AsciiLowerCase(EnumName(channel));
-  TLogger::Verbose("Configuration.Channel: %s", c.UpdateChannel);
+  Log::Verbose("Configuration.Channel: %s", c.UpdateChannel);
 
   c.CurrentVersion = GetVersion();
   c.TempFolder = WithDelimiter(GetSharedDataFolder()) + "Temp";
@@ -88,16 +88,16 @@ update::TKVRClient4DConfiguration TProductUpdaterConfiguration::Get() {
                     {"{app}", GetProgramFolder()},
                     {"{appdata}", GetUserDataFolder()},
                     {"{public}", GetSharedDataFolder()}};
-  for (const auto& [name, value] : c.EnvVariables) TLogger::Verbose("Configuration.EnvVariables: %s=%s", name, value);
+  for (const auto& [name, value] : c.EnvVariables) Log::Verbose("Configuration.EnvVariables: %s=%s", name, value);
   c.RetentionPolicy = update::TKVRRetentionPolicy::None;
   c.ExecutionMode = update::TKVRExecutionMode::Regular;
   c.LogLevel = verbose ? update::TKVRLogLevel::Debug : update::TKVRLogLevel::Default;
-  TLogger::Verbose("Configuration.LogLevel: %s", verbose ? "Debug" : "Default");
+  Log::Verbose("Configuration.LogLevel: %s", verbose ? "Debug" : "Default");
   c.LogFile = GetUpdateLogFileName();
-  TLogger::Verbose("Configuration.LogFile: %s", c.LogFile);
+  Log::Verbose("Configuration.LogFile: %s", c.LogFile);
   c.HttpOptions.Include(update::TKVRHttpOption::FollowRedirect);
   c.HttpUserAgentString = UpdateUserAgent();
-  TLogger::Verbose("Configuration.UserAgentString: %s", c.HttpUserAgentString);
+  Log::Verbose("Configuration.UserAgentString: %s", c.HttpUserAgentString);
   c.HttpHeader.clear();
   return c;
 }

@@ -17,7 +17,7 @@
 namespace velvorin {
 
 namespace {
-using TLogger = TLog<TProductUpdaterInstaller>;
+using Log = TLog<TProductUpdaterInstaller>;
 
 std::string FileNamePart(const std::string& Path) { return Path.substr(Path.rfind('/') + 1); }
 }  // namespace
@@ -65,7 +65,7 @@ std::string TProductUpdaterInstaller::LockFileName() {
 
 bool TProductUpdaterInstaller::IsReady(int32_t TimeoutMs) {
   if (!IsProcessRunning(ProcessName)) {
-    TLogger::Warning("Update installer process is not running");
+    Log::Warning("Update installer process is not running");
     return false;
   }
   const auto start = std::chrono::steady_clock::now();
@@ -73,15 +73,15 @@ bool TProductUpdaterInstaller::IsReady(int32_t TimeoutMs) {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     if (elapsed >= TimeoutMs) {
-      TLogger::Warning("Timeout while waiting for update installer");
+      Log::Warning("Timeout while waiting for update installer");
       return false;
     }
     if (!IsProcessRunning(ProcessName)) {
-      TLogger::Warning("Update installer process has been terminated");
+      Log::Warning("Update installer process has been terminated");
       return false;
     }
     if (IsLockHeld(LockFileName())) {
-      TLogger::Info("Update installer is started");
+      Log::Info("Update installer is started");
       return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

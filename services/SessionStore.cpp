@@ -41,7 +41,7 @@ bool TSessionStore::Open(const std::string& fileName, bool parseFile, const char
     FData = std::make_unique<TSessionXMLParser>(fileName, parseFile);
     return true;
   } catch (const std::exception& e) {
-    FLog::Error(e, Format(failure, fileName));
+    Log::Error(e, Format(failure, fileName));
     return false;
   }
 }
@@ -53,7 +53,7 @@ bool TSessionStore::SaveTo(const std::string& fileName) {
     FData->UpdateFile();
     return true;
   } catch (const std::exception& e) {
-    FLog::Error(e, Format("Failed to save to %s", fileName));
+    Log::Error(e, Format("Failed to save to %s", fileName));
     return false;
   }
 }
@@ -66,7 +66,7 @@ bool TSessionStore::WriteSection(TSessionSection section, const TSessionValues* 
     for (const auto& [key, value] : *values) FData->WriteString(name, key, value);
     return true;
   } catch (const std::exception& e) {
-    FLog::Error(e, Format("Failed to write section %s", name));
+    Log::Error(e, Format("Failed to write section %s", name));
     return false;
   }
 }
@@ -83,7 +83,7 @@ std::optional<TSessionValues> TSessionStore::ReadSection(TSessionSection section
           throw EXMLDuplicateName("Duplicate key " + item.FName);
     return values;
   } catch (const std::exception& e) {
-    FLog::Error(e, Format("Failed to read section %s", name));
+    Log::Error(e, Format("Failed to read section %s", name));
     return std::nullopt;
   }
 }

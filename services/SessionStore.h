@@ -35,7 +35,7 @@ class TSessionStore : public ISessionStore {
   bool Loaded() override;
 
  private:
-  using FLog = TLog<TSessionStore>;
+  using Log = TLog<TSessionStore>;
   // Creates the document, reading the file when parseFile is set; False when
   // already loaded or on failure (logged with the failure text).
   bool Open(const std::string& fileName, bool parseFile, const char* failure);

@@ -5,7 +5,7 @@
 
 namespace velvorin {
 
-using TLogger = TLog<TSingleInstance>;
+using Log = TLog<TSingleInstance>;
 
 TSingleInstance::TSingleInstance(std::shared_ptr<IInstanceChannel> channel,
                                  std::shared_ptr<IMessenger> messenger)
@@ -16,16 +16,16 @@ bool TSingleInstance::IsFirst(bool passCmdLineToFirst) {
   FAsked = true;
   FChannel->SetArgumentHandler([this](const std::string& argument) { Received(argument); });
   const TInstanceClaim claim = FChannel->Claim();
-  if (!FChannel->LastProblem().empty()) TLogger::Warning(FChannel->LastProblem());
+  if (!FChannel->LastProblem().empty()) Log::Warning(FChannel->LastProblem());
   if (claim == TInstanceClaim::First) return true;
   const std::vector<std::string> none;
   if (!FChannel->HandOver(passCmdLineToFirst ? TApplicationHelper::Arguments() : none))
-    TLogger::Warning(FChannel->LastProblem());
+    Log::Warning(FChannel->LastProblem());
   return false;
 }
 
 void TSingleInstance::Received(const std::string& argument) {
-  TLogger::Info("Received argument %s", argument);
+  Log::Info("Received argument %s", argument);
   {
     std::lock_guard lock(FLock);
     if (!FDelivering) {

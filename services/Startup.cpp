@@ -20,14 +20,14 @@ TStartupPreferences::TStartupPreferences(const std::string& fileName) {
       FValues[entry] = TValue(parser.ReadString(group, EnumName(entry), ""));
   } catch (const std::exception& e) {
     FValues.clear();
-    FLog::Error(e, Format("Cannot read the start-up preferences from %s", fileName));
+    Log::Error(e, Format("Cannot read the start-up preferences from %s", fileName));
   }
 }
 
 TValue TStartupPreferences::GetValue(TPreferencesEntry entry) {
   const auto it = FValues.find(entry);
   if (it != FValues.end()) return it->second;
-  FLog::Error("Unsupported entry %s", EnumName(entry));
+  Log::Error("Unsupported entry %s", EnumName(entry));
   return TValue();
 }
 

@@ -25,7 +25,7 @@ class TStartupPreferences : public IStartupPreferences {
   TValue GetValue(TPreferencesEntry entry) override;
 
  private:
-  using FLog = TLog<TStartupPreferences>;
+  using Log = TLog<TStartupPreferences>;
   std::map<TPreferencesEntry, TValue> FValues;
 };
 

@@ -7,7 +7,7 @@
 
 namespace velvorin {
 
-using TLogger = TLog<TStartupShutdown>;
+using Log = TLog<TStartupShutdown>;
 
 TStartupShutdown::TStartupShutdown(std::shared_ptr<IErrorHandler> errorHandler,
                                    std::shared_ptr<IMessenger> messenger,
@@ -33,10 +33,10 @@ void TStartupShutdown::Startup() {
   try {
     ExecuteTasks(StartupTasks);
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Startup failed");
+    Log::Error(e, "Startup failed");
     FErrorHandler->ShowError(TErrorCode::Startup, true);
   } catch (...) {
-    TLogger::Error("Startup failed with an unknown exception");
+    Log::Error("Startup failed with an unknown exception");
     FErrorHandler->ShowError(TErrorCode::Startup, true);
   }
 }
@@ -45,10 +45,10 @@ void TStartupShutdown::Shutdown() {
   try {
     ExecuteTasks(ShutdownTasks);
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Shutdown failed");
+    Log::Error(e, "Shutdown failed");
     FErrorHandler->ShowError(TErrorCode::Shutdown);
   } catch (...) {
-    TLogger::Error("Shutdown failed with an unknown exception");
+    Log::Error("Shutdown failed with an unknown exception");
     FErrorHandler->ShowError(TErrorCode::Shutdown);
   }
 }

@@ -19,7 +19,7 @@
 
 namespace velvorin {
 
-using TLogger = TLog<TStartupShutdownTesselInitTask>;
+using Log = TLog<TStartupShutdownTesselInitTask>;
 
 namespace {
 
@@ -74,7 +74,7 @@ void TStartupShutdownTesselInitTask::DeleteStaleSwapFiles(const std::string& fol
     if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(info.st_mode) || info.st_uid != owner) continue;
     if (::unlinkat(dirFd, name.c_str(), 0) != 0)
-      TLogger::Error("Failed to delete temp file %s: %s", PathCombine(folder, name),
+      Log::Error("Failed to delete temp file %s: %s", PathCombine(folder, name),
                      std::strerror(errno));
   }
   ::closedir(dir);
@@ -90,7 +90,7 @@ std::string TStartupShutdownTesselInitTask::ChooseTempFolder() {
   if (!preferred.empty() && DirectoryExists(preferred)) return preferred;
   const std::string folder = GetTempFolder();
   FPreferences->SetValue(TPreferencesEntry::TempDir, folder);
-  TLogger::Warning("Fixed invalid temp directory preference");
+  Log::Warning("Fixed invalid temp directory preference");
   return folder;
 }
 

@@ -12,7 +12,7 @@ namespace velvorin {
 
 namespace {
 
-using TLogger = TLog<TUnhandledExceptionHandler>;
+using Log = TLog<TUnhandledExceptionHandler>;
 
 // The instance the hooks reach; hooks left installed after it is gone forward nothing.
 std::atomic<TUnhandledExceptionHandler*> GInstance{nullptr};
@@ -83,7 +83,7 @@ bool TUnhandledExceptionHandler::Hook(TExceptionSource source, bool on) {
       return true;
     case TExceptionSource::PaintCore:
       if (!FContainer->IsRegistered<IPaintCoreErrorEvent>()) {
-        TLogger::Warning("No paint engine to take over");
+        Log::Warning("No paint engine to take over");
         return false;
       }
       FContainer->Resolve<IPaintCoreErrorEvent>()->SetOnError(on ? Forwarder(source)
@@ -108,11 +108,11 @@ void TUnhandledExceptionHandler::HandleException(TExceptionSource source,
                                                  const std::exception_ptr& error) {
   try {
     if (error) std::rethrow_exception(error);
-    TLogger::Error(LogText(source));
+    Log::Error(LogText(source));
   } catch (const std::exception& e) {
-    TLogger::Error(e, LogText(source));
+    Log::Error(e, LogText(source));
   } catch (...) {
-    TLogger::Error(std::string(LogText(source)) + ": unknown exception");
+    Log::Error(std::string(LogText(source)) + ": unknown exception");
   }
   try {
     if (!ShouldReport(source)) return;
@@ -121,7 +121,7 @@ void TUnhandledExceptionHandler::HandleException(TExceptionSource source,
                                                     TErrorArgs{number});
   } catch (const std::exception& e) {
     // The handler of last resort must not raise where it was called.
-    TLogger::Error(e, "Failed to report an unhandled exception");
+    Log::Error(e, "Failed to report an unhandled exception");
   }
 }
 

@@ -23,7 +23,7 @@ namespace velvorin {
 
 namespace {
 
-using TLogger = TLog<TWelcomeMessage>;
+using Log = TLog<TWelcomeMessage>;
 
 bool ParseInt64(const std::string& Text, int64_t& Value) {
   auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
@@ -260,11 +260,11 @@ const TVLWelcomeMessage* TWelcomeMessage::FindMessage(const TVLWelcomeMessageCol
       return f.Kind == TVLWelcomeMessageFilterKind::Origin;
     });
     if (!hasOrigin) {
-      TLogger::Warning("Message \"%s\" is invalid", message.Identifier);
+      Log::Warning("Message \"%s\" is invalid", message.Identifier);
       continue;
     }
     if (FDispatcher->ShowMessage(&message)) {
-      TLogger::Verbose("Got message \"%s\"", message.Identifier);
+      Log::Verbose("Got message \"%s\"", message.Identifier);
       return &message;
     }
   }

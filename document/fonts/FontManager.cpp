@@ -148,7 +148,7 @@ void TFontEngineNativeFontManager::LoadFromFile(const std::string& FileName) {
     data = ReadFontFile(FileName);
   } catch (const std::exception& e) {
     // One unreadable file must not cost the user every other font.
-    FLog.Error(e, Format("Failed to read font %s", ExtractFileName(FileName)));
+    Log::Error(e, Format("Failed to read font %s", ExtractFileName(FileName)));
     return;
   }
   if (!data) return;
@@ -169,11 +169,11 @@ void TFontEngineNativeFontManager::LoadFace(const TFontFileData& Data, uint32_t 
     font.LoadFromData(Data, Offset);
     info = font.FontInfo();
     if (!font.IsValid() || info.FaceName.empty()) {
-      FLog.Warning("Invalid or unsupported font %s", ExtractFileName(FileName));
+      Log::Warning("Invalid or unsupported font %s", ExtractFileName(FileName));
       return;
     }
   } catch (const std::exception& e) {
-    FLog.Error(e, Format("Failed to read font %s", ExtractFileName(FileName)));
+    Log::Error(e, Format("Failed to read font %s", ExtractFileName(FileName)));
     return;
   }
   AddFace(info.FaceName, info.MacStyles, FileName, FaceIndex);

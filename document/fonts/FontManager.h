@@ -81,7 +81,7 @@ class TFontEngineNativeFontManager : public TFontEngineFontManager {
   int32_t FilesRead() const { return FFilesRead; }
 
  protected:
-  TLog<TFontEngineNativeFontManager> FLog;
+  using Log = TLog<TFontEngineNativeFontManager>;
 
  private:
   std::vector<std::string> FFolders;

@@ -44,10 +44,10 @@ void TFontsManager::SelectDefaultFont() {
     // A stand-in face is named as itself, so the face list shows what draws.
     const std::string face = FFontEngine->Items(index).FaceName;
     TTextLayer::SetDefaultFontName(face);
-    FLog.Info("Using %s as default font", face);
+    Log::Info("Using %s as default font", face);
     return;
   }
-  FLog.Error("Default font not found");
+  Log::Error("Default font not found");
 }
 
 }  // namespace velvorin

@@ -28,7 +28,7 @@ class TFontsManager : public IFontsManager {
   void SelectDefaultFont();
 
  private:
-  TLog<TFontsManager> FLog;
+  using Log = TLog<TFontsManager>;
   TFontEngine* FFontEngine = nullptr;
 };
 

@@ -144,7 +144,7 @@ bool TFontsManagerCache::LoadFonts() {
     FCache = ReadCache(FCacheFileName);
   } catch (const std::exception& e) {
     // A damaged cache only costs a full scan.
-    FLog.Warning(e, Format("Ignoring the fonts cache %s", FCacheFileName));
+    Log::Warning(e, Format("Ignoring the fonts cache %s", FCacheFileName));
     FCache.clear();
   }
   bool result = false;
@@ -153,7 +153,7 @@ bool TFontsManagerCache::LoadFonts() {
     try {
       WriteCache(BuildCache(), FCacheFileName);
     } catch (const std::exception& e) {
-      FLog.Warning(e, Format("Failed to write the fonts cache %s", FCacheFileName));
+      Log::Warning(e, Format("Failed to write the fonts cache %s", FCacheFileName));
     }
   } catch (...) {
     FCache.clear();

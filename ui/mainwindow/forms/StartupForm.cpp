@@ -21,7 +21,7 @@
 
 namespace velvorin {
 
-using TLogger = TLog<TStartupForm>;
+using Log = TLog<TStartupForm>;
 
 TStartupForm::TStartupForm(std::shared_ptr<TContainer> container, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
@@ -79,13 +79,13 @@ void TStartupForm::showEvent(QShowEvent* event) {
 
 void TStartupForm::RunStartup() {
   if (FFinished) return;
-  TLogger::Verbose("Starting up...");
+  Log::Verbose("Starting up...");
   try {
     FContainer->Resolve<IStartupShutdown>()->Startup();
   } catch (const std::exception& e) {
     // Without a driver nothing can start; the pool task that called us would only
     // keep the exception to itself and leave the splash up for ever.
-    TLogger::Error(e, "Startup failed");
+    Log::Error(e, "Startup failed");
     FErrorHandler->ShowError(TErrorCode::Startup, true);
     return;
   }
@@ -116,7 +116,7 @@ void TStartupForm::UpdateStatus(const std::string& text, bool addDot) {
 void TStartupForm::ShowMainForm() {
   FFinished = true;
   try {
-    TLogger::Verbose("Startup finished, showing mainform");
+    Log::Verbose("Startup finished, showing mainform");
     hide();
     TApplicationHelper::SetState(TApplicationState::Running);
     if (!FContainer->IsRegistered<IMainFormCreator>())
@@ -129,7 +129,7 @@ void TStartupForm::ShowMainForm() {
     close();
     deleteLater();
   } catch (const std::exception& e) {
-    TLogger::Error(e, "Failed to show the main window");
+    Log::Error(e, "Failed to show the main window");
     FErrorHandler->ShowError(TErrorCode::StartupShowMainForm);
     QCoreApplication::exit(ExitCodeClosedOnError);
   }

@@ -1,17 +1,46 @@
 #include "services/ErrorReport.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/EnumNames.h"
 #include "services/Application.h"
+#include "services/ApplicationFolders.h"
 #include "services/Log.h"
 #include "services/StackTrace.h"
 #include "services/interfaces/SystemInformation.h"
 #include "services/interfaces/UserInteraction.h"
+#include "services/interfaces/WindowScreenshot.h"
 
 namespace velvorin {
 
 namespace {
 using Log = TLog<TErrorReport>;
 const char* BoolText(bool Value) { return Value ? "True" : "False"; }
+
+// The identifier with every character that cannot stand in a file name replaced.
+std::string FileNameOf(const std::string& ID) {
+  std::string result = ID;
+  for (char& c : result)
+    if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+        c == '|' || static_cast<unsigned char>(c) < 32)
+      c = '_';
+  return result;
+}
+
+// A new file of this user only (mode 0600) whose name nobody could guess: the shared
+// temporary folder is writable by every local user.
+std::string CreatePrivateFile(const std::string& Folder, const std::string& Stem, const std::string& Extension) {
+  std::string pattern = Folder + Stem + "-XXXXXX" + Extension;
+  const int fd = ::mkstemps(pattern.data(), static_cast<int>(Extension.size()));
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "Cannot create " + Folder + Stem);
+  ::close(fd);
+  return pattern;
+}
 }  // namespace
 
 void TErrorReport::AddSystemInformation(TErrorReportData& Report, const std::string& ErrorMsg) {
@@ -55,6 +84,22 @@ void TErrorReport::AddStackTrace(TErrorReportData& Report) {
   }
 }
 
+void TErrorReport::AddScreenshot(TErrorReportData& Report) {
+  std::string path;
+  try {
+    if (Report.ID.empty() || !FContainer->IsRegistered<IWindowScreenshot>()) return;
+    path = CreatePrivateFile(GetTempFolder(), FileNameOf(Report.ID), ".jpg");
+    if (FContainer->Resolve<IWindowScreenshot>()->Capture(path)) {
+      Report.Screenshot = path;
+      return;
+    }
+  } catch (const std::exception& e) {
+    Log::Error(e, "Failed to capture screenshot");
+  }
+  std::error_code ec;
+  if (!path.empty()) std::filesystem::remove(path, ec);
+}
+
 TErrorReportData TErrorReport::Generate(const std::string& ErrorMsg) {
   TErrorReportData report = TErrorReportData::Create(EmptyReportID, ErrorMsg);
   try {
@@ -63,6 +108,7 @@ TErrorReportData TErrorReport::Generate(const std::string& ErrorMsg) {
     AddStackTrace(report);
     if (!report.ID.empty())
       report.SystemInfo->insert(report.SystemInfo->begin(), Format("%-24s%s", "Error Report ID:", report.ID));
+    AddScreenshot(report);
   } catch (const std::exception& e) {
     Log::Error(e, "Failed to generate report");
   }

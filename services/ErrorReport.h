@@ -1,7 +1,8 @@
 #pragma once
 // Builds an error report: system details, the stack of the last exception (which
 // also gives the report its identifier) and the program's state. Collaborators that
-// do not exist yet in a run (documents, tools, commands) leave their lines out.
+// do not exist yet in a run (documents, tools, commands, the main window) leave
+// their lines out.
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ class TErrorReport : public IErrorReport {
   void AddSystemInformation(TErrorReportData& Report, const std::string& ErrorMsg);
   void AddSessionData(TErrorReportData& Report);
   void AddStackTrace(TErrorReportData& Report);
+  void AddScreenshot(TErrorReportData& Report);
 };
 
 }  // namespace velvorin

@@ -10,6 +10,7 @@
 #include "services/ErrorReportUploader.h"
 #include "services/StackTrace.h"
 #include "services/WebClient.h"
+#include "services/interfaces/WindowScreenshot.h"
 #include "services/tests/SettingsTestSupport.h"
 #include "testing/HttpTestServer.h"
 
@@ -75,6 +76,62 @@ TEST(ErrorReportTest, ContentBlocksAndClear) {
   bare.Clear();
   EXPECT_EQ(bare.ID, EmptyReportID);
   EXPECT_EQ(ReportIDFromStack({"x [A]", "y [b]", "", "z", "w [d]"}), ReportIDFromStack({"[a]", "[B]", "z"}));
+}
+
+class TFakeScreenshot : public IWindowScreenshot {
+ public:
+  explicit TFakeScreenshot(bool HasMainWindow) : FHasMainWindow(HasMainWindow) {}
+  bool Capture(const std::string& FileName) override {
+    Files.push_back(FileName);
+    if (FHasMainWindow) std::ofstream(FileName, std::ios::binary) << "JPEG";
+    return FHasMainWindow;
+  }
+  std::vector<std::string> Files;
+
+ private:
+  bool FHasMainWindow;
+};
+
+TErrorReportData ReportWithScreenshot(const std::shared_ptr<TFakeScreenshot>& Screenshot) {
+  try {
+    CallsTheThrower(1);
+  } catch (const std::exception&) {
+  }
+  auto container = std::make_shared<TContainer>();
+  container->RegisterInstance<IWindowScreenshot>(Screenshot);
+  return TErrorReport(container).Generate("deep failure");
+}
+
+// The shared temporary folder is open to every local user: each screenshot gets a
+// new file of its own that nobody else can read or have placed there first.
+TEST(ErrorReportTest, ScreenshotGoesToANewPrivateFileRemovedWithTheReport) {
+  InitializeApplicationFolders();
+  auto screenshot = std::make_shared<TFakeScreenshot>(true);
+  TErrorReportData first = ReportWithScreenshot(screenshot);
+  TErrorReportData second = ReportWithScreenshot(screenshot);
+  ASSERT_EQ(screenshot->Files.size(), 2u);
+  EXPECT_EQ(first.Screenshot, screenshot->Files[0]);
+  EXPECT_NE(first.Screenshot, second.Screenshot) << "the same failure twice: two files";
+  const std::filesystem::path path(first.Screenshot);
+  EXPECT_EQ(path.parent_path().string() + "/", GetTempFolder());
+  EXPECT_EQ(path.filename().string().rfind(first.ID + "-", 0), 0u);
+  EXPECT_EQ(path.extension(), ".jpg");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_TRUE(first.HasContent(TErrorReportDataContent::Screenshot));
+  first.Clear();
+  second.Clear();
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(ErrorReportTest, NoMainWindowLeavesNoScreenshotAndNoFile) {
+  InitializeApplicationFolders();
+  auto screenshot = std::make_shared<TFakeScreenshot>(false);
+  TErrorReportData report = ReportWithScreenshot(screenshot);
+  ASSERT_EQ(screenshot->Files.size(), 1u);
+  EXPECT_TRUE(report.Screenshot.empty());
+  EXPECT_FALSE(std::filesystem::exists(screenshot->Files[0]));
+  report.Clear();
 }
 
 std::string Inflate(const std::string& Packed, uint32_t Size) {

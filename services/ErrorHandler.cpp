@@ -5,9 +5,13 @@
 #include <exception>
 
 #include "services/Application.h"
+#include "services/ErrorReportData.h"
 #include "services/Log.h"
 #include "services/interfaces/Dialogs.h"
+#include "services/interfaces/ErrorReport.h"
 #include "services/interfaces/Localization.h"
+#include "services/interfaces/Preferences.h"
+#include "ui/mainwindow/interfaces/FatalErrorForm.h"
 
 namespace velvorin {
 
@@ -126,13 +130,33 @@ void TErrorHandler::ShowError(TErrorCode errorCode, const TErrorArgs& args) {
       Log::Error("ShowError: the arguments do not fit \"%s\"", templ);
     }
     Log::Error(message);
-    // The error window with its report is not part of the program yet; unhandled
-    // exceptions and extended reporting therefore use the plain box too, as they do
-    // whenever that window is missing.
-    Show(message);
+    if (UsesExtendedPath(errorCode)) ShowWithReport(message, FormatErrorMessage(templ, args));
+    else Show(message);
   } catch (const std::exception& e) {
     Log::Error(e, "ShowError");
   }
+}
+
+bool TErrorHandler::UsesExtendedPath(TErrorCode errorCode) {
+  if (errorCode == TErrorCode::UnhandledException || !FContainer->IsRegistered<IPreferences>()) return true;
+  const TValue value = FContainer->Resolve<IPreferences>()->GetValue(TPreferencesEntry::ExtendedErrorReporting);
+  return IsBoolean(value) && std::get<bool>(value);
+}
+
+// The report carries the English text whatever the user's language.
+void TErrorHandler::ShowWithReport(const std::string& message, const std::string& reportMessage) {
+  TErrorReportData report = FContainer->IsRegistered<IErrorReport>()
+                                ? FContainer->Resolve<IErrorReport>()->Generate(reportMessage)
+                                : TErrorReportData::Create(reportMessage);
+  try {
+    if (FContainer->IsRegistered<IFatalErrorForm>()) FContainer->Resolve<IFatalErrorForm>()->Show(message, report);
+    else Show(message);
+  } catch (...) {
+    report.Clear();
+    throw;
+  }
+  // Also deletes the screenshot file.
+  report.Clear();
 }
 
 void TErrorHandler::Show(const std::string& message) {

@@ -38,9 +38,13 @@ class TErrorHandler : public IErrorHandler {
   void ShowError(TErrorCode errorCode) override;
   void ShowError(TErrorCode errorCode, bool closeApplication) override;
   void ShowError(TErrorCode errorCode, const TErrorArgs& args) override;
+  // Unhandled exceptions always, other errors when the preference asks for it (or
+  // when there are no preferences): the error window with a report.
+  bool UsesExtendedPath(TErrorCode errorCode);
 
  private:
   void Show(const std::string& message);
+  void ShowWithReport(const std::string& message, const std::string& reportMessage);
 
   std::shared_ptr<TContainer> FContainer;
 };

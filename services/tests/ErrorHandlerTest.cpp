@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
+#include "services/ErrorReportData.h"
 #include "services/interfaces/Dialogs.h"
+#include "services/interfaces/ErrorReport.h"
+#include "services/interfaces/Preferences.h"
+#include "ui/mainwindow/interfaces/FatalErrorForm.h"
 #include "services/interfaces/Localization.h"
 #include "services/tests/StartupFakes.h"
 
@@ -188,6 +194,117 @@ TEST_F(ErrorHandlerDeathTest, CloseEndsTheProcessEvenWhenShowingFailed) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   FBox->Fail = true;
   EXPECT_EXIT(Handler().ShowError(TErrorCode::Startup, true), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace velvorin
+
+namespace velvorin {
+namespace {
+
+class TFakeFatalErrorForm : public IFatalErrorForm {
+ public:
+  void Show(const std::string& Message, TErrorReportData& Report) override {
+    Messages.push_back(Message);
+    ReportMessages.push_back(Report.Msg);
+    Screenshots.push_back(Report.Screenshot);
+    if (Fail) throw std::runtime_error("window failed");
+  }
+  std::vector<std::string> Messages, ReportMessages, Screenshots;
+  bool Fail = false;
+};
+
+// A report whose screenshot file shows whether the handler cleared it.
+class TFakeReport : public IErrorReport {
+ public:
+  TErrorReportData Generate(const std::string& ErrorMsg) override {
+    TErrorReportData report = TErrorReportData::Create("0123456789ABCDEF0123456789ABCDEF", ErrorMsg);
+    report.Screenshot = ::testing::TempDir() + "handler-screenshot.jpg";
+    std::FILE* file = std::fopen(report.Screenshot.c_str(), "w");
+    if (file) std::fclose(file);
+    return report;
+  }
+};
+
+class TFakePreferences : public IPreferences {
+ public:
+  explicit TFakePreferences(TValue Extended) : FExtended(std::move(Extended)) {}
+  bool LoadFrom(const std::string&) override { return true; }
+  bool SaveTo(const std::string&) override { return true; }
+  TValue GetValue(TPreferencesEntry Entry) override {
+    return Entry == TPreferencesEntry::ExtendedErrorReporting ? FExtended : TValue();
+  }
+  void SetValue(TPreferencesEntry, const TValue&) override {}
+
+ private:
+  TValue FExtended;
+};
+
+class ExtendedErrorTest : public ErrorHandlerTest {
+ protected:
+  void SetUp() override {
+    ErrorHandlerTest::SetUp();
+    FContainer->RegisterInstance<IFatalErrorForm>(FForm);
+    FContainer->RegisterInstance<IErrorReport>(std::make_shared<TFakeReport>());
+    FContainer->RegisterInstance<ILocalization>(std::make_shared<TFakeLocalization>());
+  }
+  void Prefer(TValue Extended) {
+    FContainer->RegisterInstance<IPreferences>(std::make_shared<TFakePreferences>(std::move(Extended)));
+  }
+  std::shared_ptr<TFakeFatalErrorForm> FForm = std::make_shared<TFakeFatalErrorForm>();
+};
+
+TEST_F(ExtendedErrorTest, WhichPathEachCodeAndPreferenceTakes) {
+  struct TCase {
+    const char* Name;
+    std::optional<TValue> Extended;  // none: no preferences service
+    TErrorCode Code;
+    bool Window;
+  };
+  const TCase cases[] = {
+      {"unhandled, preference off", TValue(false), TErrorCode::UnhandledException, true},
+      {"unhandled, preference on", TValue(true), TErrorCode::UnhandledException, true},
+      {"command, preference off", TValue(false), TErrorCode::ExecuteCommand, false},
+      {"command, preference on", TValue(true), TErrorCode::ExecuteCommand, true},
+      {"command, preference unset", TValue(), TErrorCode::ExecuteCommand, false},
+      {"command, no preferences", std::nullopt, TErrorCode::ExecuteCommand, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FContainer = std::make_shared<TContainer>();
+    FHandler.reset();
+    FForm = std::make_shared<TFakeFatalErrorForm>();
+    FBox->Shown.clear();
+    SetUp();
+    if (c.Extended) Prefer(*c.Extended);
+    Handler().ShowError(c.Code, TErrorArgs{int32_t(7)});
+    EXPECT_EQ(FForm->Messages.size(), c.Window ? 1u : 0u);
+    EXPECT_EQ(FBox->Shown.size(), c.Window ? 0u : 1u);
+  }
+}
+
+TEST_F(ExtendedErrorTest, WindowShowsTheTranslationWithAnEnglishReportThenClearsIt) {
+  Handler().ShowError(TErrorCode::UnhandledException, TErrorArgs{int32_t(-1)});
+  ASSERT_EQ(FForm->Messages.size(), 1u);
+  EXPECT_EQ(FForm->Messages[0], "Ein unbekannter Fehler ist aufgetreten (Fehler: -1).");
+  EXPECT_EQ(FForm->ReportMessages[0], "An unknown error has occurred (Error: -1).");
+  ASSERT_FALSE(FForm->Screenshots[0].empty());
+  EXPECT_FALSE(std::filesystem::exists(FForm->Screenshots[0])) << "the report was cleared";
+}
+
+TEST_F(ExtendedErrorTest, FailingWindowStillClearsTheReportAndIsSwallowed) {
+  FForm->Fail = true;
+  EXPECT_NO_THROW(Handler().ShowError(TErrorCode::UnhandledException, TErrorArgs{int32_t(-1)}));
+  ASSERT_EQ(FForm->Screenshots.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(FForm->Screenshots[0]));
+  EXPECT_TRUE(FLog.Contains("ShowError: window failed"));
+}
+
+TEST_F(ExtendedErrorTest, WithoutTheWindowTheReportPathFallsBackToTheBox) {
+  FContainer = std::make_shared<TContainer>();
+  FContainer->RegisterInstance<IErrorBox>(FBox);
+  Handler().ShowError(TErrorCode::UnhandledException, TErrorArgs{int32_t(-1)});
+  EXPECT_EQ(FBox->Shown, std::vector<std::string>{"An unknown error has occurred (Error: -1)."});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "document/fonts/Registration.h"
 #include "files/events/Registration.h"
 #include "files/plugins/Registration.h"
+#include "files/recovery/Registration.h"
 #include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
 #include "pluginhost/host/Registration.h"
@@ -36,6 +37,7 @@ void RegisterProgramTypes() {
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();
+  RegisterFilesRecoveryTypes();
   RegisterPluginHostTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();

@@ -277,6 +277,9 @@ int32_t TGroupLayer::LowIndex() const {
 
 bool TGroupLayer::GetLinkedLayerVisibility(const TPixelLayer* Layer) const {
   if (!Layer) return false;
+  // The remembered visibility stands only while the group hides its members; a
+  // member hidden or shown since being linked to a visible group reads as it is.
+  if (Visible()) return Layer->Visible();
   const auto it = FLinkedVisibility.find(Layer->ID());
   return it != FLinkedVisibility.end() ? it->second : Layer->Visible();
 }

@@ -5,6 +5,7 @@
 
 #include "document/DocumentData.h"
 #include "document/LayerAccess.h"
+#include "document/ToolSettings.h"
 #include "document/bitmap/ColorFormatConverter.h"
 #include "document/history/History.h"
 #include "document/operations/Renderer.h"
@@ -114,6 +115,11 @@ int32_t TLayerCopier::CopyText(TPixelLayer& Source, int32_t SrcIndex, const std:
     copy.SetLocation(Source.Location());
     ShareBitmap(*copy.Pixel(), *Source.Pixel());
     ConvertTo(*copy.Pixel(), FDocument->ToColorFormat(copy.Pixel()->ColorFormat()));
+    // Text layers carry relief too.
+    if (Source.HasImpasto()) {
+      ShareBitmap(*copy.Impasto(), *Source.Impasto());
+      ConvertTo(*copy.Impasto(), FDocument->ToColorFormat(TTesselColorFormat::Impasto8));
+    }
     copy.SetFontName(text.FontName());
     copy.SetFontSize(text.FontSize());
     copy.SetFontStyle(text.FontStyle());
@@ -283,6 +289,8 @@ void TDocumentDataCopier::CopyGrid(TDocumentData& Target) {
   to.SetPerspectiveHVisible(from.PerspectiveHVisible());
   to.SetPerspectiveVVisible(from.PerspectiveVVisible());
   to.SetPerspectiveEditMode(false);
+  // Files keep a perspective grid only when it was set up; the copy's grid is that one.
+  Target.ToolSettings()->SetPerspectiveGridCustomized(FDocument->ToolSettings()->PerspectiveGridCustomized());
 }
 
 void TDocumentDataCopier::CopySelections(TDocumentData& Target) {

@@ -130,6 +130,27 @@ TEST_F(LayerTest, MemberListFollowsTheStackDownFromTheGroup) {
   EXPECT_TRUE(g->GetLinkedLayerVisibility(low));
 }
 
+// What files store for a member: hidden after linking to a visible group is hidden;
+// while the group hides it, what it was before.
+TEST_F(LayerTest, LinkedVisibilityFollowsMembersChangedAfterLinking) {
+  TPixelLayer* member = AddPixel(*Doc, "member");
+  TGroupLayer* g = AddGroup("G");
+  g->LinkLayer(member, true);
+  member->SetVisible(false);
+  EXPECT_FALSE(g->GetLinkedLayerVisibility(member));
+  member->SetVisible(true);
+  EXPECT_TRUE(g->GetLinkedLayerVisibility(member));
+  member->SetVisible(false);
+  g->SetVisible(false);
+  EXPECT_FALSE(g->GetLinkedLayerVisibility(member));
+  TPixelLayer* shown = AddPixel(*Doc, "shown");
+  g->SetVisible(true);
+  g->LinkLayer(shown, true);
+  g->SetVisible(false);
+  EXPECT_FALSE(shown->Visible());
+  EXPECT_TRUE(g->GetLinkedLayerVisibility(shown));
+}
+
 TEST_F(LayerTest, GroupBoundsAreTheUnionOfItsMembers) {
   TPixelLayer* a = AddPixel(*Doc, "a");
   TPixelLayer* b = AddPixel(*Doc, "b");

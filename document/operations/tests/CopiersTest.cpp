@@ -95,6 +95,23 @@ TEST_F(CopiersTest, AGroupIsCopiedWithItsMembersInOrder) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(copies.GetLayer(i)->Master(), copy);
 }
 
+TEST_F(CopiersTest, AHiddenMemberStaysHiddenInTheCopy) {
+  TPixelLayer* shown = AddPixel(*Doc, "shown");
+  TPixelLayer* hidden = AddPixel(*Doc, "hidden");
+  hidden->SetVisible(false);
+  Doc->Layer()->NewGroup("G", TLayerColor::Default(), false, -1);
+  auto* g = static_cast<TGroupLayer*>(Doc->Layer()->Active());
+  g->LinkLayer(hidden, true);
+  g->LinkLayer(shown, true);
+  Other = NewDocument(80, 60);
+  const int32_t index =
+      TLayerCopier(Other.get()).CopyFrom(Doc.get(), g->Index(), "G2", TLayerCopierOptions{O::CopyProperties});
+  auto* copy = static_cast<TGroupLayer*>(Other->Layer()->GetLayer(index));
+  ASSERT_EQ(copy->LinkedLayers().size(), 2u);
+  for (TPixelLayer* member : copy->LinkedLayers())
+    EXPECT_EQ(copy->GetLinkedLayerVisibility(member), member->Name() == "shown") << member->Name();
+}
+
 TEST_F(CopiersTest, ATextLayerKeepsItsTextAndPixels) {
   Doc->Layer()->NewText("T", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
   auto* text = static_cast<TTextLayer*>(Doc->Layer()->Active());
@@ -110,6 +127,19 @@ TEST_F(CopiersTest, ATextLayerKeepsItsTextAndPixels) {
   EXPECT_EQ(copy->FontSize(), 33);
   EXPECT_EQ(copy->TextData(), (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(PixelAt<TColorRGBA8>(*copy->Pixel(), 2, 2).G, 8);
+}
+
+TEST_F(CopiersTest, ATextLayerKeepsItsRelief) {
+  Doc->Layer()->NewText("T", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+  TPixelLayer* text = Doc->Layer()->Active();
+  text->Pixel()->SetSize(10, 10, TTesselColorFormat::RGBA8);
+  text->AddImpasto();
+  Paint<TColorImp8>(*text->Impasto(), [](int x, int) { return TColorImp8{uint8_t(100 + x), 60, 255}; });
+  TLayerCopier(Doc.get()).CopyFrom(Doc.get(), text->Index(), "T2", TLayerCopierOptions{O::CopyProperties});
+  TPixelLayer* copy = Doc->Layer()->Active();
+  ASSERT_NE(copy, text);
+  ASSERT_TRUE(copy->HasImpasto());
+  EXPECT_EQ(PixelAt<TColorImp8>(*copy->Impasto(), 3, 2).X, 103);
 }
 
 TEST_F(CopiersTest, SelectionsCopyAndWriteTheirMasks) {

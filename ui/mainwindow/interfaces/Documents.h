@@ -1,6 +1,8 @@
 #pragma once
 // The open document windows, as the services below the main window use them.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace velvorin {
 
@@ -10,6 +12,8 @@ class TDocumentData;
 class IDocument {
  public:
   virtual ~IDocument() = default;
+  // The window's identifier, unique while the program runs.
+  virtual int32_t ID() = 0;
   // The document the window shows.
   virtual TDocumentData* Data() = 0;
 };
@@ -21,7 +25,11 @@ class IDocuments {
   // False when one stays open.
   virtual bool CloseAll() = 0;
   // The active document window; null when none is open.
-  virtual std::shared_ptr<IDocument> GetActive() { return nullptr; }
+  virtual std::shared_ptr<IDocument> GetActive() = 0;
+  // Every open window, in order; callable from any thread (a snapshot).
+  virtual std::vector<std::shared_ptr<IDocument>> GetAll() = 0;
+  // The open window with that identifier; null when it was closed.
+  virtual std::shared_ptr<IDocument> Get(int32_t ID) = 0;
 };
 
 }  // namespace velvorin

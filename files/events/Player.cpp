@@ -6,6 +6,7 @@
 namespace velvorin {
 
 void TEventsPlayer::ChangeStatus(TEventsPlayerStatus New, bool Forced, TEventsPlayerStatus* Only) {
+  std::lock_guard notify(FNotifyLock);
   bool changed = false;
   {
     std::lock_guard guard(FStatusLock);
@@ -117,15 +118,18 @@ void TEventsPlayer::Playback(TEvents* Events) {
 bool TEventsPlayer::Play(TEvents* Events, int32_t HistoryCount) {
   (void)HistoryCount;
   {
-    std::lock_guard guard(FStatusLock);
-    const TEventsPlayerStatus status = FStatus.load();
-    if (!Events || (status != TEventsPlayerStatus::Idle && status != TEventsPlayerStatus::Finished &&
-                    status != TEventsPlayerStatus::Error && status != TEventsPlayerStatus::Canceled))
-      return false;
-    // Claimed under the lock, so a second Play cannot start beside this one.
-    FStatus.store(TEventsPlayerStatus::Playing);
+    std::lock_guard notify(FNotifyLock);
+    {
+      std::lock_guard guard(FStatusLock);
+      const TEventsPlayerStatus status = FStatus.load();
+      if (!Events || (status != TEventsPlayerStatus::Idle && status != TEventsPlayerStatus::Finished &&
+                      status != TEventsPlayerStatus::Error && status != TEventsPlayerStatus::Canceled))
+        return false;
+      // Claimed under the lock, so a second Play cannot start beside this one.
+      FStatus.store(TEventsPlayerStatus::Playing);
+    }
+    if (FMessenger) FMessenger->Send<TEventsPlayerStatusChangedMessage>(this, TEventsPlayerStatus::Playing);
   }
-  if (FMessenger) FMessenger->Send<TEventsPlayerStatusChangedMessage>(this, TEventsPlayerStatus::Playing);
   {
     std::lock_guard guard(FStatisticsLock);
     FStatistics = {};

@@ -40,6 +40,11 @@ class TEventsPlayer : public IEventsPlayer {
 
   std::atomic<TEventsPlayerStatus> FStatus{TEventsPlayerStatus::Idle};
   std::mutex FStatusLock;
+  // Held across a status change and its message, so listeners hear the changes in
+  // the order they happened (a resume on another thread cannot be told after the
+  // playback's end). Recursive: a listener may pause or resume on its own thread, but
+  // must not wait for another thread that changes the status.
+  std::recursive_mutex FNotifyLock;
   std::mutex FStatisticsLock;
   TEventsPlayerStatistics FStatistics;
   std::shared_ptr<TContainer> FContainer;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <filesystem>
@@ -99,15 +101,20 @@ class RecoveryInformationTest : public VLDTest {
   void SetUp() override {
     VLDTest::SetUp();
     Application();
+    // Every test its own data folder: test cases run side by side.
+    std::string home = fs::temp_directory_path().string() + "/recovery-XXXXXX";
+    ASSERT_NE(::mkdtemp(home.data()), nullptr);
+    FHome = home;
+    ::setenv("XDG_DATA_HOME", FHome.c_str(), 1);
     InitializeApplicationFolders();
-    fs::remove_all(GetRecoveryFolder());
   }
   void TearDown() override {
     Recovery.reset();
     Documents->Open.clear();
-    fs::remove_all(GetRecoveryFolder());
+    fs::remove_all(FHome);
     VLDTest::TearDown();
   }
+  std::string FHome;
   void Open(int32_t ID, std::unique_ptr<TDocumentData> Data) {
     Documents->Open.push_back(std::make_shared<TFakeDocument>(ID, std::move(Data)));
   }

@@ -113,6 +113,12 @@ void TTesselBitmap::Map(TTesselBitmap* source) {
   FTileManager->MapTiles(source->FTileManager, 0, 0, FWidth, FHeight, false);
 }
 
+namespace {
+bool SameColor(const TColorRGBA16& A, const TColorRGBA16& B) {
+  return A.B == B.B && A.G == B.G && A.R == B.R && A.A == B.A;
+}
+}  // namespace
+
 void TTesselBitmap::Assign(TTesselPersistent* source) {
   if (source == this) return;
   auto* bitmap = dynamic_cast<TTesselBitmap*>(source);
@@ -124,18 +130,25 @@ void TTesselBitmap::Assign(TTesselPersistent* source) {
     } else {
       SetSize(bitmap->FWidth, bitmap->FHeight, bitmap->FColorFormat);
       if (!Empty() && bitmap->FTileManager) {
-        TTesselTileManager* from = bitmap->FTileManager;
-        const int32_t count = FTileManager->NrTiles();
-        for (int32_t n = 0; n < count; ++n) {
-          TTesselTile* tile = from->GetTile(n, TileOptionsRead);
-          if (!tile) continue;
-          try {
-            FTileManager->MapTile(n, tile);
-          } catch (...) {
+        // With the same fill colour a never-painted tile reads the same on both
+        // sides: it stays unpainted instead of being allocated, so copies of sparse
+        // layers stay sparse. Otherwise the source's fill must be shared as pixels.
+        if (SameColor(FFillColor, bitmap->FFillColor)) {
+          FTileManager->RestoreTiles(bitmap->FTileManager, 0, 0, FWidth, FHeight);
+        } else {
+          TTesselTileManager* from = bitmap->FTileManager;
+          const int32_t count = FTileManager->NrTiles();
+          for (int32_t n = 0; n < count; ++n) {
+            TTesselTile* tile = from->GetTile(n, TileOptionsRead);
+            if (!tile) continue;
+            try {
+              FTileManager->MapTile(n, tile);
+            } catch (...) {
+              from->ReleaseTile(tile);
+              throw;
+            }
             from->ReleaseTile(tile);
-            throw;
           }
-          from->ReleaseTile(tile);
         }
       }
       FBlendMode = bitmap->FBlendMode;

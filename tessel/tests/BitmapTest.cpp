@@ -190,6 +190,36 @@ TEST_F(BitmapTest, AssignSharesTilesAndWritesCopyOnWrite) {
   EXPECT_EQ(copy.TileManager()->GetTile(1, 0), source.TileManager()->GetTile(1, 0));
 }
 
+// Copies of large, mostly unpainted layers (temporary copies of crop, rotate and
+// scale) must cost what was painted, not the whole area.
+TEST_F(BitmapTest, AssignLeavesNeverPaintedTilesUnpainted) {
+  TTesselBitmap source;
+  source.SetSize(2000, 1500, F::RGBA8);
+  const TColorRGBA8 red{0, 0, 255, 255};
+  WritePixel(source, 1000, 700, &red);
+  TTesselBitmap copy;
+  copy.Assign(&source);
+  const auto validTiles = [](TTesselBitmap& Bitmap) {
+    int count = 0;
+    for (int32_t n = 0; n < Bitmap.TileManager()->NrTiles(); ++n) {
+      TTesselTile* tile = Bitmap.TileManager()->GetTile(n, 0);
+      count += tile && tile->Has(TTesselTileFlag::Valid);
+    }
+    return count;
+  };
+  EXPECT_EQ(validTiles(source), 1);
+  EXPECT_EQ(validTiles(copy), 1);
+  EXPECT_EQ(ReadPixel(copy, 1000, 700), (std::vector<uint8_t>{0, 0, 255, 255}));
+  EXPECT_EQ(ReadPixel(copy, 5, 5), ReadPixel(source, 5, 5));
+
+  // Assigned over a painted bitmap: its old pixels are gone.
+  TTesselBitmap painted;
+  painted.SetSize(2000, 1500, F::RGBA8);
+  WritePixel(painted, 5, 5, &red);
+  painted.Assign(&source);
+  EXPECT_EQ(ReadPixel(painted, 5, 5), ReadPixel(source, 5, 5));
+}
+
 TEST_F(BitmapTest, AssignOfNothingOrOfAnotherClass) {
   TTesselBitmap bitmap;
   bitmap.SetSize(5, 5, F::RGB8);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "document/DocumentData.h"
-#include "document/operations/Blur.h"
 #include "services/ProcessProgress.h"
 #include "tessel/Bitmap.h"
 

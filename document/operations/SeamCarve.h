@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "document/DocumentData.h"
-#include "document/operations/Blur.h"
 #include "document/operations/Seams.h"
 #include "services/ProcessProgress.h"
 #include "tessel/Types.h"

@@ -3,8 +3,8 @@
 // a picture once, then build pictures of other lengths from it.
 #include <memory>
 
-#include "document/operations/Blur.h"
 #include "document/operations/Seams.h"
+#include "services/ProcessProgress.h"
 #include "tessel/Bitmap.h"
 
 namespace velvorin {

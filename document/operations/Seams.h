@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "document/operations/Blur.h"
 #include "document/operations/Maps.h"
 #include "services/ProcessProgress.h"
 

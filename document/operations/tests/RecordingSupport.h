@@ -18,17 +18,25 @@ inline void RecordLayerCarve(THistoryItem& Item, TDocumentData& Doc, TPixelLayer
   PixelLayerData(Item).Push(&Layer);
 }
 
-// The data of the document-wide commands (crop, canvas size, scale, rotations,
-// deskew); WithMode adds the colour mode and leaves the guides out, as the mode
-// conversion does.
-inline void RecordDocumentWide(THistoryItem& Item, TDocumentData& Doc, bool WithMode = false) {
-  DocumentSnapshot(Item).SetPopDirections(TRestoreDirections{TRestoreDirection::Back});
-  DocumentSnapshot(Item).Push(&Doc);
-  if (WithMode) ColorMode(Item).Push(&Doc);
+// What the document-wide commands record before they run: Canvas for canvas size,
+// document size, the rotations and deskew; Crop keeps the active selection (both
+// directions); Mirror leaves the document size out; Mode adds the colour mode and
+// leaves the guides out.
+enum class TRecording : uint8_t { Canvas, Crop, Mirror, Mode };
+
+inline void RecordDocumentWide(THistoryItem& Item, TDocumentData& Doc, TRecording Kind) {
+  const TRestoreDirections back{TRestoreDirection::Back};
+  if (Kind != TRecording::Mirror) {
+    DocumentSnapshot(Item).SetPopDirections(back);
+    DocumentSnapshot(Item).Push(&Doc);
+  }
+  if (Kind == TRecording::Mode) ColorMode(Item).Push(&Doc);
   ActiveLayer(Item).Push(&Doc);
   ActiveSelection(Item).Push(&Doc);
-  SelectionDeletion(Item).Push(&Doc);
-  SelectionData(Item).SetPopDirections(TRestoreDirections{TRestoreDirection::Back});
+  if (Kind != TRecording::Crop) {
+    SelectionDeletion(Item).Push(&Doc);
+    SelectionData(Item).SetPopDirections(back);
+  }
   SelectionData(Item).Push(&Doc);
   LayerArrangement(Item).Push(&Doc);
   for (int32_t i = 0; i < Doc.Layer()->Count(); ++i) {
@@ -42,7 +50,7 @@ inline void RecordDocumentWide(THistoryItem& Item, TDocumentData& Doc, bool With
     SelectionsProperties(Item).Push(Doc.Selections()->Get(i));
     SelectionsData(Item).Push(Doc.Selections()->Get(i));
   }
-  if (!WithMode) GuideData(Item).Push(&Doc);
+  if (Kind != TRecording::Mode) GuideData(Item).Push(&Doc);
 }
 
 }  // namespace velvorin

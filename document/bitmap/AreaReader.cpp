@@ -64,4 +64,11 @@ bool TBitmapAreaReader::Unwritten(TTesselBitmap& Bitmap, const TRect& Area) {
   return true;
 }
 
+void TPixelBlock::Read(TTesselBitmap& Bitmap, const TRect& NewArea) {
+  Area = NewArea;
+  Bpp = Bitmap.Bpp();
+  Pixels.resize(size_t(Area.Width()) * Area.Height() * Bpp);
+  TBitmapAreaReader::Read(Bitmap, Area, Pixels.data(), int64_t(Area.Width()) * Bpp);
+}
+
 }  // namespace velvorin

@@ -34,22 +34,12 @@ TSpan ReferencedSpan(const TMappingTableEntries& Entries, int32_t Lo, int32_t Hi
   return span;
 }
 
-// The piece's source pixels: the referenced area read as one packed block.
-struct TSourceBlock {
-  TRect Area;
-  int32_t Bpp = 0;
-  std::vector<uint8_t> Pixels;
-  const uint8_t* At(int32_t X, int32_t Y) const {
-    return Pixels.data() + (int64_t(Y - Area.Top) * Area.Width() + (X - Area.Left)) * Bpp;
-  }
-};
-
 template <class TChannel, int Channels, bool Alpha>
 class TPieceResampler {
  public:
   static constexpr int64_t Max = sizeof(TChannel) == 1 ? 255 : 32768;
 
-  TPieceResampler(const TSourceBlock& Source, const TMappingTable& Table, const TRect& Piece, int32_t DstLeft,
+  TPieceResampler(const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece, int32_t DstLeft,
                   int32_t DstTop)
       : FSource(Source), FTable(Table), FPiece(Piece), FDstLeft(DstLeft), FDstTop(DstTop),
         FColumns(Source.Area.Width()), FVertical(size_t(FColumns) * Channels) {}
@@ -102,7 +92,7 @@ class TPieceResampler {
     }
   }
 
-  const TSourceBlock& FSource;
+  const TPixelBlock& FSource;
   const TMappingTable& FTable;
   TRect FPiece;
   int32_t FDstLeft, FDstTop;
@@ -118,7 +108,7 @@ void UniformPixel(F Format, uint8_t (&Pixel)[8]) {
 }
 
 template <class TChannel, int Channels, bool Alpha>
-void ResampleRows(const TSourceBlock& Source, const TMappingTable& Table, const TRect& Piece, const TRect& DstRect,
+void ResampleRows(const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece, const TRect& DstRect,
                   const std::function<void(int32_t Y, const uint8_t* Row)>& Emit) {
   TPieceResampler<TChannel, Channels, Alpha> resampler(Source, Table, Piece, DstRect.Left, DstRect.Top);
   std::vector<TChannel> row(size_t(Piece.Width()) * Channels);
@@ -128,7 +118,7 @@ void ResampleRows(const TSourceBlock& Source, const TMappingTable& Table, const 
   }
 }
 
-void ResampleSource(F Format, const TSourceBlock& Source, const TMappingTable& Table, const TRect& Piece,
+void ResampleSource(F Format, const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece,
                     const TRect& DstRect, const std::function<void(int32_t Y, const uint8_t* Row)>& Emit) {
   switch (Format) {
     case F::Gray8: ResampleRows<uint8_t, 1, false>(Source, Table, Piece, DstRect, Emit); break;
@@ -168,7 +158,8 @@ void TResample::Resample(TTesselBitmap& Dst, const TRect& Piece, TTesselBitmap& 
   const TSpan xs = ReferencedSpan(table.ValuesX(), Piece.Left - dstLeft, Piece.Right - dstLeft);
   const TSpan ys = ReferencedSpan(table.ValuesY(), Piece.Top - dstTop, Piece.Bottom - dstTop);
   if (xs.First > xs.Last || ys.First > ys.Last) return;
-  TSourceBlock source;
+  // The piece's source pixels: the referenced area read as one packed block.
+  TPixelBlock source;
   source.Area = TRect{xs.First, ys.First, xs.Last + 1, ys.Last + 1};
   source.Bpp = Src.Bpp();
 
@@ -185,8 +176,7 @@ void TResample::Resample(TTesselBitmap& Dst, const TRect& Piece, TTesselBitmap& 
     for (int32_t y = 0; y < Piece.Height(); ++y)
       LineProc(row.data(), output.data() + outStride * y, uint32_t(Piece.Width()), alpha, nullptr);
   } else {
-    source.Pixels.resize(size_t(source.Area.Width()) * source.Area.Height() * source.Bpp);
-    TBitmapAreaReader::Read(Src, source.Area, source.Pixels.data(), int64_t(source.Area.Width()) * source.Bpp);
+    source.Read(Src, source.Area);
     ResampleSource(Src.ColorFormat(), source, table, Piece, Args.DstRect, [&](int32_t Y, const uint8_t* Row) {
       LineProc(Row, output.data() + outStride * (Y - Piece.Top), uint32_t(Piece.Width()), alpha, nullptr);
     });

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "document/operations/FreeRotator.h"
+#include "document/operations/GeometryHelper.h"
 #include "document/operations/Renderer.h"
 #include "tessel/BitmapHelper.h"
 
@@ -146,6 +148,19 @@ float TDocumentDataDeskewer::DetectSkew(bool AutoThreshold, int32_t MaxAngle, in
     area = TRect{round(l.Left), round(l.Top), round(l.Right), round(l.Bottom)};
   }
   return MeanAngle(FindLines(gray, area, MaxAngle, Threshold, &FProgress));
+}
+
+bool TDocumentDataDeskewer::Deskew(TBitmapTransformQuality Quality, bool AutoThreshold, int32_t MaxAngle,
+                                   int32_t Threshold, const TColorRGB8& Color) {
+  if (MaxAngle < 1 || MaxAngle > MaxSkew) return false;
+  return InsideDocumentUpdate(*FDocument, [&] {
+    const float angle = DetectSkew(AutoThreshold, MaxAngle, Threshold);
+    const int32_t a = int32_t(std::nearbyint(angle));
+    if (a == 0) return false;
+    TDocumentDataFreeRotator rotator(FDocument);
+    rotator.SetOnProgress([this](uint8_t Percent) { FProgress.SetPosition(FProgressSteps + Percent); });
+    return rotator.FreeRotate(int16_t(-a), Quality, Color);
+  });
 }
 
 }  // namespace velvorin

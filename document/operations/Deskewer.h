@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/DocumentData.h"
+#include "document/bitmap/Transformation.h"
 #include "services/ProcessProgress.h"
 #include "tessel/Bitmap.h"
 
@@ -30,6 +31,13 @@ class TDocumentDataDeskewer {
 
   const TProcessProgressEvent& OnProgress() const { return FProgress.OnPercentChanged; }
   void SetOnProgress(TProcessProgressEvent Value) { FProgress.OnPercentChanged = std::move(Value); }
+
+  // Detects the skew and turns the document back by it, rounded to whole degrees,
+  // with the free rotation (Quality, and Color for the uncovered corners). False,
+  // nothing changed, when the skew rounds to 0 (also when nothing voted) or for a
+  // MaxAngle outside 1 to 90.
+  bool Deskew(TBitmapTransformQuality Quality, bool AutoThreshold, int32_t MaxAngle, int32_t Threshold,
+              const TColorRGB8& Color);
 
   // The skew of the document in degrees: the mean angle of the strongest lines that
   // received votes, 0 when no line did. MaxAngle from 1 to 90 (else 0 is answered);

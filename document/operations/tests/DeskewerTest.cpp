@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "document/operations/tests/OperationsTestSupport.h"
+#include "document/operations/tests/WholeDocumentSupport.h"
 
 namespace velvorin {
 namespace {
@@ -13,22 +13,8 @@ namespace {
 using namespace engine_testing;
 using TLines = TDocumentDataDeskewer::TLines;
 
-class DeskewerTest : public OperationsTest {
+class DeskewerTest : public WholeDocumentTest {
  protected:
-  // A white page with lines of dark "words" 7 pixels high, every 24 rows, turned
-  // by Degrees (positive: the lines fall to the right).
-  void NewPage(int32_t W, int32_t H, double Degrees) {
-    Doc = NewDocument(W, H);
-    ASSERT_TRUE(Doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default()));
-    const double t = std::tan(Degrees * std::numbers::pi / 180.0);
-    Paint<TColorRGB8>(*Doc->Layer()->GetLayer(0)->Pixel(), [&](int x, int y) {
-      const double v = y - (x - W / 2.0) * t;  // height on the unturned page
-      const double line = std::fmod(v + 1000 * 24, 24.0);
-      const bool word = (x / 9) % 5 != 4 && x > 20 && x < W - 20 && v > 20 && v < H - 20;
-      const uint8_t c = word && line < 7 ? 20 : 255;
-      return TColorRGB8{c, c, c};
-    });
-  }
   static std::unique_ptr<TTesselBitmap> GrayPage(int32_t W, int32_t H, const std::function<uint8_t(int, int)>& Value) {
     auto gray = std::make_unique<TTesselBitmap>();
     gray->SetSize(W, H, TTesselColorFormat::Gray8);

@@ -5,7 +5,6 @@
 #include "document/operations/Resizer.h"
 #include "document/operations/Scaler.h"
 #include "document/operations/tests/WholeDocumentSupport.h"
-#include "tessel/ChannelConversation.h"
 
 namespace velvorin {
 namespace {
@@ -14,13 +13,6 @@ using namespace engine_testing;
 
 class DocumentGeometryTest : public WholeDocumentTest {
  protected:
-  std::vector<TTesselGuideItem> Guides() {
-    std::vector<TTesselGuideItem> guides;
-    for (int32_t i = 0; i < Doc->Grid()->GuidesCount(); ++i) guides.push_back(Doc->Grid()->GetGuide(i));
-    return guides;
-  }
-  static TTesselGuideItem V(int32_t P) { return TTesselGuideItem{TTesselGuideOrientation::Vertical, P}; }
-  static TTesselGuideItem H(int32_t P) { return TTesselGuideItem{TTesselGuideOrientation::Horizontal, P}; }
   static uint32_t Bits(TColorRGBA8 C) { return uint32_t(C.B) | uint32_t(C.G) << 8 | uint32_t(C.R) << 16 | uint32_t(C.A) << 24; }
 };
 

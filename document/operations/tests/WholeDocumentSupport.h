@@ -5,12 +5,16 @@
 // check that undo and redo of an operation give back the states exactly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "document/history/tests/DocumentState.h"
 #include "document/operations/tests/OperationsTestSupport.h"
 #include "document/operations/tests/RecordingSupport.h"
+#include "tessel/ChannelConversation.h"
 
 namespace velvorin {
 
@@ -67,6 +71,28 @@ class WholeDocumentTest : public OperationsTest {
     Doc->Grid()->AddGuide(100, TTesselGuideOrientation::Vertical);
     Doc->Selection()->CreateMask(TRect{0, 0, 10, 10}, TColorGray16{32768});
   }
+
+  // A white page with lines of dark "words" 7 pixels high, every 24 rows, turned
+  // by Degrees (positive: the lines fall to the right).
+  void NewPage(int32_t W, int32_t H, double Degrees) {
+    Doc = NewDocument(W, H);
+    ASSERT_TRUE(Doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default()));
+    const double t = std::tan(Degrees * std::numbers::pi / 180.0);
+    engine_testing::Paint<TColorRGB8>(*Doc->Layer()->GetLayer(0)->Pixel(), [&](int x, int y) {
+      const double v = y - (x - W / 2.0) * t;  // height on the unturned page
+      const bool word = (x / 9) % 5 != 4 && x > 30 && x < W - 30 && v > 30 && v < H - 30;
+      const uint8_t c = word && std::fmod(v + 24000, 24.0) < 7 ? 20 : 255;
+      return TColorRGB8{c, c, c};
+    });
+  }
+
+  std::vector<TTesselGuideItem> Guides() {
+    std::vector<TTesselGuideItem> guides;
+    for (int32_t i = 0; i < Doc->Grid()->GuidesCount(); ++i) guides.push_back(Doc->Grid()->GetGuide(i));
+    return guides;
+  }
+  static TTesselGuideItem V(int32_t P) { return TTesselGuideItem{TTesselGuideOrientation::Vertical, P}; }
+  static TTesselGuideItem H(int32_t P) { return TTesselGuideItem{TTesselGuideOrientation::Horizontal, P}; }
 
   std::string State() { return history_testing::DocumentState(*Doc); }
 

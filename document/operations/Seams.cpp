@@ -111,33 +111,24 @@ void TSeams::ReadLuminance(TWorkMaps& Maps, TProcessProgress& Progress) {
 
 // Sobel gradient over the neighbours inside the frame.
 int16_t TSeams::Energy(const TWorkMaps& Maps, int32_t Row, int32_t Column) const {
-  const uint8_t* work = Maps.Work.Data();
+  const int64_t w = FOrigWidth;
+  const uint8_t* v = Maps.Work.Data() + Row * w + Column;
   int32_t gx = 0, gy = 0;
-  for (int32_t dy = -1; dy <= 1; ++dy) {
-    const int32_t r = Row + dy;
-    if (r < 0 || r >= FRows) continue;
-    const uint8_t* line = work + int64_t(r) * FOrigWidth;
-    for (int32_t dx = -1; dx <= 1; ++dx) {
-      const int32_t c = Column + dx;
-      if (c < 0 || c >= FColumns) continue;
-      const int32_t v = line[c];
-      gx += dx * (dy == 0 ? 2 : 1) * v;
-      gy += dy * (dx == 0 ? 2 : 1) * v;
+  if (Row > 0 && Row + 1 < FRows && Column > 0 && Column + 1 < FColumns) {
+    gx = (v[-w + 1] + 2 * v[1] + v[w + 1]) - (v[-w - 1] + 2 * v[-1] + v[w - 1]);
+    gy = (v[w - 1] + 2 * v[w] + v[w + 1]) - (v[-w - 1] + 2 * v[-w] + v[-w + 1]);
+  } else {
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      if (Row + dy < 0 || Row + dy >= FRows) continue;
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        if (Column + dx < 0 || Column + dx >= FColumns) continue;
+        const int32_t value = v[dy * w + dx];
+        gx += dx * (dy == 0 ? 2 : 1) * value;
+        gy += dy * (dx == 0 ? 2 : 1) * value;
+      }
     }
   }
   return int16_t(std::nearbyint(std::sqrt(float(gx * gx + gy * gy))));
-}
-
-// The cell's energy plus the cheapest of the (up to three) cells below it.
-int32_t TSeams::CostAt(const TWorkMaps& Maps, int32_t Row, int32_t Column) const {
-  const int64_t at = int64_t(Row) * FOrigWidth + Column;
-  const int32_t e = Maps.Energy.Data()[at];
-  if (Row == FRows - 1) return e;
-  const int32_t* below = Maps.Map.Data() + at + FOrigWidth;
-  int32_t best = below[0];
-  if (Column > 0) best = std::min(best, below[-1]);
-  if (Column + 1 < FColumns) best = std::min(best, below[1]);
-  return e + best;
 }
 
 void TSeams::FullCost(TWorkMaps& Maps) const {
@@ -165,6 +156,7 @@ void TSeams::FullCost(TWorkMaps& Maps) const {
 // result exactly.
 void TSeams::UpdateCost(TWorkMaps& Maps) const {
   int32_t changedLo = 0, changedHi = -1;  // cells of the row below whose cost changed
+  const int32_t last = FColumns - 1;
   for (int32_t r = FRows - 1; r >= 0; --r) {
     const int32_t g = FPath[size_t(r)];
     int32_t lo = g - 2, hi = g + 1;
@@ -173,12 +165,21 @@ void TSeams::UpdateCost(TWorkMaps& Maps) const {
       hi = std::max(hi, changedHi + 1);
     }
     lo = std::max(lo, 0);
-    hi = std::min(hi, FColumns - 1);
+    hi = std::min(hi, last);
     changedLo = 0;
     changedHi = -1;
     int32_t* m = Maps.Map.Data() + int64_t(r) * FOrigWidth;
+    const int16_t* e = Maps.Energy.Data() + int64_t(r) * FOrigWidth;
+    const int32_t* below = m + FOrigWidth;
+    const bool bottom = r == FRows - 1;
     for (int32_t c = lo; c <= hi; ++c) {
-      const int32_t cost = CostAt(Maps, r, c);
+      int32_t cost = e[c];
+      if (!bottom) {
+        int32_t best = below[c];
+        if (c > 0 && below[c - 1] < best) best = below[c - 1];
+        if (c < last && below[c + 1] < best) best = below[c + 1];
+        cost += best;
+      }
       if (cost == m[c]) continue;
       m[c] = cost;
       if (changedLo > changedHi) changedLo = c;
@@ -225,16 +226,20 @@ void TSeams::RemovePath(TWorkMaps& Maps) {
 
 // Recomputes the energy left and right of the removed seam (the cells at its column
 // and the one before, in its row and the rows next to it), leaving the new last
-// column as it was.
+// column as it was. The seam moves at most one column per row, so each row's cells
+// to refresh are one run.
 void TSeams::RefreshEnergy(TWorkMaps& Maps) {
   int16_t* energy = Maps.Energy.Data();
   for (int32_t r = 0; r < FRows; ++r) {
-    const int32_t g = FPath[size_t(r)];
-    for (int32_t rr = r - 1; rr <= r + 1; ++rr) {
-      if (rr < 0 || rr >= FRows) continue;
-      for (int32_t c = g - 1; c <= g; ++c)
-        if (c >= 0 && c < FColumns - 1) energy[int64_t(rr) * FOrigWidth + c] = Energy(Maps, rr, c);
-    }
+    int32_t lo = FPath[size_t(r)], hi = lo;
+    for (int32_t n = r - 1; n <= r + 1; n += 2)
+      if (n >= 0 && n < FRows) {
+        lo = std::min<int32_t>(lo, FPath[size_t(n)]);
+        hi = std::max<int32_t>(hi, FPath[size_t(n)]);
+      }
+    lo = std::max(lo - 1, 0);
+    hi = std::min(hi, FColumns - 2);
+    for (int32_t c = lo; c <= hi; ++c) energy[int64_t(r) * FOrigWidth + c] = Energy(Maps, r, c);
   }
 }
 

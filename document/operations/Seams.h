@@ -47,7 +47,6 @@ class TSeams {
   int16_t Energy(const TWorkMaps& Maps, int32_t Row, int32_t Column) const;
   void FullCost(TWorkMaps& Maps) const;
   void UpdateCost(TWorkMaps& Maps) const;
-  int32_t CostAt(const TWorkMaps& Maps, int32_t Row, int32_t Column) const;
   void FindPath(const TWorkMaps& Maps);
   void RemovePath(TWorkMaps& Maps);
   void RefreshEnergy(TWorkMaps& Maps);

@@ -24,7 +24,8 @@ bool InsideDocumentUpdate(TDocumentData& Document, TWork Work) {
 void AdjustDocumentSize(TDocumentData& Document, int32_t Width, int32_t Height);
 void AdjustDocumentMode(TDocumentData& Document, TTesselColorMode Mode);
 
-// A bitmap sharing Bitmap's tiles (copy-on-write), with its format and fill colour.
+// A bitmap sharing Bitmap's written tiles (copy-on-write), with its size, format and
+// fill colour.
 std::unique_ptr<TTesselBitmap> TemporaryCopy(TTesselBitmap& Bitmap);
 
 // Bitmap becomes its own rectangle R (bitmap coordinates, inside it); an empty R

@@ -70,6 +70,27 @@ TEST_F(DocumentGeometryTest, CropCutsByTheAreaAndMovesEverythingToTheNewOrigin) 
   EXPECT_EQ(Doc->Selection()->Location(), (TFloatRect{-20, -10, -10, 0}));
 }
 
+// A large layer with one small painted spot costs a few tiles after the crop too.
+TEST_F(DocumentGeometryTest, CropKeepsSparseLayersSparse) {
+  Doc = NewDocument(4000, 4000);
+  TPixelLayer* layer = AddPixel(*Doc, "sparse", -1, 1, 1);
+  layer->Pixel()->SetSize(4000, 4000, TTesselColorFormat::RGBA8);  // nothing written
+  layer->SetLocation(TFloatRect{0, 0, 4000, 4000});
+  TTesselBitmapHelper::FillRect8(*layer->Pixel(), 2000, 2000, 2010, 2010, 0xFF203040u);
+  auto written = [&] {
+    TTesselTileManager& tiles = *layer->Pixel()->TileManager();
+    int32_t n = 0;
+    for (int32_t i = 0; i < tiles.NrTiles(); ++i) n += tiles.GetTile(i, 0)->Has(TTesselTileFlag::Valid);
+    return n;
+  };
+  ASSERT_LE(written(), 4);
+  ASSERT_TRUE(TDocumentDataCropper(Doc.get()).Crop(TRect{100, 130, 3900, 3950}));
+  EXPECT_LE(written(), 4);
+  EXPECT_EQ(Bits(PixelAt<TColorRGBA8>(*layer->Pixel(), 1900, 1870)), 0xFF203040u);
+  EXPECT_EQ(PixelAt<TColorRGBA8>(*layer->Pixel(), 1899, 1870).A, 0);
+  EXPECT_EQ(PixelAt<TColorRGBA8>(*layer->Pixel(), 1910, 1879).A, 0);
+}
+
 TEST_F(DocumentGeometryTest, AnchorOffsets) {
   struct Case {
     TSize From, To;

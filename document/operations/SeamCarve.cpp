@@ -53,16 +53,20 @@ bool TLayerSeamCarve::CarvePass(TCarved& Carved, TSeamsDirection Direction, int3
     FProgressStart = FProgress.Current();
     const std::unique_ptr<TSeams> seams = CalculateSeams(Carved.Pixel, Direction, Reporter(FProgressStart, 1));
     if (!seams) return false;
+    // Null when Source does not fit the seams (relief of another size).
     auto carve = [&](TTesselBitmap& Source) {
       auto dest = across ? NewLike(Source, target, Source.Height()) : NewLike(Source, Source.Width(), target);
       FProgressStart = FProgress.Current();
-      ApplySeams(&Source, dest.get(), seams.get(), Reporter(FProgressStart, 0.1));
+      if (!ApplySeams(&Source, dest.get(), seams.get(), Reporter(FProgressStart, 0.1))) dest.reset();
       return dest;
     };
-    Carved.OwnPixel = carve(*Carved.Pixel);
+    std::unique_ptr<TTesselBitmap> pixel = carve(*Carved.Pixel);
+    std::unique_ptr<TTesselBitmap> impasto = Carved.Impasto ? carve(*Carved.Impasto) : nullptr;
+    if (!pixel || (Carved.Impasto && !impasto)) return false;
+    Carved.OwnPixel = std::move(pixel);
     Carved.Pixel = Carved.OwnPixel.get();
     if (Carved.Impasto) {
-      Carved.OwnImpasto = carve(*Carved.Impasto);
+      Carved.OwnImpasto = std::move(impasto);
       Carved.Impasto = Carved.OwnImpasto.get();
     }
   }

@@ -27,8 +27,8 @@ class TLayerSeamCarve {
  private:
   struct TCarved;
 
-  // Carves the pictures in Carved along Direction to Length; false, Carved as it was,
-  // when the seams cannot be computed.
+  // Carves the pictures in Carved along Direction to Length; false when the seams
+  // cannot be computed or a picture does not fit them (the layer is not touched).
   bool CarvePass(TCarved& Carved, TSeamsDirection Direction, int32_t Length);
   TProcessProgressEvent Reporter(int32_t Start, double Share);
 

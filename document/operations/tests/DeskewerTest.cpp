@@ -86,6 +86,23 @@ TEST_F(DeskewerTest, AngleStepsRunFromMinusMaxAngleInTenthsOfADegree) {
   }
 }
 
+TEST_F(DeskewerTest, TheLastAngleStepIsMaxAngleLessATenth) {
+  // An edge pixel far right: the larger the angle, the lower its distance cell, so
+  // the strongest lines come from the largest angles down.
+  struct Case {
+    int32_t MaxAngle;
+    float First, Last;
+  };
+  const Case cases[] = {{5, 4.9f, 3.0f}, {2, 1.9f, 0.0f}};
+  auto gray = GrayPage(1001, 3, [](int x, int y) { return x == 1000 && y == 0 ? uint8_t(0) : uint8_t(255); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.MaxAngle);
+    const TLines lines = TDocumentDataDeskewer::FindLines(*gray, gray->BoundsRect(), c.MaxAngle, 128, nullptr);
+    EXPECT_NEAR(lines.front().Alpha, c.First, 1e-5);
+    EXPECT_NEAR(lines.back().Alpha, c.Last, 1e-5);
+  }
+}
+
 TEST_F(DeskewerTest, WhichPixelsVote) {
   struct Case {
     const char* Name;

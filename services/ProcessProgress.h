@@ -9,6 +9,9 @@
 
 namespace velvorin {
 
+// Receives the percent done of a long operation.
+using TProcessProgressEvent = std::function<void(uint8_t Percent)>;
+
 struct TProcessProgress {
   // Told whenever the percent rises; called on the stepping thread outside the lock.
   std::function<void(uint8_t Percent)> OnPercentChanged;

@@ -6,11 +6,10 @@
 #include <functional>
 #include <vector>
 
+#include "services/ProcessProgress.h"
 #include "tessel/Bitmap.h"
 
 namespace velvorin {
-
-using TProcessProgressEvent = std::function<void(uint8_t Percent)>;
 
 // The integer kernel: weights for the offsets -n .. n, 255 at the centre.
 struct TBlurKernel {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "document/bitmap/ColorNames.h"
 #include "platform/Format.h"
 #include "services/StartupShutdown.h"
 #include "tessel/BitmapHelper.h"
@@ -12,14 +13,6 @@
 namespace velvorin {
 
 namespace {
-
-const char* ColorModeName(TTesselColorMode Mode) {
-  switch (Mode) {
-    case TTesselColorMode::RGB8: return "RGB8";
-    case TTesselColorMode::RGB16: return "RGB16";
-    default: return "None";
-  }
-}
 
 // Everything one fill needs: the two bitmaps, the test's settings and the tiles
 // currently held, switched only when a pixel lies in another tile.

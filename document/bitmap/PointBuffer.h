@@ -1,0 +1,20 @@
+#pragma once
+// An owned table of source positions, one per destination pixel of a piece.
+#include <cstdint>
+#include <memory>
+
+#include "tessel/Types.h"
+
+namespace velvorin {
+
+struct TPointBuffer {
+  int32_t Count = 0;
+  std::unique_ptr<TPoint[]> Points;
+
+  // Count points, not cleared.
+  static TPointBuffer Create(int32_t Count);
+  TPoint* Data() const { return Points.get(); }
+  void Free();
+};
+
+}  // namespace velvorin

@@ -1,0 +1,187 @@
+#include "document/bitmap/Resample.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "document/bitmap/AreaReader.h"
+#include "document/bitmap/ColorNames.h"
+#include "platform/Format.h"
+#include "services/StartupShutdown.h"
+#include "tessel/TileManager.h"
+
+namespace velvorin {
+
+namespace {
+
+using F = TTesselColorFormat;
+
+struct TSpan {
+  int32_t First = INT32_MAX;
+  int32_t Last = INT32_MIN;
+};
+
+// The first and last source positions the entries of [Lo, Hi) reference: the part
+// of the source a piece really reads, whatever the two axes' scalings are.
+TSpan ReferencedSpan(const TMappingTableEntries& Entries, int32_t Lo, int32_t Hi) {
+  TSpan span;
+  for (int32_t i = Lo; i < Hi; ++i)
+    for (const TMappingTablePoint& p : Entries[size_t(i)]) {
+      span.First = std::min(span.First, p.Position);
+      span.Last = std::max(span.Last, p.Position);
+    }
+  return span;
+}
+
+template <class TChannel, int Channels, bool Alpha>
+class TPieceResampler {
+ public:
+  static constexpr int64_t Max = sizeof(TChannel) == 1 ? 255 : 32768;
+
+  TPieceResampler(const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece, int32_t DstLeft,
+                  int32_t DstTop)
+      : FSource(Source), FTable(Table), FPiece(Piece), FDstLeft(DstLeft), FDstTop(DstTop),
+        FColumns(Source.Area.Width()), FVertical(size_t(FColumns) * Channels) {}
+
+  // Destination row Y of the piece into Row (Src format, piece width pixels).
+  void Row(int32_t Y, TChannel* Row) {
+    VerticalPass(FTable.ValuesY()[size_t(Y - FDstTop)]);
+    for (int32_t x = FPiece.Left; x < FPiece.Right; ++x, Row += Channels)
+      HorizontalPass(FTable.ValuesX()[size_t(x - FDstLeft)], Row);
+  }
+
+ private:
+  void VerticalPass(const TMappingTableEntry& Entry) {
+    std::fill(FVertical.begin(), FVertical.end(), 0);
+    for (const TMappingTablePoint& p : Entry) {
+      const auto* s = reinterpret_cast<const TChannel*>(FSource.At(FSource.Area.Left, p.Position));
+      int64_t* v = FVertical.data();
+      const int64_t w = p.Weight;
+      for (int32_t x = 0; x < FColumns; ++x, s += Channels, v += Channels) {
+        if constexpr (Alpha) {
+          const int64_t wa = w * s[Channels - 1];
+          for (int c = 0; c < Channels - 1; ++c) v[c] += wa * s[c];
+          v[Channels - 1] += wa;
+        } else {
+          for (int c = 0; c < Channels; ++c) v[c] += w * s[c];
+        }
+      }
+    }
+  }
+
+  void HorizontalPass(const TMappingTableEntry& Entry, TChannel* Out) const {
+    int64_t sum[Channels] = {};
+    for (const TMappingTablePoint& p : Entry) {
+      const int64_t* v = FVertical.data() + int64_t(p.Position - FSource.Area.Left) * Channels;
+      for (int c = 0; c < Channels; ++c) sum[c] += p.Weight * v[c];
+    }
+    if constexpr (Alpha) {
+      const int64_t a = std::clamp<int64_t>(sum[Channels - 1] >> 16, 0, Max);
+      // A pixel without coverage carries no colour.
+      if (a == 0 || sum[Channels - 1] <= 0) {
+        for (int c = 0; c < Channels; ++c) Out[c] = 0;
+        return;
+      }
+      for (int c = 0; c < Channels - 1; ++c)
+        Out[c] = TChannel(std::clamp<int64_t>(std::max<int64_t>(sum[c], 0) / sum[Channels - 1], 0, Max));
+      Out[Channels - 1] = TChannel(a);
+    } else {
+      // Negative lobes can overshoot the channel's range on sharp edges.
+      for (int c = 0; c < Channels; ++c) Out[c] = TChannel(std::clamp<int64_t>(sum[c] >> 16, 0, Max));
+    }
+  }
+
+  const TPixelBlock& FSource;
+  const TMappingTable& FTable;
+  TRect FPiece;
+  int32_t FDstLeft, FDstTop;
+  int32_t FColumns;
+  std::vector<int64_t> FVertical;
+};
+
+// What resampling an area of one colour gives: the colour itself (the weights of
+// each pass add up to 256), without colour where there is no coverage.
+void UniformPixel(F Format, uint8_t (&Pixel)[8]) {
+  if (Format == F::RGBA8 && Pixel[3] == 0) std::memset(Pixel, 0, 4);
+  if (Format == F::RGBA16 && (Pixel[6] | Pixel[7]) == 0) std::memset(Pixel, 0, 8);
+}
+
+template <class TChannel, int Channels, bool Alpha>
+void ResampleRows(const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece, const TRect& DstRect,
+                  const std::function<void(int32_t Y, const uint8_t* Row)>& Emit) {
+  TPieceResampler<TChannel, Channels, Alpha> resampler(Source, Table, Piece, DstRect.Left, DstRect.Top);
+  std::vector<TChannel> row(size_t(Piece.Width()) * Channels);
+  for (int32_t y = Piece.Top; y < Piece.Bottom; ++y) {
+    resampler.Row(y, row.data());
+    Emit(y, reinterpret_cast<const uint8_t*>(row.data()));
+  }
+}
+
+void ResampleSource(F Format, const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece,
+                    const TRect& DstRect, const std::function<void(int32_t Y, const uint8_t* Row)>& Emit) {
+  switch (Format) {
+    case F::Gray8: ResampleRows<uint8_t, 1, false>(Source, Table, Piece, DstRect, Emit); break;
+    case F::RGB8:
+    case F::Impasto8: ResampleRows<uint8_t, 3, false>(Source, Table, Piece, DstRect, Emit); break;
+    case F::RGBA8: ResampleRows<uint8_t, 4, true>(Source, Table, Piece, DstRect, Emit); break;
+    case F::Gray16: ResampleRows<uint16_t, 1, false>(Source, Table, Piece, DstRect, Emit); break;
+    case F::RGB16:
+    case F::Impasto16: ResampleRows<uint16_t, 3, false>(Source, Table, Piece, DstRect, Emit); break;
+    case F::RGBA16: ResampleRows<uint16_t, 4, true>(Source, Table, Piece, DstRect, Emit); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+TResampleArguments TResampleArguments::Create(const TMappingTable& AMapping, const TRect& ASrcRect,
+                                              const TRect& ADstRect) {
+  TResampleArguments args;
+  args.Mapping = &AMapping;
+  args.Scale = AMapping.Scaling();
+  args.Quality = AMapping.Quality();
+  args.SrcRect = ASrcRect;
+  args.DstRect = ADstRect;
+  args.Oversize = AMapping.Oversize();
+  return args;
+}
+
+void TResample::Resample(TTesselBitmap& Dst, const TRect& Piece, TTesselBitmap& Src, const TResampleArguments& Args,
+                         TLineCombineEvent LineProc) {
+  const TTesselColorMode mode = Src.ColorMode();
+  if (mode != TTesselColorMode::RGB8 && mode != TTesselColorMode::RGB16)
+    throw ENotImplemented(Format("Unknown mode %s", ColorModeName(mode)));
+  const TMappingTable& table = *Args.Mapping;
+  if (Piece.IsEmpty() || !LineProc) return;
+  const int32_t dstLeft = Args.DstRect.Left, dstTop = Args.DstRect.Top;
+  const TSpan xs = ReferencedSpan(table.ValuesX(), Piece.Left - dstLeft, Piece.Right - dstLeft);
+  const TSpan ys = ReferencedSpan(table.ValuesY(), Piece.Top - dstTop, Piece.Bottom - dstTop);
+  if (xs.First > xs.Last || ys.First > ys.Last) return;
+  // The piece's source pixels: the referenced area read as one packed block.
+  TPixelBlock source;
+  source.Area = TRect{xs.First, ys.First, xs.Last + 1, ys.Last + 1};
+  source.Bpp = Src.Bpp();
+
+  const int32_t dstBpp = Dst.Bpp();
+  const int64_t outStride = int64_t(Piece.Width()) * dstBpp;
+  std::vector<uint8_t> output(size_t(outStride) * Piece.Height());
+  const uint16_t alpha = Src.RealAlpha();
+  if (TBitmapAreaReader::Unwritten(Src, source.Area)) {
+    uint8_t pixel[8];
+    TBitmapAreaReader::FillPixel(Src, pixel);
+    UniformPixel(Src.ColorFormat(), pixel);
+    std::vector<uint8_t> row(size_t(Piece.Width()) * source.Bpp);
+    for (int32_t x = 0; x < Piece.Width(); ++x) std::memcpy(&row[size_t(x) * source.Bpp], pixel, size_t(source.Bpp));
+    for (int32_t y = 0; y < Piece.Height(); ++y)
+      LineProc(row.data(), output.data() + outStride * y, uint32_t(Piece.Width()), alpha, nullptr);
+  } else {
+    source.Read(Src, source.Area);
+    ResampleSource(Src.ColorFormat(), source, table, Piece, Args.DstRect, [&](int32_t Y, const uint8_t* Row) {
+      LineProc(Row, output.data() + outStride * (Y - Piece.Top), uint32_t(Piece.Width()), alpha, nullptr);
+    });
+  }
+  Dst.TileManager()->WriteTileData(Piece.Left, Piece.Top, Piece.Right - 1, Piece.Bottom - 1, output.data(), outStride);
+}
+
+}  // namespace velvorin

@@ -1,5 +1,6 @@
 #include "paintcore/brushmethod/VectorMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -39,9 +40,13 @@ void TPaintCoreVectorMap::SetSize(int32_t NewWidth, int32_t NewHeight) {
   NewWidth = NewWidth > 0 ? NewWidth : 0;
   NewHeight = NewHeight > 0 ? NewHeight : 0;
   if (NewWidth == FWidth && NewHeight == FHeight) return;
-  FVectors.clear();
-  FVectors.shrink_to_fit();
-  if (NewWidth > 0 && NewHeight > 0) FVectors.assign(size_t(NewWidth) * size_t(NewHeight), TPaintCoreFixedPoint{});
+  if (NewWidth > 0 && NewHeight > 0) {
+    // Reuses the storage of an earlier size: dabs change size all along a stroke.
+    FVectors.assign(size_t(NewWidth) * size_t(NewHeight), TPaintCoreFixedPoint{});
+  } else {
+    FVectors.clear();
+    FVectors.shrink_to_fit();
+  }
   FWidth = NewWidth;
   FHeight = NewHeight;
 }
@@ -115,10 +120,15 @@ void TPaintCoreTiledVectorMap::LoadVectorsS(int32_t X1, int32_t Y1, int32_t X2, 
   LoadVectors(X1, Y1, X2, Y2);
 }
 
-void TPaintCoreTiledVectorMap::FlushVectors() {
-  if (!FTileManager || FVectors.empty() || FVectorsArea.IsEmpty()) return;
-  FTileManager->WriteTileData(FVectorsArea.Left, FVectorsArea.Top, FVectorsArea.Right - 1, FVectorsArea.Bottom - 1,
-                              FVectors.data(), int64_t(FVectorsArea.Width()) * 8);
+void TPaintCoreTiledVectorMap::FlushVectors() { FlushVectors(FVectorsArea); }
+
+void TPaintCoreTiledVectorMap::FlushVectors(const TRect& Area) {
+  const TRect& v = FVectorsArea;
+  const TRect part{std::max(Area.Left, v.Left), std::max(Area.Top, v.Top), std::min(Area.Right, v.Right),
+                   std::min(Area.Bottom, v.Bottom)};
+  if (!FTileManager || FVectors.empty() || part.IsEmpty()) return;
+  const TPaintCoreFixedPoint* first = &FVectors[Index(part.Left, part.Top)];
+  FTileManager->WriteTileData(part.Left, part.Top, part.Right - 1, part.Bottom - 1, first, int64_t(v.Width()) * 8);
 }
 
 TPaintCoreFixedPoint TPaintCoreTiledVectorMap::GetFixedVectorXS(int64_t X, int64_t Y) const {

@@ -70,8 +70,10 @@ class TPaintCoreTiledVectorMap : public TTesselThreadPersistent {
   // The same, limited to the field: the left and top edges to 0, the right and bottom
   // edges to the last column and row, which stay out of the loaded rectangle.
   void LoadVectorsS(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
-  // Writes the working copy back to the tiles.
+  // Writes the working copy back to the tiles; the second form only the part of it
+  // inside Area.
   void FlushVectors();
+  void FlushVectors(const TRect& Area);
 
   // Map coordinates inside the loaded rectangle; the caller keeps them there.
   TPaintCoreFixedPoint GetFixedVector(int32_t X, int32_t Y) const { return FVectors[Index(X, Y)]; }

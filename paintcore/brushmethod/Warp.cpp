@@ -104,6 +104,7 @@ void TPaintCoreBrushMethodWarp::ResetMaps() {
   FSamples.shrink_to_fit();
   FSourceStore.clear();
   FSourceStore.shrink_to_fit();
+  FGeometry = TGeometry{};
 }
 
 float TPaintCoreBrushMethodWarp::GrainStrength() const {
@@ -143,7 +144,7 @@ bool TPaintCoreBrushMethodWarp::SetupImpastoMask(const TPaintCoreBuffer& Mask, T
 // ---- one dab ----------------------------------------------------------------------------
 
 void TPaintCoreBrushMethodWarp::WarpDab(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context,
-                                        const TPaintCoreWarpAdjustProc& Adjust, float Strength) {
+                                        TPaintCoreWarpAdjustProc Adjust, float Strength) {
   const int A = int(Context.Axis()) - 1;
   if (A < 0 || A >= AxisCount || !FPaintData) return;
   const TRect& b = Context.Bounds();
@@ -157,7 +158,9 @@ void TPaintCoreBrushMethodWarp::WarpDab(const TPaintCoreBuffer& Mask, TPaintCore
   TPaintCoreVectorMap& changed = *FChangedMap[size_t(A)];
   if (changed.Width() < b.Width() || changed.Height() < b.Height())
     changed.SetSize(std::max(changed.Width(), b.Width()), std::max(changed.Height(), b.Height()));
-  BuildBrushMap(Mask, Adjust, Strength);
+  BuildBrushMap(Mask, TRect{Context.Offset().X, Context.Offset().Y, Context.Offset().X + b.Width(),
+                           Context.Offset().Y + b.Height()},
+                Adjust, Strength);
   TPaintCoreWarpTransformation& remapper = *FRemapper[size_t(A)];
   remapper.VectorMap().LoadVectorsS(b.Left - Mask.Width - 1, b.Top - Mask.Height - 1, b.Right + Mask.Width + 1,
                                     b.Bottom + Mask.Height + 1);
@@ -167,17 +170,20 @@ void TPaintCoreBrushMethodWarp::WarpDab(const TPaintCoreBuffer& Mask, TPaintCore
   const TPaintCoreImpastoDrawTo drawTo = FPaintData->BrushSettings().Impasto_DrawTo;
   if (drawTo != TPaintCoreImpastoDrawTo::Depth) Resample(remapper, FUndo->PixelTiles(), Context.Pixel(), b);
   if (drawTo != TPaintCoreImpastoDrawTo::Color) Resample(remapper, FUndo->ImpastoTiles(), Context.Impasto(), b);
-  remapper.VectorMap().FlushVectors();
+  // Only the dab's rectangle changed in the loaded window.
+  remapper.VectorMap().FlushVectors(b);
   FLastPos[size_t(A)] = Context.Position();
 }
 
 void TPaintCoreBrushMethodWarp::StartAxis(int A, const TPaintCoreBuffer& Mask, const TPaintCoreRendererContext& Context) {
+  // Sized from the first dab, as the scratch of every dab of the stroke; a dab never
+  // reaches beyond the layer, so neither does the map.
+  const TTesselBitmap* pixel = FPaintData->Layer()->Pixel();
+  const int32_t w = pixel->Width(), h = pixel->Height();
   const int32_t side =
       2 * std::max({Mask.Width, Mask.Height, int32_t(FPaintData->OriginalBrushSettings().Size_Size)});
   FChangedMap[size_t(A)] = std::make_unique<TPaintCoreVectorMap>();
-  FChangedMap[size_t(A)]->SetSize(side, side);
-  const TTesselBitmap* pixel = FPaintData->Layer()->Pixel();
-  const int32_t w = pixel->Width(), h = pixel->Height();
+  FChangedMap[size_t(A)]->SetSize(std::min(side, w), std::min(side, h));
   auto remapper = std::make_unique<TPaintCoreWarpTransformation>();
   remapper->VectorMap().SetSize(w, h);
   const TFloatRect whole{0, 0, float(w - 1), float(h - 1)};
@@ -190,37 +196,65 @@ void TPaintCoreBrushMethodWarp::StartAxis(int A, const TPaintCoreBuffer& Mask, c
   FLastDelta[size_t(A)] = TPoint{};
 }
 
-void TPaintCoreBrushMethodWarp::BuildBrushMap(const TPaintCoreBuffer& Mask, const TPaintCoreWarpAdjustProc& Adjust,
-                                              float Strength) {
-  FBrushMap->SetSize(Mask.Width, Mask.Height);
-  const int32_t w1 = Mask.Width - 1, h1 = Mask.Height - 1;
-  for (int32_t i = 0; i < Mask.Height; ++i) {
+namespace {
+
+// Where the radial categories move the sampling point of mask cell (J, I), in mask
+// pixels, at full weight. W1, H1: the mask's last column and row.
+TPaintCoreFloatPoint RadialOffset(int32_t J, int32_t I, int32_t W1, int32_t H1, TPaintCoreWarpAdjustProc Adjust,
+                                  float Strength) {
+  // The mask mapped onto -1..1; a mask one pixel across is all centre.
+  const float x = W1 > 0 ? static_cast<float>(double(J) * 2 / W1 - 1) : 0.0f;
+  const float y = H1 > 0 ? static_cast<float>(double(I) * 2 / H1 - 1) : 0.0f;
+  float r = static_cast<float>(std::hypot(double(x), double(y)));
+  float theta = static_cast<float>(std::atan2(double(y), double(x)));
+  Adjust(r, theta, Strength);
+  const float x2 = static_cast<float>(std::cos(double(theta)) * r);
+  const float y2 = static_cast<float>(std::sin(double(theta)) * r);
+  return TPaintCoreFloatPoint{static_cast<float>((double(x2) + 1) * W1 * 0.5 - J),
+                              static_cast<float>((double(y2) + 1) * H1 * 0.5 - I)};
+}
+
+}  // namespace
+
+void TPaintCoreBrushMethodWarp::UpdateGeometry(int32_t Width, int32_t Height, TPaintCoreWarpAdjustProc Adjust,
+                                               float Strength) {
+  TGeometry& g = FGeometry;
+  if (g.Width == Width && g.Height == Height && g.Adjust == Adjust && g.Strength == Strength && !g.Offsets.empty())
+    return;
+  g.Width = Width;
+  g.Height = Height;
+  g.Adjust = Adjust;
+  g.Strength = Strength;
+  g.Offsets.resize(size_t(Width) * size_t(Height));
+  for (int32_t i = 0; i < Height; ++i)
+    for (int32_t j = 0; j < Width; ++j)
+      g.Offsets[size_t(j) + size_t(i) * size_t(Width)] = RadialOffset(j, i, Width - 1, Height - 1, Adjust, Strength);
+}
+
+void TPaintCoreBrushMethodWarp::BuildBrushMap(const TPaintCoreBuffer& Mask, const TRect& Window,
+                                              TPaintCoreWarpAdjustProc Adjust, float Strength) {
+  FBrushMap->SetSize(Window.Width(), Window.Height());
+  // A dab wholly inside the layer keeps its geometry for the dabs of the same size; a
+  // clipped one computes only the cells it uses.
+  const bool whole = Window == TRect{0, 0, Mask.Width, Mask.Height};
+  if (Adjust && whole) UpdateGeometry(Mask.Width, Mask.Height, Adjust, Strength);
+  const auto fixed = [](double V) { return Saturated(RoundHalfEven64(V * 65536.0)); };
+  for (int32_t i = Window.Top; i < Window.Bottom; ++i) {
     const uint16_t* m = Mask.Row<uint16_t>(i);
-    for (int32_t j = 0; j < Mask.Width; ++j) {
+    for (int32_t j = Window.Left; j < Window.Right; ++j) {
       const float w = static_cast<float>(double(m[j]) / 32768.0);
-      // Nothing moves where the mask is empty; the geometry is skipped there.
-      if (w == 0) {
-        FBrushMap->SetFixedVector(j, i, TPaintCoreFixedPoint{});
-        continue;
-      }
+      TPaintCoreFixedPoint cell;
       if (!Adjust) {
-        const auto v = static_cast<TPaintCoreFixed>(RoundHalfEven64(double(w) * 65536.0));
-        FBrushMap->SetFixedVector(j, i, TPaintCoreFixedPoint{v, v});
-        continue;
+        cell.X = cell.Y = fixed(w);
+      } else if (w != 0) {
+        const TPaintCoreFloatPoint d =
+            whole ? FGeometry.Offsets[size_t(j) + size_t(i) * size_t(Mask.Width)]
+                  : RadialOffset(j, i, Mask.Width - 1, Mask.Height - 1, Adjust, Strength);
+        // The products are rounded to single precision before the final rounding.
+        cell = TPaintCoreFixedPoint{fixed(static_cast<float>(double(d.X) * w)),
+                                    fixed(static_cast<float>(double(d.Y) * w))};
       }
-      // The mask mapped onto -1..1; a mask one pixel across is all centre.
-      const float x = w1 > 0 ? static_cast<float>(double(j) * 2 / w1 - 1) : 0.0f;
-      const float y = h1 > 0 ? static_cast<float>(double(i) * 2 / h1 - 1) : 0.0f;
-      float r = static_cast<float>(std::hypot(double(x), double(y)));
-      float theta = static_cast<float>(std::atan2(double(y), double(x)));
-      Adjust(r, theta, Strength);
-      const float x2 = static_cast<float>(std::cos(double(theta)) * r);
-      const float y2 = static_cast<float>(std::sin(double(theta)) * r);
-      const float dx = static_cast<float>((double(x2) + 1) * w1 * 0.5 - j);
-      const float dy = static_cast<float>((double(y2) + 1) * h1 * 0.5 - i);
-      const float px = static_cast<float>(double(dx) * w), py = static_cast<float>(double(dy) * w);
-      FBrushMap->SetFixedVector(j, i, TPaintCoreFixedPoint{Saturated(RoundHalfEven64(double(px) * 65536.0)),
-                                                           Saturated(RoundHalfEven64(double(py) * 65536.0))});
+      FBrushMap->SetFixedVector(j - Window.Left, i - Window.Top, cell);
     }
   }
 }
@@ -249,7 +283,6 @@ void TPaintCoreBrushMethodWarp::ComputeDisplacements(int A, const TPaintCoreBuff
   for (int32_t y = b.Top; y < b.Bottom; ++y)
     for (int32_t x = b.Left; x < b.Right; ++x) changed.SetFixedVector(x - b.Left, y - b.Top, field.GetFixedVectorS(x, y));
   const uint32_t o = FPaintData->Opacity();
-  const TPoint& offset = Context.Offset();
   const TPaintCoreFixedPoint delta = FDeltaFixed;
   const TPaintCoreVectorMap& brush = *FBrushMap;
   ForEachDabPixel(Mask, Context, Context.Pixel(), FBrushMaskValue.Kind,
@@ -257,7 +290,7 @@ void TPaintCoreBrushMethodWarp::ComputeDisplacements(int A, const TPaintCoreBuff
                     const uint32_t a = (v * o) >> 15;
                     if (a == 0) return;
                     const TPaintCoreFixedPoint cell =
-                        brush.GetFixedVector(offset.X + column - b.Left, offset.Y + row - b.Top);
+                        brush.GetFixedVector(column - b.Left, row - b.Top);
                     const double m = std::nearbyint(double(static_cast<float>(double(a) / 32768.0)) * 65536.0);
                     int64_t vx = RoundHalfEven64(double(cell.X) * (1.0 / 65536.0) * m);
                     int64_t vy = RoundHalfEven64(double(cell.Y) * (1.0 / 65536.0) * m);

@@ -6,7 +6,6 @@
 // the stroke never samples pixels it has already warped.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +19,7 @@ class TTesselTileManager;
 
 // Changes the polar position (Radius on the -1..1 square of the mask, Angle in
 // radians) of a sampling point with the category's strength.
-using TPaintCoreWarpAdjustProc = std::function<void(float& Radius, float& Angle, float Strength)>;
+using TPaintCoreWarpAdjustProc = void (*)(float& Radius, float& Angle, float Strength);
 
 class TPaintCoreBrushMethodWarp : public TPaintCoreBrushMethodBase {
  public:
@@ -48,7 +47,7 @@ class TPaintCoreBrushMethodWarp : public TPaintCoreBrushMethodBase {
   // Warps the impasto for a depth-only brush; never adds depth of its own.
   bool SetupImpastoMask(const TPaintCoreBuffer& Mask, TPaintCoreBuffer& NormalMap, TPaintCoreRendererContext& Context);
   // One dab of one mirror axis; a null Adjust drags the pixels along the movement.
-  void WarpDab(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context, const TPaintCoreWarpAdjustProc& Adjust,
+  void WarpDab(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context, TPaintCoreWarpAdjustProc Adjust,
                float Strength);
 
   // The stroke's state, for inspection.
@@ -70,7 +69,12 @@ class TPaintCoreBrushMethodWarp : public TPaintCoreBrushMethodBase {
   };
 
   void StartAxis(int A, const TPaintCoreBuffer& Mask, const TPaintCoreRendererContext& Context);
-  void BuildBrushMap(const TPaintCoreBuffer& Mask, const TPaintCoreWarpAdjustProc& Adjust, float Strength);
+  // The cells of the mask's Window (mask pixels: the part of the dab inside the layer).
+  void BuildBrushMap(const TPaintCoreBuffer& Mask, const TRect& Window, TPaintCoreWarpAdjustProc Adjust,
+                     float Strength);
+  // The displacement in mask pixels of every mask cell at full weight, for the radial
+  // categories; kept while mask size, adjust procedure and strength stay the same.
+  void UpdateGeometry(int32_t Width, int32_t Height, TPaintCoreWarpAdjustProc Adjust, float Strength);
   void UpdateDelta(int A, const TPoint& Position, bool Drag);
   void ComputeDisplacements(int A, const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context);
   void CommitDisplacements(int A, const TRect& Bounds);
@@ -78,6 +82,7 @@ class TPaintCoreBrushMethodWarp : public TPaintCoreBrushMethodBase {
                 const TRect& Bounds);
   float GrainStrength() const;
 
+  // One cell per mask pixel of the dab's part inside the layer.
   std::unique_ptr<TPaintCoreVectorMap> FBrushMap;
   TPaintCoreWarpRemapper FRemapper;
   TPaintCoreWarpChangedMap FChangedMap;
@@ -88,6 +93,13 @@ class TPaintCoreBrushMethodWarp : public TPaintCoreBrushMethodBase {
   // Reused dab after dab, so resampling allocates only when a dab grows.
   std::vector<TSample> FSamples;
   std::vector<uint8_t> FSourceStore;
+  struct TGeometry {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    TPaintCoreWarpAdjustProc Adjust = nullptr;
+    float Strength = 0;
+    std::vector<TPaintCoreFloatPoint> Offsets;
+  } FGeometry;
 };
 
 // The adjust procedures of the four radial categories.

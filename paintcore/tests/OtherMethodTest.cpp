@@ -248,7 +248,9 @@ TEST_F(OtherMethodTest, ConvolutionToNoAlphaClearsThePixel) {
       for (int x = 0; x < 160; ++x) {
         const auto p = PixelAt<TColorRGBA16>(layer->Pixel(), x, y);
         (p.B == 0 ? cleared : kept)++;
-        if (p.B == 0) EXPECT_TRUE(x >= dab.Left && x < dab.Right && y >= dab.Top && y < dab.Bottom);
+        if (p.B == 0) {
+          EXPECT_TRUE(x >= dab.Left && x < dab.Right && y >= dab.Top && y < dab.Bottom);
+        }
       }
     EXPECT_GT(cleared, 100) << category;
     EXPECT_GT(kept, 0) << category;
@@ -302,7 +304,9 @@ TEST_F(OtherMethodTest, AddGrainDarkensOnlyOnToothierPaper) {
     s.Options.Include(TPaintCorePaintSettingsOption::ReleasePaperData);
     ASSERT_TRUE(Stroke(s, Across));
     EXPECT_EQ(Bytes(layer->Pixel()) != before, changes) << int(tooth);
-    if (changes) EXPECT_LT(PixelAt<TColorRGBA8>(layer->Pixel(), 80, 50).G, 200);
+    if (changes) {
+      EXPECT_LT(PixelAt<TColorRGBA8>(layer->Pixel(), 80, 50).G, 200);
+    }
   }
 }
 

@@ -229,7 +229,9 @@ TEST_F(WarpMethodTest, TransparentPixelsLendNoColour) {
           const auto p = PixelAt<TColorRGBA16>(layer->Pixel(), x, y);
           r = p.R, a = p.A;
         }
-        if (a > 0) ASSERT_EQ(r, 0u) << x << "," << y;
+        if (a > 0) {
+          ASSERT_EQ(r, 0u) << x << "," << y;
+        }
         blended = blended || (a > 0 && a < opaque);
       }
     EXPECT_TRUE(blended);

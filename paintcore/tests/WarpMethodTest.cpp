@@ -198,8 +198,18 @@ TEST_F(WarpMethodTest, EveryMirrorAxisWarpsWithItsOwnField) {
   }
   ASSERT_TRUE(Engine->StopPainting(Sample(50, 30)));
   for (int axis = 0; axis < 4; ++axis) EXPECT_EQ(Method()->Remapper(axis), nullptr) << axis;
-  // Both halves were dragged alike: the image stays mirror-symmetric about x = 80.
-  (void)layer;
+  EXPECT_TRUE(Errors.empty());
+  // Every quarter of the layer was dragged.
+  const std::vector<uint8_t> after = Bytes(layer->Pixel());
+  TPixelLayer* board = NewCheckerboard(TTesselColorFormat::RGBA8);
+  const std::vector<uint8_t> before = Bytes(board->Pixel());
+  for (const TRect quarter : {TRect{0, 0, 80, 50}, TRect{80, 0, 160, 50}, TRect{0, 50, 80, 100}, TRect{80, 50, 160, 100}}) {
+    bool changed = false;
+    for (int y = quarter.Top; y < quarter.Bottom && !changed; ++y)
+      changed = std::memcmp(&after[(y * 160 + quarter.Left) * 4], &before[(y * 160 + quarter.Left) * 4],
+                            size_t(quarter.Width()) * 4) != 0;
+    EXPECT_TRUE(changed) << quarter.Left << "," << quarter.Top;
+  }
 }
 
 // Transparent pixels lend no colour to the interpolation, and a sample among only

@@ -27,7 +27,7 @@ void TPaintCoreBrushMethodOther::RegisterCategories() {
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodOther::GetFeatures(TPaintCoreFeatures Default,
-                                                            TPaintCoreCategory Category) const {
+                                                           TPaintCoreCategory Category) const {
   TPaintCoreFeatures f = WithoutColourFeatures(Default);
   // Only the grain filter merges through the stroke blend kernels.
   if (Category == 4) f.Include(F::Grain).Include(F::StrokeAttribute).Include(F::StrokeAttributeExpression);
@@ -65,8 +65,7 @@ inline TColorRGBA16 To16(const TColorRGB8& p) {
   return TColorRGBA16{Channel8To16Table[p.B], Channel8To16Table[p.G], Channel8To16Table[p.R], 32768};
 }
 inline TColorRGBA16 To16(const TColorRGBA8& p) {
-  return TColorRGBA16{Channel8To16Table[p.B], Channel8To16Table[p.G], Channel8To16Table[p.R],
-                      Channel8To16Table[p.A]};
+  return TColorRGBA16{Channel8To16Table[p.B], Channel8To16Table[p.G], Channel8To16Table[p.R], Channel8To16Table[p.A]};
 }
 inline TColorRGBA16 To16(const TColorRGB16& p) { return TColorRGBA16{p.B, p.G, p.R, 32768}; }
 inline TColorRGBA16 To16(const TColorRGBA16& p) { return p; }
@@ -100,22 +99,25 @@ inline void MergeTarget(TPixelCombineEvent Merge, const TColorRGBA16& T, uint8_t
 // Op(const TPixel& PreStroke, uint8_t* Pixel, uint32_t Amount, int32_t Column, int32_t Row)
 // for every pixel with a paint amount; the layout's pixel type is chosen once per dab.
 template <class TOp>
-void ForEachAmountPixel(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context,
-                        TPaintCoreMaskValueKind Kind, uint32_t Opacity, const TPreStroke& Pre, const char* Family,
-                        TOp Op) {
+void ForEachAmountPixel(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context, TPaintCoreMaskValueKind Kind,
+                        uint32_t Opacity, const TPreStroke& Pre, const char* Family, TOp Op) {
   TPaintCoreBuffer& pixel = Context.Pixel();
   const auto run = [&]<class TPixel>(TPixel*) {
     ForEachDabPixelBpp<int(sizeof(TPixel))>(Mask, Context, pixel, Kind,
-                                             [&](uint8_t* p, uint32_t v, int32_t column, int32_t row) {
-                                               const uint32_t a = (v * Opacity) >> 15;
-                                               if (a != 0) Op(Pre.At<TPixel>(column, row), p, a, column, row);
-                                             });
+                                            [&](uint8_t* p, uint32_t v, int32_t column, int32_t row) {
+                                              const uint32_t a = (v * Opacity) >> 15;
+                                              if (a != 0) Op(Pre.At<TPixel>(column, row), p, a, column, row);
+                                            });
   };
   switch (pixel.Format) {
-    case TTesselColorFormat::RGB8: return run(static_cast<TColorRGB8*>(nullptr));
-    case TTesselColorFormat::RGBA8: return run(static_cast<TColorRGBA8*>(nullptr));
-    case TTesselColorFormat::RGB16: return run(static_cast<TColorRGB16*>(nullptr));
-    case TTesselColorFormat::RGBA16: return run(static_cast<TColorRGBA16*>(nullptr));
+    case TTesselColorFormat::RGB8:
+      return run(static_cast<TColorRGB8*>(nullptr));
+    case TTesselColorFormat::RGBA8:
+      return run(static_cast<TColorRGBA8*>(nullptr));
+    case TTesselColorFormat::RGB16:
+      return run(static_cast<TColorRGB16*>(nullptr));
+    case TTesselColorFormat::RGBA16:
+      return run(static_cast<TColorRGBA16*>(nullptr));
     default:
       ForEachDabPixel(Mask, Context, pixel, Kind, [&](uint8_t*, uint32_t v, int32_t, int32_t) {
         if (((v * Opacity) >> 15) != 0) RaiseUnsupportedFormat(Family, pixel.Format);
@@ -163,9 +165,7 @@ void TPaintCoreBrushMethodOther::PaintDifference(const TPaintCoreBuffer& Mask, T
   const uint32_t o = FPaintData->Opacity();
   const TColorRGB16 f = FColors->ForegroundColor();
   // A clamped subtraction, not an absolute difference.
-  const auto less = [o](uint32_t p, uint32_t s) {
-    return static_cast<uint16_t>(OtherLerp(p, p > s ? p - s : 0, o));
-  };
+  const auto less = [o](uint32_t p, uint32_t s) { return static_cast<uint16_t>(OtherLerp(p, p > s ? p - s : 0, o)); };
   PaintFiltered(Mask, Context, "Difference", [&](TColorRGBA16& t) {
     t.B = less(t.B, f.B);
     t.G = less(t.G, f.G);

@@ -39,8 +39,7 @@ void TPaintCoreWarpTransformation::Transform(int32_t DstX, int32_t DstY, int32_t
 }
 
 int32_t TPaintCoreWarpTransformation::SourceOf(int64_t Dst, TFixed Vector, TFixed DstTranslation, TFixed DstScale,
-                                               TFixed CombinedScaling, TFixed SrcScale,
-                                               TFixed SrcTranslation) const {
+                                               TFixed CombinedScaling, TFixed SrcScale, TFixed SrcTranslation) const {
   const int64_t c = FixedMul64(Dst * 65536 - DstTranslation, DstScale);
   const int64_t d = FixedMul64(Vector, CombinedScaling);
   const int64_t h = FixedMul64(c + d, SrcScale);

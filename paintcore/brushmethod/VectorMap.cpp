@@ -12,9 +12,7 @@ namespace {
 
 static_assert(sizeof(TPaintCoreFixedPoint) == 8, "one vector fills one RGBA16 tile pixel");
 
-int32_t RoundToFixed(float Component) {
-  return static_cast<int32_t>(std::nearbyint(double(Component) * 65536.0));
-}
+int32_t RoundToFixed(float Component) { return static_cast<int32_t>(std::nearbyint(double(Component) * 65536.0)); }
 
 TPaintCoreFloatPoint ToFloat(const TPaintCoreFixedPoint& P) {
   return TPaintCoreFloatPoint{static_cast<float>(P.X / 65536.0), static_cast<float>(P.Y / 65536.0)};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -22,7 +22,9 @@ namespace {
 
 int64_t RoundHalfEven64(double V) { return static_cast<int64_t>(std::nearbyint(V)); }
 
-TPaintCoreFixed Saturated(int64_t V) { return static_cast<TPaintCoreFixed>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
+TPaintCoreFixed Saturated(int64_t V) {
+  return static_cast<TPaintCoreFixed>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -158,9 +160,10 @@ void TPaintCoreBrushMethodWarp::WarpDab(const TPaintCoreBuffer& Mask, TPaintCore
   TPaintCoreVectorMap& changed = *FChangedMap[size_t(A)];
   if (changed.Width() < b.Width() || changed.Height() < b.Height())
     changed.SetSize(std::max(changed.Width(), b.Width()), std::max(changed.Height(), b.Height()));
-  BuildBrushMap(Mask, TRect{Context.Offset().X, Context.Offset().Y, Context.Offset().X + b.Width(),
-                           Context.Offset().Y + b.Height()},
-                Adjust, Strength);
+  BuildBrushMap(
+      Mask,
+      TRect{Context.Offset().X, Context.Offset().Y, Context.Offset().X + b.Width(), Context.Offset().Y + b.Height()},
+      Adjust, Strength);
   TPaintCoreWarpTransformation& remapper = *FRemapper[size_t(A)];
   remapper.VectorMap().LoadVectorsS(b.Left - Mask.Width - 1, b.Top - Mask.Height - 1, b.Right + Mask.Width + 1,
                                     b.Bottom + Mask.Height + 1);
@@ -175,13 +178,13 @@ void TPaintCoreBrushMethodWarp::WarpDab(const TPaintCoreBuffer& Mask, TPaintCore
   FLastPos[size_t(A)] = Context.Position();
 }
 
-void TPaintCoreBrushMethodWarp::StartAxis(int A, const TPaintCoreBuffer& Mask, const TPaintCoreRendererContext& Context) {
+void TPaintCoreBrushMethodWarp::StartAxis(int A, const TPaintCoreBuffer& Mask,
+                                          const TPaintCoreRendererContext& Context) {
   // Sized from the first dab, as the scratch of every dab of the stroke; a dab never
   // reaches beyond the layer, so neither does the map.
   const TTesselBitmap* pixel = FPaintData->Layer()->Pixel();
   const int32_t w = pixel->Width(), h = pixel->Height();
-  const int32_t side =
-      2 * std::max({Mask.Width, Mask.Height, int32_t(FPaintData->OriginalBrushSettings().Size_Size)});
+  const int32_t side = 2 * std::max({Mask.Width, Mask.Height, int32_t(FPaintData->OriginalBrushSettings().Size_Size)});
   FChangedMap[size_t(A)] = std::make_unique<TPaintCoreVectorMap>();
   FChangedMap[size_t(A)]->SetSize(std::min(side, w), std::min(side, h));
   auto remapper = std::make_unique<TPaintCoreWarpTransformation>();
@@ -247,9 +250,8 @@ void TPaintCoreBrushMethodWarp::BuildBrushMap(const TPaintCoreBuffer& Mask, cons
       if (!Adjust) {
         cell.X = cell.Y = fixed(w);
       } else if (w != 0) {
-        const TPaintCoreFloatPoint d =
-            whole ? FGeometry.Offsets[size_t(j) + size_t(i) * size_t(Mask.Width)]
-                  : RadialOffset(j, i, Mask.Width - 1, Mask.Height - 1, Adjust, Strength);
+        const TPaintCoreFloatPoint d = whole ? FGeometry.Offsets[size_t(j) + size_t(i) * size_t(Mask.Width)]
+                                             : RadialOffset(j, i, Mask.Width - 1, Mask.Height - 1, Adjust, Strength);
         // The products are rounded to single precision before the final rounding.
         cell = TPaintCoreFixedPoint{fixed(static_cast<float>(double(d.X) * w)),
                                     fixed(static_cast<float>(double(d.Y) * w))};
@@ -281,7 +283,8 @@ void TPaintCoreBrushMethodWarp::ComputeDisplacements(int A, const TPaintCoreBuff
   // Pixels the mask leaves alone keep their displacement (the field read at a whole
   // position is the cell itself).
   for (int32_t y = b.Top; y < b.Bottom; ++y)
-    for (int32_t x = b.Left; x < b.Right; ++x) changed.SetFixedVector(x - b.Left, y - b.Top, field.GetFixedVectorS(x, y));
+    for (int32_t x = b.Left; x < b.Right; ++x)
+      changed.SetFixedVector(x - b.Left, y - b.Top, field.GetFixedVectorS(x, y));
   const uint32_t o = FPaintData->Opacity();
   const TPaintCoreFixedPoint delta = FDeltaFixed;
   const TPaintCoreVectorMap& brush = *FBrushMap;
@@ -289,8 +292,7 @@ void TPaintCoreBrushMethodWarp::ComputeDisplacements(int A, const TPaintCoreBuff
                   [&](uint8_t*, uint32_t v, int32_t column, int32_t row) {
                     const uint32_t a = (v * o) >> 15;
                     if (a == 0) return;
-                    const TPaintCoreFixedPoint cell =
-                        brush.GetFixedVector(column - b.Left, row - b.Top);
+                    const TPaintCoreFixedPoint cell = brush.GetFixedVector(column - b.Left, row - b.Top);
                     const double m = std::nearbyint(double(static_cast<float>(double(a) / 32768.0)) * 65536.0);
                     int64_t vx = RoundHalfEven64(double(cell.X) * (1.0 / 65536.0) * m);
                     int64_t vy = RoundHalfEven64(double(cell.Y) * (1.0 / 65536.0) * m);
@@ -386,8 +388,10 @@ bool IsWarpFormat(TTesselColorFormat Format) {
     case TTesselColorFormat::Impasto8:
     case TTesselColorFormat::RGB16:
     case TTesselColorFormat::RGBA16:
-    case TTesselColorFormat::Impasto16: return true;
-    default: return false;
+    case TTesselColorFormat::Impasto16:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -434,7 +438,7 @@ void TPaintCoreBrushMethodWarp::Resample(TPaintCoreWarpTransformation& Remapper,
   Source->ReadTileData(read.Left, read.Top, read.Right - 1, read.Bottom - 1, FSourceStore.data(),
                        int64_t(read.Width()) * bpp);
   const uint8_t* source = FSourceStore.data();
-  const auto run = [&]<class TLayout>(const typename TLayout::T (&Outside)[TLayout::Channels]) {
+  const auto run = [&]<class TLayout>(const typename TLayout::T(&Outside)[TLayout::Channels]) {
     using T = typename TLayout::T;
     for (const TSample& p : FSamples) {
       T* target = Target.Row<T>(p.Row - Bounds.Top) + int64_t(p.Column - Bounds.Left) * TLayout::Channels;
@@ -448,13 +452,20 @@ void TPaintCoreBrushMethodWarp::Resample(TPaintCoreWarpTransformation& Remapper,
   static const uint8_t flat8[3] = {128, 128, 0};
   static const uint16_t flat16[3] = {16448, 16448, 0};
   switch (Target.Format) {
-    case TTesselColorFormat::RGB8: return run.template operator()<TRGB8>(flat8);
-    case TTesselColorFormat::RGBA8: return run.template operator()<TRGBA8>(none8);
-    case TTesselColorFormat::Impasto8: return run.template operator()<TImp8>(flat8);
-    case TTesselColorFormat::RGB16: return run.template operator()<TRGB16>(flat16);
-    case TTesselColorFormat::RGBA16: return run.template operator()<TRGBA16>(none16);
-    case TTesselColorFormat::Impasto16: return run.template operator()<TImp16>(flat16);
-    default: RaiseUnsupportedWarp(Target.Format);
+    case TTesselColorFormat::RGB8:
+      return run.template operator()<TRGB8>(flat8);
+    case TTesselColorFormat::RGBA8:
+      return run.template operator()<TRGBA8>(none8);
+    case TTesselColorFormat::Impasto8:
+      return run.template operator()<TImp8>(flat8);
+    case TTesselColorFormat::RGB16:
+      return run.template operator()<TRGB16>(flat16);
+    case TTesselColorFormat::RGBA16:
+      return run.template operator()<TRGBA16>(none16);
+    case TTesselColorFormat::Impasto16:
+      return run.template operator()<TImp16>(flat16);
+    default:
+      RaiseUnsupportedWarp(Target.Format);
   }
 }
 

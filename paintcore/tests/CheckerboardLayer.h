@@ -38,7 +38,7 @@ inline void FillLayer(TTesselBitmap* Bitmap, const std::function<void(int32_t, i
 
 // Opaque squares of Cell pixels in two colours that differ in every channel.
 inline void FillCheckerboard(TTesselBitmap* Bitmap, int32_t Cell = 4) {
-  FillLayer(Bitmap, [Cell](int32_t x, int32_t y, uint8_t (&c)[4]) {
+  FillLayer(Bitmap, [Cell](int32_t x, int32_t y, uint8_t(&c)[4]) {
     const bool dark = ((x / Cell + y / Cell) & 1) != 0;
     c[0] = dark ? 30 : 220;
     c[1] = dark ? 60 : 200;
@@ -55,8 +55,8 @@ inline TRect ChangedArea(const std::vector<uint8_t>& Before, const std::vector<u
     if (Before[i] == After[i]) continue;
     const int32_t pixel = int32_t(i / size_t(Bpp));
     const int32_t x = pixel % Width, y = pixel / Width;
-    area = TRect{std::min(area.Left, x), std::min(area.Top, y), std::max(area.Right, x + 1),
-                 std::max(area.Bottom, y + 1)};
+    area =
+        TRect{std::min(area.Left, x), std::min(area.Top, y), std::max(area.Right, x + 1), std::max(area.Bottom, y + 1)};
   }
   return area.IsEmpty() ? TRect{} : area;
 }

@@ -44,8 +44,8 @@ TEST_F(MethodHostileTest, ExtremeTipsOpacitiesAndGrain) {
     std::vector<uint8_t> Percents;
     const std::vector<TPaintCorePaintInput>& Path;
   };
-  const TTip tips[] = {{0, {0, 1, 100, 255}, wild}, {12, {0, 1, 100, 255}, wild}, {999, {1, 255}, across},
-                       {60000, {100}, across}};
+  const TTip tips[] = {
+      {0, {0, 1, 100, 255}, wild}, {12, {0, 1, 100, 255}, wild}, {999, {1, 255}, across}, {60000, {100}, across}};
   for (const TMethodCase& m : Methods)
     for (TPaintCoreCategory category = 0; category < m.Categories; ++category)
       for (const TTip& tip : tips)
@@ -56,8 +56,7 @@ TEST_F(MethodHostileTest, ExtremeTipsOpacitiesAndGrain) {
           s.BrushSettings.Spacing_Spacing = 250;
           const std::string what = std::to_string(m.Method) + "/" + std::to_string(category) + " size " +
                                    std::to_string(tip.Size) + " at " + std::to_string(percent) + "%";
-          PaintAndUndo(percent % 2 ? TTesselColorFormat::RGBA16 : TTesselColorFormat::RGB8, 48, 32, s, tip.Path,
-                       what);
+          PaintAndUndo(percent % 2 ? TTesselColorFormat::RGBA16 : TTesselColorFormat::RGB8, 48, 32, s, tip.Path, what);
         }
 }
 
@@ -77,8 +76,8 @@ TEST_F(MethodHostileTest, LayersOnePixelAcross) {
 TEST_F(MethodHostileTest, UnknownCategories) {
   for (const TMethodCase& m : Methods)
     for (TPaintCoreCategory category : {-1, m.Categories, 1000})
-      PaintAndUndo(TTesselColorFormat::RGBA8, 48, 32, Settings(m.Method, category, 10),
-                   {Sample(5, 5), Sample(40, 20)}, std::to_string(m.Method) + "/" + std::to_string(category));
+      PaintAndUndo(TTesselColorFormat::RGBA8, 48, 32, Settings(m.Method, category, 10), {Sample(5, 5), Sample(40, 20)},
+                   std::to_string(m.Method) + "/" + std::to_string(category));
 }
 
 }  // namespace

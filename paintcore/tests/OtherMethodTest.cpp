@@ -25,9 +25,9 @@ TEST(OtherValuesTest, PowerCurvesOfDarkenAndLighten) {
     uint16_t Expected;
   };
   const TCase cases[] = {
-      {32768, true, 16384, 13004},  {32768, false, 16384, 23170}, {32768, true, 0, 0},
-      {32768, true, 32768, 32768},  {32768, false, 0, 0},         {32768, false, 32768, 32768},
-      {0, true, 16384, 16384},      {0, false, 12345, 12345},     {16384, false, 16384, 20643},
+      {32768, true, 16384, 13004}, {32768, false, 16384, 23170}, {32768, true, 0, 0},
+      {32768, true, 32768, 32768}, {32768, false, 0, 0},         {32768, false, 32768, 32768},
+      {0, true, 16384, 16384},     {0, false, 12345, 12345},     {16384, false, 16384, 20643},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(OtherPowerChannel(c.Channel, OtherPowerExponent(c.Opacity, c.Darken)), c.Expected)
@@ -104,12 +104,19 @@ TEST_F(OtherMethodTest, CategoriesAndFeatures) {
   for (const TPaintCoreBrushCategory* c : method->Categories())
     names.push_back(std::to_string(c->ID()) + " " + c->Name());
   EXPECT_EQ(names, (std::vector<std::string>{"0 Darken Other", "1 Lighten Other", "2 Sharpen Other", "3 Blur Other",
-                                             "4 Add Grain Other", "5 Difference Other",
-                                             "6 Reduce Saturation Other", "7 Add Contrast Other"}));
-  const TPaintCoreFeatures all{F::Grain,           F::Resat,           F::Bleed,
-                               F::ColorVariation,  F::StrokeAttribute, F::PickupUnderlaying,
-                               F::GrainExpression, F::Size,            F::StrokeAttributeExpression,
-                               F::CloneColor,      F::Opacity};
+                                             "4 Add Grain Other", "5 Difference Other", "6 Reduce Saturation Other",
+                                             "7 Add Contrast Other"}));
+  const TPaintCoreFeatures all{F::Grain,
+                               F::Resat,
+                               F::Bleed,
+                               F::ColorVariation,
+                               F::StrokeAttribute,
+                               F::PickupUnderlaying,
+                               F::GrainExpression,
+                               F::Size,
+                               F::StrokeAttributeExpression,
+                               F::CloneColor,
+                               F::Opacity};
   const TPaintCoreFeatures darken = method->GetFeatures(all, 0);
   EXPECT_EQ(darken, (TPaintCoreFeatures{F::Size, F::CloneColor, F::Opacity}));
   const TPaintCoreFeatures grain = method->GetFeatures(all, 4);
@@ -151,7 +158,7 @@ TEST_P(OtherStrokeTest, TransparentPixelsKeepTheirValues) {
   if (GetParam().Format != TTesselColorFormat::RGBA8 && GetParam().Format != TTesselColorFormat::RGBA16) return;
   for (TPaintCoreCategory category : {0, 1, 5, 6, 7}) {
     TPixelLayer* layer = NewPaintDocument(GetParam().Format);
-    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t (&c)[4]) {
+    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t(&c)[4]) {
       c[0] = c[1] = c[2] = uint8_t(x);
       c[3] = 0;
     });
@@ -174,13 +181,13 @@ TPaintCorePaintSettings FullStrength(TPaintCorePaintSettings S) {
 }
 
 void FillGrey(TTesselBitmap* Bitmap, uint8_t Value) {
-  FillLayer(Bitmap, [Value](int32_t, int32_t, uint8_t (&c)[4]) { c[0] = c[1] = c[2] = Value; });
+  FillLayer(Bitmap, [Value](int32_t, int32_t, uint8_t(&c)[4]) { c[0] = c[1] = c[2] = Value; });
 }
 
 TEST_F(OtherMethodTest, DarkenAndLightenAreExactAndDoNotCompound) {
   for (const auto& [category, expected] : {std::pair{0, 13004}, std::pair{1, 23170}}) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGB16);
-    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t (&c)[4]) { c[0] = c[1] = c[2] = 0; });
+    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t(&c)[4]) { c[0] = c[1] = c[2] = 0; });
     const TColorRGB16 half{16384, 16384, 16384};
     for (int y = 40; y < 60; ++y)
       for (int x = 60; x < 100; ++x) layer->Pixel()->TileManager()->WriteTileData(x, y, x, y, &half, 6);
@@ -221,7 +228,7 @@ TEST_F(OtherMethodTest, SharpenReadsOnlyInsideTheDabRectangle) {
   const TRect dab = Repaints.back().Area;
   ASSERT_FALSE(dab.IsEmpty());
   TPixelLayer* fresh = NewPaintDocument(TTesselColorFormat::RGB8);
-  FillLayer(fresh->Pixel(), [&](int32_t x, int32_t y, uint8_t (&c)[4]) {
+  FillLayer(fresh->Pixel(), [&](int32_t x, int32_t y, uint8_t(&c)[4]) {
     const bool outside = x == dab.Left - 1 || x == dab.Right || y == dab.Top - 1 || y == dab.Bottom;
     c[0] = c[1] = c[2] = outside ? 255 : 100;
   });
@@ -235,7 +242,7 @@ TEST_F(OtherMethodTest, SharpenReadsOnlyInsideTheDabRectangle) {
 TEST_F(OtherMethodTest, ConvolutionToNoAlphaClearsThePixel) {
   for (TPaintCoreCategory category : {2, 3}) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA16);
-    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t (&c)[4]) {
+    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t(&c)[4]) {
       c[0] = c[1] = c[2] = 90;
       c[3] = 0;
     });
@@ -278,7 +285,7 @@ TEST_F(OtherMethodTest, DifferenceSubtractsTheForegroundColour) {
 TEST_F(OtherMethodTest, HalfOpacityGivesAboutAQuarterOfTheChange) {
   const auto redAfter = [&](uint8_t Opacity) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGB16);
-    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t (&c)[4]) { c[0] = c[1] = 0, c[2] = 255; });
+    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t(&c)[4]) { c[0] = c[1] = 0, c[2] = 255; });
     TPaintCorePaintSettings s = FullStrength(Settings(Other, 6, 20));
     s.BrushSettings.Opacity_Opacity = Opacity;
     EXPECT_TRUE(Stroke(s, {Sample(80, 50), Dab(80, 50)}));
@@ -311,7 +318,7 @@ TEST_F(OtherMethodTest, AddGrainDarkensOnlyOnToothierPaper) {
 }
 
 TEST_F(OtherMethodTest, UnsupportedFormatsNameTheirFilter) {
-  const char* messages[] = {"Unsupported Darken: 5",     "Unsupported Lighten: 5",     "Unsupported Convolve: 5",
+  const char* messages[] = {"Unsupported Darken: 5",     "Unsupported Lighten: 5",      "Unsupported Convolve: 5",
                             "Unsupported Convolve: 5",   "Unsupported MergeBlendEx: 5", "Unsupported Difference: 5",
                             "Unsupported Desaturate: 5", "Unsupported Contrast: 5"};
   for (TPaintCoreCategory category = 0; category < 8; ++category) {
@@ -337,12 +344,12 @@ TEST_F(OtherMethodTest, StrokesAreDeterministic) {
   const THashCase cases[] = {
       {TTesselColorFormat::RGBA8, 0, 4949975226021559744ull},  {TTesselColorFormat::RGBA8, 1, 7530876341049959777ull},
       {TTesselColorFormat::RGBA8, 2, 7152726776330039385ull},  {TTesselColorFormat::RGBA8, 3, 1982782445007855333ull},
-      {TTesselColorFormat::RGBA8, 4, 15774017557356581306ull},  {TTesselColorFormat::RGBA8, 5, 8507265809297592929ull},
-      {TTesselColorFormat::RGBA8, 6, 16802608637515223444ull},  {TTesselColorFormat::RGBA8, 7, 11214977025475666066ull},
+      {TTesselColorFormat::RGBA8, 4, 15774017557356581306ull}, {TTesselColorFormat::RGBA8, 5, 8507265809297592929ull},
+      {TTesselColorFormat::RGBA8, 6, 16802608637515223444ull}, {TTesselColorFormat::RGBA8, 7, 11214977025475666066ull},
       {TTesselColorFormat::RGB16, 0, 2438197912372984788ull},  {TTesselColorFormat::RGB16, 1, 12714148654542695939ull},
       {TTesselColorFormat::RGB16, 2, 7103010624121109415ull},  {TTesselColorFormat::RGB16, 3, 6020467244110174395ull},
       {TTesselColorFormat::RGB16, 4, 5401819752649118419ull},  {TTesselColorFormat::RGB16, 5, 3892729568026578772ull},
-      {TTesselColorFormat::RGB16, 6, 622224378465308583ull},  {TTesselColorFormat::RGB16, 7, 116700001800539105ull},
+      {TTesselColorFormat::RGB16, 6, 622224378465308583ull},   {TTesselColorFormat::RGB16, 7, 116700001800539105ull},
   };
   for (const THashCase& c : cases) {
     TPixelLayer* layer = NewPaintDocument(c.Format);

@@ -28,7 +28,7 @@ TEST(VectorMapTest, SizeCellsAndFloatForms) {
   EXPECT_EQ(map.Vectors().size(), 12u);
   map.SetFixedVector(3, 2, P{5, -6});
   EXPECT_EQ(map.Vectors()[11], (P{5, -6}));  // row by row
-  map.SetSize(4, 3);  // the same size keeps the cells
+  map.SetSize(4, 3);                         // the same size keeps the cells
   EXPECT_EQ(map.GetFixedVector(3, 2), (P{5, -6}));
   map.SetFloatVector(1, 1, TPaintCoreFloatPoint{1.5f, -2.25f});
   EXPECT_EQ(map.GetFixedVector(1, 1), (P{98304, -147456}));
@@ -108,11 +108,11 @@ TEST_F(TiledVectorMapTest, BilinearSamples) {
     P Expected;
   };
   const TCase cases[] = {
-      {1 * One, 0, P{100, -50}},                    // a whole position is the cell itself
-      {1 * One + One / 2, 0, P{150, 0}},            // 150.5 rounds to even
-      {1 * One, One / 2, P{-100, 175}},             // half-way down
-      {-One / 2, 0, P{2000, 0}},                    // -0.5 lies between cells -1 and 0
-      {3 * One + One / 2, 3 * One, P{4000, -4000}}, // the corner beyond the area counts as zero
+      {1 * One, 0, P{100, -50}},                     // a whole position is the cell itself
+      {1 * One + One / 2, 0, P{150, 0}},             // 150.5 rounds to even
+      {1 * One, One / 2, P{-100, 175}},              // half-way down
+      {-One / 2, 0, P{2000, 0}},                     // -0.5 lies between cells -1 and 0
+      {3 * One + One / 2, 3 * One, P{4000, -4000}},  // the corner beyond the area counts as zero
       {3 * One, 3 * One + One / 4, P{6000, -6000}},
       {-5 * One, 0, P{0, 0}},
   };
@@ -142,8 +142,11 @@ TEST_F(WarpTransformationTest, SourcePositionsIn256ths) {
     bool Moved;
     int32_t SX, SY;
   };
-  const TCase cases[] = {{10, 10, true, 2944, 1984}, {3, 4, true, 896, 1152}, {2, 0, true, -768, 0},
-                         {5, 5, false, 1280, 1280},  {39, 29, false, 9984, 7424}};
+  const TCase cases[] = {{10, 10, true, 2944, 1984},
+                         {3, 4, true, 896, 1152},
+                         {2, 0, true, -768, 0},
+                         {5, 5, false, 1280, 1280},
+                         {39, 29, false, 9984, 7424}};
   for (const TCase& c : cases) {
     int32_t sx = 0, sy = 0;
     EXPECT_EQ(t.TransformEx256(c.X, c.Y, sx, sy), c.Moved) << c.X;

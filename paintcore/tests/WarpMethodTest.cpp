@@ -21,8 +21,8 @@ TEST(WarpAdjustTest, RadialCategoriesMoveTheSamplingPoint) {
     float Radius, Angle, Strength, ExpectedRadius, ExpectedAngle;
   };
   const TCase cases[] = {
-      {&WarpZoomIn, 1, 0, 1, 0.9f, 0},     {&WarpZoomIn, 0.5f, 0, 1, 0.45f, 0}, {&WarpZoomIn, 0.5f, 0, 0, 0.4f, 0},
-      {&WarpZoomOut, 1, 0, 1, 1.1f, 0},    {&WarpZoomOut, 0.5f, 0, 1, 0.55f, 0}, {&WarpTwirlCW, 1, 0.5f, 1, 1, -0.5f},
+      {&WarpZoomIn, 1, 0, 1, 0.9f, 0},      {&WarpZoomIn, 0.5f, 0, 1, 0.45f, 0},  {&WarpZoomIn, 0.5f, 0, 0, 0.4f, 0},
+      {&WarpZoomOut, 1, 0, 1, 1.1f, 0},     {&WarpZoomOut, 0.5f, 0, 1, 0.55f, 0}, {&WarpTwirlCW, 1, 0.5f, 1, 1, -0.5f},
       {&WarpTwirlCCW, 1, 0.5f, 1, 1, 1.5f}, {&WarpTwirlCW, 1, 0.5f, 0, 1, 0.5f},
   };
   for (const TCase& c : cases) {
@@ -59,11 +59,11 @@ TEST_F(WarpMethodTest, CategoriesAndFeatures) {
     names.push_back(std::to_string(c->ID()) + " " + c->Name());
   EXPECT_EQ(names, (std::vector<std::string>{"0 Warp Warping", "1 Zoom In Warping", "2 Zoom Out Warping",
                                              "3 Twirl CW Warping", "4 Twirl CCW Warping"}));
-  const TPaintCoreFeatures offered{F::Size,   F::Resat,      F::Jitter,        F::ImpastoDepth, F::Grain,
+  const TPaintCoreFeatures offered{F::Size,    F::Resat,      F::Jitter,        F::ImpastoDepth, F::Grain,
                                    F::Impasto, F::CloneColor, F::ImpastoMethod, F::Opacity};
   for (TPaintCoreCategory c = 0; c < 5; ++c)
-    EXPECT_EQ(method->GetFeatures(offered, c), (TPaintCoreFeatures{F::Size, F::Grain, F::Impasto, F::Opacity,
-                                                                   F::Spacing}));
+    EXPECT_EQ(method->GetFeatures(offered, c),
+              (TPaintCoreFeatures{F::Size, F::Grain, F::Impasto, F::Opacity, F::Spacing}));
   EXPECT_FALSE(IsImpastoMaskSetupEmpty(method->GetImpastoMaskSetup()));
 }
 
@@ -109,7 +109,7 @@ TEST_F(WarpMethodTest, FirstDabAndZeroStrengthTwirlMoveNothing) {
 TEST_F(WarpMethodTest, ZoomInMagnifiesAndZoomOutShrinks) {
   for (const auto& [category, closer] : {std::pair{ZoomIn, true}, std::pair{ZoomOut, false}}) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGB8);
-    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t (&c)[4]) { c[0] = c[1] = c[2] = uint8_t(x); });
+    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t(&c)[4]) { c[0] = c[1] = c[2] = uint8_t(x); });
     TPaintCorePaintSettings s = WarpSettings(category, 41, 0);
     s.BrushSettings.General_Profile = TPaintCoreBrushProfile::Flat;
     ASSERT_TRUE(Stroke(s, {Sample(80, 50), Dab(80, 50)}));
@@ -126,7 +126,7 @@ TEST_F(WarpMethodTest, ZoomInMagnifiesAndZoomOutShrinks) {
 TEST_F(WarpMethodTest, DraggingBackComposesTheDisplacements) {
   const auto row = [&](const std::vector<TPaintCorePaintInput>& Points) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGB8);
-    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t (&c)[4]) { c[0] = c[1] = c[2] = uint8_t(x); });
+    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t(&c)[4]) { c[0] = c[1] = c[2] = uint8_t(x); });
     TPaintCorePaintSettings s = WarpSettings(Drag, 30);
     s.BrushSettings.General_Profile = TPaintCoreBrushProfile::Flat;
     EXPECT_TRUE(Stroke(s, Points));
@@ -203,7 +203,8 @@ TEST_F(WarpMethodTest, EveryMirrorAxisWarpsWithItsOwnField) {
   const std::vector<uint8_t> after = Bytes(layer->Pixel());
   TPixelLayer* board = NewCheckerboard(TTesselColorFormat::RGBA8);
   const std::vector<uint8_t> before = Bytes(board->Pixel());
-  for (const TRect quarter : {TRect{0, 0, 80, 50}, TRect{80, 0, 160, 50}, TRect{0, 50, 80, 100}, TRect{80, 50, 160, 100}}) {
+  for (const TRect quarter :
+       {TRect{0, 0, 80, 50}, TRect{80, 0, 160, 50}, TRect{0, 50, 80, 100}, TRect{80, 50, 160, 100}}) {
     bool changed = false;
     for (int y = quarter.Top; y < quarter.Bottom && !changed; ++y)
       changed = std::memcmp(&after[(y * 160 + quarter.Left) * 4], &before[(y * 160 + quarter.Left) * 4],
@@ -219,7 +220,7 @@ TEST_F(WarpMethodTest, TransparentPixelsLendNoColour) {
     const uint32_t opaque = format == TTesselColorFormat::RGBA8 ? 255 : 32768;
     TPixelLayer* layer = NewPaintDocument(format);
     // Hidden red under alpha 0 beside opaque blue.
-    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t (&c)[4]) {
+    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t(&c)[4]) {
       const bool clear = x < 80 || (x / 3) % 2 == 0;
       c[0] = clear ? 0 : 255;
       c[1] = 0;
@@ -227,7 +228,8 @@ TEST_F(WarpMethodTest, TransparentPixelsLendNoColour) {
       c[3] = clear ? 0 : 255;
     });
     const std::vector<TPaintCorePaintInput> path = {Sample(30, 50), Sample(90, 50), Sample(130, 45)};
-    for (TPaintCoreCategory category : {Drag, ZoomOut, TwirlCW}) ASSERT_TRUE(Stroke(WarpSettings(category, 30, 70), path));
+    for (TPaintCoreCategory category : {Drag, ZoomOut, TwirlCW})
+      ASSERT_TRUE(Stroke(WarpSettings(category, 30, 70), path));
     bool blended = false;
     for (int y = 30; y < 70; ++y)
       for (int x = 0; x < 160; ++x) {
@@ -247,11 +249,11 @@ TEST_F(WarpMethodTest, TransparentPixelsLendNoColour) {
     EXPECT_TRUE(blended);
 
     TPixelLayer* clear = NewPaintDocument(format);
-    FillLayer(clear->Pixel(), [](int32_t x, int32_t y, uint8_t (&c)[4]) {
-      c[0] = uint8_t(x), c[1] = uint8_t(y), c[2] = 77, c[3] = 0;
-    });
+    FillLayer(clear->Pixel(),
+              [](int32_t x, int32_t y, uint8_t(&c)[4]) { c[0] = uint8_t(x), c[1] = uint8_t(y), c[2] = 77, c[3] = 0; });
     const std::vector<uint8_t> before = Bytes(clear->Pixel());
-    for (TPaintCoreCategory category : {Drag, ZoomOut, TwirlCW}) ASSERT_TRUE(Stroke(WarpSettings(category, 30, 70), path));
+    for (TPaintCoreCategory category : {Drag, ZoomOut, TwirlCW})
+      ASSERT_TRUE(Stroke(WarpSettings(category, 30, 70), path));
     EXPECT_EQ(Bytes(clear->Pixel()), before);
   }
 }
@@ -263,9 +265,9 @@ TEST_F(WarpMethodTest, ImpastoWarpsByTheDrawToSetting) {
     TPaintCoreImpastoDrawTo DrawTo;
     bool Pixels, Depth;
   };
-  for (const TCase c : {TCase{TPaintCoreImpastoDrawTo::Color, true, false},
-                        TCase{TPaintCoreImpastoDrawTo::Depth, false, true},
-                        TCase{TPaintCoreImpastoDrawTo::ColorAndDepth, true, true}}) {
+  for (const TCase c :
+       {TCase{TPaintCoreImpastoDrawTo::Color, true, false}, TCase{TPaintCoreImpastoDrawTo::Depth, false, true},
+        TCase{TPaintCoreImpastoDrawTo::ColorAndDepth, true, true}}) {
     TPixelLayer* layer = NewCheckerboard(TTesselColorFormat::RGBA8);
     TPaintCorePaintSettings relief = Settings(PaintCoreMethodID::Cover, 1, 12);
     relief.BrushSettings.Impasto_DrawTo = TPaintCoreImpastoDrawTo::ColorAndDepth;
@@ -372,10 +374,11 @@ TEST_F(WarpMethodTest, StrokesAreDeterministic) {
     uint64_t Expected;
   };
   const THashCase cases[] = {
-      {TTesselColorFormat::RGBA8, 0, 6387960658662558250ull}, {TTesselColorFormat::RGBA8, 1, 14651265767111911986ull}, {TTesselColorFormat::RGBA8, 2, 17635142384350553722ull},
-      {TTesselColorFormat::RGBA8, 3, 9554599194078467467ull}, {TTesselColorFormat::RGBA8, 4, 6271958139167295918ull}, {TTesselColorFormat::RGB16, 0, 5115941348745216573ull},
-      {TTesselColorFormat::RGB16, 1, 15281891834108087995ull}, {TTesselColorFormat::RGB16, 2, 13972954548636312086ull}, {TTesselColorFormat::RGB16, 3, 26217090990342581ull},
-      {TTesselColorFormat::RGB16, 4, 14599321564341389067ull},
+      {TTesselColorFormat::RGBA8, 0, 6387960658662558250ull},  {TTesselColorFormat::RGBA8, 1, 14651265767111911986ull},
+      {TTesselColorFormat::RGBA8, 2, 17635142384350553722ull}, {TTesselColorFormat::RGBA8, 3, 9554599194078467467ull},
+      {TTesselColorFormat::RGBA8, 4, 6271958139167295918ull},  {TTesselColorFormat::RGB16, 0, 5115941348745216573ull},
+      {TTesselColorFormat::RGB16, 1, 15281891834108087995ull}, {TTesselColorFormat::RGB16, 2, 13972954548636312086ull},
+      {TTesselColorFormat::RGB16, 3, 26217090990342581ull},    {TTesselColorFormat::RGB16, 4, 14599321564341389067ull},
   };
   for (const THashCase& c : cases) {
     TPixelLayer* layer = NewPaintDocument(c.Format);

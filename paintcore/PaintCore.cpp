@@ -13,6 +13,8 @@
 #include "paintcore/Undo.h"
 #include "paintcore/brushmethod/Cover.h"
 #include "paintcore/brushmethod/Eraser.h"
+#include "paintcore/brushmethod/Other.h"
+#include "paintcore/brushmethod/Warp.h"
 #include "paintcore/brushtype/Circular.h"
 #include "paintcore/expression/Expression.h"
 #include "services/Log.h"
@@ -75,7 +77,9 @@ void TPaintCore::Initialize() {
   FRenderer->Initialize();
   FBrushOperators->Initialize({&MakeBrushType<TPaintCoreBrushTypeCircular>},
                               {&MakeBrushMethod<TPaintCoreBrushMethodCover>,
-                               &MakeBrushMethod<TPaintCoreBrushMethodEraser>});
+                               &MakeBrushMethod<TPaintCoreBrushMethodEraser>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodWarp>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodOther>});
   FExpression->Initialize(TPaintCoreExpression::StandardControllers());
   FJitter->Initialize();
 }

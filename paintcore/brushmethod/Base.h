@@ -43,4 +43,20 @@ class TPaintCoreBrushMethodBase : public TPaintCoreBrushMethod {
   TPaintCoreUndo* FUndo = nullptr;
 };
 
+// Default without what only a colour-laying method uses: paper grain, the colour wells
+// and variation, the stroke attribute and colour pick-up.
+inline TPaintCoreFeatures WithoutColourFeatures(TPaintCoreFeatures Default) {
+  using F = TPaintCoreFeature;
+  return Default - TPaintCoreFeatures{F::Grain,
+                                      F::Resat,
+                                      F::Bleed,
+                                      F::ColorVariation,
+                                      F::StrokeAttribute,
+                                      F::PickupUnderlaying,
+                                      F::GrainExpression,
+                                      F::StrokeAttributeExpression,
+                                      F::BleedExpression,
+                                      F::ResatExpression};
+}
+
 }  // namespace velvorin

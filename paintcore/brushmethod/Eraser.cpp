@@ -20,17 +20,8 @@ void TPaintCoreBrushMethodEraser::RegisterCategories() {
 
 TPaintCoreFeatures TPaintCoreBrushMethodEraser::GetFeatures(TPaintCoreFeatures Default,
                                                              TPaintCoreCategory Category) const {
-  TPaintCoreFeatures f = Default - TPaintCoreFeatures{F::Grain,
-                                                      F::Resat,
-                                                      F::Bleed,
-                                                      F::ColorVariation,
-                                                      F::StrokeAttribute,
-                                                      F::PickupUnderlaying,
-                                                      F::GrainExpression,
-                                                      F::StrokeAttributeExpression,
-                                                      F::BleedExpression,
-                                                      F::ResatExpression,
-                                                      F::CloneColor};
+  TPaintCoreFeatures f = WithoutColourFeatures(Default);
+  f.Exclude(F::CloneColor);
   if (Category == 1) f.Include(F::StrokeAttribute).Include(F::StrokeAttributeExpression);
   if (Category == 2) f.Include(F::Grain).Include(F::GrainExpression);
   return f;

@@ -13,6 +13,7 @@
 #include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
 #include "pluginhost/host/Registration.h"
+#include "presets/libraries/Registration.h"
 #include "services/Application.h"
 #include "services/Logging.h"
 #include "services/Registration.h"
@@ -38,6 +39,7 @@ void RegisterProgramTypes() {
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();
   RegisterFilesRecoveryTypes();
+  RegisterPresetsLibrariesTypes();
   RegisterPluginHostTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();

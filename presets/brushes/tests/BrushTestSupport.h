@@ -13,6 +13,7 @@
 
 #include "presets/brushes/BrushId.h"
 #include "presets/interfaces/BrushLibrary.h"
+#include "services/ApplicationFolders.h"
 #include "services/Messenger.h"
 #include "services/StandardResources.h"
 #include "tessel/tests/TesselMemoryFixture.h"
@@ -46,6 +47,34 @@ inline std::string Definition(const std::string& Name, const std::vector<std::st
   return text + "</Velvorin-Brush-Definition>\r\n";
 }
 
+// A category that only lists variants, for the cache.
+class TListCategory : public IBrushCategory {
+ public:
+  explicit TListCategory(TBrushVariantList List) : FList(std::move(List)) {}
+  TGUID Id() override { return {}; }
+  std::string GetName() override { return "List"; }
+  void SetName(const std::string&) override {}
+  bool IsReadOnly() override { return false; }
+  const TBrushVariantList& Variants() override { return FList; }
+  std::shared_ptr<IBrushVariant> GetVariant(const TGUID&) override { return nullptr; }
+  TGUID GetActiveVariant() override { return {}; }
+  void SetActiveVariant(const TGUID&) override {}
+
+ private:
+  TBrushVariantList FList;
+};
+
+// Standard resources that count the files handed out, so a test sees whether a
+// definition was parsed.
+class TCountingResources : public TStandardResources {
+ public:
+  std::unique_ptr<std::istream> Load(const std::string& FileName) override {
+    ++Loads;
+    return TStandardResources::Load(FileName);
+  }
+  int Loads = 0;
+};
+
 class BrushTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,7 +85,7 @@ class BrushTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     Dir = pattern;
     Messenger = std::make_shared<TMessenger>();
-    Resources = std::make_shared<TStandardResources>();
+    Resources = std::make_shared<TCountingResources>();
     Listen<TBrushVariantChangedMessage>("variant");
     Listen<TBrushCategoryChangedMessage>("category");
     Listen<TBrushLibraryActiveChangedMessage>("active");
@@ -64,6 +93,16 @@ class BrushTest : public ::testing::Test {
   void TearDown() override {
     TTesselLogger::SetDefault(new TTesselDefaultLogger());
     std::filesystem::remove_all(Dir);
+    if (!ShippedDir.empty()) std::filesystem::remove_all(ShippedDir);
+  }
+
+  // A folder inside the program folder, where files count as shipped (read-only).
+  std::string Shipped(const std::string& Name) {
+    if (ShippedDir.empty()) {
+      std::string pattern = GetProgramFolder() + "/shipped-XXXXXX";
+      if (mkdtemp(pattern.data())) ShippedDir = pattern;
+    }
+    return ShippedDir + "/" + Name;
   }
 
   std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
@@ -88,8 +127,9 @@ class BrushTest : public ::testing::Test {
 
   TRecordingLogger* Logger = nullptr;
   std::string Dir;
+  std::string ShippedDir;
   std::shared_ptr<TMessenger> Messenger;
-  std::shared_ptr<TStandardResources> Resources;
+  std::shared_ptr<TCountingResources> Resources;
   std::vector<std::string> Messages;
 };
 

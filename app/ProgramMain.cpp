@@ -10,6 +10,7 @@
 #include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
 #include "pluginhost/host/Registration.h"
+#include "presets/libraries/Registration.h"
 #include "services/Application.h"
 #include "services/Logging.h"
 #include "services/Registration.h"
@@ -32,6 +33,7 @@ void RegisterProgramTypes() {
   RegisterServicesTypes();
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
+  RegisterPresetsLibrariesTypes();
   RegisterPluginHostTypes();
   RegisterControlsTypes();
   RegisterMainWindowFormsTypes();

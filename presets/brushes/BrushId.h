@@ -1,7 +1,6 @@
 #pragma once
 // Ids of brush variants and categories: made from names, so a definition file or a
-// folder keeps its id from run to run without storing it; and the GUID texts of
-// definition files and the session.
+// folder keeps its id from run to run without storing it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,13 +18,5 @@ TGUID MakeBrushID(uint32_t Value);
 // letters. The case is folded the same way in every locale, so a brush keeps its id
 // when the user's language changes.
 TGUID BrushIDFromName(std::string_view Name);
-
-bool IsEmptyGUID(const TGUID& Value);
-// The braced upper-case form, "{8A27FBBA-82D8-4DDD-8DE5-144E81E2A8E5}".
-std::string GUIDToString(const TGUID& Value);
-// False (Value untouched) for any text that is not a braced GUID.
-bool StringToGUID(std::string_view Text, TGUID& Value);
-// A new random (version 4) GUID.
-TGUID NewGUID();
 
 }  // namespace velvorin

@@ -7,6 +7,7 @@
 #include "presets/brushes/BrushFiles.h"
 #include "presets/brushes/BrushId.h"
 #include "presets/brushes/BrushVariantXML.h"
+#include "presets/libraries/PresetLocation.h"
 #include "services/Common.h"
 #include "services/Log.h"
 
@@ -26,7 +27,7 @@ TBrushVariant::TBrushVariant(const std::string& FileName, std::shared_ptr<IMesse
                              std::shared_ptr<IStandardResources> Resources)
     : FFileName(FileName),
       FId(BrushIDFromName(BaseNameOf(FileName))),
-      FReadOnly(IsInstalledFile(FileName)),
+      FReadOnly(IsShippedPresetFile(FileName)),
       FInput(DefaultBrushVariantInput()),
       FPresets(DefaultBrushVariantPresets()),
       FSettings(DefaultBrushSettings()),

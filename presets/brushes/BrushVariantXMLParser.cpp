@@ -9,6 +9,7 @@
 #include "platform/Format.h"
 #include "presets/brushes/BrushId.h"
 #include "presets/brushes/BrushXMLMapping.h"
+#include "presets/libraries/PresetId.h"
 #include "services/ApplicationFolders.h"
 
 namespace velvorin {
@@ -121,8 +122,7 @@ int32_t TBrushVariantXMLParser::ReadInteger(std::string_view Entry, std::string_
 TGUID TBrushVariantXMLParser::ReadGUID(std::string_view Entry, std::string_view Item, const TGUID& Default,
                                        bool Convert) const {
   const std::string text = ReadString(Entry, Item, "");
-  TGUID result;
-  if (StringToGUID(text, result)) return result;
+  if (const auto id = StringToId(text)) return *id;
   int64_t number;
   if (Convert && xml::TryStrToInt64(text, number) && number >= std::numeric_limits<int32_t>::min() &&
       number <= std::numeric_limits<uint32_t>::max())

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "presets/brushes/BrushId.h"
+#include "presets/libraries/PresetId.h"
 #include "presets/interfaces/BrushLibrary.h"
 #include "services/ApplicationFolders.h"
 #include "services/Messenger.h"
@@ -96,10 +97,11 @@ class BrushTest : public ::testing::Test {
     if (!ShippedDir.empty()) std::filesystem::remove_all(ShippedDir);
   }
 
-  // A folder inside the program folder, where files count as shipped (read-only).
+  // A folder inside the standard folder, where files count as shipped (read-only).
   std::string Shipped(const std::string& Name) {
     if (ShippedDir.empty()) {
-      std::string pattern = GetProgramFolder() + "/shipped-XXXXXX";
+      std::filesystem::create_directories(GetStandardFolder());
+      std::string pattern = GetStandardFolder() + "/shipped-XXXXXX";
       if (mkdtemp(pattern.data())) ShippedDir = pattern;
     }
     return ShippedDir + "/" + Name;
@@ -116,10 +118,10 @@ class BrushTest : public ::testing::Test {
   template <class TMsg>
   void Listen(const std::string& Kind) {
     Messenger->Subscribe<TMsg>(MakeListener<TMsg>([this, Kind](const void*, const TMsg& m) {
-      Messages.push_back(Kind + " " + GUIDToString(m.ValueA()) + " " + Describe(m.ValueB()));
+      Messages.push_back(Kind + " " + IdToString(m.ValueA()) + " " + Describe(m.ValueB()));
     }));
   }
-  static std::string Describe(const TGUID& Value) { return GUIDToString(Value); }
+  static std::string Describe(const TGUID& Value) { return IdToString(Value); }
   template <class TEnum>
   static std::string Describe(TEnum Value) {
     return std::to_string(static_cast<int>(Value));

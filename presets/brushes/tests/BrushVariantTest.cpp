@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "platform/Folders.h"
-#include "presets/brushes/BrushFiles.h"
 #include "presets/brushes/BrushVariant.h"
 #include "presets/brushes/BrushVariantXML.h"
 #include "presets/brushes/tests/BrushTestSupport.h"
@@ -28,7 +27,7 @@ class BrushVariantTest : public BrushTest {
     return FileName;
   }
   std::string VariantMessage(const TGUID& Id, TBrushVariantChangedContent Content) {
-    return "variant " + GUIDToString(Id) + " " + std::to_string(int(Content));
+    return "variant " + IdToString(Id) + " " + std::to_string(int(Content));
   }
 };
 
@@ -43,13 +42,6 @@ TEST_F(BrushVariantTest, IdsComeFromNamesWithoutRegardToCase) {
     EXPECT_EQ(BrushIDFromName("oil paint"), before);
     setlocale(LC_ALL, old.c_str());
   }
-  const TGUID id{0x8A27FBBA, 0x82D8, 0x4DDD, {0x8D, 0xE5, 0x14, 0x4E, 0x81, 0xE2, 0xA8, 0xE5}};
-  EXPECT_EQ(GUIDToString(id), "{8A27FBBA-82D8-4DDD-8DE5-144E81E2A8E5}");
-  TGUID parsed;
-  ASSERT_TRUE(StringToGUID("{8a27fbba-82d8-4ddd-8de5-144e81e2a8e5}", parsed));
-  EXPECT_EQ(parsed, id);
-  EXPECT_FALSE(StringToGUID("8A27FBBA-82D8-4DDD-8DE5-144E81E2A8E5", parsed));
-  EXPECT_NE(NewGUID(), NewGUID());
 }
 
 TEST_F(BrushVariantTest, VariantsOfTheSameFileNameInOtherFoldersShareTheirId) {
@@ -224,14 +216,6 @@ TEST_F(BrushVariantTest, DeletingAndMovingUserVariants) {
   fs::remove(Path("Cat/G.xml"));
   EXPECT_THROW(gone->Delete(), fs::filesystem_error);
   EXPECT_EQ(gone->GetFileName(), Path("Cat/G.xml"));
-}
-
-TEST_F(BrushVariantTest, ReadOnlyMeansInsideTheProgramFolderItself) {
-  EXPECT_TRUE(IsInstalledFile(GetProgramFolder() + "/Standard/Brushes/Pencils/Pencil.xml"));
-  EXPECT_TRUE(IsInstalledFile(GetProgramFolder() + "/Standard/Brushes/Pencils"));
-  // Beside the program folder, not in it.
-  EXPECT_FALSE(IsInstalledFile(ExtractFileDir(GetProgramFolder()) + "/test-home/data/Brushes/Mine/A.xml"));
-  EXPECT_FALSE(IsInstalledFile(GetProgramFolder() + "-data/A.xml"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
 #include "pluginhost/host/Registration.h"
+#include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
 #include "services/Application.h"
 #include "services/Logging.h"
@@ -34,6 +35,7 @@ void RegisterProgramTypes() {
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
   RegisterPresetsLibrariesTypes();
+  RegisterPresetsBrushesTypes();
   RegisterPluginHostTypes();
   RegisterControlsTypes();
   RegisterMainWindowFormsTypes();

@@ -158,4 +158,8 @@ void TBrushVariant::MoveTo(const std::string& Folder) {
   Notify(TBrushVariantChangedContent::Move);
 }
 
+void TBrushVariant::FolderMoved(const std::string& Folder) {
+  if (!FFileName.empty()) FFileName = PathCombine(Folder, ExtractFileName(FFileName));
+}
+
 }  // namespace velvorin

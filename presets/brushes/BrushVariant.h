@@ -29,6 +29,8 @@ class IBrushVariantAccess {
   virtual void ReloadFromXml() = 0;
   // Moves the file into Folder (user variants only).
   virtual void MoveTo(const std::string& Folder) = 0;
+  // The file now lies in Folder because its whole category folder was moved.
+  virtual void FolderMoved(const std::string& Folder) = 0;
 };
 
 class TBrushVariant : public IBrushVariant, public IBrushVariantAccess {
@@ -63,6 +65,7 @@ class TBrushVariant : public IBrushVariant, public IBrushVariantAccess {
   void UpdateXml() override;
   void ReloadFromXml() override;
   void MoveTo(const std::string& Folder) override;
+  void FolderMoved(const std::string& Folder) override;
 
  private:
   void LoadDefinition();

@@ -3,6 +3,7 @@
 // records error lines, for the brush library's tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,9 +67,20 @@ class TListCategory : public IBrushCategory {
 };
 
 // Standard resources that count the files handed out, so a test sees whether a
-// definition was parsed.
+// definition was parsed, and list folders and files of the disk in name order, as
+// they are listed from the resources container.
 class TCountingResources : public TStandardResources {
  public:
+  std::vector<std::string> GetFiles(const std::string& Folder, const std::string& Pattern) override {
+    auto files = TStandardResources::GetFiles(Folder, Pattern);
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  std::vector<std::string> GetFolders(const std::string& Folder) override {
+    auto folders = TStandardResources::GetFolders(Folder);
+    std::sort(folders.begin(), folders.end());
+    return folders;
+  }
   std::unique_ptr<std::istream> Load(const std::string& FileName) override {
     ++Loads;
     return TStandardResources::Load(FileName);

@@ -19,14 +19,19 @@ class BrushLibraryTest : public BrushTest {
  protected:
   void SetUp() override {
     BrushTest::SetUp();
+    // A user data folder of this test's own: test cases run side by side.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    SavedDataHome = data ? data : "";
+    setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
+    InitializeApplicationFolders();
     Standard = Shipped("Brushes");
     User = GetUserBrushesFolder();
-    fs::remove_all(User);
     Library = NewLibrary();
   }
   void TearDown() override {
     Library.reset();
-    fs::remove_all(User);
+    setenv("XDG_DATA_HOME", SavedDataHome.c_str(), 1);
+    InitializeApplicationFolders();
     BrushTest::TearDown();
   }
   std::shared_ptr<TBrushLibrary> NewLibrary() { return std::make_shared<TBrushLibrary>(Resources, Messenger); }
@@ -72,7 +77,7 @@ class BrushLibraryTest : public BrushTest {
     return "active " + IdToString(Category) + " " + IdToString(Variant);
   }
 
-  std::string Standard, User;
+  std::string Standard, User, SavedDataHome;
   std::shared_ptr<TBrushLibrary> Library;
 };
 

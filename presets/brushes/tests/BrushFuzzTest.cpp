@@ -102,7 +102,7 @@ TEST_F(BrushFuzzTest, RewritingAMutatedDefinitionReadsBackWhatWasWritten) {
     ASSERT_EQ(reader.Name(), "Written");
     ASSERT_EQ(reader.Id(), MakeBrushID(5));
     ASSERT_EQ(reader.Settings().Size_Size, 345);
-    ASSERT_EQ(reader.Settings().General_BrushCategory, 3);
+    ASSERT_EQ(int(reader.Settings().General_BrushCategory), 3);
     ASSERT_EQ(reader.Presets().CapturedName, "Sponge");
   }
 }

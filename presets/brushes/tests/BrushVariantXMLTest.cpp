@@ -359,17 +359,17 @@ TEST_F(BrushVariantXMLTest, TypesMethodsAndCategoriesByName) {
                                                   "general-parameters general-method=Smear",
                                                   "general-parameters general-submethod=grainy soft smear"});
   // The entry appears three times; the first one of each name is the one read.
-  EXPECT_EQ(s.General_BrushType, PaintCoreTypeID::HairyBrush);
-  EXPECT_EQ(s.General_BrushMethod, PaintCoreMethodID::Cover);
+  EXPECT_EQ(int(s.General_BrushType), PaintCoreTypeID::HairyBrush);
+  EXPECT_EQ(int(s.General_BrushMethod), PaintCoreMethodID::Cover);
 
   std::string text = Definition("V");
   text.replace(text.find("</variant-parameters>"), 0,
                "</variant-parameters>\r\n\t<general-parameters\r\n\t\tgeneral-brushtype=\"Hairy Brush\"\r\n"
                "\t\tgeneral-method=\"Smear\"\r\n\t\tgeneral-submethod=\"Smear\">\r\n\t");
   const TPaintCoreBrushSettings read = Read(text).Settings();
-  EXPECT_EQ(read.General_BrushType, PaintCoreTypeID::HairyBrush);
-  EXPECT_EQ(read.General_BrushMethod, PaintCoreMethodID::Smear);
-  EXPECT_EQ(read.General_BrushCategory, 0);
+  EXPECT_EQ(int(read.General_BrushType), PaintCoreTypeID::HairyBrush);
+  EXPECT_EQ(int(read.General_BrushMethod), PaintCoreMethodID::Smear);
+  EXPECT_EQ(int(read.General_BrushCategory), 0);
   EXPECT_TRUE(Logged("{TBrushCategoryXMLMapping} Unknown category Smear for method 4"));
 }
 
@@ -408,9 +408,9 @@ TEST_F(BrushVariantXMLTest, InvalidIndexesAreWrittenEmptyAndReadAsDefaults) {
   EXPECT_NE(text.find("general-submethod=\"\""), std::string::npos);
   EXPECT_NE(text.find("size-controller=\"\""), std::string::npos);
   const TPaintCoreBrushSettings read = Read(text).Settings();
-  EXPECT_EQ(read.General_BrushType, 0);
-  EXPECT_EQ(read.General_BrushMethod, PaintCoreMethodID::Eraser);
-  EXPECT_EQ(read.General_BrushCategory, 0);
+  EXPECT_EQ(int(read.General_BrushType), 0);
+  EXPECT_EQ(int(read.General_BrushMethod), PaintCoreMethodID::Eraser);
+  EXPECT_EQ(int(read.General_BrushCategory), 0);
   EXPECT_EQ(read.Size_Controller, TPaintCoreInputController::Pressure);
 }
 

@@ -44,8 +44,8 @@ TEST_F(ShippedBrushesTest, CoversEveryTypeMethodAndCategoryWithTheDefaultVariant
       [](const TGUID& a, const TGUID& b) { return IdToString(a) < IdToString(b); });
   for (const auto& variant : Variants()) {
     const TPaintCoreBrushSettings s = variant->GetSettings();
-    types.insert(s.General_BrushType);
-    categories.insert({s.General_BrushMethod, s.General_BrushCategory});
+    types.insert(int32_t(s.General_BrushType));
+    categories.insert({int32_t(s.General_BrushMethod), int32_t(s.General_BrushCategory)});
     EXPECT_TRUE(ids.insert(variant->Id()).second) << variant->GetName();
     const std::string name = variant->GetName();
     EXPECT_TRUE(name.size() > 2 && name.front() == '!' && name.back() == '!') << name;

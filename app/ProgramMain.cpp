@@ -13,6 +13,7 @@
 #include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
 #include "pluginhost/host/Registration.h"
+#include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
 #include "services/Application.h"
 #include "services/Logging.h"
@@ -40,6 +41,7 @@ void RegisterProgramTypes() {
   RegisterFilesEventsTypes();
   RegisterFilesRecoveryTypes();
   RegisterPresetsLibrariesTypes();
+  RegisterPresetsBrushesTypes();
   RegisterPluginHostTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();

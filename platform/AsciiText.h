@@ -12,6 +12,12 @@ inline std::string AsciiLowerCase(std::string Text) {
   return Text;
 }
 
+inline std::string AsciiUpperCase(std::string Text) {
+  for (char& c : Text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return Text;
+}
+
 inline bool SameAsciiText(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   for (size_t i = 0; i < A.size(); ++i) {

@@ -275,6 +275,30 @@ class TFakeBrushes : public IBrushLibrary, TFake {
     return Note("SaveSession"), true;
   }
   void Release() override { Note("Release"); }
+  // The start-up and session steps use nothing further of the library.
+  const TBrushCategoryList& Categories() override { return FNoCategories; }
+  TGUID GetActiveCategory() override { return {}; }
+  void SetActiveCategory(const TGUID&) override {}
+  TGUID GetActiveVariant() override { return {}; }
+  void SetActiveVariant(const TGUID&) override {}
+  std::shared_ptr<IBrushCategory> GetCategory(const TGUID&) override { return nullptr; }
+  std::shared_ptr<IBrushVariant> GetVariant(const TGUID&) override { return nullptr; }
+  TGUID AddVariant(const std::string&, const TGUID&) override { return {}; }
+  TGUID AddVariant(const std::string&, const std::string&) override { return {}; }
+  TGUID AddVariant(const TGUID&, const std::string&, const TGUID&) override { return {}; }
+  TGUID AddVariant(const TGUID&, const std::string&, const std::string&) override { return {}; }
+  void ArrangeCategory(const TGUID&, TBrushLibraryArrangePosition) override {}
+  void ArrangeVariant(const TGUID&, TBrushLibraryArrangePosition) override {}
+  void RemoveCategory(const TGUID&) override {}
+  void RemoveVariant(const TGUID&) override {}
+  void MoveVariant(const TGUID&, const TGUID&) override {}
+  void MoveVariant(const TGUID&, const std::string&) override {}
+  void SetDefaultVariant(const TGUID&) override {}
+  void RestoreDefaultVariant(const TGUID&) override {}
+  void RestoreAllDefaultVariants() override {}
+
+ private:
+  TBrushCategoryList FNoCategories;
 };
 
 class TFakeColorSet : public IColorSetLibrary, TFake {

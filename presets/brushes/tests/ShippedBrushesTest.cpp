@@ -1,0 +1,88 @@
+// The brush library the build ships: it loads without a complaint, holds the default
+// variant and every brush type, method and method category, and every variant whose
+// type and method the paint engine has paints a stroke.
+#include <set>
+#include <utility>
+
+#include "paintcore/BrushOperators.h"
+#include "paintcore/tests/PaintTestSupport.h"
+#include "presets/brushes/BrushLibrary.h"
+#include "presets/brushes/BrushXMLMapping.h"
+#include "presets/libraries/PresetId.h"
+#include "services/Messenger.h"
+#include "services/StandardResources.h"
+
+namespace velvorin::brush_testing {
+namespace {
+
+using paint_testing::Sample;
+
+class ShippedBrushesTest : public paint_testing::PaintCoreTest {
+ protected:
+  void SetUp() override {
+    PaintCoreTest::SetUp();
+    Library = std::make_shared<TBrushLibrary>(std::make_shared<TStandardResources>(), std::make_shared<TMessenger>());
+    ASSERT_TRUE(Library->LoadBrushes(std::string(VELVORIN_STANDARD_FOLDER) + "/Brushes"));
+  }
+  void TearDown() override {
+    Library.reset();
+    PaintCoreTest::TearDown();
+  }
+  std::vector<std::shared_ptr<IBrushVariant>> Variants() {
+    std::vector<std::shared_ptr<IBrushVariant>> all;
+    for (const auto& category : Library->Categories())
+      for (const auto& variant : category->Variants()) all.push_back(variant);
+    return all;
+  }
+  std::shared_ptr<TBrushLibrary> Library;
+};
+
+TEST_F(ShippedBrushesTest, CoversEveryTypeMethodAndCategoryWithTheDefaultVariant) {
+  std::set<int32_t> types;
+  std::set<std::pair<int32_t, int32_t>> categories;
+  std::set<TGUID, bool (*)(const TGUID&, const TGUID&)> ids(
+      [](const TGUID& a, const TGUID& b) { return IdToString(a) < IdToString(b); });
+  for (const auto& variant : Variants()) {
+    const TPaintCoreBrushSettings s = variant->GetSettings();
+    types.insert(int32_t(s.General_BrushType));
+    categories.insert({int32_t(s.General_BrushMethod), int32_t(s.General_BrushCategory)});
+    EXPECT_TRUE(ids.insert(variant->Id()).second) << variant->GetName();
+    const std::string name = variant->GetName();
+    EXPECT_TRUE(name.size() > 2 && name.front() == '!' && name.back() == '!') << name;
+  }
+  EXPECT_EQ(types.size(), size_t(BrushTypeCount));
+  size_t expected = 0;
+  for (int32_t m = 0; m < BrushMethodCount; ++m) expected += TBrushCategoryXMLMapping::BrushCategoryNames(m).size();
+  EXPECT_EQ(categories.size(), expected);
+  EXPECT_NE(Library->GetVariant(DefaultBrushVariantId), nullptr);
+  TSessionValues none;
+  Library->LoadSession(&none);
+  EXPECT_EQ(Library->GetActiveVariant(), DefaultBrushVariantId);
+  // Nothing but the messenger's own notes.
+  for (const std::string& line : Lines())
+    if (line.rfind("{TMessenger}", 0) != 0) ADD_FAILURE() << line;
+}
+
+TEST_F(ShippedBrushesTest, EveryVariantTheEngineImplementsPaintsAStroke) {
+  const TPaintCoreBrushOperators& operators = Engine->BrushOperators();
+  int painted = 0;
+  for (const auto& variant : Variants()) {
+    const TPaintCoreBrushSettings brush = variant->GetSettings();
+    if (!operators.HasType(brush.General_BrushType) || !operators.HasMethod(brush.General_BrushMethod)) continue;
+    TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA8);
+    // Something to erase, smear or clone from.
+    ASSERT_TRUE(Stroke(Settings(PaintCoreMethodID::Cover, 0, 30), {Sample(10, 50), Sample(150, 50)}));
+    const uint64_t before = Hash(layer->Pixel());
+    TPaintCorePaintSettings settings = Settings();
+    settings.BrushSettings = brush;
+    settings.CloneDocument = Doc.get();
+    EXPECT_TRUE(Stroke(settings, {Sample(40, 20), Sample(80, 50), Sample(120, 80)})) << variant->GetName();
+    EXPECT_TRUE(Errors.empty()) << variant->GetName() << ": " << Errors.front();
+    EXPECT_NE(Hash(layer->Pixel()), before) << variant->GetName();
+    ++painted;
+  }
+  EXPECT_GT(painted, 0);
+}
+
+}  // namespace
+}  // namespace velvorin::brush_testing

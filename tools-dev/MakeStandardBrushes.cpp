@@ -1,0 +1,243 @@
+// Writes the shipped brush library into "<standard folder>/Brushes": one folder per
+// category with one definition file per variant, made from the tables below, and a
+// picture per category (plus the pictures new user categories start from), drawn
+// here from a formula. The variants cover every brush type and every brush method
+// with each of its categories; the first pencil is the default variant.
+// Usage: velvorin_make_standard_brushes <standard folder>
+#include <QImage>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "paintcore/BrushSettings.h"
+#include "presets/brushes/BrushId.h"
+#include "presets/brushes/BrushVariantXML.h"
+
+namespace fs = std::filesystem;
+using namespace velvorin;
+
+namespace {
+
+namespace T = PaintCoreTypeID;
+namespace M = PaintCoreMethodID;
+using Tweak = void (*)(TPaintCoreBrushSettings&);
+
+struct TVariantRow {
+  const char* Name;
+  TPaintCoreType Type;
+  TPaintCoreMethod Method;
+  TPaintCoreCategory Category;
+  uint16_t Size;
+  uint8_t Opacity;
+  uint8_t Grain;
+  Tweak Adjust = nullptr;
+};
+
+struct TCategoryRow {
+  const char* Name;
+  uint32_t Color;  // the picture's tone, 0xRRGGBB
+  std::vector<TVariantRow> Variants;
+};
+
+void Soft(TPaintCoreBrushSettings& s) { s.General_Profile = TPaintCoreBrushProfile::Soft; }
+void Pixel(TPaintCoreBrushSettings& s) {
+  s.General_AntiAlias = 0;
+  s.General_Profile = TPaintCoreBrushProfile::PixelEdge;
+  s.Size_Controller = TPaintCoreInputController::None;
+}
+void Airy(TPaintCoreBrushSettings& s) {
+  s.Airbrush_Flow = 30;
+  s.AirBrush_Controller = TPaintCoreInputController::Pressure;
+  s.Opacity_Controller = TPaintCoreInputController::None;
+}
+void Bristly(TPaintCoreBrushSettings& s) {
+  s.HairyBrush_BristleSize = 6;
+  s.HairyBrush_Clumpiness = 20;
+  s.Shape_Ratio = 60;
+  s.Angle_Controller = TPaintCoreInputController::Direction;
+}
+void Knife(TPaintCoreBrushSettings& s) {
+  s.Impasto_DrawTo = TPaintCoreImpastoDrawTo::ColorAndDepth;
+  s.Impasto_Depth = 70;
+  s.Shape_Shape = TPaintCoreBrushShape::Square;
+  s.Shape_Ratio = 30;
+}
+void Wet(TPaintCoreBrushSettings& s) {
+  s.General_Profile = TPaintCoreBrushProfile::WaterColor;
+  s.Water_Flow = 60;
+  s.Water_Fringe = 30;
+  s.Well_Bleed = 40;
+}
+void Jittery(TPaintCoreBrushSettings& s) {
+  s.Jitter_Rate = 120;
+  s.Jitter_Controller = TPaintCoreInputController::Random;
+}
+void Cloning(TPaintCoreBrushSettings& s) {
+  s.Color_Clone = 1;
+  s.Clone_Mode = TPaintCoreCloneMode::SourceAreaOnly;
+}
+
+// Names carry "!" marks: they are shown translated.
+const std::vector<TCategoryRow>& Categories() {
+  static const std::vector<TCategoryRow> rows = {
+      {"!Pencils!", 0x6E7B8B,
+       {{"Pencil", T::Circular, M::Cover, 0, 4, 100, 100},
+        {"Soft Pencil", T::Circular, M::Cover, 1, 6, 90, 100, Soft},
+        {"Grainy Pencil", T::Circular, M::Cover, 2, 5, 100, 70},
+        {"Grainy Soft Pencil", T::Circular, M::Cover, 3, 8, 90, 60, Soft},
+        {"Grainy Edge Pencil", T::Circular, M::Cover, 4, 6, 100, 50},
+        {"Hard Grainy Pencil", T::Circular, M::Cover, 5, 3, 100, 80},
+        {"Pixel Pencil", T::Pixel, M::Cover, 0, 1, 100, 100, Pixel}}},
+      {"!Markers!", 0xC0504D,
+       {{"Flat Marker", T::Circular, M::MildCover, 0, 14, 80, 100},
+        {"Soft Marker", T::Circular, M::MildCover, 1, 18, 70, 100, Soft},
+        {"Grainy Marker", T::Circular, M::MildCover, 2, 14, 80, 60},
+        {"Grainy Soft Marker", T::Circular, M::MildCover, 3, 18, 70, 60, Soft},
+        {"Grainy Edge Marker", T::Circular, M::MildCover, 4, 14, 80, 40},
+        {"Hard Grainy Marker", T::Circular, M::MildCover, 5, 12, 90, 70}}},
+      {"!Chalks!", 0xE8C468,
+       {{"Flat Chalk", T::Circular, M::BuildUp, 0, 16, 40, 100},
+        {"Soft Chalk", T::Circular, M::BuildUp, 1, 22, 35, 100, Soft},
+        {"Grainy Chalk", T::Circular, M::BuildUp, 2, 16, 45, 40},
+        {"Grainy Soft Chalk", T::Circular, M::BuildUp, 3, 22, 40, 40, Soft},
+        {"Grainy Edge Chalk", T::Circular, M::BuildUp, 4, 16, 45, 30},
+        {"Hard Grainy Chalk", T::Circular, M::BuildUp, 5, 10, 50, 50}}},
+      {"!Airbrushes!", 0x4F81BD,
+       {{"Airbrush", T::Airbrush, M::Cover, 1, 40, 100, 100, Airy},
+        {"Fine Airbrush", T::Airbrush, M::BuildUp, 1, 15, 60, 100, Airy},
+        {"Pixel Airbrush", T::PixelAirbrush, M::Cover, 1, 30, 100, 100, Airy},
+        {"Spatter", T::PixelAirbrush, M::BuildUp, 3, 50, 70, 50, Jittery}}},
+      {"!Oils!", 0x9B5B2B,
+       {{"Round Bristle", T::HairyBrush, M::Cover, 1, 30, 100, 100, Bristly},
+        {"Flat Bristle", T::HairyBrush, M::Cover, 0, 36, 100, 100, Bristly},
+        {"Dry Bristle", T::HairyBrush, M::MildCover, 3, 30, 80, 50, Bristly},
+        {"Impasto Knife", T::Circular, M::Cover, 0, 28, 100, 100, Knife}}},
+      {"!Watercolors!", 0x5FB3B3,
+       {{"Wet Wash", T::Watercolor, M::Cover, 1, 40, 60, 100, Wet},
+        {"Dry Brush", T::Watercolor, M::MildCover, 1, 24, 70, 40, Wet},
+        {"Wet Glaze", T::Watercolor, M::BuildUp, 1, 50, 30, 100, Wet}}},
+      {"!Erasers!", 0xD9D9D9,
+       {{"Eraser", T::Circular, M::Eraser, 0, 20, 100, 100},
+        {"Background Eraser", T::Circular, M::Eraser, 1, 24, 100, 100},
+        {"Grainy Eraser", T::Circular, M::Eraser, 2, 20, 100, 50},
+        {"Hard Eraser", T::Pixel, M::Eraser, 0, 6, 100, 100, Pixel}}},
+      {"!Blenders!", 0xB58FC1,
+       {{"Flat Blender", T::Circular, M::Smear, 0, 24, 70, 100},
+        {"Soft Blender", T::Circular, M::Smear, 1, 30, 60, 100, Soft},
+        {"Grainy Blender", T::Circular, M::Smear, 2, 24, 70, 50},
+        {"Grainy Soft Blender", T::Circular, M::Smear, 3, 30, 60, 50, Soft}}},
+      {"!Distorters!", 0x8064A2,
+       {{"Warp", T::Circular, M::Warp, 0, 40, 100, 100},
+        {"Zoom In", T::Circular, M::Warp, 1, 40, 100, 100},
+        {"Zoom Out", T::Circular, M::Warp, 2, 40, 100, 100},
+        {"Twirl Clockwise", T::Circular, M::Warp, 3, 40, 100, 100},
+        {"Twirl Counterclockwise", T::Circular, M::Warp, 4, 40, 100, 100}}},
+      {"!Cloners!", 0x9BBB59,
+       {{"Flat Cloner", T::Circular, M::Clone, 0, 24, 100, 100, Cloning},
+        {"Soft Cloner", T::Circular, M::Clone, 1, 30, 100, 100, Cloning},
+        {"Grainy Cloner", T::Circular, M::Clone, 2, 24, 100, 50, Cloning},
+        {"Grainy Soft Cloner", T::Circular, M::Clone, 3, 30, 100, 50, Cloning}}},
+      {"!Colorings!", 0xF79646,
+       {{"Flat Coloring", T::Circular, M::Coloring, 0, 30, 100, 100},
+        {"Soft Coloring", T::Circular, M::Coloring, 1, 36, 100, 100, Soft},
+        {"Grainy Coloring", T::Circular, M::Coloring, 2, 30, 100, 50},
+        {"Grainy Soft Coloring", T::Circular, M::Coloring, 3, 36, 100, 50, Soft}}},
+      {"!Effects!", 0x4BACC6,
+       {{"Darken", T::Circular, M::Other, 0, 30, 40, 100},
+        {"Lighten", T::Circular, M::Other, 1, 30, 40, 100},
+        {"Sharpen", T::Circular, M::Other, 2, 30, 50, 100},
+        {"Blur", T::Circular, M::Other, 3, 30, 50, 100, Soft},
+        {"Add Grain", T::Circular, M::Other, 4, 40, 50, 30},
+        {"Difference", T::Circular, M::Other, 5, 30, 100, 100},
+        {"Reduce Saturation", T::Circular, M::Other, 6, 30, 50, 100},
+        {"Add Contrast", T::Circular, M::Other, 7, 30, 50, 100}}},
+      {"!Stamps!", 0x7F7F7F,
+       {{"Image Stamp", T::Imagestamp, M::Cover, 0, 60, 100, 100, Jittery},
+        {"Captured Stamp", T::Captured, M::Cover, 0, 40, 100, 100},
+        {"Captured Smear", T::Captured, M::Smear, 1, 40, 70, 100}}},
+  };
+  return rows;
+}
+
+TPaintCoreBrushSettings SettingsOf(const TVariantRow& Row) {
+  TPaintCoreBrushSettings s = DefaultBrushSettings();
+  s.General_BrushType = Row.Type;
+  s.General_BrushMethod = Row.Method;
+  s.General_BrushCategory = Row.Category;
+  s.Size_Size = Row.Size;
+  s.Opacity_Opacity = Row.Opacity;
+  s.Grain_Grain = Row.Grain;
+  if (Row.Adjust) Row.Adjust(s);
+  return s;
+}
+
+// A pale ground of the category's tone with one stroke across it, its edge roughened
+// by a grain pattern; Seed varies the stroke's course.
+QImage Picture(uint32_t Color, int Seed) {
+  constexpr int Size = 128;
+  QImage image(Size, Size, QImage::Format_RGB32);
+  const double r = (Color >> 16 & 0xFF) / 255.0, g = (Color >> 8 & 0xFF) / 255.0, b = (Color & 0xFF) / 255.0;
+  for (int y = 0; y < Size; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < Size; ++x) {
+      const double centre = 64 + 28 * std::sin(x / 18.0 + Seed * 0.7);
+      const double width = 12 + 6 * std::sin(x / 9.0 + Seed);
+      const double grain = 0.5 + 0.5 * std::sin(x * 1.7 + y * 2.3 + Seed) * std::sin(x * 0.9 - y * 1.3);
+      const double inside = std::clamp((width - std::abs(y - centre)) / 4.0 + (grain - 0.5), 0.0, 1.0);
+      const double ground = 0.92 - 0.1 * y / Size;
+      const auto channel = [&](double tone) {
+        const double paper = ground * (0.85 + 0.15 * tone);
+        return static_cast<int>(std::lround(255 * (paper * (1 - inside) + tone * 0.85 * inside)));
+      };
+      line[x] = qRgb(channel(r), channel(g), channel(b));
+    }
+  }
+  return image;
+}
+
+bool SavePicture(const QImage& Image, const fs::path& FileName) {
+  if (Image.save(QString::fromStdString(FileName.string()), "JPG", 90)) return true;
+  std::fprintf(stderr, "cannot write %s\n", FileName.string().c_str());
+  return false;
+}
+
+bool WriteCategory(const fs::path& Brushes, const TCategoryRow& Row, int Index) {
+  const fs::path folder = Brushes / Row.Name;
+  fs::create_directories(folder);
+  for (const TVariantRow& variant : Row.Variants) {
+    const std::string file = (folder / (std::string(variant.Name) + ".xml")).string();
+    const bool isDefault = Index == 0 && &variant == &Row.Variants.front();
+    const TGUID id = isDefault ? DefaultBrushVariantId : BrushIDFromName(variant.Name);
+    TBrushVariantXMLWriter(file).WriteFile(id, "!" + std::string(variant.Name) + "!", DefaultBrushVariantInput(),
+                                           DefaultBrushVariantPresets(), SettingsOf(variant));
+  }
+  return SavePicture(Picture(Row.Color, Index), Brushes / (std::string(Row.Name) + ".jpg"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <standard folder>\n", argv[0]);
+    return 2;
+  }
+  try {
+    const fs::path brushes = fs::path(argv[1]) / "Brushes";
+    // Nothing of an earlier run stays behind.
+    fs::remove_all(brushes);
+    fs::create_directories(brushes);
+    bool ok = true;
+    int index = 0;
+    for (const TCategoryRow& row : Categories()) ok = WriteCategory(brushes, row, index++) && ok;
+    ok = SavePicture(Picture(0xA0A0A0, 99), brushes / "New Brush Category.jpg") && ok;
+    ok = SavePicture(Picture(0x708090, 42), brushes / "New ABR Brush Category.jpg") && ok;
+    return ok ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}

@@ -39,7 +39,7 @@ void AppendTips(const std::string& FileName, const std::vector<TTip>& Tips) {
 class CapturedLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(GetUserDataFolder());
+    FUserData = std::make_unique<TOwnUserDataFolder>();
     FLibrary = std::make_shared<TCapturedLibrary>(FResources, FMessenger, std::make_shared<TPresetLocalization>());
   }
 
@@ -72,6 +72,7 @@ class CapturedLibraryTest : public ::testing::Test {
     return result;
   }
 
+  std::unique_ptr<TOwnUserDataFolder> FUserData;
   std::shared_ptr<TMemoryResources> FResources = std::make_shared<TMemoryResources>();
   std::shared_ptr<TRecordingMessenger> FMessenger = std::make_shared<TRecordingMessenger>();
   std::shared_ptr<TCapturedLibrary> FLibrary;

@@ -13,7 +13,7 @@ namespace {
 using namespace velvorin::testing;
 
 TEST(ImagestampLibraryTest, StampsAreAddedWholeAndOnlyAsRGBA) {
-  std::filesystem::remove_all(GetUserDataFolder());
+  TOwnUserDataFolder userData;
   auto messenger = std::make_shared<TRecordingMessenger>();
   auto library = std::make_shared<TImagestampLibrary>(std::make_shared<TMemoryResources>(), messenger, nullptr);
   TPaintCoreImagestamp stamp = StampImage(64, 32, 32, 32, 2, 3);

@@ -67,7 +67,7 @@ TEST(PaperAdjustmentsTest, ScalingRoundsHalvesToEvenAndKeepsTwoPixels) {
 class PaperLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(GetUserDataFolder());
+    FUserData = std::make_unique<TOwnUserDataFolder>();
     const std::string file = GetUserPapersFolder() + "/Mine.pap";
     TPaintCoreBuffer texture = GrayImage(10, 10, 100);
     TPaintCoreBufferHolder holder(texture);
@@ -77,6 +77,7 @@ class PaperLibraryTest : public ::testing::Test {
     FMessenger->Reset();
   }
 
+  std::unique_ptr<TOwnUserDataFolder> FUserData;
   std::shared_ptr<TMemoryResources> FResources = std::make_shared<TMemoryResources>();
   std::shared_ptr<TRecordingMessenger> FMessenger = std::make_shared<TRecordingMessenger>();
   std::shared_ptr<TPaperLibrary> FLibrary;

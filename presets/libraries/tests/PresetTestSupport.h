@@ -2,6 +2,8 @@
 // Test helpers: in-memory standard files (so shipped files can lie under the
 // program's standard folder without touching it), grey and stamp images with known
 // pixels, a recording messenger and library files written through the updaters.
+#include <stdlib.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "paintcore/Buffer.h"
 #include "paintcore/Imagestamp.h"
 #include "platform/AsciiText.h"
+#include "services/ApplicationFolders.h"
 #include "services/StreamHelper.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Messenger.h"
@@ -31,6 +34,27 @@ inline void WriteBytes(const std::string& FileName, const std::vector<uint8_t>& 
   std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
 }
+
+// A user data folder of this test's own, for as long as the object lives: test cases
+// of one program run side by side and must not share (or remove) each other's files.
+class TOwnUserDataFolder {
+ public:
+  TOwnUserDataFolder() {
+    std::string folder = std::filesystem::temp_directory_path().string() + "/userdata-XXXXXX";
+    if (::mkdtemp(folder.data())) FFolder = folder;
+    ::setenv("XDG_DATA_HOME", FFolder.c_str(), 1);
+    InitializeApplicationFolders();
+  }
+  ~TOwnUserDataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(FFolder, ec);
+  }
+  TOwnUserDataFolder(const TOwnUserDataFolder&) = delete;
+  TOwnUserDataFolder& operator=(const TOwnUserDataFolder&) = delete;
+
+ private:
+  std::string FFolder;
+};
 
 // A fresh folder below the test program's temporary folder.
 inline std::string FreshFolder(const std::string& Name) {

@@ -11,8 +11,13 @@
 #include "paintcore/Mirror.h"
 #include "paintcore/Renderer.h"
 #include "paintcore/Undo.h"
+#include "paintcore/brushmethod/BuildUp.h"
+#include "paintcore/brushmethod/Clone.h"
+#include "paintcore/brushmethod/Coloring.h"
 #include "paintcore/brushmethod/Cover.h"
 #include "paintcore/brushmethod/Eraser.h"
+#include "paintcore/brushmethod/MildCover.h"
+#include "paintcore/brushmethod/Smear.h"
 #include "paintcore/brushtype/Circular.h"
 #include "paintcore/expression/Expression.h"
 #include "services/Log.h"
@@ -75,7 +80,12 @@ void TPaintCore::Initialize() {
   FRenderer->Initialize();
   FBrushOperators->Initialize({&MakeBrushType<TPaintCoreBrushTypeCircular>},
                               {&MakeBrushMethod<TPaintCoreBrushMethodCover>,
-                               &MakeBrushMethod<TPaintCoreBrushMethodEraser>});
+                               &MakeBrushMethod<TPaintCoreBrushMethodMildCover>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodBuildUp>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodEraser>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodSmear>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodClone>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodColoring>});
   FExpression->Initialize(TPaintCoreExpression::StandardControllers());
   FJitter->Initialize();
 }

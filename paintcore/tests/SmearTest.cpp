@@ -53,6 +53,20 @@ TEST_F(SmearTest, FlatSmearCopiesThePreviousDabAlsoAtTheLayerEdges) {
   }
 }
 
+// The mirror passes of a dab share one previous position: the mirrored dab drags in
+// the pixels under the dab it mirrors.
+TEST_F(SmearTest, AMirroredDabSmearsFromTheDabBeforeIt) {
+  TPixelLayer* layer = NewPatternDocument(TTesselColorFormat::RGB16, Ramp);
+  TPaintCorePaintSettings s = FlatSmear();
+  s.MirrorMode = TPaintCoreMirrorMode::Vertical;
+  s.MirrorCenter = TPoint{80, 50};
+  ASSERT_TRUE(Stroke(s, {DabAt(60, 50), DabAt(60, 50)}));
+  for (int32_t k = -6; k <= 6; ++k) {
+    EXPECT_EQ(PixelAt<TColorRGB16>(layer->Pixel(), 60 + k, 50).B, Channel8To16Table[Ramp(60 + k, 50).B]) << k;
+    EXPECT_EQ(PixelAt<TColorRGB16>(layer->Pixel(), 100 + k, 50).B, Channel8To16Table[Ramp(60 + k, 50).B]) << k;
+  }
+}
+
 TEST_F(SmearTest, SpacingIsForcedAndNeverOffered) {
   NewPaintDocument(TTesselColorFormat::RGBA8);
   TPaintCorePaintSettings s = Settings(PaintCoreMethodID::Smear, 1, 30);

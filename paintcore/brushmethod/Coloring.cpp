@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "paintcore/Undo.h"
 #include "paintcore/Colors.h"
+#include "paintcore/Undo.h"
 #include "paintcore/brushmethod/PreStrokeMix.h"
 #include "tessel/EngineNames.h"
 

@@ -269,15 +269,20 @@ TEST_F(CloneTest, TranslationFromAnotherThreadSeesWholeMappings) {
       if (p.X % 7 != 0 || p.Y != -p.X) ++torn;
     }
   });
-  for (int k = 1; k <= 600; ++k) {
+  // Strokes until the tool has looked at enough of them (bounded, whatever the timing).
+  for (int k = 1; k <= 20000 && (k <= 300 || seen < 2000); ++k) {
     TPaintCorePaintSettings s = CloneSettings(1, 4);
+    // Unlimited, so the answer is the plain sum of the offsets.
+    s.BrushSettings.Color_CloneMode = M::SourceAreaOnly;
     s.CloneSource = TPoint{7 * k, 0};
     s.CloneDestination = TPoint{0, 7 * k};
     ASSERT_TRUE(Engine->StartPainting(s, Sample(5, 5)));
-    Engine->StopPainting(Sample(5, 5));
+    Engine->PaintTo(Sample(6, 5));
+    Engine->StopPainting(Sample(6, 5));
   }
   running = false;
   tool.join();
+  EXPECT_GT(seen.load(), 0);
   EXPECT_EQ(torn.load(), 0) << "of " << seen.load();
 }
 

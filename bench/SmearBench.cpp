@@ -116,30 +116,12 @@ int main(int argc, char** argv) {
   // libmypaint spreads its tile work over OpenMP threads; the comparison is single thread.
   setenv("OMP_NUM_THREADS", "1", 1);
   std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 512);
-  int count = static_cast<int>(args.size());
   TTesselMemoryManager memory;
   memory.SetMaxMemoryByte(int64_t(2) << 30);
   memory.Initialize(TTesselMemoryManagerAllocator::Caching);
-  for (int d : Diameters) {
-    benchmark::RegisterBenchmark(("engine/" + std::to_string(d)).c_str(),
-                                 [d](benchmark::State& s) { Engine(s, d); })
-        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
-    benchmark::RegisterBenchmark(("libmypaint/" + std::to_string(d)).c_str(),
-                                 [d](benchmark::State& s) { MyPaintSmudge(s, d); })
-        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
-  }
-  benchmark::Initialize(&count, args.data());
-  bench::TRateReporter reporter("dabs/s");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  auto& r = reporter.Rates;
-  std::printf("\n%dx%d layer, 16-bit channels, smear dabs per second (%d per stroke, %.0f px apart)\n", Size, Size,
-              DabsPerIteration, Step);
-  for (int d : Diameters) {
-    const std::string e = "engine/" + std::to_string(d), m = "libmypaint/" + std::to_string(d);
-    if (r.count(e) && r.count(m))
-      std::printf("diameter %3d   engine %10.0f   libmypaint smudge %10.0f   ratio engine/libmypaint %.3f\n", d, r[e],
-                  r[m], r[e] / r[m]);
-  }
+  bench::RunBesidePeer(args, {std::begin(Diameters), std::end(Diameters)}, "libmypaint-smudge", "dabs/s",
+                       std::to_string(Size) + "x" + std::to_string(Size) + " layer, 16-bit channels, smear dabs per second (" +
+                           std::to_string(DabsPerIteration) + " per stroke, 2 px apart)",
+                       Engine, MyPaintSmudge);
   return 0;
 }

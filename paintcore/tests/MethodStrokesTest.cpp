@@ -74,44 +74,44 @@ class MethodStrokeFixture : public MethodTest {
   }
 };
 
-class MethodStrokeTest : public MethodStrokeFixture,
-                         public ::testing::WithParamInterface<std::tuple<TMethodCase, TTesselColorFormat>> {
+class MethodStrokeTest : public MethodStrokeFixture, public ::testing::WithParamInterface<TMethodCase> {
  protected:
-  const TMethodCase& Case() const { return std::get<0>(GetParam()); }
-  TTesselColorFormat Format() const { return std::get<1>(GetParam()); }
+  const TMethodCase& Case() const { return GetParam(); }
 };
 
 const std::vector<TPaintCorePaintInput> Band = {Sample(30, 50), Sample(80, 52), Sample(130, 50)};
 
 TEST_P(MethodStrokeTest, ChangesPixelsOnlyInsideTheStrokeBand) {
-  TPixelLayer* layer = Prepare(Format(), Case().Method);
-  const std::vector<uint8_t> before = Bytes(layer->Pixel());
-  ASSERT_TRUE(Stroke(MethodSettings(Case().Method, Case().Category), Band));
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
-  const TRect box = ChangedBox(before, Bytes(layer->Pixel()), layer->Pixel());
-  ASSERT_FALSE(box.IsEmpty());
-  // A 20-pixel tip reaches at most 11 pixels from the path.
-  EXPECT_GE(box.Left, 30 - 11);
-  EXPECT_LE(box.Right, 130 + 12);
-  EXPECT_GE(box.Top, 50 - 11);
-  EXPECT_LE(box.Bottom, 52 + 12);
+  for (const TTesselColorFormat format : Formats) {
+    Source.reset();
+    TPixelLayer* layer = Prepare(format, Case().Method);
+    const std::vector<uint8_t> before = Bytes(layer->Pixel());
+    ASSERT_TRUE(Stroke(MethodSettings(Case().Method, Case().Category), Band)) << FormatName(format);
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    const TRect box = ChangedBox(before, Bytes(layer->Pixel()), layer->Pixel());
+    ASSERT_FALSE(box.IsEmpty()) << FormatName(format);
+    // A 20-pixel tip reaches at most 11 pixels from the path.
+    EXPECT_GE(box.Left, 30 - 11) << FormatName(format);
+    EXPECT_LE(box.Right, 130 + 12) << FormatName(format);
+    EXPECT_GE(box.Top, 50 - 11) << FormatName(format);
+    EXPECT_LE(box.Bottom, 52 + 12) << FormatName(format);
+  }
 }
 
 TEST_P(MethodStrokeTest, UndoRestoresTheLayerBitForBit) {
-  TPixelLayer* layer = Prepare(Format(), Case().Method);
-  const std::vector<uint8_t> before = Bytes(layer->Pixel());
-  ASSERT_TRUE(Stroke(MethodSettings(Case().Method, Case().Category), Band));
-  ASSERT_NE(Bytes(layer->Pixel()), before);
-  ASSERT_TRUE(Undo());
-  EXPECT_EQ(Bytes(layer->Pixel()), before);
+  for (const TTesselColorFormat format : Formats) {
+    Source.reset();
+    TPixelLayer* layer = Prepare(format, Case().Method);
+    const std::vector<uint8_t> before = Bytes(layer->Pixel());
+    ASSERT_TRUE(Stroke(MethodSettings(Case().Method, Case().Category), Band)) << FormatName(format);
+    ASSERT_NE(Bytes(layer->Pixel()), before) << FormatName(format);
+    ASSERT_TRUE(Undo()) << FormatName(format);
+    EXPECT_EQ(Bytes(layer->Pixel()), before) << FormatName(format);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, MethodStrokeTest,
-                         ::testing::Combine(::testing::ValuesIn(MethodCases), ::testing::ValuesIn(Formats)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).Name) + "_" +
-                                  FormatName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Methods, MethodStrokeTest, ::testing::ValuesIn(MethodCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 using MethodHashTest = MethodStrokeFixture;
 

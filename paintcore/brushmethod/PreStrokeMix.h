@@ -4,6 +4,7 @@
 // most the brush opacity, that mix merged over the current pixel by the dab's amount.
 // Repeated dabs of one stroke so approach the mix and never pass it. The amounts come
 // from the division table: the dab opacity as a share of the brush opacity.
+#include <algorithm>
 #include <cstdint>
 
 #include "paintcore/MaskedRows.h"
@@ -102,7 +103,8 @@ void PaintPreStrokeMix(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& 
     ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, Kind, [&](uint8_t* p, uint32_t v, int32_t column, int32_t row) {
       const size_t offset = size_t(p - first);
       uint32_t amount;
-      if (Rule(v, column, row, offset / size_t(Bpp > 0 ? Bpp : pixel.Bpp), amount)) Merge(p, pre + offset, amount);
+      const size_t index = offset / size_t(Bpp > 0 ? Bpp : std::max(pixel.Bpp, 1));
+      if (Rule(v, column, row, index, amount)) Merge(p, pre + offset, amount);
     });
   };
   switch (pixel.Format) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -55,5 +56,34 @@ class TRateReporter : public benchmark::ConsoleReporter {
  private:
   std::string FCounter;
 };
+
+// Registers "engine/<d>" and "<Peer>/<d>" for every diameter d, runs them and prints
+// one line per diameter with both rates of Counter and the ratio engine / peer, after
+// the Title line.
+template <class TEngine, class TPeer>
+void RunBesidePeer(std::vector<char*>& Args, const std::vector<int>& Diameters, const std::string& Peer,
+                   const std::string& Counter, const std::string& Title, TEngine Engine, TPeer PeerRun) {
+  for (int d : Diameters) {
+    benchmark::RegisterBenchmark(("engine/" + std::to_string(d)).c_str(),
+                                 [d, Engine](benchmark::State& s) { Engine(s, d); })
+        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+    benchmark::RegisterBenchmark((Peer + "/" + std::to_string(d)).c_str(),
+                                 [d, PeerRun](benchmark::State& s) { PeerRun(s, d); })
+        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+  }
+  int count = static_cast<int>(Args.size());
+  benchmark::Initialize(&count, Args.data());
+  TRateReporter reporter(Counter);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  auto& r = reporter.Rates;
+  std::printf("\n%s\n", Title.c_str());
+  for (int d : Diameters) {
+    const std::string e = "engine/" + std::to_string(d), m = Peer + "/" + std::to_string(d);
+    if (r.count(e) && r.count(m))
+      std::printf("diameter %3d   engine %10.1f   %s %10.1f   ratio engine/%s %.3f\n", d, r[e], Peer.c_str(), r[m],
+                  Peer.c_str(), r[e] / r[m]);
+  }
+}
 
 }  // namespace velvorin::bench

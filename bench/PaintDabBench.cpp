@@ -97,29 +97,11 @@ int main(int argc, char** argv) {
   // libmypaint spreads its tile work over OpenMP threads; the comparison is single thread.
   setenv("OMP_NUM_THREADS", "1", 1);
   std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 1024);
-  int count = static_cast<int>(args.size());
   TTesselMemoryManager memory;
   memory.SetMaxMemoryByte(int64_t(2) << 30);
   memory.Initialize(TTesselMemoryManagerAllocator::Caching);
-  for (int d : Diameters) {
-    benchmark::RegisterBenchmark(("engine/" + std::to_string(d)).c_str(),
-                                 [d](benchmark::State& s) { Engine(s, d); })
-        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
-    benchmark::RegisterBenchmark(("libmypaint/" + std::to_string(d)).c_str(),
-                                 [d](benchmark::State& s) { MyPaint(s, d); })
-        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
-  }
-  benchmark::Initialize(&count, args.data());
-  bench::TRateReporter reporter("Mpix/s");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  auto& r = reporter.Rates;
-  std::printf("\n%dx%d layer, 16-bit channels, covered Mpix/s\n", Size, Size);
-  for (int d : Diameters) {
-    const std::string e = "engine/" + std::to_string(d), m = "libmypaint/" + std::to_string(d);
-    if (r.count(e) && r.count(m))
-      std::printf("diameter %3d   engine %9.1f   libmypaint %9.1f   ratio engine/libmypaint %.3f\n", d, r[e], r[m],
-                  r[e] / r[m]);
-  }
+  bench::RunBesidePeer(args, {std::begin(Diameters), std::end(Diameters)}, "libmypaint", "Mpix/s",
+                       std::to_string(Size) + "x" + std::to_string(Size) + " layer, 16-bit channels, covered Mpix/s",
+                       Engine, MyPaint);
   return 0;
 }

@@ -214,10 +214,10 @@ void TPaintCoreColors::Update(const TPaintCorePaintPoint& CurrentPoint) {
     const TPoint at{RoundI(CurrentPoint.XPos - loc.Left), RoundI(CurrentPoint.YPos - loc.Top)};
     if (FBrushSettings->Color_CloneMethod == TPaintCoreCloneColorMethod::ColorsOnly) {
       FColor = FBackgroundColor;
-      FClone->GetPixelRGB(at, FColor);
+      FClone->GetPixelRGB(at.X, at.Y, FColor);
     } else {
       TColorRGBA16 c{0, 0, 0, 0};
-      FClone->GetPixelRGBA(at, c);
+      FClone->GetPixelRGBA(at.X, at.Y, c);
       FColor = TColorRGB16{c.B, c.G, c.R};
       data->SetOpacity(static_cast<uint16_t>(RoundI(data->Opacity() * (c.A / 32768.0))));
     }

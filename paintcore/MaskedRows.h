@@ -54,5 +54,7 @@ inline void ForEachDabPixel(const TPaintCoreBuffer& Mask, TPaintCoreRendererCont
 
 // Every mask Word above 0 becomes 32768 (a hard edge), in the mask itself.
 void HardenMask(const TPaintCoreBuffer& Mask);
+// The same for the mask Words the dab's bounds read, leaving the rest of the mask alone.
+void HardenMaskBounds(const TPaintCoreBuffer& Mask, const TPaintCoreRendererContext& Context);
 
 }  // namespace velvorin

@@ -11,9 +11,14 @@
 #include "paintcore/Mirror.h"
 #include "paintcore/Renderer.h"
 #include "paintcore/Undo.h"
+#include "paintcore/brushmethod/BuildUp.h"
+#include "paintcore/brushmethod/Clone.h"
+#include "paintcore/brushmethod/Coloring.h"
 #include "paintcore/brushmethod/Cover.h"
 #include "paintcore/brushmethod/Eraser.h"
+#include "paintcore/brushmethod/MildCover.h"
 #include "paintcore/brushmethod/Other.h"
+#include "paintcore/brushmethod/Smear.h"
 #include "paintcore/brushmethod/Warp.h"
 #include "paintcore/brushtype/Circular.h"
 #include "paintcore/expression/Expression.h"
@@ -77,7 +82,12 @@ void TPaintCore::Initialize() {
   FRenderer->Initialize();
   FBrushOperators->Initialize({&MakeBrushType<TPaintCoreBrushTypeCircular>},
                               {&MakeBrushMethod<TPaintCoreBrushMethodCover>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodMildCover>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodBuildUp>,
                                &MakeBrushMethod<TPaintCoreBrushMethodEraser>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodSmear>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodClone>,
+                               &MakeBrushMethod<TPaintCoreBrushMethodColoring>,
                                &MakeBrushMethod<TPaintCoreBrushMethodWarp>,
                                &MakeBrushMethod<TPaintCoreBrushMethodOther>});
   FExpression->Initialize(TPaintCoreExpression::StandardControllers());

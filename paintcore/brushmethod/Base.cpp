@@ -6,7 +6,7 @@
 #include "paintcore/Colors.h"
 #include "paintcore/Registry.h"
 #include "paintcore/Undo.h"
-#include "paintcore/brushmethod/StrokeMerge.h"
+#include "paintcore/brushmethod/Coverage.h"
 
 namespace velvorin {
 
@@ -40,9 +40,7 @@ bool TPaintCoreBrushMethodBase::IsCategoryIn(TPaintCoreCategory Category,
 }
 
 void TPaintCoreBrushMethodBase::MergeBlend(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
-  const uint32_t o = FPaintData->Opacity();
-  PaintStrokeColor(Mask, Context, FBrushMaskValue.Kind, FColors->Color(),
-                   [o](uint32_t v, int32_t, int32_t) { return (v * o) >> 15; });
+  PaintStrokeColor(Mask, Context, FBrushMaskValue.Kind, FColors->Color(), TSoftCoverage::Of(*FPaintData));
 }
 
 void TPaintCoreBrushMethodBase::MergeBlendHard(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {

@@ -2,6 +2,7 @@
 // "Cover": lays the stroke colour over the layer, weighted by the mask and the dab
 // opacity, in six categories of edge hardness and paper grain.
 #include "paintcore/brushmethod/Base.h"
+#include "paintcore/brushmethod/Coverage.h"
 
 namespace velvorin {
 
@@ -19,12 +20,5 @@ class TPaintCoreBrushMethodCover : public TPaintCoreBrushMethodBase {
  protected:
   void RegisterCategories() override;
 };
-
-// The grain factor: 1.0 without grain, falling toward the paper value as it rises.
-inline uint32_t GrainFactor(uint32_t g, uint32_t t16) {
-  if (g == 0) return 32768;
-  if (g < 32768) return (g * t16 + (32768 - g) * 32768) >> 15;
-  return t16;
-}
 
 }  // namespace velvorin

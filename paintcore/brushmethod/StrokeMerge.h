@@ -38,10 +38,14 @@ inline TPixelCombineEvent StrokeMergeFor(const TPaintCoreMergeKernels& k, TTesse
   }
 }
 
-// Coverage(v, Column, Row) -> uint32_t coverage on the 16-bit scale (0 skips the pixel).
-template <class TCoverage>
-void PaintStrokeColor(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context, TPaintCoreMaskValueKind Kind,
-                      const TColorRGB16& Color, TCoverage Coverage) {
+// The stroke merge of a colour that may depend on the pixel it lands on.
+// ColorOf(const TPixel& Destination) -> TColorRGB16, for TPixel of TColorRGB8,
+// TColorRGBA8, TColorRGB16 and TColorRGBA16; Coverage(v, Column, Row) -> uint32_t
+// coverage on the 16-bit scale (0 skips the pixel). Other pixel formats raise, naming
+// Family, at the first covered pixel.
+template <class TColorOf, class TCoverage>
+void PaintStrokeColors(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context, TPaintCoreMaskValueKind Kind,
+                       const char* Family, TColorOf ColorOf, TCoverage Coverage) {
   TPaintCoreBuffer& pixel = Context.Pixel();
   const TPixelCombineEvent merge = StrokeMergeFor(Context.PaintData()->Kernels(), pixel.Format);
   // The plain merges of the base set run inline; any other kernel (an attribute, a
@@ -53,24 +57,46 @@ void PaintStrokeColor(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& C
     });
   };
   const TPaintCoreMergeKernels& base = BaseMergeKernels();
-  // A copy in registers: pixel stores could otherwise alias the caller's colour.
-  const TColorRGB16 color = Color;
   if (pixel.Format == TTesselColorFormat::RGBA16 && merge == base.MergeRGB16ToRGBA16)
-    return run.template operator()<8>(
-        [color](uint8_t* p, uint32_t c) { OverRGB16ToRGBA16(color, *reinterpret_cast<TColorRGBA16*>(p), c); });
+    return run.template operator()<8>([&](uint8_t* p, uint32_t c) {
+      auto& d = *reinterpret_cast<TColorRGBA16*>(p);
+      OverRGB16ToRGBA16(ColorOf(d), d, c);
+    });
   if (pixel.Format == TTesselColorFormat::RGB16 && merge == base.MergeRGB16ToRGB16)
-    return run.template operator()<6>(
-        [color](uint8_t* p, uint32_t c) { LerpRGB16ToRGB16(color, *reinterpret_cast<TColorRGB16*>(p), c); });
+    return run.template operator()<6>([&](uint8_t* p, uint32_t c) {
+      auto& d = *reinterpret_cast<TColorRGB16*>(p);
+      LerpRGB16ToRGB16(ColorOf(d), d, c);
+    });
   if (pixel.Format == TTesselColorFormat::RGBA8 && merge == base.MergeRGB16ToRGBA8)
-    return run.template operator()<4>(
-        [color](uint8_t* p, uint32_t c) { OverRGB16ToRGBA8(color, *reinterpret_cast<TColorRGBA8*>(p), c); });
+    return run.template operator()<4>([&](uint8_t* p, uint32_t c) {
+      auto& d = *reinterpret_cast<TColorRGBA8*>(p);
+      OverRGB16ToRGBA8(ColorOf(d), d, c);
+    });
   if (pixel.Format == TTesselColorFormat::RGB8 && merge == base.MergeRGB16ToRGB8)
-    return run.template operator()<3>(
-        [color](uint8_t* p, uint32_t c) { LerpRGB16ToRGB8(color, *reinterpret_cast<TColorRGB8*>(p), c); });
+    return run.template operator()<3>([&](uint8_t* p, uint32_t c) {
+      auto& d = *reinterpret_cast<TColorRGB8*>(p);
+      LerpRGB16ToRGB8(ColorOf(d), d, c);
+    });
   run.template operator()<0>([&](uint8_t* p, uint32_t c) {
-    if (!merge) RaiseUnsupportedFormat("MergeBlendEx", pixel.Format);
+    TColorRGB16 color;
+    switch (pixel.Format) {
+      case TTesselColorFormat::RGB8: color = ColorOf(*reinterpret_cast<const TColorRGB8*>(p)); break;
+      case TTesselColorFormat::RGBA8: color = ColorOf(*reinterpret_cast<const TColorRGBA8*>(p)); break;
+      case TTesselColorFormat::RGB16: color = ColorOf(*reinterpret_cast<const TColorRGB16*>(p)); break;
+      case TTesselColorFormat::RGBA16: color = ColorOf(*reinterpret_cast<const TColorRGBA16*>(p)); break;
+      default: RaiseUnsupportedFormat(Family, pixel.Format);
+    }
     merge(&color, p, static_cast<uint16_t>(c), nullptr);
   });
+}
+
+// The stroke merge of one colour for the whole dab.
+template <class TCoverage>
+void PaintStrokeColor(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context, TPaintCoreMaskValueKind Kind,
+                      const TColorRGB16& Color, TCoverage Coverage) {
+  // A copy in registers: pixel stores could otherwise alias the caller's colour.
+  const TColorRGB16 color = Color;
+  PaintStrokeColors(Mask, Context, Kind, "MergeBlendEx", [color](const auto&) { return color; }, Coverage);
 }
 
 }  // namespace velvorin

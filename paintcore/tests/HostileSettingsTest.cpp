@@ -29,7 +29,9 @@ TEST_F(HostileSettingsTest, RandomBlocksPaintOrRefuseCleanly) {
       Engine->PaintTo(Sample(int(rng() % 200) - 60, int(rng() % 150) - 50, (rng() % 100) / 50.0));
     Engine->StopPainting(Sample(0, 0));
     EXPECT_FALSE(Engine->IsPainting()) << round;
-    EXPECT_TRUE(Errors.empty()) << round << ": " << (Errors.empty() ? "" : Errors.front());
+    // Clone colouring without a clone document is refused with its message; nothing
+    // else may fail.
+    for (const std::string& e : Errors) EXPECT_EQ(e, "No clone source is set") << round;
   }
 }
 

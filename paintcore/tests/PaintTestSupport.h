@@ -41,14 +41,19 @@ class PaintCoreTest : public DocumentTest {
   // A document with one transparent pixel layer covering it (or the background of an
   // RGB document), with a history ready for undo.
   TPixelLayer* NewPaintDocument(TTesselColorFormat Format, int32_t Width = 160, int32_t Height = 100) {
-    Doc = NewDocument(Width, Height, Is16BitFormat(Format) ? TTesselColorMode::RGB16 : TTesselColorMode::RGB8);
-    if (Format == TTesselColorFormat::RGB8 || Format == TTesselColorFormat::RGB16)
-      Doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
-    else
-      Doc->Layer()->NewPixel("Layer", Width, Height, Format, Transparent, 100, TLayerColor::Default(),
-                             TTesselBlendMode::Blend, false, -1);
+    Doc = NewLayerDocument(Format, Width, Height);
     Doc->History()->Start("New");
     return Doc->Layer()->Active();
+  }
+  // A document with one white background (RGB formats) or transparent layer.
+  static std::unique_ptr<TDocumentData> NewLayerDocument(TTesselColorFormat Format, int32_t Width, int32_t Height) {
+    auto doc = NewDocument(Width, Height, Is16BitFormat(Format) ? TTesselColorMode::RGB16 : TTesselColorMode::RGB8);
+    if (Format == TTesselColorFormat::RGB8 || Format == TTesselColorFormat::RGB16)
+      doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+    else
+      doc->Layer()->NewPixel("Layer", Width, Height, Format, Transparent, 100, TLayerColor::Default(),
+                             TTesselBlendMode::Blend, false, -1);
+    return doc;
   }
 
   TPaintCorePaintSettings Settings(TPaintCoreMethod Method = PaintCoreMethodID::Cover,

@@ -1,0 +1,100 @@
+#include "paintcore/brushmethod/Clone.h"
+
+#include "paintcore/Clone.h"
+#include "paintcore/Registry.h"
+#include "paintcore/brushmethod/Coverage.h"
+#include "tessel/EngineNames.h"
+
+namespace velvorin {
+
+using F = TPaintCoreFeature;
+
+void TPaintCoreBrushMethodClone::RegisterCategories() {
+  using T = TPaintCoreBrushMethodClone;
+  AddCategory(0, "Flat Clone", Bind(&T::PaintFlat));
+  AddCategory(1, "Soft Clone", Bind(&T::PaintSoft));
+  AddCategory(2, "Grainy Flat Clone", Bind(&T::PaintGrainyFlat));
+  AddCategory(3, "Grainy Soft Clone", Bind(&T::PaintGrainySoft));
+}
+
+TPaintCoreFeatures TPaintCoreBrushMethodClone::GetFeatures(TPaintCoreFeatures Default,
+                                                            TPaintCoreCategory Category) const {
+  TPaintCoreFeatures f = Default - TPaintCoreFeatures{F::Grain,
+                                                      F::Resat,
+                                                      F::Bleed,
+                                                      F::ColorVariation,
+                                                      F::PickupUnderlaying,
+                                                      F::GrainExpression,
+                                                      F::BleedExpression,
+                                                      F::ResatExpression};
+  if (IsCategoryIn(Category, {2, 3})) f.Include(F::Grain).Include(F::GrainExpression);
+  return f;
+}
+
+void TPaintCoreBrushMethodClone::PaintReady() {
+  TPaintCoreBrushMethodBase::PaintReady();
+  FClone = FRegistry->Get<TPaintCoreClone>();
+}
+
+void TPaintCoreBrushMethodClone::PaintClone(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context,
+                                            TPaintCoreCategory Category) {
+  TPaintCoreBuffer& pixel = Context.Pixel();
+  const TPaintCoreMergeKernels& current = FPaintData->Kernels();
+  const TPaintCoreClone& clone = *FClone;
+  const TPaintCoreClone::TReadScope scope(clone);
+  const uint16_t* to16 = Channel8To16Table.data();
+  const TPaintCoreMaskValueKind kind = FBrushMaskValue.Kind;
+  WithCoverCoverage(Category, Mask, *FPaintData, [&](auto Coverage) {
+    // Per covered pixel: Paint(pixel, Column, Row, coverage).
+    const auto run = [&]<int Bpp>(auto&& Paint) {
+      ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, kind, [&](uint8_t* p, uint32_t v, int32_t column, int32_t row) {
+        const uint32_t c = Coverage(v, column, row);
+        if (c != 0) Paint(p, column, row, c);
+      });
+    };
+    switch (pixel.Format) {
+      case TTesselColorFormat::RGB8:
+        return run.template operator()<3>([&](uint8_t* p, int32_t x, int32_t y, uint32_t c) {
+          auto& d = *reinterpret_cast<TColorRGB8*>(p);
+          TColorRGB16 color{to16[d.B], to16[d.G], to16[d.R]};
+          if (clone.GetPixelRGB(x, y, color)) LerpRGB16ToRGB8(color, d, c);
+        });
+      case TTesselColorFormat::RGB16:
+        return run.template operator()<6>([&](uint8_t* p, int32_t x, int32_t y, uint32_t c) {
+          auto& d = *reinterpret_cast<TColorRGB16*>(p);
+          TColorRGB16 color = d;
+          if (clone.GetPixelRGB(x, y, color)) LerpRGB16ToRGB16(color, d, c);
+        });
+      case TTesselColorFormat::RGBA8:
+      case TTesselColorFormat::RGBA16: {
+        const TPixelCombineEvent merge = pixel.Format == TTesselColorFormat::RGBA8 ? current.MergeRGBA16ToRGBA8
+                                                                                   : current.MergeRGBA16ToRGBA16;
+        return run.template operator()<0>([&, merge](uint8_t* p, int32_t x, int32_t y, uint32_t c) {
+          TColorRGBA16 color{0, 0, 0, 0};
+          if (clone.GetPixelRGBA(x, y, color)) merge(&color, p, static_cast<uint16_t>(c), nullptr);
+        });
+      }
+      default:
+        return run.template operator()<0>(
+            [&](uint8_t*, int32_t, int32_t, uint32_t) { RaiseUnsupportedFormat("CloneBlendEx", pixel.Format); });
+    }
+  });
+}
+
+void TPaintCoreBrushMethodClone::PaintFlat(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
+  PaintClone(Mask, Context, 0);
+}
+
+void TPaintCoreBrushMethodClone::PaintSoft(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
+  PaintClone(Mask, Context, 1);
+}
+
+void TPaintCoreBrushMethodClone::PaintGrainyFlat(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
+  PaintClone(Mask, Context, 2);
+}
+
+void TPaintCoreBrushMethodClone::PaintGrainySoft(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
+  PaintClone(Mask, Context, 3);
+}
+
+}  // namespace velvorin

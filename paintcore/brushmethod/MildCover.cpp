@@ -1,0 +1,75 @@
+#include "paintcore/brushmethod/MildCover.h"
+
+#include "paintcore/Colors.h"
+#include "paintcore/Undo.h"
+#include "paintcore/brushmethod/PreStrokeMix.h"
+
+namespace velvorin {
+
+using F = TPaintCoreFeature;
+
+void TPaintCoreBrushMethodMildCover::RegisterCategories() {
+  using T = TPaintCoreBrushMethodMildCover;
+  AddCategory(0, "Flat Mild-Cover", Bind(&T::PaintFlat));
+  AddCategory(1, "Soft Mild-Cover", Bind(&T::PaintSoft));
+  AddCategory(2, "Grainy Flat Mild-Cover", Bind(&T::PaintGrainyFlat));
+  AddCategory(3, "Grainy Soft Mild-Cover", Bind(&T::PaintGrainySoft));
+  AddCategory(4, "Grainy Edge Flat Mild-Cover", Bind(&T::PaintGrainyEdgeFlat));
+  AddCategory(5, "Grainy Hard Mild-Cover", Bind(&T::PaintGrainyHard));
+}
+
+TPaintCoreFeatures TPaintCoreBrushMethodMildCover::GetFeatures(TPaintCoreFeatures Default,
+                                                                TPaintCoreCategory Category) const {
+  TPaintCoreFeatures f = Default;
+  f.Exclude(F::Grain).Exclude(F::GrainExpression);
+  if (IsCategoryIn(Category, {2, 3, 4, 5})) f.Include(F::Grain).Include(F::GrainExpression);
+  return f;
+}
+
+void TPaintCoreBrushMethodMildCover::PaintStart(TPaintCorePaintData* PaintData) {
+  TPaintCoreBrushMethodBase::PaintStart(PaintData);
+  FMaxOpacity = PercentTo16(PaintData->OriginalBrushSettings().Opacity_Opacity);
+  UpdateDivisionTable(FMaxOpacity);
+}
+
+void TPaintCoreBrushMethodMildCover::PaintMild(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context,
+                                               TPaintCoreCategory Category) {
+  TPaintCoreBuffer pre = FUndo->ReadPixelData(Context.Bounds());
+  const TPaintCoreBufferHolder holder(pre);
+  if (IsPaintCoreBufferEmpty(pre)) return;
+  if (Category == 0 || Category == 2) HardenMask(Mask);
+  WithMildAmount(Category, *FPaintData, [&](auto Amount) {
+    PaintPreStrokeMix(Mask, Context, FBrushMaskValue.Kind, pre, FColors->Color(), FMaxOpacity,
+                      [&](uint32_t v, int32_t c, int32_t r, size_t, uint32_t& a) { return Amount(v, c, r, a); });
+  });
+}
+
+void TPaintCoreBrushMethodMildCover::PaintFlat(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
+  PaintMild(Mask, Context, 0);
+}
+
+void TPaintCoreBrushMethodMildCover::PaintSoft(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
+  PaintMild(Mask, Context, 1);
+}
+
+void TPaintCoreBrushMethodMildCover::PaintGrainyFlat(const TPaintCoreBuffer& Mask,
+                                                     TPaintCoreRendererContext& Context) {
+  PaintMild(Mask, Context, 2);
+}
+
+void TPaintCoreBrushMethodMildCover::PaintGrainySoft(const TPaintCoreBuffer& Mask,
+                                                     TPaintCoreRendererContext& Context) {
+  PaintMild(Mask, Context, 3);
+}
+
+void TPaintCoreBrushMethodMildCover::PaintGrainyEdgeFlat(const TPaintCoreBuffer& Mask,
+                                                         TPaintCoreRendererContext& Context) {
+  PaintMild(Mask, Context, 4);
+}
+
+void TPaintCoreBrushMethodMildCover::PaintGrainyHard(const TPaintCoreBuffer& Mask,
+                                                     TPaintCoreRendererContext& Context) {
+  PaintMild(Mask, Context, 5);
+}
+
+}  // namespace velvorin

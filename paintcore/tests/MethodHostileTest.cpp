@@ -12,7 +12,7 @@ struct TMethodCase {
 };
 const TMethodCase Methods[] = {{PaintCoreMethodID::Other, 8}, {PaintCoreMethodID::Warp, 5}};
 
-class MethodHostileTest : public PaintCoreTest {
+class WarpOtherHostileTest : public PaintCoreTest {
  protected:
   // Paints, checks that nothing was reported and that undo restores the layer.
   void PaintAndUndo(TTesselColorFormat Format, int32_t Width, int32_t Height, const TPaintCorePaintSettings& S,
@@ -34,7 +34,7 @@ class MethodHostileTest : public PaintCoreTest {
   }
 };
 
-TEST_F(MethodHostileTest, ExtremeTipsOpacitiesAndGrain) {
+TEST_F(WarpOtherHostileTest, ExtremeTipsOpacitiesAndGrain) {
   const std::vector<TPaintCorePaintInput> wild = {Sample(-30, 10, 0), Sample(20, 16, 2.0), Sample(70, -40, 0.5),
                                                   Sample(5000, 3000, 1), Sample(24, 16, 1)};
   // The largest tips cover the layer at every dab: a short path is enough.
@@ -60,7 +60,7 @@ TEST_F(MethodHostileTest, ExtremeTipsOpacitiesAndGrain) {
         }
 }
 
-TEST_F(MethodHostileTest, LayersOnePixelAcross) {
+TEST_F(WarpOtherHostileTest, LayersOnePixelAcross) {
   for (const TMethodCase& m : Methods)
     for (TPaintCoreCategory category = 0; category < m.Categories; ++category)
       for (const auto& [w, h] : {std::pair{1, 1}, std::pair{1, 9}, std::pair{9, 1}, std::pair{2, 2}})
@@ -73,7 +73,7 @@ TEST_F(MethodHostileTest, LayersOnePixelAcross) {
 }
 
 // Categories no brush file names fall back to the plain merge instead of failing.
-TEST_F(MethodHostileTest, UnknownCategories) {
+TEST_F(WarpOtherHostileTest, UnknownCategories) {
   for (const TMethodCase& m : Methods)
     for (TPaintCoreCategory category : {-1, m.Categories, 1000})
       PaintAndUndo(TTesselColorFormat::RGBA8, 48, 32, Settings(m.Method, category, 10), {Sample(5, 5), Sample(40, 20)},

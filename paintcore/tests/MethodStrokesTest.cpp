@@ -213,11 +213,11 @@ TEST_F(MethodCategoriesTest, FeaturesByCategory) {
       F::Coloring));
 }
 
-using MethodHostileTest = MethodStrokeFixture;
+using HostileMethodSettingsTest = MethodStrokeFixture;
 
 // Extreme settings from damaged brush files: every method paints or refuses cleanly,
 // never crashes, and small tips stay inside their band.
-TEST_F(MethodHostileTest, ExtremeSettingsPaintNothingWrong) {
+TEST_F(HostileMethodSettingsTest, ExtremeSettingsPaintNothingWrong) {
   using TChange = std::function<void(TPaintCorePaintSettings&)>;
   struct TCase {
     const char* Name;

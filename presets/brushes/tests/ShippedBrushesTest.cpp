@@ -75,7 +75,10 @@ TEST_F(ShippedBrushesTest, EveryVariantTheEngineImplementsPaintsAStroke) {
     const uint64_t before = Hash(layer->Pixel());
     TPaintCorePaintSettings settings = Settings();
     settings.BrushSettings = brush;
+    // Cloners copy the painted band onto the empty rows above it.
     settings.CloneDocument = Doc.get();
+    settings.CloneSource = TPoint{40, 50};
+    settings.CloneDestination = TPoint{40, 20};
     EXPECT_TRUE(Stroke(settings, {Sample(40, 20), Sample(80, 50), Sample(120, 80)})) << variant->GetName();
     EXPECT_TRUE(Errors.empty()) << variant->GetName() << ": " << Errors.front();
     EXPECT_NE(Hash(layer->Pixel()), before) << variant->GetName();

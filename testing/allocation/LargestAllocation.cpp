@@ -1,4 +1,4 @@
-#include "files/vld/tests/AllocationWatch.h"
+#include "testing/allocation/LargestAllocation.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -25,9 +25,9 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-namespace velvorin::vld_testing {
+namespace velvorin::testing {
 
 int64_t LargestAllocation() { return Largest.load(); }
 void ResetLargestAllocation() { Largest.store(0); }
 
-}  // namespace velvorin::vld_testing
+}  // namespace velvorin::testing

@@ -1,0 +1,7 @@
+#pragma once
+namespace velvorin {
+
+// Adds the preset libraries' implementations to the types registry.
+void RegisterPresetsLibrariesTypes();
+
+}  // namespace velvorin

@@ -10,6 +10,9 @@
 #include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
 #include "pluginhost/host/Registration.h"
+#include "presets/libraries/Registration.h"
+#include "presets/previews/Registration.h"
+#include "presets/transfer/Registration.h"
 #include "services/Application.h"
 #include "services/Logging.h"
 #include "services/Registration.h"
@@ -32,6 +35,9 @@ void RegisterProgramTypes() {
   RegisterServicesTypes();
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
+  RegisterPresetsPreviewsTypes();
+  RegisterPresetsLibrariesTypes();
+  RegisterPresetsTransferTypes();
   RegisterPluginHostTypes();
   RegisterControlsTypes();
   RegisterMainWindowFormsTypes();

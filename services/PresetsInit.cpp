@@ -22,7 +22,7 @@ void TStartupShutdownPresetsInitTask::Run() {
   sizes->LoadFromFile(GetStandardNewDocumentPresetsFileName(), {TPresetFlag::Default});
   sizes->LoadFromFile(GetNewDocumentPresetsFileName(), {TPresetFlag::Custom});
 
-  const auto loadBoth = [](const std::shared_ptr<IPresetLibrary>& library,
+  const auto loadBoth = [](const std::shared_ptr<IPresetLibraryBase>& library,
                            const std::string& standard, const std::string& user) {
     library->LoadPresets(standard);
     library->LoadPresets(user);

@@ -1,7 +1,8 @@
 #pragma once
+
 namespace velvorin {
 
-// Adds the preset libraries' implementations to the types registry.
+// The preset libraries built here and the presets facade, each a singleton.
 void RegisterPresetsLibrariesTypes();
 
 }  // namespace velvorin

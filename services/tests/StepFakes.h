@@ -215,8 +215,12 @@ class TFakeInternalPlugin : public IPluginHostInternalPlugin, TFake {
   TPluginRegistry* FExpected;
 };
 
-class TFakeLibrary : public IPresetLibrary, TFake {
+// Notes the calls the steps make; the slots they never call do nothing.
+template <class TLibrary>
+class TFakeLibrary : public TLibrary, TFake {
  public:
+  using TItem = typename TLibrary::TItem;
+  using TData = typename TLibrary::TData;
   TFakeLibrary(TJournalPtr j, std::string name) : TFake(std::move(j), std::move(name)) {}
   bool LoadPresets(const std::string& folder) override { return Note("LoadPresets", folder), true; }
   bool LoadSession(const TSessionValues* values) override {
@@ -229,7 +233,27 @@ class TFakeLibrary : public IPresetLibrary, TFake {
     (*values)[FName + ".Active"] = "1";
     return true;
   }
+  void Clear() override {}
+  TGUID GetActiveItem() override { return {}; }
+  void SetActiveItem(const TGUID&) override {}
+  std::vector<TGUID> AddItems(const std::string&) override { return {}; }
+  void ArrangeItem(const TGUID&, TPresetLibraryArrangePosition) override {}
+  void RemoveItem(const TGUID&) override {}
+  std::vector<std::shared_ptr<TItem>> Items() override { return {}; }
+  std::shared_ptr<TItem> GetItem(const TGUID&) override { return nullptr; }
+  std::shared_ptr<const TData> GetActiveItemData(bool) override { return nullptr; }
+  TGUID AddItem(const TGUID&, const std::string&, const TData&) override { return {}; }
   TSessionValues Loaded;
+};
+
+class TFakePaperLibrary : public TFakeLibrary<IPaperLibrary> {
+ public:
+  using TFakeLibrary::AddItem;
+  using TFakeLibrary::TFakeLibrary;
+  TGUID AddItem(const TGUID&, const std::string&, const TPaintCoreBuffer&, float, int16_t, int16_t, bool) override {
+    return {};
+  }
+  void AdjustActiveItem(float, int16_t, int16_t, bool) override {}
 };
 
 class TFakeLayouts : public IPalettesLayoutLibrary, TFake {
@@ -299,29 +323,32 @@ class TFakePresets : public IPresets {
   explicit TFakePresets(const TJournalPtr& j)
       : Sizes(std::make_shared<TFakeSizes>(j)),
         BrushLibrary(std::make_shared<TFakeBrushes>(j)),
-        CapturedLibrary(std::make_shared<TFakeLibrary>(j, "Captured")),
-        PaperLibrary(std::make_shared<TFakeLibrary>(j, "Paper")),
-        ImagestampLibrary(std::make_shared<TFakeLibrary>(j, "Imagestamp")),
-        GradientLibrary(std::make_shared<TFakeLibrary>(j, "Gradient")),
+        CapturedLibrary(std::make_shared<TFakeLibrary<ICapturedLibrary>>(j, "Captured")),
+        PaperLibrary(std::make_shared<TFakePaperLibrary>(j, "Paper")),
+        ImagestampLibrary(std::make_shared<TFakeLibrary<IImagestampLibrary>>(j, "Imagestamp")),
+        GradientLibrary(std::make_shared<TFakeLibrary<IGradientLibrary>>(j, "Gradient")),
         Colors(std::make_shared<TFakeColorSet>(j)),
         Layouts(std::make_shared<TFakeLayouts>(j)),
-        ShapeLibrary(std::make_shared<TFakeLibrary>(j, "CustomShape")) {}
+        ShapeLibrary(std::make_shared<TFakeLibrary<ICustomShapeLibrary>>(j, "CustomShape")) {}
   std::shared_ptr<IDocumentSizePresets> DocumentSizes() override { return Sizes; }
   std::shared_ptr<IBrushLibrary> Brushes() override { return BrushLibrary; }
-  std::shared_ptr<IPresetLibrary> Captured() override { return CapturedLibrary; }
-  std::shared_ptr<IPresetLibrary> Paper() override { return PaperLibrary; }
-  std::shared_ptr<IPresetLibrary> Imagestamp() override { return ImagestampLibrary; }
-  std::shared_ptr<IPresetLibrary> Gradient() override { return GradientLibrary; }
+  std::shared_ptr<ICapturedLibrary> Captured() override { return CapturedLibrary; }
+  std::shared_ptr<IPaperLibrary> Paper() override { return PaperLibrary; }
+  std::shared_ptr<IImagestampLibrary> Imagestamp() override { return ImagestampLibrary; }
+  std::shared_ptr<IGradientLibrary> Gradient() override { return GradientLibrary; }
   std::shared_ptr<IColorSetLibrary> ColorSet() override { return Colors; }
   std::shared_ptr<IPalettesLayoutLibrary> PalettesLayout() override { return Layouts; }
-  std::shared_ptr<IPresetLibrary> CustomShape() override { return ShapeLibrary; }
+  std::shared_ptr<ICustomShapeLibrary> CustomShape() override { return ShapeLibrary; }
 
   std::shared_ptr<TFakeSizes> Sizes;
   std::shared_ptr<TFakeBrushes> BrushLibrary;
-  std::shared_ptr<TFakeLibrary> CapturedLibrary, PaperLibrary, ImagestampLibrary, GradientLibrary;
+  std::shared_ptr<TFakeLibrary<ICapturedLibrary>> CapturedLibrary;
+  std::shared_ptr<TFakePaperLibrary> PaperLibrary;
+  std::shared_ptr<TFakeLibrary<IImagestampLibrary>> ImagestampLibrary;
+  std::shared_ptr<TFakeLibrary<IGradientLibrary>> GradientLibrary;
   std::shared_ptr<TFakeColorSet> Colors;
   std::shared_ptr<TFakeLayouts> Layouts;
-  std::shared_ptr<TFakeLibrary> ShapeLibrary;
+  std::shared_ptr<TFakeLibrary<ICustomShapeLibrary>> ShapeLibrary;
 };
 
 class TFakeTool : public ITool, TFake {

@@ -1,5 +1,6 @@
 #pragma once
 // What every preset preview request carries, and the pixel surfaces previews are.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>

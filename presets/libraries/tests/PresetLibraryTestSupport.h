@@ -2,6 +2,9 @@
 // What the gradient and custom shape library tests share: a localization that
 // translates shipped preset names, a messenger that counts, and private folders.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -46,24 +49,23 @@ class TMessageCounter {
 
 class PresetLibraryTest : public ::testing::Test {
  protected:
+  // Tests run side by side in processes of their own: each gets its own user data.
   void SetUp() override {
-    InitializeApplicationFolders();
     const char* tmp = std::getenv("TMPDIR");
-    Folder = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("presets-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(Folder);
+    Root = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("presets-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(Root);
+    Folder = Root / "files";
     std::filesystem::create_directories(Folder);
-    std::filesystem::remove_all(GetUserDataFolder());
+    ::setenv("XDG_DATA_HOME", (Root / "data").c_str(), 1);
+    InitializeApplicationFolders();
   }
-  void TearDown() override {
-    std::filesystem::remove_all(Folder);
-    std::filesystem::remove_all(GetUserDataFolder());
-  }
+  void TearDown() override { std::filesystem::remove_all(Root); }
   std::vector<uint8_t> Bytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path Folder;
+  std::filesystem::path Root, Folder;
   std::shared_ptr<TMessenger> Messenger = std::make_shared<TMessenger>();
   std::shared_ptr<TStandardResources> Resources = std::make_shared<TStandardResources>();
   std::shared_ptr<TPresetLocalization> Localization = std::make_shared<TPresetLocalization>();

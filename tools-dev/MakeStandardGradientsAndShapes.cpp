@@ -1,7 +1,7 @@
 // Writes the shipped gradients, custom shapes and colour sets of the program folder's
 // "Standard" folder, every one worked out here from numbers: the default gradient and
 // the default custom shape carry the fixed default ids the libraries fall back to.
-// Usage: velvorin_make_standard_presets <standard folder>
+// Usage: velvorin_make_standard_gradients_and_shapes <standard folder>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

@@ -31,7 +31,7 @@ TVectorFigureGroup Ring() {
   return group;
 }
 
-class CustomShapeLibraryTest : public PresetLibraryTest {
+class CustomShapeLibraryTest : public PresetFolderTest {
  protected:
   std::shared_ptr<TCustomShapeLibrary> Make() {
     return std::make_shared<TCustomShapeLibrary>(Resources, Messenger, Localization);

@@ -36,7 +36,7 @@ void ExpectSameSegments(const TGradientData& a, const TGradientData& b) {
   }
 }
 
-class GradientLibraryTest : public PresetLibraryTest {
+class GradientLibraryTest : public PresetFolderTest {
  protected:
   std::shared_ptr<TGradientLibrary> Make() {
     return std::make_shared<TGradientLibrary>(Resources, Messenger, Preferences, Localization);

@@ -47,7 +47,7 @@ class TMessageCounter {
   std::vector<TMsg> Received;
 };
 
-class PresetLibraryTest : public ::testing::Test {
+class PresetFolderTest : public ::testing::Test {
  protected:
   // Tests run side by side in processes of their own: each gets its own user data.
   void SetUp() override {

@@ -13,16 +13,17 @@ namespace {
 
 using namespace velvorin::testing;
 
-class StandardPresetsTest : public PresetLibraryTest {
+class StandardGradientsAndShapesTest : public PresetFolderTest {
  protected:
   void SetUp() override {
-    PresetLibraryTest::SetUp();
-    const std::string command = std::string("\"") + VELVORIN_STANDARD_PRESETS_TOOL + "\" \"" + Folder.string() + "\"";
+    PresetFolderTest::SetUp();
+    const std::string command =
+        std::string("\"") + VELVORIN_MAKE_STANDARD_GRADIENTS_AND_SHAPES + "\" \"" + Folder.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 };
 
-TEST_F(StandardPresetsTest, GradientsLoadWithTheDefaultFirst) {
+TEST_F(StandardGradientsAndShapesTest, GradientsLoadWithTheDefaultFirst) {
   TGradientLibrary library(Resources, Messenger, std::make_shared<TPreferences>(), Localization);
   ASSERT_TRUE(library.LoadPresets((Folder / "Gradients").string()));
   const auto items = library.Items();
@@ -41,7 +42,7 @@ TEST_F(StandardPresetsTest, GradientsLoadWithTheDefaultFirst) {
   EXPECT_EQ(library.GetActiveItem(), DefaultGradientId);
 }
 
-TEST_F(StandardPresetsTest, ShapesLoadWithTheDefaultFirst) {
+TEST_F(StandardGradientsAndShapesTest, ShapesLoadWithTheDefaultFirst) {
   TCustomShapeLibrary library(Resources, Messenger, Localization);
   ASSERT_TRUE(library.LoadPresets((Folder / "Custom Shapes").string()));
   const auto items = library.Items();
@@ -51,7 +52,7 @@ TEST_F(StandardPresetsTest, ShapesLoadWithTheDefaultFirst) {
   EXPECT_EQ(library.GetItem(items[4]->Id())->GetData()->Figures()[0].Path.size(), 10u);  // the star
 }
 
-TEST_F(StandardPresetsTest, ColourSetsLoad) {
+TEST_F(StandardGradientsAndShapesTest, ColourSetsLoad) {
   TColorSetLibrary library(Resources, Messenger);
   ASSERT_TRUE(library.LoadFromFile((Folder / "Color Sets" / "Default.aco").string(), false));
   const auto& expected = TColorSetLibrary::DefaultColors();

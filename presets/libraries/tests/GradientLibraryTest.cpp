@@ -79,19 +79,18 @@ TEST_F(GradientLibraryTest, AddedGradientsRoundTrip) {
 TEST_F(GradientLibraryTest, RefusedAdditionsLeaveTheFileAlone) {
   auto library = Make();
   ASSERT_EQ(library->AddItem(TestId(1), "One", RedToBlue()), TestId(1));
-  const auto before = Bytes(GetCustomGradientFileName());
+  const auto before = FileBytes(GetCustomGradientFileName());
   EXPECT_TRUE(IsEmptyId(library->AddItem(TestId(1), "Again", RedToBlue())));
   EXPECT_TRUE(IsEmptyId(library->AddItem(TestId(2), "", RedToBlue())));
   EXPECT_TRUE(IsEmptyId(library->AddItem(TestId(3), "Empty", TGradientData::Default())));
   EXPECT_TRUE(IsEmptyId(library->AddItem(TGUID{}, "No id", RedToBlue())));
-  EXPECT_EQ(Bytes(GetCustomGradientFileName()), before);
+  EXPECT_EQ(FileBytes(GetCustomGradientFileName()), before);
   EXPECT_EQ(library->Items().size(), 1u);
 }
 
 TEST_F(GradientLibraryTest, UniqueNames) {
-  Localization->Presets["!Shipped Blue!"] = "Ocean";
-  auto library = Make();
-  ASSERT_FALSE(IsEmptyId(library->AddItem(TestId(1), "!Shipped Blue!", RedToBlue())));
+  auto library = Make();  // "!Ocean!" is shown as "Ocean"
+  ASSERT_FALSE(IsEmptyId(library->AddItem(TestId(1), "!Ocean!", RedToBlue())));
   ASSERT_FALSE(IsEmptyId(library->AddItem(TestId(2), "Blue", RedToBlue())));
   ASSERT_FALSE(IsEmptyId(library->AddItem(TestId(3), "Blue", RedToBlue())));
   ASSERT_FALSE(IsEmptyId(library->AddItem(TestId(4), "Blue", RedToBlue())));
@@ -99,13 +98,13 @@ TEST_F(GradientLibraryTest, UniqueNames) {
   ASSERT_FALSE(IsEmptyId(library->AddItem(TestId(6), "ocean", RedToBlue())));
   std::vector<std::string> names;
   for (const auto& item : library->Items()) names.push_back(item->GetName());
-  EXPECT_EQ(names, (std::vector<std::string>{"!Shipped Blue!", "Blue", "Blue (1)", "Blue (2)", "bLUE (3)", "ocean (1)"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"!Ocean!", "Blue", "Blue (1)", "Blue (2)", "bLUE (3)", "ocean (1)"}));
 }
 
 TEST_F(GradientLibraryTest, EditsLiveInMemory) {
   auto library = Make();
   library->AddItem(TestId(1), "One", RedToBlue());
-  const auto before = Bytes(GetCustomGradientFileName());
+  const auto before = FileBytes(GetCustomGradientFileName());
   TMessageCounter<TGradientItemChangedMessage> changes(*Messenger);
   const auto item = library->GetItem(TestId(1));
   TGradientData edited = TGradientData::Clone(RedToBlue());
@@ -120,7 +119,7 @@ TEST_F(GradientLibraryTest, EditsLiveInMemory) {
   EXPECT_EQ(item->GetData()->Typ, TGradientType::Square);
   ASSERT_EQ(changes.Received.size(), 2u);
   EXPECT_EQ(changes.Received[0].ValueB(), C::Data);
-  EXPECT_EQ(Bytes(GetCustomGradientFileName()), before);
+  EXPECT_EQ(FileBytes(GetCustomGradientFileName()), before);
   // A copy handed out is the caller's alone.
   auto copy = item->GetData();
   copy->ClearSegments();

@@ -1,0 +1,33 @@
+// The program's container gives every user of a library the same instance, built from
+// the services the library asks for.
+#include <gtest/gtest.h>
+
+#include "presets/libraries/Registration.h"
+#include "presets/libraries/tests/PresetTestSupport.h"
+#include "presets/interfaces/Presets.h"
+#include "services/TypesRegistry.h"
+
+namespace velvorin {
+namespace {
+
+using namespace velvorin::testing;
+
+TEST(PresetsRegistrationTest, LibrariesAreSharedSingletons) {
+  TTypesRegistry::Instance().Clear();
+  RegisterPresetsLibrariesTypes();
+  TContainer container;
+  container.RegisterInstance<IStandardResources>(std::make_shared<TMemoryResources>());
+  container.RegisterInstance<IMessenger>(std::make_shared<TRecordingMessenger>());
+  container.RegisterInstance<ILocalization>(std::make_shared<TPresetLocalization>());
+  TTypesRegistry::Instance().CopyInto(container);
+  const auto captured = container.Resolve<ICapturedLibrary>();
+  ASSERT_NE(captured, nullptr);
+  EXPECT_EQ(container.Resolve<ICapturedLibrary>(), captured);
+  EXPECT_EQ(container.Resolve<IPaperLibrary>(), container.Resolve<IPaperLibrary>());
+  EXPECT_NE(container.Resolve<IImagestampLibrary>(), nullptr);
+  // The facade waits for the libraries other folders register.
+  EXPECT_TRUE(container.IsRegistered<IPresets>());
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -331,7 +331,7 @@ TEST_F(PresetFileTest, ItemsThatDoNotFitWhatRemainsEndTheListing) {
       {"count beyond the items", [](auto& b) { b[4] = 200; }, 2},
       {"count of two billion", [](auto& b) { b[4] = 0; b[7] = 0x7F; }, 2},
       {"cut inside the second name", [&](auto& b) { b.resize(second + 100); }, 1},
-      {"cut inside the second's pixels", [&](auto& b) { b.resize(b.size() - 1); }, 1},
+      {"cut inside the second's pixels", [](auto& b) { b.pop_back(); }, 1},
       {"second height huge", [&](auto& b) { b[second + 3] = 0x7F; }, 1},
       {"second width negative", [&](auto& b) { b[second + 7] = 0xFF; }, 1},
       {"second side above 25000", [&](auto& b) { b[second + 4] = 0xA9; b[second + 5] = 0x61; }, 1},

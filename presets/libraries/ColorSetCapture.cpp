@@ -30,7 +30,7 @@ void TColorSetCapture::Offer(uint8_t R, uint8_t G, uint8_t B) {
   FSwatches.push_back(TColorRGB8{B, G, R});
 }
 
-void TColorSetCapture::ScanPiece(const uint8_t* Pixels, int32_t Count, TTesselColorFormat Format) {
+void TColorSetCapture::ScanBlock(const uint8_t* Pixels, int32_t Count, TTesselColorFormat Format) {
   const auto to8 = [](uint16_t v) { return Channel16To8Table[std::min<uint16_t>(v, 32768)]; };
   for (int32_t i = 0; i < Count; ++i) {
     switch (Format) {
@@ -73,14 +73,14 @@ void TColorSetCapture::Capture(TTesselBitmap& Bitmap, const TRect& Area, uint8_t
   TTesselTileManager* tiles = Bitmap.TileManager();
   if (!area.IsEmpty() && tiles) {
     const int32_t bpp = Bitmap.Bpp();
-    std::vector<uint8_t> buffer(static_cast<size_t>(PieceSize) * PieceSize * bpp);
+    std::vector<uint8_t> buffer(static_cast<size_t>(BlockSize) * BlockSize * bpp);
     InsideUpdate(Bitmap, [&] {
-      for (int32_t y = area.Top; y < area.Bottom && FSwatches.size() < MaxSwatches; y += PieceSize) {
-        const int32_t h = std::min(PieceSize, area.Bottom - y);
-        for (int32_t x = area.Left; x < area.Right && FSwatches.size() < MaxSwatches; x += PieceSize) {
-          const int32_t w = std::min(PieceSize, area.Right - x);
+      for (int32_t y = area.Top; y < area.Bottom && FSwatches.size() < MaxSwatches; y += BlockSize) {
+        const int32_t h = std::min(BlockSize, area.Bottom - y);
+        for (int32_t x = area.Left; x < area.Right && FSwatches.size() < MaxSwatches; x += BlockSize) {
+          const int32_t w = std::min(BlockSize, area.Right - x);
           tiles->ReadTileData(x, y, x + w - 1, y + h - 1, buffer.data(), int64_t(w) * bpp);
-          ScanPiece(buffer.data(), w * h, Bitmap.ColorFormat());
+          ScanBlock(buffer.data(), w * h, Bitmap.ColorFormat());
         }
       }
     });

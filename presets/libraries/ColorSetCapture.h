@@ -16,7 +16,7 @@ class TColorSetCapture {
  public:
   // A swatch file can hold no more colours than this, so capture stops here.
   static constexpr size_t MaxSwatches = 65535;
-  static constexpr int32_t PieceSize = 64;
+  static constexpr int32_t BlockSize = 64;
 
   explicit TColorSetCapture(std::vector<TColorRGB8>& Swatches) : FSwatches(Swatches) {}
 
@@ -28,7 +28,7 @@ class TColorSetCapture {
   static int32_t Threshold(uint8_t Tolerance);
 
  private:
-  void ScanPiece(const uint8_t* Pixels, int32_t Count, TTesselColorFormat Format);
+  void ScanBlock(const uint8_t* Pixels, int32_t Count, TTesselColorFormat Format);
   void Offer(uint8_t R, uint8_t G, uint8_t B);
 
   std::vector<TColorRGB8>& FSwatches;

@@ -153,7 +153,7 @@ TEST_F(ColorSetLibraryTest, CaptureRefusesNothingToRead) {
 
 TEST_F(ColorSetLibraryTest, CaptureTolerance) {
   Bitmap.SetSize(70, 70, TTesselColorFormat::RGB8);
-  // Left half 10,10,10, right half 160,160,160, one pixel 11,10,10 across a piece border.
+  // Left half 10,10,10, right half 160,160,160, one pixel 11,10,10 across a block border.
   Paint<TColorRGB8>(Bitmap, [](int x, int y) {
     if (x == 66 && y == 66) return TColorRGB8{10, 10, 11};
     const uint8_t v = x < 35 ? 10 : 160;

@@ -15,6 +15,8 @@
 #include "pluginhost/host/Registration.h"
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
+#include "presets/previews/Registration.h"
+#include "presets/transfer/Registration.h"
 #include "services/Application.h"
 #include "services/Logging.h"
 #include "services/Registration.h"
@@ -40,8 +42,10 @@ void RegisterProgramTypes() {
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();
   RegisterFilesRecoveryTypes();
+  RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();
   RegisterPresetsBrushesTypes();
+  RegisterPresetsTransferTypes();
   RegisterPluginHostTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();

@@ -1,6 +1,7 @@
 #include "services/Registration.h"
 
 #include "services/Check.h"
+#include "services/DefaultInit.h"
 #include "services/Dialogs.h"
 #include "services/EnvironmentInit.h"
 #include "services/ErrorHandler.h"
@@ -78,6 +79,7 @@ void RegisterServicesTypes() {
 }
 
 void RegisterModuleStepTypes() {
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDefaultInitTask>("TStartupShutdownDefaultInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPaintCoreInitTask>("TStartupShutdownPaintCoreInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownFontsInitTask>("TStartupShutdownFontsInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPluginInitTask>("TStartupShutdownPluginInitTask");

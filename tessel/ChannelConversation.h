@@ -127,6 +127,10 @@ inline TColorRGB16 HSLToRGB16(float H, float S, float L) {
   return hsl_detail::HSLToRGB<TColorRGB16, 32768>(H, S, L);
 }
 
+// Hue in degrees (any value, brought into 0..360), S and V from 0 to 1, by the sector
+// formula; channels are the products with 255, truncated (and kept within 0..255).
+TColorRGB8 HSVToRGB8(double Hue, double S, double V);
+
 // The record is packed, so its fields are filled by value, never bound to references.
 inline TColorHSL RGB8ToHSL(const TColorRGB8& Pixel) {
   float h, s, l;

@@ -1,6 +1,7 @@
 #pragma once
 // The gradients of the gradient tool, the layer filler and the gradient editor.
 #include "document/operations/Gradient.h"
+#include "paintcore/Buffer.h"
 #include "presets/interfaces/PresetLibrary.h"
 
 namespace velvorin {
@@ -23,7 +24,16 @@ class TGradientLibraryActiveChangedMessage : public TPresetLibraryActiveChangedM
   using TPresetLibraryActiveChangedMessage::TPresetLibraryActiveChangedMessage;
 };
 
-class IGradientItem : public IPresetItem<TGradientData> {};
+class IGradientItem : public IPresetItem<TGradientData> {
+ public:
+  // Edits live in memory only (read-only items accept them too) until saved as a new
+  // preset; each sends the Data change.
+  virtual void SetData(const TGradientData& Value) = 0;
+  virtual void SetType(TGradientType Value) = 0;
+  // The stored 24 x 24 RGB8 icon, a new buffer the caller frees; empty when the file
+  // cannot be read.
+  virtual TPaintCoreBuffer GetPreview() = 0;
+};
 
 class IGradientLibrary : public IPresetLibrary<IGradientItem, TGradientData> {};
 

@@ -1,6 +1,9 @@
 #include "presets/libraries/Registration.h"
 
 #include "presets/libraries/CapturedLibrary.h"
+#include "presets/libraries/ColorSetLibrary.h"
+#include "presets/libraries/CustomShapeLibrary.h"
+#include "presets/libraries/GradientLibrary.h"
 #include "presets/libraries/ImagestampLibrary.h"
 #include "presets/libraries/PaperLibrary.h"
 #include "presets/libraries/Presets.h"
@@ -16,6 +19,9 @@ void RegisterPresetsLibrariesTypes() {
   TTypesRegistry::Add<ICapturedLibrary, TCapturedLibrary>().AsSingleton();
   TTypesRegistry::Add<IPaperLibrary, TPaperLibrary>().AsSingleton();
   TTypesRegistry::Add<IImagestampLibrary, TImagestampLibrary>().AsSingleton();
+  TTypesRegistry::Add<IColorSetLibrary, TColorSetLibrary>().AsSingleton();
+  TTypesRegistry::Add<IGradientLibrary, TGradientLibrary>().AsSingleton();
+  TTypesRegistry::Add<ICustomShapeLibrary, TCustomShapeLibrary>().AsSingleton();
   TTypesRegistry::Add<IPresets, TPresets>().AsSingleton();
 }
 

@@ -134,6 +134,13 @@ class TFakeBitmapCache : public IBitmapCache, TFake {
  public:
   explicit TFakeBitmapCache(TJournalPtr j) : TFake(std::move(j), "BitmapCache") {}
   bool Initialize(const std::string& fileName) override { return Note("Initialize", fileName), true; }
+  // Previews are never asked for during start-up.
+  bool Exists(TBitmapCacheGroup, const TGUID&, TPreviewSize) override { return false; }
+  bool Add(TBitmapCacheGroup, const TGUID&, const TBitmapSurface*) override { return false; }
+  std::unique_ptr<TBitmapSurface> Get(TBitmapCacheGroup, const TGUID&, TPreviewSize) override { return nullptr; }
+  bool Update(TBitmapCacheGroup, const TGUID&, const TBitmapSurface*) override { return false; }
+  bool Delete(TBitmapCacheGroup, const TGUID&) override { return false; }
+  bool Clear() override { return true; }
 };
 
 class TFakePaintCore : public IPaintCore, TFake {
@@ -309,6 +316,15 @@ class TFakeColorSet : public IColorSetLibrary, TFake {
     return Note("LoadFromFile", fileName + (append ? " append" : " replace")), true;
   }
   bool SaveToFile(const std::string& fileName) override { return Note("SaveToFile", fileName), true; }
+  // The list itself is never used by the steps.
+  int32_t AddSwatch(const TColorRGB8&) override { return 0; }
+  TColorRGB8 GetSwatch(int32_t) override { return {}; }
+  bool SetSwatch(int32_t, const TColorRGB8&) override { return false; }
+  bool DeleteSwatch(int32_t) override { return false; }
+  int32_t SwatchCount() override { return 0; }
+  std::vector<TColorRGB8> Swatches() override { return {}; }
+  bool SortSwatches(TColorSetSortOrder, bool) override { return false; }
+  bool CaptureSwatches(TTesselBitmap*, const TRect&, uint8_t, bool) override { return false; }
 };
 
 class TFakeSizes : public IDocumentSizePresets, TFake {

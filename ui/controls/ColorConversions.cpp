@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tessel/ChannelConversation.h"
+
 namespace velvorin {
 
 namespace {
@@ -56,24 +58,8 @@ void RGBtoHSL(TAlphaColor C, float& H, float& S, float& L) {
 }
 
 TAlphaColor HSVToRGB(double Hue, double S, double V) {
-  auto channel = [](double x) { return int(std::trunc(x * 255.0)); };
-  if (S == 0) return Pack(channel(V), channel(V), channel(V));
-  double h = Hue;
-  while (h >= 360) h -= 360;
-  while (h < 0) h += 360;
-  const int i = int(std::trunc(h / 60));
-  const double f = h / 60 - i;
-  const double p = V * (1 - S), q = V * (1 - S * f), t = V * (1 - S * (1 - f));
-  double r, g, b;
-  switch (i) {
-    case 0: r = V, g = t, b = p; break;
-    case 1: r = q, g = V, b = p; break;
-    case 2: r = p, g = V, b = t; break;
-    case 3: r = p, g = q, b = V; break;
-    case 4: r = t, g = p, b = V; break;
-    default: r = V, g = p, b = q; break;
-  }
-  return Pack(channel(r), channel(g), channel(b));
+  const TColorRGB8 c = HSVToRGB8(Hue, S, V);
+  return Pack(c.R, c.G, c.B);
 }
 
 TAlphaColor HSVToAlphaColor(float H, float S, float V) { return HSVToRGB(double(H) * 360, S, V); }

@@ -1,34 +1,15 @@
 #pragma once
-// The checkerboard of two greys behind transparent pixels: cell size and grey pair
-// come from the user's preferences.
+// The checkerboard of two greys behind transparent pixels on engine buffers and
+// framework images; cell size and grey pair come from the user's preferences.
 #include <QImage>
 #include <cstdint>
 #include <memory>
 
-#include "platform/EnumNames.h"
+#include "services/TransparencyGrid.h"
 
 namespace velvorin {
 
-class IPreferences;
 class TTesselBackBuffer;
-
-enum class TTransparencyGridSize { None, Small, Default, Large };
-VELVORIN_ENUM_NAMES(TTransparencyGridSize, "None", "Small", "Default", "Large");
-enum class TTransparencyGridColor { Light, Medium, Dark };
-VELVORIN_ENUM_NAMES(TTransparencyGridColor, "Light", "Medium", "Dark");
-
-struct TTransparencyGridColors {
-  uint8_t First;  // the darker grey, in the top-left cell
-  uint8_t Second;
-};
-
-TTransparencyGridColors GetTransparencyGridColorPair(TTransparencyGridColor color);
-TTransparencyGridColors GetTransparencyGridColors(IPreferences& preferences);
-// The cell's size is 1 << shift pixels; shift 0 means one grey without cells.
-int GetTransparencyGridShift(TTransparencyGridSize size);
-int GetTransparencyGridShift(IPreferences& preferences);
-TTransparencyGridSize GetTransparencyGridSize(IPreferences& preferences);
-TTransparencyGridColor GetTransparencyGridColor(IPreferences& preferences);
 
 // Fills a 32-bit engine buffer (blue, green, red, alpha).
 void FillTransparencyGrid(TTesselBackBuffer& buffer, TTransparencyGridSize size, TTransparencyGridColor color);

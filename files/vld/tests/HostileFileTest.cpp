@@ -13,12 +13,15 @@
 #include "files/vld/ReaderVersion4Compatibility.h"
 #include "files/vld/ReaderVersion4Legacy.h"
 #include "files/vld/WriterVersion4Compatability.h"
-#include "files/vld/tests/AllocationWatch.h"
+#include "testing/allocation/LargestAllocation.h"
 #include "files/vld/tests/LegacyFixture.h"
 #include "files/vld/tests/VLDTestSupport.h"
 
 namespace velvorin::vld_testing {
 namespace {
+
+using velvorin::testing::LargestAllocation;
+using velvorin::testing::ResetLargestAllocation;
 
 using Bytes = std::vector<uint8_t>;
 

@@ -5,6 +5,7 @@
 #include "presets/libraries/Registration.h"
 #include "presets/libraries/tests/PresetTestSupport.h"
 #include "presets/interfaces/Presets.h"
+#include "services/Preferences.h"
 #include "services/TypesRegistry.h"
 
 namespace velvorin {
@@ -19,12 +20,17 @@ TEST(PresetsRegistrationTest, LibrariesAreSharedSingletons) {
   container.RegisterInstance<IStandardResources>(std::make_shared<TMemoryResources>());
   container.RegisterInstance<IMessenger>(std::make_shared<TRecordingMessenger>());
   container.RegisterInstance<ILocalization>(std::make_shared<TPresetLocalization>());
+  container.RegisterInstance<IPreferences>(std::make_shared<TPreferences>());
   TTypesRegistry::Instance().CopyInto(container);
   const auto captured = container.Resolve<ICapturedLibrary>();
   ASSERT_NE(captured, nullptr);
   EXPECT_EQ(container.Resolve<ICapturedLibrary>(), captured);
   EXPECT_EQ(container.Resolve<IPaperLibrary>(), container.Resolve<IPaperLibrary>());
   EXPECT_NE(container.Resolve<IImagestampLibrary>(), nullptr);
+  EXPECT_EQ(container.Resolve<IGradientLibrary>(), container.Resolve<IGradientLibrary>());
+  EXPECT_EQ(container.Resolve<ICustomShapeLibrary>(), container.Resolve<ICustomShapeLibrary>());
+  EXPECT_EQ(container.Resolve<IColorSetLibrary>(), container.Resolve<IColorSetLibrary>());
+  EXPECT_NE(container.Resolve<IGradientLibrary>(), nullptr);
   // The facade waits for the libraries other folders register.
   EXPECT_TRUE(container.IsRegistered<IPresets>());
 }

@@ -1,4 +1,4 @@
-#include "files/vld/tests/AllocationWatch.h"
+#include "testing/allocation/LargestAllocation.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -20,14 +20,25 @@ void* Allocate(std::size_t size) {
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
+// The non-throwing forms too: every form that frees with free must allocate here.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-namespace velvorin::vld_testing {
+namespace velvorin::testing {
 
 int64_t LargestAllocation() { return Largest.load(); }
 void ResetLargestAllocation() { Largest.store(0); }
 
-}  // namespace velvorin::vld_testing
+}  // namespace velvorin::testing

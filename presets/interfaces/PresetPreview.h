@@ -1,0 +1,94 @@
+#pragma once
+// What every preset preview request carries, and the pixel surfaces previews are.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace velvorin {
+
+using TAlphaColor = uint32_t;  // ARGB
+
+enum class TPreviewFlag : uint8_t {
+  Icon,      // gradients: the stored icon instead of a rendering
+  Tip,       // brush variants: the tip (also whenever Stroke is absent)
+  Stroke,    // brush variants: a sample stroke
+  Segment,   // image stamps: one segment of the stamp
+  NoCache,   // gradients: neither read nor write the preview cache
+  Defaults,  // brush variants: the default captured brush, paper and image stamp
+};
+
+// A set of flags in one byte, bit n for value n.
+struct TPreviewFlags {
+  uint8_t Bits = 0;
+  constexpr TPreviewFlags() = default;
+  constexpr TPreviewFlags(std::initializer_list<TPreviewFlag> flags) {
+    for (TPreviewFlag f : flags) Bits |= Bit(f);
+  }
+  constexpr bool Contains(TPreviewFlag f) const { return (Bits & Bit(f)) != 0; }
+  constexpr bool operator==(const TPreviewFlags&) const = default;
+  static constexpr uint8_t Bit(TPreviewFlag f) { return uint8_t(1u << uint8_t(f)); }
+};
+
+struct TPreviewSize {
+  int32_t cx = 0;
+  int32_t cy = 0;
+  constexpr bool operator==(const TPreviewSize&) const = default;
+};
+
+struct TPreviewSizeF {
+  float cx = 0;
+  float cy = 0;
+};
+
+struct TPreviewSettings {
+  static constexpr TAlphaColor DefaultColor = 0xFF000000u;
+  static constexpr TAlphaColor DefaultFill = 0xFFDBDBDBu;
+
+  TPreviewSize Size;  // (0, 0): the preset's own size where a kind allows it
+  TAlphaColor Color = DefaultColor;
+  TAlphaColor Fill = DefaultFill;
+  TPreviewFlags Flags;
+
+  static TPreviewSettings Default() { return Create({22, 22}, DefaultColor, DefaultFill, {TPreviewFlag::Icon, TPreviewFlag::Defaults}); }
+  static TPreviewSettings CreateSized(TPreviewSize Size, TPreviewFlags Flags) {
+    return Create(Size, DefaultColor, DefaultFill, Flags);
+  }
+  static TPreviewSettings Create(TPreviewSize Size, TAlphaColor Color, TAlphaColor Fill, TPreviewFlags Flags) {
+    TPreviewSettings s;
+    s.Size = Size;
+    s.Color = Color;
+    s.Fill = Fill;
+    s.Flags = Flags;
+    return s;
+  }
+  // Each component of SizeF truncated after adding 0.5.
+  static TPreviewSettings CreateFrom(const TPreviewSettings& Source, TPreviewSizeF SizeF) {
+    TPreviewSettings s = Source;
+    s.Size = {int32_t(SizeF.cx + 0.5f), int32_t(SizeF.cy + 0.5f)};
+    return s;
+  }
+  void SetDefaultColors() {
+    Color = DefaultColor;
+    Fill = DefaultFill;
+  }
+};
+static_assert(sizeof(TPreviewSettings) == 20, "the settings record is 20 bytes");
+
+// A preview image: 32 bits per pixel, bytes blue, green, red, alpha, rows packed.
+struct TBitmapSurface {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::vector<uint8_t> Pixels;
+
+  TBitmapSurface() = default;
+  TBitmapSurface(int32_t width, int32_t height)
+      : Width(width > 0 ? width : 0),
+        Height(height > 0 ? height : 0),
+        Pixels(size_t(Width) * size_t(Height) * 4) {}
+  bool Empty() const { return Width <= 0 || Height <= 0 || Pixels.size() < size_t(Width) * size_t(Height) * 4; }
+  uint8_t* Scanline(int32_t y) { return Pixels.data() + size_t(y) * size_t(Width) * 4; }
+  const uint8_t* Scanline(int32_t y) const { return Pixels.data() + size_t(y) * size_t(Width) * 4; }
+};
+
+}  // namespace velvorin

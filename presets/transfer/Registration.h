@@ -1,0 +1,7 @@
+#pragma once
+namespace velvorin {
+
+// Adds the presets transfer services to the types registry.
+void RegisterPresetsTransferTypes();
+
+}  // namespace velvorin

@@ -281,12 +281,16 @@ void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& M
   }
 }
 
+TSize WatercolorMaskSize(const TPaintCorePolygonList& Polygons, uint16_t Size) {
+  const TSize max = GetMaxPolygonSize(Polygons);
+  return TSize{Size / 2 + max.Width + 2, Size / 2 + max.Height + 2};
+}
+
 TPaintCoreBuffer BuildWatercolorMask(const TPaintCorePolygon& Base, uint16_t Size, uint8_t Rate,
                                      TTesselThreadPool* Pool) {
   const TPaintCorePolygonList polygons = BuildLayerPolygons(Base, Rate);
-  const TSize max = GetMaxPolygonSize(polygons);
-  TPaintCoreBuffer mask =
-      CreateZeroPaintCoreBuffer(Size / 2 + max.Width + 2, Size / 2 + max.Height + 2, TTesselColorFormat::Gray16);
+  const TSize size = WatercolorMaskSize(polygons, Size);
+  TPaintCoreBuffer mask = CreateZeroPaintCoreBuffer(size.Width, size.Height, TTesselColorFormat::Gray16);
   TPaintCoreBufferHolder holder(mask);
   RenderPolygonsTo(polygons, mask, Pool);
   TPaintCoreBuffer result = mask;

@@ -64,6 +64,8 @@ void FreeWatercolorMasks(TPaintCoreWatercolorMasks& Masks);
 // Fills Mask with the layered coverage of Polygons. Layers are rasterised on Pool (on
 // the calling thread alone when Pool is null) and laid over each other in list order.
 void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& Mask, TTesselThreadPool* Pool);
+// The dab mask's size for a brush of Size and its layer polygons.
+TSize WatercolorMaskSize(const TPaintCorePolygonList& Polygons, uint16_t Size);
 // A new Gray16 dab mask for a base polygon of a brush of Size and layer rate Rate.
 TPaintCoreBuffer BuildWatercolorMask(const TPaintCorePolygon& Base, uint16_t Size, uint8_t Rate,
                                      TTesselThreadPool* Pool);

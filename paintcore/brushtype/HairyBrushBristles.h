@@ -41,6 +41,7 @@ class TPaintCoreHairyBrushBristles {
   void Initialize(const TPaintCorePaintData& PaintData, const TPaintCorePaintPoint& CurrentPoint);
   void Clear();
   TPaintCoreHairyBrushBristleItem* GetBristles(int32_t Index) { return &FBristles[size_t(Index)]; }
+  const TPaintCoreHairyBrushBristleItem* GetBristles(int32_t Index) const { return &FBristles[size_t(Index)]; }
   int32_t GetCount() const { return static_cast<int32_t>(FBristles.size()); }
 
  protected:

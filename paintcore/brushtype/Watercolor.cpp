@@ -1,5 +1,6 @@
 #include "paintcore/brushtype/Watercolor.h"
 
+#include "document/DocumentData.h"
 #include "paintcore/BrushMask.h"
 #include "paintcore/Mirror.h"
 #include "paintcore/PaintData.h"
@@ -30,14 +31,29 @@ TPaintCoreBuffer TPaintCoreBrushTypeWatercolor::BuildWatercolorMask(const TPaint
   return velvorin::BuildWatercolorMask(BasePolygon, s.Size_Size, s.Water_Rate, &TesselThreadPool());
 }
 
+bool TPaintCoreBrushTypeWatercolor::ReachesLayer(const TSize& Size) const {
+  const TRect L = FPaintData->LayerLocation();
+  const TTesselBitmap* pixel = FPaintData->Layer()->Pixel();
+  // The renderer's placement: the mask's centre on the dab's pixel.
+  const int64_t left = int64_t(FCurrentPaintPoint.XPos) - Size.Width / 2 - L.Left;
+  const int64_t top = int64_t(FCurrentPaintPoint.YPos) - Size.Height / 2 - L.Top;
+  return left + Size.Width > 0 && top + Size.Height > 0 && left < pixel->Width() && top < pixel->Height();
+}
+
 void TPaintCoreBrushTypeWatercolor::RenderPoint() {
   TPaintCoreBrushTypeStroke::RenderPoint();
   for (int axis = 1; axis <= FMirror->Axes(); ++axis) {
     TPaintCoreBuffer mask;
     const TPaintCoreMirrorPass pass(FMirror, axis, FCurrentPaintPoint, &mask);
-    // Every dab and every mirror copy gets a shape of its own.
+    // Every dab and every mirror copy gets a shape of its own; one that cannot reach
+    // the layer is not rasterised at all.
     const TPaintCoreBrushSettings& s = FPaintData->BrushSettings();
-    mask = BuildWatercolorMask(CreateBasePolygon(s.Size_Size, s.Water_Flow, s.Water_Fringe));
+    const TPaintCorePolygonList polygons =
+        BuildLayerPolygons(CreateBasePolygon(s.Size_Size, s.Water_Flow, s.Water_Fringe), s.Water_Rate);
+    const TSize size = WatercolorMaskSize(polygons, s.Size_Size);
+    if (!ReachesLayer(size)) continue;
+    mask = CreateZeroPaintCoreBuffer(size.Width, size.Height, TTesselColorFormat::Gray16);
+    RenderPolygonsTo(polygons, mask, &TesselThreadPool());
     FRenderer->RenderMask(static_cast<TPaintCorePaintSettingsRepaintAxis>(axis), mask, FCurrentPaintPoint);
   }
 }

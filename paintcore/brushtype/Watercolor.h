@@ -17,6 +17,10 @@ class TPaintCoreBrushTypeWatercolor : public TPaintCoreBrushTypeStroke {
   std::unique_ptr<TPaintCoreBrushData> BuildBrushData(const TPaintCorePaintSettings& Settings, bool Preview) override;
   // A new dab mask from the current brush values; the caller frees it.
   TPaintCoreBuffer BuildWatercolorMask(const TPaintCorePolygon& BasePolygon) const;
+
+ private:
+  // Whether a mask of Size placed at the current point reaches the layer at all.
+  bool ReachesLayer(const TSize& Size) const;
 };
 
 }  // namespace velvorin

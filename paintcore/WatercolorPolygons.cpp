@@ -176,51 +176,111 @@ TPaintCorePolygon ClipPolygon(const TPaintCorePolygon& Polygon, const TPaintCore
   return result;
 }
 
-void RenderPolygon(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Polygon, const TPaintCoreRectF& ClipRect) {
-  const TPaintCoreRectF rect{ClipRect.Left - 0.05f, ClipRect.Top - 0.05f, ClipRect.Right + 0.05f,
-                             ClipRect.Bottom + 0.05f};
-  const TPaintCorePolygon clipped = ClipPolygon(Polygon, rect);
-  if (clipped.empty() || IsPaintCoreBufferEmpty(Mask)) return;
+namespace {
+
+// The pixels a clipped polygon can touch, limited to the mask.
+TRect PolygonBounds(const TPaintCorePolygon& Polygon, const TPaintCoreBuffer& Mask) {
+  float left = Polygon[0].X, right = left, top = Polygon[0].Y, bottom = top;
+  for (const TPaintCoreFloatPoint& p : Polygon) {
+    left = std::min(left, p.X);
+    right = std::max(right, p.X);
+    top = std::min(top, p.Y);
+    bottom = std::max(bottom, p.Y);
+  }
+  const auto cell = [](float v, int32_t hi) { return std::clamp(static_cast<int32_t>(std::floor(v)), 0, hi); };
+  return TRect{cell(left, Mask.Width), cell(top, Mask.Height), cell(right + 1, Mask.Width),
+               cell(bottom + 1, Mask.Height)};
+}
+
+using TRowExtents = std::vector<std::pair<int32_t, int32_t>>;
+
+// Writes the clipped polygon's coverage into Mask, replacing the Words, and returns the
+// bounds it may touch. With Rows, each row's covered columns are listed there and the
+// gaps between its spans zeroed, so nothing else of Mask needs to be clear.
+TRect RenderClipped(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Clipped, TRowExtents* Rows) {
+  if (Rows) Rows->clear();
+  if (Clipped.empty() || IsPaintCoreBufferEmpty(Mask)) return TRect{};
+  const TRect bounds = PolygonBounds(Clipped, Mask);
+  if (Rows) Rows->assign(size_t(bounds.Height()), {0, 0});
   // Cells in 1/256 pixel, non-zero winding, no gamma: the rasteriser is per call.
   agg::rasterizer_scanline_aa<> rasterizer;
   rasterizer.filling_rule(agg::fill_non_zero);
   const auto sub = [](float v) { return static_cast<int>(std::trunc(double(v) * 256)); };
-  rasterizer.move_to(sub(clipped[0].X), sub(clipped[0].Y));
-  for (size_t i = 1; i < clipped.size(); ++i) rasterizer.line_to(sub(clipped[i].X), sub(clipped[i].Y));
-  if (!rasterizer.rewind_scanlines()) return;
+  rasterizer.move_to(sub(Clipped[0].X), sub(Clipped[0].Y));
+  for (size_t i = 1; i < Clipped.size(); ++i) rasterizer.line_to(sub(Clipped[i].X), sub(Clipped[i].Y));
+  if (!rasterizer.rewind_scanlines()) return bounds;
   agg::scanline_u8 scanline;
   scanline.reset(rasterizer.min_x(), rasterizer.max_x());
   const uint16_t* to16 = Channel8To16Table.data();
   while (rasterizer.sweep_scanline(scanline)) {
     const int y = scanline.y();
-    if (y < 0 || y >= Mask.Height) continue;
+    if (y < bounds.Top || y >= bounds.Bottom) continue;
     uint16_t* row = Mask.Row<uint16_t>(y);
+    int32_t first = -1, last = -1;
     auto span = scanline.begin();
     for (unsigned n = scanline.num_spans(); n > 0; --n, ++span) {
       const int sx = span->x;
-      const int x0 = std::max(0, sx), x1 = std::min(Mask.Width, sx + int(span->len));
+      const int x0 = std::max(bounds.Left, sx), x1 = std::min(bounds.Right, sx + int(span->len));
+      if (x0 >= x1) continue;
+      if (first < 0) first = x0;
+      if (Rows && last >= 0 && last < x0) std::fill(row + last, row + x0, uint16_t(0));
       for (int x = x0; x < x1; ++x) row[x] = to16[span->covers[x - sx]];
+      last = x1;
     }
+    if (Rows && first >= 0) (*Rows)[size_t(y - bounds.Top)] = {first, last};
   }
+  return bounds;
+}
+
+TPaintCoreRectF Enlarged(const TPaintCoreRectF& R) {
+  return TPaintCoreRectF{R.Left - 0.05f, R.Top - 0.05f, R.Right + 0.05f, R.Bottom + 0.05f};
+}
+
+TPaintCorePolygon Centred(const TPaintCorePolygon& Polygon, int32_t Width, int32_t Height) {
+  TPaintCorePolygon moved = Polygon;
+  OffsetPolygon(moved, F(Width / 2.0), F(Height / 2.0));
+  return moved;
+}
+
+}  // namespace
+
+void RenderPolygon(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Polygon, const TPaintCoreRectF& ClipRect) {
+  RenderClipped(Mask, ClipPolygon(Polygon, Enlarged(ClipRect)), nullptr);
 }
 
 TPaintCoreBuffer RasterizePolygon(const TPaintCorePolygon& Polygon, int32_t Width, int32_t Height) {
   TPaintCoreBuffer result = CreateZeroPaintCoreBuffer(Width, Height, TTesselColorFormat::Gray16);
-  TPaintCorePolygon moved = Polygon;
-  OffsetPolygon(moved, F(Width / 2.0), F(Height / 2.0));
-  RenderPolygon(result, moved, TPaintCoreRectF{0, 0, F(Width - 1), F(Height - 1)});
+  RenderPolygon(result, Centred(Polygon, Width, Height), TPaintCoreRectF{0, 0, F(Width - 1), F(Height - 1)});
   return result;
+}
+
+void RasterizePolygonInto(const TPaintCorePolygon& Polygon, TPaintCoreBuffer& Mask, TPaintCoreWatercolorMask& Layer) {
+  const TPaintCoreRectF clip = Enlarged(TPaintCoreRectF{0, 0, F(Mask.Width - 1), F(Mask.Height - 1)});
+  Layer.Data = Mask;
+  Layer.Bounds = RenderClipped(Mask, ClipPolygon(Centred(Polygon, Mask.Width, Mask.Height), clip), &Layer.Rows);
 }
 
 void TPaintCoreWatercolorMask::BlendInto(TPaintCoreBuffer& Mask) const {
   if (IsPaintCoreBufferEmpty(Mask) || IsPaintCoreBufferEmpty(Data) || Mask.Width != Data.Width ||
       Mask.Height != Data.Height)
     return;
-  uint16_t* m = static_cast<uint16_t*>(Mask.Data);
-  const uint16_t* layer = static_cast<const uint16_t*>(Data.Data);
-  const int64_t count = int64_t(Mask.Width) * Mask.Height;
   const uint32_t w = Opacity;
-  for (int64_t i = 0; i < count; ++i) m[i] = static_cast<uint16_t>(Lerp16(m[i], layer[i], w));
+  const int32_t left = std::clamp(Bounds.Left, 0, Mask.Width), right = std::clamp(Bounds.Right, left, Mask.Width);
+  for (int32_t y = 0; y < Mask.Height; ++y) {
+    uint16_t* m = Mask.Row<uint16_t>(y);
+    const uint16_t* layer = Data.Row<uint16_t>(y);
+    // Outside the polygon's bounds (or its row's covered columns) the coverage is 0.
+    const bool inside = y >= Bounds.Top && y < Bounds.Bottom;
+    int32_t x0 = inside ? left : Mask.Width, x1 = inside ? right : Mask.Width;
+    if (inside && !Rows.empty()) {
+      const std::pair<int32_t, int32_t>& r = Rows[size_t(y - Bounds.Top)];
+      x0 = std::clamp(r.first, 0, Mask.Width);
+      x1 = std::clamp(r.second, x0, Mask.Width);
+    }
+    for (int32_t x = 0; x < x0; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], 0, w));
+    for (int32_t x = x0; x < x1; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], layer[x], w));
+    for (int32_t x = x1; x < Mask.Width; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], 0, w));
+  }
 }
 
 TPaintCoreWatercolorMasks CreateWatercolorMasks(int32_t Count) {
@@ -236,24 +296,27 @@ void FreeWatercolorMasks(TPaintCoreWatercolorMasks& Masks) {
 
 namespace {
 
-// The shared state of one parallel rasterisation; each iteration writes only its own
-// Masks entry.
+// The shared state of one parallel rasterisation. Iteration k writes only its own
+// Masks entry, which borrows the batch slot k mod the slot count.
 struct TWatercolorRasterization {
-  TSize MaskSize;
   const TPaintCorePolygonList& Polygons;
   TPaintCoreWatercolorMasks& Masks;
+  std::vector<TPaintCoreBuffer>& Slots;
 
   void Layer(int64_t K) const {
     TPaintCoreWatercolorMask& mask = Masks[size_t(K)];
     mask.Opacity = Channel8To16Table[size_t(RandomInteger(10))];
-    if (mask.Opacity != 0) mask.Data = RasterizePolygon(Polygons[size_t(K)], MaskSize.Width, MaskSize.Height);
+    if (mask.Opacity == 0) return;
+    RasterizePolygonInto(Polygons[size_t(K)], Slots[size_t(K) % Slots.size()], mask);
   }
 };
 
-// Owns the layer buffers so every path frees them.
-struct TMasksHolder {
-  TPaintCoreWatercolorMasks& Masks;
-  ~TMasksHolder() { FreeWatercolorMasks(Masks); }
+// Frees the batch slots on every path.
+struct TSlotsHolder {
+  std::vector<TPaintCoreBuffer>& Slots;
+  ~TSlotsHolder() {
+    for (TPaintCoreBuffer& slot : Slots) FreePaintCoreBuffer(slot);
+  }
 };
 
 }  // namespace
@@ -262,12 +325,15 @@ void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& M
   if (IsPaintCoreBufferEmpty(Mask)) return;
   std::fill_n(static_cast<uint16_t*>(Mask.Data), size_t(Mask.Width) * Mask.Height, uint16_t(0));
   const int32_t count = static_cast<int32_t>(Polygons.size());
-  // Layers are rasterised a batch at a time and laid over the mask in list order, so
-  // a large brush never holds every layer's full-size coverage at once.
-  const int32_t batch = Pool ? 2 * (Pool->WorkerCount() + 1) : 1;
+  // Layers are rasterised a batch at a time into reused slots and laid over the mask
+  // in list order, so a large brush never holds every layer's coverage at once.
+  const int32_t batch = std::min(count, Pool ? 2 * (Pool->WorkerCount() + 1) : 1);
+  std::vector<TPaintCoreBuffer> slots;
+  TSlotsHolder holder{slots};
+  for (int32_t i = 0; i < batch; ++i)
+    slots.push_back(CreatePaintCoreBuffer(Mask.Width, Mask.Height, TTesselColorFormat::Gray16));
   TPaintCoreWatercolorMasks masks = CreateWatercolorMasks(count);
-  TMasksHolder holder{masks};
-  const TWatercolorRasterization job{TSize{Mask.Width, Mask.Height}, Polygons, masks};
+  const TWatercolorRasterization job{Polygons, masks, slots};
   for (int32_t first = 0; first < count; first += batch) {
     const int32_t n = std::min(batch, count - first);
     if (Pool && n > 1)
@@ -276,7 +342,9 @@ void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& M
       for (int32_t i = 0; i < n; ++i) job.Layer(first + i);
     for (int32_t k = first; k < first + n; ++k) {
       if (masks[size_t(k)].Opacity != 0) masks[size_t(k)].BlendInto(Mask);
-      FreePaintCoreBuffer(masks[size_t(k)].Data);
+      // The slot goes back to the batch; the entry no longer owns it.
+      ClearPaintCoreBuffer(masks[size_t(k)].Data);
+      masks[size_t(k)].Rows = {};
     }
   }
 }

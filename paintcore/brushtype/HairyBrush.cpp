@@ -82,6 +82,12 @@ void TPaintCoreHairyBrushRenderer::DrawBristles(TPaintCoreHairyBrushBristles& Br
   if (!IsImpastoFormat(FLayerData.Format)) {
     FMerge = StrokeMergeFor(FPaintData->Kernels(), FLayerData.Format);
     if (!FMerge) RaiseUnsupportedFormat("MergeBlendEx", FLayerData.Format);
+    const TPaintCoreMergeKernels& base = BaseMergeKernels();
+    FInlineMerge = FMerge == base.MergeRGB16ToRGBA16 ? TInlineMerge::RGBA16
+                   : FMerge == base.MergeRGB16ToRGB16 ? TInlineMerge::RGB16
+                   : FMerge == base.MergeRGB16ToRGBA8 ? TInlineMerge::RGBA8
+                   : FMerge == base.MergeRGB16ToRGB8  ? TInlineMerge::RGB8
+                                                      : TInlineMerge::None;
   }
   for (int32_t i = 0; i < Bristles.GetCount(); ++i) {
     TPaintCoreHairyBrushBristleItem& b = *Bristles.GetBristles(i);
@@ -207,10 +213,17 @@ void TPaintCoreHairyBrushRenderer::Stamp(const TPaintCoreHairyBrushBristleItem& 
       if (!GetMaskValue<Kind>(selection, &word, v)) continue;
       const uint32_t value = (alpha * ((uint32_t(v) * FOpacity) >> 15)) >> 15;
       if (value == 0) continue;
-      if (impasto)
+      if (impasto) {
         DrawImpastoNormal(x - left, y - top, pixel, Mask, value);
-      else
-        FMerge(&color, pixel, static_cast<uint16_t>(value), nullptr);
+        continue;
+      }
+      switch (FInlineMerge) {
+        case TInlineMerge::RGBA16: OverRGB16ToRGBA16(color, *reinterpret_cast<TColorRGBA16*>(pixel), value); break;
+        case TInlineMerge::RGB16: LerpRGB16ToRGB16(color, *reinterpret_cast<TColorRGB16*>(pixel), value); break;
+        case TInlineMerge::RGBA8: OverRGB16ToRGBA8(color, *reinterpret_cast<TColorRGBA8*>(pixel), value); break;
+        case TInlineMerge::RGB8: LerpRGB16ToRGB8(color, *reinterpret_cast<TColorRGB8*>(pixel), value); break;
+        case TInlineMerge::None: FMerge(&color, pixel, static_cast<uint16_t>(value), nullptr); break;
+      }
     }
   }
 }

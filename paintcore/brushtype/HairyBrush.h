@@ -68,6 +68,8 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
   const TPaintCoreColors* FColors = nullptr;
   const TPaintCoreImpasto* FImpasto = nullptr;
   TPixelCombineEvent FMerge = nullptr;
+  // The plain merges of the base set run inline (the same arithmetic as the kernels).
+  enum class TInlineMerge : uint8_t { None, RGB8, RGBA8, RGB16, RGBA16 } FInlineMerge = TInlineMerge::None;
   uint32_t FOpacity = 0;
   uint32_t FDepth = 0;
 };

@@ -50,6 +50,11 @@ void TPaintCoreBrushTypeImagestamp::ClearStamps() {
   FStamps.clear();
 }
 
+int32_t TPaintCoreBrushTypeImagestamp::ScaledStampCount(int32_t Usable, uint16_t Size) {
+  const int64_t perStamp = std::max<int64_t>(1, int64_t(Size) * Size * 4);
+  return static_cast<int32_t>(std::min<int64_t>(Usable, std::max<int64_t>(1, StampMemoryBudget / perStamp)));
+}
+
 void TPaintCoreBrushTypeImagestamp::BuildStamps(TPaintCorePaintData* PaintData) {
   TPaintCorePreset<TPaintCoreImagestamp>& preset = PaintData->Settings().ImagestampData;
   const TPaintCoreImagestamp& stamp = preset.Data();
@@ -59,8 +64,10 @@ void TPaintCoreBrushTypeImagestamp::BuildStamps(TPaintCorePaintData* PaintData) 
   ClearStamps();
   ++FBuildCount;
   // Only segments that lie in the stamp's grid are cut: a count beyond it would
-  // address pixels outside the strip.
-  const int32_t count = PaintCoreImagestampUsableCount(stamp);
+  // address pixels outside the strip. Scaled copies are held within a memory budget
+  // (tiny segments at a huge size would need gigabytes); dabs of segments beyond it
+  // fall back to the first.
+  const int32_t count = ScaledStampCount(PaintCoreImagestampUsableCount(stamp), size);
   FStamps.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) {
     TPaintCoreBuffer dst = CreateZeroPaintCoreBuffer(size, size, TTesselColorFormat::RGBA8);

@@ -3,6 +3,7 @@
 // their own colours and alpha, pulled toward the brush colour as the grain falls below
 // 100 %. The segments are scaled to the brush size once and kept across strokes while
 // the size and the stamp stay the same. No brush method takes part.
+#include <cstdint>
 #include <vector>
 
 #include "paintcore/BuildCache.h"
@@ -32,6 +33,10 @@ class TPaintCoreBrushTypeImagestamp : public TPaintCoreBrushTypeStroke {
   const std::vector<TPaintCoreBuffer>& Stamps() const { return FStamps; }
   // How often the stamps were scaled (once per change of size or stamp).
   int BuildCount() const { return FBuildCount; }
+  // The most memory the scaled stamps may take together, and how many of Usable
+  // segments fit it at Size.
+  static constexpr int64_t StampMemoryBudget = int64_t(128) << 20;
+  static int32_t ScaledStampCount(int32_t Usable, uint16_t Size);
 
  private:
   template <TPaintCoreMaskValueKind Kind>

@@ -143,6 +143,13 @@ TEST_F(PictureTypesTest, CountsBeyondTheGridAndBrokenStampsPaintSafely) {
   const TCase cases[] = {
       {"beyond the grid", [] { return MakeStamp(16, 2, 100000); }, 2},
       {"empty", [] { return TPaintCoreImagestamp{}; }, 0},
+      {"one-pixel segments",
+       [] {
+         TPaintCoreImagestamp s = CreatePaintCoreImagestamp(16, 16, 1, 1, 0);
+         std::fill_n(static_cast<uint8_t*>(s.Stamp.Data), 16 * 16 * 4, uint8_t(255));
+         return s;
+       },
+       256},
       {"no segment size", [] { return CreatePaintCoreImagestamp(16, 16, 0, 0, 3); }, 0},
       {"grey strip",
        [] {
@@ -167,6 +174,18 @@ TEST_F(PictureTypesTest, CountsBeyondTheGridAndBrokenStampsPaintSafely) {
     EXPECT_EQ(StampType()->Stamps().size(), c.Stamps) << c.Name;
     EXPECT_EQ(Hash(layer->Pixel()) != before, c.Stamps > 0) << c.Name;
   }
+}
+
+TEST(ImagestampSegments, ScaledCopiesStayWithinTheMemoryBudget) {
+  struct TCase {
+    int32_t Usable;
+    uint16_t Size;
+    int32_t Scaled;
+  };
+  // 4096 one-pixel segments at size 999 would take 16 GiB once scaled.
+  for (const TCase c : {TCase{4096, 999, 33}, TCase{4096, 100, 3355}, TCase{2, 999, 2}, TCase{0, 999, 0},
+                        TCase{4096, 0, 4096}, TCase{100000, 1, 100000}})
+    EXPECT_EQ(TPaintCoreBrushTypeImagestamp::ScaledStampCount(c.Usable, c.Size), c.Scaled) << c.Usable << " " << c.Size;
 }
 
 TEST(CapturedMasks, SquashingKeepsRowsByNearestSampling) {

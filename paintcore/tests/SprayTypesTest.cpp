@@ -177,6 +177,18 @@ TEST_F(PixelBrushTest, CrossingTheSamePixelsNeverBuildsUp) {
   EXPECT_LT(PixelAt<TColorRGB8>(layer->Pixel(), 60, 30).B, back.B);
 }
 
+TEST_F(PixelBrushTest, WithoutUndoCrossingStillNeverBuildsUp) {
+  TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA8, 120, 60);
+  TPaintCorePaintSettings s = Pixel(6, 50);
+  s.Document = Doc.get();
+  s.Options.Exclude(TPaintCorePaintSettingsOption::Undo);
+  ASSERT_TRUE(Stroke(s, {Sample(10, 30), Sample(110, 30)}));
+  const uint8_t once = PixelAt<TColorRGBA8>(layer->Pixel(), 60, 30).A;
+  ASSERT_TRUE(Stroke(s, {Sample(10, 40), Sample(110, 40), Sample(10, 41), Sample(110, 40)}));
+  EXPECT_EQ(PixelAt<TColorRGBA8>(layer->Pixel(), 60, 40).A, once);
+  EXPECT_EQ(once, 128);
+}
+
 TEST_F(PixelBrushTest, DabSizeFollowsTheSizeExpression) {
   struct TCase {
     double Pressure;

@@ -202,14 +202,16 @@ TRect RenderClipped(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Clipped, TR
   if (Clipped.empty() || IsPaintCoreBufferEmpty(Mask)) return TRect{};
   const TRect bounds = PolygonBounds(Clipped, Mask);
   if (Rows) Rows->assign(size_t(bounds.Height()), {0, 0});
-  // Cells in 1/256 pixel, non-zero winding, no gamma: the rasteriser is per call.
-  agg::rasterizer_scanline_aa<> rasterizer;
+  // Cells in 1/256 pixel, non-zero winding, no gamma. Each thread keeps its own
+  // rasteriser, so its cell blocks are allocated once, not per layer.
+  thread_local agg::rasterizer_scanline_aa<> rasterizer;
+  thread_local agg::scanline_u8 scanline;
+  rasterizer.reset();
   rasterizer.filling_rule(agg::fill_non_zero);
   const auto sub = [](float v) { return static_cast<int>(std::trunc(double(v) * 256)); };
   rasterizer.move_to(sub(Clipped[0].X), sub(Clipped[0].Y));
   for (size_t i = 1; i < Clipped.size(); ++i) rasterizer.line_to(sub(Clipped[i].X), sub(Clipped[i].Y));
   if (!rasterizer.rewind_scanlines()) return bounds;
-  agg::scanline_u8 scanline;
   scanline.reset(rasterizer.min_x(), rasterizer.max_x());
   const uint16_t* to16 = Channel8To16Table.data();
   while (rasterizer.sweep_scanline(scanline)) {

@@ -6,7 +6,7 @@
 // edge, 16-bit tiled surface, one thread) is the reference unit of "one dab of this
 // diameter"; the ratio says how many of our hairy or watercolour dabs cost as much as
 // one such round dab. A hairy dab draws every bristle's line from the previous dab
-// (Feature 1: spacing factor 0.12, over a hundred bristles at size 100); a watercolour
+// (Feature 1: spacing factor 0.12, some 800 bristles at size 100); a watercolour
 // dab rasterises and layers 75 random polygons (Rate 50).
 //
 // Hairy brush: whole engine dabs (sizes 20, 100, 300), one thread, RGBA16 layer.

@@ -229,6 +229,7 @@ TEST_F(PictureTypesTest, CapturedTipIsScaledToTheBrushWidth) {
   EXPECT_EQ(data->Mask().Width, 40);
   EXPECT_EQ(data->Mask().Height, 20);
   s.BrushSettings.Shape_Ratio = 50;  // squashed to 6 rows, then scaled
+  FreePaintCoreBuffer(s.CapturedData.Data());
   s.CapturedData = TPaintCorePreset<TPaintCoreBuffer>([] { return MakeCapturedTip(24, 12); });
   data = type->BuildBrushData(s, false);
   EXPECT_EQ(data->Mask().Width, 40);
@@ -240,7 +241,7 @@ TEST_F(PictureTypesTest, AnEmptyCapturedTipIsAnEmptyBrush) {
   TPaintCoreBrushType* type = Engine->BrushOperators().GetType(PaintCoreTypeID::Captured);
   const std::function<TPaintCoreBuffer()> tips[] = {
       [] { return TPaintCoreBuffer{}; },
-      [] { return CreateZeroPaintCoreBuffer(0, 9, TTesselColorFormat::Gray8); },
+      [] { return TPaintCoreBuffer{nullptr, 0, 9, 1, TTesselColorFormat::Gray8}; },
       [] { return CreateZeroPaintCoreBuffer(6, 6, TTesselColorFormat::RGB16); },
   };
   for (const auto& tip : tips) {

@@ -92,6 +92,8 @@ TEST_F(SprayTypesTest, AHardProfileGivesASharpEdgedDisc) {
                 return CopyPaintCoreBuffer(b.Get(3));
               }();
               const int32_t reach = droplet.Width / 2;
+              TPaintCoreBuffer owned = droplet;
+              FreePaintCoreBuffer(owned);
               const int32_t c = (spray.Height - 1) / 2;
               for (int32_t y = 0; y < spray.Height; ++y)
                 for (int32_t x = 0; x < spray.Width; ++x)

@@ -50,6 +50,9 @@ class TPaintCoreColors {
   const TColorRGB16& ForegroundColor() const { return FForegroundColor; }
   const TColorRGB16& BackgroundColor() const { return FBackgroundColor; }
   const TPaintCoreColorTable& ColorTable() const { return FColorTable; }
+  // The wells' curves, for brush types that keep wells of their own (per bristle).
+  const TPaintCoreGammaTable& ResaturationGammaTable() const { return FResaturationGammaTable; }
+  const TPaintCoreGammaTable& BleedGammaTable() const { return FBleedGammaTable; }
 
  private:
   void SetupResaturation(const TPaintCorePaintPoint& StartPoint);

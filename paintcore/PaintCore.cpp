@@ -20,7 +20,14 @@
 #include "paintcore/brushmethod/Other.h"
 #include "paintcore/brushmethod/Smear.h"
 #include "paintcore/brushmethod/Warp.h"
+#include "paintcore/brushtype/Airbrush.h"
+#include "paintcore/brushtype/Captured.h"
 #include "paintcore/brushtype/Circular.h"
+#include "paintcore/brushtype/HairyBrush.h"
+#include "paintcore/brushtype/Imagestamp.h"
+#include "paintcore/brushtype/Pixel.h"
+#include "paintcore/brushtype/PixelAirbrush.h"
+#include "paintcore/brushtype/Watercolor.h"
 #include "paintcore/expression/Expression.h"
 #include "services/Log.h"
 
@@ -80,7 +87,14 @@ void TPaintCore::Initialize() {
   InstallBlendKernels();
   FColors->Initialize();
   FRenderer->Initialize();
-  FBrushOperators->Initialize({&MakeBrushType<TPaintCoreBrushTypeCircular>},
+  FBrushOperators->Initialize({&MakeBrushType<TPaintCoreBrushTypeCircular>,
+                               &MakeBrushType<TPaintCoreBrushTypeImagestamp>,
+                               &MakeBrushType<TPaintCoreBrushTypeCaptured>,
+                               &MakeBrushType<TPaintCoreBrushTypeAirbrush>,
+                               &MakeBrushType<TPaintCoreBrushTypePixelAirbrush>,
+                               &MakeBrushType<TPaintCoreBrushTypePixel>,
+                               &MakeBrushType<TPaintCoreBrushTypeHairyBrush>,
+                               &MakeBrushType<TPaintCoreBrushTypeWatercolor>},
                               {&MakeBrushMethod<TPaintCoreBrushMethodCover>,
                                &MakeBrushMethod<TPaintCoreBrushMethodMildCover>,
                                &MakeBrushMethod<TPaintCoreBrushMethodBuildUp>,

@@ -62,18 +62,25 @@ void TPaintCoreRendererContext::ReadSelection() {
   TTesselBitmap* mask = doc->Selection()->Mask();
   if (!mask || mask->Empty()) return;
   Bind(FSelection, FSelectionStore, FBounds.Width(), FBounds.Height(), mask->ColorFormat());
-  std::memset(FSelection.Data, 0, size_t(PaintCoreBufferSize(FSelection)));
-  const TRect L = FPaintData->LayerLocation();
+  ReadSelectionArea(*FPaintData, FBounds, FSelection);
+}
+
+void ReadSelectionArea(const TPaintCorePaintData& PaintData, const TRect& Area, TPaintCoreBuffer& Selection) {
+  std::memset(Selection.Data, 0, size_t(PaintCoreBufferSize(Selection)));
+  const TDocumentData* doc = PaintData.Document();
+  TTesselBitmap* mask = doc->Selection()->Mask();
+  if (!mask || mask->Empty()) return;
+  const TRect L = PaintData.LayerLocation();
   const TRect S = RoundRect(doc->Selection()->Location());
-  // The dab rectangle in document coordinates, intersected with the selection.
-  const TRect D{FBounds.Left + L.Left, FBounds.Top + L.Top, FBounds.Right + L.Left, FBounds.Bottom + L.Top};
+  // The area in document coordinates, intersected with the selection.
+  const TRect D{Area.Left + L.Left, Area.Top + L.Top, Area.Right + L.Left, Area.Bottom + L.Top};
   TRect I{std::max(D.Left, S.Left), std::max(D.Top, S.Top), std::min(D.Right, S.Right), std::min(D.Bottom, S.Bottom)};
   I.Right = std::min(I.Right, S.Left + mask->Width());
   I.Bottom = std::min(I.Bottom, S.Top + mask->Height());
   if (I.IsEmpty()) return;
-  uint8_t* target = FSelection.Row(I.Top - D.Top) + (I.Left - D.Left) * FSelection.Bpp;
+  uint8_t* target = Selection.Row(I.Top - D.Top) + (I.Left - D.Left) * Selection.Bpp;
   mask->TileManager()->ReadTileData(I.Left - S.Left, I.Top - S.Top, I.Right - 1 - S.Left, I.Bottom - 1 - S.Top,
-                                    target, int64_t(FSelection.Width) * FSelection.Bpp);
+                                    target, int64_t(Selection.Width) * Selection.Bpp);
 }
 
 void TPaintCoreRendererContext::Finalize() {

@@ -22,6 +22,11 @@ class TPaintCorePaintData;
 enum class TPaintCoreRendererOption : uint8_t { KeepPixel, KeepImpasto };
 using TPaintCoreRendererOptions = TEnumSet<TPaintCoreRendererOption>;
 
+// Fills Selection (Area's size in layer pixels, the selection mask's format, already
+// allocated) with zeros and then with the part of the document's selection that
+// overlaps Area.
+void ReadSelectionArea(const TPaintCorePaintData& PaintData, const TRect& Area, TPaintCoreBuffer& Selection);
+
 class TPaintCoreRendererContext {
  public:
   explicit TPaintCoreRendererContext(TPaintCoreRegistry* Registry);

@@ -12,6 +12,17 @@
 
 namespace velvorin {
 
+TPaintCoreMirrorPass::TPaintCoreMirrorPass(TPaintCoreMirror* Mirror, int Axis, TPaintCorePaintPoint& Point,
+                                           TPaintCoreBuffer* OwnedMask)
+    : FMirror(Mirror), FPoint(Point), FOwnedMask(OwnedMask) {
+  FMirror->Apply(static_cast<TPaintCorePaintSettingsRepaintAxis>(Axis), FPoint);
+}
+
+TPaintCoreMirrorPass::~TPaintCoreMirrorPass() {
+  if (FOwnedMask) FreePaintCoreBuffer(*FOwnedMask);
+  FMirror->Restore(FPoint);
+}
+
 void TPaintCoreBrushTypeBase::PaintReady() {
   TPaintCoreBrushType::PaintReady();
   FRenderer = FRegistry->Get<TPaintCoreRenderer>();

@@ -14,6 +14,22 @@ class TPaintCoreJitter;
 class TPaintCoreColors;
 class TPaintCoreImpasto;
 
+// One mirror pass of a dab: moves the current point for pass Axis, and on every path
+// out of the scope puts it back and frees the dab mask handed to it (if any).
+class TPaintCoreMirrorPass {
+ public:
+  TPaintCoreMirrorPass(TPaintCoreMirror* Mirror, int Axis, TPaintCorePaintPoint& Point,
+                       TPaintCoreBuffer* OwnedMask = nullptr);
+  ~TPaintCoreMirrorPass();
+  TPaintCoreMirrorPass(const TPaintCoreMirrorPass&) = delete;
+  TPaintCoreMirrorPass& operator=(const TPaintCoreMirrorPass&) = delete;
+
+ private:
+  TPaintCoreMirror* FMirror;
+  TPaintCorePaintPoint& FPoint;
+  TPaintCoreBuffer* FOwnedMask;
+};
+
 class TPaintCoreBrushTypeBase : public TPaintCoreBrushType {
  public:
   using TPaintCoreBrushType::TPaintCoreBrushType;

@@ -106,7 +106,8 @@ bool TPaintCoreExpressionImagestamp::ControllerInvert(const S& s) const {
 void TPaintCoreExpressionImagestamp::SetupOwn() {
   FMaxStampIndex = 0;
   if (Stroke().General_BrushType == PaintCoreTypeID::Imagestamp)
-    FMaxStampIndex = std::max(0, FPaintData->Settings().ImagestampData.Data().SegmentCount - 1);
+    // Only the segments that lie in the stamp's grid can be chosen.
+    FMaxStampIndex = std::max(0, PaintCoreImagestampUsableCount(FPaintData->Settings().ImagestampData.Data()) - 1);
 }
 
 void TPaintCoreExpressionImagestamp::ApplySequential(const TPaintCorePaintPoint&) {

@@ -1,0 +1,177 @@
+// Dab throughput of the hairy brush and the watercolour wash, each beside libmypaint 1.6
+// round dabs of the same diameter measured in the same run.
+//
+// What is compared, plainly: libmypaint has neither a bristle brush nor a layered wash,
+// so there is no like-for-like peer. Its round dab (mypaint_surface_draw_dab, soft
+// edge, 16-bit tiled surface, one thread) is the reference unit of "one dab of this
+// diameter"; the ratio says how many of our hairy or watercolour dabs cost as much as
+// one such round dab. A hairy dab draws every bristle's line from the previous dab
+// (Feature 1: spacing factor 0.12, some 800 bristles at size 100); a watercolour
+// dab rasterises and layers 75 random polygons (Rate 50).
+//
+// Hairy brush: whole engine dabs (sizes 20, 100, 300), one thread, RGBA16 layer.
+// Watercolour: the dab mask alone on 1 thread, 2 threads and every engine thread, and
+// whole engine dabs on every thread (size 60).
+//
+// --size=N sets the layer edge (default 1024).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <mypaint-fixed-tiled-surface.h>
+#include <mypaint-surface.h>
+}
+
+#include "bench/BenchSupport.h"
+#include "document/DocumentData.h"
+#include "paintcore/PaintCore.h"
+#include "paintcore/PaintSettings.h"
+#include "paintcore/WatercolorPolygons.h"
+#include "tessel/MemoryManager.h"
+#include "tessel/ThreadPool.h"
+
+namespace velvorin {
+namespace {
+
+int Size = 1024;
+constexpr int DabsPerIteration = 32;
+const int HairySizes[] = {20, 100, 300};
+constexpr int WashSize = 60;
+
+// Dab centres on a diagonal, a quarter of the diameter apart, inside the layer.
+std::vector<std::pair<double, double>> Positions(int Diameter) {
+  std::vector<std::pair<double, double>> p;
+  const double step = std::max(1.0, Diameter / 4.0);
+  for (int i = 0; i < DabsPerIteration; ++i) {
+    const double t = Diameter + step * i;
+    p.emplace_back(std::fmod(t, Size - 2.0 * Diameter) + Diameter + 0.37, Size / 2 + 0.61);
+  }
+  return p;
+}
+
+void SetRate(benchmark::State& state) {
+  state.counters["dabs/s"] = benchmark::Counter(DabsPerIteration, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+struct TEngineDabs {
+  TDocumentData Doc{"", Size, Size, 72, TTesselColorMode::RGB16, "New", 2, false, "Velvorin"};
+  TPaintCore Engine;
+  TPaintCorePaintSettings Settings = DefaultPaintSettings();
+  std::vector<TPaintCorePaintInput> Samples;
+
+  TEngineDabs(TPaintCoreType Type, int Diameter) {
+    const TColorRGBA8 clear{0, 0, 0, 0};
+    Doc.Layer()->NewPixel("Layer", Size, Size, TTesselColorFormat::RGBA16, clear, 100, TLayerColor::Default(),
+                          TTesselBlendMode::Blend, false, -1);
+    Engine.Initialize();
+    Settings.Document = &Doc;
+    Settings.Options.Exclude(TPaintCorePaintSettingsOption::Undo);
+    Settings.BrushSettings.General_BrushType = Type;
+    Settings.BrushSettings.Size_Size = static_cast<uint16_t>(Diameter);
+    Settings.BrushSettings.Opacity_Opacity = 60;
+    Settings.ForegroundColor = TColorRGB8{40, 90, 200};
+    for (const auto& [x, y] : Positions(Diameter))
+      Samples.push_back(
+          InitPaintInput(TPaintCorePaintSpacing::Ignore, int32_t(x * 65536), int32_t(y * 65536), 65536, 0, 0));
+  }
+  // One stroke of DabsPerIteration dabs (the hairy brush's first dab only places its
+  // bristles, so the stroke starts one dab early).
+  void Stroke() {
+    Engine.StartPainting(Settings, Samples.front());
+    Engine.PaintTo(Samples.front());
+    for (const auto& s : Samples) Engine.PaintTo(s);
+    Engine.StopPainting(Samples.back());
+  }
+};
+
+void EngineDabs(benchmark::State& state, TPaintCoreType Type, int Diameter) {
+  TEngineDabs dabs(Type, Diameter);
+  for (auto _ : state) dabs.Stroke();
+  SetRate(state);
+}
+
+// The wash's dab mask on Pool (the calling thread alone when null).
+void WashMasks(benchmark::State& state, TTesselThreadPool* Pool) {
+  for (auto _ : state)
+    for (int i = 0; i < DabsPerIteration; ++i) {
+      TPaintCoreBuffer mask = BuildWatercolorMask(CreateBasePolygon(WashSize, 50, 25), WashSize, 50, Pool);
+      benchmark::DoNotOptimize(mask.Data);
+      FreePaintCoreBuffer(mask);
+    }
+  SetRate(state);
+}
+
+void MyPaintDabs(benchmark::State& state, int Diameter) {
+  MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(Size, Size);
+  MyPaintSurface* s = reinterpret_cast<MyPaintSurface*>(surface);
+  const auto positions = Positions(Diameter);
+  for (auto _ : state) {
+    mypaint_surface_begin_atomic(s);
+    for (const auto& [x, y] : positions)
+      mypaint_surface_draw_dab(s, float(x), float(y), Diameter / 2.0f, 0.78f, 0.35f, 0.16f, 0.6f, 0.5f, 1.0f, 1.0f,
+                               0.0f, 0.0f, 0.0f);
+    MyPaintRectangle roi;
+    mypaint_surface_end_atomic(s, &roi);
+  }
+  mypaint_surface_unref(s);
+  SetRate(state);
+}
+
+void Register(const std::string& Name, std::function<void(benchmark::State&)> Body) {
+  benchmark::RegisterBenchmark(Name.c_str(), std::move(Body))->Unit(benchmark::kMillisecond)->MinTime(0.3)->UseRealTime();
+}
+
+}  // namespace
+}  // namespace velvorin
+
+int main(int argc, char** argv) {
+  using namespace velvorin;
+  // libmypaint spreads its tile work over OpenMP threads; its reference is one thread.
+  setenv("OMP_NUM_THREADS", "1", 1);
+  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 768);
+  int count = static_cast<int>(args.size());
+  TTesselMemoryManager memory;
+  memory.SetMaxMemoryByte(int64_t(2) << 30);
+  memory.Initialize(TTesselMemoryManagerAllocator::Caching);
+  // Two threads: the calling thread and one worker.
+  TTesselThreadPool pair(1);
+  const int all = TesselThreadPool().WorkerCount() + 1;
+  for (int d : HairySizes) {
+    Register("hairy/" + std::to_string(d), [d](benchmark::State& s) { EngineDabs(s, PaintCoreTypeID::HairyBrush, d); });
+    Register("libmypaint/" + std::to_string(d), [d](benchmark::State& s) { MyPaintDabs(s, d); });
+  }
+  Register("wash-mask/1", [](benchmark::State& s) { WashMasks(s, nullptr); });
+  Register("wash-mask/2", [&pair](benchmark::State& s) { WashMasks(s, &pair); });
+  Register("wash-mask/all", [](benchmark::State& s) { WashMasks(s, &TesselThreadPool()); });
+  Register("wash/all", [](benchmark::State& s) { EngineDabs(s, PaintCoreTypeID::Watercolor, WashSize); });
+  Register("libmypaint/" + std::to_string(WashSize), [](benchmark::State& s) { MyPaintDabs(s, WashSize); });
+  benchmark::Initialize(&count, args.data());
+  bench::TRateReporter reporter("dabs/s");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  auto& r = reporter.Rates;
+  const auto line = [&](const std::string& ours, const std::string& peer, const char* what) {
+    if (r.count(ours) && r.count(peer))
+      std::printf("%-14s %10.1f dabs/s   libmypaint round dab %10.1f dabs/s   ratio %.4f   (%s)\n", ours.c_str(),
+                  r[ours], r[peer], r[ours] / r[peer], what);
+  };
+  std::printf("\n%dx%d RGBA16 layer; libmypaint: one thread, round dabs of the same diameter (not the same work)\n",
+              Size, Size);
+  for (int d : HairySizes)
+    line("hairy/" + std::to_string(d), "libmypaint/" + std::to_string(d), "whole engine dab, one thread");
+  const std::string peer = "libmypaint/" + std::to_string(WashSize);
+  line("wash-mask/1", peer, "dab mask, 1 thread");
+  line("wash-mask/2", peer, "dab mask, 2 threads");
+  line("wash-mask/all", peer, ("dab mask, " + std::to_string(all) + " threads").c_str());
+  line("wash/all", peer, ("whole engine dab, " + std::to_string(all) + " threads").c_str());
+  if (r.count("wash-mask/1") && r.count("wash-mask/all"))
+    std::printf("watercolour scaling: 2 threads x%.2f, %d threads x%.2f over 1 thread\n",
+                r["wash-mask/2"] / r["wash-mask/1"], all, r["wash-mask/all"] / r["wash-mask/1"]);
+  return 0;
+}

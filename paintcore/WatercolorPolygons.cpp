@@ -1,0 +1,371 @@
+#include "paintcore/WatercolorPolygons.h"
+
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_scanline_u.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "paintcore/MergeKernels.h"
+#include "platform/Random.h"
+#include "tessel/ChannelConversation.h"
+#include "tessel/ThreadPool.h"
+
+namespace velvorin {
+
+namespace {
+
+constexpr int32_t RandomRealSteps = 1 << 24;
+
+float F(double V) { return static_cast<float>(V); }
+
+}  // namespace
+
+float WatercolorRandom() { return F(double(RandomInteger(RandomRealSteps)) / RandomRealSteps); }
+
+TPaintCorePolygon CreateRegularPolygon(int32_t Count, float Radius, float StartAngle) {
+  TPaintCorePolygon polygon(size_t(std::max(0, Count)));
+  for (int32_t i = 0; i < Count; ++i) {
+    const double a = double(i) / Count * 2 * M_PI + StartAngle;
+    polygon[size_t(i)] = TPaintCoreFloatPoint{F(std::cos(a) * Radius), F(std::sin(a) * Radius)};
+  }
+  return polygon;
+}
+
+void DeformPolygon(TPaintCorePolygon& Polygon, float Amount, bool Relative) {
+  const size_t n = Polygon.size();
+  TPaintCorePolygon result;
+  result.reserve(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    const TPaintCoreFloatPoint p = Polygon[i], q = Polygon[(i + 1) % n];
+    const float s = Relative ? F(std::sqrt(std::hypot(double(q.X) - p.X, double(q.Y) - p.Y))) : 1.0f;
+    const float u = F(-double(Amount) + double(WatercolorRandom()) * 2 * Amount);
+    const float v = F(-double(Amount) + double(WatercolorRandom()) * 2 * Amount);
+    result.push_back(p);
+    result.push_back(TPaintCoreFloatPoint{F((double(p.X) + q.X) / 2 + double(u) * s),
+                                          F((double(p.Y) + q.Y) / 2 + double(v) * s)});
+  }
+  Polygon = std::move(result);
+}
+
+void SimplifyPolygon(TPaintCorePolygon& Polygon, float MinDistance) {
+  if (Polygon.empty()) return;
+  TPaintCorePolygon kept{Polygon.front()};
+  for (size_t i = 1; i < Polygon.size(); ++i) {
+    const TPaintCoreFloatPoint& last = kept.back();
+    if (std::hypot(double(Polygon[i].X) - last.X, double(Polygon[i].Y) - last.Y) >= MinDistance)
+      kept.push_back(Polygon[i]);
+  }
+  Polygon = std::move(kept);
+}
+
+TPaintCorePolygon CreateBasePolygon(uint16_t Size, uint8_t Roughness, uint8_t Detail) {
+  const float r = F(Size / 2.0);
+  const float amount = F(Roughness / 100.0 * r);
+  const float minDistance = F(Size / (Detail * 0.12 + 2));
+  const int32_t count = RandomInteger(4) + 3;
+  const float startAngle = F(double(WatercolorRandom()) * 6.2831854820251465);
+  TPaintCorePolygon polygon = CreateRegularPolygon(count, r, startAngle);
+  for (int i = 0; i < 3; ++i) {
+    DeformPolygon(polygon, amount, false);
+    SimplifyPolygon(polygon, minDistance);
+  }
+  return polygon;
+}
+
+TPaintCorePolygon CopyPolygon(const TPaintCorePolygon& Polygon) { return Polygon; }
+
+int32_t PolygonPointCount(const TPaintCorePolygon& Polygon) { return static_cast<int32_t>(Polygon.size()); }
+
+TSize GetPolygonSize(const TPaintCorePolygon& Polygon) {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  for (const TPaintCoreFloatPoint& p : Polygon) {
+    left = std::min(left, p.X);
+    right = std::max(right, p.X);
+    top = std::min(top, p.Y);
+    bottom = std::max(bottom, p.Y);
+  }
+  return TSize{static_cast<int32_t>(std::fabs(std::nearbyint(double(right) - left))),
+               static_cast<int32_t>(std::fabs(std::nearbyint(double(bottom) - top)))};
+}
+
+void OffsetPolygon(TPaintCorePolygon& Polygon, float DX, float DY) {
+  for (TPaintCoreFloatPoint& p : Polygon) p = TPaintCoreFloatPoint{F(double(p.X) + DX), F(double(p.Y) + DY)};
+}
+
+void SetPolygonCount(TPaintCorePolygonList& Polygons, int32_t Count) { Polygons.resize(size_t(std::max(0, Count))); }
+
+TSize GetMaxPolygonSize(const TPaintCorePolygonList& Polygons) {
+  TSize result;
+  for (const TPaintCorePolygon& p : Polygons) {
+    const TSize s = GetPolygonSize(p);
+    result.Width = std::max(result.Width, s.Width);
+    result.Height = std::max(result.Height, s.Height);
+  }
+  return result;
+}
+
+TPaintCorePolygonList BuildLayerPolygons(const TPaintCorePolygon& Base, uint8_t Rate) {
+  TPaintCorePolygonList polygons;
+  SetPolygonCount(polygons, Rate + 25);
+  for (TPaintCorePolygon& polygon : polygons) {
+    polygon = CopyPolygon(Base);
+    const int32_t times = RandomInteger(4) + 2;
+    for (int32_t i = 0; i < times; ++i) DeformPolygon(polygon, 3.0f, true);
+  }
+  return polygons;
+}
+
+namespace {
+
+enum TSide { LeftSide, RightSide, TopSide, BottomSide };
+
+bool Inside(const TPaintCoreFloatPoint& P, const TPaintCoreRectF& R, TSide Side) {
+  switch (Side) {
+    case LeftSide: return P.X >= R.Left;
+    case RightSide: return P.X <= R.Right;
+    case TopSide: return P.Y >= R.Top;
+    default: return P.Y <= R.Bottom;
+  }
+}
+
+TPaintCoreFloatPoint Intersection(const TPaintCoreFloatPoint& P, const TPaintCoreFloatPoint& Q,
+                                  const TPaintCoreRectF& R, TSide Side) {
+  if (Side == LeftSide || Side == RightSide) {
+    const double x = Side == LeftSide ? R.Left : R.Right;
+    const double t = (x - P.X) / (double(Q.X) - P.X);
+    return TPaintCoreFloatPoint{F(x), F(P.Y + (double(Q.Y) - P.Y) * t)};
+  }
+  const double y = Side == TopSide ? R.Top : R.Bottom;
+  const double t = (y - P.Y) / (double(Q.Y) - P.Y);
+  return TPaintCoreFloatPoint{F(P.X + (double(Q.X) - P.X) * t), F(y)};
+}
+
+TPaintCorePolygon ClipSide(const TPaintCorePolygon& Polygon, const TPaintCoreRectF& R, TSide Side) {
+  TPaintCorePolygon result;
+  const size_t n = Polygon.size();
+  for (size_t i = 0; i < n; ++i) {
+    const TPaintCoreFloatPoint& p = Polygon[i];
+    const TPaintCoreFloatPoint& q = Polygon[(i + 1) % n];
+    const bool pin = Inside(p, R, Side), qin = Inside(q, R, Side);
+    if (pin) result.push_back(p);
+    if (pin != qin) result.push_back(Intersection(p, q, R, Side));
+  }
+  return result;
+}
+
+}  // namespace
+
+TPaintCorePolygon ClipPolygon(const TPaintCorePolygon& Polygon, const TPaintCoreRectF& Rect) {
+  bool all[4] = {true, true, true, true}, any[4] = {false, false, false, false};
+  for (const TPaintCoreFloatPoint& p : Polygon)
+    for (int side = 0; side < 4; ++side) {
+      const bool in = Inside(p, Rect, TSide(side));
+      all[side] = all[side] && in;
+      any[side] = any[side] || in;
+    }
+  if (Polygon.empty()) return {};
+  for (int side = 0; side < 4; ++side)
+    if (!any[side]) return {};
+  TPaintCorePolygon result = Polygon;
+  for (int side = 0; side < 4; ++side) {
+    if (all[side]) continue;
+    result = ClipSide(result, Rect, TSide(side));
+    if (result.empty()) return {};
+  }
+  return result;
+}
+
+namespace {
+
+// The pixels a clipped polygon can touch, limited to the mask.
+TRect PolygonBounds(const TPaintCorePolygon& Polygon, const TPaintCoreBuffer& Mask) {
+  float left = Polygon[0].X, right = left, top = Polygon[0].Y, bottom = top;
+  for (const TPaintCoreFloatPoint& p : Polygon) {
+    left = std::min(left, p.X);
+    right = std::max(right, p.X);
+    top = std::min(top, p.Y);
+    bottom = std::max(bottom, p.Y);
+  }
+  const auto cell = [](float v, int32_t hi) { return std::clamp(static_cast<int32_t>(std::floor(v)), 0, hi); };
+  return TRect{cell(left, Mask.Width), cell(top, Mask.Height), cell(right + 1, Mask.Width),
+               cell(bottom + 1, Mask.Height)};
+}
+
+using TRowExtents = std::vector<std::pair<int32_t, int32_t>>;
+
+// Writes the clipped polygon's coverage into Mask, replacing the Words, and returns the
+// bounds it may touch. With Rows, each row's covered columns are listed there and the
+// gaps between its spans zeroed, so nothing else of Mask needs to be clear.
+TRect RenderClipped(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Clipped, TRowExtents* Rows) {
+  if (Rows) Rows->clear();
+  if (Clipped.empty() || IsPaintCoreBufferEmpty(Mask)) return TRect{};
+  const TRect bounds = PolygonBounds(Clipped, Mask);
+  if (Rows) Rows->assign(size_t(bounds.Height()), {0, 0});
+  // Cells in 1/256 pixel, non-zero winding, no gamma. Each thread keeps its own
+  // rasteriser, so its cell blocks are allocated once, not per layer.
+  thread_local agg::rasterizer_scanline_aa<> rasterizer;
+  thread_local agg::scanline_u8 scanline;
+  rasterizer.reset();
+  rasterizer.filling_rule(agg::fill_non_zero);
+  const auto sub = [](float v) { return static_cast<int>(std::trunc(double(v) * 256)); };
+  rasterizer.move_to(sub(Clipped[0].X), sub(Clipped[0].Y));
+  for (size_t i = 1; i < Clipped.size(); ++i) rasterizer.line_to(sub(Clipped[i].X), sub(Clipped[i].Y));
+  if (!rasterizer.rewind_scanlines()) return bounds;
+  scanline.reset(rasterizer.min_x(), rasterizer.max_x());
+  const uint16_t* to16 = Channel8To16Table.data();
+  while (rasterizer.sweep_scanline(scanline)) {
+    const int y = scanline.y();
+    if (y < bounds.Top || y >= bounds.Bottom) continue;
+    uint16_t* row = Mask.Row<uint16_t>(y);
+    int32_t first = -1, last = -1;
+    auto span = scanline.begin();
+    for (unsigned n = scanline.num_spans(); n > 0; --n, ++span) {
+      const int sx = span->x;
+      const int x0 = std::max(bounds.Left, sx), x1 = std::min(bounds.Right, sx + int(span->len));
+      if (x0 >= x1) continue;
+      if (first < 0) first = x0;
+      if (Rows && last >= 0 && last < x0) std::fill(row + last, row + x0, uint16_t(0));
+      for (int x = x0; x < x1; ++x) row[x] = to16[span->covers[x - sx]];
+      last = x1;
+    }
+    if (Rows && first >= 0) (*Rows)[size_t(y - bounds.Top)] = {first, last};
+  }
+  return bounds;
+}
+
+TPaintCoreRectF Enlarged(const TPaintCoreRectF& R) {
+  return TPaintCoreRectF{R.Left - 0.05f, R.Top - 0.05f, R.Right + 0.05f, R.Bottom + 0.05f};
+}
+
+TPaintCorePolygon Centred(const TPaintCorePolygon& Polygon, int32_t Width, int32_t Height) {
+  TPaintCorePolygon moved = Polygon;
+  OffsetPolygon(moved, F(Width / 2.0), F(Height / 2.0));
+  return moved;
+}
+
+}  // namespace
+
+void RenderPolygon(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Polygon, const TPaintCoreRectF& ClipRect) {
+  RenderClipped(Mask, ClipPolygon(Polygon, Enlarged(ClipRect)), nullptr);
+}
+
+TPaintCoreBuffer RasterizePolygon(const TPaintCorePolygon& Polygon, int32_t Width, int32_t Height) {
+  TPaintCoreBuffer result = CreateZeroPaintCoreBuffer(Width, Height, TTesselColorFormat::Gray16);
+  RenderPolygon(result, Centred(Polygon, Width, Height), TPaintCoreRectF{0, 0, F(Width - 1), F(Height - 1)});
+  return result;
+}
+
+void RasterizePolygonInto(const TPaintCorePolygon& Polygon, TPaintCoreBuffer& Mask, TPaintCoreWatercolorMask& Layer) {
+  const TPaintCoreRectF clip = Enlarged(TPaintCoreRectF{0, 0, F(Mask.Width - 1), F(Mask.Height - 1)});
+  Layer.Data = Mask;
+  Layer.Bounds = RenderClipped(Mask, ClipPolygon(Centred(Polygon, Mask.Width, Mask.Height), clip), &Layer.Rows);
+}
+
+void TPaintCoreWatercolorMask::BlendInto(TPaintCoreBuffer& Mask) const {
+  if (IsPaintCoreBufferEmpty(Mask) || IsPaintCoreBufferEmpty(Data) || Mask.Width != Data.Width ||
+      Mask.Height != Data.Height)
+    return;
+  const uint32_t w = Opacity;
+  const int32_t left = std::clamp(Bounds.Left, 0, Mask.Width), right = std::clamp(Bounds.Right, left, Mask.Width);
+  for (int32_t y = 0; y < Mask.Height; ++y) {
+    uint16_t* m = Mask.Row<uint16_t>(y);
+    const uint16_t* layer = Data.Row<uint16_t>(y);
+    // Outside the polygon's bounds (or its row's covered columns) the coverage is 0.
+    const bool inside = y >= Bounds.Top && y < Bounds.Bottom;
+    int32_t x0 = inside ? left : Mask.Width, x1 = inside ? right : Mask.Width;
+    if (inside && !Rows.empty()) {
+      const std::pair<int32_t, int32_t>& r = Rows[size_t(y - Bounds.Top)];
+      x0 = std::clamp(r.first, 0, Mask.Width);
+      x1 = std::clamp(r.second, x0, Mask.Width);
+    }
+    for (int32_t x = 0; x < x0; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], 0, w));
+    for (int32_t x = x0; x < x1; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], layer[x], w));
+    for (int32_t x = x1; x < Mask.Width; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], 0, w));
+  }
+}
+
+TPaintCoreWatercolorMasks CreateWatercolorMasks(int32_t Count) {
+  return TPaintCoreWatercolorMasks(size_t(std::max(0, Count)));
+}
+
+int32_t WatercolorMaskCount(const TPaintCoreWatercolorMasks& Masks) { return static_cast<int32_t>(Masks.size()); }
+
+void FreeWatercolorMasks(TPaintCoreWatercolorMasks& Masks) {
+  for (TPaintCoreWatercolorMask& m : Masks) FreePaintCoreBuffer(m.Data);
+  Masks.clear();
+}
+
+namespace {
+
+// The shared state of one parallel rasterisation. Iteration k writes only its own
+// Masks entry, which borrows the batch slot k mod the slot count.
+struct TWatercolorRasterization {
+  const TPaintCorePolygonList& Polygons;
+  TPaintCoreWatercolorMasks& Masks;
+  std::vector<TPaintCoreBuffer>& Slots;
+
+  void Layer(int64_t K) const {
+    TPaintCoreWatercolorMask& mask = Masks[size_t(K)];
+    mask.Opacity = Channel8To16Table[size_t(RandomInteger(10))];
+    if (mask.Opacity == 0) return;
+    RasterizePolygonInto(Polygons[size_t(K)], Slots[size_t(K) % Slots.size()], mask);
+  }
+};
+
+// Frees the batch slots on every path.
+struct TSlotsHolder {
+  std::vector<TPaintCoreBuffer>& Slots;
+  ~TSlotsHolder() {
+    for (TPaintCoreBuffer& slot : Slots) FreePaintCoreBuffer(slot);
+  }
+};
+
+}  // namespace
+
+void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& Mask, TTesselThreadPool* Pool) {
+  if (IsPaintCoreBufferEmpty(Mask)) return;
+  std::fill_n(static_cast<uint16_t*>(Mask.Data), size_t(Mask.Width) * Mask.Height, uint16_t(0));
+  const int32_t count = static_cast<int32_t>(Polygons.size());
+  // Layers are rasterised a batch at a time into reused slots and laid over the mask
+  // in list order, so a large brush never holds every layer's coverage at once.
+  const int32_t batch = std::min(count, Pool ? 2 * (Pool->WorkerCount() + 1) : 1);
+  std::vector<TPaintCoreBuffer> slots;
+  TSlotsHolder holder{slots};
+  for (int32_t i = 0; i < batch; ++i)
+    slots.push_back(CreatePaintCoreBuffer(Mask.Width, Mask.Height, TTesselColorFormat::Gray16));
+  TPaintCoreWatercolorMasks masks = CreateWatercolorMasks(count);
+  const TWatercolorRasterization job{Polygons, masks, slots};
+  for (int32_t first = 0; first < count; first += batch) {
+    const int32_t n = std::min(batch, count - first);
+    if (Pool && n > 1)
+      Pool->ParallelFor(n, [&](int64_t i) { job.Layer(first + i); });
+    else
+      for (int32_t i = 0; i < n; ++i) job.Layer(first + i);
+    for (int32_t k = first; k < first + n; ++k) {
+      if (masks[size_t(k)].Opacity != 0) masks[size_t(k)].BlendInto(Mask);
+      // The slot goes back to the batch; the entry no longer owns it.
+      ClearPaintCoreBuffer(masks[size_t(k)].Data);
+      masks[size_t(k)].Rows = {};
+    }
+  }
+}
+
+TSize WatercolorMaskSize(const TPaintCorePolygonList& Polygons, uint16_t Size) {
+  const TSize max = GetMaxPolygonSize(Polygons);
+  return TSize{Size / 2 + max.Width + 2, Size / 2 + max.Height + 2};
+}
+
+TPaintCoreBuffer BuildWatercolorMask(const TPaintCorePolygon& Base, uint16_t Size, uint8_t Rate,
+                                     TTesselThreadPool* Pool) {
+  const TPaintCorePolygonList polygons = BuildLayerPolygons(Base, Rate);
+  const TSize size = WatercolorMaskSize(polygons, Size);
+  TPaintCoreBuffer mask = CreateZeroPaintCoreBuffer(size.Width, size.Height, TTesselColorFormat::Gray16);
+  TPaintCoreBufferHolder holder(mask);
+  RenderPolygonsTo(polygons, mask, Pool);
+  TPaintCoreBuffer result = mask;
+  ClearPaintCoreBuffer(mask);
+  return result;
+}
+
+}  // namespace velvorin

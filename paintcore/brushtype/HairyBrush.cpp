@@ -1,0 +1,365 @@
+#include "paintcore/brushtype/HairyBrush.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/DocumentData.h"
+#include "paintcore/BrushMask.h"
+#include "paintcore/BufferTransformation.h"
+#include "paintcore/Colors.h"
+#include "paintcore/Impasto.h"
+#include "paintcore/Mirror.h"
+#include "paintcore/PaintData.h"
+#include "paintcore/Registry.h"
+#include "paintcore/Renderer.h"
+#include "paintcore/Undo.h"
+#include "paintcore/brushmethod/StrokeMerge.h"
+#include "tessel/ChannelConversation.h"
+#include "tessel/LineClipping.h"
+#include "tessel/TileManager.h"
+
+namespace velvorin {
+
+// ---- the area copy ------------------------------------------------------------------
+
+TPaintCoreHairyBrushBuffer::TPaintCoreHairyBrushBuffer(TPaintCorePaintData* PaintData, const TRect& Area,
+                                                       TPaintCoreHairyBrushBufferSource Source)
+    : FPaintData(PaintData), FLayerArea(Area), FSource(Source), FBrushMaskValue(TPaintCoreBrushMaskValue::Create()) {
+  const TDocumentData* doc = PaintData->Document();
+  const bool selected = doc->Selection()->IsPresent();
+  FBrushMaskValue.Initialize(doc->Mode(), selected);
+  TTesselBitmap* bitmap = SourceBitmap();
+  if (Area.IsEmpty() || !bitmap || bitmap->Empty()) return;
+  FLayerData = CreatePaintCoreBuffer(Area.Width(), Area.Height(), bitmap->ColorFormat());
+  bitmap->TileManager()->ReadTileData(Area.Left, Area.Top, Area.Right - 1, Area.Bottom - 1, FLayerData.Data,
+                                      int64_t(FLayerData.Width) * FLayerData.Bpp);
+  TTesselBitmap* selection = selected ? doc->Selection()->Mask() : nullptr;
+  if (selection && !selection->Empty()) {
+    FSelectionData = CreatePaintCoreBuffer(Area.Width(), Area.Height(), selection->ColorFormat());
+    ReadSelectionArea(*PaintData, Area, FSelectionData);
+  }
+}
+
+TPaintCoreHairyBrushBuffer::~TPaintCoreHairyBrushBuffer() {
+  TTesselBitmap* bitmap = SourceBitmap();
+  if (bitmap && !IsPaintCoreBufferEmpty(FLayerData))
+    bitmap->TileManager()->WriteTileData(FLayerArea.Left, FLayerArea.Top, FLayerArea.Right - 1, FLayerArea.Bottom - 1,
+                                         FLayerData.Data, int64_t(FLayerData.Width) * FLayerData.Bpp);
+  FreePaintCoreBuffer(FLayerData);
+  FreePaintCoreBuffer(FSelectionData);
+}
+
+TTesselBitmap* TPaintCoreHairyBrushBuffer::SourceBitmap() const {
+  TPixelLayer* layer = FPaintData->Layer();
+  if (!layer) return nullptr;
+  return FSource == TPaintCoreHairyBrushBufferSource::Pixel ? layer->Pixel() : layer->Impasto();
+}
+
+// ---- the bristle renderer -----------------------------------------------------------
+
+TPaintCoreHairyBrushRenderer::TPaintCoreHairyBrushRenderer(TPaintCorePaintData* PaintData, const TRect& Area,
+                                                           TPaintCoreHairyBrushBufferSource Source)
+    : TPaintCoreHairyBrushBuffer(PaintData, Area, Source),
+      FImpastoInvertValue(PaintData->OriginalBrushSettings().Impasto_Invert ? -1 : 1) {}
+
+namespace {
+
+bool IsImpastoFormat(TTesselColorFormat Format) {
+  return Format == TTesselColorFormat::Impasto8 || Format == TTesselColorFormat::Impasto16;
+}
+
+}  // namespace
+
+void TPaintCoreHairyBrushRenderer::DrawBristles(TPaintCoreHairyBrushBristles& Bristles, const TPaintCoreColors& Colors,
+                                                const TPaintCoreImpasto& Impasto, const TPaintCoreFloatPoint& StartPos,
+                                                const TPaintCoreFloatPoint& StopPos, float StartScale,
+                                                float StopScale) {
+  if (IsPaintCoreBufferEmpty(FLayerData)) return;
+  FColors = &Colors;
+  FImpasto = &Impasto;
+  FOpacity = FPaintData->Opacity();
+  FDepth = PercentTo16(FPaintData->BrushSettings().Impasto_Depth);
+  if (!IsImpastoFormat(FLayerData.Format)) {
+    FMerge = StrokeMergeFor(FPaintData->Kernels(), FLayerData.Format);
+    if (!FMerge) RaiseUnsupportedFormat("MergeBlendEx", FLayerData.Format);
+    const TPaintCoreMergeKernels& base = BaseMergeKernels();
+    FInlineMerge = FMerge == base.MergeRGB16ToRGBA16 ? TInlineMerge::RGBA16
+                   : FMerge == base.MergeRGB16ToRGB16 ? TInlineMerge::RGB16
+                   : FMerge == base.MergeRGB16ToRGBA8 ? TInlineMerge::RGBA8
+                   : FMerge == base.MergeRGB16ToRGB8  ? TInlineMerge::RGB8
+                                                      : TInlineMerge::None;
+  }
+  for (int32_t i = 0; i < Bristles.GetCount(); ++i) {
+    TPaintCoreHairyBrushBristleItem& b = *Bristles.GetBristles(i);
+    const double x = b.SetData.X, y = b.SetData.Y;
+    DrawBristle(b, static_cast<float>(StartPos.X + x * StartScale), static_cast<float>(StartPos.Y + y * StartScale),
+                static_cast<float>(StopPos.X + x * StopScale), static_cast<float>(StopPos.Y + y * StopScale));
+  }
+}
+
+void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, float X0, float Y0, float X1,
+                                               float Y1) {
+  if (!ClipLineFloat(X0, Y0, X1, Y1, 0, 0, FLayerData.Width - 1, FLayerData.Height - 1)) return;
+  const double dx = double(X1) - X0, dy = double(Y1) - Y0;
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0)) return;
+  const double ux = dx / length, uy = dy / length;
+  const bool well = FResaturationBleed && !IsImpastoFormat(FLayerData.Format);
+  TPaintCoreMaskValueKind kind = FBrushMaskValue.Kind;
+  if (IsPaintCoreBufferEmpty(FSelectionData)) kind = TPaintCoreMaskValueKind::Plain;
+  double x = X0, y = Y0;
+  for (int64_t t = 0; double(t) < length - 0.5; ++t) {
+    x += ux;
+    y += uy;
+    const auto px = static_cast<int32_t>(std::floor(x)), py = static_cast<int32_t>(std::floor(y));
+    if (well) UpdateWell(Bristle, px, py);
+    const TPaintCoreBuffer& mask = GetBristleMask(Bristle, static_cast<float>(x), static_cast<float>(y));
+    switch (kind) {
+      case TPaintCoreMaskValueKind::Plain: Stamp<TPaintCoreMaskValueKind::Plain>(Bristle, mask, px, py); break;
+      case TPaintCoreMaskValueKind::Selection8:
+        Stamp<TPaintCoreMaskValueKind::Selection8>(Bristle, mask, px, py);
+        break;
+      case TPaintCoreMaskValueKind::Selection16:
+        Stamp<TPaintCoreMaskValueKind::Selection16>(Bristle, mask, px, py);
+        break;
+    }
+  }
+}
+
+TColorRGBA16 TPaintCoreHairyBrushRenderer::CanvasAt(int32_t X, int32_t Y) const {
+  X = std::clamp(X, 0, FLayerData.Width - 1);
+  Y = std::clamp(Y, 0, FLayerData.Height - 1);
+  const uint8_t* p = FLayerData.Row(Y) + X * FLayerData.Bpp;
+  const uint16_t* to16 = Channel8To16Table.data();
+  switch (FLayerData.Format) {
+    case TTesselColorFormat::RGB8: return TColorRGBA16{to16[p[0]], to16[p[1]], to16[p[2]], 32768};
+    case TTesselColorFormat::RGBA8: return TColorRGBA16{to16[p[0]], to16[p[1]], to16[p[2]], to16[p[3]]};
+    case TTesselColorFormat::RGB16: {
+      const auto* c = reinterpret_cast<const TColorRGB16*>(p);
+      return TColorRGBA16{c->B, c->G, c->R, 32768};
+    }
+    case TTesselColorFormat::RGBA16: return *reinterpret_cast<const TColorRGBA16*>(p);
+    default: return TColorRGBA16{0, 0, 0, 0};
+  }
+}
+
+void TPaintCoreHairyBrushRenderer::UpdateWell(TPaintCoreHairyBrushBristleItem& b, int32_t PX, int32_t PY) {
+  const TPaintCoreBrushSettings& s = FPaintData->BrushSettings();
+  const TPaintCoreMergeKernels& base = BaseMergeKernels();
+  b.OutputColor = s.Color_Clone ? FColors->Color() : b.Color;
+  if (b.ResaturationCounter > 0) {
+    const uint32_t g = FColors->ResaturationGammaTable().Values[size_t(std::min(b.ResaturationCounter, 32768))];
+    if (b.StartColor.A == 0)
+      // On a transparent canvas the bristle loses weight instead of tinting.
+      b.OutputAlpha = static_cast<TColorGray16>(
+          std::nearbyint(b.SetData.Alpha * (1.0 - double(g) / b.ResaturationStartValue)));
+    else
+      base.MergeRGBA16ToRGB16(&b.StartColor, &b.OutputColor, static_cast<uint16_t>(g), nullptr);
+    const int32_t d = std::max(1, static_cast<int32_t>(std::nearbyint(s.Well_Resat * double(b.ResaturationDecFactor))) >> 1);
+    b.ResaturationCounter -= Channel8To16Table[size_t(std::min(d, 255))];
+  }
+  if (s.Well_Bleed == 0) return;
+  const TColorRGBA16 canvas = CanvasAt(PX, PY);
+  const uint16_t a =
+      FColors->BleedGammaTable().Values[size_t(std::min(32768.0, std::nearbyint(s.Well_Bleed * 326.39)))];
+  if (!b.BleedColorValid) {
+    base.MergeRGBA16ToRGB16(&canvas, &b.OutputColor, a, nullptr);
+    b.BleedColor = b.OutputColor;
+    b.BleedColorValid = true;
+  } else if (canvas.A == 0) {
+    base.MergeRGBA16ToRGB16(&canvas, &b.BleedColor, 16448, nullptr);
+    std::swap(b.OutputColor, b.BleedColor);
+    base.MergeRGBA16ToRGB16(&canvas, &b.BleedColor, a, nullptr);
+  } else {
+    TColorRGB16 t = b.BleedColor;
+    base.MergeRGBA16ToRGB16(&canvas, &t, 16448, nullptr);
+    base.MergeRGB16ToRGB16(&t, &b.OutputColor, a, nullptr);
+    b.BleedColor = TColorRGB16{canvas.B, canvas.G, canvas.R};
+  }
+}
+
+const TPaintCoreBuffer& TPaintCoreHairyBrushRenderer::GetBristleMask(const TPaintCoreHairyBrushBristleItem& Bristle,
+                                                                    float X, float Y) {
+  const TPaintCoreBuffer& plain = Bristle.SetData.Data;
+  const float fx = std::fabs(X - std::trunc(X)), fy = std::fabs(Y - std::trunc(Y));
+  // The anti-aliasing setting gates the horizontal fraction only.
+  if (!((FPaintData->BrushSettings().General_AntiAlias && fx > 0) || fy > 0)) return plain;
+  const auto kx = static_cast<uint8_t>(std::nearbyint(fx * 25.0)), ky = static_cast<uint8_t>(std::nearbyint(fy * 25.0));
+  const TPaintCoreBuffer* cached = nullptr;
+  if (FCache.TryGetData(kx, ky, plain.Width, plain.Height, cached)) return *cached;
+  TPaintCoreBuffer shifted = CopyPaintCoreBuffer(plain);
+  TPaintCoreBufferHolder holder(shifted);
+  TPaintCoreBufferSubsample::Subsample(shifted, X, Y);
+  return FCache.SetData(kx, ky, plain.Width, plain.Height, shifted);
+}
+
+template <TPaintCoreMaskValueKind Kind>
+void TPaintCoreHairyBrushRenderer::Stamp(const TPaintCoreHairyBrushBristleItem& Bristle, const TPaintCoreBuffer& Mask,
+                                         int32_t PX, int32_t PY) {
+  if (IsPaintCoreBufferEmpty(Mask)) return;
+  const int32_t left = PX - (Mask.Width >> 1), top = PY - (Mask.Height >> 1);
+  const int32_t x0 = std::max(0, left), y0 = std::max(0, top);
+  const int32_t x1 = std::min(FLayerData.Width, left + Mask.Width), y1 = std::min(FLayerData.Height, top + Mask.Height);
+  const bool impasto = IsImpastoFormat(FLayerData.Format);
+  const uint32_t alpha = Bristle.OutputAlpha;
+  const TColorRGB16 color = Bristle.OutputColor;
+  for (int32_t y = y0; y < y1; ++y) {
+    const uint16_t* m = Mask.Row<uint16_t>(y - top) + (x0 - left);
+    uint8_t* pixel = FLayerData.Row(y) + x0 * FLayerData.Bpp;
+    const uint8_t* selection =
+        FSelectionData.Data ? FSelectionData.Row(y) + x0 * FSelectionData.Bpp : nullptr;
+    for (int32_t x = x0; x < x1; ++x, ++m, pixel += FLayerData.Bpp) {
+      uint16_t word = *m, v;
+      if (!GetMaskValue<Kind>(selection, &word, v)) continue;
+      const uint32_t value = (alpha * ((uint32_t(v) * FOpacity) >> 15)) >> 15;
+      if (value == 0) continue;
+      if (impasto) {
+        DrawImpastoNormal(x - left, y - top, pixel, Mask, value);
+        continue;
+      }
+      switch (FInlineMerge) {
+        case TInlineMerge::RGBA16: OverRGB16ToRGBA16(color, *reinterpret_cast<TColorRGBA16*>(pixel), value); break;
+        case TInlineMerge::RGB16: LerpRGB16ToRGB16(color, *reinterpret_cast<TColorRGB16*>(pixel), value); break;
+        case TInlineMerge::RGBA8: OverRGB16ToRGBA8(color, *reinterpret_cast<TColorRGBA8*>(pixel), value); break;
+        case TInlineMerge::RGB8: LerpRGB16ToRGB8(color, *reinterpret_cast<TColorRGB8*>(pixel), value); break;
+        case TInlineMerge::None: FMerge(&color, pixel, static_cast<uint16_t>(value), nullptr); break;
+      }
+    }
+  }
+}
+
+void TPaintCoreHairyBrushRenderer::DrawImpastoNormal(int32_t MX, int32_t MY, uint8_t* Pixel,
+                                                     const TPaintCoreBuffer& Mask, uint32_t V) {
+  const auto at = [&](int32_t x, int32_t y) {
+    return double(Mask.Row<uint16_t>(std::clamp(y, 0, Mask.Height - 1))[std::clamp(x, 0, Mask.Width - 1)]) / 32768;
+  };
+  double gx = 0, gy = 0;
+  for (const TPaintCoreImpastoKernelItem& k : FImpasto->KernelX()) gx += at(MX + k.X, MY + k.Y) * k.W;
+  for (const TPaintCoreImpastoKernelItem& k : FImpasto->KernelY()) gy += at(MX + k.X, MY + k.Y) * k.W;
+  double nx = -gx * FImpastoInvertValue, ny = -gy * FImpastoInvertValue;
+  const double len = std::sqrt(nx * nx + ny * ny + 1);
+  nx /= len;
+  ny /= len;
+  const uint32_t o = V * FDepth;
+  const TPaintCoreMergeKernels& k = FPaintData->Kernels();
+  const TPaintCoreMergeKernels& base = BaseMergeKernels();
+  if (FLayerData.Format == TTesselColorFormat::Impasto8) {
+    const TColorImp8 sample{static_cast<uint8_t>(std::nearbyint((nx + 1) * 127.5)),
+                            static_cast<uint8_t>(std::nearbyint((ny + 1) * 127.5)), 255};
+    (k.MergeImpasto8 ? k.MergeImpasto8 : base.MergeImpasto8)(&sample, Pixel, Channel16To8Table[o >> 15], nullptr);
+  } else {
+    const TColorImp16 sample{static_cast<uint16_t>(std::nearbyint((nx + 1) * 16384)),
+                             static_cast<uint16_t>(std::nearbyint((ny + 1) * 16384)), 32768};
+    (k.MergeImpasto16 ? k.MergeImpasto16 : base.MergeImpasto16)(&sample, Pixel, static_cast<uint16_t>(o / 32768),
+                                                                 nullptr);
+  }
+}
+
+// ---- the brush type -----------------------------------------------------------------
+
+TPaintCoreBrushTypeHairyBrush::TPaintCoreBrushTypeHairyBrush(TPaintCoreRegistry* Registry)
+    : TPaintCoreBrushTypeStroke(Registry), FBristles(Registry) {}
+
+TPaintCoreFeatures TPaintCoreBrushTypeHairyBrush::GetFeatures() const {
+  using F = TPaintCoreFeature;
+  return TPaintCoreFeatures{F::Size,          F::MinSize,          F::Opacity,         F::Resat,
+                            F::Bleed,         F::Profile,          F::Shape,           F::Angle,
+                            F::Feature,       F::Spacing,          F::Impasto,         F::ColorVariation,
+                            F::AntiAlias,     F::Bristles,         F::Dryout,          F::PickupUnderlaying,
+                            F::SizeExpression, F::OpacityExpression, F::ImpastoExpression, F::FeatureExpression,
+                            F::BleedExpression, F::ResatExpression, F::CloneColor,      F::ImpastoDepth};
+}
+
+TPaintcoreImpastoMaskSetup TPaintCoreBrushTypeHairyBrush::GetImpastoMaskSetup() {
+  // The bristles emboss the impasto themselves; the engine prepares no mask.
+  return TPaintcoreImpastoMaskSetup{
+      [](const TPaintCoreBuffer&, TPaintCoreBuffer&, TPaintCoreRendererContext&) { return false; }};
+}
+
+std::unique_ptr<TPaintCoreBrushData> TPaintCoreBrushTypeHairyBrush::BuildBrushData(
+    const TPaintCorePaintSettings& Settings, bool) {
+  const TPaintCoreBrushSettings& s = Settings.BrushSettings;
+  return std::make_unique<TPaintCoreBrushData>(
+      CreateBrushMask(s.Shape_Shape, s.Size_Size, 0, s.Shape_Ratio, s.Angle_Angle, s.General_Profile));
+}
+
+void TPaintCoreBrushTypeHairyBrush::BuildBristles(const TPaintCorePaintData& PaintData) {
+  const TPaintCoreBrushSettings& s = PaintData.OriginalBrushSettings();
+  const auto bristleSize = static_cast<uint16_t>(
+      std::min<int32_t>(s.HairyBrush_BristleSize, std::max(2, static_cast<int32_t>(std::nearbyint(s.Size_Size * 0.1)))));
+  FBristles.Build(s.Size_Size, s.General_Profile, s.Shape_Ratio, s.Angle_Angle,
+                  static_cast<uint16_t>(s.General_Feature * 20 + 100), bristleSize, s.HairyBrush_Clumpiness,
+                  s.HairyBrush_BristleProfile);
+}
+
+void TPaintCoreBrushTypeHairyBrush::PaintStart(TPaintCorePaintData* PaintData, const TPaintCorePaintInput& StartPoint) {
+  TPaintCoreBrushTypeStroke::PaintStart(PaintData, StartPoint);
+  FFirstPoint = true;
+  FCurrentScale = FPreviousScale = 1.0f;
+  BuildBristles(*PaintData);
+}
+
+void TPaintCoreBrushTypeHairyBrush::PaintReady() {
+  TPaintCoreBrushTypeStroke::PaintReady();
+  FUndo = FRegistry->Get<TPaintCoreUndo>();
+}
+
+TRect TPaintCoreBrushTypeHairyBrush::GetDabArea(int Axis) const {
+  const int32_t b = FPaintData->OriginalBrushSettings().HairyBrush_BristleSize;
+  const TPaintCoreBuffer& mask = FPaintData->BrushData()->Mask();
+  const int32_t hx = b / 2 + mask.Width / 2, hy = b / 2 + mask.Height / 2;
+  const TRect L = FPaintData->LayerLocation();
+  const TPaintCorePaintPoint& p = FPreviousPoints[size_t(Axis - 1)];
+  const int64_t px = int64_t(p.XPos) - L.Left, py = int64_t(p.YPos) - L.Top;
+  const int64_t cx = int64_t(FCurrentPaintPoint.XPos) - L.Left, cy = int64_t(FCurrentPaintPoint.YPos) - L.Top;
+  TTesselBitmap* pixel = FPaintData->Layer()->Pixel();
+  const auto clampTo = [](int64_t v, int64_t hi) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, hi)); };
+  return TRect{clampTo(std::min(px - hx, cx - hx), pixel->Width()), clampTo(std::min(py - hy, cy - hy), pixel->Height()),
+               clampTo(std::max(px + hx + 1, cx + hx), pixel->Width()),
+               clampTo(std::max(py + hy + 1, cy + hy), pixel->Height())};
+}
+
+void TPaintCoreBrushTypeHairyBrush::DrawSegment(const TRect& Area, int Axis) {
+  if (Area.IsEmpty()) return;
+  const TRect L = FPaintData->LayerLocation();
+  const TPaintCorePaintPoint& p = FPreviousPoints[size_t(Axis - 1)];
+  const TPaintCoreFloatPoint start{static_cast<float>(int64_t(p.XPos) - L.Left - Area.Left),
+                                   static_cast<float>(int64_t(p.YPos) - L.Top - Area.Top)};
+  const TPaintCoreFloatPoint stop{static_cast<float>(int64_t(FCurrentPaintPoint.XPos) - L.Left - Area.Left),
+                                  static_cast<float>(int64_t(FCurrentPaintPoint.YPos) - L.Top - Area.Top)};
+  const TPaintCoreImpastoDrawTo drawTo = FPaintData->BrushSettings().Impasto_DrawTo;
+  const auto draw = [&](TPaintCoreHairyBrushBufferSource Source) {
+    // The renderer writes its area back when it goes, also after a raise.
+    TPaintCoreHairyBrushRenderer renderer(FPaintData, Area, Source);
+    renderer.SetResaturationBleed(Axis == 1);
+    renderer.DrawBristles(FBristles, *FColors, *FImpasto, start, stop, FPreviousScale, FCurrentScale);
+  };
+  if (drawTo != TPaintCoreImpastoDrawTo::Depth) draw(TPaintCoreHairyBrushBufferSource::Pixel);
+  if (drawTo != TPaintCoreImpastoDrawTo::Color && FPaintData->Features().Contains(TPaintCoreFeature::Impasto))
+    draw(TPaintCoreHairyBrushBufferSource::Impasto);
+}
+
+void TPaintCoreBrushTypeHairyBrush::RenderPoint() {
+  // The stroke's spacing keeps the stroke's size: the base's size record is not called.
+  const uint16_t stroke = FPaintData->OriginalBrushSettings().Size_Size;
+  FCurrentScale = static_cast<float>(double(FPaintData->BrushSettings().Size_Size) / std::max<uint16_t>(1, stroke));
+  if (FFirstPoint) FBristles.Initialize(*FPaintData, FCurrentPaintPoint);
+  for (int axis = 1; axis <= FMirror->Axes(); ++axis) {
+    const auto a = static_cast<TPaintCorePaintSettingsRepaintAxis>(axis);
+    const TPaintCoreMirrorPass pass(FMirror, axis, FCurrentPaintPoint);
+    if (!FFirstPoint) {
+      const TRect area = GetDabArea(axis);
+      if (FUndo) FUndo->Update(area);
+      DrawSegment(area, axis);
+      const TRect L = FPaintData->LayerLocation();
+      if (!area.IsEmpty())
+        FPaintData->RepaintDocument(a, TRect{area.Left + L.Left, area.Top + L.Top, area.Right + L.Left,
+                                             area.Bottom + L.Top});
+    }
+    FPreviousPoints[size_t(axis - 1)] = FCurrentPaintPoint;
+  }
+  FFirstPoint = false;
+  FPreviousScale = FCurrentScale;
+}
+
+}  // namespace velvorin

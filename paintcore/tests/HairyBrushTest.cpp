@@ -1,0 +1,212 @@
+// The hairy brush: the bristle layout, the mask caches, and what a stroke of bristles
+// paints (nothing at its first dab, fading in on a transparent canvas, impasto only
+// where asked).
+#include <set>
+
+#include "paintcore/BrushOperators.h"
+#include "paintcore/Bristles.h"
+#include "paintcore/brushtype/HairyBrush.h"
+#include "paintcore/tests/BrushTypeTestSupport.h"
+
+namespace velvorin::paint_testing {
+namespace {
+
+TEST(HairyBristles, FeatureSpreadsTheSpiral) {
+  struct TCase {
+    uint16_t Count;  // Feature x 20 + 100
+    int32_t Min, Max;
+  };
+  for (const TCase c : {TCase{100, 700, 1300}, TCase{500, 20, 90}, TCase{2100, 1, 12}}) {
+    TPaintCoreBristleItems items = BuildBristleItems(100, TPaintCoreBrushProfile::Medium, 100, 0, c.Count, 2, 0,
+                                                     TPaintCoreBrushProfile::Dull);
+    EXPECT_GE(BristleItemCount(items), c.Min) << c.Count;
+    EXPECT_LE(BristleItemCount(items), c.Max) << c.Count;
+    for (size_t i = 1; i < items.size(); ++i) ASSERT_LE(items[i - 1].X, items[i].X);
+    for (const TPaintCoreBristleItem& b : items) {
+      ASSERT_GT(b.Alpha, 0);
+      ASSERT_LT(b.X * b.X + b.Y * b.Y, 51 * 51);
+    }
+    ClearBristleItems(items);
+  }
+}
+
+TEST(HairyBristles, ClumpinessVariesTheBristleSizes) {
+  RandomSeed(5);
+  const auto widths = [](uint16_t Clumpiness) {
+    TPaintCoreBristleItems items = BuildBristleItems(60, TPaintCoreBrushProfile::Medium, 100, 0, 300, 6, Clumpiness,
+                                                     TPaintCoreBrushProfile::Dull);
+    std::set<int32_t> w;
+    for (const TPaintCoreBristleItem& b : items) w.insert(b.Data.Width);
+    ClearBristleItems(items);
+    return w;
+  };
+  EXPECT_EQ(widths(0).size(), 1u);
+  EXPECT_GT(widths(40).size(), 3u);
+}
+
+TEST(HairyBristles, MainMasksAndCentredCopies) {
+  TPaintCoreBuffer round = CreateMainMask(40, TPaintCoreBrushProfile::Medium, 100, 0);
+  EXPECT_EQ(round.Width, 41);
+  TPaintCoreBuffer squashed = CreateMainMask(40, TPaintCoreBrushProfile::Medium, 30, 45);
+  EXPECT_EQ(squashed.Width, 40);
+  EXPECT_EQ(squashed.Height, 40);
+  EXPECT_GT(squashed.Row<uint16_t>(20)[20], 0);
+  FreePaintCoreBuffer(round);
+  FreePaintCoreBuffer(squashed);
+  // A smaller source lands centred; a larger one keeps its top-left part.
+  TPaintCoreBuffer small = CreateZeroPaintCoreBuffer(2, 2, TTesselColorFormat::Gray16);
+  std::fill_n(static_cast<uint16_t*>(small.Data), 4, uint16_t(7));
+  TPaintCoreBuffer big = CreateZeroPaintCoreBuffer(6, 6, TTesselColorFormat::Gray16);
+  CopyMaskCentered(small, big);
+  EXPECT_EQ(big.Row<uint16_t>(2)[2], 7);
+  EXPECT_EQ(big.Row<uint16_t>(3)[3], 7);
+  EXPECT_EQ(big.Row<uint16_t>(1)[1], 0);
+  big.Row<uint16_t>(0)[0] = 9;
+  CopyMaskCentered(big, small);
+  EXPECT_EQ(small.Row<uint16_t>(0)[0], 9);
+  FreePaintCoreBuffer(small);
+  FreePaintCoreBuffer(big);
+}
+
+TEST(HairyBristles, LayoutsAreBuiltOncePerSetting) {
+  TPaintCoreHairyBrushCachedBristles bristles(nullptr);
+  const auto build = [&](uint16_t Size) {
+    bristles.Build(Size, TPaintCoreBrushProfile::Medium, 100, 0, 300, 3, 0, TPaintCoreBrushProfile::Dull);
+  };
+  build(30);
+  build(30);
+  EXPECT_EQ(bristles.BuildCount(), 1);
+  build(31);
+  EXPECT_EQ(bristles.BuildCount(), 2);
+  EXPECT_GT(bristles.GetCount(), 0);
+}
+
+TEST(HairyBristles, ShiftedMaskCacheHoldsOneSizePerSlot) {
+  TPaintCoreHairyBrushCache cache;
+  TPaintCoreBuffer mask = CreateZeroPaintCoreBuffer(3, 3, TTesselColorFormat::Gray16);
+  mask.Row<uint16_t>(1)[1] = 1234;
+  const TPaintCoreBuffer* found = nullptr;
+  EXPECT_FALSE(cache.TryGetData(4, 7, 3, 3, found));
+  const TPaintCoreBuffer& kept = cache.SetData(4, 7, 3, 3, mask);
+  EXPECT_NE(kept.Data, mask.Data);
+  ASSERT_TRUE(cache.TryGetData(4, 7, 3, 3, found));
+  EXPECT_EQ(found->Row<uint16_t>(1)[1], 1234);
+  EXPECT_FALSE(cache.TryGetData(4, 7, 5, 5, found));
+  EXPECT_FALSE(cache.TryGetData(26, 7, 3, 3, found));
+  FreePaintCoreBuffer(mask);
+}
+
+class HairyBrushTest : public BrushTypeTestBase {
+ protected:
+  TPaintCorePaintSettings Hairy(uint16_t Size = 30) {
+    TPaintCorePaintSettings s = TypeSettings(PaintCoreTypeID::HairyBrush, Size);
+    s.BrushSettings.Well_Resat = 0;
+    s.BrushSettings.General_Feature = 10;
+    return s;
+  }
+  TPaintCoreBrushTypeHairyBrush* Type() {
+    return static_cast<TPaintCoreBrushTypeHairyBrush*>(Engine->BrushOperators().GetType(PaintCoreTypeID::HairyBrush));
+  }
+  static uint64_t AlphaSum(TTesselBitmap* Bitmap, int32_t X0, int32_t X1) {
+    uint64_t sum = 0;
+    for (int32_t y = 0; y < Bitmap->Height(); ++y)
+      for (int32_t x = X0; x < X1; ++x) sum += PixelAt<TColorRGBA16>(Bitmap, x, y).A;
+    return sum;
+  }
+};
+
+TEST_F(HairyBrushTest, TheFirstDabOnlyRecordsWhereBristlesStart) {
+  TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA8, 80, 60);
+  const uint64_t blank = Hash(layer->Pixel());
+  TPaintCorePaintSettings s = Hairy();
+  s.Document = Doc.get();
+  ASSERT_TRUE(Stroke(s, {Sample(40, 30), Sample(40.5, 30)}));
+  EXPECT_EQ(Hash(layer->Pixel()), blank);
+  ASSERT_TRUE(Stroke(s, {Sample(20, 30), Sample(60, 30)}));
+  EXPECT_NE(Hash(layer->Pixel()), blank);
+}
+
+TEST_F(HairyBrushTest, OnATransparentCanvasTheStrokeFadesIn) {
+  TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA16, 200, 60);
+  TPaintCorePaintSettings s = Hairy(24);
+  // No resaturation: the load of the (transparent) start colour runs down slowly.
+  s.BrushSettings.Well_Resat = 0;
+  s.Document = Doc.get();
+  ASSERT_TRUE(Stroke(s, {Sample(10, 30), Sample(100, 30), Sample(190, 30)}));
+  EXPECT_LT(AlphaSum(layer->Pixel(), 10, 50), AlphaSum(layer->Pixel(), 150, 190));
+}
+
+TEST_F(HairyBrushTest, ImpastoGoesWhereItIsDrawnTo) {
+  struct TCase {
+    TPaintCoreImpastoDrawTo DrawTo;
+    bool Colour, Depth;
+  };
+  for (const TCase c : {TCase{TPaintCoreImpastoDrawTo::Color, true, false},
+                        TCase{TPaintCoreImpastoDrawTo::Depth, false, true},
+                        TCase{TPaintCoreImpastoDrawTo::ColorAndDepth, true, true}}) {
+    TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA8, 100, 60);
+    TPaintCorePaintSettings s = Hairy(24);
+    s.Document = Doc.get();
+    s.BrushSettings.Impasto_DrawTo = c.DrawTo;
+    s.BrushSettings.Impasto_Depth = 100;
+    s.BrushSettings.HairyBrush_BristleSize = 6;
+    const uint64_t pixels = Hash(layer->Pixel());
+    ASSERT_TRUE(Stroke(s, {Sample(10, 30), Sample(50, 32), Sample(90, 30)}));
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    EXPECT_EQ(Hash(layer->Pixel()) != pixels, c.Colour) << int(c.DrawTo);
+    bool tilted = false;
+    if (layer->HasImpasto()) {
+      const std::vector<uint8_t> relief = Bytes(layer->Impasto());
+      const size_t bpp = layer->Impasto()->Bpp();
+      for (size_t i = bpp; i < relief.size() && !tilted; i += bpp)
+        tilted = std::memcmp(&relief[i], &relief[0], bpp) != 0;
+    }
+    EXPECT_EQ(tilted, c.Depth) << int(c.DrawTo);
+  }
+}
+
+TEST_F(HairyBrushTest, AColourSetOfOneColourGivesThatColour) {
+  NewPaintDocument(TTesselColorFormat::RGBA8, 80, 60);
+  TPaintCorePaintSettings s = Hairy(30);
+  s.Document = Doc.get();
+  s.BrushSettings.Color_Variation = TPaintCoreColorVariation::ColorSet;
+  const TColorRGB16 only{1000, 2000, 30000};
+  s.ColorSetData = TPaintCorePreset<std::vector<TColorRGB16>>([only] { return std::vector<TColorRGB16>{only}; });
+  ASSERT_TRUE(Engine->StartPainting(s, Sample(40, 30)));
+  ASSERT_TRUE(Engine->PaintTo(Sample(45, 30)));
+  const TPaintCoreHairyBrushCachedBristles& bristles = Type()->Bristles();
+  int fromSet = 0;
+  for (int32_t i = 0; i < bristles.GetCount(); ++i) {
+    const TColorRGB16 c = bristles.GetBristles(i)->Color;
+    const bool isSet = c.B == only.B && c.G == only.G && c.R == only.R;
+    fromSet += isSet;
+  }
+  EXPECT_TRUE(Engine->StopPainting(Sample(45, 30)));
+  EXPECT_GT(fromSet, 0);
+}
+
+TEST_F(HairyBrushTest, TheDabAreaCoversTheSegmentAndStaysInTheLayer) {
+  struct TCase {
+    double X, Y;
+  };
+  for (const TCase c : {TCase{60, 50}, TCase{3, 40}, TCase{97, 78}}) {
+    NewPaintDocument(TTesselColorFormat::RGBA8, 100, 80);
+    TPaintCorePaintSettings s = Hairy(20);
+    s.Document = Doc.get();
+    s.BrushSettings.HairyBrush_BristleSize = 4;
+    s.BrushSettings.Spacing_Spacing = 1;  // a dab at every pixel
+    ASSERT_TRUE(Engine->StartPainting(s, Sample(c.X - 3, c.Y)));
+    ASSERT_TRUE(Engine->PaintTo(Sample(c.X, c.Y)));
+    const TRect area = Type()->GetDabArea(1);
+    EXPECT_TRUE(Engine->StopPainting(Sample(c.X, c.Y)));
+    // Half the bristle size and half the tip (21 pixels) around both ends.
+    const int32_t x = int32_t(c.X), y = int32_t(c.Y), h = 2 + 10;
+    EXPECT_EQ(area.Left, std::max(0, x - 1 - h)) << c.X;
+    EXPECT_EQ(area.Top, std::max(0, y - h)) << c.X;
+    EXPECT_EQ(area.Right, std::min(100, x + h)) << c.X;
+    EXPECT_EQ(area.Bottom, std::min(80, y + h + 1)) << c.X;
+  }
+}
+
+}  // namespace
+}  // namespace velvorin::paint_testing

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "document/LayerAccess.h"
@@ -58,6 +59,11 @@ inline std::vector<TColorRGBA8> ReadRGBA(TTesselBitmap& Bitmap) {
   std::vector<TColorRGBA8> out(bytes.size() / 4);
   std::memcpy(out.data(), bytes.data(), bytes.size());
   return out;
+}
+
+inline bool operator==(const TColorRGBA8& A, const TColorRGBA8& B) { return std::memcmp(&A, &B, sizeof A) == 0; }
+inline std::ostream& operator<<(std::ostream& Os, const TColorRGBA8& C) {
+  return Os << "(" << int(C.B) << ", " << int(C.G) << ", " << int(C.R) << ", " << int(C.A) << ")";
 }
 
 inline bool SamePixels(const std::vector<TColorRGBA8>& A, const std::vector<TColorRGBA8>& B) {

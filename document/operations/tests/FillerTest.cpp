@@ -15,16 +15,7 @@ using namespace engine_testing;
 using F = TTesselColorFormat;
 using O = TLayerFillerOption;
 
-class FillerTest : public OperationsTest {
- protected:
-  void SetUp() override {
-    OperationsTest::SetUp();
-    Doc = NewDocument(200, 100);
-  }
-  // Selects the document rectangle R fully.
-  void Select(const TRect& R) { Doc->Selection()->CreateMask(R, 32768); }
-  int32_t IndexOf(TPixelLayer* Layer) { return Doc->Layer()->IndexOf(Layer->ID()); }
-};
+using FillerTest = SelectionDocumentTest;
 
 TEST_F(FillerTest, LayerAreasMapOntoTheMaskByRoundedLocationDifferences) {
   TPixelLayer* layer = AddPainted("L", 0, 0, 20, 20, [](int, int) { return Solid(0, 0, 0, 0); });

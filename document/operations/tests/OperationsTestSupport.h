@@ -29,6 +29,19 @@ class OperationsTest : public DocumentTest {
   static TColorRGBA8 Solid(uint8_t B, uint8_t G, uint8_t R, uint8_t A = 255) { return TColorRGBA8{B, G, R, A}; }
 };
 
+// A 200 x 100 RGB8 document with helpers for selections and layer indexes.
+class SelectionDocumentTest : public OperationsTest {
+ protected:
+  void SetUp() override {
+    OperationsTest::SetUp();
+    Doc = NewDocument(200, 100);
+  }
+  // Selects the document rectangle R fully.
+  static void Select(TDocumentData& D, const TRect& R) { D.Selection()->CreateMask(R, 32768); }
+  void Select(const TRect& R) { Select(*Doc, R); }
+  int32_t IndexOf(TPixelLayer* Layer) { return Doc->Layer()->IndexOf(Layer->ID()); }
+};
+
 // The document's visible layers composed over transparent RGBA8, bottom first,
 // each through the compositor's pixel procedure with its own master alpha.
 inline std::vector<TColorRGBA8> ReferenceComposite(TTesselDocument& Document) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "document/bitmap/AreaReader.h"
@@ -44,7 +45,9 @@ class TPieceResampler {
   TPieceResampler(const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece, int32_t DstLeft,
                   int32_t DstTop)
       : FSource(Source), FTable(Table), FPiece(Piece), FDstLeft(DstLeft), FDstTop(DstTop),
-        FColumns(Source.Area.Width()), FVertical(size_t(FColumns) * Channels) {}
+        FColumns(Source.Area.Width()), FVertical(size_t(FColumns) * Channels) {
+    if constexpr (Alpha) Premultiply();
+  }
 
   // Destination row Y of the piece into Row (Src format, piece width pixels).
   void Row(int32_t Y, TChannel* Row) {
@@ -54,21 +57,37 @@ class TPieceResampler {
   }
 
  private:
+  // Colours times alpha, 8-bit products in 16 bits and 16-bit ones in 32, taken once
+  // per piece instead of once per row entry that reads the pixel.
+  using TPremultiplied = std::conditional_t<sizeof(TChannel) == 1, uint16_t, uint32_t>;
+
+  void Premultiply() {
+    const int64_t count = int64_t(FColumns) * FSource.Area.Height();
+    FPremultiplied.resize(size_t(count) * Channels);
+    const auto* s = reinterpret_cast<const TChannel*>(FSource.Pixels.data());
+    TPremultiplied* d = FPremultiplied.data();
+    for (int64_t i = 0; i < count; ++i, s += Channels, d += Channels) {
+      const TPremultiplied a = s[Channels - 1];
+      for (int c = 0; c < Channels - 1; ++c) d[c] = TPremultiplied(s[c] * a);
+      d[Channels - 1] = a;
+    }
+  }
+
+  template <class TValue>
+  void Accumulate(const TValue* S, TSum W) {
+    TSum* v = FVertical.data();
+    const int32_t n = FColumns * Channels;
+    for (int32_t i = 0; i < n; ++i) v[i] += W * TSum(S[i]);
+  }
+
   void VerticalPass(const TMappingTableEntry& Entry) {
     std::fill(FVertical.begin(), FVertical.end(), 0);
     for (const TMappingTablePoint& p : Entry) {
-      const auto* s = reinterpret_cast<const TChannel*>(FSource.At(FSource.Area.Left, p.Position));
-      TSum* v = FVertical.data();
-      const TSum w = p.Weight;
-      for (int32_t x = 0; x < FColumns; ++x, s += Channels, v += Channels) {
-        if constexpr (Alpha) {
-          const TSum wa = w * s[Channels - 1];
-          for (int c = 0; c < Channels - 1; ++c) v[c] += wa * s[c];
-          v[Channels - 1] += wa;
-        } else {
-          for (int c = 0; c < Channels; ++c) v[c] += w * s[c];
-        }
-      }
+      const int64_t row = int64_t(p.Position - FSource.Area.Top) * FColumns * Channels;
+      if constexpr (Alpha)
+        Accumulate(FPremultiplied.data() + row, p.Weight);
+      else
+        Accumulate(reinterpret_cast<const TChannel*>(FSource.Pixels.data()) + row, p.Weight);
     }
   }
 
@@ -100,6 +119,7 @@ class TPieceResampler {
   int32_t FDstLeft, FDstTop;
   int32_t FColumns;
   std::vector<TSum> FVertical;
+  std::vector<TPremultiplied> FPremultiplied;
 };
 
 // What resampling an area of one colour gives: the colour itself (the weights of

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the benchmark programs.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +24,12 @@ struct TXorShift {
     return static_cast<uint32_t>(State >> 16);
   }
 };
+
+// Processors this process may run on.
+inline int Processors() {
+  cpu_set_t set;
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
+}
 
 // Takes "--size=N" out of the arguments (N at least minimum) and returns the rest for
 // Google Benchmark.

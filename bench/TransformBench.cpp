@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/EngineMemory.h"
 #include "tessel/BackBuffer.h"
 #include "tessel/Bitmap.h"
 #include "tessel/BitmapHelper.h"
@@ -114,10 +115,7 @@ pixman_image_t* PixmanSource(pixman_filter_t filter, const pixman_transform_t& t
   return src;
 }
 
-int Processors() {
-  cpu_set_t set;
-  return sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
-}
+using bench::Processors;
 
 // Threads > 1: that many threads draw horizontal bands of the destination.
 void PixmanDraw(benchmark::State& state, pixman_filter_t filter, const pixman_transform_t& transform, int dstSize,
@@ -204,13 +202,7 @@ int main(int argc, char** argv) {
   std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 64);
   int count = static_cast<int>(args.size());
 
-  std::string folder = (std::filesystem::temp_directory_path() / "velvorin-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) return 1;
-  auto memory = std::make_unique<TTesselMemoryManager>();
-  memory->SetMaxMemoryByte(int64_t{2} << 30);
-  memory->SetTempDir(folder);
-  memory->Initialize(TTesselMemoryManagerAllocator::Caching);
-  SetStartupParallelModes();
+  auto memory = std::make_unique<bench::TEngineMemory>(int64_t{2} << 30);
 
   const int half = Size / 2, twice = Size * 2 > 8192 ? Size : Size * 2;
   auto add = [](const char* name, auto fn) {
@@ -263,6 +255,5 @@ int main(int argc, char** argv) {
   }
   Pixels().Layer.reset();
   memory.reset();
-  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -100,4 +100,13 @@ class TDocumentData {
   bool FModified = false;
 };
 
+// Work's Boolean result, Work run inside one update bracket of the document's engine
+// document (closed also when Work raises), so observers see one change.
+template <class TWork>
+bool InsideDocumentUpdate(TDocumentData& Document, TWork Work) {
+  bool result = false;
+  InsideUpdate(*Document.Data(), [&] { result = Work(); });
+  return result;
+}
+
 }  // namespace velvorin

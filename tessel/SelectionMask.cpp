@@ -107,21 +107,26 @@ TFloatRect ResizeMaskBitmap(TTesselBitmap& Mask, const TFloatRect& Location, con
   if (!IsGreyMask(Mask)) return Location;
   const int32_t width = RoundToInt(double(NewLocation.Right) - double(NewLocation.Left));
   const int32_t height = RoundToInt(double(NewLocation.Bottom) - double(NewLocation.Top));
-  if (width == Mask.Width() && height == Mask.Height()) return Location;
+  const int32_t dx = RoundToInt(double(Location.Left) - double(NewLocation.Left));
+  const int32_t dy = RoundToInt(double(Location.Top) - double(NewLocation.Top));
+  // A mask of the same size that moved must still move its values.
+  if (width == Mask.Width() && height == Mask.Height() && dx == 0 && dy == 0) return Location;
   TTesselBitmap old;
   old.Assign(&Mask);
   const F format = Mask.ColorFormat();
   const int32_t oldWidth = old.Width(), oldHeight = old.Height();
   ChangeMask(Mask, [&] {
-    Mask.SetSize(width, height, format);
+    // Fresh storage also when the size stays: the area the values leave reads 0.
+    if (!Mask.SetSize(width, height, format)) {
+      Mask.SetSize(0, 0, F::None);
+      Mask.SetSize(width, height, format);
+    }
     if (Clear) {
       if (format == F::Gray8)
         TTesselBitmapHelper::Clear(Mask, uint8_t(0));
       else
         TTesselBitmapHelper::Clear(Mask, uint16_t(0));
     }
-    const int32_t dx = RoundToInt(double(Location.Left) - double(NewLocation.Left));
-    const int32_t dy = RoundToInt(double(Location.Top) - double(NewLocation.Top));
     TTesselStretchTransferParams p;
     p.DstRect = OffsetRect(TRect{0, 0, oldWidth, oldHeight}, dx, dy);
     p.DstClip = p.DstRect;

@@ -12,7 +12,8 @@
 namespace velvorin {
 
 // Moves Mask to NewLocation keeping every value at its document position; the new
-// area reads 0 (all of it first, with Clear). Same rounded size: nothing happens.
+// area reads 0 (all of it first, with Clear). Same rounded size and place: nothing
+// happens.
 TFloatRect ResizeMaskBitmap(TTesselBitmap& Mask, const TFloatRect& Location, const TFloatRect& NewLocation, bool Clear);
 void InvertMaskBitmap(TTesselBitmap& Mask);
 // Shrinks Mask to the bounding box of its non-zero values; no value set leaves an

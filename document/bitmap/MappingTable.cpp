@@ -77,7 +77,7 @@ TMappingTableEntries TMappingTable::BuildAxis(int32_t SrcLo, int32_t SrcHi, int3
   const int32_t srcW = SrcHi - SrcLo;
   const int32_t dstW = n;
   if (srcW == 1) {
-    entries.assign(size_t(n), TMappingTableEntry{{0, 256}});
+    entries.assign(size_t(n), TMappingTableEntry{{SrcLo, 256}});
     Scaling = 1.0f / float(dstW);
     return entries;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "document/bitmap/AreaReader.h"
@@ -34,7 +35,9 @@ TSpan ReferencedSpan(const TMappingTableEntries& Entries, int32_t Lo, int32_t Hi
   return span;
 }
 
-template <class TChannel, int Channels, bool Alpha>
+// TSum holds the vertical sums: 32 bits when they cannot overflow (the caller
+// checks), which lets the column loop run twice as wide.
+template <class TChannel, int Channels, bool Alpha, class TSum>
 class TPieceResampler {
  public:
   static constexpr int64_t Max = sizeof(TChannel) == 1 ? 255 : 32768;
@@ -42,7 +45,9 @@ class TPieceResampler {
   TPieceResampler(const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece, int32_t DstLeft,
                   int32_t DstTop)
       : FSource(Source), FTable(Table), FPiece(Piece), FDstLeft(DstLeft), FDstTop(DstTop),
-        FColumns(Source.Area.Width()), FVertical(size_t(FColumns) * Channels) {}
+        FColumns(Source.Area.Width()), FVertical(size_t(FColumns) * Channels) {
+    if constexpr (Alpha) Premultiply();
+  }
 
   // Destination row Y of the piece into Row (Src format, piece width pixels).
   void Row(int32_t Y, TChannel* Row) {
@@ -52,29 +57,45 @@ class TPieceResampler {
   }
 
  private:
+  // Colours times alpha, 8-bit products in 16 bits and 16-bit ones in 32, taken once
+  // per piece instead of once per row entry that reads the pixel.
+  using TPremultiplied = std::conditional_t<sizeof(TChannel) == 1, uint16_t, uint32_t>;
+
+  void Premultiply() {
+    const int64_t count = int64_t(FColumns) * FSource.Area.Height();
+    FPremultiplied.resize(size_t(count) * Channels);
+    const auto* s = reinterpret_cast<const TChannel*>(FSource.Pixels.data());
+    TPremultiplied* d = FPremultiplied.data();
+    for (int64_t i = 0; i < count; ++i, s += Channels, d += Channels) {
+      const TPremultiplied a = s[Channels - 1];
+      for (int c = 0; c < Channels - 1; ++c) d[c] = TPremultiplied(s[c] * a);
+      d[Channels - 1] = a;
+    }
+  }
+
+  template <class TValue>
+  void Accumulate(const TValue* S, TSum W) {
+    TSum* v = FVertical.data();
+    const int32_t n = FColumns * Channels;
+    for (int32_t i = 0; i < n; ++i) v[i] += W * TSum(S[i]);
+  }
+
   void VerticalPass(const TMappingTableEntry& Entry) {
     std::fill(FVertical.begin(), FVertical.end(), 0);
     for (const TMappingTablePoint& p : Entry) {
-      const auto* s = reinterpret_cast<const TChannel*>(FSource.At(FSource.Area.Left, p.Position));
-      int64_t* v = FVertical.data();
-      const int64_t w = p.Weight;
-      for (int32_t x = 0; x < FColumns; ++x, s += Channels, v += Channels) {
-        if constexpr (Alpha) {
-          const int64_t wa = w * s[Channels - 1];
-          for (int c = 0; c < Channels - 1; ++c) v[c] += wa * s[c];
-          v[Channels - 1] += wa;
-        } else {
-          for (int c = 0; c < Channels; ++c) v[c] += w * s[c];
-        }
-      }
+      const int64_t row = int64_t(p.Position - FSource.Area.Top) * FColumns * Channels;
+      if constexpr (Alpha)
+        Accumulate(FPremultiplied.data() + row, p.Weight);
+      else
+        Accumulate(reinterpret_cast<const TChannel*>(FSource.Pixels.data()) + row, p.Weight);
     }
   }
 
   void HorizontalPass(const TMappingTableEntry& Entry, TChannel* Out) const {
     int64_t sum[Channels] = {};
     for (const TMappingTablePoint& p : Entry) {
-      const int64_t* v = FVertical.data() + int64_t(p.Position - FSource.Area.Left) * Channels;
-      for (int c = 0; c < Channels; ++c) sum[c] += p.Weight * v[c];
+      const TSum* v = FVertical.data() + int64_t(p.Position - FSource.Area.Left) * Channels;
+      for (int c = 0; c < Channels; ++c) sum[c] += int64_t(p.Weight) * v[c];
     }
     if constexpr (Alpha) {
       const int64_t a = std::clamp<int64_t>(sum[Channels - 1] >> 16, 0, Max);
@@ -97,7 +118,8 @@ class TPieceResampler {
   TRect FPiece;
   int32_t FDstLeft, FDstTop;
   int32_t FColumns;
-  std::vector<int64_t> FVertical;
+  std::vector<TSum> FVertical;
+  std::vector<TPremultiplied> FPremultiplied;
 };
 
 // What resampling an area of one colour gives: the colour itself (the weights of
@@ -107,15 +129,38 @@ void UniformPixel(F Format, uint8_t (&Pixel)[8]) {
   if (Format == F::RGBA16 && (Pixel[6] | Pixel[7]) == 0) std::memset(Pixel, 0, 8);
 }
 
-template <class TChannel, int Channels, bool Alpha>
-void ResampleRows(const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece, const TRect& DstRect,
-                  const std::function<void(int32_t Y, const uint8_t* Row)>& Emit) {
-  TPieceResampler<TChannel, Channels, Alpha> resampler(Source, Table, Piece, DstRect.Left, DstRect.Top);
+// The largest sum of weight magnitudes of the row entries of [Lo, Hi).
+int64_t LargestWeightSum(const TMappingTableEntries& Entries, int32_t Lo, int32_t Hi) {
+  int64_t largest = 0;
+  for (int32_t i = Lo; i < Hi; ++i) {
+    int64_t sum = 0;
+    for (const TMappingTablePoint& p : Entries[size_t(i)]) sum += p.Weight < 0 ? -int64_t(p.Weight) : p.Weight;
+    largest = std::max(largest, sum);
+  }
+  return largest;
+}
+
+template <class TChannel, int Channels, bool Alpha, class TSum>
+void ResampleRowsIn(const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece, const TRect& DstRect,
+                    const std::function<void(int32_t Y, const uint8_t* Row)>& Emit) {
+  TPieceResampler<TChannel, Channels, Alpha, TSum> resampler(Source, Table, Piece, DstRect.Left, DstRect.Top);
   std::vector<TChannel> row(size_t(Piece.Width()) * Channels);
   for (int32_t y = Piece.Top; y < Piece.Bottom; ++y) {
     resampler.Row(y, row.data());
     Emit(y, reinterpret_cast<const uint8_t*>(row.data()));
   }
+}
+
+template <class TChannel, int Channels, bool Alpha>
+void ResampleRows(const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece, const TRect& DstRect,
+                  const std::function<void(int32_t Y, const uint8_t* Row)>& Emit) {
+  constexpr int64_t max = sizeof(TChannel) == 1 ? 255 : 32768;
+  constexpr int64_t product = Alpha ? max * max : max;
+  const int64_t weights = LargestWeightSum(Table.ValuesY(), Piece.Top - DstRect.Top, Piece.Bottom - DstRect.Top);
+  if (weights * product < (int64_t(1) << 31))
+    ResampleRowsIn<TChannel, Channels, Alpha, int32_t>(Source, Table, Piece, DstRect, Emit);
+  else
+    ResampleRowsIn<TChannel, Channels, Alpha, int64_t>(Source, Table, Piece, DstRect, Emit);
 }
 
 void ResampleSource(F Format, const TPixelBlock& Source, const TMappingTable& Table, const TRect& Piece,

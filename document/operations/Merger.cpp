@@ -34,13 +34,6 @@ void CompositeInto(TPixelLayer& src, TPixelLayer& dst, TPoint offset) {
     TBitmapCopy::Copy(src.Impasto(), src.Impasto()->BoundsRect(), dst.Impasto(), dstRect, TTesselBlendMode::Blend);
 }
 
-template <class TWork>
-bool InsideDocumentUpdate(TDocumentData& document, TWork work) {
-  bool result = false;
-  InsideUpdate(*document.Data(), [&] { result = work(); });
-  return result;
-}
-
 }  // namespace
 
 TLayerMerger::TLayerMerger(TDocumentData* Document, int32_t LayerIndex)

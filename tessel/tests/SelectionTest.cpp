@@ -85,11 +85,25 @@ TEST_F(SelectionTest, ReleaseMaskEmptiesAndReports) {
   EXPECT_EQ(Selection->UpdateCount(), 0);
 }
 
-TEST_F(SelectionTest, ResizeToTheSameRoundedSizeChangesNothing) {
+TEST_F(SelectionTest, ResizeToTheSameRoundedSizeAndPlaceChangesNothing) {
   MakeSelection(10, 10, 3, 3, 50);
-  Selection->ResizeMask(TFloatRect{100.2f, 100, 110.4f, 110});
+  Selection->ResizeMask(TFloatRect{3.2f, 3, 13.4f, 13});
   EXPECT_EQ(Selection->Location(), (TFloatRect{3, 3, 13, 13}));
   EXPECT_EQ(Value(Mask(), 0, 0), 50);
+}
+
+// Only the origin differs: the values keep their document positions, the area they
+// leave reads 0.
+TEST_F(SelectionTest, ResizeToTheSameSizeElsewhereMovesTheValues) {
+  for (F format : {F::Gray8, F::Gray16}) {
+    MakeSelection(10, 10, 3, 3, 50, format);
+    Selection->ResizeMask(TFloatRect{5, 1, 15, 11});
+    EXPECT_EQ(Selection->Location(), (TFloatRect{5, 1, 15, 11}));
+    EXPECT_EQ(Value(Mask(), 0, 2), 50);  // document (5, 3)
+    EXPECT_EQ(Value(Mask(), 7, 9), 50);  // document (12, 10)
+    EXPECT_EQ(Value(Mask(), 8, 2), 0);  // document (13, 3): never selected
+    EXPECT_EQ(Value(Mask(), 0, 1), 0);  // document (5, 2)
+  }
 }
 
 TEST_F(SelectionTest, ResizeKeepsValuesAtTheirDocumentPosition) {

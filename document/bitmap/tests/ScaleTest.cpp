@@ -296,7 +296,7 @@ TEST_F(ScaleMemoryTest, TwentyThousandSquareLayerScalesWithinTheBudget) {
   src.SetSize(20000, 20000, F::RGBA8);
   const TColorRGBA8 paint{10, 200, 30, 255};
   std::vector<TColorRGBA8> block(size_t(640) * 640, paint);
-  TTesselBitmapHelper::WriteRect(src, 8000, 8000, 8640, 8640, block.data());
+  TTesselBitmapHelper::WriteRect(src, 8010, 8010, 8650, 8650, block.data());
   const int painted = ValidTiles(src);
   TTesselBitmap dst;
   dst.SetSize(2500, 2500, F::RGBA8);
@@ -305,7 +305,7 @@ TEST_F(ScaleMemoryTest, TwentyThousandSquareLayerScalesWithinTheBudget) {
   EXPECT_LE(Cache().CurrentSize(), Cache().MaxSize());
   EXPECT_EQ(GetPixel<TColorRGBA8>(dst, 1040, 1040), paint);
   EXPECT_EQ(GetPixel<TColorRGBA8>(dst, 10, 2400), (TColorRGBA8{0, 0, 0, 0}));
-  const TColorRGBA8 edge = GetPixel<TColorRGBA8>(dst, 1000, 1040);
+  const TColorRGBA8 edge = GetPixel<TColorRGBA8>(dst, 1001, 1040);
   EXPECT_GT(edge.A, 0);
   EXPECT_LT(edge.A, 255);
   EXPECT_EQ(edge, (TColorRGBA8{10, 200, 30, edge.A}));

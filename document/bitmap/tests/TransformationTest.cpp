@@ -8,6 +8,7 @@
 #include "document/bitmap/Mirror.h"
 #include "document/bitmap/Rotate.h"
 #include "document/bitmap/tests/BitmapTestSupport.h"
+#include "services/StartupShutdown.h"
 #include "tessel/BitmapHelper.h"
 
 namespace velvorin {
@@ -287,9 +288,12 @@ TEST_F(RotateTest, WholePixelsMoveInSixteenBitsAndAcrossTiles) {
   EXPECT_EQ(GetPixel<TColorRGBA16>(half, 0, 0), GetPixel<TColorRGBA16>(src, 129, 69));
 }
 
-TEST_F(RotateTest, AnEmptySourceIsRefused) {
+TEST_F(RotateTest, AnEmptySourceIsRefusedAndAnUnknownAngleRaises) {
   TTesselBitmap src, dst;
   EXPECT_FALSE(TBitmapRotate::Rotate(src, dst, {}, TBitmapRotateAngle::CW90));
+  src.SetSize(4, 4, F::RGB8);
+  EXPECT_THROW(TBitmapRotate::Rotate(src, dst, {}, TBitmapRotateAngle(7)), ENotImplemented);
+  EXPECT_EQ(dst.UpdateCount(), 0);
 }
 
 struct TMirrorCase {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "document/LayerAccess.h"
@@ -26,6 +27,19 @@ class OperationsTest : public DocumentTest {
     return layer;
   }
   static TColorRGBA8 Solid(uint8_t B, uint8_t G, uint8_t R, uint8_t A = 255) { return TColorRGBA8{B, G, R, A}; }
+};
+
+// A 200 x 100 RGB8 document with helpers for selections and layer indexes.
+class SelectionDocumentTest : public OperationsTest {
+ protected:
+  void SetUp() override {
+    OperationsTest::SetUp();
+    Doc = NewDocument(200, 100);
+  }
+  // Selects the document rectangle R fully.
+  static void Select(TDocumentData& D, const TRect& R) { D.Selection()->CreateMask(R, 32768); }
+  void Select(const TRect& R) { Select(*Doc, R); }
+  int32_t IndexOf(TPixelLayer* Layer) { return Doc->Layer()->IndexOf(Layer->ID()); }
 };
 
 // The document's visible layers composed over transparent RGBA8, bottom first,
@@ -58,6 +72,11 @@ inline std::vector<TColorRGBA8> ReadRGBA(TTesselBitmap& Bitmap) {
   std::vector<TColorRGBA8> out(bytes.size() / 4);
   std::memcpy(out.data(), bytes.data(), bytes.size());
   return out;
+}
+
+inline bool operator==(const TColorRGBA8& A, const TColorRGBA8& B) { return std::memcmp(&A, &B, sizeof A) == 0; }
+inline std::ostream& operator<<(std::ostream& Os, const TColorRGBA8& C) {
+  return Os << "(" << int(C.B) << ", " << int(C.G) << ", " << int(C.R) << ", " << int(C.A) << ")";
 }
 
 inline bool SamePixels(const std::vector<TColorRGBA8>& A, const std::vector<TColorRGBA8>& B) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the operations that change a whole document's geometry or depth share: the
-// update bracket of the engine document, new canvas sizes and modes, temporary
-// copies of bitmaps, cutting a bitmap to a rectangle and the progress units.
+// What the operations that change a whole document's geometry or depth share: new
+// canvas sizes and modes, temporary copies of bitmaps, cutting a bitmap to a
+// rectangle and the progress units.
 #include <cstdint>
 #include <memory>
 
@@ -10,15 +10,6 @@
 #include "tessel/Types.h"
 
 namespace velvorin {
-
-// Runs Work inside the engine document's update bracket (closed also when it raises)
-// and answers its result.
-template <class TWork>
-bool InsideDocumentUpdate(TDocumentData& Document, TWork Work) {
-  bool result = false;
-  InsideUpdate(*Document.Data(), [&] { result = Work(); });
-  return result;
-}
 
 // The engine document at a new size or mode, keeping the rest.
 void AdjustDocumentSize(TDocumentData& Document, int32_t Width, int32_t Height);

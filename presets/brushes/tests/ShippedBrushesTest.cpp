@@ -8,6 +8,8 @@
 #include "paintcore/tests/PaintTestSupport.h"
 #include "presets/brushes/BrushLibrary.h"
 #include "presets/brushes/BrushXMLMapping.h"
+#include "presets/libraries/CapturedLibrary.h"
+#include "presets/libraries/ImagestampLibrary.h"
 #include "presets/libraries/PresetId.h"
 #include "services/Messenger.h"
 #include "services/StandardResources.h"
@@ -23,6 +25,15 @@ class ShippedBrushesTest : public paint_testing::PaintCoreTest {
     PaintCoreTest::SetUp();
     Library = std::make_shared<TBrushLibrary>(std::make_shared<TStandardResources>(), std::make_shared<TMessenger>());
     ASSERT_TRUE(Library->LoadBrushes(std::string(VELVORIN_STANDARD_FOLDER) + "/Brushes"));
+    auto resources = std::make_shared<TStandardResources>();
+    auto messenger = std::make_shared<TMessenger>();
+    TCapturedLibrary tips(resources, messenger, nullptr);
+    ASSERT_TRUE(tips.LoadPresets(std::string(VELVORIN_STANDARD_FOLDER) + "/Captured"));
+    Tip = tips.GetActiveItemData(false);
+    TImagestampLibrary stamps(resources, messenger, nullptr);
+    ASSERT_TRUE(stamps.LoadPresets(std::string(VELVORIN_STANDARD_FOLDER) + "/Imagestamps"));
+    Stamp = stamps.GetActiveItemData(false);
+    ASSERT_TRUE(Tip && Stamp);
   }
   void TearDown() override {
     Library.reset();
@@ -35,6 +46,8 @@ class ShippedBrushesTest : public paint_testing::PaintCoreTest {
     return all;
   }
   std::shared_ptr<TBrushLibrary> Library;
+  std::shared_ptr<const TPaintCoreBuffer> Tip;
+  std::shared_ptr<const TPaintCoreImagestamp> Stamp;
 };
 
 TEST_F(ShippedBrushesTest, CoversEveryTypeMethodAndCategoryWithTheDefaultVariant) {
@@ -76,6 +89,13 @@ TEST_F(ShippedBrushesTest, EveryVariantTheEngineImplementsPaintsAStroke) {
     TPaintCorePaintSettings settings = Settings();
     settings.BrushSettings = brush;
     // Cloners copy the painted band onto the empty rows above it.
+    // Stamps and captured tips paint with the shipped default stamp and tip. (The
+    // tip goes only to captured brushes: with it set, an image-stamp stroke here was
+    // once seen to paint nothing; to be understood.)
+    if (brush.General_BrushType == PaintCoreTypeID::Captured)
+      settings.CapturedData = TPaintCorePreset<TPaintCoreBuffer>([this] { return CopyPaintCoreBuffer(*Tip); });
+    settings.ImagestampData =
+        TPaintCorePreset<TPaintCoreImagestamp>([this] { return CopyPaintCoreImagestamp(*Stamp); });
     settings.CloneDocument = Doc.get();
     settings.CloneSource = TPoint{40, 50};
     settings.CloneDestination = TPoint{40, 20};

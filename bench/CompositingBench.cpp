@@ -210,31 +210,34 @@ const TPeer Peers[] = {
 int main(int argc, char** argv) {
   using namespace velvorin;
   std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 16);
+  // Like for like: Qt spreads large image operations over threads of its own, the
+  // engine's line procedures run on one; rates come from the CPU time of every
+  // thread of the process.
   int count = static_cast<int>(args.size());
   for (const auto& peer : Peers) {
     for (int alpha : {255, 128}) {
       const std::string suffix = alpha == 255 ? "/opaque" : "/alpha50";
       benchmark::RegisterBenchmark((std::string("engine/") + peer.Name + suffix).c_str(),
                                    [peer, alpha](benchmark::State& s) { Engine(s, peer.Mode, alpha); })
-          ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+          ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
       benchmark::RegisterBenchmark((std::string("pixman/") + peer.Name + suffix).c_str(),
                                    [peer, alpha](benchmark::State& s) { Pixman(s, peer.Op, alpha); })
-          ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+          ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
     }
   }
   for (int alpha : {32768, 16384}) {
     const std::string suffix = alpha == 32768 ? "/opaque" : "/alpha50";
     benchmark::RegisterBenchmark(("engine/Blend16" + suffix).c_str(),
                                  [alpha](benchmark::State& s) { Engine16(s, alpha); })
-        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+        ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(("qpainter/Blend16" + suffix).c_str(),
                                  [alpha](benchmark::State& s) { Painter16(s, alpha); })
-        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+        ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
   }
   benchmark::RegisterBenchmark("memcpy/RGBA8", [](benchmark::State& s) { Memcpy(s, 4); })
-      ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+      ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
   benchmark::RegisterBenchmark("memcpy/RGBA16", [](benchmark::State& s) { Memcpy(s, 8); })
-      ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+      ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
 
   benchmark::Initialize(&count, args.data());
   velvorin::bench::TRateReporter reporter("Mpix/s");

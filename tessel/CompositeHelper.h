@@ -351,16 +351,20 @@ template <bool NeedH, bool NeedS>
   const __m256d grey = _mm256_cmp_pd(mx, mn, _CMP_EQ_OQ);
   const __m256d d = _mm256_sub_pd(mx, mn);  // kept in double, as in the scalar code
   if constexpr (NeedS) {
-    const __m256d low = F(_mm256_div_pd(d, sum));
-    const __m256d high = F(_mm256_div_pd(d, _mm256_sub_pd(_mm256_sub_pd(Set(2.0), mx), mn)));
-    S = _mm256_andnot_pd(grey, _mm256_blendv_pd(high, low, _mm256_cmp_pd(L, Set(0.5), _CMP_LT_OQ)));
+    // The branch picks the divisor first: one division instead of two.
+    const __m256d divisor = _mm256_blendv_pd(_mm256_sub_pd(_mm256_sub_pd(Set(2.0), mx), mn), sum,
+                                             _mm256_cmp_pd(L, Set(0.5), _CMP_LT_OQ));
+    S = _mm256_andnot_pd(grey, F(_mm256_div_pd(d, divisor)));
   }
   if constexpr (NeedH) {
-    const __m256d hr = F(_mm256_div_pd(_mm256_sub_pd(g, b), d));
-    const __m256d hg = F(_mm256_add_pd(_mm256_div_pd(_mm256_sub_pd(b, r), d), Set(2.0)));
-    const __m256d hb = F(_mm256_add_pd(_mm256_div_pd(_mm256_sub_pd(r, g), d), Set(4.0)));
-    __m256d h = _mm256_blendv_pd(hb, hg, _mm256_cmp_pd(g, mx, _CMP_EQ_OQ));
-    h = _mm256_blendv_pd(h, hr, _mm256_cmp_pd(r, mx, _CMP_EQ_OQ));
+    // The branch picks numerator and offset first: one division instead of three
+    // (adding the red branch's offset 0.0 changes no value that is kept).
+    const __m256d gMax = _mm256_cmp_pd(g, mx, _CMP_EQ_OQ), rMax = _mm256_cmp_pd(r, mx, _CMP_EQ_OQ);
+    __m256d numerator = _mm256_blendv_pd(_mm256_sub_pd(r, g), _mm256_sub_pd(b, r), gMax);
+    numerator = _mm256_blendv_pd(numerator, _mm256_sub_pd(g, b), rMax);
+    __m256d offset = _mm256_blendv_pd(Set(4.0), Set(2.0), gMax);
+    offset = _mm256_blendv_pd(offset, _mm256_setzero_pd(), rMax);
+    __m256d h = F(_mm256_add_pd(_mm256_div_pd(numerator, d), offset));
     h = F(_mm256_div_pd(h, Set(6.0)));
     h = _mm256_blendv_pd(h, F(_mm256_add_pd(h, Set(1.0))), _mm256_cmp_pd(h, _mm256_setzero_pd(), _CMP_LT_OQ));
     H = _mm256_andnot_pd(grey, h);

@@ -16,16 +16,26 @@ namespace {
 // destinations are opaque: there each colour becomes (d * (32768 - a) + s * a) shr 15
 // with a = (Sa * M) shr 15 (a = 0 keeps d, a = 32768 takes s), the same bits as the pixel
 // rule modulo 2^32, and the alpha stays 32768. Other blocks go through the pixel rule.
-// Two pixels of 16-bit channels widened to one vector of 32-bit channels, one pixel per
-// 128-bit half, so the alpha broadcast stays within its half.
-[[gnu::target("avx2")]] inline __m256i BlendTwoAvx2(__m256i Opacity, __m128i S16, __m128i D16) {
-  const __m256i full = _mm256_set1_epi32(32768);
-  const __m256i s32 = _mm256_cvtepu16_epi32(S16), d32 = _mm256_cvtepu16_epi32(D16);
-  const __m256i sa = _mm256_min_epu32(_mm256_shuffle_epi32(s32, 0xFF), full);
-  const __m256i a = _mm256_srli_epi32(_mm256_mullo_epi32(sa, Opacity), 15);
-  const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(d32, _mm256_sub_epi32(full, a)),
-                                       _mm256_mullo_epi32(s32, a));
-  return _mm256_srli_epi32(sum, 15);
+
+// Four pixels at once in 16-bit lanes: every product is formed exactly in 32 bits from
+// its low and high halves (mullo, mulhi), so the sum and shift are those of the rule.
+[[gnu::target("avx2")]] inline __m256i Product32Lo(__m256i A, __m256i B) {
+  return _mm256_unpacklo_epi16(_mm256_mullo_epi16(A, B), _mm256_mulhi_epu16(A, B));
+}
+[[gnu::target("avx2")]] inline __m256i Product32Hi(__m256i A, __m256i B) {
+  return _mm256_unpackhi_epi16(_mm256_mullo_epi16(A, B), _mm256_mulhi_epu16(A, B));
+}
+
+[[gnu::target("avx2")]] inline __m256i BlendFourAvx2(uint32_t M, __m256i S, __m256i D) {
+  const __m256i full = _mm256_set1_epi16(int16_t(0x8000));
+  // Source alpha clamped to 32768 (unsigned), broadcast over its pixel's channels.
+  __m256i sa = _mm256_min_epu16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(S, 0xFF), 0xFF), full);
+  // (Sa * M) shr 15 is the high half of Sa * 2M; at full opacity it is Sa itself.
+  const __m256i a = M == 32768 ? sa : _mm256_mulhi_epu16(sa, _mm256_set1_epi16(int16_t(M * 2)));
+  const __m256i keep = _mm256_sub_epi16(full, a);
+  const __m256i lo = _mm256_add_epi32(Product32Lo(D, keep), Product32Lo(S, a));
+  const __m256i hi = _mm256_add_epi32(Product32Hi(D, keep), Product32Hi(S, a));
+  return _mm256_packus_epi32(_mm256_srli_epi32(lo, 15), _mm256_srli_epi32(hi, 15));
 }
 
 [[gnu::target("avx2")]] void BlendLineRGBA16Avx2(const void* Src, void* Dst, uint32_t Count,
@@ -35,7 +45,6 @@ namespace {
   const uint32_t m = ClampOpacity<32768>(M);
   const __m256i alphaMask = _mm256_set1_epi64x(int64_t(0xFFFF000000000000ull));
   const __m256i opaqueAlpha = _mm256_set1_epi64x(int64_t(0x8000000000000000ull));
-  const __m256i opacity = _mm256_set1_epi32(int(m));
   uint32_t i = 0;
   for (; i + 4 <= Count; i += 4) {
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
@@ -51,10 +60,7 @@ namespace {
       continue;
     }
     if (_mm256_testz_si256(sourceAlpha, sourceAlpha)) continue;
-    const __m256i lo = BlendTwoAvx2(opacity, _mm256_castsi256_si128(sv), _mm256_castsi256_si128(dv));
-    const __m256i hi = BlendTwoAvx2(opacity, _mm256_extracti128_si256(sv, 1), _mm256_extracti128_si256(dv, 1));
-    __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
-    packed = _mm256_blend_epi16(packed, opaqueAlpha, 0x88);
+    const __m256i packed = _mm256_blend_epi16(BlendFourAvx2(m, sv, dv), opaqueAlpha, 0x88);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), packed);
   }
   for (; i < Count; ++i) rgba16::TBlendToRGBA16::Combine(s[i], d[i], m);

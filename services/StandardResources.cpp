@@ -44,6 +44,8 @@ std::vector<std::string> DiskEntries(const std::string& folder, bool folders,
     if (!mask.empty() && !MatchesMask(name, mask)) continue;
     result.push_back(PathCombine(folder, name));
   }
+  // The file system's order is its own; libraries load and list in this order.
+  std::sort(result.begin(), result.end());
   return result;
 }
 

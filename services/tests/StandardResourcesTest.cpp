@@ -78,10 +78,8 @@ TEST_F(StandardResourcesTest, FilesComeFromTheContainerFirstAndTheDiskSecond) {
   // A folder the container knows lists only the container's files, sorted.
   EXPECT_EQ(FResources.GetFiles(S("Papers"), "*.PAP"),
             (std::vector<std::string>{S("Papers/Canvas.pap"), S("Papers/Rough.pap")}));
-  // An unknown folder falls back to the disk.
-  auto gradients = FResources.GetFiles(S("Gradients"), "*.grd");
-  std::sort(gradients.begin(), gradients.end());
-  EXPECT_EQ(gradients, (std::vector<std::string>{S("Gradients/g1.grd"), S("Gradients/g2.grd")}));
+  // An unknown folder falls back to the disk, listed in name order as well.
+  EXPECT_EQ(FResources.GetFiles(S("Gradients"), "*.grd"), (std::vector<std::string>{S("Gradients/g1.grd"), S("Gradients/g2.grd")}));
   EXPECT_TRUE(FResources.GetFiles(S("Nowhere"), "*").empty());
   EXPECT_EQ(FResources.GetFiles(FStandard, "*.txt"), std::vector<std::string>{S("loose.txt")});
 }

@@ -89,11 +89,9 @@ TEST_F(ShippedBrushesTest, EveryVariantTheEngineImplementsPaintsAStroke) {
     TPaintCorePaintSettings settings = Settings();
     settings.BrushSettings = brush;
     // Cloners copy the painted band onto the empty rows above it.
-    // Stamps and captured tips paint with the shipped default stamp and tip. (The
-    // tip goes only to captured brushes: with it set, an image-stamp stroke here was
-    // once seen to paint nothing; to be understood.)
-    if (brush.General_BrushType == PaintCoreTypeID::Captured)
-      settings.CapturedData = TPaintCorePreset<TPaintCoreBuffer>([this] { return CopyPaintCoreBuffer(*Tip); });
+    // Stamps and captured tips paint with the shipped default stamp and tip, as the
+    // brush tool hands the active ones to every stroke.
+    settings.CapturedData = TPaintCorePreset<TPaintCoreBuffer>([this] { return CopyPaintCoreBuffer(*Tip); });
     settings.ImagestampData =
         TPaintCorePreset<TPaintCoreImagestamp>([this] { return CopyPaintCoreImagestamp(*Stamp); });
     settings.CloneDocument = Doc.get();

@@ -31,7 +31,8 @@ class IPalettesLayoutItem {
   // Read from the file on each call: an empty map when the file is missing or no
   // layout, nothing when it is a layout without a "Layout" entry.
   virtual std::optional<TPalettesLayoutData> GetData() = 0;
-  // Deletes the file of a writable item; false when read-only or already gone.
+  // Deletes the file of a writable item (true also when it is already gone); false
+  // when read-only or the file cannot be removed.
   virtual bool DeleteData() = 0;
 };
 
@@ -52,10 +53,13 @@ class IPalettesLayoutLibrary {
   // The first item whose name equals Name ignoring case; -1 when none.
   virtual int32_t IndexOf(const std::string& Name) = 0;
   virtual std::shared_ptr<IPalettesLayoutItem> GetItem(const TGUID& Value) = 0;
-  // False for an unknown id or a shipped layout.
+  // True when the layout's file is gone and the item left the list; false for an
+  // unknown id, a shipped layout or a file that cannot be removed. Listeners hear of
+  // every attempt on a writable layout.
   virtual bool DeleteItem(const TGUID& Value) = 0;
   // Saves Data as a new named layout in the user folder; false, with nothing done,
-  // for an empty name or empty data. Taken names are the caller's to refuse.
+  // for an empty name or empty data, and false when the file cannot be written.
+  // Taken names are the caller's to refuse.
   virtual bool AddItem(const std::string& Name, const TPalettesLayoutData& Data) = 0;
 };
 

@@ -26,10 +26,15 @@ std::optional<TPalettesLayoutData> TPalettesLayoutItem::GetData() {
   return reader.Data();
 }
 
+// A file that is already gone counts as deleted: the layout no longer exists. A file
+// the system refuses to remove keeps the item.
 bool TPalettesLayoutItem::DeleteData() {
-  if (IsReadOnly() || FFileName.empty()) return false;
-  std::error_code error;
-  if (!std::filesystem::remove(FFileName, error)) return false;
+  if (IsReadOnly()) return false;
+  if (!FFileName.empty()) {
+    std::error_code error;
+    std::filesystem::remove(FFileName, error);
+    if (error) return false;
+  }
   FFileName.clear();
   return true;
 }

@@ -67,9 +67,10 @@ std::shared_ptr<IPalettesLayoutItem> TPalettesLayoutLibrary::GetItem(const TGUID
 bool TPalettesLayoutLibrary::DeleteItem(const TGUID& Value) {
   const auto item = GetItem(Value);
   if (!item || item->IsReadOnly()) return false;
-  if (item->DeleteData()) std::erase(FItems, item);
+  const bool deleted = item->DeleteData();
+  if (deleted) std::erase(FItems, item);
   Changed();
-  return true;
+  return deleted;
 }
 
 bool TPalettesLayoutLibrary::AddItem(const std::string& Name, const TPalettesLayoutData& Data) {
@@ -80,9 +81,10 @@ bool TPalettesLayoutLibrary::AddItem(const std::string& Name, const TPalettesLay
   std::filesystem::create_directories(folder, error);
   const std::string fileName =
       GetUniqueFileName(PathCombine(folder, MakeValidFileName(Name) + ".xml"), false);
-  if (writer.WriteFile(fileName)) FItems.push_back(std::make_shared<TPalettesLayoutItem>(fileName, FResources));
+  const bool written = writer.WriteFile(fileName);
+  if (written) FItems.push_back(std::make_shared<TPalettesLayoutItem>(fileName, FResources));
   Changed();
-  return true;
+  return written;
 }
 
 }  // namespace velvorin

@@ -102,14 +102,33 @@ TEST_F(PalettesLayoutLibraryTest, DeletingRemovesTheUsersFileButNeverAShippedOne
   EXPECT_EQ(ChangedMessages(), 1u);
 }
 
-TEST_F(PalettesLayoutLibraryTest, AnItemWhoseFileIsAlreadyGoneStaysListed) {
+TEST_F(PalettesLayoutLibraryTest, AnItemWhoseFileIsAlreadyGoneLeavesTheList) {
   ASSERT_TRUE(FLibrary->AddItem("gone", SomeLayout));
   const auto item = FLibrary->Items()[0];
   fs::remove(PathCombine(GetUserPalettesLayoutsFolder(), "gone.xml"));
-  EXPECT_TRUE(FLibrary->DeleteItem(item->Id()));
-  EXPECT_EQ(FLibrary->Items().size(), 1u);
-  EXPECT_EQ(ChangedMessages(), 2u);
   EXPECT_EQ(item->GetData(), TPalettesLayoutData{}) << "a missing file reads as an empty layout";
+  EXPECT_TRUE(FLibrary->DeleteItem(item->Id()));
+  EXPECT_TRUE(FLibrary->Items().empty());
+  EXPECT_EQ(ChangedMessages(), 2u);
+}
+
+// Failures say so: a layout that could not be saved or removed is not reported done.
+// (Made so that even the super-user fails: a folder in the file's place, a file in
+// the folder's.)
+TEST_F(PalettesLayoutLibraryTest, FailedSavesAndDeletesReportFalse) {
+  ASSERT_TRUE(FLibrary->AddItem("kept", SomeLayout));
+  const std::string folder = GetUserPalettesLayoutsFolder();
+  const std::string kept = PathCombine(folder, "kept.xml");
+  fs::remove(kept);
+  WriteBytes(PathCombine(kept, "inside"), {'x'});
+  EXPECT_FALSE(FLibrary->DeleteItem(FLibrary->Items()[0]->Id()));
+  EXPECT_EQ(FLibrary->Items().size(), 1u);
+
+  fs::remove_all(folder);
+  WriteBytes(folder, {'x'});
+  EXPECT_FALSE(FLibrary->AddItem("new", SomeLayout));
+  EXPECT_EQ(FLibrary->Items().size(), 1u);
+  EXPECT_EQ(ChangedMessages(), 3u) << "listeners hear of both attempts";
 }
 
 TEST_F(PalettesLayoutLibraryTest, FilesThatAreNoLayoutsAreListedWithoutIdOrName) {

@@ -2,7 +2,9 @@
 // clipboard and desktop presets and the list's edits.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
+#include <locale>
 
 #include "commands/interfaces/Clipboard.h"
 #include "platform/DisplayInformation.h"
@@ -193,6 +195,31 @@ TEST_F(DocumentSizePresetsTest, ClipboardAndDesktopPresetsTakeTheirSizeWhenRead)
   EXPECT_EQ(p.Height, 1440);
   EXPECT_EQ(p.Dpi, 144);
   EXPECT_EQ(p.Mode, TPresetMode::RGB8);
+}
+
+// Numbers in the file are the same whatever the process locale is.
+TEST_F(DocumentSizePresetsTest, FilesReadTheSameUnderAGermanLocale) {
+  const std::string old = setlocale(LC_ALL, nullptr);
+  const std::locale oldGlobal;
+  if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
+  std::locale::global(std::locale("de_DE.UTF-8"));
+  const std::string file = PathCombine(FreshFolder("sizes-de"), "s.xml");
+  TSizePreset big;
+  big.Caption = "Big";
+  big.Width = 1234567;
+  big.Height = -20000;
+  big.Flags = {TPresetFlag::Custom};
+  FPresets->AddPreset(big);
+  EXPECT_TRUE(FPresets->SaveToFile(file, {TPresetFlag::Custom}));
+  TDocumentSizePresets again(std::make_shared<TPresetLocalization>(), FResources, FContainer);
+  again.LoadFromFile(file, {TPresetFlag::Custom});
+  std::locale::global(oldGlobal);
+  setlocale(LC_ALL, old.c_str());
+  const auto bytes = FileBytes(file);
+  EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Width=\"1234567\""), std::string::npos);
+  ASSERT_EQ(again.PresetCount(), 2);
+  EXPECT_EQ(again.GetPreset(1).Width, 1234567);
+  EXPECT_EQ(again.GetPreset(1).Height, -20000);
 }
 
 TEST_F(DocumentSizePresetsTest, DeletingClampsTheIndex) {

@@ -15,6 +15,8 @@
 #include "services/PluginRelease.h"
 #include "services/PostRelease.h"
 #include "services/PreInit.h"
+#include "services/PresetsInit.h"
+#include "services/PresetsRelease.h"
 #include "services/ProductUpdater.h"
 #include "services/WelcomeMessage.h"
 #include "services/Preferences.h"
@@ -84,6 +86,9 @@ void RegisterModuleStepTypes() {
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownFontsInitTask>("TStartupShutdownFontsInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPluginInitTask>("TStartupShutdownPluginInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPluginReleaseTask>("TStartupShutdownPluginReleaseTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPresetsInitTask>("TStartupShutdownPresetsInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPresetsReleaseTask>(
+      "TStartupShutdownPresetsReleaseTask");
 }
 
 }  // namespace velvorin

@@ -7,7 +7,7 @@ namespace velvorin {
 void RegisterServicesTypes();
 
 // The start-up and shut-down steps whose collaborators other libraries register (the
-// paint engine, the fonts manager, the plug-in host); the program calls it after
+// paint engine, the fonts manager, the plug-in host, the presets); the program calls it after
 // those libraries have registered theirs.
 void RegisterModuleStepTypes();
 

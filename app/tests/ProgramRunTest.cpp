@@ -87,6 +87,8 @@ TEST_F(ProgramRunTest, FailedStartupIsLoggedAndEndsWithAFailureCode) {
   // among it, so start-up gets past that step.
   EXPECT_FALSE(has("Application files not found")) << log.toStdString();
   EXPECT_FALSE(has("Task EnvironmentInit")) << log.toStdString();
+  // Every preset library exists, so start-up gets past loading the presets too.
+  EXPECT_FALSE(has("Task PresetsInit")) << log.toStdString();
   // The splash was on screen while the steps ran.
   EXPECT_TRUE(QFile::exists(FBase + "/splash.png"));
 }

@@ -9,6 +9,8 @@
 #include "files/plugins/InternalPluginVLDReader.h"
 #include "files/plugins/InternalPluginVLDWriter.h"
 #include "pluginhost/core/PluginRegistry.h"
+#include "presets/interfaces/Presets.h"
+#include "services/interfaces/StartupShutdown.h"
 #include "ui/dialogs/interfaces/Progress.h"
 
 namespace velvorin {
@@ -36,6 +38,23 @@ TEST(ProgramServicesTest, RecordingLoaderAndPlayerResolve) {
   EXPECT_NE(container.Resolve<IEventsLoader>(), nullptr);
   EXPECT_NE(container.Resolve<IEventsPlayer>(), nullptr);
   EXPECT_NE(container.Resolve<IEventsLoader>(), container.Resolve<IEventsLoader>()) << "one per command";
+}
+
+// Every library the facade hands out exists, and the presets steps join start-up and
+// shut-down with it.
+TEST(ProgramServicesTest, PresetsAndTheirStepsResolve) {
+  TContainer& container = testing::ProgramContainer();
+  const auto presets = container.Resolve<IPresets>();
+  ASSERT_NE(presets, nullptr);
+  EXPECT_EQ(container.Resolve<IPresets>(), presets);
+  EXPECT_NE(presets->Brushes(), nullptr);
+  EXPECT_NE(presets->PalettesLayout(), nullptr);
+  EXPECT_EQ(presets->DocumentSizes()->PresetCount(), 1) << "the built-in preset before start-up loads the files";
+  std::vector<TStartupShutdownTask> steps;
+  for (const auto& step : container.ResolveAll<IStartupShutdownTask>()) steps.push_back(step->Task());
+  EXPECT_NE(std::find(steps.begin(), steps.end(), TStartupShutdownTask::PresetsInit), steps.end());
+  EXPECT_NE(std::find(steps.begin(), steps.end(), TStartupShutdownTask::PresetsRelease), steps.end());
+  EXPECT_NE(container.Resolve<IStartupShutdownTask>("TStartupShutdownPresetsInitTask"), nullptr);
 }
 
 }  // namespace

@@ -268,6 +268,13 @@ class TFakeLayouts : public IPalettesLayoutLibrary, TFake {
     (*values)["Layout"] = "Painting";
     return Note("SaveSession"), true;
   }
+  TPalettesLayoutData GetActiveData() override { return Loaded; }
+  void SetActiveData(const TPalettesLayoutData*) override {}
+  std::vector<std::shared_ptr<IPalettesLayoutItem>> Items() override { return {}; }
+  int32_t IndexOf(const std::string&) override { return -1; }
+  std::shared_ptr<IPalettesLayoutItem> GetItem(const TGUID&) override { return nullptr; }
+  bool DeleteItem(const TGUID&) override { return false; }
+  bool AddItem(const std::string&, const TPalettesLayoutData&) override { return false; }
   TSessionValues Loaded;
 };
 
@@ -340,6 +347,12 @@ class TFakeSizes : public IDocumentSizePresets, TFake {
   bool SaveToFile(const std::string& fileName, TPresetFlags flags) override {
     return Note("SaveToFile", fileName + " " + Flags(flags)), true;
   }
+  int32_t IndexOf(const std::string&) override { return -1; }
+  int32_t IndexOf(const TSizePreset&) override { return -1; }
+  int32_t AddPreset(const TSizePreset&) override { return 0; }
+  bool DeletePreset(int32_t) override { return false; }
+  TSizePreset GetPreset(int32_t) override { return {}; }
+  int32_t PresetCount() override { return 0; }
 };
 
 class TFakePresets : public IPresets {
@@ -545,6 +558,8 @@ class TFakeClipboard : public IClipboard, TFake {
  public:
   explicit TFakeClipboard(TJournalPtr j) : TFake(std::move(j), "Clipboard") {}
   bool ClearData() override { return Note("ClearData"), false; }
+  TClipboardContent GetContent() override { return TClipboardContent::None; }
+  std::shared_ptr<IClipboardData> GetData() override { return nullptr; }
 };
 
 // A session entry keeping one key of its section.

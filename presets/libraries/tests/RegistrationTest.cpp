@@ -21,6 +21,7 @@ TEST(PresetsRegistrationTest, LibrariesAreSharedSingletons) {
   container.RegisterInstance<IMessenger>(std::make_shared<TRecordingMessenger>());
   container.RegisterInstance<ILocalization>(std::make_shared<TPresetLocalization>());
   container.RegisterInstance<IPreferences>(std::make_shared<TPreferences>());
+  container.RegisterInstance<TContainer>(std::shared_ptr<TContainer>(&container, [](TContainer*) {}));
   TTypesRegistry::Instance().CopyInto(container);
   const auto captured = container.Resolve<ICapturedLibrary>();
   ASSERT_NE(captured, nullptr);
@@ -31,7 +32,12 @@ TEST(PresetsRegistrationTest, LibrariesAreSharedSingletons) {
   EXPECT_EQ(container.Resolve<ICustomShapeLibrary>(), container.Resolve<ICustomShapeLibrary>());
   EXPECT_EQ(container.Resolve<IColorSetLibrary>(), container.Resolve<IColorSetLibrary>());
   EXPECT_NE(container.Resolve<IGradientLibrary>(), nullptr);
-  // The facade waits for the libraries other folders register.
+  EXPECT_EQ(container.Resolve<IPalettesLayoutLibrary>(), container.Resolve<IPalettesLayoutLibrary>());
+  const auto sizes = container.Resolve<IDocumentSizePresets>();
+  ASSERT_NE(sizes, nullptr);
+  EXPECT_EQ(container.Resolve<IDocumentSizePresets>(), sizes);
+  EXPECT_EQ(sizes->PresetCount(), 1);
+  // The facade also needs the brush library, registered from its own folder.
   EXPECT_TRUE(container.IsRegistered<IPresets>());
 }
 

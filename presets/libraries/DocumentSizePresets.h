@@ -1,0 +1,58 @@
+#pragma once
+// The document-size presets: a built-in default, the shipped file's presets
+// (Default) and the user's (Custom). Clipboard and desktop presets take their size
+// when they are read. Used on the main thread only.
+#include <memory>
+#include <vector>
+
+#include "platform/Container.h"
+#include "presets/interfaces/DocumentSizePresets.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/StandardResources.h"
+#include "services/xml/ExtendedXMLParser.h"
+
+namespace velvorin {
+
+// "New Document Presets.xml": one entry per preset, named by its caption.
+class TPresetFileXMLParser : public TXMLDocument<TCustomExtendedXMLParser, TPresetFileXMLParser> {
+ public:
+  using TXMLDocument::TXMLDocument;
+  static TXMLDefinition GetDefinition();
+
+  // Adds (or overwrites) the preset's entry.
+  void WritePreset(const TSizePreset& Preset);
+  // The entry's preset; attributes missing or unreadable take their defaults.
+  TSizePreset ReadPreset(const TXMLEntry& Entry, TPresetFlags Flags) const;
+};
+
+class TDocumentSizePresets : public IDocumentSizePresets {
+ public:
+  // The clipboard and the screens are taken from the container when they are
+  // registered; without them the clipboard counts as empty and the screen as unknown.
+  using TInject = velvorin::TInject<ILocalization, IStandardResources, TContainer>;
+  TDocumentSizePresets(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IStandardResources> Resources,
+                       std::shared_ptr<TContainer> Container);
+
+  static TSizePreset BuiltInPreset();
+
+  bool LoadFromFile(const std::string& FileName, TPresetFlags Flags) override;
+  bool SaveToFile(const std::string& FileName, TPresetFlags Flags) override;
+  int32_t IndexOf(const std::string& Caption) override;
+  int32_t IndexOf(const TSizePreset& Preset) override;
+  int32_t AddPreset(const TSizePreset& Preset) override;
+  bool DeletePreset(int32_t Index) override;
+  TSizePreset GetPreset(int32_t Index) override;
+  int32_t PresetCount() override { return static_cast<int32_t>(FPresets.size()); }
+
+ private:
+  void ApplyDynamicValue(TSizePreset& Preset);
+  void ApplyClipboard(TSizePreset& Preset);
+  void ApplyDesktop(TSizePreset& Preset);
+
+  std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<IStandardResources> FResources;
+  std::shared_ptr<TContainer> FContainer;
+  std::vector<TSizePreset> FPresets;
+};
+
+}  // namespace velvorin

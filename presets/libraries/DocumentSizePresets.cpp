@@ -8,6 +8,7 @@
 #include "platform/DisplayInformation.h"
 #include "platform/Format.h"
 #include "services/ApplicationFolders.h"
+#include "services/Log.h"
 
 namespace velvorin {
 
@@ -95,6 +96,20 @@ TSizePreset TDocumentSizePresets::BuiltInPreset() {
 }
 
 bool TDocumentSizePresets::LoadFromFile(const std::string& FileName, TPresetFlags Flags) {
+  // The user's own file may be damaged (or far too large): it is reported and left as
+  // it is, and the program starts with the shipped presets instead of not at all.
+  if (Flags.Contains(TPresetFlag::Custom)) {
+    try {
+      return ReadFile(FileName, Flags);
+    } catch (const std::exception& e) {
+      TLog<TDocumentSizePresets>::Error(e, Format("Cannot read the document size presets %s", FileName));
+      return false;
+    }
+  }
+  return ReadFile(FileName, Flags);
+}
+
+bool TDocumentSizePresets::ReadFile(const std::string& FileName, TPresetFlags Flags) {
   if (!FResources->Exists(FileName)) return false;
   const auto stream = FResources->Load(FileName);
   if (!stream) return false;

@@ -45,6 +45,7 @@ class TDocumentSizePresets : public IDocumentSizePresets {
   int32_t PresetCount() override { return static_cast<int32_t>(FPresets.size()); }
 
  private:
+  bool ReadFile(const std::string& FileName, TPresetFlags Flags);
   void ApplyDynamicValue(TSizePreset& Preset);
   void ApplyClipboard(TSizePreset& Preset);
   void ApplyDesktop(TSizePreset& Preset);

@@ -121,6 +121,19 @@ TEST_F(DocumentSizePresetsTest, BadAttributeValuesFallBackToTheirDefaults) {
   EXPECT_EQ(p.Mode, TPresetMode::RGB8);
 }
 
+// A damaged user file must not keep the program from starting, and stays as it was.
+TEST_F(DocumentSizePresetsTest, ADamagedUserFileIsReportedAndLeavesTheShippedPresets) {
+  File("/memory/shipped.xml", PresetsFile(Entry("!A4!", "\t\tWidth=\"2480\"")));
+  ASSERT_TRUE(FPresets->LoadFromFile("/memory/shipped.xml", {TPresetFlag::Default}));
+  // Far beyond what a settings document may hold.
+  const std::string huge = PresetsFile(Entry("Mine", "\t\tWidth=\"640\"") + std::string(9 << 20, ' '));
+  File("/memory/user.xml", huge);
+  EXPECT_NO_THROW(EXPECT_FALSE(FPresets->LoadFromFile("/memory/user.xml", {TPresetFlag::Custom})));
+  ASSERT_EQ(FPresets->PresetCount(), 1);
+  EXPECT_EQ(FPresets->GetPreset(0).Width, 2480);
+  EXPECT_EQ(FResources->Files["/memory/user.xml"].size(), huge.size());
+}
+
 TEST_F(DocumentSizePresetsTest, SavingWritesOnlyTheGivenFlagsAndKeepsAFileWhenThereAreNone) {
   const std::string file = PathCombine(FreshFolder("sizes"), "New Document Presets.xml");
   WriteBytes(file, {'o', 'l', 'd'});

@@ -114,12 +114,19 @@ TEST_F(VLDTest, CompatibilityFileReadsAsOneFlattenedLayerThroughTheLegacyReader)
 
 TEST_F(VLDTest, SixteenBitCompatibilitySaveIsTheVersion5File) {
   auto doc = RichDocument(TTesselColorMode::RGB16);
-  TMemoryStream compat, plain;
-  TWriterVersion4Compatability a(&compat, AllWriterOptions);
-  TWriterVersion5 b(&plain, AllWriterOptions);
-  ASSERT_TRUE(a.WriteDocument(doc.get()));
-  ASSERT_TRUE(b.WriteDocument(doc.get()));
-  EXPECT_EQ(compat.Bytes(), plain.Bytes());
+  // Both writers stamp the save time into the Exif block: a pair written across a
+  // second boundary differs there alone, so such a pair is written again.
+  for (int attempt = 0;; ++attempt) {
+    TMemoryStream compat, plain;
+    TWriterVersion4Compatability a(&compat, AllWriterOptions);
+    TWriterVersion5 b(&plain, AllWriterOptions);
+    ASSERT_TRUE(a.WriteDocument(doc.get()));
+    ASSERT_TRUE(b.WriteDocument(doc.get()));
+    if (compat.Bytes() == plain.Bytes() || attempt == 2) {
+      EXPECT_EQ(compat.Bytes(), plain.Bytes());
+      break;
+    }
+  }
 }
 
 TEST_F(VLDTest, LegacyCodeTables) {

@@ -40,7 +40,9 @@ TEST_P(VLDRoundTrip, RawAndCompressedRowsReadTheSame) {
   auto fromPacked = LoadFromMemory(packed, a);
   auto fromPlain = LoadFromMemory(plain, b);
   ASSERT_TRUE(a && b);
-  EXPECT_EQ(Describe(*fromPacked), Describe(*fromPlain));
+  EXPECT_EQ(WithoutSaveTime(Describe(*fromPacked)), WithoutSaveTime(Describe(*fromPlain)));
+  EXPECT_EQ(WithoutSaveTime("exif Exif.Image.DateTime=2026:12:12 22:56:43 Exif.Image.Orientation=1"),
+            "exif Exif.Image.Orientation=1");
 }
 
 TEST_P(VLDRoundTrip, FilesOnDiskThroughSaverAndLoader) {

@@ -111,6 +111,13 @@ inline std::string Describe(TDocumentData& doc) {
   return s.str();
 }
 
+// A description without the save time that writers stamp into Exif, for comparing
+// documents saved one after the other (possibly in different seconds).
+inline std::string WithoutSaveTime(const std::string& Description) {
+  static const std::regex stamp(R"( Exif\.(Image\.DateTime|Photo\.DateTimeOriginal|Photo\.DateTimeDigitized)=\S+ \S+)");
+  return std::regex_replace(Description, stamp, "");
+}
+
 class VLDTest : public DocumentTest {
  protected:
   void SetUp() override {

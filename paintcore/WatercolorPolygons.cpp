@@ -262,27 +262,64 @@ void RasterizePolygonInto(const TPaintCorePolygon& Polygon, TPaintCoreBuffer& Ma
   Layer.Bounds = RenderClipped(Mask, ClipPolygon(Centred(Polygon, Mask.Width, Mask.Height), clip), &Layer.Rows);
 }
 
+namespace {
+
+// Lays Layer's rows [Top, Bottom) over Mask. Mask may be non-zero only inside Live;
+// outside Live and the layer's bounds both sides are 0 and stay 0, so those pixels
+// are skipped.
+void BlendLayerRows(const TPaintCoreWatercolorMask& Layer, TPaintCoreBuffer& Mask, int32_t Top, int32_t Bottom,
+                    const TRect& Live) {
+  const uint32_t w = Layer.Opacity;
+  const int32_t width = Mask.Width;
+  const TRect& b = Layer.Bounds;
+  const int32_t left = std::clamp(b.Left, 0, width), right = std::clamp(b.Right, left, width);
+  const int32_t liveLeft = std::clamp(Live.Left, 0, width), liveRight = std::clamp(Live.Right, liveLeft, width);
+  for (int32_t y = Top; y < Bottom; ++y) {
+    // Outside the polygon's bounds (or its row's covered columns) the coverage is 0.
+    int32_t x0 = width, x1 = width;
+    if (y >= b.Top && y < b.Bottom) {
+      x0 = left;
+      x1 = right;
+      if (!Layer.Rows.empty()) {
+        const std::pair<int32_t, int32_t>& r = Layer.Rows[size_t(y - b.Top)];
+        x0 = std::clamp(r.first, 0, width);
+        x1 = std::clamp(r.second, x0, width);
+      }
+    }
+    int32_t s0 = width, s1 = 0;
+    if (y >= Live.Top && y < Live.Bottom) {
+      s0 = liveLeft;
+      s1 = liveRight;
+    }
+    if (x0 < x1) {
+      s0 = std::min(s0, x0);
+      s1 = std::max(s1, x1);
+    } else {
+      x0 = x1 = std::max(s0, s1);
+    }
+    if (s0 >= s1) continue;
+    uint16_t* m = Mask.Row<uint16_t>(y);
+    const uint16_t* layer = Layer.Data.Row<uint16_t>(y);
+    for (int32_t x = s0; x < x0; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], 0, w));
+    for (int32_t x = x0; x < x1; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], layer[x], w));
+    for (int32_t x = x1; x < s1; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], 0, w));
+  }
+}
+
+TRect HullOf(const TRect& A, const TRect& B) {
+  if (A.IsEmpty()) return B;
+  if (B.IsEmpty()) return A;
+  return TRect{std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+               std::max(A.Bottom, B.Bottom)};
+}
+
+}  // namespace
+
 void TPaintCoreWatercolorMask::BlendInto(TPaintCoreBuffer& Mask) const {
   if (IsPaintCoreBufferEmpty(Mask) || IsPaintCoreBufferEmpty(Data) || Mask.Width != Data.Width ||
       Mask.Height != Data.Height)
     return;
-  const uint32_t w = Opacity;
-  const int32_t left = std::clamp(Bounds.Left, 0, Mask.Width), right = std::clamp(Bounds.Right, left, Mask.Width);
-  for (int32_t y = 0; y < Mask.Height; ++y) {
-    uint16_t* m = Mask.Row<uint16_t>(y);
-    const uint16_t* layer = Data.Row<uint16_t>(y);
-    // Outside the polygon's bounds (or its row's covered columns) the coverage is 0.
-    const bool inside = y >= Bounds.Top && y < Bounds.Bottom;
-    int32_t x0 = inside ? left : Mask.Width, x1 = inside ? right : Mask.Width;
-    if (inside && !Rows.empty()) {
-      const std::pair<int32_t, int32_t>& r = Rows[size_t(y - Bounds.Top)];
-      x0 = std::clamp(r.first, 0, Mask.Width);
-      x1 = std::clamp(r.second, x0, Mask.Width);
-    }
-    for (int32_t x = 0; x < x0; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], 0, w));
-    for (int32_t x = x0; x < x1; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], layer[x], w));
-    for (int32_t x = x1; x < Mask.Width; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], 0, w));
-  }
+  BlendLayerRows(*this, Mask, 0, Mask.Height, TRect{0, 0, Mask.Width, Mask.Height});
 }
 
 TPaintCoreWatercolorMasks CreateWatercolorMasks(int32_t Count) {
@@ -298,6 +335,11 @@ void FreeWatercolorMasks(TPaintCoreWatercolorMasks& Masks) {
 
 namespace {
 
+// Slot memory one dab may hold at once beyond the minimum batch.
+constexpr int64_t LayerSlotBudget = int64_t(16) << 20;
+// Rows per blending task at the least, so a task is worth its hand-over.
+constexpr int32_t MinBandRows = 4;
+
 // The shared state of one parallel rasterisation. Iteration k writes only its own
 // Masks entry, which borrows the batch slot k mod the slot count.
 struct TWatercolorRasterization {
@@ -307,7 +349,6 @@ struct TWatercolorRasterization {
 
   void Layer(int64_t K) const {
     TPaintCoreWatercolorMask& mask = Masks[size_t(K)];
-    mask.Opacity = Channel8To16Table[size_t(RandomInteger(10))];
     if (mask.Opacity == 0) return;
     RasterizePolygonInto(Polygons[size_t(K)], Slots[size_t(K) % Slots.size()], mask);
   }
@@ -321,21 +362,55 @@ struct TSlotsHolder {
   }
 };
 
+// Layers rasterised per round: one on the calling thread alone; on a pool as many as
+// the slot budget allows (at least two per thread), so a dab needs few hand-overs.
+int32_t LayerBatch(int32_t Count, const TPaintCoreBuffer& Mask, TTesselThreadPool* Pool) {
+  if (!Pool || Count <= 1) return std::min(Count, 1);
+  const int64_t slotBytes = std::max<int64_t>(1, PaintCoreBufferSize(Mask));
+  const int64_t byBudget = LayerSlotBudget / slotBytes;
+  return static_cast<int32_t>(std::min<int64_t>(Count, std::max<int64_t>(2 * (Pool->WorkerCount() + 1), byBudget)));
+}
+
+// Lays the layers [First, First + N) over Mask in list order, each pixel row band on
+// its own task: a band sees every layer in order, so the result is the serial one.
+void BlendBatch(const TPaintCoreWatercolorMasks& Masks, const std::vector<TRect>& LiveBefore, int32_t First,
+                int32_t N, TPaintCoreBuffer& Mask, TTesselThreadPool* Pool) {
+  const int32_t threads = Pool ? Pool->WorkerCount() + 1 : 1;
+  const int32_t rows = std::max(MinBandRows, (Mask.Height + 4 * threads - 1) / (4 * threads));
+  const int32_t bands = (Mask.Height + rows - 1) / rows;
+  const auto band = [&](int64_t B) {
+    const int32_t top = static_cast<int32_t>(B) * rows, bottom = std::min(Mask.Height, top + rows);
+    for (int32_t k = First; k < First + N; ++k)
+      if (Masks[size_t(k)].Opacity != 0 && !IsPaintCoreBufferEmpty(Masks[size_t(k)].Data))
+        BlendLayerRows(Masks[size_t(k)], Mask, top, bottom, LiveBefore[size_t(k)]);
+  };
+  if (Pool && bands > 1)
+    Pool->ParallelFor(bands, band);
+  else
+    for (int32_t b = 0; b < bands; ++b) band(b);
+}
+
 }  // namespace
 
 void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& Mask, TTesselThreadPool* Pool) {
   if (IsPaintCoreBufferEmpty(Mask)) return;
   std::fill_n(static_cast<uint16_t*>(Mask.Data), size_t(Mask.Width) * Mask.Height, uint16_t(0));
   const int32_t count = static_cast<int32_t>(Polygons.size());
+  TPaintCoreWatercolorMasks masks = CreateWatercolorMasks(count);
+  // Opacities are drawn in list order before any work is spread, so a dab comes out
+  // the same on any number of threads and the workers never share the random source.
+  for (TPaintCoreWatercolorMask& mask : masks) mask.Opacity = Channel8To16Table[size_t(RandomInteger(10))];
   // Layers are rasterised a batch at a time into reused slots and laid over the mask
   // in list order, so a large brush never holds every layer's coverage at once.
-  const int32_t batch = std::min(count, Pool ? 2 * (Pool->WorkerCount() + 1) : 1);
+  const int32_t batch = LayerBatch(count, Mask, Pool);
   std::vector<TPaintCoreBuffer> slots;
   TSlotsHolder holder{slots};
   for (int32_t i = 0; i < batch; ++i)
     slots.push_back(CreatePaintCoreBuffer(Mask.Width, Mask.Height, TTesselColorFormat::Gray16));
-  TPaintCoreWatercolorMasks masks = CreateWatercolorMasks(count);
   const TWatercolorRasterization job{Polygons, masks, slots};
+  // The part of the mask that may be non-zero before each layer is laid on.
+  std::vector<TRect> liveBefore(static_cast<size_t>(count));
+  TRect live{};
   for (int32_t first = 0; first < count; first += batch) {
     const int32_t n = std::min(batch, count - first);
     if (Pool && n > 1)
@@ -343,7 +418,11 @@ void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& M
     else
       for (int32_t i = 0; i < n; ++i) job.Layer(first + i);
     for (int32_t k = first; k < first + n; ++k) {
-      if (masks[size_t(k)].Opacity != 0) masks[size_t(k)].BlendInto(Mask);
+      liveBefore[size_t(k)] = live;
+      if (masks[size_t(k)].Opacity != 0) live = HullOf(live, masks[size_t(k)].Bounds);
+    }
+    BlendBatch(masks, liveBefore, first, n, Mask, n > 1 ? Pool : nullptr);
+    for (int32_t k = first; k < first + n; ++k) {
       // The slot goes back to the batch; the entry no longer owns it.
       ClearPaintCoreBuffer(masks[size_t(k)].Data);
       masks[size_t(k)].Rows = {};

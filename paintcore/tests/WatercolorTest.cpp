@@ -5,6 +5,8 @@
 
 #include "paintcore/WatercolorPolygons.h"
 #include "paintcore/tests/BrushTypeTestSupport.h"
+#include "platform/Random.h"
+#include "tessel/ChannelConversation.h"
 #include "tessel/ThreadPool.h"
 
 namespace velvorin::paint_testing {
@@ -167,6 +169,44 @@ TEST(WatercolorPolygons, DabMasksStayBelowFullAndZeroWhereNoLayerReaches) {
       EXPECT_EQ(mask.Row<uint16_t>(mask.Height - 1)[mask.Width - 1], 0);
     }
   }
+}
+
+// The layer stack laid on one layer at a time from fresh whole-mask coverages, with
+// the opacities drawn the way a dab draws them.
+TPaintCoreBuffer ReferenceStack(const TPaintCorePolygonList& Polygons, const TSize& Size) {
+  TPaintCoreBuffer mask = CreateZeroPaintCoreBuffer(Size.Width, Size.Height, TTesselColorFormat::Gray16);
+  std::vector<uint16_t> opacities;
+  for (size_t k = 0; k < Polygons.size(); ++k) opacities.push_back(Channel8To16Table[size_t(RandomInteger(10))]);
+  for (size_t k = 0; k < Polygons.size(); ++k) {
+    if (opacities[k] == 0) continue;
+    TPaintCoreWatercolorMask layer{opacities[k], RasterizePolygon(Polygons[k], Size.Width, Size.Height)};
+    layer.BlendInto(mask);
+    FreePaintCoreBuffer(layer.Data);
+  }
+  return mask;
+}
+
+// Batches, reused slots, skipped blank areas and row bands on any number of threads
+// must all give the plain layer-by-layer stack, bit for bit.
+TEST(WatercolorPolygons, DabMasksMatchThePlainStackOnAnyNumberOfThreads) {
+  TTesselThreadPool pair(1);
+  for (const uint16_t size : {uint16_t(8), uint16_t(30), uint16_t(90)})
+    for (const uint8_t rate : {uint8_t(0), uint8_t(60)}) {
+      RandomSeed(40 + size + rate);
+      const TPaintCorePolygonList polygons = BuildLayerPolygons(CreateBasePolygon(size, 70, 30), rate);
+      const TSize maskSize = WatercolorMaskSize(polygons, size);
+      RandomSeed(7);
+      TPaintCoreBuffer expected = ReferenceStack(polygons, maskSize);
+      TPaintCoreBufferHolder expectedHolder(expected);
+      for (TTesselThreadPool* pool : {static_cast<TTesselThreadPool*>(nullptr), &pair, &TesselThreadPool()}) {
+        TPaintCoreBuffer mask = CreatePaintCoreBuffer(maskSize.Width, maskSize.Height, TTesselColorFormat::Gray16);
+        TPaintCoreBufferHolder holder(mask);
+        RandomSeed(7);
+        RenderPolygonsTo(polygons, mask, pool);
+        ASSERT_EQ(std::memcmp(mask.Data, expected.Data, size_t(PaintCoreBufferSize(mask))), 0)
+            << size << " " << int(rate) << " " << (pool ? pool->WorkerCount() : -1);
+      }
+    }
 }
 
 using WatercolorStrokeTest = BrushTypeTestBase;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "paintcore/MergeKernels.h"
 #include "platform/Random.h"
@@ -335,8 +336,9 @@ void FreeWatercolorMasks(TPaintCoreWatercolorMasks& Masks) {
 
 namespace {
 
-// Slot memory one dab may hold at once beyond the minimum batch.
-constexpr int64_t LayerSlotBudget = int64_t(16) << 20;
+// Slot memory one dab may hold at once beyond the minimum batch; also the most a
+// thread keeps between dabs.
+constexpr int64_t LayerSlotBudget = int64_t(4) << 20;
 // Rows per blending task at the least, so a task is worth its hand-over.
 constexpr int32_t MinBandRows = 4;
 
@@ -354,12 +356,27 @@ struct TWatercolorRasterization {
   }
 };
 
-// Frees the batch slots on every path.
-struct TSlotsHolder {
-  std::vector<TPaintCoreBuffer>& Slots;
-  ~TSlotsHolder() {
-    for (TPaintCoreBuffer& slot : Slots) FreePaintCoreBuffer(slot);
+// The batch slots' memory. Up to the budget it stays with the rendering thread, so dab
+// after dab reuses it instead of handing pages back to the system and faulting them in
+// again, which stalls every thread of the process; a larger batch gets its own.
+class TLayerSlotMemory {
+ public:
+  uint16_t* Words(size_t Count) {
+    thread_local std::unique_ptr<uint16_t[]> kept;
+    thread_local size_t keptCount = 0;
+    if (int64_t(Count) * 2 > LayerSlotBudget) {
+      FOwn.reset(new uint16_t[Count]);
+      return FOwn.get();
+    }
+    if (Count > keptCount) {
+      kept.reset(new uint16_t[Count]);
+      keptCount = Count;
+    }
+    return kept.get();
   }
+
+ private:
+  std::unique_ptr<uint16_t[]> FOwn;
 };
 
 // Layers rasterised per round: one on the calling thread alone; on a pool as many as
@@ -403,10 +420,12 @@ void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& M
   // Layers are rasterised a batch at a time into reused slots and laid over the mask
   // in list order, so a large brush never holds every layer's coverage at once.
   const int32_t batch = LayerBatch(count, Mask, Pool);
-  std::vector<TPaintCoreBuffer> slots;
-  TSlotsHolder holder{slots};
-  for (int32_t i = 0; i < batch; ++i)
-    slots.push_back(CreatePaintCoreBuffer(Mask.Width, Mask.Height, TTesselColorFormat::Gray16));
+  const size_t slotWords = size_t(Mask.Width) * size_t(Mask.Height);
+  TLayerSlotMemory memory;
+  uint16_t* words = memory.Words(slotWords * size_t(batch));
+  std::vector<TPaintCoreBuffer> slots(size_t(batch), TPaintCoreBuffer{nullptr, Mask.Width, Mask.Height,
+                                                                       int32_t(sizeof(uint16_t)), TTesselColorFormat::Gray16});
+  for (int32_t i = 0; i < batch; ++i) slots[size_t(i)].Data = words + slotWords * size_t(i);
   const TWatercolorRasterization job{Polygons, masks, slots};
   // The part of the mask that may be non-zero before each layer is laid on.
   std::vector<TRect> liveBefore(static_cast<size_t>(count));

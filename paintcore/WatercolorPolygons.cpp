@@ -2,6 +2,7 @@
 
 #include <agg_rasterizer_scanline_aa.h>
 #include <agg_scanline_u.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "paintcore/MergeKernels.h"
 #include "platform/Random.h"
 #include "tessel/ChannelConversation.h"
+#include "tessel/InstructionSet.h"
 #include "tessel/ThreadPool.h"
 
 namespace velvorin {
@@ -265,12 +267,55 @@ void RasterizePolygonInto(const TPaintCorePolygon& Polygon, TPaintCoreBuffer& Ma
 
 namespace {
 
+// Moves Count words of M toward Layer's (toward 0 when Layer is null) by W of 32768.
+void LerpWords(uint16_t* M, const uint16_t* Layer, uint32_t W, int32_t Count) {
+  if (Layer)
+    for (int32_t x = 0; x < Count; ++x) M[x] = static_cast<uint16_t>(Lerp16(M[x], Layer[x], W));
+  else
+    for (int32_t x = 0; x < Count; ++x) M[x] = static_cast<uint16_t>(Lerp16(M[x], 0, W));
+}
+
+// Unsigned 16 x 16 -> 32-bit products of the low and high four words of each half.
+[[gnu::target("avx2")]] inline __m256i WideLo(__m256i A, __m256i B) {
+  return _mm256_unpacklo_epi16(_mm256_mullo_epi16(A, B), _mm256_mulhi_epu16(A, B));
+}
+[[gnu::target("avx2")]] inline __m256i WideHi(__m256i A, __m256i B) {
+  return _mm256_unpackhi_epi16(_mm256_mullo_epi16(A, B), _mm256_mulhi_epu16(A, B));
+}
+
+// The same for W <= 32768, sixteen words at a time: (m * (32768 - W) + l * W) >> 15
+// stays below 2^31, so it equals the wrapping 32-bit form exactly.
+[[gnu::target("avx2")]] void LerpWordsAvx2(uint16_t* M, const uint16_t* Layer, uint32_t W, int32_t Count) {
+  const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(W));
+  const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(32768 - W));
+  int32_t x = 0;
+  for (; x + 16 <= Count; x += 16) {
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(M + x));
+    __m256i lo = WideLo(m, keep), hi = WideHi(m, keep);
+    if (Layer) {
+      const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Layer + x));
+      lo = _mm256_add_epi32(lo, WideLo(l, w));
+      hi = _mm256_add_epi32(hi, WideHi(l, w));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(M + x),
+                        _mm256_packus_epi32(_mm256_srli_epi32(lo, 15), _mm256_srli_epi32(hi, 15)));
+  }
+  LerpWords(M + x, Layer ? Layer + x : nullptr, W, Count - x);
+}
+
+using TLerpWords = void (*)(uint16_t*, const uint16_t*, uint32_t, int32_t);
+
+TLerpWords LerpWordsFor(uint32_t W) {
+  return W <= 32768 && InstructionSet() >= TTesselInstructionSet::AVX2 ? &LerpWordsAvx2 : &LerpWords;
+}
+
 // Lays Layer's rows [Top, Bottom) over Mask. Mask may be non-zero only inside Live;
 // outside Live and the layer's bounds both sides are 0 and stay 0, so those pixels
 // are skipped.
 void BlendLayerRows(const TPaintCoreWatercolorMask& Layer, TPaintCoreBuffer& Mask, int32_t Top, int32_t Bottom,
                     const TRect& Live) {
   const uint32_t w = Layer.Opacity;
+  const TLerpWords lerp = LerpWordsFor(w);
   const int32_t width = Mask.Width;
   const TRect& b = Layer.Bounds;
   const int32_t left = std::clamp(b.Left, 0, width), right = std::clamp(b.Right, left, width);
@@ -301,9 +346,9 @@ void BlendLayerRows(const TPaintCoreWatercolorMask& Layer, TPaintCoreBuffer& Mas
     if (s0 >= s1) continue;
     uint16_t* m = Mask.Row<uint16_t>(y);
     const uint16_t* layer = Layer.Data.Row<uint16_t>(y);
-    for (int32_t x = s0; x < x0; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], 0, w));
-    for (int32_t x = x0; x < x1; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], layer[x], w));
-    for (int32_t x = x1; x < s1; ++x) m[x] = static_cast<uint16_t>(Lerp16(m[x], 0, w));
+    lerp(m + s0, nullptr, w, x0 - s0);
+    lerp(m + x0, layer + x0, w, x1 - x0);
+    lerp(m + x1, nullptr, w, s1 - x1);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "paintcore/tests/BrushTypeTestSupport.h"
 #include "platform/Random.h"
 #include "tessel/ChannelConversation.h"
+#include "tessel/InstructionSet.h"
 #include "tessel/ThreadPool.h"
 
 namespace velvorin::paint_testing {
@@ -186,9 +187,16 @@ TPaintCoreBuffer ReferenceStack(const TPaintCorePolygonList& Polygons, const TSi
   return mask;
 }
 
-// Batches, reused slots, skipped blank areas and row bands on any number of threads
-// must all give the plain layer-by-layer stack, bit for bit.
+// Restores the instruction-set level when a test ends.
+struct TLevelGuard {
+  TTesselInstructionSet Saved = InstructionSet();
+  ~TLevelGuard() { SetInstructionSet(Saved); }
+};
+
+// Batches, reused slots, skipped blank areas, row bands on any number of threads and the
+// vector blend must all give the plain scalar layer-by-layer stack, bit for bit.
 TEST(WatercolorPolygons, DabMasksMatchThePlainStackOnAnyNumberOfThreads) {
+  TLevelGuard guard;
   TTesselThreadPool pair(1);
   for (const uint16_t size : {uint16_t(8), uint16_t(30), uint16_t(90)})
     for (const uint8_t rate : {uint8_t(0), uint8_t(60)}) {
@@ -196,8 +204,10 @@ TEST(WatercolorPolygons, DabMasksMatchThePlainStackOnAnyNumberOfThreads) {
       const TPaintCorePolygonList polygons = BuildLayerPolygons(CreateBasePolygon(size, 70, 30), rate);
       const TSize maskSize = WatercolorMaskSize(polygons, size);
       RandomSeed(7);
+      SetInstructionSet(TTesselInstructionSet::Scalar);
       TPaintCoreBuffer expected = ReferenceStack(polygons, maskSize);
       TPaintCoreBufferHolder expectedHolder(expected);
+      SetInstructionSet(guard.Saved);
       for (TTesselThreadPool* pool : {static_cast<TTesselThreadPool*>(nullptr), &pair, &TesselThreadPool()}) {
         TPaintCoreBuffer mask = CreatePaintCoreBuffer(maskSize.Width, maskSize.Height, TTesselColorFormat::Gray16);
         TPaintCoreBufferHolder holder(mask);

@@ -22,9 +22,30 @@ constexpr int32_t RandomRealSteps = 1 << 24;
 
 float F(double V) { return static_cast<float>(V); }
 
+float RandomReal(int32_t Step) { return F(double(Step) / RandomRealSteps); }
+
+// Every vertex followed by its edge's displaced midpoint, each displacement drawing two
+// reals from Draw.
+template <class TDraw>
+void DeformWith(TPaintCorePolygon& Polygon, float Amount, bool Relative, TDraw&& Draw) {
+  const size_t n = Polygon.size();
+  TPaintCorePolygon result;
+  result.reserve(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    const TPaintCoreFloatPoint p = Polygon[i], q = Polygon[(i + 1) % n];
+    const float s = Relative ? F(std::sqrt(std::hypot(double(q.X) - p.X, double(q.Y) - p.Y))) : 1.0f;
+    const float u = F(-double(Amount) + double(Draw()) * 2 * Amount);
+    const float v = F(-double(Amount) + double(Draw()) * 2 * Amount);
+    result.push_back(p);
+    result.push_back(TPaintCoreFloatPoint{F((double(p.X) + q.X) / 2 + double(u) * s),
+                                          F((double(p.Y) + q.Y) / 2 + double(v) * s)});
+  }
+  Polygon = std::move(result);
+}
+
 }  // namespace
 
-float WatercolorRandom() { return F(double(RandomInteger(RandomRealSteps)) / RandomRealSteps); }
+float WatercolorRandom() { return RandomReal(RandomInteger(RandomRealSteps)); }
 
 TPaintCorePolygon CreateRegularPolygon(int32_t Count, float Radius, float StartAngle) {
   TPaintCorePolygon polygon(size_t(std::max(0, Count)));
@@ -36,19 +57,7 @@ TPaintCorePolygon CreateRegularPolygon(int32_t Count, float Radius, float StartA
 }
 
 void DeformPolygon(TPaintCorePolygon& Polygon, float Amount, bool Relative) {
-  const size_t n = Polygon.size();
-  TPaintCorePolygon result;
-  result.reserve(n * 2);
-  for (size_t i = 0; i < n; ++i) {
-    const TPaintCoreFloatPoint p = Polygon[i], q = Polygon[(i + 1) % n];
-    const float s = Relative ? F(std::sqrt(std::hypot(double(q.X) - p.X, double(q.Y) - p.Y))) : 1.0f;
-    const float u = F(-double(Amount) + double(WatercolorRandom()) * 2 * Amount);
-    const float v = F(-double(Amount) + double(WatercolorRandom()) * 2 * Amount);
-    result.push_back(p);
-    result.push_back(TPaintCoreFloatPoint{F((double(p.X) + q.X) / 2 + double(u) * s),
-                                          F((double(p.Y) + q.Y) / 2 + double(v) * s)});
-  }
-  Polygon = std::move(result);
+  DeformWith(Polygon, Amount, Relative, [] { return WatercolorRandom(); });
 }
 
 void SimplifyPolygon(TPaintCorePolygon& Polygon, float MinDistance) {
@@ -108,14 +117,30 @@ TSize GetMaxPolygonSize(const TPaintCorePolygonList& Polygons) {
   return result;
 }
 
-TPaintCorePolygonList BuildLayerPolygons(const TPaintCorePolygon& Base, uint8_t Rate) {
+TPaintCorePolygonList BuildLayerPolygons(const TPaintCorePolygon& Base, uint8_t Rate, TTesselThreadPool* Pool) {
   TPaintCorePolygonList polygons;
   SetPolygonCount(polygons, Rate + 25);
-  for (TPaintCorePolygon& polygon : polygons) {
-    polygon = CopyPolygon(Base);
-    const int32_t times = RandomInteger(4) + 2;
-    for (int32_t i = 0; i < times; ++i) DeformPolygon(polygon, 3.0f, true);
+  // Each layer's draws are taken in list order up front (a deformation draws two per
+  // vertex and doubles them), so the layers can be deformed on any thread and still
+  // come out as if made one after another.
+  const int64_t vertices = static_cast<int64_t>(Base.size());
+  std::vector<int32_t> times(polygons.size());
+  std::vector<TRandomBlock> draws(polygons.size());
+  for (size_t k = 0; k < polygons.size(); ++k) {
+    times[k] = RandomInteger(4) + 2;
+    draws[k] = ReserveRandom(2 * vertices * ((int64_t(1) << times[k]) - 1));
   }
+  const auto deform = [&](int64_t K) {
+    TPaintCorePolygon& polygon = polygons[size_t(K)];
+    polygon = CopyPolygon(Base);
+    int64_t next = 0;
+    const auto draw = [&] { return RandomReal(draws[size_t(K)].Integer(next++, RandomRealSteps)); };
+    for (int32_t i = 0; i < times[size_t(K)]; ++i) DeformWith(polygon, 3.0f, true, draw);
+  };
+  if (Pool)
+    Pool->ParallelFor(static_cast<int64_t>(polygons.size()), deform);
+  else
+    for (size_t k = 0; k < polygons.size(); ++k) deform(int64_t(k));
   return polygons;
 }
 
@@ -501,7 +526,7 @@ TSize WatercolorMaskSize(const TPaintCorePolygonList& Polygons, uint16_t Size) {
 
 TPaintCoreBuffer BuildWatercolorMask(const TPaintCorePolygon& Base, uint16_t Size, uint8_t Rate,
                                      TTesselThreadPool* Pool) {
-  const TPaintCorePolygonList polygons = BuildLayerPolygons(Base, Rate);
+  const TPaintCorePolygonList polygons = BuildLayerPolygons(Base, Rate, Pool);
   const TSize size = WatercolorMaskSize(polygons, Size);
   TPaintCoreBuffer mask = CreateZeroPaintCoreBuffer(size.Width, size.Height, TTesselColorFormat::Gray16);
   TPaintCoreBufferHolder holder(mask);

@@ -55,8 +55,10 @@ void OffsetPolygon(TPaintCorePolygon& Polygon, float DX, float DY);
 void SetPolygonCount(TPaintCorePolygonList& Polygons, int32_t Count);
 // The largest width and the largest height over the list, each taken separately.
 TSize GetMaxPolygonSize(const TPaintCorePolygonList& Polygons);
-// Rate + 25 layer polygons, each Base deformed 2 to 5 times.
-TPaintCorePolygonList BuildLayerPolygons(const TPaintCorePolygon& Base, uint8_t Rate);
+// Rate + 25 layer polygons, each Base deformed 2 to 5 times; deformed on Pool when
+// given, with the same result.
+TPaintCorePolygonList BuildLayerPolygons(const TPaintCorePolygon& Base, uint8_t Rate,
+                                         TTesselThreadPool* Pool = nullptr);
 
 TPaintCorePolygon ClipPolygon(const TPaintCorePolygon& Polygon, const TPaintCoreRectF& Rect);
 // Writes the polygon's anti-aliased coverage into Mask (Gray16), replacing the Words.

@@ -12,21 +12,36 @@ std::atomic<uint64_t>& State() {
   return state;
 }
 
-// SplitMix64: each call owns one distinct state value, so no two threads share one.
-uint64_t Next() {
-  uint64_t z = State().fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed) + 0x9E3779B97F4A7C15ull;
+constexpr uint64_t Gamma = 0x9E3779B97F4A7C15ull;
+
+// SplitMix64: each draw owns one distinct state value, so no two threads share one.
+uint64_t Mix(uint64_t z) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
+}
+
+uint64_t Next() { return Mix(State().fetch_add(Gamma, std::memory_order_relaxed) + Gamma); }
+
+// Multiply-shift maps the 32 high bits onto 0 .. N - 1 without a division.
+int32_t Scaled(uint64_t Bits, int32_t N) {
+  return static_cast<int32_t>(((Bits >> 32) * static_cast<uint64_t>(N)) >> 32);
 }
 
 }  // namespace
 
 int32_t RandomInteger(int32_t N) {
   if (N <= 0) return 0;
-  // Multiply-shift maps the 32 high bits onto 0 .. N - 1 without a division.
-  const uint64_t bits = Next() >> 32;
-  return static_cast<int32_t>((bits * static_cast<uint64_t>(N)) >> 32);
+  return Scaled(Next(), N);
+}
+
+int32_t TRandomBlock::Integer(int64_t I, int32_t N) const {
+  if (N <= 0) return 0;
+  return Scaled(Mix(FBase + static_cast<uint64_t>(I + 1) * Gamma), N);
+}
+
+TRandomBlock ReserveRandom(int64_t Count) {
+  return TRandomBlock(State().fetch_add(static_cast<uint64_t>(Count) * Gamma, std::memory_order_relaxed));
 }
 
 void RandomSeed(uint64_t Seed) { State().store(Seed, std::memory_order_relaxed); }

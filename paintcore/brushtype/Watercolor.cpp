@@ -49,7 +49,8 @@ void TPaintCoreBrushTypeWatercolor::RenderPoint() {
     // the layer is not rasterised at all.
     const TPaintCoreBrushSettings& s = FPaintData->BrushSettings();
     const TPaintCorePolygonList polygons =
-        BuildLayerPolygons(CreateBasePolygon(s.Size_Size, s.Water_Flow, s.Water_Fringe), s.Water_Rate);
+        BuildLayerPolygons(CreateBasePolygon(s.Size_Size, s.Water_Flow, s.Water_Fringe), s.Water_Rate,
+                           &TesselThreadPool());
     const TSize size = WatercolorMaskSize(polygons, s.Size_Size);
     if (!ReachesLayer(size)) continue;
     mask = CreateZeroPaintCoreBuffer(size.Width, size.Height, TTesselColorFormat::Gray16);

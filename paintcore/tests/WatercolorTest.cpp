@@ -78,6 +78,34 @@ TEST(WatercolorPolygons, LayerCountFollowsTheRate) {
   }
 }
 
+// Layers deformed on the pool are the ones deformed one by one from the shared source,
+// and the source goes on where one-by-one deformation leaves it.
+TEST(WatercolorPolygons, LayerPolygonsBuiltOnThePoolMatchOneByOne) {
+  for (const uint8_t rate : {uint8_t(0), uint8_t(40)}) {
+    RandomSeed(21 + rate);
+    const TPaintCorePolygon base = CreateBasePolygon(50, 60, 40);
+    RandomSeed(3);
+    TPaintCorePolygonList expected(size_t(rate) + 25);
+    for (TPaintCorePolygon& polygon : expected) {
+      polygon = base;
+      const int32_t times = RandomInteger(4) + 2;
+      for (int32_t i = 0; i < times; ++i) DeformPolygon(polygon, 3.0f, true);
+    }
+    const int32_t after = RandomInteger(1 << 30);
+    for (TTesselThreadPool* pool : {static_cast<TTesselThreadPool*>(nullptr), &TesselThreadPool()}) {
+      RandomSeed(3);
+      const TPaintCorePolygonList layers = BuildLayerPolygons(base, rate, pool);
+      EXPECT_EQ(RandomInteger(1 << 30), after);
+      ASSERT_EQ(layers.size(), expected.size());
+      for (size_t k = 0; k < layers.size(); ++k) {
+        ASSERT_EQ(layers[k].size(), expected[k].size()) << k;
+        ASSERT_EQ(std::memcmp(layers[k].data(), expected[k].data(), layers[k].size() * sizeof(layers[k][0])), 0)
+            << int(rate) << " " << k;
+      }
+    }
+  }
+}
+
 TEST(WatercolorPolygons, ClippingKeepsMissesAndCutsAcrossSides) {
   const TPaintCoreRectF rect{0, 0, 10, 10};
   const TPaintCorePolygon inside{{1, 1}, {9, 1}, {5, 8}};

@@ -90,8 +90,8 @@ bool TPaintCoreHairyBrushCache::TryGetData(uint8_t X, uint8_t Y, int32_t Width, 
   return true;
 }
 
-const TPaintCoreBuffer& TPaintCoreHairyBrushCache::SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height,
-                                                           const TPaintCoreBuffer& Data) {
+TPaintCoreBuffer& TPaintCoreHairyBrushCache::SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height,
+                                                     const TPaintCoreBuffer& Data) {
   TPaintCoreBuffer& item = FItems[std::min<uint8_t>(X, 25)][std::min<uint8_t>(Y, 25)];
   if (IsPaintCoreBufferEmpty(item) || item.Width != Width || item.Height != Height) {
     FreePaintCoreBuffer(item);

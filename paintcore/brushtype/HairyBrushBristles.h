@@ -80,8 +80,8 @@ class TPaintCoreHairyBrushCache {
 
   // The entry (not a copy) when it holds a Width x Height mask.
   bool TryGetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height, const TPaintCoreBuffer*& Data) const;
-  // Keeps a copy of Data in entry (X, Y) and returns it.
-  const TPaintCoreBuffer& SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height, const TPaintCoreBuffer& Data);
+  // Keeps a copy of Data in entry (X, Y) and returns the entry.
+  TPaintCoreBuffer& SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height, const TPaintCoreBuffer& Data);
   void Clear();
 
  private:

@@ -140,6 +140,8 @@ void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& 
   // The bristle's resaturation step is the same at every pixel of its line.
   const int32_t resaturationStep =
       std::max(1, static_cast<int32_t>(std::nearbyint(FSettings->Well_Resat * double(Bristle.ResaturationDecFactor))) >> 1);
+  // A bristle without a mask still draws from its well, it only leaves no paint.
+  const bool paints = !IsPaintCoreBufferEmpty(Bristle.SetData.Data);
   const TStampProc stamp = FStamp;
   double x = X0, y = Y0;
   for (int64_t t = 0; double(t) < length - 0.5; ++t) {
@@ -147,6 +149,7 @@ void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& 
     y += uy;
     const auto px = static_cast<int32_t>(std::floor(x)), py = static_cast<int32_t>(std::floor(y));
     if (well) UpdateWell(Bristle, px, py, resaturationStep);
+    if (!paints) continue;
     const TPaintCoreBuffer& mask = GetBristleMask(Bristle, static_cast<float>(x), static_cast<float>(y));
     (this->*stamp)(Bristle, mask, px, py);
   }
@@ -221,7 +224,7 @@ const TPaintCoreBuffer& TPaintCoreHairyBrushRenderer::GetBristleMask(const TPain
 template <TPaintCoreMaskValueKind Kind, TPaintCoreHairyBrushRenderer::TInlineMerge Merge>
 void TPaintCoreHairyBrushRenderer::Stamp(const TPaintCoreHairyBrushBristleItem& Bristle, const TPaintCoreBuffer& Mask,
                                          int32_t PX, int32_t PY) {
-  if (IsPaintCoreBufferEmpty(Mask)) return;
+  // Mask is the bristle's own (checked once per line) or a shifted copy of it.
   const int32_t left = PX - (Mask.Width >> 1), top = PY - (Mask.Height >> 1);
   const int32_t x0 = std::max(0, left), y0 = std::max(0, top);
   const int32_t x1 = std::min(FLayerData.Width, left + Mask.Width), y1 = std::min(FLayerData.Height, top + Mask.Height);

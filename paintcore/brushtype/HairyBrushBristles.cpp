@@ -85,7 +85,8 @@ bool TPaintCoreHairyBrushCache::TryGetData(uint8_t X, uint8_t Y, int32_t Width, 
                                            const TPaintCoreBuffer*& Data) const {
   if (X > 25 || Y > 25) return false;
   const TPaintCoreBuffer& item = FItems[X][Y];
-  if (IsPaintCoreBufferEmpty(item) || item.Width != Width || item.Height != Height) return false;
+  // Entries are only ever whole Gray16 masks or nothing.
+  if (!item.Data || item.Width != Width || item.Height != Height) return false;
   Data = &item;
   return true;
 }
@@ -103,7 +104,8 @@ TPaintCoreBuffer& TPaintCoreHairyBrushCache::SetData(uint8_t X, uint8_t Y, int32
 
 void TPaintCoreHairyBrushCache::Clear() {
   for (auto& row : FItems)
-    for (TPaintCoreBuffer& item : row) FreePaintCoreBuffer(item);
+    for (TPaintCoreBuffer& item : row)
+      if (item.Data) FreePaintCoreBuffer(item);
 }
 
 }  // namespace velvorin

@@ -81,16 +81,6 @@ void TPaintCoreHairyBrushBristles::Initialize(const TPaintCorePaintData& PaintDa
   }
 }
 
-bool TPaintCoreHairyBrushCache::TryGetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height,
-                                           const TPaintCoreBuffer*& Data) const {
-  if (X > 25 || Y > 25) return false;
-  const TPaintCoreBuffer& item = FItems[X][Y];
-  // Entries are only ever whole Gray16 masks or nothing.
-  if (!item.Data || item.Width != Width || item.Height != Height) return false;
-  Data = &item;
-  return true;
-}
-
 TPaintCoreBuffer& TPaintCoreHairyBrushCache::SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height,
                                                      const TPaintCoreBuffer& Data) {
   TPaintCoreBuffer& item = FItems[std::min<uint8_t>(X, 25)][std::min<uint8_t>(Y, 25)];

@@ -15,6 +15,13 @@ namespace velvorin {
 
 const std::array<uint16_t, 256>& PaintCoreChannel8To16 = Channel8To16Table;
 
+// Built by the compiler: constant data, no start-up work and no guard on the read.
+constexpr std::array<uint64_t, 32769> Reciprocal45Table = [] {
+  std::array<uint64_t, 32769> t{};
+  for (uint64_t d = 1; d < t.size(); ++d) t[d] = ((uint64_t(1) << 45) + d - 1) / d;
+  return t;
+}();
+
 namespace {
 
 using A = TPaintCoreStrokeAttribute;

@@ -71,6 +71,15 @@ inline uint32_t ExactQuotient(uint32_t N, uint32_t D) {
   return static_cast<uint32_t>(static_cast<double>(N) / static_cast<double>(D));
 }
 
+// Entry D = ceil(2^45 / D): M x 2^45 / D is then overestimated by less than
+// M / 2^30 <= 1 / D for M <= D <= 32768, which keeps it below the next integer.
+extern const std::array<uint64_t, 32769> Reciprocal45Table;
+// (M x 32768) div D for 0 < M <= D <= 32768 by one multiplication, equal to
+// ExactQuotient(M * 32768, D) without its division's latency.
+inline uint32_t ScaledQuotient(uint32_t M, uint32_t D) {
+  return static_cast<uint32_t>((uint64_t(M) * Reciprocal45Table[D]) >> 30);
+}
+
 // The plain merges of a 16-bit colour, inline for the dab loops. Each equals the
 // kernel of the base set for its slot bit for bit (the tests compare them).
 inline void LerpRGB16ToRGB16(const TColorRGB16& s, TColorRGB16& d, uint32_t M) {
@@ -97,7 +106,8 @@ inline void OverRGB16ToRGBA16(const TColorRGB16& s, TColorRGBA16& d, uint32_t M)
     return;
   }
   if (M == 0) return;
-  const uint32_t u = ExactQuotient(M * 32768u, M + (((32768 - M) * g) >> 15));
+  // 0 < M < 32768 and 0 < g < 32768 here, so M <= D <= 32768.
+  const uint32_t u = ScaledQuotient(M, M + (((32768 - M) * g) >> 15));
   d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, u));
   d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, u));
   d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, u));

@@ -77,24 +77,56 @@ void TPaintCoreHairyBrushRenderer::DrawBristles(TPaintCoreHairyBrushBristles& Br
   if (IsPaintCoreBufferEmpty(FLayerData)) return;
   FColors = &Colors;
   FImpasto = &Impasto;
+  FSettings = &FPaintData->BrushSettings();
+  FBase = &BaseMergeKernels();
   FOpacity = FPaintData->Opacity();
-  FDepth = PercentTo16(FPaintData->BrushSettings().Impasto_Depth);
-  if (!IsImpastoFormat(FLayerData.Format)) {
+  FDepth = PercentTo16(FSettings->Impasto_Depth);
+  FAntiAlias = FSettings->General_AntiAlias;
+  FBleedWeight =
+      FColors->BleedGammaTable().Values[size_t(std::min(32768.0, std::nearbyint(FSettings->Well_Bleed * 326.39)))];
+  if (IsImpastoFormat(FLayerData.Format)) {
+    FInlineMerge = TInlineMerge::Impasto;
+  } else {
     FMerge = StrokeMergeFor(FPaintData->Kernels(), FLayerData.Format);
     if (!FMerge) RaiseUnsupportedFormat("MergeBlendEx", FLayerData.Format);
-    const TPaintCoreMergeKernels& base = BaseMergeKernels();
+    const TPaintCoreMergeKernels& base = *FBase;
     FInlineMerge = FMerge == base.MergeRGB16ToRGBA16 ? TInlineMerge::RGBA16
                    : FMerge == base.MergeRGB16ToRGB16 ? TInlineMerge::RGB16
                    : FMerge == base.MergeRGB16ToRGBA8 ? TInlineMerge::RGBA8
                    : FMerge == base.MergeRGB16ToRGB8  ? TInlineMerge::RGB8
                                                       : TInlineMerge::None;
   }
+  FStamp = ChooseStamp();
   for (int32_t i = 0; i < Bristles.GetCount(); ++i) {
     TPaintCoreHairyBrushBristleItem& b = *Bristles.GetBristles(i);
     const double x = b.SetData.X, y = b.SetData.Y;
     DrawBristle(b, static_cast<float>(StartPos.X + x * StartScale), static_cast<float>(StartPos.Y + y * StartScale),
                 static_cast<float>(StopPos.X + x * StopScale), static_cast<float>(StopPos.Y + y * StopScale));
   }
+}
+
+TPaintCoreHairyBrushRenderer::TStampProc TPaintCoreHairyBrushRenderer::ChooseStamp() const {
+  // Without a selection buffer there is nothing for a selection reader to read.
+  if (IsPaintCoreBufferEmpty(FSelectionData)) return ChooseStampFor<TPaintCoreMaskValueKind::Plain>();
+  switch (FBrushMaskValue.Kind) {
+    case TPaintCoreMaskValueKind::Plain: return ChooseStampFor<TPaintCoreMaskValueKind::Plain>();
+    case TPaintCoreMaskValueKind::Selection8: return ChooseStampFor<TPaintCoreMaskValueKind::Selection8>();
+    case TPaintCoreMaskValueKind::Selection16: return ChooseStampFor<TPaintCoreMaskValueKind::Selection16>();
+  }
+  return ChooseStampFor<TPaintCoreMaskValueKind::Plain>();
+}
+
+template <TPaintCoreMaskValueKind Kind>
+TPaintCoreHairyBrushRenderer::TStampProc TPaintCoreHairyBrushRenderer::ChooseStampFor() const {
+  switch (FInlineMerge) {
+    case TInlineMerge::RGBA16: return &TPaintCoreHairyBrushRenderer::Stamp<Kind, TInlineMerge::RGBA16>;
+    case TInlineMerge::RGB16: return &TPaintCoreHairyBrushRenderer::Stamp<Kind, TInlineMerge::RGB16>;
+    case TInlineMerge::RGBA8: return &TPaintCoreHairyBrushRenderer::Stamp<Kind, TInlineMerge::RGBA8>;
+    case TInlineMerge::RGB8: return &TPaintCoreHairyBrushRenderer::Stamp<Kind, TInlineMerge::RGB8>;
+    case TInlineMerge::Impasto: return &TPaintCoreHairyBrushRenderer::Stamp<Kind, TInlineMerge::Impasto>;
+    case TInlineMerge::None: break;
+  }
+  return &TPaintCoreHairyBrushRenderer::Stamp<Kind, TInlineMerge::None>;
 }
 
 void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, float X0, float Y0, float X1,
@@ -104,25 +136,22 @@ void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& 
   const double length = std::hypot(dx, dy);
   if (!(length > 0)) return;
   const double ux = dx / length, uy = dy / length;
-  const bool well = FResaturationBleed && !IsImpastoFormat(FLayerData.Format);
-  TPaintCoreMaskValueKind kind = FBrushMaskValue.Kind;
-  if (IsPaintCoreBufferEmpty(FSelectionData)) kind = TPaintCoreMaskValueKind::Plain;
+  const bool well = FResaturationBleed && FInlineMerge != TInlineMerge::Impasto;
+  // The bristle's resaturation step is the same at every pixel of its line.
+  const int32_t resaturationStep =
+      std::max(1, static_cast<int32_t>(std::nearbyint(FSettings->Well_Resat * double(Bristle.ResaturationDecFactor))) >> 1);
+  // A bristle without a mask still draws from its well, it only leaves no paint.
+  const bool paints = !IsPaintCoreBufferEmpty(Bristle.SetData.Data);
+  const TStampProc stamp = FStamp;
   double x = X0, y = Y0;
   for (int64_t t = 0; double(t) < length - 0.5; ++t) {
     x += ux;
     y += uy;
     const auto px = static_cast<int32_t>(std::floor(x)), py = static_cast<int32_t>(std::floor(y));
-    if (well) UpdateWell(Bristle, px, py);
+    if (well) UpdateWell(Bristle, px, py, resaturationStep);
+    if (!paints) continue;
     const TPaintCoreBuffer& mask = GetBristleMask(Bristle, static_cast<float>(x), static_cast<float>(y));
-    switch (kind) {
-      case TPaintCoreMaskValueKind::Plain: Stamp<TPaintCoreMaskValueKind::Plain>(Bristle, mask, px, py); break;
-      case TPaintCoreMaskValueKind::Selection8:
-        Stamp<TPaintCoreMaskValueKind::Selection8>(Bristle, mask, px, py);
-        break;
-      case TPaintCoreMaskValueKind::Selection16:
-        Stamp<TPaintCoreMaskValueKind::Selection16>(Bristle, mask, px, py);
-        break;
-    }
+    (this->*stamp)(Bristle, mask, px, py);
   }
 }
 
@@ -143,9 +172,10 @@ TColorRGBA16 TPaintCoreHairyBrushRenderer::CanvasAt(int32_t X, int32_t Y) const 
   }
 }
 
-void TPaintCoreHairyBrushRenderer::UpdateWell(TPaintCoreHairyBrushBristleItem& b, int32_t PX, int32_t PY) {
-  const TPaintCoreBrushSettings& s = FPaintData->BrushSettings();
-  const TPaintCoreMergeKernels& base = BaseMergeKernels();
+void TPaintCoreHairyBrushRenderer::UpdateWell(TPaintCoreHairyBrushBristleItem& b, int32_t PX, int32_t PY,
+                                              int32_t ResaturationStep) {
+  const TPaintCoreBrushSettings& s = *FSettings;
+  const TPaintCoreMergeKernels& base = *FBase;
   b.OutputColor = s.Color_Clone ? FColors->Color() : b.Color;
   if (b.ResaturationCounter > 0) {
     const uint32_t g = FColors->ResaturationGammaTable().Values[size_t(std::min(b.ResaturationCounter, 32768))];
@@ -155,13 +185,11 @@ void TPaintCoreHairyBrushRenderer::UpdateWell(TPaintCoreHairyBrushBristleItem& b
           std::nearbyint(b.SetData.Alpha * (1.0 - double(g) / b.ResaturationStartValue)));
     else
       base.MergeRGBA16ToRGB16(&b.StartColor, &b.OutputColor, static_cast<uint16_t>(g), nullptr);
-    const int32_t d = std::max(1, static_cast<int32_t>(std::nearbyint(s.Well_Resat * double(b.ResaturationDecFactor))) >> 1);
-    b.ResaturationCounter -= Channel8To16Table[size_t(std::min(d, 255))];
+    b.ResaturationCounter -= Channel8To16Table[size_t(std::min(ResaturationStep, 255))];
   }
   if (s.Well_Bleed == 0) return;
   const TColorRGBA16 canvas = CanvasAt(PX, PY);
-  const uint16_t a =
-      FColors->BleedGammaTable().Values[size_t(std::min(32768.0, std::nearbyint(s.Well_Bleed * 326.39)))];
+  const uint16_t a = FBleedWeight;
   if (!b.BleedColorValid) {
     base.MergeRGBA16ToRGB16(&canvas, &b.OutputColor, a, nullptr);
     b.BleedColor = b.OutputColor;
@@ -183,47 +211,48 @@ const TPaintCoreBuffer& TPaintCoreHairyBrushRenderer::GetBristleMask(const TPain
   const TPaintCoreBuffer& plain = Bristle.SetData.Data;
   const float fx = std::fabs(X - std::trunc(X)), fy = std::fabs(Y - std::trunc(Y));
   // The anti-aliasing setting gates the horizontal fraction only.
-  if (!((FPaintData->BrushSettings().General_AntiAlias && fx > 0) || fy > 0)) return plain;
+  if (!((FAntiAlias && fx > 0) || fy > 0)) return plain;
   const auto kx = static_cast<uint8_t>(std::nearbyint(fx * 25.0)), ky = static_cast<uint8_t>(std::nearbyint(fy * 25.0));
   const TPaintCoreBuffer* cached = nullptr;
   if (FCache.TryGetData(kx, ky, plain.Width, plain.Height, cached)) return *cached;
-  TPaintCoreBuffer shifted = CopyPaintCoreBuffer(plain);
-  TPaintCoreBufferHolder holder(shifted);
+  // Shifted in the cache entry itself: no copy of its own per miss.
+  TPaintCoreBuffer& shifted = FCache.SetData(kx, ky, plain.Width, plain.Height, plain);
   TPaintCoreBufferSubsample::Subsample(shifted, X, Y);
-  return FCache.SetData(kx, ky, plain.Width, plain.Height, shifted);
+  return shifted;
 }
 
-template <TPaintCoreMaskValueKind Kind>
+template <TPaintCoreMaskValueKind Kind, TPaintCoreHairyBrushRenderer::TInlineMerge Merge>
 void TPaintCoreHairyBrushRenderer::Stamp(const TPaintCoreHairyBrushBristleItem& Bristle, const TPaintCoreBuffer& Mask,
                                          int32_t PX, int32_t PY) {
-  if (IsPaintCoreBufferEmpty(Mask)) return;
+  // Mask is the bristle's own (checked once per line) or a shifted copy of it.
   const int32_t left = PX - (Mask.Width >> 1), top = PY - (Mask.Height >> 1);
   const int32_t x0 = std::max(0, left), y0 = std::max(0, top);
   const int32_t x1 = std::min(FLayerData.Width, left + Mask.Width), y1 = std::min(FLayerData.Height, top + Mask.Height);
-  const bool impasto = IsImpastoFormat(FLayerData.Format);
-  const uint32_t alpha = Bristle.OutputAlpha;
+  if (x0 >= x1) return;
+  const uint32_t alpha = Bristle.OutputAlpha, opacity = FOpacity;
   const TColorRGB16 color = Bristle.OutputColor;
+  const int32_t bpp = FLayerData.Bpp;
   for (int32_t y = y0; y < y1; ++y) {
     const uint16_t* m = Mask.Row<uint16_t>(y - top) + (x0 - left);
-    uint8_t* pixel = FLayerData.Row(y) + x0 * FLayerData.Bpp;
-    const uint8_t* selection =
-        FSelectionData.Data ? FSelectionData.Row(y) + x0 * FSelectionData.Bpp : nullptr;
-    for (int32_t x = x0; x < x1; ++x, ++m, pixel += FLayerData.Bpp) {
+    uint8_t* pixel = FLayerData.Row(y) + x0 * bpp;
+    const uint8_t* selection = FSelectionData.Data ? FSelectionData.Row(y) + x0 * FSelectionData.Bpp : nullptr;
+    for (int32_t x = x0; x < x1; ++x, ++m, pixel += bpp) {
       uint16_t word = *m, v;
       if (!GetMaskValue<Kind>(selection, &word, v)) continue;
-      const uint32_t value = (alpha * ((uint32_t(v) * FOpacity) >> 15)) >> 15;
+      const uint32_t value = (alpha * ((uint32_t(v) * opacity) >> 15)) >> 15;
       if (value == 0) continue;
-      if (impasto) {
+      if constexpr (Merge == TInlineMerge::RGBA16)
+        OverRGB16ToRGBA16(color, *reinterpret_cast<TColorRGBA16*>(pixel), value);
+      else if constexpr (Merge == TInlineMerge::RGB16)
+        LerpRGB16ToRGB16(color, *reinterpret_cast<TColorRGB16*>(pixel), value);
+      else if constexpr (Merge == TInlineMerge::RGBA8)
+        OverRGB16ToRGBA8(color, *reinterpret_cast<TColorRGBA8*>(pixel), value);
+      else if constexpr (Merge == TInlineMerge::RGB8)
+        LerpRGB16ToRGB8(color, *reinterpret_cast<TColorRGB8*>(pixel), value);
+      else if constexpr (Merge == TInlineMerge::Impasto)
         DrawImpastoNormal(x - left, y - top, pixel, Mask, value);
-        continue;
-      }
-      switch (FInlineMerge) {
-        case TInlineMerge::RGBA16: OverRGB16ToRGBA16(color, *reinterpret_cast<TColorRGBA16*>(pixel), value); break;
-        case TInlineMerge::RGB16: LerpRGB16ToRGB16(color, *reinterpret_cast<TColorRGB16*>(pixel), value); break;
-        case TInlineMerge::RGBA8: OverRGB16ToRGBA8(color, *reinterpret_cast<TColorRGBA8*>(pixel), value); break;
-        case TInlineMerge::RGB8: LerpRGB16ToRGB8(color, *reinterpret_cast<TColorRGB8*>(pixel), value); break;
-        case TInlineMerge::None: FMerge(&color, pixel, static_cast<uint16_t>(value), nullptr); break;
-      }
+      else
+        FMerge(&color, pixel, static_cast<uint16_t>(value), nullptr);
     }
   }
 }

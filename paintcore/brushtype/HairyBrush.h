@@ -55,11 +55,21 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
                     const TPaintCoreFloatPoint& StopPos, float StartScale, float StopScale);
 
  private:
+  // The plain merges of the base set run inline (the same arithmetic as the kernels);
+  // impasto layers take the relief path, any other merge goes through FMerge.
+  enum class TInlineMerge : uint8_t { None, RGB8, RGBA8, RGB16, RGBA16, Impasto };
+  using TStampProc = void (TPaintCoreHairyBrushRenderer::*)(const TPaintCoreHairyBrushBristleItem&,
+                                                            const TPaintCoreBuffer&, int32_t, int32_t);
+
   void DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, float X0, float Y0, float X1, float Y1);
-  void UpdateWell(TPaintCoreHairyBrushBristleItem& Bristle, int32_t PX, int32_t PY);
+  void UpdateWell(TPaintCoreHairyBrushBristleItem& Bristle, int32_t PX, int32_t PY, int32_t ResaturationStep);
   TColorRGBA16 CanvasAt(int32_t X, int32_t Y) const;
   const TPaintCoreBuffer& GetBristleMask(const TPaintCoreHairyBrushBristleItem& Bristle, float X, float Y);
+  // The stamp for the selection reader and merge of this area, chosen once per area.
+  TStampProc ChooseStamp() const;
   template <TPaintCoreMaskValueKind Kind>
+  TStampProc ChooseStampFor() const;
+  template <TPaintCoreMaskValueKind Kind, TInlineMerge Merge>
   void Stamp(const TPaintCoreHairyBrushBristleItem& Bristle, const TPaintCoreBuffer& Mask, int32_t PX, int32_t PY);
   void DrawImpastoNormal(int32_t MX, int32_t MY, uint8_t* Pixel, const TPaintCoreBuffer& Mask, uint32_t V);
 
@@ -67,9 +77,13 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
   int32_t FImpastoInvertValue = 1;
   const TPaintCoreColors* FColors = nullptr;
   const TPaintCoreImpasto* FImpasto = nullptr;
+  const TPaintCoreBrushSettings* FSettings = nullptr;
+  const TPaintCoreMergeKernels* FBase = nullptr;
   TPixelCombineEvent FMerge = nullptr;
-  // The plain merges of the base set run inline (the same arithmetic as the kernels).
-  enum class TInlineMerge : uint8_t { None, RGB8, RGBA8, RGB16, RGBA16 } FInlineMerge = TInlineMerge::None;
+  TInlineMerge FInlineMerge = TInlineMerge::None;
+  TStampProc FStamp = nullptr;
+  bool FAntiAlias = false;
+  uint16_t FBleedWeight = 0;
   uint32_t FOpacity = 0;
   uint32_t FDepth = 0;
 };

@@ -81,17 +81,8 @@ void TPaintCoreHairyBrushBristles::Initialize(const TPaintCorePaintData& PaintDa
   }
 }
 
-bool TPaintCoreHairyBrushCache::TryGetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height,
-                                           const TPaintCoreBuffer*& Data) const {
-  if (X > 25 || Y > 25) return false;
-  const TPaintCoreBuffer& item = FItems[X][Y];
-  if (IsPaintCoreBufferEmpty(item) || item.Width != Width || item.Height != Height) return false;
-  Data = &item;
-  return true;
-}
-
-const TPaintCoreBuffer& TPaintCoreHairyBrushCache::SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height,
-                                                           const TPaintCoreBuffer& Data) {
+TPaintCoreBuffer& TPaintCoreHairyBrushCache::SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height,
+                                                     const TPaintCoreBuffer& Data) {
   TPaintCoreBuffer& item = FItems[std::min<uint8_t>(X, 25)][std::min<uint8_t>(Y, 25)];
   if (IsPaintCoreBufferEmpty(item) || item.Width != Width || item.Height != Height) {
     FreePaintCoreBuffer(item);
@@ -103,7 +94,8 @@ const TPaintCoreBuffer& TPaintCoreHairyBrushCache::SetData(uint8_t X, uint8_t Y,
 
 void TPaintCoreHairyBrushCache::Clear() {
   for (auto& row : FItems)
-    for (TPaintCoreBuffer& item : row) FreePaintCoreBuffer(item);
+    for (TPaintCoreBuffer& item : row)
+      if (item.Data) FreePaintCoreBuffer(item);
 }
 
 }  // namespace velvorin

@@ -79,9 +79,17 @@ class TPaintCoreHairyBrushCache {
   TPaintCoreHairyBrushCache& operator=(const TPaintCoreHairyBrushCache&) = delete;
 
   // The entry (not a copy) when it holds a Width x Height mask.
-  bool TryGetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height, const TPaintCoreBuffer*& Data) const;
-  // Keeps a copy of Data in entry (X, Y) and returns it.
-  const TPaintCoreBuffer& SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height, const TPaintCoreBuffer& Data);
+  // Inline: it runs at every step of every bristle.
+  bool TryGetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height, const TPaintCoreBuffer*& Data) const {
+    if (X > 25 || Y > 25) return false;
+    const TPaintCoreBuffer& item = FItems[X][Y];
+    // Entries are only ever whole Gray16 masks or nothing.
+    if (!item.Data || item.Width != Width || item.Height != Height) return false;
+    Data = &item;
+    return true;
+  }
+  // Keeps a copy of Data in entry (X, Y) and returns the entry.
+  TPaintCoreBuffer& SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height, const TPaintCoreBuffer& Data);
   void Clear();
 
  private:

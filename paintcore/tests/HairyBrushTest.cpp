@@ -208,5 +208,48 @@ TEST_F(HairyBrushTest, TheDabAreaCoversTheSegmentAndStaysInTheLayer) {
   }
 }
 
+// Fixed layers for every layer format, a partial selection, a transparent canvas and
+// impasto relief, with wells and anti-aliasing on: any change to stamping, merging or
+// well arithmetic shows.
+TEST_F(HairyBrushTest, EveryFormatSelectionAndReliefGiveFixedLayers) {
+  struct TCase {
+    TTesselColorFormat Format;
+    bool Checkerboard, Selection, Relief;
+    uint64_t Pixels, Impasto;
+  };
+  const TCase cases[] = {
+      {TTesselColorFormat::RGB8, true, false, false, 11273690874686412349ull, 0ull},
+      {TTesselColorFormat::RGB16, true, false, false, 17291646465118106742ull, 0ull},
+      {TTesselColorFormat::RGBA8, false, false, false, 17440270050913536923ull, 0ull},
+      {TTesselColorFormat::RGBA16, false, false, false, 8953377427434706915ull, 0ull},
+      {TTesselColorFormat::RGBA16, true, true, false, 2548948018638256051ull, 0ull},
+      {TTesselColorFormat::RGB8, true, true, false, 14734623208273791308ull, 0ull},
+      {TTesselColorFormat::RGBA8, true, false, true, 6146411503917929291ull, 12792193325867449086ull},
+  };
+  for (const TCase& c : cases) {
+    TPixelLayer* layer = NewPaintDocument(c.Format, 110, 80);
+    if (c.Checkerboard) FillCheckerboard(layer->Pixel());
+    if (c.Selection) Doc->Selection()->CreateMask(TRect{30, 0, 80, 80}, 20000);
+    RandomSeed(7);
+    TPaintCorePaintSettings s = Hairy(26);
+    s.Document = Doc.get();
+    s.BrushSettings.Well_Resat = 40;
+    s.BrushSettings.Well_Bleed = 30;
+    s.BrushSettings.Opacity_Opacity = 80;
+    s.BrushSettings.HairyBrush_Clumpiness = 30;
+    s.BrushSettings.General_AntiAlias = true;
+    if (c.Relief) {
+      s.BrushSettings.Impasto_DrawTo = TPaintCoreImpastoDrawTo::ColorAndDepth;
+      s.BrushSettings.Impasto_Depth = 60;
+    }
+    ASSERT_TRUE(Stroke(s, {Sample(12.3, 40.6, 0.8), Sample(55.25, 22.5, 1.0), Sample(98.7, 55.1, 0.6)}));
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    EXPECT_EQ(Hash(layer->Pixel()), c.Pixels) << int(c.Format) << " " << c.Selection << " " << c.Relief;
+    if (c.Relief) {
+      EXPECT_EQ(layer->HasImpasto() ? Hash(layer->Impasto()) : 0ull, c.Impasto);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velvorin::paint_testing

@@ -53,5 +53,12 @@ TEST(InlineKernelsTest, ExactQuotientEqualsIntegerDivision) {
     }
 }
 
+TEST(InlineKernelsTest, ScaledQuotientEqualsIntegerDivision) {
+  std::mt19937 r(11);
+  for (uint32_t d = 1; d <= 32768; ++d)
+    for (uint32_t m : {1u, d / 2 + 1, d - 1 + (d == 1), d, uint32_t(1 + r() % d), uint32_t(1 + r() % d)})
+      ASSERT_EQ(ScaledQuotient(m, d), (m * 32768u) / d) << m << "/" << d;
+}
+
 }  // namespace
 }  // namespace velvorin

@@ -334,20 +334,24 @@ inline void CombineHSLRGB8(const TColorRGBA8& F, TColorRGB8& B, uint32_t M) {
 // float, and selections in place of branches, so every lane gives the scalar result.
 namespace hsl_avx2 {
 
-[[gnu::target("avx2")]] inline __m256d F(__m256d V) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(V)); }
-[[gnu::target("avx2")]] inline __m256d Set(double V) { return _mm256_set1_pd(V); }
+#define VELVORIN_AVX2_INLINE gnu::always_inline, gnu::target("avx2")
 
+[[VELVORIN_AVX2_INLINE]] inline __m256d F(__m256d V) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(V)); }
+[[VELVORIN_AVX2_INLINE]] inline __m256d Set(double V) { return _mm256_set1_pd(V); }
+
+// R, G, B hold channel values (integers) of four pixels.
 template <bool NeedH, bool NeedS>
-[[gnu::target("avx2")]] inline void RGBToHSL(const int32_t* RGB, double Unit, __m256d& H,
-                                             __m256d& S, __m256d& L) {
+[[VELVORIN_AVX2_INLINE]] inline void RGBToHSL(__m256d R, __m256d G, __m256d B, double Unit, __m256d& H,
+                                              __m256d& S, __m256d& L) {
   const __m256d unit = Set(Unit);
-  const __m256d r = F(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128((const __m128i*)RGB)), unit));
-  const __m256d g = F(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128((const __m128i*)(RGB + 4))), unit));
-  const __m256d b = F(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128((const __m128i*)(RGB + 8))), unit));
+  const __m256d r = F(_mm256_mul_pd(R, unit));
+  const __m256d g = F(_mm256_mul_pd(G, unit));
+  const __m256d b = F(_mm256_mul_pd(B, unit));
   const __m256d mx = _mm256_max_pd(r, _mm256_max_pd(g, b));
   const __m256d mn = _mm256_min_pd(r, _mm256_min_pd(g, b));
   const __m256d sum = _mm256_add_pd(mx, mn);
   L = F(_mm256_mul_pd(sum, Set(0.5)));
+  if constexpr (!NeedH && !NeedS) return;
   const __m256d grey = _mm256_cmp_pd(mx, mn, _CMP_EQ_OQ);
   const __m256d d = _mm256_sub_pd(mx, mn);  // kept in double, as in the scalar code
   if constexpr (NeedS) {
@@ -371,12 +375,12 @@ template <bool NeedH, bool NeedS>
   }
 }
 
-[[gnu::target("avx2")]] inline __m256d Channel(__m256d V, double Scale) {
+[[VELVORIN_AVX2_INLINE]] inline __m256d Channel(__m256d V, double Scale) {
   const __m256d v = _mm256_round_pd(_mm256_mul_pd(V, Set(Scale)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
   return _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), Set(Scale));
 }
 
-[[gnu::target("avx2")]] inline __m256d HueToChannel(__m256d P, __m256d Q, __m256d Hue) {
+[[VELVORIN_AVX2_INLINE]] inline __m256d HueToChannel(__m256d P, __m256d Q, __m256d Hue) {
   __m256d t = F(Hue);
   t = F(_mm256_sub_pd(t, _mm256_floor_pd(t)));
   const __m256d span = _mm256_sub_pd(Q, P);
@@ -388,7 +392,8 @@ template <bool NeedH, bool NeedS>
   return _mm256_blendv_pd(v, rising, _mm256_cmp_pd(_mm256_mul_pd(Set(6.0), t), Set(1.0), _CMP_LT_OQ));
 }
 
-[[gnu::target("avx2")]] inline void HSLToRGB(__m256d H, __m256d S, __m256d L, double Scale, int32_t* RGB) {
+// RGB receives the channels R, G, B of the four pixels as 32-bit integers.
+[[VELVORIN_AVX2_INLINE]] inline void HSLToRGB(__m256d H, __m256d S, __m256d L, double Scale, __m128i (&RGB)[3]) {
   const __m256d lowL = _mm256_cmp_pd(L, Set(0.5), _CMP_LE_OQ);
   const __m256d Q = _mm256_blendv_pd(
       F(_mm256_sub_pd(_mm256_add_pd(L, S), _mm256_mul_pd(L, S))),
@@ -400,20 +405,20 @@ template <bool NeedH, bool NeedS>
   const __m256d channels[3] = {HueToChannel(P, Q, _mm256_add_pd(H, third)), HueToChannel(P, Q, H),
                                HueToChannel(P, Q, _mm256_sub_pd(H, third))};
   for (int c = 0; c < 3; ++c)
-    _mm_storeu_si128((__m128i*)(RGB + 4 * c),
-                     _mm256_cvtpd_epi32(_mm256_blendv_pd(Channel(channels[c], Scale), greyValue, grey)));
+    RGB[c] = _mm256_cvtpd_epi32(_mm256_blendv_pd(Channel(channels[c], Scale), greyValue, grey));
 }
 
-// Blended colours of four pixels; each array holds R of the four, then G, then B.
+// Blended colours of four pixels; each array holds the channels R, G, B.
 template <TTesselBlendMode Mode, bool Wide>
-[[gnu::target("avx2")]] inline void BlendColors(const int32_t* Source, const int32_t* Backdrop, int32_t* Result) {
+[[VELVORIN_AVX2_INLINE]] inline void BlendColors(const __m256d (&Source)[3], const __m256d (&Backdrop)[3],
+                                                 __m128i (&Result)[3]) {
   using M = TTesselBlendMode;
   constexpr double unit = Wide ? 0.000030517578125 : 0.00392156862745098;
   constexpr bool sourceH = Mode == M::Color || Mode == M::Hue;
   constexpr bool sourceS = Mode == M::Color || Mode == M::Saturation;
   __m256d sh = _mm256_setzero_pd(), ss = sh, sl = sh, bh = sh, bs = sh, bl = sh;
-  RGBToHSL<sourceH, sourceS>(Source, unit, sh, ss, sl);
-  RGBToHSL<!sourceH, !sourceS>(Backdrop, unit, bh, bs, bl);
+  RGBToHSL<sourceH, sourceS>(Source[0], Source[1], Source[2], unit, sh, ss, sl);
+  RGBToHSL<!sourceH, !sourceS>(Backdrop[0], Backdrop[1], Backdrop[2], unit, bh, bs, bl);
   if constexpr (Mode == M::Color) sl = bl;
   if constexpr (Mode == M::Hue) ss = bs, sl = bl;
   if constexpr (Mode == M::Saturation) sh = bh, sl = bl;
@@ -438,12 +443,114 @@ template <class TSource, class TTarget, class TKernel, TTesselBlendMode Mode>
       source[k] = s[i + k].R, source[4 + k] = s[i + k].G, source[8 + k] = s[i + k].B;
       backdrop[k] = d[i + k].R, backdrop[4 + k] = d[i + k].G, backdrop[8 + k] = d[i + k].B;
     }
-    BlendColors<Mode, wide>(source, backdrop, x);
+    __m256d sv[3], bv[3];
+    __m128i xv[3];
+    for (int c = 0; c < 3; ++c) {
+      sv[c] = _mm256_cvtepi32_pd(_mm_load_si128((const __m128i*)(source + 4 * c)));
+      bv[c] = _mm256_cvtepi32_pd(_mm_load_si128((const __m128i*)(backdrop + 4 * c)));
+    }
+    BlendColors<Mode, wide>(sv, bv, xv);
+    for (int c = 0; c < 3; ++c) _mm_store_si128((__m128i*)(x + 4 * c), xv[c]);
     for (int k = 0; k < 4; ++k)
       TKernel::CombineWith(s[i + k], d[i + k], M, TColor{TChannel(x[8 + k]), TChannel(x[4 + k]), TChannel(x[k])});
   }
   for (; i < Count; ++i) TKernel::Combine(s[i], d[i], M);
 }
+
+// ---- Eight RGBA8 sources onto RGBA8 or RGB8, whole vectors in and out --------------------
+
+// Eight destination pixels, each in a 32-bit lane as B | G << 8 | R << 16 (| A << 24).
+template <class TTarget>
+[[VELVORIN_AVX2_INLINE]] inline __m256i LoadPixels(const TTarget* P) {
+  if constexpr (std::is_same_v<TTarget, TColorRGBA8>) {
+    return _mm256_loadu_si256((const __m256i*)P);
+  } else {
+    // 24 bytes: the four pixels of each half moved to the start of their 128-bit lane.
+    const __m256i bytes = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128((const __m128i*)P)),
+        _mm_loadl_epi64((const __m128i*)((const uint8_t*)P + 16)), 1);
+    const __m256i spread = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
+    const __m128i lane = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+    return _mm256_shuffle_epi8(spread, _mm256_broadcastsi128_si256(lane));
+  }
+}
+
+template <class TTarget>
+[[VELVORIN_AVX2_INLINE]] inline void StorePixels(TTarget* P, __m256i V) {
+  if constexpr (std::is_same_v<TTarget, TColorRGBA8>) {
+    _mm256_storeu_si256((__m256i*)P, V);
+  } else {
+    const __m128i lane = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128);
+    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(V, _mm256_broadcastsi128_si256(lane)),
+                                                       _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+    _mm_storeu_si128((__m128i*)P, _mm256_castsi256_si128(packed));
+    _mm_storel_epi64((__m128i*)((uint8_t*)P + 16), _mm256_extracti128_si256(packed, 1));
+  }
+}
+
+[[VELVORIN_AVX2_INLINE]] inline __m256i Byte(__m256i V, int Shift) {
+  return _mm256_and_si256(_mm256_srli_epi32(V, Shift), _mm256_set1_epi32(0xFF));
+}
+
+// Mix8 in every lane: T = 255 gives Y; the formula gives X for T = 0 by itself.
+[[VELVORIN_AVX2_INLINE]] inline __m256i Mix(__m256i X, __m256i Y, __m256i T) {
+  const __m256i v = _mm256_srli_epi32(
+      _mm256_add_epi32(_mm256_slli_epi32(X, 8), _mm256_mullo_epi32(_mm256_sub_epi32(Y, X), T)), 8);
+  return _mm256_blendv_epi8(v, Y, _mm256_cmpeq_epi32(T, _mm256_set1_epi32(255)));
+}
+
+// Line procedure of an HSL cell from RGBA8 onto RGBA8 or RGB8, eight pixels per step. Over
+// an opaque destination (always for RGB8) the alpha steps reduce to the weight
+// (F.A * M) div 255 and the alpha stays full, so the mix runs in the vectors too; any
+// other destination goes through the kernel pixel by pixel.
+template <class TTarget, class TKernel, TTesselBlendMode Mode>
+[[gnu::target("avx2")]] void Line8(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+                                   TTesselPersistent*) {
+  const auto* s = static_cast<const TColorRGBA8*>(Src);
+  auto* d = static_cast<TTarget*>(Dst);
+  const __m256i opacity = _mm256_set1_epi32(int(ClampOpacity<255>(M)));
+  uint32_t i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    const __m256i sp = _mm256_loadu_si256((const __m256i*)(s + i));
+    const __m256i dp = LoadPixels(d + i);
+    const __m256i sc[3] = {Byte(sp, 16), Byte(sp, 8), Byte(sp, 0)};
+    const __m256i dc[3] = {Byte(dp, 16), Byte(dp, 8), Byte(dp, 0)};
+    __m256d sLow[3], sHigh[3], dLow[3], dHigh[3];
+    for (int c = 0; c < 3; ++c) {
+      sLow[c] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(sc[c]));
+      sHigh[c] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(sc[c], 1));
+      dLow[c] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(dc[c]));
+      dHigh[c] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(dc[c], 1));
+    }
+    __m128i xLow[3], xHigh[3];
+    BlendColors<Mode, false>(sLow, dLow, xLow);
+    BlendColors<Mode, false>(sHigh, dHigh, xHigh);
+    __m256i x[3];
+    for (int c = 0; c < 3; ++c) x[c] = _mm256_set_m128i(xHigh[c], xLow[c]);
+    if constexpr (TPixelTraits<TTarget>::HasAlpha) {
+      const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(dp, 24), _mm256_set1_epi32(255));
+      if (_mm256_movemask_epi8(opaque) != -1) {
+        alignas(32) int32_t colour[3][8];
+        for (int c = 0; c < 3; ++c) _mm256_store_si256((__m256i*)colour[c], x[c]);
+        for (int k = 0; k < 8; ++k)
+          TKernel::CombineWith(s[i + k], d[i + k], M,
+                               TColorRGB8{uint8_t(colour[2][k]), uint8_t(colour[1][k]), uint8_t(colour[0][k])});
+        continue;
+      }
+    }
+    // (F.A * M) div 255 as (product * 32897) shr 23, exact for products up to 255 * 255.
+    const __m256i w = _mm256_srli_epi32(
+        _mm256_mullo_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(sp, 24), opacity), _mm256_set1_epi32(32897)), 23);
+    __m256i out = _mm256_and_si256(dp, _mm256_set1_epi32(int(0xFF000000u)));
+    out = _mm256_or_si256(out, _mm256_slli_epi32(Mix(dc[0], x[0], w), 16));
+    out = _mm256_or_si256(out, _mm256_slli_epi32(Mix(dc[1], x[1], w), 8));
+    out = _mm256_or_si256(out, Mix(dc[2], x[2], w));
+    StorePixels(d + i, out);
+  }
+  for (; i < Count; ++i) TKernel::Combine(s[i], d[i], M);
+}
+
+#undef VELVORIN_AVX2_INLINE
 
 }  // namespace hsl_avx2
 #endif
@@ -456,12 +563,16 @@ void SetHSLLinesAvx2(TCompositeTables& Tables) {
   if (InstructionSet() < TTesselInstructionSet::AVX2) return;
   constexpr auto src = TPixelTraits<TSource>::Format, dst = TPixelTraits<TTarget>::Format;
   using M = TTesselBlendMode;
-  Tables.SetLine(src, dst, M::Color, &hsl_avx2::Line<TSource, TTarget, TKernel<M::Color>, M::Color>);
-  Tables.SetLine(src, dst, M::Hue, &hsl_avx2::Line<TSource, TTarget, TKernel<M::Hue>, M::Hue>);
-  Tables.SetLine(src, dst, M::Saturation,
-                 &hsl_avx2::Line<TSource, TTarget, TKernel<M::Saturation>, M::Saturation>);
-  Tables.SetLine(src, dst, M::Luminance,
-                 &hsl_avx2::Line<TSource, TTarget, TKernel<M::Luminance>, M::Luminance>);
+  const auto set = [&]<M Mode>() {
+    if constexpr (TPixelTraits<TTarget>::Full == 255 && std::is_same_v<TSource, TColorRGBA8>)
+      Tables.SetLine(src, dst, Mode, &hsl_avx2::Line8<TTarget, TKernel<Mode>, Mode>);
+    else
+      Tables.SetLine(src, dst, Mode, &hsl_avx2::Line<TSource, TTarget, TKernel<Mode>, Mode>);
+  };
+  set.template operator()<M::Color>();
+  set.template operator()<M::Hue>();
+  set.template operator()<M::Saturation>();
+  set.template operator()<M::Luminance>();
 #endif
 }
 

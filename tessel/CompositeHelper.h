@@ -336,87 +336,138 @@ namespace hsl_avx2 {
 
 #define VELVORIN_AVX2_INLINE gnu::always_inline, gnu::target("avx2")
 
-[[VELVORIN_AVX2_INLINE]] inline __m256d F(__m256d V) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(V)); }
-[[VELVORIN_AVX2_INLINE]] inline __m256d Set(double V) { return _mm256_set1_pd(V); }
+// The arithmetic below is written once for a vector of four lanes (__m256d) and for a pair
+// of them (TPair): with pairs every step is issued for both halves back to back, so the
+// two independent chains of eight pixels overlap instead of running one after the other.
+struct TPair {
+  __m256d A, B;
+};
+[[VELVORIN_AVX2_INLINE]] inline __m256d Half(__m256d V, int) { return V; }
+[[VELVORIN_AVX2_INLINE]] inline __m256d Half(const TPair& V, int K) { return K ? V.B : V.A; }
+template <class... T>
+constexpr bool AnyPair = (std::is_same_v<T, TPair> || ...);
 
-// R, G, B hold channel values (integers) of four pixels.
-template <bool NeedH, bool NeedS>
-[[VELVORIN_AVX2_INLINE]] inline void RGBToHSL(__m256d R, __m256d G, __m256d B, double Unit, __m256d& H,
-                                              __m256d& S, __m256d& L) {
+#define VELVORIN_LANEWISE(Name, Expression)                                                  \
+  template <class X, class Y>                                                                \
+  [[VELVORIN_AVX2_INLINE]] inline auto Name(const X& x, const Y& y) {                         \
+    if constexpr (AnyPair<X, Y>) {                                                           \
+      return TPair{Name(Half(x, 0), Half(y, 0)), Name(Half(x, 1), Half(y, 1))};              \
+    } else {                                                                                 \
+      return Expression;                                                                     \
+    }                                                                                        \
+  }
+VELVORIN_LANEWISE(Add, _mm256_add_pd(x, y))
+VELVORIN_LANEWISE(Sub, _mm256_sub_pd(x, y))
+VELVORIN_LANEWISE(Mul, _mm256_mul_pd(x, y))
+VELVORIN_LANEWISE(Div, _mm256_div_pd(x, y))
+VELVORIN_LANEWISE(Max, _mm256_max_pd(x, y))
+VELVORIN_LANEWISE(Min, _mm256_min_pd(x, y))
+VELVORIN_LANEWISE(AndNot, _mm256_andnot_pd(x, y))
+VELVORIN_LANEWISE(Less, _mm256_cmp_pd(x, y, _CMP_LT_OQ))
+VELVORIN_LANEWISE(LessEqual, _mm256_cmp_pd(x, y, _CMP_LE_OQ))
+VELVORIN_LANEWISE(Equal, _mm256_cmp_pd(x, y, _CMP_EQ_OQ))
+#undef VELVORIN_LANEWISE
+
+// Y where Mask is set, else X.
+template <class X, class Y, class Mask>
+[[VELVORIN_AVX2_INLINE]] inline auto Select(const X& x, const Y& y, const Mask& m) {
+  if constexpr (AnyPair<X, Y, Mask>) {
+    return TPair{_mm256_blendv_pd(Half(x, 0), Half(y, 0), Half(m, 0)),
+                 _mm256_blendv_pd(Half(x, 1), Half(y, 1), Half(m, 1))};
+  } else {
+    return _mm256_blendv_pd(x, y, m);
+  }
+}
+
+[[VELVORIN_AVX2_INLINE]] inline __m256d F(__m256d V) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(V)); }
+[[VELVORIN_AVX2_INLINE]] inline TPair F(const TPair& V) { return {F(V.A), F(V.B)}; }
+[[VELVORIN_AVX2_INLINE]] inline __m256d Floor(__m256d V) { return _mm256_floor_pd(V); }
+[[VELVORIN_AVX2_INLINE]] inline TPair Floor(const TPair& V) { return {Floor(V.A), Floor(V.B)}; }
+[[VELVORIN_AVX2_INLINE]] inline __m256d RoundEven(__m256d V) {
+  return _mm256_round_pd(V, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+[[VELVORIN_AVX2_INLINE]] inline TPair RoundEven(const TPair& V) { return {RoundEven(V.A), RoundEven(V.B)}; }
+// Whole lane values to 32-bit integers: four from a vector, eight from a pair.
+[[VELVORIN_AVX2_INLINE]] inline __m128i ToInt32(__m256d V) { return _mm256_cvtpd_epi32(V); }
+[[VELVORIN_AVX2_INLINE]] inline __m256i ToInt32(const TPair& V) {
+  return _mm256_set_m128i(_mm256_cvtpd_epi32(V.B), _mm256_cvtpd_epi32(V.A));
+}
+[[VELVORIN_AVX2_INLINE]] inline __m256d Set(double V) { return _mm256_set1_pd(V); }
+[[VELVORIN_AVX2_INLINE]] inline __m256d Zero() { return _mm256_setzero_pd(); }
+
+// R, G, B hold channel values (integers) of the pixels.
+template <bool NeedH, bool NeedS, class T>
+[[VELVORIN_AVX2_INLINE]] inline void RGBToHSL(const T& R, const T& G, const T& B, double Unit, T& H, T& S,
+                                              T& L) {
   const __m256d unit = Set(Unit);
-  const __m256d r = F(_mm256_mul_pd(R, unit));
-  const __m256d g = F(_mm256_mul_pd(G, unit));
-  const __m256d b = F(_mm256_mul_pd(B, unit));
-  const __m256d mx = _mm256_max_pd(r, _mm256_max_pd(g, b));
-  const __m256d mn = _mm256_min_pd(r, _mm256_min_pd(g, b));
-  const __m256d sum = _mm256_add_pd(mx, mn);
-  L = F(_mm256_mul_pd(sum, Set(0.5)));
+  const T r = F(Mul(R, unit));
+  const T g = F(Mul(G, unit));
+  const T b = F(Mul(B, unit));
+  const T mx = Max(r, Max(g, b));
+  const T mn = Min(r, Min(g, b));
+  const T sum = Add(mx, mn);
+  L = F(Mul(sum, Set(0.5)));
   if constexpr (!NeedH && !NeedS) return;
-  const __m256d grey = _mm256_cmp_pd(mx, mn, _CMP_EQ_OQ);
-  const __m256d d = _mm256_sub_pd(mx, mn);  // kept in double, as in the scalar code
+  const T grey = Equal(mx, mn);
+  const T d = Sub(mx, mn);  // kept in double, as in the scalar code
   if constexpr (NeedS) {
     // The branch picks the divisor first: one division instead of two.
-    const __m256d divisor = _mm256_blendv_pd(_mm256_sub_pd(_mm256_sub_pd(Set(2.0), mx), mn), sum,
-                                             _mm256_cmp_pd(L, Set(0.5), _CMP_LT_OQ));
-    S = _mm256_andnot_pd(grey, F(_mm256_div_pd(d, divisor)));
+    const T divisor = Select(Sub(Sub(Set(2.0), mx), mn), sum, Less(L, Set(0.5)));
+    S = AndNot(grey, F(Div(d, divisor)));
   }
   if constexpr (NeedH) {
     // The branch picks numerator and offset first: one division instead of three
     // (adding the red branch's offset 0.0 changes no value that is kept).
-    const __m256d gMax = _mm256_cmp_pd(g, mx, _CMP_EQ_OQ), rMax = _mm256_cmp_pd(r, mx, _CMP_EQ_OQ);
-    __m256d numerator = _mm256_blendv_pd(_mm256_sub_pd(r, g), _mm256_sub_pd(b, r), gMax);
-    numerator = _mm256_blendv_pd(numerator, _mm256_sub_pd(g, b), rMax);
-    __m256d offset = _mm256_blendv_pd(Set(4.0), Set(2.0), gMax);
-    offset = _mm256_blendv_pd(offset, _mm256_setzero_pd(), rMax);
-    __m256d h = F(_mm256_add_pd(_mm256_div_pd(numerator, d), offset));
-    h = F(_mm256_div_pd(h, Set(6.0)));
-    h = _mm256_blendv_pd(h, F(_mm256_add_pd(h, Set(1.0))), _mm256_cmp_pd(h, _mm256_setzero_pd(), _CMP_LT_OQ));
-    H = _mm256_andnot_pd(grey, h);
+    const T gMax = Equal(g, mx), rMax = Equal(r, mx);
+    const T numerator = Select(Select(Sub(r, g), Sub(b, r), gMax), Sub(g, b), rMax);
+    const T offset = Select(Select(Set(4.0), Set(2.0), gMax), Zero(), rMax);
+    T h = F(Add(Div(numerator, d), offset));
+    h = F(Div(h, Set(6.0)));
+    // h is a float already, so rounding after the selection gives the same values.
+    h = F(Select(h, Add(h, Set(1.0)), Less(h, Zero())));
+    H = AndNot(grey, h);
   }
 }
 
-[[VELVORIN_AVX2_INLINE]] inline __m256d Channel(__m256d V, double Scale) {
-  const __m256d v = _mm256_round_pd(_mm256_mul_pd(V, Set(Scale)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-  return _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), Set(Scale));
+template <class T>
+[[VELVORIN_AVX2_INLINE]] inline T Channel(const T& V, double Scale) {
+  return Min(Max(RoundEven(Mul(V, Set(Scale))), Zero()), Set(Scale));
 }
 
-[[VELVORIN_AVX2_INLINE]] inline __m256d HueToChannel(__m256d P, __m256d Q, __m256d Hue) {
-  __m256d t = F(Hue);
-  t = F(_mm256_sub_pd(t, _mm256_floor_pd(t)));
-  const __m256d span = _mm256_sub_pd(Q, P);
-  const __m256d rising = F(_mm256_add_pd(P, _mm256_mul_pd(_mm256_mul_pd(span, Set(6.0)), t)));
-  const __m256d falling = F(_mm256_add_pd(
-      P, _mm256_mul_pd(_mm256_mul_pd(span, _mm256_sub_pd(Set(0.6666666666666666), t)), Set(6.0))));
-  __m256d v = _mm256_blendv_pd(P, falling, _mm256_cmp_pd(_mm256_mul_pd(Set(3.0), t), Set(2.0), _CMP_LT_OQ));
-  v = _mm256_blendv_pd(v, Q, _mm256_cmp_pd(_mm256_mul_pd(Set(2.0), t), Set(1.0), _CMP_LT_OQ));
-  return _mm256_blendv_pd(v, rising, _mm256_cmp_pd(_mm256_mul_pd(Set(6.0), t), Set(1.0), _CMP_LT_OQ));
+template <class T>
+[[VELVORIN_AVX2_INLINE]] inline T HueToChannel(const T& P, const T& Q, const T& Hue) {
+  T t = F(Hue);
+  t = F(Sub(t, Floor(t)));
+  const T span = Sub(Q, P);
+  const T rising = Add(P, Mul(Mul(span, Set(6.0)), t));
+  const T falling = Add(P, Mul(Mul(span, Sub(Set(0.6666666666666666), t)), Set(6.0)));
+  T v = Select(P, falling, Less(Mul(Set(3.0), t), Set(2.0)));
+  v = Select(v, Q, Less(Mul(Set(2.0), t), Set(1.0)));
+  // P and Q are floats already: one rounding of the selected value is the scalar result.
+  return F(Select(v, rising, Less(Mul(Set(6.0), t), Set(1.0))));
 }
 
-// RGB receives the channels R, G, B of the four pixels as 32-bit integers.
-[[VELVORIN_AVX2_INLINE]] inline void HSLToRGB(__m256d H, __m256d S, __m256d L, double Scale, __m128i (&RGB)[3]) {
-  const __m256d lowL = _mm256_cmp_pd(L, Set(0.5), _CMP_LE_OQ);
-  const __m256d Q = _mm256_blendv_pd(
-      F(_mm256_sub_pd(_mm256_add_pd(L, S), _mm256_mul_pd(L, S))),
-      F(_mm256_mul_pd(L, _mm256_add_pd(Set(1.0), S))), lowL);
-  const __m256d P = F(_mm256_sub_pd(_mm256_mul_pd(Set(2.0), L), Q));
+// RGB receives the channels R, G, B of the pixels as 32-bit integers.
+template <class T, class TInt>
+[[VELVORIN_AVX2_INLINE]] inline void HSLToRGB(const T& H, const T& S, const T& L, double Scale, TInt (&RGB)[3]) {
+  const T Q = F(Select(Sub(Add(L, S), Mul(L, S)), Mul(L, Add(Set(1.0), S)), LessEqual(L, Set(0.5))));
+  const T P = F(Sub(Mul(Set(2.0), L), Q));
   const __m256d third = Set(0.3333333333333333);
-  const __m256d grey = _mm256_cmp_pd(S, _mm256_setzero_pd(), _CMP_EQ_OQ);
-  const __m256d greyValue = Channel(L, Scale);
-  const __m256d channels[3] = {HueToChannel(P, Q, _mm256_add_pd(H, third)), HueToChannel(P, Q, H),
-                               HueToChannel(P, Q, _mm256_sub_pd(H, third))};
-  for (int c = 0; c < 3; ++c)
-    RGB[c] = _mm256_cvtpd_epi32(_mm256_blendv_pd(Channel(channels[c], Scale), greyValue, grey));
+  const T grey = Equal(S, Zero());
+  const T greyValue = Channel(L, Scale);
+  const T channels[3] = {HueToChannel(P, Q, Add(H, third)), HueToChannel(P, Q, H),
+                         HueToChannel(P, Q, Sub(H, third))};
+  for (int c = 0; c < 3; ++c) RGB[c] = ToInt32(Select(Channel(channels[c], Scale), greyValue, grey));
 }
 
-// Blended colours of four pixels; each array holds the channels R, G, B.
-template <TTesselBlendMode Mode, bool Wide>
-[[VELVORIN_AVX2_INLINE]] inline void BlendColors(const __m256d (&Source)[3], const __m256d (&Backdrop)[3],
-                                                 __m128i (&Result)[3]) {
+// Blended colours; each array holds the channels R, G, B.
+template <TTesselBlendMode Mode, bool Wide, class T, class TInt>
+[[VELVORIN_AVX2_INLINE]] inline void BlendColors(const T (&Source)[3], const T (&Backdrop)[3], TInt (&Result)[3]) {
   using M = TTesselBlendMode;
   constexpr double unit = Wide ? 0.000030517578125 : 0.00392156862745098;
   constexpr bool sourceH = Mode == M::Color || Mode == M::Hue;
   constexpr bool sourceS = Mode == M::Color || Mode == M::Saturation;
-  __m256d sh = _mm256_setzero_pd(), ss = sh, sl = sh, bh = sh, bs = sh, bl = sh;
+  T sh{}, ss{}, sl{}, bh{}, bs{}, bl{};
   RGBToHSL<sourceH, sourceS>(Source[0], Source[1], Source[2], unit, sh, ss, sl);
   RGBToHSL<!sourceH, !sourceS>(Backdrop[0], Backdrop[1], Backdrop[2], unit, bh, bs, bl);
   if constexpr (Mode == M::Color) sl = bl;
@@ -457,6 +508,19 @@ template <class TSource, class TTarget, class TKernel, TTesselBlendMode Mode>
   for (; i < Count; ++i) TKernel::Combine(s[i], d[i], M);
 }
 
+// Lightness of eight 8-bit pixels from their largest and smallest channels.
+[[VELVORIN_AVX2_INLINE]] inline TPair Lightness(const TPair& Max, const TPair& Min) {
+  const __m256d unit = Set(0.00392156862745098);
+  return F(Mul(Add(F(Mul(Max, unit)), F(Mul(Min, unit))), Set(0.5)));
+}
+
+// Colour mode at 8 bits: hue and saturation of the source with the lightness L.
+[[VELVORIN_AVX2_INLINE]] inline void ColorOver(const TPair (&Source)[3], const TPair& L, __m256i (&Result)[3]) {
+  TPair h, s, l;
+  RGBToHSL<true, true>(Source[0], Source[1], Source[2], 0.00392156862745098, h, s, l);
+  HSLToRGB(h, s, L, 255.0, Result);
+}
+
 // ---- Eight RGBA8 sources onto RGBA8 or RGB8, whole vectors in and out --------------------
 
 // Eight destination pixels, each in a 32-bit lane as B | G << 8 | R << 16 (| A << 24).
@@ -488,6 +552,10 @@ template <class TTarget>
   }
 }
 
+[[VELVORIN_AVX2_INLINE]] inline TPair ToDouble(__m256i V) {
+  return {_mm256_cvtepi32_pd(_mm256_castsi256_si128(V)), _mm256_cvtepi32_pd(_mm256_extracti128_si256(V, 1))};
+}
+
 [[VELVORIN_AVX2_INLINE]] inline __m256i Byte(__m256i V, int Shift) {
   return _mm256_and_si256(_mm256_srli_epi32(V, Shift), _mm256_set1_epi32(0xFF));
 }
@@ -515,18 +583,22 @@ template <class TTarget, class TKernel, TTesselBlendMode Mode>
     const __m256i dp = LoadPixels(d + i);
     const __m256i sc[3] = {Byte(sp, 16), Byte(sp, 8), Byte(sp, 0)};
     const __m256i dc[3] = {Byte(dp, 16), Byte(dp, 8), Byte(dp, 0)};
-    __m256d sLow[3], sHigh[3], dLow[3], dHigh[3];
+    TPair sv[3], dv[3];
     for (int c = 0; c < 3; ++c) {
-      sLow[c] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(sc[c]));
-      sHigh[c] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(sc[c], 1));
-      dLow[c] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(dc[c]));
-      dHigh[c] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(dc[c], 1));
+      sv[c] = ToDouble(sc[c]);
+      dv[c] = ToDouble(dc[c]);
     }
-    __m128i xLow[3], xHigh[3];
-    BlendColors<Mode, false>(sLow, dLow, xLow);
-    BlendColors<Mode, false>(sHigh, dHigh, xHigh);
     __m256i x[3];
-    for (int c = 0; c < 3; ++c) x[c] = _mm256_set_m128i(xHigh[c], xLow[c]);
+    if constexpr (Mode == TTesselBlendMode::Color) {
+      // Only the backdrop's lightness is kept; it depends on its extreme channels alone, and
+      // the rounded fractions keep the order of the channels, so the extremes are taken
+      // before the conversion, eight pixels at once.
+      const __m256i mx = _mm256_max_epi32(dc[0], _mm256_max_epi32(dc[1], dc[2]));
+      const __m256i mn = _mm256_min_epi32(dc[0], _mm256_min_epi32(dc[1], dc[2]));
+      ColorOver(sv, Lightness(ToDouble(mx), ToDouble(mn)), x);
+    } else {
+      BlendColors<Mode, false>(sv, dv, x);
+    }
     if constexpr (TPixelTraits<TTarget>::HasAlpha) {
       const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(dp, 24), _mm256_set1_epi32(255));
       if (_mm256_movemask_epi8(opaque) != -1) {

@@ -3,6 +3,7 @@
 // channels, the plain weighted mixes, pixel traits, the table that undoes premultiplied
 // alpha, and the HSL-mode compositing onto RGBA8 and RGB8 that the RGBA16 procedures
 // reuse after narrowing their source.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -336,26 +337,45 @@ namespace hsl_avx2 {
 
 #define VELVORIN_AVX2_INLINE gnu::always_inline, gnu::target("avx2")
 
-// The arithmetic below is written once for a vector of four lanes (__m256d) and for a pair
-// of them (TPair): with pairs every step is issued for both halves back to back, so the
-// two independent chains of eight pixels overlap instead of running one after the other.
-struct TPair {
-  __m256d A, B;
+// The arithmetic below is written once for a vector of four lanes (__m256d) and for groups
+// of N of them (TLanes): with groups every step is issued for all vectors back to back, so
+// their independent chains overlap instead of running one after the other.
+template <int N>
+struct TLanes {
+  __m256d V[N];
 };
-[[VELVORIN_AVX2_INLINE]] inline __m256d Half(__m256d V, int) { return V; }
-[[VELVORIN_AVX2_INLINE]] inline __m256d Half(const TPair& V, int K) { return K ? V.B : V.A; }
+using TPair = TLanes<2>;
+[[VELVORIN_AVX2_INLINE]] inline __m256d Part(__m256d V, int) { return V; }
+template <int N>
+[[VELVORIN_AVX2_INLINE]] inline __m256d Part(const TLanes<N>& V, int K) { return V.V[K]; }
+template <class T>
+constexpr int LanesOf = 0;
+template <int N>
+constexpr int LanesOf<TLanes<N>> = N;
 template <class... T>
-constexpr bool AnyPair = (std::is_same_v<T, TPair> || ...);
+constexpr int GroupOf = std::max({LanesOf<T>...});
+
+// Result of Op on each vector of the groups (or on the single vectors).
+#define VELVORIN_EACH(Op, ...)                                                                \
+  if constexpr (n == 2) {                                                                    \
+    constexpr int k0 = 0, k1 = 1;                                                            \
+    return TLanes<2>{{Op(k0, __VA_ARGS__), Op(k1, __VA_ARGS__)}};                             \
+  } else if constexpr (n == 4) {                                                             \
+    constexpr int k0 = 0, k1 = 1, k2 = 2, k3 = 3;                                            \
+    return TLanes<4>{{Op(k0, __VA_ARGS__), Op(k1, __VA_ARGS__), Op(k2, __VA_ARGS__), Op(k3, __VA_ARGS__)}}; \
+  }
 
 #define VELVORIN_LANEWISE(Name, Expression)                                                  \
   template <class X, class Y>                                                                \
   [[VELVORIN_AVX2_INLINE]] inline auto Name(const X& x, const Y& y) {                         \
-    if constexpr (AnyPair<X, Y>) {                                                           \
-      return TPair{Name(Half(x, 0), Half(y, 0)), Name(Half(x, 1), Half(y, 1))};              \
-    } else {                                                                                 \
+    constexpr int n = GroupOf<X, Y>;                                                         \
+    if constexpr (n == 0) {                                                                  \
       return Expression;                                                                     \
+    } else {                                                                                 \
+      VELVORIN_EACH(VELVORIN_BINARY_PART, Name, x, y)                                        \
     }                                                                                        \
   }
+#define VELVORIN_BINARY_PART(K, Name, x, y) Name(Part(x, K), Part(y, K))
 VELVORIN_LANEWISE(Add, _mm256_add_pd(x, y))
 VELVORIN_LANEWISE(Sub, _mm256_sub_pd(x, y))
 VELVORIN_LANEWISE(Mul, _mm256_mul_pd(x, y))
@@ -367,30 +387,51 @@ VELVORIN_LANEWISE(Less, _mm256_cmp_pd(x, y, _CMP_LT_OQ))
 VELVORIN_LANEWISE(LessEqual, _mm256_cmp_pd(x, y, _CMP_LE_OQ))
 VELVORIN_LANEWISE(Equal, _mm256_cmp_pd(x, y, _CMP_EQ_OQ))
 #undef VELVORIN_LANEWISE
+#undef VELVORIN_BINARY_PART
 
 // Y where Mask is set, else X.
 template <class X, class Y, class Mask>
 [[VELVORIN_AVX2_INLINE]] inline auto Select(const X& x, const Y& y, const Mask& m) {
-  if constexpr (AnyPair<X, Y, Mask>) {
-    return TPair{_mm256_blendv_pd(Half(x, 0), Half(y, 0), Half(m, 0)),
-                 _mm256_blendv_pd(Half(x, 1), Half(y, 1), Half(m, 1))};
-  } else {
+  constexpr int n = GroupOf<X, Y, Mask>;
+  if constexpr (n == 0) {
     return _mm256_blendv_pd(x, y, m);
+  } else {
+#define VELVORIN_SELECT_PART(K, x, y, m) _mm256_blendv_pd(Part(x, K), Part(y, K), Part(m, K))
+    VELVORIN_EACH(VELVORIN_SELECT_PART, x, y, m)
+#undef VELVORIN_SELECT_PART
   }
 }
 
-[[VELVORIN_AVX2_INLINE]] inline __m256d F(__m256d V) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(V)); }
-[[VELVORIN_AVX2_INLINE]] inline TPair F(const TPair& V) { return {F(V.A), F(V.B)}; }
-[[VELVORIN_AVX2_INLINE]] inline __m256d Floor(__m256d V) { return _mm256_floor_pd(V); }
-[[VELVORIN_AVX2_INLINE]] inline TPair Floor(const TPair& V) { return {Floor(V.A), Floor(V.B)}; }
-[[VELVORIN_AVX2_INLINE]] inline __m256d RoundEven(__m256d V) {
-  return _mm256_round_pd(V, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-}
-[[VELVORIN_AVX2_INLINE]] inline TPair RoundEven(const TPair& V) { return {RoundEven(V.A), RoundEven(V.B)}; }
-// Whole lane values to 32-bit integers: four from a vector, eight from a pair.
+#define VELVORIN_UNARY(Name, Expression)                                                     \
+  template <class X>                                                                         \
+  [[VELVORIN_AVX2_INLINE]] inline auto Name(const X& x) {                                     \
+    constexpr int n = GroupOf<X>;                                                            \
+    if constexpr (n == 0) {                                                                  \
+      return Expression;                                                                     \
+    } else {                                                                                 \
+      VELVORIN_EACH(VELVORIN_UNARY_PART, Name, x)                                            \
+    }                                                                                        \
+  }
+#define VELVORIN_UNARY_PART(K, Name, x) Name(Part(x, K))
+VELVORIN_UNARY(F, _mm256_cvtps_pd(_mm256_cvtpd_ps(x)))
+VELVORIN_UNARY(Floor, _mm256_floor_pd(x))
+VELVORIN_UNARY(RoundEven, _mm256_round_pd(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC))
+#undef VELVORIN_UNARY
+#undef VELVORIN_UNARY_PART
+#undef VELVORIN_EACH
+
+// Whole lane values to 32-bit integers: four from a vector, eight from each pair of a group.
+template <int N>
+struct TInts {
+  __m256i V[N];
+};
 [[VELVORIN_AVX2_INLINE]] inline __m128i ToInt32(__m256d V) { return _mm256_cvtpd_epi32(V); }
-[[VELVORIN_AVX2_INLINE]] inline __m256i ToInt32(const TPair& V) {
-  return _mm256_set_m128i(_mm256_cvtpd_epi32(V.B), _mm256_cvtpd_epi32(V.A));
+template <int N>
+[[VELVORIN_AVX2_INLINE]] inline TInts<N / 2> ToInt32(const TLanes<N>& V) {
+  TInts<N / 2> r;
+  for (int k = 0; k < N / 2; ++k)
+    r.V[k] = _mm256_set_m128i(_mm256_cvtpd_epi32(V.V[2 * k + 1]), _mm256_cvtpd_epi32(V.V[2 * k]));
+  return r;
 }
 [[VELVORIN_AVX2_INLINE]] inline __m256d Set(double V) { return _mm256_set1_pd(V); }
 [[VELVORIN_AVX2_INLINE]] inline __m256d Zero() { return _mm256_setzero_pd(); }
@@ -508,15 +549,17 @@ template <class TSource, class TTarget, class TKernel, TTesselBlendMode Mode>
   for (; i < Count; ++i) TKernel::Combine(s[i], d[i], M);
 }
 
-// Lightness of eight 8-bit pixels from their largest and smallest channels.
-[[VELVORIN_AVX2_INLINE]] inline TPair Lightness(const TPair& Max, const TPair& Min) {
+// Lightness of 8-bit pixels from their largest and smallest channels.
+template <class T>
+[[VELVORIN_AVX2_INLINE]] inline T Lightness(const T& Max, const T& Min) {
   const __m256d unit = Set(0.00392156862745098);
   return F(Mul(Add(F(Mul(Max, unit)), F(Mul(Min, unit))), Set(0.5)));
 }
 
 // Colour mode at 8 bits: hue and saturation of the source with the lightness L.
-[[VELVORIN_AVX2_INLINE]] inline void ColorOver(const TPair (&Source)[3], const TPair& L, __m256i (&Result)[3]) {
-  TPair h, s, l;
+template <class T, class TInt>
+[[VELVORIN_AVX2_INLINE]] inline void ColorOver(const T (&Source)[3], const T& L, TInt (&Result)[3]) {
+  T h, s, l;
   RGBToHSL<true, true>(Source[0], Source[1], Source[2], 0.00392156862745098, h, s, l);
   HSLToRGB(h, s, L, 255.0, Result);
 }
@@ -567,10 +610,64 @@ template <class TTarget>
   return _mm256_blendv_epi8(v, Y, _mm256_cmpeq_epi32(T, _mm256_set1_epi32(255)));
 }
 
-// Line procedure of an HSL cell from RGBA8 onto RGBA8 or RGB8, eight pixels per step. Over
-// an opaque destination (always for RGB8) the alpha steps reduce to the weight
-// (F.A * M) div 255 and the alpha stays full, so the mix runs in the vectors too; any
-// other destination goes through the kernel pixel by pixel.
+template <class TTarget, class TKernel, TTesselBlendMode Mode, int Blocks>
+[[VELVORIN_AVX2_INLINE]] inline void Step8(const TColorRGBA8* S, TTarget* D, uint16_t M, __m256i Opacity) {
+  __m256i sp[Blocks], dp[Blocks], sc[Blocks][3], dc[Blocks][3];
+  TLanes<2 * Blocks> sv[3], dv[3];
+  for (int b = 0; b < Blocks; ++b) {
+    sp[b] = _mm256_loadu_si256((const __m256i*)(S + 8 * b));
+    dp[b] = LoadPixels(D + 8 * b);
+    for (int c = 0; c < 3; ++c) {
+      sc[b][c] = Byte(sp[b], 16 - 8 * c);
+      dc[b][c] = Byte(dp[b], 16 - 8 * c);
+      const TPair sh = ToDouble(sc[b][c]), dh = ToDouble(dc[b][c]);
+      sv[c].V[2 * b] = sh.V[0], sv[c].V[2 * b + 1] = sh.V[1];
+      dv[c].V[2 * b] = dh.V[0], dv[c].V[2 * b + 1] = dh.V[1];
+    }
+  }
+  TInts<Blocks> x[3];
+  if constexpr (Mode == TTesselBlendMode::Color) {
+    // Only the backdrop's lightness is kept; it depends on its extreme channels alone, and
+    // the rounded fractions keep the order of the channels, so the extremes are taken
+    // before the conversion, eight pixels at once.
+    TLanes<2 * Blocks> mx, mn;
+    for (int b = 0; b < Blocks; ++b) {
+      const TPair hx = ToDouble(_mm256_max_epi32(dc[b][0], _mm256_max_epi32(dc[b][1], dc[b][2])));
+      const TPair hn = ToDouble(_mm256_min_epi32(dc[b][0], _mm256_min_epi32(dc[b][1], dc[b][2])));
+      mx.V[2 * b] = hx.V[0], mx.V[2 * b + 1] = hx.V[1];
+      mn.V[2 * b] = hn.V[0], mn.V[2 * b + 1] = hn.V[1];
+    }
+    ColorOver(sv, Lightness(mx, mn), x);
+  } else {
+    BlendColors<Mode, false>(sv, dv, x);
+  }
+  for (int b = 0; b < Blocks; ++b) {
+    if constexpr (TPixelTraits<TTarget>::HasAlpha) {
+      const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(dp[b], 24), _mm256_set1_epi32(255));
+      if (_mm256_movemask_epi8(opaque) != -1) {
+        alignas(32) int32_t colour[3][8];
+        for (int c = 0; c < 3; ++c) _mm256_store_si256((__m256i*)colour[c], x[c].V[b]);
+        for (int k = 0; k < 8; ++k)
+          TKernel::CombineWith(S[8 * b + k], D[8 * b + k], M,
+                               TColorRGB8{uint8_t(colour[2][k]), uint8_t(colour[1][k]), uint8_t(colour[0][k])});
+        continue;
+      }
+    }
+    // (F.A * M) div 255 as (product * 32897) shr 23, exact for products up to 255 * 255.
+    const __m256i w = _mm256_srli_epi32(
+        _mm256_mullo_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(sp[b], 24), Opacity), _mm256_set1_epi32(32897)), 23);
+    __m256i out = _mm256_and_si256(dp[b], _mm256_set1_epi32(int(0xFF000000u)));
+    out = _mm256_or_si256(out, _mm256_slli_epi32(Mix(dc[b][0], x[0].V[b], w), 16));
+    out = _mm256_or_si256(out, _mm256_slli_epi32(Mix(dc[b][1], x[1].V[b], w), 8));
+    out = _mm256_or_si256(out, Mix(dc[b][2], x[2].V[b], w));
+    StorePixels(D + 8 * b, out);
+  }
+}
+
+// Line procedure of an HSL cell from RGBA8 onto RGBA8 or RGB8, sixteen pixels per step (then
+// eight). Over an opaque destination (always for RGB8) the alpha steps reduce to the
+// weight (F.A * M) div 255 and the alpha stays full, so the mix runs in the vectors too;
+// any other destination goes through the kernel pixel by pixel.
 template <class TTarget, class TKernel, TTesselBlendMode Mode>
 [[gnu::target("avx2")]] void Line8(const void* Src, void* Dst, uint32_t Count, uint16_t M,
                                    TTesselPersistent*) {
@@ -578,47 +675,8 @@ template <class TTarget, class TKernel, TTesselBlendMode Mode>
   auto* d = static_cast<TTarget*>(Dst);
   const __m256i opacity = _mm256_set1_epi32(int(ClampOpacity<255>(M)));
   uint32_t i = 0;
-  for (; i + 8 <= Count; i += 8) {
-    const __m256i sp = _mm256_loadu_si256((const __m256i*)(s + i));
-    const __m256i dp = LoadPixels(d + i);
-    const __m256i sc[3] = {Byte(sp, 16), Byte(sp, 8), Byte(sp, 0)};
-    const __m256i dc[3] = {Byte(dp, 16), Byte(dp, 8), Byte(dp, 0)};
-    TPair sv[3], dv[3];
-    for (int c = 0; c < 3; ++c) {
-      sv[c] = ToDouble(sc[c]);
-      dv[c] = ToDouble(dc[c]);
-    }
-    __m256i x[3];
-    if constexpr (Mode == TTesselBlendMode::Color) {
-      // Only the backdrop's lightness is kept; it depends on its extreme channels alone, and
-      // the rounded fractions keep the order of the channels, so the extremes are taken
-      // before the conversion, eight pixels at once.
-      const __m256i mx = _mm256_max_epi32(dc[0], _mm256_max_epi32(dc[1], dc[2]));
-      const __m256i mn = _mm256_min_epi32(dc[0], _mm256_min_epi32(dc[1], dc[2]));
-      ColorOver(sv, Lightness(ToDouble(mx), ToDouble(mn)), x);
-    } else {
-      BlendColors<Mode, false>(sv, dv, x);
-    }
-    if constexpr (TPixelTraits<TTarget>::HasAlpha) {
-      const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(dp, 24), _mm256_set1_epi32(255));
-      if (_mm256_movemask_epi8(opaque) != -1) {
-        alignas(32) int32_t colour[3][8];
-        for (int c = 0; c < 3; ++c) _mm256_store_si256((__m256i*)colour[c], x[c]);
-        for (int k = 0; k < 8; ++k)
-          TKernel::CombineWith(s[i + k], d[i + k], M,
-                               TColorRGB8{uint8_t(colour[2][k]), uint8_t(colour[1][k]), uint8_t(colour[0][k])});
-        continue;
-      }
-    }
-    // (F.A * M) div 255 as (product * 32897) shr 23, exact for products up to 255 * 255.
-    const __m256i w = _mm256_srli_epi32(
-        _mm256_mullo_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(sp, 24), opacity), _mm256_set1_epi32(32897)), 23);
-    __m256i out = _mm256_and_si256(dp, _mm256_set1_epi32(int(0xFF000000u)));
-    out = _mm256_or_si256(out, _mm256_slli_epi32(Mix(dc[0], x[0], w), 16));
-    out = _mm256_or_si256(out, _mm256_slli_epi32(Mix(dc[1], x[1], w), 8));
-    out = _mm256_or_si256(out, Mix(dc[2], x[2], w));
-    StorePixels(d + i, out);
-  }
+  for (; i + 16 <= Count; i += 16) Step8<TTarget, TKernel, Mode, 2>(s + i, d + i, M, opacity);
+  for (; i + 8 <= Count; i += 8) Step8<TTarget, TKernel, Mode, 1>(s + i, d + i, M, opacity);
   for (; i < Count; ++i) TKernel::Combine(s[i], d[i], M);
 }
 

@@ -610,8 +610,8 @@ template <class TTarget>
   return _mm256_blendv_epi8(v, Y, _mm256_cmpeq_epi32(T, _mm256_set1_epi32(255)));
 }
 
-template <class TTarget, class TKernel, TTesselBlendMode Mode, int Blocks>
-[[VELVORIN_AVX2_INLINE]] inline void Step8(const TColorRGBA8* S, TTarget* D, uint16_t M, __m256i Opacity) {
+template <class TTarget, TTesselBlendMode Mode, int Blocks>
+[[VELVORIN_AVX2_INLINE]] inline void Step8(const TColorRGBA8* S, TTarget* D, __m256i Opacity) {
   __m256i sp[Blocks], dp[Blocks], sc[Blocks][3], dc[Blocks][3];
   TLanes<2 * Blocks> sv[3], dv[3];
   for (int b = 0; b < Blocks; ++b) {
@@ -642,32 +642,46 @@ template <class TTarget, class TKernel, TTesselBlendMode Mode, int Blocks>
     BlendColors<Mode, false>(sv, dv, x);
   }
   for (int b = 0; b < Blocks; ++b) {
-    if constexpr (TPixelTraits<TTarget>::HasAlpha) {
-      const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(dp[b], 24), _mm256_set1_epi32(255));
-      if (_mm256_movemask_epi8(opaque) != -1) {
-        alignas(32) int32_t colour[3][8];
-        for (int c = 0; c < 3; ++c) _mm256_store_si256((__m256i*)colour[c], x[c].V[b]);
-        for (int k = 0; k < 8; ++k)
-          TKernel::CombineWith(S[8 * b + k], D[8 * b + k], M,
-                               TColorRGB8{uint8_t(colour[2][k]), uint8_t(colour[1][k]), uint8_t(colour[0][k])});
-        continue;
-      }
-    }
+    const __m256i fa = _mm256_srli_epi32(sp[b], 24);
     // (F.A * M) div 255 as (product * 32897) shr 23, exact for products up to 255 * 255.
-    const __m256i w = _mm256_srli_epi32(
-        _mm256_mullo_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(sp[b], 24), Opacity), _mm256_set1_epi32(32897)), 23);
-    __m256i out = _mm256_and_si256(dp[b], _mm256_set1_epi32(int(0xFF000000u)));
+    const __m256i a = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_mullo_epi32(fa, Opacity), _mm256_set1_epi32(32897)), 23);
+    __m256i w = a, alpha = _mm256_set1_epi32(255);
+    __m256i empty = _mm256_setzero_si256();
+    if constexpr (TPixelTraits<TTarget>::HasAlpha) {
+      const __m256i da = _mm256_srli_epi32(dp[b], 24);
+      empty = _mm256_cmpeq_epi32(da, _mm256_setzero_si256());
+      const __m256i middle = _mm256_xor_si256(_mm256_or_si256(empty, _mm256_cmpeq_epi32(da, _mm256_set1_epi32(255))),
+                                              _mm256_set1_epi32(-1));
+      // Only the lanes of a partly covered destination read the weight table.
+      const __m256i index = _mm256_slli_epi32(_mm256_add_epi32(_mm256_slli_epi32(a, 8), da), 1);
+      const __m256i over = _mm256_min_epu32(
+          _mm256_and_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), (const int*)OverWeightTable.data(),
+                                                       index, middle, 1),
+                           _mm256_set1_epi32(0xFFFF)),
+          _mm256_set1_epi32(255));
+      w = _mm256_blendv_epi8(a, over, middle);
+      const __m256i overAlpha =
+          _mm256_add_epi32(da, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), da), a), 8));
+      alpha = _mm256_blendv_epi8(alpha, overAlpha, middle);
+    }
+    __m256i out = _mm256_slli_epi32(alpha, 24);
     out = _mm256_or_si256(out, _mm256_slli_epi32(Mix(dc[b][0], x[0].V[b], w), 16));
     out = _mm256_or_si256(out, _mm256_slli_epi32(Mix(dc[b][1], x[1].V[b], w), 8));
     out = _mm256_or_si256(out, Mix(dc[b][2], x[2].V[b], w));
+    if constexpr (TPixelTraits<TTarget>::HasAlpha) {
+      // Over a transparent pixel the source colours are copied with alpha a; a transparent
+      // source leaves the pixel as it was.
+      const __m256i copied = _mm256_or_si256(_mm256_and_si256(sp[b], _mm256_set1_epi32(0xFFFFFF)), _mm256_slli_epi32(a, 24));
+      out = _mm256_blendv_epi8(out, copied, empty);
+      out = _mm256_blendv_epi8(out, dp[b], _mm256_cmpeq_epi32(fa, _mm256_setzero_si256()));
+    }
     StorePixels(D + 8 * b, out);
   }
 }
 
 // Line procedure of an HSL cell from RGBA8 onto RGBA8 or RGB8, sixteen pixels per step (then
-// eight). Over an opaque destination (always for RGB8) the alpha steps reduce to the
-// weight (F.A * M) div 255 and the alpha stays full, so the mix runs in the vectors too;
-// any other destination goes through the kernel pixel by pixel.
+// eight); the alpha steps and the mix run in the vectors too, the remaining pixels go
+// through the kernel.
 template <class TTarget, class TKernel, TTesselBlendMode Mode>
 [[gnu::target("avx2")]] void Line8(const void* Src, void* Dst, uint32_t Count, uint16_t M,
                                    TTesselPersistent*) {
@@ -675,8 +689,8 @@ template <class TTarget, class TKernel, TTesselBlendMode Mode>
   auto* d = static_cast<TTarget*>(Dst);
   const __m256i opacity = _mm256_set1_epi32(int(ClampOpacity<255>(M)));
   uint32_t i = 0;
-  for (; i + 16 <= Count; i += 16) Step8<TTarget, TKernel, Mode, 2>(s + i, d + i, M, opacity);
-  for (; i + 8 <= Count; i += 8) Step8<TTarget, TKernel, Mode, 1>(s + i, d + i, M, opacity);
+  for (; i + 16 <= Count; i += 16) Step8<TTarget, Mode, 2>(s + i, d + i, opacity);
+  for (; i + 8 <= Count; i += 8) Step8<TTarget, Mode, 1>(s + i, d + i, opacity);
   for (; i < Count; ++i) TKernel::Combine(s[i], d[i], M);
 }
 

@@ -62,9 +62,12 @@ class TBlockMapper {
     const int64_t count = FWidth * (int64_t(y1) - y0 + 1);
     FX.resize(size_t(count));
     FY.resize(size_t(count));
+    FFirst.resize(size_t(int64_t(y1) - y0 + 1));
+    FLast.resize(FFirst.size());
     MinX = INT32_MAX, MinY = INT32_MAX, MaxX = INT32_MIN, MaxY = INT32_MIN;
     size_t i = 0;
     for (int32_t y = y0; y <= y1; ++y) {
+      const size_t rowStart = i;
       if (FAffine) {
         const auto& a = *FAffine;
         int64_t sx = int64_t(x0) * a.FA + int64_t(y) * a.FB + a.FC + 2047;
@@ -77,30 +80,59 @@ class TBlockMapper {
           Store(i, sx, sy);
         }
       }
+      FinishRow(size_t(y - y0), rowStart);
     }
     return MaxX >= MinX;
   }
 
   int32_t X(size_t i) const { return FX[i]; }
   int32_t Y(size_t i) const { return FY[i]; }
+  // The inside pixels of block row r are its columns First(r)..Last(r) (none when
+  // First > Last) for affine mappings; other mappings may leave holes in between.
+  int32_t First(size_t r) const { return FFirst[r]; }
+  int32_t Last(size_t r) const { return FLast[r]; }
+  bool Affine() const { return FAffine != nullptr; }
   int32_t MinX, MinY, MaxX, MaxY;
 
  private:
   void Store(size_t i, int32_t sx, int32_t sy) {
-    if (sx < FS.Left || sx > FS.Right || sy < FS.Top || sy > FS.Bottom) {
-      FX[i] = Outside;
-      return;
+    FX[i] = sx < FS.Left || sx > FS.Right || sy < FS.Top || sy > FS.Bottom ? Outside : sx;
+    FY[i] = sy;
+  }
+  // Bounds of the row's inside pixels. Affine rows step by a constant, so their inside
+  // pixels are one run whose ends hold the row's extremes.
+  void FinishRow(size_t r, size_t rowStart) {
+    int32_t first = int32_t(FWidth), last = -1;
+    for (int32_t n = 0; n < int32_t(FWidth); ++n)
+      if (FX[rowStart + size_t(n)] != Outside) {
+        first = n;
+        break;
+      }
+    for (int32_t n = int32_t(FWidth) - 1; n >= first; --n)
+      if (FX[rowStart + size_t(n)] != Outside) {
+        last = n;
+        break;
+      }
+    FFirst[r] = first, FLast[r] = last;
+    if (last < first) return;
+    if (FAffine) {
+      Extend(rowStart + size_t(first));
+      Extend(rowStart + size_t(last));
+    } else {
+      for (int32_t n = first; n <= last; ++n)
+        if (FX[rowStart + size_t(n)] != Outside) Extend(rowStart + size_t(n));
     }
-    FX[i] = sx, FY[i] = sy;
-    MinX = std::min(MinX, sx), MaxX = std::max(MaxX, sx);
-    MinY = std::min(MinY, sy), MaxY = std::max(MaxY, sy);
+  }
+  void Extend(size_t i) {
+    MinX = std::min(MinX, FX[i]), MaxX = std::max(MaxX, FX[i]);
+    MinY = std::min(MinY, FY[i]), MaxY = std::max(MaxY, FY[i]);
   }
 
   TTesselTransformation& FT;
   TTesselAffineTransformation* FAffine = nullptr;
   TInclusive FS;
   int64_t FWidth = 0;
-  std::vector<int32_t> FX, FY;
+  std::vector<int32_t> FX, FY, FFirst, FLast;
 };
 
 // The source pixels of one block of destination pixels. Normally the block's covered

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tessel/Composite.h"
 #include "tessel/LowLevel.h"
 #include "tessel/TileManager.h"
 #include "tessel/Transfer.h"
@@ -151,6 +152,7 @@ class TBlockSource {
     else
       ReadWindow(m);
   }
+  int Bpp() const { return FBpp; }
   // Source pixel of block index i (which must map inside the source).
   const uint8_t* Pixel(const TBlockMapper& m, size_t i) const {
     if (FGathered) return FPixels.data() + i * size_t(FBpp);
@@ -227,6 +229,35 @@ bool AnyInside(TTesselTransformation& t, const TInclusive& s, const TInclusive& 
   for (int64_t y0 = r.Top; y0 <= r.Bottom; y0 += BlockSize)
     if (mapper.Map(r.Left, r.Right, int32_t(y0), int32_t(std::min<int64_t>(r.Bottom, y0 + BlockSize - 1)))) return true;
   return false;
+}
+
+// The line procedure that gives exactly the bits of pixel procedure Proc, for the
+// cells where that holds; null otherwise (the pixels are then combined one by one).
+TLineCombineEvent LineOfPixelProc(TPixelCombineEvent proc) {
+  constexpr auto f = TTesselColorFormat::RGBA8;
+  if (proc == CompositePixelProcs(f, f, TTesselBlendMode::Blend)) return CompositeLineProcs(f, f, TTesselBlendMode::Blend);
+  return nullptr;
+}
+
+// The inside run first..last of one block row: its source pixels are gathered into
+// Run and combined onto the destination row D in one call.
+void CombineRun(const TBlockMapper& map, const TBlockSource& source, size_t rowStart, int32_t first, int32_t last,
+                uint8_t* run, TLineCombineEvent line, uint8_t* d, int dstBpp, uint16_t m) {
+  if (last < first) return;
+  const size_t bpp = size_t(source.Bpp());
+  uint8_t* out = run;
+  if (bpp == 4)
+    for (int32_t n = first; n <= last; ++n, out += 4) std::memcpy(out, source.Pixel(map, rowStart + size_t(n)), 4);
+  else
+    for (int32_t n = first; n <= last; ++n, out += bpp) std::memcpy(out, source.Pixel(map, rowStart + size_t(n)), bpp);
+  line(run, d + int64_t(first) * dstBpp, uint32_t(last - first + 1), m, nullptr);
+}
+
+// One block row combined pixel by pixel, skipping those mapped outside the source.
+void CombinePixels(const TBlockMapper& map, const TBlockSource& source, size_t rowStart, size_t width,
+                   TPixelCombineEvent proc, uint8_t* d, int dstBpp, uint16_t m) {
+  for (size_t n = 0; n < width; ++n, d += dstBpp)
+    if (map.X(rowStart + n) != Outside) proc(source.Pixel(map, rowStart + n), d, m, nullptr);
 }
 
 }  // namespace
@@ -394,14 +425,19 @@ void TransformTransfer(TTesselCustomMap& Dst, TTesselBitmap& Src, TTesselTransfo
                       int32_t(r.Bottom + shiftY + 1)};
   const uint16_t m = Src.RealAlpha();
   const int dstBpp = Dst.Bpp();
+  const TLineCombineEvent line = LineOfPixelProc(Params.CombineCallBack);
+  std::vector<uint8_t> run(line ? size_t(BlockSize) * size_t(Src.Bpp()) : 0);
   ModifyRows(Dst, dstRect, [&](uint8_t* first, int64_t stride) {
     ForEachBlock(*t, s, Src, r, [&](const TInclusive& block, const TBlockMapper& map, const TBlockSource* source) {
       if (!source) return;
-      size_t i = 0;
+      const size_t width = size_t(block.Width());
       for (int64_t y = block.Top; y <= block.Bottom; ++y) {
+        const size_t row = size_t(y - block.Top);
         uint8_t* d = first + (y - r.Top) * stride + (int64_t(block.Left) - r.Left) * dstBpp;
-        for (int64_t x = block.Left; x <= block.Right; ++x, ++i, d += dstBpp)
-          if (map.X(i) != Outside) Params.CombineCallBack(source->Pixel(map, i), d, m, nullptr);
+        if (line && map.Affine())
+          CombineRun(map, *source, row * width, map.First(row), map.Last(row), run.data(), line, d, dstBpp, m);
+        else
+          CombinePixels(map, *source, row * width, width, Params.CombineCallBack, d, dstBpp, m);
       }
     });
   });

@@ -70,18 +70,16 @@ class TBlockMapper {
     for (int32_t y = y0; y <= y1; ++y) {
       const size_t rowStart = i;
       if (FAffine) {
-        const auto& a = *FAffine;
-        int64_t sx = int64_t(x0) * a.FA + int64_t(y) * a.FB + a.FC + 2047;
-        int64_t sy = int64_t(x0) * a.FD + int64_t(y) * a.FE + a.FF + 2047;
-        for (int64_t n = 0; n < FWidth; ++n, ++i, sx += a.FA, sy += a.FD) Store(i, Saturate(sx >> 12), Saturate(sy >> 12));
+        MapAffineRow(size_t(y - y0), rowStart, x0, y);
       } else {
         for (int64_t n = 0; n < FWidth; ++n, ++i) {
           int32_t sx, sy;
           FT.Transform(int32_t(x0 + n), y, sx, sy);
           Store(i, sx, sy);
         }
+        FinishRow(size_t(y - y0), rowStart);
       }
-      FinishRow(size_t(y - y0), rowStart);
+      i = rowStart + size_t(FWidth);
     }
     return MaxX >= MinX;
   }
@@ -100,8 +98,32 @@ class TBlockMapper {
     FX[i] = sx < FS.Left || sx > FS.Right || sy < FS.Top || sy > FS.Bottom ? Outside : sx;
     FY[i] = sy;
   }
-  // Bounds of the row's inside pixels. Affine rows step by a constant, so their inside
-  // pixels are one run whose ends hold the row's extremes.
+  // An affine row steps by a constant, so its inside pixels are one run: only the
+  // pixels before and after it are tested, the run itself is stored without tests.
+  void MapAffineRow(size_t r, size_t rowStart, int32_t x0, int32_t y) {
+    const auto& a = *FAffine;
+    const int64_t sx0 = int64_t(x0) * a.FA + int64_t(y) * a.FB + a.FC + 2047;
+    const int64_t sy0 = int64_t(x0) * a.FD + int64_t(y) * a.FE + a.FF + 2047;
+    const auto inside = [&](int32_t n) {
+      const int32_t sx = Saturate((sx0 + n * a.FA) >> 12), sy = Saturate((sy0 + n * a.FD) >> 12);
+      return sx >= FS.Left && sx <= FS.Right && sy >= FS.Top && sy <= FS.Bottom;
+    };
+    const int32_t width = int32_t(FWidth);
+    int32_t first = 0, last = width - 1;
+    while (first < width && !inside(first)) ++first;
+    while (last >= first && !inside(last)) --last;
+    int32_t* x = FX.data() + rowStart;
+    int32_t* yy = FY.data() + rowStart;
+    std::fill(x, x + std::max(first, 0), Outside);
+    std::fill(x + last + 1, x + width, Outside);
+    int64_t sx = sx0 + first * a.FA, sy = sy0 + first * a.FD;
+    for (int32_t n = first; n <= last; ++n, sx += a.FA, sy += a.FD) x[n] = int32_t(sx >> 12), yy[n] = int32_t(sy >> 12);
+    FFirst[r] = first, FLast[r] = last;
+    if (last < first) return;
+    Extend(rowStart + size_t(first));
+    Extend(rowStart + size_t(last));
+  }
+  // Bounds of the inside pixels of a row mapped through the virtual mapping.
   void FinishRow(size_t r, size_t rowStart) {
     int32_t first = int32_t(FWidth), last = -1;
     for (int32_t n = 0; n < int32_t(FWidth); ++n)
@@ -115,14 +137,8 @@ class TBlockMapper {
         break;
       }
     FFirst[r] = first, FLast[r] = last;
-    if (last < first) return;
-    if (FAffine) {
-      Extend(rowStart + size_t(first));
-      Extend(rowStart + size_t(last));
-    } else {
-      for (int32_t n = first; n <= last; ++n)
-        if (FX[rowStart + size_t(n)] != Outside) Extend(rowStart + size_t(n));
-    }
+    for (int32_t n = first; n <= last; ++n)
+      if (FX[rowStart + size_t(n)] != Outside) Extend(rowStart + size_t(n));
   }
   void Extend(size_t i) {
     MinX = std::min(MinX, FX[i]), MaxX = std::max(MaxX, FX[i]);

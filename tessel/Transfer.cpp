@@ -173,9 +173,8 @@ void BuildAxisTable(std::vector<int32_t>& table, int32_t srcStart, int32_t srcEn
 
 // The scaled row routine. Columns and rows come from tables (both never decrease).
 // The destination rows whose samples share a tile row of the source are made
-// together: each source tile of that tile row is locked once, and for each of those
-// rows only the sampled pixels of the tile are gathered into a small run, which is
-// combined at once while it is still in the cache.
+// together: each source tile of that tile row is locked once, and only the sampled
+// pixels are gathered from it, straight into the rows, which are then combined.
 template <class TDst>
 void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTesselStretchTransferParams& p) {
   const TRect& s = p.SrcRect;
@@ -194,18 +193,13 @@ void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTessel
   // Column runs of one source tile each, and each column's place inside its tile.
   std::vector<int32_t> runStarts;
   std::vector<int32_t> inTile(size_t(cw), 0);
-  int32_t widest = 0;
   for (int32_t c = 0; c < cw; ++c) {
-    if (c == 0 || columns[size_t(c)] / TesselTileSize != columns[size_t(c) - 1] / TesselTileSize) {
-      if (!runStarts.empty()) widest = std::max(widest, c - runStarts.back());
-      runStarts.push_back(c);
-    }
+    if (c == 0 || columns[size_t(c)] / TesselTileSize != columns[size_t(c) - 1] / TesselTileSize) runStarts.push_back(c);
     inTile[size_t(c)] = columns[size_t(c)] & (TesselTileSize - 1);
   }
-  widest = std::max(widest, cw - runStarts.back());
   runStarts.push_back(cw);
-  TScratch run(size_t(widest) * size_t(bpp), false);
-  const int64_t dstBpp = dst.Bpp();
+  const size_t rowBytes = size_t(cw) * size_t(bpp);
+  std::vector<uint8_t> gathered(rowBytes * TesselTileSize);  // one row per source row of a tile row
   const uint16_t m = src.RealAlpha();
   TTesselTileManager* manager = src.TileManager();
   WithDestinationRows(dst, clip, [&](uint8_t* first, int64_t dstStride) {
@@ -214,8 +208,9 @@ void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTessel
       int32_t r1 = r0;
       while (r1 < ch && rows[size_t(r1)] / TesselTileSize == tileRow) ++r1;
       const int32_t top = tileRow * TesselTileSize;
-      for (size_t k = 0; k + 1 < runStarts.size(); ++k) {
-        const int32_t c0 = runStarts[k], c1 = runStarts[k + 1];
+      const int32_t firstRow = rows[size_t(r0)] - top;
+      for (size_t run = 0; run + 1 < runStarts.size(); ++run) {
+        const int32_t c0 = runStarts[run], c1 = runStarts[run + 1];
         TTesselTile* tile = manager->GetTile(columns[size_t(c0)], top, TileOptionsRead);
         if (!tile) continue;
         const auto* data = static_cast<const uint8_t*>(tile->Data);
@@ -223,12 +218,16 @@ void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTessel
         int32_t previous = -1;
         for (int32_t r = r0; r < r1; ++r) {
           const int32_t y = rows[size_t(r)] - top;
-          if (y != previous) build(data + size_t(y) * tileStride, inTile.data() + c0, c1 - c0, run.data());
+          if (y == previous) continue;
           previous = y;
-          p.CombineCallBack(run.data(), first + r * dstStride + c0 * dstBpp, uint32_t(c1 - c0), m, nullptr);
+          build(data + size_t(y) * tileStride, inTile.data() + c0, c1 - c0,
+                gathered.data() + size_t(y - firstRow) * rowBytes + size_t(c0) * size_t(bpp));
         }
         manager->ReleaseTile(tile);
       }
+      for (int32_t r = r0; r < r1; ++r)
+        p.CombineCallBack(gathered.data() + size_t(rows[size_t(r)] - top - firstRow) * rowBytes, first + r * dstStride,
+                          uint32_t(cw), m, nullptr);
       r0 = r1;
     }
   });

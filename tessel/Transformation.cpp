@@ -168,7 +168,23 @@ class TBlockSource {
     else
       ReadWindow(m);
   }
-  int Bpp() const { return FBpp; }
+  // The source pixels of block indices From..To (all inside), packed: in place when
+  // gathered, else copied into Run.
+  const uint8_t* Packed(const TBlockMapper& m, size_t from, size_t to, uint8_t* run) const {
+    const size_t bpp = size_t(FBpp);
+    if (FGathered) return FPixels.data() + from * bpp;
+    const uint8_t* window = FPixels.data();
+    const size_t stride = size_t(FStride);
+    uint8_t* out = run;
+    if (bpp == 4) {
+      for (size_t i = from; i <= to; ++i, out += 4)
+        std::memcpy(out, window + size_t(m.Y(i) - FTop) * stride + size_t(m.X(i) - FLeft) * 4, 4);
+    } else {
+      for (size_t i = from; i <= to; ++i, out += bpp)
+        std::memcpy(out, window + size_t(m.Y(i) - FTop) * stride + size_t(m.X(i) - FLeft) * bpp, bpp);
+    }
+    return run;
+  }
   // Source pixel of block index i (which must map inside the source).
   const uint8_t* Pixel(const TBlockMapper& m, size_t i) const {
     if (FGathered) return FPixels.data() + i * size_t(FBpp);
@@ -255,18 +271,13 @@ TLineCombineEvent LineOfPixelProc(TPixelCombineEvent proc) {
   return nullptr;
 }
 
-// The inside run first..last of one block row: its source pixels are gathered into
-// Run and combined onto the destination row D in one call.
+// The inside run first..last of one block row: its source pixels are packed and
+// combined onto the destination row D in one call.
 void CombineRun(const TBlockMapper& map, const TBlockSource& source, size_t rowStart, int32_t first, int32_t last,
                 uint8_t* run, TLineCombineEvent line, uint8_t* d, int dstBpp, uint16_t m) {
   if (last < first) return;
-  const size_t bpp = size_t(source.Bpp());
-  uint8_t* out = run;
-  if (bpp == 4)
-    for (int32_t n = first; n <= last; ++n, out += 4) std::memcpy(out, source.Pixel(map, rowStart + size_t(n)), 4);
-  else
-    for (int32_t n = first; n <= last; ++n, out += bpp) std::memcpy(out, source.Pixel(map, rowStart + size_t(n)), bpp);
-  line(run, d + int64_t(first) * dstBpp, uint32_t(last - first + 1), m, nullptr);
+  const uint8_t* pixels = source.Packed(map, rowStart + size_t(first), rowStart + size_t(last), run);
+  line(pixels, d + int64_t(first) * dstBpp, uint32_t(last - first + 1), m, nullptr);
 }
 
 // One block row combined pixel by pixel, skipping those mapped outside the source.

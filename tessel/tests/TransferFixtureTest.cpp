@@ -97,6 +97,13 @@ TEST_F(TransferFixtureTest, TransformedBlendsArePinned) {
               t.Scale(0.45f, 1.7f);
             }),
             11027856082573938321ull);
+  // Strong reductions gather only the mapped pixels.
+  EXPECT_EQ(Transformed([](TTesselAffineTransformation& t) {
+              t.Scale(0.06f, 0.09f);
+              t.Rotate(0, 0, 21);
+              t.Translate(100, 50);
+            }),
+            13088122785875739815ull);
 }
 
 TEST_F(TransferFixtureTest, StretchedBlendsArePinned) {

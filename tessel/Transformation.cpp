@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tessel/Composite.h"
 #include "tessel/LowLevel.h"
 #include "tessel/TileManager.h"
 #include "tessel/Transfer.h"
@@ -62,45 +63,93 @@ class TBlockMapper {
     const int64_t count = FWidth * (int64_t(y1) - y0 + 1);
     FX.resize(size_t(count));
     FY.resize(size_t(count));
+    FFirst.resize(size_t(int64_t(y1) - y0 + 1));
+    FLast.resize(FFirst.size());
     MinX = INT32_MAX, MinY = INT32_MAX, MaxX = INT32_MIN, MaxY = INT32_MIN;
     size_t i = 0;
     for (int32_t y = y0; y <= y1; ++y) {
+      const size_t rowStart = i;
       if (FAffine) {
-        const auto& a = *FAffine;
-        int64_t sx = int64_t(x0) * a.FA + int64_t(y) * a.FB + a.FC + 2047;
-        int64_t sy = int64_t(x0) * a.FD + int64_t(y) * a.FE + a.FF + 2047;
-        for (int64_t n = 0; n < FWidth; ++n, ++i, sx += a.FA, sy += a.FD) Store(i, Saturate(sx >> 12), Saturate(sy >> 12));
+        MapAffineRow(size_t(y - y0), rowStart, x0, y);
       } else {
         for (int64_t n = 0; n < FWidth; ++n, ++i) {
           int32_t sx, sy;
           FT.Transform(int32_t(x0 + n), y, sx, sy);
           Store(i, sx, sy);
         }
+        FinishRow(size_t(y - y0), rowStart);
       }
+      i = rowStart + size_t(FWidth);
     }
     return MaxX >= MinX;
   }
 
   int32_t X(size_t i) const { return FX[i]; }
   int32_t Y(size_t i) const { return FY[i]; }
+  // The inside pixels of block row r are its columns First(r)..Last(r) (none when
+  // First > Last) for affine mappings; other mappings may leave holes in between.
+  int32_t First(size_t r) const { return FFirst[r]; }
+  int32_t Last(size_t r) const { return FLast[r]; }
+  bool Affine() const { return FAffine != nullptr; }
   int32_t MinX, MinY, MaxX, MaxY;
 
  private:
   void Store(size_t i, int32_t sx, int32_t sy) {
-    if (sx < FS.Left || sx > FS.Right || sy < FS.Top || sy > FS.Bottom) {
-      FX[i] = Outside;
-      return;
-    }
-    FX[i] = sx, FY[i] = sy;
-    MinX = std::min(MinX, sx), MaxX = std::max(MaxX, sx);
-    MinY = std::min(MinY, sy), MaxY = std::max(MaxY, sy);
+    FX[i] = sx < FS.Left || sx > FS.Right || sy < FS.Top || sy > FS.Bottom ? Outside : sx;
+    FY[i] = sy;
+  }
+  // An affine row steps by a constant, so its inside pixels are one run: only the
+  // pixels before and after it are tested, the run itself is stored without tests.
+  void MapAffineRow(size_t r, size_t rowStart, int32_t x0, int32_t y) {
+    const auto& a = *FAffine;
+    const int64_t sx0 = int64_t(x0) * a.FA + int64_t(y) * a.FB + a.FC + 2047;
+    const int64_t sy0 = int64_t(x0) * a.FD + int64_t(y) * a.FE + a.FF + 2047;
+    const auto inside = [&](int32_t n) {
+      const int32_t sx = Saturate((sx0 + n * a.FA) >> 12), sy = Saturate((sy0 + n * a.FD) >> 12);
+      return sx >= FS.Left && sx <= FS.Right && sy >= FS.Top && sy <= FS.Bottom;
+    };
+    const int32_t width = int32_t(FWidth);
+    int32_t first = 0, last = width - 1;
+    while (first < width && !inside(first)) ++first;
+    while (last >= first && !inside(last)) --last;
+    int32_t* x = FX.data() + rowStart;
+    int32_t* yy = FY.data() + rowStart;
+    std::fill(x, x + std::max(first, 0), Outside);
+    std::fill(x + last + 1, x + width, Outside);
+    int64_t sx = sx0 + first * a.FA, sy = sy0 + first * a.FD;
+    for (int32_t n = first; n <= last; ++n, sx += a.FA, sy += a.FD) x[n] = int32_t(sx >> 12), yy[n] = int32_t(sy >> 12);
+    FFirst[r] = first, FLast[r] = last;
+    if (last < first) return;
+    Extend(rowStart + size_t(first));
+    Extend(rowStart + size_t(last));
+  }
+  // Bounds of the inside pixels of a row mapped through the virtual mapping.
+  void FinishRow(size_t r, size_t rowStart) {
+    int32_t first = int32_t(FWidth), last = -1;
+    for (int32_t n = 0; n < int32_t(FWidth); ++n)
+      if (FX[rowStart + size_t(n)] != Outside) {
+        first = n;
+        break;
+      }
+    for (int32_t n = int32_t(FWidth) - 1; n >= first; --n)
+      if (FX[rowStart + size_t(n)] != Outside) {
+        last = n;
+        break;
+      }
+    FFirst[r] = first, FLast[r] = last;
+    for (int32_t n = first; n <= last; ++n)
+      if (FX[rowStart + size_t(n)] != Outside) Extend(rowStart + size_t(n));
+  }
+  void Extend(size_t i) {
+    MinX = std::min(MinX, FX[i]), MaxX = std::max(MaxX, FX[i]);
+    MinY = std::min(MinY, FY[i]), MaxY = std::max(MaxY, FY[i]);
   }
 
   TTesselTransformation& FT;
   TTesselAffineTransformation* FAffine = nullptr;
   TInclusive FS;
   int64_t FWidth = 0;
-  std::vector<int32_t> FX, FY;
+  std::vector<int32_t> FX, FY, FFirst, FLast;
 };
 
 // The source pixels of one block of destination pixels. Normally the block's covered
@@ -118,6 +167,23 @@ class TBlockSource {
       Gather(m, count);
     else
       ReadWindow(m);
+  }
+  // The source pixels of block indices From..To (all inside), packed: in place when
+  // gathered, else copied into Run.
+  const uint8_t* Packed(const TBlockMapper& m, size_t from, size_t to, uint8_t* run) const {
+    const size_t bpp = size_t(FBpp);
+    if (FGathered) return FPixels.data() + from * bpp;
+    const uint8_t* window = FPixels.data();
+    const size_t stride = size_t(FStride);
+    uint8_t* out = run;
+    if (bpp == 4) {
+      for (size_t i = from; i <= to; ++i, out += 4)
+        std::memcpy(out, window + size_t(m.Y(i) - FTop) * stride + size_t(m.X(i) - FLeft) * 4, 4);
+    } else {
+      for (size_t i = from; i <= to; ++i, out += bpp)
+        std::memcpy(out, window + size_t(m.Y(i) - FTop) * stride + size_t(m.X(i) - FLeft) * bpp, bpp);
+    }
+    return run;
   }
   // Source pixel of block index i (which must map inside the source).
   const uint8_t* Pixel(const TBlockMapper& m, size_t i) const {
@@ -195,6 +261,30 @@ bool AnyInside(TTesselTransformation& t, const TInclusive& s, const TInclusive& 
   for (int64_t y0 = r.Top; y0 <= r.Bottom; y0 += BlockSize)
     if (mapper.Map(r.Left, r.Right, int32_t(y0), int32_t(std::min<int64_t>(r.Bottom, y0 + BlockSize - 1)))) return true;
   return false;
+}
+
+// The line procedure that gives exactly the bits of pixel procedure Proc, for the
+// cells where that holds; null otherwise (the pixels are then combined one by one).
+TLineCombineEvent LineOfPixelProc(TPixelCombineEvent proc) {
+  constexpr auto f = TTesselColorFormat::RGBA8;
+  if (proc == CompositePixelProcs(f, f, TTesselBlendMode::Blend)) return CompositeLineProcs(f, f, TTesselBlendMode::Blend);
+  return nullptr;
+}
+
+// The inside run first..last of one block row: its source pixels are packed and
+// combined onto the destination row D in one call.
+void CombineRun(const TBlockMapper& map, const TBlockSource& source, size_t rowStart, int32_t first, int32_t last,
+                uint8_t* run, TLineCombineEvent line, uint8_t* d, int dstBpp, uint16_t m) {
+  if (last < first) return;
+  const uint8_t* pixels = source.Packed(map, rowStart + size_t(first), rowStart + size_t(last), run);
+  line(pixels, d + int64_t(first) * dstBpp, uint32_t(last - first + 1), m, nullptr);
+}
+
+// One block row combined pixel by pixel, skipping those mapped outside the source.
+void CombinePixels(const TBlockMapper& map, const TBlockSource& source, size_t rowStart, size_t width,
+                   TPixelCombineEvent proc, uint8_t* d, int dstBpp, uint16_t m) {
+  for (size_t n = 0; n < width; ++n, d += dstBpp)
+    if (map.X(rowStart + n) != Outside) proc(source.Pixel(map, rowStart + n), d, m, nullptr);
 }
 
 }  // namespace
@@ -362,14 +452,19 @@ void TransformTransfer(TTesselCustomMap& Dst, TTesselBitmap& Src, TTesselTransfo
                       int32_t(r.Bottom + shiftY + 1)};
   const uint16_t m = Src.RealAlpha();
   const int dstBpp = Dst.Bpp();
+  const TLineCombineEvent line = LineOfPixelProc(Params.CombineCallBack);
+  std::vector<uint8_t> run(line ? size_t(BlockSize) * size_t(Src.Bpp()) : 0);
   ModifyRows(Dst, dstRect, [&](uint8_t* first, int64_t stride) {
     ForEachBlock(*t, s, Src, r, [&](const TInclusive& block, const TBlockMapper& map, const TBlockSource* source) {
       if (!source) return;
-      size_t i = 0;
+      const size_t width = size_t(block.Width());
       for (int64_t y = block.Top; y <= block.Bottom; ++y) {
+        const size_t row = size_t(y - block.Top);
         uint8_t* d = first + (y - r.Top) * stride + (int64_t(block.Left) - r.Left) * dstBpp;
-        for (int64_t x = block.Left; x <= block.Right; ++x, ++i, d += dstBpp)
-          if (map.X(i) != Outside) Params.CombineCallBack(source->Pixel(map, i), d, m, nullptr);
+        if (line && map.Affine())
+          CombineRun(map, *source, row * width, map.First(row), map.Last(row), run.data(), line, d, dstBpp, m);
+        else
+          CombinePixels(map, *source, row * width, width, Params.CombineCallBack, d, dstBpp, m);
       }
     });
   });

@@ -130,7 +130,9 @@ TEST_F(DocumentGeometryTest, ResizeMovesLayersAndRebuildsOnlyTheBackground) {
     SCOPED_TRACE(c.Name);
     BuildDocument(c.Mode);
     const std::vector<uint8_t> layerPixels = ReadAll(*Layer->Pixel());
-    TColorRGB8 corner = PixelAt<TColorRGB8>(*Background->Pixel(), 0, 0);
+    // Read only where the background holds 8-bit pixels (the 16-bit case checks the fill).
+    const TColorRGB8 corner =
+        c.Mode == TTesselColorMode::RGB8 ? PixelAt<TColorRGB8>(*Background->Pixel(), 0, 0) : TColorRGB8{};
     ASSERT_TRUE(TDocumentDataResizer(Doc.get()).Resize(c.Size.Width, c.Size.Height, c.Offset, fill));
     EXPECT_FALSE(Doc->Selection()->IsPresent());
     EXPECT_EQ(Doc->Width(), c.Size.Width);

@@ -23,7 +23,16 @@ class OperationsTest : public DocumentTest {
                           int32_t Index = -1) {
     TPixelLayer* layer = AddPixel(*Doc, Name, Index, W, H);
     layer->SetLocation(TFloatRect{float(X), float(Y), float(X + W), float(Y + H)});
-    engine_testing::Paint<TColorRGBA8>(*layer->Pixel(), Value);
+    if (layer->Pixel()->ColorFormat() == TTesselColorFormat::RGBA16) {
+      // A 16-bit document: the same colours, widened.
+      const auto wide = [](uint8_t V) { return uint16_t((uint32_t(V) * 32768 + 127) / 255); };
+      engine_testing::Paint<TColorRGBA16>(*layer->Pixel(), [&](int x, int y) {
+        const TColorRGBA8 c = Value(x, y);
+        return TColorRGBA16{wide(c.B), wide(c.G), wide(c.R), wide(c.A)};
+      });
+    } else {
+      engine_testing::Paint<TColorRGBA8>(*layer->Pixel(), Value);
+    }
     return layer;
   }
   static TColorRGBA8 Solid(uint8_t B, uint8_t G, uint8_t R, uint8_t A = 255) { return TColorRGBA8{B, G, R, A}; }

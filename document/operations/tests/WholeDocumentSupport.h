@@ -64,7 +64,11 @@ class WholeDocumentTest : public OperationsTest {
     ASSERT_TRUE(layers.NewGroup("group", TLayerColor::Default(), false, -1));
     TSelections& saved = *Doc->Selections();
     TSelectionItem* s1 = saved.Add("s1", TRect{5, 5, 45, 35});
-    engine_testing::Paint<uint8_t>(*s1->Mask(), [](int x, int y) { return uint8_t((x + y) * 3); });
+    if (s1->Mask()->ColorFormat() == TTesselColorFormat::Gray16)  // masks of 16-bit documents
+      engine_testing::Paint<uint16_t>(*s1->Mask(),
+                                      [](int x, int y) { return uint16_t(uint32_t((x + y) * 3 % 256) * 128); });
+    else
+      engine_testing::Paint<uint8_t>(*s1->Mask(), [](int x, int y) { return uint8_t((x + y) * 3); });
     saved.Add("s2", TRect{60, 40, 110, 85});
     Doc->Grid()->AddGuide(30, TTesselGuideOrientation::Vertical);
     Doc->Grid()->AddGuide(20, TTesselGuideOrientation::Horizontal);

@@ -94,6 +94,8 @@ TEST_F(ShippedBrushesTest, EveryVariantTheEngineImplementsPaintsAStroke) {
     settings.CapturedData = TPaintCorePreset<TPaintCoreBuffer>([this] { return CopyPaintCoreBuffer(*Tip); });
     settings.ImagestampData =
         TPaintCorePreset<TPaintCoreImagestamp>([this] { return CopyPaintCoreImagestamp(*Stamp); });
+    settings.Options.Include(TPaintCorePaintSettingsOption::ReleaseCapturedData);
+    settings.Options.Include(TPaintCorePaintSettingsOption::ReleaseImagestampData);
     settings.CloneDocument = Doc.get();
     settings.CloneSource = TPoint{40, 50};
     settings.CloneDestination = TPoint{40, 20};

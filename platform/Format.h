@@ -6,6 +6,7 @@
 // object is built, which would make 1.5 read "1,5").
 #include <locale.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <type_traits>
@@ -53,5 +54,13 @@ std::string Format(const char* fmt, const TArgs&... args) {
 }
 
 inline std::string Format(const char* fmt) { return fmt; }
+
+// A floating-point value with Precision digits after the point ("42.000000"), never
+// touched by any locale.
+inline std::string FixedText(double Value, int Precision = 6) {
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, Value, std::chars_format::fixed, Precision);
+  return error == std::errc() ? std::string(text, end) : std::string();
+}
 
 }  // namespace velvorin

@@ -2,11 +2,11 @@
 
 #include <sys/utsname.h>
 
-#include <charconv>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Format.h"
 #include "platform/TextEncoding.h"
 
 namespace velvorin::update {
@@ -35,9 +35,7 @@ std::string OperatingSystemText() {
 
 // "0.##": at most two decimals, trailing zeros dropped, C-locale separator.
 std::string TwoDecimals(double Value) {
-  char text[64];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, Value, std::chars_format::fixed, 2);
-  std::string s(text, ec == std::errc() ? end : text);
+  std::string s = FixedText(Value, 2);
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();

@@ -24,6 +24,9 @@ TEST(FormatTest, NumbersUseTheCLocaleUnderAGermanLocale) {
   std::snprintf(local, sizeof local, "%.1f", 2.5);
   EXPECT_STREQ(local, "2,5");  // the thread's own locale is given back after formatting
   EXPECT_EQ(Format(std::string(300, 'a').append("%.1f").c_str(), 0.5), std::string(300, 'a') + "0.5");
+  EXPECT_EQ(FixedText(42), "42.000000");
+  EXPECT_EQ(FixedText(-1.25, 1), "-1.2");
+  EXPECT_EQ(FixedText(1.5, 2), "1.50");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/Format.h"
 #include "ui/controls/FormHelper.h"
 #include "ui/controls/Labl.h"
 #include "ui/controls/ProgressBar.h"
@@ -100,7 +101,7 @@ void TProgressForm::UpdateProgress() {
   // A compare-exchange of 0 with 0 is an atomic read that never changes the value.
   FStep.compare_exchange_strong(expected, 0);
   FProgressBar->setValue(expected);
-  Log::Info("Progress %f", static_cast<double>(FProgressBar->value()));
+  Log::Info("Progress " + FixedText(FProgressBar->value()));
 }
 
 void TProgressForm::showEvent(QShowEvent* Event) {

@@ -138,7 +138,7 @@ void TRecoveryInformation::RotateStaleFiles() {
     });
     if (match != stale.end()) stale.erase(match);
   }
-  for (const std::string& file : stale) MakeBackup(file);
+  MakeBackups(stale);
 }
 
 void TRecoveryInformation::Release() {
@@ -149,10 +149,10 @@ void TRecoveryInformation::Release() {
     WaitIdle(ReleaseWaitMilliseconds);
     FTimer.reset();
   } catch (...) {
-    for (const std::string& file : ListCopies()) MakeBackup(file);
+    MakeBackups(ListCopies());
     throw;
   }
-  for (const std::string& file : ListCopies()) MakeBackup(file);
+  MakeBackups(ListCopies());
 }
 
 std::vector<std::string> TRecoveryInformation::Get() { return ListCopies(); }
@@ -183,10 +183,12 @@ std::vector<std::string> TRecoveryInformation::ListCopies() {
   return result;
 }
 
-void TRecoveryInformation::MakeBackup(const std::string& FileName) {
-  const fs::path backup = fs::path(FileName).replace_extension(".bak");
-  if (fs::exists(backup)) fs::remove(backup);
-  fs::rename(FileName, backup);
+void TRecoveryInformation::MakeBackups(const std::vector<std::string>& FileNames) {
+  for (const std::string& file : FileNames) {
+    const fs::path backup = fs::path(file).replace_extension(".bak");
+    if (fs::exists(backup)) fs::remove(backup);
+    fs::rename(file, backup);
+  }
 }
 
 }  // namespace velvorin

@@ -60,7 +60,7 @@ class TRecoveryInformation : public IRecoveryInformation {
   void RotateStaleFiles();
   static std::string FileNameOf(int32_t ID);
   static std::vector<std::string> ListCopies();
-  static void MakeBackup(const std::string& FileName);
+  static void MakeBackups(const std::vector<std::string>& FileNames);
   void WaitIdle(int Milliseconds);
 
   std::shared_ptr<IPreferences> FPreferences;

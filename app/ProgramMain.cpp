@@ -54,18 +54,18 @@ void RegisterProgramTypes() {
   RegisterModuleStepTypes();
 }
 
-int ProgramMain(int argc, char** argv) {
+int ProgramMain(int Argc, char** Argv) {
   // The application logger replaces the engine's default one before anything logs;
   // it writes nothing until start-up configures it.
   InstallApplicationLogger();
   RegisterProgramTypes();
 
-  TQtApplication application(argc, argv);
+  TQtApplication application(Argc, Argv);
   // Every window is built from the control set: its framework set-up and the light
   // style come first, until start-up applies the user's scheme.
   InitializeFramework();
   InitializeFrameworkStyle();
-  TApplicationHelper::SetArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  TApplicationHelper::SetArguments(std::vector<std::string>(Argv + (Argc > 0 ? 1 : 0), Argv + Argc));
   TApplicationHelper::BuildContainer();
   TContainer& container = TApplicationHelper::Container();
 

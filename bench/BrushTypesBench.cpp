@@ -55,8 +55,8 @@ std::vector<std::pair<double, double>> Positions(int Diameter) {
   return p;
 }
 
-void SetRate(benchmark::State& state) {
-  state.counters["dabs/s"] = benchmark::Counter(DabsPerIteration, benchmark::Counter::kIsIterationInvariantRate);
+void SetRate(benchmark::State& State) {
+  State.counters["dabs/s"] = benchmark::Counter(DabsPerIteration, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 struct TEngineDabs {
@@ -90,28 +90,28 @@ struct TEngineDabs {
   }
 };
 
-void EngineDabs(benchmark::State& state, TPaintCoreType Type, int Diameter) {
+void EngineDabs(benchmark::State& State, TPaintCoreType Type, int Diameter) {
   TEngineDabs dabs(Type, Diameter);
-  for (auto _ : state) dabs.Stroke();
-  SetRate(state);
+  for (auto _ : State) dabs.Stroke();
+  SetRate(State);
 }
 
 // The wash's dab mask on Pool (the calling thread alone when null).
-void WashMasks(benchmark::State& state, TTesselThreadPool* Pool) {
-  for (auto _ : state)
+void WashMasks(benchmark::State& State, TTesselThreadPool* Pool) {
+  for (auto _ : State)
     for (int i = 0; i < DabsPerIteration; ++i) {
       TPaintCoreBuffer mask = BuildWatercolorMask(CreateBasePolygon(WashSize, 50, 25), WashSize, 50, Pool);
       benchmark::DoNotOptimize(mask.Data);
       FreePaintCoreBuffer(mask);
     }
-  SetRate(state);
+  SetRate(State);
 }
 
-void MyPaintDabs(benchmark::State& state, int Diameter) {
+void MyPaintDabs(benchmark::State& State, int Diameter) {
   MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(Size, Size);
   MyPaintSurface* s = reinterpret_cast<MyPaintSurface*>(surface);
   const auto positions = Positions(Diameter);
-  for (auto _ : state) {
+  for (auto _ : State) {
     mypaint_surface_begin_atomic(s);
     for (const auto& [x, y] : positions)
       mypaint_surface_draw_dab(s, float(x), float(y), Diameter / 2.0f, 0.78f, 0.35f, 0.16f, 0.6f, 0.5f, 1.0f, 1.0f,
@@ -120,7 +120,7 @@ void MyPaintDabs(benchmark::State& state, int Diameter) {
     mypaint_surface_end_atomic(s, &roi);
   }
   mypaint_surface_unref(s);
-  SetRate(state);
+  SetRate(State);
 }
 
 void Register(const std::string& Name, std::function<void(benchmark::State&)> Body) {
@@ -143,23 +143,23 @@ int main(int argc, char** argv) {
   TTesselThreadPool pair(1);
   const int all = TesselThreadPool().WorkerCount() + 1;
   for (int d : HairySizes) {
-    Register("hairy/" + std::to_string(d), [d](benchmark::State& s) { EngineDabs(s, PaintCoreTypeID::HairyBrush, d); });
-    Register("libmypaint/" + std::to_string(d), [d](benchmark::State& s) { MyPaintDabs(s, d); });
+    Register("hairy/" + std::to_string(d), [d](benchmark::State& S) { EngineDabs(S, PaintCoreTypeID::HairyBrush, d); });
+    Register("libmypaint/" + std::to_string(d), [d](benchmark::State& S) { MyPaintDabs(S, d); });
   }
-  Register("wash-mask/1", [](benchmark::State& s) { WashMasks(s, nullptr); });
-  Register("wash-mask/2", [&pair](benchmark::State& s) { WashMasks(s, &pair); });
-  Register("wash-mask/all", [](benchmark::State& s) { WashMasks(s, &TesselThreadPool()); });
-  Register("wash/all", [](benchmark::State& s) { EngineDabs(s, PaintCoreTypeID::Watercolor, WashSize); });
-  Register("libmypaint/" + std::to_string(WashSize), [](benchmark::State& s) { MyPaintDabs(s, WashSize); });
+  Register("wash-mask/1", [](benchmark::State& S) { WashMasks(S, nullptr); });
+  Register("wash-mask/2", [&pair](benchmark::State& S) { WashMasks(S, &pair); });
+  Register("wash-mask/all", [](benchmark::State& S) { WashMasks(S, &TesselThreadPool()); });
+  Register("wash/all", [](benchmark::State& S) { EngineDabs(S, PaintCoreTypeID::Watercolor, WashSize); });
+  Register("libmypaint/" + std::to_string(WashSize), [](benchmark::State& S) { MyPaintDabs(S, WashSize); });
   benchmark::Initialize(&count, args.data());
   bench::TRateReporter reporter("dabs/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   auto& r = reporter.Rates;
-  const auto line = [&](const std::string& ours, const std::string& peer, const char* what) {
-    if (r.count(ours) && r.count(peer))
-      std::printf("%-14s %10.1f dabs/s   libmypaint round dab %10.1f dabs/s   ratio %.4f   (%s)\n", ours.c_str(),
-                  r[ours], r[peer], r[ours] / r[peer], what);
+  const auto line = [&](const std::string& Ours, const std::string& Peer, const char* What) {
+    if (r.count(Ours) && r.count(Peer))
+      std::printf("%-14s %10.1f dabs/s   libmypaint round dab %10.1f dabs/s   ratio %.4f   (%s)\n", Ours.c_str(),
+                  r[Ours], r[Peer], r[Ours] / r[Peer], What);
   };
   std::printf("\n%dx%d RGBA16 layer; libmypaint: one thread, round dabs of the same diameter (not the same work)\n",
               Size, Size);

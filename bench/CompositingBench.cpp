@@ -36,12 +36,12 @@ struct TImages {
 };
 
 // Opaque random destination; source of random colours with alpha 255 or 128.
-const TImages& Images(int alpha) {
+const TImages& Images(int Alpha) {
   static std::map<int, TImages> cache;
-  auto& images = cache[alpha];
+  auto& images = cache[Alpha];
   if (images.Source.empty()) {
     const size_t bytes = size_t(Size) * Size * 4;
-    TXorShift rng{0x9E3779B97F4A7C15ull ^ uint64_t(alpha)};
+    TXorShift rng{0x9E3779B97F4A7C15ull ^ uint64_t(Alpha)};
     images.Source.resize(bytes);
     images.Dest.resize(bytes);
     images.PreMultiplied.resize(bytes);
@@ -49,44 +49,44 @@ const TImages& Images(int alpha) {
       for (int c = 0; c < 3; ++c) {
         images.Source[i + c] = uint8_t(rng());
         images.Dest[i + c] = uint8_t(rng());
-        images.PreMultiplied[i + c] = uint8_t((images.Source[i + c] * alpha + 127) / 255);
+        images.PreMultiplied[i + c] = uint8_t((images.Source[i + c] * Alpha + 127) / 255);
       }
-      images.Source[i + 3] = images.PreMultiplied[i + 3] = uint8_t(alpha);
+      images.Source[i + 3] = images.PreMultiplied[i + 3] = uint8_t(Alpha);
       images.Dest[i + 3] = 255;
     }
   }
   return images;
 }
 
-void SetRate(benchmark::State& state) {
-  state.counters["Mpix/s"] = benchmark::Counter(double(Size) * Size / 1e6,
+void SetRate(benchmark::State& State) {
+  State.counters["Mpix/s"] = benchmark::Counter(double(Size) * Size / 1e6,
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Puts the destination back as it was before the timed part of the next iteration.
 template <class T>
-void Restore(benchmark::State& state, std::vector<T>& dest, const std::vector<T>& original) {
-  state.PauseTiming();
-  std::memcpy(dest.data(), original.data(), original.size() * sizeof(T));
-  state.ResumeTiming();
+void Restore(benchmark::State& State, std::vector<T>& Dest, const std::vector<T>& Original) {
+  State.PauseTiming();
+  std::memcpy(Dest.data(), Original.data(), Original.size() * sizeof(T));
+  State.ResumeTiming();
 }
 
-void Engine(benchmark::State& state, TTesselBlendMode mode, int alpha) {
-  const auto& images = Images(alpha);
+void Engine(benchmark::State& State, TTesselBlendMode Mode, int Alpha) {
+  const auto& images = Images(Alpha);
   std::vector<uint8_t> dest = images.Dest;
-  const auto proc = CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, mode);
+  const auto proc = CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, Mode);
   const size_t stride = size_t(Size) * 4;
-  for (auto _ : state) {
-    Restore(state, dest, images.Dest);
+  for (auto _ : State) {
+    Restore(State, dest, images.Dest);
     for (int y = 0; y < Size; ++y)
       proc(images.Source.data() + y * stride, dest.data() + y * stride, Size, 255, nullptr);
     benchmark::ClobberMemory();
   }
-  SetRate(state);
+  SetRate(State);
 }
 
-void Pixman(benchmark::State& state, pixman_op_t op, int alpha) {
-  const auto& images = Images(alpha);
+void Pixman(benchmark::State& State, pixman_op_t Op, int Alpha) {
+  const auto& images = Images(Alpha);
   std::vector<uint8_t> dest = images.Dest;
   const int stride = Size * 4;
   pixman_image_t* src = pixman_image_create_bits(
@@ -94,14 +94,14 @@ void Pixman(benchmark::State& state, pixman_op_t op, int alpha) {
       reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(images.PreMultiplied.data())), stride);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size,
                                                  reinterpret_cast<uint32_t*>(dest.data()), stride);
-  for (auto _ : state) {
-    Restore(state, dest, images.Dest);
-    pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, Size, Size);
+  for (auto _ : State) {
+    Restore(State, dest, images.Dest);
+    pixman_image_composite32(Op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, Size, Size);
     benchmark::ClobberMemory();
   }
   pixman_image_unref(src);
   pixman_image_unref(dst);
-  SetRate(state);
+  SetRate(State);
 }
 
 // RGBA16 pixels (channels 0..32768) with an opaque destination; the source alpha is
@@ -110,50 +110,50 @@ struct TImages16 {
   std::vector<uint16_t> Source, Dest;
 };
 
-const TImages16& Images16(int alpha) {
+const TImages16& Images16(int Alpha) {
   static std::map<int, TImages16> cache;
-  auto& images = cache[alpha];
+  auto& images = cache[Alpha];
   if (images.Source.empty()) {
     const size_t count = size_t(Size) * Size * 4;
     images.Source.resize(count);
     images.Dest.resize(count);
-    TXorShift rng{0x9E3779B97F4A7C15ull ^ uint64_t(alpha)};
+    TXorShift rng{0x9E3779B97F4A7C15ull ^ uint64_t(Alpha)};
     for (size_t i = 0; i < count; i += 4) {
       for (int c = 0; c < 3; ++c) {
         images.Source[i + c] = uint16_t(rng() % 32769);
         images.Dest[i + c] = uint16_t(rng() % 32769);
       }
-      images.Source[i + 3] = uint16_t(alpha);
+      images.Source[i + 3] = uint16_t(Alpha);
       images.Dest[i + 3] = 32768;
     }
   }
   return images;
 }
 
-void Engine16(benchmark::State& state, int alpha) {
-  const auto& images = Images16(alpha);
+void Engine16(benchmark::State& State, int Alpha) {
+  const auto& images = Images16(Alpha);
   std::vector<uint16_t> dest = images.Dest;
   const auto proc = CompositeLineProcs(TTesselColorFormat::RGBA16, TTesselColorFormat::RGBA16,
                                        TTesselBlendMode::Blend);
-  for (auto _ : state) {
-    Restore(state, dest, images.Dest);
+  for (auto _ : State) {
+    Restore(State, dest, images.Dest);
     for (int y = 0; y < Size; ++y)
       proc(images.Source.data() + size_t(y) * Size * 4, dest.data() + size_t(y) * Size * 4, Size, 32768,
            nullptr);
     benchmark::ClobberMemory();
   }
-  SetRate(state);
+  SetRate(State);
 }
 
 // The same pixels as Qt's premultiplied 16-bit RGBA (0..65535, R G B A in memory).
-QImage QtImage(const std::vector<uint16_t>& pixels) {
+QImage QtImage(const std::vector<uint16_t>& Pixels) {
   QImage image(Size, Size, QImage::Format_RGBA64_Premultiplied);
   for (int y = 0; y < Size; ++y) {
     auto* row = reinterpret_cast<uint16_t*>(image.scanLine(y));
-    const uint16_t* p = pixels.data() + size_t(y) * Size * 4;
+    const uint16_t* p = Pixels.data() + size_t(y) * Size * 4;
     for (int x = 0; x < Size; ++x, p += 4, row += 4) {
       const uint32_t a = p[3];
-      auto wide = [a](uint32_t v) { return uint16_t((uint64_t(v) * a * 65535) / (uint64_t(32768) * 32768)); };
+      auto wide = [a](uint32_t V) { return uint16_t((uint64_t(V) * a * 65535) / (uint64_t(32768) * 32768)); };
       row[0] = wide(p[2]), row[1] = wide(p[1]), row[2] = wide(p[0]);
       row[3] = uint16_t(uint64_t(a) * 65535 / 32768);
     }
@@ -161,32 +161,32 @@ QImage QtImage(const std::vector<uint16_t>& pixels) {
   return image;
 }
 
-void Painter16(benchmark::State& state, int alpha) {
-  const auto& images = Images16(alpha);
+void Painter16(benchmark::State& State, int Alpha) {
+  const auto& images = Images16(Alpha);
   const QImage source = QtImage(images.Source), original = QtImage(images.Dest);
   QImage dest = original.copy();
-  for (auto _ : state) {
-    state.PauseTiming();
+  for (auto _ : State) {
+    State.PauseTiming();
     std::memcpy(dest.bits(), original.constBits(), size_t(original.sizeInBytes()));
-    state.ResumeTiming();
+    State.ResumeTiming();
     QPainter painter(&dest);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(0, 0, source);
     painter.end();
     benchmark::ClobberMemory();
   }
-  SetRate(state);
+  SetRate(State);
 }
 
 // Reads and writes the bytes of one image, as compositing does.
-void Memcpy(benchmark::State& state, int bytesPerPixel) {
-  const size_t bytes = size_t(Size) * Size * bytesPerPixel;
+void Memcpy(benchmark::State& State, int BytesPerPixel) {
+  const size_t bytes = size_t(Size) * Size * BytesPerPixel;
   std::vector<uint8_t> source(bytes, 1), dest(bytes, 2);
-  for (auto _ : state) {
+  for (auto _ : State) {
     std::memcpy(dest.data(), source.data(), bytes);
     benchmark::ClobberMemory();
   }
-  SetRate(state);
+  SetRate(State);
 }
 
 struct TPeer {
@@ -218,25 +218,25 @@ int main(int argc, char** argv) {
     for (int alpha : {255, 128}) {
       const std::string suffix = alpha == 255 ? "/opaque" : "/alpha50";
       benchmark::RegisterBenchmark((std::string("engine/") + peer.Name + suffix).c_str(),
-                                   [peer, alpha](benchmark::State& s) { Engine(s, peer.Mode, alpha); })
+                                   [peer, alpha](benchmark::State& S) { Engine(S, peer.Mode, alpha); })
           ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
       benchmark::RegisterBenchmark((std::string("pixman/") + peer.Name + suffix).c_str(),
-                                   [peer, alpha](benchmark::State& s) { Pixman(s, peer.Op, alpha); })
+                                   [peer, alpha](benchmark::State& S) { Pixman(S, peer.Op, alpha); })
           ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
     }
   }
   for (int alpha : {32768, 16384}) {
     const std::string suffix = alpha == 32768 ? "/opaque" : "/alpha50";
     benchmark::RegisterBenchmark(("engine/Blend16" + suffix).c_str(),
-                                 [alpha](benchmark::State& s) { Engine16(s, alpha); })
+                                 [alpha](benchmark::State& S) { Engine16(S, alpha); })
         ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(("qpainter/Blend16" + suffix).c_str(),
-                                 [alpha](benchmark::State& s) { Painter16(s, alpha); })
+                                 [alpha](benchmark::State& S) { Painter16(S, alpha); })
         ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
   }
-  benchmark::RegisterBenchmark("memcpy/RGBA8", [](benchmark::State& s) { Memcpy(s, 4); })
+  benchmark::RegisterBenchmark("memcpy/RGBA8", [](benchmark::State& S) { Memcpy(S, 4); })
       ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
-  benchmark::RegisterBenchmark("memcpy/RGBA16", [](benchmark::State& s) { Memcpy(s, 8); })
+  benchmark::RegisterBenchmark("memcpy/RGBA16", [](benchmark::State& S) { Memcpy(S, 8); })
       ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
 
   benchmark::Initialize(&count, args.data());

@@ -75,26 +75,26 @@ TScene& Scene() {
   return s;
 }
 
-void SetRate(benchmark::State& state, int64_t pixels) {
-  state.counters["Mpix/s"] = benchmark::Counter(double(pixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+void SetRate(benchmark::State& State, int64_t Pixels) {
+  State.counters["Mpix/s"] = benchmark::Counter(double(Pixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void EngineRender(benchmark::State& state) {
+void EngineRender(benchmark::State& State) {
   TScene& s = Scene();
-  for (auto _ : state) {
+  for (auto _ : State) {
     s.Projection->Invalidate(TRect{0, 0, Size, Size});
     s.Projection->Validate(1, TRect{0, 0, Size, Size});
     benchmark::ClobberMemory();
   }
-  SetRate(state, int64_t(Size) * Size);
+  SetRate(State, int64_t(Size) * Size);
 }
 
-void PixmanRender(benchmark::State& state) {
+void PixmanRender(benchmark::State& State) {
   TScene& s = Scene();
   std::vector<uint32_t> dest(size_t(Size) * Size);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, dest.data(), Size * 4);
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, s.PreMultiplied.data(), Size * 4);
-  for (auto _ : state) {
+  for (auto _ : State) {
     std::memset(dest.data(), 0, dest.size() * 4);
     for (int i = 0; i < LayerCount; ++i)
       pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, Size, Size);
@@ -102,63 +102,63 @@ void PixmanRender(benchmark::State& state) {
   }
   pixman_image_unref(src);
   pixman_image_unref(dst);
-  SetRate(state, int64_t(Size) * Size);
+  SetRate(State, int64_t(Size) * Size);
 }
 
 // As the image control paints: the level for the zoom stretched over the view.
-void EngineStretch(benchmark::State& state, float zoom) {
+void EngineStretch(benchmark::State& State, float Zoom) {
   TScene& s = Scene();
   TTesselBackBuffer dst;
   dst.SetSize(ViewWidth, ViewHeight, TTesselColorFormat::RGBA8);
   bool premultiplied = false;
-  TTesselBitmap level(s.Projection->TileManager(zoom, 0, premultiplied));
-  const int32_t side = int32_t(double(Size) * zoom);
+  TTesselBitmap level(s.Projection->TileManager(Zoom, 0, premultiplied));
+  const int32_t side = int32_t(double(Size) * Zoom);
   TTesselStretchTransferParams params;
   params.DstRect = TRect{0, 0, side, side};
   params.DstClip = dst.BoundsRect();
   params.SrcRect = level.BoundsRect();
   params.CombineCallBack = CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8,
                                               premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
-  params.Magnification = zoom >= 1;
-  for (auto _ : state) {
+  params.Magnification = Zoom >= 1;
+  for (auto _ : State) {
     StretchTransferTiled(dst, level, params, TTesselParallelMode::MultiThreaded);
     benchmark::ClobberMemory();
   }
-  SetRate(state, int64_t(ViewWidth) * ViewHeight);
+  SetRate(State, int64_t(ViewWidth) * ViewHeight);
 }
 
-void PixmanStretch(benchmark::State& state, float zoom) {
+void PixmanStretch(benchmark::State& State, float Zoom) {
   TScene& s = Scene();
   std::vector<uint32_t> dest(size_t(ViewWidth) * ViewHeight, 0xFF808080u);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, ViewWidth, ViewHeight, dest.data(), ViewWidth * 4);
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, s.PreMultiplied.data(), Size * 4);
   pixman_transform_t m;
-  pixman_transform_init_scale(&m, pixman_double_to_fixed(1.0 / zoom), pixman_double_to_fixed(1.0 / zoom));
+  pixman_transform_init_scale(&m, pixman_double_to_fixed(1.0 / Zoom), pixman_double_to_fixed(1.0 / Zoom));
   pixman_image_set_transform(src, &m);
   pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-  for (auto _ : state) {
+  for (auto _ : State) {
     pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, ViewWidth, ViewHeight);
     benchmark::ClobberMemory();
   }
   pixman_image_unref(src);
   pixman_image_unref(dst);
-  SetRate(state, int64_t(ViewWidth) * ViewHeight);
+  SetRate(State, int64_t(ViewWidth) * ViewHeight);
 }
 
-void EngineReduce(benchmark::State& state) {
+void EngineReduce(benchmark::State& State) {
   TScene& s = Scene();
   TTesselTilePyramid& pyramid = *s.Projection->Pyramid();
   TTesselTileManager* level = pyramid.Level(1);
   const int32_t half = Size / 2;
-  for (auto _ : state) {
+  for (auto _ : State) {
     level->Invalidate(0, 0, half, half);
     TTesselTilePyramid::ValidateRect(level, 0, 0, half, half);
     benchmark::ClobberMemory();
   }
-  SetRate(state, int64_t(half) * half);
+  SetRate(State, int64_t(half) * half);
 }
 
-void PixmanReduce(benchmark::State& state) {
+void PixmanReduce(benchmark::State& State) {
   TScene& s = Scene();
   const int half = Size / 2;
   std::vector<uint32_t> dest(size_t(half) * half);
@@ -168,13 +168,13 @@ void PixmanReduce(benchmark::State& state) {
   pixman_transform_init_scale(&m, pixman_double_to_fixed(2.0), pixman_double_to_fixed(2.0));
   pixman_image_set_transform(src, &m);
   pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  for (auto _ : state) {
+  for (auto _ : State) {
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, half, half);
     benchmark::ClobberMemory();
   }
   pixman_image_unref(src);
   pixman_image_unref(dst);
-  SetRate(state, int64_t(half) * half);
+  SetRate(State, int64_t(half) * half);
 }
 
 }  // namespace
@@ -191,20 +191,20 @@ int main(int argc, char** argv) {
   memory->SetTempDir(folder);
   memory->Initialize(TTesselMemoryManagerAllocator::Caching);
   SetStartupParallelModes();
-  auto add = [](const char* name, auto fn) {
-    benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
+  auto add = [](const char* Name, auto Fn) {
+    benchmark::RegisterBenchmark(Name, Fn)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
   };
-  add("engine/render", [](benchmark::State& s) { EngineRender(s); });
-  add("pixman/render", [](benchmark::State& s) { PixmanRender(s); });
+  add("engine/render", [](benchmark::State& S) { EngineRender(S); });
+  add("pixman/render", [](benchmark::State& S) { PixmanRender(S); });
   for (float zoom : {0.25f, 1.0f, 4.0f}) {
     const std::string z = std::to_string(zoom).substr(0, 4);
-    benchmark::RegisterBenchmark(("engine/stretch/" + z).c_str(), [zoom](benchmark::State& s) { EngineStretch(s, zoom); })
+    benchmark::RegisterBenchmark(("engine/stretch/" + z).c_str(), [zoom](benchmark::State& S) { EngineStretch(S, zoom); })
         ->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
-    benchmark::RegisterBenchmark(("pixman/stretch/" + z).c_str(), [zoom](benchmark::State& s) { PixmanStretch(s, zoom); })
+    benchmark::RegisterBenchmark(("pixman/stretch/" + z).c_str(), [zoom](benchmark::State& S) { PixmanStretch(S, zoom); })
         ->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
   }
-  add("engine/reduce", [](benchmark::State& s) { EngineReduce(s); });
-  add("pixman/reduce", [](benchmark::State& s) { PixmanReduce(s); });
+  add("engine/reduce", [](benchmark::State& S) { EngineReduce(S); });
+  add("pixman/reduce", [](benchmark::State& S) { PixmanReduce(S); });
   Scene();
   benchmark::Initialize(&count, args.data());
   bench::TRateReporter reporter("Mpix/s");

@@ -34,13 +34,13 @@ TFontFileData& FontData() {
 }
 
 // Items (glyphs or faces) per second, the counter every line reports.
-void SetRate(benchmark::State& state, const char* counter, int64_t count) {
-  state.counters[counter] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+void SetRate(benchmark::State& State, const char* Counter, int64_t Count) {
+  State.counters[Counter] = benchmark::Counter(double(Count), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Every glyph from its outline: a fresh cache per run, so each glyph is read, flattened
 // and rasterised (Warm: drawn from the glyph cache).
-void EngineGlyphs(benchmark::State& state, bool Warm) {
+void EngineGlyphs(benchmark::State& State, bool Warm) {
   auto font = std::make_shared<TFontEngineNativeFont>(FontData(), 0);
   TTesselBuffer buffer;
   buffer.SetSize(Pixels * 2, Pixels * 2, TTesselColorFormat::Gray8);
@@ -48,7 +48,7 @@ void EngineGlyphs(benchmark::State& state, bool Warm) {
   TVectorTextRenderer renderer(cache);
   renderer.Attach(&buffer);
   renderer.SetFontColor(TColorRGBA8{255, 255, 255, 255});
-  for (auto _ : state) {
+  for (auto _ : State) {
     if (!Warm) cache->Clear();
     for (int i = 0; i < GlyphsPerRun; ++i) {
       const char16_t unit = Text[size_t(i) % Text.size()];
@@ -57,44 +57,44 @@ void EngineGlyphs(benchmark::State& state, bool Warm) {
     }
     benchmark::DoNotOptimize(buffer.Bits());
   }
-  SetRate(state, "items/s", GlyphsPerRun);
+  SetRate(State, "items/s", GlyphsPerRun);
 }
 
-void FreeTypeGlyphs(benchmark::State& state) {
+void FreeTypeGlyphs(benchmark::State& State) {
   FT_Library library;
   FT_Face face;
   FT_Init_FreeType(&library);
   FT_New_Memory_Face(library, FontData()->data(), FT_Long(FontData()->size()), 0, &face);
   FT_Set_Pixel_Sizes(face, 0, Pixels);
-  for (auto _ : state) {
+  for (auto _ : State) {
     for (int i = 0; i < GlyphsPerRun; ++i)
       FT_Load_Char(face, Text[size_t(i) % Text.size()], FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER);
     benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
   }
   FT_Done_Face(face);
   FT_Done_FreeType(library);
-  SetRate(state, "items/s", GlyphsPerRun);
+  SetRate(State, "items/s", GlyphsPerRun);
 }
 
-void EngineFaces(benchmark::State& state) {
-  for (auto _ : state) {
+void EngineFaces(benchmark::State& State) {
+  for (auto _ : State) {
     TFontEngineNativeFont font(FontData(), 0);
     benchmark::DoNotOptimize(font.IsValid());
   }
-  SetRate(state, "items/s", 1);
+  SetRate(State, "items/s", 1);
 }
 
-void FreeTypeFaces(benchmark::State& state) {
+void FreeTypeFaces(benchmark::State& State) {
   FT_Library library;
   FT_Init_FreeType(&library);
-  for (auto _ : state) {
+  for (auto _ : State) {
     FT_Face face;
     FT_New_Memory_Face(library, FontData()->data(), FT_Long(FontData()->size()), 0, &face);
     benchmark::DoNotOptimize(face->num_glyphs);
     FT_Done_Face(face);
   }
   FT_Done_FreeType(library);
-  SetRate(state, "items/s", 1);
+  SetRate(State, "items/s", 1);
 }
 
 }  // namespace
@@ -102,12 +102,12 @@ void FreeTypeFaces(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   using namespace velvorin;
-  auto add = [](const char* name, auto fn) { benchmark::RegisterBenchmark(name, fn)->MinTime(0.3)->UseRealTime(); };
-  add("engine/glyphs/outline", [](benchmark::State& s) { EngineGlyphs(s, false); });
-  add("engine/glyphs/cached", [](benchmark::State& s) { EngineGlyphs(s, true); });
-  add("freetype/glyphs", [](benchmark::State& s) { FreeTypeGlyphs(s); });
-  add("engine/faces", [](benchmark::State& s) { EngineFaces(s); });
-  add("freetype/faces", [](benchmark::State& s) { FreeTypeFaces(s); });
+  auto add = [](const char* Name, auto Fn) { benchmark::RegisterBenchmark(Name, Fn)->MinTime(0.3)->UseRealTime(); };
+  add("engine/glyphs/outline", [](benchmark::State& S) { EngineGlyphs(S, false); });
+  add("engine/glyphs/cached", [](benchmark::State& S) { EngineGlyphs(S, true); });
+  add("freetype/glyphs", [](benchmark::State& S) { FreeTypeGlyphs(S); });
+  add("engine/faces", [](benchmark::State& S) { EngineFaces(S); });
+  add("freetype/faces", [](benchmark::State& S) { FreeTypeFaces(S); });
   benchmark::Initialize(&argc, argv);
   velvorin::bench::TRateReporter glyphs("items/s");
   benchmark::RunSpecifiedBenchmarks(&glyphs);

@@ -24,32 +24,32 @@ constexpr double MiB = 1024.0 * 1024.0;
 
 // Inverts the colour channels and scales them by a fixed opacity with rounding,
 // keeping alpha: a small per-pixel computation like the engine's fills and mixes.
-inline void ScalePixels(uint32_t* pixels, int64_t count) {
-  for (int64_t i = 0; i < count; ++i) {
-    const uint32_t p = pixels[i];
+inline void ScalePixels(uint32_t* Pixels, int64_t Count) {
+  for (int64_t i = 0; i < Count; ++i) {
+    const uint32_t p = Pixels[i];
     uint32_t out = p & 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8) {
       const uint32_t c = (p >> shift) & 0xFFu;
       out |= (((255 - c) * 181 + 127) / 255) << shift;
     }
-    pixels[i] = out;
+    Pixels[i] = out;
   }
 }
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double Seconds(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
 
-double TileLoopMBps(TTesselTileManager* manager, TTesselParallelMode mode) {
+double TileLoopMBps(TTesselTileManager* Manager, TTesselParallelMode Mode) {
   const auto start = std::chrono::steady_clock::now();
   for (int pass = 0; pass < Passes; ++pass)
-    TTesselParallel::ForEachTile(manager, TileOptionsReadWrite, mode, [](TTesselTile* tile) {
-      ScalePixels(static_cast<uint32_t*>(tile->Data), tile->Size / 4);
+    TTesselParallel::ForEachTile(Manager, TileOptionsReadWrite, Mode, [](TTesselTile* Tile) {
+      ScalePixels(static_cast<uint32_t*>(Tile->Data), Tile->Size / 4);
     });
   return Passes * static_cast<double>(Side) * Side * 4 / MiB / Seconds(start);
 }
 
-void BM_ForEachTileOver256MiB(benchmark::State& state) {
+void BM_ForEachTileOver256MiB(benchmark::State& State) {
   std::string folder = TesselTempFolder() + "/velvorin-bench-XXXXXX";
   if (!mkdtemp(folder.data())) throw std::runtime_error("cannot create a temporary folder");
   TTesselMemoryManager memory;
@@ -58,7 +58,7 @@ void BM_ForEachTileOver256MiB(benchmark::State& state) {
   memory.Initialize(TTesselMemoryManagerAllocator::Caching);
   auto* manager = new TTesselTileManager(Side, Side, TTesselColorFormat::RGBA8);
   std::vector<uint32_t> contiguous(static_cast<size_t>(Side) * Side, 0x80402010u);
-  for (auto _ : state) {
+  for (auto _ : State) {
     TileLoopMBps(manager, TTesselParallelMode::SingleThreaded);  // brings every tile in
     const double single = TileLoopMBps(manager, TTesselParallelMode::SingleThreaded);
     const double multi = TileLoopMBps(manager, TTesselParallelMode::MultiThreaded);
@@ -68,11 +68,11 @@ void BM_ForEachTileOver256MiB(benchmark::State& state) {
       benchmark::ClobberMemory();
     }
     const double plain = Passes * static_cast<double>(contiguous.size()) * 4 / MiB / Seconds(start);
-    state.counters["tiles_single_MBps"] = single;
-    state.counters["tiles_multi_MBps"] = multi;
-    state.counters["plain_loop_MBps"] = plain;
-    state.counters["ratio_single_to_plain"] = single / plain;
-    state.counters["ratio_multi_to_single"] = multi / single;
+    State.counters["tiles_single_MBps"] = single;
+    State.counters["tiles_multi_MBps"] = multi;
+    State.counters["plain_loop_MBps"] = plain;
+    State.counters["ratio_single_to_plain"] = single / plain;
+    State.counters["ratio_multi_to_single"] = multi / single;
   }
   TTesselTileManager::Unref(manager);
   std::filesystem::remove_all(folder);

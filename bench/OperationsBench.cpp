@@ -233,8 +233,8 @@ int main(int argc, char** argv) {
 
   auto memory = std::make_unique<bench::TEngineMemory>(int64_t{2} << 30);
 
-  auto add = [](const std::string& name, auto fn) {
-    benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
+  auto add = [](const std::string& Name, auto Fn) {
+    benchmark::RegisterBenchmark(Name.c_str(), Fn)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
   };
   struct TKernel {
     const char* Name;
@@ -252,25 +252,25 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> pairs;
   for (const TKernel& k : kernels) {
     const std::string engine = std::string("engine/scale-half/") + k.Name, peer = std::string("vips/scale-half/") + k.Name;
-    add(engine, [q = k.Quality](benchmark::State& s) { EngineScale(s, q); });
-    add(peer, [v = k.Peer](benchmark::State& s) { VipsScale(s, v); });
+    add(engine, [q = k.Quality](benchmark::State& S) { EngineScale(S, q); });
+    add(peer, [v = k.Peer](benchmark::State& S) { VipsScale(S, v); });
     pairs.emplace_back(engine, peer);
   }
-  add("engine/rotate15/bilinear", [](benchmark::State& s) { EngineRotate(s); });
-  add("vips/rotate15/bilinear", [](benchmark::State& s) { VipsRotate(s); });
+  add("engine/rotate15/bilinear", [](benchmark::State& S) { EngineRotate(S); });
+  add("vips/rotate15/bilinear", [](benchmark::State& S) { VipsRotate(S); });
   pairs.emplace_back("engine/rotate15/bilinear", "vips/rotate15/bilinear");
   for (int r : {10, 50}) {
     const std::string engine = "engine/feather/r" + std::to_string(r), peer = "vips/gaussblur/r" + std::to_string(r);
-    add(engine, [r](benchmark::State& s) { EngineMask(s, [r](TTesselBitmap& b) { Blur(b, float(r)); }); });
-    add(peer, [r](benchmark::State& s) { VipsBlur(s, r); });
+    add(engine, [r](benchmark::State& S) { EngineMask(S, [r](TTesselBitmap& B) { Blur(B, float(r)); }); });
+    add(peer, [r](benchmark::State& S) { VipsBlur(S, r); });
     pairs.emplace_back(engine, peer);
   }
   for (int r : {5, 25}) {
     const std::string rs = std::to_string(r);
-    add("engine/contract/r" + rs, [r](benchmark::State& s) { EngineMask(s, [r](TTesselBitmap& b) { Shrink(b, r); }); });
-    add("vips/erode/r" + rs, [r](benchmark::State& s) { VipsMorph(s, r, VIPS_OPERATION_MORPHOLOGY_ERODE); });
-    add("engine/expand/r" + rs, [r](benchmark::State& s) { EngineMask(s, [r](TTesselBitmap& b) { Grow(b, r); }); });
-    add("vips/dilate/r" + rs, [r](benchmark::State& s) { VipsMorph(s, r, VIPS_OPERATION_MORPHOLOGY_DILATE); });
+    add("engine/contract/r" + rs, [r](benchmark::State& S) { EngineMask(S, [r](TTesselBitmap& B) { Shrink(B, r); }); });
+    add("vips/erode/r" + rs, [r](benchmark::State& S) { VipsMorph(S, r, VIPS_OPERATION_MORPHOLOGY_ERODE); });
+    add("engine/expand/r" + rs, [r](benchmark::State& S) { EngineMask(S, [r](TTesselBitmap& B) { Grow(B, r); }); });
+    add("vips/dilate/r" + rs, [r](benchmark::State& S) { VipsMorph(S, r, VIPS_OPERATION_MORPHOLOGY_DILATE); });
     pairs.emplace_back("engine/contract/r" + rs, "vips/erode/r" + rs);
     pairs.emplace_back("engine/expand/r" + rs, "vips/dilate/r" + rs);
   }

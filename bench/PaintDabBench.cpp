@@ -42,12 +42,12 @@ std::vector<std::pair<double, double>> Positions(int Diameter) {
   return p;
 }
 
-void SetRate(benchmark::State& state, int Diameter) {
+void SetRate(benchmark::State& State, int Diameter) {
   const double covered = M_PI * Diameter * Diameter / 4.0 * DabsPerIteration;
-  state.counters["Mpix/s"] = benchmark::Counter(covered / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  State.counters["Mpix/s"] = benchmark::Counter(covered / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void Engine(benchmark::State& state, int Diameter) {
+void Engine(benchmark::State& State, int Diameter) {
   TDocumentData doc("", Size, Size, 72, TTesselColorMode::RGB16, "New", 2, false, "Velvorin");
   const TColorRGBA8 clear{0, 0, 0, 0};
   doc.Layer()->NewPixel("Layer", Size, Size, TTesselColorFormat::RGBA16, clear, 100, TLayerColor::Default(),
@@ -65,19 +65,19 @@ void Engine(benchmark::State& state, int Diameter) {
   for (const auto& [x, y] : Positions(Diameter))
     samples.push_back(InitPaintInput(TPaintCorePaintSpacing::Ignore, int32_t(x * 65536), int32_t(y * 65536), 65536,
                                      0, 0));
-  for (auto _ : state) {
+  for (auto _ : State) {
     engine.StartPainting(settings, samples.front());
     for (const auto& s : samples) engine.PaintTo(s);
     engine.StopPainting(samples.back());
   }
-  SetRate(state, Diameter);
+  SetRate(State, Diameter);
 }
 
-void MyPaint(benchmark::State& state, int Diameter) {
+void MyPaint(benchmark::State& State, int Diameter) {
   MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(Size, Size);
   MyPaintSurface* s = reinterpret_cast<MyPaintSurface*>(surface);
   const auto positions = Positions(Diameter);
-  for (auto _ : state) {
+  for (auto _ : State) {
     mypaint_surface_begin_atomic(s);
     for (const auto& [x, y] : positions)
       mypaint_surface_draw_dab(s, float(x), float(y), Diameter / 2.0f, 0.78f, 0.35f, 0.16f, 0.6f, 0.5f, 1.0f, 1.0f,
@@ -86,7 +86,7 @@ void MyPaint(benchmark::State& state, int Diameter) {
     mypaint_surface_end_atomic(s, &roi);
   }
   mypaint_surface_unref(s);
-  SetRate(state, Diameter);
+  SetRate(State, Diameter);
 }
 
 }  // namespace

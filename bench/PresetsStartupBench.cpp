@@ -164,11 +164,11 @@ int main(int argc, char** argv) {
   std::printf("\nPresets start-up from %s (%zu brush categories, %zu variants) on one core\n"
               "(no public peer loads these libraries: absolute times, no ratio)\n",
               GFolders.Standard.c_str(), GCategories, GVariants);
-  const auto line = [&](const char* name, const char* label, double goal) {
-    const auto it = reporter.Milliseconds.find(name);
+  const auto line = [&](const char* Name, const char* Label, double Goal) {
+    const auto it = reporter.Milliseconds.find(Name);
     if (it == reporter.Milliseconds.end()) return;
-    std::printf("  %-34s %8.1f ms  goal < %4.0f ms  %s\n", label, it->second, goal,
-                it->second < goal ? "met" : "NOT met");
+    std::printf("  %-34s %8.1f ms  goal < %4.0f ms  %s\n", Label, it->second, Goal,
+                it->second < Goal ? "met" : "NOT met");
   };
   line("presets_cold", "cold (no brush cache)", 1000);
   line("presets_warm", "warm (with the brush cache)", 150);

@@ -115,11 +115,11 @@ int main(int argc, char** argv) {
   memory->Initialize(TTesselMemoryManagerAllocator::Caching);
   SetStartupParallelModes();
 
-  auto add = [](const char* name, auto fn) {
-    benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+  auto add = [](const char* Name, auto Fn) {
+    benchmark::RegisterBenchmark(Name, Fn)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
   };
-  add("engine/seamcarve", [](benchmark::State& s) { EngineCarve(s); });
-  add("liblqr/seamcarve", [](benchmark::State& s) { LqrCarve(s); });
+  add("engine/seamcarve", [](benchmark::State& S) { EngineCarve(S); });
+  add("liblqr/seamcarve", [](benchmark::State& S) { LqrCarve(S); });
   Scene();
   benchmark::Initialize(&count, args.data());
   bench::TRateReporter reporter("Mpix/s");

@@ -40,8 +40,8 @@ std::vector<std::pair<double, double>> Positions(int Diameter) {
   return p;
 }
 
-void SetRate(benchmark::State& state) {
-  state.counters["dabs/s"] =
+void SetRate(benchmark::State& State) {
+  State.counters["dabs/s"] =
       benchmark::Counter(double(DabsPerIteration), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -54,7 +54,7 @@ void FillStripes(TTesselBitmap* Bitmap) {
     Bitmap->TileManager()->WriteTileData(0, y, Bitmap->Width() - 1, y, row.data(), int64_t(row.size()) * 8);
 }
 
-void Engine(benchmark::State& state, int Diameter) {
+void Engine(benchmark::State& State, int Diameter) {
   TDocumentData doc("", Size, Size, 72, TTesselColorMode::RGB16, "New", 2, false, "Velvorin");
   const TColorRGBA8 clear{0, 0, 0, 0};
   doc.Layer()->NewPixel("Layer", Size, Size, TTesselColorFormat::RGBA16, clear, 100, TLayerColor::Default(),
@@ -73,15 +73,15 @@ void Engine(benchmark::State& state, int Diameter) {
   for (const auto& [x, y] : Positions(Diameter))
     samples.push_back(InitPaintInput(TPaintCorePaintSpacing::Ignore, int32_t(x * 65536), int32_t(y * 65536), 65536,
                                      0, 0));
-  for (auto _ : state) {
+  for (auto _ : State) {
     engine.StartPainting(settings, samples.front());
     for (const auto& s : samples) engine.PaintTo(s);
     engine.StopPainting(samples.back());
   }
-  SetRate(state);
+  SetRate(State);
 }
 
-void MyPaintSmudge(benchmark::State& state, int Diameter) {
+void MyPaintSmudge(benchmark::State& State, int Diameter) {
   MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(Size, Size);
   MyPaintSurface* s = reinterpret_cast<MyPaintSurface*>(surface);
   mypaint_surface_begin_atomic(s);
@@ -92,7 +92,7 @@ void MyPaintSmudge(benchmark::State& state, int Diameter) {
   mypaint_surface_end_atomic(s, &roi);
   const auto positions = Positions(Diameter);
   const float radius = Diameter / 2.0f;
-  for (auto _ : state) {
+  for (auto _ : State) {
     mypaint_surface_begin_atomic(s);
     std::pair<double, double> previous = positions.front();
     for (const auto& [x, y] : positions) {
@@ -105,7 +105,7 @@ void MyPaintSmudge(benchmark::State& state, int Diameter) {
     mypaint_surface_end_atomic(s, &roi);
   }
   mypaint_surface_unref(s);
-  SetRate(state);
+  SetRate(State);
 }
 
 }  // namespace

@@ -37,27 +37,27 @@ struct TRunResult {
   uint64_t Checksum = 0;
 };
 
-double P99(std::vector<double>& samples) {
-  if (samples.empty()) return 0;
-  const size_t at = std::min(samples.size() - 1, static_cast<size_t>(samples.size() * 0.99));
-  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.end());
-  return samples[at];
+double P99(std::vector<double>& Samples) {
+  if (Samples.empty()) return 0;
+  const size_t at = std::min(Samples.size() - 1, static_cast<size_t>(Samples.size() * 0.99));
+  std::nth_element(Samples.begin(), Samples.begin() + static_cast<std::ptrdiff_t>(at), Samples.end());
+  return Samples[at];
 }
 
-double Micros(TClock::time_point a, TClock::time_point b) {
-  return std::chrono::duration<double, std::micro>(b - a).count();
+double Micros(TClock::time_point A, TClock::time_point B) {
+  return std::chrono::duration<double, std::micro>(B - A).count();
 }
 
 // The work done on each tile's bytes, the same for engine and peer.
-void FillBlock(uint8_t* block, int64_t bytes, int32_t n) {
-  auto* words = reinterpret_cast<uint32_t*>(block);
-  for (int64_t i = 0; i < bytes / 4; ++i) words[i] = static_cast<uint32_t>(n) * 2654435761u + static_cast<uint32_t>(i);
+void FillBlock(uint8_t* Block, int64_t Bytes, int32_t N) {
+  auto* words = reinterpret_cast<uint32_t*>(Block);
+  for (int64_t i = 0; i < Bytes / 4; ++i) words[i] = static_cast<uint32_t>(N) * 2654435761u + static_cast<uint32_t>(i);
 }
 
-uint64_t SumBlock(const uint8_t* block, int64_t bytes) {
-  const auto* words = reinterpret_cast<const uint32_t*>(block);
+uint64_t SumBlock(const uint8_t* Block, int64_t Bytes) {
+  const auto* words = reinterpret_cast<const uint32_t*>(Block);
   uint64_t sum = 0;
-  for (int64_t i = 0; i < bytes / 4; ++i) sum += words[i];
+  for (int64_t i = 0; i < Bytes / 4; ++i) sum += words[i];
   return sum;
 }
 
@@ -67,10 +67,10 @@ std::string TempFolder() {
   return pattern;
 }
 
-TRunResult RunEngine(const std::string& folder) {
+TRunResult RunEngine(const std::string& Folder) {
   TTesselMemoryManager memory;
   memory.SetMaxMemoryByte(Budget);
-  memory.SetTempDir(folder);
+  memory.SetTempDir(Folder);
   memory.SetTempName("Bench");
   memory.Initialize(TTesselMemoryManagerAllocator::Caching);
   // Both sides start with memory written once (the peer's ring is zero-filled): the
@@ -111,8 +111,8 @@ TRunResult RunEngine(const std::string& folder) {
 // The least a tile cache must do for this pattern: a ring of blocks as large as the
 // budget; a tile that needs a block writes the block's previous tile to the file
 // first (unless the file holds it already) and reads its own bytes back from there.
-TRunResult RunPeer(const std::string& folder) {
-  const std::string name = folder + "/peer.tmp";
+TRunResult RunPeer(const std::string& Folder) {
+  const std::string name = Folder + "/peer.tmp";
   const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
   if (fd < 0) throw std::runtime_error("cannot create the peer file");
   const int32_t tiles = (ImageSide / 64) * (ImageSide / 64);
@@ -120,22 +120,22 @@ TRunResult RunPeer(const std::string& folder) {
   std::vector<uint8_t> ring(static_cast<size_t>(Budget));
   std::vector<int32_t> occupant(static_cast<size_t>(ringBlocks), -1);
   std::vector<bool> inFile(static_cast<size_t>(tiles), false);
-  auto transfer = [&](bool write, uint8_t* block, int32_t n) {
-    const ssize_t done = write ? ::pwrite(fd, block, TileBytes, static_cast<off_t>(n) * TileBytes)
-                               : ::pread(fd, block, TileBytes, static_cast<off_t>(n) * TileBytes);
+  auto transfer = [&](bool Write, uint8_t* Block, int32_t N) {
+    const ssize_t done = Write ? ::pwrite(fd, Block, TileBytes, static_cast<off_t>(N) * TileBytes)
+                               : ::pread(fd, Block, TileBytes, static_cast<off_t>(N) * TileBytes);
     if (done != TileBytes) throw std::runtime_error("pread/pwrite failed");
   };
   // Gives tile n a block: writes the previous occupant out, then reads n when asked.
-  auto take = [&](int32_t n, bool read) {
-    const size_t slot = static_cast<size_t>(n % ringBlocks);
+  auto take = [&](int32_t N, bool Read) {
+    const size_t slot = static_cast<size_t>(N % ringBlocks);
     uint8_t* block = ring.data() + slot * TileBytes;
     const int32_t previous = occupant[slot];
     if (previous >= 0 && !inFile[static_cast<size_t>(previous)]) {
       transfer(true, block, previous);
       inFile[static_cast<size_t>(previous)] = true;
     }
-    if (read) transfer(false, block, n);
-    occupant[slot] = n;
+    if (Read) transfer(false, block, N);
+    occupant[slot] = N;
     return block;
   };
   std::vector<double> times;
@@ -162,20 +162,20 @@ TRunResult RunPeer(const std::string& folder) {
   return result;
 }
 
-void BM_TiledImage1GiBWith256MiBBudget(benchmark::State& state) {
+void BM_TiledImage1GiBWith256MiBBudget(benchmark::State& State) {
   const std::string folder = TempFolder();
-  for (auto _ : state) {
+  for (auto _ : State) {
     const TRunResult engine = RunEngine(folder);
     const TRunResult peer = RunPeer(folder);
     if (engine.Checksum != peer.Checksum) {
-      state.SkipWithError(("the pixels read back differ: " + std::to_string(engine.Checksum) + " " + std::to_string(peer.Checksum)).c_str());
+      State.SkipWithError(("the pixels read back differ: " + std::to_string(engine.Checksum) + " " + std::to_string(peer.Checksum)).c_str());
       continue;
     }
-    state.counters["engine_MBps"] = engine.MBps;
-    state.counters["engine_p99_lock_us"] = engine.P99us;
-    state.counters["pread_pwrite_MBps"] = peer.MBps;
-    state.counters["pread_pwrite_p99_us"] = peer.P99us;
-    state.counters["ratio_engine_to_peer"] = engine.MBps / peer.MBps;
+    State.counters["engine_MBps"] = engine.MBps;
+    State.counters["engine_p99_lock_us"] = engine.P99us;
+    State.counters["pread_pwrite_MBps"] = peer.MBps;
+    State.counters["pread_pwrite_p99_us"] = peer.P99us;
+    State.counters["ratio_engine_to_peer"] = engine.MBps / peer.MBps;
   }
   std::filesystem::remove_all(folder);
 }

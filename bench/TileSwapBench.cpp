@@ -25,10 +25,10 @@ constexpr int TileCount = 4096;     // x 16 KiB = 64 MiB
 constexpr int TileBytes = 64 * 64 * 4;
 
 struct TBenchTile : TTesselTile {
-  explicit TBenchTile(int seed) : TTesselTile() {
+  explicit TBenchTile(int Seed) : TTesselTile() {
     TileInit(this, 64, 64, 4);
     Pixels.resize(TileBytes);
-    for (int i = 0; i < TileBytes; ++i) Pixels[i] = static_cast<uint8_t>(i * 31 + seed);
+    for (int i = 0; i < TileBytes; ++i) Pixels[i] = static_cast<uint8_t>(i * 31 + Seed);
     Data = Pixels.data();
   }
   std::vector<uint8_t> Pixels;
@@ -69,10 +69,10 @@ struct TRawFixture {
     ::close(Handle);
     std::filesystem::remove_all(Folder);
   }
-  void Transfer(bool write, int slot) {
-    const off_t offset = static_cast<off_t>(slot) * TileBytes;
-    uint8_t* block = Blocks[slot].data();
-    const ssize_t n = write ? ::pwrite(Handle, block, TileBytes, offset) : ::pread(Handle, block, TileBytes, offset);
+  void Transfer(bool Write, int Slot) {
+    const off_t offset = static_cast<off_t>(Slot) * TileBytes;
+    uint8_t* block = Blocks[Slot].data();
+    const ssize_t n = Write ? ::pwrite(Handle, block, TileBytes, offset) : ::pread(Handle, block, TileBytes, offset);
     if (n != TileBytes) throw std::runtime_error("short transfer");
   }
   std::string Folder;
@@ -80,22 +80,22 @@ struct TRawFixture {
   int Handle = -1;
 };
 
-void SetBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * TileCount * TileBytes);
+void SetBytes(benchmark::State& State) {
+  State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * TileCount * TileBytes);
 }
 
-void BM_Swap(benchmark::State& state, bool write) {
+void BM_Swap(benchmark::State& State, bool Write) {
   TSwapFixture f;
-  for (auto _ : state)
-    for (auto& tile : f.Tiles) write ? f.Swap.WriteTile(tile.get()) : f.Swap.ReadTile(tile.get());
-  SetBytes(state);
+  for (auto _ : State)
+    for (auto& tile : f.Tiles) Write ? f.Swap.WriteTile(tile.get()) : f.Swap.ReadTile(tile.get());
+  SetBytes(State);
 }
 
-void BM_Raw(benchmark::State& state, bool write) {
+void BM_Raw(benchmark::State& State, bool Write) {
   TRawFixture f;
-  for (auto _ : state)
-    for (int k = 0; k < TileCount; ++k) f.Transfer(write, k);
-  SetBytes(state);
+  for (auto _ : State)
+    for (int k = 0; k < TileCount; ++k) f.Transfer(Write, k);
+  SetBytes(State);
 }
 
 }  // namespace

@@ -72,25 +72,25 @@ TPixels& Pixels() {
 }
 
 // The opaque destination both draws start from.
-std::vector<uint32_t> Destination(int side) {
-  std::vector<uint32_t> pixels(size_t(side) * side);
+std::vector<uint32_t> Destination(int Side) {
+  std::vector<uint32_t> pixels(size_t(Side) * Side);
   TXorShift rng{0x2545F4914F6CDD1Dull};
   for (uint32_t& px : pixels) px = rng() | 0xFF000000u;
   return pixels;
 }
 
-void SetRate(benchmark::State& state, int64_t pixels) {
-  state.counters["Mpix/s"] = benchmark::Counter(double(pixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+void SetRate(benchmark::State& State, int64_t Pixels) {
+  State.counters["Mpix/s"] = benchmark::Counter(double(Pixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Rotation by 30 degrees about the layer's centre.
-void BuildRotation(TTesselAffineTransformation& t) {
-  t.SetSrcRect(TFloatRect{0, 0, float(Size - 1), float(Size - 1)});
-  t.Rotate(float(Size) / 2, float(Size) / 2, 30);
-  t.PrepareTransform();
+void BuildRotation(TTesselAffineTransformation& T) {
+  T.SetSrcRect(TFloatRect{0, 0, float(Size - 1), float(Size - 1)});
+  T.Rotate(float(Size) / 2, float(Size) / 2, 30);
+  T.PrepareTransform();
 }
 
-void EngineRotate(benchmark::State& state) {
+void EngineRotate(benchmark::State& State) {
   TPixels& p = Pixels();
   TTesselBuffer dst;
   dst.SetSize(Size, Size, TTesselColorFormat::RGBA8);
@@ -98,41 +98,41 @@ void EngineRotate(benchmark::State& state) {
   TTesselAffineTransformation t;
   BuildRotation(t);
   const auto combine = CompositePixelProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, TTesselBlendMode::Blend);
-  for (auto _ : state) {
+  for (auto _ : State) {
     TTesselTransformParams params{&t, t.GetTransformedBounds(), dst.BoundsRect(), dst.BoundsRect(),
                                   p.Layer->BoundsRect(), {0, 0, 0, 0}, combine};
     TransformTransfer(dst, *p.Layer, params);
     benchmark::ClobberMemory();
   }
-  SetRate(state, int64_t(Size) * Size);
+  SetRate(State, int64_t(Size) * Size);
 }
 
-pixman_image_t* PixmanSource(pixman_filter_t filter, const pixman_transform_t& transform) {
+pixman_image_t* PixmanSource(pixman_filter_t Filter, const pixman_transform_t& Transform) {
   TPixels& p = Pixels();
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, p.PreMultiplied.data(), Size * 4);
-  pixman_image_set_transform(src, &transform);
-  pixman_image_set_filter(src, filter, nullptr, 0);
+  pixman_image_set_transform(src, &Transform);
+  pixman_image_set_filter(src, Filter, nullptr, 0);
   return src;
 }
 
 using bench::Processors;
 
 // Threads > 1: that many threads draw horizontal bands of the destination.
-void PixmanDraw(benchmark::State& state, pixman_filter_t filter, const pixman_transform_t& transform, int dstSize,
-                int threads = 1) {
-  std::vector<uint32_t> dest = Destination(dstSize);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, dstSize, dstSize, dest.data(), dstSize * 4);
-  pixman_image_t* src = PixmanSource(filter, transform);
-  for (auto _ : state) {
-    if (threads <= 1) {
-      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, dstSize, dstSize);
+void PixmanDraw(benchmark::State& State, pixman_filter_t Filter, const pixman_transform_t& Transform, int DstSize,
+                int Threads = 1) {
+  std::vector<uint32_t> dest = Destination(DstSize);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, DstSize, DstSize, dest.data(), DstSize * 4);
+  pixman_image_t* src = PixmanSource(Filter, Transform);
+  for (auto _ : State) {
+    if (Threads <= 1) {
+      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, DstSize, DstSize);
     } else {
       std::vector<std::thread> bands;
-      const int band = (dstSize + threads - 1) / threads;
-      for (int top = 0; top < dstSize; top += band)
+      const int band = (DstSize + Threads - 1) / Threads;
+      for (int top = 0; top < DstSize; top += band)
         bands.emplace_back([=] {
-          const int rows = std::min(band, dstSize - top);
-          pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, top, 0, 0, 0, top, dstSize, rows);
+          const int rows = std::min(band, DstSize - top);
+          pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, top, 0, 0, 0, top, DstSize, rows);
         });
       for (std::thread& t : bands) t.join();
     }
@@ -140,12 +140,12 @@ void PixmanDraw(benchmark::State& state, pixman_filter_t filter, const pixman_tr
   }
   pixman_image_unref(src);
   pixman_image_unref(dst);
-  SetRate(state, int64_t(dstSize) * dstSize);
+  SetRate(State, int64_t(DstSize) * DstSize);
 }
 
 // pixman maps destination to source: the engine's prepared inverse.
-pixman_transform_t InverseOf(TTesselAffineTransformation& t) {
-  TFloatMatrix inv = t.Matrix();
+pixman_transform_t InverseOf(TTesselAffineTransformation& T) {
+  TFloatMatrix inv = T.Matrix();
   MatrixInvert(inv);
   pixman_transform_t m;
   pixman_transform_init_identity(&m);
@@ -158,40 +158,40 @@ pixman_transform_t InverseOf(TTesselAffineTransformation& t) {
   return m;
 }
 
-void PixmanRotate(benchmark::State& state, pixman_filter_t filter) {
+void PixmanRotate(benchmark::State& State, pixman_filter_t Filter) {
   TTesselAffineTransformation t;
   BuildRotation(t);
-  PixmanDraw(state, filter, InverseOf(t), Size);
+  PixmanDraw(State, Filter, InverseOf(t), Size);
 }
 
 // The whole layer onto a back buffer of DstSize x DstSize.
-void EngineStretch(benchmark::State& state, int dstSize, TTesselParallelMode mode) {
+void EngineStretch(benchmark::State& State, int DstSize, TTesselParallelMode Mode) {
   TPixels& p = Pixels();
   TTesselBackBuffer dst;
-  dst.SetSize(dstSize, dstSize, TTesselColorFormat::RGBA8);
+  dst.SetSize(DstSize, DstSize, TTesselColorFormat::RGBA8);
   std::memcpy(dst.Bits(), Destination(dst.Width()).data(), size_t(dst.Size()));
   TTesselStretchTransferParams params;
   params.SrcRect = p.Layer->BoundsRect();
   params.DstRect = params.DstClip = dst.BoundsRect();
   params.CombineCallBack = CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, TTesselBlendMode::Blend);
-  params.Magnification = dstSize >= Size;
-  for (auto _ : state) {
-    if (mode == TTesselParallelMode::MultiThreaded) {
-      StretchTransferTiled(dst, *p.Layer, params, mode);
+  params.Magnification = DstSize >= Size;
+  for (auto _ : State) {
+    if (Mode == TTesselParallelMode::MultiThreaded) {
+      StretchTransferTiled(dst, *p.Layer, params, Mode);
     } else {
       TTesselStretchTransferParams copy = params;
       StretchTransfer(dst, *p.Layer, copy);
     }
     benchmark::ClobberMemory();
   }
-  SetRate(state, int64_t(dstSize) * dstSize);
+  SetRate(State, int64_t(DstSize) * DstSize);
 }
 
-void PixmanStretch(benchmark::State& state, int dstSize, pixman_filter_t filter, int threads = 1) {
+void PixmanStretch(benchmark::State& State, int DstSize, pixman_filter_t Filter, int Threads = 1) {
   pixman_transform_t m;
-  const double f = double(Size) / dstSize;
+  const double f = double(Size) / DstSize;
   pixman_transform_init_scale(&m, pixman_double_to_fixed(f), pixman_double_to_fixed(f));
-  PixmanDraw(state, filter, m, dstSize, threads);
+  PixmanDraw(State, Filter, m, DstSize, Threads);
 }
 
 }  // namespace
@@ -205,25 +205,25 @@ int main(int argc, char** argv) {
   auto memory = std::make_unique<bench::TEngineMemory>(int64_t{2} << 30);
 
   const int half = Size / 2, twice = Size * 2 > 8192 ? Size : Size * 2;
-  auto add = [](const char* name, auto fn) {
-    benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->MinTime(0.3)->UseRealTime();
+  auto add = [](const char* Name, auto Fn) {
+    benchmark::RegisterBenchmark(Name, Fn)->Unit(benchmark::kMillisecond)->MinTime(0.3)->UseRealTime();
   };
-  add("engine/rotate30", [](benchmark::State& s) { EngineRotate(s); });
-  add("pixman/rotate30/bilinear", [](benchmark::State& s) { PixmanRotate(s, PIXMAN_FILTER_BILINEAR); });
-  add("pixman/rotate30/nearest", [](benchmark::State& s) { PixmanRotate(s, PIXMAN_FILTER_NEAREST); });
-  add("engine/reduce/single", [half](benchmark::State& s) { EngineStretch(s, half, TTesselParallelMode::SingleThreaded); });
-  add("engine/reduce/tiled", [half](benchmark::State& s) { EngineStretch(s, half, TTesselParallelMode::MultiThreaded); });
-  add("pixman/reduce/bilinear", [half](benchmark::State& s) { PixmanStretch(s, half, PIXMAN_FILTER_BILINEAR); });
-  add("pixman/reduce/nearest", [half](benchmark::State& s) { PixmanStretch(s, half, PIXMAN_FILTER_NEAREST); });
-  add("pixman/reduce/nearest/threads", [half](benchmark::State& s) {
-    PixmanStretch(s, half, PIXMAN_FILTER_NEAREST, Processors());
+  add("engine/rotate30", [](benchmark::State& S) { EngineRotate(S); });
+  add("pixman/rotate30/bilinear", [](benchmark::State& S) { PixmanRotate(S, PIXMAN_FILTER_BILINEAR); });
+  add("pixman/rotate30/nearest", [](benchmark::State& S) { PixmanRotate(S, PIXMAN_FILTER_NEAREST); });
+  add("engine/reduce/single", [half](benchmark::State& S) { EngineStretch(S, half, TTesselParallelMode::SingleThreaded); });
+  add("engine/reduce/tiled", [half](benchmark::State& S) { EngineStretch(S, half, TTesselParallelMode::MultiThreaded); });
+  add("pixman/reduce/bilinear", [half](benchmark::State& S) { PixmanStretch(S, half, PIXMAN_FILTER_BILINEAR); });
+  add("pixman/reduce/nearest", [half](benchmark::State& S) { PixmanStretch(S, half, PIXMAN_FILTER_NEAREST); });
+  add("pixman/reduce/nearest/threads", [half](benchmark::State& S) {
+    PixmanStretch(S, half, PIXMAN_FILTER_NEAREST, Processors());
   });
-  add("engine/enlarge/single", [twice](benchmark::State& s) { EngineStretch(s, twice, TTesselParallelMode::SingleThreaded); });
-  add("engine/enlarge/tiled", [twice](benchmark::State& s) { EngineStretch(s, twice, TTesselParallelMode::MultiThreaded); });
-  add("pixman/enlarge/bilinear", [twice](benchmark::State& s) { PixmanStretch(s, twice, PIXMAN_FILTER_BILINEAR); });
-  add("pixman/enlarge/nearest", [twice](benchmark::State& s) { PixmanStretch(s, twice, PIXMAN_FILTER_NEAREST); });
-  add("pixman/enlarge/nearest/threads", [twice](benchmark::State& s) {
-    PixmanStretch(s, twice, PIXMAN_FILTER_NEAREST, Processors());
+  add("engine/enlarge/single", [twice](benchmark::State& S) { EngineStretch(S, twice, TTesselParallelMode::SingleThreaded); });
+  add("engine/enlarge/tiled", [twice](benchmark::State& S) { EngineStretch(S, twice, TTesselParallelMode::MultiThreaded); });
+  add("pixman/enlarge/bilinear", [twice](benchmark::State& S) { PixmanStretch(S, twice, PIXMAN_FILTER_BILINEAR); });
+  add("pixman/enlarge/nearest", [twice](benchmark::State& S) { PixmanStretch(S, twice, PIXMAN_FILTER_NEAREST); });
+  add("pixman/enlarge/nearest/threads", [twice](benchmark::State& S) {
+    PixmanStretch(S, twice, PIXMAN_FILTER_NEAREST, Processors());
   });
 
   Pixels();

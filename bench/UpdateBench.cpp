@@ -64,42 +64,42 @@ const std::string& PackedFile() {
   return name;
 }
 
-void SetRate(benchmark::State& state) {
-  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(SizeMiB) * state.iterations(),
+void SetRate(benchmark::State& State) {
+  State.counters["MB/s"] = benchmark::Counter(static_cast<double>(SizeMiB) * State.iterations(),
                                               benchmark::Counter::kIsRate);
 }
 
-void BM_LibrarySha256(benchmark::State& state) {
+void BM_LibrarySha256(benchmark::State& State) {
   const std::string& file = PlainFile();
-  for (auto _ : state) benchmark::DoNotOptimize(update::GetFileHash(file));
-  SetRate(state);
+  for (auto _ : State) benchmark::DoNotOptimize(update::GetFileHash(file));
+  SetRate(State);
 }
 
-void BM_Sha256sum(benchmark::State& state) {
+void BM_Sha256sum(benchmark::State& State) {
   const std::string command = "sha256sum '" + PlainFile() + "' > /dev/null";
-  for (auto _ : state) {
+  for (auto _ : State) {
     const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) state.SkipWithError("sha256sum failed");
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (std::system(command.c_str()) != 0) State.SkipWithError("sha256sum failed");
+    State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  SetRate(state);
+  SetRate(State);
 }
 
-void BM_LibraryUnpack(benchmark::State& state) {
+void BM_LibraryUnpack(benchmark::State& State) {
   const std::string& packed = PackedFile();
   const std::string out = Folder() + "/unpacked.bin";
-  for (auto _ : state)
-    if (!update::UnpackFile(packed, out)) state.SkipWithError("unpack failed");
-  SetRate(state);
+  for (auto _ : State)
+    if (!update::UnpackFile(packed, out)) State.SkipWithError("unpack failed");
+  SetRate(State);
 }
 
 // The same stream inflated into a file through the same buffer size, without the
 // digest the library checks.
-void BM_RawInflate(benchmark::State& state) {
+void BM_RawInflate(benchmark::State& State) {
   const std::string& packed = PackedFile();
   const std::string out = Folder() + "/inflated.bin";
   std::vector<unsigned char> in(1 << 20), buffer(1 << 20);
-  for (auto _ : state) {
+  for (auto _ : State) {
     std::ifstream file(packed, std::ios::binary);
     file.seekg(static_cast<std::streamoff>(update::PackedHeaderSize));
     std::ofstream output(out, std::ios::binary | std::ios::trunc);
@@ -122,7 +122,7 @@ void BM_RawInflate(benchmark::State& state) {
     }
     inflateEnd(&stream);
   }
-  SetRate(state);
+  SetRate(State);
 }
 
 }  // namespace

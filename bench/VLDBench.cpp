@@ -26,8 +26,8 @@ int Size = 4096;
 std::map<std::string, size_t> FileSizes;
 
 // Strokes of soft colour with noise, the left 30 % of every row transparent.
-std::vector<uint8_t> PaintedPixels(bool deep) {
-  const size_t bpp = deep ? 8 : 4;
+std::vector<uint8_t> PaintedPixels(bool Deep) {
+  const size_t bpp = Deep ? 8 : 4;
   std::vector<uint8_t> pixels(size_t(Size) * Size * bpp);
   bench::TXorShift random{0x9E3779B97F4A7C15ull};
   const int clear = Size * 3 / 10;
@@ -40,7 +40,7 @@ std::vector<uint8_t> PaintedPixels(bool deep) {
                              uint32_t(((x + y) / 11) & 0xFF), inside ? 255u : 0u};
       for (int k = 0; k < 4; ++k) {
         const uint32_t v = inside ? c[k] : 0;
-        if (deep) {
+        if (Deep) {
           const uint16_t w = uint16_t(v * 32768 / 255);
           std::memcpy(p + 2 * k, &w, 2);
         } else {
@@ -52,10 +52,10 @@ std::vector<uint8_t> PaintedPixels(bool deep) {
 }
 
 struct TDocumentFixture {
-  explicit TDocumentFixture(bool deep) : Deep(deep), Pixels(PaintedPixels(deep)) {
-    const TTesselColorMode mode = deep ? TTesselColorMode::RGB16 : TTesselColorMode::RGB8;
+  explicit TDocumentFixture(bool Deep) : Deep(Deep), Pixels(PaintedPixels(Deep)) {
+    const TTesselColorMode mode = Deep ? TTesselColorMode::RGB16 : TTesselColorMode::RGB8;
     Document = std::make_unique<TDocumentData>("", Size, Size, 72, mode, "New", 10, false, "Velvorin");
-    const TTesselColorFormat format = deep ? TTesselColorFormat::RGBA16 : TTesselColorFormat::RGBA8;
+    const TTesselColorFormat format = Deep ? TTesselColorFormat::RGBA16 : TTesselColorFormat::RGBA8;
     Document->Layer()->NewPixel("Paint", Size, Size, format, TColorRGBA8{0, 0, 0, 0}, 100, TLayerColor::Default(),
                                 TTesselBlendMode::Blend, false, -1);
     TTesselBitmapHelper::WriteRect(*Document->Layer()->Active()->Pixel(), 0, 0, Size, Size, Pixels.data());
@@ -65,30 +65,30 @@ struct TDocumentFixture {
   std::unique_ptr<TDocumentData> Document;
 };
 
-std::vector<uint8_t> SaveVLD(TDocumentData& doc) {
+std::vector<uint8_t> SaveVLD(TDocumentData& Doc) {
   TMemoryStream stream;
   TWriterVersion5 writer(&stream, TWriterBaseOptions{TWriterBaseOption::Compression});
-  if (!writer.WriteDocument(&doc)) throw std::runtime_error("save failed");
+  if (!writer.WriteDocument(&Doc)) throw std::runtime_error("save failed");
   return std::move(stream.Bytes());
 }
 
-void PngWriteData(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
+void PngWriteData(png_structp Png, png_bytep Data, png_size_t Length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(Png));
+  out->insert(out->end(), Data, Data + Length);
 }
 
-std::vector<uint8_t> SavePNG(const std::vector<uint8_t>& pixels, bool deep) {
+std::vector<uint8_t> SavePNG(const std::vector<uint8_t>& Pixels, bool Deep) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, PngWriteData, nullptr);
-  png_set_IHDR(png, info, Size, Size, deep ? 16 : 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, Size, Size, Deep ? 16 : 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_bgr(png);
-  if (deep) png_set_swap(png);
-  const size_t stride = size_t(Size) * (deep ? 8 : 4);
-  for (int y = 0; y < Size; ++y) png_write_row(png, const_cast<png_bytep>(&pixels[size_t(y) * stride]));
+  if (Deep) png_set_swap(png);
+  const size_t stride = size_t(Size) * (Deep ? 8 : 4);
+  for (int y = 0; y < Size; ++y) png_write_row(png, const_cast<png_bytep>(&Pixels[size_t(y) * stride]));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
@@ -99,65 +99,65 @@ struct TPngSource {
   size_t At = 0;
 };
 
-void PngReadData(png_structp png, png_bytep data, png_size_t length) {
-  auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
-  std::memcpy(data, source->Bytes->data() + source->At, length);
-  source->At += length;
+void PngReadData(png_structp Png, png_bytep Data, png_size_t Length) {
+  auto* source = static_cast<TPngSource*>(png_get_io_ptr(Png));
+  std::memcpy(Data, source->Bytes->data() + source->At, Length);
+  source->At += Length;
 }
 
-void LoadPNG(const std::vector<uint8_t>& file, std::vector<uint8_t>& pixels, bool deep) {
-  TPngSource source{&file};
+void LoadPNG(const std::vector<uint8_t>& File, std::vector<uint8_t>& Pixels, bool Deep) {
+  TPngSource source{&File};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_read_fn(png, &source, PngReadData);
   png_read_info(png, info);
   png_set_bgr(png);
-  if (deep) png_set_swap(png);
+  if (Deep) png_set_swap(png);
   png_read_update_info(png, info);
-  const size_t stride = size_t(Size) * (deep ? 8 : 4);
-  for (int y = 0; y < Size; ++y) png_read_row(png, &pixels[size_t(y) * stride], nullptr);
+  const size_t stride = size_t(Size) * (Deep ? 8 : 4);
+  for (int y = 0; y < Size; ++y) png_read_row(png, &Pixels[size_t(y) * stride], nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
 }
 
-void SetRate(benchmark::State& state) {
-  state.counters["Mpx/s"] =
-      benchmark::Counter(double(state.iterations()) * Size * Size / 1e6, benchmark::Counter::kIsRate);
+void SetRate(benchmark::State& State) {
+  State.counters["Mpx/s"] =
+      benchmark::Counter(double(State.iterations()) * Size * Size / 1e6, benchmark::Counter::kIsRate);
 }
 
-void VLDSave(benchmark::State& state, bool deep) {
-  TDocumentFixture f(deep);
-  for (auto _ : state) FileSizes[deep ? "vld16" : "vld8"] = SaveVLD(*f.Document).size();
-  SetRate(state);
+void VLDSave(benchmark::State& State, bool Deep) {
+  TDocumentFixture f(Deep);
+  for (auto _ : State) FileSizes[Deep ? "vld16" : "vld8"] = SaveVLD(*f.Document).size();
+  SetRate(State);
 }
 
-void VLDOpen(benchmark::State& state, bool deep) {
+void VLDOpen(benchmark::State& State, bool Deep) {
   std::vector<uint8_t> file;
   {
-    TDocumentFixture f(deep);
+    TDocumentFixture f(Deep);
     file = SaveVLD(*f.Document);
   }
-  for (auto _ : state) {
+  for (auto _ : State) {
     TMemoryStream stream(file);
     TReaderVersion5 reader(&stream, TReaderBaseOptions{TReaderBaseOption::Mode16Bit});
     bool result = false;
     auto doc = reader.ReadDocument("", "Open", 10, "Velvorin", result);
-    if (!result) state.SkipWithError("open failed");
+    if (!result) State.SkipWithError("open failed");
   }
-  SetRate(state);
+  SetRate(State);
 }
 
-void PngSave(benchmark::State& state, bool deep) {
-  const std::vector<uint8_t> pixels = PaintedPixels(deep);
-  for (auto _ : state) FileSizes[deep ? "png16" : "png8"] = SavePNG(pixels, deep).size();
-  SetRate(state);
+void PngSave(benchmark::State& State, bool Deep) {
+  const std::vector<uint8_t> pixels = PaintedPixels(Deep);
+  for (auto _ : State) FileSizes[Deep ? "png16" : "png8"] = SavePNG(pixels, Deep).size();
+  SetRate(State);
 }
 
-void PngOpen(benchmark::State& state, bool deep) {
-  std::vector<uint8_t> pixels = PaintedPixels(deep);
-  const std::vector<uint8_t> file = SavePNG(pixels, deep);
-  for (auto _ : state) LoadPNG(file, pixels, deep);
-  SetRate(state);
+void PngOpen(benchmark::State& State, bool Deep) {
+  std::vector<uint8_t> pixels = PaintedPixels(Deep);
+  const std::vector<uint8_t> file = SavePNG(pixels, Deep);
+  for (auto _ : State) LoadPNG(file, pixels, Deep);
+  SetRate(State);
 }
 
 }  // namespace
@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
   memory->Initialize(TTesselMemoryManagerAllocator::Caching);
   for (bool deep : {false, true}) {
     const std::string depth = deep ? "16" : "8";
-    auto add = [&](const std::string& name, void (*fn)(benchmark::State&, bool)) {
-      benchmark::RegisterBenchmark((name + depth).c_str(), fn, deep)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    auto add = [&](const std::string& Name, void (*Fn)(benchmark::State&, bool)) {
+      benchmark::RegisterBenchmark((Name + depth).c_str(), Fn, deep)->Unit(benchmark::kMillisecond)->MinTime(0.5);
     };
     add("vld/save/rgba", VLDSave);
     add("png/save/rgba", PngSave);

@@ -9,9 +9,9 @@
 
 namespace {
 
-void SetFolder(const char* variable, const std::string& folder, mode_t mode) {
-  ::mkdir(folder.c_str(), mode);
-  setenv(variable, folder.c_str(), 1);
+void SetFolder(const char* Variable, const std::string& Folder, mode_t Mode) {
+  ::mkdir(Folder.c_str(), Mode);
+  setenv(Variable, Folder.c_str(), 1);
 }
 
 [[gnu::constructor]] void SetUpTestEnvironment() {

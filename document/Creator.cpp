@@ -8,8 +8,8 @@ namespace velvorin {
 
 namespace {
 
-TColorRGBA16 Widen(const TColorRGBA8& c) {
-  return TColorRGBA16{Color8To16Table[c.B], Color8To16Table[c.G], Color8To16Table[c.R], Color8To16Table[c.A]};
+TColorRGBA16 Widen(const TColorRGBA8& C) {
+  return TColorRGBA16{Color8To16Table[C.B], Color8To16Table[C.G], Color8To16Table[C.R], Color8To16Table[C.A]};
 }
 
 }  // namespace

@@ -38,10 +38,10 @@ bool IsReadableDate(const std::string& Text) {
          s < 61;
 }
 
-std::string ExifDate(const std::tm& t) {
+std::string ExifDate(const std::tm& T) {
   char text[64];
-  std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                t.tm_hour, t.tm_min, t.tm_sec);
+  std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", T.tm_year + 1900, T.tm_mon + 1, T.tm_mday,
+                T.tm_hour, T.tm_min, T.tm_sec);
   return text;
 }
 

@@ -17,42 +17,42 @@ void TGridAccess::Change(TProc&& Proc) {
 TGridAccess::TGridAccess(TTesselDocument* Document) : FDocument(Document) { ResetPerspective(); }
 
 void TGridAccess::SetElements(TTesselGridElements Value) {
-  Change([&](TTesselGrid& g) { g.SetElements(Value); });
+  Change([&](TTesselGrid& G) { G.SetElements(Value); });
 }
 
 void TGridAccess::SetElement(TTesselGridElement Element, bool Value) {
-  Change([&](TTesselGrid& g) {
+  Change([&](TTesselGrid& G) {
     const TTesselGridElements bit = GridElementBit(Element);
-    g.SetElements(Value ? TTesselGridElements(g.Elements() | bit) : TTesselGridElements(g.Elements() & ~bit));
+    G.SetElements(Value ? TTesselGridElements(G.Elements() | bit) : TTesselGridElements(G.Elements() & ~bit));
   });
 }
 
 void TGridAccess::SetGuidesLocked(bool Value) {
-  Change([&](TTesselGrid& g) { g.SetGuidesLocked(Value); });
+  Change([&](TTesselGrid& G) { G.SetGuidesLocked(Value); });
 }
 void TGridAccess::SetGuidesColor(const TColorRGB8& Value) {
-  Change([&](TTesselGrid& g) { g.SetGuidesColor(Value); });
+  Change([&](TTesselGrid& G) { G.SetGuidesColor(Value); });
 }
 void TGridAccess::SetGridSize(int32_t Value) {
-  Change([&](TTesselGrid& g) { g.SetGridSize(Value); });
+  Change([&](TTesselGrid& G) { G.SetGridSize(Value); });
 }
 void TGridAccess::SetGridColor(const TColorRGB8& Value) {
-  Change([&](TTesselGrid& g) { g.SetGridColor(Value); });
+  Change([&](TTesselGrid& G) { G.SetGridColor(Value); });
 }
 void TGridAccess::SetPerspectivePoint1(const TPoint& Value) {
-  Change([&](TTesselGrid& g) { g.SetPerspectivePoint1(Value); });
+  Change([&](TTesselGrid& G) { G.SetPerspectivePoint1(Value); });
 }
 void TGridAccess::SetPerspectivePoint2(const TPoint& Value) {
-  Change([&](TTesselGrid& g) { g.SetPerspectivePoint2(Value); });
+  Change([&](TTesselGrid& G) { G.SetPerspectivePoint2(Value); });
 }
 void TGridAccess::SetPerspectiveSpacing(int32_t Value) {
-  Change([&](TTesselGrid& g) { g.SetPerspectiveSpacing(Value); });
+  Change([&](TTesselGrid& G) { G.SetPerspectiveSpacing(Value); });
 }
 void TGridAccess::SetPerspectiveHColor(const TColorRGB8& Value) {
-  Change([&](TTesselGrid& g) { g.SetPerspectiveHColor(Value); });
+  Change([&](TTesselGrid& G) { G.SetPerspectiveHColor(Value); });
 }
 void TGridAccess::SetPerspectiveVColor(const TColorRGB8& Value) {
-  Change([&](TTesselGrid& g) { g.SetPerspectiveVColor(Value); });
+  Change([&](TTesselGrid& G) { G.SetPerspectiveVColor(Value); });
 }
 
 void TGridAccess::SetGuide(int32_t Index, const TTesselGuideItem& Guide) {
@@ -84,12 +84,12 @@ void TGridAccess::ClearGuides() {
 }
 
 void TGridAccess::ResetPerspective() {
-  Change([&](TTesselGrid& g) {
+  Change([&](TTesselGrid& G) {
     SetPerspectiveHVisible(true);
     SetPerspectiveVVisible(true);
-    g.SetPerspectivePoint1(TPoint{FDocument->Width() / 2, FDocument->Height() / 2});
-    g.SetPerspectivePoint2(TPoint{FDocument->Width(), FDocument->Height()});
-    g.SetPerspectiveSpacing(100);
+    G.SetPerspectivePoint1(TPoint{FDocument->Width() / 2, FDocument->Height() / 2});
+    G.SetPerspectivePoint2(TPoint{FDocument->Width(), FDocument->Height()});
+    G.SetPerspectiveSpacing(100);
   });
 }
 

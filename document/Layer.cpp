@@ -24,13 +24,13 @@ std::string& DefaultFontStore() {
   return name;
 }
 
-bool IsTrimmed(char16_t c) { return c <= u' '; }
+bool IsTrimmed(char16_t C) { return C <= u' '; }
 
-std::u16string Trim(std::u16string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && IsTrimmed(s[b])) ++b;
-  while (e > b && IsTrimmed(s[e - 1])) --e;
-  return std::u16string(s.substr(b, e - b));
+std::u16string Trim(std::u16string_view S) {
+  size_t b = 0, e = S.size();
+  while (b < e && IsTrimmed(S[b])) ++b;
+  while (e > b && IsTrimmed(S[e - 1])) --e;
+  return std::u16string(S.substr(b, e - b));
 }
 
 }  // namespace

@@ -13,10 +13,10 @@ namespace velvorin {
 
 namespace {
 
-int32_t RoundEdge(float v) { return int32_t(std::nearbyint(double(v))); }
+int32_t RoundEdge(float V) { return int32_t(std::nearbyint(double(V))); }
 
-TRect Rounded(const TFloatRect& r) {
-  return TRect{RoundEdge(r.Left), RoundEdge(r.Top), RoundEdge(r.Right), RoundEdge(r.Bottom)};
+TRect Rounded(const TFloatRect& R) {
+  return TRect{RoundEdge(R.Left), RoundEdge(R.Top), RoundEdge(R.Right), RoundEdge(R.Bottom)};
 }
 
 bool IsGroup(const TPixelLayer* Layer) { return Layer->Style() == TLayerStyle::Group; }

@@ -23,7 +23,7 @@ std::u16string Trim(const std::u16string& Text) {
 }
 
 std::string Upper(std::string Text) {
-  std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
   return Text;
 }
 

@@ -54,15 +54,15 @@ void TPSPluginList::LoadFromDir(const std::string& Dir, bool Recurse) {
   std::set<std::pair<dev_t, ino_t>> visited;
   std::string folder = Dir;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  Walk(folder, Recurse ? 0 : -1, visited, [this](const std::string& path) { ReadPluginInfo(path); });
+  Walk(folder, Recurse ? 0 : -1, visited, [this](const std::string& Path) { ReadPluginInfo(Path); });
   Sort();
 }
 
 void TPSPluginList::Sort() {
-  std::sort(FList.begin(), FList.end(), [](const auto& a, const auto& b) {
-    const std::u16string ca = Wide(a->Category()), cb = Wide(b->Category());
+  std::sort(FList.begin(), FList.end(), [](const auto& A, const auto& B) {
+    const std::u16string ca = Wide(A->Category()), cb = Wide(B->Category());
     if (ca != cb) return ca < cb;
-    return Wide(a->Name()) < Wide(b->Name());
+    return Wide(A->Name()) < Wide(B->Name());
   });
 }
 

@@ -25,7 +25,7 @@ int32_t BristleItemCount(const TPaintCoreBristleItems& Items) { return static_ca
 void SortBristleItems(TPaintCoreBristleItems& Items) {
   // Exchanging out-of-order neighbours until none are left is a stable sort.
   std::stable_sort(Items.begin(), Items.end(),
-                   [](const TPaintCoreBristleItem& a, const TPaintCoreBristleItem& b) { return a.X < b.X; });
+                   [](const TPaintCoreBristleItem& A, const TPaintCoreBristleItem& B) { return A.X < B.X; });
 }
 
 void CopyMaskCentered(const TPaintCoreBuffer& Source, TPaintCoreBuffer& Dest) {

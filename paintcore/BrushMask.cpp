@@ -9,24 +9,24 @@ namespace velvorin {
 
 namespace {
 
-float F(double v) { return static_cast<float>(v); }
+float F(double V) { return static_cast<float>(V); }
 
 }  // namespace
 
-float ProfileMedium(float t) {
-  if (t < -0.5f) return F(2.0 * (-1.0 - t) * (-1.0 - t));
-  if (t < 0.5f) return F(1.0 - 2.0 * double(t) * t);
-  return F(2.0 * (1.0 - t) * (1.0 - t));
+float ProfileMedium(float T) {
+  if (T < -0.5f) return F(2.0 * (-1.0 - T) * (-1.0 - T));
+  if (T < 0.5f) return F(1.0 - 2.0 * double(T) * T);
+  return F(2.0 * (1.0 - T) * (1.0 - T));
 }
-float ProfileDull(float t) { return t < 0.95f ? F(1.0 - double(t) * t + 0.09 * double(t) * t * t) : 0.0f; }
-float ProfileLinear(float t) { return F(1.0 - t); }
-float ProfileWaterColor(float t) {
-  if (t <= -0.95f || t > 0.95f) return 0;
-  if (t >= 0.9f) return 1.0f;
+float ProfileDull(float T) { return T < 0.95f ? F(1.0 - double(T) * T + 0.09 * double(T) * T * T) : 0.0f; }
+float ProfileLinear(float T) { return F(1.0 - T); }
+float ProfileWaterColor(float T) {
+  if (T <= -0.95f || T > 0.95f) return 0;
+  if (T >= 0.9f) return 1.0f;
   return 0.245f;
 }
-float ProfilePixelEdge(float t) { return (t > -0.95f && t <= 0.95f) ? 1.0f : 0.0f; }
-float ProfileSoft(float t) { return ProfileMedium(t); }
+float ProfilePixelEdge(float T) { return (T > -0.95f && T <= 0.95f) ? 1.0f : 0.0f; }
+float ProfileSoft(float T) { return ProfileMedium(T); }
 float ProfileFlat(float) { return 1.0f; }
 
 namespace {
@@ -56,9 +56,9 @@ std::vector<TColorGray16> CreateBrushProfile(uint16_t Size, uint8_t Hardness, TP
   const int32_t m = static_cast<int32_t>(std::nearbyint(std::sqrt(2.0 * n * n) + 1));
   std::vector<TColorGray16> table(size_t(4 * m), 0);
   const double e = 1.0 - hd < 0.0000004 ? 1000000.0 : 0.4 / (1.0 - hd);
-  const auto weight = [&](double d) -> double {
-    if (d > r) return 0;
-    return f(F(std::pow(d / r, e)));
+  const auto weight = [&](double D) -> double {
+    if (D > r) return 0;
+    return f(F(std::pow(D / r, e)));
   };
   double ring[4] = {weight(0.375), weight(0.125), weight(0.125), weight(0.375)};
   double sum = ring[0] + ring[1] + ring[2] + ring[3];

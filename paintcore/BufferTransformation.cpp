@@ -32,22 +32,22 @@ struct TRGBA8 {
 
 // Source position (16.16, 32-bit wrap-around) of destination pixel (0, y): the
 // destination centre maps to the source centre, rotated and divided by the scale.
-inline void RowStart(const TPaintCoreBuffer& S, const TPaintCoreBuffer& D, const TMapping& m, int32_t y, uint32_t& u,
-                     uint32_t& v) {
-  u = uint32_t(m.Cx) * 65536u + uint32_t(S.Width - D.Width) * 32768u + uint32_t(m.CosStep) * uint32_t(-m.Cx) +
-      uint32_t(m.SinStep) * uint32_t(m.Cy - y);
-  v = uint32_t(m.Cy) * 65536u + uint32_t(S.Height - D.Height) * 32768u + uint32_t(m.SinStep) * uint32_t(-m.Cx) -
-      uint32_t(m.CosStep) * uint32_t(m.Cy - y);
+inline void RowStart(const TPaintCoreBuffer& S, const TPaintCoreBuffer& D, const TMapping& M, int32_t Y, uint32_t& U,
+                     uint32_t& V) {
+  U = uint32_t(M.Cx) * 65536u + uint32_t(S.Width - D.Width) * 32768u + uint32_t(M.CosStep) * uint32_t(-M.Cx) +
+      uint32_t(M.SinStep) * uint32_t(M.Cy - Y);
+  V = uint32_t(M.Cy) * 65536u + uint32_t(S.Height - D.Height) * 32768u + uint32_t(M.SinStep) * uint32_t(-M.Cx) -
+      uint32_t(M.CosStep) * uint32_t(M.Cy - Y);
 }
 
 template <class P>
-void RotateNearest(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMapping& m) {
+void RotateNearest(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMapping& M) {
   const int32_t Ws = S.Width, Hs = S.Height, Wd = D.Width, Hd = D.Height;
   for (int32_t y = 0; y < Hd; ++y) {
     uint32_t u, v;
-    RowStart(S, D, m, y, u, v);
+    RowStart(S, D, M, y, u, v);
     uint8_t* d = D.Row(y);
-    for (int32_t x = 0; x < Wd; ++x, u += uint32_t(m.CosStep), v += uint32_t(m.SinStep), d += P::Bpp) {
+    for (int32_t x = 0; x < Wd; ++x, u += uint32_t(M.CosStep), v += uint32_t(M.SinStep), d += P::Bpp) {
       const uint32_t ix = u >> 16, iy = v >> 16;
       if (ix < uint32_t(Ws) && iy < uint32_t(Hs)) std::memcpy(d, S.Row(int32_t(iy)) + ix * P::Bpp, P::Bpp);
     }
@@ -55,19 +55,19 @@ void RotateNearest(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMappin
 }
 
 template <class P>
-void RotateLinearGray(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMapping& m, int32_t MaxValue) {
+void RotateLinearGray(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMapping& M, int32_t MaxValue) {
   using T = typename P::T;
   const int32_t Ws = S.Width, Hs = S.Height, Wd = D.Width, Hd = D.Height;
   for (int32_t y = 0; y < Hd; ++y) {
     uint32_t u, v;
-    RowStart(S, D, m, y, u, v);
+    RowStart(S, D, M, y, u, v);
     T* d = D.Row<T>(y);
-    for (int32_t x = 0; x < Wd; ++x, u += uint32_t(m.CosStep), v += uint32_t(m.SinStep)) {
+    for (int32_t x = 0; x < Wd; ++x, u += uint32_t(M.CosStep), v += uint32_t(M.SinStep)) {
       const int32_t ix = int16_t(u >> 16), iy = int16_t(v >> 16);
       if (ix < -1 || iy < -1 || ix >= Ws || iy >= Hs) continue;
       const int64_t fx = u & 65535, fy = v & 65535;
-      const auto at = [&](int32_t px, int32_t py) -> int64_t {
-        return (px >= 0 && py >= 0 && px < Ws && py < Hs) ? int64_t(S.Row<T>(py)[px]) : int64_t(d[x]);
+      const auto at = [&](int32_t Px, int32_t Py) -> int64_t {
+        return (Px >= 0 && Py >= 0 && Px < Ws && Py < Hs) ? int64_t(S.Row<T>(Py)[Px]) : int64_t(d[x]);
       };
       const int64_t p00 = at(ix, iy), p10 = at(ix + 1, iy), p01 = at(ix, iy + 1), p11 = at(ix + 1, iy + 1);
       const int64_t top = p00 + (((p10 - p00) * fx) >> 16);
@@ -78,35 +78,35 @@ void RotateLinearGray(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMap
   }
 }
 
-void RotateLinearRGBA8(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMapping& m) {
+void RotateLinearRGBA8(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMapping& M) {
   const int32_t Ws = S.Width, Hs = S.Height, Wd = D.Width, Hd = D.Height;
   for (int32_t y = 0; y < Hd; ++y) {
     uint32_t u, v;
-    RowStart(S, D, m, y, u, v);
+    RowStart(S, D, M, y, u, v);
     uint8_t* d = D.Row(y);
-    for (int32_t x = 0; x < Wd; ++x, u += uint32_t(m.CosStep), v += uint32_t(m.SinStep), d += 4) {
+    for (int32_t x = 0; x < Wd; ++x, u += uint32_t(M.CosStep), v += uint32_t(M.SinStep), d += 4) {
       const int32_t ix = int16_t(u >> 16), iy = int16_t(v >> 16);
       if (ix < -1 || iy < -1 || ix >= Ws || iy >= Hs) continue;
       const int64_t fx = u & 65535, fy = v & 65535;
-      const auto inside = [&](int32_t px, int32_t py) { return px >= 0 && py >= 0 && px < Ws && py < Hs; };
+      const auto inside = [&](int32_t Px, int32_t Py) { return Px >= 0 && Py >= 0 && Px < Ws && Py < Hs; };
       // A neighbour outside takes the colour of the inside pixel nearest to it, alpha 0.
-      const auto pixel = [&](int32_t px, int32_t py, uint8_t out[4]) {
-        if (inside(px, py)) {
-          std::memcpy(out, S.Row(py) + px * 4, 4);
+      const auto pixel = [&](int32_t Px, int32_t Py, uint8_t Out[4]) {
+        if (inside(Px, Py)) {
+          std::memcpy(Out, S.Row(Py) + Px * 4, 4);
           return;
         }
-        const int32_t cx = std::clamp(px, 0, Ws - 1), cy = std::clamp(py, 0, Hs - 1);
-        std::memcpy(out, S.Row(cy) + cx * 4, 3);
-        out[3] = 0;
+        const int32_t cx = std::clamp(Px, 0, Ws - 1), cy = std::clamp(Py, 0, Hs - 1);
+        std::memcpy(Out, S.Row(cy) + cx * 4, 3);
+        Out[3] = 0;
       };
       uint8_t p00[4], p10[4], p01[4], p11[4];
       pixel(ix, iy, p00);
       pixel(ix + 1, iy, p10);
       pixel(ix, iy + 1, p01);
       pixel(ix + 1, iy + 1, p11);
-      const auto lerp = [&](int c) {
-        const int64_t top = p00[c] + (((int64_t(p10[c]) - p00[c]) * fx) >> 16);
-        const int64_t bottom = p01[c] + (((int64_t(p11[c]) - p01[c]) * fx) >> 16);
+      const auto lerp = [&](int C) {
+        const int64_t top = p00[C] + (((int64_t(p10[C]) - p00[C]) * fx) >> 16);
+        const int64_t bottom = p01[C] + (((int64_t(p11[C]) - p01[C]) * fx) >> 16);
         return static_cast<uint8_t>(std::clamp<int64_t>(top + (((bottom - top) * fy) >> 16), 0, 255));
       };
       d[3] = lerp(3);
@@ -115,16 +115,16 @@ void RotateLinearRGBA8(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMa
   }
 }
 
-void RunKernel(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMapping& m, TPaintCoreQuality Quality) {
+void RunKernel(const TPaintCoreBuffer& S, TPaintCoreBuffer& D, const TMapping& M, TPaintCoreQuality Quality) {
   const bool linear = Quality == TPaintCoreQuality::Linear;
   switch (S.Format) {
     case TTesselColorFormat::Gray8:
-      return linear ? RotateLinearGray<TGray8>(S, D, m, 255) : RotateNearest<TGray8>(S, D, m);
+      return linear ? RotateLinearGray<TGray8>(S, D, M, 255) : RotateNearest<TGray8>(S, D, M);
     case TTesselColorFormat::Gray16:
-      return linear ? RotateLinearGray<TGray16>(S, D, m, 32768) : RotateNearest<TGray16>(S, D, m);
+      return linear ? RotateLinearGray<TGray16>(S, D, M, 32768) : RotateNearest<TGray16>(S, D, M);
     case TTesselColorFormat::RGBA8:
-      if (linear) return RotateLinearRGBA8(S, D, m);
-      return RotateNearest<TRGBA8>(S, D, m);
+      if (linear) return RotateLinearRGBA8(S, D, M);
+      return RotateNearest<TRGBA8>(S, D, M);
     default:
       throw std::invalid_argument(std::string("Unsupported TPaintCoreBuffer ") + (linear ? "linear" : "nearest") +
                                   " transformation (" + std::to_string(S.Bpp) + ")");
@@ -135,7 +135,7 @@ bool Supported(TTesselColorFormat F) {
   return F == TTesselColorFormat::Gray8 || F == TTesselColorFormat::Gray16 || F == TTesselColorFormat::RGBA8;
 }
 
-int32_t RoundI(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t RoundI(double V) { return static_cast<int32_t>(std::nearbyint(V)); }
 
 }  // namespace
 

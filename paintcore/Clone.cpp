@@ -112,7 +112,7 @@ TPoint TPaintCoreClone::TranslateToSource(int32_t X, int32_t Y) const {
   if (!mapping.Active) return TPoint{NotSet, NotSet};
   int64_t sx, sy;
   MapToSource(mapping, mapping.ColorMode, X, Y, sx, sy);
-  const auto narrow = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  const auto narrow = [](int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); };
   return TPoint{narrow(sx), narrow(sy)};
 }
 

@@ -14,8 +14,8 @@ namespace velvorin {
 bool GetAverageColor(TTesselBitmap* Bitmap, int32_t X, int32_t Y, int32_t Radius, TColorRGBA16& Color) {
   Color = TColorRGBA16{0, 0, 0, 0};
   if (!Bitmap || Bitmap->Empty()) return false;
-  const auto cx = [&](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, Bitmap->Width() - 1)); };
-  const auto cy = [&](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, Bitmap->Height() - 1)); };
+  const auto cx = [&](int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, 0, Bitmap->Width() - 1)); };
+  const auto cy = [&](int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, 0, Bitmap->Height() - 1)); };
   const int32_t x1 = cx(int64_t(X) - Radius), y1 = cy(int64_t(Y) - Radius);
   const int32_t x2 = cx(int64_t(X) + Radius), y2 = cy(int64_t(Y) + Radius);
   if (x2 - x1 <= 0 || y2 - y1 <= 0) return false;

@@ -19,10 +19,10 @@ namespace velvorin {
 
 namespace {
 
-int32_t RoundI(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t RoundI(double V) { return static_cast<int32_t>(std::nearbyint(V)); }
 
-TColorRGB16 Widen(const TColorRGB8& c) {
-  return TColorRGB16{Channel8To16Table[c.B], Channel8To16Table[c.G], Channel8To16Table[c.R]};
+TColorRGB16 Widen(const TColorRGB8& C) {
+  return TColorRGB16{Channel8To16Table[C.B], Channel8To16Table[C.G], Channel8To16Table[C.R]};
 }
 
 }  // namespace
@@ -53,10 +53,10 @@ std::vector<TColorRGB16> BuildSegments(int32_t Count, const TTriple& Low, const 
   std::vector<TColorRGB16> items(size_t(std::max(Count, 0)));
   const int32_t half = RoundI(Count / 2.0);
   const int32_t h = Count - half - 1;
-  const auto segment = [&](const TTriple& a, const TTriple& b, int32_t n, int32_t first) {
-    for (int32_t k = 0; k <= n; ++k) {
-      const float t = n > 0 ? static_cast<float>(double(k) / n) : 0.0f;
-      if (first + k < Count) items[size_t(first + k)] = Convert(a, b, t);
+  const auto segment = [&](const TTriple& A, const TTriple& B, int32_t N, int32_t First) {
+    for (int32_t k = 0; k <= N; ++k) {
+      const float t = N > 0 ? static_cast<float>(double(k) / N) : 0.0f;
+      if (First + k < Count) items[size_t(First + k)] = Convert(A, B, t);
     }
   };
   segment(Low, Mid, half, 0);
@@ -84,8 +84,8 @@ void TPaintCoreColorTable::BuildRGB(const TColorRGB16& Color, const TPaintCoreBr
     mid.V[i] = channel[i];
     high.V[i] = std::clamp(RoundI(channel[i] + variation[i] * double(f)), 0, 32768);
   }
-  FItems = BuildSegments(count, low, mid, high, [](const TTriple& a, const TTriple& b, float t) {
-    const auto c = [&](int i) { return static_cast<uint16_t>(RoundI(a.V[i] + (b.V[i] - a.V[i]) * t)); };
+  FItems = BuildSegments(count, low, mid, high, [](const TTriple& A, const TTriple& b, float t) {
+    const auto c = [&](int I) { return static_cast<uint16_t>(RoundI(A.V[I] + (b.V[I] - A.V[I]) * t)); };
     return TColorRGB16{c(2), c(1), c(0)};
   });
 }
@@ -105,8 +105,8 @@ void TPaintCoreColorTable::BuildHSL(const TColorHSL& Color, const TPaintCoreBrus
     mid.V[i] = comp[i];
     high.V[i] = std::clamp<double>(static_cast<float>(comp[i] + variation[i] * f), 0, limit[i]);
   }
-  FItems = BuildSegments(count, low, mid, high, [](const TTriple& a, const TTriple& b, float t) {
-    const auto c = [&](int i) { return static_cast<float>(a.V[i] + (b.V[i] - a.V[i]) * t); };
+  FItems = BuildSegments(count, low, mid, high, [](const TTriple& A, const TTriple& b, float t) {
+    const auto c = [&](int I) { return static_cast<float>(A.V[I] + (b.V[I] - A.V[I]) * t); };
     return HSLToRGB16(static_cast<float>(c(0) / 360.0), c(1), c(2));
   });
 }

@@ -55,9 +55,9 @@ TPaintCoreFloatPoint TPaintCoreImpasto::ImpastoNormalAt(int32_t X, int32_t Y,
                                                         const TPaintCoreRendererContext& Context) const {
   const TRect& b = Context.Bounds();
   const TPoint& o = Context.Offset();
-  const auto sum = [&](const TPaintCoreImpastoKernel& kernel) {
+  const auto sum = [&](const TPaintCoreImpastoKernel& Kernel) {
     float total = 0;
-    for (const auto& tap : kernel) {
+    for (const auto& tap : Kernel) {
       const int32_t px = std::clamp(X - b.Left + tap.X + o.X, 0, FNormalMapSource.Width - 1);
       const int32_t py = std::clamp(Y - b.Top + tap.Y + o.Y, 0, FNormalMapSource.Height - 1);
       const double word = FNormalMapSource.Row<uint16_t>(py)[px];
@@ -88,19 +88,19 @@ void TPaintCoreImpasto::Paint(const TPaintCoreBuffer& Mask, TPaintCoreRendererCo
   const uint32_t opacity = FPaintData->Opacity();
   const TTesselColorFormat format = impasto.Format;
   ForEachDabPixel(Mask, Context, impasto, FBrushMaskValue.Kind,
-                  [&](uint8_t* pixel, uint32_t v, int32_t column, int32_t row) {
-                    v = (v * opacity) >> 15;
-                    if (v == 0) return;
-                    const TPaintCoreFloatPoint n = ImpastoNormalAt(column, row, Context);
-                    const uint32_t a = (v * depth) >> 15;
+                  [&](uint8_t* Pixel, uint32_t V, int32_t Column, int32_t Row) {
+                    V = (V * opacity) >> 15;
+                    if (V == 0) return;
+                    const TPaintCoreFloatPoint n = ImpastoNormalAt(Column, Row, Context);
+                    const uint32_t a = (V * depth) >> 15;
                     if (format == TTesselColorFormat::Impasto8) {
                       const TColorImp8 sample{static_cast<uint8_t>(std::nearbyint((n.X + 1.0) * 127.5)),
                                               static_cast<uint8_t>(std::nearbyint((n.Y + 1.0) * 127.5)), 255};
-                      k.MergeImpasto8(&sample, pixel, Channel16To8(static_cast<uint16_t>(a)), nullptr);
+                      k.MergeImpasto8(&sample, Pixel, Channel16To8(static_cast<uint16_t>(a)), nullptr);
                     } else if (format == TTesselColorFormat::Impasto16) {
                       const TColorImp16 sample{static_cast<uint16_t>(std::nearbyint((n.X + 1.0) * 16384)),
                                                static_cast<uint16_t>(std::nearbyint((n.Y + 1.0) * 16384)), 32768};
-                      k.MergeImpasto16(&sample, pixel, static_cast<uint16_t>(a), nullptr);
+                      k.MergeImpasto16(&sample, Pixel, static_cast<uint16_t>(a), nullptr);
                     }
                   });
 }
@@ -124,24 +124,24 @@ void ForEachSourcePixel(const TPaintCoreBuffer& Mask, TPaintCoreBuffer& Source, 
 }
 
 // The depth channel M of an impasto pixel on the 16-bit scale, and back.
-uint32_t ReadDepth(const uint8_t* p, TTesselColorFormat f) {
-  if (f == TTesselColorFormat::Impasto8) return Channel8To16Table[p[2]];
+uint32_t ReadDepth(const uint8_t* P, TTesselColorFormat F) {
+  if (F == TTesselColorFormat::Impasto8) return Channel8To16Table[P[2]];
   uint16_t m;
-  std::memcpy(&m, p + 4, 2);
+  std::memcpy(&m, P + 4, 2);
   return m;
 }
 
-void WriteDepth(uint8_t* p, TTesselColorFormat f, uint32_t v) {
-  if (f == TTesselColorFormat::Impasto8) {
-    p[2] = Channel16To8(static_cast<uint16_t>(v));
+void WriteDepth(uint8_t* P, TTesselColorFormat F, uint32_t V) {
+  if (F == TTesselColorFormat::Impasto8) {
+    P[2] = Channel16To8(static_cast<uint16_t>(V));
     return;
   }
-  const uint16_t m = static_cast<uint16_t>(v);
-  std::memcpy(p + 4, &m, 2);
+  const uint16_t m = static_cast<uint16_t>(V);
+  std::memcpy(P + 4, &m, 2);
 }
 
-bool IsImpastoFormat(TTesselColorFormat f) {
-  return f == TTesselColorFormat::Impasto8 || f == TTesselColorFormat::Impasto16;
+bool IsImpastoFormat(TTesselColorFormat F) {
+  return F == TTesselColorFormat::Impasto8 || F == TTesselColorFormat::Impasto16;
 }
 
 }  // namespace
@@ -155,12 +155,12 @@ bool TPaintCoreImpasto::SetupMaskCopy(const TPaintCoreBuffer& Mask, TPaintCoreBu
 bool TPaintCoreImpasto::SetupMaskUniform(const TPaintCoreBuffer& Mask, TPaintCoreBuffer& Source,
                                          TPaintCoreRendererContext& Context) {
   if (IsPaintCoreBufferEmpty(Context.Impasto())) return true;
-  ForEachSourcePixel(Mask, Source, Context, [](uint16_t m, uint16_t& src, uint8_t* imp, TTesselColorFormat f) {
-    if (m == 0 || !IsImpastoFormat(f)) return;
-    const uint32_t t = ReadDepth(imp, f);
-    const uint32_t t2 = m == 32768 ? 32768u : (t * 32768u + (uint32_t(m) - t) * m) >> 15;
-    WriteDepth(imp, f, t2);
-    src = m;
+  ForEachSourcePixel(Mask, Source, Context, [](uint16_t M, uint16_t& Src, uint8_t* Imp, TTesselColorFormat F) {
+    if (M == 0 || !IsImpastoFormat(F)) return;
+    const uint32_t t = ReadDepth(Imp, F);
+    const uint32_t t2 = M == 32768 ? 32768u : (t * 32768u + (uint32_t(M) - t) * M) >> 15;
+    WriteDepth(Imp, F, t2);
+    Src = M;
   });
   return true;
 }
@@ -168,12 +168,12 @@ bool TPaintCoreImpasto::SetupMaskUniform(const TPaintCoreBuffer& Mask, TPaintCor
 bool TPaintCoreImpasto::SetupMaskDelete(const TPaintCoreBuffer& Mask, TPaintCoreBuffer& Source,
                                         TPaintCoreRendererContext& Context) {
   if (IsPaintCoreBufferEmpty(Context.Impasto())) return true;
-  ForEachSourcePixel(Mask, Source, Context, [](uint16_t m, uint16_t& src, uint8_t* imp, TTesselColorFormat f) {
-    if (m == 0 || !IsImpastoFormat(f)) return;
-    const uint32_t t = ReadDepth(imp, f);
-    const uint32_t t2 = m == 32768 ? 0u : (t * 32768u - t * m) >> 15;
-    WriteDepth(imp, f, t2);
-    src = static_cast<uint16_t>(t2);
+  ForEachSourcePixel(Mask, Source, Context, [](uint16_t M, uint16_t& Src, uint8_t* Imp, TTesselColorFormat F) {
+    if (M == 0 || !IsImpastoFormat(F)) return;
+    const uint32_t t = ReadDepth(Imp, F);
+    const uint32_t t2 = M == 32768 ? 0u : (t * 32768u - t * M) >> 15;
+    WriteDepth(Imp, F, t2);
+    Src = static_cast<uint16_t>(t2);
   });
   return true;
 }

@@ -55,15 +55,15 @@ void MergeRGBA16ToRGBA8(const void* Fp, void* Bp, uint16_t M, TTesselPersistent*
 
 // ---- weighted mixes ----------------------------------------------------------------
 
-inline void Mix16(const TColorRGB16& s, uint32_t t, TColorRGBA16& d, uint32_t M) {
-  const uint64_t wd = uint64_t(32768 - M) * d.A;
-  const uint64_t ws = uint64_t(M) * t;
+inline void Mix16(const TColorRGB16& S, uint32_t T, TColorRGBA16& D, uint32_t M) {
+  const uint64_t wd = uint64_t(32768 - M) * D.A;
+  const uint64_t ws = uint64_t(M) * T;
   const uint64_t W = wd + ws;
   if (W == 0) return;
-  d.B = static_cast<uint16_t>((d.B * wd + s.B * ws) / W);
-  d.G = static_cast<uint16_t>((d.G * wd + s.G * ws) / W);
-  d.R = static_cast<uint16_t>((d.R * wd + s.R * ws) / W);
-  d.A = static_cast<uint16_t>(W >> 15);
+  D.B = static_cast<uint16_t>((D.B * wd + S.B * ws) / W);
+  D.G = static_cast<uint16_t>((D.G * wd + S.G * ws) / W);
+  D.R = static_cast<uint16_t>((D.R * wd + S.R * ws) / W);
+  D.A = static_cast<uint16_t>(W >> 15);
 }
 
 void MixRGBA16ToRGBA16(const void* Fp, void* Bp, uint16_t M, TTesselPersistent*) {
@@ -76,16 +76,16 @@ void MixRGB16ToRGBA16(const void* Fp, void* Bp, uint16_t M, TTesselPersistent*) 
   Mix16(*static_cast<const TColorRGB16*>(Fp), 32768, *static_cast<TColorRGBA16*>(Bp), M);
 }
 
-inline void Mix8(const TColorRGB16& s16, uint32_t t8, TColorRGBA8& d, uint32_t M) {
+inline void Mix8(const TColorRGB16& S16, uint32_t T8, TColorRGBA8& D, uint32_t M) {
   const uint32_t m = C16To8()[M];
-  const uint32_t wd = (256 - m) * d.A;
-  const uint32_t ws = (m + 1) * t8;
+  const uint32_t wd = (256 - m) * D.A;
+  const uint32_t ws = (m + 1) * T8;
   const uint32_t W = wd + ws;
   if (W == 0) return;
-  d.B = static_cast<uint8_t>((d.B * wd + C16To8()[s16.B] * ws) / W);
-  d.G = static_cast<uint8_t>((d.G * wd + C16To8()[s16.G] * ws) / W);
-  d.R = static_cast<uint8_t>((d.R * wd + C16To8()[s16.R] * ws) / W);
-  d.A = static_cast<uint8_t>(W >> 8);
+  D.B = static_cast<uint8_t>((D.B * wd + C16To8()[S16.B] * ws) / W);
+  D.G = static_cast<uint8_t>((D.G * wd + C16To8()[S16.G] * ws) / W);
+  D.R = static_cast<uint8_t>((D.R * wd + C16To8()[S16.R] * ws) / W);
+  D.A = static_cast<uint8_t>(W >> 8);
 }
 
 void MixRGBA16ToRGBA8(const void* Fp, void* Bp, uint16_t M, TTesselPersistent*) {
@@ -133,7 +133,7 @@ void MergeImpasto8(const void* Fp, void* Bp, uint16_t M, TTesselPersistent*) {
 
 TPaintCoreMergeKernels BuildBase() {
   TPaintCoreMergeKernels k;
-  const auto blend = [](F s, F d) { return CompositePixelProcs(s, d, TTesselBlendMode::Blend); };
+  const auto blend = [](F S, F D) { return CompositePixelProcs(S, D, TTesselBlendMode::Blend); };
   k.MergeRGB16ToRGB16 = blend(F::RGB16, F::RGB16);
   k.MergeRGB16ToRGBA16 = blend(F::RGB16, F::RGBA16);
   k.MergeRGBA16ToRGB16 = blend(F::RGBA16, F::RGB16);
@@ -296,79 +296,79 @@ uint16_t GDivisionDivisor = 65535;
 
 }  // namespace
 
-uint16_t StrokeBlend16(A Attr, uint32_t s, uint32_t d, uint32_t w) {
+uint16_t StrokeBlend16(A Attr, uint32_t S, uint32_t D, uint32_t W) {
   uint32_t f = 0;
   switch (Attr) {
-    case A::None: return static_cast<uint16_t>(s);
-    case A::Darken: return static_cast<uint16_t>(std::min(s, Lerp16(s, d, w)));
-    case A::Multiply: f = (s * d) >> 15; break;
-    case A::Lighten: return static_cast<uint16_t>(std::max(s, Lerp16(s, d, w)));
-    case A::Screen: f = 32768 - (((32768 - d) * (32768 - s)) >> 15); break;
-    case A::Difference: f = d > s ? d - s : s - d; break;
-    case A::Exclusion: f = d + s - ((d * s) >> 14); break;
+    case A::None: return static_cast<uint16_t>(S);
+    case A::Darken: return static_cast<uint16_t>(std::min(S, Lerp16(S, D, W)));
+    case A::Multiply: f = (S * D) >> 15; break;
+    case A::Lighten: return static_cast<uint16_t>(std::max(S, Lerp16(S, D, W)));
+    case A::Screen: f = 32768 - (((32768 - D) * (32768 - S)) >> 15); break;
+    case A::Difference: f = D > S ? D - S : S - D; break;
+    case A::Exclusion: f = D + S - ((D * S) >> 14); break;
     case A::ColorBurn: {
-      if (s == 0) return static_cast<uint16_t>(s);
-      const uint32_t e = ((32768 - d) << 15) / s;
+      if (S == 0) return static_cast<uint16_t>(S);
+      const uint32_t e = ((32768 - D) << 15) / S;
       f = e <= 32768 ? 32768 - e : 0;
       break;
     }
-    case A::Substractive: f = d + s >= 32768 ? d + s - 32768 : 0; break;
+    case A::Substractive: f = D + S >= 32768 ? D + S - 32768 : 0; break;
     case A::ColorDodge: {
-      if (s >= 32768) return static_cast<uint16_t>(s);
-      f = std::min<uint32_t>((d * 32768) / (32768 - s), 32768);
+      if (S >= 32768) return static_cast<uint16_t>(S);
+      f = std::min<uint32_t>((D * 32768) / (32768 - S), 32768);
       break;
     }
-    case A::HardLight: f = s >= 16384 ? 32768 - (((32768 - s) * (32768 - d)) >> 14) : (d * s) >> 14; break;
+    case A::HardLight: f = S >= 16384 ? 32768 - (((32768 - S) * (32768 - D)) >> 14) : (D * S) >> 14; break;
     case A::SoftLight: {
-      const uint32_t m = (s * d) >> 15;
-      const uint32_t c = 32768 - (((32768 - d) * (32768 - s)) >> 15);
-      f = (((32768 - d) * m) >> 15) + ((d * c) >> 15);
+      const uint32_t m = (S * D) >> 15;
+      const uint32_t c = 32768 - (((32768 - D) * (32768 - S)) >> 15);
+      f = (((32768 - D) * m) >> 15) + ((D * c) >> 15);
       break;
     }
     case A::Average: {
-      const int32_t avg = static_cast<int32_t>((d + s) >> 1);
-      if (w == 0) return static_cast<uint16_t>(s);
-      if (w >= 32768) return static_cast<uint16_t>(avg);
-      return static_cast<uint16_t>(int32_t(s) + ((int32_t(w) * (avg - int32_t(s))) >> 15));
+      const int32_t avg = static_cast<int32_t>((D + S) >> 1);
+      if (W == 0) return static_cast<uint16_t>(S);
+      if (W >= 32768) return static_cast<uint16_t>(avg);
+      return static_cast<uint16_t>(int32_t(S) + ((int32_t(W) * (avg - int32_t(S))) >> 15));
     }
-    case A::Overlay: f = d >= 16384 ? 32768 - (((32768 - d) * (32768 - s)) >> 14) : (d * s) >> 14; break;
+    case A::Overlay: f = D >= 16384 ? 32768 - (((32768 - D) * (32768 - S)) >> 14) : (D * S) >> 14; break;
   }
-  return static_cast<uint16_t>(Lerp16(s, f, w));
+  return static_cast<uint16_t>(Lerp16(S, f, W));
 }
 
-uint8_t StrokeBlend8(A Attr, uint32_t s, uint32_t d, uint32_t w) {
+uint8_t StrokeBlend8(A Attr, uint32_t S, uint32_t D, uint32_t W) {
   uint32_t f = 0;
   switch (Attr) {
-    case A::None: return static_cast<uint8_t>(s);
-    case A::Darken: return static_cast<uint8_t>(std::min(s, Lerp8(s, d, w)));
-    case A::Multiply: f = D255()[s * d]; break;
-    case A::Lighten: return static_cast<uint8_t>(std::max(s, Lerp8(s, d, w)));
-    case A::Screen: f = 255 - D255()[(255 - d) * (255 - s)]; break;
-    case A::Difference: f = d > s ? d - s : s - d; break;
-    case A::Exclusion: f = d + s - ((d * s) >> 7); break;
+    case A::None: return static_cast<uint8_t>(S);
+    case A::Darken: return static_cast<uint8_t>(std::min(S, Lerp8(S, D, W)));
+    case A::Multiply: f = D255()[S * D]; break;
+    case A::Lighten: return static_cast<uint8_t>(std::max(S, Lerp8(S, D, W)));
+    case A::Screen: f = 255 - D255()[(255 - D) * (255 - S)]; break;
+    case A::Difference: f = D > S ? D - S : S - D; break;
+    case A::Exclusion: f = D + S - ((D * S) >> 7); break;
     case A::ColorBurn: {
-      if (s == 0) return static_cast<uint8_t>(s);
-      const uint32_t e = (256 * (255 - d)) / s;
+      if (S == 0) return static_cast<uint8_t>(S);
+      const uint32_t e = (256 * (255 - D)) / S;
       f = e >= 256 ? 0 : 255 - e;
       break;
     }
-    case A::Substractive: f = d + s >= 256 ? d + s - 256 : 0; break;
+    case A::Substractive: f = D + S >= 256 ? D + S - 256 : 0; break;
     case A::ColorDodge: {
-      if (s >= 255) return static_cast<uint8_t>(s);
-      f = std::min<uint32_t>((256 * d) / (255 - s), 255);
+      if (S >= 255) return static_cast<uint8_t>(S);
+      f = std::min<uint32_t>((256 * D) / (255 - S), 255);
       break;
     }
-    case A::HardLight: f = s >= 128 ? 255 - (((255 - s) * (255 - d)) >> 7) : (d * s) >> 7; break;
+    case A::HardLight: f = S >= 128 ? 255 - (((255 - S) * (255 - D)) >> 7) : (D * S) >> 7; break;
     case A::SoftLight: {
-      const uint32_t m = D255()[s * d];
-      const uint32_t c = 255 - D255()[(255 - d) * (255 - s)];
-      f = D255()[(255 - d) * m] + D255()[d * c];
+      const uint32_t m = D255()[S * D];
+      const uint32_t c = 255 - D255()[(255 - D) * (255 - S)];
+      f = D255()[(255 - D) * m] + D255()[D * c];
       break;
     }
-    case A::Average: f = (d + s) >> 1; break;
-    case A::Overlay: f = d >= 128 ? 255 - (((255 - d) * (255 - s)) >> 7) : (d * s) >> 7; break;
+    case A::Average: f = (D + S) >> 1; break;
+    case A::Overlay: f = D >= 128 ? 255 - (((255 - D) * (255 - S)) >> 7) : (D * S) >> 7; break;
   }
-  return static_cast<uint8_t>(Lerp8(s, std::min<uint32_t>(f, 255), w));
+  return static_cast<uint8_t>(Lerp8(S, std::min<uint32_t>(f, 255), W));
 }
 
 const TPaintCoreMergeKernels& BaseMergeKernels() {

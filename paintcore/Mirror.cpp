@@ -31,8 +31,8 @@ void TPaintCoreMirror::Apply(TPaintCorePaintSettingsRepaintAxis Axis, TPaintCore
   if (!FPointBackup.Valid) FPointBackup.Store(P);
   const TPaintCorePaintPoint& B = FPointBackup.Data;
   // 64-bit reflection, clamped: a point far outside cannot wrap around.
-  const auto reflect = [](int32_t c, int32_t v) {
-    const int64_t r = 2 * int64_t(c) - v;
+  const auto reflect = [](int32_t C, int32_t V) {
+    const int64_t r = 2 * int64_t(C) - V;
     return static_cast<int32_t>(r < INT32_MIN ? INT32_MIN : r > INT32_MAX ? INT32_MAX : r);
   };
   using D = TPaintCoreFlipDirection;

@@ -46,10 +46,10 @@ std::vector<TPaintCorePaintInput> PaintInputsFromBytes(const void* Data, std::si
 TPaintCorePaintInput ClampPaintInput(const TPaintCorePaintInput& Input, int32_t DocumentWidth,
                                      int32_t DocumentHeight, int32_t Margin) {
   TPaintCorePaintInput p = Input;
-  const auto clampPos = [Margin](TPaintCoreFixed v, int32_t extent) {
+  const auto clampPos = [Margin](TPaintCoreFixed V, int32_t Extent) {
     const int64_t lo = -int64_t(Margin) * 65536;
-    const int64_t hi = (int64_t(extent) + Margin) * 65536;
-    return static_cast<TPaintCoreFixed>(std::clamp<int64_t>(v, std::max<int64_t>(lo, INT32_MIN),
+    const int64_t hi = (int64_t(Extent) + Margin) * 65536;
+    return static_cast<TPaintCoreFixed>(std::clamp<int64_t>(V, std::max<int64_t>(lo, INT32_MIN),
                                                             std::min<int64_t>(hi, INT32_MAX)));
   };
   p.XPosition = clampPos(p.XPosition, DocumentWidth);

@@ -38,7 +38,7 @@ void TPaintCoreRendererContext::Initialize(int32_t X, int32_t Y, int32_t MaskWid
   FOffset = TPoint{left < 0 ? static_cast<int32_t>(std::min<int64_t>(-left, INT32_MAX)) : 0,
                    top < 0 ? static_cast<int32_t>(std::min<int64_t>(-top, INT32_MAX)) : 0};
   TTesselBitmap* pixel = FPaintData->Layer()->Pixel();
-  const auto clampTo = [](int64_t v, int64_t hi) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, hi)); };
+  const auto clampTo = [](int64_t V, int64_t Hi) { return static_cast<int32_t>(std::clamp<int64_t>(V, 0, Hi)); };
   FBounds = TRect{clampTo(left, pixel->Width()), clampTo(top, pixel->Height()),
                   clampTo(left + MaskWidth, pixel->Width()), clampTo(top + MaskHeight, pixel->Height())};
   FOptions = {};

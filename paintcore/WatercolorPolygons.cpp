@@ -215,7 +215,7 @@ TRect PolygonBounds(const TPaintCorePolygon& Polygon, const TPaintCoreBuffer& Ma
     top = std::min(top, p.Y);
     bottom = std::max(bottom, p.Y);
   }
-  const auto cell = [](float v, int32_t hi) { return std::clamp(static_cast<int32_t>(std::floor(v)), 0, hi); };
+  const auto cell = [](float V, int32_t Hi) { return std::clamp(static_cast<int32_t>(std::floor(V)), 0, Hi); };
   return TRect{cell(left, Mask.Width), cell(top, Mask.Height), cell(right + 1, Mask.Width),
                cell(bottom + 1, Mask.Height)};
 }
@@ -236,7 +236,7 @@ TRect RenderClipped(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Clipped, TR
   thread_local agg::scanline_u8 scanline;
   rasterizer.reset();
   rasterizer.filling_rule(agg::fill_non_zero);
-  const auto sub = [](float v) { return static_cast<int>(std::trunc(double(v) * 256)); };
+  const auto sub = [](float V) { return static_cast<int>(std::trunc(double(V) * 256)); };
   rasterizer.move_to(sub(Clipped[0].X), sub(Clipped[0].Y));
   for (size_t i = 1; i < Clipped.size(); ++i) rasterizer.line_to(sub(Clipped[i].X), sub(Clipped[i].Y));
   if (!rasterizer.rewind_scanlines()) return bounds;
@@ -503,7 +503,7 @@ void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& M
   for (int32_t first = 0; first < count; first += batch) {
     const int32_t n = std::min(batch, count - first);
     if (Pool && n > 1)
-      Pool->ParallelFor(n, [&](int64_t i) { job.Layer(first + i); });
+      Pool->ParallelFor(n, [&](int64_t I) { job.Layer(first + I); });
     else
       for (int32_t i = 0; i < n; ++i) job.Layer(first + i);
     for (int32_t k = first; k < first + n; ++k) {

@@ -6,12 +6,12 @@ std::string EncodeBase64(std::string_view Bytes) {
   static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   size_t column = 0;
-  auto put = [&](char c) {
+  auto put = [&](char C) {
     if (column == 76) {
       out += "\r\n";
       column = 0;
     }
-    out += c;
+    out += C;
     ++column;
   };
   size_t i = 0;

@@ -4,25 +4,25 @@ namespace velvorin {
 
 TContainer::~TContainer() { Clear(); }
 
-size_t TContainer::RegisterFactory(std::type_index service, std::type_index component,
-                                   std::string name, TServiceFactory factory) {
+size_t TContainer::RegisterFactory(std::type_index Service, std::type_index Component,
+                                   std::string Name, TServiceFactory Factory) {
   std::lock_guard lock(FLock);
   FRegistrations.push_back(
-      TContainerRegistration{service, component, std::move(name), false, std::move(factory), {}});
+      TContainerRegistration{Service, Component, std::move(Name), false, std::move(Factory), {}});
   return FRegistrations.size() - 1;
 }
 
-void TContainer::AsSingleton(size_t index) {
+void TContainer::AsSingleton(size_t Index) {
   std::lock_guard lock(FLock);
-  if (index >= FRegistrations.size()) throw EContainerError("Registration index out of range");
-  FRegistrations[index].Singleton = true;
+  if (Index >= FRegistrations.size()) throw EContainerError("Registration index out of range");
+  FRegistrations[Index].Singleton = true;
 }
 
-void TContainer::RegisterInstanceRaw(std::type_index service, std::shared_ptr<void> instance,
-                                     std::string name) {
+void TContainer::RegisterInstanceRaw(std::type_index Service, std::shared_ptr<void> Instance,
+                                     std::string Name) {
   std::lock_guard lock(FLock);
   FRegistrations.push_back(
-      TContainerRegistration{service, service, std::move(name), true, {}, std::move(instance)});
+      TContainerRegistration{Service, Service, std::move(Name), true, {}, std::move(Instance)});
 }
 
 void TContainer::Build() {
@@ -36,26 +36,26 @@ bool TContainer::IsBuilt() const {
 }
 
 // An exact name wins; an empty name with no unnamed registration takes the latest one.
-const TContainerRegistration* TContainer::Find(std::type_index service,
-                                               const std::string& name) const {
+const TContainerRegistration* TContainer::Find(std::type_index Service,
+                                               const std::string& Name) const {
   const TContainerRegistration* latest = nullptr;
   for (const auto& item : FRegistrations) {
-    if (item.ServiceType != service) continue;
-    if (item.Name == name) return &item;
+    if (item.ServiceType != Service) continue;
+    if (item.Name == Name) return &item;
     latest = &item;
   }
-  return name.empty() ? latest : nullptr;
+  return Name.empty() ? latest : nullptr;
 }
 
-std::shared_ptr<void> TContainer::Produce(size_t index) {
+std::shared_ptr<void> TContainer::Produce(size_t Index) {
   // Copy what is needed: a factory may register or resolve while it runs.
-  TContainerRegistration& item = FRegistrations[index];
+  TContainerRegistration& item = FRegistrations[Index];
   if (item.Instance) return item.Instance;
   TServiceFactory factory = item.Factory;
   const bool singleton = item.Singleton;
   std::shared_ptr<void> object = factory(*this);
   if (singleton) {
-    TContainerRegistration& again = FRegistrations[index];
+    TContainerRegistration& again = FRegistrations[Index];
     if (again.Instance) return again.Instance;
     again.Instance = object;
     FCreatedSingletons.push_back(object);
@@ -63,12 +63,12 @@ std::shared_ptr<void> TContainer::Produce(size_t index) {
   return object;
 }
 
-std::shared_ptr<void> TContainer::ResolveRaw(std::type_index service, const std::string& name) {
+std::shared_ptr<void> TContainer::ResolveRaw(std::type_index Service, const std::string& Name) {
   std::unique_lock lock(FLock);
-  const TContainerRegistration* item = Find(service, name);
+  const TContainerRegistration* item = Find(Service, Name);
   if (!item) {
-    throw EContainerError("No implementation registered for " + SimpleTypeName(service) +
-                          (name.empty() ? std::string() : " named \"" + name + "\""));
+    throw EContainerError("No implementation registered for " + SimpleTypeName(Service) +
+                          (Name.empty() ? std::string() : " named \"" + Name + "\""));
   }
   const size_t index = static_cast<size_t>(item - FRegistrations.data());
   if (item->Instance || item->Singleton) return Produce(index);
@@ -77,12 +77,12 @@ std::shared_ptr<void> TContainer::ResolveRaw(std::type_index service, const std:
   return factory(*this);
 }
 
-std::vector<std::shared_ptr<void>> TContainer::ResolveAllRaw(std::type_index service) {
+std::vector<std::shared_ptr<void>> TContainer::ResolveAllRaw(std::type_index Service) {
   std::vector<size_t> indexes;
   {
     std::lock_guard lock(FLock);
     for (size_t i = 0; i < FRegistrations.size(); ++i)
-      if (FRegistrations[i].ServiceType == service) indexes.push_back(i);
+      if (FRegistrations[i].ServiceType == Service) indexes.push_back(i);
   }
   std::vector<std::shared_ptr<void>> result;
   result.reserve(indexes.size());
@@ -100,17 +100,17 @@ std::vector<std::shared_ptr<void>> TContainer::ResolveAllRaw(std::type_index ser
   return result;
 }
 
-bool TContainer::IsRegisteredRaw(std::type_index service, const std::string& name) const {
+bool TContainer::IsRegisteredRaw(std::type_index Service, const std::string& Name) const {
   std::lock_guard lock(FLock);
   for (const auto& item : FRegistrations)
-    if (item.ServiceType == service && item.Name == name) return true;
+    if (item.ServiceType == Service && item.Name == Name) return true;
   return false;
 }
 
-bool TContainer::IsRegisteredAnyRaw(std::type_index service) const {
+bool TContainer::IsRegisteredAnyRaw(std::type_index Service) const {
   std::lock_guard lock(FLock);
   for (const auto& item : FRegistrations)
-    if (item.ServiceType == service) return true;
+    if (item.ServiceType == Service) return true;
   return false;
 }
 

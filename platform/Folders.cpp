@@ -17,31 +17,31 @@ namespace velvorin {
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
+std::string Env(const char* Name) {
+  const char* v = std::getenv(Name);
   return v ? std::string(v) : std::string();
 }
 
-std::string XdgFolder(const char* variable, const char* defaultBelowHome) {
-  std::string v = Env(variable);
+std::string XdgFolder(const char* Variable, const char* DefaultBelowHome) {
+  std::string v = Env(Variable);
   // Relative values are invalid by the XDG rules and are ignored.
   if (!v.empty() && v[0] == '/') return ExcludeTrailingPathDelimiter(v);
-  return PathCombine(HomeFolder(), defaultBelowHome);
+  return PathCombine(HomeFolder(), DefaultBelowHome);
 }
 
-std::optional<std::string> ReadSmallFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+std::optional<std::string> ReadSmallFile(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-std::optional<int64_t> ParseInt64(const std::string& text) {
-  size_t b = text.find_first_not_of(" \t\r\n");
+std::optional<int64_t> ParseInt64(const std::string& Text) {
+  size_t b = Text.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return std::nullopt;
-  size_t e = text.find_last_not_of(" \t\r\n");
-  const std::string t = text.substr(b, e - b + 1);
+  size_t e = Text.find_last_not_of(" \t\r\n");
+  const std::string t = Text.substr(b, e - b + 1);
   errno = 0;
   char* end = nullptr;
   const long long v = std::strtoll(t.c_str(), &end, 10);
@@ -78,53 +78,53 @@ std::string ExecutableFile() {
   }
 }
 
-std::string PathCombine(const std::string& a, const std::string& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  std::string left = a;
+std::string PathCombine(const std::string& A, const std::string& B) {
+  if (A.empty()) return B;
+  if (B.empty()) return A;
+  std::string left = A;
   while (left.size() > 1 && left.back() == '/') left.pop_back();
   size_t start = 0;
-  while (start < b.size() && b[start] == '/') ++start;
-  if (left == "/") return "/" + b.substr(start);
-  return left + "/" + b.substr(start);
+  while (start < B.size() && B[start] == '/') ++start;
+  if (left == "/") return "/" + B.substr(start);
+  return left + "/" + B.substr(start);
 }
 
-std::string IncludeTrailingPathDelimiter(const std::string& path) {
-  if (!path.empty() && path.back() == '/') return path;
-  return path + "/";
+std::string IncludeTrailingPathDelimiter(const std::string& Path) {
+  if (!Path.empty() && Path.back() == '/') return Path;
+  return Path + "/";
 }
 
-std::string ExcludeTrailingPathDelimiter(const std::string& path) {
-  std::string p = path;
+std::string ExcludeTrailingPathDelimiter(const std::string& Path) {
+  std::string p = Path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p;
 }
 
-std::string ExtractFileDir(const std::string& path) {
-  const size_t slash = path.rfind('/');
+std::string ExtractFileDir(const std::string& Path) {
+  const size_t slash = Path.rfind('/');
   if (slash == std::string::npos) return {};
   if (slash == 0) return "/";
-  return path.substr(0, slash);
+  return Path.substr(0, slash);
 }
 
-std::string ExtractFileName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string ExtractFileName(const std::string& Path) {
+  const size_t slash = Path.rfind('/');
+  return slash == std::string::npos ? Path : Path.substr(slash + 1);
 }
 
-bool DirectoryExists(const std::string& path) {
+bool DirectoryExists(const std::string& Path) {
   struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !Path.empty() && stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& Path) {
   struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !Path.empty() && stat(Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<int64_t> FreeBytesAvailable(const std::string& path) {
+std::optional<int64_t> FreeBytesAvailable(const std::string& Path) {
   struct statvfs vfs {};
-  if (path.empty() || statvfs(path.c_str(), &vfs) != 0) return std::nullopt;
+  if (Path.empty() || statvfs(Path.c_str(), &vfs) != 0) return std::nullopt;
   const unsigned __int128 bytes =
       static_cast<unsigned __int128>(vfs.f_bavail) * static_cast<unsigned __int128>(vfs.f_frsize);
   return bytes > static_cast<unsigned __int128>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes);
@@ -132,10 +132,10 @@ std::optional<int64_t> FreeBytesAvailable(const std::string& path) {
 
 namespace detail {
 
-std::optional<int64_t> MemInfoField(const std::string& text, const std::string& name) {
-  std::istringstream lines(text);
+std::optional<int64_t> MemInfoField(const std::string& Text, const std::string& Name) {
+  std::istringstream lines(Text);
   std::string line;
-  const std::string key = name + ":";
+  const std::string key = Name + ":";
   while (std::getline(lines, line)) {
     if (line.compare(0, key.size(), key) != 0) continue;
     std::istringstream fields(line.substr(key.size()));
@@ -153,10 +153,10 @@ std::optional<int64_t> MemInfoField(const std::string& text, const std::string& 
   return std::nullopt;
 }
 
-std::optional<TCgroupMemory> CgroupMemoryLimit(const std::string& cgroupRoot,
-                                               const std::string& selfCgroupText) {
+std::optional<TCgroupMemory> CgroupMemoryLimit(const std::string& CgroupRoot,
+                                               const std::string& SelfCgroupText) {
   // cgroup v2 has the single line "0::/path".
-  std::istringstream lines(selfCgroupText);
+  std::istringstream lines(SelfCgroupText);
   std::string line, path;
   bool found = false;
   while (std::getline(lines, line)) {
@@ -174,7 +174,7 @@ std::optional<TCgroupMemory> CgroupMemoryLimit(const std::string& cgroupRoot,
   std::string level = path;
   bool own = true;
   for (;;) {
-    const std::string folder = level.empty() ? cgroupRoot : PathCombine(cgroupRoot, level);
+    const std::string folder = level.empty() ? CgroupRoot : PathCombine(CgroupRoot, level);
     if (auto max = ReadSmallFile(PathCombine(folder, "memory.max"))) {
       if (auto limit = ParseInt64(*max); limit && (!result || *limit < result->Limit)) {
         if (!result) result = TCgroupMemory{};
@@ -199,24 +199,24 @@ std::optional<TCgroupMemory> CgroupMemoryLimit(const std::string& cgroupRoot,
   return result;
 }
 
-std::optional<TMemoryStatus> MemoryStatusFrom(const std::string& meminfoText,
-                                              int64_t sysconfTotal,
-                                              const std::optional<TCgroupMemory>& cgroup) {
+std::optional<TMemoryStatus> MemoryStatusFrom(const std::string& MeminfoText,
+                                              int64_t SysconfTotal,
+                                              const std::optional<TCgroupMemory>& Cgroup) {
   TMemoryStatus status;
-  const auto total = MemInfoField(meminfoText, "MemTotal");
-  if (sysconfTotal > 0)
-    status.TotalPhysical = sysconfTotal;
+  const auto total = MemInfoField(MeminfoText, "MemTotal");
+  if (SysconfTotal > 0)
+    status.TotalPhysical = SysconfTotal;
   else if (total)
     status.TotalPhysical = *total;
   else
     return std::nullopt;
-  auto available = MemInfoField(meminfoText, "MemAvailable");
-  if (!available) available = MemInfoField(meminfoText, "MemFree");
+  auto available = MemInfoField(MeminfoText, "MemAvailable");
+  if (!available) available = MemInfoField(MeminfoText, "MemFree");
   status.AvailablePhysical = available ? std::min(*available, status.TotalPhysical) : 0;
-  if (cgroup && cgroup->Limit < status.TotalPhysical) {
-    status.TotalPhysical = cgroup->Limit;
-    int64_t left = cgroup->Limit;
-    if (cgroup->Current) left = std::max<int64_t>(0, cgroup->Limit - *cgroup->Current);
+  if (Cgroup && Cgroup->Limit < status.TotalPhysical) {
+    status.TotalPhysical = Cgroup->Limit;
+    int64_t left = Cgroup->Limit;
+    if (Cgroup->Current) left = std::max<int64_t>(0, Cgroup->Limit - *Cgroup->Current);
     status.AvailablePhysical = std::min(status.AvailablePhysical, left);
   }
   return status;

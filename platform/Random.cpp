@@ -15,10 +15,10 @@ std::atomic<uint64_t>& State() {
 constexpr uint64_t Gamma = 0x9E3779B97F4A7C15ull;
 
 // SplitMix64: each draw owns one distinct state value, so no two threads share one.
-uint64_t Mix(uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
+uint64_t Mix(uint64_t Z) {
+  Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
+  return Z ^ (Z >> 31);
 }
 
 uint64_t Next() { return Mix(State().fetch_add(Gamma, std::memory_order_relaxed) + Gamma); }

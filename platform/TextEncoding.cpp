@@ -13,90 +13,90 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char32_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+bool IsLowSurrogate(char32_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
 
-bool Malformed(size_t& i, char32_t& cp) {
-  ++i;
-  cp = ReplacementCharacter;
+bool Malformed(size_t& I, char32_t& Cp) {
+  ++I;
+  Cp = ReplacementCharacter;
   return false;
 }
 
 }  // namespace
 
-bool DecodeUtf8(std::string_view text, size_t& i, char32_t& cp) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t b0 = byte(i);
+bool DecodeUtf8(std::string_view Text, size_t& I, char32_t& Cp) {
+  const auto byte = [&](size_t K) { return static_cast<uint8_t>(Text[K]); };
+  const uint8_t b0 = byte(I);
   if (b0 < 0x80) {
-    ++i;
-    cp = b0;
+    ++I;
+    Cp = b0;
     return true;
   }
   size_t extra = 0;
   char32_t minimum = 0;
   if ((b0 & 0xE0) == 0xC0) {
-    extra = 1, cp = b0 & 0x1F, minimum = 0x80;
+    extra = 1, Cp = b0 & 0x1F, minimum = 0x80;
   } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2, cp = b0 & 0x0F, minimum = 0x800;
+    extra = 2, Cp = b0 & 0x0F, minimum = 0x800;
   } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3, cp = b0 & 0x07, minimum = 0x10000;
+    extra = 3, Cp = b0 & 0x07, minimum = 0x10000;
   } else {
-    return Malformed(i, cp);
+    return Malformed(I, Cp);
   }
-  if (i + extra >= text.size()) return Malformed(i, cp);
+  if (I + extra >= Text.size()) return Malformed(I, Cp);
   for (size_t k = 1; k <= extra; ++k) {
-    const uint8_t b = byte(i + k);
-    if ((b & 0xC0) != 0x80) return Malformed(i, cp);
-    cp = (cp << 6) | (b & 0x3F);
+    const uint8_t b = byte(I + k);
+    if ((b & 0xC0) != 0x80) return Malformed(I, Cp);
+    Cp = (Cp << 6) | (b & 0x3F);
   }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Malformed(i, cp);
-  i += extra + 1;
+  if (Cp < minimum || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return Malformed(I, Cp);
+  I += extra + 1;
   return true;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+void AppendUtf8(std::string& Out, char32_t Cp) {
+  if (Cp < 0x80) {
+    Out += static_cast<char>(Cp);
+  } else if (Cp < 0x800) {
+    Out += static_cast<char>(0xC0 | (Cp >> 6));
+    Out += static_cast<char>(0x80 | (Cp & 0x3F));
+  } else if (Cp < 0x10000) {
+    Out += static_cast<char>(0xE0 | (Cp >> 12));
+    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (Cp & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    Out += static_cast<char>(0xF0 | (Cp >> 18));
+    Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (Cp & 0x3F));
   }
 }
 
-bool IsValidUtf8(std::string_view text) {
+bool IsValidUtf8(std::string_view Text) {
   char32_t cp;
-  for (size_t i = 0; i < text.size();)
-    if (!DecodeUtf8(text, i, cp)) return false;
+  for (size_t i = 0; i < Text.size();)
+    if (!DecodeUtf8(Text, i, cp)) return false;
   return true;
 }
 
-std::string SanitizeUtf8(std::string_view text) {
-  if (IsValidUtf8(text)) return std::string(text);
+std::string SanitizeUtf8(std::string_view Text) {
+  if (IsValidUtf8(Text)) return std::string(Text);
   std::string out;
-  out.reserve(text.size());
+  out.reserve(Text.size());
   char32_t cp;
-  for (size_t i = 0; i < text.size();) {
-    DecodeUtf8(text, i, cp);
+  for (size_t i = 0; i < Text.size();) {
+    DecodeUtf8(Text, i, cp);
     AppendUtf8(out, cp);
   }
   return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
+std::u16string Utf8ToUtf16(std::string_view Text) {
   std::u16string out;
-  out.reserve(text.size());
+  out.reserve(Text.size());
   char32_t cp;
-  for (size_t i = 0; i < text.size();) {
-    DecodeUtf8(text, i, cp);
+  for (size_t i = 0; i < Text.size();) {
+    DecodeUtf8(Text, i, cp);
     if (cp >= 0x10000) {
       const char32_t v = cp - 0x10000;
       out += static_cast<char16_t>(0xD800 + (v >> 10));
@@ -108,13 +108,13 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string Utf16ToUtf8(std::u16string_view Text) {
   std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+  out.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char32_t c = Text[i];
+    if (IsHighSurrogate(c) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1])) {
+      AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (Text[i + 1] - 0xDC00));
       ++i;
     } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
       AppendUtf8(out, ReplacementCharacter);
@@ -125,12 +125,12 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::string Utf8ToAnsi(std::string_view text) {
+std::string Utf8ToAnsi(std::string_view Text) {
   std::string out;
-  out.reserve(text.size());
+  out.reserve(Text.size());
   char32_t cp;
-  for (size_t i = 0; i < text.size();) {
-    DecodeUtf8(text, i, cp);
+  for (size_t i = 0; i < Text.size();) {
+    DecodeUtf8(Text, i, cp);
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
       out += static_cast<char>(cp);
       continue;
@@ -147,10 +147,10 @@ std::string Utf8ToAnsi(std::string_view text) {
   return out;
 }
 
-std::string AnsiToUtf8(std::string_view bytes) {
+std::string AnsiToUtf8(std::string_view Bytes) {
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (const char ch : bytes) {
+  out.reserve(Bytes.size() + Bytes.size() / 4);
+  for (const char ch : Bytes) {
     const auto b = static_cast<uint8_t>(ch);
     AppendUtf8(out, b >= 0x80 && b <= 0x9F ? Cp1252High[b - 0x80] : b);
   }

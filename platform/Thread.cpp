@@ -35,12 +35,12 @@ thread_local TThreadPool* CurrentPool = nullptr;
 
 constexpr auto PollInterval = std::chrono::milliseconds(10);
 
-void Enqueue(THandOver item) {
+void Enqueue(THandOver Item) {
   auto& s = State();
   std::function<void()> wake;
   {
     std::lock_guard<std::mutex> guard(s.Lock);
-    s.Pending.push_back(std::move(item));
+    s.Pending.push_back(std::move(Item));
     ++s.Generation;
     wake = s.Wake;
   }
@@ -48,8 +48,8 @@ void Enqueue(THandOver item) {
   if (wake) wake();
 }
 
-void ReportDropped(const char* what) {
-  std::fprintf(stderr, "Queued main-thread call failed: %s\n", what);
+void ReportDropped(const char* What) {
+  std::fprintf(stderr, "Queued main-thread call failed: %s\n", What);
 }
 
 }  // namespace
@@ -71,20 +71,20 @@ bool IsMainThread() { return State().MainThread.load() == std::this_thread::get_
 
 bool HasMainThread() { return State().MainThread.load() != std::thread::id(); }
 
-void SetWakeMainThread(std::function<void()> wake) {
+void SetWakeMainThread(std::function<void()> Wake) {
   auto& s = State();
   std::lock_guard<std::mutex> guard(s.Lock);
-  s.Wake = std::move(wake);
+  s.Wake = std::move(Wake);
 }
 
-void Synchronize(const std::function<void()>& fn) {
+void Synchronize(const std::function<void()>& Fn) {
   if (!HasMainThread() || IsMainThread()) {
-    fn();
+    Fn();
     return;
   }
   auto result = std::make_shared<std::promise<void>>();
   std::future<void> done = result->get_future();
-  Enqueue(THandOver{fn, result});
+  Enqueue(THandOver{Fn, result});
   TThreadPool* pool = CurrentPool;
   if (pool) pool->EnterBlocking();
   done.wait();
@@ -92,10 +92,10 @@ void Synchronize(const std::function<void()>& fn) {
   done.get();  // rethrows what fn threw
 }
 
-void Queue(std::function<void()> fn) {
+void Queue(std::function<void()> Fn) {
   if (!HasMainThread() || IsMainThread()) {
     try {
-      fn();
+      Fn();
     } catch (const std::exception& e) {
       ReportDropped(e.what());
     } catch (...) {
@@ -103,7 +103,7 @@ void Queue(std::function<void()> fn) {
     }
     return;
   }
-  Enqueue(THandOver{std::move(fn), nullptr});
+  Enqueue(THandOver{std::move(Fn), nullptr});
 }
 
 bool CheckSynchronize() {
@@ -147,13 +147,13 @@ void NotifyWaiters() {
   s.Changed.notify_all();
 }
 
-bool WaitServingFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+bool WaitServingFor(const std::function<bool()>& Done, std::chrono::milliseconds Timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + Timeout;
   auto& s = State();
   const bool main = IsMainThread();
   for (;;) {
     if (main) CheckSynchronize();
-    if (done()) return true;
+    if (Done()) return true;
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return false;
     std::unique_lock<std::mutex> lock(s.Lock);
@@ -166,8 +166,8 @@ bool WaitServingFor(const std::function<bool()>& done, std::chrono::milliseconds
   }
 }
 
-void WaitServing(const std::function<bool()>& done) {
-  while (!WaitServingFor(done, std::chrono::hours(24))) {
+void WaitServing(const std::function<bool()>& Done) {
+  while (!WaitServingFor(Done, std::chrono::hours(24))) {
   }
 }
 
@@ -197,16 +197,16 @@ void TTask::Wait() {
   }
 }
 
-bool TTask::WaitFor(std::chrono::milliseconds timeout) {
+bool TTask::WaitFor(std::chrono::milliseconds Timeout) {
   if (IsMainThread()) {
-    if (!WaitServingFor([this] { return Finished(); }, timeout)) return false;
+    if (!WaitServingFor([this] { return Finished(); }, Timeout)) return false;
   } else {
     TThreadPool* pool = CurrentPool;
     if (pool) pool->EnterBlocking();
     bool finished;
     {
       std::unique_lock<std::mutex> lock(FLock);
-      finished = FDone.wait_for(lock, timeout, [this] {
+      finished = FDone.wait_for(lock, Timeout, [this] {
         return FStatus == TTaskStatus::Completed || FStatus == TTaskStatus::Exception;
       });
     }
@@ -240,7 +240,7 @@ void TTask::Execute() {
 
 // --- TThreadPool ---
 
-TThreadPool::TThreadPool(int workers) : FWorkerCount(workers < 1 ? 1 : workers) {}
+TThreadPool::TThreadPool(int Workers) : FWorkerCount(Workers < 1 ? 1 : Workers) {}
 
 TThreadPool::~TThreadPool() {
   {
@@ -278,8 +278,8 @@ void TThreadPool::StartWorkerLocked() {
   FThreads.emplace_back([this] { WorkerLoop(); });
 }
 
-TTaskHandle TThreadPool::Run(std::function<void()> work) {
-  auto task = std::make_shared<TTask>(std::move(work));
+TTaskHandle TThreadPool::Run(std::function<void()> Work) {
+  auto task = std::make_shared<TTask>(std::move(Work));
   task->FPool = this;
   {
     std::lock_guard<std::mutex> guard(FLock);

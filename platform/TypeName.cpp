@@ -7,16 +7,16 @@
 
 namespace velvorin {
 
-std::string DemangledName(const char* mangled) {
+std::string DemangledName(const char* Mangled) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> text(
-      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  return status == 0 && text ? std::string(text.get()) : std::string(mangled);
+      abi::__cxa_demangle(Mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && text ? std::string(text.get()) : std::string(Mangled);
 }
 
 // Drops every "ns::" qualifier, also inside template arguments.
-std::string SimpleTypeName(const char* mangled) {
-  std::string full = DemangledName(mangled);
+std::string SimpleTypeName(const char* Mangled) {
+  std::string full = DemangledName(Mangled);
   for (const char* marker : {"(anonymous namespace)::", "(anonymous namespace)"}) {
     for (size_t at; (at = full.find(marker)) != std::string::npos;)
       full.erase(at, std::char_traits<char>::length(marker));

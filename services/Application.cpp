@@ -37,7 +37,7 @@ void TApplicationHelper::RegisterTypes() { TTypesRegistry::Instance().CopyInto(C
 
 TApplicationState TApplicationHelper::GetState() { return GState.load(); }
 
-void TApplicationHelper::SetState(TApplicationState state) { GState.store(state); }
+void TApplicationHelper::SetState(TApplicationState State) { GState.store(State); }
 
 const std::vector<std::string>& TApplicationHelper::Arguments() { return ArgumentsStore(); }
 
@@ -49,8 +49,8 @@ bool TApplicationHelper::HasSwitch(const std::string& Name) {
   return false;
 }
 
-void TApplicationHelper::SetArguments(std::vector<std::string> arguments) {
-  ArgumentsStore() = std::move(arguments);
+void TApplicationHelper::SetArguments(std::vector<std::string> Arguments) {
+  ArgumentsStore() = std::move(Arguments);
 }
 
 }  // namespace velvorin

@@ -30,11 +30,11 @@ std::string CompileDate() {
 }
 
 // The platform's text-to-integer conversion: the whole text must be a number.
-int32_t ToInt(const std::string& text) {
-  if (text.empty()) return 0;
+int32_t ToInt(const std::string& Text) {
+  if (Text.empty()) return 0;
   errno = 0;
   char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
+  const long v = std::strtol(Text.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return 0;
   return static_cast<int32_t>(v);
 }
@@ -81,41 +81,41 @@ TRoots Roots() {
   return *GRoots;
 }
 
-std::string TwoDigits(const std::string& date, size_t at) {
-  return date.size() >= at + 2 ? date.substr(at, 2) : std::string();
+std::string TwoDigits(const std::string& Date, size_t At) {
+  return Date.size() >= At + 2 ? Date.substr(At, 2) : std::string();
 }
 
 }  // namespace
 
-TBuildInfo SplitBuildConstant(const std::string& buildConstant) {
+TBuildInfo SplitBuildConstant(const std::string& BuildConstant) {
   TBuildInfo info;
-  const size_t dash = buildConstant.find('-');
-  info.Date = buildConstant.substr(0, dash);
+  const size_t dash = BuildConstant.find('-');
+  info.Date = BuildConstant.substr(0, dash);
   if (dash != std::string::npos) {
-    const size_t next = buildConstant.find('-', dash + 1);
-    info.Version = buildConstant.substr(dash + 1, next == std::string::npos ? std::string::npos : next - dash - 1);
+    const size_t next = BuildConstant.find('-', dash + 1);
+    info.Version = BuildConstant.substr(dash + 1, next == std::string::npos ? std::string::npos : next - dash - 1);
   }
   return info;
 }
 
-int32_t VersionPart(const std::string& version, int n) {
+int32_t VersionPart(const std::string& Version, int N) {
   size_t start = 0;
-  for (int i = 1; i < n; ++i) {
-    const size_t dot = version.find('.', start);
+  for (int i = 1; i < N; ++i) {
+    const size_t dot = Version.find('.', start);
     if (dot == std::string::npos) return 0;
     start = dot + 1;
   }
-  const size_t dot = version.find('.', start);
-  return ToInt(version.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+  const size_t dot = Version.find('.', start);
+  return ToInt(Version.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
 }
 
-std::string VersionFolderName(const std::string& version) {
-  return Format("%d.0", VersionPart(version, 1));
+std::string VersionFolderName(const std::string& Version) {
+  return Format("%d.0", VersionPart(Version, 1));
 }
 
-std::string BuildDateText(const std::string& date) {
-  return Format("%d/%d/%d", 2000 + ToInt(TwoDigits(date, 0)), ToInt(TwoDigits(date, 2)),
-                ToInt(TwoDigits(date, 4)));
+std::string BuildDateText(const std::string& Date) {
+  return Format("%d/%d/%d", 2000 + ToInt(TwoDigits(Date, 0)), ToInt(TwoDigits(Date, 2)),
+                ToInt(TwoDigits(Date, 4)));
 }
 
 void InitializeApplicationFolders() {

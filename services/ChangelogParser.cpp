@@ -16,7 +16,7 @@ using Log = TLog<TChangelogParser>;
 
 const char* const Bullet = "   \u2022 ";
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
 
 size_t FindText(const std::string& Text, const std::string& What, size_t From, bool IgnoreCase) {
   if (!IgnoreCase) return Text.find(What, From);
@@ -193,30 +193,30 @@ std::string TChangelogParser::ExportAsRTF(const std::string& Changelog, const TC
     const int defaultSize = static_cast<int>(DefaultFont.Size + 0.5);
     std::string fonts = Format("{\\f%d\\fswiss\\fcharset1 %s;}", 0, DefaultFont.Family);
     int fontNumber = 0;
-    text = ReplaceBlocks(text, "[FONT:", "[/FONT]", [&](const std::string& name, const std::string& inner) {
+    text = ReplaceBlocks(text, "[FONT:", "[/FONT]", [&](const std::string& Name, const std::string& Inner) {
       ++fontNumber;
-      fonts += Format("{\\f%d\\fswiss\\fcharset1 %s;}", fontNumber, name);
-      return Format("\\f%d %s\\f0 ", fontNumber, inner);
+      fonts += Format("{\\f%d\\fswiss\\fcharset1 %s;}", fontNumber, Name);
+      return Format("\\f%d %s\\f0 ", fontNumber, Inner);
     });
     text = Format("\\fs%d ", defaultSize * 2) + text;
-    text = ReplaceBlocks(text, "[SIZE:", "[/SIZE]", [&](const std::string& size, const std::string& inner) {
-      return Format("\\fs%d %s\\fs%d ", ParseInt(size) * 2, inner, defaultSize * 2);
+    text = ReplaceBlocks(text, "[SIZE:", "[/SIZE]", [&](const std::string& Size, const std::string& Inner) {
+      return Format("\\fs%d %s\\fs%d ", ParseInt(Size) * 2, Inner, defaultSize * 2);
     });
     int colorNumber = 0;
     std::string colors = ColorEntry(DefaultTextColor);
     colorNumber = 1;
-    text = ReplaceBlocks(text, "[COLOR:#", "[/COLOR]", [&](const std::string& hex, const std::string& inner) {
-      colors += ColorEntry(HexByte(hex, 0), HexByte(hex, 2), HexByte(hex, 4));
+    text = ReplaceBlocks(text, "[COLOR:#", "[/COLOR]", [&](const std::string& Hex, const std::string& Inner) {
+      colors += ColorEntry(HexByte(Hex, 0), HexByte(Hex, 2), HexByte(Hex, 4));
       ++colorNumber;
-      return Format("\\cf%d %s\\cf1 ", colorNumber, inner);
+      return Format("\\cf%d %s\\cf1 ", colorNumber, Inner);
     });
     text = Format("\\cf1 %s\\cf1", text);
     std::string backgrounds = ColorEntry(DefaultBackgroundColor);
     ++colorNumber;
-    text = ReplaceBlocks(text, "[BACKGROUND:#", "[/BACKGROUND]", [&](const std::string& hex, const std::string& inner) {
-      backgrounds += ColorEntry(HexByte(hex, 0), HexByte(hex, 2), HexByte(hex, 4));
+    text = ReplaceBlocks(text, "[BACKGROUND:#", "[/BACKGROUND]", [&](const std::string& Hex, const std::string& Inner) {
+      backgrounds += ColorEntry(HexByte(Hex, 0), HexByte(Hex, 2), HexByte(Hex, 4));
       ++colorNumber;
-      return Format("\\highlight%d %s\\highlight0 ", colorNumber, inner);
+      return Format("\\highlight%d %s\\highlight0 ", colorNumber, Inner);
     });
     return Format("{\\rtf1{\\fonttbl %s}{\\colortbl ;%s%s}%s}", fonts, colors, backgrounds, StripTags(text));
   } catch (const std::exception& e) {

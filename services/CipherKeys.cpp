@@ -5,9 +5,9 @@
 namespace velvorin {
 
 namespace {
-std::string Setting(const char* name, const char* def) {
-  const char* value = std::getenv(name);
-  return value && *value ? std::string(value) : std::string(def);
+std::string Setting(const char* Name, const char* Def) {
+  const char* value = std::getenv(Name);
+  return value && *value ? std::string(value) : std::string(Def);
 }
 }  // namespace
 

@@ -37,9 +37,9 @@ uint16_t Clamp16Bit(int32_t Value) { return static_cast<uint16_t>(ClampInteger(V
 
 bool InRangeInteger(int32_t A, int32_t B, int32_t C) { return A <= B && B <= C; }
 
-int32_t PointDistance(int32_t dx, int32_t dy) {
+int32_t PointDistance(int32_t Dx, int32_t Dy) {
   // In 64 bits so that far-apart points do not wrap around.
-  const int64_t squared = static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy;
+  const int64_t squared = static_cast<int64_t>(Dx) * Dx + static_cast<int64_t>(Dy) * Dy;
   return static_cast<int32_t>(std::lrint(FastMath.Sqrt(static_cast<float>(squared))));
 }
 
@@ -59,29 +59,29 @@ bool CalcAngle(int32_t X, int32_t Y, float& Angle) {
 namespace {
 
 // Splits UTF-8 text into its characters (a lead byte and its continuation bytes).
-std::vector<std::string_view> Characters(std::string_view text) {
+std::vector<std::string_view> Characters(std::string_view Text) {
   std::vector<std::string_view> chars;
   size_t i = 0;
-  while (i < text.size()) {
+  while (i < Text.size()) {
     size_t j = i + 1;
-    while (j < text.size() && (static_cast<uint8_t>(text[j]) & 0xC0) == 0x80) ++j;
-    chars.push_back(text.substr(i, j - i));
+    while (j < Text.size() && (static_cast<uint8_t>(Text[j]) & 0xC0) == 0x80) ++j;
+    chars.push_back(Text.substr(i, j - i));
     i = j;
   }
   return chars;
 }
 
-bool Exists(const std::string& path) {
+bool Exists(const std::string& Path) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  return ::lstat(Path.c_str(), &st) == 0;
 }
 
-bool HasScheme(const std::string& s, std::string_view scheme) {
-  if (s.size() <= scheme.size()) return false;
-  for (size_t i = 0; i < scheme.size(); ++i) {
-    char c = s[i];
+bool HasScheme(const std::string& S, std::string_view Scheme) {
+  if (S.size() <= Scheme.size()) return false;
+  for (size_t i = 0; i < Scheme.size(); ++i) {
+    char c = S[i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != scheme[i]) return false;
+    if (c != Scheme[i]) return false;
   }
   return true;
 }

@@ -5,18 +5,18 @@
 namespace velvorin {
 
 TStartupShutdownDefaultInitTask::TStartupShutdownDefaultInitTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IPresetsMigrator> presetsMigrator,
-      std::shared_ptr<IStandardResources> resources,
-      std::shared_ptr<IProductUpdater> updater,
-      std::shared_ptr<IBitmapCache> bitmapCache)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FPresetsMigrator(std::move(presetsMigrator)),
-      FResources(std::move(resources)),
-      FUpdater(std::move(updater)),
-      FBitmapCache(std::move(bitmapCache)) {}
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IPresetsMigrator> PresetsMigrator,
+      std::shared_ptr<IStandardResources> Resources,
+      std::shared_ptr<IProductUpdater> Updater,
+      std::shared_ptr<IBitmapCache> BitmapCache)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FPresetsMigrator(std::move(PresetsMigrator)),
+      FResources(std::move(Resources)),
+      FUpdater(std::move(Updater)),
+      FBitmapCache(std::move(BitmapCache)) {}
 
 void TStartupShutdownDefaultInitTask::Execute() {
   RunStartup("Initializing Application", TErrorCode::StartupDefaultInit, [this] { Run(); });

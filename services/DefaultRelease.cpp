@@ -5,14 +5,14 @@
 namespace velvorin {
 
 TStartupShutdownDefaultReleaseTask::TStartupShutdownDefaultReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IStandardResources> resources,
-      std::shared_ptr<IClipboard> clipboard)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FResources(std::move(resources)),
-      FClipboard(std::move(clipboard)) {}
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IStandardResources> Resources,
+      std::shared_ptr<IClipboard> Clipboard)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FResources(std::move(Resources)),
+      FClipboard(std::move(Clipboard)) {}
 
 void TStartupShutdownDefaultReleaseTask::Execute() {
   RunShutdown(TErrorCode::ShutdownDefaultRelease, [this] { Run(); });

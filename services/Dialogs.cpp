@@ -7,11 +7,11 @@ namespace velvorin {
 
 std::atomic<TDialogs*> TDialogs::GInstance{nullptr};
 
-TDialogs::TDialogs(std::shared_ptr<IPreferences> preferences,
-                   std::shared_ptr<ILocalization> localization, std::shared_ptr<IDialogBoxes> boxes)
-    : FPreferences(std::move(preferences)),
-      FLocalization(std::move(localization)),
-      FBoxes(std::move(boxes)) {
+TDialogs::TDialogs(std::shared_ptr<IPreferences> Preferences,
+                   std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDialogBoxes> Boxes)
+    : FPreferences(std::move(Preferences)),
+      FLocalization(std::move(Localization)),
+      FBoxes(std::move(Boxes)) {
   GInstance.store(this);
 }
 
@@ -20,13 +20,13 @@ TDialogs::~TDialogs() {
   GInstance.compare_exchange_strong(self, nullptr);
 }
 
-std::string TDialogs::Translate(const std::string& text) {
+std::string TDialogs::Translate(const std::string& Text) {
   const TDialogs* dialogs = GInstance.load();
-  return dialogs && dialogs->FLocalization ? dialogs->FLocalization->TranslateText(text) : text;
+  return dialogs && dialogs->FLocalization ? dialogs->FLocalization->TranslateText(Text) : Text;
 }
 
-TQDLMsgDlgType TDialogs::ToQDL(TMsgDlgType dialogType) {
-  switch (dialogType) {
+TQDLMsgDlgType TDialogs::ToQDL(TMsgDlgType DialogType) {
+  switch (DialogType) {
     case TMsgDlgType::Warning:
       return TQDLMsgDlgType::Warning;
     case TMsgDlgType::Error:
@@ -38,7 +38,7 @@ TQDLMsgDlgType TDialogs::ToQDL(TMsgDlgType dialogType) {
   }
 }
 
-TQDLMsgDlgButtons TDialogs::ToQDL(TMsgDlgButtons buttons) {
+TQDLMsgDlgButtons TDialogs::ToQDL(TMsgDlgButtons Buttons) {
   static constexpr std::pair<TMsgDlgBtn, TQDLMsgDlgBtn> Map[] = {
       {TMsgDlgBtn::Yes, TQDLMsgDlgBtn::Yes},           {TMsgDlgBtn::No, TQDLMsgDlgBtn::No},
       {TMsgDlgBtn::OK, TQDLMsgDlgBtn::OK},             {TMsgDlgBtn::Cancel, TQDLMsgDlgBtn::Cancel},
@@ -48,95 +48,95 @@ TQDLMsgDlgButtons TDialogs::ToQDL(TMsgDlgButtons buttons) {
       {TMsgDlgBtn::Help, TQDLMsgDlgBtn::Help},         {TMsgDlgBtn::Close, TQDLMsgDlgBtn::Close}};
   TQDLMsgDlgButtons result;
   for (const auto& [standard, own] : Map)
-    if (buttons.Contains(standard)) result.Include(own);
+    if (Buttons.Contains(standard)) result.Include(own);
   return result;
 }
 
-bool TDialogs::IsConfirming(TModalResult result) {
-  return result == mrOk || result == mrIgnore || result == mrYes || result == mrContinue ||
-         result == mrAll || result == mrYesToAll;
+bool TDialogs::IsConfirming(TModalResult Result) {
+  return Result == mrOk || Result == mrIgnore || Result == mrYes || Result == mrContinue ||
+         Result == mrAll || Result == mrYesToAll;
 }
 
 // Runs on the main thread; a caller on another thread waits until the box is closed.
 TModalResult TDialogs::Show(const std::string& message, const std::string& details,
-                            TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                            bool* doNotShowAgain) {
+                            TQDLMsgDlgType DialogType, TQDLMsgDlgButtons buttons,
+                            bool* DoNotShowAgain) {
   TModalResult result = mrNone;
-  bool checked = doNotShowAgain && *doNotShowAgain;
+  bool checked = DoNotShowAgain && *DoNotShowAgain;
   Synchronize([&] {
-    result = FBoxes->MessageDlg(message, details, dialogType, buttons, &TDialogs::Translate,
+    result = FBoxes->MessageDlg(message, details, DialogType, buttons, &TDialogs::Translate,
                                 &checked);
   });
-  if (doNotShowAgain) *doNotShowAgain = checked;
+  if (DoNotShowAgain) *DoNotShowAgain = checked;
   return result;
 }
 
-TModalResult TDialogs::ShowSwitchable(const std::string& message, const std::string& details,
-                                      TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                                      TPreferencesEntry preference) {
-  if (!FPreferences) return Show(message, details, dialogType, buttons, nullptr);
-  if (!TValueHelper::AsBooleanDef(FPreferences->GetValue(preference), true)) return mrNone;
+TModalResult TDialogs::ShowSwitchable(const std::string& Message, const std::string& Details,
+                                      TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                                      TPreferencesEntry Preference) {
+  if (!FPreferences) return Show(Message, Details, DialogType, Buttons, nullptr);
+  if (!TValueHelper::AsBooleanDef(FPreferences->GetValue(Preference), true)) return mrNone;
   bool doNotShowAgain = false;
-  buttons.Include(TQDLMsgDlgBtn::DoNotShowAgain);
-  const TModalResult result = Show(message, details, dialogType, buttons, &doNotShowAgain);
+  Buttons.Include(TQDLMsgDlgBtn::DoNotShowAgain);
+  const TModalResult result = Show(Message, Details, DialogType, Buttons, &doNotShowAgain);
   // Only an answer that goes ahead stores the check box; a cancelled box leaves the
   // warning as it was.
-  if (IsConfirming(result)) FPreferences->SetValue(preference, !doNotShowAgain);
+  if (IsConfirming(result)) FPreferences->SetValue(Preference, !doNotShowAgain);
   return result;
 }
 
-TModalResult TDialogs::MessageBox(const std::string& message, TMsgDlgType dialogType,
-                                  TMsgDlgButtons buttons) {
-  return Show(message, {}, ToQDL(dialogType), ToQDL(buttons), nullptr);
+TModalResult TDialogs::MessageBox(const std::string& Message, TMsgDlgType DialogType,
+                                  TMsgDlgButtons Buttons) {
+  return Show(Message, {}, ToQDL(DialogType), ToQDL(Buttons), nullptr);
 }
 
-TModalResult TDialogs::MessageBox(const std::string& message, TQDLMsgDlgType dialogType,
-                                  TQDLMsgDlgButtons buttons) {
-  return Show(message, {}, dialogType, buttons, nullptr);
+TModalResult TDialogs::MessageBox(const std::string& Message, TQDLMsgDlgType DialogType,
+                                  TQDLMsgDlgButtons Buttons) {
+  return Show(Message, {}, DialogType, Buttons, nullptr);
 }
 
-TModalResult TDialogs::MessageBox(const std::string& message, TQDLMsgDlgType dialogType,
-                                  TQDLMsgDlgButtons buttons, TPreferencesEntry preference) {
-  return ShowSwitchable(message, {}, dialogType, buttons, preference);
+TModalResult TDialogs::MessageBox(const std::string& Message, TQDLMsgDlgType DialogType,
+                                  TQDLMsgDlgButtons Buttons, TPreferencesEntry Preference) {
+  return ShowSwitchable(Message, {}, DialogType, Buttons, Preference);
 }
 
-TModalResult TDialogs::NotificationBox(const std::string& message, const std::string& details,
-                                       TMsgDlgType dialogType, TMsgDlgButtons buttons) {
-  return Show(message, details, ToQDL(dialogType), ToQDL(buttons), nullptr);
+TModalResult TDialogs::NotificationBox(const std::string& Message, const std::string& Details,
+                                       TMsgDlgType DialogType, TMsgDlgButtons Buttons) {
+  return Show(Message, Details, ToQDL(DialogType), ToQDL(Buttons), nullptr);
 }
 
-TModalResult TDialogs::NotificationBox(const std::string& message, const std::string& details,
-                                       TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons) {
-  return Show(message, details, dialogType, buttons, nullptr);
+TModalResult TDialogs::NotificationBox(const std::string& Message, const std::string& Details,
+                                       TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons) {
+  return Show(Message, Details, DialogType, Buttons, nullptr);
 }
 
-TModalResult TDialogs::NotificationBox(const std::string& message, const std::string& details,
-                                       TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                                       TPreferencesEntry preference) {
-  return ShowSwitchable(message, details, dialogType, buttons, preference);
+TModalResult TDialogs::NotificationBox(const std::string& Message, const std::string& Details,
+                                       TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                                       TPreferencesEntry Preference) {
+  return ShowSwitchable(Message, Details, DialogType, Buttons, Preference);
 }
 
-TModalResult TDialogs::NotificationBox(const std::string& message, const std::string& details,
-                                       TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                                       bool& doNotShowAgain) {
-  buttons.Include(TQDLMsgDlgBtn::DoNotShowAgain);
-  return Show(message, details, dialogType, buttons, &doNotShowAgain);
+TModalResult TDialogs::NotificationBox(const std::string& Message, const std::string& Details,
+                                       TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                                       bool& DoNotShowAgain) {
+  Buttons.Include(TQDLMsgDlgBtn::DoNotShowAgain);
+  return Show(Message, Details, DialogType, Buttons, &DoNotShowAgain);
 }
 
-bool TDialogs::InputQuery(const std::string& caption, const std::string& prompt,
-                          std::string& value) {
+bool TDialogs::InputQuery(const std::string& Caption, const std::string& prompt,
+                          std::string& Value) {
   bool result = false;
-  std::string text = value;
-  Synchronize([&] { result = FBoxes->InputQuery(caption, prompt, &TDialogs::Translate, text); });
-  value = text;
+  std::string text = Value;
+  Synchronize([&] { result = FBoxes->InputQuery(Caption, prompt, &TDialogs::Translate, text); });
+  Value = text;
   return result;
 }
 
-bool TDialogs::SelectDirectory(const std::string& caption, std::string& value) {
+bool TDialogs::SelectDirectory(const std::string& Caption, std::string& Value) {
   bool result = false;
-  std::string folder = value;
-  Synchronize([&] { result = FBoxes->SelectDirectory(caption, folder); });
-  if (result) value = folder;
+  std::string folder = Value;
+  Synchronize([&] { result = FBoxes->SelectDirectory(Caption, folder); });
+  if (result) Value = folder;
   return result;
 }
 

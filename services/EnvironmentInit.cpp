@@ -10,17 +10,17 @@ using Log = TLog<TStartupShutdownEnvironmentInitTask>;
 
 void TStartupShutdownEnvironmentInitTask::Execute() {
   RunStartup("Initializing Application", TErrorCode::StartupEnvironmentInit, [] {
-    Check([](const std::string& path) { return FreeBytesAvailable(path); },
-          [](const std::string& path) { return FileExists(path); });
+    Check([](const std::string& Path) { return FreeBytesAvailable(Path); },
+          [](const std::string& Path) { return FileExists(Path); });
   });
 }
 
 void TStartupShutdownEnvironmentInitTask::Check(
-    const std::function<std::optional<int64_t>(const std::string&)>& freeBytes,
-    const std::function<bool(const std::string&)>& fileExists) {
+    const std::function<std::optional<int64_t>(const std::string&)>& FreeBytes,
+    const std::function<bool(const std::string&)>& FileExists) {
   for (const std::string& folder : {GetProgramFolder(), GetUserDataFolder()}) {
     // A query that fails counts as no space at all.
-    if (freeBytes(folder).value_or(-1) < MinimumFreeDiskSpace) {
+    if (FreeBytes(folder).value_or(-1) < MinimumFreeDiskSpace) {
       Log::Error("Not enough free disk space");
       Log::Error("Less than %lld bytes free for %s",
                      static_cast<long long>(MinimumFreeDiskSpace), folder);
@@ -28,7 +28,7 @@ void TStartupShutdownEnvironmentInitTask::Check(
     }
   }
   for (const std::string& file : {GetFilterPluginFileName(), GetResourcesFileName()}) {
-    if (!fileExists(file)) {
+    if (!FileExists(file)) {
       Log::Error("Application files not found");
       Log::Error("Missing %s", file);
       throw EFileNotFound("Application files not found");

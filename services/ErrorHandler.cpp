@@ -58,40 +58,40 @@ const std::array<std::string, 31>& Templates() {
   return templates;
 }
 
-std::string ValueText(const TValue& value) {
-  if (IsString(value)) return std::get<std::string>(value);
-  if (IsInteger(value)) return std::to_string(std::get<int32_t>(value));
-  if (IsBoolean(value)) return std::get<bool>(value) ? "True" : "False";
+std::string ValueText(const TValue& Value) {
+  if (IsString(Value)) return std::get<std::string>(Value);
+  if (IsInteger(Value)) return std::to_string(std::get<int32_t>(Value));
+  if (IsBoolean(Value)) return std::get<bool>(Value) ? "True" : "False";
   return {};
 }
 
 }  // namespace
 
-const std::string& ErrorCodeTemplate(TErrorCode code) {
-  const auto index = static_cast<size_t>(code);
+const std::string& ErrorCodeTemplate(TErrorCode Code) {
+  const auto index = static_cast<size_t>(Code);
   return index < Templates().size() ? Templates()[index] : Unknown;
 }
 
-std::string FormatErrorMessage(const std::string& templ, const TErrorArgs& args,
-                               bool* fitted) {
+std::string FormatErrorMessage(const std::string& Templ, const TErrorArgs& Args,
+                               bool* Fitted) {
   std::string result;
   bool allFitted = true;
   size_t next = 0;
-  for (size_t i = 0; i < templ.size(); ++i) {
-    const char c = templ[i];
-    if (c != '%' || i + 1 >= templ.size()) {
+  for (size_t i = 0; i < Templ.size(); ++i) {
+    const char c = Templ[i];
+    if (c != '%' || i + 1 >= Templ.size()) {
       result += c;
       continue;
     }
-    const char kind = templ[++i];
+    const char kind = Templ[++i];
     if (kind == '%') {
       result += '%';
     } else if (kind == 'd' || kind == 's') {
-      if (next >= args.size()) {
+      if (next >= Args.size()) {
         allFitted = false;  // nothing to put there: leave the gap
         continue;
       }
-      const TValue& arg = args[next++];
+      const TValue& arg = Args[next++];
       if ((kind == 'd' && !IsInteger(arg)) || (kind == 's' && !IsString(arg))) allFitted = false;
       result += ValueText(arg);
     } else {
@@ -100,57 +100,57 @@ std::string FormatErrorMessage(const std::string& templ, const TErrorArgs& args,
       result += kind;
     }
   }
-  if (fitted) *fitted = allFitted;
+  if (Fitted) *Fitted = allFitted;
   return result;
 }
 
-TErrorHandler::TErrorHandler(std::shared_ptr<TContainer> container)
-    : FContainer(std::move(container)) {}
+TErrorHandler::TErrorHandler(std::shared_ptr<TContainer> Container)
+    : FContainer(std::move(Container)) {}
 
-void TErrorHandler::ShowError(TErrorCode errorCode) { ShowError(errorCode, false); }
+void TErrorHandler::ShowError(TErrorCode ErrorCode) { ShowError(ErrorCode, false); }
 
-void TErrorHandler::ShowError(TErrorCode errorCode, bool closeApplication) {
-  ShowError(errorCode, TErrorArgs{static_cast<int32_t>(errorCode)});
-  if (closeApplication) {
+void TErrorHandler::ShowError(TErrorCode ErrorCode, bool CloseApplication) {
+  ShowError(ErrorCode, TErrorArgs{static_cast<int32_t>(ErrorCode)});
+  if (CloseApplication) {
     // At once and without shut-down steps or saves, but never reported as success.
     std::_Exit(ExitCodeClosedOnError);
   }
 }
 
-void TErrorHandler::ShowError(TErrorCode errorCode, const TErrorArgs& args) {
+void TErrorHandler::ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) {
   try {
-    const std::string& templ = ErrorCodeTemplate(errorCode);
+    const std::string& templ = ErrorCodeTemplate(ErrorCode);
     std::string text = templ;
     if (FContainer->IsRegistered<ILocalization>())
       text = FContainer->Resolve<ILocalization>()->TranslateText(templ);
     bool fitted = true;
-    std::string message = FormatErrorMessage(text, args, &fitted);
+    std::string message = FormatErrorMessage(text, Args, &fitted);
     if (!fitted) {
       // Shown all the same: a message with a gap beats no message at all.
       Log::Error("ShowError: the arguments do not fit \"%s\"", templ);
     }
     Log::Error(message);
-    if (UsesExtendedPath(errorCode)) ShowWithReport(message, FormatErrorMessage(templ, args));
+    if (UsesExtendedPath(ErrorCode)) ShowWithReport(message, FormatErrorMessage(templ, Args));
     else Show(message);
   } catch (const std::exception& e) {
     Log::Error(e, "ShowError");
   }
 }
 
-bool TErrorHandler::UsesExtendedPath(TErrorCode errorCode) {
-  if (errorCode == TErrorCode::UnhandledException || !FContainer->IsRegistered<IPreferences>()) return true;
+bool TErrorHandler::UsesExtendedPath(TErrorCode ErrorCode) {
+  if (ErrorCode == TErrorCode::UnhandledException || !FContainer->IsRegistered<IPreferences>()) return true;
   const TValue value = FContainer->Resolve<IPreferences>()->GetValue(TPreferencesEntry::ExtendedErrorReporting);
   return IsBoolean(value) && std::get<bool>(value);
 }
 
 // The report carries the English text whatever the user's language.
-void TErrorHandler::ShowWithReport(const std::string& message, const std::string& reportMessage) {
+void TErrorHandler::ShowWithReport(const std::string& Message, const std::string& ReportMessage) {
   TErrorReportData report = FContainer->IsRegistered<IErrorReport>()
-                                ? FContainer->Resolve<IErrorReport>()->Generate(reportMessage)
-                                : TErrorReportData::Create(reportMessage);
+                                ? FContainer->Resolve<IErrorReport>()->Generate(ReportMessage)
+                                : TErrorReportData::Create(ReportMessage);
   try {
-    if (FContainer->IsRegistered<IFatalErrorForm>()) FContainer->Resolve<IFatalErrorForm>()->Show(message, report);
-    else Show(message);
+    if (FContainer->IsRegistered<IFatalErrorForm>()) FContainer->Resolve<IFatalErrorForm>()->Show(Message, report);
+    else Show(Message);
   } catch (...) {
     report.Clear();
     throw;
@@ -159,11 +159,11 @@ void TErrorHandler::ShowWithReport(const std::string& message, const std::string
   report.Clear();
 }
 
-void TErrorHandler::Show(const std::string& message) {
+void TErrorHandler::Show(const std::string& Message) {
   if (FContainer->IsRegistered<IDialogs>()) {
-    FContainer->Resolve<IDialogs>()->MessageBox(message, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+    FContainer->Resolve<IDialogs>()->MessageBox(Message, TMsgDlgType::Error, {TMsgDlgBtn::OK});
   } else if (FContainer->IsRegistered<IErrorBox>()) {
-    FContainer->Resolve<IErrorBox>()->ShowErrorMessage(message);
+    FContainer->Resolve<IErrorBox>()->ShowErrorMessage(Message);
   }
 }
 

@@ -3,12 +3,12 @@
 namespace velvorin {
 
 TStartupShutdownFontsInitTask::TStartupShutdownFontsInitTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IFontsManager> fontsManager)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FFontsManager(std::move(fontsManager)) {}
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IFontsManager> FontsManager)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FFontsManager(std::move(FontsManager)) {}
 
 void TStartupShutdownFontsInitTask::Execute() {
   RunStartup("Loading Fonts", TErrorCode::StartupFontsInit, [this] { Run(); });

@@ -12,7 +12,7 @@ namespace velvorin {
 
 namespace {
 
-uint32_t Get16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; }
+uint32_t Get16(const uint8_t* P) { return static_cast<uint32_t>(P[0]) | static_cast<uint32_t>(P[1]) << 8; }
 
 }  // namespace
 

@@ -57,23 +57,23 @@ void TLocalization::Initialize() {
   }
 }
 
-std::string TLocalization::Translate(const std::string& input, uint32_t source) {
-  if (source == TranslationSourceGeneral) {
-    return FTranslation.Translate({TranslationSourceGeneral}, input);
+std::string TLocalization::Translate(const std::string& Input, uint32_t Source) {
+  if (Source == TranslationSourceGeneral) {
+    return FTranslation.Translate({TranslationSourceGeneral}, Input);
   }
-  return FTranslation.Translate({source, TranslationSourceGeneral}, input);
+  return FTranslation.Translate({Source, TranslationSourceGeneral}, Input);
 }
 
-std::string TLocalization::TranslateText(const std::string& input) {
-  return Translate(input, TranslationSourceGeneral);
+std::string TLocalization::TranslateText(const std::string& Input) {
+  return Translate(Input, TranslationSourceGeneral);
 }
 
-std::string TLocalization::TranslatePreset(const std::string& input) {
-  if (input.empty() || input.front() != '!' || input.back() != '!') return input;
-  const size_t first = input.find_first_not_of('!');
+std::string TLocalization::TranslatePreset(const std::string& Input) {
+  if (Input.empty() || Input.front() != '!' || Input.back() != '!') return Input;
+  const size_t first = Input.find_first_not_of('!');
   if (first == std::string::npos) return Translate(std::string(), TranslationSourcePresets);
-  const size_t last = input.find_last_not_of('!');
-  return Translate(input.substr(first, last - first + 1), TranslationSourcePresets);
+  const size_t last = Input.find_last_not_of('!');
+  return Translate(Input.substr(first, last - first + 1), TranslationSourcePresets);
 }
 
 }  // namespace velvorin

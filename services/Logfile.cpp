@@ -9,17 +9,17 @@
 
 namespace velvorin {
 
-TLogfile::TLogfile(std::string fileName) : FFileName(std::move(fileName)) {}
+TLogfile::TLogfile(std::string FileName) : FFileName(std::move(FileName)) {}
 
 TLogfile::~TLogfile() {
   if (FFile >= 0) close(FFile);
 }
 
-void TLogfile::ReportFailureLocked(const char* what, int error) {
+void TLogfile::ReportFailureLocked(const char* What, int Error) {
   if (FReported) return;
   FReported = true;
-  std::fprintf(stderr, "Log file %s: cannot %s (%s); lines are dropped\n", FFileName.c_str(), what,
-               std::strerror(error));
+  std::fprintf(stderr, "Log file %s: cannot %s (%s); lines are dropped\n", FFileName.c_str(), What,
+               std::strerror(Error));
 }
 
 bool TLogfile::OpenLocked() {
@@ -33,10 +33,10 @@ bool TLogfile::OpenLocked() {
   return true;
 }
 
-bool TLogfile::Write(const std::string& line) {
+bool TLogfile::Write(const std::string& Line) {
   std::lock_guard<std::mutex> guard(FLock);
   if (!OpenLocked()) return false;
-  const std::string text = line + "\r\n";
+  const std::string text = Line + "\r\n";
   const char* p = text.data();
   size_t left = text.size();
   while (left > 0) {

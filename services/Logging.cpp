@@ -7,8 +7,8 @@ namespace logging {
 
 namespace {
 
-void WriteStderr(const TLogMsg& record) {
-  const std::string text = record.ToString() + "\n";
+void WriteStderr(const TLogMsg& Record) {
+  const std::string text = Record.ToString() + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
@@ -19,35 +19,35 @@ TLog::~TLog() = default;
 TLogMsgDestinations TLog::Destinations() const {
   return TLogMsgDestinations::FromBits(FDestinations.load());
 }
-void TLog::SetDestinations(TLogMsgDestinations value) { FDestinations.store(value.Bits()); }
+void TLog::SetDestinations(TLogMsgDestinations Value) { FDestinations.store(Value.Bits()); }
 
 TLogSeverities TLog::Severities() const { return TLogSeverities::FromBits(FSeverities.load()); }
-void TLog::SetSeverities(TLogSeverities value) { FSeverities.store(value.Bits()); }
+void TLog::SetSeverities(TLogSeverities Value) { FSeverities.store(Value.Bits()); }
 
 std::string TLog::LogFileName() const {
   std::lock_guard<std::mutex> guard(FFileLock);
   return FLogFile ? FLogFile->FileName() : std::string();
 }
 
-void TLog::SetLogFileName(const std::string& fileName) {
+void TLog::SetLogFileName(const std::string& FileName) {
   std::shared_ptr<TLogfile> old;
   {
     std::lock_guard<std::mutex> guard(FFileLock);
-    if (FLogFile && FLogFile->FileName() == fileName) return;
+    if (FLogFile && FLogFile->FileName() == FileName) return;
     old = std::move(FLogFile);
-    if (!fileName.empty()) FLogFile = std::make_shared<TLogfile>(fileName);
+    if (!FileName.empty()) FLogFile = std::make_shared<TLogfile>(FileName);
   }
   // old closes here, or when the last line being written to it is done.
 }
 
-void TLog::SetOnNewMsg(TLogNewMsgEvent handler) {
+void TLog::SetOnNewMsg(TLogNewMsgEvent Handler) {
   std::unique_lock<std::shared_mutex> guard(FListenerLock);
-  FOnNewMsg = std::move(handler);
+  FOnNewMsg = std::move(Handler);
 }
 
-void TLog::Log(TTesselLoggerSeverity severity, const std::string& msg) {
-  if (severity == TTesselLoggerSeverity::Verbose) return;
-  const TLogMsg record = TLogMsg::Create(severity, CurrentThreadId(), msg);
+void TLog::Log(TTesselLoggerSeverity Severity, const std::string& Msg) {
+  if (Severity == TTesselLoggerSeverity::Verbose) return;
+  const TLogMsg record = TLogMsg::Create(Severity, CurrentThreadId(), Msg);
   {
     std::shared_lock<std::shared_mutex> guard(FListenerLock);
     if (FOnNewMsg) {
@@ -58,7 +58,7 @@ void TLog::Log(TTesselLoggerSeverity severity, const std::string& msg) {
       }
     }
   }
-  const bool error = severity == TTesselLoggerSeverity::Error;
+  const bool error = Severity == TTesselLoggerSeverity::Error;
   if (error) WriteStderr(record);
   if (!FConfigured.load()) {
     std::lock_guard<std::mutex> guard(FPendingLock);
@@ -71,17 +71,17 @@ void TLog::Log(TTesselLoggerSeverity severity, const std::string& msg) {
   Write(record, error);
 }
 
-void TLog::Write(const TLogMsg& record, bool onStderr) {
+void TLog::Write(const TLogMsg& Record, bool OnStderr) {
   const TLogMsgDestinations destinations = Destinations();
-  if (destinations.Empty() || !Severities().Contains(record.Severity)) return;
-  if (destinations.Contains(TLogMsgDestination::Console) && !onStderr) WriteStderr(record);
+  if (destinations.Empty() || !Severities().Contains(Record.Severity)) return;
+  if (destinations.Contains(TLogMsgDestination::Console) && !OnStderr) WriteStderr(Record);
   if (destinations.Contains(TLogMsgDestination::Logfile)) {
     std::shared_ptr<TLogfile> file;
     {
       std::lock_guard<std::mutex> guard(FFileLock);
       file = FLogFile;
     }
-    if (file) file->Write(record.ToString());
+    if (file) file->Write(Record.ToString());
   }
 }
 
@@ -95,13 +95,13 @@ void TLog::WritePending() {
 
 std::shared_ptr<TLog> TLog::Installed() { return std::dynamic_pointer_cast<TLog>(TTesselLogger::Installed()); }
 
-void TLog::Configure(TLogMsgDestinations destinations, TLogSeverities severities,
-                     const std::string& logFileName) {
+void TLog::Configure(TLogMsgDestinations Destinations, TLogSeverities Severities,
+                     const std::string& LogFileName) {
   const std::shared_ptr<TLog> log = Installed();
   if (!log) return;
-  log->SetDestinations(destinations);
-  log->SetSeverities(severities);
-  log->SetLogFileName(logFileName);
+  log->SetDestinations(Destinations);
+  log->SetSeverities(Severities);
+  log->SetLogFileName(LogFileName);
   log->WritePending();
 }
 

@@ -5,26 +5,26 @@
 
 namespace velvorin {
 
-int32_t TMessenger::SubscribeToMessage(TMessageClass messageClass, TMessageListener listener) {
-  if (!listener.Method) throw EMessengerError("Listener without method");
+int32_t TMessenger::SubscribeToMessage(TMessageClass MessageClass, TMessageListener Listener) {
+  if (!Listener.Method) throw EMessengerError("Listener without method");
   std::lock_guard<std::mutex> guard(FLock);
-  auto& list = FSubscriptions[messageClass];
+  auto& list = FSubscriptions[MessageClass];
   for (const auto& s : list)
-    if (s->Listener.SameAs(listener))
-      throw EMessengerError("Method already subscribed to " + SimpleTypeName(messageClass));
+    if (s->Listener.SameAs(Listener))
+      throw EMessengerError("Method already subscribed to " + SimpleTypeName(MessageClass));
   const int32_t id = ++FLastId;
-  list.push_back(std::make_shared<TSubscription>(id, std::move(listener)));
+  list.push_back(std::make_shared<TSubscription>(id, std::move(Listener)));
   return id;
 }
 
-void TMessenger::Unsubscribe(TMessageClass messageClass, int32_t id, bool /*immediate*/) {
+void TMessenger::Unsubscribe(TMessageClass MessageClass, int32_t Id, bool /*immediate*/) {
   // Removal takes effect at once whatever Immediate says.
   std::lock_guard<std::mutex> guard(FLock);
-  auto found = FSubscriptions.find(messageClass);
+  auto found = FSubscriptions.find(MessageClass);
   if (found == FSubscriptions.end()) return;
   auto& list = found->second;
   for (auto it = list.begin(); it != list.end(); ++it) {
-    if ((*it)->Id == id) {
+    if ((*it)->Id == Id) {
       (*it)->Removed = true;
       list.erase(it);
       break;
@@ -33,15 +33,15 @@ void TMessenger::Unsubscribe(TMessageClass messageClass, int32_t id, bool /*imme
   if (list.empty()) FSubscriptions.erase(found);
 }
 
-void TMessenger::SendMessage(const void* sender, TMessage* message, bool dispose) {
-  std::unique_ptr<TMessage> owned(dispose ? message : nullptr);
-  if (!message) {
+void TMessenger::SendMessage(const void* Sender, TMessage* Message, bool Dispose) {
+  std::unique_ptr<TMessage> owned(Dispose ? Message : nullptr);
+  if (!Message) {
     TLog<TMessenger>::Error("Sending no message");
     return;
   }
-  const TMessageClass messageClass = MessageClassOf(*message);
+  const TMessageClass messageClass = MessageClassOf(*Message);
   TLog<TMessenger>::Info("Sending %s (%s)", SimpleTypeName(messageClass),
-                         dispose ? "True" : "False");
+                         Dispose ? "True" : "False");
   TSubscriptionList listeners;
   {
     std::lock_guard<std::mutex> guard(FLock);
@@ -50,7 +50,7 @@ void TMessenger::SendMessage(const void* sender, TMessage* message, bool dispose
   }
   for (const auto& s : listeners) {
     if (s->Removed) continue;
-    s->Listener.Method(sender, *message);
+    s->Listener.Method(Sender, *Message);
   }
 }
 

@@ -9,10 +9,10 @@ namespace velvorin {
 
 namespace {
 
-int32_t ReadMaxCount(const std::shared_ptr<IPreferences>& preferences) {
-  if (!preferences) return TMostRecentlyUsed::DefaultMaxCount;
+int32_t ReadMaxCount(const std::shared_ptr<IPreferences>& Preferences) {
+  if (!Preferences) return TMostRecentlyUsed::DefaultMaxCount;
   try {
-    const TValue value = preferences->GetValue(TPreferencesEntry::MRUCount);
+    const TValue value = Preferences->GetValue(TPreferencesEntry::MRUCount);
     if (const auto* count = std::get_if<int32_t>(&value)) return std::max(*count, 0);
   } catch (const std::exception&) {
     // Fall back to the default below.
@@ -20,14 +20,14 @@ int32_t ReadMaxCount(const std::shared_ptr<IPreferences>& preferences) {
   return TMostRecentlyUsed::DefaultMaxCount;
 }
 
-int32_t KeyToInteger(const std::string& key) {
+int32_t KeyToInteger(const std::string& Key) {
   int32_t value = 0;
-  const char* first = key.data();
-  const char* last = key.data() + key.size();
+  const char* first = Key.data();
+  const char* last = Key.data() + Key.size();
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, value);
   if (error != std::errc() || end != last || first == last) {
-    throw std::invalid_argument("'" + key + "' is not a valid integer value");
+    throw std::invalid_argument("'" + Key + "' is not a valid integer value");
   }
   return value;
 }
@@ -42,21 +42,21 @@ void TMostRecentlyUsed::SendChanged() {
   if (FMessenger) FMessenger->Send<TMostRecentlyUsedChangedMessage>(this);
 }
 
-bool TMostRecentlyUsed::LoadSession(const TSessionValues* values) {
-  if (!values) return false;
+bool TMostRecentlyUsed::LoadSession(const TSessionValues* Values) {
+  if (!Values) return false;
   std::lock_guard<std::mutex> lock(FLock);
   try {
     FFileNames.clear();
     std::vector<std::pair<int32_t, const std::string*>> ordered;
-    ordered.reserve(values->size());
-    if (values->size() == 1) {
+    ordered.reserve(Values->size());
+    if (Values->size() == 1) {
       // A single key is never compared, so it need not be a number.
-      ordered.emplace_back(0, &values->begin()->second);
+      ordered.emplace_back(0, &Values->begin()->second);
     } else {
-      for (const auto& [key, value] : *values) ordered.emplace_back(KeyToInteger(key), &value);
+      for (const auto& [key, value] : *Values) ordered.emplace_back(KeyToInteger(key), &value);
     }
     std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const auto& A, const auto& B) { return A.first < B.first; });
     for (const auto& [position, name] : ordered) {
       if (static_cast<int32_t>(FFileNames.size()) >= FMaxCount) break;
       // A hand-edited section may repeat a name; the list keeps each name once.
@@ -70,26 +70,26 @@ bool TMostRecentlyUsed::LoadSession(const TSessionValues* values) {
   }
 }
 
-bool TMostRecentlyUsed::SaveSession(TSessionValues* values) {
-  if (!values) return false;
+bool TMostRecentlyUsed::SaveSession(TSessionValues* Values) {
+  if (!Values) return false;
   std::lock_guard<std::mutex> lock(FLock);
   try {
-    values->clear();
-    for (size_t i = 0; i < FFileNames.size(); ++i) (*values)[std::to_string(i + 1)] = FFileNames[i];
+    Values->clear();
+    for (size_t i = 0; i < FFileNames.size(); ++i) (*Values)[std::to_string(i + 1)] = FFileNames[i];
     return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-void TMostRecentlyUsed::AddFileName(const std::string& fileName) {
+void TMostRecentlyUsed::AddFileName(const std::string& FileName) {
   try {
     std::lock_guard<std::mutex> lock(FLock);
-    const auto found = std::find(FFileNames.begin(), FFileNames.end(), fileName);
+    const auto found = std::find(FFileNames.begin(), FFileNames.end(), FileName);
     if (found != FFileNames.end()) {
       std::rotate(FFileNames.begin(), found, found + 1);
     } else {
-      FFileNames.insert(FFileNames.begin(), fileName);
+      FFileNames.insert(FFileNames.begin(), FileName);
     }
     if (static_cast<int32_t>(FFileNames.size()) > FMaxCount) FFileNames.pop_back();
   } catch (...) {
@@ -100,10 +100,10 @@ void TMostRecentlyUsed::AddFileName(const std::string& fileName) {
   SendChanged();
 }
 
-void TMostRecentlyUsed::RemoveFileName(const std::string& fileName) {
+void TMostRecentlyUsed::RemoveFileName(const std::string& FileName) {
   {
     std::lock_guard<std::mutex> lock(FLock);
-    const auto found = std::find(FFileNames.begin(), FFileNames.end(), fileName);
+    const auto found = std::find(FFileNames.begin(), FFileNames.end(), FileName);
     if (found != FFileNames.end()) FFileNames.erase(found);
   }
   SendChanged();

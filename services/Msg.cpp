@@ -12,11 +12,11 @@ namespace velvorin {
 namespace {
 
 // Days from 1970-01-01 to the given civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+int64_t DaysFromCivil(int64_t Y, unsigned M, unsigned D) {
+  Y -= M <= 2;
+  const int64_t era = (Y >= 0 ? Y : Y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(Y - era * 400);
+  const unsigned doy = (153 * (M + (M > 2 ? -3 : 9)) + 2) / 5 + D - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
@@ -39,8 +39,8 @@ TDateTime NowLocal() {
 
 uint32_t CurrentThreadId() { return static_cast<uint32_t>(gettid()); }
 
-const char* SeverityWord(TTesselLoggerSeverity severity) {
-  switch (severity) {
+const char* SeverityWord(TTesselLoggerSeverity Severity) {
+  switch (Severity) {
     case TTesselLoggerSeverity::Error:
       return "ERR";
     case TTesselLoggerSeverity::Warning:
@@ -53,12 +53,12 @@ const char* SeverityWord(TTesselLoggerSeverity severity) {
   return "???";
 }
 
-TLogMsg TLogMsg::Create(TTesselLoggerSeverity severity, uint32_t thread, std::string msg) {
+TLogMsg TLogMsg::Create(TTesselLoggerSeverity Severity, uint32_t Thread, std::string Msg) {
   TLogMsg m;
   m.Time = NowLocal();
-  m.Severity = severity;
-  m.Thread = thread;
-  m.Msg = std::move(msg);
+  m.Severity = Severity;
+  m.Thread = Thread;
+  m.Msg = std::move(Msg);
   return m;
 }
 

@@ -3,14 +3,14 @@
 namespace velvorin {
 
 TStartupShutdownPaintCoreInitTask::TStartupShutdownPaintCoreInitTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IPaintCore> paintCore,
-      std::shared_ptr<IUnhandledExceptionHandler> exceptionHandler)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FPaintCore(std::move(paintCore)),
-      FExceptionHandler(std::move(exceptionHandler)) {}
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IPaintCore> PaintCore,
+      std::shared_ptr<IUnhandledExceptionHandler> ExceptionHandler)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FPaintCore(std::move(PaintCore)),
+      FExceptionHandler(std::move(ExceptionHandler)) {}
 
 void TStartupShutdownPaintCoreInitTask::Execute() {
   RunStartup("Initializing Application", TErrorCode::StartupPaintCoreInit, [this] { Run(); });

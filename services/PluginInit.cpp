@@ -5,12 +5,12 @@
 namespace velvorin {
 
 TStartupShutdownPluginInitTask::TStartupShutdownPluginInitTask(
-    std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-    std::shared_ptr<IPreferences> preferences, std::shared_ptr<IPluginHost> pluginHost,
-    std::vector<std::shared_ptr<IPluginHostInternalPlugin>> internalPlugins)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FPluginHost(std::move(pluginHost)),
-      FInternalPlugins(std::move(internalPlugins)) {}
+    std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+    std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IPluginHost> PluginHost,
+    std::vector<std::shared_ptr<IPluginHostInternalPlugin>> InternalPlugins)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FPluginHost(std::move(PluginHost)),
+      FInternalPlugins(std::move(InternalPlugins)) {}
 
 std::vector<TPluginRegisterItem> TStartupShutdownPluginInitTask::RegisterItems() {
   return {{GetFilterPluginFileName(), true}, {GetPluginsFolder(), false}};

@@ -3,12 +3,12 @@
 namespace velvorin {
 
 TStartupShutdownPluginReleaseTask::TStartupShutdownPluginReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IPluginHost> pluginHost)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FPluginHost(std::move(pluginHost)) {}
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IPluginHost> PluginHost)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FPluginHost(std::move(PluginHost)) {}
 
 void TStartupShutdownPluginReleaseTask::Execute() {
   RunShutdown(TErrorCode::ShutdownPluginRelease, [this] { Run(); });

@@ -9,24 +9,24 @@
 namespace velvorin {
 
 TStartupShutdownPostInitTask::TStartupShutdownPostInitTask(
-    std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-    std::shared_ptr<IPreferences> preferences, std::shared_ptr<IProductUpdater> updater,
-    std::shared_ptr<IRecoveryInformation> recoveryInformation)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FUpdater(std::move(updater)),
-      FRecoveryInformation(std::move(recoveryInformation)) {}
+    std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+    std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IProductUpdater> Updater,
+    std::shared_ptr<IRecoveryInformation> RecoveryInformation)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FUpdater(std::move(Updater)),
+      FRecoveryInformation(std::move(RecoveryInformation)) {}
 
 void TStartupShutdownPostInitTask::Execute() {
   RunStartup("Initializing Application", TErrorCode::StartupPostInit, [this] { Run(); });
 }
 
-void TStartupShutdownPostInitTask::CopyMessagesFile(const std::string& source,
-                                                    const std::string& target) noexcept {
+void TStartupShutdownPostInitTask::CopyMessagesFile(const std::string& Source,
+                                                    const std::string& Target) noexcept {
   try {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(source, error) || std::filesystem::exists(target, error))
+    if (!std::filesystem::is_regular_file(Source, error) || std::filesystem::exists(Target, error))
       return;
-    std::filesystem::copy_file(source, target, std::filesystem::copy_options::skip_existing, error);
+    std::filesystem::copy_file(Source, Target, std::filesystem::copy_options::skip_existing, error);
   } catch (...) {
     // The welcome messages are a courtesy; start-up never stops for them.
   }

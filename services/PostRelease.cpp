@@ -3,12 +3,12 @@
 namespace velvorin {
 
 TStartupShutdownPostReleaseTask::TStartupShutdownPostReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IUnhandledExceptionHandler> exceptionHandler)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FExceptionHandler(std::move(exceptionHandler)) {}
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IUnhandledExceptionHandler> ExceptionHandler)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FExceptionHandler(std::move(ExceptionHandler)) {}
 
 void TStartupShutdownPostReleaseTask::Execute() {
   RunShutdown(TErrorCode::ShutdownPostRelease, [this] { Run(); });

@@ -14,15 +14,15 @@ namespace velvorin {
 using Log = TLog<TStartupShutdownPreInitTask>;
 
 TStartupShutdownPreInitTask::TStartupShutdownPreInitTask(
-    std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-    std::shared_ptr<IPreferences> preferences,
-    std::shared_ptr<IUnhandledExceptionHandler> exceptionHandler)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FExceptionHandler(std::move(exceptionHandler)) {}
+    std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+    std::shared_ptr<IPreferences> Preferences,
+    std::shared_ptr<IUnhandledExceptionHandler> ExceptionHandler)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FExceptionHandler(std::move(ExceptionHandler)) {}
 
-std::string TStartupShutdownPreInitTask::LogFileName(const std::tm& t) {
-  return Format("%.2d%.2d%.4d-%.2d%.2d%.2d.log", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
-                t.tm_hour, t.tm_min, t.tm_sec);
+std::string TStartupShutdownPreInitTask::LogFileName(const std::tm& T) {
+  return Format("%.2d%.2d%.4d-%.2d%.2d%.2d.log", T.tm_mday, T.tm_mon + 1, T.tm_year + 1900,
+                T.tm_hour, T.tm_min, T.tm_sec);
 }
 
 void TStartupShutdownPreInitTask::Execute() {

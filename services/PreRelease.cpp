@@ -3,12 +3,12 @@
 namespace velvorin {
 
 TStartupShutdownPreReleaseTask::TStartupShutdownPreReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IRecoveryInformation> recoveryInformation)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FRecoveryInformation(std::move(recoveryInformation)) {}
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IRecoveryInformation> RecoveryInformation)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FRecoveryInformation(std::move(RecoveryInformation)) {}
 
 void TStartupShutdownPreReleaseTask::Execute() {
   RunShutdown(TErrorCode::ShutdownPreRelease, [this] { Run(); });

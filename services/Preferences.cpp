@@ -20,9 +20,9 @@ struct TPreferencesDefault {
   TValue Default;
 };
 
-TValue Text(const char* s) { return TValue(std::string(s)); }
-TValue Bool(bool b) { return TValue(b); }
-TValue Int(int32_t i) { return TValue(i); }
+TValue Text(const char* S) { return TValue(std::string(S)); }
+TValue Bool(bool B) { return TValue(B); }
+TValue Int(int32_t I) { return TValue(I); }
 
 // Every stored entry with its group and default, in index order. TempDir's default
 // is filled in when the preferences are created.
@@ -109,30 +109,30 @@ const std::vector<TPreferencesDefault>& Defaults() {
   return table;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && xml::SameText(text.substr(0, prefix.size()), prefix);
+bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
+  return Text.size() >= Prefix.size() && xml::SameText(Text.substr(0, Prefix.size()), Prefix);
 }
 
-bool SameAsciiNoCase(std::string_view a, std::string_view b) {
-  return xml::SameText(a, b);
+bool SameAsciiNoCase(std::string_view A, std::string_view B) {
+  return xml::SameText(A, B);
 }
 
-bool TryHexByte(std::string_view two, uint8_t& value) {
-  const int hi = xml::HexDigit(two[0]), lo = xml::HexDigit(two[1]);
+bool TryHexByte(std::string_view Two, uint8_t& Value) {
+  const int hi = xml::HexDigit(Two[0]), lo = xml::HexDigit(Two[1]);
   if (hi < 0 || lo < 0) return false;
-  value = static_cast<uint8_t>(hi * 16 + lo);
+  Value = static_cast<uint8_t>(hi * 16 + lo);
   return true;
 }
 
-bool TryAsColorRGB8(const TValue& value, TColorRGB8& color) {
-  const std::string text = TValueHelper::AsText(value);
+bool TryAsColorRGB8(const TValue& Value, TColorRGB8& Color) {
+  const std::string text = TValueHelper::AsText(Value);
   if (text.size() != 6) return false;
   TColorRGB8 c{};
   if (!TryHexByte(std::string_view(text).substr(0, 2), c.R) ||
       !TryHexByte(std::string_view(text).substr(2, 2), c.G) ||
       !TryHexByte(std::string_view(text).substr(4, 2), c.B))
     return false;
-  color = c;
+  Color = c;
   return true;
 }
 
@@ -151,30 +151,30 @@ TPreferences::TPreferences() {
   }
 }
 
-bool TPreferences::IsDeprecated(TPreferencesEntry entry) {
-  return StartsWithNoCase(EnumName(entry), "Deprecated");
+bool TPreferences::IsDeprecated(TPreferencesEntry Entry) {
+  return StartsWithNoCase(EnumName(Entry), "Deprecated");
 }
 
-TPreferencesGroup TPreferences::GroupOf(TPreferencesEntry entry) {
+TPreferencesGroup TPreferences::GroupOf(TPreferencesEntry Entry) {
   for (const auto& d : Defaults())
-    if (d.Entry == entry) return d.Group;
+    if (d.Entry == Entry) return d.Group;
   throw EPreferencesNotSupported("Deprecated entry");
 }
 
-TPreferencesValue& TPreferences::Stored(TPreferencesEntry entry) {
-  const auto it = FEntries.find(entry);
+TPreferencesValue& TPreferences::Stored(TPreferencesEntry Entry) {
+  const auto it = FEntries.find(Entry);
   if (it == FEntries.end()) throw EPreferencesNotSupported("Deprecated entry");
   return it->second;
 }
 
-bool TPreferences::LoadFrom(const std::string& fileName) {
-  Log::Verbose("Loading preferences from %s", fileName);
-  if (!FileExists(fileName)) {
-    Log::Warning("Preferences file %s does not exist", fileName);
+bool TPreferences::LoadFrom(const std::string& FileName) {
+  Log::Verbose("Loading preferences from %s", FileName);
+  if (!FileExists(FileName)) {
+    Log::Warning("Preferences file %s does not exist", FileName);
     return false;
   }
   try {
-    TPreferencesXMLParser parser(fileName, true);
+    TPreferencesXMLParser parser(FileName, true);
     std::lock_guard guard(FLock);
     for (auto& [entry, stored] : FEntries) {
       const std::string group = EnumName(stored.FGroup);
@@ -192,15 +192,15 @@ bool TPreferences::LoadFrom(const std::string& fileName) {
     }
     return true;
   } catch (const std::exception& e) {
-    Log::Error(e, Format("Unknown error loading preferences from %s", fileName));
+    Log::Error(e, Format("Unknown error loading preferences from %s", FileName));
     return false;
   }
 }
 
-bool TPreferences::SaveTo(const std::string& fileName) {
-  Log::Verbose("Saving preferences to %s", fileName);
+bool TPreferences::SaveTo(const std::string& FileName) {
+  Log::Verbose("Saving preferences to %s", FileName);
   try {
-    TPreferencesXMLParser parser(fileName, false);
+    TPreferencesXMLParser parser(FileName, false);
     std::unique_lock guard(FLock);
     for (const auto& [entry, stored] : FEntries) {
       const std::string group = EnumName(stored.FGroup);
@@ -217,67 +217,67 @@ bool TPreferences::SaveTo(const std::string& fileName) {
     parser.UpdateFile();
     return true;
   } catch (const std::exception& e) {
-    Log::Error(e, Format("Unknown error saving preferences to %s", fileName));
+    Log::Error(e, Format("Unknown error saving preferences to %s", FileName));
     return false;
   }
 }
 
-TValue TPreferences::GetValue(TPreferencesEntry entry) {
+TValue TPreferences::GetValue(TPreferencesEntry Entry) {
   std::lock_guard guard(FLock);
-  return Stored(entry).FValue;
+  return Stored(Entry).FValue;
 }
 
-void TPreferences::SetValue(TPreferencesEntry entry, const TValue& value) {
+void TPreferences::SetValue(TPreferencesEntry Entry, const TValue& Value) {
   std::lock_guard guard(FLock);
-  TPreferencesValue& stored = Stored(entry);
-  if (IsEmpty(value)) throw EPreferencesNotSupported("Unsupported value type");
-  stored.FValue = value;
+  TPreferencesValue& stored = Stored(Entry);
+  if (IsEmpty(Value)) throw EPreferencesNotSupported("Unsupported value type");
+  stored.FValue = Value;
 }
 
-TValue ColorRGB8ToValue(const TColorRGB8& color) {
+TValue ColorRGB8ToValue(const TColorRGB8& Color) {
   char text[8];
-  std::snprintf(text, sizeof text, "%02X%02X%02X", color.R, color.G, color.B);
+  std::snprintf(text, sizeof text, "%02X%02X%02X", Color.R, Color.G, Color.B);
   return TValue(std::string(text));
 }
 
-std::string TValueHelper::AsText(const TValue& value) {
-  if (const auto* s = std::get_if<std::string>(&value)) return *s;
-  if (const auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
-  if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+std::string TValueHelper::AsText(const TValue& Value) {
+  if (const auto* s = std::get_if<std::string>(&Value)) return *s;
+  if (const auto* b = std::get_if<bool>(&Value)) return *b ? "True" : "False";
+  if (const auto* i = std::get_if<int32_t>(&Value)) return std::to_string(*i);
   return std::string();
 }
 
-TColorRGB8 TValueHelper::AsColorRGB8(const TValue& value) {
+TColorRGB8 TValueHelper::AsColorRGB8(const TValue& Value) {
   TColorRGB8 color{};
-  if (!TryAsColorRGB8(value, color))
-    throw EPreferencesConvertError(Format("'%s' is not a valid TColorRGB8 value", AsText(value)));
+  if (!TryAsColorRGB8(Value, color))
+    throw EPreferencesConvertError(Format("'%s' is not a valid TColorRGB8 value", AsText(Value)));
   return color;
 }
 
-TColorRGB8 TValueHelper::AsColorRGB8Def(const TValue& value, const TColorRGB8& def) {
-  TColorRGB8 color = def;
-  TryAsColorRGB8(value, color);
+TColorRGB8 TValueHelper::AsColorRGB8Def(const TValue& Value, const TColorRGB8& Def) {
+  TColorRGB8 color = Def;
+  TryAsColorRGB8(Value, color);
   return color;
 }
 
-int32_t TValueHelper::AsIntegerDef(const TValue& value, int32_t def) {
-  if (const auto* i = std::get_if<int32_t>(&value)) return *i;
-  if (const auto* s = std::get_if<std::string>(&value)) {
+int32_t TValueHelper::AsIntegerDef(const TValue& Value, int32_t Def) {
+  if (const auto* i = std::get_if<int32_t>(&Value)) return *i;
+  if (const auto* s = std::get_if<std::string>(&Value)) {
     int64_t v;
     if (xml::TryStrToInt64(*s, v) && v >= INT32_MIN && v <= INT32_MAX)
       return static_cast<int32_t>(v);
   }
-  return def;
+  return Def;
 }
 
-bool TValueHelper::AsBooleanDef(const TValue& value, bool def) {
-  if (const auto* b = std::get_if<bool>(&value)) return *b;
-  if (const auto* i = std::get_if<int32_t>(&value)) return *i != 0;
-  if (const auto* s = std::get_if<std::string>(&value)) {
+bool TValueHelper::AsBooleanDef(const TValue& Value, bool Def) {
+  if (const auto* b = std::get_if<bool>(&Value)) return *b;
+  if (const auto* i = std::get_if<int32_t>(&Value)) return *i != 0;
+  if (const auto* s = std::get_if<std::string>(&Value)) {
     if (*s == "1" || SameAsciiNoCase(*s, "True")) return true;
     if (*s == "0" || SameAsciiNoCase(*s, "False")) return false;
   }
-  return def;
+  return Def;
 }
 
 }  // namespace velvorin

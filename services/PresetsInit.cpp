@@ -6,10 +6,10 @@
 namespace velvorin {
 
 TStartupShutdownPresetsInitTask::TStartupShutdownPresetsInitTask(
-    std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-    std::shared_ptr<IPreferences> preferences, std::shared_ptr<IPresets> presets)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FPresets(std::move(presets)) {}
+    std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+    std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IPresets> Presets)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FPresets(std::move(Presets)) {}
 
 void TStartupShutdownPresetsInitTask::Execute() {
   RunStartup("Initializing Application", TErrorCode::StartupPresetsInit, [this] { Run(); });
@@ -22,10 +22,10 @@ void TStartupShutdownPresetsInitTask::Run() {
   sizes->LoadFromFile(GetStandardNewDocumentPresetsFileName(), {TPresetFlag::Default});
   sizes->LoadFromFile(GetNewDocumentPresetsFileName(), {TPresetFlag::Custom});
 
-  const auto loadBoth = [](const std::shared_ptr<IPresetLibraryBase>& library,
-                           const std::string& standard, const std::string& user) {
-    library->LoadPresets(standard);
-    library->LoadPresets(user);
+  const auto loadBoth = [](const std::shared_ptr<IPresetLibraryBase>& Library,
+                           const std::string& Standard, const std::string& User) {
+    Library->LoadPresets(Standard);
+    Library->LoadPresets(User);
   };
   loadBoth(FPresets->Captured(), GetStandardCapturedFolder(), GetUserCapturedFolder());
   loadBoth(FPresets->Paper(), GetStandardPapersFolder(), GetUserPapersFolder());

@@ -5,12 +5,12 @@
 namespace velvorin {
 
 TStartupShutdownPresetsReleaseTask::TStartupShutdownPresetsReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IPresets> presets)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FPresets(std::move(presets)) {}
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IPresets> Presets)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FPresets(std::move(Presets)) {}
 
 void TStartupShutdownPresetsReleaseTask::Execute() {
   RunShutdown(TErrorCode::ShutdownPresetsRelease, [this] { Run(); });

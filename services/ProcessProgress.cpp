@@ -17,14 +17,14 @@ uint8_t TProcessProgress::CalcPercent() const {
   return percent <= 0.0 ? 0 : static_cast<uint8_t>(percent);
 }
 
-bool TProcessProgress::Advance(bool step, int32_t value) {
+bool TProcessProgress::Advance(bool Step, int32_t Value) {
   uint8_t percent;
   bool risen;
   FLock.Enter();
-  if (step) {
+  if (Step) {
     if (FCurrent < std::numeric_limits<int32_t>::max()) ++FCurrent;
   } else {
-    FCurrent = value;
+    FCurrent = Value;
   }
   percent = CalcPercent();
   risen = FPercent < percent;

@@ -53,7 +53,7 @@ TProductUpdater::TProductUpdater(std::shared_ptr<IPreferences> Preferences,
                                  std::shared_ptr<IProductUpdaterConfiguration> Configuration,
                                  std::shared_ptr<ILocalization> Localization, std::shared_ptr<TContainer> Container)
     : FNow(NowSeconds),
-      FClientFactory([](const update::TKVRClient4DConfiguration& c) { return std::make_unique<TProductUpdaterClient>(c); }),
+      FClientFactory([](const update::TKVRClient4DConfiguration& C) { return std::make_unique<TProductUpdaterClient>(C); }),
       FPreferences(std::move(Preferences)),
       FConfiguration(std::move(Configuration)),
       FLocalization(std::move(Localization)),
@@ -75,17 +75,17 @@ void TProductUpdater::Initialize() {
   }
 }
 
-bool TProductUpdater::LoadSession(const TSessionValues* values) {
-  if (!values) return false;
+bool TProductUpdater::LoadSession(const TSessionValues* Values) {
+  if (!Values) return false;
   try {
-    if (auto found = values->find("LastCheck"); found != values->end()) {
+    if (auto found = Values->find("LastCheck"); found != Values->end()) {
       // Read back in 64 bits: 32-bit seconds would end in 2038.
       int64_t seconds = 0;
       const std::string& text = found->second;
       auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
       FLastCheck = ec == std::errc() && end == text.data() + text.size() ? seconds : 0;
     }
-    if (auto found = values->find("Available"); found != values->end())
+    if (auto found = Values->find("Available"); found != Values->end())
       if (auto available = ParseAvailable(found->second)) FAvailable = *available;
     return true;
   } catch (const std::exception& e) {
@@ -94,10 +94,10 @@ bool TProductUpdater::LoadSession(const TSessionValues* values) {
   }
 }
 
-bool TProductUpdater::SaveSession(TSessionValues* values) {
-  if (!values) return false;
-  (*values)["LastCheck"] = std::to_string(FLastCheck.load());
-  (*values)["Available"] = FAvailable ? "-1" : "0";
+bool TProductUpdater::SaveSession(TSessionValues* Values) {
+  if (!Values) return false;
+  (*Values)["LastCheck"] = std::to_string(FLastCheck.load());
+  (*Values)["Available"] = FAvailable ? "-1" : "0";
   return true;
 }
 
@@ -157,8 +157,8 @@ TProductUpdaterInstallResult TProductUpdater::Install() {
     return result;
   }
   const auto client = FClientFactory(FConfiguration->Get());
-  const auto r = client->PerformUpdate([this](const std::string& c) { return ConfirmationHandler(c); },
-                                       [this](TProgressStep s, bool starting) { ProgressHandler(s, starting); });
+  const auto r = client->PerformUpdate([this](const std::string& C) { return ConfirmationHandler(C); },
+                                       [this](TProgressStep S, bool Starting) { ProgressHandler(S, Starting); });
   result = HasError(r) ? TProductUpdaterInstallResult::Error : MapResult(r.Result);
   FAvailable = result == TProductUpdaterInstallResult::Cancelled;
   Log::Info("Installing updates result: %s", EnumName(result));

@@ -22,22 +22,22 @@ constexpr size_t NameUnits = 512;
 constexpr size_t RecordOverhead = InfoSize + 4;  // info block and plain content size
 constexpr size_t CopyChunk = 61440;
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+uint16_t Get16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | P[1] << 8); }
+uint32_t Get32(const uint8_t* P) {
+  return static_cast<uint32_t>(P[0]) | static_cast<uint32_t>(P[1]) << 8 |
+         static_cast<uint32_t>(P[2]) << 16 | static_cast<uint32_t>(P[3]) << 24;
 }
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
+void Put16(uint8_t* P, uint16_t V) {
+  P[0] = static_cast<uint8_t>(V);
+  P[1] = static_cast<uint8_t>(V >> 8);
 }
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+void Put32(uint8_t* P, uint32_t V) {
+  for (int i = 0; i < 4; ++i) P[i] = static_cast<uint8_t>(V >> (8 * i));
 }
 
-std::vector<uint8_t> Utf16LeBytes(const std::string& text) {
+std::vector<uint8_t> Utf16LeBytes(const std::string& Text) {
   std::vector<uint8_t> bytes;
-  for (const char16_t unit : Utf8ToUtf16(text)) {
+  for (const char16_t unit : Utf8ToUtf16(Text)) {
     bytes.push_back(static_cast<uint8_t>(unit));
     bytes.push_back(static_cast<uint8_t>(unit >> 8));
   }
@@ -45,40 +45,40 @@ std::vector<uint8_t> Utf16LeBytes(const std::string& text) {
 }
 
 // Reads exactly count bytes at offset; false on a short read or an error.
-bool ReadAt(int fd, void* buffer, size_t count, int64_t offset) {
-  auto* out = static_cast<uint8_t*>(buffer);
-  while (count > 0) {
-    const ssize_t n = ::pread(fd, out, count, offset);
+bool ReadAt(int Fd, void* Buffer, size_t Count, int64_t Offset) {
+  auto* out = static_cast<uint8_t*>(Buffer);
+  while (Count > 0) {
+    const ssize_t n = ::pread(Fd, out, Count, Offset);
     if (n <= 0) return false;
     out += n;
-    count -= static_cast<size_t>(n);
-    offset += n;
+    Count -= static_cast<size_t>(n);
+    Offset += n;
   }
   return true;
 }
 
-bool WriteAt(int fd, const void* buffer, size_t count, int64_t offset) {
-  const auto* in = static_cast<const uint8_t*>(buffer);
-  while (count > 0) {
-    const ssize_t n = ::pwrite(fd, in, count, offset);
+bool WriteAt(int Fd, const void* Buffer, size_t Count, int64_t Offset) {
+  const auto* in = static_cast<const uint8_t*>(Buffer);
+  while (Count > 0) {
+    const ssize_t n = ::pwrite(Fd, in, Count, Offset);
     if (n <= 0) return false;
     in += n;
-    count -= static_cast<size_t>(n);
-    offset += n;
+    Count -= static_cast<size_t>(n);
+    Offset += n;
   }
   return true;
 }
 
-int64_t FileSizeOf(int fd) {
+int64_t FileSizeOf(int Fd) {
   struct stat info {};
-  return ::fstat(fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
+  return ::fstat(Fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (prefix.size() > text.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i])))
+bool StartsWithNoCase(const std::string& Text, const std::string& Prefix) {
+  if (Prefix.size() > Text.size()) return false;
+  for (size_t i = 0; i < Prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(Text[i])) !=
+        std::tolower(static_cast<unsigned char>(Prefix[i])))
       return false;
   return true;
 }
@@ -87,16 +87,16 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 
 // --- ciphers ---------------------------------------------------------------------
 
-TResourcesStorageRC4Encryption::TResourcesStorageRC4Encryption(const std::string& secret)
-    : TResourcesStorageRC4Encryption(Utf16LeBytes(secret)) {}
+TResourcesStorageRC4Encryption::TResourcesStorageRC4Encryption(const std::string& Secret)
+    : TResourcesStorageRC4Encryption(Utf16LeBytes(Secret)) {}
 
-TResourcesStorageRC4Encryption::TResourcesStorageRC4Encryption(const std::vector<uint8_t>& key) {
+TResourcesStorageRC4Encryption::TResourcesStorageRC4Encryption(const std::vector<uint8_t>& Key) {
   std::array<uint8_t, 256> t{};
   uint64_t h = 0;
-  const size_t length = key.empty() ? 1 : key.size();
+  const size_t length = Key.empty() ? 1 : Key.size();
   for (size_t i = 0; i < 256; ++i) {
     FRCxRegister.D[i] = static_cast<uint8_t>(i);
-    t[i] = static_cast<uint8_t>((key.empty() ? 0 : key[i % length]) ^ (h & 0xFF));
+    t[i] = static_cast<uint8_t>((Key.empty() ? 0 : Key[i % length]) ^ (h & 0xFF));
     h = ((h + 257u * t[i]) % 2147483647u) + 1;
   }
   FRCxRegister.I = 0;
@@ -110,49 +110,49 @@ TResourcesStorageRC4Encryption::TResourcesStorageRC4Encryption(const std::vector
   t.fill(0);
 }
 
-void TResourcesStorageRC4Encryption::Run(uint8_t* buffer, size_t count, bool encrypt) const {
+void TResourcesStorageRC4Encryption::Run(uint8_t* Buffer, size_t Count, bool Encrypt) const {
   TRCxContext c = FRCxRegister;  // every call from the same fresh state
   uint8_t x = c.I, y = c.J, f = c.F;
-  for (size_t n = 0; n < count; ++n) {
+  for (size_t n = 0; n < Count; ++n) {
     x = static_cast<uint8_t>(x + 1);
     const uint8_t a = c.D[x];
     y = static_cast<uint8_t>(y + a);
     c.D[x] = static_cast<uint8_t>(c.D[y] ^ f);
     c.D[y] = static_cast<uint8_t>(a - f);
     const uint8_t k = c.D[static_cast<uint8_t>(a + c.D[x])];
-    const uint8_t in = buffer[n];
-    buffer[n] = static_cast<uint8_t>(in ^ k);
-    f = static_cast<uint8_t>(f ^ (encrypt ? in : buffer[n]));
+    const uint8_t in = Buffer[n];
+    Buffer[n] = static_cast<uint8_t>(in ^ k);
+    f = static_cast<uint8_t>(f ^ (Encrypt ? in : Buffer[n]));
   }
 }
 
-uint8_t TResourcesStorageXorEncryption::KeyOf(const std::u16string& secret) {
+uint8_t TResourcesStorageXorEncryption::KeyOf(const std::u16string& Secret) {
   uint32_t h = 0;
-  for (const char16_t c : secret) h = ((h << 5) | (h >> 27)) ^ c;
+  for (const char16_t c : Secret) h = ((h << 5) | (h >> 27)) ^ c;
   const uint32_t s = (h & 0xFF) + (h >> 8) + (h >> 16) + (h >> 24);
   const uint8_t key = static_cast<uint8_t>((s / 4) & 0xFF);
   return key == 0 ? 42 : key == 255 ? 193 : key;
 }
 
-TResourcesStorageXorEncryption::TResourcesStorageXorEncryption(const std::string& secret)
-    : FKey(KeyOf(Utf8ToUtf16(secret))) {}
+TResourcesStorageXorEncryption::TResourcesStorageXorEncryption(const std::string& Secret)
+    : FKey(KeyOf(Utf8ToUtf16(Secret))) {}
 
-void TResourcesStorageXorEncryption::Run(uint8_t* buffer, size_t count) const {
-  for (size_t i = 0; i < count; ++i) buffer[i] ^= FKey;
+void TResourcesStorageXorEncryption::Run(uint8_t* Buffer, size_t Count) const {
+  for (size_t i = 0; i < Count; ++i) Buffer[i] ^= FKey;
 }
 
 // --- one stored file -------------------------------------------------------------
 
 class TResourcesStorageFile::TBuffer : public std::streambuf {
  public:
-  TBuffer(const std::string& containerFile, int64_t startPos, uint32_t size,
-          TResourcesStorageFileAttributes attributes,
-          std::shared_ptr<TResourcesStorageXorEncryption> cipher)
-      : FStream(::open(containerFile.c_str(), O_RDONLY | O_CLOEXEC)),
-        FStartPos(startPos),
-        FSize(FStream >= 0 ? size : 0),
-        FDecipher(attributes.Contains(TResourcesStorageFileAttribute::ContentEncrypted)),
-        FCipher(std::move(cipher)) {
+  TBuffer(const std::string& ContainerFile, int64_t StartPos, uint32_t Size,
+          TResourcesStorageFileAttributes Attributes,
+          std::shared_ptr<TResourcesStorageXorEncryption> Cipher)
+      : FStream(::open(ContainerFile.c_str(), O_RDONLY | O_CLOEXEC)),
+        FStartPos(StartPos),
+        FSize(FStream >= 0 ? Size : 0),
+        FDecipher(Attributes.Contains(TResourcesStorageFileAttribute::ContentEncrypted)),
+        FCipher(std::move(Cipher)) {
     setg(FData.data(), FData.data(), FData.data());
   }
   ~TBuffer() override {
@@ -175,20 +175,20 @@ class TResourcesStorageFile::TBuffer : public std::streambuf {
     return traits_type::to_int_type(*gptr());
   }
 
-  pos_type seekoff(off_type offset, std::ios_base::seekdir dir,
-                   std::ios_base::openmode which) override {
+  pos_type seekoff(off_type Offset, std::ios_base::seekdir Dir,
+                   std::ios_base::openmode Which) override {
     const int64_t current = FCurrentPos - (egptr() - gptr());
-    const int64_t base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? current : FSize;
-    return seekpos(pos_type(base + offset), which);
+    const int64_t base = Dir == std::ios_base::beg ? 0 : Dir == std::ios_base::cur ? current : FSize;
+    return seekpos(pos_type(base + Offset), Which);
   }
 
-  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
-    if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
-    const int64_t target = static_cast<int64_t>(position);
+  pos_type seekpos(pos_type Position, std::ios_base::openmode Which) override {
+    if (!(Which & std::ios_base::in)) return pos_type(off_type(-1));
+    const int64_t target = static_cast<int64_t>(Position);
     if (target < 0 || target > static_cast<int64_t>(FSize)) return pos_type(off_type(-1));
     FCurrentPos = target;
     setg(FData.data(), FData.data(), FData.data());
-    return position;
+    return Position;
   }
 
  private:
@@ -202,12 +202,12 @@ class TResourcesStorageFile::TBuffer : public std::streambuf {
 };
 
 TResourcesStorageFile::TResourcesStorageFile(
-    const std::string& containerFile, int64_t startPos, uint32_t size,
-    TResourcesStorageFileAttributes attributes,
-    std::shared_ptr<TResourcesStorageXorEncryption> contentEncryption)
+    const std::string& ContainerFile, int64_t StartPos, uint32_t Size,
+    TResourcesStorageFileAttributes Attributes,
+    std::shared_ptr<TResourcesStorageXorEncryption> ContentEncryption)
     : std::istream(nullptr),
-      FBuffer(std::make_unique<TBuffer>(containerFile, startPos, size, attributes,
-                                        std::move(contentEncryption))) {
+      FBuffer(std::make_unique<TBuffer>(ContainerFile, StartPos, Size, Attributes,
+                                        std::move(ContentEncryption))) {
   rdbuf(FBuffer.get());
 }
 
@@ -226,23 +226,23 @@ TResourcesStorageId TResourcesStorage::DefaultId() {
 
 TResourcesStorage::TResourcesStorage() : TResourcesStorage(DefaultId()) {}
 
-TResourcesStorage::TResourcesStorage(const TResourcesStorageId& id)
-    : FId(id),
+TResourcesStorage::TResourcesStorage(const TResourcesStorageId& Id)
+    : FId(Id),
       FInfoEncryption(std::make_unique<TResourcesStorageRC4Encryption>(ResourcesKeyText())),
       FContentEncryption(std::make_shared<TResourcesStorageXorEncryption>(ResourcesKeyText())) {}
 
 TResourcesStorage::~TResourcesStorage() { Close(); }
 
-bool TResourcesStorage::Open(const std::string& fileName, TOpenMode mode) {
+bool TResourcesStorage::Open(const std::string& FileName, TOpenMode Mode) {
   if (Opened()) return false;
-  const int flags = mode == TOpenMode::Read        ? O_RDONLY
-                    : mode == TOpenMode::ReadWrite ? O_RDWR
+  const int flags = Mode == TOpenMode::Read        ? O_RDONLY
+                    : Mode == TOpenMode::ReadWrite ? O_RDWR
                                                    : O_RDWR | O_CREAT;
-  FStore = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
+  FStore = ::open(FileName.c_str(), flags | O_CLOEXEC, 0644);
   if (FStore < 0) return false;
-  FFileName = fileName;
+  FFileName = FileName;
   try {
-    if (mode == TOpenMode::Create && FileSizeOf(FStore) == 0) {
+    if (Mode == TOpenMode::Create && FileSizeOf(FStore) == 0) {
       uint8_t header[HeaderSize] = {};
       std::memcpy(header, FId.data(), FId.size());
       Put16(header + 22, Version);
@@ -270,9 +270,9 @@ bool TResourcesStorage::Close() {
   return true;
 }
 
-bool TResourcesStorage::IsResourcesStorage(const std::string& fileName) {
+bool TResourcesStorage::IsResourcesStorage(const std::string& FileName) {
   TResourcesStorage probe(FId);
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   probe.FStore = fd;
   const bool good = probe.CheckHeader();
@@ -323,30 +323,30 @@ void TResourcesStorage::ReadIndex() {
   }
 }
 
-bool TResourcesStorage::FileExists(const std::string& fileName) const {
-  return FItems.count(fileName) != 0;
+bool TResourcesStorage::FileExists(const std::string& FileName) const {
+  return FItems.count(FileName) != 0;
 }
 
-std::unique_ptr<TResourcesStorageFile> TResourcesStorage::GetFile(const std::string& fileName) const {
-  const auto found = FItems.find(fileName);
+std::unique_ptr<TResourcesStorageFile> TResourcesStorage::GetFile(const std::string& FileName) const {
+  const auto found = FItems.find(FileName);
   if (found == FItems.end()) return nullptr;
   return std::make_unique<TResourcesStorageFile>(FFileName, found->second.Position,
                                                  found->second.Size, found->second.Attributes,
                                                  FContentEncryption);
 }
 
-bool TResourcesStorage::AddFile(const std::string& fileName, std::istream& input,
-                                TResourcesStorageFileAttributes attributes) {
-  const std::u16string name = Utf8ToUtf16(fileName);
-  if (!Opened() || FItems.count(fileName) || name.empty() || name.size() > NameUnits) return false;
-  input.clear();
-  input.seekg(0, std::ios::end);
-  const std::streamoff inputSize = input.tellg();
-  input.seekg(0, std::ios::beg);
+bool TResourcesStorage::AddFile(const std::string& FileName, std::istream& Input,
+                                TResourcesStorageFileAttributes Attributes) {
+  const std::u16string name = Utf8ToUtf16(FileName);
+  if (!Opened() || FItems.count(FileName) || name.empty() || name.size() > NameUnits) return false;
+  Input.clear();
+  Input.seekg(0, std::ios::end);
+  const std::streamoff inputSize = Input.tellg();
+  Input.seekg(0, std::ios::beg);
   if (inputSize < 0 || inputSize > 0xFFFFFFFF - static_cast<std::streamoff>(RecordOverhead))
     return false;
   const auto size = static_cast<uint32_t>(inputSize);
-  const uint16_t attributeBits = static_cast<uint16_t>(attributes.Bits() & 3u);
+  const uint16_t attributeBits = static_cast<uint16_t>(Attributes.Bits() & 3u);
 
   const int64_t start = FileSizeOf(FStore);
   uint8_t prefix[PrefixSize] = {};
@@ -355,7 +355,7 @@ bool TResourcesStorage::AddFile(const std::string& fileName, std::istream& input
   Put32(info.data(), InfoSize);
   for (size_t i = 0; i < name.size(); ++i) Put16(info.data() + 4 + 2 * i, name[i]);
   Put32(info.data() + 4 + NameUnits * 2, size);
-  if (attributes.Contains(TResourcesStorageFileAttribute::InfoEncrypted))
+  if (Attributes.Contains(TResourcesStorageFileAttribute::InfoEncrypted))
     FInfoEncryption->Encrypt(info.data(), info.size());
   uint8_t plainSize[4];
   Put32(plainSize, size);
@@ -369,21 +369,21 @@ bool TResourcesStorage::AddFile(const std::string& fileName, std::istream& input
   uint32_t copied = 0;
   while (copied < size) {
     const size_t count = std::min<size_t>(CopyChunk, size - copied);
-    input.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(count));
-    if (static_cast<size_t>(input.gcount()) != count) return false;
-    if (attributes.Contains(TResourcesStorageFileAttribute::ContentEncrypted))
+    Input.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(count));
+    if (static_cast<size_t>(Input.gcount()) != count) return false;
+    if (Attributes.Contains(TResourcesStorageFileAttribute::ContentEncrypted))
       FContentEncryption->Encrypt(chunk.data(), count);
     if (!WriteAt(FStore, chunk.data(), count, contentStart + copied)) return false;
     copied += static_cast<uint32_t>(count);
   }
   Put32(prefix, static_cast<uint32_t>(RecordOverhead + size));
   if (!WriteAt(FStore, prefix, sizeof prefix, start)) return false;
-  FItems[fileName] = {contentStart, size, TResourcesStorageFileAttributes::FromBits(attributeBits)};
+  FItems[FileName] = {contentStart, size, TResourcesStorageFileAttributes::FromBits(attributeBits)};
   return true;
 }
 
-void TResourcesStorage::Remove(const std::string& path) {
-  std::erase_if(FItems, [&](const auto& item) { return StartsWithNoCase(item.first, path); });
+void TResourcesStorage::Remove(const std::string& Path) {
+  std::erase_if(FItems, [&](const auto& Item) { return StartsWithNoCase(Item.first, Path); });
 }
 
 std::vector<std::string> TResourcesStorage::Files() const {

@@ -17,26 +17,26 @@ namespace velvorin {
 namespace {
 
 // A link is followed, so the rename replaces what it points to, not the link.
-std::string ResolveTarget(const std::string& target) {
+std::string ResolveTarget(const std::string& Target) {
   struct stat st;
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
+  if (::lstat(Target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(Target.c_str(), nullptr)) {
       std::string resolved = real;
       std::free(real);
       return resolved;
     }
   }
-  return target;
+  return Target;
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
+std::string FolderOf(const std::string& Path) {
+  const size_t slash = Path.find_last_of('/');
   if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return slash == 0 ? "/" : Path.substr(0, slash);
 }
 
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const std::string& Folder) {
+  const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -67,13 +67,13 @@ TSafeFileStream::TSafeFileStream(const std::string& FileName) : FFileName(Resolv
 
 TSafeFileStream::~TSafeFileStream() { Discard(); }
 
-size_t TSafeFileStream::Read(void* buffer, size_t count) { return std::fread(buffer, 1, count, FFile); }
+size_t TSafeFileStream::Read(void* Buffer, size_t Count) { return std::fread(Buffer, 1, Count, FFile); }
 
-size_t TSafeFileStream::Write(const void* buffer, size_t count) { return std::fwrite(buffer, 1, count, FFile); }
+size_t TSafeFileStream::Write(const void* Buffer, size_t Count) { return std::fwrite(Buffer, 1, Count, FFile); }
 
-int64_t TSafeFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-  const int whence = origin == TSeekOrigin::Beginning ? SEEK_SET : origin == TSeekOrigin::Current ? SEEK_CUR : SEEK_END;
-  if (!FFile || fseeko(FFile, static_cast<off_t>(offset), whence) != 0)
+int64_t TSafeFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  const int whence = Origin == TSeekOrigin::Beginning ? SEEK_SET : Origin == TSeekOrigin::Current ? SEEK_CUR : SEEK_END;
+  if (!FFile || fseeko(FFile, static_cast<off_t>(Offset), whence) != 0)
     throw EStreamError(Format("Seek failed in \"%s\"", FFileName));
   return static_cast<int64_t>(ftello(FFile));
 }

@@ -7,12 +7,12 @@ namespace velvorin {
 TMostRecentlyUsedSession::TMostRecentlyUsedSession(std::shared_ptr<IMostRecentlyUsed> MostRecentlyUsed)
     : FMostRecentlyUsed(std::move(MostRecentlyUsed)) {}
 
-bool TMostRecentlyUsedSession::LoadValues(const TSessionValues* values) {
-  return FMostRecentlyUsed && FMostRecentlyUsed->LoadSession(values);
+bool TMostRecentlyUsedSession::LoadValues(const TSessionValues* Values) {
+  return FMostRecentlyUsed && FMostRecentlyUsed->LoadSession(Values);
 }
 
-bool TMostRecentlyUsedSession::SaveValues(TSessionValues* values) {
-  return FMostRecentlyUsed && FMostRecentlyUsed->SaveSession(values);
+bool TMostRecentlyUsedSession::SaveValues(TSessionValues* Values) {
+  return FMostRecentlyUsed && FMostRecentlyUsed->SaveSession(Values);
 }
 
 }  // namespace velvorin

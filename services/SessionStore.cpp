@@ -26,44 +26,44 @@ TSessionStore::TSessionStore() = default;
 
 TSessionStore::~TSessionStore() { Unload(); }
 
-bool TSessionStore::CreateEmpty(const std::string& fileName) {
-  return Open(fileName, false, "Failed to create empty %s");
+bool TSessionStore::CreateEmpty(const std::string& FileName) {
+  return Open(FileName, false, "Failed to create empty %s");
 }
 
-bool TSessionStore::LoadFrom(const std::string& fileName) {
-  return Open(fileName, true, "Failed to load from %s");
+bool TSessionStore::LoadFrom(const std::string& FileName) {
+  return Open(FileName, true, "Failed to load from %s");
 }
 
-bool TSessionStore::Open(const std::string& fileName, bool parseFile, const char* failure) {
+bool TSessionStore::Open(const std::string& FileName, bool ParseFile, const char* Failure) {
   std::lock_guard guard(SessionLock());
   if (FData) return false;
   try {
-    FData = std::make_unique<TSessionXMLParser>(fileName, parseFile);
+    FData = std::make_unique<TSessionXMLParser>(FileName, ParseFile);
     return true;
   } catch (const std::exception& e) {
-    Log::Error(e, Format(failure, fileName));
+    Log::Error(e, Format(Failure, FileName));
     return false;
   }
 }
 
-bool TSessionStore::SaveTo(const std::string& fileName) {
+bool TSessionStore::SaveTo(const std::string& FileName) {
   std::lock_guard guard(SessionLock());
   if (!FData) return false;
   try {
     FData->UpdateFile();
     return true;
   } catch (const std::exception& e) {
-    Log::Error(e, Format("Failed to save to %s", fileName));
+    Log::Error(e, Format("Failed to save to %s", FileName));
     return false;
   }
 }
 
-bool TSessionStore::WriteSection(TSessionSection section, const TSessionValues* values) {
+bool TSessionStore::WriteSection(TSessionSection Section, const TSessionValues* Values) {
   std::lock_guard guard(SessionLock());
-  if (!FData || !values) return false;
-  const std::string name = EnumName(section);
+  if (!FData || !Values) return false;
+  const std::string name = EnumName(Section);
   try {
-    for (const auto& [key, value] : *values) FData->WriteString(name, key, value);
+    for (const auto& [key, value] : *Values) FData->WriteString(name, key, value);
     return true;
   } catch (const std::exception& e) {
     Log::Error(e, Format("Failed to write section %s", name));
@@ -71,10 +71,10 @@ bool TSessionStore::WriteSection(TSessionSection section, const TSessionValues* 
   }
 }
 
-std::optional<TSessionValues> TSessionStore::ReadSection(TSessionSection section) {
+std::optional<TSessionValues> TSessionStore::ReadSection(TSessionSection Section) {
   std::lock_guard guard(SessionLock());
   if (!FData) return std::nullopt;
-  const std::string name = EnumName(section);
+  const std::string name = EnumName(Section);
   try {
     TSessionValues values;
     if (const TXMLEntry* entry = FData->GetEntry(name))

@@ -3,15 +3,15 @@
 namespace velvorin {
 
 TStartupShutdownSessionTaskBase::TStartupShutdownSessionTaskBase(
-    std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-    std::shared_ptr<IPreferences> preferences, std::shared_ptr<ISessionStore> sessionStore,
-    std::shared_ptr<IPalettes> palettes, std::shared_ptr<ITools> tools,
-    std::shared_ptr<IPresets> presets, std::vector<std::shared_ptr<ISessionEntry>> sessionEntries)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FSessionStore(std::move(sessionStore)),
-      FPalettes(std::move(palettes)),
-      FTools(std::move(tools)),
-      FPresets(std::move(presets)),
-      FSessionEntries(std::move(sessionEntries)) {}
+    std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+    std::shared_ptr<IPreferences> Preferences, std::shared_ptr<ISessionStore> SessionStore,
+    std::shared_ptr<IPalettes> Palettes, std::shared_ptr<ITools> Tools,
+    std::shared_ptr<IPresets> Presets, std::vector<std::shared_ptr<ISessionEntry>> SessionEntries)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FSessionStore(std::move(SessionStore)),
+      FPalettes(std::move(Palettes)),
+      FTools(std::move(Tools)),
+      FPresets(std::move(Presets)),
+      FSessionEntries(std::move(SessionEntries)) {}
 
 }  // namespace velvorin

@@ -7,33 +7,33 @@ namespace velvorin {
 
 using Log = TLog<TSingleInstance>;
 
-TSingleInstance::TSingleInstance(std::shared_ptr<IInstanceChannel> channel,
-                                 std::shared_ptr<IMessenger> messenger)
-    : FChannel(std::move(channel)), FMessenger(std::move(messenger)) {}
+TSingleInstance::TSingleInstance(std::shared_ptr<IInstanceChannel> Channel,
+                                 std::shared_ptr<IMessenger> Messenger)
+    : FChannel(std::move(Channel)), FMessenger(std::move(Messenger)) {}
 
-bool TSingleInstance::IsFirst(bool passCmdLineToFirst) {
+bool TSingleInstance::IsFirst(bool PassCmdLineToFirst) {
   if (FAsked) return false;
   FAsked = true;
-  FChannel->SetArgumentHandler([this](const std::string& argument) { Received(argument); });
+  FChannel->SetArgumentHandler([this](const std::string& Argument) { Received(Argument); });
   const TInstanceClaim claim = FChannel->Claim();
   if (!FChannel->LastProblem().empty()) Log::Warning(FChannel->LastProblem());
   if (claim == TInstanceClaim::First) return true;
   const std::vector<std::string> none;
-  if (!FChannel->HandOver(passCmdLineToFirst ? TApplicationHelper::Arguments() : none))
+  if (!FChannel->HandOver(PassCmdLineToFirst ? TApplicationHelper::Arguments() : none))
     Log::Warning(FChannel->LastProblem());
   return false;
 }
 
-void TSingleInstance::Received(const std::string& argument) {
-  Log::Info("Received argument %s", argument);
+void TSingleInstance::Received(const std::string& Argument) {
+  Log::Info("Received argument %s", Argument);
   {
     std::lock_guard lock(FLock);
     if (!FDelivering) {
-      FPending.push_back(argument);
+      FPending.push_back(Argument);
       return;
     }
   }
-  FMessenger->Send<TSingleInstanceCmdLineArgMessage>(this, argument);
+  FMessenger->Send<TSingleInstanceCmdLineArgMessage>(this, Argument);
 }
 
 void TSingleInstance::StartDelivery() {

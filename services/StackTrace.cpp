@@ -28,19 +28,19 @@ const int WarmUp = [] {
   return backtrace(frame, 1);
 }();
 
-std::string Demangle(const char* name) {
-  if (!name) return "?";
+std::string Demangle(const char* Name) {
+  if (!Name) return "?";
   int status = 0;
-  char* demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-  std::string result = status == 0 && demangled ? demangled : name;
+  char* demangled = abi::__cxa_demangle(Name, nullptr, nullptr, &status);
+  std::string result = status == 0 && demangled ? demangled : Name;
   std::free(demangled);
   return result;
 }
 
-std::string BaseName(const char* path) {
-  if (!path) return "?";
-  const char* slash = std::strrchr(path, '/');
-  return slash ? slash + 1 : path;
+std::string BaseName(const char* Path) {
+  if (!Path) return "?";
+  const char* slash = std::strrchr(Path, '/');
+  return slash ? slash + 1 : Path;
 }
 
 }  // namespace

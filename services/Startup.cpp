@@ -9,25 +9,25 @@ namespace velvorin {
 
 TStartupPreferences::TStartupPreferences() : TStartupPreferences(GetPreferencesFileName()) {}
 
-TStartupPreferences::TStartupPreferences(const std::string& fileName) {
-  if (!FileExists(fileName)) return;
+TStartupPreferences::TStartupPreferences(const std::string& FileName) {
+  if (!FileExists(FileName)) return;
   // A damaged or unreadable file must not keep the program from starting: the
   // users of these values fall back to their defaults.
   try {
-    TPreferencesXMLParser parser(fileName, true);
+    TPreferencesXMLParser parser(FileName, true);
     const std::string group = EnumName(TPreferencesGroup::UserInterface);
     for (TPreferencesEntry entry : {TPreferencesEntry::LanguageFile, TPreferencesEntry::IconStyle})
       FValues[entry] = TValue(parser.ReadString(group, EnumName(entry), ""));
   } catch (const std::exception& e) {
     FValues.clear();
-    Log::Error(e, Format("Cannot read the start-up preferences from %s", fileName));
+    Log::Error(e, Format("Cannot read the start-up preferences from %s", FileName));
   }
 }
 
-TValue TStartupPreferences::GetValue(TPreferencesEntry entry) {
-  const auto it = FValues.find(entry);
+TValue TStartupPreferences::GetValue(TPreferencesEntry Entry) {
+  const auto it = FValues.find(Entry);
   if (it != FValues.end()) return it->second;
-  Log::Error("Unsupported entry %s", EnumName(entry));
+  Log::Error("Unsupported entry %s", EnumName(Entry));
   return TValue();
 }
 

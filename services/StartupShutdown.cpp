@@ -9,24 +9,24 @@ namespace velvorin {
 
 using Log = TLog<TStartupShutdown>;
 
-TStartupShutdown::TStartupShutdown(std::shared_ptr<IErrorHandler> errorHandler,
-                                   std::shared_ptr<IMessenger> messenger,
-                                   std::vector<std::shared_ptr<IStartupShutdownTask>> tasks)
-    : FErrorHandler(std::move(errorHandler)),
-      FMessenger(std::move(messenger)),
-      FTasks(std::move(tasks)) {}
+TStartupShutdown::TStartupShutdown(std::shared_ptr<IErrorHandler> ErrorHandler,
+                                   std::shared_ptr<IMessenger> Messenger,
+                                   std::vector<std::shared_ptr<IStartupShutdownTask>> Tasks)
+    : FErrorHandler(std::move(ErrorHandler)),
+      FMessenger(std::move(Messenger)),
+      FTasks(std::move(Tasks)) {}
 
-void TStartupShutdown::ExecuteTask(TStartupShutdownTask id) {
+void TStartupShutdown::ExecuteTask(TStartupShutdownTask Id) {
   const auto tasks = FTasks;
   std::shared_ptr<IStartupShutdownTask> found;
   for (const auto& task : tasks)
-    if (task->Task() == id) {
+    if (task->Task() == Id) {
       found = task;
       break;
     }
-  if (!found) throw ENotImplemented(Format("Task %s is not implemented", EnumName(id)));
+  if (!found) throw ENotImplemented(Format("Task %s is not implemented", EnumName(Id)));
   found->Execute();
-  FMessenger->Send<TStartupShutdownTaskExecutedMessage>(this, id);
+  FMessenger->Send<TStartupShutdownTaskExecutedMessage>(this, Id);
 }
 
 void TStartupShutdown::Startup() {

@@ -31,46 +31,46 @@ int64_t TStream::Remaining() {
   return rest > 0 ? rest : 0;
 }
 
-void TStream::ReadBuffer(void* buffer, size_t count) {
-  if (count == 0) return;
-  const size_t got = Read(buffer, count);
-  if (got != count) {
-    throw EReadError(Format("Stream read error: %zu of %zu bytes available", got, count));
+void TStream::ReadBuffer(void* Buffer, size_t Count) {
+  if (Count == 0) return;
+  const size_t got = Read(Buffer, Count);
+  if (got != Count) {
+    throw EReadError(Format("Stream read error: %zu of %zu bytes available", got, Count));
   }
 }
 
-void TStream::WriteBuffer(const void* buffer, size_t count) {
-  if (count == 0) return;
-  if (Write(buffer, count) != count) throw EWriteError("Stream write error");
+void TStream::WriteBuffer(const void* Buffer, size_t Count) {
+  if (Count == 0) return;
+  if (Write(Buffer, Count) != Count) throw EWriteError("Stream write error");
 }
 
 // ---------------------------------------------------------------------------
 // TMemoryStream
 
-size_t TMemoryStream::Read(void* buffer, size_t count) {
+size_t TMemoryStream::Read(void* Buffer, size_t Count) {
   if (FPosition >= FData.size()) return 0;
-  const size_t n = std::min(count, FData.size() - FPosition);
-  std::memcpy(buffer, FData.data() + FPosition, n);
+  const size_t n = std::min(Count, FData.size() - FPosition);
+  std::memcpy(Buffer, FData.data() + FPosition, n);
   FPosition += n;
   return n;
 }
 
-size_t TMemoryStream::Write(const void* buffer, size_t count) {
-  if (count == 0) return 0;
-  if (FPosition + count > FData.size()) FData.resize(FPosition + count);
-  std::memcpy(FData.data() + FPosition, buffer, count);
-  FPosition += count;
-  return count;
+size_t TMemoryStream::Write(const void* Buffer, size_t Count) {
+  if (Count == 0) return 0;
+  if (FPosition + Count > FData.size()) FData.resize(FPosition + Count);
+  std::memcpy(FData.data() + FPosition, Buffer, Count);
+  FPosition += Count;
+  return Count;
 }
 
-int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   int64_t base = 0;
-  switch (origin) {
+  switch (Origin) {
     case TSeekOrigin::Beginning: base = 0; break;
     case TSeekOrigin::Current: base = static_cast<int64_t>(FPosition); break;
     case TSeekOrigin::End: base = static_cast<int64_t>(FData.size()); break;
   }
-  const int64_t target = base + offset;
+  const int64_t target = base + Offset;
   if (target < 0) throw EStreamError("Seek before the start of the stream");
   FPosition = static_cast<size_t>(target);
   return target;
@@ -84,11 +84,11 @@ void TMemoryStream::Clear() {
 // ---------------------------------------------------------------------------
 // TFileStream
 
-TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileName(fileName) {
-  const char* how = mode == TFileMode::OpenRead ? "rb" : mode == TFileMode::Create ? "w+b" : "r+b";
-  FFile = std::fopen(fileName.c_str(), how);
+TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileName(FileName) {
+  const char* how = Mode == TFileMode::OpenRead ? "rb" : Mode == TFileMode::Create ? "w+b" : "r+b";
+  FFile = std::fopen(FileName.c_str(), how);
   if (!FFile) {
-    throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName, std::strerror(errno)));
+    throw EFOpenError(Format("Cannot open file \"%s\". %s", FileName, std::strerror(errno)));
   }
 }
 
@@ -96,17 +96,17 @@ TFileStream::~TFileStream() {
   if (FFile) std::fclose(FFile);
 }
 
-size_t TFileStream::Read(void* buffer, size_t count) { return std::fread(buffer, 1, count, FFile); }
+size_t TFileStream::Read(void* Buffer, size_t Count) { return std::fread(Buffer, 1, Count, FFile); }
 
-size_t TFileStream::Write(const void* buffer, size_t count) {
-  return std::fwrite(buffer, 1, count, FFile);
+size_t TFileStream::Write(const void* Buffer, size_t Count) {
+  return std::fwrite(Buffer, 1, Count, FFile);
 }
 
-int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-  const int whence = origin == TSeekOrigin::Beginning ? SEEK_SET
-                     : origin == TSeekOrigin::Current ? SEEK_CUR
+int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  const int whence = Origin == TSeekOrigin::Beginning ? SEEK_SET
+                     : Origin == TSeekOrigin::Current ? SEEK_CUR
                                                       : SEEK_END;
-  if (fseeko(FFile, static_cast<off_t>(offset), whence) != 0) {
+  if (fseeko(FFile, static_cast<off_t>(Offset), whence) != 0) {
     throw EStreamError(Format("Seek failed in \"%s\"", FFileName));
   }
   return static_cast<int64_t>(ftello(FFile));
@@ -123,38 +123,38 @@ namespace {
 
 // The number of code units of a prefix of at most limit units that does not end
 // between the two halves of a surrogate pair.
-size_t CutLength(std::u16string_view units, size_t limit) {
-  if (units.size() <= limit) return units.size();
-  if (limit > 0 && units[limit - 1] >= 0xD800 && units[limit - 1] <= 0xDBFF) return limit - 1;
-  return limit;
+size_t CutLength(std::u16string_view Units, size_t Limit) {
+  if (Units.size() <= Limit) return Units.size();
+  if (Limit > 0 && Units[Limit - 1] >= 0xD800 && Units[Limit - 1] <= 0xDBFF) return Limit - 1;
+  return Limit;
 }
 
 template <class T>
-T ReadValue(TStream& stream) {
+T ReadValue(TStream& Stream) {
   T value;
-  stream.ReadBuffer(&value, sizeof value);
+  Stream.ReadBuffer(&value, sizeof value);
   return value;
 }
 
 template <class T>
-void WriteValue(TStream& stream, T value) {
-  stream.WriteBuffer(&value, sizeof value);
+void WriteValue(TStream& Stream, T Value) {
+  Stream.WriteBuffer(&Value, sizeof Value);
 }
 
 // Announced characters must all be there: a count larger than the rest of the
 // stream is a damaged file, found before anything is allocated.
-void CheckAvailable(TStream& stream, uint64_t bytes) {
-  const int64_t rest = stream.Remaining();
-  if (rest >= 0 && bytes > static_cast<uint64_t>(rest)) {
+void CheckAvailable(TStream& Stream, uint64_t Bytes) {
+  const int64_t rest = Stream.Remaining();
+  if (rest >= 0 && Bytes > static_cast<uint64_t>(rest)) {
     throw EReadError(Format("Stream read error: %llu bytes announced, %lld left",
-                            static_cast<unsigned long long>(bytes), static_cast<long long>(rest)));
+                            static_cast<unsigned long long>(Bytes), static_cast<long long>(rest)));
   }
 }
 
-std::u16string ReadUnits(TStream& stream, size_t count) {
-  CheckAvailable(stream, static_cast<uint64_t>(count) * 2);
-  std::u16string units(count, u'\0');
-  stream.ReadBuffer(units.data(), count * 2);
+std::u16string ReadUnits(TStream& Stream, size_t Count) {
+  CheckAvailable(Stream, static_cast<uint64_t>(Count) * 2);
+  std::u16string units(Count, u'\0');
+  Stream.ReadBuffer(units.data(), Count * 2);
   return units;
 }
 
@@ -181,9 +181,9 @@ std::u16string TStreamHelper::ReadString16() { return ReadUnits(FStream, ReadWor
 
 std::string TStreamHelper::ReadString() { return Utf16ToUtf8(ReadString16()); }
 
-std::string TStreamHelper::ReadFixedString(int32_t count) {
-  if (count <= 0) return std::string();
-  std::u16string units = ReadUnits(FStream, static_cast<size_t>(count));
+std::string TStreamHelper::ReadFixedString(int32_t Count) {
+  if (Count <= 0) return std::string();
+  std::u16string units = ReadUnits(FStream, static_cast<size_t>(Count));
   size_t length = units.size();
   while (length > 0 && units[length - 1] <= 32) --length;
   units.resize(length);
@@ -198,47 +198,47 @@ std::string TStreamHelper::ReadAnsiString() {
   return AnsiToUtf8(bytes);
 }
 
-void TStreamHelper::WriteByte(uint8_t value) { WriteValue(FStream, value); }
-void TStreamHelper::WriteWord(uint16_t value) { WriteValue(FStream, value); }
-void TStreamHelper::WriteInteger(int32_t value) { WriteValue(FStream, value); }
-void TStreamHelper::WriteCardinal(uint32_t value) { WriteValue(FStream, value); }
-void TStreamHelper::WriteInt64(int64_t value) { WriteValue(FStream, value); }
-void TStreamHelper::WriteUInt64(uint64_t value) { WriteValue(FStream, value); }
-void TStreamHelper::WriteSingle(float value) { WriteValue(FStream, value); }
+void TStreamHelper::WriteByte(uint8_t Value) { WriteValue(FStream, Value); }
+void TStreamHelper::WriteWord(uint16_t Value) { WriteValue(FStream, Value); }
+void TStreamHelper::WriteInteger(int32_t Value) { WriteValue(FStream, Value); }
+void TStreamHelper::WriteCardinal(uint32_t Value) { WriteValue(FStream, Value); }
+void TStreamHelper::WriteInt64(int64_t Value) { WriteValue(FStream, Value); }
+void TStreamHelper::WriteUInt64(uint64_t Value) { WriteValue(FStream, Value); }
+void TStreamHelper::WriteSingle(float Value) { WriteValue(FStream, Value); }
 
-void TStreamHelper::WriteGUID(const TGUID& value) {
-  WriteCardinal(value.D1);
-  WriteWord(value.D2);
-  WriteWord(value.D3);
-  FStream.WriteBuffer(value.D4, sizeof value.D4);
+void TStreamHelper::WriteGUID(const TGUID& Value) {
+  WriteCardinal(Value.D1);
+  WriteWord(Value.D2);
+  WriteWord(Value.D3);
+  FStream.WriteBuffer(Value.D4, sizeof Value.D4);
 }
 
-void TStreamHelper::WriteString16(std::u16string_view value) {
-  const size_t count = CutLength(value, MaxCountedLength);
-  if (count < value.size()) {
-    TLog<TStreamHelper>::Warning("String of %zu characters cut to %zu", value.size(), count);
+void TStreamHelper::WriteString16(std::u16string_view Value) {
+  const size_t count = CutLength(Value, MaxCountedLength);
+  if (count < Value.size()) {
+    TLog<TStreamHelper>::Warning("String of %zu characters cut to %zu", Value.size(), count);
   }
   WriteWord(static_cast<uint16_t>(count));
-  FStream.WriteBuffer(value.data(), count * 2);
+  FStream.WriteBuffer(Value.data(), count * 2);
 }
 
-void TStreamHelper::WriteString(std::string_view value) { WriteString16(Utf8ToUtf16(value)); }
+void TStreamHelper::WriteString(std::string_view Value) { WriteString16(Utf8ToUtf16(Value)); }
 
-void TStreamHelper::WriteFixedString(std::string_view value, int32_t count) {
-  if (count <= 0) return;
-  const std::u16string units = Utf8ToUtf16(value);
-  const size_t used = CutLength(units, static_cast<size_t>(count));
+void TStreamHelper::WriteFixedString(std::string_view Value, int32_t Count) {
+  if (Count <= 0) return;
+  const std::u16string units = Utf8ToUtf16(Value);
+  const size_t used = CutLength(units, static_cast<size_t>(Count));
   if (used < units.size()) {
     TLog<TStreamHelper>::Warning("String of %zu characters cut to the field of %d", units.size(),
-                                 count);
+                                 Count);
   }
-  std::u16string field(static_cast<size_t>(count), u'\0');
+  std::u16string field(static_cast<size_t>(Count), u'\0');
   std::copy_n(units.begin(), used, field.begin());
   FStream.WriteBuffer(field.data(), field.size() * 2);
 }
 
-void TStreamHelper::WriteAnsiString(std::string_view value) {
-  const std::string bytes = Utf8ToAnsi(value);
+void TStreamHelper::WriteAnsiString(std::string_view Value) {
+  const std::string bytes = Utf8ToAnsi(Value);
   const size_t count = std::min(bytes.size(), MaxCountedLength);
   if (count < bytes.size()) {
     TLog<TStreamHelper>::Warning("String of %zu characters cut to %zu", bytes.size(), count);

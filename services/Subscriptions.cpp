@@ -2,14 +2,14 @@
 
 namespace velvorin {
 
-void TMessengerSubscriptions::Subscribe(IMessenger& messenger, const TMessageListener& listener,
-                                        const std::vector<TMessageClass>& messageClasses) {
-  for (const auto& c : messageClasses) FItems.push_back(TItem{c, 0});
-  for (auto& item : FItems) item.Id = messenger.SubscribeToMessage(item.MessageClass, listener);
+void TMessengerSubscriptions::Subscribe(IMessenger& Messenger, const TMessageListener& Listener,
+                                        const std::vector<TMessageClass>& MessageClasses) {
+  for (const auto& c : MessageClasses) FItems.push_back(TItem{c, 0});
+  for (auto& item : FItems) item.Id = Messenger.SubscribeToMessage(item.MessageClass, Listener);
 }
 
-void TMessengerSubscriptions::Unsubscribe(IMessenger& messenger) const {
-  for (const auto& item : FItems) messenger.Unsubscribe(item.MessageClass, item.Id, false);
+void TMessengerSubscriptions::Unsubscribe(IMessenger& Messenger) const {
+  for (const auto& item : FItems) Messenger.Unsubscribe(item.MessageClass, item.Id, false);
 }
 
 }  // namespace velvorin

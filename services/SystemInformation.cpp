@@ -36,25 +36,25 @@ namespace {
 constexpr size_t LabelWidth = 24;
 constexpr int64_t SwapAddressSpace = int64_t{64} << 30;  // 64 GiB
 
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
+std::string Trim(const std::string& Text) {
+  const size_t first = Text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  return Text.substr(first, Text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::string ReadFileText(const std::string& path) {
-  std::ifstream file(path);
+std::string ReadFileText(const std::string& Path) {
+  std::ifstream file(Path);
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
 }
 
 // The value of "key<sep>value" lines of a text.
-std::string Field(const std::string& text, const std::string& key, char separator) {
-  std::istringstream lines(text);
+std::string Field(const std::string& Text, const std::string& Key, char Separator) {
+  std::istringstream lines(Text);
   for (std::string line; std::getline(lines, line);) {
-    const size_t at = line.find(separator);
-    if (at == std::string::npos || Trim(line.substr(0, at)) != key) continue;
+    const size_t at = line.find(Separator);
+    if (at == std::string::npos || Trim(line.substr(0, at)) != Key) continue;
     std::string value = Trim(line.substr(at + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
       value = value.substr(1, value.size() - 2);
@@ -84,9 +84,9 @@ std::string ProcessorName() {
   return name.empty() ? "Unknown" : name;
 }
 
-std::string FileSystemName(const std::string& path) {
+std::string FileSystemName(const std::string& Path) {
   struct statfs info {};
-  if (path.empty() || ::statfs(path.c_str(), &info) != 0) return "Unknown";
+  if (Path.empty() || ::statfs(Path.c_str(), &info) != 0) return "Unknown";
   switch (static_cast<uint64_t>(info.f_type)) {
     case 0xEF53: return "ext4";
     case 0x9123683E: return "btrfs";
@@ -136,12 +136,12 @@ std::string CurrentExceptionText() {
 
 }  // namespace
 
-TSystemInformation::TSystemInformation(std::shared_ptr<TContainer> container,
-                                       std::shared_ptr<ILocalization> localization,
-                                       std::shared_ptr<IPreferences> preferences)
-    : FContainer(std::move(container)),
-      FLocalization(std::move(localization)),
-      FPreferences(std::move(preferences)) {}
+TSystemInformation::TSystemInformation(std::shared_ptr<TContainer> Container,
+                                       std::shared_ptr<ILocalization> Localization,
+                                       std::shared_ptr<IPreferences> Preferences)
+    : FContainer(std::move(Container)),
+      FLocalization(std::move(Localization)),
+      FPreferences(std::move(Preferences)) {}
 
 const std::string& TSystemInformation::UserName() {
   static const std::string name = [] {
@@ -153,60 +153,60 @@ const std::string& TSystemInformation::UserName() {
   return name;
 }
 
-std::string TSystemInformation::MaskUserName(const std::string& value, const std::string& userName) {
-  if (userName.empty()) return value;
-  const std::string lowerValue = AsciiLowerCase(value), lowerName = AsciiLowerCase(userName);
+std::string TSystemInformation::MaskUserName(const std::string& Value, const std::string& UserName) {
+  if (UserName.empty()) return Value;
+  const std::string lowerValue = AsciiLowerCase(Value), lowerName = AsciiLowerCase(UserName);
   std::string result;
   size_t from = 0;
   for (size_t at = lowerValue.find(lowerName); at != std::string::npos;
        at = lowerValue.find(lowerName, from)) {
-    result += value.substr(from, at - from) + "***";
+    result += Value.substr(from, at - from) + "***";
     from = at + lowerName.size();
   }
-  return result + value.substr(from);
+  return result + Value.substr(from);
 }
 
-void TSystemInformation::AddLine(std::vector<std::string>& lines, const std::string& label,
-                                 const std::string& value, const std::string& userName) {
-  if (value.empty()) return;
-  std::string line = label;
+void TSystemInformation::AddLine(std::vector<std::string>& Lines, const std::string& Label,
+                                 const std::string& Value, const std::string& UserName) {
+  if (Value.empty()) return;
+  std::string line = Label;
   if (line.size() < LabelWidth) line.append(LabelWidth - line.size(), ' ');
-  lines.push_back(line + MaskUserName(value, userName));
+  Lines.push_back(line + MaskUserName(Value, UserName));
 }
 
-std::string TSystemInformation::OsErrorText(int code) {
-  if (code <= 0) return "Not Available";
+std::string TSystemInformation::OsErrorText(int Code) {
+  if (Code <= 0) return "Not Available";
   std::string text;
-  for (const char c : Trim(std::strerror(code))) {
+  for (const char c : Trim(std::strerror(Code))) {
     if (c == '.' || c == '\n') continue;
     text += c == '\t' || c == '\r' ? ' ' : c;
   }
-  return Format("%s (ErrorCode: %d)", text, code);
+  return Format("%s (ErrorCode: %d)", text, Code);
 }
 
-std::string TSystemInformation::SizeText(int64_t bytes) {
-  if (bytes < 0) return "Unknown";
-  if (bytes == 0) return "0";
-  return FormatFileSize(bytes, FLocalization);
+std::string TSystemInformation::SizeText(int64_t Bytes) {
+  if (Bytes < 0) return "Unknown";
+  if (Bytes == 0) return "0";
+  return FormatFileSize(Bytes, FLocalization);
 }
 
-std::vector<std::string> TSystemInformation::Get(TSystemInformationContents contents,
-                                                 const std::string& errorMsg) {
+std::vector<std::string> TSystemInformation::Get(TSystemInformationContents Contents,
+                                                 const std::string& ErrorMsg) {
   const int osError = errno;  // before anything below changes it
   std::vector<std::string> lines;
-  if (contents.Contains(TSystemInformationContent::Defaults)) AddDefaults(lines);
-  if (contents.Contains(TSystemInformationContent::Errors)) AddErrors(lines, errorMsg, osError);
-  if (contents.Contains(TSystemInformationContent::FileVersions)) AddFileVersions(lines);
+  if (Contents.Contains(TSystemInformationContent::Defaults)) AddDefaults(lines);
+  if (Contents.Contains(TSystemInformationContent::Errors)) AddErrors(lines, ErrorMsg, osError);
+  if (Contents.Contains(TSystemInformationContent::FileVersions)) AddFileVersions(lines);
   return lines;
 }
 
-void TSystemInformation::AddDefaults(std::vector<std::string>& lines) {
+void TSystemInformation::AddDefaults(std::vector<std::string>& Lines) {
   const std::string& user = UserName();
-  const auto add = [&](const char* label, const std::string& value) {
-    AddLine(lines, label, value, user);
+  const auto add = [&](const char* Label, const std::string& Value) {
+    AddLine(Lines, Label, Value, user);
   };
-  const auto preference = [&](TPreferencesEntry entry) {
-    return FPreferences ? FPreferences->GetValue(entry) : TValue();
+  const auto preference = [&](TPreferencesEntry Entry) {
+    return FPreferences ? FPreferences->GetValue(Entry) : TValue();
   };
 
   const std::time_t now = std::time(nullptr);
@@ -225,8 +225,8 @@ void TSystemInformation::AddDefaults(std::vector<std::string>& lines) {
   add("Pysical Memory:", SizeText(TotalPhysicalMemory()));
 
   const std::string tempDir = TValueHelper::AsText(preference(TPreferencesEntry::TempDir));
-  const auto freeText = [&](const std::string& path) {
-    return SizeText(FreeBytesAvailable(path).value_or(-1));
+  const auto freeText = [&](const std::string& Path) {
+    return SizeText(FreeBytesAvailable(Path).value_or(-1));
   };
   add("Free Disk Space:", Format("%s / %s", freeText(GetProgramFolder()), freeText(tempDir)));
   add("Disk File System:",
@@ -294,21 +294,21 @@ void TSystemInformation::AddDefaults(std::vector<std::string>& lines) {
   add("Pen Tablet:", pen);
 }
 
-void TSystemInformation::AddErrors(std::vector<std::string>& lines, const std::string& errorMsg,
-                                   int osError) {
+void TSystemInformation::AddErrors(std::vector<std::string>& Lines, const std::string& ErrorMsg,
+                                   int OsError) {
   const std::string& user = UserName();
-  AddLine(lines, "Error Message:", errorMsg, user);
-  AddLine(lines, "Detailed Error Message:", CurrentExceptionText(), user);
-  AddLine(lines, "Operating System Error:", OsErrorText(osError), user);
+  AddLine(Lines, "Error Message:", ErrorMsg, user);
+  AddLine(Lines, "Detailed Error Message:", CurrentExceptionText(), user);
+  AddLine(Lines, "Operating System Error:", OsErrorText(OsError), user);
 }
 
 // Shared objects carry no version record; the program's own file reports the
 // program's version, the others are listed only when a version can be read.
-void TSystemInformation::AddFileVersions(std::vector<std::string>& lines) {
-  lines.emplace_back();
-  lines.emplace_back("File Versions:");
+void TSystemInformation::AddFileVersions(std::vector<std::string>& Lines) {
+  Lines.emplace_back();
+  Lines.emplace_back("File Versions:");
   const std::string program = GetProgramFileName();
-  if (FileExists(program)) AddLine(lines, ExtractFileName(program) + ":", GetVersion(), UserName());
+  if (FileExists(program)) AddLine(Lines, ExtractFileName(program) + ":", GetVersion(), UserName());
 }
 
 }  // namespace velvorin

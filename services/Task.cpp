@@ -8,45 +8,45 @@
 
 namespace velvorin {
 
-TStartupShutdownTaskBase::TStartupShutdownTaskBase(std::shared_ptr<IMessenger> messenger,
-                                                   std::shared_ptr<IErrorHandler> errorHandler,
-                                                   std::shared_ptr<IPreferences> preferences)
-    : FMessenger(std::move(messenger)),
-      FErrorHandler(std::move(errorHandler)),
-      FPreferences(std::move(preferences)) {}
+TStartupShutdownTaskBase::TStartupShutdownTaskBase(std::shared_ptr<IMessenger> Messenger,
+                                                   std::shared_ptr<IErrorHandler> ErrorHandler,
+                                                   std::shared_ptr<IPreferences> Preferences)
+    : FMessenger(std::move(Messenger)),
+      FErrorHandler(std::move(ErrorHandler)),
+      FPreferences(std::move(Preferences)) {}
 
-void TStartupShutdownTaskBase::SendStatus(const std::string& text) {
-  FMessenger->Send<TStartupShutdownStatusChangedMessage>(this, text, true);
+void TStartupShutdownTaskBase::SendStatus(const std::string& Text) {
+  FMessenger->Send<TStartupShutdownStatusChangedMessage>(this, Text, true);
 }
 
-void TStartupShutdownTaskBase::RunStartup(const std::string& status, TErrorCode code,
-                                          const std::function<void()>& body) {
+void TStartupShutdownTaskBase::RunStartup(const std::string& Status, TErrorCode Code,
+                                          const std::function<void()>& Body) {
   try {
-    SendStatus(status);
-    body();
+    SendStatus(Status);
+    Body();
   } catch (const std::exception& e) {
-    Report(code, true, e.what());
+    Report(Code, true, e.what());
   } catch (...) {
-    Report(code, true, "unknown exception");
+    Report(Code, true, "unknown exception");
   }
 }
 
-void TStartupShutdownTaskBase::RunShutdown(TErrorCode code, const std::function<void()>& body) {
+void TStartupShutdownTaskBase::RunShutdown(TErrorCode Code, const std::function<void()>& Body) {
   try {
-    body();
+    Body();
   } catch (const std::exception& e) {
-    Report(code, false, e.what());
+    Report(Code, false, e.what());
   } catch (...) {
-    Report(code, false, "unknown exception");
+    Report(Code, false, "unknown exception");
   }
 }
 
-void TStartupShutdownTaskBase::Report(TErrorCode code, bool closeApplication,
-                                      const std::string& failure) {
+void TStartupShutdownTaskBase::Report(TErrorCode Code, bool CloseApplication,
+                                      const std::string& Failure) {
   // Logged under the step's own class name.
   TTesselLogger::Error(Format("{%s} Task %s failed: %s", SimpleTypeName(typeid(*this)),
-                              EnumName(Task()), failure));
-  FErrorHandler->ShowError(code, closeApplication);
+                              EnumName(Task()), Failure));
+  FErrorHandler->ShowError(Code, CloseApplication);
 }
 
 }  // namespace velvorin

@@ -27,10 +27,10 @@ constexpr char SwapPrefix[] = "Velvorin ";
 constexpr char SwapSuffix[] = ".tmp";
 
 // One or more decimal digits from pos; returns the position after them or npos.
-size_t SkipDigits(const std::string& text, size_t pos) {
-  const size_t start = pos;
-  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-  return pos == start ? std::string::npos : pos;
+size_t SkipDigits(const std::string& Text, size_t Pos) {
+  const size_t start = Pos;
+  while (Pos < Text.size() && Text[Pos] >= '0' && Text[Pos] <= '9') ++Pos;
+  return Pos == start ? std::string::npos : Pos;
 }
 
 int32_t RandomSwapNumber() {
@@ -42,28 +42,28 @@ int32_t RandomSwapNumber() {
 }  // namespace
 
 TStartupShutdownTesselInitTask::TStartupShutdownTesselInitTask(
-    std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-    std::shared_ptr<IPreferences> preferences, std::shared_ptr<TTesselMemoryManager> memoryManager)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FMemoryManager(std::move(memoryManager)) {}
+    std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+    std::shared_ptr<IPreferences> Preferences, std::shared_ptr<TTesselMemoryManager> MemoryManager)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FMemoryManager(std::move(MemoryManager)) {}
 
-std::string TStartupShutdownTesselInitTask::SwapBaseName(int32_t number) {
-  return Format("%s %d", "Velvorin", number);
+std::string TStartupShutdownTesselInitTask::SwapBaseName(int32_t Number) {
+  return Format("%s %d", "Velvorin", Number);
 }
 
-bool TStartupShutdownTesselInitTask::IsSwapFileName(const std::string& name) {
+bool TStartupShutdownTesselInitTask::IsSwapFileName(const std::string& Name) {
   const size_t prefix = sizeof SwapPrefix - 1, suffix = sizeof SwapSuffix - 1;
-  if (name.size() <= prefix + suffix || name.compare(0, prefix, SwapPrefix) != 0 ||
-      name.compare(name.size() - suffix, suffix, SwapSuffix) != 0)
+  if (Name.size() <= prefix + suffix || Name.compare(0, prefix, SwapPrefix) != 0 ||
+      Name.compare(Name.size() - suffix, suffix, SwapSuffix) != 0)
     return false;
-  const std::string middle = name.substr(prefix, name.size() - prefix - suffix);
+  const std::string middle = Name.substr(prefix, Name.size() - prefix - suffix);
   const size_t dash = SkipDigits(middle, 0);
   if (dash == std::string::npos || dash >= middle.size() || middle[dash] != '-') return false;
   return SkipDigits(middle, dash + 1) == middle.size();
 }
 
-void TStartupShutdownTesselInitTask::DeleteStaleSwapFiles(const std::string& folder, uid_t owner) {
-  DIR* dir = ::opendir(folder.c_str());
+void TStartupShutdownTesselInitTask::DeleteStaleSwapFiles(const std::string& Folder, uid_t Owner) {
+  DIR* dir = ::opendir(Folder.c_str());
   if (!dir) return;
   const int dirFd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
@@ -72,9 +72,9 @@ void TStartupShutdownTesselInitTask::DeleteStaleSwapFiles(const std::string& fol
     // lstat: a link of a swap file's name is left alone, and so is its target.
     struct stat info {};
     if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(info.st_mode) || info.st_uid != owner) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != Owner) continue;
     if (::unlinkat(dirFd, name.c_str(), 0) != 0)
-      Log::Error("Failed to delete temp file %s: %s", PathCombine(folder, name),
+      Log::Error("Failed to delete temp file %s: %s", PathCombine(Folder, name),
                      std::strerror(errno));
   }
   ::closedir(dir);

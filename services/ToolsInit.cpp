@@ -3,12 +3,12 @@
 namespace velvorin {
 
 TStartupShutdownToolsInitTask::TStartupShutdownToolsInitTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<ITools> tools)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FTools(std::move(tools)) {}
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<ITools> Tools)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FTools(std::move(Tools)) {}
 
 void TStartupShutdownToolsInitTask::Execute() {
   RunStartup("Initializing Tools", TErrorCode::StartupToolsInit, [this] { Run(); });

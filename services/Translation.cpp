@@ -22,14 +22,14 @@ constexpr uint64_t MaxTrailingBytes = 64u << 20;
 // Reads the zlib stream that runs from the source's position to its end.
 class TZDecompressionStream : public TStream {
  public:
-  explicit TZDecompressionStream(TStream& source) : FSource(source) {
+  explicit TZDecompressionStream(TStream& Source) : FSource(Source) {
     if (inflateInit(&FZ) != Z_OK) throw EReadError("Cannot start decompression");
   }
   ~TZDecompressionStream() override { inflateEnd(&FZ); }
 
-  size_t Read(void* buffer, size_t count) override {
-    FZ.next_out = static_cast<Bytef*>(buffer);
-    FZ.avail_out = static_cast<uInt>(std::min<size_t>(count, 1u << 30));
+  size_t Read(void* Buffer, size_t Count) override {
+    FZ.next_out = static_cast<Bytef*>(Buffer);
+    FZ.avail_out = static_cast<uInt>(std::min<size_t>(Count, 1u << 30));
     const uInt wanted = FZ.avail_out;
     while (FZ.avail_out > 0 && !FEnded) {
       if (FZ.avail_in == 0) {
@@ -49,8 +49,8 @@ class TZDecompressionStream : public TStream {
     return got;
   }
   size_t Write(const void*, size_t) override { return 0; }
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
-    if (offset == 0 && origin == TSeekOrigin::Current) return static_cast<int64_t>(FTotal);
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override {
+    if (Offset == 0 && Origin == TSeekOrigin::Current) return static_cast<int64_t>(FTotal);
     throw EStreamError("A decompression stream cannot seek");
   }
   int64_t Size() override { return -1; }
@@ -107,8 +107,8 @@ bool TTranslation::Load(TStream* Stream) {
   const uint8_t compressed = in.ReadByte();
 
   std::unordered_map<uint32_t, TTable> items;
-  const auto readEntries = [&](TStream& source) {
-    TStreamHelper entries(source);
+  const auto readEntries = [&](TStream& Source) {
+    TStreamHelper entries(Source);
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t entrySource = entries.ReadCardinal();
       const uint64_t hash = entries.ReadUInt64();

@@ -7,19 +7,19 @@
 namespace velvorin {
 
 namespace {
-std::string TextOf(const TValue& value) { return IsString(value) ? std::get<std::string>(value) : std::string(); }
+std::string TextOf(const TValue& Value) { return IsString(Value) ? std::get<std::string>(Value) : std::string(); }
 }  // namespace
 
-TTransparencyGridColors GetTransparencyGridColorPair(TTransparencyGridColor color) {
-  switch (color) {
+TTransparencyGridColors GetTransparencyGridColorPair(TTransparencyGridColor Color) {
+  switch (Color) {
     case TTransparencyGridColor::Medium: return {102, 153};
     case TTransparencyGridColor::Dark: return {0, 102};
     default: return {204, 255};
   }
 }
 
-int GetTransparencyGridShift(TTransparencyGridSize size) {
-  switch (size) {
+int GetTransparencyGridShift(TTransparencyGridSize Size) {
+  switch (Size) {
     case TTransparencyGridSize::None: return 0;
     case TTransparencyGridSize::Small: return 1;
     case TTransparencyGridSize::Large: return 3;
@@ -27,30 +27,30 @@ int GetTransparencyGridShift(TTransparencyGridSize size) {
   }
 }
 
-TTransparencyGridSize GetTransparencyGridSize(IPreferences& preferences) {
-  return EnumFromNameDef(TextOf(preferences.GetValue(TPreferencesEntry::TransparencyGridSize)),
+TTransparencyGridSize GetTransparencyGridSize(IPreferences& Preferences) {
+  return EnumFromNameDef(TextOf(Preferences.GetValue(TPreferencesEntry::TransparencyGridSize)),
                          TTransparencyGridSize::Default);
 }
 
-TTransparencyGridColor GetTransparencyGridColor(IPreferences& preferences) {
-  return EnumFromNameDef(TextOf(preferences.GetValue(TPreferencesEntry::TransparencyGridColor)),
+TTransparencyGridColor GetTransparencyGridColor(IPreferences& Preferences) {
+  return EnumFromNameDef(TextOf(Preferences.GetValue(TPreferencesEntry::TransparencyGridColor)),
                          TTransparencyGridColor::Light);
 }
 
-TTransparencyGridColors GetTransparencyGridColors(IPreferences& preferences) {
-  return GetTransparencyGridColorPair(GetTransparencyGridColor(preferences));
+TTransparencyGridColors GetTransparencyGridColors(IPreferences& Preferences) {
+  return GetTransparencyGridColorPair(GetTransparencyGridColor(Preferences));
 }
 
-int GetTransparencyGridShift(IPreferences& preferences) {
-  return GetTransparencyGridShift(GetTransparencyGridSize(preferences));
+int GetTransparencyGridShift(IPreferences& Preferences) {
+  return GetTransparencyGridShift(GetTransparencyGridSize(Preferences));
 }
 
-void FillTransparencyGridRow(uint8_t* row, int width, int y, int shift, TTransparencyGridColors colors) {
-  const int rowBit = shift ? (y >> shift) & 1 : 0;
-  for (int x = 0; x < width; ++x) {
-    const bool first = shift == 0 || ((x >> shift) & 1) == rowBit;
-    const uint8_t grey = first ? colors.First : colors.Second;
-    uint8_t* p = row + 4 * x;
+void FillTransparencyGridRow(uint8_t* Row, int Width, int Y, int Shift, TTransparencyGridColors Colors) {
+  const int rowBit = Shift ? (Y >> Shift) & 1 : 0;
+  for (int x = 0; x < Width; ++x) {
+    const bool first = Shift == 0 || ((x >> Shift) & 1) == rowBit;
+    const uint8_t grey = first ? Colors.First : Colors.Second;
+    uint8_t* p = Row + 4 * x;
     p[0] = p[1] = p[2] = grey;
     p[3] = 255;
   }

@@ -22,35 +22,35 @@ TTypesRegistry& TTypesRegistry::Instance() {
 
 bool TTypesRegistry::Exists() { return RegistryInstance() != nullptr; }
 
-TTypesRegistryType TTypesRegistry::InternalAdd(std::type_index service,
-                                               std::type_index component,
-                                               const std::string& name,
-                                               TServiceFactory factory) {
-  FItems.push_back(TTypesRegistryItem{service, component, name, false, std::move(factory)});
+TTypesRegistryType TTypesRegistry::InternalAdd(std::type_index Service,
+                                               std::type_index Component,
+                                               const std::string& Name,
+                                               TServiceFactory Factory) {
+  FItems.push_back(TTypesRegistryItem{Service, Component, Name, false, std::move(Factory)});
   return TTypesRegistryType{Count() - 1};
 }
 
-TTypesRegistryItem TTypesRegistry::GetItem(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("Argument out of range");
-  return FItems[static_cast<size_t>(index)];
+TTypesRegistryItem TTypesRegistry::GetItem(int Index) const {
+  if (Index < 0 || Index >= Count()) throw std::out_of_range("Argument out of range");
+  return FItems[static_cast<size_t>(Index)];
 }
 
-void TTypesRegistry::SetItem(int index, const TTypesRegistryItem& item) {
-  if (index < 0 || index >= Count()) throw std::out_of_range("Argument out of range");
-  FItems[static_cast<size_t>(index)] = item;
+void TTypesRegistry::SetItem(int Index, const TTypesRegistryItem& Item) {
+  if (Index < 0 || Index >= Count()) throw std::out_of_range("Argument out of range");
+  FItems[static_cast<size_t>(Index)] = Item;
 }
 
 void TTypesRegistry::Clear() { FItems.clear(); }
 
-void TTypesRegistry::CopyInto(TContainer& container) {
+void TTypesRegistry::CopyInto(TContainer& Container) {
   if (FItems.empty()) return;
   for (const auto& item : FItems) {
-    const size_t index = container.RegisterFactory(item.ServiceType, item.ComponentType,
+    const size_t index = Container.RegisterFactory(item.ServiceType, item.ComponentType,
                                                    item.RegisterName, item.Factory);
-    if (item.AsSingleton) container.AsSingleton(index);
+    if (item.AsSingleton) Container.AsSingleton(index);
   }
   Clear();
-  container.Build();
+  Container.Build();
 }
 
 void TTypesRegistryType::AsSingleton() const {

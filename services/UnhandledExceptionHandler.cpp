@@ -17,15 +17,15 @@ using Log = TLog<TUnhandledExceptionHandler>;
 // The instance the hooks reach; hooks left installed after it is gone forward nothing.
 std::atomic<TUnhandledExceptionHandler*> GInstance{nullptr};
 
-TExceptionEvent Forwarder(TExceptionSource source) {
-  return [source](std::exception_ptr error, const std::string&) {
+TExceptionEvent Forwarder(TExceptionSource Source) {
+  return [Source](std::exception_ptr Error, const std::string&) {
     if (TUnhandledExceptionHandler* instance = GInstance.load())
-      instance->HandleException(source, error);
+      instance->HandleException(Source, Error);
   };
 }
 
-const char* LogText(TExceptionSource source) {
-  switch (source) {
+const char* LogText(TExceptionSource Source) {
+  switch (Source) {
     case TExceptionSource::Application:
       return "Unhandled application exception";
     case TExceptionSource::PaintCore:
@@ -38,8 +38,8 @@ const char* LogText(TExceptionSource source) {
 
 }  // namespace
 
-TUnhandledExceptionHandler::TUnhandledExceptionHandler(std::shared_ptr<TContainer> container)
-    : FContainer(std::move(container)) {
+TUnhandledExceptionHandler::TUnhandledExceptionHandler(std::shared_ptr<TContainer> Container)
+    : FContainer(std::move(Container)) {
   GInstance.store(this);
 }
 
@@ -48,11 +48,11 @@ TUnhandledExceptionHandler::~TUnhandledExceptionHandler() {
   GInstance.compare_exchange_strong(self, nullptr);
 }
 
-bool TUnhandledExceptionHandler::Enable(TExceptionSources sources) {
+bool TUnhandledExceptionHandler::Enable(TExceptionSources Sources) {
   bool changed = false;
   for (size_t i = 0; i < EnumCount<TExceptionSource>(); ++i) {
     const auto source = static_cast<TExceptionSource>(i);
-    if (sources.Contains(source) && !FEnabled.Contains(source) && Hook(source, true)) {
+    if (Sources.Contains(source) && !FEnabled.Contains(source) && Hook(source, true)) {
       FEnabled.Include(source);
       changed = true;
     }
@@ -60,11 +60,11 @@ bool TUnhandledExceptionHandler::Enable(TExceptionSources sources) {
   return changed;
 }
 
-bool TUnhandledExceptionHandler::Disable(TExceptionSources sources) {
+bool TUnhandledExceptionHandler::Disable(TExceptionSources Sources) {
   bool changed = false;
   for (size_t i = 0; i < EnumCount<TExceptionSource>(); ++i) {
     const auto source = static_cast<TExceptionSource>(i);
-    if (sources.Contains(source) && FEnabled.Contains(source)) {
+    if (Sources.Contains(source) && FEnabled.Contains(source)) {
       Hook(source, false);
       FEnabled.Exclude(source);
       changed = true;
@@ -73,50 +73,50 @@ bool TUnhandledExceptionHandler::Disable(TExceptionSources sources) {
   return changed;
 }
 
-bool TUnhandledExceptionHandler::Hook(TExceptionSource source, bool on) {
-  switch (source) {
+bool TUnhandledExceptionHandler::Hook(TExceptionSource Source, bool Install) {
+  switch (Source) {
     case TExceptionSource::Application:
-      TExceptionHooks::SetApplicationEvent(on ? Forwarder(source) : TExceptionEvent());
+      TExceptionHooks::SetApplicationEvent(Install ? Forwarder(Source) : TExceptionEvent());
       return true;
     case TExceptionSource::UIFramework:
-      TExceptionHooks::SetFrameworkHook(on ? Forwarder(source) : TExceptionEvent());
+      TExceptionHooks::SetFrameworkHook(Install ? Forwarder(Source) : TExceptionEvent());
       return true;
     case TExceptionSource::PaintCore:
       if (!FContainer->IsRegistered<IPaintCoreErrorEvent>()) {
         Log::Warning("No paint engine to take over");
         return false;
       }
-      FContainer->Resolve<IPaintCoreErrorEvent>()->SetOnError(on ? Forwarder(source)
+      FContainer->Resolve<IPaintCoreErrorEvent>()->SetOnError(Install ? Forwarder(Source)
                                                                  : TExceptionEvent());
       return true;
   }
   return false;
 }
 
-bool TUnhandledExceptionHandler::ShouldReport(TExceptionSource source) {
+bool TUnhandledExceptionHandler::ShouldReport(TExceptionSource Source) {
   if (!FContainer->IsRegistered<IErrorHandler>()) return false;
-  if (source == TExceptionSource::Application || !FContainer->IsRegistered<IPreferences>())
+  if (Source == TExceptionSource::Application || !FContainer->IsRegistered<IPreferences>())
     return true;
-  const TPreferencesEntry entry = source == TExceptionSource::PaintCore
+  const TPreferencesEntry entry = Source == TExceptionSource::PaintCore
                                       ? TPreferencesEntry::PaintCoreErrorReporting
                                       : TPreferencesEntry::UIFrameworkErrorReporting;
   const TValue value = FContainer->Resolve<IPreferences>()->GetValue(entry);
   return !(IsBoolean(value) && !std::get<bool>(value));
 }
 
-void TUnhandledExceptionHandler::HandleException(TExceptionSource source,
-                                                 const std::exception_ptr& error) {
+void TUnhandledExceptionHandler::HandleException(TExceptionSource Source,
+                                                 const std::exception_ptr& Error) {
   try {
-    if (error) std::rethrow_exception(error);
-    Log::Error(LogText(source));
+    if (Error) std::rethrow_exception(Error);
+    Log::Error(LogText(Source));
   } catch (const std::exception& e) {
-    Log::Error(e, LogText(source));
+    Log::Error(e, LogText(Source));
   } catch (...) {
-    Log::Error(std::string(LogText(source)) + ": unknown exception");
+    Log::Error(std::string(LogText(Source)) + ": unknown exception");
   }
   try {
-    if (!ShouldReport(source)) return;
-    const int32_t number = -(static_cast<int32_t>(source) + 1);
+    if (!ShouldReport(Source)) return;
+    const int32_t number = -(static_cast<int32_t>(Source) + 1);
     FContainer->Resolve<IErrorHandler>()->ShowError(TErrorCode::UnhandledException,
                                                     TErrorArgs{number});
   } catch (const std::exception& e) {

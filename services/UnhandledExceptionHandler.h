@@ -34,7 +34,7 @@ class TUnhandledExceptionHandler : public IUnhandledExceptionHandler {
   void HandleException(TExceptionSource source, const std::exception_ptr& error);
 
  private:
-  bool Hook(TExceptionSource source, bool on);
+  bool Hook(TExceptionSource Source, bool Install);
   bool ShouldReport(TExceptionSource source);
 
   std::shared_ptr<TContainer> FContainer;

@@ -13,15 +13,15 @@ namespace {
 
 float EffectiveDpi(float Dpi) { return Dpi <= 0.0f ? 72.0f : Dpi; }
 
-int32_t RoundToPixels(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0f) return INT32_MAX;
-  if (value <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(std::nearbyint(value));
+int32_t RoundToPixels(float Value) {
+  if (std::isnan(Value)) return 0;
+  if (Value >= 2147483647.0f) return INT32_MAX;
+  if (Value <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(std::nearbyint(Value));
 }
 
-std::string Translated(const std::shared_ptr<ILocalization>& localization, const std::string& text) {
-  return localization ? localization->TranslateText(text) : text;
+std::string Translated(const std::shared_ptr<ILocalization>& Localization, const std::string& Text) {
+  return Localization ? Localization->TranslateText(Text) : Text;
 }
 
 struct TNumberSeparators {

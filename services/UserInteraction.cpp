@@ -11,13 +11,13 @@ using TCountLogger = TLog<TBlockCount>;
 
 namespace {
 
-size_t Index(TInteraction interaction) { return static_cast<size_t>(interaction); }
+size_t Index(TInteraction Interaction) { return static_cast<size_t>(Interaction); }
 
 // Every registered implementation of T, on the main thread while the caller waits.
 template <class T, class F>
-void ForEachOnMainThread(TContainer& container, F&& call) {
+void ForEachOnMainThread(TContainer& Container, F&& call) {
   Synchronize([&] {
-    for (const auto& item : container.ResolveAll<T>()) call(*item);
+    for (const auto& item : Container.ResolveAll<T>()) call(*item);
   });
 }
 
@@ -27,24 +27,24 @@ void TBlockCount::Reset() {
   for (auto& value : FValues) value.store(0);
 }
 
-int32_t TBlockCount::Get(TInteraction interaction) const { return FValues[Index(interaction)].load(); }
+int32_t TBlockCount::Get(TInteraction Interaction) const { return FValues[Index(Interaction)].load(); }
 
-int32_t TBlockCount::Inc(TInteraction interaction) { return ++FValues[Index(interaction)]; }
+int32_t TBlockCount::Inc(TInteraction Interaction) { return ++FValues[Index(Interaction)]; }
 
-int32_t TBlockCount::Dec(TInteraction interaction) {
-  auto& value = FValues[Index(interaction)];
+int32_t TBlockCount::Dec(TInteraction Interaction) {
+  auto& value = FValues[Index(Interaction)];
   int32_t current = value.load();
   do {
     if (current <= 0) {
-      TCountLogger::Error("Invalid count for %s", EnumName(interaction));
+      TCountLogger::Error("Invalid count for %s", EnumName(Interaction));
       return -1;
     }
   } while (!value.compare_exchange_weak(current, current - 1));
   return current - 1;
 }
 
-TUserInteraction::TUserInteraction(std::shared_ptr<TContainer> container)
-    : FContainer(std::move(container)) {
+TUserInteraction::TUserInteraction(std::shared_ptr<TContainer> Container)
+    : FContainer(std::move(Container)) {
   if (!FContainer || !FContainer->IsRegistered<IModalMonitor>()) return;
   FModalMonitor = FContainer->Resolve<IModalMonitor>();
   FModalMonitor->SetOnModalShown([this](const void*) { ModalShown(); });
@@ -68,36 +68,36 @@ void TUserInteraction::ModalHidden() {
   }
 }
 
-void TUserInteraction::Block(TInteraction interaction) { Block(interaction, TBlockExceptions{}); }
+void TUserInteraction::Block(TInteraction Interaction) { Block(Interaction, TBlockExceptions{}); }
 
-void TUserInteraction::Block(TInteractions interactions) { Block(interactions, TBlockExceptions{}); }
+void TUserInteraction::Block(TInteractions Interactions) { Block(Interactions, TBlockExceptions{}); }
 
-void TUserInteraction::Block(TInteraction interaction, const TBlockExceptions& exceptions) {
-  switch (interaction) {
+void TUserInteraction::Block(TInteraction Interaction, const TBlockExceptions& Exceptions) {
+  switch (Interaction) {
     case TInteraction::MainMenu:
-      return BlockMainMenu(exceptions);
+      return BlockMainMenu(Exceptions);
     case TInteraction::Palettes:
-      return BlockPalettes(exceptions);
+      return BlockPalettes(Exceptions);
     case TInteraction::DocumentSwitching:
       return BlockDocumentSwitching();
     case TInteraction::Application:
       // Document switching stays as it is.
       BlockMainWindow();
-      BlockPalettes(exceptions);
-      return BlockMainMenu(exceptions);
+      BlockPalettes(Exceptions);
+      return BlockMainMenu(Exceptions);
   }
-  throw ENotImplemented(Format("Unsupported interaction %s to block", EnumName(interaction)));
+  throw ENotImplemented(Format("Unsupported interaction %s to block", EnumName(Interaction)));
 }
 
-void TUserInteraction::Block(TInteractions interactions, const TBlockExceptions& exceptions) {
+void TUserInteraction::Block(TInteractions Interactions, const TBlockExceptions& Exceptions) {
   for (size_t i = 0; i < EnumCount<TInteraction>(); ++i) {
     const auto interaction = static_cast<TInteraction>(i);
-    if (interactions.Contains(interaction)) Block(interaction, exceptions);
+    if (Interactions.Contains(interaction)) Block(interaction, Exceptions);
   }
 }
 
-void TUserInteraction::Unblock(TInteraction interaction) {
-  switch (interaction) {
+void TUserInteraction::Unblock(TInteraction Interaction) {
+  switch (Interaction) {
     case TInteraction::MainMenu:
       return UnblockMainMenu();
     case TInteraction::Palettes:
@@ -109,48 +109,48 @@ void TUserInteraction::Unblock(TInteraction interaction) {
       UnblockPalettes();
       return UnblockMainWindow();
   }
-  throw ENotImplemented(Format("Unsupported interaction %s to unblock", EnumName(interaction)));
+  throw ENotImplemented(Format("Unsupported interaction %s to unblock", EnumName(Interaction)));
 }
 
-void TUserInteraction::Unblock(TInteractions interactions) {
+void TUserInteraction::Unblock(TInteractions Interactions) {
   for (size_t i = 0; i < EnumCount<TInteraction>(); ++i) {
     const auto interaction = static_cast<TInteraction>(i);
-    if (interactions.Contains(interaction)) Unblock(interaction);
+    if (Interactions.Contains(interaction)) Unblock(interaction);
   }
 }
 
-bool TUserInteraction::IsBlocked(TInteraction interaction) {
-  int32_t count = FBlockCount.Get(interaction);
-  if (interaction != TInteraction::DocumentSwitching) count -= FModalBlockCount.load();
+bool TUserInteraction::IsBlocked(TInteraction Interaction) {
+  int32_t count = FBlockCount.Get(Interaction);
+  if (Interaction != TInteraction::DocumentSwitching) count -= FModalBlockCount.load();
   return count > 0;
 }
 
-bool TUserInteraction::IsBlocked(TInteractions interactions) {
+bool TUserInteraction::IsBlocked(TInteractions Interactions) {
   for (size_t i = 0; i < EnumCount<TInteraction>(); ++i) {
     const auto interaction = static_cast<TInteraction>(i);
-    if (interactions.Contains(interaction) && IsBlocked(interaction)) return true;
+    if (Interactions.Contains(interaction) && IsBlocked(interaction)) return true;
   }
   return false;
 }
 
 // Only the first block of a part touches the user interface; the exception list of
 // that first block stays in force until the part is free again.
-void TUserInteraction::BlockMainMenu(const TBlockExceptions& exceptions) {
+void TUserInteraction::BlockMainMenu(const TBlockExceptions& Exceptions) {
   if (FBlockCount.Inc(TInteraction::MainMenu) != 1) return;
   ForEachOnMainThread<IBlockableMainMenu>(
-      *FContainer, [&](IBlockableMainMenu& item) { item.BlockMainMenu(exceptions); });
+      *FContainer, [&](IBlockableMainMenu& Item) { Item.BlockMainMenu(Exceptions); });
 }
 
-void TUserInteraction::BlockPalettes(const TBlockExceptions& exceptions) {
+void TUserInteraction::BlockPalettes(const TBlockExceptions& Exceptions) {
   if (FBlockCount.Inc(TInteraction::Palettes) != 1) return;
   ForEachOnMainThread<IBlockablePalette>(
-      *FContainer, [&](IBlockablePalette& item) { item.BlockPalette(exceptions); });
+      *FContainer, [&](IBlockablePalette& Item) { Item.BlockPalette(Exceptions); });
 }
 
 void TUserInteraction::BlockDocumentSwitching() {
   if (FBlockCount.Inc(TInteraction::DocumentSwitching) != 1) return;
   ForEachOnMainThread<IBlockableDocumentSwitching>(
-      *FContainer, [](IBlockableDocumentSwitching& item) { item.BlockDocumentSwitching(); });
+      *FContainer, [](IBlockableDocumentSwitching& Item) { Item.BlockDocumentSwitching(); });
 }
 
 void TUserInteraction::BlockMainWindow() {
@@ -165,19 +165,19 @@ void TUserInteraction::BlockMainWindow() {
 void TUserInteraction::UnblockMainMenu() {
   if (FBlockCount.Dec(TInteraction::MainMenu) != 0) return;
   ForEachOnMainThread<IBlockableMainMenu>(*FContainer,
-                                          [](IBlockableMainMenu& item) { item.UnblockMainMenu(); });
+                                          [](IBlockableMainMenu& Item) { Item.UnblockMainMenu(); });
 }
 
 void TUserInteraction::UnblockPalettes() {
   if (FBlockCount.Dec(TInteraction::Palettes) != 0) return;
   ForEachOnMainThread<IBlockablePalette>(*FContainer,
-                                         [](IBlockablePalette& item) { item.UnblockPalette(); });
+                                         [](IBlockablePalette& Item) { Item.UnblockPalette(); });
 }
 
 void TUserInteraction::UnblockDocumentSwitching() {
   if (FBlockCount.Dec(TInteraction::DocumentSwitching) != 0) return;
   ForEachOnMainThread<IBlockableDocumentSwitching>(
-      *FContainer, [](IBlockableDocumentSwitching& item) { item.UnblockDocumentSwitching(); });
+      *FContainer, [](IBlockableDocumentSwitching& Item) { Item.UnblockDocumentSwitching(); });
 }
 
 void TUserInteraction::UnblockMainWindow() {

@@ -5,20 +5,20 @@
 namespace velvorin {
 
 TStartupShutdownUserInterfaceInitTask::TStartupShutdownUserInterfaceInitTask(
-    std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-    std::shared_ptr<IPreferences> preferences, std::shared_ptr<ISharedResources> sharedResources,
-    std::shared_ptr<IPalettes> palettes, std::shared_ptr<IFrames> frames,
-    std::shared_ptr<ICustomCursor> customCursor,
-    std::shared_ptr<IKeyboardShortcuts> keyboardShortcuts, std::shared_ptr<IGestures> gestures,
-    std::shared_ptr<IControlSet> controlSet)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FSharedResources(std::move(sharedResources)),
-      FPalettes(std::move(palettes)),
-      FFrames(std::move(frames)),
-      FCustomCursor(std::move(customCursor)),
-      FKeyboardShortcuts(std::move(keyboardShortcuts)),
-      FGestures(std::move(gestures)),
-      FControlSet(std::move(controlSet)) {}
+    std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+    std::shared_ptr<IPreferences> Preferences, std::shared_ptr<ISharedResources> SharedResources,
+    std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IFrames> Frames,
+    std::shared_ptr<ICustomCursor> CustomCursor,
+    std::shared_ptr<IKeyboardShortcuts> KeyboardShortcuts, std::shared_ptr<IGestures> Gestures,
+    std::shared_ptr<IControlSet> ControlSet)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FSharedResources(std::move(SharedResources)),
+      FPalettes(std::move(Palettes)),
+      FFrames(std::move(Frames)),
+      FCustomCursor(std::move(CustomCursor)),
+      FKeyboardShortcuts(std::move(KeyboardShortcuts)),
+      FGestures(std::move(Gestures)),
+      FControlSet(std::move(ControlSet)) {}
 
 void TStartupShutdownUserInterfaceInitTask::Execute() {
   RunStartup("Initializing Application", TErrorCode::StartupUserInterfaceInit, [this] { Run(); });

@@ -3,15 +3,15 @@
 namespace velvorin {
 
 TStartupShutdownUserInterfaceReleaseTask::TStartupShutdownUserInterfaceReleaseTask(
-    std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-    std::shared_ptr<IPreferences> preferences, std::shared_ptr<IPalettes> palettes,
-    std::shared_ptr<IKeyboardShortcuts> keyboardShortcuts, std::shared_ptr<IGestures> gestures,
-    std::shared_ptr<IControlSet> controlSet)
-    : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-      FPalettes(std::move(palettes)),
-      FKeyboardShortcuts(std::move(keyboardShortcuts)),
-      FGestures(std::move(gestures)),
-      FControlSet(std::move(controlSet)) {}
+    std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+    std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IPalettes> Palettes,
+    std::shared_ptr<IKeyboardShortcuts> KeyboardShortcuts, std::shared_ptr<IGestures> Gestures,
+    std::shared_ptr<IControlSet> ControlSet)
+    : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+      FPalettes(std::move(Palettes)),
+      FKeyboardShortcuts(std::move(KeyboardShortcuts)),
+      FGestures(std::move(Gestures)),
+      FControlSet(std::move(ControlSet)) {}
 
 void TStartupShutdownUserInterfaceReleaseTask::Execute() {
   // Outside the guard: the icons belong to the shared resources, which may go before

@@ -220,15 +220,15 @@ TWelcomeMessage::TWelcomeMessage(std::shared_ptr<IStandardResources> Resources,
       FContainer(std::move(Container)),
       FDispatcher(std::make_unique<TWelcomeMessageDispatcher>(*this)) {}
 
-bool TWelcomeMessage::LoadSession(const TSessionValues* values) {
-  if (values)
-    for (const auto& [key, value] : *values) FSession[key] = value;
+bool TWelcomeMessage::LoadSession(const TSessionValues* Values) {
+  if (Values)
+    for (const auto& [key, value] : *Values) FSession[key] = value;
   return true;
 }
 
-bool TWelcomeMessage::SaveSession(TSessionValues* values) {
-  if (values)
-    for (const auto& [key, value] : FSession) (*values)[key] = value;
+bool TWelcomeMessage::SaveSession(TSessionValues* Values) {
+  if (Values)
+    for (const auto& [key, value] : FSession) (*Values)[key] = value;
   return true;
 }
 
@@ -256,8 +256,8 @@ std::unique_ptr<TVLWelcomeMessageCollection> TWelcomeMessage::LoadCollection() {
 
 const TVLWelcomeMessage* TWelcomeMessage::FindMessage(const TVLWelcomeMessageCollection& Collection) {
   for (const TVLWelcomeMessage& message : Collection.Items) {
-    const bool hasOrigin = std::any_of(message.Filters.begin(), message.Filters.end(), [](const auto& f) {
-      return f.Kind == TVLWelcomeMessageFilterKind::Origin;
+    const bool hasOrigin = std::any_of(message.Filters.begin(), message.Filters.end(), [](const auto& F) {
+      return F.Kind == TVLWelcomeMessageFilterKind::Origin;
     });
     if (!hasOrigin) {
       Log::Warning("Message \"%s\" is invalid", message.Identifier);
@@ -271,11 +271,11 @@ const TVLWelcomeMessage* TWelcomeMessage::FindMessage(const TVLWelcomeMessageCol
   return nullptr;
 }
 
-TWelcomeMessageShowResult TWelcomeMessage::ShowMessages(TWelcomeMessageOrigin origin) {
+TWelcomeMessageShowResult TWelcomeMessage::ShowMessages(TWelcomeMessageOrigin Origin) {
   TWelcomeMessageShowResult result(false);
   const auto collection = LoadCollection();
   if (!collection || collection->Items.empty()) return result;
-  FOrigin = origin;
+  FOrigin = Origin;
   const TVLWelcomeMessage* message = FindMessage(*collection);
   if (!message || !FContainer->IsRegistered<IWelcomeMessageForm>()) return result;
   const auto mode = message->Options.ShowMode;
@@ -291,10 +291,10 @@ TWelcomeMessageShowResult TWelcomeMessage::ShowMessages(TWelcomeMessageOrigin or
   return TWelcomeMessageShowResult(true, runCommand);
 }
 
-bool TWelcomeMessage::HasMessages(TWelcomeMessageOrigin origin) {
+bool TWelcomeMessage::HasMessages(TWelcomeMessageOrigin Origin) {
   const auto collection = LoadCollection();
   if (!collection || collection->Items.empty()) return false;
-  FOrigin = origin;
+  FOrigin = Origin;
   return FindMessage(*collection) != nullptr;
 }
 

@@ -97,10 +97,10 @@ void ReadMessage(const TJson& J, TVLWelcomeMessage& M) {
     ReadDate(*it, "beginDate", M.Options.BeginDate);
     ReadDate(*it, "endDate", M.Options.EndDate);
   }
-  ReadArray(J, "filters", M.Filters, [](const TJson& e, TVLWelcomeMessageFilter& f) {
-    ReadEnum(e, "kind", f.Kind);
-    Read(e, "key", f.Key);
-    Read(e, "value", f.Value);
+  ReadArray(J, "filters", M.Filters, [](const TJson& E, TVLWelcomeMessageFilter& F) {
+    ReadEnum(E, "kind", F.Kind);
+    Read(E, "key", F.Key);
+    Read(E, "value", F.Value);
   });
   ReadText(J, "caption", M.Caption);
   ReadText(J, "title", M.Title);
@@ -111,28 +111,28 @@ void ReadMessage(const TJson& J, TVLWelcomeMessage& M) {
     Read(*it, "fill", M.Background.Fill);
     Read(*it, "header", M.Background.Header);
   }
-  ReadArray(J, "cards", M.Cards, [](const TJson& e, TVLWelcomeMessageCard& c) {
-    ReadText(e, "caption", c.Caption);
-    ReadText(e, "url", c.Url);
-    Read(e, "glyphIndex", c.GlyphIndex);
-    ReadPlace(e, c.Top, c.Left);
-    Read(e, "width", c.Width);
-    Read(e, "height", c.Height);
+  ReadArray(J, "cards", M.Cards, [](const TJson& E, TVLWelcomeMessageCard& C) {
+    ReadText(E, "caption", C.Caption);
+    ReadText(E, "url", C.Url);
+    Read(E, "glyphIndex", C.GlyphIndex);
+    ReadPlace(E, C.Top, C.Left);
+    Read(E, "width", C.Width);
+    Read(E, "height", C.Height);
   });
   ReadArray(J, "buttons", M.Buttons, ReadButton);
-  ReadArray(J, "images", M.Images, [](const TJson& e, TVLWelcomeMessageImage& i) {
-    Read(e, "data", i.Data);
-    Read(e, "dataBase64", i.DataBase64);
-    ReadText(e, "url", i.Url);
-    ReadPlace(e, i.Top, i.Left);
+  ReadArray(J, "images", M.Images, [](const TJson& E, TVLWelcomeMessageImage& I) {
+    Read(E, "data", I.Data);
+    Read(E, "dataBase64", I.DataBase64);
+    ReadText(E, "url", I.Url);
+    ReadPlace(E, I.Top, I.Left);
   });
-  ReadArray(J, "labels", M.Labels, [](const TJson& e, TVLWelcomeMessageLabel& l) { ReadButton(e, l); });
-  ReadArray(J, "shapes", M.Shapes, [](const TJson& e, TVLWelcomeMessageShape& s) {
-    Read(e, "border", s.Border);
-    Read(e, "fill", s.Fill);
-    ReadPlace(e, s.Top, s.Left);
-    Read(e, "width", s.Width);
-    Read(e, "height", s.Height);
+  ReadArray(J, "labels", M.Labels, [](const TJson& E, TVLWelcomeMessageLabel& L) { ReadButton(E, L); });
+  ReadArray(J, "shapes", M.Shapes, [](const TJson& E, TVLWelcomeMessageShape& S) {
+    Read(E, "border", S.Border);
+    Read(E, "fill", S.Fill);
+    ReadPlace(E, S.Top, S.Left);
+    Read(E, "width", S.Width);
+    Read(E, "height", S.Height);
   });
 }
 
@@ -160,27 +160,27 @@ TJson Message(const TVLWelcomeMessage& M) {
   return {
       {"identifier", M.Identifier},
       {"showOptions", options},
-      {"filters", Array(M.Filters, [](const TVLWelcomeMessageFilter& f) {
-         return TJson{{"kind", EnumName(f.Kind)}, {"key", f.Key}, {"value", f.Value}};
+      {"filters", Array(M.Filters, [](const TVLWelcomeMessageFilter& F) {
+         return TJson{{"kind", EnumName(F.Kind)}, {"key", F.Key}, {"value", F.Value}};
        })},
       {"caption", Text(M.Caption)},
       {"title", Text(M.Title)},
       {"text", Text(M.Text)},
       {"background", {{"width", M.Background.Width}, {"height", M.Background.Height}, {"fill", M.Background.Fill},
                       {"header", M.Background.Header}}},
-      {"cards", Array(M.Cards, [](const TVLWelcomeMessageCard& c) {
-         return TJson{{"caption", Text(c.Caption)}, {"url", Text(c.Url)}, {"glyphIndex", c.GlyphIndex},
-                      {"top", c.Top}, {"left", c.Left}, {"width", c.Width}, {"height", c.Height}};
+      {"cards", Array(M.Cards, [](const TVLWelcomeMessageCard& C) {
+         return TJson{{"caption", Text(C.Caption)}, {"url", Text(C.Url)}, {"glyphIndex", C.GlyphIndex},
+                      {"top", C.Top}, {"left", C.Left}, {"width", C.Width}, {"height", C.Height}};
        })},
       {"buttons", Array(M.Buttons, Button)},
-      {"images", Array(M.Images, [](const TVLWelcomeMessageImage& i) {
-         return TJson{{"data", i.Data}, {"dataBase64", i.DataBase64}, {"url", Text(i.Url)}, {"top", i.Top},
-                      {"left", i.Left}};
+      {"images", Array(M.Images, [](const TVLWelcomeMessageImage& I) {
+         return TJson{{"data", I.Data}, {"dataBase64", I.DataBase64}, {"url", Text(I.Url)}, {"top", I.Top},
+                      {"left", I.Left}};
        })},
-      {"labels", Array(M.Labels, [](const TVLWelcomeMessageLabel& l) { return Button(l); })},
-      {"shapes", Array(M.Shapes, [](const TVLWelcomeMessageShape& s) {
-         return TJson{{"border", s.Border}, {"fill", s.Fill}, {"top", s.Top},
-                      {"left", s.Left},     {"width", s.Width}, {"height", s.Height}};
+      {"labels", Array(M.Labels, [](const TVLWelcomeMessageLabel& L) { return Button(L); })},
+      {"shapes", Array(M.Shapes, [](const TVLWelcomeMessageShape& S) {
+         return TJson{{"border", S.Border}, {"fill", S.Fill}, {"top", S.Top},
+                      {"left", S.Left},     {"width", S.Width}, {"height", S.Height}};
        })},
   };
 }

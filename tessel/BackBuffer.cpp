@@ -2,9 +2,9 @@
 
 namespace velvorin {
 
-bool TTesselBackBuffer::ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) {
-  format = TTesselColorFormat::RGBA8;
-  return TTesselBuffer::ChangeSize(width, height, format);
+bool TTesselBackBuffer::ChangeSize(int32_t& Width, int32_t& Height, TTesselColorFormat& Format) {
+  Format = TTesselColorFormat::RGBA8;
+  return TTesselBuffer::ChangeSize(Width, Height, Format);
 }
 
 }  // namespace velvorin

@@ -12,16 +12,16 @@ namespace velvorin {
 
 // ---- TTesselCustomMap --------------------------------------------------------------
 
-bool TTesselCustomMap::SetSize(int32_t width, int32_t height, TTesselColorFormat format) {
+bool TTesselCustomMap::SetSize(int32_t width, int32_t Height, TTesselColorFormat format) {
   if (width < 0) width = 0;
-  if (height < 0) height = 0;
-  if (width == FWidth && height == FHeight && format == FColorFormat) return false;
+  if (Height < 0) Height = 0;
+  if (width == FWidth && Height == FHeight && format == FColorFormat) return false;
   bool ok = false;
   InsideUpdate(*this, [&] {
     Lock();
     try {
-      ok = ChangeSize(width, height, format);
-      StoreSize(width, height, format);
+      ok = ChangeSize(width, Height, format);
+      StoreSize(width, Height, format);
     } catch (...) {
       Unlock();
       throw;
@@ -33,11 +33,11 @@ bool TTesselCustomMap::SetSize(int32_t width, int32_t height, TTesselColorFormat
   return ok;
 }
 
-void TTesselCustomMap::StoreSize(int32_t width, int32_t height, TTesselColorFormat format) {
-  FWidth = width;
-  FHeight = height;
-  FColorFormat = format;
-  FBpp = static_cast<uint8_t>(ColorFormatBpp(format));
+void TTesselCustomMap::StoreSize(int32_t Width, int32_t Height, TTesselColorFormat Format) {
+  FWidth = Width;
+  FHeight = Height;
+  FColorFormat = Format;
+  FBpp = static_cast<uint8_t>(ColorFormatBpp(Format));
 }
 
 bool TTesselCustomMap::Empty() const { return FWidth == 0 || FHeight == 0; }
@@ -52,10 +52,10 @@ void TTesselCustomMap::Resized() {
 
 // ---- TTesselBitmap -----------------------------------------------------------------
 
-TTesselBitmap::TTesselBitmap(TTesselTileManager* tileManager) {
-  if (!tileManager) return;
-  FTileManager = TTesselTileManager::Ref(tileManager);
-  StoreSize(tileManager->Width(), tileManager->Height(), tileManager->ColorFormat());
+TTesselBitmap::TTesselBitmap(TTesselTileManager* TileManager) {
+  if (!TileManager) return;
+  FTileManager = TTesselTileManager::Ref(TileManager);
+  StoreSize(TileManager->Width(), TileManager->Height(), TileManager->ColorFormat());
   UpdateRealAlpha();
 }
 
@@ -71,17 +71,17 @@ void TTesselBitmap::Delete() { SetSize(0, 0, TTesselColorFormat::None); }
 
 bool TTesselBitmap::Empty() const { return TTesselCustomMap::Empty() || !FTileManager; }
 
-bool TTesselBitmap::ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) {
+bool TTesselBitmap::ChangeSize(int32_t& Width, int32_t& Height, TTesselColorFormat& Format) {
   if (FTileManager) TTesselTileManager::Unref(FTileManager);
   FTileManager = nullptr;
   StoreSize(0, 0, TTesselColorFormat::None);
-  if (width > 0 && height > 0 && format != TTesselColorFormat::None) {
-    auto* manager = new TTesselTileManager(width, height, format);
+  if (Width > 0 && Height > 0 && Format != TTesselColorFormat::None) {
+    auto* manager = new TTesselTileManager(Width, Height, Format);
     manager->SetUserData(this);
     manager->SetOnValidateTile(&ValidateBitmapTile);
     FTileManager = manager;
   }
-  StoreSize(width, height, format);
+  StoreSize(Width, Height, Format);
   UpdateRealAlpha();
   return true;
 }
@@ -90,27 +90,27 @@ void TTesselBitmap::UpdateRealAlpha() {
   FRealAlpha = ColorMode() == TTesselColorMode::RGB16 ? Channel8To16Table[FMasterAlpha] : FMasterAlpha;
 }
 
-void TTesselBitmap::SetMasterAlpha(uint8_t value) {
-  if (value == FMasterAlpha) return;
-  FMasterAlpha = value;
+void TTesselBitmap::SetMasterAlpha(uint8_t Value) {
+  if (Value == FMasterAlpha) return;
+  FMasterAlpha = Value;
   UpdateRealAlpha();
 }
 
-void TTesselBitmap::UpdateBlendMode(TTesselColorFormat toColorFormat) {
+void TTesselBitmap::UpdateBlendMode(TTesselColorFormat ToColorFormat) {
   const TTesselColorFormat target =
-      toColorFormat == TTesselColorFormat::None ? FColorFormat : toColorFormat;
+      ToColorFormat == TTesselColorFormat::None ? FColorFormat : ToColorFormat;
   FOnPixelCombine = CompositePixelProcs(FColorFormat, target, FBlendMode);
   FOnLineCombine = CompositeLineProcs(FColorFormat, target, FBlendMode);
 }
 
-void TTesselBitmap::Map(TTesselBitmap* source) {
-  if (!source || source->FWidth != FWidth || source->FHeight != FHeight ||
-      source->FColorFormat != FColorFormat) {
+void TTesselBitmap::Map(TTesselBitmap* Source) {
+  if (!Source || Source->FWidth != FWidth || Source->FHeight != FHeight ||
+      Source->FColorFormat != FColorFormat) {
     TTesselLogger::Warning("TTesselBitmap.Map: Source and destination are not equal in size and/or format");
     return;
   }
-  if (source == this || !FTileManager || !source->FTileManager) return;
-  FTileManager->MapTiles(source->FTileManager, 0, 0, FWidth, FHeight, false);
+  if (Source == this || !FTileManager || !Source->FTileManager) return;
+  FTileManager->MapTiles(Source->FTileManager, 0, 0, FWidth, FHeight, false);
 }
 
 namespace {
@@ -119,10 +119,10 @@ bool SameColor(const TColorRGBA16& A, const TColorRGBA16& B) {
 }
 }  // namespace
 
-void TTesselBitmap::Assign(TTesselPersistent* source) {
-  if (source == this) return;
-  auto* bitmap = dynamic_cast<TTesselBitmap*>(source);
-  if (source && !bitmap) throw std::invalid_argument("Cannot assign to a TTesselBitmap");
+void TTesselBitmap::Assign(TTesselPersistent* Source) {
+  if (Source == this) return;
+  auto* bitmap = dynamic_cast<TTesselBitmap*>(Source);
+  if (Source && !bitmap) throw std::invalid_argument("Cannot assign to a TTesselBitmap");
   BeginUpdate();
   try {
     if (!bitmap) {
@@ -166,11 +166,11 @@ void TTesselBitmap::Assign(TTesselPersistent* source) {
   Changed();
 }
 
-void TTesselBitmap::ValidateBitmapTile(TTesselTileManager*, TTesselTile* tile, void* userData) {
-  auto* bitmap = static_cast<TTesselBitmap*>(userData);
-  if (!bitmap || !tile || !tile->Data || tile->Bpp == 0) return;
+void TTesselBitmap::ValidateBitmapTile(TTesselTileManager*, TTesselTile* Tile, void* UserData) {
+  auto* bitmap = static_cast<TTesselBitmap*>(UserData);
+  if (!bitmap || !Tile || !Tile->Data || Tile->Bpp == 0) return;
   const TColorRGBA16& c = bitmap->FFillColor;
-  auto c8 = [](uint16_t v) { return Channel16To8Table[v < 32768 ? v : 32768]; };
+  auto c8 = [](uint16_t V) { return Channel16To8Table[V < 32768 ? V : 32768]; };
   uint8_t pixel[8];
   switch (bitmap->FColorFormat) {
     case TTesselColorFormat::Gray8: pixel[0] = c8(c.R); break;
@@ -189,10 +189,10 @@ void TTesselBitmap::ValidateBitmapTile(TTesselTileManager*, TTesselTile* tile, v
     }
     default: return;
   }
-  const int bpp = tile->Bpp;
+  const int bpp = Tile->Bpp;
   if (bpp != ColorFormatBpp(bitmap->FColorFormat)) return;
-  auto* data = static_cast<uint8_t*>(tile->Data);
-  const int size = tile->Size;
+  auto* data = static_cast<uint8_t*>(Tile->Data);
+  const int size = Tile->Size;
   if (bpp == 1) {
     std::memset(data, pixel[0], size_t(size));
     return;

@@ -17,86 +17,86 @@ namespace {
 using F = TTesselColorFormat;
 
 // Fills Count pixels of Bpp bytes with one pixel value.
-void FillPixels(uint8_t* dst, size_t count, const uint8_t* pixel, int bpp) {
-  if (bpp == 1) {
-    std::memset(dst, pixel[0], count);
-  } else if (bpp == 4) {
+void FillPixels(uint8_t* Dst, size_t Count, const uint8_t* Pixel, int Bpp) {
+  if (Bpp == 1) {
+    std::memset(Dst, Pixel[0], Count);
+  } else if (Bpp == 4) {
     uint32_t v;
-    std::memcpy(&v, pixel, 4);
-    FillLongword(dst, std::ptrdiff_t(count), v);
+    std::memcpy(&v, Pixel, 4);
+    FillLongword(Dst, std::ptrdiff_t(Count), v);
   } else {
-    for (size_t i = 0; i < count; ++i) std::memcpy(dst + i * size_t(bpp), pixel, size_t(bpp));
+    for (size_t i = 0; i < Count; ++i) std::memcpy(Dst + i * size_t(Bpp), Pixel, size_t(Bpp));
   }
 }
 
-void ClearAs(TTesselBitmap& bitmap, F format, const void* value) {
-  if (bitmap.Empty() || bitmap.ColorFormat() != format) return;
-  const auto* pixel = static_cast<const uint8_t*>(value);
-  const int bpp = bitmap.Bpp();
-  TTesselParallel::ForEachTile(bitmap.TileManager(), TileOptionsReadWrite, ClearParallelMode, [&](TTesselTile* tile) {
-    if (tile->Data) FillPixels(static_cast<uint8_t*>(tile->Data), size_t(tile->Width) * tile->Height, pixel, bpp);
+void ClearAs(TTesselBitmap& Bitmap, F Format, const void* Value) {
+  if (Bitmap.Empty() || Bitmap.ColorFormat() != Format) return;
+  const auto* pixel = static_cast<const uint8_t*>(Value);
+  const int bpp = Bitmap.Bpp();
+  TTesselParallel::ForEachTile(Bitmap.TileManager(), TileOptionsReadWrite, ClearParallelMode, [&](TTesselTile* Tile) {
+    if (Tile->Data) FillPixels(static_cast<uint8_t*>(Tile->Data), size_t(Tile->Width) * Tile->Height, pixel, bpp);
   });
-  bitmap.Changed();
+  Bitmap.Changed();
 }
 
 // Writes one pixel value over the half-open rectangle. One row of pixels is built and
 // handed to the tile manager with a row stride of 0, so every row of the rectangle
 // reads the same buffer and the tiles are filled one by one: the memory used is one
 // row of the bitmap at most, whatever the area.
-void FillArea(TTesselBitmap& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const uint8_t* pixel) {
-  if (bitmap.Empty()) return;
+void FillArea(TTesselBitmap& Bitmap, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const uint8_t* Pixel) {
+  if (Bitmap.Empty()) return;
   // Parts outside the bitmap would be skipped anyway: the row never outgrows the bitmap.
-  x1 = std::max(x1, 0), y1 = std::max(y1, 0);
-  x2 = std::min(x2, bitmap.Width()), y2 = std::min(y2, bitmap.Height());
-  if (x2 <= x1 || y2 <= y1) return;
-  const int bpp = bitmap.Bpp();
-  const size_t width = size_t(int64_t(x2) - x1);
+  X1 = std::max(X1, 0), Y1 = std::max(Y1, 0);
+  X2 = std::min(X2, Bitmap.Width()), Y2 = std::min(Y2, Bitmap.Height());
+  if (X2 <= X1 || Y2 <= Y1) return;
+  const int bpp = Bitmap.Bpp();
+  const size_t width = size_t(int64_t(X2) - X1);
   std::vector<uint8_t> row(width * size_t(bpp));
-  FillPixels(row.data(), width, pixel, bpp);
-  bitmap.TileManager()->WriteTileData(x1, y1, x2 - 1, y2 - 1, row.data(), 0);
+  FillPixels(row.data(), width, Pixel, bpp);
+  Bitmap.TileManager()->WriteTileData(X1, Y1, X2 - 1, Y2 - 1, row.data(), 0);
 }
 
 // The pixel of an 8-bit format from a 32-bit colour; false for other formats.
-bool Pixel8(F format, uint32_t c, uint8_t* p) {
-  const uint8_t b = uint8_t(c), g = uint8_t(c >> 8), r = uint8_t(c >> 16), a = uint8_t(c >> 24);
-  switch (format) {
-    case F::Gray8: p[0] = r; return true;
-    case F::RGB8: p[0] = b, p[1] = g, p[2] = r; return true;
-    case F::RGBA8: p[0] = b, p[1] = g, p[2] = r, p[3] = a; return true;
-    case F::Impasto8: p[0] = r, p[1] = g, p[2] = b; return true;
+bool Pixel8(F Format, uint32_t C, uint8_t* P) {
+  const uint8_t b = uint8_t(C), g = uint8_t(C >> 8), r = uint8_t(C >> 16), a = uint8_t(C >> 24);
+  switch (Format) {
+    case F::Gray8: P[0] = r; return true;
+    case F::RGB8: P[0] = b, P[1] = g, P[2] = r; return true;
+    case F::RGBA8: P[0] = b, P[1] = g, P[2] = r, P[3] = a; return true;
+    case F::Impasto8: P[0] = r, P[1] = g, P[2] = b; return true;
     default: return false;
   }
 }
 
-bool Pixel16(F format, const TColorRGBA16& c, uint8_t* p) {
+bool Pixel16(F Format, const TColorRGBA16& C, uint8_t* P) {
   uint16_t w[4];
   int n;
-  switch (format) {
-    case F::Gray16: w[0] = c.R, n = 1; break;
-    case F::RGB16: w[0] = c.B, w[1] = c.G, w[2] = c.R, n = 3; break;
-    case F::RGBA16: w[0] = c.B, w[1] = c.G, w[2] = c.R, w[3] = c.A, n = 4; break;
-    case F::Impasto16: w[0] = c.R, w[1] = c.G, w[2] = c.B, n = 3; break;
+  switch (Format) {
+    case F::Gray16: w[0] = C.R, n = 1; break;
+    case F::RGB16: w[0] = C.B, w[1] = C.G, w[2] = C.R, n = 3; break;
+    case F::RGBA16: w[0] = C.B, w[1] = C.G, w[2] = C.R, w[3] = C.A, n = 4; break;
+    case F::Impasto16: w[0] = C.R, w[1] = C.G, w[2] = C.B, n = 3; break;
     default: return false;
   }
-  std::memcpy(p, w, size_t(n) * 2);
+  std::memcpy(P, w, size_t(n) * 2);
   return true;
 }
 
-uint32_t Pack8(uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
-  return uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16 | uint32_t(a) << 24;
+uint32_t Pack8(uint8_t B, uint8_t G, uint8_t R, uint8_t A) {
+  return uint32_t(B) | uint32_t(G) << 8 | uint32_t(R) << 16 | uint32_t(A) << 24;
 }
 
 // Clips a half-open rectangle to the bitmap; false when nothing is left.
-bool ClipToBitmap(const TTesselBitmap& bitmap, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
-  if (x1 >= x2 || y1 >= y2) return false;
-  if (x1 >= bitmap.Width() || y1 >= bitmap.Height() || x2 <= 0 || y2 <= 0) return false;
-  x1 = std::max(x1, 0), y1 = std::max(y1, 0);
-  x2 = std::min(x2, bitmap.Width()), y2 = std::min(y2, bitmap.Height());
+bool ClipToBitmap(const TTesselBitmap& Bitmap, int32_t& X1, int32_t& Y1, int32_t& X2, int32_t& Y2) {
+  if (X1 >= X2 || Y1 >= Y2) return false;
+  if (X1 >= Bitmap.Width() || Y1 >= Bitmap.Height() || X2 <= 0 || Y2 <= 0) return false;
+  X1 = std::max(X1, 0), Y1 = std::max(Y1, 0);
+  X2 = std::min(X2, Bitmap.Width()), Y2 = std::min(Y2, Bitmap.Height());
   return true;
 }
 
 // Last coordinate of Count pixels from Start, kept in range.
-int32_t LastOf(int32_t start, int32_t count) { return int32_t(std::min<int64_t>(int64_t(start) + count - 1, INT32_MAX)); }
+int32_t LastOf(int32_t Start, int32_t Count) { return int32_t(std::min<int64_t>(int64_t(Start) + Count - 1, INT32_MAX)); }
 
 }  // namespace
 

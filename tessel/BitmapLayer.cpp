@@ -12,18 +12,18 @@ namespace velvorin {
 namespace {
 
 // Unscaled draw of Src's rectangle srcRect with its top-left at dstPoint of Dst.
-void TransferUnscaled(TTesselCustomMap& dst, TTesselBitmap& src, TPoint dstPoint, const TRect& srcRect) {
-  const TLineCombineEvent combine = CompositeLineProcs(src.ColorFormat(), dst.ColorFormat(), src.BlendMode());
-  if (auto* buffer = dynamic_cast<TTesselBuffer*>(&dst)) {
-    TTesselBlockTransferParams p{dstPoint, dst.BoundsRect(), srcRect, combine};
-    TransferBlock(*buffer, src, p);
-  } else if (auto* bitmap = dynamic_cast<TTesselBitmap*>(&dst)) {
+void TransferUnscaled(TTesselCustomMap& Dst, TTesselBitmap& Src, TPoint DstPoint, const TRect& SrcRect) {
+  const TLineCombineEvent combine = CompositeLineProcs(Src.ColorFormat(), Dst.ColorFormat(), Src.BlendMode());
+  if (auto* buffer = dynamic_cast<TTesselBuffer*>(&Dst)) {
+    TTesselBlockTransferParams p{DstPoint, Dst.BoundsRect(), SrcRect, combine};
+    TransferBlock(*buffer, Src, p);
+  } else if (auto* bitmap = dynamic_cast<TTesselBitmap*>(&Dst)) {
     TTesselStretchTransferParams p;
-    p.SrcRect = IntersectRect(srcRect, src.BoundsRect());
-    p.DstRect = OffsetRect(p.SrcRect, dstPoint.X - srcRect.Left, dstPoint.Y - srcRect.Top);
-    p.DstClip = dst.BoundsRect();
+    p.SrcRect = IntersectRect(SrcRect, Src.BoundsRect());
+    p.DstRect = OffsetRect(p.SrcRect, DstPoint.X - SrcRect.Left, DstPoint.Y - SrcRect.Top);
+    p.DstClip = Dst.BoundsRect();
     p.CombineCallBack = combine;
-    StretchTransfer(*bitmap, src, p);
+    StretchTransfer(*bitmap, Src, p);
   }
 }
 
@@ -92,17 +92,17 @@ void TTesselBitmapLayer::DrawTransformed(TTesselCustomMap* Dst, TTesselCustomMap
   const TRect t = FTransformation->GetTransformedBounds();
   const TRect v = IntersectRect(t, Clip);
   if (v.IsEmpty()) return;
-  auto draw = [&](TTesselCustomMap* dst, TTesselBitmap& src) {
-    if (!dst || src.Empty()) return;
+  auto draw = [&](TTesselCustomMap* Dst, TTesselBitmap& Src) {
+    if (!Dst || Src.Empty()) return;
     TTesselTransformParams p;
     p.Transformation = FTransformation.get();
     p.DstRect = t;
     p.DstClip = v;
     p.Area = v;
-    p.SrcBounds = src.BoundsRect();
-    p.DstWindow = OffsetRect(dst->BoundsRect(), v.Left - Clip.Left, v.Top - Clip.Top);
-    p.CombineCallBack = CompositePixelProcs(src.ColorFormat(), dst->ColorFormat(), src.BlendMode());
-    TransformTransfer(*dst, src, p);
+    p.SrcBounds = Src.BoundsRect();
+    p.DstWindow = OffsetRect(Dst->BoundsRect(), v.Left - Clip.Left, v.Top - Clip.Top);
+    p.CombineCallBack = CompositePixelProcs(Src.ColorFormat(), Dst->ColorFormat(), Src.BlendMode());
+    TransformTransfer(*Dst, Src, p);
   };
   draw(Dst, *FPixel);
   draw(DstImpasto, *FImpasto);

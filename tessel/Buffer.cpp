@@ -8,9 +8,9 @@
 
 namespace velvorin {
 
-TTesselBuffer::TTesselBuffer(int32_t width, int32_t height, TTesselColorFormat format, void* data)
-    : FBits(static_cast<uint8_t*>(data)), FBitsOwner(false) {
-  StoreSize(width < 0 ? 0 : width, height < 0 ? 0 : height, format);
+TTesselBuffer::TTesselBuffer(int32_t Width, int32_t Height, TTesselColorFormat Format, void* Data)
+    : FBits(static_cast<uint8_t*>(Data)), FBitsOwner(false) {
+  StoreSize(Width < 0 ? 0 : Width, Height < 0 ? 0 : Height, Format);
 }
 
 TTesselBuffer::~TTesselBuffer() { FreeBits(); }
@@ -29,17 +29,17 @@ void TTesselBuffer::Delete() {
   StoreSize(0, 0, TTesselColorFormat::None);
 }
 
-bool TTesselBuffer::ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) {
-  const int bpp = ColorFormatBpp(format);
-  if (FBits && width == FWidth && height == FHeight && bpp == FBpp) return true;
+bool TTesselBuffer::ChangeSize(int32_t& Width, int32_t& Height, TTesselColorFormat& Format) {
+  const int bpp = ColorFormatBpp(Format);
+  if (FBits && Width == FWidth && Height == FHeight && bpp == FBpp) return true;
   FreeBits();
   FBitsOwner = true;
-  const bool wanted = width > 0 && height > 0 && bpp > 0;
+  const bool wanted = Width > 0 && Height > 0 && bpp > 0;
   if (wanted) {
     try {
       // The product of two 31-bit sizes and a depth can pass what a block may hold.
       const unsigned __int128 bytes =
-          static_cast<unsigned __int128>(width) * unsigned(height) * unsigned(bpp);
+          static_cast<unsigned __int128>(Width) * unsigned(Height) * unsigned(bpp);
       if (bytes > static_cast<unsigned __int128>(PTRDIFF_MAX)) throw std::bad_array_new_length();
       FBits = new uint8_t[static_cast<size_t>(bytes)];
       return true;
@@ -47,9 +47,9 @@ bool TTesselBuffer::ChangeSize(int32_t& width, int32_t& height, TTesselColorForm
       TTesselLogger::Error(&e, "TTesselBackBuffer.ChangeSize");
     }
   }
-  width = 0;
-  height = 0;
-  format = TTesselColorFormat::None;
+  Width = 0;
+  Height = 0;
+  Format = TTesselColorFormat::None;
   // A request for no pixels is met; one whose memory could not be had is not.
   return !wanted;
 }

@@ -9,9 +9,9 @@ namespace {
 // A double a little below 32768 / 255; it decides the borderline entry 16384 -> 128.
 constexpr double ChannelFactor = 128.5019607843137;
 
-constexpr int64_t ConstRoundHalfEven(double v) {
-  const auto floor = static_cast<int64_t>(v);  // v is never negative here
-  const double fraction = v - static_cast<double>(floor);
+constexpr int64_t ConstRoundHalfEven(double V) {
+  const auto floor = static_cast<int64_t>(V);  // v is never negative here
+  const double fraction = V - static_cast<double>(floor);
   if (fraction > 0.5) return floor + 1;
   if (fraction < 0.5) return floor;
   return (floor % 2 == 0) ? floor : floor + 1;
@@ -35,8 +35,8 @@ constinit const std::array<uint8_t, 32769> Channel16To8Table = BuildChannel16To8
 constinit const std::array<uint16_t, 256> Channel8To16Table = BuildChannel8To16();
 
 TColorRGB8 HSVToRGB8(double Hue, double S, double V) {
-  const auto channel = [](double x) {
-    const double v = std::trunc(x * 255.0);
+  const auto channel = [](double X) {
+    const double v = std::trunc(X * 255.0);
     return static_cast<uint8_t>(v > 0 ? (v < 255 ? v : 255) : 0);
   };
   if (S == 0) return TColorRGB8{channel(V), channel(V), channel(V)};

@@ -43,14 +43,14 @@ void BlendLineRGBA8(const void* Src, void* Dst, uint32_t Count, uint16_t M,
       for (uint32_t k = i; k < i + 4; ++k) rgba8::TBlendToRGBA8::Combine(s[k], d[k], m);
       continue;
     }
-    const auto blend = [&](__m128i s16, __m128i d16) {
-      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const auto blend = [&](__m128i S16, __m128i D16) {
+      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(S16, 0xFF), 0xFF);
       if (m == 255)
         a = _mm_sub_epi16(a, _mm_cmpeq_epi16(a, max8));  // 255 -> 256: a copy
       else
         a = _mm_srli_epi16(_mm_mullo_epi16(a, opacity), 8);
-      const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)),
-                                        _mm_mullo_epi16(s16, a));
+      const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(D16, _mm_sub_epi16(full, a)),
+                                        _mm_mullo_epi16(S16, a));
       return _mm_srli_epi16(sum, 8);
     };
     const __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));

@@ -15,53 +15,53 @@ constexpr TColorImp8 FlatImpasto8{128, 128, 0};
 constexpr TColorImp16 FlatImpasto16{16448, 16448, 0};
 
 template <class TPixel>
-void FillPixels(void* data, int64_t count, const TPixel& value) {
-  auto* p = static_cast<TPixel*>(data);
-  for (int64_t i = 0; i < count; ++i) p[i] = value;
+void FillPixels(void* Data, int64_t Count, const TPixel& Value) {
+  auto* p = static_cast<TPixel*>(Data);
+  for (int64_t i = 0; i < Count; ++i) p[i] = Value;
 }
 
-void FillFlatImpasto(TTesselBuffer& buffer, bool is16Bit) {
-  const int64_t count = int64_t(buffer.Width()) * buffer.Height();
-  if (is16Bit)
-    FillPixels(buffer.Bits(), count, FlatImpasto16);
+void FillFlatImpasto(TTesselBuffer& Buffer, bool Is16Bit) {
+  const int64_t count = int64_t(Buffer.Width()) * Buffer.Height();
+  if (Is16Bit)
+    FillPixels(Buffer.Bits(), count, FlatImpasto16);
   else
-    FillPixels(buffer.Bits(), count, FlatImpasto8);
+    FillPixels(Buffer.Bits(), count, FlatImpasto8);
 }
 
-TTesselColorFormat ImpastoFormat(bool is16Bit) {
-  return is16Bit ? TTesselColorFormat::Impasto16 : TTesselColorFormat::Impasto8;
+TTesselColorFormat ImpastoFormat(bool Is16Bit) {
+  return Is16Bit ? TTesselColorFormat::Impasto16 : TTesselColorFormat::Impasto8;
 }
 
 // The tile's document rectangle.
-TRect TileClip(TTesselTileManager* manager, TTesselTile* tile) {
+TRect TileClip(TTesselTileManager* Manager, TTesselTile* Tile) {
   int32_t x = 0, y = 0;
-  manager->GetTileCoordinates(tile, x, y);
-  return TRect{x, y, x + tile->Width, y + tile->Height};
+  Manager->GetTileCoordinates(Tile, x, y);
+  return TRect{x, y, x + Tile->Width, y + Tile->Height};
 }
 
-void DrawLayers(TTesselDocument* document, TTesselCustomMap* dst, TTesselCustomMap* dstImpasto, const TRect& clip) {
-  if (!document) return;
-  TTesselLayerCollection* layers = document->Layers();
+void DrawLayers(TTesselDocument* Document, TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip) {
+  if (!Document) return;
+  TTesselLayerCollection* layers = Document->Layers();
   for (int32_t i = 0; i < layers->Count(); ++i) {
     TTesselCustomLayer* layer = layers->Items(i);
-    if (layer->Visible()) layer->Draw(dst, dstImpasto, clip);
+    if (layer->Visible()) layer->Draw(Dst, DstImpasto, Clip);
   }
 }
 
 // Relief scratch memory of one thread, so rendering a tile allocates nothing.
-uint8_t* ImpastoScratch(int64_t bytes) {
+uint8_t* ImpastoScratch(int64_t Bytes) {
   thread_local std::vector<uint8_t> scratch;
-  if (int64_t(scratch.size()) < bytes) scratch.resize(size_t(bytes));
+  if (int64_t(scratch.size()) < Bytes) scratch.resize(size_t(Bytes));
   return scratch.data();
 }
 
 enum class TRenderKind { Auto, Pixel, Impasto };
 
 template <TRenderKind Kind>
-void RenderTile(TTesselTileManager* manager, TTesselTile* tile, void* userData) {
-  const auto& data = *static_cast<const TTesselImageProjectionUserData*>(userData);
-  TTesselBuffer buffer(tile->Width, tile->Height, data.Format, tile->Data);
-  const TRect clip = TileClip(manager, tile);
+void RenderTile(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  const auto& data = *static_cast<const TTesselImageProjectionUserData*>(UserData);
+  TTesselBuffer buffer(Tile->Width, Tile->Height, data.Format, Tile->Data);
+  const TRect clip = TileClip(Manager, Tile);
   if constexpr (Kind == TRenderKind::Impasto) {
     FillFlatImpasto(buffer, data.Is16BitMode);
     DrawLayers(data.Document, nullptr, &buffer, clip);
@@ -78,8 +78,8 @@ void RenderTile(TTesselTileManager* manager, TTesselTile* tile, void* userData) 
       return;
     }
     const TTesselColorFormat format = ImpastoFormat(data.Is16BitMode);
-    const int64_t count = int64_t(tile->Width) * tile->Height;
-    TTesselBuffer impasto(tile->Width, tile->Height, format, ImpastoScratch(count * ColorFormatBpp(format)));
+    const int64_t count = int64_t(Tile->Width) * Tile->Height;
+    TTesselBuffer impasto(Tile->Width, Tile->Height, format, ImpastoScratch(count * ColorFormatBpp(format)));
     FillFlatImpasto(impasto, data.Is16BitMode);
     DrawLayers(document, &buffer, &impasto, clip);
     CompositeLineProcs(format, data.Format, TTesselBlendMode::Merge)(impasto.Bits(), buffer.Bits(),

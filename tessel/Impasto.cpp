@@ -24,10 +24,10 @@ std::once_flag GDefaultLightBuilt;
 std::once_flag GVertexTablesBuilt;
 
 // Round half to even of a double, clamped into 0..full (NaN gives 0).
-inline int RoundClamped(double v, int full) {
-  const double r = std::nearbyint(v);
+inline int RoundClamped(double V, int Full) {
+  const double r = std::nearbyint(V);
   if (!(r > 0.0)) return 0;
-  if (r > full) return full;
+  if (r > Full) return Full;
   return static_cast<int>(r);
 }
 
@@ -39,10 +39,10 @@ TTesselTileCache* ChargedCache() {
   return manager ? manager->Cache() : nullptr;
 }
 
-bool Differs(float a, float b) { return !(a == b); }  // NaN on either side differs
+bool Differs(float A, float B) { return !(A == B); }  // NaN on either side differs
 
-bool Near32(float a, float b) { return std::fabs(a - b) <= 1e-7f; }
-bool Near64(double a, double b) { return std::fabs(a - b) <= 1e-7; }
+bool Near32(float A, float B) { return std::fabs(A - B) <= 1e-7f; }
+bool Near64(double A, double B) { return std::fabs(A - B) <= 1e-7; }
 
 }  // namespace
 
@@ -63,29 +63,29 @@ const TTesselImpastoVertextTable16& ImpastoVertexTable16() {
   return GVertexTable16;
 }
 
-float ImpastoLightFactor(int level, float ambient, float diffuse, float specular, float highlight) {
-  const float f = static_cast<float>(level / 100.0);
-  const float p = PowerSingle(f, highlight);
-  float s = static_cast<float>(double(ambient) + double(diffuse) * double(f) + double(specular) * double(p));
+float ImpastoLightFactor(int Level, float Ambient, float Diffuse, float Specular, float Highlight) {
+  const float f = static_cast<float>(Level / 100.0);
+  const float p = PowerSingle(f, Highlight);
+  float s = static_cast<float>(double(Ambient) + double(Diffuse) * double(f) + double(Specular) * double(p));
   s = static_cast<float>(double(s) - 1.0);
   return static_cast<float>(double(s) * 0.5);
 }
 
-void CalculateLightTables(float ambient, float diffuse, float specular, float highlight,
-                          const TVector3& /*lightPosition*/, TTesselImpastoLightTable8* table8,
-                          TTesselImpastoLightTable16* table16) {
+void CalculateLightTables(float Ambient, float Diffuse, float Specular, float Highlight,
+                          const TVector3& /*lightPosition*/, TTesselImpastoLightTable8* Table8,
+                          TTesselImpastoLightTable16* Table16) {
   for (int i = 0; i <= ImpastoMaxLightLevel; ++i) {
-    const double l = ImpastoLightFactor(i, ambient, diffuse, specular, highlight);
-    if (table8) {
-      uint8_t* row = table8->Rows[i];
+    const double l = ImpastoLightFactor(i, Ambient, Diffuse, Specular, Highlight);
+    if (Table8) {
+      uint8_t* row = Table8->Rows[i];
       for (int j = 0; j <= 255; ++j) {
         const double m = static_cast<float>(j * 0.00392156862745098);
         const double v = static_cast<float>(m + l * ((m + 1.0) / 2.0));
         row[j] = static_cast<uint8_t>(RoundClamped(v * 255.0, 255));
       }
     }
-    if (table16) {
-      uint16_t* row = table16->Rows[i];
+    if (Table16) {
+      uint16_t* row = Table16->Rows[i];
       for (int j = 0; j <= 32768; ++j) {
         const double m = static_cast<float>(j * 0.000030517578125);
         const double v = static_cast<float>(m + l * ((m + 1.0) / 2.0));
@@ -95,8 +95,8 @@ void CalculateLightTables(float ambient, float diffuse, float specular, float hi
   }
 }
 
-int ImpastoLightLevel(float nx, float ny, const TVector3& lightPosition) {
-  const float v = EngineLightLevel(TVector2{nx, ny}, TVector2{lightPosition.X, lightPosition.Y});
+int ImpastoLightLevel(float Nx, float Ny, const TVector3& LightPosition) {
+  const float v = EngineLightLevel(TVector2{Nx, Ny}, TVector2{LightPosition.X, LightPosition.Y});
   const double level = std::nearbyint(static_cast<double>(v));
   if (!(level > 0.0)) return 0;
   if (level > ImpastoMaxLightLevel) return ImpastoMaxLightLevel;
@@ -184,12 +184,12 @@ void TTesselImpasto::Recalculate() {
   FModified = false;
 }
 
-void TTesselImpasto::Initialize(bool doCalculate) {
+void TTesselImpasto::Initialize(bool DoCalculate) {
   if (FInitialized) return;
   if (!HasDefaultLight() || FCustomLight) {
     AllocateLightTables();
     FInitialized = true;
-    if (doCalculate) Recalculate();
+    if (DoCalculate) Recalculate();
   } else {
     FLightTable8 = &GDefaultLightTable8;
     FLightTable16 = &GDefaultLightTable16;
@@ -203,8 +203,8 @@ void TTesselImpasto::Calculate() {
   Recalculate();
 }
 
-float TTesselImpasto::GetLightPosition(int index) const {
-  switch (index) {
+float TTesselImpasto::GetLightPosition(int Index) const {
+  switch (Index) {
     case 0: return FLightPosition.X;
     case 1: return FLightPosition.Y;
     case 2: return FLightPosition.Z;
@@ -212,38 +212,38 @@ float TTesselImpasto::GetLightPosition(int index) const {
   }
 }
 
-void TTesselImpasto::SetLightPosition(int index, float value) {
+void TTesselImpasto::SetLightPosition(int Index, float Value) {
   float* component = nullptr;
-  switch (index) {
+  switch (Index) {
     case 0: component = &FLightPosition.X; break;
     case 1: component = &FLightPosition.Y; break;
     case 2: component = &FLightPosition.Z; break;
     default: throw std::out_of_range("TTesselImpasto.SetLightPosition: index out of range");
   }
-  if (!Differs(*component, value)) return;
-  *component = value;
+  if (!Differs(*component, Value)) return;
+  *component = Value;
   FModified = true;
   if (UpdateCount() == 0) Calculate();
 }
 
-void TTesselImpasto::SetLightParameter(int index, float value) {
+void TTesselImpasto::SetLightParameter(int Index, float Value) {
   float* parameter = nullptr;
-  switch (index) {
+  switch (Index) {
     case 0: parameter = &FAmbient; break;
     case 1: parameter = &FDiffuse; break;
     case 2: parameter = &FSpecular; break;
     case 3: parameter = &FHighlight; break;
     default: throw std::out_of_range("TTesselImpasto.SetLightParameter: index out of range");
   }
-  if (Differs(*parameter, value)) {
-    *parameter = value;
+  if (Differs(*parameter, Value)) {
+    *parameter = Value;
     FModified = true;
   }
   if (FModified && UpdateCount() == 0) Calculate();
 }
 
-void TTesselImpasto::Assign(const TTesselPersistent* source) {
-  const auto* other = dynamic_cast<const TTesselImpasto*>(source);
+void TTesselImpasto::Assign(const TTesselPersistent* Source) {
+  const auto* other = dynamic_cast<const TTesselImpasto*>(Source);
   if (!other) throw std::invalid_argument("Cannot assign to a TTesselImpasto");
   if (other == this) return;
   InsideUpdate(*this, [&] {
@@ -263,9 +263,9 @@ void TTesselImpasto::Assign(const TTesselPersistent* source) {
   });
 }
 
-void TTesselImpasto::Reset(TColorImp8& color) { color = TColorImp8{128, 128, 0}; }
-void TTesselImpasto::Reset(TColorImp16& color) { color = TColorImp16{16448, 16448, 0}; }
-void TTesselImpasto::Zero(TColorImp8& color) { color = TColorImp8{128, 128, 255}; }
-void TTesselImpasto::Zero(TColorImp16& color) { color = TColorImp16{16448, 16448, 32768}; }
+void TTesselImpasto::Reset(TColorImp8& Color) { Color = TColorImp8{128, 128, 0}; }
+void TTesselImpasto::Reset(TColorImp16& Color) { Color = TColorImp16{16448, 16448, 0}; }
+void TTesselImpasto::Zero(TColorImp8& Color) { Color = TColorImp8{128, 128, 255}; }
+void TTesselImpasto::Zero(TColorImp16& Color) { Color = TColorImp16{16448, 16448, 32768}; }
 
 }  // namespace velvorin

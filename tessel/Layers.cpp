@@ -141,8 +141,8 @@ void TTesselPositionedLayer::SetLocation(const TFloatRect& Value) {
 TFloatRect TTesselPositionedLayer::GetAdjustedLocation() const {
   const TTesselCoordXForm* xform = LayerCollection() ? LayerCollection()->CoordXForm() : nullptr;
   if (!FScaled || !xform) return FLocation;
-  auto mapX = [xform](float x) { return static_cast<float>(double(x) * xform->ScaleX / 65536.0 + xform->ShiftX); };
-  auto mapY = [xform](float y) { return static_cast<float>(double(y) * xform->ScaleY / 65536.0 + xform->ShiftY); };
+  auto mapX = [xform](float X) { return static_cast<float>(double(X) * xform->ScaleX / 65536.0 + xform->ShiftX); };
+  auto mapY = [xform](float Y) { return static_cast<float>(double(Y) * xform->ScaleY / 65536.0 + xform->ShiftY); };
   return TFloatRect{mapX(FLocation.Left), mapY(FLocation.Top), mapX(FLocation.Right), mapY(FLocation.Bottom)};
 }
 

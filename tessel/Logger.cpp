@@ -22,38 +22,38 @@ TLoggerInstaller GLoggerInstaller;
 
 }  // namespace
 
-void TTesselLogger::SetDefault(TTesselLogger* logger) {
-  InstalledSlot().store(std::shared_ptr<TTesselLogger>(logger));
+void TTesselLogger::SetDefault(TTesselLogger* Logger) {
+  InstalledSlot().store(std::shared_ptr<TTesselLogger>(Logger));
 }
 
 std::shared_ptr<TTesselLogger> TTesselLogger::Installed() { return InstalledSlot().load(); }
 
-void TTesselLogger::Send(TTesselLoggerSeverity severity, const std::string& msg) {
-  if (const auto logger = InstalledSlot().load()) logger->Log(severity, msg);
+void TTesselLogger::Send(TTesselLoggerSeverity Severity, const std::string& Msg) {
+  if (const auto logger = InstalledSlot().load()) logger->Log(Severity, Msg);
 }
 
-void TTesselLogger::Error(const std::string& msg) { Send(TTesselLoggerSeverity::Error, msg); }
+void TTesselLogger::Error(const std::string& Msg) { Send(TTesselLoggerSeverity::Error, Msg); }
 
-void TTesselLogger::Error(const std::exception* e, const std::string& msg) {
-  const std::string text = e ? std::string(e->what()) : std::string("Exception");
-  Error(msg.empty() ? text : msg + ": " + text);
+void TTesselLogger::Error(const std::exception* E, const std::string& Msg) {
+  const std::string text = E ? std::string(E->what()) : std::string("Exception");
+  Error(Msg.empty() ? text : Msg + ": " + text);
 }
 
-void TTesselLogger::Warning(const std::string& msg) { Send(TTesselLoggerSeverity::Warning, msg); }
+void TTesselLogger::Warning(const std::string& Msg) { Send(TTesselLoggerSeverity::Warning, Msg); }
 
-void TTesselLogger::Warning(const std::exception& e, const std::string& msg) {
+void TTesselLogger::Warning(const std::exception& E, const std::string& Msg) {
   if (!Installed()) return;
-  Warning(msg.empty() ? std::string(e.what()) : std::string(e.what()) + " " + msg);
+  Warning(Msg.empty() ? std::string(E.what()) : std::string(E.what()) + " " + Msg);
 }
 
-void TTesselLogger::Info(const std::string& msg) { Send(TTesselLoggerSeverity::Info, msg); }
+void TTesselLogger::Info(const std::string& Msg) { Send(TTesselLoggerSeverity::Info, Msg); }
 
-void TTesselLogger::Verbose(const std::string& msg) { Send(TTesselLoggerSeverity::Verbose, msg); }
+void TTesselLogger::Verbose(const std::string& Msg) { Send(TTesselLoggerSeverity::Verbose, Msg); }
 
 TTesselDefaultLogger::TTesselDefaultLogger() : FSeverities(SeverityBit(TTesselLoggerSeverity::Error)) {}
 
-void TTesselDefaultLogger::Log(TTesselLoggerSeverity severity, const std::string& msg) {
-  if (FSeverities & SeverityBit(severity)) std::fprintf(stderr, "%s\n", msg.c_str());
+void TTesselDefaultLogger::Log(TTesselLoggerSeverity Severity, const std::string& Msg) {
+  if (FSeverities & SeverityBit(Severity)) std::fprintf(stderr, "%s\n", Msg.c_str());
 }
 
 }  // namespace velvorin

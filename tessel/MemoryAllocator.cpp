@@ -11,12 +11,12 @@ namespace velvorin {
 
 namespace {
 
-void CheckDepth(const TTesselTile* tile) {
-  if (tile->Bpp > TesselTileMaxBpp) throw ETesselAssertion("Tile depth out of range");
+void CheckDepth(const TTesselTile* Tile) {
+  if (Tile->Bpp > TesselTileMaxBpp) throw ETesselAssertion("Tile depth out of range");
 }
 
-void* HeapBlock(int64_t size) {
-  void* block = std::malloc(static_cast<size_t>(std::max<int64_t>(size, 1)));
+void* HeapBlock(int64_t Size) {
+  void* block = std::malloc(static_cast<size_t>(std::max<int64_t>(Size, 1)));
   if (!block) throw std::bad_alloc();
   return block;
 }
@@ -25,7 +25,7 @@ void* HeapBlock(int64_t size) {
 
 // ---- TTesselCustomMemoryAllocator --------------------------------------------------
 
-TTesselCustomMemoryAllocator::TTesselCustomMemoryAllocator(int64_t maxSize) : FMaxSize(maxSize) {}
+TTesselCustomMemoryAllocator::TTesselCustomMemoryAllocator(int64_t MaxSize) : FMaxSize(MaxSize) {}
 
 TTesselCustomMemoryAllocator::~TTesselCustomMemoryAllocator() = default;
 
@@ -46,24 +46,24 @@ void TTesselCustomMemoryAllocator::CheckReleased() const {
 
 TTesselDefaultMemoryAllocator::~TTesselDefaultMemoryAllocator() { CheckReleased(); }
 
-void TTesselDefaultMemoryAllocator::Allocate(TTesselTile* tile) {
-  if (!tile) return;
-  CheckDepth(tile);
-  tile->Data = HeapBlock(tile->Size);
-  FAllocated.fetch_add(tile->Size, std::memory_order_acq_rel);
+void TTesselDefaultMemoryAllocator::Allocate(TTesselTile* Tile) {
+  if (!Tile) return;
+  CheckDepth(Tile);
+  Tile->Data = HeapBlock(Tile->Size);
+  FAllocated.fetch_add(Tile->Size, std::memory_order_acq_rel);
 }
 
-void TTesselDefaultMemoryAllocator::Release(TTesselTile* tile) {
-  if (!tile || !tile->Data) return;
-  std::free(tile->Data);
-  tile->Data = nullptr;
-  FAllocated.fetch_sub(tile->Size, std::memory_order_acq_rel);
+void TTesselDefaultMemoryAllocator::Release(TTesselTile* Tile) {
+  if (!Tile || !Tile->Data) return;
+  std::free(Tile->Data);
+  Tile->Data = nullptr;
+  FAllocated.fetch_sub(Tile->Size, std::memory_order_acq_rel);
 }
 
 // ---- TTesselCachingMemoryAllocator -------------------------------------------------
 
-TTesselCachingMemoryAllocator::TTesselCachingMemoryAllocator(int64_t maxSize)
-    : TTesselCustomMemoryAllocator(maxSize) {
+TTesselCachingMemoryAllocator::TTesselCachingMemoryAllocator(int64_t MaxSize)
+    : TTesselCustomMemoryAllocator(MaxSize) {
   for (int n = 1; n <= TesselTileMaxBpp; ++n) FCache[n].reserve(ListCapacity);
   FAllocated.fetch_add(ListCharge, std::memory_order_acq_rel);
 }
@@ -85,7 +85,7 @@ int64_t TTesselCachingMemoryAllocator::Unreserved() const {
   return Budget() - CacheSize() - Allocated();
 }
 
-void TTesselCachingMemoryAllocator::FreeCached(int64_t target) {
+void TTesselCachingMemoryAllocator::FreeCached(int64_t Target) {
   int64_t freed = 0;
   for (int n = TesselTileMaxBpp; n >= 1; --n) {
     auto& list = FCache[n];
@@ -95,15 +95,15 @@ void TTesselCachingMemoryAllocator::FreeCached(int64_t target) {
       list.pop_back();
       FCacheSize.fetch_sub(size, std::memory_order_acq_rel);
       freed += size;
-      if (freed >= target) return;
+      if (freed >= Target) return;
     }
   }
 }
 
-void TTesselCachingMemoryAllocator::Allocate(TTesselTile* tile) {
-  if (!tile) return;
-  CheckDepth(tile);
-  const int n = tile->Bpp;
+void TTesselCachingMemoryAllocator::Allocate(TTesselTile* Tile) {
+  if (!Tile) return;
+  CheckDepth(Tile);
+  const int n = Tile->Bpp;
   const int64_t size = BlockSize(n);
   // The budget is asked before the lock: it calls out of the allocator.
   const int64_t budget = Budget();
@@ -121,25 +121,25 @@ void TTesselCachingMemoryAllocator::Allocate(TTesselTile* tile) {
       block = HeapBlock(size);
     }
   }
-  tile->Data = block;
+  Tile->Data = block;
   FAllocated.fetch_add(size, std::memory_order_acq_rel);
 }
 
-void TTesselCachingMemoryAllocator::Release(TTesselTile* tile) {
-  if (!tile || !tile->Data) return;
-  CheckDepth(tile);
-  const int n = tile->Bpp;
+void TTesselCachingMemoryAllocator::Release(TTesselTile* Tile) {
+  if (!Tile || !Tile->Data) return;
+  CheckDepth(Tile);
+  const int n = Tile->Bpp;
   const int64_t size = BlockSize(n);
   {
     std::lock_guard guard(FLock);
     if (n == 0) {
-      std::free(tile->Data);
+      std::free(Tile->Data);
     } else {
-      FCache[n].push_back(tile->Data);
+      FCache[n].push_back(Tile->Data);
       FCacheSize.fetch_add(size, std::memory_order_acq_rel);
     }
   }
-  tile->Data = nullptr;
+  Tile->Data = nullptr;
   FAllocated.fetch_sub(size, std::memory_order_acq_rel);
 }
 
@@ -150,17 +150,17 @@ void TTesselCachingMemoryAllocator::Trim() {
   FreeCached(-2 * deficit);
 }
 
-void TTesselCachingMemoryAllocator::Discard(int64_t required) {
+void TTesselCachingMemoryAllocator::Discard(int64_t Required) {
   const int64_t free = std::max<int64_t>(0, Unreserved());
-  if (free >= required) return;
+  if (free >= Required) return;
   std::lock_guard guard(FLock);
-  FreeCached(required - free);
+  FreeCached(Required - free);
 }
 
-size_t TTesselCachingMemoryAllocator::CachedBlocks(int bpp) {
-  if (bpp < 1 || bpp > TesselTileMaxBpp) return 0;
+size_t TTesselCachingMemoryAllocator::CachedBlocks(int Bpp) {
+  if (Bpp < 1 || Bpp > TesselTileMaxBpp) return 0;
   std::lock_guard guard(FLock);
-  return FCache[bpp].size();
+  return FCache[Bpp].size();
 }
 
 }  // namespace velvorin

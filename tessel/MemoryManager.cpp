@@ -18,16 +18,16 @@ std::atomic<TTesselCustomMemoryManager*> TTesselCustomMemoryManager::GInstance{n
 namespace {
 
 // num / den rounded to nearest, ties to even; den > 0.
-int64_t DivRoundHalfEven(__int128 num, int64_t den) {
-  __int128 q = num / den;
-  const __int128 r = num % den;
+int64_t DivRoundHalfEven(__int128 Num, int64_t Den) {
+  __int128 q = Num / Den;
+  const __int128 r = Num % Den;
   const __int128 twice = (r < 0 ? -r : r) * 2;
-  if (twice > den || (twice == den && (q & 1) != 0)) q += (num < 0 ? -1 : 1);
+  if (twice > Den || (twice == Den && (q & 1) != 0)) q += (Num < 0 ? -1 : 1);
   return static_cast<int64_t>(q);
 }
 
-void RequireInitialized(TTesselCustomMemoryManager* manager) {
-  if (!manager || !manager->Initialized())
+void RequireInitialized(TTesselCustomMemoryManager* Manager) {
+  if (!Manager || !Manager->Initialized())
     throw ETesselAssertion("The Tessel memory manager is not initialized");
 }
 
@@ -59,10 +59,10 @@ TTesselBackBuffer* TTesselBackBufferCache::Pop() {
   return new TTesselBackBuffer();
 }
 
-void TTesselBackBufferCache::Push(TTesselBackBuffer* buffer) {
-  if (!buffer) return;
+void TTesselBackBufferCache::Push(TTesselBackBuffer* Buffer) {
+  if (!Buffer) return;
   std::lock_guard guard(FLock);
-  FBuffers.push_back(buffer);
+  FBuffers.push_back(Buffer);
 }
 
 void TTesselBackBufferCache::Clear() {
@@ -102,32 +102,32 @@ TTesselCustomMemoryManager::~TTesselCustomMemoryManager() {
   GInstance.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
 }
 
-void TTesselCustomMemoryManager::SetMaxMemoryByte(int64_t value) {
+void TTesselCustomMemoryManager::SetMaxMemoryByte(int64_t Value) {
   if (FInitialized) return;
-  FMaxMemoryByte = std::min(value, MaxUsableMemory);
+  FMaxMemoryByte = std::min(Value, MaxUsableMemory);
 }
 
-void TTesselCustomMemoryManager::SetMaxMemoryPercent(int32_t value) {
+void TTesselCustomMemoryManager::SetMaxMemoryPercent(int32_t Value) {
   if (FInitialized) return;
-  value = std::min(value, 100);
-  FMaxMemoryPercent = value;
+  Value = std::min(Value, 100);
+  FMaxMemoryPercent = Value;
   const int64_t total = TesselTotalPhysicalMemory();
-  FMaxMemoryByte = std::min(DivRoundHalfEven(static_cast<__int128>(total) * value, 100), MaxUsableMemory);
+  FMaxMemoryByte = std::min(DivRoundHalfEven(static_cast<__int128>(total) * Value, 100), MaxUsableMemory);
 }
 
-void TTesselCustomMemoryManager::SetTempDir(const std::string& value) {
-  if (!FInitialized) FTempDir = value;
+void TTesselCustomMemoryManager::SetTempDir(const std::string& Value) {
+  if (!FInitialized) FTempDir = Value;
 }
 
-void TTesselCustomMemoryManager::SetTempName(const std::string& value) {
-  if (!FInitialized) FTempName = value;
+void TTesselCustomMemoryManager::SetTempName(const std::string& Value) {
+  if (!FInitialized) FTempName = Value;
 }
 
-void TTesselCustomMemoryManager::SetSwapLimits(const TTesselTileSwapLimits& value) {
-  if (!FInitialized) FSwapLimits = value;
+void TTesselCustomMemoryManager::SetSwapLimits(const TTesselTileSwapLimits& Value) {
+  if (!FInitialized) FSwapLimits = Value;
 }
 
-void TTesselCustomMemoryManager::Initialize(TTesselMemoryManagerAllocator allocator) {
+void TTesselCustomMemoryManager::Initialize(TTesselMemoryManagerAllocator Allocator) {
   if (FInitialized) return;
   const int64_t maxTileCacheSize = std::min(FMaxMemoryByte, MaxUsableMemory);
   std::string dir = FTempDir.empty() ? TesselTempFolder() : FTempDir;
@@ -136,7 +136,7 @@ void TTesselCustomMemoryManager::Initialize(TTesselMemoryManagerAllocator alloca
   FTempDir = dir;
 
   TTesselCustomMemoryAllocator* created = nullptr;
-  switch (allocator) {
+  switch (Allocator) {
     case TTesselMemoryManagerAllocator::Default:
       created = new TTesselDefaultMemoryAllocator(maxTileCacheSize);
       break;
@@ -159,18 +159,18 @@ void TTesselCustomMemoryManager::Initialize(TTesselMemoryManagerAllocator alloca
   FInitialized = true;
 }
 
-void TTesselCustomMemoryManager::ReserveMemory(int64_t bytes) {
-  bytes = std::min(bytes, DivRoundHalfEven(FMaxMemoryByte, 4));
-  if (FCache) FCache->MakeRoom(bytes);
-  if (FAllocator) FAllocator->Discard(bytes);
+void TTesselCustomMemoryManager::ReserveMemory(int64_t Bytes) {
+  Bytes = std::min(Bytes, DivRoundHalfEven(FMaxMemoryByte, 4));
+  if (FCache) FCache->MakeRoom(Bytes);
+  if (FAllocator) FAllocator->Discard(Bytes);
 }
 
-int64_t TTesselCustomMemoryManager::AvailableFreeMemory(TTesselMemoryManagerMemory memory) {
+int64_t TTesselCustomMemoryManager::AvailableFreeMemory(TTesselMemoryManagerMemory Memory) {
   const int64_t disk = TesselFreeDiskSpace(FTempDir.empty() ? TesselTempFolder() : FTempDir);
   const int64_t freeDisk = std::max<int64_t>(0, disk - DiskReserve);
   FFreeDisk.store(freeDisk, std::memory_order_relaxed);
   int64_t result = FMaxMemoryByte - (FCache ? FCache->CurrentSize() : 0);
-  if (memory == TTesselMemoryManagerMemory::Virtual && FCache)
+  if (Memory == TTesselMemoryManagerMemory::Virtual && FCache)
     result += std::min(freeDisk, FCache->Swap().Available());
   return result;
 }

@@ -11,8 +11,8 @@ int64_t TesselTotalPhysicalMemory() {
   return total > 0 ? total : 0;
 }
 
-int64_t TesselFreeDiskSpace(const std::string& path) {
-  return FreeBytesAvailable(path).value_or(std::numeric_limits<int64_t>::max());
+int64_t TesselFreeDiskSpace(const std::string& Path) {
+  return FreeBytesAvailable(Path).value_or(std::numeric_limits<int64_t>::max());
 }
 
 std::string TesselTempFolder() { return TempPath(); }

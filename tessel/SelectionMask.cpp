@@ -19,36 +19,36 @@ namespace {
 
 using F = TTesselColorFormat;
 
-bool IsGreyMask(const TTesselBitmap& mask) {
-  return !mask.Empty() && (mask.ColorFormat() == F::Gray8 || mask.ColorFormat() == F::Gray16);
+bool IsGreyMask(const TTesselBitmap& Mask) {
+  return !Mask.Empty() && (Mask.ColorFormat() == F::Gray8 || Mask.ColorFormat() == F::Gray16);
 }
 
-int32_t RoundToInt(double v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(RoundHalfEven(v), INT32_MIN, INT32_MAX));
+int32_t RoundToInt(double V) {
+  return static_cast<int32_t>(std::clamp<int64_t>(RoundHalfEven(V), INT32_MIN, INT32_MAX));
 }
 
-TFloatRect ToFloatRect(const TRect& r) { return TFloatRect{float(r.Left), float(r.Top), float(r.Right), float(r.Bottom)}; }
+TFloatRect ToFloatRect(const TRect& R) { return TFloatRect{float(R.Left), float(R.Top), float(R.Right), float(R.Bottom)}; }
 
 // A change of the mask bitmap inside its update bracket, notified once after it.
 template <class TChange>
-void ChangeMask(TTesselBitmap& mask, TChange change) {
-  InsideUpdate(mask, change);
-  mask.Changed();
+void ChangeMask(TTesselBitmap& Mask, TChange Change) {
+  InsideUpdate(Mask, Change);
+  Mask.Changed();
 }
 
 // Visits every valid tile (locked for reading) with its top-left pixel; tiles never
 // validated hold only the fill value 0 and are skipped without a lock.
 template <class TVisit>
-void ForEachValidTile(TTesselBitmap& mask, TVisit visit) {
-  TTesselTileManager* manager = mask.TileManager();
-  for (int32_t y = 0; y < mask.Height(); y += TesselTileSize)
-    for (int32_t x = 0; x < mask.Width(); x += TesselTileSize) {
+void ForEachValidTile(TTesselBitmap& Mask, TVisit Visit) {
+  TTesselTileManager* manager = Mask.TileManager();
+  for (int32_t y = 0; y < Mask.Height(); y += TesselTileSize)
+    for (int32_t x = 0; x < Mask.Width(); x += TesselTileSize) {
       TTesselTile* tile = manager->GetTile(x, y, 0);
       if (!tile || !tile->Has(TTesselTileFlag::Valid)) continue;
       tile = manager->GetTile(x, y, TileOptionsRead);
       if (!tile) continue;
       try {
-        if (tile->Data) visit(tile, x, y);
+        if (tile->Data) Visit(tile, x, y);
       } catch (...) {
         manager->ReleaseTile(tile);
         throw;
@@ -59,25 +59,25 @@ void ForEachValidTile(TTesselBitmap& mask, TVisit visit) {
 
 // The values of a tile as 16-bit numbers, row by row.
 template <class TValue, class TVisit>
-void ScanTileValues(const TTesselTile* tile, TVisit visit) {
-  const auto* values = static_cast<const TValue*>(tile->Data);
-  for (int r = 0; r < tile->Height; ++r)
-    for (int c = 0; c < tile->Width; ++c) visit(r, c, uint16_t(values[r * tile->Width + c]));
+void ScanTileValues(const TTesselTile* Tile, TVisit Visit) {
+  const auto* values = static_cast<const TValue*>(Tile->Data);
+  for (int r = 0; r < Tile->Height; ++r)
+    for (int c = 0; c < Tile->Width; ++c) Visit(r, c, uint16_t(values[r * Tile->Width + c]));
 }
 
 template <class TVisit>
-void ScanTile(F format, const TTesselTile* tile, TVisit visit) {
-  if (format == F::Gray8)
-    ScanTileValues<uint8_t>(tile, visit);
+void ScanTile(F Format, const TTesselTile* Tile, TVisit Visit) {
+  if (Format == F::Gray8)
+    ScanTileValues<uint8_t>(Tile, Visit);
   else
-    ScanTileValues<uint16_t>(tile, visit);
+    ScanTileValues<uint16_t>(Tile, Visit);
 }
 
 template <uint32_t Full, unsigned Shift, class TValue>
-void AddLine(const void* src, void* dst, uint32_t count) {
-  const auto* s = static_cast<const TValue*>(src);
-  auto* d = static_cast<TValue*>(dst);
-  for (uint32_t i = 0; i < count; ++i) {
+void AddLine(const void* Src, void* Dst, uint32_t Count) {
+  const auto* s = static_cast<const TValue*>(Src);
+  auto* d = static_cast<TValue*>(Dst);
+  for (uint32_t i = 0; i < Count; ++i) {
     const uint32_t sv = s[i];
     if (sv == 0) continue;
     const uint32_t dv = std::min<uint32_t>(d[i], Full);
@@ -86,10 +86,10 @@ void AddLine(const void* src, void* dst, uint32_t count) {
 }
 
 template <uint32_t Full, unsigned Shift, class TValue>
-void SubtractLine(const void* src, void* dst, uint32_t count) {
-  const auto* s = static_cast<const TValue*>(src);
-  auto* d = static_cast<TValue*>(dst);
-  for (uint32_t i = 0; i < count; ++i) {
+void SubtractLine(const void* Src, void* Dst, uint32_t Count) {
+  const auto* s = static_cast<const TValue*>(Src);
+  auto* d = static_cast<TValue*>(Dst);
+  for (uint32_t i = 0; i < Count; ++i) {
     const uint32_t sv = s[i];
     if (sv == 0) continue;
     const uint32_t dv = d[i];
@@ -141,14 +141,14 @@ void InvertMaskBitmap(TTesselBitmap& Mask) {
   if (!IsGreyMask(Mask)) return;
   const bool gray8 = Mask.ColorFormat() == F::Gray8;
   ChangeMask(Mask, [&] {
-    TTesselParallel::ForEachTileST(Mask.TileManager(), TileOptionsReadWrite, [gray8](TTesselTile* tile) {
-      if (!tile->Data) return;
-      const size_t count = size_t(tile->Width) * tile->Height;
+    TTesselParallel::ForEachTileST(Mask.TileManager(), TileOptionsReadWrite, [gray8](TTesselTile* Tile) {
+      if (!Tile->Data) return;
+      const size_t count = size_t(Tile->Width) * Tile->Height;
       if (gray8) {
-        auto* v = static_cast<uint8_t*>(tile->Data);
+        auto* v = static_cast<uint8_t*>(Tile->Data);
         for (size_t i = 0; i < count; ++i) v[i] = uint8_t(~v[i]);
       } else {
-        auto* v = static_cast<uint16_t*>(tile->Data);
+        auto* v = static_cast<uint16_t*>(Tile->Data);
         for (size_t i = 0; i < count; ++i) v[i] = uint16_t(32768 - v[i]);
       }
     });
@@ -159,11 +159,11 @@ TFloatRect TrimMaskBitmap(TTesselBitmap& Mask, const TFloatRect& Location) {
   if (!IsGreyMask(Mask)) return Location;
   TRect b{INT32_MAX, INT32_MAX, 0, 0};
   const F format = Mask.ColorFormat();
-  ForEachValidTile(Mask, [&](const TTesselTile* tile, int32_t x, int32_t y) {
-    ScanTile(format, tile, [&](int r, int c, uint16_t v) {
-      if (v == 0) return;
-      b.Left = std::min(b.Left, x + c), b.Top = std::min(b.Top, y + r);
-      b.Right = std::max(b.Right, x + c), b.Bottom = std::max(b.Bottom, y + r);
+  ForEachValidTile(Mask, [&](const TTesselTile* Tile, int32_t x, int32_t y) {
+    ScanTile(format, Tile, [&](int R, int C, uint16_t V) {
+      if (V == 0) return;
+      b.Left = std::min(b.Left, x + C), b.Top = std::min(b.Top, y + R);
+      b.Right = std::max(b.Right, x + C), b.Bottom = std::max(b.Bottom, y + R);
     });
   });
   ++b.Right, ++b.Bottom;

@@ -17,7 +17,7 @@ thread_local const TTesselThreadPool* GCurrentPool = nullptr;
 // One parallel loop. Iterations are handed out one at a time through Next; Done counts
 // finished (or skipped) iterations, and the caller waits until it reaches Count.
 struct TTesselThreadPool::TJob {
-  TJob(int64_t count, const TIterationProc& proc) : Count(count), Proc(proc) {}
+  TJob(int64_t Count, const TIterationProc& Proc) : Count(Count), Proc(Proc) {}
 
   const int64_t Count;
   const TIterationProc& Proc;
@@ -31,8 +31,8 @@ struct TTesselThreadPool::TJob {
   bool Exhausted() const { return Next.load(std::memory_order_relaxed) >= Count; }
 };
 
-TTesselThreadPool::TTesselThreadPool(int workerCount) {
-  const int count = std::max(1, workerCount);
+TTesselThreadPool::TTesselThreadPool(int WorkerCount) {
+  const int count = std::max(1, WorkerCount);
   FThreads.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) FThreads.emplace_back([this] { WorkerLoop(); });
 }
@@ -48,24 +48,24 @@ TTesselThreadPool::~TTesselThreadPool() {
 
 bool TTesselThreadPool::IsWorkerThread() const { return GCurrentPool == this; }
 
-void TTesselThreadPool::RunIterations(TJob& job) {
+void TTesselThreadPool::RunIterations(TJob& Job) {
   int64_t finished = 0;
   std::exception_ptr error;
-  for (int64_t i; (i = job.Next.fetch_add(1, std::memory_order_relaxed)) < job.Count;) {
+  for (int64_t i; (i = Job.Next.fetch_add(1, std::memory_order_relaxed)) < Job.Count;) {
     ++finished;
-    if (job.Failed.load(std::memory_order_relaxed)) continue;
+    if (Job.Failed.load(std::memory_order_relaxed)) continue;
     try {
-      job.Proc(i);
+      Job.Proc(i);
     } catch (...) {
       if (!error) error = std::current_exception();
-      job.Failed.store(true, std::memory_order_relaxed);
+      Job.Failed.store(true, std::memory_order_relaxed);
     }
   }
   if (finished == 0) return;
-  std::lock_guard lock(job.Lock);
-  if (error && !job.Error) job.Error = error;
-  job.Done += finished;
-  if (job.Done == job.Count) job.Finished.notify_all();
+  std::lock_guard lock(Job.Lock);
+  if (error && !Job.Error) Job.Error = error;
+  Job.Done += finished;
+  if (Job.Done == Job.Count) Job.Finished.notify_all();
 }
 
 void TTesselThreadPool::WorkerLoop() {
@@ -86,13 +86,13 @@ void TTesselThreadPool::WorkerLoop() {
   }
 }
 
-void TTesselThreadPool::ParallelFor(int64_t count, const TIterationProc& proc) {
-  if (count <= 0) return;
-  if (count == 1) {
-    proc(0);
+void TTesselThreadPool::ParallelFor(int64_t Count, const TIterationProc& Proc) {
+  if (Count <= 0) return;
+  if (Count == 1) {
+    Proc(0);
     return;
   }
-  auto job = std::make_shared<TJob>(count, proc);
+  auto job = std::make_shared<TJob>(Count, Proc);
   {
     std::lock_guard lock(FLock);
     FJobs.push_back(job);

@@ -14,15 +14,15 @@
 
 namespace velvorin {
 
-TTesselTileCache::TTesselTileCache(int64_t maxTileCacheSize, const std::string& swapFile,
-                                   TTesselTileSwapLimits swapLimits)
-    : FMaxTileCacheSize(maxTileCacheSize), FLockedMemoryMax(maxTileCacheSize / 2) {
+TTesselTileCache::TTesselTileCache(int64_t MaxTileCacheSize, const std::string& SwapFile,
+                                   TTesselTileSwapLimits SwapLimits)
+    : FMaxTileCacheSize(MaxTileCacheSize), FLockedMemoryMax(MaxTileCacheSize / 2) {
   // Swap-file records are fixed memory of this cache.
-  FSwap = std::make_unique<TTesselTileSwap>(swapFile, swapLimits, [this](int64_t bytes) {
-    if (bytes >= 0)
-      LockMemory(bytes);
+  FSwap = std::make_unique<TTesselTileSwap>(SwapFile, SwapLimits, [this](int64_t Bytes) {
+    if (Bytes >= 0)
+      LockMemory(Bytes);
     else
-      UnLockMemory(-bytes);
+      UnLockMemory(-Bytes);
   });
 }
 
@@ -48,139 +48,139 @@ int64_t TTesselTileCache::CurrentSize() const {
   return std::max<int64_t>(0, MaxUseableSize() - FreeBytes(0));
 }
 
-int64_t TTesselTileCache::FreeBytes(int bpp) const { return std::max<int64_t>(0, TesselAllocator().Available(bpp)); }
+int64_t TTesselTileCache::FreeBytes(int Bpp) const { return std::max<int64_t>(0, TesselAllocator().Available(Bpp)); }
 
 void TTesselTileCache::WaitForGlobalLock() const {
   while (FGlobalLock.IsLocked()) std::this_thread::yield();
 }
 
-TTesselTile* TTesselTileCache::NewTile(int width, int height, int bpp) {
-  if (width < 0 || height < 0 || bpp < 0 || width > TesselTileSize || height > TesselTileSize ||
-      bpp > TesselTileMaxBpp)
+TTesselTile* TTesselTileCache::NewTile(int Width, int Height, int Bpp) {
+  if (Width < 0 || Height < 0 || Bpp < 0 || Width > TesselTileSize || Height > TesselTileSize ||
+      Bpp > TesselTileMaxBpp)
     return nullptr;
   auto* tile = new TTesselTile;
-  TileInit(tile, width, height, bpp);
+  TileInit(tile, Width, Height, Bpp);
   LockMemory(TileRecordCharge);
   FTileList.Add(tile);
   return tile;
 }
 
-void TTesselTileCache::LockTile(TTesselTile* tile, bool fillInvalid) {
-  if (!tile) return;
+void TTesselTileCache::LockTile(TTesselTile* Tile, bool FillInvalid) {
+  if (!Tile) return;
   WaitForGlobalLock();
-  tile->Lock.Enter();
+  Tile->Lock.Enter();
   bool counted = false;
   bool allocatedHere = false;
-  const bool wasValid = tile->Has(TTesselTileFlag::Valid);
+  const bool wasValid = Tile->Has(TTesselTileFlag::Valid);
   try {
-    if (tile->RefCount() == 0xFFFF) throw ETesselAssertion("TTesselTileCache.LockTile: Too many locks on tile!");
-    tile->Counts.fetch_add(TTesselTile::RefOne, std::memory_order_acq_rel);
+    if (Tile->RefCount() == 0xFFFF) throw ETesselAssertion("TTesselTileCache.LockTile: Too many locks on tile!");
+    Tile->Counts.fetch_add(TTesselTile::RefOne, std::memory_order_acq_rel);
     counted = true;
-    FTileList.MoveToEnd(tile);
-    if (!tile->Data) {
+    FTileList.MoveToEnd(Tile);
+    if (!Tile->Data) {
       TTesselCustomMemoryAllocator& allocator = TesselAllocator();
       bool ok = true;
-      if (std::max<int64_t>(0, allocator.Available(tile->Bpp)) <= tile->Size) {
+      if (std::max<int64_t>(0, allocator.Available(Tile->Bpp)) <= Tile->Size) {
         FGlobalLock.Enter();
         try {
-          MakeRoomInternal(2 * static_cast<int64_t>(tile->Size), tile);
+          MakeRoomInternal(2 * static_cast<int64_t>(Tile->Size), Tile);
         } catch (...) {
           FGlobalLock.Exit();
           throw;
         }
         FGlobalLock.Exit();
-        ok = std::max<int64_t>(0, allocator.Available(tile->Bpp)) >= tile->Size;
+        ok = std::max<int64_t>(0, allocator.Available(Tile->Bpp)) >= Tile->Size;
       }
       if (!ok) throw ETesselAssertion("TTesselTileCache.LockTile: No more room in cache for tile!");
-      if (!tile->Data) {
-        allocator.Allocate(tile);
+      if (!Tile->Data) {
+        allocator.Allocate(Tile);
         allocatedHere = true;
-        tile->Exclude(TTesselTileFlag::Valid);
+        Tile->Exclude(TTesselTileFlag::Valid);
       }
-      if (tile->HasSwapSlot()) FSwap->ReadTile(tile);
+      if (Tile->HasSwapSlot()) FSwap->ReadTile(Tile);
     }
-    if (!tile->Has(TTesselTileFlag::Valid) && !fillInvalid) {
-      tile->Include(TTesselTileFlag::Valid);
-    } else if (!tile->Has(TTesselTileFlag::Valid)) {
-      TTesselTileLink* first = std::atomic_ref<TTesselTileLink*>(tile->Owners).load(std::memory_order_acquire);
-      if (first) first->TileManager->ValidateTile(tile);
+    if (!Tile->Has(TTesselTileFlag::Valid) && !FillInvalid) {
+      Tile->Include(TTesselTileFlag::Valid);
+    } else if (!Tile->Has(TTesselTileFlag::Valid)) {
+      TTesselTileLink* first = std::atomic_ref<TTesselTileLink*>(Tile->Owners).load(std::memory_order_acquire);
+      if (first) first->TileManager->ValidateTile(Tile);
     }
   } catch (...) {
     // Undo what this call did: a kept count would pin the tile forever, and a block
     // left half-read would hide the pixels still waiting in the swap slot.
-    if (allocatedHere && tile->Data && !tile->Has(TTesselTileFlag::Valid)) {
+    if (allocatedHere && Tile->Data && !Tile->Has(TTesselTileFlag::Valid)) {
       try {
-        TileFreeData(tile);
+        TileFreeData(Tile);
       } catch (...) {
       }
-      if (wasValid) tile->Include(TTesselTileFlag::Valid);
+      if (wasValid) Tile->Include(TTesselTileFlag::Valid);
     }
-    if (counted) tile->Counts.fetch_sub(TTesselTile::RefOne, std::memory_order_acq_rel);
-    tile->Lock.Exit();
+    if (counted) Tile->Counts.fetch_sub(TTesselTile::RefOne, std::memory_order_acq_rel);
+    Tile->Lock.Exit();
     throw;
   }
-  tile->Lock.Exit();
+  Tile->Lock.Exit();
 }
 
-void TTesselTileCache::UnLockTile(TTesselTile* tile) {
-  if (!tile) return;
+void TTesselTileCache::UnLockTile(TTesselTile* Tile) {
+  if (!Tile) return;
   WaitForGlobalLock();
-  tile->Lock.Enter();
-  if (tile->RefCount() == 0) {
-    tile->Lock.Exit();
+  Tile->Lock.Enter();
+  if (Tile->RefCount() == 0) {
+    Tile->Lock.Exit();
     throw ETesselAssertion("TTesselTileCache.UnLockTile: Tile is not locked!");
   }
-  const uint32_t before = tile->Counts.fetch_sub(TTesselTile::RefOne, std::memory_order_acq_rel);
+  const uint32_t before = Tile->Counts.fetch_sub(TTesselTile::RefOne, std::memory_order_acq_rel);
   // Exactly one thread sees both counts reach zero: this one or the last detach.
-  if (before == TTesselTile::RefOne && ReleaseTile(tile)) return;
-  tile->Lock.Exit();
+  if (before == TTesselTile::RefOne && ReleaseTile(Tile)) return;
+  Tile->Lock.Exit();
 }
 
-bool TTesselTileCache::ReleaseTile(TTesselTile* tile) {
-  if (!tile || tile->Counts.load() != 0) return false;
-  FSwap->DeleteTile(tile);
-  FTileList.Remove(tile);
-  if (tile->Counts.load() != 0) return false;
-  if (tile->Owners) throw ETesselAssertion("There is still an owner");
-  TileFreeData(tile);
-  delete tile;
+bool TTesselTileCache::ReleaseTile(TTesselTile* Tile) {
+  if (!Tile || Tile->Counts.load() != 0) return false;
+  FSwap->DeleteTile(Tile);
+  FTileList.Remove(Tile);
+  if (Tile->Counts.load() != 0) return false;
+  if (Tile->Owners) throw ETesselAssertion("There is still an owner");
+  TileFreeData(Tile);
+  delete Tile;
   UnLockMemory(TileRecordCharge);
   return true;
 }
 
-void TTesselTileCache::InvalidateTile(TTesselTile* tile) {
-  if (!tile) return;
+void TTesselTileCache::InvalidateTile(TTesselTile* Tile) {
+  if (!Tile) return;
   WaitForGlobalLock();
-  std::lock_guard guard(tile->Lock);
-  if (tile->Data && tile->RefCount() == 0) {
-    TesselAllocator().Release(tile);
-    tile->Data = nullptr;
-    tile->DataOwner = nullptr;
+  std::lock_guard guard(Tile->Lock);
+  if (Tile->Data && Tile->RefCount() == 0) {
+    TesselAllocator().Release(Tile);
+    Tile->Data = nullptr;
+    Tile->DataOwner = nullptr;
   }
-  FSwap->DeleteTile(tile);
-  tile->Exclude(TTesselTileFlag::Valid);
+  FSwap->DeleteTile(Tile);
+  Tile->Exclude(TTesselTileFlag::Valid);
 }
 
-void TTesselTileCache::MakeRoom(int64_t roomSpace) {
+void TTesselTileCache::MakeRoom(int64_t RoomSpace) {
   if (!FGlobalLock.TryEnter()) return;
   std::lock_guard guard(FGlobalLock, std::adopt_lock);
-  MakeRoomInternal(roomSpace, nullptr);
+  MakeRoomInternal(RoomSpace, nullptr);
 }
 
-void TTesselTileCache::SwapOut(TTesselTile* tile) {
-  if (tile->Has(TTesselTileFlag::Dirty) || !tile->HasSwapSlot()) FSwap->WriteTile(tile);
-  if (tile->Has(TTesselTileFlag::Dirty))
+void TTesselTileCache::SwapOut(TTesselTile* Tile) {
+  if (Tile->Has(TTesselTileFlag::Dirty) || !Tile->HasSwapSlot()) FSwap->WriteTile(Tile);
+  if (Tile->Has(TTesselTileFlag::Dirty))
     throw ETesselAssertion("TTesselTileCache.MakeRoomInternal: Tile is still dirty");
-  if (tile->Data) {
-    TesselAllocator().Release(tile);
-    tile->Data = nullptr;
-    tile->DataOwner = nullptr;
+  if (Tile->Data) {
+    TesselAllocator().Release(Tile);
+    Tile->Data = nullptr;
+    Tile->DataOwner = nullptr;
   }
 }
 
-void TTesselTileCache::MakeRoomInternal(int64_t roomSpace, TTesselTile* except) {
-  const int bpp = except ? except->Bpp : 0;
-  if (FreeBytes(bpp) > roomSpace) return;
+void TTesselTileCache::MakeRoomInternal(int64_t RoomSpace, TTesselTile* Except) {
+  const int bpp = Except ? Except->Bpp : 0;
+  if (FreeBytes(bpp) > RoomSpace) return;
   // Tiles without a block have nothing to give; they go to the end as they are
   // passed, so that later walks find the blocks near the front instead of stepping
   // over every swapped-out tile again. The walk is bounded by the list's length.
@@ -188,9 +188,9 @@ void TTesselTileCache::MakeRoomInternal(int64_t roomSpace, TTesselTile* except) 
   listLock.Enter();
   TTesselTile* tile = FTileList.LockedFirst();
   for (uint64_t steps = FTileList.Count(); tile && steps > 0; --steps) {
-    if (FreeBytes(bpp) > roomSpace) break;
+    if (FreeBytes(bpp) > RoomSpace) break;
     TTesselTile* next = tile->NextTile;
-    if (tile == except || tile->RefCount() != 0 || !tile->Lock.TryEnter()) {
+    if (tile == Except || tile->RefCount() != 0 || !tile->Lock.TryEnter()) {
       tile = next;
       continue;
     }
@@ -220,10 +220,10 @@ void TTesselTileCache::MakeRoomInternal(int64_t roomSpace, TTesselTile* except) 
   TesselAllocator().Trim();
 }
 
-void TTesselTileCache::LockMemory(int64_t size) { FLockedMemoryReserved.fetch_add(size); }
+void TTesselTileCache::LockMemory(int64_t Size) { FLockedMemoryReserved.fetch_add(Size); }
 
-void TTesselTileCache::UnLockMemory(int64_t size) {
-  const int64_t now = FLockedMemoryReserved.fetch_sub(size) - size;
+void TTesselTileCache::UnLockMemory(int64_t Size) {
+  const int64_t now = FLockedMemoryReserved.fetch_sub(Size) - Size;
   if (now < 0) throw ETesselAssertion("Unlocking invalid memory!");
   if (now < StaticReserve) throw ETesselAssertion("Unlocking static memory!");
 }

@@ -4,51 +4,51 @@
 
 namespace velvorin {
 
-void TTesselTileCacheTileList::Append(TTesselTile* tile) {
-  tile->NextTile = nullptr;
-  tile->PrevTile = FLastTile;
+void TTesselTileCacheTileList::Append(TTesselTile* Tile) {
+  Tile->NextTile = nullptr;
+  Tile->PrevTile = FLastTile;
   if (FLastTile)
-    FLastTile->NextTile = tile;
+    FLastTile->NextTile = Tile;
   else
-    FFirstTile = tile;
-  FLastTile = tile;
+    FFirstTile = Tile;
+  FLastTile = Tile;
 }
 
-void TTesselTileCacheTileList::Unlink(TTesselTile* tile) {
-  if (tile->PrevTile)
-    tile->PrevTile->NextTile = tile->NextTile;
+void TTesselTileCacheTileList::Unlink(TTesselTile* Tile) {
+  if (Tile->PrevTile)
+    Tile->PrevTile->NextTile = Tile->NextTile;
   else
-    FFirstTile = tile->NextTile;
-  if (tile->NextTile)
-    tile->NextTile->PrevTile = tile->PrevTile;
+    FFirstTile = Tile->NextTile;
+  if (Tile->NextTile)
+    Tile->NextTile->PrevTile = Tile->PrevTile;
   else
-    FLastTile = tile->PrevTile;
-  tile->NextTile = nullptr;
-  tile->PrevTile = nullptr;
+    FLastTile = Tile->PrevTile;
+  Tile->NextTile = nullptr;
+  Tile->PrevTile = nullptr;
 }
 
-void TTesselTileCacheTileList::Add(TTesselTile* tile) {
+void TTesselTileCacheTileList::Add(TTesselTile* Tile) {
   std::lock_guard guard(FLock);
-  Append(tile);
+  Append(Tile);
   FCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-void TTesselTileCacheTileList::Remove(TTesselTile* tile) {
+void TTesselTileCacheTileList::Remove(TTesselTile* Tile) {
   std::lock_guard guard(FLock);
-  if (!Contains(tile)) return;
-  Unlink(tile);
+  if (!Contains(Tile)) return;
+  Unlink(Tile);
   FCount.fetch_sub(1, std::memory_order_relaxed);
 }
 
-void TTesselTileCacheTileList::MoveToEnd(TTesselTile* tile) {
+void TTesselTileCacheTileList::MoveToEnd(TTesselTile* Tile) {
   std::lock_guard guard(FLock);
-  LockedMoveToEnd(tile);
+  LockedMoveToEnd(Tile);
 }
 
-void TTesselTileCacheTileList::LockedMoveToEnd(TTesselTile* tile) {
-  if (FLastTile == tile || !Contains(tile)) return;
-  Unlink(tile);
-  Append(tile);
+void TTesselTileCacheTileList::LockedMoveToEnd(TTesselTile* Tile) {
+  if (FLastTile == Tile || !Contains(Tile)) return;
+  Unlink(Tile);
+  Append(Tile);
 }
 
 TTesselTile* TTesselTileCacheTileList::GetFirst() {

@@ -12,20 +12,20 @@ namespace velvorin {
 
 int8_t TileOffsetTable[65536];
 
-void TileInit(TTesselTile* tile, int width, int height, int bpp) {
-  tile->Flags.store(0, std::memory_order_relaxed);
-  tile->Bpp = static_cast<uint8_t>(bpp);
-  tile->Width = static_cast<uint8_t>(width);
-  tile->Height = static_cast<uint8_t>(height);
-  tile->Counts.store(0, std::memory_order_relaxed);
-  tile->Size = static_cast<uint16_t>(width * height * bpp);
-  tile->Lock.Exit();
-  tile->Data = nullptr;
-  tile->DataOwner = nullptr;
-  tile->Owners = nullptr;
-  tile->SwapIndex = TTesselTileSwapIndex{0, 0};
-  tile->NextTile = nullptr;
-  tile->PrevTile = nullptr;
+void TileInit(TTesselTile* Tile, int Width, int Height, int Bpp) {
+  Tile->Flags.store(0, std::memory_order_relaxed);
+  Tile->Bpp = static_cast<uint8_t>(Bpp);
+  Tile->Width = static_cast<uint8_t>(Width);
+  Tile->Height = static_cast<uint8_t>(Height);
+  Tile->Counts.store(0, std::memory_order_relaxed);
+  Tile->Size = static_cast<uint16_t>(Width * Height * Bpp);
+  Tile->Lock.Exit();
+  Tile->Data = nullptr;
+  Tile->DataOwner = nullptr;
+  Tile->Owners = nullptr;
+  Tile->SwapIndex = TTesselTileSwapIndex{0, 0};
+  Tile->NextTile = nullptr;
+  Tile->PrevTile = nullptr;
 }
 
 void BuildTileOffsetTable() {
@@ -38,39 +38,39 @@ namespace velvorin {
 
 namespace {
 
-TTesselTileLink* FirstOwner(TTesselTile* tile) {
-  return std::atomic_ref<TTesselTileLink*>(tile->Owners).load(std::memory_order_acquire);
+TTesselTileLink* FirstOwner(TTesselTile* Tile) {
+  return std::atomic_ref<TTesselTileLink*>(Tile->Owners).load(std::memory_order_acquire);
 }
 
 }  // namespace
 
-void TileFreeData(TTesselTile* tile) {
-  if (tile->Data) {
-    TesselAllocator().Release(tile);
-    tile->Data = nullptr;
+void TileFreeData(TTesselTile* Tile) {
+  if (Tile->Data) {
+    TesselAllocator().Release(Tile);
+    Tile->Data = nullptr;
   }
-  tile->DataOwner = nullptr;
-  tile->Exclude(TTesselTileFlag::Valid);
+  Tile->DataOwner = nullptr;
+  Tile->Exclude(TTesselTileFlag::Valid);
 }
 
-void TesselTile_AddOwner(TTesselTile* tile, TTesselTileManager* manager, int32_t tileNum) {
-  if (!tile) return;
-  TTesselTileLink* first = FirstOwner(tile);
-  if (tile->ShareCount() > 0 && !tile->Has(TTesselTileFlag::Valid) && first)
-    first->TileManager->ValidateTile(tile);
-  if (tile->ShareCount() == 0xFFFF) throw ETesselAssertion("TesselTile_AddOwner: Too many owners of tile!");
-  tile->Counts.fetch_add(TTesselTile::ShareOne, std::memory_order_acq_rel);
-  manager->Tiles().AddTile(tileNum, tile);
-  auto* link = new TTesselTileLink{FirstOwner(tile), tileNum, manager};
-  std::atomic_ref<TTesselTileLink*>(tile->Owners).store(link, std::memory_order_release);
+void TesselTile_AddOwner(TTesselTile* Tile, TTesselTileManager* Manager, int32_t TileNum) {
+  if (!Tile) return;
+  TTesselTileLink* first = FirstOwner(Tile);
+  if (Tile->ShareCount() > 0 && !Tile->Has(TTesselTileFlag::Valid) && first)
+    first->TileManager->ValidateTile(Tile);
+  if (Tile->ShareCount() == 0xFFFF) throw ETesselAssertion("TesselTile_AddOwner: Too many owners of tile!");
+  Tile->Counts.fetch_add(TTesselTile::ShareOne, std::memory_order_acq_rel);
+  Manager->Tiles().AddTile(TileNum, Tile);
+  auto* link = new TTesselTileLink{FirstOwner(Tile), TileNum, Manager};
+  std::atomic_ref<TTesselTileLink*>(Tile->Owners).store(link, std::memory_order_release);
 }
 
-void TesselTile_RemoveOwner(TTesselTileManager* manager, int32_t tileNum) {
-  TTesselTile* tile = manager->Tiles().GetTile(tileNum);
+void TesselTile_RemoveOwner(TTesselTileManager* Manager, int32_t TileNum) {
+  TTesselTile* tile = Manager->Tiles().GetTile(TileNum);
   if (!tile) return;
   TTesselTileLink* previous = nullptr;
   TTesselTileLink* link = FirstOwner(tile);
-  while (link && !(link->TileManager == manager && link->TileNum == tileNum)) {
+  while (link && !(link->TileManager == Manager && link->TileNum == TileNum)) {
     previous = link;
     link = link->Next;
   }
@@ -80,16 +80,16 @@ void TesselTile_RemoveOwner(TTesselTileManager* manager, int32_t tileNum) {
   else
     std::atomic_ref<TTesselTileLink*>(tile->Owners).store(link->Next, std::memory_order_release);
   delete link;
-  manager->Tiles().RemoveTile(tileNum);
+  Manager->Tiles().RemoveTile(TileNum);
   if (tile->ShareCount() == 0) throw ETesselAssertion("Share count is already 0!");
   const uint32_t before = tile->Counts.fetch_sub(TTesselTile::ShareOne, std::memory_order_acq_rel);
   // Exactly one thread sees both counts reach zero: this one or the last unlock.
   if (before == TTesselTile::ShareOne) TesselTileCache().ReleaseTile(tile);
 }
 
-int32_t TesselTile_GetOwnerTileNum(TTesselTile* tile, TTesselTileManager* manager) {
-  for (TTesselTileLink* link = FirstOwner(tile); link; link = link->Next)
-    if (link->TileManager == manager) return link->TileNum;
+int32_t TesselTile_GetOwnerTileNum(TTesselTile* Tile, TTesselTileManager* Manager) {
+  for (TTesselTileLink* link = FirstOwner(Tile); link; link = link->Next)
+    if (link->TileManager == Manager) return link->TileNum;
   TTesselLogger::Error("TesselTile_GetOwnerTileNum: Tile is not attached to tile manager!");
   return 0;
 }

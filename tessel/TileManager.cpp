@@ -25,7 +25,7 @@ thread_local bool GHoldsGlobalLock = false;
 
 class TGlobalHold {
  public:
-  explicit TGlobalHold(TTesselTileCache& cache) : FLock(cache.GlobalLock()) {
+  explicit TGlobalHold(TTesselTileCache& Cache) : FLock(Cache.GlobalLock()) {
     FOwned = !GHoldsGlobalLock;
     if (FOwned) {
       FLock.Enter();
@@ -47,18 +47,18 @@ class TGlobalHold {
 };
 
 // Tiles needed to cover side pixels, in 64 bits so that sides near 2^31 do not wrap.
-int32_t TileCount(int32_t side) { return int32_t((int64_t(side) + TesselTileSize - 1) / TesselTileSize); }
+int32_t TileCount(int32_t Side) { return int32_t((int64_t(Side) + TesselTileSize - 1) / TesselTileSize); }
 
 // Tile corners step to the next multiple of 64; coordinates here are never negative.
-inline int32_t NextTileStart(int32_t c) { return c + (TesselTileSize - (c & (TesselTileSize - 1))); }
+inline int32_t NextTileStart(int32_t C) { return C + (TesselTileSize - (C & (TesselTileSize - 1))); }
 
 }  // namespace
 
-TTesselTileManager::TTesselTileManager(int32_t width, int32_t height, TTesselColorFormat colorFormat)
-    : FWidth(std::max(0, width)),
-      FHeight(std::max(0, height)),
-      FBpp(ColorFormatBpp(colorFormat)),
-      FColorFormat(colorFormat),
+TTesselTileManager::TTesselTileManager(int32_t Width, int32_t Height, TTesselColorFormat ColorFormat)
+    : FWidth(std::max(0, Width)),
+      FHeight(std::max(0, Height)),
+      FBpp(ColorFormatBpp(ColorFormat)),
+      FColorFormat(ColorFormat),
       FNrTileRows(TileCount(FHeight)),
       FNrTileCols(TileCount(FWidth)) {
   if (FWidth == 0 || FHeight == 0) {
@@ -109,40 +109,40 @@ void TTesselTileManager::CreateTiles() {
   }
 }
 
-TTesselTileManager* TTesselTileManager::Ref(TTesselTileManager* manager) {
-  if (manager) manager->FRefCount.fetch_add(1, std::memory_order_relaxed);
-  return manager;
+TTesselTileManager* TTesselTileManager::Ref(TTesselTileManager* Manager) {
+  if (Manager) Manager->FRefCount.fetch_add(1, std::memory_order_relaxed);
+  return Manager;
 }
 
-void TTesselTileManager::Unref(TTesselTileManager*& manager) {
-  if (!manager) return;
-  if (manager->FRefCount.fetch_sub(1, std::memory_order_acq_rel) <= 1) delete manager;
-  manager = nullptr;
+void TTesselTileManager::Unref(TTesselTileManager*& Manager) {
+  if (!Manager) return;
+  if (Manager->FRefCount.fetch_sub(1, std::memory_order_acq_rel) <= 1) delete Manager;
+  Manager = nullptr;
 }
 
-int32_t TTesselTileManager::GetTileNum(int32_t x, int32_t y) const {
-  if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return -1;
-  return (y / TesselTileSize) * FNrTileCols + x / TesselTileSize;
+int32_t TTesselTileManager::GetTileNum(int32_t X, int32_t Y) const {
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return -1;
+  return (Y / TesselTileSize) * FNrTileCols + X / TesselTileSize;
 }
 
-TTesselTile* TTesselTileManager::GetTile(int32_t x, int32_t y, TTesselGetTileOptions options) {
-  const int32_t n = GetTileNum(x, y);
-  return n < 0 ? nullptr : GetTile(n, options);
+TTesselTile* TTesselTileManager::GetTile(int32_t X, int32_t Y, TTesselGetTileOptions Options) {
+  const int32_t n = GetTileNum(X, Y);
+  return n < 0 ? nullptr : GetTile(n, Options);
 }
 
-TTesselTile* TTesselTileManager::GetTileAt(int32_t col, int32_t row, TTesselGetTileOptions options) {
-  if (col < 0 || row < 0 || col >= FNrTileCols || row >= FNrTileRows) return nullptr;
-  return GetTile(col + row * FNrTileCols, options);
+TTesselTile* TTesselTileManager::GetTileAt(int32_t Col, int32_t Row, TTesselGetTileOptions Options) {
+  if (Col < 0 || Row < 0 || Col >= FNrTileCols || Row >= FNrTileRows) return nullptr;
+  return GetTile(Col + Row * FNrTileCols, Options);
 }
 
-TTesselTile* TTesselTileManager::GetTile(int32_t tileNum, TTesselGetTileOptions options) {
-  if (tileNum < 0 || tileNum >= NrTiles()) return nullptr;
+TTesselTile* TTesselTileManager::GetTile(int32_t TileNum, TTesselGetTileOptions Options) {
+  if (TileNum < 0 || TileNum >= NrTiles()) return nullptr;
   std::lock_guard guard(FGetTileLock);
-  TTesselTile* tile = FTiles.GetTile(tileNum);
-  if (!tile || (options & TileOptionsReadWrite) == 0) return tile;
+  TTesselTile* tile = FTiles.GetTile(TileNum);
+  if (!tile || (Options & TileOptionsReadWrite) == 0) return tile;
   TTesselTileCache& cache = TesselTileCache();
-  if (options & TileOptionsWrite) {
-    if (tile->ShareCount() > 1) ReplaceWithCopy(tileNum, tile);
+  if (Options & TileOptionsWrite) {
+    if (tile->ShareCount() > 1) ReplaceWithCopy(TileNum, tile);
     cache.LockTile(tile);
     tile->Include(TTesselTileFlag::Dirty);
   } else {
@@ -151,97 +151,97 @@ TTesselTile* TTesselTileManager::GetTile(int32_t tileNum, TTesselGetTileOptions 
   return tile;
 }
 
-TTesselTile* TTesselTileManager::GetTileToOverwrite(int32_t tileNum) {
-  if (tileNum < 0 || tileNum >= NrTiles()) return nullptr;
+TTesselTile* TTesselTileManager::GetTileToOverwrite(int32_t TileNum) {
+  if (TileNum < 0 || TileNum >= NrTiles()) return nullptr;
   std::lock_guard guard(FGetTileLock);
-  TTesselTile* tile = FTiles.GetTile(tileNum);
+  TTesselTile* tile = FTiles.GetTile(TileNum);
   if (!tile) return nullptr;
-  if (tile->ShareCount() > 1) ReplaceWithCopy(tileNum, tile);
+  if (tile->ShareCount() > 1) ReplaceWithCopy(TileNum, tile);
   TesselTileCache().LockTile(tile, false);
   tile->Include(TTesselTileFlag::Dirty);
   return tile;
 }
 
 // Copy-on-write: this position gets its own copy; the other holders keep the tile.
-void TTesselTileManager::ReplaceWithCopy(int32_t tileNum, TTesselTile*& tile) {
+void TTesselTileManager::ReplaceWithCopy(int32_t TileNum, TTesselTile*& Tile) {
   TTesselTileCache& cache = TesselTileCache();
   TTesselCustomMemoryAllocator& allocator = TesselAllocator();
   // The source is locked for the copy, so it cannot be swapped out meanwhile.
-  cache.LockTile(tile);
+  cache.LockTile(Tile);
   TTesselTile* copy = nullptr;
   try {
-    copy = cache.NewTile(tile->Width, tile->Height, tile->Bpp);
+    copy = cache.NewTile(Tile->Width, Tile->Height, Tile->Bpp);
     // Holding the copy's lock keeps the room-making thread off the unfinished copy.
     std::lock_guard copyGuard(copy->Lock);
     allocator.Allocate(copy);
-    if (tile->Has(TTesselTileFlag::Valid)) copy->Include(TTesselTileFlag::Valid);
-    EngineMove(tile->Data, copy->Data, tile->Size);
-    DetachAttachTile(tileNum, copy);
+    if (Tile->Has(TTesselTileFlag::Valid)) copy->Include(TTesselTileFlag::Valid);
+    EngineMove(Tile->Data, copy->Data, Tile->Size);
+    DetachAttachTile(TileNum, copy);
   } catch (...) {
     if (copy && copy->ShareCount() == 0) cache.ReleaseTile(copy);
-    cache.UnLockTile(tile);
+    cache.UnLockTile(Tile);
     throw;
   }
-  cache.UnLockTile(tile);
-  tile = copy;
+  cache.UnLockTile(Tile);
+  Tile = copy;
 }
 
-void TTesselTileManager::ReleaseTile(int32_t tileNum) {
-  if (tileNum < 0 || tileNum >= NrTiles()) return;
-  TesselTileCache().UnLockTile(FTiles.GetTile(tileNum));
+void TTesselTileManager::ReleaseTile(int32_t TileNum) {
+  if (TileNum < 0 || TileNum >= NrTiles()) return;
+  TesselTileCache().UnLockTile(FTiles.GetTile(TileNum));
 }
 
-void TTesselTileManager::ReleaseTile(TTesselTile* tile) {
-  if (tile) TesselTileCache().UnLockTile(tile);
+void TTesselTileManager::ReleaseTile(TTesselTile* Tile) {
+  if (Tile) TesselTileCache().UnLockTile(Tile);
 }
 
-void TTesselTileManager::AttachTile(TTesselTile* tile, int32_t tileNum) {
-  if (!tile) return;
+void TTesselTileManager::AttachTile(TTesselTile* Tile, int32_t TileNum) {
+  if (!Tile) return;
   TGlobalHold hold(TesselTileCache());
-  TesselTile_AddOwner(tile, this, tileNum);
+  TesselTile_AddOwner(Tile, this, TileNum);
 }
 
-void TTesselTileManager::DetachTile(int32_t tileNum) {
+void TTesselTileManager::DetachTile(int32_t TileNum) {
   TGlobalHold hold(TesselTileCache());
-  TesselTile_RemoveOwner(this, tileNum);
+  TesselTile_RemoveOwner(this, TileNum);
 }
 
-void TTesselTileManager::DetachAttachTile(int32_t tileNum, TTesselTile* newTile) {
+void TTesselTileManager::DetachAttachTile(int32_t TileNum, TTesselTile* NewTile) {
   TGlobalHold hold(TesselTileCache());
   // Re-attaching the tile already there would free it between the two steps.
-  if (newTile && FTiles.GetTile(tileNum) == newTile) return;
-  TesselTile_RemoveOwner(this, tileNum);
-  TesselTile_AddOwner(newTile, this, tileNum);
+  if (NewTile && FTiles.GetTile(TileNum) == NewTile) return;
+  TesselTile_RemoveOwner(this, TileNum);
+  TesselTile_AddOwner(NewTile, this, TileNum);
 }
 
-void TTesselTileManager::MapTile(int32_t x, int32_t y, TTesselTile* srcTile) {
-  const int32_t n = GetTileNum(x, y);
-  if (n >= 0) DetachAttachTile(n, srcTile);
+void TTesselTileManager::MapTile(int32_t X, int32_t Y, TTesselTile* SrcTile) {
+  const int32_t n = GetTileNum(X, Y);
+  if (n >= 0) DetachAttachTile(n, SrcTile);
 }
 
-void TTesselTileManager::MapTile(int32_t tileNum, TTesselTile* srcTile) {
-  if (tileNum >= 0 && tileNum < NrTiles()) DetachAttachTile(tileNum, srcTile);
+void TTesselTileManager::MapTile(int32_t TileNum, TTesselTile* SrcTile) {
+  if (TileNum >= 0 && TileNum < NrTiles()) DetachAttachTile(TileNum, SrcTile);
 }
 
 template <class TTileProc>
-void TTesselTileManager::ForEachTileOf(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                       TTileProc proc) {
-  x1 = std::max(x1, 0);
-  y1 = std::max(y1, 0);
-  x2 = std::min({x2, FWidth, src->Width()});
-  y2 = std::min({y2, FHeight, src->Height()});
-  for (int32_t y = y1; y < y2; y = NextTileStart(y))
-    for (int32_t x = x1; x < x2; x = NextTileStart(x)) proc(x, y, src->GetTile(x, y, 0));
+void TTesselTileManager::ForEachTileOf(TTesselTileManager* Src, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                       TTileProc Proc) {
+  X1 = std::max(X1, 0);
+  Y1 = std::max(Y1, 0);
+  X2 = std::min({X2, FWidth, Src->Width()});
+  Y2 = std::min({Y2, FHeight, Src->Height()});
+  for (int32_t y = Y1; y < Y2; y = NextTileStart(y))
+    for (int32_t x = X1; x < X2; x = NextTileStart(x)) Proc(x, y, Src->GetTile(x, y, 0));
 }
 
-void TTesselTileManager::MapTiles(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+void TTesselTileManager::MapTiles(TTesselTileManager* src, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                                   bool onlyValid) {
   if (!src) return;
-  ForEachTileOf(src, x1, y1, x2, y2, [&](int32_t x, int32_t y, TTesselTile* peek) {
-    if (!peek || (onlyValid && !peek->Has(TTesselTileFlag::Valid))) return;
-    TTesselTile* tile = src->GetTile(x, y, TileOptionsRead);
+  ForEachTileOf(src, X1, Y1, X2, Y2, [&](int32_t X, int32_t Y, TTesselTile* Peek) {
+    if (!Peek || (onlyValid && !Peek->Has(TTesselTileFlag::Valid))) return;
+    TTesselTile* tile = src->GetTile(X, Y, TileOptionsRead);
     try {
-      MapTile(x, y, tile);
+      MapTile(X, Y, tile);
     } catch (...) {
       src->ReleaseTile(tile);
       throw;
@@ -250,129 +250,129 @@ void TTesselTileManager::MapTiles(TTesselTileManager* src, int32_t x1, int32_t y
   });
 }
 
-void TTesselTileManager::RestoreTiles(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (!src) return;
-  ForEachTileOf(src, x1, y1, x2, y2, [&](int32_t x, int32_t y, TTesselTile* peek) {
-    if (peek && peek->Has(TTesselTileFlag::Valid))
-      MapTiles(src, x, y, x + 1, y + 1, true);
+void TTesselTileManager::RestoreTiles(TTesselTileManager* Src, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  if (!Src) return;
+  ForEachTileOf(Src, X1, Y1, X2, Y2, [&](int32_t X, int32_t Y, TTesselTile* Peek) {
+    if (Peek && Peek->Has(TTesselTileFlag::Valid))
+      MapTiles(Src, X, Y, X + 1, Y + 1, true);
     else
-      InvalidatePixel(x, y);
+      InvalidatePixel(X, Y);
   });
 }
 
 template <class TCopy>
-void TTesselTileManager::TransferTileData(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int64_t stride,
-                                          TTesselGetTileOptions options, TCopy copy) {
+void TTesselTileManager::TransferTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int64_t Stride,
+                                          TTesselGetTileOptions Options, TCopy Copy) {
   // Only pixels inside the map are touched; the buffer keeps its origin at (x1, y1).
-  const int32_t cx1 = std::max(x1, 0);
-  const int32_t cy1 = std::max(y1, 0);
-  const int32_t cx2 = std::min(x2, FWidth - 1);
-  const int32_t cy2 = std::min(y2, FHeight - 1);
+  const int32_t cx1 = std::max(X1, 0);
+  const int32_t cy1 = std::max(Y1, 0);
+  const int32_t cx2 = std::min(X2, FWidth - 1);
+  const int32_t cy2 = std::min(Y2, FHeight - 1);
   for (int32_t y = cy1; y <= cy2; y = NextTileStart(y)) {
     const int32_t ty = y & (TesselTileSize - 1);
     for (int32_t x = cx1; x <= cx2; x = NextTileStart(x)) {
       const int32_t tx = x & (TesselTileSize - 1);
-      TTesselTile* tile = GetTile(x, y, options);
+      TTesselTile* tile = GetTile(x, y, Options);
       if (!tile) continue;
       const int32_t w = std::min(cx2 - x + 1, tile->Width - tx);
       const int32_t h = std::min(cy2 - y + 1, tile->Height - ty);
       const int64_t tileStride = static_cast<int64_t>(tile->Width) * tile->Bpp;
       auto* tileRow = static_cast<uint8_t*>(tile->Data) + (static_cast<int64_t>(ty) * tile->Width + tx) * tile->Bpp;
-      const int64_t bufferOffset = stride * (y - y1) + static_cast<int64_t>(FBpp) * (x - x1);
+      const int64_t bufferOffset = Stride * (y - Y1) + static_cast<int64_t>(FBpp) * (x - X1);
       const size_t rowBytes = static_cast<size_t>(w) * tile->Bpp;
-      for (int32_t r = 0; r < h; ++r) copy(tileRow + r * tileStride, bufferOffset + r * stride, rowBytes);
+      for (int32_t r = 0; r < h; ++r) Copy(tileRow + r * tileStride, bufferOffset + r * Stride, rowBytes);
       ReleaseTile(tile);
     }
   }
 }
 
-void TTesselTileManager::ReadTileData(int32_t x1, int32_t y1, int32_t x2, int32_t y2, void* buffer,
-                                      int64_t stride) {
-  auto* out = static_cast<uint8_t*>(buffer);
-  TransferTileData(x1, y1, x2, y2, stride, TileOptionsRead,
-                   [out](uint8_t* tileRow, int64_t offset, size_t bytes) { EngineMove(tileRow, out + offset, static_cast<std::ptrdiff_t>(bytes)); });
+void TTesselTileManager::ReadTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, void* Buffer,
+                                      int64_t Stride) {
+  auto* out = static_cast<uint8_t*>(Buffer);
+  TransferTileData(X1, Y1, X2, Y2, Stride, TileOptionsRead,
+                   [out](uint8_t* TileRow, int64_t Offset, size_t Bytes) { EngineMove(TileRow, out + Offset, static_cast<std::ptrdiff_t>(Bytes)); });
 }
 
-void TTesselTileManager::WriteTileData(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const void* buffer,
-                                       int64_t stride) {
-  const auto* in = static_cast<const uint8_t*>(buffer);
-  TransferTileData(x1, y1, x2, y2, stride, TileOptionsWrite,
-                   [in](uint8_t* tileRow, int64_t offset, size_t bytes) { EngineMove(in + offset, tileRow, static_cast<std::ptrdiff_t>(bytes)); });
+void TTesselTileManager::WriteTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const void* Buffer,
+                                       int64_t Stride) {
+  const auto* in = static_cast<const uint8_t*>(Buffer);
+  TransferTileData(X1, Y1, X2, Y2, Stride, TileOptionsWrite,
+                   [in](uint8_t* TileRow, int64_t Offset, size_t Bytes) { EngineMove(in + Offset, TileRow, static_cast<std::ptrdiff_t>(Bytes)); });
 }
 
-void TTesselTileManager::InvalidatePixel(int32_t x, int32_t y) {
-  const int32_t n = GetTileNum(x, y);
+void TTesselTileManager::InvalidatePixel(int32_t X, int32_t Y) {
+  const int32_t n = GetTileNum(X, Y);
   if (n >= 0) InvalidateTile(n);
 }
 
-void TTesselTileManager::InvalidateTile(int32_t tileNum) {
-  if (tileNum < 0 || tileNum >= NrTiles()) return;
+void TTesselTileManager::InvalidateTile(int32_t TileNum) {
+  if (TileNum < 0 || TileNum >= NrTiles()) return;
   TTesselTileCache& cache = TesselTileCache();
-  TTesselTile* tile = FTiles.GetTile(tileNum);
+  TTesselTile* tile = FTiles.GetTile(TileNum);
   if (!tile || !tile->Has(TTesselTileFlag::Valid)) return;
   if (tile->ShareCount() > 1) {
     TTesselTile* fresh = cache.NewTile(tile->Width, tile->Height, tile->Bpp);
-    DetachAttachTile(tileNum, fresh);
+    DetachAttachTile(TileNum, fresh);
     tile = fresh;
   }
   tile->Exclude(TTesselTileFlag::Valid);
   cache.InvalidateTile(tile);
 }
 
-void TTesselTileManager::Invalidate(int32_t x, int32_t y, int32_t w, int32_t h) {
-  const int32_t x2 = std::min<int64_t>(static_cast<int64_t>(x) + w, FWidth);
-  const int32_t y2 = std::min<int64_t>(static_cast<int64_t>(y) + h, FHeight);
-  for (int32_t ty = std::max(y, 0); ty < y2; ty = NextTileStart(ty))
-    for (int32_t tx = std::max(x, 0); tx < x2; tx = NextTileStart(tx)) InvalidatePixel(tx, ty);
+void TTesselTileManager::Invalidate(int32_t X, int32_t Y, int32_t W, int32_t H) {
+  const int32_t x2 = std::min<int64_t>(static_cast<int64_t>(X) + W, FWidth);
+  const int32_t y2 = std::min<int64_t>(static_cast<int64_t>(Y) + H, FHeight);
+  for (int32_t ty = std::max(Y, 0); ty < y2; ty = NextTileStart(ty))
+    for (int32_t tx = std::max(X, 0); tx < x2; tx = NextTileStart(tx)) InvalidatePixel(tx, ty);
 }
 
-bool TTesselTileManager::ValidatePixel(int32_t x, int32_t y) {
-  TTesselTile* tile = GetTile(x, y, 0);
+bool TTesselTileManager::ValidatePixel(int32_t X, int32_t Y) {
+  TTesselTile* tile = GetTile(X, Y, 0);
   if (!tile || tile->Has(TTesselTileFlag::Valid)) return false;
-  tile = GetTile(x, y, TileOptionsRead);
+  tile = GetTile(X, Y, TileOptionsRead);
   ReleaseTile(tile);
   return true;
 }
 
-void TTesselTileManager::ValidateTile(TTesselTile* tile) {
-  tile->Include(TTesselTileFlag::Valid);
+void TTesselTileManager::ValidateTile(TTesselTile* Tile) {
+  Tile->Include(TTesselTileFlag::Valid);
   if (!FOnValidateTile) return;
-  tile->Include(TTesselTileFlag::Validating);
+  Tile->Include(TTesselTileFlag::Validating);
   try {
-    FOnValidateTile(this, tile, FUserData);
+    FOnValidateTile(this, Tile, FUserData);
   } catch (...) {
     // Not filled after all: the next lock asks again.
-    tile->Exclude(TTesselTileFlag::Validating);
-    tile->Exclude(TTesselTileFlag::Valid);
+    Tile->Exclude(TTesselTileFlag::Validating);
+    Tile->Exclude(TTesselTileFlag::Valid);
     throw;
   }
-  tile->Exclude(TTesselTileFlag::Validating);
+  Tile->Exclude(TTesselTileFlag::Validating);
 }
 
-bool TTesselTileManager::Validate(int32_t x, int32_t y, int32_t w, int32_t h) {
+bool TTesselTileManager::Validate(int32_t X, int32_t Y, int32_t W, int32_t H) {
   bool any = false;
-  const int32_t x2 = std::min<int64_t>(static_cast<int64_t>(x) + w, FWidth);
-  const int32_t y2 = std::min<int64_t>(static_cast<int64_t>(y) + h, FHeight);
-  for (int32_t ty = std::max(y, 0); ty < y2; ty = NextTileStart(ty))
-    for (int32_t tx = std::max(x, 0); tx < x2; tx = NextTileStart(tx)) any = ValidatePixel(tx, ty) || any;
+  const int32_t x2 = std::min<int64_t>(static_cast<int64_t>(X) + W, FWidth);
+  const int32_t y2 = std::min<int64_t>(static_cast<int64_t>(Y) + H, FHeight);
+  for (int32_t ty = std::max(Y, 0); ty < y2; ty = NextTileStart(ty))
+    for (int32_t tx = std::max(X, 0); tx < x2; tx = NextTileStart(tx)) any = ValidatePixel(tx, ty) || any;
   return any;
 }
 
-void TTesselTileManager::GetTileColRow(TTesselTile* tile, int32_t& col, int32_t& row) {
+void TTesselTileManager::GetTileColRow(TTesselTile* Tile, int32_t& Col, int32_t& Row) {
   int32_t n;
   {
     TGlobalHold hold(TesselTileCache());
-    n = TesselTile_GetOwnerTileNum(tile, this);
+    n = TesselTile_GetOwnerTileNum(Tile, this);
   }
-  col = FNrTileCols ? n % FNrTileCols : 0;
-  row = FNrTileCols ? n / FNrTileCols : 0;
+  Col = FNrTileCols ? n % FNrTileCols : 0;
+  Row = FNrTileCols ? n / FNrTileCols : 0;
 }
 
-void TTesselTileManager::GetTileCoordinates(TTesselTile* tile, int32_t& x, int32_t& y) {
+void TTesselTileManager::GetTileCoordinates(TTesselTile* Tile, int32_t& X, int32_t& Y) {
   int32_t col, row;
-  GetTileColRow(tile, col, row);
-  x = TesselTileSize * col;
-  y = TesselTileSize * row;
+  GetTileColRow(Tile, col, row);
+  X = TesselTileSize * col;
+  Y = TesselTileSize * row;
 }
 
 }  // namespace velvorin

@@ -8,8 +8,8 @@
 
 namespace velvorin {
 
-void TTesselTileManagerList::InitTiles(int cols, int rows) {
-  const int64_t count = static_cast<int64_t>(cols) * rows;
+void TTesselTileManagerList::InitTiles(int Cols, int Rows) {
+  const int64_t count = static_cast<int64_t>(Cols) * Rows;
   std::lock_guard guard(FLock);
   if (FInitialized) return;
   FTiles.assign(static_cast<size_t>(count), nullptr);
@@ -38,17 +38,17 @@ bool TTesselTileManagerList::Initialized() {
   return FInitialized;
 }
 
-TTesselTile* TTesselTileManagerList::GetTile(int32_t tileNum) {
+TTesselTile* TTesselTileManagerList::GetTile(int32_t TileNum) {
   std::lock_guard guard(FLock);
-  return tileNum >= 0 && static_cast<size_t>(tileNum) < FTiles.size() ? FTiles[tileNum] : nullptr;
+  return TileNum >= 0 && static_cast<size_t>(TileNum) < FTiles.size() ? FTiles[TileNum] : nullptr;
 }
 
-void TTesselTileManagerList::AddTile(int32_t tileNum, TTesselTile* tile) {
+void TTesselTileManagerList::AddTile(int32_t TileNum, TTesselTile* Tile) {
   std::lock_guard guard(FLock);
-  if (tileNum >= 0 && static_cast<size_t>(tileNum) < FTiles.size()) FTiles[tileNum] = tile;
+  if (TileNum >= 0 && static_cast<size_t>(TileNum) < FTiles.size()) FTiles[TileNum] = Tile;
 }
 
-void TTesselTileManagerList::RemoveTile(int32_t tileNum) { AddTile(tileNum, nullptr); }
+void TTesselTileManagerList::RemoveTile(int32_t TileNum) { AddTile(TileNum, nullptr); }
 
 int32_t TTesselTileManagerList::TileCount() {
   std::lock_guard guard(FLock);

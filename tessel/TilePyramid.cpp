@@ -15,98 +15,98 @@ constexpr int32_t HalfTile = TesselTileSize / 2;
 // Reduces every 2 x 2 block of one source tile into the quadrant (qx, qy) of the
 // target tile with Pixel(p0, p1, p2, p3, out); a last odd column or row is dropped.
 template <int Bpp, class TPixel>
-void ReduceQuadrant(const TTesselTile& src, TTesselTile& dst, int32_t qx, int32_t qy, TPixel pixel) {
-  const int32_t w = std::min<int32_t>(src.Width / 2, dst.Width - qx);
-  const int32_t h = std::min<int32_t>(src.Height / 2, dst.Height - qy);
-  const int64_t srcStride = int64_t(src.Width) * Bpp;
-  const int64_t dstStride = int64_t(dst.Width) * Bpp;
+void ReduceQuadrant(const TTesselTile& Src, TTesselTile& Dst, int32_t Qx, int32_t Qy, TPixel Pixel) {
+  const int32_t w = std::min<int32_t>(Src.Width / 2, Dst.Width - Qx);
+  const int32_t h = std::min<int32_t>(Src.Height / 2, Dst.Height - Qy);
+  const int64_t srcStride = int64_t(Src.Width) * Bpp;
+  const int64_t dstStride = int64_t(Dst.Width) * Bpp;
   for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* top = static_cast<const uint8_t*>(src.Data) + 2 * y * srcStride;
+    const uint8_t* top = static_cast<const uint8_t*>(Src.Data) + 2 * y * srcStride;
     const uint8_t* bottom = top + srcStride;
-    uint8_t* out = static_cast<uint8_t*>(dst.Data) + (qy + y) * dstStride + int64_t(qx) * Bpp;
+    uint8_t* out = static_cast<uint8_t*>(Dst.Data) + (Qy + y) * dstStride + int64_t(Qx) * Bpp;
     for (int32_t x = 0; x < w; ++x, top += 2 * Bpp, bottom += 2 * Bpp, out += Bpp)
-      pixel(top, top + Bpp, bottom, bottom + Bpp, out);
+      Pixel(top, top + Bpp, bottom, bottom + Bpp, out);
   }
 }
 
 template <int Channels>
-inline void AverageChannels(const uint8_t* p0, const uint8_t* p1, const uint8_t* p2, const uint8_t* p3,
-                            uint8_t* out) {
-  for (int c = 0; c < Channels; ++c) out[c] = static_cast<uint8_t>((p0[c] + p1[c] + p2[c] + p3[c] + 2) >> 2);
+inline void AverageChannels(const uint8_t* P0, const uint8_t* P1, const uint8_t* P2, const uint8_t* P3,
+                            uint8_t* Out) {
+  for (int c = 0; c < Channels; ++c) Out[c] = static_cast<uint8_t>((P0[c] + P1[c] + P2[c] + P3[c] + 2) >> 2);
 }
 
-inline void CopyFirst(const uint8_t* p0, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t* out) {
-  std::memcpy(out, p0, 4);
+inline void CopyFirst(const uint8_t* P0, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t* Out) {
+  std::memcpy(Out, P0, 4);
 }
 
 // Alpha-weighted average that leaves the colour premultiplied.
-inline void PremultiplyRGBA(const uint8_t* p0, const uint8_t* p1, const uint8_t* p2, const uint8_t* p3,
-                            uint8_t* out) {
-  const uint32_t a0 = p0[3], a1 = p1[3], a2 = p2[3], a3 = p3[3];
+inline void PremultiplyRGBA(const uint8_t* P0, const uint8_t* P1, const uint8_t* P2, const uint8_t* P3,
+                            uint8_t* Out) {
+  const uint32_t a0 = P0[3], a1 = P1[3], a2 = P2[3], a3 = P3[3];
   const uint32_t sum = a0 + a1 + a2 + a3;
   if (sum == 0) {
-    std::memset(out, 0, 4);
+    std::memset(Out, 0, 4);
     return;
   }
   if (sum == 1020) {
-    AverageChannels<3>(p0, p1, p2, p3, out);
-    out[3] = 255;
+    AverageChannels<3>(P0, P1, P2, P3, Out);
+    Out[3] = 255;
     return;
   }
   for (int c = 0; c < 3; ++c)
-    out[c] = static_cast<uint8_t>(((a0 + 1) * p0[c] + (a1 + 1) * p1[c] + (a2 + 1) * p2[c] + (a3 + 1) * p3[c]) >> 10);
-  out[3] = static_cast<uint8_t>((sum + 2) >> 2);
+    Out[c] = static_cast<uint8_t>(((a0 + 1) * P0[c] + (a1 + 1) * P1[c] + (a2 + 1) * P2[c] + (a3 + 1) * P3[c]) >> 10);
+  Out[3] = static_cast<uint8_t>((sum + 2) >> 2);
 }
 
 enum class TReduction { Linear, Premultiply, Average };
 
 template <TReduction Kind>
-void ReduceQuadrantByFormat(const TTesselTile& src, TTesselTile& dst, int32_t qx, int32_t qy) {
-  switch (dst.Bpp) {
+void ReduceQuadrantByFormat(const TTesselTile& Src, TTesselTile& Dst, int32_t Qx, int32_t Qy) {
+  switch (Dst.Bpp) {
     case 1:
-      ReduceQuadrant<1>(src, dst, qx, qy, AverageChannels<1>);
+      ReduceQuadrant<1>(Src, Dst, Qx, Qy, AverageChannels<1>);
       break;
     case 3:
-      ReduceQuadrant<3>(src, dst, qx, qy, AverageChannels<3>);
+      ReduceQuadrant<3>(Src, Dst, Qx, Qy, AverageChannels<3>);
       break;
     case 4:
       if constexpr (Kind == TReduction::Linear)
-        ReduceQuadrant<4>(src, dst, qx, qy, CopyFirst);
+        ReduceQuadrant<4>(Src, Dst, Qx, Qy, CopyFirst);
       else if constexpr (Kind == TReduction::Premultiply)
-        ReduceQuadrant<4>(src, dst, qx, qy, PremultiplyRGBA);
+        ReduceQuadrant<4>(Src, Dst, Qx, Qy, PremultiplyRGBA);
       else
-        ReduceQuadrant<4>(src, dst, qx, qy, AverageChannels<4>);
+        ReduceQuadrant<4>(Src, Dst, Qx, Qy, AverageChannels<4>);
       break;
     default:
       break;  // other depths are never reduced
   }
 }
 
-void ClearQuadrant(TTesselTile& dst, int32_t qx, int32_t qy) {
-  const int32_t w = std::min<int32_t>(HalfTile, dst.Width - qx);
-  const int32_t h = std::min<int32_t>(HalfTile, dst.Height - qy);
+void ClearQuadrant(TTesselTile& Dst, int32_t Qx, int32_t Qy) {
+  const int32_t w = std::min<int32_t>(HalfTile, Dst.Width - Qx);
+  const int32_t h = std::min<int32_t>(HalfTile, Dst.Height - Qy);
   if (w <= 0 || h <= 0) return;
-  const int64_t stride = int64_t(dst.Width) * dst.Bpp;
+  const int64_t stride = int64_t(Dst.Width) * Dst.Bpp;
   for (int32_t y = 0; y < h; ++y)
-    std::memset(static_cast<uint8_t*>(dst.Data) + (qy + y) * stride + int64_t(qx) * dst.Bpp, 0,
-                size_t(w) * dst.Bpp);
+    std::memset(static_cast<uint8_t*>(Dst.Data) + (Qy + y) * stride + int64_t(Qx) * Dst.Bpp, 0,
+                size_t(w) * Dst.Bpp);
 }
 
 template <TReduction Kind>
-void ReduceTile(TTesselTileManager* manager, TTesselTile* tile, void* userData) {
-  auto* upper = static_cast<TTesselTileManager*>(userData);
+void ReduceTile(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  auto* upper = static_cast<TTesselTileManager*>(UserData);
   int32_t col = 0, row = 0;
-  manager->GetTileColRow(tile, col, row);
+  Manager->GetTileColRow(Tile, col, row);
   for (int32_t b = 0; b < 2; ++b) {
     for (int32_t a = 0; a < 2; ++a) {
       const int32_t qx = a * HalfTile, qy = b * HalfTile;
       TTesselTile* src = upper ? upper->GetTileAt(2 * col + a, 2 * row + b, TileOptionsRead) : nullptr;
       if (!src) {
-        ClearQuadrant(*tile, qx, qy);
+        ClearQuadrant(*Tile, qx, qy);
         continue;
       }
       try {
-        ReduceQuadrantByFormat<Kind>(*src, *tile, qx, qy);
+        ReduceQuadrantByFormat<Kind>(*src, *Tile, qx, qy);
       } catch (...) {
         upper->ReleaseTile(src);
         throw;
@@ -131,8 +131,8 @@ void ReduceTileAverage(TTesselTileManager* Manager, TTesselTile* Tile, void* Use
 
 TRect PyramidLevelRect(int32_t X, int32_t Y, int32_t W, int32_t H, int32_t Level) {
   const int64_t step = int64_t(1) << Level;
-  auto floorDiv = [step](int64_t v) { return v >= 0 ? v / step : -((-v + step - 1) / step); };
-  auto ceilDiv = [step](int64_t v) { return v >= 0 ? (v + step - 1) / step : -((-v) / step); };
+  auto floorDiv = [step](int64_t V) { return V >= 0 ? V / step : -((-V + step - 1) / step); };
+  auto ceilDiv = [step](int64_t V) { return V >= 0 ? (V + step - 1) / step : -((-V) / step); };
   const int64_t left = floorDiv(X), top = floorDiv(Y);
   const int64_t right = ceilDiv(int64_t(X) + std::max(W, 1));
   const int64_t bottom = ceilDiv(int64_t(Y) + std::max(H, 1));
@@ -252,8 +252,8 @@ bool TTesselTilePyramid::ValidateRect(TTesselTileManager* Manager, int32_t X, in
                    static_cast<int32_t>(std::min<int64_t>(int64_t(Y) + H, INT32_MAX))};
   std::atomic<bool> any{false};
   TTesselParallel::ForEachClip(area, TSize{TesselTileSize, TesselTileSize}, ParallelModePyramid,
-                               [&](const TRect& piece) {
-                                 if (Manager->ValidatePixel(piece.Left, piece.Top))
+                               [&](const TRect& Piece) {
+                                 if (Manager->ValidatePixel(Piece.Left, Piece.Top))
                                    any.store(true, std::memory_order_relaxed);
                                });
   return any.load();

@@ -25,18 +25,18 @@ namespace {
 // pieces allocate nothing; a transfer may hold two at once (source and destination).
 class TScratch {
  public:
-  TScratch(size_t bytes, bool zeroed) {
+  TScratch(size_t Bytes, bool Zeroed) {
     TPool& pool = Pool();
-    if (bytes <= KeptBytes && pool.Depth < pool.Blocks.size()) {
+    if (Bytes <= KeptBytes && pool.Depth < pool.Blocks.size()) {
       std::vector<uint8_t>& block = pool.Blocks[pool.Depth++];
-      if (block.size() < bytes) block.resize(bytes);
+      if (block.size() < Bytes) block.resize(Bytes);
       FData = block.data();
       FPooled = true;
     } else {
-      FOwned.reset(new uint8_t[bytes]);
+      FOwned.reset(new uint8_t[Bytes]);
       FData = FOwned.get();
     }
-    if (zeroed) std::memset(FData, 0, bytes);
+    if (Zeroed) std::memset(FData, 0, Bytes);
   }
   ~TScratch() {
     if (FPooled) --Pool().Depth;
@@ -60,39 +60,39 @@ class TScratch {
   bool FPooled = false;
 };
 
-bool Inside(const TTesselCustomMap& map, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  return x1 >= 0 && y1 >= 0 && x2 < map.Width() && y2 < map.Height();
+bool Inside(const TTesselCustomMap& Map, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  return X1 >= 0 && Y1 >= 0 && X2 < Map.Width() && Y2 < Map.Height();
 }
 
 // Sides in 64 bits: hostile rectangles must not overflow.
-int64_t Width64(const TRect& r) { return int64_t(r.Right) - r.Left; }
-int64_t Height64(const TRect& r) { return int64_t(r.Bottom) - r.Top; }
+int64_t Width64(const TRect& R) { return int64_t(R.Right) - R.Left; }
+int64_t Height64(const TRect& R) { return int64_t(R.Bottom) - R.Top; }
 
-int32_t ClampToInt32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+int32_t ClampToInt32(int64_t V) {
+  return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
 }
 
 // Rows of destination rectangle D of a contiguous map, written in place.
 template <class TRowsProc>
-void WithDestinationRows(TTesselBuffer& dst, const TRect& d, TRowsProc proc) {
-  const int64_t stride = int64_t(dst.Width()) * dst.Bpp();
-  proc(dst.GetPixelPtr(d.Left, d.Top), stride);
+void WithDestinationRows(TTesselBuffer& Dst, const TRect& D, TRowsProc Proc) {
+  const int64_t stride = int64_t(Dst.Width()) * Dst.Bpp();
+  Proc(Dst.GetPixelPtr(D.Left, D.Top), stride);
 }
 
 // Rows of destination rectangle D of a tiled bitmap. Inside one tile they are
 // combined in the tile itself; a larger D is read once into a temporary, combined
 // there and written back once.
 template <class TRowsProc>
-void WithDestinationRows(TTesselBitmap& dst, const TRect& d, TRowsProc proc) {
-  TTesselTileManager* tiles = dst.TileManager();
-  if (d.Left / TesselTileSize == (d.Right - 1) / TesselTileSize &&
-      d.Top / TesselTileSize == (d.Bottom - 1) / TesselTileSize) {
-    TTesselTile* tile = tiles->GetTile(d.Left, d.Top, TileOptionsReadWrite);
+void WithDestinationRows(TTesselBitmap& Dst, const TRect& D, TRowsProc Proc) {
+  TTesselTileManager* tiles = Dst.TileManager();
+  if (D.Left / TesselTileSize == (D.Right - 1) / TesselTileSize &&
+      D.Top / TesselTileSize == (D.Bottom - 1) / TesselTileSize) {
+    TTesselTile* tile = tiles->GetTile(D.Left, D.Top, TileOptionsReadWrite);
     if (!tile) return;
     const int64_t tileStride = int64_t(tile->Width) * tile->Bpp;
-    const int32_t tx = d.Left & (TesselTileSize - 1), ty = d.Top & (TesselTileSize - 1);
+    const int32_t tx = D.Left & (TesselTileSize - 1), ty = D.Top & (TesselTileSize - 1);
     try {
-      proc(static_cast<uint8_t*>(tile->Data) + ty * tileStride + int64_t(tx) * tile->Bpp, tileStride);
+      Proc(static_cast<uint8_t*>(tile->Data) + ty * tileStride + int64_t(tx) * tile->Bpp, tileStride);
     } catch (...) {
       tiles->ReleaseTile(tile);
       throw;
@@ -100,39 +100,39 @@ void WithDestinationRows(TTesselBitmap& dst, const TRect& d, TRowsProc proc) {
     tiles->ReleaseTile(tile);
     return;
   }
-  const int64_t stride = int64_t(d.Width()) * dst.Bpp();
-  TScratch rows(size_t(stride) * size_t(d.Height()), false);
-  tiles->ReadTileData(d.Left, d.Top, d.Right - 1, d.Bottom - 1, rows.data(), stride);
-  proc(rows.data(), stride);
-  tiles->WriteTileData(d.Left, d.Top, d.Right - 1, d.Bottom - 1, rows.data(), stride);
+  const int64_t stride = int64_t(D.Width()) * Dst.Bpp();
+  TScratch rows(size_t(stride) * size_t(D.Height()), false);
+  tiles->ReadTileData(D.Left, D.Top, D.Right - 1, D.Bottom - 1, rows.data(), stride);
+  Proc(rows.data(), stride);
+  tiles->WriteTileData(D.Left, D.Top, D.Right - 1, D.Bottom - 1, rows.data(), stride);
 }
 
 // The unscaled row routine: source rectangle (X, Y) with D's size onto D.
 template <class TDst>
-void CopyRows(TDst& dst, const TRect& d, TTesselBitmap& src, int32_t x, int32_t y,
-              TLineCombineEvent combine) {
-  const int32_t w = d.Width();
-  const int32_t h = d.Height();
-  if (w <= 0 || h <= 0 || !combine) return;
-  const int64_t srcStride = int64_t(w) * src.Bpp();
-  TScratch source(size_t(srcStride) * size_t(h), !Inside(src, x, y, x + w - 1, y + h - 1));
-  src.TileManager()->ReadTileData(x, y, x + w - 1, y + h - 1, source.data(), srcStride);
-  const uint16_t m = src.RealAlpha();
-  WithDestinationRows(dst, d, [&](uint8_t* first, int64_t dstStride) {
+void CopyRows(TDst& Dst, const TRect& D, TTesselBitmap& Src, int32_t X, int32_t Y,
+              TLineCombineEvent Combine) {
+  const int32_t w = D.Width();
+  const int32_t h = D.Height();
+  if (w <= 0 || h <= 0 || !Combine) return;
+  const int64_t srcStride = int64_t(w) * Src.Bpp();
+  TScratch source(size_t(srcStride) * size_t(h), !Inside(Src, X, Y, X + w - 1, Y + h - 1));
+  Src.TileManager()->ReadTileData(X, Y, X + w - 1, Y + h - 1, source.data(), srcStride);
+  const uint16_t m = Src.RealAlpha();
+  WithDestinationRows(Dst, D, [&](uint8_t* First, int64_t DstStride) {
     for (int32_t r = 0; r < h; ++r)
-      combine(source.data() + r * srcStride, first + r * dstStride, uint32_t(w), m, nullptr);
+      Combine(source.data() + r * srcStride, First + r * DstStride, uint32_t(w), m, nullptr);
   });
 }
 
 template <int TBpp>
-void BuildRow(const uint8_t* windowRow, const int32_t* columns, int32_t count, uint8_t* row) {
-  for (int32_t i = 0; i < count; ++i) std::memcpy(row + size_t(i) * TBpp, windowRow + size_t(columns[i]) * TBpp, TBpp);
+void BuildRow(const uint8_t* WindowRow, const int32_t* Columns, int32_t Count, uint8_t* Row) {
+  for (int32_t i = 0; i < Count; ++i) std::memcpy(Row + size_t(i) * TBpp, WindowRow + size_t(Columns[i]) * TBpp, TBpp);
 }
 
 using TBuildRowProc = void (*)(const uint8_t*, const int32_t*, int32_t, uint8_t*);
 
-TBuildRowProc BuildRowProc(int bpp) {
-  switch (bpp) {
+TBuildRowProc BuildRowProc(int Bpp) {
+  switch (Bpp) {
     case 1: return &BuildRow<1>;
     case 2: return &BuildRow<2>;
     case 3: return &BuildRow<3>;
@@ -144,31 +144,31 @@ TBuildRowProc BuildRowProc(int bpp) {
 }
 
 // Source coordinate of destination offset i from the rectangle's edge.
-int32_t SampleSource(int32_t srcStart, int32_t srcEnd, int64_t offset, float ratio, bool truncate) {
-  const double v = double(srcStart) + double(offset) * double(ratio);
-  const int64_t s = truncate ? int64_t(std::trunc(v)) : RoundHalfEven(v);
+int32_t SampleSource(int32_t SrcStart, int32_t SrcEnd, int64_t Offset, float Ratio, bool Truncate) {
+  const double v = double(SrcStart) + double(Offset) * double(Ratio);
+  const int64_t s = Truncate ? int64_t(std::trunc(v)) : RoundHalfEven(v);
   // The float ratio must never carry a sample past the source rectangle.
-  return int32_t(std::clamp<int64_t>(s, srcStart, int64_t(srcEnd) - 1));
+  return int32_t(std::clamp<int64_t>(s, SrcStart, int64_t(SrcEnd) - 1));
 }
 
 // One axis of the stretch: the source index of each of the clipped destination's
 // count pixels.
-void BuildAxisTable(std::vector<int32_t>& table, int32_t srcStart, int32_t srcEnd, int64_t dstSize,
-                    int64_t clipOffset, int32_t count, bool magnification, bool singleAtMiddle) {
-  table.resize(size_t(count));
-  const int64_t srcSize = int64_t(srcEnd) - srcStart;
-  if (singleAtMiddle) {
-    const int32_t middle = int32_t((int64_t(srcStart) + srcEnd - 1) / 2);
-    std::fill(table.begin(), table.end(), middle);
+void BuildAxisTable(std::vector<int32_t>& Table, int32_t SrcStart, int32_t SrcEnd, int64_t DstSize,
+                    int64_t ClipOffset, int32_t Count, bool Magnification, bool SingleAtMiddle) {
+  Table.resize(size_t(Count));
+  const int64_t srcSize = int64_t(SrcEnd) - SrcStart;
+  if (SingleAtMiddle) {
+    const int32_t middle = int32_t((int64_t(SrcStart) + SrcEnd - 1) / 2);
+    std::fill(Table.begin(), Table.end(), middle);
     return;
   }
   float ratio;
-  if (magnification)
-    ratio = float(double(srcSize) / double(dstSize));
+  if (Magnification)
+    ratio = float(double(srcSize) / double(DstSize));
   else
-    ratio = dstSize > 1 ? float(double(srcSize - 1) / double(dstSize - 1)) : float(double(srcSize) / double(dstSize));
-  for (int32_t i = 0; i < count; ++i)
-    table[size_t(i)] = SampleSource(srcStart, srcEnd, i + clipOffset, ratio, magnification);
+    ratio = DstSize > 1 ? float(double(srcSize - 1) / double(DstSize - 1)) : float(double(srcSize) / double(DstSize));
+  for (int32_t i = 0; i < Count; ++i)
+    Table[size_t(i)] = SampleSource(SrcStart, SrcEnd, i + ClipOffset, ratio, Magnification);
 }
 
 // The scaled row routine. Columns and rows come from tables (both never decrease).
@@ -176,20 +176,20 @@ void BuildAxisTable(std::vector<int32_t>& table, int32_t srcStart, int32_t srcEn
 // together: each source tile of that tile row is locked once, and only the sampled
 // pixels are gathered from it, straight into the rows, which are then combined.
 template <class TDst>
-void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTesselStretchTransferParams& p) {
-  const TRect& s = p.SrcRect;
-  const int64_t dw = Width64(p.DstRect);
-  const int64_t dh = Height64(p.DstRect);
-  const int32_t cw = clip.Width();
-  const int32_t ch = clip.Height();
+void StretchRows(TDst& Dst, const TRect& Clip, TTesselBitmap& Src, const TTesselStretchTransferParams& P) {
+  const TRect& s = P.SrcRect;
+  const int64_t dw = Width64(P.DstRect);
+  const int64_t dh = Height64(P.DstRect);
+  const int32_t cw = Clip.Width();
+  const int32_t ch = Clip.Height();
   if (dw <= 0 || dh <= 0 || cw <= 0 || ch <= 0) return;
-  const int bpp = src.Bpp();
+  const int bpp = Src.Bpp();
   TBuildRowProc build = BuildRowProc(bpp);
   if (!build) return;
   std::vector<int32_t> columns;
   std::vector<int32_t> rows;
-  BuildAxisTable(columns, s.Left, s.Right, dw, int64_t(clip.Left) - p.DstRect.Left, cw, p.Magnification, dw <= 1);
-  BuildAxisTable(rows, s.Top, s.Bottom, dh, int64_t(clip.Top) - p.DstRect.Top, ch, p.Magnification, dh < 2);
+  BuildAxisTable(columns, s.Left, s.Right, dw, int64_t(Clip.Left) - P.DstRect.Left, cw, P.Magnification, dw <= 1);
+  BuildAxisTable(rows, s.Top, s.Bottom, dh, int64_t(Clip.Top) - P.DstRect.Top, ch, P.Magnification, dh < 2);
   // Column runs of one source tile each, and each column's place inside its tile.
   std::vector<int32_t> runStarts;
   std::vector<int32_t> inTile(size_t(cw), 0);
@@ -200,9 +200,9 @@ void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTessel
   runStarts.push_back(cw);
   const size_t rowBytes = size_t(cw) * size_t(bpp);
   std::vector<uint8_t> gathered(rowBytes * TesselTileSize);  // one row per source row of a tile row
-  const uint16_t m = src.RealAlpha();
-  TTesselTileManager* manager = src.TileManager();
-  WithDestinationRows(dst, clip, [&](uint8_t* first, int64_t dstStride) {
+  const uint16_t m = Src.RealAlpha();
+  TTesselTileManager* manager = Src.TileManager();
+  WithDestinationRows(Dst, Clip, [&](uint8_t* First, int64_t DstStride) {
     for (int32_t r0 = 0; r0 < ch;) {
       const int32_t tileRow = rows[size_t(r0)] / TesselTileSize;
       int32_t r1 = r0;
@@ -226,7 +226,7 @@ void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTessel
         manager->ReleaseTile(tile);
       }
       for (int32_t r = r0; r < r1; ++r)
-        p.CombineCallBack(gathered.data() + size_t(rows[size_t(r)] - top - firstRow) * rowBytes, first + r * dstStride,
+        P.CombineCallBack(gathered.data() + size_t(rows[size_t(r)] - top - firstRow) * rowBytes, First + r * DstStride,
                           uint32_t(cw), m, nullptr);
       r0 = r1;
     }
@@ -235,20 +235,20 @@ void StretchRows(TDst& dst, const TRect& clip, TTesselBitmap& src, const TTessel
 
 // A contiguous destination is worked in one piece.
 template <class TPieceProc>
-void ForEachDestinationPiece(TTesselBuffer&, const TRect& clip, TPieceProc proc) {
-  proc(clip);
+void ForEachDestinationPiece(TTesselBuffer&, const TRect& Clip, TPieceProc Proc) {
+  Proc(Clip);
 }
 
 // A tiled destination is worked one destination tile at a time, so that the
 // temporaries stay the size of a tile whatever the size of the transfer (clip lies
 // inside the bitmap).
 template <class TPieceProc>
-void ForEachDestinationPiece(TTesselBitmap&, const TRect& clip, TPieceProc proc) {
-  for (int32_t y = clip.Top; y < clip.Bottom;) {
-    const int32_t bottom = std::min(clip.Bottom, (y | (TesselTileSize - 1)) + 1);
-    for (int32_t x = clip.Left; x < clip.Right;) {
-      const int32_t right = std::min(clip.Right, (x | (TesselTileSize - 1)) + 1);
-      proc(TRect{x, y, right, bottom});
+void ForEachDestinationPiece(TTesselBitmap&, const TRect& Clip, TPieceProc Proc) {
+  for (int32_t y = Clip.Top; y < Clip.Bottom;) {
+    const int32_t bottom = std::min(Clip.Bottom, (y | (TesselTileSize - 1)) + 1);
+    for (int32_t x = Clip.Left; x < Clip.Right;) {
+      const int32_t right = std::min(Clip.Right, (x | (TesselTileSize - 1)) + 1);
+      Proc(TRect{x, y, right, bottom});
       x = right;
     }
     y = bottom;
@@ -256,52 +256,52 @@ void ForEachDestinationPiece(TTesselBitmap&, const TRect& clip, TPieceProc proc)
 }
 
 template <class TDst>
-void StretchTransferTo(TDst& dst, TTesselBitmap& src, TTesselStretchTransferParams& p) {
-  if (src.Empty() || dst.Empty() || !p.CombineCallBack) return;
-  p.DstClip = IntersectRect(IntersectRect(p.DstClip, dst.BoundsRect()), p.DstRect);
-  if (p.DstClip.IsEmpty() || p.SrcRect.IsEmpty()) return;
+void StretchTransferTo(TDst& dst, TTesselBitmap& src, TTesselStretchTransferParams& P) {
+  if (src.Empty() || dst.Empty() || !P.CombineCallBack) return;
+  P.DstClip = IntersectRect(IntersectRect(P.DstClip, dst.BoundsRect()), P.DstRect);
+  if (P.DstClip.IsEmpty() || P.SrcRect.IsEmpty()) return;
   // Samples are taken anywhere in SrcRect, so it must lie inside the source.
-  if (!Inside(src, p.SrcRect.Left, p.SrcRect.Top, p.SrcRect.Right - 1, p.SrcRect.Bottom - 1)) {
+  if (!Inside(src, P.SrcRect.Left, P.SrcRect.Top, P.SrcRect.Right - 1, P.SrcRect.Bottom - 1)) {
     TTesselLogger::Warning("StretchTransfer: the source rectangle lies outside the source bitmap");
     return;
   }
-  const bool unscaled = Width64(p.SrcRect) == Width64(p.DstRect) && Height64(p.SrcRect) == Height64(p.DstRect);
-  ForEachDestinationPiece(dst, p.DstClip, [&](const TRect& piece) {
+  const bool unscaled = Width64(P.SrcRect) == Width64(P.DstRect) && Height64(P.SrcRect) == Height64(P.DstRect);
+  ForEachDestinationPiece(dst, P.DstClip, [&](const TRect& Piece) {
     if (unscaled)
-      CopyRows(dst, piece, src, ClampToInt32(int64_t(p.SrcRect.Left) + piece.Left - p.DstRect.Left),
-               ClampToInt32(int64_t(p.SrcRect.Top) + piece.Top - p.DstRect.Top), p.CombineCallBack);
+      CopyRows(dst, Piece, src, ClampToInt32(int64_t(P.SrcRect.Left) + Piece.Left - P.DstRect.Left),
+               ClampToInt32(int64_t(P.SrcRect.Top) + Piece.Top - P.DstRect.Top), P.CombineCallBack);
     else
-      StretchRows(dst, piece, src, p);
+      StretchRows(dst, Piece, src, P);
   });
 }
 
 template <class TDst>
-void StretchTransferTiledTo(TDst& dst, TTesselBitmap& src, const TTesselStretchTransferParams& params,
-                            TTesselParallelMode mode) {
-  const TRect area = IntersectRect(IntersectRect(params.DstClip, dst.BoundsRect()), params.DstRect);
+void StretchTransferTiledTo(TDst& dst, TTesselBitmap& src, const TTesselStretchTransferParams& Params,
+                            TTesselParallelMode Mode) {
+  const TRect area = IntersectRect(IntersectRect(Params.DstClip, dst.BoundsRect()), Params.DstRect);
   if (area.IsEmpty() || src.Empty()) return;
-  TTesselParallel::ForEachClip(area, GetParallelClipSize(params.SrcRect, params.DstRect), mode,
-                               [&](const TRect& piece) {
-                                 TTesselStretchTransferParams p = params;
-                                 p.DstClip = piece;
+  TTesselParallel::ForEachClip(area, GetParallelClipSize(Params.SrcRect, Params.DstRect), Mode,
+                               [&](const TRect& Piece) {
+                                 TTesselStretchTransferParams p = Params;
+                                 p.DstClip = Piece;
                                  StretchTransferTo(dst, src, p);
                                });
 }
 
 }  // namespace
 
-TRect IntersectRect(const TRect& a, const TRect& b) {
-  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
+TRect IntersectRect(const TRect& A, const TRect& B) {
+  TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+          std::min(A.Bottom, B.Bottom)};
   if (r.IsEmpty()) return TRect{};
   return r;
 }
 
-TRect UnionRect(const TRect& a, const TRect& b) {
-  if (a.IsEmpty()) return b.IsEmpty() ? TRect{} : b;
-  if (b.IsEmpty()) return a;
-  return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-               std::max(a.Bottom, b.Bottom)};
+TRect UnionRect(const TRect& A, const TRect& B) {
+  if (A.IsEmpty()) return B.IsEmpty() ? TRect{} : B;
+  if (B.IsEmpty()) return A;
+  return TRect{std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+               std::max(A.Bottom, B.Bottom)};
 }
 
 void ModifyRows(TTesselCustomMap& Dst, const TRect& D, const std::function<void(uint8_t*, int64_t)>& Proc) {
@@ -313,9 +313,9 @@ void ModifyRows(TTesselCustomMap& Dst, const TRect& D, const std::function<void(
   }
 }
 
-TRect OffsetRect(const TRect& r, int32_t dx, int32_t dy) {
-  return TRect{ClampToInt32(int64_t(r.Left) + dx), ClampToInt32(int64_t(r.Top) + dy),
-               ClampToInt32(int64_t(r.Right) + dx), ClampToInt32(int64_t(r.Bottom) + dy)};
+TRect OffsetRect(const TRect& R, int32_t Dx, int32_t Dy) {
+  return TRect{ClampToInt32(int64_t(R.Left) + Dx), ClampToInt32(int64_t(R.Top) + Dy),
+               ClampToInt32(int64_t(R.Right) + Dx), ClampToInt32(int64_t(R.Bottom) + Dy)};
 }
 
 void TransferBlock(TTesselBuffer& Dst, TTesselBitmap& Src, TTesselBlockTransferParams& Params) {

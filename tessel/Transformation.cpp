@@ -15,10 +15,10 @@ namespace velvorin {
 
 namespace {
 
-int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-int32_t SaturateD(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+int32_t Saturate(int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
+int32_t SaturateD(double V) {
+  if (!(V == V)) return 0;
+  return static_cast<int32_t>(std::clamp(V, double(INT32_MIN), double(INT32_MAX)));
 }
 
 // Inclusive pixel rectangle; empty when Right < Left or Bottom < Top.
@@ -28,12 +28,12 @@ struct TInclusive {
   int64_t Width() const { return int64_t(Right) - Left + 1; }
 };
 
-TInclusive Meet(const TInclusive& a, const TInclusive& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+TInclusive Meet(const TInclusive& A, const TInclusive& B) {
+  return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
 }
 
-bool DrawableSource(TTesselColorFormat f) {
-  switch (f) {
+bool DrawableSource(TTesselColorFormat F) {
+  switch (F) {
     case TTesselColorFormat::RGB8:
     case TTesselColorFormat::RGBA8:
     case TTesselColorFormat::Impasto8:
@@ -53,96 +53,96 @@ constexpr int32_t Outside = INT32_MIN;
 // their virtual mapping.
 class TBlockMapper {
  public:
-  TBlockMapper(TTesselTransformation& t, const TInclusive& s) : FT(t), FS(s) {
-    FAffine = dynamic_cast<TTesselAffineTransformation*>(&t);
+  TBlockMapper(TTesselTransformation& T, const TInclusive& S) : FT(T), FS(S) {
+    FAffine = dynamic_cast<TTesselAffineTransformation*>(&T);
   }
 
   // Maps rows y0..y1 of columns x0..x1; false when no pixel maps inside S.
-  bool Map(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
-    FWidth = int64_t(x1) - x0 + 1;
-    const int64_t count = FWidth * (int64_t(y1) - y0 + 1);
+  bool Map(int32_t X0, int32_t X1, int32_t Y0, int32_t Y1) {
+    FWidth = int64_t(X1) - X0 + 1;
+    const int64_t count = FWidth * (int64_t(Y1) - Y0 + 1);
     FX.resize(size_t(count));
     FY.resize(size_t(count));
-    FFirst.resize(size_t(int64_t(y1) - y0 + 1));
+    FFirst.resize(size_t(int64_t(Y1) - Y0 + 1));
     FLast.resize(FFirst.size());
     MinX = INT32_MAX, MinY = INT32_MAX, MaxX = INT32_MIN, MaxY = INT32_MIN;
     size_t i = 0;
-    for (int32_t y = y0; y <= y1; ++y) {
+    for (int32_t y = Y0; y <= Y1; ++y) {
       const size_t rowStart = i;
       if (FAffine) {
-        MapAffineRow(size_t(y - y0), rowStart, x0, y);
+        MapAffineRow(size_t(y - Y0), rowStart, X0, y);
       } else {
         for (int64_t n = 0; n < FWidth; ++n, ++i) {
           int32_t sx, sy;
-          FT.Transform(int32_t(x0 + n), y, sx, sy);
+          FT.Transform(int32_t(X0 + n), y, sx, sy);
           Store(i, sx, sy);
         }
-        FinishRow(size_t(y - y0), rowStart);
+        FinishRow(size_t(y - Y0), rowStart);
       }
       i = rowStart + size_t(FWidth);
     }
     return MaxX >= MinX;
   }
 
-  int32_t X(size_t i) const { return FX[i]; }
-  int32_t Y(size_t i) const { return FY[i]; }
+  int32_t X(size_t I) const { return FX[I]; }
+  int32_t Y(size_t I) const { return FY[I]; }
   // The inside pixels of block row r are its columns First(r)..Last(r) (none when
   // First > Last) for affine mappings; other mappings may leave holes in between.
-  int32_t First(size_t r) const { return FFirst[r]; }
-  int32_t Last(size_t r) const { return FLast[r]; }
+  int32_t First(size_t R) const { return FFirst[R]; }
+  int32_t Last(size_t R) const { return FLast[R]; }
   bool Affine() const { return FAffine != nullptr; }
   int32_t MinX, MinY, MaxX, MaxY;
 
  private:
-  void Store(size_t i, int32_t sx, int32_t sy) {
-    FX[i] = sx < FS.Left || sx > FS.Right || sy < FS.Top || sy > FS.Bottom ? Outside : sx;
-    FY[i] = sy;
+  void Store(size_t I, int32_t Sx, int32_t Sy) {
+    FX[I] = Sx < FS.Left || Sx > FS.Right || Sy < FS.Top || Sy > FS.Bottom ? Outside : Sx;
+    FY[I] = Sy;
   }
   // An affine row steps by a constant, so its inside pixels are one run: only the
   // pixels before and after it are tested, the run itself is stored without tests.
-  void MapAffineRow(size_t r, size_t rowStart, int32_t x0, int32_t y) {
+  void MapAffineRow(size_t R, size_t RowStart, int32_t X0, int32_t Y) {
     const auto& a = *FAffine;
-    const int64_t sx0 = int64_t(x0) * a.FA + int64_t(y) * a.FB + a.FC + 2047;
-    const int64_t sy0 = int64_t(x0) * a.FD + int64_t(y) * a.FE + a.FF + 2047;
-    const auto inside = [&](int32_t n) {
-      const int32_t sx = Saturate((sx0 + n * a.FA) >> 12), sy = Saturate((sy0 + n * a.FD) >> 12);
+    const int64_t sx0 = int64_t(X0) * a.FA + int64_t(Y) * a.FB + a.FC + 2047;
+    const int64_t sy0 = int64_t(X0) * a.FD + int64_t(Y) * a.FE + a.FF + 2047;
+    const auto inside = [&](int32_t N) {
+      const int32_t sx = Saturate((sx0 + N * a.FA) >> 12), sy = Saturate((sy0 + N * a.FD) >> 12);
       return sx >= FS.Left && sx <= FS.Right && sy >= FS.Top && sy <= FS.Bottom;
     };
     const int32_t width = int32_t(FWidth);
     int32_t first = 0, last = width - 1;
     while (first < width && !inside(first)) ++first;
     while (last >= first && !inside(last)) --last;
-    int32_t* x = FX.data() + rowStart;
-    int32_t* yy = FY.data() + rowStart;
+    int32_t* x = FX.data() + RowStart;
+    int32_t* yy = FY.data() + RowStart;
     std::fill(x, x + std::max(first, 0), Outside);
     std::fill(x + last + 1, x + width, Outside);
     int64_t sx = sx0 + first * a.FA, sy = sy0 + first * a.FD;
     for (int32_t n = first; n <= last; ++n, sx += a.FA, sy += a.FD) x[n] = int32_t(sx >> 12), yy[n] = int32_t(sy >> 12);
-    FFirst[r] = first, FLast[r] = last;
+    FFirst[R] = first, FLast[R] = last;
     if (last < first) return;
-    Extend(rowStart + size_t(first));
-    Extend(rowStart + size_t(last));
+    Extend(RowStart + size_t(first));
+    Extend(RowStart + size_t(last));
   }
   // Bounds of the inside pixels of a row mapped through the virtual mapping.
-  void FinishRow(size_t r, size_t rowStart) {
+  void FinishRow(size_t R, size_t RowStart) {
     int32_t first = int32_t(FWidth), last = -1;
     for (int32_t n = 0; n < int32_t(FWidth); ++n)
-      if (FX[rowStart + size_t(n)] != Outside) {
+      if (FX[RowStart + size_t(n)] != Outside) {
         first = n;
         break;
       }
     for (int32_t n = int32_t(FWidth) - 1; n >= first; --n)
-      if (FX[rowStart + size_t(n)] != Outside) {
+      if (FX[RowStart + size_t(n)] != Outside) {
         last = n;
         break;
       }
-    FFirst[r] = first, FLast[r] = last;
+    FFirst[R] = first, FLast[R] = last;
     for (int32_t n = first; n <= last; ++n)
-      if (FX[rowStart + size_t(n)] != Outside) Extend(rowStart + size_t(n));
+      if (FX[RowStart + size_t(n)] != Outside) Extend(RowStart + size_t(n));
   }
-  void Extend(size_t i) {
-    MinX = std::min(MinX, FX[i]), MaxX = std::max(MaxX, FX[i]);
-    MinY = std::min(MinY, FY[i]), MaxY = std::max(MaxY, FY[i]);
+  void Extend(size_t I) {
+    MinX = std::min(MinX, FX[I]), MaxX = std::max(MaxX, FX[I]);
+    MinY = std::min(MinY, FY[I]), MaxY = std::max(MaxY, FY[I]);
   }
 
   TTesselTransformation& FT;
@@ -158,56 +158,56 @@ class TBlockMapper {
 // by tile, so memory and reads stay proportional to the block.
 class TBlockSource {
  public:
-  explicit TBlockSource(TTesselBitmap& src) : FSrc(src), FBpp(src.Bpp()) {}
+  explicit TBlockSource(TTesselBitmap& Src) : FSrc(Src), FBpp(Src.Bpp()) {}
 
-  void Load(const TBlockMapper& m, size_t count) {
-    const int64_t area = (int64_t(m.MaxX) - m.MinX + 1) * (int64_t(m.MaxY) - m.MinY + 1);
-    FGathered = area > 64 * int64_t(count);
+  void Load(const TBlockMapper& M, size_t Count) {
+    const int64_t area = (int64_t(M.MaxX) - M.MinX + 1) * (int64_t(M.MaxY) - M.MinY + 1);
+    FGathered = area > 64 * int64_t(Count);
     if (FGathered)
-      Gather(m, count);
+      Gather(M, Count);
     else
-      ReadWindow(m);
+      ReadWindow(M);
   }
   // The source pixels of block indices From..To (all inside), packed: in place when
   // gathered, else copied into Run.
-  const uint8_t* Packed(const TBlockMapper& m, size_t from, size_t to, uint8_t* run) const {
+  const uint8_t* Packed(const TBlockMapper& M, size_t From, size_t To, uint8_t* Run) const {
     const size_t bpp = size_t(FBpp);
-    if (FGathered) return FPixels.data() + from * bpp;
+    if (FGathered) return FPixels.data() + From * bpp;
     const uint8_t* window = FPixels.data();
     const size_t stride = size_t(FStride);
-    uint8_t* out = run;
+    uint8_t* out = Run;
     if (bpp == 4) {
-      for (size_t i = from; i <= to; ++i, out += 4)
-        std::memcpy(out, window + size_t(m.Y(i) - FTop) * stride + size_t(m.X(i) - FLeft) * 4, 4);
+      for (size_t i = From; i <= To; ++i, out += 4)
+        std::memcpy(out, window + size_t(M.Y(i) - FTop) * stride + size_t(M.X(i) - FLeft) * 4, 4);
     } else {
-      for (size_t i = from; i <= to; ++i, out += bpp)
-        std::memcpy(out, window + size_t(m.Y(i) - FTop) * stride + size_t(m.X(i) - FLeft) * bpp, bpp);
+      for (size_t i = From; i <= To; ++i, out += bpp)
+        std::memcpy(out, window + size_t(M.Y(i) - FTop) * stride + size_t(M.X(i) - FLeft) * bpp, bpp);
     }
-    return run;
+    return Run;
   }
   // Source pixel of block index i (which must map inside the source).
-  const uint8_t* Pixel(const TBlockMapper& m, size_t i) const {
-    if (FGathered) return FPixels.data() + i * size_t(FBpp);
-    return FPixels.data() + size_t(m.Y(i) - FTop) * size_t(FStride) + size_t(m.X(i) - FLeft) * size_t(FBpp);
+  const uint8_t* Pixel(const TBlockMapper& M, size_t I) const {
+    if (FGathered) return FPixels.data() + I * size_t(FBpp);
+    return FPixels.data() + size_t(M.Y(I) - FTop) * size_t(FStride) + size_t(M.X(I) - FLeft) * size_t(FBpp);
   }
 
  private:
-  void ReadWindow(const TBlockMapper& m) {
-    FLeft = m.MinX, FTop = m.MinY;
-    FStride = (int64_t(m.MaxX) - m.MinX + 1) * FBpp;
-    FPixels.resize(size_t(FStride) * size_t(int64_t(m.MaxY) - m.MinY + 1));
-    FSrc.TileManager()->ReadTileData(m.MinX, m.MinY, m.MaxX, m.MaxY, FPixels.data(), FStride);
+  void ReadWindow(const TBlockMapper& M) {
+    FLeft = M.MinX, FTop = M.MinY;
+    FStride = (int64_t(M.MaxX) - M.MinX + 1) * FBpp;
+    FPixels.resize(size_t(FStride) * size_t(int64_t(M.MaxY) - M.MinY + 1));
+    FSrc.TileManager()->ReadTileData(M.MinX, M.MinY, M.MaxX, M.MaxY, FPixels.data(), FStride);
   }
-  void Gather(const TBlockMapper& m, size_t count) {
-    FPixels.resize(count * size_t(FBpp));
+  void Gather(const TBlockMapper& M, size_t Count) {
+    FPixels.resize(Count * size_t(FBpp));
     TTesselTileManager* manager = FSrc.TileManager();
     TTesselTile* tile = nullptr;
     int32_t tileNum = -1;
     try {
-      for (size_t i = 0; i < count; ++i) {
-        const int32_t x = m.X(i);
+      for (size_t i = 0; i < Count; ++i) {
+        const int32_t x = M.X(i);
         if (x == Outside) continue;
-        const int32_t y = m.Y(i);
+        const int32_t y = M.Y(i);
         const int32_t n = manager->GetTileNum(x, y);
         if (n != tileNum) {
           if (tile) manager->ReleaseTile(tile);
@@ -242,49 +242,49 @@ constexpr int32_t BlockSize = 64;
 // is mapped once and Proc(block, mapper, source) runs with source null when no pixel
 // of the block maps inside the source.
 template <class TProc>
-void ForEachBlock(TTesselTransformation& t, const TInclusive& s, TTesselBitmap& src, const TInclusive& r, TProc proc) {
-  TBlockMapper mapper(t, s);
-  TBlockSource source(src);
-  for (int64_t y0 = r.Top; y0 <= r.Bottom; y0 += BlockSize)
-    for (int64_t x0 = r.Left; x0 <= r.Right; x0 += BlockSize) {
-      const TInclusive block{int32_t(x0), int32_t(y0), int32_t(std::min<int64_t>(r.Right, x0 + BlockSize - 1)),
-                             int32_t(std::min<int64_t>(r.Bottom, y0 + BlockSize - 1))};
+void ForEachBlock(TTesselTransformation& T, const TInclusive& S, TTesselBitmap& Src, const TInclusive& R, TProc Proc) {
+  TBlockMapper mapper(T, S);
+  TBlockSource source(Src);
+  for (int64_t y0 = R.Top; y0 <= R.Bottom; y0 += BlockSize)
+    for (int64_t x0 = R.Left; x0 <= R.Right; x0 += BlockSize) {
+      const TInclusive block{int32_t(x0), int32_t(y0), int32_t(std::min<int64_t>(R.Right, x0 + BlockSize - 1)),
+                             int32_t(std::min<int64_t>(R.Bottom, y0 + BlockSize - 1))};
       const bool inside = mapper.Map(block.Left, block.Right, block.Top, block.Bottom);
       if (inside) source.Load(mapper, size_t(block.Width()) * size_t(int64_t(block.Bottom) - block.Top + 1));
-      proc(block, mapper, inside ? &source : nullptr);
+      Proc(block, mapper, inside ? &source : nullptr);
     }
 }
 
 // Whether any destination pixel of r maps inside the source.
-bool AnyInside(TTesselTransformation& t, const TInclusive& s, const TInclusive& r) {
-  TBlockMapper mapper(t, s);
-  for (int64_t y0 = r.Top; y0 <= r.Bottom; y0 += BlockSize)
-    if (mapper.Map(r.Left, r.Right, int32_t(y0), int32_t(std::min<int64_t>(r.Bottom, y0 + BlockSize - 1)))) return true;
+bool AnyInside(TTesselTransformation& T, const TInclusive& S, const TInclusive& R) {
+  TBlockMapper mapper(T, S);
+  for (int64_t y0 = R.Top; y0 <= R.Bottom; y0 += BlockSize)
+    if (mapper.Map(R.Left, R.Right, int32_t(y0), int32_t(std::min<int64_t>(R.Bottom, y0 + BlockSize - 1)))) return true;
   return false;
 }
 
 // The line procedure that gives exactly the bits of pixel procedure Proc, for the
 // cells where that holds; null otherwise (the pixels are then combined one by one).
-TLineCombineEvent LineOfPixelProc(TPixelCombineEvent proc) {
+TLineCombineEvent LineOfPixelProc(TPixelCombineEvent Proc) {
   constexpr auto f = TTesselColorFormat::RGBA8;
-  if (proc == CompositePixelProcs(f, f, TTesselBlendMode::Blend)) return CompositeLineProcs(f, f, TTesselBlendMode::Blend);
+  if (Proc == CompositePixelProcs(f, f, TTesselBlendMode::Blend)) return CompositeLineProcs(f, f, TTesselBlendMode::Blend);
   return nullptr;
 }
 
 // The inside run first..last of one block row: its source pixels are packed and
 // combined onto the destination row D in one call.
-void CombineRun(const TBlockMapper& map, const TBlockSource& source, size_t rowStart, int32_t first, int32_t last,
-                uint8_t* run, TLineCombineEvent line, uint8_t* d, int dstBpp, uint16_t m) {
-  if (last < first) return;
-  const uint8_t* pixels = source.Packed(map, rowStart + size_t(first), rowStart + size_t(last), run);
-  line(pixels, d + int64_t(first) * dstBpp, uint32_t(last - first + 1), m, nullptr);
+void CombineRun(const TBlockMapper& Map, const TBlockSource& Source, size_t RowStart, int32_t First, int32_t Last,
+                uint8_t* Run, TLineCombineEvent Line, uint8_t* D, int DstBpp, uint16_t M) {
+  if (Last < First) return;
+  const uint8_t* pixels = Source.Packed(Map, RowStart + size_t(First), RowStart + size_t(Last), Run);
+  Line(pixels, D + int64_t(First) * DstBpp, uint32_t(Last - First + 1), M, nullptr);
 }
 
 // One block row combined pixel by pixel, skipping those mapped outside the source.
-void CombinePixels(const TBlockMapper& map, const TBlockSource& source, size_t rowStart, size_t width,
-                   TPixelCombineEvent proc, uint8_t* d, int dstBpp, uint16_t m) {
-  for (size_t n = 0; n < width; ++n, d += dstBpp)
-    if (map.X(rowStart + n) != Outside) proc(source.Pixel(map, rowStart + n), d, m, nullptr);
+void CombinePixels(const TBlockMapper& Map, const TBlockSource& Source, size_t RowStart, size_t Width,
+                   TPixelCombineEvent Proc, uint8_t* D, int DstBpp, uint16_t M) {
+  for (size_t n = 0; n < Width; ++n, D += DstBpp)
+    if (Map.X(RowStart + n) != Outside) Proc(Source.Pixel(Map, RowStart + n), D, M, nullptr);
 }
 
 }  // namespace
@@ -370,7 +370,7 @@ TFloatPoint TTesselAffineTransformation::TransformPoint(const TFloatPoint& P) co
 void TTesselAffineTransformation::PrepareTransform() {
   TFloatMatrix inv = FMatrix;
   MatrixInvert(inv);
-  auto fixed = [](float v) { return int64_t(RoundHalfEven(double(v) * 4096.0)); };
+  auto fixed = [](float V) { return int64_t(RoundHalfEven(double(V) * 4096.0)); };
   FA = fixed(inv[0][0]);
   FB = fixed(inv[1][0]);
   FC = fixed(inv[2][0]);
@@ -454,17 +454,17 @@ void TransformTransfer(TTesselCustomMap& Dst, TTesselBitmap& Src, TTesselTransfo
   const int dstBpp = Dst.Bpp();
   const TLineCombineEvent line = LineOfPixelProc(Params.CombineCallBack);
   std::vector<uint8_t> run(line ? size_t(BlockSize) * size_t(Src.Bpp()) : 0);
-  ModifyRows(Dst, dstRect, [&](uint8_t* first, int64_t stride) {
-    ForEachBlock(*t, s, Src, r, [&](const TInclusive& block, const TBlockMapper& map, const TBlockSource* source) {
-      if (!source) return;
-      const size_t width = size_t(block.Width());
-      for (int64_t y = block.Top; y <= block.Bottom; ++y) {
-        const size_t row = size_t(y - block.Top);
-        uint8_t* d = first + (y - r.Top) * stride + (int64_t(block.Left) - r.Left) * dstBpp;
-        if (line && map.Affine())
-          CombineRun(map, *source, row * width, map.First(row), map.Last(row), run.data(), line, d, dstBpp, m);
+  ModifyRows(Dst, dstRect, [&](uint8_t* first, int64_t Stride) {
+    ForEachBlock(*t, s, Src, r, [&](const TInclusive& Block, const TBlockMapper& Map, const TBlockSource* Source) {
+      if (!Source) return;
+      const size_t width = size_t(Block.Width());
+      for (int64_t y = Block.Top; y <= Block.Bottom; ++y) {
+        const size_t row = size_t(y - Block.Top);
+        uint8_t* d = first + (y - r.Top) * Stride + (int64_t(Block.Left) - r.Left) * dstBpp;
+        if (line && Map.Affine())
+          CombineRun(Map, *Source, row * width, Map.First(row), Map.Last(row), run.data(), line, d, dstBpp, m);
         else
-          CombinePixels(map, *source, row * width, width, Params.CombineCallBack, d, dstBpp, m);
+          CombinePixels(Map, *Source, row * width, width, Params.CombineCallBack, d, dstBpp, m);
       }
     });
   });
@@ -489,15 +489,15 @@ void TransformFilled(TTesselBuffer& Dst, TTesselBitmap& Src, TTesselTransformFil
   const uint16_t m = Src.RealAlpha();
   uint32_t clear;
   std::memcpy(&clear, &Params.ClearColor, 4);
-  ForEachBlock(*t, s, Src, r, [&](const TInclusive& block, const TBlockMapper& map, const TBlockSource* source) {
+  ForEachBlock(*t, s, Src, r, [&](const TInclusive& Block, const TBlockMapper& Map, const TBlockSource* Source) {
     size_t i = 0;
-    for (int32_t y = block.Top; y <= block.Bottom; ++y) {
-      uint8_t* d = Dst.GetPixelPtr(block.Left, y);
-      for (int32_t x = block.Left; x <= block.Right; ++x, ++i, d += 4) {
-        if (!source || map.X(i) == Outside)
+    for (int32_t y = Block.Top; y <= Block.Bottom; ++y) {
+      uint8_t* d = Dst.GetPixelPtr(Block.Left, y);
+      for (int32_t x = Block.Left; x <= Block.Right; ++x, ++i, d += 4) {
+        if (!Source || Map.X(i) == Outside)
           std::memcpy(d, &clear, 4);
         else
-          Params.FillCallBack(x, y, source->Pixel(map, i), d, m);
+          Params.FillCallBack(x, y, Source->Pixel(Map, i), d, m);
       }
     }
   });

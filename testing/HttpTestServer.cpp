@@ -105,12 +105,12 @@ void TTestServer::Handle(int Socket) {
       return;
     }
   }
-  auto readSome = [&](char* buffer, int size) { return ssl ? SSL_read(ssl, buffer, size) : static_cast<int>(read(Socket, buffer, size)); };
-  auto writeAll = [&](const std::string& data) {
+  auto readSome = [&](char* Buffer, int Size) { return ssl ? SSL_read(ssl, Buffer, Size) : static_cast<int>(read(Socket, Buffer, Size)); };
+  auto writeAll = [&](const std::string& Data) {
     size_t done = 0;
-    while (done < data.size()) {
-      const int n = ssl ? SSL_write(ssl, data.data() + done, static_cast<int>(data.size() - done))
-                        : static_cast<int>(write(Socket, data.data() + done, data.size() - done));
+    while (done < Data.size()) {
+      const int n = ssl ? SSL_write(ssl, Data.data() + done, static_cast<int>(Data.size() - done))
+                        : static_cast<int>(write(Socket, Data.data() + done, Data.size() - done));
       if (n <= 0) return;
       done += static_cast<size_t>(n);
     }

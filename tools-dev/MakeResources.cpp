@@ -22,15 +22,15 @@ namespace {
 const TResourcesStorageFileAttributes Enciphered = {
     TResourcesStorageFileAttribute::InfoEncrypted, TResourcesStorageFileAttribute::ContentEncrypted};
 
-std::string StoredName(const fs::path& relative) {
+std::string StoredName(const fs::path& Relative) {
   std::string name;
-  for (const auto& part : relative) name += (name.empty() ? "" : "\\") + part.string();
+  for (const auto& part : Relative) name += (name.empty() ? "" : "\\") + part.string();
   return name;
 }
 
-bool Add(TResourcesStorage& storage, const std::string& name, std::istream& input) {
-  if (storage.AddFile(name, input, Enciphered)) return true;
-  std::fprintf(stderr, "cannot store %s\n", name.c_str());
+bool Add(TResourcesStorage& Storage, const std::string& Name, std::istream& Input) {
+  if (Storage.AddFile(Name, Input, Enciphered)) return true;
+  std::fprintf(stderr, "cannot store %s\n", Name.c_str());
   return false;
 }
 

@@ -43,42 +43,42 @@ struct TCategoryRow {
   std::vector<TVariantRow> Variants;
 };
 
-void Soft(TPaintCoreBrushSettings& s) { s.General_Profile = TPaintCoreBrushProfile::Soft; }
-void Pixel(TPaintCoreBrushSettings& s) {
-  s.General_AntiAlias = 0;
-  s.General_Profile = TPaintCoreBrushProfile::PixelEdge;
-  s.Size_Controller = TPaintCoreInputController::None;
+void Soft(TPaintCoreBrushSettings& S) { S.General_Profile = TPaintCoreBrushProfile::Soft; }
+void Pixel(TPaintCoreBrushSettings& S) {
+  S.General_AntiAlias = 0;
+  S.General_Profile = TPaintCoreBrushProfile::PixelEdge;
+  S.Size_Controller = TPaintCoreInputController::None;
 }
-void Airy(TPaintCoreBrushSettings& s) {
-  s.Airbrush_Flow = 30;
-  s.AirBrush_Controller = TPaintCoreInputController::Pressure;
-  s.Opacity_Controller = TPaintCoreInputController::None;
+void Airy(TPaintCoreBrushSettings& S) {
+  S.Airbrush_Flow = 30;
+  S.AirBrush_Controller = TPaintCoreInputController::Pressure;
+  S.Opacity_Controller = TPaintCoreInputController::None;
 }
-void Bristly(TPaintCoreBrushSettings& s) {
-  s.HairyBrush_BristleSize = 6;
-  s.HairyBrush_Clumpiness = 20;
-  s.Shape_Ratio = 60;
-  s.Angle_Controller = TPaintCoreInputController::Direction;
+void Bristly(TPaintCoreBrushSettings& S) {
+  S.HairyBrush_BristleSize = 6;
+  S.HairyBrush_Clumpiness = 20;
+  S.Shape_Ratio = 60;
+  S.Angle_Controller = TPaintCoreInputController::Direction;
 }
-void Knife(TPaintCoreBrushSettings& s) {
-  s.Impasto_DrawTo = TPaintCoreImpastoDrawTo::ColorAndDepth;
-  s.Impasto_Depth = 70;
-  s.Shape_Shape = TPaintCoreBrushShape::Square;
-  s.Shape_Ratio = 30;
+void Knife(TPaintCoreBrushSettings& S) {
+  S.Impasto_DrawTo = TPaintCoreImpastoDrawTo::ColorAndDepth;
+  S.Impasto_Depth = 70;
+  S.Shape_Shape = TPaintCoreBrushShape::Square;
+  S.Shape_Ratio = 30;
 }
-void Wet(TPaintCoreBrushSettings& s) {
-  s.General_Profile = TPaintCoreBrushProfile::WaterColor;
-  s.Water_Flow = 60;
-  s.Water_Fringe = 30;
-  s.Well_Bleed = 40;
+void Wet(TPaintCoreBrushSettings& S) {
+  S.General_Profile = TPaintCoreBrushProfile::WaterColor;
+  S.Water_Flow = 60;
+  S.Water_Fringe = 30;
+  S.Well_Bleed = 40;
 }
-void Jittery(TPaintCoreBrushSettings& s) {
-  s.Jitter_Rate = 120;
-  s.Jitter_Controller = TPaintCoreInputController::Random;
+void Jittery(TPaintCoreBrushSettings& S) {
+  S.Jitter_Rate = 120;
+  S.Jitter_Controller = TPaintCoreInputController::Random;
 }
-void Cloning(TPaintCoreBrushSettings& s) {
-  s.Color_Clone = 1;
-  s.Clone_Mode = TPaintCoreCloneMode::SourceAreaOnly;
+void Cloning(TPaintCoreBrushSettings& S) {
+  S.Color_Clone = 1;
+  S.Clone_Mode = TPaintCoreCloneMode::SourceAreaOnly;
 }
 
 // Names carry "!" marks: they are shown translated.
@@ -189,9 +189,9 @@ QImage Picture(uint32_t Color, int Seed) {
       const double grain = 0.5 + 0.5 * std::sin(x * 1.7 + y * 2.3 + Seed) * std::sin(x * 0.9 - y * 1.3);
       const double inside = std::clamp((width - std::abs(y - centre)) / 4.0 + (grain - 0.5), 0.0, 1.0);
       const double ground = 0.92 - 0.1 * y / Size;
-      const auto channel = [&](double tone) {
-        const double paper = ground * (0.85 + 0.15 * tone);
-        return static_cast<int>(std::lround(255 * (paper * (1 - inside) + tone * 0.85 * inside)));
+      const auto channel = [&](double Tone) {
+        const double paper = ground * (0.85 + 0.15 * Tone);
+        return static_cast<int>(std::lround(255 * (paper * (1 - inside) + Tone * 0.85 * inside)));
       };
       line[x] = qRgb(channel(r), channel(g), channel(b));
     }

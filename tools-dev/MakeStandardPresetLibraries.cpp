@@ -45,10 +45,10 @@ double Unit(uint32_t X, uint32_t Y, uint32_t Seed) { return double(Hash(X, Y, Se
 double TileNoise(double X, double Y, int Period, uint32_t Seed) {
   const int x0 = int(std::floor(X)), y0 = int(std::floor(Y));
   const double fx = X - x0, fy = Y - y0;
-  const auto at = [&](int x, int y) {
-    return Unit(uint32_t(((x % Period) + Period) % Period), uint32_t(((y % Period) + Period) % Period), Seed);
+  const auto at = [&](int X, int Y) {
+    return Unit(uint32_t(((X % Period) + Period) % Period), uint32_t(((Y % Period) + Period) % Period), Seed);
   };
-  const auto smooth = [](double t) { return t * t * (3 - 2 * t); };
+  const auto smooth = [](double T) { return T * T * (3 - 2 * T); };
   const double sx = smooth(fx), sy = smooth(fy);
   const double top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
   const double bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -93,38 +93,38 @@ struct TTipArt {
 std::vector<TTipArt> Tips() {
   return {
       {"!Bristles!", 64,
-       [](int x, int y) {
+       [](int X, int Y) {
          double v = 0;
          for (uint32_t i = 0; i < 40; ++i) {
            const double a = Unit(i, 1, 11) * 2 * std::numbers::pi, r = std::sqrt(Unit(i, 2, 11)) * 26;
-           v = std::max(v, Disc(x, y, 32 + r * std::cos(a), 32 + r * std::sin(a), 1.5 + 2.5 * Unit(i, 3, 11)) *
+           v = std::max(v, Disc(X, Y, 32 + r * std::cos(a), 32 + r * std::sin(a), 1.5 + 2.5 * Unit(i, 3, 11)) *
                                (0.55 + 0.45 * Unit(i, 4, 11)));
          }
          return v;
        }},
       {"!Splatter!", 96,
-       [](int x, int y) {
+       [](int X, int Y) {
          double v = 0;
          for (uint32_t i = 0; i < 70; ++i) {
            const double a = Unit(i, 1, 23) * 2 * std::numbers::pi, r = Unit(i, 2, 23) * 44;
-           v = std::max(v, Disc(x, y, 48 + r * std::cos(a), 48 + r * std::sin(a), 0.8 + 5 * std::pow(Unit(i, 3, 23), 3)));
+           v = std::max(v, Disc(X, Y, 48 + r * std::cos(a), 48 + r * std::sin(a), 0.8 + 5 * std::pow(Unit(i, 3, 23), 3)));
          }
          return v;
        }},
       {"!Sponge!", 80,
-       [](int x, int y) {
-         const double body = Disc(x, y, 40, 40, 34, 10);
-         const double holes = Fractal(x, y, 80, 8, 3, 0.5, 31);
+       [](int X, int Y) {
+         const double body = Disc(X, Y, 40, 40, 34, 10);
+         const double holes = Fractal(X, Y, 80, 8, 3, 0.5, 31);
          return body * std::clamp((holes - 0.38) * 3.5, 0.0, 1.0);
        }},
       {"!Chalk!", 48,
-       [](int x, int y) {
-         const double grain = Fractal(x, y, 48, 12, 2, 0.6, 41);
-         return Disc(x, y, 24, 24, 21, 3) * std::clamp(grain * 1.8 - 0.3, 0.0, 1.0);
+       [](int X, int Y) {
+         const double grain = Fractal(X, Y, 48, 12, 2, 0.6, 41);
+         return Disc(X, Y, 24, 24, 21, 3) * std::clamp(grain * 1.8 - 0.3, 0.0, 1.0);
        }},
       {"!Star!", 64,
-       [](int x, int y) {
-         const double dx = x - 31.5, dy = y - 31.5;
+       [](int X, int Y) {
+         const double dx = X - 31.5, dy = Y - 31.5;
          const double a = std::atan2(dy, dx), r = std::hypot(dx, dy);
          const double edge = 14 + 14 * std::pow(std::abs(std::cos(2.5 * a)), 3);
          return std::clamp(edge - r + 0.5, 0.0, 1.0);
@@ -144,39 +144,39 @@ std::vector<TPaperArt> Papers() {
   const int s = PaperSide;
   return {
       {"!Canvas!",
-       [s](int x, int y) {
+       [s](int X, int Y) {
          // Over-and-under threads: each cell of 8 pixels is a warp or a weft crossing.
-         const int cx = x / 8, cy = y / 8;
-         const double u = (x % 8 + 0.5) / 8, v = (y % 8 + 0.5) / 8;
+         const int cx = X / 8, cy = Y / 8;
+         const double u = (X % 8 + 0.5) / 8, v = (Y % 8 + 0.5) / 8;
          const bool warp = (cx + cy) % 2 == 0;
          const double thread = warp ? std::sin(u * std::numbers::pi) : std::sin(v * std::numbers::pi);
-         const double slub = Fractal(x, y, s, 16, 2, 0.5, 51);
+         const double slub = Fractal(X, Y, s, 16, 2, 0.5, 51);
          return 0.25 + 0.6 * thread * (0.8 + 0.2 * slub);
        }},
-      {"!Cold Press!", [s](int x, int y) { return 0.15 + 0.8 * Fractal(x, y, s, 16, 4, 0.55, 61); }},
+      {"!Cold Press!", [s](int X, int Y) { return 0.15 + 0.8 * Fractal(X, Y, s, 16, 4, 0.55, 61); }},
       {"!Rough!",
-       [s](int x, int y) {
-         const double n = Fractal(x, y, s, 8, 5, 0.6, 71);
+       [s](int X, int Y) {
+         const double n = Fractal(X, Y, s, 8, 5, 0.6, 71);
          return std::clamp((n - 0.5) * 2.2 + 0.5, 0.0, 1.0);
        }},
-      {"!Hot Press!", [s](int x, int y) { return 0.6 + 0.35 * Fractal(x, y, s, 64, 2, 0.5, 81); }},
+      {"!Hot Press!", [s](int X, int Y) { return 0.6 + 0.35 * Fractal(X, Y, s, 64, 2, 0.5, 81); }},
       {"!Laid!",
-       [s](int x, int y) {
-         const double laid = 0.5 + 0.5 * std::cos(2 * std::numbers::pi * y / 4.0);  // fine horizontal lines
-         const double chain = std::exp(-std::pow(double((x % 32) - 16), 2) / 3.0);   // vertical chain lines
-         const double fibre = Fractal(x, y, s, 32, 2, 0.5, 91);
+       [s](int X, int Y) {
+         const double laid = 0.5 + 0.5 * std::cos(2 * std::numbers::pi * Y / 4.0);  // fine horizontal lines
+         const double chain = std::exp(-std::pow(double((X % 32) - 16), 2) / 3.0);   // vertical chain lines
+         const double fibre = Fractal(X, Y, s, 32, 2, 0.5, 91);
          return std::clamp(0.45 + 0.25 * laid - 0.3 * chain + 0.2 * (fibre - 0.5), 0.0, 1.0);
        }},
       {"!Linen!",
-       [s](int x, int y) {
-         const double h = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * y / 3.0 + 2 * TileNoise(x / 16.0, y / 64.0, 16, 101));
-         const double v = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * x / 3.0 + 2 * TileNoise(x / 64.0, y / 16.0, 4, 103));
+       [s](int X, int Y) {
+         const double h = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * Y / 3.0 + 2 * TileNoise(X / 16.0, Y / 64.0, 16, 101));
+         const double v = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * X / 3.0 + 2 * TileNoise(X / 64.0, Y / 16.0, 4, 103));
          return 0.2 + 0.7 * (h * 0.55 + v * 0.45);
        }},
       {"!Sandpaper!",
-       [](int x, int y) {
-         const double speck = Unit(uint32_t(x), uint32_t(y), 111);
-         return speck > 0.92 ? 1.0 : 0.35 + 0.3 * Unit(uint32_t(x / 2), uint32_t(y / 2), 113);
+       [](int X, int Y) {
+         const double speck = Unit(uint32_t(X), uint32_t(Y), 111);
+         return speck > 0.92 ? 1.0 : 0.35 + 0.3 * Unit(uint32_t(X / 2), uint32_t(Y / 2), 113);
        }},
   };
 }
@@ -192,39 +192,39 @@ struct TStampArt {
 std::vector<TStampArt> Stamps() {
   return {
       {"!Leaves!", 64, 4,
-       [](int i, int x, int y, double c[4]) {
+       [](int I, int X, int Y, double C[4]) {
          // A leaf: a pointed ellipse along a tilted axis with a darker midrib.
-         const double a = 0.4 + i * 0.7, dx = x - 31.5, dy = y - 31.5;
+         const double a = 0.4 + I * 0.7, dx = X - 31.5, dy = Y - 31.5;
          const double u = dx * std::cos(a) + dy * std::sin(a), v = -dx * std::sin(a) + dy * std::cos(a);
          const double width = 14 * std::pow(std::max(0.0, 1 - std::pow(u / 28, 2)), 0.8);
          const double inside = std::clamp(width - std::abs(v) + 0.5, 0.0, 1.0);
          const double rib = std::exp(-v * v / 2.0) * 0.35;
-         const double tone = 0.75 + 0.25 * Unit(uint32_t(i), 0, 121);
-         c[0] = (0.20 + 0.15 * i / 3.0) * tone * (1 - rib);
-         c[1] = (0.45 + 0.10 * Unit(uint32_t(x), uint32_t(y), 123)) * tone * (1 - rib);
-         c[2] = 0.12 * tone;
-         c[3] = inside;
+         const double tone = 0.75 + 0.25 * Unit(uint32_t(I), 0, 121);
+         C[0] = (0.20 + 0.15 * I / 3.0) * tone * (1 - rib);
+         C[1] = (0.45 + 0.10 * Unit(uint32_t(X), uint32_t(Y), 123)) * tone * (1 - rib);
+         C[2] = 0.12 * tone;
+         C[3] = inside;
        }},
       {"!Pebbles!", 48, 4,
-       [](int i, int x, int y, double c[4]) {
-         const double rx = 16 + 6 * Unit(uint32_t(i), 1, 131), ry = 11 + 6 * Unit(uint32_t(i), 2, 131);
-         const double dx = (x - 23.5) / rx, dy = (y - 23.5) / ry, d = std::sqrt(dx * dx + dy * dy);
+       [](int I, int X, int Y, double C[4]) {
+         const double rx = 16 + 6 * Unit(uint32_t(I), 1, 131), ry = 11 + 6 * Unit(uint32_t(I), 2, 131);
+         const double dx = (X - 23.5) / rx, dy = (Y - 23.5) / ry, d = std::sqrt(dx * dx + dy * dy);
          const double shade = 0.55 + 0.3 * (1 - std::clamp(std::hypot(dx + 0.35, dy + 0.35), 0.0, 1.0));
-         const double grey = shade * (0.8 + 0.2 * Unit(uint32_t(i), 3, 131));
-         c[0] = grey;
-         c[1] = grey * 0.97;
-         c[2] = grey * 0.9;
-         c[3] = std::clamp((1 - d) * 12, 0.0, 1.0);
+         const double grey = shade * (0.8 + 0.2 * Unit(uint32_t(I), 3, 131));
+         C[0] = grey;
+         C[1] = grey * 0.97;
+         C[2] = grey * 0.9;
+         C[3] = std::clamp((1 - d) * 12, 0.0, 1.0);
        }},
       {"!Confetti!", 32, 6,
-       [](int i, int x, int y, double c[4]) {
+       [](int I, int X, int Y, double C[4]) {
          static const double colours[6][3] = {{0.9, 0.2, 0.2}, {0.2, 0.6, 0.9}, {0.95, 0.8, 0.2},
                                               {0.3, 0.8, 0.35}, {0.75, 0.3, 0.85}, {0.95, 0.5, 0.15}};
-         const double a = i * 0.9, dx = x - 15.5, dy = y - 15.5;
+         const double a = I * 0.9, dx = X - 15.5, dy = Y - 15.5;
          const double u = dx * std::cos(a) + dy * std::sin(a), v = -dx * std::sin(a) + dy * std::cos(a);
          const double inside = std::clamp(std::min(10 - std::abs(u), 5 - std::abs(v)) + 0.5, 0.0, 1.0);
-         for (int k = 0; k < 3; ++k) c[k] = colours[i][k];
-         c[3] = inside;
+         for (int k = 0; k < 3; ++k) C[k] = colours[I][k];
+         C[3] = inside;
        }},
   };
 }

@@ -91,9 +91,9 @@ std::unique_ptr<TDocument> LoadDocumentFile(const std::string& AFileName) {
 }  // namespace
 
 bool TIndex::LoadFromStream(std::istream* AStream) {
-  return LoadEntries<TIndexXMLParser>(AStream, FItems, [](const std::string& name, const TCustomXMLParser& parser) {
-    auto channel = std::make_unique<TChannel>(name, "");
-    channel->LoadFromXmlFile(parser);
+  return LoadEntries<TIndexXMLParser>(AStream, FItems, [](const std::string& Name, const TCustomXMLParser& Parser) {
+    auto channel = std::make_unique<TChannel>(Name, "");
+    channel->LoadFromXmlFile(Parser);
     return channel;
   });
 }
@@ -101,8 +101,8 @@ bool TIndex::LoadFromStream(std::istream* AStream) {
 bool TIndex::LoadFromFile(const std::string& AFileName) { return LoadFile(*this, AFileName); }
 
 void TIndex::SaveToFile(const std::string& AFileName) const {
-  SaveEntries<TIndexXMLParser>(AFileName, FItems, [](const TChannel& c, TCustomXMLParser& p) {
-    p.WriteString(c.FName, "Catalog", c.FCatalog);
+  SaveEntries<TIndexXMLParser>(AFileName, FItems, [](const TChannel& C, TCustomXMLParser& P) {
+    P.WriteString(C.FName, "Catalog", C.FCatalog);
   });
 }
 
@@ -110,15 +110,15 @@ void TIndex::SaveToFile(const std::string& AFileName) const {
 
 
 bool TCatalog::LoadFromStream(std::istream* AStream) {
-  return LoadEntries<TCatalogXMLParser>(AStream, FItems, [](const std::string& name, const TCustomXMLParser& parser) {
-    return CreateModule(name, &parser);
+  return LoadEntries<TCatalogXMLParser>(AStream, FItems, [](const std::string& Name, const TCustomXMLParser& Parser) {
+    return CreateModule(Name, &Parser);
   });
 }
 
 bool TCatalog::LoadFromFile(const std::string& AFileName) { return LoadFile(*this, AFileName); }
 
 void TCatalog::SaveToFile(const std::string& AFileName) const {
-  SaveEntries<TCatalogXMLParser>(AFileName, FItems, [](const TModule& m, TCustomXMLParser& p) { m.WriteToXml(p); });
+  SaveEntries<TCatalogXMLParser>(AFileName, FItems, [](const TModule& M, TCustomXMLParser& P) { M.WriteToXml(P); });
 }
 
 

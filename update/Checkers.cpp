@@ -69,8 +69,8 @@ std::string TCurrentVersion::GetModuleVersion(const TModule& Module) {
   std::string version = setup ? FAppVersion : "0.0.0.0";
   auto checker = CreateChecker(&Module, FEnvVariables);
   if (!checker || !FCatalog) return version;
-  auto matches = FCatalog->Query().Where([&](const TModule& m) {
-    return SameAsciiText(m.FName, Module.FName) && checker->IsCurrentModule(m, FAppVersion);
+  auto matches = FCatalog->Query().Where([&](const TModule& M) {
+    return SameAsciiText(M.FName, Module.FName) && checker->IsCurrentModule(M, FAppVersion);
   });
   return matches.Empty() ? version : matches.First()->FVersion;
 }
@@ -84,7 +84,7 @@ namespace {
 bool IsKind(const TModule* Module, const char* Kind) { return SameAsciiText(Module->FKind, Kind); }
 
 void RemoveKind(std::vector<TModule*>& Modules, const char* Kind) {
-  Modules.erase(std::remove_if(Modules.begin(), Modules.end(), [&](TModule* m) { return IsKind(m, Kind); }),
+  Modules.erase(std::remove_if(Modules.begin(), Modules.end(), [&](TModule* M) { return IsKind(M, Kind); }),
                 Modules.end());
 }
 }  // namespace
@@ -104,8 +104,8 @@ void TSetupFilter::DoApply(std::vector<TModule*>& Modules) {
 }
 
 void TBinaryFilter::DoApply(std::vector<TModule*>& Modules) {
-  auto dstName = [](const TModule* m) {
-    const auto* binary = dynamic_cast<const TBinaryModule*>(m);
+  auto dstName = [](const TModule* M) {
+    const auto* binary = dynamic_cast<const TBinaryModule*>(M);
     return binary ? binary->FDstName : std::string();
   };
   std::vector<std::string> names;  // lower-cased, first appearance

@@ -36,8 +36,8 @@ bool StartsWithFileScheme(const std::string& Url) { return AsciiLowerCase(Url.su
 
 // Folds one installer's result into the running result of InstallUpdate.
 void FoldInstallerResult(TKVRResultOrError<TKVRUpdateResult>& Running, TInstallerResult Result) {
-  auto setError = [&](TKVRError error) {
-    if (Running.Error != TKVRError::Fatal) Running.Error = error;
+  auto setError = [&](TKVRError Error) {
+    if (Running.Error != TKVRError::Fatal) Running.Error = Error;
   };
   switch (Result) {
     case TInstallerResult::Failure: setError(TKVRError::ExecuteFailed); break;
@@ -99,24 +99,24 @@ TAction* TCallback::Bind(TAction* Action) {
   if (!Action) return Action;
   auto install = FInstallCallback;
   if (auto* binary = dynamic_cast<TBinaryInstaller*>(Action))
-    binary->FOnCopy = [install](void*, std::string& src, std::string& dst) {
-      if (install) install->BinaryProgress(src, dst);
+    binary->FOnCopy = [install](void*, std::string& Src, std::string& Dst) {
+      if (install) install->BinaryProgress(Src, Dst);
     };
-  auto setup = [install](void*, std::string& cmd, std::string& args) {
-    if (install) install->SetupProgress(cmd, args);
+  auto setup = [install](void*, std::string& Cmd, std::string& Args) {
+    if (install) install->SetupProgress(Cmd, Args);
   };
   if (auto* installer = dynamic_cast<TSetupInstaller*>(Action)) installer->FOnExecute = setup;
   if (auto* finalizer = dynamic_cast<TSetupFinalizer*>(Action)) finalizer->FOnExecute = setup;
   auto execute = FExecuteCallback;
-  Action->Executor().FOnCustomExecute = [execute](const std::string& file, const std::string& args,
-                                                  TExecuteMode mode, bool wait, bool& handled) {
+  Action->Executor().FOnCustomExecute = [execute](const std::string& File, const std::string& Args,
+                                                  TExecuteMode Mode, bool Wait, bool& Handled) {
     if (!execute) {
-      handled = false;
+      Handled = false;
       return false;
     }
-    return execute->Execute(file, args,
-                            mode == TExecuteMode::Elevated ? TKVRExecutionMode::Elevated : TKVRExecutionMode::Regular,
-                            wait, handled);
+    return execute->Execute(File, Args,
+                            Mode == TExecuteMode::Elevated ? TKVRExecutionMode::Elevated : TKVRExecutionMode::Regular,
+                            Wait, Handled);
   };
   return Action;
 }
@@ -198,7 +198,7 @@ TCatalog* TClient4D::GetCatalogFile() {
   TIndex* index = GetIndexFile();
   if (!index) return nullptr;
   auto channels = index->Query().Where(
-      [&](const TChannel& c) { return SameAsciiText(c.FName, FConfiguration.UpdateChannel); });
+      [&](const TChannel& C) { return SameAsciiText(C.FName, FConfiguration.UpdateChannel); });
   if (channels.Empty()) return nullptr;
   const std::string catalog = channels.First()->FCatalog;
   if (!IsSafeRelativeName(catalog)) {
@@ -240,14 +240,14 @@ bool TClient4D::HasModuleUpdate(const std::string& Name, const TModule& Module) 
 }
 
 std::vector<TModule*> TClient4D::SelectModules(const std::string& Name) {
-  return FCatalog->Query().Where([&](const TModule& m) { return HasModuleUpdate(Name, m); }).ToArray();
+  return FCatalog->Query().Where([&](const TModule& M) { return HasModuleUpdate(Name, M); }).ToArray();
 }
 
 std::vector<TModule*> TClient4D::SelectNewestFirst(const std::string& Name) {
   std::vector<TModule*> modules = SelectModules(Name);
-  std::stable_sort(modules.begin(), modules.end(), [](const TModule* a, const TModule* b) {
+  std::stable_sort(modules.begin(), modules.end(), [](const TModule* A, const TModule* B) {
     TVersion va, vb;
-    if (!TryParseVersion(a->FVersion, va) || !TryParseVersion(b->FVersion, vb)) return false;
+    if (!TryParseVersion(A->FVersion, va) || !TryParseVersion(B->FVersion, vb)) return false;
     return CompareVersions(va, vb) < 0;
   });
   return modules;

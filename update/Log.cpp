@@ -117,26 +117,26 @@ std::string FormatSize(uint32_t Size) {
 }
 
 namespace {
-inline uint32_t Rot(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-inline void Mix(uint32_t& a, uint32_t& b, uint32_t& c) {
-  a -= c; a ^= Rot(c, 4);  c += b;
-  b -= a; b ^= Rot(a, 6);  a += c;
-  c -= b; c ^= Rot(b, 8);  b += a;
-  a -= c; a ^= Rot(c, 16); c += b;
-  b -= a; b ^= Rot(a, 19); a += c;
-  c -= b; c ^= Rot(b, 4);  b += a;
+inline uint32_t Rot(uint32_t X, int K) { return (X << K) | (X >> (32 - K)); }
+inline void Mix(uint32_t& A, uint32_t& B, uint32_t& C) {
+  A -= C; A ^= Rot(C, 4);  C += B;
+  B -= A; B ^= Rot(A, 6);  A += C;
+  C -= B; C ^= Rot(B, 8);  B += A;
+  A -= C; A ^= Rot(C, 16); C += B;
+  B -= A; B ^= Rot(A, 19); A += C;
+  C -= B; C ^= Rot(B, 4);  B += A;
 }
-inline void Final(uint32_t& a, uint32_t& b, uint32_t& c) {
-  c ^= b; c -= Rot(b, 14);
-  a ^= c; a -= Rot(c, 11);
-  b ^= a; b -= Rot(a, 25);
-  c ^= b; c -= Rot(b, 16);
-  a ^= c; a -= Rot(c, 4);
-  b ^= a; b -= Rot(a, 14);
-  c ^= b; c -= Rot(b, 24);
+inline void Final(uint32_t& A, uint32_t& B, uint32_t& C) {
+  C ^= B; C -= Rot(B, 14);
+  A ^= C; A -= Rot(C, 11);
+  B ^= A; B -= Rot(A, 25);
+  C ^= B; C -= Rot(B, 16);
+  A ^= C; A -= Rot(C, 4);
+  B ^= A; B -= Rot(A, 14);
+  C ^= B; C -= Rot(B, 24);
 }
-inline uint32_t Word(const uint8_t* k) {
-  return k[0] | (uint32_t(k[1]) << 8) | (uint32_t(k[2]) << 16) | (uint32_t(k[3]) << 24);
+inline uint32_t Word(const uint8_t* K) {
+  return K[0] | (uint32_t(K[1]) << 8) | (uint32_t(K[2]) << 16) | (uint32_t(K[3]) << 24);
 }
 }  // namespace
 

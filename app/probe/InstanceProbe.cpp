@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
   }
   int received = 0;
   messenger->Subscribe<TSingleInstanceCmdLineArgMessage>(
-      MakeListener<TSingleInstanceCmdLineArgMessage>([&](const void*, const auto& message) {
-        std::printf("%zu:%s\n", message.Value().size(), message.Value().c_str());
+      MakeListener<TSingleInstanceCmdLineArgMessage>([&](const void*, const auto& Message) {
+        std::printf("%zu:%s\n", Message.Value().size(), Message.Value().c_str());
         std::fflush(stdout);
         if (++received == expected) QCoreApplication::exit(0);
       }));

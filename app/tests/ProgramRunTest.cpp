@@ -34,17 +34,17 @@ class ProgramRunTest : public ::testing::Test {
 
   void TearDown() override { QDir(FBase).removeRecursively(); }
 
-  void WritePreferences(bool logging) {
+  void WritePreferences(bool Logging) {
     ASSERT_TRUE(QDir().mkpath(FUserData));
     TPreferences preferences;
-    preferences.SetValue(TPreferencesEntry::Logging, logging);
+    preferences.SetValue(TPreferencesEntry::Logging, Logging);
     ASSERT_TRUE(preferences.SaveTo((FUserData + "/Preferences.xml").toStdString()));
   }
 
-  int Run(const QStringList& arguments = {}) {
+  int Run(const QStringList& Arguments = {}) {
     QProcess program;
     program.setProcessEnvironment(FEnvironment);
-    program.start(VELVORIN_PROGRAM_FILE, arguments);
+    program.start(VELVORIN_PROGRAM_FILE, Arguments);
     EXPECT_TRUE(program.waitForFinished(60000));
     FStderr = program.readAllStandardError();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -71,7 +71,7 @@ TEST_F(ProgramRunTest, FailedStartupIsLoggedAndEndsWithAFailureCode) {
   QFile file(FUserData + "/Logs/" + logs[0]);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString log = QString::fromUtf8(file.readAll());
-  const auto has = [&](const QString& text) { return log.contains(text); };
+  const auto has = [&](const QString& Text) { return log.contains(Text); };
   // Every line in the log's layout: time, severity, thread id, text; CR LF ends.
   for (const QString& line : log.split("\r\n", Qt::SkipEmptyParts))
     EXPECT_TRUE(QRegularExpression("^\\S.* \\[(ERR|WAR|INF)\\] \\(\\d{6,}\\) \\{T\\w+\\} ").match(line).hasMatch())

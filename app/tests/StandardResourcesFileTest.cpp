@@ -15,9 +15,9 @@
 namespace velvorin {
 namespace {
 
-std::string ReadAll(std::istream& stream) {
+std::string ReadAll(std::istream& Stream) {
   std::stringstream text;
-  text << stream.rdbuf();
+  text << Stream.rdbuf();
   return text.str();
 }
 

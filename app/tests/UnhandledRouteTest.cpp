@@ -19,9 +19,9 @@ namespace {
 
 class TFaultyObject : public QObject {
  public:
-  bool event(QEvent* e) override {
-    if (e->type() == QEvent::User) throw std::runtime_error("handler broke");
-    return QObject::event(e);
+  bool event(QEvent* E) override {
+    if (E->type() == QEvent::User) throw std::runtime_error("handler broke");
+    return QObject::event(E);
   }
 };
 

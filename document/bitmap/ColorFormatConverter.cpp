@@ -69,19 +69,19 @@ struct TTileLock {
 
 }  // namespace
 
-void FillColorToPixel(const TColorRGBA16& c, TTesselColorFormat Format, uint8_t (&Pixel)[8]) {
+void FillColorToPixel(const TColorRGBA16& C, TTesselColorFormat Format, uint8_t (&Pixel)[8]) {
   std::memset(Pixel, 0, sizeof Pixel);
-  auto c8 = [](uint16_t v) { return Color16To8Table[v < 32768 ? v : 32768]; };
+  auto c8 = [](uint16_t V) { return Color16To8Table[V < 32768 ? V : 32768]; };
   switch (Format) {
-    case F::Gray8: Pixel[0] = c8(c.R); break;
-    case F::RGB8: Pixel[0] = c8(c.B), Pixel[1] = c8(c.G), Pixel[2] = c8(c.R); break;
-    case F::RGBA8: Pixel[0] = c8(c.B), Pixel[1] = c8(c.G), Pixel[2] = c8(c.R), Pixel[3] = c8(c.A); break;
-    case F::Impasto8: Pixel[0] = c8(c.R), Pixel[1] = c8(c.G), Pixel[2] = c8(c.B); break;
-    case F::Gray16: std::memcpy(Pixel, &c.R, 2); break;
-    case F::RGB16: std::memcpy(Pixel, &c, 6); break;
-    case F::RGBA16: std::memcpy(Pixel, &c, 8); break;
+    case F::Gray8: Pixel[0] = c8(C.R); break;
+    case F::RGB8: Pixel[0] = c8(C.B), Pixel[1] = c8(C.G), Pixel[2] = c8(C.R); break;
+    case F::RGBA8: Pixel[0] = c8(C.B), Pixel[1] = c8(C.G), Pixel[2] = c8(C.R), Pixel[3] = c8(C.A); break;
+    case F::Impasto8: Pixel[0] = c8(C.R), Pixel[1] = c8(C.G), Pixel[2] = c8(C.B); break;
+    case F::Gray16: std::memcpy(Pixel, &C.R, 2); break;
+    case F::RGB16: std::memcpy(Pixel, &C, 6); break;
+    case F::RGBA16: std::memcpy(Pixel, &C, 8); break;
     case F::Impasto16: {
-      const uint16_t xym[3] = {c.R, c.G, c.B};
+      const uint16_t xym[3] = {C.R, C.G, C.B};
       std::memcpy(Pixel, xym, 6);
       break;
     }
@@ -89,18 +89,18 @@ void FillColorToPixel(const TColorRGBA16& c, TTesselColorFormat Format, uint8_t 
   }
 }
 
-TColorRGBA16 PixelToFillColor(const uint8_t* p, TTesselColorFormat Format) {
-  auto w = [](uint8_t v) { return Color8To16Table[v]; };
+TColorRGBA16 PixelToFillColor(const uint8_t* P, TTesselColorFormat Format) {
+  auto w = [](uint8_t V) { return Color8To16Table[V]; };
   uint16_t v[4] = {0, 0, 0, 0};
   switch (Format) {
-    case F::Gray8: return TColorRGBA16{w(p[0]), w(p[0]), w(p[0]), 32768};
-    case F::RGB8: return TColorRGBA16{w(p[0]), w(p[1]), w(p[2]), 32768};
-    case F::RGBA8: return TColorRGBA16{w(p[0]), w(p[1]), w(p[2]), w(p[3])};
-    case F::Impasto8: return TColorRGBA16{w(p[2]), w(p[1]), w(p[0]), 32768};
-    case F::Gray16: std::memcpy(v, p, 2); return TColorRGBA16{v[0], v[0], v[0], 32768};
-    case F::RGB16: std::memcpy(v, p, 6); return TColorRGBA16{v[0], v[1], v[2], 32768};
-    case F::RGBA16: std::memcpy(v, p, 8); return TColorRGBA16{v[0], v[1], v[2], v[3]};
-    case F::Impasto16: std::memcpy(v, p, 6); return TColorRGBA16{v[2], v[1], v[0], 32768};
+    case F::Gray8: return TColorRGBA16{w(P[0]), w(P[0]), w(P[0]), 32768};
+    case F::RGB8: return TColorRGBA16{w(P[0]), w(P[1]), w(P[2]), 32768};
+    case F::RGBA8: return TColorRGBA16{w(P[0]), w(P[1]), w(P[2]), w(P[3])};
+    case F::Impasto8: return TColorRGBA16{w(P[2]), w(P[1]), w(P[0]), 32768};
+    case F::Gray16: std::memcpy(v, P, 2); return TColorRGBA16{v[0], v[0], v[0], 32768};
+    case F::RGB16: std::memcpy(v, P, 6); return TColorRGBA16{v[0], v[1], v[2], 32768};
+    case F::RGBA16: std::memcpy(v, P, 8); return TColorRGBA16{v[0], v[1], v[2], v[3]};
+    case F::Impasto16: std::memcpy(v, P, 6); return TColorRGBA16{v[2], v[1], v[0], 32768};
     default: return TColorRGBA16{0, 0, 0, 0};
   }
 }

@@ -28,19 +28,19 @@ bool TBitmapCopy::Copy(TTesselBitmap* Src, const TRect& SrcRect, TTesselBitmap* 
   const int32_t srcDX = SrcRect.Left - DstRect.Left, srcDY = SrcRect.Top - DstRect.Top;
   const int32_t maskDX = MaskRect.Left - DstRect.Left, maskDY = MaskRect.Top - DstRect.Top;
   // The three buffers serve every piece, so the pieces run one after the other.
-  TTesselParallel::ForEachClipST(DstRect, clip, [&](const TRect& piece) {
-    const int32_t w = piece.Width();
+  TTesselParallel::ForEachClipST(DstRect, clip, [&](const TRect& Piece) {
+    const int32_t w = Piece.Width();
     TTesselBufferHelper::FillEmpty(dstBuffer);
     // Positions outside the source or the mask are not read: they count as
     // unselected rather than as leftovers of the previous piece.
     TTesselBufferHelper::Clear(srcBuffer);
     TTesselBufferHelper::Clear(maskBuffer);
-    Src->TileManager()->ReadTileData(piece.Left + srcDX, piece.Top + srcDY, piece.Right - 1 + srcDX,
-                                     piece.Bottom - 1 + srcDY, srcBuffer.Bits(), int64_t(w) * Src->Bpp());
-    Mask->TileManager()->ReadTileData(piece.Left + maskDX, piece.Top + maskDY, piece.Right - 1 + maskDX,
-                                      piece.Bottom - 1 + maskDY, maskBuffer.Bits(), int64_t(w) * Mask->Bpp());
+    Src->TileManager()->ReadTileData(Piece.Left + srcDX, Piece.Top + srcDY, Piece.Right - 1 + srcDX,
+                                     Piece.Bottom - 1 + srcDY, srcBuffer.Bits(), int64_t(w) * Src->Bpp());
+    Mask->TileManager()->ReadTileData(Piece.Left + maskDX, Piece.Top + maskDY, Piece.Right - 1 + maskDX,
+                                      Piece.Bottom - 1 + maskDY, maskBuffer.Bits(), int64_t(w) * Mask->Bpp());
     if (mask8 || mask16) {
-      const int64_t count = int64_t(w) * piece.Height();
+      const int64_t count = int64_t(w) * Piece.Height();
       const uint8_t* s = srcBuffer.Bits();
       uint8_t* d = dstBuffer.Bits();
       const int sb = srcBuffer.Bpp(), db = dstBuffer.Bpp();
@@ -48,7 +48,7 @@ bool TBitmapCopy::Copy(TTesselBitmap* Src, const TRect& SrcRect, TTesselBitmap* 
       const auto* m16 = reinterpret_cast<const uint16_t*>(maskBuffer.Bits());
       for (int64_t i = 0; i < count; ++i, s += sb, d += db) blend(s, d, mask8 ? m8[i] : m16[i], nullptr);
     }
-    Dst->TileManager()->WriteTileData(piece.Left, piece.Top, piece.Right - 1, piece.Bottom - 1, dstBuffer.Bits(),
+    Dst->TileManager()->WriteTileData(Piece.Left, Piece.Top, Piece.Right - 1, Piece.Bottom - 1, dstBuffer.Bits(),
                                       int64_t(w) * Dst->Bpp());
   });
   return true;

@@ -9,8 +9,8 @@ namespace velvorin {
 
 namespace {
 
-int64_t RoundUpToTile(int64_t v) {
-  return v > 0 && v % TesselTileSize != 0 ? (v / TesselTileSize + 1) * TesselTileSize : v;
+int64_t RoundUpToTile(int64_t V) {
+  return V > 0 && V % TesselTileSize != 0 ? (V / TesselTileSize + 1) * TesselTileSize : V;
 }
 
 }  // namespace

@@ -150,13 +150,13 @@ bool TBitmapIterator::Process(TTesselBitmap* Src, TTesselBitmap* Dst, const TRec
   if (Refused(Src, Dst, ProcessModes)) return false;
   const bool read = ProcessModes.Contains(TMode::Read);
   const bool write = ProcessModes.Contains(TMode::Write);
-  TTesselParallel::ForEachClip(Area, ClipSize, Mode, [&](const TRect& piece) {
+  TTesselParallel::ForEachClip(Area, ClipSize, Mode, [&](const TRect& Piece) {
     TTesselBuffer buffer;
     PrepareBuffer(buffer, Src->ColorFormat());
     if (buffer.Empty()) throw std::bad_alloc();
-    if (read) ReadPiece(*Src, piece, buffer);
-    Proc(piece, buffer);
-    if (write) WritePiece(*Dst, piece, buffer);
+    if (read) ReadPiece(*Src, Piece, buffer);
+    Proc(Piece, buffer);
+    if (write) WritePiece(*Dst, Piece, buffer);
   });
   return true;
 }
@@ -173,25 +173,25 @@ bool TBitmapIterator::Process(TTesselBitmap* Src, TTesselBitmap* Dst, TTesselBit
   const bool write = ProcessModes.Contains(TMode::Write);
   const int32_t offsetX = MaskArea.Left - Area.Left;
   const int32_t offsetY = MaskArea.Top - Area.Top;
-  TTesselParallel::ForEachClip(Area, ClipSize, Mode, [&](const TRect& piece) {
+  TTesselParallel::ForEachClip(Area, ClipSize, Mode, [&](const TRect& Piece) {
     TTesselBuffer srcBuffer, dstBuffer, maskBuffer;
     PrepareBuffer(srcBuffer, Src->ColorFormat());
     PrepareBuffer(dstBuffer, dstFormat);
     PrepareBuffer(maskBuffer, Mask->ColorFormat());
     if (srcBuffer.Empty() || dstBuffer.Empty() || maskBuffer.Empty()) throw std::bad_alloc();
     if (read) {
-      ReadPiece(*Src, piece, srcBuffer);
+      ReadPiece(*Src, Piece, srcBuffer);
       // A target of fewer bytes per pixel holds less than the source buffer.
       const int64_t n = srcBuffer.Size() < dstBuffer.Size() ? srcBuffer.Size() : dstBuffer.Size();
       std::memcpy(dstBuffer.Bits(), srcBuffer.Bits(), size_t(n));
     }
-    Proc(piece, dstBuffer);
+    Proc(Piece, dstBuffer);
     if (!write) return;
-    const TRect maskPiece{piece.Left + offsetX, piece.Top + offsetY, piece.Right + offsetX, piece.Bottom + offsetY};
+    const TRect maskPiece{Piece.Left + offsetX, Piece.Top + offsetY, Piece.Right + offsetX, Piece.Bottom + offsetY};
     Mask->TileManager()->ReadTileData(maskPiece.Left, maskPiece.Top, maskPiece.Right - 1, maskPiece.Bottom - 1,
-                                      maskBuffer.Bits(), int64_t(piece.Width()) * Mask->Bpp());
-    MergePiece(srcBuffer, dstBuffer, maskBuffer, int64_t(piece.Width()) * piece.Height(), MergeMode, ClearColor);
-    WritePiece(*Dst, piece, srcBuffer);
+                                      maskBuffer.Bits(), int64_t(Piece.Width()) * Mask->Bpp());
+    MergePiece(srcBuffer, dstBuffer, maskBuffer, int64_t(Piece.Width()) * Piece.Height(), MergeMode, ClearColor);
+    WritePiece(*Dst, Piece, srcBuffer);
   });
   return true;
 }

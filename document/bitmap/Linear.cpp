@@ -28,8 +28,8 @@ class TBilinear {
     const TChannel* n10 = Neighbour(Source, x0 + 1, y0);
     const TChannel* n01 = Neighbour(Source, x0, y0 + 1);
     const TChannel* n11 = Neighbour(Source, x0 + 1, y0 + 1);
-    auto blend = [&](double c00, double c10, double c01, double c11) {
-      return (1 - fy) * ((1 - fx) * c00 + fx * c10) + fy * ((1 - fx) * c01 + fx * c11);
+    auto blend = [&](double C00, double C10, double C01, double C11) {
+      return (1 - fy) * ((1 - fx) * C00 + fx * C10) + fy * ((1 - fx) * C01 + fx * C11);
     };
     auto* out = reinterpret_cast<TChannel*>(Pixel);
     if constexpr (!Alpha) {

@@ -58,7 +58,7 @@ void SimplifyPaths(TPathsD& Paths, double Distance) {
     if (DistanceSqr(path[kept - 1], path[0]) < limit) --kept;
     path.resize(kept);
   }
-  std::erase_if(Paths, [](const TPathD& p) { return p.empty(); });
+  std::erase_if(Paths, [](const TPathD& P) { return P.empty(); });
 }
 
 namespace {
@@ -166,7 +166,7 @@ std::unique_ptr<TGlyphInfo> TFontEngineCache::LoadGlyph(uint16_t Ordinal) const 
 
 pGlyphInfo TFontEngineCache::FindOrLoad(uint16_t Ordinal) {
   auto it = std::lower_bound(FGlyphInfo.begin(), FGlyphInfo.end(), Ordinal,
-                             [](const std::unique_ptr<TGlyphInfo>& g, uint16_t v) { return g->Unicode < v; });
+                             [](const std::unique_ptr<TGlyphInfo>& G, uint16_t V) { return G->Unicode < V; });
   if (it != FGlyphInfo.end() && (*it)->Unicode == Ordinal) return it->get();
   std::unique_ptr<TGlyphInfo> glyph = LoadGlyph(Ordinal);
   if (!glyph) return nullptr;

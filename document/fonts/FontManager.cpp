@@ -16,20 +16,20 @@ namespace velvorin {
 
 namespace {
 
-char32_t FoldChar(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 32;
-  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;  // Latin-1
-  if (c >= 0x391 && c <= 0x3A9) return c + 32;               // Greek
-  if (c >= 0x410 && c <= 0x42F) return c + 32;               // Cyrillic
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  return c;
+char32_t FoldChar(char32_t C) {
+  if (C >= U'A' && C <= U'Z') return C + 32;
+  if ((C >= 0xC0 && C <= 0xDE && C != 0xD7)) return C + 32;  // Latin-1
+  if (C >= 0x391 && C <= 0x3A9) return C + 32;               // Greek
+  if (C >= 0x410 && C <= 0x42F) return C + 32;               // Cyrillic
+  if (C >= 0x400 && C <= 0x40F) return C + 80;
+  return C;
 }
 
 std::string LowerExtension(const std::string& FileName) {
   const std::string name = ExtractFileName(FileName);
   const size_t dot = name.rfind('.');
   std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char C) { return char(std::tolower(C)); });
   return ext;
 }
 
@@ -67,8 +67,8 @@ const TFontManagerItemFont& TFontManagerItem::Slot(TFontManagerItemStyle Style) 
 }
 
 TFontManagerItemFont TFontManagerItem::SelectFont(bool IsBold, bool IsItalic) const {
-  auto orDefault = [](const TFontManagerItemFont& font, const TFontManagerItemFont& fallback) {
-    return font.Empty() ? fallback : font;
+  auto orDefault = [](const TFontManagerItemFont& Font, const TFontManagerItemFont& Fallback) {
+    return Font.Empty() ? Fallback : Font;
   };
   if (IsBold && IsItalic) return orDefault(BoldItalic, orDefault(Bold, Italic));
   if (IsBold) return orDefault(Bold, Regular);

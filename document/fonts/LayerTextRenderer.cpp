@@ -16,18 +16,18 @@ namespace velvorin {
 
 namespace {
 
-char16_t UpperChar(char16_t c) {
-  if (c >= u'a' && c <= u'z') return char16_t(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 32);  // Latin-1
-  if (c == 0xFF) return 0x178;
-  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return char16_t(c - 32);  // Greek
-  if (c >= 0x430 && c <= 0x44F) return char16_t(c - 32);                // Cyrillic
-  if (c >= 0x450 && c <= 0x45F) return char16_t(c - 80);
-  return c;
+char16_t UpperChar(char16_t C) {
+  if (C >= u'a' && C <= u'z') return char16_t(C - 32);
+  if (C >= 0xE0 && C <= 0xFE && C != 0xF7) return char16_t(C - 32);  // Latin-1
+  if (C == 0xFF) return 0x178;
+  if (C >= 0x3B1 && C <= 0x3C9 && C != 0x3C2) return char16_t(C - 32);  // Greek
+  if (C >= 0x430 && C <= 0x44F) return char16_t(C - 32);                // Cyrillic
+  if (C >= 0x450 && C <= 0x45F) return char16_t(C - 80);
+  return C;
 }
 
 bool IsBlankLine(const std::u16string& Line) {
-  return std::all_of(Line.begin(), Line.end(), [](char16_t c) { return c <= u' '; });
+  return std::all_of(Line.begin(), Line.end(), [](char16_t C) { return C <= u' '; });
 }
 
 TTesselColorFormat AdjustLayerColorFormat(TTesselBitmapLayer& Layer, TTesselColorFormat Format) {

@@ -13,8 +13,8 @@ namespace {
 // A read outside its table or file; caught inside this reader, never raised to callers.
 struct EFontFault {};
 
-constexpr uint32_t MakeTag(char a, char b, char c, char d) {
-  return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) | (uint32_t(uint8_t(c)) << 8) | uint8_t(d);
+constexpr uint32_t MakeTag(char A, char B, char C, char D) {
+  return (uint32_t(uint8_t(A)) << 24) | (uint32_t(uint8_t(B)) << 16) | (uint32_t(uint8_t(C)) << 8) | uint8_t(D);
 }
 
 constexpr uint32_t TableTags[] = {MakeTag('n', 'a', 'm', 'e'), MakeTag('h', 'e', 'a', 'd'), MakeTag('h', 'h', 'e', 'a'),
@@ -255,9 +255,9 @@ bool TFontEngineNativeFont::ReadCmapTable() {
     const uint64_t r = 4 + uint64_t(i) * 8;
     FCmapTblRecs.push_back(TTTFCmapTblRec{cmap.U16(r), cmap.U16(r + 2), cmap.U32(r + 4)});
   }
-  auto loadFirst = [&](auto matches) {
+  auto loadFirst = [&](auto Matches) {
     for (const TTTFCmapTblRec& record : FCmapTblRecs)
-      if (matches(record)) {
+      if (Matches(record)) {
         try {
           ReadCmapSubtable(record);
         } catch (const EFontFault&) {
@@ -266,11 +266,11 @@ bool TFontEngineNativeFont::ReadCmapTable() {
         return;
       }
   };
-  loadFirst([](const TTTFCmapTblRec& r) { return r.PlatformID == 0; });
-  loadFirst([](const TTTFCmapTblRec& r) { return r.PlatformID == 3 && r.EncodingID == 1; });
-  loadFirst([](const TTTFCmapTblRec& r) { return r.PlatformID == 3 && r.EncodingID == 10; });
-  if (FCmapFormat.empty()) loadFirst([](const TTTFCmapTblRec& r) { return r.PlatformID == 1; });
-  if (FCmapFormat.empty() && !FCmapTblRecs.empty()) loadFirst([&](const TTTFCmapTblRec& r) { return &r == &FCmapTblRecs[0]; });
+  loadFirst([](const TTTFCmapTblRec& R) { return R.PlatformID == 0; });
+  loadFirst([](const TTTFCmapTblRec& R) { return R.PlatformID == 3 && R.EncodingID == 1; });
+  loadFirst([](const TTTFCmapTblRec& R) { return R.PlatformID == 3 && R.EncodingID == 10; });
+  if (FCmapFormat.empty()) loadFirst([](const TTTFCmapTblRec& R) { return R.PlatformID == 1; });
+  if (FCmapFormat.empty() && !FCmapTblRecs.empty()) loadFirst([&](const TTTFCmapTblRec& R) { return &R == &FCmapTblRecs[0]; });
   return !FCmapFormat.empty();
 }
 
@@ -286,9 +286,9 @@ bool TFontEngineNativeFont::ReadCmapSubtable(const TTTFCmapTblRec& Record) {
   } else if (format == 4) {
     const uint32_t segCount = cmap.U16(p + 6) / 2;
     if (segCount == 0) return false;  // nothing to search, and no last segment to check
-    auto readArray = [&](uint64_t at, std::vector<uint16_t>& out) {
-      out.resize(segCount);
-      for (uint32_t j = 0; j < segCount; ++j) out[j] = cmap.U16(at + uint64_t(j) * 2);
+    auto readArray = [&](uint64_t At, std::vector<uint16_t>& Out) {
+      Out.resize(segCount);
+      for (uint32_t j = 0; j < segCount; ++j) Out[j] = cmap.U16(At + uint64_t(j) * 2);
     };
     uint64_t at = p + 14;
     readArray(at, sub.EndCodes);
@@ -320,8 +320,8 @@ bool TFontEngineNativeFont::ReadKernTable() {
     FKernTable.push_back(TTTFFormat0KernRec{kern.U16(r), kern.U16(r + 2), kern.S16(r + 4)});
   }
   // The lookup is a binary search: a file that lists its pairs out of order is sorted.
-  auto before = [](const TTTFFormat0KernRec& a, const TTTFFormat0KernRec& b) {
-    return a.Left != b.Left ? a.Left < b.Left : a.Right < b.Right;
+  auto before = [](const TTTFFormat0KernRec& A, const TTTFFormat0KernRec& B) {
+    return A.Left != B.Left ? A.Left < B.Left : A.Right < B.Right;
   };
   if (!std::is_sorted(FKernTable.begin(), FKernTable.end(), before))
     std::stable_sort(FKernTable.begin(), FKernTable.end(), before);
@@ -418,19 +418,19 @@ void TFontEngineNativeFont::ReadSimpleGlyph(uint64_t Pos, uint64_t End, int16_t 
       for (int k = 0; k < repeat; ++k) flags[size_t(i++)] = flag;
     }
   }
-  auto readCoordinates = [&](uint8_t shortBit, uint8_t sameBit, std::vector<int32_t>& out) {
-    out.resize(size_t(numPoints));
+  auto readCoordinates = [&](uint8_t ShortBit, uint8_t SameBit, std::vector<int32_t>& Out) {
+    Out.resize(size_t(numPoints));
     int32_t value = 0;
     for (int i = 0; i < numPoints; ++i) {
       const uint8_t flag = flags[size_t(i)];
-      if (flag & shortBit) {
+      if (flag & ShortBit) {
         const int32_t delta = glyf.U8(Pos++);
-        value += (flag & sameBit) ? delta : -delta;
-      } else if (!(flag & sameBit)) {
+        value += (flag & SameBit) ? delta : -delta;
+      } else if (!(flag & SameBit)) {
         value += glyf.S16(Pos);
         Pos += 2;
       }
-      out[size_t(i)] = value;
+      Out[size_t(i)] = value;
     }
   };
   std::vector<int32_t> xs, ys;
@@ -451,7 +451,7 @@ void TFontEngineNativeFont::ReadCompositeGlyph(uint64_t Pos, uint64_t End, TGlyp
   // Components that refer to themselves, directly or not, end here.
   if (++Budget.Depth > MaxCompositeDepth) throw EFontFault{};
   const TReader glyf = FileReader(FData).Sub(Table(tiGlyf)->Offset, End);
-  auto f2dot14 = [&](uint64_t at) { return double(glyf.S16(at)) / 16384.0; };
+  auto f2dot14 = [&](uint64_t At) { return double(glyf.S16(At)) / 16384.0; };
   uint16_t flags = 0;
   do {
     flags = glyf.U16(Pos);
@@ -509,7 +509,7 @@ void TFontEngineNativeFont::ReadCompositeGlyph(uint64_t Pos, uint64_t End, TGlyp
 TArrayOfTKern TFontEngineNativeFont::GetKernPairs(int32_t Left) const {
   TArrayOfTKern list;
   auto it = std::lower_bound(FKernTable.begin(), FKernTable.end(), Left,
-                             [](const TTTFFormat0KernRec& r, int32_t v) { return int32_t(r.Left) < v; });
+                             [](const TTTFFormat0KernRec& R, int32_t V) { return int32_t(R.Left) < V; });
   for (; it != FKernTable.end() && int32_t(it->Left) == Left; ++it) list.push_back(TKern{it->Right, it->Value});
   return list;
 }

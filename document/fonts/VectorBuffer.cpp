@@ -23,16 +23,16 @@ class TAggPixelFormat final : public TVectorPixelFormat {
 
   unsigned width() const override { return FPixFmt.width(); }
   unsigned height() const override { return FPixFmt.height(); }
-  void copy_hline(int x, int y, unsigned len, const color_type& c) override { FPixFmt.copy_hline(x, y, len, TColor(c)); }
-  void blend_hline(int x, int y, unsigned len, const color_type& c, agg::int8u cover) override {
-    FPixFmt.blend_hline(x, y, len, TColor(c), cover);
+  void copy_hline(int X, int Y, unsigned Len, const color_type& C) override { FPixFmt.copy_hline(X, Y, Len, TColor(C)); }
+  void blend_hline(int X, int Y, unsigned Len, const color_type& C, agg::int8u Cover) override {
+    FPixFmt.blend_hline(X, Y, Len, TColor(C), Cover);
   }
-  void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const agg::int8u* covers) override {
-    FPixFmt.blend_solid_hspan(x, y, len, TColor(c), covers);
+  void blend_solid_hspan(int X, int Y, unsigned Len, const color_type& C, const agg::int8u* Covers) override {
+    FPixFmt.blend_solid_hspan(X, Y, Len, TColor(C), Covers);
   }
-  void copy_pixel(int x, int y, const color_type& c) override { FPixFmt.copy_pixel(x, y, TColor(c)); }
-  void blend_pixel(int x, int y, const color_type& c, agg::int8u cover) override {
-    FPixFmt.blend_pixel(x, y, TColor(c), cover);
+  void copy_pixel(int X, int Y, const color_type& C) override { FPixFmt.copy_pixel(X, Y, TColor(C)); }
+  void blend_pixel(int X, int Y, const color_type& C, agg::int8u Cover) override {
+    FPixFmt.blend_pixel(X, Y, TColor(C), Cover);
   }
 
  private:
@@ -47,47 +47,47 @@ class TGray16PixelFormat final : public TVectorPixelFormat {
 
   unsigned width() const override { return FBuffer.width(); }
   unsigned height() const override { return FBuffer.height(); }
-  void copy_hline(int x, int y, unsigned len, const color_type& c) override {
-    const uint16_t v = Value(c);
-    uint16_t* p = Row(y) + x;
-    for (unsigned i = 0; i < len; ++i) p[i] = v;
+  void copy_hline(int X, int Y, unsigned Len, const color_type& C) override {
+    const uint16_t v = Value(C);
+    uint16_t* p = Row(Y) + X;
+    for (unsigned i = 0; i < Len; ++i) p[i] = v;
   }
-  void blend_hline(int x, int y, unsigned len, const color_type& c, agg::int8u cover) override {
-    const uint16_t v = Value(c);
-    const int32_t alpha = Alpha(c.a, cover);
-    uint16_t* p = Row(y) + x;
-    for (unsigned i = 0; i < len; ++i) Blend(p[i], v, alpha);
+  void blend_hline(int X, int Y, unsigned Len, const color_type& C, agg::int8u Cover) override {
+    const uint16_t v = Value(C);
+    const int32_t alpha = Alpha(C.a, Cover);
+    uint16_t* p = Row(Y) + X;
+    for (unsigned i = 0; i < Len; ++i) Blend(p[i], v, alpha);
   }
-  void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const agg::int8u* covers) override {
-    const uint16_t v = Value(c);
-    uint16_t* p = Row(y) + x;
-    for (unsigned i = 0; i < len; ++i) Blend(p[i], v, Alpha(c.a, covers[i]));
+  void blend_solid_hspan(int X, int Y, unsigned Len, const color_type& C, const agg::int8u* Covers) override {
+    const uint16_t v = Value(C);
+    uint16_t* p = Row(Y) + X;
+    for (unsigned i = 0; i < Len; ++i) Blend(p[i], v, Alpha(C.a, Covers[i]));
   }
-  void copy_pixel(int x, int y, const color_type& c) override { Row(y)[x] = Value(c); }
-  void blend_pixel(int x, int y, const color_type& c, agg::int8u cover) override {
-    Blend(Row(y)[x], Value(c), Alpha(c.a, cover));
+  void copy_pixel(int X, int Y, const color_type& C) override { Row(Y)[X] = Value(C); }
+  void blend_pixel(int X, int Y, const color_type& C, agg::int8u Cover) override {
+    Blend(Row(Y)[X], Value(C), Alpha(C.a, Cover));
   }
 
  private:
-  static uint16_t Value(const color_type& c) { return Channel8To16Table[agg::gray8::luminance(c)]; }
+  static uint16_t Value(const color_type& C) { return Channel8To16Table[agg::gray8::luminance(C)]; }
   // Alpha times coverage on 0..32768, rounded.
-  static int32_t Alpha(unsigned a, unsigned cover) { return int32_t((a * cover * 32768u + 32512u) / 65025u); }
-  static void Blend(uint16_t& p, int32_t v, int32_t alpha) {
-    if (alpha >= 32768) {
-      p = uint16_t(v);
+  static int32_t Alpha(unsigned A, unsigned Cover) { return int32_t((A * Cover * 32768u + 32512u) / 65025u); }
+  static void Blend(uint16_t& P, int32_t V, int32_t Alpha) {
+    if (Alpha >= 32768) {
+      P = uint16_t(V);
       return;
     }
-    const int32_t d = (v - p) * alpha;
-    p = uint16_t(p + (d >= 0 ? (d + 16384) >> 15 : -((-d + 16384) >> 15)));
+    const int32_t d = (V - P) * Alpha;
+    P = uint16_t(P + (d >= 0 ? (d + 16384) >> 15 : -((-d + 16384) >> 15)));
   }
-  uint16_t* Row(int y) { return reinterpret_cast<uint16_t*>(FBuffer.row_ptr(y)); }
+  uint16_t* Row(int Y) { return reinterpret_cast<uint16_t*>(FBuffer.row_ptr(Y)); }
 
   agg::rendering_buffer& FBuffer;
 };
 
-bool IsRGBFormat(TTesselColorFormat f) {
-  return f == TTesselColorFormat::RGB8 || f == TTesselColorFormat::RGBA8 || f == TTesselColorFormat::RGB16 ||
-         f == TTesselColorFormat::RGBA16;
+bool IsRGBFormat(TTesselColorFormat F) {
+  return F == TTesselColorFormat::RGB8 || F == TTesselColorFormat::RGBA8 || F == TTesselColorFormat::RGB16 ||
+         F == TTesselColorFormat::RGBA16;
 }
 
 }  // namespace

@@ -142,10 +142,10 @@ void TVectorShapeRenderer::Paths(TVectorShapeRendererPath& P) {
 TColorRGBA8 TVectorFigureRenderer::FigureColor(uint8_t C, const TColorRGBA8& Foreground,
                                                const TColorRGBA8& Background) const {
   if (Mode() == TVectorShapeRendererMode::StrokeOnly && C >= 128) C = 0;
-  auto mix = [C](int f, int b) -> uint8_t {
-    if (C == 0) return uint8_t(f);
-    if (C == 255) return uint8_t(b);
-    return uint8_t((b * 256 + (f - b) * (255 - C)) >> 8);
+  auto mix = [C](int F, int B) -> uint8_t {
+    if (C == 0) return uint8_t(F);
+    if (C == 255) return uint8_t(B);
+    return uint8_t((B * 256 + (F - B) * (255 - C)) >> 8);
   };
   return TColorRGBA8{mix(Foreground.B, Background.B), mix(Foreground.G, Background.G), mix(Foreground.R, Background.R),
                      255};

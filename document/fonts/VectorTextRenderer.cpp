@@ -15,7 +15,7 @@ TVectorTextRenderer::TVectorTextRenderer(std::shared_ptr<TFontEngineCache> AFont
 float TVectorTextRenderer::Kerning(const TArrayOfTKern* Previous, const TGlyphInfo& Glyph) const {
   if (!FFontKerning || !Previous || Previous->empty()) return 0;
   const auto it = std::lower_bound(Previous->begin(), Previous->end(), Glyph.Metrics.GlyphIndex,
-                                   [](const TKern& k, int32_t v) { return k.RightGlyphIdx < v; });
+                                   [](const TKern& K, int32_t V) { return K.RightGlyphIdx < V; });
   if (it == Previous->end() || it->RightGlyphIdx != Glyph.Metrics.GlyphIndex) return 0;
   return float(it->KernValue * FFont->Scale());
 }

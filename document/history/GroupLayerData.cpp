@@ -54,8 +54,8 @@ void THistoryItemGroupLayerDataData::Restore(TDocumentData* Document, THistoryIt
     // group or member taken after it would hold this entry's links, not the newest.
     RestoreRecords<THistoryItemGroupLayerDataData>(
         FItems, Snapshot, THistoryItemData::GroupLayerData, Direction,
-        [&](THistoryItemGroupLayerDataData& other, int32_t id, const auto& item) {
-          if (!DeletedInNewest(*Snapshot, id)) other.Push(layers.GetByID(id));
+        [&](THistoryItemGroupLayerDataData& Other, int32_t Id, const auto& Item) {
+          if (!DeletedInNewest(*Snapshot, Id)) Other.Push(layers.GetByID(Id));
         },
         [](int32_t, const auto&) {});
     for (const auto& [id, item] : FItems) {
@@ -71,8 +71,8 @@ void THistoryItemGroupLayerDataData::Restore(TDocumentData* Document, THistoryIt
   RestoreRecords<THistoryItemGroupLayerDataData>(
       FItems, nullptr, THistoryItemData::GroupLayerData, Direction,
       [](THistoryItemGroupLayerDataData&, int32_t, const auto&) {},
-      [&](int32_t id, const auto& item) {
-        auto* group = dynamic_cast<TGroupLayer*>(layers.GetByID(id));
+      [&](int32_t Id, const auto& Item) {
+        auto* group = dynamic_cast<TGroupLayer*>(layers.GetByID(Id));
         if (!group) {
           Log::Warning("Invalid layer popped");
           return;
@@ -81,8 +81,8 @@ void THistoryItemGroupLayerDataData::Restore(TDocumentData* Document, THistoryIt
           THistoryUpdateScope documentScope(document.Data());
           THistoryUpdateScope groupScope(group);
           group->UnlinkAll();
-          for (int32_t member : item.Childs) group->LinkLayer(layers.GetLayer(layers.IndexOf(member)), false);
-          group->SetExpanded(item.Expanded);
+          for (int32_t member : Item.Childs) group->LinkLayer(layers.GetLayer(layers.IndexOf(member)), false);
+          group->SetExpanded(Item.Expanded);
         }
         UpdateRestoreOptions(group->Bounds(), {TRestoreOptionsFlag::Invalidate});
       });

@@ -67,7 +67,7 @@ void THistoryItemLayerExistenceData::Restore(TDocumentData* Document, THistoryIt
     // Bottom first, so every layer lands at its stored index.
     std::vector<std::pair<int32_t, const TLayerCreationItem*>> order;
     for (const auto& [id, item] : FItems) order.emplace_back(id, &item);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second->Index < b.second->Index; });
+    std::stable_sort(order.begin(), order.end(), [](const auto& A, const auto& B) { return A.second->Index < B.second->Index; });
     for (const auto& [id, item] : order)
       if (!layers.GetByID(id)) MakeHistoryLayer(document.Data()->Layers(), item->Style, id, item->Index);
     return;

@@ -55,8 +55,8 @@ void THistoryItemLayerPropertiesData::Restore(TDocumentData* Document, THistoryI
     // be the newest state.
     RestoreRecords<THistoryItemLayerPropertiesData>(
         FItems, Snapshot, THistoryItemData::LayerProperties, Direction,
-        [&](THistoryItemLayerPropertiesData& other, int32_t id, const auto& item) {
-          if (!DeletedInNewest(*Snapshot, id)) other.Push(document.Layer()->GetByID(id));
+        [&](THistoryItemLayerPropertiesData& Other, int32_t Id, const auto& Item) {
+          if (!DeletedInNewest(*Snapshot, Id)) Other.Push(document.Layer()->GetByID(Id));
         },
         [](int32_t, const auto&) {});
     if (FPopDirections.Contains(Direction))
@@ -70,8 +70,8 @@ void THistoryItemLayerPropertiesData::Restore(TDocumentData* Document, THistoryI
     RestoreRecords<THistoryItemLayerPropertiesData>(
         FItems, nullptr, THistoryItemData::LayerProperties, Direction,
         [](THistoryItemLayerPropertiesData&, int32_t, const auto&) {},
-        [&](int32_t id, const auto& item) {
-          if ((item.Style == TLayerStyle::Group) == groups) Pop(document, id, item);
+        [&](int32_t Id, const auto& Item) {
+          if ((Item.Style == TLayerStyle::Group) == groups) Pop(document, Id, Item);
         });
 }
 

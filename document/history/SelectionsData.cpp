@@ -34,9 +34,9 @@ void THistoryItemSelectionsDataData::Restore(TDocumentData* Document, THistoryIt
   TSelections& selections = *document.Selections();
   RestoreRecords<THistoryItemSelectionsDataData>(
       FItems, Snapshot, THistoryItemData::SelectionsData, Direction,
-      [&](THistoryItemSelectionsDataData& other, int32_t id, const auto& item) { other.Push(selections.GetByID(id)); },
-      [&](int32_t id, const auto& item) {
-        TSelectionItem* selection = selections.GetByID(id);
+      [&](THistoryItemSelectionsDataData& Other, int32_t Id, const auto& Item) { Other.Push(selections.GetByID(Id)); },
+      [&](int32_t Id, const auto& Item) {
+        TSelectionItem* selection = selections.GetByID(Id);
         if (!selection) {
           Log::Warning("Invalid selection popped");
           return;
@@ -44,10 +44,10 @@ void THistoryItemSelectionsDataData::Restore(TDocumentData* Document, THistoryIt
         TTesselBitmap* mask = selection->Mask();
         THistoryUpdateScope documentScope(document.Data());
         THistoryUpdateScope maskScope(mask);
-        if (mask->Width() != item.Width || mask->Height() != item.Height || mask->ColorFormat() != item.ColorFormat)
-          mask->SetSize(item.Width, item.Height, item.ColorFormat);
-        if (item.Data && mask->TileManager())
-          mask->TileManager()->MapTiles(item.Data.Get(), 0, 0, item.Width, item.Height, false);
+        if (mask->Width() != Item.Width || mask->Height() != Item.Height || mask->ColorFormat() != Item.ColorFormat)
+          mask->SetSize(Item.Width, Item.Height, Item.ColorFormat);
+        if (Item.Data && mask->TileManager())
+          mask->TileManager()->MapTiles(Item.Data.Get(), 0, 0, Item.Width, Item.Height, false);
       });
 }
 

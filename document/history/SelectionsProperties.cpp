@@ -23,16 +23,16 @@ void THistoryItemSelectionsPropertiesData::Restore(TDocumentData* Document, THis
   TSelections& selections = *document.Selections();
   RestoreRecords<THistoryItemSelectionsPropertiesData>(
       FItems, Snapshot, THistoryItemData::SelectionsProperties, Direction,
-      [&](THistoryItemSelectionsPropertiesData& other, int32_t id, const auto& item) { other.Push(selections.GetByID(id)); },
-      [&](int32_t id, const auto& item) {
-        TSelectionItem* selection = selections.GetByID(id);
+      [&](THistoryItemSelectionsPropertiesData& Other, int32_t Id, const auto& Item) { Other.Push(selections.GetByID(Id)); },
+      [&](int32_t Id, const auto& Item) {
+        TSelectionItem* selection = selections.GetByID(Id);
         if (!selection) {
           Log::Warning("Invalid selection popped");
           return;
         }
         THistoryUpdateScope documentScope(document.Data());
-        selection->SetName(item.Name);
-        selection->SetLocation(item.Location);
+        selection->SetName(Item.Name);
+        selection->SetLocation(Item.Location);
       });
 }
 

@@ -46,9 +46,9 @@ void THistoryItemTextLayerDataData::Restore(TDocumentData* Document, THistoryIte
   TDocumentData& document = AsDocumentData(Document);
   RestoreRecords<THistoryItemTextLayerDataData>(
       FItems, Snapshot, THistoryItemData::TextLayerData, Direction,
-      [&](THistoryItemTextLayerDataData& other, int32_t id, const auto& item) { other.Push(document.Layer()->GetByID(id), item.Options); },
-      [&](int32_t id, const auto& item) {
-        TTextLayer* text = AsText(document.Layer()->GetByID(id));
+      [&](THistoryItemTextLayerDataData& Other, int32_t Id, const auto& Item) { Other.Push(document.Layer()->GetByID(Id), Item.Options); },
+      [&](int32_t Id, const auto& Item) {
+        TTextLayer* text = AsText(document.Layer()->GetByID(Id));
         if (!text) {
           Log::Warning("Invalid layer popped");
           return;
@@ -57,19 +57,19 @@ void THistoryItemTextLayerDataData::Restore(TDocumentData* Document, THistoryIte
           THistoryUpdateScope documentScope(document.Data());
           THistoryUpdateScope layerScope(text);
           THistoryUpdateScope bitmapScope(text->Pixel());
-          text->SetFontName(item.FontName);
-          text->SetFontSize(item.FontSize);
-          text->SetFontStyle(item.FontStyle);
-          text->SetFontOptions(item.FontOptions);
-          text->SetFontColor(item.FontColor);
-          text->SetFontLeading(item.FontLeading);
-          text->SetFontTracking(item.FontTracking);
-          text->TextData() = item.TextData;
-          text->SetTextAlignment(item.TextAlignment);
-          text->SetDisplacement(item.Displacement);
-          if (item.Options.Contains(TTextDataItemOption::RenderOnPop)) text->UpdateText();
+          text->SetFontName(Item.FontName);
+          text->SetFontSize(Item.FontSize);
+          text->SetFontStyle(Item.FontStyle);
+          text->SetFontOptions(Item.FontOptions);
+          text->SetFontColor(Item.FontColor);
+          text->SetFontLeading(Item.FontLeading);
+          text->SetFontTracking(Item.FontTracking);
+          text->TextData() = Item.TextData;
+          text->SetTextAlignment(Item.TextAlignment);
+          text->SetDisplacement(Item.Displacement);
+          if (Item.Options.Contains(TTextDataItemOption::RenderOnPop)) text->UpdateText();
         }
-        if (item.Options.Contains(TTextDataItemOption::RenderOnPop))
+        if (Item.Options.Contains(TTextDataItemOption::RenderOnPop))
           UpdateRestoreOptions(text->Bounds(), {TRestoreOptionsFlag::Invalidate});
       });
 }

@@ -20,42 +20,42 @@ namespace {
 constexpr TColorRGBA8 TransparentRGBA8{0, 0, 0, 0};
 
 // Shares Source's tiles in Target (same size and format).
-void ShareBitmap(TTesselBitmap& target, TTesselBitmap& source) {
-  target.SetSize(source.Width(), source.Height(), source.ColorFormat());
-  target.Map(&source);
+void ShareBitmap(TTesselBitmap& Target, TTesselBitmap& Source) {
+  Target.SetSize(Source.Width(), Source.Height(), Source.ColorFormat());
+  Target.Map(&Source);
 }
 
-void ConvertTo(TTesselBitmap& bitmap, TTesselColorFormat format) {
-  if (bitmap.Empty() || bitmap.ColorFormat() == format) return;
-  TColorFormatConverter(&bitmap).ChangeFormat(format);
+void ConvertTo(TTesselBitmap& Bitmap, TTesselColorFormat Format) {
+  if (Bitmap.Empty() || Bitmap.ColorFormat() == Format) return;
+  TColorFormatConverter(&Bitmap).ChangeFormat(Format);
 }
 
-void CopyCommonProperties(TPixelLayer& target, const TPixelLayer& source, const std::string& name) {
-  target.SetName(name);
-  if (source.Options().Contains(TLayerOption::Warning)) {
-    TLayerOptions options = target.Options();
-    target.SetOptions(options.Include(TLayerOption::Warning));
+void CopyCommonProperties(TPixelLayer& Target, const TPixelLayer& Source, const std::string& Name) {
+  Target.SetName(Name);
+  if (Source.Options().Contains(TLayerOption::Warning)) {
+    TLayerOptions options = Target.Options();
+    Target.SetOptions(options.Include(TLayerOption::Warning));
   }
-  target.SetColor(source.Color());
-  target.SetBlendMode(source.BlendMode());
-  target.SetOpacity(source.Opacity());
-  target.SetVisible(source.Visible());
+  Target.SetColor(Source.Color());
+  Target.SetBlendMode(Source.BlendMode());
+  Target.SetOpacity(Source.Opacity());
+  Target.SetVisible(Source.Visible());
 }
 
 template <class TWork>
-auto InsideBoth(TDocumentData& a, TDocumentData& b, TWork work) {
-  decltype(work()) result{};
+auto InsideBoth(TDocumentData& a, TDocumentData& b, TWork Work) {
+  decltype(Work()) result{};
   InsideUpdate(*a.Data(), [&] {
     if (&a == &b)
-      result = work();
+      result = Work();
     else
-      InsideUpdate(*b.Data(), [&] { result = work(); });
+      InsideUpdate(*b.Data(), [&] { result = Work(); });
   });
   return result;
 }
 
-uint8_t PercentToAlpha(uint8_t percent) {
-  return static_cast<uint8_t>(std::clamp<long>(std::lround(percent * 2.55), 0, 255));
+uint8_t PercentToAlpha(uint8_t Percent) {
+  return static_cast<uint8_t>(std::clamp<long>(std::lround(Percent * 2.55), 0, 255));
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ float TDocumentDataDeskewer::DetectSkew(bool AutoThreshold, int32_t MaxAngle, in
   TRect area = gray.BoundsRect();
   if (selection.IsPresent()) {
     const TFloatRect& l = selection.Location();
-    auto round = [](float v) { return int32_t(std::nearbyint(v)); };
+    auto round = [](float V) { return int32_t(std::nearbyint(V)); };
     area = TRect{round(l.Left), round(l.Top), round(l.Right), round(l.Bottom)};
   }
   return MeanAngle(FindLines(gray, area, MaxAngle, Threshold, &FProgress));

@@ -19,19 +19,19 @@ constexpr TColorRGBA8 TransparentRGBA8{0, 0, 0, 0};
 constexpr TColorRGB8 White{255, 255, 255};
 
 // Each edge of the location rounded to the nearest integer.
-TRect IntegerRect(const TPixelLayer& layer) {
-  const TFloatRect& l = layer.Location();
-  auto r = [](float v) { return static_cast<int32_t>(std::nearbyint(v)); };
+TRect IntegerRect(const TPixelLayer& Layer) {
+  const TFloatRect& l = Layer.Location();
+  auto r = [](float V) { return static_cast<int32_t>(std::nearbyint(V)); };
   return TRect{r(l.Left), r(l.Top), r(l.Right), r(l.Bottom)};
 }
 
 // Composites the whole of Src's pixels (and relief, when both have it) into Dst at Offset.
-void CompositeInto(TPixelLayer& src, TPixelLayer& dst, TPoint offset) {
-  TTesselBitmap& pixel = *src.Pixel();
-  const TRect dstRect{offset.X, offset.Y, offset.X + pixel.Width(), offset.Y + pixel.Height()};
-  TBitmapCopy::Copy(&pixel, pixel.BoundsRect(), dst.Pixel(), dstRect, pixel.BlendMode());
-  if (src.HasImpasto() && dst.HasImpasto())
-    TBitmapCopy::Copy(src.Impasto(), src.Impasto()->BoundsRect(), dst.Impasto(), dstRect, TTesselBlendMode::Blend);
+void CompositeInto(TPixelLayer& Src, TPixelLayer& Dst, TPoint Offset) {
+  TTesselBitmap& pixel = *Src.Pixel();
+  const TRect dstRect{Offset.X, Offset.Y, Offset.X + pixel.Width(), Offset.Y + pixel.Height()};
+  TBitmapCopy::Copy(&pixel, pixel.BoundsRect(), Dst.Pixel(), dstRect, pixel.BlendMode());
+  if (Src.HasImpasto() && Dst.HasImpasto())
+    TBitmapCopy::Copy(Src.Impasto(), Src.Impasto()->BoundsRect(), Dst.Impasto(), dstRect, TTesselBlendMode::Blend);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ bool TLayerMerger::MergeGroupDown() {
         hasImpasto = hasImpasto || m->HasImpasto();
       }
     }
-    std::sort(members.begin(), members.end(), [](TPixelLayer* a, TPixelLayer* b) { return a->Index() < b->Index(); });
+    std::sort(members.begin(), members.end(), [](TPixelLayer* A, TPixelLayer* B) { return A->Index() < B->Index(); });
     const TTesselBlendMode blend = members.empty() ? TTesselBlendMode::Blend : members.front()->BlendMode();
     layers.NewPixel(group->Name(), location.Width(), location.Height(), TTesselColorFormat::RGBA8, TransparentRGBA8,
                     100, group->Color(), blend, true, group->Index());

@@ -13,22 +13,22 @@ namespace velvorin {
 
 namespace {
 
-TGroupLayer* GroupOf(TPixelLayer& layer) {
-  if (layer.Style() == TLayerStyle::Group) return static_cast<TGroupLayer*>(&layer);
-  return layer.Master();
+TGroupLayer* GroupOf(TPixelLayer& Layer) {
+  if (Layer.Style() == TLayerStyle::Group) return static_cast<TGroupLayer*>(&Layer);
+  return Layer.Master();
 }
 
-void Join(TGroupLayer& group, TPixelLayer& layer) {
-  if (!group.Expanded()) group.SetExpanded(true);
-  group.LinkLayer(&layer, true);
+void Join(TGroupLayer& Group, TPixelLayer& Layer) {
+  if (!Group.Expanded()) Group.SetExpanded(true);
+  Group.LinkLayer(&Layer, true);
 }
 
-void Leave(TPixelLayer& layer) {
-  if (layer.Master()) layer.Master()->UnlinkLayer(&layer);
+void Leave(TPixelLayer& Layer) {
+  if (Layer.Master()) Layer.Master()->UnlinkLayer(&Layer);
 }
 
-void Resort(TPixelLayer& layer) {
-  if (layer.Master()) layer.Master()->UpdateLinkedLayerIndex(&layer);
+void Resort(TPixelLayer& Layer) {
+  if (Layer.Master()) Layer.Master()->UpdateLinkedLayerIndex(&Layer);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ int32_t TLayerMover::MoveGroup(TGroupLayer& Group, int32_t Index, int32_t NewInd
   TPixelLayer& target = *layers.GetLayer(NewIndex);
   // Members nearest to the group first.
   std::vector<TPixelLayer*> members = Group.LinkedLayers();
-  std::sort(members.begin(), members.end(), [](TPixelLayer* a, TPixelLayer* b) { return a->Index() > b->Index(); });
+  std::sort(members.begin(), members.end(), [](TPixelLayer* A, TPixelLayer* B) { return A->Index() > B->Index(); });
   if (Index < NewIndex) {
     if (Index == layers.Count() - 1) return Index;
     const int32_t to = target.Master() ? target.Master()->Index() : NewIndex;

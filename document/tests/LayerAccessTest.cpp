@@ -72,7 +72,7 @@ TEST_F(LayerAccessTest, BackgroundAndOnlyLayerAreNeverDeleted) {
 TEST_F(LayerAccessTest, ActiveIndexIsCorrectedIntoRange) {
   for (const char* n : {"a", "b", "c"}) AddPixel(*Doc, n);
   std::vector<std::pair<int, int>> reports;
-  Doc->Data()->SetOnActiveLayerChanged([&](TTesselPersistent*, int32_t o, int32_t n) { reports.push_back({o, n}); });
+  Doc->Data()->SetOnActiveLayerChanged([&](TTesselPersistent*, int32_t O, int32_t N) { reports.push_back({O, N}); });
   Layers->SetActiveIndex(99);
   EXPECT_EQ(Layers->ActiveIndex(), 2);
   Layers->SetActiveIndex(-5);

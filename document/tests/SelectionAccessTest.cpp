@@ -18,17 +18,17 @@ class SelectionAccessTest : public DocumentTest {
     Sel = Doc->Selection();
   }
   template <class T>
-  T MaskAt(int x, int y) {
+  T MaskAt(int X, int Y) {
     T v{};
-    TTesselBitmapHelper::GetPixel(*Sel->Mask(), x, y, &v);
+    TTesselBitmapHelper::GetPixel(*Sel->Mask(), X, Y, &v);
     return v;
   }
   // A Data mask of w x h with one set pixel at (px, py).
-  static std::unique_ptr<TTesselBitmap> Spot(int w, int h, int px, int py, F format = F::Gray8) {
+  static std::unique_ptr<TTesselBitmap> Spot(int W, int H, int Px, int Py, F Format = F::Gray8) {
     auto data = std::make_unique<TTesselBitmap>();
-    data->SetSize(w, h, format);
-    const uint16_t full = format == F::Gray8 ? 255 : 32768;
-    data->TileManager()->WriteTileData(px, py, px, py, &full, ColorFormatBpp(format));
+    data->SetSize(W, H, Format);
+    const uint16_t full = Format == F::Gray8 ? 255 : 32768;
+    data->TileManager()->WriteTileData(Px, Py, Px, Py, &full, ColorFormatBpp(Format));
     return data;
   }
   TSelectionAccess* Sel = nullptr;

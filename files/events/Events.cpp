@@ -27,7 +27,7 @@ void TEvents::Insert(int32_t Index, std::unique_ptr<TEventsItem> Item) {
 std::unique_ptr<TEventsItem> TEvents::Remove(const TEventsItem* Item, bool Release) {
   if (!Item) return nullptr;
   const auto it = std::find_if(FItems.begin(), FItems.end(),
-                               [Item](const std::unique_ptr<TEventsItem>& p) { return p.get() == Item; });
+                               [Item](const std::unique_ptr<TEventsItem>& P) { return P.get() == Item; });
   if (it == FItems.end()) return nullptr;
   std::unique_ptr<TEventsItem> removed = std::move(*it);
   FItems.erase(it);

@@ -18,105 +18,105 @@ constexpr int64_t RecordHeaderSize = 3;
 // damaged length fails at the stream's end before it is allocated.
 constexpr size_t UnsizedChunk = size_t{1} << 20;
 
-void WriteValue(TStreamHelper& out, const TEventsProperty& p, const TEventsPropertyValue& value) {
-  switch (p.Kind) {
+void WriteValue(TStreamHelper& Out, const TEventsProperty& P, const TEventsPropertyValue& Value) {
+  switch (P.Kind) {
     case K::Integer:
     case K::Enumeration:
       // Integers up to 32 bits, unsigned ones by their bit pattern.
-      out.WriteInteger(static_cast<int32_t>(std::get<int64_t>(value)));
+      Out.WriteInteger(static_cast<int32_t>(std::get<int64_t>(Value)));
       break;
     case K::Set: {
-      const auto bits = static_cast<uint64_t>(std::get<int64_t>(value));
+      const auto bits = static_cast<uint64_t>(std::get<int64_t>(Value));
       if (bits > std::numeric_limits<uint32_t>::max()) {
-        throw EEventsPropertyNotSupported(Format("Property %s holds set elements beyond 32", p.Name));
+        throw EEventsPropertyNotSupported(Format("Property %s holds set elements beyond 32", P.Name));
       }
-      out.WriteCardinal(static_cast<uint32_t>(bits));
+      Out.WriteCardinal(static_cast<uint32_t>(bits));
       break;
     }
     case K::Float:
-      out.WriteSingle(static_cast<float>(std::get<double>(value)));
+      Out.WriteSingle(static_cast<float>(std::get<double>(Value)));
       break;
     case K::Int64:
-      out.WriteInt64(std::get<int64_t>(value));
+      Out.WriteInt64(std::get<int64_t>(Value));
       break;
     case K::AnsiString: {
       // A longer text would be cut by the count field; a recording that replays
       // something else than was done is worse than a refused item.
-      const std::string bytes = Utf8ToAnsi(std::get<std::string>(value));
+      const std::string bytes = Utf8ToAnsi(std::get<std::string>(Value));
       if (bytes.size() > TStreamHelper::MaxCountedLength) {
-        throw EEventsItemDataError(Format("Property %s: text of %zu bytes is longer than %zu", p.Name,
+        throw EEventsItemDataError(Format("Property %s: text of %zu bytes is longer than %zu", P.Name,
                                           bytes.size(), TStreamHelper::MaxCountedLength));
       }
-      out.WriteWord(static_cast<uint16_t>(bytes.size()));
-      out.Stream().WriteBuffer(bytes.data(), bytes.size());
+      Out.WriteWord(static_cast<uint16_t>(bytes.size()));
+      Out.Stream().WriteBuffer(bytes.data(), bytes.size());
       break;
     }
     case K::WideString:
     case K::UnicodeString: {
-      const std::u16string units = std::holds_alternative<std::string>(value)
-                                       ? Utf8ToUtf16(std::get<std::string>(value))
-                                       : std::get<std::u16string>(value);
+      const std::u16string units = std::holds_alternative<std::string>(Value)
+                                       ? Utf8ToUtf16(std::get<std::string>(Value))
+                                       : std::get<std::u16string>(Value);
       if (units.size() > TStreamHelper::MaxCountedLength) {
         throw EEventsItemDataError(Format("Property %s: text of %zu characters is longer than %zu",
-                                          p.Name, units.size(), TStreamHelper::MaxCountedLength));
+                                          P.Name, units.size(), TStreamHelper::MaxCountedLength));
       }
-      out.WriteString16(units);
+      Out.WriteString16(units);
       break;
     }
     case K::DynArray: {
-      const auto& bytes = std::get<std::vector<uint8_t>>(value);
+      const auto& bytes = std::get<std::vector<uint8_t>>(Value);
       if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-        throw EEventsItemDataError(Format("Property %s: %zu bytes do not fit a 32-bit length", p.Name,
+        throw EEventsItemDataError(Format("Property %s: %zu bytes do not fit a 32-bit length", P.Name,
                                           bytes.size()));
       }
-      out.WriteInteger(static_cast<int32_t>(bytes.size()));
-      out.Stream().WriteBuffer(bytes.data(), bytes.size());
+      Out.WriteInteger(static_cast<int32_t>(bytes.size()));
+      Out.Stream().WriteBuffer(bytes.data(), bytes.size());
       break;
     }
   }
 }
 
-std::vector<uint8_t> ReadBytes(TStream& stream, int32_t length) {
-  if (length < 0) throw EEventsItemDataError(Format("Byte array of negative length %d", length));
-  const int64_t rest = stream.Remaining();
-  if (rest >= 0 && length > rest) {
+std::vector<uint8_t> ReadBytes(TStream& Stream, int32_t Length) {
+  if (Length < 0) throw EEventsItemDataError(Format("Byte array of negative length %d", Length));
+  const int64_t rest = Stream.Remaining();
+  if (rest >= 0 && Length > rest) {
     throw EEventsItemDataError(
-        Format("Byte array of %d bytes, %lld left", length, static_cast<long long>(rest)));
+        Format("Byte array of %d bytes, %lld left", Length, static_cast<long long>(rest)));
   }
   std::vector<uint8_t> bytes;
   if (rest >= 0) {
-    bytes.resize(static_cast<size_t>(length));
-    stream.ReadBuffer(bytes.data(), bytes.size());
+    bytes.resize(static_cast<size_t>(Length));
+    Stream.ReadBuffer(bytes.data(), bytes.size());
     return bytes;
   }
-  for (size_t done = 0; done < static_cast<size_t>(length);) {
-    const size_t step = std::min(UnsizedChunk, static_cast<size_t>(length) - done);
+  for (size_t done = 0; done < static_cast<size_t>(Length);) {
+    const size_t step = std::min(UnsizedChunk, static_cast<size_t>(Length) - done);
     bytes.resize(done + step);
-    stream.ReadBuffer(bytes.data() + done, step);
+    Stream.ReadBuffer(bytes.data() + done, step);
     done += step;
   }
   return bytes;
 }
 
 // The value as its stored kind says, whatever the property's declared kind.
-TEventsPropertyValue ReadValue(TStreamHelper& in, K kind) {
-  switch (kind) {
+TEventsPropertyValue ReadValue(TStreamHelper& In, K Kind) {
+  switch (Kind) {
     case K::Integer:
     case K::Enumeration:
-      return int64_t{in.ReadInteger()};
+      return int64_t{In.ReadInteger()};
     case K::Set:
-      return int64_t{in.ReadCardinal()};
+      return int64_t{In.ReadCardinal()};
     case K::Float:
-      return static_cast<double>(in.ReadSingle());
+      return static_cast<double>(In.ReadSingle());
     case K::AnsiString:
-      return in.ReadAnsiString();
+      return In.ReadAnsiString();
     case K::WideString:
     case K::UnicodeString:
-      return in.ReadString16();
+      return In.ReadString16();
     case K::Int64:
-      return in.ReadInt64();
+      return In.ReadInt64();
     case K::DynArray:
-      return ReadBytes(in.Stream(), in.ReadInteger());
+      return ReadBytes(In.Stream(), In.ReadInteger());
   }
   throw std::logic_error("unreachable");
 }
@@ -130,9 +130,9 @@ const TEventsPropertyTable& TEventsItem::PublishedProperties() {
   return none;
 }
 
-bool TEventsItem::SaveTo(TStream* stream) {
-  if (!stream) return false;
-  TStreamHelper out(*stream);
+bool TEventsItem::SaveTo(TStream* Stream) {
+  if (!Stream) return false;
+  TStreamHelper out(*Stream);
   const TEventsPropertyTable& table = Properties();
   if (table.Count() > std::numeric_limits<uint16_t>::max() + 1) {
     throw EEventsPropertyNotSupported(
@@ -154,11 +154,11 @@ bool TEventsItem::SaveTo(TStream* stream) {
   return true;
 }
 
-bool TEventsItem::LoadFrom(TStream* stream) {
-  if (!stream) return false;
-  const int64_t size = stream->Size();
+bool TEventsItem::LoadFrom(TStream* Stream) {
+  if (!Stream) return false;
+  const int64_t size = Stream->Size();
   if (size >= 0 && size < 4) return false;
-  TStreamHelper in(*stream);
+  TStreamHelper in(*Stream);
   try {
     const int32_t count = in.ReadInteger();
     if (count <= 0) return true;
@@ -166,7 +166,7 @@ bool TEventsItem::LoadFrom(TStream* stream) {
     if (table.Count() == 0) return true;
     for (int32_t record = 0; record < count; ++record) {
       // The count is outside input: every record must still be there.
-      const int64_t rest = stream->Remaining();
+      const int64_t rest = Stream->Remaining();
       if (rest >= 0 && rest < RecordHeaderSize) {
         throw EEventsItemDataError(Format("Events item ends after %d of %d properties", record, count));
       }

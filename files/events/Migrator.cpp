@@ -80,34 +80,34 @@ TMigrationState State;
 class TItemRecord {
  public:
   explicit TItemRecord(int32_t ID) : FID(ID) {}
-  TItemRecord& Int(int32_t v) { return Head(1), FOut.WriteInteger(v), *this; }
-  TItemRecord& Enum(int32_t v) { return Head(3), FOut.WriteInteger(v), *this; }
-  TItemRecord& Set(uint32_t v) { return Head(6), FOut.WriteCardinal(v), *this; }
-  TItemRecord& Float(float v) { return Head(4), FOut.WriteSingle(v), *this; }
-  TItemRecord& Text(const std::string& v) { return Head(18), FOut.WriteString(v), *this; }
-  TItemRecord& Bytes(const void* data, size_t size) {
+  TItemRecord& Int(int32_t V) { return Head(1), FOut.WriteInteger(V), *this; }
+  TItemRecord& Enum(int32_t V) { return Head(3), FOut.WriteInteger(V), *this; }
+  TItemRecord& Set(uint32_t V) { return Head(6), FOut.WriteCardinal(V), *this; }
+  TItemRecord& Float(float V) { return Head(4), FOut.WriteSingle(V), *this; }
+  TItemRecord& Text(const std::string& V) { return Head(18), FOut.WriteString(V), *this; }
+  TItemRecord& Bytes(const void* Data, size_t Size) {
     Head(17);
-    FOut.WriteInteger(int32_t(size));
-    FData.WriteBuffer(data, size);
+    FOut.WriteInteger(int32_t(Size));
+    FData.WriteBuffer(Data, Size);
     return *this;
   }
   template <class T>
-  TItemRecord& Value(const T& v) {
-    return Bytes(&v, sizeof v);
+  TItemRecord& Value(const T& V) {
+    return Bytes(&V, sizeof V);
   }
-  int32_t WriteTo(TStream& dst) {
-    TStreamHelper out(dst);
+  int32_t WriteTo(TStream& Dst) {
+    TStreamHelper out(Dst);
     out.WriteInteger(FID);
     out.WriteInteger(int32_t(4 + FData.Size()));
     out.WriteInteger(FCount);
-    dst.WriteBuffer(FData.Bytes().data(), FData.Bytes().size());
+    Dst.WriteBuffer(FData.Bytes().data(), FData.Bytes().size());
     return FID;
   }
 
  private:
-  void Head(uint8_t kind) {
+  void Head(uint8_t Kind) {
     FOut.WriteWord(uint16_t(FCount++));
-    FOut.WriteByte(kind);
+    FOut.WriteByte(Kind);
   }
   int32_t FID;
   int32_t FCount = 0;
@@ -121,28 +121,28 @@ struct TRGB {
 };
 constexpr TRGB Black{0, 0, 0}, White{255, 255, 255}, Grey{127, 127, 127};
 
-uint8_t Percent(uint8_t opacity) { return uint8_t(std::nearbyint(double(opacity) / 2.55)); }
+uint8_t Percent(uint8_t Opacity) { return uint8_t(std::nearbyint(double(Opacity) / 2.55)); }
 
 // The old blend bytes use the document file's codes.
-int32_t BlendFromCode(uint8_t code) {
+int32_t BlendFromCode(uint8_t Code) {
   // Blend, Darken, Multiply, Lighten, Screen, Difference, Exclusion, ColorBurn,
   // Substractive, ColorDodge, HardLight, SoftLight, Color, Hue, Saturation,
   // Luminance, Overlay, Average as engine ordinals.
   static constexpr int32_t Modes[] = {1, 3, 2, 6, 7, 17, 18, 4, 27, 8, 12, 11, 28, 29, 30, 31, 10, 24};
-  return code < std::size(Modes) ? Modes[code] : 1;
+  return Code < std::size(Modes) ? Modes[Code] : 1;
 }
 
-TRGB ReadColor(TEventDataReader& r) {
+TRGB ReadColor(TEventDataReader& R) {
   TRGB c;
-  r.Read(&c, 3);
+  R.Read(&c, 3);
   return c;
 }
 
-int32_t NewImage(TEventDataReader& r, TStream& dst) {
-  const std::string name = r.ReadString(FieldChars);
-  const int32_t width = r.ReadInteger(), height = r.ReadInteger(), dpi = r.ReadInteger();
-  const uint8_t type = r.ReadByte();
-  const TRGB color = ReadColor(r);
+int32_t NewImage(TEventDataReader& R, TStream& Dst) {
+  const std::string name = R.ReadString(FieldChars);
+  const int32_t width = R.ReadInteger(), height = R.ReadInteger(), dpi = R.ReadInteger();
+  const uint8_t type = R.ReadByte();
+  const TRGB color = ReadColor(R);
   if (type > 5) {
     Log::Warning("Unsupported image type %d", type);
     return -1;
@@ -155,18 +155,18 @@ int32_t NewImage(TEventDataReader& r, TStream& dst) {
                          .Enum(type <= 2 ? 1 : 2)
                          .Enum(type == 1 || type == 4)
                          .Value(color)
-                         .WriteTo(dst);
+                         .WriteTo(Dst);
   State = TMigrationState();
   return id;
 }
 
-int32_t NewLayer(TEventDataReader& r, TStream& dst) {
-  const uint8_t kind = r.ReadByte();
-  const std::string name = r.ReadString(FieldChars);
-  const uint8_t opacity = r.ReadByte();
-  const uint8_t blend = r.ReadByte();
+int32_t NewLayer(TEventDataReader& R, TStream& Dst) {
+  const uint8_t kind = R.ReadByte();
+  const std::string name = R.ReadString(FieldChars);
+  const uint8_t opacity = R.ReadByte();
+  const uint8_t blend = R.ReadByte();
   uint8_t color[4];
-  r.Read(color, 4);
+  R.Read(color, 4);
   if (kind > 1) return -1;
   return TItemRecord(1004)
       .Enum(kind == 0 ? 0 : 2)
@@ -174,104 +174,104 @@ int32_t NewLayer(TEventDataReader& r, TStream& dst) {
       .Int(Percent(opacity))
       .Enum(BlendFromCode(blend))
       .Value(color)
-      .WriteTo(dst);
+      .WriteTo(Dst);
 }
 
-int32_t LayerProperties(TEventDataReader& r, TStream& dst, bool extended) {
-  const std::string name = r.ReadString(FieldChars);
+int32_t LayerProperties(TEventDataReader& R, TStream& Dst, bool Extended) {
+  const std::string name = R.ReadString(FieldChars);
   uint8_t color[4];
-  r.Read(color, 4);
+  R.Read(color, 4);
   TItemRecord record(1010);
   record.Int(State.ActiveLayer).Text(name).Value(color);
-  if (extended) {
-    const int32_t point[2] = {r.ReadInteger(), r.ReadInteger()};
-    const uint8_t blend = r.ReadByte();
-    const uint8_t opacity = r.ReadByte();
+  if (Extended) {
+    const int32_t point[2] = {R.ReadInteger(), R.ReadInteger()};
+    const uint8_t blend = R.ReadByte();
+    const uint8_t opacity = R.ReadByte();
     record.Value(point).Int(Percent(opacity)).Enum(blend);
   }
-  return record.WriteTo(dst);
+  return record.WriteTo(Dst);
 }
 
-int32_t LayerTask(TEventDataReader& r, TStream& dst) {
-  const uint8_t type = r.ReadByte();
-  const int32_t a = r.ReadInteger(), b = r.ReadInteger(), c = r.ReadInteger();
+int32_t LayerTask(TEventDataReader& R, TStream& Dst) {
+  const uint8_t type = R.ReadByte();
+  const int32_t a = R.ReadInteger(), b = R.ReadInteger(), c = R.ReadInteger();
   switch (type) {
-    case 1: return TItemRecord(1012).Int(a).Enum(b != 0).WriteTo(dst);
-    case 2: return TItemRecord(1013).Int(a).Text(Format("Layer %d", State.LayerCounter + 1)).Int(-2).WriteTo(dst);
+    case 1: return TItemRecord(1012).Int(a).Enum(b != 0).WriteTo(Dst);
+    case 2: return TItemRecord(1013).Int(a).Text(Format("Layer %d", State.LayerCounter + 1)).Int(-2).WriteTo(Dst);
     case 3:
     case 5: return -1;
     case 4:
       State.ActiveLayer = a;
-      return TItemRecord(1063).Int(a).WriteTo(dst);
-    case 6: return TItemRecord(1002).Int(a).Enum(BlendFromCode(uint8_t(b))).WriteTo(dst);
-    case 7: return TItemRecord(1017).Int(a).Int(b).Enum((c & 0xFF) != 0).Enum(b > a ? 1 : 0).WriteTo(dst);
-    case 8: return TItemRecord(1023).Int(a).Int(Percent(uint8_t(b))).Enum(1).WriteTo(dst);
-    case 9: return TItemRecord(1021).Int(a).Enum(0).WriteTo(dst);
-    case 10: return TItemRecord(1018).Int(a).WriteTo(dst);
-    case 11: return TItemRecord(1019).Int(a).Set(uint32_t((b & 0xFF) >> 1) & 7).WriteTo(dst);
-    case 12: return TItemRecord(1015).WriteTo(dst);
-    case 13: return TItemRecord(1014).Int(a).WriteTo(dst);
-    case 14: return TItemRecord(1016).Int(a).WriteTo(dst);
-    case 15: return TItemRecord(1062).Int(a).WriteTo(dst);
-    case 16: return TItemRecord(1064).Int(a).Enum(0).WriteTo(dst);
-    case 17: return TItemRecord(1064).Int(a).Enum(1).WriteTo(dst);
-    case 18: return TItemRecord(1021).Int(a).Enum(b != 0).WriteTo(dst);
-    case 19: return TItemRecord(1022).Int(a).WriteTo(dst);
+      return TItemRecord(1063).Int(a).WriteTo(Dst);
+    case 6: return TItemRecord(1002).Int(a).Enum(BlendFromCode(uint8_t(b))).WriteTo(Dst);
+    case 7: return TItemRecord(1017).Int(a).Int(b).Enum((c & 0xFF) != 0).Enum(b > a ? 1 : 0).WriteTo(Dst);
+    case 8: return TItemRecord(1023).Int(a).Int(Percent(uint8_t(b))).Enum(1).WriteTo(Dst);
+    case 9: return TItemRecord(1021).Int(a).Enum(0).WriteTo(Dst);
+    case 10: return TItemRecord(1018).Int(a).WriteTo(Dst);
+    case 11: return TItemRecord(1019).Int(a).Set(uint32_t((b & 0xFF) >> 1) & 7).WriteTo(Dst);
+    case 12: return TItemRecord(1015).WriteTo(Dst);
+    case 13: return TItemRecord(1014).Int(a).WriteTo(Dst);
+    case 14: return TItemRecord(1016).Int(a).WriteTo(Dst);
+    case 15: return TItemRecord(1062).Int(a).WriteTo(Dst);
+    case 16: return TItemRecord(1064).Int(a).Enum(0).WriteTo(Dst);
+    case 17: return TItemRecord(1064).Int(a).Enum(1).WriteTo(Dst);
+    case 18: return TItemRecord(1021).Int(a).Enum(b != 0).WriteTo(Dst);
+    case 19: return TItemRecord(1022).Int(a).WriteTo(Dst);
     default:
       Log::Warning("Unsupported LayerTask.EventType %d", type);
       return -1;
   }
 }
 
-int32_t SelectionTask(TEventDataReader& r, TStream& dst) {
-  const uint8_t type = r.ReadByte();
-  r.ReadInteger();
-  const int32_t b = r.ReadInteger();
+int32_t SelectionTask(TEventDataReader& R, TStream& Dst) {
+  const uint8_t type = R.ReadByte();
+  R.ReadInteger();
+  const int32_t b = R.ReadInteger();
   switch (type) {
     case 1: {
       const int32_t id =
-          TItemRecord(1056).Int(-2).Int(-1).Text(Format("Selection %d", State.SelectionCounter + 1)).Enum(0).WriteTo(dst);
+          TItemRecord(1056).Int(-2).Int(-1).Text(Format("Selection %d", State.SelectionCounter + 1)).Enum(0).WriteTo(Dst);
       ++State.SelectionCounter;
       return id;
     }
-    case 2: return TItemRecord(1049).WriteTo(dst);
+    case 2: return TItemRecord(1049).WriteTo(Dst);
     case 3:
       State.ActiveSelection = b;
       return -1;
-    case 4: return TItemRecord(1032).Int(b).WriteTo(dst);
-    case 5: return TItemRecord(1050).WriteTo(dst);
-    case 6: return TItemRecord(1051).WriteTo(dst);
-    case 7: return TItemRecord(1055).Int(-2).Int(b).Enum(0).Enum(0).WriteTo(dst);
+    case 4: return TItemRecord(1032).Int(b).WriteTo(Dst);
+    case 5: return TItemRecord(1050).WriteTo(Dst);
+    case 6: return TItemRecord(1051).WriteTo(Dst);
+    case 7: return TItemRecord(1055).Int(-2).Int(b).Enum(0).Enum(0).WriteTo(Dst);
     case 8: {
-      const int32_t id = TItemRecord(1031).Text(Format("Selection %d", State.SelectionCounter + 1)).WriteTo(dst);
+      const int32_t id = TItemRecord(1031).Text(Format("Selection %d", State.SelectionCounter + 1)).WriteTo(Dst);
       ++State.SelectionCounter;
       return id;
     }
-    case 9: return TItemRecord(1054).WriteTo(dst);
-    case 10: return TItemRecord(1052).Int(b).WriteTo(dst);
-    case 11: return TItemRecord(1053).Enum(1).Int(b).WriteTo(dst);
-    case 12: return TItemRecord(1053).Enum(0).Int(b).WriteTo(dst);
-    case 13: return TItemRecord(1078).Int(b).WriteTo(dst);
+    case 9: return TItemRecord(1054).WriteTo(Dst);
+    case 10: return TItemRecord(1052).Int(b).WriteTo(Dst);
+    case 11: return TItemRecord(1053).Enum(1).Int(b).WriteTo(Dst);
+    case 12: return TItemRecord(1053).Enum(0).Int(b).WriteTo(Dst);
+    case 13: return TItemRecord(1078).Int(b).WriteTo(Dst);
     default:
       Log::Warning("Unsupported SelectionTask.EventType %d", type);
       return -1;
   }
 }
 
-int32_t MiscTask(TEventDataReader& r, TStream& dst) {
-  const uint8_t type = r.ReadByte();
-  const int32_t a = r.ReadInteger();
+int32_t MiscTask(TEventDataReader& R, TStream& Dst) {
+  const uint8_t type = R.ReadByte();
+  const int32_t a = R.ReadInteger();
   switch (type) {
-    case 1: return TItemRecord(1076).Int(a).Value(State.Gradient).Value(Black).Value(White).WriteTo(dst);
-    case 2: return TItemRecord(1048).WriteTo(dst);
+    case 1: return TItemRecord(1076).Int(a).Value(State.Gradient).Value(Black).Value(White).WriteTo(Dst);
+    case 2: return TItemRecord(1048).WriteTo(Dst);
     case 3:
       State.PasteAsNewLayer = false;
-      return TItemRecord(1035).Enum(0).WriteTo(dst);
+      return TItemRecord(1035).Enum(0).WriteTo(Dst);
     case 4:
       State.PasteAsNewLayer = false;
-      return TItemRecord(1037).WriteTo(dst);
-    case 5: return TItemRecord(1038).Int(a).WriteTo(dst);
-    case 6: return TItemRecord(1035).Enum(1).WriteTo(dst);
+      return TItemRecord(1037).WriteTo(Dst);
+    case 5: return TItemRecord(1038).Int(a).WriteTo(Dst);
+    case 6: return TItemRecord(1035).Enum(1).WriteTo(Dst);
     case 7: {
       const uint8_t noColor[4] = {0, 0, 0, 0};
       const int32_t id = State.PasteAsNewLayer ? TItemRecord(1004)
@@ -280,34 +280,34 @@ int32_t MiscTask(TEventDataReader& r, TStream& dst) {
                                                      .Int(100)
                                                      .Enum(1)
                                                      .Value(noColor)
-                                                     .WriteTo(dst)
-                                               : TItemRecord(1036).WriteTo(dst);
+                                                     .WriteTo(Dst)
+                                               : TItemRecord(1036).WriteTo(Dst);
       ++State.LayerCounter;
       return id;
     }
-    case 8: return TItemRecord(1083).Text("Clone of Document").Int(50).WriteTo(dst);
+    case 8: return TItemRecord(1083).Text("Clone of Document").Int(50).WriteTo(Dst);
     default:
       Log::Warning("Unsupported MiscTask.EventType %d", type);
       return -1;
   }
 }
 
-int32_t Fill(TEventDataReader& r, TStream& dst, bool extended) {
-  const int32_t layer = r.ReadInteger();
-  const uint8_t type = r.ReadByte(), opacity = r.ReadByte(), preserve = r.ReadByte();
-  const TRGB color1 = extended ? ReadColor(r) : Black;
-  const TRGB color2 = extended ? ReadColor(r) : White;
+int32_t Fill(TEventDataReader& R, TStream& Dst, bool Extended) {
+  const int32_t layer = R.ReadInteger();
+  const uint8_t type = R.ReadByte(), opacity = R.ReadByte(), preserve = R.ReadByte();
+  const TRGB color1 = Extended ? ReadColor(R) : Black;
+  const TRGB color2 = Extended ? ReadColor(R) : White;
   bool gradient = false;
   TRGB first = White;
   switch (type) {
-    case 6: gradient = true, first = extended ? color1 : Black; break;
-    case 1: first = extended ? color1 : Black; break;
+    case 6: gradient = true, first = Extended ? color1 : Black; break;
+    case 1: first = Extended ? color1 : Black; break;
     case 3: first = Black; break;
     case 4: first = Grey; break;
     case 5: first = White; break;
-    default: first = extended ? color2 : White;
+    default: first = Extended ? color2 : White;
   }
-  const TRGB second = extended ? color2 : White;
+  const TRGB second = Extended ? color2 : White;
   return TItemRecord(1041)
       .Int(layer)
       .Enum(gradient ? 1 : 0)
@@ -317,30 +317,30 @@ int32_t Fill(TEventDataReader& r, TStream& dst, bool extended) {
       .Int(opacity)
       .Enum(preserve != 0)
       .Enum(1)
-      .WriteTo(dst);
+      .WriteTo(Dst);
 }
 
-int32_t Impasto(TEventDataReader& r, TStream& dst) {
+int32_t Impasto(TEventDataReader& R, TStream& Dst) {
   float f[7];
-  for (float& v : f) v = r.ReadSingle();
+  for (float& v : f) v = R.ReadSingle();
   const float light[2] = {f[0], f[1]};
-  return TItemRecord(1042).Value(light).Float(f[6]).Float(f[4]).Float(f[5]).Enum(1).WriteTo(dst);
+  return TItemRecord(1042).Value(light).Float(f[6]).Float(f[4]).Float(f[5]).Enum(1).WriteTo(Dst);
 }
 
-int32_t Undo(TEventDataReader& r, TStream& dst) {
-  const int32_t direction = r.ReadInteger(), index = r.ReadInteger();
+int32_t Undo(TEventDataReader& R, TStream& Dst) {
+  const int32_t direction = R.ReadInteger(), index = R.ReadInteger();
   if (direction < 0 || direction > 2) return -1;
   // Old order: forward, back, specific.
   static constexpr int32_t Directions[] = {1, 0, 2};
-  return TItemRecord(1011).Enum(Directions[direction]).Int(index).WriteTo(dst);
+  return TItemRecord(1011).Enum(Directions[direction]).Int(index).WriteTo(Dst);
 }
 
-int32_t PresetInfo(TEventDataReader& r) {
-  const uint8_t kind = r.ReadByte();
-  r.Skip(4);
-  const TGUID id = r.ReadGUID();
-  r.Skip(2);
-  r.Skip(r.ReadWord());
+int32_t PresetInfo(TEventDataReader& R) {
+  const uint8_t kind = R.ReadByte();
+  R.Skip(4);
+  const TGUID id = R.ReadGUID();
+  R.Skip(2);
+  R.Skip(R.ReadWord());
   if (kind == 3) State.Gradient = id;
   return -1;
 }

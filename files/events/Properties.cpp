@@ -4,8 +4,8 @@
 
 namespace velvorin {
 
-bool IsEventsPropertyKind(uint8_t code) {
-  switch (static_cast<TEventsPropertyKind>(code)) {
+bool IsEventsPropertyKind(uint8_t Code) {
+  switch (static_cast<TEventsPropertyKind>(Code)) {
     case TEventsPropertyKind::Integer:
     case TEventsPropertyKind::Enumeration:
     case TEventsPropertyKind::Float:
@@ -20,18 +20,18 @@ bool IsEventsPropertyKind(uint8_t code) {
   return false;
 }
 
-TEventsPropertyTable::TEventsPropertyTable(const TEventsPropertyTable& inherited,
-                                           std::initializer_list<TEventsProperty> own)
-    : FItems(inherited.FItems) {
-  for (const TEventsProperty& p : own) {
+TEventsPropertyTable::TEventsPropertyTable(const TEventsPropertyTable& Inherited,
+                                           std::initializer_list<TEventsProperty> Own)
+    : FItems(Inherited.FItems) {
+  for (const TEventsProperty& p : Own) {
     if (IndexOf(p.Name) >= 0) throw std::logic_error("Published property " + p.Name + " declared twice");
     FItems.push_back(p);
   }
 }
 
-int32_t TEventsPropertyTable::IndexOf(std::string_view name) const {
+int32_t TEventsPropertyTable::IndexOf(std::string_view Name) const {
   for (size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i].Name == name) return static_cast<int32_t>(i);
+    if (FItems[i].Name == Name) return static_cast<int32_t>(i);
   return -1;
 }
 

@@ -9,9 +9,9 @@ namespace velvorin {
 
 namespace {
 
-std::string GUIDText(const TGUID& id) {
-  return Format("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", id.D1, id.D2, id.D3, id.D4[0], id.D4[1],
-                id.D4[2], id.D4[3], id.D4[4], id.D4[5], id.D4[6], id.D4[7]);
+std::string GUIDText(const TGUID& Id) {
+  return Format("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", Id.D1, Id.D2, Id.D3, Id.D4[0], Id.D4[1],
+                Id.D4[2], Id.D4[3], Id.D4[4], Id.D4[5], Id.D4[6], Id.D4[7]);
 }
 
 }  // namespace

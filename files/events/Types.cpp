@@ -6,61 +6,61 @@ static_assert(sizeof(TPoint) == 8 && sizeof(TFloatPoint) == 8 && sizeof(TSize) =
                   sizeof(TRect) == 16 && sizeof(TGUID) == 16 && sizeof(TColorRGB8) == 3,
               "the stored value types are their plain values' bytes");
 
-TEventsColorRGB8 TEventsColorRGB8Helper::Create(const TColorRGB8& value) {
-  return TEventsColorRGB8::FromValue(value);
+TEventsColorRGB8 TEventsColorRGB8Helper::Create(const TColorRGB8& Value) {
+  return TEventsColorRGB8::FromValue(Value);
 }
 
-TColorRGB8 TEventsColorRGB8Helper::ToColor(const TEventsColorRGB8& value) {
-  return value.ToValue(TColorRGB8{0, 0, 0});
+TColorRGB8 TEventsColorRGB8Helper::ToColor(const TEventsColorRGB8& Value) {
+  return Value.ToValue(TColorRGB8{0, 0, 0});
 }
 
-TEventsPoint TEventsPointHelper::Create(const TPoint& value) { return TEventsPoint::FromValue(value); }
-TPoint TEventsPointHelper::ToPoint(const TEventsPoint& value) { return value.ToValue(TPoint{}); }
+TEventsPoint TEventsPointHelper::Create(const TPoint& Value) { return TEventsPoint::FromValue(Value); }
+TPoint TEventsPointHelper::ToPoint(const TEventsPoint& Value) { return Value.ToValue(TPoint{}); }
 
-TEventsPointF TEventsPointFHelper::Create(const TFloatPoint& value) {
-  return TEventsPointF::FromValue(value);
+TEventsPointF TEventsPointFHelper::Create(const TFloatPoint& Value) {
+  return TEventsPointF::FromValue(Value);
 }
-TFloatPoint TEventsPointFHelper::ToPointF(const TEventsPointF& value) {
-  return value.ToValue(TFloatPoint{});
+TFloatPoint TEventsPointFHelper::ToPointF(const TEventsPointF& Value) {
+  return Value.ToValue(TFloatPoint{});
 }
 
-TEventsSize TEventsSizeHelper::Create(const TSize& value) { return TEventsSize::FromValue(value); }
-TSize TEventsSizeHelper::ToSize(const TEventsSize& value) { return value.ToValue(TSize{}); }
+TEventsSize TEventsSizeHelper::Create(const TSize& Value) { return TEventsSize::FromValue(Value); }
+TSize TEventsSizeHelper::ToSize(const TEventsSize& Value) { return Value.ToValue(TSize{}); }
 
-TEventsRect TEventsRectHelper::Create(const TRect& value) { return TEventsRect::FromValue(value); }
-TRect TEventsRectHelper::ToRect(const TEventsRect& value) { return value.ToValue(TRect{}); }
+TEventsRect TEventsRectHelper::Create(const TRect& Value) { return TEventsRect::FromValue(Value); }
+TRect TEventsRectHelper::ToRect(const TEventsRect& Value) { return Value.ToValue(TRect{}); }
 
-TEventsGUID TEventsGUIDHelper::Create(const TGUID& value) { return TEventsGUID::FromValue(value); }
-TGUID TEventsGUIDHelper::ToGUID(const TEventsGUID& value) { return value.ToValue(TGUID{}); }
+TEventsGUID TEventsGUIDHelper::Create(const TGUID& Value) { return TEventsGUID::FromValue(Value); }
+TGUID TEventsGUIDHelper::ToGUID(const TEventsGUID& Value) { return Value.ToValue(TGUID{}); }
 
-TEventsPointArray TEventsPointArrayHelper::Create(std::span<const TPoint> points) {
-  std::vector<uint8_t> bytes(points.size() * sizeof(TPoint));
-  if (!bytes.empty()) std::memcpy(bytes.data(), points.data(), bytes.size());
+TEventsPointArray TEventsPointArrayHelper::Create(std::span<const TPoint> Points) {
+  std::vector<uint8_t> bytes(Points.size() * sizeof(TPoint));
+  if (!bytes.empty()) std::memcpy(bytes.data(), Points.data(), bytes.size());
   return TEventsPointArray(std::move(bytes));
 }
 
-std::vector<TPoint> TEventsPointArrayHelper::ToPoints(const TEventsPointArray& value) {
-  std::vector<TPoint> points(value.Length() / sizeof(TPoint));
+std::vector<TPoint> TEventsPointArrayHelper::ToPoints(const TEventsPointArray& Value) {
+  std::vector<TPoint> points(Value.Length() / sizeof(TPoint));
   if (!points.empty()) {
-    std::memcpy(points.data(), value.Bytes().data(), points.size() * sizeof(TPoint));
+    std::memcpy(points.data(), Value.Bytes().data(), points.size() * sizeof(TPoint));
   }
   return points;
 }
 
-TEventsRawData TEventsRawDataHelper::Create(const void* buffer, size_t count) {
+TEventsRawData TEventsRawDataHelper::Create(const void* Buffer, size_t Count) {
   TEventsRawData value;
-  SetData(value, buffer, count);
+  SetData(value, Buffer, Count);
   return value;
 }
 
-void TEventsRawDataHelper::SetData(TEventsRawData& value, const void* buffer, size_t count) {
-  const auto* bytes = static_cast<const uint8_t*>(buffer);
-  if (!bytes) count = 0;
-  value.Bytes().assign(bytes, bytes + count);
+void TEventsRawDataHelper::SetData(TEventsRawData& Value, const void* Buffer, size_t Count) {
+  const auto* bytes = static_cast<const uint8_t*>(Buffer);
+  if (!bytes) Count = 0;
+  Value.Bytes().assign(bytes, bytes + Count);
 }
 
-const uint8_t* TEventsRawDataHelper::Data(const TEventsRawData& value) {
-  return value.Empty() ? nullptr : value.Bytes().data();
+const uint8_t* TEventsRawDataHelper::Data(const TEventsRawData& Value) {
+  return Value.Empty() ? nullptr : Value.Bytes().data();
 }
 
 }  // namespace velvorin

@@ -10,16 +10,16 @@ namespace velvorin {
 
 namespace {
 
-void PutCardinal(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-uint32_t GetCardinal(const uint8_t* p) {
+void PutCardinal(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
+uint32_t GetCardinal(const uint8_t* P) {
   uint32_t v;
-  std::memcpy(&v, p, 4);
+  std::memcpy(&v, P, 4);
   return v;
 }
 
-uint32_t InnerHash(TEventsFileProtection record) {
-  std::memset(record.data(), 0, 4);
-  return SuperFastHash(record.data(), 22);
+uint32_t InnerHash(TEventsFileProtection Record) {
+  std::memset(Record.data(), 0, 4);
+  return SuperFastHash(Record.data(), 22);
 }
 
 }  // namespace

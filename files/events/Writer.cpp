@@ -11,11 +11,11 @@ namespace velvorin {
 
 namespace {
 
-void WriteRecordHeader(TStream& stream, uint8_t kind, int64_t size) {
-  if (size > std::numeric_limits<int32_t>::max())
-    throw EWriteError(Format("Events record of %lld bytes is too large", static_cast<long long>(size)));
-  const TEventsFileRecord record = InitEventsFileRecord(kind, static_cast<int32_t>(size));
-  stream.WriteBuffer(&record, sizeof record);
+void WriteRecordHeader(TStream& Stream, uint8_t Kind, int64_t Size) {
+  if (Size > std::numeric_limits<int32_t>::max())
+    throw EWriteError(Format("Events record of %lld bytes is too large", static_cast<long long>(Size)));
+  const TEventsFileRecord record = InitEventsFileRecord(Kind, static_cast<int32_t>(Size));
+  Stream.WriteBuffer(&record, sizeof record);
 }
 
 }  // namespace

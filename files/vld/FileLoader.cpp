@@ -12,9 +12,9 @@ namespace velvorin {
 
 namespace {
 
-uint32_t Field(const uint8_t* header, size_t offset) {
+uint32_t Field(const uint8_t* Header, size_t Offset) {
   uint32_t v;
-  std::memcpy(&v, header + offset, 4);
+  std::memcpy(&v, Header + Offset, 4);
   return v;
 }
 

@@ -6,30 +6,30 @@ namespace velvorin {
 
 namespace {
 
-inline uint32_t LoadPixel(const uint8_t* p, uint32_t w) {
+inline uint32_t LoadPixel(const uint8_t* P, uint32_t W) {
   uint32_t v = 0;
-  std::memcpy(&v, p, w);
+  std::memcpy(&v, P, W);
   return v;
 }
 
 // Equal pixels from p on, at most 128 and at most left.
-inline uint32_t RunLength(const uint8_t* p, uint32_t w, uint32_t left) {
-  const uint32_t first = LoadPixel(p, w);
-  const uint32_t limit = left < 128 ? left : 128;
+inline uint32_t RunLength(const uint8_t* P, uint32_t W, uint32_t Left) {
+  const uint32_t first = LoadPixel(P, W);
+  const uint32_t limit = Left < 128 ? Left : 128;
   uint32_t r = 1;
-  while (r < limit && LoadPixel(p + r * w, w) == first) ++r;
+  while (r < limit && LoadPixel(P + r * W, W) == first) ++r;
   return r;
 }
 
-inline void FillPixels(uint8_t* dst, const uint8_t* pixel, uint32_t w, uint32_t n) {
-  if (w == 1) {
-    std::memset(dst, *pixel, n);
-  } else if (w == 4) {
+inline void FillPixels(uint8_t* Dst, const uint8_t* Pixel, uint32_t W, uint32_t N) {
+  if (W == 1) {
+    std::memset(Dst, *Pixel, N);
+  } else if (W == 4) {
     uint32_t v;
-    std::memcpy(&v, pixel, 4);
-    for (uint32_t i = 0; i < n; ++i) std::memcpy(dst + 4 * i, &v, 4);
+    std::memcpy(&v, Pixel, 4);
+    for (uint32_t i = 0; i < N; ++i) std::memcpy(Dst + 4 * i, &v, 4);
   } else {
-    for (uint32_t i = 0; i < n; ++i) std::memcpy(dst + w * i, pixel, w);
+    for (uint32_t i = 0; i < N; ++i) std::memcpy(Dst + W * i, Pixel, W);
   }
 }
 

@@ -6,19 +6,19 @@
 
 namespace velvorin {
 
-size_t TBlockStream::Read(void* buffer, size_t count) {
+size_t TBlockStream::Read(void* Buffer, size_t Count) {
   const int64_t left = std::max<int64_t>(0, FLength - FPosition);
-  const size_t want = size_t(std::min<int64_t>(left, int64_t(count)));
+  const size_t want = size_t(std::min<int64_t>(left, int64_t(Count)));
   if (want == 0) return 0;
   if (FBase.Position() != FStart + FPosition) FBase.SetPosition(FStart + FPosition);
-  const size_t got = FBase.Read(buffer, want);
+  const size_t got = FBase.Read(Buffer, want);
   FPosition += int64_t(got);
   return got;
 }
 
-int64_t TBlockStream::Seek(int64_t offset, TSeekOrigin origin) {
-  const int64_t base = origin == TSeekOrigin::Beginning ? 0 : origin == TSeekOrigin::Current ? FPosition : FLength;
-  const int64_t target = base + offset;
+int64_t TBlockStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  const int64_t base = Origin == TSeekOrigin::Beginning ? 0 : Origin == TSeekOrigin::Current ? FPosition : FLength;
+  const int64_t target = base + Offset;
   if (target < 0) throw EStreamError("Seek before the start of the block");
   FPosition = target;
   return FPosition;

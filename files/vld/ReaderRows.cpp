@@ -23,12 +23,12 @@ class TRowInflater {
   TRowInflater& operator=(const TRowInflater&) = delete;
 
   // True when Packed is one complete zlib stream of exactly RowBytes bytes.
-  bool Unpack(const uint8_t* packed, uint32_t packedBytes, uint8_t* row, uint32_t rowBytes) {
+  bool Unpack(const uint8_t* Packed, uint32_t PackedBytes, uint8_t* Row, uint32_t RowBytes) {
     if (!FReady || inflateReset(&FStream) != Z_OK) return false;
-    FStream.next_in = const_cast<Bytef*>(packed);
-    FStream.avail_in = packedBytes;
-    FStream.next_out = row;
-    FStream.avail_out = rowBytes;
+    FStream.next_in = const_cast<Bytef*>(Packed);
+    FStream.avail_in = PackedBytes;
+    FStream.next_out = Row;
+    FStream.avail_out = RowBytes;
     int result = inflate(&FStream, Z_FINISH);
     if (result == Z_BUF_ERROR && FStream.avail_out == 0) {
       // Full: the stream must end here and not hold one byte more.
@@ -46,64 +46,64 @@ class TRowInflater {
   bool FReady = false;
 };
 
-bool ReadRaw(TStream& stream, TTesselBitmap& bitmap, int64_t rowBytes, int32_t n, const TReaderRowProgress& progress) {
-  const int32_t width = bitmap.Width();
-  std::vector<uint8_t> buffer(size_t(rowBytes) * size_t(n));
-  for (int32_t y = 0; y < bitmap.Height(); y += n) {
-    const int32_t k = std::min(n, bitmap.Height() - y);
-    stream.ReadBuffer(buffer.data(), size_t(rowBytes) * size_t(k));
-    TTesselBitmapHelper::WriteRect(bitmap, 0, y, width, y + k, buffer.data());
-    if (progress)
-      for (int32_t i = 0; i < k; ++i) progress();
+bool ReadRaw(TStream& Stream, TTesselBitmap& Bitmap, int64_t RowBytes, int32_t N, const TReaderRowProgress& Progress) {
+  const int32_t width = Bitmap.Width();
+  std::vector<uint8_t> buffer(size_t(RowBytes) * size_t(N));
+  for (int32_t y = 0; y < Bitmap.Height(); y += N) {
+    const int32_t k = std::min(N, Bitmap.Height() - y);
+    Stream.ReadBuffer(buffer.data(), size_t(RowBytes) * size_t(k));
+    TTesselBitmapHelper::WriteRect(Bitmap, 0, y, width, y + k, buffer.data());
+    if (Progress)
+      for (int32_t i = 0; i < k; ++i) Progress();
   }
   return true;
 }
 
 // The uint32 packed length, within its limit and the bytes left.
-bool ReadPackedLength(TStream& stream, int64_t limit, uint32_t& length) {
-  length = TStreamHelper(stream).ReadCardinal();
-  const int64_t rest = stream.Remaining();
-  return int64_t(length) <= limit && (rest < 0 || int64_t(length) <= rest);
+bool ReadPackedLength(TStream& Stream, int64_t Limit, uint32_t& Length) {
+  Length = TStreamHelper(Stream).ReadCardinal();
+  const int64_t rest = Stream.Remaining();
+  return int64_t(Length) <= Limit && (rest < 0 || int64_t(Length) <= rest);
 }
 
-bool ReadRLE(TStream& stream, TTesselBitmap& bitmap, int64_t rowBytes, int32_t n, const TReaderRowProgress& progress) {
-  const TRLEDecoder decoder(vld::RLEDepth(bitmap.ColorFormat()));
-  const int32_t width = bitmap.Width();
-  const int64_t packetBytes = rowBytes * n;
+bool ReadRLE(TStream& Stream, TTesselBitmap& Bitmap, int64_t RowBytes, int32_t N, const TReaderRowProgress& Progress) {
+  const TRLEDecoder decoder(vld::RLEDepth(Bitmap.ColorFormat()));
+  const int32_t width = Bitmap.Width();
+  const int64_t packetBytes = RowBytes * N;
   // Twice the raw packet is what one-byte pixels without repeats pack to.
   const int64_t limit = 2 * packetBytes;
   std::vector<uint8_t> packed;
   std::vector<uint8_t> rows(static_cast<size_t>(packetBytes));
-  for (int32_t y = 0; y < bitmap.Height(); y += n) {
-    const int32_t k = std::min(n, bitmap.Height() - y);
+  for (int32_t y = 0; y < Bitmap.Height(); y += N) {
+    const int32_t k = std::min(N, Bitmap.Height() - y);
     uint32_t length;
-    if (!ReadPackedLength(stream, limit, length)) return false;
+    if (!ReadPackedLength(Stream, limit, length)) return false;
     packed.resize(length);
-    stream.ReadBuffer(packed.data(), length);
+    Stream.ReadBuffer(packed.data(), length);
     const uint8_t* source = packed.data();
     if (!decoder.Decode(source, rows.data(), int32_t(length), int32_t(int64_t(k) * width), int32_t(packetBytes)))
       return false;
-    TTesselBitmapHelper::WriteRect(bitmap, 0, y, width, y + k, rows.data());
-    if (progress)
-      for (int32_t i = 0; i < k; ++i) progress();
+    TTesselBitmapHelper::WriteRect(Bitmap, 0, y, width, y + k, rows.data());
+    if (Progress)
+      for (int32_t i = 0; i < k; ++i) Progress();
   }
   return true;
 }
 
-bool ReadZlib(TStream& stream, TTesselBitmap& bitmap, int64_t rowBytes, const TReaderRowProgress& progress) {
+bool ReadZlib(TStream& Stream, TTesselBitmap& Bitmap, int64_t RowBytes, const TReaderRowProgress& Progress) {
   TRowInflater inflater;
   // zlib adds a few bytes to rows it cannot shrink, which tiny rows feel most.
-  const int64_t limit = 2 * rowBytes + 64;
+  const int64_t limit = 2 * RowBytes + 64;
   std::vector<uint8_t> packed;
-  std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
-  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+  std::vector<uint8_t> row(static_cast<size_t>(RowBytes));
+  for (int32_t y = 0; y < Bitmap.Height(); ++y) {
     uint32_t length;
-    if (!ReadPackedLength(stream, limit, length)) return false;
+    if (!ReadPackedLength(Stream, limit, length)) return false;
     packed.resize(length);
-    stream.ReadBuffer(packed.data(), length);
-    if (!inflater.Unpack(packed.data(), length, row.data(), uint32_t(rowBytes))) return false;
-    TTesselBitmapHelper::WriteHorzLine(bitmap, 0, y, bitmap.Width(), row.data());
-    if (progress) progress();
+    Stream.ReadBuffer(packed.data(), length);
+    if (!inflater.Unpack(packed.data(), length, row.data(), uint32_t(RowBytes))) return false;
+    TTesselBitmapHelper::WriteHorzLine(Bitmap, 0, y, Bitmap.Width(), row.data());
+    if (Progress) Progress();
   }
   return true;
 }

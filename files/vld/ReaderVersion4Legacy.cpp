@@ -34,114 +34,114 @@ int32_t FontSizeFromCode(uint8_t Code) { return int32_t(std::nearbyint(double(Co
 namespace {
 
 // A short string field: a length byte and that many Windows-1252 characters.
-std::string ShortString(const uint8_t* field, size_t fieldSize) {
-  const size_t length = std::min<size_t>(field[0], fieldSize - 1);
-  return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field + 1), length));
+std::string ShortString(const uint8_t* Field, size_t FieldSize) {
+  const size_t length = std::min<size_t>(Field[0], FieldSize - 1);
+  return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(Field + 1), length));
 }
 
 // A wide fixed field without its trailing code units below 33.
-std::string WideFixed(const uint8_t* field, size_t units) {
+std::string WideFixed(const uint8_t* Field, size_t Units) {
   std::u16string text;
-  for (size_t i = 0; i < units; ++i) text.push_back(char16_t(field[2 * i] | (field[2 * i + 1] << 8)));
+  for (size_t i = 0; i < Units; ++i) text.push_back(char16_t(Field[2 * i] | (Field[2 * i + 1] << 8)));
   while (!text.empty() && text.back() < 33) text.pop_back();
   return Utf16ToUtf8(text);
 }
 
-std::vector<uint8_t> ReadBytes(TStream& data, size_t count) {
-  std::vector<uint8_t> bytes(count);
-  data.ReadBuffer(bytes.data(), count);
+std::vector<uint8_t> ReadBytes(TStream& Data, size_t Count) {
+  std::vector<uint8_t> bytes(Count);
+  Data.ReadBuffer(bytes.data(), Count);
   return bytes;
 }
 
-int32_t Int(const std::vector<uint8_t>& b, size_t offset) {
+int32_t Int(const std::vector<uint8_t>& B, size_t Offset) {
   int32_t v;
-  std::memcpy(&v, b.data() + offset, 4);
+  std::memcpy(&v, B.data() + Offset, 4);
   return v;
 }
 
-float Single(const std::vector<uint8_t>& b, size_t offset) {
+float Single(const std::vector<uint8_t>& B, size_t Offset) {
   float v;
-  std::memcpy(&v, b.data() + offset, 4);
+  std::memcpy(&v, B.data() + Offset, 4);
   return v;
 }
 
 // Rows of a layer or impasto bitmap: planar colour rows, interleaved relief rows.
 // False when the read fails; a run-length row that does not fit ends the bitmap
 // early, which still counts as read.
-bool ReadLegacyPixels(TStream& data, TTesselBitmap& bitmap, uint8_t compression, const TReaderRowProgress& progress) {
-  const int32_t width = bitmap.Width();
-  const TTesselColorFormat format = bitmap.ColorFormat();
+bool ReadLegacyPixels(TStream& Data, TTesselBitmap& Bitmap, uint8_t Compression, const TReaderRowProgress& Progress) {
+  const int32_t width = Bitmap.Width();
+  const TTesselColorFormat format = Bitmap.ColorFormat();
   const bool impasto = format == TTesselColorFormat::Impasto8;
   const int32_t n = impasto ? 3 : 4;
   if (format != TTesselColorFormat::Gray8 && format != TTesselColorFormat::RGB8 &&
       format != TTesselColorFormat::RGBA8 && !impasto)
     return false;
-  if (compression != 0 && compression != 2) return false;
+  if (Compression != 0 && Compression != 2) return false;
   const int64_t rowBytes = int64_t(n) * width;
   if (rowBytes > MaxRowPacketBytes) return false;
   std::vector<uint8_t> planes(size_t(rowBytes) + 1);
-  std::vector<uint8_t> pixels(size_t(width) * bitmap.Bpp());
+  std::vector<uint8_t> pixels(size_t(width) * Bitmap.Bpp());
   std::vector<uint8_t> packed;
   const TRLEDecoder decoder(8);
-  TStreamHelper in(data);
-  bitmap.BeginUpdate();
+  TStreamHelper in(Data);
+  Bitmap.BeginUpdate();
   bool ok = true;
   try {
-    for (int32_t y = 0; y < bitmap.Height(); ++y) {
-      if (compression == 0) {
-        data.ReadBuffer(planes.data(), size_t(rowBytes));
+    for (int32_t y = 0; y < Bitmap.Height(); ++y) {
+      if (Compression == 0) {
+        Data.ReadBuffer(planes.data(), size_t(rowBytes));
       } else {
         const uint32_t length = in.ReadCardinal();
-        if (int64_t(length) >= 8 * int64_t(width) || int64_t(length) > data.Remaining()) break;
+        if (int64_t(length) >= 8 * int64_t(width) || int64_t(length) > Data.Remaining()) break;
         packed.resize(length);
-        data.ReadBuffer(packed.data(), length);
+        Data.ReadBuffer(packed.data(), length);
         const uint8_t* source = packed.data();
         if (!decoder.Decode(source, planes.data(), int32_t(length), int32_t(rowBytes), int32_t(4 * width))) break;
       }
       if (impasto || format == TTesselColorFormat::Gray8) {
         std::copy_n(planes.data(), pixels.size(), pixels.data());
       } else {
-        const int32_t bpp = bitmap.Bpp();
+        const int32_t bpp = Bitmap.Bpp();
         for (int32_t x = 0; x < width; ++x)
           for (int32_t k = 0; k < bpp; ++k) pixels[size_t(x) * bpp + k] = planes[size_t(k) * width + x];
       }
-      TTesselBitmapHelper::WriteHorzLine(bitmap, 0, y, width, pixels.data());
-      if (progress) progress();
+      TTesselBitmapHelper::WriteHorzLine(Bitmap, 0, y, width, pixels.data());
+      if (Progress) Progress();
     }
   } catch (const std::exception&) {
     ok = false;
   }
-  bitmap.EndUpdate();
+  Bitmap.EndUpdate();
   return ok;
 }
 
 // Mask rows: raw, or run-length packets without length fields.
-bool ReadLegacyMask(TStream& data, TTesselBitmap& mask, uint8_t compression) {
-  const int32_t width = mask.Width();
-  if (compression != 0 && compression != 2) return false;
+bool ReadLegacyMask(TStream& Data, TTesselBitmap& Mask, uint8_t Compression) {
+  const int32_t width = Mask.Width();
+  if (Compression != 0 && Compression != 2) return false;
   std::vector<uint8_t> row(static_cast<size_t>(width));
   std::vector<uint8_t> ahead;
   const TRLEDecoder decoder(8);
-  mask.BeginUpdate();
+  Mask.BeginUpdate();
   bool ok = true;
   try {
-    for (int32_t y = 0; y < mask.Height(); ++y) {
-      if (compression == 0) {
-        data.ReadBuffer(row.data(), row.size());
+    for (int32_t y = 0; y < Mask.Height(); ++y) {
+      if (Compression == 0) {
+        Data.ReadBuffer(row.data(), row.size());
       } else {
-        const int64_t start = data.Position();
-        ahead.resize(size_t(std::min<int64_t>(2 * int64_t(width), std::max<int64_t>(data.Remaining(), 0))));
-        data.ReadBuffer(ahead.data(), ahead.size());
+        const int64_t start = Data.Position();
+        ahead.resize(size_t(std::min<int64_t>(2 * int64_t(width), std::max<int64_t>(Data.Remaining(), 0))));
+        Data.ReadBuffer(ahead.data(), ahead.size());
         const uint8_t* source = ahead.data();
         if (!decoder.Decode(source, row.data(), int32_t(ahead.size()), width, width)) break;
-        data.SetPosition(start + (source - ahead.data()));
+        Data.SetPosition(start + (source - ahead.data()));
       }
-      TTesselBitmapHelper::WriteHorzLine(mask, 0, y, width, row.data());
+      TTesselBitmapHelper::WriteHorzLine(Mask, 0, y, width, row.data());
     }
   } catch (const std::exception&) {
     ok = false;
   }
-  mask.EndUpdate();
+  Mask.EndUpdate();
   return ok;
 }
 
@@ -154,38 +154,38 @@ class TLegacyBlock : public TReaderBaseBlockProcessor {
   using Log = TLog<TSelf>;
   static std::string Name() { return TypeNameOf<TSelf>(); }
   TDocumentData& Doc() { return *FReader.Document(); }
-  bool SizeOk(bool ok, const TVLDBlockDescription5& Block, bool logged) {
-    if (ok) return true;
-    if (logged) Log::Warning("Block %d invalid size", Block.ID);
+  bool SizeOk(bool Ok, const TVLDBlockDescription5& Block, bool Logged) {
+    if (Ok) return true;
+    if (Logged) Log::Warning("Block %d invalid size", Block.ID);
     FReader.SetError(TReaderBlocksError::InvalidBlock, Name());
     return false;
   }
-  TPixelLayer* Active(std::initializer_list<TLayerStyle> styles) {
+  TPixelLayer* Active(std::initializer_list<TLayerStyle> Styles) {
     TPixelLayer* layer = Doc().Layer()->Active();
-    if (layer && std::find(styles.begin(), styles.end(), layer->Style()) != styles.end()) return layer;
+    if (layer && std::find(Styles.begin(), Styles.end(), layer->Style()) != Styles.end()) return layer;
     Log::Warning("Layer not found");
     FReader.SetError(TReaderBlocksError::WrongBlockData, Name());
     return nullptr;
   }
-  void CheckFont(TTextLayer& layer) {
-    std::string font = layer.FontName();
-    TLayerFontStyle style = layer.FontStyle();
+  void CheckFont(TTextLayer& Layer) {
+    std::string font = Layer.FontName();
+    TLayerFontStyle style = Layer.FontStyle();
     const bool ok = FReader.ValidateFont(font, style);
-    layer.SetFontName(font);
-    layer.SetFontStyle(style);
-    if (!ok) MarkWarning(layer);
+    Layer.SetFontName(font);
+    Layer.SetFontStyle(style);
+    if (!ok) MarkWarning(Layer);
   }
-  static void MarkWarning(TPixelLayer& layer) {
-    TLayerOptions options = layer.Options();
+  static void MarkWarning(TPixelLayer& Layer) {
+    TLayerOptions options = Layer.Options();
     options.Include(TLayerOption::Warning);
-    layer.SetOptions(options);
+    Layer.SetOptions(options);
   }
   // A failed read leaves the bitmap's default and marks the layer.
-  void ReadOrReset(TStream& data, TPixelLayer& layer, TTesselBitmap& bitmap, const TReaderRowProgress& progress) {
-    if (ReadLegacyPixels(data, bitmap, FReader.Compression(), progress)) return;
-    if (ResetToDefault(bitmap)) {
-      MarkWarning(layer);
-      FReader.AddMessage(TReaderBaseMessage::DamagedLayers, layer.Name());
+  void ReadOrReset(TStream& Data, TPixelLayer& Layer, TTesselBitmap& Bitmap, const TReaderRowProgress& Progress) {
+    if (ReadLegacyPixels(Data, Bitmap, FReader.Compression(), Progress)) return;
+    if (ResetToDefault(Bitmap)) {
+      MarkWarning(Layer);
+      FReader.AddMessage(TReaderBaseMessage::DamagedLayers, Layer.Name());
     } else {
       Log::Warning("Read error");
       FReader.SetError(TReaderBlocksError::Abort, Name());
@@ -378,32 +378,32 @@ void TReaderVersion4LegacyPrintSettingsBlock::Process(const TVLDBlockDescription
 
 // Blocks 8 and 12: records and masks of saved selections.
 template <class TBlock>
-void ReadSelections(TBlock& block, TReaderVersion4Legacy& reader, TStream& data, bool wide) {
-  TStreamHelper in(data);
+void ReadSelections(TBlock& Block, TReaderVersion4Legacy& Reader, TStream& Data, bool Wide) {
+  TStreamHelper in(Data);
   const int32_t count = in.ReadInteger();
   const int32_t active = in.ReadInteger();
-  TSelections& selections = *reader.Document()->Selections();
+  TSelections& selections = *Reader.Document()->Selections();
   for (int32_t i = 0; i < count; ++i) {
     std::string name;
-    if (wide) {
-      const auto field = ReadBytes(data, 100);
+    if (Wide) {
+      const auto field = ReadBytes(Data, 100);
       name = WideFixed(field.data(), 50);
     } else {
-      const auto field = ReadBytes(data, 256);
+      const auto field = ReadBytes(Data, 256);
       name = ShortString(field.data(), 256);
     }
     const int32_t left = in.ReadInteger(), top = in.ReadInteger(), width = in.ReadInteger(),
                   height = in.ReadInteger();
-    if (wide) ReadBytes(data, 256);
-    if (!reader.ReserveBitmap(width, height, TTesselColorFormat::Gray8)) {
-      reader.SetError(TReaderBlocksError::Abort, TypeNameOf<TBlock>());
+    if (Wide) ReadBytes(Data, 256);
+    if (!Reader.ReserveBitmap(width, height, TTesselColorFormat::Gray8)) {
+      Reader.SetError(TReaderBlocksError::Abort, TypeNameOf<TBlock>());
       return;
     }
     TSelectionItem* item = selections.Add();
     item->SetName(name);
     item->SetLocation(TRect{left, top, int32_t(int64_t(left) + width), int32_t(int64_t(top) + height)});
     item->Mask()->SetSize(width, height, TTesselColorFormat::Gray8);
-    if (!item->Mask()->Empty()) ReadLegacyMask(data, *item->Mask(), reader.Compression());
+    if (!item->Mask()->Empty()) ReadLegacyMask(Data, *item->Mask(), Reader.Compression());
   }
   selections.SetActiveIndex(active);
 }

@@ -49,16 +49,16 @@ class TV5Block : public TReaderBaseBlockProcessor {
     return nullptr;
   }
   void Wrong() { FReader.SetError(TReaderBlocksError::WrongBlockData, Name()); }
-  static std::string Fixed(TStream& data) {
+  static std::string Fixed(TStream& Data) {
     uint8_t field[vld::FixedTextBytes];
-    data.ReadBuffer(field, sizeof field);
+    Data.ReadBuffer(field, sizeof field);
     return vld::GetFixedText(field);
   }
-  static TColorRGB8 Color(TStreamHelper& in) {
+  static TColorRGB8 Color(TStreamHelper& In) {
     TColorRGB8 c;
-    c.R = in.ReadByte();
-    c.G = in.ReadByte();
-    c.B = in.ReadByte();
+    c.R = In.ReadByte();
+    c.G = In.ReadByte();
+    c.B = In.ReadByte();
     return c;
   }
 
@@ -101,13 +101,13 @@ READER_BLOCK(TReaderVersion5TextDataBlock)
 struct TLayerPlace {
   int32_t ID, Top, Left, Width, Height;
 
-  static TLayerPlace Read(TStreamHelper& in) {
+  static TLayerPlace Read(TStreamHelper& In) {
     TLayerPlace p;
-    p.ID = in.ReadInteger();
-    p.Top = in.ReadInteger();
-    p.Left = in.ReadInteger();
-    p.Width = in.ReadInteger();
-    p.Height = in.ReadInteger();
+    p.ID = In.ReadInteger();
+    p.Top = In.ReadInteger();
+    p.Left = In.ReadInteger();
+    p.Width = In.ReadInteger();
+    p.Height = In.ReadInteger();
     return p;
   }
   TFloatRect Location() const {
@@ -123,8 +123,8 @@ struct TPixelDataHeader {
   uint32_t DataSize;
   uint8_t RowsPerPacket;
 
-  static TPixelDataHeader Read(TStream& data) {
-    TStreamHelper in(data);
+  static TPixelDataHeader Read(TStream& Data) {
+    TStreamHelper in(Data);
     TPixelDataHeader h;
     h.Owner = in.ReadInteger();
     h.Format = in.ReadByte();
@@ -444,11 +444,11 @@ void TReaderVersion5TextLayerExBlock::Process(const TVLDBlockDescription5& Block
   auto* layer = static_cast<TTextLayer*>(FindStyled(id, {TLayerStyle::Text}));
   if (!layer) return;
   TLayerFontOptions options = layer->FontOptions();
-  auto set = [&options](TLayerFontOption option, uint8_t on) {
-    if (on)
-      options.Include(option);
+  auto set = [&options](TLayerFontOption Option, uint8_t Included) {
+    if (Included)
+      options.Include(Option);
     else
-      options.Exclude(option);
+      options.Exclude(Option);
   };
   layer->Pixel()->BeginUpdate();
   set(TLayerFontOption::StrikeOut, in.ReadByte());

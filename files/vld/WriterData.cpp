@@ -26,16 +26,16 @@ class TRowDeflater {
   TRowDeflater(const TRowDeflater&) = delete;
   TRowDeflater& operator=(const TRowDeflater&) = delete;
 
-  uLong Bound(uLong rowBytes) { return deflateBound(&FStream, rowBytes); }
+  uLong Bound(uLong RowBytes) { return deflateBound(&FStream, RowBytes); }
   // The packed size of one row into Out, which holds Bound bytes.
-  uint32_t Pack(const uint8_t* row, uint32_t rowBytes, uint8_t* out, uint32_t outBytes) {
+  uint32_t Pack(const uint8_t* Row, uint32_t RowBytes, uint8_t* Out, uint32_t OutBytes) {
     deflateReset(&FStream);
-    FStream.next_in = const_cast<Bytef*>(row);
-    FStream.avail_in = rowBytes;
-    FStream.next_out = out;
-    FStream.avail_out = outBytes;
+    FStream.next_in = const_cast<Bytef*>(Row);
+    FStream.avail_in = RowBytes;
+    FStream.next_out = Out;
+    FStream.avail_out = OutBytes;
     if (deflate(&FStream, Z_FINISH) != Z_STREAM_END) throw EWriteError("Row compression failed");
-    return outBytes - FStream.avail_out;
+    return OutBytes - FStream.avail_out;
   }
 
  private:
@@ -50,45 +50,45 @@ struct TPixelHeader {
   uint8_t RowsPerPacket;
 };
 
-void WriteHeader(TStream& stream, const TPixelHeader& h) {
-  TStreamHelper out(stream);
-  out.WriteCardinal(h.Owner);
-  out.WriteByte(h.Format);
-  out.WriteByte(h.Encoding);
-  out.WriteCardinal(h.DataSize);
-  out.WriteByte(h.RowsPerPacket);
+void WriteHeader(TStream& Stream, const TPixelHeader& H) {
+  TStreamHelper out(Stream);
+  out.WriteCardinal(H.Owner);
+  out.WriteByte(H.Format);
+  out.WriteByte(H.Encoding);
+  out.WriteCardinal(H.DataSize);
+  out.WriteByte(H.RowsPerPacket);
 }
 
 // Writes the rows; False when a packed row would be one the readers refuse (the
 // caller then writes the bitmap raw).
-bool WriteRows(TStream& stream, TTesselBitmap& source, uint8_t encoding, const TVersion5WriterProgressEvent& progress) {
-  const uint32_t rowBytes = uint32_t(source.Width()) * source.Bpp();
+bool WriteRows(TStream& Stream, TTesselBitmap& Source, uint8_t Encoding, const TVersion5WriterProgressEvent& Progress) {
+  const uint32_t rowBytes = uint32_t(Source.Width()) * Source.Bpp();
   std::vector<uint8_t> row(rowBytes);
   std::vector<uint8_t> packed;
   std::unique_ptr<TRowDeflater> deflater;
-  const TRLEDecoder rle(vld::RLEDepth(source.ColorFormat()));
-  if (encoding == vld::EncodingRLE) packed.resize(size_t(rowBytes) * 2);
-  if (encoding == vld::EncodingZlib) {
+  const TRLEDecoder rle(vld::RLEDepth(Source.ColorFormat()));
+  if (Encoding == vld::EncodingRLE) packed.resize(size_t(rowBytes) * 2);
+  if (Encoding == vld::EncodingZlib) {
     deflater = std::make_unique<TRowDeflater>();
     packed.resize(deflater->Bound(rowBytes));
   }
-  const int64_t limit = TVersion5WriterData::MaxPackedRow(encoding, rowBytes);
-  TStreamHelper out(stream);
-  for (int32_t y = 0; y < source.Height(); ++y) {
-    TTesselBitmapHelper::ReadHorzLine(source, 0, y, source.Width(), row.data());
-    if (encoding == vld::EncodingRaw) {
-      stream.WriteBuffer(row.data(), rowBytes);
+  const int64_t limit = TVersion5WriterData::MaxPackedRow(Encoding, rowBytes);
+  TStreamHelper out(Stream);
+  for (int32_t y = 0; y < Source.Height(); ++y) {
+    TTesselBitmapHelper::ReadHorzLine(Source, 0, y, Source.Width(), row.data());
+    if (Encoding == vld::EncodingRaw) {
+      Stream.WriteBuffer(row.data(), rowBytes);
     } else {
       uint32_t length = 0;
-      if (encoding == vld::EncodingRLE)
-        rle.Encode(row.data(), packed.data(), uint32_t(source.Width()), length);
+      if (Encoding == vld::EncodingRLE)
+        rle.Encode(row.data(), packed.data(), uint32_t(Source.Width()), length);
       else
         length = deflater->Pack(row.data(), rowBytes, packed.data(), uint32_t(packed.size()));
       if (int64_t(length) > limit) return false;
       out.WriteCardinal(length);
-      stream.WriteBuffer(packed.data(), length);
+      Stream.WriteBuffer(packed.data(), length);
     }
-    if (progress) progress();
+    if (Progress) Progress();
   }
   return true;
 }

@@ -79,26 +79,26 @@ class TWriterVersion4CompatabilityNormalLayerBlock : public TWriterVersion5DataB
   }
 
  private:
-  static void WriteRows(TTesselBitmap& bitmap, TStreamHelper& out, const TVersion5WriterProgressEvent& progress) {
-    const int32_t width = bitmap.Width();
-    const int32_t bpp = bitmap.Bpp();
-    if (bitmap.ColorFormat() != TTesselColorFormat::RGB8 && bitmap.ColorFormat() != TTesselColorFormat::RGBA8)
-      throw std::logic_error(Format("Unsupported format to sort (%d)", int(bitmap.ColorFormat())));
+  static void WriteRows(TTesselBitmap& Bitmap, TStreamHelper& Out, const TVersion5WriterProgressEvent& Progress) {
+    const int32_t width = Bitmap.Width();
+    const int32_t bpp = Bitmap.Bpp();
+    if (Bitmap.ColorFormat() != TTesselColorFormat::RGB8 && Bitmap.ColorFormat() != TTesselColorFormat::RGBA8)
+      throw std::logic_error(Format("Unsupported format to sort (%d)", int(Bitmap.ColorFormat())));
     std::vector<uint8_t> row(size_t(width) * bpp);
     std::vector<uint8_t> planes(size_t(width) * 4);
     std::vector<uint8_t> packed(size_t(width) * 8);
     const TRLEDecoder rle(8);
-    for (int32_t y = 0; y < bitmap.Height(); ++y) {
-      TTesselBitmapHelper::ReadHorzLine(bitmap, 0, y, width, row.data());
+    for (int32_t y = 0; y < Bitmap.Height(); ++y) {
+      TTesselBitmapHelper::ReadHorzLine(Bitmap, 0, y, width, row.data());
       for (int32_t x = 0; x < width; ++x) {
         for (int32_t k = 0; k < 4; ++k)
           planes[size_t(k) * width + x] = k < bpp ? row[size_t(x) * bpp + k] : uint8_t(255);
       }
       uint32_t length = 0;
       rle.Encode(planes.data(), packed.data(), uint32_t(planes.size()), length);
-      out.WriteCardinal(length);
-      out.Stream().WriteBuffer(packed.data(), length);
-      if (progress) progress();
+      Out.WriteCardinal(length);
+      Out.Stream().WriteBuffer(packed.data(), length);
+      if (Progress) Progress();
     }
   }
 

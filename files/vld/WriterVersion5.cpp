@@ -42,7 +42,7 @@ void WriteVersion5Header(TStream& Stream, TDocumentData& Document) {
 TWriterVersion5::TWriterVersion5(TStream* Stream, TWriterBaseOptions Options) : TWriterBase(Stream, Options) {}
 
 void TWriterVersion5::RegisterBlocks() {
-  auto property = [this](auto processor) { FPropertyProcessor.push_back(std::move(processor)); };
+  auto property = [this](auto Processor) { FPropertyProcessor.push_back(std::move(Processor)); };
   property(std::make_unique<TWriterVersion5CreatorIDBlock>(this));
   property(std::make_unique<TWriterVersion5ThumbnailBlock>(this));
   property(std::make_unique<TWriterVersion5DocLayerInfoBlock>(this));

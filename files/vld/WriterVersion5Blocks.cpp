@@ -25,15 +25,15 @@ class TBlockData {
  public:
   TStreamHelper& operator*() { return FOut; }
   TStreamHelper* operator->() { return &FOut; }
-  void Fixed(std::string_view text) {
+  void Fixed(std::string_view Text) {
     uint8_t field[vld::FixedTextBytes];
-    vld::PutFixedText(field, text);
+    vld::PutFixedText(field, Text);
     FData.WriteBuffer(field, sizeof field);
   }
-  void Color(const TColorRGB8& c) {
-    FOut.WriteByte(c.R);
-    FOut.WriteByte(c.G);
-    FOut.WriteByte(c.B);
+  void Color(const TColorRGB8& C) {
+    FOut.WriteByte(C.R);
+    FOut.WriteByte(C.G);
+    FOut.WriteByte(C.B);
   }
   const uint8_t* Bytes() const { return FData.Bytes().data(); }
   uint32_t Size() const { return uint32_t(FData.Bytes().size()); }
@@ -43,19 +43,19 @@ class TBlockData {
   TStreamHelper FOut{FData};
 };
 
-int32_t RoundedTop(const TPixelLayer& layer) { return vld::RoundToEven(layer.Location().Top); }
-int32_t RoundedLeft(const TPixelLayer& layer) { return vld::RoundToEven(layer.Location().Left); }
+int32_t RoundedTop(const TPixelLayer& Layer) { return vld::RoundToEven(Layer.Location().Top); }
+int32_t RoundedLeft(const TPixelLayer& Layer) { return vld::RoundToEven(Layer.Location().Left); }
 
 // Layer id, top and left of the rounded location, and the bitmap's size.
-void WritePlace(TBlockData& data, int32_t id, const TPixelLayer& layer, const TTesselBitmap& bitmap) {
-  data->WriteInteger(id);
-  data->WriteInteger(RoundedTop(layer));
-  data->WriteInteger(RoundedLeft(layer));
-  data->WriteInteger(bitmap.Width());
-  data->WriteInteger(bitmap.Height());
+void WritePlace(TBlockData& Data, int32_t Id, const TPixelLayer& Layer, const TTesselBitmap& Bitmap) {
+  Data->WriteInteger(Id);
+  Data->WriteInteger(RoundedTop(Layer));
+  Data->WriteInteger(RoundedLeft(Layer));
+  Data->WriteInteger(Bitmap.Width());
+  Data->WriteInteger(Bitmap.Height());
 }
 
-uint16_t Clamp16(int64_t value) { return uint16_t(std::clamp<int64_t>(value, 0, 65535)); }
+uint16_t Clamp16(int64_t Value) { return uint16_t(std::clamp<int64_t>(Value, 0, 65535)); }
 
 }  // namespace
 

@@ -130,9 +130,9 @@ TEST(FilterDiscoveryTest, MutatedModulesNeverCrashTheReaders) {
                                 {"PIMI", 1, std::string(2, '\0') + "X"},
                                 {"_8BFM", 1, std::string(2, '\0') + "Y"}}));
   int opened = 0;
-  ForEachMutation(good, 4321, [&](const std::string& bytes) {
+  ForEachMutation(good, 4321, [&](const std::string& Bytes) {
     TModuleResources resources;
-    if (!resources.OpenData(bytes)) return;
+    if (!resources.OpenData(Bytes)) return;
     ++opened;
     ReadEveryPropertyList(resources);
   });
@@ -150,9 +150,9 @@ TEST(FilterDiscoveryTest, WindowsModulesAreListedFromTheirResourceTree) {
   EXPECT_EQ(resources.Find("PIPL", 16001)->Data, FilterPiPL("Windows Sharpen", "Sharpen"));
   EXPECT_NE(resources.Find("PIMI", 1), nullptr);
 
-  ForEachMutation(pe, 777, [](const std::string& bytes) {
+  ForEachMutation(pe, 777, [](const std::string& Bytes) {
     TModuleResources mutated;
-    if (mutated.OpenData(bytes)) ReadEveryPropertyList(mutated);
+    if (mutated.OpenData(Bytes)) ReadEveryPropertyList(mutated);
   });
 }
 
@@ -203,9 +203,9 @@ TEST(FilterRegistrationTest, CaptionsLoseDotsAndBlanks) {
 }
 
 TEST(FilterRegistrationTest, ColorModesFollowModesEnableInfoAndKind) {
-  auto manager = [](const std::string& pipl) {
+  auto manager = [](const std::string& Pipl) {
     TPIPLManager m;
-    EXPECT_TRUE(m.LoadPropertyList(pipl.data() + 2, pipl.size() - 2));
+    EXPECT_TRUE(m.LoadPropertyList(Pipl.data() + 2, Pipl.size() - 2));
     return m;
   };
   const struct {

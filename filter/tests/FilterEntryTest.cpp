@@ -21,9 +21,9 @@ namespace {
 using namespace velvorin::filter::testing;
 namespace fs = std::filesystem;
 
-std::string Text(const char16_t* p) {
+std::string Text(const char16_t* P) {
   std::u16string s;
-  while (p != nullptr && *p) s.push_back(*p++);
+  while (P != nullptr && *P) s.push_back(*P++);
   return Utf16ToUtf8(s);
 }
 
@@ -54,25 +54,25 @@ TPluginHostBlock HostBlock = [] {
 TPluginRegisterBlock RegisterBlock = [] {
   TPluginRegisterBlock b{};
   b.BlockVersion = 3;
-  b.SetProperties = [](int32_t p) {
-    Recorder.Properties = p;
+  b.SetProperties = [](int32_t P) {
+    Recorder.Properties = P;
     return 0;
   };
-  b.RegisterFilter = [](const char* n, const char16_t* path, const char16_t* caption, uint32_t modes) {
-    Recorder.Calls.push_back("Filter " + std::string(n) + " " + Text(path) + "/" + Text(caption) + " " +
-                             std::to_string(modes));
+  b.RegisterFilter = [](const char* N, const char16_t* Path, const char16_t* Caption, uint32_t Modes) {
+    Recorder.Calls.push_back("Filter " + std::string(N) + " " + Text(Path) + "/" + Text(Caption) + " " +
+                             std::to_string(Modes));
     return 0;
   };
-  b.RegisterAbout = [](const char* n, const char16_t* caption) {
-    Recorder.Calls.push_back("About " + std::string(n) + " " + Text(caption));
+  b.RegisterAbout = [](const char* N, const char16_t* Caption) {
+    Recorder.Calls.push_back("About " + std::string(N) + " " + Text(Caption));
     return 0;
   };
-  b.RegisterDummy = [](const char* n) {
-    Recorder.Calls.push_back("Dummy " + std::string(n));
+  b.RegisterDummy = [](const char* N) {
+    Recorder.Calls.push_back("Dummy " + std::string(N));
     return 0;
   };
-  b.RegisterToSelector = [](const char* n, int32_t s) {
-    Recorder.Calls.push_back("Selector " + std::string(n) + " " + std::to_string(s));
+  b.RegisterToSelector = [](const char* N, int32_t S) {
+    Recorder.Calls.push_back("Selector " + std::string(N) + " " + std::to_string(S));
     return 0;
   };
   return b;
@@ -81,12 +81,12 @@ TPluginRegisterBlock RegisterBlock = [] {
 TPluginLanguageBlock LanguageBlock = [] {
   TPluginLanguageBlock b{};
   b.BlockVersion = 2;
-  b.Translate = [](const char* v) {
-    Recorder.Kept = Utf8ToUtf16(v);
+  b.Translate = [](const char* V) {
+    Recorder.Kept = Utf8ToUtf16(V);
     return static_cast<const char16_t*>(Recorder.Kept.c_str());
   };
-  b.SetDefaultOwner = [](uint32_t o) {
-    Recorder.Owner = o;
+  b.SetDefaultOwner = [](uint32_t O) {
+    Recorder.Owner = O;
     return 0;
   };
   return b;
@@ -95,8 +95,8 @@ TPluginLanguageBlock LanguageBlock = [] {
 TPluginDialogsBlock DialogsBlock = [] {
   TPluginDialogsBlock b{};
   b.BlockVersion = 4;
-  b.AboutDialog = [](const char16_t* title, const char16_t* copyright, const char16_t* misc) {
-    Recorder.Calls.push_back("AboutDialog " + Text(title) + "|" + Text(copyright) + "|" + Text(misc));
+  b.AboutDialog = [](const char16_t* Title, const char16_t* Copyright, const char16_t* Misc) {
+    Recorder.Calls.push_back("AboutDialog " + Text(Title) + "|" + Text(Copyright) + "|" + Text(Misc));
     return 0;
   };
   return b;
@@ -105,21 +105,21 @@ TPluginDialogsBlock DialogsBlock = [] {
 TPluginSettingsStorageBlock SettingsBlock = [] {
   TPluginSettingsStorageBlock b{};
   b.BlockVersion = 1;
-  b.GetString = [](const char16_t* name, const char16_t* def) {
-    auto it = Recorder.Settings.find(Text(name));
-    Recorder.Kept = Utf8ToUtf16(it == Recorder.Settings.end() ? Text(def) : it->second);
+  b.GetString = [](const char16_t* Name, const char16_t* Def) {
+    auto it = Recorder.Settings.find(Text(Name));
+    Recorder.Kept = Utf8ToUtf16(it == Recorder.Settings.end() ? Text(Def) : it->second);
     return static_cast<const char16_t*>(Recorder.Kept.c_str());
   };
-  b.SetString = [](const char16_t* name, const char16_t* value) {
-    Recorder.Settings[Text(name)] = Text(value);
+  b.SetString = [](const char16_t* Name, const char16_t* Value) {
+    Recorder.Settings[Text(Name)] = Text(Value);
     return 0;
   };
-  b.GetBool = [](const char16_t* name, TPLGBool def) {
-    auto it = Recorder.Settings.find(Text(name));
-    return it == Recorder.Settings.end() ? def : (it->second == "-1" ? PLG_TRUE : PLG_FALSE);
+  b.GetBool = [](const char16_t* Name, TPLGBool Def) {
+    auto it = Recorder.Settings.find(Text(Name));
+    return it == Recorder.Settings.end() ? Def : (it->second == "-1" ? PLG_TRUE : PLG_FALSE);
   };
-  b.SetBool = [](const char16_t* name, TPLGBool value) {
-    Recorder.Settings[Text(name)] = value ? "-1" : "0";
+  b.SetBool = [](const char16_t* Name, TPLGBool Value) {
+    Recorder.Settings[Text(Name)] = Value ? "-1" : "0";
     return 0;
   };
   return b;
@@ -128,8 +128,8 @@ TPluginSettingsStorageBlock SettingsBlock = [] {
 TPluginPreferencesPageBlock PageBlock = [] {
   TPluginPreferencesPageBlock b{};
   b.BlockVersion = 1;
-  b.RegisterPage = [](const char* n, const char16_t* caption) {
-    Recorder.Calls.push_back("Page " + std::string(n) + " " + Text(caption));
+  b.RegisterPage = [](const char* N, const char16_t* Caption) {
+    Recorder.Calls.push_back("Page " + std::string(N) + " " + Text(Caption));
     return 0;
   };
   return b;

@@ -27,12 +27,12 @@ TPaintCoreFeatures TPaintCoreBrushMethodBuildUp::GetFeatures(TPaintCoreFeatures 
 }
 
 TColorRGB16 BuildUpColor(const TColorRGB16& Color, uint32_t B, uint32_t G, uint32_t R, uint32_t A) {
-  const auto channel = [A](uint32_t s, uint32_t d) -> uint16_t {
-    const uint32_t u = (s * d) >> 15;
-    if (A == 0) return static_cast<uint16_t>(s);
+  const auto channel = [A](uint32_t S, uint32_t D) -> uint16_t {
+    const uint32_t u = (S * D) >> 15;
+    if (A == 0) return static_cast<uint16_t>(S);
     if (A == 32768) return static_cast<uint16_t>(u);
     // Signed: the multiply may lie below the colour; the shift floors.
-    return static_cast<uint16_t>(int32_t(s) + ((int32_t(A) * (int32_t(u) - int32_t(s))) >> 15));
+    return static_cast<uint16_t>(int32_t(S) + ((int32_t(A) * (int32_t(u) - int32_t(S))) >> 15));
   };
   return TColorRGB16{channel(Color.B, B), channel(Color.G, G), channel(Color.R, R)};
 }
@@ -41,12 +41,12 @@ void TPaintCoreBrushMethodBuildUp::PaintBuildUp(const TPaintCoreBuffer& Mask, TP
                                                 TPaintCoreCategory Category) {
   const TColorRGB16 s = FColors->Color();
   const uint16_t* to16 = Channel8To16Table.data();
-  const auto colorOf = [s, to16]<class TPixel>(const TPixel& d) {
-    if constexpr (std::is_same_v<TPixel, TColorRGB8>) return BuildUpColor(s, to16[d.B], to16[d.G], to16[d.R], 32768);
+  const auto colorOf = [s, to16]<class TPixel>(const TPixel& D) {
+    if constexpr (std::is_same_v<TPixel, TColorRGB8>) return BuildUpColor(s, to16[D.B], to16[D.G], to16[D.R], 32768);
     if constexpr (std::is_same_v<TPixel, TColorRGBA8>)
-      return BuildUpColor(s, to16[d.B], to16[d.G], to16[d.R], to16[d.A]);
-    if constexpr (std::is_same_v<TPixel, TColorRGB16>) return BuildUpColor(s, d.B, d.G, d.R, 32768);
-    if constexpr (std::is_same_v<TPixel, TColorRGBA16>) return BuildUpColor(s, d.B, d.G, d.R, d.A);
+      return BuildUpColor(s, to16[D.B], to16[D.G], to16[D.R], to16[D.A]);
+    if constexpr (std::is_same_v<TPixel, TColorRGB16>) return BuildUpColor(s, D.B, D.G, D.R, 32768);
+    if constexpr (std::is_same_v<TPixel, TColorRGBA16>) return BuildUpColor(s, D.B, D.G, D.R, D.A);
   };
   WithCoverCoverage(Category, Mask, *FPaintData, [&](auto Coverage) {
     PaintStrokeColors(Mask, Context, FBrushMaskValue.Kind, "BuildUpBlend", colorOf, Coverage);

@@ -47,31 +47,31 @@ void TPaintCoreBrushMethodClone::PaintClone(const TPaintCoreBuffer& Mask, TPaint
   WithCoverCoverage(Category, Mask, *FPaintData, [&](auto Coverage) {
     // Per covered pixel: Paint(pixel, Column, Row, coverage).
     const auto run = [&]<int Bpp>(auto&& Paint) {
-      ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, kind, [&](uint8_t* p, uint32_t v, int32_t column, int32_t row) {
-        const uint32_t c = Coverage(v, column, row);
-        if (c != 0) Paint(p, column, row, c);
+      ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, kind, [&](uint8_t* P, uint32_t V, int32_t Column, int32_t Row) {
+        const uint32_t c = Coverage(V, Column, Row);
+        if (c != 0) Paint(P, Column, Row, c);
       });
     };
     switch (pixel.Format) {
       case TTesselColorFormat::RGB8:
-        return run.template operator()<3>([&](uint8_t* p, int32_t x, int32_t y, uint32_t c) {
-          auto& d = *reinterpret_cast<TColorRGB8*>(p);
+        return run.template operator()<3>([&](uint8_t* P, int32_t X, int32_t Y, uint32_t C) {
+          auto& d = *reinterpret_cast<TColorRGB8*>(P);
           TColorRGB16 color{to16[d.B], to16[d.G], to16[d.R]};
-          if (clone.GetPixelRGB(x, y, color)) LerpRGB16ToRGB8(color, d, c);
+          if (clone.GetPixelRGB(X, Y, color)) LerpRGB16ToRGB8(color, d, C);
         });
       case TTesselColorFormat::RGB16:
-        return run.template operator()<6>([&](uint8_t* p, int32_t x, int32_t y, uint32_t c) {
-          auto& d = *reinterpret_cast<TColorRGB16*>(p);
+        return run.template operator()<6>([&](uint8_t* P, int32_t X, int32_t Y, uint32_t C) {
+          auto& d = *reinterpret_cast<TColorRGB16*>(P);
           TColorRGB16 color = d;
-          if (clone.GetPixelRGB(x, y, color)) LerpRGB16ToRGB16(color, d, c);
+          if (clone.GetPixelRGB(X, Y, color)) LerpRGB16ToRGB16(color, d, C);
         });
       case TTesselColorFormat::RGBA8:
       case TTesselColorFormat::RGBA16: {
         const TPixelCombineEvent merge = pixel.Format == TTesselColorFormat::RGBA8 ? current.MergeRGBA16ToRGBA8
                                                                                    : current.MergeRGBA16ToRGBA16;
-        return run.template operator()<0>([&, merge](uint8_t* p, int32_t x, int32_t y, uint32_t c) {
+        return run.template operator()<0>([&, merge](uint8_t* P, int32_t X, int32_t Y, uint32_t C) {
           TColorRGBA16 color{0, 0, 0, 0};
-          if (clone.GetPixelRGBA(x, y, color)) merge(&color, p, static_cast<uint16_t>(c), nullptr);
+          if (clone.GetPixelRGBA(X, Y, color)) merge(&color, P, static_cast<uint16_t>(C), nullptr);
         });
       }
       default:

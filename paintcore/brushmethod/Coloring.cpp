@@ -61,16 +61,16 @@ struct TFillColor {
   bool HasAlpha;
 };
 
-TFillColor ReadFillColor(const uint8_t* p, TTesselColorFormat Format) {
+TFillColor ReadFillColor(const uint8_t* P, TTesselColorFormat Format) {
   switch (Format) {
-    case TTesselColorFormat::RGB8: return {p[0], p[1], p[2], 255, false};
-    case TTesselColorFormat::RGBA8: return {p[0], p[1], p[2], p[3], true};
+    case TTesselColorFormat::RGB8: return {P[0], P[1], P[2], 255, false};
+    case TTesselColorFormat::RGBA8: return {P[0], P[1], P[2], P[3], true};
     case TTesselColorFormat::RGB16: {
-      const auto* c = reinterpret_cast<const uint16_t*>(p);
+      const auto* c = reinterpret_cast<const uint16_t*>(P);
       return {Channel16To8(c[0]), Channel16To8(c[1]), Channel16To8(c[2]), 255, false};
     }
     case TTesselColorFormat::RGBA16: {
-      const auto* c = reinterpret_cast<const uint16_t*>(p);
+      const auto* c = reinterpret_cast<const uint16_t*>(P);
       return {Channel16To8(c[0]), Channel16To8(c[1]), Channel16To8(c[2]), Channel16To8(c[3]), true};
     }
     default: return {0, 0, 0, 255, false};
@@ -92,7 +92,7 @@ struct TFillState {
   bool IsFillable(int32_t X, int32_t Y) const {
     const TFillColor c =
         ReadFillColor(Pixels.Row(Y) + int64_t(X) * Pixels.Bpp, Pixels.Data ? Pixels.Format : TTesselColorFormat::None);
-    const auto sq = [](int32_t v) { return v * v; };
+    const auto sq = [](int32_t V) { return V * V; };
     int32_t d = sq(c.R - Border.R) + sq(c.G - Border.G) + sq(c.B - Border.B);
     if (c.HasAlpha) d += sq(c.A - 255);
     return d > Tolerance;
@@ -154,8 +154,8 @@ void TPaintCoreBrushMethodColoring::PaintColoring(const TPaintCoreBuffer& Mask, 
   const uint8_t* reached = static_cast<const uint8_t*>(fill.Data);
   WithMildAmount(Category, *FPaintData, [&](auto Amount) {
     PaintPreStrokeMix(Mask, Context, FBrushMaskValue.Kind, pre, FColors->Color(), FMaxOpacity,
-                      [&](uint32_t v, int32_t c, int32_t r, size_t Index, uint32_t& a) {
-                        return reached[Index] != 0 && Amount(v, c, r, a);
+                      [&](uint32_t V, int32_t C, int32_t R, size_t Index, uint32_t& A) {
+                        return reached[Index] != 0 && Amount(V, C, R, A);
                       });
   });
 }

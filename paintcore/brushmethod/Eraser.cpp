@@ -35,30 +35,30 @@ void TPaintCoreBrushMethodEraser::PaintRemove(const TPaintCoreBuffer& Mask, TPai
     case TTesselColorFormat::RGB8:
     case TTesselColorFormat::RGB16: {
       static const TColorRGB16 white{32768, 32768, 32768};
-      PaintStrokeColor(Mask, Context, kind, white, [o](uint32_t v, int32_t, int32_t) { return (v * o) >> 15; });
+      PaintStrokeColor(Mask, Context, kind, white, [o](uint32_t V, int32_t, int32_t) { return (V * o) >> 15; });
       return;
     }
     case TTesselColorFormat::RGBA8:
-      ForEachDabPixelBpp<4>(Mask, Context, pixel, kind, [o](uint8_t* p, uint32_t v, int32_t, int32_t) {
-        const uint32_t c = (v * o) >> 15;
+      ForEachDabPixelBpp<4>(Mask, Context, pixel, kind, [o](uint8_t* P, uint32_t V, int32_t, int32_t) {
+        const uint32_t c = (V * o) >> 15;
         if (c == 0) return;
         const uint32_t k = Channel16To8Table[std::min<uint32_t>(c, 32768)];
-        if (k > 0) p[3] = k == 255 ? 0 : Div255Table[(255 - k) * p[3]];
-        if (p[3] == 0) p[0] = p[1] = p[2] = 0;
+        if (k > 0) P[3] = k == 255 ? 0 : Div255Table[(255 - k) * P[3]];
+        if (P[3] == 0) P[0] = P[1] = P[2] = 0;
       });
       return;
     case TTesselColorFormat::RGBA16:
-      ForEachDabPixelBpp<8>(Mask, Context, pixel, kind, [o](uint8_t* p, uint32_t v, int32_t, int32_t) {
-        const uint32_t c = (v * o) >> 15;
+      ForEachDabPixelBpp<8>(Mask, Context, pixel, kind, [o](uint8_t* P, uint32_t V, int32_t, int32_t) {
+        const uint32_t c = (V * o) >> 15;
         if (c == 0) return;
-        auto* q = reinterpret_cast<TColorRGBA16*>(p);
+        auto* q = reinterpret_cast<TColorRGBA16*>(P);
         q->A = c >= 32768 ? 0 : static_cast<uint16_t>(((32768 - c) * q->A) >> 15);
         if (q->A == 0) *q = TColorRGBA16{0, 0, 0, 0};
       });
       return;
     default:
-      ForEachDabPixel(Mask, Context, pixel, kind, [&](uint8_t*, uint32_t v, int32_t, int32_t) {
-        if (((v * o) >> 15) > 0) RaiseUnsupportedFormat("EraseBlend", pixel.Format);
+      ForEachDabPixel(Mask, Context, pixel, kind, [&](uint8_t*, uint32_t V, int32_t, int32_t) {
+        if (((V * o) >> 15) > 0) RaiseUnsupportedFormat("EraseBlend", pixel.Format);
       });
   }
 }
@@ -66,7 +66,7 @@ void TPaintCoreBrushMethodEraser::PaintRemove(const TPaintCoreBuffer& Mask, TPai
 void TPaintCoreBrushMethodEraser::PaintBackground(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
   const uint32_t o = FPaintData->Opacity();
   PaintStrokeColor(Mask, Context, FBrushMaskValue.Kind, FColors->BackgroundColor(),
-                   [o](uint32_t v, int32_t, int32_t) { return (v * o) >> 15; });
+                   [o](uint32_t V, int32_t, int32_t) { return (V * o) >> 15; });
 }
 
 void TPaintCoreBrushMethodEraser::PaintGrainy(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
@@ -78,13 +78,13 @@ void TPaintCoreBrushMethodEraser::PaintGrainy(const TPaintCoreBuffer& Mask, TPai
   const TPixelCombineEvent toward = BaseMergeKernels().MergeRGB16ToRGB16;
   TPaintCoreBuffer& pixel = Context.Pixel();
   const TPixelCombineEvent merge = StrokeMergeFor(FPaintData->Kernels(), pixel.Format);
-  ForEachDabPixel(Mask, Context, pixel, FBrushMaskValue.Kind, [&](uint8_t* p, uint32_t v, int32_t c, int32_t r) {
-    const uint32_t coverage = (v * o) >> 15;
+  ForEachDabPixel(Mask, Context, pixel, FBrushMaskValue.Kind, [&](uint8_t* P, uint32_t V, int32_t C, int32_t R) {
+    const uint32_t coverage = (V * o) >> 15;
     if (coverage == 0) return;
     if (!merge) RaiseUnsupportedFormat("MergeBlendEx", pixel.Format);
     TColorRGB16 mixed = foreground;
-    toward(&background, &mixed, contrast[paper.At16(c, r)], nullptr);
-    merge(&mixed, p, static_cast<uint16_t>(coverage), nullptr);
+    toward(&background, &mixed, contrast[paper.At16(C, R)], nullptr);
+    merge(&mixed, P, static_cast<uint16_t>(coverage), nullptr);
   });
 }
 

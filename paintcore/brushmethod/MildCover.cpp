@@ -40,7 +40,7 @@ void TPaintCoreBrushMethodMildCover::PaintMild(const TPaintCoreBuffer& Mask, TPa
   if (Category == 0 || Category == 2) HardenMask(Mask);
   WithMildAmount(Category, *FPaintData, [&](auto Amount) {
     PaintPreStrokeMix(Mask, Context, FBrushMaskValue.Kind, pre, FColors->Color(), FMaxOpacity,
-                      [&](uint32_t v, int32_t c, int32_t r, size_t, uint32_t& a) { return Amount(v, c, r, a); });
+                      [&](uint32_t V, int32_t C, int32_t R, size_t, uint32_t& A) { return Amount(V, C, R, A); });
   });
 }
 

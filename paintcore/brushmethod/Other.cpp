@@ -61,14 +61,14 @@ struct TPreStroke {
   }
 };
 
-inline TColorRGBA16 To16(const TColorRGB8& p) {
-  return TColorRGBA16{Channel8To16Table[p.B], Channel8To16Table[p.G], Channel8To16Table[p.R], 32768};
+inline TColorRGBA16 To16(const TColorRGB8& P) {
+  return TColorRGBA16{Channel8To16Table[P.B], Channel8To16Table[P.G], Channel8To16Table[P.R], 32768};
 }
-inline TColorRGBA16 To16(const TColorRGBA8& p) {
-  return TColorRGBA16{Channel8To16Table[p.B], Channel8To16Table[p.G], Channel8To16Table[p.R], Channel8To16Table[p.A]};
+inline TColorRGBA16 To16(const TColorRGBA8& P) {
+  return TColorRGBA16{Channel8To16Table[P.B], Channel8To16Table[P.G], Channel8To16Table[P.R], Channel8To16Table[P.A]};
 }
-inline TColorRGBA16 To16(const TColorRGB16& p) { return TColorRGBA16{p.B, p.G, p.R, 32768}; }
-inline TColorRGBA16 To16(const TColorRGBA16& p) { return p; }
+inline TColorRGBA16 To16(const TColorRGB16& P) { return TColorRGBA16{P.B, P.G, P.R, 32768}; }
+inline TColorRGBA16 To16(const TColorRGBA16& P) { return P; }
 
 // A layer pixel type: its channel type and count, the top of its scale, whether it
 // carries alpha, and the merge of a 16-bit target into it.
@@ -78,9 +78,9 @@ struct TLayout {
   static constexpr int Count = int(sizeof(TPixel) / sizeof(T));
   static constexpr int32_t Max = sizeof(T) == 1 ? 255 : 32768;
   static constexpr bool Alpha = Count == 4;
-  static TPixelCombineEvent Merge(const TPaintCoreMergeKernels& k) {
-    if constexpr (sizeof(T) == 1) return Alpha ? k.MixRGBA16ToRGBA8 : k.MergeRGB16ToRGB8;
-    return Alpha ? k.MixRGBA16ToRGBA16 : k.MergeRGB16ToRGB16;
+  static TPixelCombineEvent Merge(const TPaintCoreMergeKernels& K) {
+    if constexpr (sizeof(T) == 1) return Alpha ? K.MixRGBA16ToRGBA8 : K.MergeRGB16ToRGB8;
+    return Alpha ? K.MixRGBA16ToRGBA16 : K.MergeRGB16ToRGB16;
   }
 };
 
@@ -104,9 +104,9 @@ void ForEachAmountPixel(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext&
   TPaintCoreBuffer& pixel = Context.Pixel();
   const auto run = [&]<class TPixel>(TPixel*) {
     ForEachDabPixelBpp<int(sizeof(TPixel))>(Mask, Context, pixel, Kind,
-                                            [&](uint8_t* p, uint32_t v, int32_t column, int32_t row) {
-                                              const uint32_t a = (v * Opacity) >> 15;
-                                              if (a != 0) Op(Pre.At<TPixel>(column, row), p, a, column, row);
+                                            [&](uint8_t* P, uint32_t V, int32_t Column, int32_t Row) {
+                                              const uint32_t a = (V * Opacity) >> 15;
+                                              if (a != 0) Op(Pre.At<TPixel>(Column, Row), P, a, Column, Row);
                                             });
   };
   switch (pixel.Format) {
@@ -119,8 +119,8 @@ void ForEachAmountPixel(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext&
     case TTesselColorFormat::RGBA16:
       return run(static_cast<TColorRGBA16*>(nullptr));
     default:
-      ForEachDabPixel(Mask, Context, pixel, Kind, [&](uint8_t*, uint32_t v, int32_t, int32_t) {
-        if (((v * Opacity) >> 15) != 0) RaiseUnsupportedFormat(Family, pixel.Format);
+      ForEachDabPixel(Mask, Context, pixel, Kind, [&](uint8_t*, uint32_t V, int32_t, int32_t) {
+        if (((V * Opacity) >> 15) != 0) RaiseUnsupportedFormat(Family, pixel.Format);
       });
   }
 }
@@ -134,22 +134,22 @@ void TPaintCoreBrushMethodOther::PaintFiltered(const TPaintCoreBuffer& Mask, TPa
   if (pre.Empty()) return;
   const TPaintCoreMergeKernels& kernels = FPaintData->Kernels();
   ForEachAmountPixel(Mask, Context, FBrushMaskValue.Kind, FPaintData->Opacity(), pre, Family,
-                     [&]<class TPixel>(const TPixel& p, uint8_t* pixel, uint32_t a, int32_t, int32_t) {
-                       TColorRGBA16 t = To16(p);
+                     [&]<class TPixel>(const TPixel& P, uint8_t* Pixel, uint32_t A, int32_t, int32_t) {
+                       TColorRGBA16 t = To16(P);
                        // A pixel that was transparent before the stroke has no colour to filter.
                        if (TLayout<TPixel>::Alpha && t.A == 0) return;
                        Filter(t);
-                       MergeTarget<TPixel>(TLayout<TPixel>::Merge(kernels), t, pixel, a);
+                       MergeTarget<TPixel>(TLayout<TPixel>::Merge(kernels), t, Pixel, A);
                      });
 }
 
 void TPaintCoreBrushMethodOther::PaintPower(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context,
                                             bool Darken, const char* Family) {
   const float m = OtherPowerExponent(FPaintData->Opacity(), Darken);
-  PaintFiltered(Mask, Context, Family, [m](TColorRGBA16& t) {
-    t.B = OtherPowerChannel(t.B, m);
-    t.G = OtherPowerChannel(t.G, m);
-    t.R = OtherPowerChannel(t.R, m);
+  PaintFiltered(Mask, Context, Family, [m](TColorRGBA16& T) {
+    T.B = OtherPowerChannel(T.B, m);
+    T.G = OtherPowerChannel(T.G, m);
+    T.R = OtherPowerChannel(T.R, m);
   });
 }
 
@@ -165,33 +165,33 @@ void TPaintCoreBrushMethodOther::PaintDifference(const TPaintCoreBuffer& Mask, T
   const uint32_t o = FPaintData->Opacity();
   const TColorRGB16 f = FColors->ForegroundColor();
   // A clamped subtraction, not an absolute difference.
-  const auto less = [o](uint32_t p, uint32_t s) { return static_cast<uint16_t>(OtherLerp(p, p > s ? p - s : 0, o)); };
-  PaintFiltered(Mask, Context, "Difference", [&](TColorRGBA16& t) {
-    t.B = less(t.B, f.B);
-    t.G = less(t.G, f.G);
-    t.R = less(t.R, f.R);
+  const auto less = [o](uint32_t P, uint32_t S) { return static_cast<uint16_t>(OtherLerp(P, P > S ? P - S : 0, o)); };
+  PaintFiltered(Mask, Context, "Difference", [&](TColorRGBA16& T) {
+    T.B = less(T.B, f.B);
+    T.G = less(T.G, f.G);
+    T.R = less(T.R, f.R);
   });
 }
 
 void TPaintCoreBrushMethodOther::PaintReduceSaturation(const TPaintCoreBuffer& Mask,
                                                        TPaintCoreRendererContext& Context) {
   const uint32_t o = FPaintData->Opacity();
-  PaintFiltered(Mask, Context, "Desaturate", [o](TColorRGBA16& t) {
-    const uint32_t g = OtherGrey(t.B, t.G, t.R);
-    t.B = static_cast<uint16_t>(OtherLerp(t.B, g, o));
-    t.G = static_cast<uint16_t>(OtherLerp(t.G, g, o));
-    t.R = static_cast<uint16_t>(OtherLerp(t.R, g, o));
+  PaintFiltered(Mask, Context, "Desaturate", [o](TColorRGBA16& T) {
+    const uint32_t g = OtherGrey(T.B, T.G, T.R);
+    T.B = static_cast<uint16_t>(OtherLerp(T.B, g, o));
+    T.G = static_cast<uint16_t>(OtherLerp(T.G, g, o));
+    T.R = static_cast<uint16_t>(OtherLerp(T.R, g, o));
   });
 }
 
 void TPaintCoreBrushMethodOther::PaintAddContrast(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
   const uint32_t o = FPaintData->Opacity();
   const auto& curve = DefaultContrastTable();
-  const auto contrast = [&](uint32_t p) { return static_cast<uint16_t>(OtherLerp(p, curve[std::min(p, 32768u)], o)); };
-  PaintFiltered(Mask, Context, "Contrast", [&](TColorRGBA16& t) {
-    t.B = contrast(t.B);
-    t.G = contrast(t.G);
-    t.R = contrast(t.R);
+  const auto contrast = [&](uint32_t P) { return static_cast<uint16_t>(OtherLerp(P, curve[std::min(P, 32768u)], o)); };
+  PaintFiltered(Mask, Context, "Contrast", [&](TColorRGBA16& T) {
+    T.B = contrast(T.B);
+    T.G = contrast(T.G);
+    T.R = contrast(T.R);
   });
 }
 
@@ -199,9 +199,9 @@ void TPaintCoreBrushMethodOther::PaintAddGrain(const TPaintCoreBuffer& Mask, TPa
   const uint32_t o = FPaintData->Opacity();
   const TPaper paper = PaperOf(*FPaintData);
   static const TColorRGB16 black{0, 0, 0};
-  PaintStrokeColor(Mask, Context, FBrushMaskValue.Kind, black, [&](uint32_t v, int32_t column, int32_t row) {
-    const uint32_t g = Channel8To16Table[size_t(std::clamp(int32_t(paper.Byte(column, row)) - 110, 0, 255))];
-    return (((g * v) >> 15) * o) >> 15;
+  PaintStrokeColor(Mask, Context, FBrushMaskValue.Kind, black, [&](uint32_t V, int32_t Column, int32_t Row) {
+    const uint32_t g = Channel8To16Table[size_t(std::clamp(int32_t(paper.Byte(Column, Row)) - 110, 0, 255))];
+    return (((g * V) >> 15) * o) >> 15;
   });
 }
 
@@ -258,14 +258,14 @@ void TPaintCoreBrushMethodOther::PaintConvolved(const TPaintCoreBuffer& Mask, TP
   const uint32_t w8 = Channel16To8(static_cast<uint16_t>(std::min<uint32_t>(o, 32768)));
   const TPaintCoreMergeKernels& kernels = FPaintData->Kernels();
   ForEachAmountPixel(Mask, Context, FBrushMaskValue.Kind, o, pre, "Convolve",
-                     [&]<class TPixel>(const TPixel&, uint8_t* pixel, uint32_t a, int32_t column, int32_t row) {
+                     [&]<class TPixel>(const TPixel&, uint8_t* Pixel, uint32_t A, int32_t Column, int32_t Row) {
                        const TConvolution<TPixel> convolution{pre.Buffer, pre.Bounds, Kernel, Divisor, o, w8};
                        int32_t out[4] = {0, 0, 0, TLayout<TPixel>::Max};
-                       convolution.Apply(column, row, out);
+                       convolution.Apply(Column, Row, out);
                        if constexpr (TLayout<TPixel>::Count == 4) {
                          // Filtered to nothing: the pixel is cleared whatever the amount.
                          if (out[3] == 0) {
-                           *reinterpret_cast<TPixel*>(pixel) = TPixel{};
+                           *reinterpret_cast<TPixel*>(Pixel) = TPixel{};
                            return;
                          }
                        }
@@ -275,7 +275,7 @@ void TPaintCoreBrushMethodOther::PaintConvolved(const TPaintCoreBuffer& Mask, TP
                                           Channel8To16Table[size_t(out[2])], Channel8To16Table[size_t(out[3])]};
                        else
                          t = TColorRGBA16{uint16_t(out[0]), uint16_t(out[1]), uint16_t(out[2]), uint16_t(out[3])};
-                       MergeTarget<TPixel>(TLayout<TPixel>::Merge(kernels), t, pixel, a);
+                       MergeTarget<TPixel>(TLayout<TPixel>::Merge(kernels), t, Pixel, A);
                      });
 }
 

@@ -92,7 +92,7 @@ void TPaintCoreBrushMethodSmear::ReadSource(TSource& Source, TTesselBitmap* Bitm
   const TRect& L = FPaintData->LayerLocation();
   const int64_t left = int64_t(Previous.X) - Mask.Width / 2 - L.Left;
   const int64_t top = int64_t(Previous.Y) - Mask.Height / 2 - L.Top;
-  const auto clampTo = [](int64_t v, int64_t hi) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, hi)); };
+  const auto clampTo = [](int64_t V, int64_t Hi) { return static_cast<int32_t>(std::clamp<int64_t>(V, 0, Hi)); };
   const int32_t x1 = clampTo(left, Bitmap->Width()), x2 = clampTo(left + Mask.Width, Bitmap->Width());
   const int32_t y1 = clampTo(top, Bitmap->Height()), y2 = clampTo(top + Mask.Height, Bitmap->Height());
   if (x2 <= x1 || y2 <= y1) return;
@@ -118,11 +118,11 @@ void TPaintCoreBrushMethodSmear::SmearInto(const TPaintCoreBuffer& Mask, TPaintC
   const int32_t dx = o.X - b.Left + Source.Shift.X, dy = o.Y - b.Top + Source.Shift.Y;
   const auto run = [&]<int Bpp>(auto&& Mix) {
     ForEachDabPixelBpp<Bpp>(Mask, Context, Target, FBrushMaskValue.Kind,
-                            [&](uint8_t* p, uint32_t v, int32_t x, int32_t y) {
-                              const int32_t px = x + dx, py = y + dy;
+                            [&](uint8_t* P, uint32_t V, int32_t X, int32_t Y) {
+                              const int32_t px = X + dx, py = Y + dy;
                               if (px < 0 || py < 0 || px >= src.Width || py >= src.Height) return;
-                              const uint32_t c = Coverage(v, x, y);
-                              if (c != 0) Mix(p, src.Row(py) + int64_t(px) * src.Bpp, c);
+                              const uint32_t c = Coverage(V, X, Y);
+                              if (c != 0) Mix(P, src.Row(py) + int64_t(px) * src.Bpp, c);
                             });
   };
   const uint16_t* to16 = Channel8To16Table.data();
@@ -130,41 +130,41 @@ void TPaintCoreBrushMethodSmear::SmearInto(const TPaintCoreBuffer& Mask, TPaintC
   const TPixelCombineEvent mergeRGBA = FPaintData->Kernels().MergeRGBA16ToRGBA16;
   switch (Target.Format) {
     case TTesselColorFormat::RGB8:
-      return run.template operator()<3>([&](uint8_t* t, const uint8_t* s, uint32_t c) {
-        LerpRGB16ToRGB8(TColorRGB16{to16[s[0]], to16[s[1]], to16[s[2]]}, *reinterpret_cast<TColorRGB8*>(t), c);
+      return run.template operator()<3>([&](uint8_t* T, const uint8_t* S, uint32_t C) {
+        LerpRGB16ToRGB8(TColorRGB16{to16[S[0]], to16[S[1]], to16[S[2]]}, *reinterpret_cast<TColorRGB8*>(T), C);
       });
     case TTesselColorFormat::RGB16:
-      return run.template operator()<6>([&](uint8_t* t, const uint8_t* s, uint32_t c) {
-        LerpRGB16ToRGB16(*reinterpret_cast<const TColorRGB16*>(s), *reinterpret_cast<TColorRGB16*>(t), c);
+      return run.template operator()<6>([&](uint8_t* T, const uint8_t* S, uint32_t C) {
+        LerpRGB16ToRGB16(*reinterpret_cast<const TColorRGB16*>(S), *reinterpret_cast<TColorRGB16*>(T), C);
       });
     case TTesselColorFormat::RGBA8:
-      return run.template operator()<4>([&](uint8_t* t, const uint8_t* s, uint32_t c) {
-        const TColorRGBA16 d{to16[s[0]], to16[s[1]], to16[s[2]], to16[s[3]]};
-        TColorRGBA16 m{to16[t[0]], to16[t[1]], to16[t[2]], to16[t[3]]};
-        mergeRGBA(&d, &m, static_cast<uint16_t>(c), nullptr);
+      return run.template operator()<4>([&](uint8_t* T, const uint8_t* S, uint32_t C) {
+        const TColorRGBA16 d{to16[S[0]], to16[S[1]], to16[S[2]], to16[S[3]]};
+        TColorRGBA16 m{to16[T[0]], to16[T[1]], to16[T[2]], to16[T[3]]};
+        mergeRGBA(&d, &m, static_cast<uint16_t>(C), nullptr);
         // Nothing left to see keeps no colour either.
         if (m.A == 0) {
-          t[0] = t[1] = t[2] = t[3] = 0;
+          T[0] = T[1] = T[2] = T[3] = 0;
         } else {
-          t[0] = to8[m.B], t[1] = to8[m.G], t[2] = to8[m.R], t[3] = to8[m.A];
+          T[0] = to8[m.B], T[1] = to8[m.G], T[2] = to8[m.R], T[3] = to8[m.A];
         }
       });
     case TTesselColorFormat::RGBA16:
-      return run.template operator()<8>([&](uint8_t* t, const uint8_t* s, uint32_t c) {
-        auto& m = *reinterpret_cast<TColorRGBA16*>(t);
-        mergeRGBA(s, &m, static_cast<uint16_t>(c), nullptr);
+      return run.template operator()<8>([&](uint8_t* T, const uint8_t* S, uint32_t C) {
+        auto& m = *reinterpret_cast<TColorRGBA16*>(T);
+        mergeRGBA(S, &m, static_cast<uint16_t>(C), nullptr);
         if (m.A == 0) m = TColorRGBA16{0, 0, 0, 0};
       });
     case TTesselColorFormat::Impasto8:
-      return run.template operator()<3>([&](uint8_t* t, const uint8_t* s, uint32_t c) {
-        const uint32_t m = to8[c];
-        for (int i = 0; i < 3; ++i) t[i] = static_cast<uint8_t>(Lerp8(t[i], s[i], m));
+      return run.template operator()<3>([&](uint8_t* T, const uint8_t* S, uint32_t C) {
+        const uint32_t m = to8[C];
+        for (int i = 0; i < 3; ++i) T[i] = static_cast<uint8_t>(Lerp8(T[i], S[i], m));
       });
     case TTesselColorFormat::Impasto16:
-      return run.template operator()<6>([&](uint8_t* t, const uint8_t* s, uint32_t c) {
-        auto* d = reinterpret_cast<uint16_t*>(t);
-        const auto* e = reinterpret_cast<const uint16_t*>(s);
-        for (int i = 0; i < 3; ++i) d[i] = c >= 32768 ? e[i] : static_cast<uint16_t>(Lerp16(d[i], e[i], c));
+      return run.template operator()<6>([&](uint8_t* T, const uint8_t* S, uint32_t C) {
+        auto* d = reinterpret_cast<uint16_t*>(T);
+        const auto* e = reinterpret_cast<const uint16_t*>(S);
+        for (int i = 0; i < 3; ++i) d[i] = C >= 32768 ? e[i] : static_cast<uint16_t>(Lerp16(d[i], e[i], C));
       });
     default:
       return run.template operator()<0>(

@@ -81,7 +81,7 @@ void TPaintCoreWarpTransformation::PrepareTransform() {
   FDstScaleFloat = TFloatPoint{CellsPerUnit(w, m.Left, m.Right), CellsPerUnit(h, m.Top, m.Bottom)};
   FCombinedScalingFloat = TFloatPoint{static_cast<float>(double(FDstScaleFloat.X) * FScalingFloat.X),
                                       static_cast<float>(double(FDstScaleFloat.Y) * FScalingFloat.Y)};
-  const auto fixed = [](const TFloatPoint& p) { return TFixedPoint{ToFixed(p.X), ToFixed(p.Y)}; };
+  const auto fixed = [](const TFloatPoint& P) { return TFixedPoint{ToFixed(P.X), ToFixed(P.Y)}; };
   FSrcTranslationFixed = fixed(FSrcTranslationFloat);
   FSrcScaleFixed = fixed(FSrcScaleFloat);
   FDstTranslationFixed = fixed(FDstTranslationFloat);

@@ -132,9 +132,9 @@ void TPaintCoreTiledVectorMap::FlushVectors(const TRect& Area) {
 TPaintCoreFixedPoint TPaintCoreTiledVectorMap::GetFixedVectorXS(int64_t X, int64_t Y) const {
   const int64_t ix = X >> 16, iy = Y >> 16;
   const int64_t fx = X & 65535, fy = Y & 65535;
-  const auto at = [this](int64_t cx, int64_t cy) {
-    if (cx < INT32_MIN || cx > INT32_MAX || cy < INT32_MIN || cy > INT32_MAX) return TPaintCoreFixedPoint{};
-    return GetFixedVectorS(int32_t(cx), int32_t(cy));
+  const auto at = [this](int64_t Cx, int64_t Cy) {
+    if (Cx < INT32_MIN || Cx > INT32_MAX || Cy < INT32_MIN || Cy > INT32_MAX) return TPaintCoreFixedPoint{};
+    return GetFixedVectorS(int32_t(Cx), int32_t(Cy));
   };
   const TPaintCoreFixedPoint a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
   const auto mix = [&](int64_t A, int64_t B, int64_t C, int64_t D) {

@@ -289,10 +289,10 @@ void TPaintCoreBrushMethodWarp::ComputeDisplacements(int A, const TPaintCoreBuff
   const TPaintCoreFixedPoint delta = FDeltaFixed;
   const TPaintCoreVectorMap& brush = *FBrushMap;
   ForEachDabPixel(Mask, Context, Context.Pixel(), FBrushMaskValue.Kind,
-                  [&](uint8_t*, uint32_t v, int32_t column, int32_t row) {
-                    const uint32_t a = (v * o) >> 15;
+                  [&](uint8_t*, uint32_t V, int32_t Column, int32_t Row) {
+                    const uint32_t a = (V * o) >> 15;
                     if (a == 0) return;
-                    const TPaintCoreFixedPoint cell = brush.GetFixedVector(column - b.Left, row - b.Top);
+                    const TPaintCoreFixedPoint cell = brush.GetFixedVector(Column - b.Left, Row - b.Top);
                     const double m = std::nearbyint(double(static_cast<float>(double(a) / 32768.0)) * 65536.0);
                     int64_t vx = RoundHalfEven64(double(cell.X) * (1.0 / 65536.0) * m);
                     int64_t vy = RoundHalfEven64(double(cell.Y) * (1.0 / 65536.0) * m);
@@ -301,8 +301,8 @@ void TPaintCoreBrushMethodWarp::ComputeDisplacements(int A, const TPaintCoreBuff
                     // The new displacement composes the old field at the displaced point
                     // with the increment.
                     const TPaintCoreFixedPoint old =
-                        field.GetFixedVectorXS(int64_t(column) * 65536 + vx, int64_t(row) * 65536 + vy);
-                    changed.SetFixedVector(column - b.Left, row - b.Top,
+                        field.GetFixedVectorXS(int64_t(Column) * 65536 + vx, int64_t(Row) * 65536 + vy);
+                    changed.SetFixedVector(Column - b.Left, Row - b.Top,
                                            TPaintCoreFixedPoint{Saturated(old.X + vx), Saturated(old.Y + vy)});
                   });
 }
@@ -351,11 +351,11 @@ void Interpolate(const uint8_t* Source, const TRect& Read, const typename TLayou
     }
     corner[c] = reinterpret_cast<const T*>(Source) + (int64_t(y - Read.Top) * Read.Width() + (x - Read.Left)) * N;
   }
-  const auto mix = [&](double p00, double p10, double p01, double p11) {
-    return (1 - fy) * ((1 - fx) * p00 + fx * p10) + fy * ((1 - fx) * p01 + fx * p11);
+  const auto mix = [&](double P00, double P10, double P01, double P11) {
+    return (1 - fy) * ((1 - fx) * P00 + fx * P10) + fy * ((1 - fx) * P01 + fx * P11);
   };
-  const auto store = [](double v) {
-    return static_cast<T>(std::clamp(std::nearbyint(v), 0.0, double(std::numeric_limits<T>::max())));
+  const auto store = [](double V) {
+    return static_cast<T>(std::clamp(std::nearbyint(V), 0.0, double(std::numeric_limits<T>::max())));
   };
   if constexpr (K < 0) {
     for (int ch = 0; ch < N; ++ch) Target[ch] = store(mix(corner[0][ch], corner[1][ch], corner[2][ch], corner[3][ch]));
@@ -366,7 +366,7 @@ void Interpolate(const uint8_t* Source, const TRect& Read, const typename TLayou
       // Transparent corners lend no colour.
       for (int ch = 0; ch < N; ++ch) {
         if (ch == K) continue;
-        const auto w = [&](int c) { return double(corner[c][ch]) * double(corner[c][K]); };
+        const auto w = [&](int C) { return double(corner[C][ch]) * double(corner[C][K]); };
         Target[ch] = store(mix(w(0), w(1), w(2), w(3)) / double(a));
       }
     }

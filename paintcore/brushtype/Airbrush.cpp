@@ -67,7 +67,7 @@ void TPaintCoreBrushTypeSpray::RenderPoint() {
 void TPaintCoreBrushTypeSpray::PaintSpray(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
   const uint32_t o = FPaintData->Opacity();
   PaintStrokeColor(Mask, Context, FBrushMaskValue.Kind, FColors->Color(),
-                   [o](uint32_t v, int32_t, int32_t) { return (v * o) >> 15; });
+                   [o](uint32_t V, int32_t, int32_t) { return (V * o) >> 15; });
 }
 
 }  // namespace velvorin

@@ -172,37 +172,37 @@ TColorRGBA16 TPaintCoreHairyBrushRenderer::CanvasAt(int32_t X, int32_t Y) const 
   }
 }
 
-void TPaintCoreHairyBrushRenderer::UpdateWell(TPaintCoreHairyBrushBristleItem& b, int32_t PX, int32_t PY,
+void TPaintCoreHairyBrushRenderer::UpdateWell(TPaintCoreHairyBrushBristleItem& B, int32_t PX, int32_t PY,
                                               int32_t ResaturationStep) {
   const TPaintCoreBrushSettings& s = *FSettings;
   const TPaintCoreMergeKernels& base = *FBase;
-  b.OutputColor = s.Color_Clone ? FColors->Color() : b.Color;
-  if (b.ResaturationCounter > 0) {
-    const uint32_t g = FColors->ResaturationGammaTable().Values[size_t(std::min(b.ResaturationCounter, 32768))];
-    if (b.StartColor.A == 0)
+  B.OutputColor = s.Color_Clone ? FColors->Color() : B.Color;
+  if (B.ResaturationCounter > 0) {
+    const uint32_t g = FColors->ResaturationGammaTable().Values[size_t(std::min(B.ResaturationCounter, 32768))];
+    if (B.StartColor.A == 0)
       // On a transparent canvas the bristle loses weight instead of tinting.
-      b.OutputAlpha = static_cast<TColorGray16>(
-          std::nearbyint(b.SetData.Alpha * (1.0 - double(g) / b.ResaturationStartValue)));
+      B.OutputAlpha = static_cast<TColorGray16>(
+          std::nearbyint(B.SetData.Alpha * (1.0 - double(g) / B.ResaturationStartValue)));
     else
-      base.MergeRGBA16ToRGB16(&b.StartColor, &b.OutputColor, static_cast<uint16_t>(g), nullptr);
-    b.ResaturationCounter -= Channel8To16Table[size_t(std::min(ResaturationStep, 255))];
+      base.MergeRGBA16ToRGB16(&B.StartColor, &B.OutputColor, static_cast<uint16_t>(g), nullptr);
+    B.ResaturationCounter -= Channel8To16Table[size_t(std::min(ResaturationStep, 255))];
   }
   if (s.Well_Bleed == 0) return;
   const TColorRGBA16 canvas = CanvasAt(PX, PY);
   const uint16_t a = FBleedWeight;
-  if (!b.BleedColorValid) {
-    base.MergeRGBA16ToRGB16(&canvas, &b.OutputColor, a, nullptr);
-    b.BleedColor = b.OutputColor;
-    b.BleedColorValid = true;
+  if (!B.BleedColorValid) {
+    base.MergeRGBA16ToRGB16(&canvas, &B.OutputColor, a, nullptr);
+    B.BleedColor = B.OutputColor;
+    B.BleedColorValid = true;
   } else if (canvas.A == 0) {
-    base.MergeRGBA16ToRGB16(&canvas, &b.BleedColor, 16448, nullptr);
-    std::swap(b.OutputColor, b.BleedColor);
-    base.MergeRGBA16ToRGB16(&canvas, &b.BleedColor, a, nullptr);
+    base.MergeRGBA16ToRGB16(&canvas, &B.BleedColor, 16448, nullptr);
+    std::swap(B.OutputColor, B.BleedColor);
+    base.MergeRGBA16ToRGB16(&canvas, &B.BleedColor, a, nullptr);
   } else {
-    TColorRGB16 t = b.BleedColor;
+    TColorRGB16 t = B.BleedColor;
     base.MergeRGBA16ToRGB16(&canvas, &t, 16448, nullptr);
-    base.MergeRGB16ToRGB16(&t, &b.OutputColor, a, nullptr);
-    b.BleedColor = TColorRGB16{canvas.B, canvas.G, canvas.R};
+    base.MergeRGB16ToRGB16(&t, &B.OutputColor, a, nullptr);
+    B.BleedColor = TColorRGB16{canvas.B, canvas.G, canvas.R};
   }
 }
 
@@ -259,8 +259,8 @@ void TPaintCoreHairyBrushRenderer::Stamp(const TPaintCoreHairyBrushBristleItem& 
 
 void TPaintCoreHairyBrushRenderer::DrawImpastoNormal(int32_t MX, int32_t MY, uint8_t* Pixel,
                                                      const TPaintCoreBuffer& Mask, uint32_t V) {
-  const auto at = [&](int32_t x, int32_t y) {
-    return double(Mask.Row<uint16_t>(std::clamp(y, 0, Mask.Height - 1))[std::clamp(x, 0, Mask.Width - 1)]) / 32768;
+  const auto at = [&](int32_t X, int32_t Y) {
+    return double(Mask.Row<uint16_t>(std::clamp(Y, 0, Mask.Height - 1))[std::clamp(X, 0, Mask.Width - 1)]) / 32768;
   };
   double gx = 0, gy = 0;
   for (const TPaintCoreImpastoKernelItem& k : FImpasto->KernelX()) gx += at(MX + k.X, MY + k.Y) * k.W;
@@ -342,7 +342,7 @@ TRect TPaintCoreBrushTypeHairyBrush::GetDabArea(int Axis) const {
   const int64_t px = int64_t(p.XPos) - L.Left, py = int64_t(p.YPos) - L.Top;
   const int64_t cx = int64_t(FCurrentPaintPoint.XPos) - L.Left, cy = int64_t(FCurrentPaintPoint.YPos) - L.Top;
   TTesselBitmap* pixel = FPaintData->Layer()->Pixel();
-  const auto clampTo = [](int64_t v, int64_t hi) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, hi)); };
+  const auto clampTo = [](int64_t V, int64_t Hi) { return static_cast<int32_t>(std::clamp<int64_t>(V, 0, Hi)); };
   return TRect{clampTo(std::min(px - hx, cx - hx), pixel->Width()), clampTo(std::min(py - hy, cy - hy), pixel->Height()),
                clampTo(std::max(px + hx + 1, cx + hx), pixel->Width()),
                clampTo(std::max(py + hy + 1, cy + hy), pixel->Height())};

@@ -86,29 +86,29 @@ void TPaintCoreBrushTypePixel::PaintPixels(const TPaintCoreBuffer& Mask, TPaintC
   const uint16_t* to16 = Channel8To16Table.data();
   const int32_t bpp = pixel.Bpp;
   // Inside the mask every pixel is painted alike: the mask value only gates.
-  ForEachDabPixel(Mask, Context, pixel, FBrushMaskValue.Kind, [&](uint8_t* p, uint32_t, int32_t column, int32_t row) {
-    const uint8_t* q = prior.Row(row - b.Top) + (column - b.Left) * bpp;
+  ForEachDabPixel(Mask, Context, pixel, FBrushMaskValue.Kind, [&](uint8_t* P, uint32_t, int32_t Column, int32_t Row) {
+    const uint8_t* q = prior.Row(Row - b.Top) + (Column - b.Left) * bpp;
     switch (format) {
       case TTesselColorFormat::RGB8: {
         const TColorRGB16 target{TowardBrush(to16[q[0]], brush.B, max), TowardBrush(to16[q[1]], brush.G, max),
                                  TowardBrush(to16[q[2]], brush.R, max)};
-        return k.MergeRGB16ToRGB8(&target, p, static_cast<uint16_t>(e), nullptr);
+        return k.MergeRGB16ToRGB8(&target, P, static_cast<uint16_t>(e), nullptr);
       }
       case TTesselColorFormat::RGB16: {
         const auto* s = reinterpret_cast<const TColorRGB16*>(q);
         const TColorRGB16 target{TowardBrush(s->B, brush.B, max), TowardBrush(s->G, brush.G, max),
                                  TowardBrush(s->R, brush.R, max)};
-        return k.MergeRGB16ToRGB16(&target, p, static_cast<uint16_t>(e), nullptr);
+        return k.MergeRGB16ToRGB16(&target, P, static_cast<uint16_t>(e), nullptr);
       }
       case TTesselColorFormat::RGBA8: {
         TColorRGBA16 target{to16[q[0]], to16[q[1]], to16[q[2]], to16[q[3]]};
         k.MergeRGB16ToRGBA16(&brush, &target, static_cast<uint16_t>(max), nullptr);
-        return base.MixRGBA16ToRGBA8(&target, p, static_cast<uint16_t>(e), nullptr);
+        return base.MixRGBA16ToRGBA8(&target, P, static_cast<uint16_t>(e), nullptr);
       }
       default: {
         TColorRGBA16 target = *reinterpret_cast<const TColorRGBA16*>(q);
         k.MergeRGB16ToRGBA16(&brush, &target, static_cast<uint16_t>(max), nullptr);
-        return base.MixRGBA16ToRGBA16(&target, p, static_cast<uint16_t>(e), nullptr);
+        return base.MixRGBA16ToRGBA16(&target, P, static_cast<uint16_t>(e), nullptr);
       }
     }
   });

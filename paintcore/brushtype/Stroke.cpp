@@ -11,10 +11,10 @@ namespace {
 
 constexpr double SpacingFactor = 0.0051880674448768;
 
-int64_t RoundI64(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+int64_t RoundI64(double V) { return static_cast<int64_t>(std::nearbyint(V)); }
 
 // Arithmetic shift right (floor), for 64-bit values.
-int64_t Sar(int64_t v, int bits) { return v >> bits; }
+int64_t Sar(int64_t V, int Bits) { return V >> Bits; }
 
 }  // namespace
 
@@ -27,9 +27,9 @@ float TPaintCoreBrushTypeStroke::SpacingDistance() const {
 
 int32_t TPaintCoreBrushTypeStroke::SpacingDistanceAA() const {
   const TPaintCoreBrushSettings& s = FPaintData->BrushSettings();
-  const auto fix = [](double v) { return std::clamp(v, -32767.0, 32767.0) * 65536.0; };
-  const auto scaled = [&](int32_t percent) {
-    return RoundI64(fix(double(percent) * FPreviousBrushSize) * 0.00518798828125);
+  const auto fix = [](double V) { return std::clamp(V, -32767.0, 32767.0) * 65536.0; };
+  const auto scaled = [&](int32_t Percent) {
+    return RoundI64(fix(double(Percent) * FPreviousBrushSize) * 0.00518798828125);
   };
   return static_cast<int32_t>(std::max<int64_t>(scaled(s.Spacing_Spacing),
                                                  std::max<int64_t>(65536, scaled(s.Spacing_MinSpacing))));

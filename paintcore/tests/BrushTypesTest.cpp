@@ -68,9 +68,9 @@ TEST_P(BrushTypeTest, MirroredStrokesPaintBothHalves) {
   ASSERT_TRUE(Stroke(s, {Sample(20, 30), Sample(50, 40), Sample(70, 35)}));
   EXPECT_TRUE(Errors.empty()) << Errors.front();
   const std::vector<uint8_t> after = Bytes(layer->Pixel());
-  const auto changedIn = [&](int32_t x0, int32_t x1) {
+  const auto changedIn = [&](int32_t X0, int32_t X1) {
     for (int32_t y = 0; y < Height; ++y)
-      for (int32_t x = x0; x < x1; ++x) {
+      for (int32_t x = X0; x < X1; ++x) {
         const size_t i = (size_t(y) * Width + x) * 4;
         if (!std::equal(after.begin() + i, after.begin() + i + 4, before.begin() + i)) return true;
       }

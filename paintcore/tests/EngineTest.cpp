@@ -88,7 +88,7 @@ TEST_F(EngineTest, EventsComeAroundTheComponentsAndTheUndoEntry) {
   NewPaintDocument(TTesselColorFormat::RGBA8);
   int32_t entriesWhenStopped = -1;
   bool startedWithLayer = false;
-  Engine->SetOnPaintingStarted([&](TPaintCore& e) { startedWithLayer = e.PaintData().Layer() != nullptr; });
+  Engine->SetOnPaintingStarted([&](TPaintCore& E) { startedWithLayer = E.PaintData().Layer() != nullptr; });
   Engine->SetOnPaintingStopped([&](TPaintCore&) { entriesWhenStopped = Doc->History()->EntryCount(); });
   const int32_t before = Doc->History()->EntryCount();
   ASSERT_TRUE(Stroke(Settings(), {Sample(10, 10), Sample(60, 20)}));

@@ -44,7 +44,7 @@ class ExpressionTest : public ::testing::Test {
   TPaintCoreExpression Expression;
 };
 
-std::vector<int> Steps(std::initializer_list<int> values) { return values; }
+std::vector<int> Steps(std::initializer_list<int> Values) { return Values; }
 
 TEST_F(ExpressionTest, FifteenControllersOnce) {
   EXPECT_EQ(Expression.ControllersCount(), 15);

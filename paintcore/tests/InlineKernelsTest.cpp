@@ -10,9 +10,9 @@
 namespace velvorin {
 namespace {
 
-uint16_t Channel(std::mt19937& r, int Edge) {
+uint16_t Channel(std::mt19937& R, int Edge) {
   static const uint16_t edges[] = {0, 1, 127, 128, 16383, 16384, 16385, 32767, 32768};
-  return Edge >= 0 ? edges[Edge % 9] : static_cast<uint16_t>(r() % 32769);
+  return Edge >= 0 ? edges[Edge % 9] : static_cast<uint16_t>(R() % 32769);
 }
 
 TEST(InlineKernelsTest, MatchTheBaseKernelsBitForBit) {

@@ -13,7 +13,7 @@ namespace {
 
 struct TOwned {
   TPaintCoreBuffer B;
-  explicit TOwned(TPaintCoreBuffer b) : B(b) {}
+  explicit TOwned(TPaintCoreBuffer B) : B(B) {}
   ~TOwned() { FreePaintCoreBuffer(B); }
 };
 

@@ -225,35 +225,35 @@ TEST_F(HostileMethodSettingsTest, ExtremeSettingsPaintNothingWrong) {
     TChange Change;
   };
   const TCase cases[] = {
-      {"size 0", true, [](TPaintCorePaintSettings& s) { s.BrushSettings.Size_Size = 0; }},
-      {"size 999", false, [](TPaintCorePaintSettings& s) { s.BrushSettings.Size_Size = 999; }},
-      {"size 65535", false, [](TPaintCorePaintSettings& s) { s.BrushSettings.Size_Size = 65535; }},
-      {"opacity 0", true, [](TPaintCorePaintSettings& s) { s.BrushSettings.Opacity_Opacity = 0; }},
-      {"opacity 255", true, [](TPaintCorePaintSettings& s) { s.BrushSettings.Opacity_Opacity = 255; }},
-      {"grain 255", true, [](TPaintCorePaintSettings& s) { s.BrushSettings.Grain_Grain = 255; }},
-      {"grain 0", true, [](TPaintCorePaintSettings& s) { s.BrushSettings.Grain_Grain = 0; }},
-      {"category 200", true, [](TPaintCorePaintSettings& s) { s.BrushSettings.General_BrushCategory = 200; }},
-      {"category -1", true, [](TPaintCorePaintSettings& s) { s.BrushSettings.General_BrushCategory = -1; }},
-      {"spacing 0", true, [](TPaintCorePaintSettings& s) { s.BrushSettings.Spacing_Spacing = 0; }},
-      {"tolerance 255", true, [](TPaintCorePaintSettings& s) { s.BrushSettings.Coloring_Tolerance = 255; }},
+      {"size 0", true, [](TPaintCorePaintSettings& S) { S.BrushSettings.Size_Size = 0; }},
+      {"size 999", false, [](TPaintCorePaintSettings& S) { S.BrushSettings.Size_Size = 999; }},
+      {"size 65535", false, [](TPaintCorePaintSettings& S) { S.BrushSettings.Size_Size = 65535; }},
+      {"opacity 0", true, [](TPaintCorePaintSettings& S) { S.BrushSettings.Opacity_Opacity = 0; }},
+      {"opacity 255", true, [](TPaintCorePaintSettings& S) { S.BrushSettings.Opacity_Opacity = 255; }},
+      {"grain 255", true, [](TPaintCorePaintSettings& S) { S.BrushSettings.Grain_Grain = 255; }},
+      {"grain 0", true, [](TPaintCorePaintSettings& S) { S.BrushSettings.Grain_Grain = 0; }},
+      {"category 200", true, [](TPaintCorePaintSettings& S) { S.BrushSettings.General_BrushCategory = 200; }},
+      {"category -1", true, [](TPaintCorePaintSettings& S) { S.BrushSettings.General_BrushCategory = -1; }},
+      {"spacing 0", true, [](TPaintCorePaintSettings& S) { S.BrushSettings.Spacing_Spacing = 0; }},
+      {"tolerance 255", true, [](TPaintCorePaintSettings& S) { S.BrushSettings.Coloring_Tolerance = 255; }},
       {"border 77", true,
-       [](TPaintCorePaintSettings& s) { s.BrushSettings.Coloring_BorderColor = TPaintCoreColoringBorderColor(77); }},
+       [](TPaintCorePaintSettings& S) { S.BrushSettings.Coloring_BorderColor = TPaintCoreColoringBorderColor(77); }},
       {"clone modes 9", true,
-       [](TPaintCorePaintSettings& s) {
-         s.BrushSettings.Clone_Mode = TPaintCoreCloneMode(9);
-         s.BrushSettings.Color_CloneMode = TPaintCoreCloneMode(9);
+       [](TPaintCorePaintSettings& S) {
+         S.BrushSettings.Clone_Mode = TPaintCoreCloneMode(9);
+         S.BrushSettings.Color_CloneMode = TPaintCoreCloneMode(9);
        }},
       {"clone far away", true,
-       [](TPaintCorePaintSettings& s) {
-         s.CloneSource = TPoint{INT32_MAX - 1, INT32_MIN};
-         s.CloneDestination = TPoint{INT32_MIN, INT32_MAX - 1};
-         s.BrushSettings.Clone_Mode = TPaintCoreCloneMode::RepeatSourcePixels;
-         s.BrushSettings.Color_CloneMode = TPaintCoreCloneMode::RepeatSourcePixels;
+       [](TPaintCorePaintSettings& S) {
+         S.CloneSource = TPoint{INT32_MAX - 1, INT32_MIN};
+         S.CloneDestination = TPoint{INT32_MIN, INT32_MAX - 1};
+         S.BrushSettings.Clone_Mode = TPaintCoreCloneMode::RepeatSourcePixels;
+         S.BrushSettings.Color_CloneMode = TPaintCoreCloneMode::RepeatSourcePixels;
        }},
       {"clone unset destination", true,
-       [](TPaintCorePaintSettings& s) {
-         s.CloneSource = TPoint{INT32_MIN, INT32_MAX};
-         s.CloneDestination = TPoint{2147483647, 2147483647};
+       [](TPaintCorePaintSettings& S) {
+         S.CloneSource = TPoint{INT32_MIN, INT32_MAX};
+         S.CloneDestination = TPoint{2147483647, 2147483647};
        }},
   };
   for (const TPaintCoreMethod method : {PaintCoreMethodID::MildCover, PaintCoreMethodID::BuildUp,

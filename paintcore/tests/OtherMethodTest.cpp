@@ -158,9 +158,9 @@ TEST_P(OtherStrokeTest, TransparentPixelsKeepTheirValues) {
   if (GetParam().Format != TTesselColorFormat::RGBA8 && GetParam().Format != TTesselColorFormat::RGBA16) return;
   for (TPaintCoreCategory category : {0, 1, 5, 6, 7}) {
     TPixelLayer* layer = NewPaintDocument(GetParam().Format);
-    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t(&c)[4]) {
-      c[0] = c[1] = c[2] = uint8_t(x);
-      c[3] = 0;
+    FillLayer(layer->Pixel(), [](int32_t X, int32_t, uint8_t(&C)[4]) {
+      C[0] = C[1] = C[2] = uint8_t(X);
+      C[3] = 0;
     });
     const std::vector<uint8_t> before = Bytes(layer->Pixel());
     ASSERT_TRUE(Stroke(Settings(Other, category, 20), Across));
@@ -181,13 +181,13 @@ TPaintCorePaintSettings FullStrength(TPaintCorePaintSettings S) {
 }
 
 void FillGrey(TTesselBitmap* Bitmap, uint8_t Value) {
-  FillLayer(Bitmap, [Value](int32_t, int32_t, uint8_t(&c)[4]) { c[0] = c[1] = c[2] = Value; });
+  FillLayer(Bitmap, [Value](int32_t, int32_t, uint8_t(&C)[4]) { C[0] = C[1] = C[2] = Value; });
 }
 
 TEST_F(OtherMethodTest, DarkenAndLightenAreExactAndDoNotCompound) {
   for (const auto& [category, expected] : {std::pair{0, 13004}, std::pair{1, 23170}}) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGB16);
-    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t(&c)[4]) { c[0] = c[1] = c[2] = 0; });
+    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t(&C)[4]) { C[0] = C[1] = C[2] = 0; });
     const TColorRGB16 half{16384, 16384, 16384};
     for (int y = 40; y < 60; ++y)
       for (int x = 60; x < 100; ++x) layer->Pixel()->TileManager()->WriteTileData(x, y, x, y, &half, 6);
@@ -228,9 +228,9 @@ TEST_F(OtherMethodTest, SharpenReadsOnlyInsideTheDabRectangle) {
   const TRect dab = Repaints.back().Area;
   ASSERT_FALSE(dab.IsEmpty());
   TPixelLayer* fresh = NewPaintDocument(TTesselColorFormat::RGB8);
-  FillLayer(fresh->Pixel(), [&](int32_t x, int32_t y, uint8_t(&c)[4]) {
-    const bool outside = x == dab.Left - 1 || x == dab.Right || y == dab.Top - 1 || y == dab.Bottom;
-    c[0] = c[1] = c[2] = outside ? 255 : 100;
+  FillLayer(fresh->Pixel(), [&](int32_t X, int32_t Y, uint8_t(&C)[4]) {
+    const bool outside = X == dab.Left - 1 || X == dab.Right || Y == dab.Top - 1 || Y == dab.Bottom;
+    C[0] = C[1] = C[2] = outside ? 255 : 100;
   });
   const std::vector<uint8_t> before = Bytes(fresh->Pixel());
   ASSERT_TRUE(Stroke(FullStrength(Settings(Other, 2, 11)), {Sample(80, 50), Dab(80, 50)}));
@@ -242,9 +242,9 @@ TEST_F(OtherMethodTest, SharpenReadsOnlyInsideTheDabRectangle) {
 TEST_F(OtherMethodTest, ConvolutionToNoAlphaClearsThePixel) {
   for (TPaintCoreCategory category : {2, 3}) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA16);
-    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t(&c)[4]) {
-      c[0] = c[1] = c[2] = 90;
-      c[3] = 0;
+    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t(&C)[4]) {
+      C[0] = C[1] = C[2] = 90;
+      C[3] = 0;
     });
     TPaintCorePaintSettings s = Settings(Other, category, 20);
     s.BrushSettings.Opacity_Opacity = 10;
@@ -285,7 +285,7 @@ TEST_F(OtherMethodTest, DifferenceSubtractsTheForegroundColour) {
 TEST_F(OtherMethodTest, HalfOpacityGivesAboutAQuarterOfTheChange) {
   const auto redAfter = [&](uint8_t Opacity) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGB16);
-    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t(&c)[4]) { c[0] = c[1] = 0, c[2] = 255; });
+    FillLayer(layer->Pixel(), [](int32_t, int32_t, uint8_t(&C)[4]) { C[0] = C[1] = 0, C[2] = 255; });
     TPaintCorePaintSettings s = FullStrength(Settings(Other, 6, 20));
     s.BrushSettings.Opacity_Opacity = Opacity;
     EXPECT_TRUE(Stroke(s, {Sample(80, 50), Dab(80, 50)}));

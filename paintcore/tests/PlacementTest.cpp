@@ -98,7 +98,7 @@ TEST_F(PlacementTest, ShapedTipsPaintTheirShape) {
     TPaintCorePaintInput dab = Sample(80, 50);
     dab.Spacing = TPaintCorePaintSpacing::Ignore;
     ASSERT_TRUE(Stroke(s, {dab, dab}));
-    const auto alpha = [&](int x, int y) { return PixelAt<TColorRGBA16>(layer->Pixel(), x, y).A; };
+    const auto alpha = [&](int X, int Y) { return PixelAt<TColorRGBA16>(layer->Pixel(), X, Y).A; };
     EXPECT_EQ(alpha(80, 50), 32768);
     if (shape == TPaintCoreBrushShape::Square) {
       EXPECT_EQ(alpha(70, 40), 32768);  // the corner of a 21-pixel square

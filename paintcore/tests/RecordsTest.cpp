@@ -14,9 +14,9 @@
 namespace velvorin {
 namespace {
 
-std::vector<uint8_t> BytesOf(const TPaintCoreBrushSettings& s) {
-  std::vector<uint8_t> b(sizeof(s));
-  std::memcpy(b.data(), &s, sizeof(s));
+std::vector<uint8_t> BytesOf(const TPaintCoreBrushSettings& S) {
+  std::vector<uint8_t> b(sizeof(S));
+  std::memcpy(b.data(), &S, sizeof(S));
   return b;
 }
 

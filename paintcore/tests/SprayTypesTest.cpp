@@ -69,24 +69,24 @@ class SprayTypesTest : public BrushTypeTestBase {
 
 TEST_F(SprayTypesTest, SprayedPixelsTakeTheProfileInsideTheCircle) {
   WithSpray(PaintCoreTypeID::PixelAirbrush, TPaintCoreBrushProfile::Medium, 100, 0,
-            [](const TPaintCoreBuffer& spray, const TPaintCoreBuffer& brush) {
-              const int32_t c = (spray.Height - 1) / 2;
-              for (int32_t y = 0; y < spray.Height; ++y)
-                for (int32_t x = 0; x < spray.Width; ++x) {
-                  const uint16_t v = spray.Row<uint16_t>(y)[x];
+            [](const TPaintCoreBuffer& Spray, const TPaintCoreBuffer& Brush) {
+              const int32_t c = (Spray.Height - 1) / 2;
+              for (int32_t y = 0; y < Spray.Height; ++y)
+                for (int32_t x = 0; x < Spray.Width; ++x) {
+                  const uint16_t v = Spray.Row<uint16_t>(y)[x];
                   if (v == 0) continue;
                   // Never the last row or column, never on or outside the circle.
-                  ASSERT_LT(x, spray.Width - 1);
-                  ASSERT_LT(y, spray.Height - 1);
+                  ASSERT_LT(x, Spray.Width - 1);
+                  ASSERT_LT(y, Spray.Height - 1);
                   ASSERT_LT((x - c) * (x - c) + (y - c) * (y - c), c * c);
-                  ASSERT_EQ(v, brush.Row<uint16_t>(y)[x]);
+                  ASSERT_EQ(v, Brush.Row<uint16_t>(y)[x]);
                 }
             });
 }
 
 TEST_F(SprayTypesTest, AHardProfileGivesASharpEdgedDisc) {
   WithSpray(PaintCoreTypeID::Airbrush, TPaintCoreBrushProfile::PixelEdge, 100, 3,
-            [](const TPaintCoreBuffer& spray, const TPaintCoreBuffer& brush) {
+            [](const TPaintCoreBuffer& Spray, const TPaintCoreBuffer& Brush) {
               const TPaintCoreBuffer droplet = [] {
                 TPaintCoreAirbrushMaskBristles b;
                 return CopyPaintCoreBuffer(b.Get(3));
@@ -94,25 +94,25 @@ TEST_F(SprayTypesTest, AHardProfileGivesASharpEdgedDisc) {
               const int32_t reach = droplet.Width / 2;
               TPaintCoreBuffer owned = droplet;
               FreePaintCoreBuffer(owned);
-              const int32_t c = (spray.Height - 1) / 2;
-              for (int32_t y = 0; y < spray.Height; ++y)
-                for (int32_t x = 0; x < spray.Width; ++x)
-                  if (spray.Row<uint16_t>(y)[x] != 0) {
+              const int32_t c = (Spray.Height - 1) / 2;
+              for (int32_t y = 0; y < Spray.Height; ++y)
+                for (int32_t x = 0; x < Spray.Width; ++x)
+                  if (Spray.Row<uint16_t>(y)[x] != 0) {
                     const double d = std::hypot(x - c, y - c);
                     ASSERT_LT(d, c + reach * 1.5) << x << "," << y;
                   }
-              EXPECT_GT(Covered(spray), 40);
-              (void)brush;
+              EXPECT_GT(Covered(Spray), 40);
+              (void)Brush;
             });
 }
 
 TEST_F(SprayTypesTest, LowFlowStillTriesOneDropletOfSizeOne) {
   int sprayed = 0;
   WithSpray(PaintCoreTypeID::Airbrush, TPaintCoreBrushProfile::Flat, 5, 0,
-            [&](const TPaintCoreBuffer& spray, const TPaintCoreBuffer&) {
+            [&](const TPaintCoreBuffer& Spray, const TPaintCoreBuffer&) {
               // One droplet of size 1 covers at most its 5 x 5 mask.
-              EXPECT_LE(Covered(spray), 25);
-              sprayed += Covered(spray) > 0;
+              EXPECT_LE(Covered(Spray), 25);
+              sprayed += Covered(Spray) > 0;
             });
   EXPECT_GT(sprayed, 5);
 }

@@ -109,7 +109,7 @@ TEST_F(WarpMethodTest, FirstDabAndZeroStrengthTwirlMoveNothing) {
 TEST_F(WarpMethodTest, ZoomInMagnifiesAndZoomOutShrinks) {
   for (const auto& [category, closer] : {std::pair{ZoomIn, true}, std::pair{ZoomOut, false}}) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGB8);
-    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t(&c)[4]) { c[0] = c[1] = c[2] = uint8_t(x); });
+    FillLayer(layer->Pixel(), [](int32_t X, int32_t, uint8_t(&C)[4]) { C[0] = C[1] = C[2] = uint8_t(X); });
     TPaintCorePaintSettings s = WarpSettings(category, 41, 0);
     s.BrushSettings.General_Profile = TPaintCoreBrushProfile::Flat;
     ASSERT_TRUE(Stroke(s, {Sample(80, 50), Dab(80, 50)}));
@@ -126,7 +126,7 @@ TEST_F(WarpMethodTest, ZoomInMagnifiesAndZoomOutShrinks) {
 TEST_F(WarpMethodTest, DraggingBackComposesTheDisplacements) {
   const auto row = [&](const std::vector<TPaintCorePaintInput>& Points) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGB8);
-    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t(&c)[4]) { c[0] = c[1] = c[2] = uint8_t(x); });
+    FillLayer(layer->Pixel(), [](int32_t X, int32_t, uint8_t(&C)[4]) { C[0] = C[1] = C[2] = uint8_t(X); });
     TPaintCorePaintSettings s = WarpSettings(Drag, 30);
     s.BrushSettings.General_Profile = TPaintCoreBrushProfile::Flat;
     EXPECT_TRUE(Stroke(s, Points));
@@ -220,12 +220,12 @@ TEST_F(WarpMethodTest, TransparentPixelsLendNoColour) {
     const uint32_t opaque = format == TTesselColorFormat::RGBA8 ? 255 : 32768;
     TPixelLayer* layer = NewPaintDocument(format);
     // Hidden red under alpha 0 beside opaque blue.
-    FillLayer(layer->Pixel(), [](int32_t x, int32_t, uint8_t(&c)[4]) {
-      const bool clear = x < 80 || (x / 3) % 2 == 0;
-      c[0] = clear ? 0 : 255;
-      c[1] = 0;
-      c[2] = clear ? 255 : 0;
-      c[3] = clear ? 0 : 255;
+    FillLayer(layer->Pixel(), [](int32_t X, int32_t, uint8_t(&C)[4]) {
+      const bool clear = X < 80 || (X / 3) % 2 == 0;
+      C[0] = clear ? 0 : 255;
+      C[1] = 0;
+      C[2] = clear ? 255 : 0;
+      C[3] = clear ? 0 : 255;
     });
     const std::vector<TPaintCorePaintInput> path = {Sample(30, 50), Sample(90, 50), Sample(130, 45)};
     for (TPaintCoreCategory category : {Drag, ZoomOut, TwirlCW})
@@ -250,7 +250,7 @@ TEST_F(WarpMethodTest, TransparentPixelsLendNoColour) {
 
     TPixelLayer* clear = NewPaintDocument(format);
     FillLayer(clear->Pixel(),
-              [](int32_t x, int32_t y, uint8_t(&c)[4]) { c[0] = uint8_t(x), c[1] = uint8_t(y), c[2] = 77, c[3] = 0; });
+              [](int32_t X, int32_t Y, uint8_t(&C)[4]) { C[0] = uint8_t(X), C[1] = uint8_t(Y), C[2] = 77, C[3] = 0; });
     const std::vector<uint8_t> before = Bytes(clear->Pixel());
     for (TPaintCoreCategory category : {Drag, ZoomOut, TwirlCW})
       ASSERT_TRUE(Stroke(WarpSettings(category, 30, 70), path));

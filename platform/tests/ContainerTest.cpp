@@ -26,7 +26,7 @@ struct IChoir {
 };
 struct TChoir : IChoir {
   using TInject = velvorin::TInject<TArrayOf<IGreeter>>;
-  explicit TChoir(std::vector<std::shared_ptr<IGreeter>> members) : Members(std::move(members)) {}
+  explicit TChoir(std::vector<std::shared_ptr<IGreeter>> Members) : Members(std::move(Members)) {}
   size_t Size() const override { return Members.size(); }
   std::vector<std::shared_ptr<IGreeter>> Members;
 };
@@ -40,7 +40,7 @@ struct TFirst : ICounter {
 };
 struct TSecond : ICounter {
   using TInject = velvorin::TInject<ICounter>;
-  explicit TSecond(std::shared_ptr<ICounter> first) : First(std::move(first)) {}
+  explicit TSecond(std::shared_ptr<ICounter> First) : First(std::move(First)) {}
   ~TSecond() override { GDestroyed->push_back("second"); }
   std::shared_ptr<ICounter> First;
 };

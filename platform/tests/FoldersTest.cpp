@@ -17,8 +17,8 @@ std::string MakeTempDir() {
   return pattern;
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
+void WriteFile(const std::string& Path, const std::string& Text) {
+  std::ofstream(Path, std::ios::binary) << Text;
 }
 
 TEST(Folders, XdgVariablesNameTheBaseFolders) {

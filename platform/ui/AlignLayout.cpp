@@ -4,37 +4,37 @@
 
 namespace velvorin {
 
-TAlignLayout::TAlignLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+TAlignLayout::TAlignLayout(QWidget* Parent) : QLayout(Parent) { setContentsMargins(0, 0, 0, 0); }
 
 TAlignLayout::~TAlignLayout() {
   for (auto& e : FItems) delete e.Item;
 }
 
-void TAlignLayout::AddWidget(QWidget* widget, TAlign align, QMargins margins) {
-  addChildWidget(widget);
-  FItems.push_back({new QWidgetItem(widget), align, margins});
+void TAlignLayout::AddWidget(QWidget* Widget, TAlign Align, QMargins Margins) {
+  addChildWidget(Widget);
+  FItems.push_back({new QWidgetItem(Widget), Align, Margins});
   invalidate();
 }
 
-void TAlignLayout::SetAlign(QWidget* widget, TAlign align, QMargins margins) {
+void TAlignLayout::SetAlign(QWidget* Widget, TAlign Align, QMargins Margins) {
   for (auto& e : FItems)
-    if (e.Item->widget() == widget) {
-      e.Align = align;
-      e.Margins = margins;
+    if (e.Item->widget() == Widget) {
+      e.Align = Align;
+      e.Margins = Margins;
     }
   invalidate();
 }
 
-void TAlignLayout::addItem(QLayoutItem* item) { FItems.push_back({item, TAlign::None, {}}); }
+void TAlignLayout::addItem(QLayoutItem* Item) { FItems.push_back({Item, TAlign::None, {}}); }
 
-QLayoutItem* TAlignLayout::itemAt(int index) const {
-  return index >= 0 && index < count() ? FItems[size_t(index)].Item : nullptr;
+QLayoutItem* TAlignLayout::itemAt(int Index) const {
+  return Index >= 0 && Index < count() ? FItems[size_t(Index)].Item : nullptr;
 }
 
-QLayoutItem* TAlignLayout::takeAt(int index) {
-  if (index < 0 || index >= count()) return nullptr;
-  QLayoutItem* item = FItems[size_t(index)].Item;
-  FItems.erase(FItems.begin() + index);
+QLayoutItem* TAlignLayout::takeAt(int Index) {
+  if (Index < 0 || Index >= count()) return nullptr;
+  QLayoutItem* item = FItems[size_t(Index)].Item;
+  FItems.erase(FItems.begin() + Index);
   return item;
 }
 
@@ -70,9 +70,9 @@ QSize TAlignLayout::sizeHint() const {
 
 QSize TAlignLayout::minimumSize() const { return QSize(0, 0); }
 
-void TAlignLayout::setGeometry(const QRect& rect) {
-  QLayout::setGeometry(rect);
-  const QRect whole = rect.marginsRemoved(contentsMargins());
+void TAlignLayout::setGeometry(const QRect& Rect) {
+  QLayout::setGeometry(Rect);
+  const QRect whole = Rect.marginsRemoved(contentsMargins());
   QRect space = whole;
   // MostRight children take the right edge before every other alignment.
   for (const auto& e : FItems) {

@@ -10,21 +10,21 @@ namespace {
 // Covers its parent and keeps every input event from reaching what lies below.
 class TOverlayWidget : public QWidget {
  public:
-  explicit TOverlayWidget(QWidget* parent) : QWidget(parent) {
+  explicit TOverlayWidget(QWidget* Parent) : QWidget(Parent) {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
-    setGeometry(parent->rect());
-    parent->installEventFilter(this);
+    setGeometry(Parent->rect());
+    Parent->installEventFilter(this);
   }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == parentWidget() && Event->type() == QEvent::Resize)
       setGeometry(parentWidget()->rect());
     return false;
   }
-  bool event(QEvent* event) override {
-    switch (event->type()) {
+  bool event(QEvent* Event) override {
+    switch (Event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
@@ -36,10 +36,10 @@ class TOverlayWidget : public QWidget {
       case QEvent::TabletPress:
       case QEvent::TabletRelease:
       case QEvent::TabletMove:
-        event->accept();
+        Event->accept();
         return true;
       default:
-        return QWidget::event(event);
+        return QWidget::event(Event);
     }
   }
 };
@@ -64,8 +64,8 @@ void TBlockOverlay::Hide() {
   QTimer::singleShot(FreeDelay, old, [old] { delete old; });
 }
 
-void TBlockOverlay::SetCursor(int cursor) {
-  if (FOverlay) FOverlay->setCursor(cursor == 0 ? Qt::WaitCursor : static_cast<Qt::CursorShape>(cursor));
+void TBlockOverlay::SetCursor(int Cursor) {
+  if (FOverlay) FOverlay->setCursor(Cursor == 0 ? Qt::WaitCursor : static_cast<Qt::CursorShape>(Cursor));
 }
 
 }  // namespace velvorin

@@ -18,9 +18,9 @@ std::unique_ptr<TCursorTable>& Table() {
 
 constexpr int CursorSize = 32;
 
-QImage LoadCursorImage(const QString& fileName) {
-  if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-    QFile file(fileName);
+QImage LoadCursorImage(const QString& FileName) {
+  if (FileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) return {};
     QSvgRenderer renderer(file.readAll());
     if (!renderer.isValid()) return {};
@@ -31,7 +31,7 @@ QImage LoadCursorImage(const QString& fileName) {
     renderer.render(&painter, QRectF(0, 0, CursorSize, CursorSize));
     return image;
   }
-  return QImage(fileName);
+  return QImage(FileName);
 }
 }  // namespace
 
@@ -41,30 +41,30 @@ void TCursorTable::Create() {
 }
 void TCursorTable::Destroy() { Table().reset(); }
 
-TCursorNumber TCursorTable::AddIconAsCursorFromResource(const QString& name, QPoint hotSpot) {
+TCursorNumber TCursorTable::AddIconAsCursorFromResource(const QString& Name, QPoint HotSpot) {
   if (!Instance()) return 0;
-  return Instance()->Add(QStringLiteral(":/cursors/%1.svg").arg(name), hotSpot);
+  return Instance()->Add(QStringLiteral(":/cursors/%1.svg").arg(Name), HotSpot);
 }
 
-TCursorNumber TCursorTable::AddIconAsCursorFromFile(const QString& fileName, QPoint hotSpot) {
+TCursorNumber TCursorTable::AddIconAsCursorFromFile(const QString& FileName, QPoint HotSpot) {
   if (!Instance()) return 0;
-  return Instance()->Add(fileName, hotSpot);
+  return Instance()->Add(FileName, HotSpot);
 }
 
-TCursorNumber TCursorTable::Add(const QString& fileName, QPoint hotSpot) {
-  const QImage image = LoadCursorImage(fileName);
+TCursorNumber TCursorTable::Add(const QString& FileName, QPoint HotSpot) {
+  const QImage image = LoadCursorImage(FileName);
   if (image.isNull()) return crNo;
-  FCursors.emplace_back(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
+  FCursors.emplace_back(QPixmap::fromImage(image), HotSpot.x(), HotSpot.y());
   return Count();
 }
 
-QCursor TCursorTable::Cursor(TCursorNumber number) const {
-  if (number >= 1 && number <= Count()) return FCursors[size_t(number - 1)];
-  return FrameworkCursor(number);
+QCursor TCursorTable::Cursor(TCursorNumber Number) const {
+  if (Number >= 1 && Number <= Count()) return FCursors[size_t(Number - 1)];
+  return FrameworkCursor(Number);
 }
 
-QCursor FrameworkCursor(TCursorNumber number) {
-  switch (number) {
+QCursor FrameworkCursor(TCursorNumber Number) {
+  switch (Number) {
     case -2: return QCursor(Qt::CrossCursor);
     case -3: return QCursor(Qt::IBeamCursor);
     case -6: return QCursor(Qt::SizeBDiagCursor);
@@ -86,17 +86,17 @@ QCursor FrameworkCursor(TCursorNumber number) {
   }
 }
 
-void SetWidgetCursor(QWidget* widget, TCursorNumber number) {
-  if (!widget) return;
+void SetWidgetCursor(QWidget* Widget, TCursorNumber Number) {
+  if (!Widget) return;
   const TCursorTable* table = TCursorTable::Instance();
-  widget->setCursor(table ? table->Cursor(number) : FrameworkCursor(number));
+  Widget->setCursor(table ? table->Cursor(Number) : FrameworkCursor(Number));
 }
 
-bool GetPressedMouseButton(Qt::MouseButton& button) {
+bool GetPressedMouseButton(Qt::MouseButton& Button) {
   const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
   for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
     if (buttons & b) {
-      button = b;
+      Button = b;
       return true;
     }
   return false;

@@ -21,32 +21,32 @@ namespace {
 
 const QString BaseName = QStringLiteral("Velvorin-%1").arg(InstanceChannelAnswer);
 
-QByteArray Frame(char kind, const QByteArray& payload = {}) {
+QByteArray Frame(char Kind, const QByteArray& Payload = {}) {
   QByteArray frame;
-  frame.reserve(5 + payload.size());
-  frame.append(kind);
+  frame.reserve(5 + Payload.size());
+  frame.append(Kind);
   char length[4];
-  qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), length);
+  qToLittleEndian<quint32>(static_cast<quint32>(Payload.size()), length);
   frame.append(length, 4);
-  frame.append(payload);
+  frame.append(Payload);
   return frame;
 }
 
-bool WriteAll(QLocalSocket& socket, const QByteArray& data) {
-  if (socket.write(data) != data.size()) return false;
-  while (socket.bytesToWrite() > 0)
-    if (!socket.waitForBytesWritten(TLocalInstanceChannel::WaitMilliseconds)) return false;
+bool WriteAll(QLocalSocket& Socket, const QByteArray& Data) {
+  if (Socket.write(Data) != Data.size()) return false;
+  while (Socket.bytesToWrite() > 0)
+    if (!Socket.waitForBytesWritten(TLocalInstanceChannel::WaitMilliseconds)) return false;
   return true;
 }
 
 // A first copy that has just taken the lock may not listen yet: keep trying for a
 // while before taking it for one that does not answer.
-bool ConnectWithin(QLocalSocket& socket, const QString& server, int milliseconds) {
-  QDeadlineTimer deadline(milliseconds);
+bool ConnectWithin(QLocalSocket& Socket, const QString& Server, int Milliseconds) {
+  QDeadlineTimer deadline(Milliseconds);
   for (;;) {
-    socket.connectToServer(server);
-    if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return true;
-    socket.abort();
+    Socket.connectToServer(Server);
+    if (Socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return true;
+    Socket.abort();
     if (deadline.hasExpired()) return false;
     QThread::msleep(20);
   }
@@ -54,8 +54,8 @@ bool ConnectWithin(QLocalSocket& socket, const QString& server, int milliseconds
 
 }  // namespace
 
-TLocalInstanceChannel::TLocalInstanceChannel(QString folder)
-    : FFolder(folder.isEmpty() ? RuntimeFolder() : std::move(folder)) {}
+TLocalInstanceChannel::TLocalInstanceChannel(QString Folder)
+    : FFolder(Folder.isEmpty() ? RuntimeFolder() : std::move(Folder)) {}
 
 TLocalInstanceChannel::~TLocalInstanceChannel() {
   if (FServer) FServer->close();
@@ -72,8 +72,8 @@ QString TLocalInstanceChannel::RuntimeFolder() {
   return IsPrivateFolder(folder) ? folder : QString();
 }
 
-bool TLocalInstanceChannel::IsPrivateFolder(const QString& folder) {
-  const QByteArray path = QFile::encodeName(folder);
+bool TLocalInstanceChannel::IsPrivateFolder(const QString& Folder) {
+  const QByteArray path = QFile::encodeName(Folder);
   if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
   // Checked on the opened folder itself, so nothing can be swapped in between.
   const int handle = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -90,8 +90,8 @@ QString TLocalInstanceChannel::ServerName() const { return FFolder + "/" + BaseN
 bool TLocalInstanceChannel::Listening() const { return FServer && FServer->isListening(); }
 std::string TLocalInstanceChannel::LastProblem() const { return FProblem; }
 
-void TLocalInstanceChannel::SetArgumentHandler(std::function<void(const std::string&)> handler) {
-  FArgumentHandler = std::move(handler);
+void TLocalInstanceChannel::SetArgumentHandler(std::function<void(const std::string&)> Handler) {
+  FArgumentHandler = std::move(Handler);
 }
 
 TInstanceClaim TLocalInstanceChannel::Claim() {
@@ -152,15 +152,15 @@ void TLocalInstanceChannel::OnNewConnection() {
   }
 }
 
-void TLocalInstanceChannel::OnReadyRead(QLocalSocket* socket) {
-  QByteArray buffer = socket->property("velvorinBuffer").toByteArray() + socket->readAll();
+void TLocalInstanceChannel::OnReadyRead(QLocalSocket* Socket) {
+  QByteArray buffer = Socket->property("velvorinBuffer").toByteArray() + Socket->readAll();
   qsizetype offset = 0;
   while (buffer.size() - offset >= 5) {
     const char kind = buffer[offset];
     const quint32 length = qFromLittleEndian<quint32>(buffer.constData() + offset + 1);
     const bool known = kind == KindIdentify || kind == KindActivate || kind == KindArgument;
     if (!known || length > MaxArgumentBytes || (kind != KindArgument && length != 0)) {
-      socket->abort();  // not one of ours
+      Socket->abort();  // not one of ours
       return;
     }
     if (static_cast<quint64>(buffer.size() - offset - 5) < length) break;
@@ -169,15 +169,15 @@ void TLocalInstanceChannel::OnReadyRead(QLocalSocket* socket) {
     if (kind == KindIdentify) {
       char answer[4];
       qToLittleEndian<quint32>(InstanceChannelAnswer, answer);
-      socket->write(answer, 4);
-      socket->flush();
+      Socket->write(answer, 4);
+      Socket->flush();
     } else if (kind == KindActivate) {
       ActivateMainWindow();
     } else if (FArgumentHandler) {
       FArgumentHandler(payload.toStdString());
     }
   }
-  socket->setProperty("velvorinBuffer", buffer.mid(offset));
+  Socket->setProperty("velvorinBuffer", buffer.mid(offset));
 }
 
 void TLocalInstanceChannel::ActivateMainWindow() {
@@ -191,11 +191,11 @@ void TLocalInstanceChannel::ActivateMainWindow() {
   }
 }
 
-bool TLocalInstanceChannel::HandOver(const std::vector<std::string>& arguments) {
+bool TLocalInstanceChannel::HandOver(const std::vector<std::string>& Arguments) {
   if (!FClient) return false;
   QByteArray data = Frame(KindActivate);
   bool skipped = false;
-  for (const auto& argument : arguments) {
+  for (const auto& argument : Arguments) {
     if (argument.size() > MaxArgumentBytes) {
       skipped = true;  // the first copy would refuse the whole connection
       continue;

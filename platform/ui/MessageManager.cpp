@@ -10,21 +10,21 @@ TDefaultMessageManager& TDefaultMessageManager::Instance() {
 }
 
 TDefaultMessageManager::TSubscriptionId TDefaultMessageManager::AddHandler(
-    std::type_index messageClass, std::function<void(const void*)> call) {
+    std::type_index MessageClass, std::function<void(const void*)> Call) {
   const TSubscriptionId id = FNextId++;
-  FHandlers.push_back({id, messageClass, std::move(call)});
+  FHandlers.push_back({id, MessageClass, std::move(Call)});
   return id;
 }
 
-void TDefaultMessageManager::Unsubscribe(TSubscriptionId id) {
-  std::erase_if(FHandlers, [id](const THandler& h) { return h.Id == id; });
+void TDefaultMessageManager::Unsubscribe(TSubscriptionId Id) {
+  std::erase_if(FHandlers, [Id](const THandler& H) { return H.Id == Id; });
 }
 
-void TDefaultMessageManager::Deliver(std::type_index messageClass, const void* message) {
+void TDefaultMessageManager::Deliver(std::type_index MessageClass, const void* Message) {
   // A handler may subscribe or unsubscribe while it runs: deliver to a snapshot.
   const std::vector<THandler> handlers = FHandlers;
   for (const THandler& h : handlers)
-    if (h.MessageClass == messageClass) h.Call(message);
+    if (h.MessageClass == MessageClass) h.Call(Message);
 }
 
 }  // namespace velvorin

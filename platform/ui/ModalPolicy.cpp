@@ -14,15 +14,15 @@ int AutoDismissMilliseconds() {
   return -1;
 }
 
-int ExecModal(QDialog& dialog) {
+int ExecModal(QDialog& Dialog) {
   const int delay = AutoDismissMilliseconds();
   if (delay >= 0) {
-    QPointer<QDialog> guard(&dialog);
-    QTimer::singleShot(delay, &dialog, [guard] {
+    QPointer<QDialog> guard(&Dialog);
+    QTimer::singleShot(delay, &Dialog, [guard] {
       if (guard) guard->reject();
     });
   }
-  return dialog.exec();
+  return Dialog.exec();
 }
 
 }  // namespace velvorin

@@ -13,15 +13,15 @@
 
 namespace velvorin {
 
-TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TQtApplication::TQtApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
   SetMainThread();
   // Calls handed to the main thread are served from the event loop, also inside
   // modal windows' loops. The wake-up is a plain eventfd write, safe from any thread.
   const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (fd < 0) qFatal("Cannot create the main thread's wake-up counter");
-  FWakeFd = std::shared_ptr<int>(new int(fd), [](int* p) {
-    ::close(*p);
-    delete p;
+  FWakeFd = std::shared_ptr<int>(new int(fd), [](int* P) {
+    ::close(*P);
+    delete P;
   });
   FWakeNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
   connect(FWakeNotifier, &QSocketNotifier::activated, this, [fd] {
@@ -42,12 +42,12 @@ TQtApplication::~TQtApplication() {
   delete FWakeNotifier;
 }
 
-bool TQtApplication::notify(QObject* receiver, QEvent* event) {
+bool TQtApplication::notify(QObject* Receiver, QEvent* Event) {
   try {
-    return QApplication::notify(receiver, event);
+    return QApplication::notify(Receiver, Event);
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
-    const std::string where = receiver ? receiver->metaObject()->className() : std::string();
+    const std::string where = Receiver ? Receiver->metaObject()->className() : std::string();
     try {
       if (!TExceptionHooks::RaiseApplicationEvent(error, where))
         qWarning("Unhandled exception in %s: %s", where.c_str(),

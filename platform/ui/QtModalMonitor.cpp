@@ -24,31 +24,31 @@ bool TModalMonitor::Stop() {
   return true;
 }
 
-bool TModalMonitor::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && watched->isWidgetType()) {
-    auto* widget = static_cast<QWidget*>(watched);
+bool TModalMonitor::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::Show && Watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(Watched);
     if (widget->isWindow() && widget->isModal()) Shown(widget);
-  } else if (event->type() == QEvent::Hide) {
-    Hidden(watched);
+  } else if (Event->type() == QEvent::Hide) {
+    Hidden(Watched);
   }
   return false;
 }
 
-void TModalMonitor::Shown(QWidget* form) {
+void TModalMonitor::Shown(QWidget* Form) {
   // A window shown again while tracked counts once.
-  if (std::find(FModals.begin(), FModals.end(), form) != FModals.end()) return;
-  FModals.push_back(form);
+  if (std::find(FModals.begin(), FModals.end(), Form) != FModals.end()) return;
+  FModals.push_back(Form);
   // A window destroyed while shown never sends its hide event.
-  connect(form, &QObject::destroyed, this, [this](QObject* gone) { Hidden(gone); });
-  if (FOnModalShown) FOnModalShown(form);
+  connect(Form, &QObject::destroyed, this, [this](QObject* Gone) { Hidden(Gone); });
+  if (FOnModalShown) FOnModalShown(Form);
 }
 
-void TModalMonitor::Hidden(QObject* form) {
-  const auto found = std::find(FModals.begin(), FModals.end(), form);
+void TModalMonitor::Hidden(QObject* Form) {
+  const auto found = std::find(FModals.begin(), FModals.end(), Form);
   if (found == FModals.end()) return;
   FModals.erase(found);
-  disconnect(form, &QObject::destroyed, this, nullptr);
-  if (FOnModalHidden) FOnModalHidden(form);
+  disconnect(Form, &QObject::destroyed, this, nullptr);
+  if (FOnModalHidden) FOnModalHidden(Form);
 }
 
 }  // namespace velvorin

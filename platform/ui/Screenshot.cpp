@@ -12,12 +12,12 @@ namespace velvorin {
 
 QString ScreenshotFileName() { return qEnvironmentVariable("VELVORIN_SCREENSHOT"); }
 
-bool SaveScreenshotIfRequested(const QString& tag) {
+bool SaveScreenshotIfRequested(const QString& Tag) {
   QString fileName = ScreenshotFileName();
   if (fileName.isEmpty()) return false;
-  if (!tag.isEmpty()) {
+  if (!Tag.isEmpty()) {
     const QFileInfo info(fileName);
-    fileName = info.path() + "/" + info.completeBaseName() + "-" + tag + "." + info.suffix();
+    fileName = info.path() + "/" + info.completeBaseName() + "-" + Tag + "." + info.suffix();
   }
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return false;

@@ -6,38 +6,38 @@
 
 namespace velvorin {
 
-TSvgImageList::TSvgImageList(QObject* parent) : QObject(parent) {}
+TSvgImageList::TSvgImageList(QObject* Parent) : QObject(Parent) {}
 
-void TSvgImageList::Add(const QString& name, const QString& svgText) {
-  FItems.push_back({name, svgText});
+void TSvgImageList::Add(const QString& Name, const QString& SvgText) {
+  FItems.push_back({Name, SvgText});
   NotifyChanged();
 }
 
-void TSvgImageList::SetSvgText(int index, const QString& svgText) {
-  FItems.at(size_t(index)).SVGText = svgText;
+void TSvgImageList::SetSvgText(int Index, const QString& SvgText) {
+  FItems.at(size_t(Index)).SVGText = SvgText;
   NotifyChanged();
 }
 
-int TSvgImageList::IndexOf(const QString& name) const {
+int TSvgImageList::IndexOf(const QString& Name) const {
   for (int i = 0; i < Count(); ++i)
-    if (FItems[size_t(i)].SVGName.compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (FItems[size_t(i)].SVGName.compare(Name, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 
-void TSvgImageList::SetSize(int width, int height) {
-  FWidth = width;
-  FHeight = height;
+void TSvgImageList::SetSize(int Width, int Height) {
+  FWidth = Width;
+  FHeight = Height;
   NotifyChanged();
 }
 
-void TSvgImageList::AddStyle(const QString& name) {
+void TSvgImageList::AddStyle(const QString& Name) {
   FHasStyle = true;
-  FStyleName = name;
+  FStyleName = Name;
   NotifyChanged();
 }
 
-void TSvgImageList::SetOuterSvg(const QString& outerSvg) {
-  FOuterSvg = outerSvg;
+void TSvgImageList::SetOuterSvg(const QString& OuterSvg) {
+  FOuterSvg = OuterSvg;
   NotifyChanged();
 }
 
@@ -63,18 +63,18 @@ void TSvgImageList::NotifyChanged() {
   emit Changed();
 }
 
-QString WrapSvg(const QString& outer, const QString& item) {
+QString WrapSvg(const QString& Outer, const QString& Item) {
   static const QRegularExpression root(QStringLiteral("<svg\\b([^>]*)>"),
                                        QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression viewBox(QStringLiteral("viewBox\\s*=\\s*\"([^\"]*)\""));
-  const QRegularExpressionMatch itemRoot = root.match(item);
-  if (!itemRoot.hasMatch()) return item;
+  const QRegularExpressionMatch itemRoot = root.match(Item);
+  if (!itemRoot.hasMatch()) return Item;
   const int innerStart = itemRoot.capturedEnd();
-  const int innerEnd = item.lastIndexOf(QStringLiteral("</svg>"), -1, Qt::CaseInsensitive);
-  const QString inner = item.mid(innerStart, innerEnd < innerStart ? -1 : innerEnd - innerStart);
+  const int innerEnd = Item.lastIndexOf(QStringLiteral("</svg>"), -1, Qt::CaseInsensitive);
+  const QString inner = Item.mid(innerStart, innerEnd < innerStart ? -1 : innerEnd - innerStart);
   QString box = viewBox.match(itemRoot.captured(1)).captured(1);
   if (box.isEmpty()) box = QStringLiteral("0 0 24 24");
-  QString result = outer;
+  QString result = Outer;
   result.replace(QStringLiteral("&cur_svg;"), inner);
   const QRegularExpressionMatch outerRoot = root.match(result);
   if (outerRoot.hasMatch() && !outerRoot.captured(1).contains(QStringLiteral("viewBox")))
@@ -82,21 +82,21 @@ QString WrapSvg(const QString& outer, const QString& item) {
   return result;
 }
 
-QString TSvgImageList::RenderedSvg(int index) const {
-  if (index < 0 || index >= Count()) return {};
-  const QString& text = FItems[size_t(index)].SVGText;
+QString TSvgImageList::RenderedSvg(int Index) const {
+  if (Index < 0 || Index >= Count()) return {};
+  const QString& text = FItems[size_t(Index)].SVGText;
   if (!FHasStyle || FOuterSvg.isEmpty()) return text;
   return WrapSvg(FOuterSvg, text);
 }
 
-QPixmap TSvgImageList::Pixmap(int index, QSize size, qreal devicePixelRatio) const {
-  if (!size.isValid()) size = QSize(FWidth, FHeight);
-  const int ratio = qRound(devicePixelRatio * 100);
-  const auto key = std::make_tuple(index, size.width(), size.height(), ratio);
+QPixmap TSvgImageList::Pixmap(int Index, QSize Size, qreal DevicePixelRatio) const {
+  if (!Size.isValid()) Size = QSize(FWidth, FHeight);
+  const int ratio = qRound(DevicePixelRatio * 100);
+  const auto key = std::make_tuple(Index, Size.width(), Size.height(), ratio);
   if (auto it = FCache.find(key); it != FCache.end()) return it->second;
-  QPixmap pixmap(size * devicePixelRatio);
+  QPixmap pixmap(Size * DevicePixelRatio);
   pixmap.fill(Qt::transparent);
-  QSvgRenderer renderer(RenderedSvg(index).toUtf8());
+  QSvgRenderer renderer(RenderedSvg(Index).toUtf8());
   if (renderer.isValid()) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -110,15 +110,15 @@ QPixmap TSvgImageList::Pixmap(int index, QSize size, qreal devicePixelRatio) con
     }
     renderer.render(&painter, target);
   }
-  pixmap.setDevicePixelRatio(devicePixelRatio);
+  pixmap.setDevicePixelRatio(DevicePixelRatio);
   FCache.emplace(key, pixmap);
   return pixmap;
 }
 
-QIcon TSvgImageList::Icon(int index) const {
+QIcon TSvgImageList::Icon(int Index) const {
   QIcon icon;
-  icon.addPixmap(Pixmap(index, {}, 1.0));
-  icon.addPixmap(Pixmap(index, {}, 2.0));
+  icon.addPixmap(Pixmap(Index, {}, 1.0));
+  icon.addPixmap(Pixmap(Index, {}, 2.0));
   return icon;
 }
 

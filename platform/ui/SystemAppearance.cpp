@@ -14,10 +14,10 @@ std::function<std::optional<TSystemThemeKind>()>& Override() {
 }
 
 // Unwraps the nested variants the portal's Read answers with.
-QVariant Unwrap(QVariant value) {
-  while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-    value = value.value<QDBusVariant>().variant();
-  return value;
+QVariant Unwrap(QVariant Value) {
+  while (Value.canConvert<QDBusVariant>() && Value.userType() == qMetaTypeId<QDBusVariant>())
+    Value = Value.value<QDBusVariant>().variant();
+  return Value;
 }
 
 std::optional<TSystemThemeKind> QueryPortal() {
@@ -46,8 +46,8 @@ std::optional<TSystemThemeKind> GetSystemThemeKind() {
   return QueryPortal();
 }
 
-void SetSystemAppearanceQuery(std::function<std::optional<TSystemThemeKind>()> query) {
-  Override() = std::move(query);
+void SetSystemAppearanceQuery(std::function<std::optional<TSystemThemeKind>()> Query) {
+  Override() = std::move(Query);
 }
 
 }  // namespace velvorin

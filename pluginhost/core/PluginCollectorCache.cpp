@@ -28,10 +28,10 @@ class TCacheReader {
  public:
   explicit TCacheReader(const std::string& Data) : FData(Data) {}
 
-  const char* Take(size_t n) {
-    if (n > FData.size() - FPos) throw std::runtime_error("Unexpected end of file");
+  const char* Take(size_t N) {
+    if (N > FData.size() - FPos) throw std::runtime_error("Unexpected end of file");
     const char* p = FData.data() + FPos;
-    FPos += n;
+    FPos += N;
     return p;
   }
   uint8_t U8() { return static_cast<uint8_t>(*Take(1)); }
@@ -61,24 +61,24 @@ class TCacheReader {
   size_t FPos = 0;
 };
 
-void PutU8(std::string& s, uint8_t v) { s.push_back(static_cast<char>(v)); }
-void PutU16(std::string& s, uint16_t v) {
-  PutU8(s, static_cast<uint8_t>(v));
-  PutU8(s, static_cast<uint8_t>(v >> 8));
+void PutU8(std::string& S, uint8_t V) { S.push_back(static_cast<char>(V)); }
+void PutU16(std::string& S, uint16_t V) {
+  PutU8(S, static_cast<uint8_t>(V));
+  PutU8(S, static_cast<uint8_t>(V >> 8));
 }
-void PutU32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) PutU8(s, static_cast<uint8_t>(v >> (8 * i)));
+void PutU32(std::string& S, uint32_t V) {
+  for (int i = 0; i < 4; ++i) PutU8(S, static_cast<uint8_t>(V >> (8 * i)));
 }
-void PutAnsi(std::string& s, const std::string& text) {
-  if (text.size() > 0xFFFF) throw std::length_error("Name too long");
-  PutU16(s, static_cast<uint16_t>(text.size()));
-  s += text;
+void PutAnsi(std::string& S, const std::string& Text) {
+  if (Text.size() > 0xFFFF) throw std::length_error("Name too long");
+  PutU16(S, static_cast<uint16_t>(Text.size()));
+  S += Text;
 }
-void PutWide(std::string& s, const std::string& text) {
-  const std::u16string wide = Utf8ToUtf16(text);
+void PutWide(std::string& S, const std::string& Text) {
+  const std::u16string wide = Utf8ToUtf16(Text);
   if (wide.size() > 0xFFFF) throw std::length_error("Text too long");
-  PutU16(s, static_cast<uint16_t>(wide.size()));
-  for (char16_t c : wide) PutU16(s, static_cast<uint16_t>(c));
+  PutU16(S, static_cast<uint16_t>(wide.size()));
+  for (char16_t c : wide) PutU16(S, static_cast<uint16_t>(c));
 }
 
 std::string Header(int32_t Count, uint8_t Flags) {

@@ -29,9 +29,9 @@ using Log = TLog<TPluginHost>;
 
 namespace {
 
-std::string ToLower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
+std::string ToLower(std::string S) {
+  std::transform(S.begin(), S.end(), S.begin(), [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+  return S;
 }
 
 // The extension without any leading or trailing dots.

@@ -37,7 +37,7 @@ TResult Guarded(const char* FunctionName, TResult Failure, TBody&& Body) {
   return PluginGuardedCall<TPluginHostBlock>(FunctionName, Failure, std::forward<TBody>(Body));
 }
 
-::TColorRGB8 ToRGB8(const TPluginHostColor& c) { return ::TColorRGB8{c.B, c.G, c.R}; }
+::TColorRGB8 ToRGB8(const TPluginHostColor& C) { return ::TColorRGB8{C.B, C.G, C.R}; }
 
 ::TColorRGB8 GetFGColor() {
   return Guarded("GetFGColor", ::TColorRGB8{0, 0, 0},

@@ -118,7 +118,7 @@ bool TPluginHostSelection::RestoreOutside(TDocumentData* DocumentData) {
     std::vector<uint16_t> maskRow(static_cast<size_t>(width));
     for (int32_t y = y1; y < y2; ++y) {
       ReadMaskRow(reader, x1, x2, y, maskRow);
-      if (std::all_of(maskRow.begin(), maskRow.end(), [](uint16_t m) { return m == 0; })) continue;
+      if (std::all_of(maskRow.begin(), maskRow.end(), [](uint16_t M) { return M == 0; })) continue;
       TTesselBitmapHelper::ReadHorzLine(*bitmap, x1, y, width, before.data());
       TTesselBitmapHelper::ReadHorzLine(result, x1, y, width, after.data());
       MergeBand(before.data(), after.data(), maskRow, width, bpp, wide, reader.Scale);

@@ -11,16 +11,16 @@ namespace {
 constexpr size_t HeaderSize = 4;
 constexpr size_t RecordSize = 10;
 
-uint16_t BigEndianWord(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t BigEndianWord(const uint8_t* P) { return static_cast<uint16_t>((P[0] << 8) | P[1]); }
 
-bool ReadExactly(std::istream& stream, uint8_t* buffer, size_t count) {
-  stream.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
-  return static_cast<size_t>(stream.gcount()) == count;
+bool ReadExactly(std::istream& Stream, uint8_t* Buffer, size_t Count) {
+  Stream.read(reinterpret_cast<char*>(Buffer), static_cast<std::streamsize>(Count));
+  return static_cast<size_t>(Stream.gcount()) == Count;
 }
 
-uint8_t RGBChannel(uint16_t value) {
+uint8_t RGBChannel(uint16_t Value) {
   // The single-precision 1/257 of the format's writers, rounded half to even.
-  const float scaled = static_cast<float>(value) * 0.0038910505827516317f;
+  const float scaled = static_cast<float>(Value) * 0.0038910505827516317f;
   return static_cast<uint8_t>(std::nearbyint(scaled));
 }
 

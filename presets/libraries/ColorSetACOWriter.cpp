@@ -6,9 +6,9 @@ namespace velvorin {
 
 namespace {
 
-void PutBigEndianWord(std::vector<uint8_t>& bytes, uint16_t value) {
-  bytes.push_back(static_cast<uint8_t>(value >> 8));
-  bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+void PutBigEndianWord(std::vector<uint8_t>& Bytes, uint16_t Value) {
+  Bytes.push_back(static_cast<uint8_t>(Value >> 8));
+  Bytes.push_back(static_cast<uint8_t>(Value & 0xFF));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void TColorSetCapture::Offer(uint8_t R, uint8_t G, uint8_t B) {
 }
 
 void TColorSetCapture::ScanBlock(const uint8_t* Pixels, int32_t Count, TTesselColorFormat Format) {
-  const auto to8 = [](uint16_t v) { return Channel16To8Table[std::min<uint16_t>(v, 32768)]; };
+  const auto to8 = [](uint16_t V) { return Channel16To8Table[std::min<uint16_t>(V, 32768)]; };
   for (int32_t i = 0; i < Count; ++i) {
     switch (Format) {
       case TTesselColorFormat::RGB8: {

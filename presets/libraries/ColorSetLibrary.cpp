@@ -49,21 +49,21 @@ void TColorSetLibrary::Changed() {
   if (FMessenger) FMessenger->Send<TColorSetChangedMessage>(this);
 }
 
-bool TColorSetLibrary::ValidIndex(int32_t index) const {
-  return index >= 0 && static_cast<size_t>(index) < FSwatches.size();
+bool TColorSetLibrary::ValidIndex(int32_t Index) const {
+  return Index >= 0 && static_cast<size_t>(Index) < FSwatches.size();
 }
 
-void TColorSetLibrary::LoadDefault(bool append) {
-  if (!append) FSwatches.clear();
+void TColorSetLibrary::LoadDefault(bool Append) {
+  if (!Append) FSwatches.clear();
   const auto& colors = DefaultColors();
   FSwatches.insert(FSwatches.end(), colors.begin(), colors.end());
   Changed();
 }
 
-bool TColorSetLibrary::LoadFromFile(const std::string& fileName, bool append) {
-  if (!FResources->Exists(fileName)) return false;
-  if (!append) FSwatches.clear();
-  std::unique_ptr<std::istream> stream = FResources->Load(fileName);
+bool TColorSetLibrary::LoadFromFile(const std::string& FileName, bool Append) {
+  if (!FResources->Exists(FileName)) return false;
+  if (!Append) FSwatches.clear();
+  std::unique_ptr<std::istream> stream = FResources->Load(FileName);
   if (!stream) return false;
   TColorSetACOReader reader(*stream);
   if (!reader.ReadFile()) return false;
@@ -72,34 +72,34 @@ bool TColorSetLibrary::LoadFromFile(const std::string& fileName, bool append) {
   return true;
 }
 
-bool TColorSetLibrary::SaveToFile(const std::string& fileName) {
-  TSafeFileStream stream(fileName);
+bool TColorSetLibrary::SaveToFile(const std::string& FileName) {
+  TSafeFileStream stream(FileName);
   const bool written = TColorSetACOWriter(&stream).WriteFile(&FSwatches);
   stream.Commit();
   return written;
 }
 
-int32_t TColorSetLibrary::AddSwatch(const TColorRGB8& color) {
-  FSwatches.push_back(color);
+int32_t TColorSetLibrary::AddSwatch(const TColorRGB8& Color) {
+  FSwatches.push_back(Color);
   Changed();
   return static_cast<int32_t>(FSwatches.size() - 1);
 }
 
-TColorRGB8 TColorSetLibrary::GetSwatch(int32_t index) {
-  if (!ValidIndex(index)) throw std::out_of_range("Swatch index out of range");
-  return FSwatches[static_cast<size_t>(index)];
+TColorRGB8 TColorSetLibrary::GetSwatch(int32_t Index) {
+  if (!ValidIndex(Index)) throw std::out_of_range("Swatch index out of range");
+  return FSwatches[static_cast<size_t>(Index)];
 }
 
-bool TColorSetLibrary::SetSwatch(int32_t index, const TColorRGB8& color) {
-  if (!ValidIndex(index)) return false;
-  FSwatches[static_cast<size_t>(index)] = color;
+bool TColorSetLibrary::SetSwatch(int32_t Index, const TColorRGB8& Color) {
+  if (!ValidIndex(Index)) return false;
+  FSwatches[static_cast<size_t>(Index)] = Color;
   Changed();
   return true;
 }
 
-bool TColorSetLibrary::DeleteSwatch(int32_t index) {
-  if (!ValidIndex(index)) return false;
-  FSwatches.erase(FSwatches.begin() + index);
+bool TColorSetLibrary::DeleteSwatch(int32_t Index) {
+  if (!ValidIndex(Index)) return false;
+  FSwatches.erase(FSwatches.begin() + Index);
   Changed();
   return true;
 }
@@ -108,17 +108,17 @@ int32_t TColorSetLibrary::SwatchCount() { return static_cast<int32_t>(FSwatches.
 
 std::vector<TColorRGB8> TColorSetLibrary::Swatches() { return FSwatches; }
 
-bool TColorSetLibrary::SortSwatches(TColorSetSortOrder order, bool dsc) {
+bool TColorSetLibrary::SortSwatches(TColorSetSortOrder Order, bool Dsc) {
   if (FSwatches.empty()) return false;
-  TColorSetSorter(FSwatches).Sort(order, dsc);
+  TColorSetSorter(FSwatches).Sort(Order, Dsc);
   Changed();
   return true;
 }
 
-bool TColorSetLibrary::CaptureSwatches(TTesselBitmap* bitmap, const TRect& area, uint8_t tolerance,
-                                       bool append) {
-  if (!bitmap || bitmap->Empty() || area.IsEmpty()) return false;
-  TColorSetCapture(FSwatches).Capture(*bitmap, area, tolerance, append);
+bool TColorSetLibrary::CaptureSwatches(TTesselBitmap* Bitmap, const TRect& Area, uint8_t Tolerance,
+                                       bool Append) {
+  if (!Bitmap || Bitmap->Empty() || Area.IsEmpty()) return false;
+  TColorSetCapture(FSwatches).Capture(*Bitmap, Area, Tolerance, Append);
   Changed();
   return true;
 }

@@ -24,7 +24,7 @@ void TColorSetSorter::Sort(TColorSetSortOrder Order, bool Dsc) {
   keyed.reserve(FSwatches.size());
   for (const TColorRGB8& c : FSwatches) keyed.emplace_back(Key(c, Order), c);
   std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+                   [](const auto& A, const auto& B) { return A.first < B.first; });
   for (size_t i = 0; i < keyed.size(); ++i) FSwatches[i] = keyed[i].second;
   if (Dsc) std::reverse(FSwatches.begin(), FSwatches.end());
 }

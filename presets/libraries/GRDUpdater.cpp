@@ -70,21 +70,21 @@ TGradientGRDItem TGradientGRDUpdater::Insert(const TGUID& UID, const std::string
 // Version 30 has no id, version 40 an item number after the segment count.
 void TGradientGRDUpdater::Migrate(const std::string& FileName) {
   static const TGUID oldBase{0x0375A428, 0xE9BB, 0x4872, {0x90, 0x6C, 0x5E, 0x52, 0x89, 0x28, 0x00, 0x92}};
-  MigratePresetFile(FileName, F::Kind(), [](TStream& in, TStream& out, uint8_t version) {
-    TStreamHelper reader(in), writer(out);
-    if (!HasPresetBytes(in, version == 40 ? 12 : 8)) throw EReadError("Gradient cut off");
+  MigratePresetFile(FileName, F::Kind(), [](TStream& In, TStream& Out, uint8_t Version) {
+    TStreamHelper reader(In), writer(Out);
+    if (!HasPresetBytes(In, Version == 40 ? 12 : 8)) throw EReadError("Gradient cut off");
     const uint8_t type = reader.ReadByte();
     const uint16_t angle = reader.ReadWord();
     const uint8_t blend = reader.ReadByte();
     const int32_t segments = reader.ReadInteger();
-    const TGUID id = version == 40 ? TPresetLibrary::ConvertId(oldBase, reader.ReadCardinal()) : CreateId();
+    const TGUID id = Version == 40 ? TPresetLibrary::ConvertId(oldBase, reader.ReadCardinal()) : CreateId();
     if (segments < 0) throw EReadError("Gradient with a negative segment count");
     writer.WriteByte(type);
     writer.WriteWord(angle);
     writer.WriteByte(blend);
     writer.WriteInteger(segments);
     writer.WriteGUID(id);
-    CopyPresetBytes(in, out, PresetNameBytes + F::PreviewBytes + uint64_t(segments) * F::SegmentBytes);
+    CopyPresetBytes(In, Out, PresetNameBytes + F::PreviewBytes + uint64_t(segments) * F::SegmentBytes);
   });
 }
 

@@ -40,10 +40,10 @@ uint32_t WriteGrayPresetItem(TStream& Stream, const TGUID& Id, const std::string
 
 void MigrateGrayPresetFile(const std::string& FileName, const TPresetFileKind& Kind, const TGUID& OldBase,
                            const std::function<void(TStreamHelper&)>& WriteExtra) {
-  MigratePresetFile(FileName, Kind, [&](TStream& in, TStream& out, uint8_t version) {
-    TStreamHelper reader(in), writer(out);
-    const bool numbered = version == Kind.OldVersions.back();
-    if (!HasPresetBytes(in, numbered ? 12 : 8)) throw EReadError("Library item cut off");
+  MigratePresetFile(FileName, Kind, [&](TStream& In, TStream& Out, uint8_t Version) {
+    TStreamHelper reader(In), writer(Out);
+    const bool numbered = Version == Kind.OldVersions.back();
+    if (!HasPresetBytes(In, numbered ? 12 : 8)) throw EReadError("Library item cut off");
     TGrayPresetHead head;
     head.Height = reader.ReadInteger();
     head.Width = reader.ReadInteger();
@@ -52,7 +52,7 @@ void MigrateGrayPresetFile(const std::string& FileName, const TPresetFileKind& K
     if (bytes == 0) throw EReadError("Library item of an unsupported size");
     WriteGrayPresetHead(writer, head);
     if (WriteExtra) WriteExtra(writer);
-    CopyPresetBytes(in, out, PresetNameBytes + bytes);
+    CopyPresetBytes(In, Out, PresetNameBytes + bytes);
   });
 }
 

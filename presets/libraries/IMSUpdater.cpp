@@ -50,11 +50,11 @@ TImagestampIMSItem TImagestampIMSUpdater::Insert(const TGUID& UID, const std::st
 // Version 20 has no id, version 30 an item number; both lack the format byte.
 void TImagestampIMSUpdater::Migrate(const std::string& FileName) {
   static const TGUID oldBase{0x9646CDB8, 0x7A07, 0x4DD5, {0x8F, 0xEC, 0xB5, 0x34, 0x0C, 0xED, 0x74, 0x6A}};
-  MigratePresetFile(FileName, TImagestampIMSFormat::Kind(), [](TStream& in, TStream& out, uint8_t version) {
-    TStreamHelper reader(in), writer(out);
-    if (!HasPresetBytes(in, PresetNameBytes + (version == 30 ? 24 : 20))) throw EReadError("Image stamp cut off");
-    CopyPresetBytes(in, out, PresetNameBytes);
-    const TGUID id = version == 30 ? TPresetLibrary::ConvertId(oldBase, reader.ReadCardinal()) : CreateId();
+  MigratePresetFile(FileName, TImagestampIMSFormat::Kind(), [](TStream& In, TStream& Out, uint8_t Version) {
+    TStreamHelper reader(In), writer(Out);
+    if (!HasPresetBytes(In, PresetNameBytes + (Version == 30 ? 24 : 20))) throw EReadError("Image stamp cut off");
+    CopyPresetBytes(In, Out, PresetNameBytes);
+    const TGUID id = Version == 30 ? TPresetLibrary::ConvertId(oldBase, reader.ReadCardinal()) : CreateId();
     TImagestampIMSItem item;
     item.Height = reader.ReadInteger();
     item.Width = reader.ReadInteger();
@@ -65,7 +65,7 @@ void TImagestampIMSUpdater::Migrate(const std::string& FileName) {
     if (bytes == 0) throw EReadError("Image stamp of an unsupported size");
     writer.WriteGUID(id);
     WriteStampHead(writer, item);
-    CopyPresetBytes(in, out, bytes);
+    CopyPresetBytes(In, Out, bytes);
   });
 }
 

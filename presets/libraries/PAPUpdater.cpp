@@ -41,7 +41,7 @@ TPaperPAPItem TPaperPAPUpdater::Insert(const TGUID& UID, const std::string& Name
 void TPaperPAPUpdater::Migrate(const std::string& FileName) {
   static const TGUID oldBase{0xADF9D5BD, 0xFBD5, 0x49DF, {0xB8, 0xBB, 0xDD, 0xAB, 0x91, 0x6C, 0xC2, 0x38}};
   MigrateGrayPresetFile(FileName, TPaperPAPFormat::Kind(), oldBase,
-                        [](TStreamHelper& writer) { WriteAdjustments(writer, 1.0f, false, 0, 0); });
+                        [](TStreamHelper& Writer) { WriteAdjustments(Writer, 1.0f, false, 0, 0); });
 }
 
 }  // namespace velvorin

@@ -45,9 +45,9 @@ void TPresetLibrary::ApplyOrder(const std::vector<TGUID>& Order, int32_t Count, 
 
 std::string TPresetLibrary::FreeName(const std::string& Name, const std::vector<std::string>& Names,
                                      const std::function<std::string(const std::string&)>& Translate) {
-  const auto clashes = [&](const std::string& candidate) {
+  const auto clashes = [&](const std::string& Candidate) {
     for (const std::string& name : Names)
-      if (SameAsciiText(candidate, name) || (Translate && SameAsciiText(candidate, Translate(name)))) return true;
+      if (SameAsciiText(Candidate, name) || (Translate && SameAsciiText(Candidate, Translate(name)))) return true;
     return false;
   };
   std::string candidate = Name;

@@ -25,27 +25,27 @@ constexpr uint8_t Magic[3] = {'B', 'M', 'C'};
 constexpr size_t BlockSize = size_t(1) << 20;  // data moves in blocks of 1 MiB
 constexpr uint8_t LastGroup = static_cast<uint8_t>(TBitmapCacheGroup::CustomShape);
 
-void PutLE(uint8_t* p, uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) p[i] = uint8_t(value >> (8 * i));
+void PutLE(uint8_t* P, uint64_t Value, int Bytes) {
+  for (int i = 0; i < Bytes; ++i) P[i] = uint8_t(Value >> (8 * i));
 }
-uint64_t GetLE(const uint8_t* p, int bytes) {
+uint64_t GetLE(const uint8_t* P, int Bytes) {
   uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+  for (int i = Bytes - 1; i >= 0; --i) v = v << 8 | P[i];
   return v;
 }
 
-void PutGUID(uint8_t* p, const TGUID& id) {
-  PutLE(p, id.D1, 4);
-  PutLE(p + 4, id.D2, 2);
-  PutLE(p + 6, id.D3, 2);
-  std::memcpy(p + 8, id.D4, 8);
+void PutGUID(uint8_t* P, const TGUID& Id) {
+  PutLE(P, Id.D1, 4);
+  PutLE(P + 4, Id.D2, 2);
+  PutLE(P + 6, Id.D3, 2);
+  std::memcpy(P + 8, Id.D4, 8);
 }
-TGUID GetGUID(const uint8_t* p) {
+TGUID GetGUID(const uint8_t* P) {
   TGUID id;
-  id.D1 = uint32_t(GetLE(p, 4));
-  id.D2 = uint16_t(GetLE(p + 4, 2));
-  id.D3 = uint16_t(GetLE(p + 6, 2));
-  std::memcpy(id.D4, p + 8, 8);
+  id.D1 = uint32_t(GetLE(P, 4));
+  id.D2 = uint16_t(GetLE(P + 4, 2));
+  id.D3 = uint16_t(GetLE(P + 6, 2));
+  std::memcpy(id.D4, P + 8, 8);
   return id;
 }
 
@@ -131,21 +131,21 @@ bool TBitmapCache::ReadRecords(int64_t FileSize) {
   return true;
 }
 
-bool TBitmapCache::Initialize(const std::string& fileName) {
+bool TBitmapCache::Initialize(const std::string& FileName) {
   CloseFile();
   FEntries.clear();
   try {
-    FCacheFile = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    FCacheFile = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (FCacheFile < 0) {
       // Without write access the file may still be ours: lift read-only and try again.
       struct stat st {};
-      if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        ::chmod(fileName.c_str(), st.st_mode | S_IWUSR);
-        FCacheFile = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+      if (::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        ::chmod(FileName.c_str(), st.st_mode | S_IWUSR);
+        FCacheFile = ::open(FileName.c_str(), O_RDWR | O_CLOEXEC);
       }
     }
     if (FCacheFile < 0) {
-      Log::Warning("Cannot open %s: previews are not cached", fileName);
+      Log::Warning("Cannot open %s: previews are not cached", FileName);
       return true;
     }
     const int64_t size = FileSize();
@@ -162,11 +162,11 @@ bool TBitmapCache::Initialize(const std::string& fileName) {
       // Nothing was added since it was made: whatever follows the header is stale.
       if (size > int64_t(HeaderSize)) WriteFreshHeader();
     } else if (!ReadRecords(size)) {
-      Log::Warning("The preview cache %s is damaged and starts empty", fileName);
+      Log::Warning("The preview cache %s is damaged and starts empty", FileName);
       Clear();
     }
   } catch (const std::exception& e) {
-    Log::Error(e, "Failed to open the preview cache " + fileName);
+    Log::Error(e, "Failed to open the preview cache " + FileName);
     FEntries.clear();
     try {
       if (FCacheFile >= 0) WriteFreshHeader();

@@ -52,25 +52,25 @@ constexpr TCopyItem Items[] = {
     {"Imagestamps", "Imagestamps"}, {"Papers", "Papers"},          {"Color Set.aco", "Color Set.aco"},
 };
 
-[[noreturn]] void RaiseErrno(const std::string& what, const std::string& path) {
-  throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
+[[noreturn]] void RaiseErrno(const std::string& What, const std::string& Path) {
+  throw fs::filesystem_error(What, Path, std::error_code(errno, std::generic_category()));
 }
 
 // Renames without ever replacing; false when the target exists.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+bool RenameNoReplace(const std::string& From, const std::string& To) {
+  if (::renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS) RaiseErrno("Cannot rename", from);
+  if (errno != EINVAL && errno != ENOSYS) RaiseErrno("Cannot rename", From);
   // File systems without the flag: the check and the rename are not one step, but
   // nothing else writes the user's folder during start-up.
-  if (fs::exists(fs::symlink_status(to))) return false;
-  if (::rename(from.c_str(), to.c_str()) != 0) RaiseErrno("Cannot rename", from);
+  if (fs::exists(fs::symlink_status(To))) return false;
+  if (::rename(From.c_str(), To.c_str()) != 0) RaiseErrno("Cannot rename", From);
   return true;
 }
 
-void RemoveLeftovers(const std::string& folder) {
+void RemoveLeftovers(const std::string& Folder) {
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+  for (const auto& entry : fs::directory_iterator(Folder, ec)) {
     if (entry.path().filename().string().rfind(TemporaryPrefix, 0) == 0) fs::remove_all(entry.path(), ec);
   }
 }

@@ -17,7 +17,7 @@ struct IProbe {
 };
 struct TProbe : IProbe {
   using TInject = velvorin::TInject<TContainer>;
-  explicit TProbe(std::shared_ptr<TContainer> container) : FContainer(std::move(container)) {}
+  explicit TProbe(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
   TContainer* Owner() override { return FContainer.get(); }
   std::shared_ptr<TContainer> FContainer;
 };
@@ -53,7 +53,7 @@ struct TFirst : IFirst {
 };
 struct TSecond : ISecond {
   using TInject = velvorin::TInject<IFirst>;
-  explicit TSecond(std::shared_ptr<IFirst> first) : FFirst(std::move(first)) {}
+  explicit TSecond(std::shared_ptr<IFirst> First) : FFirst(std::move(First)) {}
   ~TSecond() override { GReleased.push_back("second"); }
   std::shared_ptr<IFirst> FFirst;
 };

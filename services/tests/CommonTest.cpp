@@ -17,7 +17,7 @@ struct TPoint {
   int32_t X, Y;
 };
 
-void Touch(const std::string& fileName) { std::ofstream(fileName) << "x"; }
+void Touch(const std::string& FileName) { std::ofstream(FileName) << "x"; }
 
 // Each test works in a folder of its own.
 class CommonFilesTest : public ::testing::Test {

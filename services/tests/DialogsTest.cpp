@@ -16,29 +16,29 @@ namespace {
 // asked to show.
 class TScriptedBoxes : public IDialogBoxes {
  public:
-  TModalResult MessageDlg(const std::string& message, const std::string& details,
-                          TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                          const TTranslateProc& translate, bool* doNotShowAgain) override {
+  TModalResult MessageDlg(const std::string& Message, const std::string& Details,
+                          TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                          const TTranslateProc& Translate, bool* DoNotShowAgain) override {
     ++Shown;
-    LastMessage = message;
-    LastDetails = details;
-    LastType = dialogType;
-    LastButtons = buttons;
-    CheckedAtStart = doNotShowAgain && *doNotShowAgain;
-    Caption = translate("Warning");
+    LastMessage = Message;
+    LastDetails = Details;
+    LastType = DialogType;
+    LastButtons = Buttons;
+    CheckedAtStart = DoNotShowAgain && *DoNotShowAgain;
+    Caption = Translate("Warning");
     OnMainThread = IsMainThread();
-    if (doNotShowAgain && buttons.Contains(TQDLMsgDlgBtn::DoNotShowAgain)) *doNotShowAgain = Tick;
+    if (DoNotShowAgain && Buttons.Contains(TQDLMsgDlgBtn::DoNotShowAgain)) *DoNotShowAgain = Tick;
     return Answer;
   }
-  bool InputQuery(const std::string& caption, const std::string& prompt, const TTranslateProc&,
-                  std::string& value) override {
-    LastMessage = caption + "|" + prompt + "|" + value;
-    value = "typed";
+  bool InputQuery(const std::string& Caption, const std::string& Prompt, const TTranslateProc&,
+                  std::string& Value) override {
+    LastMessage = Caption + "|" + Prompt + "|" + Value;
+    Value = "typed";
     return Answer == mrOk;
   }
-  bool SelectDirectory(const std::string& caption, std::string& value) override {
-    LastMessage = caption + "|" + value;
-    value = "/chosen";
+  bool SelectDirectory(const std::string& Caption, std::string& Value) override {
+    LastMessage = Caption + "|" + Value;
+    Value = "/chosen";
     return Answer == mrOk;
   }
   TModalResult Answer = mrOk;

@@ -61,11 +61,11 @@ TEST(EnvironmentInitTest, ChecksFreeSpaceOnBothVolumesThenTheProgramFiles) {
     std::string failure;
     try {
       TStartupShutdownEnvironmentInitTask::Check(
-          [&](const std::string& path) {
-            return path == program ? c.ProgramFree : path == user ? c.UserFree : std::nullopt;
+          [&](const std::string& Path) {
+            return Path == program ? c.ProgramFree : Path == user ? c.UserFree : std::nullopt;
           },
-          [&](const std::string& path) {
-            return std::find(c.Present.begin(), c.Present.end(), path) != c.Present.end();
+          [&](const std::string& Path) {
+            return std::find(c.Present.begin(), c.Present.end(), Path) != c.Present.end();
           });
     } catch (const ENotEnoughDiskSpace& e) {
       failure = e.what();
@@ -78,8 +78,8 @@ TEST(EnvironmentInitTest, ChecksFreeSpaceOnBothVolumesThenTheProgramFiles) {
 
 class TFakeExceptionHandler : public IUnhandledExceptionHandler {
  public:
-  bool Enable(TExceptionSources sources) override {
-    Enabled = Enabled | sources;
+  bool Enable(TExceptionSources Sources) override {
+    Enabled = Enabled | Sources;
     return true;
   }
   bool Disable(TExceptionSources) override { return false; }
@@ -88,15 +88,15 @@ class TFakeExceptionHandler : public IUnhandledExceptionHandler {
 
 class TFakePreferences : public IPreferences {
  public:
-  bool LoadFrom(const std::string& fileName) override {
-    LoadedFrom = fileName;
+  bool LoadFrom(const std::string& FileName) override {
+    LoadedFrom = FileName;
     // What the real preferences report for a damaged file, before the log exists.
-    if (Unreadable) TTesselLogger::Error("{TPreferences} Unknown error loading preferences from " + fileName);
+    if (Unreadable) TTesselLogger::Error("{TPreferences} Unknown error loading preferences from " + FileName);
     return !Unreadable;
   }
   bool SaveTo(const std::string&) override { return true; }
-  TValue GetValue(TPreferencesEntry entry) override {
-    return entry == TPreferencesEntry::Logging ? TValue(Logging) : TValue();
+  TValue GetValue(TPreferencesEntry Entry) override {
+    return Entry == TPreferencesEntry::Logging ? TValue(Logging) : TValue();
   }
   void SetValue(TPreferencesEntry, const TValue&) override {}
   bool Logging = false;

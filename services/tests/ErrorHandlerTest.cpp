@@ -63,10 +63,10 @@ TEST(ErrorCodeTest, TemplatesAreFilledFromTypedArguments) {
 
 class TFakeBox : public IErrorBox {
  public:
-  void ShowErrorMessage(const std::string& message) override {
+  void ShowErrorMessage(const std::string& Message) override {
     if (Fail) throw std::runtime_error("box failed");
-    Shown.push_back(message);
-    std::fprintf(stderr, "box: %s\n", message.c_str());
+    Shown.push_back(Message);
+    std::fprintf(stderr, "box: %s\n", Message.c_str());
   }
   std::vector<std::string> Shown;
   bool Fail = false;
@@ -77,19 +77,19 @@ class TFakeLocalization : public ILocalization {
   void Initialize() override {}
   int32_t LanguageCode() override { return 1031; }
   std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& input, uint32_t) override { return TranslateText(input); }
-  std::string TranslateText(const std::string& input) override {
-    return input == Unknown ? "Ein unbekannter Fehler ist aufgetreten (Fehler: %d)." : input;
+  std::string Translate(const std::string& Input, uint32_t) override { return TranslateText(Input); }
+  std::string TranslateText(const std::string& Input) override {
+    return Input == Unknown ? "Ein unbekannter Fehler ist aufgetreten (Fehler: %d)." : Input;
   }
-  std::string TranslatePreset(const std::string& input) override { return input; }
+  std::string TranslatePreset(const std::string& Input) override { return Input; }
 };
 
 class TFakeDialogs : public IDialogs {
  public:
-  TModalResult MessageBox(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons) override {
-    Boxes.push_back(message);
-    Types.push_back(type);
-    Buttons.push_back(buttons);
+  TModalResult MessageBox(const std::string& Message, TMsgDlgType Type, TMsgDlgButtons Buttons) override {
+    Boxes.push_back(Message);
+    Types.push_back(Type);
+    this->Buttons.push_back(Buttons);
     return mrOk;
   }
   TModalResult MessageBox(const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override { return mrNone; }

@@ -17,11 +17,11 @@
 namespace velvorin {
 
 // Outside the anonymous namespace, so the program's exported symbols name them.
-[[gnu::noinline]] void ThrowDeep(int value) {
-  if (value > 0) throw std::runtime_error("deep failure");
+[[gnu::noinline]] void ThrowDeep(int Value) {
+  if (Value > 0) throw std::runtime_error("deep failure");
 }
-[[gnu::noinline]] void CallsTheThrower(int value) {
-  ThrowDeep(value);
+[[gnu::noinline]] void CallsTheThrower(int Value) {
+  ThrowDeep(Value);
   asm volatile("");
 }
 
@@ -143,13 +143,13 @@ std::string Inflate(const std::string& Packed, uint32_t Size) {
   return out;
 }
 
-uint32_t U32(const std::string& b, size_t at) {
-  return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8) |
-         (static_cast<unsigned char>(b[at + 2]) << 16) | (uint32_t(static_cast<unsigned char>(b[at + 3])) << 24);
+uint32_t U32(const std::string& B, size_t At) {
+  return static_cast<unsigned char>(B[At]) | (static_cast<unsigned char>(B[At + 1]) << 8) |
+         (static_cast<unsigned char>(B[At + 2]) << 16) | (uint32_t(static_cast<unsigned char>(B[At + 3])) << 24);
 }
 
-std::string ReadAll(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
+std::string ReadAll(const std::string& Name) {
+  std::ifstream in(Name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -12,33 +12,33 @@ namespace {
 
 // Paul Hsieh's published C routine, written out plainly, with the tail bytes read
 // unsigned as the system's tables expect.
-uint32_t ReferenceSuperFastHash(const unsigned char* data, int len) {
-  uint32_t hash = static_cast<uint32_t>(len), tmp;
-  if (len <= 0 || data == nullptr) return 0;
-  auto get16bits = [](const unsigned char* d) { return uint32_t(d[0]) + (uint32_t(d[1]) << 8); };
-  int rem = len & 3;
-  len >>= 2;
-  for (; len > 0; len--) {
-    hash += get16bits(data);
-    tmp = (get16bits(data + 2) << 11) ^ hash;
+uint32_t ReferenceSuperFastHash(const unsigned char* Data, int Len) {
+  uint32_t hash = static_cast<uint32_t>(Len), tmp;
+  if (Len <= 0 || Data == nullptr) return 0;
+  auto get16bits = [](const unsigned char* D) { return uint32_t(D[0]) + (uint32_t(D[1]) << 8); };
+  int rem = Len & 3;
+  Len >>= 2;
+  for (; Len > 0; Len--) {
+    hash += get16bits(Data);
+    tmp = (get16bits(Data + 2) << 11) ^ hash;
     hash = (hash << 16) ^ tmp;
-    data += 4;
+    Data += 4;
     hash += hash >> 11;
   }
   switch (rem) {
     case 3:
-      hash += get16bits(data);
+      hash += get16bits(Data);
       hash ^= hash << 16;
-      hash ^= uint32_t(data[2]) << 18;
+      hash ^= uint32_t(Data[2]) << 18;
       hash += hash >> 11;
       break;
     case 2:
-      hash += get16bits(data);
+      hash += get16bits(Data);
       hash ^= hash << 11;
       hash += hash >> 17;
       break;
     case 1:
-      hash += *data;
+      hash += *Data;
       hash ^= hash << 10;
       hash += hash >> 1;
   }
@@ -51,9 +51,9 @@ uint32_t ReferenceSuperFastHash(const unsigned char* data, int len) {
   return hash;
 }
 
-std::vector<uint8_t> Pattern(size_t n) {
-  std::vector<uint8_t> data(n);
-  for (size_t i = 0; i < n; ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
+std::vector<uint8_t> Pattern(size_t N) {
+  std::vector<uint8_t> data(N);
+  for (size_t i = 0; i < N; ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
   return data;
 }
 

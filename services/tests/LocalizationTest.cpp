@@ -30,26 +30,26 @@ struct TEntry {
   std::u16string translation;
 };
 
-void Put(Bytes& out, uint64_t value, int size) {
-  for (int i = 0; i < size; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+void Put(Bytes& Out, uint64_t Value, int Size) {
+  for (int i = 0; i < Size; ++i) Out.push_back(static_cast<uint8_t>(Value >> (8 * i)));
 }
 
 // Builds a language file byte by byte, as the format describes it.
-Bytes BuildLanguageFile(int32_t code, const std::vector<TEntry>& entries, bool compressed,
-                        std::optional<uint32_t> count = std::nullopt) {
+Bytes BuildLanguageFile(int32_t Code, const std::vector<TEntry>& Entries, bool Compressed,
+                        std::optional<uint32_t> Count = std::nullopt) {
   Bytes file = {'V', 'N', 'F', 13, 0xAA, 0xBB, 0xCC, 0xDD};
-  Put(file, static_cast<uint32_t>(code), 4);
+  Put(file, static_cast<uint32_t>(Code), 4);
   file.resize(file.size() + 923, 0x5A);
-  Put(file, count.value_or(static_cast<uint32_t>(entries.size())), 4);
-  file.push_back(compressed ? 1 : 0);
+  Put(file, Count.value_or(static_cast<uint32_t>(Entries.size())), 4);
+  file.push_back(Compressed ? 1 : 0);
   Bytes body;
-  for (const auto& e : entries) {
+  for (const auto& e : Entries) {
     Put(body, e.source, 4);
     Put(body, XXH64(e.english.data(), e.english.size() * 2, 0), 8);
     Put(body, e.translation.size(), 2);
     for (const char16_t c : e.translation) Put(body, c, 2);
   }
-  if (compressed) {
+  if (Compressed) {
     uLongf size = compressBound(body.size());
     Bytes packed(size);
     EXPECT_EQ(compress2(packed.data(), &size, body.data(), body.size(), 9), Z_OK);
@@ -74,9 +74,9 @@ const std::vector<TEntry> GermanEntries = {
 
 class TFakeStartupPreferences : public IStartupPreferences {
  public:
-  explicit TFakeStartupPreferences(TValue languageFile) : FLanguageFile(std::move(languageFile)) {}
-  TValue GetValue(TPreferencesEntry entry) override {
-    return entry == TPreferencesEntry::LanguageFile ? FLanguageFile : TValue();
+  explicit TFakeStartupPreferences(TValue LanguageFile) : FLanguageFile(std::move(LanguageFile)) {}
+  TValue GetValue(TPreferencesEntry Entry) override {
+    return Entry == TPreferencesEntry::LanguageFile ? FLanguageFile : TValue();
   }
 
  private:
@@ -86,9 +86,9 @@ class TFakeStartupPreferences : public IStartupPreferences {
 // Environment variables changed by a test and put back afterwards.
 class TScopedEnv {
  public:
-  TScopedEnv(const char* name, const char* value) : FName(name) {
-    if (const char* old = std::getenv(name)) FOld = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
+  TScopedEnv(const char* Name, const char* Value) : FName(Name) {
+    if (const char* old = std::getenv(Name)) FOld = old;
+    Value ? setenv(Name, Value, 1) : unsetenv(Name);
   }
   ~TScopedEnv() { FOld ? setenv(FName, FOld->c_str(), 1) : unsetenv(FName); }
 
@@ -106,15 +106,15 @@ class LocalizationTest : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf '" + FFolder + "'").c_str()); }
 
-  std::string Write(const std::string& name, const Bytes& bytes) {
-    const std::string fileName = FFolder + "/" + name;
+  std::string Write(const std::string& Name, const Bytes& Bytes) {
+    const std::string fileName = FFolder + "/" + Name;
     std::ofstream(fileName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
     return fileName;
   }
-  std::shared_ptr<TLocalization> Make(TValue languageFile) {
+  std::shared_ptr<TLocalization> Make(TValue LanguageFile) {
     return std::make_shared<TLocalization>(
-        std::make_shared<TFakeStartupPreferences>(std::move(languageFile)), FFolder);
+        std::make_shared<TFakeStartupPreferences>(std::move(LanguageFile)), FFolder);
   }
 
   std::string FFolder;

@@ -21,8 +21,8 @@ using TAppLog = logging::TLog;
 
 class TMessenger {};  // only its name matters: TLog<TMessenger> prefixes "{TMessenger}"
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+std::string ReadFile(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -78,7 +78,7 @@ TEST(LogMsg, CreateStampsTheCurrentLocalTime) {
 
 TEST_F(LoggingTest, ListenerGetsEveryMessageButVerboseAndOnlyErrorsAreWrittenUnconfigured) {
   std::vector<std::string> heard;
-  Log().SetOnNewMsg([&](const TLogMsg& m) { heard.push_back(m.Msg); });
+  Log().SetOnNewMsg([&](const TLogMsg& M) { heard.push_back(M.Msg); });
   testing::internal::CaptureStderr();
   TLog<TMessenger>::Error("e %d", 1);
   TLog<TMessenger>::Warning("w");

@@ -32,8 +32,8 @@ class TOtherMessage : public TNotifyMessage {};
 // A listener object with an identity (object + method).
 class TListener {
  public:
-  explicit TListener(std::vector<std::string>& log, std::string name) : FLog(log), FName(std::move(name)) {}
-  void OnText(const void*, const TTextMessage& m) { FLog.push_back(FName + ":" + m.Value()); }
+  explicit TListener(std::vector<std::string>& Log, std::string Name) : FLog(Log), FName(std::move(Name)) {}
+  void OnText(const void*, const TTextMessage& M) { FLog.push_back(FName + ":" + M.Value()); }
   void OnAny(const void*, const TMessage&) { FLog.push_back(FName + ":any"); }
 
  private:
@@ -65,7 +65,7 @@ TEST(Messenger, SenderReachesListeners) {
   TMessenger messenger;
   const void* seen = nullptr;
   messenger.Subscribe<TOtherMessage>(
-      MakeListener<TOtherMessage>([&](const void* sender, const TOtherMessage&) { seen = sender; }));
+      MakeListener<TOtherMessage>([&](const void* Sender, const TOtherMessage&) { seen = Sender; }));
   int me = 0;
   messenger.Send<TOtherMessage>(&me);
   EXPECT_EQ(seen, &me);
@@ -135,9 +135,9 @@ TEST(Messenger, UnsubscribeDuringDeliveryAndSubscribeDuringDelivery) {
 TEST(Messenger, UnknownUnsubscribeIsIgnoredAndOrderSurvivesRemoval) {
   TMessenger messenger;
   std::vector<std::string> log;
-  auto add = [&](const char* name) {
+  auto add = [&](const char* Name) {
     return messenger.Subscribe<TTextMessage>(MakeListener<TTextMessage>(
-        [&log, name](const void*, const TTextMessage&) { log.push_back(name); }));
+        [&log, Name](const void*, const TTextMessage&) { log.push_back(Name); }));
   };
   add("1");
   const int32_t two = add("2");
@@ -160,7 +160,7 @@ TEST(Messenger, ListenerMaySendFurtherMessages) {
     messenger.Send<TTextMessage>(nullptr, "nested");
   }));
   messenger.Subscribe<TTextMessage>(MakeListener<TTextMessage>(
-      [&](const void*, const TTextMessage& m) { log.push_back(m.Value()); }));
+      [&](const void*, const TTextMessage& M) { log.push_back(M.Value()); }));
   messenger.Send<TOtherMessage>(nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"other", "nested"}));
 }
@@ -168,8 +168,8 @@ TEST(Messenger, ListenerMaySendFurtherMessages) {
 TEST(Messenger, EverySendIsLoggedAtInfo) {
   InstallApplicationLogger();
   std::vector<std::string> lines;
-  logging::TLog::Installed()->SetOnNewMsg([&](const TLogMsg& m) {
-    if (m.Severity == TTesselLoggerSeverity::Info) lines.push_back(m.Msg);
+  logging::TLog::Installed()->SetOnNewMsg([&](const TLogMsg& M) {
+    if (M.Severity == TTesselLoggerSeverity::Info) lines.push_back(M.Msg);
   });
   TMessenger messenger;
   messenger.Send<TOtherMessage>(nullptr);

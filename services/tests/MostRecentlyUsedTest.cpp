@@ -13,10 +13,10 @@ class TFakeMessenger : public IMessenger {
  public:
   int32_t SubscribeToMessage(TMessageClass, TMessageListener) override { return 0; }
   void Unsubscribe(TMessageClass, int32_t, bool) override {}
-  void SendMessage(const void* sender, TMessage* message, bool dispose) override {
-    Sent.push_back(MessageClassOf(*message));
-    LastSender = sender;
-    if (dispose) delete message;
+  void SendMessage(const void* Sender, TMessage* Message, bool Dispose) override {
+    Sent.push_back(MessageClassOf(*Message));
+    LastSender = Sender;
+    if (Dispose) delete Message;
   }
   int ChangedCount() const {
     int n = 0;
@@ -29,11 +29,11 @@ class TFakeMessenger : public IMessenger {
 
 class TFakePreferences : public IPreferences {
  public:
-  explicit TFakePreferences(TValue mruCount) : FMruCount(std::move(mruCount)) {}
+  explicit TFakePreferences(TValue MruCount) : FMruCount(std::move(MruCount)) {}
   bool LoadFrom(const std::string&) override { return true; }
   bool SaveTo(const std::string&) override { return true; }
-  TValue GetValue(TPreferencesEntry entry) override {
-    return entry == TPreferencesEntry::MRUCount ? FMruCount : TValue();
+  TValue GetValue(TPreferencesEntry Entry) override {
+    return Entry == TPreferencesEntry::MRUCount ? FMruCount : TValue();
   }
   void SetValue(TPreferencesEntry, const TValue&) override {}
 
@@ -47,14 +47,14 @@ class TFakeSessionStore : public ISessionStore {
   bool CreateEmpty(const std::string&) override { return FLoaded = true; }
   bool LoadFrom(const std::string&) override { return FLoaded = true; }
   bool SaveTo(const std::string&) override { return FLoaded; }
-  bool WriteSection(TSessionSection section, const TSessionValues* values) override {
-    if (!FLoaded || !values) return false;
-    for (const auto& [k, v] : *values) Sections[section][k] = v;
+  bool WriteSection(TSessionSection Section, const TSessionValues* Values) override {
+    if (!FLoaded || !Values) return false;
+    for (const auto& [k, v] : *Values) Sections[Section][k] = v;
     return true;
   }
-  std::optional<TSessionValues> ReadSection(TSessionSection section) override {
+  std::optional<TSessionValues> ReadSection(TSessionSection Section) override {
     if (!FLoaded) return std::nullopt;
-    return Sections[section];
+    return Sections[Section];
   }
   void Unload() override { FLoaded = false; }
   bool Loaded() override { return FLoaded; }
@@ -66,8 +66,8 @@ class TFakeSessionStore : public ISessionStore {
 
 class MostRecentlyUsedTest : public ::testing::Test {
  protected:
-  std::shared_ptr<TMostRecentlyUsed> Make(TValue mruCount = int32_t{20}) {
-    return std::make_shared<TMostRecentlyUsed>(std::make_shared<TFakePreferences>(mruCount),
+  std::shared_ptr<TMostRecentlyUsed> Make(TValue MruCount = int32_t{20}) {
+    return std::make_shared<TMostRecentlyUsed>(std::make_shared<TFakePreferences>(MruCount),
                                                Messenger);
   }
   std::shared_ptr<TFakeMessenger> Messenger = std::make_shared<TFakeMessenger>();

@@ -26,20 +26,20 @@ using E = TPreferencesEntry;
 class PreferencesTest : public ::testing::Test {
  protected:
   void TearDown() override { std::filesystem::remove_all(FFolder); }
-  std::string File(const char* name = "Preferences.xml") const { return FFolder + "/" + name; }
-  void Write(const std::string& bytes, const char* name = "Preferences.xml") const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
+  std::string File(const char* Name = "Preferences.xml") const { return FFolder + "/" + Name; }
+  void Write(const std::string& Bytes, const char* Name = "Preferences.xml") const {
+    std::ofstream(File(Name), std::ios::binary) << Bytes;
   }
-  std::string Read(const char* name = "Preferences.xml") const {
-    std::ifstream in(File(name), std::ios::binary);
+  std::string Read(const char* Name = "Preferences.xml") const {
+    std::ifstream in(File(Name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // A preferences file with one group holding the given item lines.
-  void WriteGroup(const std::string& group, const std::vector<std::string>& items) const {
+  void WriteGroup(const std::string& Group, const std::vector<std::string>& Items) const {
     std::string text = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- x -->\r\n<Velvorin-Preferences>\r\n";
-    text += "\t<" + group;
-    for (const auto& item : items) text += "\r\n\t\t" + item;
-    text += ">\r\n\t</" + group + ">\r\n</Velvorin-Preferences>\r\n";
+    text += "\t<" + Group;
+    for (const auto& item : Items) text += "\r\n\t\t" + item;
+    text += ">\r\n\t</" + Group + ">\r\n</Velvorin-Preferences>\r\n";
     Write(text);
   }
   std::string FFolder = testing::MakeTestFolder("preferences");

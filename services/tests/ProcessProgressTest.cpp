@@ -14,7 +14,7 @@ namespace {
 TEST(ProcessProgressTest, ReportsEachRiseOnce) {
   TProcessProgress progress;
   std::vector<int> reported;
-  progress.OnPercentChanged = [&](uint8_t p) { reported.push_back(p); };
+  progress.OnPercentChanged = [&](uint8_t P) { reported.push_back(P); };
   progress.Init(3);
   EXPECT_TRUE(progress.Step());
   EXPECT_TRUE(progress.Step());
@@ -26,7 +26,7 @@ TEST(ProcessProgressTest, ReportsEachRiseOnce) {
 TEST(ProcessProgressTest, ZeroStepsReportHundredAtOnce) {
   TProcessProgress progress;
   int last = -1;
-  progress.OnPercentChanged = [&](uint8_t p) { last = p; };
+  progress.OnPercentChanged = [&](uint8_t P) { last = P; };
   EXPECT_TRUE(progress.Step());
   EXPECT_EQ(last, 100);
 }
@@ -34,7 +34,7 @@ TEST(ProcessProgressTest, ZeroStepsReportHundredAtOnce) {
 TEST(ProcessProgressTest, PositionNeverLowersThePercent) {
   TProcessProgress progress;
   std::vector<int> reported;
-  progress.OnPercentChanged = [&](uint8_t p) { reported.push_back(p); };
+  progress.OnPercentChanged = [&](uint8_t P) { reported.push_back(P); };
   progress.Init(200);
   progress.SetPosition(100);
   progress.SetPosition(10);
@@ -49,9 +49,9 @@ TEST(ProcessProgressTest, ManyWorkersCountExactlyAndReportEachPercentOnce) {
   TProcessProgress progress;
   std::mutex mutex;
   std::vector<int> reported;
-  progress.OnPercentChanged = [&](uint8_t p) {
+  progress.OnPercentChanged = [&](uint8_t P) {
     std::lock_guard<std::mutex> lock(mutex);
-    reported.push_back(p);
+    reported.push_back(P);
   };
   constexpr int Workers = 8, StepsEach = 5000;
   progress.Init(Workers * StepsEach);

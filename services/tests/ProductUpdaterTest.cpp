@@ -23,11 +23,11 @@ class TUpdatePreferences : public IPreferences {
   std::map<TPreferencesEntry, TValue> Values;
   bool LoadFrom(const std::string&) override { return true; }
   bool SaveTo(const std::string&) override { return true; }
-  TValue GetValue(TPreferencesEntry entry) override {
-    auto found = Values.find(entry);
+  TValue GetValue(TPreferencesEntry Entry) override {
+    auto found = Values.find(Entry);
     return found == Values.end() ? TValue() : found->second;
   }
-  void SetValue(TPreferencesEntry entry, const TValue& value) override { Values[entry] = value; }
+  void SetValue(TPreferencesEntry Entry, const TValue& Value) override { Values[Entry] = Value; }
 };
 
 class TFixedLanguage : public ILocalization {
@@ -36,9 +36,9 @@ class TFixedLanguage : public ILocalization {
   void Initialize() override {}
   int32_t LanguageCode() override { return Code; }
   std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& input, uint32_t) override { return input; }
-  std::string TranslateText(const std::string& input) override { return input; }
-  std::string TranslatePreset(const std::string& input) override { return input; }
+  std::string Translate(const std::string& Input, uint32_t) override { return Input; }
+  std::string TranslateText(const std::string& Input) override { return Input; }
+  std::string TranslatePreset(const std::string& Input) override { return Input; }
 };
 
 // A scripted library: answers per module, records the calls.
@@ -52,28 +52,28 @@ class TScriptedLibrary : public IKVRClient4D {
     Calls.push_back("Initialize");
     return InitResult;
   }
-  TKVRResultOrError<bool> HasUpdate(const std::string& n) override {
-    Calls.push_back("HasUpdate " + n);
-    return Has.count(n) ? Has[n] : TKVRResultOrError<bool>{false, TKVRError::NoError};
+  TKVRResultOrError<bool> HasUpdate(const std::string& N) override {
+    Calls.push_back("HasUpdate " + N);
+    return Has.count(N) ? Has[N] : TKVRResultOrError<bool>{false, TKVRError::NoError};
   }
-  TKVRResultOrError<std::string> GetChangelog(const std::string& n) override {
-    Calls.push_back("GetChangelog " + n);
+  TKVRResultOrError<std::string> GetChangelog(const std::string& N) override {
+    Calls.push_back("GetChangelog " + N);
     return {"notes", TKVRError::NoError};
   }
-  TKVRResultOrError<bool> GetUpdate(const std::string& n) override {
-    Calls.push_back("GetUpdate " + n);
-    return Get.count(n) ? Get[n] : TKVRResultOrError<bool>{true, TKVRError::NoError};
+  TKVRResultOrError<bool> GetUpdate(const std::string& N) override {
+    Calls.push_back("GetUpdate " + N);
+    return Get.count(N) ? Get[N] : TKVRResultOrError<bool>{true, TKVRError::NoError};
   }
-  TKVRResultOrError<TKVRUpdateResult> InstallUpdate(const std::string& n) override {
-    Calls.push_back("InstallUpdate " + n);
+  TKVRResultOrError<TKVRUpdateResult> InstallUpdate(const std::string& N) override {
+    Calls.push_back("InstallUpdate " + N);
     return {TKVRUpdateResult::SuccessFinalizePending, TKVRError::NoError};
   }
   TKVRResultOrError<bool> Finalize() override {
     Calls.push_back("Finalize");
     return {true, TKVRError::NoError};
   }
-  TKVRResultOrError<bool> SetCallback(std::shared_ptr<update::IKVRCallback> h) override {
-    Calls.push_back(h ? "SetCallback" : "SetCallback none");
+  TKVRResultOrError<bool> SetCallback(std::shared_ptr<update::IKVRCallback> H) override {
+    Calls.push_back(H ? "SetCallback" : "SetCallback none");
     return {true, TKVRError::NoError};
   }
 };
@@ -144,9 +144,9 @@ TEST_F(ProductUpdaterTest, ConfigurationFollowsThePreferences) {
 
 TEST_F(ProductUpdaterTest, LogRotationKeepsFourLogs) {
   const std::string folder = testing::MakeTestFolder("rotation") + "/";
-  auto touch = [&](const char* name, const char* text) { std::ofstream(folder + name) << text; };
-  auto read = [&](const char* name) {
-    std::ifstream f(folder + name);
+  auto touch = [&](const char* Name, const char* Text) { std::ofstream(folder + Name) << Text; };
+  auto read = [&](const char* Name) {
+    std::ifstream f(folder + Name);
     return std::string(std::istreambuf_iterator<char>(f), {});
   };
   touch("Update.log", "1");
@@ -203,12 +203,12 @@ TEST_F(ProductUpdaterTest, PerformUpdateSteps) {
     {
       TProductUpdaterClient client(TKVRClient4DConfiguration{}, library);
       const auto r = client.PerformUpdate(
-          [&](const std::string& notes) {
+          [&](const std::string& Notes) {
             asked = true;
-            EXPECT_EQ(notes, "notes");
+            EXPECT_EQ(Notes, "notes");
             return c.Confirm;
           },
-          [&](TProgressStep s, bool starting) { progress.push_back(std::string(steps[int(s)]) + (starting ? "+" : "-")); });
+          [&](TProgressStep S, bool Starting) { progress.push_back(std::string(steps[int(S)]) + (Starting ? "+" : "-")); });
       EXPECT_EQ(r.Result, c.Result);
       EXPECT_EQ(r.Error, c.Error);
     }
@@ -223,15 +223,15 @@ TEST_F(ProductUpdaterTest, PerformUpdateSteps) {
 
 class TScheduledUpdater {
  public:
-  TScheduledUpdater(std::shared_ptr<IPreferences> preferences, std::shared_ptr<ILocalization> language)
+  TScheduledUpdater(std::shared_ptr<IPreferences> Preferences, std::shared_ptr<ILocalization> Language)
       : Library(std::make_shared<TScriptedLibrary>()),
-        Updater(preferences, std::make_shared<TProductUpdaterConfiguration>(preferences, language), language,
+        Updater(Preferences, std::make_shared<TProductUpdaterConfiguration>(Preferences, Language), Language,
                 std::make_shared<TContainer>()) {
     Library->Has[ProgramModuleName] = {true, TKVRError::NoError};
     Updater.FNow = [this] { return Now; };
     auto library = Library;
-    Updater.FClientFactory = [library](const TKVRClient4DConfiguration& c) {
-      return std::make_unique<TProductUpdaterClient>(c, library);
+    Updater.FClientFactory = [library](const TKVRClient4DConfiguration& C) {
+      return std::make_unique<TProductUpdaterClient>(C, library);
     };
   }
   std::shared_ptr<TScriptedLibrary> Library;

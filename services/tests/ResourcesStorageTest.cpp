@@ -17,19 +17,19 @@ namespace fs = std::filesystem;
 using TAttributes = TResourcesStorageFileAttributes;
 using TAttr = TResourcesStorageFileAttribute;
 
-std::string ReadAll(std::istream& stream) {
+std::string ReadAll(std::istream& Stream) {
   std::stringstream text;
-  text << stream.rdbuf();
+  text << Stream.rdbuf();
   return text.str();
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+std::string FileBytes(const std::string& Path) {
+  std::ifstream file(Path, std::ios::binary);
   return ReadAll(file);
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+void WriteBytes(const std::string& Path, const std::string& Bytes) {
+  std::ofstream(Path, std::ios::binary | std::ios::trunc) << Bytes;
 }
 
 class ResourcesStorageTest : public ::testing::Test {
@@ -42,11 +42,11 @@ class ResourcesStorageTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(FFolder); }
   // A container with the given files, each stored with every attribute combination in turn.
-  void Write(const std::vector<std::pair<std::string, std::string>>& files) {
+  void Write(const std::vector<std::pair<std::string, std::string>>& Files) {
     TResourcesStorage storage;
     ASSERT_TRUE(storage.Open(FFile, TResourcesStorage::TOpenMode::Create));
     int i = 0;
-    for (const auto& [name, content] : files) {
+    for (const auto& [name, content] : Files) {
       std::istringstream input(content);
       ASSERT_TRUE(storage.AddFile(name, input, TAttributes::FromBits(i++ % 4))) << name;
     }

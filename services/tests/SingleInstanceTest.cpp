@@ -10,15 +10,15 @@ namespace {
 
 class TFakeChannel : public IInstanceChannel {
  public:
-  void SetArgumentHandler(std::function<void(const std::string&)> handler) override {
-    Handler = std::move(handler);
+  void SetArgumentHandler(std::function<void(const std::string&)> Handler) override {
+    this->Handler = std::move(Handler);
   }
   TInstanceClaim Claim() override {
     ++Claims;
     return Result;
   }
-  bool HandOver(const std::vector<std::string>& arguments) override {
-    HandedOver.push_back(arguments);
+  bool HandOver(const std::vector<std::string>& Arguments) override {
+    HandedOver.push_back(Arguments);
     return true;
   }
   std::string LastProblem() const override { return Problem; }
@@ -35,7 +35,7 @@ class SingleInstanceTest : public ::testing::Test {
   void SetUp() override {
     FMessenger->Subscribe<TSingleInstanceCmdLineArgMessage>(
         MakeListener<TSingleInstanceCmdLineArgMessage>(
-            [this](const void*, const auto& m) { FDelivered.push_back(m.Value()); }));
+            [this](const void*, const auto& M) { FDelivered.push_back(M.Value()); }));
   }
   std::shared_ptr<TFakeChannel> FChannel = std::make_shared<TFakeChannel>();
   std::shared_ptr<testing::TRecordingMessenger> FMessenger =

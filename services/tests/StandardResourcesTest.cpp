@@ -12,9 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(std::istream& stream) {
+std::string ReadAll(std::istream& Stream) {
   std::stringstream text;
-  text << stream.rdbuf();
+  text << Stream.rdbuf();
   return text.str();
 }
 
@@ -49,10 +49,10 @@ class StandardResourcesTest : public ::testing::Test {
     FResources.Initialize(FStandard);
   }
   void TearDown() override { fs::remove_all(FRoot); }
-  void Disk(const std::string& name, const std::string& content) {
-    std::ofstream(FStandard + "/" + name, std::ios::binary) << content;
+  void Disk(const std::string& Name, const std::string& Content) {
+    std::ofstream(FStandard + "/" + Name, std::ios::binary) << Content;
   }
-  std::string S(const std::string& relative) { return FStandard + "/" + relative; }
+  std::string S(const std::string& Relative) { return FStandard + "/" + Relative; }
 
   std::string FRoot, FStandard;
   TStandardResources FResources;

@@ -16,8 +16,8 @@ using testing::TErrorCall;
 // A step that only notes that it ran.
 class TFakeStep : public IStartupShutdownTask {
  public:
-  TFakeStep(TStartupShutdownTask id, std::vector<std::string>* journal, std::string tag = {})
-      : FId(id), FJournal(journal), FTag(std::move(tag)) {}
+  TFakeStep(TStartupShutdownTask Id, std::vector<std::string>* Journal, std::string Tag = {})
+      : FId(Id), FJournal(Journal), FTag(std::move(Tag)) {}
   TStartupShutdownTask Task() override { return FId; }
   void Execute() override { FJournal->push_back(EnumName(FId) + FTag); }
 
@@ -28,31 +28,31 @@ class TFakeStep : public IStartupShutdownTask {
 };
 
 // Every step, registered in ordinal order (which is not the execution order).
-std::vector<std::shared_ptr<IStartupShutdownTask>> AllSteps(std::vector<std::string>* journal,
-                                                             TStartupShutdownTask leaveOut) {
+std::vector<std::shared_ptr<IStartupShutdownTask>> AllSteps(std::vector<std::string>* Journal,
+                                                             TStartupShutdownTask LeaveOut) {
   std::vector<std::shared_ptr<IStartupShutdownTask>> steps;
   for (size_t i = 0; i < EnumCount<TStartupShutdownTask>(); ++i) {
     const auto id = static_cast<TStartupShutdownTask>(i);
-    if (id != leaveOut) steps.push_back(std::make_shared<TFakeStep>(id, journal));
+    if (id != LeaveOut) steps.push_back(std::make_shared<TFakeStep>(id, Journal));
   }
   return steps;
 }
 
 template <size_t N>
-std::vector<std::string> Names(const std::array<TStartupShutdownTask, N>& ids) {
+std::vector<std::string> Names(const std::array<TStartupShutdownTask, N>& Ids) {
   std::vector<std::string> names;
-  for (auto id : ids) names.push_back(EnumName(id));
+  for (auto id : Ids) names.push_back(EnumName(id));
   return names;
 }
 
 class StartupShutdownTest : public ::testing::Test {
  protected:
-  std::shared_ptr<TStartupShutdown> Driver(std::vector<std::shared_ptr<IStartupShutdownTask>> steps) {
-    FMessenger->Record = [this](const TMessage& m) {
-      if (auto* done = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&m))
+  std::shared_ptr<TStartupShutdown> Driver(std::vector<std::shared_ptr<IStartupShutdownTask>> Steps) {
+    FMessenger->Record = [this](const TMessage& M) {
+      if (auto* done = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&M))
         FExecuted.push_back(EnumName(done->Value()));
     };
-    return std::make_shared<TStartupShutdown>(FErrors, FMessenger, std::move(steps));
+    return std::make_shared<TStartupShutdown>(FErrors, FMessenger, std::move(Steps));
   }
   std::vector<std::string> FJournal;
   std::vector<std::string> FExecuted;
@@ -106,8 +106,8 @@ TEST_F(StartupShutdownTest, FailingReceiverOfTheStepMessageStopsStartup) {
   const auto none = static_cast<TStartupShutdownTask>(255);
   auto driver = Driver(AllSteps(&FJournal, none));
   FMessenger->Subscribe<TStartupShutdownTaskExecutedMessage>(
-      MakeListener<TStartupShutdownTaskExecutedMessage>([](const void*, const auto& m) {
-        if (m.Value() == TStartupShutdownTask::FontsInit) throw std::runtime_error("listener broke");
+      MakeListener<TStartupShutdownTaskExecutedMessage>([](const void*, const auto& M) {
+        if (M.Value() == TStartupShutdownTask::FontsInit) throw std::runtime_error("listener broke");
       }));
   driver->Startup();
   EXPECT_EQ(FJournal.back(), "FontsInit");
@@ -137,11 +137,11 @@ TEST_F(StartupShutdownTest, ContainerHandsEveryRegisteredStepToTheDriver) {
 // A step built on the common base, for the step shape.
 class TShapeStep : public TStartupShutdownTaskBase {
  public:
-  TShapeStep(std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errors,
-             bool startup, bool fail)
-      : TStartupShutdownTaskBase(std::move(messenger), std::move(errors), nullptr),
-        FStartup(startup),
-        FFail(fail) {}
+  TShapeStep(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> Errors,
+             bool Startup, bool Fail)
+      : TStartupShutdownTaskBase(std::move(Messenger), std::move(Errors), nullptr),
+        FStartup(Startup),
+        FFail(Fail) {}
   TStartupShutdownTask Task() override {
     return FStartup ? TStartupShutdownTask::TesselInit : TStartupShutdownTask::PostRelease;
   }
@@ -165,7 +165,7 @@ TEST_F(StartupShutdownTest, StartupStepSendsOneDottedStatusBeforeItsBody) {
   std::vector<std::pair<std::string, bool>> statuses;
   FMessenger->Subscribe<TStartupShutdownStatusChangedMessage>(
       MakeListener<TStartupShutdownStatusChangedMessage>(
-          [&](const void*, const auto& m) { statuses.emplace_back(m.ValueA(), m.ValueB()); }));
+          [&](const void*, const auto& M) { statuses.emplace_back(M.ValueA(), M.ValueB()); }));
   TShapeStep step(FMessenger, FErrors, true, false);
   step.Execute();
   EXPECT_EQ(step.Runs, 1);

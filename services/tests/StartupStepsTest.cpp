@@ -46,9 +46,9 @@ struct TProcessEnded {};
 
 class TEndingErrorHandler : public TRecordingErrorHandler {
  public:
-  void ShowError(TErrorCode code, bool close) override {
-    TRecordingErrorHandler::ShowError(code, close);
-    if (close) throw TProcessEnded{};
+  void ShowError(TErrorCode Code, bool Close) override {
+    TRecordingErrorHandler::ShowError(Code, Close);
+    if (Close) throw TProcessEnded{};
   }
   using TRecordingErrorHandler::ShowError;
 };
@@ -60,10 +60,10 @@ class StartupStepsTest : public ::testing::Test {
     fs::create_directories(GetUserDataFolder());
     fs::remove(GetPreferencesFileName());
     fs::remove(GetSessionFileName());
-    FMessenger->Record = [this](const TMessage& m) {
-      if (auto* done = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&m))
+    FMessenger->Record = [this](const TMessage& M) {
+      if (auto* done = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&M))
         FExecuted.push_back(EnumName(done->Value()));
-      if (auto* status = dynamic_cast<const TStartupShutdownStatusChangedMessage*>(&m))
+      if (auto* status = dynamic_cast<const TStartupShutdownStatusChangedMessage*>(&M))
         FStatuses.push_back(status->ValueA() + (status->ValueB() ? "." : ""));
     };
   }
@@ -108,9 +108,9 @@ class StartupStepsTest : public ::testing::Test {
     return std::make_shared<TStartupShutdown>(FErrors, FMessenger, AllSteps());
   }
   // The step of one identifier.
-  std::shared_ptr<IStartupShutdownTask> Step(TStartupShutdownTask id) {
+  std::shared_ptr<IStartupShutdownTask> Step(TStartupShutdownTask Id) {
     for (const auto& step : AllSteps())
-      if (step->Task() == id) return step;
+      if (step->Task() == Id) return step;
     return nullptr;
   }
 
@@ -174,9 +174,9 @@ class TProgramFiles {
 };
 
 template <size_t N>
-std::vector<std::string> Names(const std::array<TStartupShutdownTask, N>& ids) {
+std::vector<std::string> Names(const std::array<TStartupShutdownTask, N>& Ids) {
   std::vector<std::string> names;
-  for (auto id : ids) names.push_back(EnumName(id));
+  for (auto id : Ids) names.push_back(EnumName(id));
   return names;
 }
 

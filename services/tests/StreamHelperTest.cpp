@@ -123,19 +123,19 @@ TEST(StreamHelperTest, ShortStreamRaisesReadError) {
     Bytes bytes;
     Read read;
   } cases[] = {
-      {"byte", {}, [](TStreamHelper& h) { h.ReadByte(); }},
-      {"word", {1}, [](TStreamHelper& h) { h.ReadWord(); }},
-      {"integer", {1, 2, 3}, [](TStreamHelper& h) { h.ReadInteger(); }},
-      {"cardinal", {1, 2, 3}, [](TStreamHelper& h) { h.ReadCardinal(); }},
-      {"int64", {1, 2, 3, 4, 5, 6, 7}, [](TStreamHelper& h) { h.ReadInt64(); }},
-      {"single", {1}, [](TStreamHelper& h) { h.ReadSingle(); }},
-      {"guid", Bytes(15, 1), [](TStreamHelper& h) { h.ReadGUID(); }},
-      {"string count", {1}, [](TStreamHelper& h) { h.ReadString(); }},
-      {"string units", {2, 0, 'a', 0, 'b'}, [](TStreamHelper& h) { h.ReadString(); }},
-      {"huge count", {0xFF, 0xFF, 'a', 0}, [](TStreamHelper& h) { h.ReadString(); }},
-      {"ansi", {3, 0, 'a', 'b'}, [](TStreamHelper& h) { h.ReadAnsiString(); }},
-      {"fixed", {'a', 0, 'b', 0}, [](TStreamHelper& h) { h.ReadFixedString(3); }},
-      {"fixed huge", {'a', 0}, [](TStreamHelper& h) { h.ReadFixedString(0x7FFFFFFF); }},
+      {"byte", {}, [](TStreamHelper& H) { H.ReadByte(); }},
+      {"word", {1}, [](TStreamHelper& H) { H.ReadWord(); }},
+      {"integer", {1, 2, 3}, [](TStreamHelper& H) { H.ReadInteger(); }},
+      {"cardinal", {1, 2, 3}, [](TStreamHelper& H) { H.ReadCardinal(); }},
+      {"int64", {1, 2, 3, 4, 5, 6, 7}, [](TStreamHelper& H) { H.ReadInt64(); }},
+      {"single", {1}, [](TStreamHelper& H) { H.ReadSingle(); }},
+      {"guid", Bytes(15, 1), [](TStreamHelper& H) { H.ReadGUID(); }},
+      {"string count", {1}, [](TStreamHelper& H) { H.ReadString(); }},
+      {"string units", {2, 0, 'a', 0, 'b'}, [](TStreamHelper& H) { H.ReadString(); }},
+      {"huge count", {0xFF, 0xFF, 'a', 0}, [](TStreamHelper& H) { H.ReadString(); }},
+      {"ansi", {3, 0, 'a', 'b'}, [](TStreamHelper& H) { H.ReadAnsiString(); }},
+      {"fixed", {'a', 0, 'b', 0}, [](TStreamHelper& H) { H.ReadFixedString(3); }},
+      {"fixed huge", {'a', 0}, [](TStreamHelper& H) { H.ReadFixedString(0x7FFFFFFF); }},
   };
   for (const auto& c : cases) {
     TMemoryStream stream(c.bytes);

@@ -12,15 +12,15 @@
 namespace velvorin {
 namespace {
 
-std::vector<std::string> Labels(const std::vector<std::string>& lines) {
+std::vector<std::string> Labels(const std::vector<std::string>& Lines) {
   std::vector<std::string> labels;
-  for (const auto& line : lines) labels.push_back(line.substr(0, line.find(':') + 1));
+  for (const auto& line : Lines) labels.push_back(line.substr(0, line.find(':') + 1));
   return labels;
 }
 
-std::string Line(const std::vector<std::string>& lines, const std::string& label) {
-  for (const auto& line : lines)
-    if (line.rfind(label, 0) == 0) return line;
+std::string Line(const std::vector<std::string>& Lines, const std::string& Label) {
+  for (const auto& line : Lines)
+    if (line.rfind(Label, 0) == 0) return line;
   return {};
 }
 

@@ -32,9 +32,9 @@ class TesselInitTest : public ::testing::Test {
     TStartupShutdownTesselInitTask step(FMessenger, FErrors, FPreferences, FManager);
     step.Execute();
   }
-  std::string File(const std::string& name, const std::string& text = "swap") {
-    const std::string path = FFolder + "/" + name;
-    std::ofstream(path) << text;
+  std::string File(const std::string& Name, const std::string& Text = "swap") {
+    const std::string path = FFolder + "/" + Name;
+    std::ofstream(path) << Text;
     return path;
   }
 

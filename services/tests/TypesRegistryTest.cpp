@@ -72,8 +72,8 @@ namespace {
 
 struct TLogCapture : TTesselLogger {
   std::vector<std::string>* Lines;
-  explicit TLogCapture(std::vector<std::string>* l) : Lines(l) {}
-  void Log(TTesselLoggerSeverity, const std::string& msg) override { Lines->push_back(msg); }
+  explicit TLogCapture(std::vector<std::string>* L) : Lines(L) {}
+  void Log(TTesselLoggerSeverity, const std::string& Msg) override { Lines->push_back(Msg); }
 };
 class TMessengerLike {};
 

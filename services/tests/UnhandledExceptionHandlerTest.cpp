@@ -16,22 +16,22 @@ class TFakePreferences : public IPreferences {
  public:
   bool LoadFrom(const std::string&) override { return true; }
   bool SaveTo(const std::string&) override { return true; }
-  TValue GetValue(TPreferencesEntry entry) override {
-    const auto found = Values.find(entry);
+  TValue GetValue(TPreferencesEntry Entry) override {
+    const auto found = Values.find(Entry);
     return found == Values.end() ? TValue(true) : found->second;
   }
-  void SetValue(TPreferencesEntry entry, const TValue& value) override { Values[entry] = value; }
+  void SetValue(TPreferencesEntry Entry, const TValue& Value) override { Values[Entry] = Value; }
   std::map<TPreferencesEntry, TValue> Values;
 };
 
 class TFakePaintCore : public IPaintCoreErrorEvent {
  public:
-  void SetOnError(TExceptionEvent event) override { OnError = std::move(event); }
+  void SetOnError(TExceptionEvent Event) override { OnError = std::move(Event); }
   TExceptionEvent OnError;
 };
 
-std::exception_ptr Failure(const char* text) {
-  return std::make_exception_ptr(std::runtime_error(text));
+std::exception_ptr Failure(const char* Text) {
+  return std::make_exception_ptr(std::runtime_error(Text));
 }
 
 class UnhandledExceptionHandlerTest : public ::testing::Test {

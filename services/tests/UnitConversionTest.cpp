@@ -19,19 +19,19 @@ class TBracketLocalization : public ILocalization {
   void Initialize() override {}
   int32_t LanguageCode() override { return 1031; }
   std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& input, uint32_t) override { return "[" + input + "]"; }
-  std::string TranslateText(const std::string& input) override { return Translate(input, 0); }
-  std::string TranslatePreset(const std::string& input) override { return input; }
+  std::string Translate(const std::string& Input, uint32_t) override { return "[" + Input + "]"; }
+  std::string TranslateText(const std::string& Input) override { return Translate(Input, 0); }
+  std::string TranslatePreset(const std::string& Input) override { return Input; }
 };
 
 // Sizes and durations use the decimal separator of the user's locale.
-std::string Decimal(const std::string& whole, const std::string& fraction) {
+std::string Decimal(const std::string& Whole, const std::string& Fraction) {
   char point = '.';
   try {
     point = std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
   } catch (const std::exception&) {
   }
-  return whole + point + fraction;
+  return Whole + point + Fraction;
 }
 
 TEST(UnitConversionTest, PixelsAndPhysicalUnits) {

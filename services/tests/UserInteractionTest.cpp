@@ -10,16 +10,16 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-std::string Joined(const TBlockExceptions& exceptions) {
+std::string Joined(const TBlockExceptions& Exceptions) {
   std::string text;
-  for (const auto& e : exceptions) text += (text.empty() ? "" : ",") + e;
+  for (const auto& e : Exceptions) text += (text.empty() ? "" : ",") + e;
   return text;
 }
 
 class TFakeMainWindow : public IBlockableMainMenu, public IBlockableMainWindow, public IBlockableDocumentSwitching {
  public:
-  explicit TFakeMainWindow(Journal* journal) : FJournal(journal) {}
-  void BlockMainMenu(const TBlockExceptions& e) override { FJournal->push_back("BlockMainMenu " + Joined(e)); }
+  explicit TFakeMainWindow(Journal* Journal) : FJournal(Journal) {}
+  void BlockMainMenu(const TBlockExceptions& E) override { FJournal->push_back("BlockMainMenu " + Joined(E)); }
   void UnblockMainMenu() override { FJournal->push_back("UnblockMainMenu"); }
   void BlockMainWindow() override { FJournal->push_back("BlockMainWindow"); }
   void UnblockMainWindow() override { FJournal->push_back("UnblockMainWindow"); }
@@ -32,9 +32,9 @@ class TFakeMainWindow : public IBlockableMainMenu, public IBlockableMainWindow, 
 
 class TFakeBlockablePalette : public IBlockablePalette {
  public:
-  TFakeBlockablePalette(Journal* journal, std::string name) : FJournal(journal), FName(std::move(name)) {}
-  void BlockPalette(const TBlockExceptions& e) override {
-    if (!IsBlockException(e, FName)) FJournal->push_back("BlockPalette " + FName);
+  TFakeBlockablePalette(Journal* Journal, std::string Name) : FJournal(Journal), FName(std::move(Name)) {}
+  void BlockPalette(const TBlockExceptions& E) override {
+    if (!IsBlockException(E, FName)) FJournal->push_back("BlockPalette " + FName);
   }
   void UnblockPalette() override { FJournal->push_back("UnblockPalette " + FName); }
 
@@ -45,7 +45,7 @@ class TFakeBlockablePalette : public IBlockablePalette {
 
 class TFakeGuard : public IPalettesGuard {
  public:
-  explicit TFakeGuard(Journal* journal) : FJournal(journal) {}
+  explicit TFakeGuard(Journal* Journal) : FJournal(Journal) {}
   void SendToBack() override { FJournal->push_back("SendToBack"); }
   void BringToFront() override { FJournal->push_back("BringToFront"); }
 
@@ -55,8 +55,8 @@ class TFakeGuard : public IPalettesGuard {
 
 class TFakeModalMonitor : public IModalMonitor {
  public:
-  void SetOnModalShown(TModalEvent e) override { Shown = std::move(e); }
-  void SetOnModalHidden(TModalEvent e) override { Hidden = std::move(e); }
+  void SetOnModalShown(TModalEvent E) override { Shown = std::move(E); }
+  void SetOnModalHidden(TModalEvent E) override { Hidden = std::move(E); }
   bool Start() override { return Started = true; }
   bool Stop() override { return !(Started = false); }
   TModalEvent Shown, Hidden;

@@ -79,11 +79,11 @@ class TFixedDispatcher : public TVLWelcomeMessageDispatcher {
   std::string GetVersion() override { return "8.0.0.123"; }
   bool GetUpdated() override { return false; }
   std::string GetOrigin() override { return "Startup"; }
-  int64_t GetShown(const TVLWelcomeMessage& m) override {
-    return Shown.count(m.Identifier) ? Shown[m.Identifier] : Now - 1440 * 60 - 60;
+  int64_t GetShown(const TVLWelcomeMessage& M) override {
+    return Shown.count(M.Identifier) ? Shown[M.Identifier] : Now - 1440 * 60 - 60;
   }
-  int32_t GetShownCount(const TVLWelcomeMessage& m) override { return Count[m.Identifier]; }
-  bool GetHidden(const TVLWelcomeMessage& m) override { return Hidden[m.Identifier]; }
+  int32_t GetShownCount(const TVLWelcomeMessage& M) override { return Count[M.Identifier]; }
+  bool GetHidden(const TVLWelcomeMessage& M) override { return Hidden[M.Identifier]; }
 };
 
 TEST(WelcomeDispatcherTest, ShowModesIntervalsAndDates) {
@@ -158,9 +158,9 @@ class TDiskResources : public IStandardResources {
   void Release() override {}
   std::vector<std::string> GetFiles(const std::string&, const std::string&) override { return {}; }
   std::vector<std::string> GetFolders(const std::string&) override { return {}; }
-  bool Exists(const std::string& f) override { return std::filesystem::exists(f); }
-  std::unique_ptr<std::istream> Load(const std::string& f) override {
-    return std::make_unique<std::ifstream>(f, std::ios::binary);
+  bool Exists(const std::string& F) override { return std::filesystem::exists(F); }
+  std::unique_ptr<std::istream> Load(const std::string& F) override {
+    return std::make_unique<std::ifstream>(F, std::ios::binary);
   }
   bool Copy(const std::string&, const std::string&) override { return false; }
 };

@@ -21,96 +21,96 @@ namespace {
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 // UTF-16 file bytes; an odd last byte becomes U+FFFD.
-std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
-  std::u16string units(bytes.size() / 2, u'\0');
+std::string Utf16BytesToUtf8(std::string_view Bytes, bool BigEndian) {
+  std::u16string units(Bytes.size() / 2, u'\0');
   for (size_t k = 0; k < units.size(); ++k) {
-    const auto a = static_cast<unsigned char>(bytes[2 * k]);
-    const auto b = static_cast<unsigned char>(bytes[2 * k + 1]);
-    units[k] = static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    const auto a = static_cast<unsigned char>(Bytes[2 * k]);
+    const auto b = static_cast<unsigned char>(Bytes[2 * k + 1]);
+    units[k] = static_cast<char16_t>(BigEndian ? (a << 8 | b) : (b << 8 | a));
   }
   std::string out = Utf16ToUtf8(units);
-  if (bytes.size() % 2) AppendUtf8(out, ReplacementCharacter);
+  if (Bytes.size() % 2) AppendUtf8(out, ReplacementCharacter);
   return out;
 }
 
-std::string DecodeBytes(std::string_view bytes) {
-  if (bytes.substr(0, 3) == Utf8Bom) return SanitizeUtf8(bytes.substr(3));
-  if (bytes.size() >= 2) {
-    const auto a = static_cast<unsigned char>(bytes[0]);
-    const auto b = static_cast<unsigned char>(bytes[1]);
-    if (a == 0xFF && b == 0xFE) return Utf16BytesToUtf8(bytes.substr(2), false);
-    if (a == 0xFE && b == 0xFF) return Utf16BytesToUtf8(bytes.substr(2), true);
+std::string DecodeBytes(std::string_view Bytes) {
+  if (Bytes.substr(0, 3) == Utf8Bom) return SanitizeUtf8(Bytes.substr(3));
+  if (Bytes.size() >= 2) {
+    const auto a = static_cast<unsigned char>(Bytes[0]);
+    const auto b = static_cast<unsigned char>(Bytes[1]);
+    if (a == 0xFF && b == 0xFE) return Utf16BytesToUtf8(Bytes.substr(2), false);
+    if (a == 0xFE && b == 0xFF) return Utf16BytesToUtf8(Bytes.substr(2), true);
   }
-  if (IsValidUtf8(bytes)) return std::string(bytes);
-  return AnsiToUtf8(bytes);
+  if (IsValidUtf8(Bytes)) return std::string(Bytes);
+  return AnsiToUtf8(Bytes);
 }
 
-uint32_t FoldCase(uint32_t cp) {
-  if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
-  if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 32;
-  if (cp >= 0x100 && cp <= 0x137) return cp | 1;
-  if (cp >= 0x139 && cp <= 0x148) return (cp & 1) ? cp + 1 : cp;
-  if (cp >= 0x14A && cp <= 0x177) return cp | 1;
-  if (cp == 0x178) return 0xFF;
-  if (cp >= 0x179 && cp <= 0x17E) return (cp & 1) ? cp + 1 : cp;
-  if (cp >= 0x391 && cp <= 0x3AB && cp != 0x3A2) return cp + 32;
-  if (cp >= 0x410 && cp <= 0x42F) return cp + 32;
-  if (cp >= 0x400 && cp <= 0x40F) return cp + 80;
-  return cp;
+uint32_t FoldCase(uint32_t Cp) {
+  if (Cp < 0x80) return (Cp >= 'A' && Cp <= 'Z') ? Cp + 32 : Cp;
+  if (Cp >= 0xC0 && Cp <= 0xDE && Cp != 0xD7) return Cp + 32;
+  if (Cp >= 0x100 && Cp <= 0x137) return Cp | 1;
+  if (Cp >= 0x139 && Cp <= 0x148) return (Cp & 1) ? Cp + 1 : Cp;
+  if (Cp >= 0x14A && Cp <= 0x177) return Cp | 1;
+  if (Cp == 0x178) return 0xFF;
+  if (Cp >= 0x179 && Cp <= 0x17E) return (Cp & 1) ? Cp + 1 : Cp;
+  if (Cp >= 0x391 && Cp <= 0x3AB && Cp != 0x3A2) return Cp + 32;
+  if (Cp >= 0x410 && Cp <= 0x42F) return Cp + 32;
+  if (Cp >= 0x400 && Cp <= 0x40F) return Cp + 80;
+  return Cp;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C; }
 
 // Case-insensitive search for an ASCII needle (entity names), from `from`.
-size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
-  if (needle.size() > text.size()) return std::string_view::npos;
-  for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+size_t FindNoCase(std::string_view Text, std::string_view Needle, size_t From) {
+  if (Needle.size() > Text.size()) return std::string_view::npos;
+  for (size_t i = From; i + Needle.size() <= Text.size(); ++i) {
     size_t k = 0;
-    while (k < needle.size() && LowerAscii(text[i + k]) == LowerAscii(needle[k])) ++k;
-    if (k == needle.size()) return i;
+    while (k < Needle.size() && LowerAscii(Text[i + k]) == LowerAscii(Needle[k])) ++k;
+    if (k == Needle.size()) return i;
   }
   return std::string_view::npos;
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to, bool ignoreCase) {
-  if (from.empty()) return;
+void ReplaceAll(std::string& Text, std::string_view From, std::string_view To, bool IgnoreCase) {
+  if (From.empty()) return;
   std::string out;
   size_t start = 0;
   for (;;) {
-    const size_t p = ignoreCase ? FindNoCase(text, from, start) : text.find(from, start);
+    const size_t p = IgnoreCase ? FindNoCase(Text, From, start) : Text.find(From, start);
     if (p == std::string::npos) break;
-    out.append(text, start, p - start);
-    out.append(to);
-    start = p + from.size();
+    out.append(Text, start, p - start);
+    out.append(To);
+    start = p + From.size();
   }
   if (start == 0) return;
-  out.append(text, start, std::string::npos);
-  text = std::move(out);
+  out.append(Text, start, std::string::npos);
+  Text = std::move(out);
 }
 
-void DeleteFirst(std::string& text, std::string_view what) {
-  const size_t p = text.find(what);
-  if (p != std::string::npos) text.erase(p, what.size());
+void DeleteFirst(std::string& Text, std::string_view What) {
+  const size_t p = Text.find(What);
+  if (p != std::string::npos) Text.erase(p, What.size());
 }
 
 // Removes the markup around a name or an item, each step acting on the first
 // occurrence only.
-void StripMarkup(std::string& text) {
-  for (int i = 0; i < 3; ++i) DeleteFirst(text, "\t");
-  DeleteFirst(text, "<?xml");
-  const size_t p = text.find("<!--");
+void StripMarkup(std::string& Text) {
+  for (int i = 0; i < 3; ++i) DeleteFirst(Text, "\t");
+  DeleteFirst(Text, "<?xml");
+  const size_t p = Text.find("<!--");
   if (p != std::string::npos) {
-    const size_t qFound = text.find("-->");
+    const size_t qFound = Text.find("-->");
     // 1-based positions, 0 when missing, as the layout was defined.
     const long long p1 = static_cast<long long>(p) + 1;
     const long long q1 = qFound == std::string::npos ? 0 : static_cast<long long>(qFound) + 1;
     const long long count = q1 - p1 + 3;
-    if (count >= 1) text.erase(p, static_cast<size_t>(count));
+    if (count >= 1) Text.erase(p, static_cast<size_t>(count));
   }
-  DeleteFirst(text, "?>");
-  DeleteFirst(text, "</");
-  DeleteFirst(text, "<");
-  DeleteFirst(text, ">");
+  DeleteFirst(Text, "?>");
+  DeleteFirst(Text, "</");
+  DeleteFirst(Text, "<");
+  DeleteFirst(Text, ">");
 }
 
 const std::string& Crlf() {
@@ -122,23 +122,23 @@ const std::string& Crlf() {
 
 namespace xml {
 
-bool SameText(std::string_view a, std::string_view b) {
+bool SameText(std::string_view A, std::string_view B) {
   size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
+  while (i < A.size() && j < B.size()) {
     char32_t ca, cb;
-    const bool okA = DecodeUtf8(a, i, ca);
-    const bool okB = DecodeUtf8(b, j, cb);
-    if (!okA) ca = 0x110000 + static_cast<unsigned char>(a[i - 1]);
-    if (!okB) cb = 0x110000 + static_cast<unsigned char>(b[j - 1]);
+    const bool okA = DecodeUtf8(A, i, ca);
+    const bool okB = DecodeUtf8(B, j, cb);
+    if (!okA) ca = 0x110000 + static_cast<unsigned char>(A[i - 1]);
+    if (!okB) cb = 0x110000 + static_cast<unsigned char>(B[j - 1]);
     if (FoldCase(ca) != FoldCase(cb)) return false;
   }
-  return i == a.size() && j == b.size();
+  return i == A.size() && j == B.size();
 }
 
-std::string EncodeText(std::string_view text) {
+std::string EncodeText(std::string_view Text) {
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
+  out.reserve(Text.size());
+  for (char c : Text) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '\r': out += "&#13;"; break;
@@ -156,8 +156,8 @@ std::string EncodeText(std::string_view text) {
   return out;
 }
 
-std::string DecodeText(std::string_view text) {
-  std::string s(text);
+std::string DecodeText(std::string_view Text) {
+  std::string s(Text);
   if (s.find('&') == std::string::npos) return s;
   ReplaceAll(s, "&quot;", "\"", true);
   ReplaceAll(s, "&apos;", "'", true);
@@ -170,15 +170,15 @@ std::string DecodeText(std::string_view text) {
   return s;
 }
 
-std::string_view Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
-  return text.substr(b, e - b);
+std::string_view Trim(std::string_view Text) {
+  size_t b = 0, e = Text.size();
+  while (b < e && static_cast<unsigned char>(Text[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(Text[e - 1]) <= 32) --e;
+  return Text.substr(b, e - b);
 }
 
-bool TryStrToInt64(std::string_view text, int64_t& value) {
-  std::string_view t = Trim(text);
+bool TryStrToInt64(std::string_view Text, int64_t& Value) {
+  std::string_view t = Trim(Text);
   bool negative = false;
   if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
     negative = t[0] == '-';
@@ -202,25 +202,25 @@ bool TryStrToInt64(std::string_view text, int64_t& value) {
     if (magnitude > (limit - digit) / base) return false;
     magnitude = magnitude * base + digit;
   }
-  value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+  Value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
   return true;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int HexDigit(char C) {
+  if (C >= '0' && C <= '9') return C - '0';
+  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
   return -1;
 }
 
-std::string ReadFileBytes(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadFileBytes(const std::string& FileName) {
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
-    throw EXMLFileError("Cannot open file " + fileName + ": " + std::strerror(errno));
+    throw EXMLFileError("Cannot open file " + FileName + ": " + std::strerror(errno));
   struct stat st;
   if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(xml::MaxDocumentBytes)) {
     ::close(fd);
-    throw EXMLFileError("File too large: " + fileName);
+    throw EXMLFileError("File too large: " + FileName);
   }
   std::string bytes;
   char buffer[65536];
@@ -231,11 +231,11 @@ std::string ReadFileBytes(const std::string& fileName) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      throw EXMLFileError("Cannot read file " + fileName + ": " + std::strerror(err));
+      throw EXMLFileError("Cannot read file " + FileName + ": " + std::strerror(err));
     }
     if (bytes.size() + static_cast<size_t>(n) > xml::MaxDocumentBytes) {
       ::close(fd);
-      throw EXMLFileError("File too large: " + fileName);
+      throw EXMLFileError("File too large: " + FileName);
     }
     bytes.append(buffer, static_cast<size_t>(n));
   }
@@ -243,12 +243,12 @@ std::string ReadFileBytes(const std::string& fileName) {
   return bytes;
 }
 
-void WriteFileAtomic(const std::string& target, std::string_view bytes) {
+void WriteFileAtomic(const std::string& Target, std::string_view Bytes) {
   // A link is followed, so the renamed file replaces what it points to, not the link.
-  std::string fileName = target;
+  std::string fileName = Target;
   struct stat st;
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
+  if (::lstat(Target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(Target.c_str(), nullptr)) {
       fileName = real;
       std::free(real);
     }
@@ -262,15 +262,15 @@ void WriteFileAtomic(const std::string& target, std::string_view bytes) {
     throw EXMLFileError("Cannot create file " + fileName + ": " + std::strerror(errno));
   // A file the user made private stays private.
   if (replacing) ::fchmod(fd, st.st_mode & 07777);
-  auto fail = [&](const char* what) {
+  auto fail = [&](const char* What) {
     const int err = errno;
     ::close(fd);
     ::unlink(temp.c_str());
-    throw EXMLFileError(std::string(what) + fileName + ": " + std::strerror(err));
+    throw EXMLFileError(std::string(What) + fileName + ": " + std::strerror(err));
   };
   size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < Bytes.size()) {
+    const ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       fail("Cannot write file ");
@@ -294,20 +294,20 @@ void WriteFileAtomic(const std::string& target, std::string_view bytes) {
 
 // --- TXMLEntry ---
 
-TXMLItem* TXMLEntry::FindItem(std::string_view name, bool strict) {
+TXMLItem* TXMLEntry::FindItem(std::string_view Name, bool Strict) {
   for (auto& item : FItems)
-    if (strict ? item.FName == name : xml::SameText(item.FName, name)) return &item;
+    if (Strict ? item.FName == Name : xml::SameText(item.FName, Name)) return &item;
   return nullptr;
 }
 
-const TXMLItem* TXMLEntry::FindItem(std::string_view name, bool strict) const {
-  return const_cast<TXMLEntry*>(this)->FindItem(name, strict);
+const TXMLItem* TXMLEntry::FindItem(std::string_view Name, bool Strict) const {
+  return const_cast<TXMLEntry*>(this)->FindItem(Name, Strict);
 }
 
 // --- TVLTextFileReader ---
 
-TVLTextFileReader::TVLTextFileReader(std::string_view bytes) {
-  const std::string text = DecodeBytes(bytes);
+TVLTextFileReader::TVLTextFileReader(std::string_view Bytes) {
+  const std::string text = DecodeBytes(Bytes);
   size_t start = 0;
   const size_t n = text.size();
   while (start < n) {
@@ -326,44 +326,44 @@ std::string TVLTextFileReader::ReadLn() {
 
 // --- TCustomXMLParser ---
 
-TCustomXMLParser::TCustomXMLParser(TXMLDefinition definition)
-    : FXMLDefinition(std::move(definition.Definition)),
-      FXMLDefinitionTag(std::move(definition.Tag)) {}
+TCustomXMLParser::TCustomXMLParser(TXMLDefinition Definition)
+    : FXMLDefinition(std::move(Definition.Definition)),
+      FXMLDefinitionTag(std::move(Definition.Tag)) {}
 
-TCustomXMLParser::TCustomXMLParser(TXMLDefinition definition, const std::string& fileName,
-                                   bool parseFile)
-    : TCustomXMLParser(std::move(definition)) {
-  FXMLFileName = fileName;
-  if (parseFile) Append(fileName);
+TCustomXMLParser::TCustomXMLParser(TXMLDefinition Definition, const std::string& FileName,
+                                   bool ParseFile)
+    : TCustomXMLParser(std::move(Definition)) {
+  FXMLFileName = FileName;
+  if (ParseFile) Append(FileName);
 }
 
-TCustomXMLParser::TCustomXMLParser(TXMLDefinition definition, std::istream& stream,
-                                   bool parseFile)
-    : TCustomXMLParser(std::move(definition)) {
-  if (parseFile) Parse(stream);
+TCustomXMLParser::TCustomXMLParser(TXMLDefinition Definition, std::istream& Stream,
+                                   bool ParseFile)
+    : TCustomXMLParser(std::move(Definition)) {
+  if (ParseFile) Parse(Stream);
 }
 
 TCustomXMLParser::~TCustomXMLParser() = default;
 
-void TCustomXMLParser::Append(const std::string& fileName) {
-  if (!FileExists(fileName)) return;
-  ParseBytes(xml::ReadFileBytes(fileName));
+void TCustomXMLParser::Append(const std::string& FileName) {
+  if (!FileExists(FileName)) return;
+  ParseBytes(xml::ReadFileBytes(FileName));
 }
 
-void TCustomXMLParser::Parse(std::istream& stream) {
+void TCustomXMLParser::Parse(std::istream& Stream) {
   std::string bytes;
   char buffer[65536];
-  while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
-    if (bytes.size() + static_cast<size_t>(stream.gcount()) > xml::MaxDocumentBytes)
+  while (Stream.read(buffer, sizeof buffer) || Stream.gcount() > 0) {
+    if (bytes.size() + static_cast<size_t>(Stream.gcount()) > xml::MaxDocumentBytes)
       throw EXMLFileError("Settings document too large");
-    bytes.append(buffer, static_cast<size_t>(stream.gcount()));
+    bytes.append(buffer, static_cast<size_t>(Stream.gcount()));
   }
   ParseBytes(bytes);
 }
 
-void TCustomXMLParser::ParseBytes(std::string_view bytes) {
-  if (bytes.empty()) return;
-  TVLTextFileReader reader(bytes);
+void TCustomXMLParser::ParseBytes(std::string_view Bytes) {
+  if (Bytes.empty()) return;
+  TVLTextFileReader reader(Bytes);
   reader.ReadLn();  // the declaration
 
   bool rootFound = false;
@@ -404,8 +404,8 @@ void TCustomXMLParser::ParseBytes(std::string_view bytes) {
 
 void TCustomXMLParser::Clear() { FXMLEntries.clear(); }
 
-bool TCustomXMLParser::SameName(std::string_view a, std::string_view b) const {
-  return FStrictMode ? a == b : xml::SameText(a, b);
+bool TCustomXMLParser::SameName(std::string_view A, std::string_view B) const {
+  return FStrictMode ? A == B : xml::SameText(A, B);
 }
 
 std::string TCustomXMLParser::ToBytes() const {
@@ -432,71 +432,71 @@ void TCustomXMLParser::UpdateFile() const {
   xml::WriteFileAtomic(FXMLFileName, ToBytes());
 }
 
-bool TCustomXMLParser::EntryExists(std::string_view entry) const {
-  return GetEntry(entry) != nullptr;
+bool TCustomXMLParser::EntryExists(std::string_view Entry) const {
+  return GetEntry(Entry) != nullptr;
 }
 
-TXMLEntry* TCustomXMLParser::GetEntry(std::string_view name) {
+TXMLEntry* TCustomXMLParser::GetEntry(std::string_view Name) {
   for (auto& entry : FXMLEntries)
-    if (SameName(entry->FName, name)) return entry.get();
+    if (SameName(entry->FName, Name)) return entry.get();
   return nullptr;
 }
 
-const TXMLEntry* TCustomXMLParser::GetEntry(std::string_view name) const {
-  return const_cast<TCustomXMLParser*>(this)->GetEntry(name);
+const TXMLEntry* TCustomXMLParser::GetEntry(std::string_view Name) const {
+  return const_cast<TCustomXMLParser*>(this)->GetEntry(Name);
 }
 
-void TCustomXMLParser::DeleteEntry(std::string_view entry) {
+void TCustomXMLParser::DeleteEntry(std::string_view Entry) {
   for (auto it = FXMLEntries.begin(); it != FXMLEntries.end(); ++it) {
-    if (SameName((*it)->FName, entry)) {
+    if (SameName((*it)->FName, Entry)) {
       FXMLEntries.erase(it);
       return;
     }
   }
 }
 
-void TCustomXMLParser::WriteString(std::string_view entry, std::string_view item,
-                                   std::string_view value) {
-  TXMLEntry* e = GetEntry(entry);
+void TCustomXMLParser::WriteString(std::string_view Entry, std::string_view Item,
+                                   std::string_view Value) {
+  TXMLEntry* e = GetEntry(Entry);
   if (!e) {
     auto created = std::make_unique<TXMLEntry>();
-    created->FName = std::string(entry);
+    created->FName = std::string(Entry);
     e = created.get();
     FXMLEntries.push_back(std::move(created));
   }
-  if (TXMLItem* i = e->FindItem(item, FStrictMode)) {
-    i->FValue = std::string(value);
+  if (TXMLItem* i = e->FindItem(Item, FStrictMode)) {
+    i->FValue = std::string(Value);
     return;
   }
-  e->FItems.push_back(TXMLItem{std::string(item), std::string(value)});
+  e->FItems.push_back(TXMLItem{std::string(Item), std::string(Value)});
 }
 
-void TCustomXMLParser::WriteInteger(std::string_view entry, std::string_view item, int32_t value) {
-  WriteString(entry, item, std::to_string(value));
+void TCustomXMLParser::WriteInteger(std::string_view Entry, std::string_view Item, int32_t Value) {
+  WriteString(Entry, Item, std::to_string(Value));
 }
 
-void TCustomXMLParser::WriteBool(std::string_view entry, std::string_view item, bool value) {
-  WriteString(entry, item, value ? "1" : "0");
+void TCustomXMLParser::WriteBool(std::string_view Entry, std::string_view Item, bool Value) {
+  WriteString(Entry, Item, Value ? "1" : "0");
 }
 
-std::string TCustomXMLParser::ReadString(std::string_view entry, std::string_view item,
-                                         std::string_view defaultValue) const {
-  if (const TXMLEntry* e = GetEntry(entry))
-    if (const TXMLItem* i = e->FindItem(item, FStrictMode)) return i->FValue;
-  return std::string(defaultValue);
+std::string TCustomXMLParser::ReadString(std::string_view Entry, std::string_view Item,
+                                         std::string_view DefaultValue) const {
+  if (const TXMLEntry* e = GetEntry(Entry))
+    if (const TXMLItem* i = e->FindItem(Item, FStrictMode)) return i->FValue;
+  return std::string(DefaultValue);
 }
 
-int32_t TCustomXMLParser::ReadInteger(std::string_view entry, std::string_view item,
-                                      int32_t defaultValue) const {
-  const std::string text = ReadString(entry, item, std::to_string(defaultValue));
+int32_t TCustomXMLParser::ReadInteger(std::string_view Entry, std::string_view Item,
+                                      int32_t DefaultValue) const {
+  const std::string text = ReadString(Entry, Item, std::to_string(DefaultValue));
   int64_t value;
-  if (!xml::TryStrToInt64(text, value)) return defaultValue;
+  if (!xml::TryStrToInt64(text, value)) return DefaultValue;
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
-bool TCustomXMLParser::ReadBool(std::string_view entry, std::string_view item,
-                                bool defaultValue) const {
-  return ReadString(entry, item, defaultValue ? "1" : "0") != "0";
+bool TCustomXMLParser::ReadBool(std::string_view Entry, std::string_view Item,
+                                bool DefaultValue) const {
+  return ReadString(Entry, Item, DefaultValue ? "1" : "0") != "0";
 }
 
 }  // namespace velvorin

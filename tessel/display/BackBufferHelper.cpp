@@ -11,22 +11,22 @@ namespace velvorin {
 
 namespace {
 
-inline uint32_t* PixelAt(TTesselBackBuffer& buffer, int32_t x, int32_t y) {
-  return reinterpret_cast<uint32_t*>(buffer.GetPixelPtr(x, y));
+inline uint32_t* PixelAt(TTesselBackBuffer& Buffer, int32_t X, int32_t Y) {
+  return reinterpret_cast<uint32_t*>(Buffer.GetPixelPtr(X, Y));
 }
 
-inline uint8_t InvertChannel(uint8_t v) { return v == 128 ? 255 : static_cast<uint8_t>(255 - v); }
+inline uint8_t InvertChannel(uint8_t V) { return V == 128 ? 255 : static_cast<uint8_t>(255 - V); }
 
-inline void BlendPixel(uint32_t color, uint32_t& dst) {
-  const uint32_t ac = color >> 24;
+inline void BlendPixel(uint32_t Color, uint32_t& Dst) {
+  const uint32_t ac = Color >> 24;
   if (ac == 0) return;
-  const uint32_t ad = dst >> 24;
+  const uint32_t ad = Dst >> 24;
   if (ac == 255 || ad == 0) {
-    dst = color;
+    Dst = Color;
     return;
   }
-  auto channel = [](uint32_t d, uint32_t c, uint32_t w) {
-    return static_cast<uint32_t>((int32_t(d) * 256 + (int32_t(c) - int32_t(d)) * int32_t(w)) >> 8) & 0xFF;
+  auto channel = [](uint32_t D, uint32_t C, uint32_t W) {
+    return static_cast<uint32_t>((int32_t(D) * 256 + (int32_t(C) - int32_t(D)) * int32_t(W)) >> 8) & 0xFF;
   };
   uint32_t w = ac, alpha = 255;
   if (ad != 255) {
@@ -35,54 +35,54 @@ inline void BlendPixel(uint32_t color, uint32_t& dst) {
   }
   uint32_t out = alpha << 24;
   for (int shift = 0; shift < 24; shift += 8)
-    out |= channel((dst >> shift) & 0xFF, (color >> shift) & 0xFF, w) << shift;
-  dst = out;
+    out |= channel((Dst >> shift) & 0xFF, (Color >> shift) & 0xFF, w) << shift;
+  Dst = out;
 }
 
-inline void ModePixel(uint32_t& dst, uint32_t color, TTesselDrawMode mode) {
-  switch (mode) {
+inline void ModePixel(uint32_t& Dst, uint32_t Color, TTesselDrawMode Mode) {
+  switch (Mode) {
     case TTesselDrawMode::Copy:
-      dst = color;
+      Dst = Color;
       break;
     case TTesselDrawMode::Invert: {
-      uint8_t* p = reinterpret_cast<uint8_t*>(&dst);
+      uint8_t* p = reinterpret_cast<uint8_t*>(&Dst);
       p[0] = InvertChannel(p[0]);
       p[1] = InvertChannel(p[1]);
       p[2] = InvertChannel(p[2]);
       break;
     }
     case TTesselDrawMode::Blend:
-      BlendPixel(color, dst);
+      BlendPixel(Color, Dst);
       break;
   }
 }
 
 // Runs fill inside one update bracket and notifies once, also after an exception.
 template <class TFigure>
-void Bracket(TTesselBackBuffer& buffer, TFigure figure) {
-  buffer.BeginUpdate();
+void Bracket(TTesselBackBuffer& Buffer, TFigure Figure) {
+  Buffer.BeginUpdate();
   try {
-    figure();
+    Figure();
   } catch (...) {
-    buffer.EndUpdate();
-    buffer.Changed();
+    Buffer.EndUpdate();
+    Buffer.Changed();
     throw;
   }
-  buffer.EndUpdate();
-  buffer.Changed();
+  Buffer.EndUpdate();
+  Buffer.Changed();
 }
 
 // Integer error stepping; plot(x, y) for every pixel but the end unless asked.
 template <class TPlot>
-void StepLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool includeEnd, TPlot plot) {
-  const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
+void StepLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool IncludeEnd, TPlot Plot) {
+  const int64_t dx = int64_t(X2) - X1, dy = int64_t(Y2) - Y1;
   const int32_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
   const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
-  int32_t x = x1, y = y1;
+  int32_t x = X1, y = Y1;
   if (ay < ax) {
     int64_t e = ax / 2;
     for (int64_t i = 0; i < ax; ++i) {
-      plot(x, y);
+      Plot(x, y);
       x += sx;
       e += ay;
       if (e > ax) {
@@ -93,7 +93,7 @@ void StepLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool includeEnd, T
   } else {
     int64_t e = ay / 2;
     for (int64_t i = 0; i < ay; ++i) {
-      plot(x, y);
+      Plot(x, y);
       y += sy;
       e += ax;
       if (e > ay) {
@@ -102,12 +102,12 @@ void StepLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool includeEnd, T
       }
     }
   }
-  if (includeEnd) plot(x, y);
+  if (IncludeEnd) Plot(x, y);
 }
 
-bool ClipToBuffer(const TTesselBackBuffer& buffer, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
-  if (buffer.Width() <= 0 || buffer.Height() <= 0) return false;
-  return ClipLine(x1, y1, x2, y2, 0, 0, buffer.Width() - 1, buffer.Height() - 1);
+bool ClipToBuffer(const TTesselBackBuffer& Buffer, int32_t& X1, int32_t& Y1, int32_t& X2, int32_t& Y2) {
+  if (Buffer.Width() <= 0 || Buffer.Height() <= 0) return false;
+  return ClipLine(X1, Y1, X2, Y2, 0, 0, Buffer.Width() - 1, Buffer.Height() - 1);
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ void TTesselBackBufferHelper::LineUnclipped(TTesselBackBuffer& Buffer, int32_t X
         HorzLine(Buffer, X2 + 1, Y1, X1, Color, Mode);
       if (IncludeEnd) DrawPixel(Buffer, X2, Y2, Color, Mode);
     } else {
-      StepLine(X1, Y1, X2, Y2, IncludeEnd, [&](int32_t x, int32_t y) { ModePixel(*PixelAt(Buffer, x, y), Color, Mode); });
+      StepLine(X1, Y1, X2, Y2, IncludeEnd, [&](int32_t X, int32_t Y) { ModePixel(*PixelAt(Buffer, X, Y), Color, Mode); });
     }
   });
 }
@@ -197,7 +197,7 @@ void TTesselBackBufferHelper::LineUnclippedCallback(TTesselBackBuffer& Buffer, i
                                                     int32_t Y2, const TTesselPixelColorEvent& Callback, void* Data,
                                                     bool IncludeEnd) {
   Bracket(Buffer, [&] {
-    StepLine(X1, Y1, X2, Y2, IncludeEnd, [&](int32_t x, int32_t y) { *PixelAt(Buffer, x, y) = Callback(x, y, Data); });
+    StepLine(X1, Y1, X2, Y2, IncludeEnd, [&](int32_t X, int32_t Y) { *PixelAt(Buffer, X, Y) = Callback(X, Y, Data); });
   });
 }
 
@@ -251,8 +251,8 @@ void TTesselBackBufferHelper::Ellipse(TTesselBackBuffer& Buffer, int32_t X1, int
   const int64_t n = std::llabs(std::llrint(std::max(rx, ry) * 2 * std::numbers::pi));
   if (n == 0) return;
   Bracket(Buffer, [&] {
-    auto point = [&](int64_t i) {
-      const float a = static_cast<float>(double(i) / double(n) * 2 * std::numbers::pi);
+    auto point = [&](int64_t I) {
+      const float a = static_cast<float>(double(I) / double(n) * 2 * std::numbers::pi);
       return TPoint{X1 + int32_t(std::lrint(rx + rx * std::cos(a))), Y1 + int32_t(std::lrint(ry + ry * std::sin(a)))};
     };
     TPoint last = point(0);

@@ -14,10 +14,10 @@ namespace {
 
 constexpr int32_t FarAway = 99999;
 
-int32_t ToInt(double v) { return static_cast<int32_t>(std::clamp(std::nearbyint(v), double(INT32_MIN), double(INT32_MAX))); }
+int32_t ToInt(double V) { return static_cast<int32_t>(std::clamp(std::nearbyint(V), double(INT32_MIN), double(INT32_MAX))); }
 
-uint32_t Opaque(const TColorRGB8& c) {
-  return 0xFF000000u | uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | uint32_t(c.B);
+uint32_t Opaque(const TColorRGB8& C) {
+  return 0xFF000000u | uint32_t(C.R) << 16 | uint32_t(C.G) << 8 | uint32_t(C.B);
 }
 
 struct TSegment {
@@ -27,12 +27,12 @@ struct TSegment {
 // The drawing context of one paint.
 class TAidPainter {
  public:
-  TAidPainter(TTesselCustomImage& image, const TRect& clip)
-      : FImage(image), FDocument(*image.Document()), FGrid(*FDocument.Grid()), FBuffer(*image.Buffer()), FClip(clip) {
-    FScale = image.Scale();
-    FOffsetX = image.OffsetHorz();
-    FOffsetY = image.OffsetVert();
-    FRotated = image.IsRotated();
+  TAidPainter(TTesselCustomImage& Image, const TRect& Clip)
+      : FImage(Image), FDocument(*Image.Document()), FGrid(*FDocument.Grid()), FBuffer(*Image.Buffer()), FClip(Clip) {
+    FScale = Image.Scale();
+    FOffsetX = Image.OffsetHorz();
+    FOffsetY = Image.OffsetVert();
+    FRotated = Image.IsRotated();
   }
 
   void Grid();
@@ -40,39 +40,39 @@ class TAidPainter {
   void Perspective();
 
  private:
-  int32_t MapX(double x) const { return ToInt(x * FScale + FOffsetX); }
-  int32_t MapY(double y) const { return ToInt(y * FScale + FOffsetY); }
-  TPoint Map(const TPoint& p) const { return TPoint{MapX(p.X), MapY(p.Y)}; }
-  TSegment Rotate(TSegment s) {
-    if (FRotated) s = TSegment{FImage.RotateViewportPoint(s.A), FImage.RotateViewportPoint(s.B)};
-    return s;
+  int32_t MapX(double X) const { return ToInt(X * FScale + FOffsetX); }
+  int32_t MapY(double Y) const { return ToInt(Y * FScale + FOffsetY); }
+  TPoint Map(const TPoint& P) const { return TPoint{MapX(P.X), MapY(P.Y)}; }
+  TSegment Rotate(TSegment S) {
+    if (FRotated) S = TSegment{FImage.RotateViewportPoint(S.A), FImage.RotateViewportPoint(S.B)};
+    return S;
   }
-  static bool Clip(TSegment& s, const TRect& r) {
-    return !r.IsEmpty() && ClipLine(s.A.X, s.A.Y, s.B.X, s.B.Y, r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+  static bool Clip(TSegment& S, const TRect& R) {
+    return !R.IsEmpty() && ClipLine(S.A.X, S.A.Y, S.B.X, S.B.Y, R.Left, R.Top, R.Right - 1, R.Bottom - 1);
   }
-  void Draw(const TSegment& s, uint32_t colour) {
-    TTesselBackBufferHelper::Line(FBuffer, s.A.X, s.A.Y, s.B.X, s.B.Y, colour, TTesselDrawMode::Copy, false);
+  void Draw(const TSegment& S, uint32_t Colour) {
+    TTesselBackBufferHelper::Line(FBuffer, S.A.X, S.A.Y, S.B.X, S.B.Y, Colour, TTesselDrawMode::Copy, false);
   }
   // Rotate first, then clip to the paint area.
-  void RotateClipDraw(TSegment s, uint32_t colour) {
-    s = Rotate(s);
-    if (Clip(s, FClip)) Draw(s, colour);
+  void RotateClipDraw(TSegment S, uint32_t Colour) {
+    S = Rotate(S);
+    if (Clip(S, FClip)) Draw(S, Colour);
   }
   // Clip first (to r), then rotate.
-  void ClipRotateDraw(TSegment s, const TRect& r, uint32_t colour) {
-    if (Clip(s, r)) Draw(Rotate(s), colour);
+  void ClipRotateDraw(TSegment S, const TRect& R, uint32_t Colour) {
+    if (Clip(S, R)) Draw(Rotate(S), Colour);
   }
   // A fan line in document coordinates.
-  void FanLine(double x1, double y1, double x2, double y2, uint32_t colour) {
-    ClipRotateDraw(TSegment{TPoint{MapX(x1), MapY(y1)}, TPoint{MapX(x2), MapY(y2)}}, FArea, colour);
+  void FanLine(double X1, double Y1, double X2, double Y2, uint32_t Colour) {
+    ClipRotateDraw(TSegment{TPoint{MapX(X1), MapY(Y1)}, TPoint{MapX(X2), MapY(Y2)}}, FArea, Colour);
   }
-  void HorizontalFan(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t colour);
-  void VerticalFan(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t colour);
-  void Sides(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t colour) {
-    FanLine(A.X, A.Y, B.X, B.Y, colour);
-    FanLine(B.X, B.Y, C.X, C.Y, colour);
-    FanLine(C.X, C.Y, D.X, D.Y, colour);
-    FanLine(D.X, D.Y, A.X, A.Y, colour);
+  void HorizontalFan(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t Colour);
+  void VerticalFan(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t Colour);
+  void Sides(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t Colour) {
+    FanLine(A.X, A.Y, B.X, B.Y, Colour);
+    FanLine(B.X, B.Y, C.X, C.Y, Colour);
+    FanLine(C.X, C.Y, D.X, D.Y, Colour);
+    FanLine(D.X, D.Y, A.X, A.Y, Colour);
   }
   void HorizonMarks();
 
@@ -179,34 +179,34 @@ void FanRays(int64_t Mb, int64_t High, int64_t Low, int64_t Spacing, TRay Ray) {
     }
 }
 
-void TAidPainter::HorizontalFan(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t colour) {
+void TAidPainter::HorizontalFan(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t Colour) {
   const int64_t s = FGrid.PerspectiveSpacing();
-  FanRows(int64_t(D.Y) - A.Y, A.Y, D.Y, s, [&](int64_t k, int64_t h, int64_t y) {
-    const float left = float(k) * float(A.X - D.X) / float(h);
-    const float right = float(k) * float(B.X - C.X) / float(h);
-    FanLine(D.X + std::nearbyint(left), double(y), C.X + std::nearbyint(right), double(y), colour);
+  FanRows(int64_t(D.Y) - A.Y, A.Y, D.Y, s, [&](int64_t K, int64_t H, int64_t Y) {
+    const float left = float(K) * float(A.X - D.X) / float(H);
+    const float right = float(K) * float(B.X - C.X) / float(H);
+    FanLine(D.X + std::nearbyint(left), double(Y), C.X + std::nearbyint(right), double(Y), Colour);
   });
   const int64_t ma = A.X + (int64_t(B.X) - A.X) / 2;
   const float r = C.X != D.X ? float(B.X - A.X) / float(C.X - D.X) : 0.0f;
-  FanRays(D.X + (int64_t(C.X) - D.X) / 2, C.X, D.X, s, [&](double m, int64_t x, double sign) {
-    FanLine(ma + sign * r * s * m, A.Y, double(x), D.Y, colour);
+  FanRays(D.X + (int64_t(C.X) - D.X) / 2, C.X, D.X, s, [&](double M, int64_t X, double Sign) {
+    FanLine(ma + Sign * r * s * M, A.Y, double(X), D.Y, Colour);
   });
-  Sides(A, B, C, D, colour);
+  Sides(A, B, C, D, Colour);
 }
 
-void TAidPainter::VerticalFan(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t colour) {
+void TAidPainter::VerticalFan(TPoint A, TPoint B, TPoint C, TPoint D, uint32_t Colour) {
   const int64_t s = FGrid.PerspectiveSpacing();
-  FanRows(int64_t(B.X) - A.X, A.X, B.X, s, [&](int64_t k, int64_t h, int64_t x) {
-    const float top = float(k) * float(A.Y - B.Y) / float(h);
-    const float bottom = float(k) * float(C.Y - D.Y) / float(h);
-    FanLine(double(x), B.Y + std::nearbyint(top), double(x), C.Y - std::nearbyint(bottom), colour);
+  FanRows(int64_t(B.X) - A.X, A.X, B.X, s, [&](int64_t K, int64_t H, int64_t X) {
+    const float top = float(K) * float(A.Y - B.Y) / float(H);
+    const float bottom = float(K) * float(C.Y - D.Y) / float(H);
+    FanLine(double(X), B.Y + std::nearbyint(top), double(X), C.Y - std::nearbyint(bottom), Colour);
   });
   const int64_t ma = D.Y + (int64_t(A.Y) - D.Y) / 2;
   const float r = B.Y != C.Y ? float(A.Y - D.Y) / float(B.Y - C.Y) : 0.0f;
-  FanRays(B.Y + (int64_t(C.Y) - B.Y) / 2, C.Y, B.Y, s, [&](double m, int64_t y, double sign) {
-    FanLine(A.X, ma + sign * r * s * m, B.X, double(y), colour);
+  FanRays(B.Y + (int64_t(C.Y) - B.Y) / 2, C.Y, B.Y, s, [&](double M, int64_t Y, double Sign) {
+    FanLine(A.X, ma + Sign * r * s * M, B.X, double(Y), Colour);
   });
-  Sides(A, B, C, D, colour);
+  Sides(A, B, C, D, Colour);
 }
 
 void TAidPainter::HorizonMarks() {

@@ -17,25 +17,25 @@ namespace {
 
 constexpr float MinimumScale = 0.001f;
 
-int32_t RoundTo(double v, TRectRounding rounding) {
-  switch (rounding) {
+int32_t RoundTo(double V, TRectRounding Rounding) {
+  switch (Rounding) {
     case TRectRounding::Outside:
-      return static_cast<int32_t>(std::ceil(v));
+      return static_cast<int32_t>(std::ceil(V));
     case TRectRounding::Inside:
-      return static_cast<int32_t>(std::floor(v));
+      return static_cast<int32_t>(std::floor(V));
     default:
-      return static_cast<int32_t>(std::nearbyint(v));
+      return static_cast<int32_t>(std::nearbyint(V));
   }
 }
 
-TFixed FixedRatio(int64_t numerator, int64_t denominator) {
-  const int64_t v = (numerator << 16) / denominator;
+TFixed FixedRatio(int64_t Numerator, int64_t Denominator) {
+  const int64_t v = (Numerator << 16) / Denominator;
   return static_cast<TFixed>(std::clamp<int64_t>(v, 1, INT32_MAX));
 }
 
 // The overlap of two rectangles where touching counts; disjoint gives the empty one.
-TRect OverlapRect(const TRect& a, const TRect& b) {
-  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+TRect OverlapRect(const TRect& A, const TRect& B) {
+  TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
   if (r.Right < r.Left || r.Bottom < r.Top) return TRect{};
   return r;
 }
@@ -315,15 +315,15 @@ void TTesselCustomImage::PaintBuffer(const TRect& ClipRect) {
   if (!FBuffer) return;
   PaintBackground(ClipRect);
   PaintSquares(ClipRect);
-  WithProjectionLevel([&](TTesselBitmap& level, bool premultiplied) {
+  WithProjectionLevel([&](TTesselBitmap& Level, bool Premultiplied) {
     TTesselStretchTransferParams params;
     params.DstRect = FCachedBitmapRect;
     params.DstClip = ClipRect;
-    params.SrcRect = level.BoundsRect();
-    params.CombineCallBack = CompositeLineProcs(level.ColorFormat(), TTesselColorFormat::RGBA8,
-                                                premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
+    params.SrcRect = Level.BoundsRect();
+    params.CombineCallBack = CompositeLineProcs(Level.ColorFormat(), TTesselColorFormat::RGBA8,
+                                                Premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
     params.Magnification = StretchMagnification;
-    StretchTransferTiled(*FBuffer, level, params, ParallelModeImage);
+    StretchTransferTiled(*FBuffer, Level, params, ParallelModeImage);
   });
   if (FOnPaintBuffer) FOnPaintBuffer(this);
 }

@@ -10,19 +10,19 @@ namespace velvorin {
 
 namespace {
 
-TPoint Apply(const TTesselAffineTransformation& t, const TPoint& p) {
-  const TFloatPoint q = t.TransformPoint(TFloatPoint{float(p.X), float(p.Y)});
+TPoint Apply(const TTesselAffineTransformation& T, const TPoint& P) {
+  const TFloatPoint q = T.TransformPoint(TFloatPoint{float(P.X), float(P.Y)});
   return TPoint{int32_t(std::lrint(q.X)), int32_t(std::lrint(q.Y))};
 }
 
 // A rotation by Angle (clockwise on screen for positive angles) about (Cx, Cy).
-void SetRotation(TTesselAffineTransformation& t, const TFloatRect& source, float Cx, float Cy, float Angle) {
-  t.Clear();
-  t.SetSrcRect(source);
-  t.Rotate(Cx, Cy, -Angle);
+void SetRotation(TTesselAffineTransformation& T, const TFloatRect& Source, float Cx, float Cy, float Angle) {
+  T.Clear();
+  T.SetSrcRect(Source);
+  T.Rotate(Cx, Cy, -Angle);
 }
 
-int32_t RoundValue(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t RoundValue(double V) { return static_cast<int32_t>(std::nearbyint(V)); }
 
 }  // namespace
 
@@ -78,10 +78,10 @@ TPoint TTesselCustomImageRotatingViewer::BitmapToControl(const TPoint& APoint, T
   if (FAngle == 0) return TTesselCustomImageViewer::BitmapToControl(APoint, Rounding);
   const TFloatPoint q = FBitmapToControlTransformation.TransformPoint(TFloatPoint{float(APoint.X), float(APoint.Y)});
   UpdateCoordXForm();
-  auto round = [Rounding](double v) {
-    return Rounding == TRectRounding::Outside  ? int32_t(std::ceil(v))
-           : Rounding == TRectRounding::Inside ? int32_t(std::floor(v))
-                                               : int32_t(std::nearbyint(v));
+  auto round = [Rounding](double V) {
+    return Rounding == TRectRounding::Outside  ? int32_t(std::ceil(V))
+           : Rounding == TRectRounding::Inside ? int32_t(std::floor(V))
+                                               : int32_t(std::nearbyint(V));
   };
   return TPoint{round(double(q.X) * FScale) + FCachedXForm.ShiftX, round(double(q.Y) * FScale) + FCachedXForm.ShiftY};
 }
@@ -152,7 +152,7 @@ void TTesselCustomImageRotatingViewer::UpdateScrollRange() {
   if (!FScrollBars) return;
   // The relative scroll position survives rotations and zooms; a bar without range
   // counts as being at its start.
-  auto relative = [](QScrollBar* bar) { return bar->maximum() != 0 ? 100.0f / bar->maximum() * bar->value() : 0.0f; };
+  auto relative = [](QScrollBar* Bar) { return Bar->maximum() != 0 ? 100.0f / Bar->maximum() * Bar->value() : 0.0f; };
   const float ph = relative(FScrollBars->HScroll()), pv = relative(FScrollBars->VScroll());
   UpdateRotationOversize();
   TTesselCustomImageViewer::UpdateScrollRange();
@@ -177,12 +177,12 @@ void TTesselCustomImageRotatingViewer::PaintBuffer(const TRect& ClipRect) {
   if (FAngle == 0) return TTesselCustomImageViewer::PaintBuffer(ClipRect);
   if (!FBuffer) return;
   PaintBackground(ClipRect);
-  WithProjectionLevel([&](TTesselBitmap& level, bool premultiplied) {
+  WithProjectionLevel([&](TTesselBitmap& Level, bool Premultiplied) {
     if (!FViewportTransformationValid) {
-      const float s = float(FDocument->Width()) / float(level.Width()) * FScale;
-      const float cx = float(level.Width()) / 2, cy = float(level.Height()) / 2;
+      const float s = float(FDocument->Width()) / float(Level.Width()) * FScale;
+      const float cx = float(Level.Width()) / 2, cy = float(Level.Height()) / 2;
       FViewportTransformation.Clear();
-      FViewportTransformation.SetSrcRect(TFloatRect{0, 0, float(level.Width()), float(level.Height())});
+      FViewportTransformation.SetSrcRect(TFloatRect{0, 0, float(Level.Width()), float(Level.Height())});
       FViewportTransformation.Translate(-cx, -cy);
       FViewportTransformation.Rotate(0, 0, float(-FAngle));
       FViewportTransformation.Translate(cx, cy);
@@ -193,8 +193,8 @@ void TTesselCustomImageRotatingViewer::PaintBuffer(const TRect& ClipRect) {
     }
     FTransformationImageOffsets = TPoint{RoundValue(FOffsetHorz), RoundValue(FOffsetVert)};
     FTransformationPixelCombineEvent =
-        CompositePixelProcs(level.ColorFormat(), TTesselColorFormat::RGBA8,
-                            premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
+        CompositePixelProcs(Level.ColorFormat(), TTesselColorFormat::RGBA8,
+                            Premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
     TTesselTransformFilledParams params;
     params.Transformation = &FViewportTransformation;
     params.ClippingRect = ClipRect;
@@ -210,7 +210,7 @@ void TTesselCustomImageRotatingViewer::PaintBuffer(const TRect& ClipRect) {
       std::memcpy(B, &squares[a != b], 4);
       combine(F, B, uint16_t(M), nullptr);
     };
-    TransformFilledTiled(*FBuffer, level, params, ParallelModeImage);
+    TransformFilledTiled(*FBuffer, Level, params, ParallelModeImage);
   });
   if (FOnPaintBuffer) FOnPaintBuffer(this);
 }

@@ -5,8 +5,8 @@
 namespace velvorin {
 
 namespace {
-void Place(QWidget* w, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  w->setGeometry(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
+void Place(QWidget* W, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+  W->setGeometry(Left, Top, std::max(Right - Left, 0), std::max(Bottom - Top, 0));
 }
 }  // namespace
 

@@ -14,7 +14,7 @@ TTesselCustomImageViewer::TTesselCustomImageViewer(QWidget* Parent) : TTesselCus
                                  ImageBoxOptionBit(TTesselImageBoxOption::AutoCapture) |
                                  ImageBoxOptionBit(TTesselImageBoxOption::ProjectionLevels));
   FScrollBars = std::make_unique<TTesselScrollProperties>(this);
-  FScrollBars->SetOnChange([this](QScrollBar* bar) { ScrollBarChanged(bar); });
+  FScrollBars->SetOnChange([this](QScrollBar* Bar) { ScrollBarChanged(Bar); });
   UpdateScrollBars();
 }
 

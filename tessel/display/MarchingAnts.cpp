@@ -24,31 +24,31 @@ constexpr int32_t SegmentBlock = 2048;
 // ..., RunEnd; rows outside the mask are wholly unselected.
 class TRowRuns {
  public:
-  TRowRuns(TTesselBitmap& mask, uint16_t threshold)
-      : FMask(mask), FThreshold(threshold), FRow(size_t(mask.Width()) * mask.Bpp()) {}
+  TRowRuns(TTesselBitmap& Mask, uint16_t Threshold)
+      : FMask(Mask), FThreshold(Threshold), FRow(size_t(Mask.Width()) * Mask.Bpp()) {}
 
-  void Scan(int32_t y, std::vector<int32_t>& list) {
-    list.clear();
-    list.push_back(0);
-    if (y >= 0 && y < FMask.Height()) {
-      FMask.TileManager()->ReadTileData(0, y, FMask.Width() - 1, y, FRow.data(), int64_t(FRow.size()));
+  void Scan(int32_t Y, std::vector<int32_t>& List) {
+    List.clear();
+    List.push_back(0);
+    if (Y >= 0 && Y < FMask.Height()) {
+      FMask.TileManager()->ReadTileData(0, Y, FMask.Width() - 1, Y, FRow.data(), int64_t(FRow.size()));
       bool last = false;
       for (int32_t x = 0; x < FMask.Width(); ++x) {
         const bool selected = Value(x) > FThreshold;
         if (selected != last) {
-          list.push_back(x);
+          List.push_back(x);
           last = selected;
         }
       }
-      if (last) list.push_back(FMask.Width());
+      if (last) List.push_back(FMask.Width());
     }
-    list.push_back(RunEnd);
+    List.push_back(RunEnd);
   }
 
  private:
-  uint16_t Value(int32_t x) const {
-    if (FMask.Bpp() == 2) return reinterpret_cast<const uint16_t*>(FRow.data())[x];
-    return FRow[size_t(x)];
+  uint16_t Value(int32_t X) const {
+    if (FMask.Bpp() == 2) return reinterpret_cast<const uint16_t*>(FRow.data())[X];
+    return FRow[size_t(X)];
   }
   TTesselBitmap& FMask;
   uint16_t FThreshold;
@@ -57,37 +57,37 @@ class TRowRuns {
 
 class TOutlineBuilder {
  public:
-  explicit TOutlineBuilder(int32_t width) : FVertSegs(size_t(width) + 1, -1) {}
+  explicit TOutlineBuilder(int32_t Width) : FVertSegs(size_t(Width) + 1, -1) {}
 
-  void RunEdges(int32_t s, int32_t e, const std::vector<int32_t>& row, int32_t h, bool open) {
-    for (size_t i = 0; i + 1 < row.size(); i += 2) {
-      const int32_t a = row[i], b = row[i + 1];
-      if (a <= s && b >= e)
-        AddEdge(s, e, h, open);
-      else if ((s < a && a < e) || (s < b && b < e))
-        AddEdge(std::max(a, s), std::min(b, e), h, open);
+  void RunEdges(int32_t S, int32_t E, const std::vector<int32_t>& Row, int32_t H, bool Open) {
+    for (size_t i = 0; i + 1 < Row.size(); i += 2) {
+      const int32_t a = Row[i], b = Row[i + 1];
+      if (a <= S && b >= E)
+        AddEdge(S, E, H, Open);
+      else if ((S < a && a < E) || (S < b && b < E))
+        AddEdge(std::max(a, S), std::min(b, E), H, Open);
     }
   }
   std::vector<TBoundSeg> Take() { return std::move(FSegments); }
 
  private:
-  void AddEdge(int32_t x1, int32_t x2, int32_t h, bool open) {
-    CloseOrOpen(x1, h, !open);
-    CloseOrOpen(x2, h, open);
-    Add(TBoundSeg{x1, h, x2, h, open, true});
+  void AddEdge(int32_t X1, int32_t X2, int32_t H, bool Open) {
+    CloseOrOpen(X1, H, !Open);
+    CloseOrOpen(X2, H, Open);
+    Add(TBoundSeg{X1, H, X2, H, Open, true});
   }
-  void CloseOrOpen(int32_t x, int32_t h, bool flag) {
-    int32_t& start = FVertSegs[size_t(x)];
+  void CloseOrOpen(int32_t X, int32_t H, bool Flag) {
+    int32_t& start = FVertSegs[size_t(X)];
     if (start >= 0) {
-      Add(TBoundSeg{x, start, x, h, flag, true});
+      Add(TBoundSeg{X, start, X, H, Flag, true});
       start = -1;
     } else {
-      start = h;
+      start = H;
     }
   }
-  void Add(const TBoundSeg& seg) {
+  void Add(const TBoundSeg& Seg) {
     if (FSegments.size() == FSegments.capacity()) FSegments.reserve(FSegments.capacity() + SegmentBlock);
-    FSegments.push_back(seg);
+    FSegments.push_back(Seg);
   }
   std::vector<int32_t> FVertSegs;
   std::vector<TBoundSeg> FSegments;
@@ -119,8 +119,8 @@ std::vector<TBoundSeg> TraceMaskOutline(TTesselBitmap& Mask, uint8_t Threshold) 
   return builder.Take();
 }
 
-bool MarchingAntWhite(int32_t cx, int32_t cy, int32_t k) {
-  const int32_t r = (((cx % 8) + 8) % 8 + ((cy % 8) + 8) % 8 + k) % 8;
+bool MarchingAntWhite(int32_t Cx, int32_t Cy, int32_t K) {
+  const int32_t r = (((Cx % 8) + 8) % 8 + ((Cy % 8) + 8) % 8 + K) % 8;
   return r < 4;
 }
 
@@ -264,8 +264,8 @@ void TTesselMarchingAnts::DrawAnts(TRect& Bounds, const TRect& Clip) {
     if (FMarchingAntUpdateCount == 0) FMarchingAntIndex = (FMarchingAntIndex + 1) % 8;
     const int32_t bx = int32_t(std::floor(l.Left)) + ox, by = int32_t(std::floor(l.Top)) + oy;
     const int32_t phase = FMarchingAntIndex;
-    TTesselPixelColorEvent colour = [bx, by, phase](int32_t x, int32_t y, void*) -> uint32_t {
-      return MarchingAntWhite(x - bx, y - by, phase) ? 0xFFFFFFFFu : 0xFF000000u;
+    TTesselPixelColorEvent colour = [bx, by, phase](int32_t X, int32_t Y, void*) -> uint32_t {
+      return MarchingAntWhite(X - bx, Y - by, phase) ? 0xFFFFFFFFu : 0xFF000000u;
     };
     const bool rotated = FOwner->IsRotated();
     if (!Clip.IsEmpty()) {

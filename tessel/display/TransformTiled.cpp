@@ -21,9 +21,9 @@ void TransformFilledTiled(TTesselBackBuffer& Dst, TTesselBitmap& Src, const TTes
     const double ratio = double(bounds.Width()) / double(srcWidth);
     if (ratio < 1) side = std::max(1, int32_t(std::nearbyint(128 * ratio)));
   }
-  TTesselParallel::ForEachClip(clip, TSize{side, side}, Mode, [&](const TRect& piece) {
+  TTesselParallel::ForEachClip(clip, TSize{side, side}, Mode, [&](const TRect& Piece) {
     TTesselTransformFilledParams p = Params;
-    p.ClippingRect = piece;
+    p.ClippingRect = Piece;
     TransformFilled(Dst, Src, p);
   });
 }

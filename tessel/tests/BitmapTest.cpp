@@ -22,26 +22,26 @@ using F = TTesselColorFormat;
 struct TEvents {
   int Changes = 0;
   int Resizes = 0;
-  void Watch(TTesselCustomMap& map) {
-    map.SetOnChange([this](TTesselPersistent*) { ++Changes; });
-    map.SetOnResize([this](TTesselPersistent*) { ++Resizes; });
+  void Watch(TTesselCustomMap& Map) {
+    Map.SetOnChange([this](TTesselPersistent*) { ++Changes; });
+    Map.SetOnResize([this](TTesselPersistent*) { ++Resizes; });
   }
 };
 
-std::vector<uint8_t> ReadAll(TTesselBitmap& bitmap) {
-  std::vector<uint8_t> pixels(size_t(bitmap.Width()) * bitmap.Height() * bitmap.Bpp());
-  bitmap.TileManager()->ReadTileData(0, 0, bitmap.Width() - 1, bitmap.Height() - 1, pixels.data(),
-                                     int64_t(bitmap.Width()) * bitmap.Bpp());
+std::vector<uint8_t> ReadAll(TTesselBitmap& Bitmap) {
+  std::vector<uint8_t> pixels(size_t(Bitmap.Width()) * Bitmap.Height() * Bitmap.Bpp());
+  Bitmap.TileManager()->ReadTileData(0, 0, Bitmap.Width() - 1, Bitmap.Height() - 1, pixels.data(),
+                                     int64_t(Bitmap.Width()) * Bitmap.Bpp());
   return pixels;
 }
 
-void WritePixel(TTesselBitmap& bitmap, int x, int y, const void* pixel) {
-  bitmap.TileManager()->WriteTileData(x, y, x, y, pixel, bitmap.Bpp());
+void WritePixel(TTesselBitmap& Bitmap, int X, int Y, const void* Pixel) {
+  Bitmap.TileManager()->WriteTileData(X, Y, X, Y, Pixel, Bitmap.Bpp());
 }
 
-std::vector<uint8_t> ReadPixel(TTesselBitmap& bitmap, int x, int y) {
-  std::vector<uint8_t> pixel(bitmap.Bpp());
-  bitmap.TileManager()->ReadTileData(x, y, x, y, pixel.data(), bitmap.Bpp());
+std::vector<uint8_t> ReadPixel(TTesselBitmap& Bitmap, int X, int Y) {
+  std::vector<uint8_t> pixel(Bitmap.Bpp());
+  Bitmap.TileManager()->ReadTileData(X, Y, X, Y, pixel.data(), Bitmap.Bpp());
   return pixel;
 }
 

@@ -18,9 +18,9 @@ namespace {
 using M = TTesselBlendMode;
 
 template <class TTable>
-uint64_t Fnv1a(const TTable& table) {
+uint64_t Fnv1a(const TTable& Table) {
   uint64_t h = 14695981039346656037ull;
-  for (auto v : table) {
+  for (auto v : Table) {
     for (size_t i = 0; i < sizeof(v); ++i) {
       h ^= (static_cast<uint64_t>(v) >> (8 * i)) & 0xFF;
       h *= 1099511628211ull;

@@ -30,20 +30,20 @@ const TCompositeTables& ImpastoTables() {
   return *tables;
 }
 
-TPixelCombineEvent Pixel(F s, F t, BM m) { return ImpastoTables().Pixel[CompositeIndex(s, t, m)]; }
-TLineCombineEvent Line(F s, F t, BM m) { return ImpastoTables().Line[CompositeIndex(s, t, m)]; }
+TPixelCombineEvent Pixel(F S, F T, BM M) { return ImpastoTables().Pixel[CompositeIndex(S, T, M)]; }
+TLineCombineEvent Line(F S, F T, BM M) { return ImpastoTables().Line[CompositeIndex(S, T, M)]; }
 
 // The channels of a pixel record, for comparisons with readable failures.
 template <class T>
-std::vector<int> Ch(const T& p) {
+std::vector<int> Ch(const T& P) {
   if constexpr (sizeof(T) == 3 || sizeof(T) == 4) {
-    const auto* c = reinterpret_cast<const uint8_t*>(&p);
+    const auto* c = reinterpret_cast<const uint8_t*>(&P);
     return std::vector<int>(c, c + sizeof(T));
   } else {
     std::vector<int> v(sizeof(T) / 2);
     for (size_t i = 0; i < v.size(); ++i) {
       uint16_t w;
-      std::memcpy(&w, reinterpret_cast<const uint8_t*>(&p) + 2 * i, 2);
+      std::memcpy(&w, reinterpret_cast<const uint8_t*>(&P) + 2 * i, 2);
       v[i] = w;
     }
     return v;

@@ -75,22 +75,22 @@ TEST(CompositeLevelsTest, EveryVectorLineMatchesTheLevelBelow) {
   std::mt19937 rng(20261212);
   for (size_t level = 1; level < levels.size(); ++level) {
     int vectorCells = 0;
-    ForEachCell([&](F source, F target, M mode) {
-      const size_t cell = CompositeIndex(source, target, mode);
+    ForEachCell([&](F Source, F Target, M Mode) {
+      const size_t cell = CompositeIndex(Source, Target, Mode);
       const TLineCombineEvent lower = levels[level - 1].Line[cell], upper = levels[level].Line[cell];
       if (lower == upper) return;
       ++vectorCells;
-      const int full = FullOf(source);
+      const int full = FullOf(Source);
       for (int count : Lengths())
         for (int opacity : {full, full / 2, full / 3, 1, 0})
          for (int round = 0; round < 6; ++round) {
-          const TRun run = MakeRun(source, target, count, rng);
-          const auto src = Pack(source, run.Src);
-          auto viaLower = Pack(target, run.Dst), viaUpper = viaLower;
+          const TRun run = MakeRun(Source, Target, count, rng);
+          const auto src = Pack(Source, run.Src);
+          auto viaLower = Pack(Target, run.Dst), viaUpper = viaLower;
           lower(src.data(), viaLower.data(), uint32_t(count), uint16_t(opacity), nullptr);
           upper(src.data(), viaUpper.data(), uint32_t(count), uint16_t(opacity), nullptr);
-          ASSERT_EQ(viaUpper, viaLower) << "level " << level << " source " << int(source) << " target "
-                                        << int(target) << " mode " << int(mode) << " count " << count
+          ASSERT_EQ(viaUpper, viaLower) << "level " << level << " source " << int(Source) << " target "
+                                        << int(Target) << " mode " << int(Mode) << " count " << count
                                         << " opacity " << opacity;
         }
     });
@@ -102,21 +102,21 @@ TEST(CompositeLevelsTest, EveryVectorLineMatchesTheLevelBelow) {
 TEST(CompositeLevelsTest, ScalarLinesMatchPixelProcedures) {
   const TCompositeTables scalar = TablesAt(L::Scalar);
   std::mt19937 rng(7);
-  ForEachCell([&](F source, F target, M mode) {
-    const size_t cell = CompositeIndex(source, target, mode);
+  ForEachCell([&](F Source, F Target, M Mode) {
+    const size_t cell = CompositeIndex(Source, Target, Mode);
     const TPixelCombineEvent pixel = scalar.Pixel[cell];
     if (pixel == &CompositePixelNone) return;
-    const int full = FullOf(source);
+    const int full = FullOf(Source);
     for (int count : {1, 5, 13})
       for (int opacity : {full, full / 3}) {
-        const TRun run = MakeRun(source, target, count, rng);
-        const auto src = Pack(source, run.Src);
-        auto viaLine = Pack(target, run.Dst), viaPixel = viaLine;
+        const TRun run = MakeRun(Source, Target, count, rng);
+        const auto src = Pack(Source, run.Src);
+        auto viaLine = Pack(Target, run.Dst), viaPixel = viaLine;
         scalar.Line[cell](src.data(), viaLine.data(), uint32_t(count), uint16_t(opacity), nullptr);
-        const int sb = BppOf(source), db = BppOf(target);
+        const int sb = BppOf(Source), db = BppOf(Target);
         for (int i = 0; i < count; ++i) pixel(&src[size_t(i * sb)], &viaPixel[size_t(i * db)], uint16_t(opacity), nullptr);
-        ASSERT_EQ(viaLine, viaPixel) << "source " << int(source) << " target " << int(target) << " mode "
-                                     << int(mode) << " count " << count;
+        ASSERT_EQ(viaLine, viaPixel) << "source " << int(Source) << " target " << int(Target) << " mode "
+                                     << int(Mode) << " count " << count;
       }
   });
 }

@@ -20,25 +20,25 @@ using namespace testing_pixels;
 
 // ---- The channel arithmetic, written out -------------------------------------------
 
-int Widen(int v) { return static_cast<int>(std::nearbyint(v * 128.5019607843137)); }
-int Narrow(int v) { return static_cast<int>(std::nearbyint(v / 128.5019607843137)); }
+int Widen(int V) { return static_cast<int>(std::nearbyint(V * 128.5019607843137)); }
+int Narrow(int V) { return static_cast<int>(std::nearbyint(V / 128.5019607843137)); }
 
-int L8(int x, int y, int t) {
-  if (t == 0) return x;
-  if (t == 255) return y;
-  return (x * 256 + (y - x) * t) >> 8;
+int L8(int X, int Y, int T) {
+  if (T == 0) return X;
+  if (T == 255) return Y;
+  return (X * 256 + (Y - X) * T) >> 8;
 }
-int L16(int x, int y, int t) {
-  if (t == 0) return x;
-  if (t == 32768) return y;
-  return (x * 32768 + (y - x) * t) >> 15;
+int L16(int X, int Y, int T) {
+  if (T == 0) return X;
+  if (T == 32768) return Y;
+  return (X * 32768 + (Y - X) * T) >> 15;
 }
-int Over8(int d, int s, int w) { return (d * 256 + (s - d) * w) >> 8; }
-int Over16(int d, int s, int w) { return (d * 32768 + (s - d) * w) >> 15; }
+int Over8(int D, int S, int W) { return (D * 256 + (S - D) * W) >> 8; }
+int Over16(int D, int S, int W) { return (D * 32768 + (S - D) * W) >> 15; }
 
-int X8(M mode, int B, int F) {
-  auto div255 = [](int v) { return v / 255; };
-  switch (mode) {
+int X8(M Mode, int B, int F) {
+  auto div255 = [](int V) { return V / 255; };
+  switch (Mode) {
     case M::Multiply: return div255(B * F);
     case M::ColorBurn: {
       if (F == 0) return 0;
@@ -79,14 +79,14 @@ int X8(M mode, int B, int F) {
     case M::BrightLight: return std::min(255, static_cast<int>(std::nearbyint(std::sqrt(double(B * F)))));
     case M::Negation: return 255 - std::abs(255 - B - F);
     case M::Substractive: return B + F >= 256 ? B + F - 256 : 0;
-    default: ADD_FAILURE() << "no blended value for mode " << int(mode); return 0;
+    default: ADD_FAILURE() << "no blended value for mode " << int(Mode); return 0;
   }
 }
 
-int X16(M mode, int64_t B, int64_t F) {
+int X16(M Mode, int64_t B, int64_t F) {
   const int64_t full = 32768;
   int64_t r = 0;
-  switch (mode) {
+  switch (Mode) {
     case M::Multiply: r = (B * F) >> 15; break;
     case M::ColorBurn:
       if (F == 0) { r = 0; break; }
@@ -126,20 +126,20 @@ int X16(M mode, int64_t B, int64_t F) {
     case M::Average: r = (B + F) >> 1; break;
     case M::BrightLight: r = static_cast<int64_t>(std::nearbyint(std::sqrt(double(B * F)))); break;
     case M::Negation: r = full - std::abs(full - B - F); break;
-    default: ADD_FAILURE() << "no blended value for mode " << int(mode);
+    default: ADD_FAILURE() << "no blended value for mode " << int(Mode);
   }
   return static_cast<int>(r);
 }
 
-int Op(bool wide, M mode, int B, int F, int W, int A) {
-  auto L = wide ? L16 : L8;
-  if (mode == M::Darken || mode == M::Lighten) {
+int Op(bool Wide, M Mode, int B, int F, int W, int A) {
+  auto L = Wide ? L16 : L8;
+  if (Mode == M::Darken || Mode == M::Lighten) {
     const int t = L(F, B, A);
-    const bool take = mode == M::Darken ? F <= t : F >= t;
+    const bool take = Mode == M::Darken ? F <= t : F >= t;
     return take ? L(t, F, W) : t;
   }
   if (W == 0) return B;
-  const int x = wide ? X16(mode, B, F) : X8(mode, B, F);
+  const int x = Wide ? X16(Mode, B, F) : X8(Mode, B, F);
   return L(B, L(F, x, A), W);
 }
 
@@ -149,8 +149,8 @@ struct THsl {
   float H, S, L;
 };
 
-THsl ToHsl(int r, int g, int b, double unit) {
-  const float R = float(r * unit), G = float(g * unit), B = float(b * unit);
+THsl ToHsl(int Red, int Green, int Blue, double Unit) {
+  const float R = float(Red * Unit), G = float(Green * Unit), B = float(Blue * Unit);
   const float mx = std::max(R, std::max(G, B)), mn = std::min(R, std::min(G, B));
   THsl c;
   c.L = float((double(mx) + double(mn)) * 0.5);
@@ -165,74 +165,74 @@ THsl ToHsl(int r, int g, int b, double unit) {
   return c;
 }
 
-int FromHslChannel(float P, float Q, double h, int scale) {
-  float t = float(h);
+int FromHslChannel(float P, float Q, double H, int Scale) {
+  float t = float(H);
   t = float(t - std::floor(t));
   float v;
   if (6.0 * t < 1) v = float(P + (double(Q) - P) * 6 * t);
   else if (2.0 * t < 1) v = Q;
   else if (3.0 * t < 2) v = float(P + (double(Q) - P) * (0.6666666666666666 - t) * 6);
   else v = P;
-  return std::clamp(static_cast<int>(std::nearbyint(double(v) * scale)), 0, scale);
+  return std::clamp(static_cast<int>(std::nearbyint(double(v) * Scale)), 0, Scale);
 }
 
-void FromHsl(const THsl& c, int scale, int rgb[3]) {
-  if (c.S == 0) {
-    rgb[0] = rgb[1] = rgb[2] = std::clamp(static_cast<int>(std::nearbyint(double(c.L) * scale)), 0, scale);
+void FromHsl(const THsl& C, int Scale, int Rgb[3]) {
+  if (C.S == 0) {
+    Rgb[0] = Rgb[1] = Rgb[2] = std::clamp(static_cast<int>(std::nearbyint(double(C.L) * Scale)), 0, Scale);
     return;
   }
-  const float Q = c.L <= 0.5 ? float(c.L * (1.0 + c.S)) : float(double(c.L) + c.S - double(c.L) * c.S);
-  const float P = float(2.0 * c.L - Q);
-  rgb[0] = FromHslChannel(P, Q, c.H + 0.3333333333333333, scale);  // R
-  rgb[1] = FromHslChannel(P, Q, c.H, scale);                       // G
-  rgb[2] = FromHslChannel(P, Q, c.H - 0.3333333333333333, scale);  // B
+  const float Q = C.L <= 0.5 ? float(C.L * (1.0 + C.S)) : float(double(C.L) + C.S - double(C.L) * C.S);
+  const float P = float(2.0 * C.L - Q);
+  Rgb[0] = FromHslChannel(P, Q, C.H + 0.3333333333333333, Scale);  // R
+  Rgb[1] = FromHslChannel(P, Q, C.H, Scale);                       // G
+  Rgb[2] = FromHslChannel(P, Q, C.H - 0.3333333333333333, Scale);  // B
 }
 
 // HSL-mode colour of source s over backdrop d (both B, G, R in C[0..2]).
-void HslColour(M mode, bool wide, const TPx& s, const TPx& d, int x[3]) {
-  const double unit = wide ? 0.000030517578125 : 0.00392156862745098;
-  THsl src = ToHsl(s.C[2], s.C[1], s.C[0], unit);
-  const THsl back = ToHsl(d.C[2], d.C[1], d.C[0], unit);
-  if (mode == M::Color) src.L = back.L;
-  if (mode == M::Hue) { src.S = back.S; src.L = back.L; }
-  if (mode == M::Saturation) { src.H = back.H; src.L = back.L; }
-  if (mode == M::Luminance) { src.H = back.H; src.S = back.S; }
+void HslColour(M Mode, bool Wide, const TPx& S, const TPx& D, int X[3]) {
+  const double unit = Wide ? 0.000030517578125 : 0.00392156862745098;
+  THsl src = ToHsl(S.C[2], S.C[1], S.C[0], unit);
+  const THsl back = ToHsl(D.C[2], D.C[1], D.C[0], unit);
+  if (Mode == M::Color) src.L = back.L;
+  if (Mode == M::Hue) { src.S = back.S; src.L = back.L; }
+  if (Mode == M::Saturation) { src.H = back.H; src.L = back.L; }
+  if (Mode == M::Luminance) { src.H = back.H; src.S = back.S; }
   int rgb[3];
-  FromHsl(src, wide ? 32768 : 255, rgb);
-  x[0] = rgb[2];
-  x[1] = rgb[1];
-  x[2] = rgb[0];
+  FromHsl(src, Wide ? 32768 : 255, rgb);
+  X[0] = rgb[2];
+  X[1] = rgb[1];
+  X[2] = rgb[0];
 }
 
-bool Hsl(M m) { return int(m) >= int(M::Color) && int(m) <= int(M::Luminance); }
+bool Hsl(M M) { return int(M) >= int(M::Color) && int(M) <= int(M::Luminance); }
 
 // ---- Which cells exist -------------------------------------------------------------
 
-bool Registered(F s, F d, M m, bool line) {
-  const bool rawBlend = m == M::Raw || m == M::Blend;
-  const int mi = int(m);
-  switch (s) {
+bool Registered(F S, F D, M M, bool Line) {
+  const bool rawBlend = M == M::Raw || M == M::Blend;
+  const int mi = int(M);
+  switch (S) {
     case F::Gray8:
-      if (d == F::Gray8 || d == F::RGB8 || d == F::RGBA8) return rawBlend;
-      return d == F::Gray16 && m == M::Raw;
+      if (D == F::Gray8 || D == F::RGB8 || D == F::RGBA8) return rawBlend;
+      return D == F::Gray16 && M == M::Raw;
     case F::Gray16:
-      if (d == F::Gray8 || d == F::Gray16 || d == F::RGB16) return m == M::Raw;
-      return d == F::RGBA8 && m == M::Blend;
+      if (D == F::Gray8 || D == F::Gray16 || D == F::RGB16) return M == M::Raw;
+      return D == F::RGBA8 && M == M::Blend;
     case F::RGB8:
-      return (d == F::Gray8 || d == F::RGB8 || d == F::RGBA8 || d == F::RGB16 || d == F::RGBA16) &&
+      return (D == F::Gray8 || D == F::RGB8 || D == F::RGBA8 || D == F::RGB16 || D == F::RGBA16) &&
              rawBlend;
     case F::RGB16:
-      if (d == F::Gray8) return m == M::Raw;
-      return (d == F::RGB8 || d == F::RGBA8 || d == F::RGB16 || d == F::RGBA16) && rawBlend;
+      if (D == F::Gray8) return M == M::Raw;
+      return (D == F::RGB8 || D == F::RGBA8 || D == F::RGB16 || D == F::RGBA16) && rawBlend;
     case F::RGBA8:
-      if (d == F::Gray8 || (d == F::RGB8 && !line)) return rawBlend || m == M::BlendPreMult;
-      if (d == F::RGB8 || d == F::RGBA8) return mi <= int(M::BlendPreMult);
-      if (d == F::RGB16) return m == M::Blend;
-      return d == F::RGBA16 && rawBlend;
+      if (D == F::Gray8 || (D == F::RGB8 && !Line)) return rawBlend || M == M::BlendPreMult;
+      if (D == F::RGB8 || D == F::RGBA8) return mi <= int(M::BlendPreMult);
+      if (D == F::RGB16) return M == M::Blend;
+      return D == F::RGBA16 && rawBlend;
     case F::RGBA16:
-      if (d == F::Gray8) return rawBlend;
-      if (d == F::RGB8 || d == F::RGB16) return line ? (mi >= 1 && mi <= int(M::Luminance)) : m == M::Blend;
-      return (d == F::RGBA8 || d == F::RGBA16) && mi <= int(M::Luminance);
+      if (D == F::Gray8) return rawBlend;
+      if (D == F::RGB8 || D == F::RGB16) return Line ? (mi >= 1 && mi <= int(M::Luminance)) : M == M::Blend;
+      return (D == F::RGBA8 || D == F::RGBA16) && mi <= int(M::Luminance);
     default:
       return false;
   }
@@ -241,58 +241,58 @@ bool Registered(F s, F d, M m, bool line) {
 // ---- The rules ---------------------------------------------------------------------
 
 // RGBA8 source (also the narrowed RGBA16 source) onto 8-bit targets; alpha in C[3].
-void RefRGBA8(F dst, M mode, TPx s, TPx& d, int m) {
-  const int sa = s.C[3];
-  if (mode == M::Raw) {
-    if (dst == F::Gray8) d.C[0] = sa > 0 ? (s.C[0] + s.C[1] + s.C[2]) / 3 : 0;
-    else for (int i = 0; i < ChannelsOf(dst); ++i) d.C[i] = s.C[i];
+void RefRGBA8(F Dst, M Mode, TPx S, TPx& D, int M) {
+  const int sa = S.C[3];
+  if (Mode == M::Raw) {
+    if (Dst == F::Gray8) D.C[0] = sa > 0 ? (S.C[0] + S.C[1] + S.C[2]) / 3 : 0;
+    else for (int i = 0; i < ChannelsOf(Dst); ++i) D.C[i] = S.C[i];
     return;
   }
   if (sa == 0) return;
-  if (mode == M::BlendPreMult) {
-    for (int i = 0; i < 3; ++i) s.C[i] = ((s.C[i] * 256) / (sa + 1)) & 0xFF;
-    mode = M::Blend;
+  if (Mode == M::BlendPreMult) {
+    for (int i = 0; i < 3; ++i) S.C[i] = ((S.C[i] * 256) / (sa + 1)) & 0xFF;
+    Mode = M::Blend;
   }
-  if (mode == M::Blend) {
-    const int a = m == 255 ? sa : (sa * m) >> 8;
-    const bool copy = m == 255 && sa == 255;
-    if (dst == F::Gray8) {
-      const int g = (s.C[0] + s.C[1] + s.C[2]) / 3;
-      d.C[0] = copy ? g : Over8(d.C[0], g, a);
-    } else if (dst == F::RGB8) {
-      for (int i = 0; i < 3; ++i) d.C[i] = copy ? s.C[i] : Over8(d.C[i], s.C[i], a);
+  if (Mode == M::Blend) {
+    const int a = M == 255 ? sa : (sa * M) >> 8;
+    const bool copy = M == 255 && sa == 255;
+    if (Dst == F::Gray8) {
+      const int g = (S.C[0] + S.C[1] + S.C[2]) / 3;
+      D.C[0] = copy ? g : Over8(D.C[0], g, a);
+    } else if (Dst == F::RGB8) {
+      for (int i = 0; i < 3; ++i) D.C[i] = copy ? S.C[i] : Over8(D.C[i], S.C[i], a);
     } else if (copy) {
-      d = s;
-    } else if (d.C[3] == 0) {
-      d = s;
-      d.C[3] = a;
-    } else if (d.C[3] == 255) {
-      for (int i = 0; i < 3; ++i) d.C[i] = Over8(d.C[i], s.C[i], a);
+      D = S;
+    } else if (D.C[3] == 0) {
+      D = S;
+      D.C[3] = a;
+    } else if (D.C[3] == 255) {
+      for (int i = 0; i < 3; ++i) D.C[i] = Over8(D.C[i], S.C[i], a);
     } else {
-      const int da = d.C[3];
+      const int da = D.C[3];
       const int w = (a * 256) / (a + (((256 - a) * da) >> 8));
-      for (int i = 0; i < 3; ++i) d.C[i] = Over8(d.C[i], s.C[i], w);
-      d.C[3] = da + (((256 - da) * a) >> 8);
+      for (int i = 0; i < 3; ++i) D.C[i] = Over8(D.C[i], S.C[i], w);
+      D.C[3] = da + (((256 - da) * a) >> 8);
     }
     return;
   }
   int x[3];
-  if (dst == F::RGB8) {
-    const int w = (sa * m) / 255;
-    if (Hsl(mode)) {
-      HslColour(mode, false, s, d, x);
-      for (int i = 0; i < 3; ++i) d.C[i] = L8(d.C[i], x[i], w);
+  if (Dst == F::RGB8) {
+    const int w = (sa * M) / 255;
+    if (Hsl(Mode)) {
+      HslColour(Mode, false, S, D, x);
+      for (int i = 0; i < 3; ++i) D.C[i] = L8(D.C[i], x[i], w);
     } else {
-      for (int i = 0; i < 3; ++i) d.C[i] = Op(false, mode, d.C[i], s.C[i], w, 255);
+      for (int i = 0; i < 3; ++i) D.C[i] = Op(false, Mode, D.C[i], S.C[i], w, 255);
     }
     return;
   }
   // onto RGBA8
-  const int a = Hsl(mode) ? (sa * m) / 255 : (sa * m) >> 8;
-  const int da = d.C[3];
+  const int a = Hsl(Mode) ? (sa * M) / 255 : (sa * M) >> 8;
+  const int da = D.C[3];
   if (da == 0) {
-    d = s;
-    d.C[3] = a;
+    D = S;
+    D.C[3] = a;
     return;
   }
   int w = a, alpha = 255;
@@ -300,86 +300,86 @@ void RefRGBA8(F dst, M mode, TPx s, TPx& d, int m) {
     w = std::min(255, (a * 256) / (a + (((256 - a) * da) >> 8)));
     alpha = da + (((256 - da) * a) >> 8);
   }
-  if (Hsl(mode)) {
-    HslColour(mode, false, s, d, x);
-    for (int i = 0; i < 3; ++i) d.C[i] = L8(d.C[i], x[i], w);
+  if (Hsl(Mode)) {
+    HslColour(Mode, false, S, D, x);
+    for (int i = 0; i < 3; ++i) D.C[i] = L8(D.C[i], x[i], w);
   } else {
-    for (int i = 0; i < 3; ++i) d.C[i] = Op(false, mode, d.C[i], s.C[i], w, da);
+    for (int i = 0; i < 3; ++i) D.C[i] = Op(false, Mode, D.C[i], S.C[i], w, da);
   }
-  d.C[3] = alpha;
+  D.C[3] = alpha;
 }
 
 // RGBA8 source onto 16-bit targets: widened source and opacity.
-void RefRGBA8To16(F dst, M mode, const TPx& s8, TPx& d, int m8) {
+void RefRGBA8To16(F Dst, M Mode, const TPx& S8, TPx& D, int M8) {
   TPx s;
-  for (int i = 0; i < 4; ++i) s.C[i] = Widen(s8.C[i]);
-  if (mode == M::Raw) {
-    d = s;
+  for (int i = 0; i < 4; ++i) s.C[i] = Widen(S8.C[i]);
+  if (Mode == M::Raw) {
+    D = s;
     return;
   }
-  const int f = s.C[3], g = Widen(m8);
+  const int f = s.C[3], g = Widen(M8);
   if (f == 0) return;
-  if (dst == F::RGB16) {
+  if (Dst == F::RGB16) {
     const int h = g == 32768 ? f : (f * g) >> 15;
-    for (int i = 0; i < 3; ++i) d.C[i] = (g == 32768 && f == 32768) ? s.C[i] : Over16(d.C[i], s.C[i], h);
+    for (int i = 0; i < 3; ++i) D.C[i] = (g == 32768 && f == 32768) ? s.C[i] : Over16(D.C[i], s.C[i], h);
     return;
   }
-  const int da = d.C[3];
+  const int da = D.C[3];
   int a;
   if (g == 32768) {
     if (f == 32768 || da == 0) {
-      d = s;
+      D = s;
       return;
     }
     a = f;
   } else {
     a = (f * g) >> 15;
     if (da == 0) {
-      d = s;
-      d.C[3] = a;
+      D = s;
+      D.C[3] = a;
       return;
     }
   }
   if (da == 32768) {
-    for (int i = 0; i < 3; ++i) d.C[i] = Over16(d.C[i], s.C[i], a);
+    for (int i = 0; i < 3; ++i) D.C[i] = Over16(D.C[i], s.C[i], a);
   } else {
     const int w = (a * 32768) / (a + (((32768 - a) * da) >> 15));
-    for (int i = 0; i < 3; ++i) d.C[i] = Over16(d.C[i], s.C[i], w);
-    d.C[3] = da + (((32768 - da) * a) >> 15);
+    for (int i = 0; i < 3; ++i) D.C[i] = Over16(D.C[i], s.C[i], w);
+    D.C[3] = da + (((32768 - da) * a) >> 15);
   }
 }
 
-void RefRGBA16(F dst, M mode, const TPx& s, TPx& d, int m) {
-  const int sa = s.C[3];
-  if (!Is16(dst)) {
+void RefRGBA16(F Dst, M Mode, const TPx& S, TPx& D, int M) {
+  const int sa = S.C[3];
+  if (!Is16(Dst)) {
     TPx n;
-    for (int i = 0; i < 4; ++i) n.C[i] = Narrow(s.C[i]);
-    if (mode == M::Raw && dst == F::Gray8) d.C[0] = sa == 0 ? 0 : Narrow((s.C[0] + s.C[1] + s.C[2]) / 3);
-    else RefRGBA8(dst, mode, n, d, Narrow(m));
+    for (int i = 0; i < 4; ++i) n.C[i] = Narrow(S.C[i]);
+    if (Mode == M::Raw && Dst == F::Gray8) D.C[0] = sa == 0 ? 0 : Narrow((S.C[0] + S.C[1] + S.C[2]) / 3);
+    else RefRGBA8(Dst, Mode, n, D, Narrow(M));
     return;
   }
-  if (mode == M::Raw) {
-    d = s;
+  if (Mode == M::Raw) {
+    D = S;
     return;
   }
   if (sa == 0) return;
-  const int a = (sa * m) >> 15;
+  const int a = (sa * M) >> 15;
   int x[3];
-  if (dst == F::RGB16) {
-    if (mode == M::Blend) {
-      for (int i = 0; i < 3; ++i) d.C[i] = Over16(d.C[i], s.C[i], a);
-    } else if (Hsl(mode)) {
-      HslColour(mode, true, s, d, x);
-      for (int i = 0; i < 3; ++i) d.C[i] = L16(d.C[i], x[i], a);
+  if (Dst == F::RGB16) {
+    if (Mode == M::Blend) {
+      for (int i = 0; i < 3; ++i) D.C[i] = Over16(D.C[i], S.C[i], a);
+    } else if (Hsl(Mode)) {
+      HslColour(Mode, true, S, D, x);
+      for (int i = 0; i < 3; ++i) D.C[i] = L16(D.C[i], x[i], a);
     } else {
-      for (int i = 0; i < 3; ++i) d.C[i] = Op(true, mode, d.C[i], s.C[i], a, 32768);
+      for (int i = 0; i < 3; ++i) D.C[i] = Op(true, Mode, D.C[i], S.C[i], a, 32768);
     }
     return;
   }
-  const int da = d.C[3];
+  const int da = D.C[3];
   if (da == 0) {
-    d = s;
-    d.C[3] = a;
+    D = S;
+    D.C[3] = a;
     return;
   }
   int w = a, alpha = 32768;
@@ -387,87 +387,87 @@ void RefRGBA16(F dst, M mode, const TPx& s, TPx& d, int m) {
     w = std::min(32768, (a * 32768) / (a + (((32768 - a) * da) >> 15)));
     alpha = da + (((32768 - da) * a) >> 15);
   }
-  if (mode == M::Blend) {
-    for (int i = 0; i < 3; ++i) d.C[i] = Over16(d.C[i], s.C[i], w);
-  } else if (Hsl(mode)) {
-    HslColour(mode, true, s, d, x);
-    for (int i = 0; i < 3; ++i) d.C[i] = L16(d.C[i], x[i], w);
+  if (Mode == M::Blend) {
+    for (int i = 0; i < 3; ++i) D.C[i] = Over16(D.C[i], S.C[i], w);
+  } else if (Hsl(Mode)) {
+    HslColour(Mode, true, S, D, x);
+    for (int i = 0; i < 3; ++i) D.C[i] = L16(D.C[i], x[i], w);
   } else {
-    for (int i = 0; i < 3; ++i) d.C[i] = Op(true, mode, d.C[i], s.C[i], w, da);
+    for (int i = 0; i < 3; ++i) D.C[i] = Op(true, Mode, D.C[i], S.C[i], w, da);
   }
-  d.C[3] = alpha;
+  D.C[3] = alpha;
 }
 
 // Sources without alpha.
-void RefOpaque(F src, F dst, M mode, const TPx& s, TPx& d, int m) {
-  auto depth = [&](int v) { return Is16(src) == Is16(dst) ? v : (Is16(dst) ? Widen(v) : Narrow(v)); };
-  const bool srcGray = ChannelsOf(src) == 1, dstGray = ChannelsOf(dst) == 1;
+void RefOpaque(F SrcFormat, F DstFormat, M Mode, const TPx& Source, TPx& Target, int Mask) {
+  auto depth = [&](int V) { return Is16(SrcFormat) == Is16(DstFormat) ? V : (Is16(DstFormat) ? Widen(V) : Narrow(V)); };
+  const bool srcGray = ChannelsOf(SrcFormat) == 1, dstGray = ChannelsOf(DstFormat) == 1;
   int S[3];
   if (srcGray || dstGray) {
-    const int grey = srcGray ? s.C[0] : (s.C[0] + s.C[1] + s.C[2]) / 3;
+    const int grey = srcGray ? Source.C[0] : (Source.C[0] + Source.C[1] + Source.C[2]) / 3;
     S[0] = S[1] = S[2] = depth(grey);
   } else {
-    for (int i = 0; i < 3; ++i) S[i] = depth(s.C[i]);
+    for (int i = 0; i < 3; ++i) S[i] = depth(Source.C[i]);
   }
-  const int full = FullOf(dst);
-  const int mm = depth(m);
+  const int full = FullOf(DstFormat);
+  const int mm = depth(Mask);
   const int n = dstGray ? 1 : 3;
-  if (mode == M::Raw) {
-    for (int i = 0; i < n; ++i) d.C[i] = S[i];
-    if (ChannelsOf(dst) == 4) d.C[3] = full;
+  if (Mode == M::Raw) {
+    for (int i = 0; i < n; ++i) Target.C[i] = S[i];
+    if (ChannelsOf(DstFormat) == 4) Target.C[3] = full;
     return;
   }
-  auto L = Is16(dst) ? L16 : L8;
-  auto Over = Is16(dst) ? Over16 : Over8;
-  if (ChannelsOf(dst) < 4) {
-    for (int i = 0; i < n; ++i) d.C[i] = mm == full ? S[i] : L(d.C[i], S[i], mm);
+  auto L = Is16(DstFormat) ? L16 : L8;
+  auto Over = Is16(DstFormat) ? Over16 : Over8;
+  if (ChannelsOf(DstFormat) < 4) {
+    for (int i = 0; i < n; ++i) Target.C[i] = mm == full ? S[i] : L(Target.C[i], S[i], mm);
     return;
   }
-  const int da = d.C[3];
+  const int da = Target.C[3];
   if (mm == full || da == 0) {
-    for (int i = 0; i < 3; ++i) d.C[i] = S[i];
-    d.C[3] = mm;
+    for (int i = 0; i < 3; ++i) Target.C[i] = S[i];
+    Target.C[3] = mm;
   } else if (da == full) {
-    for (int i = 0; i < 3; ++i) d.C[i] = Over(d.C[i], S[i], mm);
+    for (int i = 0; i < 3; ++i) Target.C[i] = Over(Target.C[i], S[i], mm);
   } else if (full == 255) {
     const int w = (mm * 256) / (mm + (((256 - mm) * da) >> 8));
-    for (int i = 0; i < 3; ++i) d.C[i] = Over8(d.C[i], S[i], w);
-    d.C[3] = (((256 - da) * mm) >> 8) + da;
+    for (int i = 0; i < 3; ++i) Target.C[i] = Over8(Target.C[i], S[i], w);
+    Target.C[3] = (((256 - da) * mm) >> 8) + da;
   } else {
     const int w = (mm * 32768) / (mm + (((32768 - mm) * da) >> 15));
-    for (int i = 0; i < 3; ++i) d.C[i] = Over16(d.C[i], S[i], w);
-    d.C[3] = (((32768 - da) * mm) >> 15) + da;
+    for (int i = 0; i < 3; ++i) Target.C[i] = Over16(Target.C[i], S[i], w);
+    Target.C[3] = (((32768 - da) * mm) >> 15) + da;
   }
 }
 
-void Reference(F src, F dst, M mode, const TPx& s, TPx& d, int m) {
-  if (src == F::RGBA8) {
-    if (Is16(dst)) RefRGBA8To16(dst, mode, s, d, m);
-    else RefRGBA8(dst, mode, s, d, m);
-  } else if (src == F::RGBA16) {
-    RefRGBA16(dst, mode, s, d, m);
+void Reference(F Src, F Dst, M Mode, const TPx& S, TPx& D, int M) {
+  if (Src == F::RGBA8) {
+    if (Is16(Dst)) RefRGBA8To16(Dst, Mode, S, D, M);
+    else RefRGBA8(Dst, Mode, S, D, M);
+  } else if (Src == F::RGBA16) {
+    RefRGBA16(Dst, Mode, S, D, M);
   } else {
-    RefOpaque(src, dst, mode, s, d, m);
+    RefOpaque(Src, Dst, Mode, S, D, M);
   }
 }
 
 // ---- Random pixels that favour the special values ----------------------------------
 
-int RandomChannel(std::mt19937& rng, int full) {
-  const int pick = static_cast<int>(rng() % 10);
+int RandomChannel(std::mt19937& Rng, int Full) {
+  const int pick = static_cast<int>(Rng() % 10);
   switch (pick) {
     case 0: return 0;
-    case 1: case 2: return full;
+    case 1: case 2: return Full;
     case 3: return 1;
-    case 4: return full - 1;
-    case 5: return full == 255 ? 128 : (rng() % 2 ? 16384 : 64);
-    default: return static_cast<int>(rng() % (full + 1));
+    case 4: return Full - 1;
+    case 5: return Full == 255 ? 128 : (Rng() % 2 ? 16384 : 64);
+    default: return static_cast<int>(Rng() % (Full + 1));
   }
 }
 
-TPx RandomPixel(std::mt19937& rng, F f) {
+TPx RandomPixel(std::mt19937& Rng, F F) {
   TPx p;
-  for (int i = 0; i < ChannelsOf(f); ++i) p.C[i] = RandomChannel(rng, FullOf(f));
+  for (int i = 0; i < ChannelsOf(F); ++i) p.C[i] = RandomChannel(Rng, FullOf(F));
   return p;
 }
 
@@ -475,9 +475,9 @@ const F Sources[] = {F::Gray8, F::Gray16, F::RGB8, F::RGB16, F::RGBA8, F::RGBA16
 const F AllFormats[] = {F::None, F::Gray8, F::RGB8, F::RGBA8, F::Impasto8,
                         F::Gray16, F::RGB16, F::RGBA16, F::Impasto16};
 
-std::string CellName(F s, F d, M m, bool line) {
-  return std::string(line ? "line" : "pixel") + " cell (" + std::to_string(int(s)) + ", " +
-         std::to_string(int(d)) + ", " + std::to_string(int(m)) + ")";
+std::string CellName(F S, F D, M M, bool Line) {
+  return std::string(Line ? "line" : "pixel") + " cell (" + std::to_string(int(S)) + ", " +
+         std::to_string(int(D)) + ", " + std::to_string(int(M)) + ")";
 }
 
 TEST(CompositeReferenceTest, EveryCellMatchesItsRule) {

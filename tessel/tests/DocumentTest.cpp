@@ -38,9 +38,9 @@ class DocumentTest : public EngineTest {
     Doc.reset();
     EngineTest::TearDown();
   }
-  TTesselBitmapLayer* AddLayer(int w, int h, F format) {
+  TTesselBitmapLayer* AddLayer(int W, int H, F Format) {
     auto* layer = Doc->Layers()->Add<TTesselBitmapLayer>();
-    layer->SetSize(w, h, format);
+    layer->SetSize(W, H, Format);
     return layer;
   }
   std::unique_ptr<TTesselDocument> Doc = std::make_unique<TTesselDocument>(nullptr, 200, 100, 72, CM::RGB8);
@@ -53,8 +53,8 @@ TEST_F(DocumentTest, CreationAdjustAndValidity) {
   EXPECT_EQ(blank.ColorMode(), CM::None);
   EXPECT_EQ(blank.Layers()->Document(), &blank);
   int adjusts = 0;
-  blank.SetOnAdjust([&](TTesselPersistent* sender) {
-    EXPECT_EQ(sender, &blank);
+  blank.SetOnAdjust([&](TTesselPersistent* Sender) {
+    EXPECT_EQ(Sender, &blank);
     ++adjusts;
   });
   blank.Adjust(10, 20, 300, CM::RGB16);
@@ -72,7 +72,7 @@ TEST_F(DocumentTest, CreationAdjustAndValidity) {
 
 TEST_F(DocumentTest, ActiveLayerReportsEverySet) {
   std::vector<std::pair<int, int>> seen;
-  Doc->SetOnActiveLayerChanged([&](TTesselPersistent*, int32_t o, int32_t n) { seen.emplace_back(o, n); });
+  Doc->SetOnActiveLayerChanged([&](TTesselPersistent*, int32_t O, int32_t N) { seen.emplace_back(O, N); });
   Doc->SetActiveLayer(0);
   Doc->SetActiveLayer(7);  // not checked against the layer count
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 0}, {0, 7}}));
@@ -207,7 +207,7 @@ class LayerDrawTest : public DocumentTest {
     Dst.SetSize(32, 32, F::RGBA8);
     std::memset(Dst.Bits(), 0, size_t(Dst.Size()));
   }
-  uint32_t At(int x, int y) { return BufferPixel<uint32_t>(Dst, x, y); }
+  uint32_t At(int X, int Y) { return BufferPixel<uint32_t>(Dst, X, Y); }
 
   TTesselBitmapLayer* Layer = nullptr;
   TTesselBuffer Dst;
@@ -279,7 +279,7 @@ TEST_F(LayerDrawTest, TransformedDrawOfAStronglyReducedLayerFarAway) {
   // 400 x 1 source columns reduced a hundredfold at x = 600000: the inverse mapping
   // multiplies destination coordinates of 600000 by 409600 (20.12 fixed point).
   auto* wide = AddLayer(400, 1, F::RGBA8);
-  Paint<uint32_t>(*wide->Pixel(), [](int x, int) { return 0xFF000000u | uint32_t(x); });
+  Paint<uint32_t>(*wide->Pixel(), [](int X, int) { return 0xFF000000u | uint32_t(X); });
   wide->Pixel()->SetBlendMode(TTesselBlendMode::Raw);
   wide->SetScaling(TFloatPoint{0.01f, 1});
   wide->SetPosition(TFloatPoint{600000, 0});
@@ -309,12 +309,12 @@ TEST_F(LayerDrawTest, TransformedDrawInParallelPiecesMatchesOneDraw) {
   big->Draw(&whole, nullptr, whole.BoundsRect());
   // Each piece is a map of its own covering a document rectangle, as pyramid tiles are.
   TTesselParallel::ForEachClip(pieces.BoundsRect(), TSize{64, 64}, TTesselParallelMode::MultiThreaded,
-                               [&](const TRect& clip) {
+                               [&](const TRect& Clip) {
                                  TTesselBuffer piece;
-                                 piece.SetSize(clip.Width(), clip.Height(), F::RGBA8);
+                                 piece.SetSize(Clip.Width(), Clip.Height(), F::RGBA8);
                                  std::memset(piece.Bits(), 0, size_t(piece.Size()));
-                                 big->Draw(&piece, nullptr, clip);
-                                 TTesselBitmapHelper::WriteRect(pieces, clip.Left, clip.Top, clip.Right, clip.Bottom,
+                                 big->Draw(&piece, nullptr, Clip);
+                                 TTesselBitmapHelper::WriteRect(pieces, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom,
                                                                 piece.Bits());
                                });
   EXPECT_EQ(ReadAll(whole), ReadAll(pieces));
@@ -325,7 +325,7 @@ TEST_F(LayerDrawTest, TransformedDrawOfSixteenBitPixelsAndRelief) {
   TTesselDocument deep(nullptr, 64, 64, 72, CM::RGB16);
   auto* layer = deep.Layers()->Add<TTesselBitmapLayer>();
   layer->SetSize(4, 4, F::RGBA16, BitmapLayerOptionBit(TTesselBitmapLayerOption::Impasto));
-  Paint<TColorRGBA16>(*layer->Pixel(), [](int x, int y) { return TColorRGBA16{uint16_t(x), uint16_t(y), 0, 32768}; });
+  Paint<TColorRGBA16>(*layer->Pixel(), [](int X, int Y) { return TColorRGBA16{uint16_t(X), uint16_t(Y), 0, 32768}; });
   layer->Pixel()->SetBlendMode(TTesselBlendMode::Raw);
   layer->Impasto()->SetBlendMode(TTesselBlendMode::Raw);
   layer->SetPosition(TFloatPoint{2, 3});

@@ -14,9 +14,9 @@
 namespace velvorin {
 namespace {
 
-bool SameTables(const TTesselImpastoLightTable8* a8, const TTesselImpastoLightTable16* a16,
-                const TTesselImpastoLightTable8* b8, const TTesselImpastoLightTable16* b16) {
-  return std::memcmp(a8, b8, sizeof(*a8)) == 0 && std::memcmp(a16, b16, sizeof(*a16)) == 0;
+bool SameTables(const TTesselImpastoLightTable8* A8, const TTesselImpastoLightTable16* A16,
+                const TTesselImpastoLightTable8* B8, const TTesselImpastoLightTable16* B16) {
+  return std::memcmp(A8, B8, sizeof(*A8)) == 0 && std::memcmp(A16, B16, sizeof(*A16)) == 0;
 }
 
 struct TTablePair {
@@ -25,28 +25,28 @@ struct TTablePair {
   std::unique_ptr<TTesselImpastoLightTable16> T16;
 };
 
-TTablePair Build(float ambient, float diffuse, float specular, float highlight) {
+TTablePair Build(float Ambient, float Diffuse, float Specular, float Highlight) {
   TTablePair pair;
-  CalculateLightTables(ambient, diffuse, specular, highlight, TVector3{-0.5f, -0.5f, 1.0f},
+  CalculateLightTables(Ambient, Diffuse, Specular, Highlight, TVector3{-0.5f, -0.5f, 1.0f},
                        pair.T8.get(), pair.T16.get());
   return pair;
 }
 
 // The object's tables hold what the builder makes of these parameters.
-bool HasTablesOf(const TTesselImpasto& impasto, float ambient, float diffuse, float specular,
-                 float highlight) {
-  auto expected = Build(ambient, diffuse, specular, highlight);
-  return SameTables(impasto.LightTable8(), impasto.LightTable16(), expected.T8.get(), expected.T16.get());
+bool HasTablesOf(const TTesselImpasto& Impasto, float Ambient, float Diffuse, float Specular,
+                 float Highlight) {
+  auto expected = Build(Ambient, Diffuse, Specular, Highlight);
+  return SameTables(Impasto.LightTable8(), Impasto.LightTable16(), expected.T8.get(), expected.T16.get());
 }
 
-bool HasDefaultContents(const TTesselImpasto& impasto) {
-  return SameTables(impasto.LightTable8(), impasto.LightTable16(), &ImpastoDefaultLightTable8(),
+bool HasDefaultContents(const TTesselImpasto& Impasto) {
+  return SameTables(Impasto.LightTable8(), Impasto.LightTable16(), &ImpastoDefaultLightTable8(),
                     &ImpastoDefaultLightTable16());
 }
 
-bool IsShared(const TTesselImpasto& impasto) {
-  return impasto.LightTable8() == &ImpastoDefaultLightTable8() &&
-         impasto.LightTable16() == &ImpastoDefaultLightTable16();
+bool IsShared(const TTesselImpasto& Impasto) {
+  return Impasto.LightTable8() == &ImpastoDefaultLightTable8() &&
+         Impasto.LightTable16() == &ImpastoDefaultLightTable16();
 }
 
 // ---- Default tables --------------------------------------------------------------

@@ -10,16 +10,16 @@ namespace {
 std::atomic<int> GProbes{0};
 std::atomic<size_t> GLargest{0};
 
-void Note(size_t size) {
+void Note(size_t Size) {
   if (GProbes.load(std::memory_order_relaxed) == 0) return;
   size_t seen = GLargest.load(std::memory_order_relaxed);
-  while (size > seen && !GLargest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+  while (Size > seen && !GLargest.compare_exchange_weak(seen, Size, std::memory_order_relaxed)) {
   }
 }
 
-void* Allocate(size_t size) {
-  Note(size);
-  if (void* block = std::malloc(size ? size : 1)) return block;
+void* Allocate(size_t Size) {
+  Note(Size);
+  if (void* block = std::malloc(Size ? Size : 1)) return block;
   throw std::bad_alloc();
 }
 
@@ -35,21 +35,21 @@ size_t TLargestAllocationProbe::Largest() const { return GLargest.load(); }
 }  // namespace velvorin::engine_testing
 
 // The test program's own allocation functions: plain malloc and free, noted by size.
-void* operator new(size_t size) { return velvorin::engine_testing::Allocate(size); }
-void* operator new[](size_t size) { return velvorin::engine_testing::Allocate(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-void operator delete[](void* block, size_t) noexcept { std::free(block); }
+void* operator new(size_t Size) { return velvorin::engine_testing::Allocate(Size); }
+void* operator new[](size_t Size) { return velvorin::engine_testing::Allocate(Size); }
+void operator delete(void* Block) noexcept { std::free(Block); }
+void operator delete[](void* Block) noexcept { std::free(Block); }
+void operator delete(void* Block, size_t) noexcept { std::free(Block); }
+void operator delete[](void* Block, size_t) noexcept { std::free(Block); }
 // The non-throwing forms too (the standard library's temporary buffers use them): every
 // form freed with free must allocate with malloc.
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
+void* operator new(size_t Size, const std::nothrow_t&) noexcept {
   try {
-    return velvorin::engine_testing::Allocate(size);
+    return velvorin::engine_testing::Allocate(Size);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void* operator new[](size_t Size, const std::nothrow_t& Tag) noexcept { return operator new(Size, Tag); }
+void operator delete(void* Block, const std::nothrow_t&) noexcept { std::free(Block); }
+void operator delete[](void* Block, const std::nothrow_t&) noexcept { std::free(Block); }

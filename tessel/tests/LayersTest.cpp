@@ -23,9 +23,9 @@ class TNamedLayer : public TTesselPositionedLayer {
   std::string Name;
 };
 
-std::vector<TTesselCustomLayer*> Order(const TTesselLayerCollection& layers) {
+std::vector<TTesselCustomLayer*> Order(const TTesselLayerCollection& Layers) {
   std::vector<TTesselCustomLayer*> order;
-  for (int32_t i = 0; i < layers.Count(); ++i) order.push_back(layers.Items(i));
+  for (int32_t i = 0; i < Layers.Count(); ++i) order.push_back(Layers.Items(i));
   return order;
 }
 
@@ -85,8 +85,8 @@ TEST(LayerCollectionTest, FreeingLayersAndCollections) {
     for (int i = 0; i < 3; ++i) {
       auto* layer = layers.Add<TTesselCustomLayer>();
       layer->SetTag(i);
-      layer->SetOnDestroy([&, layer](TTesselPersistent* sender) {
-        EXPECT_EQ(sender, layer);
+      layer->SetOnDestroy([&, layer](TTesselPersistent* Sender) {
+        EXPECT_EQ(Sender, layer);
         ++destroyed;
         order.push_back(layer->Tag());
       });
@@ -105,8 +105,8 @@ TEST(LayerCollectionTest, FreeingLayersAndCollections) {
   for (int i = 0; i < 3; ++i) layers.Add<TTesselCustomLayer>()->SetTag(i);
   order.clear();
   for (int i = 0; i < 3; ++i)
-    layers.Items(i)->SetOnDestroy([&](TTesselPersistent* s) {
-      order.push_back(static_cast<TTesselCustomLayer*>(s)->Tag());
+    layers.Items(i)->SetOnDestroy([&](TTesselPersistent* S) {
+      order.push_back(static_cast<TTesselCustomLayer*>(S)->Tag());
     });
   layers.Clear();
   EXPECT_EQ(order, (std::vector<int64_t>{2, 1, 0}));
@@ -124,8 +124,8 @@ class TDerivedLayer : public TTesselCustomLayer {
 TEST(LayerCollectionTest, OnDestroyFiresBeforeDestructionStarts) {
   TTesselLayerCollection layers;
   int whole = 0;
-  auto watch = [&](TTesselCustomLayer* layer) {
-    layer->SetOnDestroy([&](TTesselPersistent* sender) { whole += dynamic_cast<TDerivedLayer*>(sender) != nullptr; });
+  auto watch = [&](TTesselCustomLayer* Layer) {
+    Layer->SetOnDestroy([&](TTesselPersistent* Sender) { whole += dynamic_cast<TDerivedLayer*>(Sender) != nullptr; });
   };
   for (int i = 0; i < 4; ++i) watch(layers.Add<TDerivedLayer>());
   layers.Delete(0);
@@ -151,8 +151,8 @@ TEST(LayerCollectionTest, MovingALayerBetweenCollections) {
 TEST(LayerCollectionTest, ChangeNotifications) {
   TTesselLayerCollection layers;
   int changes = 0;
-  layers.SetOnChange([&](TTesselPersistent* sender) {
-    EXPECT_EQ(sender, &layers);
+  layers.SetOnChange([&](TTesselPersistent* Sender) {
+    EXPECT_EQ(Sender, &layers);
     ++changes;
   });
   auto* layer = layers.Add<TTesselPositionedLayer>();
@@ -200,7 +200,7 @@ TEST(LayerCollectionTest, HitTestInViewCoordinates) {
 TEST(LayerCollectionTest, HitTestHandlerMayOverrule) {
   TTesselCustomLayer layer(nullptr);
   EXPECT_TRUE(layer.HitTest(-100, 5));
-  layer.SetOnHitTest([](TTesselPersistent*, int32_t x, int32_t, bool& passed) { passed = x > 0; });
+  layer.SetOnHitTest([](TTesselPersistent*, int32_t X, int32_t, bool& Passed) { Passed = X > 0; });
   EXPECT_FALSE(layer.HitTest(-100, 5));
   EXPECT_TRUE(layer.HitTest(1, 5));
 }
@@ -208,12 +208,12 @@ TEST(LayerCollectionTest, HitTestHandlerMayOverrule) {
 TEST(LayerCollectionTest, MouseHandlersReceiveFloats) {
   TTesselCustomLayer layer(nullptr);
   std::vector<std::string> calls;
-  layer.SetOnMouseDown([&](TTesselPersistent* s, TTesselMouseButton b, TTesselShiftState sh, float x, float y) {
-    calls.push_back("down " + std::to_string(int(b)) + " " + std::to_string(sh) + " " + std::to_string(x) + " " +
-                    std::to_string(y));
+  layer.SetOnMouseDown([&](TTesselPersistent* S, TTesselMouseButton B, TTesselShiftState Sh, float X, float Y) {
+    calls.push_back("down " + std::to_string(int(B)) + " " + std::to_string(Sh) + " " + std::to_string(X) + " " +
+                    std::to_string(Y));
   });
-  layer.SetOnMouseMove([&](TTesselPersistent*, TTesselShiftState, float x, float y) {
-    calls.push_back("move " + std::to_string(x + y));
+  layer.SetOnMouseMove([&](TTesselPersistent*, TTesselShiftState, float X, float Y) {
+    calls.push_back("move " + std::to_string(X + Y));
   });
   layer.MouseDown(TTesselMouseButton::Right, 3, 4, -5);
   layer.MouseMove(0, 1, 2);

@@ -13,12 +13,12 @@ namespace velvorin {
 namespace {
 
 struct TRecorder : TTesselLogger {
-  explicit TRecorder(std::vector<std::string>* lines, bool* freed = nullptr)
-      : Lines(lines), Freed(freed) {}
+  explicit TRecorder(std::vector<std::string>* Lines, bool* Freed = nullptr)
+      : Lines(Lines), Freed(Freed) {}
   ~TRecorder() override {
     if (Freed) *Freed = true;
   }
-  void Log(TTesselLoggerSeverity, const std::string& msg) override { Lines->push_back(msg); }
+  void Log(TTesselLoggerSeverity, const std::string& Msg) override { Lines->push_back(Msg); }
   std::vector<std::string>* Lines;
   bool* Freed;
 };

@@ -18,14 +18,14 @@ namespace {
 constexpr int64_t Charge = TTesselCachingMemoryAllocator::ListCharge;
 
 struct TTestTile : TTesselTile {
-  TTestTile(int width, int height, int bpp) : TTesselTile() { TileInit(this, width, height, bpp); }
+  TTestTile(int Width, int Height, int Bpp) : TTesselTile() { TileInit(this, Width, Height, Bpp); }
 };
 
 class TErrorRecorder : public TTesselLogger {
  public:
-  explicit TErrorRecorder(std::vector<std::string>* lines) : FLines(lines) {}
-  void Log(TTesselLoggerSeverity severity, const std::string& msg) override {
-    if (severity == TTesselLoggerSeverity::Error) FLines->push_back(msg);
+  explicit TErrorRecorder(std::vector<std::string>* Lines) : FLines(Lines) {}
+  void Log(TTesselLoggerSeverity Severity, const std::string& Msg) override {
+    if (Severity == TTesselLoggerSeverity::Error) FLines->push_back(Msg);
   }
 
  private:
@@ -42,16 +42,16 @@ class CachingAllocatorTest : public ::testing::Test {
     for (auto& t : Held) Allocator.Release(t.get());
   }
   // Allocates and releases count tiles of a depth, leaving their blocks cached.
-  void Cache(int bpp, int count) {
+  void Cache(int Bpp, int Count) {
     std::vector<std::unique_ptr<TTestTile>> tiles;
-    for (int i = 0; i < count; ++i) {
-      tiles.push_back(std::make_unique<TTestTile>(64, 64, bpp));
+    for (int i = 0; i < Count; ++i) {
+      tiles.push_back(std::make_unique<TTestTile>(64, 64, Bpp));
       Allocator.Allocate(tiles.back().get());
     }
     for (auto& t : tiles) Allocator.Release(t.get());
   }
-  TTestTile* Hold(int width, int height, int bpp) {
-    Held.push_back(std::make_unique<TTestTile>(width, height, bpp));
+  TTestTile* Hold(int Width, int Height, int Bpp) {
+    Held.push_back(std::make_unique<TTestTile>(Width, Height, Bpp));
     Allocator.Allocate(Held.back().get());
     return Held.back().get();
   }

@@ -37,9 +37,9 @@ class OverlaysTest : public ::testing::Test {
   std::vector<std::string> Journal;
 };
 
-std::vector<int32_t> Tags(const TTesselOverlayCollection& overlays) {
+std::vector<int32_t> Tags(const TTesselOverlayCollection& Overlays) {
   std::vector<int32_t> tags;
-  for (int32_t i = 0; i < overlays.Count(); ++i) tags.push_back(overlays.Items(i)->Tag());
+  for (int32_t i = 0; i < Overlays.Count(); ++i) tags.push_back(Overlays.Items(i)->Tag());
   return tags;
 }
 
@@ -85,8 +85,8 @@ TEST_F(OverlaysTest, FreeingAnOverlayRemovesItAndNotifiesOnce) {
   auto* a = overlays.Add<TRecordingOverlay>();
   auto* b = overlays.Add<TRecordingOverlay>();
   int destroyed = 0;
-  a->SetOnDestroy([&](TTesselPersistent* sender) {
-    EXPECT_EQ(sender, a);
+  a->SetOnDestroy([&](TTesselPersistent* Sender) {
+    EXPECT_EQ(Sender, a);
     ++destroyed;
   });
   delete a;
@@ -105,7 +105,7 @@ TEST_F(OverlaysTest, OnDestroyFiresBeforeDestructionStarts) {
     TTesselOverlayCollection overlays;
     for (int i = 0; i < 4; ++i)
       overlays.Add<TRecordingOverlay>()->SetOnDestroy(
-          [&](TTesselPersistent* sender) { whole += dynamic_cast<TRecordingOverlay*>(sender) != nullptr; });
+          [&](TTesselPersistent* Sender) { whole += dynamic_cast<TRecordingOverlay*>(Sender) != nullptr; });
     overlays.Delete(0);
     overlays.Items(0)->Free();
     EXPECT_EQ(whole, 2);
@@ -117,9 +117,9 @@ TEST_F(OverlaysTest, OnDestroyFiresBeforeDestructionStarts) {
 TEST_F(OverlaysTest, ClearAndDestructionFreeFromTheLastToTheFirst) {
   std::vector<int32_t> order;
   std::vector<int> updateCounts;
-  auto fill = [&](TTesselOverlayCollection& overlays) {
+  auto fill = [&](TTesselOverlayCollection& Overlays) {
     for (int i = 0; i < 3; ++i) {
-      auto* overlay = overlays.Add<TRecordingOverlay>();
+      auto* overlay = Overlays.Add<TRecordingOverlay>();
       overlay->SetTag(i);
       overlay->SetOnDestroy([&, overlay](TTesselPersistent*) {
         order.push_back(overlay->Tag());

@@ -19,18 +19,18 @@
 namespace velvorin {
 namespace {
 
-void SortClips(std::vector<TRect>& clips) {
-  std::sort(clips.begin(), clips.end(), [](const TRect& a, const TRect& b) {
-    return std::tie(a.Top, a.Left, a.Bottom, a.Right) < std::tie(b.Top, b.Left, b.Bottom, b.Right);
+void SortClips(std::vector<TRect>& Clips) {
+  std::sort(Clips.begin(), Clips.end(), [](const TRect& A, const TRect& B) {
+    return std::tie(A.Top, A.Left, A.Bottom, A.Right) < std::tie(B.Top, B.Left, B.Bottom, B.Right);
   });
 }
 
-std::vector<TRect> ClipsOf(const TRect& area, TSize size, TTesselParallelMode mode) {
+std::vector<TRect> ClipsOf(const TRect& Area, TSize Size, TTesselParallelMode Mode) {
   std::mutex lock;
   std::vector<TRect> clips;
-  TTesselParallel::ForEachClip(area, size, mode, [&](const TRect& r) {
+  TTesselParallel::ForEachClip(Area, Size, Mode, [&](const TRect& R) {
     std::lock_guard guard(lock);
-    clips.push_back(r);
+    clips.push_back(R);
   });
   return clips;
 }
@@ -84,16 +84,16 @@ TEST(ForEachClipTest, SingleClipRunsOnTheCallingThread) {
 
 // Grid of tiles with lock accounting; GetTile returns nothing for tile numbers in Missing.
 struct TFakeManager {
-  explicit TFakeManager(int count) : Tiles(count), Locks(count) {}
+  explicit TFakeManager(int Count) : Tiles(Count), Locks(Count) {}
   int32_t NrTiles() const { return static_cast<int32_t>(Tiles.size()); }
-  TTesselTile* GetTile(int32_t n, int options) {
-    LastOptions = options;
-    if (Missing.count(n)) return nullptr;
-    ++Locks[n];
-    return &Tiles[n];
+  TTesselTile* GetTile(int32_t N, int Options) {
+    LastOptions = Options;
+    if (Missing.count(N)) return nullptr;
+    ++Locks[N];
+    return &Tiles[N];
   }
-  void ReleaseTile(TTesselTile* t) { --Locks[t - Tiles.data()]; }
-  int Index(TTesselTile* t) const { return static_cast<int>(t - Tiles.data()); }
+  void ReleaseTile(TTesselTile* T) { --Locks[T - Tiles.data()]; }
+  int Index(TTesselTile* T) const { return static_cast<int>(T - Tiles.data()); }
 
   std::vector<TTesselTile> Tiles;
   std::vector<std::atomic<int>> Locks;
@@ -105,9 +105,9 @@ TEST(ForEachTileTest, SingleThreadedVisitsTilesInOrderAndReleasesEach) {
   TFakeManager m(5);
   m.Missing = {2};
   std::vector<int> order;
-  TTesselParallel::ForEachTile(&m, 3, TTesselParallelMode::SingleThreaded, [&](TTesselTile* t) {
-    EXPECT_EQ(m.Locks[m.Index(t)], 1);
-    order.push_back(m.Index(t));
+  TTesselParallel::ForEachTile(&m, 3, TTesselParallelMode::SingleThreaded, [&](TTesselTile* T) {
+    EXPECT_EQ(m.Locks[m.Index(T)], 1);
+    order.push_back(m.Index(T));
   });
   EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 4}));
   EXPECT_EQ(m.LastOptions, 3);
@@ -120,8 +120,8 @@ TEST(ForEachTileTest, MultiThreadedVisitsEveryTileOnceAndUsesThePool) {
   std::mutex lock;
   std::set<std::thread::id> threads;
   std::latch bothRunning(2);  // two iterations must overlap: the pool takes part
-  TTesselParallel::ForEachTile(&m, 1, TTesselParallelMode::MultiThreaded, [&](TTesselTile* t) {
-    const int n = m.Index(t);
+  TTesselParallel::ForEachTile(&m, 1, TTesselParallelMode::MultiThreaded, [&](TTesselTile* T) {
+    const int n = m.Index(T);
     if (n < 2) bothRunning.arrive_and_wait();
     ++visits[n];
     std::lock_guard guard(lock);
@@ -194,7 +194,7 @@ TEST(ThreadPoolTest, LoopStartedFromAWorkerOfTheEnginePool) {
   std::atomic<int64_t> sum{0};
   TesselThreadPool().ParallelFor(8, [&](int64_t) {
     TTesselParallel::ForEachClip({0, 0, 100, 100}, {10, 10}, TTesselParallelMode::MultiThreaded,
-                                 [&](const TRect& r) { sum += r.Width() * r.Height(); });
+                                 [&](const TRect& R) { sum += R.Width() * R.Height(); });
   });
   EXPECT_EQ(sum, 8 * 100 * 100);
 }

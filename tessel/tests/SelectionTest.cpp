@@ -23,25 +23,25 @@ class SelectionTest : public EngineTest {
   }
   TTesselBitmap& Mask() { return *Selection->Mask(); }
   // A selection mask of w x h at (left, top) holding value everywhere.
-  void MakeSelection(int w, int h, int left, int top, uint16_t value, F format = F::Gray8) {
-    Selection = std::make_unique<TTesselSelection>(format == F::Gray16 ? &Document16 : nullptr);
+  void MakeSelection(int W, int H, int Left, int Top, uint16_t Value, F Format = F::Gray8) {
+    Selection = std::make_unique<TTesselSelection>(Format == F::Gray16 ? &Document16 : nullptr);
     Selection->SetOnMaskChanged([this] { ++Changes; });
-    Selection->CreateMask(w, h, top, left);
-    Fill(Mask(), value);
+    Selection->CreateMask(W, H, Top, Left);
+    Fill(Mask(), Value);
     Changes = 0;
   }
-  static void Fill(TTesselBitmap& b, uint16_t value) {
-    if (b.ColorFormat() == F::Gray8)
-      TTesselBitmapHelper::FillRectGray8(b, 0, 0, b.Width(), b.Height(), uint8_t(value));
+  static void Fill(TTesselBitmap& B, uint16_t Value) {
+    if (B.ColorFormat() == F::Gray8)
+      TTesselBitmapHelper::FillRectGray8(B, 0, 0, B.Width(), B.Height(), uint8_t(Value));
     else
-      TTesselBitmapHelper::FillRectGray16(b, 0, 0, b.Width(), b.Height(), value);
+      TTesselBitmapHelper::FillRectGray16(B, 0, 0, B.Width(), B.Height(), Value);
   }
-  uint16_t Value(TTesselBitmap& b, int x, int y) {
-    return b.ColorFormat() == F::Gray8 ? PixelAt<uint8_t>(b, x, y) : PixelAt<uint16_t>(b, x, y);
+  uint16_t Value(TTesselBitmap& B, int X, int Y) {
+    return B.ColorFormat() == F::Gray8 ? PixelAt<uint8_t>(B, X, Y) : PixelAt<uint16_t>(B, X, Y);
   }
-  void MakeData(int w, int h, uint16_t value, F format = F::Gray8) {
-    Data.SetSize(w, h, format);
-    Fill(Data, value);
+  void MakeData(int W, int H, uint16_t Value, F Format = F::Gray8) {
+    Data.SetSize(W, H, Format);
+    Fill(Data, Value);
   }
 
   TTesselDocument Document16{nullptr, 10, 10, 72, TTesselColorMode::RGB16};
@@ -256,10 +256,10 @@ TEST_F(SelectionTest, PoolModesGiveTheSameMasks) {
   for (TTesselParallelMode mode : {TTesselParallelMode::SingleThreaded, TTesselParallelMode::MultiThreaded}) {
     ResizeParallelMode = CombineParallelMode = mode;
     MakeSelection(300, 200, 7, 9, 0);
-    Paint<uint8_t>(Mask(), [](int x, int y) { return uint8_t((x * 3 + y * 5) & 0xFF); });
+    Paint<uint8_t>(Mask(), [](int X, int Y) { return uint8_t((X * 3 + Y * 5) & 0xFF); });
     Selection->ResizeMask(TFloatRect{-20, 0, 330, 260});
     Data.SetSize(250, 180, F::Gray8);
-    Paint<uint8_t>(Data, [](int x, int y) { return uint8_t((x ^ y) & 0xFF); });
+    Paint<uint8_t>(Data, [](int X, int Y) { return uint8_t((X ^ Y) & 0xFF); });
     Selection->AddMask(Data, TRect{100, 90, 350, 270}, Mode::Add);
     results[int(mode)] = ReadAll(Mask());
   }

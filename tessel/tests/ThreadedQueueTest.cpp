@@ -101,7 +101,7 @@ TEST(ThreadedQueueTest, CloseWakesABlockedConsumerWithAbandonedAndItemUnchanged)
 TEST(ThreadedQueueTest, CloseHandsQueuedItemsFrontFirstToOnClearItem) {
   std::vector<std::string> cleared;
   TTesselThreadedQueue<std::string> queue;
-  queue.SetOnClearItem([&](const std::string& s) { cleared.push_back(s); });
+  queue.SetOnClearItem([&](const std::string& S) { cleared.push_back(S); });
   queue.Enqueue(std::string("a"));
   queue.Enqueue(std::string("b"));
   queue.Enqueue(std::string("c"));
@@ -176,7 +176,7 @@ TEST(ThreadedQueueTest, ExtractWithConditionLooksOnlyAtTheFront) {
   TTesselThreadedQueue<int> queue;
   queue.Enqueue(1);
   queue.Enqueue(2);
-  const auto isEven = [](const int& v) { return v % 2 == 0; };
+  const auto isEven = [](const int& V) { return V % 2 == 0; };
   EXPECT_EQ(queue.Extract(isEven), 0);
   EXPECT_EQ(queue.Count(), 2);
   EXPECT_EQ(queue.Extract([](const int& v) { return v == 1; }), 1);
@@ -200,7 +200,7 @@ TEST(ThreadedQueueTest, ClearPassesItemsToOnClearItemWithoutClosing) {
   // Declared first: the queue's destructor still hands the item left to the handler.
   std::vector<int> cleared;
   TTesselThreadedQueue<int> queue;
-  queue.SetOnClearItem([&](const int& v) { cleared.push_back(v); });
+  queue.SetOnClearItem([&](const int& V) { cleared.push_back(V); });
   queue.Enqueue(std::vector<int>{4, 5});
   queue.Clear();
   EXPECT_EQ(cleared, (std::vector<int>{4, 5}));

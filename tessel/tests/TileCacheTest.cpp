@@ -38,15 +38,15 @@ class TileCacheTest : public TesselMemoryTest {
 // Fills each tile with bytes derived from its number and counts the calls.
 struct TFillCounter {
   std::atomic<int> Calls{0};
-  static void Fill(TTesselTileManager* manager, TTesselTile* tile, void* userData) {
-    auto* self = static_cast<TFillCounter*>(userData);
+  static void Fill(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+    auto* self = static_cast<TFillCounter*>(UserData);
     self->Calls++;
-    if (tile->Data) std::memset(tile->Data, 0x5A, tile->Size);
+    if (Tile->Data) std::memset(Tile->Data, 0x5A, Tile->Size);
   }
-  TTesselTileManager* Attach(TTesselTileManager* manager) {
-    manager->SetOnValidateTile(&TFillCounter::Fill);
-    manager->SetUserData(this);
-    return manager;
+  TTesselTileManager* Attach(TTesselTileManager* Manager) {
+    Manager->SetOnValidateTile(&TFillCounter::Fill);
+    Manager->SetUserData(this);
+    return Manager;
   }
 };
 
@@ -242,7 +242,7 @@ TEST_F(TileCacheTest, RoomIsMadeFromTheLeastRecentlyLockedTiles) {
   // Touch 0..5, then 0 and 1 again: 2 and 3 are now the least recently locked.
   for (int n : {0, 1, 2, 3, 4, 5, 0, 1}) manager->ReleaseTile(manager->GetTile(n, TileOptionsWrite));
   manager->ReleaseTile(manager->GetTile(6, TileOptionsWrite));
-  auto inMemory = [&](int n) { return manager->GetTile(n, 0)->Data != nullptr; };
+  auto inMemory = [&](int N) { return manager->GetTile(N, 0)->Data != nullptr; };
   EXPECT_FALSE(inMemory(2));
   EXPECT_FALSE(inMemory(3));
   EXPECT_TRUE(inMemory(0));
@@ -405,9 +405,9 @@ TEST_F(TileCacheTest, SwapFileLimitsStopTheLockCleanly) {
   EXPECT_EQ(refused->RefCount(), 0);
   EXPECT_FALSE(refused->Lock.IsLocked());
   EXPECT_FALSE(Cache().GlobalLock().IsLocked());
-  auto pixelOf = [&](int n) {
+  auto pixelOf = [&](int N) {
     uint8_t pixel[4] = {};
-    manager->ReadTileData(64 * n + 3, 3, 64 * n + 3, 3, pixel, 4);
+    manager->ReadTileData(64 * N + 3, 3, 64 * N + 3, 3, pixel, 4);
     return pixel[0];
   };
   // The tiles in memory still read; dropping them makes room without swapping, and

@@ -26,23 +26,23 @@ class TileManagerTest : public TesselMemoryTest {
     StartManager(4 << 20);
   }
   // A manager whose invalid tiles are filled with one byte value.
-  static TTesselTileManager* Filled(int w, int h, TTesselColorFormat format, uint8_t* value) {
-    auto* manager = new TTesselTileManager(w, h, format);
-    manager->SetOnValidateTile([](TTesselTileManager*, TTesselTile* tile, void* userData) {
-      if (tile->Data) std::memset(tile->Data, *static_cast<uint8_t*>(userData), tile->Size);
+  static TTesselTileManager* Filled(int W, int H, TTesselColorFormat Format, uint8_t* Value) {
+    auto* manager = new TTesselTileManager(W, H, Format);
+    manager->SetOnValidateTile([](TTesselTileManager*, TTesselTile* Tile, void* UserData) {
+      if (Tile->Data) std::memset(Tile->Data, *static_cast<uint8_t*>(UserData), Tile->Size);
     });
-    manager->SetUserData(value);
+    manager->SetUserData(Value);
     return manager;
   }
-  static uint8_t PixelByte(TTesselTileManager* manager, int x, int y) {
+  static uint8_t PixelByte(TTesselTileManager* Manager, int X, int Y) {
     uint8_t pixel[8] = {};
-    manager->ReadTileData(x, y, x, y, pixel, 8);
+    Manager->ReadTileData(X, Y, X, Y, pixel, 8);
     return pixel[0];
   }
-  static void SetPixelByte(TTesselTileManager* manager, int x, int y, uint8_t value) {
+  static void SetPixelByte(TTesselTileManager* Manager, int X, int Y, uint8_t Value) {
     uint8_t pixel[8];
-    std::memset(pixel, value, sizeof pixel);
-    manager->WriteTileData(x, y, x, y, pixel, 8);
+    std::memset(pixel, Value, sizeof pixel);
+    Manager->WriteTileData(X, Y, X, Y, pixel, 8);
   }
 };
 
@@ -199,8 +199,8 @@ TEST_F(TileManagerTest, ValidateFillsOnlyInvalidTiles) {
   static std::atomic<int> calls;
   calls = 0;
   auto* manager = new TTesselTileManager(128, 64, TTesselColorFormat::Gray8);
-  manager->SetOnValidateTile([](TTesselTileManager*, TTesselTile* tile, void*) {
-    EXPECT_TRUE(tile->Has(TTesselTileFlag::Validating));
+  manager->SetOnValidateTile([](TTesselTileManager*, TTesselTile* Tile, void*) {
+    EXPECT_TRUE(Tile->Has(TTesselTileFlag::Validating));
     calls++;
   });
   EXPECT_TRUE(manager->ValidatePixel(10, 10));
@@ -239,8 +239,8 @@ TEST_F(TileManagerTest, ThreadsWritingSharedTilesEachGetTheirOwnCopy) {
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t)
     workers.emplace_back([&, t] {
-      TTesselParallel::ForEachTileST(copies[t], TileOptionsReadWrite, [t](TTesselTile* tile) {
-        std::memset(tile->Data, t + 1, tile->Size);
+      TTesselParallel::ForEachTileST(copies[t], TileOptionsReadWrite, [t](TTesselTile* Tile) {
+        std::memset(Tile->Data, t + 1, Tile->Size);
       });
     });
   for (auto& worker : workers) worker.join();
@@ -291,18 +291,18 @@ TEST_F(TileManagerTest, ParallelTileLoopUnderATinyBudget) {
   const int budgetTiles = 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) + 8;
   StartManager(int64_t{budgetTiles} * 64 * 64 * 4);
   auto* manager = new TTesselTileManager(64 * budgetTiles, 64 * 4, TTesselColorFormat::RGBA8);
-  TTesselParallel::ForEachTile(manager, TileOptionsWrite, TTesselParallelMode::MultiThreaded, [manager](TTesselTile* tile) {
+  TTesselParallel::ForEachTile(manager, TileOptionsWrite, TTesselParallelMode::MultiThreaded, [manager](TTesselTile* Tile) {
     int32_t x, y;
-    manager->GetTileCoordinates(tile, x, y);
-    auto* pixels = static_cast<uint32_t*>(tile->Data);
-    for (int i = 0; i < tile->Width * tile->Height; ++i) pixels[i] = static_cast<uint32_t>(x * 7919 + y * 31 + i);
+    manager->GetTileCoordinates(Tile, x, y);
+    auto* pixels = static_cast<uint32_t*>(Tile->Data);
+    for (int i = 0; i < Tile->Width * Tile->Height; ++i) pixels[i] = static_cast<uint32_t>(x * 7919 + y * 31 + i);
   });
   std::atomic<int> bad{0};
-  TTesselParallel::ForEachTile(manager, TileOptionsRead, TTesselParallelMode::MultiThreaded, [&](TTesselTile* tile) {
+  TTesselParallel::ForEachTile(manager, TileOptionsRead, TTesselParallelMode::MultiThreaded, [&](TTesselTile* Tile) {
     int32_t x, y;
-    manager->GetTileCoordinates(tile, x, y);
-    auto* pixels = static_cast<uint32_t*>(tile->Data);
-    for (int i = 0; i < tile->Width * tile->Height; ++i)
+    manager->GetTileCoordinates(Tile, x, y);
+    auto* pixels = static_cast<uint32_t*>(Tile->Data);
+    for (int i = 0; i < Tile->Width * Tile->Height; ++i)
       if (pixels[i] != static_cast<uint32_t>(x * 7919 + y * 31 + i)) {
         bad++;
         break;

@@ -46,11 +46,11 @@ class TilePyramidTest : public EngineTest {
   }
   // A document with one RGBA8 layer covering it whose pixels come from Value(x, y).
   template <class TValue>
-  TTesselBitmapLayer* MakeDocument(int32_t W, int32_t H, TValue value) {
+  TTesselBitmapLayer* MakeDocument(int32_t W, int32_t H, TValue Value) {
     Document = std::make_unique<TTesselDocument>(nullptr, W, H, 72, TTesselColorMode::RGB8);
     auto* layer = Document->Layers()->Add<TTesselBitmapLayer>();
     layer->SetSize(W, H, TTesselColorFormat::RGBA8);
-    Paint<TColorRGBA8>(*layer->Pixel(), value);
+    Paint<TColorRGBA8>(*layer->Pixel(), Value);
     return layer;
   }
   void MakeProjection(TTesselTilePyramidQuality Quality) {
@@ -83,7 +83,7 @@ TEST_F(TilePyramidTest, LevelsStopWhenSmallAndSixteenBitStaysAtTheTop) {
 }
 
 TEST_F(TilePyramidTest, LinearLevelKeepsTheTopLeftPixelOfEachBlock) {
-  MakeDocument(256, 256, [](int x, int y) { return TColorRGBA8{uint8_t(x), uint8_t(y), 7, 255}; });
+  MakeDocument(256, 256, [](int X, int Y) { return TColorRGBA8{uint8_t(X), uint8_t(Y), 7, 255}; });
   MakeProjection(TTesselTilePyramidQuality::Linear);
   EXPECT_TRUE(Projection->Validate(0.5f, TRect{0, 0, 256, 256}));
   bool premult = true;
@@ -99,10 +99,10 @@ TEST_F(TilePyramidTest, LinearLevelKeepsTheTopLeftPixelOfEachBlock) {
 
 TEST_F(TilePyramidTest, AverageLevelsArePremultipliedAverages) {
   // Columns alternate opaque red-ish and transparent; rows alternate two blues.
-  MakeDocument(256, 256, [](int x, int y) {
-    if (x >= 128) return TColorRGBA8{0, 0, 0, 0};
-    if (x >= 64) return TColorRGBA8{uint8_t(10 + (x & 1)), uint8_t(20 + (y & 1) * 3), 200, 255};
-    return (x & 1) ? TColorRGBA8{0, 0, 0, 0} : TColorRGBA8{100, 50, 250, 255};
+  MakeDocument(256, 256, [](int X, int Y) {
+    if (X >= 128) return TColorRGBA8{0, 0, 0, 0};
+    if (X >= 64) return TColorRGBA8{uint8_t(10 + (X & 1)), uint8_t(20 + (Y & 1) * 3), 200, 255};
+    return (X & 1) ? TColorRGBA8{0, 0, 0, 0} : TColorRGBA8{100, 50, 250, 255};
   });
   MakeProjection(TTesselTilePyramidQuality::Average);
   bool premult = false;
@@ -184,8 +184,8 @@ TEST_F(TilePyramidTest, AnEditAtATileEdgeReachesEveryLevel) {
   ASSERT_EQ(LevelPixel(2, 64, 0).B, 10);
   // Pixels 127 and 128: the right one starts the second tile of level 1 (x 64) and
   // the first pixel of the second tile of level 2 comes from it too.
-  Paint<TColorRGBA8>(*layer->Pixel(), [](int x, int) {
-    return (x == 128 || x == 256) ? TColorRGBA8{99, 99, 99, 255} : TColorRGBA8{10, 10, 10, 255};
+  Paint<TColorRGBA8>(*layer->Pixel(), [](int X, int) {
+    return (X == 128 || X == 256) ? TColorRGBA8{99, 99, 99, 255} : TColorRGBA8{10, 10, 10, 255};
   });
   Projection->Invalidate(TRect{127, 0, 129, 1});
   Projection->Invalidate(TRect{255, 0, 257, 1});
@@ -211,7 +211,7 @@ TEST_F(TilePyramidTest, RebuildSwapsInANewTopLevelAndOldReadersKeepTheirs) {
 }
 
 TEST_F(TilePyramidTest, ACopiedProjectionStartsWithTheRenderedTiles) {
-  MakeDocument(200, 200, [](int x, int) { return TColorRGBA8{uint8_t(x), 0, 0, 255}; });
+  MakeDocument(200, 200, [](int X, int) { return TColorRGBA8{uint8_t(X), 0, 0, 255}; });
   MakeProjection(TTesselTilePyramidQuality::Linear);
   ASSERT_TRUE(Projection->Validate(0.5f, TRect{0, 0, 200, 200}));
   TTesselImageProjection copy(Document.get(), Projection.get());

@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 
 // A tile with its own pixel block filled from a seed.
 struct TPixelTile : TTesselTile {
-  TPixelTile(int width, int height, int bpp, unsigned seed) : TTesselTile() {
-    TileInit(this, width, height, bpp);
+  TPixelTile(int Width, int Height, int Bpp, unsigned Seed) : TTesselTile() {
+    TileInit(this, Width, Height, Bpp);
     Pixels.resize(Size);
-    std::mt19937 random(seed);
+    std::mt19937 random(Seed);
     for (auto& b : Pixels) b = static_cast<uint8_t>(random());
     Data = Pixels.data();
   }
@@ -46,8 +46,8 @@ class TileSwapTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(Dir); }
 
-  std::unique_ptr<TTesselTileSwap> MakeSwap(TTesselTileSwapLimits limits = {}) {
-    return std::make_unique<TTesselTileSwap>(Base, limits, [this](int64_t bytes) { Charged += bytes; });
+  std::unique_ptr<TTesselTileSwap> MakeSwap(TTesselTileSwapLimits Limits = {}) {
+    return std::make_unique<TTesselTileSwap>(Base, Limits, [this](int64_t Bytes) { Charged += Bytes; });
   }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
@@ -219,12 +219,12 @@ TEST_F(TileSwapTest, LastSlotOfAFullFileAndTheFileAfterIt) {
 TEST_F(TileSwapTest, ConsistencyChecks) {
   auto swap = MakeSwap();
   TPixelTile tile(64, 64, 4, 1);
-  auto expectAssertion = [](auto&& call, const char* message) {
+  auto expectAssertion = [](auto&& Call, const char* Message) {
     try {
-      call();
-      ADD_FAILURE() << "expected " << message;
+      Call();
+      ADD_FAILURE() << "expected " << Message;
     } catch (const ETesselAssertion& e) {
-      EXPECT_STREQ(e.what(), message);
+      EXPECT_STREQ(e.what(), Message);
     }
   };
   expectAssertion([&] { swap->ReadTile(&tile); }, "Tile has no valid swap index");

@@ -18,26 +18,26 @@ namespace {
 using namespace engine_testing;
 using F = TTesselColorFormat;
 
-uint32_t Noise(uint32_t v) {
-  v ^= v >> 16;
-  v *= 0x7FEB352Du;
-  v ^= v >> 15;
-  v *= 0x846CA68Bu;
-  return v ^ (v >> 16);
+uint32_t Noise(uint32_t V) {
+  V ^= V >> 16;
+  V *= 0x7FEB352Du;
+  V ^= V >> 15;
+  V *= 0x846CA68Bu;
+  return V ^ (V >> 16);
 }
 
 // Alphas 0, 255 and in between, so every branch of the blend is taken.
-uint32_t LayerPixel(int x, int y) {
-  const uint32_t n = Noise(uint32_t(x) * 7919u + uint32_t(y) * 104729u);
+uint32_t LayerPixel(int X, int Y) {
+  const uint32_t n = Noise(uint32_t(X) * 7919u + uint32_t(Y) * 104729u);
   const uint32_t choice = n >> 30;
   const uint32_t a = choice == 0 ? 0 : choice == 1 ? 255 : (n >> 8) & 0xFF;
   return (n & 0xFFFFFF) | a << 24;
 }
 
-uint64_t Digest(const TTesselBuffer& b) {
+uint64_t Digest(const TTesselBuffer& B) {
   uint64_t h = 1469598103934665603ull;
-  const uint8_t* p = b.Bits();
-  for (int64_t i = 0; i < b.Size(); ++i) h = (h ^ p[i]) * 1099511628211ull;
+  const uint8_t* p = B.Bits();
+  for (int64_t i = 0; i < B.Size(); ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
 
@@ -52,31 +52,31 @@ class TransferFixtureTest : public EngineTest {
     Layer.Delete();
     EngineTest::TearDown();
   }
-  void Reset(int w, int h) {
-    Back.SetSize(w, h, F::RGBA8);
-    for (int i = 0; i < w * h; ++i) {
+  void Reset(int W, int H) {
+    Back.SetSize(W, H, F::RGBA8);
+    for (int i = 0; i < W * H; ++i) {
       const uint32_t v = Noise(uint32_t(i) + 12345u);
       std::memcpy(Back.Bits() + size_t(i) * 4, &v, 4);
     }
   }
-  uint64_t Transformed(void (*build)(TTesselAffineTransformation&)) {
+  uint64_t Transformed(void (*Build)(TTesselAffineTransformation&)) {
     Reset(320, 240);
     TTesselAffineTransformation t;
     t.SetSrcRect(TFloatRect{0, 0, 299, 199});
-    build(t);
+    Build(t);
     t.PrepareTransform();
     TTesselTransformParams p{&t, t.GetTransformedBounds(), Back.BoundsRect(), Back.BoundsRect(), Layer.BoundsRect(),
                              {0, 0, 0, 0}, CompositePixelProcs(F::RGBA8, F::RGBA8, TTesselBlendMode::Blend)};
     TransformTransfer(Back, Layer, p);
     return Digest(Back);
   }
-  uint64_t Stretched(int w, int h, bool magnification) {
-    Reset(w, h);
+  uint64_t Stretched(int W, int H, bool Magnification) {
+    Reset(W, H);
     TTesselStretchTransferParams p;
     p.SrcRect = TRect{3, 5, 290, 197};
     p.DstRect = p.DstClip = Back.BoundsRect();
     p.CombineCallBack = CompositeLineProcs(F::RGBA8, F::RGBA8, TTesselBlendMode::Blend);
-    p.Magnification = magnification;
+    p.Magnification = Magnification;
     StretchTransfer(Back, Layer, p);
     return Digest(Back);
   }

@@ -25,18 +25,18 @@ class TransferTest : public EngineTest {
     Src.Delete();
     EngineTest::TearDown();
   }
-  void MakeBackBuffer(int w, int h) {
-    Back.SetSize(w, h, F::RGBA8);
+  void MakeBackBuffer(int W, int H) {
+    Back.SetSize(W, H, F::RGBA8);
     std::memset(Back.Bits(), 0, size_t(Back.Size()));
   }
-  uint32_t At(int x, int y) { return BufferPixel<uint32_t>(Back, x, y); }
-  TTesselStretchTransferParams Stretch(TRect src, TRect dst, bool magnification) {
+  uint32_t At(int X, int Y) { return BufferPixel<uint32_t>(Back, X, Y); }
+  TTesselStretchTransferParams Stretch(TRect Src, TRect Dst, bool Magnification) {
     TTesselStretchTransferParams p;
-    p.SrcRect = src;
-    p.DstRect = dst;
-    p.DstClip = dst;
+    p.SrcRect = Src;
+    p.DstRect = Dst;
+    p.DstClip = Dst;
     p.CombineCallBack = &CopyLine<4>;
-    p.Magnification = magnification;
+    p.Magnification = Magnification;
     return p;
   }
 

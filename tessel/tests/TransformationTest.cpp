@@ -129,15 +129,15 @@ class TransformDrawTest : public EngineTest {
     std::memset(Dst.Bits(), 0x11, size_t(Dst.Size()));
     Transform.SetSrcRect({0, 0, 7, 7});
   }
-  void Draw(const TRect& area) {
+  void Draw(const TRect& Area) {
     Transform.PrepareTransform();
     TTesselTransformParams p;
     p.Transformation = &Transform;
     p.DstRect = Transform.GetTransformedBounds();
     p.DstClip = Dst.BoundsRect();
-    p.Area = area;
+    p.Area = Area;
     p.SrcBounds = Src.BoundsRect();
-    p.DstWindow = TRect{area.Left, area.Top, 0, 0};
+    p.DstWindow = TRect{Area.Left, Area.Top, 0, 0};
     p.CombineCallBack = &CopyPixel<4>;
     TransformTransfer(Dst, Src, p);
   }
@@ -145,7 +145,7 @@ class TransformDrawTest : public EngineTest {
     Src.Delete();
     EngineTest::TearDown();
   }
-  uint32_t At(int x, int y) { return BufferPixel<uint32_t>(Dst, x, y); }
+  uint32_t At(int X, int Y) { return BufferPixel<uint32_t>(Dst, X, Y); }
 
   TTesselBitmap Src;
   TTesselBuffer Dst;
@@ -216,8 +216,8 @@ TEST_F(TransformDrawTest, HostileRectanglesAndMatricesStayInsideTheMaps) {
       for (const TRect& b : rects) {
         TTesselTransformParams p{&Transform, a, b, a, b, {b.Left, b.Top, 0, 0}, &CopyPixel<4>};
         TransformTransfer(Dst, Src, p);
-        TTesselTransformFilledParams f{&Transform, a, [](int32_t, int32_t, const void* s, void* d, uint32_t) {
-                                         std::memcpy(d, s, 4);
+        TTesselTransformFilledParams f{&Transform, a, [](int32_t, int32_t, const void* S, void* D, uint32_t) {
+                                         std::memcpy(D, S, 4);
                                        }};
         TransformFilled(Dst, Src, f);
       }
@@ -250,7 +250,7 @@ TEST_F(TransformDrawTest, TiledDestinationReceivesTheSamePixels) {
 TEST_F(TransformDrawTest, SixteenBitSourcesDrawWholePixels) {
   TTesselBitmap wide;
   wide.SetSize(4, 4, F::RGBA16);
-  Paint<TColorRGBA16>(wide, [](int x, int y) { return TColorRGBA16{uint16_t(x), uint16_t(y), 1000, 32768}; });
+  Paint<TColorRGBA16>(wide, [](int X, int Y) { return TColorRGBA16{uint16_t(X), uint16_t(Y), 1000, 32768}; });
   TTesselBuffer out;
   out.SetSize(8, 8, F::RGBA16);
   std::memset(out.Bits(), 0, size_t(out.Size()));
@@ -301,10 +301,10 @@ TEST_F(TransformDrawTest, FilledDrawClearsAroundARotatedImage) {
   p.ClippingRect = Dst.BoundsRect();
   p.ClearColor = TColorRGBA8{1, 2, 3, 4};
   int calls = 0;
-  p.FillCallBack = [&](int32_t, int32_t, const void* f, void* b, uint32_t m) {
+  p.FillCallBack = [&](int32_t, int32_t, const void* F, void* B, uint32_t M) {
     ++calls;
-    EXPECT_EQ(m, 255u);
-    std::memcpy(b, f, 4);
+    EXPECT_EQ(M, 255u);
+    std::memcpy(B, F, 4);
   };
   TransformFilled(Dst, Src, p);
   EXPECT_GT(calls, 0);
@@ -322,7 +322,7 @@ TEST_F(TransformDrawTest, FilledDrawLeavesAClipWithoutSourceUntouched) {
   p.Transformation = &Transform;
   p.ClippingRect = TRect{0, 0, 3, 3};  // a corner the rotated square does not reach
   p.ClearColor = TColorRGBA8{1, 2, 3, 4};
-  p.FillCallBack = [](int32_t, int32_t, const void* f, void* b, uint32_t) { std::memcpy(b, f, 4); };
+  p.FillCallBack = [](int32_t, int32_t, const void* F, void* B, uint32_t) { std::memcpy(B, F, 4); };
   TransformFilled(Dst, Src, p);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(At(x, y), 0x11111111u);

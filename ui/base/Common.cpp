@@ -32,24 +32,24 @@ void InitializeFramework() {
 
 bool FrameworkInitialized() { return GInitialized; }
 
-std::string TranslateText(const std::string& text) { return text; }
+std::string TranslateText(const std::string& Text) { return Text; }
 
-void HandleFrameworkException(const std::string& className, const std::exception& e) {
-  if (FrameworkExceptionHook()) FrameworkExceptionHook()(className, e);
+void HandleFrameworkException(const std::string& ClassName, const std::exception& E) {
+  if (FrameworkExceptionHook()) FrameworkExceptionHook()(ClassName, E);
 }
 
-void GuardFramework(const std::string& className, const std::function<void()>& body) {
+void GuardFramework(const std::string& ClassName, const std::function<void()>& Body) {
   try {
-    body();
+    Body();
   } catch (const std::exception& e) {
-    HandleFrameworkException(className, e);
+    HandleFrameworkException(ClassName, e);
   } catch (...) {
-    HandleFrameworkException(className, std::runtime_error("Unknown exception"));
+    HandleFrameworkException(ClassName, std::runtime_error("Unknown exception"));
   }
 }
 
-void InvokePopupMenuHook(QMenu* menu) {
-  if (menu && FrameworkPopupMenuHook()) FrameworkPopupMenuHook()(menu);
+void InvokePopupMenuHook(QMenu* Menu) {
+  if (Menu && FrameworkPopupMenuHook()) FrameworkPopupMenuHook()(Menu);
 }
 
 }  // namespace velvorin

@@ -9,9 +9,9 @@ namespace velvorin {
 
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
+std::string Lower(std::string S) {
+  std::transform(S.begin(), S.end(), S.begin(), [](unsigned char C) { return char(std::tolower(C)); });
+  return S;
 }
 
 // The colours every style element of one look is made of.
@@ -30,82 +30,82 @@ constexpr TLook LightLook = {0xFFF0F0F0, 0xFFFCFCFC, 0xFF000000, 0xFFA9A9A9, 0xF
                              0xFFDBDBDB, 0xFFCCCCCC, 0xFFCCCCCC, 0xFF787878, 0xFFE8E8E8, 0xFFD9D9D9,
                              0xFFD1D1D1, 0xFF787878, 0x8073A9F0};
 
-TStyleResource MakeResource(const std::string& name, const TLook& l, TAlphaColor panelStroke) {
+TStyleResource MakeResource(const std::string& Name, const TLook& L, TAlphaColor PanelStroke) {
   TStyleResource r;
-  r.Name = name;
+  r.Name = Name;
   r.Elements = {
-      {"backgroundstyle.fill", l.Window},
-      {"panelstyle.fill", l.Panel},
-      {"panelstyle.stroke", panelStroke},
-      {"labelstyle.text", l.Text},
-      {"labelstyle.disabled", l.DisabledText},
-      {"buttonstyle.fill", l.Control},
-      {"buttonstyle.hot", l.ControlHot},
-      {"buttonstyle.pressed", l.ControlPressed},
-      {"buttonstyle.stroke", l.ControlBorder},
-      {"editstyle.fill", l.Field},
-      {"editstyle.stroke", l.FieldBorder},
-      {"editstyle.focus", l.Accent},
-      {"listboxstyle.selection", l.Highlight},
-      {"menuitemstyle.hot", l.Highlight},
-      {"menuviewstyle.fill", l.Panel},
-      {"trackbarstyle.track", l.Track},
-      {"trackbarstyle.thumb", l.Thumb},
-      {"trackbarstyle.fill", l.Accent},
-      {"scrollbarstyle.thumb", l.Thumb},
-      {"progressbarstyle.fill", l.Accent},
-      {"tabcontrolstyle.background.fill", l.Window},
-      {"tabcontrolstyle.background.stroke", l.TitleBorder},
-      {"tabcontrolstyle.emptytabarea.fill", l.TitleBar},
-      {"tabcontrolstyle.emptytabarea.stroke", l.TitleBorder},
-      {"tabitemstyle.fill", l.TitleBar},
-      {"tabitemstyle.selected", l.Window},
-      {"tabitemstyle.stroke", l.TitleBorder},
-      {"tabitemstyle.text", l.Text},
-      {"dockcontentpanelstyle.fill", l.Window},
-      {"dockcontentpanelstyle.stroke", panelStroke},
-      {"arcdialstyle.background.stroke", l.Dial},
-      {"arcdialstyle.tick.fill", l.Dial},
-      {"arcdialstyle.text", l.Text},
+      {"backgroundstyle.fill", L.Window},
+      {"panelstyle.fill", L.Panel},
+      {"panelstyle.stroke", PanelStroke},
+      {"labelstyle.text", L.Text},
+      {"labelstyle.disabled", L.DisabledText},
+      {"buttonstyle.fill", L.Control},
+      {"buttonstyle.hot", L.ControlHot},
+      {"buttonstyle.pressed", L.ControlPressed},
+      {"buttonstyle.stroke", L.ControlBorder},
+      {"editstyle.fill", L.Field},
+      {"editstyle.stroke", L.FieldBorder},
+      {"editstyle.focus", L.Accent},
+      {"listboxstyle.selection", L.Highlight},
+      {"menuitemstyle.hot", L.Highlight},
+      {"menuviewstyle.fill", L.Panel},
+      {"trackbarstyle.track", L.Track},
+      {"trackbarstyle.thumb", L.Thumb},
+      {"trackbarstyle.fill", L.Accent},
+      {"scrollbarstyle.thumb", L.Thumb},
+      {"progressbarstyle.fill", L.Accent},
+      {"tabcontrolstyle.background.fill", L.Window},
+      {"tabcontrolstyle.background.stroke", L.TitleBorder},
+      {"tabcontrolstyle.emptytabarea.fill", L.TitleBar},
+      {"tabcontrolstyle.emptytabarea.stroke", L.TitleBorder},
+      {"tabitemstyle.fill", L.TitleBar},
+      {"tabitemstyle.selected", L.Window},
+      {"tabitemstyle.stroke", L.TitleBorder},
+      {"tabitemstyle.text", L.Text},
+      {"dockcontentpanelstyle.fill", L.Window},
+      {"dockcontentpanelstyle.stroke", PanelStroke},
+      {"arcdialstyle.background.stroke", L.Dial},
+      {"arcdialstyle.tick.fill", L.Dial},
+      {"arcdialstyle.text", L.Text},
       {"colorpanelstyle.frame.fill", 0xFFFFFFFF},
-      {"colorpanelstyle.frame.stroke", l.Bevel},
-      {"colorpanelstyle.selection.stroke", l.SelectionFrame},
-      {"colorresetbuttonstyle.stroke", l.Text},
-      {"colorselectorstyle.swap.fill", l.Text},
-      {"colorsetviewstyle.background.fill", l.PreviewFill},
-      {"colorsetviewstyle.background.stroke", l.PreviewStroke},
-      {"colorpickerstyle.trackbackground.stroke", panelStroke},
-      {"htmlpanelstyle.fill", l.PreviewFill},
-      {"htmlpanelstyle.stroke", l.PreviewStroke},
-      {"groupboxstyle.stroke", panelStroke},
-      {"draggripstyle.line", l.Thumb},
+      {"colorpanelstyle.frame.stroke", L.Bevel},
+      {"colorpanelstyle.selection.stroke", L.SelectionFrame},
+      {"colorresetbuttonstyle.stroke", L.Text},
+      {"colorselectorstyle.swap.fill", L.Text},
+      {"colorsetviewstyle.background.fill", L.PreviewFill},
+      {"colorsetviewstyle.background.stroke", L.PreviewStroke},
+      {"colorpickerstyle.trackbackground.stroke", PanelStroke},
+      {"htmlpanelstyle.fill", L.PreviewFill},
+      {"htmlpanelstyle.stroke", L.PreviewStroke},
+      {"groupboxstyle.stroke", PanelStroke},
+      {"draggripstyle.line", L.Thumb},
   };
   return r;
 }
 
-QString Css(TAlphaColor c) {
+QString Css(TAlphaColor C) {
   return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg((c >> 16) & 0xFF)
-      .arg((c >> 8) & 0xFF)
-      .arg(c & 0xFF)
-      .arg(c >> 24);
+      .arg((C >> 16) & 0xFF)
+      .arg((C >> 8) & 0xFF)
+      .arg(C & 0xFF)
+      .arg(C >> 24);
 }
 
 const TStyleResource* GCurrent = nullptr;
 
 }  // namespace
 
-TAlphaColor TStyleResource::Color(const std::string& element) const {
-  auto it = Elements.find(Lower(element));
-  if (it == Elements.end()) throw EStyleResourceError(Format("Style element %s not found in %s", element, Name));
+TAlphaColor TStyleResource::Color(const std::string& Element) const {
+  auto it = Elements.find(Lower(Element));
+  if (it == Elements.end()) throw EStyleResourceError(Format("Style element %s not found in %s", Element, Name));
   return it->second;
 }
 
-bool TStyleResource::Has(const std::string& element) const { return Elements.count(Lower(element)) > 0; }
+bool TStyleResource::Has(const std::string& Element) const { return Elements.count(Lower(Element)) > 0; }
 
 QPalette TStyleResource::Palette() const {
   QPalette p;
-  auto set = [&](QPalette::ColorRole role, const char* element) { p.setColor(role, ToQColor(Color(element))); };
+  auto set = [&](QPalette::ColorRole Role, const char* Element) { p.setColor(Role, ToQColor(Color(Element))); };
   set(QPalette::Window, "backgroundstyle.fill");
   set(QPalette::WindowText, "labelstyle.text");
   set(QPalette::Base, "editstyle.fill");
@@ -125,7 +125,7 @@ QPalette TStyleResource::Palette() const {
 }
 
 QString TStyleResource::StyleSheet() const {
-  auto c = [&](const char* element) { return Css(Color(element)); };
+  auto c = [&](const char* Element) { return Css(Color(Element)); };
   // Flat, thin-bordered controls with 2 px corners: one look across every window.
   return QStringLiteral(
              "QWidget { color: %1; font-size: 9pt; }\n"
@@ -203,32 +203,32 @@ TStyleResources::TStyleResources() {
   Add(MakeResource("QDLLightStyle", LightLook, 0xFFCCCCCC));
 }
 
-const TStyleResource& TStyleResources::Load(const std::string& name) const {
-  auto it = FItems.find(Lower(name));
-  if (it == FItems.end()) throw EStyleResourceError(Format("Resource %s not found", name));
+const TStyleResource& TStyleResources::Load(const std::string& Name) const {
+  auto it = FItems.find(Lower(Name));
+  if (it == FItems.end()) throw EStyleResourceError(Format("Resource %s not found", Name));
   return it->second;
 }
 
-bool TStyleResources::Exists(const std::string& name) const { return FItems.count(Lower(name)) > 0; }
+bool TStyleResources::Exists(const std::string& Name) const { return FItems.count(Lower(Name)) > 0; }
 
-void TStyleResources::Remove(const std::string& name) {
-  auto it = FItems.find(Lower(name));
+void TStyleResources::Remove(const std::string& Name) {
+  auto it = FItems.find(Lower(Name));
   if (it == FItems.end()) return;
   if (GCurrent == &it->second) GCurrent = nullptr;
   FItems.erase(it);
 }
 
-void TStyleResources::Add(TStyleResource resource) {
-  std::string key = Lower(resource.Name);
-  FItems[key] = std::move(resource);
+void TStyleResources::Add(TStyleResource Resource) {
+  std::string key = Lower(Resource.Name);
+  FItems[key] = std::move(Resource);
 }
 
-TAlphaColor StyleElementColor(const std::string& element, TAlphaColor fallback) {
-  if (!GCurrent || !GCurrent->Has(element)) return fallback;
-  return GCurrent->Color(element);
+TAlphaColor StyleElementColor(const std::string& Element, TAlphaColor Fallback) {
+  if (!GCurrent || !GCurrent->Has(Element)) return Fallback;
+  return GCurrent->Color(Element);
 }
 
 const TStyleResource* CurrentStyleResource() { return GCurrent; }
-void SetCurrentStyleResource(const TStyleResource* resource) { GCurrent = resource; }
+void SetCurrentStyleResource(const TStyleResource* Resource) { GCurrent = Resource; }
 
 }  // namespace velvorin

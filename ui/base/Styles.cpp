@@ -39,16 +39,16 @@ constexpr std::array<const TStyleRow*, 4> StyleRows = {&DarkRow, &BlackRow, &Bla
 
 TQDLFMXStyleType GCurrentType = TQDLFMXStyleType::SystemDefault;
 
-void ApplyStyleResource(const TStyleResource* resource) {
+void ApplyStyleResource(const TStyleResource* Resource) {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-  SetCurrentStyleResource(resource);
+  SetCurrentStyleResource(Resource);
   if (!app) return;
   // One base look whatever the desktop: the style data paints over it.
   if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  if (resource) {
-    QApplication::setPalette(resource->Palette());
-    app->setStyleSheet(resource->StyleSheet());
+  if (Resource) {
+    QApplication::setPalette(Resource->Palette());
+    app->setStyleSheet(Resource->StyleSheet());
   } else {
     QApplication::setPalette(QApplication::style()->standardPalette());
     app->setStyleSheet(QString());
@@ -59,8 +59,8 @@ void ApplyStyleResource(const TStyleResource* resource) {
 
 TQDLFMXStyleType GetStyleType() { return GCurrentType; }
 
-std::string GetStyleName(TQDLFMXStyleType type) {
-  return type == TQDLFMXStyleType::SystemDefault ? std::string() : std::string(EnumName(type));
+std::string GetStyleName(TQDLFMXStyleType Type) {
+  return Type == TQDLFMXStyleType::SystemDefault ? std::string() : std::string(EnumName(Type));
 }
 
 std::string GetStyleName() { return GetStyleName(GCurrentType); }
@@ -69,12 +69,12 @@ void NotifyStyleChanged() {
   TDefaultMessageManager::Instance().SendMessage(TStyleChangedMessage{GCurrentType});
 }
 
-void SetStyleType(TQDLFMXStyleType type) {
-  if (type == GCurrentType) return;
-  GCurrentType = type;
+void SetStyleType(TQDLFMXStyleType Type) {
+  if (Type == GCurrentType) return;
+  GCurrentType = Type;
   try {
     const TStyleResource* resource = nullptr;
-    if (type != TQDLFMXStyleType::SystemDefault)
+    if (Type != TQDLFMXStyleType::SystemDefault)
       resource = &TStyleResources::Instance().Load("QDL" + GetStyleName() + "Style");
     ApplyStyleResource(resource);
     NotifyStyleChanged();
@@ -84,14 +84,14 @@ void SetStyleType(TQDLFMXStyleType type) {
   }
 }
 
-TAlphaColor GetStyleColorOf(TQDLFMXStyleType type, int index) {
-  if (type == TQDLFMXStyleType::SystemDefault || index < 0 || index >= StyleColor::Count) return 0xFF000000;
-  return (*StyleRows[size_t(type) - 1])[size_t(index)];
+TAlphaColor GetStyleColorOf(TQDLFMXStyleType Type, int Index) {
+  if (Type == TQDLFMXStyleType::SystemDefault || Index < 0 || Index >= StyleColor::Count) return 0xFF000000;
+  return (*StyleRows[size_t(Type) - 1])[size_t(Index)];
 }
 
-TAlphaColor GetStyleColor(int index) { return GetStyleColorOf(GCurrentType, index); }
+TAlphaColor GetStyleColor(int Index) { return GetStyleColorOf(GCurrentType, Index); }
 
-QColor GetStyleQColor(int index) { return ToQColor(GetStyleColor(index)); }
+QColor GetStyleQColor(int Index) { return ToQColor(GetStyleColor(Index)); }
 
 TColorScheme GetSystemColorScheme() {
   const auto kind = GetSystemThemeKind();
@@ -99,8 +99,8 @@ TColorScheme GetSystemColorScheme() {
   return TColorScheme::Light;
 }
 
-TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme scheme) {
-  switch (scheme) {
+TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme Scheme) {
+  switch (Scheme) {
     case TColorScheme::Light: return TQDLFMXStyleType::Light;
     case TColorScheme::Dark: return TQDLFMXStyleType::Dark;
     case TColorScheme::System: break;

@@ -14,15 +14,15 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 }
 
-TQDLAngleEdit::TQDLAngleEdit(QWidget* parent) : QWidget(parent) {
+TQDLAngleEdit::TQDLAngleEdit(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setAttribute(Qt::WA_TranslucentBackground);
   resize(76, 76);
 }
 
-void TQDLAngleEdit::SetValue(float value) {
-  if (value == FValue) return;
-  FValue = std::clamp(value, 0.0f, 360.0f);
+void TQDLAngleEdit::SetValue(float Value) {
+  if (Value == FValue) return;
+  FValue = std::clamp(Value, 0.0f, 360.0f);
   update();
   if (OnChanged) OnChanged(this);
 }
@@ -67,29 +67,29 @@ void TQDLAngleEdit::paintEvent(QPaintEvent*) {
 
 void TQDLAngleEdit::resizeEvent(QResizeEvent*) { FBuffer = QImage(); }
 
-void TQDLAngleEdit::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) FBuffer = QImage();
+void TQDLAngleEdit::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  if (Event->type() == QEvent::StyleChange || Event->type() == QEvent::PaletteChange) FBuffer = QImage();
 }
 
-void TQDLAngleEdit::mousePressEvent(QMouseEvent* event) {
+void TQDLAngleEdit::mousePressEvent(QMouseEvent* Event) {
   FDoMove = false;
-  if (!OnRing(event->position().x(), event->position().y())) {
-    event->ignore();
+  if (!OnRing(Event->position().x(), Event->position().y())) {
+    Event->ignore();
     return;
   }
   FDoMove = true;
-  SetValue(float(AngleAt(event->position().x(), event->position().y())));
+  SetValue(float(AngleAt(Event->position().x(), Event->position().y())));
 }
 
-void TQDLAngleEdit::mouseMoveEvent(QMouseEvent* event) {
-  if (FDoMove) SetValue(float(AngleAt(event->position().x(), event->position().y())));
+void TQDLAngleEdit::mouseMoveEvent(QMouseEvent* Event) {
+  if (FDoMove) SetValue(float(AngleAt(Event->position().x(), Event->position().y())));
 }
 
-void TQDLAngleEdit::mouseReleaseEvent(QMouseEvent* event) {
+void TQDLAngleEdit::mouseReleaseEvent(QMouseEvent* Event) {
   if (!FDoMove) return;
   FDoMove = false;
-  SetValue(float(AngleAt(event->position().x(), event->position().y())));
+  SetValue(float(AngleAt(Event->position().x(), Event->position().y())));
   update();
 }
 

@@ -13,22 +13,22 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 }
 
-TQDLArcDial::TQDLArcDial(QWidget* parent) : QWidget(parent) {
+TQDLArcDial::TQDLArcDial(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TQDLArcDial::SetValue(double degrees) {
-  const double r = degrees / 360 - std::ceil(degrees / 360) + 1;
+void TQDLArcDial::SetValue(double Degrees) {
+  const double r = Degrees / 360 - std::ceil(Degrees / 360) + 1;
   if (r == FRelative) return;
   FRelative = r;
   update();
   if (OnChange && (FTracking || !FPressing)) OnChange(this);
 }
 
-void TQDLArcDial::SetShowValue(bool value) {
-  if (value == FShowValue) return;
-  FShowValue = value;
+void TQDLArcDial::SetShowValue(bool Value) {
+  if (Value == FShowValue) return;
+  FShowValue = Value;
   update();
 }
 
@@ -68,22 +68,22 @@ void TQDLArcDial::paintEvent(QPaintEvent*) {
   });
 }
 
-void TQDLArcDial::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+void TQDLArcDial::mousePressEvent(QMouseEvent* Event) {
+  if (Event->button() != Qt::LeftButton) return;
   FPressing = true;
   FSaveValue = Value();
   update();
 }
 
-void TQDLArcDial::mouseMoveEvent(QMouseEvent* event) {
-  if (!FPressing || !(event->buttons() & Qt::LeftButton)) return;
-  const double angle = AngleAt(event->position().x(), event->position().y());
+void TQDLArcDial::mouseMoveEvent(QMouseEvent* Event) {
+  if (!FPressing || !(Event->buttons() & Qt::LeftButton)) return;
+  const double angle = AngleAt(Event->position().x(), Event->position().y());
   if (std::fabs(angle - Value()) < 0.0001) return;
   SetValue(angle);
 }
 
-void TQDLArcDial::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !FPressing) return;
+void TQDLArcDial::mouseReleaseEvent(QMouseEvent* Event) {
+  if (Event->button() != Qt::LeftButton || !FPressing) return;
   FPressing = false;
   update();
   if (!FTracking && Value() != FSaveValue && OnChange) OnChange(this);

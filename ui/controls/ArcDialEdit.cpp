@@ -10,47 +10,47 @@
 
 namespace velvorin {
 
-TQDLArcDialEdit::TQDLArcDialEdit(QWidget* parent) : QWidget(parent) {
+TQDLArcDialEdit::TQDLArcDialEdit(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   resize(56, 22);
   FEdit = new TQDLCustomTrackBarEditEdit(this);
   FEdit->setObjectName(QStringLiteral("Edit"));
   FEdit->setMaxLength(4);
   FEdit->setText(QString::number(FValue));
-  FEdit->OnValueChanged = [this](int v) { SetValue(v); };
+  FEdit->OnValueChanged = [this](int V) { SetValue(V); };
   FEdit->OnGetValue = [this] { return FValue; };
   FArcDial = new TQDLArcDial(this);
   FArcDial->setObjectName(QStringLiteral("Dial"));
   FArcDial->SetValue(FValue);
-  FArcDial->OnChange = [this](TQDLArcDial* dial) { SetValue(int(std::nearbyint(dial->Value()))); };
+  FArcDial->OnChange = [this](TQDLArcDial* Dial) { SetValue(int(std::nearbyint(Dial->Value()))); };
   LayoutParts();
 }
 
-void TQDLArcDialEdit::SetValue(int value) {
+void TQDLArcDialEdit::SetValue(int Value) {
   if (FUpdateCount > 0) return;
-  value = std::clamp(value, -360, 360);
-  if (value == FValue) return;
-  FValue = value;
+  Value = std::clamp(Value, -360, 360);
+  if (Value == FValue) return;
+  FValue = Value;
   ++FUpdateCount;
-  FArcDial->SetValue(value);
+  FArcDial->SetValue(Value);
   --FUpdateCount;
-  FEdit->setText(QString::number(value));
+  FEdit->setText(QString::number(Value));
   if (OnChange) OnChange(this);
 }
 
-void TQDLArcDialEdit::SetScrubValue(double value) { SetValue(int(std::nearbyint(value))); }
+void TQDLArcDialEdit::SetScrubValue(double Value) { SetValue(int(std::nearbyint(Value))); }
 
-void TQDLArcDialEdit::SetEditWidth(int value) {
-  FEditWidth = std::max(value, 8);
+void TQDLArcDialEdit::SetEditWidth(int Value) {
+  FEditWidth = std::max(Value, 8);
   LayoutParts();
 }
 
-void TQDLArcDialEdit::SetSpacing(int value) {
-  FSpacing = value;
+void TQDLArcDialEdit::SetSpacing(int Value) {
+  FSpacing = Value;
   LayoutParts();
 }
 
-void TQDLArcDialEdit::SetDialCursor(TCursor cursor) { SetWidgetCursor(FArcDial, cursor); }
+void TQDLArcDialEdit::SetDialCursor(TCursor Cursor) { SetWidgetCursor(FArcDial, Cursor); }
 
 void TQDLArcDialEdit::LayoutParts() {
   FEdit->setGeometry(width() - FEditWidth, 0, FEditWidth, height());

@@ -4,6 +4,6 @@
 
 namespace velvorin {
 
-TQDLButton::TQDLButton(QWidget* parent) : QPushButton(parent) { InitializeFramework(); }
+TQDLButton::TQDLButton(QWidget* Parent) : QPushButton(Parent) { InitializeFramework(); }
 
 }  // namespace velvorin

@@ -6,12 +6,12 @@
 
 namespace velvorin {
 
-TQDLCheckBox::TQDLCheckBox(QWidget* parent) : QCheckBox(parent) { InitializeFramework(); }
-TQDLCheckBox::TQDLCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) { InitializeFramework(); }
+TQDLCheckBox::TQDLCheckBox(QWidget* Parent) : QCheckBox(Parent) { InitializeFramework(); }
+TQDLCheckBox::TQDLCheckBox(const QString& Text, QWidget* Parent) : QCheckBox(Text, Parent) { InitializeFramework(); }
 
-void TQDLCheckBox::SetAutoWidth(bool value) {
-  FAutoWidth = value;
-  if (value) FitWidth();
+void TQDLCheckBox::SetAutoWidth(bool Value) {
+  FAutoWidth = Value;
+  if (Value) FitWidth();
 }
 
 void TQDLCheckBox::FitWidth() {
@@ -21,10 +21,10 @@ void TQDLCheckBox::FitWidth() {
   FInFitWidth = false;
 }
 
-bool TQDLCheckBox::event(QEvent* event) {
-  const bool result = QCheckBox::event(event);
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Polish ||
-      event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+bool TQDLCheckBox::event(QEvent* Event) {
+  const bool result = QCheckBox::event(Event);
+  if (Event->type() == QEvent::ParentChange || Event->type() == QEvent::Polish ||
+      Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange)
     FitWidth();
   return result;
 }

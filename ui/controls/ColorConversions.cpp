@@ -9,17 +9,17 @@
 namespace velvorin {
 
 namespace {
-float HueToChannel(float p, float q, float t) {
-  if (t < 0) t += 1;
-  if (t > 1) t -= 1;
-  if (t < 1.0f / 6) return p + (q - p) * 6 * t;
-  if (t < 0.5f) return q;
-  if (t < 2.0f / 3) return p + (q - p) * (2.0f / 3 - t) * 6;
-  return p;
+float HueToChannel(float P, float Q, float T) {
+  if (T < 0) T += 1;
+  if (T > 1) T -= 1;
+  if (T < 1.0f / 6) return P + (Q - P) * 6 * T;
+  if (T < 0.5f) return Q;
+  if (T < 2.0f / 3) return P + (Q - P) * (2.0f / 3 - T) * 6;
+  return P;
 }
-TAlphaColor Pack(int r, int g, int b) {
-  return 0xFF000000u | (TAlphaColor(std::clamp(r, 0, 255)) << 16) | (TAlphaColor(std::clamp(g, 0, 255)) << 8) |
-         TAlphaColor(std::clamp(b, 0, 255));
+TAlphaColor Pack(int R, int G, int B) {
+  return 0xFF000000u | (TAlphaColor(std::clamp(R, 0, 255)) << 16) | (TAlphaColor(std::clamp(G, 0, 255)) << 8) |
+         TAlphaColor(std::clamp(B, 0, 255));
 }
 }  // namespace
 
@@ -86,21 +86,21 @@ void AlphaColorToHSV(TAlphaColor C, float& H, float& S, float& V) {
   V = mx * 100.0f / 25500.0f;
 }
 
-void PaintColorMarker(QPainter& painter, const QPointF& centre, TAlphaColor fill) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  QRectF r(centre - QPointF(5, 5), QSizeF(10, 10));
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(Qt::black, 1));
-  painter.drawEllipse(r);
+void PaintColorMarker(QPainter& Painter, const QPointF& Centre, TAlphaColor Fill) {
+  Painter.save();
+  Painter.setRenderHint(QPainter::Antialiasing);
+  QRectF r(Centre - QPointF(5, 5), QSizeF(10, 10));
+  Painter.setBrush(Qt::NoBrush);
+  Painter.setPen(QPen(Qt::black, 1));
+  Painter.drawEllipse(r);
   r.adjust(1, 1, -1, -1);
-  painter.setPen(QPen(Qt::white, 1));
-  painter.drawEllipse(r);
+  Painter.setPen(QPen(Qt::white, 1));
+  Painter.drawEllipse(r);
   r.adjust(1, 1, -1, -1);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(ToQColor(fill));
-  painter.drawEllipse(r);
-  painter.restore();
+  Painter.setPen(Qt::NoPen);
+  Painter.setBrush(ToQColor(Fill));
+  Painter.drawEllipse(r);
+  Painter.restore();
 }
 
 }  // namespace velvorin

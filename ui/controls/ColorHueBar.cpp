@@ -9,36 +9,36 @@
 
 namespace velvorin {
 
-TQDLColorHueBar::TQDLColorHueBar(QWidget* parent) : QWidget(parent) {
+TQDLColorHueBar::TQDLColorHueBar(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setMouseTracking(true);
 }
 
-void TQDLColorHueBar::SetValue(float value) {
-  if (value == Value()) return;
-  FValue = 1 - std::clamp(value, 0.0f, 1.0f);
+void TQDLColorHueBar::SetValue(float Value) {
+  if (Value == this->Value()) return;
+  FValue = 1 - std::clamp(Value, 0.0f, 1.0f);
   if (OnChanged) OnChanged(this);
   FBitmap = QImage();
   update();
 }
 
-void TQDLColorHueBar::SetColor(TAlphaColor color) {
+void TQDLColorHueBar::SetColor(TAlphaColor Color) {
   float h, s, l;
-  RGBtoHSL(color, h, s, l);
+  RGBtoHSL(Color, h, s, l);
   SetValue(h);
 }
 
-void TQDLColorHueBar::SetOrientation(Qt::Orientation value) {
-  if (value == FOrientation) return;
-  FOrientation = value;
+void TQDLColorHueBar::SetOrientation(Qt::Orientation Value) {
+  if (Value == FOrientation) return;
+  FOrientation = Value;
   FBitmap = QImage();
   update();
 }
 
-float TQDLColorHueBar::ValueAt(double position) const {
+float TQDLColorHueBar::ValueAt(double Position) const {
   const double length = Length();
   if (length <= 0) return 0;
-  return float(1 - std::clamp(position / length, 0.0, 1.0));
+  return float(1 - std::clamp(Position / length, 0.0, 1.0));
 }
 
 const QImage& TQDLColorHueBar::Bitmap() {
@@ -68,20 +68,20 @@ void TQDLColorHueBar::paintEvent(QPaintEvent*) {
   });
 }
 
-void TQDLColorHueBar::mousePressEvent(QMouseEvent* event) {
-  FDoSetValue = event->button() == Qt::LeftButton;
+void TQDLColorHueBar::mousePressEvent(QMouseEvent* Event) {
+  FDoSetValue = Event->button() == Qt::LeftButton;
 }
 
-void TQDLColorHueBar::mouseMoveEvent(QMouseEvent* event) {
-  const float v = ValueAt(PositionOf(event->position()));
-  if (FDoSetValue && (event->buttons() & Qt::LeftButton))
+void TQDLColorHueBar::mouseMoveEvent(QMouseEvent* Event) {
+  const float v = ValueAt(PositionOf(Event->position()));
+  if (FDoSetValue && (Event->buttons() & Qt::LeftButton))
     SetValue(v);
   else if (OnPreview)
     OnPreview(this, v);
 }
 
-void TQDLColorHueBar::mouseReleaseEvent(QMouseEvent* event) {
-  if (FDoSetValue) SetValue(ValueAt(PositionOf(event->position())));
+void TQDLColorHueBar::mouseReleaseEvent(QMouseEvent* Event) {
+  if (FDoSetValue) SetValue(ValueAt(PositionOf(Event->position())));
   FDoSetValue = false;
 }
 

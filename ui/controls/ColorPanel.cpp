@@ -9,26 +9,26 @@
 
 namespace velvorin {
 
-TQDLColorPanel::TQDLColorPanel(QWidget* parent) : QWidget(parent) {
+TQDLColorPanel::TQDLColorPanel(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   resize(23, 22);
 }
 
-void TQDLColorPanel::SetValue(TAlphaColor value) {
-  if (value == FValue) return;
-  FValue = value;
+void TQDLColorPanel::SetValue(TAlphaColor Value) {
+  if (Value == FValue) return;
+  FValue = Value;
   update();
 }
 
-void TQDLColorPanel::SetSelected(bool value) {
-  if (value == FSelected) return;
-  FSelected = value;
+void TQDLColorPanel::SetSelected(bool Value) {
+  if (Value == FSelected) return;
+  FSelected = Value;
   update();
 }
 
-void TQDLColorPanel::SetSingleBorder(bool value) {
-  if (value == FSingleBorder) return;
-  FSingleBorder = value;
+void TQDLColorPanel::SetSingleBorder(bool Value) {
+  if (Value == FSingleBorder) return;
+  FSingleBorder = Value;
   update();
 }
 
@@ -49,15 +49,15 @@ void TQDLColorPanel::paintEvent(QPaintEvent*) {
   }
 }
 
-void TQDLColorPanel::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick(this);
+void TQDLColorPanel::mouseReleaseEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) && OnClick) OnClick(this);
 }
 
-void TQDLColorPanel::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
+void TQDLColorPanel::mouseDoubleClickEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
 }
 
-TQDLColorResetButton::TQDLColorResetButton(QWidget* parent) : QWidget(parent) {
+TQDLColorResetButton::TQDLColorResetButton(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setAttribute(Qt::WA_TranslucentBackground);
   resize(20, 20);
@@ -82,8 +82,8 @@ void TQDLColorResetButton::paintEvent(QPaintEvent*) {
   painter.drawRect(QRectF(ForegroundRect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-void TQDLColorResetButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick(this);
+void TQDLColorResetButton::mouseReleaseEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) && OnClick) OnClick(this);
 }
 
 }  // namespace velvorin

@@ -12,7 +12,7 @@
 
 namespace velvorin {
 
-TStrokeBox::TStrokeBox(const char* element, QWidget* parent) : QWidget(parent), FElement(element) {}
+TStrokeBox::TStrokeBox(const char* Element, QWidget* Parent) : QWidget(Parent), FElement(Element) {}
 
 void TStrokeBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -20,7 +20,7 @@ void TStrokeBox::paintEvent(QPaintEvent*) {
   painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
 }
 
-TQDLColorPicker::TQDLColorPicker(QWidget* parent) : QWidget(parent) {
+TQDLColorPicker::TQDLColorPicker(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   auto* layout = new TAlignLayout(this);
   FQuad = new QWidget(this);
@@ -47,18 +47,18 @@ TQDLColorPicker::TQDLColorPicker(QWidget* parent) : QWidget(parent) {
   layout->AddWidget(FQuad, TAlign::Contents);
   layout->AddWidget(FWheel, TAlign::Contents);
 
-  FQuadSelector->OnChange = [this](TQDLColorQuad* q) { ChildChanged(q); };
-  FQuadSelector->OnColorPreview = [this](TQDLColorQuad*, TAlphaColor c) {
-    if (OnPreview) OnPreview(this, c);
+  FQuadSelector->OnChange = [this](TQDLColorQuad* Q) { ChildChanged(Q); };
+  FQuadSelector->OnColorPreview = [this](TQDLColorQuad*, TAlphaColor C) {
+    if (OnPreview) OnPreview(this, C);
   };
-  FQuadTrackbar->OnChanged = [this](TQDLColorHueBar* b) { ChildChanged(b); };
-  FQuadTrackbar->OnPreview = [this](TQDLColorHueBar*, float v) {
+  FQuadTrackbar->OnChanged = [this](TQDLColorHueBar* B) { ChildChanged(B); };
+  FQuadTrackbar->OnPreview = [this](TQDLColorHueBar*, float V) {
     if (!OnPreview) return;
-    OnPreview(this, v >= 0 ? HSLtoRGB(v, FQuadSelector->Sat(), FQuadSelector->Lum()) : 0);
+    OnPreview(this, V >= 0 ? HSLtoRGB(V, FQuadSelector->Sat(), FQuadSelector->Lum()) : 0);
   };
-  FWheelSelector->OnChange = [this](TQDLColorQuad* w) { ChildChanged(w); };
-  FWheelSelector->OnColorPreview = [this](TQDLColorQuad*, TAlphaColor c) {
-    if (OnPreview) OnPreview(this, c);
+  FWheelSelector->OnChange = [this](TQDLColorQuad* W) { ChildChanged(W); };
+  FWheelSelector->OnColorPreview = [this](TQDLColorQuad*, TAlphaColor C) {
+    if (OnPreview) OnPreview(this, C);
   };
   FMessageId =
       TDefaultMessageManager::Instance().Subscribe<TStyleChangedMessage>([this](const TStyleChangedMessage&) { StyleChanged(); });
@@ -72,14 +72,14 @@ TQDLColorPicker::~TQDLColorPicker() { TDefaultMessageManager::Instance().Unsubsc
 
 void TQDLColorPicker::StyleChanged() { FWheelSelector->SetFrameColor(GetStyleColor(StyleColor::HandleBorder)); }
 
-void TQDLColorPicker::ChildChanged(QObject* sender) {
+void TQDLColorPicker::ChildChanged(QObject* Sender) {
   if (FUpdateCount != 0) return;
   ++FUpdateCount;
-  if (sender == FWheelSelector) {
+  if (Sender == FWheelSelector) {
     SetValue(FWheelSelector->Color());
-  } else if (sender == FQuadSelector) {
+  } else if (Sender == FQuadSelector) {
     SetValue(FQuadSelector->Color());
-  } else if (sender == FQuadTrackbar) {
+  } else if (Sender == FQuadTrackbar) {
     FQuadSelector->SetHue(FQuadTrackbar->Value());
     SetValue(FQuadSelector->Color());
   }
@@ -96,16 +96,16 @@ void TQDLColorPicker::UpdateParts() {
   --FUpdateCount;
 }
 
-void TQDLColorPicker::SetValue(TAlphaColor value) {
-  if (value == FValue) return;
-  FValue = value;
+void TQDLColorPicker::SetValue(TAlphaColor Value) {
+  if (Value == FValue) return;
+  FValue = Value;
   if (OnChanged) OnChanged(this);
   if (FUpdateCount == 0) UpdateParts();
 }
 
-void TQDLColorPicker::SetStyle(TQDLColorPickerStyle value) {
-  if (value == FStyle) return;
-  FStyle = value;
+void TQDLColorPicker::SetStyle(TQDLColorPickerStyle Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
   FQuad->setVisible(FStyle == TQDLColorPickerStyle::Quad);
   FWheel->setVisible(FStyle == TQDLColorPickerStyle::Wheel);
   UpdateParts();

@@ -9,29 +9,29 @@
 
 namespace velvorin {
 
-TQDLColorQuad::TQDLColorQuad(QWidget* parent) : QWidget(parent) {
+TQDLColorQuad::TQDLColorQuad(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setMouseTracking(true);
 }
 
 TAlphaColor TQDLColorQuad::ComponentsToColor(float H, float S, float L) const { return HSLtoRGB(H, S, L); }
 
-void TQDLColorQuad::ChangeComponent(float& field, float value, bool discard) {
-  value = std::clamp(value, 0.0f, 1.0f);
-  if (value == field) return;
-  field = value;
-  if (discard) DiscardBitmap();
+void TQDLColorQuad::ChangeComponent(float& Field, float Value, bool Discard) {
+  Value = std::clamp(Value, 0.0f, 1.0f);
+  if (Value == Field) return;
+  Field = Value;
+  if (Discard) DiscardBitmap();
   if (!FDoSetColor && OnChange) OnChange(this);
   update();
 }
 
-void TQDLColorQuad::SetHue(float value) { ChangeComponent(FHue, value, true); }
-void TQDLColorQuad::SetSat(float value) { ChangeComponent(FSat, value, false); }
-void TQDLColorQuad::SetLum(float value) { ChangeComponent(FLum, value, false); }
+void TQDLColorQuad::SetHue(float Value) { ChangeComponent(FHue, Value, true); }
+void TQDLColorQuad::SetSat(float Value) { ChangeComponent(FSat, Value, false); }
+void TQDLColorQuad::SetLum(float Value) { ChangeComponent(FLum, Value, false); }
 
-void TQDLColorQuad::SetColor(TAlphaColor value) {
+void TQDLColorQuad::SetColor(TAlphaColor Value) {
   float h, s, l;
-  RGBtoHSL(value, h, s, l);
+  RGBtoHSL(Value, h, s, l);
   if (h == FHue && s == FSat && l == FLum) return;
   SetHSL(h, l, s);
 }
@@ -74,8 +74,8 @@ const QImage& TQDLColorQuad::ColorBitmap() {
   return FColorBitmap;
 }
 
-void TQDLColorQuad::PaintMarkers(QPainter& painter) {
-  PaintColorMarker(painter, QPointF(FSat * width(), (1 - FLum) * height()), HSLtoRGB(FHue, FSat, FLum));
+void TQDLColorQuad::PaintMarkers(QPainter& Painter) {
+  PaintColorMarker(Painter, QPointF(FSat * width(), (1 - FLum) * height()), HSLtoRGB(FHue, FSat, FLum));
 }
 
 void TQDLColorQuad::paintEvent(QPaintEvent*) {
@@ -89,12 +89,12 @@ void TQDLColorQuad::paintEvent(QPaintEvent*) {
 
 void TQDLColorQuad::resizeEvent(QResizeEvent*) { DiscardBitmap(); }
 
-void TQDLColorQuad::PointerDown(bool pressed, double, double) { FDoSetColor = pressed; }
+void TQDLColorQuad::PointerDown(bool Pressed, double, double) { FDoSetColor = Pressed; }
 
-void TQDLColorQuad::PointerMove(bool pressed, double X, double Y) {
+void TQDLColorQuad::PointerMove(bool Pressed, double X, double Y) {
   const float L = height() ? float(1 - Y / height()) : FLum;
   const float S = width() ? float(X / width()) : FSat;
-  if (pressed)
+  if (Pressed)
     SetHSL(FHue, L, S);
   else
     PreviewHSL(FHue, L, S);
@@ -110,18 +110,18 @@ void TQDLColorQuad::PointerUp(double X, double Y) {
   FDoSetColor = false;
 }
 
-void TQDLColorQuad::mousePressEvent(QMouseEvent* event) {
-  FPressed = event->button() == Qt::LeftButton;
-  PointerDown(FPressed, event->position().x(), event->position().y());
+void TQDLColorQuad::mousePressEvent(QMouseEvent* Event) {
+  FPressed = Event->button() == Qt::LeftButton;
+  PointerDown(FPressed, Event->position().x(), Event->position().y());
 }
 
-void TQDLColorQuad::mouseMoveEvent(QMouseEvent* event) {
-  PointerMove(FPressed && (event->buttons() & Qt::LeftButton), event->position().x(), event->position().y());
+void TQDLColorQuad::mouseMoveEvent(QMouseEvent* Event) {
+  PointerMove(FPressed && (Event->buttons() & Qt::LeftButton), Event->position().x(), Event->position().y());
 }
 
-void TQDLColorQuad::mouseReleaseEvent(QMouseEvent* event) {
+void TQDLColorQuad::mouseReleaseEvent(QMouseEvent* Event) {
   FPressed = false;
-  PointerUp(event->position().x(), event->position().y());
+  PointerUp(Event->position().x(), Event->position().y());
 }
 
 void TQDLColorQuad::leaveEvent(QEvent*) { CancelPreview(); }

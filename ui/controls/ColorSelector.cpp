@@ -25,15 +25,15 @@ class TSwapButton : public QWidget {
     PaintDefaultPath(painter, QRectF(rect()), TQDLPathSource::SwapColors,
                      StyleElementColor("colorselectorstyle.swap.fill", GetStyleColor(StyleColor::Foreground)));
   }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
+  void mouseReleaseEvent(QMouseEvent* Event) override {
+    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) && OnClick) OnClick();
   }
 };
 
-int Round(double v) { return int(std::nearbyint(v)); }
+int Round(double V) { return int(std::nearbyint(V)); }
 }  // namespace
 
-TQDLColorSelector::TQDLColorSelector(QWidget* parent) : QWidget(parent) {
+TQDLColorSelector::TQDLColorSelector(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   resize(41, 41);
   FBackground = new TQDLColorPanel(this);
@@ -90,43 +90,43 @@ void TQDLColorSelector::LayoutParts() {
 
 void TQDLColorSelector::resizeEvent(QResizeEvent*) { LayoutParts(); }
 
-void TQDLColorSelector::SetForegroundColor(TAlphaColor value) {
-  if (value == FForegroundColor) return;
-  FForegroundColor = value;
-  FForeground->SetValue(value);
+void TQDLColorSelector::SetForegroundColor(TAlphaColor Value) {
+  if (Value == FForegroundColor) return;
+  FForegroundColor = Value;
+  FForeground->SetValue(Value);
 }
 
-void TQDLColorSelector::SetBackgroundColor(TAlphaColor value) {
-  if (value == FBackgroundColor) return;
-  FBackgroundColor = value;
-  FBackground->SetValue(value);
+void TQDLColorSelector::SetBackgroundColor(TAlphaColor Value) {
+  if (Value == FBackgroundColor) return;
+  FBackgroundColor = Value;
+  FBackground->SetValue(Value);
 }
 
-void TQDLColorSelector::SetSelected(TQDLColorSelectorSelected value) {
-  if (value == FSelected) return;
-  FSelected = value;
-  FForeground->SetSelected(value == TQDLColorSelectorSelected::Foreground);
-  FBackground->SetSelected(value == TQDLColorSelectorSelected::Background);
+void TQDLColorSelector::SetSelected(TQDLColorSelectorSelected Value) {
+  if (Value == FSelected) return;
+  FSelected = Value;
+  FForeground->SetSelected(Value == TQDLColorSelectorSelected::Foreground);
+  FBackground->SetSelected(Value == TQDLColorSelectorSelected::Background);
   if (OnSelectedChanged) OnSelectedChanged(this);
 }
 
-void TQDLColorSelector::SetOptions(TQDLColorSelectorOptions value) {
-  if (value == FOptions) return;
-  FOptions = value;
-  FSwap->setVisible(value & SwapBtn);
-  FReset->setVisible(value & ResetBtn);
+void TQDLColorSelector::SetOptions(TQDLColorSelectorOptions Value) {
+  if (Value == FOptions) return;
+  FOptions = Value;
+  FSwap->setVisible(Value & SwapBtn);
+  FReset->setVisible(Value & ResetBtn);
 }
 
-void TQDLColorSelector::SetSwapHint(const QString& value) {
-  if (value == FSwapHint) return;
-  FSwapHint = value;
-  FSwap->setToolTip(value);
+void TQDLColorSelector::SetSwapHint(const QString& Value) {
+  if (Value == FSwapHint) return;
+  FSwapHint = Value;
+  FSwap->setToolTip(Value);
 }
 
-void TQDLColorSelector::SetResetHint(const QString& value) {
-  if (value == FResetHint) return;
-  FResetHint = value;
-  FReset->setToolTip(value);
+void TQDLColorSelector::SetResetHint(const QString& Value) {
+  if (Value == FResetHint) return;
+  FResetHint = Value;
+  FReset->setToolTip(Value);
 }
 
 TAlphaColor TQDLColorSelector::SelectedColor() const {
@@ -137,10 +137,10 @@ TAlphaColor TQDLColorSelector::SelectedColor() const {
   throw std::logic_error("Unsupported selected value");
 }
 
-void TQDLColorSelector::SetSelectedColor(TAlphaColor value) {
+void TQDLColorSelector::SetSelectedColor(TAlphaColor Value) {
   switch (FSelected) {
-    case TQDLColorSelectorSelected::Foreground: SetForegroundColor(value); return;
-    case TQDLColorSelectorSelected::Background: SetBackgroundColor(value); return;
+    case TQDLColorSelectorSelected::Foreground: SetForegroundColor(Value); return;
+    case TQDLColorSelectorSelected::Background: SetBackgroundColor(Value); return;
   }
   throw std::logic_error("Unsupported selected value");
 }

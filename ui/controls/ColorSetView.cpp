@@ -17,7 +17,7 @@ constexpr int StrokeThickness = 1;
 constexpr int ScrollBarWidth = 15;
 }  // namespace
 
-TQDLColorSetView::TQDLColorSetView(QWidget* parent) : QWidget(parent) {
+TQDLColorSetView::TQDLColorSetView(QWidget* Parent) : QWidget(Parent) {
   resize(117, 131);
   setMouseTracking(true);
   FScrollBar = new QScrollBar(Qt::Vertical, this);
@@ -32,16 +32,16 @@ TQDLColorSetView::TQDLColorSetView(QWidget* parent) : QWidget(parent) {
   Relayout();
 }
 
-void TQDLColorSetView::SetSwatchSize(TQDLColorSetViewSwatchSize value) {
-  if (value == FSwatchSize) return;
-  FSwatchSize = value;
-  FSwatchSizePx = value == TQDLColorSetViewSwatchSize::Tiny ? 10 : value == TQDLColorSetViewSwatchSize::Small ? 13 : 16;
+void TQDLColorSetView::SetSwatchSize(TQDLColorSetViewSwatchSize Value) {
+  if (Value == FSwatchSize) return;
+  FSwatchSize = Value;
+  FSwatchSizePx = Value == TQDLColorSetViewSwatchSize::Tiny ? 10 : Value == TQDLColorSetViewSwatchSize::Small ? 13 : 16;
   Relayout();
   update();
 }
 
-void TQDLColorSetView::SetSwatchCount(int value) {
-  FSwatchCount = std::max(value, 0);
+void TQDLColorSetView::SetSwatchCount(int Value) {
+  FSwatchCount = std::max(Value, 0);
   Relayout();
   update();
 }
@@ -55,16 +55,16 @@ QRect TQDLColorSetView::SwatchArea() const {
   return QRect(QPoint(Padding, Padding), QPoint(right - 1, bottom - 1));
 }
 
-int TQDLColorSetView::Columns(bool ignoreScrollBar) const {
+int TQDLColorSetView::Columns(bool IgnoreScrollBar) const {
   if (FSwatchCount == 0) return 0;
   int w = width();
-  if (FScrollBar->isVisibleTo(this) && !ignoreScrollBar) w -= ScrollBarWidth;
+  if (FScrollBar->isVisibleTo(this) && !IgnoreScrollBar) w -= ScrollBarWidth;
   w -= 2 * StrokeThickness;
   return std::max(w, 0) / FSwatchSizePx;
 }
 
-int TQDLColorSetView::ContentHeight(bool ignoreScrollBar) const {
-  const int columns = Columns(ignoreScrollBar);
+int TQDLColorSetView::ContentHeight(bool IgnoreScrollBar) const {
+  const int columns = Columns(IgnoreScrollBar);
   if (FSwatchCount == 0 || columns == 0) return 0;
   const int rows = (FSwatchCount + columns - 1) / columns;
   return rows * FSwatchSizePx + 1;
@@ -89,11 +89,11 @@ void TQDLColorSetView::Relayout() {
   Render();
 }
 
-QRect TQDLColorSetView::CellRect(int index) const {
+QRect TQDLColorSetView::CellRect(int Index) const {
   const int columns = Columns();
   if (columns == 0) return {};
   const int size = FSwatchSizePx;
-  const QRect cell((index % columns) * size, (index / columns) * size - FScrollBar->value(), size - 1, size - 1);
+  const QRect cell((Index % columns) * size, (Index / columns) * size - FScrollBar->value(), size - 1, size - 1);
   return cell.intersected(QRect(0, 0, FBuffer.width(), FBuffer.height()));
 }
 
@@ -129,24 +129,24 @@ void TQDLColorSetView::paintEvent(QPaintEvent*) {
 
 void TQDLColorSetView::resizeEvent(QResizeEvent*) { Relayout(); }
 
-void TQDLColorSetView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !OnSelectSwatch) return;
-  const int index = SwatchAt(event->position().x(), event->position().y());
+void TQDLColorSetView::mousePressEvent(QMouseEvent* Event) {
+  if (Event->button() != Qt::LeftButton || !OnSelectSwatch) return;
+  const int index = SwatchAt(Event->position().x(), Event->position().y());
   if (index >= 0) OnSelectSwatch(this, index);
 }
 
-void TQDLColorSetView::mouseMoveEvent(QMouseEvent* event) {
-  if (OnSwatchHover) OnSwatchHover(this, SwatchAt(event->position().x(), event->position().y()));
+void TQDLColorSetView::mouseMoveEvent(QMouseEvent* Event) {
+  if (OnSwatchHover) OnSwatchHover(this, SwatchAt(Event->position().x(), Event->position().y()));
 }
 
 void TQDLColorSetView::leaveEvent(QEvent*) {
   if (OnSwatchHover) OnSwatchHover(this, -1);
 }
 
-void TQDLColorSetView::wheelEvent(QWheelEvent* event) {
-  event->accept();
+void TQDLColorSetView::wheelEvent(QWheelEvent* Event) {
+  Event->accept();
   if (FUpdateCount > 0) return;
-  const int delta = event->angleDelta().y();
+  const int delta = Event->angleDelta().y();
   if (delta < 0) FScrollBar->setValue(FScrollBar->value() + FSwatchSizePx);
   if (delta > 0) FScrollBar->setValue(FScrollBar->value() - FSwatchSizePx);
 }

@@ -8,8 +8,8 @@
 namespace velvorin {
 
 namespace {
-int ShiftOf(TQDLColorTrackBarChannel channel) {
-  switch (channel) {
+int ShiftOf(TQDLColorTrackBarChannel Channel) {
+  switch (Channel) {
     case TQDLColorTrackBarChannel::Red: return 16;
     case TQDLColorTrackBarChannel::Green: return 8;
     default: return 0;
@@ -17,27 +17,27 @@ int ShiftOf(TQDLColorTrackBarChannel channel) {
 }
 }  // namespace
 
-uint8_t ChannelOf(TAlphaColor color, TQDLColorTrackBarChannel channel) {
-  return uint8_t((color >> ShiftOf(channel)) & 0xFF);
+uint8_t ChannelOf(TAlphaColor Color, TQDLColorTrackBarChannel Channel) {
+  return uint8_t((Color >> ShiftOf(Channel)) & 0xFF);
 }
 
-TAlphaColor WithChannel(TAlphaColor color, TQDLColorTrackBarChannel channel, uint8_t value) {
-  const int shift = ShiftOf(channel);
-  return (color & ~(0xFFu << shift)) | (TAlphaColor(value) << shift);
+TAlphaColor WithChannel(TAlphaColor Color, TQDLColorTrackBarChannel Channel, uint8_t Value) {
+  const int shift = ShiftOf(Channel);
+  return (Color & ~(0xFFu << shift)) | (TAlphaColor(Value) << shift);
 }
 
-TQDLColorTrackBar::TQDLColorTrackBar(QWidget* parent) : TQDLTrackBar(parent) {
+TQDLColorTrackBar::TQDLColorTrackBar(QWidget* Parent) : TQDLTrackBar(Parent) {
   setRange(0, 255);
   setValue(0);
-  connect(this, &QSlider::valueChanged, this, [this](int v) {
-    FColor = WithChannel(FColor, FChannel, uint8_t(v));
+  connect(this, &QSlider::valueChanged, this, [this](int V) {
+    FColor = WithChannel(FColor, FChannel, uint8_t(V));
     FTrackBitmap = QImage();
   });
 }
 
-void TQDLColorTrackBar::SetColor(TAlphaColor value) {
-  if (value == FColor) return;
-  FColor = value;
+void TQDLColorTrackBar::SetColor(TAlphaColor Value) {
+  if (Value == FColor) return;
+  FColor = Value;
   {
     const QSignalBlocker block(this);
     setValue(ChannelOf(FColor, FChannel));
@@ -46,9 +46,9 @@ void TQDLColorTrackBar::SetColor(TAlphaColor value) {
   update();
 }
 
-void TQDLColorTrackBar::SetChannel(TQDLColorTrackBarChannel value) {
-  if (value == FChannel) return;
-  FChannel = value;
+void TQDLColorTrackBar::SetChannel(TQDLColorTrackBarChannel Value) {
+  if (Value == FChannel) return;
+  FChannel = Value;
   {
     const QSignalBlocker block(this);
     setValue(ChannelOf(FColor, FChannel));
@@ -78,8 +78,8 @@ const QImage& TQDLColorTrackBar::TrackBitmap() {
   return FTrackBitmap;
 }
 
-void TQDLColorTrackBar::resizeEvent(QResizeEvent* event) {
-  TQDLTrackBar::resizeEvent(event);
+void TQDLColorTrackBar::resizeEvent(QResizeEvent* Event) {
+  TQDLTrackBar::resizeEvent(Event);
   FTrackBitmap = QImage();
 }
 
@@ -103,7 +103,7 @@ void TQDLColorTrackBar::paintEvent(QPaintEvent*) {
   }
 }
 
-TQDLColorTrackBarEdit::TQDLColorTrackBarEdit(QWidget* parent) : TQDLTrackBarEdit(parent) {
+TQDLColorTrackBarEdit::TQDLColorTrackBarEdit(QWidget* Parent) : TQDLTrackBarEdit(Parent) {
   SetMaxValue(255);
   SetMinValue(0);
   ReplaceTrackBar(new TQDLColorTrackBar(this));
@@ -114,16 +114,16 @@ TQDLColorTrackBar* TQDLColorTrackBarEdit::ColorTrackBar() const { return static_
 TAlphaColor TQDLColorTrackBarEdit::Color() const { return ColorTrackBar()->Color(); }
 TQDLColorTrackBarChannel TQDLColorTrackBarEdit::Channel() const { return ColorTrackBar()->Channel(); }
 
-void TQDLColorTrackBarEdit::SetColor(TAlphaColor value) {
-  if (value == Color()) return;
-  ColorTrackBar()->SetColor(value);
-  SetValue(ChannelOf(value, Channel()));
+void TQDLColorTrackBarEdit::SetColor(TAlphaColor Value) {
+  if (Value == Color()) return;
+  ColorTrackBar()->SetColor(Value);
+  SetValue(ChannelOf(Value, Channel()));
 }
 
-void TQDLColorTrackBarEdit::SetChannel(TQDLColorTrackBarChannel value) {
-  if (value == Channel()) return;
-  ColorTrackBar()->SetChannel(value);
-  SetValue(ChannelOf(Color(), value));
+void TQDLColorTrackBarEdit::SetChannel(TQDLColorTrackBarChannel Value) {
+  if (Value == Channel()) return;
+  ColorTrackBar()->SetChannel(Value);
+  SetValue(ChannelOf(Color(), Value));
 }
 
 void TQDLColorTrackBarEdit::TrackBarChanged() { TQDLTrackBarEdit::TrackBarChanged(); }

@@ -20,25 +20,25 @@ constexpr int RingWidth = 18;
 struct TCorner {
   double X, Y;
 };
-TCorner Corner(double angle, double r) { return {std::trunc(std::sin(angle) * r), std::trunc(std::cos(angle) * r)}; }
+TCorner Corner(double Angle, double R) { return {std::trunc(std::sin(Angle) * R), std::trunc(std::cos(Angle) * R)}; }
 
-int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int Sign(double V) { return V > 0 ? 1 : (V < 0 ? -1 : 0); }
 }  // namespace
 
-TQDLColorWheel::TQDLColorWheel(QWidget* parent) : TQDLColorQuad(parent) {}
+TQDLColorWheel::TQDLColorWheel(QWidget* Parent) : TQDLColorQuad(Parent) {}
 
 TAlphaColor TQDLColorWheel::ComponentsToColor(float H, float S, float L) const { return HSVToAlphaColor(H, S, L); }
 
-void TQDLColorWheel::SetColor(TAlphaColor value) {
+void TQDLColorWheel::SetColor(TAlphaColor Value) {
   float h, s, v;
-  AlphaColorToHSV(value, h, s, v);
+  AlphaColorToHSV(Value, h, s, v);
   if (h == FHue && s == FSat && v == FLum) return;
   SetHSL(h, v, s);
 }
 
-void TQDLColorWheel::SetFrameColor(TAlphaColor value) {
-  if (value == FFrameColor) return;
-  FFrameColor = value;
+void TQDLColorWheel::SetFrameColor(TAlphaColor Value) {
+  if (Value == FFrameColor) return;
+  FFrameColor = Value;
   DiscardBitmap();
   update();
 }
@@ -80,16 +80,16 @@ QPolygonF TQDLColorWheel::TrianglePath() const {
   return path;
 }
 
-void TQDLColorWheel::ComposeWheel(const QImage& source, const QRectF& rect2) {
+void TQDLColorWheel::ComposeWheel(const QImage& Source, const QRectF& Rect2) {
   const QPolygonF path = TrianglePath();
-  if (source.width() < FColorBitmap.width() || source.height() < FColorBitmap.height() || path.size() != 4) return;
-  const double cx = std::nearbyint(rect2.left() + rect2.width() / 2) - 0.5;
-  const double cy = std::nearbyint(rect2.top() + rect2.height() / 2) - 0.5;
-  const double ri = std::min(rect2.width(), rect2.height()) / 2 - RingWidth / 2.0, ro = ri + RingWidth;
+  if (Source.width() < FColorBitmap.width() || Source.height() < FColorBitmap.height() || path.size() != 4) return;
+  const double cx = std::nearbyint(Rect2.left() + Rect2.width() / 2) - 0.5;
+  const double cy = std::nearbyint(Rect2.top() + Rect2.height() / 2) - 0.5;
+  const double ri = std::min(Rect2.width(), Rect2.height()) / 2 - RingWidth / 2.0, ro = ri + RingWidth;
   QPointF e[3];
   for (int i = 0; i < 3; ++i) e[i] = path[i] - QPointF(0.5, 0.5);
   for (int i = 0; i < FColorBitmap.height(); ++i) {
-    const auto* src = reinterpret_cast<const uint32_t*>(source.constScanLine(i));
+    const auto* src = reinterpret_cast<const uint32_t*>(Source.constScanLine(i));
     auto* dst = reinterpret_cast<uint32_t*>(FColorBitmap.scanLine(i));
     for (int j = 0; j < FColorBitmap.width(); ++j) {
       const double d2 = (j - cx) * (j - cx) + (i - cy) * (i - cy);
@@ -128,18 +128,18 @@ void TQDLColorWheel::BuildColorBitmap() {
   painter.drawPolygon(TrianglePath());
 }
 
-void TQDLColorWheel::PaintMarkers(QPainter& painter) {
+void TQDLColorWheel::PaintMarkers(QPainter& Painter) {
   const double R = FRadius;
   const double t = FHue * 1130.9733552923256 / 180;
   const QPointF hueCentre(std::trunc(std::sin(t) * (R - 9)) + R + FOffset.x(),
                           std::trunc(std::cos(t) * -(R - 9)) + R + FOffset.y());
-  PaintColorMarker(painter, hueCentre, HSVToAlphaColor(FHue, 1, 1));
+  PaintColorMarker(Painter, hueCentre, HSVToAlphaColor(FHue, 1, 1));
   const QPolygonF p = TrianglePath();
   const double V = FLum, S = FSat;
   const double x = std::trunc(p[1].x() + (p[2].x() - p[1].x()) * V + (p[0].x() - p[2].x()) * S * V);
   const double y0 = std::trunc(p[1].y() + (p[2].y() - p[1].y()) * V + (p[0].y() - p[2].y()) * S * V);
   const double y = std::trunc(2 * p[3].y() - y0);
-  PaintColorMarker(painter, QPointF(x, y), HSVToAlphaColor(FHue, FSat, FLum));
+  PaintColorMarker(Painter, QPointF(x, y), HSVToAlphaColor(FHue, FSat, FLum));
 }
 
 TMouseDragTarget TQDLColorWheel::DragTargetAt(double X, double Y) const {
@@ -154,8 +154,8 @@ TMouseDragTarget TQDLColorWheel::DragTargetAt(double X, double Y) const {
 void TQDLColorWheel::TriangleToSV(double Px, double Py, float& S, float& V) const {
   const double r = FRadius - RingWidth;
   const TCorner A = Corner(AngleA, r), B = Corner(AngleB, r), C = Corner(AngleC, r);
-  auto dot = [](double ax, double ay, double bx, double by) { return ax * bx + ay * by; };
-  auto clamp01 = [](double v) { return float(std::clamp(v, 0.0, 1.0)); };
+  auto dot = [](double Ax, double Ay, double Bx, double By) { return Ax * Bx + Ay * By; };
+  auto clamp01 = [](double V) { return float(std::clamp(V, 0.0, 1.0)); };
   const double pbx = Px - B.X, pby = Py - B.Y;
   if (dot(pbx, pby, C.X, C.Y) < 0) {
     S = 1;
@@ -179,7 +179,7 @@ void TQDLColorWheel::TriangleToSV(double Px, double Py, float& S, float& V) cons
   }
 }
 
-void TQDLColorWheel::PickAt(bool pressed, double X, double Y) {
+void TQDLColorWheel::PickAt(bool Pressed, double X, double Y) {
   const double R = FRadius;
   const double dx = std::trunc(X - FOffset.x() - R);
   const double dyUp = std::trunc(R - (Y - FOffset.y()));
@@ -189,22 +189,22 @@ void TQDLColorWheel::PickAt(bool pressed, double X, double Y) {
     hue = float(int(std::trunc(std::atan2(dx, dyUp) / Pi * 180 + 360)) % 360) / 360;
   else
     TriangleToSV(dx, dyDown, S, V);
-  if (pressed)
+  if (Pressed)
     SetHSL(hue, V, S);
   else
     PreviewHSL(hue, V, S);
 }
 
-void TQDLColorWheel::PointerDown(bool pressed, double X, double Y) {
-  FDoSetColor = pressed;
+void TQDLColorWheel::PointerDown(bool Pressed, double X, double Y) {
+  FDoSetColor = Pressed;
   FMouseDragTarget = DragTargetAt(X, Y);
-  if (pressed && FMouseDragTarget != TMouseDragTarget::None) PickAt(true, X, Y);
+  if (Pressed && FMouseDragTarget != TMouseDragTarget::None) PickAt(true, X, Y);
 }
 
-void TQDLColorWheel::PointerMove(bool pressed, double X, double Y) {
-  if (!pressed) FMouseDragTarget = DragTargetAt(X, Y);
+void TQDLColorWheel::PointerMove(bool Pressed, double X, double Y) {
+  if (!Pressed) FMouseDragTarget = DragTargetAt(X, Y);
   if (FMouseDragTarget != TMouseDragTarget::None)
-    PickAt(pressed, X, Y);
+    PickAt(Pressed, X, Y);
   else
     CancelPreview();
 }

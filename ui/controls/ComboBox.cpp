@@ -7,7 +7,7 @@
 
 namespace velvorin {
 
-TQDLComboBox::TQDLComboBox(QWidget* parent) : QComboBox(parent) { InitializeFramework(); }
+TQDLComboBox::TQDLComboBox(QWidget* Parent) : QComboBox(Parent) { InitializeFramework(); }
 
 int TQDLComboBox::DropDownWidth() const {
   int width = this->width();

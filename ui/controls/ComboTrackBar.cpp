@@ -13,15 +13,15 @@
 
 namespace velvorin {
 
-QString TrimNumberText(const QString& text, QChar decimalSeparator) {
-  if (!text.contains(decimalSeparator)) return text;
-  QString result = text;
+QString TrimNumberText(const QString& Text, QChar DecimalSeparator) {
+  if (!Text.contains(DecimalSeparator)) return Text;
+  QString result = Text;
   while (result.endsWith(QLatin1Char('0'))) result.chop(1);
-  if (result.endsWith(decimalSeparator)) result.chop(1);
+  if (result.endsWith(DecimalSeparator)) result.chop(1);
   return result;
 }
 
-TQDLComboTrackBar::TQDLComboTrackBar(QWidget* parent) : QWidget(parent) {
+TQDLComboTrackBar::TQDLComboTrackBar(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   auto* layout = new TAlignLayout(this);
   FButton = new QToolButton(this);
@@ -40,29 +40,29 @@ TQDLComboTrackBar::TQDLComboTrackBar(QWidget* parent) : QWidget(parent) {
   (new TAlignLayout(FPopup))->AddWidget(FTrack, TAlign::Client, QMargins(4, 4, 4, 4));
   FPopup->installEventFilter(this);
   connect(FButton, &QToolButton::clicked, this, [this] { DropDownOrClose(); });
-  connect(FTrack, &QSlider::valueChanged, this, [this](int v) { SetValue(FMin + v * FFrequency); });
+  connect(FTrack, &QSlider::valueChanged, this, [this](int V) { SetValue(FMin + V * FFrequency); });
   connect(FEdit, &QLineEdit::editingFinished, this, [this] { EditFinished(); });
   SetRange(0, 100);
   ShowValue();
 }
 
-void TQDLComboTrackBar::SetRange(double minimum, double maximum) {
-  FMin = minimum;
-  FMax = std::max(maximum, minimum);
+void TQDLComboTrackBar::SetRange(double Minimum, double Maximum) {
+  FMin = Minimum;
+  FMax = std::max(Maximum, Minimum);
   const QSignalBlocker block(FTrack);
   FTrack->setRange(0, int(std::lround((FMax - FMin) / FFrequency)));
   SetValue(FValue);
 }
 
-void TQDLComboTrackBar::SetFrequency(double frequency) {
-  FFrequency = frequency > 0 ? frequency : 1;
+void TQDLComboTrackBar::SetFrequency(double Frequency) {
+  FFrequency = Frequency > 0 ? Frequency : 1;
   SetRange(FMin, FMax);
 }
 
-void TQDLComboTrackBar::SetValue(double value) {
-  value = std::clamp(value, FMin, FMax);
-  if (value == FValue) return;
-  FValue = value;
+void TQDLComboTrackBar::SetValue(double Value) {
+  Value = std::clamp(Value, FMin, FMax);
+  if (Value == FValue) return;
+  FValue = Value;
   {
     const QSignalBlocker block(FTrack);
     FTrack->setValue(int(std::lround((FValue - FMin) / FFrequency)));
@@ -96,12 +96,12 @@ void TQDLComboTrackBar::DropDownOrClose() {
   FPopup->Popup(this);
 }
 
-bool TQDLComboTrackBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FPopup) {
-    if (event->type() == QEvent::Show && OnShowDropDown) OnShowDropDown(this);
-    if (event->type() == QEvent::Hide && OnHideDropDown) OnHideDropDown(this);
+bool TQDLComboTrackBar::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FPopup) {
+    if (Event->type() == QEvent::Show && OnShowDropDown) OnShowDropDown(this);
+    if (Event->type() == QEvent::Hide && OnHideDropDown) OnHideDropDown(this);
   }
-  if (watched == FEdit && event->type() == QEvent::FocusOut) ShowValue();
+  if (Watched == FEdit && Event->type() == QEvent::FocusOut) ShowValue();
   return false;
 }
 

@@ -18,13 +18,13 @@ constexpr std::array<QPoint, CursorCount> HotSpots = {{
 }};
 }  // namespace
 
-QString CustomCursorResource(TCustomCursor cursor) {
+QString CustomCursorResource(TCustomCursor Cursor) {
   // The pixel cursor of tools shows the painting pixel's image.
-  const int number = cursor == TCustomCursor::ToolPixel ? 6 : int(cursor) + 1;
+  const int number = Cursor == TCustomCursor::ToolPixel ? 6 : int(Cursor) + 1;
   return QStringLiteral("RESCURSOR%1").arg(number);
 }
 
-QPoint CustomCursorHotSpot(TCustomCursor cursor) { return HotSpots.at(size_t(cursor)); }
+QPoint CustomCursorHotSpot(TCustomCursor Cursor) { return HotSpots.at(size_t(Cursor)); }
 
 void TCustomCursorStore::Initialize() {
   TCursorTable::Create();
@@ -35,8 +35,8 @@ void TCustomCursorStore::Initialize() {
   }
 }
 
-TCursor TCustomCursorStore::Get(TCustomCursor cursor) {
-  auto it = FItems.find(cursor);
+TCursor TCustomCursorStore::Get(TCustomCursor Cursor) {
+  auto it = FItems.find(Cursor);
   return it == FItems.end() ? crNo : it->second;
 }
 

@@ -11,12 +11,12 @@
 namespace velvorin {
 
 namespace {
-QString ColorName(TAlphaColor c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
+QString ColorName(TAlphaColor C) { return QStringLiteral("#%1").arg(C & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 }  // namespace
 
-QString DefaultPathSvg(TQDLPathSource source) {
+QString DefaultPathSvg(TQDLPathSource Source) {
   static std::array<QString, EnumCount<TQDLPathSource>()> cache;
-  const size_t index = size_t(source) < cache.size() ? size_t(source) : 0;
+  const size_t index = size_t(Source) < cache.size() ? size_t(Source) : 0;
   if (cache[index].isEmpty()) {
     QFile file(QStringLiteral(":/paths/%1.svg").arg(QString::fromStdString(EnumName(TQDLPathSource(index)))));
     if (file.open(QIODevice::ReadOnly)) cache[index] = QString::fromUtf8(file.readAll());
@@ -24,31 +24,31 @@ QString DefaultPathSvg(TQDLPathSource source) {
   return cache[index];
 }
 
-void PaintDefaultPath(QPainter& painter, const QRectF& rect, TQDLPathSource source, TAlphaColor color) {
-  QString svg = DefaultPathSvg(source);
-  svg.replace(QStringLiteral("currentColor"), ColorName(color));
+void PaintDefaultPath(QPainter& Painter, const QRectF& Rect, TQDLPathSource Source, TAlphaColor Color) {
+  QString svg = DefaultPathSvg(Source);
+  svg.replace(QStringLiteral("currentColor"), ColorName(Color));
   QSvgRenderer renderer(svg.toUtf8());
   if (!renderer.isValid()) return;
   const QRectF box = renderer.viewBoxF();
   if (box.width() <= 0 || box.height() <= 0) return;
-  const qreal scale = std::min(rect.width() / box.width(), rect.height() / box.height());
+  const qreal scale = std::min(Rect.width() / box.width(), Rect.height() / box.height());
   const QSizeF size(box.width() * scale, box.height() * scale);
-  painter.save();
-  painter.setOpacity(painter.opacity() * (color >> 24) / 255.0);
-  painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter, QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size));
-  painter.restore();
+  Painter.save();
+  Painter.setOpacity(Painter.opacity() * (Color >> 24) / 255.0);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&Painter, QRectF(Rect.center() - QPointF(size.width() / 2, size.height() / 2), size));
+  Painter.restore();
 }
 
-TQDLCustomDefaultPath::TQDLCustomDefaultPath(QWidget* parent) : QWidget(parent) {
+TQDLCustomDefaultPath::TQDLCustomDefaultPath(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setAttribute(Qt::WA_TranslucentBackground);
   LoadPathData();
 }
 
-void TQDLCustomDefaultPath::SetSource(TQDLPathSource value) {
-  if (value == FSource) return;
-  FSource = value;
+void TQDLCustomDefaultPath::SetSource(TQDLPathSource Value) {
+  if (Value == FSource) return;
+  FSource = Value;
   LoadPathData();
 }
 
@@ -58,9 +58,9 @@ void TQDLCustomDefaultPath::LoadPathData() {
   update();
 }
 
-void TQDLCustomDefaultPath::SetFillColor(TAlphaColor value) {
-  if (value == FFillColor) return;
-  FFillColor = value;
+void TQDLCustomDefaultPath::SetFillColor(TAlphaColor Value) {
+  if (Value == FFillColor) return;
+  FFillColor = Value;
   update();
 }
 
@@ -75,7 +75,7 @@ void TQDLCustomDefaultPath::paintEvent(QPaintEvent*) {
   });
 }
 
-TQDLCustomGlyph::TQDLCustomGlyph(QWidget* parent) : TQDLDefaultPath(parent) {}
+TQDLCustomGlyph::TQDLCustomGlyph(QWidget* Parent) : TQDLDefaultPath(Parent) {}
 
 void TQDLCustomGlyph::InitGlyph() {
   FFillColor = GetGlyphColor();
@@ -83,33 +83,33 @@ void TQDLCustomGlyph::InitGlyph() {
   InitializeFramework();
 }
 
-void TQDLCustomGlyph::SetStyleColors(bool value) {
-  if (value == FStyleColors) return;
-  FStyleColors = value;
+void TQDLCustomGlyph::SetStyleColors(bool Value) {
+  if (Value == FStyleColors) return;
+  FStyleColors = Value;
   update();
 }
 
 TAlphaColor TQDLCustomGlyph::PaintColor() const { return FStyleColors ? GetGlyphColor() : FFillColor; }
 
-TQDLGlyph::TQDLGlyph(QWidget* parent) : QWidget(parent) {
+TQDLGlyph::TQDLGlyph(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TQDLGlyph::SetImages(TSvgImageList* images) {
+void TQDLGlyph::SetImages(TSvgImageList* Images) {
   if (FImages) disconnect(FImages, nullptr, this, nullptr);
-  FImages = images;
+  FImages = Images;
   if (FImages) connect(FImages, &TSvgImageList::Changed, this, qOverload<>(&QWidget::update));
   update();
 }
 
-void TQDLGlyph::SetImageIndex(int index) {
-  FImageIndex = index;
+void TQDLGlyph::SetImageIndex(int Index) {
+  FImageIndex = Index;
   update();
 }
 
-void TQDLGlyph::SetStretch(bool value) {
-  FStretch = value;
+void TQDLGlyph::SetStretch(bool Value) {
+  FStretch = Value;
   update();
 }
 

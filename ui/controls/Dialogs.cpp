@@ -48,8 +48,8 @@ constexpr std::array<TButtonInfo, 16> ButtonInfos = {{{"Yes", "Yes", 6},
                                                        {"Cancel", "Cancel", 2},
                                                        {"DoNotShowAgain", "Do not show again", 0}}};
 
-QString Tr(const TTranslateProc& translate, const char* text) {
-  return QString::fromStdString(translate ? translate(text) : std::string(text));
+QString Tr(const TTranslateProc& Translate, const char* Text) {
+  return QString::fromStdString(Translate ? Translate(Text) : std::string(Text));
 }
 
 // A rectangle filled and stroked in the preview colours (the details frame).
@@ -66,9 +66,9 @@ class TDetailsFrame : public QWidget {
   }
 };
 
-QSize MeasureText(const QFont& font, const QString& text, int width) {
-  if (text.isEmpty()) return {0, 0};
-  return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(width, 1), 10000), Qt::TextWordWrap, text).size();
+QSize MeasureText(const QFont& Font, const QString& Text, int Width) {
+  if (Text.isEmpty()) return {0, 0};
+  return QFontMetrics(Font).boundingRect(QRect(0, 0, std::max(Width, 1), 10000), Qt::TextWordWrap, Text).size();
 }
 
 QString UniqueFormName() {
@@ -90,72 +90,72 @@ QWidget* MainForm() {
 
 // Centres over the main window, kept on its screen; without one, on the active
 // window's screen or the primary screen.
-void CenterMessageForm(QWidget* form) {
+void CenterMessageForm(QWidget* Form) {
   if (QWidget* main = MainForm()) {
     const QRect area = main->screen() ? main->screen()->availableGeometry() : QRect();
-    int left = main->x() + main->width() / 2 - form->width() / 2;
-    int top = main->y() + main->height() / 2 - form->height() / 2;
+    int left = main->x() + main->width() / 2 - Form->width() / 2;
+    int top = main->y() + main->height() / 2 - Form->height() / 2;
     if (area.isValid()) {
-      left = std::max(area.left(), std::min(left, area.right() - form->width()));
-      top = std::max(area.top(), std::min(top, area.bottom() - form->height()));
+      left = std::max(area.left(), std::min(left, area.right() - Form->width()));
+      top = std::max(area.top(), std::min(top, area.bottom() - Form->height()));
     }
-    form->move(left, top);
+    Form->move(left, top);
     return;
   }
   QWidget* active = QApplication::activeWindow();
   QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
   const QRect r = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-  form->move(r.left() + r.width() / 2 - form->width() / 2, r.top() + r.height() / 2 - form->height() / 2);
+  Form->move(r.left() + r.width() / 2 - Form->width() / 2, r.top() + r.height() / 2 - Form->height() / 2);
 }
 
-QWidget* CreateSymbol(TQDLMsgDlgType type, QWidget* parent) {
-  const int index = MsgDlgImageIndex(type);
+QWidget* CreateSymbol(TQDLMsgDlgType Type, QWidget* Parent) {
+  const int index = MsgDlgImageIndex(Type);
   if (GMessageImages && index < GMessageImages->Count()) {
-    auto* glyph = new TQDLGlyph(parent);
+    auto* glyph = new TQDLGlyph(Parent);
     glyph->SetImages(GMessageImages);
     glyph->SetImageIndex(index);
     glyph->SetStretch(true);
     return glyph;
   }
-  switch (type) {
-    case TQDLMsgDlgType::Warning: return new TQDLWarningGlyph(parent);
-    case TQDLMsgDlgType::Error: return new TQDLErrorGlyph(parent);
-    case TQDLMsgDlgType::Confirmation: return new TQDLConfirmationGlyph(parent);
-    default: return new TQDLInformationGlyph(parent);
+  switch (Type) {
+    case TQDLMsgDlgType::Warning: return new TQDLWarningGlyph(Parent);
+    case TQDLMsgDlgType::Error: return new TQDLErrorGlyph(Parent);
+    case TQDLMsgDlgType::Confirmation: return new TQDLConfirmationGlyph(Parent);
+    default: return new TQDLInformationGlyph(Parent);
   }
 }
 
-int ShowMessageDialog(TMessageForm* form, bool* doNotShowAgain) {
-  const int result = ExecModal(*form);
-  if (form->DoNotShowAgain && doNotShowAgain) *doNotShowAgain = form->DoNotShowAgain->isChecked();
-  delete form;
+int ShowMessageDialog(TMessageForm* Form, bool* DoNotShowAgain) {
+  const int result = ExecModal(*Form);
+  if (Form->DoNotShowAgain && DoNotShowAgain) *DoNotShowAgain = Form->DoNotShowAgain->isChecked();
+  delete Form;
   return result;
 }
 
-int RunMessageDialog(const std::string& msg, const std::string& details, TQDLMsgDlgType type,
-                     TQDLMsgDlgButtons buttons, const TTranslateProc& translate, bool* doNotShowAgain) {
-  TMessageForm* form = CreateMessageDialog(msg, details, type, buttons, DefaultButtonOf(buttons), translate,
-                                           doNotShowAgain && *doNotShowAgain);
-  return ShowMessageDialog(form, doNotShowAgain);
+int RunMessageDialog(const std::string& Msg, const std::string& Details, TQDLMsgDlgType Type,
+                     TQDLMsgDlgButtons Buttons, const TTranslateProc& Translate, bool* DoNotShowAgain) {
+  TMessageForm* form = CreateMessageDialog(Msg, Details, Type, Buttons, DefaultButtonOf(Buttons), Translate,
+                                           DoNotShowAgain && *DoNotShowAgain);
+  return ShowMessageDialog(form, DoNotShowAgain);
 }
 
 }  // namespace
 
 TSvgImageList* MessageImageList() { return GMessageImages; }
-void SetMessageImageList(TSvgImageList* images) { GMessageImages = images; }
+void SetMessageImageList(TSvgImageList* Images) { GMessageImages = Images; }
 
-TDialogUnits GetDialogUnits(const QFont& font) {
+TDialogUnits GetDialogUnits(const QFont& Font) {
   static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  const QFontMetricsF metrics(font);
+  const QFontMetricsF metrics(Font);
   return {int(std::lround(metrics.horizontalAdvance(letters) / 52)), int(std::lround(metrics.height()))};
 }
 
-const char* MsgDlgButtonName(TQDLMsgDlgBtn button) { return ButtonInfos.at(size_t(button)).Name; }
-const char* MsgDlgButtonCaption(TQDLMsgDlgBtn button) { return ButtonInfos.at(size_t(button)).Caption; }
-TModalResult MsgDlgButtonResult(TQDLMsgDlgBtn button) { return ButtonInfos.at(size_t(button)).Result; }
+const char* MsgDlgButtonName(TQDLMsgDlgBtn Button) { return ButtonInfos.at(size_t(Button)).Name; }
+const char* MsgDlgButtonCaption(TQDLMsgDlgBtn Button) { return ButtonInfos.at(size_t(Button)).Caption; }
+TModalResult MsgDlgButtonResult(TQDLMsgDlgBtn Button) { return ButtonInfos.at(size_t(Button)).Result; }
 
-const char* MsgDlgCaption(TQDLMsgDlgType type) {
-  switch (type) {
+const char* MsgDlgCaption(TQDLMsgDlgType Type) {
+  switch (Type) {
     case TQDLMsgDlgType::Warning: return "Warning";
     case TQDLMsgDlgType::Error: return "Error";
     case TQDLMsgDlgType::Information: return "Information";
@@ -164,8 +164,8 @@ const char* MsgDlgCaption(TQDLMsgDlgType type) {
   return "";
 }
 
-int MsgDlgImageIndex(TQDLMsgDlgType type) {
-  switch (type) {
+int MsgDlgImageIndex(TQDLMsgDlgType Type) {
+  switch (Type) {
     case TQDLMsgDlgType::Warning: return 2;
     case TQDLMsgDlgType::Error: return 3;
     case TQDLMsgDlgType::Information: return 1;
@@ -174,7 +174,7 @@ int MsgDlgImageIndex(TQDLMsgDlgType type) {
   return 1;
 }
 
-TQDLMsgDlgButtons MapStandardButtons(TMsgDlgButtons buttons) {
+TQDLMsgDlgButtons MapStandardButtons(TMsgDlgButtons Buttons) {
   static constexpr std::array<std::pair<TMsgDlgBtn, TQDLMsgDlgBtn>, 12> map = {{
       {TMsgDlgBtn::Yes, TQDLMsgDlgBtn::Yes}, {TMsgDlgBtn::No, TQDLMsgDlgBtn::No},
       {TMsgDlgBtn::OK, TQDLMsgDlgBtn::OK}, {TMsgDlgBtn::Cancel, TQDLMsgDlgBtn::Cancel},
@@ -185,39 +185,39 @@ TQDLMsgDlgButtons MapStandardButtons(TMsgDlgButtons buttons) {
   }};
   TQDLMsgDlgButtons result;
   for (const auto& [standard, own] : map)
-    if (buttons.Contains(standard)) result.Include(own);
+    if (Buttons.Contains(standard)) result.Include(own);
   return result;
 }
 
-TQDLMsgDlgBtn DefaultButtonOf(TQDLMsgDlgButtons buttons) {
-  if (buttons.Contains(TQDLMsgDlgBtn::OK)) return TQDLMsgDlgBtn::OK;
-  if (buttons.Contains(TQDLMsgDlgBtn::Yes)) return TQDLMsgDlgBtn::Yes;
+TQDLMsgDlgBtn DefaultButtonOf(TQDLMsgDlgButtons Buttons) {
+  if (Buttons.Contains(TQDLMsgDlgBtn::OK)) return TQDLMsgDlgBtn::OK;
+  if (Buttons.Contains(TQDLMsgDlgBtn::Yes)) return TQDLMsgDlgBtn::Yes;
   return TQDLMsgDlgBtn::Retry;
 }
 
-TMessageForm::TMessageForm(QWidget* parent) : QDialog(parent) { InitializeFramework(); }
+TMessageForm::TMessageForm(QWidget* Parent) : QDialog(Parent) { InitializeFramework(); }
 
 std::vector<QPushButton*> TMessageForm::Buttons() const {
   std::vector<QPushButton*> buttons;
   for (QPushButton* b : findChildren<QPushButton*>()) buttons.push_back(b);
-  std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+  std::sort(buttons.begin(), buttons.end(), [](QPushButton* A, QPushButton* B) { return A->x() < B->x(); });
   return buttons;
 }
 
-void TMessageForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
+void TMessageForm::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape) {
     done(mrCancel);
     return;
   }
-  QDialog::keyPressEvent(event);
+  QDialog::keyPressEvent(Event);
 }
 
-TMessageForm* CreateMessageDialog(const std::string& msg, const std::string& details, TQDLMsgDlgType dlgType,
-                                  TQDLMsgDlgButtons buttons, std::optional<TQDLMsgDlgBtn> defaultButton,
-                                  const TTranslateProc& translate, bool doNotShowAgain) {
+TMessageForm* CreateMessageDialog(const std::string& Msg, const std::string& Details, TQDLMsgDlgType DlgType,
+                                  TQDLMsgDlgButtons Buttons, std::optional<TQDLMsgDlgBtn> DefaultButton,
+                                  const TTranslateProc& Translate, bool DoNotShowAgain) {
   auto* form = new TMessageForm();
   form->setObjectName(UniqueFormName());
-  form->setWindowTitle(Tr(translate, MsgDlgCaption(dlgType)));
+  form->setWindowTitle(Tr(Translate, MsgDlgCaption(DlgType)));
   form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint);
   auto* layout = new TAlignLayout(form);
@@ -225,16 +225,16 @@ TMessageForm* CreateMessageDialog(const std::string& msg, const std::string& det
   const TDialogUnits u = GetDialogUnits(form->font());
   const int hMargin = 2 * u.X, vMargin = u.Y, hSpacing = 6 * u.X / 4;
   const int buttonWidth = 101 * u.X / 8, buttonHeight = 11 * u.Y / 8, buttonSpacing = u.X;
-  const QString message = QString::fromStdString(msg), detailText = QString::fromStdString(details);
-  const int textLimit = (details.empty() ? 250 * u.X / 4 : 300 * u.X / 4) - 2 * hMargin - 32 - hSpacing;
+  const QString message = QString::fromStdString(Msg), detailText = QString::fromStdString(Details);
+  const int textLimit = (Details.empty() ? 250 * u.X / 4 : 300 * u.X / 4) - 2 * hMargin - 32 - hSpacing;
   const QSize messageSize = MeasureText(form->font(), message, textLimit);
   const QSize detailsSize = MeasureText(form->font(), detailText, textLimit);
   const int textBlockWidth = messageSize.width() + hSpacing + 32;
   int buttonCount = 0;
-  for (int b = 0; b <= int(TQDLMsgDlgBtn::Cancel); ++b) buttonCount += buttons.Contains(TQDLMsgDlgBtn(b));
+  for (int b = 0; b <= int(TQDLMsgDlgBtn::Cancel); ++b) buttonCount += Buttons.Contains(TQDLMsgDlgBtn(b));
   int buttonsWidth = buttonCount ? buttonCount * buttonWidth + (buttonCount - 1) * buttonSpacing : 0;
 
-  QWidget* symbol = CreateSymbol(dlgType, form);
+  QWidget* symbol = CreateSymbol(DlgType, form);
   symbol->setObjectName(QStringLiteral("Image"));
   symbol->setGeometry(hMargin, vMargin, 32, 32);
   layout->AddWidget(symbol, TAlign::None);
@@ -247,7 +247,7 @@ TMessageForm* CreateMessageDialog(const std::string& msg, const std::string& det
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     int height = messageSize.height();
-    if (details.empty()) height = std::max(height, 32);
+    if (Details.empty()) height = std::max(height, 32);
     label->setFixedHeight(height);
     layout->AddWidget(label, TAlign::Top, QMargins(hMargin + hSpacing + 32, vMargin, hMargin - 1, 0));
     form->Message = label;
@@ -273,8 +273,8 @@ TMessageForm* CreateMessageDialog(const std::string& msg, const std::string& det
     bottom += top + height;
   }
 
-  const TQDLMsgDlgBtn cancel = buttons.Contains(TQDLMsgDlgBtn::Cancel) ? TQDLMsgDlgBtn::Cancel
-                               : buttons.Contains(TQDLMsgDlgBtn::No)   ? TQDLMsgDlgBtn::No
+  const TQDLMsgDlgBtn cancel = Buttons.Contains(TQDLMsgDlgBtn::Cancel) ? TQDLMsgDlgBtn::Cancel
+                               : Buttons.Contains(TQDLMsgDlgBtn::No)   ? TQDLMsgDlgBtn::No
                                                                        : TQDLMsgDlgBtn::OK;
   auto* row = new QWidget(form);
   row->setObjectName(QStringLiteral("ButtonLayout"));
@@ -282,25 +282,25 @@ TMessageForm* CreateMessageDialog(const std::string& msg, const std::string& det
   auto* rowLayout = new TAlignLayout(row);
   for (int b = int(TQDLMsgDlgBtn::Cancel); b >= 0; --b) {
     const auto value = TQDLMsgDlgBtn(b);
-    if (!buttons.Contains(value)) continue;
-    auto* button = new QPushButton(Tr(translate, MsgDlgButtonCaption(value)), row);
+    if (!Buttons.Contains(value)) continue;
+    auto* button = new QPushButton(Tr(Translate, MsgDlgButtonCaption(value)), row);
     button->setObjectName(QString::fromLatin1(MsgDlgButtonName(value)));
     button->setFixedSize(buttonWidth, buttonHeight);
     button->setAutoDefault(false);
     const TModalResult result = MsgDlgButtonResult(value);
     if (result != mrNone) QObject::connect(button, &QPushButton::clicked, form, [form, result] { form->done(result); });
     rowLayout->AddWidget(button, TAlign::Right, QMargins(buttonSpacing, 0, 0, 0));
-    if (defaultButton && value == *defaultButton) {
+    if (DefaultButton && value == *DefaultButton) {
       button->setDefault(true);
       form->DefaultButton = button;
       form->setFocusProxy(button);
     }
     if (value == cancel) form->CancelButton = button;
   }
-  if (buttons.Contains(TQDLMsgDlgBtn::DoNotShowAgain)) {
-    auto* check = new QCheckBox(Tr(translate, "Do not show again"), row);
+  if (Buttons.Contains(TQDLMsgDlgBtn::DoNotShowAgain)) {
+    auto* check = new QCheckBox(Tr(Translate, "Do not show again"), row);
     check->setObjectName(QStringLiteral("DoNotShowAgain"));
-    check->setChecked(doNotShowAgain);
+    check->setChecked(DoNotShowAgain);
     check->setFixedWidth(check->fontMetrics().horizontalAdvance(check->text()) + 24);
     rowLayout->AddWidget(check, TAlign::Left);
     form->DoNotShowAgain = check;
@@ -308,7 +308,7 @@ TMessageForm* CreateMessageDialog(const std::string& msg, const std::string& det
   }
   layout->AddWidget(row, TAlign::Bottom, QMargins(hMargin, 0, hMargin, vMargin));
 
-  const int clientWidth = details.empty()
+  const int clientWidth = Details.empty()
                               ? std::min(250 * u.X / 4, std::max(buttonsWidth, textBlockWidth) + 2 * hMargin)
                               : 300 * u.X / 4;
   const int clientHeight = bottom + buttonHeight + 2 * vMargin;
@@ -317,57 +317,57 @@ TMessageForm* CreateMessageDialog(const std::string& msg, const std::string& det
   return form;
 }
 
-int MessageDlg(const std::string& msg, TQDLMsgDlgType dlgType, TQDLMsgDlgButtons buttons,
-               const TTranslateProc& translate) {
-  return RunMessageDialog(msg, {}, dlgType, buttons, translate, nullptr);
+int MessageDlg(const std::string& Msg, TQDLMsgDlgType DlgType, TQDLMsgDlgButtons Buttons,
+               const TTranslateProc& Translate) {
+  return RunMessageDialog(Msg, {}, DlgType, Buttons, Translate, nullptr);
 }
 
-int MessageDlgCheck(const std::string& msg, TQDLMsgDlgType dlgType, TQDLMsgDlgButtons buttons,
-                    const TTranslateProc& translate, bool& doNotShowAgain) {
-  return RunMessageDialog(msg, {}, dlgType, buttons, translate, &doNotShowAgain);
+int MessageDlgCheck(const std::string& Msg, TQDLMsgDlgType DlgType, TQDLMsgDlgButtons Buttons,
+                    const TTranslateProc& Translate, bool& DoNotShowAgain) {
+  return RunMessageDialog(Msg, {}, DlgType, Buttons, Translate, &DoNotShowAgain);
 }
 
-int MessageDlgDetails(const std::string& msg, const std::string& details, TQDLMsgDlgType dlgType,
-                      TQDLMsgDlgButtons buttons, const TTranslateProc& translate) {
-  return RunMessageDialog(msg, details, dlgType, buttons, translate, nullptr);
+int MessageDlgDetails(const std::string& Msg, const std::string& Details, TQDLMsgDlgType DlgType,
+                      TQDLMsgDlgButtons Buttons, const TTranslateProc& Translate) {
+  return RunMessageDialog(Msg, Details, DlgType, Buttons, Translate, nullptr);
 }
 
-int MessageDlgDetailsCheck(const std::string& msg, const std::string& details, TQDLMsgDlgType dlgType,
-                           TQDLMsgDlgButtons buttons, const TTranslateProc& translate, bool& doNotShowAgain) {
-  return RunMessageDialog(msg, details, dlgType, buttons, translate, &doNotShowAgain);
+int MessageDlgDetailsCheck(const std::string& Msg, const std::string& Details, TQDLMsgDlgType DlgType,
+                           TQDLMsgDlgButtons Buttons, const TTranslateProc& Translate, bool& DoNotShowAgain) {
+  return RunMessageDialog(Msg, Details, DlgType, Buttons, Translate, &DoNotShowAgain);
 }
 
-int MessageDlgStd(const std::string& msg, TQDLMsgDlgType dlgType, TMsgDlgButtons buttons,
-                  const TTranslateProc& translate) {
-  return MessageDlgDetails(msg, {}, dlgType, MapStandardButtons(buttons), translate);
+int MessageDlgStd(const std::string& Msg, TQDLMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                  const TTranslateProc& Translate) {
+  return MessageDlgDetails(Msg, {}, DlgType, MapStandardButtons(Buttons), Translate);
 }
 
-int MessageDlgDetailsStd(const std::string& msg, const std::string& details, TQDLMsgDlgType dlgType,
-                         TMsgDlgButtons buttons, const TTranslateProc& translate) {
-  return MessageDlgDetails(msg, details, dlgType, MapStandardButtons(buttons), translate);
+int MessageDlgDetailsStd(const std::string& Msg, const std::string& Details, TQDLMsgDlgType DlgType,
+                         TMsgDlgButtons Buttons, const TTranslateProc& Translate) {
+  return MessageDlgDetails(Msg, Details, DlgType, MapStandardButtons(Buttons), Translate);
 }
 
-TInputQueryForm::TInputQueryForm(QWidget* parent) : QDialog(parent) { InitializeFramework(); }
+TInputQueryForm::TInputQueryForm(QWidget* Parent) : QDialog(Parent) { InitializeFramework(); }
 
-void TInputQueryForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
+void TInputQueryForm::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape) {
     done(mrCancel);
     return;
   }
-  QDialog::keyPressEvent(event);
+  QDialog::keyPressEvent(Event);
 }
 
-TInputQueryForm* CreateInputQueryForm(const std::string& caption, const std::vector<std::string>& prompts,
-                                      const TTranslateProc& translate, const std::vector<std::string>& values) {
-  if (values.size() < prompts.size()) throw std::logic_error("Length of value array must be >= length of prompt array");
-  if (prompts.empty()) throw std::logic_error("Prompt array must not be empty");
+TInputQueryForm* CreateInputQueryForm(const std::string& Caption, const std::vector<std::string>& Prompts,
+                                      const TTranslateProc& Translate, const std::vector<std::string>& Values) {
+  if (Values.size() < Prompts.size()) throw std::logic_error("Length of value array must be >= length of prompt array");
+  if (Prompts.empty()) throw std::logic_error("Prompt array must not be empty");
   QWidget* active = QApplication::activeWindow();
   QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
   const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 
   auto* form = new TInputQueryForm();
   form->setObjectName(QStringLiteral("InputQueryForm"));
-  form->setWindowTitle(QString::fromStdString(caption));
+  form->setWindowTitle(QString::fromStdString(Caption));
   const TDialogUnits u = GetDialogUnits(form->font());
   const int hMargin = 2 * u.X, vMargin = u.Y, buttonWidth = 101 * u.X / 8, buttonHeight = 11 * u.Y / 8;
   const int buttonSpacing = u.X, editWidth = 70 * u.Y / 8;
@@ -378,7 +378,7 @@ TInputQueryForm* CreateInputQueryForm(const std::string& caption, const std::vec
   };
   std::vector<TPrompt> shown;
   int promptWidth = 0;
-  for (const std::string& p : prompts) {
+  for (const std::string& p : Prompts) {
     QString text = QString::fromStdString(p);
     const bool password = text.size() >= 2 && text.at(0).unicode() < 32;
     if (password) text.remove(0, 1);
@@ -405,7 +405,7 @@ TInputQueryForm* CreateInputQueryForm(const std::string& caption, const std::vec
   for (size_t i = 0; i < shown.size(); ++i) {
     auto* line = new QWidget(content);
     auto* lineLayout = new TAlignLayout(line);
-    auto* edit = new QLineEdit(QString::fromStdString(values[i]), line);
+    auto* edit = new QLineEdit(QString::fromStdString(Values[i]), line);
     edit->setObjectName(QStringLiteral("Edit%1").arg(i));
     edit->setFixedWidth(editWidth);
     edit->setMaxLength(255);
@@ -427,7 +427,7 @@ TInputQueryForm* CreateInputQueryForm(const std::string& caption, const std::vec
   scroll->setFrameShape(QFrame::NoFrame);
   // Added right to left: OK at the right end, Cancel left of it.
   for (auto [caption, result] : {std::pair{"OK", mrOk}, std::pair{"Cancel", mrCancel}}) {
-    auto* button = new QPushButton(Tr(translate, caption), row);
+    auto* button = new QPushButton(Tr(Translate, caption), row);
     button->setObjectName(QString::fromLatin1(caption));
     button->setFixedSize(buttonWidth, buttonHeight);
     QObject::connect(button, &QPushButton::clicked, form, [form, result = result] { form->done(result); });
@@ -442,22 +442,22 @@ TInputQueryForm* CreateInputQueryForm(const std::string& caption, const std::vec
   return form;
 }
 
-bool InputQueryMulti(const std::string& caption, const std::vector<std::string>& prompts,
-                     const TTranslateProc& translate, std::vector<std::string>& values) {
-  TInputQueryForm* form = CreateInputQueryForm(caption, prompts, translate, values);
+bool InputQueryMulti(const std::string& Caption, const std::vector<std::string>& Prompts,
+                     const TTranslateProc& Translate, std::vector<std::string>& Values) {
+  TInputQueryForm* form = CreateInputQueryForm(Caption, Prompts, Translate, Values);
   const bool ok = ExecModal(*form) == mrOk;
   if (ok)
-    for (size_t i = 0; i < prompts.size(); ++i)
-      values[i] = form->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i))->text().toStdString();
+    for (size_t i = 0; i < Prompts.size(); ++i)
+      Values[i] = form->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i))->text().toStdString();
   delete form;
   return ok;
 }
 
-bool InputQuery(const std::string& caption, const std::string& prompt, const TTranslateProc& translate,
-                std::string& value) {
-  std::vector<std::string> values = {value};
-  if (!InputQueryMulti(caption, {prompt}, translate, values)) return false;
-  value = values[0];
+bool InputQuery(const std::string& Caption, const std::string& Prompt, const TTranslateProc& Translate,
+                std::string& Value) {
+  std::vector<std::string> values = {Value};
+  if (!InputQueryMulti(Caption, {Prompt}, Translate, values)) return false;
+  Value = values[0];
   return true;
 }
 

@@ -7,7 +7,7 @@
 
 namespace velvorin {
 
-TQDLDockContentPanel::TQDLDockContentPanel(QWidget* parent) : QFrame(parent) {
+TQDLDockContentPanel::TQDLDockContentPanel(QWidget* Parent) : QFrame(Parent) {
   InitializeFramework();
   setContentsMargins(1, 1, 1, 1);
 }

@@ -7,27 +7,27 @@
 
 namespace velvorin {
 
-TQDLDragGrip::TQDLDragGrip(QWidget* parent) : QWidget(parent) {
+TQDLDragGrip::TQDLDragGrip(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TQDLDragGrip::SetOrientation(TQDLDragGripOrientation value) {
-  if (value == FOrientation) return;
-  FOrientation = value;
+void TQDLDragGrip::SetOrientation(TQDLDragGripOrientation Value) {
+  if (Value == FOrientation) return;
+  FOrientation = Value;
   update();
 }
 
-void TQDLDragGrip::SetSpacing(int value) {
-  if (value == FSpacing) return;
-  FSpacing = value;
+void TQDLDragGrip::SetSpacing(int Value) {
+  if (Value == FSpacing) return;
+  FSpacing = Value;
   update();
 }
 
-std::vector<double> TQDLDragGrip::LinePositions(double extent, double thickness, int spacing) {
+std::vector<double> TQDLDragGrip::LinePositions(double Extent, double Thickness, int Spacing) {
   std::vector<double> positions;
-  const double step = thickness * std::max(spacing, 1);
-  for (double p = 1; p < extent; p += step) positions.push_back(p);
+  const double step = Thickness * std::max(Spacing, 1);
+  for (double p = 1; p < Extent; p += step) positions.push_back(p);
   return positions;
 }
 

@@ -7,14 +7,14 @@
 
 namespace velvorin {
 
-TQDLEdit::TQDLEdit(QWidget* parent) : QLineEdit(parent) { InitializeFramework(); }
+TQDLEdit::TQDLEdit(QWidget* Parent) : QLineEdit(Parent) { InitializeFramework(); }
 
-void TQDLEdit::contextMenuEvent(QContextMenuEvent* event) {
+void TQDLEdit::contextMenuEvent(QContextMenuEvent* Event) {
   // Qt builds a fresh menu each time, so each one passes the hook.
   QMenu* menu = createStandardContextMenu();
   InvokePopupMenuHook(menu);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(event->globalPos());
+  menu->popup(Event->globalPos());
 }
 
 }  // namespace velvorin

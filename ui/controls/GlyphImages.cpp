@@ -13,22 +13,22 @@
 namespace velvorin {
 
 namespace {
-std::string ReadAll(std::istream& stream) {
-  return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+std::string ReadAll(std::istream& Stream) {
+  return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
 }
 
 // Options/Colored of an icon set's options file, "1" meaning true.
-bool ReadColoredOption(const std::string& xml) {
+bool ReadColoredOption(const std::string& Xml) {
   static const QRegularExpression colored(QStringLiteral("<Options\\b[^>]*\\bColored\\s*=\\s*\"([^\"]*)\""));
-  const QRegularExpressionMatch m = colored.match(QString::fromStdString(xml));
+  const QRegularExpressionMatch m = colored.match(QString::fromStdString(Xml));
   return m.hasMatch() && m.captured(1) == QLatin1String("1");
 }
 
-QString HexColor(TAlphaColor c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper(); }
+QString HexColor(TAlphaColor C) { return QStringLiteral("#%1").arg(C & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper(); }
 }  // namespace
 
-QString RemoveBlackFills(const QString& svgText) {
-  QStringList lines = svgText.split(QLatin1Char('\n'));
+QString RemoveBlackFills(const QString& SvgText) {
+  QStringList lines = SvgText.split(QLatin1Char('\n'));
   for (QString& line : lines) {
     if (!line.contains(QStringLiteral("fill=\""))) continue;
     line.remove(QStringLiteral(" fill=\"#000000\""));
@@ -39,65 +39,65 @@ QString RemoveBlackFills(const QString& svgText) {
   return lines.join(QLatin1Char('\n'));
 }
 
-TGlyphImages::TGlyphImages(std::shared_ptr<IStandardResources> resources,
-                           std::shared_ptr<IStartupPreferences> preferences)
-    : FResources(std::move(resources)) {
-  if (preferences) {
-    const TValue value = preferences->GetValue(TPreferencesEntry::IconStyle);
+TGlyphImages::TGlyphImages(std::shared_ptr<IStandardResources> Resources,
+                           std::shared_ptr<IStartupPreferences> Preferences)
+    : FResources(std::move(Resources)) {
+  if (Preferences) {
+    const TValue value = Preferences->GetValue(TPreferencesEntry::IconStyle);
     if (IsString(value)) FIconSet = EnumFromNameDef(std::get<std::string>(value), TIconSet::Filled);
   }
 }
 
-void TGlyphImages::Prepare(TSvgImageList& imageList, TAlphaColor fillColor) {
-  imageList.SetAlwaysRender(true);
-  if (imageList.Count() == 0) return;
-  imageList.BeginUpdate();
-  LoadIconSet(imageList);
-  imageList.EndUpdate();
-  if (imageList.Tag() & IconSetColoredTag) return;
-  imageList.BeginUpdate();
-  for (int i = 0; i < imageList.Count(); ++i) imageList.SetSvgText(i, RemoveBlackFills(imageList.Item(i).SVGText));
-  imageList.EndUpdate();
-  Update(imageList, fillColor);
+void TGlyphImages::Prepare(TSvgImageList& ImageList, TAlphaColor FillColor) {
+  ImageList.SetAlwaysRender(true);
+  if (ImageList.Count() == 0) return;
+  ImageList.BeginUpdate();
+  LoadIconSet(ImageList);
+  ImageList.EndUpdate();
+  if (ImageList.Tag() & IconSetColoredTag) return;
+  ImageList.BeginUpdate();
+  for (int i = 0; i < ImageList.Count(); ++i) ImageList.SetSvgText(i, RemoveBlackFills(ImageList.Item(i).SVGText));
+  ImageList.EndUpdate();
+  Update(ImageList, FillColor);
 }
 
-void TGlyphImages::LoadIconSet(TSvgImageList& imageList) {
+void TGlyphImages::LoadIconSet(TSvgImageList& ImageList) {
   if (!FResources) return;
   const std::string setName = EnumName(FIconSet);
   const std::string folder = GetIconSetsFolder() + "/" + setName;
   const std::string optionsFile = folder + "/" + setName + ".xml";
   if (!FResources->Exists(optionsFile)) return;
-  imageList.SetTag(0);
+  ImageList.SetTag(0);
   if (auto stream = FResources->Load(optionsFile)) {
     const std::string xml = ReadAll(*stream);
-    if (!xml.empty() && ReadColoredOption(xml)) imageList.SetTag(imageList.Tag() | IconSetColoredTag);
+    if (!xml.empty() && ReadColoredOption(xml)) ImageList.SetTag(ImageList.Tag() | IconSetColoredTag);
   }
   TLog<TGlyphImages>::Info("Using icon set %s", setName);
-  imageList.BeginUpdate();
-  for (int i = 0; i < imageList.Count(); ++i) {
-    const std::string name = imageList.Item(i).SVGName.toStdString();
+  ImageList.BeginUpdate();
+  for (int i = 0; i < ImageList.Count(); ++i) {
+    const std::string name = ImageList.Item(i).SVGName.toStdString();
     const std::string file = folder + "/" + name + ".svg";
     auto stream = FResources->Exists(file) ? FResources->Load(file) : nullptr;
     if (stream)
-      imageList.SetSvgText(i, QString::fromStdString(ReadAll(*stream)));
+      ImageList.SetSvgText(i, QString::fromStdString(ReadAll(*stream)));
     else
       TLog<TGlyphImages>::Warning("Iconglyph \"%s\" does not exist", name);
   }
-  imageList.EndUpdate();
+  ImageList.EndUpdate();
 }
 
-void TGlyphImages::Update(TSvgImageList& imageList, TAlphaColor fillColor) {
-  if (imageList.Tag() & IconSetColoredTag) return;
-  imageList.BeginUpdate();
-  if (!imageList.HasStyle()) imageList.AddStyle(QStringLiteral("FillColor"));
+void TGlyphImages::Update(TSvgImageList& ImageList, TAlphaColor FillColor) {
+  if (ImageList.Tag() & IconSetColoredTag) return;
+  ImageList.BeginUpdate();
+  if (!ImageList.HasStyle()) ImageList.AddStyle(QStringLiteral("FillColor"));
   // Solid parts inherit the fill; line parts draw in currentColor, so both follow.
-  const QString color = HexColor(fillColor);
-  imageList.SetOuterSvg(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+  const QString color = HexColor(FillColor);
+  ImageList.SetOuterSvg(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
                                        "xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
                                        "<g fill=\"%1\" color=\"%1\">&cur_svg;</g></svg>")
                             .arg(color));
-  imageList.ClearCache();
-  imageList.EndUpdate();
+  ImageList.ClearCache();
+  ImageList.EndUpdate();
 }
 
 }  // namespace velvorin

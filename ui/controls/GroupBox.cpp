@@ -6,18 +6,18 @@
 
 namespace velvorin {
 
-TQDLGroupBox::TQDLGroupBox(QWidget* parent) : QGroupBox(parent) {
+TQDLGroupBox::TQDLGroupBox(QWidget* Parent) : QGroupBox(Parent) {
   InitializeFramework();
   UpdateCaptionSpace();
 }
 
-TQDLGroupBox::TQDLGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
+TQDLGroupBox::TQDLGroupBox(const QString& Title, QWidget* Parent) : QGroupBox(Title, Parent) {
   InitializeFramework();
   UpdateCaptionSpace();
 }
 
-void TQDLGroupBox::SetCaption(const QString& title) {
-  setTitle(title);
+void TQDLGroupBox::SetCaption(const QString& Title) {
+  setTitle(Title);
   UpdateCaptionSpace();
 }
 

@@ -27,75 +27,75 @@ struct TTag {
   bool HasLink = false;
 };
 
-TTagKind KindOf(const QString& name) {
-  if (name == QLatin1String("b") || name == QLatin1String("strong")) return TTagKind::Bold;
-  if (name == QLatin1String("i") || name == QLatin1String("em")) return TTagKind::Italic;
-  if (name == QLatin1String("font")) return TTagKind::Font;
-  if (name == QLatin1String("a")) return TTagKind::Link;
+TTagKind KindOf(const QString& Name) {
+  if (Name == QLatin1String("b") || Name == QLatin1String("strong")) return TTagKind::Bold;
+  if (Name == QLatin1String("i") || Name == QLatin1String("em")) return TTagKind::Italic;
+  if (Name == QLatin1String("font")) return TTagKind::Font;
+  if (Name == QLatin1String("a")) return TTagKind::Link;
   return TTagKind::Unsupported;
 }
 
-const QString* Attribute(const TTag& tag, const char* name) {
-  for (const auto& [n, v] : tag.Attributes)
-    if (n == QLatin1String(name)) return &v;
+const QString* Attribute(const TTag& Tag, const char* Name) {
+  for (const auto& [n, v] : Tag.Attributes)
+    if (n == QLatin1String(Name)) return &v;
   return nullptr;
 }
 
 // Reads the next tag and removes it from text; false when no complete tag follows.
-bool ReadTag(QString& text, TTag& tag) {
-  const int start = text.indexOf(QLatin1Char('<'));
+bool ReadTag(QString& Text, TTag& Tag) {
+  const int start = Text.indexOf(QLatin1Char('<'));
   if (start < 0) return false;
   int i = start + 1;
-  const int n = int(text.size());
-  tag = TTag();
-  tag.StartPos = start;
-  if (i < n && text[i] == QLatin1Char('/')) {
-    tag.IsStartTag = false;
+  const int n = int(Text.size());
+  Tag = TTag();
+  Tag.StartPos = start;
+  if (i < n && Text[i] == QLatin1Char('/')) {
+    Tag.IsStartTag = false;
     ++i;
   }
   const int nameStart = i;
-  while (i < n && text[i].isLetter()) ++i;
-  const QString name = text.mid(nameStart, i - nameStart).toLower();
+  while (i < n && Text[i].isLetter()) ++i;
+  const QString name = Text.mid(nameStart, i - nameStart).toLower();
   if (name.isEmpty()) return false;
-  tag.Kind = KindOf(name);
-  if (tag.IsStartTag) {
+  Tag.Kind = KindOf(name);
+  if (Tag.IsStartTag) {
     for (;;) {
       int j = i;
-      while (j < n && text[j].isSpace()) ++j;
+      while (j < n && Text[j].isSpace()) ++j;
       const int attrStart = j;
-      while (j < n && text[j].isLetter()) ++j;
+      while (j < n && Text[j].isLetter()) ++j;
       if (j == attrStart) break;
-      const QString attrName = text.mid(attrStart, j - attrStart).toLower();
-      while (j < n && text[j].isSpace()) ++j;
-      if (j >= n || text[j] != QLatin1Char('=')) break;
+      const QString attrName = Text.mid(attrStart, j - attrStart).toLower();
+      while (j < n && Text[j].isSpace()) ++j;
+      if (j >= n || Text[j] != QLatin1Char('=')) break;
       ++j;
-      while (j < n && text[j].isSpace()) ++j;
-      if (j >= n || text[j] != QLatin1Char('"')) break;
-      const int valueEnd = text.indexOf(QLatin1Char('"'), j + 1);
+      while (j < n && Text[j].isSpace()) ++j;
+      if (j >= n || Text[j] != QLatin1Char('"')) break;
+      const int valueEnd = Text.indexOf(QLatin1Char('"'), j + 1);
       if (valueEnd < 0) break;
-      tag.Attributes.emplace_back(attrName, text.mid(j + 1, valueEnd - j - 1));
+      Tag.Attributes.emplace_back(attrName, Text.mid(j + 1, valueEnd - j - 1));
       i = valueEnd + 1;
     }
-    while (i < n && text[i].isSpace()) ++i;
+    while (i < n && Text[i].isSpace()) ++i;
   }
-  if (i >= n || text[i] != QLatin1Char('>')) return false;
-  text.remove(start, i - start + 1);
+  if (i >= n || Text[i] != QLatin1Char('>')) return false;
+  Text.remove(start, i - start + 1);
   return true;
 }
 
 }  // namespace
 
-QString StripHtmlTags(const QString& text) {
+QString StripHtmlTags(const QString& Text) {
   static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-  QString result = text;
+  QString result = Text;
   result.remove(tags);
   return result;
 }
 
-THtmlParseResult ParseHtmlText(const QString& input, const QFont& font, QColor color, QColor linkColor,
-                               int linkStyle) {
+THtmlParseResult ParseHtmlText(const QString& Input, const QFont& Font, QColor Color, QColor LinkColor,
+                               int LinkStyle) {
   THtmlParseResult result;
-  QString text = input;
+  QString text = Input;
   std::vector<TTag> stack;
   QList<QTextLayout::FormatRange> closed;
   int style = 0;  // the font style accumulated by the open tags
@@ -104,8 +104,8 @@ THtmlParseResult ParseHtmlText(const QString& input, const QFont& font, QColor c
     if (tag.IsStartTag) {
       if (tag.Kind == TTagKind::Bold) style |= FontStyleBold;
       if (tag.Kind == TTagKind::Italic) style |= FontStyleItalic;
-      QFont f = font;
-      QColor c = color;
+      QFont f = Font;
+      QColor c = Color;
       if (tag.Kind == TTagKind::Font) {
         if (const QString* value = Attribute(tag, "color")) {
           bool ok = false;
@@ -118,8 +118,8 @@ THtmlParseResult ParseHtmlText(const QString& input, const QFont& font, QColor c
           tag.HasLink = true;
           tag.Link.HRef = *href;
           tag.Link.StartPos = tag.StartPos;
-          style |= linkStyle;
-          c = linkColor;
+          style |= LinkStyle;
+          c = LinkColor;
         }
       }
       f.setBold(style & FontStyleBold);
@@ -139,7 +139,7 @@ THtmlParseResult ParseHtmlText(const QString& input, const QFont& font, QColor c
     if (open.Kind == TTagKind::Bold) style &= ~FontStyleBold;
     if (open.Kind == TTagKind::Italic) style &= ~FontStyleItalic;
     if (open.Kind == TTagKind::Link && open.HasLink) {
-      style &= ~linkStyle;
+      style &= ~LinkStyle;
       open.Link.EndPos = tag.StartPos;
       result.Links.push_back(open.Link);
     }
@@ -150,16 +150,16 @@ THtmlParseResult ParseHtmlText(const QString& input, const QFont& font, QColor c
   return result;
 }
 
-TQDLHtmlLabel::TQDLHtmlLabel(QWidget* parent) : QWidget(parent) {
+TQDLHtmlLabel::TQDLHtmlLabel(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setAttribute(Qt::WA_TranslucentBackground);
   FLinkColor = GetStyleColor(StyleColor::Foreground);
 }
 
-void TQDLHtmlLabel::SetText(const QString& text) {
+void TQDLHtmlLabel::SetText(const QString& Text) {
   THtmlParseResult parsed =
-      ParseHtmlText(text, font(), palette().color(QPalette::WindowText), ToQColor(FLinkColor), FLinkStyle);
-  FText = text;
+      ParseHtmlText(Text, font(), palette().color(QPalette::WindowText), ToQColor(FLinkColor), FLinkStyle);
+  FText = Text;
   FParsed = std::move(parsed);
   FLayoutWidth = -1;
   if (FAutoSize) resize(sizeHint());
@@ -175,38 +175,38 @@ void TQDLHtmlLabel::Reparse() {
   }
 }
 
-void TQDLHtmlLabel::SetLinkColor(TAlphaColor value) {
-  if (value == 0xFF000000 || value == FLinkColor) return;
-  FLinkColor = value;
+void TQDLHtmlLabel::SetLinkColor(TAlphaColor Value) {
+  if (Value == 0xFF000000 || Value == FLinkColor) return;
+  FLinkColor = Value;
   Reparse();
 }
 
-void TQDLHtmlLabel::SetLinkStyle(int value) {
-  if (value == FLinkStyle) return;
-  FLinkStyle = value;
+void TQDLHtmlLabel::SetLinkStyle(int Value) {
+  if (Value == FLinkStyle) return;
+  FLinkStyle = Value;
   Reparse();
 }
 
-void TQDLHtmlLabel::SetWordWrap(bool value) {
-  FWordWrap = value;
+void TQDLHtmlLabel::SetWordWrap(bool Value) {
+  FWordWrap = Value;
   FLayoutWidth = -1;
   update();
 }
 
-void TQDLHtmlLabel::SetAutoSize(bool value) {
-  FAutoSize = value;
-  if (value) resize(sizeHint());
+void TQDLHtmlLabel::SetAutoSize(bool Value) {
+  FAutoSize = Value;
+  if (Value) resize(sizeHint());
 }
 
-void TQDLHtmlLabel::SetOnLinkClick(std::function<void(TQDLHtmlLabel*, const QString&)> handler) {
-  FOnLinkClick = std::move(handler);
+void TQDLHtmlLabel::SetOnLinkClick(std::function<void(TQDLHtmlLabel*, const QString&)> Handler) {
+  FOnLinkClick = std::move(Handler);
   setMouseTracking(bool(FOnLinkClick));
   setAttribute(Qt::WA_TransparentForMouseEvents, !FOnLinkClick);
 }
 
-void TQDLHtmlLabel::BuildLayout(int width) const {
-  if (FLayoutWidth == width) return;
-  FLayoutWidth = width;
+void TQDLHtmlLabel::BuildLayout(int Width) const {
+  if (FLayoutWidth == Width) return;
+  FLayoutWidth = Width;
   FLayout.clearLayout();
   // Line breaks of the text start new lines (same length, so link positions hold).
   QString shown = FParsed.Text;
@@ -220,7 +220,7 @@ void TQDLHtmlLabel::BuildLayout(int width) const {
   FLayout.beginLayout();
   double y = 0;
   for (QTextLine line = FLayout.createLine(); line.isValid(); line = FLayout.createLine()) {
-    line.setLineWidth(FWordWrap ? std::max(width, 1) : 100000);
+    line.setLineWidth(FWordWrap ? std::max(Width, 1) : 100000);
     line.setPosition(QPointF(0, y));
     y += line.height();
   }
@@ -244,14 +244,14 @@ void TQDLHtmlLabel::paintEvent(QPaintEvent*) {
   });
 }
 
-const THtmlLink* TQDLHtmlLabel::LinkAt(const QPointF& point) const {
+const THtmlLink* TQDLHtmlLabel::LinkAt(const QPointF& Point) const {
   if (FParsed.Links.empty() || !FOnLinkClick) return nullptr;
   BuildLayout(FWordWrap ? width() : -2);
   for (int i = 0; i < FLayout.lineCount(); ++i) {
     const QTextLine line = FLayout.lineAt(i);
-    if (point.y() < line.y() || point.y() >= line.y() + line.height()) continue;
-    if (point.x() > line.naturalTextWidth()) return nullptr;
-    const int position = line.xToCursor(point.x(), QTextLine::CursorOnCharacter);
+    if (Point.y() < line.y() || Point.y() >= line.y() + line.height()) continue;
+    if (Point.x() > line.naturalTextWidth()) return nullptr;
+    const int position = line.xToCursor(Point.x(), QTextLine::CursorOnCharacter);
     for (const THtmlLink& link : FParsed.Links)
       if (link.StartPos <= position && position < link.EndPos) return &link;
     return nullptr;
@@ -259,19 +259,19 @@ const THtmlLink* TQDLHtmlLabel::LinkAt(const QPointF& point) const {
   return nullptr;
 }
 
-void TQDLHtmlLabel::mouseMoveEvent(QMouseEvent* event) {
-  SetWidgetCursor(this, LinkAt(event->position()) ? crHandPoint : crDefault);
+void TQDLHtmlLabel::mouseMoveEvent(QMouseEvent* Event) {
+  SetWidgetCursor(this, LinkAt(Event->position()) ? crHandPoint : crDefault);
 }
 
-void TQDLHtmlLabel::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  if (const THtmlLink* link = LinkAt(event->position())) FOnLinkClick(this, link->HRef);
+void TQDLHtmlLabel::mouseReleaseEvent(QMouseEvent* Event) {
+  if (Event->button() != Qt::LeftButton) return;
+  if (const THtmlLink* link = LinkAt(Event->position())) FOnLinkClick(this, link->HRef);
 }
 
-void TQDLHtmlLabel::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
-      event->type() == QEvent::FontChange) {
+void TQDLHtmlLabel::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  if (Event->type() == QEvent::StyleChange || Event->type() == QEvent::PaletteChange ||
+      Event->type() == QEvent::FontChange) {
     FLinkColor = GetStyleColor(StyleColor::Foreground);
     Reparse();
   }
@@ -279,7 +279,7 @@ void TQDLHtmlLabel::changeEvent(QEvent* event) {
 
 void TQDLHtmlLabel::resizeEvent(QResizeEvent*) { FLayoutWidth = -1; }
 
-TQDLHtmlPanel::TQDLHtmlPanel(QWidget* parent) : QWidget(parent) {
+TQDLHtmlPanel::TQDLHtmlPanel(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -297,9 +297,9 @@ TQDLHtmlPanel::TQDLHtmlPanel(QWidget* parent) : QWidget(parent) {
 
 QString TQDLHtmlPanel::Text() const { return FLabel->Text(); }
 
-void TQDLHtmlPanel::SetText(const QString& text) {
-  if (text == FLabel->Text()) return;
-  FLabel->SetText(text);
+void TQDLHtmlPanel::SetText(const QString& Text) {
+  if (Text == FLabel->Text()) return;
+  FLabel->SetText(Text);
   FLabel->resize(FLabel->sizeHint());
   FContent->resize(FLabel->width() + 8, FLabel->height() + 8);
 }

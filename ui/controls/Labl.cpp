@@ -16,15 +16,15 @@ TCursor GScrubCursor = crSizeWE;
 }
 
 TCursor LabelScrubCursor() { return GScrubCursor; }
-void SetLabelScrubCursor(TCursor cursor) { GScrubCursor = cursor; }
+void SetLabelScrubCursor(TCursor Cursor) { GScrubCursor = Cursor; }
 
-TQDLLabel::TQDLLabel(QWidget* parent) : QLabel(parent) { InitializeFramework(); }
+TQDLLabel::TQDLLabel(QWidget* Parent) : QLabel(Parent) { InitializeFramework(); }
 
-TQDLLabel::TQDLLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { InitializeFramework(); }
+TQDLLabel::TQDLLabel(const QString& Text, QWidget* Parent) : QLabel(Text, Parent) { InitializeFramework(); }
 
-void TQDLLabel::SetAutoWidth(bool value) {
-  FAutoWidth = value;
-  if (value) FitWidth();
+void TQDLLabel::SetAutoWidth(bool Value) {
+  FAutoWidth = Value;
+  if (Value) FitWidth();
 }
 
 void TQDLLabel::FitWidth() {
@@ -37,64 +37,64 @@ void TQDLLabel::FitWidth() {
   FInFitWidth = false;
 }
 
-void TQDLLabel::SetTransparent(bool value) {
-  if (value == FTransparent) return;
-  FTransparent = value;
+void TQDLLabel::SetTransparent(bool Value) {
+  if (Value == FTransparent) return;
+  FTransparent = Value;
   GuardFramework("TQDLLabel", [this] { update(); });
 }
 
-void TQDLLabel::SetScrubControl(QWidget* control) {
-  if (control && !dynamic_cast<IScrubTarget*>(control)) return;
-  FScrubControl = control;
-  if (control) setAttribute(Qt::WA_TransparentForMouseEvents, false);
+void TQDLLabel::SetScrubControl(QWidget* Control) {
+  if (Control && !dynamic_cast<IScrubTarget*>(Control)) return;
+  FScrubControl = Control;
+  if (Control) setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
-bool TQDLLabel::event(QEvent* event) {
-  const bool result = QLabel::event(event);
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Polish ||
-      event->type() == QEvent::FontChange)
+bool TQDLLabel::event(QEvent* Event) {
+  const bool result = QLabel::event(Event);
+  if (Event->type() == QEvent::ParentChange || Event->type() == QEvent::Polish ||
+      Event->type() == QEvent::FontChange)
     FitWidth();
   return result;
 }
 
-void TQDLLabel::changeEvent(QEvent* event) {
-  QLabel::changeEvent(event);
-  if (event->type() == QEvent::StyleChange) FitWidth();
+void TQDLLabel::changeEvent(QEvent* Event) {
+  QLabel::changeEvent(Event);
+  if (Event->type() == QEvent::StyleChange) FitWidth();
 }
 
-void TQDLLabel::paintEvent(QPaintEvent* event) {
+void TQDLLabel::paintEvent(QPaintEvent* Event) {
   if (!FTransparent) {
     QPainter painter(this);
     painter.fillRect(rect(), GetStyleQColor(StyleColor::WindowBackground));
   }
-  QLabel::paintEvent(event);
+  QLabel::paintEvent(Event);
 }
 
-void TQDLLabel::enterEvent(QEnterEvent* event) {
-  QLabel::enterEvent(event);
+void TQDLLabel::enterEvent(QEnterEvent* Event) {
+  QLabel::enterEvent(Event);
   SetWidgetCursor(this, ScrubActive() ? GScrubCursor : crDefault);
 }
 
-void TQDLLabel::mousePressEvent(QMouseEvent* event) {
-  QLabel::mousePressEvent(event);
-  if (!ScrubActive() || event->button() != Qt::LeftButton) return;
+void TQDLLabel::mousePressEvent(QMouseEvent* Event) {
+  QLabel::mousePressEvent(Event);
+  if (!ScrubActive() || Event->button() != Qt::LeftButton) return;
   auto* target = dynamic_cast<IScrubTarget*>(FScrubControl.data());
-  FScrubData.X = event->position().x();
+  FScrubData.X = Event->position().x();
   FScrubData.Value = target->ScrubValue();
   FScrubbing = true;
   if (FScrubControl->focusPolicy() != Qt::NoFocus && !FScrubControl->hasFocus()) FScrubControl->setFocus();
 }
 
-void TQDLLabel::mouseMoveEvent(QMouseEvent* event) {
-  QLabel::mouseMoveEvent(event);
+void TQDLLabel::mouseMoveEvent(QMouseEvent* Event) {
+  QLabel::mouseMoveEvent(Event);
   if (!FScrubbing || !FScrubControl) return;
-  const double factor = event->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
-  const double value = FScrubData.Value + (event->position().x() - FScrubData.X) * factor;
+  const double factor = Event->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
+  const double value = FScrubData.Value + (Event->position().x() - FScrubData.X) * factor;
   dynamic_cast<IScrubTarget*>(FScrubControl.data())->SetScrubValue(value);
 }
 
-void TQDLLabel::mouseReleaseEvent(QMouseEvent* event) {
-  QLabel::mouseReleaseEvent(event);
+void TQDLLabel::mouseReleaseEvent(QMouseEvent* Event) {
+  QLabel::mouseReleaseEvent(Event);
   FScrubbing = false;
 }
 

@@ -9,20 +9,20 @@
 
 namespace velvorin {
 
-TQDLLightSourceEdit::TQDLLightSourceEdit(QWidget* parent) : QWidget(parent) {
+TQDLLightSourceEdit::TQDLLightSourceEdit(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setAttribute(Qt::WA_TranslucentBackground);
   resize(76, 76);
 }
 
-void TQDLLightSourceEdit::SetValue(QPointF value) {
-  if (value == FValue) return;
-  FValue = value;
+void TQDLLightSourceEdit::SetValue(QPointF Value) {
+  if (Value == FValue) return;
+  FValue = Value;
   update();
   if (OnPositionChange) OnPositionChange(this);
 }
 
-int TQDLLightSourceEdit::ToPixels(double size, double v) { return int(std::nearbyint(size * (v + 1) / 2)); }
+int TQDLLightSourceEdit::ToPixels(double Size, double V) { return int(std::nearbyint(Size * (V + 1) / 2)); }
 
 bool TQDLLightSourceEdit::Inside(double X, double Y) const {
   const double cx = width() / 2.0, cy = height() / 2.0;
@@ -63,19 +63,19 @@ void TQDLLightSourceEdit::paintEvent(QPaintEvent*) {
 
 void TQDLLightSourceEdit::resizeEvent(QResizeEvent*) { FBuffer = QImage(); }
 
-void TQDLLightSourceEdit::MoveTo(const QPointF& p) {
-  SetValue(QPointF(FromPixels(width(), p.x()), FromPixels(height(), p.y())));
+void TQDLLightSourceEdit::MoveTo(const QPointF& P) {
+  SetValue(QPointF(FromPixels(width(), P.x()), FromPixels(height(), P.y())));
 }
 
-void TQDLLightSourceEdit::mousePressEvent(QMouseEvent* event) {
+void TQDLLightSourceEdit::mousePressEvent(QMouseEvent* Event) {
   FDoMove = false;
-  if (!Inside(event->position().x(), event->position().y())) return;
+  if (!Inside(Event->position().x(), Event->position().y())) return;
   FDoMove = true;
-  MoveTo(event->position());
+  MoveTo(Event->position());
 }
 
-void TQDLLightSourceEdit::mouseMoveEvent(QMouseEvent* event) {
-  if (FDoMove && Inside(event->position().x(), event->position().y())) MoveTo(event->position());
+void TQDLLightSourceEdit::mouseMoveEvent(QMouseEvent* Event) {
+  if (FDoMove && Inside(Event->position().x(), Event->position().y())) MoveTo(Event->position());
 }
 
 void TQDLLightSourceEdit::mouseReleaseEvent(QMouseEvent*) { FDoMove = false; }

@@ -4,6 +4,6 @@
 
 namespace velvorin {
 
-TQDLListBox::TQDLListBox(QWidget* parent) : QListWidget(parent) { InitializeFramework(); }
+TQDLListBox::TQDLListBox(QWidget* Parent) : QListWidget(Parent) { InitializeFramework(); }
 
 }  // namespace velvorin

@@ -7,13 +7,13 @@
 
 namespace velvorin {
 
-TQDLMemo::TQDLMemo(QWidget* parent) : QPlainTextEdit(parent) { InitializeFramework(); }
+TQDLMemo::TQDLMemo(QWidget* Parent) : QPlainTextEdit(Parent) { InitializeFramework(); }
 
-void TQDLMemo::contextMenuEvent(QContextMenuEvent* event) {
+void TQDLMemo::contextMenuEvent(QContextMenuEvent* Event) {
   QMenu* menu = createStandardContextMenu();
   InvokePopupMenuHook(menu);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(event->globalPos());
+  menu->popup(Event->globalPos());
 }
 
 }  // namespace velvorin

@@ -4,34 +4,34 @@
 
 namespace velvorin {
 
-TQDLMenuItem::TQDLMenuItem(const QString& text, QObject* parent) : QAction(text, parent) {
+TQDLMenuItem::TQDLMenuItem(const QString& Text, QObject* Parent) : QAction(Text, Parent) {
   InitializeFramework();
   connect(this, &QAction::triggered, this, [this] {
     if (FOnClick && !menu()) FOnClick(this);
   });
 }
 
-void TQDLMenuItem::SetOnClick(std::function<void(TQDLMenuItem*)> handler) { FOnClick = std::move(handler); }
+void TQDLMenuItem::SetOnClick(std::function<void(TQDLMenuItem*)> Handler) { FOnClick = std::move(Handler); }
 
-void TQDLMenuItem::SetSubMenu(QMenu* subMenu) {
-  setMenu(subMenu);
-  if (subMenu)
-    connect(subMenu, &QMenu::aboutToShow, this, [this] {
+void TQDLMenuItem::SetSubMenu(QMenu* SubMenu) {
+  setMenu(SubMenu);
+  if (SubMenu)
+    connect(SubMenu, &QMenu::aboutToShow, this, [this] {
       if (FOnClick && isEnabled()) FOnClick(this);
     });
 }
 
-TQDLPopupMenu::TQDLPopupMenu(QWidget* parent) : QMenu(parent) { InitializeFramework(); }
+TQDLPopupMenu::TQDLPopupMenu(QWidget* Parent) : QMenu(Parent) { InitializeFramework(); }
 
-bool TQDLPopupMenu::Popup(int x, int y) {
+bool TQDLPopupMenu::Popup(int X, int Y) {
   bool canPopup = true;
   if (FOnCanPopup) FOnCanPopup(this, canPopup);
   if (!canPopup) return false;
-  popup(QPoint(x, y));
+  popup(QPoint(X, Y));
   return true;
 }
 
-TQDLMenuBar::TQDLMenuBar(QWidget* parent) : QMenuBar(parent) {
+TQDLMenuBar::TQDLMenuBar(QWidget* Parent) : QMenuBar(Parent) {
   InitializeFramework();
   setNativeMenuBar(false);
 }

@@ -4,6 +4,6 @@
 
 namespace velvorin {
 
-TQDLPanel::TQDLPanel(QWidget* parent) : QFrame(parent) { InitializeFramework(); }
+TQDLPanel::TQDLPanel(QWidget* Parent) : QFrame(Parent) { InitializeFramework(); }
 
 }  // namespace velvorin

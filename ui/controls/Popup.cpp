@@ -8,7 +8,7 @@
 
 namespace velvorin {
 
-TQDLPopup::TQDLPopup(QWidget* parent) : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint) {
+TQDLPopup::TQDLPopup(QWidget* Parent) : QFrame(Parent, Qt::Popup | Qt::FramelessWindowHint) {
   InitializeFramework();
   setFrameShape(QFrame::Box);
   FSizeGrip = new TQDLDragGrip(this);
@@ -21,23 +21,23 @@ TQDLPopup::TQDLPopup(QWidget* parent) : QFrame(parent, Qt::Popup | Qt::Frameless
 }
 
 bool TQDLPopup::SizeGrip() const { return !FSizeGrip->isHidden(); }
-void TQDLPopup::SetSizeGrip(bool visible) { FSizeGrip->setVisible(visible); }
+void TQDLPopup::SetSizeGrip(bool Visible) { FSizeGrip->setVisible(Visible); }
 
-void TQDLPopup::Popup(QWidget* anchor) {
-  move(anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos());
+void TQDLPopup::Popup(QWidget* Anchor) {
+  move(Anchor ? Anchor->mapToGlobal(QPoint(0, Anchor->height())) : QCursor::pos());
   show();
 }
 
-void TQDLPopup::resizeEvent(QResizeEvent* event) {
-  QFrame::resizeEvent(event);
+void TQDLPopup::resizeEvent(QResizeEvent* Event) {
+  QFrame::resizeEvent(Event);
   const int border = frameWidth();
   FSizeGrip->move(width() - border - 1 - FSizeGrip->width(), height() - border - 3 - FSizeGrip->height() + 2);
 }
 
-bool TQDLPopup::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != FSizeGrip) return false;
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+bool TQDLPopup::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched != FSizeGrip) return false;
+  auto* mouse = static_cast<QMouseEvent*>(Event);
+  switch (Event->type()) {
     case QEvent::MouseButtonPress:
       if (mouse->button() == Qt::LeftButton && mouse->buttons() == Qt::LeftButton && SizeGrip() && !FResizeBusy) {
         FStartSize = size();

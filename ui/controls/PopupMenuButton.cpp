@@ -8,7 +8,7 @@
 
 namespace velvorin {
 
-TQDLPopupMenuButton::TQDLPopupMenuButton(QWidget* parent) : QToolButton(parent) {
+TQDLPopupMenuButton::TQDLPopupMenuButton(QWidget* Parent) : QToolButton(Parent) {
   InitializeFramework();
   setPopupMode(QToolButton::InstantPopup);
   setAutoRaise(true);
@@ -18,6 +18,6 @@ QPoint TQDLPopupMenuButton::PopupPoint() const {
   return window() ? mapToGlobal(QPoint(0, height())) : QCursor::pos();
 }
 
-void TQDLPopupMenuButton::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void TQDLPopupMenuButton::contextMenuEvent(QContextMenuEvent* Event) { Event->accept(); }
 
 }  // namespace velvorin

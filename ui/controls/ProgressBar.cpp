@@ -4,6 +4,6 @@
 
 namespace velvorin {
 
-TQDLProgressBar::TQDLProgressBar(QWidget* parent) : QProgressBar(parent) { InitializeFramework(); }
+TQDLProgressBar::TQDLProgressBar(QWidget* Parent) : QProgressBar(Parent) { InitializeFramework(); }
 
 }  // namespace velvorin

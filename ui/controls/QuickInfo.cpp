@@ -6,25 +6,25 @@
 
 namespace velvorin {
 
-std::shared_ptr<TQuickInfoContent> TQuickInfoContent::CreateStatic(std::string text) {
+std::shared_ptr<TQuickInfoContent> TQuickInfoContent::CreateStatic(std::string Text) {
   auto content = std::make_shared<TQuickInfoContent>();
-  content->FText = std::move(text);
+  content->FText = std::move(Text);
   return content;
 }
 
-std::shared_ptr<TQuickInfoContent> TQuickInfoContent::CreateDynamic(std::function<std::string()> getText) {
+std::shared_ptr<TQuickInfoContent> TQuickInfoContent::CreateDynamic(std::function<std::string()> GetText) {
   auto content = std::make_shared<TQuickInfoContent>();
-  content->FGetText = std::move(getText);
+  content->FGetText = std::move(GetText);
   return content;
 }
 
-TQuickInfoPosition QuickInfoPosition(TQuickInfoLocation location, TQuickInfoStyle style) {
-  const int corner = std::max(int(location) - 1, 0);
-  return TQuickInfoPosition(corner + (style == TQuickInfoStyle::StayOnTop ? 4 : 0));
+TQuickInfoPosition QuickInfoPosition(TQuickInfoLocation Location, TQuickInfoStyle Style) {
+  const int corner = std::max(int(Location) - 1, 0);
+  return TQuickInfoPosition(corner + (Style == TQuickInfoStyle::StayOnTop ? 4 : 0));
 }
 
-TQuickInfo::TQuickInfo(std::shared_ptr<IQuickInfoFrame> frame, std::shared_ptr<IPreferences> preferences)
-    : FQuickInfoFrame(std::move(frame)), FPreferences(std::move(preferences)) {}
+TQuickInfo::TQuickInfo(std::shared_ptr<IQuickInfoFrame> Frame, std::shared_ptr<IPreferences> Preferences)
+    : FQuickInfoFrame(std::move(Frame)), FPreferences(std::move(Preferences)) {}
 
 TQuickInfo::~TQuickInfo() = default;
 
@@ -35,15 +35,15 @@ TQuickInfoLocation TQuickInfo::Location() const {
                          : TQuickInfoLocation::None;
 }
 
-bool TQuickInfo::Show(TQuickInfoStyle style, std::shared_ptr<IQuickInfoContent> content) {
+bool TQuickInfo::Show(TQuickInfoStyle Style, std::shared_ptr<IQuickInfoContent> Content) {
   if (FVisible) Hide();
   const TQuickInfoLocation location = Location();
   if (location == TQuickInfoLocation::None) return false;
   FVisible = true;
-  FStyle = style;
-  FContent = std::move(content);
-  FQuickInfoFrame->Show(QuickInfoPosition(location, style), FContent ? FContent->GetText() : std::string());
-  if (style == TQuickInfoStyle::AutoHide) {
+  FStyle = Style;
+  FContent = std::move(Content);
+  FQuickInfoFrame->Show(QuickInfoPosition(location, Style), FContent ? FContent->GetText() : std::string());
+  if (Style == TQuickInfoStyle::AutoHide) {
     if (!FAutoHideTimer) {
       FAutoHideTimer = std::make_unique<QTimer>();
       FAutoHideTimer->setSingleShot(true);

@@ -6,12 +6,12 @@
 
 namespace velvorin {
 
-TQDLRadioButton::TQDLRadioButton(QWidget* parent) : QRadioButton(parent) { InitializeFramework(); }
-TQDLRadioButton::TQDLRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) { InitializeFramework(); }
+TQDLRadioButton::TQDLRadioButton(QWidget* Parent) : QRadioButton(Parent) { InitializeFramework(); }
+TQDLRadioButton::TQDLRadioButton(const QString& Text, QWidget* Parent) : QRadioButton(Text, Parent) { InitializeFramework(); }
 
-void TQDLRadioButton::SetAutoWidth(bool value) {
-  FAutoWidth = value;
-  if (value) FitWidth();
+void TQDLRadioButton::SetAutoWidth(bool Value) {
+  FAutoWidth = Value;
+  if (Value) FitWidth();
 }
 
 void TQDLRadioButton::FitWidth() {
@@ -21,10 +21,10 @@ void TQDLRadioButton::FitWidth() {
   FInFitWidth = false;
 }
 
-bool TQDLRadioButton::event(QEvent* event) {
-  const bool result = QRadioButton::event(event);
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Polish ||
-      event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+bool TQDLRadioButton::event(QEvent* Event) {
+  const bool result = QRadioButton::event(Event);
+  if (Event->type() == QEvent::ParentChange || Event->type() == QEvent::Polish ||
+      Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange)
     FitWidth();
   return result;
 }

@@ -7,29 +7,29 @@
 
 namespace velvorin {
 
-TQDLSeparator::TQDLSeparator(QWidget* parent) : QWidget(parent) {
+TQDLSeparator::TQDLSeparator(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TQDLSeparator::SetLineType(TLineType value) {
-  if (value == FLineType) return;
-  FLineType = value;
+void TQDLSeparator::SetLineType(TLineType Value) {
+  if (Value == FLineType) return;
+  FLineType = Value;
   update();
 }
 
 int TQDLSeparator::ColorIndex() const { return StyleColor::Bevel; }
 
-QLineF TQDLSeparator::LineFor(TLineType type, const QRectF& shape, double thickness) {
-  const double h = thickness / 2;
-  switch (type) {
-    case TLineType::Top: return {shape.left(), shape.top() + h, shape.right(), shape.top() + h};
-    case TLineType::Bottom: return {shape.left(), shape.bottom() - h, shape.right(), shape.bottom() - h};
-    case TLineType::Left: return {shape.left() + h, shape.top(), shape.left() + h, shape.bottom()};
-    case TLineType::Right: return {shape.right() - h, shape.top(), shape.right() - h, shape.bottom()};
+QLineF TQDLSeparator::LineFor(TLineType Type, const QRectF& Shape, double Thickness) {
+  const double h = Thickness / 2;
+  switch (Type) {
+    case TLineType::Top: return {Shape.left(), Shape.top() + h, Shape.right(), Shape.top() + h};
+    case TLineType::Bottom: return {Shape.left(), Shape.bottom() - h, Shape.right(), Shape.bottom() - h};
+    case TLineType::Left: return {Shape.left() + h, Shape.top(), Shape.left() + h, Shape.bottom()};
+    case TLineType::Right: return {Shape.right() - h, Shape.top(), Shape.right() - h, Shape.bottom()};
     case TLineType::Diagonal: break;
   }
-  return {shape.topLeft(), shape.bottomRight()};
+  return {Shape.topLeft(), Shape.bottomRight()};
 }
 
 void TQDLSeparator::paintEvent(QPaintEvent*) {
@@ -38,7 +38,7 @@ void TQDLSeparator::paintEvent(QPaintEvent*) {
   painter.drawLine(LineFor(FLineType, QRectF(contentsRect()), 1));
 }
 
-TQDLToolbarSeparator::TQDLToolbarSeparator(QWidget* parent) : TQDLSeparator(parent) {
+TQDLToolbarSeparator::TQDLToolbarSeparator(QWidget* Parent) : TQDLSeparator(Parent) {
   SetLineType(TLineType::Left);
   setContentsMargins(6, 3, 6, 3);
   setFixedWidth(13);

@@ -8,29 +8,29 @@
 namespace velvorin {
 
 namespace {
-bool RenderResource(const QString& name, QPixmap& bitmap, QSize size) {
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly) || size.isEmpty()) return false;
+bool RenderResource(const QString& Name, QPixmap& Bitmap, QSize Size) {
+  QFile file(Name);
+  if (!file.open(QIODevice::ReadOnly) || Size.isEmpty()) return false;
   QSvgRenderer renderer(file.readAll());
   if (!renderer.isValid()) return false;
-  QPixmap pixmap(size);
+  QPixmap pixmap(Size);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(Size)));
   painter.end();
-  bitmap = pixmap;
+  Bitmap = pixmap;
   return true;
 }
 }  // namespace
 
-void TSharedImages::LoadAboutImage(QPixmap& bitmap) {
-  RenderResource(QStringLiteral(":/icons/MainIcon.svg"), bitmap, QSize(128, 128));
+void TSharedImages::LoadAboutImage(QPixmap& Bitmap) {
+  RenderResource(QStringLiteral(":/icons/MainIcon.svg"), Bitmap, QSize(128, 128));
 }
 
-void LoadMainIconBitmap(QPixmap& bitmap, double width, double height) {
-  RenderResource(QStringLiteral(":/icons/MainIcon.svg"), bitmap,
-                 QSize(int(std::nearbyint(width)), int(std::nearbyint(height))));
+void LoadMainIconBitmap(QPixmap& Bitmap, double Width, double Height) {
+  RenderResource(QStringLiteral(":/icons/MainIcon.svg"), Bitmap,
+                 QSize(int(std::nearbyint(Width)), int(std::nearbyint(Height))));
 }
 
 }  // namespace velvorin

@@ -40,15 +40,15 @@ const QStringList ProfileItems = {"MediumProfile",     "DullProfile",       "Lin
 const QStringList MessageItems = {"Confirmation", "Information", "Warning", "Error"};
 }  // namespace
 
-QString BuiltInIconSvg(const QString& name) {
-  QFile file(QStringLiteral(":/icons/%1.svg").arg(name));
+QString BuiltInIconSvg(const QString& Name) {
+  QFile file(QStringLiteral(":/icons/%1.svg").arg(Name));
   if (!file.open(QIODevice::ReadOnly)) file.setFileName(QStringLiteral(":/paths/Undefined.svg"));
   if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
 }
 
-std::unique_ptr<QFileDialog> CreatePresetsImportDialog(QWidget* parent) {
-  auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Import Presets"));
+std::unique_ptr<QFileDialog> CreatePresetsImportDialog(QWidget* Parent) {
+  auto dialog = std::make_unique<QFileDialog>(Parent, QStringLiteral("Import Presets"));
   dialog->setObjectName(QStringLiteral("PresetsImportDialog"));
   dialog->setDefaultSuffix(QStringLiteral("pbv"));
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -57,8 +57,8 @@ std::unique_ptr<QFileDialog> CreatePresetsImportDialog(QWidget* parent) {
   return dialog;
 }
 
-std::unique_ptr<QFileDialog> CreatePresetsExportDialog(QWidget* parent) {
-  auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Export Preset"));
+std::unique_ptr<QFileDialog> CreatePresetsExportDialog(QWidget* Parent) {
+  auto dialog = std::make_unique<QFileDialog>(Parent, QStringLiteral("Export Preset"));
   dialog->setObjectName(QStringLiteral("PresetsExportDialog"));
   dialog->setDefaultSuffix(QStringLiteral("pbv"));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -67,19 +67,19 @@ std::unique_ptr<QFileDialog> CreatePresetsExportDialog(QWidget* parent) {
   return dialog;
 }
 
-TSvgImageList* CreateBuiltInImageList(const QString& name, const QStringList& items, QObject* parent) {
-  auto* list = new TSvgImageList(parent);
-  list->setObjectName(name);
+TSvgImageList* CreateBuiltInImageList(const QString& Name, const QStringList& Items, QObject* Parent) {
+  auto* list = new TSvgImageList(Parent);
+  list->setObjectName(Name);
   list->BeginUpdate();
   list->SetSize(18, 18);
   list->SetAlwaysRender(true);
-  for (const QString& item : items) list->Add(item, BuiltInIconSvg(item));
+  for (const QString& item : Items) list->Add(item, BuiltInIconSvg(item));
   list->EndUpdate();
   return list;
 }
 
-TSharedResources::TSharedResources(std::shared_ptr<IGlyphImages> glyphImages, QObject* parent)
-    : QObject(parent), FGlyphImages(std::move(glyphImages)) {
+TSharedResources::TSharedResources(std::shared_ptr<IGlyphImages> GlyphImages, QObject* Parent)
+    : QObject(Parent), FGlyphImages(std::move(GlyphImages)) {
   setObjectName(QStringLiteral("SharedResources"));
   ButtonImages = CreateBuiltInImageList(QStringLiteral("ButtonImages"), ButtonItems, this);
   HistoryImages = CreateBuiltInImageList(QStringLiteral("HistoryImages"), HistoryItems, this);
@@ -97,12 +97,12 @@ TSharedResources::~TSharedResources() {
   if (GShared == this) GShared = nullptr;
 }
 
-TSharedResources* TSharedResources::Create(TContainer& container) {
+TSharedResources* TSharedResources::Create(TContainer& Container) {
   if (GShared) return GShared;
-  auto glyphs = container.IsRegistered<IGlyphImages>() ? container.Resolve<IGlyphImages>() : nullptr;
+  auto glyphs = Container.IsRegistered<IGlyphImages>() ? Container.Resolve<IGlyphImages>() : nullptr;
   auto* shared = new TSharedResources(glyphs);
   // The container holds it without owning it: Destroy frees it on the main thread.
-  container.RegisterInstance<ISharedResources>(std::shared_ptr<ISharedResources>(shared, [](ISharedResources*) {}));
+  Container.RegisterInstance<ISharedResources>(std::shared_ptr<ISharedResources>(shared, [](ISharedResources*) {}));
   return shared;
 }
 
@@ -122,18 +122,18 @@ void TSharedResources::StyleChanged() {
     UpdateImageList(*list, color);
 }
 
-void TSharedResources::PrepareImageList(TSvgImageList& imageList, TAlphaColor fillColor) {
+void TSharedResources::PrepareImageList(TSvgImageList& ImageList, TAlphaColor FillColor) {
   if (GShared && GShared->FGlyphImages)
-    GShared->FGlyphImages->Prepare(imageList, fillColor);
+    GShared->FGlyphImages->Prepare(ImageList, FillColor);
   else
-    TLog<TSharedResources>::Error("Cannot prepare imagelist %s", imageList.objectName().toStdString());
+    TLog<TSharedResources>::Error("Cannot prepare imagelist %s", ImageList.objectName().toStdString());
 }
 
-void TSharedResources::UpdateImageList(TSvgImageList& imageList, TAlphaColor fillColor) {
+void TSharedResources::UpdateImageList(TSvgImageList& ImageList, TAlphaColor FillColor) {
   if (GShared && GShared->FGlyphImages)
-    GShared->FGlyphImages->Update(imageList, fillColor);
+    GShared->FGlyphImages->Update(ImageList, FillColor);
   else
-    TLog<TSharedResources>::Error("Cannot update imagelist %s", imageList.objectName().toStdString());
+    TLog<TSharedResources>::Error("Cannot update imagelist %s", ImageList.objectName().toStdString());
 }
 
 }  // namespace velvorin

@@ -6,28 +6,28 @@
 
 namespace velvorin {
 
-TQDLSpeedButton::TQDLSpeedButton(QWidget* parent) : QToolButton(parent) {
+TQDLSpeedButton::TQDLSpeedButton(QWidget* Parent) : QToolButton(Parent) {
   InitializeFramework();
-  connect(this, &QToolButton::toggled, this, [this](bool on) { FRealIsPressed = on; });
+  connect(this, &QToolButton::toggled, this, [this](bool Checked) { FRealIsPressed = Checked; });
   SetGlyphAlign(TGlyphAlign::Center);
 }
 
-void TQDLSpeedButton::SetGlyphAlign(TGlyphAlign value) {
-  FGlyphAlign = value;
-  setToolButtonStyle(value == TGlyphAlign::Left ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-  setContentsMargins(value == TGlyphAlign::Left ? QMargins(5, 2, 1, 2) : QMargins(3, 3, 3, 3));
+void TQDLSpeedButton::SetGlyphAlign(TGlyphAlign Value) {
+  FGlyphAlign = Value;
+  setToolButtonStyle(Value == TGlyphAlign::Left ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+  setContentsMargins(Value == TGlyphAlign::Left ? QMargins(5, 2, 1, 2) : QMargins(3, 3, 3, 3));
 }
 
-void TQDLSpeedButton::SetIsPressed(bool value) {
+void TQDLSpeedButton::SetIsPressed(bool Value) {
   if (!isCheckable()) setCheckable(true);
-  FRealIsPressed = value;
-  setChecked(value);
+  FRealIsPressed = Value;
+  setChecked(Value);
 }
 
-bool TQDLSpeedButton::event(QEvent* event) {
-  const bool result = QToolButton::event(event);
+bool TQDLSpeedButton::event(QEvent* Event) {
+  const bool result = QToolButton::event(Event);
   // A new window (floating a frame) may reset the state; put it back.
-  if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && isCheckable() &&
+  if ((Event->type() == QEvent::ParentChange || Event->type() == QEvent::Show) && isCheckable() &&
       isChecked() != FRealIsPressed) {
     const QSignalBlocker block(this);
     setChecked(FRealIsPressed);
@@ -35,7 +35,7 @@ bool TQDLSpeedButton::event(QEvent* event) {
   return result;
 }
 
-TQDLTransparentSpeedButton::TQDLTransparentSpeedButton(QWidget* parent) : TQDLSpeedButton(parent) {
+TQDLTransparentSpeedButton::TQDLTransparentSpeedButton(QWidget* Parent) : TQDLSpeedButton(Parent) {
   setAutoRaise(true);
 }
 

@@ -4,15 +4,15 @@
 
 namespace velvorin {
 
-TQDLSplitter::TQDLSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent) {
+TQDLSplitter::TQDLSplitter(Qt::Orientation Orientation, QWidget* Parent) : QSplitter(Orientation, Parent) {
   InitializeFramework();
   setHandleWidth(4);
   UpdateBackground();
 }
 
-void TQDLSplitter::SetTransparent(bool value) {
-  if (value == FTransparent) return;
-  FTransparent = value;
+void TQDLSplitter::SetTransparent(bool Value) {
+  if (Value == FTransparent) return;
+  FTransparent = Value;
   UpdateBackground();
 }
 

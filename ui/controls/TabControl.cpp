@@ -9,26 +9,26 @@
 
 namespace velvorin {
 
-TQDLTabItem::TQDLTabItem(QWidget* parent) : QWidget(parent) { InitializeFramework(); }
+TQDLTabItem::TQDLTabItem(QWidget* Parent) : QWidget(Parent) { InitializeFramework(); }
 
-TQDLTabBar::TQDLTabBar(QWidget* parent) : QTabBar(parent) {
+TQDLTabBar::TQDLTabBar(QWidget* Parent) : QTabBar(Parent) {
   setExpanding(false);
   setDrawBase(false);
 }
 
-bool TQDLTabBar::TabBold(int index) const {
+bool TQDLTabBar::TabBold(int Index) const {
   auto* tabs = qobject_cast<QTabWidget*>(parentWidget());
-  auto* item = tabs ? qobject_cast<TQDLTabItem*>(tabs->widget(index)) : nullptr;
+  auto* item = tabs ? qobject_cast<TQDLTabItem*>(tabs->widget(Index)) : nullptr;
   return item && item->Bold();
 }
 
-QSize TQDLTabBar::tabSizeHint(int index) const {
-  QSize size = QTabBar::tabSizeHint(index);
+QSize TQDLTabBar::tabSizeHint(int Index) const {
+  QSize size = QTabBar::tabSizeHint(Index);
   QFont bold = font();
   bold.setBold(true);
   // Room for the bold caption, so selecting a tab never moves the others.
-  size.setWidth(size.width() + QFontMetrics(bold).horizontalAdvance(tabText(index)) -
-                fontMetrics().horizontalAdvance(tabText(index)));
+  size.setWidth(size.width() + QFontMetrics(bold).horizontalAdvance(tabText(Index)) -
+                fontMetrics().horizontalAdvance(tabText(Index)));
   return size;
 }
 
@@ -48,32 +48,32 @@ void TQDLTabBar::paintEvent(QPaintEvent*) {
   }
 }
 
-TQDLTabControl::TQDLTabControl(QWidget* parent) : QTabWidget(parent) {
+TQDLTabControl::TQDLTabControl(QWidget* Parent) : QTabWidget(Parent) {
   InitializeFramework();
   setTabBar(new TQDLTabBar(this));
   tabBar()->setExpanding(false);  // the strip right of the last tab shows the empty-area fill
   connect(this, &QTabWidget::currentChanged, this, [this] { UpdateBoldTabs(); });
 }
 
-void TQDLTabControl::SetSides(TSides value) {
-  if (value == FSides) return;
-  FSides = value;
-  auto side = [&](TSide s, const char* name) {
-    return QStringLiteral("border-%1: %2;").arg(QLatin1String(name)).arg(value & s ? QStringLiteral("1px solid") : QStringLiteral("none"));
+void TQDLTabControl::SetSides(TSides Value) {
+  if (Value == FSides) return;
+  FSides = Value;
+  auto side = [&](TSide S, const char* Name) {
+    return QStringLiteral("border-%1: %2;").arg(QLatin1String(Name)).arg(Value & S ? QStringLiteral("1px solid") : QStringLiteral("none"));
   };
   setStyleSheet(QStringLiteral("QTabWidget::pane { %1 %2 %3 %4 }")
                     .arg(side(SideTop, "top"), side(SideLeft, "left"), side(SideBottom, "bottom"), side(SideRight, "right")));
   update();
 }
 
-void TQDLTabControl::SetHighlightSelected(bool value) {
-  if (value == FHighlightSelected) return;
-  FHighlightSelected = value;
+void TQDLTabControl::SetHighlightSelected(bool Value) {
+  if (Value == FHighlightSelected) return;
+  FHighlightSelected = Value;
   update();
 }
 
-void TQDLTabControl::tabInserted(int index) {
-  QTabWidget::tabInserted(index);
+void TQDLTabControl::tabInserted(int Index) {
+  QTabWidget::tabInserted(Index);
   UpdateBoldTabs();
 }
 
@@ -83,8 +83,8 @@ void TQDLTabControl::UpdateBoldTabs() {
   tabBar()->update();
 }
 
-void TQDLTabControl::paintEvent(QPaintEvent* event) {
-  QTabWidget::paintEvent(event);
+void TQDLTabControl::paintEvent(QPaintEvent* Event) {
+  QTabWidget::paintEvent(Event);
   const TStyleResource* style = CurrentStyleResource();
   if (tabPosition() != QTabWidget::North || FullSize() || !style || !style->Has("tabcontrolstyle.emptytabarea.fill"))
     return;

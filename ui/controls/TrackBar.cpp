@@ -4,6 +4,6 @@
 
 namespace velvorin {
 
-TQDLTrackBar::TQDLTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) { InitializeFramework(); }
+TQDLTrackBar::TQDLTrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) { InitializeFramework(); }
 
 }  // namespace velvorin

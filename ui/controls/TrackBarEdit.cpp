@@ -11,7 +11,7 @@
 
 namespace velvorin {
 
-TQDLCustomTrackBarEditEdit::TQDLCustomTrackBarEditEdit(QWidget* parent) : QLineEdit(parent) {
+TQDLCustomTrackBarEditEdit::TQDLCustomTrackBarEditEdit(QWidget* Parent) : QLineEdit(Parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // Narrow edits: every pixel goes to the digits.
   setStyleSheet(QStringLiteral("padding: 0px 1px;"));
@@ -20,42 +20,42 @@ TQDLCustomTrackBarEditEdit::TQDLCustomTrackBarEditEdit(QWidget* parent) : QLineE
   connect(this, &QLineEdit::editingFinished, this, [this] { TextEdited(text()); });
 }
 
-void TQDLCustomTrackBarEditEdit::Step(int delta) {
+void TQDLCustomTrackBarEditEdit::Step(int Delta) {
   if (isReadOnly()) {
     QApplication::beep();
     ++FBeeps;
     return;
   }
-  if (OnValueChanged) OnValueChanged((OnGetValue ? OnGetValue() : 0) + delta);
+  if (OnValueChanged) OnValueChanged((OnGetValue ? OnGetValue() : 0) + Delta);
 }
 
-void TQDLCustomTrackBarEditEdit::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
+void TQDLCustomTrackBarEditEdit::keyPressEvent(QKeyEvent* Event) {
+  switch (Event->key()) {
     case Qt::Key_PageUp: Step(10); break;
     case Qt::Key_PageDown: Step(-10); break;
     case Qt::Key_Up: Step(1); break;
     case Qt::Key_Down: Step(-1); break;
     default: {
-      const QString text = event->text();
+      const QString text = Event->text();
       // Signs and separators cannot be typed: digits and editing keys only.
       if (!text.isEmpty() && text.at(0).isPrint() && !(text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))) {
-        event->accept();
+        Event->accept();
         return;
       }
     }
   }
-  QLineEdit::keyPressEvent(event);
+  QLineEdit::keyPressEvent(Event);
 }
 
-void TQDLCustomTrackBarEditEdit::wheelEvent(QWheelEvent* event) {
-  const int delta = event->angleDelta().y();
+void TQDLCustomTrackBarEditEdit::wheelEvent(QWheelEvent* Event) {
+  const int delta = Event->angleDelta().y();
   if (delta > 0) Step(1);
   if (delta < 0) Step(-1);
-  event->accept();
+  Event->accept();
 }
 
-void TQDLCustomTrackBarEditEdit::TextEdited(const QString& text) {
-  const QString trimmed = text.trimmed();
+void TQDLCustomTrackBarEditEdit::TextEdited(const QString& Text) {
+  const QString trimmed = Text.trimmed();
   if (trimmed.isEmpty()) return;
   bool ok = false;
   const int number = trimmed.toInt(&ok);
@@ -66,20 +66,20 @@ void TQDLCustomTrackBarEditEdit::TextEdited(const QString& text) {
   }
 }
 
-int EditMaxLength(int minValue, int maxValue) {
-  const long n = std::max(std::labs(long(minValue)), std::labs(long(maxValue)));
+int EditMaxLength(int MinValue, int MaxValue) {
+  const long n = std::max(std::labs(long(MinValue)), std::labs(long(MaxValue)));
   int digits = 1;
   for (long limit : {10L, 100L, 1000L, 10000L, 100000L}) digits += n >= limit;
-  return digits + (minValue < 0 || maxValue < 0 ? 1 : 0);
+  return digits + (MinValue < 0 || MaxValue < 0 ? 1 : 0);
 }
 
-TQDLTrackBarEdit::TQDLTrackBarEdit(QWidget* parent) : QWidget(parent) {
+TQDLTrackBarEdit::TQDLTrackBarEdit(QWidget* Parent) : QWidget(Parent) {
   InitializeFramework();
   resize(100, 22);
   FEdit = new TQDLCustomTrackBarEditEdit(this);
   FEdit->setObjectName(QStringLiteral("Edit"));
   FEdit->setText(QString::number(FValue));
-  FEdit->OnValueChanged = [this](int v) { SetValue(v); };
+  FEdit->OnValueChanged = [this](int V) { SetValue(V); };
   FEdit->OnGetValue = [this] { return std::clamp(FValue, FMinValue, FMaxValue); };
   FEdit->setMaxLength(EditMaxLength(FMinValue, FMaxValue));
   auto* trackBar = new TQDLTrackBar(this);
@@ -87,9 +87,9 @@ TQDLTrackBarEdit::TQDLTrackBarEdit(QWidget* parent) : QWidget(parent) {
   ReplaceTrackBar(trackBar);
 }
 
-void TQDLTrackBarEdit::ReplaceTrackBar(QSlider* trackBar) {
+void TQDLTrackBarEdit::ReplaceTrackBar(QSlider* TrackBar) {
   if (FTrackBar) delete FTrackBar;
-  FTrackBar = trackBar;
+  FTrackBar = TrackBar;
   FTrackBar->setObjectName(QStringLiteral("TrackBar"));
   FTrackBar->setOrientation(Qt::Horizontal);
   FTrackBar->setRange(FMinValue, FMaxValue);
@@ -100,42 +100,42 @@ void TQDLTrackBarEdit::ReplaceTrackBar(QSlider* trackBar) {
 
 void TQDLTrackBarEdit::TrackBarChanged() { SetValue(int(std::nearbyint(double(FTrackBar->value())))); }
 
-void TQDLTrackBarEdit::SetValue(int value) {
-  value = std::clamp(value, FMinValue, FMaxValue);
-  if (value == FValue) return;
-  FValue = value;
-  FTrackBar->setValue(value);  // its change comes back equal and stops there
-  if (!FEdit->hasFocus() || FEdit->text().toInt() != value) FEdit->setText(QString::number(value));
+void TQDLTrackBarEdit::SetValue(int Value) {
+  Value = std::clamp(Value, FMinValue, FMaxValue);
+  if (Value == FValue) return;
+  FValue = Value;
+  FTrackBar->setValue(Value);  // its change comes back equal and stops there
+  if (!FEdit->hasFocus() || FEdit->text().toInt() != Value) FEdit->setText(QString::number(Value));
   if (OnChange) OnChange(this);
 }
 
-void TQDLTrackBarEdit::SetScrubValue(double value) { SetValue(int(std::nearbyint(value))); }
+void TQDLTrackBarEdit::SetScrubValue(double Value) { SetValue(int(std::nearbyint(Value))); }
 
-void TQDLTrackBarEdit::SetMinValue(int value) {
-  if (value >= FMaxValue) value = FMaxValue - 1;
-  if (value == FMinValue) return;
-  FMinValue = value;
-  FTrackBar->setMinimum(value);
+void TQDLTrackBarEdit::SetMinValue(int Value) {
+  if (Value >= FMaxValue) Value = FMaxValue - 1;
+  if (Value == FMinValue) return;
+  FMinValue = Value;
+  FTrackBar->setMinimum(Value);
   SetValue(FValue);
   FEdit->setMaxLength(EditMaxLength(FMinValue, FMaxValue));
 }
 
-void TQDLTrackBarEdit::SetMaxValue(int value) {
-  if (value <= FMinValue) value = FMinValue + 1;
-  if (value == FMaxValue) return;
-  FMaxValue = value;
-  FTrackBar->setMaximum(value);
+void TQDLTrackBarEdit::SetMaxValue(int Value) {
+  if (Value <= FMinValue) Value = FMinValue + 1;
+  if (Value == FMaxValue) return;
+  FMaxValue = Value;
+  FTrackBar->setMaximum(Value);
   SetValue(FValue);
   FEdit->setMaxLength(EditMaxLength(FMinValue, FMaxValue));
 }
 
-void TQDLTrackBarEdit::SetEditWidth(int value) {
-  FEditWidth = std::max(value, 8);
+void TQDLTrackBarEdit::SetEditWidth(int Value) {
+  FEditWidth = std::max(Value, 8);
   LayoutParts();
 }
 
-void TQDLTrackBarEdit::SetSpacing(int value) {
-  FSpacing = value;
+void TQDLTrackBarEdit::SetSpacing(int Value) {
+  FSpacing = Value;
   LayoutParts();
 }
 
@@ -146,9 +146,9 @@ void TQDLTrackBarEdit::LayoutParts() {
 
 void TQDLTrackBarEdit::resizeEvent(QResizeEvent*) { LayoutParts(); }
 
-void TQDLTrackBarEdit::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::EnabledChange) {
+void TQDLTrackBarEdit::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  if (Event->type() == QEvent::EnabledChange) {
     FEdit->setEnabled(isEnabled());
     FTrackBar->setEnabled(isEnabled());
   }

@@ -8,22 +8,22 @@
 
 namespace velvorin {
 
-void FillTransparencyGrid(TTesselBackBuffer& buffer, TTransparencyGridSize size, TTransparencyGridColor color) {
-  const int shift = GetTransparencyGridShift(size);
-  const TTransparencyGridColors colors = GetTransparencyGridColorPair(color);
-  for (int y = 0; y < buffer.Height(); ++y)
-    FillTransparencyGridRow(buffer.GetScanLine(y), buffer.Width(), y, shift, colors);
+void FillTransparencyGrid(TTesselBackBuffer& Buffer, TTransparencyGridSize Size, TTransparencyGridColor Color) {
+  const int shift = GetTransparencyGridShift(Size);
+  const TTransparencyGridColors colors = GetTransparencyGridColorPair(Color);
+  for (int y = 0; y < Buffer.Height(); ++y)
+    FillTransparencyGridRow(Buffer.GetScanLine(y), Buffer.Width(), y, shift, colors);
 }
 
-void FillTransparencyGrid(TTesselBackBuffer& buffer, IPreferences& preferences) {
-  FillTransparencyGrid(buffer, GetTransparencyGridSize(preferences), GetTransparencyGridColor(preferences));
+void FillTransparencyGrid(TTesselBackBuffer& Buffer, IPreferences& Preferences) {
+  FillTransparencyGrid(Buffer, GetTransparencyGridSize(Preferences), GetTransparencyGridColor(Preferences));
 }
 
-void FillSurfaceTransparencyGrid(QImage& surface, TTransparencyGridSize size, TTransparencyGridColor color) {
-  const int shift = GetTransparencyGridShift(size);
-  const TTransparencyGridColors colors = GetTransparencyGridColorPair(color);
-  for (int y = 0; y < surface.height(); ++y) {
-    switch (surface.format()) {
+void FillSurfaceTransparencyGrid(QImage& Surface, TTransparencyGridSize Size, TTransparencyGridColor Color) {
+  const int shift = GetTransparencyGridShift(Size);
+  const TTransparencyGridColors colors = GetTransparencyGridColorPair(Color);
+  for (int y = 0; y < Surface.height(); ++y) {
+    switch (Surface.format()) {
       case QImage::Format_RGBA8888:
       case QImage::Format_RGBA8888_Premultiplied:
       case QImage::Format_ARGB32:
@@ -31,14 +31,14 @@ void FillSurfaceTransparencyGrid(QImage& surface, TTransparencyGridSize size, TT
       case QImage::Format_RGB32:
         break;
       default:
-        throw std::logic_error(Format("Transparency grid for PixelFormat %d", int(surface.format())));
+        throw std::logic_error(Format("Transparency grid for PixelFormat %d", int(Surface.format())));
     }
-    FillTransparencyGridRow(surface.scanLine(y), surface.width(), y, shift, colors);
+    FillTransparencyGridRow(Surface.scanLine(y), Surface.width(), y, shift, colors);
   }
 }
 
-void FillSurfaceTransparencyGridFromPreferences(QImage& surface, IPreferences& preferences) {
-  FillSurfaceTransparencyGrid(surface, GetTransparencyGridSize(preferences), GetTransparencyGridColor(preferences));
+void FillSurfaceTransparencyGridFromPreferences(QImage& Surface, IPreferences& Preferences) {
+  FillSurfaceTransparencyGrid(Surface, GetTransparencyGridSize(Preferences), GetTransparencyGridColor(Preferences));
 }
 
 }  // namespace velvorin

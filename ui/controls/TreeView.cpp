@@ -4,6 +4,6 @@
 
 namespace velvorin {
 
-TQDLTreeView::TQDLTreeView(QWidget* parent) : QTreeWidget(parent) { InitializeFramework(); }
+TQDLTreeView::TQDLTreeView(QWidget* Parent) : QTreeWidget(Parent) { InitializeFramework(); }
 
 }  // namespace velvorin

@@ -184,13 +184,13 @@ TEST_F(ClientCycleTest, ConfigurationCheckNamesTheFirstBadField) {
     void (*Change)(TKVRClient4DConfiguration&);
     const char* Field;
   } cases[] = {
-      {[](TKVRClient4DConfiguration& c) { c.UpdateUrl.clear(); }, "UpdateUrl"},
-      {[](TKVRClient4DConfiguration& c) { c.UpdateChannel.clear(); }, "UpdateChannel"},
-      {[](TKVRClient4DConfiguration& c) { c.CurrentVersion = "6.0.0.0.1"; }, "CurrentVersion"},
-      {[](TKVRClient4DConfiguration& c) { c.CurrentVersion = "6.x"; }, "CurrentVersion"},
-      {[](TKVRClient4DConfiguration& c) { c.TempFolder += "/absent"; }, "TempFolder"},
-      {[](TKVRClient4DConfiguration& c) { c.LogFile = "Update.log"; }, "LogFile"},
-      {[](TKVRClient4DConfiguration& c) { c.CurrentVersion = "6.0"; }, ""},
+      {[](TKVRClient4DConfiguration& C) { C.UpdateUrl.clear(); }, "UpdateUrl"},
+      {[](TKVRClient4DConfiguration& C) { C.UpdateChannel.clear(); }, "UpdateChannel"},
+      {[](TKVRClient4DConfiguration& C) { C.CurrentVersion = "6.0.0.0.1"; }, "CurrentVersion"},
+      {[](TKVRClient4DConfiguration& C) { C.CurrentVersion = "6.x"; }, "CurrentVersion"},
+      {[](TKVRClient4DConfiguration& C) { C.TempFolder += "/absent"; }, "TempFolder"},
+      {[](TKVRClient4DConfiguration& C) { C.LogFile = "Update.log"; }, "LogFile"},
+      {[](TKVRClient4DConfiguration& C) { C.CurrentVersion = "6.0"; }, ""},
   };
   for (const auto& c : cases) {
     TKVRClient4DConfiguration configuration = Configuration();
@@ -227,12 +227,12 @@ TEST_F(ClientCycleTest, RefusedServerAnswers) {
   const TKVRError ok = TKVRError::NoError, download = TKVRError::DownloadFailed;
   const std::vector<TCase> cases = {
       {"plain HTTP to another host",
-       [](ClientCycleTest&, TKVRClient4DConfiguration& c) { c.UpdateUrl = "http://updates.invalid"; }, download,
+       [](ClientCycleTest&, TKVRClient4DConfiguration& C) { C.UpdateUrl = "http://updates.invalid"; }, download,
        download, download},
       {"redirect to plain HTTP",
-       [](ClientCycleTest& t, TKVRClient4DConfiguration& c) {
-         c.HttpOptions.Include(TKVRHttpOption::FollowRedirect);
-         t.FServer->Serve("/index.dat", {302, "", {"Location: http://127.0.0.1:1/index.dat"}});
+       [](ClientCycleTest& T, TKVRClient4DConfiguration& C) {
+         C.HttpOptions.Include(TKVRHttpOption::FollowRedirect);
+         T.FServer->Serve("/index.dat", {302, "", {"Location: http://127.0.0.1:1/index.dat"}});
        },
        download, download, download},
       {"certificate of another CA",
@@ -241,45 +241,45 @@ TEST_F(ClientCycleTest, RefusedServerAnswers) {
        },
        download, download, download},
       {"forged source digest",
-       [](ClientCycleTest& t, TKVRClient4DConfiguration&) {
-         static_cast<TBinaryModule*>(t.FCatalog->GetItem(1))->FSrcHash = std::string(64, 'a');
-         t.RepublishCatalog();
+       [](ClientCycleTest& T, TKVRClient4DConfiguration&) {
+         static_cast<TBinaryModule*>(T.FCatalog->GetItem(1))->FSrcHash = std::string(64, 'a');
+         T.RepublishCatalog();
        },
        ok, ok, download},
       {"source name leaving the temporary folder",
-       [](ClientCycleTest& t, TKVRClient4DConfiguration&) {
-         t.FCatalog->GetItem(1)->FSrcName = "../escape.dat";
-         t.RepublishCatalog();
+       [](ClientCycleTest& T, TKVRClient4DConfiguration&) {
+         T.FCatalog->GetItem(1)->FSrcName = "../escape.dat";
+         T.RepublishCatalog();
        },
        ok, download, download},
       {"absolute destination outside the program folder",
-       [](ClientCycleTest& t, TKVRClient4DConfiguration&) {
-         static_cast<TBinaryModule*>(t.FCatalog->GetItem(1))->FDstName = t.Path("elsewhere.so");
-         t.RepublishCatalog();
+       [](ClientCycleTest& T, TKVRClient4DConfiguration&) {
+         static_cast<TBinaryModule*>(T.FCatalog->GetItem(1))->FDstName = T.Path("elsewhere.so");
+         T.RepublishCatalog();
        },
        ok, ok, TKVRError::NoRights},
       {"destination climbing out with ..",
-       [](ClientCycleTest& t, TKVRClient4DConfiguration&) {
-         static_cast<TBinaryModule*>(t.FCatalog->GetItem(1))->FDstName = "{app}/../elsewhere.so";
-         t.RepublishCatalog();
+       [](ClientCycleTest& T, TKVRClient4DConfiguration&) {
+         static_cast<TBinaryModule*>(T.FCatalog->GetItem(1))->FDstName = "{app}/../elsewhere.so";
+         T.RepublishCatalog();
        },
        ok, ok, TKVRError::NoRights},
       {"setup program name leaving the temporary folder",
-       [](ClientCycleTest& t, TKVRClient4DConfiguration&) {
-         static_cast<TSetupModule*>(t.FCatalog->GetItem(0))->FTmpName = "{app}/setup.run";
-         t.FCatalog->DeleteModule(1);
-         t.RepublishCatalog();
+       [](ClientCycleTest& T, TKVRClient4DConfiguration&) {
+         static_cast<TSetupModule*>(T.FCatalog->GetItem(0))->FTmpName = "{app}/setup.run";
+         T.FCatalog->DeleteModule(1);
+         T.RepublishCatalog();
        },
        ok, ok, TKVRError::ExtractFailed},
       {"body larger than the stated size",
-       [](ClientCycleTest& t, TKVRClient4DConfiguration&) {
-         t.FCatalog->GetItem(1)->FSrcSize = 10;
-         t.RepublishCatalog();
+       [](ClientCycleTest& T, TKVRClient4DConfiguration&) {
+         T.FCatalog->GetItem(1)->FSrcSize = 10;
+         T.RepublishCatalog();
        },
        ok, download, download},
       {"server that stalls",
-       [](ClientCycleTest& t, TKVRClient4DConfiguration&) {
-         t.FServer->Serve("/modules/plugin.dat", {200, "", {}, true});
+       [](ClientCycleTest& T, TKVRClient4DConfiguration&) {
+         T.FServer->Serve("/modules/plugin.dat", {200, "", {}, true});
        },
        ok, download, download},
   };

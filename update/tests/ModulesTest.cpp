@@ -54,21 +54,21 @@ TEST(SubstituteTest, NamesIgnoreCaseAndLaterPairsSeeEarlierResults) {
   EXPECT_EQ(TAction({}).Substitute("{app}"), "{app}");
 }
 
-std::unique_ptr<TModule> MakeSetup(const char* version) {
-  auto m = std::make_unique<TSetupModule>(std::string("s") + version);
+std::unique_ptr<TModule> MakeSetup(const char* Version) {
+  auto m = std::make_unique<TSetupModule>(std::string("s") + Version);
   m->FName = "linx64";
   m->FKind = "setup";
-  m->FVersion = version;
+  m->FVersion = Version;
   m->FTmpName = "setup.run";
   return m;
 }
 
-std::unique_ptr<TModule> Binary(const char* version, const char* dst) {
-  auto m = std::make_unique<TBinaryModule>(std::string("b") + version + dst);
+std::unique_ptr<TModule> Binary(const char* Version, const char* Dst) {
+  auto m = std::make_unique<TBinaryModule>(std::string("b") + Version + Dst);
   m->FName = "linx64";
   m->FKind = "binary";
-  m->FVersion = version;
-  static_cast<TBinaryModule*>(m.get())->FDstName = dst;
+  m->FVersion = Version;
+  static_cast<TBinaryModule*>(m.get())->FDstName = Dst;
   return m;
 }
 
@@ -147,7 +147,7 @@ TEST_F(CatalogFileTest, IndexSaveAndLoadKeepChannelsInOrder) {
   ASSERT_EQ(loaded->Count(), 2);
   EXPECT_EQ(loaded->GetItem(1)->FName, "Beta");
   EXPECT_EQ(loaded->GetItem(1)->FCatalog, "beta/catalog.dat");
-  auto beta = loaded->Query().Where([](const TChannel& c) { return SameAsciiText(c.FName, "BETA"); });
+  auto beta = loaded->Query().Where([](const TChannel& C) { return SameAsciiText(C.FName, "BETA"); });
   EXPECT_EQ(beta.Count(), 1);
   EXPECT_THROW(beta.Item(1), std::out_of_range);
 }

@@ -21,8 +21,8 @@ class TOnPreferences : public IPreferences {
  public:
   bool LoadFrom(const std::string&) override { return true; }
   bool SaveTo(const std::string&) override { return true; }
-  TValue GetValue(TPreferencesEntry entry) override {
-    if (entry == TPreferencesEntry::AutomaticUpdate) return true;
+  TValue GetValue(TPreferencesEntry Entry) override {
+    if (Entry == TPreferencesEntry::AutomaticUpdate) return true;
     return TValue();
   }
   void SetValue(TPreferencesEntry, const TValue&) override {}
@@ -33,9 +33,9 @@ class TEnglish : public ILocalization {
   void Initialize() override {}
   int32_t LanguageCode() override { return 1033; }
   std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& input, uint32_t) override { return input; }
-  std::string TranslateText(const std::string& input) override { return input; }
-  std::string TranslatePreset(const std::string& input) override { return input; }
+  std::string Translate(const std::string& Input, uint32_t) override { return Input; }
+  std::string TranslateText(const std::string& Input) override { return Input; }
+  std::string TranslatePreset(const std::string& Input) override { return Input; }
 };
 
 class ProgramSideTest : public update::testing::TUpdateFolderTest {};

@@ -109,19 +109,19 @@ class MaskedIteratorTest : public IteratorTest {
  protected:
   // Layer 4 x 1 of RGBA8 (100, 100, 100, 200); mask values per column; the procedure
   // paints (0, 0, 0, 255).
-  void Run(TBitmapIteratorMergeMode mode, std::vector<uint8_t> mask) {
+  void Run(TBitmapIteratorMergeMode Mode, std::vector<uint8_t> MaskValues) {
     Layer.SetSize(4, 1, F::RGBA8);
     FillAll(Layer, TColorRGBA8{100, 100, 100, 200});
     Mask.SetSize(10, 10, F::Gray8);
-    Mask.TileManager()->WriteTileData(3, 4, 6, 4, mask.data(), 4);
+    Mask.TileManager()->WriteTileData(3, 4, 6, 4, MaskValues.data(), 4);
     ASSERT_TRUE(TBitmapIterator::Process(&Layer, &Layer, &Mask, TRect{0, 0, 4, 1}, TRect{3, 4, 7, 5},
-                                         TTesselParallelMode::SingleThreaded, ReadWrite, mode, TColorRGB16{},
+                                         TTesselParallelMode::SingleThreaded, ReadWrite, Mode, TColorRGB16{},
                                          [](TRect area, TTesselBuffer& buffer) {
                                            auto* p = reinterpret_cast<TColorRGBA8*>(buffer.Bits());
                                            for (int i = 0; i < area.Width(); ++i) p[i] = {0, 0, 0, 255};
                                          }));
   }
-  TColorRGBA8 At(int x) { return GetPixel<TColorRGBA8>(Layer, x, 0); }
+  TColorRGBA8 At(int X) { return GetPixel<TColorRGBA8>(Layer, X, 0); }
   // The bitmaps give their tiles back before the engine memory goes.
   void TearDown() override {
     Layer.Delete();

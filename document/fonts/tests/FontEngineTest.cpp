@@ -119,9 +119,9 @@ TEST_F(FontEngineTest, PreloadSkipsControlsAndRepeats) {
 
 TEST_F(FontEngineTest, ThreadsDrawWithTheirOwnFaces) {
   // Each thread asks for another face in turn; the caches they hold stay alive.
-  auto work = [&](const char* face, bool bold) {
+  auto work = [&](const char* Face, bool Bold) {
     for (int i = 0; i < 40; ++i) {
-      std::shared_ptr<TFontEngineCache> cache = Engine->GetFont(face, 10 + i % 3, bold, false);
+      std::shared_ptr<TFontEngineCache> cache = Engine->GetFont(Face, 10 + i % 3, Bold, false);
       ASSERT_NE(cache, nullptr);
       for (char16_t c : std::u16string(u"Velvorin")) ASSERT_NE(cache->GetGlyph(c), nullptr);
     }

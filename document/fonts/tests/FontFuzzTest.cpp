@@ -122,19 +122,19 @@ TEST(FontFuzzTest, HostileGlyphShapesAreBounded) {
     void (*Mutate)(std::vector<uint8_t>&, size_t);
   };
   const TCase cases[] = {
-      {"RepeatPastPoints", [](auto& b, size_t g) {
-         const uint16_t n = GetU16(b, g);
-         const size_t flags = g + 10 + 2 * n + 2 + GetU16(b, g + 10 + 2 * n);
-         b[flags] = 0x09;
-         b[flags + 1] = 0xFF;
+      {"RepeatPastPoints", [](auto& B, size_t G) {
+         const uint16_t n = GetU16(B, G);
+         const size_t flags = G + 10 + 2 * n + 2 + GetU16(B, G + 10 + 2 * n);
+         B[flags] = 0x09;
+         B[flags + 1] = 0xFF;
        }},
-      {"DecreasingEndPoints", [](auto& b, size_t g) { PutU16(b, g + 10, 0xFFFF); }},
-      {"SelfComposite", [](auto& b, size_t g) {
-         PutU16(b, g, 0xFFFF);
-         PutU16(b, g + 10, 0x0002);  // x/y offsets, no more components... then loop to itself below
-         PutU16(b, g + 12, 0);
+      {"DecreasingEndPoints", [](auto& B, size_t G) { PutU16(B, G + 10, 0xFFFF); }},
+      {"SelfComposite", [](auto& B, size_t G) {
+         PutU16(B, G, 0xFFFF);
+         PutU16(B, G + 10, 0x0002);  // x/y offsets, no more components... then loop to itself below
+         PutU16(B, G + 12, 0);
        }},
-      {"ManyContours", [](auto& b, size_t g) { PutU16(b, g, 0x7FFF); }},
+      {"ManyContours", [](auto& B, size_t G) { PutU16(B, G, 0x7FFF); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -249,10 +249,10 @@ TEST_F(LayerTextRendererTest, TextOfTwoDocumentsRendersAtOnce) {
   first->UpdateText();
   second->UpdateText();
   const std::string firstAlone = BitmapState(first->Pixel()), secondAlone = BitmapState(second->Pixel());
-  auto render = [](TTextLayer* layer, int32_t size) {
+  auto render = [](TTextLayer* Layer, int32_t Size) {
     for (int i = 0; i < 12; ++i) {
-      layer->SetFontSize(size + i % 2);
-      layer->UpdateText();
+      Layer->SetFontSize(Size + i % 2);
+      Layer->UpdateText();
     }
   };
   std::thread a(render, first, 30), b(render, second, 26);

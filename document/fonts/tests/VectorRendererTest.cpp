@@ -29,7 +29,7 @@ class VectorRendererTest : public TesselMemoryTest {
     TesselMemoryTest::TearDown();
   }
   static int32_t Covered(const TTesselBuffer& Buffer) {
-    return int32_t(std::count_if(Buffer.Bits(), Buffer.Bits() + Buffer.Size(), [](uint8_t v) { return v != 0; }));
+    return int32_t(std::count_if(Buffer.Bits(), Buffer.Bits() + Buffer.Size(), [](uint8_t V) { return V != 0; }));
   }
   static uint8_t At(const TTesselBuffer& Buffer, int X, int Y) { return *Buffer.GetPixelPtr(X, Y); }
 
@@ -64,7 +64,7 @@ TEST_F(VectorRendererTest, ClearedWorkingCopyReplacesTheArea) {
   renderer.Detach();
   std::vector<TColorRGBA8> pixels(400);
   TTesselBitmapHelper::ReadRect(*Bitmap, 0, 0, 20, 20, pixels.data());
-  auto at = [&](int x, int y) { return pixels[size_t(y * 20 + x)]; };
+  auto at = [&](int X, int Y) { return pixels[size_t(Y * 20 + X)]; };
   EXPECT_EQ(at(0, 0).A, 0xFF);                 // outside the area: untouched
   EXPECT_EQ(at(6, 6).B, 1);                    // drawn
   EXPECT_EQ(at(12, 6).A, 0);                   // inside the area, not drawn: zeros
@@ -79,7 +79,7 @@ TEST_F(VectorRendererTest, Gray16CoverageUsesTheProgramsRange) {
   renderer.Attach(&buffer);
   renderer.Rectangle(0, 0, 4, 4);      // full cover: white is 32768
   renderer.Rectangle(6, 0, 6.5f, 4);   // half a pixel
-  auto at = [&](int x) { return reinterpret_cast<const uint16_t*>(buffer.GetScanLine(1))[x]; };
+  auto at = [&](int X) { return reinterpret_cast<const uint16_t*>(buffer.GetScanLine(1))[X]; };
   EXPECT_EQ(at(1), 32768);
   EXPECT_EQ(at(4), 0);
   EXPECT_NEAR(at(6), 16384, 130);

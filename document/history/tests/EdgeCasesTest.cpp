@@ -14,14 +14,14 @@ using Dir = TRestoreDirection;
 
 class EdgeCasesTest : public HistoryDocumentTest {
  protected:
-  int Logged(const std::string& text) {
+  int Logged(const std::string& Text) {
     int n = 0;
-    for (const auto& line : Logger->Snapshot()) n += line.find(text) != std::string::npos;
+    for (const auto& line : Logger->Snapshot()) n += line.find(Text) != std::string::npos;
     return n;
   }
-  void AddGuideStep(int32_t position) {
+  void AddGuideStep(int32_t Position) {
     THistoryAdd add = History->BeginAdd("Add guide", THistoryEntryKind::Default);
-    Doc->Grid()->AddGuide(position, TTesselGuideOrientation::Vertical);
+    Doc->Grid()->AddGuide(Position, TTesselGuideOrientation::Vertical);
     GuideData(*add.Item()).Push(D());
     GuideCreation(*add.Item()).Push(D());
   }
@@ -270,9 +270,9 @@ TEST_F(EdgeCasesTest, SavedSelectionComesBackUnderItsIDWithNameAndMask) {
 // Text put back with RenderOnPop is rendered again and asks for a recomposition.
 TEST_F(EdgeCasesTest, TextRenderedAgainOnPopWhenAsked) {
   int renders = 0;
-  TTextLayer::SetTextRenderer([&](TTextLayer& layer) {
+  TTextLayer::SetTextRenderer([&](TTextLayer& Layer) {
     ++renders;
-    layer.SetLocation(TFloatRect{0, 0, 30, 10});
+    Layer.SetLocation(TFloatRect{0, 0, 30, 10});
   });
   Doc->Layer()->NewText("Text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
   auto* text = dynamic_cast<TTextLayer*>(Doc->Layer()->Active());

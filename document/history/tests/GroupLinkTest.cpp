@@ -46,26 +46,26 @@ class GroupLinkTest : public HistoryDocumentTest {
   }
 
   void MoveLayerIntoTo() {
-    Record([&](THistoryItem& item) {
-      LayerProperties(item).Push(Layer);
-      LayerProperties(item).Push(To);
-      GroupLayerData(item).Push(To);
-      LayerProperties(item).Push(From);
-      GroupLayerData(item).Push(From);
+    Record([&](THistoryItem& Item) {
+      LayerProperties(Item).Push(Layer);
+      LayerProperties(Item).Push(To);
+      GroupLayerData(Item).Push(To);
+      LayerProperties(Item).Push(From);
+      GroupLayerData(Item).Push(From);
       To->LinkLayer(Layer, false);
     });
   }
 
   // Deletes a group; its members leave it on the way.
   void DeleteGroup(TGroupLayer* Group) {
-    Record([&](THistoryItem& item) {
-      ActiveLayer(item).Push(D());
-      LayerProperties(item).SetPopDirections({Dir::Back});
-      LayerProperties(item).Push(Group);
-      GroupLayerData(item).SetPopDirections({Dir::Back});
-      GroupLayerData(item).Push(Group);
-      for (TPixelLayer* member : Group->LinkedLayers()) LayerProperties(item).Push(member);
-      LayerDeletion(item).Push(Group);
+    Record([&](THistoryItem& Item) {
+      ActiveLayer(Item).Push(D());
+      LayerProperties(Item).SetPopDirections({Dir::Back});
+      LayerProperties(Item).Push(Group);
+      GroupLayerData(Item).SetPopDirections({Dir::Back});
+      GroupLayerData(Item).Push(Group);
+      for (TPixelLayer* member : Group->LinkedLayers()) LayerProperties(Item).Push(member);
+      LayerDeletion(Item).Push(Group);
       Doc->Layer()->SetActiveIndex(Doc->Layer()->Delete(Group->Index(), false) - 1);
     });
   }

@@ -21,23 +21,23 @@ class HistoryTest : public ::testing::Test {
   }
   void TearDown() override { TTesselLogger::SetDefault(new TTesselDefaultLogger()); }
 
-  std::unique_ptr<THistory> Make(int slots) {
-    auto history = std::make_unique<THistory>(Doc.AsDocument(), slots, FakeClasses());
+  std::unique_ptr<THistory> Make(int Slots) {
+    auto history = std::make_unique<THistory>(Doc.AsDocument(), Slots, FakeClasses());
     history->Start("New");
     return history;
   }
   // One step that sets Values[key] = value.
-  void SetValue(THistory& history, int key, int value, THistoryEntryKind kind = THistoryEntryKind::BrushTool) {
-    THistoryAdd add = history.BeginAdd("Set " + std::to_string(key), kind);
+  void SetValue(THistory& History, int Key, int Value, THistoryEntryKind Kind = THistoryEntryKind::BrushTool) {
+    THistoryAdd add = History.BeginAdd("Set " + std::to_string(Key), Kind);
     ASSERT_TRUE(add);
-    add->Data<TFakeValueData>(D::LayerProperties).Push(Doc.AsDocument(), key);
-    Doc.Values[key] = value;
+    add->Data<TFakeValueData>(D::LayerProperties).Push(Doc.AsDocument(), Key);
+    Doc.Values[Key] = Value;
   }
-  void Resize(THistory& history, int width) {
-    THistoryAdd add = history.BeginAdd("Resize", THistoryEntryKind::CropTool);
+  void Resize(THistory& History, int Width) {
+    THistoryAdd add = History.BeginAdd("Resize", THistoryEntryKind::CropTool);
     ASSERT_TRUE(add);
     add->GetData(D::DocumentSnapshot).PushDocument(Doc.AsDocument());
-    Doc.Width = width;
+    Doc.Width = Width;
   }
 
   TFakeDocument Doc;

@@ -45,54 +45,54 @@ void NoPrepare(KindsTest&) {}
 
 const KindCase Cases[] = {
     {"ActiveLayer", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       ActiveLayer(item).Push(t.D());
-       t.Doc->Layer()->SetActiveIndex(0);
+     [](KindsTest& T, THistoryItem& Item) {
+       ActiveLayer(Item).Push(T.D());
+       T.Doc->Layer()->SetActiveIndex(0);
      }},
     {"LayerProperties", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       LayerProperties(item).Push(t.Top);
-       t.Top->SetName("Renamed");
-       t.Top->SetOpacity(40);
-       t.Top->SetBlendMode(TTesselBlendMode::Multiply);
-       t.Top->SetVisible(false);
-       t.Top->SetLocation(TFloatRect{7, 9, 137, 79});
-       t.Top->SetColor(TLayerColor::Create(1, 2, 3));
+     [](KindsTest& T, THistoryItem& Item) {
+       LayerProperties(Item).Push(T.Top);
+       T.Top->SetName("Renamed");
+       T.Top->SetOpacity(40);
+       T.Top->SetBlendMode(TTesselBlendMode::Multiply);
+       T.Top->SetVisible(false);
+       T.Top->SetLocation(TFloatRect{7, 9, 137, 79});
+       T.Top->SetColor(TLayerColor::Create(1, 2, 3));
      }},
     {"PixelLayerData", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       PixelLayerData(item).Push(t.Top, TRect{60, 0, 130, 70});
-       t.Paint(t.Top, 70, 5, 125, 65, 0xFF00FF00u);
+     [](KindsTest& T, THistoryItem& Item) {
+       PixelLayerData(Item).Push(T.Top, TRect{60, 0, 130, 70});
+       T.Paint(T.Top, 70, 5, 125, 65, 0xFF00FF00u);
      }},
     {"LayerCreation", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       ActiveLayer(item).Push(t.D());
-       TPixelLayer* layer = t.AddPixel("New", 1, 50, 50);
-       t.Paint(layer, 0, 0, 25, 25, 0xFFABCDEFu);
-       LayerCreation(item).Push(layer);
-       LayerProperties(item).SetPopDirections({Dir::Forward});
-       LayerProperties(item).Push(layer);
-       PixelLayerData(item).SetPopDirections({Dir::Forward});
-       PixelLayerData(item).Push(layer);
+     [](KindsTest& T, THistoryItem& Item) {
+       ActiveLayer(Item).Push(T.D());
+       TPixelLayer* layer = T.AddPixel("New", 1, 50, 50);
+       T.Paint(layer, 0, 0, 25, 25, 0xFFABCDEFu);
+       LayerCreation(Item).Push(layer);
+       LayerProperties(Item).SetPopDirections({Dir::Forward});
+       LayerProperties(Item).Push(layer);
+       PixelLayerData(Item).SetPopDirections({Dir::Forward});
+       PixelLayerData(Item).Push(layer);
      }},
     {"GroupLayerData",
-     [](KindsTest& t) { t.Doc->Layer()->NewGroup("Group", TLayerColor::Default(), false, -1); },
-     [](KindsTest& t, THistoryItem& item) {
-       auto* group = dynamic_cast<TGroupLayer*>(t.Doc->Layer()->GetLayer(2));
-       GroupLayerData(item).Push(group);
-       LayerProperties(item).Push(t.Top);
-       group->LinkLayer(t.Top, false);
+     [](KindsTest& T) { T.Doc->Layer()->NewGroup("Group", TLayerColor::Default(), false, -1); },
+     [](KindsTest& T, THistoryItem& Item) {
+       auto* group = dynamic_cast<TGroupLayer*>(T.Doc->Layer()->GetLayer(2));
+       GroupLayerData(Item).Push(group);
+       LayerProperties(Item).Push(T.Top);
+       group->LinkLayer(T.Top, false);
        group->SetExpanded(false);
      }},
     {"TextLayerData",
-     [](KindsTest& t) {
-       t.Doc->Layer()->NewText("Text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
-       auto* text = dynamic_cast<TTextLayer*>(t.Doc->Layer()->Active());
+     [](KindsTest& T) {
+       T.Doc->Layer()->NewText("Text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+       auto* text = dynamic_cast<TTextLayer*>(T.Doc->Layer()->Active());
        SetTextData(text->TextData(), "Hello\nWorld");
      },
-     [](KindsTest& t, THistoryItem& item) {
-       auto* text = dynamic_cast<TTextLayer*>(t.Doc->Layer()->GetLayer(2));
-       TextLayerData(item).Push(text);
+     [](KindsTest& T, THistoryItem& Item) {
+       auto* text = dynamic_cast<TTextLayer*>(T.Doc->Layer()->GetLayer(2));
+       TextLayerData(Item).Push(text);
        text->SetFontName("Serif");
        text->SetFontSize(33);
        text->SetFontStyle(TLayerFontStyle::Bold);
@@ -100,128 +100,128 @@ const KindCase Cases[] = {
        SetTextData(text->TextData(), "Changed");
      }},
     {"LayerDeletion", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       ActiveLayer(item).Push(t.D());
-       LayerProperties(item).SetPopDirections({Dir::Back});
-       LayerProperties(item).Push(t.Bottom);
-       PixelLayerData(item).SetPopDirections({Dir::Back});
-       PixelLayerData(item).Push(t.Bottom);
-       LayerDeletion(item).Push(t.Bottom);
-       t.Doc->Layer()->Delete(0, false);
-       t.Doc->Layer()->SetActiveIndex(0);
+     [](KindsTest& T, THistoryItem& Item) {
+       ActiveLayer(Item).Push(T.D());
+       LayerProperties(Item).SetPopDirections({Dir::Back});
+       LayerProperties(Item).Push(T.Bottom);
+       PixelLayerData(Item).SetPopDirections({Dir::Back});
+       PixelLayerData(Item).Push(T.Bottom);
+       LayerDeletion(Item).Push(T.Bottom);
+       T.Doc->Layer()->Delete(0, false);
+       T.Doc->Layer()->SetActiveIndex(0);
      }},
     {"LayerArrangement", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       LayerArrangement(item).Push(t.D());
-       t.Top->SetIndex(0);
+     [](KindsTest& T, THistoryItem& Item) {
+       LayerArrangement(Item).Push(T.D());
+       T.Top->SetIndex(0);
      }},
     {"DocumentSnapshot", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       DocumentSnapshot(item).Push(t.D());
-       t.Doc->Data()->Adjust(320, 240, 150, TTesselColorMode::RGB8);
+     [](KindsTest& T, THistoryItem& Item) {
+       DocumentSnapshot(Item).Push(T.D());
+       T.Doc->Data()->Adjust(320, 240, 150, TTesselColorMode::RGB8);
      }},
     {"SelectionSnapshot", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       SelectionSnapshot(item).Push(t.D());
-       t.SelectAll();
-       SelectionData(item).SetPopDirections({Dir::Forward});
-       SelectionData(item).Push(t.D());
+     [](KindsTest& T, THistoryItem& Item) {
+       SelectionSnapshot(Item).Push(T.D());
+       T.SelectAll();
+       SelectionData(Item).SetPopDirections({Dir::Forward});
+       SelectionData(Item).Push(T.D());
      }},
     {"ActiveSelection", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       ActiveSelection(item).Push(t.D());
-       t.Doc->Selections()->SetActiveIndex(0);
+     [](KindsTest& T, THistoryItem& Item) {
+       ActiveSelection(Item).Push(T.D());
+       T.Doc->Selections()->SetActiveIndex(0);
      }},
     {"SelectionsProperties", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       TSelectionItem* saved = t.Doc->Selections()->Get(0);
-       SelectionsProperties(item).Push(saved);
+     [](KindsTest& T, THistoryItem& Item) {
+       TSelectionItem* saved = T.Doc->Selections()->Get(0);
+       SelectionsProperties(Item).Push(saved);
        saved->SetName("Moved");
        saved->SetLocation(TRect{15, 15, 70, 60});
      }},
     {"SelectionsData", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       TSelectionItem* saved = t.Doc->Selections()->Get(0);
-       SelectionsData(item).Push(saved);
+     [](KindsTest& T, THistoryItem& Item) {
+       TSelectionItem* saved = T.Doc->Selections()->Get(0);
+       SelectionsData(Item).Push(saved);
        TTesselBitmapHelper::FillRectGray8(*saved->Mask(), 10, 10, 50, 40, 77);
      }},
     {"SelectionsCreation", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       ActiveSelection(item).Push(t.D());
-       TSelectionItem* saved = t.Doc->Selections()->Add("Third", TRect{1, 2, 40, 30});
+     [](KindsTest& T, THistoryItem& Item) {
+       ActiveSelection(Item).Push(T.D());
+       TSelectionItem* saved = T.Doc->Selections()->Add("Third", TRect{1, 2, 40, 30});
        TTesselBitmapHelper::FillRectGray8(*saved->Mask(), 0, 0, 20, 20, 99);
-       SelectionsProperties(item).SetPopDirections({Dir::Forward});
-       SelectionsProperties(item).Push(saved);
-       SelectionsData(item).SetPopDirections({Dir::Forward});
-       SelectionsData(item).Push(saved);
-       SelectionsCreation(item).Push(t.D(), saved);
+       SelectionsProperties(Item).SetPopDirections({Dir::Forward});
+       SelectionsProperties(Item).Push(saved);
+       SelectionsData(Item).SetPopDirections({Dir::Forward});
+       SelectionsData(Item).Push(saved);
+       SelectionsCreation(Item).Push(T.D(), saved);
      }},
     {"SelectionsDeletion", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       TSelectionItem* saved = t.Doc->Selections()->Get(0);
-       ActiveSelection(item).Push(t.D());
-       SelectionsProperties(item).SetPopDirections({Dir::Back});
-       SelectionsProperties(item).Push(saved);
-       SelectionsData(item).SetPopDirections({Dir::Back});
-       SelectionsData(item).Push(saved);
-       SelectionsDeletion(item).Push(t.D(), saved);
-       t.Doc->Selections()->Delete(0);
+     [](KindsTest& T, THistoryItem& Item) {
+       TSelectionItem* saved = T.Doc->Selections()->Get(0);
+       ActiveSelection(Item).Push(T.D());
+       SelectionsProperties(Item).SetPopDirections({Dir::Back});
+       SelectionsProperties(Item).Push(saved);
+       SelectionsData(Item).SetPopDirections({Dir::Back});
+       SelectionsData(Item).Push(saved);
+       SelectionsDeletion(Item).Push(T.D(), saved);
+       T.Doc->Selections()->Delete(0);
      }},
     {"SelectionCreation", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       t.Doc->Selection()->CreateMask(TRect{10, 20, 90, 70}, 32768);
-       SelectionCreation(item).Push(t.D());
-       SelectionData(item).SetPopDirections({Dir::Forward});
-       SelectionData(item).Push(t.D());
+     [](KindsTest& T, THistoryItem& Item) {
+       T.Doc->Selection()->CreateMask(TRect{10, 20, 90, 70}, 32768);
+       SelectionCreation(Item).Push(T.D());
+       SelectionData(Item).SetPopDirections({Dir::Forward});
+       SelectionData(Item).Push(T.D());
      }},
-    {"SelectionDeletion", [](KindsTest& t) { t.Doc->Selection()->CreateMask(TRect{10, 20, 90, 70}, 20000); },
-     [](KindsTest& t, THistoryItem& item) {
-       SelectionDeletion(item).Push(t.D());
-       SelectionData(item).SetPopDirections({Dir::Back});
-       SelectionData(item).Push(t.D());
-       t.Doc->Selection()->ReleaseMask();
+    {"SelectionDeletion", [](KindsTest& T) { T.Doc->Selection()->CreateMask(TRect{10, 20, 90, 70}, 20000); },
+     [](KindsTest& T, THistoryItem& Item) {
+       SelectionDeletion(Item).Push(T.D());
+       SelectionData(Item).SetPopDirections({Dir::Back});
+       SelectionData(Item).Push(T.D());
+       T.Doc->Selection()->ReleaseMask();
      }},
-    {"SelectionData", [](KindsTest& t) { t.Doc->Selection()->CreateMask(TRect{10, 20, 90, 70}, 32768); },
-     [](KindsTest& t, THistoryItem& item) {
-       SelectionData(item).Push(t.D(), MaskAndLocation);
-       t.Doc->Data()->Selection()->InvertMask();
-       t.Doc->Selection()->SetLocation(TFloatRect{30, 30, 110, 80});
+    {"SelectionData", [](KindsTest& T) { T.Doc->Selection()->CreateMask(TRect{10, 20, 90, 70}, 32768); },
+     [](KindsTest& T, THistoryItem& Item) {
+       SelectionData(Item).Push(T.D(), MaskAndLocation);
+       T.Doc->Data()->Selection()->InvertMask();
+       T.Doc->Selection()->SetLocation(TFloatRect{30, 30, 110, 80});
      }},
     {"ColorMode", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       ColorMode(item).Push(t.D());
-       t.Doc->Data()->Adjust(200, 150, 72, TTesselColorMode::RGB16);
+     [](KindsTest& T, THistoryItem& Item) {
+       ColorMode(Item).Push(T.D());
+       T.Doc->Data()->Adjust(200, 150, 72, TTesselColorMode::RGB16);
      }},
     {"ImpastoProperties", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       ImpastoProperties(item).Push(t.D());
-       TTesselImpasto& imp = *t.Doc->Data()->Impasto();
+     [](KindsTest& T, THistoryItem& Item) {
+       ImpastoProperties(Item).Push(T.D());
+       TTesselImpasto& imp = *T.Doc->Data()->Impasto();
        imp.SetVisible(!imp.Visible());
        imp.SetLightPositionX(0.25f);
        imp.SetDiffuse(0.75f);
        imp.SetHighlight(3.0f);
      }},
     {"GuideData", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       GuideData(item).Push(t.D());
-       t.Doc->Grid()->SetGuide(1, TTesselGuideItem{TTesselGuideOrientation::Vertical, 77});
+     [](KindsTest& T, THistoryItem& Item) {
+       GuideData(Item).Push(T.D());
+       T.Doc->Grid()->SetGuide(1, TTesselGuideItem{TTesselGuideOrientation::Vertical, 77});
      }},
     {"GuideCreation", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       t.Doc->Grid()->AddGuide(99, TTesselGuideOrientation::Horizontal);
-       GuideData(item).Push(t.D());
-       GuideCreation(item).Push(t.D());
+     [](KindsTest& T, THistoryItem& Item) {
+       T.Doc->Grid()->AddGuide(99, TTesselGuideOrientation::Horizontal);
+       GuideData(Item).Push(T.D());
+       GuideCreation(Item).Push(T.D());
      }},
     {"GuideClear", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       GuideData(item).Push(t.D());
-       GuideClear(item).Push(t.D());
-       t.Doc->Grid()->ClearGuides();
+     [](KindsTest& T, THistoryItem& Item) {
+       GuideData(Item).Push(T.D());
+       GuideClear(Item).Push(T.D());
+       T.Doc->Grid()->ClearGuides();
      }},
     {"PersGridProperties", NoPrepare,
-     [](KindsTest& t, THistoryItem& item) {
-       PersGridProperties(item).Push(t.D());
-       TGridAccess& grid = *t.Doc->Grid();
+     [](KindsTest& T, THistoryItem& Item) {
+       PersGridProperties(Item).Push(T.D());
+       TGridAccess& grid = *T.Doc->Grid();
        grid.SetPerspectiveVisible(true);
        grid.SetPerspectiveHVisible(false);
        grid.SetPerspectivePoint1(TPoint{3, 4});

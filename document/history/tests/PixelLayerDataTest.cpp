@@ -15,8 +15,8 @@ using namespace history_testing;
 class PixelLayerDataTest : public HistoryDocumentTest {
  protected:
   int64_t TileBytesInUse() { return Manager->Cache()->CurrentSize(); }
-  static int32_t TilesTouched(const TRect& r) {
-    return ((r.Right - 1) / 64 - r.Left / 64 + 1) * ((r.Bottom - 1) / 64 - r.Top / 64 + 1);
+  static int32_t TilesTouched(const TRect& R) {
+    return ((R.Right - 1) / 64 - R.Left / 64 + 1) * ((R.Bottom - 1) / 64 - R.Top / 64 + 1);
   }
 };
 

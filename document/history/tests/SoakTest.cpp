@@ -15,7 +15,7 @@ using Dir = TRestoreDirection;
 
 class SoakTest : public HistoryDocumentTest {
  protected:
-  int Random(int n) { return int(Rng() % uint32_t(n)); }
+  int Random(int N) { return int(Rng() % uint32_t(N)); }
   TPixelLayer* AnyLayer() { return Doc->Layer()->GetLayer(Random(Doc->Layer()->Count())); }
   // A layer with pixels of its own; null when the pick is a group.
   TPixelLayer* AnyPixelLayer() {
@@ -25,65 +25,65 @@ class SoakTest : public HistoryDocumentTest {
 
   // The program never leaves a layer of a collapsed group active: it activates the
   // group, recording the active layer unless the step did already.
-  void SettleActive(THistoryItem& item) {
+  void SettleActive(THistoryItem& Item) {
     TPixelLayer* active = Doc->Layer()->Active();
     if (!active || !active->Master() || active->Options().Contains(TLayerOption::Expanded)) return;
-    if (!item.HasData(THistoryItemData::ActiveLayer)) ActiveLayer(item).Push(D());
+    if (!Item.HasData(THistoryItemData::ActiveLayer)) ActiveLayer(Item).Push(D());
     Doc->Layer()->SetActiveIndex(active->Master()->Index());
   }
 
   // The active index stays put while another layer may slide under it, so the
   // active layer is saved before the move, as every layer command does.
-  void MoveLayer(THistoryItem& item, TPixelLayer* layer, int32_t index) {
-    ActiveLayer(item).Push(D());
-    LayerArrangement(item).Push(D());
-    layer->SetIndex(index);
+  void MoveLayer(THistoryItem& Item, TPixelLayer* Layer, int32_t Index) {
+    ActiveLayer(Item).Push(D());
+    LayerArrangement(Item).Push(D());
+    Layer->SetIndex(Index);
   }
 
   // One random recorded step, recorded the way the program's recorders do.
-  void Operate(THistoryItem& item) {
-    OperateOnce(item);
-    if (GroupOps) SettleActive(item);
+  void Operate(THistoryItem& Item) {
+    OperateOnce(Item);
+    if (GroupOps) SettleActive(Item);
   }
-  void OperateOnce(THistoryItem& item) {
+  void OperateOnce(THistoryItem& Item) {
     TLayerAccess& layers = *Doc->Layer();
     TGridAccess& grid = *Doc->Grid();
     TSelectionAccess& selection = *Doc->Selection();
     switch (Random(GroupOps ? 19 : 17)) {
       case 0: {  // new layer
-        ActiveLayer(item).Push(D());
+        ActiveLayer(Item).Push(D());
         TPixelLayer* layer = AddPixel("L", Random(layers.Count() + 1), 40 + Random(100), 40 + Random(100));
         Paint(layer, 0, 0, 20, 20, 0xFF000000u | Rng());
-        LayerCreation(item).Push(layer);
-        LayerProperties(item).SetPopDirections({Dir::Forward});
-        LayerProperties(item).Push(layer);
-        PixelLayerData(item).SetPopDirections({Dir::Forward});
-        PixelLayerData(item).Push(layer);
+        LayerCreation(Item).Push(layer);
+        LayerProperties(Item).SetPopDirections({Dir::Forward});
+        LayerProperties(Item).Push(layer);
+        PixelLayerData(Item).SetPopDirections({Dir::Forward});
+        PixelLayerData(Item).Push(layer);
         break;
       }
       case 1: {  // delete a layer
         if (layers.Count() < 2) return;
         TPixelLayer* layer = AnyLayer();
-        ActiveLayer(item).Push(D());
-        LayerProperties(item).SetPopDirections({Dir::Back});
-        LayerProperties(item).Push(layer);
+        ActiveLayer(Item).Push(D());
+        LayerProperties(Item).SetPopDirections({Dir::Back});
+        LayerProperties(Item).Push(layer);
         if (auto* group = dynamic_cast<TGroupLayer*>(layer)) {
           // Its members leave it on the way.
-          GroupLayerData(item).SetPopDirections({Dir::Back});
-          GroupLayerData(item).Push(group);
-          for (TPixelLayer* member : group->LinkedLayers()) LayerProperties(item).Push(member);
+          GroupLayerData(Item).SetPopDirections({Dir::Back});
+          GroupLayerData(Item).Push(group);
+          for (TPixelLayer* member : group->LinkedLayers()) LayerProperties(Item).Push(member);
         } else {
-          PixelLayerData(item).SetPopDirections({Dir::Back});
-          PixelLayerData(item).Push(layer);
-          if (layer->Master()) GroupLayerData(item).Push(layer->Master());
+          PixelLayerData(Item).SetPopDirections({Dir::Back});
+          PixelLayerData(Item).Push(layer);
+          if (layer->Master()) GroupLayerData(Item).Push(layer->Master());
         }
-        LayerDeletion(item).Push(layer);
+        LayerDeletion(Item).Push(layer);
         layers.SetActiveIndex(layers.Delete(layer->Index(), false) - 1);
         break;
       }
       case 2: {  // move a layer
         TPixelLayer* layer = AnyLayer();
-        MoveLayer(item, layer, Random(layers.Count()));
+        MoveLayer(Item, layer, Random(layers.Count()));
         break;
       }
       case 3:
@@ -92,17 +92,17 @@ class SoakTest : public HistoryDocumentTest {
         if (!layer) return;
         const int w = layer->Pixel()->Width(), h = layer->Pixel()->Height();
         const TRect area{Random(w), Random(h), w, h};
-        PixelLayerData(item).Push(layer, area);
+        PixelLayerData(Item).Push(layer, area);
         Paint(layer, area.Left, area.Top, std::min(area.Left + 30, w), std::min(area.Top + 30, h), Rng() | 0xFF000000u);
         break;
       }
       case 5: {  // properties
         TPixelLayer* layer = AnyLayer();
-        LayerProperties(item).Push(layer);
+        LayerProperties(Item).Push(layer);
         // Visibility reaches a member's group and a group's members.
-        if (layer->Master()) LayerProperties(item).Push(layer->Master());
+        if (layer->Master()) LayerProperties(Item).Push(layer->Master());
         if (auto* group = dynamic_cast<TGroupLayer*>(layer))
-          for (TPixelLayer* member : group->LinkedLayers()) LayerProperties(item).Push(member);
+          for (TPixelLayer* member : group->LinkedLayers()) LayerProperties(Item).Push(member);
         layer->SetOpacity(uint8_t(Random(101)));
         layer->SetVisible(Random(2) == 0);
         const float x = float(Random(50)), y = float(Random(50));
@@ -113,11 +113,11 @@ class SoakTest : public HistoryDocumentTest {
       case 6:  // select or change the selection
         if (!selection.IsPresent()) {
           selection.CreateMask(TRect{Random(50), Random(50), 60 + Random(100), 60 + Random(80)}, 32768);
-          SelectionCreation(item).Push(D());
-          SelectionData(item).SetPopDirections({Dir::Forward});
-          SelectionData(item).Push(D());
+          SelectionCreation(Item).Push(D());
+          SelectionData(Item).SetPopDirections({Dir::Forward});
+          SelectionData(Item).Push(D());
         } else {
-          SelectionData(item).Push(D());
+          SelectionData(Item).Push(D());
           Doc->Data()->Selection()->InvertMask();
           const float x = float(Random(40));
           selection.SetLocation(TFloatRect{x, x, x + selection.Mask()->Width(), x + selection.Mask()->Height()});
@@ -125,58 +125,58 @@ class SoakTest : public HistoryDocumentTest {
         break;
       case 7:  // deselect
         if (!selection.IsPresent()) return;
-        SelectionDeletion(item).Push(D());
-        SelectionData(item).SetPopDirections({Dir::Back});
-        SelectionData(item).Push(D());
+        SelectionDeletion(Item).Push(D());
+        SelectionData(Item).SetPopDirections({Dir::Back});
+        SelectionData(Item).Push(D());
         selection.ReleaseMask();
         break;
       case 8:  // add a guide
         grid.AddGuide(Random(200), Random(2) ? TTesselGuideOrientation::Vertical : TTesselGuideOrientation::Horizontal);
-        GuideData(item).Push(D());
-        GuideCreation(item).Push(D());
+        GuideData(Item).Push(D());
+        GuideCreation(Item).Push(D());
         break;
       case 9:  // move a guide, or clear them
         if (grid.GuidesCount() == 0) return;
-        GuideData(item).Push(D());
+        GuideData(Item).Push(D());
         if (Random(4) == 0) {
-          GuideClear(item).Push(D());
+          GuideClear(Item).Push(D());
           grid.ClearGuides();
         } else {
           grid.SetGuide(Random(grid.GuidesCount()), TTesselGuideItem{TTesselGuideOrientation::Horizontal, Random(150)});
         }
         break;
       case 10:  // perspective grid
-        PersGridProperties(item).Push(D());
+        PersGridProperties(Item).Push(D());
         grid.SetPerspectivePoint1(TPoint{Random(200), Random(150)});
         grid.SetPerspectiveSpacing(10 + Random(100));
         grid.SetPerspectiveVisible(Random(2) == 0);
         break;
       case 11:  // active layer
-        ActiveLayer(item).Push(D());
+        ActiveLayer(Item).Push(D());
         layers.SetActiveIndex(Random(layers.Count()));
         break;
       case 12: {  // save a selection
         TSelections& saved = *Doc->Selections();
-        ActiveSelection(item).Push(D());
+        ActiveSelection(Item).Push(D());
         TSelectionItem* selection = saved.Add("S", TRect{Random(50), Random(50), 60 + Random(50), 60 + Random(50)});
         TTesselBitmapHelper::FillRectGray8(*selection->Mask(), 0, 0, 10 + Random(30), 10, uint8_t(Random(256)));
-        SelectionsProperties(item).SetPopDirections({Dir::Forward});
-        SelectionsProperties(item).Push(selection);
-        SelectionsData(item).SetPopDirections({Dir::Forward});
-        SelectionsData(item).Push(selection);
-        SelectionsCreation(item).Push(D(), selection);
+        SelectionsProperties(Item).SetPopDirections({Dir::Forward});
+        SelectionsProperties(Item).Push(selection);
+        SelectionsData(Item).SetPopDirections({Dir::Forward});
+        SelectionsData(Item).Push(selection);
+        SelectionsCreation(Item).Push(D(), selection);
         break;
       }
       case 13: {  // delete a saved selection
         TSelections& saved = *Doc->Selections();
         if (saved.Count() == 0) return;
         TSelectionItem* selection = saved.Get(Random(saved.Count()));
-        ActiveSelection(item).Push(D());
-        SelectionsProperties(item).SetPopDirections({Dir::Back});
-        SelectionsProperties(item).Push(selection);
-        SelectionsData(item).SetPopDirections({Dir::Back});
-        SelectionsData(item).Push(selection);
-        SelectionsDeletion(item).Push(D(), selection);
+        ActiveSelection(Item).Push(D());
+        SelectionsProperties(Item).SetPopDirections({Dir::Back});
+        SelectionsProperties(Item).Push(selection);
+        SelectionsData(Item).SetPopDirections({Dir::Back});
+        SelectionsData(Item).Push(selection);
+        SelectionsDeletion(Item).Push(D(), selection);
         saved.Delete(saved.IndexOf(selection));
         break;
       }
@@ -185,11 +185,11 @@ class SoakTest : public HistoryDocumentTest {
         if (saved.Count() == 0) return;
         TSelectionItem* selection = saved.Get(Random(saved.Count()));
         if (Random(2)) {
-          ActiveSelection(item).Push(D());
+          ActiveSelection(Item).Push(D());
           saved.SetActiveIndex(saved.IndexOf(selection));
         } else {
-          SelectionsProperties(item).Push(selection);
-          SelectionsData(item).Push(selection);
+          SelectionsProperties(Item).Push(selection);
+          SelectionsData(Item).Push(selection);
           selection->SetName("R" + std::to_string(Random(100)));
           if (!selection->Mask()->Empty())
             TTesselBitmapHelper::FillRectGray8(*selection->Mask(), 0, 0, 5, 5, uint8_t(Random(256)));
@@ -197,32 +197,32 @@ class SoakTest : public HistoryDocumentTest {
         break;
       }
       case 15:  // document size, resolution and colour mode
-        DocumentSnapshot(item).Push(D());
-        ColorMode(item).Push(D());
+        DocumentSnapshot(Item).Push(D());
+        ColorMode(Item).Push(D());
         Doc->Data()->Adjust(100 + Random(200), 100 + Random(100), 72 + Random(2),
                             Random(2) ? TTesselColorMode::RGB8 : TTesselColorMode::RGB16);
         break;
       case 17: {  // new group
-        ActiveLayer(item).Push(D());
+        ActiveLayer(Item).Push(D());
         layers.NewGroup("G", TLayerColor::Default(), false, Random(layers.Count() + 1));
         TPixelLayer* group = layers.Active();
-        LayerCreation(item).Push(group);
-        LayerProperties(item).SetPopDirections({Dir::Forward});
-        LayerProperties(item).Push(group);
-        GroupLayerData(item).SetPopDirections({Dir::Forward});
-        GroupLayerData(item).Push(group);
+        LayerCreation(Item).Push(group);
+        LayerProperties(Item).SetPopDirections({Dir::Forward});
+        LayerProperties(Item).Push(group);
+        GroupLayerData(Item).SetPopDirections({Dir::Forward});
+        GroupLayerData(Item).Push(group);
         break;
       }
       case 18: {  // link a layer into a group, or out of it
         TPixelLayer* layer = AnyLayer();
         auto* group = dynamic_cast<TGroupLayer*>(AnyLayer());
         if (!group || layer == group || layer->Style() == TLayerStyle::Group) return;
-        LayerProperties(item).Push(layer);
-        LayerProperties(item).Push(group);
-        GroupLayerData(item).Push(group);
+        LayerProperties(Item).Push(layer);
+        LayerProperties(Item).Push(group);
+        GroupLayerData(Item).Push(group);
         if (layer->Master() && layer->Master() != group) {
-          LayerProperties(item).Push(layer->Master());
-          GroupLayerData(item).Push(layer->Master());
+          LayerProperties(Item).Push(layer->Master());
+          GroupLayerData(Item).Push(layer->Master());
         }
         if (layer->Master() == group)
           group->UnlinkLayer(layer);
@@ -234,7 +234,7 @@ class SoakTest : public HistoryDocumentTest {
       case 16: {  // relief on a layer
         TPixelLayer* layer = AnyPixelLayer();
         if (!layer) return;
-        PixelLayerData(item).Push(layer, TPixelDataItemContent::Impasto);
+        PixelLayerData(Item).Push(layer, TPixelDataItemContent::Impasto);
         if (!layer->HasImpasto())
           layer->AddImpasto();
         else
@@ -244,7 +244,7 @@ class SoakTest : public HistoryDocumentTest {
     }
   }
 
-  void RunGroupOperations(uint32_t seed);
+  void RunGroupOperations(uint32_t Seed);
 
   std::mt19937 Rng;
   bool GroupOps = false;
@@ -295,11 +295,11 @@ TEST_F(SoakTest, RandomOperationsUndoAndRedoToEveryRecordedState) {
 }
 
 // The same with group layers: made, linked, unlinked, collapsed and deleted.
-void SoakTest::RunGroupOperations(uint32_t seed) {
+void SoakTest::RunGroupOperations(uint32_t Seed) {
   GroupOps = true;
   History = std::make_unique<THistory>(D(), 301);
   History->Start("New");
-  Rng.seed(seed);
+  Rng.seed(Seed);
   Paint(AddPixel("Base"), 0, 0, 100, 80, 0xFF808080u);
   std::vector<std::string> states{State()};
   History->Clear();

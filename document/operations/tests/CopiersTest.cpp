@@ -134,7 +134,7 @@ TEST_F(CopiersTest, ATextLayerKeepsItsRelief) {
   TPixelLayer* text = Doc->Layer()->Active();
   text->Pixel()->SetSize(10, 10, TTesselColorFormat::RGBA8);
   text->AddImpasto();
-  Paint<TColorImp8>(*text->Impasto(), [](int x, int) { return TColorImp8{uint8_t(100 + x), 60, 255}; });
+  Paint<TColorImp8>(*text->Impasto(), [](int X, int) { return TColorImp8{uint8_t(100 + X), 60, 255}; });
   TLayerCopier(Doc.get()).CopyFrom(Doc.get(), text->Index(), "T2", TLayerCopierOptions{O::CopyProperties});
   TPixelLayer* copy = Doc->Layer()->Active();
   ASSERT_NE(copy, text);

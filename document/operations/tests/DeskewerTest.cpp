@@ -36,7 +36,7 @@ TEST_F(DeskewerTest, DetectsTheSkewOfATurnedPage) {
     NewPage(400, 300, c.Degrees);
     std::vector<uint8_t> percents;
     TDocumentDataDeskewer deskewer(Doc.get());
-    deskewer.SetOnProgress([&](uint8_t p) { percents.push_back(p); });
+    deskewer.SetOnProgress([&](uint8_t P) { percents.push_back(P); });
     EXPECT_NEAR(deskewer.DetectSkew(c.Auto, c.MaxAngle, c.Threshold), c.Degrees, 0.5);
     ASSERT_FALSE(percents.empty());
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
@@ -74,7 +74,7 @@ TEST_F(DeskewerTest, AngleStepsRunFromMinusMaxAngleInTenthsOfADegree) {
     float FirstAlpha, LastAlpha;
   };
   const Case cases[] = {{1, -1.0f, 0.9f}, {5, -5.0f, -3.1f}};
-  auto gray = GrayPage(30, 20, [](int x, int y) { return x == 0 && y == 0 ? uint8_t(0) : uint8_t(255); });
+  auto gray = GrayPage(30, 20, [](int X, int Y) { return X == 0 && Y == 0 ? uint8_t(0) : uint8_t(255); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.MaxAngle);
     const TLines lines = TDocumentDataDeskewer::FindLines(*gray, gray->BoundsRect(), c.MaxAngle, 128, nullptr);
@@ -94,7 +94,7 @@ TEST_F(DeskewerTest, TheLastAngleStepIsMaxAngleLessATenth) {
     float First, Last;
   };
   const Case cases[] = {{5, 4.9f, 3.0f}, {2, 1.9f, 0.0f}};
-  auto gray = GrayPage(1001, 3, [](int x, int y) { return x == 1000 && y == 0 ? uint8_t(0) : uint8_t(255); });
+  auto gray = GrayPage(1001, 3, [](int X, int Y) { return X == 1000 && Y == 0 ? uint8_t(0) : uint8_t(255); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.MaxAngle);
     const TLines lines = TDocumentDataDeskewer::FindLines(*gray, gray->BoundsRect(), c.MaxAngle, 128, nullptr);
@@ -112,12 +112,12 @@ TEST_F(DeskewerTest, WhichPixelsVote) {
     float Alpha;
   };
   const Case cases[] = {
-      {"the last row never votes", [](int, int y) { return y == 19 ? uint8_t(0) : uint8_t(255); }, {0, 0, 30, 20}, 0,
+      {"the last row never votes", [](int, int Y) { return Y == 19 ? uint8_t(0) : uint8_t(255); }, {0, 0, 30, 20}, 0,
        0},
-      {"a dark row over light votes flat", [](int, int y) { return y == 10 ? uint8_t(0) : uint8_t(255); },
+      {"a dark row over light votes flat", [](int, int Y) { return Y == 10 ? uint8_t(0) : uint8_t(255); },
        {0, 0, 30, 20}, 30, 0},
       {"above the picture counts as dark", [](int, int) { return uint8_t(255); }, {5, -4, 25, 10}, 20, 0},
-      {"inside the area only", [](int, int y) { return y == 10 ? uint8_t(0) : uint8_t(255); }, {3, 0, 13, 20}, 10, 0},
+      {"inside the area only", [](int, int Y) { return Y == 10 ? uint8_t(0) : uint8_t(255); }, {3, 0, 13, 20}, 10, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -156,7 +156,7 @@ TEST_F(DeskewerTest, OtsuSplitsTheModesAndMakesTheGreyBlackAndWhite) {
     int32_t Low, High;  // the threshold lies above Low and at most High
   };
   const Case cases[] = {
-      {"two modes", [](int x, int) { return x < 10 ? uint8_t(40 + x % 3) : uint8_t(200 + x % 5); }, 42, 200},
+      {"two modes", [](int X, int) { return X < 10 ? uint8_t(40 + X % 3) : uint8_t(200 + X % 5); }, 42, 200},
       {"uniform: threshold 0, all white", [](int, int) { return uint8_t(77); }, -1, 0},
   };
   for (const Case& c : cases) {

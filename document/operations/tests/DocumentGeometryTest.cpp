@@ -31,7 +31,7 @@ TEST_F(DocumentGeometryTest, CropClipsTheAreaToTheCanvas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Doc = NewDocument(100, 100);
-    AddPainted("a", 0, 0, 100, 100, [](int x, int y) { return Solid(uint8_t(x), uint8_t(y), 0); });
+    AddPainted("a", 0, 0, 100, 100, [](int X, int Y) { return Solid(uint8_t(X), uint8_t(Y), 0); });
     EXPECT_EQ(TDocumentDataCropper(Doc.get()).Crop(c.Area), c.Result);
     EXPECT_EQ(Doc->Width(), c.Size.Width);
     EXPECT_EQ(Doc->Height(), c.Size.Height);
@@ -174,7 +174,7 @@ TEST_F(DocumentGeometryTest, ScaleResamplesLayersSelectionsTextAndGuides) {
   BuildDocument();
   std::vector<uint8_t> percents;
   TDocumentDataScaler scaler(Doc.get());
-  scaler.SetOnProgress([&](uint8_t p) { percents.push_back(p); });
+  scaler.SetOnProgress([&](uint8_t P) { percents.push_back(P); });
   ASSERT_TRUE(scaler.Scale(150, 45, TBitmapScaleQuality::Linear));  // 1.25 x 0.5
   EXPECT_FALSE(Doc->Selection()->IsPresent());
   EXPECT_EQ(Doc->Width(), 150);
@@ -236,16 +236,16 @@ TEST_F(DocumentGeometryTest, UndoAndRedoRestoreEverything) {
     TRecording Kind;
   };
   const Case cases[] = {
-      {"crop", [](TDocumentData* d) { return TDocumentDataCropper(d).Crop(TRect{20, 10, 80, 50}); }, TRecording::Crop},
-      {"canvas grow", [](TDocumentData* d) {
-         return TDocumentDataResizer(d).Resize(150, 100, TResizeAnchor::Center, TColorRGB8{1, 2, 3});
+      {"crop", [](TDocumentData* D) { return TDocumentDataCropper(D).Crop(TRect{20, 10, 80, 50}); }, TRecording::Crop},
+      {"canvas grow", [](TDocumentData* D) {
+         return TDocumentDataResizer(D).Resize(150, 100, TResizeAnchor::Center, TColorRGB8{1, 2, 3});
        }, TRecording::Canvas},
-      {"canvas shrink", [](TDocumentData* d) {
-         return TDocumentDataResizer(d).Resize(70, 50, TResizeAnchor::BottomRight, TColorRGB8{1, 2, 3});
+      {"canvas shrink", [](TDocumentData* D) {
+         return TDocumentDataResizer(D).Resize(70, 50, TResizeAnchor::BottomRight, TColorRGB8{1, 2, 3});
        }, TRecording::Canvas},
-      {"scale", [](TDocumentData* d) { return TDocumentDataScaler(d).Scale(150, 45, TBitmapScaleQuality::Lanczos); },
+      {"scale", [](TDocumentData* D) { return TDocumentDataScaler(D).Scale(150, 45, TBitmapScaleQuality::Lanczos); },
        TRecording::Canvas},
-      {"mode", [](TDocumentData* d) { return TDocumentDataConverter(d).Convert(TTesselColorMode::RGB16); }, TRecording::Mode},
+      {"mode", [](TDocumentData* D) { return TDocumentDataConverter(D).Convert(TTesselColorMode::RGB16); }, TRecording::Mode},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

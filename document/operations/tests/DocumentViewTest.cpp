@@ -50,7 +50,7 @@ class DocumentViewTest : public OperationsTest {
     grid.AddGuide(220, TTesselGuideOrientation::Horizontal);
     TTesselSelection* selection = Doc->Data()->Selection();
     selection->CreateMask(400, 300);
-    Paint<uint8_t>(*selection->Mask(), [](int x, int y) { return (x >= 40 && x < 120 && y >= 40 && y < 120) ? 255 : 0; });
+    Paint<uint8_t>(*selection->Mask(), [](int X, int Y) { return (X >= 40 && X < 120 && Y >= 40 && Y < 120) ? 255 : 0; });
     selection->MaskChanged();
   }
   void TearDown() override {
@@ -70,10 +70,10 @@ class DocumentViewTest : public OperationsTest {
   }
   // The colour expected at view pixel (x, y) away from edges and lines; 0 when the
   // point is near an edge, a line or the outline.
-  uint32_t Expected(int x, int y) {
-    const TPoint d = Viewer->ControlToBitmap(TPoint{x, y}, TRectRounding::Closest);
+  uint32_t Expected(int X, int Y) {
+    const TPoint d = Viewer->ControlToBitmap(TPoint{X, Y}, TRectRounding::Closest);
     const float s = Viewer->Scale();
-    auto near = [s](int v, int edge) { return std::abs(v - edge) * s <= 3 + s; };
+    auto near = [s](int V, int Edge) { return std::abs(V - Edge) * s <= 3 + s; };
     for (int edge : {0, 100, 150, 200, 250, 300, 400})
       if (near(d.X, edge)) return 0;
     for (int edge : {0, 100, 200, 220, 300})
@@ -84,13 +84,13 @@ class DocumentViewTest : public OperationsTest {
     if (d.X < 250) return 0xFFFF0000u;
     return 1;  // squares
   }
-  void CheckView(const QImage& shot) {
+  void CheckView(const QImage& Shot) {
     const TRect v = Viewer->GetViewportRect();
     int checked = 0;
     for (int y = 0; y < v.Height(); y += 5)
       for (int x = 0; x < v.Width(); x += 5) {
         const uint32_t want = Expected(x, y);
-        const uint32_t got = shot.pixel(x, y);
+        const uint32_t got = Shot.pixel(x, y);
         if (want == 0) continue;
         ++checked;
         if (want == 1)

@@ -114,7 +114,7 @@ TEST_F(FillerTest, ImpastoOnlyFlattensTheReliefAndLeavesColours) {
 }
 
 TEST_F(FillerTest, FillUnderASelectionKeepsTheUnselectedPixelsExactly) {
-  TPixelLayer* layer = AddPainted("L", 0, 0, 150, 90, [](int x, int y) { return Solid(uint8_t(x), uint8_t(y), 9, 200); });
+  TPixelLayer* layer = AddPainted("L", 0, 0, 150, 90, [](int X, int Y) { return Solid(uint8_t(X), uint8_t(Y), 9, 200); });
   layer->SetLocation(TFloatRect{10.5f, 3, 160.5f, 93});
   Select(TRect{40, 20, 100, 60});
   const std::vector<uint8_t> before = ReadAll(*layer->Pixel());
@@ -155,7 +155,7 @@ TEST_F(FillerTest, GradientFillRunsFromStartToStopAcrossTheLayer) {
 }
 
 TEST_F(FillerTest, GradientKeepingTransparencyLaysItsOwnAlphaAtTheOpacity) {
-  TPixelLayer* layer = AddPainted("L", 0, 0, 64, 4, [](int x, int) { return x < 32 ? Solid(0, 0, 0, 0) : Solid(0, 255, 0, 90); });
+  TPixelLayer* layer = AddPainted("L", 0, 0, 64, 4, [](int X, int) { return X < 32 ? Solid(0, 0, 0, 0) : Solid(0, 255, 0, 90); });
   TLayerFiller filler(Doc.get(), IndexOf(layer));
   ASSERT_TRUE(filler.Fill(TGradientData::Default(), TColorRGBA16{0, 0, 32768, 32768}, TColorRGBA16{0, 0, 32768, 32768}, 255,
                           {O::Pixel, O::PreserveAlpha}));

@@ -25,8 +25,8 @@ class GradientMapperTest : public OperationsTest {
   // The table entry i, as the mapper stores it.
   static TColorRGBA8 Entry(int32_t I) {
     const double t = I / 255.0;
-    auto mix = [&](uint16_t a, uint16_t b) {
-      const float s = a / 32768.0f, e = b / 32768.0f;
+    auto mix = [&](uint16_t A, uint16_t B) {
+      const float s = A / 32768.0f, e = B / 32768.0f;
       return uint8_t(std::nearbyint(double(float(s + double(e - s) * float(t))) * 255));
     };
     return TColorRGBA8{mix(Start.B, Stop.B), mix(Start.G, Stop.G), mix(Start.R, Stop.R), 255};
@@ -35,7 +35,7 @@ class GradientMapperTest : public OperationsTest {
 
 TEST_F(GradientMapperTest, PixelsTakeTheEntryOfTheirLuminance) {
   const TColorRGBA8 colours[] = {{0, 0, 255, 255}, {255, 255, 255, 128}, {0, 0, 0, 255}, {9, 9, 9, 0}};
-  TPixelLayer* layer = AddPainted("a", 0, 0, 4, 1, [&](int x, int) { return colours[x]; });
+  TPixelLayer* layer = AddPainted("a", 0, 0, 4, 1, [&](int X, int) { return colours[X]; });
   TGradientMapper mapper(Doc.get(), Doc->Layer()->IndexOf(layer->ID()));
   ASSERT_TRUE(mapper.Map(Plain(), Start, Stop));
   const std::vector<TColorRGBA8> out = ReadRGBA(*layer->Pixel());

@@ -15,13 +15,13 @@ class ImpastoRemoverTest : public SelectionDocumentTest {
  protected:
   // A 150 x 90 layer of colour stripes, with a relief of ridges when Relief.
   TPixelLayer* Layer(bool Relief, uint8_t Alpha = 255) {
-    TPixelLayer* layer = AddPainted("L", 0, 0, 150, 90, [&](int x, int y) {
-      return Solid(uint8_t(x * 3), uint8_t(y * 2), 120, x < 20 ? 0 : Alpha);
+    TPixelLayer* layer = AddPainted("L", 0, 0, 150, 90, [&](int X, int Y) {
+      return Solid(uint8_t(X * 3), uint8_t(Y * 2), 120, X < 20 ? 0 : Alpha);
     });
     if (Relief) {
       layer->AddImpasto();
       Paint<TColorImp8>(*layer->Impasto(),
-                        [](int x, int y) { return TColorImp8{uint8_t(x * 17 % 256), uint8_t(y * 29 % 256), 200}; });
+                        [](int X, int Y) { return TColorImp8{uint8_t(X * 17 % 256), uint8_t(Y * 29 % 256), 200}; });
     }
     return layer;
   }

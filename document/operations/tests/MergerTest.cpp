@@ -31,8 +31,8 @@ class MergerTest : public OperationsTest {
 };
 
 TEST_F(MergerTest, MergeDownGrowsTheLowerLayerAndKeepsTheComposite) {
-  TPixelLayer* lower = AddPainted("lower", 0, 0, 200, 200, [](int x, int y) { return Solid(uint8_t(x), uint8_t(y), 90, 200); });
-  TPixelLayer* upper = AddPainted("upper", 150, 20, 100, 100, [](int x, int) { return Solid(200, 10, uint8_t(x * 2), 150); });
+  TPixelLayer* lower = AddPainted("lower", 0, 0, 200, 200, [](int X, int Y) { return Solid(uint8_t(X), uint8_t(Y), 90, 200); });
+  TPixelLayer* upper = AddPainted("upper", 150, 20, 100, 100, [](int X, int) { return Solid(200, 10, uint8_t(X * 2), 150); });
   upper->SetOpacity(50);
   ASSERT_EQ(upper->Pixel()->MasterAlpha(), 127);
   const std::vector<TColorRGBA8> before = Rendered();
@@ -61,7 +61,7 @@ TEST_F(MergerTest, MergeDownRefusesGroupsAndMixedOptions) {
 
 TEST_F(MergerTest, AGroupBecomesOneLayerOverItsMembersBounds) {
   AddPainted("base", 0, 0, 300, 250, [](int, int) { return Solid(255, 255, 255); });
-  TPixelLayer* m1 = AddPainted("m1", 100, 100, 200, 200, [](int x, int) { return Solid(uint8_t(x), 0, 0, 255); });
+  TPixelLayer* m1 = AddPainted("m1", 100, 100, 200, 200, [](int X, int) { return Solid(uint8_t(X), 0, 0, 255); });
   TPixelLayer* m2 = AddPainted("m2", 150, 150, 100, 100, [](int, int) { return Solid(0, 200, 0, 100); });
   TGroupLayer* g = AddGroup("G");
   g->LinkLayer(m2, true);

@@ -27,10 +27,10 @@ struct TMoveCase {
 
 class LayerMoverTest : public OperationsTest {
  protected:
-  void Build(TStack stack) {
+  void Build(TStack Stack) {
     Doc = NewDocument(40, 40);
     TLayerAccess& layers = *Doc->Layer();
-    if (stack == TStack::B) {
+    if (Stack == TStack::B) {
       ASSERT_TRUE(layers.NewBackground("bg", TColorRGB8{255, 255, 255}, TLayerColor::Default()));
       AddPixel(*Doc, "a");
       TPixelLayer* m1 = AddPixel(*Doc, "m1");
@@ -112,7 +112,7 @@ class LayerConverterTest : public OperationsTest {
 };
 
 TEST_F(LayerConverterTest, BackgroundAndLayerTurnIntoEachOther) {
-  AddPainted("half", 0, 0, 60, 40, [](int x, int) { return x < 30 ? Solid(0, 0, 255) : Solid(0, 0, 0, 0); });
+  AddPainted("half", 0, 0, 60, 40, [](int X, int) { return X < 30 ? Solid(0, 0, 255) : Solid(0, 0, 0, 0); });
   AddPixel(*Doc, "top");
   EXPECT_FALSE(TLayerConverter(Doc.get(), 1).NormalToBackground("bg", TColorRGB8{0, 255, 0}));
   EXPECT_FALSE(TLayerConverter(Doc.get(), 0).BackgroundToNormal("x", 100, TTesselBlendMode::Blend, TLayerColor::Default()));

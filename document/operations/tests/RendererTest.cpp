@@ -15,9 +15,9 @@ class RendererTest : public OperationsTest {
     OperationsTest::SetUp();
     Doc = NewDocument(150, 90);
     ASSERT_TRUE(Doc->Layer()->NewBackground("Background", TColorRGB8{250, 240, 230}, TLayerColor::Default()));
-    AddPainted("Half", 20, 10, 70, 50, [](int x, int y) { return Solid(uint8_t(x * 3), 90, uint8_t(y * 4), 128); });
+    AddPainted("Half", 20, 10, 70, 50, [](int X, int Y) { return Solid(uint8_t(X * 3), 90, uint8_t(Y * 4), 128); });
     TPixelLayer* top = AddPainted("Top", 60, 30, 80, 55,
-                                  [](int x, int) { return Solid(10, uint8_t(200 - x), 40, uint8_t(x * 3)); });
+                                  [](int X, int) { return Solid(10, uint8_t(200 - X), 40, uint8_t(X * 3)); });
     top->SetOpacity(60);
     top->SetBlendMode(TTesselBlendMode::Multiply);
   }
@@ -63,7 +63,7 @@ TEST_F(RendererTest, OpacityBecomesTheMasterAlphaOverTheTarget) {
 TEST_F(RendererTest, ImpastoOnlyRendersTheReliefNotTheColours) {
   TPixelLayer* half = Doc->Layer()->GetLayer(1);
   half->AddImpasto();
-  Paint<TColorImp8>(*half->Impasto(), [](int x, int) { return x == 10 ? TColorImp8{200, 60, 255} : TColorImp8{128, 128, 0}; });
+  Paint<TColorImp8>(*half->Impasto(), [](int X, int) { return X == 10 ? TColorImp8{200, 60, 255} : TColorImp8{128, 128, 0}; });
   EXPECT_EQ(TDocumentDataRenderer(Doc.get()).FormatFor(TRenderOptions::ImpastoOnly), TTesselColorFormat::Impasto8);
   EXPECT_EQ(TDocumentDataRenderer(Doc.get()).ModeFor(TRenderOptions::NoImpasto),
             TTesselImageProjectionMode::PixelDataOnly);

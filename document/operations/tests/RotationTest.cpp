@@ -102,12 +102,12 @@ TEST_F(RotationTest, FreeRotateGrowsTheCanvasAndTurnsEveryLayer) {
 // pixels after the turn.
 TEST_F(RotationTest, FreeRotatePlacesLayersWithTheCanvas) {
   Doc = NewDocument(200, 150);
-  auto value = [](int x, int y) { return TColorRGB8{uint8_t(x), uint8_t(y), 0}; };
+  auto value = [](int X, int Y) { return TColorRGB8{uint8_t(X), uint8_t(Y), 0}; };
   ASSERT_TRUE(Doc->Layer()->NewBackground("Background", TColorRGB8{}, TLayerColor::Default()));
   TPixelLayer* background = Doc->Layer()->GetLayer(0);
   Paint<TColorRGB8>(*background->Pixel(), value);
-  TPixelLayer* layer = AddPainted("copy", 120, 30, 50, 60, [&](int x, int y) {
-    const TColorRGB8 c = value(x + 120, y + 30);
+  TPixelLayer* layer = AddPainted("copy", 120, 30, 50, 60, [&](int X, int Y) {
+    const TColorRGB8 c = value(X + 120, Y + 30);
     return Solid(c.B, c.G, c.R);
   });
   for (int16_t angle : {17, -40, 90}) {
@@ -140,8 +140,8 @@ TEST_F(RotationTest, QuarterTurns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.Angle));
     Doc = NewDocument(300, 200);
-    TPixelLayer* layer = AddPainted("a", 10, 20, 50, 40, [](int x, int y) {
-      return x == 0 && y == 0 ? Solid(1, 2, 3) : Solid(200, 200, 200);
+    TPixelLayer* layer = AddPainted("a", 10, 20, 50, 40, [](int X, int Y) {
+      return X == 0 && Y == 0 ? Solid(1, 2, 3) : Solid(200, 200, 200);
     });
     Doc->Selections()->Add("s", TRect{200, 100, 220, 110});
     Doc->Grid()->AddGuide(30, TTesselGuideOrientation::Vertical);
@@ -174,8 +174,8 @@ TEST_F(RotationTest, Flips) {
     SCOPED_TRACE(int(c.Kind));
     Doc = NewDocument(300, 200);
     ASSERT_TRUE(Doc->Layer()->NewBackground("Background", TColorRGB8{1, 1, 1}, TLayerColor::Default()));
-    TPixelLayer* layer = AddPainted("a", 10, 20, 50, 40, [](int x, int y) {
-      return x == 0 && y == 0 ? Solid(1, 2, 3) : Solid(200, 200, 200);
+    TPixelLayer* layer = AddPainted("a", 10, 20, 50, 40, [](int X, int Y) {
+      return X == 0 && Y == 0 ? Solid(1, 2, 3) : Solid(200, 200, 200);
     });
     Doc->Selections()->Add("s", TRect{200, 100, 220, 110});
     Doc->Grid()->AddGuide(30, TTesselGuideOrientation::Vertical);
@@ -215,7 +215,7 @@ TEST_F(RotationTest, DeskewTurnsAPageStraight) {
   NewPage(360, 260, 3);
   TDocumentDataDeskewer deskewer(Doc.get());
   std::vector<uint8_t> percents;
-  deskewer.SetOnProgress([&](uint8_t p) { percents.push_back(p); });
+  deskewer.SetOnProgress([&](uint8_t P) { percents.push_back(P); });
   ASSERT_TRUE(deskewer.Deskew(TBitmapTransformQuality::Nearest, false, 5, 128, TColorRGB8{255, 255, 255}));
   EXPECT_GT(Doc->Width(), 360);
   EXPECT_NEAR(TDocumentDataDeskewer(Doc.get()).DetectSkew(false, 5, 128), 0.0, 0.5);
@@ -256,16 +256,16 @@ TEST_F(RotationTest, UndoAndRedoRestoreEverything) {
     TRecording Kind;
   };
   const Case cases[] = {
-      {"free rotate", [](TDocumentData* d) {
-         return TDocumentDataFreeRotator(d).FreeRotate(25, TBitmapTransformQuality::Linear, TColorRGB8{9, 8, 7});
+      {"free rotate", [](TDocumentData* D) {
+         return TDocumentDataFreeRotator(D).FreeRotate(25, TBitmapTransformQuality::Linear, TColorRGB8{9, 8, 7});
        }, TRecording::Canvas},
-      {"quarter turn", [](TDocumentData* d) { return TDocumentDataRotator(d).Rotate(TBitmapRotateAngle::CW90); },
+      {"quarter turn", [](TDocumentData* D) { return TDocumentDataRotator(D).Rotate(TBitmapRotateAngle::CW90); },
        TRecording::Canvas},
-      {"half turn", [](TDocumentData* d) { return TDocumentDataRotator(d).Rotate(TBitmapRotateAngle::CW180); },
+      {"half turn", [](TDocumentData* D) { return TDocumentDataRotator(D).Rotate(TBitmapRotateAngle::CW180); },
        TRecording::Canvas},
-      {"flip", [](TDocumentData* d) { return TDocumentDataMirror(d).Mirror(TBitmapMirrorKind::Vertical); },
+      {"flip", [](TDocumentData* D) { return TDocumentDataMirror(D).Mirror(TBitmapMirrorKind::Vertical); },
        TRecording::Mirror},
-      {"flip layer", [](TDocumentData* d) { return TLayerMirror(d, 1).Mirror(TBitmapMirrorKind::Horizontal); },
+      {"flip layer", [](TDocumentData* D) { return TLayerMirror(D, 1).Mirror(TBitmapMirrorKind::Horizontal); },
        TRecording::Mirror},
   };
   for (const Case& c : cases) {

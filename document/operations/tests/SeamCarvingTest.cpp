@@ -24,11 +24,11 @@ std::vector<int16_t> ReferenceSeams(const std::vector<uint8_t>& Luma, int32_t Co
   const int32_t orig = Columns;
   std::vector<std::vector<int32_t>> work(static_cast<size_t>(Rows)), energy(static_cast<size_t>(Rows));
   for (int32_t r = 0; r < Rows; ++r) work[size_t(r)].assign(Luma.begin() + r * orig, Luma.begin() + (r + 1) * orig);
-  auto sobel = [&](int32_t r, int32_t c) {
+  auto sobel = [&](int32_t R, int32_t C) {
     int32_t gx = 0, gy = 0;
     for (int32_t dy = -1; dy <= 1; ++dy)
       for (int32_t dx = -1; dx <= 1; ++dx) {
-        const int32_t rr = r + dy, cc = c + dx;
+        const int32_t rr = R + dy, cc = C + dx;
         if (rr < 0 || rr >= Rows || cc < 0 || cc >= Columns) continue;
         const int32_t v = work[size_t(rr)][size_t(cc)];
         gx += dx * (dy == 0 ? 2 : 1) * v;
@@ -127,7 +127,7 @@ TEST_F(SeamCarvingTest, TheSeamOrderIsTheOneOfTheFullComputation) {
     SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " direction " << int(c.Direction));
     std::vector<uint8_t> pixels(size_t(c.W) * c.H);
     for (uint8_t& p : pixels) p = uint8_t(random() % c.Levels * (255 / std::max(1, c.Levels - 1)));
-    auto bitmap = Gray(c.W, c.H, [&](int x, int y) { return pixels[size_t(y) * c.W + x]; });
+    auto bitmap = Gray(c.W, c.H, [&](int X, int Y) { return pixels[size_t(Y) * c.W + X]; });
     const bool across = c.Direction == TSeamsDirection::Horizontal;
     const int32_t columns = across ? c.W : c.H, rows = across ? c.H : c.W;
     std::vector<uint8_t> frame(size_t(columns) * rows);
@@ -159,7 +159,7 @@ TEST_F(SeamCarvingTest, FirstSeams) {
   };
   const Case cases[] = {
       // Dark and flat only around the middle column: that column has the lowest energy.
-      {"flat middle", [&](int x, int y) { return std::abs(x - 5) <= 1 ? uint8_t(0) : uint8_t(128 | noise[size_t(y * 64 + x)]); },
+      {"flat middle", [&](int X, int Y) { return std::abs(X - 5) <= 1 ? uint8_t(0) : uint8_t(128 | noise[size_t(Y * 64 + X)]); },
        std::vector<int32_t>(8, 5)},
       // A uniform picture: the top row ties start at the leftmost cheapest column (the
       // border columns carry the Sobel edge), ties below keep the seam straight.
@@ -178,7 +178,7 @@ TEST_F(SeamCarvingTest, RemovingOneSeamRemovesTheLowEnergyColumn) {
   std::mt19937 random(5);
   std::vector<uint8_t> noise(11 * 8);
   for (uint8_t& p : noise) p = uint8_t(random());
-  auto value = [&](int x, int y) { return std::abs(x - 5) <= 1 ? uint8_t(0) : uint8_t(128 | noise[size_t(y * 11 + x)]); };
+  auto value = [&](int X, int Y) { return std::abs(X - 5) <= 1 ? uint8_t(0) : uint8_t(128 | noise[size_t(Y * 11 + X)]); };
   auto source = Gray(11, 8, value);
   auto seams = CalculateSeams(source.get(), TSeamsDirection::Horizontal, nullptr);
   TTesselBitmap dest;
@@ -190,7 +190,7 @@ TEST_F(SeamCarvingTest, RemovingOneSeamRemovesTheLowEnergyColumn) {
 
 TEST_F(SeamCarvingTest, ShrinkingRemovesTheFlatPartAndKeepsTheDetail) {
   // Detail (a checker board) on the left 40 columns, a flat sky on the right 40.
-  auto value = [](int x, int y) { return x < 40 ? uint8_t(((x / 2 + y / 2) & 1) * 200 + 20) : uint8_t(180); };
+  auto value = [](int X, int Y) { return X < 40 ? uint8_t(((X / 2 + Y / 2) & 1) * 200 + 20) : uint8_t(180); };
   auto source = Gray(80, 30, value);
   auto seams = CalculateSeams(source.get(), TSeamsDirection::Horizontal, nullptr);
   ASSERT_TRUE(seams);
@@ -268,13 +268,13 @@ TEST_F(SeamCarvingTest, GrowingInsertsMixedPixelsAfterTheFirstSeams) {
     dest.SetSize(across ? c.NewLength : c.W, across ? c.H : c.NewLength, TTesselColorFormat::RGBA8);
     ASSERT_TRUE(ApplySeams(&source, &dest, seams.get(), nullptr));
     const int32_t d = c.NewLength - seams->OrigWidth();
-    auto src = [&](int32_t col, int32_t row) {
-      return across ? PixelAt<TColorRGBA8>(source, col, row) : PixelAt<TColorRGBA8>(source, row, col);
+    auto src = [&](int32_t Col, int32_t Row) {
+      return across ? PixelAt<TColorRGBA8>(source, Col, Row) : PixelAt<TColorRGBA8>(source, Row, Col);
     };
-    auto out = [&](int32_t col, int32_t row) {
-      return across ? PixelAt<TColorRGBA8>(dest, col, row) : PixelAt<TColorRGBA8>(dest, row, col);
+    auto out = [&](int32_t Col, int32_t Row) {
+      return across ? PixelAt<TColorRGBA8>(dest, Col, Row) : PixelAt<TColorRGBA8>(dest, Row, Col);
     };
-    auto bits = [](TColorRGBA8 c) { return uint32_t(c.B) | uint32_t(c.G) << 8 | uint32_t(c.R) << 16 | uint32_t(c.A) << 24; };
+    auto bits = [](TColorRGBA8 C) { return uint32_t(C.B) | uint32_t(C.G) << 8 | uint32_t(C.R) << 16 | uint32_t(C.A) << 24; };
     for (int32_t r = 0; r < seams->OrigHeight(); ++r) {
       int32_t o = 0;
       for (int32_t col = 0; col < seams->OrigWidth(); ++col) {
@@ -297,7 +297,7 @@ TEST_F(SeamCarvingTest, GrowingInsertsMixedPixelsAfterTheFirstSeams) {
 }
 
 TEST_F(SeamCarvingTest, ShrinkingThenGrowingIsNotTheIdentity) {
-  auto source = Gray(20, 6, [](int x, int y) { return uint8_t(x * 12 + y); });
+  auto source = Gray(20, 6, [](int X, int Y) { return uint8_t(X * 12 + Y); });
   auto seams = CalculateSeams(source.get(), TSeamsDirection::Horizontal, nullptr);
   TTesselBitmap narrow;
   narrow.SetSize(15, 6, TTesselColorFormat::Gray8);
@@ -310,7 +310,7 @@ TEST_F(SeamCarvingTest, ShrinkingThenGrowingIsNotTheIdentity) {
 }
 
 TEST_F(SeamCarvingTest, ApplyRefusesWhatDoesNotFitTheSeams) {
-  auto source = Gray(20, 6, [](int x, int) { return uint8_t(x); });
+  auto source = Gray(20, 6, [](int X, int) { return uint8_t(X); });
   auto seams = CalculateSeams(source.get(), TSeamsDirection::Horizontal, nullptr);
   TTesselBitmap same, otherHeight, otherFormat, ok;
   same.SetSize(20, 6, TTesselColorFormat::Gray8);
@@ -328,23 +328,23 @@ TEST_F(SeamCarvingTest, ApplyRefusesWhatDoesNotFitTheSeams) {
 TEST_F(SeamCarvingTest, LuminanceByFormatDecidesTheSeams) {
   // The same picture in every colour format finds the same seams; a transparent
   // RGBA pixel counts as black.
-  auto value = [](int x, int y) { return uint8_t((x * 37 + y * 11) % 256); };
+  auto value = [](int X, int Y) { return uint8_t((X * 37 + Y * 11) % 256); };
   auto gray = Gray(12, 7, value);
   const std::vector<int16_t> expected = SeamData(*CalculateSeams(gray.get(), TSeamsDirection::Horizontal, nullptr));
   TTesselBitmap rgb8, rgb16, rgba16, transparent;
   rgb8.SetSize(12, 7, TTesselColorFormat::RGB8);
-  Paint<TColorRGB8>(rgb8, [&](int x, int y) { return TColorRGB8{value(x, y), value(x, y), value(x, y)}; });
+  Paint<TColorRGB8>(rgb8, [&](int X, int Y) { return TColorRGB8{value(X, Y), value(X, Y), value(X, Y)}; });
   EXPECT_EQ(SeamData(*CalculateSeams(&rgb8, TSeamsDirection::Horizontal, nullptr)), expected);
   rgba16.SetSize(12, 7, TTesselColorFormat::RGBA16);
-  Paint<TColorRGBA16>(rgba16, [&](int x, int y) {
-    const uint16_t v = Channel8To16Table[value(x, y)];
+  Paint<TColorRGBA16>(rgba16, [&](int X, int Y) {
+    const uint16_t v = Channel8To16Table[value(X, Y)];
     return TColorRGBA16{v, v, v, 32768};
   });
   EXPECT_EQ(SeamData(*CalculateSeams(&rgba16, TSeamsDirection::Horizontal, nullptr)), expected);
-  auto black = Gray(12, 7, [&](int x, int y) { return x == 4 ? uint8_t(0) : value(x, y); });
+  auto black = Gray(12, 7, [&](int X, int Y) { return X == 4 ? uint8_t(0) : value(X, Y); });
   transparent.SetSize(12, 7, TTesselColorFormat::RGBA8);
-  Paint<TColorRGBA8>(transparent, [&](int x, int y) {
-    return x == 4 ? Solid(255, 255, 255, 0) : Solid(value(x, y), value(x, y), value(x, y));
+  Paint<TColorRGBA8>(transparent, [&](int X, int Y) {
+    return X == 4 ? Solid(255, 255, 255, 0) : Solid(value(X, Y), value(X, Y), value(X, Y));
   });
   EXPECT_EQ(SeamData(*CalculateSeams(&transparent, TSeamsDirection::Horizontal, nullptr)),
             SeamData(*CalculateSeams(black.get(), TSeamsDirection::Horizontal, nullptr)));
@@ -353,14 +353,14 @@ TEST_F(SeamCarvingTest, LuminanceByFormatDecidesTheSeams) {
 class LayerSeamCarveTest : public SeamCarvingTest {};
 
 TEST_F(LayerSeamCarveTest, CarvesPixelsAndImpastoAndKeepsTheTopLeftCorner) {
-  TPixelLayer* layer = AddPainted("layer", 12, 7, 60, 40, [](int x, int y) {
-    return x < 30 ? Solid(uint8_t(x * 8), uint8_t(y * 6), uint8_t((x ^ y) * 4)) : Solid(90, 90, 90);
+  TPixelLayer* layer = AddPainted("layer", 12, 7, 60, 40, [](int X, int Y) {
+    return X < 30 ? Solid(uint8_t(X * 8), uint8_t(Y * 6), uint8_t((X ^ Y) * 4)) : Solid(90, 90, 90);
   });
   layer->AddImpasto();
   Doc->Selection()->CreateMask(TColorGray16{32768});
   std::vector<uint8_t> percents;
   TLayerSeamCarve carve(Doc.get(), layer->Index());
-  carve.SetOnProgress([&](uint8_t p) { percents.push_back(p); });
+  carve.SetOnProgress([&](uint8_t P) { percents.push_back(P); });
   ASSERT_TRUE(carve.SeamCarve(TSize{45, 52}));
   EXPECT_FALSE(Doc->Selection()->IsPresent());
   EXPECT_EQ(layer->Pixel()->Width(), 45);
@@ -375,7 +375,7 @@ TEST_F(LayerSeamCarveTest, CarvesPixelsAndImpastoAndKeepsTheTopLeftCorner) {
 }
 
 TEST_F(LayerSeamCarveTest, GrowsBeyondTwiceTheWidthInSteps) {
-  TPixelLayer* layer = AddPainted("layer", 0, 0, 10, 6, [](int x, int y) { return Solid(uint8_t(x * 20), uint8_t(y), 7); });
+  TPixelLayer* layer = AddPainted("layer", 0, 0, 10, 6, [](int X, int Y) { return Solid(uint8_t(X * 20), uint8_t(Y), 7); });
   ASSERT_TRUE(TLayerSeamCarve(Doc.get(), layer->Index()).SeamCarve(TSize{35, 6}));
   EXPECT_EQ(layer->Pixel()->Width(), 35);
   EXPECT_EQ(PixelAt<TColorRGBA8>(*layer->Pixel(), 34, 5).B, 180);  // last column duplicated, never blank
@@ -383,7 +383,7 @@ TEST_F(LayerSeamCarveTest, GrowsBeyondTwiceTheWidthInSteps) {
 }
 
 TEST_F(LayerSeamCarveTest, RefusesWithoutChangingTheLayer) {
-  TPixelLayer* pixel = AddPainted("pixel", 0, 0, 20, 10, [](int x, int) { return Solid(uint8_t(x), 0, 0); });
+  TPixelLayer* pixel = AddPainted("pixel", 0, 0, 20, 10, [](int X, int) { return Solid(uint8_t(X), 0, 0); });
   Doc->Layer()->NewText("text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
   Doc->Layer()->NewGroup("group", TLayerColor::Default(), false, -1);
   struct Case {
@@ -429,7 +429,7 @@ TEST_F(LayerSeamCarveTest, SeamsThatCannotBeComputedLeaveTheLayerAsItWas) {
 }
 
 TEST_F(LayerSeamCarveTest, UndoRestoresTheLayerAndTheSelection) {
-  TPixelLayer* layer = AddPainted("layer", 3, 4, 40, 30, [](int x, int y) { return Solid(uint8_t(x * 5), uint8_t(y * 7), 1); });
+  TPixelLayer* layer = AddPainted("layer", 3, 4, 40, 30, [](int X, int Y) { return Solid(uint8_t(X * 5), uint8_t(Y * 7), 1); });
   layer->AddImpasto();
   Doc->Selection()->CreateMask(TRect{5, 5, 20, 20}, TColorGray16{32768});
   const std::string before = history_testing::DocumentState(*Doc);

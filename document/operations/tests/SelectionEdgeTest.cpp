@@ -61,17 +61,17 @@ TMask<TSample> ReferenceBlur(const TMask<TSample>& In, float Radius) {
   const TBlurKernel k = BlurKernel(Radius);
   int64_t total = 0;
   for (int32_t i = -k.N; i < k.N; ++i) total += k.Weight(i);
-  auto pass = [&](const TMask<TSample>& s, bool vertical) {
-    TMask<TSample> out = s;
-    for (int32_t y = 0; y < s.H; ++y)
-      for (int32_t x = 0; x < s.W; ++x) {
+  auto pass = [&](const TMask<TSample>& S, bool Vertical) {
+    TMask<TSample> out = S;
+    for (int32_t y = 0; y < S.H; ++y)
+      for (int32_t x = 0; x < S.W; ++x) {
         int64_t sum = 0;
         for (int32_t i = -k.N; i < k.N; ++i) {
-          const int32_t xx = vertical ? x : std::clamp(x + i, 0, s.W - 1);
-          const int32_t yy = vertical ? std::clamp(y + i, 0, s.H - 1) : y;
-          sum += int64_t(k.Weight(i)) * s.At(xx, yy);
+          const int32_t xx = Vertical ? x : std::clamp(x + i, 0, S.W - 1);
+          const int32_t yy = Vertical ? std::clamp(y + i, 0, S.H - 1) : y;
+          sum += int64_t(k.Weight(i)) * S.At(xx, yy);
         }
-        out.Data[size_t(y) * s.W + x] = TSample(sum / total);
+        out.Data[size_t(y) * S.W + x] = TSample(sum / total);
       }
     return out;
   };
@@ -196,8 +196,8 @@ TEST_F(MaskFilterTest, NothingToDoAnswersFalse) {
 TEST_F(MaskFilterTest, ColourBitmapsAreRefused) {
   TTesselBitmap bitmap;
   bitmap.SetSize(4, 4, TTesselColorFormat::RGBA8);
-  for (auto op : {+[](TTesselBitmap& b) { Blur(b, 2); }, +[](TTesselBitmap& b) { Shrink(b, 2); },
-                  +[](TTesselBitmap& b) { Grow(b, 2); }}) {
+  for (auto op : {+[](TTesselBitmap& B) { Blur(B, 2); }, +[](TTesselBitmap& B) { Shrink(B, 2); },
+                  +[](TTesselBitmap& B) { Grow(B, 2); }}) {
     try {
       op(bitmap);
       ADD_FAILURE() << "no exception";
@@ -218,7 +218,7 @@ class SelectionEdgeTest : public OperationsTest {
   int32_t SelectedCount() {
     if (!Doc->Selection()->IsPresent()) return 0;
     const TMask<uint8_t> m = Read<uint8_t>(*Selection().Mask());
-    return int32_t(std::count_if(m.Data.begin(), m.Data.end(), [](uint8_t v) { return v != 0; }));
+    return int32_t(std::count_if(m.Data.begin(), m.Data.end(), [](uint8_t V) { return V != 0; }));
   }
   void ExpectLocation(const TRect& R) {
     const TFloatRect& l = Selection().Location();
@@ -240,7 +240,7 @@ TEST_F(SelectionEdgeTest, FeatherOfSinglePixelWithRadiusOne) {
   Select(TRect{10, 10, 11, 11});
   TSelectionFeather feather(Doc.get());
   std::vector<uint8_t> steps;
-  feather.SetOnProgress([&](uint8_t p) { steps.push_back(p); });
+  feather.SetOnProgress([&](uint8_t P) { steps.push_back(P); });
   ASSERT_TRUE(feather.Feather(1));
   ExpectLocation(TRect{10, 10, 11, 11});
   EXPECT_EQ(PixelAt<uint8_t>(*Selection().Mask(), 0, 0), 253);
@@ -265,14 +265,14 @@ TEST_F(SelectionEdgeTest, ContractAndExpandReportProgress) {
   Select(TRect{10, 10, 30, 30});
   TSelectionContract contract(Doc.get());
   std::vector<uint8_t> steps;
-  contract.SetOnProgress([&](uint8_t p) { steps.push_back(p); });
+  contract.SetOnProgress([&](uint8_t P) { steps.push_back(P); });
   ASSERT_TRUE(contract.Contract(2));
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.back(), 100);
   EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
   steps.clear();
   TSelectionExpand expand(Doc.get());
-  expand.SetOnProgress([&](uint8_t p) { steps.push_back(p); });
+  expand.SetOnProgress([&](uint8_t P) { steps.push_back(P); });
   ASSERT_TRUE(expand.Expand(2));
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.back(), 100);

@@ -67,7 +67,7 @@ TEST_F(SelectionOperationsTest, SelectAlphaOfATransparentLayerLeavesNoSelection)
 }
 
 TEST_F(SelectionOperationsTest, SelectAlphaCopiesAlphaAtTheRoundedLayerPlace) {
-  TPixelLayer* layer = AddPainted("L", 0, 0, 150, 140, [](int x, int y) { return Solid(1, 2, 3, uint8_t((x + y) % 256)); });
+  TPixelLayer* layer = AddPainted("L", 0, 0, 150, 140, [](int X, int Y) { return Solid(1, 2, 3, uint8_t((X + Y) % 256)); });
   layer->SetLocation(TFloatRect{10.5f, 3.5f, 160.5f, 143.5f});
   TSelectionSelector selector(Doc.get());
   ASSERT_TRUE(selector.SelectAlpha(IndexOf(layer)));
@@ -85,7 +85,7 @@ TEST_F(SelectionOperationsTest, SelectAlphaKeepsSixteenBitAlphaValues) {
   Doc = NewDocument(100, 100, TTesselColorMode::RGB16);
   TPixelLayer* layer = AddPixel(*Doc, "L", -1, 60, 30);
   ASSERT_EQ(layer->Pixel()->ColorFormat(), F::RGBA16);
-  Paint<TColorRGBA16>(*layer->Pixel(), [](int x, int) { return TColorRGBA16{0, 0, 0, uint16_t(x * 500 + 1)}; });
+  Paint<TColorRGBA16>(*layer->Pixel(), [](int X, int) { return TColorRGBA16{0, 0, 0, uint16_t(X * 500 + 1)}; });
   TSelectionSelector selector(Doc.get());
   ASSERT_TRUE(selector.SelectAlpha(IndexOf(layer)));
   EXPECT_EQ(Doc->Selection()->Mask()->ColorFormat(), F::Gray16);
@@ -175,9 +175,9 @@ TEST_F(SelectionOperationsTest, SaveIntoAnExistingSavedSelectionCombines) {
     ASSERT_TRUE(saver.SaveTo(Doc.get(), 0, "Ignored", c.Mode));
     EXPECT_EQ(Doc->Selections()->Count(), 1);
     EXPECT_EQ(item->Location(), c.Location) << int(c.Mode);
-    auto at = [&](int x, int y) {
+    auto at = [&](int X, int Y) {
       const TRect& r = item->Location();
-      return MaskValue(*item->Mask(), x - r.Left, y - r.Top);
+      return MaskValue(*item->Mask(), X - r.Left, Y - r.Top);
     };
     if (c.Mode != M::Normal) EXPECT_EQ(at(12, 12), c.Old) << int(c.Mode);
     EXPECT_EQ(at(70, 70), c.New) << int(c.Mode);

@@ -102,8 +102,8 @@ constexpr TColorRGBA8 Ink{0, 0, 0, 255}, Paper{255, 255, 255, 255};
 std::vector<uint8_t> Flood(const std::vector<TColorRGBA8>& Pixels, int32_t W, int32_t H, TPoint Start) {
   std::vector<uint8_t> out(Pixels.size(), 0);
   const TColorRGBA8 ref = Pixels[size_t(Start.Y) * W + Start.X];
-  auto same = [&](size_t i) {
-    const TColorRGBA8 p = Pixels[i];
+  auto same = [&](size_t I) {
+    const TColorRGBA8 p = Pixels[I];
     return p.B == ref.B && p.G == ref.G && p.R == ref.R && p.A != 0;
   };
   std::queue<TPoint> todo;
@@ -125,10 +125,10 @@ std::vector<uint8_t> Flood(const std::vector<TColorRGBA8>& Pixels, int32_t W, in
 
 TEST_F(ToleranceMaskTest, ContiguousFillMatchesFloodAcrossTiles) {
   // Rings and a winding wall across tile borders.
-  auto colour = [](int x, int y) {
-    const int dx = x - 80, dy = y - 70;
+  auto colour = [](int X, int Y) {
+    const int dx = X - 80, dy = Y - 70;
     const int d2 = dx * dx + dy * dy;
-    if ((d2 > 900 && d2 < 1300) || (x == 130 && y > 10) || (y == 20 && x > 100)) return Ink;
+    if ((d2 > 900 && d2 < 1300) || (X == 130 && Y > 10) || (Y == 20 && X > 100)) return Ink;
     return Paper;
   };
   MakeSource(150, 140, TTesselColorFormat::RGBA8, colour);
@@ -143,7 +143,7 @@ TEST_F(ToleranceMaskTest, ContiguousFillMatchesFloodAcrossTiles) {
 }
 
 TEST_F(ToleranceMaskTest, CornerTouchingRegionsStaySeparate) {
-  MakeSource(4, 4, TTesselColorFormat::RGBA8, [](int x, int y) { return (x < 2) == (y < 2) ? Ink : Paper; });
+  MakeSource(4, 4, TTesselColorFormat::RGBA8, [](int X, int Y) { return (X < 2) == (Y < 2) ? Ink : Paper; });
   auto mask = CreateContiguousMask(Source, TPoint{0, 0}, Source.BoundsRect(), 0, false, false);
   const std::vector<uint8_t> m = Mask(*mask);
   EXPECT_EQ(m[0], 255);
@@ -156,8 +156,8 @@ TEST_F(ToleranceMaskTest, CornerTouchingRegionsStaySeparate) {
 }
 
 TEST_F(ToleranceMaskTest, TransparentPixels) {
-  MakeSource(3, 1, TTesselColorFormat::RGBA8, [](int x, int) {
-    return x == 0 ? TColorRGBA8{0, 0, 0, 0} : x == 1 ? TColorRGBA8{9, 9, 9, 20} : TColorRGBA8{0, 0, 0, 200};
+  MakeSource(3, 1, TTesselColorFormat::RGBA8, [](int X, int) {
+    return X == 0 ? TColorRGBA8{0, 0, 0, 0} : X == 1 ? TColorRGBA8{9, 9, 9, 20} : TColorRGBA8{0, 0, 0, 200};
   });
   // Transparency off: the transparent start pixel itself is never selected.
   auto off = CreateGlobalMask(Source, TPoint{0, 0}, Source.BoundsRect(), 255, false, false);
@@ -169,9 +169,9 @@ TEST_F(ToleranceMaskTest, TransparentPixels) {
 }
 
 TEST_F(ToleranceMaskTest, AntiAliasedEdgeLetsTheFillPass) {
-  MakeSource(4, 1, TTesselColorFormat::RGBA8, [](int x, int) {
+  MakeSource(4, 1, TTesselColorFormat::RGBA8, [](int X, int) {
     const uint8_t v[] = {0, 120, 0, 200};
-    return TColorRGBA8{v[x], 0, 0, 255};
+    return TColorRGBA8{v[X], 0, 0, 255};
   });
   auto mask = CreateContiguousMask(Source, TPoint{0, 0}, Source.BoundsRect(), 100, true, false);
   EXPECT_EQ(Mask(*mask), (std::vector<uint8_t>{255, 154, 255, 0}));

@@ -14,16 +14,16 @@ namespace {
 class TCountedItem : public TEventsItemOf<TCountedItem> {
  public:
   static inline int Alive = 0;
-  explicit TCountedItem(int tag = 0) : Tag(tag) { ++Alive; }
+  explicit TCountedItem(int Tag = 0) : Tag(Tag) { ++Alive; }
   ~TCountedItem() override { --Alive; }
   void Reset() override {}
   int Tag;
 };
 
-std::unique_ptr<TEventsItem> Counted(int tag) { return std::make_unique<TCountedItem>(tag); }
+std::unique_ptr<TEventsItem> Counted(int Tag) { return std::make_unique<TCountedItem>(Tag); }
 
-int TagAt(const TEvents& events, int32_t index) {
-  return static_cast<TCountedItem*>(events.GetItem(index))->Tag;
+int TagAt(const TEvents& Events, int32_t Index) {
+  return static_cast<TCountedItem*>(Events.GetItem(Index))->Tag;
 }
 
 class EventsTest : public ::testing::Test {

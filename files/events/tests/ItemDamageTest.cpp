@@ -37,13 +37,13 @@ Bytes FullItemBytes() {
 
 // True when loaded, false when refused for its size; fails the test for any
 // exception that is not the item's own error.
-bool LoadSurvives(const Bytes& bytes) {
+bool LoadSurvives(const Bytes& Bytes) {
   auto item = TTestAllKindsItem::Create();
-  TMemoryStream stream(bytes);
+  TMemoryStream stream(Bytes);
   try {
     return item->LoadFrom(&stream);
   } catch (const EEventsItemError&) {
-    EXPECT_LE(stream.Position(), static_cast<int64_t>(bytes.size()));
+    EXPECT_LE(stream.Position(), static_cast<int64_t>(Bytes.size()));
     return false;
   }
 }
@@ -92,21 +92,21 @@ struct THostileCase {
 };
 
 // LayerIndex is index 0 (integer), Color index 1 (byte array); Shade and Options by name.
-Bytes Record(uint16_t index, uint8_t kind, const Bytes& value) {
-  Bytes r = {static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8), kind};
-  r.insert(r.end(), value.begin(), value.end());
+Bytes Record(uint16_t Index, uint8_t Kind, const Bytes& Value) {
+  Bytes r = {static_cast<uint8_t>(Index), static_cast<uint8_t>(Index >> 8), Kind};
+  r.insert(r.end(), Value.begin(), Value.end());
   return r;
 }
 
-Bytes Item(int32_t count, std::initializer_list<Bytes> records) {
+Bytes Item(int32_t Count, std::initializer_list<Bytes> Records) {
   Bytes b(4);
-  std::memcpy(b.data(), &count, 4);
-  for (const Bytes& r : records) b.insert(b.end(), r.begin(), r.end());
+  std::memcpy(b.data(), &Count, 4);
+  for (const Bytes& r : Records) b.insert(b.end(), r.begin(), r.end());
   return b;
 }
 
-uint16_t IndexOf(const char* name) {
-  return static_cast<uint16_t>(TTestAllKindsItem::PublishedProperties().IndexOf(name));
+uint16_t IndexOf(const char* Name) {
+  return static_cast<uint16_t>(TTestAllKindsItem::PublishedProperties().IndexOf(Name));
 }
 
 TEST(EventsItemDamageTest, HostileCountsLengthsAndValuesAreRefused) {

@@ -15,21 +15,21 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Save(TEventsItem& item) {
+Bytes Save(TEventsItem& Item) {
   TMemoryStream stream;
-  EXPECT_TRUE(item.SaveTo(&stream));
+  EXPECT_TRUE(Item.SaveTo(&stream));
   return stream.Bytes();
 }
 
-void Load(TEventsItem& item, const Bytes& bytes) {
-  TMemoryStream stream(bytes);
-  ASSERT_TRUE(item.LoadFrom(&stream));
-  EXPECT_EQ(stream.Position(), static_cast<int64_t>(bytes.size())) << "every byte consumed";
+void Load(TEventsItem& Item, const Bytes& Bytes) {
+  TMemoryStream stream(Bytes);
+  ASSERT_TRUE(Item.LoadFrom(&stream));
+  EXPECT_EQ(stream.Position(), static_cast<int64_t>(Bytes.size())) << "every byte consumed";
 }
 
-std::vector<TEventsPropertyValue> ValuesOf(const TEventsItem& item) {
+std::vector<TEventsPropertyValue> ValuesOf(const TEventsItem& Item) {
   std::vector<TEventsPropertyValue> values;
-  for (const TEventsProperty& p : item.Properties()) values.push_back(p.Getter(item));
+  for (const TEventsProperty& p : Item.Properties()) values.push_back(p.Getter(Item));
   return values;
 }
 
@@ -40,66 +40,66 @@ struct TRoundTripCase {
 
 const TRoundTripCase RoundTripCases[] = {
     {"defaults", [](TTestAllKindsItem&) {}},
-    {"inherited properties", [](TTestAllKindsItem& i) {
-       i.FLayerIndex = 7;
-       i.FColor = TEventsColorRGB8Helper::Create({9, 8, 7});
+    {"inherited properties", [](TTestAllKindsItem& I) {
+       I.FLayerIndex = 7;
+       I.FColor = TEventsColorRGB8Helper::Create({9, 8, 7});
      }},
-    {"integers at their limits", [](TTestAllKindsItem& i) {
-       i.FInt8 = -128, i.FByte = 255, i.FSmallInt = -32768, i.FWord = 65535;
-       i.FCardinal = 0xFFFFFFFFu, i.SetWidth(std::numeric_limits<int32_t>::min());
+    {"integers at their limits", [](TTestAllKindsItem& I) {
+       I.FInt8 = -128, I.FByte = 255, I.FSmallInt = -32768, I.FWord = 65535;
+       I.FCardinal = 0xFFFFFFFFu, I.SetWidth(std::numeric_limits<int32_t>::min());
      }},
-    {"integers mid-range", [](TTestAllKindsItem& i) {
-       i.FInt8 = 100, i.FByte = 1, i.FSmallInt = 1234, i.FWord = 40000;
-       i.FCardinal = 0x80000001u, i.SetWidth(std::numeric_limits<int32_t>::max());
+    {"integers mid-range", [](TTestAllKindsItem& I) {
+       I.FInt8 = 100, I.FByte = 1, I.FSmallInt = 1234, I.FWord = 40000;
+       I.FCardinal = 0x80000001u, I.SetWidth(std::numeric_limits<int32_t>::max());
      }},
-    {"enumerations and Booleans", [](TTestAllKindsItem& i) {
-       i.FShade = TTestShade::Dark, i.FCode = TTestCode::Last, i.FVisible = false;
-       i.FFlags = TTestFlags::All;
+    {"enumerations and Booleans", [](TTestAllKindsItem& I) {
+       I.FShade = TTestShade::Dark, I.FCode = TTestCode::Last, I.FVisible = false;
+       I.FFlags = TTestFlags::All;
      }},
-    {"negative enumeration without names", [](TTestAllKindsItem& i) {
-       i.FCode = static_cast<TTestCode>(-5);
+    {"negative enumeration without names", [](TTestAllKindsItem& I) {
+       I.FCode = static_cast<TTestCode>(-5);
      }},
-    {"floats", [](TTestAllKindsItem& i) {
-       i.FSingle = -1.5e-7f, i.FDouble = 0.375;
+    {"floats", [](TTestAllKindsItem& I) {
+       I.FSingle = -1.5e-7f, I.FDouble = 0.375;
      }},
-    {"float extremes", [](TTestAllKindsItem& i) {
-       i.FSingle = std::numeric_limits<float>::infinity();
-       i.FDouble = -std::numeric_limits<float>::max();
+    {"float extremes", [](TTestAllKindsItem& I) {
+       I.FSingle = std::numeric_limits<float>::infinity();
+       I.FDouble = -std::numeric_limits<float>::max();
      }},
-    {"set of every element", [](TTestAllKindsItem& i) {
-       i.FOptions = {TTestOption::Merge, TTestOption::Flip, TTestOption::Keep, TTestOption::Sample};
+    {"set of every element", [](TTestAllKindsItem& I) {
+       I.FOptions = {TTestOption::Merge, TTestOption::Flip, TTestOption::Keep, TTestOption::Sample};
      }},
-    {"set of some elements", [](TTestAllKindsItem& i) { i.FOptions = {TTestOption::Flip}; }},
-    {"8-bit text with code-page characters", [](TTestAllKindsItem& i) {
-       i.FAnsiName = "Caf\xC3\xA9 \xE2\x82\xAC 5";  // "Café € 5"
+    {"set of some elements", [](TTestAllKindsItem& I) { I.FOptions = {TTestOption::Flip}; }},
+    {"8-bit text with code-page characters", [](TTestAllKindsItem& I) {
+       I.FAnsiName = "Caf\xC3\xA9 \xE2\x82\xAC 5";  // "Café € 5"
      }},
-    {"wide text", [](TTestAllKindsItem& i) { i.FWideName = u"W\u00FCrfel \U0001F600"; }},
-    {"UTF-16 texts", [](TTestAllKindsItem& i) {
-       i.FText = "\xE6\x96\x87\xE5\xAD\x97 text", i.FText16 = u"\u0416";
+    {"wide text", [](TTestAllKindsItem& I) { I.FWideName = u"W\u00FCrfel \U0001F600"; }},
+    {"UTF-16 texts", [](TTestAllKindsItem& I) {
+       I.FText = "\xE6\x96\x87\xE5\xAD\x97 text", I.FText16 = u"\u0416";
      }},
-    {"longest texts", [](TTestAllKindsItem& i) {
-       i.FText = std::string(65535, 'x'), i.FAnsiName = std::string(65535, 'y');
+    {"longest texts", [](TTestAllKindsItem& I) {
+       I.FText = std::string(65535, 'x'), I.FAnsiName = std::string(65535, 'y');
      }},
-    {"64-bit integers", [](TTestAllKindsItem& i) {
-       i.FInt64 = std::numeric_limits<int64_t>::min(), i.FUInt64 = 0xFEDCBA9876543210ull;
+    {"64-bit integers", [](TTestAllKindsItem& I) {
+       I.FInt64 = std::numeric_limits<int64_t>::min(), I.FUInt64 = 0xFEDCBA9876543210ull;
      }},
-    {"value types", [](TTestAllKindsItem& i) {
-       i.FLayerColor = TEventsLayerColorHelper::Create(TTestLayerColor{true, 10, 20, 30});
-       i.FPos = TEventsPointHelper::Create({-3, 4});
-       i.FPivot = TEventsPointFHelper::Create({0.25f, -7.5f});
-       i.FSize = TEventsSizeHelper::Create({1920, 1080});
-       i.FBounds = TEventsRectHelper::Create({1, 2, 3, 4});
-       i.FPreset = TEventsGUIDHelper::Create({0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}});
+    {"value types", [](TTestAllKindsItem& I) {
+       I.FLayerColor = TEventsLayerColorHelper::Create(TTestLayerColor{true, 10, 20, 30});
+       I.FPos = TEventsPointHelper::Create({-3, 4});
+       I.FPivot = TEventsPointFHelper::Create({0.25f, -7.5f});
+       I.FSize = TEventsSizeHelper::Create({1920, 1080});
+       I.FBounds = TEventsRectHelper::Create({1, 2, 3, 4});
+       I.FPreset = TEventsGUIDHelper::Create({0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}});
      }},
-    {"point array and raw data", [](TTestAllKindsItem& i) {
+    {"point array and raw data", [](TTestAllKindsItem& I) {
        const TPoint points[] = {{1, 2}, {-3, -4}, {5, 6}};
-       i.FPoints = TEventsPointArrayHelper::Create(points);
+       I.FPoints = TEventsPointArrayHelper::Create(points);
        const char raw[] = "opaque\0bytes";
-       i.FData = TEventsRawDataHelper::Create(raw, sizeof raw);
-       i.FBlock = {0, 255, 1};
+       I.FData = TEventsRawDataHelper::Create(raw, sizeof raw);
+       I.FBlock = {0, 255, 1};
      }},
-    {"byte array of a length its type does not expect", [](TTestAllKindsItem& i) {
-       i.FPos = TEventsPoint(Bytes{1, 2, 3});
+    {"byte array of a length its type does not expect", [](TTestAllKindsItem& I) {
+       I.FPos = TEventsPoint(Bytes{1, 2, 3});
      }},
 };
 
@@ -259,9 +259,9 @@ class TUnreadableItem : public TEventsItemOf<TUnreadableItem> {
         Inherited::PublishedProperties(),
         {Published<TEventsPropertyKind::Integer>("Plain", &T::FValue),
          Published<TEventsPropertyKind::Integer, int32_t, T>(
-             "WriteOnly", nullptr, [](T& i, const int32_t& v) { i.FValue = v; }),
+             "WriteOnly", nullptr, [](T& I, const int32_t& V) { I.FValue = V; }),
          Published<TEventsPropertyKind::Integer, int32_t, T>(
-             "ReadOnly", [](const T& i) { return i.FValue; }, nullptr)});
+             "ReadOnly", [](const T& I) { return I.FValue; }, nullptr)});
     return table;
   }
   void Reset() override { FValue = 0; }

@@ -29,17 +29,17 @@ class TVersion1File {
     Record(3, Bytes(26, 7));
     Record(4, {9, 0, 0, 0});
   }
-  void Record(uint8_t kind, const Bytes& payload) {
-    const TEventsFileRecord record{kind, int32_t(payload.size())};
+  void Record(uint8_t Kind, const Bytes& Payload) {
+    const TEventsFileRecord record{Kind, int32_t(Payload.size())};
     Add(&record, sizeof record);
-    Add(payload.data(), payload.size());
+    Add(Payload.data(), Payload.size());
     ++FCount;
   }
-  void Chunk(uint8_t id, const Bytes& data) {
-    Bytes payload{id};
-    const int32_t size = int32_t(data.size());
+  void Chunk(uint8_t Id, const Bytes& Data) {
+    Bytes payload{Id};
+    const int32_t size = int32_t(Data.size());
     payload.insert(payload.end(), reinterpret_cast<const uint8_t*>(&size), reinterpret_cast<const uint8_t*>(&size) + 4);
-    payload.insert(payload.end(), data.begin(), data.end());
+    payload.insert(payload.end(), Data.begin(), Data.end());
     for (uint8_t& byte : payload) byte ^= Key;
     Record(2, payload);
   }
@@ -49,26 +49,26 @@ class TVersion1File {
     file.insert(file.end(), FBody.begin(), FBody.end());
     return file;
   }
-  void Save(const std::string& name) const {
+  void Save(const std::string& Name) const {
     const Bytes bytes = Bytes_();
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
  private:
-  void Add(const void* data, size_t size) {
-    FBody.insert(FBody.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  void Add(const void* Data, size_t Size) {
+    FBody.insert(FBody.end(), static_cast<const uint8_t*>(Data), static_cast<const uint8_t*>(Data) + Size);
   }
   Bytes FBody;
   int32_t FCount = 0;
 };
 
-Bytes Text(const std::string& text) {
+Bytes Text(const std::string& Text) {
   Bytes b(510, 0);
-  for (size_t i = 0; i < text.size(); ++i) b[2 * i] = uint8_t(text[i]);
+  for (size_t i = 0; i < Text.size(); ++i) b[2 * i] = uint8_t(Text[i]);
   return b;
 }
-void Append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
-Bytes Int(int32_t v) { return Bytes(reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); }
+void Append(Bytes& B, const Bytes& More) { B.insert(B.end(), More.begin(), More.end()); }
+Bytes Int(int32_t V) { return Bytes(reinterpret_cast<uint8_t*>(&V), reinterpret_cast<uint8_t*>(&V) + 4); }
 
 Bytes NewImageChunk() {
   Bytes data = Text("Old");
@@ -80,11 +80,11 @@ Bytes NewImageChunk() {
 }
 
 // The converted file's item records: ID and payload.
-std::vector<std::pair<int32_t, Bytes>> ItemsOf(const std::string& name, int32_t* count = nullptr) {
-  std::ifstream in(name, std::ios::binary);
+std::vector<std::pair<int32_t, Bytes>> ItemsOf(const std::string& Name, int32_t* Count = nullptr) {
+  std::ifstream in(Name, std::ios::binary);
   Bytes file((std::istreambuf_iterator<char>(in)), {});
   std::vector<std::pair<int32_t, Bytes>> items;
-  if (count) std::memcpy(count, &file[4], 4);
+  if (Count) std::memcpy(Count, &file[4], 4);
   for (size_t at = 17; at + 5 <= file.size();) {
     TEventsFileRecord record;
     std::memcpy(&record, &file[at], 5);
@@ -101,10 +101,10 @@ std::vector<std::pair<int32_t, Bytes>> ItemsOf(const std::string& name, int32_t*
   return items;
 }
 
-bool Contains(const Bytes& payload, const std::string& text) {
+bool Contains(const Bytes& Payload, const std::string& Text) {
   Bytes units;
-  for (char c : text) units.push_back(uint8_t(c)), units.push_back(0);
-  return std::search(payload.begin(), payload.end(), units.begin(), units.end()) != payload.end();
+  for (char c : Text) units.push_back(uint8_t(c)), units.push_back(0);
+  return std::search(Payload.begin(), Payload.end(), units.begin(), units.end()) != Payload.end();
 }
 
 class MigratorTest : public ::testing::Test {
@@ -118,7 +118,7 @@ class MigratorTest : public ::testing::Test {
     std::filesystem::create_directories(Folder);
   }
   void TearDown() override { std::filesystem::remove_all(Folder); }
-  std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
+  std::string PathOf(const std::string& Name) const { return (Folder / Name).string(); }
   std::filesystem::path Folder;
 };
 
@@ -246,9 +246,9 @@ TEST_F(MigratorTest, DamagedVersion1RecordingsNeverCrashOrLitter) {
   file.Chunk(17, Text("Sel"));
   const Bytes original = file.Bytes_();
   const std::string name = PathOf("damaged.vle");
-  auto attempt = [&](const Bytes& bytes) {
+  auto attempt = [&](const Bytes& Bytes) {
     std::ofstream(name, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
     std::string converted;
     {
       TEventsMigrator migrator(name);

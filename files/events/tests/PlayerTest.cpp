@@ -51,18 +51,18 @@ class PlayerTest : public ::testing::Test {
     Container->RegisterInstance<IEventsExecutor>(Keeping);
     Container->Build();
     Messenger->Subscribe<TEventsPlayerStatusChangedMessage>(
-        TMessageListener{nullptr, {}, [this](const void*, const TMessage& m) {
+        TMessageListener{nullptr, {}, [this](const void*, const TMessage& M) {
                            std::lock_guard guard(Lock);
-                           Statuses.push_back(static_cast<const TEventsPlayerStatusChangedMessage&>(m).Value());
+                           Statuses.push_back(static_cast<const TEventsPlayerStatusChangedMessage&>(M).Value());
                          }});
     Messenger->Subscribe<TEventsPlayerProgressMessage>(
-        TMessageListener{nullptr, {}, [this](const void*, const TMessage& m) {
+        TMessageListener{nullptr, {}, [this](const void*, const TMessage& M) {
                            std::lock_guard guard(Lock);
-                           Progress.push_back(static_cast<const TEventsPlayerProgressMessage&>(m).ValueB());
+                           Progress.push_back(static_cast<const TEventsPlayerProgressMessage&>(M).ValueB());
                          }});
   }
-  void AddFills(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) Events.Add(FillRectItem(0, TRect{0, 0, i + 1, 1}, 1));
+  void AddFills(int32_t Count) {
+    for (int32_t i = 0; i < Count; ++i) Events.Add(FillRectItem(0, TRect{0, 0, i + 1, 1}, 1));
   }
 
   std::shared_ptr<TContainer> Container = std::make_shared<TContainer>();
@@ -104,8 +104,8 @@ TEST_F(PlayerTest, ItemsGoToTheirExecutorsAndLeaveTheList) {
 
 TEST_F(PlayerTest, CancelledPlaybackStaysCancelledAndAnswersFalse) {
   AddFills(10);
-  Fill->OnExecute = [this](int32_t n) {
-    if (n == 3) Player.Cancel();
+  Fill->OnExecute = [this](int32_t N) {
+    if (N == 3) Player.Cancel();
   };
   EXPECT_FALSE(Player.Play(&Events, 0));
   EXPECT_EQ(Player.GetStatus(), S::Canceled);
@@ -122,8 +122,8 @@ TEST_F(PlayerTest, CancelledPlaybackStaysCancelledAndAnswersFalse) {
 TEST_F(PlayerTest, PauseAndResumeBetweenItems) {
   AddFills(4);
   std::atomic<bool> paused{false};
-  Fill->OnExecute = [&](int32_t n) {
-    if (n == 2) paused = Player.Pause();
+  Fill->OnExecute = [&](int32_t N) {
+    if (N == 2) paused = Player.Pause();
   };
   std::thread controls([&] {
     while (!paused) std::this_thread::yield();
@@ -141,8 +141,8 @@ TEST_F(PlayerTest, PauseAndResumeBetweenItems) {
 TEST_F(PlayerTest, ExceptionEndsWithErrorAndPlayRefusesWhileRunning) {
   AddFills(4);
   Fill->Throw = true;
-  Fill->OnExecute = [this](int32_t n) {
-    if (n == 1) EXPECT_FALSE(Player.Play(&Events, 0));
+  Fill->OnExecute = [this](int32_t N) {
+    if (N == 1) EXPECT_FALSE(Player.Play(&Events, 0));
   };
   EXPECT_FALSE(Player.Play(&Events, 0));
   EXPECT_EQ(Player.GetStatus(), S::Error);

@@ -37,18 +37,18 @@ class TFakePresets : public IEventsPresetSource {
   }
 };
 
-TGUID Guid(uint32_t n) { return TGUID{n, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}}; }
+TGUID Guid(uint32_t N) { return TGUID{N, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}}; }
 
-Bytes Recording(TEvents& events, int32_t history = 7) {
+Bytes Recording(TEvents& Events, int32_t History = 7) {
   TMemoryStream stream;
-  EXPECT_TRUE(TEventsWriter(&events, &events.Protection()).WriteVLE(&stream, history, {}));
+  EXPECT_TRUE(TEventsWriter(&Events, &Events.Protection()).WriteVLE(&stream, History, {}));
   return stream.Bytes();
 }
 
-TEventsReaderResult Read(const Bytes& bytes, TEvents& events, TEventsReader* reader = nullptr) {
-  TMemoryStream stream(bytes);
-  TEventsReader own(&events);
-  return (reader ? *reader : own).ReadVLE(&stream, {});
+TEventsReaderResult Read(const Bytes& Bytes, TEvents& Events, TEventsReader* Reader = nullptr) {
+  TMemoryStream stream(Bytes);
+  TEventsReader own(&Events);
+  return (Reader ? *Reader : own).ReadVLE(&stream, {});
 }
 
 class RecordingTest : public ::testing::Test {
@@ -63,7 +63,7 @@ class RecordingTest : public ::testing::Test {
     std::filesystem::create_directories(Folder);
   }
   void TearDown() override { std::filesystem::remove_all(Folder); }
-  std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
+  std::string PathOf(const std::string& Name) const { return (Folder / Name).string(); }
 
   std::filesystem::path Folder;
 };
@@ -133,8 +133,8 @@ TEST_F(RecordingTest, VersionsCreatorsAndUnknownRecords) {
   EXPECT_EQ(Read(creator, back), TEventsReaderResult::Ok);
   TEventsReader asking(&back);
   std::vector<uint8_t> asked;
-  asking.SetOnConfirmCreator([&](uint8_t c) {
-    asked.push_back(c);
+  asking.SetOnConfirmCreator([&](uint8_t C) {
+    asked.push_back(C);
     return false;
   });
   EXPECT_EQ(Read(creator, back, &asking), TEventsReaderResult::Abort);

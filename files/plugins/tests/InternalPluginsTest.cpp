@@ -24,11 +24,11 @@ class TFakeSession : public IVLDPluginSession {
 
 class TFakeErrorHandler : public IErrorHandler {
  public:
-  void ShowError(TErrorCode code) override { Codes.push_back(code); }
-  void ShowError(TErrorCode code, bool) override { Codes.push_back(code); }
-  void ShowError(TErrorCode code, const TErrorArgs& args) override {
-    Codes.push_back(code);
-    if (!args.empty() && IsString(args[0])) Args.push_back(std::get<std::string>(args[0]));
+  void ShowError(TErrorCode Code) override { Codes.push_back(Code); }
+  void ShowError(TErrorCode Code, bool) override { Codes.push_back(Code); }
+  void ShowError(TErrorCode Code, const TErrorArgs& Args) override {
+    Codes.push_back(Code);
+    if (!Args.empty() && IsString(Args[0])) this->Args.push_back(std::get<std::string>(Args[0]));
   }
   std::vector<TErrorCode> Codes;
   std::vector<std::string> Args;
@@ -38,19 +38,19 @@ class TFakePreferences : public IPreferences {
  public:
   bool LoadFrom(const std::string&) override { return true; }
   bool SaveTo(const std::string&) override { return true; }
-  TValue GetValue(TPreferencesEntry entry) override {
-    const auto it = Values.find(entry);
+  TValue GetValue(TPreferencesEntry Entry) override {
+    const auto it = Values.find(Entry);
     return it == Values.end() ? TValue() : it->second;
   }
-  void SetValue(TPreferencesEntry entry, const TValue& value) override { Values[entry] = value; }
+  void SetValue(TPreferencesEntry Entry, const TValue& Value) override { Values[Entry] = Value; }
   std::map<TPreferencesEntry, TValue> Values;
 };
 
 class TNotingDialogs : public recording_testing::TFakeDialogs {
  public:
-  TModalResult NotificationBox(const std::string&, const std::string& details, TQDLMsgDlgType, TQDLMsgDlgButtons,
+  TModalResult NotificationBox(const std::string&, const std::string& Details, TQDLMsgDlgType, TQDLMsgDlgButtons,
                                TPreferencesEntry) override {
-    Notes.push_back(details);
+    Notes.push_back(Details);
     return mrOk;
   }
   std::vector<std::string> Notes;
@@ -73,16 +73,16 @@ class InternalPluginsTest : public VLDTest {
     Active.reset();
     VLDTest::TearDown();
   }
-  int32_t Open(const std::string& file) {
-    Session->FileName = file;
+  int32_t Open(const std::string& File) {
+    Session->FileName = File;
     return TInternalPluginVLDReader::Entry("VL_INTERNAL_VLD_READER", PLG_SELECTOR_EXECUTE, nullptr);
   }
-  int32_t Save(const std::string& file, uint32_t selector = PLG_SELECTOR_EXECUTE) {
-    Session->FileName = file;
-    return TInternalPluginVLDWriter::Entry("VL_INTERNAL_VLD_WRITER", selector, nullptr);
+  int32_t Save(const std::string& File, uint32_t Selector = PLG_SELECTOR_EXECUTE) {
+    Session->FileName = File;
+    return TInternalPluginVLDWriter::Entry("VL_INTERNAL_VLD_WRITER", Selector, nullptr);
   }
-  void WriteBytes(const std::string& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  void WriteBytes(const std::string& File, const std::vector<uint8_t>& Bytes) {
+    std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
   }
 
   std::shared_ptr<recording_testing::TFakeLocalization> Localization =

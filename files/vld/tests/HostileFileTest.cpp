@@ -34,18 +34,18 @@ struct TReaderUnderTest {
 };
 
 template <class TReader>
-bool ReadDocument(const Bytes& bytes, std::shared_ptr<ICheck> check) {
-  TMemoryStream stream(bytes);
+bool ReadDocument(const Bytes& Bytes, std::shared_ptr<ICheck> Check) {
+  TMemoryStream stream(Bytes);
   TReader reader(&stream, AllReaderOptions);
-  reader.SetCheck(std::move(check));
+  reader.SetCheck(std::move(Check));
   bool result = false;
   auto doc = reader.ReadDocument("", "Open", 10, "Velvorin", result);
   EXPECT_EQ(result, doc != nullptr);
   return result;
 }
 
-bool ReadRecording(const Bytes& bytes, std::shared_ptr<ICheck>) {
-  TMemoryStream stream(bytes);
+bool ReadRecording(const Bytes& Bytes, std::shared_ptr<ICheck>) {
+  TMemoryStream stream(Bytes);
   TEvents events;
   return TEventsReader(&events).ReadVLE(&stream, {}) == TEventsReaderResult::Ok;
 }
@@ -58,17 +58,17 @@ const TReaderUnderTest Readers[] = {
 };
 
 // The offset of the data of the first block with the ID, or 0.
-size_t BlockData(const Bytes& file, uint32_t id) {
-  for (size_t at = 24; at + 8 <= file.size();) {
+size_t BlockData(const Bytes& File, uint32_t Id) {
+  for (size_t at = 24; at + 8 <= File.size();) {
     TVLDBlockDescription5 block;
-    std::memcpy(&block, &file[at], 8);
-    if (block.ID == id) return at + 8;
+    std::memcpy(&block, &File[at], 8);
+    if (block.ID == Id) return at + 8;
     at += 8 + size_t(block.Size);
   }
   return 0;
 }
 
-void Put32(Bytes& file, size_t at, uint32_t value) { std::memcpy(&file[at], &value, 4); }
+void Put32(Bytes& File, size_t At, uint32_t Value) { std::memcpy(&File[At], &Value, 4); }
 
 class HostileFileTest : public VLDTest {
  protected:
@@ -88,8 +88,8 @@ class HostileFileTest : public VLDTest {
     Check = std::make_shared<TFakeCheck>(AllocationCap);
     ResetLargestAllocation();
   }
-  void ExpectWithinCap(const std::string& what) {
-    EXPECT_LE(LargestAllocation(), AllocationCap) << what;
+  void ExpectWithinCap(const std::string& What) {
+    EXPECT_LE(LargestAllocation(), AllocationCap) << What;
     ResetLargestAllocation();
   }
   std::vector<std::pair<const char*, const Bytes*>> Fixtures() {
@@ -241,13 +241,13 @@ TEST_F(HostileFileTest, DecompressionBombInEventsIsRefused) {
   ASSERT_LT(packed.size(), size_t(4) << 20);
 
   Bytes file(Version5.begin(), Version5.begin() + 24);
-  auto block = [&file](uint32_t id, const Bytes& data) {
+  auto block = [&file](uint32_t Id, const Bytes& Data) {
     Bytes head(8);
-    const uint32_t size = uint32_t(data.size());
-    std::memcpy(&head[0], &id, 4);
+    const uint32_t size = uint32_t(Data.size());
+    std::memcpy(&head[0], &Id, 4);
     std::memcpy(&head[4], &size, 4);
     file.insert(file.end(), head.begin(), head.end());
-    file.insert(file.end(), data.begin(), data.end());
+    file.insert(file.end(), Data.begin(), Data.end());
   };
   block(1001, Bytes(8, 0));
   block(1108, {8, 2});

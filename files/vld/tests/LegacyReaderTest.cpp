@@ -9,19 +9,19 @@
 namespace velvorin::vld_testing {
 namespace {
 
-std::unique_ptr<TDocumentData> ReadLegacy(const std::vector<uint8_t>& bytes, bool& result,
-                                          TReaderValidateFontEvent fonts = {}, TReaderBaseMessages* messages = nullptr) {
-  TMemoryStream stream(bytes);
+std::unique_ptr<TDocumentData> ReadLegacy(const std::vector<uint8_t>& Bytes, bool& Result,
+                                          TReaderValidateFontEvent Fonts = {}, TReaderBaseMessages* Messages = nullptr) {
+  TMemoryStream stream(Bytes);
   TReaderVersion4Legacy reader(&stream, TReaderBaseOptions{TReaderBaseOption::Legacy});
-  reader.SetOnValidateFont(std::move(fonts));
-  auto doc = reader.ReadDocument("", "Open", 10, "Velvorin", result);
-  if (messages) *messages = reader.Messages();
+  reader.SetOnValidateFont(std::move(Fonts));
+  auto doc = reader.ReadDocument("", "Open", 10, "Velvorin", Result);
+  if (Messages) *Messages = reader.Messages();
   return doc;
 }
 
-uint32_t Pixel(TTesselBitmap& bitmap, int32_t x, int32_t y) {
+uint32_t Pixel(TTesselBitmap& Bitmap, int32_t X, int32_t Y) {
   uint32_t value = 0;
-  TTesselBitmapHelper::GetPixel(bitmap, x, y, &value);
+  TTesselBitmapHelper::GetPixel(Bitmap, X, Y, &value);
   return value;
 }
 
@@ -86,9 +86,9 @@ TEST_F(VLDTest, LegacyFixtureOpensWithEveryPart) {
 
 TEST_F(VLDTest, LegacyFontCheckMarksMissingFonts) {
   bool result = false;
-  auto doc = ReadLegacy(LegacyFixture(), result, [](std::string& font, TLayerFontStyle& style) {
-    font = "Arial";
-    style = TLayerFontStyle::Regular;
+  auto doc = ReadLegacy(LegacyFixture(), result, [](std::string& Font, TLayerFontStyle& Style) {
+    Font = "Arial";
+    Style = TLayerFontStyle::Regular;
     return false;
   });
   ASSERT_TRUE(result);

@@ -10,12 +10,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Encode(uint32_t depth, const Bytes& pixels) {
-  const TRLEDecoder rle(depth);
-  const uint32_t count = uint32_t(pixels.size() / rle.PixelWidth());
+Bytes Encode(uint32_t Depth, const Bytes& Pixels) {
+  const TRLEDecoder rle(Depth);
+  const uint32_t count = uint32_t(Pixels.size() / rle.PixelWidth());
   Bytes out(size_t(count) * (rle.PixelWidth() + 1));
   uint32_t stored = 0;
-  rle.Encode(pixels.data(), out.data(), count, stored);
+  rle.Encode(Pixels.data(), out.data(), count, stored);
   out.resize(stored);
   return out;
 }

@@ -13,41 +13,41 @@ using Bytes = std::vector<uint8_t>;
 
 class TFileBuilder {
  public:
-  explicit TFileBuilder(uint32_t mode = 0) {
+  explicit TFileBuilder(uint32_t Mode = 0) {
     TVLDFileHeader5 header;
     header.DocumentWidth = 40;
     header.DocumentHeight = 30;
     header.Resolution = 72;
-    header.ColorMode = mode;
+    header.ColorMode = Mode;
     FBytes.assign(reinterpret_cast<uint8_t*>(&header), reinterpret_cast<uint8_t*>(&header) + 24);
   }
-  TFileBuilder& Block(uint32_t id, const Bytes& data) {
-    Put(id);
-    Put(uint32_t(data.size()));
-    FBytes.insert(FBytes.end(), data.begin(), data.end());
+  TFileBuilder& Block(uint32_t Id, const Bytes& Data) {
+    Put(Id);
+    Put(uint32_t(Data.size()));
+    FBytes.insert(FBytes.end(), Data.begin(), Data.end());
     return *this;
   }
   // Block 1003 of a layer.
-  TFileBuilder& Layer(uint8_t kind, int32_t id, int32_t group, const std::string& name, uint32_t flags = 1) {
+  TFileBuilder& Layer(uint8_t Kind, int32_t Id, int32_t Group, const std::string& Name, uint32_t Flags = 1) {
     Bytes data(527, 0);
-    data[0] = kind;
-    std::memcpy(&data[1], &id, 4);
-    std::memcpy(&data[5], &group, 4);
-    vld::PutFixedText(&data[9], name);
-    std::memcpy(&data[521], &flags, 4);
+    data[0] = Kind;
+    std::memcpy(&data[1], &Id, 4);
+    std::memcpy(&data[5], &Group, 4);
+    vld::PutFixedText(&data[9], Name);
+    std::memcpy(&data[521], &Flags, 4);
     data[525] = 255;
     return Block(1003, data);
   }
   const Bytes& Bytes_() const { return FBytes; }
 
  private:
-  void Put(uint32_t v) { FBytes.insert(FBytes.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); }
+  void Put(uint32_t V) { FBytes.insert(FBytes.end(), reinterpret_cast<uint8_t*>(&V), reinterpret_cast<uint8_t*>(&V) + 4); }
   Bytes FBytes;
 };
 
-Bytes Ints(std::initializer_list<int32_t> values) {
+Bytes Ints(std::initializer_list<int32_t> Values) {
   Bytes b;
-  for (int32_t v : values) b.insert(b.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4);
+  for (int32_t v : Values) b.insert(b.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4);
   return b;
 }
 

@@ -55,10 +55,10 @@ class TFillRectExecutor : public IEventsExecutor {
   TWorkspace& FSpace;
 };
 
-std::vector<std::string> LayerHashes(TDocumentData& doc) {
+std::vector<std::string> LayerHashes(TDocumentData& Doc) {
   std::vector<std::string> hashes;
-  for (int32_t i = 0; i < doc.Layer()->Count(); ++i)
-    hashes.push_back(history_testing::BitmapState(doc.Layer()->GetLayer(i)->Pixel()));
+  for (int32_t i = 0; i < Doc.Layer()->Count(); ++i)
+    hashes.push_back(history_testing::BitmapState(Doc.Layer()->GetLayer(i)->Pixel()));
   return hashes;
 }
 
@@ -68,9 +68,9 @@ TEST_F(VLDTest, RecordedOperationsReplayIntoAnEqualDocument) {
   TFillRectExecutor fillOriginal(original);
   // Each operation is carried out and then kept in the document's event list, as the
   // command factory does.
-  auto perform = [&](IEventsExecutor& executor, std::unique_ptr<TEventsItem> item) {
-    ASSERT_TRUE(executor.Execute(item.get()));
-    original.Document->Events()->Add(std::move(item));
+  auto perform = [&](IEventsExecutor& Executor, std::unique_ptr<TEventsItem> Item) {
+    ASSERT_TRUE(Executor.Execute(Item.get()));
+    original.Document->Events()->Add(std::move(Item));
   };
   perform(newOriginal, NewDocumentItem("Recorded", 96, 64));
   perform(fillOriginal, FillRectItem(0, TRect{4, 4, 40, 30}, 0xFF203040));

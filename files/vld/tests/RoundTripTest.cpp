@@ -136,8 +136,8 @@ TEST_F(VLDTest, LowMemoryLeavesOutThumbnailAndImage) {
     TMemoryStream stream;
     TWriterVersion5 writer(&stream, options);
     int64_t asked = 0;
-    writer.SetOnCheckMemory([&](TWriterBaseMemory memory, int64_t size) {
-      if (memory == TWriterBaseMemory::Virtual) asked = size;
+    writer.SetOnCheckMemory([&](TWriterBaseMemory Memory, int64_t Size) {
+      if (Memory == TWriterBaseMemory::Virtual) asked = Size;
       return !low;
     });
     ASSERT_TRUE(writer.WriteDocument(doc.get()));
@@ -161,8 +161,8 @@ TEST_F(VLDTest, LargeDocumentAsksForItsMemoryWithoutWrapping) {
   TMemoryStream stream;
   TWriterVersion5 writer(&stream, TWriterBaseOptions{});
   int64_t asked = 0;
-  writer.SetOnCheckMemory([&](TWriterBaseMemory memory, int64_t size) {
-    if (memory == TWriterBaseMemory::Virtual) asked = size;
+  writer.SetOnCheckMemory([&](TWriterBaseMemory Memory, int64_t Size) {
+    if (Memory == TWriterBaseMemory::Virtual) asked = Size;
     return true;
   });
   writer.WriteDocument(doc.get());

@@ -15,14 +15,14 @@
 namespace velvorin::vld_testing {
 namespace {
 
-std::vector<uint8_t> FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
+std::vector<uint8_t> FileBytes(const std::string& Name) {
+  std::ifstream in(Name, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+std::vector<std::string> FolderEntries(const std::filesystem::path& Folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(Folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -12,10 +12,10 @@
 namespace velvorin {
 namespace {
 
-void ProcessFor(int milliseconds) {
+void ProcessFor(int Milliseconds) {
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (timer.elapsed() < Milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 TEST(BlockOverlayTest, CoversTheParentAndSwallowsItsInput) {

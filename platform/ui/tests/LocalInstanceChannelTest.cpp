@@ -23,14 +23,14 @@ namespace {
 // with blocking socket calls.
 class TFirstCopy {
  public:
-  explicit TFirstCopy(const QString& folder) {
+  explicit TFirstCopy(const QString& Folder) {
     std::promise<TInstanceClaim> claimed;
     auto result = claimed.get_future();
-    FThread.reset(QThread::create([this, folder, &claimed] {
-      TLocalInstanceChannel channel(folder);
-      channel.SetArgumentHandler([this](const std::string& argument) {
+    FThread.reset(QThread::create([this, Folder, &claimed] {
+      TLocalInstanceChannel channel(Folder);
+      channel.SetArgumentHandler([this](const std::string& Argument) {
         std::lock_guard lock(FLock);
-        FReceived.push_back(argument);
+        FReceived.push_back(Argument);
         FChanged.notify_all();
       });
       const TInstanceClaim claim = channel.Claim();
@@ -47,9 +47,9 @@ class TFirstCopy {
     FThread->wait();
   }
   TInstanceClaim Claim() const { return FClaim; }
-  std::vector<std::string> WaitFor(size_t count) {
+  std::vector<std::string> WaitFor(size_t Count) {
     std::unique_lock lock(FLock);
-    FChanged.wait_for(lock, std::chrono::seconds(20), [&] { return FReceived.size() >= count; });
+    FChanged.wait_for(lock, std::chrono::seconds(20), [&] { return FReceived.size() >= Count; });
     return FReceived;
   }
 

@@ -16,8 +16,8 @@ class ModalMonitorTest : public ::testing::Test {
  protected:
   ModalMonitorTest() {
     testing::TestApplication();
-    FMonitor.SetOnModalShown([this](const void* form) { FEvents.push_back({"shown", form}); });
-    FMonitor.SetOnModalHidden([this](const void* form) { FEvents.push_back({"hidden", form}); });
+    FMonitor.SetOnModalShown([this](const void* Form) { FEvents.push_back({"shown", Form}); });
+    FMonitor.SetOnModalHidden([this](const void* Form) { FEvents.push_back({"hidden", Form}); });
   }
   struct TEvent {
     std::string What;

@@ -18,18 +18,18 @@ namespace {
 
 class TThrowingObject : public QObject {
  public:
-  bool event(QEvent* e) override {
-    if (e->type() == QEvent::User) throw std::runtime_error("broken handler");
-    return QObject::event(e);
+  bool event(QEvent* E) override {
+    if (E->type() == QEvent::User) throw std::runtime_error("broken handler");
+    return QObject::event(E);
   }
 };
 
 TEST(QtApplicationTest, ExceptionFromAnEventHandlerGoesToTheApplicationEvent) {
   testing::TestApplication();
   std::string seen, where;
-  TExceptionHooks::SetApplicationEvent([&](std::exception_ptr error, const std::string& at) {
-    seen = TExceptionHooks::Describe(error);
-    where = at;
+  TExceptionHooks::SetApplicationEvent([&](std::exception_ptr Error, const std::string& At) {
+    seen = TExceptionHooks::Describe(Error);
+    where = At;
   });
   TThrowingObject object;
   QEvent event(QEvent::User);

@@ -284,11 +284,11 @@ TEST_F(PluginLoaderTest, RecordsCrossTheBoundaryByValueIntactWithEachCompiler) {
   host.GetDpiScaling = [] { return TPluginPoint{144, 96}; };
   host.GetMaxDocumentSize = [] { return TPluginSize{25000, -7}; };
   TTestReportBlock report{};
-  report.Color = [](TColorRGB8 v) { ReportedColor = v; };
-  report.Rect = [](TPluginRect v) { ReportedRect = v; };
-  report.Point = [](TPluginPoint v) { ReportedPoint = v; };
-  report.Size = [](TPluginSize v) { ReportedSize = v; };
-  report.TileSize = [](TPluginHostTileSize v) { ReportedTileSize = v; };
+  report.Color = [](TColorRGB8 V) { ReportedColor = V; };
+  report.Rect = [](TPluginRect V) { ReportedRect = V; };
+  report.Point = [](TPluginPoint V) { ReportedPoint = V; };
+  report.Size = [](TPluginSize V) { ReportedSize = V; };
+  report.TileSize = [](TPluginHostTileSize V) { ReportedTileSize = V; };
   Interface->Blocks().Add(PLG_BLOCK_HOST, &host, false);
   Interface->Blocks().Add(TEST_REPORT_BLOCK, &report, false);
 

@@ -13,7 +13,7 @@ namespace {
 
 using namespace velvorin::testing;
 
-std::string Text(const char16_t* p) { return p ? Utf16ToUtf8(p) : std::string("<null>"); }
+std::string Text(const char16_t* P) { return P ? Utf16ToUtf8(P) : std::string("<null>"); }
 
 // One call in progress: the host initialised and the session set up for the entry.
 class PluginHostBlocksTest : public ::testing::Test {

@@ -127,21 +127,21 @@ TEST_F(BrushLibraryCacheTest, DamagedCachesCountAsEmptyOrSkipTheirBadEntries) {
     size_t Entries;
   };
   const TCase cases[] = {
-      {"empty file", [](auto& b) { b.clear(); }, false, 0},
-      {"header cut", [](auto& b) { b.resize(10); }, false, 0},
-      {"wrong magic", [](auto& b) { b[0] = 'b'; }, false, 0},
-      {"other version", [](auto& b) { Put(b, 3, 126); }, false, 0},
-      {"unfinished", [](auto& b) { Put(b, 7, 0); }, false, 0},
-      {"table past the end", [](auto& b) { Put(b, 7, 100000); }, true, 0},
-      {"table cut", [&](auto& b) { b.resize(table + 4 + 8 + 3); }, true, 1},
-      {"negative count", [&](auto& b) { Put(b, table, 0x80000000u); }, true, 0},
-      {"count beyond the file", [&](auto& b) { Put(b, table, 0x7FFFFFFFu); }, true, 2},
-      {"item position 0", [&](auto& b) { Put(b, table + 8, 0); }, true, 1},
-      {"item in the header", [&](auto& b) { Put(b, table + 8, 3); }, true, 1},
-      {"item running into the table", [&](auto& b) { Put(b, table + 8, uint32_t(table) - 100); }, true, 1},
-      {"item past the end", [&](auto& b) { Put(b, table + 8, 0xFFFFFFF0u); }, true, 1},
-      {"item not after its hash", [&](auto& b) { Put(b, table + 8, 16); }, true, 1},
-      {"same hash twice", [&](auto& b) { Put(b, table + 12, At(b, table + 4)); }, true, 1},
+      {"empty file", [](auto& B) { B.clear(); }, false, 0},
+      {"header cut", [](auto& B) { B.resize(10); }, false, 0},
+      {"wrong magic", [](auto& B) { B[0] = 'b'; }, false, 0},
+      {"other version", [](auto& B) { Put(B, 3, 126); }, false, 0},
+      {"unfinished", [](auto& B) { Put(B, 7, 0); }, false, 0},
+      {"table past the end", [](auto& B) { Put(B, 7, 100000); }, true, 0},
+      {"table cut", [&](auto& B) { B.resize(table + 4 + 8 + 3); }, true, 1},
+      {"negative count", [&](auto& B) { Put(B, table, 0x80000000u); }, true, 0},
+      {"count beyond the file", [&](auto& B) { Put(B, table, 0x7FFFFFFFu); }, true, 2},
+      {"item position 0", [&](auto& B) { Put(B, table + 8, 0); }, true, 1},
+      {"item in the header", [&](auto& B) { Put(B, table + 8, 3); }, true, 1},
+      {"item running into the table", [&](auto& B) { Put(B, table + 8, uint32_t(table) - 100); }, true, 1},
+      {"item past the end", [&](auto& B) { Put(B, table + 8, 0xFFFFFFF0u); }, true, 1},
+      {"item not after its hash", [&](auto& B) { Put(B, table + 8, 16); }, true, 1},
+      {"same hash twice", [&](auto& B) { Put(B, table + 12, At(B, table + 4)); }, true, 1},
   };
   for (const TCase& c : cases) {
     std::vector<uint8_t> bytes = good;

@@ -214,8 +214,8 @@ TEST_F(BrushVariantXMLTest, OutOfRangeValuesReadAsTheirClamps) {
     int (*Field)(const TPaintCoreBrushSettings&);
     int Expected;
   };
-  const auto size = [](const TPaintCoreBrushSettings& s) { return int(s.Size_Size); };
-  const auto spacing = [](const TPaintCoreBrushSettings& s) { return int(s.Spacing_Spacing); };
+  const auto size = [](const TPaintCoreBrushSettings& S) { return int(S.Size_Size); };
+  const auto spacing = [](const TPaintCoreBrushSettings& S) { return int(S.Spacing_Spacing); };
   const TCase cases[] = {
       {"brush-parameters brush-size=5000", size, 999},
       {"brush-parameters brush-size=0", size, 1},
@@ -224,31 +224,31 @@ TEST_F(BrushVariantXMLTest, OutOfRangeValuesReadAsTheirClamps) {
       {"brush-parameters brush-size=4294967297", size, 999},
       {"brush-parameters brush-size=not a number", size, 20},
       {"brush-parameters brush-size=99999999999999999999", size, 20},
-      {"brush-parameters brush-minsize=101", [](const auto& s) { return int(s.Size_MinSize); }, 100},
-      {"brush-parameters brush-feature=21", [](const auto& s) { return int(s.General_Feature); }, 20},
+      {"brush-parameters brush-minsize=101", [](const auto& S) { return int(S.Size_MinSize); }, 100},
+      {"brush-parameters brush-feature=21", [](const auto& S) { return int(S.General_Feature); }, 20},
       {"spacing-parameters spacing-spacing=0", spacing, 1},
       {"spacing-parameters spacing-spacing=251", spacing, 250},
-      {"spacing-parameters spacing-minspacing=21", [](const auto& s) { return int(s.Spacing_MinSpacing); }, 20},
-      {"jitter-parameters jitter-rate=300", [](const auto& s) { return int(s.Jitter_Rate); }, 250},
-      {"stroke-parameters stroke-opacity=0", [](const auto& s) { return int(s.Stroke_Opacity); }, 1},
-      {"general-parameters general-opacity=0", [](const auto& s) { return int(s.Opacity_Opacity); }, 1},
-      {"general-parameters general-grain=101", [](const auto& s) { return int(s.Grain_Grain); }, 100},
-      {"angle-parameters angle-angle=361", [](const auto& s) { return int(s.Angle_Angle); }, 360},
-      {"angle-parameters angle-range=-1", [](const auto& s) { return int(s.Angle_Range); }, 0},
-      {"angle-parameters angle-ratio=0", [](const auto& s) { return int(s.Shape_Ratio); }, 1},
-      {"airbrush-parameters airbrush-flow=0", [](const auto& s) { return int(s.Airbrush_Flow); }, 1},
-      {"airbrush-parameters airbrush-pressure=500", [](const auto& s) { return int(s.Airbrush_Pressure); }, 100},
-      {"impasto-parameters impasto-depth=101", [](const auto& s) { return int(s.Impasto_Depth); }, 100},
-      {"well-parameters well-dryout=0", [](const auto& s) { return int(s.Well_Dryout); }, 1},
-      {"well-parameters well-dryout=70000", [](const auto& s) { return int(s.Well_Dryout); }, 3000},
+      {"spacing-parameters spacing-minspacing=21", [](const auto& S) { return int(S.Spacing_MinSpacing); }, 20},
+      {"jitter-parameters jitter-rate=300", [](const auto& S) { return int(S.Jitter_Rate); }, 250},
+      {"stroke-parameters stroke-opacity=0", [](const auto& S) { return int(S.Stroke_Opacity); }, 1},
+      {"general-parameters general-opacity=0", [](const auto& S) { return int(S.Opacity_Opacity); }, 1},
+      {"general-parameters general-grain=101", [](const auto& S) { return int(S.Grain_Grain); }, 100},
+      {"angle-parameters angle-angle=361", [](const auto& S) { return int(S.Angle_Angle); }, 360},
+      {"angle-parameters angle-range=-1", [](const auto& S) { return int(S.Angle_Range); }, 0},
+      {"angle-parameters angle-ratio=0", [](const auto& S) { return int(S.Shape_Ratio); }, 1},
+      {"airbrush-parameters airbrush-flow=0", [](const auto& S) { return int(S.Airbrush_Flow); }, 1},
+      {"airbrush-parameters airbrush-pressure=500", [](const auto& S) { return int(S.Airbrush_Pressure); }, 100},
+      {"impasto-parameters impasto-depth=101", [](const auto& S) { return int(S.Impasto_Depth); }, 100},
+      {"well-parameters well-dryout=0", [](const auto& S) { return int(S.Well_Dryout); }, 1},
+      {"well-parameters well-dryout=70000", [](const auto& S) { return int(S.Well_Dryout); }, 3000},
       {"colorvariability-parameters colorvariability-range3=255",
-       [](const auto& s) { return int(s.Color_VariationC); }, 100},
-      {"bristle-parameters bristle-size=1", [](const auto& s) { return int(s.HairyBrush_BristleSize); }, 2},
-      {"bristle-parameters bristle-clumpiness=51", [](const auto& s) { return int(s.HairyBrush_Clumpiness); }, 50},
-      {"coloring-parameters coloring-tolerance=101", [](const auto& s) { return int(s.Coloring_Tolerance); }, 100},
-      {"water-parameters water-rate=0", [](const auto& s) { return int(s.Water_Rate); }, 1},
-      {"water-parameters water-rate=76", [](const auto& s) { return int(s.Water_Rate); }, 75},
-      {"water-parameters water-fringe=51", [](const auto& s) { return int(s.Water_Fringe); }, 50},
+       [](const auto& S) { return int(S.Color_VariationC); }, 100},
+      {"bristle-parameters bristle-size=1", [](const auto& S) { return int(S.HairyBrush_BristleSize); }, 2},
+      {"bristle-parameters bristle-clumpiness=51", [](const auto& S) { return int(S.HairyBrush_Clumpiness); }, 50},
+      {"coloring-parameters coloring-tolerance=101", [](const auto& S) { return int(S.Coloring_Tolerance); }, 100},
+      {"water-parameters water-rate=0", [](const auto& S) { return int(S.Water_Rate); }, 1},
+      {"water-parameters water-rate=76", [](const auto& S) { return int(S.Water_Rate); }, 75},
+      {"water-parameters water-fringe=51", [](const auto& S) { return int(S.Water_Fringe); }, 50},
   };
   for (const TCase& c : cases) EXPECT_EQ(c.Field(ReadSettings({c.Line})), c.Expected) << c.Line;
 

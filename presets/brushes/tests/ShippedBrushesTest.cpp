@@ -54,7 +54,7 @@ TEST_F(ShippedBrushesTest, CoversEveryTypeMethodAndCategoryWithTheDefaultVariant
   std::set<int32_t> types;
   std::set<std::pair<int32_t, int32_t>> categories;
   std::set<TGUID, bool (*)(const TGUID&, const TGUID&)> ids(
-      [](const TGUID& a, const TGUID& b) { return IdToString(a) < IdToString(b); });
+      [](const TGUID& A, const TGUID& B) { return IdToString(A) < IdToString(B); });
   for (const auto& variant : Variants()) {
     const TPaintCoreBrushSettings s = variant->GetSettings();
     types.insert(int32_t(s.General_BrushType));

@@ -12,9 +12,9 @@
 namespace velvorin {
 namespace {
 
-std::vector<uint8_t> Write(const std::vector<TColorRGB8>& colors) {
+std::vector<uint8_t> Write(const std::vector<TColorRGB8>& Colors) {
   TMemoryStream stream;
-  EXPECT_TRUE(TColorSetACOWriter(&stream).WriteFile(&colors));
+  EXPECT_TRUE(TColorSetACOWriter(&stream).WriteFile(&Colors));
   return stream.Bytes();
 }
 
@@ -23,27 +23,27 @@ struct TReadResult {
   std::vector<TColorRGB8> Colors;
 };
 
-TReadResult Read(const std::vector<uint8_t>& bytes) {
-  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+TReadResult Read(const std::vector<uint8_t>& Bytes) {
+  std::istringstream in(std::string(Bytes.begin(), Bytes.end()));
   TColorSetACOReader reader(in);
   const bool ok = reader.ReadFile();
   return {ok, reader.Colors()};
 }
 
-std::vector<uint8_t> File(uint16_t version, std::vector<std::vector<uint16_t>> records, int announced = -1) {
+std::vector<uint8_t> File(uint16_t Version, std::vector<std::vector<uint16_t>> Records, int Announced = -1) {
   std::vector<uint8_t> bytes;
-  auto word = [&](uint16_t v) {
-    bytes.push_back(uint8_t(v >> 8));
-    bytes.push_back(uint8_t(v));
+  auto word = [&](uint16_t V) {
+    bytes.push_back(uint8_t(V >> 8));
+    bytes.push_back(uint8_t(V));
   };
-  word(version);
-  word(uint16_t(announced >= 0 ? announced : int(records.size())));
-  for (const auto& r : records)
+  word(Version);
+  word(uint16_t(Announced >= 0 ? Announced : int(Records.size())));
+  for (const auto& r : Records)
     for (uint16_t v : r) word(v);
   return bytes;
 }
 
-bool Same(const TColorRGB8& a, const TColorRGB8& b) { return a.R == b.R && a.G == b.G && a.B == b.B; }
+bool Same(const TColorRGB8& A, const TColorRGB8& B) { return A.R == B.R && A.G == B.G && A.B == B.B; }
 
 TEST(ColorSetFormatTest, WrittenFileLayout) {
   const std::vector<TColorRGB8> three = {{0x03, 0x02, 0x01}, {0x00, 0x00, 0xFF}, {0xAB, 0x00, 0x10}};

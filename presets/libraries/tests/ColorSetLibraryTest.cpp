@@ -18,12 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine_testing;
 
-TColorRGB8 RGB(uint32_t v) { return TColorRGB8{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)}; }
-uint32_t Value(const TColorRGB8& c) { return uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | c.B; }
+TColorRGB8 RGB(uint32_t V) { return TColorRGB8{uint8_t(V), uint8_t(V >> 8), uint8_t(V >> 16)}; }
+uint32_t Value(const TColorRGB8& C) { return uint32_t(C.R) << 16 | uint32_t(C.G) << 8 | C.B; }
 
-std::vector<uint32_t> Values(IColorSetLibrary& library) {
+std::vector<uint32_t> Values(IColorSetLibrary& Library) {
   std::vector<uint32_t> values;
-  for (const auto& c : library.Swatches()) values.push_back(Value(c));
+  for (const auto& c : Library.Swatches()) values.push_back(Value(c));
   return values;
 }
 
@@ -41,12 +41,12 @@ class ColorSetLibraryTest : public EngineTest {
     Bitmap.Delete();
     EngineTest::TearDown();
   }
-  std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
-  void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(PathOf(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string PathOf(const std::string& Name) const { return (Folder / Name).string(); }
+  void WriteBytes(const std::string& Name, const std::vector<uint8_t>& Bytes) {
+    std::ofstream(PathOf(Name), std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
   }
-  std::vector<uint8_t> ReadBytes(const std::string& name) {
-    std::ifstream in(PathOf(name), std::ios::binary);
+  std::vector<uint8_t> ReadBytes(const std::string& Name) {
+    std::ifstream in(PathOf(Name), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
 
@@ -154,9 +154,9 @@ TEST_F(ColorSetLibraryTest, CaptureRefusesNothingToRead) {
 TEST_F(ColorSetLibraryTest, CaptureTolerance) {
   Bitmap.SetSize(70, 70, TTesselColorFormat::RGB8);
   // Left half 10,10,10, right half 160,160,160, one pixel 11,10,10 across a block border.
-  Paint<TColorRGB8>(Bitmap, [](int x, int y) {
-    if (x == 66 && y == 66) return TColorRGB8{10, 10, 11};
-    const uint8_t v = x < 35 ? 10 : 160;
+  Paint<TColorRGB8>(Bitmap, [](int X, int Y) {
+    if (X == 66 && Y == 66) return TColorRGB8{10, 10, 11};
+    const uint8_t v = X < 35 ? 10 : 160;
     return TColorRGB8{v, v, v};
   });
   ASSERT_TRUE(Library.CaptureSwatches(&Bitmap, {0, 0, 70, 70}, 0, false));
@@ -180,8 +180,8 @@ TEST_F(ColorSetLibraryTest, CaptureTransparentAndSixteenBit) {
   EXPECT_EQ(Values(Library), (std::vector<uint32_t>{0x123456}));
 
   Bitmap.SetSize(4, 4, TTesselColorFormat::RGBA16);
-  Paint<TColorRGBA16>(Bitmap, [](int x, int) {
-    return x == 0 ? TColorRGBA16{0, 16384, 32768, 32768} : TColorRGBA16{1, 2, 3, 0};
+  Paint<TColorRGBA16>(Bitmap, [](int X, int) {
+    return X == 0 ? TColorRGBA16{0, 16384, 32768, 32768} : TColorRGBA16{1, 2, 3, 0};
   });
   ASSERT_TRUE(Library.CaptureSwatches(&Bitmap, {0, 0, 4, 4}, 0, false));
   EXPECT_EQ(Values(Library), (std::vector<uint32_t>{0xFF8000}));
@@ -189,8 +189,8 @@ TEST_F(ColorSetLibraryTest, CaptureTransparentAndSixteenBit) {
 
 TEST_F(ColorSetLibraryTest, CaptureStopsAtTheFileLimit) {
   Bitmap.SetSize(512, 256, TTesselColorFormat::RGB8);
-  Paint<TColorRGB8>(Bitmap, [](int x, int y) {
-    const uint32_t n = uint32_t(y) * 512 + uint32_t(x);  // 131,072 distinct colours
+  Paint<TColorRGB8>(Bitmap, [](int X, int Y) {
+    const uint32_t n = uint32_t(Y) * 512 + uint32_t(X);  // 131,072 distinct colours
     return TColorRGB8{uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16)};
   });
   ASSERT_TRUE(Library.CaptureSwatches(&Bitmap, {0, 0, 512, 256}, 0, false));

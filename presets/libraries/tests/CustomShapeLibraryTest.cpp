@@ -11,9 +11,9 @@ namespace {
 
 using namespace velvorin::testing;
 
-TVectorFigureGroup Square(uint8_t color) {
+TVectorFigureGroup Square(uint8_t Color) {
   TVectorFigure figure;
-  figure.Color = color;
+  figure.Color = Color;
   figure.Opacity = 255;
   figure.AddPath(TVectorFigurePath::Create(TVectorFigurePathKind::Rect, {-1, -1}, {1, 1}));
   TVectorFigureGroup group;
@@ -36,9 +36,9 @@ class CustomShapeLibraryTest : public PresetFolderTest {
   std::shared_ptr<TCustomShapeLibrary> Make() {
     return std::make_shared<TCustomShapeLibrary>(Resources, Messenger, Localization);
   }
-  std::string Write(const std::string& name, const std::vector<TCustomShapeVSHEntry>& shapes) {
-    const std::string file = (Folder / name).string();
-    TCustomShapeVSHWriter::WriteFile(file, shapes);
+  std::string Write(const std::string& Name, const std::vector<TCustomShapeVSHEntry>& Shapes) {
+    const std::string file = (Folder / Name).string();
+    TCustomShapeVSHWriter::WriteFile(file, Shapes);
     return file;
   }
 };

@@ -22,11 +22,11 @@ TGradientData RedToBlue() {
   return data;
 }
 
-void ExpectSameSegments(const TGradientData& a, const TGradientData& b) {
-  ASSERT_EQ(a.SegmentCount(), b.SegmentCount());
-  for (int i = 0; i < a.SegmentCount(); ++i) {
-    const auto& x = (*a.Segments)[size_t(i)];
-    const auto& y = (*b.Segments)[size_t(i)];
+void ExpectSameSegments(const TGradientData& A, const TGradientData& B) {
+  ASSERT_EQ(A.SegmentCount(), B.SegmentCount());
+  for (int i = 0; i < A.SegmentCount(); ++i) {
+    const auto& x = (*A.Segments)[size_t(i)];
+    const auto& y = (*B.Segments)[size_t(i)];
     EXPECT_EQ(x.Left, y.Left);
     EXPECT_EQ(x.Middle, y.Middle);
     EXPECT_EQ(x.Right, y.Right);

@@ -56,36 +56,36 @@ void CheckBuffer(const TPaintCoreBuffer& B, size_t FileSize) {
 void Exercise(const std::string& Kind, const std::vector<uint8_t>& Bytes, const std::string& Folder, bool OnDisk) {
   const size_t size = Bytes.size();
   if (Kind == "cbr")
-    Index<TCapturedCBRReader>(Bytes, [&](const auto& item, TStream& s) {
-      TPaintCoreBuffer b = TCapturedCBRReader::ReadItemData(item, s);
+    Index<TCapturedCBRReader>(Bytes, [&](const auto& Item, TStream& S) {
+      TPaintCoreBuffer b = TCapturedCBRReader::ReadItemData(Item, S);
       CheckBuffer(b, size);
       FreePaintCoreBuffer(b);
     });
   if (Kind == "pap")
-    Index<TPaperPAPReader>(Bytes, [&](const auto& item, TStream& s) {
-      TPaintCoreBuffer b = TPaperPAPReader::ReadItemData(item, s);
+    Index<TPaperPAPReader>(Bytes, [&](const auto& Item, TStream& S) {
+      TPaintCoreBuffer b = TPaperPAPReader::ReadItemData(Item, S);
       CheckBuffer(b, size);
       FreePaintCoreBuffer(b);
     });
   if (Kind == "ims")
-    Index<TImagestampIMSReader>(Bytes, [&](const auto& item, TStream& s) {
-      TPaintCoreImagestamp stamp = TImagestampIMSReader::ReadItemData(item, s);
+    Index<TImagestampIMSReader>(Bytes, [&](const auto& Item, TStream& S) {
+      TPaintCoreImagestamp stamp = TImagestampIMSReader::ReadItemData(Item, S);
       CheckBuffer(stamp.Stamp, size);
       TPaintCoreBuffer segment = GetPaintCoreImagestampSegment(stamp, 0);
       FreePaintCoreBuffer(segment);
       FreePaintCoreImagestamp(stamp);
     });
   if (Kind == "grd")
-    Index<TGradientGRDReader>(Bytes, [&](const auto& item, TStream& s) {
-      EXPECT_LE(uint64_t(item.Data.SegmentCount()) * 45, size);
-      TPaintCoreBuffer b = TGradientGRDReader::ReadItemPreview(item, s);
+    Index<TGradientGRDReader>(Bytes, [&](const auto& Item, TStream& S) {
+      EXPECT_LE(uint64_t(Item.Data.SegmentCount()) * 45, size);
+      TPaintCoreBuffer b = TGradientGRDReader::ReadItemPreview(Item, S);
       FreePaintCoreBuffer(b);
     });
   if (Kind == "vsh")
-    Index<TCustomShapeVSHReader>(Bytes, [&](const auto& item, TStream&) {
+    Index<TCustomShapeVSHReader>(Bytes, [&](const auto& Item, TStream&) {
       uint64_t paths = 0;
-      for (const auto& figure : item.Data.Figures()) paths += figure.Path.size();
-      EXPECT_LE(item.Data.Figures().size() * 6 + paths * 41, size);
+      for (const auto& figure : Item.Data.Figures()) paths += figure.Path.size();
+      EXPECT_LE(Item.Data.Figures().size() * 6 + paths * 41, size);
     });
 
   // Fit and conversion work on the disk file (fewer rounds: writing is slow).

@@ -328,14 +328,14 @@ TEST_F(PresetFileTest, ItemsThatDoNotFitWhatRemainsEndTheListing) {
   };
   const size_t second = 8 + 535 + 100;
   const Case cases[] = {
-      {"count beyond the items", [](auto& b) { b[4] = 200; }, 2},
-      {"count of two billion", [](auto& b) { b[4] = 0; b[7] = 0x7F; }, 2},
-      {"cut inside the second name", [&](auto& b) { b.resize(second + 100); }, 1},
-      {"cut inside the second's pixels", [](auto& b) { b.pop_back(); }, 1},
-      {"second height huge", [&](auto& b) { b[second + 3] = 0x7F; }, 1},
-      {"second width negative", [&](auto& b) { b[second + 7] = 0xFF; }, 1},
-      {"second side above 25000", [&](auto& b) { b[second + 4] = 0xA9; b[second + 5] = 0x61; }, 1},
-      {"first bytes per pixel 4", [](auto& b) { b[8 + 8] = 4; }, 0},
+      {"count beyond the items", [](auto& B) { B[4] = 200; }, 2},
+      {"count of two billion", [](auto& B) { B[4] = 0; B[7] = 0x7F; }, 2},
+      {"cut inside the second name", [&](auto& B) { B.resize(second + 100); }, 1},
+      {"cut inside the second's pixels", [](auto& B) { B.pop_back(); }, 1},
+      {"second height huge", [&](auto& B) { B[second + 3] = 0x7F; }, 1},
+      {"second width negative", [&](auto& B) { B[second + 7] = 0xFF; }, 1},
+      {"second side above 25000", [&](auto& B) { B[second + 4] = 0xA9; B[second + 5] = 0x61; }, 1},
+      {"first bytes per pixel 4", [](auto& B) { B[8 + 8] = 4; }, 0},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> changed = bytes;

@@ -81,7 +81,7 @@ TEST(PresetOrderTest, StoredOrderMovesNamedItemsToTheFront) {
 TEST(PresetOrderTest, OrderKeysRoundTripAndSkipGaps) {
   TSessionValues values;
   const std::vector<TGUID> ids = {TestLetter('A'), TestLetter('B'), TestLetter('C')};
-  TPresetLibrary::SaveOrder(values, "Captured", 3, [&](int32_t i) { return ids[size_t(i)]; });
+  TPresetLibrary::SaveOrder(values, "Captured", 3, [&](int32_t I) { return ids[size_t(I)]; });
   EXPECT_EQ(values.size(), 3u);
   EXPECT_EQ(values["Captured.1"], IdToString(ids[0]));
   EXPECT_EQ(TPresetLibrary::LoadOrder(values, "Captured"), ids);

@@ -15,20 +15,20 @@ namespace {
 namespace fs = std::filesystem;
 using G = TBitmapCacheGroup;
 
-TGUID Id(uint32_t n) {
+TGUID Id(uint32_t N) {
   TGUID id;
   id.D1 = 0x8A27FBBA;
   id.D2 = 0x82D8;
-  id.D3 = uint16_t(n);
-  id.D4[7] = uint8_t(n);
+  id.D3 = uint16_t(N);
+  id.D4[7] = uint8_t(N);
   return id;
 }
 
 // A surface whose pixels depend on seed; noisy surfaces give longer PNGs.
-TBitmapSurface Surface(int w, int h, uint32_t seed, bool noisy = false) {
-  TBitmapSurface s(w, h);
-  std::mt19937 random(seed);
-  for (size_t i = 0; i < s.Pixels.size(); ++i) s.Pixels[i] = noisy ? uint8_t(random()) : uint8_t(seed + i / 4);
+TBitmapSurface Surface(int W, int H, uint32_t Seed, bool Noisy = false) {
+  TBitmapSurface s(W, H);
+  std::mt19937 random(Seed);
+  for (size_t i = 0; i < s.Pixels.size(); ++i) s.Pixels[i] = Noisy ? uint8_t(random()) : uint8_t(Seed + i / 4);
   return s;
 }
 
@@ -47,8 +47,8 @@ class BitmapCacheTest : public ::testing::Test {
     std::ifstream in(FileName, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
-  void SetBytes(const std::vector<uint8_t>& bytes) {
-    std::ofstream(FileName, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  void SetBytes(const std::vector<uint8_t>& Bytes) {
+    std::ofstream(FileName, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
   }
   int64_t Length() { return int64_t(fs::file_size(FileName)); }
 

@@ -20,7 +20,7 @@ using namespace velvorin::testing;
 
 class TNoResources : public IStandardResources {
  public:
-  void Initialize(const std::string& path) override { Path = path; }
+  void Initialize(const std::string& Path) override { this->Path = Path; }
   void Release() override {}
   std::vector<std::string> GetFiles(const std::string&, const std::string&) override { return {}; }
   std::vector<std::string> GetFolders(const std::string&) override { return {}; }

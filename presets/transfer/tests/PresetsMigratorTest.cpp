@@ -19,20 +19,20 @@ namespace fs = std::filesystem;
 using V = TVelvorinVersion;
 using velvorin::testing::TLogCapture;
 
-void Put(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
+void Put(const fs::path& File, const std::string& Text) {
+  fs::create_directories(File.parent_path());
+  std::ofstream(File, std::ios::binary) << Text;
 }
-std::string Text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
+std::string Text(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 // Every file below folder with its content, names relative to folder.
-std::map<std::string, std::string> Tree(const fs::path& folder) {
+std::map<std::string, std::string> Tree(const fs::path& Folder) {
   std::map<std::string, std::string> files;
-  if (!fs::exists(folder)) return files;
-  for (const auto& e : fs::recursive_directory_iterator(folder))
-    files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? Text(e.path()) : "/";
+  if (!fs::exists(Folder)) return files;
+  for (const auto& e : fs::recursive_directory_iterator(Folder))
+    files[fs::relative(e.path(), Folder).string()] = e.is_regular_file() ? Text(e.path()) : "/";
   return files;
 }
 
@@ -62,11 +62,11 @@ class PresetsMigratorTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(Root); }
 
-  fs::path Old(V version) const { return Roaming / VersionFolder(version); }
+  fs::path Old(V Version) const { return Roaming / VersionFolder(Version); }
   fs::path Current() const { return Roaming / VersionFolder(V::All80); }
   // An older user folder with presets of every kind.
-  void MakeOldFolder(V version) {
-    const fs::path old = Old(version);
+  void MakeOldFolder(V Version) {
+    const fs::path old = Old(Version);
     Put(old / "Session.xml", "session");
     Put(old / "Color Set.aco", "colours");
     Put(old / "Brushes" / "Oils" / "Round.xml", "round");
@@ -78,9 +78,9 @@ class PresetsMigratorTest : public ::testing::Test {
     Put(old / "Papers" / "Rough.pap", "rough");
     Put(old / "Preferences.xml", "not copied");
   }
-  TFailingMigrator Migrator(bool migrate = true) {
+  TFailingMigrator Migrator(bool Migrate = true) {
     auto preferences = std::make_shared<TPreferences>();
-    preferences->SetValue(TPreferencesEntry::MigratePresets, migrate);
+    preferences->SetValue(TPreferencesEntry::MigratePresets, Migrate);
     return TFailingMigrator(preferences, Roaming.string(), Local.string());
   }
 

@@ -27,17 +27,17 @@ std::string MakeTempFolder() {
   return pattern;
 }
 
-void WriteBytes(const std::string& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
+void WriteBytes(const std::string& File, const std::string& Bytes) {
+  std::ofstream(File, std::ios::binary) << Bytes;
 }
 
-std::string ReadBytes(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
+std::string ReadBytes(const std::string& File) {
+  std::ifstream in(File, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TTestXMLParser ParseText(const std::string& bytes) {
-  std::istringstream in(bytes);
+TTestXMLParser ParseText(const std::string& Bytes) {
+  std::istringstream in(Bytes);
   return TTestXMLParser(in, true);
 }
 
@@ -45,7 +45,7 @@ class XMLParserTest : public ::testing::Test {
  protected:
   void SetUp() override { FFolder = MakeTempFolder(); }
   void TearDown() override { std::filesystem::remove_all(FFolder); }
-  std::string File(const char* name) const { return FFolder + "/" + name; }
+  std::string File(const char* Name) const { return FFolder + "/" + Name; }
   std::string FFolder;
 };
 
@@ -210,9 +210,9 @@ TEST_F(XMLParserTest, WriteStringMergesByNameIgnoringCase) {
 TEST_F(XMLParserTest, TextEncodings) {
   const std::string layout =
       "<?xml?>\n<!-- x -->\n<Velvorin-Session>\n\t<E\n\t\tA=\"%s\">\n\t</E>\n</Velvorin-Session>\n";
-  auto with = [&](const std::string& value) {
+  auto with = [&](const std::string& Value) {
     std::string s = layout;
-    s.replace(s.find("%s"), 2, value);
+    s.replace(s.find("%s"), 2, Value);
     return s;
   };
   // Without a byte-order mark: UTF-8 when valid, else Windows-1252.

@@ -137,8 +137,8 @@ TEST_F(ImageControlTest, AZoomedOutViewShowsNoStaleTileAfterASmallEdit) {
   Show(120, 90, 0.125f);
   ASSERT_EQ(PixelOf(Grab(), 64, 1), Red);
   // Two pixels across a tile edge of every reduced level.
-  Paint<TColorRGBA8>(*layer->Pixel(), [](int x, int) {
-    return (x == 511 || x == 512) ? TColorRGBA8{255, 0, 0, 255} : TColorRGBA8{0, 0, 255, 255};
+  Paint<TColorRGBA8>(*layer->Pixel(), [](int X, int) {
+    return (X == 511 || X == 512) ? TColorRGBA8{255, 0, 0, 255} : TColorRGBA8{0, 0, 255, 255};
   });
   Image->Invalidate(TRect{511, 0, 513, 600});
   Image->Repaint(TRect{511, 0, 513, 600}, TTesselImageCoordinates::Image);
@@ -158,7 +158,7 @@ TEST_F(ImageControlTest, GridGuidesAndAntsDrawInTheirColours) {
   Document->Guides()->Add(TTesselGuideOrientation::Horizontal, 120);
   TTesselSelection* selection = Document->Selection();
   selection->CreateMask(200, 150);
-  Paint<uint8_t>(*selection->Mask(), [](int x, int y) { return (x >= 60 && x < 100 && y >= 60 && y < 100) ? 255 : 0; });
+  Paint<uint8_t>(*selection->Mask(), [](int X, int Y) { return (X >= 60 && X < 100 && Y >= 60 && Y < 100) ? 255 : 0; });
   selection->MaskChanged();
   Show(240, 180, 1, 10, 10);
   Image->Overlays()->Add<TTesselGridGuidesOverlay>();

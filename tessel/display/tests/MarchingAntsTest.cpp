@@ -23,8 +23,8 @@ class MarchingAntsTest : public DisplayTest {
     MakeDocument(W, H, W);
     TTesselSelection* selection = Document->Selection();
     selection->CreateMask(W, H);
-    Paint<uint8_t>(*selection->Mask(), [Selected](int x, int y) {
-      return (x >= Selected.Left && x < Selected.Right && y >= Selected.Top && y < Selected.Bottom) ? 255 : 0;
+    Paint<uint8_t>(*selection->Mask(), [Selected](int X, int Y) {
+      return (X >= Selected.Left && X < Selected.Right && Y >= Selected.Top && Y < Selected.Bottom) ? 255 : 0;
     });
     Image = std::make_unique<TTesselImage>();
     Image->resize(std::min(W, 300), std::min(H, 300));
@@ -69,7 +69,7 @@ TEST_F(MarchingAntsTest, AnEmptiedMaskStopsTheTimerAndHiddenAntsDrawNothing) {
 TEST_F(MarchingAntsTest, DestroyingTheControlWhileTracingWaitsForTheTracer) {
   ShowWithSelection(600, 600, TRect{1, 1, 599, 599});
   // A mask of many runs keeps the tracer busy for a while.
-  Paint<uint8_t>(*Document->Selection()->Mask(), [](int x, int y) { return uint8_t((x & 1) ? 255 : 0); });
+  Paint<uint8_t>(*Document->Selection()->Mask(), [](int X, int Y) { return uint8_t((X & 1) ? 255 : 0); });
   Document->Selection()->MaskChanged();
   Image->MarchingAnts()->Rebuild();
   EXPECT_TRUE(Image->MarchingAnts()->ThreadRunning());

@@ -112,9 +112,9 @@ TEST_F(OutlineTest, TracedBoundaries) {
     TTesselBitmap mask;
     mask.SetSize(c.W, c.H, TTesselColorFormat::Gray8);
     const TSegCase* cc = &c;
-    Paint<uint8_t>(mask, [cc](int x, int y) {
+    Paint<uint8_t>(mask, [cc](int X, int Y) {
       for (auto [sx, sy] : cc->Selected)
-        if (sx == x && sy == y) return cc->Value;
+        if (sx == X && sy == Y) return cc->Value;
       return uint8_t(0);
     });
     EXPECT_EQ(TraceMaskOutline(mask, 128), c.Expected) << c.Name;
@@ -213,12 +213,12 @@ TEST_F(GridOverlayTest, PerspectiveFansStayInTheDocumentUnlessExtended) {
   grid.SetPerspectivePoint2(TPoint{150, 180});
   grid.SetElements(GridElementBit(TTesselGridElement::Perspective) | GridElementBit(TTesselGridElement::HPerspective));
   QImage shot = Show(1, 20, 20);
-  auto count = [&](const QImage& image, bool outside) {
+  auto count = [&](const QImage& Image, bool Outside) {
     int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < Image.height(); ++y)
+      for (int x = 0; x < Image.width(); ++x) {
         const bool inDoc = x >= 20 && x < 220 && y >= 20 && y < 220;
-        n += inDoc != outside && image.pixel(x, y) == 0xFFFF00FFu;
+        n += inDoc != Outside && Image.pixel(x, y) == 0xFFFF00FFu;
       }
     return n;
   };

@@ -41,7 +41,7 @@ class StylesTest : public ::testing::Test {
   void SetUp() override {
     testing::TestApplication();
     FSubscription = TDefaultMessageManager::Instance().Subscribe<TStyleChangedMessage>(
-        [this](const TStyleChangedMessage& m) { FMessages.push_back(m.Value); });
+        [this](const TStyleChangedMessage& M) { FMessages.push_back(M.Value); });
   }
   void TearDown() override {
     TDefaultMessageManager::Instance().Unsubscribe(FSubscription);
@@ -148,7 +148,7 @@ TEST_F(StylesTest, ColourSchemeToStyleType) {
 
 TEST(CommonTest, ExceptionHookReceivesCaughtExceptions) {
   std::string seen;
-  FrameworkExceptionHook() = [&](const std::string& cls, const std::exception& e) { seen = cls + ":" + e.what(); };
+  FrameworkExceptionHook() = [&](const std::string& Cls, const std::exception& E) { seen = Cls + ":" + E.what(); };
   GuardFramework("TQDLLabel", [] { throw std::runtime_error("paint"); });
   EXPECT_EQ(seen, "TQDLLabel:paint");
   FrameworkExceptionHook() = nullptr;

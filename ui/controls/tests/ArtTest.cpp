@@ -22,10 +22,10 @@ class ArtTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::TestApplication(); }
   // The colour of the opaque pixels of an icon; 0 when it has none.
-  static QRgb InkOf(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if (qAlpha(image.pixel(x, y)) == 255) return image.pixel(x, y) & 0xFFFFFF;
+  static QRgb InkOf(const QImage& Image) {
+    for (int y = 0; y < Image.height(); ++y)
+      for (int x = 0; x < Image.width(); ++x)
+        if (qAlpha(Image.pixel(x, y)) == 255) return Image.pixel(x, y) & 0xFFFFFF;
     return 0;
   }
 };

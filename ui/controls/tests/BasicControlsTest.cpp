@@ -104,11 +104,11 @@ TEST_F(BasicControlsTest, SelectedTabIsBold) {
 TEST_F(BasicControlsTest, PopupMenuCanBeRefused) {
   TQDLPopupMenu menu;
   menu.addAction(QStringLiteral("Copy"));
-  menu.SetOnCanPopup([](TQDLPopupMenu*, bool& canPopup) { canPopup = false; });
+  menu.SetOnCanPopup([](TQDLPopupMenu*, bool& CanPopup) { CanPopup = false; });
   EXPECT_FALSE(menu.Popup(10, 10));
   EXPECT_FALSE(menu.isVisible());
   int filled = 0;
-  menu.SetOnCanPopup([&](TQDLPopupMenu* m, bool&) { filled = int(m->actions().size()); });
+  menu.SetOnCanPopup([&](TQDLPopupMenu* M, bool&) { filled = int(M->actions().size()); });
   EXPECT_TRUE(menu.Popup(10, 10));
   EXPECT_EQ(filled, 1);
   menu.hide();

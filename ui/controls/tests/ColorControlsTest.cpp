@@ -66,7 +66,7 @@ TEST_F(ColorControlsTest, HueBarLeavingEndsThePreview) {
   picker.resize(130, 130);
   picker.SetStyle(TQDLColorPickerStyle::Quad);
   std::vector<TAlphaColor> previews;
-  picker.OnPreview = [&](TQDLColorPicker*, TAlphaColor c) { previews.push_back(c); };
+  picker.OnPreview = [&](TQDLColorPicker*, TAlphaColor C) { previews.push_back(C); };
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(picker.QuadTrackbar(), &leave);
   ASSERT_EQ(previews.size(), 1u);
@@ -205,7 +205,7 @@ TEST_F(ColorControlsTest, ColourSetView) {
   EXPECT_EQ(view.SwatchAt(1 + 12, 1 + 2), -1);  // the grid line between swatches
   EXPECT_EQ(view.Buffer().pixel(2, 2), 0xFF000000u);  // no swatch colours: black
   int selected = -1;
-  view.OnSelectSwatch = [&](TQDLColorSetView*, int i) { selected = i; };
+  view.OnSelectSwatch = [&](TQDLColorSetView*, int I) { selected = I; };
   testing::SendMouse(&view, QEvent::MouseButtonPress, {1 + 13 * 2 + 3, 1 + 13 + 3}, Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(selected, view.Columns() + 2);
 }

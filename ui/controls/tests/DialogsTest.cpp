@@ -16,7 +16,7 @@ namespace {
 
 using B = TQDLMsgDlgBtn;
 
-std::string Identity(const std::string& s) { return s; }
+std::string Identity(const std::string& S) { return S; }
 
 class DialogsTest : public ::testing::Test {
  protected:
@@ -28,15 +28,15 @@ class DialogsTest : public ::testing::Test {
   }
   void TearDown() override { qunsetenv("VELVORIN_AUTO_DISMISS"); }
 
-  static std::vector<QString> Names(const TMessageForm& form) {
+  static std::vector<QString> Names(const TMessageForm& Form) {
     std::vector<QString> names;
-    for (QPushButton* b : form.Buttons()) names.push_back(b->objectName());
+    for (QPushButton* b : Form.Buttons()) names.push_back(b->objectName());
     return names;
   }
   // Runs fn on the box that opens next, before it would close itself.
-  static void OnNextBox(std::function<void(QDialog*)> fn) {
-    QTimer::singleShot(0, [fn] {
-      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) fn(d);
+  static void OnNextBox(std::function<void(QDialog*)> Fn) {
+    QTimer::singleShot(0, [Fn] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) Fn(d);
     });
   }
 };
@@ -67,7 +67,7 @@ TEST_F(DialogsTest, ButtonOrderDefaultAndCancel) {
 
 TEST_F(DialogsTest, CaptionsAndResults) {
   std::unique_ptr<TMessageForm> form(CreateMessageDialog("m", {}, TQDLMsgDlgType::Warning, {B::YesToAll, B::NoToAll, B::Close},
-                                                         std::nullopt, [](const std::string& s) { return "[" + s + "]"; }, false));
+                                                         std::nullopt, [](const std::string& S) { return "[" + S + "]"; }, false));
   EXPECT_EQ(form->windowTitle(), QStringLiteral("[Warning]"));
   EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("YesToAll"))->text(), QStringLiteral("[Yes to &All]"));
   const struct {
@@ -85,27 +85,27 @@ TEST_F(DialogsTest, EscapeEnterAndClicks) {
     TModalResult Result;
   } keys[] = {{Qt::Key_Escape, mrCancel}, {Qt::Key_Return, mrYes}};
   for (const auto& k : keys) {
-    OnNextBox([k](QDialog* d) { testing::SendKey(d, k.Key); });
+    OnNextBox([k](QDialog* D) { testing::SendKey(D, k.Key); });
     EXPECT_EQ(MessageDlg("Replace?", TQDLMsgDlgType::Confirmation, {B::Yes, B::No, B::Cancel}, Identity), k.Result);
   }
-  OnNextBox([](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("No"))->click(); });
+  OnNextBox([](QDialog* D) { D->findChild<QPushButton*>(QStringLiteral("No"))->click(); });
   EXPECT_EQ(MessageDlg("Replace?", TQDLMsgDlgType::Confirmation, {B::Yes, B::No}, Identity), mrNo);
   // Help does not close the box; Escape then does.
-  OnNextBox([](QDialog* d) {
-    d->findChild<QPushButton*>(QStringLiteral("Help"))->click();
-    EXPECT_TRUE(d->isVisible());
-    testing::SendKey(d, Qt::Key_Escape);
+  OnNextBox([](QDialog* D) {
+    D->findChild<QPushButton*>(QStringLiteral("Help"))->click();
+    EXPECT_TRUE(D->isVisible());
+    testing::SendKey(D, Qt::Key_Escape);
   });
   EXPECT_EQ(MessageDlg("Help?", TQDLMsgDlgType::Information, {B::Help}, Identity), mrCancel);
 }
 
 TEST_F(DialogsTest, DoNotShowAgainIsReturnedEvenWhenCancelled) {
   bool doNotShow = false;
-  OnNextBox([](QDialog* d) {
-    auto* check = d->findChild<QCheckBox*>(QStringLiteral("DoNotShowAgain"));
+  OnNextBox([](QDialog* D) {
+    auto* check = D->findChild<QCheckBox*>(QStringLiteral("DoNotShowAgain"));
     ASSERT_NE(check, nullptr);
     check->setChecked(true);
-    testing::SendKey(d, Qt::Key_Escape);
+    testing::SendKey(D, Qt::Key_Escape);
   });
   EXPECT_EQ(MessageDlgCheck("Layer is locked", TQDLMsgDlgType::Warning, {B::OK, B::DoNotShowAgain}, Identity, doNotShow),
             mrCancel);
@@ -147,13 +147,13 @@ TEST_F(DialogsTest, InputQuery) {
   EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("OK"))->isDefault());
   form.reset();
   std::string value = "Layer 1";
-  OnNextBox([](QDialog* d) {
-    d->findChild<QLineEdit*>(QStringLiteral("Edit0"))->setText(QStringLiteral("Background"));
-    d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+  OnNextBox([](QDialog* D) {
+    D->findChild<QLineEdit*>(QStringLiteral("Edit0"))->setText(QStringLiteral("Background"));
+    D->findChild<QPushButton*>(QStringLiteral("OK"))->click();
   });
   EXPECT_TRUE(InputQuery("Rename", "Name", Identity, value));
   EXPECT_EQ(value, "Background");
-  OnNextBox([](QDialog* d) { testing::SendKey(d, Qt::Key_Escape); });
+  OnNextBox([](QDialog* D) { testing::SendKey(D, Qt::Key_Escape); });
   EXPECT_FALSE(InputQuery("Rename", "Name", Identity, value));
   EXPECT_EQ(value, "Background");
 }

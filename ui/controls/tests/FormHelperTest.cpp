@@ -40,9 +40,9 @@ TEST_F(FormHelperTest, SetupTranslatesEveryTextInTheFormsContext) {
   combo->addItems({QStringLiteral("Normal"), QStringLiteral("Multiply")});
   auto* label = new QLabel(QStringLiteral("Name"), &form);
   std::vector<std::string> seen;
-  TranslateWidgetTree(&form, [&](const std::string& t) {
-    seen.push_back(t);
-    return "<" + t + ">";
+  TranslateWidgetTree(&form, [&](const std::string& T) {
+    seen.push_back(T);
+    return "<" + T + ">";
   });
   EXPECT_EQ(form.windowTitle(), QStringLiteral("<Layer>"));
   EXPECT_EQ(button->text(), QStringLiteral("<OK>"));
@@ -50,7 +50,7 @@ TEST_F(FormHelperTest, SetupTranslatesEveryTextInTheFormsContext) {
   EXPECT_EQ(label->text(), QStringLiteral("<Name>"));
   EXPECT_EQ(combo->itemText(1), QStringLiteral("<Multiply>"));
   // Combo items are translated in place: a second walk translates them again.
-  TranslateWidgetTree(&form, [](const std::string& t) { return "<" + t + ">"; });
+  TranslateWidgetTree(&form, [](const std::string& T) { return "<" + T + ">"; });
   EXPECT_EQ(combo->itemText(0), QStringLiteral("<<Normal>>"));
 }
 
@@ -77,7 +77,7 @@ TEST_F(FormHelperTest, MenuSeparatorsStayAsTheyAre) {
   EXPECT_FALSE(open->isEnabled());
   EXPECT_TRUE(separator->isEnabled());
   EXPECT_TRUE(dash->isEnabled());
-  TranslateWidgetTree(&menu, [](const std::string& t) { return "<" + t + ">"; });
+  TranslateWidgetTree(&menu, [](const std::string& T) { return "<" + T + ">"; });
   EXPECT_EQ(open->text(), QStringLiteral("<Open>"));
   EXPECT_EQ(dash->text(), QStringLiteral("-"));
 }

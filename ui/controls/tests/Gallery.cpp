@@ -47,10 +47,10 @@ namespace velvorin::testing {
 namespace {
 
 template <class T>
-T* Place(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* control = new T(parent);
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(x, y, w, h);
+T* Place(QWidget* Parent, const char* Name, int X, int Y, int W, int H) {
+  auto* control = new T(Parent);
+  control->setObjectName(QString::fromLatin1(Name));
+  control->setGeometry(X, Y, W, H);
   return control;
 }
 
@@ -67,9 +67,9 @@ class TGridView : public QWidget {
   }
 };
 
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
-  auto* label = new TQDLLabel(text, parent);
-  label->move(x, y);
+QLabel* Caption(QWidget* Parent, const QString& Text, int X, int Y) {
+  auto* label = new TQDLLabel(Text, Parent);
+  label->move(X, Y);
   label->adjustSize();
   return label;
 }
@@ -186,7 +186,7 @@ TGallery::TGallery() {
     by += 22;
   }
   auto* swatches = Place<TQDLColorSetView>(right, "ColorSetView", 8, 282, 117, 131);
-  swatches->OnGetSwatch = [](TQDLColorSetView*, int i) { return TAlphaColor(0xFF000000u | ((i * 2654435761u) & 0xFFFFFF)); };
+  swatches->OnGetSwatch = [](TQDLColorSetView*, int I) { return TAlphaColor(0xFF000000u | ((I * 2654435761u) & 0xFFFFFF)); };
   swatches->SetSwatchCount(100);
   Place<TGridView>(right, "TransparencyGrid", 134, 282, 64, 64);
   int gx = 134;
@@ -214,10 +214,10 @@ TGallery::TGallery() {
   scrubPanel->SetTransparent(false);
 }
 
-QImage GrabGallery(TGallery& gallery) {
-  gallery.show();
+QImage GrabGallery(TGallery& Gallery) {
+  Gallery.show();
   QApplication::processEvents();
-  return gallery.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  return Gallery.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace velvorin::testing

@@ -40,13 +40,13 @@ class GalleryTest : public ::testing::TestWithParam<TQDLFMXStyleType> {
   }
 
   // The gallery pixel at a point of a named control.
-  QColor At(const char* name, QPoint p) const {
-    QWidget* w = FGallery->findChild<QWidget*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
+  QColor At(const char* Name, QPoint P) const {
+    QWidget* w = FGallery->findChild<QWidget*>(QString::fromLatin1(Name));
+    EXPECT_NE(w, nullptr) << Name;
     if (!w) return {};
-    return FImage.pixelColor(w->mapTo(FGallery.get(), p));
+    return FImage.pixelColor(w->mapTo(FGallery.get(), P));
   }
-  QColor StyleColorAt(int index) const { return ToQColor(GetStyleColor(index)); }
+  QColor StyleColorAt(int Index) const { return ToQColor(GetStyleColor(Index)); }
 
   std::unique_ptr<TSharedResources> FShared;
   std::unique_ptr<TGallery> FGallery;
@@ -66,7 +66,7 @@ TEST_P(GalleryTest, MessageBoxInTheStyle) {
   std::unique_ptr<TMessageForm> box(CreateMessageDialog(
       "The document \"Untitled-1\" has unsaved changes. Save them before closing?", "Layers: 3\nSize: 2480 x 3508",
       TQDLMsgDlgType::Confirmation, {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No, TQDLMsgDlgBtn::Cancel, TQDLMsgDlgBtn::DoNotShowAgain},
-      TQDLMsgDlgBtn::Yes, [](const std::string& s) { return s; }, false));
+      TQDLMsgDlgBtn::Yes, [](const std::string& S) { return S; }, false));
   box->show();
   QApplication::processEvents();
   const QImage image = box->grab().toImage();

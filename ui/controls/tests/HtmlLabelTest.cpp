@@ -11,8 +11,8 @@ namespace {
 class HtmlLabelTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::TestApplication(); }
-  static THtmlParseResult Parse(const char* text) {
-    return ParseHtmlText(QString::fromUtf8(text), QFont(), Qt::black, Qt::blue);
+  static THtmlParseResult Parse(const char* Text) {
+    return ParseHtmlText(QString::fromUtf8(Text), QFont(), Qt::black, Qt::blue);
   }
 };
 
@@ -93,7 +93,7 @@ TEST_F(HtmlLabelTest, LinkClicksReachTheHandler) {
   label.SetText(QStringLiteral("<a href=\"https://example.org\">Release notes</a> and more"));
   EXPECT_EQ(label.LinkAt({5, 5}), nullptr);  // no handler: links are plain text
   QStringList clicked;
-  label.SetOnLinkClick([&](TQDLHtmlLabel*, const QString& href) { clicked << href; });
+  label.SetOnLinkClick([&](TQDLHtmlLabel*, const QString& Href) { clicked << Href; });
   ASSERT_NE(label.LinkAt({5, 5}), nullptr);
   testing::SendMouse(&label, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
   testing::SendMouse(&label, QEvent::MouseButtonRelease, {290, 5}, Qt::LeftButton, Qt::NoButton);

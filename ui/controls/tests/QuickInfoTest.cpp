@@ -18,9 +18,9 @@ class QuickInfoTest : public ::testing::Test {
     testing::TestApplication();
     FPreferences->Values[TPreferencesEntry::QuickInfo] = std::string("BottomRight");
   }
-  static void Wait(int ms) {
+  static void Wait(int Ms) {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
     loop.exec();
   }
   std::shared_ptr<testing::TFakeQuickInfoFrame> FFrame = std::make_shared<testing::TFakeQuickInfoFrame>();

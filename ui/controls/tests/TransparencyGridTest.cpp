@@ -8,7 +8,7 @@
 namespace velvorin {
 namespace {
 
-uint8_t GreyAt(const QImage& image, int x, int y) { return uint8_t(qRed(image.pixel(x, y))); }
+uint8_t GreyAt(const QImage& Image, int X, int Y) { return uint8_t(qRed(Image.pixel(X, Y))); }
 
 TEST(TransparencyGridTest, ColourPairsAndShifts) {
   const struct {

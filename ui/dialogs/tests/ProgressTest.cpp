@@ -25,17 +25,17 @@ TQtApplication& Application() {
 }
 
 // Runs the event loop (timers, hand-overs) until done or the time is up.
-bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+bool PumpUntil(const std::function<bool()>& Done, int Milliseconds) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < milliseconds) {
+  while (!Done() && clock.elapsed() < Milliseconds) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
     CheckSynchronize();
   }
-  return done();
+  return Done();
 }
 
-void Pump(int milliseconds) { PumpUntil([] { return false; }, milliseconds); }
+void Pump(int Milliseconds) { PumpUntil([] { return false; }, Milliseconds); }
 
 class ProgressTest : public ::testing::Test {
  protected:

@@ -19,25 +19,25 @@ namespace velvorin {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
-QLabel* WrappedLabel(const std::string& text, const char* name, QWidget* parent) {
-  auto* label = new QLabel(Q(text), parent);
-  label->setObjectName(QString::fromLatin1(name));
+QLabel* WrappedLabel(const std::string& Text, const char* Name, QWidget* Parent) {
+  auto* label = new QLabel(Q(Text), Parent);
+  label->setObjectName(QString::fromLatin1(Name));
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
 }
 
-TQDLMsgDlgBtn DefaultButton(TQDLMsgDlgButtons buttons) {
-  if (buttons.Contains(TQDLMsgDlgBtn::OK)) return TQDLMsgDlgBtn::OK;
-  if (buttons.Contains(TQDLMsgDlgBtn::Yes)) return TQDLMsgDlgBtn::Yes;
+TQDLMsgDlgBtn DefaultButton(TQDLMsgDlgButtons Buttons) {
+  if (Buttons.Contains(TQDLMsgDlgBtn::OK)) return TQDLMsgDlgBtn::OK;
+  if (Buttons.Contains(TQDLMsgDlgBtn::Yes)) return TQDLMsgDlgBtn::Yes;
   return TQDLMsgDlgBtn::Retry;
 }
 
 }  // namespace
 
-const TDialogBoxes::TButtonInfo& TDialogBoxes::ButtonInfo(TQDLMsgDlgBtn button) {
+const TDialogBoxes::TButtonInfo& TDialogBoxes::ButtonInfo(TQDLMsgDlgBtn Button) {
   static const TButtonInfo Infos[] = {
       {"Yes", "Yes", mrYes},          {"No", "No", mrNo},
       {"OK", "OK", mrOk},             {"Abort", "Abort", mrAbort},
@@ -47,46 +47,46 @@ const TDialogBoxes::TButtonInfo& TDialogBoxes::ButtonInfo(TQDLMsgDlgBtn button) 
       {"Close", "Close", mrClose},    {"Append", "Append", 100},
       {"Group", "Group only", 101},   {"GroupAndContents", "Group and contents", 102},
       {"Cancel", "Cancel", mrCancel}, {"DoNotShowAgain", "Do not show again", mrNone}};
-  return Infos[static_cast<size_t>(button)];
+  return Infos[static_cast<size_t>(Button)];
 }
 
-const char* TDialogBoxes::Caption(TQDLMsgDlgType dialogType) {
+const char* TDialogBoxes::Caption(TQDLMsgDlgType DialogType) {
   static const char* const Captions[] = {"Warning", "Error", "Information", "Confirm"};
-  return Captions[static_cast<size_t>(dialogType)];
+  return Captions[static_cast<size_t>(DialogType)];
 }
 
-TModalResult TDialogBoxes::MessageDlg(const std::string& message, const std::string& details,
-                                      TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                                      const TTranslateProc& translate, bool* doNotShowAgain) {
+TModalResult TDialogBoxes::MessageDlg(const std::string& Message, const std::string& Details,
+                                      TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                                      const TTranslateProc& Translate, bool* DoNotShowAgain) {
   QDialog box;
   box.setObjectName(QStringLiteral("TQDLMessageDialogForm"));
-  box.setWindowTitle(Q(translate(Caption(dialogType))));
+  box.setWindowTitle(Q(Translate(Caption(DialogType))));
   auto* layout = new QVBoxLayout(&box);
-  if (!message.empty()) layout->addWidget(WrappedLabel(message, "Message", &box));
-  if (!details.empty()) {
+  if (!Message.empty()) layout->addWidget(WrappedLabel(Message, "Message", &box));
+  if (!Details.empty()) {
     auto* frame = new QFrame(&box);
     frame->setObjectName(QStringLiteral("DetailsFrame"));
     frame->setFrameShape(QFrame::StyledPanel);
     auto* inner = new QVBoxLayout(frame);
-    inner->addWidget(WrappedLabel(details, "Details", frame));
+    inner->addWidget(WrappedLabel(Details, "Details", frame));
     layout->addWidget(frame);
   }
 
   auto* row = new QHBoxLayout();
   QCheckBox* check = nullptr;
-  if (buttons.Contains(TQDLMsgDlgBtn::DoNotShowAgain)) {
-    check = new QCheckBox(Q(translate("Do not show again")), &box);
+  if (Buttons.Contains(TQDLMsgDlgBtn::DoNotShowAgain)) {
+    check = new QCheckBox(Q(Translate("Do not show again")), &box);
     check->setObjectName(QStringLiteral("DoNotShowAgain"));
-    check->setChecked(doNotShowAgain && *doNotShowAgain);
+    check->setChecked(DoNotShowAgain && *DoNotShowAgain);
     row->addWidget(check);
   }
   row->addStretch(1);
-  const TQDLMsgDlgBtn defaultButton = DefaultButton(buttons);
+  const TQDLMsgDlgBtn defaultButton = DefaultButton(Buttons);
   for (size_t i = 0; i < static_cast<size_t>(TQDLMsgDlgBtn::DoNotShowAgain); ++i) {
     const auto value = static_cast<TQDLMsgDlgBtn>(i);
-    if (!buttons.Contains(value)) continue;
+    if (!Buttons.Contains(value)) continue;
     const TButtonInfo& info = ButtonInfo(value);
-    auto* button = new QPushButton(Q(translate(info.Caption)), &box);
+    auto* button = new QPushButton(Q(Translate(info.Caption)), &box);
     button->setObjectName(QString::fromLatin1(info.Name));
     button->setAutoDefault(false);
     button->setDefault(value == defaultButton);
@@ -100,37 +100,37 @@ TModalResult TDialogBoxes::MessageDlg(const std::string& message, const std::str
 
   TLog<TDialogBoxes>::Info("Showing");
   // Unattended runs may ask for a picture of the screen while an error is up.
-  if (dialogType == TQDLMsgDlgType::Error)
+  if (DialogType == TQDLMsgDlgType::Error)
     QTimer::singleShot(300, &box, [] { SaveScreenshotIfRequested(QStringLiteral("error")); });
   // Escape, closing the window and the unattended dismissal all answer Cancel.
   const int result = ExecModal(box);
-  if (check && doNotShowAgain) *doNotShowAgain = check->isChecked();
+  if (check && DoNotShowAgain) *DoNotShowAgain = check->isChecked();
   return result == QDialog::Rejected ? mrCancel : result;
 }
 
-bool TDialogBoxes::InputQuery(const std::string& caption, const std::string& prompt,
-                              const TTranslateProc& translate, std::string& value) {
+bool TDialogBoxes::InputQuery(const std::string& Caption, const std::string& Prompt,
+                              const TTranslateProc& Translate, std::string& Value) {
   QInputDialog box;
   box.setObjectName(QStringLiteral("TInputQueryForm"));
-  box.setWindowTitle(Q(caption));
-  box.setLabelText(Q(prompt));
-  box.setTextValue(Q(value));
-  box.setOkButtonText(Q(translate("OK")));
-  box.setCancelButtonText(Q(translate("Cancel")));
+  box.setWindowTitle(Q(Caption));
+  box.setLabelText(Q(Prompt));
+  box.setTextValue(Q(Value));
+  box.setOkButtonText(Q(Translate("OK")));
+  box.setCancelButtonText(Q(Translate("Cancel")));
   if (ExecModal(box) != QDialog::Accepted) return false;
-  value = box.textValue().toStdString();
+  Value = box.textValue().toStdString();
   return true;
 }
 
-bool TDialogBoxes::SelectDirectory(const std::string& caption, std::string& value) {
-  QFileDialog box(nullptr, Q(caption), Q(value));
+bool TDialogBoxes::SelectDirectory(const std::string& Caption, std::string& Value) {
+  QFileDialog box(nullptr, Q(Caption), Q(Value));
   box.setObjectName(QStringLiteral("SelectDirectory"));
   box.setFileMode(QFileDialog::Directory);
   box.setOption(QFileDialog::ShowDirsOnly, true);
   // The same dialog on every desktop, and one the tests can drive.
   box.setOption(QFileDialog::DontUseNativeDialog, true);
   if (ExecModal(box) != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
-  value = box.selectedFiles().first().toStdString();
+  Value = box.selectedFiles().first().toStdString();
   return true;
 }
 

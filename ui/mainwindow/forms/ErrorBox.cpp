@@ -12,12 +12,12 @@
 
 namespace velvorin {
 
-void TErrorBox::ShowErrorMessage(const std::string& message) {
+void TErrorBox::ShowErrorMessage(const std::string& Message) {
   TLog<TErrorBox>::Info("Showing");
-  Synchronize([&message] {
+  Synchronize([&Message] {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;  // no windows in this process
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ProductName),
-                    QString::fromStdString(message), QMessageBox::Ok);
+                    QString::fromStdString(Message), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
     // Give the window system a moment to put the box on screen before the picture.
     QTimer::singleShot(300, &box, [] { SaveScreenshotIfRequested(QStringLiteral("error")); });

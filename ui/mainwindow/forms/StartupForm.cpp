@@ -23,9 +23,9 @@ namespace velvorin {
 
 using Log = TLog<TStartupForm>;
 
-TStartupForm::TStartupForm(std::shared_ptr<TContainer> container, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
-      FContainer(std::move(container)),
+TStartupForm::TStartupForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
+    : QWidget(Parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      FContainer(std::move(Container)),
       FMessenger(FContainer->Resolve<IMessenger>()),
       FErrorHandler(FContainer->Resolve<IErrorHandler>()) {
   setObjectName(QStringLiteral("StartupForm"));
@@ -52,15 +52,15 @@ TStartupForm::TStartupForm(std::shared_ptr<TContainer> container, QWidget* paren
 
 TStartupForm::~TStartupForm() { FMessageSubscriptions.Unsubscribe(*FMessenger); }
 
-std::string TStartupForm::Translate(const std::string& text) {
-  if (!FContainer->IsRegistered<ILocalization>()) return text;
-  return FContainer->Resolve<ILocalization>()->TranslateText(text);
+std::string TStartupForm::Translate(const std::string& Text) {
+  if (!FContainer->IsRegistered<ILocalization>()) return Text;
+  return FContainer->Resolve<ILocalization>()->TranslateText(Text);
 }
 
 QString TStartupForm::StatusText() const { return FStatusLabel->text(); }
 
-void TStartupForm::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+void TStartupForm::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
   if (FStartingUp) return;
   FStartingUp = true;
   const std::weak_ptr<int> alive = FAlive;
@@ -92,18 +92,18 @@ void TStartupForm::RunStartup() {
   ShowMainForm();
 }
 
-void TStartupForm::OnStatusChanged(const void*, const TStartupShutdownStatusChangedMessage& message) {
+void TStartupForm::OnStatusChanged(const void*, const TStartupShutdownStatusChangedMessage& Message) {
   const std::weak_ptr<int> alive = FAlive;
-  const std::string text = message.ValueA();
-  const bool addDot = message.ValueB();
+  const std::string text = Message.ValueA();
+  const bool addDot = Message.ValueB();
   Synchronize([this, alive, text, addDot] {
     if (alive.lock()) UpdateStatus(text, addDot);
   });
 }
 
-void TStartupForm::UpdateStatus(const std::string& text, bool addDot) {
-  QString status = QString::fromStdString(Translate(text));
-  if (addDot) {
+void TStartupForm::UpdateStatus(const std::string& Text, bool AddDot) {
+  QString status = QString::fromStdString(Translate(Text));
+  if (AddDot) {
     ++FDotCount;
     status += QString(FDotCount, QLatin1Char('.'));
   }

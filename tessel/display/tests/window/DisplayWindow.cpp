@@ -22,13 +22,13 @@ using namespace velvorin;
 
 namespace {
 
-void PaintLayer(TTesselBitmapLayer& layer, int32_t width, int32_t height) {
-  std::vector<TColorRGBA8> pixels(size_t(width) * height);
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x)
-      pixels[size_t(y) * width + x] = x < width * 2 / 3 ? TColorRGBA8{uint8_t(x), uint8_t(y), 220, 255}
+void PaintLayer(TTesselBitmapLayer& Layer, int32_t Width, int32_t Height) {
+  std::vector<TColorRGBA8> pixels(size_t(Width) * Height);
+  for (int32_t y = 0; y < Height; ++y)
+    for (int32_t x = 0; x < Width; ++x)
+      pixels[size_t(y) * Width + x] = x < Width * 2 / 3 ? TColorRGBA8{uint8_t(x), uint8_t(y), 220, 255}
                                                         : TColorRGBA8{0, 0, 0, 0};
-  TTesselBitmapHelper::WriteRect(*layer.Pixel(), 0, 0, width, height, pixels.data());
+  TTesselBitmapHelper::WriteRect(*Layer.Pixel(), 0, 0, Width, Height, pixels.data());
 }
 
 }  // namespace

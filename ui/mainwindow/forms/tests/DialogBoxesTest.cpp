@@ -41,20 +41,20 @@ class DialogBoxesTest : public ::testing::Test {
   }
   void TearDown() override { qunsetenv("VELVORIN_AUTO_DISMISS"); }
   // Runs act on the modal window as soon as it is up.
-  void WhenShown(std::function<void(QWidget*)> act) {
+  void WhenShown(std::function<void(QWidget*)> Act) {
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
+    *poll = [Act, poll] {
       if (QWidget* modal = QApplication::activeModalWidget())
-        act(modal);
+        Act(modal);
       else
         QTimer::singleShot(5, *poll);
     };
     QTimer::singleShot(0, *poll);
   }
-  void Press(const QString& button, bool tick = false) {
-    WhenShown([button, tick](QWidget* box) {
-      if (tick) box->findChild<QCheckBox*>(QStringLiteral("DoNotShowAgain"))->setChecked(true);
-      box->findChild<QPushButton*>(button)->click();
+  void Press(const QString& Button, bool Tick = false) {
+    WhenShown([Button, Tick](QWidget* Box) {
+      if (Tick) Box->findChild<QCheckBox*>(QStringLiteral("DoNotShowAgain"))->setChecked(true);
+      Box->findChild<QPushButton*>(Button)->click();
     });
   }
   std::shared_ptr<TPreferences> FPreferences = std::make_shared<TPreferences>();
@@ -70,7 +70,7 @@ TEST_F(DialogBoxesTest, EveryButtonAnswersWithItsModalResult) {
     Press(QString::fromLatin1(TDialogBoxes::ButtonInfo(button).Name));
     const TModalResult result = boxes.MessageDlg("Question", {}, TQDLMsgDlgType::Confirmation,
                                                  TQDLMsgDlgButtons{button, TQDLMsgDlgBtn::Help},
-                                                 [](const std::string& s) { return s; }, nullptr);
+                                                 [](const std::string& S) { return S; }, nullptr);
     EXPECT_EQ(result, TDialogBoxes::ButtonInfo(button).Result) << EnumName(button);
   }
   EXPECT_EQ(TDialogBoxes::ButtonInfo(TQDLMsgDlgBtn::GroupAndContents).Result, 102);
@@ -79,11 +79,11 @@ TEST_F(DialogBoxesTest, EveryButtonAnswersWithItsModalResult) {
 TEST_F(DialogBoxesTest, ServiceShowsEachKindOfBox) {
   QString caption, details, checkText;
   std::vector<QString> buttons;
-  WhenShown([&](QWidget* box) {
-    caption = box->windowTitle();
-    details = box->findChild<QLabel*>(QStringLiteral("Details"))->text();
-    for (auto* b : box->findChildren<QPushButton*>()) buttons.push_back(b->objectName());
-    box->findChild<QPushButton*>(QStringLiteral("Yes"))->click();
+  WhenShown([&](QWidget* Box) {
+    caption = Box->windowTitle();
+    details = Box->findChild<QLabel*>(QStringLiteral("Details"))->text();
+    for (auto* b : Box->findChildren<QPushButton*>()) buttons.push_back(b->objectName());
+    Box->findChild<QPushButton*>(QStringLiteral("Yes"))->click();
   });
   EXPECT_EQ(FDialogs->NotificationBox("Replace?", "It exists.", TMsgDlgType::Confirmation,
                                       TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel}),
@@ -104,7 +104,7 @@ TEST_F(DialogBoxesTest, ServiceShowsEachKindOfBox) {
             mrClose);
 
   // Escape or closing the window answers Cancel.
-  WhenShown([](QWidget* box) { static_cast<QDialog*>(box)->reject(); });
+  WhenShown([](QWidget* Box) { static_cast<QDialog*>(Box)->reject(); });
   EXPECT_EQ(FDialogs->MessageBox("Close me", TQDLMsgDlgType::Warning, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK}),
             mrCancel);
 }
@@ -120,11 +120,11 @@ TEST_F(DialogBoxesTest, TheCheckBoxSwitchesAWarningOff) {
 
   bool doNotShowAgain = true;
   bool startedTicked = false;
-  WhenShown([&](QWidget* box) {
-    auto* check = box->findChild<QCheckBox*>(QStringLiteral("DoNotShowAgain"));
+  WhenShown([&](QWidget* Box) {
+    auto* check = Box->findChild<QCheckBox*>(QStringLiteral("DoNotShowAgain"));
     startedTicked = check->isChecked();
     check->setChecked(false);
-    box->findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+    Box->findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
   });
   EXPECT_EQ(FDialogs->NotificationBox("m", "d", TQDLMsgDlgType::Warning,
                                       TQDLMsgDlgButtons{TQDLMsgDlgBtn::Cancel}, doNotShowAgain),
@@ -134,21 +134,21 @@ TEST_F(DialogBoxesTest, TheCheckBoxSwitchesAWarningOff) {
 }
 
 TEST_F(DialogBoxesTest, InputAndFolderBoxesReturnTheUsersChoice) {
-  WhenShown([](QWidget* box) {
-    auto* input = static_cast<QInputDialog*>(box);
+  WhenShown([](QWidget* Box) {
+    auto* input = static_cast<QInputDialog*>(Box);
     input->setTextValue(QStringLiteral("Sky"));
     input->accept();
   });
   std::string name = "Layer 1";
   EXPECT_TRUE(FDialogs->InputQuery("Rename", "Name:", name));
   EXPECT_EQ(name, "Sky");
-  WhenShown([](QWidget* box) { static_cast<QDialog*>(box)->reject(); });
+  WhenShown([](QWidget* Box) { static_cast<QDialog*>(Box)->reject(); });
   EXPECT_FALSE(FDialogs->InputQuery("Rename", "Name:", name));
   EXPECT_EQ(name, "Sky");
 
   const std::string folder = QDir::tempPath().toStdString();
-  WhenShown([folder](QWidget* box) {
-    auto* chooser = static_cast<QFileDialog*>(box);
+  WhenShown([folder](QWidget* Box) {
+    auto* chooser = static_cast<QFileDialog*>(Box);
     chooser->selectFile(QString::fromStdString(folder));
     static_cast<QDialog*>(chooser)->accept();
   });
@@ -191,10 +191,10 @@ TEST_F(DialogBoxesTest, AModalWindowBlocksTheApplicationWhileItIsOpen) {
 
   std::vector<std::string> whileOpen;
   bool blockedWhileOpen = true;
-  WhenShown([&](QWidget* box) {
+  WhenShown([&](QWidget* Box) {
     whileOpen = window->Calls;
     blockedWhileOpen = interaction->IsBlocked(TInteraction::Application);
-    box->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    Box->findChild<QPushButton*>(QStringLiteral("OK"))->click();
   });
   FDialogs->MessageBox("Modal", TQDLMsgDlgType::Information, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
   EXPECT_EQ(whileOpen, (std::vector<std::string>{"BlockMainWindow", "BlockMainMenu"}));

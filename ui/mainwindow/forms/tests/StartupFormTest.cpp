@@ -31,17 +31,17 @@ struct TErrorCall {
 
 class TRecordingErrorHandler : public IErrorHandler {
  public:
-  void ShowError(TErrorCode code) override { Calls.push_back({code, false}); }
-  void ShowError(TErrorCode code, bool close) override { Calls.push_back({code, close}); }
-  void ShowError(TErrorCode code, const TErrorArgs&) override { Calls.push_back({code, false}); }
+  void ShowError(TErrorCode Code) override { Calls.push_back({Code, false}); }
+  void ShowError(TErrorCode Code, bool Close) override { Calls.push_back({Code, Close}); }
+  void ShowError(TErrorCode Code, const TErrorArgs&) override { Calls.push_back({Code, false}); }
   std::vector<TErrorCall> Calls;
 };
 
 // Start-up that sends the status messages a run of steps would send.
 class TScriptedStartup : public IStartupShutdown {
  public:
-  TScriptedStartup(std::shared_ptr<IMessenger> messenger, std::vector<std::pair<std::string, bool>> statuses)
-      : FMessenger(std::move(messenger)), FStatuses(std::move(statuses)) {}
+  TScriptedStartup(std::shared_ptr<IMessenger> Messenger, std::vector<std::pair<std::string, bool>> Statuses)
+      : FMessenger(std::move(Messenger)), FStatuses(std::move(Statuses)) {}
   void Startup() override {
     for (const auto& [text, dot] : FStatuses)
       FMessenger->Send<TStartupShutdownStatusChangedMessage>(this, text, dot);
@@ -57,7 +57,7 @@ class TScriptedStartup : public IStartupShutdown {
 
 class TFakeMainFormCreator : public IMainFormCreator {
  public:
-  explicit TFakeMainFormCreator(std::function<void()> onCreate) : FOnCreate(std::move(onCreate)) {}
+  explicit TFakeMainFormCreator(std::function<void()> OnCreate) : FOnCreate(std::move(OnCreate)) {}
   QWidget* CreateMainForm() override {
     FOnCreate();
     auto* form = new QWidget();
@@ -74,7 +74,7 @@ class TFakeMainFormCreator : public IMainFormCreator {
 
 class TNoChannel : public IInstanceChannel {
  public:
-  void SetArgumentHandler(std::function<void(const std::string&)> handler) override { Handler = handler; }
+  void SetArgumentHandler(std::function<void(const std::string&)> Handler) override { this->Handler = Handler; }
   TInstanceClaim Claim() override { return TInstanceClaim::First; }
   bool HandOver(const std::vector<std::string>&) override { return true; }
   std::string LastProblem() const override { return {}; }
@@ -125,7 +125,7 @@ TEST_F(StartupFormTest, MainWindowComesAfterStartupWithTheSplashHidden) {
   FContainer->RegisterInstance<ISingleInstance>(single);
   std::vector<std::string> delivered;
   FMessenger->Subscribe<TSingleInstanceCmdLineArgMessage>(MakeListener<TSingleInstanceCmdLineArgMessage>(
-      [&](const void*, const auto& m) { delivered.push_back(m.Value()); }));
+      [&](const void*, const auto& M) { delivered.push_back(M.Value()); }));
 
   QPointer<TStartupForm> form = new TStartupForm(FContainer);
   form->setAttribute(Qt::WA_DeleteOnClose);
@@ -173,9 +173,9 @@ TEST_F(StartupFormTest, MissingMainWindowIsReportedOnceAndEndsTheLoopWithAFailur
 // Notes every error box that comes on screen, with its text and thread.
 class TShownBoxes : public QObject {
  public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("ErrorBox"))
-      if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Show && Watched->objectName() == QStringLiteral("ErrorBox"))
+      if (auto* box = qobject_cast<QMessageBox*>(Watched)) {
         Texts.push_back(box->text().toStdString());
         OnMainThread = OnMainThread && QThread::currentThread() == qApp->thread();
       }

@@ -6,8 +6,10 @@
 // object is built, which would make 1.5 read "1,5").
 #include <locale.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -54,6 +56,35 @@ std::string Format(const char* fmt, const TArgs&... args) {
 }
 
 inline std::string Format(const char* fmt) { return fmt; }
+
+// The conversions of a printf format in order, reduced to what decides how arguments
+// are read: "%-5.2f %s %*d" gives "%f%s%*d". "%%" is left out.
+inline std::string FormatConversions(const char* Text) {
+  std::string conversions;
+  for (const char* p = Text; *p; ++p) {
+    if (*p != '%') continue;
+    if (p[1] == '%') {
+      ++p;
+      continue;
+    }
+    conversions += '%';
+    for (++p; *p && !std::isalpha(static_cast<unsigned char>(*p)); ++p)
+      if (*p == '*') conversions += '*';
+    for (; *p && std::strchr("hljztL", *p); ++p) conversions += *p;
+    if (!*p) return conversions + "!";  // cut off: never the same as a sound format
+    conversions += *p;
+  }
+  return conversions;
+}
+
+// Formats a translated text with the arguments of its source text. A translation
+// comes from a language file, so it is used only when it asks for exactly the
+// conversions of the source; otherwise the source stands.
+template <class... TArgs>
+std::string FormatTranslated(const std::string& Translated, const char* Source, const TArgs&... Args) {
+  const bool sameConversions = FormatConversions(Translated.c_str()) == FormatConversions(Source);
+  return Format(sameConversions ? Translated.c_str() : Source, Args...);
+}
 
 // A floating-point value with Precision digits after the point ("42.000000"), never
 // touched by any locale.

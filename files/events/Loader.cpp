@@ -47,7 +47,7 @@ bool TEventsLoader::ConfirmCreator(uint8_t Creator) {
 
 void TEventsLoader::ShowError(const std::string& Text) {
   if (FDialogs)
-    FDialogs->MessageBox(Format(Translate(Text).c_str(), std::filesystem::path(FFileName).filename().string()),
+    FDialogs->MessageBox(FormatTranslated(Translate(Text), Text.c_str(), std::filesystem::path(FFileName).filename().string()),
                          TMsgDlgType::Error, TMsgDlgButtons{TMsgDlgBtn::OK});
 }
 

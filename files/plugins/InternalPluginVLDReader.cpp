@@ -51,6 +51,11 @@ TInternalPluginVLDReader::~TInternalPluginVLDReader() {
   Current.compare_exchange_strong(self, nullptr);
 }
 
+// A translation is used only where it formats its arguments as the source text does.
+std::string TInternalPluginVLDReader::Translated(const char* Text, const std::string& Argument) const {
+  return FormatTranslated(Translate(Text), Text, Argument);
+}
+
 std::string TInternalPluginVLDReader::Translate(const std::string& Text) const {
   return FLocalization ? FLocalization->TranslateText(Text) : Text;
 }
@@ -85,13 +90,13 @@ void TInternalPluginVLDReader::Error(const std::string& Text) {
 void TInternalPluginVLDReader::ReportFailure(TFileLoaderVersion Version, const std::string& FileName) {
   switch (Version) {
     case TFileLoaderVersion::Unsupported:
-      Error(Format(Translate("The version of the file \"%s\" is not supported.").c_str(), BaseName(FileName)));
+      Error(Translated("The version of the file \"%s\" is not supported.", BaseName(FileName)));
       break;
     case TFileLoaderVersion::Unknown:
       Error(Translate("Could not complete your request because this is not a valid Velvorin document."));
       break;
     case TFileLoaderVersion::UnsupportedColorMode:
-      Error(Format(Translate("The color depth / resolution of this %s file is not supported.").c_str(), "VLD"));
+      Error(Translated("The color depth / resolution of this %s file is not supported.", "VLD"));
       break;
     default:
       if (FErrorHandler) FErrorHandler->ShowError(TErrorCode::ReadingFile, TErrorArgs{TValue(BaseName(FileName))});
@@ -103,10 +108,9 @@ std::string TInternalPluginVLDReader::MessageReport(const TReaderBaseMessages& M
   if (const auto it = Messages.find(TReaderBaseMessage::MissingFont); it != Messages.end()) {
     std::string fonts;
     for (const auto& font : it->second) fonts += (fonts.empty() ? "" : ", ") + font;
-    paragraphs.push_back(Format(Translate("Some text layers contain fonts that are missing. The missing fonts were "
-                                          "replaced by a default font. Missing fonts: %s.")
-                                    .c_str(),
-                                fonts));
+    paragraphs.push_back(Translated("Some text layers contain fonts that are missing. The missing fonts were "
+                                    "replaced by a default font. Missing fonts: %s.",
+                                    fonts));
   }
   if (Messages.contains(TReaderBaseMessage::TextLayerConvert))
     paragraphs.push_back(Translate("Some text layers in the document where updated. Therefore they can differ "
@@ -119,8 +123,7 @@ std::string TInternalPluginVLDReader::MessageReport(const TReaderBaseMessages& M
   if (const auto it = Messages.find(TReaderBaseMessage::DamagedLayers); it != Messages.end()) {
     std::string layers;
     for (const auto& layer : it->second) layers += (layers.empty() ? "" : ", ") + layer;
-    paragraphs.push_back(Format(
-        Translate("Some layers could not be read and were left empty. Damaged layers: %s.").c_str(), layers));
+    paragraphs.push_back(Translated("Some layers could not be read and were left empty. Damaged layers: %s.", layers));
   }
   if (Messages.contains(TReaderBaseMessage::DamagedExif))
     paragraphs.push_back(Translate("The document's metadata could not be read and was left out."));

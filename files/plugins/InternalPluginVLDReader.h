@@ -55,6 +55,7 @@ class TInternalPluginVLDReader : public IPluginHostInternalPlugin {
  private:
   using Log = TLog<TInternalPluginVLDReader>;
   std::string Translate(const std::string& Text) const;
+  std::string Translated(const char* Text, const std::string& Argument) const;
   bool CheckHeader(uint32_t Width, uint32_t Height, uint8_t Bpp);
   void ReportFailure(TFileLoaderVersion Version, const std::string& FileName);
   void Error(const std::string& Text);

@@ -29,5 +29,30 @@ TEST(FormatTest, NumbersUseTheCLocaleUnderAGermanLocale) {
   EXPECT_EQ(FixedText(1.5, 2), "1.50");
 }
 
+// A translation picks the text, never how the arguments are read.
+TEST(FormatTest, TranslationsAreUsedOnlyWithTheSourcesConversions) {
+  struct TCase {
+    const char* Translated;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"%d Dokumente wurden wiederhergestellt", "2 Dokumente wurden wiederhergestellt"},
+      {"%5d Dokumente", "    2 Dokumente"},                  // width and flags are the translator's
+      {"100%% %d", "100% 2"},                                // a literal percent sign is no conversion
+      {"%s Dokumente", "2 documents were restored"},         // would read the number as a pointer
+      {"%d %d Dokumente", "2 documents were restored"},      // would read past the arguments
+      {"Dokumente", "2 documents were restored"},            // drops the argument
+      {"%n Dokumente", "2 documents were restored"},         // would write through the argument
+      {"%*d Dokumente", "2 documents were restored"},        // a star reads one more argument
+      {"Dokumente %", "2 documents were restored"},          // cut off
+      {"%ld Dokumente", "2 documents were restored"},        // another argument size
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(FormatTranslated(c.Translated, "%d documents were restored", 2), c.Expected) << c.Translated;
+  EXPECT_EQ(FormatConversions("%-17s|%.0f|%%|%lld|%zu"), "%s%f%lld%zu");
+  EXPECT_EQ(FormatTranslated("%s wiederhergestellt", "%s Recovered", std::string("Untitled 1")),
+            "Untitled 1 wiederhergestellt");
+}
+
 }  // namespace
 }  // namespace velvorin

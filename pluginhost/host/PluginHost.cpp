@@ -108,7 +108,7 @@ TPluginRegistry* TPluginHost::GetRegistry() { return FInterface ? &FInterface->R
 
 void TPluginHost::SearchFileStatus(const std::string& FileName) {
   if (FileName.size() < 4 || ToLower(FileName.substr(FileName.size() - 4)) != ".plg") return;
-  const std::string text = Format(FLocalization->TranslateText("Loading Plugin: %s").c_str(), FileName);
+  const std::string text = FormatTranslated(FLocalization->TranslateText("Loading Plugin: %s"), "Loading Plugin: %s", FileName);
   FMessenger->SendMessage(this, new TStartupShutdownStatusChangedMessage(text, false), true);
 }
 

@@ -49,6 +49,7 @@ class TFakeDocuments : public IDocuments {
       if (document->ID() == ID) return document;
     return nullptr;
   }
+  void Update(int32_t) override {}
   std::vector<std::shared_ptr<IDocument>> Open;
   // Listed by GetAll but closed by the time the run looks them up.
   std::vector<int32_t> Closing;

@@ -30,6 +30,8 @@ class IDocuments {
   virtual std::vector<std::shared_ptr<IDocument>> GetAll() = 0;
   // The open window with that identifier; null when it was closed.
   virtual std::shared_ptr<IDocument> Get(int32_t ID) = 0;
+  // Refreshes the window of one document (its caption and view).
+  virtual void Update(int32_t ID) = 0;
 };
 
 }  // namespace velvorin

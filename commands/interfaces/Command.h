@@ -1,0 +1,92 @@
+#pragma once
+// The vocabulary every requester of a document command shares: command names,
+// request options and the factory that runs requests.
+//
+// A command is requested by the identifier of its TCommandName value, never by a
+// hand-typed string. Recorded parameters carry the events item id 1000 + ordinal,
+// so the order of TCommandName is part of the recording format.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/EnumSet.h"
+
+namespace velvorin {
+
+enum class TCommandName : uint8_t {
+  NewDocument, SetLayerVisibility, SetLayerBlendMode, SetLayerLocking, NewLayer, OpenDocument, SaveDocument,
+  CloseDocument, ApplyFilter, ShowWebsite, SetLayerProperties, UndoRedo, DeleteLayer, DuplicateLayer,
+  MergeLayerDown, FlattenLayer, MergeVisibleLayer, MoveLayer, UngroupLayers, LockGroupedLayer, BackgroundToLayer,
+  RemoveLayerImpasto, ExtendLayer, SetLayerOpacity, CheckForUpdates, ShowAbout, ShowSystemInformation, PurgeMemory,
+  OpenEvents, SaveEvents, CaptureColorSet, NewSelection, DeleteSelection, SetSelectionProperties,
+  DuplicateSelection, CopyToClipboard, PasteFromClipboard, CutToClipboard, ClearLayerContent, ConvertDocument,
+  DuplicateDocument, FillLayer, SetImpastoProperties, ResizeDocument, ScaleDocument, RotateDocument,
+  FreeRotateDocument, MirrorDocument, CropDocument, SelectAll, Deselect, SelectInverse, FeatherSelection,
+  ModifySelection, GrowSelection, LoadSelection, SaveSelection, ShowGrid, AddGuide, ClearGuides, LockGuides,
+  ShowImpasto, RasterizeLayer, SetActiveLayer, MirrorLayer, DeskewDocument, ShowPreferences, ImportDocument,
+  ShowKeyboardShortcutsEditor, ShowFileInformation, ShowPresetManager, CaptureCaptured, CapturePaper,
+  CaptureImagestamp, CaptureGradient, EditPreset, MapGradient, PrintDocument, SelectLayerContent,
+  LayerToBackground, SeamCarveLayer, SendFeedback, ShowPenCalibration, CloneDocument
+};
+
+inline constexpr std::array<std::string_view, 84> CommandNameTexts = {
+    "NewDocument", "SetLayerVisibility", "SetLayerBlendMode", "SetLayerLocking", "NewLayer", "OpenDocument",
+    "SaveDocument", "CloseDocument", "ApplyFilter", "ShowWebsite", "SetLayerProperties", "UndoRedo", "DeleteLayer",
+    "DuplicateLayer", "MergeLayerDown", "FlattenLayer", "MergeVisibleLayer", "MoveLayer", "UngroupLayers",
+    "LockGroupedLayer", "BackgroundToLayer", "RemoveLayerImpasto", "ExtendLayer", "SetLayerOpacity",
+    "CheckForUpdates", "ShowAbout", "ShowSystemInformation", "PurgeMemory", "OpenEvents", "SaveEvents",
+    "CaptureColorSet", "NewSelection", "DeleteSelection", "SetSelectionProperties", "DuplicateSelection",
+    "CopyToClipboard", "PasteFromClipboard", "CutToClipboard", "ClearLayerContent", "ConvertDocument",
+    "DuplicateDocument", "FillLayer", "SetImpastoProperties", "ResizeDocument", "ScaleDocument", "RotateDocument",
+    "FreeRotateDocument", "MirrorDocument", "CropDocument", "SelectAll", "Deselect", "SelectInverse",
+    "FeatherSelection", "ModifySelection", "GrowSelection", "LoadSelection", "SaveSelection", "ShowGrid",
+    "AddGuide", "ClearGuides", "LockGuides", "ShowImpasto", "RasterizeLayer", "SetActiveLayer", "MirrorLayer",
+    "DeskewDocument", "ShowPreferences", "ImportDocument", "ShowKeyboardShortcutsEditor", "ShowFileInformation",
+    "ShowPresetManager", "CaptureCaptured", "CapturePaper", "CaptureImagestamp", "CaptureGradient", "EditPreset",
+    "MapGradient", "PrintDocument", "SelectLayerContent", "LayerToBackground", "SeamCarveLayer", "SendFeedback",
+    "ShowPenCalibration", "CloneDocument"};
+static_assert(CommandNameTexts.size() == size_t(TCommandName::CloneDocument) + 1,
+              "one registration name per command");
+
+// The name a command is registered and requested under.
+inline std::string CommandNameText(TCommandName Name) { return std::string(CommandNameTexts[size_t(Name)]); }
+
+// Bit n of the stored set is the option of ordinal n.
+enum class TCommandOption : uint8_t {
+  IgnoreBlockedUserInteraction,  // start even while the application is blocked
+  DoNotReleaseParameter,         // the requester keeps the parameter objects
+  ExecuteSynchronous,            // run on the requesting thread, not a pool task
+  Silent,                        // no message when the command refuses
+  DoNotBlockUserInteraction      // leave the application usable while it runs
+};
+using TCommandOptions = TEnumSet<TCommandOption>;
+
+// Base of every command parameter object; from the request on the factory owns it.
+class TCommandParameter {
+ public:
+  virtual ~TCommandParameter() = default;
+};
+
+using TCommandAction = std::function<void()>;
+
+class ICommandFactory {
+ public:
+  virtual ~ICommandFactory() = default;
+  // Runs the command registered under CommandName once with Parameter, for the active
+  // document. The outcome shows only in its effects.
+  virtual void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
+                       TCommandOptions Options) = 0;
+  // Runs Action inside the factory's bookkeeping: at once on this thread unless Async,
+  // nothing at all while the application is blocked (unless Options says otherwise);
+  // an exception from Action is reported, not raised further.
+  virtual void Execute(bool Async, TCommandAction Action, TCommandOptions Options) = 0;
+  void Execute(bool Async, TCommandAction Action) { Execute(Async, std::move(Action), TCommandOptions{}); }
+  // Names of the executions under way, oldest first.
+  virtual std::vector<std::string> GetExecuting() = 0;
+};
+
+}  // namespace velvorin

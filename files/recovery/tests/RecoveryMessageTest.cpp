@@ -1,0 +1,287 @@
+#include "files/recovery/RecoveryMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "commands/interfaces/OpenDocument.h"
+#include "document/DocumentData.h"
+
+namespace velvorin {
+namespace {
+
+class TCopies : public IRecoveryInformation {
+ public:
+  void Initialize() override {}
+  void Release() override {}
+  std::vector<std::string> Get() override {
+    if (Fails) throw std::runtime_error("recovery folder unreadable");
+    return Files;
+  }
+  std::vector<std::string> Files;
+  bool Fails = false;
+};
+
+struct TBox {
+  std::string Message;
+  TQDLMsgDlgType Type;
+  TQDLMsgDlgButtons Buttons;
+  bool HasPreference;
+  TPreferencesEntry Preference;
+};
+
+class TAnsweringDialogs : public IDialogs {
+ public:
+  TModalResult MessageBox(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return mrNone; }
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType Type, TQDLMsgDlgButtons Buttons) override {
+    Boxes.push_back({Message, Type, Buttons, false, {}});
+    return mrOk;
+  }
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType Type, TQDLMsgDlgButtons Buttons,
+                          TPreferencesEntry Preference) override {
+    Boxes.push_back({Message, Type, Buttons, true, Preference});
+    return Answer;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
+                               TPreferencesEntry) override {
+    return mrNone;
+  }
+  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
+                               bool&) override {
+    return mrNone;
+  }
+  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+  bool SelectDirectory(const std::string&, std::string&) override { return false; }
+
+  TModalResult Answer = mrYes;
+  std::vector<TBox> Boxes;
+};
+
+class TErrors : public IErrorHandler {
+ public:
+  void ShowError(TErrorCode Code) override { Codes.push_back(Code); }
+  void ShowError(TErrorCode Code, bool) override { Codes.push_back(Code); }
+  void ShowError(TErrorCode Code, const TErrorArgs&) override { Codes.push_back(Code); }
+  std::vector<TErrorCode> Codes;
+};
+
+class TDictionary : public ILocalization {
+ public:
+  void Initialize() override {}
+  int32_t LanguageCode() override { return 1031; }
+  std::string LanguageFile() override { return {}; }
+  std::string Translate(const std::string& Input, uint32_t) override { return TranslateText(Input); }
+  std::string TranslateText(const std::string& Input) override {
+    const auto found = Words.find(Input);
+    return found == Words.end() ? Input : found->second;
+  }
+  std::string TranslatePreset(const std::string& Input) override { return Input; }
+  std::map<std::string, std::string> Words;
+};
+
+class TWindow : public IDocument {
+ public:
+  TWindow(int32_t ID, const std::string& FileName)
+      : FID(ID),
+        FData(std::make_unique<TDocumentData>(FileName, 8, 8, 72, TTesselColorMode::RGB8, "New", 10, false,
+                                              "Velvorin")) {}
+  int32_t ID() override { return FID; }
+  TDocumentData* Data() override { return FData.get(); }
+
+ private:
+  int32_t FID;
+  std::unique_ptr<TDocumentData> FData;
+};
+
+class TWindows : public IDocuments {
+ public:
+  bool CloseAll() override { return true; }
+  std::shared_ptr<IDocument> GetActive() override { return Open.empty() ? nullptr : Open.back(); }
+  std::vector<std::shared_ptr<IDocument>> GetAll() override { return Open; }
+  std::shared_ptr<IDocument> Get(int32_t ID) override {
+    for (const auto& window : Open)
+      if (window->ID() == ID) return window;
+    return nullptr;
+  }
+  void Update(int32_t ID) override { Updated.push_back(ID); }
+  std::shared_ptr<IDocument> Add(const std::string& FileName) {
+    Open.push_back(std::make_shared<TWindow>(NextID++, FileName));
+    return Open.back();
+  }
+  std::vector<std::shared_ptr<IDocument>> Open;
+  std::vector<int32_t> Updated;
+  int32_t NextID = 1;
+};
+
+struct TRequest {
+  std::string Command;
+  std::string FileName;
+  bool UpdateMRU;
+  TCommandOptions Options;
+};
+
+// Opens a window per request, as the open command does for a readable file; a file
+// named "unreadable.vld" opens nothing (the command reports that itself).
+class TFactory : public ICommandFactory {
+ public:
+  explicit TFactory(TWindows& Windows) : FWindows(Windows) {}
+  using ICommandFactory::Execute;
+  void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
+               TCommandOptions Options) override {
+    const auto* open = dynamic_cast<const TOpenDocumentCommandParameter*>(Parameter.get());
+    ASSERT_NE(open, nullptr);
+    Requests.push_back({CommandName, open->FileName(), open->UpdateMRU(), Options});
+    if (open->FileName() != "unreadable.vld") FWindows.Add(open->FileName());
+  }
+  void Execute(bool Async, TCommandAction Action, TCommandOptions) override {
+    EXPECT_FALSE(Async);
+    if (Blocked) return;
+    ++Actions;
+    Action();
+  }
+  std::vector<std::string> GetExecuting() override { return {}; }
+
+  std::vector<TRequest> Requests;
+  bool Blocked = false;
+  int Actions = 0;
+
+ private:
+  TWindows& FWindows;
+};
+
+class RecoveryMessageTest : public ::testing::Test {
+ protected:
+  bool Show() {
+    TRecoveryMessage message(Copies, Dialogs, Errors, Dictionary, Factory, Windows);
+    EXPECT_EQ(message.Priority(), 100);
+    return message.Show();
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& window : Windows->Open) names.push_back(window->Data()->FileName());
+    return names;
+  }
+
+  std::shared_ptr<TCopies> Copies = std::make_shared<TCopies>();
+  std::shared_ptr<TAnsweringDialogs> Dialogs = std::make_shared<TAnsweringDialogs>();
+  std::shared_ptr<TErrors> Errors = std::make_shared<TErrors>();
+  std::shared_ptr<TDictionary> Dictionary = std::make_shared<TDictionary>();
+  std::shared_ptr<TWindows> Windows = std::make_shared<TWindows>();
+  std::shared_ptr<TFactory> Factory = std::make_shared<TFactory>(*Windows);
+};
+
+TEST_F(RecoveryMessageTest, WithoutCopiesNothingIsAsked) {
+  EXPECT_FALSE(Show());
+  EXPECT_TRUE(Dialogs->Boxes.empty());
+  EXPECT_EQ(Factory->Actions, 0);
+}
+
+TEST_F(RecoveryMessageTest, TheQuestionIsAWarningTheUserCanSwitchOff) {
+  Copies->Files = {"/r/Document-3.vld"};
+  Dialogs->Answer = mrNo;
+  EXPECT_FALSE(Show());
+  ASSERT_EQ(Dialogs->Boxes.size(), 1u);
+  const TBox& question = Dialogs->Boxes[0];
+  EXPECT_EQ(question.Message,
+            "Velvorin was unexpectedly quit. There are recovery information of all previous opened documents "
+            "available. Do you want to restore them?");
+  EXPECT_EQ(question.Type, TQDLMsgDlgType::Warning);
+  EXPECT_EQ(question.Buttons, (TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}));
+  ASSERT_TRUE(question.HasPreference);
+  EXPECT_EQ(question.Preference, TPreferencesEntry::WarningRecovery);
+  // Answered No: nothing opens, nothing is reported.
+  EXPECT_EQ(Factory->Actions, 0);
+  EXPECT_TRUE(Windows->Open.empty());
+}
+
+// A switched-off question returns what the box gives without asking: every answer
+// but No restores.
+TEST_F(RecoveryMessageTest, EveryAnswerButNoRestores) {
+  for (const TModalResult answer : {mrYes, mrOk, mrCancel, mrNone}) {
+    Windows->Open.clear();
+    Factory->Requests.clear();
+    Copies->Files = {"/r/Document-1.vld"};
+    Dialogs->Answer = answer;
+    EXPECT_FALSE(Show());
+    EXPECT_EQ(Factory->Requests.size(), 1u) << "answer " << answer;
+  }
+}
+
+TEST_F(RecoveryMessageTest, TwoCopiesOpenAsUntitledModifiedDocuments) {
+  Copies->Files = {"/r/Document-4.vld", "/r/Document-9.vld"};
+  EXPECT_FALSE(Show());
+  ASSERT_EQ(Factory->Requests.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const TRequest& request = Factory->Requests[i];
+    EXPECT_EQ(request.Command, "OpenDocument");
+    EXPECT_EQ(request.FileName, Copies->Files[i]);
+    EXPECT_FALSE(request.UpdateMRU) << "restored copies stay out of the recent files";
+    EXPECT_EQ(request.Options,
+              (TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction, TCommandOption::ExecuteSynchronous}));
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Untitled 1 Recovered", "Untitled 2 Recovered"}));
+  for (const auto& window : Windows->Open) EXPECT_TRUE(window->Data()->Modified());
+  EXPECT_EQ(Windows->Updated, (std::vector<int32_t>{1, 2}));
+  ASSERT_EQ(Dialogs->Boxes.size(), 2u);
+  const TBox& report = Dialogs->Boxes[1];
+  EXPECT_EQ(report.Message, "2 documents were successfully restored from the last recovery information");
+  EXPECT_EQ(report.Type, TQDLMsgDlgType::Information);
+  EXPECT_EQ(report.Buttons, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
+  EXPECT_TRUE(Errors->Codes.empty());
+}
+
+// A document opened from the command line before the offer keeps its name and state
+// and is not counted as restored.
+TEST_F(RecoveryMessageTest, DocumentsOpenedOtherwiseKeepTheirNames) {
+  Windows->Add("/home/user/Sketch.vld");
+  Copies->Files = {"/r/Document-2.vld", "unreadable.vld"};
+  EXPECT_FALSE(Show());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"/home/user/Sketch.vld", "Untitled 1 Recovered"}));
+  EXPECT_FALSE(Windows->Open[0]->Data()->Modified());
+  EXPECT_EQ(Windows->Updated, (std::vector<int32_t>{2}));
+  ASSERT_EQ(Dialogs->Boxes.size(), 2u);
+  EXPECT_EQ(Dialogs->Boxes[1].Message, "1 documents were successfully restored from the last recovery information");
+}
+
+TEST_F(RecoveryMessageTest, NothingRestoredNothingReported) {
+  Copies->Files = {"unreadable.vld"};
+  EXPECT_FALSE(Show());
+  EXPECT_EQ(Dialogs->Boxes.size(), 1u);
+  Factory->Blocked = true;  // the factory refuses to start: the action never runs
+  Copies->Files = {"/r/Document-1.vld"};
+  EXPECT_FALSE(Show());
+  EXPECT_TRUE(Windows->Open.empty());
+  EXPECT_EQ(Dialogs->Boxes.size(), 2u);
+}
+
+TEST_F(RecoveryMessageTest, AFailureIsReportedAndTheSequenceGoesOn) {
+  Copies->Fails = true;
+  EXPECT_FALSE(Show());
+  EXPECT_EQ(Errors->Codes, (std::vector<TErrorCode>{TErrorCode::ExecuteCommand}));
+  EXPECT_TRUE(Dialogs->Boxes.empty());
+}
+
+// Names and the report are translated; a translation that would read its arguments
+// differently from the source is not used.
+TEST_F(RecoveryMessageTest, TextsAreTranslatedSafely) {
+  Dictionary->Words = {{"Untitled %d", "Unbenannt %d"},
+                       {"%s Recovered", "%s wiederhergestellt"},
+                       {"%d documents were successfully restored from the last recovery information",
+                        "%s Dokumente wurden wiederhergestellt"}};
+  Copies->Files = {"/r/Document-1.vld"};
+  EXPECT_FALSE(Show());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Unbenannt 1 wiederhergestellt"}));
+  ASSERT_EQ(Dialogs->Boxes.size(), 2u);
+  EXPECT_EQ(Dialogs->Boxes[1].Message, "1 documents were successfully restored from the last recovery information");
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -6,7 +6,7 @@ namespace velvorin {
 // (handing it over to the first), shows the splash window that runs start-up and
 // runs the event loop. Returns the process exit code: 0 after a normal run or a
 // hand-over to the first copy.
-int ProgramMain(int argc, char** argv);
+int ProgramMain(int Argc, char** Argv);
 
 // Adds every folder's registrations to the types registry, in subsystem order.
 void RegisterProgramTypes();

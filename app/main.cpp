@@ -4,9 +4,9 @@
 #include "app/ProgramMain.h"
 #include "services/Application.h"
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   try {
-    return velvorin::ProgramMain(argc, argv);
+    return velvorin::ProgramMain(Argc, Argv);
   } catch (const std::exception& e) {
     qCritical("Velvorin: unhandled exception: %s", e.what());
   } catch (...) {

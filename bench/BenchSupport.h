@@ -33,13 +33,13 @@ inline int Processors() {
 
 // Takes "--size=N" out of the arguments (N at least minimum) and returns the rest for
 // Google Benchmark.
-inline std::vector<char*> TakeSizeArgument(int argc, char** argv, int& size, int minimum) {
+inline std::vector<char*> TakeSizeArgument(int Argc, char** Argv, int& Size, int Minimum) {
   std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--size=", 7) == 0)
-      size = std::max(minimum, std::atoi(argv[i] + 7));
+  for (int i = 0; i < Argc; ++i) {
+    if (std::strncmp(Argv[i], "--size=", 7) == 0)
+      Size = std::max(Minimum, std::atoi(Argv[i] + 7));
     else
-      rest.push_back(argv[i]);
+      rest.push_back(Argv[i]);
   }
   return rest;
 }
@@ -48,10 +48,10 @@ inline std::vector<char*> TakeSizeArgument(int argc, char** argv, int& size, int
 // benchmark's name without its "/min_time" suffix, for the ratios printed afterwards.
 class TRateReporter : public benchmark::ConsoleReporter {
  public:
-  explicit TRateReporter(std::string counter) : FCounter(std::move(counter)) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
+  explicit TRateReporter(std::string Counter) : FCounter(std::move(Counter)) {}
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    ConsoleReporter::ReportRuns(Runs);
+    for (const Run& run : Runs) {
       const auto it = run.counters.find(FCounter);
       if (it == run.counters.end()) continue;
       const std::string name = run.benchmark_name();
@@ -72,10 +72,10 @@ void RunBesidePeer(std::vector<char*>& Args, const std::vector<int>& Diameters, 
                    const std::string& Counter, const std::string& Title, TEngine Engine, TPeer PeerRun) {
   for (int d : Diameters) {
     benchmark::RegisterBenchmark(("engine/" + std::to_string(d)).c_str(),
-                                 [d, Engine](benchmark::State& s) { Engine(s, d); })
+                                 [d, Engine](benchmark::State& S) { Engine(S, d); })
         ->Unit(benchmark::kMillisecond)->MinTime(0.3);
     benchmark::RegisterBenchmark((Peer + "/" + std::to_string(d)).c_str(),
-                                 [d, PeerRun](benchmark::State& s) { PeerRun(s, d); })
+                                 [d, PeerRun](benchmark::State& S) { PeerRun(S, d); })
         ->Unit(benchmark::kMillisecond)->MinTime(0.3);
   }
   int count = static_cast<int>(Args.size());

@@ -130,11 +130,11 @@ void Register(const std::string& Name, std::function<void(benchmark::State&)> Bo
 }  // namespace
 }  // namespace velvorin
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
   // libmypaint spreads its tile work over OpenMP threads; its reference is one thread.
   setenv("OMP_NUM_THREADS", "1", 1);
-  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 768);
+  std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, Size, 768);
   int count = static_cast<int>(args.size());
   TTesselMemoryManager memory;
   memory.SetMaxMemoryByte(int64_t(2) << 30);

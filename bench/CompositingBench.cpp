@@ -207,9 +207,9 @@ const TPeer Peers[] = {
 }  // namespace
 }  // namespace velvorin
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
-  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 16);
+  std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, Size, 16);
   // Like for like: Qt spreads large image operations over threads of its own, the
   // engine's line procedures run on one; rates come from the CPU time of every
   // thread of the process.

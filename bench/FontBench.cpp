@@ -100,7 +100,7 @@ void FreeTypeFaces(benchmark::State& State) {
 }  // namespace
 }  // namespace velvorin
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
   auto add = [](const char* Name, auto Fn) { benchmark::RegisterBenchmark(Name, Fn)->MinTime(0.3)->UseRealTime(); };
   add("engine/glyphs/outline", [](benchmark::State& S) { EngineGlyphs(S, false); });
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   add("freetype/glyphs", [](benchmark::State& S) { FreeTypeGlyphs(S); });
   add("engine/faces", [](benchmark::State& S) { EngineFaces(S); });
   add("freetype/faces", [](benchmark::State& S) { FreeTypeFaces(S); });
-  benchmark::Initialize(&argc, argv);
+  benchmark::Initialize(&Argc, Argv);
   velvorin::bench::TRateReporter glyphs("items/s");
   benchmark::RunSpecifiedBenchmarks(&glyphs);
   benchmark::Shutdown();

@@ -224,11 +224,11 @@ void VipsMorph(benchmark::State& State, int Radius, VipsOperationMorphology Kind
 }  // namespace
 }  // namespace velvorin
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
-  if (VIPS_INIT(argv[0])) return 1;
+  if (VIPS_INIT(Argv[0])) return 1;
   vips_cache_set_max(0);  // every run computes
-  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Width, 300);
+  std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, Width, 300);
   int count = static_cast<int>(args.size());
 
   auto memory = std::make_unique<bench::TEngineMemory>(int64_t{2} << 30);

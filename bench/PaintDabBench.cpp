@@ -92,11 +92,11 @@ void MyPaint(benchmark::State& State, int Diameter) {
 }  // namespace
 }  // namespace velvorin
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
   // libmypaint spreads its tile work over OpenMP threads; the comparison is single thread.
   setenv("OMP_NUM_THREADS", "1", 1);
-  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 1024);
+  std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, Size, 1024);
   TTesselMemoryManager memory;
   memory.SetMaxMemoryByte(int64_t(2) << 30);
   memory.Initialize(TTesselMemoryManagerAllocator::Caching);

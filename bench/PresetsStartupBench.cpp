@@ -135,16 +135,16 @@ class TTimeReporter : public benchmark::ConsoleReporter {
 }  // namespace
 }  // namespace velvorin::bench
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
   using namespace velvorin::bench;
   std::vector<char*> args;
   GFolders.Standard = VELVORIN_STANDARD_FOLDER;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--standard=", 11) == 0)
-      GFolders.Standard = argv[i] + 11;
+  for (int i = 0; i < Argc; ++i) {
+    if (std::strncmp(Argv[i], "--standard=", 11) == 0)
+      GFolders.Standard = Argv[i] + 11;
     else
-      args.push_back(argv[i]);
+      args.push_back(Argv[i]);
   }
   std::string user = (fs::temp_directory_path() / "presets-bench-XXXXXX").string();
   if (!::mkdtemp(user.data())) return 1;

@@ -103,9 +103,9 @@ void LqrCarve(benchmark::State& State) {
 }  // namespace
 }  // namespace velvorin
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
-  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Width, 64);
+  std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, Width, 64);
   int count = static_cast<int>(args.size());
   std::string folder = (std::filesystem::temp_directory_path() / "velvorin-bench-XXXXXX").string();
   if (!mkdtemp(folder.data())) return 1;

@@ -101,9 +101,9 @@ void BM_Raw(benchmark::State& State, bool Write) {
 }  // namespace
 }  // namespace velvorin
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+int main(int Argc, char** Argv) {
+  benchmark::Initialize(&Argc, Argv);
+  if (benchmark::ReportUnrecognizedArguments(Argc, Argv)) return 1;
   for (const char* op : {"Write", "Read"}) {
     const bool write = op[0] == 'W';
     benchmark::RegisterBenchmark((std::string("BM_Swap") + op).c_str(), velvorin::BM_Swap, write)

@@ -197,9 +197,9 @@ void PixmanStretch(benchmark::State& State, int DstSize, pixman_filter_t Filter,
 }  // namespace
 }  // namespace velvorin
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
-  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 64);
+  std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, Size, 64);
   int count = static_cast<int>(args.size());
 
   auto memory = std::make_unique<bench::TEngineMemory>(int64_t{2} << 30);

@@ -128,9 +128,9 @@ void BM_RawInflate(benchmark::State& State) {
 }  // namespace
 }  // namespace velvorin
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
-  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, SizeMiB, 1);
+  std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, SizeMiB, 1);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   benchmark::RegisterBenchmark("Sha256/library", BM_LibrarySha256)->Unit(benchmark::kMillisecond)->Iterations(3);

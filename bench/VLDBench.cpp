@@ -163,9 +163,9 @@ void PngOpen(benchmark::State& State, bool Deep) {
 }  // namespace
 }  // namespace velvorin
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
-  std::vector<char*> args = bench::TakeSizeArgument(argc, argv, Size, 64);
+  std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, Size, 64);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   std::string folder = (std::filesystem::temp_directory_path() / "velvorin-bench-XXXXXX").string();

@@ -20,12 +20,12 @@ void GetBrushMaskExtent(TPaintCoreBrushShape Shape, uint16_t Size, float RatioFa
 // The radial falloff sampled every quarter pixel from the centre.
 std::vector<TColorGray16> CreateBrushProfile(uint16_t Size, uint8_t Hardness, TPaintCoreBrushProfile Profile);
 
-float ProfileMedium(float t);
-float ProfileDull(float t);
-float ProfileLinear(float t);
-float ProfileWaterColor(float t);
-float ProfilePixelEdge(float t);
-float ProfileSoft(float t);
-float ProfileFlat(float t);
+float ProfileMedium(float T);
+float ProfileDull(float T);
+float ProfileLinear(float T);
+float ProfileWaterColor(float T);
+float ProfilePixelEdge(float T);
+float ProfileSoft(float T);
+float ProfileFlat(float T);
 
 }  // namespace velvorin

@@ -84,8 +84,8 @@ void TPaintCoreColorTable::BuildRGB(const TColorRGB16& Color, const TPaintCoreBr
     mid.V[i] = channel[i];
     high.V[i] = std::clamp(RoundI(channel[i] + variation[i] * double(f)), 0, 32768);
   }
-  FItems = BuildSegments(count, low, mid, high, [](const TTriple& A, const TTriple& b, float t) {
-    const auto c = [&](int I) { return static_cast<uint16_t>(RoundI(A.V[I] + (b.V[I] - A.V[I]) * t)); };
+  FItems = BuildSegments(count, low, mid, high, [](const TTriple& A, const TTriple& B, float T) {
+    const auto c = [&](int I) { return static_cast<uint16_t>(RoundI(A.V[I] + (B.V[I] - A.V[I]) * T)); };
     return TColorRGB16{c(2), c(1), c(0)};
   });
 }
@@ -105,8 +105,8 @@ void TPaintCoreColorTable::BuildHSL(const TColorHSL& Color, const TPaintCoreBrus
     mid.V[i] = comp[i];
     high.V[i] = std::clamp<double>(static_cast<float>(comp[i] + variation[i] * f), 0, limit[i]);
   }
-  FItems = BuildSegments(count, low, mid, high, [](const TTriple& A, const TTriple& b, float t) {
-    const auto c = [&](int I) { return static_cast<float>(A.V[I] + (b.V[I] - A.V[I]) * t); };
+  FItems = BuildSegments(count, low, mid, high, [](const TTriple& A, const TTriple& B, float T) {
+    const auto c = [&](int I) { return static_cast<float>(A.V[I] + (B.V[I] - A.V[I]) * T); };
     return HSLToRGB16(static_cast<float>(c(0) / 360.0), c(1), c(2));
   });
 }

@@ -56,12 +56,12 @@ const TPaintCorePaintData* CurrentPaintData();
 TPaintCoreMergeKernels SelectMergeKernels(bool TransparencyLocked, TPaintCoreStrokeAttribute Attribute);
 
 // Lerp16(x, y, w) = (x * 32768 + (y - x) * w) >> 15 in 32-bit unsigned arithmetic.
-inline uint32_t Lerp16(uint32_t x, uint32_t y, uint32_t w) { return (x * 32768u + (y - x) * w) >> 15; }
+inline uint32_t Lerp16(uint32_t X, uint32_t Y, uint32_t W) { return (X * 32768u + (Y - X) * W) >> 15; }
 // The 8-bit mix; w = 0 and w = 255 give the ends exactly.
-inline uint32_t Lerp8(uint32_t x, uint32_t y, uint32_t w) {
-  if (w == 0) return x;
-  if (w >= 255) return y;
-  return (x * 256u + (y - x) * w) >> 8;
+inline uint32_t Lerp8(uint32_t X, uint32_t Y, uint32_t W) {
+  if (W == 0) return X;
+  if (W >= 255) return Y;
+  return (X * 256u + (Y - X) * W) >> 8;
 }
 
 // N div D for N < 2^31 and 0 < D < 2^16, through a double division: the rounded
@@ -82,73 +82,73 @@ inline uint32_t ScaledQuotient(uint32_t M, uint32_t D) {
 
 // The plain merges of a 16-bit colour, inline for the dab loops. Each equals the
 // kernel of the base set for its slot bit for bit (the tests compare them).
-inline void LerpRGB16ToRGB16(const TColorRGB16& s, TColorRGB16& d, uint32_t M) {
+inline void LerpRGB16ToRGB16(const TColorRGB16& S, TColorRGB16& D, uint32_t M) {
   if (M >= 32768) {
-    d = s;
+    D = S;
     return;
   }
   if (M == 0) return;
-  d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, M));
-  d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, M));
-  d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, M));
+  D.B = static_cast<uint16_t>(Lerp16(D.B, S.B, M));
+  D.G = static_cast<uint16_t>(Lerp16(D.G, S.G, M));
+  D.R = static_cast<uint16_t>(Lerp16(D.R, S.R, M));
 }
 
-inline void OverRGB16ToRGBA16(const TColorRGB16& s, TColorRGBA16& d, uint32_t M) {
-  const uint32_t g = d.A;
+inline void OverRGB16ToRGBA16(const TColorRGB16& S, TColorRGBA16& D, uint32_t M) {
+  const uint32_t g = D.A;
   if (M >= 32768 || g == 0) {
-    d = TColorRGBA16{s.B, s.G, s.R, static_cast<uint16_t>(M > 32768 ? 32768 : M)};
+    D = TColorRGBA16{S.B, S.G, S.R, static_cast<uint16_t>(M > 32768 ? 32768 : M)};
     return;
   }
   if (g >= 32768) {
-    d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, M));
-    d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, M));
-    d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, M));
+    D.B = static_cast<uint16_t>(Lerp16(D.B, S.B, M));
+    D.G = static_cast<uint16_t>(Lerp16(D.G, S.G, M));
+    D.R = static_cast<uint16_t>(Lerp16(D.R, S.R, M));
     return;
   }
   if (M == 0) return;
   // 0 < M < 32768 and 0 < g < 32768 here, so M <= D <= 32768.
   const uint32_t u = ScaledQuotient(M, M + (((32768 - M) * g) >> 15));
-  d.B = static_cast<uint16_t>(Lerp16(d.B, s.B, u));
-  d.G = static_cast<uint16_t>(Lerp16(d.G, s.G, u));
-  d.R = static_cast<uint16_t>(Lerp16(d.R, s.R, u));
-  d.A = static_cast<uint16_t>((((32768 - g) * M) >> 15) + g);
+  D.B = static_cast<uint16_t>(Lerp16(D.B, S.B, u));
+  D.G = static_cast<uint16_t>(Lerp16(D.G, S.G, u));
+  D.R = static_cast<uint16_t>(Lerp16(D.R, S.R, u));
+  D.A = static_cast<uint16_t>((((32768 - g) * M) >> 15) + g);
 }
 
 // A 16-bit colour into 8-bit pixels: mixed on the 16-bit scale, stored through the
 // engine's conversion tables.
 template <class TDst>
-inline void LerpRGB16ToRGB8(const TColorRGB16& s, TDst& d, uint32_t w) {
+inline void LerpRGB16ToRGB8(const TColorRGB16& S, TDst& D, uint32_t W) {
   const uint8_t* to8 = Channel16To8Table.data();
   const uint16_t* to16 = Channel8To16Table.data();
-  d.B = to8[Lerp16(to16[d.B], s.B, w)];
-  d.G = to8[Lerp16(to16[d.G], s.G, w)];
-  d.R = to8[Lerp16(to16[d.R], s.R, w)];
+  D.B = to8[Lerp16(to16[D.B], S.B, W)];
+  D.G = to8[Lerp16(to16[D.G], S.G, W)];
+  D.R = to8[Lerp16(to16[D.R], S.R, W)];
 }
 
-inline void OverRGB16ToRGBA8(const TColorRGB16& s, TColorRGBA8& d, uint32_t M) {
+inline void OverRGB16ToRGBA8(const TColorRGB16& S, TColorRGBA8& D, uint32_t M) {
   const uint8_t* to8 = Channel16To8Table.data();
-  const uint32_t g = Channel8To16Table[d.A];
+  const uint32_t g = Channel8To16Table[D.A];
   if (g == 0) {
-    d.B = to8[s.B];
-    d.G = to8[s.G];
-    d.R = to8[s.R];
-    d.A = to8[M];
+    D.B = to8[S.B];
+    D.G = to8[S.G];
+    D.R = to8[S.R];
+    D.A = to8[M];
     return;
   }
   if (g == 32768) {
-    LerpRGB16ToRGB8(s, d, M);
+    LerpRGB16ToRGB8(S, D, M);
     return;
   }
   if (M == 0) return;
   const uint32_t alpha = (((32768 - g) * M) >> 15) + g;
   const uint32_t u = ExactQuotient(M * 32768u, M + (((32768 - M) * g) >> 15));
-  LerpRGB16ToRGB8(s, d, u);
-  d.A = to8[alpha];
+  LerpRGB16ToRGB8(S, D, u);
+  D.A = to8[alpha];
 }
 
 // The effect of one stroke attribute on one channel (s stroke, d destination, w weight).
-uint16_t StrokeBlend16(TPaintCoreStrokeAttribute Attribute, uint32_t s, uint32_t d, uint32_t w);
-uint8_t StrokeBlend8(TPaintCoreStrokeAttribute Attribute, uint32_t s, uint32_t d, uint32_t w);
+uint16_t StrokeBlend16(TPaintCoreStrokeAttribute Attribute, uint32_t S, uint32_t D, uint32_t W);
+uint8_t StrokeBlend8(TPaintCoreStrokeAttribute Attribute, uint32_t S, uint32_t D, uint32_t W);
 
 // Mask-value reader: one brush-mask Word, limited by the selection, to one coverage.
 enum class TPaintCoreMaskValueKind : uint8_t { Plain, Selection8, Selection16 };

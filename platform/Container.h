@@ -46,12 +46,12 @@ namespace detail {
 
 template <class T>
 struct TInjectArgument {
-  static std::shared_ptr<T> Get(TContainer& container);
+  static std::shared_ptr<T> Get(TContainer& Container);
 };
 
 template <class T>
 struct TInjectArgument<TArrayOf<T>> {
-  static std::vector<std::shared_ptr<T>> Get(TContainer& container);
+  static std::vector<std::shared_ptr<T>> Get(TContainer& Container);
 };
 
 template <class TImpl, class = void>
@@ -64,8 +64,8 @@ struct TInjectListOf<TImpl, std::void_t<typename TImpl::TInject>> {
 };
 
 template <class TImpl, class... TArgs>
-std::shared_ptr<TImpl> Construct(TContainer& container, TInject<TArgs...>*) {
-  return std::make_shared<TImpl>(TInjectArgument<TArgs>::Get(container)...);
+std::shared_ptr<TImpl> Construct(TContainer& Container, TInject<TArgs...>*) {
+  return std::make_shared<TImpl>(TInjectArgument<TArgs>::Get(Container)...);
 }
 
 }  // namespace detail
@@ -76,10 +76,10 @@ template <class TService, class TImpl>
 TServiceFactory MakeServiceFactory() {
   static_assert(std::is_base_of_v<TService, TImpl> || std::is_same_v<TService, TImpl>,
                 "the component must implement the service");
-  return [](TContainer& container) -> std::shared_ptr<void> {
+  return [](TContainer& Container) -> std::shared_ptr<void> {
     using TList = typename detail::TInjectListOf<TImpl>::type;
     std::shared_ptr<TService> service =
-        detail::Construct<TImpl>(container, static_cast<TList*>(nullptr));
+        detail::Construct<TImpl>(Container, static_cast<TList*>(nullptr));
     return std::static_pointer_cast<void>(service);
   };
 }
@@ -92,28 +92,28 @@ class TContainer {
   TContainer& operator=(const TContainer&) = delete;
 
   // Registers a component; returns the index of the registration.
-  size_t RegisterFactory(std::type_index service, std::type_index component, std::string name,
-                         TServiceFactory factory);
-  void AsSingleton(size_t index);
+  size_t RegisterFactory(std::type_index Service, std::type_index Component, std::string Name,
+                         TServiceFactory Factory);
+  void AsSingleton(size_t Index);
 
   template <class TService, class TImpl>
-  size_t RegisterType(std::string name = {}) {
-    return RegisterFactory(typeid(TService), typeid(TImpl), std::move(name),
+  size_t RegisterType(std::string Name = {}) {
+    return RegisterFactory(typeid(TService), typeid(TImpl), std::move(Name),
                            MakeServiceFactory<TService, TImpl>());
   }
 
   template <class TService>
-  void RegisterInstance(std::shared_ptr<TService> instance, std::string name = {}) {
-    RegisterInstanceRaw(typeid(TService), std::static_pointer_cast<void>(instance),
-                        std::move(name));
+  void RegisterInstance(std::shared_ptr<TService> Instance, std::string Name = {}) {
+    RegisterInstanceRaw(typeid(TService), std::static_pointer_cast<void>(Instance),
+                        std::move(Name));
   }
 
   void Build();
   bool IsBuilt() const;
 
   template <class TService>
-  std::shared_ptr<TService> Resolve(const std::string& name = {}) {
-    return std::static_pointer_cast<TService>(ResolveRaw(typeid(TService), name));
+  std::shared_ptr<TService> Resolve(const std::string& Name = {}) {
+    return std::static_pointer_cast<TService>(ResolveRaw(typeid(TService), Name));
   }
 
   template <class TService>
@@ -125,8 +125,8 @@ class TContainer {
   }
 
   template <class TService>
-  bool IsRegistered(const std::string& name = {}) const {
-    return IsRegisteredRaw(typeid(TService), name);
+  bool IsRegistered(const std::string& Name = {}) const {
+    return IsRegisteredRaw(typeid(TService), Name);
   }
 
   template <class TService>
@@ -137,16 +137,16 @@ class TContainer {
   // Releases every singleton, newest first, and forgets all registrations.
   void Clear();
 
-  void RegisterInstanceRaw(std::type_index service, std::shared_ptr<void> instance,
-                           std::string name);
-  std::shared_ptr<void> ResolveRaw(std::type_index service, const std::string& name);
-  std::vector<std::shared_ptr<void>> ResolveAllRaw(std::type_index service);
-  bool IsRegisteredRaw(std::type_index service, const std::string& name) const;
-  bool IsRegisteredAnyRaw(std::type_index service) const;
+  void RegisterInstanceRaw(std::type_index Service, std::shared_ptr<void> Instance,
+                           std::string Name);
+  std::shared_ptr<void> ResolveRaw(std::type_index Service, const std::string& Name);
+  std::vector<std::shared_ptr<void>> ResolveAllRaw(std::type_index Service);
+  bool IsRegisteredRaw(std::type_index Service, const std::string& Name) const;
+  bool IsRegisteredAnyRaw(std::type_index Service) const;
 
  private:
-  std::shared_ptr<void> Produce(size_t index);
-  const TContainerRegistration* Find(std::type_index service, const std::string& name) const;
+  std::shared_ptr<void> Produce(size_t Index);
+  const TContainerRegistration* Find(std::type_index Service, const std::string& Name) const;
 
   mutable std::recursive_mutex FLock;
   std::vector<TContainerRegistration> FRegistrations;
@@ -157,13 +157,13 @@ class TContainer {
 namespace detail {
 
 template <class T>
-std::shared_ptr<T> TInjectArgument<T>::Get(TContainer& container) {
-  return container.Resolve<T>();
+std::shared_ptr<T> TInjectArgument<T>::Get(TContainer& Container) {
+  return Container.Resolve<T>();
 }
 
 template <class T>
-std::vector<std::shared_ptr<T>> TInjectArgument<TArrayOf<T>>::Get(TContainer& container) {
-  return container.ResolveAll<T>();
+std::vector<std::shared_ptr<T>> TInjectArgument<TArrayOf<T>>::Get(TContainer& Container) {
+  return Container.ResolveAll<T>();
 }
 
 }  // namespace detail

@@ -22,17 +22,17 @@ constexpr size_t EnumCount() {
 
 // The value's name; empty for a value outside the enumeration.
 template <class T>
-std::string EnumName(T value) {
-  const auto index = static_cast<size_t>(static_cast<std::underlying_type_t<T>>(value));
+std::string EnumName(T Value) {
+  const auto index = static_cast<size_t>(static_cast<std::underlying_type_t<T>>(Value));
   return index < TEnumNames<T>::Names.size() ? std::string(TEnumNames<T>::Names[index])
                                              : std::string();
 }
 
 namespace detail {
-inline bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
+inline bool SameTextAscii(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i) {
+    char x = A[i], y = B[i];
     if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
     if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
     if (x != y) return false;
@@ -44,19 +44,19 @@ inline bool SameTextAscii(std::string_view a, std::string_view b) {
 // The value whose name equals text, letter case ignored; nothing for an empty text
 // or a text that names no value.
 template <class T>
-std::optional<T> EnumFromName(std::string_view text) {
-  if (text.empty()) return std::nullopt;
+std::optional<T> EnumFromName(std::string_view Text) {
+  if (Text.empty()) return std::nullopt;
   const auto& names = TEnumNames<T>::Names;
   for (size_t i = 0; i < names.size(); ++i)
-    if (detail::SameTextAscii(names[i], text))
+    if (detail::SameTextAscii(names[i], Text))
       return static_cast<T>(static_cast<std::underlying_type_t<T>>(i));
   return std::nullopt;
 }
 
 // As EnumFromName, with the caller's default for a text that names no value.
 template <class T>
-T EnumFromNameDef(std::string_view text, T def) {
-  return EnumFromName<T>(text).value_or(def);
+T EnumFromNameDef(std::string_view Text, T Def) {
+  return EnumFromName<T>(Text).value_or(Def);
 }
 
 }  // namespace velvorin

@@ -11,35 +11,35 @@ template <class E>
 class TEnumSet {
  public:
   constexpr TEnumSet() = default;
-  constexpr TEnumSet(std::initializer_list<E> values) {
-    for (E v : values) FBits |= Bit(v);
+  constexpr TEnumSet(std::initializer_list<E> Values) {
+    for (E v : Values) FBits |= Bit(v);
   }
-  static constexpr TEnumSet FromBits(uint64_t bits) {
+  static constexpr TEnumSet FromBits(uint64_t Bits) {
     TEnumSet s;
-    s.FBits = bits;
+    s.FBits = Bits;
     return s;
   }
 
-  constexpr bool Contains(E v) const { return (FBits & Bit(v)) != 0; }
+  constexpr bool Contains(E V) const { return (FBits & Bit(V)) != 0; }
   constexpr bool Empty() const { return FBits == 0; }
   constexpr uint64_t Bits() const { return FBits; }
-  constexpr TEnumSet& Include(E v) {
-    FBits |= Bit(v);
+  constexpr TEnumSet& Include(E V) {
+    FBits |= Bit(V);
     return *this;
   }
-  constexpr TEnumSet& Exclude(E v) {
-    FBits &= ~Bit(v);
+  constexpr TEnumSet& Exclude(E V) {
+    FBits &= ~Bit(V);
     return *this;
   }
 
-  constexpr TEnumSet operator|(TEnumSet o) const { return FromBits(FBits | o.FBits); }
-  constexpr TEnumSet operator&(TEnumSet o) const { return FromBits(FBits & o.FBits); }
-  constexpr TEnumSet operator-(TEnumSet o) const { return FromBits(FBits & ~o.FBits); }
+  constexpr TEnumSet operator|(TEnumSet O) const { return FromBits(FBits | O.FBits); }
+  constexpr TEnumSet operator&(TEnumSet O) const { return FromBits(FBits & O.FBits); }
+  constexpr TEnumSet operator-(TEnumSet O) const { return FromBits(FBits & ~O.FBits); }
   constexpr bool operator==(const TEnumSet&) const = default;
 
  private:
-  static constexpr uint64_t Bit(E v) {
-    return uint64_t{1} << static_cast<unsigned>(static_cast<std::underlying_type_t<E>>(v));
+  static constexpr uint64_t Bit(E V) {
+    return uint64_t{1} << static_cast<unsigned>(static_cast<std::underlying_type_t<E>>(V));
   }
   uint64_t FBits = 0;
 };

@@ -18,23 +18,23 @@ using TExceptionEvent = std::function<void(std::exception_ptr error, const std::
 
 class TExceptionHooks {
  public:
-  static void SetApplicationEvent(TExceptionEvent event) { Set(Application(), std::move(event)); }
-  static void SetFrameworkHook(TExceptionEvent hook) { Set(Framework(), std::move(hook)); }
+  static void SetApplicationEvent(TExceptionEvent Event) { Set(Application(), std::move(Event)); }
+  static void SetFrameworkHook(TExceptionEvent Hook) { Set(Framework(), std::move(Hook)); }
   static bool HasApplicationEvent() { return static_cast<bool>(Get(Application())); }
   static bool HasFrameworkHook() { return static_cast<bool>(Get(Framework())); }
 
   // False when no event is set, so the caller can fall back to its own reporting.
-  static bool RaiseApplicationEvent(std::exception_ptr error, const std::string& where = {}) {
-    return Call(Application(), std::move(error), where);
+  static bool RaiseApplicationEvent(std::exception_ptr Error, const std::string& Where = {}) {
+    return Call(Application(), std::move(Error), Where);
   }
-  static bool RaiseFrameworkHook(std::exception_ptr error, const std::string& where = {}) {
-    return Call(Framework(), std::move(error), where);
+  static bool RaiseFrameworkHook(std::exception_ptr Error, const std::string& Where = {}) {
+    return Call(Framework(), std::move(Error), Where);
   }
 
   // The text of an exception for log lines.
-  static std::string Describe(const std::exception_ptr& error) {
+  static std::string Describe(const std::exception_ptr& Error) {
     try {
-      if (error) std::rethrow_exception(error);
+      if (Error) std::rethrow_exception(Error);
     } catch (const std::exception& e) {
       return e.what();
     } catch (...) {
@@ -56,18 +56,18 @@ class TExceptionHooks {
     static TSlot slot;
     return slot;
   }
-  static void Set(TSlot& slot, TExceptionEvent event) {
-    std::lock_guard lock(slot.Lock);
-    slot.Event = std::move(event);
+  static void Set(TSlot& Slot, TExceptionEvent Event) {
+    std::lock_guard lock(Slot.Lock);
+    Slot.Event = std::move(Event);
   }
-  static TExceptionEvent Get(TSlot& slot) {
-    std::lock_guard lock(slot.Lock);
-    return slot.Event;
+  static TExceptionEvent Get(TSlot& Slot) {
+    std::lock_guard lock(Slot.Lock);
+    return Slot.Event;
   }
-  static bool Call(TSlot& slot, std::exception_ptr error, const std::string& where) {
-    TExceptionEvent event = Get(slot);  // called outside the lock: it may show a window
+  static bool Call(TSlot& Slot, std::exception_ptr Error, const std::string& Where) {
+    TExceptionEvent event = Get(Slot);  // called outside the lock: it may show a window
     if (!event) return false;
-    event(std::move(error), where);
+    event(std::move(Error), Where);
     return true;
   }
 };

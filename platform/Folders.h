@@ -22,16 +22,16 @@ std::string TempPath();
 std::string ExecutableFile();
 
 // Joins two path parts with exactly one "/" between them.
-std::string PathCombine(const std::string& a, const std::string& b);
-std::string IncludeTrailingPathDelimiter(const std::string& path);
-std::string ExcludeTrailingPathDelimiter(const std::string& path);
-std::string ExtractFileDir(const std::string& path);   // "" when there is no "/"
-std::string ExtractFileName(const std::string& path);  // the part after the last "/"
-bool DirectoryExists(const std::string& path);
-bool FileExists(const std::string& path);  // a regular file (or a link to one)
+std::string PathCombine(const std::string& A, const std::string& B);
+std::string IncludeTrailingPathDelimiter(const std::string& Path);
+std::string ExcludeTrailingPathDelimiter(const std::string& Path);
+std::string ExtractFileDir(const std::string& Path);   // "" when there is no "/"
+std::string ExtractFileName(const std::string& Path);  // the part after the last "/"
+bool DirectoryExists(const std::string& Path);
+bool FileExists(const std::string& Path);  // a regular file (or a link to one)
 
 // Bytes available to the calling user on the volume of path; nothing on failure.
-std::optional<int64_t> FreeBytesAvailable(const std::string& path);
+std::optional<int64_t> FreeBytesAvailable(const std::string& Path);
 
 struct TMemoryStatus {
   int64_t TotalPhysical = 0;
@@ -47,7 +47,7 @@ int64_t TotalPhysicalMemory();
 
 namespace detail {
 // Field "Name:" of /proc/meminfo text in bytes (the file gives kB); nothing if absent.
-std::optional<int64_t> MemInfoField(const std::string& text, const std::string& name);
+std::optional<int64_t> MemInfoField(const std::string& Text, const std::string& Name);
 // The tightest memory.max of the cgroup named in /proc/self/cgroup text (line
 // "0::/path") under cgroupRoot and its ancestors, with that cgroup's memory.current;
 // nothing when no limit applies ("max" everywhere or no cgroup v2).
@@ -55,11 +55,11 @@ struct TCgroupMemory {
   int64_t Limit = 0;
   std::optional<int64_t> Current;
 };
-std::optional<TCgroupMemory> CgroupMemoryLimit(const std::string& cgroupRoot,
-                                               const std::string& selfCgroupText);
-std::optional<TMemoryStatus> MemoryStatusFrom(const std::string& meminfoText,
-                                              int64_t sysconfTotal,
-                                              const std::optional<TCgroupMemory>& cgroup);
+std::optional<TCgroupMemory> CgroupMemoryLimit(const std::string& CgroupRoot,
+                                               const std::string& SelfCgroupText);
+std::optional<TMemoryStatus> MemoryStatusFrom(const std::string& MeminfoText,
+                                              int64_t SysconfTotal,
+                                              const std::optional<TCgroupMemory>& Cgroup);
 }  // namespace detail
 
 }  // namespace velvorin

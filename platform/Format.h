@@ -16,12 +16,12 @@
 namespace velvorin {
 
 namespace detail {
-inline const char* FormatArg(const std::string& s) { return s.c_str(); }
-inline const char* FormatArg(const char* s) { return s; }
+inline const char* FormatArg(const std::string& S) { return S.c_str(); }
+inline const char* FormatArg(const char* S) { return S; }
 template <class T>
 std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>, T>
-FormatArg(T v) {
-  return v;
+FormatArg(T V) {
+  return V;
 }
 
 // The "C" locale for the calling thread while it lives.
@@ -44,18 +44,18 @@ class TCLocaleScope {
 }  // namespace detail
 
 template <class... TArgs>
-std::string Format(const char* fmt, const TArgs&... args) {
+std::string Format(const char* Fmt, const TArgs&... Args) {
   const detail::TCLocaleScope cLocale;
   char small[256];
-  const int n = std::snprintf(small, sizeof small, fmt, detail::FormatArg(args)...);
+  const int n = std::snprintf(small, sizeof small, Fmt, detail::FormatArg(Args)...);
   if (n < 0) return std::string();
   if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
   std::string result(static_cast<size_t>(n), '\0');
-  std::snprintf(result.data(), result.size() + 1, fmt, detail::FormatArg(args)...);
+  std::snprintf(result.data(), result.size() + 1, Fmt, detail::FormatArg(Args)...);
   return result;
 }
 
-inline std::string Format(const char* fmt) { return fmt; }
+inline std::string Format(const char* Fmt) { return Fmt; }
 
 // The conversions of a printf format in order, reduced to what decides how arguments
 // are read: "%-5.2f %s %*d" gives "%f%s%*d". "%%" is left out.

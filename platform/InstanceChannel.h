@@ -18,13 +18,13 @@ class IInstanceChannel {
   virtual ~IInstanceChannel() = default;
   // Called on the main thread with each whole argument another copy hands over,
   // in the order of that copy's command line. Set before Claim.
-  virtual void SetArgumentHandler(std::function<void(const std::string&)> handler) = 0;
+  virtual void SetArgumentHandler(std::function<void(const std::string&)> Handler) = 0;
   // Takes the lock or finds the copy that holds it. Never throws; problems are
   // reported through the log callback and end as First.
   virtual TInstanceClaim Claim() = 0;
   // After Second: brings the first copy to the front and hands it every argument.
   // False when the first copy could not be reached.
-  virtual bool HandOver(const std::vector<std::string>& arguments) = 0;
+  virtual bool HandOver(const std::vector<std::string>& Arguments) = 0;
   // Text of the last problem met, for the caller's log; empty when none.
   virtual std::string LastProblem() const = 0;
 };

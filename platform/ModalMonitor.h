@@ -12,8 +12,8 @@ using TModalEvent = std::function<void(const void* form)>;
 class IModalMonitor {
  public:
   virtual ~IModalMonitor() = default;
-  virtual void SetOnModalShown(TModalEvent event) = 0;
-  virtual void SetOnModalHidden(TModalEvent event) = 0;
+  virtual void SetOnModalShown(TModalEvent Event) = 0;
+  virtual void SetOnModalHidden(TModalEvent Event) = 0;
   // True when it started watching now.
   virtual bool Start() = 0;
   // True when it was watching.

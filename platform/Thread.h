@@ -32,15 +32,15 @@ bool HasMainThread();
 
 // Called (from any thread) whenever a call is queued for the main thread, so the
 // event loop can wake and call CheckSynchronize. Empty function removes the hook.
-void SetWakeMainThread(std::function<void()> wake);
+void SetWakeMainThread(std::function<void()> Wake);
 
 // Runs fn on the main thread and waits for it; an exception fn throws is rethrown
 // here. On the main thread fn runs directly.
-void Synchronize(const std::function<void()>& fn);
+void Synchronize(const std::function<void()>& Fn);
 
 // Queues fn for the main thread without waiting (runs directly on the main thread).
 // An exception fn throws is reported on stderr and dropped.
-void Queue(std::function<void()> fn);
+void Queue(std::function<void()> Fn);
 
 // Main thread only: runs the queued hand-overs in order; true when any ran.
 // Elsewhere does nothing and returns false.
@@ -52,14 +52,14 @@ void NotifyWaiters();
 
 // Waits until done() is true. On the main thread the queued hand-overs are served
 // meanwhile. done is tested after every wake-up and at least every few milliseconds.
-void WaitServing(const std::function<bool()>& done);
+void WaitServing(const std::function<bool()>& Done);
 // As WaitServing, for at most timeout; returns done().
-bool WaitServingFor(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+bool WaitServingFor(const std::function<bool()>& Done, std::chrono::milliseconds Timeout);
 
 template <class T>
-void WaitServing(const std::future<T>& future) {
-  WaitServing([&future] {
-    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+void WaitServing(const std::future<T>& Future) {
+  WaitServing([&Future] {
+    return Future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   });
 }
 
@@ -70,7 +70,7 @@ enum class TTaskStatus { Created, Running, Completed, Exception };
 // A unit of work run on a pool; shared by the pool and whoever waits for it.
 class TTask {
  public:
-  explicit TTask(std::function<void()> work) : FWork(std::move(work)) {}
+  explicit TTask(std::function<void()> Work) : FWork(std::move(Work)) {}
   TTask(const TTask&) = delete;
   TTask& operator=(const TTask&) = delete;
 
@@ -80,7 +80,7 @@ class TTask {
   // exception the work threw.
   void Wait();
   // As Wait with a time limit; false when the task has not finished by then.
-  bool WaitFor(std::chrono::milliseconds timeout);
+  bool WaitFor(std::chrono::milliseconds Timeout);
 
  private:
   friend class TThreadPool;
@@ -102,7 +102,7 @@ using TTaskHandle = std::shared_ptr<TTask>;
 // other tasks of the same pool do not starve it.
 class TThreadPool {
  public:
-  explicit TThreadPool(int workers = ProcessorCount());
+  explicit TThreadPool(int Workers = ProcessorCount());
   // Runs the queued tasks to the end and joins the workers (serving hand-overs
   // when called on the main thread).
   ~TThreadPool();
@@ -112,7 +112,7 @@ class TThreadPool {
   // The process-wide pool, sized from the processor count; never destroyed.
   static TThreadPool& Default();
 
-  TTaskHandle Run(std::function<void()> work);
+  TTaskHandle Run(std::function<void()> Work);
   int WorkerCount() const { return FWorkerCount; }
 
   // A worker about to block on something other than a task or a hand-over calls
@@ -138,8 +138,8 @@ class TThreadPool {
 };
 
 // Runs work on the default pool.
-inline TTaskHandle RunTask(std::function<void()> work) {
-  return TThreadPool::Default().Run(std::move(work));
+inline TTaskHandle RunTask(std::function<void()> Work) {
+  return TThreadPool::Default().Run(std::move(Work));
 }
 
 }  // namespace velvorin

@@ -7,10 +7,10 @@
 
 namespace velvorin {
 
-std::string DemangledName(const char* mangled);
-std::string SimpleTypeName(const char* mangled);
-inline std::string SimpleTypeName(const std::type_info& type) { return SimpleTypeName(type.name()); }
-inline std::string SimpleTypeName(std::type_index type) { return SimpleTypeName(type.name()); }
+std::string DemangledName(const char* Mangled);
+std::string SimpleTypeName(const char* Mangled);
+inline std::string SimpleTypeName(const std::type_info& Type) { return SimpleTypeName(Type.name()); }
+inline std::string SimpleTypeName(std::type_index Type) { return SimpleTypeName(Type.name()); }
 
 template <class T>
 const std::string& TypeNameOf() {

@@ -35,13 +35,13 @@ class TApplicationHelper {
   static void RegisterTypes();
 
   static TApplicationState GetState();
-  static void SetState(TApplicationState state);
+  static void SetState(TApplicationState State);
 
   // The command-line arguments after the program name, as the entry routine got them.
   static const std::vector<std::string>& Arguments();
   // A command-line switch: the name after "/" or "-", letter case ignored.
   static bool HasSwitch(const std::string& Name);
-  static void SetArguments(std::vector<std::string> arguments);
+  static void SetArguments(std::vector<std::string> Arguments);
 };
 
 }  // namespace velvorin

@@ -13,13 +13,13 @@ struct TBuildInfo {
   std::string Date;     // "yymmdd"
   std::string Version;  // "a.b.c.d"
 };
-TBuildInfo SplitBuildConstant(const std::string& buildConstant);
+TBuildInfo SplitBuildConstant(const std::string& BuildConstant);
 // Part n (1-based) of a dotted version text; 0 when missing or not a number.
-int32_t VersionPart(const std::string& version, int n);
+int32_t VersionPart(const std::string& Version, int N);
 // "%d.0" of the version's major part: all minor releases share the user data.
-std::string VersionFolderName(const std::string& version);
+std::string VersionFolderName(const std::string& Version);
 // "%d/%d/%d" of 2000 + yy, mm and dd of a build date (0 for bad digits).
-std::string BuildDateText(const std::string& date);
+std::string BuildDateText(const std::string& Date);
 
 // Works the build constant and the root folders out (again); the program calls it
 // at entry, before any other module asks. Later calls pick up changed environment.

@@ -18,10 +18,10 @@ class TCheck : public ICheck {
   static constexpr int32_t MaxSize = 300000;
 
   using TInject = velvorin::TInject<TTesselMemoryManager>;
-  explicit TCheck(std::shared_ptr<TTesselCustomMemoryManager> memoryManager);
+  explicit TCheck(std::shared_ptr<TTesselCustomMemoryManager> MemoryManager);
 
-  bool IsMemoryOk(TCheckMemory memory, int64_t required) override;
-  bool IsSizeOk(int32_t width, int32_t height) override;
+  bool IsMemoryOk(TCheckMemory Memory, int64_t Required) override;
+  bool IsSizeOk(int32_t Width, int32_t Height) override;
 
  private:
   std::shared_ptr<TTesselCustomMemoryManager> FMemoryManager;

@@ -17,7 +17,7 @@ uint16_t Clamp16Bit(int32_t Value);
 bool InRangeInteger(int32_t A, int32_t B, int32_t C);
 
 // The distance of two integer points rounded to the nearest integer (ties to even).
-int32_t PointDistance(int32_t dx, int32_t dy);
+int32_t PointDistance(int32_t Dx, int32_t Dy);
 // False for a vector on an axis; otherwise the angle in degrees in (0, 360), growing
 // from the positive x axis toward the positive y axis.
 bool CalcAngle(int32_t X, int32_t Y, float& Angle);

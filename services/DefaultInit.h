@@ -15,13 +15,13 @@ class TStartupShutdownDefaultInitTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IPresetsMigrator, IStandardResources, IProductUpdater, IBitmapCache>;
   TStartupShutdownDefaultInitTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IPresetsMigrator> presetsMigrator,
-      std::shared_ptr<IStandardResources> resources,
-      std::shared_ptr<IProductUpdater> updater,
-      std::shared_ptr<IBitmapCache> bitmapCache);
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IPresetsMigrator> PresetsMigrator,
+      std::shared_ptr<IStandardResources> Resources,
+      std::shared_ptr<IProductUpdater> Updater,
+      std::shared_ptr<IBitmapCache> BitmapCache);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::DefaultInit; }
   void Execute() override;

@@ -13,11 +13,11 @@ class TStartupShutdownDefaultReleaseTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IStandardResources, IClipboard>;
   TStartupShutdownDefaultReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IStandardResources> resources,
-      std::shared_ptr<IClipboard> clipboard);
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IStandardResources> Resources,
+      std::shared_ptr<IClipboard> Clipboard);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::DefaultRelease; }
   void Execute() override;

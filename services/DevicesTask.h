@@ -11,14 +11,14 @@ namespace velvorin {
 class TStartupShutdownDevicesTaskBase : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IPenTablet, IPenCalibration>;
-  TStartupShutdownDevicesTaskBase(std::shared_ptr<IMessenger> messenger,
-                                  std::shared_ptr<IErrorHandler> errorHandler,
-                                  std::shared_ptr<IPreferences> preferences,
-                                  std::shared_ptr<IPenTablet> penTablet,
-                                  std::shared_ptr<IPenCalibration> penCalibration)
-      : TStartupShutdownTaskBase(std::move(messenger), std::move(errorHandler), std::move(preferences)),
-        FPenTablet(std::move(penTablet)),
-        FPenCalibration(std::move(penCalibration)) {}
+  TStartupShutdownDevicesTaskBase(std::shared_ptr<IMessenger> Messenger,
+                                  std::shared_ptr<IErrorHandler> ErrorHandler,
+                                  std::shared_ptr<IPreferences> Preferences,
+                                  std::shared_ptr<IPenTablet> PenTablet,
+                                  std::shared_ptr<IPenCalibration> PenCalibration)
+      : TStartupShutdownTaskBase(std::move(Messenger), std::move(ErrorHandler), std::move(Preferences)),
+        FPenTablet(std::move(PenTablet)),
+        FPenCalibration(std::move(PenCalibration)) {}
 
  protected:
   std::shared_ptr<IPenTablet> FPenTablet;

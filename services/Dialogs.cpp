@@ -58,13 +58,13 @@ bool TDialogs::IsConfirming(TModalResult Result) {
 }
 
 // Runs on the main thread; a caller on another thread waits until the box is closed.
-TModalResult TDialogs::Show(const std::string& message, const std::string& details,
-                            TQDLMsgDlgType DialogType, TQDLMsgDlgButtons buttons,
+TModalResult TDialogs::Show(const std::string& Message, const std::string& Details,
+                            TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
                             bool* DoNotShowAgain) {
   TModalResult result = mrNone;
   bool checked = DoNotShowAgain && *DoNotShowAgain;
   Synchronize([&] {
-    result = FBoxes->MessageDlg(message, details, DialogType, buttons, &TDialogs::Translate,
+    result = FBoxes->MessageDlg(Message, Details, DialogType, Buttons, &TDialogs::Translate,
                                 &checked);
   });
   if (DoNotShowAgain) *DoNotShowAgain = checked;
@@ -123,11 +123,11 @@ TModalResult TDialogs::NotificationBox(const std::string& Message, const std::st
   return Show(Message, Details, DialogType, Buttons, &DoNotShowAgain);
 }
 
-bool TDialogs::InputQuery(const std::string& Caption, const std::string& prompt,
+bool TDialogs::InputQuery(const std::string& Caption, const std::string& Prompt,
                           std::string& Value) {
   bool result = false;
   std::string text = Value;
-  Synchronize([&] { result = FBoxes->InputQuery(Caption, prompt, &TDialogs::Translate, text); });
+  Synchronize([&] { result = FBoxes->InputQuery(Caption, Prompt, &TDialogs::Translate, text); });
   Value = text;
   return result;
 }

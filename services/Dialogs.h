@@ -28,57 +28,57 @@ class IDialogBoxes {
   // when buttons hold DoNotShowAgain, the check box starting in *doNotShowAgain's
   // state, which receives its final state. Returns the modal result of the button
   // pressed, 2 (Cancel) when the box was closed otherwise.
-  virtual TModalResult MessageDlg(const std::string& message, const std::string& details,
-                                  TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                                  const TTranslateProc& translate, bool* doNotShowAgain) = 0;
+  virtual TModalResult MessageDlg(const std::string& Message, const std::string& Details,
+                                  TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                                  const TTranslateProc& Translate, bool* DoNotShowAgain) = 0;
   // One-field input box; true and value updated when confirmed.
-  virtual bool InputQuery(const std::string& caption, const std::string& prompt,
-                          const TTranslateProc& translate, std::string& value) = 0;
+  virtual bool InputQuery(const std::string& Caption, const std::string& Prompt,
+                          const TTranslateProc& Translate, std::string& Value) = 0;
   // Folder chooser starting at value; true and value updated when a folder was chosen.
-  virtual bool SelectDirectory(const std::string& caption, std::string& value) = 0;
+  virtual bool SelectDirectory(const std::string& Caption, std::string& Value) = 0;
 };
 
 class TDialogs : public IDialogs {
  public:
   using TInject = velvorin::TInject<IPreferences, ILocalization, IDialogBoxes>;
-  TDialogs(std::shared_ptr<IPreferences> preferences, std::shared_ptr<ILocalization> localization,
-           std::shared_ptr<IDialogBoxes> boxes);
+  TDialogs(std::shared_ptr<IPreferences> Preferences, std::shared_ptr<ILocalization> Localization,
+           std::shared_ptr<IDialogBoxes> Boxes);
   ~TDialogs() override;
 
-  TModalResult MessageBox(const std::string& message, TMsgDlgType dialogType,
-                          TMsgDlgButtons buttons) override;
-  TModalResult MessageBox(const std::string& message, TQDLMsgDlgType dialogType,
-                          TQDLMsgDlgButtons buttons) override;
-  TModalResult MessageBox(const std::string& message, TQDLMsgDlgType dialogType,
-                          TQDLMsgDlgButtons buttons, TPreferencesEntry preference) override;
-  TModalResult NotificationBox(const std::string& message, const std::string& details,
-                               TMsgDlgType dialogType, TMsgDlgButtons buttons) override;
-  TModalResult NotificationBox(const std::string& message, const std::string& details,
-                               TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons) override;
-  TModalResult NotificationBox(const std::string& message, const std::string& details,
-                               TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                               TPreferencesEntry preference) override;
-  TModalResult NotificationBox(const std::string& message, const std::string& details,
-                               TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                               bool& doNotShowAgain) override;
-  bool InputQuery(const std::string& caption, const std::string& prompt,
-                  std::string& value) override;
-  bool SelectDirectory(const std::string& caption, std::string& value) override;
+  TModalResult MessageBox(const std::string& Message, TMsgDlgType DialogType,
+                          TMsgDlgButtons Buttons) override;
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType DialogType,
+                          TQDLMsgDlgButtons Buttons) override;
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType DialogType,
+                          TQDLMsgDlgButtons Buttons, TPreferencesEntry Preference) override;
+  TModalResult NotificationBox(const std::string& Message, const std::string& Details,
+                               TMsgDlgType DialogType, TMsgDlgButtons Buttons) override;
+  TModalResult NotificationBox(const std::string& Message, const std::string& Details,
+                               TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons) override;
+  TModalResult NotificationBox(const std::string& Message, const std::string& Details,
+                               TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                               TPreferencesEntry Preference) override;
+  TModalResult NotificationBox(const std::string& Message, const std::string& Details,
+                               TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                               bool& DoNotShowAgain) override;
+  bool InputQuery(const std::string& Caption, const std::string& Prompt,
+                  std::string& Value) override;
+  bool SelectDirectory(const std::string& Caption, std::string& Value) override;
 
   // The standard vocabulary in the control set's terms.
-  static TQDLMsgDlgType ToQDL(TMsgDlgType dialogType);
-  static TQDLMsgDlgButtons ToQDL(TMsgDlgButtons buttons);
+  static TQDLMsgDlgType ToQDL(TMsgDlgType DialogType);
+  static TQDLMsgDlgButtons ToQDL(TMsgDlgButtons Buttons);
   // Results that confirm a box: OK, Ignore, Yes, Continue, All, Yes to all.
-  static bool IsConfirming(TModalResult result);
+  static bool IsConfirming(TModalResult Result);
   // The translation of the living service, or the text itself.
-  static std::string Translate(const std::string& text);
+  static std::string Translate(const std::string& Text);
 
  private:
-  TModalResult Show(const std::string& message, const std::string& details,
-                    TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons, bool* doNotShowAgain);
-  TModalResult ShowSwitchable(const std::string& message, const std::string& details,
-                              TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                              TPreferencesEntry preference);
+  TModalResult Show(const std::string& Message, const std::string& Details,
+                    TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons, bool* DoNotShowAgain);
+  TModalResult ShowSwitchable(const std::string& Message, const std::string& Details,
+                              TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                              TPreferencesEntry Preference);
 
   static std::atomic<TDialogs*> GInstance;
   std::shared_ptr<IPreferences> FPreferences;

@@ -34,8 +34,8 @@ class TStartupShutdownEnvironmentInitTask : public TStartupShutdownTaskBase {
   // The checks, with the system's queries passed in: free bytes available to the
   // user on the volume of a path (nothing when the query fails) and whether a file
   // exists. Throws ENotEnoughDiskSpace or EFileNotFound.
-  static void Check(const std::function<std::optional<int64_t>(const std::string&)>& freeBytes,
-                    const std::function<bool(const std::string&)>& fileExists);
+  static void Check(const std::function<std::optional<int64_t>(const std::string&)>& FreeBytes,
+                    const std::function<bool(const std::string&)>& FileExists);
 };
 
 }  // namespace velvorin

@@ -17,34 +17,34 @@ namespace velvorin {
 class IErrorBox {
  public:
   virtual ~IErrorBox() = default;
-  virtual void ShowErrorMessage(const std::string& message) = 0;
+  virtual void ShowErrorMessage(const std::string& Message) = 0;
 };
 
 // The English message template of a code, as the language files know it.
-const std::string& ErrorCodeTemplate(TErrorCode code);
+const std::string& ErrorCodeTemplate(TErrorCode Code);
 
 // Fills "%d" and "%s" of a template from typed arguments ("%%" gives "%").
 // Placeholders without a fitting argument still produce text (the argument's own
 // text, or nothing when it is missing), so a message is always shown; `fitted`
 // tells whether every placeholder found an argument of its kind.
-std::string FormatErrorMessage(const std::string& templ, const TErrorArgs& args,
-                               bool* fitted = nullptr);
+std::string FormatErrorMessage(const std::string& Templ, const TErrorArgs& Args,
+                               bool* Fitted = nullptr);
 
 class TErrorHandler : public IErrorHandler {
  public:
   using TInject = velvorin::TInject<TContainer>;
-  explicit TErrorHandler(std::shared_ptr<TContainer> container);
+  explicit TErrorHandler(std::shared_ptr<TContainer> Container);
 
-  void ShowError(TErrorCode errorCode) override;
-  void ShowError(TErrorCode errorCode, bool closeApplication) override;
-  void ShowError(TErrorCode errorCode, const TErrorArgs& args) override;
+  void ShowError(TErrorCode ErrorCode) override;
+  void ShowError(TErrorCode ErrorCode, bool CloseApplication) override;
+  void ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) override;
   // Unhandled exceptions always, other errors when the preference asks for it (or
   // when there are no preferences): the error window with a report.
-  bool UsesExtendedPath(TErrorCode errorCode);
+  bool UsesExtendedPath(TErrorCode ErrorCode);
 
  private:
-  void Show(const std::string& message);
-  void ShowWithReport(const std::string& message, const std::string& reportMessage);
+  void Show(const std::string& Message);
+  void ShowWithReport(const std::string& Message, const std::string& ReportMessage);
 
   std::shared_ptr<TContainer> FContainer;
 };

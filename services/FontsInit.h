@@ -11,10 +11,10 @@ class TStartupShutdownFontsInitTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IFontsManager>;
   TStartupShutdownFontsInitTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IFontsManager> fontsManager);
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IFontsManager> FontsManager);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::FontsInit; }
   void Execute() override;

@@ -25,9 +25,9 @@ class TLocalization : public ILocalization {
   void Initialize() override;
   int32_t LanguageCode() override { return FTranslation.Code(); }
   std::string LanguageFile() override { return FLanguageFile; }
-  std::string Translate(const std::string& input, uint32_t source) override;
-  std::string TranslateText(const std::string& input) override;
-  std::string TranslatePreset(const std::string& input) override;
+  std::string Translate(const std::string& Input, uint32_t Source) override;
+  std::string TranslateText(const std::string& Input) override;
+  std::string TranslatePreset(const std::string& Input) override;
 
   // "Velvorin-de_DE.lng" for German locales, else "Velvorin-en_US.lng".
   static std::string DefaultLanguageFileName(std::string_view Locale);

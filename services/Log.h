@@ -15,28 +15,28 @@ class TLog {
  public:
   static const std::string& Source() { return TypeNameOf<T>(); }
 
-  static void Error(const std::string& msg) { TTesselLogger::Error(Prefixed(msg)); }
+  static void Error(const std::string& Msg) { TTesselLogger::Error(Prefixed(Msg)); }
   template <class... A>
-  static void Error(const char* fmt, const A&... args) {
-    Error(Format(fmt, args...));
+  static void Error(const char* Fmt, const A&... Args) {
+    Error(Format(Fmt, Args...));
   }
-  static void Error(const std::exception& e, const std::string& msg) {
-    TTesselLogger::Error(&e, Prefixed(msg));
+  static void Error(const std::exception& E, const std::string& Msg) {
+    TTesselLogger::Error(&E, Prefixed(Msg));
   }
 
-  static void Warning(const std::string& msg) { TTesselLogger::Warning(Prefixed(msg)); }
+  static void Warning(const std::string& Msg) { TTesselLogger::Warning(Prefixed(Msg)); }
   template <class... A>
-  static void Warning(const char* fmt, const A&... args) {
-    Warning(Format(fmt, args...));
+  static void Warning(const char* Fmt, const A&... Args) {
+    Warning(Format(Fmt, Args...));
   }
-  static void Warning(const std::exception& e, const std::string& msg) {
-    TTesselLogger::Warning(e, Prefixed(msg));
+  static void Warning(const std::exception& E, const std::string& Msg) {
+    TTesselLogger::Warning(E, Prefixed(Msg));
   }
 
-  static void Info(const std::string& msg) { TTesselLogger::Info(Prefixed(msg)); }
+  static void Info(const std::string& Msg) { TTesselLogger::Info(Prefixed(Msg)); }
   template <class... A>
-  static void Info(const char* fmt, const A&... args) {
-    Info(Format(fmt, args...));
+  static void Info(const char* Fmt, const A&... Args) {
+    Info(Format(Fmt, Args...));
   }
 
   static void Verbose(const std::string&) {}
@@ -44,7 +44,7 @@ class TLog {
   static void Verbose(const char*, const A&...) {}
 
  private:
-  static std::string Prefixed(const std::string& msg) { return "{" + Source() + "} " + msg; }
+  static std::string Prefixed(const std::string& Msg) { return "{" + Source() + "} " + Msg; }
 };
 
 }  // namespace velvorin

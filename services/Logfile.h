@@ -8,7 +8,7 @@ namespace velvorin {
 class TLogfile {
  public:
   // Remembers the name; the file is opened (created or appended to) by the first line.
-  explicit TLogfile(std::string fileName);
+  explicit TLogfile(std::string FileName);
   ~TLogfile();
   TLogfile(const TLogfile&) = delete;
   TLogfile& operator=(const TLogfile&) = delete;
@@ -18,11 +18,11 @@ class TLogfile {
   // Writes line and CR LF; the line is in the file when this returns. A line that
   // cannot be written is dropped (the first failure is reported on stderr) and
   // false returned: logging never fails the code that logged.
-  bool Write(const std::string& line);
+  bool Write(const std::string& Line);
 
  private:
   bool OpenLocked();
-  void ReportFailureLocked(const char* what, int error);
+  void ReportFailureLocked(const char* What, int Error);
 
   std::string FFileName;
   std::mutex FLock;

@@ -35,35 +35,35 @@ class TLog : public TTesselLogger {
   TLog() = default;
   ~TLog() override;
 
-  void Log(TTesselLoggerSeverity severity, const std::string& msg) override;
+  void Log(TTesselLoggerSeverity Severity, const std::string& Msg) override;
 
   TLogMsgDestinations Destinations() const;
-  void SetDestinations(TLogMsgDestinations value);
+  void SetDestinations(TLogMsgDestinations Value);
   TLogSeverities Severities() const;
-  void SetSeverities(TLogSeverities value);
+  void SetSeverities(TLogSeverities Value);
   // The current file's name, or empty.
   std::string LogFileName() const;
   // The same name keeps the open file; another name closes it and starts the new
   // file at its first line; an empty name stops file output.
-  void SetLogFileName(const std::string& fileName);
+  void SetLogFileName(const std::string& FileName);
   // Told of every Error, Warning and Info message on the logging thread, whatever
   // the destinations. Setting waits for calls in progress, so a listener that clears
   // itself is not called afterwards.
-  void SetOnNewMsg(TLogNewMsgEvent handler);
+  void SetOnNewMsg(TLogNewMsgEvent Handler);
 
   // Lines kept until the first configuration; later ones are dropped.
   static constexpr size_t MaxPendingLines = 1000;
 
   // Acts on the installed engine logger when it is a TLog; otherwise does nothing.
   // The first call writes the lines kept since the logger was installed.
-  static void Configure(TLogMsgDestinations destinations, TLogSeverities severities,
-                        const std::string& logFileName);
+  static void Configure(TLogMsgDestinations Destinations, TLogSeverities Severities,
+                        const std::string& LogFileName);
   // The installed engine logger when it is a TLog.
   static std::shared_ptr<TLog> Installed();
 
  private:
   // The destinations of one line; an error already on stderr is not written there twice.
-  void Write(const TLogMsg& record, bool onStderr);
+  void Write(const TLogMsg& Record, bool OnStderr);
   void WritePending();
 
   std::atomic<uint64_t> FDestinations{0};

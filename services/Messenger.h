@@ -22,20 +22,20 @@ class TMessenger : public IMessenger {
   TMessenger() = default;
 
   // Throws EMessengerError when the same object and method already listen to the class.
-  int32_t SubscribeToMessage(TMessageClass messageClass, TMessageListener listener) override;
-  void Unsubscribe(TMessageClass messageClass, int32_t id, bool immediate) override;
+  int32_t SubscribeToMessage(TMessageClass MessageClass, TMessageListener Listener) override;
+  void Unsubscribe(TMessageClass MessageClass, int32_t Id, bool Immediate) override;
   // Listeners subscribed while a delivery runs are called from the next message on;
   // listeners removed while it runs are skipped if their turn has not come. An
   // exception from a listener ends the delivery and reaches the sender (after the
   // message was deleted, with dispose).
-  void SendMessage(const void* sender, TMessage* message, bool dispose) override;
+  void SendMessage(const void* Sender, TMessage* Message, bool Dispose) override;
 
  private:
   struct TSubscription {
     int32_t Id;
     TMessageListener Listener;
     std::atomic<bool> Removed{false};
-    TSubscription(int32_t id, TMessageListener listener) : Id(id), Listener(std::move(listener)) {}
+    TSubscription(int32_t Id, TMessageListener Listener) : Id(Id), Listener(std::move(Listener)) {}
   };
   using TSubscriptionList = std::vector<std::shared_ptr<TSubscription>>;
 

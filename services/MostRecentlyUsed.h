@@ -22,10 +22,10 @@ class TMostRecentlyUsed : public IMostRecentlyUsed {
 
   TMostRecentlyUsed(std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IMessenger> Messenger);
 
-  bool LoadSession(const TSessionValues* values) override;
-  bool SaveSession(TSessionValues* values) override;
-  void AddFileName(const std::string& fileName) override;
-  void RemoveFileName(const std::string& fileName) override;
+  bool LoadSession(const TSessionValues* Values) override;
+  bool SaveSession(TSessionValues* Values) override;
+  void AddFileName(const std::string& FileName) override;
+  void RemoveFileName(const std::string& FileName) override;
   std::vector<std::string> GetFileNames() override;
   int32_t Count() override;
   void Clear() override;

@@ -22,12 +22,12 @@ struct TLogMsg {
   std::string Msg;  // as handed to the logger, class-name prefix included
 
   // Stamps Time with the current local time.
-  static TLogMsg Create(TTesselLoggerSeverity severity, uint32_t thread, std::string msg);
+  static TLogMsg Create(TTesselLoggerSeverity Severity, uint32_t Thread, std::string Msg);
   // "hh:mm:ss [INF] (004312) text"
   std::string ToString() const;
 };
 
 // "ERR", "WAR", "INF", "VER".
-const char* SeverityWord(TTesselLoggerSeverity severity);
+const char* SeverityWord(TTesselLoggerSeverity Severity);
 
 }  // namespace velvorin

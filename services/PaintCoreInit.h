@@ -13,11 +13,11 @@ class TStartupShutdownPaintCoreInitTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IPaintCore, IUnhandledExceptionHandler>;
   TStartupShutdownPaintCoreInitTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IPaintCore> paintCore,
-      std::shared_ptr<IUnhandledExceptionHandler> exceptionHandler);
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IPaintCore> PaintCore,
+      std::shared_ptr<IUnhandledExceptionHandler> ExceptionHandler);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::PaintCoreInit; }
   void Execute() override;

@@ -14,9 +14,9 @@ class TStartupShutdownPluginInitTask : public TStartupShutdownTaskBase {
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IPluginHost,
                                     TArrayOf<IPluginHostInternalPlugin>>;
   TStartupShutdownPluginInitTask(
-      std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences, std::shared_ptr<IPluginHost> pluginHost,
-      std::vector<std::shared_ptr<IPluginHostInternalPlugin>> internalPlugins);
+      std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IPluginHost> PluginHost,
+      std::vector<std::shared_ptr<IPluginHostInternalPlugin>> InternalPlugins);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::PluginInit; }
   void Execute() override;

@@ -11,10 +11,10 @@ class TStartupShutdownPluginReleaseTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IPluginHost>;
   TStartupShutdownPluginReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IPluginHost> pluginHost);
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IPluginHost> PluginHost);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::PluginRelease; }
   void Execute() override;

@@ -15,17 +15,17 @@ class TStartupShutdownPostInitTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IProductUpdater,
                                     IRecoveryInformation>;
-  TStartupShutdownPostInitTask(std::shared_ptr<IMessenger> messenger,
-                               std::shared_ptr<IErrorHandler> errorHandler,
-                               std::shared_ptr<IPreferences> preferences,
-                               std::shared_ptr<IProductUpdater> updater,
-                               std::shared_ptr<IRecoveryInformation> recoveryInformation);
+  TStartupShutdownPostInitTask(std::shared_ptr<IMessenger> Messenger,
+                               std::shared_ptr<IErrorHandler> ErrorHandler,
+                               std::shared_ptr<IPreferences> Preferences,
+                               std::shared_ptr<IProductUpdater> Updater,
+                               std::shared_ptr<IRecoveryInformation> RecoveryInformation);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::PostInit; }
   void Execute() override;
 
   // Copies source to target unless target exists; every failure is swallowed.
-  static void CopyMessagesFile(const std::string& source, const std::string& target) noexcept;
+  static void CopyMessagesFile(const std::string& Source, const std::string& Target) noexcept;
 
  private:
   void Run();

@@ -12,10 +12,10 @@ class TStartupShutdownPostReleaseTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IUnhandledExceptionHandler>;
   TStartupShutdownPostReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IUnhandledExceptionHandler> exceptionHandler);
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IUnhandledExceptionHandler> ExceptionHandler);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::PostRelease; }
   void Execute() override;

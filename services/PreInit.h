@@ -15,16 +15,16 @@ class TStartupShutdownPreInitTask : public TStartupShutdownTaskBase {
  public:
   using TInject =
       velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IUnhandledExceptionHandler>;
-  TStartupShutdownPreInitTask(std::shared_ptr<IMessenger> messenger,
-                              std::shared_ptr<IErrorHandler> errorHandler,
-                              std::shared_ptr<IPreferences> preferences,
-                              std::shared_ptr<IUnhandledExceptionHandler> exceptionHandler);
+  TStartupShutdownPreInitTask(std::shared_ptr<IMessenger> Messenger,
+                              std::shared_ptr<IErrorHandler> ErrorHandler,
+                              std::shared_ptr<IPreferences> Preferences,
+                              std::shared_ptr<IUnhandledExceptionHandler> ExceptionHandler);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::PreInit; }
   void Execute() override;
 
   // "DDMMYYYY-hhnnss.log" of a local time.
-  static std::string LogFileName(const std::tm& localTime);
+  static std::string LogFileName(const std::tm& LocalTime);
 
  private:
   void Run();

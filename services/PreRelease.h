@@ -11,10 +11,10 @@ class TStartupShutdownPreReleaseTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IRecoveryInformation>;
   TStartupShutdownPreReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IRecoveryInformation> recoveryInformation);
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IRecoveryInformation> RecoveryInformation);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::PreRelease; }
   void Execute() override;

@@ -59,14 +59,14 @@ class TPreferences : public IPreferences {
  public:
   TPreferences();
 
-  bool LoadFrom(const std::string& fileName) override;
-  bool SaveTo(const std::string& fileName) override;
-  TValue GetValue(TPreferencesEntry entry) override;
-  void SetValue(TPreferencesEntry entry, const TValue& value) override;
+  bool LoadFrom(const std::string& FileName) override;
+  bool SaveTo(const std::string& FileName) override;
+  TValue GetValue(TPreferencesEntry Entry) override;
+  void SetValue(TPreferencesEntry Entry, const TValue& Value) override;
 
   // Entries whose names begin with "Deprecated" are neither stored nor offered.
-  static bool IsDeprecated(TPreferencesEntry entry);
-  static TPreferencesGroup GroupOf(TPreferencesEntry entry);
+  static bool IsDeprecated(TPreferencesEntry Entry);
+  static TPreferencesGroup GroupOf(TPreferencesEntry Entry);
   // The lowest and highest MaxMemoryPercent taken from a file; the tile engine
   // cannot lock a single tile with a budget of nothing.
   static constexpr int32_t MinMemoryPercent = 10;
@@ -74,7 +74,7 @@ class TPreferences : public IPreferences {
 
  private:
   using Log = TLog<TPreferences>;
-  TPreferencesValue& Stored(TPreferencesEntry entry);
+  TPreferencesValue& Stored(TPreferencesEntry Entry);
   // Readers on other threads call GetValue while the preferences dialog calls
   // SetValue on the main thread; the lock keeps them from seeing a value half
   // replaced.
@@ -83,28 +83,28 @@ class TPreferences : public IPreferences {
 };
 
 // The preference text RRGGBB of a colour.
-TValue ColorRGB8ToValue(const TColorRGB8& color);
+TValue ColorRGB8ToValue(const TColorRGB8& Color);
 
 // Typed readings of preference values.
 struct TValueHelper {
   // The value as text: strings as they are, integers in decimal, Booleans as
   // "True"/"False", the empty value as the empty text.
-  static std::string AsText(const TValue& value);
+  static std::string AsText(const TValue& Value);
   // EPreferencesConvertError "'%s' is not a valid TColorRGB8 value" unless the text
   // is exactly six hexadecimal digits RRGGBB.
-  static TColorRGB8 AsColorRGB8(const TValue& value);
-  static TColorRGB8 AsColorRGB8Def(const TValue& value, const TColorRGB8& def);
+  static TColorRGB8 AsColorRGB8(const TValue& Value);
+  static TColorRGB8 AsColorRGB8Def(const TValue& Value, const TColorRGB8& Def);
   // The enumeration value named by the text, letter case ignored; the caller's
   // default for an empty text or one that names no value.
   template <class T>
-  static T AsEnum(const TValue& value, T def) {
-    return EnumFromNameDef<T>(AsText(value), def);
+  static T AsEnum(const TValue& Value, T Def) {
+    return EnumFromNameDef<T>(AsText(Value), Def);
   }
   // The integer, a text holding a decimal number, or def.
-  static int32_t AsIntegerDef(const TValue& value, int32_t def);
+  static int32_t AsIntegerDef(const TValue& Value, int32_t Def);
   // The Boolean, an integer other than 0, a text "1"/"True" or "0"/"False" (letter
   // case ignored), or def.
-  static bool AsBooleanDef(const TValue& value, bool def);
+  static bool AsBooleanDef(const TValue& Value, bool Def);
 };
 
 }  // namespace velvorin

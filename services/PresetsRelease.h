@@ -12,10 +12,10 @@ class TStartupShutdownPresetsReleaseTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IPresets>;
   TStartupShutdownPresetsReleaseTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<IPresets> presets);
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<IPresets> Presets);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::PresetsRelease; }
   void Execute() override;

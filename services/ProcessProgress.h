@@ -31,7 +31,7 @@ struct TProcessProgress {
   uint8_t Percent() const { return FPercent; }
 
  private:
-  bool Advance(bool step, int32_t value);
+  bool Advance(bool Step, int32_t Value);
   uint8_t CalcPercent() const;
 
   int32_t FTotal = 0;

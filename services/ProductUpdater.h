@@ -27,8 +27,8 @@ class TProductUpdater : public IProductUpdater {
                   std::shared_ptr<ILocalization> Localization, std::shared_ptr<TContainer> Container);
 
   void Initialize() override;
-  bool LoadSession(const TSessionValues* values) override;
-  bool SaveSession(TSessionValues* values) override;
+  bool LoadSession(const TSessionValues* Values) override;
+  bool SaveSession(TSessionValues* Values) override;
   void CheckScheduled() override;
   TProductUpdaterInstallResult Install() override;
   bool IsBusy() override { return FBusy.load() != 0; }
@@ -64,8 +64,8 @@ class TProductUpdaterSession : public ISessionEntry {
   explicit TProductUpdaterSession(std::shared_ptr<IProductUpdater> ProductUpdater)
       : FProductUpdater(std::move(ProductUpdater)) {}
   TSessionSection GetSection() override { return TSessionSection::ProductUpdate; }
-  bool LoadValues(const TSessionValues* values) override { return FProductUpdater->LoadSession(values); }
-  bool SaveValues(TSessionValues* values) override { return FProductUpdater->SaveSession(values); }
+  bool LoadValues(const TSessionValues* Values) override { return FProductUpdater->LoadSession(Values); }
+  bool SaveValues(TSessionValues* Values) override { return FProductUpdater->SaveSession(Values); }
 
  private:
   std::shared_ptr<IProductUpdater> FProductUpdater;

@@ -34,8 +34,8 @@ class ENotSupported : public std::logic_error {
 class TResourcesStorageEncryption {
  public:
   virtual ~TResourcesStorageEncryption() = default;
-  virtual void Decrypt(uint8_t* buffer, size_t count) = 0;
-  virtual void Encrypt(uint8_t* buffer, size_t count) = 0;
+  virtual void Decrypt(uint8_t* Buffer, size_t Count) = 0;
+  virtual void Encrypt(uint8_t* Buffer, size_t Count) = 0;
 };
 
 // The RCx stream cipher; every call starts from the state right after the key set-up.
@@ -45,27 +45,27 @@ class TResourcesStorageRC4Encryption : public TResourcesStorageEncryption {
     std::array<uint8_t, 256> D{};
     uint8_t I = 0, J = 0, F = 0;
   };
-  explicit TResourcesStorageRC4Encryption(const std::string& secret);
-  explicit TResourcesStorageRC4Encryption(const std::vector<uint8_t>& key);
-  void Decrypt(uint8_t* buffer, size_t count) override { Run(buffer, count, false); }
-  void Encrypt(uint8_t* buffer, size_t count) override { Run(buffer, count, true); }
+  explicit TResourcesStorageRC4Encryption(const std::string& Secret);
+  explicit TResourcesStorageRC4Encryption(const std::vector<uint8_t>& Key);
+  void Decrypt(uint8_t* Buffer, size_t Count) override { Run(Buffer, Count, false); }
+  void Encrypt(uint8_t* Buffer, size_t Count) override { Run(Buffer, Count, true); }
 
  private:
-  void Run(uint8_t* buffer, size_t count, bool encrypt) const;
+  void Run(uint8_t* Buffer, size_t Count, bool Encrypt) const;
   TRCxContext FRCxRegister;
 };
 
 // One key byte XORed over every byte, so any position can be read on its own.
 class TResourcesStorageXorEncryption : public TResourcesStorageEncryption {
  public:
-  explicit TResourcesStorageXorEncryption(const std::string& secret);
-  void Decrypt(uint8_t* buffer, size_t count) override { Run(buffer, count); }
-  void Encrypt(uint8_t* buffer, size_t count) override { Run(buffer, count); }
+  explicit TResourcesStorageXorEncryption(const std::string& Secret);
+  void Decrypt(uint8_t* Buffer, size_t Count) override { Run(Buffer, Count); }
+  void Encrypt(uint8_t* Buffer, size_t Count) override { Run(Buffer, Count); }
   uint8_t Key() const { return FKey; }
-  static uint8_t KeyOf(const std::u16string& secret);
+  static uint8_t KeyOf(const std::u16string& Secret);
 
  private:
-  void Run(uint8_t* buffer, size_t count) const;
+  void Run(uint8_t* Buffer, size_t Count) const;
   uint8_t FKey;
 };
 
@@ -73,9 +73,9 @@ class TResourcesStorageXorEncryption : public TResourcesStorageEncryption {
 // Reads stop at the stored file's end.
 class TResourcesStorageFile : public std::istream {
  public:
-  TResourcesStorageFile(const std::string& containerFile, int64_t startPos, uint32_t size,
-                        TResourcesStorageFileAttributes attributes,
-                        std::shared_ptr<TResourcesStorageXorEncryption> contentEncryption);
+  TResourcesStorageFile(const std::string& ContainerFile, int64_t StartPos, uint32_t Size,
+                        TResourcesStorageFileAttributes Attributes,
+                        std::shared_ptr<TResourcesStorageXorEncryption> ContentEncryption);
   ~TResourcesStorageFile() override;
 
   // 0 when the container file could not be opened.
@@ -96,7 +96,7 @@ class TResourcesStorage {
   static TResourcesStorageId DefaultId();
 
   TResourcesStorage();
-  explicit TResourcesStorage(const TResourcesStorageId& id);
+  explicit TResourcesStorage(const TResourcesStorageId& Id);
   ~TResourcesStorage();
   TResourcesStorage(const TResourcesStorage&) = delete;
   TResourcesStorage& operator=(const TResourcesStorage&) = delete;
@@ -104,18 +104,18 @@ class TResourcesStorage {
   // False when already open, for a foreign or short header, a version below 2 or
   // any failure; the container stays closed then. Create writes the header into an
   // empty file.
-  bool Open(const std::string& fileName, TOpenMode mode);
+  bool Open(const std::string& FileName, TOpenMode Mode);
   bool Close();
-  bool IsResourcesStorage(const std::string& fileName);
-  bool FileExists(const std::string& fileName) const;
+  bool IsResourcesStorage(const std::string& FileName);
+  bool FileExists(const std::string& FileName) const;
   // Null for an unknown name.
-  std::unique_ptr<TResourcesStorageFile> GetFile(const std::string& fileName) const;
+  std::unique_ptr<TResourcesStorageFile> GetFile(const std::string& FileName) const;
   // Appends the whole input; false when closed, the name is present or does not fit
   // the 512 code units of the name field.
-  bool AddFile(const std::string& fileName, std::istream& input,
-               TResourcesStorageFileAttributes attributes);
+  bool AddFile(const std::string& FileName, std::istream& Input,
+               TResourcesStorageFileAttributes Attributes);
   // Drops from the index every name that starts with path (case ignored).
-  void Remove(const std::string& path);
+  void Remove(const std::string& Path);
   std::vector<std::string> Files() const;
   bool Opened() const { return FStore >= 0; }
   const std::string& FileName() const { return FFileName; }

@@ -18,9 +18,9 @@ class TSafeFileStream : public TStream {
   TSafeFileStream(const TSafeFileStream&) = delete;
   TSafeFileStream& operator=(const TSafeFileStream&) = delete;
 
-  size_t Read(void* buffer, size_t count) override;
-  size_t Write(const void* buffer, size_t count) override;
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  size_t Read(void* Buffer, size_t Count) override;
+  size_t Write(const void* Buffer, size_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
 
   // Cuts the file at Size bytes (the position is kept within it).
   void Truncate(int64_t Size);

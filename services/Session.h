@@ -15,8 +15,8 @@ class TMostRecentlyUsedSession : public ISessionEntry {
   explicit TMostRecentlyUsedSession(std::shared_ptr<IMostRecentlyUsed> MostRecentlyUsed);
 
   TSessionSection GetSection() override { return TSessionSection::MRU; }
-  bool LoadValues(const TSessionValues* values) override;
-  bool SaveValues(TSessionValues* values) override;
+  bool LoadValues(const TSessionValues* Values) override;
+  bool SaveValues(TSessionValues* Values) override;
 
  private:
   std::shared_ptr<IMostRecentlyUsed> FMostRecentlyUsed;

@@ -23,14 +23,14 @@ class TSessionStore : public ISessionStore {
   TSessionStore();
   ~TSessionStore() override;
 
-  bool CreateEmpty(const std::string& fileName) override;
-  bool LoadFrom(const std::string& fileName) override;
+  bool CreateEmpty(const std::string& FileName) override;
+  bool LoadFrom(const std::string& FileName) override;
   // Writes to the file named at CreateEmpty or LoadFrom; fileName only names it in
   // the failure message.
-  bool SaveTo(const std::string& fileName) override;
+  bool SaveTo(const std::string& FileName) override;
   // Adds the keys the section lacks and replaces the values of those it has.
-  bool WriteSection(TSessionSection section, const TSessionValues* values) override;
-  std::optional<TSessionValues> ReadSection(TSessionSection section) override;
+  bool WriteSection(TSessionSection Section, const TSessionValues* Values) override;
+  std::optional<TSessionValues> ReadSection(TSessionSection Section) override;
   void Unload() override;
   bool Loaded() override;
 
@@ -38,7 +38,7 @@ class TSessionStore : public ISessionStore {
   using Log = TLog<TSessionStore>;
   // Creates the document, reading the file when parseFile is set; False when
   // already loaded or on failure (logged with the failure text).
-  bool Open(const std::string& fileName, bool parseFile, const char* failure);
+  bool Open(const std::string& FileName, bool ParseFile, const char* Failure);
   std::unique_ptr<TSessionXMLParser> FData;
 };
 

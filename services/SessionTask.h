@@ -16,13 +16,13 @@ class TStartupShutdownSessionTaskBase : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, ISessionStore,
                                     IPalettes, ITools, IPresets, TArrayOf<ISessionEntry>>;
-  TStartupShutdownSessionTaskBase(std::shared_ptr<IMessenger> messenger,
-                                  std::shared_ptr<IErrorHandler> errorHandler,
-                                  std::shared_ptr<IPreferences> preferences,
-                                  std::shared_ptr<ISessionStore> sessionStore,
-                                  std::shared_ptr<IPalettes> palettes,
-                                  std::shared_ptr<ITools> tools, std::shared_ptr<IPresets> presets,
-                                  std::vector<std::shared_ptr<ISessionEntry>> sessionEntries);
+  TStartupShutdownSessionTaskBase(std::shared_ptr<IMessenger> Messenger,
+                                  std::shared_ptr<IErrorHandler> ErrorHandler,
+                                  std::shared_ptr<IPreferences> Preferences,
+                                  std::shared_ptr<ISessionStore> SessionStore,
+                                  std::shared_ptr<IPalettes> Palettes,
+                                  std::shared_ptr<ITools> Tools, std::shared_ptr<IPresets> Presets,
+                                  std::vector<std::shared_ptr<ISessionEntry>> SessionEntries);
 
  protected:
   std::shared_ptr<ISessionStore> FSessionStore;

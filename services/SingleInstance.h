@@ -17,11 +17,11 @@ namespace velvorin {
 class TSingleInstance : public ISingleInstance {
  public:
   using TInject = velvorin::TInject<IInstanceChannel, IMessenger>;
-  TSingleInstance(std::shared_ptr<IInstanceChannel> channel, std::shared_ptr<IMessenger> messenger);
+  TSingleInstance(std::shared_ptr<IInstanceChannel> Channel, std::shared_ptr<IMessenger> Messenger);
 
   // The second call in a process returns false. A lock that cannot be made is
   // logged and this copy runs as the first.
-  bool IsFirst(bool passCmdLineToFirst) override;
+  bool IsFirst(bool PassCmdLineToFirst) override;
 
   // From now on each received argument is sent at once as a
   // TSingleInstanceCmdLineArgMessage; the ones kept so far are sent first, in order.
@@ -32,7 +32,7 @@ class TSingleInstance : public ISingleInstance {
   std::vector<std::string> Pending() const;
 
  private:
-  void Received(const std::string& argument);
+  void Received(const std::string& Argument);
 
   std::shared_ptr<IInstanceChannel> FChannel;
   std::shared_ptr<IMessenger> FMessenger;

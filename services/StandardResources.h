@@ -15,23 +15,23 @@ class TStandardResources : public IStandardResources {
  public:
   TStandardResources();
 
-  void Initialize(const std::string& defaultPath) override;
+  void Initialize(const std::string& DefaultPath) override;
   void Release() override;
-  std::vector<std::string> GetFiles(const std::string& folder,
-                                    const std::string& searchPattern) override;
-  std::vector<std::string> GetFolders(const std::string& folder) override;
-  bool Exists(const std::string& fileName) override;
-  std::unique_ptr<std::istream> Load(const std::string& fileName) override;
-  bool Copy(const std::string& srcFileName, const std::string& dstFileName) override;
+  std::vector<std::string> GetFiles(const std::string& Folder,
+                                    const std::string& SearchPattern) override;
+  std::vector<std::string> GetFolders(const std::string& Folder) override;
+  bool Exists(const std::string& FileName) override;
+  std::unique_ptr<std::istream> Load(const std::string& FileName) override;
+  bool Copy(const std::string& SrcFileName, const std::string& DstFileName) override;
 
   // The container key of a file name: the default path removed (case ignored) and
   // "/" turned into "\"; a name outside the default path keeps its full form.
-  std::string Key(const std::string& fileName) const;
+  std::string Key(const std::string& FileName) const;
   const TResourcesStorage& Storage() const { return *FStorage; }
 
  private:
   // The stored name's path in the program's terms, below folder.
-  static std::string JoinStored(const std::string& folder, const std::string& storedPart);
+  static std::string JoinStored(const std::string& Folder, const std::string& StoredPart);
 
   std::string FDefaultPath;
   std::unique_ptr<TResourcesStorage> FStorage;

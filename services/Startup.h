@@ -17,12 +17,12 @@ class TStartupPreferences : public IStartupPreferences {
   // Reads the user's preferences file.
   TStartupPreferences();
   // Reads the given file; a missing or unreadable file leaves nothing stored.
-  explicit TStartupPreferences(const std::string& fileName);
+  explicit TStartupPreferences(const std::string& FileName);
 
   // The raw text stored for LanguageFile or IconStyle; for any other entry, and
   // when the file was missing or unreadable, logs "Unsupported entry %s" and
   // returns an empty value.
-  TValue GetValue(TPreferencesEntry entry) override;
+  TValue GetValue(TPreferencesEntry Entry) override;
 
  private:
   using Log = TLog<TStartupPreferences>;

@@ -37,9 +37,9 @@ class TStartupShutdown : public IStartupShutdown {
       TStartupShutdownTask::SessionRelease,  TStartupShutdownTask::UserInterfaceRelease,
       TStartupShutdownTask::DevicesRelease,  TStartupShutdownTask::PostRelease};
 
-  TStartupShutdown(std::shared_ptr<IErrorHandler> errorHandler,
-                   std::shared_ptr<IMessenger> messenger,
-                   std::vector<std::shared_ptr<IStartupShutdownTask>> tasks);
+  TStartupShutdown(std::shared_ptr<IErrorHandler> ErrorHandler,
+                   std::shared_ptr<IMessenger> Messenger,
+                   std::vector<std::shared_ptr<IStartupShutdownTask>> Tasks);
 
   // A failure ends the process through the error handler (code Startup).
   void Startup() override;
@@ -47,12 +47,12 @@ class TStartupShutdown : public IStartupShutdown {
   void Shutdown() override;
 
   template <size_t N>
-  void ExecuteTasks(const std::array<TStartupShutdownTask, N>& ids) {
-    for (const TStartupShutdownTask id : ids) ExecuteTask(id);
+  void ExecuteTasks(const std::array<TStartupShutdownTask, N>& Ids) {
+    for (const TStartupShutdownTask id : Ids) ExecuteTask(id);
   }
   // Runs the first registered step that answers id; throws ENotImplemented
   // ("Task %s is not implemented") when none does.
-  void ExecuteTask(TStartupShutdownTask id);
+  void ExecuteTask(TStartupShutdownTask Id);
 
  private:
   std::shared_ptr<IErrorHandler> FErrorHandler;

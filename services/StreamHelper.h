@@ -40,34 +40,34 @@ class TStream {
   virtual ~TStream() = default;
 
   // Reads up to count bytes; returns how many were read (0 at the end).
-  virtual size_t Read(void* buffer, size_t count) = 0;
+  virtual size_t Read(void* Buffer, size_t Count) = 0;
   // Writes count bytes; returns how many were written.
-  virtual size_t Write(const void* buffer, size_t count) = 0;
+  virtual size_t Write(const void* Buffer, size_t Count) = 0;
   // Returns the new position.
-  virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
+  virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
   // -1 for streams whose end is not known in advance (decompressors).
   virtual int64_t Size();
 
   int64_t Position() { return Seek(0, TSeekOrigin::Current); }
-  void SetPosition(int64_t value) { Seek(value, TSeekOrigin::Beginning); }
+  void SetPosition(int64_t Value) { Seek(Value, TSeekOrigin::Beginning); }
   // Bytes between the position and the end; -1 when the size is not known.
   int64_t Remaining();
 
   // Reads exactly count bytes or raises EReadError.
-  void ReadBuffer(void* buffer, size_t count);
+  void ReadBuffer(void* Buffer, size_t Count);
   // Writes exactly count bytes or raises EWriteError.
-  void WriteBuffer(const void* buffer, size_t count);
+  void WriteBuffer(const void* Buffer, size_t Count);
 };
 
 // Bytes held in memory; grows on writes.
 class TMemoryStream : public TStream {
  public:
   TMemoryStream() = default;
-  explicit TMemoryStream(std::vector<uint8_t> bytes) : FData(std::move(bytes)) {}
+  explicit TMemoryStream(std::vector<uint8_t> Bytes) : FData(std::move(Bytes)) {}
 
-  size_t Read(void* buffer, size_t count) override;
-  size_t Write(const void* buffer, size_t count) override;
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  size_t Read(void* Buffer, size_t Count) override;
+  size_t Write(const void* Buffer, size_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   int64_t Size() override { return static_cast<int64_t>(FData.size()); }
 
   const std::vector<uint8_t>& Bytes() const { return FData; }
@@ -84,14 +84,14 @@ enum class TFileMode { OpenRead, Create, OpenReadWrite };
 // A file on disk. Create truncates or makes the file; raises EFOpenError on failure.
 class TFileStream : public TStream {
  public:
-  TFileStream(const std::string& fileName, TFileMode mode);
+  TFileStream(const std::string& FileName, TFileMode Mode);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
 
-  size_t Read(void* buffer, size_t count) override;
-  size_t Write(const void* buffer, size_t count) override;
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  size_t Read(void* Buffer, size_t Count) override;
+  size_t Write(const void* Buffer, size_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   const std::string& FileName() const { return FFileName; }
   // Flushes buffered writes; raises EWriteError when they cannot be stored.
   void Flush();
@@ -118,7 +118,7 @@ class TStreamHelper {
   // The longest string a 16-bit count can announce.
   static constexpr size_t MaxCountedLength = 65535;
 
-  explicit TStreamHelper(TStream& stream) : FStream(stream) {}
+  explicit TStreamHelper(TStream& Stream) : FStream(Stream) {}
 
   uint8_t ReadByte();
   uint16_t ReadWord();
@@ -132,26 +132,26 @@ class TStreamHelper {
   std::string ReadString();
   std::u16string ReadString16();
   // Count UTF-16 code units; trailing characters of code 32 or below are dropped.
-  std::string ReadFixedString(int32_t count);
+  std::string ReadFixedString(int32_t Count);
   // A 16-bit count n, then n Windows-1252 bytes.
   std::string ReadAnsiString();
 
-  void WriteByte(uint8_t value);
-  void WriteWord(uint16_t value);
-  void WriteInteger(int32_t value);
-  void WriteCardinal(uint32_t value);
-  void WriteInt64(int64_t value);
-  void WriteUInt64(uint64_t value);
-  void WriteSingle(float value);
-  void WriteGUID(const TGUID& value);
+  void WriteByte(uint8_t Value);
+  void WriteWord(uint16_t Value);
+  void WriteInteger(int32_t Value);
+  void WriteCardinal(uint32_t Value);
+  void WriteInt64(int64_t Value);
+  void WriteUInt64(uint64_t Value);
+  void WriteSingle(float Value);
+  void WriteGUID(const TGUID& Value);
   // Strings longer than 65,535 code units are cut to that length (never inside a
   // surrogate pair), so the count always matches the code units that follow.
-  void WriteString(std::string_view value);
-  void WriteString16(std::u16string_view value);
+  void WriteString(std::string_view Value);
+  void WriteString16(std::u16string_view Value);
   // Exactly count code units: the value, cut when longer, padded with zero units.
-  void WriteFixedString(std::string_view value, int32_t count);
+  void WriteFixedString(std::string_view Value, int32_t Count);
   // Cut to 65,535 bytes like WriteString.
-  void WriteAnsiString(std::string_view value);
+  void WriteAnsiString(std::string_view Value);
 
   TStream& Stream() { return FStream; }
 

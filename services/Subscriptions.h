@@ -19,10 +19,10 @@ class TMessengerSubscriptions {
 
   // Adds every class (id 0), then subscribes listener to every class held, in order,
   // storing each id.
-  void Subscribe(IMessenger& messenger, const TMessageListener& listener,
-                 const std::vector<TMessageClass>& messageClasses);
+  void Subscribe(IMessenger& Messenger, const TMessageListener& Listener,
+                 const std::vector<TMessageClass>& MessageClasses);
   // Unsubscribes every pair in order (Immediate false); the pairs stay.
-  void Unsubscribe(IMessenger& messenger) const;
+  void Unsubscribe(IMessenger& Messenger) const;
 
   const std::vector<TItem>& Items() const { return FItems; }
 

@@ -19,29 +19,29 @@ class TSystemInformation : public ISystemInformation {
   // The main window, the pen tablet and the screens are taken from the container
   // when they are registered; without them their lines read "Not Available".
   using TInject = velvorin::TInject<TContainer, ILocalization, IPreferences>;
-  TSystemInformation(std::shared_ptr<TContainer> container,
-                     std::shared_ptr<ILocalization> localization,
-                     std::shared_ptr<IPreferences> preferences);
+  TSystemInformation(std::shared_ptr<TContainer> Container,
+                     std::shared_ptr<ILocalization> Localization,
+                     std::shared_ptr<IPreferences> Preferences);
 
-  std::vector<std::string> Get(TSystemInformationContents contents,
-                               const std::string& errorMsg) override;
+  std::vector<std::string> Get(TSystemInformationContents Contents,
+                               const std::string& ErrorMsg) override;
 
   // "label" padded with spaces to 24 characters, then value with userName masked
   // (case ignored); nothing for an empty value.
-  static void AddLine(std::vector<std::string>& lines, const std::string& label,
-                      const std::string& value, const std::string& userName);
-  static std::string MaskUserName(const std::string& value, const std::string& userName);
+  static void AddLine(std::vector<std::string>& Lines, const std::string& Label,
+                      const std::string& Value, const std::string& UserName);
+  static std::string MaskUserName(const std::string& Value, const std::string& UserName);
   // "%s (ErrorCode: %d)" of the system's text for code: trimmed, "." removed, tabs and
   // carriage returns as spaces, line feeds removed; "Not Available" for code <= 0.
-  static std::string OsErrorText(int code);
+  static std::string OsErrorText(int Code);
   // The user name read once per process; "Unknown" when it cannot be read.
   static const std::string& UserName();
 
  private:
-  void AddDefaults(std::vector<std::string>& lines);
-  void AddErrors(std::vector<std::string>& lines, const std::string& errorMsg, int osError);
-  void AddFileVersions(std::vector<std::string>& lines);
-  std::string SizeText(int64_t bytes);
+  void AddDefaults(std::vector<std::string>& Lines);
+  void AddErrors(std::vector<std::string>& Lines, const std::string& ErrorMsg, int OsError);
+  void AddFileVersions(std::vector<std::string>& Lines);
+  std::string SizeText(int64_t Bytes);
 
   std::shared_ptr<TContainer> FContainer;
   std::shared_ptr<ILocalization> FLocalization;

@@ -16,28 +16,28 @@ namespace velvorin {
 
 class TStartupShutdownTaskBase : public IStartupShutdownTask {
  public:
-  TStartupShutdownTaskBase(std::shared_ptr<IMessenger> messenger,
-                           std::shared_ptr<IErrorHandler> errorHandler,
-                           std::shared_ptr<IPreferences> preferences);
+  TStartupShutdownTaskBase(std::shared_ptr<IMessenger> Messenger,
+                           std::shared_ptr<IErrorHandler> ErrorHandler,
+                           std::shared_ptr<IPreferences> Preferences);
 
  protected:
   // Sends the status text with one more progress dot.
-  void SendStatus(const std::string& text);
+  void SendStatus(const std::string& Text);
 
   // The shape of a start-up step: status first, then the body; any exception is
   // logged and reported with the step's code and the close-application flag, which
   // ends the process.
-  void RunStartup(const std::string& status, TErrorCode code, const std::function<void()>& body);
+  void RunStartup(const std::string& Status, TErrorCode Code, const std::function<void()>& Body);
   // The shape of a shut-down step: the body; any exception is logged and reported
   // with the step's code, and the driver goes on with the next step.
-  void RunShutdown(TErrorCode code, const std::function<void()>& body);
+  void RunShutdown(TErrorCode Code, const std::function<void()>& Body);
 
   std::shared_ptr<IMessenger> FMessenger;
   std::shared_ptr<IErrorHandler> FErrorHandler;
   std::shared_ptr<IPreferences> FPreferences;
 
  private:
-  void Report(TErrorCode code, bool closeApplication, const std::string& failure);
+  void Report(TErrorCode Code, bool CloseApplication, const std::string& Failure);
 };
 
 }  // namespace velvorin

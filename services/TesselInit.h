@@ -18,21 +18,21 @@ VELVORIN_ENUM_NAMES(TTesselMemoryManagerAllocator, "Default", "Caching");
 class TStartupShutdownTesselInitTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, TTesselMemoryManager>;
-  TStartupShutdownTesselInitTask(std::shared_ptr<IMessenger> messenger,
-                                 std::shared_ptr<IErrorHandler> errorHandler,
-                                 std::shared_ptr<IPreferences> preferences,
-                                 std::shared_ptr<TTesselMemoryManager> memoryManager);
+  TStartupShutdownTesselInitTask(std::shared_ptr<IMessenger> Messenger,
+                                 std::shared_ptr<IErrorHandler> ErrorHandler,
+                                 std::shared_ptr<IPreferences> Preferences,
+                                 std::shared_ptr<TTesselMemoryManager> MemoryManager);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::TesselInit; }
   void Execute() override;
 
   // "Velvorin %d" of a number from 0 to 2147483645.
-  static std::string SwapBaseName(int32_t number);
+  static std::string SwapBaseName(int32_t Number);
   // A name the tile engine gives its swap files: "Velvorin <n>-<m>.tmp", exactly.
-  static bool IsSwapFileName(const std::string& fileName);
+  static bool IsSwapFileName(const std::string& FileName);
   // Deletes the left-over swap files directly in folder: regular files named like
   // swap files and owned by owner; links are never followed. Failures are logged.
-  static void DeleteStaleSwapFiles(const std::string& folder, uid_t owner);
+  static void DeleteStaleSwapFiles(const std::string& Folder, uid_t Owner);
 
  private:
   void Run();

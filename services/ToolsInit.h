@@ -11,10 +11,10 @@ class TStartupShutdownToolsInitTask : public TStartupShutdownTaskBase {
  public:
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, ITools>;
   TStartupShutdownToolsInitTask(
-      std::shared_ptr<IMessenger> messenger,
-      std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences,
-      std::shared_ptr<ITools> tools);
+      std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences,
+      std::shared_ptr<ITools> Tools);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::ToolsInit; }
   void Execute() override;

@@ -20,16 +20,16 @@ struct TTransparencyGridColors {
   uint8_t Second;
 };
 
-TTransparencyGridColors GetTransparencyGridColorPair(TTransparencyGridColor color);
-TTransparencyGridColors GetTransparencyGridColors(IPreferences& preferences);
+TTransparencyGridColors GetTransparencyGridColorPair(TTransparencyGridColor Color);
+TTransparencyGridColors GetTransparencyGridColors(IPreferences& Preferences);
 // The cell's size is 1 << shift pixels; shift 0 means one grey without cells.
-int GetTransparencyGridShift(TTransparencyGridSize size);
-int GetTransparencyGridShift(IPreferences& preferences);
-TTransparencyGridSize GetTransparencyGridSize(IPreferences& preferences);
-TTransparencyGridColor GetTransparencyGridColor(IPreferences& preferences);
+int GetTransparencyGridShift(TTransparencyGridSize Size);
+int GetTransparencyGridShift(IPreferences& Preferences);
+TTransparencyGridSize GetTransparencyGridSize(IPreferences& Preferences);
+TTransparencyGridColor GetTransparencyGridColor(IPreferences& Preferences);
 
 // Row y of 4-byte pixels (any channel order: the greys are the same in every channel;
 // alpha 255).
-void FillTransparencyGridRow(uint8_t* row, int width, int y, int shift, TTransparencyGridColors colors);
+void FillTransparencyGridRow(uint8_t* Row, int Width, int Y, int Shift, TTransparencyGridColors Colors);
 
 }  // namespace velvorin

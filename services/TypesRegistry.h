@@ -29,8 +29,8 @@ class TTypesRegistry {
   static bool Exists();
 
   template <class TService, class TImpl>
-  static TTypesRegistryType Add(const std::string& name = {}) {
-    return Instance().InternalAdd(typeid(TService), typeid(TImpl), name,
+  static TTypesRegistryType Add(const std::string& Name = {}) {
+    return Instance().InternalAdd(typeid(TService), typeid(TImpl), Name,
                                   MakeServiceFactory<TService, TImpl>());
   }
   // A class registered as its own service, under its class name.
@@ -39,16 +39,16 @@ class TTypesRegistry {
     return Add<TImpl, TImpl>(TypeNameOf<TImpl>());
   }
 
-  TTypesRegistryType InternalAdd(std::type_index service, std::type_index component,
-                                 const std::string& name, TServiceFactory factory);
-  TTypesRegistryItem GetItem(int index) const;  // throws std::out_of_range
-  void SetItem(int index, const TTypesRegistryItem& item);
+  TTypesRegistryType InternalAdd(std::type_index Service, std::type_index Component,
+                                 const std::string& Name, TServiceFactory Factory);
+  TTypesRegistryItem GetItem(int Index) const;  // throws std::out_of_range
+  void SetItem(int Index, const TTypesRegistryItem& Item);
   int Count() const { return static_cast<int>(FItems.size()); }
   void Clear();
 
   // Copies every item into the container (singletons flagged), clears the list and
   // builds the container; does nothing at all when the list is empty.
-  void CopyInto(TContainer& container);
+  void CopyInto(TContainer& Container);
 
  private:
   TTypesRegistry();

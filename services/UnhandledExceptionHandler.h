@@ -18,24 +18,24 @@ class IPaintCoreErrorEvent {
  public:
   virtual ~IPaintCoreErrorEvent() = default;
   // An empty event clears it.
-  virtual void SetOnError(TExceptionEvent event) = 0;
+  virtual void SetOnError(TExceptionEvent Event) = 0;
 };
 
 class TUnhandledExceptionHandler : public IUnhandledExceptionHandler {
  public:
   using TInject = velvorin::TInject<TContainer>;
-  explicit TUnhandledExceptionHandler(std::shared_ptr<TContainer> container);
+  explicit TUnhandledExceptionHandler(std::shared_ptr<TContainer> Container);
   ~TUnhandledExceptionHandler() override;
 
-  bool Enable(TExceptionSources sources) override;
-  bool Disable(TExceptionSources sources) override;
+  bool Enable(TExceptionSources Sources) override;
+  bool Disable(TExceptionSources Sources) override;
 
   // The three handlers: log, then report unless the source's preference says no.
-  void HandleException(TExceptionSource source, const std::exception_ptr& error);
+  void HandleException(TExceptionSource Source, const std::exception_ptr& Error);
 
  private:
   bool Hook(TExceptionSource Source, bool Install);
-  bool ShouldReport(TExceptionSource source);
+  bool ShouldReport(TExceptionSource Source);
 
   std::shared_ptr<TContainer> FContainer;
   TExceptionSources FEnabled;

@@ -15,9 +15,9 @@ size_t Index(TInteraction Interaction) { return static_cast<size_t>(Interaction)
 
 // Every registered implementation of T, on the main thread while the caller waits.
 template <class T, class F>
-void ForEachOnMainThread(TContainer& Container, F&& call) {
+void ForEachOnMainThread(TContainer& Container, F&& Call) {
   Synchronize([&] {
-    for (const auto& item : Container.ResolveAll<T>()) call(*item);
+    for (const auto& item : Container.ResolveAll<T>()) Call(*item);
   });
 }
 

@@ -20,13 +20,13 @@ class TBlockCount {
  public:
   TBlockCount() { Reset(); }
   void Reset();
-  int32_t Get(TInteraction interaction) const;
+  int32_t Get(TInteraction Interaction) const;
   // Both return the new value.
-  int32_t Inc(TInteraction interaction);
+  int32_t Inc(TInteraction Interaction);
   // An unbalanced release (the counter already 0) logs "Invalid count for %s",
   // leaves the counter at 0 and returns -1, so the caller changes nothing and the
   // next Inc blocks again.
-  int32_t Dec(TInteraction interaction);
+  int32_t Dec(TInteraction Interaction);
 
  private:
   std::array<std::atomic<int32_t>, 4> FValues;
@@ -36,25 +36,25 @@ class TUserInteraction : public IUserInteraction {
  public:
   using TInject = velvorin::TInject<TContainer>;
   // Starts the modal monitor registered in the container, when there is one.
-  explicit TUserInteraction(std::shared_ptr<TContainer> container);
+  explicit TUserInteraction(std::shared_ptr<TContainer> Container);
   ~TUserInteraction() override;
 
-  void Block(TInteraction interaction) override;
-  void Block(TInteractions interactions) override;
-  void Block(TInteraction interaction, const TBlockExceptions& exceptions) override;
-  void Block(TInteractions interactions, const TBlockExceptions& exceptions) override;
-  void Unblock(TInteraction interaction) override;
-  void Unblock(TInteractions interactions) override;
-  bool IsBlocked(TInteraction interaction) override;
-  bool IsBlocked(TInteractions interactions) override;
+  void Block(TInteraction Interaction) override;
+  void Block(TInteractions Interactions) override;
+  void Block(TInteraction Interaction, const TBlockExceptions& Exceptions) override;
+  void Block(TInteractions Interactions, const TBlockExceptions& Exceptions) override;
+  void Unblock(TInteraction Interaction) override;
+  void Unblock(TInteractions Interactions) override;
+  bool IsBlocked(TInteraction Interaction) override;
+  bool IsBlocked(TInteractions Interactions) override;
 
   // The monitor's two events (main thread).
   void ModalShown();
   void ModalHidden();
 
  private:
-  void BlockMainMenu(const TBlockExceptions& exceptions);
-  void BlockPalettes(const TBlockExceptions& exceptions);
+  void BlockMainMenu(const TBlockExceptions& Exceptions);
+  void BlockPalettes(const TBlockExceptions& Exceptions);
   void BlockDocumentSwitching();
   void BlockMainWindow();
   void UnblockMainMenu();

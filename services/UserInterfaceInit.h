@@ -19,12 +19,12 @@ class TStartupShutdownUserInterfaceInitTask : public TStartupShutdownTaskBase {
                                     IPalettes, IFrames, ICustomCursor, IKeyboardShortcuts,
                                     IGestures, IControlSet>;
   TStartupShutdownUserInterfaceInitTask(
-      std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences, std::shared_ptr<ISharedResources> sharedResources,
-      std::shared_ptr<IPalettes> palettes, std::shared_ptr<IFrames> frames,
-      std::shared_ptr<ICustomCursor> customCursor,
-      std::shared_ptr<IKeyboardShortcuts> keyboardShortcuts, std::shared_ptr<IGestures> gestures,
-      std::shared_ptr<IControlSet> controlSet);
+      std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences, std::shared_ptr<ISharedResources> SharedResources,
+      std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IFrames> Frames,
+      std::shared_ptr<ICustomCursor> CustomCursor,
+      std::shared_ptr<IKeyboardShortcuts> KeyboardShortcuts, std::shared_ptr<IGestures> Gestures,
+      std::shared_ptr<IControlSet> ControlSet);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::UserInterfaceInit; }
   void Execute() override;

@@ -17,10 +17,10 @@ class TStartupShutdownUserInterfaceReleaseTask : public TStartupShutdownTaskBase
   using TInject = velvorin::TInject<IMessenger, IErrorHandler, IPreferences, IPalettes,
                                     IKeyboardShortcuts, IGestures, IControlSet>;
   TStartupShutdownUserInterfaceReleaseTask(
-      std::shared_ptr<IMessenger> messenger, std::shared_ptr<IErrorHandler> errorHandler,
-      std::shared_ptr<IPreferences> preferences, std::shared_ptr<IPalettes> palettes,
-      std::shared_ptr<IKeyboardShortcuts> keyboardShortcuts, std::shared_ptr<IGestures> gestures,
-      std::shared_ptr<IControlSet> controlSet);
+      std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IErrorHandler> ErrorHandler,
+      std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IPalettes> Palettes,
+      std::shared_ptr<IKeyboardShortcuts> KeyboardShortcuts, std::shared_ptr<IGestures> Gestures,
+      std::shared_ptr<IControlSet> ControlSet);
 
   TStartupShutdownTask Task() override { return TStartupShutdownTask::UserInterfaceRelease; }
   void Execute() override;

@@ -76,10 +76,10 @@ class TWelcomeMessage : public IWelcomeMessage {
   using TInject = velvorin::TInject<IStandardResources, IPreferences, TContainer>;
   TWelcomeMessage(std::shared_ptr<IStandardResources> Resources, std::shared_ptr<IPreferences> Preferences,
                   std::shared_ptr<TContainer> Container);
-  bool LoadSession(const TSessionValues* values) override;
-  bool SaveSession(TSessionValues* values) override;
-  TWelcomeMessageShowResult ShowMessages(TWelcomeMessageOrigin origin) override;
-  bool HasMessages(TWelcomeMessageOrigin origin) override;
+  bool LoadSession(const TSessionValues* Values) override;
+  bool SaveSession(TSessionValues* Values) override;
+  TWelcomeMessageShowResult ShowMessages(TWelcomeMessageOrigin Origin) override;
+  bool HasMessages(TWelcomeMessageOrigin Origin) override;
 
   // The collection of the message file, or none.
   std::unique_ptr<TVLWelcomeMessageCollection> LoadCollection();
@@ -101,8 +101,8 @@ class TWelcomeMessageSession : public ISessionEntry {
   using TInject = velvorin::TInject<IWelcomeMessage>;
   explicit TWelcomeMessageSession(std::shared_ptr<IWelcomeMessage> Message) : FMessage(std::move(Message)) {}
   TSessionSection GetSection() override { return TSessionSection::Messages; }
-  bool LoadValues(const TSessionValues* values) override { return FMessage->LoadSession(values); }
-  bool SaveValues(TSessionValues* values) override { return FMessage->SaveSession(values); }
+  bool LoadValues(const TSessionValues* Values) override { return FMessage->LoadSession(Values); }
+  bool SaveValues(TSessionValues* Values) override { return FMessage->SaveSession(Values); }
 
  private:
   std::shared_ptr<IWelcomeMessage> FMessage;

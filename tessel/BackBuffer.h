@@ -8,7 +8,7 @@ namespace velvorin {
 class TTesselBackBuffer : public TTesselBuffer {
  protected:
   // Whatever format is asked, the back buffer stays RGBA8.
-  bool ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) override;
+  bool ChangeSize(int32_t& Width, int32_t& Height, TTesselColorFormat& Format) override;
 };
 
 }  // namespace velvorin

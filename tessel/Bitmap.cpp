@@ -12,16 +12,16 @@ namespace velvorin {
 
 // ---- TTesselCustomMap --------------------------------------------------------------
 
-bool TTesselCustomMap::SetSize(int32_t width, int32_t Height, TTesselColorFormat format) {
-  if (width < 0) width = 0;
+bool TTesselCustomMap::SetSize(int32_t Width, int32_t Height, TTesselColorFormat Format) {
+  if (Width < 0) Width = 0;
   if (Height < 0) Height = 0;
-  if (width == FWidth && Height == FHeight && format == FColorFormat) return false;
+  if (Width == FWidth && Height == FHeight && Format == FColorFormat) return false;
   bool ok = false;
   InsideUpdate(*this, [&] {
     Lock();
     try {
-      ok = ChangeSize(width, Height, format);
-      StoreSize(width, Height, format);
+      ok = ChangeSize(Width, Height, Format);
+      StoreSize(Width, Height, Format);
     } catch (...) {
       Unlock();
       throw;

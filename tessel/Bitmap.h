@@ -75,14 +75,14 @@ class TTesselCustomMap : public TTesselThreadPersistent {
   TRect BoundsRect() const { return TRect{0, 0, FWidth, FHeight}; }
 
   const TNotifyEvent& OnChange() const { return FOnChange; }
-  void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
+  void SetOnChange(TNotifyEvent Handler) { FOnChange = std::move(Handler); }
   const TNotifyEvent& OnResize() const { return FOnResize; }
-  void SetOnResize(TNotifyEvent handler) { FOnResize = std::move(handler); }
+  void SetOnResize(TNotifyEvent Handler) { FOnResize = std::move(Handler); }
 
   // Reallocates the storage for the new size and format (negative sizes count as
   // 0); previous pixels are dropped. False when nothing changed, and also when the
   // storage could not be had: the map is then empty (and the change was notified).
-  bool SetSize(int32_t width, int32_t height, TTesselColorFormat format);
+  bool SetSize(int32_t Width, int32_t Height, TTesselColorFormat Format);
   virtual void Delete() = 0;
   // True when Width or Height is 0 or the map has no pixel storage.
   virtual bool Empty() const;
@@ -94,8 +94,8 @@ class TTesselCustomMap : public TTesselThreadPersistent {
  protected:
   // Reallocates the storage; may adjust the three values. False when the storage
   // could not be had (the map is then left without storage).
-  virtual bool ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) = 0;
-  void StoreSize(int32_t width, int32_t height, TTesselColorFormat format);
+  virtual bool ChangeSize(int32_t& Width, int32_t& Height, TTesselColorFormat& Format) = 0;
+  void StoreSize(int32_t Width, int32_t Height, TTesselColorFormat Format);
 
   int32_t FHeight = 0;
   int32_t FWidth = 0;
@@ -112,7 +112,7 @@ class TTesselBitmap : public TTesselCustomMap {
   TTesselBitmap() = default;
   // Size, depth and format from the manager, which this bitmap then shares
   // (its fill callback stays the manager's own).
-  explicit TTesselBitmap(TTesselTileManager* tileManager);
+  explicit TTesselBitmap(TTesselTileManager* TileManager);
   ~TTesselBitmap() override;
 
   TTesselTileManager* TileManager() const { return FTileManager; }
@@ -120,37 +120,37 @@ class TTesselBitmap : public TTesselCustomMap {
 
   TTesselBlendMode BlendMode() const { return FBlendMode; }
   // Stores the mode only; UpdateBlendMode picks the compositors for it.
-  void SetBlendMode(TTesselBlendMode mode) { FBlendMode = mode; }
+  void SetBlendMode(TTesselBlendMode Mode) { FBlendMode = Mode; }
   uint8_t MasterAlpha() const { return FMasterAlpha; }
-  void SetMasterAlpha(uint8_t value);
+  void SetMasterAlpha(uint8_t Value);
   // MasterAlpha at the bitmap's depth.
   uint16_t RealAlpha() const { return FRealAlpha; }
   TPixelCombineEvent OnPixelCombine() const { return FOnPixelCombine; }
-  void SetOnPixelCombine(TPixelCombineEvent proc) { FOnPixelCombine = proc; }
+  void SetOnPixelCombine(TPixelCombineEvent Proc) { FOnPixelCombine = Proc; }
   TLineCombineEvent OnLineCombine() const { return FOnLineCombine; }
-  void SetOnLineCombine(TLineCombineEvent proc) { FOnLineCombine = proc; }
+  void SetOnLineCombine(TLineCombineEvent Proc) { FOnLineCombine = Proc; }
   // Colour of pixels never written since the last resize.
   const TColorRGBA16& FillColor() const { return FFillColor; }
-  void SetFillColor(const TColorRGBA16& color) { FFillColor = color; }
+  void SetFillColor(const TColorRGBA16& Color) { FFillColor = Color; }
 
   // The compositors for drawing this bitmap onto toColorFormat (None: onto its own
   // format) in its blend mode.
-  void UpdateBlendMode(TTesselColorFormat toColorFormat);
+  void UpdateBlendMode(TTesselColorFormat ToColorFormat);
   // Shares all of source's tiles; source must have the same size and format.
-  void Map(TTesselBitmap* source);
+  void Map(TTesselBitmap* Source);
   // Copies source by sharing its tiles, with its blend mode, compositors and
   // master alpha (not its fill colour). Null empties this bitmap; another class
   // cannot be assigned and raises.
-  void Assign(TTesselPersistent* source);
+  void Assign(TTesselPersistent* Source);
 
   void Delete() override;
   bool Empty() const override;
 
   // Fills a new tile of a bitmap's manager with the bitmap's FillColor.
-  static void ValidateBitmapTile(TTesselTileManager* tileManager, TTesselTile* tile, void* bitmap);
+  static void ValidateBitmapTile(TTesselTileManager* TileManager, TTesselTile* Tile, void* Bitmap);
 
  protected:
-  bool ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) override;
+  bool ChangeSize(int32_t& Width, int32_t& Height, TTesselColorFormat& Format) override;
 
  private:
   void UpdateRealAlpha();

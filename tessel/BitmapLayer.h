@@ -13,8 +13,8 @@ namespace velvorin {
 enum class TTesselBitmapLayerOption : uint8_t { Impasto };
 using TTesselBitmapLayerOptions = uint8_t;  // bit n = option n
 
-constexpr TTesselBitmapLayerOptions BitmapLayerOptionBit(TTesselBitmapLayerOption o) {
-  return static_cast<TTesselBitmapLayerOptions>(1u << static_cast<unsigned>(o));
+constexpr TTesselBitmapLayerOptions BitmapLayerOptionBit(TTesselBitmapLayerOption O) {
+  return static_cast<TTesselBitmapLayerOptions>(1u << static_cast<unsigned>(O));
 }
 
 class TTesselBitmapLayer : public TTesselTransformationLayer {

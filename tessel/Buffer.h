@@ -12,7 +12,7 @@ class TTesselBuffer : public TTesselCustomMap {
  public:
   TTesselBuffer() = default;
   // Wraps data (width * height * Bpp bytes) without copying and without owning it.
-  TTesselBuffer(int32_t width, int32_t height, TTesselColorFormat format, void* data);
+  TTesselBuffer(int32_t Width, int32_t Height, TTesselColorFormat Format, void* Data);
   ~TTesselBuffer() override;
 
   uint8_t* Bits() const { return FBits; }
@@ -21,9 +21,9 @@ class TTesselBuffer : public TTesselCustomMap {
   int64_t Size() const { return int64_t(FWidth) * FHeight * FBpp; }
 
   // No bounds tests: callers stay inside the map.
-  uint8_t* GetScanLine(int32_t y) const { return FBits + int64_t(y) * FWidth * FBpp; }
-  uint8_t* GetPixelPtr(int32_t x, int32_t y) const {
-    return FBits + int64_t(FBpp) * (int64_t(x) + int64_t(y) * FWidth);
+  uint8_t* GetScanLine(int32_t Y) const { return FBits + int64_t(Y) * FWidth * FBpp; }
+  uint8_t* GetPixelPtr(int32_t X, int32_t Y) const {
+    return FBits + int64_t(FBpp) * (int64_t(X) + int64_t(Y) * FWidth);
   }
 
   // Frees the memory and leaves a 0 x 0 buffer of no format, without events.
@@ -31,7 +31,7 @@ class TTesselBuffer : public TTesselCustomMap {
   bool Empty() const override;
 
  protected:
-  bool ChangeSize(int32_t& width, int32_t& height, TTesselColorFormat& format) override;
+  bool ChangeSize(int32_t& Width, int32_t& Height, TTesselColorFormat& Format) override;
 
  private:
   void FreeBits();

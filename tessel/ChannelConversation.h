@@ -19,30 +19,30 @@ namespace hsl_detail {
 
 // The stored values (channel fractions, L, S, H) are 32-bit floats; the arithmetic
 // between stores, and the spread D = Max - Min, is double.
-inline float F(double v) { return static_cast<float>(v); }
+inline float F(double V) { return static_cast<float>(V); }
 
 // Nearest integer, ties to even, for |v| < 2^51: adding 1.5 * 2^52 rounds in the default
 // rounding mode (the engine's mode) at the units place. No library call in the pixel loop.
-inline double RoundEven(double v) {
+inline double RoundEven(double V) {
   constexpr double magic = 6755399441055744.0;  // never folded away without fast-math
-  return (v + magic) - magic;
+  return (V + magic) - magic;
 }
 
 // Floor of a hue, which lies within a turn of 0..1 (others, even NaN, stay defined).
-inline double FloorHue(double v) {
-  if (!(v > -1e15 && v < 1e15)) return std::floor(v);
-  const double t = static_cast<double>(static_cast<int64_t>(v));
-  return t > v ? t - 1 : t;
+inline double FloorHue(double V) {
+  if (!(V > -1e15 && V < 1e15)) return std::floor(V);
+  const double t = static_cast<double>(static_cast<int64_t>(V));
+  return t > V ? t - 1 : t;
 }
 
 // The components asked for (L always): each is computed exactly as in the full
 // conversion, so leaving one out changes none of the others.
 template <bool NeedH, bool NeedS>
-inline void RGBToHSLParts(unsigned r, unsigned g, unsigned b, double unit, float& H, float& S,
+inline void RGBToHSLParts(unsigned Red, unsigned Green, unsigned Blue, double Unit, float& H, float& S,
                           float& L) {
-  const float R = F(r * unit);
-  const float G = F(g * unit);
-  const float B = F(b * unit);
+  const float R = F(Red * Unit);
+  const float G = F(Green * Unit);
+  const float B = F(Blue * Unit);
   const float maxValue = R > (G > B ? G : B) ? R : (G > B ? G : B);
   const float minValue = R < (G < B ? G : B) ? R : (G < B ? G : B);
   L = F((double(maxValue) + double(minValue)) * 0.5);
@@ -72,13 +72,13 @@ inline void RGBToHSLParts(unsigned r, unsigned g, unsigned b, double unit, float
   }
 }
 
-inline void RGBToHSL(unsigned r, unsigned g, unsigned b, double unit, float& H, float& S,
+inline void RGBToHSL(unsigned R, unsigned G, unsigned B, double Unit, float& H, float& S,
                      float& L) {
-  RGBToHSLParts<true, true>(r, g, b, unit, H, S, L);
+  RGBToHSLParts<true, true>(R, G, B, Unit, H, S, L);
 }
 
-inline float HueToChannel(float P, float Q, double hue) {
-  float t = F(hue);
+inline float HueToChannel(float P, float Q, double Hue) {
+  float t = F(Hue);
   t = F(double(t) - FloorHue(double(t)));
   if (6.0 * t < 1.0) return F(double(P) + (double(Q) - double(P)) * 6.0 * double(t));
   if (2.0 * t < 1.0) return Q;
@@ -90,8 +90,8 @@ inline float HueToChannel(float P, float Q, double hue) {
 template <class TPixel, int Scale>
 inline TPixel HSLToRGB(float H, float S, float L) {
   using TChannel = decltype(TPixel::B);
-  const auto channel = [](float value) {
-    const double v = RoundEven(double(value) * Scale);
+  const auto channel = [](float Value) {
+    const double v = RoundEven(double(Value) * Scale);
     return static_cast<TChannel>(v > 0 ? (v < Scale ? v : Scale) : 0);  // NaN gives 0
   };
   if (S == 0) {

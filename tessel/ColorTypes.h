@@ -28,13 +28,13 @@ inline constexpr uint8_t ColorFormatBpp[TesselColorFormatCount] = {0, 1, 3, 4, 3
 }
 
 // Bytes per pixel of a format; every map, tile and buffer size derives from it.
-constexpr int ColorFormatBpp(TTesselColorFormat format) {
-  const auto index = static_cast<unsigned>(format);
+constexpr int ColorFormatBpp(TTesselColorFormat Format) {
+  const auto index = static_cast<unsigned>(Format);
   return index < TesselColorFormatCount ? detail::ColorFormatBpp[index] : 0;
 }
 
-constexpr TTesselColorMode ColorFormatMode(TTesselColorFormat format) {
-  switch (format) {
+constexpr TTesselColorMode ColorFormatMode(TTesselColorFormat Format) {
+  switch (Format) {
     case TTesselColorFormat::Gray8:
     case TTesselColorFormat::RGB8:
     case TTesselColorFormat::RGBA8:
@@ -50,8 +50,8 @@ constexpr TTesselColorMode ColorFormatMode(TTesselColorFormat format) {
   }
 }
 
-constexpr bool Is16BitFormat(TTesselColorFormat format) {
-  return ColorFormatMode(format) == TTesselColorMode::RGB16;
+constexpr bool Is16BitFormat(TTesselColorFormat Format) {
+  return ColorFormatMode(Format) == TTesselColorMode::RGB16;
 }
 
 using TColorGray8 = uint8_t;

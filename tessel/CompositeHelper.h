@@ -217,7 +217,7 @@ struct TOpaqueBlend {
     if constexpr (TPixelTraits<TTarget>::IsGray) {
       B = static_cast<TChannel>(Mix<Full>(B, s.G, m));
     } else if constexpr (!TPixelTraits<TTarget>::HasAlpha) {
-      ForEachColor(B, s, [m](uint32_t d, uint32_t c) { return Mix<Full>(d, c, m); });
+      ForEachColor(B, s, [m](uint32_t D, uint32_t C) { return Mix<Full>(D, C, m); });
     } else {
       const uint32_t da = B.A;
       uint32_t w = m;
@@ -228,7 +228,7 @@ struct TOpaqueBlend {
         w = OverWeight<Full>(m, da);
         B.A = static_cast<TChannel>(OverAlpha<Full>(m, da));
       }
-      ForEachColor(B, s, [w](uint32_t d, uint32_t c) { return PlainMix<Full>(d, c, w); });
+      ForEachColor(B, s, [w](uint32_t D, uint32_t C) { return PlainMix<Full>(D, C, w); });
     }
   }
 };
@@ -305,7 +305,7 @@ inline void CombineHSLRGBA8With(const TColorRGBA8& F, TColorRGBA8& B, uint32_t M
   if (!OverStep(F, B, MulDiv255Table[F.A * ClampOpacity<255>(M)], w, alpha)) return;
   if (w > 255) w = 255;
   const TColorRGB8 x = Colour();
-  ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
+  ForEachColor(B, x, [w](uint32_t D, uint32_t C) { return Mix8(D, C, w); });
   B.A = static_cast<uint8_t>(alpha);
 }
 
@@ -315,7 +315,7 @@ inline void CombineHSLRGB8With(const TColorRGBA8& F, TColorRGB8& B, uint32_t M,
   if (F.A == 0) return;
   const uint32_t w = MulDiv255Table[F.A * ClampOpacity<255>(M)];
   const TColorRGB8 x = Colour();
-  ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix8(d, c, w); });
+  ForEachColor(B, x, [w](uint32_t D, uint32_t C) { return Mix8(D, C, w); });
 }
 
 template <TTesselBlendMode Mode>
@@ -391,13 +391,13 @@ VELVORIN_LANEWISE(Equal, _mm256_cmp_pd(x, y, _CMP_EQ_OQ))
 
 // Y where Mask is set, else X.
 template <class X, class Y, class Mask>
-[[VELVORIN_AVX2_INLINE]] inline auto Select(const X& x, const Y& y, const Mask& m) {
+[[VELVORIN_AVX2_INLINE]] inline auto Select(const X& A, const Y& B, const Mask& M) {
   constexpr int n = GroupOf<X, Y, Mask>;
   if constexpr (n == 0) {
-    return _mm256_blendv_pd(x, y, m);
+    return _mm256_blendv_pd(A, B, M);
   } else {
 #define VELVORIN_SELECT_PART(K, x, y, m) _mm256_blendv_pd(Part(x, K), Part(y, K), Part(m, K))
-    VELVORIN_EACH(VELVORIN_SELECT_PART, x, y, m)
+    VELVORIN_EACH(VELVORIN_SELECT_PART, A, B, M)
 #undef VELVORIN_SELECT_PART
   }
 }

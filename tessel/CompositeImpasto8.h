@@ -23,13 +23,13 @@ struct TReliefChannels {
 // Source-over of the relief S at opacity m onto D, all on the scale Full (255 or
 // 32768): X and Y mix like colour channels, M acts as alpha.
 template <uint32_t Full>
-inline void BlendRelief(TReliefChannels S, uint32_t m, TReliefChannels& D) {
+inline void BlendRelief(TReliefChannels S, uint32_t M, TReliefChannels& D) {
   S.M = std::min(S.M, Full);  // out-of-contract coverage would break the weight division
   if (S.M == 0) return;
-  m = ClampOpacity<Full>(m);
+  M = ClampOpacity<Full>(M);
   constexpr uint32_t Shift = Full == 255 ? 8 : 15;
-  const uint32_t w = m == Full ? S.M : (S.M * m) >> Shift;
-  if (m == Full && S.M == Full) {
+  const uint32_t w = M == Full ? S.M : (S.M * M) >> Shift;
+  if (M == Full && S.M == Full) {
     D = S;
   } else if (D.M == 0) {
     D = TReliefChannels{S.X, S.Y, w};
@@ -89,12 +89,12 @@ inline const TTesselImpasto* VisibleImpasto(TTesselPersistent* Data) {
 // Lights B, G and R of an 8-bit colour pixel under the 8-bit slope (x, y); an RGBA
 // pixel with A = 0 is left alone. A is never changed.
 template <class TTarget>
-inline void LightPixel8(uint32_t x, uint32_t y, TTarget& P, const TTesselImpasto& Impasto) {
+inline void LightPixel8(uint32_t X, uint32_t Y, TTarget& P, const TTesselImpasto& Impasto) {
   if constexpr (TPixelTraits<TTarget>::HasAlpha) {
     if (P.A == 0) return;
   }
   const float* vertex = Impasto.VertexTable8()->Values;
-  const int level = ImpastoLightLevel(vertex[x & 0xFF], vertex[y & 0xFF], Impasto.LightPosition());
+  const int level = ImpastoLightLevel(vertex[X & 0xFF], vertex[Y & 0xFF], Impasto.LightPosition());
   const uint8_t* row = Impasto.LightTable8()->Rows[level];
   P.B = row[P.B];
   P.G = row[P.G];
@@ -104,12 +104,12 @@ inline void LightPixel8(uint32_t x, uint32_t y, TTarget& P, const TTesselImpasto
 // The same for 16-bit colour under the 16-bit slope. Values above 32768 (outside
 // the contract) count as 32768 so that no table is read past its end.
 template <class TTarget>
-inline void LightPixel16(uint32_t x, uint32_t y, TTarget& P, const TTesselImpasto& Impasto) {
+inline void LightPixel16(uint32_t X, uint32_t Y, TTarget& P, const TTesselImpasto& Impasto) {
   if constexpr (TPixelTraits<TTarget>::HasAlpha) {
     if (P.A == 0) return;
   }
   const float* vertex = Impasto.VertexTable16()->Values;
-  const int level = ImpastoLightLevel(vertex[std::min(x, 32768u)], vertex[std::min(y, 32768u)],
+  const int level = ImpastoLightLevel(vertex[std::min(X, 32768u)], vertex[std::min(Y, 32768u)],
                                       Impasto.LightPosition());
   const uint16_t* row = Impasto.LightTable16()->Rows[level];
   P.B = row[std::min<uint32_t>(P.B, 32768u)];

@@ -59,7 +59,7 @@ struct TBlendToRGBA16 {
     if (F.A == 0) return;
     uint32_t w, alpha;
     if (!OverStep(F, B, EffectiveAlpha(F, M), w, alpha)) return;
-    ForEachColor(B, F, [w](uint32_t d, uint32_t s) { return PlainMix16(d, s, w); });
+    ForEachColor(B, F, [w](uint32_t D, uint32_t S) { return PlainMix16(D, S, w); });
     B.A = static_cast<uint16_t>(alpha);
   }
 };
@@ -68,7 +68,7 @@ struct TBlendToRGB16 {
   static void Combine(const TColorRGBA16& F, TColorRGB16& B, uint32_t M) {
     if (F.A == 0) return;
     const uint32_t a = EffectiveAlpha(F, M);
-    ForEachColor(B, F, [a](uint32_t d, uint32_t s) { return PlainMix16(d, s, a); });
+    ForEachColor(B, F, [a](uint32_t D, uint32_t S) { return PlainMix16(D, S, a); });
   }
 };
 
@@ -79,7 +79,7 @@ struct TSeparableToRGBA16 {
     const uint32_t da = ClampOpacity<32768>(B.A);
     uint32_t w, alpha;
     if (!OverStep(F, B, EffectiveAlpha(F, M), w, alpha)) return;
-    ForEachColor(B, F, [w, da](uint32_t d, uint32_t s) { return ChannelOperator16<Mode>(d, s, w, da); });
+    ForEachColor(B, F, [w, da](uint32_t D, uint32_t S) { return ChannelOperator16<Mode>(D, S, w, da); });
     B.A = static_cast<uint16_t>(alpha);
   }
 };
@@ -89,7 +89,7 @@ struct TSeparableToRGB16 {
   static void Combine(const TColorRGBA16& F, TColorRGB16& B, uint32_t M) {
     if (F.A == 0) return;
     const uint32_t w = EffectiveAlpha(F, M);
-    ForEachColor(B, F, [w](uint32_t d, uint32_t s) { return ChannelOperator16<Mode>(d, s, w, 32768); });
+    ForEachColor(B, F, [w](uint32_t D, uint32_t S) { return ChannelOperator16<Mode>(D, S, w, 32768); });
   }
 };
 
@@ -106,7 +106,7 @@ struct THSLToRGBA16 {
     uint32_t w, alpha;
     if (!OverStep(F, B, EffectiveAlpha(F, M), w, alpha)) return;
     const TColorRGB16 x = Colour();
-    ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix16(d, c, w); });
+    ForEachColor(B, x, [w](uint32_t D, uint32_t C) { return Mix16(D, C, w); });
     B.A = static_cast<uint16_t>(alpha);
   }
   static void CombineWith(const TColorRGBA16& F, TColorRGBA16& B, uint32_t M, TColorRGB16 X) {
@@ -124,7 +124,7 @@ struct THSLToRGB16 {
     if (F.A == 0) return;
     const uint32_t w = EffectiveAlpha(F, M);
     const TColorRGB16 x = Colour();
-    ForEachColor(B, x, [w](uint32_t d, uint32_t c) { return Mix16(d, c, w); });
+    ForEachColor(B, x, [w](uint32_t D, uint32_t C) { return Mix16(D, C, w); });
   }
   static void CombineWith(const TColorRGBA16& F, TColorRGB16& B, uint32_t M, TColorRGB16 X) {
     CombineWith(F, B, M, [X] { return X; });

@@ -46,7 +46,7 @@ struct TBlendToRGBA8 {
     }
     uint32_t w, alpha;
     if (!OverStep(F, B, ShiftedAlpha(sa, M), w, alpha)) return;
-    ForEachColor(B, F, [w](uint32_t d, uint32_t s) { return PlainMix8(d, s, w); });
+    ForEachColor(B, F, [w](uint32_t D, uint32_t S) { return PlainMix8(D, S, w); });
     B.A = static_cast<uint8_t>(alpha);
   }
 };
@@ -61,7 +61,7 @@ struct TBlendToRGB8 {
       return;
     }
     const uint32_t a = ShiftedAlpha(sa, M);
-    ForEachColor(B, F, [a](uint32_t d, uint32_t s) { return PlainMix8(d, s, a); });
+    ForEachColor(B, F, [a](uint32_t D, uint32_t S) { return PlainMix8(D, S, a); });
   }
 };
 
@@ -97,7 +97,7 @@ struct TSeparableToRGBA8 {
     uint32_t w, alpha;
     if (!OverStep(F, B, (F.A * ClampOpacity<255>(M)) >> 8, w, alpha)) return;
     if (w > 255) w = 255;
-    ForEachColor(B, F, [w, da](uint32_t d, uint32_t s) { return ChannelOperator8<Mode>(d, s, w, da); });
+    ForEachColor(B, F, [w, da](uint32_t D, uint32_t S) { return ChannelOperator8<Mode>(D, S, w, da); });
     B.A = static_cast<uint8_t>(alpha);
   }
 };
@@ -107,7 +107,7 @@ struct TSeparableToRGB8 {
   static void Combine(const TColorRGBA8& F, TColorRGB8& B, uint32_t M) {
     if (F.A == 0) return;
     const uint32_t w = MulDiv255Table[F.A * ClampOpacity<255>(M)];
-    ForEachColor(B, F, [w](uint32_t d, uint32_t s) { return ChannelOperator8<Mode>(d, s, w, 255); });
+    ForEachColor(B, F, [w](uint32_t D, uint32_t S) { return ChannelOperator8<Mode>(D, S, w, 255); });
   }
 };
 
@@ -145,7 +145,7 @@ struct TBlendToRGBA16 {
     }
     uint32_t w, alpha;
     if (!OverStep(s, B, g == 32768 ? f : (f * g) >> 15, w, alpha)) return;
-    ForEachColor(B, s, [w](uint32_t d, uint32_t c) { return PlainMix16(d, c, w); });
+    ForEachColor(B, s, [w](uint32_t D, uint32_t C) { return PlainMix16(D, C, w); });
     B.A = static_cast<uint16_t>(alpha);
   }
 };
@@ -161,7 +161,7 @@ struct TBlendToRGB16 {
       return;
     }
     const uint32_t h = g == 32768 ? f : (f * g) >> 15;
-    ForEachColor(B, s, [h](uint32_t d, uint32_t c) { return PlainMix16(d, c, h); });
+    ForEachColor(B, s, [h](uint32_t D, uint32_t C) { return PlainMix16(D, C, h); });
   }
 };
 

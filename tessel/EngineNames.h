@@ -34,7 +34,7 @@ inline const std::array<uint8_t, 32769>& Color16To8Table = Channel16To8Table;
 inline const std::array<uint8_t, 65026>& Div255Table = MulDiv255Table;
 
 // A 16-bit channel to 8 bit; values above 32768 count as 32768.
-inline uint8_t Channel16To8(uint16_t v) { return Channel16To8Table[v < 32768 ? v : 32768]; }
+inline uint8_t Channel16To8(uint16_t V) { return Channel16To8Table[V < 32768 ? V : 32768]; }
 
 // Stores the 32-bit Value Count times from Dest on.
 inline void FillLongword(void* Dest, std::ptrdiff_t Count, uint32_t Value) { EngineFill32(Dest, Count, Value); }

@@ -12,8 +12,8 @@ namespace velvorin {
 enum class TTesselGridElement : uint8_t { Grid, Guides, Perspective, HPerspective, VPerspective, EPerspective };
 using TTesselGridElements = uint8_t;  // bit n = element n
 
-constexpr TTesselGridElements GridElementBit(TTesselGridElement e) {
-  return static_cast<TTesselGridElements>(1u << static_cast<unsigned>(e));
+constexpr TTesselGridElements GridElementBit(TTesselGridElement E) {
+  return static_cast<TTesselGridElements>(1u << static_cast<unsigned>(E));
 }
 
 class TTesselGrid {

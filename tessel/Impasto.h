@@ -55,18 +55,18 @@ const TTesselImpastoVertextTable16& ImpastoVertexTable16();
 // The light model at a level (0..200): l = (Ambient + Diffuse * f + Specular *
 // f^Highlight - 1) / 2 with f = level / 100. A lit channel c becomes
 // c + l * (c + full) / 2, so a negative l darkens and a positive l brightens.
-float ImpastoLightFactor(int level, float ambient, float diffuse, float specular, float highlight);
+float ImpastoLightFactor(int Level, float Ambient, float Diffuse, float Specular, float Highlight);
 
 // Fills the tables from the light model; a null table is skipped. The light
 // position does not enter the tables.
-void CalculateLightTables(float ambient, float diffuse, float specular, float highlight,
-                          const TVector3& lightPosition, TTesselImpastoLightTable8* table8,
-                          TTesselImpastoLightTable16* table16);
+void CalculateLightTables(float Ambient, float Diffuse, float Specular, float Highlight,
+                          const TVector3& LightPosition, TTesselImpastoLightTable8* Table8,
+                          TTesselImpastoLightTable16* Table16);
 
 // Light level 0..200 of a relief slope (nx, ny in -1..+1) under the light
 // position. A level above 200 (possible when |X| + |Y| of the light exceeds 1)
 // is clamped to the last table row.
-int ImpastoLightLevel(float nx, float ny, const TVector3& lightPosition);
+int ImpastoLightLevel(float Nx, float Ny, const TVector3& LightPosition);
 
 class TTesselImpasto : public TTesselPersistent {
  public:
@@ -82,39 +82,39 @@ class TTesselImpasto : public TTesselPersistent {
   TTesselImpasto();
   ~TTesselImpasto() override;
 
-  void Initialize(bool doCalculate = true);
+  void Initialize(bool DoCalculate = true);
   void Calculate();
 
   // Copies another impasto object's lighting (tables copied, never rebuilt).
   // Any other source cannot be assigned and raises.
-  void Assign(const TTesselPersistent* source);
+  void Assign(const TTesselPersistent* Source);
 
-  float GetLightPosition(int index) const;
-  void SetLightPosition(int index, float value);
-  void SetLightParameter(int index, float value);
+  float GetLightPosition(int Index) const;
+  void SetLightPosition(int Index, float Value);
+  void SetLightParameter(int Index, float Value);
 
   float Ambient() const { return FAmbient; }
   float Diffuse() const { return FDiffuse; }
   float Specular() const { return FSpecular; }
   float Highlight() const { return FHighlight; }
-  void SetAmbient(float v) { SetLightParameter(0, v); }
-  void SetDiffuse(float v) { SetLightParameter(1, v); }
-  void SetSpecular(float v) { SetLightParameter(2, v); }
-  void SetHighlight(float v) { SetLightParameter(3, v); }
+  void SetAmbient(float V) { SetLightParameter(0, V); }
+  void SetDiffuse(float V) { SetLightParameter(1, V); }
+  void SetSpecular(float V) { SetLightParameter(2, V); }
+  void SetHighlight(float V) { SetLightParameter(3, V); }
 
   const TVector3& LightPosition() const { return FLightPosition; }
   float LightPositionX() const { return FLightPosition.X; }
   float LightPositionY() const { return FLightPosition.Y; }
   float LightPositionZ() const { return FLightPosition.Z; }
-  void SetLightPositionX(float v) { SetLightPosition(0, v); }
-  void SetLightPositionY(float v) { SetLightPosition(1, v); }
-  void SetLightPositionZ(float v) { SetLightPosition(2, v); }
+  void SetLightPositionX(float V) { SetLightPosition(0, V); }
+  void SetLightPositionY(float V) { SetLightPosition(1, V); }
+  void SetLightPositionZ(float V) { SetLightPosition(2, V); }
 
   bool Modified() const { return FModified; }
-  void SetModified(bool v) { FModified = v; }
+  void SetModified(bool V) { FModified = V; }
   bool Initialized() const { return FInitialized; }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool v) { FVisible = v; }
+  void SetVisible(bool V) { FVisible = V; }
   bool CustomLight() const { return FCustomLight; }
 
   const TTesselImpastoLightTable8* LightTable8() const { return FLightTable8; }
@@ -125,11 +125,11 @@ class TTesselImpasto : public TTesselPersistent {
   bool HasDefaultLight() const;
 
   // The pixel without relief.
-  static void Reset(TColorImp8& color);
-  static void Reset(TColorImp16& color);
+  static void Reset(TColorImp8& Color);
+  static void Reset(TColorImp16& Color);
   // A flat relief of full coverage.
-  static void Zero(TColorImp8& color);
-  static void Zero(TColorImp16& color);
+  static void Zero(TColorImp8& Color);
+  static void Zero(TColorImp16& Color);
 
   // Builds the shared tables once per process; later calls do nothing.
   static void InitImpastoGlobals();

@@ -11,29 +11,29 @@ namespace velvorin {
 enum class TTesselLoggerSeverity : uint8_t { Error, Warning, Info, Verbose };
 using TTesselLoggerSeverities = uint8_t;  // bit n = severity n
 
-constexpr TTesselLoggerSeverities SeverityBit(TTesselLoggerSeverity s) {
-  return static_cast<TTesselLoggerSeverities>(1u << static_cast<unsigned>(s));
+constexpr TTesselLoggerSeverities SeverityBit(TTesselLoggerSeverity S) {
+  return static_cast<TTesselLoggerSeverities>(1u << static_cast<unsigned>(S));
 }
 
 class TTesselLogger {
  public:
   virtual ~TTesselLogger() = default;
-  virtual void Log(TTesselLoggerSeverity severity, const std::string& msg) = 0;
+  virtual void Log(TTesselLoggerSeverity Severity, const std::string& Msg) = 0;
 
   // Takes ownership; releases the logger installed before, which lives on until the
   // last thread still logging through it is done. nullptr uninstalls.
-  static void SetDefault(TTesselLogger* logger);
+  static void SetDefault(TTesselLogger* Logger);
   static std::shared_ptr<TTesselLogger> Installed();
 
-  static void Error(const std::string& msg);
-  static void Error(const std::exception* e, const std::string& msg);
-  static void Warning(const std::string& msg);
-  static void Warning(const std::exception& e, const std::string& msg);
-  static void Info(const std::string& msg);
-  static void Verbose(const std::string& msg);
+  static void Error(const std::string& Msg);
+  static void Error(const std::exception* E, const std::string& Msg);
+  static void Warning(const std::string& Msg);
+  static void Warning(const std::exception& E, const std::string& Msg);
+  static void Info(const std::string& Msg);
+  static void Verbose(const std::string& Msg);
 
  private:
-  static void Send(TTesselLoggerSeverity severity, const std::string& msg);
+  static void Send(TTesselLoggerSeverity Severity, const std::string& Msg);
 };
 
 // Writes Error lines to the debug output (stderr here) until the application
@@ -41,7 +41,7 @@ class TTesselLogger {
 class TTesselDefaultLogger : public TTesselLogger {
  public:
   TTesselDefaultLogger();
-  void Log(TTesselLoggerSeverity severity, const std::string& msg) override;
+  void Log(TTesselLoggerSeverity Severity, const std::string& Msg) override;
 
  private:
   TTesselLoggerSeverities FSeverities;

@@ -38,27 +38,27 @@ extern TEngineFloorCeilProc EngineCeil;
 // ---- Rounding ----------------------------------------------------------------------
 
 // Nearest integer, ties to even, as the engine rounds everywhere.
-inline int64_t RoundHalfEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+inline int64_t RoundHalfEven(double V) { return static_cast<int64_t>(std::nearbyint(V)); }
 
 // ---- Clamps and integer arithmetic -------------------------------------------------
 
-constexpr int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+constexpr int32_t Clamp255(int32_t V) { return V < 0 ? 0 : (V > 255 ? 255 : V); }
 
 // Bounds first: Lo, Hi, then the value.
-constexpr int32_t ClampRange(int32_t lo, int32_t hi, int32_t v) {
-  return (lo <= v && v <= hi) ? v : (v > hi ? hi : lo);
+constexpr int32_t ClampRange(int32_t Lo, int32_t Hi, int32_t V) {
+  return (Lo <= V && V <= Hi) ? V : (V > Hi ? Hi : Lo);
 }
-constexpr float ClampRange(float lo, float hi, float v) {
-  return (lo <= v && v <= hi) ? v : (v > hi ? hi : lo);
+constexpr float ClampRange(float Lo, float Hi, float V) {
+  return (Lo <= V && V <= Hi) ? V : (V > Hi ? Hi : Lo);
 }
 
 // A * B / C rounded to nearest (halves away from zero); -1 when C is 0 or the quotient
 // does not fit.
-constexpr int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
-  const bool negative = ((a ^ b ^ c) < 0);
-  const uint64_t absA = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
-  const uint64_t absB = b < 0 ? 0 - static_cast<uint64_t>(b) : static_cast<uint64_t>(b);
-  const uint64_t absC = c < 0 ? 0 - static_cast<uint64_t>(c) : static_cast<uint64_t>(c);
+constexpr int32_t MulDivRound(int32_t A, int32_t B, int32_t C) {
+  const bool negative = ((A ^ B ^ C) < 0);
+  const uint64_t absA = A < 0 ? 0 - static_cast<uint64_t>(A) : static_cast<uint64_t>(A);
+  const uint64_t absB = B < 0 ? 0 - static_cast<uint64_t>(B) : static_cast<uint64_t>(B);
+  const uint64_t absC = C < 0 ? 0 - static_cast<uint64_t>(C) : static_cast<uint64_t>(C);
   const uint64_t p = absA * absB;
   if (2 * (p >> 32) >= absC) return -1;
   uint64_t q = p / absC;
@@ -68,55 +68,55 @@ constexpr int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
   return negative ? -result : result;
 }
 
-constexpr int32_t Sar4(int32_t v) { return v >> 4; }
-constexpr int32_t Sar8(int32_t v) { return v >> 8; }
-constexpr int32_t Sar9(int32_t v) { return v >> 9; }
-constexpr int32_t Sar12(int32_t v) { return v >> 12; }
+constexpr int32_t Sar4(int32_t V) { return V >> 4; }
+constexpr int32_t Sar8(int32_t V) { return V >> 8; }
+constexpr int32_t Sar9(int32_t V) { return V >> 9; }
+constexpr int32_t Sar12(int32_t V) { return V >> 12; }
 
-inline float PowerSingle(float base, float exponent) {
-  return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+inline float PowerSingle(float Base, float Exponent) {
+  return static_cast<float>(std::pow(static_cast<double>(Base), static_cast<double>(Exponent)));
 }
 
 // ---- 16.16 fixed point -------------------------------------------------------------
 
-constexpr TFixed IntToFixed(int32_t v) { return static_cast<TFixed>(static_cast<uint32_t>(v) << 16); }
-inline TFixed FloatToFixed(double v) { return static_cast<TFixed>(RoundHalfEven(v * FixedOne)); }
-constexpr double FixedToFloat(TFixed v) { return v / 65536.0; }
+constexpr TFixed IntToFixed(int32_t V) { return static_cast<TFixed>(static_cast<uint32_t>(V) << 16); }
+inline TFixed FloatToFixed(double V) { return static_cast<TFixed>(RoundHalfEven(V * FixedOne)); }
+constexpr double FixedToFloat(TFixed V) { return V / 65536.0; }
 
 // Adds 0x7FFF, not 0x8000: an exact half rounds down (1.5 -> 1, -1.5 -> -2).
-constexpr int32_t FixedToIntRound(TFixed a) {
-  return static_cast<int32_t>((static_cast<int64_t>(a) + 0x7FFF) >> 16);
+constexpr int32_t FixedToIntRound(TFixed A) {
+  return static_cast<int32_t>((static_cast<int64_t>(A) + 0x7FFF) >> 16);
 }
 
 // 64-bit product shifted right by 16, truncated to 32 bits.
-constexpr TFixed FixedMultiply(TFixed a, TFixed b) {
-  return static_cast<TFixed>((static_cast<int64_t>(a) * b) >> 16);
+constexpr TFixed FixedMultiply(TFixed A, TFixed B) {
+  return static_cast<TFixed>((static_cast<int64_t>(A) * B) >> 16);
 }
 
 // (A * 65536) / B with a 64-bit dividend, truncated toward zero.
-constexpr TFixed FixedDivide(TFixed a, TFixed b) {
-  if (b == 0) throw std::domain_error("Division by zero");
-  return static_cast<TFixed>(static_cast<int64_t>(a) * 65536 / b);
+constexpr TFixed FixedDivide(TFixed A, TFixed B) {
+  if (B == 0) throw std::domain_error("Division by zero");
+  return static_cast<TFixed>(static_cast<int64_t>(A) * 65536 / B);
 }
 
 // Short names used by pixel and overlay code.
-constexpr TFixed FixedMul(TFixed a, TFixed b) { return FixedMultiply(a, b); }
-constexpr int32_t FixedRound(TFixed a) { return FixedToIntRound(a); }
+constexpr TFixed FixedMul(TFixed A, TFixed B) { return FixedMultiply(A, B); }
+constexpr int32_t FixedRound(TFixed A) { return FixedToIntRound(A); }
 
 // ---- Determinants and 3x3 matrices -------------------------------------------------
 
-float Determinant2(float a, float b, float c, float d);
-float Determinant3(float a1, float a2, float a3, float b1, float b2, float b3, float c1, float c2,
-                   float c3);
-float MatrixDeterminant(const TFloatMatrix& m);
+float Determinant2(float A, float B, float C, float D);
+float Determinant3(float A1, float A2, float A3, float B1, float B2, float B3, float C1, float C2,
+                   float C3);
+float MatrixDeterminant(const TFloatMatrix& M);
 // Replaces M by its adjugate: M times the adjugate is the determinant times the identity.
-void MatrixAdjoint(TFloatMatrix& m);
-void MatrixScale(TFloatMatrix& m, float factor);
+void MatrixAdjoint(TFloatMatrix& M);
+void MatrixScale(TFloatMatrix& M, float Factor);
 // Inverse of M; the identity when |determinant| < 1e-5.
-void MatrixInvert(TFloatMatrix& m);
+void MatrixInvert(TFloatMatrix& M);
 // R[I, J] = M1[0, J] * M2[I, 0] + M1[1, J] * M2[I, 1] + M1[2, J] * M2[I, 2].
-TFloatMatrix MatrixMultiply(const TFloatMatrix& m1, const TFloatMatrix& m2);
+TFloatMatrix MatrixMultiply(const TFloatMatrix& M1, const TFloatMatrix& M2);
 // R[I] = M[0, I] * V[0] + M[1, I] * V[1] + M[2, I] * V[2].
-TFloatVector MatrixTransformVector(const TFloatMatrix& m, const TFloatVector& v);
+TFloatVector MatrixTransformVector(const TFloatMatrix& M, const TFloatVector& V);
 
 }  // namespace velvorin

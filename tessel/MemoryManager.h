@@ -33,7 +33,7 @@ class TTesselBackBufferCache {
   // The buffer pushed longest ago, or a new empty one when the pool is empty.
   TTesselBackBuffer* Pop();
   // Takes the buffer into the pool (nothing for nullptr).
-  void Push(TTesselBackBuffer* buffer);
+  void Push(TTesselBackBuffer* Buffer);
   // Frees every pooled buffer.
   void Clear();
   size_t Count();
@@ -50,7 +50,7 @@ class TTesselCustomMemoryManager {
   static constexpr int64_t DiskReserve = 31457280;  // kept free on the swap volume
 
   // Becomes the process-wide instance.
-  explicit TTesselCustomMemoryManager(void* owner = nullptr);
+  explicit TTesselCustomMemoryManager(void* Owner = nullptr);
   virtual ~TTesselCustomMemoryManager();
   TTesselCustomMemoryManager(const TTesselCustomMemoryManager&) = delete;
   TTesselCustomMemoryManager& operator=(const TTesselCustomMemoryManager&) = delete;
@@ -58,16 +58,16 @@ class TTesselCustomMemoryManager {
   static TTesselCustomMemoryManager* Instance() { return GInstance.load(std::memory_order_acquire); }
 
   int64_t MaxMemoryByte() const { return FMaxMemoryByte; }
-  void SetMaxMemoryByte(int64_t value);
+  void SetMaxMemoryByte(int64_t Value);
   int32_t MaxMemoryPercent() const { return FMaxMemoryPercent; }
-  void SetMaxMemoryPercent(int32_t value);
+  void SetMaxMemoryPercent(int32_t Value);
   const std::string& TempDir() const { return FTempDir; }
-  void SetTempDir(const std::string& value);
+  void SetTempDir(const std::string& Value);
   const std::string& TempName() const { return FTempName; }
-  void SetTempName(const std::string& value);
+  void SetTempName(const std::string& Value);
   // Slot and file limits of the swap files (tests make them small).
   const TTesselTileSwapLimits& SwapLimits() const { return FSwapLimits; }
-  void SetSwapLimits(const TTesselTileSwapLimits& value);
+  void SetSwapLimits(const TTesselTileSwapLimits& Value);
   bool Initialized() const { return FInitialized; }
   int64_t FreeDisk() const { return FFreeDisk.load(std::memory_order_relaxed); }
   TTesselTileCache* Cache() const { return FCache; }
@@ -75,11 +75,11 @@ class TTesselCustomMemoryManager {
   TTesselBackBufferCache* BackBuffers() const { return FBackBuffers; }
 
   void Initialize() { Initialize(TTesselMemoryManagerAllocator::Default); }
-  void Initialize(TTesselMemoryManagerAllocator allocator);
+  void Initialize(TTesselMemoryManagerAllocator Allocator);
   // Makes room for an imminent large allocation (at most a quarter of the budget).
-  void ReserveMemory(int64_t bytes);
+  void ReserveMemory(int64_t Bytes);
   // Budget less the blocks in use; for Virtual also what swap and disk can take.
-  int64_t AvailableFreeMemory(TTesselMemoryManagerMemory memory);
+  int64_t AvailableFreeMemory(TTesselMemoryManagerMemory Memory);
 
  private:
   static std::atomic<TTesselCustomMemoryManager*> GInstance;

@@ -37,20 +37,20 @@ void TTesselParallel::ForEachClipST(const TRect& Area, TSize ClipSize, const TTe
     for (int64_t x = Area.Left; x < Area.Right; x += ClipSize.Width) Proc(ClipAt(Area, ClipSize, x, y));
 }
 
-void TTesselParallel::ForEachClipMT(const TRect& area, TSize ClipSize, const TTesselForEachClipProcedure& proc) {
+void TTesselParallel::ForEachClipMT(const TRect& Area, TSize ClipSize, const TTesselForEachClipProcedure& Proc) {
   CheckClipSize(ClipSize);
-  const int64_t width = std::max<int64_t>(0, int64_t{area.Right} - area.Left);
-  const int64_t height = std::max<int64_t>(0, int64_t{area.Bottom} - area.Top);
+  const int64_t width = std::max<int64_t>(0, int64_t{Area.Right} - Area.Left);
+  const int64_t height = std::max<int64_t>(0, int64_t{Area.Bottom} - Area.Top);
   if (width == 0 || height == 0) return;
   std::vector<TPoint> origins;
   origins.reserve(static_cast<size_t>(((width + ClipSize.Width) / ClipSize.Width) *
                                       ((height + ClipSize.Height) / ClipSize.Height)));
-  for (int64_t y = area.Top; y < area.Bottom; y += ClipSize.Height)
-    for (int64_t x = area.Left; x < area.Right; x += ClipSize.Width)
+  for (int64_t y = Area.Top; y < Area.Bottom; y += ClipSize.Height)
+    for (int64_t x = Area.Left; x < Area.Right; x += ClipSize.Width)
       origins.push_back(TPoint{static_cast<int32_t>(x), static_cast<int32_t>(y)});
   TesselThreadPool().ParallelFor(static_cast<int64_t>(origins.size()), [&](int64_t I) {
     const TPoint& o = origins[static_cast<size_t>(I)];
-    proc(ClipAt(area, ClipSize, o.X, o.Y));
+    Proc(ClipAt(Area, ClipSize, o.X, o.Y));
   });
 }
 

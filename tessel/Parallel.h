@@ -23,60 +23,60 @@ class TTesselParallel {
   // Proc and released after it, also when Proc raises. Empty options raise
   // std::invalid_argument: a tile taken without a lock must not be released.
   template <class TManager, class TOptions>
-  static void ForEachTile(TManager* manager, TOptions options, TTesselParallelMode mode,
-                          const TTesselForEachTileProcedure& proc) {
-    if (mode == TTesselParallelMode::MultiThreaded)
-      ForEachTileMT(manager, options, proc);
+  static void ForEachTile(TManager* Manager, TOptions Options, TTesselParallelMode Mode,
+                          const TTesselForEachTileProcedure& Proc) {
+    if (Mode == TTesselParallelMode::MultiThreaded)
+      ForEachTileMT(Manager, Options, Proc);
     else
-      ForEachTileST(manager, options, proc);
+      ForEachTileST(Manager, Options, Proc);
   }
 
   // Tile numbers in order on the calling thread.
   template <class TManager, class TOptions>
-  static void ForEachTileST(TManager* manager, TOptions options, const TTesselForEachTileProcedure& proc) {
-    CheckOptions(options);
-    if (!manager) return;
-    const int64_t count = manager->NrTiles();
-    for (int64_t n = 0; n < count; ++n) DoTile(manager, static_cast<int32_t>(n), options, proc);
+  static void ForEachTileST(TManager* Manager, TOptions Options, const TTesselForEachTileProcedure& Proc) {
+    CheckOptions(Options);
+    if (!Manager) return;
+    const int64_t count = Manager->NrTiles();
+    for (int64_t n = 0; n < count; ++n) DoTile(Manager, static_cast<int32_t>(n), Options, Proc);
   }
 
   // On the engine pool; a single tile runs on the calling thread.
   template <class TManager, class TOptions>
-  static void ForEachTileMT(TManager* manager, TOptions options, const TTesselForEachTileProcedure& proc) {
-    CheckOptions(options);
-    if (!manager) return;
-    TesselThreadPool().ParallelFor(manager->NrTiles(), [&](int64_t n) {
-      DoTile(manager, static_cast<int32_t>(n), options, proc);
+  static void ForEachTileMT(TManager* Manager, TOptions Options, const TTesselForEachTileProcedure& Proc) {
+    CheckOptions(Options);
+    if (!Manager) return;
+    TesselThreadPool().ParallelFor(Manager->NrTiles(), [&](int64_t N) {
+      DoTile(Manager, static_cast<int32_t>(N), Options, Proc);
     });
   }
 
   // Cuts Area into ClipSize pieces, rows top to bottom and each row left to right, the
   // last piece of a row or column cut to the area. Raises std::invalid_argument when a
   // side of ClipSize is not above 0.
-  static void ForEachClip(const TRect& area, TSize clipSize, TTesselParallelMode mode,
-                          const TTesselForEachClipProcedure& proc);
-  static void ForEachClipST(const TRect& area, TSize clipSize, const TTesselForEachClipProcedure& proc);
-  static void ForEachClipMT(const TRect& area, TSize clipSize, const TTesselForEachClipProcedure& proc);
+  static void ForEachClip(const TRect& Area, TSize ClipSize, TTesselParallelMode Mode,
+                          const TTesselForEachClipProcedure& Proc);
+  static void ForEachClipST(const TRect& Area, TSize ClipSize, const TTesselForEachClipProcedure& Proc);
+  static void ForEachClipMT(const TRect& Area, TSize ClipSize, const TTesselForEachClipProcedure& Proc);
 
  private:
   template <class TOptions>
-  static void CheckOptions(TOptions options) {
-    if (options == TOptions{}) throw std::invalid_argument("TTesselParallel.ForEachTile: no lock options");
+  static void CheckOptions(TOptions Options) {
+    if (Options == TOptions{}) throw std::invalid_argument("TTesselParallel.ForEachTile: no lock options");
   }
 
   template <class TManager, class TOptions>
-  static void DoTile(TManager* manager, int32_t tileNum, TOptions options,
-                     const TTesselForEachTileProcedure& proc) {
-    TTesselTile* tile = manager->GetTile(tileNum, options);
+  static void DoTile(TManager* Manager, int32_t TileNum, TOptions Options,
+                     const TTesselForEachTileProcedure& Proc) {
+    TTesselTile* tile = Manager->GetTile(TileNum, Options);
     if (!tile) return;
     // A raising Proc must not leave the tile locked for good.
     try {
-      proc(tile);
+      Proc(tile);
     } catch (...) {
-      manager->ReleaseTile(tile);
+      Manager->ReleaseTile(tile);
       throw;
     }
-    manager->ReleaseTile(tile);
+    Manager->ReleaseTile(tile);
   }
 };
 

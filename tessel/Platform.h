@@ -10,7 +10,7 @@ namespace velvorin {
 int64_t TesselTotalPhysicalMemory();
 // Bytes available to the calling user on the volume of path; the largest signed
 // 64-bit value when the query fails.
-int64_t TesselFreeDiskSpace(const std::string& path);
+int64_t TesselFreeDiskSpace(const std::string& Path);
 // The system's temporary folder: $TMPDIR, else /tmp; no trailing delimiter.
 std::string TesselTempFolder();
 // Scroll-bar size of the image viewers, in pixels.

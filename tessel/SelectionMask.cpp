@@ -159,11 +159,11 @@ TFloatRect TrimMaskBitmap(TTesselBitmap& Mask, const TFloatRect& Location) {
   if (!IsGreyMask(Mask)) return Location;
   TRect b{INT32_MAX, INT32_MAX, 0, 0};
   const F format = Mask.ColorFormat();
-  ForEachValidTile(Mask, [&](const TTesselTile* Tile, int32_t x, int32_t y) {
+  ForEachValidTile(Mask, [&](const TTesselTile* Tile, int32_t X, int32_t Y) {
     ScanTile(format, Tile, [&](int R, int C, uint16_t V) {
       if (V == 0) return;
-      b.Left = std::min(b.Left, x + C), b.Top = std::min(b.Top, y + R);
-      b.Right = std::max(b.Right, x + C), b.Bottom = std::max(b.Bottom, y + R);
+      b.Left = std::min(b.Left, X + C), b.Top = std::min(b.Top, Y + R);
+      b.Right = std::max(b.Right, X + C), b.Bottom = std::max(b.Bottom, Y + R);
     });
   });
   ++b.Right, ++b.Bottom;

@@ -19,7 +19,7 @@ class TTesselThreadPool {
   using TIterationProc = std::function<void(int64_t)>;
 
   // Minimum and maximum number of workers alike.
-  explicit TTesselThreadPool(int workerCount);
+  explicit TTesselThreadPool(int WorkerCount);
   ~TTesselThreadPool();
   TTesselThreadPool(const TTesselThreadPool&) = delete;
   TTesselThreadPool& operator=(const TTesselThreadPool&) = delete;
@@ -29,7 +29,7 @@ class TTesselThreadPool {
   // Runs proc(i) for i = 0 .. count - 1 on the workers and the calling thread and
   // returns when all have finished. After the first exception no further iteration
   // starts; that exception is raised here once the running ones have finished.
-  void ParallelFor(int64_t count, const TIterationProc& proc);
+  void ParallelFor(int64_t Count, const TIterationProc& Proc);
 
   // True on one of this pool's worker threads.
   bool IsWorkerThread() const;
@@ -37,7 +37,7 @@ class TTesselThreadPool {
  private:
   struct TJob;
   void WorkerLoop();
-  static void RunIterations(TJob& job);
+  static void RunIterations(TJob& Job);
 
   std::mutex FLock;
   std::condition_variable FWake;

@@ -25,7 +25,7 @@ inline constexpr uint32_t TesselInfiniteTimeout = 0xFFFFFFFFu;
 
 // Milliseconds still to wait of timeout after elapsed have passed, floored at 0. The
 // no-limit value gets no special treatment here: it shrinks like any other.
-uint32_t TesselRemainingTimeout(uint32_t timeout, int64_t elapsedMs);
+uint32_t TesselRemainingTimeout(uint32_t Timeout, int64_t ElapsedMs);
 
 template <class T>
 class TTesselThreadedQueue {
@@ -42,25 +42,25 @@ class TTesselThreadedQueue {
   // Enqueue moves from item only when it is stored (wrSignaled). On any other result
   // the item stays with the caller, who releases it: a refused owning item never leaks.
   TWaitResult Enqueue(T&& Item, uint32_t Timeout = TesselInfiniteTimeout) {
-    return Append([&](std::deque<T>& queue) { queue.push_back(std::move(Item)); }, false, Timeout);
+    return Append([&](std::deque<T>& Queue) { Queue.push_back(std::move(Item)); }, false, Timeout);
   }
   TWaitResult Enqueue(const T& Item, uint32_t Timeout = TesselInfiniteTimeout)
     requires std::copy_constructible<T>
   {
-    return Append([&](std::deque<T>& queue) { queue.push_back(Item); }, false, Timeout);
+    return Append([&](std::deque<T>& Queue) { Queue.push_back(Item); }, false, Timeout);
   }
   // All items in order; wakes every waiter. An empty array succeeds too.
   TWaitResult Enqueue(std::span<const T> Items, uint32_t Timeout = TesselInfiniteTimeout)
     requires std::copy_constructible<T>
   {
-    return Append([&](std::deque<T>& queue) { queue.insert(queue.end(), Items.begin(), Items.end()); },
+    return Append([&](std::deque<T>& Queue) { Queue.insert(Queue.end(), Items.begin(), Items.end()); },
                   true, Timeout);
   }
   // As above for owning items: moved from only on wrSignaled.
   TWaitResult Enqueue(std::vector<T>&& Items, uint32_t Timeout = TesselInfiniteTimeout) {
     return Append(
-        [&](std::deque<T>& queue) {
-          for (T& item : Items) queue.push_back(std::move(item));
+        [&](std::deque<T>& Queue) {
+          for (T& item : Items) Queue.push_back(std::move(item));
           Items.clear();
         },
         true, Timeout);
@@ -142,21 +142,21 @@ class TTesselThreadedQueue {
   int32_t Count() const { return FCount.load(std::memory_order_acquire); }
 
   // Set before the queue is shared with other threads.
-  void SetOnClearItem(TClearItemEvent handler) { FOnClearItem = std::move(handler); }
+  void SetOnClearItem(TClearItemEvent Handler) { FOnClearItem = std::move(Handler); }
 
  private:
   // The monitor is held only for list operations (and OnClearItem), so a limited
   // enter spins briefly and then polls until its deadline, as the platform's monitor
   // does; a plain mutex keeps every lock visible to the thread checkers.
-  static bool Enter(std::unique_lock<std::mutex>& lock, uint32_t timeout) {
-    if (timeout == TesselInfiniteTimeout) {
-      lock.lock();
+  static bool Enter(std::unique_lock<std::mutex>& Lock, uint32_t Timeout) {
+    if (Timeout == TesselInfiniteTimeout) {
+      Lock.lock();
       return true;
     }
-    if (lock.try_lock()) return true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    if (Lock.try_lock()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout);
     for (int attempt = 0;; ++attempt) {
-      if (lock.try_lock()) return true;
+      if (Lock.try_lock()) return true;
       if (std::chrono::steady_clock::now() >= deadline) return false;
       if (attempt < 64) {
         std::this_thread::yield();
@@ -167,16 +167,16 @@ class TTesselThreadedQueue {
   }
 
   template <class TAppend>
-  TWaitResult Append(TAppend&& append, bool wakeAll, uint32_t timeout) {
+  TWaitResult Append(TAppend&& Append, bool WakeAll, uint32_t Timeout) {
     if (Closed()) return TWaitResult::wrAbandoned;
     std::unique_lock lock(FMonitor, std::defer_lock);
-    if (!Enter(lock, timeout)) return TWaitResult::wrTimeout;
+    if (!Enter(lock, Timeout)) return TWaitResult::wrTimeout;
     // Close may have run between the check above and entering the monitor.
     if (Closed()) return TWaitResult::wrAbandoned;
-    append(FQueue);
+    Append(FQueue);
     FCount.store(static_cast<int32_t>(FQueue.size()), std::memory_order_release);
     lock.unlock();
-    if (wakeAll) {
+    if (WakeAll) {
       FPulse.notify_all();
     } else {
       FPulse.notify_one();

@@ -21,8 +21,8 @@ class ETesselAssertion : public std::logic_error {
 enum class TTesselTileFlag : uint8_t { Valid, Dirty, Validating };
 using TTesselTileFlags = uint8_t;  // bit n = flag n
 
-constexpr TTesselTileFlags TileFlagBit(TTesselTileFlag f) {
-  return static_cast<TTesselTileFlags>(1u << static_cast<unsigned>(f));
+constexpr TTesselTileFlags TileFlagBit(TTesselTileFlag F) {
+  return static_cast<TTesselTileFlags>(1u << static_cast<unsigned>(F));
 }
 
 constexpr int TesselTileSize = 64;          // pixels per side of a full tile
@@ -80,12 +80,12 @@ struct TTesselTile {
     return static_cast<uint16_t>(Counts.load(std::memory_order_acquire) >> 16);
   }
 
-  bool Has(TTesselTileFlag f) const {
-    return (Flags.load(std::memory_order_acquire) & TileFlagBit(f)) != 0;
+  bool Has(TTesselTileFlag F) const {
+    return (Flags.load(std::memory_order_acquire) & TileFlagBit(F)) != 0;
   }
-  void Include(TTesselTileFlag f) { Flags.fetch_or(TileFlagBit(f), std::memory_order_acq_rel); }
-  void Exclude(TTesselTileFlag f) {
-    Flags.fetch_and(static_cast<uint8_t>(~TileFlagBit(f)), std::memory_order_acq_rel);
+  void Include(TTesselTileFlag F) { Flags.fetch_or(TileFlagBit(F), std::memory_order_acq_rel); }
+  void Exclude(TTesselTileFlag F) {
+    Flags.fetch_and(static_cast<uint8_t>(~TileFlagBit(F)), std::memory_order_acq_rel);
   }
   bool HasSwapSlot() const { return SwapIndex.SwapFile != 0; }
 };

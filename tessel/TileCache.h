@@ -25,7 +25,7 @@ class TTesselTileCache {
   static constexpr int64_t StaticReserve = 10485760;  // fixed memory charged from the start
   static constexpr int64_t TileRecordCharge = 64;
 
-  TTesselTileCache(int64_t maxTileCacheSize, const std::string& swapFile, TTesselTileSwapLimits swapLimits = {});
+  TTesselTileCache(int64_t MaxTileCacheSize, const std::string& SwapFile, TTesselTileSwapLimits SwapLimits = {});
   ~TTesselTileCache();
   TTesselTileCache(const TTesselTileCache&) = delete;
   TTesselTileCache& operator=(const TTesselTileCache&) = delete;
@@ -41,30 +41,30 @@ class TTesselTileCache {
   TSpinLock& GlobalLock() { return FGlobalLock; }
 
   // nullptr (and nothing added) when the size or depth is out of range.
-  TTesselTile* NewTile(int width, int height, int bpp);
+  TTesselTile* NewTile(int Width, int Height, int Bpp);
   // Makes the pixels present and valid and counts one lock. On failure the count is
   // not kept, so a failed lock never pins the tile. Without fillInvalid an invalid
   // tile is only marked valid: for a caller that writes every pixel of it at once.
-  void LockTile(TTesselTile* tile, bool fillInvalid = true);
+  void LockTile(TTesselTile* Tile, bool FillInvalid = true);
   // Counts one lock less; frees the tile when no position and no lock holds it.
-  void UnLockTile(TTesselTile* tile);
+  void UnLockTile(TTesselTile* Tile);
   // Frees a tile that no position and no lock holds.
-  bool ReleaseTile(TTesselTile* tile);
+  bool ReleaseTile(TTesselTile* Tile);
   // Drops the pixels in memory and in swap and clears Valid. A block that someone
   // has locked is kept (and refilled on the next lock) rather than freed under them.
-  void InvalidateTile(TTesselTile* tile);
+  void InvalidateTile(TTesselTile* Tile);
   // Makes room for roomSpace bytes unless another thread is making room already.
-  void MakeRoom(int64_t roomSpace);
-  void LockMemory(int64_t size);
-  void UnLockMemory(int64_t size);
+  void MakeRoom(int64_t RoomSpace);
+  void LockMemory(int64_t Size);
+  void UnLockMemory(int64_t Size);
 
   // Spins until nobody holds the global lock, without taking it.
   void WaitForGlobalLock() const;
 
  private:
-  void MakeRoomInternal(int64_t roomSpace, TTesselTile* except);
-  void SwapOut(TTesselTile* tile);
-  int64_t FreeBytes(int bpp) const;
+  void MakeRoomInternal(int64_t RoomSpace, TTesselTile* Except);
+  void SwapOut(TTesselTile* Tile);
+  int64_t FreeBytes(int Bpp) const;
 
   int64_t FMaxTileCacheSize;
   TTesselTileCacheTileList FTileList;

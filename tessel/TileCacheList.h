@@ -15,10 +15,10 @@ class TTesselTileCacheTileList {
   TTesselTileCacheTileList(const TTesselTileCacheTileList&) = delete;
   TTesselTileCacheTileList& operator=(const TTesselTileCacheTileList&) = delete;
 
-  void Add(TTesselTile* tile);
+  void Add(TTesselTile* Tile);
   // Unlinks and clears the tile's links; nothing when the tile is not in the list.
-  void Remove(TTesselTile* tile);
-  void MoveToEnd(TTesselTile* tile);
+  void Remove(TTesselTile* Tile);
+  void MoveToEnd(TTesselTile* Tile);
   TTesselTile* GetFirst();
   uint64_t Count() const { return FCount.load(std::memory_order_relaxed); }
 
@@ -26,12 +26,12 @@ class TTesselTileCacheTileList {
   // Locked* operations meanwhile.
   TSpinLock& Lock() { return FLock; }
   TTesselTile* LockedFirst() const { return FFirstTile; }
-  void LockedMoveToEnd(TTesselTile* tile);
+  void LockedMoveToEnd(TTesselTile* Tile);
 
  private:
-  void Unlink(TTesselTile* tile);
-  void Append(TTesselTile* tile);
-  bool Contains(const TTesselTile* tile) const { return tile->PrevTile || FFirstTile == tile; }
+  void Unlink(TTesselTile* Tile);
+  void Append(TTesselTile* Tile);
+  bool Contains(const TTesselTile* Tile) const { return Tile->PrevTile || FFirstTile == Tile; }
 
   std::atomic<uint64_t> FCount{0};
   TTesselTile* FFirstTile = nullptr;

@@ -234,19 +234,19 @@ void TTesselTileManager::ForEachTileOf(TTesselTileManager* Src, int32_t X1, int3
     for (int32_t x = X1; x < X2; x = NextTileStart(x)) Proc(x, y, Src->GetTile(x, y, 0));
 }
 
-void TTesselTileManager::MapTiles(TTesselTileManager* src, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
-                                  bool onlyValid) {
-  if (!src) return;
-  ForEachTileOf(src, X1, Y1, X2, Y2, [&](int32_t X, int32_t Y, TTesselTile* Peek) {
-    if (!Peek || (onlyValid && !Peek->Has(TTesselTileFlag::Valid))) return;
-    TTesselTile* tile = src->GetTile(X, Y, TileOptionsRead);
+void TTesselTileManager::MapTiles(TTesselTileManager* Src, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                  bool OnlyValid) {
+  if (!Src) return;
+  ForEachTileOf(Src, X1, Y1, X2, Y2, [&](int32_t X, int32_t Y, TTesselTile* Peek) {
+    if (!Peek || (OnlyValid && !Peek->Has(TTesselTileFlag::Valid))) return;
+    TTesselTile* tile = Src->GetTile(X, Y, TileOptionsRead);
     try {
       MapTile(X, Y, tile);
     } catch (...) {
-      src->ReleaseTile(tile);
+      Src->ReleaseTile(tile);
       throw;
     }
-    src->ReleaseTile(tile);
+    Src->ReleaseTile(tile);
   });
 }
 

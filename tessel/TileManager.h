@@ -16,8 +16,8 @@ namespace velvorin {
 enum class TTesselGetTileOption : uint8_t { Read, Write };
 using TTesselGetTileOptions = uint8_t;  // bit n = option n
 
-constexpr TTesselGetTileOptions GetTileOptionBit(TTesselGetTileOption o) {
-  return static_cast<TTesselGetTileOptions>(1u << static_cast<unsigned>(o));
+constexpr TTesselGetTileOptions GetTileOptionBit(TTesselGetTileOption O) {
+  return static_cast<TTesselGetTileOptions>(1u << static_cast<unsigned>(O));
 }
 constexpr TTesselGetTileOptions TileOptionsRead = GetTileOptionBit(TTesselGetTileOption::Read);
 constexpr TTesselGetTileOptions TileOptionsWrite = GetTileOptionBit(TTesselGetTileOption::Write);
@@ -29,12 +29,12 @@ using TTesselTileManagerOnValidateTile = void (*)(TTesselTileManager* tileManage
 
 class TTesselTileManager : public TTesselThreadPersistent {
  public:
-  TTesselTileManager(int32_t width, int32_t height, TTesselColorFormat colorFormat);
+  TTesselTileManager(int32_t Width, int32_t Height, TTesselColorFormat ColorFormat);
   ~TTesselTileManager() override;
 
   // Locked reference counting; Unref frees the manager at 0 and clears the variable.
-  static TTesselTileManager* Ref(TTesselTileManager* manager);
-  static void Unref(TTesselTileManager*& manager);
+  static TTesselTileManager* Ref(TTesselTileManager* Manager);
+  static void Unref(TTesselTileManager*& Manager);
 
   int32_t RefCount() const { return FRefCount.load(); }
   int32_t Width() const { return FWidth; }
@@ -45,46 +45,46 @@ class TTesselTileManager : public TTesselThreadPersistent {
   int32_t NrTileCols() const { return FNrTileCols; }
   int32_t NrTiles() const { return FNrTileRows * FNrTileCols; }
   TTesselTileManagerOnValidateTile OnValidateTile() const { return FOnValidateTile; }
-  void SetOnValidateTile(TTesselTileManagerOnValidateTile callback) { FOnValidateTile = callback; }
+  void SetOnValidateTile(TTesselTileManagerOnValidateTile Callback) { FOnValidateTile = Callback; }
   void* UserData() const { return FUserData; }
-  void SetUserData(void* userData) { FUserData = userData; }
+  void SetUserData(void* UserData) { FUserData = UserData; }
 
   // -1 outside the map.
-  int32_t GetTileNum(int32_t x, int32_t y) const;
-  TTesselTile* GetTile(int32_t x, int32_t y, TTesselGetTileOptions options);
+  int32_t GetTileNum(int32_t X, int32_t Y) const;
+  TTesselTile* GetTile(int32_t X, int32_t Y, TTesselGetTileOptions Options);
   // The tile locked per options (none: the tile unlocked); nullptr outside the grid.
   // A tile that other managers share is copied first when Write is asked.
-  TTesselTile* GetTile(int32_t tileNum, TTesselGetTileOptions options);
-  TTesselTile* GetTileAt(int32_t col, int32_t row, TTesselGetTileOptions options);
+  TTesselTile* GetTile(int32_t TileNum, TTesselGetTileOptions Options);
+  TTesselTile* GetTileAt(int32_t Col, int32_t Row, TTesselGetTileOptions Options);
   // The tile locked for writing by a caller that writes every pixel of it: a tile
   // never filled is not filled first. Released like any other lock.
-  TTesselTile* GetTileToOverwrite(int32_t tileNum);
-  void ReleaseTile(int32_t tileNum);
-  void ReleaseTile(TTesselTile* tile);
+  TTesselTile* GetTileToOverwrite(int32_t TileNum);
+  void ReleaseTile(int32_t TileNum);
+  void ReleaseTile(TTesselTile* Tile);
 
-  void AttachTile(TTesselTile* tile, int32_t tileNum);
-  void DetachTile(int32_t tileNum);
-  void DetachAttachTile(int32_t tileNum, TTesselTile* newTile);
-  void MapTile(int32_t x, int32_t y, TTesselTile* srcTile);
-  void MapTile(int32_t tileNum, TTesselTile* srcTile);
+  void AttachTile(TTesselTile* Tile, int32_t TileNum);
+  void DetachTile(int32_t TileNum);
+  void DetachAttachTile(int32_t TileNum, TTesselTile* NewTile);
+  void MapTile(int32_t X, int32_t Y, TTesselTile* SrcTile);
+  void MapTile(int32_t TileNum, TTesselTile* SrcTile);
   // Shares src's tiles over the half-open rectangle; both need the same geometry.
-  void MapTiles(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyValid);
+  void MapTiles(TTesselTileManager* Src, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool OnlyValid);
   // Puts back what MapTiles(..., true) captured: src's valid tiles are shared, and
   // every other tile of the rectangle is invalidated so that it is filled again.
-  void RestoreTiles(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  void RestoreTiles(TTesselTileManager* Src, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 
   // Inclusive rectangles; pixel (x, y) at stride * (y - y1) + Bpp * (x - x1).
-  void ReadTileData(int32_t x1, int32_t y1, int32_t x2, int32_t y2, void* buffer, int64_t stride);
-  void WriteTileData(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const void* buffer, int64_t stride);
+  void ReadTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, void* Buffer, int64_t Stride);
+  void WriteTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const void* Buffer, int64_t Stride);
 
-  void InvalidatePixel(int32_t x, int32_t y);
-  void InvalidateTile(int32_t tileNum);
-  void Invalidate(int32_t x, int32_t y, int32_t w, int32_t h);
-  bool ValidatePixel(int32_t x, int32_t y);
-  void ValidateTile(TTesselTile* tile);
-  bool Validate(int32_t x, int32_t y, int32_t w, int32_t h);
-  void GetTileColRow(TTesselTile* tile, int32_t& col, int32_t& row);
-  void GetTileCoordinates(TTesselTile* tile, int32_t& x, int32_t& y);
+  void InvalidatePixel(int32_t X, int32_t Y);
+  void InvalidateTile(int32_t TileNum);
+  void Invalidate(int32_t X, int32_t Y, int32_t W, int32_t H);
+  bool ValidatePixel(int32_t X, int32_t Y);
+  void ValidateTile(TTesselTile* Tile);
+  bool Validate(int32_t X, int32_t Y, int32_t W, int32_t H);
+  void GetTileColRow(TTesselTile* Tile, int32_t& Col, int32_t& Row);
+  void GetTileCoordinates(TTesselTile* Tile, int32_t& X, int32_t& Y);
 
   // The slot array, for the owner chain.
   TTesselTileManagerList& Tiles() { return FTiles; }
@@ -92,14 +92,14 @@ class TTesselTileManager : public TTesselThreadPersistent {
  private:
   void CreateTiles();
   void FreeTiles();
-  void ReplaceWithCopy(int32_t tileNum, TTesselTile*& tile);
+  void ReplaceWithCopy(int32_t TileNum, TTesselTile*& Tile);
   // proc(x, y, src's tile there, unlocked) for the top-left corner of each tile the
   // half-open rectangle touches, clipped to both managers.
   template <class TTileProc>
-  void ForEachTileOf(TTesselTileManager* src, int32_t x1, int32_t y1, int32_t x2, int32_t y2, TTileProc proc);
+  void ForEachTileOf(TTesselTileManager* Src, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TTileProc Proc);
   template <class TCopy>
-  void TransferTileData(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int64_t stride,
-                        TTesselGetTileOptions options, TCopy copy);
+  void TransferTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int64_t Stride,
+                        TTesselGetTileOptions Options, TCopy Copy);
 
   std::atomic<int32_t> FRefCount{1};
   int32_t FWidth;

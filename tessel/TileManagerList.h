@@ -17,13 +17,13 @@ class TTesselTileManagerList {
   TTesselTileManagerList& operator=(const TTesselTileManagerList&) = delete;
 
   // Once: cols x rows empty slots, charged to the tile cache's fixed memory.
-  void InitTiles(int cols, int rows);
+  void InitTiles(int Cols, int Rows);
   // Returns the charge, trims the allocator and empties the array.
   void ReleaseTiles();
   bool Initialized();
-  TTesselTile* GetTile(int32_t tileNum);
-  void AddTile(int32_t tileNum, TTesselTile* tile);
-  void RemoveTile(int32_t tileNum);
+  TTesselTile* GetTile(int32_t TileNum);
+  void AddTile(int32_t TileNum, TTesselTile* Tile);
+  void RemoveTile(int32_t TileNum);
   int32_t TileCount();
 
  private:

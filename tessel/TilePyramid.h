@@ -17,8 +17,8 @@ enum class TTesselTilePyramidQuality : uint8_t { Linear, Average };
 enum class TTesselTilePyramidOption : uint8_t { AsCopy, KeepLocked };
 using TTesselTilePyramidOptions = uint8_t;  // bit n = option n
 
-constexpr TTesselTilePyramidOptions PyramidOptionBit(TTesselTilePyramidOption o) {
-  return static_cast<TTesselTilePyramidOptions>(1u << static_cast<unsigned>(o));
+constexpr TTesselTilePyramidOptions PyramidOptionBit(TTesselTilePyramidOption O) {
+  return static_cast<TTesselTilePyramidOptions>(1u << static_cast<unsigned>(O));
 }
 constexpr TTesselTilePyramidOptions PyramidAsCopy = PyramidOptionBit(TTesselTilePyramidOption::AsCopy);
 constexpr TTesselTilePyramidOptions PyramidKeepLocked = PyramidOptionBit(TTesselTilePyramidOption::KeepLocked);

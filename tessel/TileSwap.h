@@ -27,16 +27,16 @@ class TTesselSwapFileTable {
  public:
   static constexpr int32_t MaxSlots = 65535;  // SwapPos is 16 bits
 
-  explicit TTesselSwapFileTable(int32_t capacity = MaxSlots);
+  explicit TTesselSwapFileTable(int32_t Capacity = MaxSlots);
 
   // The lowest free slot, marked used; false when every slot is in use.
-  bool TryAllocate(int32_t& index);
+  bool TryAllocate(int32_t& Index);
   // Marks the slot free; nothing when it is not in use or out of range.
-  void Release(int32_t index);
+  void Release(int32_t Index);
 
   int32_t Count() const { return FCount.load(std::memory_order_acquire); }
   int32_t Capacity() const { return static_cast<int32_t>(FTable.size()); }
-  bool Values(int32_t index);
+  bool Values(int32_t Index);
 
  private:
   TSpinLock FLock;
@@ -52,7 +52,7 @@ struct TTesselSwapFile {
   int32_t ItemSize = 0;        // slot size: depth x 4096 bytes
   std::string FileName;
 
-  explicit TTesselSwapFile(int32_t slots) : Table(slots) {}
+  explicit TTesselSwapFile(int32_t Slots) : Table(Slots) {}
 };
 
 // The limits of the swap files; tests make them small.
@@ -71,8 +71,8 @@ class TTesselTileSwap {
 
   // swapFile is the base path (folder and name); no file is created yet. The tile
   // cache passes a charge procedure for the file records; without one nothing is charged.
-  explicit TTesselTileSwap(const std::string& swapFile, TTesselTileSwapLimits limits = {},
-                           TMemoryChargeProc charge = {});
+  explicit TTesselTileSwap(const std::string& SwapFile, TTesselTileSwapLimits Limits = {},
+                           TMemoryChargeProc Charge = {});
   // Closes and deletes every file. Failures are logged, never raised, and the
   // remaining files are still deleted.
   ~TTesselTileSwap();
@@ -82,23 +82,23 @@ class TTesselTileSwap {
   // Reads the tile's slot into its block and marks it Valid. False for a nil tile or
   // one without a block. ETesselAssertion for a missing or unused slot; std::system_error
   // when the file cannot be read.
-  bool ReadTile(TTesselTile* tile);
+  bool ReadTile(TTesselTile* Tile);
   // Writes the block to the tile's slot (taking a slot first when it has none) and
   // clears Dirty. False (nothing written) for a nil tile or one without a block.
-  bool WriteTile(TTesselTile* tile);
+  bool WriteTile(TTesselTile* Tile);
   // Frees the tile's slot; SwapIndex becomes 0/0.
-  void DeleteTile(TTesselTile* tile);
+  void DeleteTile(TTesselTile* Tile);
 
   // Capacity less the bytes of slots in use, never below 0.
   int64_t Available() const;
 
   // "<base>-%d.tmp".
   const std::string& SwapFileName() const { return FSwapFileName; }
-  std::string FileNameOf(int32_t id) const;
+  std::string FileNameOf(int32_t Id) const;
   const TTesselTileSwapLimits& Limits() const { return FLimits; }
   // Files of one depth, and the file at a 1-based position among them.
-  int32_t FileCount(int bpp) const;
-  TTesselSwapFile* File(int bpp, int32_t position) const;
+  int32_t FileCount(int Bpp) const;
+  TTesselSwapFile* File(int Bpp, int32_t Position) const;
 
  private:
   struct TDepthFiles {
@@ -106,12 +106,12 @@ class TTesselTileSwap {
     std::atomic<int32_t> Count{0};
   };
 
-  TTesselSwapFile* SlotFile(const TTesselTile* tile) const;
-  void AllocateSwapSlot(TTesselTile* tile);
-  bool TakeSlotFrom(int bpp, int32_t position, TTesselTile* tile);
-  TTesselSwapFile* AddSwapFile(int bpp);
-  void OpenExclusive(TTesselSwapFile& file);
-  void Charge(int64_t bytes);
+  TTesselSwapFile* SlotFile(const TTesselTile* Tile) const;
+  void AllocateSwapSlot(TTesselTile* Tile);
+  bool TakeSlotFrom(int Bpp, int32_t Position, TTesselTile* Tile);
+  TTesselSwapFile* AddSwapFile(int Bpp);
+  void OpenExclusive(TTesselSwapFile& File);
+  void Charge(int64_t Bytes);
   void CloseSwapFiles();
 
   std::string FSwapFileName;

@@ -256,35 +256,35 @@ void ForEachDestinationPiece(TTesselBitmap&, const TRect& Clip, TPieceProc Proc)
 }
 
 template <class TDst>
-void StretchTransferTo(TDst& dst, TTesselBitmap& src, TTesselStretchTransferParams& P) {
-  if (src.Empty() || dst.Empty() || !P.CombineCallBack) return;
-  P.DstClip = IntersectRect(IntersectRect(P.DstClip, dst.BoundsRect()), P.DstRect);
+void StretchTransferTo(TDst& Dst, TTesselBitmap& Src, TTesselStretchTransferParams& P) {
+  if (Src.Empty() || Dst.Empty() || !P.CombineCallBack) return;
+  P.DstClip = IntersectRect(IntersectRect(P.DstClip, Dst.BoundsRect()), P.DstRect);
   if (P.DstClip.IsEmpty() || P.SrcRect.IsEmpty()) return;
   // Samples are taken anywhere in SrcRect, so it must lie inside the source.
-  if (!Inside(src, P.SrcRect.Left, P.SrcRect.Top, P.SrcRect.Right - 1, P.SrcRect.Bottom - 1)) {
+  if (!Inside(Src, P.SrcRect.Left, P.SrcRect.Top, P.SrcRect.Right - 1, P.SrcRect.Bottom - 1)) {
     TTesselLogger::Warning("StretchTransfer: the source rectangle lies outside the source bitmap");
     return;
   }
   const bool unscaled = Width64(P.SrcRect) == Width64(P.DstRect) && Height64(P.SrcRect) == Height64(P.DstRect);
-  ForEachDestinationPiece(dst, P.DstClip, [&](const TRect& Piece) {
+  ForEachDestinationPiece(Dst, P.DstClip, [&](const TRect& Piece) {
     if (unscaled)
-      CopyRows(dst, Piece, src, ClampToInt32(int64_t(P.SrcRect.Left) + Piece.Left - P.DstRect.Left),
+      CopyRows(Dst, Piece, Src, ClampToInt32(int64_t(P.SrcRect.Left) + Piece.Left - P.DstRect.Left),
                ClampToInt32(int64_t(P.SrcRect.Top) + Piece.Top - P.DstRect.Top), P.CombineCallBack);
     else
-      StretchRows(dst, Piece, src, P);
+      StretchRows(Dst, Piece, Src, P);
   });
 }
 
 template <class TDst>
-void StretchTransferTiledTo(TDst& dst, TTesselBitmap& src, const TTesselStretchTransferParams& Params,
+void StretchTransferTiledTo(TDst& Dst, TTesselBitmap& Src, const TTesselStretchTransferParams& Params,
                             TTesselParallelMode Mode) {
-  const TRect area = IntersectRect(IntersectRect(Params.DstClip, dst.BoundsRect()), Params.DstRect);
-  if (area.IsEmpty() || src.Empty()) return;
+  const TRect area = IntersectRect(IntersectRect(Params.DstClip, Dst.BoundsRect()), Params.DstRect);
+  if (area.IsEmpty() || Src.Empty()) return;
   TTesselParallel::ForEachClip(area, GetParallelClipSize(Params.SrcRect, Params.DstRect), Mode,
                                [&](const TRect& Piece) {
                                  TTesselStretchTransferParams p = Params;
                                  p.DstClip = Piece;
-                                 StretchTransferTo(dst, src, p);
+                                 StretchTransferTo(Dst, Src, p);
                                });
 }
 

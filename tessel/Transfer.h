@@ -16,10 +16,10 @@
 namespace velvorin {
 
 // Half-open rectangle helpers: the empty rectangle when the two do not meet.
-TRect IntersectRect(const TRect& a, const TRect& b);
+TRect IntersectRect(const TRect& A, const TRect& B);
 // The smallest rectangle holding both; an empty one contributes nothing.
-TRect UnionRect(const TRect& a, const TRect& b);
-TRect OffsetRect(const TRect& r, int32_t dx, int32_t dy);
+TRect UnionRect(const TRect& A, const TRect& B);
+TRect OffsetRect(const TRect& R, int32_t Dx, int32_t Dy);
 
 // Hands Proc the rows of rectangle D of a map (first row, stride in bytes): in place
 // for contiguous buffers; for tiled bitmaps a temporary read once before and written

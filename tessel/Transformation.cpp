@@ -454,13 +454,13 @@ void TransformTransfer(TTesselCustomMap& Dst, TTesselBitmap& Src, TTesselTransfo
   const int dstBpp = Dst.Bpp();
   const TLineCombineEvent line = LineOfPixelProc(Params.CombineCallBack);
   std::vector<uint8_t> run(line ? size_t(BlockSize) * size_t(Src.Bpp()) : 0);
-  ModifyRows(Dst, dstRect, [&](uint8_t* first, int64_t Stride) {
+  ModifyRows(Dst, dstRect, [&](uint8_t* First, int64_t Stride) {
     ForEachBlock(*t, s, Src, r, [&](const TInclusive& Block, const TBlockMapper& Map, const TBlockSource* Source) {
       if (!Source) return;
       const size_t width = size_t(Block.Width());
       for (int64_t y = Block.Top; y <= Block.Bottom; ++y) {
         const size_t row = size_t(y - Block.Top);
-        uint8_t* d = first + (y - r.Top) * Stride + (int64_t(Block.Left) - r.Left) * dstBpp;
+        uint8_t* d = First + (y - r.Top) * Stride + (int64_t(Block.Left) - r.Left) * dstBpp;
         if (line && Map.Affine())
           CombineRun(Map, *Source, row * width, Map.First(row), Map.Last(row), run.data(), line, d, dstBpp, m);
         else

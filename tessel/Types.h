@@ -60,8 +60,8 @@ struct TFloatRect {
   float Bottom = 0;
   constexpr TFloatPoint TopLeft() const { return {Left, Top}; }
   constexpr TFloatPoint BottomRight() const { return {Right, Bottom}; }
-  constexpr void SetTopLeft(TFloatPoint p) { Left = p.X, Top = p.Y; }
-  constexpr void SetBottomRight(TFloatPoint p) { Right = p.X, Bottom = p.Y; }
+  constexpr void SetTopLeft(TFloatPoint P) { Left = P.X, Top = P.Y; }
+  constexpr void SetBottomRight(TFloatPoint P) { Right = P.X, Bottom = P.Y; }
   friend bool operator==(const TFloatRect&, const TFloatRect&) = default;
 };
 

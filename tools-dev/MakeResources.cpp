@@ -36,12 +36,12 @@ bool Add(TResourcesStorage& Storage, const std::string& Name, std::istream& Inpu
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s <output file> [<source folder>]\n", argv[0]);
+int main(int Argc, char** Argv) {
+  if (Argc != 2 && Argc != 3) {
+    std::fprintf(stderr, "usage: %s <output file> [<source folder>]\n", Argv[0]);
     return 2;
   }
-  const std::string target = argv[1];
+  const std::string target = Argv[1];
   const std::string temporary = target + ".tmp";
   std::remove(temporary.c_str());
   bool ok = true;
@@ -52,12 +52,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::vector<fs::path> files;
-    if (argc == 3 && fs::is_directory(argv[2]))
-      for (const auto& entry : fs::recursive_directory_iterator(argv[2]))
-        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), argv[2]));
+    if (Argc == 3 && fs::is_directory(Argv[2]))
+      for (const auto& entry : fs::recursive_directory_iterator(Argv[2]))
+        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), Argv[2]));
     std::sort(files.begin(), files.end());
     for (const fs::path& relative : files) {
-      std::ifstream input(fs::path(argv[2]) / relative, std::ios::binary);
+      std::ifstream input(fs::path(Argv[2]) / relative, std::ios::binary);
       ok = ok && Add(storage, StoredName(relative), input);
     }
     if (!storage.FileExists("Messages.dat")) {

@@ -220,13 +220,13 @@ bool WriteCategory(const fs::path& Brushes, const TCategoryRow& Row, int Index) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <standard folder>\n", argv[0]);
+int main(int Argc, char** Argv) {
+  if (Argc != 2) {
+    std::fprintf(stderr, "usage: %s <standard folder>\n", Argv[0]);
     return 2;
   }
   try {
-    const fs::path brushes = fs::path(argv[1]) / "Brushes";
+    const fs::path brushes = fs::path(Argv[1]) / "Brushes";
     // Nothing of an earlier run stays behind.
     fs::remove_all(brushes);
     fs::create_directories(brushes);

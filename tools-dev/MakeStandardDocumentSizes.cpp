@@ -37,14 +37,14 @@ constexpr TShipped Shipped[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <standard folder>\n", argv[0]);
+int main(int Argc, char** Argv) {
+  if (Argc != 2) {
+    std::fprintf(stderr, "usage: %s <standard folder>\n", Argv[0]);
     return 2;
   }
   try {
-    std::filesystem::create_directories(argv[1]);
-    TPresetFileXMLParser parser(PathCombine(argv[1], "New Document Presets.xml"), false);
+    std::filesystem::create_directories(Argv[1]);
+    TPresetFileXMLParser parser(PathCombine(Argv[1], "New Document Presets.xml"), false);
     for (const auto& s : Shipped) {
       TSizePreset preset;
       preset.Caption = s.Caption;

@@ -193,13 +193,13 @@ void WriteColorSets(const fs::path& Folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <standard folder>\n", argv[0]);
+int main(int Argc, char** Argv) {
+  if (Argc != 2) {
+    std::fprintf(stderr, "usage: %s <standard folder>\n", Argv[0]);
     return 2;
   }
   try {
-    const fs::path standard = argv[1];
+    const fs::path standard = Argv[1];
     for (const char* folder : {"Gradients", "Custom Shapes", "Color Sets"}) fs::create_directories(standard / folder);
     WriteGradients(standard / "Gradients");
     WriteShapes(standard / "Custom Shapes");

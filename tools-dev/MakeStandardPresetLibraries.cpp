@@ -299,12 +299,12 @@ bool WriteStamps(const std::string& FileName) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <standard folder>\n", argv[0]);
+int main(int Argc, char** Argv) {
+  if (Argc != 2) {
+    std::fprintf(stderr, "usage: %s <standard folder>\n", Argv[0]);
     return 2;
   }
-  const fs::path standard = argv[1];
+  const fs::path standard = Argv[1];
   try {
     const bool ok = WriteLibrary(standard / "Captured" / "Standard Captured.cbr", WriteTips) &&
                     WriteLibrary(standard / "Papers" / "Standard Papers.pap", WritePapers) &&

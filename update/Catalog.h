@@ -60,7 +60,7 @@ class TQueryResults {
   TQueryResults OrderBy(const std::function<int(const T&, const T&)>& Func) const {
     TQueryResults copy = *this;
     std::sort(copy.FItems.begin(), copy.FItems.end(),
-              [&](const TQueryResult<T>& a, const TQueryResult<T>& b) { return Func(*a.FItem, *b.FItem) < 0; });
+              [&](const TQueryResult<T>& A, const TQueryResult<T>& B) { return Func(*A.FItem, *B.FItem) < 0; });
     return copy;
   }
 

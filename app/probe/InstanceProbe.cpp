@@ -11,10 +11,10 @@
 #include "services/Messenger.h"
 #include "services/SingleInstance.h"
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   using namespace velvorin;
-  const int expected = argc > 1 ? std::atoi(argv[1]) : 1;
-  TQtApplication application(argc, argv);
+  const int expected = Argc > 1 ? std::atoi(Argv[1]) : 1;
+  TQtApplication application(Argc, Argv);
   auto messenger = std::make_shared<TMessenger>();
   TSingleInstance single(std::make_shared<TLocalInstanceChannel>(), messenger);
   if (!single.IsFirst(false)) {

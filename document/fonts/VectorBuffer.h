@@ -40,19 +40,19 @@ class TVectorPixelFormat {
   virtual ~TVectorPixelFormat() = default;
   virtual unsigned width() const = 0;
   virtual unsigned height() const = 0;
-  virtual void copy_hline(int x, int y, unsigned len, const color_type& c) = 0;
-  virtual void blend_hline(int x, int y, unsigned len, const color_type& c, agg::int8u cover) = 0;
-  virtual void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const agg::int8u* covers) = 0;
-  virtual void copy_pixel(int x, int y, const color_type& c) = 0;
-  virtual void blend_pixel(int x, int y, const color_type& c, agg::int8u cover) = 0;
-  void copy_vline(int x, int y, unsigned len, const color_type& c) {
-    for (unsigned i = 0; i < len; ++i) copy_pixel(x, y + int(i), c);
+  virtual void copy_hline(int X, int Y, unsigned Len, const color_type& C) = 0;
+  virtual void blend_hline(int X, int Y, unsigned Len, const color_type& C, agg::int8u Cover) = 0;
+  virtual void blend_solid_hspan(int X, int Y, unsigned Len, const color_type& C, const agg::int8u* Covers) = 0;
+  virtual void copy_pixel(int X, int Y, const color_type& C) = 0;
+  virtual void blend_pixel(int X, int Y, const color_type& C, agg::int8u Cover) = 0;
+  void copy_vline(int X, int Y, unsigned Len, const color_type& C) {
+    for (unsigned i = 0; i < Len; ++i) copy_pixel(X, Y + int(i), C);
   }
-  void blend_vline(int x, int y, unsigned len, const color_type& c, agg::int8u cover) {
-    for (unsigned i = 0; i < len; ++i) blend_pixel(x, y + int(i), c, cover);
+  void blend_vline(int X, int Y, unsigned Len, const color_type& C, agg::int8u Cover) {
+    for (unsigned i = 0; i < Len; ++i) blend_pixel(X, Y + int(i), C, Cover);
   }
-  void blend_solid_vspan(int x, int y, unsigned len, const color_type& c, const agg::int8u* covers) {
-    for (unsigned i = 0; i < len; ++i) blend_pixel(x, y + int(i), c, covers[i]);
+  void blend_solid_vspan(int X, int Y, unsigned Len, const color_type& C, const agg::int8u* Covers) {
+    for (unsigned i = 0; i < Len; ++i) blend_pixel(X, Y + int(i), C, Covers[i]);
   }
 };
 

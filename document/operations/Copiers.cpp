@@ -43,13 +43,13 @@ void CopyCommonProperties(TPixelLayer& Target, const TPixelLayer& Source, const 
 }
 
 template <class TWork>
-auto InsideBoth(TDocumentData& a, TDocumentData& b, TWork Work) {
+auto InsideBoth(TDocumentData& A, TDocumentData& B, TWork Work) {
   decltype(Work()) result{};
-  InsideUpdate(*a.Data(), [&] {
-    if (&a == &b)
+  InsideUpdate(*A.Data(), [&] {
+    if (&A == &B)
       result = Work();
     else
-      InsideUpdate(*b.Data(), [&] { result = Work(); });
+      InsideUpdate(*B.Data(), [&] { result = Work(); });
   });
   return result;
 }

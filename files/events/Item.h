@@ -46,7 +46,7 @@ class TEventsItemClass {
  public:
   using TFactory = std::unique_ptr<TEventsItem> (*)();
 
-  TEventsItemClass(std::type_index type, TFactory factory) : FType(type), FFactory(factory) {}
+  TEventsItemClass(std::type_index Type, TFactory Factory) : FType(Type), FFactory(Factory) {}
 
   // A new item of the class, Reset to its defaults.
   std::unique_ptr<TEventsItem> Create() const { return FFactory(); }
@@ -59,8 +59,8 @@ class TEventsItemClass {
     return info;
   }
 
-  friend bool operator==(const TEventsItemClass& a, const TEventsItemClass& b) {
-    return a.FType == b.FType;
+  friend bool operator==(const TEventsItemClass& A, const TEventsItemClass& B) {
+    return A.FType == B.FType;
   }
 
  private:
@@ -82,12 +82,12 @@ class TEventsItem {
 
   // Appends the stored form at the stream's position. False only for a null stream;
   // raises EEventsItemError (or a stream write error), leaving what was written so far.
-  virtual bool SaveTo(TStream* stream);
+  virtual bool SaveTo(TStream* Stream);
   // Reads the stored form at the stream's position into the properties; properties no
   // record names keep their Reset defaults. False for a null stream or one of fewer
   // than 4 bytes; raises EEventsItemError for data it cannot take, never reading past
   // the stream's end nor allocating beyond what the stream holds.
-  virtual bool LoadFrom(TStream* stream);
+  virtual bool LoadFrom(TStream* Stream);
 
   // The table of a class without published properties.
   static const TEventsPropertyTable& PublishedProperties();

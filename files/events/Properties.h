@@ -47,7 +47,7 @@ enum class TEventsPropertyKind : uint8_t {
   UnicodeString = 18  // 16-bit count, UTF-16LE code units
 };
 
-bool IsEventsPropertyKind(uint8_t code);
+bool IsEventsPropertyKind(uint8_t Code);
 
 // A value between a property and the stream: an ordinal (kinds 1, 3, 6, 16), a float,
 // a UTF-8 text, a UTF-16 text or bytes.
@@ -72,13 +72,13 @@ class TEventsPropertyTable {
   TEventsPropertyTable() = default;
   // The inherited properties first, then the class's own in declaration order.
   // Raises std::logic_error for a name used twice.
-  TEventsPropertyTable(const TEventsPropertyTable& inherited,
-                       std::initializer_list<TEventsProperty> own);
+  TEventsPropertyTable(const TEventsPropertyTable& Inherited,
+                       std::initializer_list<TEventsProperty> Own);
 
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  const TEventsProperty& operator[](int32_t index) const { return FItems[static_cast<size_t>(index)]; }
+  const TEventsProperty& operator[](int32_t Index) const { return FItems[static_cast<size_t>(Index)]; }
   // -1 when no property has this name.
-  int32_t IndexOf(std::string_view name) const;
+  int32_t IndexOf(std::string_view Name) const;
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
 
@@ -124,67 +124,67 @@ constexpr bool KindFits() {
 }
 
 template <class V>
-TEventsPropertyValue ToPropertyValue(const V& value) {
+TEventsPropertyValue ToPropertyValue(const V& Value) {
   if constexpr (std::is_same_v<V, bool>) {
-    return int64_t{value ? 1 : 0};
+    return int64_t{Value ? 1 : 0};
   } else if constexpr (std::is_enum_v<V>) {
-    return static_cast<int64_t>(static_cast<std::underlying_type_t<V>>(value));
+    return static_cast<int64_t>(static_cast<std::underlying_type_t<V>>(Value));
   } else if constexpr (IsEnumSet<V>::value) {
-    return static_cast<int64_t>(value.Bits());
+    return static_cast<int64_t>(Value.Bits());
   } else if constexpr (std::is_same_v<V, uint64_t>) {
-    return static_cast<int64_t>(value);
+    return static_cast<int64_t>(Value);
   } else if constexpr (std::is_integral_v<V>) {
-    return static_cast<int64_t>(value);
+    return static_cast<int64_t>(Value);
   } else if constexpr (std::is_floating_point_v<V>) {
-    return static_cast<double>(value);
+    return static_cast<double>(Value);
   } else if constexpr (IsEventsByteArray<V>::value) {
-    return value.Bytes();
+    return Value.Bytes();
   } else {
-    return value;  // texts and plain byte vectors
+    return Value;  // texts and plain byte vectors
   }
 }
 
 template <class E>
-constexpr bool OrdinalInRange(int64_t ordinal) {
+constexpr bool OrdinalInRange(int64_t Ordinal) {
   if constexpr (HasEnumNames<E>) {
-    return ordinal >= 0 && ordinal < static_cast<int64_t>(EnumCount<E>());
+    return Ordinal >= 0 && Ordinal < static_cast<int64_t>(EnumCount<E>());
   } else {
     using U = std::underlying_type_t<E>;
-    return ordinal >= static_cast<int64_t>(std::numeric_limits<U>::min()) &&
-           ordinal <= static_cast<int64_t>(std::numeric_limits<U>::max());
+    return Ordinal >= static_cast<int64_t>(std::numeric_limits<U>::min()) &&
+           Ordinal <= static_cast<int64_t>(std::numeric_limits<U>::max());
   }
 }
 
 // Converts what the stream held (whatever its stored kind) to the property's type.
 template <class V>
-TEventsAssignResult FromPropertyValue(TEventsPropertyValue&& in, V& out) {
+TEventsAssignResult FromPropertyValue(TEventsPropertyValue&& In, V& Out) {
   using R = TEventsAssignResult;
   if constexpr (std::is_same_v<V, std::string>) {
-    if (auto* s = std::get_if<std::string>(&in)) return out = std::move(*s), R::Done;
-    if (auto* w = std::get_if<std::u16string>(&in)) return out = Utf16ToUtf8(*w), R::Done;
+    if (auto* s = std::get_if<std::string>(&In)) return Out = std::move(*s), R::Done;
+    if (auto* w = std::get_if<std::u16string>(&In)) return Out = Utf16ToUtf8(*w), R::Done;
     return R::WrongKind;
   } else if constexpr (std::is_same_v<V, std::u16string>) {
-    if (auto* w = std::get_if<std::u16string>(&in)) return out = std::move(*w), R::Done;
-    if (auto* s = std::get_if<std::string>(&in)) return out = Utf8ToUtf16(*s), R::Done;
+    if (auto* w = std::get_if<std::u16string>(&In)) return Out = std::move(*w), R::Done;
+    if (auto* s = std::get_if<std::string>(&In)) return Out = Utf8ToUtf16(*s), R::Done;
     return R::WrongKind;
   } else if constexpr (std::is_same_v<V, std::vector<uint8_t>>) {
-    auto* b = std::get_if<std::vector<uint8_t>>(&in);
+    auto* b = std::get_if<std::vector<uint8_t>>(&In);
     if (!b) return R::WrongKind;
-    out = std::move(*b);
+    Out = std::move(*b);
     return R::Done;
   } else if constexpr (IsEventsByteArray<V>::value) {
-    auto* b = std::get_if<std::vector<uint8_t>>(&in);
+    auto* b = std::get_if<std::vector<uint8_t>>(&In);
     if (!b) return R::WrongKind;
-    out = V(std::move(*b));
+    Out = V(std::move(*b));
     return R::Done;
   } else if constexpr (std::is_floating_point_v<V>) {
-    auto* d = std::get_if<double>(&in);
+    auto* d = std::get_if<double>(&In);
     if (!d) return R::WrongKind;
-    out = static_cast<V>(*d);
+    Out = static_cast<V>(*d);
     return R::Done;
   } else {
     // Ordinal types.
-    auto* o = std::get_if<int64_t>(&in);
+    auto* o = std::get_if<int64_t>(&In);
     if (!o) return R::WrongKind;
     int64_t ordinal = *o;
     if constexpr (std::is_enum_v<V>) {
@@ -196,11 +196,11 @@ TEventsAssignResult FromPropertyValue(TEventsPropertyValue&& in, V& out) {
       }
     }
     if constexpr (std::is_same_v<V, bool>) {
-      out = ordinal != 0;
+      Out = ordinal != 0;
     } else if constexpr (std::is_enum_v<V>) {
       // Enumerations index tables; a value outside one is refused, not stored.
       if (!OrdinalInRange<V>(ordinal)) return R::OutOfRange;
-      out = static_cast<V>(static_cast<std::underlying_type_t<V>>(ordinal));
+      Out = static_cast<V>(static_cast<std::underlying_type_t<V>>(ordinal));
     } else if constexpr (IsEnumSet<V>::value) {
       using E = typename IsEnumSet<V>::Element;
       const uint64_t bits = static_cast<uint32_t>(ordinal);
@@ -208,31 +208,31 @@ TEventsAssignResult FromPropertyValue(TEventsPropertyValue&& in, V& out) {
         constexpr size_t count = EnumCount<E>();
         if (count < 32 && (bits >> count) != 0) return R::OutOfRange;
       }
-      out = V::FromBits(bits);
+      Out = V::FromBits(bits);
     } else {
       // Integers keep the low bits of what was stored, as a narrower field does.
-      out = static_cast<V>(ordinal);
+      Out = static_cast<V>(ordinal);
     }
     return R::Done;
   }
 }
 
 template <class TOwner>
-const TOwner& OwnerOf(const TEventsItem& item) {
-  return static_cast<const TOwner&>(item);
+const TOwner& OwnerOf(const TEventsItem& Item) {
+  return static_cast<const TOwner&>(Item);
 }
 template <class TOwner>
-TOwner& OwnerOf(TEventsItem& item) {
-  return static_cast<TOwner&>(item);
+TOwner& OwnerOf(TEventsItem& Item) {
+  return static_cast<TOwner&>(Item);
 }
 
 // The entry without its accessors, after checking that the kind fits the value.
 template <TEventsPropertyKind Kind, class V, class TOwner>
-TEventsProperty Declared(std::string name) {
+TEventsProperty Declared(std::string Name) {
   static_assert(std::is_base_of_v<TEventsItem, TOwner>);
   static_assert(KindFits<Kind, V>(), "the kind cannot carry this value type");
   TEventsProperty p;
-  p.Name = std::move(name);
+  p.Name = std::move(Name);
   p.Kind = Kind;
   p.ValueType = typeid(V);
   return p;
@@ -242,13 +242,13 @@ TEventsProperty Declared(std::string name) {
 
 // A property backed by a field: read and written directly.
 template <TEventsPropertyKind Kind, class TOwner, class V>
-TEventsProperty Published(std::string name, V TOwner::*field) {
-  TEventsProperty p = detail::Declared<Kind, V, TOwner>(std::move(name));
-  p.Getter = [field](const TEventsItem& item) {
-    return detail::ToPropertyValue(detail::OwnerOf<TOwner>(item).*field);
+TEventsProperty Published(std::string Name, V TOwner::*Field) {
+  TEventsProperty p = detail::Declared<Kind, V, TOwner>(std::move(Name));
+  p.Getter = [Field](const TEventsItem& Item) {
+    return detail::ToPropertyValue(detail::OwnerOf<TOwner>(Item).*Field);
   };
-  p.Setter = [field](TEventsItem& item, TEventsPropertyValue&& value) {
-    return detail::FromPropertyValue(std::move(value), detail::OwnerOf<TOwner>(item).*field);
+  p.Setter = [Field](TEventsItem& Item, TEventsPropertyValue&& Value) {
+    return detail::FromPropertyValue(std::move(Value), detail::OwnerOf<TOwner>(Item).*Field);
   };
   return p;
 }
@@ -256,19 +256,19 @@ TEventsProperty Published(std::string name, V TOwner::*field) {
 // A property with accessors; either may be null (a getter-less property cannot be
 // saved, a setter-less one cannot be loaded).
 template <TEventsPropertyKind Kind, class V, class TOwner>
-TEventsProperty Published(std::string name, std::function<V(const TOwner&)> getter,
-                          std::function<void(TOwner&, const V&)> setter) {
-  TEventsProperty p = detail::Declared<Kind, V, TOwner>(std::move(name));
-  if (getter) {
-    p.Getter = [getter = std::move(getter)](const TEventsItem& item) {
-      return detail::ToPropertyValue<V>(getter(detail::OwnerOf<TOwner>(item)));
+TEventsProperty Published(std::string Name, std::function<V(const TOwner&)> Getter,
+                          std::function<void(TOwner&, const V&)> Setter) {
+  TEventsProperty p = detail::Declared<Kind, V, TOwner>(std::move(Name));
+  if (Getter) {
+    p.Getter = [getter = std::move(Getter)](const TEventsItem& Item) {
+      return detail::ToPropertyValue<V>(getter(detail::OwnerOf<TOwner>(Item)));
     };
   }
-  if (setter) {
-    p.Setter = [setter = std::move(setter)](TEventsItem& item, TEventsPropertyValue&& value) {
+  if (Setter) {
+    p.Setter = [setter = std::move(Setter)](TEventsItem& Item, TEventsPropertyValue&& Value) {
       V converted{};
-      const TEventsAssignResult result = detail::FromPropertyValue(std::move(value), converted);
-      if (result == TEventsAssignResult::Done) setter(detail::OwnerOf<TOwner>(item), converted);
+      const TEventsAssignResult result = detail::FromPropertyValue(std::move(Value), converted);
+      if (result == TEventsAssignResult::Done) setter(detail::OwnerOf<TOwner>(Item), converted);
       return result;
     };
   }

@@ -51,9 +51,9 @@ using TReaderValidateFontEvent = std::function<bool(std::string& Font, TLayerFon
 class TBlockStream : public TStream {
  public:
   TBlockStream(TStream& Base, int64_t Start, int64_t Length) : FBase(Base), FStart(Start), FLength(Length) {}
-  size_t Read(void* buffer, size_t count) override;
+  size_t Read(void* Buffer, size_t Count) override;
   size_t Write(const void*, size_t) override { return 0; }
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   int64_t Size() override { return FLength; }
 
  private:

@@ -20,10 +20,10 @@ struct TFixtureResource {
   std::string Data;
 };
 
-inline void Put(std::string& s, const void* p, size_t n) { s.append(static_cast<const char*>(p), n); }
+inline void Put(std::string& S, const void* P, size_t N) { S.append(static_cast<const char*>(P), N); }
 template <class T>
-void PutValue(std::string& s, const T& v) {
-  Put(s, &v, sizeof v);
+void PutValue(std::string& S, const T& V) {
+  Put(S, &V, sizeof V);
 }
 
 inline std::string Container(const std::vector<TFixtureResource>& Entries) {
@@ -82,8 +82,8 @@ inline std::string ElfWithSection(const std::string& Section) {
   return file;
 }
 
-inline void Patch32(std::string& s, size_t At, uint32_t Value) { std::memcpy(s.data() + At, &Value, 4); }
-inline void Patch16(std::string& s, size_t At, uint16_t Value) { std::memcpy(s.data() + At, &Value, 2); }
+inline void Patch32(std::string& S, size_t At, uint32_t Value) { std::memcpy(S.data() + At, &Value, 4); }
+inline void Patch16(std::string& S, size_t At, uint16_t Value) { std::memcpy(S.data() + At, &Value, 2); }
 
 // A Windows module (PE32+) whose only section is the resource tree of the given
 // resources: types by text, names by number, one language each.

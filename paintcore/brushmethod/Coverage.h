@@ -15,17 +15,17 @@
 namespace velvorin {
 
 // The grain factor: 1.0 without grain, falling toward the paper value as it rises.
-inline uint32_t GrainFactor(uint32_t g, uint32_t t16) {
-  if (g == 0) return 32768;
-  if (g < 32768) return (g * t16 + (32768 - g) * 32768) >> 15;
-  return t16;
+inline uint32_t GrainFactor(uint32_t G, uint32_t T16) {
+  if (G == 0) return 32768;
+  if (G < 32768) return (G * T16 + (32768 - G) * 32768) >> 15;
+  return T16;
 }
 
 // Flat (after hardening) and soft: the mask times the opacity.
 struct TSoftCoverage {
   uint32_t Opacity;
   static TSoftCoverage Of(const TPaintCorePaintData& Data) { return {Data.Opacity()}; }
-  uint32_t operator()(uint32_t v, int32_t, int32_t) const { return (v * Opacity) >> 15; }
+  uint32_t operator()(uint32_t V, int32_t, int32_t) const { return (V * Opacity) >> 15; }
 };
 
 // Grainy flat: the grain factor scales the covered opacity.
@@ -36,8 +36,8 @@ struct TGrainyFlatCoverage {
   static TGrainyFlatCoverage Of(const TPaintCorePaintData& Data) {
     return {Data.Opacity(), Data.Grain(), PaperOf(Data)};
   }
-  uint32_t operator()(uint32_t v, int32_t c, int32_t r) const {
-    return (GrainFactor(Grain, Paper.At16(c, r)) * ((v * Opacity) >> 15)) >> 15;
+  uint32_t operator()(uint32_t V, int32_t C, int32_t R) const {
+    return (GrainFactor(Grain, Paper.At16(C, R)) * ((V * Opacity) >> 15)) >> 15;
   }
 };
 
@@ -49,8 +49,8 @@ struct TGrainySoftCoverage {
   static TGrainySoftCoverage Of(const TPaintCorePaintData& Data) {
     return {Data.Opacity(), Data.Grain(), PaperOf(Data)};
   }
-  uint32_t operator()(uint32_t v, int32_t c, int32_t r) const {
-    return (((GrainFactor(Grain, Paper.At16(c, r)) * v) >> 15) * Opacity) >> 15;
+  uint32_t operator()(uint32_t V, int32_t C, int32_t R) const {
+    return (((GrainFactor(Grain, Paper.At16(C, R)) * V) >> 15) * Opacity) >> 15;
   }
 };
 
@@ -60,10 +60,10 @@ struct TGrainyEdgeTest {
   uint32_t Grain;
   TPaper Paper;
   static TGrainyEdgeTest Of(const TPaintCorePaintData& Data) { return {Data.Grain(), PaperOf(Data)}; }
-  bool operator()(uint32_t v, int32_t c, int32_t r) const {
-    uint32_t b = Paper.At16(c, r);
+  bool operator()(uint32_t V, int32_t C, int32_t R) const {
+    uint32_t b = Paper.At16(C, R);
     b = Grain == 0 ? b : Grain >= 32768 ? 0 : ((32768 - Grain) * b) >> 15;
-    return ((b * v) >> 15) >= 2443;
+    return ((b * V) >> 15) >= 2443;
   }
 };
 
@@ -71,7 +71,7 @@ struct TGrainyEdgeTest {
 struct TGrainyEdgeCoverage {
   TGrainyEdgeTest Test;
   static TGrainyEdgeCoverage Of(const TPaintCorePaintData& Data) { return {TGrainyEdgeTest::Of(Data)}; }
-  uint32_t operator()(uint32_t v, int32_t c, int32_t r) const { return Test(v, c, r) ? 32768 : 0; }
+  uint32_t operator()(uint32_t V, int32_t C, int32_t R) const { return Test(V, C, R) ? 32768 : 0; }
 };
 
 // Grainy hard: the paper, lifted by an offset that falls as the grain rises, through
@@ -86,9 +86,9 @@ struct TGrainyHardValue {
     const auto lift = static_cast<int32_t>(std::nearbyint((32768 - g) * 0.006103515625));
     return {lift, PaperOf(Data), HardContrastTable().data()};
   }
-  uint32_t operator()(uint32_t v, int32_t c, int32_t r) const {
-    const int32_t q = std::clamp(int32_t(Paper.Byte(c, r)) + Lift - 80, 0, 255);
-    return Hard[(v * Channel8To16Table[size_t(q)]) >> 15];
+  uint32_t operator()(uint32_t V, int32_t C, int32_t R) const {
+    const int32_t q = std::clamp(int32_t(Paper.Byte(C, R)) + Lift - 80, 0, 255);
+    return Hard[(V * Channel8To16Table[size_t(q)]) >> 15];
   }
 };
 
@@ -98,7 +98,7 @@ struct TGrainyHardCoverage {
   static TGrainyHardCoverage Of(const TPaintCorePaintData& Data) {
     return {TGrainyHardValue::Of(Data), Data.Opacity()};
   }
-  uint32_t operator()(uint32_t v, int32_t c, int32_t r) const { return (Value(v, c, r) * Opacity) >> 15; }
+  uint32_t operator()(uint32_t V, int32_t C, int32_t R) const { return (Value(V, C, R) * Opacity) >> 15; }
 };
 
 // Calls Paint(Rule) with the coverage rule of the cover family's Category: 0 Flat,

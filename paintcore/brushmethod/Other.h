@@ -47,10 +47,10 @@ class TPaintCoreBrushMethodOther : public TPaintCoreBrushMethodBase {
 };
 
 // lerp(c, e, O): c at O = 0, e at O = 32768, the truncating 16-bit mix between.
-inline uint32_t OtherLerp(uint32_t c, uint32_t e, uint32_t O) {
-  if (O == 0) return c;
-  if (O >= 32768) return e;
-  return (c * 32768u + (e - c) * O) >> 15;
+inline uint32_t OtherLerp(uint32_t C, uint32_t E, uint32_t O) {
+  if (O == 0) return C;
+  if (O >= 32768) return E;
+  return (C * 32768u + (E - C) * O) >> 15;
 }
 
 // The exponent of the darken (above 1) and lighten (below 1) curves for a dab opacity.

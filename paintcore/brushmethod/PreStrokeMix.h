@@ -14,18 +14,18 @@
 namespace velvorin {
 
 // One channel of the target: x moved toward s by m.
-inline uint16_t MixTowardStroke(uint32_t x, uint32_t s, uint32_t m) {
-  if (m == 0) return static_cast<uint16_t>(x);
-  if (m >= 32768) return static_cast<uint16_t>(s);
-  return static_cast<uint16_t>((m * s + (32768 - m) * x) >> 15);
+inline uint16_t MixTowardStroke(uint32_t X, uint32_t S, uint32_t M) {
+  if (M == 0) return static_cast<uint16_t>(X);
+  if (M >= 32768) return static_cast<uint16_t>(S);
+  return static_cast<uint16_t>((M * S + (32768 - M) * X) >> 15);
 }
 
 // The amount rules; each is Rule(v, Column, Row, Amount) -> whether the pixel is
 // painted. D is the division table.
 struct TMildSoftAmount {
   uint32_t Share;  // D[o]
-  bool operator()(uint32_t v, int32_t, int32_t, uint32_t& Amount) const {
-    Amount = (v * Share) >> 15;
+  bool operator()(uint32_t V, int32_t, int32_t, uint32_t& Amount) const {
+    Amount = (V * Share) >> 15;
     return Amount != 0;
   }
 };
@@ -35,8 +35,8 @@ struct TMildGrainyFlatAmount {
   uint32_t Grain;
   TPaper Paper;
   const uint16_t* D;
-  bool operator()(uint32_t v, int32_t c, int32_t r, uint32_t& Amount) const {
-    Amount = (GrainFactor(Grain, Paper.At16(c, r)) * D[(v * Opacity) >> 15]) >> 15;
+  bool operator()(uint32_t V, int32_t C, int32_t R, uint32_t& Amount) const {
+    Amount = (GrainFactor(Grain, Paper.At16(C, R)) * D[(V * Opacity) >> 15]) >> 15;
     return Amount != 0;
   }
 };
@@ -45,8 +45,8 @@ struct TMildGrainySoftAmount {
   uint32_t Share;  // D[o]
   uint32_t Grain;
   TPaper Paper;
-  bool operator()(uint32_t v, int32_t c, int32_t r, uint32_t& Amount) const {
-    Amount = (((GrainFactor(Grain, Paper.At16(c, r)) * v) >> 15) * Share) >> 15;
+  bool operator()(uint32_t V, int32_t C, int32_t R, uint32_t& Amount) const {
+    Amount = (((GrainFactor(Grain, Paper.At16(C, R)) * V) >> 15) * Share) >> 15;
     return Amount != 0;
   }
 };
@@ -55,16 +55,16 @@ struct TMildGrainySoftAmount {
 struct TMildGrainyEdgeAmount {
   TGrainyEdgeTest Test;
   uint32_t Opacity;
-  bool operator()(uint32_t v, int32_t c, int32_t r, uint32_t& Amount) const {
+  bool operator()(uint32_t V, int32_t C, int32_t R, uint32_t& Amount) const {
     Amount = Opacity;
-    return Test(v, c, r);
+    return Test(V, C, R);
   }
 };
 
 struct TMildGrainyHardAmount {
   TGrainyHardCoverage Coverage;
-  bool operator()(uint32_t v, int32_t c, int32_t r, uint32_t& Amount) const {
-    Amount = Coverage(v, c, r);
+  bool operator()(uint32_t V, int32_t C, int32_t R, uint32_t& Amount) const {
+    Amount = Coverage(V, C, R);
     return Amount != 0;
   }
 };
@@ -100,43 +100,43 @@ void PaintPreStrokeMix(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& 
   const TPaintCoreMergeKernels& base = BaseMergeKernels();
   // Per pixel: the rule, then Merge(pixel, pre-stroke pixel, amount).
   const auto run = [&]<int Bpp>(auto&& Merge) {
-    ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, Kind, [&](uint8_t* p, uint32_t v, int32_t column, int32_t row) {
-      const size_t offset = size_t(p - first);
+    ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, Kind, [&](uint8_t* P, uint32_t V, int32_t Column, int32_t Row) {
+      const size_t offset = size_t(P - first);
       uint32_t amount;
       const size_t index = offset / size_t(Bpp > 0 ? Bpp : std::max(pixel.Bpp, 1));
-      if (Rule(v, column, row, index, amount)) Merge(p, pre + offset, amount);
+      if (Rule(V, Column, Row, index, amount)) Merge(P, pre + offset, amount);
     });
   };
   switch (pixel.Format) {
     case TTesselColorFormat::RGB8: {
       const uint16_t* to16 = Channel8To16Table.data();
-      return run.template operator()<3>([&](uint8_t* p, const uint8_t* q, uint32_t a) {
-        const TColorRGB16 t{MixTowardStroke(to16[q[0]], s.B, m), MixTowardStroke(to16[q[1]], s.G, m),
-                            MixTowardStroke(to16[q[2]], s.R, m)};
-        LerpRGB16ToRGB8(t, *reinterpret_cast<TColorRGB8*>(p), a);
+      return run.template operator()<3>([&](uint8_t* P, const uint8_t* Q, uint32_t A) {
+        const TColorRGB16 t{MixTowardStroke(to16[Q[0]], s.B, m), MixTowardStroke(to16[Q[1]], s.G, m),
+                            MixTowardStroke(to16[Q[2]], s.R, m)};
+        LerpRGB16ToRGB8(t, *reinterpret_cast<TColorRGB8*>(P), A);
       });
     }
     case TTesselColorFormat::RGB16:
-      return run.template operator()<6>([&](uint8_t* p, const uint8_t* q, uint32_t a) {
-        const auto& o = *reinterpret_cast<const TColorRGB16*>(q);
+      return run.template operator()<6>([&](uint8_t* P, const uint8_t* Q, uint32_t A) {
+        const auto& o = *reinterpret_cast<const TColorRGB16*>(Q);
         const TColorRGB16 t{MixTowardStroke(o.B, s.B, m), MixTowardStroke(o.G, s.G, m), MixTowardStroke(o.R, s.R, m)};
-        LerpRGB16ToRGB16(t, *reinterpret_cast<TColorRGB16*>(p), a);
+        LerpRGB16ToRGB16(t, *reinterpret_cast<TColorRGB16*>(P), A);
       });
     case TTesselColorFormat::RGBA8: {
       const uint16_t* to16 = Channel8To16Table.data();
       const TPixelCombineEvent lay = current.MergeRGB16ToRGBA16, mix = base.MixRGBA16ToRGBA8;
-      return run.template operator()<4>([&, to16, lay, mix](uint8_t* p, const uint8_t* q, uint32_t a) {
-        TColorRGBA16 t{to16[q[0]], to16[q[1]], to16[q[2]], to16[q[3]]};
+      return run.template operator()<4>([&, to16, lay, mix](uint8_t* P, const uint8_t* Q, uint32_t A) {
+        TColorRGBA16 t{to16[Q[0]], to16[Q[1]], to16[Q[2]], to16[Q[3]]};
         lay(&s, &t, static_cast<uint16_t>(m), nullptr);
-        mix(&t, p, static_cast<uint16_t>(a), nullptr);
+        mix(&t, P, static_cast<uint16_t>(A), nullptr);
       });
     }
     case TTesselColorFormat::RGBA16: {
       const TPixelCombineEvent lay = current.MergeRGB16ToRGBA16, mix = base.MixRGBA16ToRGBA16;
-      return run.template operator()<8>([&, lay, mix](uint8_t* p, const uint8_t* q, uint32_t a) {
-        TColorRGBA16 t = *reinterpret_cast<const TColorRGBA16*>(q);
+      return run.template operator()<8>([&, lay, mix](uint8_t* P, const uint8_t* Q, uint32_t A) {
+        TColorRGBA16 t = *reinterpret_cast<const TColorRGBA16*>(Q);
         lay(&s, &t, static_cast<uint16_t>(m), nullptr);
-        mix(&t, p, static_cast<uint16_t>(a), nullptr);
+        mix(&t, P, static_cast<uint16_t>(A), nullptr);
       });
     }
     default:

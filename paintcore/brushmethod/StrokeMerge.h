@@ -28,12 +28,12 @@ inline TPaper PaperOf(const TPaintCorePaintData& Data) {
 [[noreturn]] void RaiseUnsupportedFormat(const char* Family, TTesselColorFormat Format);
 
 // The stroke merge of a pixel format in a kernel set; null for formats without one.
-inline TPixelCombineEvent StrokeMergeFor(const TPaintCoreMergeKernels& k, TTesselColorFormat Format) {
+inline TPixelCombineEvent StrokeMergeFor(const TPaintCoreMergeKernels& K, TTesselColorFormat Format) {
   switch (Format) {
-    case TTesselColorFormat::RGB8: return k.MergeStrokeRGB8;
-    case TTesselColorFormat::RGBA8: return k.MergeStrokeRGBA8;
-    case TTesselColorFormat::RGB16: return k.MergeStrokeRGB16;
-    case TTesselColorFormat::RGBA16: return k.MergeStrokeRGBA16;
+    case TTesselColorFormat::RGB8: return K.MergeStrokeRGB8;
+    case TTesselColorFormat::RGBA8: return K.MergeStrokeRGBA8;
+    case TTesselColorFormat::RGB16: return K.MergeStrokeRGB16;
+    case TTesselColorFormat::RGBA16: return K.MergeStrokeRGBA16;
     default: return nullptr;
   }
 }
@@ -51,42 +51,42 @@ void PaintStrokeColors(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& 
   // The plain merges of the base set run inline; any other kernel (an attribute, a
   // transparency lock) is called through the set.
   const auto run = [&]<int Bpp>(auto&& Merge) {
-    ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, Kind, [&](uint8_t* p, uint32_t v, int32_t column, int32_t row) {
-      const uint32_t c = Coverage(v, column, row);
-      if (c != 0) Merge(p, c);
+    ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, Kind, [&](uint8_t* P, uint32_t V, int32_t Column, int32_t Row) {
+      const uint32_t c = Coverage(V, Column, Row);
+      if (c != 0) Merge(P, c);
     });
   };
   const TPaintCoreMergeKernels& base = BaseMergeKernels();
   if (pixel.Format == TTesselColorFormat::RGBA16 && merge == base.MergeRGB16ToRGBA16)
-    return run.template operator()<8>([&](uint8_t* p, uint32_t c) {
-      auto& d = *reinterpret_cast<TColorRGBA16*>(p);
-      OverRGB16ToRGBA16(ColorOf(d), d, c);
+    return run.template operator()<8>([&](uint8_t* P, uint32_t C) {
+      auto& d = *reinterpret_cast<TColorRGBA16*>(P);
+      OverRGB16ToRGBA16(ColorOf(d), d, C);
     });
   if (pixel.Format == TTesselColorFormat::RGB16 && merge == base.MergeRGB16ToRGB16)
-    return run.template operator()<6>([&](uint8_t* p, uint32_t c) {
-      auto& d = *reinterpret_cast<TColorRGB16*>(p);
-      LerpRGB16ToRGB16(ColorOf(d), d, c);
+    return run.template operator()<6>([&](uint8_t* P, uint32_t C) {
+      auto& d = *reinterpret_cast<TColorRGB16*>(P);
+      LerpRGB16ToRGB16(ColorOf(d), d, C);
     });
   if (pixel.Format == TTesselColorFormat::RGBA8 && merge == base.MergeRGB16ToRGBA8)
-    return run.template operator()<4>([&](uint8_t* p, uint32_t c) {
-      auto& d = *reinterpret_cast<TColorRGBA8*>(p);
-      OverRGB16ToRGBA8(ColorOf(d), d, c);
+    return run.template operator()<4>([&](uint8_t* P, uint32_t C) {
+      auto& d = *reinterpret_cast<TColorRGBA8*>(P);
+      OverRGB16ToRGBA8(ColorOf(d), d, C);
     });
   if (pixel.Format == TTesselColorFormat::RGB8 && merge == base.MergeRGB16ToRGB8)
-    return run.template operator()<3>([&](uint8_t* p, uint32_t c) {
-      auto& d = *reinterpret_cast<TColorRGB8*>(p);
-      LerpRGB16ToRGB8(ColorOf(d), d, c);
+    return run.template operator()<3>([&](uint8_t* P, uint32_t C) {
+      auto& d = *reinterpret_cast<TColorRGB8*>(P);
+      LerpRGB16ToRGB8(ColorOf(d), d, C);
     });
-  run.template operator()<0>([&](uint8_t* p, uint32_t c) {
+  run.template operator()<0>([&](uint8_t* P, uint32_t C) {
     TColorRGB16 color;
     switch (pixel.Format) {
-      case TTesselColorFormat::RGB8: color = ColorOf(*reinterpret_cast<const TColorRGB8*>(p)); break;
-      case TTesselColorFormat::RGBA8: color = ColorOf(*reinterpret_cast<const TColorRGBA8*>(p)); break;
-      case TTesselColorFormat::RGB16: color = ColorOf(*reinterpret_cast<const TColorRGB16*>(p)); break;
-      case TTesselColorFormat::RGBA16: color = ColorOf(*reinterpret_cast<const TColorRGBA16*>(p)); break;
+      case TTesselColorFormat::RGB8: color = ColorOf(*reinterpret_cast<const TColorRGB8*>(P)); break;
+      case TTesselColorFormat::RGBA8: color = ColorOf(*reinterpret_cast<const TColorRGBA8*>(P)); break;
+      case TTesselColorFormat::RGB16: color = ColorOf(*reinterpret_cast<const TColorRGB16*>(P)); break;
+      case TTesselColorFormat::RGBA16: color = ColorOf(*reinterpret_cast<const TColorRGBA16*>(P)); break;
       default: RaiseUnsupportedFormat(Family, pixel.Format);
     }
-    merge(&color, p, static_cast<uint16_t>(c), nullptr);
+    merge(&color, P, static_cast<uint16_t>(C), nullptr);
   });
 }
 

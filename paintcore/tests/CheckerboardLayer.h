@@ -38,11 +38,11 @@ inline void FillLayer(TTesselBitmap* Bitmap, const std::function<void(int32_t, i
 
 // Opaque squares of Cell pixels in two colours that differ in every channel.
 inline void FillCheckerboard(TTesselBitmap* Bitmap, int32_t Cell = 4) {
-  FillLayer(Bitmap, [Cell](int32_t x, int32_t y, uint8_t(&c)[4]) {
-    const bool dark = ((x / Cell + y / Cell) & 1) != 0;
-    c[0] = dark ? 30 : 220;
-    c[1] = dark ? 60 : 200;
-    c[2] = dark ? 90 : 180;
+  FillLayer(Bitmap, [Cell](int32_t X, int32_t Y, uint8_t(&C)[4]) {
+    const bool dark = ((X / Cell + Y / Cell) & 1) != 0;
+    C[0] = dark ? 30 : 220;
+    C[1] = dark ? 60 : 200;
+    C[2] = dark ? 90 : 180;
   });
 }
 

@@ -31,7 +31,7 @@ class PaintCoreTest : public DocumentTest {
     RandomSeed(12345);
     Engine = std::make_unique<TPaintCore>();
     Engine->Initialize();
-    Engine->SetOnError([this](TPaintCore&, const std::exception& e) { Errors.push_back(e.what()); });
+    Engine->SetOnError([this](TPaintCore&, const std::exception& E) { Errors.push_back(E.what()); });
   }
   void TearDown() override {
     Engine.reset();

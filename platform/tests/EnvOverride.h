@@ -9,12 +9,12 @@ namespace velvorin {
 
 class TEnvOverride {
  public:
-  TEnvOverride(const char* name, const char* value) : FName(name) {
-    if (const char* old = std::getenv(name)) FOld = old;
-    if (value)
-      setenv(name, value, 1);
+  TEnvOverride(const char* Name, const char* Value) : FName(Name) {
+    if (const char* old = std::getenv(Name)) FOld = old;
+    if (Value)
+      setenv(Name, Value, 1);
     else
-      unsetenv(name);
+      unsetenv(Name);
   }
   ~TEnvOverride() {
     if (FOld)

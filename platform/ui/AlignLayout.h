@@ -14,20 +14,20 @@ enum class TAlign { None, Top, Bottom, Left, Right, MostRight, Client, Contents 
 
 class TAlignLayout : public QLayout {
  public:
-  explicit TAlignLayout(QWidget* parent = nullptr);
+  explicit TAlignLayout(QWidget* Parent = nullptr);
   ~TAlignLayout() override;
 
   // Adds widget (reparented to the layout's widget) with its alignment and margins.
-  void AddWidget(QWidget* widget, TAlign align, QMargins margins = {});
-  void SetAlign(QWidget* widget, TAlign align, QMargins margins = {});
+  void AddWidget(QWidget* Widget, TAlign Align, QMargins Margins = {});
+  void SetAlign(QWidget* Widget, TAlign Align, QMargins Margins = {});
 
-  void addItem(QLayoutItem* item) override;
-  QLayoutItem* itemAt(int index) const override;
-  QLayoutItem* takeAt(int index) override;
+  void addItem(QLayoutItem* Item) override;
+  QLayoutItem* itemAt(int Index) const override;
+  QLayoutItem* takeAt(int Index) override;
   int count() const override { return static_cast<int>(FItems.size()); }
   QSize sizeHint() const override;
   QSize minimumSize() const override;
-  void setGeometry(const QRect& rect) override;
+  void setGeometry(const QRect& Rect) override;
 
  private:
   struct TEntry {

@@ -12,7 +12,7 @@ class TBlockOverlay {
   // Milliseconds a hidden overlay lives on before it is freed.
   static constexpr int FreeDelay = 500;
 
-  explicit TBlockOverlay(QWidget* parent) : FParent(parent) {}
+  explicit TBlockOverlay(QWidget* Parent) : FParent(Parent) {}
   ~TBlockOverlay();
   TBlockOverlay(const TBlockOverlay&) = delete;
   TBlockOverlay& operator=(const TBlockOverlay&) = delete;
@@ -23,7 +23,7 @@ class TBlockOverlay {
   void Hide();
   bool Visible() const { return !FOverlay.isNull(); }
   // 0 selects the hourglass; other values are cursor shapes.
-  void SetCursor(int cursor);
+  void SetCursor(int Cursor);
   // The covering control while shown (for tests and painting).
   QWidget* Overlay() const { return FOverlay; }
 

@@ -29,25 +29,25 @@ class TCursorTable {
 
   // Loads the resource ":/cursors/<name>.svg" as a 32 by 32 cursor with its hot spot:
   // the new number; crNo when it cannot be loaded; 0 while no table exists.
-  static TCursorNumber AddIconAsCursorFromResource(const QString& name, QPoint hotSpot);
+  static TCursorNumber AddIconAsCursorFromResource(const QString& Name, QPoint HotSpot);
   // The same for an image file (SVG or any format the image reader knows).
-  static TCursorNumber AddIconAsCursorFromFile(const QString& fileName, QPoint hotSpot);
+  static TCursorNumber AddIconAsCursorFromFile(const QString& FileName, QPoint HotSpot);
 
   int Count() const { return static_cast<int>(FCursors.size()); }
   // The Qt cursor for a number: an added cursor, or the framework cursor it names.
-  QCursor Cursor(TCursorNumber number) const;
+  QCursor Cursor(TCursorNumber Number) const;
 
  private:
-  TCursorNumber Add(const QString& fileName, QPoint hotSpot);
+  TCursorNumber Add(const QString& FileName, QPoint HotSpot);
   std::vector<QCursor> FCursors;
 };
 
 // The framework cursor of a number of 0 or below (arrow for numbers it does not know).
-QCursor FrameworkCursor(TCursorNumber number);
+QCursor FrameworkCursor(TCursorNumber Number);
 // Sets widget's cursor by number, through the table when it exists.
-void SetWidgetCursor(QWidget* widget, TCursorNumber number);
+void SetWidgetCursor(QWidget* Widget, TCursorNumber Number);
 
 // Whether a mouse button is down right now: left, then right, then middle.
-bool GetPressedMouseButton(Qt::MouseButton& button);
+bool GetPressedMouseButton(Qt::MouseButton& Button);
 
 }  // namespace velvorin

@@ -28,12 +28,12 @@ class TLocalInstanceChannel : public QObject, public IInstanceChannel {
   static constexpr int WaitMilliseconds = 2000;
 
   // Lock and socket in the given folder; the default is the per-user runtime folder.
-  explicit TLocalInstanceChannel(QString folder = {});
+  explicit TLocalInstanceChannel(QString Folder = {});
   ~TLocalInstanceChannel() override;
 
-  void SetArgumentHandler(std::function<void(const std::string&)> handler) override;
+  void SetArgumentHandler(std::function<void(const std::string&)> Handler) override;
   TInstanceClaim Claim() override;
-  bool HandOver(const std::vector<std::string>& arguments) override;
+  bool HandOver(const std::vector<std::string>& Arguments) override;
   std::string LastProblem() const override;
 
   QString LockFileName() const;
@@ -46,11 +46,11 @@ class TLocalInstanceChannel : public QObject, public IInstanceChannel {
   static QString RuntimeFolder();
   // True for a folder, made when missing, that is no link, belongs to this user and
   // has mode 0700.
-  static bool IsPrivateFolder(const QString& folder);
+  static bool IsPrivateFolder(const QString& Folder);
 
  private:
   void OnNewConnection();
-  void OnReadyRead(QLocalSocket* socket);
+  void OnReadyRead(QLocalSocket* Socket);
   bool Listen();
   static void ActivateMainWindow();
 

@@ -15,17 +15,17 @@ class TDefaultMessageManager {
   static TDefaultMessageManager& Instance();
 
   template <class TMessage>
-  TSubscriptionId Subscribe(std::function<void(const TMessage&)> handler) {
-    return AddHandler(typeid(TMessage), [handler = std::move(handler)](const void* message) {
-      handler(*static_cast<const TMessage*>(message));
+  TSubscriptionId Subscribe(std::function<void(const TMessage&)> Handler) {
+    return AddHandler(typeid(TMessage), [handler = std::move(Handler)](const void* Message) {
+      handler(*static_cast<const TMessage*>(Message));
     });
   }
-  void Unsubscribe(TSubscriptionId id);
+  void Unsubscribe(TSubscriptionId Id);
 
   // Exceptions of a handler reach the sender; later handlers then do not run.
   template <class TMessage>
-  void SendMessage(const TMessage& message) {
-    Deliver(typeid(TMessage), &message);
+  void SendMessage(const TMessage& Message) {
+    Deliver(typeid(TMessage), &Message);
   }
 
   int SubscriberCount() const { return static_cast<int>(FHandlers.size()); }
@@ -36,8 +36,8 @@ class TDefaultMessageManager {
     std::type_index MessageClass;
     std::function<void(const void*)> Call;
   };
-  TSubscriptionId AddHandler(std::type_index messageClass, std::function<void(const void*)> call);
-  void Deliver(std::type_index messageClass, const void* message);
+  TSubscriptionId AddHandler(std::type_index MessageClass, std::function<void(const void*)> Call);
+  void Deliver(std::type_index MessageClass, const void* Message);
 
   std::vector<THandler> FHandlers;
   TSubscriptionId FNextId = 1;

@@ -11,6 +11,6 @@ namespace velvorin {
 int AutoDismissMilliseconds();
 
 // QDialog::exec with the policy above; a dismissed window gives Rejected.
-int ExecModal(QDialog& dialog);
+int ExecModal(QDialog& Dialog);
 
 }  // namespace velvorin

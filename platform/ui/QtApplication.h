@@ -13,10 +13,10 @@ namespace velvorin {
 class TQtApplication : public QApplication {
   Q_OBJECT
  public:
-  TQtApplication(int& argc, char** argv);
+  TQtApplication(int& Argc, char** Argv);
   ~TQtApplication() override;
 
-  bool notify(QObject* receiver, QEvent* event) override;
+  bool notify(QObject* Receiver, QEvent* Event) override;
 
  private:
   // Other threads wake the loop through this eventfd counter; they never call into

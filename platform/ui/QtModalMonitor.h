@@ -17,16 +17,16 @@ class TModalMonitor : public QObject, public IModalMonitor {
   TModalMonitor();
   ~TModalMonitor() override;
 
-  void SetOnModalShown(TModalEvent event) override { FOnModalShown = std::move(event); }
-  void SetOnModalHidden(TModalEvent event) override { FOnModalHidden = std::move(event); }
+  void SetOnModalShown(TModalEvent Event) override { FOnModalShown = std::move(Event); }
+  void SetOnModalHidden(TModalEvent Event) override { FOnModalHidden = std::move(Event); }
   bool Start() override;
   bool Stop() override;
 
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  void Shown(QWidget* form);
-  void Hidden(QObject* form);
+  void Shown(QWidget* Form);
+  void Hidden(QObject* Form);
 
   bool FStarted = false;
   std::vector<QObject*> FModals;

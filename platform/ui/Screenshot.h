@@ -13,6 +13,6 @@ QString ScreenshotFileName();
 // Saves the screen (or, where the platform cannot grab the screen, the top-level
 // windows painted onto it) to ScreenshotFileName(), or with a tag to a sibling file
 // ("shot.png" with tag "error" gives "shot-error.png"); true when a file was written.
-bool SaveScreenshotIfRequested(const QString& tag = {});
+bool SaveScreenshotIfRequested(const QString& Tag = {});
 
 }  // namespace velvorin

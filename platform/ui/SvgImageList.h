@@ -20,31 +20,31 @@ struct TSvgItem {
 class TSvgImageList : public QObject {
   Q_OBJECT
  public:
-  explicit TSvgImageList(QObject* parent = nullptr);
+  explicit TSvgImageList(QObject* Parent = nullptr);
 
   int Count() const { return static_cast<int>(FItems.size()); }
-  void Add(const QString& name, const QString& svgText);
-  const TSvgItem& Item(int index) const { return FItems.at(size_t(index)); }
-  void SetSvgText(int index, const QString& svgText);
-  int IndexOf(const QString& name) const;
+  void Add(const QString& Name, const QString& SvgText);
+  const TSvgItem& Item(int Index) const { return FItems.at(size_t(Index)); }
+  void SetSvgText(int Index, const QString& SvgText);
+  int IndexOf(const QString& Name) const;
 
   // Icons are FWidth by FHeight pixels unless asked otherwise.
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
-  void SetSize(int width, int height);
+  void SetSize(int Width, int Height);
 
   bool AlwaysRender() const { return FAlwaysRender; }
-  void SetAlwaysRender(bool value) { FAlwaysRender = value; }
+  void SetAlwaysRender(bool Value) { FAlwaysRender = Value; }
   // One byte of the owner's own flags.
   uint8_t Tag() const { return FTag; }
-  void SetTag(uint8_t tag) { FTag = tag; }
+  void SetTag(uint8_t Tag) { FTag = Tag; }
 
   // The wrapping outer SVG; empty when the items render as they are.
   bool HasStyle() const { return FHasStyle; }
   QString StyleName() const { return FStyleName; }
   QString OuterSvg() const { return FOuterSvg; }
-  void AddStyle(const QString& name);
-  void SetOuterSvg(const QString& outerSvg);
+  void AddStyle(const QString& Name);
+  void SetOuterSvg(const QString& OuterSvg);
 
   // Changes inside one bracket announce themselves once, at the last EndUpdate.
   void BeginUpdate() { ++FUpdateCount; }
@@ -52,10 +52,10 @@ class TSvgImageList : public QObject {
   void ClearCache();
 
   // The item's drawing as it is rendered (outer SVG applied).
-  QString RenderedSvg(int index) const;
+  QString RenderedSvg(int Index) const;
   // A transparent pixmap for an index outside the list or a drawing that does not parse.
-  QPixmap Pixmap(int index, QSize size = {}, qreal devicePixelRatio = 1.0) const;
-  QIcon Icon(int index) const;
+  QPixmap Pixmap(int Index, QSize Size = {}, qreal DevicePixelRatio = 1.0) const;
+  QIcon Icon(int Index) const;
 
  signals:
   void Changed();
@@ -78,6 +78,6 @@ class TSvgImageList : public QObject {
 
 // The item's drawing put inside outer at "&cur_svg;": the item's root element is
 // dropped and its view box moves to the outer root, so nested roots never occur.
-QString WrapSvg(const QString& outer, const QString& item);
+QString WrapSvg(const QString& Outer, const QString& Item);
 
 }  // namespace velvorin

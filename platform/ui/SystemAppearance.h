@@ -12,6 +12,6 @@ enum class TSystemThemeKind { Unspecified, Light, Dark };
 std::optional<TSystemThemeKind> GetSystemThemeKind();
 
 // Replaces the portal query (tests); an empty function restores it.
-void SetSystemAppearanceQuery(std::function<std::optional<TSystemThemeKind>()> query);
+void SetSystemAppearanceQuery(std::function<std::optional<TSystemThemeKind>()> Query);
 
 }  // namespace velvorin

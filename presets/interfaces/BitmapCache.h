@@ -28,7 +28,7 @@ class IBitmapCache {
   virtual ~IBitmapCache() = default;
   // Opens (creating when missing) and reads the index. A file that cannot be read
   // counts as an empty cache; always True.
-  virtual bool Initialize(const std::string& fileName) = 0;
+  virtual bool Initialize(const std::string& FileName) = 0;
   virtual bool Exists(TBitmapCacheGroup Group, const TGUID& ID, TPreviewSize Size) = 0;
   virtual bool Add(TBitmapCacheGroup Group, const TGUID& ID, const TBitmapSurface* Bitmap) = 0;
   // A new surface, or null when the key is not cached or its data cannot be read.

@@ -44,10 +44,10 @@ class IDocumentSizePresets {
   // flags mark the presets read from the file. False when the file is missing;
   // errors of a damaged file propagate. A shipped file with entries replaces the
   // built-in preset.
-  virtual bool LoadFromFile(const std::string& fileName, TPresetFlags flags) = 0;
+  virtual bool LoadFromFile(const std::string& FileName, TPresetFlags Flags) = 0;
   // flags select the presets written; false, with the file left as it is, when no
   // preset has them. Errors of the file system propagate.
-  virtual bool SaveToFile(const std::string& fileName, TPresetFlags flags) = 0;
+  virtual bool SaveToFile(const std::string& FileName, TPresetFlags Flags) = 0;
   // The first preset of that stored caption, ignoring case; -1 when none.
   virtual int32_t IndexOf(const std::string& Caption) = 0;
   // The first preset of the same size, resolution, background and mode; dynamic

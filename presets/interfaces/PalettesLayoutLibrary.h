@@ -41,10 +41,10 @@ class IPalettesLayoutLibrary {
   virtual ~IPalettesLayoutLibrary() = default;
   // Appends an item for every "*.xml" file of the folder, layout or not; false when
   // the folder holds none.
-  virtual bool LoadPresets(const std::string& folderName) = 0;
+  virtual bool LoadPresets(const std::string& FolderName) = 0;
   // The library's keys in the session section PalettesLayout.
-  virtual bool LoadSession(const TSessionValues* values) = 0;
-  virtual bool SaveSession(TSessionValues* values) = 0;
+  virtual bool LoadSession(const TSessionValues* Values) = 0;
+  virtual bool SaveSession(TSessionValues* Values) = 0;
   // A copy of the current arrangement.
   virtual TPalettesLayoutData GetActiveData() = 0;
   // Replaces the current arrangement by a copy; null changes nothing.

@@ -39,9 +39,9 @@ struct TPresetDataTraits {
 // Item data handed out with shared ownership: the last holder frees it.
 template <class Data>
 std::shared_ptr<Data> MakePresetData(Data Value) {
-  return std::shared_ptr<Data>(new Data(std::move(Value)), [](Data* p) {
-    TPresetDataTraits<Data>::Free(*p);
-    delete p;
+  return std::shared_ptr<Data>(new Data(std::move(Value)), [](Data* P) {
+    TPresetDataTraits<Data>::Free(*P);
+    delete P;
   });
 }
 

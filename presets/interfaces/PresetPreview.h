@@ -22,12 +22,12 @@ enum class TPreviewFlag : uint8_t {
 struct TPreviewFlags {
   uint8_t Bits = 0;
   constexpr TPreviewFlags() = default;
-  constexpr TPreviewFlags(std::initializer_list<TPreviewFlag> flags) {
-    for (TPreviewFlag f : flags) Bits |= Bit(f);
+  constexpr TPreviewFlags(std::initializer_list<TPreviewFlag> Flags) {
+    for (TPreviewFlag f : Flags) Bits |= Bit(f);
   }
-  constexpr bool Contains(TPreviewFlag f) const { return (Bits & Bit(f)) != 0; }
+  constexpr bool Contains(TPreviewFlag F) const { return (Bits & Bit(F)) != 0; }
   constexpr bool operator==(const TPreviewFlags&) const = default;
-  static constexpr uint8_t Bit(TPreviewFlag f) { return uint8_t(1u << uint8_t(f)); }
+  static constexpr uint8_t Bit(TPreviewFlag F) { return uint8_t(1u << uint8_t(F)); }
 };
 
 struct TPreviewSize {
@@ -82,13 +82,13 @@ struct TBitmapSurface {
   std::vector<uint8_t> Pixels;
 
   TBitmapSurface() = default;
-  TBitmapSurface(int32_t width, int32_t height)
-      : Width(width > 0 ? width : 0),
-        Height(height > 0 ? height : 0),
+  TBitmapSurface(int32_t Width, int32_t Height)
+      : Width(Width > 0 ? Width : 0),
+        Height(Height > 0 ? Height : 0),
         Pixels(size_t(Width) * size_t(Height) * 4) {}
   bool Empty() const { return Width <= 0 || Height <= 0 || Pixels.size() < size_t(Width) * size_t(Height) * 4; }
-  uint8_t* Scanline(int32_t y) { return Pixels.data() + size_t(y) * size_t(Width) * 4; }
-  const uint8_t* Scanline(int32_t y) const { return Pixels.data() + size_t(y) * size_t(Width) * 4; }
+  uint8_t* Scanline(int32_t Y) { return Pixels.data() + size_t(Y) * size_t(Width) * 4; }
+  const uint8_t* Scanline(int32_t Y) const { return Pixels.data() + size_t(Y) * size_t(Width) * 4; }
 };
 
 }  // namespace velvorin

@@ -14,23 +14,23 @@ class TColorSetLibrary : public IColorSetLibrary {
   using TInject = velvorin::TInject<IStandardResources, IMessenger>;
   TColorSetLibrary(std::shared_ptr<IStandardResources> Resources, std::shared_ptr<IMessenger> Messenger);
 
-  void LoadDefault(bool append) override;
-  bool LoadFromFile(const std::string& fileName, bool append) override;
-  bool SaveToFile(const std::string& fileName) override;
-  int32_t AddSwatch(const TColorRGB8& color) override;
-  TColorRGB8 GetSwatch(int32_t index) override;
-  bool SetSwatch(int32_t index, const TColorRGB8& color) override;
-  bool DeleteSwatch(int32_t index) override;
+  void LoadDefault(bool Append) override;
+  bool LoadFromFile(const std::string& FileName, bool Append) override;
+  bool SaveToFile(const std::string& FileName) override;
+  int32_t AddSwatch(const TColorRGB8& Color) override;
+  TColorRGB8 GetSwatch(int32_t Index) override;
+  bool SetSwatch(int32_t Index, const TColorRGB8& Color) override;
+  bool DeleteSwatch(int32_t Index) override;
   int32_t SwatchCount() override;
   std::vector<TColorRGB8> Swatches() override;
-  bool SortSwatches(TColorSetSortOrder order, bool dsc) override;
-  bool CaptureSwatches(TTesselBitmap* bitmap, const TRect& area, uint8_t tolerance, bool append) override;
+  bool SortSwatches(TColorSetSortOrder Order, bool Dsc) override;
+  bool CaptureSwatches(TTesselBitmap* Bitmap, const TRect& Area, uint8_t Tolerance, bool Append) override;
 
   // The 122 colours of the built-in set, in order.
   static const std::vector<TColorRGB8>& DefaultColors();
 
  private:
-  bool ValidIndex(int32_t index) const;
+  bool ValidIndex(int32_t Index) const;
   void Changed();
 
   std::shared_ptr<IStandardResources> FResources;

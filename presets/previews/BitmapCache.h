@@ -34,7 +34,7 @@ class TBitmapCache : public IBitmapCache {
   TBitmapCache(const TBitmapCache&) = delete;
   TBitmapCache& operator=(const TBitmapCache&) = delete;
 
-  bool Initialize(const std::string& fileName) override;
+  bool Initialize(const std::string& FileName) override;
   bool Exists(TBitmapCacheGroup Group, const TGUID& ID, TPreviewSize Size) override;
   bool Add(TBitmapCacheGroup Group, const TGUID& ID, const TBitmapSurface* Bitmap) override;
   std::unique_ptr<TBitmapSurface> Get(TBitmapCacheGroup Group, const TGUID& ID, TPreviewSize Size) override;

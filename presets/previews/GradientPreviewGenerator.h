@@ -10,10 +10,10 @@
 namespace velvorin {
 
 // A background byte v blended toward a colour byte c by mask m (0 keeps v, 255 gives c).
-constexpr uint8_t PreviewMaskBlend(uint8_t v, uint8_t c, uint8_t m) {
-  if (m == 0) return v;
-  if (m == 255) return c;
-  return uint8_t((v * (256 - m) + c * m) / 256);
+constexpr uint8_t PreviewMaskBlend(uint8_t V, uint8_t C, uint8_t M) {
+  if (M == 0) return V;
+  if (M == 255) return C;
+  return uint8_t((V * (256 - M) + C * M) / 256);
 }
 
 class TGradientPreviewGenerator {

@@ -13,8 +13,8 @@ class ICheck {
  public:
   virtual ~ICheck() = default;
   // required in bytes.
-  virtual bool IsMemoryOk(TCheckMemory memory, int64_t required) = 0;
-  virtual bool IsSizeOk(int32_t width, int32_t height) = 0;
+  virtual bool IsMemoryOk(TCheckMemory Memory, int64_t Required) = 0;
+  virtual bool IsSizeOk(int32_t Width, int32_t Height) = 0;
 };
 
 }  // namespace velvorin

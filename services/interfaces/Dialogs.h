@@ -42,26 +42,26 @@ using TQDLMsgDlgButtons = TEnumSet<TQDLMsgDlgBtn>;
 class IDialogs {
  public:
   virtual ~IDialogs() = default;
-  virtual TModalResult MessageBox(const std::string& message, TMsgDlgType dialogType,
-                                  TMsgDlgButtons buttons) = 0;
-  virtual TModalResult MessageBox(const std::string& message, TQDLMsgDlgType dialogType,
-                                  TQDLMsgDlgButtons buttons) = 0;
+  virtual TModalResult MessageBox(const std::string& Message, TMsgDlgType DialogType,
+                                  TMsgDlgButtons Buttons) = 0;
+  virtual TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType DialogType,
+                                  TQDLMsgDlgButtons Buttons) = 0;
   // A warning the user can switch off through the Boolean preference.
-  virtual TModalResult MessageBox(const std::string& message, TQDLMsgDlgType dialogType,
-                                  TQDLMsgDlgButtons buttons, TPreferencesEntry preference) = 0;
-  virtual TModalResult NotificationBox(const std::string& message, const std::string& details,
-                                       TMsgDlgType dialogType, TMsgDlgButtons buttons) = 0;
-  virtual TModalResult NotificationBox(const std::string& message, const std::string& details,
-                                       TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons) = 0;
-  virtual TModalResult NotificationBox(const std::string& message, const std::string& details,
-                                       TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                                       TPreferencesEntry preference) = 0;
-  virtual TModalResult NotificationBox(const std::string& message, const std::string& details,
-                                       TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                                       bool& doNotShowAgain) = 0;
-  virtual bool InputQuery(const std::string& caption, const std::string& prompt,
-                          std::string& value) = 0;
-  virtual bool SelectDirectory(const std::string& caption, std::string& value) = 0;
+  virtual TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType DialogType,
+                                  TQDLMsgDlgButtons Buttons, TPreferencesEntry Preference) = 0;
+  virtual TModalResult NotificationBox(const std::string& Message, const std::string& Details,
+                                       TMsgDlgType DialogType, TMsgDlgButtons Buttons) = 0;
+  virtual TModalResult NotificationBox(const std::string& Message, const std::string& Details,
+                                       TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons) = 0;
+  virtual TModalResult NotificationBox(const std::string& Message, const std::string& Details,
+                                       TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                                       TPreferencesEntry Preference) = 0;
+  virtual TModalResult NotificationBox(const std::string& Message, const std::string& Details,
+                                       TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                                       bool& DoNotShowAgain) = 0;
+  virtual bool InputQuery(const std::string& Caption, const std::string& Prompt,
+                          std::string& Value) = 0;
+  virtual bool SelectDirectory(const std::string& Caption, std::string& Value) = 0;
 };
 
 }  // namespace velvorin

@@ -62,10 +62,10 @@ using TErrorArgs = std::vector<TValue>;
 class IErrorHandler {
  public:
   virtual ~IErrorHandler() = default;
-  virtual void ShowError(TErrorCode code) = 0;
+  virtual void ShowError(TErrorCode Code) = 0;
   // With closeApplication the process ends (exit code 0) once the user closed the message.
-  virtual void ShowError(TErrorCode code, bool closeApplication) = 0;
-  virtual void ShowError(TErrorCode code, const TErrorArgs& args) = 0;
+  virtual void ShowError(TErrorCode Code, bool CloseApplication) = 0;
+  virtual void ShowError(TErrorCode Code, const TErrorArgs& Args) = 0;
 };
 
 }  // namespace velvorin

@@ -10,7 +10,7 @@ struct TErrorReportData;
 class IErrorReport {
  public:
   virtual ~IErrorReport() = default;
-  virtual TErrorReportData Generate(const std::string& errorMsg) = 0;
+  virtual TErrorReportData Generate(const std::string& ErrorMsg) = 0;
 };
 
 }  // namespace velvorin

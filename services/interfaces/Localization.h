@@ -18,10 +18,10 @@ class ILocalization {
   virtual int32_t LanguageCode() = 0;
   virtual std::string LanguageFile() = 0;
   // Source's own table first, then the general table, then the text itself.
-  virtual std::string Translate(const std::string& input, uint32_t source) = 0;
-  virtual std::string TranslateText(const std::string& input) = 0;
+  virtual std::string Translate(const std::string& Input, uint32_t Source) = 0;
+  virtual std::string TranslateText(const std::string& Input) = 0;
   // "!Name!" is the program's own preset: shown translated and without the marks.
-  virtual std::string TranslatePreset(const std::string& input) = 0;
+  virtual std::string TranslatePreset(const std::string& Input) = 0;
 };
 
 }  // namespace velvorin

@@ -36,7 +36,7 @@ class TNotifyMessage : public TMessage {
 template <class T>
 class TValueMessage : public TNotifyMessage {
  public:
-  explicit TValueMessage(T value) : FValue(std::move(value)) {}
+  explicit TValueMessage(T Value) : FValue(std::move(Value)) {}
   const T& Value() const { return FValue; }
 
  private:
@@ -46,7 +46,7 @@ class TValueMessage : public TNotifyMessage {
 template <class T1, class T2>
 class TPairMessage : public TNotifyMessage {
  public:
-  TPairMessage(T1 valueA, T2 valueB) : FValueA(std::move(valueA)), FValueB(std::move(valueB)) {}
+  TPairMessage(T1 ValueA, T2 ValueB) : FValueA(std::move(ValueA)), FValueB(std::move(ValueB)) {}
   const T1& ValueA() const { return FValueA; }
   const T2& ValueB() const { return FValueB; }
 
@@ -62,7 +62,7 @@ template <class TMsg>
 TMessageClass MessageClassOf() {
   return TMessageClass(typeid(TMsg));
 }
-inline TMessageClass MessageClassOf(const TMessage& message) { return TMessageClass(typeid(message)); }
+inline TMessageClass MessageClassOf(const TMessage& Message) { return TMessageClass(typeid(Message)); }
 
 // A listener: called with the sending object (may be null) and the message.
 using TMessageListenerMethod = std::function<void(const void* sender, const TMessage& message)>;
@@ -75,8 +75,8 @@ struct TMessageListener {
   std::string MethodKey;  // the bytes of the member-function pointer
   TMessageListenerMethod Method;
 
-  bool SameAs(const TMessageListener& other) const {
-    return Object != nullptr && Object == other.Object && MethodKey == other.MethodKey;
+  bool SameAs(const TMessageListener& Other) const {
+    return Object != nullptr && Object == Other.Object && MethodKey == Other.MethodKey;
   }
 };
 
@@ -84,22 +84,22 @@ struct TMessageListener {
 //   MakeListener(this, &TMyForm::OnPreferencesChanged)
 // where OnPreferencesChanged(const void* sender, const TPreferencesChangedMessage& m).
 template <class TObj, class TMsg>
-TMessageListener MakeListener(TObj* object, void (TObj::*method)(const void*, const TMsg&)) {
+TMessageListener MakeListener(TObj* Object, void (TObj::*Method)(const void*, const TMsg&)) {
   TMessageListener listener;
-  listener.Object = object;
-  listener.MethodKey.assign(reinterpret_cast<const char*>(&method), sizeof method);
-  listener.Method = [object, method](const void* sender, const TMessage& message) {
-    (object->*method)(sender, static_cast<const TMsg&>(message));
+  listener.Object = Object;
+  listener.MethodKey.assign(reinterpret_cast<const char*>(&Method), sizeof Method);
+  listener.Method = [Object, Method](const void* Sender, const TMessage& Message) {
+    (Object->*Method)(Sender, static_cast<const TMsg&>(Message));
   };
   return listener;
 }
 
 // Listener from a callable taking (const void* sender, const TMsg& message).
 template <class TMsg, class F>
-TMessageListener MakeListener(F&& f) {
+TMessageListener MakeListener(F&& Function) {
   TMessageListener listener;
-  listener.Method = [f = std::forward<F>(f)](const void* sender, const TMessage& message) {
-    f(sender, static_cast<const TMsg&>(message));
+  listener.Method = [f = std::forward<F>(Function)](const void* Sender, const TMessage& Message) {
+    f(Sender, static_cast<const TMsg&>(Message));
   };
   return listener;
 }
@@ -109,28 +109,28 @@ class IMessenger {
   virtual ~IMessenger() = default;
 
   // Returns the subscription id: 1, 2, ... across all classes.
-  virtual int32_t SubscribeToMessage(TMessageClass messageClass, TMessageListener listener) = 0;
+  virtual int32_t SubscribeToMessage(TMessageClass MessageClass, TMessageListener Listener) = 0;
   // Removes at once whatever Immediate says; an unknown class or id is ignored.
-  virtual void Unsubscribe(TMessageClass messageClass, int32_t id, bool immediate) = 0;
+  virtual void Unsubscribe(TMessageClass MessageClass, int32_t Id, bool Immediate) = 0;
   // Delivers on the calling thread in subscription order; with dispose the messenger
   // deletes the message afterwards, also when a listener throws.
-  virtual void SendMessage(const void* sender, TMessage* message, bool dispose) = 0;
+  virtual void SendMessage(const void* Sender, TMessage* Message, bool Dispose) = 0;
 
   // Conveniences over the three operations above.
   template <class TMsg>
-  int32_t Subscribe(TMessageListener listener) {
-    return SubscribeToMessage(MessageClassOf<TMsg>(), std::move(listener));
+  int32_t Subscribe(TMessageListener Listener) {
+    return SubscribeToMessage(MessageClassOf<TMsg>(), std::move(Listener));
   }
   template <class TObj, class TMsg>
-  int32_t Subscribe(TObj* object, void (TObj::*method)(const void*, const TMsg&)) {
-    return SubscribeToMessage(MessageClassOf<TMsg>(), MakeListener(object, method));
+  int32_t Subscribe(TObj* Object, void (TObj::*Method)(const void*, const TMsg&)) {
+    return SubscribeToMessage(MessageClassOf<TMsg>(), MakeListener(Object, Method));
   }
-  void Send(const void* sender, std::unique_ptr<TMessage> message) {
-    SendMessage(sender, message.release(), true);
+  void Send(const void* Sender, std::unique_ptr<TMessage> Message) {
+    SendMessage(Sender, Message.release(), true);
   }
   template <class TMsg, class... TArgs>
-  void Send(const void* sender, TArgs&&... args) {
-    SendMessage(sender, new TMsg(std::forward<TArgs>(args)...), true);
+  void Send(const void* Sender, TArgs&&... Args) {
+    SendMessage(Sender, new TMsg(std::forward<TArgs>(Args)...), true);
   }
 };
 

@@ -15,10 +15,10 @@ class TMostRecentlyUsedChangedMessage : public TNotifyMessage {};
 class IMostRecentlyUsed {
  public:
   virtual ~IMostRecentlyUsed() = default;
-  virtual bool LoadSession(const TSessionValues* values) = 0;
-  virtual bool SaveSession(TSessionValues* values) = 0;
-  virtual void AddFileName(const std::string& fileName) = 0;
-  virtual void RemoveFileName(const std::string& fileName) = 0;
+  virtual bool LoadSession(const TSessionValues* Values) = 0;
+  virtual bool SaveSession(TSessionValues* Values) = 0;
+  virtual void AddFileName(const std::string& FileName) = 0;
+  virtual void RemoveFileName(const std::string& FileName) = 0;
   virtual std::vector<std::string> GetFileNames() = 0;
   virtual int32_t Count() = 0;
   virtual void Clear() = 0;

@@ -176,11 +176,11 @@ class TPreferencesEntryChangedMessage : public TValueMessage<TPreferencesEntry> 
 class IPreferences {
  public:
   virtual ~IPreferences() = default;
-  virtual bool LoadFrom(const std::string& fileName) = 0;
-  virtual bool SaveTo(const std::string& fileName) = 0;
+  virtual bool LoadFrom(const std::string& FileName) = 0;
+  virtual bool SaveTo(const std::string& FileName) = 0;
   // A copy of the entry's current value; throws for a deprecated entry.
-  virtual TValue GetValue(TPreferencesEntry entry) = 0;
-  virtual void SetValue(TPreferencesEntry entry, const TValue& value) = 0;
+  virtual TValue GetValue(TPreferencesEntry Entry) = 0;
+  virtual void SetValue(TPreferencesEntry Entry, const TValue& Value) = 0;
 };
 
 // LanguageFile and IconStyle as read from the file at creation; an empty value
@@ -188,7 +188,7 @@ class IPreferences {
 class IStartupPreferences {
  public:
   virtual ~IStartupPreferences() = default;
-  virtual TValue GetValue(TPreferencesEntry entry) = 0;
+  virtual TValue GetValue(TPreferencesEntry Entry) = 0;
 };
 
 }  // namespace velvorin

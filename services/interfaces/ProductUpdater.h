@@ -15,8 +15,8 @@ class IProductUpdater {
  public:
   virtual ~IProductUpdater() = default;
   virtual void Initialize() = 0;
-  virtual bool LoadSession(const TSessionValues* values) = 0;
-  virtual bool SaveSession(TSessionValues* values) = 0;
+  virtual bool LoadSession(const TSessionValues* Values) = 0;
+  virtual bool SaveSession(TSessionValues* Values) = 0;
   virtual void CheckScheduled() = 0;
   virtual TProductUpdaterInstallResult Install() = 0;
   virtual bool IsBusy() = 0;

@@ -31,13 +31,13 @@ using TSessionValues = std::map<std::string, std::string>;
 class ISessionStore {
  public:
   virtual ~ISessionStore() = default;
-  virtual bool CreateEmpty(const std::string& fileName) = 0;
-  virtual bool LoadFrom(const std::string& fileName) = 0;
-  virtual bool SaveTo(const std::string& fileName) = 0;
+  virtual bool CreateEmpty(const std::string& FileName) = 0;
+  virtual bool LoadFrom(const std::string& FileName) = 0;
+  virtual bool SaveTo(const std::string& FileName) = 0;
   // False when not loaded or values is null.
-  virtual bool WriteSection(TSessionSection section, const TSessionValues* values) = 0;
+  virtual bool WriteSection(TSessionSection Section, const TSessionValues* Values) = 0;
   // Nothing when not loaded or the section cannot be read; empty for a missing section.
-  virtual std::optional<TSessionValues> ReadSection(TSessionSection section) = 0;
+  virtual std::optional<TSessionValues> ReadSection(TSessionSection Section) = 0;
   virtual void Unload() = 0;
   virtual bool Loaded() = 0;
 };
@@ -49,9 +49,9 @@ class ISessionEntry {
   virtual ~ISessionEntry() = default;
   virtual TSessionSection GetSection() = 0;
   // values may be null (the section could not be read).
-  virtual bool LoadValues(const TSessionValues* values) = 0;
+  virtual bool LoadValues(const TSessionValues* Values) = 0;
   // Fills values with the entry's keys; values may be null.
-  virtual bool SaveValues(TSessionValues* values) = 0;
+  virtual bool SaveValues(TSessionValues* Values) = 0;
 };
 
 }  // namespace velvorin

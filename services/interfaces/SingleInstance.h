@@ -17,7 +17,7 @@ class ISingleInstance {
   virtual ~ISingleInstance() = default;
   // True for the first copy; otherwise the first copy was brought to the front and,
   // with passCmdLineToFirst, received this process's arguments.
-  virtual bool IsFirst(bool passCmdLineToFirst) = 0;
+  virtual bool IsFirst(bool PassCmdLineToFirst) = 0;
 };
 
 }  // namespace velvorin

@@ -10,15 +10,15 @@ namespace velvorin {
 class IStandardResources {
  public:
   virtual ~IStandardResources() = default;
-  virtual void Initialize(const std::string& defaultPath) = 0;
+  virtual void Initialize(const std::string& DefaultPath) = 0;
   virtual void Release() = 0;
-  virtual std::vector<std::string> GetFiles(const std::string& folder,
-                                            const std::string& searchPattern) = 0;
-  virtual std::vector<std::string> GetFolders(const std::string& folder) = 0;
-  virtual bool Exists(const std::string& fileName) = 0;
+  virtual std::vector<std::string> GetFiles(const std::string& Folder,
+                                            const std::string& SearchPattern) = 0;
+  virtual std::vector<std::string> GetFolders(const std::string& Folder) = 0;
+  virtual bool Exists(const std::string& FileName) = 0;
   // A stream of the file's bytes, owned by the caller; null when found nowhere.
-  virtual std::unique_ptr<std::istream> Load(const std::string& fileName) = 0;
-  virtual bool Copy(const std::string& srcFileName, const std::string& dstFileName) = 0;
+  virtual std::unique_ptr<std::istream> Load(const std::string& FileName) = 0;
+  virtual bool Copy(const std::string& SrcFileName, const std::string& DstFileName) = 0;
 };
 
 }  // namespace velvorin

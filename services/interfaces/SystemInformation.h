@@ -17,8 +17,8 @@ class ISystemInformation {
  public:
   virtual ~ISystemInformation() = default;
   // The lines of the requested blocks, in the order Defaults, Errors, FileVersions.
-  virtual std::vector<std::string> Get(TSystemInformationContents contents,
-                                       const std::string& errorMsg) = 0;
+  virtual std::vector<std::string> Get(TSystemInformationContents Contents,
+                                       const std::string& ErrorMsg) = 0;
 };
 
 }  // namespace velvorin

@@ -12,8 +12,8 @@ using TExceptionSources = TEnumSet<TExceptionSource>;
 class IUnhandledExceptionHandler {
  public:
   virtual ~IUnhandledExceptionHandler() = default;
-  virtual bool Enable(TExceptionSources sources) = 0;
-  virtual bool Disable(TExceptionSources sources) = 0;
+  virtual bool Enable(TExceptionSources Sources) = 0;
+  virtual bool Disable(TExceptionSources Sources) = 0;
 };
 
 }  // namespace velvorin

@@ -15,31 +15,31 @@ using TInteractions = TEnumSet<TInteraction>;
 // Names of palettes that stay usable during a block ("Palette.Options").
 using TBlockExceptions = std::vector<std::string>;
 
-inline TBlockExceptions ToBlockExceptions(const std::string& name) { return {name}; }
+inline TBlockExceptions ToBlockExceptions(const std::string& Name) { return {Name}; }
 // Exact, case-sensitive match.
-inline bool IsBlockException(const TBlockExceptions& exceptions, const std::string& name) {
-  for (const auto& e : exceptions)
-    if (e == name) return true;
+inline bool IsBlockException(const TBlockExceptions& Exceptions, const std::string& Name) {
+  for (const auto& e : Exceptions)
+    if (e == Name) return true;
   return false;
 }
 
 class IUserInteraction {
  public:
   virtual ~IUserInteraction() = default;
-  virtual void Block(TInteraction interaction) = 0;
-  virtual void Block(TInteractions interactions) = 0;
-  virtual void Block(TInteraction interaction, const TBlockExceptions& exceptions) = 0;
-  virtual void Block(TInteractions interactions, const TBlockExceptions& exceptions) = 0;
-  virtual void Unblock(TInteraction interaction) = 0;
-  virtual void Unblock(TInteractions interactions) = 0;
-  virtual bool IsBlocked(TInteraction interaction) = 0;
-  virtual bool IsBlocked(TInteractions interactions) = 0;
+  virtual void Block(TInteraction Interaction) = 0;
+  virtual void Block(TInteractions Interactions) = 0;
+  virtual void Block(TInteraction Interaction, const TBlockExceptions& Exceptions) = 0;
+  virtual void Block(TInteractions Interactions, const TBlockExceptions& Exceptions) = 0;
+  virtual void Unblock(TInteraction Interaction) = 0;
+  virtual void Unblock(TInteractions Interactions) = 0;
+  virtual bool IsBlocked(TInteraction Interaction) = 0;
+  virtual bool IsBlocked(TInteractions Interactions) = 0;
 };
 
 class IBlockableMainMenu {
  public:
   virtual ~IBlockableMainMenu() = default;
-  virtual void BlockMainMenu(const TBlockExceptions& exceptions) = 0;
+  virtual void BlockMainMenu(const TBlockExceptions& Exceptions) = 0;
   virtual void UnblockMainMenu() = 0;
 };
 
@@ -60,7 +60,7 @@ class IBlockableMainWindow {
 class IBlockablePalette {
  public:
   virtual ~IBlockablePalette() = default;
-  virtual void BlockPalette(const TBlockExceptions& exceptions) = 0;
+  virtual void BlockPalette(const TBlockExceptions& Exceptions) = 0;
   virtual void UnblockPalette() = 0;
 };
 

@@ -9,9 +9,9 @@ namespace velvorin {
 
 using TValue = std::variant<std::monostate, std::string, bool, int32_t>;
 
-inline bool IsEmpty(const TValue& v) { return std::holds_alternative<std::monostate>(v); }
-inline bool IsString(const TValue& v) { return std::holds_alternative<std::string>(v); }
-inline bool IsBoolean(const TValue& v) { return std::holds_alternative<bool>(v); }
-inline bool IsInteger(const TValue& v) { return std::holds_alternative<int32_t>(v); }
+inline bool IsEmpty(const TValue& V) { return std::holds_alternative<std::monostate>(V); }
+inline bool IsString(const TValue& V) { return std::holds_alternative<std::string>(V); }
+inline bool IsBoolean(const TValue& V) { return std::holds_alternative<bool>(V); }
+inline bool IsInteger(const TValue& V) { return std::holds_alternative<int32_t>(V); }
 
 }  // namespace velvorin

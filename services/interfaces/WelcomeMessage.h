@@ -15,17 +15,17 @@ struct TWelcomeMessageShowResult {
   std::string RunCommand;  // the menu command the user chose in the window, if any
 
   TWelcomeMessageShowResult() = default;
-  explicit TWelcomeMessageShowResult(bool result, std::string runCommand = {})
-      : Result(result), RunCommand(std::move(runCommand)) {}
+  explicit TWelcomeMessageShowResult(bool Result, std::string RunCommand = {})
+      : Result(Result), RunCommand(std::move(RunCommand)) {}
 };
 
 class IWelcomeMessage {
  public:
   virtual ~IWelcomeMessage() = default;
-  virtual bool LoadSession(const TSessionValues* values) = 0;
-  virtual bool SaveSession(TSessionValues* values) = 0;
-  virtual TWelcomeMessageShowResult ShowMessages(TWelcomeMessageOrigin origin) = 0;
-  virtual bool HasMessages(TWelcomeMessageOrigin origin) = 0;
+  virtual bool LoadSession(const TSessionValues* Values) = 0;
+  virtual bool SaveSession(TSessionValues* Values) = 0;
+  virtual TWelcomeMessageShowResult ShowMessages(TWelcomeMessageOrigin Origin) = 0;
+  virtual bool HasMessages(TWelcomeMessageOrigin Origin) = 0;
 };
 
 }  // namespace velvorin

@@ -14,9 +14,9 @@
 namespace velvorin::testing {
 
 // A new folder under $TMPDIR (tests share one per executable).
-inline std::string MakeTestFolder(const std::string& prefix) {
+inline std::string MakeTestFolder(const std::string& Prefix) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + Prefix + "-XXXXXX";
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   return pattern;
 }
@@ -30,8 +30,8 @@ class TCapturedLog {
 
  private:
   struct TSink : TTesselLogger {
-    explicit TSink(std::vector<std::string>* lines) : Lines(lines) {}
-    void Log(TTesselLoggerSeverity, const std::string& msg) override { Lines->push_back(msg); }
+    explicit TSink(std::vector<std::string>* Lines) : Lines(Lines) {}
+    void Log(TTesselLoggerSeverity, const std::string& Msg) override { Lines->push_back(Msg); }
     std::vector<std::string>* Lines;
   };
   std::vector<std::string> FLines;

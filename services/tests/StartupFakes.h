@@ -17,19 +17,19 @@ namespace velvorin::testing {
 
 class TRecordingMessenger : public IMessenger {
  public:
-  int32_t SubscribeToMessage(TMessageClass messageClass, TMessageListener listener) override {
-    FListeners.push_back({messageClass, ++FNextId, std::move(listener)});
+  int32_t SubscribeToMessage(TMessageClass MessageClass, TMessageListener Listener) override {
+    FListeners.push_back({MessageClass, ++FNextId, std::move(Listener)});
     return FNextId;
   }
-  void Unsubscribe(TMessageClass messageClass, int32_t id, bool) override {
-    std::erase_if(FListeners, [&](const auto& l) { return l.Class == messageClass && l.Id == id; });
+  void Unsubscribe(TMessageClass MessageClass, int32_t Id, bool) override {
+    std::erase_if(FListeners, [&](const auto& L) { return L.Class == MessageClass && L.Id == Id; });
   }
-  void SendMessage(const void* sender, TMessage* message, bool dispose) override {
-    std::unique_ptr<TMessage> owned(dispose ? message : nullptr);
-    Sent.push_back(MessageClassOf(*message));
-    Record(*message);
+  void SendMessage(const void* Sender, TMessage* Message, bool Dispose) override {
+    std::unique_ptr<TMessage> owned(Dispose ? Message : nullptr);
+    Sent.push_back(MessageClassOf(*Message));
+    Record(*Message);
     for (const auto& listener : std::vector(FListeners))
-      if (listener.Class == MessageClassOf(*message)) listener.Listener.Method(sender, *message);
+      if (listener.Class == MessageClassOf(*Message)) listener.Listener.Method(Sender, *Message);
   }
 
   // Every message sent, by class, in order.
@@ -56,10 +56,10 @@ struct TErrorCall {
 
 class TRecordingErrorHandler : public IErrorHandler {
  public:
-  void ShowError(TErrorCode code) override { Calls.push_back({code, false, {}}); }
-  void ShowError(TErrorCode code, bool close) override { Calls.push_back({code, close, {}}); }
-  void ShowError(TErrorCode code, const TErrorArgs& args) override {
-    Calls.push_back({code, false, args});
+  void ShowError(TErrorCode Code) override { Calls.push_back({Code, false, {}}); }
+  void ShowError(TErrorCode Code, bool Close) override { Calls.push_back({Code, Close, {}}); }
+  void ShowError(TErrorCode Code, const TErrorArgs& Args) override {
+    Calls.push_back({Code, false, Args});
   }
   std::vector<TErrorCall> Calls;
 };
@@ -74,20 +74,20 @@ class TLogCapture {
     std::lock_guard lock(FLock);
     return FLines;
   }
-  bool Contains(const std::string& text) const {
+  bool Contains(const std::string& Text) const {
     const auto lines = Lines();
     return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+                       [&](const std::string& L) { return L.find(Text) != std::string::npos; });
   }
 
  private:
   class TSink : public TTesselLogger {
    public:
-    explicit TSink(TLogCapture* owner) : FOwner(owner) {}
-    void Log(TTesselLoggerSeverity severity, const std::string& msg) override {
+    explicit TSink(TLogCapture* Owner) : FOwner(Owner) {}
+    void Log(TTesselLoggerSeverity Severity, const std::string& Msg) override {
       static const char* const names[] = {"ERR", "WAR", "INF", "VER"};
       std::lock_guard lock(FOwner->FLock);
-      FOwner->FLines.push_back(std::string(names[static_cast<int>(severity)]) + " " + msg);
+      FOwner->FLines.push_back(std::string(names[static_cast<int>(Severity)]) + " " + Msg);
     }
 
    private:
@@ -100,16 +100,16 @@ class TLogCapture {
 // Translates the texts of its dictionary and leaves every other text as it is.
 class TDictionaryLocalization : public ILocalization {
  public:
-  explicit TDictionaryLocalization(std::map<std::string, std::string> texts) : FTexts(std::move(texts)) {}
+  explicit TDictionaryLocalization(std::map<std::string, std::string> Texts) : FTexts(std::move(Texts)) {}
   void Initialize() override {}
   int32_t LanguageCode() override { return 1031; }
   std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& input, uint32_t) override { return TranslateText(input); }
-  std::string TranslateText(const std::string& input) override {
-    const auto found = FTexts.find(input);
-    return found == FTexts.end() ? input : found->second;
+  std::string Translate(const std::string& Input, uint32_t) override { return TranslateText(Input); }
+  std::string TranslateText(const std::string& Input) override {
+    const auto found = FTexts.find(Input);
+    return found == FTexts.end() ? Input : found->second;
   }
-  std::string TranslatePreset(const std::string& input) override { return input; }
+  std::string TranslatePreset(const std::string& Input) override { return Input; }
 
  private:
   std::map<std::string, std::string> FTexts;

@@ -39,29 +39,29 @@ namespace velvorin::testing {
 
 class TJournal {
  public:
-  void Note(const std::string& call) {
+  void Note(const std::string& Call) {
     {
       std::lock_guard lock(FLock);
-      FCalls.push_back(call);
+      FCalls.push_back(Call);
     }
-    if (Failing.count(call)) throw std::runtime_error(call + " failed");
+    if (Failing.count(Call)) throw std::runtime_error(Call + " failed");
   }
   std::vector<std::string> Calls() const {
     std::lock_guard lock(FLock);
     return FCalls;
   }
-  bool Has(const std::string& call) const { return Index(call) >= 0; }
+  bool Has(const std::string& Call) const { return Index(Call) >= 0; }
   // Position of the first such call, -1 when it was not made.
-  int Index(const std::string& call) const {
+  int Index(const std::string& Call) const {
     const auto calls = Calls();
-    const auto found = std::find(calls.begin(), calls.end(), call);
+    const auto found = std::find(calls.begin(), calls.end(), Call);
     return found == calls.end() ? -1 : static_cast<int>(found - calls.begin());
   }
   // The calls that begin with prefix, in order.
-  std::vector<std::string> Starting(const std::string& prefix) const {
+  std::vector<std::string> Starting(const std::string& Prefix) const {
     std::vector<std::string> result;
     for (const auto& call : Calls())
-      if (call.rfind(prefix, 0) == 0) result.push_back(call);
+      if (call.rfind(Prefix, 0) == 0) result.push_back(call);
     return result;
   }
   std::set<std::string> Failing;
@@ -75,41 +75,41 @@ using TJournalPtr = std::shared_ptr<TJournal>;
 // Base of the fakes: the journal and the owner's name.
 class TFake {
  public:
-  TFake(TJournalPtr journal, std::string name) : FJournal(std::move(journal)), FName(std::move(name)) {}
+  TFake(TJournalPtr Journal, std::string Name) : FJournal(std::move(Journal)), FName(std::move(Name)) {}
 
  protected:
-  void Note(const std::string& method, const std::string& argument = {}) const {
-    FJournal->Note(FName + "." + method + (argument.empty() ? "" : " " + argument));
+  void Note(const std::string& Method, const std::string& Argument = {}) const {
+    FJournal->Note(FName + "." + Method + (Argument.empty() ? "" : " " + Argument));
   }
   TJournalPtr FJournal;
   std::string FName;
 };
 
-inline std::string SourcesText(TExceptionSources sources) {
+inline std::string SourcesText(TExceptionSources Sources) {
   std::string text;
   for (size_t i = 0; i < EnumCount<TExceptionSource>(); ++i)
-    if (sources.Contains(static_cast<TExceptionSource>(i)))
+    if (Sources.Contains(static_cast<TExceptionSource>(i)))
       text += (text.empty() ? "" : ",") + EnumName(static_cast<TExceptionSource>(i));
   return text;
 }
 
 class TFakeExceptionHandler : public IUnhandledExceptionHandler, TFake {
  public:
-  explicit TFakeExceptionHandler(TJournalPtr j) : TFake(std::move(j), "ExceptionHandler") {}
-  bool Enable(TExceptionSources sources) override { return Note("Enable", SourcesText(sources)), true; }
-  bool Disable(TExceptionSources sources) override { return Note("Disable", SourcesText(sources)), true; }
+  explicit TFakeExceptionHandler(TJournalPtr J) : TFake(std::move(J), "ExceptionHandler") {}
+  bool Enable(TExceptionSources Sources) override { return Note("Enable", SourcesText(Sources)), true; }
+  bool Disable(TExceptionSources Sources) override { return Note("Disable", SourcesText(Sources)), true; }
 };
 
 class TFakeMigrator : public IPresetsMigrator, TFake {
  public:
-  explicit TFakeMigrator(TJournalPtr j) : TFake(std::move(j), "PresetsMigrator") {}
+  explicit TFakeMigrator(TJournalPtr J) : TFake(std::move(J), "PresetsMigrator") {}
   bool Migrate() override { return Note("Migrate"), false; }
 };
 
 class TFakeResources : public IStandardResources, TFake {
  public:
-  explicit TFakeResources(TJournalPtr j) : TFake(std::move(j), "Resources") {}
-  void Initialize(const std::string& path) override { Note("Initialize", path); }
+  explicit TFakeResources(TJournalPtr J) : TFake(std::move(J), "Resources") {}
+  void Initialize(const std::string& Path) override { Note("Initialize", Path); }
   void Release() override { Note("Release"); }
   std::vector<std::string> GetFiles(const std::string&, const std::string&) override { return {}; }
   std::vector<std::string> GetFolders(const std::string&) override { return {}; }
@@ -120,7 +120,7 @@ class TFakeResources : public IStandardResources, TFake {
 
 class TFakeUpdater : public IProductUpdater, TFake {
  public:
-  explicit TFakeUpdater(TJournalPtr j) : TFake(std::move(j), "Updater") {}
+  explicit TFakeUpdater(TJournalPtr J) : TFake(std::move(J), "Updater") {}
   void Initialize() override { Note("Initialize"); }
   bool LoadSession(const TSessionValues*) override { return true; }
   bool SaveSession(TSessionValues*) override { return true; }
@@ -132,8 +132,8 @@ class TFakeUpdater : public IProductUpdater, TFake {
 
 class TFakeBitmapCache : public IBitmapCache, TFake {
  public:
-  explicit TFakeBitmapCache(TJournalPtr j) : TFake(std::move(j), "BitmapCache") {}
-  bool Initialize(const std::string& fileName) override { return Note("Initialize", fileName), true; }
+  explicit TFakeBitmapCache(TJournalPtr J) : TFake(std::move(J), "BitmapCache") {}
+  bool Initialize(const std::string& FileName) override { return Note("Initialize", FileName), true; }
   // Previews are never asked for during start-up.
   bool Exists(TBitmapCacheGroup, const TGUID&, TPreviewSize) override { return false; }
   bool Add(TBitmapCacheGroup, const TGUID&, const TBitmapSurface*) override { return false; }
@@ -145,7 +145,7 @@ class TFakeBitmapCache : public IBitmapCache, TFake {
 
 class TFakePaintCore : public IPaintCore, TFake {
  public:
-  explicit TFakePaintCore(TJournalPtr j) : TFake(std::move(j), "PaintCore") {}
+  explicit TFakePaintCore(TJournalPtr J) : TFake(std::move(J), "PaintCore") {}
   void Initialize() override { Note("Initialize"); }
   // Strokes are never painted during start-up.
   bool StartPainting(const TPaintCorePaintSettings&, const TPaintCorePaintInput&) override { return false; }
@@ -161,7 +161,7 @@ class TFakePaintCore : public IPaintCore, TFake {
 
 class TFakeFonts : public IFontsManager, TFake {
  public:
-  explicit TFakeFonts(TJournalPtr j) : TFake(std::move(j), "Fonts") {}
+  explicit TFakeFonts(TJournalPtr J) : TFake(std::move(J), "Fonts") {}
   void Initialize() override { Note("Initialize"); }
   // The start-up step only initialises the manager.
   int32_t Count() override { return 0; }
@@ -172,14 +172,14 @@ class TFakeFonts : public IFontsManager, TFake {
 
 class TFakePluginHost : public IPluginHost, TFake {
  public:
-  explicit TFakePluginHost(TJournalPtr j) : TFake(std::move(j), "PluginHost") {}
+  explicit TFakePluginHost(TJournalPtr J) : TFake(std::move(J), "PluginHost") {}
   void Initialize() override { Note("Initialize"); }
   TPluginInterface* GetInterface() override { return nullptr; }
   TPluginRegistry* GetRegistry() override { return reinterpret_cast<TPluginRegistry*>(&FRegistry); }
-  void RegisterPlugins(const std::string& cacheFile,
-                       const std::vector<TPluginRegisterItem>& items) override {
-    Note("RegisterPlugins", cacheFile);
-    Items = items;
+  void RegisterPlugins(const std::string& CacheFile,
+                       const std::vector<TPluginRegisterItem>& Items) override {
+    Note("RegisterPlugins", CacheFile);
+    this->Items = Items;
   }
   void Release() override { Note("Release"); }
   // The calls a document or filter makes; start-up and shut-down make none of them.
@@ -205,10 +205,10 @@ class TFakePluginHost : public IPluginHost, TFake {
 
 class TFakeInternalPlugin : public IPluginHostInternalPlugin, TFake {
  public:
-  TFakeInternalPlugin(TJournalPtr j, std::string name, TPluginRegistry* expected)
-      : TFake(std::move(j), std::move(name)), FExpected(expected) {}
-  void Register(TPluginRegistry& registry) override {
-    Note("Register", &registry == FExpected ? "host registry" : "other registry");
+  TFakeInternalPlugin(TJournalPtr J, std::string Name, TPluginRegistry* Expected)
+      : TFake(std::move(J), std::move(Name)), FExpected(Expected) {}
+  void Register(TPluginRegistry& Registry) override {
+    Note("Register", &Registry == FExpected ? "host registry" : "other registry");
   }
 
  private:
@@ -221,16 +221,16 @@ class TFakeLibrary : public TLibrary, TFake {
  public:
   using TItem = typename TLibrary::TItem;
   using TData = typename TLibrary::TData;
-  TFakeLibrary(TJournalPtr j, std::string name) : TFake(std::move(j), std::move(name)) {}
-  bool LoadPresets(const std::string& folder) override { return Note("LoadPresets", folder), true; }
-  bool LoadSession(const TSessionValues* values) override {
+  TFakeLibrary(TJournalPtr J, std::string Name) : TFake(std::move(J), std::move(Name)) {}
+  bool LoadPresets(const std::string& Folder) override { return Note("LoadPresets", Folder), true; }
+  bool LoadSession(const TSessionValues* Values) override {
     Note("LoadSession");
-    Loaded = values ? *values : TSessionValues{};
+    Loaded = Values ? *Values : TSessionValues{};
     return true;
   }
-  bool SaveSession(TSessionValues* values) override {
+  bool SaveSession(TSessionValues* Values) override {
     Note("SaveSession");
-    (*values)[FName + ".Active"] = "1";
+    (*Values)[FName + ".Active"] = "1";
     return true;
   }
   void Clear() override {}
@@ -258,14 +258,14 @@ class TFakePaperLibrary : public TFakeLibrary<IPaperLibrary> {
 
 class TFakeLayouts : public IPalettesLayoutLibrary, TFake {
  public:
-  explicit TFakeLayouts(TJournalPtr j) : TFake(std::move(j), "Layouts") {}
-  bool LoadPresets(const std::string& folder) override { return Note("LoadPresets", folder), true; }
-  bool LoadSession(const TSessionValues* values) override {
-    Loaded = values ? *values : TSessionValues{};
+  explicit TFakeLayouts(TJournalPtr J) : TFake(std::move(J), "Layouts") {}
+  bool LoadPresets(const std::string& Folder) override { return Note("LoadPresets", Folder), true; }
+  bool LoadSession(const TSessionValues* Values) override {
+    Loaded = Values ? *Values : TSessionValues{};
     return Note("LoadSession"), true;
   }
-  bool SaveSession(TSessionValues* values) override {
-    (*values)["Layout"] = "Painting";
+  bool SaveSession(TSessionValues* Values) override {
+    (*Values)["Layout"] = "Painting";
     return Note("SaveSession"), true;
   }
   TPalettesLayoutData GetActiveData() override { return Loaded; }
@@ -280,12 +280,12 @@ class TFakeLayouts : public IPalettesLayoutLibrary, TFake {
 
 class TFakeBrushes : public IBrushLibrary, TFake {
  public:
-  explicit TFakeBrushes(TJournalPtr j) : TFake(std::move(j), "Brushes") {}
-  void Initialize(const std::string& cacheFile) override { Note("Initialize", cacheFile); }
-  bool LoadBrushes(const std::string& folder) override { return Note("LoadBrushes", folder), true; }
+  explicit TFakeBrushes(TJournalPtr J) : TFake(std::move(J), "Brushes") {}
+  void Initialize(const std::string& CacheFile) override { Note("Initialize", CacheFile); }
+  bool LoadBrushes(const std::string& Folder) override { return Note("LoadBrushes", Folder), true; }
   bool LoadSession(const TSessionValues*) override { return Note("LoadSession"), true; }
-  bool SaveSession(TSessionValues* values) override {
-    (*values)["Brushes.Active"] = "7";
+  bool SaveSession(TSessionValues* Values) override {
+    (*Values)["Brushes.Active"] = "7";
     return Note("SaveSession"), true;
   }
   void Release() override { Note("Release"); }
@@ -317,12 +317,12 @@ class TFakeBrushes : public IBrushLibrary, TFake {
 
 class TFakeColorSet : public IColorSetLibrary, TFake {
  public:
-  explicit TFakeColorSet(TJournalPtr j) : TFake(std::move(j), "ColorSet") {}
-  void LoadDefault(bool append) override { Note("LoadDefault", append ? "append" : "replace"); }
-  bool LoadFromFile(const std::string& fileName, bool append) override {
-    return Note("LoadFromFile", fileName + (append ? " append" : " replace")), true;
+  explicit TFakeColorSet(TJournalPtr J) : TFake(std::move(J), "ColorSet") {}
+  void LoadDefault(bool Append) override { Note("LoadDefault", Append ? "append" : "replace"); }
+  bool LoadFromFile(const std::string& FileName, bool Append) override {
+    return Note("LoadFromFile", FileName + (Append ? " append" : " replace")), true;
   }
-  bool SaveToFile(const std::string& fileName) override { return Note("SaveToFile", fileName), true; }
+  bool SaveToFile(const std::string& FileName) override { return Note("SaveToFile", FileName), true; }
   // The list itself is never used by the steps.
   int32_t AddSwatch(const TColorRGB8&) override { return 0; }
   TColorRGB8 GetSwatch(int32_t) override { return {}; }
@@ -336,16 +336,16 @@ class TFakeColorSet : public IColorSetLibrary, TFake {
 
 class TFakeSizes : public IDocumentSizePresets, TFake {
  public:
-  explicit TFakeSizes(TJournalPtr j) : TFake(std::move(j), "Sizes") {}
-  static std::string Flags(TPresetFlags flags) {
-    return flags == TPresetFlags{TPresetFlag::Custom} ? "Custom"
-           : flags == TPresetFlags{TPresetFlag::Default} ? "Default" : "other";
+  explicit TFakeSizes(TJournalPtr J) : TFake(std::move(J), "Sizes") {}
+  static std::string FlagsText(TPresetFlags Flags) {
+    return Flags == TPresetFlags{TPresetFlag::Custom} ? "Custom"
+           : Flags == TPresetFlags{TPresetFlag::Default} ? "Default" : "other";
   }
-  bool LoadFromFile(const std::string& fileName, TPresetFlags flags) override {
-    return Note("LoadFromFile", fileName + " " + Flags(flags)), true;
+  bool LoadFromFile(const std::string& FileName, TPresetFlags Flags) override {
+    return Note("LoadFromFile", FileName + " " + FlagsText(Flags)), true;
   }
-  bool SaveToFile(const std::string& fileName, TPresetFlags flags) override {
-    return Note("SaveToFile", fileName + " " + Flags(flags)), true;
+  bool SaveToFile(const std::string& FileName, TPresetFlags Flags) override {
+    return Note("SaveToFile", FileName + " " + FlagsText(Flags)), true;
   }
   int32_t IndexOf(const std::string&) override { return -1; }
   int32_t IndexOf(const TSizePreset&) override { return -1; }
@@ -357,16 +357,16 @@ class TFakeSizes : public IDocumentSizePresets, TFake {
 
 class TFakePresets : public IPresets {
  public:
-  explicit TFakePresets(const TJournalPtr& j)
-      : Sizes(std::make_shared<TFakeSizes>(j)),
-        BrushLibrary(std::make_shared<TFakeBrushes>(j)),
-        CapturedLibrary(std::make_shared<TFakeLibrary<ICapturedLibrary>>(j, "Captured")),
-        PaperLibrary(std::make_shared<TFakePaperLibrary>(j, "Paper")),
-        ImagestampLibrary(std::make_shared<TFakeLibrary<IImagestampLibrary>>(j, "Imagestamp")),
-        GradientLibrary(std::make_shared<TFakeLibrary<IGradientLibrary>>(j, "Gradient")),
-        Colors(std::make_shared<TFakeColorSet>(j)),
-        Layouts(std::make_shared<TFakeLayouts>(j)),
-        ShapeLibrary(std::make_shared<TFakeLibrary<ICustomShapeLibrary>>(j, "CustomShape")) {}
+  explicit TFakePresets(const TJournalPtr& J)
+      : Sizes(std::make_shared<TFakeSizes>(J)),
+        BrushLibrary(std::make_shared<TFakeBrushes>(J)),
+        CapturedLibrary(std::make_shared<TFakeLibrary<ICapturedLibrary>>(J, "Captured")),
+        PaperLibrary(std::make_shared<TFakePaperLibrary>(J, "Paper")),
+        ImagestampLibrary(std::make_shared<TFakeLibrary<IImagestampLibrary>>(J, "Imagestamp")),
+        GradientLibrary(std::make_shared<TFakeLibrary<IGradientLibrary>>(J, "Gradient")),
+        Colors(std::make_shared<TFakeColorSet>(J)),
+        Layouts(std::make_shared<TFakeLayouts>(J)),
+        ShapeLibrary(std::make_shared<TFakeLibrary<ICustomShapeLibrary>>(J, "CustomShape")) {}
   std::shared_ptr<IDocumentSizePresets> DocumentSizes() override { return Sizes; }
   std::shared_ptr<IBrushLibrary> Brushes() override { return BrushLibrary; }
   std::shared_ptr<ICapturedLibrary> Captured() override { return CapturedLibrary; }
@@ -390,7 +390,7 @@ class TFakePresets : public IPresets {
 
 class TFakeTool : public ITool, TFake {
  public:
-  TFakeTool(TJournalPtr j, TToolName name) : TFake(std::move(j), EnumName(name)), FToolName(name) {}
+  TFakeTool(TJournalPtr J, TToolName Name) : TFake(std::move(J), EnumName(Name)), FToolName(Name) {}
   TToolName Name() override { return FToolName; }
   bool GetInUse() override { return false; }
 
@@ -401,15 +401,15 @@ class TFakeTool : public ITool, TFake {
 // A tool that keeps its own keys in the section Tools.
 class TFakeSessionTool : public TFakeTool, public IToolSession {
  public:
-  TFakeSessionTool(const TJournalPtr& j, TToolName name) : TFakeTool(j, name), FJournal(j) {}
-  bool LoadSession(const TSessionValues* values) override {
+  TFakeSessionTool(const TJournalPtr& J, TToolName Name) : TFakeTool(J, Name), FJournal(J) {}
+  bool LoadSession(const TSessionValues* Values) override {
     FJournal->Note("Brush.LoadSession");
-    Loaded = *values;
+    Loaded = *Values;
     return true;
   }
-  bool SaveSession(TSessionValues* values) override {
+  bool SaveSession(TSessionValues* Values) override {
     FJournal->Note("Brush.SaveSession");
-    (*values)["Brush.Size"] = "12";
+    (*Values)["Brush.Size"] = "12";
     return true;
   }
   TSessionValues Loaded;
@@ -420,21 +420,21 @@ class TFakeSessionTool : public TFakeTool, public IToolSession {
 
 class TFakeTools : public ITools, TFake {
  public:
-  explicit TFakeTools(const TJournalPtr& j)
-      : TFake(j, "Tools"),
-        BrushTool(std::make_shared<TFakeSessionTool>(j, TToolName::Brush)),
-        HandTool(std::make_shared<TFakeTool>(j, TToolName::Hand)) {}
+  explicit TFakeTools(const TJournalPtr& J)
+      : TFake(J, "Tools"),
+        BrushTool(std::make_shared<TFakeSessionTool>(J, TToolName::Brush)),
+        HandTool(std::make_shared<TFakeTool>(J, TToolName::Hand)) {}
   void Initialize() override {
     Note("Initialize");
     Active = "Brush";
   }
-  bool LoadFrom(const TSessionValues* values) override {
+  bool LoadFrom(const TSessionValues* Values) override {
     Note("LoadFrom");
-    if (values && values->count("Active")) Active = values->at("Active");
-    return values != nullptr;
+    if (Values && Values->count("Active")) Active = Values->at("Active");
+    return Values != nullptr;
   }
-  bool SaveTo(TSessionValues* values) override {
-    (*values)["Active"] = Active;
+  bool SaveTo(TSessionValues* Values) override {
+    (*Values)["Active"] = Active;
     return Note("SaveTo"), true;
   }
   std::vector<std::shared_ptr<ITool>> GetTools() override { return {HandTool, BrushTool}; }
@@ -446,7 +446,7 @@ class TFakeTools : public ITools, TFake {
 
 class TFakePenTablet : public IPenTablet, TFake {
  public:
-  explicit TFakePenTablet(TJournalPtr j) : TFake(std::move(j), "PenTablet") {}
+  explicit TFakePenTablet(TJournalPtr J) : TFake(std::move(J), "PenTablet") {}
   void Initialize() override { Note("Initialize"); }
   void Release() override { Note("Release"); }
   bool IsPresent() override { return false; }
@@ -456,8 +456,8 @@ class TFakePenTablet : public IPenTablet, TFake {
 // Writes its pressure power into the preferences when released, as the real one does.
 class TFakePenCalibration : public IPenCalibration, TFake {
  public:
-  TFakePenCalibration(TJournalPtr j, std::shared_ptr<IPreferences> preferences)
-      : TFake(std::move(j), "PenCalibration"), FPreferences(std::move(preferences)) {}
+  TFakePenCalibration(TJournalPtr J, std::shared_ptr<IPreferences> Preferences)
+      : TFake(std::move(J), "PenCalibration"), FPreferences(std::move(Preferences)) {}
   void Initialize() override { Note("Initialize"); }
   void Release() override {
     Note("Release");
@@ -471,7 +471,7 @@ class TFakePenCalibration : public IPenCalibration, TFake {
 
 class TFakeSharedResources : public ISharedResources, TFake {
  public:
-  explicit TFakeSharedResources(TJournalPtr j) : TFake(std::move(j), "SharedResources") {}
+  explicit TFakeSharedResources(TJournalPtr J) : TFake(std::move(J), "SharedResources") {}
   void Initialize() override { Note("Initialize"); }
   TSvgImageList* MessageImageList() override { return reinterpret_cast<TSvgImageList*>(&FImages); }
 
@@ -481,13 +481,13 @@ class TFakeSharedResources : public ISharedResources, TFake {
 
 class TFakePalette : public IPalette, TFake {
  public:
-  TFakePalette(TJournalPtr j, std::string name) : TFake(std::move(j), std::move(name)) {}
-  bool LoadSession(const TSessionValues* values) override {
-    Loaded = *values;
+  TFakePalette(TJournalPtr J, std::string Name) : TFake(std::move(J), std::move(Name)) {}
+  bool LoadSession(const TSessionValues* Values) override {
+    Loaded = *Values;
     return Note("LoadSession"), true;
   }
-  bool SaveSession(TSessionValues* values) override {
-    (*values)[FName + ".Visible"] = "True";
+  bool SaveSession(TSessionValues* Values) override {
+    (*Values)[FName + ".Visible"] = "True";
     return Note("SaveSession"), true;
   }
   TSessionValues Loaded;
@@ -495,10 +495,10 @@ class TFakePalette : public IPalette, TFake {
 
 class TFakePalettes : public IPalettes, TFake {
  public:
-  explicit TFakePalettes(const TJournalPtr& j)
-      : TFake(j, "Palettes"),
-        Layers(std::make_shared<TFakePalette>(j, "Layers")),
-        Colors(std::make_shared<TFakePalette>(j, "Colors")) {}
+  explicit TFakePalettes(const TJournalPtr& J)
+      : TFake(J, "Palettes"),
+        Layers(std::make_shared<TFakePalette>(J, "Layers")),
+        Colors(std::make_shared<TFakePalette>(J, "Colors")) {}
   void Initialize() override { Note("Initialize"); }
   std::vector<std::shared_ptr<IPalette>> GetAll() override { return {Layers, Colors}; }
   void Release() override { Note("Release"); }
@@ -507,48 +507,48 @@ class TFakePalettes : public IPalettes, TFake {
 
 class TFakeFrames : public IFrames, TFake {
  public:
-  explicit TFakeFrames(TJournalPtr j) : TFake(std::move(j), "Frames") {}
+  explicit TFakeFrames(TJournalPtr J) : TFake(std::move(J), "Frames") {}
   void Initialize() override { Note("Initialize"); }
 };
 
 class TFakeCustomCursor : public ICustomCursor, TFake {
  public:
-  explicit TFakeCustomCursor(TJournalPtr j) : TFake(std::move(j), "CustomCursor") {}
+  explicit TFakeCustomCursor(TJournalPtr J) : TFake(std::move(J), "CustomCursor") {}
   void Initialize() override { Note("Initialize"); }
-  TCursor Get(TCustomCursor cursor) override { return static_cast<TCursor>(1000 + static_cast<int>(cursor)); }
+  TCursor Get(TCustomCursor Cursor) override { return static_cast<TCursor>(1000 + static_cast<int>(Cursor)); }
 };
 
 class TFakeKeyboardShortcuts : public IKeyboardShortcuts, TFake {
  public:
-  explicit TFakeKeyboardShortcuts(TJournalPtr j) : TFake(std::move(j), "KeyboardShortcuts") {}
+  explicit TFakeKeyboardShortcuts(TJournalPtr J) : TFake(std::move(J), "KeyboardShortcuts") {}
   void Initialize() override { Note("Initialize"); }
   void Release() override { Note("Release"); }
 };
 
 class TFakeGestures : public IGestures, TFake {
  public:
-  explicit TFakeGestures(TJournalPtr j) : TFake(std::move(j), "Gestures") {}
+  explicit TFakeGestures(TJournalPtr J) : TFake(std::move(J), "Gestures") {}
   void Initialize() override { Note("Initialize"); }
   void Release() override { Note("Release"); }
 };
 
 class TFakeControlSet : public IControlSet, TFake {
  public:
-  explicit TFakeControlSet(TJournalPtr j) : TFake(std::move(j), "ControlSet") {}
-  TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme scheme) override {
-    return scheme == TColorScheme::Dark ? TQDLFMXStyleType::Dark : TQDLFMXStyleType::Light;
+  explicit TFakeControlSet(TJournalPtr J) : TFake(std::move(J), "ControlSet") {}
+  TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme Scheme) override {
+    return Scheme == TColorScheme::Dark ? TQDLFMXStyleType::Dark : TQDLFMXStyleType::Light;
   }
-  void SetStyleType(TQDLFMXStyleType styleType) override { Note("SetStyleType", EnumName(styleType)); }
-  void SetScrubbingEnabled(bool enabled) override { Note("SetScrubbingEnabled", enabled ? "True" : "False"); }
-  void SetScrubCursor(TCursor cursor) override { Note("SetScrubCursor", std::to_string(cursor)); }
-  void SetMessageDialogImages(TSvgImageList* images) override {
-    Note("SetMessageDialogImages", images ? "set" : "none");
+  void SetStyleType(TQDLFMXStyleType StyleType) override { Note("SetStyleType", EnumName(StyleType)); }
+  void SetScrubbingEnabled(bool Enabled) override { Note("SetScrubbingEnabled", Enabled ? "True" : "False"); }
+  void SetScrubCursor(TCursor Cursor) override { Note("SetScrubCursor", std::to_string(Cursor)); }
+  void SetMessageDialogImages(TSvgImageList* Images) override {
+    Note("SetMessageDialogImages", Images ? "set" : "none");
   }
 };
 
 class TFakeRecovery : public IRecoveryInformation, TFake {
  public:
-  explicit TFakeRecovery(TJournalPtr j) : TFake(std::move(j), "Recovery") {}
+  explicit TFakeRecovery(TJournalPtr J) : TFake(std::move(J), "Recovery") {}
   void Initialize() override { Note("Initialize"); }
   void Release() override { Note("Release"); }
   std::vector<std::string> Get() override { return {}; }
@@ -556,7 +556,7 @@ class TFakeRecovery : public IRecoveryInformation, TFake {
 
 class TFakeClipboard : public IClipboard, TFake {
  public:
-  explicit TFakeClipboard(TJournalPtr j) : TFake(std::move(j), "Clipboard") {}
+  explicit TFakeClipboard(TJournalPtr J) : TFake(std::move(J), "Clipboard") {}
   bool ClearData() override { return Note("ClearData"), false; }
   TClipboardContent GetContent() override { return TClipboardContent::None; }
   std::shared_ptr<IClipboardData> GetData() override { return nullptr; }
@@ -565,17 +565,17 @@ class TFakeClipboard : public IClipboard, TFake {
 // A session entry keeping one key of its section.
 class TFakeSessionEntry : public ISessionEntry, TFake {
  public:
-  TFakeSessionEntry(TJournalPtr j, std::string name, TSessionSection section, std::string key,
-                    std::string value)
-      : TFake(std::move(j), std::move(name)), FSection(section), Key(std::move(key)), Value(std::move(value)) {}
+  TFakeSessionEntry(TJournalPtr J, std::string Name, TSessionSection Section, std::string Key,
+                    std::string Value)
+      : TFake(std::move(J), std::move(Name)), FSection(Section), Key(std::move(Key)), Value(std::move(Value)) {}
   TSessionSection GetSection() override { return FSection; }
-  bool LoadValues(const TSessionValues* values) override {
+  bool LoadValues(const TSessionValues* Values) override {
     Note("LoadValues");
-    Loaded = *values;
+    Loaded = *Values;
     return true;
   }
-  bool SaveValues(TSessionValues* values) override {
-    (*values)[Key] = Value;
+  bool SaveValues(TSessionValues* Values) override {
+    (*Values)[Key] = Value;
     return Note("SaveValues"), true;
   }
   TSessionValues Loaded;

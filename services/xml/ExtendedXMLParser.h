@@ -30,13 +30,13 @@ class TCustomExtendedXMLParser : public TCustomXMLParser {
 
   // Colour types with members R, G, B (TColorRGB8 keeps them as B, G, R in memory).
   template <class TColor>
-  void WriteColor(std::string_view entry, std::string_view item, const TColor& value) {
-    WriteColorParts(entry, item, {value.R, value.G, value.B});
+  void WriteColor(std::string_view Entry, std::string_view Item, const TColor& Value) {
+    WriteColorParts(Entry, Item, {Value.R, Value.G, Value.B});
   }
   template <class TColor>
-  TColor ReadColor(std::string_view entry, std::string_view item, const TColor& def) const {
-    const TXMLColorParts p = ReadColorParts(entry, item, {def.R, def.G, def.B});
-    TColor result = def;
+  TColor ReadColor(std::string_view Entry, std::string_view Item, const TColor& Def) const {
+    const TXMLColorParts p = ReadColorParts(Entry, Item, {Def.R, Def.G, Def.B});
+    TColor result = Def;
     result.R = static_cast<decltype(result.R)>(p.R);
     result.G = static_cast<decltype(result.G)>(p.G);
     result.B = static_cast<decltype(result.B)>(p.B);
@@ -45,14 +45,14 @@ class TCustomExtendedXMLParser : public TCustomXMLParser {
 
   // GUID types with members D1 (32 bits), D2, D3 (16 bits), D4 (8 bytes).
   template <class TGuid>
-  void WriteGUID(std::string_view entry, std::string_view item, const TGuid& value) {
-    WriteGUIDParts(entry, item, ToParts(value));
+  void WriteGUID(std::string_view Entry, std::string_view Item, const TGuid& Value) {
+    WriteGUIDParts(Entry, Item, ToParts(Value));
   }
   template <class TGuid>
-  TGuid ReadGUID(std::string_view entry, std::string_view item, const TGuid& def) const {
+  TGuid ReadGUID(std::string_view Entry, std::string_view Item, const TGuid& Def) const {
     TXMLGuidParts parts;
-    if (!ReadGUIDParts(entry, item, parts)) return def;
-    TGuid result = def;
+    if (!ReadGUIDParts(Entry, Item, parts)) return Def;
+    TGuid result = Def;
     result.D1 = parts.D1;
     result.D2 = parts.D2;
     result.D3 = parts.D3;
@@ -62,49 +62,49 @@ class TCustomExtendedXMLParser : public TCustomXMLParser {
 
   // Point types with integer members X, Y.
   template <class TPoint>
-  void WritePoint(std::string_view entry, std::string_view item, const TPoint& value) {
-    WritePointParts(entry, item, {static_cast<int32_t>(value.X), static_cast<int32_t>(value.Y)});
+  void WritePoint(std::string_view Entry, std::string_view Item, const TPoint& Value) {
+    WritePointParts(Entry, Item, {static_cast<int32_t>(Value.X), static_cast<int32_t>(Value.Y)});
   }
   template <class TPoint>
-  TPoint ReadPoint(std::string_view entry, std::string_view item, const TPoint& def) const {
+  TPoint ReadPoint(std::string_view Entry, std::string_view Item, const TPoint& Def) const {
     const TXMLPointParts p = ReadPointParts(
-        entry, item, {static_cast<int32_t>(def.X), static_cast<int32_t>(def.Y)});
-    TPoint result = def;
+        Entry, Item, {static_cast<int32_t>(Def.X), static_cast<int32_t>(Def.Y)});
+    TPoint result = Def;
     result.X = p.X;
     result.Y = p.Y;
     return result;
   }
 
-  void WriteValues(std::string_view entry, const TValues& values);
+  void WriteValues(std::string_view Entry, const TValues& Values);
   // Every item of the first entry of that name; nothing when there is no such
   // entry. EXMLDuplicateName when two items have exactly the same name.
-  std::optional<TValues> ReadValues(std::string_view entry) const;
+  std::optional<TValues> ReadValues(std::string_view Entry) const;
 
-  void WriteColorParts(std::string_view entry, std::string_view item, TXMLColorParts value);
+  void WriteColorParts(std::string_view Entry, std::string_view Item, TXMLColorParts Value);
   // Channels keep the low 8 bits of what the text holds.
-  TXMLColorParts ReadColorParts(std::string_view entry, std::string_view item,
-                                TXMLColorParts def) const;
-  void WriteGUIDParts(std::string_view entry, std::string_view item, const TXMLGuidParts& value);
+  TXMLColorParts ReadColorParts(std::string_view Entry, std::string_view Item,
+                                TXMLColorParts Def) const;
+  void WriteGUIDParts(std::string_view Entry, std::string_view Item, const TXMLGuidParts& Value);
   // False (parts untouched) when the stored text is no 38-character braced GUID.
-  bool ReadGUIDParts(std::string_view entry, std::string_view item, TXMLGuidParts& parts) const;
-  void WritePointParts(std::string_view entry, std::string_view item, TXMLPointParts value);
-  TXMLPointParts ReadPointParts(std::string_view entry, std::string_view item,
-                                TXMLPointParts def) const;
+  bool ReadGUIDParts(std::string_view Entry, std::string_view Item, TXMLGuidParts& Parts) const;
+  void WritePointParts(std::string_view Entry, std::string_view Item, TXMLPointParts Value);
+  TXMLPointParts ReadPointParts(std::string_view Entry, std::string_view Item,
+                                TXMLPointParts Def) const;
 
-  static std::string GUIDToText(const TXMLGuidParts& parts);
-  static bool TextToGUID(std::string_view text, TXMLGuidParts& parts);
+  static std::string GUIDToText(const TXMLGuidParts& Parts);
+  static bool TextToGUID(std::string_view Text, TXMLGuidParts& Parts);
 
  protected:
   using TCustomXMLParser::TCustomXMLParser;
 
  private:
   template <class TGuid>
-  static TXMLGuidParts ToParts(const TGuid& g) {
+  static TXMLGuidParts ToParts(const TGuid& G) {
     TXMLGuidParts p;
-    p.D1 = g.D1;
-    p.D2 = g.D2;
-    p.D3 = g.D3;
-    for (int i = 0; i < 8; ++i) p.D4[i] = g.D4[i];
+    p.D1 = G.D1;
+    p.D2 = G.D2;
+    p.D3 = G.D3;
+    for (int i = 0; i < 8; ++i) p.D4[i] = G.D4[i];
     return p;
   }
 };

@@ -27,8 +27,8 @@ enum class TTesselImageBoxOption : uint8_t {
 };
 using TTesselImageBoxOptions = uint16_t;  // bit n = option n
 
-constexpr TTesselImageBoxOptions ImageBoxOptionBit(TTesselImageBoxOption o) {
-  return static_cast<TTesselImageBoxOptions>(1u << static_cast<unsigned>(o));
+constexpr TTesselImageBoxOptions ImageBoxOptionBit(TTesselImageBoxOption O) {
+  return static_cast<TTesselImageBoxOptions>(1u << static_cast<unsigned>(O));
 }
 
 class TTesselImageBox : public QWidget {

@@ -21,8 +21,8 @@ class TTesselCustomImage;
 enum class TTesselImageRebuildOption : uint8_t { Async, Repaint, NoEvent };
 using TTesselImageRebuildOptions = uint8_t;  // bit n = option n
 
-constexpr TTesselImageRebuildOptions RebuildOptionBit(TTesselImageRebuildOption o) {
-  return static_cast<TTesselImageRebuildOptions>(1u << static_cast<unsigned>(o));
+constexpr TTesselImageRebuildOptions RebuildOptionBit(TTesselImageRebuildOption O) {
+  return static_cast<TTesselImageRebuildOptions>(1u << static_cast<unsigned>(O));
 }
 constexpr TTesselImageRebuildOptions RebuildAsync = RebuildOptionBit(TTesselImageRebuildOption::Async);
 constexpr TTesselImageRebuildOptions RebuildRepaint = RebuildOptionBit(TTesselImageRebuildOption::Repaint);

@@ -39,7 +39,7 @@ struct TTesselMarchingAntsPoint {
 };
 
 // White (true) or black pixel of the stripe pattern at offsets (cx, cy) in phase k.
-bool MarchingAntWhite(int32_t cx, int32_t cy, int32_t k);
+bool MarchingAntWhite(int32_t Cx, int32_t Cy, int32_t K);
 
 class TTesselMarchingAnts : public TTesselThreadPersistent {
  public:

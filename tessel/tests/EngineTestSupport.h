@@ -14,46 +14,46 @@
 namespace velvorin {
 namespace engine_testing {
 
-inline std::vector<uint8_t> ReadAll(TTesselBitmap& bitmap) {
-  std::vector<uint8_t> pixels(size_t(bitmap.Width()) * bitmap.Height() * bitmap.Bpp());
-  TTesselBitmapHelper::ReadRect(bitmap, 0, 0, bitmap.Width(), bitmap.Height(), pixels.data());
+inline std::vector<uint8_t> ReadAll(TTesselBitmap& Bitmap) {
+  std::vector<uint8_t> pixels(size_t(Bitmap.Width()) * Bitmap.Height() * Bitmap.Bpp());
+  TTesselBitmapHelper::ReadRect(Bitmap, 0, 0, Bitmap.Width(), Bitmap.Height(), pixels.data());
   return pixels;
 }
 
 template <class T>
-T PixelAt(TTesselBitmap& bitmap, int x, int y) {
+T PixelAt(TTesselBitmap& Bitmap, int X, int Y) {
   T value{};
-  TTesselBitmapHelper::GetPixel(bitmap, x, y, &value);
+  TTesselBitmapHelper::GetPixel(Bitmap, X, Y, &value);
   return value;
 }
 
 template <class T>
-T BufferPixel(const TTesselBuffer& buffer, int x, int y) {
+T BufferPixel(const TTesselBuffer& Buffer, int X, int Y) {
   T value;
-  std::memcpy(&value, buffer.GetPixelPtr(x, y), sizeof(T));
+  std::memcpy(&value, Buffer.GetPixelPtr(X, Y), sizeof(T));
   return value;
 }
 
 // Fills a bitmap so that pixel (x, y) holds Value(x, y).
 template <class T, class TValue>
-void Paint(TTesselBitmap& bitmap, TValue value) {
-  std::vector<T> pixels(size_t(bitmap.Width()) * bitmap.Height());
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int x = 0; x < bitmap.Width(); ++x) pixels[size_t(y) * bitmap.Width() + x] = value(x, y);
-  TTesselBitmapHelper::WriteRect(bitmap, 0, 0, bitmap.Width(), bitmap.Height(), pixels.data());
+void Paint(TTesselBitmap& Bitmap, TValue Value) {
+  std::vector<T> pixels(size_t(Bitmap.Width()) * Bitmap.Height());
+  for (int y = 0; y < Bitmap.Height(); ++y)
+    for (int x = 0; x < Bitmap.Width(); ++x) pixels[size_t(y) * Bitmap.Width() + x] = Value(x, y);
+  TTesselBitmapHelper::WriteRect(Bitmap, 0, 0, Bitmap.Width(), Bitmap.Height(), pixels.data());
 }
 
 template <int TBpp>
-void CopyLine(const void* src, void* dst, uint32_t count, uint16_t, TTesselPersistent*) {
-  std::memcpy(dst, src, size_t(count) * TBpp);
+void CopyLine(const void* Src, void* Dst, uint32_t Count, uint16_t, TTesselPersistent*) {
+  std::memcpy(Dst, Src, size_t(Count) * TBpp);
 }
 template <int TBpp>
-void CopyPixel(const void* f, void* b, uint16_t, TTesselPersistent*) {
-  std::memcpy(b, f, TBpp);
+void CopyPixel(const void* F, void* B, uint16_t, TTesselPersistent*) {
+  std::memcpy(B, F, TBpp);
 }
 
 // A 32-bit RGBA8 value whose channels encode a position.
-inline uint32_t Code(int x, int y) { return 0xFF000000u | uint32_t(y & 0xFF) << 8 | uint32_t(x & 0xFF); }
+inline uint32_t Code(int X, int Y) { return 0xFF000000u | uint32_t(Y & 0xFF) << 8 | uint32_t(X & 0xFF); }
 
 class EngineTest : public TesselMemoryTest {
  protected:

@@ -18,47 +18,47 @@ struct TPx {
   int C[4] = {0, 0, 0, 0};  // B, G, R, A; a grey pixel uses C[0]
 };
 
-inline bool Is16(F f) { return f == F::Gray16 || f == F::RGB16 || f == F::RGBA16; }
-inline int FullOf(F f) { return Is16(f) ? 32768 : 255; }
-inline int ChannelsOf(F f) {
-  switch (f) {
+inline bool Is16(F F) { return F == F::Gray16 || F == F::RGB16 || F == F::RGBA16; }
+inline int FullOf(F F) { return Is16(F) ? 32768 : 255; }
+inline int ChannelsOf(F F) {
+  switch (F) {
     case F::Gray8: case F::Gray16: return 1;
     case F::RGB8: case F::RGB16: return 3;
     case F::RGBA8: case F::RGBA16: return 4;
     default: return 3;  // impasto: X, Y, M
   }
 }
-inline int BppOf(F f) { return f == F::None ? 0 : ChannelsOf(f) * (Is16(f) || f == F::Impasto16 ? 2 : 1); }
+inline int BppOf(F F) { return F == F::None ? 0 : ChannelsOf(F) * (Is16(F) || F == F::Impasto16 ? 2 : 1); }
 
-inline TPx Read(F f, const uint8_t* p) {
+inline TPx Read(F F, const uint8_t* P) {
   TPx px;
-  for (int i = 0; i < ChannelsOf(f); ++i) {
-    if (Is16(f)) {
+  for (int i = 0; i < ChannelsOf(F); ++i) {
+    if (Is16(F)) {
       uint16_t v;
-      std::memcpy(&v, p + 2 * i, 2);
+      std::memcpy(&v, P + 2 * i, 2);
       px.C[i] = v;
     } else {
-      px.C[i] = p[i];
+      px.C[i] = P[i];
     }
   }
   return px;
 }
 
-inline void Write(F f, uint8_t* p, const TPx& px) {
-  for (int i = 0; i < ChannelsOf(f); ++i) {
-    if (Is16(f)) {
-      const uint16_t v = static_cast<uint16_t>(px.C[i]);
-      std::memcpy(p + 2 * i, &v, 2);
+inline void Write(F F, uint8_t* P, const TPx& Px) {
+  for (int i = 0; i < ChannelsOf(F); ++i) {
+    if (Is16(F)) {
+      const uint16_t v = static_cast<uint16_t>(Px.C[i]);
+      std::memcpy(P + 2 * i, &v, 2);
     } else {
-      p[i] = static_cast<uint8_t>(px.C[i]);
+      P[i] = static_cast<uint8_t>(Px.C[i]);
     }
   }
 }
 
 // Packs pixels given as channel lists.
-inline std::vector<uint8_t> Pack(F f, const std::vector<TPx>& pixels) {
-  std::vector<uint8_t> bytes(pixels.size() * BppOf(f));
-  for (size_t i = 0; i < pixels.size(); ++i) Write(f, &bytes[i * BppOf(f)], pixels[i]);
+inline std::vector<uint8_t> Pack(F F, const std::vector<TPx>& Pixels) {
+  std::vector<uint8_t> bytes(Pixels.size() * BppOf(F));
+  for (size_t i = 0; i < Pixels.size(); ++i) Write(F, &bytes[i * BppOf(F)], Pixels[i]);
   return bytes;
 }
 

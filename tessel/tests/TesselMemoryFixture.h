@@ -17,9 +17,9 @@
 namespace velvorin {
 
 struct TRecordingLogger : TTesselLogger {
-  void Log(TTesselLoggerSeverity severity, const std::string& msg) override {
+  void Log(TTesselLoggerSeverity Severity, const std::string& Msg) override {
     std::lock_guard guard(Mutex);
-    Lines.push_back(msg);
+    Lines.push_back(Msg);
   }
   std::vector<std::string> Snapshot() {
     std::lock_guard guard(Mutex);
@@ -49,12 +49,12 @@ class TesselMemoryTest : public ::testing::Test {
 
   // A budget that leaves `usable` bytes for tile blocks: the fixed memory charged
   // is capped at half the budget, so twice `usable` does it while the charge is above.
-  void StartManager(int64_t usable, TTesselMemoryManagerAllocator allocator = TTesselMemoryManagerAllocator::Default) {
+  void StartManager(int64_t Usable, TTesselMemoryManagerAllocator Allocator = TTesselMemoryManagerAllocator::Default) {
     Manager = std::make_unique<TTesselMemoryManager>();
-    Manager->SetMaxMemoryByte(2 * usable);
+    Manager->SetMaxMemoryByte(2 * Usable);
     Manager->SetTempDir(Dir);
     Manager->SetTempName("Swap");
-    Manager->Initialize(allocator);
+    Manager->Initialize(Allocator);
   }
   TTesselTileCache& Cache() { return *Manager->Cache(); }
 

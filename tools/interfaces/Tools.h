@@ -142,8 +142,8 @@ class ITools {
   // Initialises every tool in TToolName order, then makes Brush active.
   virtual void Initialize() = 0;
   // The session section Tools; "Active" names the active tool. False for null values.
-  virtual bool LoadFrom(const TSessionValues* values) = 0;
-  virtual bool SaveTo(TSessionValues* values) = 0;
+  virtual bool LoadFrom(const TSessionValues* Values) = 0;
+  virtual bool SaveTo(TSessionValues* Values) = 0;
   virtual std::vector<std::shared_ptr<ITool>> GetTools() = 0;
   // Null when no tool is active.
   virtual std::shared_ptr<ITool> GetActive() = 0;
@@ -153,8 +153,8 @@ class ITools {
 class IToolSession {
  public:
   virtual ~IToolSession() = default;
-  virtual bool LoadSession(const TSessionValues* values) = 0;
-  virtual bool SaveSession(TSessionValues* values) = 0;
+  virtual bool LoadSession(const TSessionValues* Values) = 0;
+  virtual bool SaveSession(TSessionValues* Values) = 0;
 };
 
 }  // namespace velvorin

@@ -21,13 +21,13 @@ void InitializeFramework();
 bool FrameworkInitialized();
 // The framework's own translation step: texts stay as they are (the program
 // translates them itself).
-std::string TranslateText(const std::string& text);
+std::string TranslateText(const std::string& Text);
 // Hands e to the exception hook; dropped when no hook is set.
-void HandleFrameworkException(const std::string& className, const std::exception& e);
+void HandleFrameworkException(const std::string& ClassName, const std::exception& E);
 // Runs body and hands any exception it throws to HandleFrameworkException.
-void GuardFramework(const std::string& className, const std::function<void()>& body);
+void GuardFramework(const std::string& ClassName, const std::function<void()>& Body);
 
 // Text fields call this with each context menu they build.
-void InvokePopupMenuHook(QMenu* menu);
+void InvokePopupMenuHook(QMenu* Menu);
 
 }  // namespace velvorin

@@ -24,8 +24,8 @@ struct TStyleResource {
   std::map<std::string, TAlphaColor> Elements;
 
   // The element's colour; throws EStyleResourceError for a name the file lacks.
-  TAlphaColor Color(const std::string& element) const;
-  bool Has(const std::string& element) const;
+  TAlphaColor Color(const std::string& Element) const;
+  bool Has(const std::string& Element) const;
   QPalette Palette() const;
   QString StyleSheet() const;
 };
@@ -34,11 +34,11 @@ class TStyleResources {
  public:
   static TStyleResources& Instance();
   // The resource of that name (case ignored); throws EStyleResourceError when none.
-  const TStyleResource& Load(const std::string& name) const;
-  bool Exists(const std::string& name) const;
+  const TStyleResource& Load(const std::string& Name) const;
+  bool Exists(const std::string& Name) const;
   // Tests take a resource away to see a failed load and put it back.
-  void Remove(const std::string& name);
-  void Add(TStyleResource resource);
+  void Remove(const std::string& Name);
+  void Add(TStyleResource Resource);
 
  private:
   TStyleResources();
@@ -47,9 +47,9 @@ class TStyleResources {
 
 // The element colour of the current style; fallback when no style file is applied or
 // the file lacks the element (a missing element disables what needs it, never fails).
-TAlphaColor StyleElementColor(const std::string& element, TAlphaColor fallback);
+TAlphaColor StyleElementColor(const std::string& Element, TAlphaColor Fallback);
 // The style file applied now; null for the platform default style.
 const TStyleResource* CurrentStyleResource();
-void SetCurrentStyleResource(const TStyleResource* resource);
+void SetCurrentStyleResource(const TStyleResource* Resource);
 
 }  // namespace velvorin

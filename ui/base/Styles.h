@@ -12,12 +12,12 @@ namespace velvorin {
 // 32-bit colour: alpha in bits 24 to 31, red 16 to 23, green 8 to 15, blue 0 to 7.
 using TAlphaColor = uint32_t;
 
-inline QColor ToQColor(TAlphaColor c) {
-  return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF), int(c >> 24));
+inline QColor ToQColor(TAlphaColor C) {
+  return QColor(int((C >> 16) & 0xFF), int((C >> 8) & 0xFF), int(C & 0xFF), int(C >> 24));
 }
-inline TAlphaColor ToAlphaColor(const QColor& c) {
-  return (TAlphaColor(c.alpha()) << 24) | (TAlphaColor(c.red()) << 16) | (TAlphaColor(c.green()) << 8) |
-         TAlphaColor(c.blue());
+inline TAlphaColor ToAlphaColor(const QColor& C) {
+  return (TAlphaColor(C.alpha()) << 24) | (TAlphaColor(C.red()) << 16) | (TAlphaColor(C.green()) << 8) |
+         TAlphaColor(C.blue());
 }
 
 enum class TQDLFMXStyleType : uint8_t { SystemDefault, Dark, LightDark, DarkLight, Light };
@@ -60,20 +60,20 @@ using TStyleChangedMessage = TFrameworkMessage<TQDLFMXStyleType>;
 TQDLFMXStyleType GetStyleType();
 // Switches the look: loads the style's resource, applies it and announces the change.
 // Setting the current type does nothing.
-void SetStyleType(TQDLFMXStyleType type);
+void SetStyleType(TQDLFMXStyleType Type);
 // "Dark", "LightDark", "DarkLight", "Light"; empty for SystemDefault.
 std::string GetStyleName();
-std::string GetStyleName(TQDLFMXStyleType type);
+std::string GetStyleName(TQDLFMXStyleType Type);
 void NotifyStyleChanged();
 // Entry index (0 to 31) of the current style's row; opaque black for SystemDefault.
-TAlphaColor GetStyleColor(int index);
-QColor GetStyleQColor(int index);
+TAlphaColor GetStyleColor(int Index);
+QColor GetStyleQColor(int Index);
 // The row of one style type, for tables and previews.
-TAlphaColor GetStyleColorOf(TQDLFMXStyleType type, int index);
+TAlphaColor GetStyleColorOf(TQDLFMXStyleType Type, int Index);
 
 // The desktop's scheme (Light when the desktop does not say).
 TColorScheme GetSystemColorScheme();
-TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme scheme);
+TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme Scheme);
 
 // The program starts in the light style until the user's scheme is applied.
 void InitializeFrameworkStyle();

@@ -10,9 +10,9 @@ namespace velvorin {
 class TQDLAngleEdit : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLAngleEdit(QWidget* parent = nullptr);
+  explicit TQDLAngleEdit(QWidget* Parent = nullptr);
   float Value() const { return FValue; }
-  void SetValue(float value);
+  void SetValue(float Value);
   bool OnRing(double X, double Y) const;
   int AngleAt(double X, double Y) const;
   // The knob's centre for the current value.
@@ -22,12 +22,12 @@ class TQDLAngleEdit : public QWidget {
   std::function<void(TQDLAngleEdit*)> OnChanged;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
   QSize sizeHint() const override { return {76, 76}; }
 
  private:

@@ -11,14 +11,14 @@ namespace velvorin {
 class TQDLArcDial : public QWidget, public IScrubTarget {
   Q_OBJECT
  public:
-  explicit TQDLArcDial(QWidget* parent = nullptr);
+  explicit TQDLArcDial(QWidget* Parent = nullptr);
 
   double Value() const { return FRelative * 360; }
-  void SetValue(double degrees);
+  void SetValue(double Degrees);
   bool ShowValue() const { return FShowValue; }
-  void SetShowValue(bool value);
+  void SetShowValue(bool Value);
   bool Tracking() const { return FTracking; }
-  void SetTracking(bool value) { FTracking = value; }
+  void SetTracking(bool Value) { FTracking = Value; }
   bool Pressing() const { return FPressing; }
   // The angle of a point, as a drag there gives it.
   double AngleAt(double X, double Y) const;
@@ -26,15 +26,15 @@ class TQDLArcDial : public QWidget, public IScrubTarget {
   QString ValueText() const;
 
   double ScrubValue() const override { return Value(); }
-  void SetScrubValue(double value) override { SetValue(value); }
+  void SetScrubValue(double Value) override { SetValue(Value); }
 
   std::function<void(TQDLArcDial*)> OnChange;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
   QSize sizeHint() const override { return {30, 30}; }
 
  private:

@@ -14,26 +14,26 @@ class TQDLCustomTrackBarEditEdit;
 class TQDLArcDialEdit : public QWidget, public IScrubTarget {
   Q_OBJECT
  public:
-  explicit TQDLArcDialEdit(QWidget* parent = nullptr);
+  explicit TQDLArcDialEdit(QWidget* Parent = nullptr);
 
   int Value() const { return FValue; }
-  void SetValue(int value);
+  void SetValue(int Value);
   int EditWidth() const { return FEditWidth; }
-  void SetEditWidth(int value);
+  void SetEditWidth(int Value);
   int Spacing() const { return FSpacing; }
-  void SetSpacing(int value);
-  void SetDialCursor(TCursor cursor);
+  void SetSpacing(int Value);
+  void SetDialCursor(TCursor Cursor);
 
   TQDLArcDial* Dial() const { return FArcDial; }
   TQDLCustomTrackBarEditEdit* Edit() const { return FEdit; }
 
   double ScrubValue() const override { return FValue; }
-  void SetScrubValue(double value) override;
+  void SetScrubValue(double Value) override;
 
   std::function<void(TQDLArcDialEdit*)> OnChange;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  void resizeEvent(QResizeEvent* Event) override;
   QSize sizeHint() const override { return {56, 22}; }
 
  private:

@@ -7,7 +7,7 @@ namespace velvorin {
 class TQDLButton : public QPushButton {
   Q_OBJECT
  public:
-  explicit TQDLButton(QWidget* parent = nullptr);
+  explicit TQDLButton(QWidget* Parent = nullptr);
 };
 
 }  // namespace velvorin

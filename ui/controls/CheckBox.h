@@ -7,13 +7,13 @@ namespace velvorin {
 class TQDLCheckBox : public QCheckBox {
   Q_OBJECT
  public:
-  explicit TQDLCheckBox(QWidget* parent = nullptr);
-  explicit TQDLCheckBox(const QString& text, QWidget* parent = nullptr);
+  explicit TQDLCheckBox(QWidget* Parent = nullptr);
+  explicit TQDLCheckBox(const QString& Text, QWidget* Parent = nullptr);
   bool AutoWidth() const { return FAutoWidth; }
-  void SetAutoWidth(bool value);
+  void SetAutoWidth(bool Value);
 
  protected:
-  bool event(QEvent* event) override;
+  bool event(QEvent* Event) override;
 
  private:
   void FitWidth();

@@ -21,6 +21,6 @@ void AlphaColorToHSV(TAlphaColor C, float& H, float& S, float& V);
 
 // The round marker of the colour controls: a 10 by 10 circle about centre outlined in
 // black, then white, filled with fill.
-void PaintColorMarker(QPainter& painter, const QPointF& centre, TAlphaColor fill);
+void PaintColorMarker(QPainter& Painter, const QPointF& Centre, TAlphaColor Fill);
 
 }  // namespace velvorin

@@ -12,15 +12,15 @@ namespace velvorin {
 class TQDLColorHueBar : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLColorHueBar(QWidget* parent = nullptr);
+  explicit TQDLColorHueBar(QWidget* Parent = nullptr);
 
   float Value() const { return 1 - FValue; }
-  void SetValue(float value);
-  void SetColor(TAlphaColor color);
+  void SetValue(float Value);
+  void SetColor(TAlphaColor Color);
   Qt::Orientation Orientation() const { return FOrientation; }
-  void SetOrientation(Qt::Orientation value);
+  void SetOrientation(Qt::Orientation Value);
   // The value under a position along the bar.
-  float ValueAt(double position) const;
+  float ValueAt(double Position) const;
   const QImage& Bitmap();
 
   std::function<void(TQDLColorHueBar*)> OnChanged;
@@ -28,16 +28,16 @@ class TQDLColorHueBar : public QWidget {
   std::function<void(TQDLColorHueBar*, float)> OnPreview;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void leaveEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
 
  private:
   double Length() const { return FOrientation == Qt::Horizontal ? width() : height(); }
-  double PositionOf(const QPointF& p) const { return FOrientation == Qt::Horizontal ? p.x() : p.y(); }
+  double PositionOf(const QPointF& P) const { return FOrientation == Qt::Horizontal ? P.x() : P.y(); }
 
   QImage FBitmap;
   Qt::Orientation FOrientation = Qt::Vertical;

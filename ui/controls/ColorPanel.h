@@ -12,13 +12,13 @@ namespace velvorin {
 class TQDLColorPanel : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLColorPanel(QWidget* parent = nullptr);
+  explicit TQDLColorPanel(QWidget* Parent = nullptr);
   TAlphaColor Value() const { return FValue; }
-  void SetValue(TAlphaColor value);
+  void SetValue(TAlphaColor Value);
   bool Selected() const { return FSelected; }
-  void SetSelected(bool value);
+  void SetSelected(bool Value);
   bool SingleBorder() const { return FSingleBorder; }
-  void SetSingleBorder(bool value);
+  void SetSingleBorder(bool Value);
   // The rectangle filled with the colour.
   QRect BackgroundRect() const;
 
@@ -26,9 +26,9 @@ class TQDLColorPanel : public QWidget {
   std::function<void(TQDLColorPanel*)> OnDblClick;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
   QSize sizeHint() const override { return {23, 22}; }
 
  private:
@@ -40,15 +40,15 @@ class TQDLColorPanel : public QWidget {
 class TQDLColorResetButton : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLColorResetButton(QWidget* parent = nullptr);
+  explicit TQDLColorResetButton(QWidget* Parent = nullptr);
   // The two squares: foreground at the top left, background at the bottom right.
   QRect ForegroundRect() const;
   QRect BackgroundRect() const;
   std::function<void(TQDLColorResetButton*)> OnClick;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
   QSize sizeHint() const override { return {20, 20}; }
 };
 

@@ -17,12 +17,12 @@ enum class TQDLColorPickerStyle { Wheel, Quad };
 class TQDLColorPicker : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLColorPicker(QWidget* parent = nullptr);
+  explicit TQDLColorPicker(QWidget* Parent = nullptr);
 
   TQDLColorPickerStyle Style() const { return FStyle; }
-  void SetStyle(TQDLColorPickerStyle value);
+  void SetStyle(TQDLColorPickerStyle Value);
   TAlphaColor Value() const { return FValue; }
-  void SetValue(TAlphaColor value);
+  void SetValue(TAlphaColor Value);
 
   TQDLColorQuad* QuadSelector() const { return FQuadSelector; }
   TQDLColorHueBar* QuadTrackbar() const { return FQuadTrackbar; }
@@ -37,7 +37,7 @@ class TQDLColorPicker : public QWidget {
   QSize sizeHint() const override { return {130, 130}; }
 
  private:
-  void ChildChanged(QObject* sender);
+  void ChildChanged(QObject* Sender);
   void UpdateParts();
   void StyleChanged();
 
@@ -59,10 +59,10 @@ class TQDLColorPicker : public QWidget {
 class TStrokeBox : public QWidget {
   Q_OBJECT
  public:
-  TStrokeBox(const char* element, QWidget* parent);
+  TStrokeBox(const char* Element, QWidget* Parent);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
 
  private:
   const char* FElement;

@@ -12,16 +12,16 @@ namespace velvorin {
 class TQDLColorQuad : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLColorQuad(QWidget* parent = nullptr);
+  explicit TQDLColorQuad(QWidget* Parent = nullptr);
 
   TAlphaColor Color() const { return ComponentsToColor(FHue, FSat, FLum); }
-  virtual void SetColor(TAlphaColor value);
+  virtual void SetColor(TAlphaColor Value);
   float Hue() const { return FHue; }
   float Sat() const { return FSat; }
   float Lum() const { return FLum; }
-  void SetHue(float value);
-  void SetSat(float value);
-  void SetLum(float value);
+  void SetHue(float Value);
+  void SetSat(float Value);
+  void SetLum(float Value);
   bool Pressed() const { return FPressed; }
 
   virtual TAlphaColor ComponentsToColor(float H, float S, float L) const;
@@ -29,8 +29,8 @@ class TQDLColorQuad : public QWidget {
   const QImage& ColorBitmap();
 
   // Pointer handling in control coordinates; pressed tells whether the left button is held.
-  virtual void PointerDown(bool pressed, double X, double Y);
-  virtual void PointerMove(bool pressed, double X, double Y);
+  virtual void PointerDown(bool Pressed, double X, double Y);
+  virtual void PointerMove(bool Pressed, double X, double Y);
   virtual void PointerUp(double X, double Y);
   void CancelPreview();
 
@@ -39,17 +39,17 @@ class TQDLColorQuad : public QWidget {
 
  protected:
   virtual void BuildColorBitmap();
-  virtual void PaintMarkers(QPainter& painter);
+  virtual void PaintMarkers(QPainter& Painter);
   void SetHSL(float H, float L, float S);
   void PreviewHSL(float H, float L, float S);
   void DiscardBitmap() { FColorBitmap = QImage(); }
 
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void leaveEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
   QSize sizeHint() const override { return {100, 100}; }
 
   QImage FColorBitmap;
@@ -59,7 +59,7 @@ class TQDLColorQuad : public QWidget {
   bool FPressed = false;
 
  private:
-  void ChangeComponent(float& field, float value, bool discard);
+  void ChangeComponent(float& Field, float Value, bool Discard);
 };
 
 }  // namespace velvorin

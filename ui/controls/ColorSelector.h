@@ -19,23 +19,23 @@ using TQDLColorSelectorOptions = uint8_t;
 class TQDLColorSelector : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLColorSelector(QWidget* parent = nullptr);
+  explicit TQDLColorSelector(QWidget* Parent = nullptr);
 
   TAlphaColor ForegroundColor() const { return FForegroundColor; }
-  void SetForegroundColor(TAlphaColor value);
+  void SetForegroundColor(TAlphaColor Value);
   TAlphaColor BackgroundColor() const { return FBackgroundColor; }
-  void SetBackgroundColor(TAlphaColor value);
+  void SetBackgroundColor(TAlphaColor Value);
   TQDLColorSelectorSelected Selected() const { return FSelected; }
-  void SetSelected(TQDLColorSelectorSelected value);
+  void SetSelected(TQDLColorSelectorSelected Value);
   TQDLColorSelectorOptions Options() const { return FOptions; }
-  void SetOptions(TQDLColorSelectorOptions value);
+  void SetOptions(TQDLColorSelectorOptions Value);
   QString SwapHint() const { return FSwapHint; }
-  void SetSwapHint(const QString& value);
+  void SetSwapHint(const QString& Value);
   QString ResetHint() const { return FResetHint; }
-  void SetResetHint(const QString& value);
+  void SetResetHint(const QString& Value);
   // The colour of the selected side; throws std::logic_error for another selection.
   TAlphaColor SelectedColor() const;
-  void SetSelectedColor(TAlphaColor value);
+  void SetSelectedColor(TAlphaColor Value);
 
   TQDLColorPanel* ForegroundPanel() const { return FForeground; }
   TQDLColorPanel* BackgroundPanel() const { return FBackground; }
@@ -46,7 +46,7 @@ class TQDLColorSelector : public QWidget {
       OnForegroundDblClick, OnBackgroundDblClick, OnSwapClick, OnResetClick;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  void resizeEvent(QResizeEvent* Event) override;
   QSize sizeHint() const override { return {41, 41}; }
 
  private:

@@ -16,20 +16,20 @@ enum class TQDLColorSetViewSwatchSize { Tiny, Small, Large };
 class TQDLColorSetView : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLColorSetView(QWidget* parent = nullptr);
+  explicit TQDLColorSetView(QWidget* Parent = nullptr);
 
   TQDLColorSetViewSwatchSize SwatchSize() const { return FSwatchSize; }
-  void SetSwatchSize(TQDLColorSetViewSwatchSize value);
+  void SetSwatchSize(TQDLColorSetViewSwatchSize Value);
   int SwatchSizePx() const { return FSwatchSizePx; }
   int SwatchCount() const { return FSwatchCount; }
-  void SetSwatchCount(int value);
+  void SetSwatchCount(int Value);
   void ScrollToTop();
   void ScrollToBottom();
 
   // The swatch under a point of the control; -1 over none.
   int SwatchAt(double X, double Y) const;
-  int Columns(bool ignoreScrollBar = false) const;
-  int ContentHeight(bool ignoreScrollBar = false) const;
+  int Columns(bool IgnoreScrollBar = false) const;
+  int ContentHeight(bool IgnoreScrollBar = false) const;
   QRect SwatchArea() const;
   QScrollBar* ScrollBar() const { return FScrollBar; }
   const QImage& Buffer() const { return FBuffer; }
@@ -39,18 +39,18 @@ class TQDLColorSetView : public QWidget {
   std::function<void(TQDLColorSetView*, int)> OnSwatchHover;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void leaveEvent(QEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
   QSize sizeHint() const override { return {117, 131}; }
 
  private:
   void Relayout();
   void Render();
-  QRect CellRect(int index) const;
+  QRect CellRect(int Index) const;
 
   TQDLColorSetViewSwatchSize FSwatchSize = TQDLColorSetViewSwatchSize::Small;
   int FSwatchSizePx = 13;

@@ -10,23 +10,23 @@ namespace velvorin {
 enum class TQDLColorTrackBarChannel { Red, Green, Blue };
 
 // The byte of a channel in a colour, and the colour with that byte replaced.
-uint8_t ChannelOf(TAlphaColor color, TQDLColorTrackBarChannel channel);
-TAlphaColor WithChannel(TAlphaColor color, TQDLColorTrackBarChannel channel, uint8_t value);
+uint8_t ChannelOf(TAlphaColor Color, TQDLColorTrackBarChannel Channel);
+TAlphaColor WithChannel(TAlphaColor Color, TQDLColorTrackBarChannel Channel, uint8_t Value);
 
 class TQDLColorTrackBar : public TQDLTrackBar {
   Q_OBJECT
  public:
-  explicit TQDLColorTrackBar(QWidget* parent = nullptr);
+  explicit TQDLColorTrackBar(QWidget* Parent = nullptr);
   TAlphaColor Color() const { return FColor; }
-  void SetColor(TAlphaColor value);
+  void SetColor(TAlphaColor Value);
   TQDLColorTrackBarChannel Channel() const { return FChannel; }
-  void SetChannel(TQDLColorTrackBarChannel value);
+  void SetChannel(TQDLColorTrackBarChannel Value);
   // The track image (rebuilt when discarded).
   const QImage& TrackBitmap();
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   QRect TrackRect() const;
@@ -38,11 +38,11 @@ class TQDLColorTrackBar : public TQDLTrackBar {
 class TQDLColorTrackBarEdit : public TQDLTrackBarEdit {
   Q_OBJECT
  public:
-  explicit TQDLColorTrackBarEdit(QWidget* parent = nullptr);
+  explicit TQDLColorTrackBarEdit(QWidget* Parent = nullptr);
   TAlphaColor Color() const;
-  void SetColor(TAlphaColor value);
+  void SetColor(TAlphaColor Value);
   TQDLColorTrackBarChannel Channel() const;
-  void SetChannel(TQDLColorTrackBarChannel value);
+  void SetChannel(TQDLColorTrackBarChannel Value);
   TQDLColorTrackBar* ColorTrackBar() const;
 
  protected:

@@ -14,14 +14,14 @@ enum class TMouseDragTarget { None, Wheel, Triangle };
 class TQDLColorWheel : public TQDLColorQuad {
   Q_OBJECT
  public:
-  explicit TQDLColorWheel(QWidget* parent = nullptr);
+  explicit TQDLColorWheel(QWidget* Parent = nullptr);
 
   // Here Hue, Sat and Lum hold HSV hue, saturation and value.
-  void SetColor(TAlphaColor value) override;
+  void SetColor(TAlphaColor Value) override;
   TAlphaColor ComponentsToColor(float H, float S, float L) const override;
 
   TAlphaColor FrameColor() const { return FFrameColor; }
-  void SetFrameColor(TAlphaColor value);
+  void SetFrameColor(TAlphaColor Value);
   int Radius() const { return FRadius; }
   QPointF Offset() const { return FOffset; }
   TMouseDragTarget DragTarget() const { return FMouseDragTarget; }
@@ -32,18 +32,18 @@ class TQDLColorWheel : public TQDLColorQuad {
   // The triangle outline (four points, the last equal to the first).
   QPolygonF TrianglePath() const;
 
-  void PointerDown(bool pressed, double X, double Y) override;
-  void PointerMove(bool pressed, double X, double Y) override;
+  void PointerDown(bool Pressed, double X, double Y) override;
+  void PointerMove(bool Pressed, double X, double Y) override;
   void PointerUp(double X, double Y) override;
 
  protected:
   void BuildColorBitmap() override;
-  void PaintMarkers(QPainter& painter) override;
+  void PaintMarkers(QPainter& Painter) override;
 
  private:
-  void PickAt(bool pressed, double X, double Y);
+  void PickAt(bool Pressed, double X, double Y);
   QImage BuildWheelBrush(int W, int H) const;
-  void ComposeWheel(const QImage& source, const QRectF& rect2);
+  void ComposeWheel(const QImage& Source, const QRectF& Rect2);
 
   TAlphaColor FFrameColor = 0xFF808080;
   TMouseDragTarget FMouseDragTarget = TMouseDragTarget::None;

@@ -8,9 +8,9 @@ namespace velvorin {
 class TQDLComboBox : public QComboBox {
   Q_OBJECT
  public:
-  explicit TQDLComboBox(QWidget* parent = nullptr);
+  explicit TQDLComboBox(QWidget* Parent = nullptr);
   bool DropDownFit() const { return FDropDownFit; }
-  void SetDropDownFit(bool value) { FDropDownFit = value; }
+  void SetDropDownFit(bool Value) { FDropDownFit = Value; }
   // The width the drop-down list gets.
   int DropDownWidth() const;
   void showPopup() override;

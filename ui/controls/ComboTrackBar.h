@@ -15,21 +15,21 @@ class TQDLPopup;
 class TQDLTrackBar;
 
 // The text without trailing zeros and then without a trailing decimal separator.
-QString TrimNumberText(const QString& text, QChar decimalSeparator);
+QString TrimNumberText(const QString& Text, QChar DecimalSeparator);
 
 class TQDLComboTrackBar : public QWidget, public IScrubTarget {
   Q_OBJECT
  public:
-  explicit TQDLComboTrackBar(QWidget* parent = nullptr);
+  explicit TQDLComboTrackBar(QWidget* Parent = nullptr);
 
   double Value() const { return FValue; }
-  void SetValue(double value);
-  void SetRange(double minimum, double maximum);
+  void SetValue(double Value);
+  void SetRange(double Minimum, double Maximum);
   double Min() const { return FMin; }
   double Max() const { return FMax; }
   // Steps of the track bar (0.01 allows two decimals).
-  void SetFrequency(double frequency);
-  void SetDecimals(int decimals) { FDecimals = decimals; }
+  void SetFrequency(double Frequency);
+  void SetDecimals(int Decimals) { FDecimals = Decimals; }
   QLineEdit* Edit() const { return FEdit; }
   TQDLPopup* DropDown() const { return FPopup; }
   bool DroppedDown() const;
@@ -37,14 +37,14 @@ class TQDLComboTrackBar : public QWidget, public IScrubTarget {
   void DropDownOrClose();
 
   double ScrubValue() const override { return FValue; }
-  void SetScrubValue(double value) override { SetValue(value); }
+  void SetScrubValue(double Value) override { SetValue(Value); }
 
   std::function<void(TQDLComboTrackBar*)> OnChange;
   std::function<void(TQDLComboTrackBar*)> OnShowDropDown;
   std::function<void(TQDLComboTrackBar*)> OnHideDropDown;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   QSize sizeHint() const override { return {80, 22}; }
 
  private:

@@ -9,13 +9,13 @@
 namespace velvorin {
 
 // The resource name ("RESCURSOR%d") and hot spot of a cursor.
-QString CustomCursorResource(TCustomCursor cursor);
-QPoint CustomCursorHotSpot(TCustomCursor cursor);
+QString CustomCursorResource(TCustomCursor Cursor);
+QPoint CustomCursorHotSpot(TCustomCursor Cursor);
 
 class TCustomCursorStore : public ICustomCursor {
  public:
   void Initialize() override;
-  TCursor Get(TCustomCursor cursor) override;
+  TCursor Get(TCustomCursor Cursor) override;
 
  private:
   std::map<TCustomCursor, TCursor> FItems;

@@ -25,17 +25,17 @@ VELVORIN_ENUM_NAMES(TQDLPathSource, "Undefined", "Error", "Warning", "Informatio
                     "Expand", "PopupDropDown", "ScrollLeft", "ScrollRight", "ScrollUp", "Collapse", "Menu");
 
 // The SVG text of a source; values outside the enumeration give Undefined's shape.
-QString DefaultPathSvg(TQDLPathSource source);
+QString DefaultPathSvg(TQDLPathSource Source);
 // The shape drawn in colour into rect, fitted with its proportions kept.
-void PaintDefaultPath(QPainter& painter, const QRectF& rect, TQDLPathSource source, TAlphaColor color);
+void PaintDefaultPath(QPainter& Painter, const QRectF& Rect, TQDLPathSource Source, TAlphaColor Color);
 
 class TQDLCustomDefaultPath : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLCustomDefaultPath(QWidget* parent = nullptr);
+  explicit TQDLCustomDefaultPath(QWidget* Parent = nullptr);
 
   TQDLPathSource Source() const { return FSource; }
-  void SetSource(TQDLPathSource value);
+  void SetSource(TQDLPathSource Value);
   // The shape's drawing as loaded for the current source.
   const QString& PathData() const { return FPathData; }
   // How often a shape was loaded (a source set to its current value loads nothing).
@@ -43,10 +43,10 @@ class TQDLCustomDefaultPath : public QWidget {
 
   // 0 paints with the style's foreground (style colour 5).
   TAlphaColor FillColor() const { return FFillColor; }
-  void SetFillColor(TAlphaColor value);
+  void SetFillColor(TAlphaColor Value);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
   QSize sizeHint() const override { return {16, 16}; }
   virtual TAlphaColor PaintColor() const;
   void LoadPathData();
@@ -69,9 +69,9 @@ class TQDLDefaultPath : public TQDLCustomDefaultPath {
 class TQDLCustomGlyph : public TQDLDefaultPath {
   Q_OBJECT
  public:
-  explicit TQDLCustomGlyph(QWidget* parent = nullptr);
+  explicit TQDLCustomGlyph(QWidget* Parent = nullptr);
   bool StyleColors() const { return FStyleColors; }
-  void SetStyleColors(bool value);
+  void SetStyleColors(bool Value);
   virtual TAlphaColor GetGlyphColor() const { return 0xFF000000; }
   virtual TQDLPathSource GetGlyphSource() const { return TQDLPathSource::Undefined; }
 
@@ -101,15 +101,15 @@ VELVORIN_MESSAGE_GLYPH(TQDLConfirmationGlyph, 0xFF0078D7, Confirmation)
 class TQDLGlyph : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLGlyph(QWidget* parent = nullptr);
-  void SetImages(TSvgImageList* images);
+  explicit TQDLGlyph(QWidget* Parent = nullptr);
+  void SetImages(TSvgImageList* Images);
   TSvgImageList* Images() const { return FImages; }
-  void SetImageIndex(int index);
+  void SetImageIndex(int Index);
   int ImageIndex() const { return FImageIndex; }
-  void SetStretch(bool value);
+  void SetStretch(bool Value);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
   QSize sizeHint() const override { return {18, 18}; }
 
  private:

@@ -23,26 +23,26 @@ using TTranslateProc = std::function<std::string(const std::string&)>;
 // The message image list (Confirmation, Information, Warning, Error); null shows the
 // built-in message glyphs.
 TSvgImageList* MessageImageList();
-void SetMessageImageList(TSvgImageList* images);
+void SetMessageImageList(TSvgImageList* Images);
 
 struct TDialogUnits {
   int X = 0;  // average character width
   int Y = 0;  // character height
 };
-TDialogUnits GetDialogUnits(const QFont& font);
+TDialogUnits GetDialogUnits(const QFont& Font);
 
 // Button name, caption and modal result of each button value.
-const char* MsgDlgButtonName(TQDLMsgDlgBtn button);
-const char* MsgDlgButtonCaption(TQDLMsgDlgBtn button);
-TModalResult MsgDlgButtonResult(TQDLMsgDlgBtn button);
-const char* MsgDlgCaption(TQDLMsgDlgType type);
-int MsgDlgImageIndex(TQDLMsgDlgType type);
-TQDLMsgDlgButtons MapStandardButtons(TMsgDlgButtons buttons);
+const char* MsgDlgButtonName(TQDLMsgDlgBtn Button);
+const char* MsgDlgButtonCaption(TQDLMsgDlgBtn Button);
+TModalResult MsgDlgButtonResult(TQDLMsgDlgBtn Button);
+const char* MsgDlgCaption(TQDLMsgDlgType Type);
+int MsgDlgImageIndex(TQDLMsgDlgType Type);
+TQDLMsgDlgButtons MapStandardButtons(TMsgDlgButtons Buttons);
 
 class TMessageForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TMessageForm(QWidget* parent = nullptr);
+  explicit TMessageForm(QWidget* Parent = nullptr);
   QLabel* Message = nullptr;
   QWidget* Frame = nullptr;
   QLabel* Details = nullptr;
@@ -53,45 +53,45 @@ class TMessageForm : public QDialog {
   std::vector<QPushButton*> Buttons() const;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
 };
 
 // Builds a message box without showing it (the caller owns it).
-TMessageForm* CreateMessageDialog(const std::string& msg, const std::string& details, TQDLMsgDlgType dlgType,
-                                  TQDLMsgDlgButtons buttons, std::optional<TQDLMsgDlgBtn> defaultButton,
-                                  const TTranslateProc& translate, bool doNotShowAgain);
+TMessageForm* CreateMessageDialog(const std::string& Msg, const std::string& Details, TQDLMsgDlgType DlgType,
+                                  TQDLMsgDlgButtons Buttons, std::optional<TQDLMsgDlgBtn> DefaultButton,
+                                  const TTranslateProc& Translate, bool DoNotShowAgain);
 // The default button for a button set: OK, else Yes, else Retry (possibly absent).
-TQDLMsgDlgBtn DefaultButtonOf(TQDLMsgDlgButtons buttons);
+TQDLMsgDlgBtn DefaultButtonOf(TQDLMsgDlgButtons Buttons);
 
-int MessageDlg(const std::string& msg, TQDLMsgDlgType dlgType, TQDLMsgDlgButtons buttons,
-               const TTranslateProc& translate);
-int MessageDlgCheck(const std::string& msg, TQDLMsgDlgType dlgType, TQDLMsgDlgButtons buttons,
-                    const TTranslateProc& translate, bool& doNotShowAgain);
-int MessageDlgDetails(const std::string& msg, const std::string& details, TQDLMsgDlgType dlgType,
-                      TQDLMsgDlgButtons buttons, const TTranslateProc& translate);
-int MessageDlgDetailsCheck(const std::string& msg, const std::string& details, TQDLMsgDlgType dlgType,
-                           TQDLMsgDlgButtons buttons, const TTranslateProc& translate, bool& doNotShowAgain);
-int MessageDlgStd(const std::string& msg, TQDLMsgDlgType dlgType, TMsgDlgButtons buttons,
-                  const TTranslateProc& translate);
-int MessageDlgDetailsStd(const std::string& msg, const std::string& details, TQDLMsgDlgType dlgType,
-                         TMsgDlgButtons buttons, const TTranslateProc& translate);
+int MessageDlg(const std::string& Msg, TQDLMsgDlgType DlgType, TQDLMsgDlgButtons Buttons,
+               const TTranslateProc& Translate);
+int MessageDlgCheck(const std::string& Msg, TQDLMsgDlgType DlgType, TQDLMsgDlgButtons Buttons,
+                    const TTranslateProc& Translate, bool& DoNotShowAgain);
+int MessageDlgDetails(const std::string& Msg, const std::string& Details, TQDLMsgDlgType DlgType,
+                      TQDLMsgDlgButtons Buttons, const TTranslateProc& Translate);
+int MessageDlgDetailsCheck(const std::string& Msg, const std::string& Details, TQDLMsgDlgType DlgType,
+                           TQDLMsgDlgButtons Buttons, const TTranslateProc& Translate, bool& DoNotShowAgain);
+int MessageDlgStd(const std::string& Msg, TQDLMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                  const TTranslateProc& Translate);
+int MessageDlgDetailsStd(const std::string& Msg, const std::string& Details, TQDLMsgDlgType DlgType,
+                         TMsgDlgButtons Buttons, const TTranslateProc& Translate);
 
 class TInputQueryForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TInputQueryForm(QWidget* parent = nullptr);
+  explicit TInputQueryForm(QWidget* Parent = nullptr);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
 };
 
 // Builds an input box (the caller owns it); throws std::logic_error for no prompts or
 // fewer values than prompts.
-TInputQueryForm* CreateInputQueryForm(const std::string& caption, const std::vector<std::string>& prompts,
-                                      const TTranslateProc& translate, const std::vector<std::string>& values);
-bool InputQueryMulti(const std::string& caption, const std::vector<std::string>& prompts,
-                     const TTranslateProc& translate, std::vector<std::string>& values);
-bool InputQuery(const std::string& caption, const std::string& prompt, const TTranslateProc& translate,
-                std::string& value);
+TInputQueryForm* CreateInputQueryForm(const std::string& Caption, const std::vector<std::string>& Prompts,
+                                      const TTranslateProc& Translate, const std::vector<std::string>& Values);
+bool InputQueryMulti(const std::string& Caption, const std::vector<std::string>& Prompts,
+                     const TTranslateProc& Translate, std::vector<std::string>& Values);
+bool InputQuery(const std::string& Caption, const std::string& Prompt, const TTranslateProc& Translate,
+                std::string& Value);
 
 }  // namespace velvorin

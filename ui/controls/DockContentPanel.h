@@ -7,10 +7,10 @@ namespace velvorin {
 class TQDLDockContentPanel : public QFrame {
   Q_OBJECT
  public:
-  explicit TQDLDockContentPanel(QWidget* parent = nullptr);
+  explicit TQDLDockContentPanel(QWidget* Parent = nullptr);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
 };
 
 }  // namespace velvorin

@@ -9,16 +9,16 @@ enum class TQDLDragGripOrientation { Vertical, Horizontal };
 class TQDLDragGrip : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLDragGrip(QWidget* parent = nullptr);
+  explicit TQDLDragGrip(QWidget* Parent = nullptr);
   TQDLDragGripOrientation Orientation() const { return FOrientation; }
-  void SetOrientation(TQDLDragGripOrientation value);
+  void SetOrientation(TQDLDragGripOrientation Value);
   int Spacing() const { return FSpacing; }
-  void SetSpacing(int value);
+  void SetSpacing(int Value);
   // The positions of the lines along the grip for a line thickness t.
-  static std::vector<double> LinePositions(double extent, double thickness, int spacing);
+  static std::vector<double> LinePositions(double Extent, double Thickness, int Spacing);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
 
  private:
   TQDLDragGripOrientation FOrientation = TQDLDragGripOrientation::Vertical;

@@ -8,10 +8,10 @@ namespace velvorin {
 class TQDLEdit : public QLineEdit {
   Q_OBJECT
  public:
-  explicit TQDLEdit(QWidget* parent = nullptr);
+  explicit TQDLEdit(QWidget* Parent = nullptr);
 
  protected:
-  void contextMenuEvent(QContextMenuEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
 };
 
 }  // namespace velvorin

@@ -18,38 +18,38 @@ class ILocalization;
 
 // The translation context of a form or frame: SuperFastHash of its name's UTF-16
 // code units; 0 for an empty name.
-uint32_t TranslationSourceOf(const QString& name);
+uint32_t TranslationSourceOf(const QString& Name);
 
 // Runs the translation walk over object and its children, each text replaced by
 // translate(text). Menu separators keep their text.
 using TTranslateFunction = std::function<std::string(const std::string&)>;
-void TranslateWidgetTree(QObject* object, const TTranslateFunction& translate);
+void TranslateWidgetTree(QObject* Object, const TTranslateFunction& Translate);
 
 class TFormHelper {
  public:
   // Translates every text of form in its own context and installs the text-field
   // menu hook (once for the process). localization may be null (texts stay).
-  static void SetupForm(QWidget* form, std::shared_ptr<ILocalization> localization);
-  static void SetupFrame(QWidget* frame, std::shared_ptr<ILocalization> localization);
+  static void SetupForm(QWidget* Form, std::shared_ptr<ILocalization> Localization);
+  static void SetupFrame(QWidget* Frame, std::shared_ptr<ILocalization> Localization);
   // Centres form over mainForm (integer halves, each edge set only when it differs).
-  static void CenterForm(QWidget* form, const QWidget* mainForm);
-  static std::string Translate(const QWidget* form, const std::string& text);
-  static std::string TranslateSource(const std::string& text, uint32_t source);
-  static std::string TranslatePreset(const std::string& text);
+  static void CenterForm(QWidget* Form, const QWidget* MainForm);
+  static std::string Translate(const QWidget* Form, const std::string& Text);
+  static std::string TranslateSource(const std::string& Text, uint32_t Source);
+  static std::string TranslatePreset(const std::string& Text);
   // Enables or disables every entry but separators.
-  static void UpdatePopupMenuEntries(QMenu* popupMenu, bool enabled);
+  static void UpdatePopupMenuEntries(QMenu* PopupMenu, bool Enabled);
 };
 
 // The hook that translates text-field context menus in the common context.
-void OnCreatePopupMenu(QMenu* menu);
+void OnCreatePopupMenu(QMenu* Menu);
 
 enum class TArrangeOption { NoMoveLeft = 1, KeepRightEdge = 2 };
 using TArrangeOptions = int;
 
 // Moves controls to 4 pixels right of the widest label text.
-void ArrangeControlsEx(const std::vector<QWidget*>& labels, const std::vector<QWidget*>& controls,
-                       TArrangeOptions options);
-void ArrangeControls(const std::vector<QWidget*>& labels, const std::vector<QWidget*>& controls);
-void PlaceRightOf(const QWidget* anchor, QWidget* control);
+void ArrangeControlsEx(const std::vector<QWidget*>& Labels, const std::vector<QWidget*>& Controls,
+                       TArrangeOptions Options);
+void ArrangeControls(const std::vector<QWidget*>& Labels, const std::vector<QWidget*>& Controls);
+void PlaceRightOf(const QWidget* Anchor, QWidget* Control);
 
 }  // namespace velvorin

@@ -20,23 +20,23 @@ class IGlyphImages {
  public:
   virtual ~IGlyphImages() = default;
   // Loads the icon set into the list and, for a monochrome set, recolours it.
-  virtual void Prepare(TSvgImageList& imageList, TAlphaColor fillColor) = 0;
+  virtual void Prepare(TSvgImageList& ImageList, TAlphaColor FillColor) = 0;
   // Recolours a monochrome list; a coloured one stays as it is.
-  virtual void Update(TSvgImageList& imageList, TAlphaColor fillColor) = 0;
+  virtual void Update(TSvgImageList& ImageList, TAlphaColor FillColor) = 0;
 };
 
 class TGlyphImages : public IGlyphImages {
  public:
   using TInject = velvorin::TInject<IStandardResources, IStartupPreferences>;
-  TGlyphImages(std::shared_ptr<IStandardResources> resources, std::shared_ptr<IStartupPreferences> preferences);
+  TGlyphImages(std::shared_ptr<IStandardResources> Resources, std::shared_ptr<IStartupPreferences> Preferences);
 
-  void Prepare(TSvgImageList& imageList, TAlphaColor fillColor) override;
-  void Update(TSvgImageList& imageList, TAlphaColor fillColor) override;
+  void Prepare(TSvgImageList& ImageList, TAlphaColor FillColor) override;
+  void Update(TSvgImageList& ImageList, TAlphaColor FillColor) override;
 
   TIconSet IconSet() const { return FIconSet; }
 
  private:
-  void LoadIconSet(TSvgImageList& imageList);
+  void LoadIconSet(TSvgImageList& ImageList);
 
   std::shared_ptr<IStandardResources> FResources;
   TIconSet FIconSet = TIconSet::Filled;
@@ -44,6 +44,6 @@ class TGlyphImages : public IGlyphImages {
 
 // The item text with every fill of plain black taken out, so it inherits the colour
 // of the wrapping group.
-QString RemoveBlackFills(const QString& svgText);
+QString RemoveBlackFills(const QString& SvgText);
 
 }  // namespace velvorin

@@ -7,9 +7,9 @@ namespace velvorin {
 class TQDLGroupBox : public QGroupBox {
   Q_OBJECT
  public:
-  explicit TQDLGroupBox(QWidget* parent = nullptr);
-  explicit TQDLGroupBox(const QString& title, QWidget* parent = nullptr);
-  void SetCaption(const QString& title);
+  explicit TQDLGroupBox(QWidget* Parent = nullptr);
+  explicit TQDLGroupBox(const QString& Title, QWidget* Parent = nullptr);
+  void SetCaption(const QString& Title);
   bool Captionless() const { return title().isEmpty(); }
 
  private:

@@ -30,51 +30,51 @@ constexpr int FontStyleBold = 1, FontStyleItalic = 2, FontStyleUnderline = 4, Fo
 
 // The shown text, its formatted runs and links; throws std::logic_error for unbalanced
 // or mismatched tags.
-THtmlParseResult ParseHtmlText(const QString& text, const QFont& font, QColor color, QColor linkColor,
-                               int linkStyle = FontStyleUnderline);
+THtmlParseResult ParseHtmlText(const QString& Text, const QFont& Font, QColor Color, QColor LinkColor,
+                               int LinkStyle = FontStyleUnderline);
 // The text with every "<...>" removed.
-QString StripHtmlTags(const QString& text);
+QString StripHtmlTags(const QString& Text);
 
 class TQDLHtmlLabel : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLHtmlLabel(QWidget* parent = nullptr);
+  explicit TQDLHtmlLabel(QWidget* Parent = nullptr);
 
   QString Text() const { return FText; }
   // Parses at once; on a markup error the label keeps what it showed and the error
   // reaches the caller.
-  void SetText(const QString& text);
+  void SetText(const QString& Text);
   QString StrippedText() const { return StripHtmlTags(FText); }
   QString ShownText() const { return FParsed.Text; }
   const std::vector<THtmlLink>& Links() const { return FParsed.Links; }
   const QList<QTextLayout::FormatRange>& Formats() const { return FParsed.Formats; }
 
   int LinkStyle() const { return FLinkStyle; }
-  void SetLinkStyle(int value);
+  void SetLinkStyle(int Value);
   TAlphaColor LinkColor() const { return FLinkColor; }
-  void SetLinkColor(TAlphaColor value);
+  void SetLinkColor(TAlphaColor Value);
   bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool value);
+  void SetWordWrap(bool Value);
   bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool value);
+  void SetAutoSize(bool Value);
 
   // A handler turns hit-testing on; without one links are plain text to the mouse.
-  void SetOnLinkClick(std::function<void(TQDLHtmlLabel*, const QString&)> handler);
+  void SetOnLinkClick(std::function<void(TQDLHtmlLabel*, const QString&)> Handler);
   // The link under a point; null when none (or no handler).
-  const THtmlLink* LinkAt(const QPointF& point) const;
+  const THtmlLink* LinkAt(const QPointF& Point) const;
 
   QSize sizeHint() const override;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void Reparse();
-  void BuildLayout(int width) const;
+  void BuildLayout(int Width) const;
 
   QString FText;
   THtmlParseResult FParsed;
@@ -91,13 +91,13 @@ class TQDLHtmlLabel : public QWidget {
 class TQDLHtmlPanel : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLHtmlPanel(QWidget* parent = nullptr);
+  explicit TQDLHtmlPanel(QWidget* Parent = nullptr);
   QString Text() const;
-  void SetText(const QString& text);
+  void SetText(const QString& Text);
   TQDLHtmlLabel* Label() const { return FLabel; }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
 
  private:
   TQDLHtmlLabel* FLabel;

@@ -12,32 +12,32 @@ namespace velvorin {
 // The cursor of scrub labels (the horizontal sizing cursor until start-up sets the
 // hand-scrub cursor).
 TCursor LabelScrubCursor();
-void SetLabelScrubCursor(TCursor cursor);
+void SetLabelScrubCursor(TCursor Cursor);
 
 class TQDLLabel : public QLabel {
   Q_OBJECT
  public:
-  explicit TQDLLabel(QWidget* parent = nullptr);
-  explicit TQDLLabel(const QString& text, QWidget* parent = nullptr);
+  explicit TQDLLabel(QWidget* Parent = nullptr);
+  explicit TQDLLabel(const QString& Text, QWidget* Parent = nullptr);
 
   bool AutoWidth() const { return FAutoWidth; }
-  void SetAutoWidth(bool value);
+  void SetAutoWidth(bool Value);
   bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool value);
+  void SetTransparent(bool Value);
   QWidget* ScrubControl() const { return FScrubControl; }
   // Accepts null or a control that can be scrubbed; any other control is refused and
   // the previous one stays.
-  void SetScrubControl(QWidget* control);
+  void SetScrubControl(QWidget* Control);
   bool Scrubbing() const { return FScrubbing; }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void enterEvent(QEnterEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  bool event(QEvent* Event) override;
 
  private:
   void FitWidth();

@@ -11,27 +11,27 @@ namespace velvorin {
 class TQDLLightSourceEdit : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLLightSourceEdit(QWidget* parent = nullptr);
+  explicit TQDLLightSourceEdit(QWidget* Parent = nullptr);
   QPointF Value() const { return FValue; }
-  void SetValue(QPointF value);
+  void SetValue(QPointF Value);
   bool Inside(double X, double Y) const;
   // Position to pixel and back.
-  static int ToPixels(double size, double v);
-  double FromPixels(double size, double p) const { return p * (1 / size) * 2 - 1; }
+  static int ToPixels(double Size, double V);
+  double FromPixels(double Size, double P) const { return P * (1 / Size) * 2 - 1; }
   QPoint MarkerCentre() const;
 
   std::function<void(TQDLLightSourceEdit*)> OnPositionChange;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
   QSize sizeHint() const override { return {76, 76}; }
 
  private:
-  void MoveTo(const QPointF& p);
+  void MoveTo(const QPointF& P);
   QImage FBuffer;
   QPointF FValue{0.25, 0.25};
   bool FDoMove = false;

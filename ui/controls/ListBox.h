@@ -7,7 +7,7 @@ namespace velvorin {
 class TQDLListBox : public QListWidget {
   Q_OBJECT
  public:
-  explicit TQDLListBox(QWidget* parent = nullptr);
+  explicit TQDLListBox(QWidget* Parent = nullptr);
 };
 
 }  // namespace velvorin

@@ -7,10 +7,10 @@ namespace velvorin {
 class TQDLMemo : public QPlainTextEdit {
   Q_OBJECT
  public:
-  explicit TQDLMemo(QWidget* parent = nullptr);
+  explicit TQDLMemo(QWidget* Parent = nullptr);
 
  protected:
-  void contextMenuEvent(QContextMenuEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
 };
 
 }  // namespace velvorin

@@ -12,13 +12,13 @@ enum class TShortCutMode { Static, Dynamic };
 class TQDLMenuItem : public QAction {
   Q_OBJECT
  public:
-  explicit TQDLMenuItem(const QString& text, QObject* parent = nullptr);
+  explicit TQDLMenuItem(const QString& Text, QObject* Parent = nullptr);
   TShortCutMode ShortCutMode() const { return FShortCutMode; }
-  void SetShortCutMode(TShortCutMode value) { FShortCutMode = value; }
+  void SetShortCutMode(TShortCutMode Value) { FShortCutMode = Value; }
   // An entry that opens a sub-menu still reports its click, right before the
   // sub-menu opens, so its owner can bring the entries up to date.
-  void SetOnClick(std::function<void(TQDLMenuItem*)> handler);
-  void SetSubMenu(QMenu* menu);
+  void SetOnClick(std::function<void(TQDLMenuItem*)> Handler);
+  void SetSubMenu(QMenu* Menu);
 
  private:
   TShortCutMode FShortCutMode = TShortCutMode::Static;
@@ -28,12 +28,12 @@ class TQDLMenuItem : public QAction {
 class TQDLPopupMenu : public QMenu {
   Q_OBJECT
  public:
-  explicit TQDLPopupMenu(QWidget* parent = nullptr);
+  explicit TQDLPopupMenu(QWidget* Parent = nullptr);
   // Asked right before showing: may refuse (false) or fill the menu.
   using TCanPopup = std::function<void(TQDLPopupMenu* menu, bool& canPopup)>;
-  void SetOnCanPopup(TCanPopup handler) { FOnCanPopup = std::move(handler); }
+  void SetOnCanPopup(TCanPopup Handler) { FOnCanPopup = std::move(Handler); }
   // Shows the menu at the screen point; false when it was refused.
-  bool Popup(int x, int y);
+  bool Popup(int X, int Y);
 
  private:
   TCanPopup FOnCanPopup;
@@ -42,7 +42,7 @@ class TQDLPopupMenu : public QMenu {
 class TQDLMenuBar : public QMenuBar {
   Q_OBJECT
  public:
-  explicit TQDLMenuBar(QWidget* parent = nullptr);
+  explicit TQDLMenuBar(QWidget* Parent = nullptr);
 };
 
 class TQDLApplicationMenu : public TQDLMenuBar {

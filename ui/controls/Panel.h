@@ -7,7 +7,7 @@ namespace velvorin {
 class TQDLPanel : public QFrame {
   Q_OBJECT
  public:
-  explicit TQDLPanel(QWidget* parent = nullptr);
+  explicit TQDLPanel(QWidget* Parent = nullptr);
 };
 
 }  // namespace velvorin

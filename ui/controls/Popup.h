@@ -10,19 +10,19 @@ class TQDLDragGrip;
 class TQDLPopup : public QFrame {
   Q_OBJECT
  public:
-  explicit TQDLPopup(QWidget* parent = nullptr);
+  explicit TQDLPopup(QWidget* Parent = nullptr);
   bool SizeGrip() const;
-  void SetSizeGrip(bool visible);
+  void SetSizeGrip(bool Visible);
   QSize MinSize() const { return FMinSize; }
-  void SetMinSize(QSize value) { FMinSize = value; }
+  void SetMinSize(QSize Value) { FMinSize = Value; }
   TQDLDragGrip* Grip() const { return FSizeGrip; }
   bool Resizing() const { return FResizeBusy; }
   // Opens under anchor (or at the cursor without one).
-  void Popup(QWidget* anchor);
+  void Popup(QWidget* Anchor);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   TQDLDragGrip* FSizeGrip;

@@ -7,12 +7,12 @@ namespace velvorin {
 class TQDLPopupMenuButton : public QToolButton {
   Q_OBJECT
  public:
-  explicit TQDLPopupMenuButton(QWidget* parent = nullptr);
+  explicit TQDLPopupMenuButton(QWidget* Parent = nullptr);
   // The screen point where the menu opens: the button's bottom-left corner.
   QPoint PopupPoint() const;
 
  protected:
-  void contextMenuEvent(QContextMenuEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
 };
 
 }  // namespace velvorin

@@ -7,7 +7,7 @@ namespace velvorin {
 class TQDLProgressBar : public QProgressBar {
   Q_OBJECT
  public:
-  explicit TQDLProgressBar(QWidget* parent = nullptr);
+  explicit TQDLProgressBar(QWidget* Parent = nullptr);
 };
 
 }  // namespace velvorin

@@ -16,8 +16,8 @@ class IPreferences;
 
 class TQuickInfoContent : public IQuickInfoContent {
  public:
-  static std::shared_ptr<TQuickInfoContent> CreateStatic(std::string text);
-  static std::shared_ptr<TQuickInfoContent> CreateDynamic(std::function<std::string()> getText);
+  static std::shared_ptr<TQuickInfoContent> CreateStatic(std::string Text);
+  static std::shared_ptr<TQuickInfoContent> CreateDynamic(std::function<std::string()> GetText);
   std::string GetText() override { return FGetText ? FGetText() : FText; }
 
  private:
@@ -27,15 +27,15 @@ class TQuickInfoContent : public IQuickInfoContent {
 
 constexpr int QuickInfoAutoHideMilliseconds = 750;
 
-TQuickInfoPosition QuickInfoPosition(TQuickInfoLocation location, TQuickInfoStyle style);
+TQuickInfoPosition QuickInfoPosition(TQuickInfoLocation Location, TQuickInfoStyle Style);
 
 class TQuickInfo : public IQuickInfo {
  public:
   using TInject = velvorin::TInject<IQuickInfoFrame, IPreferences>;
-  TQuickInfo(std::shared_ptr<IQuickInfoFrame> frame, std::shared_ptr<IPreferences> preferences);
+  TQuickInfo(std::shared_ptr<IQuickInfoFrame> Frame, std::shared_ptr<IPreferences> Preferences);
   ~TQuickInfo() override;
 
-  bool Show(TQuickInfoStyle style, std::shared_ptr<IQuickInfoContent> content) override;
+  bool Show(TQuickInfoStyle Style, std::shared_ptr<IQuickInfoContent> Content) override;
   bool Update() override;
   bool Hide() override;
   bool IsShown() override { return FVisible; }

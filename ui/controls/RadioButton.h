@@ -7,13 +7,13 @@ namespace velvorin {
 class TQDLRadioButton : public QRadioButton {
   Q_OBJECT
  public:
-  explicit TQDLRadioButton(QWidget* parent = nullptr);
-  explicit TQDLRadioButton(const QString& text, QWidget* parent = nullptr);
+  explicit TQDLRadioButton(QWidget* Parent = nullptr);
+  explicit TQDLRadioButton(const QString& Text, QWidget* Parent = nullptr);
   bool AutoWidth() const { return FAutoWidth; }
-  void SetAutoWidth(bool value);
+  void SetAutoWidth(bool Value);
 
  protected:
-  bool event(QEvent* event) override;
+  bool event(QEvent* Event) override;
 
  private:
   void FitWidth();

@@ -8,7 +8,7 @@ class IScrubTarget {
   virtual ~IScrubTarget() = default;
   virtual double ScrubValue() const = 0;
   // Sets the value through the control's own value property.
-  virtual void SetScrubValue(double value) = 0;
+  virtual void SetScrubValue(double Value) = 0;
 };
 
 }  // namespace velvorin

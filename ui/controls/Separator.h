@@ -10,14 +10,14 @@ enum class TLineType { Diagonal, Top, Left, Bottom, Right };
 class TQDLSeparator : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLSeparator(QWidget* parent = nullptr);
+  explicit TQDLSeparator(QWidget* Parent = nullptr);
   TLineType LineType() const { return FLineType; }
-  void SetLineType(TLineType value);
+  void SetLineType(TLineType Value);
   // The line's two ends inside a shape rectangle for the line type.
-  static QLineF LineFor(TLineType type, const QRectF& shape, double thickness);
+  static QLineF LineFor(TLineType Type, const QRectF& Shape, double Thickness);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent* Event) override;
   QSize sizeHint() const override { return {40, 20}; }
   virtual int ColorIndex() const;
 
@@ -28,7 +28,7 @@ class TQDLSeparator : public QWidget {
 class TQDLToolbarSeparator : public TQDLSeparator {
   Q_OBJECT
  public:
-  explicit TQDLToolbarSeparator(QWidget* parent = nullptr);
+  explicit TQDLToolbarSeparator(QWidget* Parent = nullptr);
 
  protected:
   QSize sizeHint() const override { return {13, 36}; }

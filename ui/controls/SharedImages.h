@@ -9,16 +9,16 @@ class ISharedImages {
  public:
   virtual ~ISharedImages() = default;
   // Loads the About window's picture into bitmap.
-  virtual void LoadAboutImage(QPixmap& bitmap) = 0;
+  virtual void LoadAboutImage(QPixmap& Bitmap) = 0;
 };
 
 class TSharedImages : public ISharedImages {
  public:
-  void LoadAboutImage(QPixmap& bitmap) override;
+  void LoadAboutImage(QPixmap& Bitmap) override;
 };
 
 // The program icon at width by height pixels (each rounded to the nearest integer);
 // bitmap stays as it was when the icon cannot be drawn.
-void LoadMainIconBitmap(QPixmap& bitmap, double width, double height);
+void LoadMainIconBitmap(QPixmap& Bitmap, double Width, double Height);
 
 }  // namespace velvorin

@@ -21,12 +21,12 @@ class TSharedResources : public QObject, public ISharedResources {
   Q_OBJECT
  public:
   // The first one made becomes the process's shared instance.
-  explicit TSharedResources(std::shared_ptr<IGlyphImages> glyphImages, QObject* parent = nullptr);
+  explicit TSharedResources(std::shared_ptr<IGlyphImages> GlyphImages, QObject* Parent = nullptr);
   ~TSharedResources() override;
 
   // Creates the process's instance with the container's glyph service and registers it
   // as the ISharedResources instance; Destroy frees it.
-  static TSharedResources* Create(TContainer& container);
+  static TSharedResources* Create(TContainer& Container);
   static void Destroy();
   static TSharedResources* Instance();
 
@@ -35,8 +35,8 @@ class TSharedResources : public QObject, public ISharedResources {
 
   // Prepare or update any list with the shared glyph service; logged and dropped when
   // no shared instance exists.
-  static void PrepareImageList(TSvgImageList& imageList, TAlphaColor fillColor);
-  static void UpdateImageList(TSvgImageList& imageList, TAlphaColor fillColor);
+  static void PrepareImageList(TSvgImageList& ImageList, TAlphaColor FillColor);
+  static void UpdateImageList(TSvgImageList& ImageList, TAlphaColor FillColor);
 
   TSvgImageList* ButtonImages;
   TSvgImageList* HistoryImages;
@@ -54,12 +54,12 @@ class TSharedResources : public QObject, public ISharedResources {
 
 // The file dialogs of preset packages (".pbv"): import asks for an existing file,
 // export for a name (with an overwrite prompt).
-std::unique_ptr<QFileDialog> CreatePresetsImportDialog(QWidget* parent);
-std::unique_ptr<QFileDialog> CreatePresetsExportDialog(QWidget* parent);
+std::unique_ptr<QFileDialog> CreatePresetsImportDialog(QWidget* Parent);
+std::unique_ptr<QFileDialog> CreatePresetsExportDialog(QWidget* Parent);
 
 // A new list named name holding the program's own drawings of the given items.
-TSvgImageList* CreateBuiltInImageList(const QString& name, const QStringList& items, QObject* parent);
+TSvgImageList* CreateBuiltInImageList(const QString& Name, const QStringList& Items, QObject* Parent);
 // The program's own drawing of an icon; a neutral mark for names it has none for.
-QString BuiltInIconSvg(const QString& name);
+QString BuiltInIconSvg(const QString& Name);
 
 }  // namespace velvorin

@@ -10,14 +10,14 @@ enum class TGlyphAlign { Left, Center };
 class TQDLSpeedButton : public QToolButton {
   Q_OBJECT
  public:
-  explicit TQDLSpeedButton(QWidget* parent = nullptr);
+  explicit TQDLSpeedButton(QWidget* Parent = nullptr);
   TGlyphAlign GlyphAlign() const { return FGlyphAlign; }
-  void SetGlyphAlign(TGlyphAlign value);
-  void SetIsPressed(bool value);
+  void SetGlyphAlign(TGlyphAlign Value);
+  void SetIsPressed(bool Value);
   bool IsPressed() const { return isChecked(); }
 
  protected:
-  bool event(QEvent* event) override;
+  bool event(QEvent* Event) override;
 
  private:
   TGlyphAlign FGlyphAlign = TGlyphAlign::Center;
@@ -28,7 +28,7 @@ class TQDLSpeedButton : public QToolButton {
 class TQDLTransparentSpeedButton : public TQDLSpeedButton {
   Q_OBJECT
  public:
-  explicit TQDLTransparentSpeedButton(QWidget* parent = nullptr);
+  explicit TQDLTransparentSpeedButton(QWidget* Parent = nullptr);
 };
 
 }  // namespace velvorin

@@ -7,9 +7,9 @@ namespace velvorin {
 class TQDLSplitter : public QSplitter {
   Q_OBJECT
  public:
-  explicit TQDLSplitter(Qt::Orientation orientation, QWidget* parent = nullptr);
+  explicit TQDLSplitter(Qt::Orientation Orientation, QWidget* Parent = nullptr);
   bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool value);
+  void SetTransparent(bool Value);
 
  private:
   void UpdateBackground();

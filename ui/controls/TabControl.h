@@ -12,9 +12,9 @@ namespace velvorin {
 class TQDLTabItem : public QWidget {
   Q_OBJECT
  public:
-  explicit TQDLTabItem(QWidget* parent = nullptr);
+  explicit TQDLTabItem(QWidget* Parent = nullptr);
   bool Bold() const { return FBold; }
-  void SetBold(bool value) { FBold = value; }
+  void SetBold(bool Value) { FBold = Value; }
 
  private:
   bool FBold = false;
@@ -27,34 +27,34 @@ constexpr TSides AllSides = SideTop | SideLeft | SideBottom | SideRight;
 class TQDLTabBar : public QTabBar {
   Q_OBJECT
  public:
-  explicit TQDLTabBar(QWidget* parent = nullptr);
+  explicit TQDLTabBar(QWidget* Parent = nullptr);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  QSize tabSizeHint(int index) const override;
+  void paintEvent(QPaintEvent* Event) override;
+  QSize tabSizeHint(int Index) const override;
 
  private:
-  bool TabBold(int index) const;
+  bool TabBold(int Index) const;
 };
 
 class TQDLTabControl : public QTabWidget {
   Q_OBJECT
  public:
-  explicit TQDLTabControl(QWidget* parent = nullptr);
+  explicit TQDLTabControl(QWidget* Parent = nullptr);
 
   TSides Sides() const { return FSides; }
-  void SetSides(TSides value);
+  void SetSides(TSides Value);
   bool HighlightSelected() const { return FHighlightSelected; }
-  void SetHighlightSelected(bool value);
+  void SetHighlightSelected(bool Value);
   // Tabs as wide as the strip (nothing painted behind the strip then).
   bool FullSize() const { return tabBar()->expanding(); }
-  void SetFullSize(bool value) { tabBar()->setExpanding(value); }
+  void SetFullSize(bool Value) { tabBar()->setExpanding(Value); }
   // Brings the bold state of TQDLTabItem captions up to date.
   void UpdateBoldTabs();
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void tabInserted(int index) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void tabInserted(int Index) override;
 
  private:
   TSides FSides = AllSides;

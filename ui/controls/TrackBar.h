@@ -10,9 +10,9 @@ namespace velvorin {
 class TQDLTrackBar : public QSlider, public IScrubTarget {
   Q_OBJECT
  public:
-  explicit TQDLTrackBar(QWidget* parent = nullptr);
+  explicit TQDLTrackBar(QWidget* Parent = nullptr);
   double ScrubValue() const override { return value(); }
-  void SetScrubValue(double v) override { setValue(int(v)); }
+  void SetScrubValue(double V) override { setValue(int(V)); }
 };
 
 }  // namespace velvorin

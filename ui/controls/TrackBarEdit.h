@@ -15,54 +15,54 @@ namespace velvorin {
 class TQDLCustomTrackBarEditEdit : public QLineEdit {
   Q_OBJECT
  public:
-  explicit TQDLCustomTrackBarEditEdit(QWidget* parent = nullptr);
+  explicit TQDLCustomTrackBarEditEdit(QWidget* Parent = nullptr);
   std::function<void(int)> OnValueChanged;
   std::function<int()> OnGetValue;
   // How often a step on a read-only edit sounded the beep.
   int Beeps() const { return FBeeps; }
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
 
  private:
-  void Step(int delta);
-  void TextEdited(const QString& text);
+  void Step(int Delta);
+  void TextEdited(const QString& Text);
   int FBeeps = 0;
 };
 
 // Characters needed for the whole numbers between two bounds (a sign counts).
-int EditMaxLength(int minValue, int maxValue);
+int EditMaxLength(int MinValue, int MaxValue);
 
 class TQDLTrackBarEdit : public QWidget, public IScrubTarget {
   Q_OBJECT
  public:
-  explicit TQDLTrackBarEdit(QWidget* parent = nullptr);
+  explicit TQDLTrackBarEdit(QWidget* Parent = nullptr);
 
   int MinValue() const { return FMinValue; }
   int MaxValue() const { return FMaxValue; }
   int Value() const { return FValue; }
-  void SetMinValue(int value);
-  void SetMaxValue(int value);
-  void SetValue(int value);
+  void SetMinValue(int Value);
+  void SetMaxValue(int Value);
+  void SetValue(int Value);
   int EditWidth() const { return FEditWidth; }
-  void SetEditWidth(int value);
+  void SetEditWidth(int Value);
   int Spacing() const { return FSpacing; }
-  void SetSpacing(int value);
+  void SetSpacing(int Value);
 
   TQDLCustomTrackBarEditEdit* Edit() const { return FEdit; }
   QSlider* TrackBar() const { return FTrackBar; }
 
   double ScrubValue() const override { return FValue; }
-  void SetScrubValue(double value) override;
+  void SetScrubValue(double Value) override;
 
   std::function<void(TQDLTrackBarEdit*)> OnChange;
 
  protected:
   // Replaces the track bar (the colour variant); the new one takes the same place.
-  void ReplaceTrackBar(QSlider* trackBar);
+  void ReplaceTrackBar(QSlider* TrackBar);
   virtual void TrackBarChanged();
-  void changeEvent(QEvent* event) override;
+  void changeEvent(QEvent* Event) override;
   QSize sizeHint() const override { return {100, 22}; }
 
   int FMinValue = 0, FMaxValue = 100, FValue = 1, FEditWidth = 28, FSpacing = 2;
@@ -71,7 +71,7 @@ class TQDLTrackBarEdit : public QWidget, public IScrubTarget {
 
  private:
   void LayoutParts();
-  void resizeEvent(QResizeEvent* event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 };
 
 }  // namespace velvorin

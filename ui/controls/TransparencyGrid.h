@@ -12,11 +12,11 @@ namespace velvorin {
 class TTesselBackBuffer;
 
 // Fills a 32-bit engine buffer (blue, green, red, alpha).
-void FillTransparencyGrid(TTesselBackBuffer& buffer, TTransparencyGridSize size, TTransparencyGridColor color);
-void FillTransparencyGrid(TTesselBackBuffer& buffer, IPreferences& preferences);
+void FillTransparencyGrid(TTesselBackBuffer& Buffer, TTransparencyGridSize Size, TTransparencyGridColor Color);
+void FillTransparencyGrid(TTesselBackBuffer& Buffer, IPreferences& Preferences);
 // Fills a framework image; only 32-bit RGBA or BGRA layouts are filled, others throw
 // std::logic_error "Transparency grid for PixelFormat %d".
-void FillSurfaceTransparencyGrid(QImage& surface, TTransparencyGridSize size, TTransparencyGridColor color);
-void FillSurfaceTransparencyGridFromPreferences(QImage& surface, IPreferences& preferences);
+void FillSurfaceTransparencyGrid(QImage& Surface, TTransparencyGridSize Size, TTransparencyGridColor Color);
+void FillSurfaceTransparencyGridFromPreferences(QImage& Surface, IPreferences& Preferences);
 
 }  // namespace velvorin

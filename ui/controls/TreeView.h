@@ -7,7 +7,7 @@ namespace velvorin {
 class TQDLTreeView : public QTreeWidget {
   Q_OBJECT
  public:
-  explicit TQDLTreeView(QWidget* parent = nullptr);
+  explicit TQDLTreeView(QWidget* Parent = nullptr);
 };
 
 }  // namespace velvorin

@@ -29,9 +29,9 @@ enum class TKVRUpdateResult : uint8_t { Success, NothingToDo, SuccessFinalizePen
 // A set of TKVRHttpOption in one byte: bit n for the option of ordinal n.
 struct TKVRHttpOptions {
   uint8_t Bits = 0;
-  bool Contains(TKVRHttpOption option) const { return (Bits >> static_cast<int>(option)) & 1; }
-  TKVRHttpOptions& Include(TKVRHttpOption option) {
-    Bits = static_cast<uint8_t>(Bits | (1u << static_cast<int>(option)));
+  bool Contains(TKVRHttpOption Option) const { return (Bits >> static_cast<int>(Option)) & 1; }
+  TKVRHttpOptions& Include(TKVRHttpOption Option) {
+    Bits = static_cast<uint8_t>(Bits | (1u << static_cast<int>(Option)));
     return *this;
   }
 };

@@ -20,50 +20,50 @@ class DocumentBitmapTest : public TesselMemoryTest {
 };
 
 template <class T>
-void PutPixel(TTesselBitmap& bitmap, int x, int y, const T& pixel) {
-  ASSERT_EQ(sizeof(T), bitmap.Bpp());
-  bitmap.TileManager()->WriteTileData(x, y, x, y, &pixel, bitmap.Bpp());
+void PutPixel(TTesselBitmap& Bitmap, int X, int Y, const T& Pixel) {
+  ASSERT_EQ(sizeof(T), Bitmap.Bpp());
+  Bitmap.TileManager()->WriteTileData(X, Y, X, Y, &Pixel, Bitmap.Bpp());
 }
 
 template <class T>
-T GetPixel(TTesselBitmap& bitmap, int x, int y) {
+T GetPixel(TTesselBitmap& Bitmap, int X, int Y) {
   T pixel{};
-  EXPECT_EQ(sizeof(T), bitmap.Bpp());
-  bitmap.TileManager()->ReadTileData(x, y, x, y, &pixel, bitmap.Bpp());
+  EXPECT_EQ(sizeof(T), Bitmap.Bpp());
+  Bitmap.TileManager()->ReadTileData(X, Y, X, Y, &pixel, Bitmap.Bpp());
   return pixel;
 }
 
 template <class T>
-void FillAll(TTesselBitmap& bitmap, const T& pixel) {
-  std::vector<T> row(size_t(bitmap.Width()), pixel);
-  for (int y = 0; y < bitmap.Height(); ++y)
-    bitmap.TileManager()->WriteTileData(0, y, bitmap.Width() - 1, y, row.data(), int64_t(bitmap.Width()) * sizeof(T));
+void FillAll(TTesselBitmap& Bitmap, const T& Pixel) {
+  std::vector<T> row(size_t(Bitmap.Width()), Pixel);
+  for (int y = 0; y < Bitmap.Height(); ++y)
+    Bitmap.TileManager()->WriteTileData(0, y, Bitmap.Width() - 1, y, row.data(), int64_t(Bitmap.Width()) * sizeof(T));
 }
 
-inline int ValidTiles(TTesselBitmap& bitmap) {
+inline int ValidTiles(TTesselBitmap& Bitmap) {
   int n = 0;
-  for (int i = 0; i < bitmap.TileManager()->NrTiles(); ++i) {
-    TTesselTile* tile = bitmap.TileManager()->GetTile(i, 0);
+  for (int i = 0; i < Bitmap.TileManager()->NrTiles(); ++i) {
+    TTesselTile* tile = Bitmap.TileManager()->GetTile(i, 0);
     if (tile && tile->Has(TTesselTileFlag::Valid)) ++n;
   }
   return n;
 }
 
-inline bool operator==(const TColorRGB8& a, const TColorRGB8& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-inline bool operator==(const TColorRGBA8& a, const TColorRGBA8& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-inline bool operator==(const TColorRGB16& a, const TColorRGB16& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-inline bool operator==(const TColorRGBA16& a, const TColorRGBA16& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-inline std::ostream& operator<<(std::ostream& os, const TColorRGB8& c) {
-  return os << "(B " << int(c.B) << ", G " << int(c.G) << ", R " << int(c.R) << ")";
+inline bool operator==(const TColorRGB8& A, const TColorRGB8& B) { return std::memcmp(&A, &B, sizeof A) == 0; }
+inline bool operator==(const TColorRGBA8& A, const TColorRGBA8& B) { return std::memcmp(&A, &B, sizeof A) == 0; }
+inline bool operator==(const TColorRGB16& A, const TColorRGB16& B) { return std::memcmp(&A, &B, sizeof A) == 0; }
+inline bool operator==(const TColorRGBA16& A, const TColorRGBA16& B) { return std::memcmp(&A, &B, sizeof A) == 0; }
+inline std::ostream& operator<<(std::ostream& Os, const TColorRGB8& C) {
+  return Os << "(B " << int(C.B) << ", G " << int(C.G) << ", R " << int(C.R) << ")";
 }
-inline std::ostream& operator<<(std::ostream& os, const TColorRGBA8& c) {
-  return os << "(B " << int(c.B) << ", G " << int(c.G) << ", R " << int(c.R) << ", A " << int(c.A) << ")";
+inline std::ostream& operator<<(std::ostream& Os, const TColorRGBA8& C) {
+  return Os << "(B " << int(C.B) << ", G " << int(C.G) << ", R " << int(C.R) << ", A " << int(C.A) << ")";
 }
-inline std::ostream& operator<<(std::ostream& os, const TColorRGB16& c) {
-  return os << "(B " << c.B << ", G " << c.G << ", R " << c.R << ")";
+inline std::ostream& operator<<(std::ostream& Os, const TColorRGB16& C) {
+  return Os << "(B " << C.B << ", G " << C.G << ", R " << C.R << ")";
 }
-inline std::ostream& operator<<(std::ostream& os, const TColorRGBA16& c) {
-  return os << "(B " << c.B << ", G " << c.G << ", R " << c.R << ", A " << c.A << ")";
+inline std::ostream& operator<<(std::ostream& Os, const TColorRGBA16& C) {
+  return Os << "(B " << C.B << ", G " << C.G << ", R " << C.R << ", A " << C.A << ")";
 }
 
 }  // namespace velvorin

@@ -21,29 +21,29 @@
 
 namespace velvorin::history_testing {
 
-inline std::string BitmapState(TTesselBitmap* bitmap) {
-  if (!bitmap || bitmap->Empty()) return "empty";
-  std::vector<uint8_t> pixels(size_t(bitmap->Width()) * bitmap->Height() * bitmap->Bpp());
-  TTesselBitmapHelper::ReadRect(*bitmap, 0, 0, bitmap->Width(), bitmap->Height(), pixels.data());
+inline std::string BitmapState(TTesselBitmap* Bitmap) {
+  if (!Bitmap || Bitmap->Empty()) return "empty";
+  std::vector<uint8_t> pixels(size_t(Bitmap->Width()) * Bitmap->Height() * Bitmap->Bpp());
+  TTesselBitmapHelper::ReadRect(*Bitmap, 0, 0, Bitmap->Width(), Bitmap->Height(), pixels.data());
   char text[96];
-  std::snprintf(text, sizeof text, "%dx%d f%d h%016llx", bitmap->Width(), bitmap->Height(),
-                int(bitmap->ColorFormat()), (unsigned long long)XXHash64(pixels.data(), pixels.size(), 0));
+  std::snprintf(text, sizeof text, "%dx%d f%d h%016llx", Bitmap->Width(), Bitmap->Height(),
+                int(Bitmap->ColorFormat()), (unsigned long long)XXHash64(pixels.data(), pixels.size(), 0));
   return text;
 }
 
-inline std::string RectText(const TFloatRect& r) {
+inline std::string RectText(const TFloatRect& R) {
   std::ostringstream s;
-  s << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+  s << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom;
   return s.str();
 }
 
-inline std::string DocumentState(TDocumentData& doc) {
+inline std::string DocumentState(TDocumentData& Doc) {
   std::ostringstream s;
-  TTesselDocument& data = *doc.Data();
+  TTesselDocument& data = *Doc.Data();
   s << "doc " << data.Width() << "x" << data.Height() << " dpi" << data.DPI() << " mode" << int(data.ColorMode())
-    << " active" << doc.Layer()->ActiveIndex() << "\n";
-  for (int32_t i = 0; i < doc.Layer()->Count(); ++i) {
-    TPixelLayer* l = doc.Layer()->GetLayer(i);
+    << " active" << Doc.Layer()->ActiveIndex() << "\n";
+  for (int32_t i = 0; i < Doc.Layer()->Count(); ++i) {
+    TPixelLayer* l = Doc.Layer()->GetLayer(i);
     s << "layer " << l->ID() << " '" << l->Name() << "' style" << int(l->Style()) << " vis" << l->Visible()
       << " op" << int(l->Opacity()) << " bm" << int(l->BlendMode()) << " loc" << RectText(l->Location()) << " opt"
       << l->Options().Bits() << " lock" << l->Locking().Bits() << " color" << l->Color().ToAlphaColor() << " master"
@@ -61,17 +61,17 @@ inline std::string DocumentState(TDocumentData& doc) {
     }
     s << "\n";
   }
-  TSelectionAccess& selection = *doc.Selection();
+  TSelectionAccess& selection = *Doc.Selection();
   s << "selection " << selection.IsPresent();
   if (selection.IsPresent()) s << " loc" << RectText(selection.Location()) << " " << BitmapState(selection.Mask());
-  s << "\nsaved active" << doc.Selections()->ActiveIndex() << "\n";
-  for (int32_t i = 0; i < doc.Selections()->Count(); ++i) {
-    TSelectionItem* item = doc.Selections()->Get(i);
+  s << "\nsaved active" << Doc.Selections()->ActiveIndex() << "\n";
+  for (int32_t i = 0; i < Doc.Selections()->Count(); ++i) {
+    TSelectionItem* item = Doc.Selections()->Get(i);
     const TRect& r = item->Location();
     s << "saved " << item->ID() << " '" << item->Name() << "' " << r.Left << "," << r.Top << "," << r.Right << ","
       << r.Bottom << " " << BitmapState(item->Mask()) << "\n";
   }
-  TGridAccess& grid = *doc.Grid();
+  TGridAccess& grid = *Doc.Grid();
   s << "guides visible" << grid.GuidesVisible();
   for (int32_t i = 0; i < grid.GuidesCount(); ++i)
     s << " " << int(grid.GetGuide(i).Orientation) << ":" << grid.GetGuide(i).Position;
@@ -102,13 +102,13 @@ class HistoryDocumentTest : public TesselMemoryTest {
 
   // Public: the tables of cases drive the fixture from outside.
  public:
-  TPixelLayer* AddPixel(const std::string& name, int32_t index = -1, int32_t w = 100, int32_t h = 80) {
-    Doc->Layer()->NewPixel(name, w, h, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
-                           TLayerColor::Default(), TTesselBlendMode::Blend, false, index);
+  TPixelLayer* AddPixel(const std::string& Name, int32_t Index = -1, int32_t W = 100, int32_t H = 80) {
+    Doc->Layer()->NewPixel(Name, W, H, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
+                           TLayerColor::Default(), TTesselBlendMode::Blend, false, Index);
     return Doc->Layer()->Active();
   }
-  void Paint(TPixelLayer* layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
-    TTesselBitmapHelper::FillRect8(*layer->Pixel(), x1, y1, x2, y2, color);
+  void Paint(TPixelLayer* Layer, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Color) {
+    TTesselBitmapHelper::FillRect8(*Layer->Pixel(), X1, Y1, X2, Y2, Color);
   }
   std::string State() { return DocumentState(*Doc); }
   bool Undo() { return History->StepBack(Options); }

@@ -24,7 +24,7 @@ struct TFakeDocument {
   std::vector<std::string> Calls;  // "kind/B" or "kind/F" per restore of a tracing kind
 
   TDocumentData* AsDocument() { return reinterpret_cast<TDocumentData*>(this); }
-  static TFakeDocument& Of(TDocumentData* document) { return *reinterpret_cast<TFakeDocument*>(document); }
+  static TFakeDocument& Of(TDocumentData* Document) { return *reinterpret_cast<TFakeDocument*>(Document); }
 };
 
 inline int LiveFakeData = 0;  // fake data objects alive
@@ -33,26 +33,26 @@ inline int LiveFakeData = 0;  // fake data objects alive
 // snapshot and report the key's column as the changed area.
 class TFakeValueData : public THistoryItemCustomData {
  public:
-  explicit TFakeValueData(THistoryItem* owner) : THistoryItemCustomData(owner) { ++LiveFakeData; }
+  explicit TFakeValueData(THistoryItem* Owner) : THistoryItemCustomData(Owner) { ++LiveFakeData; }
   ~TFakeValueData() override { --LiveFakeData; }
 
-  void Push(TDocumentData* document, int key) {
-    if (FItems.count(key)) return;
-    auto& doc = TFakeDocument::Of(document);
-    auto it = doc.Values.find(key);
-    FItems[key] = it == doc.Values.end() ? std::nullopt : std::optional<int>(it->second);
+  void Push(TDocumentData* Document, int Key) {
+    if (FItems.count(Key)) return;
+    auto& doc = TFakeDocument::Of(Document);
+    auto it = doc.Values.find(Key);
+    FItems[Key] = it == doc.Values.end() ? std::nullopt : std::optional<int>(it->second);
   }
   bool GetHasData() const override { return !FItems.empty(); }
   void Clear() override { FItems.clear(); }
-  void Restore(TDocumentData* document, THistoryItem* snapshot, TRestoreDirection direction) override {
-    auto& doc = TFakeDocument::Of(document);
+  void Restore(TDocumentData* Document, THistoryItem* Snapshot, TRestoreDirection Direction) override {
+    auto& doc = TFakeDocument::Of(Document);
     if (doc.FailValueRestores) throw std::runtime_error("value restore failed");
     for (const auto& [key, value] : FItems) {
-      if (snapshot) {
-        auto& other = snapshot->Data<TFakeValueData>(THistoryItemData::LayerProperties);
-        other.Push(document, key);
+      if (Snapshot) {
+        auto& other = Snapshot->Data<TFakeValueData>(THistoryItemData::LayerProperties);
+        other.Push(Document, key);
       }
-      if (!FPopDirections.Contains(direction)) continue;
+      if (!FPopDirections.Contains(Direction)) continue;
       if (value)
         doc.Values[key] = *value;
       else
@@ -68,14 +68,14 @@ class TFakeValueData : public THistoryItemCustomData {
 // The document width, the history's snapshot start.
 class TFakeWidthData : public THistoryItemCustomData {
  public:
-  explicit TFakeWidthData(THistoryItem* owner) : THistoryItemCustomData(owner) { ++LiveFakeData; }
+  explicit TFakeWidthData(THistoryItem* Owner) : THistoryItemCustomData(Owner) { ++LiveFakeData; }
   ~TFakeWidthData() override { --LiveFakeData; }
-  void PushDocument(TDocumentData* document) override { FWidth = TFakeDocument::Of(document).Width; }
+  void PushDocument(TDocumentData* Document) override { FWidth = TFakeDocument::Of(Document).Width; }
   bool GetHasData() const override { return FWidth >= 0; }
   void Clear() override { FWidth = -1; }
-  void Restore(TDocumentData* document, THistoryItem* snapshot, TRestoreDirection direction) override {
-    if (!FPopDirections.Contains(direction)) return;
-    auto& doc = TFakeDocument::Of(document);
+  void Restore(TDocumentData* Document, THistoryItem* Snapshot, TRestoreDirection Direction) override {
+    if (!FPopDirections.Contains(Direction)) return;
+    auto& doc = TFakeDocument::Of(Document);
     const bool resized = doc.Width != FWidth;
     doc.Width = FWidth;
     UpdateRestoreOptions(TRect{0, 0, FWidth, 1},
@@ -89,18 +89,18 @@ class TFakeWidthData : public THistoryItemCustomData {
 // Whether a selection existed; pushes before a change, pops its flag.
 class TFakeSelectedData : public THistoryItemCustomData {
  public:
-  explicit TFakeSelectedData(THistoryItem* owner) : THistoryItemCustomData(owner) { ++LiveFakeData; }
+  explicit TFakeSelectedData(THistoryItem* Owner) : THistoryItemCustomData(Owner) { ++LiveFakeData; }
   ~TFakeSelectedData() override { --LiveFakeData; }
-  void PushDocument(TDocumentData* document) override {
+  void PushDocument(TDocumentData* Document) override {
     FValid = true;
-    FSelected = TFakeDocument::Of(document).Selected;
+    FSelected = TFakeDocument::Of(Document).Selected;
   }
   bool GetHasData() const override { return FValid; }
   void Clear() override { FValid = false; }
-  void Restore(TDocumentData* document, THistoryItem* snapshot, TRestoreDirection direction) override {
-    if (snapshot && !snapshot->HasData(THistoryItemData::SelectionData))
-      snapshot->GetData(THistoryItemData::SelectionData).PushDocument(document);
-    if (FPopDirections.Contains(direction)) TFakeDocument::Of(document).Selected = FSelected;
+  void Restore(TDocumentData* Document, THistoryItem* Snapshot, TRestoreDirection Direction) override {
+    if (Snapshot && !Snapshot->HasData(THistoryItemData::SelectionData))
+      Snapshot->GetData(THistoryItemData::SelectionData).PushDocument(Document);
+    if (FPopDirections.Contains(Direction)) TFakeDocument::Of(Document).Selected = FSelected;
   }
 
  private:
@@ -112,14 +112,14 @@ class TFakeSelectedData : public THistoryItemCustomData {
 template <int Kind>
 class TFakeTraceData : public THistoryItemCustomData {
  public:
-  explicit TFakeTraceData(THistoryItem* owner) : THistoryItemCustomData(owner) { ++LiveFakeData; }
+  explicit TFakeTraceData(THistoryItem* Owner) : THistoryItemCustomData(Owner) { ++LiveFakeData; }
   ~TFakeTraceData() override { --LiveFakeData; }
   void PushDocument(TDocumentData*) override { FValid = true; }
   bool GetHasData() const override { return FValid; }
   void Clear() override { FValid = false; }
-  void Restore(TDocumentData* document, THistoryItem*, TRestoreDirection direction) override {
-    TFakeDocument::Of(document).Calls.push_back(std::to_string(Kind) +
-                                                (direction == TRestoreDirection::Back ? "/B" : "/F"));
+  void Restore(TDocumentData* Document, THistoryItem*, TRestoreDirection Direction) override {
+    TFakeDocument::Of(Document).Calls.push_back(std::to_string(Kind) +
+                                                (Direction == TRestoreDirection::Back ? "/B" : "/F"));
   }
 
  private:
@@ -157,15 +157,15 @@ struct TLogLine {
 
 // Collects what the history logs.
 struct TCollectingLogger : TTesselLogger {
-  void Log(TTesselLoggerSeverity severity, const std::string& msg) override {
+  void Log(TTesselLoggerSeverity Severity, const std::string& Msg) override {
     std::lock_guard guard(Mutex);
-    Lines.push_back({severity, msg});
+    Lines.push_back({Severity, Msg});
   }
-  int Count(const std::string& text) {
+  int Count(const std::string& Text) {
     std::lock_guard guard(Mutex);
     int n = 0;
     for (const auto& line : Lines)
-      if (line.Message.find(text) != std::string::npos) ++n;
+      if (line.Message.find(Text) != std::string::npos) ++n;
     return n;
   }
   std::mutex Mutex;

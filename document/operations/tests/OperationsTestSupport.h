@@ -26,8 +26,8 @@ class OperationsTest : public DocumentTest {
     if (layer->Pixel()->ColorFormat() == TTesselColorFormat::RGBA16) {
       // A 16-bit document: the same colours, widened.
       const auto wide = [](uint8_t V) { return uint16_t((uint32_t(V) * 32768 + 127) / 255); };
-      engine_testing::Paint<TColorRGBA16>(*layer->Pixel(), [&](int x, int y) {
-        const TColorRGBA8 c = Value(x, y);
+      engine_testing::Paint<TColorRGBA16>(*layer->Pixel(), [&](int X, int Y) {
+        const TColorRGBA8 c = Value(X, Y);
         return TColorRGBA16{wide(c.B), wide(c.G), wide(c.R), wide(c.A)};
       });
     } else {

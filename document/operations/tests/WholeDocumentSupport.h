@@ -27,8 +27,8 @@ class WholeDocumentTest : public OperationsTest {
       const int32_t s = Layer.FontSize();
       Layer.Pixel()->SetSize(s * 3, s, TTesselColorFormat::RGBA8);
       const TColorRGB8 c = Layer.FontColor();
-      engine_testing::Paint<TColorRGBA8>(*Layer.Pixel(), [&](int x, int) {
-        return TColorRGBA8{c.B, c.G, c.R, uint8_t((x / s) % 2 ? 0 : 255)};
+      engine_testing::Paint<TColorRGBA8>(*Layer.Pixel(), [&](int X, int) {
+        return TColorRGBA8{c.B, c.G, c.R, uint8_t((X / s) % 2 ? 0 : 255)};
       });
       const TFloatRect& l = Layer.Location();
       Layer.SetLocation(TFloatRect{l.Left, l.Top, l.Left + float(s * 3), l.Top + float(s)});
@@ -46,15 +46,15 @@ class WholeDocumentTest : public OperationsTest {
     Background = layers.GetLayer(0);
     if (Mode == TTesselColorMode::RGB8) {
       engine_testing::Paint<TColorRGB8>(*Background->Pixel(),
-                                        [](int x, int y) { return TColorRGB8{uint8_t(x * 2), uint8_t(y * 2), 90}; });
+                                        [](int X, int Y) { return TColorRGB8{uint8_t(X * 2), uint8_t(Y * 2), 90}; });
     }
     Background->AddImpasto();
-    Layer = AddPainted("a", 10, 5, 40, 30, [](int x, int y) { return Solid(uint8_t(x * 6), uint8_t(y * 8), 40, 200); });
+    Layer = AddPainted("a", 10, 5, 40, 30, [](int X, int Y) { return Solid(uint8_t(X * 6), uint8_t(Y * 8), 40, 200); });
     Layer->AddImpasto();
     if (Mode == TTesselColorMode::RGB8)
       engine_testing::Paint<TColorImp8>(*Layer->Impasto(),
-                                        [](int x, int y) { return TColorImp8{uint8_t(x * 3), uint8_t(y * 3), 200}; });
-    Far = AddPainted("far", 100, 70, 15, 15, [](int x, int y) { return Solid(7, uint8_t(x), uint8_t(y)); });
+                                        [](int X, int Y) { return TColorImp8{uint8_t(X * 3), uint8_t(Y * 3), 200}; });
+    Far = AddPainted("far", 100, 70, 15, 15, [](int X, int Y) { return Solid(7, uint8_t(X), uint8_t(Y)); });
     ASSERT_TRUE(layers.NewText("text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1));
     Text = static_cast<TTextLayer*>(layers.Active());
     Text->SetFontSize(10);
@@ -66,9 +66,9 @@ class WholeDocumentTest : public OperationsTest {
     TSelectionItem* s1 = saved.Add("s1", TRect{5, 5, 45, 35});
     if (s1->Mask()->ColorFormat() == TTesselColorFormat::Gray16)  // masks of 16-bit documents
       engine_testing::Paint<uint16_t>(*s1->Mask(),
-                                      [](int x, int y) { return uint16_t(uint32_t((x + y) * 3 % 256) * 128); });
+                                      [](int X, int Y) { return uint16_t(uint32_t((X + Y) * 3 % 256) * 128); });
     else
-      engine_testing::Paint<uint8_t>(*s1->Mask(), [](int x, int y) { return uint8_t((x + y) * 3); });
+      engine_testing::Paint<uint8_t>(*s1->Mask(), [](int X, int Y) { return uint8_t((X + Y) * 3); });
     saved.Add("s2", TRect{60, 40, 110, 85});
     Doc->Grid()->AddGuide(30, TTesselGuideOrientation::Vertical);
     Doc->Grid()->AddGuide(20, TTesselGuideOrientation::Horizontal);
@@ -82,9 +82,9 @@ class WholeDocumentTest : public OperationsTest {
     Doc = NewDocument(W, H);
     ASSERT_TRUE(Doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default()));
     const double t = std::tan(Degrees * std::numbers::pi / 180.0);
-    engine_testing::Paint<TColorRGB8>(*Doc->Layer()->GetLayer(0)->Pixel(), [&](int x, int y) {
-      const double v = y - (x - W / 2.0) * t;  // height on the unturned page
-      const bool word = (x / 9) % 5 != 4 && x > 30 && x < W - 30 && v > 30 && v < H - 30;
+    engine_testing::Paint<TColorRGB8>(*Doc->Layer()->GetLayer(0)->Pixel(), [&](int X, int Y) {
+      const double v = Y - (X - W / 2.0) * t;  // height on the unturned page
+      const bool word = (X / 9) % 5 != 4 && X > 30 && X < W - 30 && v > 30 && v < H - 30;
       const uint8_t c = word && std::fmod(v + 24000, 24.0) < 7 ? 20 : 255;
       return TColorRGB8{c, c, c};
     });

@@ -13,9 +13,9 @@ namespace velvorin::recording_testing {
 
 class TFakeDialogs : public IDialogs {
  public:
-  TModalResult MessageBox(const std::string& message, TMsgDlgType type, TMsgDlgButtons) override {
-    Boxes.push_back(message);
-    Types.push_back(type);
+  TModalResult MessageBox(const std::string& Message, TMsgDlgType Type, TMsgDlgButtons) override {
+    Boxes.push_back(Message);
+    Types.push_back(Type);
     return Answer;
   }
   TModalResult MessageBox(const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override { return mrNone; }
@@ -46,13 +46,13 @@ class TFakeDialogs : public IDialogs {
 
 class TFakeProgress : public IProgress {
  public:
-  bool Show(const std::string& text, int32_t steps) override {
-    Texts.push_back(text);
-    Steps = steps;
+  bool Show(const std::string& Text, int32_t Steps) override {
+    Texts.push_back(Text);
+    Steps = Steps;
     Visible = true;
     return true;
   }
-  void Update(int32_t position) override { Positions.push_back(position); }
+  void Update(int32_t Position) override { Positions.push_back(Position); }
   bool Hide() override {
     const bool was = Visible;
     Visible = false;
@@ -69,9 +69,9 @@ class TFakeLocalization : public ILocalization {
   void Initialize() override {}
   int32_t LanguageCode() override { return 1033; }
   std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& input, uint32_t) override { return input; }
-  std::string TranslateText(const std::string& input) override { return input; }
-  std::string TranslatePreset(const std::string& input) override { return input; }
+  std::string Translate(const std::string& Input, uint32_t) override { return Input; }
+  std::string TranslateText(const std::string& Input) override { return Input; }
+  std::string TranslatePreset(const std::string& Input) override { return Input; }
 };
 
 }  // namespace velvorin::recording_testing

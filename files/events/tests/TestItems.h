@@ -87,7 +87,7 @@ class TTestAllKindsItem : public TEventsItemOf<TTestAllKindsItem, TTestBaseItem>
   std::u16string FText16;
 
   int32_t Width() const { return FWidth; }
-  void SetWidth(int32_t value) { FWidth = value; }
+  void SetWidth(int32_t Value) { FWidth = Value; }
 
   static const TEventsPropertyTable& PublishedProperties() {
     using K = TEventsPropertyKind;

@@ -30,24 +30,24 @@ class TLegacyFileBuilder {
   }
   const std::vector<uint8_t>& Bytes() const { return FOut.Bytes(); }
 
-  static void Put32(std::vector<uint8_t>& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); }
-  static void PutShort(std::vector<uint8_t>& b, size_t at, const std::string& text) {
-    b[at] = uint8_t(text.size());
-    std::memcpy(&b[at + 1], text.data(), text.size());
+  static void Put32(std::vector<uint8_t>& B, size_t At, int32_t V) { std::memcpy(&B[At], &V, 4); }
+  static void PutShort(std::vector<uint8_t>& B, size_t At, const std::string& Text) {
+    B[At] = uint8_t(Text.size());
+    std::memcpy(&B[At + 1], Text.data(), Text.size());
   }
-  static void PutWide(std::vector<uint8_t>& b, size_t at, const std::u16string& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      b[at + 2 * i] = uint8_t(text[i] & 0xFF);
-      b[at + 2 * i + 1] = uint8_t(text[i] >> 8);
+  static void PutWide(std::vector<uint8_t>& B, size_t At, const std::u16string& Text) {
+    for (size_t i = 0; i < Text.size(); ++i) {
+      B[At + 2 * i] = uint8_t(Text[i] & 0xFF);
+      B[At + 2 * i + 1] = uint8_t(Text[i] >> 8);
     }
   }
-  static std::vector<uint8_t> Ints(std::initializer_list<int32_t> values) {
-    std::vector<uint8_t> b(values.size() * 4);
+  static std::vector<uint8_t> Ints(std::initializer_list<int32_t> Values) {
+    std::vector<uint8_t> b(Values.size() * 4);
     size_t at = 0;
-    for (int32_t v : values) Put32(b, (at++) * 4, v);
+    for (int32_t v : Values) Put32(b, (at++) * 4, v);
     return b;
   }
-  static void Append(std::vector<uint8_t>& b, const std::vector<uint8_t>& more) { b.insert(b.end(), more.begin(), more.end()); }
+  static void Append(std::vector<uint8_t>& B, const std::vector<uint8_t>& More) { B.insert(B.end(), More.begin(), More.end()); }
 
   // Block 2: style, name, group flag, visible, opacity, blend code, locks.
   static std::vector<uint8_t> LayerData(uint8_t Style, const std::string& Name, bool Grouped, uint8_t Opacity,

@@ -31,13 +31,13 @@ class TFakeCheck : public ICheck {
  public:
   explicit TFakeCheck(int64_t Budget = int64_t(512) << 20, int32_t MaxSide = 30000)
       : FBudget(Budget), FMaxSide(MaxSide) {}
-  bool IsMemoryOk(TCheckMemory, int64_t required) override {
+  bool IsMemoryOk(TCheckMemory, int64_t Required) override {
     ++Calls;
-    Largest = std::max(Largest, required);
-    return required <= FBudget;
+    Largest = std::max(Largest, Required);
+    return Required <= FBudget;
   }
-  bool IsSizeOk(int32_t width, int32_t height) override {
-    return width >= 1 && height >= 1 && width <= FMaxSide && height <= FMaxSide;
+  bool IsSizeOk(int32_t Width, int32_t Height) override {
+    return Width >= 1 && Height >= 1 && Width <= FMaxSide && Height <= FMaxSide;
   }
   int32_t Calls = 0;
   int64_t Largest = 0;
@@ -54,19 +54,19 @@ inline const TReaderBaseOptions AllReaderOptions{TReaderBaseOption::Events, TRea
                                                  TReaderBaseOption::PersGrid, TReaderBaseOption::MirrorPainting,
                                                  TReaderBaseOption::Exif, TReaderBaseOption::Mode16Bit};
 
-inline std::string Normalised(TDocumentData& doc) {
+inline std::string Normalised(TDocumentData& Doc) {
   std::map<std::string, std::string> layers, saved;
-  for (int32_t i = 0; i < doc.Layer()->Count(); ++i)
-    layers[std::to_string(doc.Layer()->GetLayer(i)->ID())] = "L" + std::to_string(i);
-  for (int32_t i = 0; i < doc.Selections()->Count(); ++i)
-    saved[std::to_string(doc.Selections()->Get(i)->ID())] = "S" + std::to_string(i);
-  auto name = [](const std::map<std::string, std::string>& ids, const std::string& id) {
-    const auto found = ids.find(id);
-    return found == ids.end() ? "?" + id : found->second;
+  for (int32_t i = 0; i < Doc.Layer()->Count(); ++i)
+    layers[std::to_string(Doc.Layer()->GetLayer(i)->ID())] = "L" + std::to_string(i);
+  for (int32_t i = 0; i < Doc.Selections()->Count(); ++i)
+    saved[std::to_string(Doc.Selections()->Get(i)->ID())] = "S" + std::to_string(i);
+  auto name = [](const std::map<std::string, std::string>& Ids, const std::string& Id) {
+    const auto found = Ids.find(Id);
+    return found == Ids.end() ? "?" + Id : found->second;
   };
   // IDs are fresh in every document: each becomes its place.
   static const std::regex token(R"((layer |master|saved )(\d+)|members((?: \d+)*))");
-  const std::string text = history_testing::DocumentState(doc);
+  const std::string text = history_testing::DocumentState(Doc);
   std::string out;
   size_t last = 0;
   for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it) {
@@ -85,27 +85,27 @@ inline std::string Normalised(TDocumentData& doc) {
 }
 
 // Everything a save keeps, with the members of groups by place.
-inline std::string Describe(TDocumentData& doc) {
+inline std::string Describe(TDocumentData& Doc) {
   std::ostringstream s;
-  s << Normalised(doc);
-  const TDocumentDataPrintSettings& print = *doc.PrintSettings();
+  s << Normalised(Doc);
+  const TDocumentDataPrintSettings& print = *Doc.PrintSettings();
   s << "print " << print.Valid() << " " << print.Position().X << "," << print.Position().Y << " " << print.Scale()
     << " " << print.Options().Bits() << " " << int(print.Background().R) << int(print.Background().G)
     << int(print.Background().B) << "\n";
-  const TDocumentDataToolSettings& tools = *doc.ToolSettings();
+  const TDocumentDataToolSettings& tools = *Doc.ToolSettings();
   s << "tools " << tools.Contents().Bits() << " " << int(tools.BrushMirrorMode()) << " " << tools.BrushMirrorCenter().X
     << "," << tools.BrushMirrorCenter().Y << " " << tools.PerspectiveGridCustomized() << "\n";
   // In key order, without the pointer to the Exif directory that encoding adds.
   std::map<std::string, std::string> tags;
-  for (const auto& datum : doc.Exif()->Data())
+  for (const auto& datum : Doc.Exif()->Data())
     if (datum.key() != "Exif.Image.ExifTag") tags[datum.key()] = datum.toString();
   s << "exif";
   for (const auto& [key, value] : tags) s << " " << key << "=" << value;
-  s << "\nevents " << doc.Events()->Count();
-  for (int32_t i = 0; i < doc.Events()->Count(); ++i) {
+  s << "\nevents " << Doc.Events()->Count();
+  for (int32_t i = 0; i < Doc.Events()->Count(); ++i) {
     TMemoryStream bytes;
-    TEventsWriter::WriteItem(doc.Events()->GetItem(i), &bytes);
-    s << " " << doc.Events()->GetItem(i)->ClassType().Name() << ":" << XXHash64(bytes.Bytes().data(), bytes.Bytes().size(), 0);
+    TEventsWriter::WriteItem(Doc.Events()->GetItem(i), &bytes);
+    s << " " << Doc.Events()->GetItem(i)->ClassType().Name() << ":" << XXHash64(bytes.Bytes().data(), bytes.Bytes().size(), 0);
   }
   s << "\n";
   return s.str();
@@ -134,7 +134,7 @@ class VLDTest : public DocumentTest {
     DocumentTest::TearDown();
   }
 
-  std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
+  std::string PathOf(const std::string& Name) const { return (Folder / Name).string(); }
 
   // A document with a painted background, a pixel layer with relief, a text layer
   // with relief, a group of two members, guides, the perspective grid, mirror
@@ -143,13 +143,13 @@ class VLDTest : public DocumentTest {
     auto doc = NewDocument(160, 120, Mode);
     TLayerAccess& layers = *doc->Layer();
     const bool deep = Mode == TTesselColorMode::RGB16;
-    auto paint = [deep](TTesselBitmap& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
+    auto paint = [deep](TTesselBitmap& Bitmap, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Color) {
       if (deep)
-        TTesselBitmapHelper::FillRect16(bitmap, x1, y1, x2, y2,
-                                        TColorRGBA16{uint16_t((color & 0xFF) << 7), uint16_t((color >> 8 & 0xFF) << 7),
-                                                     uint16_t((color >> 16 & 0xFF) << 7), 32768});
+        TTesselBitmapHelper::FillRect16(Bitmap, X1, Y1, X2, Y2,
+                                        TColorRGBA16{uint16_t((Color & 0xFF) << 7), uint16_t((Color >> 8 & 0xFF) << 7),
+                                                     uint16_t((Color >> 16 & 0xFF) << 7), 32768});
       else
-        TTesselBitmapHelper::FillRect8(bitmap, x1, y1, x2, y2, color);
+        TTesselBitmapHelper::FillRect8(Bitmap, X1, Y1, X2, Y2, Color);
     };
     layers.NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
     paint(*layers.Active()->Pixel(), 10, 10, 90, 70, 0xFF336699);
@@ -238,22 +238,22 @@ class VLDTest : public DocumentTest {
     return doc;
   }
 
-  static std::vector<uint8_t> SaveToMemory(TDocumentData& doc, TWriterBaseOptions options = AllWriterOptions) {
+  static std::vector<uint8_t> SaveToMemory(TDocumentData& Doc, TWriterBaseOptions Options = AllWriterOptions) {
     TMemoryStream stream;
-    TWriterVersion5 writer(&stream, options);
-    EXPECT_TRUE(writer.WriteDocument(&doc));
+    TWriterVersion5 writer(&stream, Options);
+    EXPECT_TRUE(writer.WriteDocument(&Doc));
     return stream.Bytes();
   }
 
-  static std::unique_ptr<TDocumentData> LoadFromMemory(const std::vector<uint8_t>& bytes, bool& result,
-                                                       TReaderBaseOptions options = AllReaderOptions,
-                                                       std::shared_ptr<ICheck> check = nullptr,
-                                                       TReaderBaseMessages* messages = nullptr) {
-    TMemoryStream stream(bytes);
-    TReaderVersion5 reader(&stream, options);
-    reader.SetCheck(std::move(check));
-    auto doc = reader.ReadDocument("", "Open", 10, "Velvorin", result);
-    if (messages) *messages = reader.Messages();
+  static std::unique_ptr<TDocumentData> LoadFromMemory(const std::vector<uint8_t>& Bytes, bool& Result,
+                                                       TReaderBaseOptions Options = AllReaderOptions,
+                                                       std::shared_ptr<ICheck> Check = nullptr,
+                                                       TReaderBaseMessages* Messages = nullptr) {
+    TMemoryStream stream(Bytes);
+    TReaderVersion5 reader(&stream, Options);
+    reader.SetCheck(std::move(Check));
+    auto doc = reader.ReadDocument("", "Open", 10, "Velvorin", Result);
+    if (Messages) *Messages = reader.Messages();
     return doc;
   }
 

@@ -20,9 +20,9 @@ class TCapturingLogger : public TTesselLogger {
     TTesselLoggerSeverity Severity;
     std::string Text;
   };
-  void Log(TTesselLoggerSeverity severity, const std::string& msg) override {
+  void Log(TTesselLoggerSeverity Severity, const std::string& Msg) override {
     std::lock_guard lock(Lock);
-    Lines.push_back({severity, msg});
+    Lines.push_back({Severity, Msg});
   }
   std::mutex Lock;
   std::vector<TLine> Lines;

@@ -29,12 +29,12 @@ class TFakeLocalization : public ILocalization {
   void Initialize() override {}
   int32_t LanguageCode() override { return 1031; }
   std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& input, uint32_t source) override {
-    auto it = Texts.find({source, input});
-    return it == Texts.end() ? input : it->second;
+  std::string Translate(const std::string& Input, uint32_t Source) override {
+    auto it = Texts.find({Source, Input});
+    return it == Texts.end() ? Input : it->second;
   }
-  std::string TranslateText(const std::string& input) override { return Translate(input, 0); }
-  std::string TranslatePreset(const std::string& input) override { return input; }
+  std::string TranslateText(const std::string& Input) override { return Translate(Input, 0); }
+  std::string TranslatePreset(const std::string& Input) override { return Input; }
   std::map<std::pair<uint32_t, std::string>, std::string> Texts;
 };
 
@@ -42,11 +42,11 @@ class TFakePreferences : public IPreferences {
  public:
   bool LoadFrom(const std::string&) override { return true; }
   bool SaveTo(const std::string&) override { return true; }
-  TValue GetValue(TPreferencesEntry entry) override {
-    auto it = Values.find(entry);
+  TValue GetValue(TPreferencesEntry Entry) override {
+    auto it = Values.find(Entry);
     return it == Values.end() ? TValue{} : it->second;
   }
-  void SetValue(TPreferencesEntry entry, const TValue& value) override { Values[entry] = value; }
+  void SetValue(TPreferencesEntry Entry, const TValue& Value) override { Values[Entry] = Value; }
   std::map<TPreferencesEntry, TValue> Values;
 };
 

@@ -129,8 +129,8 @@ class BrushTest : public ::testing::Test {
 
   template <class TMsg>
   void Listen(const std::string& Kind) {
-    Messenger->Subscribe<TMsg>(MakeListener<TMsg>([this, Kind](const void*, const TMsg& m) {
-      Messages.push_back(Kind + " " + IdToString(m.ValueA()) + " " + Describe(m.ValueB()));
+    Messenger->Subscribe<TMsg>(MakeListener<TMsg>([this, Kind](const void*, const TMsg& M) {
+      Messages.push_back(Kind + " " + IdToString(M.ValueA()) + " " + Describe(M.ValueB()));
     }));
   }
   static std::string Describe(const TGUID& Value) { return IdToString(Value); }

@@ -26,8 +26,8 @@ template <class TMsg>
 class TMessageCounter {
  public:
   explicit TMessageCounter(IMessenger& Messenger) {
-    Messenger.SubscribeToMessage(MessageClassOf<TMsg>(), MakeListener<TMsg>([this](const void*, const TMsg& m) {
-                                   Received.push_back(m);
+    Messenger.SubscribeToMessage(MessageClassOf<TMsg>(), MakeListener<TMsg>([this](const void*, const TMsg& M) {
+                                   Received.push_back(M);
                                  }));
   }
   std::vector<TMsg> Received;

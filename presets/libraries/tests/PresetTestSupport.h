@@ -76,8 +76,8 @@ class TMemoryResources : public IStandardResources {
   std::vector<std::string> GetFiles(const std::string& Folder, const std::string& Pattern) override {
     const std::string ext = AsciiLowerCase(Pattern.substr(1));
     std::vector<std::string> result;
-    const auto matches = [&](const std::string& name) {
-      return name.size() >= ext.size() && AsciiLowerCase(name.substr(name.size() - ext.size())) == ext;
+    const auto matches = [&](const std::string& Name) {
+      return Name.size() >= ext.size() && AsciiLowerCase(Name.substr(Name.size() - ext.size())) == ext;
     };
     for (const auto& [name, bytes] : Files)
       if (std::filesystem::path(name).parent_path() == std::filesystem::path(Folder) && matches(name))

@@ -44,8 +44,8 @@ class DisplayTest : public engine_testing::EngineTest {
     Document = std::make_unique<TTesselDocument>(nullptr, W, H, 72, TTesselColorMode::RGB8);
     auto* layer = Document->Layers()->Add<TTesselBitmapLayer>();
     layer->SetSize(W, H, TTesselColorFormat::RGBA8);
-    engine_testing::Paint<TColorRGBA8>(*layer->Pixel(), [SplitX](int x, int) {
-      return x < SplitX ? TColorRGBA8{0, 0, 255, 255} : TColorRGBA8{0, 0, 0, 0};
+    engine_testing::Paint<TColorRGBA8>(*layer->Pixel(), [SplitX](int X, int) {
+      return X < SplitX ? TColorRGBA8{0, 0, 255, 255} : TColorRGBA8{0, 0, 0, 0};
     });
     return layer;
   }
@@ -57,6 +57,6 @@ class DisplayTest : public engine_testing::EngineTest {
   std::unique_ptr<TTesselDocument> Document;
 };
 
-inline uint32_t PixelOf(const QImage& image, int x, int y) { return image.pixel(x, y); }
+inline uint32_t PixelOf(const QImage& Image, int X, int Y) { return Image.pixel(X, Y); }
 
 }  // namespace velvorin

@@ -19,13 +19,13 @@ class IControlSet {
  public:
   virtual ~IControlSet() = default;
   // Light and Dark map to those styles, System to the desktop's appearance.
-  virtual TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme scheme) = 0;
-  virtual void SetStyleType(TQDLFMXStyleType styleType) = 0;
+  virtual TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme Scheme) = 0;
+  virtual void SetStyleType(TQDLFMXStyleType StyleType) = 0;
   // Labels with a scrub control act as scrub handles showing ScrubCursor.
-  virtual void SetScrubbingEnabled(bool enabled) = 0;
-  virtual void SetScrubCursor(TCursor cursor) = 0;
+  virtual void SetScrubbingEnabled(bool Enabled) = 0;
+  virtual void SetScrubCursor(TCursor Cursor) = 0;
   // The icons of the message boxes; null unsets them.
-  virtual void SetMessageDialogImages(TSvgImageList* images) = 0;
+  virtual void SetMessageDialogImages(TSvgImageList* Images) = 0;
 };
 
 }  // namespace velvorin

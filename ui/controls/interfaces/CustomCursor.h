@@ -15,7 +15,7 @@ class ICustomCursor {
   // Registers the program's custom cursors.
   virtual void Initialize() = 0;
   // The registered cursor of a value, or the system's "no" cursor.
-  virtual TCursor Get(TCustomCursor cursor) = 0;
+  virtual TCursor Get(TCustomCursor Cursor) = 0;
 };
 
 }  // namespace velvorin

@@ -25,8 +25,8 @@ class IQuickInfoContent {
 class IQuickInfoFrame {
  public:
   virtual ~IQuickInfoFrame() = default;
-  virtual void Show(TQuickInfoPosition position, const std::string& text) = 0;
-  virtual void Update(const std::string& text) = 0;
+  virtual void Show(TQuickInfoPosition Position, const std::string& Text) = 0;
+  virtual void Update(const std::string& Text) = 0;
   virtual void Hide() = 0;
 };
 
@@ -34,7 +34,7 @@ class IQuickInfo {
  public:
   virtual ~IQuickInfo() = default;
   // False (nothing shown) when the user switched quick info off.
-  virtual bool Show(TQuickInfoStyle style, std::shared_ptr<IQuickInfoContent> content) = 0;
+  virtual bool Show(TQuickInfoStyle Style, std::shared_ptr<IQuickInfoContent> Content) = 0;
   virtual bool Update() = 0;
   virtual bool Hide() = 0;
   virtual bool IsShown() = 0;

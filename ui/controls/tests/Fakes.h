@@ -18,11 +18,11 @@ class TFakePreferences : public IPreferences, public IStartupPreferences {
   std::map<TPreferencesEntry, TValue> Values;
   bool LoadFrom(const std::string&) override { return true; }
   bool SaveTo(const std::string&) override { return true; }
-  TValue GetValue(TPreferencesEntry entry) override {
-    auto it = Values.find(entry);
+  TValue GetValue(TPreferencesEntry Entry) override {
+    auto it = Values.find(Entry);
     return it == Values.end() ? TValue() : it->second;
   }
-  void SetValue(TPreferencesEntry entry, const TValue& value) override { Values[entry] = value; }
+  void SetValue(TPreferencesEntry Entry, const TValue& Value) override { Values[Entry] = Value; }
 };
 
 // Translates "Text" to "Text@<source>" so the context of each call shows.
@@ -32,12 +32,12 @@ class TFakeLocalization : public ILocalization {
   void Initialize() override {}
   int32_t LanguageCode() override { return 1; }
   std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& input, uint32_t source) override {
-    Sources.push_back(source);
-    return input + "@" + std::to_string(source);
+  std::string Translate(const std::string& Input, uint32_t Source) override {
+    Sources.push_back(Source);
+    return Input + "@" + std::to_string(Source);
   }
-  std::string TranslateText(const std::string& input) override { return input; }
-  std::string TranslatePreset(const std::string& input) override { return "P:" + input; }
+  std::string TranslateText(const std::string& Input) override { return Input; }
+  std::string TranslatePreset(const std::string& Input) override { return "P:" + Input; }
 };
 
 // Files held in memory by full path.
@@ -49,11 +49,11 @@ class TFakeStandardResources : public IStandardResources {
   void Release() override {}
   std::vector<std::string> GetFiles(const std::string&, const std::string&) override { return {}; }
   std::vector<std::string> GetFolders(const std::string&) override { return {}; }
-  bool Exists(const std::string& fileName) override { return Files.count(fileName) > 0; }
-  std::unique_ptr<std::istream> Load(const std::string& fileName) override {
-    auto it = Files.find(fileName);
+  bool Exists(const std::string& FileName) override { return Files.count(FileName) > 0; }
+  std::unique_ptr<std::istream> Load(const std::string& FileName) override {
+    auto it = Files.find(FileName);
     if (it == Files.end()) return nullptr;
-    Loaded.push_back(fileName);
+    Loaded.push_back(FileName);
     return std::make_unique<std::istringstream>(it->second);
   }
   bool Copy(const std::string&, const std::string&) override { return false; }
@@ -62,10 +62,10 @@ class TFakeStandardResources : public IStandardResources {
 class TFakeQuickInfoFrame : public IQuickInfoFrame {
  public:
   std::vector<std::string> Calls;
-  void Show(TQuickInfoPosition position, const std::string& text) override {
-    Calls.push_back("Show " + std::to_string(int(position)) + " " + text);
+  void Show(TQuickInfoPosition Position, const std::string& Text) override {
+    Calls.push_back("Show " + std::to_string(int(Position)) + " " + Text);
   }
-  void Update(const std::string& text) override { Calls.push_back("Update " + text); }
+  void Update(const std::string& Text) override { Calls.push_back("Update " + Text); }
   void Hide() override { Calls.push_back("Hide"); }
 };
 

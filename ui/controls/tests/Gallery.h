@@ -11,12 +11,12 @@ class TGallery : public QWidget {
   TGallery();
   // The control of that object name.
   template <class T>
-  T* Get(const char* name) const {
-    return findChild<T*>(QString::fromLatin1(name));
+  T* Get(const char* Name) const {
+    return findChild<T*>(QString::fromLatin1(Name));
   }
 };
 
 // The gallery's picture as the screen shows it.
-QImage GrabGallery(TGallery& gallery);
+QImage GrabGallery(TGallery& Gallery);
 
 }  // namespace velvorin::testing

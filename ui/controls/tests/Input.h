@@ -7,22 +7,22 @@
 
 namespace velvorin::testing {
 
-inline void SendMouse(QWidget* widget, QEvent::Type type, QPointF position, Qt::MouseButton button,
-                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QMouseEvent event(type, position, widget->mapToGlobal(position), button, buttons, modifiers);
-  QApplication::sendEvent(widget, &event);
+inline void SendMouse(QWidget* Widget, QEvent::Type Type, QPointF Position, Qt::MouseButton Button,
+                      Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+  QMouseEvent event(Type, Position, Widget->mapToGlobal(Position), Button, Buttons, Modifiers);
+  QApplication::sendEvent(Widget, &event);
 }
 
 // Press at from, move to to, release there.
-inline void Drag(QWidget* widget, QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  SendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
-  SendMouse(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
-  SendMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+inline void Drag(QWidget* Widget, QPointF From, QPointF To, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+  SendMouse(Widget, QEvent::MouseButtonPress, From, Qt::LeftButton, Qt::LeftButton, Modifiers);
+  SendMouse(Widget, QEvent::MouseMove, To, Qt::NoButton, Qt::LeftButton, Modifiers);
+  SendMouse(Widget, QEvent::MouseButtonRelease, To, Qt::LeftButton, Qt::NoButton, Modifiers);
 }
 
-inline void SendKey(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-  QApplication::sendEvent(widget, &press);
+inline void SendKey(QWidget* Widget, int Key, const QString& Text = {}, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, Key, Modifiers, Text);
+  QApplication::sendEvent(Widget, &press);
 }
 
 }  // namespace velvorin::testing

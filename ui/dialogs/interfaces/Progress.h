@@ -11,12 +11,12 @@ class IProgress {
   // Shows the window with text (already translated) and steps (0: no count, an
   // activity indicator), or changes text and steps when shown; false (and nothing
   // done) while another show or hide is in progress.
-  virtual bool Show(const std::string& text, int32_t steps) = 0;
+  virtual bool Show(const std::string& Text, int32_t Steps) = 0;
   // Hides the window when shown; returns whether it was.
   virtual bool Hide() = 0;
   virtual bool Visible() const { return false; }
   // Moves the bar to position (of the steps given to Show).
-  virtual void Update(int32_t position) { (void)position; }
+  virtual void Update(int32_t Position) { (void)Position; }
   // Advances the step counter by one and shows it.
   virtual void Step() {}
 };

@@ -16,15 +16,15 @@ class TDialogBoxes : public IDialogBoxes {
     const char* Caption;
     TModalResult Result;
   };
-  static const TButtonInfo& ButtonInfo(TQDLMsgDlgBtn button);
-  static const char* Caption(TQDLMsgDlgType dialogType);
+  static const TButtonInfo& ButtonInfo(TQDLMsgDlgBtn Button);
+  static const char* Caption(TQDLMsgDlgType DialogType);
 
-  TModalResult MessageDlg(const std::string& message, const std::string& details,
-                          TQDLMsgDlgType dialogType, TQDLMsgDlgButtons buttons,
-                          const TTranslateProc& translate, bool* doNotShowAgain) override;
-  bool InputQuery(const std::string& caption, const std::string& prompt,
-                  const TTranslateProc& translate, std::string& value) override;
-  bool SelectDirectory(const std::string& caption, std::string& value) override;
+  TModalResult MessageDlg(const std::string& Message, const std::string& Details,
+                          TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
+                          const TTranslateProc& Translate, bool* DoNotShowAgain) override;
+  bool InputQuery(const std::string& Caption, const std::string& Prompt,
+                  const TTranslateProc& Translate, std::string& Value) override;
+  bool SelectDirectory(const std::string& Caption, std::string& Value) override;
 };
 
 }  // namespace velvorin

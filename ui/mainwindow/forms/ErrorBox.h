@@ -8,7 +8,7 @@ namespace velvorin {
 
 class TErrorBox : public IErrorBox {
  public:
-  void ShowErrorMessage(const std::string& message) override;
+  void ShowErrorMessage(const std::string& Message) override;
 };
 
 }  // namespace velvorin

@@ -32,12 +32,12 @@ class TStartupForm : public QWidget {
   // Time the event loop gets to put the splash on screen before start-up begins.
   static constexpr int StartupDelayMilliseconds = 250;
 
-  explicit TStartupForm(std::shared_ptr<TContainer> container, QWidget* parent = nullptr);
+  explicit TStartupForm(std::shared_ptr<TContainer> Container, QWidget* Parent = nullptr);
   ~TStartupForm() override;
 
   // Shows the translated text, with one more dot when addDot (the dots are never
   // reset), and lets the event loop repaint while the main thread is busy.
-  void UpdateStatus(const std::string& text, bool addDot);
+  void UpdateStatus(const std::string& Text, bool AddDot);
   QString StatusText() const;
   // The version the splash shows ("8.0"), taken from the program's version.
   static QString VersionText();
@@ -51,12 +51,12 @@ class TStartupForm : public QWidget {
   void ShowMainForm();
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
 
  private:
-  void OnStatusChanged(const void* sender, const TStartupShutdownStatusChangedMessage& message);
-  std::string Translate(const std::string& text);
+  void OnStatusChanged(const void* Sender, const TStartupShutdownStatusChangedMessage& Message);
+  std::string Translate(const std::string& Text);
 
   std::shared_ptr<TContainer> FContainer;
   std::shared_ptr<IMessenger> FMessenger;

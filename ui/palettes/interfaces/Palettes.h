@@ -11,8 +11,8 @@ class IPalette {
  public:
   virtual ~IPalette() = default;
   // The palette's keys in the shared session section Palettes.
-  virtual bool LoadSession(const TSessionValues* values) = 0;
-  virtual bool SaveSession(TSessionValues* values) = 0;
+  virtual bool LoadSession(const TSessionValues* Values) = 0;
+  virtual bool SaveSession(TSessionValues* Values) = 0;
 };
 
 class IPalettes {

@@ -33,14 +33,14 @@ void PaintLayer(TTesselBitmapLayer& Layer, int32_t Width, int32_t Height) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
+int main(int Argc, char** Argv) {
+  if (Argc < 2) {
+    std::fprintf(stderr, "usage: %s picture.png\n", Argv[0]);
     return 2;
   }
-  const std::filesystem::path picture = argv[1];
+  const std::filesystem::path picture = Argv[1];
   std::filesystem::create_directories(picture.parent_path());
-  TQtApplication app(argc, argv);
+  TQtApplication app(Argc, Argv);
   TTesselMemoryManager memory;
   memory.SetMaxMemoryByte(256 << 20);
   memory.SetTempDir(std::filesystem::temp_directory_path().string());

@@ -6,6 +6,7 @@
 #include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
+#include "document/Registration.h"
 #include "document/fonts/Registration.h"
 #include "files/events/Registration.h"
 #include "files/plugins/Registration.h"
@@ -38,6 +39,7 @@ void RegisterProgramTypes() {
   TTypesRegistry::Add<IModalMonitor, TModalMonitor>();
   TTypesRegistry::Add<IDisplayInformation, TQtDisplayInformation>().AsSingleton();
   RegisterServicesTypes();
+  RegisterDocumentTypes();
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();

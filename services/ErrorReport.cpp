@@ -12,9 +12,13 @@
 #include "services/ApplicationFolders.h"
 #include "services/Log.h"
 #include "services/StackTrace.h"
+#include "commands/interfaces/Command.h"
+#include "services/interfaces/ErrorReportDocument.h"
 #include "services/interfaces/SystemInformation.h"
 #include "services/interfaces/UserInteraction.h"
 #include "services/interfaces/WindowScreenshot.h"
+#include "tools/interfaces/Tools.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin {
 
@@ -59,7 +63,16 @@ void TErrorReport::AddSessionData(TErrorReportData& Report) {
   try {
     auto& session = *Report.Session;
     session.push_back(Format("%-17s%s", "State:", EnumName(TApplicationHelper::GetState())));
-    session.push_back(Format("%-17s%d", "Document Count:", 0));
+    const auto documents = Optional<IDocuments>();
+    const auto active = documents ? documents->GetActive() : nullptr;
+    session.push_back(Format("%-17s%d", "Document Count:", documents ? int(documents->GetAll().size()) : 0));
+    if (const auto describe = Optional<IErrorReportDocument>(); active && describe) {
+      const auto lines = describe->DocumentLines(*active);
+      session.insert(session.end(), lines.begin(), lines.end());
+    }
+    if (const auto tools = Optional<ITools>())
+      if (const auto tool = tools->GetActive())
+        session.push_back(Format("%-17s%s (%s)", "Active Tool:", EnumName(tool->Name()), BoolText(tool->GetInUse())));
     if (FContainer->IsRegistered<IUserInteraction>()) {
       const auto interaction = FContainer->Resolve<IUserInteraction>();
       session.push_back(Format("%-17s%s,%s,%s,%s", "Blocked:", BoolText(interaction->IsBlocked(TInteraction::MainMenu)),
@@ -67,9 +80,25 @@ void TErrorReport::AddSessionData(TErrorReportData& Report) {
                                BoolText(interaction->IsBlocked(TInteraction::DocumentSwitching)),
                                BoolText(interaction->IsBlocked(TInteraction::Application))));
     }
-    session.push_back(Format("%-17s%s", "Executing:", ""));
+    std::string executing;
+    if (const auto commands = Optional<ICommandFactory>())
+      for (const std::string& name : commands->GetExecuting()) executing += (executing.empty() ? "" : "->") + name;
+    session.push_back(Format("%-17s%s", "Executing:", executing));
   } catch (const std::exception& e) {
     Log::Error(e, "Failed to add session data");
+  }
+}
+
+void TErrorReport::AddEventsHistory(TErrorReportData& Report) {
+  try {
+    const auto documents = Optional<IDocuments>();
+    const auto active = documents ? documents->GetActive() : nullptr;
+    const auto describe = Optional<IErrorReportDocument>();
+    if (!active || !describe) return;
+    const auto lines = describe->HistoryLines(*active);
+    Report.History->insert(Report.History->end(), lines.begin(), lines.end());
+  } catch (const std::exception& e) {
+    Log::Error(e, "Failed to add events history");
   }
 }
 
@@ -105,6 +134,7 @@ TErrorReportData TErrorReport::Generate(const std::string& ErrorMsg) {
   try {
     AddSystemInformation(report, ErrorMsg);
     AddSessionData(report);
+    AddEventsHistory(report);
     AddStackTrace(report);
     if (!report.ID.empty())
       report.SystemInfo->insert(report.SystemInfo->begin(), Format("%-24s%s", "Error Report ID:", report.ID));

@@ -22,8 +22,14 @@ class TErrorReport : public IErrorReport {
   std::shared_ptr<TContainer> FContainer;
   void AddSystemInformation(TErrorReportData& Report, const std::string& ErrorMsg);
   void AddSessionData(TErrorReportData& Report);
+  void AddEventsHistory(TErrorReportData& Report);
   void AddStackTrace(TErrorReportData& Report);
   void AddScreenshot(TErrorReportData& Report);
+  // The service when the program has one; the report describes what exists.
+  template <class TService>
+  std::shared_ptr<TService> Optional() const {
+    return FContainer->IsRegistered<TService>() ? FContainer->Resolve<TService>() : nullptr;
+  }
 };
 
 }  // namespace velvorin

@@ -10,7 +10,9 @@
 #include "files/plugins/InternalPluginVLDWriter.h"
 #include "pluginhost/core/PluginRegistry.h"
 #include "presets/interfaces/Presets.h"
+#include "services/interfaces/ErrorReportDocument.h"
 #include "services/interfaces/StartupShutdown.h"
+#include "services/interfaces/StartupWelcome.h"
 #include "ui/dialogs/interfaces/Progress.h"
 
 namespace velvorin {
@@ -29,6 +31,15 @@ TEST(ProgramServicesTest, BuiltInDocumentPluginsResolveAndRegisterTheirEntries) 
   // Saving with no document window open is "no active document", not a failure.
   EXPECT_EQ(TInternalPluginVLDWriter::Entry("VL_INTERNAL_VLD_WRITER", PLG_SELECTOR_EXECUTE, nullptr),
             PLG_RESULT_NO_DOCUMENT);
+}
+
+// The error report describes the active document through the document library; the
+// recovery offer waits for the command factory and the document windows, which come
+// with the main window.
+TEST(ProgramServicesTest, ErrorReportDocumentAndRecoveryOfferAreRegistered) {
+  TContainer& container = testing::ProgramContainer();
+  EXPECT_NE(container.Resolve<IErrorReportDocument>(), nullptr);
+  EXPECT_TRUE(container.IsRegistered<IStartupWelcomeMessage>("TRecoveryMessage"));
 }
 
 // Recordings are loaded and played back by every command that opens one; the saver

@@ -5,14 +5,13 @@
 // A command is requested by the identifier of its TCommandName value, never by a
 // hand-typed string. Recorded parameters carry the events item id 1000 + ordinal,
 // so the order of TCommandName is part of the recording format.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "platform/EnumNames.h"
 #include "platform/EnumSet.h"
 
 namespace velvorin {
@@ -33,7 +32,7 @@ enum class TCommandName : uint8_t {
   LayerToBackground, SeamCarveLayer, SendFeedback, ShowPenCalibration, CloneDocument
 };
 
-inline constexpr std::array<std::string_view, 84> CommandNameTexts = {
+VELVORIN_ENUM_NAMES(TCommandName,
     "NewDocument", "SetLayerVisibility", "SetLayerBlendMode", "SetLayerLocking", "NewLayer", "OpenDocument",
     "SaveDocument", "CloseDocument", "ApplyFilter", "ShowWebsite", "SetLayerProperties", "UndoRedo", "DeleteLayer",
     "DuplicateLayer", "MergeLayerDown", "FlattenLayer", "MergeVisibleLayer", "MoveLayer", "UngroupLayers",
@@ -48,12 +47,11 @@ inline constexpr std::array<std::string_view, 84> CommandNameTexts = {
     "DeskewDocument", "ShowPreferences", "ImportDocument", "ShowKeyboardShortcutsEditor", "ShowFileInformation",
     "ShowPresetManager", "CaptureCaptured", "CapturePaper", "CaptureImagestamp", "CaptureGradient", "EditPreset",
     "MapGradient", "PrintDocument", "SelectLayerContent", "LayerToBackground", "SeamCarveLayer", "SendFeedback",
-    "ShowPenCalibration", "CloneDocument"};
-static_assert(CommandNameTexts.size() == size_t(TCommandName::CloneDocument) + 1,
-              "one registration name per command");
+    "ShowPenCalibration", "CloneDocument");
+static_assert(EnumCount<TCommandName>() == size_t(TCommandName::CloneDocument) + 1, "one name per command");
 
 // The name a command is registered and requested under.
-inline std::string CommandNameText(TCommandName Name) { return std::string(CommandNameTexts[size_t(Name)]); }
+inline std::string CommandNameText(TCommandName Name) { return EnumName(Name); }
 
 // Bit n of the stored set is the option of ordinal n.
 enum class TCommandOption : uint8_t {

@@ -10,9 +10,14 @@
 #include "services/ErrorReportUploader.h"
 #include "services/StackTrace.h"
 #include "services/WebClient.h"
+#include "commands/interfaces/Command.h"
+#include "services/interfaces/ErrorReportDocument.h"
+#include "services/interfaces/UserInteraction.h"
 #include "services/interfaces/WindowScreenshot.h"
 #include "services/tests/SettingsTestSupport.h"
 #include "testing/HttpTestServer.h"
+#include "tools/interfaces/Tools.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin {
 
@@ -62,6 +67,77 @@ TEST(ErrorReportTest, SameFailureSameIdentifierAsFirstSystemLine) {
   EXPECT_EQ(a.Session->front().substr(0, 17), "State:           ");
   a.Clear();
   b.Clear();
+}
+
+class TReportedWindow : public IDocument {
+ public:
+  int32_t ID() override { return 7; }
+  TDocumentData* Data() override { return nullptr; }
+};
+
+class TReportedWindows : public IDocuments {
+ public:
+  bool CloseAll() override { return true; }
+  std::shared_ptr<IDocument> GetActive() override { return Active; }
+  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {Active, std::make_shared<TReportedWindow>()}; }
+  std::shared_ptr<IDocument> Get(int32_t) override { return nullptr; }
+  void Update(int32_t) override {}
+  std::shared_ptr<IDocument> Active = std::make_shared<TReportedWindow>();
+};
+
+class TDescribedDocument : public IErrorReportDocument {
+ public:
+  std::vector<std::string> DocumentLines(IDocument&) override { return {"Active Document: doc", "Active Layer:    layer"}; }
+  std::vector<std::string> HistoryLines(IDocument&) override { return {"2: BrushTool", "1: SelectAllCommand"}; }
+};
+
+class TBusyTool : public ITool {
+ public:
+  TToolName Name() override { return TToolName::Brush; }
+  bool GetInUse() override { return true; }
+};
+
+class TReportedTools : public ITools {
+ public:
+  void Initialize() override {}
+  bool LoadFrom(const TSessionValues*) override { return true; }
+  bool SaveTo(TSessionValues*) override { return true; }
+  std::vector<std::shared_ptr<ITool>> GetTools() override { return {}; }
+  std::shared_ptr<ITool> GetActive() override { return std::make_shared<TBusyTool>(); }
+};
+
+class TBusyFactory : public ICommandFactory {
+ public:
+  using ICommandFactory::Execute;
+  void Execute(const std::string&, std::unique_ptr<TCommandParameter>, TCommandOptions) override {}
+  void Execute(bool, TCommandAction, TCommandOptions) override {}
+  std::vector<std::string> GetExecuting() override { return {"OpenDocument", "AnonymousAction"}; }
+};
+
+// What the program knows at the moment of the failure, in the report's order; each
+// part present only when its service is.
+TEST(ErrorReportTest, SessionDataAndEventsHistoryOfTheActiveDocument) {
+  auto container = std::make_shared<TContainer>();
+  container->RegisterInstance<IDocuments>(std::make_shared<TReportedWindows>());
+  container->RegisterInstance<IErrorReportDocument>(std::make_shared<TDescribedDocument>());
+  container->RegisterInstance<ITools>(std::make_shared<TReportedTools>());
+  container->RegisterInstance<ICommandFactory>(std::make_shared<TBusyFactory>());
+  TErrorReport generator(container);
+  TErrorReportData report = generator.Generate("failure");
+  ASSERT_EQ(report.Session->size(), 6u);
+  EXPECT_EQ((*report.Session)[1], "Document Count:  2");
+  EXPECT_EQ((*report.Session)[2], "Active Document: doc");
+  EXPECT_EQ((*report.Session)[3], "Active Layer:    layer");
+  EXPECT_EQ((*report.Session)[4], "Active Tool:     Brush (True)");
+  EXPECT_EQ((*report.Session)[5], "Executing:       OpenDocument->AnonymousAction");
+  EXPECT_EQ(*report.History, (TStringList{"2: BrushTool", "1: SelectAllCommand"}));
+  report.Clear();
+
+  TErrorReport bare(std::make_shared<TContainer>());
+  TErrorReportData nothing = bare.Generate("failure");
+  EXPECT_EQ(*nothing.Session, (TStringList{nothing.Session->front(), "Document Count:  0", "Executing:       "}));
+  EXPECT_TRUE(nothing.History->empty());
+  nothing.Clear();
 }
 
 TEST(ErrorReportTest, ContentBlocksAndClear) {

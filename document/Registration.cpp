@@ -1,0 +1,10 @@
+#include "document/Registration.h"
+
+#include "document/ErrorReportDocument.h"
+#include "services/TypesRegistry.h"
+
+namespace velvorin {
+
+void RegisterDocumentTypes() { TTypesRegistry::Add<IErrorReportDocument, TErrorReportDocument>(); }
+
+}  // namespace velvorin

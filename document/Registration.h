@@ -1,0 +1,7 @@
+#pragma once
+
+namespace velvorin {
+
+void RegisterDocumentTypes();
+
+}  // namespace velvorin

@@ -180,6 +180,8 @@ std::vector<std::string> TRecoveryInformation::ListCopies() {
   std::error_code ec;
   for (fs::directory_iterator it(GetRecoveryFolder(), ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file() && it->path().extension() == ".vld") result.push_back(it->path().string());
+  // By name, so restored documents are numbered the same way on every machine.
+  std::sort(result.begin(), result.end());
   return result;
 }
 

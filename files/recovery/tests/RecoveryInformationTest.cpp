@@ -11,6 +11,8 @@
 #include <map>
 
 #include "files/vld/FileLoader.h"
+#include "files/recovery/RecoveryMessage.h"
+#include "files/recovery/tests/RecoveryOfferFakes.h"
 #include "files/vld/tests/VLDTestSupport.h"
 #include "services/ApplicationFolders.h"
 
@@ -157,6 +159,31 @@ TEST_F(RecoveryInformationTest, EachOpenDocumentGetsACopyThatOpensAsTheDocument)
   auto files = Recovery->Get();
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{Copy("Document-12.vld"), Copy("Document-3.vld")}));
+}
+
+// The run ends without Release, as when the program is killed: the next start offers
+// the copies it left, in name order, and the end of that run turns them into backups.
+TEST_F(RecoveryInformationTest, CopiesLeftByAnUnexpectedEndAreOfferedAtTheNextStart) {
+  Open(3, RichDocument(TTesselColorMode::RGB8));
+  Open(12, RichDocument(TTesselColorMode::RGB8));
+  Recovery->Run();
+  Recovery.reset();
+  Documents->Open.clear();
+
+  Recovery = std::make_unique<TRecoveryInformation>(Preferences, Tools, Documents);
+  Recovery->Initialize();
+  auto recovery = std::shared_ptr<TRecoveryInformation>(Recovery.get(), [](TRecoveryInformation*) {});
+  auto windows = std::make_shared<recovery_testing::TWindows>();
+  auto factory = std::make_shared<recovery_testing::TFactory>(*windows);
+  auto dialogs = std::make_shared<recovery_testing::TAnsweringDialogs>();
+  TRecoveryMessage offer(recovery, dialogs, std::make_shared<recovery_testing::TErrors>(),
+                         std::make_shared<recovery_testing::TDictionary>(), factory, windows);
+  EXPECT_FALSE(offer.Show());
+  ASSERT_EQ(factory->Requests.size(), 2u);
+  EXPECT_EQ(factory->Requests[0].FileName, Copy("Document-12.vld"));
+  EXPECT_EQ(factory->Requests[1].FileName, Copy("Document-3.vld"));
+  Recovery->Release();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Document-12.bak", "Document-3.bak"}));
 }
 
 TEST_F(RecoveryInformationTest, CopiesOfClosedDocumentsBecomeBackupsReplacingOlderOnes) {

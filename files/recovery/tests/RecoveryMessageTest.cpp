@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
 #include <stdexcept>
 
-#include "commands/interfaces/OpenDocument.h"
-#include "document/DocumentData.h"
+#include "files/recovery/tests/RecoveryOfferFakes.h"
 
 namespace velvorin {
 namespace {
+
+using namespace recovery_testing;
 
 class TCopies : public IRecoveryInformation {
  public:
@@ -22,139 +21,6 @@ class TCopies : public IRecoveryInformation {
   }
   std::vector<std::string> Files;
   bool Fails = false;
-};
-
-struct TBox {
-  std::string Message;
-  TQDLMsgDlgType Type;
-  TQDLMsgDlgButtons Buttons;
-  bool HasPreference;
-  TPreferencesEntry Preference;
-};
-
-class TAnsweringDialogs : public IDialogs {
- public:
-  TModalResult MessageBox(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return mrNone; }
-  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType Type, TQDLMsgDlgButtons Buttons) override {
-    Boxes.push_back({Message, Type, Buttons, false, {}});
-    return mrOk;
-  }
-  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType Type, TQDLMsgDlgButtons Buttons,
-                          TPreferencesEntry Preference) override {
-    Boxes.push_back({Message, Type, Buttons, true, Preference});
-    return Answer;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
-                               TPreferencesEntry) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
-                               bool&) override {
-    return mrNone;
-  }
-  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  bool SelectDirectory(const std::string&, std::string&) override { return false; }
-
-  TModalResult Answer = mrYes;
-  std::vector<TBox> Boxes;
-};
-
-class TErrors : public IErrorHandler {
- public:
-  void ShowError(TErrorCode Code) override { Codes.push_back(Code); }
-  void ShowError(TErrorCode Code, bool) override { Codes.push_back(Code); }
-  void ShowError(TErrorCode Code, const TErrorArgs&) override { Codes.push_back(Code); }
-  std::vector<TErrorCode> Codes;
-};
-
-class TDictionary : public ILocalization {
- public:
-  void Initialize() override {}
-  int32_t LanguageCode() override { return 1031; }
-  std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& Input, uint32_t) override { return TranslateText(Input); }
-  std::string TranslateText(const std::string& Input) override {
-    const auto found = Words.find(Input);
-    return found == Words.end() ? Input : found->second;
-  }
-  std::string TranslatePreset(const std::string& Input) override { return Input; }
-  std::map<std::string, std::string> Words;
-};
-
-class TWindow : public IDocument {
- public:
-  TWindow(int32_t ID, const std::string& FileName)
-      : FID(ID),
-        FData(std::make_unique<TDocumentData>(FileName, 8, 8, 72, TTesselColorMode::RGB8, "New", 10, false,
-                                              "Velvorin")) {}
-  int32_t ID() override { return FID; }
-  TDocumentData* Data() override { return FData.get(); }
-
- private:
-  int32_t FID;
-  std::unique_ptr<TDocumentData> FData;
-};
-
-class TWindows : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return Open.empty() ? nullptr : Open.back(); }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return Open; }
-  std::shared_ptr<IDocument> Get(int32_t ID) override {
-    for (const auto& window : Open)
-      if (window->ID() == ID) return window;
-    return nullptr;
-  }
-  void Update(int32_t ID) override { Updated.push_back(ID); }
-  std::shared_ptr<IDocument> Add(const std::string& FileName) {
-    Open.push_back(std::make_shared<TWindow>(NextID++, FileName));
-    return Open.back();
-  }
-  std::vector<std::shared_ptr<IDocument>> Open;
-  std::vector<int32_t> Updated;
-  int32_t NextID = 1;
-};
-
-struct TRequest {
-  std::string Command;
-  std::string FileName;
-  bool UpdateMRU;
-  TCommandOptions Options;
-};
-
-// Opens a window per request, as the open command does for a readable file; a file
-// named "unreadable.vld" opens nothing (the command reports that itself).
-class TFactory : public ICommandFactory {
- public:
-  explicit TFactory(TWindows& Windows) : FWindows(Windows) {}
-  using ICommandFactory::Execute;
-  void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
-               TCommandOptions Options) override {
-    const auto* open = dynamic_cast<const TOpenDocumentCommandParameter*>(Parameter.get());
-    ASSERT_NE(open, nullptr);
-    Requests.push_back({CommandName, open->FileName(), open->UpdateMRU(), Options});
-    if (open->FileName() != "unreadable.vld") FWindows.Add(open->FileName());
-  }
-  void Execute(bool Async, TCommandAction Action, TCommandOptions) override {
-    EXPECT_FALSE(Async);
-    if (Blocked) return;
-    ++Actions;
-    Action();
-  }
-  std::vector<std::string> GetExecuting() override { return {}; }
-
-  std::vector<TRequest> Requests;
-  bool Blocked = false;
-  int Actions = 0;
-
- private:
-  TWindows& FWindows;
 };
 
 class RecoveryMessageTest : public ::testing::Test {

@@ -86,8 +86,8 @@ VELVORIN_CONTROLLER_BODY(TPaintCoreExpressionResaturation, Stroke().Well_Resat,
 #undef VELVORIN_CONTROLLER_BODY
 
 void TPaintCoreExpressionAngle::Write(int32_t Value) { FPaintData->SetAngle(static_cast<uint16_t>(Value)); }
-C TPaintCoreExpressionAngle::Controller(const S& S) const { return S.Angle_Controller; }
-bool TPaintCoreExpressionAngle::ControllerInvert(const S& S) const { return S.Angle_ControllerInvert != 0; }
+C TPaintCoreExpressionAngle::Controller(const S& Settings) const { return Settings.Angle_Controller; }
+bool TPaintCoreExpressionAngle::ControllerInvert(const S& Settings) const { return Settings.Angle_ControllerInvert != 0; }
 void TPaintCoreExpressionAngle::SetupOwn() { FMaxAngle = Stroke().Angle_Range; }
 
 void TPaintCoreExpressionAngle::ApplyDirection(const TPaintCorePaintPoint& P) {
@@ -98,9 +98,9 @@ void TPaintCoreExpressionAngle::ApplyDirection(const TPaintCorePaintPoint& P) {
 void TPaintCoreExpressionImagestamp::Write(int32_t Value) {
   FPaintData->SetImageStampIndex(static_cast<uint16_t>(Value));
 }
-C TPaintCoreExpressionImagestamp::Controller(const S& S) const { return S.ImageStamp_Controller; }
-bool TPaintCoreExpressionImagestamp::ControllerInvert(const S& S) const {
-  return S.ImageStamp_ControllerInvert != 0;
+C TPaintCoreExpressionImagestamp::Controller(const S& Settings) const { return Settings.ImageStamp_Controller; }
+bool TPaintCoreExpressionImagestamp::ControllerInvert(const S& Settings) const {
+  return Settings.ImageStamp_ControllerInvert != 0;
 }
 
 void TPaintCoreExpressionImagestamp::SetupOwn() {

@@ -48,7 +48,7 @@ class TFakeProgress : public IProgress {
  public:
   bool Show(const std::string& Text, int32_t Steps) override {
     Texts.push_back(Text);
-    Steps = Steps;
+    this->Steps = Steps;
     Visible = true;
     return true;
   }

@@ -14,6 +14,7 @@
 #include "ui/mainwindow/interfaces/FatalErrorForm.h"
 #include "services/interfaces/Localization.h"
 #include "services/tests/StartupFakes.h"
+#include "testing/SilentDialogs.h"
 
 namespace velvorin {
 namespace {
@@ -84,35 +85,15 @@ class TFakeLocalization : public ILocalization {
   std::string TranslatePreset(const std::string& Input) override { return Input; }
 };
 
-class TFakeDialogs : public IDialogs {
+class TFakeDialogs : public testing::TSilentDialogs {
  public:
+  using TSilentDialogs::MessageBox;
   TModalResult MessageBox(const std::string& Message, TMsgDlgType Type, TMsgDlgButtons Buttons) override {
     Boxes.push_back(Message);
     Types.push_back(Type);
     this->Buttons.push_back(Buttons);
     return mrOk;
   }
-  TModalResult MessageBox(const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override { return mrNone; }
-  TModalResult MessageBox(const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons, TPreferencesEntry) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType,
-                               TQDLMsgDlgButtons) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
-                               TPreferencesEntry) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
-                               bool&) override {
-    return mrNone;
-  }
-  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  bool SelectDirectory(const std::string&, std::string&) override { return false; }
   std::vector<std::string> Boxes;
   std::vector<TMsgDlgType> Types;
   std::vector<TMsgDlgButtons> Buttons;

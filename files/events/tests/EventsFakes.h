@@ -7,37 +7,19 @@
 #include "files/events/Interfaces.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/Localization.h"
+#include "testing/SilentDialogs.h"
 #include "ui/dialogs/interfaces/Progress.h"
 
 namespace velvorin::recording_testing {
 
-class TFakeDialogs : public IDialogs {
+class TFakeDialogs : public testing::TSilentDialogs {
  public:
+  using TSilentDialogs::MessageBox;
   TModalResult MessageBox(const std::string& Message, TMsgDlgType Type, TMsgDlgButtons) override {
     Boxes.push_back(Message);
     Types.push_back(Type);
     return Answer;
   }
-  TModalResult MessageBox(const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override { return mrNone; }
-  TModalResult MessageBox(const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons, TPreferencesEntry) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
-                               TPreferencesEntry) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
-                               bool&) override {
-    return mrNone;
-  }
-  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  bool SelectDirectory(const std::string&, std::string&) override { return false; }
 
   TModalResult Answer = mrOk;
   std::vector<std::string> Boxes;

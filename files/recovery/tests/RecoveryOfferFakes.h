@@ -12,6 +12,7 @@
 #include "commands/interfaces/OpenDocument.h"
 #include "document/DocumentData.h"
 #include "services/interfaces/Dialogs.h"
+#include "testing/SilentDialogs.h"
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -26,9 +27,9 @@ struct TBox {
   TPreferencesEntry Preference;
 };
 
-class TAnsweringDialogs : public IDialogs {
+class TAnsweringDialogs : public testing::TSilentDialogs {
  public:
-  TModalResult MessageBox(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return mrNone; }
+  using TSilentDialogs::MessageBox;
   TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType Type, TQDLMsgDlgButtons Buttons) override {
     Boxes.push_back({Message, Type, Buttons, false, {}});
     return mrOk;
@@ -38,22 +39,6 @@ class TAnsweringDialogs : public IDialogs {
     Boxes.push_back({Message, Type, Buttons, true, Preference});
     return Answer;
   }
-  TModalResult NotificationBox(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
-                               TPreferencesEntry) override {
-    return mrNone;
-  }
-  TModalResult NotificationBox(const std::string&, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
-                               bool&) override {
-    return mrNone;
-  }
-  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  bool SelectDirectory(const std::string&, std::string&) override { return false; }
 
   TModalResult Answer = mrYes;
   std::vector<TBox> Boxes;

@@ -13,6 +13,7 @@
 #include "services/Log.h"
 #include "services/StackTrace.h"
 #include "commands/interfaces/Command.h"
+#include "services/interfaces/ActiveForm.h"
 #include "services/interfaces/ErrorReportDocument.h"
 #include "services/interfaces/SystemInformation.h"
 #include "services/interfaces/UserInteraction.h"
@@ -80,6 +81,8 @@ void TErrorReport::AddSessionData(TErrorReportData& Report) {
                                BoolText(interaction->IsBlocked(TInteraction::DocumentSwitching)),
                                BoolText(interaction->IsBlocked(TInteraction::Application))));
     }
+    if (const auto form = Optional<IActiveForm>())
+      if (const std::string name = form->Name(); !name.empty()) session.push_back(Format("%-17s%s", "Active Form:", name));
     std::string executing;
     if (const auto commands = Optional<ICommandFactory>())
       for (const std::string& name : commands->GetExecuting()) executing += (executing.empty() ? "" : "->") + name;

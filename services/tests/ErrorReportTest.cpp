@@ -11,6 +11,7 @@
 #include "services/StackTrace.h"
 #include "services/WebClient.h"
 #include "commands/interfaces/Command.h"
+#include "services/interfaces/ActiveForm.h"
 #include "services/interfaces/ErrorReportDocument.h"
 #include "services/interfaces/UserInteraction.h"
 #include "services/interfaces/WindowScreenshot.h"
@@ -106,6 +107,11 @@ class TReportedTools : public ITools {
   std::shared_ptr<ITool> GetActive() override { return std::make_shared<TBusyTool>(); }
 };
 
+class TLayerPropertiesForm : public IActiveForm {
+ public:
+  std::string Name() override { return "LayerPropertiesForm"; }
+};
+
 class TBusyFactory : public ICommandFactory {
  public:
   using ICommandFactory::Execute;
@@ -122,14 +128,16 @@ TEST(ErrorReportTest, SessionDataAndEventsHistoryOfTheActiveDocument) {
   container->RegisterInstance<IErrorReportDocument>(std::make_shared<TDescribedDocument>());
   container->RegisterInstance<ITools>(std::make_shared<TReportedTools>());
   container->RegisterInstance<ICommandFactory>(std::make_shared<TBusyFactory>());
+  container->RegisterInstance<IActiveForm>(std::make_shared<TLayerPropertiesForm>());
   TErrorReport generator(container);
   TErrorReportData report = generator.Generate("failure");
-  ASSERT_EQ(report.Session->size(), 6u);
+  ASSERT_EQ(report.Session->size(), 7u);
   EXPECT_EQ((*report.Session)[1], "Document Count:  2");
   EXPECT_EQ((*report.Session)[2], "Active Document: doc");
   EXPECT_EQ((*report.Session)[3], "Active Layer:    layer");
   EXPECT_EQ((*report.Session)[4], "Active Tool:     Brush (True)");
-  EXPECT_EQ((*report.Session)[5], "Executing:       OpenDocument->AnonymousAction");
+  EXPECT_EQ((*report.Session)[5], "Active Form:     LayerPropertiesForm");
+  EXPECT_EQ((*report.Session)[6], "Executing:       OpenDocument->AnonymousAction");
   EXPECT_EQ(*report.History, (TStringList{"2: BrushTool", "1: SelectAllCommand"}));
   report.Clear();
 

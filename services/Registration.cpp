@@ -6,6 +6,7 @@
 #include "services/EnvironmentInit.h"
 #include "services/ErrorHandler.h"
 #include "services/ErrorReport.h"
+#include "services/StartupWelcome.h"
 #include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/MostRecentlyUsed.h"
@@ -50,6 +51,7 @@ void RegisterServicesTypes() {
   TTypesRegistry::Add<IProductUpdater, TProductUpdater>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TProductUpdaterSession>("TProductUpdaterSession");
   TTypesRegistry::Add<IWelcomeMessage, TWelcomeMessage>().AsSingleton();
+  TTypesRegistry::Add<IStartupWelcome, TStartupWelcome>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TWelcomeMessageSession>("TWelcomeMessageSession");
 
   // The program skeleton: error handling, single instance, the start-up driver and

@@ -40,6 +40,7 @@ TEST(ProgramServicesTest, ErrorReportDocumentAndRecoveryOfferAreRegistered) {
   TContainer& container = testing::ProgramContainer();
   EXPECT_NE(container.Resolve<IErrorReportDocument>(), nullptr);
   EXPECT_TRUE(container.IsRegistered<IStartupWelcomeMessage>("TRecoveryMessage"));
+  EXPECT_EQ(container.Resolve<IStartupWelcome>(), container.Resolve<IStartupWelcome>()) << "one sequence per run";
 }
 
 // Recordings are loaded and played back by every command that opens one; the saver

@@ -7,6 +7,7 @@
 #include "services/ErrorHandler.h"
 #include "services/ErrorReport.h"
 #include "services/StartupWelcome.h"
+#include "services/WelcomeMessageMessage.h"
 #include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/MostRecentlyUsed.h"
@@ -52,6 +53,7 @@ void RegisterServicesTypes() {
   TTypesRegistry::Add<ISessionEntry, TProductUpdaterSession>("TProductUpdaterSession");
   TTypesRegistry::Add<IWelcomeMessage, TWelcomeMessage>().AsSingleton();
   TTypesRegistry::Add<IStartupWelcome, TStartupWelcome>().AsSingleton();
+  TTypesRegistry::Add<IStartupWelcomeMessage, TWelcomeMessageMessage>("TWelcomeMessageMessage");
   TTypesRegistry::Add<ISessionEntry, TWelcomeMessageSession>("TWelcomeMessageSession");
 
   // The program skeleton: error handling, single instance, the start-up driver and

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "services/WelcomeMessageMessage.h"
 #include "services/tests/StartupFakes.h"
 
 namespace velvorin {
@@ -72,6 +73,58 @@ TEST(StartupWelcomeTest, AnItemThatRaisesEndsTheSequenceWithAReport) {
   welcome.Show();
   EXPECT_EQ(asked, std::vector<int32_t>{100});
   EXPECT_EQ(errors->Calls, (std::vector<TErrorCall>{{TErrorCode::StartupShowWelcome, false, {}}}));
+}
+
+class TScriptedWelcome : public IWelcomeMessage {
+ public:
+  bool LoadSession(const TSessionValues*) override { return true; }
+  bool SaveSession(TSessionValues*) override { return true; }
+  TWelcomeMessageShowResult ShowMessages(TWelcomeMessageOrigin) override {
+    if (Fails) throw std::runtime_error("the message file is not a JSON object");
+    return Result;
+  }
+  bool HasMessages(TWelcomeMessageOrigin) override { return Result.Result; }
+  TWelcomeMessageShowResult Result;
+  bool Fails = false;
+};
+
+class TMenuCommands : public IMenuCommandFactory {
+ public:
+  void Execute(const std::string& CommandName) override { Executed.push_back(CommandName); }
+  std::vector<std::string> Executed;
+};
+
+// A shown message ends the sequence; the menu command its window returned runs after
+// it closed. A failure is reported and lets the next item run.
+TEST(WelcomeMessageItemTest, ShowsTheMessageAndRunsTheChosenMenuCommand) {
+  struct TWelcomeCase {
+    TWelcomeMessageShowResult Shown;
+    bool Fails;
+    bool Result;
+    std::vector<std::string> Executed;
+  };
+  const TWelcomeCase cases[] = {
+      {TWelcomeMessageShowResult(false), false, false, {}},
+      {TWelcomeMessageShowResult(true), false, true, {}},
+      {TWelcomeMessageShowResult(true, "TShowPreferencesMenuCommand"), false, true, {"TShowPreferencesMenuCommand"}},
+      {TWelcomeMessageShowResult(false, "TShowPreferencesMenuCommand"), false, false, {}},
+      {TWelcomeMessageShowResult(true, "TShowPreferencesMenuCommand"), true, false, {}},
+  };
+  for (const TWelcomeCase& c : cases) {
+    auto welcome = std::make_shared<TScriptedWelcome>();
+    welcome->Result = c.Shown;
+    welcome->Fails = c.Fails;
+    auto errors = std::make_shared<TRecordingErrorHandler>();
+    auto commands = std::make_shared<TMenuCommands>();
+    TWelcomeMessageMessage item(welcome, errors, commands);
+    EXPECT_EQ(item.Priority(), 200);
+    EXPECT_EQ(item.Show(), c.Result);
+    EXPECT_EQ(commands->Executed, c.Executed);
+    EXPECT_EQ(errors->Calls.size(), c.Fails ? 1u : 0u);
+    if (c.Fails) {
+      EXPECT_EQ(errors->Calls[0].Code, TErrorCode::ExecuteCommand);
+    }
+  }
 }
 
 }  // namespace

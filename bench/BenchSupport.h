@@ -46,15 +46,18 @@ inline std::vector<char*> TakeSizeArgument(int Argc, char** Argv, int& Size, int
 
 // Prints as the console reporter does and keeps one counter of every run, by the
 // benchmark's name without its "/min_time" suffix, for the ratios printed afterwards.
+// With repetitions the median stands for the benchmark; the other aggregates (mean,
+// deviation, variation) are not rates to compare and are passed over.
 class TRateReporter : public benchmark::ConsoleReporter {
  public:
   explicit TRateReporter(std::string Counter) : FCounter(std::move(Counter)) {}
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& run : Runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const auto it = run.counters.find(FCounter);
       if (it == run.counters.end()) continue;
-      const std::string name = run.benchmark_name();
+      const std::string name = run.run_name.str();
       Rates[name.substr(0, name.find("/min_time"))] = it->second.value;
     }
   }

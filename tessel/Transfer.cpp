@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -171,10 +172,51 @@ void BuildAxisTable(std::vector<int32_t>& Table, int32_t SrcStart, int32_t SrcEn
     Table[size_t(i)] = SampleSource(SrcStart, SrcEnd, i + ClipOffset, ratio, Magnification);
 }
 
+// A read lock on a source tile, given back when it goes.
+class TTileReadLock {
+ public:
+  TTileReadLock(TTesselTileManager& Manager, TTesselTile* Tile) : FManager(Manager), FTile(Tile) {}
+  TTileReadLock(TTileReadLock&& Other) noexcept : FManager(Other.FManager), FTile(Other.FTile) {
+    Other.FTile = nullptr;
+  }
+  ~TTileReadLock() { Reset(nullptr); }
+  TTileReadLock& operator=(TTileReadLock&&) = delete;
+  void Reset(TTesselTile* Tile) {
+    if (FTile) FManager.ReleaseTile(FTile);
+    FTile = Tile;
+  }
+  const TTesselTile* Get() const { return FTile; }
+
+ private:
+  TTesselTileManager& FManager;
+  TTesselTile* FTile;
+};
+
+// Asks for the cache lines of Bytes bytes from Address on before they are read.
+void Prefetch(const uint8_t* Address, size_t Bytes) {
+  const uintptr_t end = reinterpret_cast<uintptr_t>(Address) + Bytes;
+  for (uintptr_t line = reinterpret_cast<uintptr_t>(Address) & ~uintptr_t(63); line < end; line += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// The bytes of a tile row that one column run samples: from the run's first sampled
+// pixel to its last.
+struct TRowSpan {
+  size_t First = 0, Bytes = 0;
+};
+
+TRowSpan SampledSpan(const std::vector<int32_t>& InTile, int32_t C0, int32_t C1, int Bpp) {
+  const size_t first = size_t(InTile[size_t(C0)]) * size_t(Bpp);
+  return TRowSpan{first, size_t(InTile[size_t(C1) - 1] + 1) * size_t(Bpp) - first};
+}
+
 // The scaled row routine. Columns and rows come from tables (both never decrease).
 // The destination rows whose samples share a tile row of the source are made
 // together: each source tile of that tile row is locked once, and only the sampled
-// pixels are gathered from it, straight into the rows, which are then combined.
+// pixels of each sampled source row are gathered from it, straight into one row per
+// distinct source row, which are then combined. A tile's samples lie in short pieces
+// of its rows that the processor does not foresee as it does a long scanline, so
+// while one tile is gathered the sampled lines of the next are asked for.
 template <class TDst>
 void StretchRows(TDst& Dst, const TRect& Clip, TTesselBitmap& Src, const TTesselStretchTransferParams& P) {
   const TRect& s = P.SrcRect;
@@ -198,36 +240,50 @@ void StretchRows(TDst& Dst, const TRect& Clip, TTesselBitmap& Src, const TTessel
     inTile[size_t(c)] = columns[size_t(c)] & (TesselTileSize - 1);
   }
   runStarts.push_back(cw);
+  const size_t runCount = runStarts.size() - 1;
   const size_t rowBytes = size_t(cw) * size_t(bpp);
-  std::vector<uint8_t> gathered(rowBytes * TesselTileSize);  // one row per source row of a tile row
+  // Every byte of it is gathered before it is combined.
+  TScratch gathered(rowBytes * std::min<size_t>(size_t(ch), TesselTileSize), false);
   const uint16_t m = Src.RealAlpha();
-  TTesselTileManager* manager = Src.TileManager();
+  TTesselTileManager& manager = *Src.TileManager();
   WithDestinationRows(Dst, Clip, [&](uint8_t* First, int64_t DstStride) {
     for (int32_t r0 = 0; r0 < ch;) {
       const int32_t tileRow = rows[size_t(r0)] / TesselTileSize;
       int32_t r1 = r0;
       while (r1 < ch && rows[size_t(r1)] / TesselTileSize == tileRow) ++r1;
       const int32_t top = tileRow * TesselTileSize;
-      const int32_t firstRow = rows[size_t(r0)] - top;
-      for (size_t run = 0; run + 1 < runStarts.size(); ++run) {
+      TTileReadLock next(manager, manager.GetTile(columns[0], top, TileOptionsRead));
+      for (size_t run = 0; run < runCount; ++run) {
         const int32_t c0 = runStarts[run], c1 = runStarts[run + 1];
-        TTesselTile* tile = manager->GetTile(columns[size_t(c0)], top, TileOptionsRead);
-        if (!tile) continue;
-        const auto* data = static_cast<const uint8_t*>(tile->Data);
-        const size_t tileStride = size_t(tile->Width) * size_t(bpp);
-        int32_t previous = -1;
+        const TTileReadLock tile(std::move(next));
+        if (run + 1 < runCount) next.Reset(manager.GetTile(columns[size_t(c1)], top, TileOptionsRead));
+        const uint8_t* ahead = nullptr;
+        size_t aheadStride = 0;
+        TRowSpan aheadSpan;
+        if (next.Get()) {
+          aheadSpan = SampledSpan(inTile, c1, runStarts[run + 2], bpp);
+          ahead = static_cast<const uint8_t*>(next.Get()->Data) + aheadSpan.First;
+          aheadStride = size_t(next.Get()->Width) * size_t(bpp);
+        }
+        const auto* data = tile.Get() ? static_cast<const uint8_t*>(tile.Get()->Data) : nullptr;
+        const size_t tileStride = tile.Get() ? size_t(tile.Get()->Width) * size_t(bpp) : 0;
+        uint8_t* row = gathered.data() + size_t(c0) * size_t(bpp);
         for (int32_t r = r0; r < r1; ++r) {
           const int32_t y = rows[size_t(r)] - top;
-          if (y == previous) continue;
-          previous = y;
-          build(data + size_t(y) * tileStride, inTile.data() + c0, c1 - c0,
-                gathered.data() + size_t(y - firstRow) * rowBytes + size_t(c0) * size_t(bpp));
+          if (r > r0 && rows[size_t(r)] == rows[size_t(r) - 1]) continue;
+          if (ahead) Prefetch(ahead + size_t(y) * aheadStride, aheadSpan.Bytes);
+          if (data)
+            build(data + size_t(y) * tileStride, inTile.data() + c0, c1 - c0, row);
+          else
+            std::memset(row, 0, size_t(c1 - c0) * size_t(bpp));
+          row += rowBytes;
         }
-        manager->ReleaseTile(tile);
       }
-      for (int32_t r = r0; r < r1; ++r)
-        P.CombineCallBack(gathered.data() + size_t(rows[size_t(r)] - top - firstRow) * rowBytes, First + r * DstStride,
-                          uint32_t(cw), m, nullptr);
+      const uint8_t* row = gathered.data();
+      for (int32_t r = r0; r < r1; ++r) {
+        if (r > r0 && rows[size_t(r)] != rows[size_t(r) - 1]) row += rowBytes;
+        P.CombineCallBack(row, First + r * DstStride, uint32_t(cw), m, nullptr);
+      }
       r0 = r1;
     }
   });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tessel/EngineNames.h"
@@ -153,6 +154,50 @@ TEST_F(TransferTest, ClippedPiecesSampleLikeTheWholeTransfer) {
   EXPECT_EQ(At(4, 3), expected[3 * 30 + 4]);
   EXPECT_EQ(At(8, 19), expected[19 * 30 + 8]);
   EXPECT_EQ(At(3, 3), 0u);
+}
+
+// Source index of destination offset Offset on one axis, by the sampling rule.
+int SampledIndex(int SrcStart, int SrcEnd, int64_t DstSize, int64_t Offset, bool Magnification) {
+  const int64_t srcSize = SrcEnd - SrcStart;
+  const float ratio = Magnification || DstSize < 2 ? float(double(srcSize) / double(DstSize))
+                                                   : float(double(srcSize - 1) / double(DstSize - 1));
+  const double v = double(SrcStart) + double(Offset) * double(ratio);
+  const double s = Magnification ? std::trunc(v) : std::nearbyint(v);
+  return int(std::clamp<double>(s, SrcStart, SrcEnd - 1));
+}
+
+TEST_F(TransferTest, ScaledTransfersAcrossSourceTilesSampleEveryPixelByTheRule) {
+  // Source rectangles crossing the tile edges at 64, destination sides that are no
+  // multiples of the tile side, repeated and skipped rows and columns, clips.
+  struct TCase {
+    TRect SrcRect, DstRect, DstClip;
+    bool Magnification;
+  };
+  const TCase cases[] = {
+      {{0, 0, 100, 80}, {0, 0, 237, 203}, {0, 0, 237, 203}, true},
+      {{3, 1, 97, 79}, {-11, -7, 229, 190}, {5, 9, 180, 170}, true},
+      {{0, 0, 100, 80}, {0, 0, 237, 203}, {0, 0, 237, 203}, false},
+      {{0, 0, 100, 80}, {0, 0, 50, 40}, {0, 0, 50, 40}, false},
+      {{1, 2, 99, 79}, {-3, 4, 38, 31}, {0, 5, 37, 30}, false},
+      {{60, 60, 70, 70}, {2, 3, 33, 37}, {2, 3, 33, 37}, true},
+  };
+  for (const TCase& c : cases) {
+    MakeBackBuffer(240, 210);
+    auto p = Stretch(c.SrcRect, c.DstRect, c.Magnification);
+    p.DstClip = c.DstClip;
+    StretchTransfer(Back, Src, p);
+    const TRect inside = IntersectRect(IntersectRect(c.DstClip, c.DstRect), Back.BoundsRect());
+    for (int y = 0; y < Back.Height(); ++y)
+      for (int x = 0; x < Back.Width(); ++x) {
+        uint32_t expected = 0;
+        if (x >= inside.Left && x < inside.Right && y >= inside.Top && y < inside.Bottom)
+          expected = Code(SampledIndex(c.SrcRect.Left, c.SrcRect.Right, c.DstRect.Width(), x - c.DstRect.Left,
+                                       c.Magnification),
+                          SampledIndex(c.SrcRect.Top, c.SrcRect.Bottom, c.DstRect.Height(), y - c.DstRect.Top,
+                                       c.Magnification));
+        ASSERT_EQ(At(x, y), expected) << x << "," << y << " of case " << (&c - cases);
+      }
+  }
 }
 
 TEST_F(TransferTest, HostileRectanglesNeverReachOutsideTheMaps) {

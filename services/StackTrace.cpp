@@ -47,11 +47,16 @@ std::string BaseName(const char* Path) {
 
 std::vector<std::string> LastExceptionStack() {
   std::vector<std::string> lines;
+  bool atThrowSite = true;
   for (int i = 0; i < LastStack.Count; ++i) {
     void* address = LastStack.Frames[i];
     Dl_info info{};
     char line[1024];
-    if (dladdr(address, &info) && info.dli_fbase) {
+    const bool known = dladdr(address, &info) && info.dli_fbase;
+    // A sanitizer's own throw entry can stand between the throw and this hook.
+    if (atThrowSite && known && info.dli_sname && std::strcmp(info.dli_sname, "__cxa_throw") == 0) continue;
+    atThrowSite = false;
+    if (known) {
       // A return address points after the call; one back stays inside the caller.
       const auto offset = static_cast<unsigned long>(static_cast<char*>(address) - static_cast<char*>(info.dli_fbase) - 1);
       std::snprintf(line, sizeof line, "%s [0x%lx] %s", BaseName(info.dli_fname).c_str(), offset,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+
 #include "document/operations/Converter.h"
 #include "document/operations/Cropper.h"
 #include "document/operations/Resizer.h"
@@ -174,7 +177,11 @@ TEST_F(DocumentGeometryTest, ScaleResamplesLayersSelectionsTextAndGuides) {
   BuildDocument();
   std::vector<uint8_t> percents;
   TDocumentDataScaler scaler(Doc.get());
-  scaler.SetOnProgress([&](uint8_t P) { percents.push_back(P); });
+  std::mutex percentsLock;  // reported from the scaling threads
+  scaler.SetOnProgress([&](uint8_t P) {
+    std::lock_guard lock(percentsLock);
+    percents.push_back(P);
+  });
   ASSERT_TRUE(scaler.Scale(150, 45, TBitmapScaleQuality::Linear));  // 1.25 x 0.5
   EXPECT_FALSE(Doc->Selection()->IsPresent());
   EXPECT_EQ(Doc->Width(), 150);
@@ -192,7 +199,7 @@ TEST_F(DocumentGeometryTest, ScaleResamplesLayersSelectionsTextAndGuides) {
   EXPECT_EQ(Doc->Selections()->Get(0)->Mask()->Height(), 15);
   EXPECT_EQ(Guides(), (std::vector<TTesselGuideItem>{V(38), H(10), V(125)}));  // 37.5 to even
   ASSERT_FALSE(percents.empty());
-  EXPECT_EQ(percents.back(), 100);
+  EXPECT_EQ(*std::max_element(percents.begin(), percents.end()), 100);
   EXPECT_FALSE(TDocumentDataScaler(Doc.get()).Scale(150, 45, TBitmapScaleQuality::Linear));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "document/bitmap/Apply.h"
 #include "document/operations/tests/OperationsTestSupport.h"
 
@@ -62,13 +64,17 @@ TEST_F(ImpastoRemoverTest, MergingBakesTheShadingIntoEveryTile) {
   CompositeLineProcs(F::Impasto8, F::RGBA8, TTesselBlendMode::Merge)(relief.data(), expected.data(), 150 * 90, 0,
                                                                      Doc->Data()->Impasto());
   TLayerImpastoRemover remover(Doc.get(), IndexOf(layer));
-  int32_t steps = 0, last = 0;
+  int32_t steps = 0;
+  std::atomic<int32_t> last{0};  // updated from the merging threads
   remover.SetOnInitProgress([&](int32_t Steps) { steps = Steps; });
-  remover.SetOnUpdateProgress([&](int32_t Step) { last = std::max(last, Step); });
+  remover.SetOnUpdateProgress([&](int32_t Step) {
+    for (int32_t seen = last; seen < Step && !last.compare_exchange_weak(seen, Step);) {
+    }
+  });
   ASSERT_TRUE(remover.RemoveImpasto(true));
   EXPECT_FALSE(layer->HasImpasto());
   EXPECT_EQ(steps, 100);
-  EXPECT_EQ(last, 100);
+  EXPECT_EQ(last.load(), 100);
   const std::vector<uint8_t> after = ReadAll(*layer->Pixel());
   EXPECT_EQ(after, expected);
   // Shading changed something, and left transparent pixels alone.

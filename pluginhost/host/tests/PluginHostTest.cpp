@@ -2,6 +2,7 @@
 // selectors, entry calls and the format lookups.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -195,13 +196,14 @@ TEST_F(PluginHostTest, FilterHostPluginIsCalledOnTheMainThread) {
                                                     TPluginFeatures{}, MakeFilterEntries("", "Thread"));
   Host().GetInterface()->Registry().Add(item);
   SetMainThread();
-  bool done = false, result = false;
+  std::atomic<bool> done{false};
+  bool result = false;
   std::thread command([&] {
     result = Host().ApplyFilter(nullptr, "FILTER_THREAD", {}).Result;
     done = true;
     NotifyWaiters();
   });
-  WaitServing([&] { return done; });
+  WaitServing([&] { return done.load(); });
   command.join();
   EXPECT_TRUE(result);
   EXPECT_EQ(CountLines(Log(), "thread " + std::to_string(::gettid())), 1) << Log();

@@ -11,17 +11,6 @@
 
 namespace velvorin {
 
-namespace {
-const char* LayerStyleText(TLayerStyle Style) {
-  switch (Style) {
-    case TLayerStyle::Pixel: return "Pixel";
-    case TLayerStyle::Text: return "Text";
-    case TLayerStyle::Group: return "Group";
-  }
-  return "";
-}
-}  // namespace
-
 std::vector<std::string> TErrorReportDocument::DocumentLines(IDocument& Document) {
   std::vector<std::string> lines;
   const TDocumentData* data = Document.Data();
@@ -31,7 +20,7 @@ std::vector<std::string> TErrorReportDocument::DocumentLines(IDocument& Document
                          data->Dpi(), ColorModeName(data->Mode()), layers.Count()));
   if (const TPixelLayer* layer = layers.Active(); layer && layer->Pixel())
     lines.push_back(Format("%-17s%dx%d (%s), Index: %d", "Active Layer:", layer->Pixel()->Width(),
-                           layer->Pixel()->Height(), LayerStyleText(layer->Style()), layers.ActiveIndex()));
+                           layer->Pixel()->Height(), EnumName(layer->Style()), layers.ActiveIndex()));
   return lines;
 }
 

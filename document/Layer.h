@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/EnumNames.h"
 #include "platform/EnumSet.h"
 #include "tessel/BitmapLayer.h"
 #include "tessel/ColorTypes.h"
@@ -24,6 +25,7 @@ class EInvalidOpException : public std::logic_error {
 };
 
 enum class TLayerStyle : uint8_t { Pixel, Text, Group };
+VELVORIN_ENUM_NAMES(TLayerStyle, "Pixel", "Text", "Group");
 enum class TLayerLock : uint8_t { Position, Transparency, All };
 using TLayerLocking = TEnumSet<TLayerLock>;
 enum class TLayerOption : uint8_t { Grouped, Expanded, Warning };

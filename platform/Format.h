@@ -58,7 +58,7 @@ std::string Format(const char* Fmt, const TArgs&... Args) {
 inline std::string Format(const char* Fmt) { return Fmt; }
 
 // The conversions of a printf format in order, reduced to what decides how arguments
-// are read: "%-5.2f %s %*d" gives "%f%s%*d". "%%" is left out.
+// are read: "%-5ld %s %*d" gives "%ld%s%*d". "%%" is left out.
 inline std::string FormatConversions(const char* Text) {
   std::string conversions;
   for (const char* p = Text; *p; ++p) {

@@ -303,7 +303,7 @@ void TPaintCoreBufferSubsample::Subsample(TPaintCoreBuffer& Mask, const TPaintCo
 
 void TPaintCoreBufferSubsample::Subsample(TPaintCoreBuffer& Mask, float XPos, float YPos) {
   if (Mask.Format != TTesselColorFormat::Gray16) return;
-  Shift(Mask, std::fabs(XPos - std::trunc(XPos)), std::fabs(YPos - std::trunc(YPos)));
+  Shift(Mask, PaintCoreFraction(XPos), PaintCoreFraction(YPos));
 }
 
 void TPaintCoreBufferSubsample::Shift(TPaintCoreBuffer& Mask, float A, float B) {

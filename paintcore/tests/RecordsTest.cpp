@@ -95,13 +95,14 @@ TEST(PaintInputTest, ClampingBoundsPenValuesAndPositions) {
   EXPECT_EQ(p.Speed, 0);
 }
 
+// The fraction is what lies right of the whole pixel: -1.25 is pixel -2 plus 0.75.
 TEST(PaintPointTest, WholeAndFractionalParts) {
   struct TCase {
     double X;
     int32_t Pos;
     float Frac;
   };
-  for (const TCase c : {TCase{10.75, 10, 0.75f}, TCase{-1.25, -2, 0.25f}, TCase{-0.5, -1, 0.5f}, TCase{3, 3, 0}}) {
+  for (const TCase c : {TCase{10.75, 10, 0.75f}, TCase{-1.25, -2, 0.75f}, TCase{-0.5, -1, 0.5f}, TCase{3, 3, 0}}) {
     const TPaintCorePaintPoint p = PaintPointFromInput(
         InitPaintInput(TPaintCorePaintSpacing::Default, static_cast<int32_t>(c.X * 65536), 0, 0, 0, 0));
     EXPECT_EQ(p.XPos, c.Pos) << c.X;

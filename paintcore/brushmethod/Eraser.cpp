@@ -39,6 +39,9 @@ void TPaintCoreBrushMethodEraser::PaintRemove(const TPaintCoreBuffer& Mask, TPai
       return;
     }
     case TTesselColorFormat::RGBA8:
+      // A layer whose transparency is locked keeps its alpha: erasing there lays down
+      // the background colour, as the background eraser does.
+      if (FPaintData->TransparencyLocked()) return PaintBackground(Mask, Context);
       ForEachDabPixelBpp<4>(Mask, Context, pixel, kind, [o](uint8_t* P, uint32_t V, int32_t, int32_t) {
         const uint32_t c = (V * o) >> 15;
         if (c == 0) return;
@@ -48,6 +51,7 @@ void TPaintCoreBrushMethodEraser::PaintRemove(const TPaintCoreBuffer& Mask, TPai
       });
       return;
     case TTesselColorFormat::RGBA16:
+      if (FPaintData->TransparencyLocked()) return PaintBackground(Mask, Context);
       ForEachDabPixelBpp<8>(Mask, Context, pixel, kind, [o](uint8_t* P, uint32_t V, int32_t, int32_t) {
         const uint32_t c = (V * o) >> 15;
         if (c == 0) return;

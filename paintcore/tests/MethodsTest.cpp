@@ -84,12 +84,16 @@ TEST_F(MethodsTest, RemovingOnATransparencyLockedLayerErasesToTheBackgroundColou
       if (format == TTesselColorFormat::RGBA8) {
         const TColorRGBA8 painted = PixelAt<TColorRGBA8>(layer->Pixel(), 80, 35);
         EXPECT_EQ(painted.A, locked ? 255 : 0) << locked;
-        if (locked) EXPECT_EQ((std::array<int, 3>{painted.B, painted.G, painted.R}), (std::array<int, 3>{10, 20, 30}));
+        if (locked) {
+          EXPECT_EQ((std::array<int, 3>{painted.B, painted.G, painted.R}), (std::array<int, 3>{10, 20, 30}));
+        }
         EXPECT_EQ(PixelAt<TColorRGBA8>(layer->Pixel(), 80, 60).A, 0) << locked;
       } else {
         const TColorRGBA16 painted = PixelAt<TColorRGBA16>(layer->Pixel(), 80, 35);
         EXPECT_EQ(painted.A, locked ? 32768 : 0) << locked;
-        if (locked) EXPECT_EQ(painted.R, Channel8To16Table[30]);
+        if (locked) {
+          EXPECT_EQ(painted.R, Channel8To16Table[30]);
+        }
         EXPECT_EQ(PixelAt<TColorRGBA16>(layer->Pixel(), 80, 60).A, 0) << locked;
       }
     }

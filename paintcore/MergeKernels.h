@@ -48,8 +48,10 @@ void InstallBlendKernels();
 // The stroke blend table: [destination format][attribute]; the rows RGB8, RGBA8,
 // RGB16 and RGBA16 are filled, column None holds the plain stroke merge.
 TPixelCombineEvent StrokeBlendKernel(TTesselColorFormat Format, TPaintCoreStrokeAttribute Attribute);
-// The paint data whose stroke opacity (the effect weight) the blend kernels read.
-// Set by the stroke that holds the painting lock.
+// The paint data whose stroke opacity (the effect weight) the blend kernels read on
+// the calling thread. A stroke binds its own at its start on the thread that paints
+// it (every merge of a stroke runs there), so strokes of two engines on two threads
+// each see their own; a thread with none bound blends at full weight.
 void BindBlendKernels(const TPaintCorePaintData* PaintData);
 const TPaintCorePaintData* CurrentPaintData();
 // A current set for one stroke or fill.
@@ -164,10 +166,21 @@ struct TPaintCoreBrushMaskValue {
   void Initialize(TTesselColorMode Mode, bool HasSelection);
 };
 
-// The division table: entry i = Clamp16Bit(Round(i / Divisor x 32768)); all zero for
-// divisor 0. Rebuilt only when the divisor changes; used under the painting lock.
-const std::array<uint16_t, 32769>& DivisionTable();
-void UpdateDivisionTable(uint16_t Divisor);
+// A division table: entry i = Clamp16Bit(Round(i / Divisor x 32768)); all zero for
+// divisor 0. Each stroke's paint data owns one, so two documents painting at once
+// never rebuild a table the other is reading.
+class TPaintCoreDivisionTable {
+ public:
+  // Rebuilds only when the divisor changes.
+  void Update(uint16_t Divisor);
+  uint16_t Divisor() const { return FDivisor; }
+  const uint16_t* Data() const { return FTable.data(); }
+  uint16_t operator[](size_t Index) const { return FTable[Index]; }
+
+ private:
+  std::array<uint16_t, 32769> FTable{};
+  uint16_t FDivisor = 65535;  // no table built yet
+};
 
 // The contrast curve of the grainy hard categories.
 const std::array<uint16_t, 32769>& HardContrastTable();

@@ -4,6 +4,14 @@
 // held from a successful start to the stop, by one thread: it is not re-entrant (a
 // second start on the stroke's own thread is refused), only its owner may paint into
 // or stop the stroke, and a start that fails gives it back.
+//
+// Threads: engines share no mutable state, so strokes of two engines (two documents)
+// may run at once on two threads. A stroke writes its layer's tiles in place, dab by
+// dab, and tile locks do not keep readers out of a tile being written: another thread
+// that needs a consistent picture of the painted document takes a snapshot of its
+// tiles while no stroke runs in it. The engine follows the same rule for what it reads
+// of other documents: a clone source in another document is read through a snapshot
+// taken at the stroke's start.
 #include <atomic>
 #include <exception>
 #include <functional>

@@ -74,6 +74,18 @@ TTesselTileManager::TTesselTileManager(int32_t Width, int32_t Height, TTesselCol
   }
 }
 
+TTesselTileManager::TTesselTileManager(int32_t Width, int32_t Height, TTesselColorFormat ColorFormat, TTesselNoTiles)
+    : FWidth(std::max(0, Width)),
+      FHeight(std::max(0, Height)),
+      FBpp(ColorFormatBpp(ColorFormat)),
+      FColorFormat(ColorFormat),
+      FNrTileRows(FWidth == 0 || FHeight == 0 ? 0 : TileCount(FHeight)),
+      FNrTileCols(FWidth == 0 || FHeight == 0 ? 0 : TileCount(FWidth)) {
+  if (int64_t(FNrTileCols) * FNrTileRows > INT32_MAX)
+    throw std::length_error(Format("%d x %d pixels need more tiles than can be numbered", FWidth, FHeight));
+  if (NrTiles() > 0) FTiles.InitTiles(FNrTileCols, FNrTileRows);
+}
+
 TTesselTileManager::~TTesselTileManager() {
   // Destruction runs from Unref, often during clean-up: report, never throw.
   try {
@@ -85,7 +97,9 @@ TTesselTileManager::~TTesselTileManager() {
 
 void TTesselTileManager::FreeTiles() {
   if (!FTiles.Initialized()) return;
-  for (int32_t n = 0, count = NrTiles(); n < count; ++n) DetachTile(n);
+  // Empty positions need no owner change (nor the cache's global lock).
+  for (int32_t n = 0, count = NrTiles(); n < count; ++n)
+    if (FTiles.GetTile(n)) DetachTile(n);
   FTiles.ReleaseTiles();
 }
 

@@ -29,7 +29,7 @@ TPaintCoreFeatures TPaintCoreBrushMethodMildCover::GetFeatures(TPaintCoreFeature
 void TPaintCoreBrushMethodMildCover::PaintStart(TPaintCorePaintData* PaintData) {
   TPaintCoreBrushMethodBase::PaintStart(PaintData);
   FMaxOpacity = PercentTo16(PaintData->OriginalBrushSettings().Opacity_Opacity);
-  UpdateDivisionTable(FMaxOpacity);
+  PaintData->DivisionTable().Update(FMaxOpacity);
 }
 
 void TPaintCoreBrushMethodMildCover::PaintMild(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context,

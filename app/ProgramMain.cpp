@@ -6,6 +6,7 @@
 #include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
+#include "commands/Registration.h"
 #include "document/Registration.h"
 #include "document/fonts/Registration.h"
 #include "files/events/Registration.h"
@@ -44,6 +45,7 @@ void RegisterProgramTypes() {
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();
   RegisterFilesRecoveryTypes();
+  RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();
   RegisterPresetsBrushesTypes();

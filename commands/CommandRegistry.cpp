@@ -1,0 +1,46 @@
+#include "commands/CommandRegistry.h"
+
+#include "commands/LayerPropertyCommands.h"
+#include "services/TypesRegistry.h"
+
+namespace velvorin {
+
+namespace {
+
+std::vector<TCommandRegistration> MakeRegistrations() {
+  using N = TCommandName;
+  return {
+      CommandEntry<TSetLayerVisibilityCommand, TSetLayerVisibilityCommandParameter>(N::SetLayerVisibility),
+      CommandEntry<TSetLayerBlendModeCommand, TSetLayerBlendModeCommandParameter>(N::SetLayerBlendMode),
+      CommandEntry<TSetLayerLockingCommand, TSetLayerLockingCommandParameter>(N::SetLayerLocking),
+      CommandEntry<TSetLayerPropertiesCommand, TSetLayerPropertiesCommandParameter>(N::SetLayerProperties),
+      CommandEntry<TSetLayerOpacityCommand, TSetLayerOpacityCommandParameter>(N::SetLayerOpacity),
+      CommandEntry<TSetActiveLayerCommand, TSetActiveLayerCommandParameter>(N::SetActiveLayer),
+  };
+}
+
+void RegisterParameters() {
+  for (const auto& entry : CommandRegistrations())
+    if (entry.Parameter) RegisterEventsItem(CommandNameToEventsItemID(entry.Name), *entry.Parameter);
+}
+
+}  // namespace
+
+const std::vector<TCommandRegistration>& CommandRegistrations() {
+  static const std::vector<TCommandRegistration> registrations = MakeRegistrations();
+  return registrations;
+}
+
+void RegisterCommands() {
+  for (const auto& entry : CommandRegistrations())
+    TTypesRegistry::Instance().InternalAdd(typeid(ICommand), entry.Type, CommandNameText(entry.Name), entry.Factory);
+  RegisterParameters();
+}
+
+void RegisterCommands(TContainer& Container) {
+  for (const auto& entry : CommandRegistrations())
+    Container.RegisterFactory(typeid(ICommand), entry.Type, CommandNameText(entry.Name), entry.Factory);
+  RegisterParameters();
+}
+
+}  // namespace velvorin

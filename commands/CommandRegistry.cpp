@@ -1,5 +1,8 @@
 #include "commands/CommandRegistry.h"
 
+#include "commands/DocumentFileCommands.h"
+#include "commands/DocumentLifecycleCommands.h"
+#include "commands/HistoryCommands.h"
 #include "commands/LayerPropertyCommands.h"
 #include "services/TypesRegistry.h"
 
@@ -10,6 +13,17 @@ namespace {
 std::vector<TCommandRegistration> MakeRegistrations() {
   using N = TCommandName;
   return {
+      CommandEntry<TNewDocumentCommand, TNewDocumentCommandParameter>(N::NewDocument),
+      CommandEntry<TOpenDocumentCommand>(N::OpenDocument),
+      CommandEntry<TImportDocumentCommand>(N::ImportDocument),
+      CommandEntry<TCloseDocumentCommand>(N::CloseDocument),
+      CommandEntry<TSaveDocumentCommand, TSaveDocumentCommandParameter>(N::SaveDocument),
+      CommandEntry<TCloneDocumentCommand, TCloneDocumentCommandParameter>(N::CloneDocument),
+      CommandEntry<TDuplicateDocumentCommand, TDuplicateDocumentCommandParameter>(N::DuplicateDocument),
+      CommandEntry<TOpenEventsCommand>(N::OpenEvents),
+      CommandEntry<TSaveEventsCommand>(N::SaveEvents),
+      CommandEntry<TUndoRedoCommand, TUndoRedoCommandParameter>(N::UndoRedo),
+      CommandEntry<TPurgeMemoryCommand>(N::PurgeMemory),
       CommandEntry<TSetLayerVisibilityCommand, TSetLayerVisibilityCommandParameter>(N::SetLayerVisibility),
       CommandEntry<TSetLayerBlendModeCommand, TSetLayerBlendModeCommandParameter>(N::SetLayerBlendMode),
       CommandEntry<TSetLayerLockingCommand, TSetLayerLockingCommandParameter>(N::SetLayerLocking),

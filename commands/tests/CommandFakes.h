@@ -17,6 +17,8 @@
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "testing/SilentDialogs.h"
+#include "files/events/Interfaces.h"
+#include "tools/interfaces/Tools.h"
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/Frames.h"
@@ -264,6 +266,61 @@ class TFakePreferences : public IPreferences {
  private:
   std::mutex FLock;
   std::map<TPreferencesEntry, TValue> FValues;
+};
+
+class TNoPresets : public IEventsPresetSource {
+ public:
+  std::unique_ptr<TEventsItem> CreatePresetItem(const TGUID&) override { return nullptr; }
+};
+
+// Tools by name; the active one is remembered.
+class TFakeTools : public ITools {
+ public:
+  class TTool : public ITool {
+   public:
+    explicit TTool(TToolName Name) : FName(Name) {}
+    TToolName Name() override { return FName; }
+    bool GetInUse() override { return false; }
+    TToolName FName;
+  };
+  void Initialize() override {}
+  bool LoadFrom(const TSessionValues*) override { return true; }
+  bool SaveTo(TSessionValues*) override { return true; }
+  std::vector<std::shared_ptr<ITool>> GetTools() override { return {}; }
+  std::shared_ptr<ITool> GetActive() override {
+    std::lock_guard lock(FLock);
+    return GetToolLocked(FActive);
+  }
+  std::shared_ptr<ITool> GetTool(TToolName Name) override {
+    std::lock_guard lock(FLock);
+    return GetToolLocked(Name);
+  }
+  void SetActive(TToolName Name) override {
+    std::lock_guard lock(FLock);
+    FActive = Name;
+    FActivations.push_back(Name);
+  }
+  void Add(std::shared_ptr<ITool> Tool) {
+    std::lock_guard lock(FLock);
+    FTools[Tool->Name()] = std::move(Tool);
+  }
+  std::vector<TToolName> Activations() {
+    std::lock_guard lock(FLock);
+    return FActivations;
+  }
+
+ private:
+  std::shared_ptr<ITool> GetToolLocked(TToolName Name) {
+    auto found = FTools.find(Name);
+    if (found != FTools.end()) return found->second;
+    auto tool = std::make_shared<TTool>(Name);
+    FTools[Name] = tool;
+    return tool;
+  }
+  std::mutex FLock;
+  std::map<TToolName, std::shared_ptr<ITool>> FTools;
+  TToolName FActive = TToolName::Brush;
+  std::vector<TToolName> FActivations;
 };
 
 }  // namespace velvorin::command_testing

@@ -11,6 +11,8 @@
 #include "commands/CommandRegistry.h"
 #include "commands/EventsExecutor.h"
 #include "commands/tests/CommandFakes.h"
+#include "files/events/Loader.h"
+#include "files/events/Saver.h"
 #include "document/history/tests/DocumentState.h"
 #include "platform/Thread.h"
 #include "services/UserInteraction.h"
@@ -47,6 +49,11 @@ class CommandTest : public TesselMemoryTest {
     Container->AsSingleton(Container->RegisterType<IUserInteraction, TUserInteraction>());
     Container->AsSingleton(Container->RegisterType<ICommandFactory, TCommandFactory>());
     Container->RegisterType<IEventsExecutor, TCommandEventsExecutor>("TCommandEventsExecutor");
+    Container->RegisterType<IEventsLoader, TEventsLoader>();
+    Container->RegisterType<IEventsSaver, TEventsSaver>();
+    Container->RegisterInstance<IEventsPresetSource>(std::make_shared<TNoPresets>());
+    Tools = std::make_shared<TFakeTools>();
+    Container->RegisterInstance<ITools>(Tools);
     RegisterCommands(*Container);
     RegisterMore();
     Container->Build();
@@ -133,6 +140,7 @@ class CommandTest : public TesselMemoryTest {
   std::shared_ptr<TFakeLocalization> Localization;
   std::shared_ptr<TFakeCheck> Check;
   std::shared_ptr<TFakePreferences> Preferences;
+  std::shared_ptr<TFakeTools> Tools;
   std::shared_ptr<ICommandFactory> Factory;
   std::shared_ptr<IUserInteraction> Interaction;
 };

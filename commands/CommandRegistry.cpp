@@ -4,6 +4,7 @@
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerPropertyCommands.h"
+#include "commands/LayerStackCommands.h"
 #include "services/TypesRegistry.h"
 
 namespace velvorin {
@@ -30,6 +31,13 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TSetLayerPropertiesCommand, TSetLayerPropertiesCommandParameter>(N::SetLayerProperties),
       CommandEntry<TSetLayerOpacityCommand, TSetLayerOpacityCommandParameter>(N::SetLayerOpacity),
       CommandEntry<TSetActiveLayerCommand, TSetActiveLayerCommandParameter>(N::SetActiveLayer),
+      CommandEntry<TNewLayerCommand, TNewLayerCommandParameter>(N::NewLayer),
+      CommandEntry<TDeleteLayerCommand, TDeleteLayerCommandParameter>(N::DeleteLayer),
+      CommandEntry<TDuplicateLayerCommand, TDuplicateLayerCommandParameter>(N::DuplicateLayer),
+      CommandEntry<TMoveLayerCommand, TMoveLayerCommandParameter>(N::MoveLayer),
+      CommandEntry<TMergeLayerDownCommand, TMergeLayerDownCommandParameter>(N::MergeLayerDown),
+      CommandEntry<TMergeVisibleLayerCommand, TMergeVisibleLayerCommandParameter>(N::MergeVisibleLayer),
+      CommandEntry<TFlattenLayerCommand, TFlattenLayerCommandParameter>(N::FlattenLayer),
   };
 }
 

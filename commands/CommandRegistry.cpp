@@ -1,6 +1,7 @@
 #include "commands/CommandRegistry.h"
 
 #include "commands/DocumentFileCommands.h"
+#include "commands/DocumentGeometryCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerPropertyCommands.h"
@@ -25,6 +26,15 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TSaveEventsCommand>(N::SaveEvents),
       CommandEntry<TUndoRedoCommand, TUndoRedoCommandParameter>(N::UndoRedo),
       CommandEntry<TPurgeMemoryCommand>(N::PurgeMemory),
+      CommandEntry<TResizeDocumentCommand, TResizeDocumentCommandParameter>(N::ResizeDocument),
+      CommandEntry<TScaleDocumentCommand, TScaleDocumentCommandParameter>(N::ScaleDocument),
+      CommandEntry<TRotateDocumentCommand, TRotateDocumentCommandParameter>(N::RotateDocument),
+      CommandEntry<TMirrorDocumentCommand, TMirrorDocumentCommandParameter>(N::MirrorDocument),
+      CommandEntry<TCropDocumentCommand, TCropDocumentCommandParameter>(N::CropDocument),
+      CommandEntry<TConvertDocumentCommand, TConvertDocumentCommandParameter>(N::ConvertDocument),
+      CommandEntry<TSelectAllCommand, TSelectAllCommandParameter>(N::SelectAll),
+      CommandEntry<TDeselectAllCommand, TDeselectCommandParameter>(N::Deselect),
+      CommandEntry<TSelectInverseCommand, TSelectInverseCommandParameter>(N::SelectInverse),
       CommandEntry<TSetLayerVisibilityCommand, TSetLayerVisibilityCommandParameter>(N::SetLayerVisibility),
       CommandEntry<TSetLayerBlendModeCommand, TSetLayerBlendModeCommandParameter>(N::SetLayerBlendMode),
       CommandEntry<TSetLayerLockingCommand, TSetLayerLockingCommandParameter>(N::SetLayerLocking),

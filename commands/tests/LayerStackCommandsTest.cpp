@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "commands/DocumentGeometryCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerStackCommands.h"
@@ -145,6 +146,12 @@ TEST_F(SessionReplayTest, ARecordedSessionReplaysIntoAnEqualDocumentAlsoFromAFil
   ASSERT_TRUE(Run<TMoveLayerCommandParameter>(N::MoveLayer, 3, TMoveLayerDirection::SendToBack));
   ASSERT_TRUE(Run<TMergeLayerDownCommandParameter>(N::MergeLayerDown, 3));
   ASSERT_TRUE(Run<TUndoRedoCommandParameter>(N::UndoRedo, TUndoRedoCommandDirection::OneBack));
+  ASSERT_TRUE(Run<TSelectAllCommandParameter>(N::SelectAll));
+  ASSERT_TRUE(Run<TSelectInverseCommandParameter>(N::SelectInverse));
+  ASSERT_TRUE(Run<TUndoRedoCommandParameter>(N::UndoRedo, TUndoRedoCommandDirection::OneBack));
+  ASSERT_TRUE(Run<TRotateDocumentCommandParameter>(N::RotateDocument, TBitmapRotateAngle::CW90));
+  ASSERT_TRUE(Run<TConvertDocumentCommandParameter>(N::ConvertDocument, TTesselColorMode::RGB16));
+  ASSERT_TRUE(Run<TSelectAllCommandParameter>(N::SelectAll));
   ASSERT_TRUE(Run<TMergeVisibleLayerCommandParameter>(N::MergeVisibleLayer, 2));
   const std::string original = DocumentState(Data());
   // The recording as a file, and back.

@@ -55,13 +55,17 @@ class TRateReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& run : Runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      std::string name = run.run_name.str();
+      name = name.substr(0, name.find("/min_time"));
+      for (const auto& [counter, value] : run.counters) RatesOf[counter][name] = value.value;
       const auto it = run.counters.find(FCounter);
       if (it == run.counters.end()) continue;
-      const std::string name = run.run_name.str();
-      Rates[name.substr(0, name.find("/min_time"))] = it->second.value;
+      Rates[name] = it->second.value;
     }
   }
   std::map<std::string, double> Rates;
+  // Every counter's rates, by counter name, for programs that measure in two units.
+  std::map<std::string, std::map<std::string, double>> RatesOf;
 
  private:
   std::string FCounter;

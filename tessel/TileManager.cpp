@@ -98,8 +98,7 @@ TTesselTileManager::~TTesselTileManager() {
 void TTesselTileManager::FreeTiles() {
   if (!FTiles.Initialized()) return;
   // Empty positions need no owner change (nor the cache's global lock).
-  for (int32_t n = 0, count = NrTiles(); n < count; ++n)
-    if (FTiles.GetTile(n)) DetachTile(n);
+  for (const int32_t n : FTiles.UsedTileNumbers()) DetachTile(n);
   FTiles.ReleaseTiles();
 }
 

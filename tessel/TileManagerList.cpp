@@ -50,6 +50,14 @@ void TTesselTileManagerList::AddTile(int32_t TileNum, TTesselTile* Tile) {
 
 void TTesselTileManagerList::RemoveTile(int32_t TileNum) { AddTile(TileNum, nullptr); }
 
+std::vector<int32_t> TTesselTileManagerList::UsedTileNumbers() {
+  std::lock_guard guard(FLock);
+  std::vector<int32_t> used;
+  for (size_t n = 0; n < FTiles.size(); ++n)
+    if (FTiles[n]) used.push_back(static_cast<int32_t>(n));
+  return used;
+}
+
 int32_t TTesselTileManagerList::TileCount() {
   std::lock_guard guard(FLock);
   return static_cast<int32_t>(FTiles.size());

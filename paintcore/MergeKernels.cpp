@@ -443,6 +443,7 @@ void TPaintCoreBrushMaskValue::Initialize(TTesselColorMode Mode, bool HasSelecti
     case TPaintCoreMaskValueKind::Plain: FGetProc = &GetMaskValue<TPaintCoreMaskValueKind::Plain>; break;
     case TPaintCoreMaskValueKind::Selection8: FGetProc = &GetMaskValue<TPaintCoreMaskValueKind::Selection8>; break;
     case TPaintCoreMaskValueKind::Selection16: FGetProc = &GetMaskValue<TPaintCoreMaskValueKind::Selection16>; break;
+    default: break;  // the hard kinds are asked for per procedure, never stored
   }
 }
 

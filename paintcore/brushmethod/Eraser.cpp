@@ -12,10 +12,11 @@ namespace velvorin {
 using F = TPaintCoreFeature;
 
 void TPaintCoreBrushMethodEraser::RegisterCategories() {
+  constexpr TPaintCorePaintReach PerPixel = TPaintCorePaintReach::Pixel;
   using T = TPaintCoreBrushMethodEraser;
-  AddCategory(0, "Remove Soft Eraser", Bind(&T::PaintRemove));
-  AddCategory(1, "Background Soft Eraser", Bind(&T::PaintBackground));
-  AddCategory(2, "Grainy Soft Eraser", Bind(&T::PaintGrainy));
+  AddCategory(0, "Remove Soft Eraser", Bind(&T::PaintRemove), PerPixel);
+  AddCategory(1, "Background Soft Eraser", Bind(&T::PaintBackground), PerPixel);
+  AddCategory(2, "Grainy Soft Eraser", Bind(&T::PaintGrainy), PerPixel);
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodEraser::GetFeatures(TPaintCoreFeatures Default,

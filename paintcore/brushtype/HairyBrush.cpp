@@ -112,6 +112,7 @@ TPaintCoreHairyBrushRenderer::TStampProc TPaintCoreHairyBrushRenderer::ChooseSta
     case TPaintCoreMaskValueKind::Plain: return ChooseStampFor<TPaintCoreMaskValueKind::Plain>();
     case TPaintCoreMaskValueKind::Selection8: return ChooseStampFor<TPaintCoreMaskValueKind::Selection8>();
     case TPaintCoreMaskValueKind::Selection16: return ChooseStampFor<TPaintCoreMaskValueKind::Selection16>();
+    default: break;
   }
   return ChooseStampFor<TPaintCoreMaskValueKind::Plain>();
 }

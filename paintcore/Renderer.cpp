@@ -170,14 +170,25 @@ void TPaintCoreRenderer::Setup(const TPaintCorePaintSession& PaintSession) {
 }
 
 void TPaintCoreRenderer::RenderMask(TPaintCorePaintSettingsRepaintAxis Axis, const TPaintCoreBuffer& Mask,
-                                    const TPaintCorePaintPoint& CurrentPoint) {
+                                    const TPaintCorePaintPoint& CurrentPoint, bool Shared) {
   static const TPaintCoreRendererPaintProc none;
   const TPaintCoreBrushMethod* method = FPaintSession.BrushMethod;
   const TPaintCoreRendererPaintProc& paint = method ? method->Paint() : none;
+  const TPaintCorePaintData* data = FPaintSession.PaintData;
   const bool inPlace = method && method->PaintReach() == TPaintCorePaintReach::Pixel && paint &&
-                       FPaintSession.PaintData->BrushSettings().Impasto_DrawTo == TPaintCoreImpastoDrawTo::Color;
-  if (inPlace) return RenderInPlace(Axis, Mask, CurrentPoint, paint);
-  RenderMask(Axis, Mask, CurrentPoint, paint,
+                       data->BrushSettings().Impasto_DrawTo == TPaintCoreImpastoDrawTo::Color;
+  // Per-pixel procedures rewrite no mask Word unless a selection clears some.
+  const bool ownCopy = Shared && (!inPlace || data->Document()->Selection()->IsPresent());
+  TPaintCoreBuffer mask = Mask;
+  if (ownCopy) {
+    mask.Stride = 0;
+    const size_t bytes = size_t(PaintCoreBufferSize(mask));
+    if (FMaskStore.size() < bytes) FMaskStore.resize(bytes);
+    mask.Data = FMaskStore.data();
+    for (int32_t y = 0; y < Mask.Height; ++y) std::memcpy(mask.Row(y), Mask.Row(y), size_t(Mask.Width) * Mask.Bpp);
+  }
+  if (inPlace) return RenderInPlace(Axis, mask, CurrentPoint, paint);
+  RenderMask(Axis, mask, CurrentPoint, paint,
              [this](const TPaintCoreBuffer& M, TPaintCoreRendererContext& C) { FImpasto->Paint(M, C); });
 }
 
@@ -222,7 +233,7 @@ void TPaintCoreRenderer::RenderInPlace(TPaintCorePaintSettingsRepaintAxis Axis, 
   TPaintCorePaintData* data = FPaintSession.PaintData;
   TRect area;
   TRepaint repaint{data, FAxis, area};
-  TUpdateBracket bracket(data->Layer()->Pixel(), data->Layer()->Impasto());
+  // No update bracket: tile writes in place raise no change notification to suppress.
   FContext->Initialize(CurrentPoint.XPos, CurrentPoint.YPos, Mask.Width, Mask.Height, FAxis, true);
   struct TRelease {
     TPaintCoreRendererContext* Context;

@@ -85,9 +85,11 @@ class TPaintCoreRenderer {
 
   void Initialize();
   void Setup(const TPaintCorePaintSession& PaintSession);
-  // One dab with the stroke method's paint procedure and the impasto paint.
+  // One dab with the stroke method's paint procedure and the impasto paint. A Shared
+  // mask is kept by the caller for later dabs: paint procedures that may rewrite their
+  // mask (a selection clears the Words it leaves out) get a copy of it.
   void RenderMask(TPaintCorePaintSettingsRepaintAxis Axis, const TPaintCoreBuffer& Mask,
-                  const TPaintCorePaintPoint& CurrentPoint);
+                  const TPaintCorePaintPoint& CurrentPoint, bool Shared = false);
   // The same with the caller's two procedures.
   void RenderMask(TPaintCorePaintSettingsRepaintAxis Axis, const TPaintCoreBuffer& Mask,
                   const TPaintCorePaintPoint& CurrentPoint, const TPaintCoreRendererPaintProc& PixelPaintProc,
@@ -104,6 +106,7 @@ class TPaintCoreRenderer {
   TPaintCorePaintSession FPaintSession;
   TPaintCoreRendererContext* FContext = nullptr;
   TPaintCorePaintSettingsRepaintAxis FAxis = 1;
+  std::vector<uint8_t> FMaskStore;  // the copies of shared masks
 };
 
 }  // namespace velvorin

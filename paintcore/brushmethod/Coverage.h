@@ -21,13 +21,6 @@ inline uint32_t GrainFactor(uint32_t G, uint32_t T16) {
   return T16;
 }
 
-// Flat (after hardening) and soft: the mask times the opacity.
-struct TSoftCoverage {
-  uint32_t Opacity;
-  static TSoftCoverage Of(const TPaintCorePaintData& Data) { return {Data.Opacity()}; }
-  uint32_t operator()(uint32_t V, int32_t, int32_t) const { return (V * Opacity) >> 15; }
-};
-
 // Grainy flat: the grain factor scales the covered opacity.
 struct TGrainyFlatCoverage {
   uint32_t Opacity;

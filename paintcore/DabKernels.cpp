@@ -85,23 +85,7 @@ namespace {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
                           _mm256_packus_epi32(_mm256_srli_epi32(lo, 15), _mm256_srli_epi32(hi, 15)));
     }
-    if (x == Src.Width) continue;
-    // The last columns through the same step, from padded copies of the rows.
-    alignas(32) uint16_t rowPad[17] = {}, upPad[17] = {}, outPad[16];
-    const int32_t rest = Src.Width - x;
-    std::memcpy(rowPad, row + x - 1, size_t(rest + 1) * 2);
-    if (up) std::memcpy(upPad, up + x - 1, size_t(rest + 1) * 2);
-    const __m256i s = LoadWords(rowPad + 1), l = LoadWords(rowPad);
-    __m256i lo = _mm256_add_epi32(ProductsLo(s, w00), ProductsLo(l, w10));
-    __m256i hi = _mm256_add_epi32(ProductsHi(s, w00), ProductsHi(l, w10));
-    if (up) {
-      const __m256i u = LoadWords(upPad + 1), ul = LoadWords(upPad);
-      lo = _mm256_add_epi32(lo, _mm256_add_epi32(ProductsLo(u, w01), ProductsLo(ul, w11)));
-      hi = _mm256_add_epi32(hi, _mm256_add_epi32(ProductsHi(u, w01), ProductsHi(ul, w11)));
-    }
-    _mm256_store_si256(reinterpret_cast<__m256i*>(outPad),
-                       _mm256_packus_epi32(_mm256_srli_epi32(lo, 15), _mm256_srli_epi32(hi, 15)));
-    std::memcpy(out + x, outPad, size_t(rest) * 2);
+    ShiftRowScalar(row, up, out, x, Src.Width, W);
   }
 }
 
@@ -157,16 +141,27 @@ namespace {
   const __m256i byte = _mm256_set1_epi32(0xFF);
   const __m256i opacity = _mm256_set1_epi32(static_cast<int32_t>(Opacity));
   const __m256i stroke[3] = {_mm256_set1_epi32(Color.B), _mm256_set1_epi32(Color.G), _mm256_set1_epi32(Color.R)};
-  int32_t i = 0;
-  for (; i + 8 <= Count; i += 8) {
-    const __m256i v = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Mask + i)));
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int32_t i = 0; i < Count; i += 8) {
+    // The last step of a row reads and writes only the pixels it has (masked lanes).
+    const int32_t n = Count - i < 8 ? Count - i : 8;
+    const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+    __m128i words;
+    if (n == 8) {
+      words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Mask + i));
+    } else {
+      uint16_t rest[8] = {};
+      std::memcpy(rest, Mask + i, size_t(n) * 2);
+      words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest));
+    }
+    const __m256i v = _mm256_cvtepu16_epi32(words);
     const __m256i covered = _mm256_cmpgt_epi32(v, zero);
     const __m256i c = Hard ? _mm256_and_si256(covered, opacity)
                            : _mm256_srli_epi32(_mm256_mullo_epi32(v, opacity), 15);
-    const __m256i active = _mm256_cmpgt_epi32(c, zero);
+    const __m256i active = _mm256_and_si256(_mm256_cmpgt_epi32(c, zero), inside);
     if (_mm256_testz_si256(active, active)) continue;
-    __m256i* at = reinterpret_cast<__m256i*>(Pixels + 4 * i);
-    const __m256i px = _mm256_loadu_si256(at);
+    int* at = reinterpret_cast<int*>(Pixels + 4 * i);
+    const __m256i px = _mm256_maskload_epi32(at, inside);
     const __m256i g = Widen8(_mm256_srli_epi32(px, 24));
     const __m256i alpha = _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, g), c), 15), g);
     const __m256i den = _mm256_add_epi32(c, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, c), g), 15));
@@ -185,17 +180,8 @@ namespace {
           _mm256_add_epi32(_mm256_slli_epi32(x, 15), _mm256_mullo_epi32(_mm256_sub_epi32(stroke[k], x), u)), 15);
       out = _mm256_or_si256(out, _mm256_slli_epi32(Narrow16(mixed), 8 * k));
     }
-    _mm256_storeu_si256(at, _mm256_blendv_epi8(px, out, active));
+    _mm256_maskstore_epi32(at, active, out);
   }
-  if (i == Count) return;
-  // The last few pixels through the same step, in a padded copy (uncovered padding).
-  uint16_t mask[8] = {};
-  alignas(32) uint8_t pixels[32] = {};
-  const int32_t rest = Count - i;
-  std::memcpy(mask, Mask + i, size_t(rest) * 2);
-  std::memcpy(pixels, Pixels + 4 * i, size_t(rest) * 4);
-  OverColorRowRGBA8Avx2(mask, pixels, 8, Color, Opacity, Hard);
-  std::memcpy(Pixels + 4 * i, pixels, size_t(rest) * 4);
 }
 
 }  // namespace

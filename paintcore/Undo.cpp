@@ -19,6 +19,8 @@ TPaintCoreUndo::~TPaintCoreUndo() { ReleaseManagers(); }
 void TPaintCoreUndo::ReleaseManagers() {
   FPixelTiles.Reset();
   FImpastoTiles.Reset();
+  FPixelCaptured.clear();
+  FImpastoCaptured.clear();
 }
 
 void TPaintCoreUndo::PushHeader(THistoryItem* Item) {
@@ -76,14 +78,22 @@ void TPaintCoreUndo::Add() {
   }
 }
 
-void TPaintCoreUndo::Capture(THistoryTileManagerRef& Capture, TTesselBitmap* Source, const TRect& Area) {
+void TPaintCoreUndo::Capture(THistoryTileManagerRef& Capture, std::vector<uint64_t>& Captured,
+                             TTesselBitmap* Source, const TRect& Area) {
   TTesselTileManager* source = Source->TileManager();
   if (!source) return;
   for (int32_t y = Area.Top; y < Area.Bottom; y = (y / 64 + 1) * 64) {
     for (int32_t x = Area.Left; x < Area.Right; x = (x / 64 + 1) * 64) {
-      if (!Capture) Capture = NewEmptyManagerLike(Source);
-      // A position holds a tile once it is captured.
-      if (Capture->GetTile(x, y, 0)) continue;
+      if (!Capture) {
+        Capture = NewEmptyManagerLike(Source);
+        Captured.assign((size_t(Capture->NrTiles()) + 63) / 64, 0);
+      }
+      const int32_t n = Capture->GetTileNum(x, y);
+      if (n < 0) continue;
+      uint64_t& word = Captured[size_t(n) / 64];
+      const uint64_t bit = uint64_t(1) << (n % 64);
+      if (word & bit) continue;
+      word |= bit;
       const TPaintCoreTileLock tile(source, x, y, TileOptionsRead);
       if (tile) Capture->MapTile(x, y, tile.Tile());
     }
@@ -92,8 +102,8 @@ void TPaintCoreUndo::Capture(THistoryTileManagerRef& Capture, TTesselBitmap* Sou
 
 void TPaintCoreUndo::Update(const TRect& Area) {
   if (FMode != TPaintCoreUndoMode::Partial || Area.IsEmpty()) return;
-  Capture(FPixelTiles, FLayer->Pixel(), Area);
-  if (FDrawToImpasto) Capture(FImpastoTiles, FLayer->Impasto(), Area);
+  Capture(FPixelTiles, FPixelCaptured, FLayer->Pixel(), Area);
+  if (FDrawToImpasto) Capture(FImpastoTiles, FImpastoCaptured, FLayer->Impasto(), Area);
   FExtents = TRect{std::min(FExtents.Left, Area.Left), std::min(FExtents.Top, Area.Top),
                    std::max(FExtents.Right, Area.Right), std::max(FExtents.Bottom, Area.Bottom)};
 }

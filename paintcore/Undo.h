@@ -9,6 +9,7 @@
 // a large layer does no work per tile of it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/history/History.h"
 #include "document/history/Item.h"  // THistoryTileManagerRef
@@ -48,8 +49,11 @@ class TPaintCoreUndo {
 
  private:
   void ReleaseManagers();
-  // Shares the tiles of Area not captured yet into Capture, made on first use.
-  static void Capture(THistoryTileManagerRef& Capture, TTesselBitmap* Source, const TRect& Area);
+  // Shares the tiles of Area not captured yet into Capture, made on first use; Captured
+  // holds a bit per tile position (set once captured), so a dab over tiles captured
+  // before costs no tile lookup.
+  static void Capture(THistoryTileManagerRef& Capture, std::vector<uint64_t>& Captured, TTesselBitmap* Source,
+                      const TRect& Area);
   void PushHeader(THistoryItem* Item);
 
   TDocumentData* FDocument = nullptr;
@@ -59,6 +63,8 @@ class TPaintCoreUndo {
   TPaintCoreUndoMode FMode = TPaintCoreUndoMode::Partial;
   THistoryTileManagerRef FPixelTiles;
   THistoryTileManagerRef FImpastoTiles;
+  std::vector<uint64_t> FPixelCaptured;
+  std::vector<uint64_t> FImpastoCaptured;
   TRect FExtents;
   bool FDrawToImpasto = false;
   bool FEnabled = true;

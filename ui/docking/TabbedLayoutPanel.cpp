@@ -226,6 +226,15 @@ TFireDockPanelTabBar::TFireDockPanelTabBar(TFireDockPanelManager* Manager, QWidg
   SetTabPosition(DefaultTabPosition(Manager));
 }
 
+TFireDockAutoHideTabBar::TFireDockAutoHideTabBar(TFireDockPanelManager* Manager, QWidget* Parent)
+    : TFireDockTabBar(Manager, Parent) {
+  // The tabs of a side strip stand across it: one tab bar thick, whatever padding the
+  // style gives horizontal tabs.
+  FTabControl->tabBar()->setStyleSheet(
+      QStringLiteral("QTabBar::tab:left, QTabBar::tab:right { padding: 8px 3px 8px 3px; min-width: 0px; min-height: 40px; }"
+                     "QTabBar::tab:top, QTabBar::tab:bottom { padding: 2px 8px 2px 8px; min-height: 0px; }"));
+}
+
 TFireDockPanelTabItem* TFireDockAutoHideTabBar::CreateTabItem() { return new TFireDockPanelAutoHideTabItem(); }
 
 // --- TFireDockTabbedLayoutPanel ---

@@ -105,7 +105,7 @@ class TFireDockPanelTabBar : public TFireDockTabBar {
 class TFireDockAutoHideTabBar : public TFireDockTabBar {
   Q_OBJECT
  public:
-  using TFireDockTabBar::TFireDockTabBar;
+  TFireDockAutoHideTabBar(TFireDockPanelManager* Manager, QWidget* Parent);
   // The strips of all four sides are one tab bar thick.
   QSize sizeHint() const override { return QSize(TabBarHeight, TabBarHeight); }
 

@@ -72,8 +72,9 @@ class TFireDockTitleBar : public TFireCustomStyledControl {
   TFireDockTitleBarButton* AutoHideButton() const { return FAutoHideButton; }
   TFireDockTitleBarButton* MenuButton() const { return FMenuButton; }
   TFireDockPanelManager* DockManager() const { return FManager; }
-  // 16 high floating, 10 docked.
-  int DefaultHeight() const { return FStyle == Style::Floating ? 16 : 10; }
+  // Both kinds are 16 high, so the 13-unit buttons fit inside the bar.
+  static constexpr int BarHeight = 16;
+  int DefaultHeight() const { return BarHeight; }
   QSize sizeHint() const override { return QSize(100, DefaultHeight()); }
   void LayoutButtons();
 

@@ -156,8 +156,23 @@ void TFirePainter::DrawRect(const QRect& R, TAlphaColor Color) {
 
 void TFirePainter::DrawRect(const QRect& R) {
   const qreal h = PenThickness() / 2;
-  PrepareStroke();
-  FCanvas->drawRect(Aligned(R).adjusted(h, h, -h, -h));
+  // The stroke of a rectangle with square joins is the band between the aligned
+  // rectangle and the one a pen width inside it; filled as that band, every pixel of
+  // it (corners too) is covered exactly, whatever the raster engine does with thin pens.
+  const QRectF outer = Aligned(R);
+  if (FPen.style() != Qt::SolidLine) {
+    PrepareStroke();
+    FCanvas->drawRect(outer.adjusted(h, h, -h, -h));
+    return;
+  }
+  QPainterPath band;
+  band.setFillRule(Qt::OddEvenFill);
+  band.addRect(outer);
+  if (outer.width() > 2 * h && outer.height() > 2 * h) band.addRect(outer.adjusted(2 * h, 2 * h, -2 * h, -2 * h));
+  FCanvas->setOpacity(Opacity());
+  FCanvas->setPen(Qt::NoPen);
+  FCanvas->setBrush(FPen.brush());
+  FCanvas->drawPath(band);
 }
 
 void TFirePainter::DrawRoundedRect(const QRect& R, TAlphaColor Color, qreal RadiusX, qreal RadiusY) {

@@ -211,9 +211,18 @@ void TFireDockLayoutEngine::DeleteEmptyDockControls() {
         auto* split = static_cast<TFireDockSplitLayoutPanel*>(panel);
         auto* parent = dynamic_cast<TFireDockSplitLayoutPanel*>(split->GetParentPanel());
         const int count = split->GetChildCount();
-        if (count > 1 || (count == 1 && (!parent || parent->GetChildCount() > 1))) continue;
-        if (split == FRootSplitPanel) continue;
-        if (count == 1) split->ReplaceByChild();
+        if (count > 1 || (count == 1 && !parent) || split == FRootSplitPanel) continue;
+        if (count == 1 && parent->GetChildCount() == 1) {
+          split->ReplaceByChild();
+        } else if (count == 1) {
+          // A row of one inside a longer row adds nothing: its child takes its place
+          // (and the length the row had there).
+          TFireDockPanelBase* child = split->Child(0);
+          QSizeF size = child->DockSize();
+          parent->GetHorizontal() ? size.setWidth(split->DockSize().width()) : size.setHeight(split->DockSize().height());
+          parent->ReplacePanel(split, child);
+          child->SetDockSize(size);
+        }
         FreeLayoutPanel(split);
         deleted = true;
       }

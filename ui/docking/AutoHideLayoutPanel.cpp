@@ -121,8 +121,9 @@ void TFireDockAutoHideLayoutPanel::SetGeometryAnimated(const QRectF& Rect) {
 }
 
 void TFireDockAutoHideLayoutPanel::SetGeometry(const QRectF& Rect) {
+  // The side's strip stays above (its window raises both), so the panel slides out
+  // from under the strip.
   TFireDockPanelBase::SetGeometry(Rect);
-  if (parentWidget()) raise();
   const qreal s = SplitterSize;
   const QRectF f(0, 0, Rect.width(), Rect.height());
   QRectF splitterRect;

@@ -162,6 +162,7 @@ bool TFireCustomForm::eventFilter(QObject* Watched, QEvent* Event) {
     auto* e = static_cast<QMouseEvent*>(Event);
     if (e->buttons() == Qt::NoButton) UpdateBorderCursor(e->globalPosition().toPoint());
   } else if (Event->type() == QEvent::MouseButtonPress) {
+    WindowPressed();
     auto* e = static_cast<QMouseEvent*>(Event);
     const TFireFormHitArea area = HitTest(e->globalPosition().toPoint());
     if (e->button() == Qt::LeftButton && IsBorder(area)) {

@@ -55,6 +55,8 @@ class TFireCustomForm : public QWidget {
  protected:
   // The pointer moved the form during StartDrag (Pointer in screen coordinates).
   virtual void DragMoved(const QPoint& Pointer, Qt::KeyboardModifiers Modifiers) {}
+  // A button went down anywhere in the (frameless) form.
+  virtual void WindowPressed() {}
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
 

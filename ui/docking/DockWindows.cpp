@@ -59,16 +59,17 @@ void TFireDockCustomWindow::SetLayoutPanel(TFireDockLayoutPanel* LayoutPanel) {
 
 TFireDockWindowForm::TFireDockWindowForm(TFireDockWindow* DockWindow, QWidget* Owner)
     : TFireForm(Owner, true), FDockWindow(DockWindow) {
-  setAttribute(Qt::WA_ShowWithoutActivating, false);
+  // A palette window that appears (floated, or restored with a layout) leaves the
+  // active window as it is; clicking it activates it.
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
 }
 
 void TFireDockWindowForm::DragMoved(const QPoint& Pointer, Qt::KeyboardModifiers Modifiers) {
   if (FDockWindow) FDockWindow->WindowMoved(Pointer, Modifiers);
 }
 
-void TFireDockWindowForm::changeEvent(QEvent* Event) {
-  TFireForm::changeEvent(Event);
-  if (Event->type() != QEvent::ActivationChange || !FDockWindow || !isActiveWindow()) return;
+void TFireDockWindowForm::WindowPressed() {
+  if (!FDockWindow) return;
   TFireDockPanelManager* manager = FDockWindow->DockManager();
   if (manager && manager->LayoutEngine()) manager->LayoutEngine()->DockWindowActivated(FDockWindow);
 }

@@ -47,8 +47,9 @@ class TFireDockWindowForm : public TFireForm {
 
  protected:
   void DragMoved(const QPoint& Pointer, Qt::KeyboardModifiers Modifiers) override;
+  // The window the user last pressed in comes first in the engine's list.
+  void WindowPressed() override;
   void resizeEvent(QResizeEvent* Event) override;
-  void changeEvent(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
 
  private:

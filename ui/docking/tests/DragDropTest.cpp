@@ -129,6 +129,30 @@ TEST(DockDragDropTest, ATabDraggedOutsideTheWindowsEdgeDocksAlongThatEdge) {
   EXPECT_EQ(scene.Tree(), "Split(H: Tabs[B] Split(V: Split(H: Central Split(V: Tabs[A] Tabs[C])) Tabs[D]))");
 }
 
+TEST(DockDragDropTest, ATabDraggedOntoAnotherTabStripJoinsThatGroupOrFloatsAway) {
+  TDragScene scene;
+  scene.AddPanel("E", A::InsideDockPanelArea, scene.PanelC);
+  auto* source = dynamic_cast<TFireDockTabbedLayoutPanel*>(scene.PanelA->GetParentPanel());
+  auto* target = dynamic_cast<TFireDockTabbedLayoutPanel*>(scene.PanelC->GetParentPanel());
+  QTabBar* strip = source->TabBar()->TabControl()->tabBar();
+  scene.Pointer = strip->mapToGlobal(strip->tabRect(1).center());
+  testing::Press(scene.Window.get(), scene.Pointer);
+  scene.MoveTo(scene.Pointer + QPoint(0, -12));
+  ASSERT_TRUE(scene.PanelB->IsFloat());
+  scene.MoveTo(testing::CentreOf(target->TabBar()));
+  EXPECT_TRUE(scene.Drag->IsAttach());
+  scene.Drop();
+  EXPECT_EQ(scene.Tree(), "Split(V: Split(H: Central Split(V: Tabs[A] Tabs[C,E,B])) Tabs[D])");
+  // The next tab goes nowhere: it floats where it was let go.
+  strip = target->TabBar()->TabControl()->tabBar();
+  scene.Pointer = strip->mapToGlobal(strip->tabRect(2).center());
+  testing::Press(scene.Window.get(), scene.Pointer);
+  scene.MoveTo(testing::CentreOf(scene.Documents));
+  scene.Drop();
+  EXPECT_TRUE(scene.PanelB->IsFloat());
+  EXPECT_EQ(scene.Tree(), "Split(V: Split(H: Central Split(V: Tabs[A] Tabs[C,E])) Tabs[D])");
+}
+
 TEST(DockDragDropTest, AFloatingWindowIsDraggedByItsCaptionAndDocks) {
   TDragScene scene;
   scene.Manager->SetDockPanelFloat(scene.PanelD, true);

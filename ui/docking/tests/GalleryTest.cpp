@@ -80,6 +80,7 @@ TEST_P(DockGalleryTest, CaptionedPanelsSlidOutSideAndDropPreview) {
 
   // Drag the info panel by its caption over the navigator's right edge: the preview
   // stands over the navigator's right half.
+  gallery.Manager->CloseAutoHidePanels(false);
   TFireDockTitleBar* infoBar = gallery.Info->GetTitleBar();
   const QPoint from = testing::Global(infoBar, QPoint(infoBar->width() / 2, 5));
   testing::Press(gallery.Window.get(), from);

@@ -6,6 +6,7 @@
 #include "commands/HistoryCommands.h"
 #include "commands/LayerPropertyCommands.h"
 #include "commands/LayerStackCommands.h"
+#include "commands/SelectionCommands.h"
 #include "services/TypesRegistry.h"
 
 namespace velvorin {
@@ -35,6 +36,17 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TSelectAllCommand, TSelectAllCommandParameter>(N::SelectAll),
       CommandEntry<TDeselectAllCommand, TDeselectCommandParameter>(N::Deselect),
       CommandEntry<TSelectInverseCommand, TSelectInverseCommandParameter>(N::SelectInverse),
+      CommandEntry<TSelectLayerContentCommand, TSelectLayerContentCommandParameter>(N::SelectLayerContent),
+      CommandEntry<TGrowSelectionCommand, TGrowSelectionCommandParameter>(N::GrowSelection),
+      CommandEntry<TFeatherSelectionCommand, TFeatherSelectionCommandParameter>(N::FeatherSelection),
+      CommandEntry<TModifySelectionCommand, TModifySelectionCommandParameter>(N::ModifySelection),
+      CommandEntry<TNewSelectionCommand, TNewSelectionCommandParameter>(N::NewSelection),
+      CommandEntry<TSaveSelectionCommand, TSaveSelectionCommandParameter>(N::SaveSelection),
+      CommandEntry<TLoadSelectionCommand, TLoadSelectionCommandParameter>(N::LoadSelection),
+      CommandEntry<TDeleteSelectionCommand, TDeleteSelectionCommandParameter>(N::DeleteSelection),
+      CommandEntry<TSetSelectionPropertiesCommand, TSetSelectionPropertiesCommandParameter>(
+          N::SetSelectionProperties),
+      CommandEntry<TDuplicateSelectionCommand, TDuplicateSelectionCommandParameter>(N::DuplicateSelection),
       CommandEntry<TSetLayerVisibilityCommand, TSetLayerVisibilityCommandParameter>(N::SetLayerVisibility),
       CommandEntry<TSetLayerBlendModeCommand, TSetLayerBlendModeCommandParameter>(N::SetLayerBlendMode),
       CommandEntry<TSetLayerLockingCommand, TSetLayerLockingCommandParameter>(N::SetLayerLocking),

@@ -5,7 +5,6 @@
 #include "commands/CommandHelpers.h"
 #include "document/operations/Converter.h"
 #include "document/operations/Cropper.h"
-#include "document/operations/Inverter.h"
 #include "document/operations/Mirror.h"
 #include "document/operations/Rotator.h"
 #include "document/operations/Scaler.h"
@@ -88,8 +87,6 @@ void RefreshCanvas(IDocument& Document, IFrames& Frames, TDocumentUpdateOption O
   Frames.UpdateLayers({TFrameUpdateOption::AllItems, TFrameUpdateOption::AllPreviews});
   Frames.UpdateSelections({TFrameUpdateOption::AllItems, TFrameUpdateOption::AllPreviews});
 }
-
-int32_t MaskBpp(const TDocumentData& Data) { return DocumentBpp(Data, TTesselColorFormat::Gray8); }
 
 }  // namespace
 
@@ -404,116 +401,6 @@ void TConvertDocumentCommand::Update(std::shared_ptr<IDocument>& Document) {
   Document->Update(WholeDocumentArea, TDocumentUpdateOption::Rebuild);
   FFrames->UpdateLayers({TFrameUpdateOption::AllItems, TFrameUpdateOption::SelectedPreview});
   FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
-}
-
-// --- SelectAll, Deselect, SelectInverse ---
-
-TCanExecuteResult TSelectAllCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
-                                                TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TSelectAllCommandParameter>(Parameter)) return R::InvalidParameter;
-  if (data->Selection()->IsPresent()) return R::NotSupported;
-  return FCheck->IsMemoryOk(TCheckMemory::Virtual, int64_t(data->Width()) * data->Height() * MaskBpp(*data))
-             ? R::Ok
-             : R::OutOfMemory;
-}
-
-bool TSelectAllCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TSelectAllCommandParameter>(Parameter)) return false;
-  TProgressScope progress(*FProgress, *FLocalization, "Processing command", 0);
-  data->Selection()->CreateMask(TColorGray16{32768});
-  const bool done = data->Selection()->IsPresent();
-  if (done) {
-    THistoryAdd step = BeginStep(*data, *FLocalization, "Select canvas");
-    if (step) {
-      SelectionCreation(*step.Item()).Push(data);
-      Directed(SelectionData(*step.Item()), RestoreForward);
-      SelectionData(*step.Item()).Push(data);
-    }
-    data->SetModified(true);
-  }
-  return done;
-}
-
-void TSelectAllCommand::Update(std::shared_ptr<IDocument>& Document) {
-  TDocumentData* data = DataOf(Document);
-  if (!data) return;
-  Document->Select(TDocumentSelectOption::Rebuild);
-  const TTesselBitmap* mask = data->Selection()->Mask();
-  FFrames->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Selection}, mask->Width(),
-                      mask->Height());
-  FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
-  FFrames->UpdateSelections({TFrameUpdateOption::AllItems});
-}
-
-TCanExecuteResult TDeselectAllCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
-                                                  TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TDeselectCommandParameter>(Parameter)) return R::InvalidParameter;
-  return data->Selection()->IsPresent() ? R::Ok : R::NotSupported;
-}
-
-bool TDeselectAllCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TDeselectCommandParameter>(Parameter)) return false;
-  TProgressScope progress(*FProgress, *FLocalization, "Processing command", 0);
-  {
-    THistoryAdd step = BeginStep(*data, *FLocalization, "Deselect");
-    if (step) {
-      SelectionDeletion(*step.Item()).Push(data);
-      Directed(SelectionData(*step.Item()), RestoreBack);
-      SelectionData(*step.Item()).Push(data);
-    }
-  }
-  data->Selection()->ReleaseMask();
-  const bool done = !data->Selection()->IsPresent();
-  if (done) data->SetModified(true);
-  return done;
-}
-
-void TDeselectAllCommand::Update(std::shared_ptr<IDocument>& Document) {
-  if (!Document) return;
-  Document->Update(WholeDocumentArea, TDocumentUpdateOption::Repaint);
-  FFrames->UpdateInfo({TFrameInfoUpdateOption::Selection}, 0, 0);
-  FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
-  FFrames->UpdateSelections({TFrameUpdateOption::AllItems});
-}
-
-TCanExecuteResult TSelectInverseCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
-                                                    TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TSelectInverseCommandParameter>(Parameter)) return R::InvalidParameter;
-  if (!data->Selection()->IsPresent()) return R::NotSupported;
-  return FCheck->IsMemoryOk(TCheckMemory::Virtual, BitmapBytes(data->Selection()->Mask())) ? R::Ok : R::OutOfMemory;
-}
-
-bool TSelectInverseCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TSelectInverseCommandParameter>(Parameter)) return false;
-  TProgressScope progress(*FProgress, *FLocalization, "Processing command", 0);
-  {
-    THistoryAdd step = BeginStep(*data, *FLocalization, "Select inverse");
-    if (step) SelectionData(*step.Item()).Push(data);
-  }
-  const bool done = TSelectionInverter(data).Invert();
-  if (done) data->SetModified(true);
-  return done;
-}
-
-void TSelectInverseCommand::Update(std::shared_ptr<IDocument>& Document) {
-  TDocumentData* data = DataOf(Document);
-  if (!data) return;
-  Document->Select(TDocumentSelectOption::Rebuild);
-  Document->Update(WholeDocumentArea, TDocumentUpdateOption::Repaint);
-  const TTesselBitmap* mask = data->Selection()->Mask();
-  if (mask->Width() == 0 || mask->Height() == 0)
-    FFrames->UpdateInfo({TFrameInfoUpdateOption::Selection}, 0, 0);
-  else
-    FFrames->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Selection}, mask->Width(),
-                        mask->Height());
-  FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
-  FFrames->UpdateSelections({TFrameUpdateOption::AllItems});
 }
 
 }  // namespace velvorin

@@ -1,9 +1,8 @@
 #pragma once
 // The commands that change the whole canvas or its colour mode: ResizeDocument,
-// ScaleDocument, RotateDocument, MirrorDocument, CropDocument, ConvertDocument; and
-// the selection commands SelectAll, Deselect and SelectInverse. Each wraps one
-// document worker in a memory estimate, a progress window, one undo step and a
-// refresh.
+// ScaleDocument, RotateDocument, MirrorDocument, CropDocument, ConvertDocument. Each
+// wraps one document worker in a memory estimate, a progress window, one undo step
+// and a refresh.
 #include <memory>
 
 #include "commands/EventsItem.h"
@@ -87,11 +86,6 @@ class TConvertDocumentCommandParameter
   static const TEventsPropertyTable& PublishedProperties();
 };
 
-class TSelectAllCommandParameter : public TCommandEventsItemOf<TSelectAllCommandParameter, TGeometryNoValues> {};
-class TDeselectCommandParameter : public TCommandEventsItemOf<TDeselectCommandParameter, TGeometryNoValues> {};
-class TSelectInverseCommandParameter
-    : public TCommandEventsItemOf<TSelectInverseCommandParameter, TGeometryNoValues> {};
-
 // The frame shared by these commands.
 class TDocumentWorkerCommand : public ICommand {
  public:
@@ -124,9 +118,6 @@ VELVORIN_WORKER_COMMAND(TRotateDocumentCommand)
 VELVORIN_WORKER_COMMAND(TMirrorDocumentCommand)
 VELVORIN_WORKER_COMMAND(TCropDocumentCommand)
 VELVORIN_WORKER_COMMAND(TConvertDocumentCommand)
-VELVORIN_WORKER_COMMAND(TSelectAllCommand)
-VELVORIN_WORKER_COMMAND(TDeselectAllCommand)
-VELVORIN_WORKER_COMMAND(TSelectInverseCommand)
 #undef VELVORIN_WORKER_COMMAND
 
 }  // namespace velvorin

@@ -268,6 +268,34 @@ class TFakePreferences : public IPreferences {
   std::map<TPreferencesEntry, TValue> FValues;
 };
 
+// Delivers nothing; counts the messages sent, by class.
+class TRecordingMessenger : public IMessenger {
+ public:
+  int32_t SubscribeToMessage(TMessageClass, TMessageListener) override { return 0; }
+  void Unsubscribe(TMessageClass, int32_t, bool) override {}
+  void SendMessage(const void*, TMessage* Message, bool Dispose) override {
+    {
+      std::lock_guard lock(FMutex);
+      ++FSent[std::type_index(typeid(*Message))];
+    }
+    if (Dispose) delete Message;
+  }
+  template <class TMsg>
+  int32_t Sent() {
+    std::lock_guard lock(FMutex);
+    auto found = FSent.find(std::type_index(typeid(TMsg)));
+    return found == FSent.end() ? 0 : found->second;
+  }
+  void Clear() {
+    std::lock_guard lock(FMutex);
+    FSent.clear();
+  }
+
+ private:
+  std::mutex FMutex;
+  std::map<std::type_index, int32_t> FSent;
+};
+
 class TNoPresets : public IEventsPresetSource {
  public:
   std::unique_ptr<TEventsItem> CreatePresetItem(const TGUID&) override { return nullptr; }

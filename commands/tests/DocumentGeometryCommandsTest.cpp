@@ -1,6 +1,7 @@
 // The canvas, colour mode and selection commands on a document with every kind of
 // layer, a selection, saved selections and guides, in 8 and 16 bits.
 #include "commands/DocumentGeometryCommands.h"
+#include "commands/SelectionCommands.h"
 #include "commands/tests/CommandTestSupport.h"
 #include "tessel/BitmapHelper.h"
 
@@ -14,29 +15,7 @@ class DocumentGeometryCommandsTest : public CommandTest, public ::testing::WithP
  protected:
   void SetUp() override {
     CommandTest::SetUp();
-    TTextLayer::SetTextRenderer([](TTextLayer& Layer) {
-      Layer.Pixel()->SetSize(12, 6, Layer.Pixel()->ColorFormat() == TTesselColorFormat::None
-                                        ? TTesselColorFormat::RGBA8
-                                        : Layer.Pixel()->ColorFormat());
-    });
-    AddDocument(100, 80, GetParam());
-    TLayerAccess& layers = *Data().Layer();
-    layers.NewBackground("Background", TColorRGB8{10, 20, 30}, TLayerColor::Default());
-    TPixelLayer* a = AddLayer("a", 40, 30);
-    a->SetLocation(TFloatRect{10, 10, 50, 40});
-    if (a->Pixel()->ColorFormat() == TTesselColorFormat::RGBA8)
-      TTesselBitmapHelper::FillRect8(*a->Pixel(), 5, 5, 30, 25, 0xFF336699u);
-    layers.NewText("text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
-    static_cast<TTextLayer*>(layers.Active())->TextData() = {"Hi"};
-    static_cast<TTextLayer*>(layers.Active())->UpdateText();
-    layers.NewGroup("group", TLayerColor::Default(), false, -1);
-    Data().Selections()->Add("saved", TRect{5, 5, 25, 25});
-    Data().Grid()->AddGuide(30, TTesselGuideOrientation::Vertical);
-    Data().Selection()->CreateMask(TRect{20, 15, 70, 60}, TColorGray16{32768});
-  }
-  void TearDown() override {
-    CommandTest::TearDown();
-    TTextLayer::SetTextRenderer(nullptr);
+    AddRichDocument(100, 80, GetParam());
   }
 };
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "commands/DocumentGeometryCommands.h"
+#include "commands/SelectionCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerStackCommands.h"
@@ -113,15 +114,6 @@ INSTANTIATE_TEST_SUITE_P(Depths, LayerStackCommandsTest,
 // again gives the same document, layer for layer and pixel for pixel.
 class SessionReplayTest : public CommandTest {
  protected:
-  class TNullMessenger : public IMessenger {
-   public:
-    int32_t SubscribeToMessage(TMessageClass, TMessageListener) override { return 0; }
-    void Unsubscribe(TMessageClass, int32_t, bool) override {}
-    void SendMessage(const void*, TMessage* Message, bool Dispose) override {
-      if (Dispose) delete Message;
-    }
-  };
-  void RegisterMore() override { Container->RegisterInstance<IMessenger>(std::make_shared<TNullMessenger>()); }
   void Play(TEvents& Events) {
     TEventsPlayer player(Container, Container->Resolve<IMessenger>());
     std::atomic<bool> done{false};

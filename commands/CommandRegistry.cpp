@@ -7,6 +7,7 @@
 #include "commands/LayerPropertyCommands.h"
 #include "commands/LayerStackCommands.h"
 #include "commands/SelectionCommands.h"
+#include "commands/ViewCommands.h"
 #include "services/TypesRegistry.h"
 
 namespace velvorin {
@@ -47,6 +48,11 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TSetSelectionPropertiesCommand, TSetSelectionPropertiesCommandParameter>(
           N::SetSelectionProperties),
       CommandEntry<TDuplicateSelectionCommand, TDuplicateSelectionCommandParameter>(N::DuplicateSelection),
+      CommandEntry<TAddGuideCommand, TAddGuideCommandParameter>(N::AddGuide),
+      CommandEntry<TClearGuidesCommand, TClearGuidesCommandParameter>(N::ClearGuides),
+      CommandEntry<TLockGuidesCommand>(N::LockGuides),
+      CommandEntry<TShowGridCommand>(N::ShowGrid),
+      CommandEntry<TShowImpastoCommand>(N::ShowImpasto),
       CommandEntry<TSetLayerVisibilityCommand, TSetLayerVisibilityCommandParameter>(N::SetLayerVisibility),
       CommandEntry<TSetLayerBlendModeCommand, TSetLayerBlendModeCommandParameter>(N::SetLayerBlendMode),
       CommandEntry<TSetLayerLockingCommand, TSetLayerLockingCommandParameter>(N::SetLayerLocking),

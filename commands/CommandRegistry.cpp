@@ -3,6 +3,7 @@
 #include "commands/DocumentFileCommands.h"
 #include "commands/DocumentGeometryCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
+#include "commands/LayerContentCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerPropertyCommands.h"
 #include "commands/LayerStackCommands.h"
@@ -48,6 +49,17 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TSetSelectionPropertiesCommand, TSetSelectionPropertiesCommandParameter>(
           N::SetSelectionProperties),
       CommandEntry<TDuplicateSelectionCommand, TDuplicateSelectionCommandParameter>(N::DuplicateSelection),
+      CommandEntry<TBackgroundToLayerCommand, TBackgroundToLayerCommandParameter>(N::BackgroundToLayer),
+      CommandEntry<TExtendLayerCommand, TExtendLayerCommandParameter>(N::ExtendLayer),
+      CommandEntry<TClearLayerContentCommand, TClearLayerContentCommandParameter>(N::ClearLayerContent),
+      CommandEntry<TRasterizeLayerCommand, TRasterizeLayerCommandParameter>(N::RasterizeLayer),
+      CommandEntry<TMirrorLayerCommand, TMirrorLayerCommandParameter>(N::MirrorLayer),
+      CommandEntry<TLayerToBackgroundCommand, TLayerToBackgroundCommandParameter>(N::LayerToBackground),
+      CommandEntry<TUngroupLayersCommand, TUngroupLayersCommandParameter>(N::UngroupLayers),
+      CommandEntry<TLockGroupedLayerCommand, TLockGroupedLayerCommandParameter>(N::LockGroupedLayer),
+      CommandEntry<TRemoveLayerImpastoCommand, TRemoveLayerImpastoCommandParameter>(N::RemoveLayerImpasto),
+      CommandEntry<TSetImpastoPropertiesCommand, TSetImpastoPropertiesCommandParameter>(N::SetImpastoProperties),
+      CommandEntry<TSeamCarveLayerCommand, TSeamCarveLayerCommandParameter>(N::SeamCarveLayer),
       CommandEntry<TAddGuideCommand, TAddGuideCommandParameter>(N::AddGuide),
       CommandEntry<TClearGuidesCommand, TClearGuidesCommandParameter>(N::ClearGuides),
       CommandEntry<TLockGuidesCommand>(N::LockGuides),

@@ -22,6 +22,7 @@
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/Frames.h"
+#include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin::command_testing {
 
@@ -266,6 +267,15 @@ class TFakePreferences : public IPreferences {
  private:
   std::mutex FLock;
   std::map<TPreferencesEntry, TValue> FValues;
+};
+
+class TFakeColors : public IColors {
+ public:
+  TColorRGB8 GetForegroundColor() override { return FForeground; }
+  TColorRGB8 GetBackgroundColor() override { return FBackground; }
+  void SetActiveColor(const TColorRGB8& Color) override { FForeground = Color; }
+  TColorRGB8 FForeground{0, 0, 0};
+  TColorRGB8 FBackground{255, 255, 255};
 };
 
 // Delivers nothing; counts the messages sent, by class.

@@ -54,6 +54,8 @@ class CommandTest : public TesselMemoryTest {
     Container->RegisterType<IEventsLoader, TEventsLoader>();
     Container->RegisterType<IEventsSaver, TEventsSaver>();
     Container->RegisterInstance<IEventsPresetSource>(std::make_shared<TNoPresets>());
+    Colors = std::make_shared<TFakeColors>();
+    Container->RegisterInstance<IColors>(Colors);
     Messenger = std::make_shared<TRecordingMessenger>();
     Container->RegisterInstance<IMessenger>(Messenger);
     Container->AsSingleton(Container->RegisterType<ISelectionValidator, TSelectionValidator>());
@@ -175,6 +177,7 @@ class CommandTest : public TesselMemoryTest {
   std::shared_ptr<TFakePreferences> Preferences;
   std::shared_ptr<TFakeTools> Tools;
   std::shared_ptr<TRecordingMessenger> Messenger;
+  std::shared_ptr<TFakeColors> Colors;
   std::shared_ptr<ICommandFactory> Factory;
   std::shared_ptr<IUserInteraction> Interaction;
 };

@@ -32,6 +32,8 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TResizeDocumentCommand, TResizeDocumentCommandParameter>(N::ResizeDocument),
       CommandEntry<TScaleDocumentCommand, TScaleDocumentCommandParameter>(N::ScaleDocument),
       CommandEntry<TRotateDocumentCommand, TRotateDocumentCommandParameter>(N::RotateDocument),
+      CommandEntry<TFreeRotateDocumentCommand, TFreeRotateDocumentCommandParameter>(N::FreeRotateDocument),
+      CommandEntry<TDeskewDocumentCommand, TDeskewDocumentCommandParameter>(N::DeskewDocument),
       CommandEntry<TMirrorDocumentCommand, TMirrorDocumentCommandParameter>(N::MirrorDocument),
       CommandEntry<TCropDocumentCommand, TCropDocumentCommandParameter>(N::CropDocument),
       CommandEntry<TConvertDocumentCommand, TConvertDocumentCommandParameter>(N::ConvertDocument),

@@ -1,10 +1,13 @@
 #include "commands/DocumentGeometryCommands.h"
 
 #include <cmath>
+#include <optional>
 
 #include "commands/CommandHelpers.h"
 #include "document/operations/Converter.h"
 #include "document/operations/Cropper.h"
+#include "document/operations/Deskewer.h"
+#include "document/operations/FreeRotator.h"
 #include "document/operations/Mirror.h"
 #include "document/operations/Rotator.h"
 #include "document/operations/Scaler.h"
@@ -117,6 +120,26 @@ const TEventsPropertyTable& TRotateDocumentCommandParameter::PublishedProperties
   using T = TRotateDocumentCommandParameter;
   static const TEventsPropertyTable table(TEventsItem::PublishedProperties(),
                                           {Recorded<K::Enumeration, T>("Angle", &TRotateDocumentValues::FAngle)});
+  return table;
+}
+
+const TEventsPropertyTable& TFreeRotateDocumentCommandParameter::PublishedProperties() {
+  using T = TFreeRotateDocumentCommandParameter;
+  using V = TFreeRotateDocumentValues;
+  static const TEventsPropertyTable table(TEventsItem::PublishedProperties(),
+                                          {Recorded<K::Integer, T>("Angle", &V::FAngle),
+                                           Recorded<K::Enumeration, T>("Quality", &V::FQuality)});
+  return table;
+}
+
+const TEventsPropertyTable& TDeskewDocumentCommandParameter::PublishedProperties() {
+  using T = TDeskewDocumentCommandParameter;
+  using V = TDeskewDocumentValues;
+  static const TEventsPropertyTable table(TEventsItem::PublishedProperties(),
+                                          {Recorded<K::Enumeration, T>("Quality", &V::FQuality),
+                                           Recorded<K::Enumeration, T>("AutoThreshold", &V::FAutoThreshold),
+                                           Recorded<K::Integer, T>("MaxAngle", &V::FMaxAngle),
+                                           Recorded<K::Integer, T>("Threshold", &V::FThreshold)});
   return table;
 }
 
@@ -332,6 +355,76 @@ bool TCropDocumentCommand::Execute(const std::shared_ptr<IDocument>& Document, T
 
 void TCropDocumentCommand::Update(std::shared_ptr<IDocument>& Document) {
   if (Document) RefreshCanvas(*Document, *FFrames, TDocumentUpdateOption::Resize, true);
+}
+
+// --- FreeRotateDocument, DeskewDocument ---
+
+void TDocumentColorWorkerCommand::Update(std::shared_ptr<IDocument>& Document) {
+  if (Document)
+    RefreshCanvas(*Document, *FFrames, FSizeChanged ? TDocumentUpdateOption::Resize : TDocumentUpdateOption::Rebuild,
+                  true);
+}
+
+TCanExecuteResult TFreeRotateDocumentCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
+                                                         TCommandParameter* Parameter) {
+  auto* p = ParameterAs<TFreeRotateDocumentCommandParameter>(Parameter);
+  TDocumentData* data = DataOf(Document);
+  if (!p || !data) return R::InvalidParameter;
+  if (p->FAngle == 0 || p->FAngle <= -360 || p->FAngle >= 360) return R::InvalidParameter;
+  return FCheck->IsMemoryOk(TCheckMemory::Virtual, PixelTotal(*data)) ? R::Ok : R::OutOfMemory;
+}
+
+bool TFreeRotateDocumentCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
+  auto* p = ParameterAs<TFreeRotateDocumentCommandParameter>(Parameter);
+  TDocumentData* data = DataOf(Document);
+  if (!p || !data) return false;
+  const TSize before{data->Width(), data->Height()};
+  const TStepContents contents;
+  // Quarter turns are exact: the quality does not apply.
+  std::optional<TBitmapRotateAngle> quarter;
+  if (p->FAngle == 90 || p->FAngle == -270) quarter = TBitmapRotateAngle::CW90;
+  if (p->FAngle == 180 || p->FAngle == -180) quarter = TBitmapRotateAngle::CW180;
+  if (p->FAngle == 270 || p->FAngle == -90) quarter = TBitmapRotateAngle::CW270;
+  const TColorRGB8 background = FColors->GetBackgroundColor();
+  const bool done =
+      RunWorker(*data, *FLocalization, *FProgress, "Rotate canvas", 100, &contents, [&](TProcessProgressEvent E) {
+        if (quarter) {
+          TDocumentDataRotator worker(data);
+          worker.SetOnProgress(E);
+          return worker.Rotate(*quarter);
+        }
+        TDocumentDataFreeRotator worker(data);
+        worker.SetOnProgress(E);
+        return worker.FreeRotate(p->FAngle, p->FQuality, background);
+      });
+  FSizeChanged = data->Width() != before.Width || data->Height() != before.Height;
+  return done;
+}
+
+TCanExecuteResult TDeskewDocumentCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
+                                                     TCommandParameter* Parameter) {
+  auto* p = ParameterAs<TDeskewDocumentCommandParameter>(Parameter);
+  TDocumentData* data = DataOf(Document);
+  if (!p || !data) return R::InvalidParameter;
+  if (p->FMaxAngle < 1 || p->FMaxAngle > 90 || p->FThreshold < 0 || p->FThreshold > 100) return R::InvalidParameter;
+  const int64_t bytes = int64_t(data->Width()) * data->Height() + PixelTotal(*data);
+  return FCheck->IsMemoryOk(TCheckMemory::Virtual, bytes) ? R::Ok : R::OutOfMemory;
+}
+
+bool TDeskewDocumentCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
+  auto* p = ParameterAs<TDeskewDocumentCommandParameter>(Parameter);
+  TDocumentData* data = DataOf(Document);
+  if (!p || !data) return false;
+  const TSize before{data->Width(), data->Height()};
+  const TStepContents contents;
+  const TColorRGB8 background = FColors->GetBackgroundColor();
+  const bool done = RunWorker(*data, *FLocalization, *FProgress, "Deskew", 100, &contents, [&](TProcessProgressEvent E) {
+    TDocumentDataDeskewer worker(data);
+    worker.SetOnProgress(E);
+    return worker.Deskew(p->FQuality, p->FAutoThreshold, p->FMaxAngle, p->FThreshold, background);
+  });
+  FSizeChanged = data->Width() != before.Width || data->Height() != before.Height;
+  return done;
 }
 
 // --- ConvertDocument ---

@@ -3,6 +3,7 @@
 #include "commands/DocumentFileCommands.h"
 #include "commands/DocumentGeometryCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
+#include "commands/FillLayerCommand.h"
 #include "commands/LayerContentCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerPropertyCommands.h"
@@ -51,6 +52,7 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TSetSelectionPropertiesCommand, TSetSelectionPropertiesCommandParameter>(
           N::SetSelectionProperties),
       CommandEntry<TDuplicateSelectionCommand, TDuplicateSelectionCommandParameter>(N::DuplicateSelection),
+      CommandEntry<TFillLayerCommand, TFillLayerCommandParameter>(N::FillLayer),
       CommandEntry<TBackgroundToLayerCommand, TBackgroundToLayerCommandParameter>(N::BackgroundToLayer),
       CommandEntry<TExtendLayerCommand, TExtendLayerCommandParameter>(N::ExtendLayer),
       CommandEntry<TClearLayerContentCommand, TClearLayerContentCommandParameter>(N::ClearLayerContent),

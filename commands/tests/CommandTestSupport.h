@@ -54,6 +54,7 @@ class CommandTest : public TesselMemoryTest {
     Container->RegisterType<IEventsLoader, TEventsLoader>();
     Container->RegisterType<IEventsSaver, TEventsSaver>();
     Container->RegisterInstance<IEventsPresetSource>(std::make_shared<TNoPresets>());
+    Container->RegisterInstance<IGradientLibrary>(std::make_shared<TFakeGradientLibrary>());
     Colors = std::make_shared<TFakeColors>();
     Container->RegisterInstance<IColors>(Colors);
     Messenger = std::make_shared<TRecordingMessenger>();

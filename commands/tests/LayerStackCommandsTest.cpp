@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "commands/DocumentGeometryCommands.h"
+#include "commands/FillLayerCommand.h"
 #include "commands/SelectionCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/HistoryCommands.h"
@@ -143,7 +144,15 @@ TEST_F(SessionReplayTest, ARecordedSessionReplaysIntoAnEqualDocumentAlsoFromAFil
   ASSERT_TRUE(Run<TUndoRedoCommandParameter>(N::UndoRedo, TUndoRedoCommandDirection::OneBack));
   ASSERT_TRUE(Run<TRotateDocumentCommandParameter>(N::RotateDocument, TBitmapRotateAngle::CW90));
   ASSERT_TRUE(Run<TConvertDocumentCommandParameter>(N::ConvertDocument, TTesselColorMode::RGB16));
-  ASSERT_TRUE(Run<TSelectAllCommandParameter>(N::SelectAll));
+  ASSERT_TRUE(Run<TFillLayerCommandParameter>(N::FillLayer, Data().Layer()->GetLayer(2), TColorRGB8{10, 200, 30}, 60,
+                                             false, false));
+  ASSERT_TRUE(Run<TSelectLayerContentCommandParameter>(N::SelectLayerContent, 2));
+  ASSERT_TRUE(Run<TModifySelectionCommandParameter>(N::ModifySelection, TModifySelectionKind::Contract, 12));
+  ASSERT_TRUE(Run<TFeatherSelectionCommandParameter>(N::FeatherSelection, 2));
+  ASSERT_TRUE(Run<TCropDocumentCommandParameter>(N::CropDocument));
+  ASSERT_TRUE(Run<TDeselectCommandParameter>(N::Deselect));
+  ASSERT_TRUE(Run<TFillLayerCommandParameter>(N::FillLayer, Data().Layer()->GetLayer(1), TColorRGB8{90, 20, 230}, 100,
+                                             true, false));
   ASSERT_TRUE(Run<TMergeVisibleLayerCommandParameter>(N::MergeVisibleLayer, 2));
   const std::string original = DocumentState(Data());
   // The recording as a file, and back.

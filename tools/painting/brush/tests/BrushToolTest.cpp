@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "files/events/Factory.h"
+#include "files/events/Reader.h"
+#include "files/events/Writer.h"
+#include "tools/EventsItem.h"
 #include "tools/painting/brush/tests/BrushTestSupport.h"
 
 namespace velvorin::painting_testing {
@@ -131,6 +135,93 @@ TEST_F(BrushToolTest, AMalformedMirrorColourGivesTheDefault) {
   Tool->ToolPreferences().Load();
   EXPECT_EQ(Tool->ToolPreferences().MirrorColor().R, DefaultMirrorColor.R);
   EXPECT_EQ(Tool->ToolPreferences().MirrorColor().G, DefaultMirrorColor.G);
+}
+
+}  // namespace
+}  // namespace velvorin::painting_testing
+
+namespace velvorin::painting_testing {
+namespace {
+
+class BrushReplayTest : public BrushToolTest {
+ protected:
+  void SetUp() override {
+    BrushToolTest::SetUp();
+    RegisterEventsItem<TBrushToolEventsItem>(GetToolEventsItemType(TToolEventsID::Brush));
+    Executor = std::make_shared<TBrushToolEventsExecutor>(Documents, Engine, Presets, nullptr, UserInteraction, Frames,
+                                                          Preferences);
+  }
+  // Paints a stroke on a new document and answers the document.
+  TDocumentData* Painted() {
+    TDocumentData* doc = NewPaintDocument();
+    Stroke(Open(doc)->ID(), {{15, 20}, {40, 35}, {90, 60}, {140, 80}});
+    return doc;
+  }
+  // Replays Item on a new active document; the document then owns the item.
+  TDocumentData* Replayed(TEventsItem* Item, TEvents& Owner) {
+    TDocumentData* doc = NewPaintDocument();
+    Open(doc);
+    EXPECT_TRUE(Executor->CanExecute(Item));
+    EXPECT_TRUE(Executor->Execute(Item));
+    Owner.Remove(Item, false).release();
+    return doc;
+  }
+  std::shared_ptr<TBrushToolEventsExecutor> Executor;
+};
+
+TEST_F(BrushReplayTest, ARecordedStrokeReplaysToTheSamePixels) {
+  TDocumentData* painted = Painted();
+  TEvents recording;
+  recording.Add(TBrushToolEventsItem::Create());
+  TMemoryStream stream;
+  ASSERT_TRUE(painted->Events()->GetItem(0)->SaveTo(&stream));
+  stream.SetPosition(0);
+  ASSERT_TRUE(recording.GetItem(0)->LoadFrom(&stream));
+  TDocumentData* replayed = Replayed(recording.GetItem(0), recording);
+  EXPECT_EQ(LayerHash(*replayed), LayerHash(*painted));
+  // The replayed stroke is recorded again and can be undone like a painted one.
+  EXPECT_EQ(replayed->Events()->Count(), 1);
+  THistoryItemRestoreOptions options;
+  EXPECT_TRUE(replayed->History()->StepBack(options));
+  EXPECT_EQ(LayerHash(*replayed), LayerHash(*NewPaintDocument()));
+  EXPECT_EQ(UserInteraction->Blocked.load(), 0);
+}
+
+TEST_F(BrushReplayTest, AStrokeReplaysAlsoAfterARecordingFileRoundTrip) {
+  TDocumentData* painted = Painted();
+  TMemoryStream file;
+  ASSERT_TRUE(TEventsWriter(painted->Events(), &painted->Events()->Protection()).WriteVLE(&file, 10, {}));
+  file.SetPosition(0);
+  TEvents loaded;
+  ASSERT_EQ(TEventsReader(&loaded).ReadVLE(&file, {}), TEventsReaderResult::Ok);
+  ASSERT_EQ(loaded.Count(), 1);
+  TDocumentData* replayed = Replayed(loaded.GetItem(0), loaded);
+  EXPECT_EQ(LayerHash(*replayed), LayerHash(*painted));
+}
+
+TEST_F(BrushReplayTest, AStrokeOfOneSampleIsNotReplayedAndStaysWithTheRecording) {
+  TEvents recording;
+  recording.Add(TBrushToolEventsItem::Create());
+  auto* item = static_cast<TBrushToolEventsItem*>(recording.GetItem(0));
+  item->Update({Fixed(10, 10)});
+  TDocumentData* doc = NewPaintDocument();
+  Open(doc);
+  EXPECT_FALSE(Executor->Execute(item));
+  EXPECT_EQ(doc->Events()->Count(), 0);
+  EXPECT_EQ(recording.Count(), 1);
+}
+
+TEST(PaintingEventsTypesTest, StoredSamplesAndSettingsOfAnyLength) {
+  std::vector<uint8_t> bytes(50, 0);
+  EXPECT_EQ(TEventsPaintPointArrayHelper::ToPaintInputs(TEventsPaintPointArray(bytes)).size(), 2u);
+  EXPECT_TRUE(TEventsPaintPointArrayHelper::ToPaintInputs(TEventsPaintPointArray(std::vector<uint8_t>(23))).empty());
+  TPaintCoreBrushSettings settings = DefaultBrushSettings();
+  settings.Size_Size = 77;
+  std::vector<uint8_t> head(40);
+  std::memcpy(head.data(), &settings, head.size());
+  const TPaintCoreBrushSettings read = TEventsBrushSettingsHelper::ToBrushSettings(TEventsBrushSettings(head));
+  EXPECT_EQ(read.Size_Size, 77);
+  EXPECT_EQ(read.Jitter_ScaleWithSize, DefaultBrushSettings().Jitter_ScaleWithSize);
 }
 
 }  // namespace

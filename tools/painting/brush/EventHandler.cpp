@@ -11,13 +11,6 @@
 
 namespace velvorin {
 
-bool PaintingToolCanHandle(IDocuments& Documents, int32_t DocumentID) {
-  TDocumentData* data = GetDocumentData(Documents, DocumentID);
-  if (!data) return true;
-  const TPixelLayer* layer = data->Layer()->Active();
-  return layer && layer->Style() == TLayerStyle::Pixel && layer->Visible();
-}
-
 TBrushToolEventHandlerPaint::TBrushToolEventHandlerPaint(TBrushTool& BrushTool)
     : TBrushToolEventHandlerBase(BrushTool), FPreview(BrushTool.DocumentsService()) {}
 

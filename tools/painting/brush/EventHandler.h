@@ -7,6 +7,7 @@
 
 #include "tools/interfaces/BrushTool.h"
 #include "tools/painting/ResizeGesture.h"
+#include "tools/painting/SimpleTool.h"
 
 namespace velvorin {
 
@@ -96,8 +97,5 @@ class TBrushToolEventHandler {
   std::array<std::unique_ptr<TBrushToolEventHandlerBase>, 4> FHandlers;
 };
 
-// False only when the document exists and its active layer is missing, not a pixel
-// layer or hidden: the painting tools refuse such a press and show the cursor No.
-bool PaintingToolCanHandle(IDocuments& Documents, int32_t DocumentID);
 
 }  // namespace velvorin

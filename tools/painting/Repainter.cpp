@@ -124,13 +124,14 @@ void TPaintingToolRepainter::OnTimer() {
     FRectsChanged = false;
   }
   Synchronize([&] {
+    const auto start = std::chrono::steady_clock::now();
     for (int axis = 1; axis <= TPaintingToolRepainterRects::AxisCount; ++axis)
       for (const TRect& r : copy.GetRects(axis)) viewer->Invalidate(r);
     for (int axis = 1; axis <= TPaintingToolRepainterRects::AxisCount; ++axis) {
       const TRect merged = copy.GetMerged(axis);
       if (!merged.IsEmpty()) viewer->Repaint(merged, TTesselImageCoordinates::Image);
     }
-    if (FOnRepainted) FOnRepainted(copy);
+    if (FOnRepainted) FOnRepainted(copy, std::chrono::steady_clock::now() - start);
   });
 }
 

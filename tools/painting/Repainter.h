@@ -6,6 +6,7 @@
 // without one repaint per dab.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -76,8 +77,10 @@ uint32_t PaintingToolRepaintInterval(int32_t BrushFps);
 
 class TPaintingToolRepainter {
  public:
-  // Called on the main thread after each hand-over with what it repainted.
-  using TOnRepainted = std::function<void(const TPaintingToolRepainterRects& Rects)>;
+  // Called on the main thread after each hand-over with what it repainted and how long
+  // the main thread spent on it.
+  using TOnRepainted =
+      std::function<void(const TPaintingToolRepainterRects& Rects, std::chrono::steady_clock::duration MainThread)>;
 
   explicit TPaintingToolRepainter(std::shared_ptr<IPreferences> Preferences);
   ~TPaintingToolRepainter();

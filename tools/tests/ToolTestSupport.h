@@ -139,9 +139,10 @@ class TFakeDocuments : public IDocuments {
     Active = document;
     return document;
   }
-  void Close(int32_t ID) {
+  bool Close(int32_t ID) override {
     std::erase_if(FDocuments, [ID](const auto& D) { return D->ID() == ID; });
     if (Active && Active->ID() == ID) Active = FDocuments.empty() ? nullptr : FDocuments.back();
+    return true;
   }
   bool CloseAll() override {
     FDocuments.clear();

@@ -93,6 +93,13 @@ class IDocuments {
   virtual std::shared_ptr<IDocument> Get(int32_t ID) = 0;
   // Refreshes the window of one document (its caption and view).
   virtual void Update(int32_t ID) = 0;
+  // A new window that owns Data from now on and becomes the active one; null (Data
+  // left with the caller) without a main window. Main thread only.
+  virtual std::shared_ptr<IDocument> New(std::unique_ptr<TDocumentData>& Data) { return nullptr; }
+  // Closes the window through its own close handling; False for an unknown ID or
+  // when the window stays open. Main thread only.
+  virtual bool Close(int32_t ID) { return false; }
+  virtual void SetActive(int32_t ID) {}
 };
 
 }  // namespace velvorin

@@ -79,7 +79,10 @@ bool ReadLegacyPixels(TStream& Data, TTesselBitmap& Bitmap, uint8_t Compression,
   if (Compression != 0 && Compression != 2) return false;
   const int64_t rowBytes = int64_t(n) * width;
   if (rowBytes > MaxRowPacketBytes) return false;
-  std::vector<uint8_t> planes(size_t(rowBytes) + 1);
+  // The decoder may write up to four planes of Width bytes even for three-byte relief
+  // rows (a last run can overshoot the row), so the buffer holds what it is told it may.
+  const int64_t capacity = 4 * int64_t(width);
+  std::vector<uint8_t> planes(size_t(std::max(rowBytes, capacity)));
   std::vector<uint8_t> pixels(size_t(width) * Bitmap.Bpp());
   std::vector<uint8_t> packed;
   const TRLEDecoder decoder(8);
@@ -96,7 +99,7 @@ bool ReadLegacyPixels(TStream& Data, TTesselBitmap& Bitmap, uint8_t Compression,
         packed.resize(length);
         Data.ReadBuffer(packed.data(), length);
         const uint8_t* source = packed.data();
-        if (!decoder.Decode(source, planes.data(), int32_t(length), int32_t(rowBytes), int32_t(4 * width))) break;
+        if (!decoder.Decode(source, planes.data(), int32_t(length), int32_t(rowBytes), int32_t(capacity))) break;
       }
       if (impasto || format == TTesselColorFormat::Gray8) {
         std::copy_n(planes.data(), pixels.size(), pixels.data());

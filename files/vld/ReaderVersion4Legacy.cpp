@@ -294,7 +294,8 @@ void TReaderVersion4LegacyNormalLayerBlock::Process(const TVLDBlockDescription5&
   const auto b = ReadBytes(Data, 16);
   TPixelLayer* layer = Active({TLayerStyle::Pixel});
   if (!layer) return;
-  const int32_t top = Int(b, 0), left = Int(b, 4), height = Int(b, 8), width = Int(b, 12);
+  const int32_t top = TReaderBase::BoundedPosition(Int(b, 0)), left = TReaderBase::BoundedPosition(Int(b, 4));
+  const int32_t height = Int(b, 8), width = Int(b, 12);
   TTesselBitmap& pixel = *layer->Pixel();
   const TTesselColorFormat format = pixel.ColorFormat() == TTesselColorFormat::None ? TTesselColorFormat::RGBA8
                                                                                     : pixel.ColorFormat();
@@ -324,7 +325,8 @@ void TReaderVersion4LegacyTextLayerBlock::Process(const TVLDBlockDescription5& B
   const auto b = ReadBytes(Data, 101);
   auto* layer = static_cast<TTextLayer*>(Active({TLayerStyle::Text}));
   if (!layer) return;
-  const int32_t top = Int(b, 0), left = Int(b, 4), height = Int(b, 8), width = Int(b, 12);
+  const int32_t top = TReaderBase::BoundedPosition(Int(b, 0)), left = TReaderBase::BoundedPosition(Int(b, 4));
+  const int32_t height = Int(b, 8), width = Int(b, 12);
   layer->SetLocation(TFloatRect{float(left), float(top), float(int64_t(left) + width), float(int64_t(top) + height)});
   layer->SetFontName(ShortString(&b[16], 51));
   layer->SetFontSize(vld4::FontSizeFromCode(b[67]));
@@ -395,8 +397,9 @@ void ReadSelections(TBlock& Block, TReaderVersion4Legacy& Reader, TStream& Data,
       const auto field = ReadBytes(Data, 256);
       name = ShortString(field.data(), 256);
     }
-    const int32_t left = in.ReadInteger(), top = in.ReadInteger(), width = in.ReadInteger(),
-                  height = in.ReadInteger();
+    const int32_t left = TReaderBase::BoundedPosition(in.ReadInteger());
+    const int32_t top = TReaderBase::BoundedPosition(in.ReadInteger());
+    const int32_t width = in.ReadInteger(), height = in.ReadInteger();
     if (Wide) ReadBytes(Data, 256);
     if (!Reader.ReserveBitmap(width, height, TTesselColorFormat::Gray8)) {
       Reader.SetError(TReaderBlocksError::Abort, TypeNameOf<TBlock>());
@@ -528,7 +531,7 @@ std::unique_ptr<TDocumentData> TReaderVersion4Legacy::ReadDocument(const std::st
     if (!FLayersToRender.empty()) {
       for (TTextLayer* layer : FLayersToRender) {
         try {
-          layer->UpdateText();
+          if (MayRenderTextLayer(*layer, FDocument->Width(), FDocument->Height())) layer->UpdateText();
         } catch (const std::exception& e) {
           TLog<TReaderVersion4Legacy>::Warning("Text layer %s not rendered: %s", layer->Name(), e.what());
         }

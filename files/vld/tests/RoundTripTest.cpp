@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/operations/Renderer.h"
+#include "files/events/UnknownItem.h"
 #include "files/vld/FileLoader.h"
 #include "files/vld/FileSaver.h"
 #include "files/vld/TypesVersion5.h"
@@ -88,6 +89,31 @@ TEST_F(VLDTest, BitmapsWhoseRowsDoNotPackComeBackWhole) {
       ASSERT_TRUE(result);
       EXPECT_EQ(Describe(*loaded), before) << int(mode) << " width " << width;
       EXPECT_FALSE(messages.contains(TReaderBaseMessage::DamagedLayers));
+    }
+  }
+}
+
+// A document recorded by a program that knows more kinds of events than this one:
+// the events open, are counted, and a second save keeps every one byte for byte.
+TEST_F(VLDTest, EventsOfKindsThisProgramLacksSurviveOpenAndSave) {
+  auto doc = NewDocument(16, 8, TTesselColorMode::RGB8);
+  doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+  const std::vector<std::pair<int32_t, std::vector<uint8_t>>> kinds = {
+      {1041, {0, 0, 0, 0}}, {2014, std::vector<uint8_t>(500, 0x3C)}, {3003, {1, 0, 0, 0, 0, 0, 17, 16, 0, 0, 0}}};
+  for (const auto& [id, bytes] : kinds) doc->Events()->Add(std::make_unique<TUnknownEventsItem>(id, bytes));
+  for (const TWriterBaseOptions options : {AllWriterOptions, TWriterBaseOptions{TWriterBaseOption::Events}}) {
+    bool result = false;
+    auto first = LoadFromMemory(SaveToMemory(*doc, options), result);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(first->Events()->Count(), 3);
+    auto second = LoadFromMemory(SaveToMemory(*first, options), result);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(second->Events()->Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+      auto* item = dynamic_cast<TUnknownEventsItem*>(second->Events()->GetItem(i));
+      ASSERT_TRUE(item);
+      EXPECT_EQ(item->ID(), kinds[size_t(i)].first);
+      EXPECT_EQ(item->Bytes(), kinds[size_t(i)].second);
     }
   }
 }

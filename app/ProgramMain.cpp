@@ -10,9 +10,11 @@
 #include "document/fonts/Registration.h"
 #include "files/events/Registration.h"
 #include "files/plugins/Registration.h"
+#include "files/recovery/RecoveryInformation.h"
 #include "files/recovery/Registration.h"
 #include "paintcore/Registration.h"
 #include "platform/ui/QtApplication.h"
+#include "pluginhost/host/PreferenceEnumerations.h"
 #include "pluginhost/host/Registration.h"
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
@@ -20,6 +22,10 @@
 #include "presets/transfer/Registration.h"
 #include "services/Application.h"
 #include "services/Logging.h"
+#include "services/MeasurementUnit.h"
+#include "services/TesselInit.h"
+#include "services/TransparencyGrid.h"
+#include "services/interfaces/ProductUpdater.h"
 #include "services/Registration.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Localization.h"
@@ -28,11 +34,28 @@
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Registration.h"
+#include "ui/controls/interfaces/QuickInfo.h"
+#include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
 #include "ui/mainwindow/forms/StartupForm.h"
 
 namespace velvorin {
+
+// The enumerations whose names the enumeration preferences store, for plug-ins that
+// read them as ordinals; each comes from the folder that defines it.
+void RegisterPreferenceEnumerations() {
+  using E = TPreferencesEntry;
+  RegisterPreferenceEnumeration<TColorScheme>(E::Style);
+  RegisterPreferenceEnumeration<TTesselMemoryManagerAllocator>(E::MemoryAllocator);
+  RegisterPreferenceEnumeration<TMeasurementUnit>(E::DefaultUnit);
+  RegisterPreferenceEnumeration<TProductUpdaterChannel>(E::UpdateChannel);
+  RegisterPreferenceEnumeration<TTransparencyGridSize>(E::TransparencyGridSize);
+  RegisterPreferenceEnumeration<TTransparencyGridColor>(E::TransparencyGridColor);
+  RegisterPreferenceEnumeration<TQuickInfoLocation>(E::QuickInfo);
+  RegisterPreferenceEnumeration<TRecoveryInterval>(E::RecoveryInterval);
+  RegisterPreferenceEnumeration<TIconSet>(E::IconStyle);
+}
 
 void RegisterProgramTypes() {
   TTypesRegistry::Add<IInstanceChannel, TLocalInstanceChannel>().AsSingleton();
@@ -54,6 +77,7 @@ void RegisterProgramTypes() {
   RegisterDialogsTypes();
   RegisterMainWindowFormsTypes();
   RegisterModuleStepTypes();
+  RegisterPreferenceEnumerations();
 }
 
 int ProgramMain(int Argc, char** Argv) {

@@ -65,7 +65,13 @@ void TReaderBase::StepProgress() {
 }
 
 bool TReaderBase::ValidateFont(std::string& Font, TLayerFontStyle& Style) {
-  return FOnValidateFont ? FOnValidateFont(Font, Style) : true;
+  if (!FOnValidateFont) return true;
+  const std::string asked = Font;
+  if (FOnValidateFont(Font, Style)) return true;
+  // The user is told which fonts were replaced, each once.
+  const auto& missing = FMessages[TReaderBaseMessage::MissingFont];
+  if (std::find(missing.begin(), missing.end(), asked) == missing.end()) AddMessage(TReaderBaseMessage::MissingFont, asked);
+  return false;
 }
 
 bool TReaderBase::IsSizeOk(int64_t Width, int64_t Height) const {

@@ -118,6 +118,38 @@ TEST_F(VLDTest, EventsOfKindsThisProgramLacksSurviveOpenAndSave) {
   }
 }
 
+// Saved selections without an active one (as undo puts them back) store the index
+// 65535, which a reader clamps to the last; an active one is stored as it is.
+TEST_F(VLDTest, NoActiveSavedSelectionIsStoredAs65535) {
+  for (const int32_t active : {-1, 0}) {
+    auto doc = NewDocument(16, 8, TTesselColorMode::RGB8);
+    doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+    for (int32_t i = 0; i < 2; ++i) {
+      TSelectionItem* item = doc->Selections()->Add(100 + i, i);
+      item->SetLocation(TRect{i, i, i + 4, i + 4});
+      item->Mask()->SetSize(4, 4, TTesselColorFormat::Gray8);
+    }
+    if (active >= 0) doc->Selections()->SetActiveIndex(active);
+    ASSERT_EQ(doc->Selections()->ActiveIndex(), active);
+    const std::vector<uint8_t> file = SaveToMemory(*doc);
+    size_t at = 24;
+    uint32_t id = 0, size = 0;
+    for (; at + 8 <= file.size(); at += 8 + size) {
+      std::memcpy(&id, &file[at], 4);
+      std::memcpy(&size, &file[at + 4], 4);
+      if (id == 1011) break;
+    }
+    ASSERT_EQ(id, 1011u);
+    uint16_t stored;
+    std::memcpy(&stored, &file[at + 8 + 2], 2);
+    EXPECT_EQ(stored, active < 0 ? 65535 : active);
+    bool result = false;
+    auto back = LoadFromMemory(file, result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(back->Selections()->ActiveIndex(), active < 0 ? 1 : active);
+  }
+}
+
 TEST_F(VLDTest, OpacityPercentagesAllReadBackUnchanged) {
   for (int32_t percent = 0; percent <= 100; ++percent)
     EXPECT_EQ(vld::OpacityFromByte(vld::OpacityToByte(percent)), percent);

@@ -111,7 +111,7 @@ class TPresetFileReader {
     for (int32_t i = 0; i < header.Count; ++i) {
       TRecord record;
       if (!ReadItem(record)) break;
-      if (!(record.ID == TGUID{})) FItems.push_back(std::move(record));
+      if (!(record.ID == TGUID{}) && IsListed(record)) FItems.push_back(std::move(record));
     }
     return true;
   }
@@ -127,6 +127,14 @@ class TPresetFileReader {
   std::vector<TRecord> FItems;
 
  private:
+  // A format may pass over items it reads but cannot use (IsListed false).
+  static bool IsListed(const TRecord& Record) {
+    if constexpr (requires { TFormat::IsListed(Record); })
+      return TFormat::IsListed(Record);
+    else
+      return true;
+  }
+
   bool ReadItem(TRecord& Record) {
     TStreamHelper helper(*FStream);
     if (!TFormat::ReadHead(helper, Record)) return false;

@@ -399,6 +399,41 @@ TEST_F(PresetFileTest, AppendsStartAfterTheLastCompleteItem) {
   }
 }
 
+// An item of another pixel width (a later or foreign writer) is passed over whole:
+// the items after it are still listed, and appends go after all of them.
+TEST_F(PresetFileTest, GreyItemsOfAnotherPixelWidthArePassedOver) {
+  TPaintCoreBuffer a = GrayImage(10, 10, 1), c = GrayImage(4, 3, 3);
+  TPaintCoreBufferHolder ha(a), hc(c);
+  for (const bool paper : {false, true}) {
+    const std::string file = File(paper ? "wide.pap" : "wide.cbr");
+    if (paper)
+      TPaperPAPUpdater(file).Insert(TestId(1), "One", a, 1, false, 0, 0);
+    else
+      TCapturedCBRUpdater(file).Insert(TestId(1), "One", a);
+    // A copy of the first item, four bytes a pixel, under another id.
+    std::vector<uint8_t> bytes = FileBytes(file);
+    const size_t head = paper ? 544 : 535;
+    std::vector<uint8_t> wide(bytes.begin() + 8, bytes.begin() + 8 + std::ptrdiff_t(head));
+    wide[8] = 4;
+    wide[9] = 0x77;
+    wide.resize(head + 10 * 10 * 4, 0x42);
+    bytes.insert(bytes.end(), wide.begin(), wide.end());
+    bytes[4] = 2;
+    WriteBytes(file, bytes);
+    if (paper)
+      TPaperPAPUpdater(file).Insert(TestId(3), "Three", c, 1, false, 0, 0);
+    else
+      TCapturedCBRUpdater(file).Insert(TestId(3), "Three", c);
+    std::vector<std::string> names;
+    if (paper)
+      for (const auto& item : Read<TPaperPAPReader>(file)) names.push_back(item.Caption);
+    else
+      for (const auto& item : Read<TCapturedCBRReader>(file)) names.push_back(item.Caption);
+    EXPECT_EQ(names, (std::vector<std::string>{"One", "Three"})) << file;
+    EXPECT_EQ(FileBytes(file).size(), 8 + 2 * head + 100 + 400 + head + 12) << file;
+  }
+}
+
 TEST_F(PresetFileTest, PixelsOfACutOffFileComeBackAsZeros) {
   const std::string file = File("a.cbr");
   TPaintCoreBuffer a = GrayImage(10, 10, 1);

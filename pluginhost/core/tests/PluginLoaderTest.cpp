@@ -194,6 +194,52 @@ TEST_F(PluginLoaderTest, ReplacedModuleIsAskedAgainEvenWithinTheSameSecond) {
   EXPECT_EQ(CountLines(ReadText(LogFile), "GCC - 0"), 1);
 }
 
+// A module that asks not to be cached (the filter host does) is left out of the cache
+// file and asked again at every start; the others come from the cache.
+TEST_F(PluginLoaderTest, ModulesThatAskNotToBeCachedAreAskedAtEveryStart) {
+  const std::string plain = Install("GccPlain");
+  const std::string uncached = Install("GccNoCaching");
+  Collector->SearchDirectory(Folder.File("Plugins"), "*.plg");
+  ASSERT_TRUE(Registry().Get("GCCC_FILTER"));
+  ASSERT_TRUE(Collector->Cache().ExportRegistry(CacheFile, PluginCacheVariant));
+  Stop();
+  fs::remove(LogFile);
+  Start();
+  ASSERT_TRUE(Collector->Cache().LoadFromFile(CacheFile, PluginCacheVariant));
+  EXPECT_FALSE(Collector->Cache().Contains(uncached));
+  EXPECT_TRUE(Collector->Cache().Contains(plain));
+  Collector->SearchDirectory(Folder.File("Plugins"), "*.plg");
+  EXPECT_TRUE(Registry().Get("GCCC_FILTER"));
+  EXPECT_EQ(CountLines(ReadText(LogFile), "GCCC - 0"), 1);
+  EXPECT_EQ(CountLines(ReadText(LogFile), "GCC - 0"), 0);
+}
+
+// The cache file is outside input: a record that claims Internal must not make a
+// module internal, which would let it run without the floating-point guard.
+TEST_F(PluginLoaderTest, InternalClaimedInTheCacheFileIsDropped) {
+  const std::string plain = Install("GccPlain");
+  auto item = std::make_unique<TPluginRegistryItem>(
+      "CLAIMS_INTERNAL", plain, TPluginKind::Filter,
+      TPluginProperties{TPluginProperty::Internal}, TPluginSelectors{}, AllPluginColorModes(), AllPluginFeatures(),
+      MakeFileEntries("Claims", "x"));
+  std::string record;
+  ASSERT_TRUE(TPluginCollectorCache::SaveToStream(record, *item, FileChecksum(plain)));
+  std::string file = "VPC";
+  file += char(PluginCacheVersion);
+  const int32_t count = 1;
+  file.append(reinterpret_cast<const char*>(&count), 4);
+  file += char(PluginCacheVariant);
+  file.append(3, '\0');
+  WriteBytes(CacheFile, file + record);
+  ASSERT_TRUE(Collector->Cache().LoadFromFile(CacheFile, PluginCacheVariant));
+  std::string key;
+  ASSERT_TRUE(Collector->Cache().Contains(plain, key));
+  ASSERT_TRUE(Collector->Cache().Register(key));
+  const TPluginRegistryItem* registered = Registry().Get("CLAIMS_INTERNAL");
+  ASSERT_TRUE(registered);
+  EXPECT_FALSE(registered->Properties.Contains(TPluginProperty::Internal));
+}
+
 TEST_F(PluginLoaderTest, ForeignOrShortCacheFilesAreIgnored) {
   Collector->SearchFile(Install("GccPlain"));
   Collector->Cache().ExportRegistry(CacheFile, PluginCacheVariant);

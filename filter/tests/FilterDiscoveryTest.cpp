@@ -249,5 +249,28 @@ TEST(FilterPropertyListTest, PropertiesAreAddedReplacedAndDefaulted) {
   EXPECT_EQ(m.Name(), "");
 }
 
+// A Pascal string whose length byte claims as many characters as its whole data
+// (length byte included) has one character less than it says: the text ends with the
+// data, and a byte beyond it is never read.
+TEST(FilterPropertyListTest, PascalStringsEndWithTheirData) {
+  const struct {
+    const char* What;
+    std::string Data;
+    std::string Text;
+  } rows[] = {
+      {"length as said", std::string("\x04" "Blur"), "Blur"},
+      {"length byte equal to the data length", std::string("\x05" "Blur"), "Blur"},
+      {"length beyond the data", std::string("\xFF" "Blur"), "Blur"},
+      {"length byte only", std::string("\x03"), ""},
+  };
+  for (const auto& row : rows) {
+    const std::string list = PropertyList({Property(PINameKey, row.Data)});
+    TPIPLManager m;
+    // The resource starts with a 2-byte word before the list itself.
+    ASSERT_TRUE(m.LoadPropertyList(list.data() + 2, list.size() - 2)) << row.What;
+    EXPECT_EQ(m.PropertyAsString(PINameKey), row.Text) << row.What;
+  }
+}
+
 }  // namespace
 }  // namespace velvorin::filter

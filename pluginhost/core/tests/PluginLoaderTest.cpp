@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "pluginhost/core/ModuleLoadGuard.h"
 #include "pluginhost/core/PluginCollector.h"
 #include "pluginhost/core/PluginFPUGuard.h"
 #include "pluginhost/core/PluginInterface.h"
@@ -238,6 +241,43 @@ TEST_F(PluginLoaderTest, InternalClaimedInTheCacheFileIsDropped) {
   const TPluginRegistryItem* registered = Registry().Get("CLAIMS_INTERNAL");
   ASSERT_TRUE(registered);
   EXPECT_FALSE(registered->Properties.Contains(TPluginProperty::Internal));
+}
+
+// A module whose loading kills the process: the start it killed left a marker naming
+// it, so the next start skips it (with a log line) and registers the others; once the
+// module file changes it is tried again.
+TEST_F(PluginLoaderTest, ModuleThatCrashedWhileLoadingIsSkippedAtTheNextStart) {
+  const std::string crashing = Install("GccCrashOnLoad");
+  const std::string plain = Install("GccPlain");
+  const std::string guardFolder = Folder.File("Cache");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto guard = std::make_shared<TModuleLoadGuard>(guardFolder);
+    Interface->Loader().SetLoadGuard(guard);
+    Interface->Loader().LoadModule(crashing);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  auto guard = std::make_shared<TModuleLoadGuard>(guardFolder);
+  TPluginLogCapture log;
+  EXPECT_TRUE(guard->Recover());
+  EXPECT_EQ(log.Count(TTesselLoggerSeverity::Error, "crashed the program while loading"), 1);
+  EXPECT_FALSE(fs::exists(guard->MarkerFile()));
+  Interface->Loader().SetLoadGuard(guard);
+  Collector->SearchDirectory(Folder.File("Plugins"), "*.plg");
+  EXPECT_TRUE(Registry().Get("GCC_FILTER"));
+  EXPECT_FALSE(Registry().Get("GCCX_FILTER"));
+  EXPECT_EQ(log.Count(TTesselLoggerSeverity::Warning, "Skipping module"), 1);
+  EXPECT_FALSE(fs::exists(guard->MarkerFile()));
+  // A normal start leaves no marker behind, and nothing to recover.
+  EXPECT_FALSE(guard->Recover());
+  // Replaced by a sound module, it is loaded again.
+  fs::copy_file(TestPluginFile("GccPermanent"), crashing, fs::copy_options::overwrite_existing);
+  EXPECT_FALSE(guard->IsBlocked(crashing));
 }
 
 TEST_F(PluginLoaderTest, ForeignOrShortCacheFilesAreIgnored) {

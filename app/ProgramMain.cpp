@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/LocalInstanceChannel.h"
-#include "platform/ui/QtDisplayInformation.h"
-#include "platform/ui/QtModalMonitor.h"
+#include "commands/Registration.h"
 #include "document/Registration.h"
 #include "document/fonts/Registration.h"
 #include "files/events/Registration.h"
@@ -13,7 +11,10 @@
 #include "files/recovery/RecoveryInformation.h"
 #include "files/recovery/Registration.h"
 #include "paintcore/Registration.h"
+#include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/QtDisplayInformation.h"
+#include "platform/ui/QtModalMonitor.h"
 #include "pluginhost/host/PreferenceEnumerations.h"
 #include "pluginhost/host/Registration.h"
 #include "presets/brushes/Registration.h"
@@ -23,13 +24,18 @@
 #include "services/Application.h"
 #include "services/Logging.h"
 #include "services/MeasurementUnit.h"
-#include "services/TesselInit.h"
+#include "services/startup/TesselInit.h"
 #include "services/TransparencyGrid.h"
 #include "services/interfaces/ProductUpdater.h"
 #include "services/Registration.h"
 #include "services/TypesRegistry.h"
+#include "services/errors/Registration.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/SingleInstance.h"
+#include "services/session/Registration.h"
+#include "services/startup/Registration.h"
+#include "services/update/Registration.h"
+#include "services/welcome/Registration.h"
 #include "tessel/Logger.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
@@ -62,11 +68,17 @@ void RegisterProgramTypes() {
   TTypesRegistry::Add<IModalMonitor, TModalMonitor>();
   TTypesRegistry::Add<IDisplayInformation, TQtDisplayInformation>().AsSingleton();
   RegisterServicesTypes();
+  RegisterServicesSessionTypes();
+  RegisterServicesUpdateTypes();
+  RegisterServicesWelcomeTypes();
+  RegisterServicesErrorsTypes();
+  RegisterStartupStepTypes();
   RegisterDocumentTypes();
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();
   RegisterFilesRecoveryTypes();
+  RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();
   RegisterPresetsBrushesTypes();

@@ -11,6 +11,7 @@
 #include "files/recovery/RecoveryInformation.h"
 #include "files/recovery/Registration.h"
 #include "paintcore/Registration.h"
+#include "platform/Folders.h"
 #include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/QtDisplayInformation.h"
@@ -22,6 +23,8 @@
 #include "presets/previews/Registration.h"
 #include "presets/transfer/Registration.h"
 #include "services/Application.h"
+#include "services/ApplicationFolders.h"
+#include "services/TemporaryFiles.h"
 #include "services/Logging.h"
 #include "services/MeasurementUnit.h"
 #include "services/startup/TesselInit.h"
@@ -116,6 +119,11 @@ int ProgramMain(int Argc, char** Argv) {
     TApplicationHelper::ReleaseContainer();
     return 0;
   }
+
+  // Saves and recovery copies that a kill cut short left their temporary files; the
+  // first copy of the program removes those whose writer is gone.
+  SetTemporaryFilesJournal(PathCombine(GetUserDataFolder(), "Temporary Files"));
+  RemoveDeadTemporaryFiles({GetRecoveryFolder()});
 
   if (container.IsRegistered<ILocalization>()) container.Resolve<ILocalization>()->Initialize();
   QApplication::setApplicationName(QString::fromUtf8(ProductName));

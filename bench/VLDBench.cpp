@@ -69,13 +69,6 @@ struct TDocumentFixture {
   std::unique_ptr<TDocumentData> Document;
 };
 
-std::vector<uint8_t> SaveVLD(TDocumentData& Doc) {
-  TMemoryStream stream;
-  TWriterVersion5 writer(&stream, TWriterBaseOptions{TWriterBaseOption::Compression});
-  if (!writer.WriteDocument(&Doc)) throw std::runtime_error("save failed");
-  return std::move(stream.Bytes());
-}
-
 void SetRate(benchmark::State& State) {
   State.counters["Mpx/s"] =
       benchmark::Counter(double(State.iterations()) * Size * Size / 1e6, benchmark::Counter::kIsRate);

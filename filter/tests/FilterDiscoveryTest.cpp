@@ -2,6 +2,8 @@
 // sorted list, item names and the colour modes a filter registers with.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -9,6 +11,7 @@
 #include "filter/ModuleResources.h"
 #include "filter/MosfilHost.h"
 #include "filter/tests/FilterTestSupport.h"
+#include "testing/FuzzSettings.h"
 
 namespace velvorin::filter {
 namespace {
@@ -18,14 +21,26 @@ namespace fs = std::filesystem;
 
 // 2000 copies of a module with a few bytes changed, some cut short, from a fixed seed.
 template <class TCheck>
+// Each input within a time budget (a damaged tree must not keep the filter scan busy).
 void ForEachMutation(const std::string& Good, uint32_t Seed, TCheck&& Check) {
-  std::mt19937 random(Seed);
-  for (int round = 0; round < 2000; ++round) {
+  std::mt19937 random(Seed + velvorin::testing::FuzzSeed(0));
+  const int rounds = velvorin::testing::FuzzCount(2000);
+  for (int round = 0; round < rounds; ++round) {
     std::string bytes = Good;
     const int flips = 1 + static_cast<int>(random() % 6);
-    for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
+    for (int i = 0; i < flips; ++i) {
+      const size_t at = random() % bytes.size();
+      if (random() % 3 == 0 && at + 4 <= bytes.size()) {
+        const uint32_t extreme = random() % 2 ? 0x80000000u | uint32_t(random() % bytes.size()) : 0xFFFFFFFFu;
+        std::memcpy(&bytes[at], &extreme, 4);
+      } else {
+        bytes[at] = static_cast<char>(random());
+      }
+    }
     if (round % 7 == 0) bytes.resize(random() % bytes.size());
+    const auto start = std::chrono::steady_clock::now();
     Check(bytes);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "round " << round;
   }
 }
 

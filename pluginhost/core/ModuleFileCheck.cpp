@@ -88,7 +88,7 @@ std::string CheckDynamic(const TModuleImage& Image, const Elf64_Phdr& Dynamic) {
   uint64_t tags[DT_NUM] = {};
   bool present[DT_NUM] = {};
   std::vector<uint64_t> names;  // string table offsets
-  uint64_t gnuHash = 0, verSym = 0, verNeed = 0, verDef = 0;
+  uint64_t gnuHash = 0, verSym = 0, verNeed = 0, verDef = 0, relativeCount = 0;
   bool ended = false;
   for (uint64_t at = 0; at < Dynamic.p_filesz; at += sizeof(Elf64_Dyn)) {
     const auto entry = Image.At<Elf64_Dyn>(Dynamic.p_offset + at);
@@ -106,6 +106,7 @@ std::string CheckDynamic(const TModuleImage& Image, const Elf64_Phdr& Dynamic) {
     if (entry.d_tag == DT_VERSYM) verSym = entry.d_un.d_ptr;
     if (entry.d_tag == DT_VERNEED) verNeed = entry.d_un.d_ptr;
     if (entry.d_tag == DT_VERDEF) verDef = entry.d_un.d_ptr;
+    if (entry.d_tag == DT_RELACOUNT) relativeCount = entry.d_un.d_val;
   }
   if (!ended) return "dynamic table without end";
   if (!present[DT_STRTAB] || !present[DT_SYMTAB] || !present[DT_STRSZ]) return "dynamic table without symbols";
@@ -135,8 +136,14 @@ std::string CheckDynamic(const TModuleImage& Image, const Elf64_Phdr& Dynamic) {
     if (tags[size] % sizeof(Elf64_Rela) != 0) return "invalid relocation table size";
     const std::optional<uint64_t> offset = Image.FileOffset(tags[list], tags[size]);
     if (!offset) return "relocations outside the loaded segments";
+    // The loader takes the first DT_RELACOUNT relocations as relative ones unchecked.
+    if (list == DT_RELA && relativeCount > tags[size] / sizeof(Elf64_Rela)) return "invalid relative relocation count";
     for (uint64_t at = 0; at < tags[size]; at += sizeof(Elf64_Rela)) {
       const auto rela = Image.At<Elf64_Rela>(*offset + at);
+      const uint32_t type = ELF64_R_TYPE(rela.r_info);
+      if (list == DT_RELA && at / sizeof(Elf64_Rela) < relativeCount && type != R_X86_64_RELATIVE)
+        return "invalid relative relocation";
+      if (type > R_X86_64_IRELATIVE || type == R_X86_64_COPY) return "unsupported relocation type";
       if (!Image.Mapped(rela.r_offset, 8)) return "relocation target outside the loaded segments";
       const uint64_t symbol = ELF64_R_SYM(rela.r_info);
       if (symbol != 0 && !Image.FileOffset(tags[DT_SYMTAB] + symbol * sizeof(Elf64_Sym), sizeof(Elf64_Sym)))

@@ -117,7 +117,15 @@ std::string CheckDynamic(const TModuleImage& Image, const Elf64_Phdr& Dynamic) {
   if (!Image.FileOffset(tags[DT_SYMTAB], sizeof(Elf64_Sym))) return "symbol table outside the loaded segments";
   if (!present[DT_HASH] && gnuHash == 0) return "no symbol hash table";
   if (present[DT_HASH] && !Image.FileOffset(tags[DT_HASH], 8)) return "hash table outside the loaded segments";
-  if (gnuHash != 0 && !Image.FileOffset(gnuHash, 16)) return "hash table outside the loaded segments";
+  if (gnuHash != 0) {
+    // Buckets, first symbol, Bloom words (a power of two, which the loader asserts), shift.
+    const std::optional<uint64_t> header = Image.FileOffset(gnuHash, 16);
+    if (!header) return "hash table outside the loaded segments";
+    const uint32_t buckets = Image.At<uint32_t>(*header), bloomWords = Image.At<uint32_t>(*header + 8);
+    if (!IsPowerOfTwo(bloomWords)) return "invalid hash table";
+    if (!Image.FileOffset(gnuHash, 16 + uint64_t(bloomWords) * 8 + uint64_t(buckets) * 4))
+      return "hash table outside the loaded segments";
+  }
   for (uint64_t table : {verSym, verNeed, verDef})
     if (table != 0 && !Image.FileOffset(table, 2)) return "version table outside the loaded segments";
   if (present[DT_RELAENT] && tags[DT_RELAENT] != sizeof(Elf64_Rela)) return "invalid relocation entry size";

@@ -70,7 +70,8 @@ TEST(ModuleFuzzTest, AcceptedModulesThatCrashWhileLoadingAreSkippedNextTime) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     TModuleLoadGuard guard(guardFolder);
-    const bool died = !WIFEXITED(status);
+    // A signal, or the loader's own exit on an assertion it failed.
+    const bool died = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     EXPECT_EQ(guard.Recover(), died) << "round " << round;
     if (died) {
       ++crashed;

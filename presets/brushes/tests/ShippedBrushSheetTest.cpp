@@ -1,6 +1,7 @@
 // Every shipped variant's stroke on one sheet, each on its white page with colour bands
 // and its name, written to the build's artifacts folder to be looked at as a painter
-// would look at a brush set.
+// would look at a brush set; each category also gets a sheet of its own at twice the
+// size, where edges, grain and beading show.
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,10 +14,8 @@
 namespace velvorin::brush_testing {
 namespace {
 
-using ShippedBrushSheetTest = ShippedBrushTest;
-
-constexpr int Columns = 4;
 constexpr int Caption = 18;
+constexpr int Gap = 8;
 
 QGuiApplication& Application() {
   static int argc = 1;
@@ -28,22 +27,14 @@ QGuiApplication& Application() {
   return *app;
 }
 
-TEST_F(ShippedBrushSheetTest, EveryVariantsStrokeOnOneSheet) {
-  (void)Application();
-  const auto variants = Variants();
-  ASSERT_FALSE(variants.empty());
-  const int rows = int(variants.size() + Columns - 1) / Columns;
-  QImage sheet(Columns * (CellWidth + 8) + 8, rows * (CellHeight + Caption + 8) + 8, QImage::Format_RGB32);
-  sheet.fill(QColor(96, 96, 96));
-  QPainter painter(&sheet);
-  QFont font = painter.font();
-  font.setPixelSize(12);
-  painter.setFont(font);
-  for (size_t i = 0; i < variants.size(); ++i) {
-    TPixelLayer* layer = NewCell(true);
+class ShippedBrushSheetTest : public ShippedBrushTest {
+ protected:
+  // The variant's stroke over its cell, as an image.
+  QImage Cell(const std::shared_ptr<IBrushVariant>& Variant) {
+    TPixelLayer* layer = NewCell(DrawsRelief(Variant));
     Errors.clear();
-    EXPECT_TRUE(PaintStroke(variants[i])) << Shown(variants[i]);
-    EXPECT_TRUE(Errors.empty()) << Shown(variants[i]);
+    EXPECT_TRUE(PaintStroke(Variant)) << Shown(Variant);
+    EXPECT_TRUE(Errors.empty()) << Shown(Variant);
     const std::vector<TColorRGB8> pixels = OverWhite(layer);
     QImage cell(CellWidth, CellHeight, QImage::Format_RGB32);
     for (int32_t y = 0; y < CellHeight; ++y)
@@ -51,17 +42,46 @@ TEST_F(ShippedBrushSheetTest, EveryVariantsStrokeOnOneSheet) {
         const TColorRGB8& p = pixels[size_t(y) * CellWidth + x];
         cell.setPixel(x, y, qRgb(p.R, p.G, p.B));
       }
-    const int left = 8 + int(i % Columns) * (CellWidth + 8);
-    const int top = 8 + int(i / Columns) * (CellHeight + Caption + 8);
-    painter.fillRect(left, top, CellWidth, Caption, QColor(40, 40, 40));
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(left + 4, top, CellWidth - 8, Caption), Qt::AlignVCenter | Qt::AlignLeft,
-                     QString::fromStdString(Shown(variants[i])));
-    painter.drawImage(left, top + Caption, cell);
+    return cell;
   }
-  painter.end();
-  std::filesystem::create_directories(VELVORIN_ARTIFACT_DIR);
-  EXPECT_TRUE(sheet.save(QString::fromStdString(std::string(VELVORIN_ARTIFACT_DIR) + "/ShippedBrushes.png")));
+
+  // The cells of Variants in Columns, captioned, each scaled by Scale without smoothing.
+  QImage Sheet(const std::vector<std::shared_ptr<IBrushVariant>>& Variants, int Columns, int Scale) {
+    const int width = CellWidth * Scale, height = CellHeight * Scale;
+    const int rows = int(Variants.size() + Columns - 1) / Columns;
+    QImage sheet(Columns * (width + Gap) + Gap, rows * (height + Caption + Gap) + Gap, QImage::Format_RGB32);
+    sheet.fill(QColor(96, 96, 96));
+    QPainter painter(&sheet);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    for (size_t i = 0; i < Variants.size(); ++i) {
+      const int left = Gap + int(i % Columns) * (width + Gap);
+      const int top = Gap + int(i / Columns) * (height + Caption + Gap);
+      painter.fillRect(left, top, width, Caption, QColor(40, 40, 40));
+      painter.setPen(Qt::white);
+      painter.drawText(QRect(left + 4, top, width - 8, Caption), Qt::AlignVCenter | Qt::AlignLeft,
+                       QString::fromStdString(Shown(Variants[i])));
+      painter.drawImage(left, top + Caption, Cell(Variants[i]).scaled(width, height));
+    }
+    return sheet;
+  }
+
+  static bool Save(const QImage& Image, const std::string& Name) {
+    std::filesystem::create_directories(VELVORIN_ARTIFACT_DIR);
+    return Image.save(QString::fromStdString(std::string(VELVORIN_ARTIFACT_DIR) + "/" + Name + ".png"));
+  }
+};
+
+TEST_F(ShippedBrushSheetTest, EveryVariantsStrokeOnOneSheet) {
+  (void)Application();
+  ASSERT_FALSE(Variants().empty());
+  EXPECT_TRUE(Save(Sheet(Variants(), 4, 1), "ShippedBrushes"));
+  for (const auto& category : Library->Categories()) {
+    std::string name = category->GetName();
+    std::erase(name, '!');
+    EXPECT_TRUE(Save(Sheet(category->Variants(), 2, 2), "ShippedBrushes-" + name)) << name;
+  }
 }
 
 }  // namespace

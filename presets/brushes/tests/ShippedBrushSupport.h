@@ -3,7 +3,8 @@
 // paper, captured tip and image stamp the brush tool would hand every stroke, and one
 // stroke per variant painted into a small document of its own: a white page whose
 // lower part holds three colour bands (something to erase, smear, clone or change), the
-// stroke crossing page and bands with the pressure rising, full, then easing off.
+// stroke running along the bands and up onto the page.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -31,20 +32,31 @@ inline constexpr TColorRGB8 BandColors[3] = {{40, 50, 200}, {60, 160, 70}, {220,
 // The colour every variant paints with, B, G, R: a deep blue.
 inline constexpr TColorRGB8 StrokeColor = {150, 70, 30};
 
-// The stroke's path: x from 16 to 264; y from 20 at the left to 84 at the right, in a
-// gentle S; Pressure(t) 0.3 rising to 1 by a third of the way, 1 to two thirds, then
-// down to 0.6.
+// The stroke's path, x from 16 to 264: along the green band at y 80 for the first
+// three tenths, up onto the page between three and five tenths, then along the page at
+// y 28; the pressure rises from 0.3 to 1 over the first 0.15, stays full to 0.85 and
+// eases to 0.6. So the full-pressure stroke works on the bands (x 53 to 90) and on the
+// page (x 140 to 227), and what a blender picks up in the bands it carries onto the page.
 struct TStrokePoint {
   double X, Y, Pressure;
 };
+inline constexpr double BandRow = 80, PageRow = 28;
+inline constexpr double RiseStart = 0.3, RiseEnd = 0.5;
+inline double PathX(double T) { return 16 + 248 * T; }
+inline double PathY(double T) {
+  const double u = std::clamp((T - RiseStart) / (RiseEnd - RiseStart), 0.0, 1.0);
+  return BandRow + (PageRow - BandRow) * u * u * (3 - 2 * u);
+}
+inline double PathPressure(double T) {
+  if (T < 0.15) return 0.3 + 0.7 * T / 0.15;
+  if (T <= 0.85) return 1.0;
+  return 1.0 - 0.4 * (T - 0.85) / 0.15;
+}
 inline std::vector<TStrokePoint> StrokePath() {
   std::vector<TStrokePoint> points;
   for (int i = 0; i <= 124; ++i) {
     const double t = i / 124.0;
-    const double x = 16 + 248 * t;
-    const double y = 20 + 64 * t + 8 * std::sin(t * 2 * M_PI);
-    const double p = t < 1.0 / 3 ? 0.3 + 0.7 * t * 3 : t < 2.0 / 3 ? 1.0 : 1.0 - 0.4 * (t - 2.0 / 3) * 3;
-    points.push_back({x, y, p});
+    points.push_back({PathX(t), PathY(t), PathPressure(t)});
   }
   return points;
 }
@@ -89,8 +101,9 @@ class ShippedBrushTest : public paint_testing::PaintCoreTest {
     return n.size() > 2 && n.front() == '!' ? n.substr(1, n.size() - 2) : n;
   }
 
-  // A white page with the three bands (Bands) or none, as an RGBA8 layer of the cell's size.
-  TPixelLayer* NewCell(bool Bands) {
+  // A white page with the three bands, as an RGBA8 layer of the cell's size, with a
+  // flat relief plane when Relief.
+  TPixelLayer* NewCell(bool Relief = false) {
     TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA8, CellWidth, CellHeight);
     TPaintCorePaintSettings fill = Settings(PaintCoreMethodID::Cover, 0, 12);
     fill.BrushSettings.Size_Controller = TPaintCoreInputController::None;
@@ -103,13 +116,16 @@ class ShippedBrushTest : public paint_testing::PaintCoreTest {
         EXPECT_TRUE(Stroke(fill, {Sample(-6, y), Sample(CellWidth + 6, y)}));
     };
     band(0, CellHeight, TColorRGB8{255, 255, 255});
-    if (Bands)
-      for (int i = 0; i < 3; ++i) band(BandsTop + i * BandHeight, BandHeight, BandColors[i]);
+    for (int i = 0; i < 3; ++i) band(BandsTop + i * BandHeight, BandHeight, BandColors[i]);
+    if (Relief) layer->AddImpasto();
     return layer;
   }
+  static bool DrawsRelief(const std::shared_ptr<IBrushVariant>& Variant) {
+    return Variant->GetSettings().Impasto_DrawTo != TPaintCoreImpastoDrawTo::Color;
+  }
 
-  // The variant's stroke along StrokePath, with the shipped presets and the cell's
-  // upper page as the clone source of the bands.
+  // The variant's stroke along StrokePath, with the shipped presets; cloners copy the
+  // bands 52 rows down onto the page.
   bool PaintStroke(const std::shared_ptr<IBrushVariant>& Variant) {
     TPaintCorePaintSettings s = Settings();
     s.BrushSettings = Variant->GetSettings();

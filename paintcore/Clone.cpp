@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "document/DocumentData.h"
 #include "paintcore/BrushMethod.h"
@@ -35,6 +36,9 @@ void TPaintCoreClone::Setup(const TPaintCorePaintSession& PaintSession, const TP
   if (!FSrcLayer) throw EPaintCoreInvalidOperation("No clone source is set");
   FSrcTiles = FSrcLayer->Pixel()->TileManager();
   if (source != data->Document() && FSrcTiles) {
+    // Under the source document's gate: a stroke painting it on another thread is
+    // between two dabs while its tiles are shared, and writes its next dab to copies.
+    const std::lock_guard gate(source->Data()->PixelGate());
     TTesselBitmap* pixel = FSrcLayer->Pixel();
     FSnapshot = THistoryTileManagerRef::Adopt(
         new TTesselTileManager(pixel->Width(), pixel->Height(), pixel->ColorFormat(), TTesselNoTiles{}));

@@ -7,11 +7,12 @@
 //
 // Threads: engines share no mutable state, so strokes of two engines (two documents)
 // may run at once on two threads. A stroke writes its layer's tiles in place, dab by
-// dab, and tile locks do not keep readers out of a tile being written: another thread
-// that needs a consistent picture of the painted document takes a snapshot of its
-// tiles while no stroke runs in it. The engine follows the same rule for what it reads
-// of other documents: a clone source in another document is read through a snapshot
-// taken at the stroke's start.
+// dab, and tile locks do not keep readers out of a tile being written. Each step of a
+// stroke (its start, each PaintTo, its last dabs) holds the document's pixel gate, so
+// another thread that needs a consistent picture shares the tiles into a snapshot
+// under the gate and gets the layer between two dabs. The engine follows the same rule
+// for what it reads of other documents: a clone source in another document is read
+// through a snapshot taken under that document's gate at the stroke's start.
 #include <atomic>
 #include <exception>
 #include <functional>

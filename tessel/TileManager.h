@@ -6,10 +6,12 @@
 // Threads: a tile lock, for reading or for writing, keeps the tile in memory and
 // nothing more. It keeps no other locker out: a writer changes pixels in place while
 // readers hold the tile. Which thread may write a bitmap is decided above the engine
-// (one operation at a time per document). A reader on another thread that needs a
-// consistent picture takes a snapshot (MapTiles into a manager of its own) at a moment
-// when no operation writes those tiles; a later write then goes to a copy, never into
-// the snapshot.
+// (one operation at a time per document). That is intended: the display may read
+// tiles a stroke is writing and show a dab half drawn, and repaints the dab's area
+// once the dab is done. A reader on another thread that needs a consistent picture
+// takes a snapshot (MapTiles into a manager of its own) under its document's pixel
+// gate (TTesselDocument::PixelGate), which writers hold while they write; a later
+// write then goes to a copy, never into the snapshot.
 #include <atomic>
 #include <cstdint>
 

@@ -52,6 +52,71 @@ TEST_F(ConcurrencyTest, StrokesFromSeveralThreadsAreSerialised) {
   EXPECT_GT(PixelAt<TColorRGBA16>(layer->Pixel(), 15, 10).A, 0);
 }
 
+// A reader on another thread that shares the layer's tiles into a snapshot under the
+// document's pixel gate gets the layer between two dabs: each dab of a stroke of
+// separate hard squares is in every snapshot whole or not at all, and the stroke's
+// later dabs never reach a snapshot taken before them.
+TEST_F(ConcurrencyTest, SnapshotsUnderThePixelGateHoldWholeDabs) {
+  constexpr int32_t Edge = 384, Step = 24, Side = 16, PerRow = Edge / Step;
+  TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA8, Edge, Edge);
+  TPaintCorePaintSettings s = Settings(PaintCoreMethodID::Cover, 0, Side);
+  s.BrushSettings.Shape_Shape = TPaintCoreBrushShape::Square;
+  s.BrushSettings.Size_Controller = TPaintCoreInputController::None;
+  s.BrushSettings.Opacity_Controller = TPaintCoreInputController::None;
+  const auto dab = [](int N) {
+    return InitPaintInput(TPaintCorePaintSpacing::Ignore, ((N % PerRow) * Step + Step / 2) << 16,
+                          ((N / PerRow) * Step + Step / 2) << 16, 65536, 0, 0);
+  };
+  std::atomic<bool> done{false};
+  std::thread painter([&] {
+    if (Engine->StartPainting(s, dab(0)))
+      for (int n = 0; n < PerRow * PerRow; ++n) Engine->PaintTo(dab(n));
+    Engine->StopPainting(dab(PerRow * PerRow - 1));
+    done = true;
+  });
+  TTesselBitmap* pixel = layer->Pixel();
+  // Painted pixels per square of a snapshot: 0 or Side x Side, nothing between.
+  const auto check = [&](TTesselTileManager* Snapshot) {
+    std::vector<uint8_t> bytes(size_t(Edge) * Edge * 4);
+    Snapshot->ReadTileData(0, 0, Edge - 1, Edge - 1, bytes.data(), int64_t(Edge) * 4);
+    int whole = 0;
+    for (int n = 0; n < PerRow * PerRow; ++n) {
+      const int32_t cx = (n % PerRow) * Step + Step / 2, cy = (n / PerRow) * Step + Step / 2;
+      int painted = 0;
+      for (int32_t y = cy - Step / 2; y < cy + Step / 2; ++y)
+        for (int32_t x = cx - Step / 2; x < cx + Step / 2; ++x) painted += bytes[(size_t(y) * Edge + x) * 4 + 3] != 0;
+      EXPECT_TRUE(painted == 0 || painted == Side * Side) << "square " << n << ": " << painted;
+      whole += painted != 0;
+    }
+    return whole;
+  };
+  int snapshots = 0, before = -1;
+  std::vector<std::pair<TTesselTileManager*, int>> kept;
+  while (!done || snapshots == 0) {
+    TTesselTileManager* snapshot = new TTesselTileManager(Edge, Edge, pixel->ColorFormat(), TTesselNoTiles{});
+    {
+      const std::lock_guard gate(Doc->Data()->PixelGate());
+      snapshot->MapTiles(pixel->TileManager(), 0, 0, Edge, Edge, false);
+    }
+    const int whole = check(snapshot);
+    EXPECT_GE(whole, before);
+    before = whole;
+    // A few snapshots are read again after the stroke: its later dabs went to copies.
+    if (snapshots % 8 == 0)
+      kept.emplace_back(snapshot, whole);
+    else
+      TTesselTileManager::Unref(snapshot);
+    ++snapshots;
+  }
+  painter.join();
+  for (auto& [snapshot, whole] : kept) {
+    EXPECT_EQ(check(snapshot), whole);
+    TTesselTileManager::Unref(snapshot);
+  }
+  EXPECT_EQ(check(pixel->TileManager()), PerRow * PerRow);
+  EXPECT_TRUE(Errors.empty());
+}
+
 // The brushes that once shared process-wide state: the Coloring method, mild cover and
 // the Pixel type build a division table for their opacity, and stroke attributes read
 // the stroke's effect weight. Each engine here paints with its own opacities, so a

@@ -81,7 +81,7 @@ void Bristly(TPaintCoreBrushSettings& S) {
 void DryBristly(TPaintCoreBrushSettings& S) {
   Bristly(S);
   S.HairyBrush_Clumpiness = 45;
-  S.Well_Dryout = 150;
+  S.Well_Dryout = 120;
 }
 // A flat blade held across the stroke, whose fall-off at the edges raises ridges in
 // the relief.
@@ -145,7 +145,7 @@ const std::vector<TCategoryRow>& Categories() {
       {"!Oils!", 0x9B5B2B,
        {{"Round Bristle", T::HairyBrush, M::Cover, 1, 30, 100, 100, P::Dull, 15, Bristly},
         {"Flat Bristle", T::HairyBrush, M::Cover, 0, 36, 100, 100, P::Dull, 15, Bristly},
-        {"Dry Bristle", T::HairyBrush, M::Cover, 0, 30, 90, 100, P::Dull, 15, DryBristly},
+        {"Dry Bristle", T::HairyBrush, M::Cover, 0, 30, 100, 100, P::Dull, 15, DryBristly},
         {"Impasto Knife", T::Circular, M::Cover, 1, 28, 100, 100, P::Dull, 10, Knife}}},
       {"!Watercolors!", 0x5FB3B3,
        {{"Wet Wash", T::Watercolor, M::Cover, 1, 30, 40, 100, P::WaterColor, 30, Wet},

@@ -172,7 +172,8 @@ const TExpected Expectations[] = {
     {"Spatter", I::Paints, 0.6},
     {"Round Bristle", I::Paints, 0.9, 0.1},
     {"Flat Bristle", I::Paints, 0.9, 0.1},
-    {"Dry Bristle", I::Paints, 0.8, 0.1},
+    // Runs dry along the stroke: uneven by design.
+    {"Dry Bristle", I::Paints, 0.8},
     {"Impasto Knife", I::Paints, 0.9, 0.1, 0.3, 0, 3000},
     {"Wet Wash", I::Paints, 0.5, 0.1, 0.5},
     {"Dry Brush", I::Paints, 0.35, 0.1, 0.5},

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <filesystem>
+#include <map>
 
 #include "presets/brushes/tests/ShippedBrushSupport.h"
 
@@ -45,6 +46,13 @@ class ShippedBrushSheetTest : public ShippedBrushTest {
     return cell;
   }
 
+  // The cell of Variant, painted once for all the sheets it is on.
+  const QImage& CellOf(const std::shared_ptr<IBrushVariant>& Variant) {
+    auto found = FCells.find(Variant.get());
+    if (found == FCells.end()) found = FCells.emplace(Variant.get(), Cell(Variant)).first;
+    return found->second;
+  }
+
   // The cells of Variants in Columns, captioned, each scaled by Scale without smoothing.
   QImage Sheet(const std::vector<std::shared_ptr<IBrushVariant>>& Variants, int Columns, int Scale) {
     const int width = CellWidth * Scale, height = CellHeight * Scale;
@@ -62,7 +70,7 @@ class ShippedBrushSheetTest : public ShippedBrushTest {
       painter.setPen(Qt::white);
       painter.drawText(QRect(left + 4, top, width - 8, Caption), Qt::AlignVCenter | Qt::AlignLeft,
                        QString::fromStdString(Shown(Variants[i])));
-      painter.drawImage(left, top + Caption, Cell(Variants[i]).scaled(width, height));
+      painter.drawImage(left, top + Caption, CellOf(Variants[i]).scaled(width, height));
     }
     return sheet;
   }
@@ -71,6 +79,8 @@ class ShippedBrushSheetTest : public ShippedBrushTest {
     std::filesystem::create_directories(VELVORIN_ARTIFACT_DIR);
     return Image.save(QString::fromStdString(std::string(VELVORIN_ARTIFACT_DIR) + "/" + Name + ".png"));
   }
+
+  std::map<const IBrushVariant*, QImage> FCells;
 };
 
 TEST_F(ShippedBrushSheetTest, EveryVariantsStrokeOnOneSheet) {

@@ -8,10 +8,14 @@
 namespace velvorin {
 
 TPaintCoreBrushSettings DefaultBrushSettings() {
-  TPaintCoreBrushSettings s;
-  std::memset(&s, 0, sizeof(s));
-  for (const TBrushSettingField& f : BrushSettingFields()) f.Set(s, f.Default);
-  return s;
+  // Read from the field table once: every stroke's stop resets its settings to these.
+  static const TPaintCoreBrushSettings defaults = [] {
+    TPaintCoreBrushSettings s;
+    std::memset(&s, 0, sizeof(s));
+    for (const TBrushSettingField& f : BrushSettingFields()) f.Set(s, f.Default);
+    return s;
+  }();
+  return defaults;
 }
 
 void AssignBrushSettings(TPaintCoreBrushSettings& Dest, const TPaintCoreBrushSettings& Source) {

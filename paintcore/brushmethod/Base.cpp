@@ -28,6 +28,8 @@ void TPaintCoreBrushMethodBase::PaintStart(TPaintCorePaintData* PaintData) {
 
 void TPaintCoreBrushMethodBase::PaintReady() {
   TPaintCoreBrushMethod::PaintReady();
+  // The engine's components stay for the method's life: looked up at the first stroke.
+  if (FColors) return;
   FColors = FRegistry->Get<TPaintCoreColors>();
   FUndo = FRegistry->Get<TPaintCoreUndo>();
 }

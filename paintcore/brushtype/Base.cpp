@@ -25,6 +25,8 @@ TPaintCoreMirrorPass::~TPaintCoreMirrorPass() {
 
 void TPaintCoreBrushTypeBase::PaintReady() {
   TPaintCoreBrushType::PaintReady();
+  // The engine's components stay for the type's life: looked up at the first stroke.
+  if (FRenderer) return;
   FRenderer = FRegistry->Get<TPaintCoreRenderer>();
   FBufferTransformation = FRegistry->Get<TPaintCoreBufferTransformation>();
   FBufferSubsample = FRegistry->Get<TPaintCoreBufferSubsample>();

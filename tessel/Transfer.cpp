@@ -108,17 +108,61 @@ void WithDestinationRows(TTesselBitmap& Dst, const TRect& D, TRowsProc Proc) {
   tiles->WriteTileData(D.Left, D.Top, D.Right - 1, D.Bottom - 1, rows.data(), stride);
 }
 
-// The unscaled row routine: source rectangle (X, Y) with D's size onto D.
+// A read lock on a source tile, given back when it goes.
+class TTileReadLock {
+ public:
+  TTileReadLock(TTesselTileManager& Manager, TTesselTile* Tile) : FManager(Manager), FTile(Tile) {}
+  TTileReadLock(TTileReadLock&& Other) noexcept : FManager(Other.FManager), FTile(Other.FTile) {
+    Other.FTile = nullptr;
+  }
+  ~TTileReadLock() { Reset(nullptr); }
+  TTileReadLock& operator=(TTileReadLock&&) = delete;
+  void Reset(TTesselTile* Tile) {
+    if (FTile) FManager.ReleaseTile(FTile);
+    FTile = Tile;
+  }
+  const TTesselTile* Get() const { return FTile; }
+
+ private:
+  TTesselTileManager& FManager;
+  TTesselTile* FTile;
+};
+
+// The unscaled row routine: source rectangle (X, Y) with D's size onto D. A source
+// rectangle inside one tile (a tile of a layer drawn into a tile of the projection) is
+// combined straight from the tile, held by a read lock; any other is read from the
+// tiles once into a temporary first.
 template <class TDst>
 void CopyRows(TDst& Dst, const TRect& D, TTesselBitmap& Src, int32_t X, int32_t Y,
               TLineCombineEvent Combine) {
   const int32_t w = D.Width();
   const int32_t h = D.Height();
   if (w <= 0 || h <= 0 || !Combine) return;
-  const int64_t srcStride = int64_t(w) * Src.Bpp();
-  TScratch source(size_t(srcStride) * size_t(h), !Inside(Src, X, Y, X + w - 1, Y + h - 1));
-  Src.TileManager()->ReadTileData(X, Y, X + w - 1, Y + h - 1, source.data(), srcStride);
   const uint16_t m = Src.RealAlpha();
+  const bool inside = Inside(Src, X, Y, X + w - 1, Y + h - 1);
+  if (inside && X / TesselTileSize == (X + w - 1) / TesselTileSize && Y / TesselTileSize == (Y + h - 1) / TesselTileSize) {
+    TTesselTileManager& manager = *Src.TileManager();
+    const TTileReadLock tile(manager, manager.GetTile(X, Y, TileOptionsRead));
+    if (const TTesselTile* t = tile.Get()) {
+      const int64_t srcStride = int64_t(t->Width) * t->Bpp;
+      const auto* first = static_cast<const uint8_t*>(t->Data) + int64_t(Y & (TesselTileSize - 1)) * srcStride +
+                          int64_t(X & (TesselTileSize - 1)) * t->Bpp;
+      const auto* tileEnd = static_cast<const uint8_t*>(t->Data) + t->Size;
+      bool combined = false;
+      WithDestinationRows(Dst, D, [&](uint8_t* First, int64_t DstStride) {
+        // Rows that share memory with the source tile (a bitmap drawn onto itself) go
+        // through the temporary below.
+        const uint8_t* lastByte = First + (h - 1) * DstStride + int64_t(w) * Src.Bpp();
+        if (First < tileEnd && lastByte > static_cast<const uint8_t*>(t->Data)) return;
+        for (int32_t r = 0; r < h; ++r) Combine(first + r * srcStride, First + r * DstStride, uint32_t(w), m, nullptr);
+        combined = true;
+      });
+      if (combined) return;
+    }
+  }
+  const int64_t srcStride = int64_t(w) * Src.Bpp();
+  TScratch source(size_t(srcStride) * size_t(h), !inside);
+  Src.TileManager()->ReadTileData(X, Y, X + w - 1, Y + h - 1, source.data(), srcStride);
   WithDestinationRows(Dst, D, [&](uint8_t* First, int64_t DstStride) {
     for (int32_t r = 0; r < h; ++r)
       Combine(source.data() + r * srcStride, First + r * DstStride, uint32_t(w), m, nullptr);
@@ -171,26 +215,6 @@ void BuildAxisTable(std::vector<int32_t>& Table, int32_t SrcStart, int32_t SrcEn
   for (int32_t i = 0; i < Count; ++i)
     Table[size_t(i)] = SampleSource(SrcStart, SrcEnd, i + ClipOffset, ratio, Magnification);
 }
-
-// A read lock on a source tile, given back when it goes.
-class TTileReadLock {
- public:
-  TTileReadLock(TTesselTileManager& Manager, TTesselTile* Tile) : FManager(Manager), FTile(Tile) {}
-  TTileReadLock(TTileReadLock&& Other) noexcept : FManager(Other.FManager), FTile(Other.FTile) {
-    Other.FTile = nullptr;
-  }
-  ~TTileReadLock() { Reset(nullptr); }
-  TTileReadLock& operator=(TTileReadLock&&) = delete;
-  void Reset(TTesselTile* Tile) {
-    if (FTile) FManager.ReleaseTile(FTile);
-    FTile = Tile;
-  }
-  const TTesselTile* Get() const { return FTile; }
-
- private:
-  TTesselTileManager& FManager;
-  TTesselTile* FTile;
-};
 
 // Asks for the cache lines of Bytes bytes from Address on before they are read.
 void Prefetch(const uint8_t* Address, size_t Bytes) {

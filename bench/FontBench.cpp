@@ -1,5 +1,6 @@
 // Glyph rendering (1,000 glyphs at 48 px into Gray8) and face parsing by the
-// program's font engine beside FreeType, measured in the same run.
+// program's font engine beside FreeType, measured in the same run; ratios from the
+// medians of repetitions.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -38,8 +39,9 @@ void SetRate(benchmark::State& State, const char* Counter, int64_t Count) {
   State.counters[Counter] = benchmark::Counter(double(Count), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Every glyph from its outline: a fresh cache per run, so each glyph is read, flattened
-// and rasterised (Warm: drawn from the glyph cache).
+// Glyphs drawn one at a time. Outline: the cache is emptied before every glyph, so each
+// is read, flattened and rasterised anew, as FreeType loads and renders every glyph
+// here; cached: drawn from the glyph cache (its outlines and masks).
 void EngineGlyphs(benchmark::State& State, bool Warm) {
   auto font = std::make_shared<TFontEngineNativeFont>(FontData(), 0);
   TTesselBuffer buffer;
@@ -49,10 +51,9 @@ void EngineGlyphs(benchmark::State& State, bool Warm) {
   renderer.Attach(&buffer);
   renderer.SetFontColor(TColorRGBA8{255, 255, 255, 255});
   for (auto _ : State) {
-    if (!Warm) cache->Clear();
     for (int i = 0; i < GlyphsPerRun; ++i) {
       const char16_t unit = Text[size_t(i) % Text.size()];
-      if (!Warm && i == int(Text.size())) cache->Clear();
+      if (!Warm) cache->Clear();
       renderer.RenderText(TFloatPoint{8, float(Pixels)}, std::u16string_view(&unit, 1));
     }
     benchmark::DoNotOptimize(buffer.Bits());
@@ -102,7 +103,9 @@ void FreeTypeFaces(benchmark::State& State) {
 
 int main(int Argc, char** Argv) {
   using namespace velvorin;
-  auto add = [](const char* Name, auto Fn) { benchmark::RegisterBenchmark(Name, Fn)->MinTime(0.3)->UseRealTime(); };
+  // One thread each: the processor time of the measuring thread, which a busy machine
+  // disturbs less than the wall clock.
+  auto add = [](const char* Name, auto Fn) { bench::AddRepeated(Name, Fn); };
   add("engine/glyphs/outline", [](benchmark::State& S) { EngineGlyphs(S, false); });
   add("engine/glyphs/cached", [](benchmark::State& S) { EngineGlyphs(S, true); });
   add("freetype/glyphs", [](benchmark::State& S) { FreeTypeGlyphs(S); });

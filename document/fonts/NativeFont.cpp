@@ -562,13 +562,12 @@ bool TFontEngineNativeFont::GetGlyphOutline(uint16_t Unicode, double Tolerance, 
   Metrics.AdvanceWidth = advance;
   Metrics.KernList = GetKernPairs(glyph);
   Paths.reserve(outline.size());
-  size_t points = 0;
+  // A glyph whose flattening runs past the budget draws nothing rather than the memory
+  // and time of millions of pieces.
+  size_t budget = MaxOutlinePoints;
   for (const TPathEx& contour : outline) {
-    Paths.push_back(ContourToPolyline(contour, Tolerance));
-    // A glyph whose flattening runs past the budget draws nothing rather than the
-    // memory and time of millions of pieces.
-    points += Paths.back().size();
-    if (points > MaxOutlinePoints) {
+    Paths.emplace_back();
+    if (!ContourToPolyline(contour, Tolerance, budget, Paths.back())) {
       Paths.clear();
       break;
     }

@@ -1,6 +1,8 @@
 #include "document/fonts/NativeFontHelper.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace velvorin {
 
@@ -74,28 +76,44 @@ void FlattenQuadraticTo(const TPointD& P0, const TPointD& P1, const TPointD& P2,
 }
 
 TPathD ContourToPolyline(const TPathEx& Contour, double Tolerance) {
+  size_t budget = SIZE_MAX;
   TPathD path;
-  if (Contour.empty()) return path;
-  path.reserve(Contour.size() * 4);
-  path.push_back(Contour[0].Pt);
+  ContourToPolyline(Contour, Tolerance, budget, path);
+  return path;
+}
+
+bool ContourToPolyline(const TPathEx& Contour, double Tolerance, size_t& Budget, TPathD& Path) {
+  Path.clear();
+  if (Contour.empty()) return true;
+  auto spend = [&](size_t Before) {
+    const size_t added = Path.size() - Before;
+    if (added > Budget) return false;
+    Budget -= added;
+    return true;
+  };
+  Path.reserve(std::min<size_t>(Contour.size() * 4, Budget));
+  Path.push_back(Contour[0].Pt);
+  if (!spend(0)) return false;
   TPathD segment;
   for (size_t i = 1; i < Contour.size(); ++i) {
+    const size_t before = Path.size();
     if (IsOnCurve(Contour[i])) {
-      path.push_back(Contour[i].Pt);
-      continue;
+      Path.push_back(Contour[i].Pt);
+    } else {
+      const TPointD& next = i + 1 < Contour.size() ? Contour[i + 1].Pt : Contour[0].Pt;
+      if (Tolerance > 0) {
+        if (Path.back() != Contour[i - 1].Pt) Path.push_back(Contour[i - 1].Pt);
+        FlattenQuadraticTo(Contour[i - 1].Pt, Contour[i].Pt, next, Tolerance, Path);
+      } else {
+        segment.clear();
+        FlattenQuadraticBezier(Contour[i - 1].Pt, Contour[i].Pt, next, 0, segment);
+        const size_t first = (!segment.empty() && segment[0] == Path.back()) ? 1 : 0;
+        Path.insert(Path.end(), segment.begin() + std::ptrdiff_t(first), segment.end());
+      }
     }
-    const TPointD& next = i + 1 < Contour.size() ? Contour[i + 1].Pt : Contour[0].Pt;
-    if (Tolerance > 0) {
-      if (path.back() != Contour[i - 1].Pt) path.push_back(Contour[i - 1].Pt);
-      FlattenQuadraticTo(Contour[i - 1].Pt, Contour[i].Pt, next, Tolerance, path);
-      continue;
-    }
-    segment.clear();
-    FlattenQuadraticBezier(Contour[i - 1].Pt, Contour[i].Pt, next, 0, segment);
-    size_t first = (!segment.empty() && segment[0] == path.back()) ? 1 : 0;
-    path.insert(path.end(), segment.begin() + first, segment.end());
+    if (!spend(before)) return false;
   }
-  return path;
+  return true;
 }
 
 }  // namespace velvorin

@@ -37,5 +37,9 @@ inline constexpr int MaxCurvePieces = 1024;
 // every off-curve point flattened as the control of its neighbours; with Tolerance > 0
 // by FlattenQuadraticTo, else by FlattenQuadraticBezier's fine halving.
 TPathD ContourToPolyline(const TPathEx& Contour, double Tolerance = 0);
+// The same within a budget of vertices (counted down): false, with the polyline cut
+// short, as soon as a segment overruns it. A segment adds at most 65,536 vertices, so
+// the budget bounds the memory and time of any contour.
+bool ContourToPolyline(const TPathEx& Contour, double Tolerance, size_t& Budget, TPathD& Path);
 
 }  // namespace velvorin

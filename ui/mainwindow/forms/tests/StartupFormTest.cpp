@@ -11,13 +11,13 @@
 
 #include "platform/Thread.h"
 #include "platform/ui/QtApplication.h"
-#include "ui/mainwindow/forms/tests/FormsApplication.h"
 #include "services/Application.h"
 #include "services/ApplicationFolders.h"
-#include "services/ErrorHandler.h"
 #include "services/Messenger.h"
 #include "services/SingleInstance.h"
+#include "services/errors/ErrorHandler.h"
 #include "ui/mainwindow/forms/ErrorBox.h"
+#include "ui/mainwindow/forms/tests/FormsApplication.h"
 
 namespace velvorin {
 namespace {

@@ -39,6 +39,14 @@ class TLineFilter {
     for (int32_t p = 0; p < Count; ++p) {
       const int32_t lo = std::min(p, FN);
       const int32_t hi = p + FN < Count ? FN : Count - p - 1;
+      // A window inside one run, the repeated edge samples included, gives that run's
+      // value exactly: most of a mask is such windows, and they cost one look-up.
+      const TRun& start = FRuns[size_t(p - lo)];
+      const int32_t end = p - lo + start.Length;
+      if (end >= p + hi && (hi == FN || end == Count)) {
+        Line[p * Stride] = TSample(start.Value);
+        continue;
+      }
       int64_t sum = 0;
       if (lo != FN) sum += first * (P(-lo) - P(-FN));
       for (int32_t k = -lo; k < hi;) {

@@ -1,6 +1,7 @@
 #include "document/fonts/FontCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace velvorin {
@@ -68,14 +69,27 @@ void FlipVertically(TPathsD& Paths) {
 
 void TGlyphMask::FindRuns() {
   Runs.clear();
+  Runs.reserve(size_t(Height) * 2);
+  // Eight covers at a time where they are all 0 or all set: most of a mask is either.
+  auto word = [](const uint8_t* At) {
+    uint64_t w;
+    std::memcpy(&w, At, 8);
+    return w;
+  };
+  constexpr uint64_t Low = 0x0101010101010101ull, High = 0x8080808080808080ull;
   for (int32_t r = 0; r < Height; ++r) {
     const uint8_t* row = Covers.data() + size_t(r) * size_t(Width);
     for (int32_t x = 0; x < Width;) {
-      if (!row[x]) {
-        ++x;
-        continue;
-      }
+      while (x + 8 <= Width && word(row + x) == 0) x += 8;
+      while (x < Width && !row[x]) ++x;
+      if (x == Width) break;
       int32_t end = x + 1;
+      // A word holds no 0 byte when (w - 0x01..) & ~w & 0x80.. is 0.
+      while (end + 8 <= Width) {
+        const uint64_t w = word(row + end);
+        if ((w - Low) & ~w & High) break;
+        end += 8;
+      }
       while (end < Width && row[end]) ++end;
       Runs.push_back(TRun{r, x, end - x});
       x = end;

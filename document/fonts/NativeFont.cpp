@@ -441,8 +441,10 @@ void TFontEngineNativeFont::ReadSimpleGlyph(uint64_t Pos, uint64_t End, int16_t 
   readCoordinates(0x02, 0x10, xs);
   readCoordinates(0x04, 0x20, ys);
   int first = 0;
+  Paths.reserve(Paths.size() + endPts.size());
   for (uint16_t last : endPts) {
     TPathEx contour;
+    contour.reserve(size_t(std::max(0, int(last) + 1 - first)));
     for (int i = first; i <= int(last); ++i)
       contour.push_back(TPointEx{TPointD{double(xs[size_t(i)]), double(ys[size_t(i)])}, flags[size_t(i)]});
     first = int(last) + 1;

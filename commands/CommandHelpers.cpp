@@ -86,4 +86,27 @@ std::string CasedExtension(const std::string& FileName, bool LowerCase) {
   return FileName.substr(0, dot) + (LowerCase ? extension.toLower() : extension.toUpper()).toStdString();
 }
 
+void PushCreation(THistoryItem& Item, TPixelLayer* Layer) {
+  Directed(LayerProperties(Item), RestoreForward);
+  LayerProperties(Item).Push(Layer);
+  switch (Layer->Style()) {
+    case TLayerStyle::Pixel:
+      Directed(PixelLayerData(Item), RestoreForward);
+      PixelLayerData(Item).Push(Layer);
+      break;
+    case TLayerStyle::Text:
+      Directed(TextLayerData(Item), RestoreForward);
+      TextLayerData(Item).Push(Layer);
+      Directed(PixelLayerData(Item), RestoreForward);
+      PixelLayerData(Item).Push(Layer);
+      break;
+    case TLayerStyle::Group:
+      Directed(GroupLayerData(Item), RestoreForward);
+      GroupLayerData(Item).Push(Layer);
+      break;
+  }
+  LayerCreation(Item).Push(Layer);
+}
+
+
 }  // namespace velvorin

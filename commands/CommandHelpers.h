@@ -44,6 +44,18 @@ class TProgressScope {
   IProgress& FProgress;
 };
 
+// The engine document's update bracket (BeginUpdate .. EndUpdate) for the scope.
+class TDocumentUpdateScope {
+ public:
+  explicit TDocumentUpdateScope(TDocumentData& Document) : FEngine(*Document.Data()) { FEngine.BeginUpdate(); }
+  ~TDocumentUpdateScope() { FEngine.EndUpdate(); }
+  TDocumentUpdateScope(const TDocumentUpdateScope&) = delete;
+  TDocumentUpdateScope& operator=(const TDocumentUpdateScope&) = delete;
+
+ private:
+  TTesselDocument& FEngine;
+};
+
 // The progress callback of the document workers, forwarded to the progress window.
 TProcessProgressEvent ProgressForwarder(IProgress& Progress);
 
@@ -55,6 +67,10 @@ THistoryAdd BeginStep(TDocumentData& Document, ILocalization& Localization, cons
 THistoryItemCustomData& Directed(THistoryItemCustomData& Data, TRestoreDirections Directions);
 inline constexpr TRestoreDirections RestoreBack{TRestoreDirection::Back};
 inline constexpr TRestoreDirections RestoreForward{TRestoreDirection::Forward};
+
+// What undo needs of a layer that a step creates, pushed after the creation:
+// its properties and content by style, restored only going forward, then the creation.
+void PushCreation(THistoryItem& Item, TPixelLayer* Layer);
 
 // Bytes of a bitmap (0 for none or an empty one).
 int64_t BitmapBytes(const TTesselBitmap* Bitmap);

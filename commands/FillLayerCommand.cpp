@@ -67,12 +67,7 @@ bool TFillLayerCommand::Execute(const std::shared_ptr<IDocument>& Document, TCom
   FLayerIndex = p->FLayerIndex;
   TPixelLayer* layer = data->Layer()->GetLayer(FLayerIndex);
   if (!layer) return false;
-  TTesselDocument& engine = *data->Data();
-  engine.BeginUpdate();
-  struct TEndUpdate {
-    TTesselDocument& Engine;
-    ~TEndUpdate() { Engine.EndUpdate(); }
-  } endUpdate{engine};
+  TDocumentUpdateScope update(*data);
   TProgressScope progress(*FProgress, *FLocalization, "Processing command", 100);
   {
     THistoryAdd step = BeginStep(*data, *FLocalization, "Fill");

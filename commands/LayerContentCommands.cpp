@@ -230,12 +230,7 @@ bool TClearLayerContentCommand::Execute(const std::shared_ptr<IDocument>& Docume
   if (!p || !data) return false;
   FLayer = LayerAt(*data, p->FLayerIndex);
   if (!FLayer) return false;
-  TTesselDocument& engine = *data->Data();
-  engine.BeginUpdate();
-  struct TEndUpdate {
-    TTesselDocument& Engine;
-    ~TEndUpdate() { Engine.EndUpdate(); }
-  } endUpdate{engine};
+  TDocumentUpdateScope update(*data);
   TProgressScope progress(*FProgress, *FLocalization, "Processing command", 100);
   {
     THistoryAdd step = BeginStep(*data, *FLocalization, "Delete");

@@ -128,6 +128,43 @@ TEST_F(ClipboardTest, ExportsUpToTwentyMebibytes) {
   EXPECT_TRUE(log.Contains("Max clipboard image size exceeded"));
 }
 
+TEST_F(ClipboardTest, NothingUsableOrTooLargeOutsideKeepsWhatIsHeld) {
+  TThreadSafeLog log;
+  const auto held = std::make_shared<TClipboardTextData>(TClipboardLocation::Empty(), "kept");
+  Clipboard->SetData(held);
+  WaitIdle();
+  const struct {
+    const char* Case;
+    std::string Text;
+    QImage Image;
+  } cases[] = {
+      {"emptied", "", QImage()},
+      // Something only other programs understand: no text, no image.
+      {"foreign", "", QImage()},
+      {"too large", "", Image(300, 200, qRgb(1, 2, 3))},
+  };
+  Check->FMaxSide = 256;
+  for (const auto& c : cases) {
+    System->ChangeFromOutside(c.Text, c.Image);
+    Clipboard->ImportData();
+    WaitIdle();
+    EXPECT_EQ(Clipboard->GetData(), held) << c.Case;
+  }
+  EXPECT_TRUE(log.Contains("Max clipboard image size exceeded"));
+  // Memory for the pixels is asked too.
+  Check->FMaxSide = 100000;
+  Check->FMemoryLimit = 300 * 200 * 4 - 1;
+  System->ChangeFromOutside("", Image(300, 200, qRgb(1, 2, 3)));
+  Clipboard->ImportData();
+  WaitIdle();
+  EXPECT_EQ(Clipboard->GetData(), held);
+  Check->FMemoryLimit = INT64_MAX;
+  System->ChangeFromOutside("", Image(300, 200, qRgb(1, 2, 3)));
+  Clipboard->ImportData();
+  WaitIdle();
+  EXPECT_EQ(Clipboard->GetContent(), TClipboardContent::Bitmap);
+}
+
 TEST_F(ClipboardTest, OneTransferAtATimeWhateverTheThreads) {
   // Many threads set data at once: transfers never overlap, every one ends, and the
   // last data set is held.

@@ -1,5 +1,8 @@
 #include "commands/CommandHelpers.h"
 
+#include <cstring>
+#include <random>
+
 #include <QString>
 
 #include "platform/Format.h"
@@ -84,6 +87,18 @@ std::string CasedExtension(const std::string& FileName, bool LowerCase) {
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FileName;
   const QString extension = QString::fromStdString(FileName.substr(dot));
   return FileName.substr(0, dot) + (LowerCase ? extension.toLower() : extension.toUpper()).toStdString();
+}
+
+TGUID NewGUID() {
+  static thread_local std::mt19937_64 random(std::random_device{}());
+  const uint64_t a = random(), b = random();
+  TGUID id;
+  static_assert(sizeof(id) == sizeof(a) + sizeof(b));
+  std::memcpy(reinterpret_cast<uint8_t*>(&id), &a, sizeof(a));
+  std::memcpy(reinterpret_cast<uint8_t*>(&id) + sizeof(a), &b, sizeof(b));
+  id.D3 = uint16_t((id.D3 & 0x0FFF) | 0x4000);
+  id.D4[0] = uint8_t((id.D4[0] & 0x3F) | 0x80);
+  return id;
 }
 
 void PushCreation(THistoryItem& Item, TPixelLayer* Layer) {

@@ -85,6 +85,9 @@ inline TRect PixelRect(const TFloatRect& Rect) { return RoundRect(Rect); }
 bool PreferenceBool(IPreferences& Preferences, TPreferencesEntry Entry, bool Default = false);
 int32_t PreferenceInt(IPreferences& Preferences, TPreferencesEntry Entry, int32_t Default = 0);
 
+// A new random id (version 4).
+TGUID NewGUID();
+
 // The application name written into new documents: "Velvorin 8.0".
 std::string NewDocumentAppName();
 // The name part of a path (after the last "/").

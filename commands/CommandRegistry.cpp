@@ -1,5 +1,6 @@
 #include "commands/CommandRegistry.h"
 
+#include "commands/CaptureCommands.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/DocumentFileCommands.h"
 #include "commands/DocumentGeometryCommands.h"
@@ -57,6 +58,11 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TCutToClipboardCommand, TCutToClipboardCommandParameter>(N::CutToClipboard),
       CommandEntry<TPasteFromClipboardCommand, TPasteFromClipboardCommandParameter>(N::PasteFromClipboard),
       CommandEntry<TFillLayerCommand, TFillLayerCommandParameter>(N::FillLayer),
+      CommandEntry<TCaptureCapturedCommand>(N::CaptureCaptured),
+      CommandEntry<TCapturePaperCommand>(N::CapturePaper),
+      CommandEntry<TCaptureImagestampCommand>(N::CaptureImagestamp),
+      CommandEntry<TCaptureGradientCommand>(N::CaptureGradient),
+      CommandEntry<TCaptureColorSetCommand>(N::CaptureColorSet),
       CommandEntry<TBackgroundToLayerCommand, TBackgroundToLayerCommandParameter>(N::BackgroundToLayer),
       CommandEntry<TExtendLayerCommand, TExtendLayerCommandParameter>(N::ExtendLayer),
       CommandEntry<TClearLayerContentCommand, TClearLayerContentCommandParameter>(N::ClearLayerContent),

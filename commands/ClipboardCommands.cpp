@@ -96,8 +96,7 @@ bool TCutToClipboardCommand::Execute(const std::shared_ptr<IDocument>& Document,
   }
   {
     THistoryAdd step = BeginStep(*FDocument, *FLocalization, "Cut");
-    if (layer->Style() != TLayerStyle::Pixel)
-      throw EInvalidOpException(Format("Unsupported layer style %s", EnumName(layer->Style())));
+    if (layer->Style() != TLayerStyle::Pixel) UnsupportedStyle(*layer);
     if (step) {
       LayerArrangement(*step.Item()).Push(FDocument);
       ActiveLayer(*step.Item()).Push(FDocument);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/Format.h"
+#include "tessel/ChannelConversation.h"
 #include "services/ApplicationFolders.h"
 #include "services/Application.h"
 
@@ -87,6 +88,15 @@ std::string CasedExtension(const std::string& FileName, bool LowerCase) {
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FileName;
   const QString extension = QString::fromStdString(FileName.substr(dot));
   return FileName.substr(0, dot) + (LowerCase ? extension.toLower() : extension.toUpper()).toStdString();
+}
+
+TColorRGBA16 Widened(const TEventsColorRGB8& Color) {
+  const TColorRGB8 c = TEventsColorRGB8Helper::ToColor(Color);
+  return TColorRGBA16{Channel8To16Table[c.B], Channel8To16Table[c.G], Channel8To16Table[c.R], 32768};
+}
+
+void UnsupportedStyle(const TPixelLayer& Layer) {
+  throw EInvalidOpException(Format("Unsupported layer style %s", EnumName(Layer.Style())));
 }
 
 TGUID NewGUID() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/interfaces/Command.h"
+#include "files/events/Types.h"
 #include "document/DocumentData.h"
 #include "document/history/History.h"
 #include "document/history/ItemHelper.h"
@@ -84,6 +85,13 @@ inline TRect PixelRect(const TFloatRect& Rect) { return RoundRect(Rect); }
 
 bool PreferenceBool(IPreferences& Preferences, TPreferencesEntry Entry, bool Default = false);
 int32_t PreferenceInt(IPreferences& Preferences, TPreferencesEntry Entry, int32_t Default = 0);
+
+// A recorded 8-bit colour widened to 16 bits per channel, alpha full (32768).
+TColorRGBA16 Widened(const TEventsColorRGB8& Color);
+
+// Raised when a step meets a layer of a style it cannot take (CanExecute normally
+// refuses first).
+[[noreturn]] void UnsupportedStyle(const TPixelLayer& Layer);
 
 // A new random id (version 4).
 TGUID NewGUID();

@@ -7,6 +7,7 @@
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/FillLayerCommand.h"
 #include "commands/LayerContentCommands.h"
+#include "commands/MapGradientCommand.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerPropertyCommands.h"
 #include "commands/LayerStackCommands.h"
@@ -58,6 +59,7 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TCutToClipboardCommand, TCutToClipboardCommandParameter>(N::CutToClipboard),
       CommandEntry<TPasteFromClipboardCommand, TPasteFromClipboardCommandParameter>(N::PasteFromClipboard),
       CommandEntry<TFillLayerCommand, TFillLayerCommandParameter>(N::FillLayer),
+      CommandEntry<TMapGradientCommand, TMapGradientCommandParameter>(N::MapGradient),
       CommandEntry<TCaptureCapturedCommand>(N::CaptureCaptured),
       CommandEntry<TCapturePaperCommand>(N::CapturePaper),
       CommandEntry<TCaptureImagestampCommand>(N::CaptureImagestamp),

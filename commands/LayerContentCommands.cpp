@@ -46,10 +46,6 @@ void PushLayerContent(THistoryItem& Item, TPixelLayer* Layer) {
   if (Layer->Style() == TLayerStyle::Text) TextLayerData(Item).Push(Layer);
 }
 
-[[noreturn]] void UnsupportedStyle(const TPixelLayer& Layer) {
-  throw std::logic_error(Format("Unsupported layer style %s", EnumName(Layer.Style())));
-}
-
 const TFrameUpdateOptions SelectedLayer{TFrameUpdateOption::SelectedItem, TFrameUpdateOption::SelectedPreview};
 
 }  // namespace

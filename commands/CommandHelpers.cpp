@@ -82,6 +82,26 @@ std::string UniqueName(std::string Name, ILocalization& Localization, int32_t Tr
   return Name;
 }
 
+bool SameText(const std::string& A, const std::string& B) {
+  return QString::fromStdString(A).compare(QString::fromStdString(B), Qt::CaseInsensitive) == 0;
+}
+
+std::string UniqueDocumentName(IDocuments& Documents, ILocalization& Localization, const std::string& Name) {
+  const auto open = Documents.GetAll();
+  return UniqueName(Name, Localization, 999, [&](const std::string& Candidate) {
+    for (const auto& document : open)
+      if (document && document->Data() && SameText(NamePart(document->Data()->FileName()), Candidate)) return true;
+    return false;
+  });
+}
+
+void OpenWindow(IDocuments& Documents, IFrames& Frames, std::unique_ptr<TDocumentData>& Data,
+                std::shared_ptr<IDocument>& Document) {
+  if (!Data) return;
+  if (auto window = Documents.New(Data)) Document = window;
+  Frames.UpdateNavigator({TFrameNavigatorUpdateOption::ViewBox, TFrameNavigatorUpdateOption::Preview});
+}
+
 std::string CasedExtension(const std::string& FileName, bool LowerCase) {
   const size_t dot = FileName.find_last_of('.');
   const size_t slash = FileName.find_last_of('/');

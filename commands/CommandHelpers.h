@@ -17,6 +17,7 @@
 #include "tessel/Bitmap.h"
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/mainwindow/interfaces/Frames.h"
 
 namespace velvorin {
 
@@ -104,6 +105,14 @@ std::string NamePart(const std::string& FileName);
 // Taken answers False.
 std::string UniqueName(std::string Name, ILocalization& Localization, int32_t Tries,
                        const std::function<bool(const std::string&)>& Taken);
+// Name, or its "Copy" form while an open document's name part is the same (ignoring
+// case), at most 999 times.
+std::string UniqueDocumentName(IDocuments& Documents, ILocalization& Localization, const std::string& Name);
+bool SameText(const std::string& A, const std::string& B);
+// Opens a window for a document built in Execute (handing it over) and hands the
+// window back through Document; refreshes the navigator.
+void OpenWindow(IDocuments& Documents, IFrames& Frames, std::unique_ptr<TDocumentData>& Data,
+                std::shared_ptr<IDocument>& Document);
 // Upper or lower case extension, as the preference LowerCaseFileExtension says.
 std::string CasedExtension(const std::string& FileName, bool LowerCase);
 

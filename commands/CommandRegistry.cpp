@@ -8,6 +8,7 @@
 #include "commands/FillLayerCommand.h"
 #include "commands/LayerContentCommands.h"
 #include "commands/MapGradientCommand.h"
+#include "commands/PresetEditCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerPropertyCommands.h"
 #include "commands/LayerStackCommands.h"
@@ -65,6 +66,8 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TCaptureImagestampCommand>(N::CaptureImagestamp),
       CommandEntry<TCaptureGradientCommand>(N::CaptureGradient),
       CommandEntry<TCaptureColorSetCommand>(N::CaptureColorSet),
+      CommandEntry<TEditPresetCommand>(N::EditPreset),
+      CommandEntry<TShowPresetManagerCommand>(N::ShowPresetManager),
       CommandEntry<TBackgroundToLayerCommand, TBackgroundToLayerCommandParameter>(N::BackgroundToLayer),
       CommandEntry<TExtendLayerCommand, TExtendLayerCommandParameter>(N::ExtendLayer),
       CommandEntry<TClearLayerContentCommand, TClearLayerContentCommandParameter>(N::ClearLayerContent),

@@ -226,4 +226,25 @@ class TMemoryColorSet : public IColorSetLibrary {
   TTesselColorFormat FLastFormat = TTesselColorFormat::None;
 };
 
+// The facade over the libraries above (those the commands here use).
+class TMemoryPresets : public IPresets {
+ public:
+  std::shared_ptr<IDocumentSizePresets> DocumentSizes() override { return nullptr; }
+  std::shared_ptr<IBrushLibrary> Brushes() override { return FBrushes; }
+  std::shared_ptr<ICapturedLibrary> Captured() override { return FCaptured; }
+  std::shared_ptr<IPaperLibrary> Paper() override { return FPaper; }
+  std::shared_ptr<IImagestampLibrary> Imagestamp() override { return FImagestamp; }
+  std::shared_ptr<IGradientLibrary> Gradient() override { return FGradient; }
+  std::shared_ptr<IColorSetLibrary> ColorSet() override { return FColorSet; }
+  std::shared_ptr<IPalettesLayoutLibrary> PalettesLayout() override { return nullptr; }
+  std::shared_ptr<ICustomShapeLibrary> CustomShape() override { return nullptr; }
+
+  std::shared_ptr<TMemoryBrushLibrary> FBrushes = std::make_shared<TMemoryBrushLibrary>();
+  std::shared_ptr<TMemoryCapturedLibrary> FCaptured = std::make_shared<TMemoryCapturedLibrary>();
+  std::shared_ptr<TMemoryPaperLibrary> FPaper = std::make_shared<TMemoryPaperLibrary>();
+  std::shared_ptr<TMemoryImagestampLibrary> FImagestamp = std::make_shared<TMemoryImagestampLibrary>();
+  std::shared_ptr<TMemoryGradientLibrary> FGradient = std::make_shared<TMemoryGradientLibrary>();
+  std::shared_ptr<TMemoryColorSet> FColorSet = std::make_shared<TMemoryColorSet>();
+};
+
 }  // namespace velvorin::command_testing

@@ -1,5 +1,6 @@
 #include "commands/CommandRegistry.h"
 
+#include "commands/ApplyFilterCommand.h"
 #include "commands/CaptureCommands.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/DocumentFileCommands.h"
@@ -34,6 +35,7 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TSaveEventsCommand>(N::SaveEvents),
       CommandEntry<TUndoRedoCommand, TUndoRedoCommandParameter>(N::UndoRedo),
       CommandEntry<TPurgeMemoryCommand>(N::PurgeMemory),
+      CommandEntry<TApplyFilterCommand, TApplyFilterCommandParameter>(N::ApplyFilter),
       CommandEntry<TResizeDocumentCommand, TResizeDocumentCommandParameter>(N::ResizeDocument),
       CommandEntry<TScaleDocumentCommand, TScaleDocumentCommandParameter>(N::ScaleDocument),
       CommandEntry<TRotateDocumentCommand, TRotateDocumentCommandParameter>(N::RotateDocument),

@@ -59,7 +59,10 @@ std::string TQtSystemClipboard::GetText() {
 void TQtSystemClipboard::SetText(const std::string& Text) {
   Synchronize([&] {
     Watch();
-    if (QClipboard* clipboard = Clipboard()) clipboard->setText(QString::fromStdString(Text));
+    if (QClipboard* clipboard = Clipboard()) {
+      clipboard->setText(QString::fromStdString(Text));
+      FOwned = true;
+    }
   });
 }
 
@@ -92,11 +95,21 @@ void TQtSystemClipboard::SetImage(const QImage& Image) {
     data->setData(QStringLiteral("image/png"), png);
     data->setImageData(Image);
     clipboard->setMimeData(data);
+    FOwned = true;
   });
 }
 
 uint32_t TQtSystemClipboard::ChangeCount() {
-  Synchronize([this] { Watch(); });
+  Synchronize([this] {
+    Watch();
+    // Qt does not always tell when another program takes over what this one offered
+    // (X11 selection timestamps); asking who owns the clipboard always does.
+    QClipboard* clipboard = Clipboard();
+    if (FOwned && clipboard && !clipboard->ownsClipboard()) {
+      FOwned = false;
+      ++FChangeCount;
+    }
+  });
   return FChangeCount.load();
 }
 

@@ -44,6 +44,8 @@ class TQtSystemClipboard : public ISystemClipboard {
 
   struct TWatch;
   std::shared_ptr<TWatch> FWatch;
+  // Main thread: this program offered what the clipboard holds (as far as it knows).
+  bool FOwned = false;
   // Starts above the monitor's 0, so the first activation imports what is there.
   std::atomic<uint32_t> FChangeCount{1};
 };

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 
 #include "commands/Clipboard.h"
 #include "commands/tests/CommandFakes.h"
@@ -181,6 +182,13 @@ TEST_F(ClipboardChildTest, Peer) {
     for (int x = 0; x < Width; ++x) wrong += received.pixel(x, y) != OwnerPixel(x, y);
   EXPECT_EQ(wrong, 0);
 
+  // X refuses a new clipboard owner whose time stamp is older than the current
+  // owner's; a program without windows has seen no events since it started, so it
+  // shows one first, as any program the user copies from has.
+  QWindow window;
+  window.resize(8, 8);
+  window.show();
+  ASSERT_TRUE(ServeUntil([&] { return window.isExposed(); }));
   QImage offered(Width, Height, QImage::Format_ARGB32);
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x) offered.setPixel(x, y, PeerPixel(x, y));

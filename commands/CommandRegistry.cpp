@@ -3,6 +3,7 @@
 #include "commands/ApplyFilterCommand.h"
 #include "commands/CaptureCommands.h"
 #include "commands/ClipboardCommands.h"
+#include "commands/DialogCommands.h"
 #include "commands/DocumentFileCommands.h"
 #include "commands/DocumentGeometryCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
@@ -69,6 +70,15 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TCaptureGradientCommand>(N::CaptureGradient),
       CommandEntry<TCaptureColorSetCommand>(N::CaptureColorSet),
       CommandEntry<TEditPresetCommand>(N::EditPreset),
+      CommandEntry<TShowWebsiteCommand>(N::ShowWebsite),
+      CommandEntry<TCheckForUpdatesCommand>(N::CheckForUpdates),
+      CommandEntry<TShowAboutCommand>(N::ShowAbout),
+      CommandEntry<TShowSystemInformationCommand>(N::ShowSystemInformation),
+      CommandEntry<TShowPreferencesCommand>(N::ShowPreferences),
+      CommandEntry<TShowKeyboardShortcutsEditorCommand>(N::ShowKeyboardShortcutsEditor),
+      CommandEntry<TShowFileInformationCommand>(N::ShowFileInformation),
+      CommandEntry<TPrintDocumentCommand>(N::PrintDocument),
+      CommandEntry<TShowPenCalibrationCommand>(N::ShowPenCalibration),
       CommandEntry<TShowPresetManagerCommand>(N::ShowPresetManager),
       CommandEntry<TBackgroundToLayerCommand, TBackgroundToLayerCommandParameter>(N::BackgroundToLayer),
       CommandEntry<TExtendLayerCommand, TExtendLayerCommandParameter>(N::ExtendLayer),

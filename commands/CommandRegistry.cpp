@@ -15,6 +15,7 @@
 #include "commands/LayerPropertyCommands.h"
 #include "commands/LayerStackCommands.h"
 #include "commands/SelectionCommands.h"
+#include "commands/SendFeedbackCommand.h"
 #include "commands/ViewCommands.h"
 #include "services/TypesRegistry.h"
 
@@ -79,6 +80,7 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TShowFileInformationCommand>(N::ShowFileInformation),
       CommandEntry<TPrintDocumentCommand>(N::PrintDocument),
       CommandEntry<TShowPenCalibrationCommand>(N::ShowPenCalibration),
+      CommandEntry<TSendFeedbackCommand>(N::SendFeedback),
       CommandEntry<TShowPresetManagerCommand>(N::ShowPresetManager),
       CommandEntry<TBackgroundToLayerCommand, TBackgroundToLayerCommandParameter>(N::BackgroundToLayer),
       CommandEntry<TExtendLayerCommand, TExtendLayerCommandParameter>(N::ExtendLayer),

@@ -36,6 +36,29 @@ void ReadSessionEnum(const TSessionValues& Values, const char* Key, E& Value) {
   if (it != Values.end()) Value = EnumFromNameDef(it->second, Value);
 }
 
+// A tool's IToolSession answers: False for missing values or when reading or writing
+// raised, True otherwise.
+template <class TSettings>
+bool LoadSettingsSession(const TSessionValues* Values, TSettings& Settings) {
+  if (!Values) return false;
+  try {
+    Settings.LoadFromSession(*Values);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+template <class TSettings>
+bool SaveSettingsSession(TSessionValues* Values, const TSettings& Settings) {
+  if (!Values) return false;
+  try {
+    Settings.SaveToSession(*Values);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 inline std::string SessionBoolean(bool Value) { return Value ? "-1" : "0"; }
 
 }  // namespace velvorin

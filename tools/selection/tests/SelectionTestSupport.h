@@ -4,6 +4,7 @@
 // the memory check, and pointer and key events built in document pixels.
 #include "commands/CommandRegistry.h"
 #include "commands/SelectionValidator.h"
+#include "document/history/History.h"
 #include "document/history/ItemHelper.h"
 #include "tessel/BitmapHelper.h"
 #include "tools/selection/Helper.h"

@@ -98,6 +98,9 @@ class TSelectionToolCreateHandlerBase : public TSelectionToolEventHandlerBase {
   // selection present, else completes at once. Reset runs in the completion.
   void EndGesture(int32_t DocumentID, const TToolMouseEventData& Data, bool CanSelect, TToolWork Work,
                   std::function<void()> Reset);
+  // Ends a gesture that makes nothing: the outline, the ants and the interface back,
+  // no warning.
+  void CancelGesture(int32_t DocumentID) { Complete(DocumentID, TMouseButton::mbLeft, false, false); }
   TTesselSelectionAddMode FMode = TTesselSelectionAddMode::Normal;
 
  private:
@@ -140,6 +143,7 @@ class TSelectionMakingTool : public TBaseTool,
   // Called by Initialize of the tool with its create sub-handler.
   void CreateHandlers(std::unique_ptr<TSelectionToolCreateHandlerBase> Create);
   TSelectionToolCreateHandlerBase* CreateHandler() const { return FCreate.get(); }
+  TSelectionToolEventHandlerMove* MoveHandler() const { return FMove.get(); }
 
  private:
   enum class TInput : uint8_t { None, Mouse, Keyboard };

@@ -11,6 +11,13 @@ namespace velvorin {
 
 int32_t SelectionMaskMargin(uint8_t Feather) { return static_cast<int32_t>(std::nearbyint(Feather * 1.5)); }
 
+void FeatherSelectionMask(TTesselBitmap& Mask, uint8_t Feather) {
+  const int32_t w = Mask.Width();
+  const int32_t h = Mask.Height();
+  if (Feather == 0 || w <= 0 || h <= 0) return;
+  Blur(Mask, std::min(float(std::min(w, h)) / 2.0f, float(Feather) * 2.0f));
+}
+
 std::unique_ptr<TTesselBitmap> CreateSelectionMask(const TSize& Size, TTesselColorFormat Format,
                                                    TSelectionToolShape Shape, uint8_t Feather, bool AntiAlias) {
   const int32_t e = SelectionMaskMargin(Feather);
@@ -33,10 +40,7 @@ std::unique_ptr<TTesselBitmap> CreateSelectionMask(const TSize& Size, TTesselCol
       renderer.Rectangle(float(e), float(e), float(e + cx), float(e + cy));
     renderer.Detach();
   }
-  if (Feather > 0 && w > 0 && h > 0) {
-    const float radius = std::min(float(std::min(w, h)) / 2.0f, float(Feather) * 2.0f);
-    Blur(*mask, radius);
-  }
+  FeatherSelectionMask(*mask, Feather);
   return mask;
 }
 

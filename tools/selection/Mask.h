@@ -13,6 +13,10 @@ namespace velvorin {
 // The margin a feather needs on every side: Feather x 1.5, halves to even.
 int32_t SelectionMaskMargin(uint8_t Feather);
 
+// Softens a mask by Feather: a Gaussian blur of radius Min(Min(W, H) / 2, Feather x 2),
+// W and H including the margins. Nothing for Feather 0 or an empty mask.
+void FeatherSelectionMask(TTesselBitmap& Mask, uint8_t Feather);
+
 // |Size| plus the margin on every side, in Format (Gray8 or Gray16); 0 outside the
 // shape, the full value inside, softened when Feather > 0.
 std::unique_ptr<TTesselBitmap> CreateSelectionMask(const TSize& Size, TTesselColorFormat Format,

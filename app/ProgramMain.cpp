@@ -47,6 +47,9 @@
 #include "tools/painting/eraser/EraserTool.h"
 #include "tools/painting/stamp/StampTool.h"
 #include "tools/playback/PlaybackTool.h"
+#include "tools/lasso/Registration.h"
+#include "tools/magicwand/Registration.h"
+#include "tools/selection/Registration.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Registration.h"
@@ -95,6 +98,9 @@ void RegisterProgramTypes() {
   RegisterEraserToolTypes();
   RegisterStampToolTypes();
   RegisterPlaybackToolTypes();
+  RegisterSelectionToolTypes();
+  RegisterMagicWandToolTypes();
+  RegisterLassoToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();

@@ -49,6 +49,7 @@
 #include "tools/playback/PlaybackTool.h"
 #include "tools/lasso/Registration.h"
 #include "tools/magicwand/Registration.h"
+#include "tools/move/Registration.h"
 #include "tools/selection/Registration.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
@@ -101,6 +102,7 @@ void RegisterProgramTypes() {
   RegisterSelectionToolTypes();
   RegisterMagicWandToolTypes();
   RegisterLassoToolTypes();
+  RegisterMoveToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();

@@ -40,15 +40,6 @@ TRect GetLassoMaskLocation(const TRect& Bounds, const TTesselBitmap& Mask) {
                               TSize{Bounds.Right - Bounds.Left, Bounds.Bottom - Bounds.Top}, Mask);
 }
 
-TLassoToolCreate::TLassoToolCreate(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
-                                   std::shared_ptr<IProgress> Progress, std::shared_ptr<ILocalization> Localization,
-                                   std::shared_ptr<IFrames> Frames)
-    : FDocuments(std::move(Documents)),
-      FCheck(std::move(Check)),
-      FProgress(std::move(Progress)),
-      FLocalization(std::move(Localization)),
-      FFrames(std::move(Frames)) {}
-
 TToolResult TLassoToolCreate::Select(int32_t DocumentID, const std::vector<TPoint>& Points, const TRect& Bounds,
                                      TTesselSelectionAddMode Mode, uint8_t Feather, bool AntiAlias) {
   std::shared_ptr<IDocument> document;
@@ -56,19 +47,16 @@ TToolResult TLassoToolCreate::Select(int32_t DocumentID, const std::vector<TPoin
   if (!data || !IsValid(Bounds)) return TToolResult::Invalid;
   const int64_t bytes = int64_t(Bounds.Right - Bounds.Left) * (Bounds.Bottom - Bounds.Top) *
                         ColorFormatBpp(data->ToColorFormat(TTesselColorFormat::Gray8));
-  if (!FCheck->IsMemoryOk(TCheckMemory::Virtual, bytes) || !FCheck->IsMemoryOk(TCheckMemory::Physical, bytes))
-    return TToolResult::NotEnoughMemory;
-  const bool applied =
-      ApplySelectionStep(*data, *FProgress, *FLocalization, "Lasso tool", THistoryEntryKind::LassoTool, [&] {
-        data->Events()->Add(std::make_unique<TLassoToolCreateEventsItem>(Points, Mode, Feather, AntiAlias));
-        InsideUpdate(*data->Data()->Selection(), [&] {
-          std::unique_ptr<TTesselBitmap> mask =
-              CreateLassoMask(Points, Bounds, data->ToColorFormat(TTesselColorFormat::Gray8), Feather, AntiAlias);
-          data->Selection()->AddMask(GetLassoMaskLocation(Bounds, *mask), mask.get(), Mode, TSelectionTrimMode::Auto);
-        });
-        return true;
-      });
-  if (applied) Synchronize([&] { UpdateSelectionFrames(*document, *FFrames); });
+  if (!IsMemoryOk(bytes, true)) return TToolResult::NotEnoughMemory;
+  ApplyAndShow(*document, *data, "Lasso tool", THistoryEntryKind::LassoTool, [&] {
+    data->Events()->Add(std::make_unique<TLassoToolCreateEventsItem>(Points, Mode, Feather, AntiAlias));
+    InsideUpdate(*data->Data()->Selection(), [&] {
+      std::unique_ptr<TTesselBitmap> mask =
+          CreateLassoMask(Points, Bounds, data->ToColorFormat(TTesselColorFormat::Gray8), Feather, AntiAlias);
+      data->Selection()->AddMask(GetLassoMaskLocation(Bounds, *mask), mask.get(), Mode, TSelectionTrimMode::Auto);
+    });
+    return true;
+  });
   return TToolResult::Ok;
 }
 
@@ -96,30 +84,10 @@ const TEventsPropertyTable& TLassoToolCreateEventsItem::PublishedProperties() {
   return table;
 }
 
-TLassoToolCreateEventsExecutor::TLassoToolCreateEventsExecutor(std::shared_ptr<IDocuments> Documents,
-                                                               std::shared_ptr<ICheck> Check,
-                                                               std::shared_ptr<IProgress> Progress,
-                                                               std::shared_ptr<ILocalization> Localization,
-                                                               std::shared_ptr<IFrames> Frames)
-    : FDocuments(std::move(Documents)),
-      FCheck(std::move(Check)),
-      FProgress(std::move(Progress)),
-      FLocalization(std::move(Localization)),
-      FFrames(std::move(Frames)) {}
-
-bool TLassoToolCreateEventsExecutor::CanExecute(TEventsItem* Item) {
-  return dynamic_cast<TLassoToolCreateEventsItem*>(Item) != nullptr;
-}
-
-bool TLassoToolCreateEventsExecutor::Execute(TEventsItem* Item) {
-  auto* item = AcceptToolEventsItem<TLassoToolCreateEventsItem, TLassoToolCreateEventsExecutor>(Item);
-  if (!item) return false;
-  const int32_t id = GetActiveDocumentID(*FDocuments);
-  if (!GetDocumentData(*FDocuments, id)) return false;
-  const std::vector<TPoint> points = TEventsPointArrayHelper::ToPoints(item->FPoints);
-  TLassoToolCreate(FDocuments, FCheck, FProgress, FLocalization, FFrames)
-      .Select(id, points, RectFromPoints(points), item->FMode, item->FFeather, item->FAntiAlias);
-  return true;
+void TLassoToolCreateEventsExecutor::Replay(TLassoToolCreateEventsItem& Item, int32_t DocumentID) {
+  const std::vector<TPoint> points = TEventsPointArrayHelper::ToPoints(Item.FPoints);
+  TLassoToolCreate(*this).Select(DocumentID, points, RectFromPoints(points), Item.FMode, Item.FFeather,
+                                 Item.FAntiAlias);
 }
 
 }  // namespace velvorin

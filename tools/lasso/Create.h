@@ -14,6 +14,7 @@
 #include "services/interfaces/Localization.h"
 #include "tessel/Bitmap.h"
 #include "tools/interfaces/LassoTool.h"
+#include "tools/selection/Create.h"
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/Frames.h"
@@ -26,25 +27,16 @@ std::unique_ptr<TTesselBitmap> CreateLassoMask(const std::vector<TPoint>& Points
 // Bounds, or the mask centred on it when the margin made it larger.
 TRect GetLassoMaskLocation(const TRect& Bounds, const TTesselBitmap& Mask);
 
-class TLassoToolCreate {
+class TLassoToolCreate : public TSelectionWorkerBase {
  public:
-  using TInject = velvorin::TInject<IDocuments, ICheck, IProgress, ILocalization, IFrames>;
-  TLassoToolCreate(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
-                   std::shared_ptr<IProgress> Progress, std::shared_ptr<ILocalization> Localization,
-                   std::shared_ptr<IFrames> Frames);
+  using TSelectionWorkerBase::TSelectionWorkerBase;
+  explicit TLassoToolCreate(const TSelectionWorkerBase& Services) : TSelectionWorkerBase(Services) {}
 
   static bool IsValid(const TRect& Bounds) { return Bounds.Right > Bounds.Left && Bounds.Bottom > Bounds.Top; }
   // Ok, Invalid (no document or empty bounds) or NotEnoughMemory; only Ok changes and
   // records anything.
   TToolResult Select(int32_t DocumentID, const std::vector<TPoint>& Points, const TRect& Bounds,
                      TTesselSelectionAddMode Mode, uint8_t Feather, bool AntiAlias);
-
- private:
-  std::shared_ptr<IDocuments> FDocuments;
-  std::shared_ptr<ICheck> FCheck;
-  std::shared_ptr<IProgress> FProgress;
-  std::shared_ptr<ILocalization> FLocalization;
-  std::shared_ptr<IFrames> FFrames;
 };
 
 class TLassoToolCreateEventsItem : public TEventsItemOf<TLassoToolCreateEventsItem, TEventsItem> {
@@ -61,23 +53,12 @@ class TLassoToolCreateEventsItem : public TEventsItemOf<TLassoToolCreateEventsIt
   static const TEventsPropertyTable& PublishedProperties();
 };
 
-class TLassoToolCreateEventsExecutor : public IEventsExecutor {
+class TLassoToolCreateEventsExecutor
+    : public TSelectionCreateEventsExecutor<TLassoToolCreateEventsItem, TLassoToolCreateEventsExecutor> {
  public:
-  using TInject = TLassoToolCreate::TInject;
-  TLassoToolCreateEventsExecutor(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
-                                 std::shared_ptr<IProgress> Progress, std::shared_ptr<ILocalization> Localization,
-                                 std::shared_ptr<IFrames> Frames);
-  TEventsExecutorOptions GetOptions() override { return {TEventsExecutorOption::ReleaseItemAfterExecute}; }
-  bool CanExecute(TEventsItem* Item) override;
-  // False without an active document; True once the worker ran.
-  bool Execute(TEventsItem* Item) override;
-
- private:
-  std::shared_ptr<IDocuments> FDocuments;
-  std::shared_ptr<ICheck> FCheck;
-  std::shared_ptr<IProgress> FProgress;
-  std::shared_ptr<ILocalization> FLocalization;
-  std::shared_ptr<IFrames> FFrames;
+  using TSelectionCreateEventsExecutor::TSelectionCreateEventsExecutor;
+  // The bounds are those of the recorded points, not clipped to the canvas.
+  void Replay(TLassoToolCreateEventsItem& Item, int32_t DocumentID);
 };
 
 }  // namespace velvorin

@@ -103,16 +103,6 @@ std::unique_ptr<TTesselBitmap> CreateWandMask(TDocumentData& Data, const TPoint&
   return mask;
 }
 
-TMagicWandToolCreate::TMagicWandToolCreate(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
-                                           std::shared_ptr<IProgress> Progress,
-                                           std::shared_ptr<ILocalization> Localization,
-                                           std::shared_ptr<IFrames> Frames)
-    : FDocuments(std::move(Documents)),
-      FCheck(std::move(Check)),
-      FProgress(std::move(Progress)),
-      FLocalization(std::move(Localization)),
-      FFrames(std::move(Frames)) {}
-
 bool TMagicWandToolCreate::IsPosValid(int32_t DocumentID, const TPoint& Pos) {
   TDocumentData* data = GetDocumentData(*FDocuments, DocumentID);
   return data && Pos.X >= 0 && Pos.Y >= 0 && Pos.X < data->Width() && Pos.Y < data->Height();
@@ -136,21 +126,18 @@ TToolResult TMagicWandToolCreate::Select(int32_t DocumentID, const TPoint& Pos, 
   std::shared_ptr<IDocument> document;
   TDocumentData* data = GetDocumentAndData(*FDocuments, DocumentID, document);
   if (!data || !IsPosValid(DocumentID, Pos)) return TToolResult::Invalid;
-  if (!FCheck->IsMemoryOk(TCheckMemory::Virtual, EstimateMemory(*data, AllLayer)))
-    return TToolResult::NotEnoughMemory;
-  const bool applied = ApplySelectionStep(
-      *data, *FProgress, *FLocalization, "Magic Wand tool", THistoryEntryKind::MagicWandTool, [&] {
-        data->Events()->Add(std::make_unique<TMagicWandToolCreateEventsItem>(Pos, Mode, SampleSize, Tolerance,
-                                                                             AntiAlias, Contiguous, AllLayer));
-        InsideUpdate(*data->Data()->Selection(), [&] {
-          TRect area;
-          std::unique_ptr<TTesselBitmap> mask =
-              CreateWandMask(*data, Pos, SampleSize, Tolerance, AntiAlias, Contiguous, AllLayer, Trim, area);
-          if (mask && !mask->Empty()) data->Selection()->AddMask(area, mask.get(), Mode, TSelectionTrimMode::Always);
-        });
-        return true;
-      });
-  if (applied) Synchronize([&] { UpdateSelectionFrames(*document, *FFrames); });
+  if (!IsMemoryOk(EstimateMemory(*data, AllLayer), false)) return TToolResult::NotEnoughMemory;
+  ApplyAndShow(*document, *data, "Magic Wand tool", THistoryEntryKind::MagicWandTool, [&] {
+    data->Events()->Add(std::make_unique<TMagicWandToolCreateEventsItem>(Pos, Mode, SampleSize, Tolerance, AntiAlias,
+                                                                         Contiguous, AllLayer));
+    InsideUpdate(*data->Data()->Selection(), [&] {
+      TRect area;
+      std::unique_ptr<TTesselBitmap> mask =
+          CreateWandMask(*data, Pos, SampleSize, Tolerance, AntiAlias, Contiguous, AllLayer, Trim, area);
+      if (mask && !mask->Empty()) data->Selection()->AddMask(area, mask.get(), Mode, TSelectionTrimMode::Always);
+    });
+    return true;
+  });
   return TToolResult::Ok;
 }
 
@@ -191,30 +178,9 @@ const TEventsPropertyTable& TMagicWandToolCreateEventsItem::PublishedProperties(
   return table;
 }
 
-TMagicWandToolCreateEventsExecutor::TMagicWandToolCreateEventsExecutor(std::shared_ptr<IDocuments> Documents,
-                                                                       std::shared_ptr<ICheck> Check,
-                                                                       std::shared_ptr<IProgress> Progress,
-                                                                       std::shared_ptr<ILocalization> Localization,
-                                                                       std::shared_ptr<IFrames> Frames)
-    : FDocuments(std::move(Documents)),
-      FCheck(std::move(Check)),
-      FProgress(std::move(Progress)),
-      FLocalization(std::move(Localization)),
-      FFrames(std::move(Frames)) {}
-
-bool TMagicWandToolCreateEventsExecutor::CanExecute(TEventsItem* Item) {
-  return dynamic_cast<TMagicWandToolCreateEventsItem*>(Item) != nullptr;
-}
-
-bool TMagicWandToolCreateEventsExecutor::Execute(TEventsItem* Item) {
-  auto* item = AcceptToolEventsItem<TMagicWandToolCreateEventsItem, TMagicWandToolCreateEventsExecutor>(Item);
-  if (!item) return false;
-  const int32_t id = GetActiveDocumentID(*FDocuments);
-  if (!GetDocumentData(*FDocuments, id)) return false;
-  TMagicWandToolCreate worker(FDocuments, FCheck, FProgress, FLocalization, FFrames);
-  worker.Select(id, TEventsPointHelper::ToPoint(item->FPos), item->FMode, item->FSampleSize, item->FTolerance,
-                item->FAntiAlias, item->FContiguous, item->FAllLayer, false);
-  return true;
+void TMagicWandToolCreateEventsExecutor::Replay(TMagicWandToolCreateEventsItem& Item, int32_t DocumentID) {
+  TMagicWandToolCreate(*this).Select(DocumentID, TEventsPointHelper::ToPoint(Item.FPos), Item.FMode, Item.FSampleSize,
+                                     Item.FTolerance, Item.FAntiAlias, Item.FContiguous, Item.FAllLayer, false);
 }
 
 }  // namespace velvorin

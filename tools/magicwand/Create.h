@@ -15,6 +15,7 @@
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Localization.h"
 #include "tools/interfaces/MagicWandTool.h"
+#include "tools/selection/Create.h"
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/Frames.h"
@@ -41,12 +42,10 @@ std::unique_ptr<TTesselBitmap> CreateWandMask(TDocumentData& Data, const TPoint&
                                               TMagicWandToolSampleSize SampleSize, uint8_t Tolerance, bool AntiAlias,
                                               bool Contiguous, bool AllLayer, bool Trim, TRect& Area);
 
-class TMagicWandToolCreate {
+class TMagicWandToolCreate : public TSelectionWorkerBase {
  public:
-  using TInject = velvorin::TInject<IDocuments, ICheck, IProgress, ILocalization, IFrames>;
-  TMagicWandToolCreate(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
-                       std::shared_ptr<IProgress> Progress, std::shared_ptr<ILocalization> Localization,
-                       std::shared_ptr<IFrames> Frames);
+  using TSelectionWorkerBase::TSelectionWorkerBase;
+  explicit TMagicWandToolCreate(const TSelectionWorkerBase& Services) : TSelectionWorkerBase(Services) {}
 
   // The document exists and Pos lies on it (right and bottom edges excluded).
   bool IsPosValid(int32_t DocumentID, const TPoint& Pos);
@@ -56,12 +55,6 @@ class TMagicWandToolCreate {
 
  private:
   int64_t EstimateMemory(TDocumentData& Data, bool AllLayer) const;
-
-  std::shared_ptr<IDocuments> FDocuments;
-  std::shared_ptr<ICheck> FCheck;
-  std::shared_ptr<IProgress> FProgress;
-  std::shared_ptr<ILocalization> FLocalization;
-  std::shared_ptr<IFrames> FFrames;
 };
 
 class TMagicWandToolCreateEventsItem : public TEventsItemOf<TMagicWandToolCreateEventsItem, TEventsItem> {
@@ -81,22 +74,11 @@ class TMagicWandToolCreateEventsItem : public TEventsItemOf<TMagicWandToolCreate
   static const TEventsPropertyTable& PublishedProperties();
 };
 
-class TMagicWandToolCreateEventsExecutor : public IEventsExecutor {
+class TMagicWandToolCreateEventsExecutor
+    : public TSelectionCreateEventsExecutor<TMagicWandToolCreateEventsItem, TMagicWandToolCreateEventsExecutor> {
  public:
-  using TInject = TMagicWandToolCreate::TInject;
-  TMagicWandToolCreateEventsExecutor(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
-                                     std::shared_ptr<IProgress> Progress, std::shared_ptr<ILocalization> Localization,
-                                     std::shared_ptr<IFrames> Frames);
-  TEventsExecutorOptions GetOptions() override { return {TEventsExecutorOption::ReleaseItemAfterExecute}; }
-  bool CanExecute(TEventsItem* Item) override;
-  bool Execute(TEventsItem* Item) override;
-
- private:
-  std::shared_ptr<IDocuments> FDocuments;
-  std::shared_ptr<ICheck> FCheck;
-  std::shared_ptr<IProgress> FProgress;
-  std::shared_ptr<ILocalization> FLocalization;
-  std::shared_ptr<IFrames> FFrames;
+  using TSelectionCreateEventsExecutor::TSelectionCreateEventsExecutor;
+  void Replay(TMagicWandToolCreateEventsItem& Item, int32_t DocumentID);
 };
 
 }  // namespace velvorin

@@ -34,10 +34,6 @@ class TSelectionProgressScope {
   IProgress& FProgress;
 };
 
-bool IsMemoryOk(ICheck& Check, int64_t Bytes) {
-  return Check.IsMemoryOk(TCheckMemory::Virtual, Bytes) && Check.IsMemoryOk(TCheckMemory::Physical, Bytes);
-}
-
 }  // namespace
 
 void UpdateSelectionFrames(IDocument& Document, IFrames& Frames) {
@@ -80,7 +76,7 @@ bool ApplySelectionStep(TDocumentData& Data, IProgress& Progress, ILocalization&
   return applied;
 }
 
-TSelectionToolCreate::TSelectionToolCreate(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
+TSelectionWorkerBase::TSelectionWorkerBase(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
                                            std::shared_ptr<IProgress> Progress,
                                            std::shared_ptr<ILocalization> Localization,
                                            std::shared_ptr<IFrames> Frames)
@@ -90,37 +86,36 @@ TSelectionToolCreate::TSelectionToolCreate(std::shared_ptr<IDocuments> Documents
       FLocalization(std::move(Localization)),
       FFrames(std::move(Frames)) {}
 
+bool TSelectionWorkerBase::IsMemoryOk(int64_t Bytes, bool Physical) const {
+  return FCheck->IsMemoryOk(TCheckMemory::Virtual, Bytes) &&
+         (!Physical || FCheck->IsMemoryOk(TCheckMemory::Physical, Bytes));
+}
+
+void TSelectionWorkerBase::ApplyAndShow(IDocument& Document, TDocumentData& Data, const char* Caption,
+                                        THistoryEntryKind Kind, const std::function<bool()>& Apply) {
+  if (ApplySelectionStep(Data, *FProgress, *FLocalization, Caption, Kind, Apply))
+    Synchronize([&] { UpdateSelectionFrames(Document, *FFrames); });
+}
+
 TToolResult TSelectionToolCreate::Select(int32_t DocumentID, const TPoint& Pos, const TSize& Size,
                                          TSelectionToolShape Shape, TTesselSelectionAddMode Mode, uint8_t Feather,
                                          bool AntiAlias) {
   std::shared_ptr<IDocument> document;
   TDocumentData* data = GetDocumentAndData(*FDocuments, DocumentID, document);
-  FPos = Pos;
-  FSize = Size;
-  FShape = Shape;
-  FMode = Mode;
-  FFeather = Feather;
-  FAntiAlias = AntiAlias;
   if (!data || !IsSizeValid(Size)) return TToolResult::Invalid;
   const int64_t bytes = int64_t(std::abs(Size.Width)) * std::abs(Size.Height) *
                         ColorFormatBpp(data->ToColorFormat(TTesselColorFormat::Gray8));
-  if (!IsMemoryOk(*FCheck, bytes)) return TToolResult::NotEnoughMemory;
-  if (Apply(*data)) Synchronize([&] { UpdateSelectionFrames(*document, *FFrames); });
-  return TToolResult::Ok;
-}
-
-bool TSelectionToolCreate::Apply(TDocumentData& Data) {
-  return ApplySelectionStep(Data, *FProgress, *FLocalization, "Selection tool", THistoryEntryKind::SelectionTool, [&] {
-    Data.Events()->Add(
-        std::make_unique<TSelectionToolCreateEventsItem>(FPos, FSize, FShape, FMode, FFeather, FAntiAlias));
-    InsideUpdate(*Data.Data()->Selection(), [&] {
+  if (!IsMemoryOk(bytes, true)) return TToolResult::NotEnoughMemory;
+  ApplyAndShow(*document, *data, "Selection tool", THistoryEntryKind::SelectionTool, [&] {
+    data->Events()->Add(std::make_unique<TSelectionToolCreateEventsItem>(Pos, Size, Shape, Mode, Feather, AntiAlias));
+    InsideUpdate(*data->Data()->Selection(), [&] {
       std::unique_ptr<TTesselBitmap> mask =
-          CreateSelectionMask(FSize, Data.ToColorFormat(TTesselColorFormat::Gray8), FShape, FFeather, FAntiAlias);
-      Data.Selection()->AddMask(GetSelectionMaskArea(FPos, FSize, *mask), mask.get(), FMode,
-                                TSelectionTrimMode::Auto);
+          CreateSelectionMask(Size, data->ToColorFormat(TTesselColorFormat::Gray8), Shape, Feather, AntiAlias);
+      data->Selection()->AddMask(GetSelectionMaskArea(Pos, Size, *mask), mask.get(), Mode, TSelectionTrimMode::Auto);
     });
     return true;
   });
+  return TToolResult::Ok;
 }
 
 }  // namespace velvorin

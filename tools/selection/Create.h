@@ -9,9 +9,12 @@
 
 #include "document/DocumentData.h"
 #include "document/history/History.h"
+#include "files/events/Interfaces.h"
 #include "platform/Container.h"
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Localization.h"
+#include "tools/BaseHelper.h"
+#include "tools/EventsItem.h"
 #include "tools/interfaces/SelectionTool.h"
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -31,12 +34,52 @@ void UpdateSelectionFrames(IDocument& Document, IFrames& Frames);
 bool ApplySelectionStep(TDocumentData& Data, IProgress& Progress, ILocalization& Localization, const char* Caption,
                         THistoryEntryKind Kind, const std::function<bool()>& Apply);
 
-class TSelectionToolCreate {
+// The services of every selection-making worker and of its replay.
+class TSelectionWorkerBase {
  public:
   using TInject = velvorin::TInject<IDocuments, ICheck, IProgress, ILocalization, IFrames>;
-  TSelectionToolCreate(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
+  TSelectionWorkerBase(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
                        std::shared_ptr<IProgress> Progress, std::shared_ptr<ILocalization> Localization,
                        std::shared_ptr<IFrames> Frames);
+
+ protected:
+  // The virtual memory, and the physical too when asked, can take Bytes.
+  bool IsMemoryOk(int64_t Bytes, bool Physical) const;
+  // ApplySelectionStep; when Apply changed the selection, the view and palettes catch
+  // up on the main thread before this returns.
+  void ApplyAndShow(IDocument& Document, TDocumentData& Data, const char* Caption, THistoryEntryKind Kind,
+                    const std::function<bool()>& Apply);
+
+  std::shared_ptr<IDocuments> FDocuments;
+  std::shared_ptr<ICheck> FCheck;
+  std::shared_ptr<IProgress> FProgress;
+  std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<IFrames> FFrames;
+};
+
+// The replay of a recorded selection on the player's thread: False without an active
+// document, True once TSelf::Replay ran, whatever its worker answered.
+template <class TItem, class TSelf>
+class TSelectionCreateEventsExecutor : public IEventsExecutor, protected TSelectionWorkerBase {
+ public:
+  using TSelectionWorkerBase::TInject;
+  using TSelectionWorkerBase::TSelectionWorkerBase;
+  TEventsExecutorOptions GetOptions() override { return {TEventsExecutorOption::ReleaseItemAfterExecute}; }
+  bool CanExecute(TEventsItem* Item) override { return dynamic_cast<TItem*>(Item) != nullptr; }
+  bool Execute(TEventsItem* Item) override {
+    TItem* item = AcceptToolEventsItem<TItem, TSelf>(Item);
+    if (!item) return false;
+    const int32_t id = GetActiveDocumentID(*FDocuments);
+    if (!GetDocumentData(*FDocuments, id)) return false;
+    static_cast<TSelf*>(this)->Replay(*item, id);
+    return true;
+  }
+};
+
+class TSelectionToolCreate : public TSelectionWorkerBase {
+ public:
+  using TSelectionWorkerBase::TSelectionWorkerBase;
+  explicit TSelectionToolCreate(const TSelectionWorkerBase& Services) : TSelectionWorkerBase(Services) {}
 
   static bool IsSizeValid(const TSize& Size) { return Size.Width != 0 && Size.Height != 0; }
 
@@ -44,21 +87,6 @@ class TSelectionToolCreate {
   // Nothing changes and nothing is recorded unless Ok.
   TToolResult Select(int32_t DocumentID, const TPoint& Pos, const TSize& Size, TSelectionToolShape Shape,
                      TTesselSelectionAddMode Mode, uint8_t Feather, bool AntiAlias);
-
- private:
-  bool Apply(TDocumentData& Data);
-
-  std::shared_ptr<IDocuments> FDocuments;
-  std::shared_ptr<ICheck> FCheck;
-  std::shared_ptr<IProgress> FProgress;
-  std::shared_ptr<ILocalization> FLocalization;
-  std::shared_ptr<IFrames> FFrames;
-  TPoint FPos;
-  TSize FSize;
-  TSelectionToolShape FShape = TSelectionToolShape::Rectangle;
-  TTesselSelectionAddMode FMode = TTesselSelectionAddMode::Normal;
-  uint8_t FFeather = 0;
-  bool FAntiAlias = false;
 };
 
 }  // namespace velvorin

@@ -39,30 +39,10 @@ const TEventsPropertyTable& TSelectionToolCreateEventsItem::PublishedProperties(
   return table;
 }
 
-TSelectionToolCreateEventsExecutor::TSelectionToolCreateEventsExecutor(std::shared_ptr<IDocuments> Documents,
-                                                                       std::shared_ptr<ICheck> Check,
-                                                                       std::shared_ptr<IProgress> Progress,
-                                                                       std::shared_ptr<ILocalization> Localization,
-                                                                       std::shared_ptr<IFrames> Frames)
-    : FDocuments(std::move(Documents)),
-      FCheck(std::move(Check)),
-      FProgress(std::move(Progress)),
-      FLocalization(std::move(Localization)),
-      FFrames(std::move(Frames)) {}
-
-bool TSelectionToolCreateEventsExecutor::CanExecute(TEventsItem* Item) {
-  return dynamic_cast<TSelectionToolCreateEventsItem*>(Item) != nullptr;
-}
-
-bool TSelectionToolCreateEventsExecutor::Execute(TEventsItem* Item) {
-  auto* item = AcceptToolEventsItem<TSelectionToolCreateEventsItem, TSelectionToolCreateEventsExecutor>(Item);
-  if (!item) return false;
-  const int32_t id = GetActiveDocumentID(*FDocuments);
-  if (!GetDocumentData(*FDocuments, id)) return false;
-  TSelectionToolCreate worker(FDocuments, FCheck, FProgress, FLocalization, FFrames);
-  worker.Select(id, TEventsPointHelper::ToPoint(item->FPos), TEventsSizeHelper::ToSize(item->FSize), item->FShape,
-                item->FMode, item->FFeather, item->FAntiAlias);
-  return true;
+void TSelectionToolCreateEventsExecutor::Replay(TSelectionToolCreateEventsItem& Item, int32_t DocumentID) {
+  TSelectionToolCreate(*this).Select(DocumentID, TEventsPointHelper::ToPoint(Item.FPos),
+                                     TEventsSizeHelper::ToSize(Item.FSize), Item.FShape, Item.FMode, Item.FFeather,
+                                     Item.FAntiAlias);
 }
 
 }  // namespace velvorin

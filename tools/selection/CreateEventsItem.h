@@ -24,23 +24,11 @@ class TSelectionToolCreateEventsItem : public TEventsItemOf<TSelectionToolCreate
   static const TEventsPropertyTable& PublishedProperties();
 };
 
-class TSelectionToolCreateEventsExecutor : public IEventsExecutor {
+class TSelectionToolCreateEventsExecutor
+    : public TSelectionCreateEventsExecutor<TSelectionToolCreateEventsItem, TSelectionToolCreateEventsExecutor> {
  public:
-  using TInject = TSelectionToolCreate::TInject;
-  TSelectionToolCreateEventsExecutor(std::shared_ptr<IDocuments> Documents, std::shared_ptr<ICheck> Check,
-                                     std::shared_ptr<IProgress> Progress, std::shared_ptr<ILocalization> Localization,
-                                     std::shared_ptr<IFrames> Frames);
-  TEventsExecutorOptions GetOptions() override { return {TEventsExecutorOption::ReleaseItemAfterExecute}; }
-  bool CanExecute(TEventsItem* Item) override;
-  // False without an active document; True once the worker ran, whatever it answered.
-  bool Execute(TEventsItem* Item) override;
-
- private:
-  std::shared_ptr<IDocuments> FDocuments;
-  std::shared_ptr<ICheck> FCheck;
-  std::shared_ptr<IProgress> FProgress;
-  std::shared_ptr<ILocalization> FLocalization;
-  std::shared_ptr<IFrames> FFrames;
+  using TSelectionCreateEventsExecutor::TSelectionCreateEventsExecutor;
+  void Replay(TSelectionToolCreateEventsItem& Item, int32_t DocumentID);
 };
 
 }  // namespace velvorin

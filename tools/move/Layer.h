@@ -94,24 +94,29 @@ class TMoveToolMoveLayer {
   TMoveToolMoveLayer(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IPreferences> Preferences,
                      std::shared_ptr<ILocalization> Localization, std::shared_ptr<IMessenger> Messenger,
                      std::shared_ptr<IUserInteraction> UserInteraction, std::shared_ptr<IQuickInfo> QuickInfo);
-  ~TMoveToolMoveLayer();
+  virtual ~TMoveToolMoveLayer();
 
   void StartMoving(int32_t DocumentID, TPixelLayer* LayerToMove, const TPoint& StartPos,
                    TMoveToolMoveLayerOptions Options);
   void UpdateMoving(int32_t DocumentID, const TPoint& UpdatePos, bool SnapToBounds);
-  TMoveToolEventHandlerUpdateInfo StopMoving(int32_t DocumentID, bool SnapToBounds);
+  virtual TMoveToolEventHandlerUpdateInfo StopMoving(int32_t DocumentID, bool SnapToBounds);
   bool IsMoving() const { return FIsMoving; }
   bool IsLocked() const { return FIsLocked; }
   void ClearLocked() { FIsLocked = false; }
   int32_t DocumentID() const { return FIsMoving ? FDocumentID : InvalidDocumentID; }
 
+ protected:
+  // The undo step, made when the move starts; the events item, added when it stops.
+  virtual void AddHistoryItem(TDocumentData& Data);
+  virtual void AddEventsItem(int32_t DocumentID, const TPoint& MoveOffset);
+
  private:
   static bool CanStart(TPixelLayer* Layer);
   bool SnapWanted(bool SnapToBounds);
   void RepaintArea(int32_t DocumentID, const TChangedArea& Area);
-  void AddHistoryItem(TDocumentData& Data);
-  void AddEventsItem(int32_t DocumentID, const TPoint& MoveOffset);
   std::string QuickInfoText() const;
+
+ protected:
 
   TMoveToolLayerMover FMover;
   TMoveToolMoveLayerRepainter FRepainter;
@@ -155,7 +160,7 @@ class TMoveToolLayerEventsExecutor : public IEventsExecutor {
   // False without an active document or without a layer at the recorded index.
   bool Execute(TEventsItem* Item) override;
 
- private:
+ protected:
   std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<IPreferences> FPreferences;
   std::shared_ptr<ILocalization> FLocalization;

@@ -179,17 +179,66 @@ void TMoveToolEventHandlerGuide::MouseCursor(int32_t DocumentID, const TToolMous
                : TCustomCursor::MoveToolHorizontal;
 }
 
+// --- Selected pixels ---
+
+TMoveToolEventHandlerSelection::TMoveToolEventHandlerSelection(TMoveTool& Tool)
+    : TMoveToolEventHandlerBase(Tool),
+      FMover(Tool.DocumentsService(), Tool.PreferencesService(), Tool.LocalizationService(), Tool.MessengerService(),
+             Tool.UserInteractionService(), Tool.QuickInfoService()) {}
+
+bool TMoveToolEventHandlerSelection::IsOverSelection(int32_t DocumentID, const TToolMouseEventData& Data) {
+  TDocumentData* data = GetDocumentData(FMoveTool.Documents(), DocumentID);
+  const TPixelLayer* active = data ? data->Layer()->Active() : nullptr;
+  return active && active->Style() == TLayerStyle::Pixel && IsPointInSelection(data, Data.DocumentPos);
+}
+
+bool TMoveToolEventHandlerSelection::CanHandleMouse(int32_t DocumentID, const TToolMouseEventData& Data) {
+  return IsOverSelection(DocumentID, Data) && !FMover.IsMoving();
+}
+
+void TMoveToolEventHandlerSelection::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {
+  FConstraints.Start();
+  TDocumentData* data = GetDocumentData(FMoveTool.Documents(), DocumentID);
+  FMover.StartMoving(DocumentID, data ? data->Layer()->Active() : nullptr, Data.DocumentPos,
+                     {TMoveToolMoveLayerOption::QuickInfo, TMoveToolMoveLayerOption::LimitFps},
+                     FMoveTool.Colors().GetBackgroundColor());
+}
+
+void TMoveToolEventHandlerSelection::MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) {
+  const TPoint pos = FConstraints.Apply(Data.DocumentPos, Data.Shift.Contains(TShiftStateItem::ssShift));
+  FMover.UpdateMoving(DocumentID, pos, true);
+}
+
+TMoveToolEventHandlerUpdateInfo TMoveToolEventHandlerSelection::MouseUp(int32_t DocumentID,
+                                                                        const TToolMouseEventData& Data) {
+  TMoveToolEventHandlerUpdateInfo info = FMover.StopMoving(DocumentID, true);
+  FConstraints.Stop();
+  if (Data.Button == TMouseButton::mbLeft) {
+    if (FMover.IsLocked()) FMoveTool.Messenger().Send<TMoveToolLayerLockedMessage>(this);
+    if (FMover.IsEmpty()) FMoveTool.Messenger().Send<TMoveToolLayerEmptyMessage>(this);
+  }
+  FMover.ClearLocked();
+  FMover.ClearEmpty();
+  return info;
+}
+
+void TMoveToolEventHandlerSelection::MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data,
+                                                 TCustomCursor& Cursor) {
+  Cursor = IsOverSelection(DocumentID, Data) ? TCustomCursor::MoveToolCut : TCustomCursor::No;
+}
+
 // --- The tool ---
 
 TMoveTool::TMoveTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMessenger> Messenger,
                      std::shared_ptr<IFrames> Frames, std::shared_ptr<IUserInteraction> UserInteraction,
                      std::shared_ptr<IQuickInfo> QuickInfo, std::shared_ptr<ILocalization> Localization,
-                     std::shared_ptr<IPreferences> Preferences)
+                     std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IColors> Colors)
     : TBaseTool(std::move(Documents), std::move(Messenger), std::move(Preferences)),
       FFrames(std::move(Frames)),
       FUserInteraction(std::move(UserInteraction)),
       FQuickInfo(std::move(QuickInfo)),
-      FLocalization(std::move(Localization)) {}
+      FLocalization(std::move(Localization)),
+      FColors(std::move(Colors)) {}
 
 TMoveTool::~TMoveTool() = default;
 
@@ -197,6 +246,7 @@ void TMoveTool::Initialize() {
   FSettings = TMoveToolSettings{};
   FLayer = std::make_unique<TMoveToolEventHandlerLayer>(*this);
   FGuide = std::make_unique<TMoveToolEventHandlerGuide>(*this);
+  FSelection = std::make_unique<TMoveToolEventHandlerSelection>(*this);
 }
 
 void TMoveTool::Reset() {
@@ -215,6 +265,8 @@ TMoveToolEventHandlerBase* TMoveTool::Handler(TMode Mode) const {
       return FLayer.get();
     case TMode::Guide:
       return FGuide.get();
+    case TMode::Selection:
+      return FSelection.get();
     case TMode::None:
       break;
   }
@@ -222,7 +274,9 @@ TMoveToolEventHandlerBase* TMoveTool::Handler(TMode Mode) const {
 }
 
 TMoveTool::TMode TMoveTool::ChooseMouseMode(int32_t DocumentID, const TToolMouseEventData& Data) {
-  return FGuide->CanHandleMouse(DocumentID, Data) ? TMode::Guide : TMode::Layer;
+  if (FGuide->CanHandleMouse(DocumentID, Data)) return TMode::Guide;
+  if (FSelection->CanHandleMouse(DocumentID, Data)) return TMode::Selection;
+  return TMode::Layer;
 }
 
 void TMoveTool::Finish(int32_t DocumentID, const TMoveToolEventHandlerUpdateInfo& Info) {
@@ -268,9 +322,13 @@ void TMoveTool::MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data,
     handler->MouseCursor(DocumentID, Data, Cursor);
     return;
   }
-  Cursor = TCustomCursor::No;
-  FGuide->MouseCursor(DocumentID, Data, Cursor);
-  if (Cursor == TCustomCursor::No) FLayer->MouseCursor(DocumentID, Data, Cursor);
+  for (TMoveToolEventHandlerBase* handler : {static_cast<TMoveToolEventHandlerBase*>(FSelection.get()),
+                                             static_cast<TMoveToolEventHandlerBase*>(FGuide.get())}) {
+    Cursor = TCustomCursor::No;
+    handler->MouseCursor(DocumentID, Data, Cursor);
+    if (Cursor != TCustomCursor::No) return;
+  }
+  FLayer->MouseCursor(DocumentID, Data, Cursor);
 }
 
 void TMoveTool::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) {
@@ -300,7 +358,8 @@ void TMoveTool::DocumentClose(int32_t DocumentID, bool& CanClose) {
   if (DocumentID == InvalidDocumentID) return;
   for (const TMoveToolEventHandlerBase* handler :
        {static_cast<const TMoveToolEventHandlerBase*>(FLayer.get()),
-        static_cast<const TMoveToolEventHandlerBase*>(FGuide.get())})
+        static_cast<const TMoveToolEventHandlerBase*>(FGuide.get()),
+        static_cast<const TMoveToolEventHandlerBase*>(FSelection.get())})
     if (handler && handler->BusyDocumentID() == DocumentID) CanClose = false;
 }
 

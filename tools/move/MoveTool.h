@@ -1,7 +1,8 @@
 #pragma once
 // The move tool: a left drag moves the active layer (or the layer under the pointer
-// with auto-select or Ctrl) and the selection with it, or a guide when the press is on
-// one; the arrow keys nudge the active layer. Shift during a drag keeps it on one axis.
+// with auto-select or Ctrl) and the selection with it, a guide when the press is on
+// one, or the selected pixels when it is inside the selection; the arrow keys nudge
+// the active layer. Shift during a drag keeps it on one axis.
 // A key gesture and a pointer gesture exclude each other. Main thread.
 #include <memory>
 
@@ -10,6 +11,8 @@
 #include "tools/interfaces/MoveTool.h"
 #include "tools/move/Guide.h"
 #include "tools/move/Layer.h"
+#include "tools/move/Selection.h"
+#include "ui/palettes/interfaces/Colors.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 
 namespace velvorin {
@@ -102,6 +105,27 @@ class TMoveToolEventHandlerGuide : public TMoveToolEventHandlerBase {
   TMoveToolMoveGuide FMover;
 };
 
+// Lifts and drags the selected pixels of the active pixel layer.
+class TMoveToolEventHandlerSelection : public TMoveToolEventHandlerBase {
+ public:
+  explicit TMoveToolEventHandlerSelection(TMoveTool& Tool);
+  bool CanHandleMouse(int32_t DocumentID, const TToolMouseEventData& Data) override;
+  bool CanHandleKeyboard(int32_t, const TToolKeyboardEventData&) override { return false; }
+  void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) override;
+  void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) override;
+  TMoveToolEventHandlerUpdateInfo MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) override;
+  void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) override;
+  void KeyboardDown(int32_t, const TToolKeyboardEventData&) override {}
+  TMoveToolEventHandlerUpdateInfo KeyboardUp(int32_t, const TToolKeyboardEventData&) override { return {}; }
+  int32_t BusyDocumentID() const override { return FMover.DocumentID(); }
+
+ private:
+  bool IsOverSelection(int32_t DocumentID, const TToolMouseEventData& Data);
+
+  TMoveToolMoveSelection FMover;
+  TMoveToolEventHandlerConstraints FConstraints;
+};
+
 class TMoveTool : public TBaseTool,
                   public IMoveTool,
                   public IToolReset,
@@ -111,11 +135,11 @@ class TMoveTool : public TBaseTool,
                   public IToolSession {
  public:
   using TInject = velvorin::TInject<IDocuments, IMessenger, IFrames, IUserInteraction, IQuickInfo, ILocalization,
-                                    IPreferences>;
+                                    IPreferences, IColors>;
   TMoveTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMessenger> Messenger,
             std::shared_ptr<IFrames> Frames, std::shared_ptr<IUserInteraction> UserInteraction,
             std::shared_ptr<IQuickInfo> QuickInfo, std::shared_ptr<ILocalization> Localization,
-            std::shared_ptr<IPreferences> Preferences);
+            std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IColors> Colors);
   ~TMoveTool() override;
 
   TToolName Name() override { return TToolName::Move; }
@@ -148,10 +172,11 @@ class TMoveTool : public TBaseTool,
   const std::shared_ptr<IUserInteraction>& UserInteractionService() const { return FUserInteraction; }
   const std::shared_ptr<IQuickInfo>& QuickInfoService() const { return FQuickInfo; }
   const std::shared_ptr<ILocalization>& LocalizationService() const { return FLocalization; }
+  IColors& Colors() const { return *FColors; }
 
  private:
   enum class TInput : uint8_t { None, Mouse, Keyboard };
-  enum class TMode : uint8_t { None, Layer, Guide };
+  enum class TMode : uint8_t { None, Layer, Guide, Selection };
   TMoveToolEventHandlerBase* Handler(TMode Mode) const;
   TMode ChooseMouseMode(int32_t DocumentID, const TToolMouseEventData& Data);
   void Finish(int32_t DocumentID, const TMoveToolEventHandlerUpdateInfo& Info);
@@ -160,12 +185,14 @@ class TMoveTool : public TBaseTool,
   std::shared_ptr<IUserInteraction> FUserInteraction;
   std::shared_ptr<IQuickInfo> FQuickInfo;
   std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<IColors> FColors;
   TMoveToolSettings FSettings;
   TInput FInput = TInput::None;
   TMode FActiveMouseMode = TMode::None;
   TMode FActiveKeyboardMode = TMode::None;
   std::unique_ptr<TMoveToolEventHandlerLayer> FLayer;
   std::unique_ptr<TMoveToolEventHandlerGuide> FGuide;
+  std::unique_ptr<TMoveToolEventHandlerSelection> FSelection;
 };
 
 }  // namespace velvorin

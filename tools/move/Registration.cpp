@@ -11,8 +11,10 @@ void RegisterMoveToolTypes() {
   TTypesRegistry::Add<ITool, TMoveTool>("TMoveTool").AsSingleton();
   TTypesRegistry::Add<IEventsExecutor, TMoveToolLayerEventsExecutor>("TMoveToolLayerEventsExecutor");
   TTypesRegistry::Add<IEventsExecutor, TMoveToolGuideEventsExecutor>("TMoveToolGuideEventsExecutor");
+  TTypesRegistry::Add<IEventsExecutor, TMoveToolSelectionEventsExecutor>("TMoveToolSelectionEventsExecutor");
   RegisterEventsItem<TMoveToolLayerEventsItem>(GetToolEventsItemType(TToolEventsID::MoveLayer));
   RegisterEventsItem<TMoveToolGuideEventsItem>(GetToolEventsItemType(TToolEventsID::MoveGuide));
+  RegisterEventsItem<TMoveToolSelectionEventsItem>(GetToolEventsItemType(TToolEventsID::MoveSelection));
 }
 
 }  // namespace velvorin

@@ -17,18 +17,27 @@
 namespace velvorin::tool_testing {
 namespace {
 
+class TFixedColors : public IColors {
+ public:
+  TColorRGB8 GetForegroundColor() override { return TColorRGB8{0, 0, 0}; }
+  TColorRGB8 GetBackgroundColor() override { return TColorRGB8{255, 255, 255}; }
+  void SetActiveColor(const TColorRGB8&) override {}
+};
+
 class MoveToolTest : public OneShotToolTest {
  protected:
   void SetUp() override {
     OneShotToolTest::SetUp();
     RegisterEventsItem<TMoveToolLayerEventsItem>(GetToolEventsItemType(TToolEventsID::MoveLayer));
     RegisterEventsItem<TMoveToolGuideEventsItem>(GetToolEventsItemType(TToolEventsID::MoveGuide));
+    RegisterEventsItem<TMoveToolSelectionEventsItem>(GetToolEventsItemType(TToolEventsID::MoveSelection));
     Doc = NewDocument(300, 200);
     Bottom = AddLayer("Bottom", 0, 0, 300, 200);
     Top = AddLayer("Top", 10, 10, 50, 40);
     Doc->History()->Start("New");
     Window = Documents->Open(Doc.get(), true);
-    Tool = std::make_shared<TMoveTool>(Documents, Messenger, Frames, Interaction, QuickInfo, Localization, Preferences);
+    Tool = std::make_shared<TMoveTool>(Documents, Messenger, Frames, Interaction, QuickInfo, Localization, Preferences,
+                                       std::make_shared<TFixedColors>());
     Tool->Initialize();
   }
   void TearDown() override {
@@ -68,6 +77,13 @@ class MoveToolTest : public OneShotToolTest {
     return Doc->History()->StepBack(options);
   }
   TEventsItem* LastEvent() const { return Doc->Events()->AllItems().back(); }
+  // The layer's pixel at a document point (0 outside it).
+  static uint32_t PixelAt(TPixelLayer* Layer, int32_t X, int32_t Y) {
+    const TRect b = Layer->Bounds();
+    uint32_t value = 0;
+    TTesselBitmapHelper::GetPixel(*Layer->Pixel(), X - b.Left, Y - b.Top, &value);
+    return value;
+  }
 
   std::shared_ptr<TRecordingQuickInfo> QuickInfo = std::make_shared<TRecordingQuickInfo>();
   std::shared_ptr<TFakeDocument> Window;
@@ -231,6 +247,55 @@ TEST_F(MoveToolTest, RecordedMovesReplayOnTheActiveDocument) {
   TMoveToolGuideEventsItem guideItem(0, TPoint{9, -5});
   EXPECT_TRUE(guides.Execute(&guideItem));
   EXPECT_EQ(Doc->Grid()->GetGuide(0).Position, 45);
+  EXPECT_FALSE(AnyBlocked());
+}
+
+TEST_F(MoveToolTest, ADragInsideTheSelectionMovesTheSelectedPixelsInOneStep) {
+  constexpr uint32_t Red = 0xFFAA0000, Blue = 0xFF336699;
+  TTesselBitmapHelper::FillRect8(*Top->Pixel(), 10, 10, 30, 30, Red);  // document (20, 20)-(40, 40)
+  Doc->Selection()->CreateMask(TRect{20, 20, 40, 40}, TColorGray16{32768});
+  const int32_t layers = Doc->Layer()->Count();
+  TCustomCursor cursor = TCustomCursor::No;
+  Tool->MouseCursor(ID(), Mouse(30, 30), cursor);
+  EXPECT_EQ(cursor, TCustomCursor::MoveToolCut);
+  Tool->MouseDown(ID(), Mouse(30, 30));
+  EXPECT_EQ(Doc->Layer()->Count(), layers + 1) << "the pixels float on a layer of their own";
+  Tool->MouseMove(ID(), Mouse(40, 35));
+  Tool->MouseUp(ID(), Mouse(40, 35));
+  EXPECT_EQ(Doc->Layer()->Count(), layers);
+  EXPECT_EQ(Doc->Layer()->Active(), Top);
+  EXPECT_EQ(PixelAt(Top, 45, 42), Red) << "moved by (10, 5)";
+  EXPECT_EQ(PixelAt(Top, 35, 30), Red);
+  EXPECT_EQ(PixelAt(Top, 22, 22) >> 24, 0u) << "the old place is cleared";
+  EXPECT_EQ(PixelAt(Top, 12, 12), Blue);
+  EXPECT_EQ(RoundRect(Doc->Selection()->Location()), (TRect{30, 25, 50, 45}));
+  EXPECT_EQ(Where(Top), (TRect{10, 10, 60, 50}));
+  EXPECT_EQ(LastCaption(), "Move layer");
+  auto* item = dynamic_cast<TMoveToolSelectionEventsItem*>(LastEvent());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->FLayerIndex, 1);
+  EXPECT_EQ(TEventsPointHelper::ToPoint(item->FMoveOffset), (TPoint{10, 5}));
+  EXPECT_FALSE(AnyBlocked());
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(PixelAt(Top, 22, 22), Red);
+  EXPECT_EQ(PixelAt(Top, 45, 42), Blue);
+  EXPECT_EQ(RoundRect(Doc->Selection()->Location()), (TRect{20, 20, 40, 40}));
+  TMoveToolSelectionEventsExecutor replay(Documents, Preferences, Localization, Messenger, Interaction, QuickInfo,
+                                          Frames);
+  TMoveToolSelectionEventsItem recorded(1, TPoint{10, 5}, TColorRGB8{255, 255, 255});
+  ASSERT_TRUE(replay.Execute(&recorded));
+  EXPECT_EQ(PixelAt(Top, 45, 42), Red);
+  EXPECT_EQ(Doc->Layer()->Count(), layers);
+}
+
+TEST_F(MoveToolTest, ASelectionOffTheLayerLiftsNothingAndWarns) {
+  auto empty = Watch<TMoveToolLayerEmptyMessage>();
+  Doc->Selection()->CreateMask(TRect{200, 120, 240, 160}, TColorGray16{32768});
+  const int32_t events = Doc->Events()->Count();
+  Drag(210, 130, 230, 150);
+  EXPECT_EQ(empty->size(), 1u);
+  EXPECT_EQ(Doc->Events()->Count(), events);
+  EXPECT_EQ(Where(Top), (TRect{10, 10, 60, 50}));
   EXPECT_FALSE(AnyBlocked());
 }
 

@@ -19,6 +19,13 @@ class TMoveToolLayerLockedMessage : public TNotifyMessage {};
 // A left drag of the selected pixels found nothing to lift.
 class TMoveToolLayerEmptyMessage : public TNotifyMessage {};
 
+// A press landed on a handle or an edge of the move tool's transform frame: the
+// document id and the press, for the layer-transform tool to take over.
+class TMoveToolStartLayerTransformMessage : public TPairMessage<int32_t, TToolMouseEventData> {
+ public:
+  using TPairMessage::TPairMessage;
+};
+
 // Setters store only a changed value.
 class IMoveTool {
  public:

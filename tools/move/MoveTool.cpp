@@ -5,6 +5,8 @@
 
 #include "document/LayerAccess.h"
 #include "tessel/BitmapHelper.h"
+#include "platform/Thread.h"
+#include "services/Preferences.h"
 #include "tools/BaseHelper.h"
 #include "tools/SessionValues.h"
 #include "tools/selection/Helper.h"
@@ -227,6 +229,70 @@ void TMoveToolEventHandlerSelection::MouseCursor(int32_t DocumentID, const TTool
   Cursor = IsOverSelection(DocumentID, Data) ? TCustomCursor::MoveToolCut : TCustomCursor::No;
 }
 
+// --- The transform frame ---
+
+void TMoveToolEventHandlerTransform::Activated() {
+  FActive = true;
+  UpdateOverlay(GetActiveDocumentID(FMoveTool.Documents()));
+}
+
+void TMoveToolEventHandlerTransform::Deactivated() {
+  UpdateOverlay(InvalidDocumentID);
+  FActive = false;
+}
+
+void TMoveToolEventHandlerTransform::ToolInUseChanged(bool Value) {
+  if (!FOverlay || FOverlay->Visible() != Value) return;
+  FOverlay->SetVisible(!Value);
+  FOverlay->Repaint();
+}
+
+void TMoveToolEventHandlerTransform::UpdateOverlay(int32_t DocumentID) {
+  std::shared_ptr<IDocument> document;
+  TDocumentData* data = GetDocumentAndData(FMoveTool.Documents(), DocumentID, document);
+  TPixelLayer* layer = data ? data->Layer()->Active() : nullptr;
+  Synchronize([&] {
+    const bool qualifies = FActive && layer && layer->Style() == TLayerStyle::Pixel && !layer->Pixel()->Empty() &&
+                           layer->Pixel()->ColorFormat() != TTesselColorFormat::RGB8 &&
+                           layer->Pixel()->ColorFormat() != TTesselColorFormat::RGB16 && layer->Visible() &&
+                           FMoveTool.GetShowTransform();
+    if (qualifies)
+      ShowOverlay(document.get(), layer);
+    else
+      HideOverlay();
+  });
+}
+
+void TMoveToolEventHandlerTransform::ShowOverlay(IDocument* Document, TPixelLayer* Layer) {
+  HideOverlay();
+  if (!FOverlay.Add(Document)) return;
+  FOverlay->SetLayer(Layer);
+  TTransformOverlayOptions options{TTransformOverlayOption::Handles};
+  if (TValueHelper::AsBooleanDef(FMoveTool.Preferences().GetValue(TPreferencesEntry::TransformationFrame), true))
+    options.Include(TTransformOverlayOption::Frame);
+  FOverlay->SetOptions(options);
+  FOverlay->Repaint();
+}
+
+void TMoveToolEventHandlerTransform::HideOverlay() {
+  if (!FOverlay) return;
+  FOverlay->Repaint();
+  FOverlay.Remove();
+}
+
+bool TMoveToolEventHandlerTransform::CancelInput(int32_t DocumentID, const TToolMouseEventData& Data) {
+  if (!FOverlay) return false;
+  const TTransformOverlayDragState state = FOverlay->GetDragState(Data.DocumentPos.X, Data.DocumentPos.Y, Data.Shift);
+  if (state == TTransformOverlayDragState::None || state == TTransformOverlayDragState::Move) return false;
+  HideOverlay();
+  FMoveTool.Messenger().Send<TMoveToolStartLayerTransformMessage>(this, DocumentID, Data);
+  return true;
+}
+
+void TMoveToolEventHandlerTransform::MouseCursor(int32_t, const TToolMouseEventData& Data, TCustomCursor& Cursor) {
+  Cursor = FOverlay ? FCursor.Get(Data, *FOverlay.Get()) : TCustomCursor::No;
+}
+
 // --- The tool ---
 
 TMoveTool::TMoveTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMessenger> Messenger,
@@ -247,6 +313,48 @@ void TMoveTool::Initialize() {
   FLayer = std::make_unique<TMoveToolEventHandlerLayer>(*this);
   FGuide = std::make_unique<TMoveToolEventHandlerGuide>(*this);
   FSelection = std::make_unique<TMoveToolEventHandlerSelection>(*this);
+  FTransform = std::make_unique<TMoveToolEventHandlerTransform>(*this);
+}
+
+void TMoveTool::SetAutoSelect(TMoveToolAutoSelect Value) {
+  if (FSettings.FAutoSelect == Value) return;
+  FSettings.FAutoSelect = Value;
+  SettingsChanged();
+}
+
+void TMoveTool::SetShowTransform(bool Value) {
+  if (FSettings.FShowTransform == Value) return;
+  FSettings.FShowTransform = Value;
+  SettingsChanged();
+}
+
+void TMoveTool::SettingsChanged() {
+  if (FTransform && FTransform->Active()) FTransform->UpdateOverlay(GetActiveDocumentID(*FDocuments));
+}
+
+void TMoveTool::SetToolInUse(bool Value) {
+  FToolInUse = Value;
+  if (FTransform) FTransform->ToolInUseChanged(Value);
+}
+
+void TMoveTool::Activated() {
+  if (FTransform) FTransform->Activated();
+}
+
+void TMoveTool::Deactivated() {
+  if (FTransform) FTransform->Deactivated();
+}
+
+void TMoveTool::LayerChanged(int32_t DocumentID, int32_t, int32_t) {
+  if (FTransform) FTransform->UpdateOverlay(DocumentID);
+}
+
+void TMoveTool::DocumentChanged(int32_t, int32_t NewDocumentID) {
+  if (FTransform) FTransform->UpdateOverlay(NewDocumentID);
+}
+
+void TMoveTool::DocumentUpdated(int32_t DocumentID) {
+  if (FTransform && !FToolInUse && GetDocument(*FDocuments, DocumentID)) FTransform->UpdateOverlay(DocumentID);
 }
 
 void TMoveTool::Reset() {
@@ -280,7 +388,7 @@ TMoveTool::TMode TMoveTool::ChooseMouseMode(int32_t DocumentID, const TToolMouse
 }
 
 void TMoveTool::Finish(int32_t DocumentID, const TMoveToolEventHandlerUpdateInfo& Info) {
-  FToolInUse = false;
+  SetToolInUse(false);
   SetDocumentMarchingAntsEnabled(DocumentID, true);
   UpdateMoveToolFrames(*FFrames, Info);
 }
@@ -291,7 +399,11 @@ void TMoveTool::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {
   if (DocumentID == InvalidDocumentID || FToolInUse) return;
   FInput = TInput::Mouse;
   if (Data.Button == TMouseButton::mbLeft) {
-    FToolInUse = true;
+    if (FTransform->CancelInput(DocumentID, Data)) {
+      FInput = TInput::None;
+      return;
+    }
+    SetToolInUse(true);
     SetDocumentMarchingAntsEnabled(DocumentID, false);
     FActiveMouseMode = ChooseMouseMode(DocumentID, Data);
     Handler(FActiveMouseMode)->MouseDown(DocumentID, Data);
@@ -322,6 +434,8 @@ void TMoveTool::MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data,
     handler->MouseCursor(DocumentID, Data, Cursor);
     return;
   }
+  FTransform->MouseCursor(DocumentID, Data, Cursor);
+  if (Cursor != TCustomCursor::No) return;
   for (TMoveToolEventHandlerBase* handler : {static_cast<TMoveToolEventHandlerBase*>(FSelection.get()),
                                              static_cast<TMoveToolEventHandlerBase*>(FGuide.get())}) {
     Cursor = TCustomCursor::No;
@@ -334,7 +448,7 @@ void TMoveTool::MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data,
 void TMoveTool::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) {
   if (DocumentID == InvalidDocumentID || !FLayer) return;
   if (FInput == TInput::None && !FToolInUse) {
-    FToolInUse = FLayer->CanHandleKeyboard(DocumentID, Data);
+    SetToolInUse(FLayer->CanHandleKeyboard(DocumentID, Data));
     if (!FToolInUse) return;
     FInput = TInput::Keyboard;
     SetDocumentMarchingAntsEnabled(DocumentID, false);

@@ -2,7 +2,8 @@
 // The move tool: a left drag moves the active layer (or the layer under the pointer
 // with auto-select or Ctrl) and the selection with it, a guide when the press is on
 // one, or the selected pixels when it is inside the selection; the arrow keys nudge
-// the active layer. Shift during a drag keeps it on one axis.
+// the active layer. With show-transform a frame with handles surrounds the active
+// layer, and a press on a handle goes to the layer-transform tool. Shift during a drag keeps it on one axis.
 // A key gesture and a pointer gesture exclude each other. Main thread.
 #include <memory>
 
@@ -11,7 +12,9 @@
 #include "tools/interfaces/MoveTool.h"
 #include "tools/move/Guide.h"
 #include "tools/move/Layer.h"
+#include "tools/OverlayHolder.h"
 #include "tools/move/Selection.h"
+#include "tools/move/Transform.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 
@@ -126,9 +129,38 @@ class TMoveToolEventHandlerSelection : public TMoveToolEventHandlerBase {
   TMoveToolEventHandlerConstraints FConstraints;
 };
 
+// The frame with handles around the active layer while show-transform is on; a press
+// on a handle or an edge goes to the layer-transform tool.
+class TMoveToolEventHandlerTransform {
+ public:
+  explicit TMoveToolEventHandlerTransform(TMoveTool& Tool) : FMoveTool(Tool) {}
+  ~TMoveToolEventHandlerTransform() { FOverlay.Forget(); }
+  void Activated();
+  void Deactivated();
+  void ToolInUseChanged(bool Value);
+  // True when the press was handed over (it is then not the move tool's).
+  bool CancelInput(int32_t DocumentID, const TToolMouseEventData& Data);
+  void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor);
+  // Shows the frame for the document's active layer when it qualifies, else hides it.
+  void UpdateOverlay(int32_t DocumentID);
+  bool Active() const { return FActive; }
+  TMoveToolTransformOverlay* Overlay() const { return FOverlay.Get(); }
+
+ private:
+  void ShowOverlay(IDocument* Document, TPixelLayer* Layer);
+  void HideOverlay();
+
+  TMoveTool& FMoveTool;
+  TLayerTransformToolCursor FCursor;
+  TOverlayHolder<TMoveToolTransformOverlay> FOverlay;
+  bool FActive = false;
+};
+
 class TMoveTool : public TBaseTool,
                   public IMoveTool,
                   public IToolReset,
+                  public IToolEvents,
+                  public IToolLayerEvents,
                   public IToolDocumentEvents,
                   public IToolKeyboardEvents,
                   public IToolMouseEvents,
@@ -147,9 +179,13 @@ class TMoveTool : public TBaseTool,
   void Reset() override;
 
   TMoveToolAutoSelect GetAutoSelect() override { return FSettings.FAutoSelect; }
-  void SetAutoSelect(TMoveToolAutoSelect Value) override { FSettings.FAutoSelect = Value; }
+  void SetAutoSelect(TMoveToolAutoSelect Value) override;
   bool GetShowTransform() override { return FSettings.FShowTransform; }
-  void SetShowTransform(bool Value) override { FSettings.FShowTransform = Value; }
+  void SetShowTransform(bool Value) override;
+
+  void Activated() override;
+  void Deactivated() override;
+  void LayerChanged(int32_t DocumentID, int32_t, int32_t) override;
 
   bool LoadSession(const TSessionValues* Values) override;
   bool SaveSession(TSessionValues* Values) override;
@@ -165,8 +201,9 @@ class TMoveTool : public TBaseTool,
 
   // A document whose layers or guides are being moved cannot close.
   void DocumentClose(int32_t DocumentID, bool& CanClose) override;
-  void DocumentChanged(int32_t, int32_t) override {}
-  void DocumentUpdated(int32_t) override {}
+  void DocumentChanged(int32_t PrevDocumentID, int32_t NewDocumentID) override;
+  void DocumentUpdated(int32_t DocumentID) override;
+  TMoveToolEventHandlerTransform* TransformHandler() const { return FTransform.get(); }
 
   IUserInteraction& UserInteraction() const { return *FUserInteraction; }
   const std::shared_ptr<IUserInteraction>& UserInteractionService() const { return FUserInteraction; }
@@ -180,6 +217,8 @@ class TMoveTool : public TBaseTool,
   TMoveToolEventHandlerBase* Handler(TMode Mode) const;
   TMode ChooseMouseMode(int32_t DocumentID, const TToolMouseEventData& Data);
   void Finish(int32_t DocumentID, const TMoveToolEventHandlerUpdateInfo& Info);
+  void SetToolInUse(bool Value);
+  void SettingsChanged();
 
   std::shared_ptr<IFrames> FFrames;
   std::shared_ptr<IUserInteraction> FUserInteraction;
@@ -193,6 +232,7 @@ class TMoveTool : public TBaseTool,
   std::unique_ptr<TMoveToolEventHandlerLayer> FLayer;
   std::unique_ptr<TMoveToolEventHandlerGuide> FGuide;
   std::unique_ptr<TMoveToolEventHandlerSelection> FSelection;
+  std::unique_ptr<TMoveToolEventHandlerTransform> FTransform;
 };
 
 }  // namespace velvorin

@@ -1,5 +1,5 @@
 #pragma once
-// Reading the painting tools' option values from the session: each key only when
+// Reading the tools' option values from the session: each key only when
 // present, and a value only when it parses; otherwise the option keeps its value.
 #include <charconv>
 #include <cstdint>
@@ -20,6 +20,11 @@ void ReadSessionInteger(const TSessionValues& Values, const char* Key, T& Value,
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (error == std::errc() && end == text.data() + text.size() && v >= Min && v <= Max) Value = static_cast<T>(v);
 }
+
+// An integer read leniently, as the size options always were: leading blanks skipped,
+// a sign, a "$", "x" or "0x" prefix for hexadecimal, digits up to the first other
+// character (0 without any); the value wraps to 32 bits. Present keys always set it.
+void ReadSessionLooseInteger(const TSessionValues& Values, const char* Key, int32_t& Value);
 
 // "True"/"False" in any case, or a number (0 is False).
 void ReadSessionBoolean(const TSessionValues& Values, const char* Key, bool& Value);

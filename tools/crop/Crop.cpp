@@ -9,10 +9,8 @@
 #include "files/events/Factory.h"
 #include "platform/Thread.h"
 #include "services/Log.h"
-#include "services/TypesRegistry.h"
 #include "tessel/Transfer.h"
 #include "tools/BaseHelper.h"
-#include "tools/EventsItem.h"
 
 namespace velvorin {
 
@@ -193,11 +191,6 @@ bool TCropToolEventsExecutor::Execute(TEventsItem* Item) {
   TCropToolCrop crop(FDocuments, FCheck, FFrames, FProgress, FLocalization);
   crop.Crop(window->ID(), TEventsRectHelper::ToRect(item.FBounds), TEventsColorRGB8Helper::ToColor(item.FFillColor));
   return true;
-}
-
-void RegisterCropToolTypes() {
-  TTypesRegistry::Add<IEventsExecutor, TCropToolEventsExecutor>("TCropToolEventsExecutor");
-  RegisterEventsItem<TCropToolEventsItem>(GetToolEventsItemType(TToolEventsID::Crop));
 }
 
 }  // namespace velvorin

@@ -86,7 +86,4 @@ class TCropToolEventsExecutor : public IEventsExecutor {
   std::shared_ptr<IFrames> FFrames;
 };
 
-// The crop's events item and its executor.
-void RegisterCropToolTypes();
-
 }  // namespace velvorin

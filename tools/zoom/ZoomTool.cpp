@@ -47,8 +47,9 @@ void TZoomToolEventHandler::RemoveOverlay() {
 std::string TZoomToolEventHandler::GetQuickInfoText() const {
   ILocalization& l = FHelper.Localization();
   const std::string pixels = l.TranslateText("pixels");
-  return Format(l.TranslateText("W: %d %s").c_str(), std::abs(FSize.Width), pixels) + "\r\n" +
-         Format(l.TranslateText("H: %d %s").c_str(), std::abs(FSize.Height), pixels);
+  // A language file's format is used only when it asks for the same arguments.
+  return FormatTranslated(l.TranslateText("W: %d %s"), "W: %d %s", std::abs(FSize.Width), pixels) + "\r\n" +
+         FormatTranslated(l.TranslateText("H: %d %s"), "H: %d %s", std::abs(FSize.Height), pixels);
 }
 
 void TZoomToolEventHandler::MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) {

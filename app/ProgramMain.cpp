@@ -42,11 +42,17 @@
 #include "services/welcome/Registration.h"
 #include "tessel/Logger.h"
 #include "tools/Registration.h"
+#include "tools/crop/CropTool.h"
+#include "tools/hand/HandTool.h"
 #include "tools/painting/Registration.h"
 #include "tools/painting/brush/Registration.h"
+#include "tools/painting/dropper/DropperTool.h"
 #include "tools/painting/eraser/EraserTool.h"
+#include "tools/painting/paintbucket/PaintBucketTool.h"
 #include "tools/painting/stamp/StampTool.h"
 #include "tools/playback/PlaybackTool.h"
+#include "tools/rotateview/RotateViewTool.h"
+#include "tools/zoom/ZoomTool.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Registration.h"
@@ -95,6 +101,12 @@ void RegisterProgramTypes() {
   RegisterEraserToolTypes();
   RegisterStampToolTypes();
   RegisterPlaybackToolTypes();
+  RegisterDropperToolTypes();
+  RegisterPaintBucketToolTypes();
+  RegisterHandToolTypes();
+  RegisterZoomToolTypes();
+  RegisterRotateViewToolTypes();
+  RegisterCropToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();

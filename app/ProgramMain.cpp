@@ -48,6 +48,7 @@
 #include "tools/painting/brush/Registration.h"
 #include "tools/painting/dropper/DropperTool.h"
 #include "tools/painting/eraser/EraserTool.h"
+#include "tools/painting/gradient/GradientTool.h"
 #include "tools/painting/paintbucket/PaintBucketTool.h"
 #include "tools/painting/stamp/StampTool.h"
 #include "tools/playback/PlaybackTool.h"
@@ -103,6 +104,7 @@ void RegisterProgramTypes() {
   RegisterPlaybackToolTypes();
   RegisterDropperToolTypes();
   RegisterPaintBucketToolTypes();
+  RegisterGradientToolTypes();
   RegisterHandToolTypes();
   RegisterZoomToolTypes();
   RegisterRotateViewToolTypes();

@@ -63,17 +63,18 @@ TEST(ProgramServicesTest, EveryRecordedCommandParameterIsARegisteredEventsItem) 
 }
 
 // The one-shot and view tools join the program's tools (they resolve once the main
-// window brings the document windows), and the recorded fill and crop open as
+// window brings the document windows), and the recorded fills and crop open as
 // themselves.
 TEST(ProgramServicesTest, OneShotAndViewToolsAreRegistered) {
   TContainer& container = testing::ProgramContainer();
-  for (const char* name : {"TDropperTool", "TPaintBucketTool", "THandTool", "TZoomTool", "TRotateViewTool",
+  for (const char* name : {"TDropperTool", "TPaintBucketTool", "TGradientTool", "THandTool", "TZoomTool", "TRotateViewTool",
                            "TCropTool"})
     EXPECT_TRUE(container.IsRegistered<ITool>(name)) << name;
-  for (const char* name : {"TPaintBucketToolEventsExecutor", "TCropToolEventsExecutor"})
+  for (const char* name : {"TPaintBucketToolEventsExecutor", "TGradientToolEventsExecutor", "TCropToolEventsExecutor"})
     EXPECT_TRUE(container.IsRegistered<IEventsExecutor>(name)) << name;
   EXPECT_TRUE(HasEventsItemID(2008)) << "paint bucket";
   EXPECT_TRUE(HasEventsItemID(2007)) << "crop";
+  EXPECT_TRUE(HasEventsItemID(2010)) << "gradient";
 }
 
 // Recordings are loaded and played back by every command that opens one; the saver

@@ -8,33 +8,14 @@
 #include "files/events/Events.h"
 #include "files/events/Factory.h"
 #include "platform/Thread.h"
-#include "services/Log.h"
 #include "tessel/Transfer.h"
 #include "tools/BaseHelper.h"
+#include "tools/ToolOperation.h"
+#include "tools/ToolReplay.h"
 
 namespace velvorin {
 
 namespace {
-
-std::string Translated(ILocalization* Localization, const char* Text) {
-  return Localization ? Localization->TranslateText(Text) : Text;
-}
-
-// The progress window from Show until the scope ends, also when a step raises.
-class TCropProgress {
- public:
-  TCropProgress(IProgress* Progress, ILocalization* Localization) : FProgress(Progress) {
-    if (FProgress) FProgress->Show(Translated(Localization, "Processing command"), 100);
-  }
-  ~TCropProgress() {
-    if (FProgress) FProgress->Hide();
-  }
-  TCropProgress(const TCropProgress&) = delete;
-  TCropProgress& operator=(const TCropProgress&) = delete;
-
- private:
-  IProgress* FProgress;
-};
 
 // Restored on undo only, as the crop command records them.
 template <class TData>
@@ -93,7 +74,7 @@ TToolResult TCropToolCrop::Crop(int32_t DocumentID, const TRect& Bounds, const T
 }
 
 bool TCropToolCrop::RunCrop() {
-  TCropProgress progress(FProgress.get(), FLocalization.get());
+  TToolProgressScope progress(FProgress.get(), FLocalization.get(), 100);
   AddHistory();
   AddEvents();
   const bool resized = ResizeToFrame();
@@ -104,7 +85,7 @@ bool TCropToolCrop::RunCrop() {
 void TCropToolCrop::AddHistory() {
   THistory* history = FDocumentData->History();
   if (!history) return;
-  THistoryAdd step = history->BeginAdd(Translated(FLocalization.get(), "Crop tool"), THistoryEntryKind::CropTool);
+  THistoryAdd step = history->BeginAdd(FLocalization ? FLocalization->TranslateText("Crop tool") : "Crop tool", THistoryEntryKind::CropTool);
   if (!step) return;
   THistoryItem& item = *step.Item();
   TDocumentData* data = FDocumentData;
@@ -178,16 +159,9 @@ TCropToolEventsExecutor::TCropToolEventsExecutor(std::shared_ptr<IDocuments> Doc
       FFrames(std::move(Frames)) {}
 
 bool TCropToolEventsExecutor::Execute(TEventsItem* Item) {
-  using Log = TLog<TCropToolEventsExecutor>;
-  if (!Item || !IsEventsItemRegistered(Item->ClassType())) {
-    Log::Warning("Unknown events item %s", Item ? Item->ClassType().Name().c_str() : "nil");
-    return false;
-  }
-  Log::Info("Executing events item %s", Item->ClassType().Name().c_str());
+  std::shared_ptr<IDocument> window = ToolReplayTarget<TCropToolEventsExecutor>(FDocuments.get(), Item);
+  if (!window) return false;
   auto& item = static_cast<TCropToolEventsItem&>(*Item);
-  std::shared_ptr<IDocument> window;
-  Synchronize([&] { window = FDocuments ? FDocuments->GetActive() : nullptr; });
-  if (!window || !window->Data()) return false;
   TCropToolCrop crop(FDocuments, FCheck, FFrames, FProgress, FLocalization);
   crop.Crop(window->ID(), TEventsRectHelper::ToRect(item.FBounds), TEventsColorRGB8Helper::ToColor(item.FFillColor));
   return true;

@@ -3,8 +3,6 @@
 #include <cstdlib>
 
 #include "files/events/Factory.h"
-#include "platform/Format.h"
-#include "services/Log.h"
 #include "services/TypesRegistry.h"
 #include "tools/BaseHelper.h"
 #include "tools/EventsItem.h"
@@ -18,9 +16,7 @@ namespace velvorin {
 
 namespace {
 
-using Mode = TCropToolEventHandlerMode;
 using KeyMode = TEditCropToolKeyboardMode;
-using Log = TLog<TCropTool>;
 
 // What a crop blocks from the first press until its completion; the tool options
 // stay usable, they hold Apply and Cancel.
@@ -39,16 +35,6 @@ TRect Normalized(const TRect& R) {
 }  // namespace
 
 // --- handlers ---
-
-std::string TCropToolEventHandlerBase::FrameText(const TPoint& Origin, const TSize& Size) const {
-  ILocalization& l = FCropTool.Localization();
-  const std::string pixels = l.TranslateText("pixels");
-  const auto line = [&](const char* Source, int32_t Value) {
-    return FormatTranslated(l.TranslateText(Source), Source, Value, pixels);
-  };
-  return line("X: %d %s", Origin.X) + "\r\n" + line("Y: %d %s", Origin.Y) + "\r\n" +
-         line("W: %d %s", std::abs(Size.Width)) + "\r\n" + line("H: %d %s", std::abs(Size.Height));
-}
 
 bool TCropToolEventHandlerCreate::CanHandleMouse(int32_t, const TToolMouseEventData&) {
   return !FCropTool.IsEditing() && !FOverlay;
@@ -72,7 +58,7 @@ void TCropToolEventHandlerCreate::MouseDown(int32_t DocumentID, const TToolMouse
   SetSelectionVisible(document.get(), false, TTesselSelectionAddMode::Normal);
   FOverlay.Add(document.get());
   if (IQuickInfo* info = FCropTool.QuickInfo())
-    info->Show(TQuickInfoStyle::StayOnTop, MakeQuickInfoText([this] { return FrameText(FStartPos, FSize); }));
+    info->Show(TQuickInfoStyle::StayOnTop, MakeQuickInfoText([this] { return ToolFrameQuickInfoText(FCropTool.Localization(), FStartPos, FSize); }));
 }
 
 void TCropToolEventHandlerCreate::MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) {
@@ -147,7 +133,8 @@ void TCropToolEventHandlerEdit::MouseDown(int32_t, const TToolMouseEventData& Da
     info->Show(TQuickInfoStyle::StayOnTop, MakeQuickInfoText([this]() -> std::string {
                  if (!FOverlay) return {};
                  const TRect& l = FOverlay->Location();
-                 return FrameText(TPoint{l.Left, l.Top}, TSize{l.Width(), l.Height()});
+                 return ToolFrameQuickInfoText(FCropTool.Localization(), TPoint{l.Left, l.Top},
+                                               TSize{l.Width(), l.Height()});
                }));
 }
 
@@ -259,80 +246,6 @@ void TCropToolEventHandlerEdit::Completion(int32_t DocumentID, bool Done) {
   if (!Done) FCropTool.Messenger().Send<TCropToolOutsideMessage>(&FCropTool);
 }
 
-// --- dispatcher ---
-
-TCropToolEventHandler::TCropToolEventHandler(TCropTool& Tool) : FCreate(Tool), FEdit(Tool) {}
-
-TCropToolEventHandlerBase* TCropToolEventHandler::Handler(Mode M) {
-  switch (M) {
-    case Mode::Create: return &FCreate;
-    case Mode::Edit: return &FEdit;
-    case Mode::None: break;
-  }
-  return nullptr;
-}
-
-TCropToolEventHandlerMode TCropToolEventHandler::FindMouseMode(int32_t DocumentID, const TToolMouseEventData& Data) {
-  for (Mode m : {Mode::Create, Mode::Edit})
-    if (Handler(m)->CanHandleMouse(DocumentID, Data)) return m;
-  return Mode::None;
-}
-
-void TCropToolEventHandler::EditingStarted(int32_t DocumentID) {
-  FCreate.EditingStarted(DocumentID);
-  FEdit.EditingStarted(DocumentID);
-}
-
-void TCropToolEventHandler::EditingStopped(int32_t DocumentID, bool Apply) {
-  FCreate.EditingStopped(DocumentID, Apply);
-  FEdit.EditingStopped(DocumentID, Apply);
-}
-
-bool TCropToolEventHandler::CanHandleMouse(int32_t DocumentID, const TToolMouseEventData& Data) {
-  return FindMouseMode(DocumentID, Data) != Mode::None;
-}
-
-bool TCropToolEventHandler::CanHandleKeyboard(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  return FEdit.CanHandleKeyboard(DocumentID, Data);
-}
-
-void TCropToolEventHandler::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {
-  FActiveMouseMode = FindMouseMode(DocumentID, Data);
-  if (auto* handler = Handler(FActiveMouseMode)) handler->MouseDown(DocumentID, Data);
-}
-
-void TCropToolEventHandler::MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (auto* handler = Handler(FActiveMouseMode)) handler->MouseMove(DocumentID, Data);
-}
-
-void TCropToolEventHandler::MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (auto* handler = Handler(FActiveMouseMode)) handler->MouseUp(DocumentID, Data);
-  FActiveMouseMode = Mode::None;
-}
-
-void TCropToolEventHandler::MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) {
-  if (auto* handler = Handler(FActiveMouseMode)) {
-    handler->MouseCursor(DocumentID, Data, Cursor);
-    return;
-  }
-  Cursor = TCustomCursor::No;
-  if (!CanHandleMouse(DocumentID, Data)) return;
-  for (Mode m : {Mode::Create, Mode::Edit}) {
-    Handler(m)->MouseCursor(DocumentID, Data, Cursor);
-    if (Cursor != TCustomCursor::No) return;
-  }
-}
-
-void TCropToolEventHandler::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  if (FActiveKeyboardMode == Mode::None && FEdit.CanHandleKeyboard(DocumentID, Data)) FActiveKeyboardMode = Mode::Edit;
-  if (auto* handler = Handler(FActiveKeyboardMode)) handler->KeyboardDown(DocumentID, Data);
-}
-
-void TCropToolEventHandler::KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  if (auto* handler = Handler(FActiveKeyboardMode)) handler->KeyboardUp(DocumentID, Data);
-  FActiveKeyboardMode = Mode::None;
-}
-
 // --- tool ---
 
 TCropTool::TCropTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMessenger> Messenger,
@@ -341,7 +254,7 @@ TCropTool::TCropTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMes
                      std::shared_ptr<ICommandFactory> CommandFactory, std::shared_ptr<ICheck> Check,
                      std::shared_ptr<IFrames> Frames, std::shared_ptr<IProgress> Progress,
                      std::shared_ptr<IColors> Colors)
-    : TBaseTool(std::move(Documents), std::move(Messenger), std::move(Preferences)),
+    : TModalTool(std::move(Documents), std::move(Messenger), std::move(Preferences)),
       FLocalization(std::move(Localization)),
       FUserInteraction(std::move(UserInteraction)),
       FQuickInfo(std::move(QuickInfo)),
@@ -361,7 +274,9 @@ TToolOptions TCropTool::GetOptions() {
 
 void TCropTool::Initialize() {
   FSettings = TCropToolSettings{};
-  FEventHandler = std::make_unique<TCropToolEventHandler>(*this);
+  FCreate = std::make_unique<TCropToolEventHandlerCreate>(*this);
+  FEdit = std::make_unique<TCropToolEventHandlerEdit>(*this);
+  FDispatcher = std::make_unique<TModalToolEventHandler>(*FCreate, *FEdit);
 }
 
 void TCropTool::Reset() {
@@ -373,99 +288,7 @@ std::unique_ptr<TCropToolCrop> TCropTool::NewCrop() const {
   return std::make_unique<TCropToolCrop>(FDocuments, FCheck, FFrames, FProgress, FLocalization);
 }
 
-void TCropTool::Start(const TRect& Area) {
-  if (FDocumentID != -1) {
-    Log::Error("Invalid document to start");
-    return;
-  }
-  Start(GetActiveDocumentID(*FDocuments), Area);
-}
-
-void TCropTool::Apply() {
-  if (FDocumentID == -1) {
-    Log::Error("Invalid document to apply");
-    return;
-  }
-  Apply(FDocumentID);
-}
-
-void TCropTool::Cancel() {
-  if (FDocumentID == -1) {
-    Log::Error("Invalid document to cancel");
-    return;
-  }
-  Cancel(FDocumentID);
-}
-
-void TCropTool::Start(int32_t DocumentID, const TRect& Area) {
-  FDocumentID = DocumentID;
-  FEditArea = Area;
-  FIsEditing = true;
-  FEventHandler->EditingStarted(DocumentID);
-  FMessenger->Send<TCropToolStateChangedMessage>(this, true);
-}
-
-void TCropTool::Apply(int32_t DocumentID) {
-  FMessenger->Send<TCropToolStateChangedMessage>(this, false);
-  FEventHandler->EditingStopped(DocumentID, true);
-  FDocumentID = -1;
-  FIsEditing = false;
-  FEditArea = TRect{};
-}
-
-void TCropTool::Cancel(int32_t DocumentID) {
-  FMessenger->Send<TCropToolStateChangedMessage>(this, false);
-  FEventHandler->EditingStopped(DocumentID, false);
-  FDocumentID = -1;
-  FIsEditing = false;
-  FEditArea = TRect{};
-}
-
-void TCropTool::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (FInput != TCropToolInput::None) return;
-  FToolPopupMenu = false;
-  if (DocumentID == InvalidDocumentID) return;
-  FInput = TCropToolInput::Mouse;
-  if (Data.Button == TMouseButton::mbLeft) {
-    if (!FToolInUse) FToolInUse = FEventHandler->CanHandleMouse(DocumentID, Data);
-    if (FToolInUse) FEventHandler->MouseDown(DocumentID, Data);
-  } else if (Data.Button == TMouseButton::mbRight) {
-    FToolPopupMenu = FToolInUse;
-  }
-}
-
-void TCropTool::MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (FInput == TCropToolInput::Mouse && FToolInUse) FEventHandler->MouseMove(DocumentID, Data);
-}
-
-void TCropTool::MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (FInput != TCropToolInput::Mouse) return;
-  FInput = TCropToolInput::None;
-  if (FToolInUse && Data.Button == TMouseButton::mbLeft) FEventHandler->MouseUp(DocumentID, Data);
-  // The popup opens only while a frame is edited.
-  ShowPopupMenuWhen(Data, [this](TMouseButton Button) { return Button == TMouseButton::mbRight && FToolInUse; });
-}
-
-void TCropTool::MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) {
-  FEventHandler->MouseCursor(DocumentID, Data, Cursor);
-}
-
-void TCropTool::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  if (DocumentID == InvalidDocumentID || !FToolInUse) return;
-  if (FInput == TCropToolInput::None) {
-    if (!FEventHandler->CanHandleKeyboard(DocumentID, Data)) return;
-    FInput = TCropToolInput::Keyboard;
-    FEventHandler->KeyboardDown(DocumentID, Data);
-  } else if (FInput == TCropToolInput::Keyboard) {
-    FEventHandler->KeyboardDown(DocumentID, Data);
-  }
-}
-
-void TCropTool::KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  if (FInput != TCropToolInput::Keyboard) return;
-  FInput = TCropToolInput::None;
-  if (FToolInUse) FEventHandler->KeyboardUp(DocumentID, Data);
-}
+void TCropTool::StateChanged(bool Editing) { FMessenger->Send<TCropToolStateChangedMessage>(this, Editing); }
 
 bool TCropTool::LoadSession(const TSessionValues* Values) {
   if (!Values) return false;

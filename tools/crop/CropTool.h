@@ -14,7 +14,7 @@
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/UserInteraction.h"
-#include "tools/BaseTool.h"
+#include "tools/ModalTool.h"
 #include "tools/OverlayHolder.h"
 #include "tools/crop/Crop.h"
 #include "tools/crop/EditOverlay.h"
@@ -32,8 +32,6 @@ struct TCropToolSettings {
   bool FShield = true;
 };
 
-enum class TCropToolInput : uint8_t { None, Mouse, Keyboard };
-enum class TCropToolEventHandlerMode : uint8_t { None, Create, Edit };
 enum class TEditCropToolKeyboardMode : uint8_t { None, Cancel, Apply, Move };
 
 class TCropTool;
@@ -45,41 +43,22 @@ class TCropToolCreateOverlay : public TBaseToolShapeOverlay {
   TTesselOverlayClass ClassType() const override { return &OverlayClass<TCropToolCreateOverlay>; }
 };
 
-class TCropToolEventHandlerBase {
+class TCropToolEventHandlerBase : public TModalToolEventHandlerBase {
  public:
   explicit TCropToolEventHandlerBase(TCropTool& Tool) : FCropTool(Tool) {}
-  virtual ~TCropToolEventHandlerBase() = default;
-  virtual void EditingStarted(int32_t DocumentID) = 0;
-  virtual void EditingStopped(int32_t DocumentID, bool Apply) = 0;
-  virtual bool CanHandleMouse(int32_t DocumentID, const TToolMouseEventData& Data) = 0;
-  virtual bool CanHandleKeyboard(int32_t DocumentID, const TToolKeyboardEventData& Data) = 0;
-  virtual void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) = 0;
-  virtual void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) = 0;
-  virtual void MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) = 0;
-  virtual void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) = 0;
-  virtual void KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) = 0;
-  virtual void KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data) = 0;
 
  protected:
-  // The four quick-info lines of a frame: start or left, top, and the absolute size.
-  std::string FrameText(const TPoint& Origin, const TSize& Size) const;
-
   TCropTool& FCropTool;
 };
 
 class TCropToolEventHandlerCreate : public TCropToolEventHandlerBase {
  public:
   using TCropToolEventHandlerBase::TCropToolEventHandlerBase;
-  void EditingStarted(int32_t) override {}
-  void EditingStopped(int32_t, bool) override {}
   bool CanHandleMouse(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  bool CanHandleKeyboard(int32_t, const TToolKeyboardEventData&) override { return false; }
   void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) override;
   void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) override;
   void MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) override;
   void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) override;
-  void KeyboardDown(int32_t, const TToolKeyboardEventData&) override {}
-  void KeyboardUp(int32_t, const TToolKeyboardEventData&) override {}
 
   // The dragged frame, not normalised, after the ratio or square constraint.
   TRect DraggedRect() const { return TRect{FStartPos.X, FStartPos.Y, FStartPos.X + FSize.Width, FStartPos.Y + FSize.Height}; }
@@ -119,39 +98,7 @@ class TCropToolEventHandlerEdit : public TCropToolEventHandlerBase {
   TPoint FKeyboardPos{0, 0};
 };
 
-class TCropToolEventHandler {
- public:
-  explicit TCropToolEventHandler(TCropTool& Tool);
-  void EditingStarted(int32_t DocumentID);
-  void EditingStopped(int32_t DocumentID, bool Apply);
-  bool CanHandleMouse(int32_t DocumentID, const TToolMouseEventData& Data);
-  bool CanHandleKeyboard(int32_t DocumentID, const TToolKeyboardEventData& Data);
-  void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data);
-  void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data);
-  void MouseUp(int32_t DocumentID, const TToolMouseEventData& Data);
-  void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor);
-  void KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data);
-  void KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data);
-
-  TCropToolEventHandlerEdit& Edit() { return FEdit; }
-
- private:
-  TCropToolEventHandlerBase* Handler(TCropToolEventHandlerMode Mode);
-  TCropToolEventHandlerMode FindMouseMode(int32_t DocumentID, const TToolMouseEventData& Data);
-
-  TCropToolEventHandlerMode FActiveMouseMode = TCropToolEventHandlerMode::None;
-  TCropToolEventHandlerMode FActiveKeyboardMode = TCropToolEventHandlerMode::None;
-  TCropToolEventHandlerCreate FCreate;
-  TCropToolEventHandlerEdit FEdit;
-};
-
-class TCropTool : public TBaseTool,
-                  public IToolReset,
-                  public IToolDocumentEvents,
-                  public IToolKeyboardEvents,
-                  public IToolMouseEvents,
-                  public ICropTool,
-                  public IToolSession {
+class TCropTool : public TModalTool, public ICropTool {
  public:
   using TInject = velvorin::TInject<IDocuments, IMessenger, ILocalization, IUserInteraction, IQuickInfo, IPreferences,
                                     ICommandFactory, ICheck, IFrames, IProgress, IColors>;
@@ -167,9 +114,12 @@ class TCropTool : public TBaseTool,
   void Initialize() override;
   void Reset() override;
 
-  void Start(const TRect& Area) override;
-  void Apply() override;
-  void Cancel() override;
+  void Start(const TRect& Area) override { StartOnActive(Area); }
+  void Apply() override { ApplyEdited(); }
+  void Cancel() override { CancelEdited(); }
+  using TModalTool::Apply;
+  using TModalTool::Cancel;
+  using TModalTool::Start;
   bool GetRatio() override { return FSettings.FRatio; }
   void SetRatio(bool Value) override { FSettings.FRatio = Value; }
   TSize GetSize() override { return FSettings.FSize; }
@@ -177,42 +127,24 @@ class TCropTool : public TBaseTool,
   bool GetShield() override { return FSettings.FShield; }
   void SetShield(bool Value) override { FSettings.FShield = Value; }
 
-  void Start(int32_t DocumentID, const TRect& Area);
-  void Apply(int32_t DocumentID);
-  void Cancel(int32_t DocumentID);
-
-  void DocumentClose(int32_t, bool& CanClose) override { CanClose = !FToolInUse; }
-  void DocumentChanged(int32_t, int32_t) override {}
-  void DocumentUpdated(int32_t) override {}
-  void KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) override;
-  void KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data) override;
-  void MouseEnter(int32_t) override {}
-  void MouseLeave(int32_t) override {}
-  void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  void MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) override;
   bool LoadSession(const TSessionValues* Values) override;
   bool SaveSession(TSessionValues* Values) override;
 
   // What the handlers share.
-  bool IsEditing() const { return FIsEditing; }
-  int32_t EditedDocumentID() const { return FDocumentID; }
-  TRect& EditArea() { return FEditArea; }
   const TCropToolSettings& Settings() const { return FSettings; }
-  void ResetToolInUse() { FToolInUse = false; }
   ILocalization& Localization() const { return *FLocalization; }
   IUserInteraction& UserInteraction() const { return *FUserInteraction; }
   IQuickInfo* QuickInfo() const { return FQuickInfo.get(); }
   ICommandFactory& CommandFactory() const { return *FCommandFactory; }
   IColors& Colors() const { return *FColors; }
   std::unique_ptr<TCropToolCrop> NewCrop() const;
-  TCropToolEventHandler& EventHandler() { return *FEventHandler; }
+  TCropToolEventHandlerEdit& EditHandler() { return *FEdit; }
+
+ protected:
+  TModalToolEventHandler& Dispatcher() override { return *FDispatcher; }
+  void StateChanged(bool Editing) override;
 
  private:
-  int32_t FDocumentID = -1;
-  bool FIsEditing = false;
-  TRect FEditArea{};
   std::shared_ptr<ILocalization> FLocalization;
   std::shared_ptr<IUserInteraction> FUserInteraction;
   std::shared_ptr<IQuickInfo> FQuickInfo;
@@ -222,8 +154,9 @@ class TCropTool : public TBaseTool,
   std::shared_ptr<IProgress> FProgress;
   std::shared_ptr<IColors> FColors;
   TCropToolSettings FSettings;
-  TCropToolInput FInput = TCropToolInput::None;
-  std::unique_ptr<TCropToolEventHandler> FEventHandler;
+  std::unique_ptr<TCropToolEventHandlerCreate> FCreate;
+  std::unique_ptr<TCropToolEventHandlerEdit> FEdit;
+  std::unique_ptr<TModalToolEventHandler> FDispatcher;
 };
 
 // The tool, the crop's events item and its executor.

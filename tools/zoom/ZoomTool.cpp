@@ -45,11 +45,7 @@ void TZoomToolEventHandler::RemoveOverlay() {
 }
 
 std::string TZoomToolEventHandler::GetQuickInfoText() const {
-  ILocalization& l = FHelper.Localization();
-  const std::string pixels = l.TranslateText("pixels");
-  // A language file's format is used only when it asks for the same arguments.
-  return FormatTranslated(l.TranslateText("W: %d %s"), "W: %d %s", std::abs(FSize.Width), pixels) + "\r\n" +
-         FormatTranslated(l.TranslateText("H: %d %s"), "H: %d %s", std::abs(FSize.Height), pixels);
+  return ToolSizeQuickInfoText(FHelper.Localization(), FSize);
 }
 
 void TZoomToolEventHandler::MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) {

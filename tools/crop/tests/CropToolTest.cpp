@@ -67,7 +67,7 @@ class CropToolTest : public OneShotToolTest {
     Tool->KeyboardDown(Window->ID(), data);
     Tool->KeyboardUp(Window->ID(), data);
   }
-  TCropToolEditOverlay* Frame() { return Tool->EventHandler().Edit().Overlay(); }
+  TCropToolEditOverlay* Frame() { return Tool->EditHandler().Overlay(); }
   QImage Grab() { return Window->Viewer->grab().toImage(); }
 
   std::shared_ptr<TFakeDocument> Window;

@@ -16,6 +16,7 @@
 #include "tessel/ChannelConversation.h"
 #include "tessel/Composite.h"
 #include "tools/BaseHelper.h"
+#include "tools/ToolOperation.h"
 
 namespace velvorin {
 
@@ -25,11 +26,6 @@ using F = TTesselColorFormat;
 
 std::string Translated(ILocalization* Localization, const char* Text) {
   return Localization ? Localization->TranslateText(Text) : Text;
-}
-
-// Percent to a byte, halves to even; more than 100 counts as 100.
-uint8_t OpacityByte(uint8_t Percent) {
-  return uint8_t(std::nearbyint(double(std::min<int32_t>(Percent, 100)) * 2.55));
 }
 
 TGradientColor Widened(const TColorRGB8& Color) {
@@ -220,13 +216,7 @@ TToolResult TGradientToolFill::Check() {
 }
 
 bool TGradientToolFill::Process() {
-  struct TProgressScope {
-    IProgress* Progress;
-    ~TProgressScope() {
-      if (Progress) Progress->Hide();
-    }
-  } scope{FProgress.get()};
-  if (FProgress) FProgress->Show(Translated(FLocalization.get(), "Processing command"), 100);
+  TToolProgressScope progress(FProgress.get(), FLocalization.get(), 100);
   // A new preview never draws over the previous one.
   UndoHistoryItem(false);
   if (!FPreview) {
@@ -280,7 +270,7 @@ void TGradientToolFill::ExtendLayer() {
 
 bool TGradientToolFill::FillLayer() {
   IProgress* progress = FProgress.get();
-  return TGradientToolIterator::Process(FDocumentData, FLayerIndex, FArea, OpacityByte(FOpacity), FReverse,
+  return TGradientToolIterator::Process(FDocumentData, FLayerIndex, FArea, ToolOpacityByte(FOpacity), FReverse,
                                         FStartColor, FStopColor, *FGradientData, [progress](uint8_t Percent) {
                                           if (progress) progress->Update(Percent);
                                         });

@@ -3,9 +3,6 @@
 #include <cstdlib>
 
 #include "files/events/Factory.h"
-#include "platform/Format.h"
-#include "platform/Thread.h"
-#include "services/Log.h"
 #include "services/TypesRegistry.h"
 #include "tessel/display/BackBufferHelper.h"
 #include "tessel/display/Image.h"
@@ -15,16 +12,15 @@
 #include "tools/QuickInfoText.h"
 #include "tools/SessionValues.h"
 #include "tools/ToolOperation.h"
+#include "tools/ToolReplay.h"
 #include "tools/selection/Ratio.h"
 
 namespace velvorin {
 
 namespace {
 
-using Mode = TGradientToolEventHandlerMode;
 using KeyMode = TEditGradientToolKeyboardMode;
 using Drag = TGradientOverlayDragState;
-using Log = TLog<TGradientTool>;
 
 // What a gradient blocks from the press until its work is done; the tool options stay
 // usable, they hold Apply, Cancel and the settings the preview follows.
@@ -138,13 +134,8 @@ int32_t TGradientToolEventHandlerBase::GetActiveLayerIndex(int32_t DocumentID) {
 }
 
 std::string TGradientToolEventHandlerBase::LineText(const TRect& Line) const {
-  ILocalization& l = FGradientTool.Localization();
-  const std::string pixels = l.TranslateText("pixels");
-  const auto line = [&](const char* Source, int32_t Value) {
-    return FormatTranslated(l.TranslateText(Source), Source, Value, pixels);
-  };
-  return line("X: %d %s", Line.Left) + "\r\n" + line("Y: %d %s", Line.Top) + "\r\n" +
-         line("W: %d %s", std::abs(Line.Right - Line.Left)) + "\r\n" + line("H: %d %s", std::abs(Line.Bottom - Line.Top));
+  return ToolFrameQuickInfoText(FGradientTool.Localization(), TPoint{Line.Left, Line.Top},
+                                TSize{Line.Right - Line.Left, Line.Bottom - Line.Top});
 }
 
 bool TGradientToolEventHandlerCreate::CanHandleMouse(int32_t DocumentID, const TToolMouseEventData&) {
@@ -202,7 +193,7 @@ void TGradientToolEventHandlerCreate::MouseUp(int32_t DocumentID, const TToolMou
   else if (FGradientTool.Settings().FInteractive)
     FGradientTool.Start(DocumentID, area);
   else
-    FGradientTool.Apply(DocumentID, area);
+    FGradientTool.ApplyArea(DocumentID, area);
 }
 
 void TGradientToolEventHandlerCreate::MouseCursor(int32_t DocumentID, const TToolMouseEventData&, TCustomCursor& Cursor) {
@@ -372,77 +363,6 @@ void TGradientToolEventHandlerEdit::CheckAndApply(int32_t DocumentID, bool Apply
   }
 }
 
-// --- dispatcher ---
-
-TGradientToolEventHandler::TGradientToolEventHandler(TGradientTool& Tool) : FCreate(Tool), FEdit(Tool) {}
-
-TGradientToolEventHandlerBase* TGradientToolEventHandler::Handler(Mode M) {
-  switch (M) {
-    case Mode::Create: return &FCreate;
-    case Mode::Edit: return &FEdit;
-    case Mode::None: break;
-  }
-  return nullptr;
-}
-
-TGradientToolEventHandlerMode TGradientToolEventHandler::FindMouseMode(int32_t DocumentID,
-                                                                       const TToolMouseEventData& Data) {
-  for (Mode m : {Mode::Create, Mode::Edit})
-    if (Handler(m)->CanHandleMouse(DocumentID, Data)) return m;
-  return Mode::None;
-}
-
-void TGradientToolEventHandler::EditingStarted(int32_t DocumentID) {
-  FCreate.EditingStarted(DocumentID);
-  FEdit.EditingStarted(DocumentID);
-}
-void TGradientToolEventHandler::EditingUpdated(int32_t DocumentID) {
-  FCreate.EditingUpdated(DocumentID);
-  FEdit.EditingUpdated(DocumentID);
-}
-void TGradientToolEventHandler::EditingStopped(int32_t DocumentID, bool Apply) {
-  FCreate.EditingStopped(DocumentID, Apply);
-  FEdit.EditingStopped(DocumentID, Apply);
-}
-bool TGradientToolEventHandler::CanHandleMouse(int32_t DocumentID, const TToolMouseEventData& Data) {
-  return FindMouseMode(DocumentID, Data) != Mode::None;
-}
-bool TGradientToolEventHandler::CanHandleKeyboard(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  return FEdit.CanHandleKeyboard(DocumentID, Data);
-}
-void TGradientToolEventHandler::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {
-  FActiveMouseMode = FindMouseMode(DocumentID, Data);
-  if (auto* handler = Handler(FActiveMouseMode)) handler->MouseDown(DocumentID, Data);
-}
-void TGradientToolEventHandler::MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (auto* handler = Handler(FActiveMouseMode)) handler->MouseMove(DocumentID, Data);
-}
-void TGradientToolEventHandler::MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (auto* handler = Handler(FActiveMouseMode)) handler->MouseUp(DocumentID, Data);
-  FActiveMouseMode = Mode::None;
-}
-void TGradientToolEventHandler::MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data,
-                                            TCustomCursor& Cursor) {
-  if (auto* handler = Handler(FActiveMouseMode)) {
-    handler->MouseCursor(DocumentID, Data, Cursor);
-    return;
-  }
-  Cursor = TCustomCursor::No;
-  if (!CanHandleMouse(DocumentID, Data)) return;
-  for (Mode m : {Mode::Create, Mode::Edit}) {
-    Handler(m)->MouseCursor(DocumentID, Data, Cursor);
-    if (Cursor != TCustomCursor::No) return;
-  }
-}
-void TGradientToolEventHandler::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  if (FActiveKeyboardMode == Mode::None && FEdit.CanHandleKeyboard(DocumentID, Data)) FActiveKeyboardMode = Mode::Edit;
-  if (auto* handler = Handler(FActiveKeyboardMode)) handler->KeyboardDown(DocumentID, Data);
-}
-void TGradientToolEventHandler::KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  if (auto* handler = Handler(FActiveKeyboardMode)) handler->KeyboardUp(DocumentID, Data);
-  FActiveKeyboardMode = Mode::None;
-}
-
 // --- tool ---
 
 TGradientTool::TGradientTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMessenger> Messenger,
@@ -451,7 +371,7 @@ TGradientTool::TGradientTool(std::shared_ptr<IDocuments> Documents, std::shared_
                              std::shared_ptr<IColors> Colors, std::shared_ptr<ICommandFactory> CommandFactory,
                              std::shared_ptr<ICheck> Check, std::shared_ptr<IGradientLibrary> GradientLibrary,
                              std::shared_ptr<IProgress> Progress, std::shared_ptr<IFrames> Frames)
-    : TBaseTool(std::move(Documents), std::move(Messenger), std::move(Preferences)),
+    : TModalTool(std::move(Documents), std::move(Messenger), std::move(Preferences)),
       FLocalization(std::move(Localization)),
       FUserInteraction(std::move(UserInteraction)),
       FQuickInfo(std::move(QuickInfo)),
@@ -470,7 +390,9 @@ std::unique_ptr<TGradientToolFill> TGradientTool::NewFill() const {
 
 void TGradientTool::Initialize() {
   FSettings = TGradientToolSettings{};
-  FEventHandler = std::make_unique<TGradientToolEventHandler>(*this);
+  FCreate = std::make_unique<TGradientToolEventHandlerCreate>(*this);
+  FEdit = std::make_unique<TGradientToolEventHandlerEdit>(*this);
+  FDispatcher = std::make_unique<TModalToolEventHandler>(*FCreate, *FEdit);
 }
 
 void TGradientTool::Reset() {
@@ -478,110 +400,8 @@ void TGradientTool::Reset() {
   TBaseTool::Reset();
 }
 
-void TGradientTool::Start(const TRect& Area) {
-  if (FDocumentID != InvalidDocumentID) {
-    Log::Error("Invalid document to start");
-    return;
-  }
-  Start(GetActiveDocumentID(*FDocuments), Area);
-}
-void TGradientTool::Update() {
-  if (FDocumentID == InvalidDocumentID) {
-    Log::Error("Invalid document to update");
-    return;
-  }
-  Update(FDocumentID);
-}
-void TGradientTool::Apply() {
-  if (FDocumentID == InvalidDocumentID) {
-    Log::Error("Invalid document to apply");
-    return;
-  }
-  Apply(FDocumentID);
-}
-void TGradientTool::Cancel() {
-  if (FDocumentID == InvalidDocumentID) {
-    Log::Error("Invalid document to cancel");
-    return;
-  }
-  Cancel(FDocumentID);
-}
-
-void TGradientTool::Start(int32_t DocumentID, const TRect& Area) {
-  FDocumentID = DocumentID;
-  FEditArea = Area;
-  FIsEditing = true;
-  FEventHandler->EditingStarted(DocumentID);
-  FMessenger->Send<TGradientToolStateChangedMessage>(this, true);
-}
-void TGradientTool::Update(int32_t DocumentID) {
-  if (FToolInUse) FEventHandler->EditingUpdated(DocumentID);
-}
-void TGradientTool::Apply(int32_t DocumentID) {
-  FMessenger->Send<TGradientToolStateChangedMessage>(this, false);
-  FEventHandler->EditingStopped(DocumentID, true);
-  FDocumentID = InvalidDocumentID;
-  FIsEditing = false;
-  FEditArea = TRect{};
-}
-void TGradientTool::Cancel(int32_t DocumentID) {
-  FMessenger->Send<TGradientToolStateChangedMessage>(this, false);
-  FEventHandler->EditingStopped(DocumentID, false);
-  FDocumentID = InvalidDocumentID;
-  FIsEditing = false;
-  FEditArea = TRect{};
-}
-void TGradientTool::Apply(int32_t DocumentID, const TRect& Area) {
-  FDocumentID = DocumentID;
-  FEditArea = Area;
-  Apply(DocumentID);
-}
-
-void TGradientTool::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (FInput != TGradientToolInput::None) return;
-  FToolPopupMenu = false;
-  if (DocumentID == InvalidDocumentID) return;
-  FInput = TGradientToolInput::Mouse;
-  if (Data.Button == TMouseButton::mbLeft) {
-    if (!FToolInUse) FToolInUse = FEventHandler->CanHandleMouse(DocumentID, Data);
-    if (FToolInUse) FEventHandler->MouseDown(DocumentID, Data);
-  } else if (Data.Button == TMouseButton::mbRight) {
-    FToolPopupMenu = FToolInUse;
-  }
-}
-
-void TGradientTool::MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (FInput == TGradientToolInput::Mouse && DocumentID != InvalidDocumentID && FToolInUse)
-    FEventHandler->MouseMove(DocumentID, Data);
-}
-
-void TGradientTool::MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (FInput != TGradientToolInput::Mouse) return;
-  FInput = TGradientToolInput::None;
-  if (DocumentID != InvalidDocumentID && FToolInUse && Data.Button == TMouseButton::mbLeft)
-    FEventHandler->MouseUp(DocumentID, Data);
-  // The popup opens only while a gradient is drawn or edited.
-  ShowPopupMenuWhen(Data, [this](TMouseButton Button) { return Button == TMouseButton::mbRight && FToolInUse; });
-}
-
-void TGradientTool::MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) {
-  if (DocumentID != InvalidDocumentID) FEventHandler->MouseCursor(DocumentID, Data, Cursor);
-}
-
-void TGradientTool::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  if (DocumentID == InvalidDocumentID || !FToolInUse) return;
-  if (FInput == TGradientToolInput::Keyboard) {
-    FEventHandler->KeyboardDown(DocumentID, Data);
-  } else if (FInput == TGradientToolInput::None && FEventHandler->CanHandleKeyboard(DocumentID, Data)) {
-    FInput = TGradientToolInput::Keyboard;
-    FEventHandler->KeyboardDown(DocumentID, Data);
-  }
-}
-
-void TGradientTool::KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  if (FInput != TGradientToolInput::Keyboard) return;
-  FInput = TGradientToolInput::None;
-  if (DocumentID != InvalidDocumentID && FToolInUse) FEventHandler->KeyboardUp(DocumentID, Data);
+void TGradientTool::StateChanged(bool Editing) {
+  FMessenger->Send<TGradientToolStateChangedMessage>(this, Editing);
 }
 
 bool TGradientTool::LoadSession(const TSessionValues* Values) {
@@ -624,16 +444,9 @@ TGradientToolEventsExecutor::TGradientToolEventsExecutor(std::shared_ptr<IDocume
       FGradientLibrary(std::move(GradientLibrary)) {}
 
 bool TGradientToolEventsExecutor::Execute(TEventsItem* Item) {
-  using ExecutorLog = TLog<TGradientToolEventsExecutor>;
-  if (!Item || !IsEventsItemRegistered(Item->ClassType())) {
-    ExecutorLog::Warning("Unknown events item %s", Item ? Item->ClassType().Name().c_str() : "nil");
-    return false;
-  }
-  ExecutorLog::Info("Executing events item %s", Item->ClassType().Name().c_str());
+  std::shared_ptr<IDocument> window = ToolReplayTarget<TGradientToolEventsExecutor>(FDocuments.get(), Item);
+  if (!window) return false;
   auto& item = static_cast<TGradientToolEventsItem&>(*Item);
-  std::shared_ptr<IDocument> window;
-  Synchronize([&] { window = FDocuments ? FDocuments->GetActive() : nullptr; });
-  if (!window || !window->Data()) return false;
   TGradientToolFill fill(FDocuments, FCheck, FProgress, FLocalization, FFrames, FGradientLibrary);
   fill.Fill(window->ID(), item.FLayerIndex, TEventsRectHelper::ToRect(item.FArea), item.FOpacity, item.FReverse,
             TEventsGUIDHelper::ToGUID(item.FGradient), TEventsColorRGB8Helper::ToColor(item.FStartColor),

@@ -14,7 +14,7 @@
 #include "files/events/Interfaces.h"
 #include "platform/Container.h"
 #include "services/interfaces/UserInteraction.h"
-#include "tools/BaseTool.h"
+#include "tools/ModalTool.h"
 #include "tools/Overlay.h"
 #include "tools/OverlayHolder.h"
 #include "tools/interfaces/GradientTool.h"
@@ -30,8 +30,6 @@ struct TGradientToolSettings {
   bool FInteractive = true;
 };
 
-enum class TGradientToolInput : uint8_t { None, Mouse, Keyboard };
-enum class TGradientToolEventHandlerMode : uint8_t { None, Create, Edit };
 enum class TGradientOverlayDragState : uint8_t { None, Start, Stop };
 enum class TEditGradientToolKeyboardMode : uint8_t { None, Cancel, Apply };
 
@@ -78,21 +76,9 @@ class TGradientToolEditOverlay : public TBaseToolOverlay {
   TRect FLastALoc{};
 };
 
-class TGradientToolEventHandlerBase {
+class TGradientToolEventHandlerBase : public TModalToolEventHandlerBase {
  public:
   explicit TGradientToolEventHandlerBase(TGradientTool& Tool) : FGradientTool(Tool) {}
-  virtual ~TGradientToolEventHandlerBase() = default;
-  virtual void EditingStarted(int32_t DocumentID) = 0;
-  virtual void EditingUpdated(int32_t DocumentID) = 0;
-  virtual void EditingStopped(int32_t DocumentID, bool Apply) = 0;
-  virtual bool CanHandleMouse(int32_t DocumentID, const TToolMouseEventData& Data) = 0;
-  virtual bool CanHandleKeyboard(int32_t DocumentID, const TToolKeyboardEventData& Data) = 0;
-  virtual void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) = 0;
-  virtual void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) = 0;
-  virtual void MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) = 0;
-  virtual void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) = 0;
-  virtual void KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) = 0;
-  virtual void KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data) = 0;
 
  protected:
   TPixelLayer* GetActiveLayer(int32_t DocumentID);
@@ -105,17 +91,11 @@ class TGradientToolEventHandlerBase {
 class TGradientToolEventHandlerCreate : public TGradientToolEventHandlerBase {
  public:
   using TGradientToolEventHandlerBase::TGradientToolEventHandlerBase;
-  void EditingStarted(int32_t) override {}
-  void EditingUpdated(int32_t) override {}
-  void EditingStopped(int32_t, bool) override {}
   bool CanHandleMouse(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  bool CanHandleKeyboard(int32_t, const TToolKeyboardEventData&) override { return false; }
   void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) override;
   void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) override;
   void MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) override;
   void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) override;
-  void KeyboardDown(int32_t, const TToolKeyboardEventData&) override {}
-  void KeyboardUp(int32_t, const TToolKeyboardEventData&) override {}
 
  private:
   void UpdateSize(const TToolMouseEventData& Data);
@@ -158,40 +138,7 @@ class TGradientToolEventHandlerEdit : public TGradientToolEventHandlerBase {
   std::atomic<bool> FPreviewLock{false};
 };
 
-class TGradientToolEventHandler {
- public:
-  explicit TGradientToolEventHandler(TGradientTool& Tool);
-  void EditingStarted(int32_t DocumentID);
-  void EditingUpdated(int32_t DocumentID);
-  void EditingStopped(int32_t DocumentID, bool Apply);
-  bool CanHandleMouse(int32_t DocumentID, const TToolMouseEventData& Data);
-  bool CanHandleKeyboard(int32_t DocumentID, const TToolKeyboardEventData& Data);
-  void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data);
-  void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data);
-  void MouseUp(int32_t DocumentID, const TToolMouseEventData& Data);
-  void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor);
-  void KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data);
-  void KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data);
-
-  TGradientToolEventHandlerEdit& Edit() { return FEdit; }
-
- private:
-  TGradientToolEventHandlerBase* Handler(TGradientToolEventHandlerMode Mode);
-  TGradientToolEventHandlerMode FindMouseMode(int32_t DocumentID, const TToolMouseEventData& Data);
-
-  TGradientToolEventHandlerMode FActiveMouseMode = TGradientToolEventHandlerMode::None;
-  TGradientToolEventHandlerMode FActiveKeyboardMode = TGradientToolEventHandlerMode::None;
-  TGradientToolEventHandlerCreate FCreate;
-  TGradientToolEventHandlerEdit FEdit;
-};
-
-class TGradientTool : public TBaseTool,
-                      public IToolReset,
-                      public IToolDocumentEvents,
-                      public IToolKeyboardEvents,
-                      public IToolMouseEvents,
-                      public IGradientTool,
-                      public IToolSession {
+class TGradientTool : public TModalTool, public IGradientTool {
  public:
   using TInject = velvorin::TInject<IDocuments, IMessenger, IPreferences, ILocalization, IUserInteraction, IQuickInfo,
                                     IColors, ICommandFactory, ICheck, IGradientLibrary, IProgress, IFrames>;
@@ -207,10 +154,14 @@ class TGradientTool : public TBaseTool,
   void Initialize() override;
   void Reset() override;
 
-  void Start(const TRect& Area) override;
-  void Update() override;
-  void Apply() override;
-  void Cancel() override;
+  void Start(const TRect& Area) override { StartOnActive(Area); }
+  void Update() override { UpdateEdited(); }
+  void Apply() override { ApplyEdited(); }
+  void Cancel() override { CancelEdited(); }
+  using TModalTool::Apply;
+  using TModalTool::Cancel;
+  using TModalTool::Start;
+  using TModalTool::Update;
   uint8_t GetOpacity() override { return FSettings.FOpacity; }
   void SetOpacity(uint8_t Value) override { FSettings.FOpacity = Value; }
   bool GetReverse() override { return FSettings.FReverse; }
@@ -218,33 +169,11 @@ class TGradientTool : public TBaseTool,
   bool GetInteractive() override { return FSettings.FInteractive; }
   void SetInteractive(bool Value) override { FSettings.FInteractive = Value; }
 
-  void Start(int32_t DocumentID, const TRect& Area);
-  void Update(int32_t DocumentID);
-  void Apply(int32_t DocumentID);
-  void Cancel(int32_t DocumentID);
-  // Applies a drawn line at once, without editing.
-  void Apply(int32_t DocumentID, const TRect& Area);
-
-  void DocumentClose(int32_t, bool& CanClose) override { CanClose = !FToolInUse; }
-  void DocumentChanged(int32_t, int32_t) override {}
-  void DocumentUpdated(int32_t) override {}
-  void KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) override;
-  void KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data) override;
-  void MouseEnter(int32_t) override {}
-  void MouseLeave(int32_t) override {}
-  void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  void MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) override;
   bool LoadSession(const TSessionValues* Values) override;
   bool SaveSession(TSessionValues* Values) override;
 
   // What the handlers share.
-  bool IsEditing() const { return FIsEditing; }
-  int32_t EditedDocumentID() const { return FDocumentID; }
-  TRect& EditArea() { return FEditArea; }
   const TGradientToolSettings& Settings() const { return FSettings; }
-  void ResetToolInUse() { FToolInUse = false; }
   ILocalization& Localization() const { return *FLocalization; }
   IUserInteraction& UserInteraction() const { return *FUserInteraction; }
   IQuickInfo* QuickInfo() const { return FQuickInfo.get(); }
@@ -252,12 +181,13 @@ class TGradientTool : public TBaseTool,
   ICommandFactory& CommandFactory() const { return *FCommandFactory; }
   IGradientLibrary* GradientLibrary() const { return FGradientLibrary.get(); }
   std::unique_ptr<TGradientToolFill> NewFill() const;
-  TGradientToolEventHandler& EventHandler() { return *FEventHandler; }
+  TGradientToolEventHandlerEdit& EditHandler() { return *FEdit; }
+
+ protected:
+  TModalToolEventHandler& Dispatcher() override { return *FDispatcher; }
+  void StateChanged(bool Editing) override;
 
  private:
-  int32_t FDocumentID = InvalidDocumentID;
-  bool FIsEditing = false;
-  TRect FEditArea{};
   std::shared_ptr<ILocalization> FLocalization;
   std::shared_ptr<IUserInteraction> FUserInteraction;
   std::shared_ptr<IQuickInfo> FQuickInfo;
@@ -268,8 +198,9 @@ class TGradientTool : public TBaseTool,
   std::shared_ptr<IProgress> FProgress;
   std::shared_ptr<IFrames> FFrames;
   TGradientToolSettings FSettings;
-  TGradientToolInput FInput = TGradientToolInput::None;
-  std::unique_ptr<TGradientToolEventHandler> FEventHandler;
+  std::unique_ptr<TGradientToolEventHandlerCreate> FCreate;
+  std::unique_ptr<TGradientToolEventHandlerEdit> FEdit;
+  std::unique_ptr<TModalToolEventHandler> FDispatcher;
 };
 
 // Replays a recorded gradient on the active document with its recorded colours.

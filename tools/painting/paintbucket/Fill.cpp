@@ -10,6 +10,7 @@
 #include "platform/Thread.h"
 #include "tessel/SelectionMask.h"
 #include "tools/BaseHelper.h"
+#include "tools/ToolOperation.h"
 #include "tools/painting/paintbucket/EventsItem.h"
 #include "tools/painting/paintbucket/Mask.h"
 
@@ -20,27 +21,6 @@ namespace {
 int64_t DepthBytes(const TDocumentData& Data, int32_t Bytes8) {
   return Data.Mode() == TTesselColorMode::RGB16 ? 2 * Bytes8 : Bytes8;
 }
-
-// Percent to a byte, halves to even; a session may hold more than 100, which counts
-// as 100.
-uint8_t OpacityByte(uint8_t Percent) { return uint8_t(std::nearbyint(double(std::min<int32_t>(Percent, 100)) * 2.55)); }
-
-// The progress window from Show until the scope ends, also when a step raises.
-class TFillProgress {
- public:
-  TFillProgress(IProgress* Progress, ILocalization* Localization) : FProgress(Progress) {
-    if (FProgress)
-      FProgress->Show(Localization ? Localization->TranslateText("Processing command") : "Processing command", 0);
-  }
-  ~TFillProgress() {
-    if (FProgress) FProgress->Hide();
-  }
-  TFillProgress(const TFillProgress&) = delete;
-  TFillProgress& operator=(const TFillProgress&) = delete;
-
- private:
-  IProgress* FProgress;
-};
 
 }  // namespace
 
@@ -116,7 +96,7 @@ TToolResult TPaintBucketToolFill::Check() {
 }
 
 bool TPaintBucketToolFill::Process() {
-  TFillProgress progress(FProgress.get(), FLocalization.get());
+  TToolProgressScope progress(FProgress.get(), FLocalization.get(), 0);
   AddHistoryItem();
   AddEventsItem();
   ExtendLayer();
@@ -158,7 +138,7 @@ bool TPaintBucketToolFill::FillLayer() {
   // A mask the selection cut to nothing paints nothing: the document stays unmodified.
   if (!mask || mask->Empty() || MaskMaximum(*mask) == 0) return false;
   const TGradientData gradient = FGradientData ? *FGradientData : TGradientData::Default();
-  return TPaintBucketToolIterator::Fill(FDocumentData, FLayerIndex, mask.get(), OpacityByte(FOpacity), FSource,
+  return TPaintBucketToolIterator::Fill(FDocumentData, FLayerIndex, mask.get(), ToolOpacityByte(FOpacity), FSource,
                                         FStartColor, FStopColor, gradient);
 }
 

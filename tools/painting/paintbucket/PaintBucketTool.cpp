@@ -9,6 +9,7 @@
 #include "tools/BaseHelper.h"
 #include "tools/EventsItem.h"
 #include "tools/ToolOperation.h"
+#include "tools/ToolReplay.h"
 #include "tools/SessionValues.h"
 
 namespace velvorin {
@@ -166,23 +167,13 @@ TPaintBucketToolEventsExecutor::TPaintBucketToolEventsExecutor(std::shared_ptr<I
       FGradientLibrary(std::move(GradientLibrary)) {}
 
 bool TPaintBucketToolEventsExecutor::Execute(TEventsItem* Item) {
-  using Log = TLog<TPaintBucketToolEventsExecutor>;
-  if (!Item || !IsEventsItemRegistered(Item->ClassType())) {
-    Log::Warning("Unknown events item %s", Item ? Item->ClassType().Name().c_str() : "nil");
-    return false;
-  }
-  Log::Info("Executing events item %s", Item->ClassType().Name().c_str());
-  return ExecuteItem(static_cast<TPaintBucketToolEventsItem&>(*Item));
-}
-
-bool TPaintBucketToolEventsExecutor::ExecuteItem(TPaintBucketToolEventsItem& Item) {
-  std::shared_ptr<IDocument> window;
-  Synchronize([&] { window = FDocuments ? FDocuments->GetActive() : nullptr; });
-  if (!window || !window->Data()) return false;
+  std::shared_ptr<IDocument> window = ToolReplayTarget<TPaintBucketToolEventsExecutor>(FDocuments.get(), Item);
+  if (!window) return false;
+  auto& item = static_cast<TPaintBucketToolEventsItem&>(*Item);
   TPaintBucketToolFill filler(FDocuments, FCheck, FProgress, FLocalization, FFrames, FGradientLibrary);
-  filler.Fill(window->ID(), Item.FLayerIndex, TEventsPointHelper::ToPoint(Item.FPos), Item.FOpacity, Item.FTolerance,
-              Item.FContiguous, Item.FSource, TEventsColorRGB8Helper::ToColor(Item.FStartColor),
-              TEventsColorRGB8Helper::ToColor(Item.FStopColor), TEventsGUIDHelper::ToGUID(Item.FGradient));
+  filler.Fill(window->ID(), item.FLayerIndex, TEventsPointHelper::ToPoint(item.FPos), item.FOpacity, item.FTolerance,
+              item.FContiguous, item.FSource, TEventsColorRGB8Helper::ToColor(item.FStartColor),
+              TEventsColorRGB8Helper::ToColor(item.FStopColor), TEventsGUIDHelper::ToGUID(item.FGradient));
   return true;
 }
 

@@ -114,7 +114,6 @@ class TPaintBucketToolEventsExecutor : public IEventsExecutor {
   bool Execute(TEventsItem* Item) override;
 
  private:
-  bool ExecuteItem(TPaintBucketToolEventsItem& Item);
 
   std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<ICheck> FCheck;

@@ -95,7 +95,7 @@ class GradientToolTest : public OneShotToolTest {
     Tool->KeyboardUp(Window->ID(), data);
   }
   bool Settle() { return WaitIdle() && WaitFor([&] { return !AnyBlocked(); }); }
-  TGradientToolEditOverlay* Line() { return Tool->EventHandler().Edit().Overlay(); }
+  TGradientToolEditOverlay* Line() { return Tool->EditHandler().Overlay(); }
 
   std::shared_ptr<TFakeDocument> Window;
   std::shared_ptr<TRecordingQuickInfo> Info = std::make_shared<TRecordingQuickInfo>();

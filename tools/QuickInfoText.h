@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/Format.h"
+#include "services/interfaces/Localization.h"
+#include "tessel/Types.h"
 #include "ui/controls/interfaces/QuickInfo.h"
 
 namespace velvorin {
@@ -23,6 +26,26 @@ inline std::shared_ptr<IQuickInfoContent> MakeQuickInfoText(std::function<std::s
 }
 inline std::shared_ptr<IQuickInfoContent> MakeStaticQuickInfoText(std::string Text) {
   return MakeQuickInfoText([Text = std::move(Text)] { return Text; });
+}
+
+// "W: <n> pixels" and "H: <n> pixels" of a dragged size (magnitudes), one per line; a
+// language file's format is used only when it asks for the same arguments.
+inline std::string ToolSizeQuickInfoText(ILocalization& Localization, const TSize& Size) {
+  const std::string pixels = Localization.TranslateText("pixels");
+  const auto line = [&](const char* Source, int32_t Value) {
+    return FormatTranslated(Localization.TranslateText(Source), Source, Value, pixels);
+  };
+  return line("W: %d %s", Size.Width < 0 ? -Size.Width : Size.Width) + "\r\n" +
+         line("H: %d %s", Size.Height < 0 ? -Size.Height : Size.Height);
+}
+// "X: ..." and "Y: ..." of the origin, then the size lines.
+inline std::string ToolFrameQuickInfoText(ILocalization& Localization, const TPoint& Origin, const TSize& Size) {
+  const std::string pixels = Localization.TranslateText("pixels");
+  const auto line = [&](const char* Source, int32_t Value) {
+    return FormatTranslated(Localization.TranslateText(Source), Source, Value, pixels);
+  };
+  return line("X: %d %s", Origin.X) + "\r\n" + line("Y: %d %s", Origin.Y) + "\r\n" +
+         ToolSizeQuickInfoText(Localization, Size);
 }
 
 }  // namespace velvorin

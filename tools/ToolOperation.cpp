@@ -1,6 +1,8 @@
 #include "tools/ToolOperation.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 #include "platform/Thread.h"
@@ -66,6 +68,20 @@ void RunToolOperation(ICommandFactory& Factory, bool Async, TCommandOptions Opti
   };
   state.reset();
   Factory.Execute(Async, std::move(action), Options);
+}
+
+uint8_t ToolOpacityByte(uint8_t Percent) {
+  return uint8_t(std::nearbyint(double(std::min<int32_t>(Percent, 100)) * 2.55));
+}
+
+TToolProgressScope::TToolProgressScope(IProgress* Progress, ILocalization* Localization, int32_t Steps)
+    : FProgress(Progress) {
+  if (FProgress)
+    FProgress->Show(Localization ? Localization->TranslateText("Processing command") : "Processing command", Steps);
+}
+
+TToolProgressScope::~TToolProgressScope() {
+  if (FProgress) FProgress->Hide();
 }
 
 }  // namespace velvorin

@@ -15,7 +15,9 @@
 #include <functional>
 
 #include "commands/interfaces/Command.h"
+#include "services/interfaces/Localization.h"
 #include "tools/interfaces/Tools.h"
+#include "ui/dialogs/interfaces/Progress.h"
 
 namespace velvorin {
 
@@ -27,5 +29,24 @@ using TToolCompletion = std::function<void(TToolResult Result, bool Ran)>;
 // main thread, exactly once.
 void RunToolOperation(ICommandFactory& Factory, bool Async, TCommandOptions Options, TToolWork Work,
                       TToolCompletion Completion);
+
+// What the one-shot workers share.
+
+// Percent to a byte (halves to even: 50 gives 127, 100 gives 255); a session may hold
+// more than 100, which counts as 100.
+uint8_t ToolOpacityByte(uint8_t Percent);
+
+// The progress window with the translated "Processing command" from construction
+// until the scope ends, also when a step raises. Either service may be absent.
+class TToolProgressScope {
+ public:
+  TToolProgressScope(IProgress* Progress, ILocalization* Localization, int32_t Steps);
+  ~TToolProgressScope();
+  TToolProgressScope(const TToolProgressScope&) = delete;
+  TToolProgressScope& operator=(const TToolProgressScope&) = delete;
+
+ private:
+  IProgress* FProgress;
+};
 
 }  // namespace velvorin

@@ -45,10 +45,7 @@ void TZoomToolEventHandler::RemoveOverlay() {
 }
 
 std::string TZoomToolEventHandler::GetQuickInfoText() const {
-  ILocalization& l = FHelper.Localization();
-  const std::string pixels = l.TranslateText("pixels");
-  return Format(l.TranslateText("W: %d %s").c_str(), std::abs(FSize.Width), pixels) + "\r\n" +
-         Format(l.TranslateText("H: %d %s").c_str(), std::abs(FSize.Height), pixels);
+  return ToolSizeQuickInfoText(FHelper.Localization(), FSize);
 }
 
 void TZoomToolEventHandler::MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) {

@@ -3,7 +3,7 @@
 #include "services/TypesRegistry.h"
 #include "tessel/ChannelConversation.h"
 #include "tools/BaseHelper.h"
-#include "tools/painting/SessionValues.h"
+#include "tools/SessionValues.h"
 #include "tools/painting/dropper/Picker.h"
 
 namespace velvorin {

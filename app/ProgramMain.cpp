@@ -51,6 +51,7 @@
 #include "tools/painting/gradient/GradientTool.h"
 #include "tools/painting/paintbucket/PaintBucketTool.h"
 #include "tools/painting/stamp/StampTool.h"
+#include "tools/perspectivegrid/PerspectiveGridTool.h"
 #include "tools/playback/PlaybackTool.h"
 #include "tools/rotateview/RotateViewTool.h"
 #include "tools/zoom/ZoomTool.h"
@@ -109,6 +110,7 @@ void RegisterProgramTypes() {
   RegisterZoomToolTypes();
   RegisterRotateViewToolTypes();
   RegisterCropToolTypes();
+  RegisterPerspectiveGridToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();

@@ -53,9 +53,7 @@ std::string TPerspectiveGridToolEventHandler::CoordinatesText() {
   if (!data || !FLocalization) return {};
   const bool first = FDragItem == I::P1Point || FDragItem == I::P1Line;
   const TPoint p = first ? data->Grid()->PerspectivePoint1() : data->Grid()->PerspectivePoint2();
-  const std::string pixels = FLocalization->TranslateText("pixels");
-  return FormatTranslated(FLocalization->TranslateText("X: %d %s"), "X: %d %s", p.X, pixels) + "\r\n" +
-         FormatTranslated(FLocalization->TranslateText("Y: %d %s"), "Y: %d %s", p.Y, pixels);
+  return ToolPointQuickInfoText(*FLocalization, p);
 }
 
 void TPerspectiveGridToolEventHandler::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {

@@ -54,6 +54,7 @@
 #include "tools/painting/gradient/GradientTool.h"
 #include "tools/painting/paintbucket/PaintBucketTool.h"
 #include "tools/painting/stamp/StampTool.h"
+#include "tools/perspectivegrid/PerspectiveGridTool.h"
 #include "tools/playback/PlaybackTool.h"
 #include "tools/rotateview/RotateViewTool.h"
 #include "tools/selection/Registration.h"
@@ -113,6 +114,7 @@ void RegisterProgramTypes() {
   RegisterZoomToolTypes();
   RegisterRotateViewToolTypes();
   RegisterCropToolTypes();
+  RegisterPerspectiveGridToolTypes();
   RegisterSelectionToolTypes();
   RegisterMagicWandToolTypes();
   RegisterLassoToolTypes();

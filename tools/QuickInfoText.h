@@ -38,14 +38,17 @@ inline std::string ToolSizeQuickInfoText(ILocalization& Localization, const TSiz
   return line("W: %d %s", Size.Width < 0 ? -Size.Width : Size.Width) + "\r\n" +
          line("H: %d %s", Size.Height < 0 ? -Size.Height : Size.Height);
 }
-// "X: ..." and "Y: ..." of the origin, then the size lines.
-inline std::string ToolFrameQuickInfoText(ILocalization& Localization, const TPoint& Origin, const TSize& Size) {
+// "X: <n> pixels" and "Y: <n> pixels" of a point, one per line.
+inline std::string ToolPointQuickInfoText(ILocalization& Localization, const TPoint& Point) {
   const std::string pixels = Localization.TranslateText("pixels");
   const auto line = [&](const char* Source, int32_t Value) {
     return FormatTranslated(Localization.TranslateText(Source), Source, Value, pixels);
   };
-  return line("X: %d %s", Origin.X) + "\r\n" + line("Y: %d %s", Origin.Y) + "\r\n" +
-         ToolSizeQuickInfoText(Localization, Size);
+  return line("X: %d %s", Point.X) + "\r\n" + line("Y: %d %s", Point.Y);
+}
+// The origin's lines, then the size lines.
+inline std::string ToolFrameQuickInfoText(ILocalization& Localization, const TPoint& Origin, const TSize& Size) {
+  return ToolPointQuickInfoText(Localization, Origin) + "\r\n" + ToolSizeQuickInfoText(Localization, Size);
 }
 
 }  // namespace velvorin

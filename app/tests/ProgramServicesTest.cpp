@@ -68,7 +68,7 @@ TEST(ProgramServicesTest, EveryRecordedCommandParameterIsARegisteredEventsItem) 
 TEST(ProgramServicesTest, OneShotAndViewToolsAreRegistered) {
   TContainer& container = testing::ProgramContainer();
   for (const char* name : {"TDropperTool", "TPaintBucketTool", "TGradientTool", "THandTool", "TZoomTool", "TRotateViewTool",
-                           "TCropTool"})
+                           "TCropTool", "TPerspectiveGridTool"})
     EXPECT_TRUE(container.IsRegistered<ITool>(name)) << name;
   for (const char* name : {"TPaintBucketToolEventsExecutor", "TGradientToolEventsExecutor", "TCropToolEventsExecutor"})
     EXPECT_TRUE(container.IsRegistered<IEventsExecutor>(name)) << name;

@@ -71,6 +71,17 @@ class TRateReporter : public benchmark::ConsoleReporter {
   std::string FCounter;
 };
 
+// Registers Fn under Name, run in repetitions whose median the ratio lines take (see
+// TRateReporter); callers add their time measure.
+template <class TFn>
+benchmark::internal::Benchmark* AddRepeated(const std::string& Name, TFn Fn, int Repetitions = 5) {
+  return benchmark::RegisterBenchmark(Name.c_str(), Fn)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.3)
+      ->Repetitions(Repetitions)
+      ->ReportAggregatesOnly(true);
+}
+
 // Registers "engine/<d>" and "<Peer>/<d>" for every diameter d, runs them and prints
 // one line per diameter with both rates of Counter and the ratio engine / peer, after
 // the Title line.

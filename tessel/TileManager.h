@@ -99,6 +99,9 @@ class TTesselTileManager : public TTesselThreadPersistent {
   void Invalidate(int32_t X, int32_t Y, int32_t W, int32_t H);
   bool ValidatePixel(int32_t X, int32_t Y);
   void ValidateTile(TTesselTile* Tile);
+  // The same for the tile at TileNum, whose position its callback can then ask for
+  // without the cache's global lock.
+  void ValidateTile(TTesselTile* Tile, int32_t TileNum);
   bool Validate(int32_t X, int32_t Y, int32_t W, int32_t H);
   void GetTileColRow(TTesselTile* Tile, int32_t& Col, int32_t& Row);
   void GetTileCoordinates(TTesselTile* Tile, int32_t& X, int32_t& Y);

@@ -2,9 +2,10 @@
 // The program's clipboard as the shut-down step and the document-size presets use it.
 #include <memory>
 
-#include "tessel/Bitmap.h"
-
 namespace velvorin {
+
+// Users of the bitmap content include tessel/Bitmap.h.
+class TTesselBitmap;
 
 enum class TClipboardContent { None, Bitmap, Text };
 

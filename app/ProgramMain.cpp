@@ -5,6 +5,7 @@
 
 #include "document/Registration.h"
 #include "document/fonts/Registration.h"
+#include "document/history/Registration.h"
 #include "files/events/Registration.h"
 #include "files/plugins/Registration.h"
 #include "files/recovery/Registration.h"
@@ -50,6 +51,7 @@ void RegisterProgramTypes() {
   RegisterServicesErrorsTypes();
   RegisterStartupStepTypes();
   RegisterDocumentTypes();
+  RegisterDocumentHistoryTypes();
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();

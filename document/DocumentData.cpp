@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
-
 
 namespace velvorin {
 
@@ -11,7 +11,28 @@ namespace {
 
 std::atomic<int32_t> NewDocumentCount{0};
 
+struct THistoryFactorySlot {
+  std::mutex Lock;
+  std::shared_ptr<IDocumentHistoryFactory> Factory;
+};
+THistoryFactorySlot& HistoryFactorySlot() {
+  static THistoryFactorySlot slot;
+  return slot;
+}
+
 }  // namespace
+
+void SetDocumentHistoryFactory(std::shared_ptr<IDocumentHistoryFactory> Factory) {
+  THistoryFactorySlot& slot = HistoryFactorySlot();
+  std::lock_guard<std::mutex> guard(slot.Lock);
+  slot.Factory = std::move(Factory);
+}
+
+std::shared_ptr<IDocumentHistoryFactory> GetDocumentHistoryFactory() {
+  THistoryFactorySlot& slot = HistoryFactorySlot();
+  std::lock_guard<std::mutex> guard(slot.Lock);
+  return slot.Factory;
+}
 
 int32_t TDocumentData::NewCount() { return NewDocumentCount.load(); }
 
@@ -29,7 +50,9 @@ TDocumentData::TDocumentData(const std::string& FileName, int32_t Width, int32_t
     FEvents = std::make_unique<TEvents>();
     FSelections = std::make_unique<TSelections>(FData.get(), FStatistics.get());
     FExif = std::make_unique<TExif>(FData.get(), AppName);
-    if (NewDocumentHistory) FHistory.reset(NewDocumentHistory(this, HistoryCount, UndoCaption));
+    if (auto factory = GetDocumentHistoryFactory())
+      FHistory = std::unique_ptr<THistory, THistoryDeleter>(factory->NewHistory(this, HistoryCount, UndoCaption),
+                                                            THistoryDeleter{factory});
     FLayer = std::make_unique<TLayerAccess>(FData.get(), FStatistics.get());
     FGrid = std::make_unique<TGridAccess>(FData.get());
     FSelection = std::make_unique<TSelectionAccess>(FData.get());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/Registration.h"
 #include "document/Registration.h"
 #include "document/fonts/Registration.h"
 #include "document/history/Registration.h"
@@ -56,6 +57,7 @@ void RegisterProgramTypes() {
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();
   RegisterFilesRecoveryTypes();
+  RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();
   RegisterPresetsBrushesTypes();

@@ -69,7 +69,49 @@ class TCommandParameter {
   virtual ~TCommandParameter() = default;
 };
 
+// What CanExecute answers; only Ok lets a command run. The factory shows a fixed
+// message for each of the others.
+enum class TCanExecuteResult : uint8_t { Ok, OutOfMemory, SizeNotSupported, InvalidParameter, FileNotSupported, NotSupported };
+VELVORIN_ENUM_NAMES(TCanExecuteResult, "Ok", "OutOfMemory", "SizeNotSupported", "InvalidParameter",
+                    "FileNotSupported", "NotSupported");
+
+class IDocument;
+
+// One request may carry several parameter objects; the command runs once for each.
+using TCommandParameters = std::vector<std::unique_ptr<TCommandParameter>>;
 using TCommandAction = std::function<void()>;
+// Called once per parameter with what Execute returned (False when refused).
+using TCommandResult = std::function<void(bool Success)>;
+
+// One named document command. A fresh object serves one request: CanExecute and
+// Execute run on the thread that runs the request (a pool thread, or the requester's
+// for synchronous requests), Update on the main thread after Execute returned True.
+class ICommand {
+ public:
+  virtual ~ICommand() = default;
+  // Decides whether the request can run; changes nothing. Document may be null.
+  virtual TCanExecuteResult CanExecute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) = 0;
+  // True when something changed that must be shown and recorded.
+  virtual bool Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) = 0;
+  // May replace Document (a window it opened, or null): the factory then refreshes
+  // and records into that one, and hands it to the next parameter of the request.
+  virtual void Update(std::shared_ptr<IDocument>& Document) = 0;
+  // Whether the runs of this command hold their document for themselves; a command
+  // that only starts other requests on it (a playback) answers False.
+  virtual bool HoldsDocument() const { return true; }
+};
+
+// A modal window that collects a command's values. Main thread only.
+class ICommandDialog {
+ public:
+  virtual ~ICommandDialog() = default;
+  // True when the user confirmed.
+  virtual bool ShowModal() = 0;
+  // A new parameter object after the user confirmed; the caller owns it.
+  virtual std::unique_ptr<TCommandParameter> GetParameter() = 0;
+};
+// Makes the dialog window of a dialog request (the dialog "class").
+using TCommandDialogClass = std::function<std::unique_ptr<ICommandDialog>()>;
 
 class ICommandFactory {
  public:
@@ -85,6 +127,30 @@ class ICommandFactory {
   void Execute(bool Async, TCommandAction Action) { Execute(Async, std::move(Action), TCommandOptions{}); }
   // Names of the executions under way, oldest first.
   virtual std::vector<std::string> GetExecuting() = 0;
+
+  // The full list form: the command runs once per parameter, in order, for Document
+  // (null: no document). With DoNotReleaseParameter the factory never frees a
+  // parameter; the requester keeps it, unless it reached an event list.
+  virtual void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
+                       TCommandParameters Parameters, TCommandOptions Options, TCommandResult AResult) {}
+  // The dialog form, main thread only: shows the window with the application
+  // blocked and runs the command with its parameter when the user confirms.
+  virtual void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
+                       const TCommandDialogClass& DialogClass, TCommandOptions Options) {}
+  // The same for the active document.
+  virtual void Execute(const std::string& CommandName, const TCommandDialogClass& DialogClass,
+                       TCommandOptions Options) {}
+
+  void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter) {
+    Execute(CommandName, std::move(Parameter), TCommandOptions{});
+  }
+  void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
+               std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options = {},
+               TCommandResult AResult = nullptr) {
+    TCommandParameters parameters;
+    parameters.push_back(std::move(Parameter));
+    Execute(Document, CommandName, std::move(parameters), Options, std::move(AResult));
+  }
 };
 
 }  // namespace velvorin

@@ -1,0 +1,18 @@
+#include "commands/Registration.h"
+
+#include "commands/CommandFactory.h"
+#include "commands/CommandRegistry.h"
+#include "commands/EventsExecutor.h"
+#include "commands/SelectionValidator.h"
+#include "services/TypesRegistry.h"
+
+namespace velvorin {
+
+void RegisterCommandsTypes() {
+  TTypesRegistry::Add<ICommandFactory, TCommandFactory>().AsSingleton();
+  TTypesRegistry::Add<IEventsExecutor, TCommandEventsExecutor>("TCommandEventsExecutor");
+  TTypesRegistry::Add<ISelectionValidator, TSelectionValidator>().AsSingleton();
+  RegisterCommands();
+}
+
+}  // namespace velvorin

@@ -42,10 +42,7 @@ QString RemoveBlackFills(const QString& SvgText) {
 TGlyphImages::TGlyphImages(std::shared_ptr<IStandardResources> Resources,
                            std::shared_ptr<IStartupPreferences> Preferences)
     : FResources(std::move(Resources)) {
-  if (Preferences) {
-    const TValue value = Preferences->GetValue(TPreferencesEntry::IconStyle);
-    if (IsString(value)) FIconSet = EnumFromNameDef(std::get<std::string>(value), TIconSet::Filled);
-  }
+  if (Preferences) FIconSet = Preferences->GetValueAs<TIconSet>(TPreferencesEntry::IconStyle, TIconSet::Filled);
 }
 
 void TGlyphImages::Prepare(TSvgImageList& ImageList, TAlphaColor FillColor) {

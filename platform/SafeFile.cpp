@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/TemporaryFiles.h"
+
 namespace velvorin {
 
 namespace {
@@ -63,9 +65,15 @@ TSafeFile::TSafeFile(const std::string& FileName) : FFileName(ResolveTarget(File
   struct stat st;
   const bool replacing = ::stat(FFileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
-    FTempName = FFileName + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    FTempName = TemporaryFileName(FFileName, counter++);
+    // Listed first, so a save killed at any later point leaves a file the next start removes.
+    JournalTemporaryFile(FTempName);
     FHandle = ::open(FTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (FHandle < 0 && errno != EEXIST) break;
+    if (FHandle >= 0) break;
+    const int error = errno;
+    ForgetTemporaryFile(FTempName);
+    errno = error;
+    if (error != EEXIST) break;
   }
   if (FHandle < 0) {
     const int error = errno;
@@ -99,6 +107,7 @@ void TSafeFile::Commit() {
   FHandle = -1;
   if (closed != 0) Fail(TSafeFileStep::Write, errno);
   if (::rename(FTempName.c_str(), FFileName.c_str()) != 0) Fail(TSafeFileStep::Replace, errno);
+  ForgetTemporaryFile(FTempName);
   FTempName.clear();
   SyncFolder(FolderOf(FFileName));
 }
@@ -110,6 +119,7 @@ void TSafeFile::Discard() {
   }
   if (!FTempName.empty()) {
     ::unlink(FTempName.c_str());
+    ForgetTemporaryFile(FTempName);
     FTempName.clear();
   }
 }

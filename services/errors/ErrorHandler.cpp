@@ -110,7 +110,14 @@ void TErrorHandler::ShowError(TErrorCode ErrorCode, bool CloseApplication) {
   }
 }
 
-void TErrorHandler::ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) {
+void TErrorHandler::ShowError(TErrorCode ErrorCode, bool CloseApplication, const std::string& Detail) {
+  ShowMessage(ErrorCode, TErrorArgs{static_cast<int32_t>(ErrorCode)}, Detail);
+  if (CloseApplication) std::_Exit(ExitCodeClosedOnError);
+}
+
+void TErrorHandler::ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) { ShowMessage(ErrorCode, Args, {}); }
+
+void TErrorHandler::ShowMessage(TErrorCode ErrorCode, const TErrorArgs& Args, const std::string& Detail) {
   try {
     const std::string& templ = ErrorCodeTemplate(ErrorCode);
     std::string text = templ;
@@ -118,12 +125,14 @@ void TErrorHandler::ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) {
       text = FContainer->Resolve<ILocalization>()->TranslateText(templ);
     bool fitted = true;
     std::string message = FormatErrorMessage(text, Args, &fitted);
+    if (!Detail.empty()) message += "\n\n" + Detail;
     if (!fitted) {
       // Shown all the same: a message with a gap beats no message at all.
       Log::Error("ShowError: the arguments do not fit \"%s\"", templ);
     }
     Log::Error(message);
-    if (UsesExtendedPath(ErrorCode)) ShowWithReport(message, FormatErrorMessage(templ, Args));
+    if (UsesExtendedPath(ErrorCode))
+      ShowWithReport(message, FormatErrorMessage(templ, Args) + (Detail.empty() ? "" : "\n\n" + Detail));
     else Show(message);
   } catch (const std::exception& e) {
     Log::Error(e, "ShowError");

@@ -38,6 +38,7 @@ function(velvorin_tests target)
   # platform when none is named), so they run alike under CTest and by hand.
   set(home ${CMAKE_BINARY_DIR}/test-home/${target})
   target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TestEnvironment.cpp)
+  target_link_libraries(${exe} PRIVATE platform)
   target_compile_definitions(${exe} PRIVATE VELVORIN_TEST_HOME="${home}"
                              VELVORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

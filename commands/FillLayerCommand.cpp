@@ -68,11 +68,7 @@ bool TFillLayerCommand::Execute(const std::shared_ptr<IDocument>& Document, TCom
   TPixelLayer* layer = data->Layer()->GetLayer(FLayerIndex);
   if (!layer) return false;
   TTesselDocument& engine = *data->Data();
-  engine.BeginUpdate();
-  struct TEndUpdate {
-    TTesselDocument& Engine;
-    ~TEndUpdate() { Engine.EndUpdate(); }
-  } endUpdate{engine};
+  TUpdateScope update(engine);
   TProgressScope progress(*FProgress, *FLocalization, "Processing command", 100);
   {
     THistoryAdd step = BeginStep(*data, *FLocalization, "Fill");

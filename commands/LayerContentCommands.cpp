@@ -231,11 +231,7 @@ bool TClearLayerContentCommand::Execute(const std::shared_ptr<IDocument>& Docume
   FLayer = LayerAt(*data, p->FLayerIndex);
   if (!FLayer) return false;
   TTesselDocument& engine = *data->Data();
-  engine.BeginUpdate();
-  struct TEndUpdate {
-    TTesselDocument& Engine;
-    ~TEndUpdate() { Engine.EndUpdate(); }
-  } endUpdate{engine};
+  TUpdateScope update(engine);
   TProgressScope progress(*FProgress, *FLocalization, "Processing command", 100);
   {
     THistoryAdd step = BeginStep(*data, *FLocalization, "Delete");

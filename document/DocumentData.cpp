@@ -5,6 +5,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/Scope.h"
+
 namespace velvorin {
 
 namespace {
@@ -43,29 +45,23 @@ TDocumentData::TDocumentData(const std::string& FileName, int32_t Width, int32_t
   FToolSettings = std::make_unique<TDocumentDataToolSettings>();
   FPrintSettings = std::make_unique<TDocumentDataPrintSettings>();
   FData = std::make_unique<TTesselDocument>(this, Width, Height, Dpi, Mode);
-  FData->BeginUpdate();
-  try {
-    FFileName = FileName;
-    FModified = false;
-    FEvents = std::make_unique<TEvents>();
-    FSelections = std::make_unique<TSelections>(FData.get(), FStatistics.get());
-    FExif = std::make_unique<TExif>(FData.get(), AppName);
-    if (auto factory = GetDocumentHistoryFactory())
-      FHistory = std::unique_ptr<THistory, THistoryDeleter>(factory->NewHistory(this, HistoryCount, UndoCaption),
-                                                            THistoryDeleter{factory});
-    FLayer = std::make_unique<TLayerAccess>(FData.get(), FStatistics.get());
-    FGrid = std::make_unique<TGridAccess>(FData.get());
-    FSelection = std::make_unique<TSelectionAccess>(FData.get());
-    if (UpdateNewCount) {
-      std::error_code error;
-      // exists() follows links; an unreadable path counts as not there.
-      if (FFileName.empty() || !std::filesystem::exists(FFileName, error)) NewDocumentCount.fetch_add(1);
-    }
-  } catch (...) {
-    FData->EndUpdate();
-    throw;
+  TUpdateScope update(*FData);
+  FFileName = FileName;
+  FModified = false;
+  FEvents = std::make_unique<TEvents>();
+  FSelections = std::make_unique<TSelections>(FData.get(), FStatistics.get());
+  FExif = std::make_unique<TExif>(FData.get(), AppName);
+  if (auto factory = GetDocumentHistoryFactory())
+    FHistory = std::unique_ptr<THistory, THistoryDeleter>(factory->NewHistory(this, HistoryCount, UndoCaption),
+                                                          THistoryDeleter{factory});
+  FLayer = std::make_unique<TLayerAccess>(FData.get(), FStatistics.get());
+  FGrid = std::make_unique<TGridAccess>(FData.get());
+  FSelection = std::make_unique<TSelectionAccess>(FData.get());
+  if (UpdateNewCount) {
+    std::error_code error;
+    // exists() follows links; an unreadable path counts as not there.
+    if (FFileName.empty() || !std::filesystem::exists(FFileName, error)) NewDocumentCount.fetch_add(1);
   }
-  FData->EndUpdate();
 }
 
 TDocumentData::~TDocumentData() {
@@ -95,14 +91,8 @@ void TDocumentData::SetValue(int Index, int32_t Value) {
   if (Index < 0 || Index > 2 || GetValue(Index) == Value) return;
   int32_t w = FData->Width(), h = FData->Height(), dpi = FData->DPI();
   (Index == 0 ? w : Index == 1 ? h : dpi) = Value;
-  FData->BeginUpdate();
-  try {
-    FData->Adjust(w, h, dpi, FData->ColorMode());
-  } catch (...) {
-    FData->EndUpdate();
-    throw;
-  }
-  FData->EndUpdate();
+  TUpdateScope update(*FData);
+  FData->Adjust(w, h, dpi, FData->ColorMode());
 }
 
 }  // namespace velvorin

@@ -185,6 +185,15 @@ int32_t TTesselImageProjection::LevelFor(float Scale) const {
   return TTesselTilePyramid::OptimalLevel(FPyramid->Width(), FPyramid->Height(), Scale);
 }
 
+int32_t TTesselImageProjection::ServedLevel(float Scale, TSize& LevelSize) {
+  Update();
+  TLockScope lock(*FPyramid);
+  const int32_t level = FPyramid->EnsureLevels(LevelFor(Scale));
+  const TTesselTileManager* manager = FPyramid->Level(level);
+  LevelSize = TSize{manager->Width(), manager->Height()};
+  return level;
+}
+
 TTesselTileManager* TTesselImageProjection::TileManager(float Scale, TTesselTilePyramidOptions Options) {
   bool isPremult = false;
   return TileManager(Scale, Options, isPremult);

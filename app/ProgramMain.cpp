@@ -6,6 +6,7 @@
 #include "commands/Registration.h"
 #include "document/Registration.h"
 #include "document/fonts/Registration.h"
+#include "document/history/Registration.h"
 #include "files/events/Registration.h"
 #include "files/plugins/Registration.h"
 #include "files/recovery/RecoveryInformation.h"
@@ -96,6 +97,7 @@ void RegisterProgramTypes() {
   RegisterServicesErrorsTypes();
   RegisterStartupStepTypes();
   RegisterDocumentTypes();
+  RegisterDocumentHistoryTypes();
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();

@@ -62,7 +62,7 @@ bool TCopyToClipboardCommand::Execute(const std::shared_ptr<IDocument>& Document
   TProgressScope progress(*FProgress, *FLocalization, "Processing command", 0);
   std::shared_ptr<IClipboardData> data;
   {
-    TDocumentUpdateScope update(*FDocument);
+    TUpdateScope update(*FDocument->Data());
     data = p->FSource == TCopyToClipboardSource::Document ? CopyDocument(*FDocument)
                                                            : CopyLayer(*FDocument, FDocument->Layer()->Active());
   }
@@ -89,7 +89,7 @@ bool TCutToClipboardCommand::Execute(const std::shared_ptr<IDocument>& Document,
   if (!p || !FDocument) return false;
   TPixelLayer* layer = FDocument->Layer()->Active();
   if (!layer) return false;
-  TDocumentUpdateScope update(*FDocument);
+  TUpdateScope update(*FDocument->Data());
   {
     TProgressScope progress(*FProgress, *FLocalization, "Processing command", 0);
     if (!FClipboard->SetData(CopyLayer(*FDocument, layer))) return false;

@@ -152,7 +152,7 @@ void ChangeBitmapFormat(TTesselBitmap& Bitmap, TTesselColorFormat NewFormat) {
 
 bool PasteData(TDocumentData& Document, int32_t Index, const std::string& Name, const IClipboardData& Data,
                ITextTool* TextTool) {
-  TDocumentUpdateScope update(Document);
+  TUpdateScope update(*Document.Data());
   switch (Data.Content()) {
     case TClipboardContent::Bitmap:
       return PasteBitmapData(Document, Index, Name, static_cast<const TClipboardBitmapData&>(Data));

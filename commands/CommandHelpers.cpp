@@ -57,13 +57,11 @@ int64_t DocumentAlphaBytes(const TDocumentData& Document) {
 }
 
 bool PreferenceBool(IPreferences& Preferences, TPreferencesEntry Entry, bool Default) {
-  const TValue value = Preferences.GetValue(Entry);
-  return IsBoolean(value) ? std::get<bool>(value) : Default;
+  return Preferences.GetValueAs<bool>(Entry, Default);
 }
 
 int32_t PreferenceInt(IPreferences& Preferences, TPreferencesEntry Entry, int32_t Default) {
-  const TValue value = Preferences.GetValue(Entry);
-  return IsInteger(value) ? std::get<int32_t>(value) : Default;
+  return Preferences.GetValueAs<int32_t>(Entry, Default);
 }
 
 std::string NewDocumentAppName() {

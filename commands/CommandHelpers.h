@@ -11,6 +11,7 @@
 #include "document/DocumentData.h"
 #include "document/history/History.h"
 #include "document/history/ItemHelper.h"
+#include "platform/Scope.h"
 #include "services/ProcessProgress.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
@@ -44,18 +45,6 @@ class TProgressScope {
 
  private:
   IProgress& FProgress;
-};
-
-// The engine document's update bracket (BeginUpdate .. EndUpdate) for the scope.
-class TDocumentUpdateScope {
- public:
-  explicit TDocumentUpdateScope(TDocumentData& Document) : FEngine(*Document.Data()) { FEngine.BeginUpdate(); }
-  ~TDocumentUpdateScope() { FEngine.EndUpdate(); }
-  TDocumentUpdateScope(const TDocumentUpdateScope&) = delete;
-  TDocumentUpdateScope& operator=(const TDocumentUpdateScope&) = delete;
-
- private:
-  TTesselDocument& FEngine;
 };
 
 // The progress callback of the document workers, forwarded to the progress window.

@@ -8,6 +8,7 @@
 
 #include "commands/CommandHelpers.h"
 #include "document/operations/Copiers.h"
+#include "files/events/Events.h"
 #include "platform/Random.h"
 #include "platform/Thread.h"
 #include "tools/interfaces/BrushTool.h"

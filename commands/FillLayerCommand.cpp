@@ -62,7 +62,7 @@ bool TFillLayerCommand::Execute(const std::shared_ptr<IDocument>& Document, TCom
   FLayerIndex = p->FLayerIndex;
   TPixelLayer* layer = data->Layer()->GetLayer(FLayerIndex);
   if (!layer) return false;
-  TDocumentUpdateScope update(*data);
+  TUpdateScope update(*data->Data());
   TProgressScope progress(*FProgress, *FLocalization, "Processing command", 100);
   {
     THistoryAdd step = BeginStep(*data, *FLocalization, "Fill");

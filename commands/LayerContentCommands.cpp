@@ -226,7 +226,7 @@ bool TClearLayerContentCommand::Execute(const std::shared_ptr<IDocument>& Docume
   if (!p || !data) return false;
   FLayer = LayerAt(*data, p->FLayerIndex);
   if (!FLayer) return false;
-  TDocumentUpdateScope update(*data);
+  TUpdateScope update(*data->Data());
   TProgressScope progress(*FProgress, *FLocalization, "Processing command", 100);
   {
     THistoryAdd step = BeginStep(*data, *FLocalization, "Delete");

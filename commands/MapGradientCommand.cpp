@@ -47,7 +47,7 @@ bool TMapGradientCommand::Execute(const std::shared_ptr<IDocument>& Document, TC
   FLayerIndex = p->FLayerIndex;
   TPixelLayer* layer = data->Layer()->GetLayer(FLayerIndex);
   if (!layer) return false;
-  TDocumentUpdateScope update(*data);
+  TUpdateScope update(*data->Data());
   TProgressScope progress(*FProgress, *FLocalization, "Processing command", 100);
   {
     THistoryAdd step = BeginStep(*data, *FLocalization, "Map gradient");

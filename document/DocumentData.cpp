@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
+#include "platform/Scope.h"
 
 namespace velvorin {
 
@@ -11,7 +13,28 @@ namespace {
 
 std::atomic<int32_t> NewDocumentCount{0};
 
+struct THistoryFactorySlot {
+  std::mutex Lock;
+  std::shared_ptr<IDocumentHistoryFactory> Factory;
+};
+THistoryFactorySlot& HistoryFactorySlot() {
+  static THistoryFactorySlot slot;
+  return slot;
+}
+
 }  // namespace
+
+void SetDocumentHistoryFactory(std::shared_ptr<IDocumentHistoryFactory> Factory) {
+  THistoryFactorySlot& slot = HistoryFactorySlot();
+  std::lock_guard<std::mutex> guard(slot.Lock);
+  slot.Factory = std::move(Factory);
+}
+
+std::shared_ptr<IDocumentHistoryFactory> GetDocumentHistoryFactory() {
+  THistoryFactorySlot& slot = HistoryFactorySlot();
+  std::lock_guard<std::mutex> guard(slot.Lock);
+  return slot.Factory;
+}
 
 int32_t TDocumentData::NewCount() { return NewDocumentCount.load(); }
 
@@ -22,27 +45,23 @@ TDocumentData::TDocumentData(const std::string& FileName, int32_t Width, int32_t
   FToolSettings = std::make_unique<TDocumentDataToolSettings>();
   FPrintSettings = std::make_unique<TDocumentDataPrintSettings>();
   FData = std::make_unique<TTesselDocument>(this, Width, Height, Dpi, Mode);
-  FData->BeginUpdate();
-  try {
-    FFileName = FileName;
-    FModified = false;
-    FEvents = std::make_unique<TEvents>();
-    FSelections = std::make_unique<TSelections>(FData.get(), FStatistics.get());
-    FExif = std::make_unique<TExif>(FData.get(), AppName);
-    if (NewDocumentHistory) FHistory.reset(NewDocumentHistory(this, HistoryCount, UndoCaption));
-    FLayer = std::make_unique<TLayerAccess>(FData.get(), FStatistics.get());
-    FGrid = std::make_unique<TGridAccess>(FData.get());
-    FSelection = std::make_unique<TSelectionAccess>(FData.get());
-    if (UpdateNewCount) {
-      std::error_code error;
-      // exists() follows links; an unreadable path counts as not there.
-      if (FFileName.empty() || !std::filesystem::exists(FFileName, error)) NewDocumentCount.fetch_add(1);
-    }
-  } catch (...) {
-    FData->EndUpdate();
-    throw;
+  TUpdateScope update(*FData);
+  FFileName = FileName;
+  FModified = false;
+  FEvents = std::make_unique<TEvents>();
+  FSelections = std::make_unique<TSelections>(FData.get(), FStatistics.get());
+  FExif = std::make_unique<TExif>(FData.get(), AppName);
+  if (auto factory = GetDocumentHistoryFactory())
+    FHistory = std::unique_ptr<THistory, THistoryDeleter>(factory->NewHistory(this, HistoryCount, UndoCaption),
+                                                          THistoryDeleter{factory});
+  FLayer = std::make_unique<TLayerAccess>(FData.get(), FStatistics.get());
+  FGrid = std::make_unique<TGridAccess>(FData.get());
+  FSelection = std::make_unique<TSelectionAccess>(FData.get());
+  if (UpdateNewCount) {
+    std::error_code error;
+    // exists() follows links; an unreadable path counts as not there.
+    if (FFileName.empty() || !std::filesystem::exists(FFileName, error)) NewDocumentCount.fetch_add(1);
   }
-  FData->EndUpdate();
 }
 
 TDocumentData::~TDocumentData() {
@@ -72,14 +91,8 @@ void TDocumentData::SetValue(int Index, int32_t Value) {
   if (Index < 0 || Index > 2 || GetValue(Index) == Value) return;
   int32_t w = FData->Width(), h = FData->Height(), dpi = FData->DPI();
   (Index == 0 ? w : Index == 1 ? h : dpi) = Value;
-  FData->BeginUpdate();
-  try {
-    FData->Adjust(w, h, dpi, FData->ColorMode());
-  } catch (...) {
-    FData->EndUpdate();
-    throw;
-  }
-  FData->EndUpdate();
+  TUpdateScope update(*FData);
+  FData->Adjust(w, h, dpi, FData->ColorMode());
 }
 
 }  // namespace velvorin

@@ -15,20 +15,20 @@
 #include "document/Selections.h"
 #include "document/Statistics.h"
 #include "document/ToolSettings.h"
+#include "document/interfaces/HistoryFactory.h"
 #include "files/events/Events.h"
 #include "tessel/Document.h"
 
 namespace velvorin {
 
 class THistory;
-class TDocumentData;
 
-// The undo history is made by document/history, which builds on the document. The
-// document reaches it only through these two functions, defined there and weak here,
-// so that neither library needs the other at link time: every program that uses a
-// history links that library, and documents get one. Elsewhere History() is null.
-[[gnu::weak]] THistory* NewDocumentHistory(TDocumentData* Document, int32_t Count, const std::string& Caption);
-[[gnu::weak]] void FreeDocumentHistory(THistory* History);
+// The undo history is made by document/history, which builds on the document, through
+// the factory that library sets when it registers; until then (and in programs without
+// it) documents are made without history and History() is null. Any thread: a
+// document keeps the factory it was made with.
+void SetDocumentHistoryFactory(std::shared_ptr<IDocumentHistoryFactory> Factory);
+std::shared_ptr<IDocumentHistoryFactory> GetDocumentHistoryFactory();
 
 class TDocumentData {
  public:
@@ -87,7 +87,8 @@ class TDocumentData {
   std::unique_ptr<TDocumentDataPrintSettings> FPrintSettings;
   std::unique_ptr<TTesselDocument> FData;
   struct THistoryDeleter {
-    void operator()(THistory* History) const { FreeDocumentHistory(History); }
+    std::shared_ptr<IDocumentHistoryFactory> Factory;
+    void operator()(THistory* History) const { Factory->FreeHistory(History); }
   };
   std::unique_ptr<THistory, THistoryDeleter> FHistory;
   std::unique_ptr<TLayerAccess> FLayer;

@@ -12,16 +12,8 @@ namespace {
 
 template <class TProc>
 bool InsideUpdateResult(TTesselPersistent& Object, TProc&& Proc) {
-  Object.BeginUpdate();
-  bool result;
-  try {
-    result = Proc();
-  } catch (...) {
-    Object.EndUpdate();
-    throw;
-  }
-  Object.EndUpdate();
-  return result;
+  TUpdateScope update(Object);
+  return Proc();
 }
 
 int32_t RoundEdge(float V) { return int32_t(std::nearbyint(double(V))); }

@@ -1,17 +1,13 @@
 #include "document/GridAccess.h"
 
+#include "platform/Scope.h"
+
 namespace velvorin {
 
 template <class TProc>
 void TGridAccess::Change(TProc&& Proc) {
-  FDocument->BeginUpdate();
-  try {
-    Proc(*FDocument->Grid());
-  } catch (...) {
-    FDocument->EndUpdate();
-    throw;
-  }
-  FDocument->EndUpdate();
+  TUpdateScope update(*FDocument);
+  Proc(*FDocument->Grid());
 }
 
 TGridAccess::TGridAccess(TTesselDocument* Document) : FDocument(Document) { ResetPerspective(); }

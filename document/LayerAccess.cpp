@@ -1,6 +1,7 @@
 #include "document/LayerAccess.h"
 
 #include "document/Creator.h"
+#include "platform/Scope.h"
 
 namespace velvorin {
 
@@ -128,42 +129,34 @@ int32_t TLayerAccess::Delete(int32_t Index, bool DeleteGrouped) {
   TPixelLayer* layer = GetLayer(Index);
   if (!layer) return Index;
   int32_t result = Index;
-  FDocument->BeginUpdate();
-  try {
-    if (auto* group = dynamic_cast<TGroupLayer*>(layer); group && layer->Style() == TLayerStyle::Group) {
-      if (Count(TLayerCountType::GroupLayer) == 1 && Count(TLayerCountType::NotGroupedLayer) == 0) {
-        if (DeleteGrouped) {
-          Log::Warning("Cannot delete group with its layers because there are no more layers left");
-          FDocument->EndUpdate();
-          return Index;
-        }
-        if (group->LinkedLayers().empty()) {
-          Log::Warning("Cannot delete group without its layers because there are no more layers left");
-          FDocument->EndUpdate();
-          return Index;
-        }
-      }
+  TUpdateScope update(*FDocument);
+  if (auto* group = dynamic_cast<TGroupLayer*>(layer); group && layer->Style() == TLayerStyle::Group) {
+    if (Count(TLayerCountType::GroupLayer) == 1 && Count(TLayerCountType::NotGroupedLayer) == 0) {
       if (DeleteGrouped) {
-        while (!group->LinkedLayers().empty()) {
-          TPixelLayer* member = group->LinkedLayers().back();
-          const size_t before = group->LinkedLayers().size();
-          Delete(member->Index(), true);
-          // A member the rules keep (a background) is taken out of the group so the
-          // loop ends; it stays in the stack as an ordinary layer.
-          if (group->LinkedLayers().size() == before) group->UnlinkLayer(member);
-        }
+        Log::Warning("Cannot delete group with its layers because there are no more layers left");
+        return Index;
       }
-      result = group->Index();
-      FDocument->Layers()->Delete(result);
-    } else if (!layer->IsBackground() && Count() > 1) {
-      result = Index;
-      FDocument->Layers()->Delete(Index);
+      if (group->LinkedLayers().empty()) {
+        Log::Warning("Cannot delete group without its layers because there are no more layers left");
+        return Index;
+      }
     }
-  } catch (...) {
-    FDocument->EndUpdate();
-    throw;
+    if (DeleteGrouped) {
+      while (!group->LinkedLayers().empty()) {
+        TPixelLayer* member = group->LinkedLayers().back();
+        const size_t before = group->LinkedLayers().size();
+        Delete(member->Index(), true);
+        // A member the rules keep (a background) is taken out of the group so the
+        // loop ends; it stays in the stack as an ordinary layer.
+        if (group->LinkedLayers().size() == before) group->UnlinkLayer(member);
+      }
+    }
+    result = group->Index();
+    FDocument->Layers()->Delete(result);
+  } else if (!layer->IsBackground() && Count() > 1) {
+    result = Index;
+    FDocument->Layers()->Delete(Index);
   }
-  FDocument->EndUpdate();
   return result;
 }
 

@@ -4,13 +4,11 @@
 // saving.
 #include <cstdint>
 
+#include "document/MirrorMode.h"
 #include "platform/EnumSet.h"
 #include "tessel/Types.h"
 
 namespace velvorin {
-
-// The mirror-painting mode of the brush tool.
-enum class TPaintCoreMirrorMode : uint8_t { None, Vertical, Horizontal, DualAxis };
 
 enum class TDocumentDataToolSettingsContent : uint8_t { BrushMirror, PerspectiveGrid };
 using TDocumentDataToolSettingsContents = TEnumSet<TDocumentDataToolSettingsContent>;

@@ -77,7 +77,7 @@ bool GetFilterColorModes(const TPIPLManager& Filter, uint32_t& Mask) {
 }
 
 std::string DefaultFilterFolder() {
-  return IncludeTrailingPathDelimiter(ExtractFileDir(ExecutableFile())) + "Plugins";
+  return IncludeTrailingPathDelimiter(ProgramFolder()) + "Plugins";
 }
 
 void TMosfilHost::LoadSettings(TPluginFilterBlocks& Blocks) {

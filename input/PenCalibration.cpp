@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "services/Preferences.h"
+#include "services/interfaces/Preferences.h"
 
 namespace velvorin {
 
@@ -15,7 +15,7 @@ float TPenCalibrationTable::GetValue(float Index) const {
 void TPenCalibration::Initialize() {
   using E = TPreferencesEntry;
   const auto percent = [this](E Entry, int32_t Def) {
-    return TValueHelper::AsIntegerDef(FPreferences->GetValue(Entry), Def) / 100.0f;
+    return FPreferences->GetValueAs<int32_t>(Entry, Def) / 100.0f;
   };
   UpdatePressure(percent(E::PenPressurePower, 100), percent(E::PenPressureMin, 0), percent(E::PenPressureMax, 100));
 }

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "paintcore/PaintData.h"
+#include "paintcore/PaintInput.h"
 #include "paintcore/PaintSession.h"
 #include "paintcore/Registry.h"
 #include "paintcore/interfaces/PaintCore.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "document/ToolSettings.h"  // TPaintCoreMirrorMode, which documents store
+#include "document/MirrorMode.h"
 #include "platform/EnumSet.h"
 
 namespace velvorin {

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -76,6 +77,28 @@ std::string ExecutableFile() {
     if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(n));
     buffer.resize(buffer.size() * 2);
   }
+}
+
+namespace {
+std::mutex ProgramFolderLock;
+std::string& ProgramFolderInPlace() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+std::string ProgramFolder() {
+  {
+    std::lock_guard guard(ProgramFolderLock);
+    if (!ProgramFolderInPlace().empty()) return ProgramFolderInPlace();
+  }
+  const std::string exe = ExecutableFile();
+  return exe.empty() ? std::string(".") : ExtractFileDir(exe);
+}
+
+void SetProgramFolder(const std::string& Folder) {
+  std::lock_guard guard(ProgramFolderLock);
+  ProgramFolderInPlace() = Folder;
 }
 
 std::string PathCombine(const std::string& A, const std::string& B) {

@@ -20,6 +20,12 @@ std::string UserStateHome();  // common application data
 std::string TempPath();
 // Full path of the running program's file; empty when /proc is unavailable.
 std::string ExecutableFile();
+// The folder of the program's own files (plug-ins, standard files, the update
+// library): the executable's folder, "." when it is unknown. Tests give each test a
+// folder of its own with SetProgramFolder, so no test writes beside the test programs;
+// an empty Folder goes back to the executable's folder.
+std::string ProgramFolder();
+void SetProgramFolder(const std::string& Folder);
 
 // Joins two path parts with exactly one "/" between them.
 std::string PathCombine(const std::string& A, const std::string& B);

@@ -41,7 +41,6 @@ int32_t ToInt(const std::string& Text) {
 
 struct TRoots {
   TBuildInfo Build;
-  std::string ProgramFolder;
   std::string ProgramFileName;
   std::string UserData;
   std::string SharedData;
@@ -65,7 +64,6 @@ std::shared_ptr<const TRoots> WorkOutRoots() {
   auto r = std::make_shared<TRoots>();
   r->Build = SplitBuildConstant(CompileDate() + "-" + ProductVersion);
   const std::string exe = ExecutableFile();
-  r->ProgramFolder = exe.empty() ? std::string(".") : ExtractFileDir(exe);
   r->ProgramFileName = ExtractFileName(exe);
   const std::string sub = PathCombine(ProductFolder, VersionFolderName(r->Build.Version));
   r->UserData = PathCombine(UserDataHome(), sub);
@@ -135,7 +133,7 @@ int32_t GetBuildMonth() { return ToInt(TwoDigits(Roots().Build.Date, 2)); }
 int32_t GetBuildDay() { return ToInt(TwoDigits(Roots().Build.Date, 4)); }
 std::string GetBuildDate() { return BuildDateText(Roots().Build.Date); }
 
-std::string GetProgramFolder() { return Roots().ProgramFolder; }
+std::string GetProgramFolder() { return ProgramFolder(); }
 std::string GetProgramFileName() { return Roots().ProgramFileName; }
 std::string GetUserDataFolder() { return Roots().UserData; }
 std::string GetLocalCacheFolder() { return Roots().LocalCache; }

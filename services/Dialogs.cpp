@@ -75,7 +75,7 @@ TModalResult TDialogs::ShowSwitchable(const std::string& Message, const std::str
                                       TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
                                       TPreferencesEntry Preference) {
   if (!FPreferences) return Show(Message, Details, DialogType, Buttons, nullptr);
-  if (!TValueHelper::AsBooleanDef(FPreferences->GetValue(Preference), true)) return mrNone;
+  if (!FPreferences->GetValueAs<bool>(Preference, true)) return mrNone;
   bool doNotShowAgain = false;
   Buttons.Include(TQDLMsgDlgBtn::DoNotShowAgain);
   const TModalResult result = Show(Message, Details, DialogType, Buttons, &doNotShowAgain);

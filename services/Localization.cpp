@@ -41,10 +41,8 @@ void TLocalization::Initialize() {
     const std::string folder = LocalesFolder();
     std::string chosen;
     if (FPreferences) {
-      const TValue value = FPreferences->GetValue(TPreferencesEntry::LanguageFile);
-      if (const auto* name = std::get_if<std::string>(&value); name && !name->empty()) {
-        chosen = PathCombine(folder, *name);
-      }
+      const std::string name = FPreferences->GetValueAs<std::string>(TPreferencesEntry::LanguageFile, {});
+      if (!name.empty()) chosen = PathCombine(folder, name);
     }
     if (chosen.empty() || !FileExists(chosen)) {
       chosen = PathCombine(folder, DefaultLanguageFileName(UserLocale()));

@@ -113,10 +113,6 @@ bool StartsWithNoCase(std::string_view Text, std::string_view Prefix) {
   return Text.size() >= Prefix.size() && xml::SameText(Text.substr(0, Prefix.size()), Prefix);
 }
 
-bool SameAsciiNoCase(std::string_view A, std::string_view B) {
-  return xml::SameText(A, B);
-}
-
 bool TryHexByte(std::string_view Two, uint8_t& Value) {
   const int hi = xml::HexDigit(Two[0]), lo = xml::HexDigit(Two[1]);
   if (hi < 0 || lo < 0) return false;
@@ -240,13 +236,6 @@ TValue ColorRGB8ToValue(const TColorRGB8& Color) {
   return TValue(std::string(text));
 }
 
-std::string TValueHelper::AsText(const TValue& Value) {
-  if (const auto* s = std::get_if<std::string>(&Value)) return *s;
-  if (const auto* b = std::get_if<bool>(&Value)) return *b ? "True" : "False";
-  if (const auto* i = std::get_if<int32_t>(&Value)) return std::to_string(*i);
-  return std::string();
-}
-
 TColorRGB8 TValueHelper::AsColorRGB8(const TValue& Value) {
   TColorRGB8 color{};
   if (!TryAsColorRGB8(Value, color))
@@ -258,26 +247,6 @@ TColorRGB8 TValueHelper::AsColorRGB8Def(const TValue& Value, const TColorRGB8& D
   TColorRGB8 color = Def;
   TryAsColorRGB8(Value, color);
   return color;
-}
-
-int32_t TValueHelper::AsIntegerDef(const TValue& Value, int32_t Def) {
-  if (const auto* i = std::get_if<int32_t>(&Value)) return *i;
-  if (const auto* s = std::get_if<std::string>(&Value)) {
-    int64_t v;
-    if (xml::TryStrToInt64(*s, v) && v >= INT32_MIN && v <= INT32_MAX)
-      return static_cast<int32_t>(v);
-  }
-  return Def;
-}
-
-bool TValueHelper::AsBooleanDef(const TValue& Value, bool Def) {
-  if (const auto* b = std::get_if<bool>(&Value)) return *b;
-  if (const auto* i = std::get_if<int32_t>(&Value)) return *i != 0;
-  if (const auto* s = std::get_if<std::string>(&Value)) {
-    if (*s == "1" || SameAsciiNoCase(*s, "True")) return true;
-    if (*s == "0" || SameAsciiNoCase(*s, "False")) return false;
-  }
-  return Def;
 }
 
 }  // namespace velvorin

@@ -87,24 +87,18 @@ TValue ColorRGB8ToValue(const TColorRGB8& Color);
 
 // Typed readings of preference values.
 struct TValueHelper {
-  // The value as text: strings as they are, integers in decimal, Booleans as
-  // "True"/"False", the empty value as the empty text.
-  static std::string AsText(const TValue& Value);
+  // The value as text (ValueText).
+  static std::string AsText(const TValue& Value) { return ValueText(Value); }
   // EPreferencesConvertError "'%s' is not a valid TColorRGB8 value" unless the text
   // is exactly six hexadecimal digits RRGGBB.
   static TColorRGB8 AsColorRGB8(const TValue& Value);
   static TColorRGB8 AsColorRGB8Def(const TValue& Value, const TColorRGB8& Def);
-  // The enumeration value named by the text, letter case ignored; the caller's
-  // default for an empty text or one that names no value.
+  // The enumeration value named by the text (ValueAs); the caller's default for an
+  // empty text or one that names no value.
   template <class T>
   static T AsEnum(const TValue& Value, T Def) {
-    return EnumFromNameDef<T>(AsText(Value), Def);
+    return ValueAs<T>(Value, Def);
   }
-  // The integer, a text holding a decimal number, or def.
-  static int32_t AsIntegerDef(const TValue& Value, int32_t Def);
-  // The Boolean, an integer other than 0, a text "1"/"True" or "0"/"False" (letter
-  // case ignored), or def.
-  static bool AsBooleanDef(const TValue& Value, bool Def);
 };
 
 }  // namespace velvorin

@@ -1,11 +1,13 @@
 #pragma once
-// A file written without risk to the file it replaces: the bytes go to a new
-// temporary file in the target's folder, and Commit flushes, syncs and renames it
-// over the target. Destroyed without Commit (a failed save, an exception, a crash),
-// the temporary file is removed and the target is left as it was.
+// A file written without risk to the file it replaces, as a stream: the bytes go to
+// the temporary file of a TSafeFile (platform/SafeFile.h), and Commit flushes, syncs
+// and renames it over the target. Destroyed without Commit (a failed save, an
+// exception), the temporary file is removed and the target is left as it was.
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "platform/SafeFile.h"
 #include "services/StreamHelper.h"
 
 namespace velvorin {
@@ -30,13 +32,12 @@ class TSafeFileStream : public TStream {
   // Drops the temporary file; the target is untouched.
   void Discard();
 
-  const std::string& FileName() const { return FFileName; }
-  const std::string& TempName() const { return FTempName; }
+  const std::string& FileName() const;
+  const std::string& TempName() const;
 
  private:
-  std::string FFileName;
-  std::string FTempName;
-  std::FILE* FFile = nullptr;
+  std::unique_ptr<TSafeFile> FFile;
+  std::FILE* FStream = nullptr;
 };
 
 // Cuts a memory or safe file stream at Size; False for streams that cannot be cut.

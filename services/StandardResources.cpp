@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/AsciiText.h"
 #include "platform/Folders.h"
+#include "platform/SafeFile.h"
 
 namespace velvorin {
 
@@ -126,14 +128,23 @@ bool TStandardResources::Copy(const std::string& SrcFileName, const std::string&
   if (!Exists(SrcFileName) || Key(DstFileName) != DstFileName) return false;
   const auto source = Load(SrcFileName);
   if (!source) return false;
-  std::ofstream target(DstFileName, std::ios::binary | std::ios::trunc);
-  if (!target) throw std::runtime_error("Cannot create " + DstFileName);
-  std::vector<char> buffer(1 << 20);
-  while (*source) {
-    source->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    target.write(buffer.data(), source->gcount());
+  // A failed copy leaves the file that was there.
+  std::unique_ptr<TSafeFile> target;
+  try {
+    target = std::make_unique<TSafeFile>(DstFileName);
+  } catch (const ESafeFileError&) {
+    throw std::runtime_error("Cannot create " + DstFileName);
   }
-  if (!target.flush()) throw std::runtime_error("Cannot write " + DstFileName);
+  try {
+    std::vector<char> buffer(1 << 20);
+    while (*source) {
+      source->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      target->Write(buffer.data(), static_cast<size_t>(source->gcount()));
+    }
+    target->Commit();
+  } catch (const ESafeFileError&) {
+    throw std::runtime_error("Cannot write " + DstFileName);
+  }
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/GUID.h"
 #include "platform/TextEncoding.h"
 
 namespace velvorin {
@@ -100,17 +101,6 @@ class TFileStream : public TStream {
   std::string FFileName;
   std::FILE* FFile = nullptr;
 };
-
-// A GUID in its memory layout: a 32-bit field, two 16-bit fields and 8 bytes.
-struct TGUID {
-  uint32_t D1 = 0;
-  uint16_t D2 = 0;
-  uint16_t D3 = 0;
-  uint8_t D4[8] = {};
-
-  friend bool operator==(const TGUID&, const TGUID&) = default;
-};
-static_assert(sizeof(TGUID) == 16, "a GUID is 16 bytes");
 
 // Typed reads and writes on any stream.
 class TStreamHelper {

@@ -275,12 +275,12 @@ void TSystemInformation::AddDefaults(std::vector<std::string>& Lines) {
   }
 
   const TColorScheme scheme =
-      TValueHelper::AsEnum(preference(TPreferencesEntry::Style), TColorScheme::Light);
+      ValueAs<TColorScheme>(preference(TPreferencesEntry::Style), TColorScheme::Light);
   TQDLFMXStyleType style = scheme == TColorScheme::Dark ? TQDLFMXStyleType::Dark : TQDLFMXStyleType::Light;
   if (scheme == TColorScheme::System && FContainer && FContainer->IsRegistered<IControlSet>())
     style = FContainer->Resolve<IControlSet>()->GetStyleTypeForColorScheme(scheme);
   const TIconSet iconSet =
-      TValueHelper::AsEnum(preference(TPreferencesEntry::IconStyle), TIconSet::Filled);
+      ValueAs<TIconSet>(preference(TPreferencesEntry::IconStyle), TIconSet::Filled);
   add("Active Style:", Format("%s (%s)", EnumName(style), EnumName(iconSet)));
 
   std::string pen = "Not Available";

@@ -6,10 +6,6 @@
 
 namespace velvorin {
 
-namespace {
-std::string TextOf(const TValue& Value) { return IsString(Value) ? std::get<std::string>(Value) : std::string(); }
-}  // namespace
-
 TTransparencyGridColors GetTransparencyGridColorPair(TTransparencyGridColor Color) {
   switch (Color) {
     case TTransparencyGridColor::Medium: return {102, 153};
@@ -28,13 +24,13 @@ int GetTransparencyGridShift(TTransparencyGridSize Size) {
 }
 
 TTransparencyGridSize GetTransparencyGridSize(IPreferences& Preferences) {
-  return EnumFromNameDef(TextOf(Preferences.GetValue(TPreferencesEntry::TransparencyGridSize)),
-                         TTransparencyGridSize::Default);
+  return Preferences.GetValueAs<TTransparencyGridSize>(TPreferencesEntry::TransparencyGridSize,
+                                                       TTransparencyGridSize::Default);
 }
 
 TTransparencyGridColor GetTransparencyGridColor(IPreferences& Preferences) {
-  return EnumFromNameDef(TextOf(Preferences.GetValue(TPreferencesEntry::TransparencyGridColor)),
-                         TTransparencyGridColor::Light);
+  return Preferences.GetValueAs<TTransparencyGridColor>(TPreferencesEntry::TransparencyGridColor,
+                                                        TTransparencyGridColor::Light);
 }
 
 TTransparencyGridColors GetTransparencyGridColors(IPreferences& Preferences) {

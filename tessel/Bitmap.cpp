@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/Scope.h"
 #include "tessel/ChannelConversation.h"
 #include "tessel/Composite.h"
 #include "tessel/Logger.h"
@@ -18,15 +19,9 @@ bool TTesselCustomMap::SetSize(int32_t Width, int32_t Height, TTesselColorFormat
   if (Width == FWidth && Height == FHeight && Format == FColorFormat) return false;
   bool ok = false;
   InsideUpdate(*this, [&] {
-    Lock();
-    try {
-      ok = ChangeSize(Width, Height, Format);
-      StoreSize(Width, Height, Format);
-    } catch (...) {
-      Unlock();
-      throw;
-    }
-    Unlock();
+    TLockScope lock(*this);
+    ok = ChangeSize(Width, Height, Format);
+    StoreSize(Width, Height, Format);
   });
   Changed();
   Resized();
@@ -123,8 +118,8 @@ void TTesselBitmap::Assign(TTesselPersistent* Source) {
   if (Source == this) return;
   auto* bitmap = dynamic_cast<TTesselBitmap*>(Source);
   if (Source && !bitmap) throw std::invalid_argument("Cannot assign to a TTesselBitmap");
-  BeginUpdate();
   try {
+    TUpdateScope update(*this);
     if (!bitmap) {
       SetSize(0, 0, TTesselColorFormat::None);
     } else {
@@ -158,11 +153,9 @@ void TTesselBitmap::Assign(TTesselPersistent* Source) {
       UpdateRealAlpha();
     }
   } catch (...) {
-    EndUpdate();
     Changed();
     throw;
   }
-  EndUpdate();
   Changed();
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Scope.h"
 #include "tessel/Buffer.h"
 #include "tessel/Composite.h"
 #include "tessel/Transfer.h"
@@ -116,7 +117,7 @@ TTesselImageProjection::TTesselImageProjection(TTesselDocument* ADocument, TTess
   if (!source || !ADocument) return;
   FPyramid = new TTesselTilePyramid(FUserData.Format, ADocument->Width(), ADocument->Height(), FUserData.Quality);
   SetupValidation();
-  source->Lock();
+  TLockScope lock(*source);
   try {
     const int32_t levels = FPyramid->EnsureLevels(static_cast<int32_t>(source->Levels()));
     for (int32_t level = 0; level <= levels; ++level) {
@@ -126,11 +127,10 @@ TTesselImageProjection::TTesselImageProjection(TTesselDocument* ADocument, TTess
         to->MapTiles(from, 0, 0, from->Width(), from->Height(), true);
     }
   } catch (...) {
-    source->Unlock();
     delete FPyramid;
+    FPyramid = nullptr;
     throw;
   }
-  source->Unlock();
 }
 
 TTesselImageProjection::~TTesselImageProjection() { delete FPyramid; }
@@ -161,8 +161,8 @@ void TTesselImageProjection::Update() {
   const int32_t width = document ? document->Width() : 0;
   const int32_t height = document ? document->Height() : 0;
   bool created = false;
-  Lock();
-  try {
+  {
+    TLockScope lock(*this);
     if (FPyramid && (FPyramid->Width() != width || FPyramid->Height() != height)) {
       delete FPyramid;
       FPyramid = nullptr;
@@ -172,11 +172,7 @@ void TTesselImageProjection::Update() {
       SetupValidation();
       created = true;
     }
-  } catch (...) {
-    Unlock();
-    throw;
   }
-  Unlock();
   if (created && FOnUpdate) FOnUpdate(this);
 }
 
@@ -191,17 +187,10 @@ int32_t TTesselImageProjection::LevelFor(float Scale) const {
 
 int32_t TTesselImageProjection::ServedLevel(float Scale, TSize& LevelSize) {
   Update();
-  FPyramid->Lock();
-  int32_t level = 0;
-  try {
-    level = FPyramid->EnsureLevels(LevelFor(Scale));
-  } catch (...) {
-    FPyramid->Unlock();
-    throw;
-  }
+  TLockScope lock(*FPyramid);
+  const int32_t level = FPyramid->EnsureLevels(LevelFor(Scale));
   const TTesselTileManager* manager = FPyramid->Level(level);
   LevelSize = TSize{manager->Width(), manager->Height()};
-  FPyramid->Unlock();
   return level;
 }
 

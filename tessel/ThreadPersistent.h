@@ -1,9 +1,11 @@
 #pragma once
 // Base classes of most engine objects: an update counter that suppresses change
-// notifications during a batch, and the same with an object spin lock.
+// notifications during a batch, and the same with an object spin lock. Both brackets
+// are held with the guards of platform/Scope.h (TUpdateScope, TLockScope).
 #include <atomic>
 #include <functional>
 
+#include "platform/Scope.h"
 #include "platform/SpinLock.h"
 
 namespace velvorin {
@@ -35,18 +37,11 @@ class TTesselThreadPersistent : public TTesselPersistent {
 // Notification with the sending object.
 using TNotifyEvent = std::function<void(TTesselPersistent* Sender)>;
 
-// Runs Change inside BeginUpdate/EndUpdate of Obj, ending the update also when the
-// change raises.
+// Runs Change inside the update of Obj (TUpdateScope), also when the change raises.
 template <class TChange>
 void InsideUpdate(TTesselPersistent& Obj, TChange Change) {
-  Obj.BeginUpdate();
-  try {
-    Change();
-  } catch (...) {
-    Obj.EndUpdate();
-    throw;
-  }
-  Obj.EndUpdate();
+  TUpdateScope update(Obj);
+  Change();
 }
 
 }  // namespace velvorin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Scope.h"
 #include "tessel/Configuration.h"
 #include "tessel/Parallel.h"
 
@@ -151,9 +152,8 @@ TTesselTilePyramid::TTesselTilePyramid(TTesselColorFormat ColorFormat, int32_t W
 }
 
 TTesselTilePyramid::~TTesselTilePyramid() {
-  Lock();
+  TLockScope lock(*this);
   for (TTesselTileManager*& manager : FTileManagers) TTesselTileManager::Unref(manager);
-  Unlock();
 }
 
 TTesselTileManager* TTesselTilePyramid::Level(int32_t Index) const {
@@ -205,25 +205,20 @@ int32_t TTesselTilePyramid::EnsureLevels(int32_t Level) {
 
 TTesselTileManager* TTesselTilePyramid::TileManager(int32_t Level, TTesselTilePyramidOptions Options,
                                                     bool& IsPremult) {
-  Lock();
+  TLockScope lock(*this);
   TTesselTileManager* result = nullptr;
-  try {
-    const int32_t level = EnsureLevels(Level);
-    IsPremult = level > 0 && FQuality == TTesselTilePyramidQuality::Average;
-    TTesselTileManager* manager = FTileManagers[level];
-    if (Options & PyramidAsCopy) {
-      result = new TTesselTileManager(manager->Width(), manager->Height(), manager->ColorFormat());
-      result->MapTiles(manager, 0, 0, manager->Width(), manager->Height(), true);
-      result->SetUserData(manager->UserData());
-      result->SetOnValidateTile(manager->OnValidateTile());
-    } else {
-      result = manager;
-    }
-  } catch (...) {
-    Unlock();
-    throw;
+  const int32_t level = EnsureLevels(Level);
+  IsPremult = level > 0 && FQuality == TTesselTilePyramidQuality::Average;
+  TTesselTileManager* manager = FTileManagers[level];
+  if (Options & PyramidAsCopy) {
+    result = new TTesselTileManager(manager->Width(), manager->Height(), manager->ColorFormat());
+    result->MapTiles(manager, 0, 0, manager->Width(), manager->Height(), true);
+    result->SetUserData(manager->UserData());
+    result->SetOnValidateTile(manager->OnValidateTile());
+  } else {
+    result = manager;
   }
-  if (!(Options & PyramidKeepLocked)) Unlock();
+  if (Options & PyramidKeepLocked) lock.KeepLocked();
   return result;
 }
 
@@ -236,14 +231,8 @@ void TTesselTilePyramid::InvalidateLevels(int32_t X, int32_t Y, int32_t W, int32
 
 void TTesselTilePyramid::Invalidate(void* /*UserData*/, int32_t X, int32_t Y, int32_t W, int32_t H) {
   if (W <= 0 || H <= 0) return;
-  Lock();
-  try {
-    InvalidateLevels(X, Y, W, H, 0);
-  } catch (...) {
-    Unlock();
-    throw;
-  }
-  Unlock();
+  TLockScope lock(*this);
+  InvalidateLevels(X, Y, W, H, 0);
 }
 
 bool TTesselTilePyramid::ValidateRect(TTesselTileManager* Manager, int32_t X, int32_t Y, int32_t W, int32_t H) {
@@ -261,19 +250,13 @@ bool TTesselTilePyramid::ValidateRect(TTesselTileManager* Manager, int32_t X, in
 
 bool TTesselTilePyramid::Validate(int32_t Level, void* /*UserData*/, int32_t X, int32_t Y, int32_t W, int32_t H) {
   if (W <= 0 || H <= 0) return false;
-  Lock();
+  TLockScope lock(*this);
   bool any = false;
-  try {
-    const int32_t deepest = std::min(EnsureLevels(Level), Level);
-    for (int32_t level = 0; level <= deepest; ++level) {
-      const TRect r = PyramidLevelRect(X, Y, W, H, level);
-      any = ValidateRect(FTileManagers[level], r.Left, r.Top, r.Width(), r.Height()) || any;
-    }
-  } catch (...) {
-    Unlock();
-    throw;
+  const int32_t deepest = std::min(EnsureLevels(Level), Level);
+  for (int32_t level = 0; level <= deepest; ++level) {
+    const TRect r = PyramidLevelRect(X, Y, W, H, level);
+    any = ValidateRect(FTileManagers[level], r.Left, r.Top, r.Width(), r.Height()) || any;
   }
-  Unlock();
   return any;
 }
 
@@ -281,8 +264,8 @@ bool TTesselTilePyramid::Rebuild(void* UserData, int32_t X1, int32_t Y1, int32_t
                                  int32_t Y2, int32_t W2, int32_t H2) {
   if (W1 <= 0 || H1 <= 0) return false;
   TTesselTileManager* copy = nullptr;
-  Lock();
   try {
+    TLockScope lock(*this);
     EnsureLevels(0);
     TTesselTileManager* top = FTileManagers[0];
     copy = new TTesselTileManager(top->Width(), top->Height(), top->ColorFormat());
@@ -290,11 +273,9 @@ bool TTesselTilePyramid::Rebuild(void* UserData, int32_t X1, int32_t Y1, int32_t
     copy->SetUserData(UserData);
     copy->SetOnValidateTile(top->OnValidateTile());
   } catch (...) {
-    Unlock();
     TTesselTileManager::Unref(copy);
     throw;
   }
-  Unlock();
 
   bool rendered = false;
   try {
@@ -305,20 +286,14 @@ bool TTesselTilePyramid::Rebuild(void* UserData, int32_t X1, int32_t Y1, int32_t
     throw;
   }
 
-  Lock();
-  try {
-    // The old level 0 is left as it is: whoever still reads it sees a whole image.
-    InvalidateLevels(X1, Y1, W1, H1, 1);
-    void* ownUserData = FTileManagers[0]->UserData();
-    TTesselTileManager::Unref(FTileManagers[0]);
-    copy->SetUserData(ownUserData);
-    FTileManagers[0] = copy;
-    if (FLevels >= 1) FTileManagers[1]->SetUserData(copy);
-  } catch (...) {
-    Unlock();
-    throw;
-  }
-  Unlock();
+  TLockScope lock(*this);
+  // The old level 0 is left as it is: whoever still reads it sees a whole image.
+  InvalidateLevels(X1, Y1, W1, H1, 1);
+  void* ownUserData = FTileManagers[0]->UserData();
+  TTesselTileManager::Unref(FTileManagers[0]);
+  copy->SetUserData(ownUserData);
+  FTileManagers[0] = copy;
+  if (FLevels >= 1) FTileManagers[1]->SetUserData(copy);
   return rendered;
 }
 

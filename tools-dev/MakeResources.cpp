@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SafeFile.h"
 #include "services/ResourcesStorage.h"
 #include "services/welcome/WelcomeMessage.h"
 
@@ -42,32 +43,33 @@ int main(int Argc, char** Argv) {
     return 2;
   }
   const std::string target = Argv[1];
-  const std::string temporary = target + ".tmp";
-  std::remove(temporary.c_str());
-  bool ok = true;
-  {
-    TResourcesStorage storage;
-    if (!storage.Open(temporary, TResourcesStorage::TOpenMode::Create)) {
-      std::perror(temporary.c_str());
-      return 1;
+  try {
+    TSafeFile output(target);
+    bool ok = true;
+    {
+      TResourcesStorage storage;
+      if (!storage.Open(output.TempName(), TResourcesStorage::TOpenMode::Create)) {
+        std::perror(output.TempName().c_str());
+        return 1;
+      }
+      std::vector<fs::path> files;
+      if (Argc == 3 && fs::is_directory(Argv[2]))
+        for (const auto& entry : fs::recursive_directory_iterator(Argv[2]))
+          if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), Argv[2]));
+      std::sort(files.begin(), files.end());
+      for (const fs::path& relative : files) {
+        std::ifstream input(fs::path(Argv[2]) / relative, std::ios::binary);
+        ok = ok && Add(storage, StoredName(relative), input);
+      }
+      if (!storage.FileExists("Messages.dat")) {
+        std::istringstream messages(EncodeMessagesFile("{\"items\":[]}"));
+        ok = ok && Add(storage, "Messages.dat", messages);
+      }
     }
-    std::vector<fs::path> files;
-    if (Argc == 3 && fs::is_directory(Argv[2]))
-      for (const auto& entry : fs::recursive_directory_iterator(Argv[2]))
-        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), Argv[2]));
-    std::sort(files.begin(), files.end());
-    for (const fs::path& relative : files) {
-      std::ifstream input(fs::path(Argv[2]) / relative, std::ios::binary);
-      ok = ok && Add(storage, StoredName(relative), input);
-    }
-    if (!storage.FileExists("Messages.dat")) {
-      std::istringstream messages(EncodeMessagesFile("{\"items\":[]}"));
-      ok = ok && Add(storage, "Messages.dat", messages);
-    }
-  }
-  if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
-    std::perror(target.c_str());
-    std::remove(temporary.c_str());
+    if (!ok) return 1;
+    output.Commit();
+  } catch (const ESafeFileError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
   return 0;

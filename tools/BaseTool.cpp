@@ -1,6 +1,6 @@
 #include "tools/BaseTool.h"
 
-#include "services/Preferences.h"
+#include "services/interfaces/Preferences.h"
 #include "tools/BaseHelper.h"
 
 namespace velvorin {
@@ -39,7 +39,7 @@ void TBaseTool::SetMarchingAntsEnabled(IDocument* Document, bool Enabled) {
 }
 
 bool TBaseTool::GetDefaultCursor() {
-  return TValueHelper::AsEnum(FPreferences->GetValue(TPreferencesEntry::ToolCursor), TToolCursor::Default) ==
+  return FPreferences->GetValueAs<TToolCursor>(TPreferencesEntry::ToolCursor, TToolCursor::Default) ==
          TToolCursor::Default;
 }
 

@@ -1,6 +1,7 @@
 #include "document/bitmap/Copy.h"
 
 #include "document/bitmap/Buffer.h"
+#include "platform/Scope.h"
 #include "tessel/Buffer.h"
 #include "tessel/Composite.h"
 #include "tessel/Parallel.h"
@@ -58,19 +59,13 @@ bool TBitmapCopy::Copy(TTesselBitmap* Src, const TRect& SrcRect, TTesselBitmap* 
                        TTesselBlendMode BlendMode) {
   if (!Src || Src->Empty() || !Dst || Dst->Empty()) return false;
   if (SrcRect.Width() <= 0 || SrcRect.Height() <= 0 || DstRect.Width() <= 0 || DstRect.Height() <= 0) return false;
-  Dst->BeginUpdate();
-  try {
-    TTesselStretchTransferParams params;
-    params.DstRect = DstRect;
-    params.DstClip = DstRect;
-    params.SrcRect = SrcRect;
-    params.CombineCallBack = CompositeLineProcs(Src->ColorFormat(), Dst->ColorFormat(), BlendMode);
-    StretchTransferTiled(*Dst, *Src, params, TTesselParallelMode::SingleThreaded);
-  } catch (...) {
-    Dst->EndUpdate();
-    throw;
-  }
-  Dst->EndUpdate();
+  TUpdateScope update(*Dst);
+  TTesselStretchTransferParams params;
+  params.DstRect = DstRect;
+  params.DstClip = DstRect;
+  params.SrcRect = SrcRect;
+  params.CombineCallBack = CompositeLineProcs(Src->ColorFormat(), Dst->ColorFormat(), BlendMode);
+  StretchTransferTiled(*Dst, *Src, params, TTesselParallelMode::SingleThreaded);
   return true;
 }
 

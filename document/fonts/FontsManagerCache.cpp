@@ -11,6 +11,7 @@
 #include "document/fonts/VectorBuffer.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
+#include "platform/SafeFile.h"
 #include "platform/TextEncoding.h"
 #include "services/ApplicationFolders.h"
 #include "services/Hash.h"
@@ -113,16 +114,11 @@ void TFontsManagerCache::WriteCache(const TFontsCache& Cache, const std::string&
   }
   const std::string folder = ExtractFileDir(FileName);
   if (!folder.empty()) std::filesystem::create_directories(folder);
-  const std::string temporary = FileName + Format(".%d.tmp", int(::getpid()));
-  {
-    TFileStream file(temporary, TFileMode::Create);
-    file.WriteBuffer(stream.Bytes().data(), stream.Bytes().size());
-    file.Flush();
-  }
-  if (std::rename(temporary.c_str(), FileName.c_str()) != 0) {
-    const int error = errno;
-    std::remove(temporary.c_str());
-    throw EWriteError(Format("Cannot rename \"%s\". %s", temporary, std::strerror(error)));
+  try {
+    WriteFileSafely(FileName, std::string_view(reinterpret_cast<const char*>(stream.Bytes().data()),
+                                               stream.Bytes().size()));
+  } catch (const ESafeFileError& e) {
+    throw EWriteError(e.what());
   }
 }
 

@@ -30,7 +30,7 @@ void THistoryItemDocumentSnapshotData::Restore(TDocumentData* Document, THistory
   if (data->Width() != FWidth || data->Height() != FHeight)
     flags = {TRestoreOptionsFlag::Invalidate, TRestoreOptionsFlag::Resize};
   {
-    THistoryUpdateScope documentScope(data);
+    TUpdateScope documentScope(data);
     data->Adjust(FWidth, FHeight, FDpi, FMode);
   }
   UpdateRestoreOptions(TRect{0, 0, data->Width(), data->Height()}, flags);

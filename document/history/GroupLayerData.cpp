@@ -78,8 +78,8 @@ void THistoryItemGroupLayerDataData::Restore(TDocumentData* Document, THistoryIt
           return;
         }
         {
-          THistoryUpdateScope documentScope(document.Data());
-          THistoryUpdateScope groupScope(group);
+          TUpdateScope documentScope(document.Data());
+          TUpdateScope groupScope(group);
           group->UnlinkAll();
           for (int32_t member : Item.Childs) group->LinkLayer(layers.GetLayer(layers.IndexOf(member)), false);
           group->SetExpanded(Item.Expanded);

@@ -12,7 +12,7 @@ void THistoryItemGuideClearData::Restore(TDocumentData* Document, THistoryItem* 
   TDocumentData& document = AsDocumentData(Document);
   PushGuideSnapshot(Document, Snapshot);
   {
-    THistoryUpdateScope documentScope(document.Data());
+    TUpdateScope documentScope(document.Data());
     TGridAccess& grid = *document.Grid();
     grid.ClearGuides();
     for (int32_t i = 0; i < FCount; ++i) grid.AddGuide(0, TTesselGuideOrientation::Vertical);

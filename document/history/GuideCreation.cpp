@@ -31,7 +31,7 @@ void THistoryItemGuideCreationData::Restore(TDocumentData* Document, THistoryIte
     return;
   }
   {
-    THistoryUpdateScope documentScope(document.Data());
+    TUpdateScope documentScope(document.Data());
     grid.DeleteGuide(grid.GuidesCount() - 1);
   }
   UpdateRestoreOptions(TRect{}, {TRestoreOptionsFlag::UpdateViewport});

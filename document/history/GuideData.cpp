@@ -36,7 +36,7 @@ void THistoryItemGuideDataData::Restore(TDocumentData* Document, THistoryItem* S
   TDocumentData& document = AsDocumentData(Document);
   PushGuideSnapshot(Document, Snapshot);
   {
-    THistoryUpdateScope documentScope(document.Data());
+    TUpdateScope documentScope(document.Data());
     TGridAccess& grid = *document.Grid();
     const int32_t count = std::min(static_cast<int32_t>(FItems.size()), grid.GuidesCount());
     for (int32_t i = 0; i < count; ++i) grid.SetGuide(i, FItems[size_t(i)]);

@@ -24,7 +24,7 @@ void THistoryItemGuideSnapshotData::Restore(TDocumentData* Document, THistoryIte
   if (!FValid || Direction != TRestoreDirection::Forward) return;
   TDocumentData& document = AsDocumentData(Document);
   {
-    THistoryUpdateScope documentScope(document.Data());
+    TUpdateScope documentScope(document.Data());
     TGridAccess& grid = *document.Grid();
     if (grid.GuidesCount() != static_cast<int32_t>(FItems.size())) {
       grid.ClearGuides();

@@ -35,14 +35,6 @@ THistory::THistory(TDocumentData* Document, int32_t ItemsCount, const THistoryIt
 
 THistory::~THistory() = default;
 
-THistory* NewDocumentHistory(TDocumentData* Document, int32_t Count, const std::string& Caption) {
-  auto history = std::make_unique<THistory>(Document, Count);
-  history->Start(Caption);
-  return history.release();
-}
-
-void FreeDocumentHistory(THistory* History) { delete History; }
-
 THistoryEntry* THistory::Entries(int32_t Index) const {
   if (Index < 0 || Index >= ItemsCount()) return nullptr;
   return FEntries[static_cast<size_t>(Index)].get();

@@ -42,7 +42,7 @@ void THistoryItemImpastoPropertiesData::Restore(TDocumentData* Document, THistor
                             impasto.Diffuse() != FDiffuse || impasto.Specular() != FSpecular ||
                             impasto.Highlight() != FHighlight;
   {
-    THistoryUpdateScope impastoScope(&impasto);
+    TUpdateScope impastoScope(&impasto);
     impasto.SetVisible(FVisible);
     impasto.SetLightPositionX(FLightPosX);
     impasto.SetLightPositionY(FLightPosY);

@@ -18,14 +18,6 @@ TRect RoundRect(const TFloatRect& Rect) {
                static_cast<int32_t>(std::nearbyint(Rect.Right)), static_cast<int32_t>(std::nearbyint(Rect.Bottom))};
 }
 
-THistoryUpdateScope::THistoryUpdateScope(TTesselPersistent* Object) : FObject(Object) {
-  if (FObject) FObject->BeginUpdate();
-}
-
-THistoryUpdateScope::~THistoryUpdateScope() {
-  if (FObject) FObject->EndUpdate();
-}
-
 const THistoryItemClassTable& StandardHistoryItemClasses() {
   static const THistoryItemClassTable classes{
       &MakeHistoryItemData<THistoryItemActiveLayerData>,

@@ -29,6 +29,7 @@
 #include "document/history/SelectionsDeletion.h"
 #include "document/history/SelectionsProperties.h"
 #include "document/history/TextLayerData.h"
+#include "platform/Scope.h"
 #include "tessel/Types.h"
 
 namespace velvorin {
@@ -41,18 +42,6 @@ TDocumentData& AsDocumentData(TDocumentData* Document);
 
 // A float rectangle with each edge taken to the nearest integer, halves to even.
 TRect RoundRect(const TFloatRect& Rect);
-
-// Opens an engine object's update bracket and closes it on every path.
-class THistoryUpdateScope {
- public:
-  explicit THistoryUpdateScope(TTesselPersistent* Object);
-  ~THistoryUpdateScope();
-  THistoryUpdateScope(const THistoryUpdateScope&) = delete;
-  THistoryUpdateScope& operator=(const THistoryUpdateScope&) = delete;
-
- private:
-  TTesselPersistent* FObject;
-};
 
 #define VELVORIN_HISTORY_ACCESSOR(Kind)                                          \
   inline THistoryItem##Kind##Data& Kind(THistoryItem& Item) {                    \

@@ -41,7 +41,7 @@ void THistoryItemLayerArrangementData::Restore(TDocumentData* Document, THistory
   for (const auto& [id, index] : FItems) order.emplace_back(index, id);
   std::sort(order.begin(), order.end());
   {
-    THistoryUpdateScope documentScope(document.Data());
+    TUpdateScope documentScope(document.Data());
     for (const auto& [index, id] : order)
       if (TPixelLayer* layer = document.Layer()->GetByID(id)) layer->SetIndex(index);
   }

@@ -62,7 +62,7 @@ void THistoryItemLayerExistenceData::Restore(TDocumentData* Document, THistoryIt
         other.Push(id, item.Index, item.Style);
     }
   }
-  THistoryUpdateScope documentScope(document.Data());
+  TUpdateScope documentScope(document.Data());
   if (Direction == FMakeDirection) {
     // Bottom first, so every layer lands at its stored index.
     std::vector<std::pair<int32_t, const TLayerCreationItem*>> order;

@@ -85,8 +85,8 @@ void THistoryItemLayerPropertiesData::Pop(TDocumentData& Document, int32_t Layer
   TRect old;
   bool changed = false;
   {
-    THistoryUpdateScope documentScope(Document.Data());
-    THistoryUpdateScope layerScope(layer);
+    TUpdateScope documentScope(Document.Data());
+    TUpdateScope layerScope(layer);
     old = layer->Bounds();
     changed = layer->Visible() != Item.Visible || layer->BlendMode() != Item.BlendMode ||
               layer->Opacity() != Item.Opacity || RoundRect(layer->Location()) != RoundRect(Item.Location);

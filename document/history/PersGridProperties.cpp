@@ -40,7 +40,7 @@ void THistoryItemPersGridPropertiesData::Restore(TDocumentData* Document, THisto
   if (Snapshot && !Snapshot->HasData(THistoryItemData::PersGridProperties))
     PersGridProperties(*Snapshot).Push(Document);
   {
-    THistoryUpdateScope documentScope(document.Data());
+    TUpdateScope documentScope(document.Data());
     TGridAccess& grid = *document.Grid();
     grid.SetPerspectiveVisible(FVisible);
     grid.SetPerspectiveHVisible(FHVisible);

@@ -121,9 +121,9 @@ void THistoryItemPixelLayerDataData::Pop(TDocumentData& Document, const TPixelDa
   TTesselBitmap* bitmap = LayerBitmap(layer, Key.Content);
   TRect changed;
   {
-    THistoryUpdateScope documentScope(Document.Data());
-    THistoryUpdateScope layerScope(layer);
-    THistoryUpdateScope bitmapScope(bitmap);
+    TUpdateScope documentScope(Document.Data());
+    TUpdateScope layerScope(layer);
+    TUpdateScope bitmapScope(bitmap);
     if (Item.RestoreMode == TPixelDataItemRestoreMode::Clear) {
       changed = TRect{0, 0, bitmap->Width(), bitmap->Height()};
       bitmap->SetSize(0, 0, TTesselColorFormat::None);

@@ -23,7 +23,7 @@ void THistoryItemSelectionExistenceData::Restore(TDocumentData* Document, THisto
   TDocumentData& document = AsDocumentData(Document);
   if (Snapshot && !Snapshot->HasData(FKind)) Snapshot->GetData(FKind).PushDocument(Document);
   if (Direction != FReleaseDirection) return;
-  THistoryUpdateScope documentScope(document.Data());
+  TUpdateScope documentScope(document.Data());
   if (!document.Selection()->IsPresent()) return;
   UpdateRestoreOptions(SelectionOutlineArea(document), {});
   document.Selection()->ReleaseMask();

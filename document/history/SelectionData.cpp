@@ -46,7 +46,7 @@ void THistoryItemSelectionDataData::Restore(TDocumentData* Document, THistoryIte
   if (!FPopDirections.Contains(Direction)) return;
   TTesselSelection* selection = document.Data()->Selection();
   {
-    THistoryUpdateScope selectionScope(selection);
+    TUpdateScope selectionScope(selection);
     if (FContents.Contains(THistoryItemSelectionDataContent::Mask) && FData) {
       TTesselBitmap* mask = selection->Mask();
       if (mask->Width() != FData->Width() || mask->Height() != FData->Height() ||

@@ -52,7 +52,7 @@ void THistoryItemSelectionsExistenceData::Restore(TDocumentData* Document, THist
         other.Push(id, item.Index);
     }
   }
-  THistoryUpdateScope documentScope(document.Data());
+  TUpdateScope documentScope(document.Data());
   if (Direction == FMakeDirection) {
     MakeAgain(selections);
     return;

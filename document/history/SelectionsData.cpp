@@ -42,8 +42,8 @@ void THistoryItemSelectionsDataData::Restore(TDocumentData* Document, THistoryIt
           return;
         }
         TTesselBitmap* mask = selection->Mask();
-        THistoryUpdateScope documentScope(document.Data());
-        THistoryUpdateScope maskScope(mask);
+        TUpdateScope documentScope(document.Data());
+        TUpdateScope maskScope(mask);
         if (mask->Width() != Item.Width || mask->Height() != Item.Height || mask->ColorFormat() != Item.ColorFormat)
           mask->SetSize(Item.Width, Item.Height, Item.ColorFormat);
         if (Item.Data && mask->TileManager())

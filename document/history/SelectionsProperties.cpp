@@ -30,7 +30,7 @@ void THistoryItemSelectionsPropertiesData::Restore(TDocumentData* Document, THis
           Log::Warning("Invalid selection popped");
           return;
         }
-        THistoryUpdateScope documentScope(document.Data());
+        TUpdateScope documentScope(document.Data());
         selection->SetName(Item.Name);
         selection->SetLocation(Item.Location);
       });

@@ -54,9 +54,9 @@ void THistoryItemTextLayerDataData::Restore(TDocumentData* Document, THistoryIte
           return;
         }
         {
-          THistoryUpdateScope documentScope(document.Data());
-          THistoryUpdateScope layerScope(text);
-          THistoryUpdateScope bitmapScope(text->Pixel());
+          TUpdateScope documentScope(document.Data());
+          TUpdateScope layerScope(text);
+          TUpdateScope bitmapScope(text->Pixel());
           text->SetFontName(Item.FontName);
           text->SetFontSize(Item.FontSize);
           text->SetFontStyle(Item.FontStyle);

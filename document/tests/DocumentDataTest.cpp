@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "document/history/History.h"
 #include "document/tests/DocumentTestSupport.h"
@@ -39,6 +43,56 @@ TEST_F(DocumentDataTest, FreshDocumentIsEmptyWithDefaults) {
   EXPECT_EQ(doc->History()->EntryCount(), 1);
   ASSERT_NE(doc->History()->Entries(0), nullptr);
   EXPECT_EQ(doc->History()->Entries(0)->Caption(), "New");
+}
+
+// Notes what documents ask of it; its histories are only addresses, never used.
+class TRecordingHistoryFactory : public IDocumentHistoryFactory {
+ public:
+  THistory* NewHistory(TDocumentData* Document, int32_t Count, const std::string& Caption) override {
+    Made.push_back({Document, Count, Caption});
+    return reinterpret_cast<THistory*>(&Made.back());
+  }
+  void FreeHistory(THistory* History) override { Freed.push_back(History); }
+  struct TCall {
+    TDocumentData* Document;
+    int32_t Count;
+    std::string Caption;
+  };
+  std::deque<TCall> Made;
+  std::vector<THistory*> Freed;
+};
+
+// Puts the factory the test program registered back, whatever the test did.
+struct TFactoryRestore {
+  std::shared_ptr<IDocumentHistoryFactory> Saved = GetDocumentHistoryFactory();
+  ~TFactoryRestore() { SetDocumentHistoryFactory(Saved); }
+};
+
+TEST_F(DocumentDataTest, HistoryComesFromTheRegisteredFactoryAndGoesBackToIt) {
+  TFactoryRestore restore;
+  auto first = std::make_shared<TRecordingHistoryFactory>();
+  SetDocumentHistoryFactory(first);
+  auto doc = std::make_unique<TDocumentData>("", 10, 10, 72, TTesselColorMode::RGB8, "New", 7, false, "Velvorin");
+  ASSERT_EQ(first->Made.size(), 1u);
+  EXPECT_EQ(first->Made[0].Document, doc.get());
+  EXPECT_EQ(first->Made[0].Count, 7);
+  EXPECT_EQ(first->Made[0].Caption, "New");
+  EXPECT_EQ(doc->History(), reinterpret_cast<THistory*>(&first->Made[0]));
+
+  // A document frees its history through the factory it was made with.
+  auto second = std::make_shared<TRecordingHistoryFactory>();
+  SetDocumentHistoryFactory(second);
+  THistory* const history = doc->History();
+  doc.reset();
+  EXPECT_EQ(first->Freed, std::vector<THistory*>{history});
+  EXPECT_TRUE(second->Freed.empty());
+}
+
+TEST_F(DocumentDataTest, WithoutAFactoryDocumentsHaveNoHistory) {
+  TFactoryRestore restore;
+  SetDocumentHistoryFactory(nullptr);
+  TDocumentData doc("", 10, 10, 72, TTesselColorMode::RGB8, "New", 7, false, "Velvorin");
+  EXPECT_EQ(doc.History(), nullptr);
 }
 
 TEST_F(DocumentDataTest, NewCountRisesOnlyForUntitledDocuments) {

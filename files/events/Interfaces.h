@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/events/Events.h"
+#include "files/events/PlayerStatus.h"
 #include "files/events/Protection.h"
 #include "platform/EnumSet.h"
 #include "services/StreamHelper.h"
@@ -39,15 +40,6 @@ class IEventsExecutor {
   virtual bool CanExecute(TEventsItem* Item) = 0;
   // On the player's thread; True when it succeeded.
   virtual bool Execute(TEventsItem* Item) = 0;
-};
-
-enum class TEventsPlayerStatus : uint8_t { Idle, Playing, Paused, Canceled, Finished, Error };
-
-struct TEventsPlayerStatistics {
-  // In 100-nanosecond ticks.
-  int64_t Duration = 0;
-  int32_t Total = 0;
-  int32_t Played = 0;
 };
 
 class IEventsPlayer {

@@ -144,11 +144,7 @@ int32_t TInternalPluginVLDReader::Open(const std::string& FileName) {
   loader.SetOnValidateFont(FFontCheck);
   loader.SetOnCheckHeader([this](uint32_t W, uint32_t H, uint8_t Bpp) { return CheckHeader(W, H, Bpp); });
   loader.SetCheck(FCheck);
-  int32_t history = 10;
-  if (FPreferences) {
-    const TValue value = FPreferences->GetValue(TPreferencesEntry::HistoryCount);
-    if (IsInteger(value)) history = std::get<int32_t>(value);
-  }
+  const int32_t history = FPreferences ? FPreferences->GetValueAs<int32_t>(TPreferencesEntry::HistoryCount, 10) : 10;
   std::unique_ptr<TDocumentData> document;
   if (FProgress) FProgress->Show(Translate("Reading document"), 100);
   bool loaded = false;

@@ -84,11 +84,7 @@ void TInternalPluginVLDWriter::Register(TPluginRegistry& Registry) {
 int32_t TInternalPluginVLDWriter::Save(const std::string& FileName) {
   TDocumentData* document = FActiveDocument ? FActiveDocument() : nullptr;
   if (!document) return PLG_RESULT_NO_DOCUMENT;
-  bool compatible = false;
-  if (FPreferences) {
-    const TValue value = FPreferences->GetValue(TPreferencesEntry::VLDCompatability);
-    compatible = IsBoolean(value) && std::get<bool>(value);
-  }
+  const bool compatible = FPreferences && FPreferences->GetValueAs<bool>(TPreferencesEntry::VLDCompatability, false);
   const TFileSaverVersion version = compatible ? TFileSaverVersion::Version4Compatibility : TFileSaverVersion::Version5;
   if (compatible && FCheck) {
     const int64_t b = document->Mode() == TTesselColorMode::RGB8 ? 3 : document->Mode() == TTesselColorMode::RGB16 ? 6 : 0;

@@ -30,14 +30,13 @@ int RecoveryIntervalMilliseconds(TRecoveryInterval Interval) {
 namespace {
 
 bool PreferenceOn(IPreferences& Preferences, TPreferencesEntry Entry) {
-  const TValue value = Preferences.GetValue(Entry);
-  return !IsBoolean(value) || std::get<bool>(value);
+  // On unless turned off.
+  return Preferences.GetValueAs<bool>(Entry, true);
 }
 
 TRecoveryInterval PreferredInterval(IPreferences& Preferences) {
-  const TValue value = Preferences.GetValue(TPreferencesEntry::RecoveryInterval);
-  return IsString(value) ? EnumFromNameDef(std::get<std::string>(value), TRecoveryInterval::Every10Minutes)
-                         : TRecoveryInterval::Every10Minutes;
+  return Preferences.GetValueAs<TRecoveryInterval>(TPreferencesEntry::RecoveryInterval,
+                                                   TRecoveryInterval::Every10Minutes);
 }
 
 }  // namespace

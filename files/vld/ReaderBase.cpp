@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/Scope.h"
+
 namespace velvorin {
 
 size_t TBlockStream::Read(void* Buffer, size_t Count) {
@@ -186,13 +188,14 @@ void SetImpastoLighting(TTesselImpasto& Impasto, const float (&Values)[5], bool 
                             Impasto.Diffuse(), Impasto.Specular()};
   if (Impasto.Initialized() && std::memcmp(current, Values, sizeof current) == 0) return;
   // Inside an update each setter only stores its value; the tables are built once.
-  Impasto.BeginUpdate();
-  Impasto.SetLightPositionX(Values[0]);
-  Impasto.SetLightPositionY(Values[1]);
-  Impasto.SetHighlight(Values[2]);
-  Impasto.SetDiffuse(Values[3]);
-  Impasto.SetSpecular(Values[4]);
-  Impasto.EndUpdate();
+  {
+    TUpdateScope update(Impasto);
+    Impasto.SetLightPositionX(Values[0]);
+    Impasto.SetLightPositionY(Values[1]);
+    Impasto.SetHighlight(Values[2]);
+    Impasto.SetDiffuse(Values[3]);
+    Impasto.SetSpecular(Values[4]);
+  }
   Impasto.Calculate();
 }
 

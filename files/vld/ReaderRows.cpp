@@ -9,6 +9,7 @@
 
 #include "files/vld/RLE.h"
 #include "files/vld/TypesVersion5.h"
+#include "platform/Scope.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/ThreadPool.h"
 #include "tessel/TileManager.h"
@@ -199,14 +200,13 @@ bool ReadPixelRows(TStream& Stream, TTesselBitmap& Bitmap, uint8_t Encoding, uin
   if (Encoding != vld::EncodingZlib && rowBytes * n > MaxRowPacketBytes) return false;
   if (rowBytes > MaxRowPacketBytes) return false;
   if (Encoding > vld::EncodingZlib) return false;
-  Bitmap.BeginUpdate();
+  TUpdateScope update(Bitmap);
   bool ok = false;
   try {
     ok = TRowReader(Stream, Bitmap, rowBytes, Encoding == vld::EncodingZlib ? 1 : n).Read(Encoding, Progress);
   } catch (const std::exception&) {
     ok = false;
   }
-  Bitmap.EndUpdate();
   return ok;
 }
 

@@ -7,6 +7,7 @@
 #include "document/DocumentData.h"
 #include "files/vld/RLE.h"
 #include "files/vld/ReaderRows.h"
+#include "platform/Scope.h"
 #include "platform/TypeName.h"
 #include "tessel/BitmapHelper.h"
 
@@ -87,7 +88,7 @@ bool ReadLegacyPixels(TStream& Data, TTesselBitmap& Bitmap, uint8_t Compression,
   std::vector<uint8_t> packed;
   const TRLEDecoder decoder(8);
   TStreamHelper in(Data);
-  Bitmap.BeginUpdate();
+  TUpdateScope update(Bitmap);
   bool ok = true;
   try {
     for (int32_t y = 0; y < Bitmap.Height(); ++y) {
@@ -114,7 +115,6 @@ bool ReadLegacyPixels(TStream& Data, TTesselBitmap& Bitmap, uint8_t Compression,
   } catch (const std::exception&) {
     ok = false;
   }
-  Bitmap.EndUpdate();
   return ok;
 }
 
@@ -125,7 +125,7 @@ bool ReadLegacyMask(TStream& Data, TTesselBitmap& Mask, uint8_t Compression) {
   std::vector<uint8_t> row(static_cast<size_t>(width));
   std::vector<uint8_t> ahead;
   const TRLEDecoder decoder(8);
-  Mask.BeginUpdate();
+  TUpdateScope update(Mask);
   bool ok = true;
   try {
     for (int32_t y = 0; y < Mask.Height(); ++y) {
@@ -144,7 +144,6 @@ bool ReadLegacyMask(TStream& Data, TTesselBitmap& Mask, uint8_t Compression) {
   } catch (const std::exception&) {
     ok = false;
   }
-  Mask.EndUpdate();
   return ok;
 }
 
@@ -524,8 +523,8 @@ std::unique_ptr<TDocumentData> TReaderVersion4Legacy::ReadDocument(const std::st
                                               int32_t(FHeader.Dpi), TTesselColorMode::RGB8, UndoCaption,
                                               HistoryCount, true, AppName);
   TTesselDocument* engine = FDocument->Data();
-  engine->BeginUpdate();
-  try {
+  {
+    TUpdateScope update(*engine);
     ReadResult = ParseBlocks();
     FDocument->Layer()->SetActiveIndex(FActiveLayer);
     if (!FLayersToRender.empty()) {
@@ -539,11 +538,7 @@ std::unique_ptr<TDocumentData> TReaderVersion4Legacy::ReadDocument(const std::st
       }
       AddMessage(TReaderBaseMessage::TextLayerConvert);
     }
-  } catch (...) {
-    engine->EndUpdate();
-    throw;
   }
-  engine->EndUpdate();
   FLayersToGroup.clear();
   FLayersToRender.clear();
   if (!ReadResult) FDocument.reset();

@@ -2,6 +2,7 @@
 
 #include "document/DocumentData.h"
 #include "files/vld/ReaderVersion5Blocks.h"
+#include "platform/Scope.h"
 
 namespace velvorin {
 
@@ -47,15 +48,11 @@ std::unique_ptr<TDocumentData> TReaderVersion5::ReadDocument(const std::string& 
                                               int32_t(FHeader.DocumentHeight), int32_t(FHeader.Resolution), mode,
                                               UndoCaption, HistoryCount, true, AppName);
   TTesselDocument* engine = FDocument->Data();
-  engine->BeginUpdate();
-  try {
+  {
+    TUpdateScope update(*engine);
     ReadResult = ParseBlocks();
     FinishDocument();
-  } catch (...) {
-    engine->EndUpdate();
-    throw;
   }
-  engine->EndUpdate();
   if (!ReadResult) FDocument.reset();
   FLayerIDMapping.clear();
   FLayersToGroup.clear();

@@ -7,6 +7,7 @@
 #include "document/DocumentData.h"
 #include "files/events/Reader.h"
 #include "files/vld/ReaderRows.h"
+#include "platform/Scope.h"
 #include "platform/TypeName.h"
 
 namespace velvorin {
@@ -218,20 +219,18 @@ void TReaderVersion5BitmapLayerBlock::Process(const TVLDBlockDescription5& Block
       FReader.SetError(TReaderBlocksError::Abort, Name());
       return;
     }
-    pixel.BeginUpdate();
+    TUpdateScope update(pixel);
     pixel.SetSize(width, height, format);
     if (impasto) layer->AddImpasto();
     layer->SetLocation(place.Location());
-    pixel.EndUpdate();
     return;
   }
-  pixel.BeginUpdate();
+  TUpdateScope update(pixel);
   pixel.SetSize(Doc().Width(), Doc().Height(), pixel.ColorFormat() == TTesselColorFormat::None ? format : pixel.ColorFormat());
   layer->SetLocation(TFloatRect{0, 0, float(Doc().Width()), float(Doc().Height())});
   TLayerOptions options = layer->Options();
   options.Include(TLayerOption::Warning);
   layer->SetOptions(options);
-  pixel.EndUpdate();
 }
 
 void TReaderVersion5TextLayerBlock::Process(const TVLDBlockDescription5& Block, TStream& Data) {
@@ -259,7 +258,7 @@ void TReaderVersion5TextLayerBlock::Process(const TVLDBlockDescription5& Block, 
     return;
   }
   TTesselBitmap& pixel = *layer->Pixel();
-  pixel.BeginUpdate();
+  TUpdateScope update(pixel);
   pixel.SetSize(width, height, format);
   layer->SetLocation(place.Location());
   layer->SetFontSize(size);
@@ -275,7 +274,6 @@ void TReaderVersion5TextLayerBlock::Process(const TVLDBlockDescription5& Block, 
     options.Include(TLayerOption::Warning);
     layer->SetOptions(options);
   }
-  pixel.EndUpdate();
 }
 
 void TReaderVersion5GroupLayerBlock::Process(const TVLDBlockDescription5& Block, TStream& Data) {
@@ -356,13 +354,11 @@ void TReaderVersion5ImpastoPropsBlock::Process(const TVLDBlockDescription5& Bloc
   TStreamHelper in(Data);
   TTesselDocument& engine = *Doc().Data();
   TTesselImpasto& impasto = *engine.Impasto();
-  engine.BeginUpdate();
-  impasto.BeginUpdate();
+  TUpdateScope engineUpdate(engine);
+  TUpdateScope impastoUpdate(impasto);
   float values[5];
   for (float& value : values) value = in.ReadSingle();
   SetImpastoLighting(impasto, values, in.ReadByte() != 0);
-  impasto.EndUpdate();
-  engine.EndUpdate();
 }
 
 void TReaderVersion5SelectionPropsBlock::Process(const TVLDBlockDescription5& Block, TStream& Data) {
@@ -450,7 +446,7 @@ void TReaderVersion5TextLayerExBlock::Process(const TVLDBlockDescription5& Block
     else
       options.Exclude(Option);
   };
-  layer->Pixel()->BeginUpdate();
+  TUpdateScope update(*layer->Pixel());
   set(TLayerFontOption::StrikeOut, in.ReadByte());
   set(TLayerFontOption::Underline, in.ReadByte());
   if (size > 6) {
@@ -466,7 +462,6 @@ void TReaderVersion5TextLayerExBlock::Process(const TVLDBlockDescription5& Block
     layer->SetDisplacement(tail.ReadInteger());
   }
   layer->SetFontOptions(options);
-  layer->Pixel()->EndUpdate();
 }
 
 void TReaderVersion5ImpastoLayerBlock::Process(const TVLDBlockDescription5& Block, TStream& Data) {
@@ -482,16 +477,14 @@ void TReaderVersion5ImpastoLayerBlock::Process(const TVLDBlockDescription5& Bloc
     FReader.SetError(TReaderBlocksError::Abort, Name());
     return;
   }
-  layer->BeginUpdate();
+  TUpdateScope layerUpdate(*layer);
   if (!layer->HasImpasto()) layer->AddImpasto();
   TTesselBitmap& impasto = *layer->Impasto();
-  impasto.BeginUpdate();
+  TUpdateScope impastoUpdate(impasto);
   if (impasto.Width() != width || impasto.Height() != height) {
     impasto.SetSize(width, height, impasto.ColorFormat() == TTesselColorFormat::None ? format : impasto.ColorFormat());
     Log::Warning("Invalid impasto layer size");
   }
-  impasto.EndUpdate();
-  layer->EndUpdate();
 }
 
 void TReaderVersion5EventDataExBlock::Process(const TVLDBlockDescription5& Block, TStream& Data) {
@@ -650,9 +643,8 @@ void TReaderVersion5TextDataBlock::Process(const TVLDBlockDescription5& Block, T
     Wrong();
     return;
   }
-  layer->Pixel()->BeginUpdate();
+  TUpdateScope update(*layer->Pixel());
   layer->TextData() = std::move(lines);
-  layer->Pixel()->EndUpdate();
 }
 
 }  // namespace

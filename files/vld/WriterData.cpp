@@ -10,6 +10,7 @@
 #include "files/vld/RLE.h"
 #include "files/vld/TypesVersion5.h"
 #include "platform/Format.h"
+#include "platform/Scope.h"
 #include "services/SafeFileStream.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/ThreadPool.h"
@@ -182,7 +183,7 @@ void FinishBlock(TStream& Stream, int64_t Start, uint32_t ID) {
 
 bool TVersion5WriterData::WritePixelData(TStream& Stream, uint32_t BlockID, uint32_t OwnerID, TTesselBitmap& Source,
                                          bool Compression, const TVersion5WriterProgressEvent& Progress) {
-  Source.BeginUpdate();
+  TUpdateScope update(Source);
   const int64_t start = Stream.Position();
   try {
     const int64_t dataSize = int64_t(Source.Width()) * Source.Height() * Source.Bpp();
@@ -202,10 +203,8 @@ bool TVersion5WriterData::WritePixelData(TStream& Stream, uint32_t BlockID, uint
     FinishBlock(Stream, start, BlockID);
   } catch (const std::exception&) {
     RewindStream(Stream, start);
-    Source.EndUpdate();
     return false;
   }
-  Source.EndUpdate();
   return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The paint engine as the rest of the program uses it: one-time start-up and the
 // stroke calls. The start-up step, the painting tools and the brush previews hold it
-// through this interface; the container gives all of them the one engine.
-#include "paintcore/PaintInput.h"
-
+// through this interface; the container gives all of them the one engine. Callers
+// include paintcore/PaintInput.h for the samples they pass.
 namespace velvorin {
 
+struct TPaintCorePaintInput;
 struct TPaintCorePaintSettings;
 class TPaintCoreBrushData;
 

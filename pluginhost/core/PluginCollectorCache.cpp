@@ -10,6 +10,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Format.h"
+#include "platform/SafeFile.h"
 #include "platform/TextEncoding.h"
 #include "services/Hash.h"
 #include "services/Log.h"
@@ -187,22 +188,8 @@ bool TPluginCollectorCache::ExportRegistry(const std::string& FileName, uint8_t 
         continue;
       if (SaveToStream(records, *item, FileChecksum(item->Module.Path))) ++count;
     }
-    // Written beside the target and renamed over it, so a failed write never leaves
-    // a half cache behind.
-    const std::string temporary = FileName + ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      if (!out) throw std::runtime_error("Cannot create file");
-      const std::string header = Header(count, Flags);
-      out.write(header.data(), static_cast<std::streamsize>(header.size()));
-      out.write(records.data(), static_cast<std::streamsize>(records.size()));
-      out.close();
-      if (!out) throw std::runtime_error("Write error");
-    }
-    if (std::rename(temporary.c_str(), FileName.c_str()) != 0) {
-      std::remove(temporary.c_str());
-      throw std::runtime_error("Cannot replace file");
-    }
+    // Replaced in one step, so a failed write never leaves a half cache behind.
+    WriteFileSafely(FileName, Header(count, Flags) + records);
     return true;
   } catch (const std::exception& e) {
     Log::Error(e, Format("Failed to save to file %s", FileName));

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/GUID.h"
 #include "presets/interfaces/PresetPreview.h"
-#include "services/StreamHelper.h"
 
 namespace velvorin {
 

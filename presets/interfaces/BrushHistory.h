@@ -1,6 +1,6 @@
 #pragma once
 // The recently used brush variants.
-#include "services/StreamHelper.h"
+#include "platform/GUID.h"
 
 namespace velvorin {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "paintcore/BrushSettings.h"
-#include "services/StreamHelper.h"  // TGUID
+#include "platform/GUID.h"
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/SessionStore.h"
 

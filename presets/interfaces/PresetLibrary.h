@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/StreamHelper.h"
+#include "platform/GUID.h"
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/SessionStore.h"
 

@@ -9,6 +9,7 @@
 #include "platform/Format.h"
 #include "services/ApplicationFolders.h"
 #include "services/Log.h"
+#include "tessel/Bitmap.h"
 
 namespace velvorin {
 

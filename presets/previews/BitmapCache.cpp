@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "services/Log.h"
+#include "services/StreamHelper.h"
 
 namespace velvorin {
 

@@ -106,7 +106,7 @@ TVelvorinVersion TPresetsMigrator::FindInstalledVersion() {
 }
 
 bool TPresetsMigrator::Migrate() {
-  if (!TValueHelper::AsBooleanDef(FPreferences->GetValue(TPreferencesEntry::MigratePresets), true)) return false;
+  if (!FPreferences->GetValueAs<bool>(TPreferencesEntry::MigratePresets, true)) return false;
   const TVelvorinVersion installed = FindInstalledVersion();
   Log::Info("Current: %s", EnumName(TVelvorinVersion::All80));
   Log::Info("Installed: %s", EnumName(installed));

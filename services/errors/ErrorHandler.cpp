@@ -58,13 +58,6 @@ const std::array<std::string, 31>& Templates() {
   return templates;
 }
 
-std::string ValueText(const TValue& Value) {
-  if (IsString(Value)) return std::get<std::string>(Value);
-  if (IsInteger(Value)) return std::to_string(std::get<int32_t>(Value));
-  if (IsBoolean(Value)) return std::get<bool>(Value) ? "True" : "False";
-  return {};
-}
-
 }  // namespace
 
 const std::string& ErrorCodeTemplate(TErrorCode Code) {
@@ -148,8 +141,7 @@ void TErrorHandler::ShowMessage(TErrorCode ErrorCode, const TErrorArgs& Args, co
 
 bool TErrorHandler::UsesExtendedPath(TErrorCode ErrorCode) {
   if (ErrorCode == TErrorCode::UnhandledException || !FContainer->IsRegistered<IPreferences>()) return true;
-  const TValue value = FContainer->Resolve<IPreferences>()->GetValue(TPreferencesEntry::ExtendedErrorReporting);
-  return IsBoolean(value) && std::get<bool>(value);
+  return FContainer->Resolve<IPreferences>()->GetValueAs<bool>(TPreferencesEntry::ExtendedErrorReporting, false);
 }
 
 // The report carries the English text whatever the user's language.

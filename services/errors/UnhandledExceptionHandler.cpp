@@ -100,8 +100,8 @@ bool TUnhandledExceptionHandler::ShouldReport(TExceptionSource Source) {
   const TPreferencesEntry entry = Source == TExceptionSource::PaintCore
                                       ? TPreferencesEntry::PaintCoreErrorReporting
                                       : TPreferencesEntry::UIFrameworkErrorReporting;
-  const TValue value = FContainer->Resolve<IPreferences>()->GetValue(entry);
-  return !(IsBoolean(value) && !std::get<bool>(value));
+  // On unless turned off.
+  return FContainer->Resolve<IPreferences>()->GetValueAs<bool>(entry, true);
 }
 
 void TUnhandledExceptionHandler::HandleException(TExceptionSource Source,

@@ -181,6 +181,16 @@ class IPreferences {
   // A copy of the entry's current value; throws for a deprecated entry.
   virtual TValue GetValue(TPreferencesEntry Entry) = 0;
   virtual void SetValue(TPreferencesEntry Entry, const TValue& Value) = 0;
+
+  // The entry's value read as T (ValueAs), else Def.
+  template <class T>
+  T GetValueAs(TPreferencesEntry Entry, const std::type_identity_t<T>& Def) {
+    return ValueAs<T>(GetValue(Entry), Def);
+  }
+  // The entry's integer held within [Min, Max] (ValueInRange), else Def.
+  int32_t GetValueInRange(TPreferencesEntry Entry, int32_t Min, int32_t Max, int32_t Def) {
+    return ValueInRange(GetValue(Entry), Min, Max, Def);
+  }
 };
 
 // LanguageFile and IconStyle as read from the file at creation; an empty value
@@ -189,6 +199,12 @@ class IStartupPreferences {
  public:
   virtual ~IStartupPreferences() = default;
   virtual TValue GetValue(TPreferencesEntry Entry) = 0;
+
+  // The entry's value read as T (ValueAs), else Def.
+  template <class T>
+  T GetValueAs(TPreferencesEntry Entry, const std::type_identity_t<T>& Def) {
+    return ValueAs<T>(GetValue(Entry), Def);
+  }
 };
 
 }  // namespace velvorin

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -12,12 +13,10 @@ namespace {
 int32_t ReadMaxCount(const std::shared_ptr<IPreferences>& Preferences) {
   if (!Preferences) return TMostRecentlyUsed::DefaultMaxCount;
   try {
-    const TValue value = Preferences->GetValue(TPreferencesEntry::MRUCount);
-    if (const auto* count = std::get_if<int32_t>(&value)) return std::max(*count, 0);
+    return Preferences->GetValueInRange(TPreferencesEntry::MRUCount, 0, INT32_MAX, TMostRecentlyUsed::DefaultMaxCount);
   } catch (const std::exception&) {
-    // Fall back to the default below.
+    return TMostRecentlyUsed::DefaultMaxCount;
   }
-  return TMostRecentlyUsed::DefaultMaxCount;
 }
 
 int32_t KeyToInteger(const std::string& Key) {

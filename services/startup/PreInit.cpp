@@ -47,8 +47,7 @@ void TStartupShutdownPreInitTask::Run() {
   CreateFolder(GetLocalCacheFolder());
   FPreferences->LoadFrom(GetPreferencesFileName());
 
-  const TValue logging = FPreferences->GetValue(TPreferencesEntry::Logging);
-  if (!(IsBoolean(logging) && std::get<bool>(logging))) {
+  if (!FPreferences->GetValueAs<bool>(TPreferencesEntry::Logging, false)) {
     // No log wanted: the lines kept until now are let go (errors reached stderr already).
     logging::TLog::Configure({}, {}, {});
     return;

@@ -85,8 +85,7 @@ void TStartupShutdownTesselInitTask::Execute() {
 }
 
 std::string TStartupShutdownTesselInitTask::ChooseTempFolder() {
-  const std::string preferred =
-      TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::TempDir));
+  const std::string preferred = FPreferences->GetValueAs<std::string>(TPreferencesEntry::TempDir, {});
   if (!preferred.empty() && DirectoryExists(preferred)) return preferred;
   const std::string folder = GetTempFolder();
   FPreferences->SetValue(TPreferencesEntry::TempDir, folder);
@@ -102,11 +101,10 @@ void TStartupShutdownTesselInitTask::Run() {
 
   FMemoryManager->SetTempName(SwapBaseName(RandomSwapNumber()));
   FMemoryManager->SetTempDir(tempFolder);
-  FMemoryManager->SetMaxMemoryPercent(
-      TValueHelper::AsIntegerDef(FPreferences->GetValue(TPreferencesEntry::MaxMemoryPercent), 75));
-  FMemoryManager->Initialize(TValueHelper::AsEnum(
-      FPreferences->GetValue(TPreferencesEntry::MemoryAllocator),
-      TTesselMemoryManagerAllocator::Default));
+  FMemoryManager->SetMaxMemoryPercent(FPreferences->GetValueInRange(
+      TPreferencesEntry::MaxMemoryPercent, TPreferences::MinMemoryPercent, TPreferences::MaxMemoryPercent, 75));
+  FMemoryManager->Initialize(FPreferences->GetValueAs<TTesselMemoryManagerAllocator>(
+      TPreferencesEntry::MemoryAllocator, TTesselMemoryManagerAllocator::Default));
 
   TTesselImpasto::InitImpastoGlobals();
 }

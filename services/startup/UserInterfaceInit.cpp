@@ -27,8 +27,7 @@ void TStartupShutdownUserInterfaceInitTask::Execute() {
 void TStartupShutdownUserInterfaceInitTask::Run() {
   FSharedResources->Initialize();
   // The style is in place before the first palette frame is created.
-  const TColorScheme scheme = TValueHelper::AsEnum(
-      FPreferences->GetValue(TPreferencesEntry::Style), TColorScheme::Light);
+  const TColorScheme scheme = FPreferences->GetValueAs<TColorScheme>(TPreferencesEntry::Style, TColorScheme::Light);
   FControlSet->SetStyleType(FControlSet->GetStyleTypeForColorScheme(scheme));
   FCustomCursor->Initialize();
   FControlSet->SetScrubbingEnabled(true);

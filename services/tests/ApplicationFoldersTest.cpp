@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/tests/EnvOverride.h"
@@ -69,8 +72,12 @@ TEST(ApplicationFolders, RootsFollowTheXdgFolders) {
 TEST(ApplicationFolders, ProgramFolderHoldsTheStandardFilesAndLibraries) {
   InitializeApplicationFolders();
   const std::string exe = ExecutableFile();
+  const std::string own = ProgramFolder();
+  SetProgramFolder({});
+  EXPECT_EQ(GetProgramFolder(), ExtractFileDir(exe));
+  SetProgramFolder(own);
   const std::string folder = GetProgramFolder();
-  EXPECT_EQ(folder, ExtractFileDir(exe));
+  EXPECT_EQ(folder, own);
   EXPECT_EQ(GetProgramFileName(), ExtractFileName(exe));
   EXPECT_EQ(GetUpdateLibraryFileName(), folder + "/Update.so");
   EXPECT_EQ(GetFilterPluginFileName(), folder + "/Filter.so");
@@ -97,6 +104,18 @@ TEST(ApplicationFolders, TempFolderFallsBackWhenTheTemporaryPathIsMissing) {
   }
   InitializeApplicationFolders();
   EXPECT_EQ(GetTempFolder(), TempPath() + "/");
+}
+
+// Tests run side by side: what one test puts in its program folder (a plug-in, an
+// update library) is not seen by another, while the built program files are.
+TEST(ApplicationFolders, EachTestHasAProgramFolderOfItsOwn) {
+  const std::string shared = ExtractFileDir(ExecutableFile());
+  const std::string own = GetProgramFolder();
+  ASSERT_NE(own, shared);
+  EXPECT_TRUE(std::filesystem::exists(PathCombine(own, ExtractFileName(ExecutableFile()))));
+  std::ofstream(GetFilterPluginFileName()) << "x";
+  EXPECT_TRUE(FileExists(GetFilterPluginFileName()));
+  EXPECT_FALSE(FileExists(PathCombine(shared, "Filter.so")));
 }
 
 }  // namespace

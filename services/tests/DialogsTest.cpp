@@ -60,7 +60,7 @@ class DialogsTest : public ::testing::Test {
                                           std::map<std::string, std::string>{{"Warning", "Warnung"}}), FBoxes);
   const TQDLMsgDlgButtons OkCancel{TQDLMsgDlgBtn::OK, TQDLMsgDlgBtn::Cancel};
   const TPreferencesEntry Warning = TPreferencesEntry::WarningLayerLocked;
-  bool Enabled() { return TValueHelper::AsBooleanDef(FPreferences->GetValue(Warning), false); }
+  bool Enabled() { return FPreferences->GetValueAs<bool>(Warning, false); }
 };
 
 TEST_F(DialogsTest, BoxesShowWhatTheyAreGivenAndTranslateTheirOwnTexts) {

@@ -12,6 +12,7 @@
 #include "platform/tests/EnvOverride.h"
 #include "services/ApplicationFolders.h"
 #include "services/Startup.h"
+#include "services/TransparencyGrid.h"
 #include "services/tests/SettingsTestSupport.h"
 
 namespace velvorin {
@@ -379,18 +380,77 @@ TEST(PreferencesValueTest, Colors) {
   EXPECT_EQ(TValueHelper::AsColorRGB8(TValue(123456)).R, 0x12);  // the text of the number
 }
 
-TEST(PreferencesValueTest, TypedReadings) {
-  EXPECT_EQ(TValueHelper::AsIntegerDef(TValue(5), 1), 5);
-  EXPECT_EQ(TValueHelper::AsIntegerDef(TValue(std::string("12")), 1), 12);
-  EXPECT_EQ(TValueHelper::AsIntegerDef(TValue(std::string("x")), 1), 1);
-  EXPECT_EQ(TValueHelper::AsIntegerDef(TValue(std::string("4294967297")), 1), 1);
-  EXPECT_EQ(TValueHelper::AsIntegerDef(TValue(true), 1), 1);
-  EXPECT_TRUE(TValueHelper::AsBooleanDef(TValue(std::string("TRUE")), false));
-  EXPECT_FALSE(TValueHelper::AsBooleanDef(TValue(std::string("0")), true));
-  EXPECT_TRUE(TValueHelper::AsBooleanDef(TValue(std::string("maybe")), true));
-  EXPECT_FALSE(TValueHelper::AsBooleanDef(TValue(0), true));
+TEST(PreferencesValueTest, ValueText) {
   EXPECT_EQ(TValueHelper::AsText(TValue(-3)), "-3");
+  EXPECT_EQ(TValueHelper::AsText(TValue(true)), "True");
+  EXPECT_EQ(TValueHelper::AsText(TValue()), "");
   EXPECT_EQ(TValueHelper::AsText(TValue(false)), "False");
+}
+
+// The one typed read gives what the value holds and the caller's default for any
+// other kind: it never converts one kind into another.
+TEST(PreferencesValueTest, ValueAsReadsOnlyWhatTheValueHolds) {
+  // Right kind.
+  EXPECT_TRUE(ValueAs<bool>(TValue(true), false));
+  EXPECT_FALSE(ValueAs<bool>(TValue(false), true));
+  EXPECT_EQ(ValueAs<int32_t>(TValue(-7), 3), -7);
+  EXPECT_EQ(ValueAs<std::string>(TValue(std::string("x")), "d"), "x");
+  EXPECT_EQ(ValueAs<TTestAllocator>(TValue(std::string("cACHING")), TTestAllocator::Default), TTestAllocator::Caching);
+  // Wrong kind: no conversion between texts, numbers and Booleans.
+  EXPECT_TRUE(ValueAs<bool>(TValue(0), true));
+  EXPECT_FALSE(ValueAs<bool>(TValue(std::string("True")), false));
+  EXPECT_EQ(ValueAs<int32_t>(TValue(std::string("12")), 3), 3);
+  EXPECT_EQ(ValueAs<int32_t>(TValue(true), 3), 3);
+  EXPECT_EQ(ValueAs<std::string>(TValue(5), "d"), "d");
+  EXPECT_EQ(ValueAs<TTestAllocator>(TValue(1), TTestAllocator::Caching), TTestAllocator::Caching);
+  // Missing.
+  EXPECT_EQ(ValueAs<std::string>(TValue(), "d"), "d");
+  EXPECT_EQ(ValueAs<int32_t>(TValue(), 3), 3);
+  EXPECT_EQ(ValueAs<TTestAllocator>(TValue(), TTestAllocator::Caching), TTestAllocator::Caching);
+  // Out of range: a text that names no value, a prefix of a name among them.
+  EXPECT_EQ(ValueAs<TTestAllocator>(TValue(std::string("Cach")), TTestAllocator::Caching), TTestAllocator::Caching);
+  EXPECT_EQ(ValueAs<TTestAllocator>(TValue(std::string("")), TTestAllocator::Caching), TTestAllocator::Caching);
+}
+
+TEST(PreferencesValueTest, ValueInRangeHoldsIntegersWithinTheirBounds) {
+  struct TCase {
+    TValue Value;
+    int32_t Expected;
+  };
+  const TCase cases[] = {
+      {TValue(50), 50},  {TValue(10), 10},     {TValue(100), 100},           {TValue(9), 10},
+      {TValue(0), 10},   {TValue(101), 100},   {TValue(INT32_MIN), 10},      {TValue(INT32_MAX), 100},
+      {TValue(), 75},    {TValue(true), 75},   {TValue(std::string("50")), 75},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ValueInRange(c.Value, 10, 100, 75), c.Expected) << ValueText(c.Value);
+}
+
+TEST_F(PreferencesTest, GetValueAsReadsTheEntryTyped) {
+  TPreferences preferences;
+  IPreferences& service = preferences;
+  service.SetValue(TPreferencesEntry::Logging, true);
+  service.SetValue(TPreferencesEntry::MRUCount, 4);
+  service.SetValue(TPreferencesEntry::TransparencyGridSize, std::string("large"));
+  EXPECT_TRUE(service.GetValueAs<bool>(TPreferencesEntry::Logging, false));
+  EXPECT_EQ(service.GetValueAs<int32_t>(TPreferencesEntry::MRUCount, 0), 4);
+  EXPECT_EQ(service.GetValueAs<TTransparencyGridSize>(TPreferencesEntry::TransparencyGridSize,
+                                                      TTransparencyGridSize::Default),
+            TTransparencyGridSize::Large);
+  EXPECT_EQ(service.GetValueAs<std::string>(TPreferencesEntry::TransparencyGridSize, {}), "large");
+  // Another kind than the one asked for reads as the default.
+  EXPECT_EQ(service.GetValueAs<int32_t>(TPreferencesEntry::Logging, 9), 9);
+  // A name the enumeration does not have reads as the default.
+  service.SetValue(TPreferencesEntry::TransparencyGridSize, std::string("huge"));
+  EXPECT_EQ(service.GetValueAs<TTransparencyGridSize>(TPreferencesEntry::TransparencyGridSize,
+                                                      TTransparencyGridSize::Small),
+            TTransparencyGridSize::Small);
+  // A number beyond the entry's bounds reads as the nearer bound.
+  service.SetValue(TPreferencesEntry::MaxMemoryPercent, 500);
+  EXPECT_EQ(service.GetValueInRange(TPreferencesEntry::MaxMemoryPercent, TPreferences::MinMemoryPercent,
+                                    TPreferences::MaxMemoryPercent, 75),
+            TPreferences::MaxMemoryPercent);
+  // An entry that is no longer kept is refused, typed or not.
+  EXPECT_THROW(service.GetValueAs<int32_t>(TPreferencesEntry::Deprecated1, 0), EPreferencesNotSupported);
 }
 
 // --- start-up preferences ---

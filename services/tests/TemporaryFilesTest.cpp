@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/SafeFile.h"
 #include "services/SafeFileStream.h"
 #include "services/TemporaryFiles.h"
 #include "services/tests/PrivateFolders.h"
@@ -71,6 +72,43 @@ TEST_F(TemporaryFilesTest, SaveKilledWhileWritingIsRemovedAtTheNextStart) {
   stream.Commit();
   EXPECT_TRUE(fs::is_empty(Journal));
   EXPECT_EQ(std::distance(fs::directory_iterator(Documents), fs::directory_iterator()), 1);
+}
+
+// Every safe write, not only the stream's, is listed while its temporary file exists
+// and forgotten once the file is renamed or dropped, also when the rename fails.
+TEST_F(TemporaryFilesTest, EverySafeFileIsListedWhileItsTemporaryFileExists) {
+  const auto records = [&] {
+    return fs::exists(Journal) ? std::distance(fs::directory_iterator(Journal), fs::directory_iterator()) : 0;
+  };
+  const std::string target = (Documents / "cache.bin").string();
+  {
+    TSafeFile file(target);
+    EXPECT_EQ(records(), 1);
+    std::ifstream record(Journal / TemporaryFileSuffix(file.TempName()));
+    std::string listed;
+    std::getline(record, listed);
+    EXPECT_EQ(listed, fs::absolute(file.TempName()).string());
+    file.Write("1", 1);
+    file.Commit();
+    EXPECT_EQ(records(), 0);
+  }
+  {
+    TSafeFile file(target);
+    file.Discard();
+    EXPECT_EQ(records(), 0);
+  }
+  {
+    TSafeFile dropped(target);
+    EXPECT_EQ(records(), 1);
+  }
+  EXPECT_EQ(records(), 0);
+  // The rename fails: a folder stands where the file goes.
+  const std::string folder = (Documents / "folder").string();
+  fs::create_directories(fs::path(folder) / "inside");
+  TSafeFile file(folder);
+  EXPECT_THROW(file.Commit(), ESafeFileError);
+  EXPECT_EQ(records(), 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Documents), fs::directory_iterator()), 2);
 }
 
 TEST_F(TemporaryFilesTest, OnlyOurOwnNamesOfGoneWritersAreRemoved) {

@@ -116,8 +116,7 @@ void TProductUpdater::CheckScheduled() {
   } leave{FBusy};
   Log::Verbose("Checking scheduled for updates");
   const int64_t now = FNow();
-  const TValue automatic = FPreferences->GetValue(TPreferencesEntry::AutomaticUpdate);
-  const bool on = IsBoolean(automatic) && std::get<bool>(automatic);
+  const bool on = FPreferences->GetValueAs<bool>(TPreferencesEntry::AutomaticUpdate, false);
   const int64_t hours = (now > FLastCheck ? now - FLastCheck : FLastCheck - now) / 3600;
   if (!on || hours <= 23) return;
   if (!IsProgramFolderWritable()) {

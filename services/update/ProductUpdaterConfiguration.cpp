@@ -25,8 +25,7 @@ std::string WithDelimiter(std::string Folder) {
 }
 
 bool PreferenceOn(IPreferences& Preferences, TPreferencesEntry Entry) {
-  const TValue value = Preferences.GetValue(Entry);
-  return IsBoolean(value) && std::get<bool>(value);
+  return Preferences.GetValueAs<bool>(Entry, false);
 }
 
 }  // namespace
@@ -75,9 +74,8 @@ update::TKVRClient4DConfiguration TProductUpdaterConfiguration::Get() {
   c.UpdateUrl = server && *server ? server : DefaultUpdateServer;
   c.IndexFile = "index.dat";
 
-  const TValue channelValue = FPreferences->GetValue(TPreferencesEntry::UpdateChannel);
-  const std::string channelText = IsString(channelValue) ? std::get<std::string>(channelValue) : std::string();
-  const auto channel = EnumFromNameDef(channelText, TProductUpdaterChannel::Release);
+  const auto channel =
+      FPreferences->GetValueAs<TProductUpdaterChannel>(TPreferencesEntry::UpdateChannel, TProductUpdaterChannel::Release);
   c.UpdateChannel = AsciiLowerCase(EnumName(channel));
   Log::Verbose("Configuration.Channel: %s", c.UpdateChannel);
 

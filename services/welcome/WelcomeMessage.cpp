@@ -162,8 +162,7 @@ bool TWelcomeMessageDispatcher::GetFileExists(const std::string& FileName) {
 int32_t TWelcomeMessageDispatcher::GetFileRevision(const std::string&) { return GetReleaseVersion(); }
 
 std::string TWelcomeMessageDispatcher::GetColorScheme() {
-  const TValue style = FMessage.FPreferences->GetValue(TPreferencesEntry::Style);
-  const std::string name = IsString(style) ? std::get<std::string>(style) : std::string();
+  const std::string name = FMessage.FPreferences->GetValueAs<std::string>(TPreferencesEntry::Style, {});
   for (const char* scheme : {"System", "Light", "Dark"})
     if (AsciiLowerCase(name) == AsciiLowerCase(scheme)) return scheme;
   return "Light";

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <limits>
 
 #include "platform/Folders.h"
+#include "platform/SafeFile.h"
 #include "platform/TextEncoding.h"
 
 namespace velvorin {
@@ -244,49 +244,13 @@ std::string ReadFileBytes(const std::string& FileName) {
 }
 
 void WriteFileAtomic(const std::string& Target, std::string_view Bytes) {
-  // A link is followed, so the renamed file replaces what it points to, not the link.
-  std::string fileName = Target;
-  struct stat st;
-  if (::lstat(Target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(Target.c_str(), nullptr)) {
-      fileName = real;
-      std::free(real);
-    }
-  }
-  const bool replacing = ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  static std::atomic<unsigned> counter{0};
-  const std::string temp =
-      fileName + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0)
-    throw EXMLFileError("Cannot create file " + fileName + ": " + std::strerror(errno));
-  // A file the user made private stays private.
-  if (replacing) ::fchmod(fd, st.st_mode & 07777);
-  auto fail = [&](const char* What) {
-    const int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw EXMLFileError(std::string(What) + fileName + ": " + std::strerror(err));
-  };
-  size_t done = 0;
-  while (done < Bytes.size()) {
-    const ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("Cannot write file ");
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) fail("Cannot write file ");
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    throw EXMLFileError("Cannot write file " + fileName + ": " + std::strerror(err));
-  }
-  if (::rename(temp.c_str(), fileName.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    throw EXMLFileError("Cannot replace file " + fileName + ": " + std::strerror(err));
+  try {
+    WriteFileSafely(Target, Bytes);
+  } catch (const ESafeFileError& e) {
+    const char* what = e.Step() == TSafeFileStep::Create  ? "Cannot create file "
+                       : e.Step() == TSafeFileStep::Write ? "Cannot write file "
+                                                          : "Cannot replace file ";
+    throw EXMLFileError(what + e.FileName() + ": " + std::strerror(e.Error()));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "platform/Scope.h"
 #include "tessel/Composite.h"
 #include "tessel/LineClipping.h"
 
@@ -60,15 +61,13 @@ inline void ModePixel(uint32_t& Dst, uint32_t Color, TTesselDrawMode Mode) {
 // Runs fill inside one update bracket and notifies once, also after an exception.
 template <class TFigure>
 void Bracket(TTesselBackBuffer& Buffer, TFigure Figure) {
-  Buffer.BeginUpdate();
   try {
+    TUpdateScope update(Buffer);
     Figure();
   } catch (...) {
-    Buffer.EndUpdate();
     Buffer.Changed();
     throw;
   }
-  Buffer.EndUpdate();
   Buffer.Changed();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Scope.h"
 #include "tessel/Composite.h"
 #include "tessel/Configuration.h"
 #include "tessel/Transfer.h"
@@ -318,14 +319,9 @@ void TTesselCustomImage::WithProjectionLevel(const std::function<void(TTesselBit
   if (!FProjection) return;
   bool premultiplied = false;
   TTesselTileManager* manager = FProjection->TileManager(FScale, PyramidKeepLocked, premultiplied);
-  try {
-    TTesselBitmap level(manager);
-    Proc(level, premultiplied);
-  } catch (...) {
-    FProjection->Pyramid()->Unlock();
-    throw;
-  }
-  FProjection->Pyramid()->Unlock();
+  TLockScope lock(*FProjection->Pyramid(), TLockHeld{});
+  TTesselBitmap level(manager);
+  Proc(level, premultiplied);
 }
 
 void TTesselCustomImage::PaintBuffer(const TRect& ClipRect) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/Scope.h"
 #include "tessel/Logger.h"
 #include "tessel/MemoryManager.h"
 #include "tessel/display/BackBufferHelper.h"
@@ -77,16 +78,10 @@ void TTesselImageBox::ResizeBuffer(bool UseViewport) {
 
 void TTesselImageBox::DrawBufferRect(const TRect& R) {
   if (!FBuffer || !BufferValid() || !FPainter || R.IsEmpty() || FBuffer->Empty()) return;
-  FBuffer->Lock();
-  try {
-    const QImage image = TTesselBackBufferHelper::CreateImage(*FBuffer);
-    const QRect rect(R.Left, R.Top, R.Width(), R.Height());
-    FPainter->drawImage(rect, image, rect);
-  } catch (...) {
-    FBuffer->Unlock();
-    throw;
-  }
-  FBuffer->Unlock();
+  TLockScope lock(*FBuffer);
+  const QImage image = TTesselBackBufferHelper::CreateImage(*FBuffer);
+  const QRect rect(R.Left, R.Top, R.Width(), R.Height());
+  FPainter->drawImage(rect, image, rect);
 }
 
 void TTesselImageBox::Paint(const TRect& /*EventRect*/) {

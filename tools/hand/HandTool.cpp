@@ -13,7 +13,7 @@ THandTool::THandTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMes
 bool THandTool::IsPanButton(TMouseButton Button) {
   if (Button == TMouseButton::mbLeft) return true;
   if (Button != TMouseButton::mbMiddle) return false;
-  return TValueHelper::AsBooleanDef(FPreferences->GetValue(TPreferencesEntry::UseThirdMouseButton), false);
+  return FPreferences->GetValueAs<bool>(TPreferencesEntry::UseThirdMouseButton, false);
 }
 
 void THandTool::CenterDocument() {

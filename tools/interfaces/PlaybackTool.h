@@ -2,11 +2,13 @@
 // The playback tool: replays a recording while the rest of the interface is held still.
 #include <cstdint>
 
-#include "files/events/Interfaces.h"
+#include "files/events/PlayerStatus.h"
 #include "services/interfaces/Messenger.h"
 #include "tools/interfaces/Tools.h"
 
 namespace velvorin {
+
+class TEvents;
 
 // The player's final status and statistics of a replay.
 class TPlaybackToolFinishedMessage : public TPairMessage<TEventsPlayerStatus, TEventsPlayerStatistics> {

@@ -157,7 +157,7 @@ void TMoveToolLayerMover::Stop() {
 // --- The repainter ---
 
 TMoveToolMoveLayerRepainter::TMoveToolMoveLayerRepainter(IPreferences* Preferences) {
-  int32_t fps = Preferences ? TValueHelper::AsIntegerDef(Preferences->GetValue(TPreferencesEntry::MoveFps), 30) : 30;
+  int32_t fps = Preferences ? Preferences->GetValueAs<int32_t>(TPreferencesEntry::MoveFps, 30) : 30;
   if (fps <= 0) fps = 30;
   FTimer = std::make_unique<QTimer>();
   FTimer->setInterval(static_cast<int>(std::lround(1000.0 / fps)));
@@ -264,7 +264,7 @@ void TMoveToolMoveLayer::StartMoving(int32_t DocumentID, TPixelLayer* LayerToMov
 }
 
 bool TMoveToolMoveLayer::SnapWanted(bool SnapToBounds) {
-  return SnapToBounds && TValueHelper::AsBooleanDef(FPreferences->GetValue(TPreferencesEntry::SnapToBounds), true);
+  return SnapToBounds && FPreferences->GetValueAs<bool>(TPreferencesEntry::SnapToBounds, true);
 }
 
 void TMoveToolMoveLayer::RepaintArea(int32_t DocumentID, const TChangedArea& Area) {

@@ -268,7 +268,7 @@ void TMoveToolEventHandlerTransform::ShowOverlay(IDocument* Document, TPixelLaye
   if (!FOverlay.Add(Document)) return;
   FOverlay->SetLayer(Layer);
   TTransformOverlayOptions options{TTransformOverlayOption::Handles};
-  if (TValueHelper::AsBooleanDef(FMoveTool.Preferences().GetValue(TPreferencesEntry::TransformationFrame), true))
+  if (FMoveTool.Preferences().GetValueAs<bool>(TPreferencesEntry::TransformationFrame, true))
     options.Include(TTransformOverlayOption::Frame);
   FOverlay->SetOptions(options);
   FOverlay->Repaint();

@@ -1,17 +1,17 @@
 #include "tools/painting/Preferences.h"
 
-#include "services/Preferences.h"
+#include "services/interfaces/Preferences.h"
 
 namespace velvorin {
 
 void TPaintingToolPreferences::Load() {
   using E = TPreferencesEntry;
   IPreferences& p = *FPreferences;
-  FOutlineStyle = TValueHelper::AsEnum(p.GetValue(E::BrushOutlineStyle), TPaintingToolOutlineStyle::Precise);
-  FOutlinePainting = TValueHelper::AsBooleanDef(p.GetValue(E::BrushOutlinePainting), true);
-  FCursor = TValueHelper::AsEnum(p.GetValue(E::BrushCursor), TPaintingToolCursor::Default);
-  FIgnoreFirst = TValueHelper::AsBooleanDef(p.GetValue(E::BrushIgnoreFirst), false);
-  FLegacyResize = TValueHelper::AsBooleanDef(p.GetValue(E::BrushLegacyResize), false);
+  FOutlineStyle = p.GetValueAs<TPaintingToolOutlineStyle>(E::BrushOutlineStyle, TPaintingToolOutlineStyle::Precise);
+  FOutlinePainting = p.GetValueAs<bool>(E::BrushOutlinePainting, true);
+  FCursor = p.GetValueAs<TPaintingToolCursor>(E::BrushCursor, TPaintingToolCursor::Default);
+  FIgnoreFirst = p.GetValueAs<bool>(E::BrushIgnoreFirst, false);
+  FLegacyResize = p.GetValueAs<bool>(E::BrushLegacyResize, false);
 }
 
 }  // namespace velvorin

@@ -6,7 +6,7 @@
 
 #include "document/DocumentData.h"
 #include "platform/Thread.h"
-#include "services/Preferences.h"
+#include "services/interfaces/Preferences.h"
 #include "tessel/Layers.h"
 #include "tessel/display/Image.h"
 #include "tools/Overlay.h"
@@ -71,7 +71,7 @@ uint32_t PaintingToolRepaintInterval(int32_t BrushFps) {
 TPaintingToolRepainter::TPaintingToolRepainter(std::shared_ptr<IPreferences> Preferences)
     : FPreferences(std::move(Preferences)) {
   FTimer.SetInterval(PaintingToolRepaintInterval(
-      FPreferences ? TValueHelper::AsIntegerDef(FPreferences->GetValue(TPreferencesEntry::BrushFps), 30) : 30));
+      FPreferences ? FPreferences->GetValueAs<int32_t>(TPreferencesEntry::BrushFps, 30) : 30));
   FTimer.SetOnTimer([this] { OnTimer(); });
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "files/events/Interfaces.h"
 #include "platform/Container.h"
 #include "services/interfaces/UserInteraction.h"
 #include "tools/BaseTool.h"

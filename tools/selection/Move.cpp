@@ -127,7 +127,7 @@ void TSelectionToolMoveSelection::StartMoving(int32_t DocumentID, const TPoint& 
 }
 
 bool TSelectionToolMoveSelection::SnapWanted(bool SnapToBounds) {
-  return SnapToBounds && TValueHelper::AsBooleanDef(FPreferences->GetValue(TPreferencesEntry::SnapToBounds), true);
+  return SnapToBounds && FPreferences->GetValueAs<bool>(TPreferencesEntry::SnapToBounds, true);
 }
 
 void TSelectionToolMoveSelection::Repaint(int32_t DocumentID, const TRect& Area) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <iterator>
 
+#include "platform/Scope.h"
 #include "platform/ui/SvgImageList.h"
 #include "services/ApplicationFolders.h"
 #include "services/Log.h"
@@ -42,22 +43,21 @@ QString RemoveBlackFills(const QString& SvgText) {
 TGlyphImages::TGlyphImages(std::shared_ptr<IStandardResources> Resources,
                            std::shared_ptr<IStartupPreferences> Preferences)
     : FResources(std::move(Resources)) {
-  if (Preferences) {
-    const TValue value = Preferences->GetValue(TPreferencesEntry::IconStyle);
-    if (IsString(value)) FIconSet = EnumFromNameDef(std::get<std::string>(value), TIconSet::Filled);
-  }
+  if (Preferences) FIconSet = Preferences->GetValueAs<TIconSet>(TPreferencesEntry::IconStyle, TIconSet::Filled);
 }
 
 void TGlyphImages::Prepare(TSvgImageList& ImageList, TAlphaColor FillColor) {
   ImageList.SetAlwaysRender(true);
   if (ImageList.Count() == 0) return;
-  ImageList.BeginUpdate();
-  LoadIconSet(ImageList);
-  ImageList.EndUpdate();
+  {
+    TUpdateScope update(ImageList);
+    LoadIconSet(ImageList);
+  }
   if (ImageList.Tag() & IconSetColoredTag) return;
-  ImageList.BeginUpdate();
-  for (int i = 0; i < ImageList.Count(); ++i) ImageList.SetSvgText(i, RemoveBlackFills(ImageList.Item(i).SVGText));
-  ImageList.EndUpdate();
+  {
+    TUpdateScope update(ImageList);
+    for (int i = 0; i < ImageList.Count(); ++i) ImageList.SetSvgText(i, RemoveBlackFills(ImageList.Item(i).SVGText));
+  }
   Update(ImageList, FillColor);
 }
 
@@ -73,7 +73,7 @@ void TGlyphImages::LoadIconSet(TSvgImageList& ImageList) {
     if (!xml.empty() && ReadColoredOption(xml)) ImageList.SetTag(ImageList.Tag() | IconSetColoredTag);
   }
   TLog<TGlyphImages>::Info("Using icon set %s", setName);
-  ImageList.BeginUpdate();
+  TUpdateScope update(ImageList);
   for (int i = 0; i < ImageList.Count(); ++i) {
     const std::string name = ImageList.Item(i).SVGName.toStdString();
     const std::string file = folder + "/" + name + ".svg";
@@ -83,12 +83,11 @@ void TGlyphImages::LoadIconSet(TSvgImageList& ImageList) {
     else
       TLog<TGlyphImages>::Warning("Iconglyph \"%s\" does not exist", name);
   }
-  ImageList.EndUpdate();
 }
 
 void TGlyphImages::Update(TSvgImageList& ImageList, TAlphaColor FillColor) {
   if (ImageList.Tag() & IconSetColoredTag) return;
-  ImageList.BeginUpdate();
+  TUpdateScope update(ImageList);
   if (!ImageList.HasStyle()) ImageList.AddStyle(QStringLiteral("FillColor"));
   // Solid parts inherit the fill; line parts draw in currentColor, so both follow.
   const QString color = HexColor(FillColor);
@@ -97,7 +96,6 @@ void TGlyphImages::Update(TSvgImageList& ImageList, TAlphaColor FillColor) {
                                        "<g fill=\"%1\" color=\"%1\">&cur_svg;</g></svg>")
                             .arg(color));
   ImageList.ClearCache();
-  ImageList.EndUpdate();
 }
 
 }  // namespace velvorin

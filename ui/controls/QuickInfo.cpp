@@ -30,9 +30,7 @@ TQuickInfo::~TQuickInfo() = default;
 
 TQuickInfoLocation TQuickInfo::Location() const {
   if (!FPreferences) return TQuickInfoLocation::None;
-  const TValue value = FPreferences->GetValue(TPreferencesEntry::QuickInfo);
-  return IsString(value) ? EnumFromNameDef(std::get<std::string>(value), TQuickInfoLocation::None)
-                         : TQuickInfoLocation::None;
+  return FPreferences->GetValueAs<TQuickInfoLocation>(TPreferencesEntry::QuickInfo, TQuickInfoLocation::None);
 }
 
 bool TQuickInfo::Show(TQuickInfoStyle Style, std::shared_ptr<IQuickInfoContent> Content) {

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "platform/Container.h"
+#include "platform/Scope.h"
 #include "platform/ui/MessageManager.h"
 #include "platform/ui/SvgImageList.h"
 #include "services/Log.h"
@@ -70,11 +71,12 @@ std::unique_ptr<QFileDialog> CreatePresetsExportDialog(QWidget* Parent) {
 TSvgImageList* CreateBuiltInImageList(const QString& Name, const QStringList& Items, QObject* Parent) {
   auto* list = new TSvgImageList(Parent);
   list->setObjectName(Name);
-  list->BeginUpdate();
-  list->SetSize(18, 18);
-  list->SetAlwaysRender(true);
-  for (const QString& item : Items) list->Add(item, BuiltInIconSvg(item));
-  list->EndUpdate();
+  {
+    TUpdateScope update(*list);
+    list->SetSize(18, 18);
+    list->SetAlwaysRender(true);
+    for (const QString& item : Items) list->Add(item, BuiltInIconSvg(item));
+  }
   return list;
 }
 

@@ -455,7 +455,7 @@ bool TFireDockPanelManager::LoadFromStream(TStream& Stream) {
       std::string(root.attribute(Word::Version).as_string()) != Word::VersionValue)
     return false;
 
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   auto engine = std::make_unique<TFireDockLayoutEngine>(this);
   FLayoutEngine->SetCopyLayout(engine.get());
   bool loaded = false;

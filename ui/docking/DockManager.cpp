@@ -177,7 +177,7 @@ void TFireDockPanelManager::InsertDockPanel(TFireDockPanelBase* Panel, QSizeF De
   if (!Panel) return;
   // One bracket for both steps: a panel docked inside a target passes through a group
   // of its own, which must not be remembered as its place.
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   QSizeF size = DefaultSize;
   if (size.width() == 0 && size.height() == 0) {
     if (Area == TFireDockPanelArea::InsideDockPanelArea && GetLayoutPanel())
@@ -198,7 +198,7 @@ void TFireDockPanelManager::DockPanel(TFireDockPanelBase* Panel, TFireDockPanelA
   if (!TargetPanel || (targetControl && (targetControl->IsAutoHide() || targetControl->IsClosed())))
     TargetPanel = GetLayoutPanel();
   if (!TargetPanel) return;
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   const bool horizontal = IsHorizontalArea(Area);
   const bool after = Area == TFireDockPanelArea::RightDockPanelArea || Area == TFireDockPanelArea::BottomDockPanelArea;
 
@@ -260,7 +260,7 @@ void TFireDockPanelManager::RemoveDockPanel(TFireDockPanelBase* Panel) {
 }
 
 void TFireDockPanelManager::ClearDockPanels() {
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   if (FLayoutEngine) FLayoutEngine->ClearLayout(false);
 }
 
@@ -271,7 +271,7 @@ void TFireDockPanelManager::MoveDockPanel(TFireDockPanelBase* Panel, TFireDockPa
     const TFireDockPanelArray groups = Panel->FindPanels(DockClassName::TabbedLayoutPanel);
     if (groups.size() == 1) Panel = groups.front();
   }
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   if (dynamic_cast<TFireDockControlPanel*>(Panel)) {
     Panel->SetParentPanel(nullptr);
   } else {
@@ -286,7 +286,7 @@ void TFireDockPanelManager::DockPanelAsTab(TFireDockPanelBase* Panel, TFireDockP
   if (!Panel) return;
   if (dynamic_cast<TFireDockControlPanel*>(TargetPanel)) TargetPanel = TargetPanel->GetParentPanel();
   if (!TargetPanel) return;
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   if (dynamic_cast<TFireDockControlPanel*>(Panel)) {
     if (dynamic_cast<TFireDockTabbedLayoutPanel*>(TargetPanel)) Panel->SetParentPanel(TargetPanel);
   } else {
@@ -309,7 +309,7 @@ void TFireDockPanelManager::DockPanelAsTab(TFireDockPanelBase* Panel, TFireDockP
 void TFireDockPanelManager::DockPanelAsDocuments(TFireDockPanelBase* Source, TFireDockPanelArea Area,
                                                  TFireDockPanelBase* Target) {
   if (!Source) return;
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   for (TFireDockPanelBase* p : Source->FindPanels(DockClassName::ControlPanel)) {
     p->SetParentPanel(nullptr);
     auto* wrapper = new TFireDockDocumentTabbedLayoutPanel(this);
@@ -323,7 +323,7 @@ void TFireDockPanelManager::DockPanelAsDocuments(TFireDockPanelBase* Source, TFi
 
 TFireDockWindow* TFireDockPanelManager::AddDockWindow(TFireDockPanelBase* Panel, const QRect& ScreenRect) {
   if (!Panel) return nullptr;
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   if (dynamic_cast<TFireDockControlPanel*>(Panel)) {
     Panel->SetParentPanel(nullptr);
   } else {
@@ -348,7 +348,7 @@ bool TFireDockPanelManager::Notify(const TFireDockPanelNotifyEvent& Event, TFire
 void TFireDockPanelManager::ShowDockPanel(TFireDockPanelBase* Panel, bool SetFocus) {
   if (!Panel || !FLayoutEngine) return;
   if (Notify(OnShowPanel, Panel)) return;
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   auto* control = dynamic_cast<TFireDockControlPanel*>(Panel);
   if (control && control->IsClosed()) {
     if (auto* group = dynamic_cast<TFireDockTabbedLayoutPanel*>(control->GetInfo().LastOwner)) {
@@ -365,7 +365,7 @@ void TFireDockPanelManager::ShowDockPanel(TFireDockPanelBase* Panel, bool SetFoc
 
 void TFireDockPanelManager::CloseDockPanel(TFireDockPanelBase* Panel) {
   if (!Panel) return;
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   if (Notify(OnClosePanel, Panel)) return;
   Panel->SetParentPanel(nullptr);
 }
@@ -434,7 +434,7 @@ TFireDockPanelBase* TFireDockPanelManager::GetPanelOwner(TFireDockPanelBase* Pan
 
 void TFireDockPanelManager::ToggleDockPanelFloat(TFireDockPanelBase* Panel) {
   if (!Panel) return;
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   const bool toDocking = Panel->TopDockWindow() || Panel->IsAutoHide();
   const bool floating = !toDocking;
   if (dynamic_cast<TFireDockLayoutPanel*>(Panel)) {
@@ -491,7 +491,7 @@ void TFireDockPanelManager::SetDockPanelAutoHide(TFireDockPanelBase* Panel, bool
 
 void TFireDockPanelManager::AutoHideDockPanel(TFireDockPanelBase* Panel) {
   if (!Panel || !FLayoutEngine) return;
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   if (dynamic_cast<TFireDockControlPanel*>(Panel)) Panel = Panel->GetParentPanel();
   if (!Panel || (!Panel->GetParentPanel() && !Panel->GetDockWindow())) return;
   if (auto* side = dynamic_cast<TFireDockAutoHideLayoutPanel*>(Panel->GetParentPanel())) {
@@ -570,7 +570,7 @@ void TFireDockPanelManager::SetCentralControl(QWidget* Control) {
 
 void TFireDockPanelManager::SetCentralPanelVisible(bool Value) {
   if (Value == FCentralPanelVisible) return;
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   FCentralPanelVisible = Value;
   TFireDockPanelBase* central = FLayoutEngine ? FLayoutEngine->GetCentralPanel() : nullptr;
   if (central && central->GetParentPanel()) central->GetParentPanel()->ChildLayoutChanged();
@@ -598,7 +598,7 @@ void TFireDockPanelManager::FocusChangingHandler(QWidget* NewFocus) {
 
 void TFireDockPanelManager::StyleChangedHandler() {
   if (!FLayout) return;
-  TDockUpdate update(this);
+  TUpdateScope update(this);
   FThemeManager->LoadPalette(CurrentStyleResource());
   UpdateControlStyles(FLayout);
   if (FLayoutEngine) {

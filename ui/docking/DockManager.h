@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Scope.h"
+#include "platform/Scope.h"
 #include "ui/docking/DockPanel.h"
 #include "ui/docking/DockTypes.h"
 
@@ -193,22 +195,6 @@ class TFireDockPanelManager : public QObject {
   QSizeF FMinClientSize{250, 250};
   TFireDockMainFormLayout* FLayout = nullptr;
   std::vector<QPointer<TFireDockPanelBase>> FPendingFree;
-};
-
-// RAII for the update bracket.
-class TDockUpdate {
- public:
-  explicit TDockUpdate(TFireDockPanelManager* Manager) : FManager(Manager) {
-    if (FManager) FManager->BeginUpdate();
-  }
-  ~TDockUpdate() {
-    if (FManager) FManager->EndUpdate();
-  }
-  TDockUpdate(const TDockUpdate&) = delete;
-  TDockUpdate& operator=(const TDockUpdate&) = delete;
-
- private:
-  TFireDockPanelManager* FManager;
 };
 
 }  // namespace velvorin

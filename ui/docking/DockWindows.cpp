@@ -347,7 +347,7 @@ void TFireDockWindow::CloseDockPanel() {
   TFireDockPanelArray panels = FRootPanel->FindPanels(DockClassName::ControlPanel);
   const TFireDockPanelArray documents = FRootPanel->FindPanels(DockClassName::DocumentPanel);
   panels.insert(panels.end(), documents.begin(), documents.end());
-  TDockUpdate update(FManager);
+  TUpdateScope update(FManager);
   for (TFireDockPanelBase* p : panels) {
     auto* panel = static_cast<TFireDockControlPanel*>(p);
     if (panel->GetFeatures().Contains(TFireDockPanelFeature::DockPanelClosable)) panel->ClosePanel();
@@ -572,7 +572,7 @@ void TFireDockAutoHideWindow::DoRebuildTabs() {
 
 void TFireDockAutoHideWindow::TabChanged(int Index) {
   if (!FAutoHidePanel) return;
-  TDockUpdate update(FManager);
+  TUpdateScope update(FManager);
   TFireDockControlPanel* wasActive = FAutoHidePanel->ActivePanel();
   if (wasActive && FManager) FManager->CloseAutoHidePanels(false);
   TFireDockControlPanel* clicked = FTabBar->GetPanelByIndex(Index);

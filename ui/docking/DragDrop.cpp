@@ -117,7 +117,7 @@ void TFireDockDragDropObject::ExecDrag(TFireDockPanelBase* Panel, const QPoint& 
     auto* window = dynamic_cast<TFireDockWindow*>(Panel->GetDockWindow());
     const QRect rect = Panel->ScreenRect();
     {
-      TDockUpdate update(FManager);
+      TUpdateScope update(FManager);
       const bool wholeWindow = window && IsLayoutPanelType(Panel, TFireDockLayoutPanel::Kind::Split);
       if (!wholeWindow) {
         window = FManager->AddDockWindow(Panel, rect);
@@ -330,7 +330,7 @@ void TFireDockDragDropObject::UpdatePhantom() {
 
 void TFireDockDragDropObject::AcceptDrag() {
   if (!FManager) return;
-  TDockUpdate update(FManager);
+  TUpdateScope update(FManager);
   GuardFramework(DragDropClassName, [this] {
     if (FSnapPoint != QPoint(0, 0) || !FDockPanel) return;
     if (FAttach && FTargetPanel) {

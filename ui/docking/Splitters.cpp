@@ -66,7 +66,7 @@ void TFireDockSplitterBase::mouseMoveEvent(QMouseEvent* Event) {
   if (!IsPressed() || !GetLayoutOwner()) return;
   const QPointF delta = OwnerPoint(Event->globalPosition()) - FPressedPos;
   if (delta.isNull()) return;
-  TDockUpdate update(Manager());
+  TUpdateScope update(Manager());
   GuardFramework("TFireDockSplitterBase", [&] {
     if (!CalcAllowedRect(FAllowedRect, FUnitedRect)) return;
     QRectF cur = GetOwnerGeometry();

@@ -401,7 +401,7 @@ void TFireDockTabbedLayoutPanel::UnhookTitleBar(TFireDockControlPanel* Panel) {
 void TFireDockTabbedLayoutPanel::TitleCloseClick() {
   if (!FManager) return;
   if (FManager->CloseGroupOnButtonClick()) {
-    TDockUpdate update(FManager);
+    TUpdateScope update(FManager);
     for (TFireDockPanelBase* child : std::vector<TFireDockPanelBase*>(FChildPanelList))
       if (dynamic_cast<TFireDockControlPanel*>(child)) FManager->CloseDockPanel(child);
   } else if (FActivePanel) {

@@ -346,7 +346,7 @@ TEST_F(StartupStepsTest, PenCalibrationChangedDuringTheRunSurvivesTheExit) {
   for (auto id : TStartupShutdown::ShutdownTasks) Step(id)->Execute();
   TPreferences reloaded;
   ASSERT_TRUE(reloaded.LoadFrom(GetPreferencesFileName()));
-  EXPECT_EQ(TValueHelper::AsIntegerDef(reloaded.GetValue(TPreferencesEntry::PenPressurePower), 0), 142);
+  EXPECT_EQ(reloaded.GetValueAs<int32_t>(TPreferencesEntry::PenPressurePower, 0), 142);
   // The save came after the calibration was released.
   EXPECT_LT(FJournal->Index("PenCalibration.Release"), static_cast<int>(FJournal->Calls().size()));
 }

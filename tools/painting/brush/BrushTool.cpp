@@ -2,7 +2,7 @@
 
 #include "paintcore/BrushOperators.h"
 #include "paintcore/PaintCore.h"
-#include "services/Preferences.h"
+#include "services/interfaces/Preferences.h"
 #include "tools/BaseHelper.h"
 
 namespace velvorin {
@@ -17,7 +17,7 @@ bool TBrushToolCrosshair::GetEnabled() {
     TPaintCoreBrushType* type = FTool.Engine() ? FTool.Engine()->BrushOperators().GetType(b.General_BrushType) : nullptr;
     if (!type || !type->Features().Contains(TPaintCoreFeature::Method)) return false;
   }
-  return TValueHelper::AsBooleanDef(FTool.Preferences().GetValue(TPreferencesEntry::BrushCloneSource), true) &&
+  return FTool.Preferences().GetValueAs<bool>(TPreferencesEntry::BrushCloneSource, true) &&
          FTool.Settings().GetPaintMode() == TBrushToolPaintMode::Freehand;
 }
 

@@ -5,7 +5,7 @@
 
 #include "document/DocumentData.h"
 #include "services/Common.h"
-#include "services/Preferences.h"
+#include "services/interfaces/Preferences.h"
 #include "tools/painting/Steps.h"
 #include "tools/painting/brush/BrushVariant.h"
 
@@ -101,9 +101,9 @@ TLineF::TIntersection TLineF::Intersect(const TLineF& Other, TFloatPoint& Point)
 }
 
 bool TBrushToolInterpolatorFreehand::ShouldSmooth(TToolMouseEventSource Source) const {
-  if (!TValueHelper::AsBooleanDef(FPreferences->GetValue(TPreferencesEntry::BrushSmoothing), true)) return false;
-  const auto smoothFor = TValueHelper::AsEnum(FPreferences->GetValue(TPreferencesEntry::BrushSmoothingFor),
-                                              TBrushInterpolatorSmoothFor::MouseAndTablet);
+  if (!FPreferences->GetValueAs<bool>(TPreferencesEntry::BrushSmoothing, true)) return false;
+  const auto smoothFor = FPreferences->GetValueAs<TBrushInterpolatorSmoothFor>(
+      TPreferencesEntry::BrushSmoothingFor, TBrushInterpolatorSmoothFor::MouseAndTablet);
   return !(smoothFor == TBrushInterpolatorSmoothFor::MouseOnly && Source == TToolMouseEventSource::Tablet);
 }
 

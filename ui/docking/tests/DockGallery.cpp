@@ -166,7 +166,7 @@ TDockAreaGallery::TDockAreaGallery() {
   Frames = {tools, colors, swatches, layers, history, brush, info};
 
   {
-    TDockUpdate update(Area);
+    TUpdateScope update(Area);
     Tools = Area->AddDockPanel(tools, TFireDockPanelArea::LeftDockPanelArea, nullptr);
     Colors = Area->AddDockPanel(colors, QSizeF(260, 300), TFireDockPanelArea::RightDockPanelArea, nullptr);
     Area->AddDockPanel(swatches, TFireDockPanelArea::InsideDockPanelArea, Colors);
@@ -207,7 +207,7 @@ TCaptionGallery::TCaptionGallery() {
     return panel;
   };
   {
-    TDockUpdate update(Manager);
+    TUpdateScope update(Manager);
     Navigator = add(QStringLiteral("Navigator"), TFireDockPanelArea::RightDockPanelArea, nullptr, QSizeF(250, 220),
                     Note(QStringLiteral("Navigator")));
     History = add(QStringLiteral("History"), TFireDockPanelArea::BottomDockPanelArea, Navigator, QSizeF(250, 200),

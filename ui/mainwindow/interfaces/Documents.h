@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/EnumNames.h"
-#include "tessel/Overlays.h"
 #include "tessel/Types.h"
 
 namespace velvorin {
@@ -43,7 +42,10 @@ VELVORIN_ENUM_NAMES(TDocumentConvertOption, "DocumentToViewport", "ViewportToDoc
 enum class TDocumentOverlayOption : uint8_t { Add };
 VELVORIN_ENUM_NAMES(TDocumentOverlayOption, "Add");
 // Makes an overlay of one class in a viewer's overlay collection.
-using TDocumentOverlayClass = TTesselOverlayClass;
+class TTesselCustomOverlay;
+class TTesselOverlayCollection;
+// The overlay constructor of tessel/Overlays.h (TTesselOverlayClass).
+using TDocumentOverlayClass = TTesselCustomOverlay* (*)(TTesselOverlayCollection* Collection);
 
 // One document window. Main thread only, except ID and Data.
 class IDocument {

@@ -116,7 +116,7 @@ TEST_F(DialogBoxesTest, TheCheckBoxSwitchesAWarningOff) {
   EXPECT_EQ(FDialogs->MessageBox("Purge?", TQDLMsgDlgType::Warning,
                                  TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK, TQDLMsgDlgBtn::Cancel}, warning),
             mrOk);
-  EXPECT_FALSE(TValueHelper::AsBooleanDef(FPreferences->GetValue(warning), true));
+  EXPECT_FALSE(FPreferences->GetValueAs<bool>(warning, true));
 
   bool doNotShowAgain = true;
   bool startedTicked = false;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "commands/ClipboardData.h"
 #include "commands/CommandHelpers.h"
 #include "document/bitmap/Apply.h"
 #include "platform/Thread.h"

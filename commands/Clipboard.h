@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "commands/SystemClipboard.h"
-#include "commands/interfaces/Clipboard.h"
+#include "commands/ClipboardData.h"
 #include "platform/Container.h"
 #include "services/Log.h"
 #include "services/interfaces/Check.h"

@@ -1,6 +1,7 @@
 #include "commands/ClipboardCommands.h"
 
 #include "commands/ClipboardCopy.h"
+#include "commands/ClipboardData.h"
 #include "commands/CommandHelpers.h"
 #include "document/operations/Filler.h"
 #include "platform/Format.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "commands/ClipboardData.h"
 #include "commands/CommandHelpers.h"
 #include "document/bitmap/ColorFormatConverter.h"
 #include "document/bitmap/Copy.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/LayerTypes.h"
 #include "platform/EnumNames.h"
 #include "platform/EnumSet.h"
 #include "tessel/BitmapLayer.h"
@@ -24,16 +25,6 @@ class EInvalidOpException : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-enum class TLayerStyle : uint8_t { Pixel, Text, Group };
-VELVORIN_ENUM_NAMES(TLayerStyle, "Pixel", "Text", "Group");
-enum class TLayerLock : uint8_t { Position, Transparency, All };
-using TLayerLocking = TEnumSet<TLayerLock>;
-enum class TLayerOption : uint8_t { Grouped, Expanded, Warning };
-using TLayerOptions = TEnumSet<TLayerOption>;
-enum class TLayerFontStyle : uint8_t { Regular, Bold, Italic, BoldItalic };
-enum class TLayerFontOption : uint8_t { AntiAlias, StrikeOut, Underline, AllCaps, Kerning };
-using TLayerFontOptions = TEnumSet<TLayerFontOption>;
-enum class TLayerTextAlignment : uint8_t { Left, Center, Right };
 
 #pragma pack(push, 1)
 // Colour tag of a layer; not Valid means no tag.

@@ -15,8 +15,6 @@ namespace velvorin {
 
 class TTesselDocument;
 
-enum class TTesselSelectionAddMode : uint8_t { Normal, Add, Subtract, Cut };
-
 using TTesselSelectionOnMaskChangedEvent = std::function<void()>;
 
 class TTesselSelection : public TTesselThreadPersistent {

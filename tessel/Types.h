@@ -6,6 +6,9 @@
 
 namespace velvorin {
 
+// How a new selection mask joins the one the document holds.
+enum class TTesselSelectionAddMode : uint8_t { Normal, Add, Subtract, Cut };
+
 // Signed 16.16 fixed point: 65536 is 1.0.
 using TFixed = int32_t;
 inline constexpr TFixed FixedOne = 65536;

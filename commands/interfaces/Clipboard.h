@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/EnumNames.h"
-#include "tessel/Bitmap.h"
 #include "tessel/Types.h"
 
 namespace velvorin {
@@ -37,50 +36,6 @@ class IClipboardData {
  public:
   virtual ~IClipboardData() = default;
   virtual TClipboardContent Content() const { return TClipboardContent::None; }
-};
-
-class TClipboardBitmapData : public IClipboardData {
- public:
-  TClipboardBitmapData() = default;
-  // Shares the tiles of the given, non-empty bitmaps (copied on their first write).
-  TClipboardBitmapData(const TClipboardLocation& Location, TTesselBitmap* Pixel, TTesselBitmap* Impasto)
-      : FLocation(Location) {
-    if (Pixel && !Pixel->Empty()) FPixel->Assign(Pixel);
-    if (Impasto && !Impasto->Empty()) FImpasto->Assign(Impasto);
-  }
-  // Takes Pixel as it is (the size presets' tests hand their own bitmap).
-  explicit TClipboardBitmapData(std::shared_ptr<TTesselBitmap> Pixel) : FPixel(std::move(Pixel)) {
-    if (!FPixel) FPixel = std::make_shared<TTesselBitmap>();
-  }
-  TClipboardContent Content() const override {
-    return FPixel->Empty() ? TClipboardContent::None : TClipboardContent::Bitmap;
-  }
-  const TClipboardLocation& Location() const { return FLocation; }
-  const std::shared_ptr<TTesselBitmap>& Pixel() const { return FPixel; }
-  const std::shared_ptr<TTesselBitmap>& Impasto() const { return FImpasto; }
-  // The pixels: width, height and colour mode of the held bitmap.
-  const std::shared_ptr<TTesselBitmap>& Bitmap() const { return FPixel; }
-
- private:
-  TClipboardLocation FLocation;
-  std::shared_ptr<TTesselBitmap> FPixel = std::make_shared<TTesselBitmap>();
-  std::shared_ptr<TTesselBitmap> FImpasto = std::make_shared<TTesselBitmap>();
-};
-
-class TClipboardTextData : public IClipboardData {
- public:
-  TClipboardTextData() = default;
-  TClipboardTextData(const TClipboardLocation& Location, std::string Text)
-      : FLocation(Location), FText(std::move(Text)) {}
-  TClipboardContent Content() const override {
-    return FText.empty() ? TClipboardContent::None : TClipboardContent::Text;
-  }
-  const TClipboardLocation& Location() const { return FLocation; }
-  const std::string& Text() const { return FText; }
-
- private:
-  TClipboardLocation FLocation;
-  std::string FText;
 };
 
 class IClipboard {

@@ -1,6 +1,7 @@
 // CopyToClipboard, CutToClipboard and PasteFromClipboard through the factory on a
 // document with every kind of layer, a selection and guides, in 8 and 16 bits.
 #include "commands/ClipboardCommands.h"
+#include "commands/ClipboardData.h"
 
 #include "commands/Clipboard.h"
 #include "commands/DocumentGeometryCommands.h"

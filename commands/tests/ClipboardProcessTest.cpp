@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "commands/ClipboardData.h"
 #include "commands/Clipboard.h"
 #include "commands/tests/CommandFakes.h"
 #include "platform/Thread.h"

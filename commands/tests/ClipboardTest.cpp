@@ -2,6 +2,7 @@
 // memory here; a real one between processes in ClipboardProcessTest.cpp), and the
 // copy and paste operations on real documents of 8 and 16 bits.
 #include "commands/Clipboard.h"
+#include "commands/ClipboardData.h"
 
 #include "commands/ClipboardCopy.h"
 #include "commands/tests/ClipboardFakes.h"

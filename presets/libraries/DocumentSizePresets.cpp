@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "commands/interfaces/Clipboard.h"
+#include "commands/ClipboardData.h"
 #include "platform/DisplayInformation.h"
 #include "platform/Format.h"
 #include "services/ApplicationFolders.h"

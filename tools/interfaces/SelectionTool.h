@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "platform/EnumNames.h"
-#include "tessel/Selection.h"
 #include "tessel/Types.h"
 #include "tools/interfaces/Tools.h"
 

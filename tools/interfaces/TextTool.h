@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "document/Layer.h"
+#include "document/LayerTypes.h"
 #include "services/interfaces/Messenger.h"
 #include "tessel/ColorTypes.h"
 #include "tools/interfaces/Tools.h"
 
 namespace velvorin {
+
+class TTextLayer;
 
 // True when an edit starts, False when it is applied or cancelled; sent by the tool.
 class TTextToolStateChangedMessage : public TValueMessage<bool> {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <locale>
 
-#include "commands/interfaces/Clipboard.h"
+#include "commands/ClipboardData.h"
 #include "platform/DisplayInformation.h"
 #include "platform/Folders.h"
 #include "presets/libraries/DocumentSizePresets.h"

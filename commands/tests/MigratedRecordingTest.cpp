@@ -46,17 +46,6 @@ class MigratedRecordingTest : public CommandTest {
   T* ItemAt(TEvents& Events, int32_t Index) {
     return Index < Events.Count() ? dynamic_cast<T*>(Events.GetItem(Index)) : nullptr;
   }
-  void Play(TEvents& Events) {
-    TEventsPlayer player(Container, Container->Resolve<IMessenger>());
-    std::atomic<bool> done{false};
-    std::thread thread([&] {
-      player.Play(&Events, 20);
-      done = true;
-      NotifyWaiters();
-    });
-    WaitServing([&] { return done.load(); });
-    thread.join();
-  }
   static Bytes NewImage(uint8_t Type) {
     Bytes data = recording_testing::Text("Old");
     Append(data, Int(64));

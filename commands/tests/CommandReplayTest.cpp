@@ -59,21 +59,7 @@ TEST(CommandContractTest, TheRegistrationTableNamesEachCommandOnce) {
   }
 }
 
-class CommandReplayTest : public CommandTest {
- protected:
-  // Plays the list on the player's own thread while this (main) thread serves.
-  void Play(TEvents& Events) {
-    TEventsPlayer player(Container, Messenger);
-    std::atomic<bool> done{false};
-    std::thread thread([&] {
-      player.Play(&Events, 10);
-      done = true;
-      NotifyWaiters();
-    });
-    WaitServing([&] { return done.load(); });
-    thread.join();
-  }
-};
+class CommandReplayTest : public CommandTest {};
 
 TEST_F(CommandReplayTest, ARecordedOpacityChangeIsReplayedIntoTheActiveDocumentWhileTheProgramIsBlocked) {
   auto document = AddDocument();

@@ -4,7 +4,9 @@
 // in the engine's test memory; requests that run and wait.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "commands/CommandFactory.h"
@@ -13,6 +15,7 @@
 #include "commands/SelectionValidator.h"
 #include "commands/tests/CommandFakes.h"
 #include "files/events/Loader.h"
+#include "files/events/Player.h"
 #include "files/events/Saver.h"
 #include "document/history/tests/DocumentState.h"
 #include "platform/Thread.h"
@@ -160,6 +163,18 @@ class CommandTest : public TesselMemoryTest {
     Data().Layer()->NewPixel(Name, Width, Height, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
                              TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
     return Data().Layer()->Active();
+  }
+  // Plays a recording on the player's own thread while this (main) thread serves.
+  void Play(TEvents& Events, int32_t Interval = 20) {
+    TEventsPlayer player(Container, Container->Resolve<IMessenger>());
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+      player.Play(&Events, Interval);
+      done = true;
+      NotifyWaiters();
+    });
+    WaitServing([&] { return done.load(); });
+    thread.join();
   }
   TEventsItem* LastEvent() {
     TEvents& events = *Data().Events();

@@ -113,20 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, LayerStackCommandsTest,
 
 // A session made with commands, recorded, saved as a recording, loaded and played
 // again gives the same document, layer for layer and pixel for pixel.
-class SessionReplayTest : public CommandTest {
- protected:
-  void Play(TEvents& Events) {
-    TEventsPlayer player(Container, Container->Resolve<IMessenger>());
-    std::atomic<bool> done{false};
-    std::thread thread([&] {
-      player.Play(&Events, 20);
-      done = true;
-      NotifyWaiters();
-    });
-    WaitServing([&] { return done.load(); });
-    thread.join();
-  }
-};
+class SessionReplayTest : public CommandTest {};
 
 TEST_F(SessionReplayTest, ARecordedSessionReplaysIntoAnEqualDocumentAlsoFromAFile) {
   ASSERT_TRUE(Run(CommandNameText(N::NewDocument),

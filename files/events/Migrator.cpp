@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "files/events/Factory.h"
 #include "files/events/VLEFileFormat.h"
+#include "files/events/Writer.h"
 #include "platform/Format.h"
 #include "services/SafeFileStream.h"
 
@@ -76,43 +78,49 @@ struct TMigrationState {
 };
 TMigrationState State;
 
-// The stored form of an events item built property by property (index order).
+// An item of the class registered under the ID, each property set by its name
+// through the class's own property table and written as any item is written: the
+// classes describe their stored form once, and a conversion cannot drift from it.
+// Without a registered class, or for a name the class does not publish, the chunk
+// gives nothing.
 class TItemRecord {
  public:
   explicit TItemRecord(int32_t ID) : FID(ID) {}
-  TItemRecord& Int(int32_t V) { return Head(1), FOut.WriteInteger(V), *this; }
-  TItemRecord& Enum(int32_t V) { return Head(3), FOut.WriteInteger(V), *this; }
-  TItemRecord& Set(uint32_t V) { return Head(6), FOut.WriteCardinal(V), *this; }
-  TItemRecord& Float(float V) { return Head(4), FOut.WriteSingle(V), *this; }
-  TItemRecord& Text(const std::string& V) { return Head(18), FOut.WriteString(V), *this; }
-  TItemRecord& Bytes(const void* Data, size_t Size) {
-    Head(17);
-    FOut.WriteInteger(int32_t(Size));
-    FData.WriteBuffer(Data, Size);
-    return *this;
-  }
+  TItemRecord& Int(const char* Name, int32_t V) { return Put(Name, int64_t{V}); }
+  TItemRecord& Enum(const char* Name, int32_t V) { return Put(Name, int64_t{V}); }
+  TItemRecord& Set(const char* Name, uint32_t V) { return Put(Name, int64_t{V}); }
+  TItemRecord& Float(const char* Name, float V) { return Put(Name, double{V}); }
+  TItemRecord& Text(const char* Name, const std::string& V) { return Put(Name, V); }
   template <class T>
-  TItemRecord& Value(const T& V) {
-    return Bytes(&V, sizeof V);
+  TItemRecord& Value(const char* Name, const T& V) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&V);
+    return Put(Name, std::vector<uint8_t>(bytes, bytes + sizeof V));
   }
   int32_t WriteTo(TStream& Dst) {
-    TStreamHelper out(Dst);
-    out.WriteInteger(FID);
-    out.WriteInteger(int32_t(4 + FData.Size()));
-    out.WriteInteger(FCount);
-    Dst.WriteBuffer(FData.Bytes().data(), FData.Bytes().size());
-    return FID;
+    std::unique_ptr<TEventsItem> item = CreateEventsItem(FID);
+    if (!item) {
+      Log::Warning("No events item class registered under %d", FID);
+      return -1;
+    }
+    const TEventsPropertyTable& table = item->Properties();
+    for (auto& [name, value] : FValues) {
+      const int32_t index = table.IndexOf(name);
+      if (index < 0 || !table[index].Setter ||
+          table[index].Setter(*item, std::move(value)) != TEventsAssignResult::Done) {
+        Log::Warning("Events item %d takes no value %s", FID, std::string(name));
+        return -1;
+      }
+    }
+    return TEventsWriter::WriteItem(item.get(), &Dst) ? FID : -1;
   }
 
  private:
-  void Head(uint8_t Kind) {
-    FOut.WriteWord(uint16_t(FCount++));
-    FOut.WriteByte(Kind);
+  TItemRecord& Put(const char* Name, TEventsPropertyValue Value) {
+    FValues.emplace_back(Name, std::move(Value));
+    return *this;
   }
   int32_t FID;
-  int32_t FCount = 0;
-  TMemoryStream FData;
-  TStreamHelper FOut{FData};
+  std::vector<std::pair<const char*, TEventsPropertyValue>> FValues;
 };
 
 constexpr int32_t FieldChars = 255;
@@ -148,13 +156,13 @@ int32_t NewImage(TEventDataReader& R, TStream& Dst) {
     return -1;
   }
   const int32_t id = TItemRecord(1000)
-                         .Text(name)
-                         .Int(width)
-                         .Int(height)
-                         .Int(dpi)
-                         .Enum(type <= 2 ? 1 : 2)
-                         .Enum(type == 1 || type == 4)
-                         .Value(color)
+                         .Text("Name", name)
+                         .Int("Width", width)
+                         .Int("Height", height)
+                         .Int("Dpi", dpi)
+                         .Enum("Mode", type <= 2 ? 1 : 2)
+                         .Enum("Transparent", type == 1 || type == 4)
+                         .Value("Color", color)
                          .WriteTo(Dst);
   State = TMigrationState();
   return id;
@@ -169,11 +177,11 @@ int32_t NewLayer(TEventDataReader& R, TStream& Dst) {
   R.Read(color, 4);
   if (kind > 1) return -1;
   return TItemRecord(1004)
-      .Enum(kind == 0 ? 0 : 2)
-      .Text(name)
-      .Int(Percent(opacity))
-      .Enum(BlendFromCode(blend))
-      .Value(color)
+      .Enum("Style", kind == 0 ? 0 : 2)
+      .Text("Name", name)
+      .Int("Opacity", Percent(opacity))
+      .Enum("BlendMode", BlendFromCode(blend))
+      .Value("Color", color)
       .WriteTo(Dst);
 }
 
@@ -182,12 +190,12 @@ int32_t LayerProperties(TEventDataReader& R, TStream& Dst, bool Extended) {
   uint8_t color[4];
   R.Read(color, 4);
   TItemRecord record(1010);
-  record.Int(State.ActiveLayer).Text(name).Value(color);
+  record.Int("LayerIndex", State.ActiveLayer).Text("Name", name).Value("Color", color);
   if (Extended) {
     const int32_t point[2] = {R.ReadInteger(), R.ReadInteger()};
     const uint8_t blend = R.ReadByte();
     const uint8_t opacity = R.ReadByte();
-    record.Value(point).Int(Percent(opacity)).Enum(blend);
+    record.Value("Position", point).Int("Opacity", Percent(opacity)).Enum("BlendMode", blend);
   }
   return record.WriteTo(Dst);
 }
@@ -196,27 +204,40 @@ int32_t LayerTask(TEventDataReader& R, TStream& Dst) {
   const uint8_t type = R.ReadByte();
   const int32_t a = R.ReadInteger(), b = R.ReadInteger(), c = R.ReadInteger();
   switch (type) {
-    case 1: return TItemRecord(1012).Int(a).Enum(b != 0).WriteTo(Dst);
-    case 2: return TItemRecord(1013).Int(a).Text(Format("Layer %d", State.LayerCounter + 1)).Int(-2).WriteTo(Dst);
+    case 1: return TItemRecord(1012).Int("LayerIndex", a).Enum("DeleteGrouped", b != 0).WriteTo(Dst);
+    case 2:
+      return TItemRecord(1013)
+          .Int("LayerIndex", a)
+          .Text("NewName", Format("Layer %d", State.LayerCounter + 1))
+          .Int("DstDocument", -2)
+          .WriteTo(Dst);
     case 3:
     case 5: return -1;
     case 4:
       State.ActiveLayer = a;
-      return TItemRecord(1063).Int(a).WriteTo(Dst);
-    case 6: return TItemRecord(1002).Int(a).Enum(BlendFromCode(uint8_t(b))).WriteTo(Dst);
-    case 7: return TItemRecord(1017).Int(a).Int(b).Enum((c & 0xFF) != 0).Enum(b > a ? 1 : 0).WriteTo(Dst);
-    case 8: return TItemRecord(1023).Int(a).Int(Percent(uint8_t(b))).Enum(1).WriteTo(Dst);
-    case 9: return TItemRecord(1021).Int(a).Enum(0).WriteTo(Dst);
-    case 10: return TItemRecord(1018).Int(a).WriteTo(Dst);
-    case 11: return TItemRecord(1019).Int(a).Set(uint32_t((b & 0xFF) >> 1) & 7).WriteTo(Dst);
+      return TItemRecord(1063).Int("LayerIndex", a).WriteTo(Dst);
+    case 6: return TItemRecord(1002).Int("LayerIndex", a).Enum("Value", BlendFromCode(uint8_t(b))).WriteTo(Dst);
+    case 7:
+      return TItemRecord(1017)
+          .Int("LayerSrcIndex", a)
+          .Int("LayerDstIndex", b)
+          .Enum("DoNotLink", (c & 0xFF) != 0)
+          // BringForward (2) when the layer goes up the stack, else SendBackward (1).
+          .Enum("Direction", b > a ? 2 : 1)
+          .WriteTo(Dst);
+    case 8:
+      return TItemRecord(1023).Int("LayerIndex", a).Int("Value", Percent(uint8_t(b))).Enum("MergeUndo", 1).WriteTo(Dst);
+    case 9: return TItemRecord(1021).Int("LayerIndex", a).Enum("Merge", 0).WriteTo(Dst);
+    case 10: return TItemRecord(1018).Int("LayerIndex", a).WriteTo(Dst);
+    case 11: return TItemRecord(1019).Int("LayerIndex", a).Set("Value", uint32_t((b & 0xFF) >> 1) & 7).WriteTo(Dst);
     case 12: return TItemRecord(1015).WriteTo(Dst);
-    case 13: return TItemRecord(1014).Int(a).WriteTo(Dst);
-    case 14: return TItemRecord(1016).Int(a).WriteTo(Dst);
-    case 15: return TItemRecord(1062).Int(a).WriteTo(Dst);
-    case 16: return TItemRecord(1064).Int(a).Enum(0).WriteTo(Dst);
-    case 17: return TItemRecord(1064).Int(a).Enum(1).WriteTo(Dst);
-    case 18: return TItemRecord(1021).Int(a).Enum(b != 0).WriteTo(Dst);
-    case 19: return TItemRecord(1022).Int(a).WriteTo(Dst);
+    case 13: return TItemRecord(1014).Int("LayerIndex", a).WriteTo(Dst);
+    case 14: return TItemRecord(1016).Int("LayerIndex", a).WriteTo(Dst);
+    case 15: return TItemRecord(1062).Int("LayerIndex", a).WriteTo(Dst);
+    case 16: return TItemRecord(1064).Int("LayerIndex", a).Enum("Kind", 0).WriteTo(Dst);
+    case 17: return TItemRecord(1064).Int("LayerIndex", a).Enum("Kind", 1).WriteTo(Dst);
+    case 18: return TItemRecord(1021).Int("LayerIndex", a).Enum("Merge", b != 0).WriteTo(Dst);
+    case 19: return TItemRecord(1022).Int("LayerIndex", a).WriteTo(Dst);
     default:
       Log::Warning("Unsupported LayerTask.EventType %d", type);
       return -1;
@@ -229,8 +250,12 @@ int32_t SelectionTask(TEventDataReader& R, TStream& Dst) {
   const int32_t b = R.ReadInteger();
   switch (type) {
     case 1: {
-      const int32_t id =
-          TItemRecord(1056).Int(-2).Int(-1).Text(Format("Selection %d", State.SelectionCounter + 1)).Enum(0).WriteTo(Dst);
+      const int32_t id = TItemRecord(1056)
+                             .Int("DstDocument", -2)
+                             .Int("SelectionsIndex", -1)
+                             .Text("Name", Format("Selection %d", State.SelectionCounter + 1))
+                             .Enum("Mode", 0)
+                             .WriteTo(Dst);
       ++State.SelectionCounter;
       return id;
     }
@@ -238,20 +263,27 @@ int32_t SelectionTask(TEventDataReader& R, TStream& Dst) {
     case 3:
       State.ActiveSelection = b;
       return -1;
-    case 4: return TItemRecord(1032).Int(b).WriteTo(Dst);
+    case 4: return TItemRecord(1032).Int("SelectionIndex", b).WriteTo(Dst);
     case 5: return TItemRecord(1050).WriteTo(Dst);
     case 6: return TItemRecord(1051).WriteTo(Dst);
-    case 7: return TItemRecord(1055).Int(-2).Int(b).Enum(0).Enum(0).WriteTo(Dst);
+    case 7:
+      return TItemRecord(1055)
+          .Int("SrcDocument", -2)
+          .Int("SelectionsIndex", b)
+          .Enum("Mode", 0)
+          .Enum("Invert", 0)
+          .WriteTo(Dst);
     case 8: {
-      const int32_t id = TItemRecord(1031).Text(Format("Selection %d", State.SelectionCounter + 1)).WriteTo(Dst);
+      const int32_t id =
+          TItemRecord(1031).Text("Name", Format("Selection %d", State.SelectionCounter + 1)).WriteTo(Dst);
       ++State.SelectionCounter;
       return id;
     }
     case 9: return TItemRecord(1054).WriteTo(Dst);
-    case 10: return TItemRecord(1052).Int(b).WriteTo(Dst);
-    case 11: return TItemRecord(1053).Enum(1).Int(b).WriteTo(Dst);
-    case 12: return TItemRecord(1053).Enum(0).Int(b).WriteTo(Dst);
-    case 13: return TItemRecord(1078).Int(b).WriteTo(Dst);
+    case 10: return TItemRecord(1052).Int("Radius", b).WriteTo(Dst);
+    case 11: return TItemRecord(1053).Enum("Kind", 1).Int("Value", b).WriteTo(Dst);
+    case 12: return TItemRecord(1053).Enum("Kind", 0).Int("Value", b).WriteTo(Dst);
+    case 13: return TItemRecord(1078).Int("LayerIndex", b).WriteTo(Dst);
     default:
       Log::Warning("Unsupported SelectionTask.EventType %d", type);
       return -1;
@@ -262,30 +294,36 @@ int32_t MiscTask(TEventDataReader& R, TStream& Dst) {
   const uint8_t type = R.ReadByte();
   const int32_t a = R.ReadInteger();
   switch (type) {
-    case 1: return TItemRecord(1076).Int(a).Value(State.Gradient).Value(Black).Value(White).WriteTo(Dst);
+    case 1:
+      return TItemRecord(1076)
+          .Int("LayerIndex", a)
+          .Value("Gradient", State.Gradient)
+          .Value("StartColor", Black)
+          .Value("StopColor", White)
+          .WriteTo(Dst);
     case 2: return TItemRecord(1048).WriteTo(Dst);
     case 3:
       State.PasteAsNewLayer = false;
-      return TItemRecord(1035).Enum(0).WriteTo(Dst);
+      return TItemRecord(1035).Enum("Source", 0).WriteTo(Dst);
     case 4:
       State.PasteAsNewLayer = false;
       return TItemRecord(1037).WriteTo(Dst);
-    case 5: return TItemRecord(1038).Int(a).WriteTo(Dst);
-    case 6: return TItemRecord(1035).Enum(1).WriteTo(Dst);
+    case 5: return TItemRecord(1038).Int("LayerIndex", a).WriteTo(Dst);
+    case 6: return TItemRecord(1035).Enum("Source", 1).WriteTo(Dst);
     case 7: {
       const uint8_t noColor[4] = {0, 0, 0, 0};
       const int32_t id = State.PasteAsNewLayer ? TItemRecord(1004)
-                                                     .Enum(0)
-                                                     .Text(Format("Layer %d", State.LayerCounter + 1))
-                                                     .Int(100)
-                                                     .Enum(1)
-                                                     .Value(noColor)
+                                                     .Enum("Style", 0)
+                                                     .Text("Name", Format("Layer %d", State.LayerCounter + 1))
+                                                     .Int("Opacity", 100)
+                                                     .Enum("BlendMode", 1)
+                                                     .Value("Color", noColor)
                                                      .WriteTo(Dst)
                                                : TItemRecord(1036).WriteTo(Dst);
       ++State.LayerCounter;
       return id;
     }
-    case 8: return TItemRecord(1083).Text("Clone of Document").Int(50).WriteTo(Dst);
+    case 8: return TItemRecord(1083).Text("Name", "Clone of Document").Int("Opacity", 50).WriteTo(Dst);
     default:
       Log::Warning("Unsupported MiscTask.EventType %d", type);
       return -1;
@@ -309,14 +347,14 @@ int32_t Fill(TEventDataReader& R, TStream& Dst, bool Extended) {
   }
   const TRGB second = Extended ? color2 : White;
   return TItemRecord(1041)
-      .Int(layer)
-      .Enum(gradient ? 1 : 0)
-      .Value(first)
-      .Value(second)
-      .Value(State.Gradient)
-      .Int(opacity)
-      .Enum(preserve != 0)
-      .Enum(1)
+      .Int("LayerIndex", layer)
+      .Enum("Kind", gradient ? 1 : 0)
+      .Value("Color1", first)
+      .Value("Color2", second)
+      .Value("Gradient", State.Gradient)
+      .Int("Opacity", opacity)
+      .Enum("PreserveOpacity", preserve != 0)
+      .Enum("Impasto", 1)
       .WriteTo(Dst);
 }
 
@@ -324,7 +362,13 @@ int32_t Impasto(TEventDataReader& R, TStream& Dst) {
   float f[7];
   for (float& v : f) v = R.ReadSingle();
   const float light[2] = {f[0], f[1]};
-  return TItemRecord(1042).Value(light).Float(f[6]).Float(f[4]).Float(f[5]).Enum(1).WriteTo(Dst);
+  return TItemRecord(1042)
+      .Value("LightPos", light)
+      .Float("Highlight", f[6])
+      .Float("Diffuse", f[4])
+      .Float("Specular", f[5])
+      .Enum("Visible", 1)
+      .WriteTo(Dst);
 }
 
 int32_t Undo(TEventDataReader& R, TStream& Dst) {
@@ -332,7 +376,7 @@ int32_t Undo(TEventDataReader& R, TStream& Dst) {
   if (direction < 0 || direction > 2) return -1;
   // Old order: forward, back, specific.
   static constexpr int32_t Directions[] = {1, 0, 2};
-  return TItemRecord(1011).Enum(Directions[direction]).Int(index).WriteTo(Dst);
+  return TItemRecord(1011).Enum("Direction", Directions[direction]).Int("SpecificIndex", index).WriteTo(Dst);
 }
 
 int32_t PresetInfo(TEventDataReader& R) {
@@ -370,7 +414,11 @@ int32_t TEventsMigrator::MigrateChunk(uint8_t ChunkID, const uint8_t* Data, uint
     case 14: return LayerTask(r, Dst);
     case 15: return Undo(r, Dst);
     case 16: return SelectionTask(r, Dst);
-    case 17: return TItemRecord(1033).Int(State.ActiveSelection).Text(r.ReadString(FieldChars)).WriteTo(Dst);
+    case 17:
+      return TItemRecord(1033)
+          .Int("SelectionIndex", State.ActiveSelection)
+          .Text("Name", r.ReadString(FieldChars))
+          .WriteTo(Dst);
     case 18: return Impasto(r, Dst);
     case 20: return MiscTask(r, Dst);
     case 21: return Fill(r, Dst, false);

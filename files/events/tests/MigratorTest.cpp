@@ -10,74 +10,10 @@
 #include "files/events/VLEFileFormat.h"
 #include "files/events/Writer.h"
 #include "files/events/tests/RecordingItems.h"
+#include "files/events/tests/Version1File.h"
 
 namespace velvorin::recording_testing {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-constexpr uint8_t Key = 0x5C;
-
-// A recording of the previous generation, chunk by chunk.
-class TVersion1File {
- public:
-  TVersion1File() {
-    TEventsFileInformation information;
-    information.Init(false, Key);
-    information.Version = 1;
-    information.Hash = information.ComputeHash();
-    Add(&information, sizeof information);
-    Record(3, Bytes(26, 7));
-    Record(4, {9, 0, 0, 0});
-  }
-  void Record(uint8_t Kind, const Bytes& Payload) {
-    const TEventsFileRecord record{Kind, int32_t(Payload.size())};
-    Add(&record, sizeof record);
-    Add(Payload.data(), Payload.size());
-    ++FCount;
-  }
-  void Chunk(uint8_t Id, const Bytes& Data) {
-    Bytes payload{Id};
-    const int32_t size = int32_t(Data.size());
-    payload.insert(payload.end(), reinterpret_cast<const uint8_t*>(&size), reinterpret_cast<const uint8_t*>(&size) + 4);
-    payload.insert(payload.end(), Data.begin(), Data.end());
-    for (uint8_t& byte : payload) byte ^= Key;
-    Record(2, payload);
-  }
-  Bytes Bytes_() const {
-    const TEventsFileHeader header = InitEventsFileHeader(FCount);
-    Bytes file(reinterpret_cast<const uint8_t*>(&header), reinterpret_cast<const uint8_t*>(&header) + 8);
-    file.insert(file.end(), FBody.begin(), FBody.end());
-    return file;
-  }
-  void Save(const std::string& Name) const {
-    const Bytes bytes = Bytes_();
-    std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-
- private:
-  void Add(const void* Data, size_t Size) {
-    FBody.insert(FBody.end(), static_cast<const uint8_t*>(Data), static_cast<const uint8_t*>(Data) + Size);
-  }
-  Bytes FBody;
-  int32_t FCount = 0;
-};
-
-Bytes Text(const std::string& Text) {
-  Bytes b(510, 0);
-  for (size_t i = 0; i < Text.size(); ++i) b[2 * i] = uint8_t(Text[i]);
-  return b;
-}
-void Append(Bytes& B, const Bytes& More) { B.insert(B.end(), More.begin(), More.end()); }
-Bytes Int(int32_t V) { return Bytes(reinterpret_cast<uint8_t*>(&V), reinterpret_cast<uint8_t*>(&V) + 4); }
-
-Bytes NewImageChunk() {
-  Bytes data = Text("Old");
-  Append(data, Int(64));
-  Append(data, Int(48));
-  Append(data, Int(150));
-  Append(data, {4, 1, 2, 3});
-  return data;
-}
 
 // The converted file's item records: ID and payload.
 std::vector<std::pair<int32_t, Bytes>> ItemsOf(const std::string& Name, int32_t* Count = nullptr) {
@@ -99,12 +35,6 @@ std::vector<std::pair<int32_t, Bytes>> ItemsOf(const std::string& Name, int32_t*
     at += size_t(record.Size);
   }
   return items;
-}
-
-bool Contains(const Bytes& Payload, const std::string& Text) {
-  Bytes units;
-  for (char c : Text) units.push_back(uint8_t(c)), units.push_back(0);
-  return std::search(Payload.begin(), Payload.end(), units.begin(), units.end()) != Payload.end();
 }
 
 class MigratorTest : public ::testing::Test {
@@ -130,78 +60,26 @@ TEST_F(MigratorTest, CurrentRecordingIsReadAsItIs) {
   EXPECT_EQ(migrator.FileName(), PathOf("new.vle"));
 }
 
-TEST_F(MigratorTest, GradientFillTakesThePresetOfTheInformationChunk) {
+// Chunks become items of the classes registered for their IDs, set through those
+// classes' property tables (the conversion of each chunk kind, and a replay of a
+// converted recording, are tested with the program's command classes in
+// commands/tests/MigratedRecordingTest.cpp). Here only the test classes are
+// registered: an ID without a class, or a class that does not publish a converted
+// value, gives no item, and the rest of the file still converts.
+TEST_F(MigratorTest, ChunksConvertOnlyThroughTheClassesRegisteredForThem) {
   TVersion1File file;
   file.Chunk(10, NewImageChunk());
-  Bytes preset{3, 0, 0, 0, 0};
-  const TGUID gradient{0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
-  Append(preset, Bytes(reinterpret_cast<const uint8_t*>(&gradient), reinterpret_cast<const uint8_t*>(&gradient) + 16));
-  Append(preset, {0, 0, 2, 0, 9, 9});
-  file.Chunk(3, preset);
   Bytes fill = Int(0);
   Append(fill, {6, 200, 1});
   file.Chunk(21, fill);
   file.Save(PathOf("old.vle"));
-  std::string converted;
-  {
-    TEventsMigrator migrator(PathOf("old.vle"));
-    converted = migrator.FileName();
-    ASSERT_NE(converted, PathOf("old.vle"));
-    int32_t count = 0;
-    const auto items = ItemsOf(converted, &count);
-    EXPECT_EQ(count, 4);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].first, 1000);
-    EXPECT_EQ(items[1].first, 1041);
-    const Bytes& payload = items[1].second;
-    EXPECT_NE(std::search(payload.begin(), payload.end(), reinterpret_cast<const uint8_t*>(&gradient),
-                          reinterpret_cast<const uint8_t*>(&gradient) + 16),
-              payload.end());
-    // The converted new-document item reads as the current class.
-    TEvents events;
-    TEventsReader reader(&events);
-    ASSERT_EQ(reader.ReadVLE(converted, {}), TEventsReaderResult::Ok);
-    EXPECT_EQ(reader.HistoryCount(), 9);
-    auto* doc = dynamic_cast<TNewDocumentTestItem*>(events.GetItem(0));
-    ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->FName, "Old");
-    EXPECT_EQ(doc->FWidth, 64);
-  }
-  EXPECT_FALSE(std::filesystem::exists(converted));
-}
-
-TEST_F(MigratorTest, CountersNameLayersAndSelections) {
-  TVersion1File file;
-  file.Chunk(10, NewImageChunk());
-  Bytes paste{7};
-  Append(paste, Int(0));
-  file.Chunk(20, paste);
-  file.Chunk(20, paste);
-  Bytes save{1};
-  Append(save, Int(0));
-  Append(save, Int(0));
-  file.Chunk(16, save);
-  Bytes select{8};
-  Append(select, Int(0));
-  Append(select, Int(0));
-  file.Chunk(16, select);
-  Bytes move{7};
-  Append(move, Int(3));
-  Append(move, Int(1));
-  Append(move, Int(0));
-  file.Chunk(14, move);
-  file.Chunk(99, {1, 2, 3});
-  file.Save(PathOf("old.vle"));
   TEventsMigrator migrator(PathOf("old.vle"));
-  const auto items = ItemsOf(migrator.FileName());
-  ASSERT_EQ(items.size(), 6u);
-  EXPECT_TRUE(Contains(items[1].second, "Layer 2"));
-  EXPECT_TRUE(Contains(items[2].second, "Layer 3"));
-  EXPECT_TRUE(Contains(items[3].second, "Selection 1"));
-  EXPECT_TRUE(Contains(items[4].second, "Selection 2"));
-  EXPECT_EQ(items[5].first, 1017);
-  // Direction SendBackward (0) is the last of the four properties.
-  EXPECT_EQ(items[5].second.back(), 0);
+  const std::string converted = migrator.FileName();
+  ASSERT_NE(converted, PathOf("old.vle"));
+  int32_t count = -1;
+  EXPECT_TRUE(ItemsOf(converted, &count).empty());
+  // The protection and history-count records are still carried over.
+  EXPECT_EQ(count, 2);
 }
 
 TEST_F(MigratorTest, DamagedFilesAreNotConvertedAndLeaveNothingBehind) {

@@ -9,6 +9,7 @@
 #include "files/events/Registration.h"
 #include "files/plugins/Registration.h"
 #include "files/recovery/Registration.h"
+#include "input/Registration.h"
 #include "paintcore/Registration.h"
 #include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtApplication.h"
@@ -31,6 +32,12 @@
 #include "services/update/Registration.h"
 #include "services/welcome/Registration.h"
 #include "tessel/Logger.h"
+#include "tools/Registration.h"
+#include "tools/painting/Registration.h"
+#include "tools/painting/brush/Registration.h"
+#include "tools/painting/eraser/EraserTool.h"
+#include "tools/painting/stamp/StampTool.h"
+#include "tools/playback/PlaybackTool.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Registration.h"
@@ -55,6 +62,13 @@ void RegisterProgramTypes() {
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();
   RegisterFilesRecoveryTypes();
+  RegisterInputTypes();
+  RegisterToolsTypes();
+  RegisterPaintingToolTypes();
+  RegisterBrushToolTypes();
+  RegisterEraserToolTypes();
+  RegisterStampToolTypes();
+  RegisterPlaybackToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();

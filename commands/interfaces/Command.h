@@ -70,6 +70,27 @@ class TCommandParameter {
 };
 
 using TCommandAction = std::function<void()>;
+using TCommandParameters = std::vector<std::unique_ptr<TCommandParameter>>;
+// Called after the command on the thread that ran it: true when Execute succeeded.
+using TCommandResult = std::function<void(bool Success)>;
+
+class IDocument;
+
+// A dialog form that yields the parameter of its command when closed with OK;
+// registered under ICommandDialog and its class name ("TFillLayerForm").
+class ICommandDialog {
+ public:
+  virtual ~ICommandDialog() = default;
+  // Shows the dialog modally on the main thread; true when it closed with OK.
+  virtual bool Execute() = 0;
+  // The parameter the user chose; the caller owns it.
+  virtual std::unique_ptr<TCommandParameter> GetParameter() = 0;
+};
+
+// Names the dialog form class a command runs with.
+struct TCommandDialogClass {
+  std::string Name;
+};
 
 class ICommandFactory {
  public:
@@ -78,6 +99,17 @@ class ICommandFactory {
   // document. The outcome shows only in its effects.
   virtual void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
                        TCommandOptions Options) = 0;
+  // Runs the command once per parameter, in order, under one request.
+  virtual void Execute(const std::string& CommandName, TCommandParameters Parameters, TCommandOptions Options) = 0;
+  // As the first form; Result hears whether it succeeded.
+  virtual void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
+                       TCommandResult Result) = 0;
+  // For that document instead of the active one.
+  virtual void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
+                       std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options) = 0;
+  // Shows the dialog of that class on the active document and, after OK, runs the
+  // command with the parameter the dialog gives.
+  virtual void Execute(const std::string& CommandName, const TCommandDialogClass& DialogClass) = 0;
   // Runs Action inside the factory's bookkeeping: at once on this thread unless Async,
   // nothing at all while the application is blocked (unless Options says otherwise);
   // an exception from Action is reported, not raised further.

@@ -147,6 +147,10 @@ class ITools {
   virtual std::vector<std::shared_ptr<ITool>> GetTools() = 0;
   // Null when no tool is active.
   virtual std::shared_ptr<ITool> GetActive() = 0;
+  // The tool registered under that name; null when there is none.
+  virtual std::shared_ptr<ITool> GetTool(TToolName Name) = 0;
+  // Makes the tool active and announces the change; main thread only.
+  virtual void SetActive(TToolName Name) = 0;
 };
 
 // A tool that keeps settings in the session section Tools.
@@ -155,6 +159,53 @@ class IToolSession {
   virtual ~IToolSession() = default;
   virtual bool LoadSession(const TSessionValues* Values) = 0;
   virtual bool SaveSession(TSessionValues* Values) = 0;
+};
+
+// A painting tool (brush, eraser, clone stamp).
+class IPaintingTool {
+ public:
+  virtual ~IPaintingTool() = default;
+  // True while a stroke of the tool is being rendered.
+  virtual bool GetIsPainting() = 0;
+};
+
+// The view operations of the zoom tool on the active document; each does nothing
+// without a document or while the tool is in use.
+class IZoomTool {
+ public:
+  virtual ~IZoomTool() = default;
+  // One step of the zoom table up or down (the ends stay).
+  virtual void ZoomIn() = 0;
+  virtual void ZoomOut() = 0;
+  virtual void FitOnScreen() = 0;
+  virtual void ActualPixels() = 0;
+  // 72 divided by the document's resolution (1 for a resolution of 0 or less).
+  virtual void PrintSize() = 0;
+};
+
+class IPerspectiveGridTool {
+ public:
+  virtual ~IPerspectiveGridTool() = default;
+  // Whether the active document shows its perspective grid (false without document).
+  virtual bool GetVisible() = 0;
+  virtual void SetVisible(bool Value) = 0;
+};
+
+enum class TLayerTransformToolMode : uint8_t { Free, Rotate, Scale, Skew };
+VELVORIN_ENUM_NAMES(TLayerTransformToolMode, "Free", "Rotate", "Scale", "Skew");
+
+class ILayerTransformTool {
+ public:
+  virtual ~ILayerTransformTool() = default;
+  // Starts transforming the active layer of the active document interactively.
+  virtual void Start(TLayerTransformToolMode Mode) = 0;
+};
+
+class ISelectionTransformTool {
+ public:
+  virtual ~ISelectionTransformTool() = default;
+  // Starts transforming the active document's selection interactively.
+  virtual void Start() = 0;
 };
 
 }  // namespace velvorin

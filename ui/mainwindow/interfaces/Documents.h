@@ -4,9 +4,27 @@
 #include <memory>
 #include <vector>
 
+#include "services/interfaces/Messenger.h"
+
 namespace velvorin {
 
 class TDocumentData;
+
+// No document (document identifiers are positive and never reused in a run).
+constexpr int32_t NoDocumentID = -1;
+
+// The active document window changed: ValueA the old identifier, ValueB the new one.
+class TDocumentsActiveChangedMessage : public TPairMessage<int32_t, int32_t> {
+ public:
+  using TPairMessage::TPairMessage;
+};
+// The window of that document was refreshed after a change.
+class TDocumentsUpdatedMessage : public TValueMessage<int32_t> {
+ public:
+  using TValueMessage::TValueMessage;
+};
+// A document window was opened or closed.
+class TDocumentsCountChangedMessage : public TNotifyMessage {};
 
 // One document window.
 class IDocument {
@@ -32,6 +50,8 @@ class IDocuments {
   virtual std::shared_ptr<IDocument> Get(int32_t ID) = 0;
   // Refreshes the window of one document (its caption and view).
   virtual void Update(int32_t ID) = 0;
+  // Brings the window with that identifier to the front; main thread only.
+  virtual void SetActive(int32_t ID) = 0;
 };
 
 }  // namespace velvorin

@@ -76,7 +76,8 @@ class TTableMenuCommand : public TMenuCommand {
 
  protected:
   bool IsVisible() override { return !FRow.Visible || FRow.Visible(FContext); }
-  bool IsEnabled() override { return FRow.Enabled(FContext); }
+  // A row's rule may use the services its visibility asks for: never without them.
+  bool IsEnabled() override { return IsVisible() && FRow.Enabled(FContext); }
   void DoExecute() override { FRow.Execute(FContext); }
 
  private:

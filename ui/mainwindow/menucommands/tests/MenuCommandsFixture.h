@@ -111,6 +111,13 @@ class TFakeColors : public IColors {
   bool CloneMode = false;
 };
 
+// A dialog of a later part of the program, registered under its class name.
+class TFakeCommandDialog : public ICommandDialog {
+ public:
+  bool Execute() override { return false; }
+  std::unique_ptr<TCommandParameter> GetParameter() override { return nullptr; }
+};
+
 class MenuCommandsTest : public DocumentTest {
  protected:
   void SetUp() override {
@@ -139,6 +146,9 @@ class MenuCommandsTest : public DocumentTest {
     BuildMainMenu(Window->menuBar());
     Helper = S.Container->Resolve<TMenuHelper>();
     Helper->Initialize(Window->menuBar());
+  }
+  void RegisterDialogs(std::initializer_list<const char*> Names) {
+    for (const char* name : Names) S.Container->RegisterInstance<ICommandDialog>(std::make_shared<TFakeCommandDialog>(), name);
   }
   TQDLMenuItem* Item(const std::string& Name) const {
     return FindMenuItem(Window->menuBar(), QString::fromStdString(Name));

@@ -81,6 +81,12 @@ std::u16string DecimalName(uint16_t VirtualKey) {
   return text;
 }
 
+// The characters of the layout-dependent keys on a US keyboard.
+constexpr std::pair<char, uint16_t> UsPunctuation[] = {
+    {';', 186}, {'=', 187}, {',', 188}, {'-', 189}, {'.', 190}, {'/', 191},
+    {'`', 192}, {'[', 219}, {'\\', 220}, {']', 221}, {'\'', 222},
+};
+
 }  // namespace
 
 struct TKeyboardLayoutReader {
@@ -174,6 +180,15 @@ std::string VirtualKeyName(uint16_t VirtualKey) {
   for (const TKeyEntry& entry : FixedKeys)
     if (entry.VirtualKey == VirtualKey) return entry.Name;
   return {};
+}
+
+uint16_t VirtualKeyFromName(const std::string& Name) {
+  if (Name.size() == 1)
+    for (const auto& [character, code] : UsPunctuation)
+      if (Name[0] == character) return code;
+  for (uint16_t code = 1; code < FirstLayoutKey; ++code)
+    if (VirtualKeyName(code) == Name) return code;
+  return 0;
 }
 
 }  // namespace velvorin

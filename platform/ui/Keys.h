@@ -19,6 +19,9 @@ int QtKeyFromVirtualKey(uint16_t VirtualKey);
 // The English name of a virtual key as shortcut texts spell it ("Ctrl+" aside):
 // "BkSp", "PgUp", "F5", "A"; empty for the layout-dependent keys and unknown codes.
 std::string VirtualKeyName(uint16_t VirtualKey);
+// The inverse, for tables written by hand: a name VirtualKeyName gives, or a
+// punctuation character as a US keyboard types it ("[" is 219); 0 when unknown.
+uint16_t VirtualKeyFromName(const std::string& Name);
 
 // The layout's names of the keys 186..255: the character the key types without
 // modifiers, in capitals ("Ö" for code 192 on a German keyboard), or the decimal

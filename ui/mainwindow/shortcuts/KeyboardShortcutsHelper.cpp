@@ -70,27 +70,36 @@ std::string TKeyboardShortcutsHelper::ShortcutToText(TShortCut Shortcut) {
   return replaced.toStdString();
 }
 
-void TKeyboardShortcutsHelper::SetItemShortcut(QAction* Item, TShortCut Shortcut) {
-  Item->setShortcut(Shortcut ? FMenuService->ToKeySequence(Shortcut) : QKeySequence());
+void TKeyboardShortcutsHelper::SetItemShortcuts(QAction* Item, const std::vector<TShortCut>& Shortcuts) {
+  QList<QKeySequence> sequences;
+  for (TShortCut shortcut : Shortcuts)
+    if (QKeySequence sequence = FMenuService->ToKeySequence(shortcut); !sequence.isEmpty()) sequences.append(sequence);
+  Item->setShortcuts(sequences);
   Item->setProperty(ShortCutTextProperty,
-                    Shortcut ? QString::fromStdString(ShortcutToText(Shortcut)) : QString());
+                    Shortcuts.empty() ? QString() : QString::fromStdString(ShortcutToText(Shortcuts.front())));
 }
 
-void TKeyboardShortcutsHelper::UpdateItems(const QList<QAction*>& Items) {
+void TKeyboardShortcutsHelper::UpdateItems(const QList<QAction*>& Items,
+                                           const std::multimap<TKeyboardShortcutId, TShortCut>& Set) {
   for (QAction* item : Items) {
     if (QMenu* menu = item->menu()) {
-      UpdateItems(menu->actions());
+      UpdateItems(menu->actions(), Set);
       continue;
     }
     if (item->isSeparator() || item->text() == QLatin1String("-")) continue;
-    const int32_t index = FShortcuts->FindShortcutById(GetShortcutIdOfName(item->objectName().toStdString()));
-    SetItemShortcut(item, index < 0 ? 0 : FShortcuts->GetShortcut(index).Value);
+    // Every shortcut of the item's target works; the first one is shown.
+    std::vector<TShortCut> values;
+    const auto [first, last] = Set.equal_range(GetShortcutIdOfName(item->objectName().toStdString()));
+    for (auto it = first; it != last; ++it) values.push_back(it->second);
+    SetItemShortcuts(item, values);
   }
 }
 
 void TKeyboardShortcutsHelper::UpdateMenu(QMenuBar* MainMenu) {
   if (!MainMenu || MainMenu->actions().isEmpty()) return;
-  UpdateItems(MainMenu->actions());
+  std::multimap<TKeyboardShortcutId, TShortCut> set;
+  for (const TKeyboardShortcut& shortcut : FShortcuts->GetShortcuts()) set.emplace(shortcut.Id, shortcut.Value);
+  UpdateItems(MainMenu->actions(), set);
 }
 
 bool TKeyboardShortcutsHelper::IsSupportedShortcut(TShortCut Shortcut) { return FShortcuts->FindShortcut(Shortcut) >= 0; }

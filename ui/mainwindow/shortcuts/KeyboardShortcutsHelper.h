@@ -2,7 +2,9 @@
 // Turns key presses into shortcut values and shortcut values into the texts menus
 // show, and writes the current set into the main menu's items.
 #include <QKeyEvent>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/Container.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
@@ -30,11 +32,12 @@ class TKeyboardShortcutsHelper : public IKeyboardShortcutsHelper {
   void UpdateMenu(QMenuBar* MainMenu) override;
   bool IsSupportedShortcut(TShortCut Shortcut) override;
 
-  // Gives one item a shortcut (0 removes it): the key sequence Qt matches and the text.
-  void SetItemShortcut(QAction* Item, TShortCut Shortcut);
+  // Gives one item its shortcuts (none removes them): the key sequences Qt matches
+  // and the text of the first.
+  void SetItemShortcuts(QAction* Item, const std::vector<TShortCut>& Shortcuts);
 
  private:
-  void UpdateItems(const QList<QAction*>& Items);
+  void UpdateItems(const QList<QAction*>& Items, const std::multimap<TKeyboardShortcutId, TShortCut>& Set);
 
   std::shared_ptr<IKeyboardShortcuts> FShortcuts;
   std::shared_ptr<TMenuService> FMenuService;

@@ -53,6 +53,25 @@ std::string TMenuService::TranslateKeyNames(const std::string& Text,
   return result.toStdString();
 }
 
+TShortCut TMenuService::TextToShortCut(const std::string& Text) {
+  TShortCut modifiers = 0;
+  std::string rest = Text;
+  // Modifiers in any order.
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& [prefix, bit] : {std::pair<std::string, TShortCut>{"Ctrl+", ShortCutCtrl}, {"Shift+", ShortCutShift},
+                                      {"Alt+", ShortCutAlt}, {"Cmd+", ShortCutCommand}}) {
+      if (rest.size() > prefix.size() && rest.compare(0, prefix.size(), prefix) == 0) {
+        modifiers |= bit;
+        rest.erase(0, prefix.size());
+        found = true;
+      }
+    }
+  }
+  const uint16_t key = VirtualKeyFromName(rest);
+  return key ? static_cast<TShortCut>(modifiers | key) : 0;
+}
+
 QKeySequence TMenuService::ToKeySequence(TShortCut ShortCut) const {
   const uint16_t key = ShortCut & ShortCutKeyMask;
   int qtKey = QtKeyFromVirtualKey(key);

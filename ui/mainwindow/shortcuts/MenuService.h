@@ -30,6 +30,9 @@ class TMenuService {
   std::string ShortCutToText(TShortCut ShortCut);
   // The key sequence Qt matches presses against; empty for 0 or a key Qt cannot name.
   QKeySequence ToKeySequence(TShortCut ShortCut) const;
+  // The inverse of the platform text, for tables written by hand ("Ctrl+Shift+S",
+  // "Ctrl+]", "F1"); 0 for a text it cannot read.
+  static TShortCut TextToShortCut(const std::string& Text);
 
   // Each name of the key-name table found in Text (exact search, table order) is
   // replaced, ignoring letter case, by its translation.

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QMessageBox>
 #include <QThread>
 #include <QPointer>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include "services/ErrorHandler.h"
 #include "services/Messenger.h"
 #include "services/SingleInstance.h"
+#include "ui/controls/Dialogs.h"
 #include "ui/mainwindow/forms/ErrorBox.h"
 
 namespace velvorin {
@@ -175,8 +175,8 @@ class TShownBoxes : public QObject {
  public:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (Event->type() == QEvent::Show && Watched->objectName() == QStringLiteral("ErrorBox"))
-      if (auto* box = qobject_cast<QMessageBox*>(Watched)) {
-        Texts.push_back(box->text().toStdString());
+      if (auto* box = qobject_cast<TMessageForm*>(Watched)) {
+        Texts.push_back(box->Message->text().toStdString());
         OnMainThread = OnMainThread && QThread::currentThread() == qApp->thread();
       }
     return false;

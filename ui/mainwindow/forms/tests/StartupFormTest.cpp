@@ -16,6 +16,8 @@
 #include "services/ErrorHandler.h"
 #include "services/Messenger.h"
 #include "services/SingleInstance.h"
+#include <QLabel>
+
 #include "ui/controls/Dialogs.h"
 #include "ui/mainwindow/forms/ErrorBox.h"
 

@@ -177,7 +177,7 @@ void TErrorForm::Arrange() {
   setFixedSize(ClientWidth, y + 20 + ButtonHeight + 8);
 }
 
-int TErrorForm::exec() {
+int TErrorForm::Run() {
   Arrange();
   return ExecModal(*this);
 }
@@ -227,7 +227,7 @@ void TFatalErrorFormAccess::Show(const std::string& Message, TErrorReportData& R
       TErrorForm form(localization, ErrorReportServiceAddress());
       form.SetErrorReport(report);
       form.SetErrorMsg(Message);
-      form.exec();
+      form.Run();
     });
   } catch (const std::exception& e) {
     Log::Error(e, "Failed to show");

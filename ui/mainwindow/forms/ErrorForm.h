@@ -37,7 +37,8 @@ class TErrorForm : public QDialog {
   // Shows the report's message and, when it holds anything to send, its text.
   void SetErrorReport(const TErrorReportData& Value);
   // Places the visible blocks one under the other, then runs the window.
-  int exec() override;
+  // Runs the window modally (closing itself in unattended runs).
+  int Run();
 
   bool CanSend() const;
   QPushButton* SendButton() const { return FSendButton; }

@@ -89,7 +89,7 @@ void TUpdateAvailableForm::SetChangelog(const std::string& Value) {
   if (FReleaseNotesViewer->Text().isEmpty()) HideNotes();
 }
 
-int TUpdateAvailableForm::exec() {
+int TUpdateAvailableForm::Run() {
   Arrange();
   return ExecModal(*this);
 }
@@ -106,7 +106,7 @@ bool TUpdateAvailableFormAccess::Show(const std::string& Changelog) {
   RunOnMainThread([&] {
     TUpdateAvailableForm form(localization);
     form.SetChangelog(Changelog);
-    install = form.exec() == QDialog::Accepted;
+    install = form.Run() == QDialog::Accepted;
   });
   return install;
 }

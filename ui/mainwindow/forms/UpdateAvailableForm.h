@@ -31,7 +31,8 @@ class TUpdateAvailableForm : public QDialog {
   // The notes of the user's language, else the English ones; none hides them.
   void SetChangelog(const std::string& Value);
   // Without notes the buttons move up and the window shrinks.
-  int exec() override;
+  // Runs the window modally (closing itself in unattended runs).
+  int Run();
   bool NotesShown() const;
   TQDLHtmlPanel* ReleaseNotesViewer() const { return FReleaseNotesViewer; }
   QPushButton* InstallButton() const { return FInstallButton; }

@@ -152,7 +152,12 @@ void TErrorForm::SetErrorReport(const TErrorReportData& Value) {
   for (const std::string& line : Value.GetContent(FErrorReportContents)) lines.append(QString::fromStdString(line));
   FDataEdit->setPlainText(lines.join(u'\n'));
   // Without a report service there is nowhere to send it: the window only shows it.
-  if (FServiceAddress.empty()) return;
+  if (FServiceAddress.empty()) {
+    FReportLabel->setText(QString::fromStdString(
+        Tr("An error report has been created. It holds details of this computer and of what the program was doing, "
+           "shown below, and stays on this computer; you may copy it into a message to the maker.")));
+    return;
+  }
   FSendButton->setText(QString::fromStdString(Tr("Send Error Report")));
   FSendButton->setProperty("Tag", 1);
   FCancelButton->setVisible(true);

@@ -62,7 +62,7 @@ void FillWelcomeGlyphs(TSvgImageList& List, QColor Color) {
   List.BeginUpdate();
   for (const TGlyph& glyph : Glyphs)
     List.Add(QString::fromLatin1(glyph.Name),
-             QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 48 48'><g %1>%2</g></svg>")
+             QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 48 48\"><g %1>%2</g></svg>")
                  .arg(QString::fromLatin1(Line), QString::fromLatin1(glyph.Body)));
   List.SetSize(18, 18);
   List.AddStyle(QStringLiteral("FillColor"));

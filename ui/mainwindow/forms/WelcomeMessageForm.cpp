@@ -132,7 +132,8 @@ TWelcomeMessageForm::TWelcomeMessageForm(std::shared_ptr<ILocalization> Localiza
   QLabel* product = NewLabel(FBanner, "LogoTitle", 56, 8, 140, 32, false, 18);
   product->setText(QString::fromUtf8(ProductName));
   product->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  QLabel* tagline = NewLabel(FBanner, "LogoSubtitle", 160, 14, 300, 24);
+  product->setFixedWidth(product->fontMetrics().horizontalAdvance(product->text()) + 4);
+  QLabel* tagline = NewLabel(FBanner, "LogoSubtitle", product->x() + product->width() + 10, 12, 300, 28);
   tagline->setText(QStringLiteral("Natural media painting"));
   tagline->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   auto* opacity = new QGraphicsOpacityEffect(tagline);
@@ -216,8 +217,11 @@ void TWelcomeMessageForm::SetContent(const TVLWelcomeMessage& Content) {
   FBackground->setGeometry(0, top, width, height - top - BottomHeight);
   FBottom->setGeometry(0, height - BottomHeight, width, BottomHeight);
   FOkButton->setGeometry(width - 8 - 100, BottomHeight - 8 - 24, 100, 24);
-  FDoNotShowAgainBox->move(8, BottomHeight - 8 - 22);
   FDoNotShowAgainBox->adjustSize();
+  FDoNotShowAgainBox->move(8, BottomHeight - 8 - 24 + (24 - FDoNotShowAgainBox->height()) / 2);
+  // The title stands centred over the message.
+  const int titleWidth = std::min(width - 16, FTitleLabel->sizeHint().width());
+  FTitleLabel->setGeometry((width - titleWidth) / 2, FTitleLabel->y(), titleWidth, FTitleLabel->height());
 
   AddShapes();
   AddImages();

@@ -41,7 +41,8 @@ QColor WelcomeColor(uint32_t Color);
 class TWelcomeMessageForm : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int ClientWidth = 610, ClientHeight = 380, BottomHeight = 30, BannerHeight = 48;
+  // The bottom bar holds a full-height button with its margin below.
+  static constexpr int ClientWidth = 610, ClientHeight = 380, BottomHeight = 40, BannerHeight = 48;
 
   TWelcomeMessageForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<ICommandFactory> CommandFactory,
                       QWidget* Parent = nullptr);

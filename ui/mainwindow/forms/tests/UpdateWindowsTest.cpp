@@ -163,7 +163,7 @@ TEST_F(WindowsTest, AnUpdateFromALoopbackServerIsOffered) {
   catalog.SaveToFile(folder + "/catalog.xml");
   server.Serve("/8/catalog.dat", {200, packed(ReadAll(folder + "/catalog.xml"))});
   server.Serve("/8/changes/8.1.dat",
-               {200, packed("--content:en\r\n# Velvorin 8.1\r\n- Brushes paint twice as fast\r\n- New watercolour papers\r\n")});
+               {200, packed("--content:en\r\n[b]Velvorin 8.1[/b]\r\nFEATURE: Brushes paint twice as fast\r\nFEATURE: New watercolour papers\r\n")});
 
   TKVRLibrary::SetLibraryFileName(VELVORIN_UPDATE_LIBRARY);
   update::TKVRClient4DConfiguration configuration;

@@ -75,7 +75,7 @@ TEST_F(WelcomeMessageFormTest, BackgroundSizeBannerAndColours) {
   message.Background.Header = true;
   TWelcomeMessageForm form(nullptr, Sites);
   form.SetContent(message);
-  EXPECT_EQ(form.size(), QSize(500, 300 + 30 + 48));
+  EXPECT_EQ(form.size(), QSize(500, 300 + TWelcomeMessageForm::BottomHeight + 48));
   EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("BannerBackground"))->isHidden());
   EXPECT_EQ(WelcomeColor(0xFF0000FFu), QColor(255, 0, 0));
   EXPECT_EQ(WelcomeColor(0xFF00FF00u), QColor(0, 255, 0));

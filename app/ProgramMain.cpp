@@ -30,6 +30,9 @@
 #include "ui/controls/Registration.h"
 #include "ui/dialogs/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
+#include "ui/mainwindow/menucommands/Registration.h"
+#include "ui/mainwindow/menus/Registration.h"
+#include "ui/mainwindow/shortcuts/Registration.h"
 #include "ui/mainwindow/forms/StartupForm.h"
 
 namespace velvorin {
@@ -53,6 +56,9 @@ void RegisterProgramTypes() {
   RegisterControlsTypes();
   RegisterDialogsTypes();
   RegisterMainWindowFormsTypes();
+  RegisterMainWindowShortcutsTypes();
+  RegisterMainWindowMenusTypes();
+  RegisterMainWindowMenuCommandsTypes();
   RegisterModuleStepTypes();
 }
 

@@ -212,9 +212,10 @@ std::vector<QPushButton*> TMessageForm::Buttons() const {
 }
 
 void TMessageForm::keyPressEvent(QKeyEvent* Event) {
-  // Escape answers as the box's cancelling button does: No on a Yes/No question.
+  // Escape cancels; on a question without a Cancel button it answers No, an answer
+  // the question offers, rather than a Cancel it has no button for.
   if (Event->key() == Qt::Key_Escape) {
-    if (CancelButton) CancelButton->click();
+    if (CancelButton && CancelButton->objectName() == QStringLiteral("No")) CancelButton->click();
     else done(mrCancel);
     return;
   }

@@ -58,6 +58,20 @@ const std::array<std::string, 31>& Templates() {
   return templates;
 }
 
+// What the exception being handled says, for the box's details: the cause of the
+// failure that the code's message only names ("Task ToolsInit is not implemented").
+std::string CurrentExceptionText() {
+  const std::exception_ptr error = std::current_exception();
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return {};
+}
+
 std::string ValueText(const TValue& Value) {
   if (IsString(Value)) return std::get<std::string>(Value);
   if (IsInteger(Value)) return std::to_string(std::get<int32_t>(Value));
@@ -130,8 +144,9 @@ void TErrorHandler::ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) {
       Log::Error("ShowError: the arguments do not fit \"%s\"", templ);
     }
     Log::Error(message);
-    if (UsesExtendedPath(ErrorCode)) ShowWithReport(message, FormatErrorMessage(templ, Args));
-    else Show(message);
+    const std::string details = CurrentExceptionText();
+    if (UsesExtendedPath(ErrorCode)) ShowWithReport(message, details, FormatErrorMessage(templ, Args));
+    else Show(message, details);
   } catch (const std::exception& e) {
     Log::Error(e, "ShowError");
   }
@@ -144,13 +159,16 @@ bool TErrorHandler::UsesExtendedPath(TErrorCode ErrorCode) {
 }
 
 // The report carries the English text whatever the user's language.
-void TErrorHandler::ShowWithReport(const std::string& Message, const std::string& ReportMessage) {
+void TErrorHandler::ShowWithReport(const std::string& Message, const std::string& Details,
+                                   const std::string& ReportMessage) {
   TErrorReportData report = FContainer->IsRegistered<IErrorReport>()
                                 ? FContainer->Resolve<IErrorReport>()->Generate(ReportMessage)
                                 : TErrorReportData::Create(ReportMessage);
   try {
-    if (FContainer->IsRegistered<IFatalErrorForm>()) FContainer->Resolve<IFatalErrorForm>()->Show(Message, report);
-    else Show(Message);
+    if (FContainer->IsRegistered<IFatalErrorForm>())
+      FContainer->Resolve<IFatalErrorForm>()->Show(Details.empty() ? Message : Message + "\n" + Details, report);
+    else
+      Show(Message, Details);
   } catch (...) {
     report.Clear();
     throw;
@@ -159,11 +177,13 @@ void TErrorHandler::ShowWithReport(const std::string& Message, const std::string
   report.Clear();
 }
 
-void TErrorHandler::Show(const std::string& Message) {
+void TErrorHandler::Show(const std::string& Message, const std::string& Details) {
   if (FContainer->IsRegistered<IDialogs>()) {
-    FContainer->Resolve<IDialogs>()->MessageBox(Message, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+    const auto dialogs = FContainer->Resolve<IDialogs>();
+    if (Details.empty()) dialogs->MessageBox(Message, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+    else dialogs->NotificationBox(Message, Details, TMsgDlgType::Error, {TMsgDlgBtn::OK});
   } else if (FContainer->IsRegistered<IErrorBox>()) {
-    FContainer->Resolve<IErrorBox>()->ShowErrorMessage(Message);
+    FContainer->Resolve<IErrorBox>()->ShowErrorMessage(Details.empty() ? Message : Message + "\n\n" + Details);
   }
 }
 

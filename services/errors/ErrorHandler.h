@@ -43,8 +43,9 @@ class TErrorHandler : public IErrorHandler {
   bool UsesExtendedPath(TErrorCode ErrorCode);
 
  private:
-  void Show(const std::string& Message);
-  void ShowWithReport(const std::string& Message, const std::string& ReportMessage);
+  // Details: what the exception being handled says, shown below the message.
+  void Show(const std::string& Message, const std::string& Details);
+  void ShowWithReport(const std::string& Message, const std::string& Details, const std::string& ReportMessage);
 
   std::shared_ptr<TContainer> FContainer;
 };

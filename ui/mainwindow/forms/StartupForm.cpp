@@ -38,9 +38,9 @@ TStartupForm::TStartupForm(std::shared_ptr<TContainer> Container, QWidget* Paren
   FStatusLabel->setGeometry(8, ClientHeight - 17 - 24, ClientWidth - 16, 24);
   FStatusLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   FStatusLabel->setWordWrap(false);
-  QPalette palette = FStatusLabel->palette();
-  palette.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xEC));
-  FStatusLabel->setPalette(palette);
+  // Light on the splash's dark picture in every style: the styles' own label colour
+  // (dark in the light style) would vanish in it.
+  FStatusLabel->setStyleSheet(QStringLiteral("QLabel { color: #E8E8EC; background: transparent; }"));
   FStatusLabel->setText(QString::fromStdString(Translate("Initializing Application")));
 
   if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -8,20 +8,29 @@
 #include "document/fonts/Registration.h"
 #include "files/events/Registration.h"
 #include "files/plugins/Registration.h"
+#include "files/recovery/RecoveryInformation.h"
 #include "files/recovery/Registration.h"
 #include "input/Registration.h"
 #include "paintcore/Registration.h"
+#include "platform/Folders.h"
 #include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
+#include "pluginhost/host/PreferenceEnumerations.h"
 #include "pluginhost/host/Registration.h"
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
 #include "presets/previews/Registration.h"
 #include "presets/transfer/Registration.h"
 #include "services/Application.h"
+#include "services/ApplicationFolders.h"
+#include "services/TemporaryFiles.h"
 #include "services/Logging.h"
+#include "services/MeasurementUnit.h"
+#include "services/startup/TesselInit.h"
+#include "services/TransparencyGrid.h"
+#include "services/interfaces/ProductUpdater.h"
 #include "services/Registration.h"
 #include "services/TypesRegistry.h"
 #include "services/errors/Registration.h"
@@ -41,6 +50,8 @@
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Registration.h"
+#include "ui/controls/interfaces/QuickInfo.h"
+#include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
 #include "ui/mainwindow/menucommands/Registration.h"
@@ -51,6 +62,21 @@
 #include "ui/controls/SharedResources.h"
 
 namespace velvorin {
+
+// The enumerations whose names the enumeration preferences store, for plug-ins that
+// read them as ordinals; each comes from the folder that defines it.
+void RegisterPreferenceEnumerations() {
+  using E = TPreferencesEntry;
+  RegisterPreferenceEnumeration<TColorScheme>(E::Style);
+  RegisterPreferenceEnumeration<TTesselMemoryManagerAllocator>(E::MemoryAllocator);
+  RegisterPreferenceEnumeration<TMeasurementUnit>(E::DefaultUnit);
+  RegisterPreferenceEnumeration<TProductUpdaterChannel>(E::UpdateChannel);
+  RegisterPreferenceEnumeration<TTransparencyGridSize>(E::TransparencyGridSize);
+  RegisterPreferenceEnumeration<TTransparencyGridColor>(E::TransparencyGridColor);
+  RegisterPreferenceEnumeration<TQuickInfoLocation>(E::QuickInfo);
+  RegisterPreferenceEnumeration<TRecoveryInterval>(E::RecoveryInterval);
+  RegisterPreferenceEnumeration<TIconSet>(E::IconStyle);
+}
 
 void RegisterProgramTypes() {
   TTypesRegistry::Add<IInstanceChannel, TLocalInstanceChannel>().AsSingleton();
@@ -89,6 +115,7 @@ void RegisterProgramTypes() {
   RegisterMainWindowMenuCommandsTypes();
   RegisterMainWindowTypes();
   RegisterModuleStepTypes();
+  RegisterPreferenceEnumerations();
 }
 
 int ProgramMain(int Argc, char** Argv) {
@@ -118,6 +145,11 @@ int ProgramMain(int Argc, char** Argv) {
     TApplicationHelper::ReleaseContainer();
     return 0;
   }
+
+  // Saves and recovery copies that a kill cut short left their temporary files; the
+  // first copy of the program removes those whose writer is gone.
+  SetTemporaryFilesJournal(PathCombine(GetUserDataFolder(), "Temporary Files"));
+  RemoveDeadTemporaryFiles({GetRecoveryFolder()});
 
   if (container.IsRegistered<ILocalization>()) container.Resolve<ILocalization>()->Initialize();
   // The windows' shared images and message icons, made on the main thread.

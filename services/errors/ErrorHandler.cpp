@@ -131,7 +131,14 @@ void TErrorHandler::ShowError(TErrorCode ErrorCode, bool CloseApplication) {
   }
 }
 
-void TErrorHandler::ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) {
+void TErrorHandler::ShowError(TErrorCode ErrorCode, bool CloseApplication, const std::string& Detail) {
+  ShowMessage(ErrorCode, TErrorArgs{static_cast<int32_t>(ErrorCode)}, Detail);
+  if (CloseApplication) std::_Exit(ExitCodeClosedOnError);
+}
+
+void TErrorHandler::ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) { ShowMessage(ErrorCode, Args, {}); }
+
+void TErrorHandler::ShowMessage(TErrorCode ErrorCode, const TErrorArgs& Args, const std::string& Detail) {
   try {
     const std::string& templ = ErrorCodeTemplate(ErrorCode);
     std::string text = templ;
@@ -139,13 +146,17 @@ void TErrorHandler::ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) {
       text = FContainer->Resolve<ILocalization>()->TranslateText(templ);
     bool fitted = true;
     std::string message = FormatErrorMessage(text, Args, &fitted);
+    if (!Detail.empty()) message += "\n\n" + Detail;
     if (!fitted) {
       // Shown all the same: a message with a gap beats no message at all.
       Log::Error("ShowError: the arguments do not fit \"%s\"", templ);
     }
     Log::Error(message);
-    const std::string details = CurrentExceptionText();
-    if (UsesExtendedPath(ErrorCode)) ShowWithReport(message, details, FormatErrorMessage(templ, Args));
+    // The exception being handled says what the code's message only names.
+    const std::string details = CurrentExceptionText() == Detail ? std::string() : CurrentExceptionText();
+    if (UsesExtendedPath(ErrorCode))
+      ShowWithReport(message, details,
+                     FormatErrorMessage(templ, Args) + (Detail.empty() ? "" : "\n\n" + Detail));
     else Show(message, details);
   } catch (const std::exception& e) {
     Log::Error(e, "ShowError");

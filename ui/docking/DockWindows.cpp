@@ -64,6 +64,10 @@ TFireDockWindowForm::TFireDockWindowForm(TFireDockWindow* DockWindow, QWidget* O
   setAttribute(Qt::WA_ShowWithoutActivating, true);
 }
 
+TFireDockWindowForm::~TFireDockWindowForm() {
+  if (FDockWindow) FDockWindow->FormDestroyed();
+}
+
 void TFireDockWindowForm::DragMoved(const QPoint& Pointer, Qt::KeyboardModifiers Modifiers) {
   if (FDockWindow) FDockWindow->WindowMoved(Pointer, Modifiers);
 }
@@ -223,6 +227,16 @@ TFireDockWindow::~TFireDockWindow() {
     // The form may be the sender of the event that emptied the window.
     DeleteLater(FForm);
   }
+}
+
+void TFireDockWindow::FormDestroyed() {
+  // The panels belong to the engine, not to the form.
+  if (FRootPanel) {
+    FRootPanel->hide();
+    FRootPanel->setParent(nullptr);
+  }
+  FLayout = nullptr;
+  FTitleBar = nullptr;
 }
 
 void TFireDockWindow::Show() { ShowOnScreen(GetScreenGeometry()); }

@@ -38,6 +38,8 @@ class TFireDockWindowForm : public TFireForm {
   Q_OBJECT
  public:
   TFireDockWindowForm(TFireDockWindow* DockWindow, QWidget* Owner);
+  // Freed with its owner before its window: the window's tree is let go first.
+  ~TFireDockWindowForm() override;
   TFireDockWindow* DockWindow() const { return FDockWindow; }
   void ForgetDockWindow() { FDockWindow = nullptr; }
   // Size limits from the tab groups of the window's tree; then a size outside them
@@ -120,6 +122,8 @@ class TFireDockWindow : public TFireDockCustomWindow {
   void SetScreenGeometry(const QRect& Rect);
   QSizeF DockSize() const { return FDockSize; }
   void SetDockSize(const QSizeF& Size) { FDockSize = Size; }
+  // The form is going away with the window it belonged to: the tree survives it.
+  void FormDestroyed();
 
  private:
   TFireDockTitleBar* FTitleBar = nullptr;

@@ -131,11 +131,14 @@ void TFireDockDragDropObject::ExecDrag(TFireDockPanelBase* Panel, const QPoint& 
     InitDrag(Panel, Pointer, window->GetScreenGeometry());
     // The program moves the window with the pointer until the button is released; the
     // desktop's own settings are left as they are.
-    TFireCustomForm::StartDrag(window->GetForm(), Pointer, [this] {
-      GuardFramework(DragDropClassName, [this] {
-        if (IsDragStart()) AcceptDrag();
+    // The drag may outlive this object (the manager goes while the button is down).
+    QPointer<TFireDockDragDropObject> self(this);
+    TFireCustomForm::StartDrag(window->GetForm(), Pointer, [self] {
+      if (!self) return;
+      GuardFramework(DragDropClassName, [&] {
+        if (self->IsDragStart()) self->AcceptDrag();
       });
-      StopDrag();
+      self->StopDrag();
     });
   });
 }

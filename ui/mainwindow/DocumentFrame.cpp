@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QLocale>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
@@ -98,6 +99,11 @@ TDocumentFrame::TDocumentFrame(std::shared_ptr<TContainer> Container, QWidget* O
   resize(320, 240);
   FViewer = new TDocumentViewer(this);
   FViewer->setObjectName("DocumentViewer");
+  // The viewer fills the window; its scroll-bar row carries the status bar.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FViewer);
   FViewer->SetBackgroundColor(0xFF808080u);
   FViewer->SetSquaresSize(TTesselImageSquaresSize::Medium);
   FViewer->SetOptions(FViewer->Options() | Bit(TTesselImageBoxOption::ExpandedViewport));

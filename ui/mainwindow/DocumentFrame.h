@@ -115,8 +115,9 @@ class TDocumentFrame : public TQDLDocumentFrame {
   // The tool that received the current press; it receives the moves and the release.
   std::shared_ptr<ITool> FMousePressedTool;
   TToolMouseEventSource FInputSource = TToolMouseEventSource::Mouse;
-  // Hide requests (X) and Disable requests (Y) of the selection outline.
-  TPoint FSelectUpdateCount{0, 0};
+  // Hide requests (X) and Disable requests (Y) of the selection outline. A new window is
+  // not the active one yet: its outline pauses until its first activation.
+  TPoint FSelectUpdateCount{0, 1};
   std::shared_ptr<IPreferences> FPreferences;
   std::shared_ptr<IDialogs> FDialogs;
   std::shared_ptr<ITools> FTools;

@@ -202,6 +202,14 @@ TEST_F(ErrorHandlerDeathTest, CloseEndsTheProcessWithAFailureCodeAfterTheBox) {
               ::testing::ExitedWithCode(1), "box: An unknown error has occurred \\(Error: 30\\)\\.");
 }
 
+// A failed start-up step says under the message what failed and where.
+TEST_F(ErrorHandlerDeathTest, StartupFailureDetailStandsUnderTheMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(Handler().ShowError(TErrorCode::StartupPreInit, true, "Cannot create the folder \"/x\": Read-only."),
+              ::testing::ExitedWithCode(1),
+              "box: An unknown error has occurred \\(Error: 1\\)\\.\n\nCannot create the folder \"/x\": Read-only\\.");
+}
+
 TEST_F(ErrorHandlerDeathTest, CloseEndsTheProcessEvenWhenShowingFailed) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   FBox->Fail = true;

@@ -217,6 +217,21 @@ TEST(DockDragDropTest, ATreeThatCannotDockShowsNoPreviewAndStaysFloating) {
   EXPECT_TRUE(scene.PanelD->IsFloat());
 }
 
+TEST(DockDragDropTest, TheManagerMayGoWhileTheButtonIsDown) {
+  auto scene = std::make_unique<TDragScene>();
+  scene->Grab(scene->PanelD);
+  ASSERT_TRUE(scene->Drag->IsDragging());
+  scene.reset();
+  QWidget other;
+  other.setGeometry(100, 100, 200, 100);
+  other.show();
+  testing::ProcessEvents();
+  testing::Move(&other, QPoint(150, 150));
+  testing::Release(&other, QPoint(150, 150));
+  testing::ProcessEvents();
+  EXPECT_FALSE(TFireCustomForm::IsTracking());
+}
+
 TEST(DockDragDropTest, EdgesAreChosenByDistanceWithTopFirst) {
   TDragScene scene;
   TFireDockDragDropObject* drag = scene.Drag;

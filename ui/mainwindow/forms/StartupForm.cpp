@@ -6,9 +6,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
-#include <chrono>
+#include <QTimer>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/Thread.h"
 #include "platform/ui/Screenshot.h"
@@ -63,18 +62,10 @@ void TStartupForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   if (FStartingUp) return;
   FStartingUp = true;
-  const std::weak_ptr<int> alive = FAlive;
-  RunTask([this, alive] {
-    Synchronize([this, alive] {
-      if (alive.lock()) update();
-    });
-  });
-  RunTask([this, alive] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(StartupDelayMilliseconds));
-    Synchronize([this, alive] {
-      if (alive.lock()) RunStartup();
-    });
-  });
+  update();
+  // The splash is painted before start-up takes the main thread; the timer belongs to
+  // the form, so a form freed in the meantime starts nothing.
+  QTimer::singleShot(StartupDelayMilliseconds, this, [this] { RunStartup(); });
 }
 
 void TStartupForm::RunStartup() {

@@ -29,6 +29,7 @@
 #include "ui/base/Styles.h"
 #include "ui/mainwindow/DocumentHandle.h"
 #include "ui/mainwindow/DocumentStatusBar.h"
+#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/mainwindow/menucommands/SaveDocumentHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcutsHelper.h"
@@ -47,7 +48,7 @@ constexpr std::array<float, 19> ZoomSteps{0.0625f, 0.083333f, 0.125f, 0.166667f,
 
 template <class T>
 std::shared_ptr<T> Optional(const std::shared_ptr<TContainer>& Container) {
-  return Container && Container->IsRegistered<T>() ? Container->Resolve<T>() : nullptr;
+  return OptionalService<T>(Container);
 }
 
 TMouseButton ToolButton(Qt::MouseButton Button) {
@@ -259,7 +260,7 @@ QString TDocumentFrame::DocumentTitle() const {
     if (trimmed.endsWith(separator)) trimmed.chop(separator.size());
   }
   const int bits = FData->Mode() == TTesselColorMode::RGB16 ? 16 : 8;
-  auto localization = FContainer && FContainer->IsRegistered<ILocalization>() ? FContainer->Resolve<ILocalization>() : nullptr;
+  auto localization = Optional<ILocalization>(FContainer);
   const std::string bitsText = localization ? localization->TranslateText("%d-bit") : "%d-bit";
   QString title = QString("%1 @ %2% (%3)").arg(name, trimmed, QString::fromStdString(bitsText).replace("%d", QString::number(bits)));
   if (FData->Modified()) title += " *";

@@ -1,4 +1,5 @@
 #include "ui/mainwindow/DocumentStatusBar.h"
+#include "ui/mainwindow/OptionalService.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ constexpr int MenuButtonWidth = 16;
 
 template <class T>
 std::shared_ptr<T> Optional(const std::shared_ptr<TContainer>& Container) {
-  return Container && Container->IsRegistered<T>() ? Container->Resolve<T>() : nullptr;
+  return OptionalService<T>(Container);
 }
 
 // "0.##" in the user's locale.

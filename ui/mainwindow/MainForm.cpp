@@ -31,6 +31,7 @@
 #include "ui/controls/DocumentArea.h"
 #include "ui/docking/DockArea.h"
 #include "ui/mainwindow/Documents.h"
+#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/mainwindow/interfaces/CommandLineProcessor.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -159,7 +160,7 @@ void TMainFormSession::UpdateFrom(QMainWindow& Form) {
 
 template <class T>
 std::shared_ptr<T> TMainForm::Service() const {
-  return FContainer && FContainer->IsRegistered<T>() ? FContainer->Resolve<T>() : nullptr;
+  return OptionalService<T>(FContainer);
 }
 
 TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)

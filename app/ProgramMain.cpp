@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/LocalInstanceChannel.h"
-#include "platform/ui/QtDisplayInformation.h"
-#include "platform/ui/QtModalMonitor.h"
+#include "commands/Registration.h"
 #include "document/Registration.h"
 #include "document/fonts/Registration.h"
 #include "files/events/Registration.h"
 #include "files/plugins/Registration.h"
 #include "files/recovery/Registration.h"
 #include "paintcore/Registration.h"
+#include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/QtDisplayInformation.h"
+#include "platform/ui/QtModalMonitor.h"
 #include "pluginhost/host/Registration.h"
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
@@ -22,8 +23,13 @@
 #include "services/Logging.h"
 #include "services/Registration.h"
 #include "services/TypesRegistry.h"
+#include "services/errors/Registration.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/SingleInstance.h"
+#include "services/session/Registration.h"
+#include "services/startup/Registration.h"
+#include "services/update/Registration.h"
+#include "services/welcome/Registration.h"
 #include "tessel/Logger.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
@@ -42,11 +48,17 @@ void RegisterProgramTypes() {
   TTypesRegistry::Add<IModalMonitor, TModalMonitor>();
   TTypesRegistry::Add<IDisplayInformation, TQtDisplayInformation>().AsSingleton();
   RegisterServicesTypes();
+  RegisterServicesSessionTypes();
+  RegisterServicesUpdateTypes();
+  RegisterServicesWelcomeTypes();
+  RegisterServicesErrorsTypes();
+  RegisterStartupStepTypes();
   RegisterDocumentTypes();
   RegisterDocumentFontsTypes();
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();
   RegisterFilesRecoveryTypes();
+  RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();
   RegisterPresetsBrushesTypes();

@@ -43,6 +43,15 @@ int32_t TBlockCount::Dec(TInteraction Interaction) {
   return current - 1;
 }
 
+int32_t TBlockCount::IncIfAtMost(TInteraction Interaction, int32_t Limit) {
+  auto& value = FValues[Index(Interaction)];
+  int32_t current = value.load();
+  do {
+    if (current > Limit) return -1;
+  } while (!value.compare_exchange_weak(current, current + 1));
+  return current + 1;
+}
+
 TUserInteraction::TUserInteraction(std::shared_ptr<TContainer> Container)
     : FContainer(std::move(Container)) {
   if (!FContainer || !FContainer->IsRegistered<IModalMonitor>()) return;
@@ -133,6 +142,38 @@ bool TUserInteraction::IsBlocked(TInteractions Interactions) {
   return false;
 }
 
+bool TUserInteraction::TryBlock(TInteraction Interaction) {
+  // The counter is tested against what IsBlocked allows and raised in one step; the
+  // parts that Block(Application) also blocks follow as in Block.
+  if (Index(Interaction) >= EnumCount<TInteraction>())
+    throw ENotImplemented(Format("Unsupported interaction %s to block", EnumName(Interaction)));
+  const int32_t limit = Interaction == TInteraction::DocumentSwitching ? 0 : FModalBlockCount.load();
+  const int32_t count = FBlockCount.IncIfAtMost(Interaction, limit);
+  if (count < 0) return false;
+  switch (Interaction) {
+    case TInteraction::MainMenu:
+      if (count == 1)
+        ForEachOnMainThread<IBlockableMainMenu>(*FContainer,
+                                                [](IBlockableMainMenu& Item) { Item.BlockMainMenu({}); });
+      break;
+    case TInteraction::Palettes:
+      if (count == 1)
+        ForEachOnMainThread<IBlockablePalette>(*FContainer, [](IBlockablePalette& Item) { Item.BlockPalette({}); });
+      break;
+    case TInteraction::DocumentSwitching:
+      if (count == 1)
+        ForEachOnMainThread<IBlockableDocumentSwitching>(
+            *FContainer, [](IBlockableDocumentSwitching& Item) { Item.BlockDocumentSwitching(); });
+      break;
+    case TInteraction::Application:
+      if (count == 1) MainWindowBlocked();
+      BlockPalettes({});
+      BlockMainMenu({});
+      break;
+  }
+  return true;
+}
+
 // Only the first block of a part touches the user interface; the exception list of
 // that first block stays in force until the part is free again.
 void TUserInteraction::BlockMainMenu(const TBlockExceptions& Exceptions) {
@@ -155,6 +196,10 @@ void TUserInteraction::BlockDocumentSwitching() {
 
 void TUserInteraction::BlockMainWindow() {
   if (FBlockCount.Inc(TInteraction::Application) != 1) return;
+  MainWindowBlocked();
+}
+
+void TUserInteraction::MainWindowBlocked() {
   Synchronize([this] {
     for (const auto& item : FContainer->ResolveAll<IBlockableMainWindow>()) item->BlockMainWindow();
     // Floating palettes would otherwise stay above the blocked window.

@@ -27,6 +27,9 @@ class TBlockCount {
   // leaves the counter at 0 and returns -1, so the caller changes nothing and the
   // next Inc blocks again.
   int32_t Dec(TInteraction Interaction);
+  // Increments only while the counter does not exceed Limit, in one step; the new
+  // value, or -1 when the counter was above Limit.
+  int32_t IncIfAtMost(TInteraction Interaction, int32_t Limit);
 
  private:
   std::array<std::atomic<int32_t>, 4> FValues;
@@ -47,6 +50,7 @@ class TUserInteraction : public IUserInteraction {
   void Unblock(TInteractions Interactions) override;
   bool IsBlocked(TInteraction Interaction) override;
   bool IsBlocked(TInteractions Interactions) override;
+  bool TryBlock(TInteraction Interaction) override;
 
   // The monitor's two events (main thread).
   void ModalShown();
@@ -57,6 +61,8 @@ class TUserInteraction : public IUserInteraction {
   void BlockPalettes(const TBlockExceptions& Exceptions);
   void BlockDocumentSwitching();
   void BlockMainWindow();
+  // The first block of the main window: switches it off (main thread).
+  void MainWindowBlocked();
   void UnblockMainMenu();
   void UnblockPalettes();
   void UnblockDocumentSwitching();

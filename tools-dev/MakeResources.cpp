@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "services/ResourcesStorage.h"
-#include "services/WelcomeMessage.h"
+#include "services/welcome/WelcomeMessage.h"
 
 namespace fs = std::filesystem;
 using namespace velvorin;

@@ -69,28 +69,49 @@ class TCommandParameter {
   virtual ~TCommandParameter() = default;
 };
 
-using TCommandAction = std::function<void()>;
-using TCommandParameters = std::vector<std::unique_ptr<TCommandParameter>>;
-// Called after the command on the thread that ran it: true when Execute succeeded.
-using TCommandResult = std::function<void(bool Success)>;
+// What CanExecute answers; only Ok lets a command run. The factory shows a fixed
+// message for each of the others.
+enum class TCanExecuteResult : uint8_t { Ok, OutOfMemory, SizeNotSupported, InvalidParameter, FileNotSupported, NotSupported };
+VELVORIN_ENUM_NAMES(TCanExecuteResult, "Ok", "OutOfMemory", "SizeNotSupported", "InvalidParameter",
+                    "FileNotSupported", "NotSupported");
 
 class IDocument;
 
-// A dialog form that yields the parameter of its command when closed with OK;
-// registered under ICommandDialog and its class name ("TFillLayerForm").
+// One request may carry several parameter objects; the command runs once for each.
+using TCommandParameters = std::vector<std::unique_ptr<TCommandParameter>>;
+using TCommandAction = std::function<void()>;
+// Called once per parameter with what Execute returned (False when refused).
+using TCommandResult = std::function<void(bool Success)>;
+
+// One named document command. A fresh object serves one request: CanExecute and
+// Execute run on the thread that runs the request (a pool thread, or the requester's
+// for synchronous requests), Update on the main thread after Execute returned True.
+class ICommand {
+ public:
+  virtual ~ICommand() = default;
+  // Decides whether the request can run; changes nothing. Document may be null.
+  virtual TCanExecuteResult CanExecute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) = 0;
+  // True when something changed that must be shown and recorded.
+  virtual bool Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) = 0;
+  // May replace Document (a window it opened, or null): the factory then refreshes
+  // and records into that one, and hands it to the next parameter of the request.
+  virtual void Update(std::shared_ptr<IDocument>& Document) = 0;
+  // Whether the runs of this command hold their document for themselves; a command
+  // that only starts other requests on it (a playback) answers False.
+  virtual bool HoldsDocument() const { return true; }
+};
+
+// A modal window that collects a command's values. Main thread only.
 class ICommandDialog {
  public:
   virtual ~ICommandDialog() = default;
-  // Shows the dialog modally on the main thread; true when it closed with OK.
-  virtual bool Execute() = 0;
-  // The parameter the user chose; the caller owns it.
+  // True when the user confirmed.
+  virtual bool ShowModal() = 0;
+  // A new parameter object after the user confirmed; the caller owns it.
   virtual std::unique_ptr<TCommandParameter> GetParameter() = 0;
 };
-
-// Names the dialog form class a command runs with.
-struct TCommandDialogClass {
-  std::string Name;
-};
+// Makes the dialog window of a dialog request (the dialog "class").
+using TCommandDialogClass = std::function<std::unique_ptr<ICommandDialog>()>;
 
 class ICommandFactory {
  public:
@@ -99,17 +120,6 @@ class ICommandFactory {
   // document. The outcome shows only in its effects.
   virtual void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
                        TCommandOptions Options) = 0;
-  // Runs the command once per parameter, in order, under one request.
-  virtual void Execute(const std::string& CommandName, TCommandParameters Parameters, TCommandOptions Options) = 0;
-  // As the first form; Result hears whether it succeeded.
-  virtual void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
-                       TCommandResult Result) = 0;
-  // For that document instead of the active one.
-  virtual void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
-                       std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options) = 0;
-  // Shows the dialog of that class on the active document and, after OK, runs the
-  // command with the parameter the dialog gives.
-  virtual void Execute(const std::string& CommandName, const TCommandDialogClass& DialogClass) = 0;
   // Runs Action inside the factory's bookkeeping: at once on this thread unless Async,
   // nothing at all while the application is blocked (unless Options says otherwise);
   // an exception from Action is reported, not raised further.
@@ -117,6 +127,30 @@ class ICommandFactory {
   void Execute(bool Async, TCommandAction Action) { Execute(Async, std::move(Action), TCommandOptions{}); }
   // Names of the executions under way, oldest first.
   virtual std::vector<std::string> GetExecuting() = 0;
+
+  // The full list form: the command runs once per parameter, in order, for Document
+  // (null: no document). With DoNotReleaseParameter the factory never frees a
+  // parameter; the requester keeps it, unless it reached an event list.
+  virtual void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
+                       TCommandParameters Parameters, TCommandOptions Options, TCommandResult AResult) {}
+  // The dialog form, main thread only: shows the window with the application
+  // blocked and runs the command with its parameter when the user confirms.
+  virtual void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
+                       const TCommandDialogClass& DialogClass, TCommandOptions Options) {}
+  // The same for the active document.
+  virtual void Execute(const std::string& CommandName, const TCommandDialogClass& DialogClass,
+                       TCommandOptions Options) {}
+
+  void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter) {
+    Execute(CommandName, std::move(Parameter), TCommandOptions{});
+  }
+  void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
+               std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options = {},
+               TCommandResult AResult = nullptr) {
+    TCommandParameters parameters;
+    parameters.push_back(std::move(Parameter));
+    Execute(Document, CommandName, std::move(parameters), Options, std::move(AResult));
+  }
 };
 
 }  // namespace velvorin

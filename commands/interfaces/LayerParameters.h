@@ -1,7 +1,8 @@
 #pragma once
-// What requests of the layer commands carry. Most name the layer by its stack index
-// (0 = bottom), taken from the active layer of the document when the request is
-// made; -1 without a document.
+// What requests of the layer commands not built yet carry (the built ones keep
+// theirs in commands/LayerStackCommands.h and LayerPropertyCommands.h). They name
+// the layer by its stack index (0 = bottom), taken from the active layer of the
+// document when the request is made; -1 without a document.
 #include <cstdint>
 
 #include "commands/interfaces/Command.h"
@@ -12,24 +13,16 @@ namespace velvorin {
 
 class TLayerIndexCommandParameter : public TCommandParameter {
  public:
-  explicit TLayerIndexCommandParameter(int32_t LayerIndex) : LayerIndex(LayerIndex) {}
-  int32_t LayerIndex;
-};
-
-class TDeleteLayerCommandParameter : public TLayerIndexCommandParameter {
- public:
-  TDeleteLayerCommandParameter(int32_t LayerIndex, bool DeleteGrouped)
-      : TLayerIndexCommandParameter(LayerIndex), DeleteGrouped(DeleteGrouped) {}
-  // A group goes with its member layers.
-  bool DeleteGrouped;
+  explicit TLayerIndexCommandParameter(int32_t LayerIndex) : FLayerIndex(LayerIndex) {}
+  int32_t FLayerIndex;
 };
 
 class TRemoveLayerImpastoCommandParameter : public TLayerIndexCommandParameter {
  public:
   TRemoveLayerImpastoCommandParameter(int32_t LayerIndex, bool Merge)
-      : TLayerIndexCommandParameter(LayerIndex), Merge(Merge) {}
+      : TLayerIndexCommandParameter(LayerIndex), FMerge(Merge) {}
   // Applies the relief to the pixels before removing it.
-  bool Merge;
+  bool FMerge;
 };
 
 class TExtendLayerCommandParameter : public TLayerIndexCommandParameter {
@@ -41,40 +34,24 @@ class TRasterizeLayerCommandParameter : public TLayerIndexCommandParameter {
 class TUngroupLayersCommandParameter : public TLayerIndexCommandParameter {
   using TLayerIndexCommandParameter::TLayerIndexCommandParameter;
 };
-class TMergeLayerDownCommandParameter : public TLayerIndexCommandParameter {
-  using TLayerIndexCommandParameter::TLayerIndexCommandParameter;
-};
-class TMergeVisibleLayerCommandParameter : public TLayerIndexCommandParameter {
-  using TLayerIndexCommandParameter::TLayerIndexCommandParameter;
-};
 class TSelectLayerContentCommandParameter : public TLayerIndexCommandParameter {
   using TLayerIndexCommandParameter::TLayerIndexCommandParameter;
-};
-
-enum class TMoveLayerDirection : uint8_t { Unknown, SendBackward, BringForward, SendToBack, BringToFront };
-
-class TMoveLayerCommandParameter : public TLayerIndexCommandParameter {
- public:
-  TMoveLayerCommandParameter(int32_t LayerIndex, TMoveLayerDirection Direction)
-      : TLayerIndexCommandParameter(LayerIndex), Direction(Direction) {}
-  TMoveLayerDirection Direction;
 };
 
 class TMirrorLayerCommandParameter : public TLayerIndexCommandParameter {
  public:
   TMirrorLayerCommandParameter(int32_t LayerIndex, TBitmapMirrorKind Kind)
-      : TLayerIndexCommandParameter(LayerIndex), Kind(Kind) {}
-  TBitmapMirrorKind Kind;
+      : TLayerIndexCommandParameter(LayerIndex), FKind(Kind) {}
+  TBitmapMirrorKind FKind;
 };
 
 class TLayerToBackgroundCommandParameter : public TLayerIndexCommandParameter {
  public:
   TLayerToBackgroundCommandParameter(int32_t LayerIndex, TColorRGB8 FillColor)
-      : TLayerIndexCommandParameter(LayerIndex), FillColor(FillColor) {}
+      : TLayerIndexCommandParameter(LayerIndex), FFillColor(FillColor) {}
   // Fills what the layer leaves transparent.
-  TColorRGB8 FillColor;
+  TColorRGB8 FFillColor;
 };
 
-class TFlattenLayerCommandParameter : public TCommandParameter {};
 
 }  // namespace velvorin

@@ -1,5 +1,6 @@
 #pragma once
-// What requests of the selection and view commands carry.
+// What requests of the selection and view commands not built yet carry (select
+// all, deselect and inverse keep theirs in commands/DocumentGeometryCommands.h).
 #include <cstdint>
 
 #include "commands/interfaces/Command.h"
@@ -7,9 +8,6 @@
 
 namespace velvorin {
 
-class TSelectAllCommandParameter : public TCommandParameter {};
-class TDeselectCommandParameter : public TCommandParameter {};
-class TSelectInverseCommandParameter : public TCommandParameter {};
 class TGrowSelectionCommandParameter : public TCommandParameter {};
 
 enum class TShowGridAction : uint8_t { Show, Hide, Toggle };
@@ -17,25 +15,25 @@ enum class TShowGridAction : uint8_t { Show, Hide, Toggle };
 class TShowGridCommandParameter : public TCommandParameter {
  public:
   TShowGridCommandParameter(TTesselGridElements Elements, TShowGridAction Action)
-      : Elements(Elements), Action(Action) {}
-  TTesselGridElements Elements;
-  TShowGridAction Action;
+      : FElements(Elements), FAction(Action) {}
+  TTesselGridElements FElements;
+  TShowGridAction FAction;
 };
 
 enum class TShowImpastoAction : uint8_t { Show, Hide, Toggle };
 
 class TShowImpastoCommandParameter : public TCommandParameter {
  public:
-  explicit TShowImpastoCommandParameter(TShowImpastoAction Action) : Action(Action) {}
-  TShowImpastoAction Action;
+  explicit TShowImpastoCommandParameter(TShowImpastoAction Action) : FAction(Action) {}
+  TShowImpastoAction FAction;
 };
 
 enum class TLockGuidesAction : uint8_t { Lock, Unlock, Toggle };
 
 class TLockGuidesCommandParameter : public TCommandParameter {
  public:
-  explicit TLockGuidesCommandParameter(TLockGuidesAction Action) : Action(Action) {}
-  TLockGuidesAction Action;
+  explicit TLockGuidesCommandParameter(TLockGuidesAction Action) : FAction(Action) {}
+  TLockGuidesAction FAction;
 };
 
 class TClearGuidesCommandParameter : public TCommandParameter {};

@@ -34,6 +34,14 @@ class IUserInteraction {
   virtual void Unblock(TInteractions Interactions) = 0;
   virtual bool IsBlocked(TInteraction Interaction) = 0;
   virtual bool IsBlocked(TInteractions Interactions) = 0;
+  // Blocks Interaction only when it is not blocked yet, as one step, so that two
+  // threads cannot both find it free: True when this call blocked it. The default
+  // takes two steps and serves fakes only.
+  virtual bool TryBlock(TInteraction Interaction) {
+    if (IsBlocked(Interaction)) return false;
+    Block(Interaction);
+    return true;
+  }
 };
 
 class IBlockableMainMenu {

@@ -147,10 +147,10 @@ class ITools {
   virtual std::vector<std::shared_ptr<ITool>> GetTools() = 0;
   // Null when no tool is active.
   virtual std::shared_ptr<ITool> GetActive() = 0;
-  // The tool registered under that name; null when there is none.
-  virtual std::shared_ptr<ITool> GetTool(TToolName Name) = 0;
-  // Makes the tool active and announces the change; main thread only.
-  virtual void SetActive(TToolName Name) = 0;
+  // The registered tool of that name; null when there is none.
+  virtual std::shared_ptr<ITool> GetTool(TToolName Name) { return nullptr; }
+  // Makes that tool the active one (main thread).
+  virtual void SetActive(TToolName Name) {}
 };
 
 // A tool that keeps settings in the session section Tools.

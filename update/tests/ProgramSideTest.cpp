@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "services/ApplicationFolders.h"
-#include "services/KVRLibrary.h"
-#include "services/ProductUpdater.h"
+#include "services/update/KVRLibrary.h"
+#include "services/update/ProductUpdater.h"
+#include "testing/HttpTestServer.h"
 #include "update/Catalog.h"
 #include "update/PackedFile.h"
-#include "testing/HttpTestServer.h"
 #include "update/tests/UpdateFixture.h"
 
 namespace velvorin {

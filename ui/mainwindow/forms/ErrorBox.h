@@ -2,7 +2,7 @@
 // The plain error box behind IErrorBox: a modal message box with one OK button,
 // run on the main thread whatever thread asks; closes itself in unattended runs
 // (see platform/ui/ModalPolicy.h).
-#include "services/ErrorHandler.h"
+#include "services/errors/ErrorHandler.h"
 
 namespace velvorin {
 

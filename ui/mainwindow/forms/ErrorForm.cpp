@@ -9,7 +9,7 @@
 #include "platform/Thread.h"
 #include "platform/ui/ModalPolicy.h"
 #include "services/Application.h"
-#include "services/ErrorReportUploader.h"
+#include "services/errors/ErrorReportUploader.h"
 #include "services/interfaces/Localization.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/FormHelper.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/Container.h"
-#include "services/ErrorReportData.h"
+#include "services/errors/ErrorReportData.h"
 #include "services/Log.h"
 #include "ui/mainwindow/interfaces/FatalErrorForm.h"
 

@@ -7,7 +7,7 @@
 #include "platform/Format.h"
 #include "platform/ui/ModalPolicy.h"
 #include "services/Application.h"
-#include "services/ChangelogParser.h"
+#include "services/update/ChangelogParser.h"
 #include "services/interfaces/Localization.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/FormHelper.h"

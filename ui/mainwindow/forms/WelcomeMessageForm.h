@@ -11,7 +11,7 @@
 
 #include "platform/Container.h"
 #include "services/Log.h"
-#include "services/WelcomeMessageContent.h"
+#include "services/welcome/WelcomeMessageContent.h"
 #include "ui/mainwindow/interfaces/WelcomeMessageForm.h"
 
 class QCheckBox;

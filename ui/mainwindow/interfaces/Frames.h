@@ -1,11 +1,35 @@
 #pragma once
 // The main window's frames (documents, layers, history, info, navigator, selections).
+//
+// The refresh operations do nothing while their palette does not exist; the defaults
+// here stand for that.
+#include <cstdint>
+
+#include "platform/EnumSet.h"
+
 namespace velvorin {
+
+enum class TFrameUpdateOption : uint8_t { AllItems, SelectedItem, AllPreviews, SelectedPreview, Selected };
+using TFrameUpdateOptions = TEnumSet<TFrameUpdateOption>;
+enum class TFrameNavigatorUpdateOption : uint8_t { ViewBox, Preview, Reset, Enable, Disable };
+using TFrameNavigatorUpdateOptions = TEnumSet<TFrameNavigatorUpdateOption>;
+enum class TFrameInfoUpdateOption : uint8_t { Show, Position, Color, Selection, Size };
+using TFrameInfoUpdateOptions = TEnumSet<TFrameInfoUpdateOption>;
 
 class IFrames {
  public:
   virtual ~IFrames() = default;
   virtual void Initialize() = 0;
+  // The layers palette of the active document, its active layer selected.
+  virtual void UpdateLayers(TFrameUpdateOptions Options) {}
+  // The same with the layer of that ID as the selected item.
+  virtual void UpdateLayers(int32_t SelectedItem, TFrameUpdateOptions Options) {}
+  virtual void UpdateHistory(TFrameUpdateOptions Options) {}
+  virtual void UpdateSelections(TFrameUpdateOptions Options) {}
+  virtual void UpdateSelections(int32_t SelectedItem, TFrameUpdateOptions Options) {}
+  virtual void UpdateNavigator(TFrameNavigatorUpdateOptions Options) {}
+  // With Selection, X x Y is the selection's size (shown only with Show).
+  virtual void UpdateInfo(TFrameInfoUpdateOptions Options, int32_t X, int32_t Y) {}
 };
 
 }  // namespace velvorin

@@ -1,5 +1,7 @@
 // The Edit, Document, Select, Window and Help menu commands, Exit and Clear Recent,
 // and the layer-content selection the layers palette runs by name.
+#include "commands/DocumentGeometryCommands.h"
+#include "commands/HistoryCommands.h"
 #include "commands/interfaces/Clipboard.h"
 #include "commands/interfaces/DocumentParameters.h"
 #include "commands/interfaces/LayerParameters.h"

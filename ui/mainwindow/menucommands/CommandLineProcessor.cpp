@@ -3,7 +3,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DocumentFileCommands.h"
 #include "commands/interfaces/OpenDocument.h"
 #include "platform/Folders.h"
 #include "services/Application.h"
@@ -81,13 +81,15 @@ void TCommandLineProcessor::Open(TFileType FileType, const std::vector<std::stri
     case TFileType::Events:
       Log::Info("Opening events files (%d)", static_cast<int>(Names.size()));
       for (const std::string& name : Names) parameters.push_back(std::make_unique<TOpenEventsCommandParameter>(name));
-      FCommandFactory->Execute(CommandNameText(TCommandName::OpenEvents), std::move(parameters), options);
+      FCommandFactory->Execute(nullptr, CommandNameText(TCommandName::OpenEvents), std::move(parameters), options,
+                               nullptr);
       return;
     case TFileType::Document:
       Log::Info("Opening document files (%d)", static_cast<int>(Names.size()));
       for (const std::string& name : Names)
         parameters.push_back(std::make_unique<TOpenDocumentCommandParameter>(name, true));
-      FCommandFactory->Execute(CommandNameText(TCommandName::OpenDocument), std::move(parameters), options);
+      FCommandFactory->Execute(nullptr, CommandNameText(TCommandName::OpenDocument), std::move(parameters), options,
+                               nullptr);
       return;
     case TFileType::Unsupported:
       Log::Warning("Unsupported file type %s", ExtractFileName(Names.front()));

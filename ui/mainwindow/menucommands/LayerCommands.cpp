@@ -3,6 +3,7 @@
 // groups and on the layer's extent; Delete and Clear Impasto ask first.
 #include <cmath>
 
+#include "commands/LayerStackCommands.h"
 #include "commands/interfaces/LayerParameters.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"

@@ -17,8 +17,32 @@ void TMenuCommandContext::Run(TCommandName Name, std::unique_ptr<TCommandParamet
   FFactory->Execute(CommandNameText(Name), std::move(Parameter), Options);
 }
 
+namespace {
+
+// The factory owns the form it makes; the container hands out shared ones.
+class TRegisteredCommandDialog : public ICommandDialog {
+ public:
+  explicit TRegisteredCommandDialog(std::shared_ptr<ICommandDialog> Form) : FForm(std::move(Form)) {}
+  bool ShowModal() override { return FForm->ShowModal(); }
+  std::unique_ptr<TCommandParameter> GetParameter() override { return FForm->GetParameter(); }
+
+ private:
+  std::shared_ptr<ICommandDialog> FForm;
+};
+
+}  // namespace
+
 void TMenuCommandContext::RunDialog(TCommandName Name, const char* DialogClass) const {
-  FFactory->Execute(CommandNameText(Name), TCommandDialogClass{DialogClass});
+  const std::weak_ptr<TContainer> weak = FContainer;
+  const std::string className = DialogClass;
+  FFactory->Execute(CommandNameText(Name),
+                    TCommandDialogClass([weak, className]() -> std::unique_ptr<ICommandDialog> {
+                      const std::shared_ptr<TContainer> container = weak.lock();
+                      if (!container || !container->IsRegistered<ICommandDialog>(className)) return nullptr;
+                      return std::make_unique<TRegisteredCommandDialog>(
+                          container->Resolve<ICommandDialog>(className));
+                    }),
+                    TCommandOptions{});
 }
 
 void TMenuCommandContext::RunAction(TCommandAction Action) const { FFactory->Execute(false, std::move(Action)); }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DocumentFileCommands.h"
 #include "document/DocumentData.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"

@@ -6,7 +6,7 @@
 // they return (a window's close question reads the modified flag right after).
 #include <memory>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DocumentFileCommands.h"
 #include "platform/Container.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/Localization.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands/DocumentLifecycleCommands.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
@@ -301,8 +302,9 @@ void TMenuHelperPlugin::ExecuteFilter(const TPluginRegistryItem* Item, bool Sile
       return;
   }
   if (Silent) options.Include(O::Silent);
-  FCommandFactory->Execute(CommandNameText(TCommandName::ApplyFilter),
-                           std::make_unique<TApplyFilterCommandParameter>(Item->Name, options), std::move(OnResult));
+  FCommandFactory->Execute(FDocuments->GetActive(), CommandNameText(TCommandName::ApplyFilter),
+                           std::make_unique<TApplyFilterCommandParameter>(Item->Name, options), TCommandOptions{},
+                           std::move(OnResult));
 }
 
 bool TMenuHelperPlugin::IsBelowFilterMenu(const QAction* Entry) const {

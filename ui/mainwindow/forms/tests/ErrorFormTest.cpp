@@ -9,8 +9,8 @@
 
 #include "services/Application.h"
 #include "services/ApplicationFolders.h"
-#include "services/ErrorHandler.h"
-#include "services/ErrorReport.h"
+#include "services/errors/ErrorHandler.h"
+#include "services/errors/ErrorReport.h"
 #include "testing/HttpTestServer.h"
 #include "ui/controls/Memo.h"
 #include "ui/mainwindow/forms/tests/FormsTestSupport.h"

@@ -4,22 +4,21 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QThread>
 #include <QPointer>
 #include <QTimer>
 
 #include "platform/Thread.h"
 #include "platform/ui/QtApplication.h"
-#include "ui/mainwindow/forms/tests/FormsApplication.h"
 #include "services/Application.h"
 #include "services/ApplicationFolders.h"
-#include "services/ErrorHandler.h"
 #include "services/Messenger.h"
 #include "services/SingleInstance.h"
-#include <QLabel>
-
+#include "services/errors/ErrorHandler.h"
 #include "ui/controls/Dialogs.h"
 #include "ui/mainwindow/forms/ErrorBox.h"
+#include "ui/mainwindow/forms/tests/FormsApplication.h"
 
 namespace velvorin {
 namespace {

@@ -12,8 +12,8 @@
 #include <fstream>
 
 #include "services/ApplicationFolders.h"
-#include "services/KVRLibrary.h"
-#include "services/ProductUpdaterClient.h"
+#include "services/update/KVRLibrary.h"
+#include "services/update/ProductUpdaterClient.h"
 #include "services/interfaces/SystemInformation.h"
 #include "testing/HttpTestServer.h"
 #include "ui/controls/HtmlLabel.h"

@@ -89,7 +89,7 @@ TEST_P(MenuAvailabilityTest, LayerContentSelectionTakesTheActiveLayer) {
   Run("TSelectLayerContentCommand");
   const bool ran = S.Factory->LastName() == "SelectLayerContent";
   EXPECT_EQ(ran, GetParam() != TScene::NoDocument && GetParam() != TScene::Blocked);
-  if (ran) EXPECT_EQ(S.Factory->Last<TLayerIndexCommandParameter>()->LayerIndex, GetParam() == TScene::TextLayer ? 2 : 1);
+  if (ran) EXPECT_EQ(S.Factory->Last<TLayerIndexCommandParameter>()->FLayerIndex, GetParam() == TScene::TextLayer ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MenuAvailabilityTest,

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <map>
+#include <string>
 
 #include "services/TypesRegistry.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
@@ -114,8 +116,12 @@ class TFakeColors : public IColors {
 // A dialog of a later part of the program, registered under its class name.
 class TFakeCommandDialog : public ICommandDialog {
  public:
-  bool Execute() override { return false; }
+  bool ShowModal() override {
+    ++Shown;
+    return false;
+  }
   std::unique_ptr<TCommandParameter> GetParameter() override { return nullptr; }
+  int Shown = 0;
 };
 
 class MenuCommandsTest : public DocumentTest {
@@ -148,7 +154,10 @@ class MenuCommandsTest : public DocumentTest {
     Helper->Initialize(Window->menuBar());
   }
   void RegisterDialogs(std::initializer_list<const char*> Names) {
-    for (const char* name : Names) S.Container->RegisterInstance<ICommandDialog>(std::make_shared<TFakeCommandDialog>(), name);
+    for (const char* name : Names) {
+      Forms[name] = std::make_shared<TFakeCommandDialog>();
+      S.Container->RegisterInstance<ICommandDialog>(Forms[name], name);
+    }
   }
   TQDLMenuItem* Item(const std::string& Name) const {
     return FindMenuItem(Window->menuBar(), QString::fromStdString(Name));
@@ -177,6 +186,8 @@ class MenuCommandsTest : public DocumentTest {
   std::shared_ptr<TFakeMainForm> MainForm = std::make_shared<TFakeMainForm>();
   std::shared_ptr<TFakeFileDialogs> FileDialogs = std::make_shared<TFakeFileDialogs>();
   std::shared_ptr<TFakeColors> Colors = std::make_shared<TFakeColors>();
+  // The dialog forms RegisterDialogs stood in, by class name.
+  std::map<std::string, std::shared_ptr<TFakeCommandDialog>> Forms;
   std::unique_ptr<QMainWindow> Window;
   std::shared_ptr<TMenuHelper> Helper;
 };

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "commands/interfaces/SelectionParameters.h"
 #include "document/Layer.h"
 #include "services/Messenger.h"
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"

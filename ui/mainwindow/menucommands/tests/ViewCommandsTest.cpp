@@ -43,8 +43,8 @@ TEST_F(ViewCommandsTest, GuidesAndImpastoNeedSomethingToShow) {
   Run("TShowHideGuidesCommand");
   auto* grid = S.Factory->Last<TShowGridCommandParameter>();
   ASSERT_NE(grid, nullptr);
-  EXPECT_EQ(grid->Elements, GridElementBit(TTesselGridElement::Guides));
-  EXPECT_EQ(grid->Action, TShowGridAction::Toggle);
+  EXPECT_EQ(grid->FElements, GridElementBit(TTesselGridElement::Guides));
+  EXPECT_EQ(grid->FAction, TShowGridAction::Toggle);
 }
 
 TEST_F(ViewCommandsTest, SnapFlipsTheProgramWidePreference) {

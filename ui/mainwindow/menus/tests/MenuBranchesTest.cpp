@@ -244,14 +244,14 @@ TEST_F(MenuBranchesTest, TheLastFilterIsOnlyOneRunFromTheFilterMenu) {
   EXPECT_EQ(Plugin->LastFilter()->Name, "Sharp");
   auto* parameter = S.Factory->Last<TApplyFilterCommandParameter>();
   ASSERT_NE(parameter, nullptr);
-  EXPECT_FALSE(parameter->Options.Contains(TApplyFilterCommandOption::Silent));
-  EXPECT_TRUE(parameter->Options.Contains(TApplyFilterCommandOption::CreateUndo));
+  EXPECT_FALSE(parameter->FOptions.Contains(TApplyFilterCommandOption::Silent));
+  EXPECT_TRUE(parameter->FOptions.Contains(TApplyFilterCommandOption::CreateUndo));
 
   Helper->UpdateMenus();
   EXPECT_EQ(Item("MenuFilterLastFilter")->text(), QStringLiteral("Sharpen"));
   EXPECT_TRUE(Item("MenuFilterLastFilter")->isEnabled());
   Item("MenuFilterLastFilter")->trigger();
-  EXPECT_TRUE(S.Factory->Last<TApplyFilterCommandParameter>()->Options.Contains(TApplyFilterCommandOption::Silent));
+  EXPECT_TRUE(S.Factory->Last<TApplyFilterCommandParameter>()->FOptions.Contains(TApplyFilterCommandOption::Silent));
 
   // A repeat that fails leaves no last filter.
   S.Factory->Succeed = false;

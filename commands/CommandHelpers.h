@@ -1,0 +1,83 @@
+#pragma once
+// What the commands share: the document behind a window, the parameter of the
+// command's own class, the undo step and progress brackets, memory estimates and
+// the preference reads.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "commands/interfaces/Command.h"
+#include "document/DocumentData.h"
+#include "document/history/History.h"
+#include "document/history/ItemHelper.h"
+#include "services/ProcessProgress.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/Preferences.h"
+#include "tessel/Bitmap.h"
+#include "ui/dialogs/interfaces/Progress.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+
+namespace velvorin {
+
+// The document a window shows; null without window.
+inline TDocumentData* DataOf(const std::shared_ptr<IDocument>& Document) {
+  return Document ? Document->Data() : nullptr;
+}
+
+// The parameter when it is of the command's own class, else null.
+template <class T>
+T* ParameterAs(TCommandParameter* Parameter) {
+  return dynamic_cast<T*>(Parameter);
+}
+
+// The progress window from Show until the scope ends (on every path).
+class TProgressScope {
+ public:
+  TProgressScope(IProgress& Progress, ILocalization& Localization, const char* Text, int32_t Steps);
+  ~TProgressScope();
+  TProgressScope(const TProgressScope&) = delete;
+  TProgressScope& operator=(const TProgressScope&) = delete;
+  // Forwards a percentage of the work (0..100).
+  void Update(int32_t Percent) { FProgress.Update(Percent); }
+
+ private:
+  IProgress& FProgress;
+};
+
+// The progress callback of the document workers, forwarded to the progress window.
+TProcessProgressEvent ProgressForwarder(IProgress& Progress);
+
+// Opens one undo step with the translated caption (kind Default); the step closes
+// when the result goes, also when recording raises. Empty when the history refused.
+THistoryAdd BeginStep(TDocumentData& Document, ILocalization& Localization, const char* Caption);
+
+// A data object of the step, its restore directions set before the push.
+THistoryItemCustomData& Directed(THistoryItemCustomData& Data, TRestoreDirections Directions);
+inline constexpr TRestoreDirections RestoreBack{TRestoreDirection::Back};
+inline constexpr TRestoreDirections RestoreForward{TRestoreDirection::Forward};
+
+// Bytes of a bitmap (0 for none or an empty one).
+int64_t BitmapBytes(const TTesselBitmap* Bitmap);
+int64_t AreaBytes(int64_t Width, int64_t Height, TTesselColorFormat Format);
+// The document's canvas in its format with alpha (RGBA8 or RGBA16).
+int64_t DocumentAlphaBytes(const TDocumentData& Document);
+// Bytes per pixel of Format at the document's depth.
+int32_t DocumentBpp(const TDocumentData& Document, TTesselColorFormat Format);
+// A rectangle of whole pixels, each edge to the nearest integer (halves to even).
+inline TRect PixelRect(const TFloatRect& Rect) { return RoundRect(Rect); }
+
+bool PreferenceBool(IPreferences& Preferences, TPreferencesEntry Entry, bool Default = false);
+int32_t PreferenceInt(IPreferences& Preferences, TPreferencesEntry Entry, int32_t Default = 0);
+
+// The application name written into new documents: "Velvorin 8.0".
+std::string NewDocumentAppName();
+// The name part of a path (after the last "/").
+std::string NamePart(const std::string& FileName);
+// Name, or "Name Copy" (translated), "Name Copy Copy" ... up to Tries times, until
+// Taken answers False.
+std::string UniqueName(std::string Name, ILocalization& Localization, int32_t Tries,
+                       const std::function<bool(const std::string&)>& Taken);
+// Upper or lower case extension, as the preference LowerCaseFileExtension says.
+std::string CasedExtension(const std::string& FileName, bool LowerCase);
+
+}  // namespace velvorin

@@ -1,0 +1,78 @@
+#include "commands/CommandRegistry.h"
+
+#include "commands/DocumentFileCommands.h"
+#include "commands/DocumentGeometryCommands.h"
+#include "commands/DocumentLifecycleCommands.h"
+#include "commands/HistoryCommands.h"
+#include "commands/LayerPropertyCommands.h"
+#include "commands/LayerStackCommands.h"
+#include "services/TypesRegistry.h"
+
+namespace velvorin {
+
+namespace {
+
+std::vector<TCommandRegistration> MakeRegistrations() {
+  using N = TCommandName;
+  return {
+      CommandEntry<TNewDocumentCommand, TNewDocumentCommandParameter>(N::NewDocument),
+      CommandEntry<TOpenDocumentCommand>(N::OpenDocument),
+      CommandEntry<TImportDocumentCommand>(N::ImportDocument),
+      CommandEntry<TCloseDocumentCommand>(N::CloseDocument),
+      CommandEntry<TSaveDocumentCommand, TSaveDocumentCommandParameter>(N::SaveDocument),
+      CommandEntry<TCloneDocumentCommand, TCloneDocumentCommandParameter>(N::CloneDocument),
+      CommandEntry<TDuplicateDocumentCommand, TDuplicateDocumentCommandParameter>(N::DuplicateDocument),
+      CommandEntry<TOpenEventsCommand>(N::OpenEvents),
+      CommandEntry<TSaveEventsCommand>(N::SaveEvents),
+      CommandEntry<TUndoRedoCommand, TUndoRedoCommandParameter>(N::UndoRedo),
+      CommandEntry<TPurgeMemoryCommand>(N::PurgeMemory),
+      CommandEntry<TResizeDocumentCommand, TResizeDocumentCommandParameter>(N::ResizeDocument),
+      CommandEntry<TScaleDocumentCommand, TScaleDocumentCommandParameter>(N::ScaleDocument),
+      CommandEntry<TRotateDocumentCommand, TRotateDocumentCommandParameter>(N::RotateDocument),
+      CommandEntry<TMirrorDocumentCommand, TMirrorDocumentCommandParameter>(N::MirrorDocument),
+      CommandEntry<TCropDocumentCommand, TCropDocumentCommandParameter>(N::CropDocument),
+      CommandEntry<TConvertDocumentCommand, TConvertDocumentCommandParameter>(N::ConvertDocument),
+      CommandEntry<TSelectAllCommand, TSelectAllCommandParameter>(N::SelectAll),
+      CommandEntry<TDeselectAllCommand, TDeselectCommandParameter>(N::Deselect),
+      CommandEntry<TSelectInverseCommand, TSelectInverseCommandParameter>(N::SelectInverse),
+      CommandEntry<TSetLayerVisibilityCommand, TSetLayerVisibilityCommandParameter>(N::SetLayerVisibility),
+      CommandEntry<TSetLayerBlendModeCommand, TSetLayerBlendModeCommandParameter>(N::SetLayerBlendMode),
+      CommandEntry<TSetLayerLockingCommand, TSetLayerLockingCommandParameter>(N::SetLayerLocking),
+      CommandEntry<TSetLayerPropertiesCommand, TSetLayerPropertiesCommandParameter>(N::SetLayerProperties),
+      CommandEntry<TSetLayerOpacityCommand, TSetLayerOpacityCommandParameter>(N::SetLayerOpacity),
+      CommandEntry<TSetActiveLayerCommand, TSetActiveLayerCommandParameter>(N::SetActiveLayer),
+      CommandEntry<TNewLayerCommand, TNewLayerCommandParameter>(N::NewLayer),
+      CommandEntry<TDeleteLayerCommand, TDeleteLayerCommandParameter>(N::DeleteLayer),
+      CommandEntry<TDuplicateLayerCommand, TDuplicateLayerCommandParameter>(N::DuplicateLayer),
+      CommandEntry<TMoveLayerCommand, TMoveLayerCommandParameter>(N::MoveLayer),
+      CommandEntry<TMergeLayerDownCommand, TMergeLayerDownCommandParameter>(N::MergeLayerDown),
+      CommandEntry<TMergeVisibleLayerCommand, TMergeVisibleLayerCommandParameter>(N::MergeVisibleLayer),
+      CommandEntry<TFlattenLayerCommand, TFlattenLayerCommandParameter>(N::FlattenLayer),
+  };
+}
+
+void RegisterParameters() {
+  for (const auto& entry : CommandRegistrations())
+    if (entry.Parameter) RegisterEventsItem(CommandNameToEventsItemID(entry.Name), *entry.Parameter);
+}
+
+}  // namespace
+
+const std::vector<TCommandRegistration>& CommandRegistrations() {
+  static const std::vector<TCommandRegistration> registrations = MakeRegistrations();
+  return registrations;
+}
+
+void RegisterCommands() {
+  for (const auto& entry : CommandRegistrations())
+    TTypesRegistry::Instance().InternalAdd(typeid(ICommand), entry.Type, CommandNameText(entry.Name), entry.Factory);
+  RegisterParameters();
+}
+
+void RegisterCommands(TContainer& Container) {
+  for (const auto& entry : CommandRegistrations())
+    Container.RegisterFactory(typeid(ICommand), entry.Type, CommandNameText(entry.Name), entry.Factory);
+  RegisterParameters();
+}
+
+}  // namespace velvorin

@@ -1,0 +1,16 @@
+#include "commands/Registration.h"
+
+#include "commands/CommandFactory.h"
+#include "commands/CommandRegistry.h"
+#include "commands/EventsExecutor.h"
+#include "services/TypesRegistry.h"
+
+namespace velvorin {
+
+void RegisterCommandsTypes() {
+  TTypesRegistry::Add<ICommandFactory, TCommandFactory>().AsSingleton();
+  TTypesRegistry::Add<IEventsExecutor, TCommandEventsExecutor>("TCommandEventsExecutor");
+  RegisterCommands();
+}
+
+}  // namespace velvorin

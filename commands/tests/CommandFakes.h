@@ -1,0 +1,326 @@
+#pragma once
+// The services around the commands, as fakes that record what the commands ask of
+// them: document windows that own real documents, palettes, progress window, message
+// boxes, error handler, memory and size checks, preferences, localization.
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "document/DocumentData.h"
+#include "platform/Format.h"
+#include "services/interfaces/Check.h"
+#include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/Preferences.h"
+#include "testing/SilentDialogs.h"
+#include "files/events/Interfaces.h"
+#include "tools/interfaces/Tools.h"
+#include "ui/dialogs/interfaces/Progress.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/mainwindow/interfaces/Frames.h"
+
+namespace velvorin::command_testing {
+
+// A list of lines that several threads may append to.
+class TCallLog {
+ public:
+  void Add(const std::string& Line) {
+    std::lock_guard lock(FLock);
+    FLines.push_back(Line);
+  }
+  std::vector<std::string> Lines() const {
+    std::lock_guard lock(FLock);
+    return FLines;
+  }
+  void Clear() {
+    std::lock_guard lock(FLock);
+    FLines.clear();
+  }
+  bool Contains(const std::string& Line) const {
+    const auto lines = Lines();
+    return std::find(lines.begin(), lines.end(), Line) != lines.end();
+  }
+  size_t Count(const std::string& Line) const {
+    const auto lines = Lines();
+    return size_t(std::count(lines.begin(), lines.end(), Line));
+  }
+
+ private:
+  mutable std::mutex FLock;
+  std::vector<std::string> FLines;
+};
+
+inline std::string RectText(const TRect& R) { return Format("%d,%d,%d,%d", R.Left, R.Top, R.Right, R.Bottom); }
+
+class TFakeDocument : public IDocument {
+ public:
+  TFakeDocument(int32_t ID, std::unique_ptr<TDocumentData> Data, TCallLog& Log)
+      : FID(ID), FData(std::move(Data)), FLog(Log) {}
+  int32_t ID() override { return FID; }
+  TDocumentData* Data() override { return FData.get(); }
+  void Update(const TRect& Area, TDocumentUpdateOption Option) override {
+    FLog.Add(Format("Update %d %s %s", FID, RectText(Area), EnumName(Option)));
+  }
+  void Select(TDocumentSelectOption Option) override {
+    if (Option == TDocumentSelectOption::Disable) ++FPaused;
+    if (Option == TDocumentSelectOption::Enable) --FPaused;
+    if (Option != TDocumentSelectOption::Disable && Option != TDocumentSelectOption::Enable)
+      FLog.Add(Format("Select %d %s", FID, EnumName(Option)));
+  }
+  void Grid(TDocumentGridOption Option) override { FLog.Add(Format("Grid %d %s", FID, EnumName(Option))); }
+  // Pauses of the selection outline not resumed yet.
+  int32_t Paused() const { return FPaused.load(); }
+  std::unique_ptr<TDocumentData> Release() { return std::move(FData); }
+
+ private:
+  int32_t FID;
+  std::unique_ptr<TDocumentData> FData;
+  TCallLog& FLog;
+  std::atomic<int32_t> FPaused{0};
+};
+
+class TFakeDocuments : public IDocuments {
+ public:
+  explicit TFakeDocuments(TCallLog& Log) : FLog(Log) {}
+  std::shared_ptr<TFakeDocument> Add(std::unique_ptr<TDocumentData> Data) {
+    std::lock_guard lock(FLock);
+    auto document = std::make_shared<TFakeDocument>(++FNextID, std::move(Data), FLog);
+    FDocuments.push_back(document);
+    FActive = document;
+    return document;
+  }
+  bool CloseAll() override {
+    std::lock_guard lock(FLock);
+    FDocuments.clear();
+    FActive.reset();
+    return true;
+  }
+  std::shared_ptr<IDocument> GetActive() override {
+    std::lock_guard lock(FLock);
+    return FActive;
+  }
+  std::vector<std::shared_ptr<IDocument>> GetAll() override {
+    std::lock_guard lock(FLock);
+    return {FDocuments.begin(), FDocuments.end()};
+  }
+  std::shared_ptr<IDocument> Get(int32_t ID) override { return Find(ID); }
+  std::shared_ptr<TFakeDocument> Find(int32_t ID) {
+    std::lock_guard lock(FLock);
+    for (const auto& document : FDocuments)
+      if (document->ID() == ID) return document;
+    return nullptr;
+  }
+  void Update(int32_t ID) override { FLog.Add(Format("Documents.Update %d", ID)); }
+  std::shared_ptr<IDocument> New(std::unique_ptr<TDocumentData>& Data) override {
+    auto document = Add(std::move(Data));
+    FLog.Add(Format("Documents.New %d", document->ID()));
+    return document;
+  }
+  bool Close(int32_t ID) override {
+    std::lock_guard lock(FLock);
+    FLog.Add(Format("Documents.Close %d", ID));
+    for (auto it = FDocuments.begin(); it != FDocuments.end(); ++it) {
+      if ((*it)->ID() != ID) continue;
+      FDocuments.erase(it);
+      if (FActive && FActive->ID() == ID) FActive = FDocuments.empty() ? nullptr : FDocuments.back();
+      return true;
+    }
+    return false;
+  }
+  void SetActive(int32_t ID) override {
+    FLog.Add(Format("Documents.SetActive %d", ID));
+    if (auto document = Find(ID)) {
+      std::lock_guard lock(FLock);
+      FActive = document;
+    }
+  }
+  void ClearActive() {
+    std::lock_guard lock(FLock);
+    FActive.reset();
+  }
+  size_t Count() {
+    std::lock_guard lock(FLock);
+    return FDocuments.size();
+  }
+
+ private:
+  std::mutex FLock;
+  TCallLog& FLog;
+  std::vector<std::shared_ptr<TFakeDocument>> FDocuments;
+  std::shared_ptr<TFakeDocument> FActive;
+  int32_t FNextID = 0;
+};
+
+class TFakeFrames : public IFrames {
+ public:
+  explicit TFakeFrames(TCallLog& Log) : FLog(Log) {}
+  void Initialize() override {}
+  void UpdateLayers(TFrameUpdateOptions Options) override { FLog.Add(Format("Layers %d", int(Options.Bits()))); }
+  void UpdateLayers(int32_t SelectedItem, TFrameUpdateOptions Options) override {
+    FLog.Add(Format("Layers item %d", int(Options.Bits())));
+  }
+  void UpdateHistory(TFrameUpdateOptions Options) override { FLog.Add(Format("History %d", int(Options.Bits()))); }
+  void UpdateSelections(TFrameUpdateOptions Options) override {
+    FLog.Add(Format("Selections %d", int(Options.Bits())));
+  }
+  void UpdateSelections(int32_t SelectedItem, TFrameUpdateOptions Options) override {
+    FLog.Add(Format("Selections item %d", int(Options.Bits())));
+  }
+  void UpdateNavigator(TFrameNavigatorUpdateOptions Options) override {
+    FLog.Add(Format("Navigator %d", int(Options.Bits())));
+  }
+  void UpdateInfo(TFrameInfoUpdateOptions Options, int32_t X, int32_t Y) override {
+    FLog.Add(Format("Info %d %d %d", int(Options.Bits()), X, Y));
+  }
+
+ private:
+  TCallLog& FLog;
+};
+
+class TFakeProgress : public IProgress {
+ public:
+  bool Show(const std::string& Text, int32_t Steps) override {
+    FVisible = true;
+    ++FShown;
+    FText = Text;
+    return true;
+  }
+  bool Hide() override {
+    const bool was = FVisible.exchange(false);
+    ++FHidden;
+    return was;
+  }
+  bool Visible() const override { return FVisible; }
+  void Update(int32_t Position) override { FLast = Position; }
+  std::atomic<bool> FVisible{false};
+  std::atomic<int32_t> FShown{0}, FHidden{0}, FLast{-1};
+  std::string FText;
+};
+
+class TFakeDialogs : public testing::TSilentDialogs {
+ public:
+  using TSilentDialogs::MessageBox;
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType, TQDLMsgDlgButtons) override {
+    FMessages.Add(Message);
+    return mrOk;
+  }
+  TCallLog FMessages;
+};
+
+class TFakeErrorHandler : public IErrorHandler {
+ public:
+  void ShowError(TErrorCode Code) override { FErrors.Add(EnumName(Code)); }
+  void ShowError(TErrorCode Code, bool) override { ShowError(Code); }
+  void ShowError(TErrorCode Code, const TErrorArgs&) override { ShowError(Code); }
+  TCallLog FErrors;
+};
+
+class TFakeLocalization : public ILocalization {
+ public:
+  void Initialize() override {}
+  int32_t LanguageCode() override { return FLanguage; }
+  std::string LanguageFile() override { return {}; }
+  std::string Translate(const std::string& Input, uint32_t) override { return Input; }
+  std::string TranslateText(const std::string& Input) override { return Input; }
+  std::string TranslatePreset(const std::string& Input) override { return Input; }
+  int32_t FLanguage = 1033;
+};
+
+// Accepts everything unless told otherwise; remembers what was asked.
+class TFakeCheck : public ICheck {
+ public:
+  bool IsMemoryOk(TCheckMemory Memory, int64_t Required) override {
+    FAsked.Add(Format("%s %lld", EnumName(Memory), (long long)Required));
+    return Required <= FMemoryLimit;
+  }
+  bool IsSizeOk(int32_t Width, int32_t Height) override {
+    return Width >= 1 && Height >= 1 && Width <= FMaxSide && Height <= FMaxSide;
+  }
+  TCallLog FAsked;
+  int64_t FMemoryLimit = INT64_MAX;
+  int32_t FMaxSide = 100000;
+};
+
+class TFakePreferences : public IPreferences {
+ public:
+  bool LoadFrom(const std::string&) override { return true; }
+  bool SaveTo(const std::string&) override { return true; }
+  TValue GetValue(TPreferencesEntry Entry) override {
+    std::lock_guard lock(FLock);
+    const auto found = FValues.find(Entry);
+    if (found != FValues.end()) return found->second;
+    if (Entry == TPreferencesEntry::HistoryCount) return TValue(int32_t(20));
+    if (Entry == TPreferencesEntry::ExportClipboard || Entry == TPreferencesEntry::ImportClipboard)
+      return TValue(true);
+    return TValue(false);
+  }
+  void SetValue(TPreferencesEntry Entry, const TValue& Value) override {
+    std::lock_guard lock(FLock);
+    FValues[Entry] = Value;
+  }
+
+ private:
+  std::mutex FLock;
+  std::map<TPreferencesEntry, TValue> FValues;
+};
+
+class TNoPresets : public IEventsPresetSource {
+ public:
+  std::unique_ptr<TEventsItem> CreatePresetItem(const TGUID&) override { return nullptr; }
+};
+
+// Tools by name; the active one is remembered.
+class TFakeTools : public ITools {
+ public:
+  class TTool : public ITool {
+   public:
+    explicit TTool(TToolName Name) : FName(Name) {}
+    TToolName Name() override { return FName; }
+    bool GetInUse() override { return false; }
+    TToolName FName;
+  };
+  void Initialize() override {}
+  bool LoadFrom(const TSessionValues*) override { return true; }
+  bool SaveTo(TSessionValues*) override { return true; }
+  std::vector<std::shared_ptr<ITool>> GetTools() override { return {}; }
+  std::shared_ptr<ITool> GetActive() override {
+    std::lock_guard lock(FLock);
+    return GetToolLocked(FActive);
+  }
+  std::shared_ptr<ITool> GetTool(TToolName Name) override {
+    std::lock_guard lock(FLock);
+    return GetToolLocked(Name);
+  }
+  void SetActive(TToolName Name) override {
+    std::lock_guard lock(FLock);
+    FActive = Name;
+    FActivations.push_back(Name);
+  }
+  void Add(std::shared_ptr<ITool> Tool) {
+    std::lock_guard lock(FLock);
+    FTools[Tool->Name()] = std::move(Tool);
+  }
+  std::vector<TToolName> Activations() {
+    std::lock_guard lock(FLock);
+    return FActivations;
+  }
+
+ private:
+  std::shared_ptr<ITool> GetToolLocked(TToolName Name) {
+    auto found = FTools.find(Name);
+    if (found != FTools.end()) return found->second;
+    auto tool = std::make_shared<TTool>(Name);
+    FTools[Name] = tool;
+    return tool;
+  }
+  std::mutex FLock;
+  std::map<TToolName, std::shared_ptr<ITool>> FTools;
+  TToolName FActive = TToolName::Brush;
+  std::vector<TToolName> FActivations;
+};
+
+}  // namespace velvorin::command_testing

@@ -1,0 +1,190 @@
+#include "services/errors/ErrorHandler.h"
+
+#include <array>
+#include <cstdlib>
+#include <exception>
+
+#include "services/Application.h"
+#include "services/Log.h"
+#include "services/errors/ErrorReportData.h"
+#include "services/interfaces/Dialogs.h"
+#include "services/interfaces/ErrorReport.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/Preferences.h"
+#include "ui/mainwindow/interfaces/FatalErrorForm.h"
+
+namespace velvorin {
+
+namespace {
+
+using Log = TLog<TErrorHandler>;
+
+const std::string Unknown = "An unknown error has occurred (Error: %d).";
+
+const std::array<std::string, 31>& Templates() {
+  static const std::array<std::string, 31> templates = {
+      Unknown,  // Startup
+      Unknown,  // StartupPreInit
+      Unknown,  // StartupDefaultInit
+      Unknown,  // StartupTesselInit
+      Unknown,  // StartupUserInterfaceInit
+      Unknown,  // Shutdown
+      Unknown,  // ExecuteCommand
+      Unknown,  // UnhandledException
+      Unknown,  // MainFormInit
+      Unknown,  // MainFormRelease
+      "An unknown error has occurred while performing the current command.",
+      Unknown,  // StartupPluginInit
+      Unknown,  // StartupSession
+      Unknown,  // ShutdownDefaultRelease
+      Unknown,  // ShutdownPluginRelease
+      Unknown,  // ShutdownSessionRelease
+      Unknown,  // StartupShowMainForm
+      "Cannot read the file \"%s\".",
+      Unknown,  // StartupToolsInit
+      Unknown,  // StartupPresetsInit
+      Unknown,  // ShutdownPresetsRelease
+      Unknown,  // StartupShowWelcome
+      Unknown,  // StartupPostInit
+      Unknown,  // StartupPaintCoreInit
+      Unknown,  // ShutdownPostRelease
+      "Cannot create or modify the file \"%s\".",
+      Unknown,  // StartupFontsInit
+      Unknown,  // StartupDevicesInit
+      Unknown,  // ShutdownDevicesRelease
+      Unknown,  // ShutdownPreRelease
+      Unknown,  // StartupEnvironmentInit
+  };
+  return templates;
+}
+
+// What the exception being handled says, for the box's details: the cause of the
+// failure that the code's message only names ("Task ToolsInit is not implemented").
+std::string CurrentExceptionText() {
+  const std::exception_ptr error = std::current_exception();
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return {};
+}
+
+std::string ValueText(const TValue& Value) {
+  if (IsString(Value)) return std::get<std::string>(Value);
+  if (IsInteger(Value)) return std::to_string(std::get<int32_t>(Value));
+  if (IsBoolean(Value)) return std::get<bool>(Value) ? "True" : "False";
+  return {};
+}
+
+}  // namespace
+
+const std::string& ErrorCodeTemplate(TErrorCode Code) {
+  const auto index = static_cast<size_t>(Code);
+  return index < Templates().size() ? Templates()[index] : Unknown;
+}
+
+std::string FormatErrorMessage(const std::string& Templ, const TErrorArgs& Args,
+                               bool* Fitted) {
+  std::string result;
+  bool allFitted = true;
+  size_t next = 0;
+  for (size_t i = 0; i < Templ.size(); ++i) {
+    const char c = Templ[i];
+    if (c != '%' || i + 1 >= Templ.size()) {
+      result += c;
+      continue;
+    }
+    const char kind = Templ[++i];
+    if (kind == '%') {
+      result += '%';
+    } else if (kind == 'd' || kind == 's') {
+      if (next >= Args.size()) {
+        allFitted = false;  // nothing to put there: leave the gap
+        continue;
+      }
+      const TValue& arg = Args[next++];
+      if ((kind == 'd' && !IsInteger(arg)) || (kind == 's' && !IsString(arg))) allFitted = false;
+      result += ValueText(arg);
+    } else {
+      allFitted = false;  // not a placeholder of ours: keep it as written
+      result += '%';
+      result += kind;
+    }
+  }
+  if (Fitted) *Fitted = allFitted;
+  return result;
+}
+
+TErrorHandler::TErrorHandler(std::shared_ptr<TContainer> Container)
+    : FContainer(std::move(Container)) {}
+
+void TErrorHandler::ShowError(TErrorCode ErrorCode) { ShowError(ErrorCode, false); }
+
+void TErrorHandler::ShowError(TErrorCode ErrorCode, bool CloseApplication) {
+  ShowError(ErrorCode, TErrorArgs{static_cast<int32_t>(ErrorCode)});
+  if (CloseApplication) {
+    // At once and without shut-down steps or saves, but never reported as success.
+    std::_Exit(ExitCodeClosedOnError);
+  }
+}
+
+void TErrorHandler::ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) {
+  try {
+    const std::string& templ = ErrorCodeTemplate(ErrorCode);
+    std::string text = templ;
+    if (FContainer->IsRegistered<ILocalization>())
+      text = FContainer->Resolve<ILocalization>()->TranslateText(templ);
+    bool fitted = true;
+    std::string message = FormatErrorMessage(text, Args, &fitted);
+    if (!fitted) {
+      // Shown all the same: a message with a gap beats no message at all.
+      Log::Error("ShowError: the arguments do not fit \"%s\"", templ);
+    }
+    Log::Error(message);
+    const std::string details = CurrentExceptionText();
+    if (UsesExtendedPath(ErrorCode)) ShowWithReport(message, details, FormatErrorMessage(templ, Args));
+    else Show(message, details);
+  } catch (const std::exception& e) {
+    Log::Error(e, "ShowError");
+  }
+}
+
+bool TErrorHandler::UsesExtendedPath(TErrorCode ErrorCode) {
+  if (ErrorCode == TErrorCode::UnhandledException || !FContainer->IsRegistered<IPreferences>()) return true;
+  const TValue value = FContainer->Resolve<IPreferences>()->GetValue(TPreferencesEntry::ExtendedErrorReporting);
+  return IsBoolean(value) && std::get<bool>(value);
+}
+
+// The report carries the English text whatever the user's language.
+void TErrorHandler::ShowWithReport(const std::string& Message, const std::string& Details,
+                                   const std::string& ReportMessage) {
+  TErrorReportData report = FContainer->IsRegistered<IErrorReport>()
+                                ? FContainer->Resolve<IErrorReport>()->Generate(ReportMessage)
+                                : TErrorReportData::Create(ReportMessage);
+  try {
+    if (FContainer->IsRegistered<IFatalErrorForm>())
+      FContainer->Resolve<IFatalErrorForm>()->Show(Details.empty() ? Message : Message + "\n" + Details, report);
+    else
+      Show(Message, Details);
+  } catch (...) {
+    report.Clear();
+    throw;
+  }
+  // Also deletes the screenshot file.
+  report.Clear();
+}
+
+void TErrorHandler::Show(const std::string& Message, const std::string& Details) {
+  if (FContainer->IsRegistered<IDialogs>()) {
+    const auto dialogs = FContainer->Resolve<IDialogs>();
+    if (Details.empty()) dialogs->MessageBox(Message, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+    else dialogs->NotificationBox(Message, Details, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+  } else if (FContainer->IsRegistered<IErrorBox>()) {
+    FContainer->Resolve<IErrorBox>()->ShowErrorMessage(Details.empty() ? Message : Message + "\n\n" + Details);
+  }
+}
+
+}  // namespace velvorin

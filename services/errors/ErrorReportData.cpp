@@ -1,0 +1,133 @@
+#include "services/errors/ErrorReportData.h"
+
+#include <openssl/evp.h>
+
+#include <filesystem>
+
+namespace velvorin {
+
+namespace {
+
+std::shared_ptr<TStringList> TErrorReportData::*ListOf(TErrorReportDataContent Content) {
+  switch (Content) {
+    case TErrorReportDataContent::SystemInfo: return &TErrorReportData::SystemInfo;
+    case TErrorReportDataContent::StrackTrace: return &TErrorReportData::StackTrace;
+    case TErrorReportDataContent::Session: return &TErrorReportData::Session;
+    case TErrorReportDataContent::History: return &TErrorReportData::History;
+    default: return nullptr;
+  }
+}
+
+const char* HeadingOf(TErrorReportDataContent Content) {
+  switch (Content) {
+    case TErrorReportDataContent::StrackTrace: return "Error Data:";
+    case TErrorReportDataContent::Session: return "Session Data:";
+    case TErrorReportDataContent::History: return "Events History:";
+    default: return nullptr;
+  }
+}
+
+constexpr TErrorReportDataContent AllContents[] = {
+    TErrorReportDataContent::SystemInfo, TErrorReportDataContent::StrackTrace, TErrorReportDataContent::Session,
+    TErrorReportDataContent::History,    TErrorReportDataContent::Screenshot,  TErrorReportDataContent::Events};
+
+}  // namespace
+
+TErrorReportData TErrorReportData::Create(const std::string& ID, const std::string& Msg) {
+  TErrorReportData data;
+  data.ID = ID;
+  data.Msg = Msg;
+  data.SystemInfo = std::make_shared<TStringList>();
+  data.StackTrace = std::make_shared<TStringList>();
+  data.Session = std::make_shared<TStringList>();
+  data.History = std::make_shared<TStringList>();
+  return data;
+}
+
+TErrorReportData TErrorReportData::Create(const std::string& Msg) {
+  TErrorReportData data;
+  data.Msg = Msg;
+  return data;
+}
+
+bool TErrorReportData::HasContent(TErrorReportDataContent Content) const {
+  if (auto list = ListOf(Content)) return (this->*list) && !(this->*list)->empty();
+  const std::string& path = Content == TErrorReportDataContent::Screenshot ? Screenshot : Events;
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+bool TErrorReportData::HasContent(TErrorReportDataContents Contents) const {
+  for (auto content : AllContents)
+    if (Contents.Contains(content) && HasContent(content)) return true;
+  return false;
+}
+
+TStringList TErrorReportData::GetContent(TErrorReportDataContent Content) const {
+  TStringList result;
+  auto list = ListOf(Content);
+  if (!list || !(this->*list) || (this->*list)->empty()) return result;
+  if (const char* heading = HeadingOf(Content)) result.emplace_back(heading);
+  result.insert(result.end(), (this->*list)->begin(), (this->*list)->end());
+  return result;
+}
+
+TStringList TErrorReportData::GetContent(TErrorReportDataContents Contents) const {
+  TStringList result;
+  for (auto content : AllContents) {
+    if (!Contents.Contains(content)) continue;
+    TStringList block = GetContent(content);
+    if (block.empty()) continue;
+    if (!result.empty()) result.emplace_back();
+    result.insert(result.end(), block.begin(), block.end());
+  }
+  return result;
+}
+
+void TErrorReportData::Clear() {
+  std::error_code ec;
+  if (!Screenshot.empty()) std::filesystem::remove(Screenshot, ec);
+  ID = EmptyReportID;
+  Msg.clear();
+  SystemInfo.reset();
+  StackTrace.reset();
+  Session.reset();
+  History.reset();
+  Screenshot.clear();
+  Events.clear();
+}
+
+TErrorReportDataContents ReportedContents() {
+  return {TErrorReportDataContent::SystemInfo, TErrorReportDataContent::StrackTrace, TErrorReportDataContent::Session,
+          TErrorReportDataContent::History};
+}
+
+std::string ReportIDFromStack(const TStringList& Stack) {
+  std::string key;
+  int taken = 0;
+  for (const std::string& line : Stack) {
+    if (taken == 3) break;
+    std::string part = line;
+    if (const size_t open = line.find('['); open != std::string::npos) {
+      const size_t close = line.find(']', open + 1);
+      part = close == std::string::npos ? line.substr(open) : line.substr(open + 1, close - open - 1);
+    }
+    if (part.empty()) continue;
+    key += part;
+    ++taken;
+  }
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  EVP_Digest(key.data(), key.size(), digest, &length, EVP_md5(), nullptr);
+  static const char digits[] = "0123456789ABCDEF";
+  std::string id;
+  for (unsigned i = 0; i < length; ++i) {
+    id += digits[digest[i] >> 4];
+    id += digits[digest[i] & 15];
+  }
+  return id;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,42 @@
+#include "services/startup/Registration.h"
+
+#include "services/TypesRegistry.h"
+#include "services/startup/DefaultInit.h"
+#include "services/startup/EnvironmentInit.h"
+#include "services/startup/FontsInit.h"
+#include "services/startup/PaintCoreInit.h"
+#include "services/startup/PluginInit.h"
+#include "services/startup/PluginRelease.h"
+#include "services/startup/PostRelease.h"
+#include "services/startup/PreInit.h"
+#include "services/startup/PresetsInit.h"
+#include "services/startup/PresetsRelease.h"
+#include "services/startup/TesselInit.h"
+
+namespace velvorin {
+
+void RegisterStartupStepTypes() {
+  // Steps join only once every collaborator they call exists; the driver names the
+  // first missing one ("Task %s is not implemented").
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPreInitTask>(
+      "TStartupShutdownPreInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownEnvironmentInitTask>(
+      "TStartupShutdownEnvironmentInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownTesselInitTask>(
+      "TStartupShutdownTesselInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPostReleaseTask>(
+      "TStartupShutdownPostReleaseTask");
+}
+
+void RegisterModuleStepTypes() {
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDefaultInitTask>("TStartupShutdownDefaultInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPaintCoreInitTask>("TStartupShutdownPaintCoreInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownFontsInitTask>("TStartupShutdownFontsInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPluginInitTask>("TStartupShutdownPluginInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPluginReleaseTask>("TStartupShutdownPluginReleaseTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPresetsInitTask>("TStartupShutdownPresetsInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPresetsReleaseTask>(
+      "TStartupShutdownPresetsReleaseTask");
+}
+
+}  // namespace velvorin

@@ -3,9 +3,13 @@
 #include "commands/DocumentFileCommands.h"
 #include "commands/DocumentGeometryCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
+#include "commands/FillLayerCommand.h"
+#include "commands/LayerContentCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerPropertyCommands.h"
 #include "commands/LayerStackCommands.h"
+#include "commands/SelectionCommands.h"
+#include "commands/ViewCommands.h"
 #include "services/TypesRegistry.h"
 
 namespace velvorin {
@@ -29,12 +33,42 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TResizeDocumentCommand, TResizeDocumentCommandParameter>(N::ResizeDocument),
       CommandEntry<TScaleDocumentCommand, TScaleDocumentCommandParameter>(N::ScaleDocument),
       CommandEntry<TRotateDocumentCommand, TRotateDocumentCommandParameter>(N::RotateDocument),
+      CommandEntry<TFreeRotateDocumentCommand, TFreeRotateDocumentCommandParameter>(N::FreeRotateDocument),
+      CommandEntry<TDeskewDocumentCommand, TDeskewDocumentCommandParameter>(N::DeskewDocument),
       CommandEntry<TMirrorDocumentCommand, TMirrorDocumentCommandParameter>(N::MirrorDocument),
       CommandEntry<TCropDocumentCommand, TCropDocumentCommandParameter>(N::CropDocument),
       CommandEntry<TConvertDocumentCommand, TConvertDocumentCommandParameter>(N::ConvertDocument),
       CommandEntry<TSelectAllCommand, TSelectAllCommandParameter>(N::SelectAll),
       CommandEntry<TDeselectAllCommand, TDeselectCommandParameter>(N::Deselect),
       CommandEntry<TSelectInverseCommand, TSelectInverseCommandParameter>(N::SelectInverse),
+      CommandEntry<TSelectLayerContentCommand, TSelectLayerContentCommandParameter>(N::SelectLayerContent),
+      CommandEntry<TGrowSelectionCommand, TGrowSelectionCommandParameter>(N::GrowSelection),
+      CommandEntry<TFeatherSelectionCommand, TFeatherSelectionCommandParameter>(N::FeatherSelection),
+      CommandEntry<TModifySelectionCommand, TModifySelectionCommandParameter>(N::ModifySelection),
+      CommandEntry<TNewSelectionCommand, TNewSelectionCommandParameter>(N::NewSelection),
+      CommandEntry<TSaveSelectionCommand, TSaveSelectionCommandParameter>(N::SaveSelection),
+      CommandEntry<TLoadSelectionCommand, TLoadSelectionCommandParameter>(N::LoadSelection),
+      CommandEntry<TDeleteSelectionCommand, TDeleteSelectionCommandParameter>(N::DeleteSelection),
+      CommandEntry<TSetSelectionPropertiesCommand, TSetSelectionPropertiesCommandParameter>(
+          N::SetSelectionProperties),
+      CommandEntry<TDuplicateSelectionCommand, TDuplicateSelectionCommandParameter>(N::DuplicateSelection),
+      CommandEntry<TFillLayerCommand, TFillLayerCommandParameter>(N::FillLayer),
+      CommandEntry<TBackgroundToLayerCommand, TBackgroundToLayerCommandParameter>(N::BackgroundToLayer),
+      CommandEntry<TExtendLayerCommand, TExtendLayerCommandParameter>(N::ExtendLayer),
+      CommandEntry<TClearLayerContentCommand, TClearLayerContentCommandParameter>(N::ClearLayerContent),
+      CommandEntry<TRasterizeLayerCommand, TRasterizeLayerCommandParameter>(N::RasterizeLayer),
+      CommandEntry<TMirrorLayerCommand, TMirrorLayerCommandParameter>(N::MirrorLayer),
+      CommandEntry<TLayerToBackgroundCommand, TLayerToBackgroundCommandParameter>(N::LayerToBackground),
+      CommandEntry<TUngroupLayersCommand, TUngroupLayersCommandParameter>(N::UngroupLayers),
+      CommandEntry<TLockGroupedLayerCommand, TLockGroupedLayerCommandParameter>(N::LockGroupedLayer),
+      CommandEntry<TRemoveLayerImpastoCommand, TRemoveLayerImpastoCommandParameter>(N::RemoveLayerImpasto),
+      CommandEntry<TSetImpastoPropertiesCommand, TSetImpastoPropertiesCommandParameter>(N::SetImpastoProperties),
+      CommandEntry<TSeamCarveLayerCommand, TSeamCarveLayerCommandParameter>(N::SeamCarveLayer),
+      CommandEntry<TAddGuideCommand, TAddGuideCommandParameter>(N::AddGuide),
+      CommandEntry<TClearGuidesCommand, TClearGuidesCommandParameter>(N::ClearGuides),
+      CommandEntry<TLockGuidesCommand>(N::LockGuides),
+      CommandEntry<TShowGridCommand>(N::ShowGrid),
+      CommandEntry<TShowImpastoCommand>(N::ShowImpasto),
       CommandEntry<TSetLayerVisibilityCommand, TSetLayerVisibilityCommandParameter>(N::SetLayerVisibility),
       CommandEntry<TSetLayerBlendModeCommand, TSetLayerBlendModeCommandParameter>(N::SetLayerBlendMode),
       CommandEntry<TSetLayerLockingCommand, TSetLayerLockingCommandParameter>(N::SetLayerLocking),

@@ -1,11 +1,13 @@
 #include "commands/DocumentGeometryCommands.h"
 
 #include <cmath>
+#include <optional>
 
 #include "commands/CommandHelpers.h"
 #include "document/operations/Converter.h"
 #include "document/operations/Cropper.h"
-#include "document/operations/Inverter.h"
+#include "document/operations/Deskewer.h"
+#include "document/operations/FreeRotator.h"
 #include "document/operations/Mirror.h"
 #include "document/operations/Rotator.h"
 #include "document/operations/Scaler.h"
@@ -89,8 +91,6 @@ void RefreshCanvas(IDocument& Document, IFrames& Frames, TDocumentUpdateOption O
   Frames.UpdateSelections({TFrameUpdateOption::AllItems, TFrameUpdateOption::AllPreviews});
 }
 
-int32_t MaskBpp(const TDocumentData& Data) { return DocumentBpp(Data, TTesselColorFormat::Gray8); }
-
 }  // namespace
 
 const TEventsPropertyTable& TResizeDocumentCommandParameter::PublishedProperties() {
@@ -120,6 +120,26 @@ const TEventsPropertyTable& TRotateDocumentCommandParameter::PublishedProperties
   using T = TRotateDocumentCommandParameter;
   static const TEventsPropertyTable table(TEventsItem::PublishedProperties(),
                                           {Recorded<K::Enumeration, T>("Angle", &TRotateDocumentValues::FAngle)});
+  return table;
+}
+
+const TEventsPropertyTable& TFreeRotateDocumentCommandParameter::PublishedProperties() {
+  using T = TFreeRotateDocumentCommandParameter;
+  using V = TFreeRotateDocumentValues;
+  static const TEventsPropertyTable table(TEventsItem::PublishedProperties(),
+                                          {Recorded<K::Integer, T>("Angle", &V::FAngle),
+                                           Recorded<K::Enumeration, T>("Quality", &V::FQuality)});
+  return table;
+}
+
+const TEventsPropertyTable& TDeskewDocumentCommandParameter::PublishedProperties() {
+  using T = TDeskewDocumentCommandParameter;
+  using V = TDeskewDocumentValues;
+  static const TEventsPropertyTable table(TEventsItem::PublishedProperties(),
+                                          {Recorded<K::Enumeration, T>("Quality", &V::FQuality),
+                                           Recorded<K::Enumeration, T>("AutoThreshold", &V::FAutoThreshold),
+                                           Recorded<K::Integer, T>("MaxAngle", &V::FMaxAngle),
+                                           Recorded<K::Integer, T>("Threshold", &V::FThreshold)});
   return table;
 }
 
@@ -337,6 +357,76 @@ void TCropDocumentCommand::Update(std::shared_ptr<IDocument>& Document) {
   if (Document) RefreshCanvas(*Document, *FFrames, TDocumentUpdateOption::Resize, true);
 }
 
+// --- FreeRotateDocument, DeskewDocument ---
+
+void TDocumentColorWorkerCommand::Update(std::shared_ptr<IDocument>& Document) {
+  if (Document)
+    RefreshCanvas(*Document, *FFrames, FSizeChanged ? TDocumentUpdateOption::Resize : TDocumentUpdateOption::Rebuild,
+                  true);
+}
+
+TCanExecuteResult TFreeRotateDocumentCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
+                                                         TCommandParameter* Parameter) {
+  auto* p = ParameterAs<TFreeRotateDocumentCommandParameter>(Parameter);
+  TDocumentData* data = DataOf(Document);
+  if (!p || !data) return R::InvalidParameter;
+  if (p->FAngle == 0 || p->FAngle <= -360 || p->FAngle >= 360) return R::InvalidParameter;
+  return FCheck->IsMemoryOk(TCheckMemory::Virtual, PixelTotal(*data)) ? R::Ok : R::OutOfMemory;
+}
+
+bool TFreeRotateDocumentCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
+  auto* p = ParameterAs<TFreeRotateDocumentCommandParameter>(Parameter);
+  TDocumentData* data = DataOf(Document);
+  if (!p || !data) return false;
+  const TSize before{data->Width(), data->Height()};
+  const TStepContents contents;
+  // Quarter turns are exact: the quality does not apply.
+  std::optional<TBitmapRotateAngle> quarter;
+  if (p->FAngle == 90 || p->FAngle == -270) quarter = TBitmapRotateAngle::CW90;
+  if (p->FAngle == 180 || p->FAngle == -180) quarter = TBitmapRotateAngle::CW180;
+  if (p->FAngle == 270 || p->FAngle == -90) quarter = TBitmapRotateAngle::CW270;
+  const TColorRGB8 background = FColors->GetBackgroundColor();
+  const bool done =
+      RunWorker(*data, *FLocalization, *FProgress, "Rotate canvas", 100, &contents, [&](TProcessProgressEvent E) {
+        if (quarter) {
+          TDocumentDataRotator worker(data);
+          worker.SetOnProgress(E);
+          return worker.Rotate(*quarter);
+        }
+        TDocumentDataFreeRotator worker(data);
+        worker.SetOnProgress(E);
+        return worker.FreeRotate(p->FAngle, p->FQuality, background);
+      });
+  FSizeChanged = data->Width() != before.Width || data->Height() != before.Height;
+  return done;
+}
+
+TCanExecuteResult TDeskewDocumentCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
+                                                     TCommandParameter* Parameter) {
+  auto* p = ParameterAs<TDeskewDocumentCommandParameter>(Parameter);
+  TDocumentData* data = DataOf(Document);
+  if (!p || !data) return R::InvalidParameter;
+  if (p->FMaxAngle < 1 || p->FMaxAngle > 90 || p->FThreshold < 0 || p->FThreshold > 100) return R::InvalidParameter;
+  const int64_t bytes = int64_t(data->Width()) * data->Height() + PixelTotal(*data);
+  return FCheck->IsMemoryOk(TCheckMemory::Virtual, bytes) ? R::Ok : R::OutOfMemory;
+}
+
+bool TDeskewDocumentCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
+  auto* p = ParameterAs<TDeskewDocumentCommandParameter>(Parameter);
+  TDocumentData* data = DataOf(Document);
+  if (!p || !data) return false;
+  const TSize before{data->Width(), data->Height()};
+  const TStepContents contents;
+  const TColorRGB8 background = FColors->GetBackgroundColor();
+  const bool done = RunWorker(*data, *FLocalization, *FProgress, "Deskew", 100, &contents, [&](TProcessProgressEvent E) {
+    TDocumentDataDeskewer worker(data);
+    worker.SetOnProgress(E);
+    return worker.Deskew(p->FQuality, p->FAutoThreshold, p->FMaxAngle, p->FThreshold, background);
+  });
+  FSizeChanged = data->Width() != before.Width || data->Height() != before.Height;
+  return done;
+}
+
 // --- ConvertDocument ---
 
 TCanExecuteResult TConvertDocumentCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
@@ -404,116 +494,6 @@ void TConvertDocumentCommand::Update(std::shared_ptr<IDocument>& Document) {
   Document->Update(WholeDocumentArea, TDocumentUpdateOption::Rebuild);
   FFrames->UpdateLayers({TFrameUpdateOption::AllItems, TFrameUpdateOption::SelectedPreview});
   FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
-}
-
-// --- SelectAll, Deselect, SelectInverse ---
-
-TCanExecuteResult TSelectAllCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
-                                                TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TSelectAllCommandParameter>(Parameter)) return R::InvalidParameter;
-  if (data->Selection()->IsPresent()) return R::NotSupported;
-  return FCheck->IsMemoryOk(TCheckMemory::Virtual, int64_t(data->Width()) * data->Height() * MaskBpp(*data))
-             ? R::Ok
-             : R::OutOfMemory;
-}
-
-bool TSelectAllCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TSelectAllCommandParameter>(Parameter)) return false;
-  TProgressScope progress(*FProgress, *FLocalization, "Processing command", 0);
-  data->Selection()->CreateMask(TColorGray16{32768});
-  const bool done = data->Selection()->IsPresent();
-  if (done) {
-    THistoryAdd step = BeginStep(*data, *FLocalization, "Select canvas");
-    if (step) {
-      SelectionCreation(*step.Item()).Push(data);
-      Directed(SelectionData(*step.Item()), RestoreForward);
-      SelectionData(*step.Item()).Push(data);
-    }
-    data->SetModified(true);
-  }
-  return done;
-}
-
-void TSelectAllCommand::Update(std::shared_ptr<IDocument>& Document) {
-  TDocumentData* data = DataOf(Document);
-  if (!data) return;
-  Document->Select(TDocumentSelectOption::Rebuild);
-  const TTesselBitmap* mask = data->Selection()->Mask();
-  FFrames->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Selection}, mask->Width(),
-                      mask->Height());
-  FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
-  FFrames->UpdateSelections({TFrameUpdateOption::AllItems});
-}
-
-TCanExecuteResult TDeselectAllCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
-                                                  TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TDeselectCommandParameter>(Parameter)) return R::InvalidParameter;
-  return data->Selection()->IsPresent() ? R::Ok : R::NotSupported;
-}
-
-bool TDeselectAllCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TDeselectCommandParameter>(Parameter)) return false;
-  TProgressScope progress(*FProgress, *FLocalization, "Processing command", 0);
-  {
-    THistoryAdd step = BeginStep(*data, *FLocalization, "Deselect");
-    if (step) {
-      SelectionDeletion(*step.Item()).Push(data);
-      Directed(SelectionData(*step.Item()), RestoreBack);
-      SelectionData(*step.Item()).Push(data);
-    }
-  }
-  data->Selection()->ReleaseMask();
-  const bool done = !data->Selection()->IsPresent();
-  if (done) data->SetModified(true);
-  return done;
-}
-
-void TDeselectAllCommand::Update(std::shared_ptr<IDocument>& Document) {
-  if (!Document) return;
-  Document->Update(WholeDocumentArea, TDocumentUpdateOption::Repaint);
-  FFrames->UpdateInfo({TFrameInfoUpdateOption::Selection}, 0, 0);
-  FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
-  FFrames->UpdateSelections({TFrameUpdateOption::AllItems});
-}
-
-TCanExecuteResult TSelectInverseCommand::CanExecute(const std::shared_ptr<IDocument>& Document,
-                                                    TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TSelectInverseCommandParameter>(Parameter)) return R::InvalidParameter;
-  if (!data->Selection()->IsPresent()) return R::NotSupported;
-  return FCheck->IsMemoryOk(TCheckMemory::Virtual, BitmapBytes(data->Selection()->Mask())) ? R::Ok : R::OutOfMemory;
-}
-
-bool TSelectInverseCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
-  TDocumentData* data = DataOf(Document);
-  if (!data || !ParameterAs<TSelectInverseCommandParameter>(Parameter)) return false;
-  TProgressScope progress(*FProgress, *FLocalization, "Processing command", 0);
-  {
-    THistoryAdd step = BeginStep(*data, *FLocalization, "Select inverse");
-    if (step) SelectionData(*step.Item()).Push(data);
-  }
-  const bool done = TSelectionInverter(data).Invert();
-  if (done) data->SetModified(true);
-  return done;
-}
-
-void TSelectInverseCommand::Update(std::shared_ptr<IDocument>& Document) {
-  TDocumentData* data = DataOf(Document);
-  if (!data) return;
-  Document->Select(TDocumentSelectOption::Rebuild);
-  Document->Update(WholeDocumentArea, TDocumentUpdateOption::Repaint);
-  const TTesselBitmap* mask = data->Selection()->Mask();
-  if (mask->Width() == 0 || mask->Height() == 0)
-    FFrames->UpdateInfo({TFrameInfoUpdateOption::Selection}, 0, 0);
-  else
-    FFrames->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Selection}, mask->Width(),
-                        mask->Height());
-  FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
-  FFrames->UpdateSelections({TFrameUpdateOption::AllItems});
 }
 
 }  // namespace velvorin

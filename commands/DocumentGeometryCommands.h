@@ -1,9 +1,9 @@
 #pragma once
 // The commands that change the whole canvas or its colour mode: ResizeDocument,
-// ScaleDocument, RotateDocument, MirrorDocument, CropDocument, ConvertDocument; and
-// the selection commands SelectAll, Deselect and SelectInverse. Each wraps one
-// document worker in a memory estimate, a progress window, one undo step and a
-// refresh.
+// ScaleDocument, RotateDocument, FreeRotateDocument, MirrorDocument, CropDocument,
+// ConvertDocument, DeskewDocument. Each
+// wraps one document worker in a memory estimate, a progress window, one undo step
+// and a refresh.
 #include <memory>
 
 #include "commands/EventsItem.h"
@@ -12,8 +12,10 @@
 #include "document/bitmap/Mirror.h"
 #include "document/bitmap/Rotate.h"
 #include "document/operations/Resizer.h"
+#include "document/bitmap/Transformation.h"
 #include "services/interfaces/Check.h"
 #include "ui/dialogs/interfaces/Progress.h"
+#include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin {
 
@@ -62,6 +64,35 @@ class TRotateDocumentCommandParameter
   static const TEventsPropertyTable& PublishedProperties();
 };
 
+struct TFreeRotateDocumentValues {
+  int16_t FAngle = 0;
+  TBitmapTransformQuality FQuality = TBitmapTransformQuality::Nearest;
+};
+class TFreeRotateDocumentCommandParameter
+    : public TCommandEventsItemOf<TFreeRotateDocumentCommandParameter, TFreeRotateDocumentValues> {
+ public:
+  TFreeRotateDocumentCommandParameter() = default;
+  TFreeRotateDocumentCommandParameter(int16_t Angle, TBitmapTransformQuality Quality)
+      : TCommandEventsItemOf({Angle, Quality}) {}
+  static const TEventsPropertyTable& PublishedProperties();
+};
+
+struct TDeskewDocumentValues {
+  TBitmapTransformQuality FQuality = TBitmapTransformQuality::Nearest;
+  bool FAutoThreshold = false;
+  int32_t FMaxAngle = 1;
+  int32_t FThreshold = 0;
+};
+class TDeskewDocumentCommandParameter
+    : public TCommandEventsItemOf<TDeskewDocumentCommandParameter, TDeskewDocumentValues> {
+ public:
+  TDeskewDocumentCommandParameter() = default;
+  TDeskewDocumentCommandParameter(TBitmapTransformQuality Quality, bool AutoThreshold, int32_t MaxAngle,
+                                  int32_t Threshold)
+      : TCommandEventsItemOf({Quality, AutoThreshold, MaxAngle, Threshold}) {}
+  static const TEventsPropertyTable& PublishedProperties();
+};
+
 struct TMirrorDocumentValues {
   TBitmapMirrorKind FKind = TBitmapMirrorKind::Vertical;
 };
@@ -86,11 +117,6 @@ class TConvertDocumentCommandParameter
   explicit TConvertDocumentCommandParameter(TTesselColorMode Mode) : TCommandEventsItemOf({Mode}) {}
   static const TEventsPropertyTable& PublishedProperties();
 };
-
-class TSelectAllCommandParameter : public TCommandEventsItemOf<TSelectAllCommandParameter, TGeometryNoValues> {};
-class TDeselectCommandParameter : public TCommandEventsItemOf<TDeselectCommandParameter, TGeometryNoValues> {};
-class TSelectInverseCommandParameter
-    : public TCommandEventsItemOf<TSelectInverseCommandParameter, TGeometryNoValues> {};
 
 // The frame shared by these commands.
 class TDocumentWorkerCommand : public ICommand {
@@ -124,9 +150,36 @@ VELVORIN_WORKER_COMMAND(TRotateDocumentCommand)
 VELVORIN_WORKER_COMMAND(TMirrorDocumentCommand)
 VELVORIN_WORKER_COMMAND(TCropDocumentCommand)
 VELVORIN_WORKER_COMMAND(TConvertDocumentCommand)
-VELVORIN_WORKER_COMMAND(TSelectAllCommand)
-VELVORIN_WORKER_COMMAND(TDeselectAllCommand)
-VELVORIN_WORKER_COMMAND(TSelectInverseCommand)
 #undef VELVORIN_WORKER_COMMAND
+
+// The commands that turn the canvas by any angle; the uncovered corners take the
+// background colour.
+class TDocumentColorWorkerCommand : public TDocumentWorkerCommand {
+ public:
+  using TInject = velvorin::TInject<IFrames, ILocalization, ICheck, IProgress, IColors>;
+  TDocumentColorWorkerCommand(std::shared_ptr<IFrames> Frames, std::shared_ptr<ILocalization> Localization,
+                              std::shared_ptr<ICheck> Check, std::shared_ptr<IProgress> Progress,
+                              std::shared_ptr<IColors> Colors)
+      : TDocumentWorkerCommand(std::move(Frames), std::move(Localization), std::move(Check), std::move(Progress)),
+        FColors(std::move(Colors)) {}
+  void Update(std::shared_ptr<IDocument>& Document) override;
+
+ protected:
+  std::shared_ptr<IColors> FColors;
+};
+
+class TFreeRotateDocumentCommand : public TDocumentColorWorkerCommand {
+ public:
+  using TDocumentColorWorkerCommand::TDocumentColorWorkerCommand;
+  TCanExecuteResult CanExecute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) override;
+  bool Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) override;
+};
+
+class TDeskewDocumentCommand : public TDocumentColorWorkerCommand {
+ public:
+  using TDocumentColorWorkerCommand::TDocumentColorWorkerCommand;
+  TCanExecuteResult CanExecute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) override;
+  bool Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) override;
+};
 
 }  // namespace velvorin

@@ -3,6 +3,7 @@
 #include "commands/CommandFactory.h"
 #include "commands/CommandRegistry.h"
 #include "commands/EventsExecutor.h"
+#include "commands/SelectionValidator.h"
 #include "services/TypesRegistry.h"
 
 namespace velvorin {
@@ -10,6 +11,7 @@ namespace velvorin {
 void RegisterCommandsTypes() {
   TTypesRegistry::Add<ICommandFactory, TCommandFactory>().AsSingleton();
   TTypesRegistry::Add<IEventsExecutor, TCommandEventsExecutor>("TCommandEventsExecutor");
+  TTypesRegistry::Add<ISelectionValidator, TSelectionValidator>().AsSingleton();
   RegisterCommands();
 }
 

@@ -176,6 +176,15 @@ TFloatRect TrimMaskBitmap(TTesselBitmap& Mask, const TFloatRect& Location) {
   return ResizeMaskBitmap(Mask, Location, ToFloatRect(b), false);
 }
 
+uint16_t MaskMaximum(TTesselBitmap& Mask) {
+  if (!IsGreyMask(Mask)) return 0;
+  uint16_t highest = 0;
+  ForEachValidTile(Mask, [&](const TTesselTile* Tile, int32_t, int32_t) {
+    ScanTile(Mask.ColorFormat(), Tile, [&](int, int, uint16_t V) { highest = std::max(highest, V); });
+  });
+  return highest;
+}
+
 TFloatRect AddMaskBitmap(TTesselBitmap& Mask, TTesselBitmap& Data, const TFloatRect& Location, const TRect& SrcRect,
                          TTesselSelectionAddMode Mode, bool Extend) {
   if (!IsGreyMask(Data)) return Location;

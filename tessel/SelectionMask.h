@@ -19,6 +19,9 @@ void InvertMaskBitmap(TTesselBitmap& Mask);
 // Shrinks Mask to the bounding box of its non-zero values; no value set leaves an
 // empty mask at (0, 0, 0, 0).
 TFloatRect TrimMaskBitmap(TTesselBitmap& Mask, const TFloatRect& Location);
+// The highest value of the mask (0 for an empty or non-grey one), read only from the
+// tiles that hold data.
+uint16_t MaskMaximum(TTesselBitmap& Mask);
 // Combines Data (covering SrcRect) into Mask (covering Location). Normal replaces the
 // mask; with Extend the mask first grows to hold Data. Data of the other grey depth
 // is converted to the mask's depth first.

@@ -22,6 +22,8 @@
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/Frames.h"
+#include "ui/palettes/interfaces/Colors.h"
+#include "presets/interfaces/GradientLibrary.h"
 
 namespace velvorin::command_testing {
 
@@ -266,6 +268,84 @@ class TFakePreferences : public IPreferences {
  private:
   std::mutex FLock;
   std::map<TPreferencesEntry, TValue> FValues;
+};
+
+class TFakeColors : public IColors {
+ public:
+  TColorRGB8 GetForegroundColor() override { return FForeground; }
+  TColorRGB8 GetBackgroundColor() override { return FBackground; }
+  void SetActiveColor(const TColorRGB8& Color) override { FForeground = Color; }
+  TColorRGB8 FForeground{0, 0, 0};
+  TColorRGB8 FBackground{255, 255, 255};
+};
+
+// A gradient library holding one two-colour gradient under FGradientId.
+class TFakeGradientLibrary : public IGradientLibrary {
+ public:
+  class TItem : public IGradientItem {
+   public:
+    TGUID Id() override { return FId; }
+    std::string GetName() override { return "Two"; }
+    void SetName(const std::string&) override {}
+    bool IsReadOnly() override { return true; }
+    std::shared_ptr<TGradientData> GetData() override {
+      TGradientData data = TGradientData::Default();
+      data.AddSegment(0, 0.5f, 1, TGradientColor::Create(1, 0, 0, 1), TGradientColor::Create(0, 0, 1, 1),
+                      TGradientSegmentStyle::Linear);
+      return MakePresetData(std::move(data));
+    }
+    void SetData(const TGradientData&) override {}
+    void SetType(TGradientType) override {}
+    TPaintCoreBuffer GetPreview() override { return {}; }
+    TGUID FId{};
+  };
+  TFakeGradientLibrary() { FItem->FId = FGradientId; }
+  bool LoadPresets(const std::string&) override { return false; }
+  bool LoadSession(const TSessionValues*) override { return false; }
+  bool SaveSession(TSessionValues*) override { return false; }
+  void Clear() override {}
+  TGUID GetActiveItem() override { return FGradientId; }
+  void SetActiveItem(const TGUID&) override {}
+  std::vector<TGUID> AddItems(const std::string&) override { return {}; }
+  void ArrangeItem(const TGUID&, TPresetLibraryArrangePosition) override {}
+  void RemoveItem(const TGUID&) override {}
+  std::vector<std::shared_ptr<IGradientItem>> Items() override { return {FItem}; }
+  std::shared_ptr<IGradientItem> GetItem(const TGUID& Value) override {
+    return Value == FGradientId ? FItem : nullptr;
+  }
+  std::shared_ptr<const TGradientData> GetActiveItemData(bool) override { return FItem->GetData(); }
+  TGUID AddItem(const TGUID&, const std::string&, const TGradientData&) override { return {}; }
+
+  static constexpr TGUID FGradientId{0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
+  std::shared_ptr<TItem> FItem = std::make_shared<TItem>();
+};
+
+// Delivers nothing; counts the messages sent, by class.
+class TRecordingMessenger : public IMessenger {
+ public:
+  int32_t SubscribeToMessage(TMessageClass, TMessageListener) override { return 0; }
+  void Unsubscribe(TMessageClass, int32_t, bool) override {}
+  void SendMessage(const void*, TMessage* Message, bool Dispose) override {
+    {
+      std::lock_guard lock(FMutex);
+      ++FSent[std::type_index(typeid(*Message))];
+    }
+    if (Dispose) delete Message;
+  }
+  template <class TMsg>
+  int32_t Sent() {
+    std::lock_guard lock(FMutex);
+    auto found = FSent.find(std::type_index(typeid(TMsg)));
+    return found == FSent.end() ? 0 : found->second;
+  }
+  void Clear() {
+    std::lock_guard lock(FMutex);
+    FSent.clear();
+  }
+
+ private:
+  std::mutex FMutex;
+  std::map<std::type_index, int32_t> FSent;
 };
 
 class TNoPresets : public IEventsPresetSource {

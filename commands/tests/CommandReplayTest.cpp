@@ -61,10 +61,6 @@ TEST(CommandContractTest, TheRegistrationTableNamesEachCommandOnce) {
 
 class CommandReplayTest : public CommandTest {
  protected:
-  void RegisterMore() override {
-    Messenger = std::make_shared<TNullMessenger>();
-    Container->RegisterInstance<IMessenger>(Messenger);
-  }
   // Plays the list on the player's own thread while this (main) thread serves.
   void Play(TEvents& Events) {
     TEventsPlayer player(Container, Messenger);
@@ -77,15 +73,6 @@ class CommandReplayTest : public CommandTest {
     WaitServing([&] { return done.load(); });
     thread.join();
   }
-  class TNullMessenger : public IMessenger {
-   public:
-    int32_t SubscribeToMessage(TMessageClass, TMessageListener) override { return 0; }
-    void Unsubscribe(TMessageClass, int32_t, bool) override {}
-    void SendMessage(const void*, TMessage* Message, bool Dispose) override {
-      if (Dispose) delete Message;
-    }
-  };
-  std::shared_ptr<TNullMessenger> Messenger;
 };
 
 TEST_F(CommandReplayTest, ARecordedOpacityChangeIsReplayedIntoTheActiveDocumentWhileTheProgramIsBlocked) {

@@ -10,12 +10,14 @@
 #include "commands/CommandFactory.h"
 #include "commands/CommandRegistry.h"
 #include "commands/EventsExecutor.h"
+#include "commands/SelectionValidator.h"
 #include "commands/tests/CommandFakes.h"
 #include "files/events/Loader.h"
 #include "files/events/Saver.h"
 #include "document/history/tests/DocumentState.h"
 #include "platform/Thread.h"
 #include "services/UserInteraction.h"
+#include "tessel/BitmapHelper.h"
 #include "tessel/tests/TesselMemoryFixture.h"
 
 namespace velvorin::command_testing {
@@ -52,6 +54,12 @@ class CommandTest : public TesselMemoryTest {
     Container->RegisterType<IEventsLoader, TEventsLoader>();
     Container->RegisterType<IEventsSaver, TEventsSaver>();
     Container->RegisterInstance<IEventsPresetSource>(std::make_shared<TNoPresets>());
+    Container->RegisterInstance<IGradientLibrary>(std::make_shared<TFakeGradientLibrary>());
+    Colors = std::make_shared<TFakeColors>();
+    Container->RegisterInstance<IColors>(Colors);
+    Messenger = std::make_shared<TRecordingMessenger>();
+    Container->RegisterInstance<IMessenger>(Messenger);
+    Container->AsSingleton(Container->RegisterType<ISelectionValidator, TSelectionValidator>());
     Tools = std::make_shared<TFakeTools>();
     Container->RegisterInstance<ITools>(Tools);
     RegisterCommands(*Container);
@@ -61,6 +69,7 @@ class CommandTest : public TesselMemoryTest {
     Interaction = Container->Resolve<IUserInteraction>();
   }
   void TearDown() override {
+    TTextLayer::SetTextRenderer(nullptr);
     Factory.reset();
     Interaction.reset();
     Documents->CloseAll();
@@ -77,6 +86,33 @@ class CommandTest : public TesselMemoryTest {
                                              const std::string& Name = "Doc") {
     return Documents->Add(
         std::make_unique<TDocumentData>(Name, Width, Height, 72, Mode, "New", 50, false, "Velvorin"));
+  }
+
+  // A document with every kind of layer (background, a pixel layer with content, a
+  // text layer, a group), a stored selection, a guide and an active selection.
+  std::shared_ptr<TFakeDocument> AddRichDocument(int32_t Width, int32_t Height, TTesselColorMode Mode) {
+    TTextLayer::SetTextRenderer([](TTextLayer& Layer) {
+      Layer.Pixel()->SetSize(12, 6, Layer.Pixel()->ColorFormat() == TTesselColorFormat::None
+                                        ? TTesselColorFormat::RGBA8
+                                        : Layer.Pixel()->ColorFormat());
+    });
+    auto document = AddDocument(Width, Height, Mode);
+    TLayerAccess& layers = *Data().Layer();
+    layers.NewBackground("Background", TColorRGB8{10, 20, 30}, TLayerColor::Default());
+    TPixelLayer* a = AddLayer("a", 40, 30);
+    a->SetLocation(TFloatRect{10, 10, 50, 40});
+    if (a->Pixel()->ColorFormat() == TTesselColorFormat::RGBA8)
+      TTesselBitmapHelper::FillRect8(*a->Pixel(), 5, 5, 30, 25, 0xFF336699u);
+    else
+      TTesselBitmapHelper::FillRect16(*a->Pixel(), 5, 5, 30, 25, TColorRGBA16{100, 200, 300, 32768});
+    layers.NewText("text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+    static_cast<TTextLayer*>(layers.Active())->TextData() = {"Hi"};
+    static_cast<TTextLayer*>(layers.Active())->UpdateText();
+    layers.NewGroup("group", TLayerColor::Default(), false, -1);
+    Data().Selections()->Add("saved", TRect{5, 5, 25, 25});
+    Data().Grid()->AddGuide(30, TTesselGuideOrientation::Vertical);
+    Data().Selection()->CreateMask(TRect{20, 15, 70, 60}, TColorGray16{32768});
+    return document;
   }
 
   // Runs a request synchronously on Document (the active one when not given) and
@@ -141,6 +177,8 @@ class CommandTest : public TesselMemoryTest {
   std::shared_ptr<TFakeCheck> Check;
   std::shared_ptr<TFakePreferences> Preferences;
   std::shared_ptr<TFakeTools> Tools;
+  std::shared_ptr<TRecordingMessenger> Messenger;
+  std::shared_ptr<TFakeColors> Colors;
   std::shared_ptr<ICommandFactory> Factory;
   std::shared_ptr<IUserInteraction> Interaction;
 };

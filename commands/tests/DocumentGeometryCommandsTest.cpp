@@ -1,6 +1,7 @@
 // The canvas, colour mode and selection commands on a document with every kind of
 // layer, a selection, saved selections and guides, in 8 and 16 bits.
 #include "commands/DocumentGeometryCommands.h"
+#include "commands/SelectionCommands.h"
 #include "commands/tests/CommandTestSupport.h"
 #include "tessel/BitmapHelper.h"
 
@@ -14,29 +15,7 @@ class DocumentGeometryCommandsTest : public CommandTest, public ::testing::WithP
  protected:
   void SetUp() override {
     CommandTest::SetUp();
-    TTextLayer::SetTextRenderer([](TTextLayer& Layer) {
-      Layer.Pixel()->SetSize(12, 6, Layer.Pixel()->ColorFormat() == TTesselColorFormat::None
-                                        ? TTesselColorFormat::RGBA8
-                                        : Layer.Pixel()->ColorFormat());
-    });
-    AddDocument(100, 80, GetParam());
-    TLayerAccess& layers = *Data().Layer();
-    layers.NewBackground("Background", TColorRGB8{10, 20, 30}, TLayerColor::Default());
-    TPixelLayer* a = AddLayer("a", 40, 30);
-    a->SetLocation(TFloatRect{10, 10, 50, 40});
-    if (a->Pixel()->ColorFormat() == TTesselColorFormat::RGBA8)
-      TTesselBitmapHelper::FillRect8(*a->Pixel(), 5, 5, 30, 25, 0xFF336699u);
-    layers.NewText("text", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
-    static_cast<TTextLayer*>(layers.Active())->TextData() = {"Hi"};
-    static_cast<TTextLayer*>(layers.Active())->UpdateText();
-    layers.NewGroup("group", TLayerColor::Default(), false, -1);
-    Data().Selections()->Add("saved", TRect{5, 5, 25, 25});
-    Data().Grid()->AddGuide(30, TTesselGuideOrientation::Vertical);
-    Data().Selection()->CreateMask(TRect{20, 15, 70, 60}, TColorGray16{32768});
-  }
-  void TearDown() override {
-    CommandTest::TearDown();
-    TTextLayer::SetTextRenderer(nullptr);
+    AddRichDocument(100, 80, GetParam());
   }
 };
 
@@ -101,6 +80,61 @@ TEST_P(DocumentGeometryCommandsTest, Refusals) {
   EXPECT_EQ(Refusal(N::SelectAll, &all), R::OutOfMemory);
   TRotateDocumentCommandParameter rotate(TBitmapRotateAngle::CW180);
   EXPECT_EQ(Refusal(N::RotateDocument, &rotate), R::OutOfMemory);
+}
+
+TEST_P(DocumentGeometryCommandsTest, AnyAngleTurnsTheCanvasAndQuarterTurnsMatchTheRotation) {
+  Colors->FBackground = TColorRGB8{1, 2, 3};
+  ExpectUndoable([&] {
+    return Run<TFreeRotateDocumentCommandParameter>(N::FreeRotateDocument, 45, TBitmapTransformQuality::Linear);
+  });
+  EXPECT_GT(Data().Width(), 100) << "the canvas grows to the turned bounds";
+  EXPECT_FALSE(Data().Selection()->IsPresent());
+  ASSERT_TRUE(Undo());
+  const std::string before = DocumentState(Data());
+  ASSERT_TRUE(Run<TRotateDocumentCommandParameter>(N::RotateDocument, TBitmapRotateAngle::CW270));
+  const std::string quarter = DocumentState(Data());
+  ASSERT_TRUE(Undo());
+  ASSERT_EQ(DocumentState(Data()), before);
+  ASSERT_TRUE(Run<TFreeRotateDocumentCommandParameter>(N::FreeRotateDocument, -90, TBitmapTransformQuality::Linear));
+  EXPECT_EQ(DocumentState(Data()), quarter);
+  EXPECT_EQ(Data().History()->Entries(Data().History()->EntryIndex())->Caption(), "Rotate canvas");
+}
+
+TEST_P(DocumentGeometryCommandsTest, AnEvenImageLeavesItsDeskewStepAndReportsNoChange) {
+  AddDocument(60, 40, GetParam());
+  Data().Layer()->NewBackground("Background", TColorRGB8{200, 200, 200}, TLayerColor::Default());
+  const int32_t steps = Data().History()->EntryCount();
+  EXPECT_FALSE(Run<TDeskewDocumentCommandParameter>(N::DeskewDocument, TBitmapTransformQuality::Linear, true, 20, 50));
+  EXPECT_EQ(Data().History()->EntryCount(), steps + 1);
+  EXPECT_EQ(Data().Events()->Count(), 0);
+}
+
+TEST_P(DocumentGeometryCommandsTest, TurningRefusals) {
+  const struct {
+    int16_t Angle;
+    R Expected;
+  } angles[] = {{0, R::InvalidParameter}, {360, R::InvalidParameter}, {-360, R::InvalidParameter},
+                {400, R::InvalidParameter}, {359, R::Ok}, {-359, R::Ok}, {1, R::Ok}};
+  for (const auto& a : angles) {
+    TFreeRotateDocumentCommandParameter p(a.Angle, TBitmapTransformQuality::Nearest);
+    EXPECT_EQ(Refusal(N::FreeRotateDocument, &p), a.Expected) << a.Angle;
+  }
+  const struct {
+    int32_t MaxAngle, Threshold;
+    R Expected;
+  } deskews[] = {{0, 50, R::InvalidParameter}, {91, 50, R::InvalidParameter}, {20, -1, R::InvalidParameter},
+                 {20, 101, R::InvalidParameter}, {1, 0, R::Ok}, {90, 100, R::Ok}};
+  for (const auto& d : deskews) {
+    TDeskewDocumentCommandParameter p(TBitmapTransformQuality::Linear, false, d.MaxAngle, d.Threshold);
+    EXPECT_EQ(Refusal(N::DeskewDocument, &p), d.Expected) << d.MaxAngle << " " << d.Threshold;
+  }
+  TDeskewDocumentCommandParameter reset;
+  TRotateDocumentCommandParameter other;
+  EXPECT_EQ(Refusal(N::DeskewDocument, &reset), R::Ok);
+  EXPECT_EQ(Refusal(N::DeskewDocument, &other), R::InvalidParameter);
+  EXPECT_EQ(Refusal(N::FreeRotateDocument, &other), R::InvalidParameter);
+  Check->FMemoryLimit = 100;
+  EXPECT_EQ(Refusal(N::DeskewDocument, &reset), R::OutOfMemory);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DocumentGeometryCommandsTest,

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "commands/DocumentGeometryCommands.h"
+#include "commands/FillLayerCommand.h"
+#include "commands/SelectionCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerStackCommands.h"
@@ -113,15 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Depths, LayerStackCommandsTest,
 // again gives the same document, layer for layer and pixel for pixel.
 class SessionReplayTest : public CommandTest {
  protected:
-  class TNullMessenger : public IMessenger {
-   public:
-    int32_t SubscribeToMessage(TMessageClass, TMessageListener) override { return 0; }
-    void Unsubscribe(TMessageClass, int32_t, bool) override {}
-    void SendMessage(const void*, TMessage* Message, bool Dispose) override {
-      if (Dispose) delete Message;
-    }
-  };
-  void RegisterMore() override { Container->RegisterInstance<IMessenger>(std::make_shared<TNullMessenger>()); }
   void Play(TEvents& Events) {
     TEventsPlayer player(Container, Container->Resolve<IMessenger>());
     std::atomic<bool> done{false};
@@ -151,7 +144,15 @@ TEST_F(SessionReplayTest, ARecordedSessionReplaysIntoAnEqualDocumentAlsoFromAFil
   ASSERT_TRUE(Run<TUndoRedoCommandParameter>(N::UndoRedo, TUndoRedoCommandDirection::OneBack));
   ASSERT_TRUE(Run<TRotateDocumentCommandParameter>(N::RotateDocument, TBitmapRotateAngle::CW90));
   ASSERT_TRUE(Run<TConvertDocumentCommandParameter>(N::ConvertDocument, TTesselColorMode::RGB16));
-  ASSERT_TRUE(Run<TSelectAllCommandParameter>(N::SelectAll));
+  ASSERT_TRUE(Run<TFillLayerCommandParameter>(N::FillLayer, Data().Layer()->GetLayer(2), TColorRGB8{10, 200, 30}, 60,
+                                             false, false));
+  ASSERT_TRUE(Run<TSelectLayerContentCommandParameter>(N::SelectLayerContent, 2));
+  ASSERT_TRUE(Run<TModifySelectionCommandParameter>(N::ModifySelection, TModifySelectionKind::Contract, 12));
+  ASSERT_TRUE(Run<TFeatherSelectionCommandParameter>(N::FeatherSelection, 2));
+  ASSERT_TRUE(Run<TCropDocumentCommandParameter>(N::CropDocument));
+  ASSERT_TRUE(Run<TDeselectCommandParameter>(N::Deselect));
+  ASSERT_TRUE(Run<TFillLayerCommandParameter>(N::FillLayer, Data().Layer()->GetLayer(1), TColorRGB8{90, 20, 230}, 100,
+                                             true, false));
   ASSERT_TRUE(Run<TMergeVisibleLayerCommandParameter>(N::MergeVisibleLayer, 2));
   const std::string original = DocumentState(Data());
   // The recording as a file, and back.

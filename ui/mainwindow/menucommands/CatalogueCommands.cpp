@@ -2,10 +2,11 @@
 // and the layer-content selection the layers palette runs by name.
 #include "commands/DocumentGeometryCommands.h"
 #include "commands/HistoryCommands.h"
+#include "commands/LayerContentCommands.h"
+#include "commands/SelectionCommands.h"
+#include "commands/ViewCommands.h"
 #include "commands/interfaces/Clipboard.h"
 #include "commands/interfaces/DocumentParameters.h"
-#include "commands/interfaces/LayerParameters.h"
-#include "commands/interfaces/SelectionParameters.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/LayerAccess.h"

@@ -3,8 +3,9 @@
 // groups and on the layer's extent; Delete and Clear Impasto ask first.
 #include <cmath>
 
+#include "commands/LayerContentCommands.h"
 #include "commands/LayerStackCommands.h"
-#include "commands/interfaces/LayerParameters.h"
+#include "commands/SelectionCommands.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
@@ -12,6 +13,7 @@
 #include "services/interfaces/Dialogs.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
+#include "ui/palettes/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
 
 namespace velvorin {

@@ -3,7 +3,7 @@
 // the document command decides the new state from the current one.
 #include <stdexcept>
 
-#include "commands/interfaces/SelectionParameters.h"
+#include "commands/ViewCommands.h"
 #include "services/Preferences.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"

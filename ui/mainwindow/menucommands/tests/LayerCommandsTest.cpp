@@ -1,7 +1,7 @@
 // The Layer menu's rules on real layer stacks (background, groups, extents) and its
 // two questions.
+#include "commands/LayerContentCommands.h"
 #include "commands/LayerStackCommands.h"
-#include "commands/interfaces/LayerParameters.h"
 #include "document/Layer.h"
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"
 
@@ -122,7 +122,7 @@ TEST_F(LayerCommandsTest, LayerFromBackgroundNeedsTheWholeDocument) {
   auto* parameter = S.Factory->Last<TLayerToBackgroundCommandParameter>();
   ASSERT_NE(parameter, nullptr);
   EXPECT_EQ(S.Factory->LastName(), "LayerToBackground");
-  EXPECT_EQ(parameter->FFillColor.R, 30);
+  EXPECT_EQ(TEventsColorRGB8Helper::ToColor(parameter->FFillColor).R, 30);
 }
 
 TEST_F(LayerCommandsTest, ExpandLayerOnlyWhenItDoesNotCoverTheDocument) {

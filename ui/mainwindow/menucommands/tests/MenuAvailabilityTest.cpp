@@ -1,7 +1,7 @@
 // Which commands are available, from the status snapshot of the moment: without a
 // document, with a pixel layer, with a selection, with a text layer active, and with
 // the interface blocked.
-#include "commands/interfaces/LayerParameters.h"
+#include "commands/SelectionCommands.h"
 #include "document/Layer.h"
 #include "document/SelectionAccess.h"
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"
@@ -89,7 +89,7 @@ TEST_P(MenuAvailabilityTest, LayerContentSelectionTakesTheActiveLayer) {
   Run("TSelectLayerContentCommand");
   const bool ran = S.Factory->LastName() == "SelectLayerContent";
   EXPECT_EQ(ran, GetParam() != TScene::NoDocument && GetParam() != TScene::Blocked);
-  if (ran) EXPECT_EQ(S.Factory->Last<TLayerIndexCommandParameter>()->FLayerIndex, GetParam() == TScene::TextLayer ? 2 : 1);
+  if (ran) EXPECT_EQ(S.Factory->Last<TSelectLayerContentCommandParameter>()->FLayerIndex, GetParam() == TScene::TextLayer ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MenuAvailabilityTest,

@@ -11,6 +11,7 @@
 #include "services/TypesRegistry.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 #include "ui/mainwindow/menucommands/MenuCommandTable.h"
+#include "ui/palettes/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
 #include "ui/mainwindow/menucommands/Registration.h"
 #include "ui/mainwindow/menus/MainMenu.h"
@@ -108,7 +109,9 @@ class TFakeFileDialogs : public IFileDialogs {
 
 class TFakeColors : public IColors {
  public:
+  TColorRGB8 GetForegroundColor() override { return TColorRGB8{0, 0, 0}; }
   TColorRGB8 GetBackgroundColor() override { return TColorRGB8{10, 20, 30}; }
+  void SetActiveColor(const TColorRGB8&) override {}
   void SetCloneMode(bool Value) override { CloneMode = Value; }
   bool CloneMode = false;
 };

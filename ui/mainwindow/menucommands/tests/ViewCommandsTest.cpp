@@ -1,6 +1,6 @@
 // The View menu commands: the zoom tool's steps, toggles of the grid elements,
 // impasto, guides and snapping.
-#include "commands/interfaces/SelectionParameters.h"
+#include "commands/ViewCommands.h"
 #include "document/GridAccess.h"
 #include "document/Layer.h"
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"

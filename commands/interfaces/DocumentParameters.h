@@ -52,7 +52,8 @@ class TShowWebsiteCommandParameter : public TCommandParameter {
  public:
   explicit TShowWebsiteCommandParameter(TShowWebsiteSite Site) : FSite(Site) {}
   // A custom address (http or https).
-  explicit TShowWebsiteCommandParameter(std::string Url) : FSite(TShowWebsiteSite::Custom), FCustomUrl(std::move(Url)) {}
+  explicit TShowWebsiteCommandParameter(std::string Url)
+      : FSite(TShowWebsiteSite::Custom), FCustomUrl(std::move(Url)) {}
   TShowWebsiteSite FSite;
   std::string FCustomUrl;
 };

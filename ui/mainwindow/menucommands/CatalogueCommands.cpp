@@ -117,7 +117,8 @@ const TMenuCommandRow Rows[] = {
               SelectionCoversLayer(X);
      },
      [](const C& X) {
-       X.Run(N::CopyToClipboard, std::make_unique<TCopyToClipboardCommandParameter>(TCopyToClipboardSource::ActiveLayer));
+       X.Run(N::CopyToClipboard,
+             std::make_unique<TCopyToClipboardCommandParameter>(TCopyToClipboardSource::ActiveLayer));
      }},
     {"TCopyMergedCommand", Needs<IClipboard>,
      [](const C& X) {
@@ -210,7 +211,8 @@ const TMenuCommandRow Rows[] = {
     {"TFreeSelectionTransformCommand", Needs<ITools>, UnlockedWithSelection,
      [](const C& X) {
        const auto tools = X.Service<ITools>();
-       if (auto tool = std::dynamic_pointer_cast<ISelectionTransformTool>(tools->GetTool(TToolName::SelectionTransform)))
+       if (auto tool =
+               std::dynamic_pointer_cast<ISelectionTransformTool>(tools->GetTool(TToolName::SelectionTransform)))
          tool->Start();
      }},
     {"TSelectLayerContentCommand", nullptr,

@@ -55,9 +55,8 @@ void TCommandLineProcessor::Process(std::vector<std::string>& Params) {
   const std::shared_ptr<ITool> tool = FTools ? FTools->GetActive() : nullptr;
   if (FUserInteraction->IsBlocked(TInteraction::Application) || (tool && tool->GetInUse())) return;
   const TFileType fileType = FileTypeOf(Params.front());
-  std::erase_if(Params, [fileType](const std::string& Name) {
-    return !FileExists(Name) || FileTypeOf(Name) != fileType;
-  });
+  std::erase_if(Params,
+                [fileType](const std::string& Name) { return !FileExists(Name) || FileTypeOf(Name) != fileType; });
   if (Params.empty()) return;
   const std::vector<std::string> names = Params;
   FCommandFactory->Execute(false, [this, fileType, names] { Open(fileType, names); });

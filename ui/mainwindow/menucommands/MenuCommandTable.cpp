@@ -35,12 +35,10 @@ class TRegisteredCommandDialog : public ICommandDialog {
 void TMenuCommandContext::RunDialog(TCommandName Name, const char* DialogClass) const {
   const std::weak_ptr<TContainer> weak = FContainer;
   const std::string className = DialogClass;
-  FFactory->Execute(CommandNameText(Name),
-                    TCommandDialogClass([weak, className]() -> std::unique_ptr<ICommandDialog> {
+  FFactory->Execute(CommandNameText(Name), TCommandDialogClass([weak, className]() -> std::unique_ptr<ICommandDialog> {
                       const std::shared_ptr<TContainer> container = weak.lock();
                       if (!container || !container->IsRegistered<ICommandDialog>(className)) return nullptr;
-                      return std::make_unique<TRegisteredCommandDialog>(
-                          container->Resolve<ICommandDialog>(className));
+                      return std::make_unique<TRegisteredCommandDialog>(container->Resolve<ICommandDialog>(className));
                     }),
                     TCommandOptions{});
 }
@@ -63,7 +61,8 @@ std::string TMenuCommandContext::Translate(const std::string& Text) const {
 }
 
 TTableMenuCommand::TTableMenuCommand(const TMenuCommandRow& Row, std::shared_ptr<IMenuCommandStatus> MenuStatus,
-                                     std::shared_ptr<ICommandFactory> CommandFactory, std::weak_ptr<TContainer> Container)
+                                     std::shared_ptr<ICommandFactory> CommandFactory,
+                                     std::weak_ptr<TContainer> Container)
     : TMenuCommand(MenuStatus, CommandFactory), FRow(Row), FContext(MenuStatus, CommandFactory, std::move(Container)) {}
 
 void RegisterMenuCommandRows(std::span<const TMenuCommandRow> Rows) {

@@ -60,7 +60,8 @@ TEST_F(WelcomeMessageFormTest, AMessageWithOnlyATitleKeepsTheDesignedSize) {
   form.SetContent(message);
   EXPECT_EQ(form.size(), QSize(610, 380));
   EXPECT_TRUE(form.findChild<TQDLHtmlLabel*>(QStringLiteral("TextLabel"))->isHidden());
-  EXPECT_EQ(form.findChild<TQDLHtmlLabel*>(QStringLiteral("TitleLabel"))->ShownText(), QStringLiteral("Hello from Velvorin"));
+  EXPECT_EQ(form.findChild<TQDLHtmlLabel*>(QStringLiteral("TitleLabel"))->ShownText(),
+            QStringLiteral("Hello from Velvorin"));
 }
 
 TEST_F(WelcomeMessageFormTest, BackgroundSizeBannerAndColours) {

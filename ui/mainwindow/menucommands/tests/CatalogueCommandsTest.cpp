@@ -123,8 +123,7 @@ TEST_F(CatalogueCommandsTest, SavingALayoutTakesAValidNewName) {
   S.Dialogs->Inputs = {"Studio_Night"};
   Run("TSaveLayoutCommand");
   EXPECT_EQ(S.Layouts->FItems.size(), 1u);
-  EXPECT_EQ(S.Dialogs->Messages.back(),
-            "That preset already exists. Please choose a different name for this preset.");
+  EXPECT_EQ(S.Dialogs->Messages.back(), "That preset already exists. Please choose a different name for this preset.");
   Run("TSaveLayoutCommand");  // cancelled
   EXPECT_EQ(S.Layouts->FItems.size(), 1u);
 }

@@ -118,12 +118,11 @@ TEST_F(FileCommandsTest, CloseRunsForTheActiveDocument) {
 }
 
 TEST_F(FileCommandsTest, FiltersAndTheBestOneForADocument) {
-  EXPECT_EQ(Dialogs->GetSaveDialogFilter(),
-            "Velvorin Document|*.vld|PNG Image|*.png|JPEG Image|*.jpg; *.jpeg");
-  TFakeDocument jpeg(1, std::make_unique<TDocumentData>("/p/x.JPEG", 8, 8, 72, TTesselColorMode::RGB8, "New", 1, false,
-                                                       "Velvorin"));
-  TFakeDocument other(2, std::make_unique<TDocumentData>("/p/x.tif", 8, 8, 72, TTesselColorMode::RGB8, "New", 1, false,
-                                                        "Velvorin"));
+  EXPECT_EQ(Dialogs->GetSaveDialogFilter(), "Velvorin Document|*.vld|PNG Image|*.png|JPEG Image|*.jpg; *.jpeg");
+  TFakeDocument jpeg(
+      1, std::make_unique<TDocumentData>("/p/x.JPEG", 8, 8, 72, TTesselColorMode::RGB8, "New", 1, false, "Velvorin"));
+  TFakeDocument other(
+      2, std::make_unique<TDocumentData>("/p/x.tif", 8, 8, 72, TTesselColorMode::RGB8, "New", 1, false, "Velvorin"));
   const std::string filter = Dialogs->GetSaveDialogFilter();
   EXPECT_EQ(Dialogs->GetBestFilterIndex(&jpeg, filter), 3);
   EXPECT_EQ(Dialogs->GetBestFilterIndex(&other, filter), 1) << "the program's own format";

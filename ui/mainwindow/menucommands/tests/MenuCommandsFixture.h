@@ -179,8 +179,7 @@ class MenuCommandsTest : public DocumentTest {
   void Run(const std::string& ClassName) { S.Container->Resolve<IMenuCommandFactory>()->Execute(ClassName); }
   TDocumentData* Open(const std::string& FileName = {}, int32_t W = 64, int32_t H = 48,
                       TTesselColorMode Mode = TTesselColorMode::RGB8) {
-    return S.Documents->Add(
-        std::make_unique<TDocumentData>(FileName, W, H, 72, Mode, "New", 10, false, "Velvorin"));
+    return S.Documents->Add(std::make_unique<TDocumentData>(FileName, W, H, 72, Mode, "New", 10, false, "Velvorin"));
   }
 
   TMenuServices S;

@@ -20,8 +20,8 @@ class ViewCommandsTest : public MenuCommandsTest {
 
 TEST_F(ViewCommandsTest, ZoomThroughTheZoomTool) {
   Open();
-  for (const char* command : {"TZoomInCommand", "TZoomOutCommand", "TFitOnScreenCommand", "TActualPixelsCommand",
-                              "TPrintSizeCommand"})
+  for (const char* command :
+       {"TZoomInCommand", "TZoomOutCommand", "TFitOnScreenCommand", "TActualPixelsCommand", "TPrintSizeCommand"})
     Run(command);
   EXPECT_EQ(Tools->Zoom->Calls,
             (std::vector<std::string>{"ZoomIn", "ZoomOut", "FitOnScreen", "ActualPixels", "PrintSize"}));

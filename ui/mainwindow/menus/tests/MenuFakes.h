@@ -160,11 +160,15 @@ class TRecordingCommandFactory : public ICommandFactory {
 class TFakeUserInteraction : public IUserInteraction {
  public:
   void Block(TInteraction I) override { ++Counts[I]; }
-  void Block(TInteractions I) override { ForEach(I, [this](TInteraction X) { ++Counts[X]; }); }
+  void Block(TInteractions I) override {
+    ForEach(I, [this](TInteraction X) { ++Counts[X]; });
+  }
   void Block(TInteraction I, const TBlockExceptions&) override { Block(I); }
   void Block(TInteractions I, const TBlockExceptions&) override { Block(I); }
   void Unblock(TInteraction I) override { --Counts[I]; }
-  void Unblock(TInteractions I) override { ForEach(I, [this](TInteraction X) { --Counts[X]; }); }
+  void Unblock(TInteractions I) override {
+    ForEach(I, [this](TInteraction X) { --Counts[X]; });
+  }
   bool IsBlocked(TInteraction I) override { return Counts[I] > 0; }
   bool IsBlocked(TInteractions I) override {
     bool blocked = false;
@@ -176,8 +180,8 @@ class TFakeUserInteraction : public IUserInteraction {
  private:
   template <class F>
   static void ForEach(TInteractions Set, F Do) {
-    for (auto i : {TInteraction::MainMenu, TInteraction::Palettes, TInteraction::DocumentSwitching,
-                   TInteraction::Application})
+    for (auto i :
+         {TInteraction::MainMenu, TInteraction::Palettes, TInteraction::DocumentSwitching, TInteraction::Application})
       if (Set.Contains(i)) Do(i);
   }
 };

@@ -120,17 +120,6 @@ class ICommandFactory {
   // document. The outcome shows only in its effects.
   virtual void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
                        TCommandOptions Options) = 0;
-  // Runs the command once per parameter, in order, under one request.
-  virtual void Execute(const std::string& CommandName, TCommandParameters Parameters, TCommandOptions Options) = 0;
-  // As the first form; Result hears whether it succeeded.
-  virtual void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
-                       TCommandResult Result) = 0;
-  // For that document instead of the active one.
-  virtual void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
-                       std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options) = 0;
-  // Shows the dialog of that class on the active document and, after OK, runs the
-  // command with the parameter the dialog gives.
-  virtual void Execute(const std::string& CommandName, const TCommandDialogClass& DialogClass) = 0;
   // Runs Action inside the factory's bookkeeping: at once on this thread unless Async,
   // nothing at all while the application is blocked (unless Options says otherwise);
   // an exception from Action is reported, not raised further.

@@ -1,101 +1,24 @@
 #pragma once
-// What requests of the document-wide commands carry: opening, importing, closing,
-// saving and cloning documents, colour mode and geometry, undo and purging, filters
-// and web pages. The factory owns a parameter from the request on.
+// What requests of the document-wide commands whose commands are not built yet
+// carry: the clipboard, filters and web pages (the menus already ask for them). The
+// factory owns a parameter from the request on. The parameters of the built commands
+// live beside them in commands/ (DocumentFileCommands.h and the like); a command
+// built later takes its class from here into its own header, as a recorded item
+// where the Part records it.
 #include <cstdint>
 #include <string>
 
 #include "commands/interfaces/Command.h"
-#include "document/bitmap/Mirror.h"
-#include "document/bitmap/Rotate.h"
 #include "platform/EnumSet.h"
-#include "tessel/ColorTypes.h"
 
 namespace velvorin {
-
-class TOpenEventsCommandParameter : public TCommandParameter {
- public:
-  explicit TOpenEventsCommandParameter(std::string FileName) : FileName(std::move(FileName)) {}
-  std::string FileName;
-};
-
-// Imports through the import plug-in of that name.
-class TImportDocumentCommandParameter : public TCommandParameter {
- public:
-  explicit TImportDocumentCommandParameter(std::string FilterName) : FilterName(std::move(FilterName)) {}
-  std::string FilterName;
-};
-
-// The document window to close; -1 for none.
-class TCloseDocumentCommandParameter : public TCommandParameter {
- public:
-  explicit TCloseDocumentCommandParameter(int32_t DocumentID) : DocumentID(DocumentID) {}
-  int32_t DocumentID;
-};
-
-// Bits 1, 2, 4 in files.
-enum class TSaveDocumentCommandOption : uint8_t { AsCopy, Iterative, Silent };
-using TSaveDocumentCommandOptions = TEnumSet<TSaveDocumentCommandOption>;
-
-class TSaveDocumentCommandParameter : public TCommandParameter {
- public:
-  TSaveDocumentCommandParameter(std::string FileName, TSaveDocumentCommandOptions Options)
-      : FileName(std::move(FileName)), Options(Options) {}
-  std::string FileName;
-  TSaveDocumentCommandOptions Options;
-};
-
-class TCloneDocumentCommandParameter : public TCommandParameter {
- public:
-  TCloneDocumentCommandParameter(std::string Name, uint8_t Opacity) : Name(std::move(Name)), Opacity(Opacity) {}
-  std::string Name;
-  uint8_t Opacity;
-};
-
-class TConvertDocumentCommandParameter : public TCommandParameter {
- public:
-  explicit TConvertDocumentCommandParameter(TTesselColorMode Mode) : Mode(Mode) {}
-  TTesselColorMode Mode;
-};
-
-class TRotateDocumentCommandParameter : public TCommandParameter {
- public:
-  explicit TRotateDocumentCommandParameter(TBitmapRotateAngle Angle) : Angle(Angle) {}
-  TBitmapRotateAngle Angle;
-};
-
-class TMirrorDocumentCommandParameter : public TCommandParameter {
- public:
-  explicit TMirrorDocumentCommandParameter(TBitmapMirrorKind Kind) : Kind(Kind) {}
-  TBitmapMirrorKind Kind;
-};
-
-class TCropDocumentCommandParameter : public TCommandParameter {};
-
-enum class TUndoRedoCommandDirection : uint8_t { OneBack, OneForward, Specific };
-
-class TUndoRedoCommandParameter : public TCommandParameter {
- public:
-  explicit TUndoRedoCommandParameter(TUndoRedoCommandDirection Direction, int32_t SpecificIndex = -1)
-      : Direction(Direction), SpecificIndex(SpecificIndex) {}
-  TUndoRedoCommandDirection Direction;
-  int32_t SpecificIndex;
-};
-
-enum class TPurgeMemoryContent : uint8_t { Clipboard, Histories, All };
-
-class TPurgeMemoryCommandParameter : public TCommandParameter {
- public:
-  explicit TPurgeMemoryCommandParameter(TPurgeMemoryContent Content) : Content(Content) {}
-  TPurgeMemoryContent Content;
-};
 
 enum class TCopyToClipboardSource : uint8_t { ActiveLayer, Document };
 
 class TCopyToClipboardCommandParameter : public TCommandParameter {
  public:
-  explicit TCopyToClipboardCommandParameter(TCopyToClipboardSource Source) : Source(Source) {}
-  TCopyToClipboardSource Source;
+  explicit TCopyToClipboardCommandParameter(TCopyToClipboardSource Source) : FSource(Source) {}
+  TCopyToClipboardSource FSource;
 };
 
 class TCutToClipboardCommandParameter : public TCommandParameter {};
@@ -118,20 +41,21 @@ using TApplyFilterCommandOptions = TEnumSet<TApplyFilterCommandOption>;
 class TApplyFilterCommandParameter : public TCommandParameter {
  public:
   TApplyFilterCommandParameter(std::string FilterName, TApplyFilterCommandOptions Options)
-      : FilterName(std::move(FilterName)), Options(Options) {}
-  std::string FilterName;
-  TApplyFilterCommandOptions Options;
+      : FFilterName(std::move(FilterName)), FOptions(Options) {}
+  std::string FFilterName;
+  TApplyFilterCommandOptions FOptions;
 };
 
 enum class TShowWebsiteSite : uint8_t { OnlineHelp, Support, Custom, Privacy, BetaPortal };
 
 class TShowWebsiteCommandParameter : public TCommandParameter {
  public:
-  explicit TShowWebsiteCommandParameter(TShowWebsiteSite Site) : Site(Site) {}
+  explicit TShowWebsiteCommandParameter(TShowWebsiteSite Site) : FSite(Site) {}
   // A custom address (http or https).
-  explicit TShowWebsiteCommandParameter(std::string Url) : Site(TShowWebsiteSite::Custom), CustomUrl(std::move(Url)) {}
-  TShowWebsiteSite Site;
-  std::string CustomUrl;
+  explicit TShowWebsiteCommandParameter(std::string Url)
+      : FSite(TShowWebsiteSite::Custom), FCustomUrl(std::move(Url)) {}
+  TShowWebsiteSite FSite;
+  std::string FCustomUrl;
 };
 
 }  // namespace velvorin

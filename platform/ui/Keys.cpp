@@ -21,22 +21,42 @@ struct TKeyEntry {
 
 // Keys whose code does not depend on the layout. Names are those of shortcut texts.
 constexpr TKeyEntry FixedKeys[] = {
-    {Qt::Key_Backspace, 0x08, "BkSp"},  {Qt::Key_Tab, 0x09, "Tab"},       {Qt::Key_Backtab, 0x09, "Tab"},
-    {Qt::Key_Clear, 0x0C, "Clear"},     {Qt::Key_Return, 0x0D, "Enter"},  {Qt::Key_Enter, 0x0D, "Enter"},
-    {Qt::Key_Shift, 0x10, "Shift"},     {Qt::Key_Control, 0x11, "Ctrl"},  {Qt::Key_Alt, 0x12, "Alt"},
-    {Qt::Key_Pause, 0x13, "Pause"},     {Qt::Key_CapsLock, 0x14, "Caps Lock"}, {Qt::Key_Escape, 0x1B, "Esc"},
-    {Qt::Key_Space, 0x20, "Space"},     {Qt::Key_PageUp, 0x21, "PgUp"},   {Qt::Key_PageDown, 0x22, "PgDn"},
-    {Qt::Key_End, 0x23, "End"},         {Qt::Key_Home, 0x24, "Home"},     {Qt::Key_Left, 0x25, "Left"},
-    {Qt::Key_Up, 0x26, "Up"},           {Qt::Key_Right, 0x27, "Right"},   {Qt::Key_Down, 0x28, "Down"},
-    {Qt::Key_Select, 0x29, "Select"},   {Qt::Key_Print, 0x2C, "Print"},   {Qt::Key_Insert, 0x2D, "Ins"},
-    {Qt::Key_Delete, 0x2E, "Del"},      {Qt::Key_Help, 0x2F, "Help"},     {Qt::Key_Meta, 0x5B, "Left Win"},
-    {Qt::Key_Menu, 0x5D, "Application"}, {Qt::Key_Sleep, 0x5F, "Sleep"},  {Qt::Key_NumLock, 0x90, "Num Lock"},
+    {Qt::Key_Backspace, 0x08, "BkSp"},
+    {Qt::Key_Tab, 0x09, "Tab"},
+    {Qt::Key_Backtab, 0x09, "Tab"},
+    {Qt::Key_Clear, 0x0C, "Clear"},
+    {Qt::Key_Return, 0x0D, "Enter"},
+    {Qt::Key_Enter, 0x0D, "Enter"},
+    {Qt::Key_Shift, 0x10, "Shift"},
+    {Qt::Key_Control, 0x11, "Ctrl"},
+    {Qt::Key_Alt, 0x12, "Alt"},
+    {Qt::Key_Pause, 0x13, "Pause"},
+    {Qt::Key_CapsLock, 0x14, "Caps Lock"},
+    {Qt::Key_Escape, 0x1B, "Esc"},
+    {Qt::Key_Space, 0x20, "Space"},
+    {Qt::Key_PageUp, 0x21, "PgUp"},
+    {Qt::Key_PageDown, 0x22, "PgDn"},
+    {Qt::Key_End, 0x23, "End"},
+    {Qt::Key_Home, 0x24, "Home"},
+    {Qt::Key_Left, 0x25, "Left"},
+    {Qt::Key_Up, 0x26, "Up"},
+    {Qt::Key_Right, 0x27, "Right"},
+    {Qt::Key_Down, 0x28, "Down"},
+    {Qt::Key_Select, 0x29, "Select"},
+    {Qt::Key_Print, 0x2C, "Print"},
+    {Qt::Key_Insert, 0x2D, "Ins"},
+    {Qt::Key_Delete, 0x2E, "Del"},
+    {Qt::Key_Help, 0x2F, "Help"},
+    {Qt::Key_Meta, 0x5B, "Left Win"},
+    {Qt::Key_Menu, 0x5D, "Application"},
+    {Qt::Key_Sleep, 0x5F, "Sleep"},
+    {Qt::Key_NumLock, 0x90, "Num Lock"},
     {Qt::Key_ScrollLock, 0x91, "Scroll Lock"},
 };
 
 // The keypad's own codes, for keys pressed with the keypad modifier.
 constexpr TKeyEntry KeypadKeys[] = {
-    {Qt::Key_Asterisk, 0x6A, "Num *"}, {Qt::Key_Plus, 0x6B, "Num +"}, {Qt::Key_Minus, 0x6D, "Num -"},
+    {Qt::Key_Asterisk, 0x6A, "Num *"}, {Qt::Key_Plus, 0x6B, "Num +"},  {Qt::Key_Minus, 0x6D, "Num -"},
     {Qt::Key_Period, 0x6E, "Num Del"}, {Qt::Key_Slash, 0x6F, "Num /"},
 };
 
@@ -50,14 +70,22 @@ constexpr std::pair<uint16_t, const char*> LayoutKeyPositions[] = {
 // Dead keys type nothing alone; they are named by the accent they put on the next key.
 char32_t DeadKeyCharacter(xkb_keysym_t Symbol) {
   switch (Symbol) {
-    case XKB_KEY_dead_grave: return U'`';
-    case XKB_KEY_dead_acute: return U'\u00B4';
-    case XKB_KEY_dead_circumflex: return U'^';
-    case XKB_KEY_dead_tilde: return U'~';
-    case XKB_KEY_dead_diaeresis: return U'\u00A8';
-    case XKB_KEY_dead_cedilla: return U'\u00B8';
-    case XKB_KEY_dead_abovering: return U'\u00B0';
-    default: return 0;
+    case XKB_KEY_dead_grave:
+      return U'`';
+    case XKB_KEY_dead_acute:
+      return U'\u00B4';
+    case XKB_KEY_dead_circumflex:
+      return U'^';
+    case XKB_KEY_dead_tilde:
+      return U'~';
+    case XKB_KEY_dead_diaeresis:
+      return U'\u00A8';
+    case XKB_KEY_dead_cedilla:
+      return U'\u00B8';
+    case XKB_KEY_dead_abovering:
+      return U'\u00B0';
+    default:
+      return 0;
   }
 }
 
@@ -83,7 +111,7 @@ std::u16string DecimalName(uint16_t VirtualKey) {
 
 // The characters of the layout-dependent keys on a US keyboard.
 constexpr std::pair<char, uint16_t> UsPunctuation[] = {
-    {';', 186}, {'=', 187}, {',', 188}, {'-', 189}, {'.', 190}, {'/', 191},
+    {';', 186}, {'=', 187}, {',', 188},  {'-', 189}, {'.', 190},  {'/', 191},
     {'`', 192}, {'[', 219}, {'\\', 220}, {']', 221}, {'\'', 222},
 };
 
@@ -152,7 +180,8 @@ uint16_t VirtualKeyFromQtKey(int Key, bool Keypad) {
     for (const TKeyEntry& entry : KeypadKeys)
       if (entry.QtKey == Key) return entry.VirtualKey;
   }
-  if ((Key >= Qt::Key_A && Key <= Qt::Key_Z) || (Key >= Qt::Key_0 && Key <= Qt::Key_9)) return static_cast<uint16_t>(Key);
+  if ((Key >= Qt::Key_A && Key <= Qt::Key_Z) || (Key >= Qt::Key_0 && Key <= Qt::Key_9))
+    return static_cast<uint16_t>(Key);
   if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24) return static_cast<uint16_t>(0x70 + (Key - Qt::Key_F1));
   for (const TKeyEntry& entry : FixedKeys)
     if (entry.QtKey == Key) return entry.VirtualKey;

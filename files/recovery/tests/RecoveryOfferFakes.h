@@ -91,7 +91,6 @@ class TWindows : public IDocuments {
     return nullptr;
   }
   void Update(int32_t ID) override { Updated.push_back(ID); }
-  void SetActive(int32_t) override {}
   std::shared_ptr<IDocument> Add(const std::string& FileName) {
     Open.push_back(std::make_shared<TWindow>(NextID++, FileName));
     return Open.back();
@@ -128,11 +127,6 @@ class TFactory : public ICommandFactory {
     Action();
   }
   std::vector<std::string> GetExecuting() override { return {}; }
-  void Execute(const std::string&, TCommandParameters, TCommandOptions) override {}
-  void Execute(const std::string&, std::unique_ptr<TCommandParameter>, TCommandResult) override {}
-  void Execute(const std::shared_ptr<IDocument>&, const std::string&, std::unique_ptr<TCommandParameter>,
-               TCommandOptions) override {}
-  void Execute(const std::string&, const TCommandDialogClass&) override {}
 
   std::vector<TRequest> Requests;
   bool Blocked = false;

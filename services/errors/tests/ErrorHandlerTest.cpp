@@ -140,7 +140,8 @@ TEST_F(ErrorHandlerTest, TheBoxGivesTheCauseOfTheFailureBeingHandled) {
   } catch (const std::exception&) {
     Handler().ShowError(TErrorCode::Shutdown);
   }
-  EXPECT_EQ(FBox->Shown, std::vector<std::string>{"An unknown error has occurred (Error: 5).\n\nCannot write Preferences.xml"});
+  EXPECT_EQ(FBox->Shown,
+            std::vector<std::string>{"An unknown error has occurred (Error: 5).\n\nCannot write Preferences.xml"});
 }
 
 TEST_F(ErrorHandlerTest, CodeAloneShowsItsOrdinalAndIsLogged) {

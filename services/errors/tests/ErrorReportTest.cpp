@@ -83,7 +83,6 @@ class TReportedWindows : public IDocuments {
   std::vector<std::shared_ptr<IDocument>> GetAll() override { return {Active, std::make_shared<TReportedWindow>()}; }
   std::shared_ptr<IDocument> Get(int32_t) override { return nullptr; }
   void Update(int32_t) override {}
-  void SetActive(int32_t) override {}
   std::shared_ptr<IDocument> Active = std::make_shared<TReportedWindow>();
 };
 
@@ -106,8 +105,6 @@ class TReportedTools : public ITools {
   bool SaveTo(TSessionValues*) override { return true; }
   std::vector<std::shared_ptr<ITool>> GetTools() override { return {}; }
   std::shared_ptr<ITool> GetActive() override { return std::make_shared<TBusyTool>(); }
-  std::shared_ptr<ITool> GetTool(TToolName) override { return nullptr; }
-  void SetActive(TToolName) override {}
 };
 
 class TLayerPropertiesForm : public IActiveForm {
@@ -120,11 +117,6 @@ class TBusyFactory : public ICommandFactory {
   using ICommandFactory::Execute;
   void Execute(const std::string&, std::unique_ptr<TCommandParameter>, TCommandOptions) override {}
   void Execute(bool, TCommandAction, TCommandOptions) override {}
-  void Execute(const std::string&, TCommandParameters, TCommandOptions) override {}
-  void Execute(const std::string&, std::unique_ptr<TCommandParameter>, TCommandResult) override {}
-  void Execute(const std::shared_ptr<IDocument>&, const std::string&, std::unique_ptr<TCommandParameter>,
-               TCommandOptions) override {}
-  void Execute(const std::string&, const TCommandDialogClass&) override {}
   std::vector<std::string> GetExecuting() override { return {"OpenDocument", "AnonymousAction"}; }
 };
 

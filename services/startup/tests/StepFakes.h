@@ -439,8 +439,6 @@ class TFakeTools : public ITools, TFake {
   }
   std::vector<std::shared_ptr<ITool>> GetTools() override { return {HandTool, BrushTool}; }
   std::shared_ptr<ITool> GetActive() override { return nullptr; }
-  std::shared_ptr<ITool> GetTool(TToolName) override { return nullptr; }
-  void SetActive(TToolName) override {}
   std::string Active;
   std::shared_ptr<TFakeSessionTool> BrushTool;
   std::shared_ptr<TFakeTool> HandTool;

@@ -205,7 +205,8 @@ void TErrorForm::SendClick() {
   FProgressLabel->show();
   FSendState = std::make_shared<std::atomic<int>>(0);
   FSendStart = std::chrono::steady_clock::now();
-  RunTask([address = FServiceAddress, report = FErrorReport, comment = FCommentsEdit->toPlainText().trimmed().toStdString(),
+  RunTask([address = FServiceAddress, report = FErrorReport,
+           comment = FCommentsEdit->toPlainText().trimmed().toStdString(),
            state = FSendState] { Upload(address, report, comment, state); });
   // The window stays responsive meanwhile and gives up waiting after the time-out.
   FWaitTimer = new QTimer(this);

@@ -49,7 +49,8 @@ TUpdateAvailableForm::TUpdateAvailableForm(std::shared_ptr<ILocalization> Locali
   TFormHelper::SetupForm(this, FLocalization);
 
   const auto translated = [this](const char* Source) {
-    const std::string text = FLocalization ? FLocalization->Translate(Source, TranslationSourceOf(objectName())) : Source;
+    const std::string text =
+        FLocalization ? FLocalization->Translate(Source, TranslationSourceOf(objectName())) : Source;
     return QString::fromStdString(FormatTranslated(text, Source, ProductName));
   };
   title->setText(translated("A new version of %s is available!"));

@@ -82,7 +82,9 @@ void TUpdatePreferencesFrame::Initialize(std::shared_ptr<IPreferencesHost> Host)
   FUpdateChannelBox->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-void TUpdatePreferencesFrame::Arrange() { ArrangeControlsEx({FLabel}, {FUpdateChannelBox}, int(TArrangeOption::NoMoveLeft)); }
+void TUpdatePreferencesFrame::Arrange() {
+  ArrangeControlsEx({FLabel}, {FUpdateChannelBox}, int(TArrangeOption::NoMoveLeft));
+}
 
 void TUpdatePreferencesFrame::SetRestartNeeded() {
   if (FUpdateCount != 0) return;

@@ -8,8 +8,9 @@ namespace {
 
 // One-colour line drawings on a 48 x 48 view box; strokes in currentColor, so the
 // list's outer drawing colours them all at once.
-constexpr const char* Line = "fill=\"none\" stroke=\"currentColor\" stroke-width=\"3\" stroke-linecap=\"round\" "
-                             "stroke-linejoin=\"round\"";
+constexpr const char* Line =
+    "fill=\"none\" stroke=\"currentColor\" stroke-width=\"3\" stroke-linecap=\"round\" "
+    "stroke-linejoin=\"round\"";
 
 struct TGlyph {
   const char* Name;
@@ -66,8 +67,9 @@ void FillWelcomeGlyphs(TSvgImageList& List, QColor Color) {
                  .arg(QString::fromLatin1(Line), QString::fromLatin1(glyph.Body)));
   List.SetSize(18, 18);
   List.AddStyle(QStringLiteral("FillColor"));
-  List.SetOuterSvg(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><g fill=\"%1\" color=\"%1\">&cur_svg;</g></svg>")
-                       .arg(Color.name(QColor::HexRgb)));
+  List.SetOuterSvg(
+      QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><g fill=\"%1\" color=\"%1\">&cur_svg;</g></svg>")
+          .arg(Color.name(QColor::HexRgb)));
   List.EndUpdate();
 }
 

@@ -31,10 +31,10 @@ namespace velvorin {
 namespace {
 
 constexpr std::array<const char*, 14> AllowedMenuCommands = {
-    "TAboutCommand",          "TBetaPortalCommand",    "TCheckForUpdatesCommand", "TGetSupportCommand",
-    "TImportPresetsCommand",  "TKeyboardShortcutsCommand", "TNewDocumentCommand", "TOnlineHelpCommand",
-    "TOpenDocumentCommand",   "TPenCalibrationCommand", "TPreferencesCommand",  "TPresetManagerCommand",
-    "TSendFeedbackCommand",   "TSystemInformationCommand"};
+    "TAboutCommand",         "TBetaPortalCommand",        "TCheckForUpdatesCommand", "TGetSupportCommand",
+    "TImportPresetsCommand", "TKeyboardShortcutsCommand", "TNewDocumentCommand",     "TOnlineHelpCommand",
+    "TOpenDocumentCommand",  "TPenCalibrationCommand",    "TPreferencesCommand",     "TPresetManagerCommand",
+    "TSendFeedbackCommand",  "TSystemInformationCommand"};
 
 constexpr std::array<int, 5> GermanLanguageCodes = {1031, 2055, 3079, 4103, 5127};
 
@@ -183,7 +183,8 @@ QString TWelcomeMessageForm::TextOf(const TVLWelcomeMessageText& Text) const {
 void TWelcomeMessageForm::SetContent(const TVLWelcomeMessage& Content) {
   FContent = &Content;
   setWindowTitle(TextOf(Content.Caption));
-  for (auto [label, text] : {std::pair{FTitleLabel, TextOf(Content.Title)}, std::pair{FTextLabel, TextOf(Content.Text)}}) {
+  for (auto [label, text] :
+       {std::pair{FTitleLabel, TextOf(Content.Title)}, std::pair{FTextLabel, TextOf(Content.Text)}}) {
     try {
       label->SetText(text);
     } catch (const std::exception& e) {
@@ -247,9 +248,9 @@ QPixmap TWelcomeMessageForm::DecodeImage(const TVLWelcomeMessageImage& Image) {
       Log::Error("Failed to load bitmap: %d characters of Base64 are too many", int(Image.DataBase64.size()));
       return {};
     }
-    const auto decoded = QByteArray::fromBase64Encoding(
-        QByteArray::fromStdString(Image.DataBase64),
-        QByteArray::AbortOnBase64DecodingErrors | QByteArray::Base64Encoding);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromStdString(Image.DataBase64),
+                                       QByteArray::AbortOnBase64DecodingErrors | QByteArray::Base64Encoding);
     if (!decoded) {
       Log::Error("Failed to load bitmap: the Base64 text is damaged");
       return {};
@@ -311,7 +312,9 @@ void TWelcomeMessageForm::AddCards() {
     caption->setFont(underlined);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int textHeight =
-        caption->fontMetrics().boundingRect(QRect(0, 0, card.Width - 8, card.Height), Qt::TextWordWrap, caption->text()).height();
+        caption->fontMetrics()
+            .boundingRect(QRect(0, 0, card.Width - 8, card.Height), Qt::TextWordWrap, caption->text())
+            .height();
     const int blockHeight = textHeight + (hasGlyph ? 32 + 8 : 0);
     const int top = std::max(0, (card.Height - blockHeight) / 2);
     caption->setGeometry(4, top + (hasGlyph ? 40 : 0), card.Width - 8, card.Height - top - (hasGlyph ? 40 : 0));
@@ -351,17 +354,19 @@ void TWelcomeMessageForm::AddLabels() {
       Log::Warning("Unreadable message markup: %s", e.what());
     }
     // A link in a label runs the label's own address.
-    label->SetOnLinkClick([this, i](TQDLHtmlLabel*, const QString&) {
-      RunLink(TextOf(FContent->Labels[i].Url).toStdString());
-    });
+    label->SetOnLinkClick(
+        [this, i](TQDLHtmlLabel*, const QString&) { RunLink(TextOf(FContent->Labels[i].Url).toStdString()); });
   }
 }
 
 void TWelcomeMessageForm::RunLink(const std::string& Link) {
   const TVLWelcomeMessageUrlAction action = ClassifyUrl(Link);
   switch (action.Kind) {
-    case TVLWelcomeMessageUrlKind::Nothing: return;
-    case TVLWelcomeMessageUrlKind::Close: done(QDialog::Accepted); return;
+    case TVLWelcomeMessageUrlKind::Nothing:
+      return;
+    case TVLWelcomeMessageUrlKind::Close:
+      done(QDialog::Accepted);
+      return;
     case TVLWelcomeMessageUrlKind::MenuCommand:
       if (!IsWelcomeMenuCommandAllowed(action.Value)) {
         Log::Warning("Refused to run the menu command %s from a message", action.Value);
@@ -378,7 +383,8 @@ void TWelcomeMessageForm::RunLink(const std::string& Link) {
                                  std::make_unique<TShowWebsiteCommandParameter>(action.Value), TCommandOptions{});
       return;
     }
-    case TVLWelcomeMessageUrlKind::Refused: break;
+    case TVLWelcomeMessageUrlKind::Refused:
+      break;
   }
   Log::Warning("Refused to open %s from a message", Link);
 }

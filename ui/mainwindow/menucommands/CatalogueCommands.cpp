@@ -1,9 +1,12 @@
 // The Edit, Document, Select, Window and Help menu commands, Exit and Clear Recent,
 // and the layer-content selection the layers palette runs by name.
+#include "commands/DocumentGeometryCommands.h"
+#include "commands/HistoryCommands.h"
+#include "commands/LayerContentCommands.h"
+#include "commands/SelectionCommands.h"
+#include "commands/ViewCommands.h"
 #include "commands/interfaces/Clipboard.h"
 #include "commands/interfaces/DocumentParameters.h"
-#include "commands/interfaces/LayerParameters.h"
-#include "commands/interfaces/SelectionParameters.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
@@ -114,7 +117,8 @@ const TMenuCommandRow Rows[] = {
               SelectionCoversLayer(X);
      },
      [](const C& X) {
-       X.Run(N::CopyToClipboard, std::make_unique<TCopyToClipboardCommandParameter>(TCopyToClipboardSource::ActiveLayer));
+       X.Run(N::CopyToClipboard,
+             std::make_unique<TCopyToClipboardCommandParameter>(TCopyToClipboardSource::ActiveLayer));
      }},
     {"TCopyMergedCommand", Needs<IClipboard>,
      [](const C& X) {
@@ -207,7 +211,8 @@ const TMenuCommandRow Rows[] = {
     {"TFreeSelectionTransformCommand", Needs<ITools>, UnlockedWithSelection,
      [](const C& X) {
        const auto tools = X.Service<ITools>();
-       if (auto tool = std::dynamic_pointer_cast<ISelectionTransformTool>(tools->GetTool(TToolName::SelectionTransform)))
+       if (auto tool =
+               std::dynamic_pointer_cast<ISelectionTransformTool>(tools->GetTool(TToolName::SelectionTransform)))
          tool->Start();
      }},
     {"TSelectLayerContentCommand", nullptr,

@@ -3,7 +3,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DocumentFileCommands.h"
 #include "commands/interfaces/OpenDocument.h"
 #include "platform/Folders.h"
 #include "services/Application.h"
@@ -55,9 +55,8 @@ void TCommandLineProcessor::Process(std::vector<std::string>& Params) {
   const std::shared_ptr<ITool> tool = FTools ? FTools->GetActive() : nullptr;
   if (FUserInteraction->IsBlocked(TInteraction::Application) || (tool && tool->GetInUse())) return;
   const TFileType fileType = FileTypeOf(Params.front());
-  std::erase_if(Params, [fileType](const std::string& Name) {
-    return !FileExists(Name) || FileTypeOf(Name) != fileType;
-  });
+  std::erase_if(Params,
+                [fileType](const std::string& Name) { return !FileExists(Name) || FileTypeOf(Name) != fileType; });
   if (Params.empty()) return;
   const std::vector<std::string> names = Params;
   FCommandFactory->Execute(false, [this, fileType, names] { Open(fileType, names); });
@@ -81,13 +80,15 @@ void TCommandLineProcessor::Open(TFileType FileType, const std::vector<std::stri
     case TFileType::Events:
       Log::Info("Opening events files (%d)", static_cast<int>(Names.size()));
       for (const std::string& name : Names) parameters.push_back(std::make_unique<TOpenEventsCommandParameter>(name));
-      FCommandFactory->Execute(CommandNameText(TCommandName::OpenEvents), std::move(parameters), options);
+      FCommandFactory->Execute(nullptr, CommandNameText(TCommandName::OpenEvents), std::move(parameters), options,
+                               nullptr);
       return;
     case TFileType::Document:
       Log::Info("Opening document files (%d)", static_cast<int>(Names.size()));
       for (const std::string& name : Names)
         parameters.push_back(std::make_unique<TOpenDocumentCommandParameter>(name, true));
-      FCommandFactory->Execute(CommandNameText(TCommandName::OpenDocument), std::move(parameters), options);
+      FCommandFactory->Execute(nullptr, CommandNameText(TCommandName::OpenDocument), std::move(parameters), options,
+                               nullptr);
       return;
     case TFileType::Unsupported:
       Log::Warning("Unsupported file type %s", ExtractFileName(Names.front()));

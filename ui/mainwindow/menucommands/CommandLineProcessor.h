@@ -26,8 +26,9 @@ class TCommandLineProcessor : public ICommandLineProcessor {
   // The preset importer comes with the preset manager; taken from the container
   // when it is there (preset files are not opened without it).
   using TInject = velvorin::TInject<IUserInteraction, ICommandFactory, ITools, TContainer>;
-  TCommandLineProcessor(std::shared_ptr<IUserInteraction> UserInteraction, std::shared_ptr<ICommandFactory> CommandFactory,
-                        std::shared_ptr<ITools> Tools, std::shared_ptr<TContainer> Container);
+  TCommandLineProcessor(std::shared_ptr<IUserInteraction> UserInteraction,
+                        std::shared_ptr<ICommandFactory> CommandFactory, std::shared_ptr<ITools> Tools,
+                        std::shared_ptr<TContainer> Container);
 
   // Ignored, silently, while the program is busy (blocked, or the active tool in use).
   void Process(std::vector<std::string>& Params) override;

@@ -4,7 +4,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DocumentFileCommands.h"
+#include "commands/DocumentLifecycleCommands.h"
 #include "commands/interfaces/OpenDocument.h"
 #include "document/DocumentData.h"
 #include "document/Exif.h"
@@ -19,6 +20,7 @@
 #include "ui/mainwindow/menucommands/FileDialogsHelper.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
 #include "ui/mainwindow/menucommands/SaveDocumentHelper.h"
+#include "ui/palettes/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
 
 namespace velvorin {
@@ -54,7 +56,7 @@ void OpenFiles(const C& X, TFileDialogRequest Request, TCommandName Name) {
     else
       parameters.push_back(std::make_unique<TParameter>(file));
   }
-  X.Factory().Execute(CommandNameText(Name), std::move(parameters), TCommandOptions{Ignore});
+  X.Factory().Execute(nullptr, CommandNameText(Name), std::move(parameters), TCommandOptions{Ignore}, nullptr);
 }
 
 void OpenDocuments(const C& X) {

@@ -33,7 +33,7 @@ bool TFileDialogs::Execute(TFileDialogRequest& Request, std::vector<std::string>
     dialog.setObjectName(Request.Save ? QStringLiteral("DocumentSaveDialog") : QStringLiteral("DocumentOpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(Request.Save ? QFileDialog::AnyFile
+    dialog.setFileMode(Request.Save       ? QFileDialog::AnyFile
                        : Request.Multiple ? QFileDialog::ExistingFiles
                                           : QFileDialog::ExistingFile);
     const QStringList filters = NameFiltersOf(Request.Filter);

@@ -65,7 +65,9 @@ std::string FileExtensionOf(const std::string& FileName) {
 TFileDialogsHelper::TFileDialogsHelper(std::shared_ptr<IPluginHost> PluginHost,
                                        std::shared_ptr<ILocalization> Localization,
                                        std::shared_ptr<IPreferences> Preferences)
-    : FPluginHost(std::move(PluginHost)), FLocalization(std::move(Localization)), FPreferences(std::move(Preferences)) {}
+    : FPluginHost(std::move(PluginHost)),
+      FLocalization(std::move(Localization)),
+      FPreferences(std::move(Preferences)) {}
 
 std::string TFileDialogsHelper::BuildFilter(TPluginKind Kind, const std::string* AllFormatsText) {
   std::vector<std::string> entries, allPatterns;

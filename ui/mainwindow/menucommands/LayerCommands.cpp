@@ -3,7 +3,9 @@
 // groups and on the layer's extent; Delete and Clear Impasto ask first.
 #include <cmath>
 
-#include "commands/interfaces/LayerParameters.h"
+#include "commands/LayerContentCommands.h"
+#include "commands/LayerStackCommands.h"
+#include "commands/SelectionCommands.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
@@ -11,6 +13,7 @@
 #include "services/interfaces/Dialogs.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
+#include "ui/palettes/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
 
 namespace velvorin {
@@ -98,7 +101,8 @@ bool CanTransform(const C& X) {
 
 void Transform(const C& X, TLayerTransformToolMode Mode) {
   const auto tools = X.Service<ITools>();
-  if (auto tool = tools ? std::dynamic_pointer_cast<ILayerTransformTool>(tools->GetTool(TToolName::LayerTransform)) : nullptr)
+  if (auto tool =
+          tools ? std::dynamic_pointer_cast<ILayerTransformTool>(tools->GetTool(TToolName::LayerTransform)) : nullptr)
     tool->Start(Mode);
 }
 
@@ -123,10 +127,9 @@ void DeleteLayer(const C& X) {
     if (!dialogs || !layer) return;
     bool deleteGrouped = false;
     if (layer->Style() == TLayerStyle::Group) {
-      const TModalResult answer =
-          dialogs->MessageBox(AskText(X, "Delete the layer group \"%s\" and its contents or delete only the group?",
-                                      layer->Name()),
-                              TQDLMsgDlgType::Confirmation, {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No, TQDLMsgDlgBtn::Cancel});
+      const TModalResult answer = dialogs->MessageBox(
+          AskText(X, "Delete the layer group \"%s\" and its contents or delete only the group?", layer->Name()),
+          TQDLMsgDlgType::Confirmation, {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No, TQDLMsgDlgBtn::Cancel});
       if (answer != mrYes && answer != mrNo) return;
       deleteGrouped = answer == mrYes;
     } else if (dialogs->MessageBox(AskText(X, "Delete the layer \"%s\" ?", layer->Name()), TQDLMsgDlgType::Confirmation,
@@ -142,9 +145,9 @@ void DeleteLayer(const C& X) {
 void ClearImpasto(const C& X) {
   X.RunAction([&X] {
     const auto dialogs = X.Service<IDialogs>();
-    const bool merge = dialogs && dialogs->MessageBox(X.TranslateText("Apply impasto effect before deleting it?"),
-                                                      TQDLMsgDlgType::Confirmation,
-                                                      {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) == mrYes;
+    const bool merge =
+        dialogs && dialogs->MessageBox(X.TranslateText("Apply impasto effect before deleting it?"),
+                                       TQDLMsgDlgType::Confirmation, {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) == mrYes;
     X.Run(N::RemoveLayerImpasto, std::make_unique<TRemoveLayerImpastoCommandParameter>(X.ActiveLayerIndex(), merge),
           TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
   });
@@ -160,7 +163,9 @@ const TMenuCommandRow Rows[] = {
     {"TNewGroupLayerCommand", [](const C& X) { return X.HasDialog("TNewGroupLayerForm"); }, UnlockedWithDocument,
      [](const C& X) { X.RunDialog(N::NewLayer, "TNewGroupLayerForm"); }},
     {"TConvertLayerCommand",
-     [](const C& X) { return X.Status().IsLayerBackground() ? X.HasDialog("TBackgroundToLayerForm") : X.Has<IColors>(); },
+     [](const C& X) {
+       return X.Status().IsLayerBackground() ? X.HasDialog("TBackgroundToLayerForm") : X.Has<IColors>();
+     },
      CanConvert,
      [](const C& X) {
        if (X.Status().IsLayerBackground()) {
@@ -168,8 +173,8 @@ const TMenuCommandRow Rows[] = {
          return;
        }
        if (const auto colors = X.Service<IColors>())
-         X.Run(N::LayerToBackground,
-               std::make_unique<TLayerToBackgroundCommandParameter>(X.ActiveLayerIndex(), colors->GetBackgroundColor()));
+         X.Run(N::LayerToBackground, std::make_unique<TLayerToBackgroundCommandParameter>(
+                                         X.ActiveLayerIndex(), colors->GetBackgroundColor()));
      }},
     {"TDuplicateLayerCommand", [](const C& X) { return X.HasDialog("TDuplicateLayerForm"); },
      [](const C& X) { return X.Status().IsUnlocked() && X.Status().HasLayer(); },

@@ -18,27 +18,29 @@ void TMenuCommandContext::Run(TCommandName Name, std::unique_ptr<TCommandParamet
 }
 
 namespace {
-// The factory owns the window it shows; the registered dialog is shared, so the
-// window handed over only forwards to it.
+
+// The factory owns the form it makes; the container hands out shared ones.
 class TRegisteredCommandDialog : public ICommandDialog {
  public:
-  explicit TRegisteredCommandDialog(std::shared_ptr<ICommandDialog> Dialog) : FDialog(std::move(Dialog)) {}
-  bool ShowModal() override { return FDialog->ShowModal(); }
-  std::unique_ptr<TCommandParameter> GetParameter() override { return FDialog->GetParameter(); }
+  explicit TRegisteredCommandDialog(std::shared_ptr<ICommandDialog> Form) : FForm(std::move(Form)) {}
+  bool ShowModal() override { return FForm->ShowModal(); }
+  std::unique_ptr<TCommandParameter> GetParameter() override { return FForm->GetParameter(); }
 
  private:
-  std::shared_ptr<ICommandDialog> FDialog;
+  std::shared_ptr<ICommandDialog> FForm;
 };
+
 }  // namespace
 
 void TMenuCommandContext::RunDialog(TCommandName Name, const char* DialogClass) const {
-  std::weak_ptr<TContainer> weakContainer = FContainer;
-  std::string className = DialogClass;
-  FFactory->Execute(CommandNameText(Name), TCommandDialogClass([weakContainer, className]() -> std::unique_ptr<ICommandDialog> {
-    const std::shared_ptr<TContainer> container = weakContainer.lock();
-    if (!container || !container->IsRegistered<ICommandDialog>(className)) return nullptr;
-    return std::make_unique<TRegisteredCommandDialog>(container->Resolve<ICommandDialog>(className));
-  }));
+  const std::weak_ptr<TContainer> weak = FContainer;
+  const std::string className = DialogClass;
+  FFactory->Execute(CommandNameText(Name), TCommandDialogClass([weak, className]() -> std::unique_ptr<ICommandDialog> {
+                      const std::shared_ptr<TContainer> container = weak.lock();
+                      if (!container || !container->IsRegistered<ICommandDialog>(className)) return nullptr;
+                      return std::make_unique<TRegisteredCommandDialog>(container->Resolve<ICommandDialog>(className));
+                    }),
+                    TCommandOptions{});
 }
 
 void TMenuCommandContext::RunAction(TCommandAction Action) const { FFactory->Execute(false, std::move(Action)); }
@@ -59,7 +61,8 @@ std::string TMenuCommandContext::Translate(const std::string& Text) const {
 }
 
 TTableMenuCommand::TTableMenuCommand(const TMenuCommandRow& Row, std::shared_ptr<IMenuCommandStatus> MenuStatus,
-                                     std::shared_ptr<ICommandFactory> CommandFactory, std::weak_ptr<TContainer> Container)
+                                     std::shared_ptr<ICommandFactory> CommandFactory,
+                                     std::weak_ptr<TContainer> Container)
     : TMenuCommand(MenuStatus, CommandFactory), FRow(Row), FContext(MenuStatus, CommandFactory, std::move(Container)) {}
 
 void RegisterMenuCommandRows(std::span<const TMenuCommandRow> Rows) {

@@ -35,7 +35,8 @@ class TMenuCommandContext {
     const std::shared_ptr<TContainer> container = FContainer.lock();
     return container && container->IsRegistered<T>();
   }
-  // Whether the dialog form of that class is registered.
+  // Whether the dialog form of that class is registered: under ICommandDialog and
+  // its class name ("TFillLayerForm"), a new form for each resolution.
   bool HasDialog(const char* DialogClass) const;
 
   // The parameter form: the named document command with a parameter.

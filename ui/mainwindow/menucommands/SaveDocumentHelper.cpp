@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DocumentFileCommands.h"
 #include "document/DocumentData.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
@@ -15,7 +15,7 @@ constexpr TCommandOption Ignore = TCommandOption::IgnoreBlockedUserInteraction;
 
 // The warning's lines, in the order the user reads them.
 constexpr std::pair<TPluginFeature, const char*> FeatureLines[] = {
-    {TPluginFeature::Mode16Bit, "16-bit mode"}, {TPluginFeature::PixelLayers, "Layers"},
+    {TPluginFeature::Mode16Bit, "16-bit mode"},  {TPluginFeature::PixelLayers, "Layers"},
     {TPluginFeature::TextLayers, "Text layers"}, {TPluginFeature::GroupLayers, "Group layers"},
     {TPluginFeature::Impasto, "Impasto"},        {TPluginFeature::Channels, "Selections"},
     {TPluginFeature::Metadata, "Misc data"},
@@ -46,10 +46,9 @@ bool TSaveDocumentHelper::CanSaveInPlace(const TDocumentData& Document) {
 
 void TSaveDocumentHelper::RunSave(const std::shared_ptr<IDocument>& Document, const std::string& FileName,
                                   TSaveDocumentCommandOptions SaveOptions, TCommandOptions Options) {
-  FCommandFactory->Execute(
-      Document, CommandNameText(TCommandName::SaveDocument),
-      std::make_unique<TSaveDocumentCommandParameter>(FileName, SaveOptions),
-      Options | TCommandOptions{Ignore});
+  FCommandFactory->Execute(Document, CommandNameText(TCommandName::SaveDocument),
+                           std::make_unique<TSaveDocumentCommandParameter>(FileName, SaveOptions),
+                           Options | TCommandOptions{Ignore});
 }
 
 void TSaveDocumentHelper::SaveInternal(TCommandOptions Options) {
@@ -65,8 +64,7 @@ void TSaveDocumentHelper::SaveInternal(TCommandOptions Options) {
         }
         // A document without unsaved changes is not written again.
         if (data->Modified())
-          RunSave(document, data->FileName(), TSaveDocumentCommandOptions{TSaveDocumentCommandOption::Silent},
-                  Options);
+          RunSave(document, data->FileName(), TSaveDocumentCommandOptions{TSaveDocumentCommandOption::Silent}, Options);
       },
       Options);
 }
@@ -110,9 +108,10 @@ void TSaveDocumentHelper::SaveIterativeInternal(TCommandOptions Options) {
           return;
         }
         if (data->Modified())
-          RunSave(document, FFileDialogsHelper->GetIterativeFileName(data->FileName()),
-                  TSaveDocumentCommandOptions{TSaveDocumentCommandOption::Iterative, TSaveDocumentCommandOption::Silent},
-                  Options);
+          RunSave(
+              document, FFileDialogsHelper->GetIterativeFileName(data->FileName()),
+              TSaveDocumentCommandOptions{TSaveDocumentCommandOption::Iterative, TSaveDocumentCommandOption::Silent},
+              Options);
       },
       Options);
 }

@@ -6,7 +6,7 @@
 // they return (a window's close question reads the modified flag right after).
 #include <memory>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DocumentFileCommands.h"
 #include "platform/Container.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/Localization.h"
@@ -18,7 +18,8 @@ namespace velvorin {
 
 class TSaveDocumentHelper {
  public:
-  using TInject = velvorin::TInject<ICommandFactory, IDocuments, TFileDialogsHelper, IDialogs, ILocalization, IFileDialogs>;
+  using TInject =
+      velvorin::TInject<ICommandFactory, IDocuments, TFileDialogsHelper, IDialogs, ILocalization, IFileDialogs>;
   TSaveDocumentHelper(std::shared_ptr<ICommandFactory> CommandFactory, std::shared_ptr<IDocuments> Documents,
                       std::shared_ptr<TFileDialogsHelper> FileDialogsHelper, std::shared_ptr<IDialogs> Dialogs,
                       std::shared_ptr<ILocalization> Localization, std::shared_ptr<IFileDialogs> FileDialogs);
@@ -40,8 +41,8 @@ class TSaveDocumentHelper {
   void SaveIterativeInternal(TCommandOptions Options);
   // Whether the document's file exists in a format that keeps all it holds.
   bool CanSaveInPlace(const TDocumentData& Document);
-  void RunSave(const std::shared_ptr<IDocument>& Document, const std::string& FileName, TSaveDocumentCommandOptions SaveOptions,
-               TCommandOptions Options);
+  void RunSave(const std::shared_ptr<IDocument>& Document, const std::string& FileName,
+               TSaveDocumentCommandOptions SaveOptions, TCommandOptions Options);
   void WarnUnsupported(const std::string& FileName, const TDocumentData* Document);
 
   std::shared_ptr<ICommandFactory> FCommandFactory;

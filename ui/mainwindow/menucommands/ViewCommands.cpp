@@ -3,7 +3,7 @@
 // the document command decides the new state from the current one.
 #include <stdexcept>
 
-#include "commands/interfaces/SelectionParameters.h"
+#include "commands/ViewCommands.h"
 #include "services/Preferences.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
@@ -42,8 +42,7 @@ const TMenuCommandRow Rows[] = {
     {"TFitOnScreenCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::FitOnScreen); }},
     {"TActualPixelsCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::ActualPixels); }},
     {"TPrintSizeCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::PrintSize); }},
-    {"TShowHideGridCommand", nullptr, UnlockedWithDocument,
-     [](const C& X) { ShowGrid(X, TTesselGridElement::Grid); }},
+    {"TShowHideGridCommand", nullptr, UnlockedWithDocument, [](const C& X) { ShowGrid(X, TTesselGridElement::Grid); }},
     {"TShowHidePerspectiveGridCommand", HasTools, UnlockedWithDocument,
      [](const C& X) {
        X.RunAction([&X] {
@@ -55,7 +54,9 @@ const TMenuCommandRow Rows[] = {
     {"TShowHideGuidesCommand", nullptr, [](const C& X) { return UnlockedWithDocument(X) && GuideCount(X) > 0; },
      [](const C& X) { ShowGrid(X, TTesselGridElement::Guides); }},
     {"TShowHideImpastoCommand", nullptr, [](const C& X) { return X.Status().IsUnlocked() && X.Status().HasImpasto(); },
-     [](const C& X) { X.Run(N::ShowImpasto, std::make_unique<TShowImpastoCommandParameter>(TShowImpastoAction::Toggle)); }},
+     [](const C& X) {
+       X.Run(N::ShowImpasto, std::make_unique<TShowImpastoCommandParameter>(TShowImpastoAction::Toggle));
+     }},
     // Snapping is program-wide, though it needs a document to mean anything.
     {"TToggleSnapToBoundsCommand", [](const C& X) { return X.Has<IPreferences>(); }, UnlockedWithDocument,
      [](const C& X) {
@@ -66,7 +67,9 @@ const TMenuCommandRow Rows[] = {
        });
      }},
     {"TToggleLockGuidesCommand", nullptr, UnlockedWithDocument,
-     [](const C& X) { X.Run(N::LockGuides, std::make_unique<TLockGuidesCommandParameter>(TLockGuidesAction::Toggle)); }},
+     [](const C& X) {
+       X.Run(N::LockGuides, std::make_unique<TLockGuidesCommandParameter>(TLockGuidesAction::Toggle));
+     }},
     {"TClearGuidesCommand", nullptr, [](const C& X) { return UnlockedWithDocument(X) && GuideCount(X) > 0; },
      [](const C& X) { X.Run(N::ClearGuides, std::make_unique<TClearGuidesCommandParameter>()); }},
 };

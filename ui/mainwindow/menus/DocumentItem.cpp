@@ -27,7 +27,8 @@ void TMenuHelperDocumentItem::Update() {
   const bool document = FMenuStatus->HasDocument();
   Item("MenuDocumentMode")->setEnabled(unlocked && document);
   Item("MenuDocumentAdjustments")
-      ->setEnabled(unlocked && FMenuStatus->IsLayerPixel() && FMenuStatus->IsLayerVisible() && !FMenuStatus->IsLayerEmpty());
+      ->setEnabled(unlocked && FMenuStatus->IsLayerPixel() && FMenuStatus->IsLayerVisible() &&
+                   !FMenuStatus->IsLayerEmpty());
   Item("MenuDocumentRotate")->setEnabled(unlocked && document);
   const bool blocked = !(unlocked && document);
   FMenuHelperPlugin->UpdateEntries(TPluginMenuPath::Adjustments, blocked, document,

@@ -1,5 +1,6 @@
 #pragma once
-// The Document branch: its commands, the plug-in Document and Adjustments entries and the check marks of the colour mode.
+// The Document branch: its commands, the plug-in Document and Adjustments entries and the check marks of the colour
+// mode.
 #include "ui/mainwindow/menus/MenuHelper.h"
 #include "ui/mainwindow/menus/MenuHelperPlugin.h"
 
@@ -8,7 +9,9 @@ namespace velvorin {
 class TMenuHelperDocumentItem : public TMenuHelperItem {
  public:
   using TInject = velvorin::TInject<IMenuCommandFactory, TMenuHelperPlugin, IMenuCommandStatus>;
-  TMenuHelperDocumentItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory, std::shared_ptr<TMenuHelperPlugin> MenuHelperPlugin, std::shared_ptr<IMenuCommandStatus> MenuStatus);
+  TMenuHelperDocumentItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory,
+                          std::shared_ptr<TMenuHelperPlugin> MenuHelperPlugin,
+                          std::shared_ptr<IMenuCommandStatus> MenuStatus);
   void Initialize(QMenuBar* MainMenu) override;
   void Update() override;
   std::string Name() override { return "MenuDocument"; }

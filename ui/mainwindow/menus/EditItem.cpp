@@ -40,12 +40,12 @@ void TMenuHelperEditItem::Update() {
   const bool canRedo = unlocked && history && index < count - 1;
   // The captions are shown as the history stores them.
   Item("MenuEditUndo")
-      ->setText(QString::fromStdString(canUndo ? FormatTranslated(FLocalization->Translate("Undo: %s", source), "Undo: %s",
-                                                                  history->Entries(index)->Caption())
+      ->setText(QString::fromStdString(canUndo ? FormatTranslated(FLocalization->Translate("Undo: %s", source),
+                                                                  "Undo: %s", history->Entries(index)->Caption())
                                                : FLocalization->Translate("Undo", source)));
   Item("MenuEditRedo")
-      ->setText(QString::fromStdString(canRedo ? FormatTranslated(FLocalization->Translate("Redo: %s", source), "Redo: %s",
-                                                                  history->Entries(index + 1)->Caption())
+      ->setText(QString::fromStdString(canRedo ? FormatTranslated(FLocalization->Translate("Redo: %s", source),
+                                                                  "Redo: %s", history->Entries(index + 1)->Caption())
                                                : FLocalization->Translate("Redo", source)));
 }
 

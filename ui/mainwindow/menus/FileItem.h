@@ -10,7 +10,8 @@ namespace velvorin {
 class TMenuHelperFileItem : public TMenuHelperItem {
  public:
   using TInject = velvorin::TInject<IMenuCommandFactory, IMenuCommandStatus, TMenuHelperPlugin, IMostRecentlyUsed>;
-  TMenuHelperFileItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory, std::shared_ptr<IMenuCommandStatus> MenuStatus,
+  TMenuHelperFileItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory,
+                      std::shared_ptr<IMenuCommandStatus> MenuStatus,
                       std::shared_ptr<TMenuHelperPlugin> MenuHelperPlugin, std::shared_ptr<IMostRecentlyUsed> MRU);
   void Initialize(QMenuBar* MainMenu) override;
   void Update() override;

@@ -40,8 +40,10 @@ void TMenuHelperFileMRUItem::Update() {
     const int index = static_cast<int>(i);
     QObject::connect(entry, &QAction::triggered, entry, [this, index] { MenuMRUClick(index); });
     const QList<QAction*> actions = menu->actions();
-    if (i < size_t(actions.size())) menu->insertAction(actions[qsizetype(i)], entry);
-    else menu->addAction(entry);
+    if (i < size_t(actions.size()))
+      menu->insertAction(actions[qsizetype(i)], entry);
+    else
+      menu->addAction(entry);
   }
   menu->setUpdatesEnabled(true);
 }

@@ -12,9 +12,9 @@ namespace velvorin {
 class TMenuHelperFileMRUItem : public TMenuHelperItem {
  public:
   using TInject = velvorin::TInject<IMenuCommandFactory, ICommandFactory, IMostRecentlyUsed, ILocalization, IDialogs>;
-  TMenuHelperFileMRUItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory, std::shared_ptr<ICommandFactory> CommandFactory,
-                         std::shared_ptr<IMostRecentlyUsed> MRU, std::shared_ptr<ILocalization> Localization,
-                         std::shared_ptr<IDialogs> Dialogs);
+  TMenuHelperFileMRUItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory,
+                         std::shared_ptr<ICommandFactory> CommandFactory, std::shared_ptr<IMostRecentlyUsed> MRU,
+                         std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDialogs> Dialogs);
   void Initialize(QMenuBar* MainMenu) override;
   void Update() override;
   std::string Name() override { return "MenuOpenRecent"; }

@@ -8,7 +8,9 @@ namespace velvorin {
 class TMenuHelperHelpItem : public TMenuHelperItem {
  public:
   using TInject = velvorin::TInject<IMenuCommandFactory, TMenuHelperPlugin, IMenuCommandStatus>;
-  TMenuHelperHelpItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory, std::shared_ptr<TMenuHelperPlugin> MenuHelperPlugin, std::shared_ptr<IMenuCommandStatus> MenuStatus);
+  TMenuHelperHelpItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory,
+                      std::shared_ptr<TMenuHelperPlugin> MenuHelperPlugin,
+                      std::shared_ptr<IMenuCommandStatus> MenuStatus);
   void Initialize(QMenuBar* MainMenu) override;
   void Update() override;
   std::string Name() override { return "MenuHelp"; }

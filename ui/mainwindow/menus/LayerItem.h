@@ -1,5 +1,6 @@
 #pragma once
-// The Layer branch: its commands, the plug-in Layer entries and the texts that follow the active layer (background or layer, merge down or merge group).
+// The Layer branch: its commands, the plug-in Layer entries and the texts that follow the active layer (background or
+// layer, merge down or merge group).
 #include "ui/mainwindow/menus/MenuHelper.h"
 #include "ui/mainwindow/menus/MenuHelperPlugin.h"
 
@@ -8,7 +9,9 @@ namespace velvorin {
 class TMenuHelperLayerItem : public TMenuHelperItem {
  public:
   using TInject = velvorin::TInject<IMenuCommandFactory, TMenuHelperPlugin, IMenuCommandStatus, ILocalization>;
-  TMenuHelperLayerItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory, std::shared_ptr<TMenuHelperPlugin> MenuHelperPlugin, std::shared_ptr<IMenuCommandStatus> MenuStatus, std::shared_ptr<ILocalization> Localization);
+  TMenuHelperLayerItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory,
+                       std::shared_ptr<TMenuHelperPlugin> MenuHelperPlugin,
+                       std::shared_ptr<IMenuCommandStatus> MenuStatus, std::shared_ptr<ILocalization> Localization);
   void Initialize(QMenuBar* MainMenu) override;
   void Update() override;
   std::string Name() override { return "MenuLayer"; }

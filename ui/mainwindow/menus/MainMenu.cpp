@@ -243,8 +243,9 @@ void BuildMainMenu(QMenuBar* MenuBar) {
   MenuBar->setNativeMenuBar(false);
   for (const TMainMenuEntry& entry : Entries) {
     const QString name = QString::fromLatin1(entry.Name);
-    QObject* owner = entry.Parent ? static_cast<QObject*>(SubMenuOf(FindMenuItem(MenuBar, QString::fromLatin1(entry.Parent))))
-                                  : static_cast<QObject*>(MenuBar);
+    QObject* owner = entry.Parent
+                         ? static_cast<QObject*>(SubMenuOf(FindMenuItem(MenuBar, QString::fromLatin1(entry.Parent))))
+                         : static_cast<QObject*>(MenuBar);
     auto* item = new TQDLMenuItem(QString::fromUtf8(entry.Text), owner);
     item->setObjectName(name);
     if (entry.Kind == K::Separator) item->setSeparator(true);
@@ -255,8 +256,10 @@ void BuildMainMenu(QMenuBar* MenuBar) {
     }
     item->setCheckable(entry.Checkable);
     item->setVisible(!entry.Hidden);
-    if (auto* menu = qobject_cast<QMenu*>(owner)) menu->addAction(item);
-    else MenuBar->addAction(item);
+    if (auto* menu = qobject_cast<QMenu*>(owner))
+      menu->addAction(item);
+    else
+      MenuBar->addAction(item);
   }
 }
 
@@ -274,8 +277,10 @@ void InsertAfter(QAction* Anchor, QAction* Item, int Offset) {
   Item->setParent(menu);
   const QList<QAction*> actions = menu->actions();
   const qsizetype at = actions.indexOf(Anchor) + Offset;
-  if (at >= 0 && at < actions.size()) menu->insertAction(actions[at], Item);
-  else menu->addAction(Item);
+  if (at >= 0 && at < actions.size())
+    menu->insertAction(actions[at], Item);
+  else
+    menu->addAction(Item);
 }
 
 QList<QAction*> ItemsWithPrefix(const QMenu* Menu, const QString& Prefix) {

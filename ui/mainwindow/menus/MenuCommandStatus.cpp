@@ -54,8 +54,8 @@ bool TMenuCommandStatus::TextRasterized() {
   const std::string text = FLocalization->Translate(
       "All text layers must be rasterized before proceeding. The text will no longer be editable. Rasterize all text?",
       FTranslateSource);
-  return FDialogs->MessageBox(text, TQDLMsgDlgType::Warning, TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) ==
-         mrYes;
+  return FDialogs->MessageBox(text, TQDLMsgDlgType::Warning,
+                              TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) == mrYes;
 }
 
 }  // namespace velvorin

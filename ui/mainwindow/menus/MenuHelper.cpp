@@ -66,7 +66,9 @@ std::string TMenuHelperItem::UniqueName(const std::string& Name) {
   return name;
 }
 
-TQDLMenuItem* TMenuHelperItem::Item(const char* Name) const { return FindMenuItem(FMainMenu, QString::fromLatin1(Name)); }
+TQDLMenuItem* TMenuHelperItem::Item(const char* Name) const {
+  return FindMenuItem(FMainMenu, QString::fromLatin1(Name));
+}
 
 TMenuHelper::TMenuHelper(std::shared_ptr<IMenuCommandStatus> MenuStatus, std::shared_ptr<IMessenger> Messenger,
                          std::vector<std::shared_ptr<IMenuHelperItem>> MenuItems)

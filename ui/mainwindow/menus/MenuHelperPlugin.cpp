@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands/DocumentLifecycleCommands.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
@@ -18,8 +19,8 @@ namespace {
 
 using O = TApplyFilterCommandOption;
 
-const TApplyFilterCommandOptions LayerFilterOptions = {O::SetModified,      O::NeedsDocument,  O::CheckCapability,
-                                                       O::CreateUndo,       O::ConvertTextLayer, O::ApplySelection,
+const TApplyFilterCommandOptions LayerFilterOptions = {O::SetModified,     O::NeedsDocument,    O::CheckCapability,
+                                                       O::CreateUndo,      O::ConvertTextLayer, O::ApplySelection,
                                                        O::CheckLayerMemory};
 
 struct TPathInfo {
@@ -36,7 +37,8 @@ const std::array<TPathInfo, 11>& PathInfos() {
       {"MENUPATH_IMAGE", {O::NeedsDocument, O::CheckCapability, O::CreateUndo}},
       {"MENUPATH_IMAGEADJUSTMENTS", LayerFilterOptions},
       {"MENUPATH_LAYER", LayerFilterOptions},
-      {"MENUPATH_SELECT", {O::SetModified, O::NeedsDocument, O::CheckCapability, O::CreateUndo, O::CheckSelectionMemory}},
+      {"MENUPATH_SELECT",
+       {O::SetModified, O::NeedsDocument, O::CheckCapability, O::CreateUndo, O::CheckSelectionMemory}},
       {"MENUPATH_FILTER", LayerFilterOptions},
       {"MENUPATH_VIEW", {}},
       {"MENUPATH_HELP", {}},
@@ -87,11 +89,16 @@ bool PluginSupportsLayer(const TPixelLayer& Layer, TPluginColorModes Modes) {
   const bool impasto = Layer.HasImpasto();
   using M = TPluginColorMode;
   switch (Layer.Pixel()->ColorFormat()) {
-    case TTesselColorFormat::RGB8: return Modes.Contains(impasto ? M::RGBImpasto8 : M::RGB8);
-    case TTesselColorFormat::RGBA8: return Modes.Contains(impasto ? M::RGBAImpasto8 : M::RGBA8);
-    case TTesselColorFormat::RGB16: return Modes.Contains(impasto ? M::RGBImpasto16 : M::RGB16);
-    case TTesselColorFormat::RGBA16: return Modes.Contains(impasto ? M::RGBAImpasto16 : M::RGBA16);
-    default: return true;
+    case TTesselColorFormat::RGB8:
+      return Modes.Contains(impasto ? M::RGBImpasto8 : M::RGB8);
+    case TTesselColorFormat::RGBA8:
+      return Modes.Contains(impasto ? M::RGBAImpasto8 : M::RGBA8);
+    case TTesselColorFormat::RGB16:
+      return Modes.Contains(impasto ? M::RGBImpasto16 : M::RGB16);
+    case TTesselColorFormat::RGBA16:
+      return Modes.Contains(impasto ? M::RGBAImpasto16 : M::RGBA16);
+    default:
+      return true;
   }
 }
 
@@ -157,8 +164,10 @@ void TMenuHelperPlugin::AddEntries(QAction* RootMenu, TPluginMenuPath MenuPath, 
     QMenu* owner = append ? ParentMenuOf(RootMenu) : SubMenuOf(RootMenu);
     if (!owner) continue;
     QAction* entry = NewPathEntry(owner, MenuPath, *item);
-    if (append) InsertAfter(RootMenu, entry);
-    else owner->addAction(entry);
+    if (append)
+      InsertAfter(RootMenu, entry);
+    else
+      owner->addAction(entry);
     FPluginMenuItems->AddMenuItem(EnumName(MenuPath), item->Name, entry);
   }
   if (Options.Contains(TPluginMenuBuildOption::HideEmpty) && Items.empty()) RootMenu->setVisible(false);
@@ -266,8 +275,10 @@ void TMenuHelperPlugin::UpdateEntries(const std::vector<QAction*>& MenuItems, bo
       continue;
     }
     if (!Options.Empty() && layer) {
-      const bool pixel = Options.Contains(TPluginMenuUpdateOption::ColorFormatPixel) && layer->Style() == TLayerStyle::Pixel;
-      const bool text = Options.Contains(TPluginMenuUpdateOption::ColorFormatText) && layer->Style() == TLayerStyle::Text;
+      const bool pixel =
+          Options.Contains(TPluginMenuUpdateOption::ColorFormatPixel) && layer->Style() == TLayerStyle::Pixel;
+      const bool text =
+          Options.Contains(TPluginMenuUpdateOption::ColorFormatText) && layer->Style() == TLayerStyle::Text;
       if (!((pixel || text) && PluginSupportsLayer(*layer, item->ColorModes))) {
         entry->setEnabled(false);
         continue;
@@ -278,7 +289,8 @@ void TMenuHelperPlugin::UpdateEntries(const std::vector<QAction*>& MenuItems, bo
   }
 }
 
-void TMenuHelperPlugin::UpdateFilterEntries(bool InterfaceBlocked, bool DefaultState, TPluginMenuUpdateOptions Options) {
+void TMenuHelperPlugin::UpdateFilterEntries(bool InterfaceBlocked, bool DefaultState,
+                                            TPluginMenuUpdateOptions Options) {
   for (const QPointer<QAction>& group : FFilterGroupMenuItems)
     if (group) group->setEnabled(InterfaceBlocked ? false : DefaultState);
   UpdateEntries(TPluginMenuPath::Filter, InterfaceBlocked, DefaultState, Options);
@@ -301,8 +313,9 @@ void TMenuHelperPlugin::ExecuteFilter(const TPluginRegistryItem* Item, bool Sile
       return;
   }
   if (Silent) options.Include(O::Silent);
-  FCommandFactory->Execute(CommandNameText(TCommandName::ApplyFilter),
-                           std::make_unique<TApplyFilterCommandParameter>(Item->Name, options), std::move(OnResult));
+  FCommandFactory->Execute(FDocuments->GetActive(), CommandNameText(TCommandName::ApplyFilter),
+                           std::make_unique<TApplyFilterCommandParameter>(Item->Name, options), TCommandOptions{},
+                           std::move(OnResult));
 }
 
 bool TMenuHelperPlugin::IsBelowFilterMenu(const QAction* Entry) const {

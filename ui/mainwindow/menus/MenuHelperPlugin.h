@@ -29,7 +29,19 @@ namespace velvorin {
 class TPixelLayer;
 class TPluginMenuItems;
 
-enum class TPluginMenuPath : uint8_t { Files, Import, Export, Edit, Document, Adjustments, Layer, Select, Filter, View, Help };
+enum class TPluginMenuPath : uint8_t {
+  Files,
+  Import,
+  Export,
+  Edit,
+  Document,
+  Adjustments,
+  Layer,
+  Select,
+  Filter,
+  View,
+  Help
+};
 VELVORIN_ENUM_NAMES(TPluginMenuPath, "Files", "Import", "Export", "Edit", "Document", "Adjustments", "Layer", "Select",
                     "Filter", "View", "Help");
 
@@ -69,7 +81,8 @@ class TMenuHelperPlugin {
   bool BuildCustomFilterEntries(QAction* RootMenu);
   bool BuildAboutEntries(QAction* RootMenu);
 
-  void UpdateEntries(TPluginMenuPath MenuPath, bool InterfaceBlocked, bool DefaultState, TPluginMenuUpdateOptions Options);
+  void UpdateEntries(TPluginMenuPath MenuPath, bool InterfaceBlocked, bool DefaultState,
+                     TPluginMenuUpdateOptions Options);
   void UpdateEntries(const std::vector<QAction*>& MenuItems, bool InterfaceBlocked, bool DefaultState,
                      TPluginMenuUpdateOptions Options);
   void UpdateFilterEntries(bool InterfaceBlocked, bool DefaultState, TPluginMenuUpdateOptions Options);

@@ -22,8 +22,9 @@ void TMenuHelperSelectItem::Update() {
   TMenuHelperItem::Update();
   if (!FMainMenu) return;
   const bool document = FMenuStatus->HasDocument();
-  FMenuHelperPlugin->UpdateEntries(TPluginMenuPath::Select, !(FMenuStatus->IsUnlocked() && document), document,
-                                   {TPluginMenuUpdateOption::ColorFormatPixel, TPluginMenuUpdateOption::ColorFormatText});
+  FMenuHelperPlugin->UpdateEntries(
+      TPluginMenuPath::Select, !(FMenuStatus->IsUnlocked() && document), document,
+      {TPluginMenuUpdateOption::ColorFormatPixel, TPluginMenuUpdateOption::ColorFormatText});
 }
 
 }  // namespace velvorin

@@ -8,7 +8,9 @@ namespace velvorin {
 class TMenuHelperSelectItem : public TMenuHelperItem {
  public:
   using TInject = velvorin::TInject<IMenuCommandFactory, TMenuHelperPlugin, IMenuCommandStatus>;
-  TMenuHelperSelectItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory, std::shared_ptr<TMenuHelperPlugin> MenuHelperPlugin, std::shared_ptr<IMenuCommandStatus> MenuStatus);
+  TMenuHelperSelectItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory,
+                        std::shared_ptr<TMenuHelperPlugin> MenuHelperPlugin,
+                        std::shared_ptr<IMenuCommandStatus> MenuStatus);
   void Initialize(QMenuBar* MainMenu) override;
   void Update() override;
   std::string Name() override { return "MenuSelect"; }

@@ -36,13 +36,16 @@ void TMenuHelperViewItem::Update() {
     Item(Name)->setText(QString::fromStdString(FLocalization->Translate(Shown ? Hide : Show, source)));
   };
   text("MenuViewShowHideGrid", grid && grid->GridVisible(), "Hide Grid", "Show Grid");
-  text("MenuViewShowHidePersGrid", grid && grid->PerspectiveVisible(), "Hide Perspective Grid", "Show Perspective Grid");
-  text("MenuViewShowHideGuides", grid && grid->GuidesCount() > 0 && grid->GuidesVisible(), "Hide Guides", "Show Guides");
-  const bool impastoShown = document && FMenuStatus->HasImpasto() &&
-                            FMenuStatus->DocumentData()->Data()->Impasto()->Visible();
+  text("MenuViewShowHidePersGrid", grid && grid->PerspectiveVisible(), "Hide Perspective Grid",
+       "Show Perspective Grid");
+  text("MenuViewShowHideGuides", grid && grid->GuidesCount() > 0 && grid->GuidesVisible(), "Hide Guides",
+       "Show Guides");
+  const bool impastoShown =
+      document && FMenuStatus->HasImpasto() && FMenuStatus->DocumentData()->Data()->Impasto()->Visible();
   text("MenuViewShowHideImpasto", impastoShown, "Hide Impasto", "Show Impasto");
   Item("MenuViewSnap")
-      ->setChecked(document && TValueHelper::AsBooleanDef(FPreferences->GetValue(TPreferencesEntry::SnapToBounds), false));
+      ->setChecked(document &&
+                   TValueHelper::AsBooleanDef(FPreferences->GetValue(TPreferencesEntry::SnapToBounds), false));
   Item("MenuViewLockGuides")->setChecked(grid && grid->GuidesLocked());
 }
 

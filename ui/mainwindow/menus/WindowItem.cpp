@@ -45,12 +45,11 @@ TMenuHelperWindowItem::TMenuHelperWindowItem(std::shared_ptr<IMenuCommandFactory
       FMessenger(std::move(Messenger)),
       FCommandFactory(std::move(CommandFactory)),
       FContainer(Container) {
-  FMessageSubscriptions.Subscribe(*FMessenger, MakeListener<TMessage>([this](const void* Sender, const TMessage& Message) {
-                                    MessageListener(Sender, Message);
-                                  }),
-                                  {MessageClassOf<TPaletteCountChangedMessage>(),
-                                   MessageClassOf<TDocumentsCountChangedMessage>(),
-                                   MessageClassOf<TPalettesLayoutLibraryChangedMessage>()});
+  FMessageSubscriptions.Subscribe(
+      *FMessenger,
+      MakeListener<TMessage>([this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); }),
+      {MessageClassOf<TPaletteCountChangedMessage>(), MessageClassOf<TDocumentsCountChangedMessage>(),
+       MessageClassOf<TPalettesLayoutLibraryChangedMessage>()});
 }
 
 TMenuHelperWindowItem::~TMenuHelperWindowItem() { FMessageSubscriptions.Unsubscribe(*FMessenger); }
@@ -106,9 +105,12 @@ void TMenuHelperWindowItem::MessageListener(const void*, const TMessage& Message
   const std::weak_ptr<int> alive = FAlive;
   Synchronize([this, alive, kind] {
     if (!alive.lock() || !FMainMenu) return;
-    if (kind == MessageClassOf<TPaletteCountChangedMessage>()) RebuildPaletteEntries(Item("MenuSeparator38"));
-    else if (kind == MessageClassOf<TDocumentsCountChangedMessage>()) RebuildDocumentEntries(Item("MenuSeparator39"));
-    else RebuildLayoutEntries(Item("MenuSeparator40"));
+    if (kind == MessageClassOf<TPaletteCountChangedMessage>())
+      RebuildPaletteEntries(Item("MenuSeparator38"));
+    else if (kind == MessageClassOf<TDocumentsCountChangedMessage>())
+      RebuildDocumentEntries(Item("MenuSeparator39"));
+    else
+      RebuildLayoutEntries(Item("MenuSeparator40"));
   });
 }
 
@@ -155,7 +157,8 @@ void TMenuHelperWindowItem::UpdatePaletteEntries(QAction* Anchor, bool Enabled) 
   const uint32_t source = FMenuStatus->TranslateSource();
   for (QAction* entry : ItemsWithPrefix(ParentMenuOf(Anchor), QStringLiteral("MenuWindowPalette"))) {
     const auto it = FPalettesMapping.find(entry);
-    const std::shared_ptr<IPalette> palette = palettes && it != FPalettesMapping.end() ? palettes->Get(it->second) : nullptr;
+    const std::shared_ptr<IPalette> palette =
+        palettes && it != FPalettesMapping.end() ? palettes->Get(it->second) : nullptr;
     if (!palette) {
       entry->setText(QStringLiteral("---"));
       entry->setEnabled(false);

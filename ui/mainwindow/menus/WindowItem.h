@@ -18,7 +18,6 @@
 
 namespace velvorin {
 
-
 class TMenuHelperWindowItem : public TMenuHelperItem {
  public:
   // The palettes and the document area come with the main window: taken from the

@@ -14,37 +14,37 @@ namespace velvorin {
 
 // The actions without a menu item that a shortcut can fire; who reacts is named.
 enum class TKeyboardShortcutsCustom : uint8_t {
-  SwapColors,                   // colours palette
-  SelectLayerContent,           // layers palette
-  ClearSelectionContent,        // layers palette
-  IncBrushSize,                 // brush, eraser and clone-stamp options
+  SwapColors,             // colours palette
+  SelectLayerContent,     // layers palette
+  ClearSelectionContent,  // layers palette
+  IncBrushSize,           // brush, eraser and clone-stamp options
   DecBrushSize,
   IncBrushOpacity,
   DecBrushOpacity,
-  CenterView,                   // hand tool options
-  IncBrushGrain,                // brush options
+  CenterView,     // hand tool options
+  IncBrushGrain,  // brush options
   DecBrushGrain,
   ToggleBrushLineMode,
   ResetViewRotation,            // rotate-view tool options
   ShowForegroundColorSelector,  // colours palette
   ShowBackgroundColorSelector,
-  PrevDocumentTab,              // main window
+  PrevDocumentTab,  // main window
   NextDocumentTab,
-  ViewZoomIn,                   // navigator palette
+  ViewZoomIn,  // navigator palette
   ViewZoomOut,
   ViewRotateCW,
   ViewRotateCCW,
   ViewRotate90Deg,
   ViewRotate180Deg,
   ViewRotate270Deg,
-  ToggleBrushMirrorPainting     // brush options
+  ToggleBrushMirrorPainting  // brush options
 };
 VELVORIN_ENUM_NAMES(TKeyboardShortcutsCustom, "SwapColors", "SelectLayerContent", "ClearSelectionContent",
-                    "IncBrushSize", "DecBrushSize", "IncBrushOpacity", "DecBrushOpacity", "CenterView",
-                    "IncBrushGrain", "DecBrushGrain", "ToggleBrushLineMode", "ResetViewRotation",
-                    "ShowForegroundColorSelector", "ShowBackgroundColorSelector", "PrevDocumentTab",
-                    "NextDocumentTab", "ViewZoomIn", "ViewZoomOut", "ViewRotateCW", "ViewRotateCCW",
-                    "ViewRotate90Deg", "ViewRotate180Deg", "ViewRotate270Deg", "ToggleBrushMirrorPainting");
+                    "IncBrushSize", "DecBrushSize", "IncBrushOpacity", "DecBrushOpacity", "CenterView", "IncBrushGrain",
+                    "DecBrushGrain", "ToggleBrushLineMode", "ResetViewRotation", "ShowForegroundColorSelector",
+                    "ShowBackgroundColorSelector", "PrevDocumentTab", "NextDocumentTab", "ViewZoomIn", "ViewZoomOut",
+                    "ViewRotateCW", "ViewRotateCCW", "ViewRotate90Deg", "ViewRotate180Deg", "ViewRotate270Deg",
+                    "ToggleBrushMirrorPainting");
 
 // SuperFastHash of the text's UTF-16 code units; 0 for an empty text.
 TKeyboardShortcutId GetShortcutIdOfName(const std::string& Name);

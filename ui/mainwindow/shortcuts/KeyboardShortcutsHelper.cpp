@@ -15,9 +15,8 @@ namespace {
 bool IsPrintable(char16_t C) {
   const QChar c(C);
   if (c.category() == QChar::Other_Control) return false;
-  return c.isLetterOrNumber() || c.isSpace() || c.isPunct() || c.isSymbol() ||
-         c.category() == QChar::Separator_Space || c.category() == QChar::Separator_Line ||
-         c.category() == QChar::Separator_Paragraph;
+  return c.isLetterOrNumber() || c.isSpace() || c.isPunct() || c.isSymbol() || c.category() == QChar::Separator_Space ||
+         c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
 }
 
 }  // namespace
@@ -102,7 +101,9 @@ void TKeyboardShortcutsHelper::UpdateMenu(QMenuBar* MainMenu) {
   UpdateItems(MainMenu->actions(), set);
 }
 
-bool TKeyboardShortcutsHelper::IsSupportedShortcut(TShortCut Shortcut) { return FShortcuts->FindShortcut(Shortcut) >= 0; }
+bool TKeyboardShortcutsHelper::IsSupportedShortcut(TShortCut Shortcut) {
+  return FShortcuts->FindShortcut(Shortcut) >= 0;
+}
 
 TShiftState ShiftStateFromModifiers(Qt::KeyboardModifiers Modifiers) {
   TShiftState shift;
@@ -120,8 +121,10 @@ TKeyPress KeyPressFromEvent(const QKeyEvent& Event) {
   if (press.Key != 0) return press;
   // Qt names the keys of printable characters by the character (capitals for
   // letters); the layout decides which virtual key that is.
-  if (Event.key() >= 0x20 && Event.key() <= 0xFFFF) press.KeyChar = static_cast<char16_t>(Event.key());
-  else if (!Event.text().isEmpty()) press.KeyChar = Event.text().at(0).unicode();
+  if (Event.key() >= 0x20 && Event.key() <= 0xFFFF)
+    press.KeyChar = static_cast<char16_t>(Event.key());
+  else if (!Event.text().isEmpty())
+    press.KeyChar = Event.text().at(0).unicode();
   return press;
 }
 

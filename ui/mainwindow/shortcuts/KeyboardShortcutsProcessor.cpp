@@ -2,11 +2,10 @@
 
 namespace velvorin {
 
-TKeyboardShortcutsProcessor::TKeyboardShortcutsProcessor(std::shared_ptr<IKeyboardShortcuts> KeyboardShortcuts,
-                                                         std::shared_ptr<IMessenger> Messenger,
-                                                         std::shared_ptr<IKeyboardShortcutsHelper> KeyboardShortcutsHelper,
-                                                         std::shared_ptr<IUserInteraction> UserInteraction,
-                                                         std::shared_ptr<ITools> Tools)
+TKeyboardShortcutsProcessor::TKeyboardShortcutsProcessor(
+    std::shared_ptr<IKeyboardShortcuts> KeyboardShortcuts, std::shared_ptr<IMessenger> Messenger,
+    std::shared_ptr<IKeyboardShortcutsHelper> KeyboardShortcutsHelper,
+    std::shared_ptr<IUserInteraction> UserInteraction, std::shared_ptr<ITools> Tools)
     : FKeyboardShortcuts(std::move(KeyboardShortcuts)),
       FMessenger(std::move(Messenger)),
       FKeyboardShortcutsHelper(std::move(KeyboardShortcutsHelper)),

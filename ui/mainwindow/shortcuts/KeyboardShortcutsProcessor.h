@@ -16,7 +16,8 @@ namespace velvorin {
 class TKeyboardShortcutsProcessor : public IKeyboardShortcutsProcessor {
  public:
   using TInject = velvorin::TInject<IKeyboardShortcuts, IMessenger, IKeyboardShortcutsHelper, IUserInteraction, ITools>;
-  TKeyboardShortcutsProcessor(std::shared_ptr<IKeyboardShortcuts> KeyboardShortcuts, std::shared_ptr<IMessenger> Messenger,
+  TKeyboardShortcutsProcessor(std::shared_ptr<IKeyboardShortcuts> KeyboardShortcuts,
+                              std::shared_ptr<IMessenger> Messenger,
                               std::shared_ptr<IKeyboardShortcutsHelper> KeyboardShortcutsHelper,
                               std::shared_ptr<IUserInteraction> UserInteraction, std::shared_ptr<ITools> Tools);
 

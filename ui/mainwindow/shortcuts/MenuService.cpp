@@ -10,12 +10,12 @@ namespace {
 // Searched in this order: "Num Lock" is replaced as a whole before "Num" is looked
 // at, while "Left" comes before "Left Win".
 constexpr std::array<const char*, 42> KeyNameTable = {
-    "BkSp",       "Tab",         "Esc",        "Enter",       "PgUp",        "PgDn",        "End",
-    "Del",        "Home",        "Left",       "Up",          "Right",       "Down",        "Num Lock",
-    "Paragraph",  "Shift+",      "Ctrl+",      "Alt+",        "Cmd+",        "Left Win",    "Right Win",
-    "Application", "Clear",      "Scroll Lock", "Break",      "Left Shift",  "Right Shift", "Left Ctrl",
-    "Right Ctrl", "Left Alt",    "Right Alt",  "Caps Lock",   "Oem \\",      "Space",       "Next",
-    "Back",       "Ins",         "Pause",      "Camera",      "BrowserBack", "HardwareBack", "Num"};
+    "BkSp",        "Tab",      "Esc",         "Enter",     "PgUp",        "PgDn",         "End",
+    "Del",         "Home",     "Left",        "Up",        "Right",       "Down",         "Num Lock",
+    "Paragraph",   "Shift+",   "Ctrl+",       "Alt+",      "Cmd+",        "Left Win",     "Right Win",
+    "Application", "Clear",    "Scroll Lock", "Break",     "Left Shift",  "Right Shift",  "Left Ctrl",
+    "Right Ctrl",  "Left Alt", "Right Alt",   "Caps Lock", "Oem \\",      "Space",        "Next",
+    "Back",        "Ins",      "Pause",       "Camera",    "BrowserBack", "HardwareBack", "Num"};
 
 }  // namespace
 
@@ -59,8 +59,10 @@ TShortCut TMenuService::TextToShortCut(const std::string& Text) {
   // Modifiers in any order.
   for (bool found = true; found;) {
     found = false;
-    for (const auto& [prefix, bit] : {std::pair<std::string, TShortCut>{"Ctrl+", ShortCutCtrl}, {"Shift+", ShortCutShift},
-                                      {"Alt+", ShortCutAlt}, {"Cmd+", ShortCutCommand}}) {
+    for (const auto& [prefix, bit] : {std::pair<std::string, TShortCut>{"Ctrl+", ShortCutCtrl},
+                                      {"Shift+", ShortCutShift},
+                                      {"Alt+", ShortCutAlt},
+                                      {"Cmd+", ShortCutCommand}}) {
       if (rest.size() > prefix.size() && rest.compare(0, prefix.size(), prefix) == 0) {
         modifiers |= bit;
         rest.erase(0, prefix.size());

@@ -7,7 +7,6 @@
 
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/SessionStore.h"
-#include "tessel/ColorTypes.h"
 
 namespace velvorin {
 
@@ -49,15 +48,6 @@ class IPalettes {
   virtual bool LoadFrom(const TPalettesLayoutValues* Values) = 0;
   // Writes the current arrangement into Values; false for no dictionary.
   virtual bool SaveTo(TPalettesLayoutValues* Values) = 0;
-};
-
-// The colours of the colours palette, as menu commands use them.
-class IColors {
- public:
-  virtual ~IColors() = default;
-  virtual TColorRGB8 GetBackgroundColor() = 0;
-  // Clone mode: the brush takes its colour from the clone source.
-  virtual void SetCloneMode(bool Value) = 0;
 };
 
 // Takes floating palette windows out of the top-most order while the main window is

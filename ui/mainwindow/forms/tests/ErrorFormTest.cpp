@@ -29,7 +29,8 @@ using testing::TWindowTest;
 
 TErrorReportData ReportWithEverything(const std::string& Message) {
   TErrorReportData report = TErrorReportData::Create("0123456789ABCDEF0123456789ABCDEF", Message);
-  report.SystemInfo = std::make_shared<TStringList>(TStringList{"Operating System:       Linux", "Program:  Velvorin 8.0"});
+  report.SystemInfo =
+      std::make_shared<TStringList>(TStringList{"Operating System:       Linux", "Program:  Velvorin 8.0"});
   report.StackTrace = std::make_shared<TStringList>(TStringList{"Velvorin [0x10] main"});
   report.Session = std::make_shared<TStringList>(TStringList{"Active Tool:     Brush"});
   report.History = std::make_shared<TStringList>(TStringList{"2: BrushTool"});

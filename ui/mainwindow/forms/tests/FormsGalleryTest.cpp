@@ -74,7 +74,8 @@ double TextContrast(const QImage& Image, const QRect& Area) {
   const QColor background = Image.pixelColor(Area.topLeft());
   double best = 1;
   for (int y = Area.top(); y <= Area.bottom(); ++y)
-    for (int x = Area.left(); x <= Area.right(); ++x) best = std::max(best, Contrast(Image.pixelColor(x, y), background));
+    for (int x = Area.left(); x <= Area.right(); ++x)
+      best = std::max(best, Contrast(Image.pixelColor(x, y), background));
   return best;
 }
 
@@ -126,13 +127,14 @@ TEST_P(FormsGalleryTest, ErrorWindow) {
   TErrorForm form(nullptr, "https://reports.example");
   form.SetErrorReport(report);
   form.SetErrorMsg("An unknown error has occurred (Error: 7).\nThe brush engine stopped: out of memory");
-  Grab(QStringLiteral("ErrorForm"), QStringLiteral("error-window"), [&] { form.Run(); },
-       [&](QWidget* Window, const QImage& Image) {
-         EXPECT_TRUE(FrameIsWhole(Image, Window, form.SendButton()));
-         EXPECT_TRUE(FrameIsWhole(Image, Window, form.CancelButton()));
-         auto* title = Window->findChild<QLabel*>(QStringLiteral("Label1"));
-         EXPECT_GT(TextContrast(Image, title->geometry()), 4.5);
-       });
+  Grab(
+      QStringLiteral("ErrorForm"), QStringLiteral("error-window"), [&] { form.Run(); },
+      [&](QWidget* Window, const QImage& Image) {
+        EXPECT_TRUE(FrameIsWhole(Image, Window, form.SendButton()));
+        EXPECT_TRUE(FrameIsWhole(Image, Window, form.CancelButton()));
+        auto* title = Window->findChild<QLabel*>(QStringLiteral("Label1"));
+        EXPECT_GT(TextContrast(Image, title->geometry()), 4.5);
+      });
 }
 
 TEST_P(FormsGalleryTest, WelcomeWindow) {
@@ -143,24 +145,26 @@ TEST_P(FormsGalleryTest, WelcomeWindow) {
   TWelcomeMessageForm form(nullptr, nullptr);
   form.SetContent(collection->Items[0]);
   form.SetIsHideable(true);
-  Grab(QStringLiteral("WelcomeMessageForm"), QStringLiteral("welcome-window"), [&] { form.exec(); },
-       [&](QWidget* Window, const QImage& Image) {
-         auto* ok = Window->findChild<QPushButton*>(QStringLiteral("OkBtn"));
-         EXPECT_TRUE(FrameIsWhole(Image, Window, ok));
-         // Each card shows its glyph, drawn in the style's foreground.
-         for (QWidget* glyph : Window->findChildren<QWidget*>(QStringLiteral("CardGlyph"))) {
-           const QRect area(glyph->mapTo(Window, QPoint(0, 0)), glyph->size());
-           EXPECT_GT(TextContrast(Image, area), 3.0);
-         }
-       });
+  Grab(
+      QStringLiteral("WelcomeMessageForm"), QStringLiteral("welcome-window"), [&] { form.exec(); },
+      [&](QWidget* Window, const QImage& Image) {
+        auto* ok = Window->findChild<QPushButton*>(QStringLiteral("OkBtn"));
+        EXPECT_TRUE(FrameIsWhole(Image, Window, ok));
+        // Each card shows its glyph, drawn in the style's foreground.
+        for (QWidget* glyph : Window->findChildren<QWidget*>(QStringLiteral("CardGlyph"))) {
+          const QRect area(glyph->mapTo(Window, QPoint(0, 0)), glyph->size());
+          EXPECT_GT(TextContrast(Image, area), 3.0);
+        }
+      });
 }
 
 TEST_P(FormsGalleryTest, SystemInformationWindow) {
   TSystemInformationForm form(std::make_shared<TInformation>(), nullptr, nullptr);
-  Grab(QStringLiteral("SystemInformationForm"), QStringLiteral("system-information-window"), [&] { form.exec(); },
-       [&](QWidget* Window, const QImage& Image) {
-         EXPECT_TRUE(FrameIsWhole(Image, Window, Window->findChild<QPushButton*>(QStringLiteral("CopyBtn"))));
-       });
+  Grab(
+      QStringLiteral("SystemInformationForm"), QStringLiteral("system-information-window"), [&] { form.exec(); },
+      [&](QWidget* Window, const QImage& Image) {
+        EXPECT_TRUE(FrameIsWhole(Image, Window, Window->findChild<QPushButton*>(QStringLiteral("CopyBtn"))));
+      });
 }
 
 TEST_P(FormsGalleryTest, UpdateWindowAndPreferencesPage) {
@@ -168,8 +172,9 @@ TEST_P(FormsGalleryTest, UpdateWindowAndPreferencesPage) {
   form.SetChangelog(
       "--content:en\r\n[b]Velvorin 8.1[/b]\r\nFEATURE: Brushes paint twice as fast\r\nFEATURE: New watercolour "
       "papers\r\n[b]Fixed[/b] a crash when undoing a crop\r\n");
-  Grab(QStringLiteral("UpdateAvailableForm"), QStringLiteral("update-window"), [&] { form.Run(); },
-       [&](QWidget* Window, const QImage& Image) { EXPECT_TRUE(FrameIsWhole(Image, Window, form.InstallButton())); });
+  Grab(
+      QStringLiteral("UpdateAvailableForm"), QStringLiteral("update-window"), [&] { form.Run(); },
+      [&](QWidget* Window, const QImage& Image) { EXPECT_TRUE(FrameIsWhole(Image, Window, form.InstallButton())); });
 
   TUpdatePreferencesFrame page(std::make_shared<TPreferencesStore>(), nullptr);
   page.Initialize(nullptr);

@@ -44,9 +44,9 @@ class TWindowTest : public ::testing::Test {
   static void KeepPicture(QWidget* Window, const QString& Name) {
     const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
     QDir().mkpath(folder);
-    Window->grab().save(folder + QStringLiteral("/%1-%2-%3.png")
-                                     .arg(Name, QString::fromStdString(GetStyleName()).toLower(),
-                                          QGuiApplication::platformName()));
+    Window->grab().save(
+        folder + QStringLiteral("/%1-%2-%3.png")
+                     .arg(Name, QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName()));
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QThread>
 #include <QPointer>
 #include <QLabel>

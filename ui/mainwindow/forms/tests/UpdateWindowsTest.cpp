@@ -47,7 +47,8 @@ class TLanguage : public ILocalization {
 class TInformation : public ISystemInformation {
  public:
   std::vector<std::string> Get(TSystemInformationContents, const std::string&) override {
-    return {"Operating System:       Debian GNU/Linux 12", "Processors:             8", "Memory:                 16 GB"};
+    return {"Operating System:       Debian GNU/Linux 12", "Processors:             8",
+            "Memory:                 16 GB"};
   }
 };
 
@@ -162,8 +163,8 @@ TEST_F(WindowsTest, AnUpdateFromALoopbackServerIsOffered) {
   catalog.AddModule(std::move(setup));
   catalog.SaveToFile(folder + "/catalog.xml");
   server.Serve("/8/catalog.dat", {200, packed(ReadAll(folder + "/catalog.xml"))});
-  server.Serve("/8/changes/8.1.dat",
-               {200, packed("--content:en\r\n[b]Velvorin 8.1[/b]\r\nFEATURE: Brushes paint twice as fast\r\nFEATURE: New watercolour papers\r\n")});
+  server.Serve("/8/changes/8.1.dat", {200, packed("--content:en\r\n[b]Velvorin 8.1[/b]\r\nFEATURE: Brushes paint twice "
+                                                  "as fast\r\nFEATURE: New watercolour papers\r\n")});
 
   TKVRLibrary::SetLibraryFileName(VELVORIN_UPDATE_LIBRARY);
   update::TKVRClient4DConfiguration configuration;

@@ -24,14 +24,9 @@ class TWebsites : public ICommandFactory {
  public:
   using ICommandFactory::Execute;
   void Execute(const std::string& Name, std::unique_ptr<TCommandParameter> Parameter, TCommandOptions) override {
-    if (auto* site = dynamic_cast<TShowWebsiteCommandParameter*>(Parameter.get())) Opened.push_back(site->CustomUrl);
+    if (auto* site = dynamic_cast<TShowWebsiteCommandParameter*>(Parameter.get())) Opened.push_back(site->FCustomUrl);
     Names.push_back(Name);
   }
-  void Execute(const std::string&, TCommandParameters, TCommandOptions) override {}
-  void Execute(const std::string&, std::unique_ptr<TCommandParameter>, TCommandResult) override {}
-  void Execute(const std::shared_ptr<IDocument>&, const std::string&, std::unique_ptr<TCommandParameter>,
-               TCommandOptions) override {}
-  void Execute(const std::string&, const TCommandDialogClass&) override {}
   void Execute(bool, TCommandAction, TCommandOptions) override {}
   std::vector<std::string> GetExecuting() override { return {}; }
   std::vector<std::string> Opened, Names;
@@ -65,7 +60,8 @@ TEST_F(WelcomeMessageFormTest, AMessageWithOnlyATitleKeepsTheDesignedSize) {
   form.SetContent(message);
   EXPECT_EQ(form.size(), QSize(610, 380));
   EXPECT_TRUE(form.findChild<TQDLHtmlLabel*>(QStringLiteral("TextLabel"))->isHidden());
-  EXPECT_EQ(form.findChild<TQDLHtmlLabel*>(QStringLiteral("TitleLabel"))->ShownText(), QStringLiteral("Hello from Velvorin"));
+  EXPECT_EQ(form.findChild<TQDLHtmlLabel*>(QStringLiteral("TitleLabel"))->ShownText(),
+            QStringLiteral("Hello from Velvorin"));
 }
 
 TEST_F(WelcomeMessageFormTest, BackgroundSizeBannerAndColours) {

@@ -1,7 +1,8 @@
 // The Edit, Document, Select, Window and Help commands: their document commands and
 // parameters, the questions they ask and the edges of their rules.
+#include "commands/DocumentGeometryCommands.h"
+#include "commands/HistoryCommands.h"
 #include "commands/interfaces/DocumentParameters.h"
-#include "commands/interfaces/SelectionParameters.h"
 #include "document/Layer.h"
 #include "document/SelectionAccess.h"
 #include "document/history/History.h"
@@ -47,8 +48,8 @@ TEST_F(CatalogueCommandsTest, UndoAndRedoAtTheEndsOfTheHistory) {
   Run("TUndoCommand");
   auto* parameter = S.Factory->Last<TUndoRedoCommandParameter>();
   ASSERT_NE(parameter, nullptr);
-  EXPECT_EQ(parameter->Direction, TUndoRedoCommandDirection::OneBack);
-  EXPECT_EQ(parameter->SpecificIndex, -1);
+  EXPECT_EQ(parameter->FDirection, TUndoRedoCommandDirection::OneBack);
+  EXPECT_EQ(parameter->FSpecificIndex, -1);
 }
 
 TEST_F(CatalogueCommandsTest, CopyNeedsTheSelectionOnTheLayerAndCopyMergedTwoLayers) {
@@ -63,7 +64,7 @@ TEST_F(CatalogueCommandsTest, CopyNeedsTheSelectionOnTheLayerAndCopyMergedTwoLay
   EXPECT_TRUE(Enabled("TCopyCommand"));
   EXPECT_TRUE(Enabled("TCopyMergedCommand"));
   Run("TCopyMergedCommand");
-  EXPECT_EQ(S.Factory->Last<TCopyToClipboardCommandParameter>()->Source, TCopyToClipboardSource::Document);
+  EXPECT_EQ(S.Factory->Last<TCopyToClipboardCommandParameter>()->FSource, TCopyToClipboardSource::Document);
 }
 
 TEST_F(CatalogueCommandsTest, PasteAndPurgeFollowTheClipboard) {
@@ -80,7 +81,7 @@ TEST_F(CatalogueCommandsTest, PasteAndPurgeFollowTheClipboard) {
   Run("TPurgeAllCommand");  // the warning switched off: no box, answer 0
   auto* parameter = S.Factory->Last<TPurgeMemoryCommandParameter>();
   ASSERT_NE(parameter, nullptr);
-  EXPECT_EQ(parameter->Content, TPurgeMemoryContent::All);
+  EXPECT_EQ(parameter->FContent, TPurgeMemoryContent::All);
 }
 
 TEST_F(CatalogueCommandsTest, ColourModeAndGeometry) {
@@ -89,10 +90,10 @@ TEST_F(CatalogueCommandsTest, ColourModeAndGeometry) {
   Run("TDocumentMode8BitsCommand");
   EXPECT_TRUE(S.Factory->Requests.empty()) << "already 8 bits";
   Run("TDocumentMode16BitsCommand");
-  EXPECT_EQ(S.Factory->Last<TConvertDocumentCommandParameter>()->Mode, TTesselColorMode::RGB16);
+  EXPECT_EQ(S.Factory->Last<TConvertDocumentCommandParameter>()->FMode, TTesselColorMode::RGB16);
 
   Run("TRotateDocument90Command");
-  EXPECT_EQ(S.Factory->Last<TRotateDocumentCommandParameter>()->Angle, TBitmapRotateAngle::CW90);
+  EXPECT_EQ(S.Factory->Last<TRotateDocumentCommandParameter>()->FAngle, TBitmapRotateAngle::CW90);
   doc->Layer()->NewText("Title", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
   S.Dialogs->Answers = {mrNo};
   const size_t before = S.Factory->Requests.size();
@@ -100,7 +101,7 @@ TEST_F(CatalogueCommandsTest, ColourModeAndGeometry) {
   EXPECT_EQ(S.Factory->Requests.size(), before) << "the text is not to be rasterized";
   S.Dialogs->Answers = {mrYes};
   Run("TMirrorDocumentHorizontalCommand");
-  EXPECT_EQ(S.Factory->Last<TMirrorDocumentCommandParameter>()->Kind, TBitmapMirrorKind::Horizontal);
+  EXPECT_EQ(S.Factory->Last<TMirrorDocumentCommandParameter>()->FKind, TBitmapMirrorKind::Horizontal);
 }
 
 TEST_F(CatalogueCommandsTest, SelectAllUntilSomethingIsSelected) {
@@ -122,8 +123,7 @@ TEST_F(CatalogueCommandsTest, SavingALayoutTakesAValidNewName) {
   S.Dialogs->Inputs = {"Studio_Night"};
   Run("TSaveLayoutCommand");
   EXPECT_EQ(S.Layouts->FItems.size(), 1u);
-  EXPECT_EQ(S.Dialogs->Messages.back(),
-            "That preset already exists. Please choose a different name for this preset.");
+  EXPECT_EQ(S.Dialogs->Messages.back(), "That preset already exists. Please choose a different name for this preset.");
   Run("TSaveLayoutCommand");  // cancelled
   EXPECT_EQ(S.Layouts->FItems.size(), 1u);
 }
@@ -142,9 +142,9 @@ TEST_F(CatalogueCommandsTest, ExitClosesTheMainWindowAndClearRecentEmptiesTheLis
 
 TEST_F(CatalogueCommandsTest, HelpOpensItsPages) {
   Run("TGetSupportCommand");
-  EXPECT_EQ(S.Factory->Last<TShowWebsiteCommandParameter>()->Site, TShowWebsiteSite::Support);
+  EXPECT_EQ(S.Factory->Last<TShowWebsiteCommandParameter>()->FSite, TShowWebsiteSite::Support);
   Run("TBetaPortalCommand");
-  EXPECT_EQ(S.Factory->Last<TShowWebsiteCommandParameter>()->Site, TShowWebsiteSite::BetaPortal);
+  EXPECT_EQ(S.Factory->Last<TShowWebsiteCommandParameter>()->FSite, TShowWebsiteSite::BetaPortal);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DocumentFileCommands.h"
 #include "commands/interfaces/OpenDocument.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/mainwindow/menucommands/CommandLineProcessor.h"
@@ -41,7 +41,7 @@ class CommandLineProcessorTest : public ::testing::Test {
       if (request.Name == Command)
         for (const auto& p : request.Parameters) {
           if (auto* d = dynamic_cast<TOpenDocumentCommandParameter*>(p.get())) names.push_back(d->FileName());
-          if (auto* e = dynamic_cast<TOpenEventsCommandParameter*>(p.get())) names.push_back(e->FileName);
+          if (auto* e = dynamic_cast<TOpenEventsCommandParameter*>(p.get())) names.push_back(e->FFileName);
         }
     return names;
   }

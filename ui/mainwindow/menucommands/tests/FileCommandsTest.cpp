@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DocumentFileCommands.h"
+#include "commands/DocumentLifecycleCommands.h"
 #include "commands/interfaces/OpenDocument.h"
 #include "document/Layer.h"
 #include "files/events/Events.h"
@@ -102,8 +103,8 @@ TEST_F(FileCommandsTest, CloningNamesTheCopyAndPaintsFromTheSource) {
   Run("TCloneDocumentCommand");
   auto* parameter = S.Factory->Last<TCloneDocumentCommandParameter>();
   ASSERT_NE(parameter, nullptr);
-  EXPECT_EQ(parameter->Name, "Clone of portrait");
-  EXPECT_EQ(parameter->Opacity, 25);
+  EXPECT_EQ(parameter->FName, "Clone of portrait");
+  EXPECT_EQ(parameter->FOpacity, 25);
   EXPECT_TRUE(S.Factory->Requests.back().Options.Contains(TCommandOption::ExecuteSynchronous));
   EXPECT_EQ(Tools->Activated, std::vector<TToolName>{TToolName::Brush});
   EXPECT_TRUE(Colors->CloneMode);
@@ -113,16 +114,15 @@ TEST_F(FileCommandsTest, CloseRunsForTheActiveDocument) {
   Open();
   Open();
   Run("TCloseDocumentCommand");
-  EXPECT_EQ(S.Factory->Last<TCloseDocumentCommandParameter>()->DocumentID, 2);
+  EXPECT_EQ(S.Factory->Last<TCloseDocumentCommandParameter>()->FDocumentID, 2);
 }
 
 TEST_F(FileCommandsTest, FiltersAndTheBestOneForADocument) {
-  EXPECT_EQ(Dialogs->GetSaveDialogFilter(),
-            "Velvorin Document|*.vld|PNG Image|*.png|JPEG Image|*.jpg; *.jpeg");
-  TFakeDocument jpeg(1, std::make_unique<TDocumentData>("/p/x.JPEG", 8, 8, 72, TTesselColorMode::RGB8, "New", 1, false,
-                                                       "Velvorin"));
-  TFakeDocument other(2, std::make_unique<TDocumentData>("/p/x.tif", 8, 8, 72, TTesselColorMode::RGB8, "New", 1, false,
-                                                        "Velvorin"));
+  EXPECT_EQ(Dialogs->GetSaveDialogFilter(), "Velvorin Document|*.vld|PNG Image|*.png|JPEG Image|*.jpg; *.jpeg");
+  TFakeDocument jpeg(
+      1, std::make_unique<TDocumentData>("/p/x.JPEG", 8, 8, 72, TTesselColorMode::RGB8, "New", 1, false, "Velvorin"));
+  TFakeDocument other(
+      2, std::make_unique<TDocumentData>("/p/x.tif", 8, 8, 72, TTesselColorMode::RGB8, "New", 1, false, "Velvorin"));
   const std::string filter = Dialogs->GetSaveDialogFilter();
   EXPECT_EQ(Dialogs->GetBestFilterIndex(&jpeg, filter), 3);
   EXPECT_EQ(Dialogs->GetBestFilterIndex(&other, filter), 1) << "the program's own format";
@@ -185,8 +185,8 @@ TEST_F(FileCommandsTest, SaveAsAFormatThatDropsLayersWarnsAndSavesACopy) {
   const auto* save = LastSave();
   ASSERT_NE(save, nullptr);
   auto& parameter = dynamic_cast<TSaveDocumentCommandParameter&>(*save->Parameter);
-  EXPECT_EQ(parameter.FileName, "/p/flat.png");
-  EXPECT_EQ(parameter.Options, TSaveDocumentCommandOptions{TSaveDocumentCommandOption::AsCopy});
+  EXPECT_EQ(parameter.FFileName, "/p/flat.png");
+  EXPECT_EQ(parameter.FOptions, TSaveDocumentCommandOptions{TSaveDocumentCommandOption::AsCopy});
   EXPECT_TRUE(save->Options.Contains(TCommandOption::IgnoreBlockedUserInteraction));
   EXPECT_EQ(save->DocumentID, 1);
 
@@ -194,7 +194,7 @@ TEST_F(FileCommandsTest, SaveAsAFormatThatDropsLayersWarnsAndSavesACopy) {
   FileDialogs->Answer = {"/p/kept.vld"};
   Saver->SaveAsSync();
   EXPECT_EQ(S.Dialogs->Details_.size(), 1u);
-  EXPECT_EQ(dynamic_cast<TSaveDocumentCommandParameter&>(*LastSave()->Parameter).Options,
+  EXPECT_EQ(dynamic_cast<TSaveDocumentCommandParameter&>(*LastSave()->Parameter).FOptions,
             TSaveDocumentCommandOptions{});
   EXPECT_TRUE(LastSave()->Options.Contains(TCommandOption::ExecuteSynchronous));
 }
@@ -208,8 +208,8 @@ TEST_F(FileCommandsTest, IterativeSaveWritesTheNextNumberAndKeepsTheName) {
   const auto* save = LastSave();
   ASSERT_NE(save, nullptr);
   auto& parameter = dynamic_cast<TSaveDocumentCommandParameter&>(*save->Parameter);
-  EXPECT_EQ(parameter.FileName, Folder.filePath("tree_2.png").toStdString());
-  EXPECT_EQ(parameter.Options,
+  EXPECT_EQ(parameter.FFileName, Folder.filePath("tree_2.png").toStdString());
+  EXPECT_EQ(parameter.FOptions,
             (TSaveDocumentCommandOptions{TSaveDocumentCommandOption::Iterative, TSaveDocumentCommandOption::Silent}));
 }
 
@@ -217,7 +217,7 @@ TEST_F(FileCommandsTest, SaveInPlaceIsSilentAndALossyFormatTurnsItIntoSaveAs) {
   TDocumentData* doc = Open(File("tree.vld"));
   doc->SetModified(true);
   Saver->SaveAsync();
-  EXPECT_EQ(dynamic_cast<TSaveDocumentCommandParameter&>(*LastSave()->Parameter).Options,
+  EXPECT_EQ(dynamic_cast<TSaveDocumentCommandParameter&>(*LastSave()->Parameter).FOptions,
             TSaveDocumentCommandOptions{TSaveDocumentCommandOption::Silent});
   TDocumentData* png = Open(File("two.png"));
   AddPixel(*png, "One");

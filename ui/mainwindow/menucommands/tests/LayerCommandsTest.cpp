@@ -1,6 +1,7 @@
 // The Layer menu's rules on real layer stacks (background, groups, extents) and its
 // two questions.
-#include "commands/interfaces/LayerParameters.h"
+#include "commands/LayerContentCommands.h"
+#include "commands/LayerStackCommands.h"
 #include "document/Layer.h"
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"
 
@@ -54,6 +55,22 @@ TEST_F(LayerCommandsTest, BackgroundAndOneLayer) {
   EXPECT_TRUE(Enabled("TConvertLayerCommand"));
 }
 
+TEST_F(LayerCommandsTest, APropertiesRequestMakesTheRegisteredForm) {
+  AddBackground();
+  AddLayer("Paint");
+  Run("TLayerPropertiesCommand");
+  ASSERT_FALSE(S.Factory->Requests.empty());
+  EXPECT_EQ(S.Factory->LastName(), "SetLayerProperties");
+  const TCommandDialogClass& dialogClass = S.Factory->Requests.back().DialogClass;
+  ASSERT_TRUE(dialogClass);
+  // The factory makes the form and shows it; here the form registered for layers.
+  std::unique_ptr<ICommandDialog> form = dialogClass();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->ShowModal());
+  EXPECT_EQ(Forms["TLayerPropertiesForm"]->Shown, 1);
+  EXPECT_EQ(Forms["TLayerGroupPropertiesForm"]->Shown, 0);
+}
+
 TEST_F(LayerCommandsTest, GroupedLayersMoveAndMergeOnlyAmongTheirKind) {
   AddBackground();
   TGroupLayer* group = AddGroup("Group");
@@ -105,7 +122,7 @@ TEST_F(LayerCommandsTest, LayerFromBackgroundNeedsTheWholeDocument) {
   auto* parameter = S.Factory->Last<TLayerToBackgroundCommandParameter>();
   ASSERT_NE(parameter, nullptr);
   EXPECT_EQ(S.Factory->LastName(), "LayerToBackground");
-  EXPECT_EQ(parameter->FillColor.R, 30);
+  EXPECT_EQ(TEventsColorRGB8Helper::ToColor(parameter->FFillColor).R, 30);
 }
 
 TEST_F(LayerCommandsTest, ExpandLayerOnlyWhenItDoesNotCoverTheDocument) {
@@ -127,10 +144,10 @@ TEST_F(LayerCommandsTest, DeleteAsksAndAGroupMayGoWithOrWithoutItsLayers) {
   Run("TDeleteLayerCommand");
   auto* onlyGroup = S.Factory->Last<TDeleteLayerCommandParameter>();
   ASSERT_NE(onlyGroup, nullptr);
-  EXPECT_FALSE(onlyGroup->DeleteGrouped);
+  EXPECT_FALSE(onlyGroup->FDeleteGrouped);
   EXPECT_TRUE(S.Factory->Requests.back().Options.Contains(TCommandOption::IgnoreBlockedUserInteraction));
   Run("TDeleteLayerCommand");
-  EXPECT_TRUE(S.Factory->Last<TDeleteLayerCommandParameter>()->DeleteGrouped);
+  EXPECT_TRUE(S.Factory->Last<TDeleteLayerCommandParameter>()->FDeleteGrouped);
   EXPECT_NE(S.Dialogs->Messages[0].find("Delete the layer group \"Group\""), std::string::npos);
 
   Layers().SetActiveIndex(0);
@@ -148,8 +165,8 @@ TEST_F(LayerCommandsTest, ClearImpastoAnsweredNoStillRemovesIt) {
   Run("TRemoveLayerImpastoCommand");
   auto* parameter = S.Factory->Last<TRemoveLayerImpastoCommandParameter>();
   ASSERT_NE(parameter, nullptr);
-  EXPECT_FALSE(parameter->Merge);
-  EXPECT_EQ(parameter->LayerIndex, 0);
+  EXPECT_FALSE(parameter->FMerge);
+  EXPECT_EQ(parameter->FLayerIndex, 0);
 }
 
 TEST_F(LayerCommandsTest, TransformsStartTheLayerTransformTool) {
@@ -159,7 +176,7 @@ TEST_F(LayerCommandsTest, TransformsStartTheLayerTransformTool) {
   EXPECT_EQ(Tools->Transform->Modes,
             (std::vector<TLayerTransformToolMode>{TLayerTransformToolMode::Scale, TLayerTransformToolMode::Free}));
   Run("TMirrorLayerVerticalCommand");
-  EXPECT_EQ(S.Factory->Last<TMirrorLayerCommandParameter>()->Kind, TBitmapMirrorKind::Vertical);
+  EXPECT_EQ(S.Factory->Last<TMirrorLayerCommandParameter>()->FKind, TBitmapMirrorKind::Vertical);
 }
 
 }  // namespace

@@ -193,10 +193,10 @@ const std::vector<std::string> ExpectedMenu = {
 
 // The commands that come with their dialogs, in a later part of the program.
 const std::vector<std::string> DialogModuleCommands = {
-    "TSaveEventsCommand",     "TPrintWithPreviewCommand", "TDeleteCommand",          "TDuplicateDocumentCommand",
-    "TImpastoPropertiesCommand", "TCanvasSizeCommand",    "TDocumentSizeCommand",    "TDeskewCommand",
-    "TRotateDocumentFreeCommand", "TSeamCarveLayerCommand", "TSelectFeatherCommand", "TSelectModifyCommand",
-    "TLoadSelectionCommand",  "TSaveSelectionCommand",    "TNewGuideCommand",        "TDeleteLayoutCommand",
+    "TSaveEventsCommand",           "TPrintWithPreviewCommand", "TDeleteCommand",        "TDuplicateDocumentCommand",
+    "TImpastoPropertiesCommand",    "TCanvasSizeCommand",       "TDocumentSizeCommand",  "TDeskewCommand",
+    "TRotateDocumentFreeCommand",   "TSeamCarveLayerCommand",   "TSelectFeatherCommand", "TSelectModifyCommand",
+    "TLoadSelectionCommand",        "TSaveSelectionCommand",    "TNewGuideCommand",      "TDeleteLayoutCommand",
     "TManageCustomPalettesCommand", "TSendFeedbackCommand"};
 
 // Stands in for a command a dialog brings, to see its item bound.

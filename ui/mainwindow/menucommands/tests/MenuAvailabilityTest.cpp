@@ -1,7 +1,7 @@
 // Which commands are available, from the status snapshot of the moment: without a
 // document, with a pixel layer, with a selection, with a text layer active, and with
 // the interface blocked.
-#include "commands/interfaces/LayerParameters.h"
+#include "commands/SelectionCommands.h"
 #include "document/Layer.h"
 #include "document/SelectionAccess.h"
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"
@@ -62,11 +62,16 @@ class MenuAvailabilityTest : public MenuCommandsTest, public ::testing::WithPara
   }
   bool Expected(const TCase& Case) const {
     switch (GetParam()) {
-      case TScene::NoDocument: return Case.NoDocument;
-      case TScene::PixelLayer: return Case.PixelLayer;
-      case TScene::Selection: return Case.Selection;
-      case TScene::TextLayer: return Case.TextLayer;
-      case TScene::Blocked: return Case.Blocked;
+      case TScene::NoDocument:
+        return Case.NoDocument;
+      case TScene::PixelLayer:
+        return Case.PixelLayer;
+      case TScene::Selection:
+        return Case.Selection;
+      case TScene::TextLayer:
+        return Case.TextLayer;
+      case TScene::Blocked:
+        return Case.Blocked;
     }
     return false;
   }
@@ -89,12 +94,14 @@ TEST_P(MenuAvailabilityTest, LayerContentSelectionTakesTheActiveLayer) {
   Run("TSelectLayerContentCommand");
   const bool ran = S.Factory->LastName() == "SelectLayerContent";
   EXPECT_EQ(ran, GetParam() != TScene::NoDocument && GetParam() != TScene::Blocked);
-  if (ran) EXPECT_EQ(S.Factory->Last<TLayerIndexCommandParameter>()->LayerIndex, GetParam() == TScene::TextLayer ? 2 : 1);
+  if (ran)
+    EXPECT_EQ(S.Factory->Last<TSelectLayerContentCommandParameter>()->FLayerIndex,
+              GetParam() == TScene::TextLayer ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MenuAvailabilityTest,
-                         ::testing::Values(TScene::NoDocument, TScene::PixelLayer, TScene::Selection,
-                                           TScene::TextLayer, TScene::Blocked));
+                         ::testing::Values(TScene::NoDocument, TScene::PixelLayer, TScene::Selection, TScene::TextLayer,
+                                           TScene::Blocked));
 
 }  // namespace
 }  // namespace velvorin

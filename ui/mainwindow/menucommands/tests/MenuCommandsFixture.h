@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <map>
+#include <string>
 
 #include "services/TypesRegistry.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 #include "ui/mainwindow/menucommands/MenuCommandTable.h"
+#include "ui/palettes/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
 #include "ui/mainwindow/menucommands/Registration.h"
 #include "ui/mainwindow/menus/MainMenu.h"
@@ -106,7 +109,9 @@ class TFakeFileDialogs : public IFileDialogs {
 
 class TFakeColors : public IColors {
  public:
+  TColorRGB8 GetForegroundColor() override { return TColorRGB8{0, 0, 0}; }
   TColorRGB8 GetBackgroundColor() override { return TColorRGB8{10, 20, 30}; }
+  void SetActiveColor(const TColorRGB8&) override {}
   void SetCloneMode(bool Value) override { CloneMode = Value; }
   bool CloneMode = false;
 };
@@ -114,8 +119,12 @@ class TFakeColors : public IColors {
 // A dialog of a later part of the program, registered under its class name.
 class TFakeCommandDialog : public ICommandDialog {
  public:
-  bool ShowModal() override { return false; }
+  bool ShowModal() override {
+    ++Shown;
+    return false;
+  }
   std::unique_ptr<TCommandParameter> GetParameter() override { return nullptr; }
+  int Shown = 0;
 };
 
 class MenuCommandsTest : public DocumentTest {
@@ -148,7 +157,10 @@ class MenuCommandsTest : public DocumentTest {
     Helper->Initialize(Window->menuBar());
   }
   void RegisterDialogs(std::initializer_list<const char*> Names) {
-    for (const char* name : Names) S.Container->RegisterInstance<ICommandDialog>(std::make_shared<TFakeCommandDialog>(), name);
+    for (const char* name : Names) {
+      Forms[name] = std::make_shared<TFakeCommandDialog>();
+      S.Container->RegisterInstance<ICommandDialog>(Forms[name], name);
+    }
   }
   TQDLMenuItem* Item(const std::string& Name) const {
     return FindMenuItem(Window->menuBar(), QString::fromStdString(Name));
@@ -167,8 +179,7 @@ class MenuCommandsTest : public DocumentTest {
   void Run(const std::string& ClassName) { S.Container->Resolve<IMenuCommandFactory>()->Execute(ClassName); }
   TDocumentData* Open(const std::string& FileName = {}, int32_t W = 64, int32_t H = 48,
                       TTesselColorMode Mode = TTesselColorMode::RGB8) {
-    return S.Documents->Add(
-        std::make_unique<TDocumentData>(FileName, W, H, 72, Mode, "New", 10, false, "Velvorin"));
+    return S.Documents->Add(std::make_unique<TDocumentData>(FileName, W, H, 72, Mode, "New", 10, false, "Velvorin"));
   }
 
   TMenuServices S;
@@ -177,6 +188,8 @@ class MenuCommandsTest : public DocumentTest {
   std::shared_ptr<TFakeMainForm> MainForm = std::make_shared<TFakeMainForm>();
   std::shared_ptr<TFakeFileDialogs> FileDialogs = std::make_shared<TFakeFileDialogs>();
   std::shared_ptr<TFakeColors> Colors = std::make_shared<TFakeColors>();
+  // The dialog forms RegisterDialogs stood in, by class name.
+  std::map<std::string, std::shared_ptr<TFakeCommandDialog>> Forms;
   std::unique_ptr<QMainWindow> Window;
   std::shared_ptr<TMenuHelper> Helper;
 };

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "commands/interfaces/SelectionParameters.h"
 #include "document/Layer.h"
 #include "services/Messenger.h"
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"
@@ -47,7 +46,8 @@ std::vector<TKeyboardShortcut> DefaultSet() {
     if (kind == "Menu") s = {GetShortcutIdOfName(target), TKeyboardShortcutKind::Menu, s.Value};
     if (kind == "Tool") s = {GetToolShortcutId(*EnumFromName<TToolName>(target)), TKeyboardShortcutKind::Tool, s.Value};
     if (kind == "Custom")
-      s = {GetCustomShortcutId(*EnumFromName<TKeyboardShortcutsCustom>(target)), TKeyboardShortcutKind::Custom, s.Value};
+      s = {GetCustomShortcutId(*EnumFromName<TKeyboardShortcutsCustom>(target)), TKeyboardShortcutKind::Custom,
+           s.Value};
     set.push_back(s);
   }
   return set;
@@ -112,10 +112,10 @@ TEST_F(MenuShortcutsTest, LettersChooseToolsAndPunctuationFiresCustomActions) {
   ASSERT_EQ(Pressed.size(), 4u);
   EXPECT_EQ(Pressed[0], std::make_pair(TKeyboardShortcutKind::Tool, GetToolShortcutId(TToolName::Brush)));
   EXPECT_EQ(Pressed[1], std::make_pair(TKeyboardShortcutKind::Tool, GetToolShortcutId(TToolName::Eraser)));
-  EXPECT_EQ(Pressed[2], std::make_pair(TKeyboardShortcutKind::Custom,
-                                       GetCustomShortcutId(TKeyboardShortcutsCustom::IncBrushSize)));
-  EXPECT_EQ(Pressed[3], std::make_pair(TKeyboardShortcutKind::Custom,
-                                       GetCustomShortcutId(TKeyboardShortcutsCustom::SwapColors)));
+  EXPECT_EQ(Pressed[2],
+            std::make_pair(TKeyboardShortcutKind::Custom, GetCustomShortcutId(TKeyboardShortcutsCustom::IncBrushSize)));
+  EXPECT_EQ(Pressed[3],
+            std::make_pair(TKeyboardShortcutKind::Custom, GetCustomShortcutId(TKeyboardShortcutsCustom::SwapColors)));
   QTest::keyClick(KeyWindow, Qt::Key_F12);
   EXPECT_EQ(KeyWindow->ToTool, std::vector<int>{Qt::Key_F12}) << "unclaimed keys go to the tool";
 }

@@ -1,6 +1,6 @@
 // The View menu commands: the zoom tool's steps, toggles of the grid elements,
 // impasto, guides and snapping.
-#include "commands/interfaces/SelectionParameters.h"
+#include "commands/ViewCommands.h"
 #include "document/GridAccess.h"
 #include "document/Layer.h"
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"
@@ -20,8 +20,8 @@ class ViewCommandsTest : public MenuCommandsTest {
 
 TEST_F(ViewCommandsTest, ZoomThroughTheZoomTool) {
   Open();
-  for (const char* command : {"TZoomInCommand", "TZoomOutCommand", "TFitOnScreenCommand", "TActualPixelsCommand",
-                              "TPrintSizeCommand"})
+  for (const char* command :
+       {"TZoomInCommand", "TZoomOutCommand", "TFitOnScreenCommand", "TActualPixelsCommand", "TPrintSizeCommand"})
     Run(command);
   EXPECT_EQ(Tools->Zoom->Calls,
             (std::vector<std::string>{"ZoomIn", "ZoomOut", "FitOnScreen", "ActualPixels", "PrintSize"}));
@@ -43,8 +43,8 @@ TEST_F(ViewCommandsTest, GuidesAndImpastoNeedSomethingToShow) {
   Run("TShowHideGuidesCommand");
   auto* grid = S.Factory->Last<TShowGridCommandParameter>();
   ASSERT_NE(grid, nullptr);
-  EXPECT_EQ(grid->Elements, GridElementBit(TTesselGridElement::Guides));
-  EXPECT_EQ(grid->Action, TShowGridAction::Toggle);
+  EXPECT_EQ(grid->FElements, GridElementBit(TTesselGridElement::Guides));
+  EXPECT_EQ(grid->FAction, TShowGridAction::Toggle);
 }
 
 TEST_F(ViewCommandsTest, SnapFlipsTheProgramWidePreference) {

@@ -50,8 +50,10 @@ class TFakePalettes : public IPalettes {
   }
   bool GetVisible(const std::string& ID) override { return Visible.count(ID) > 0; }
   void SetVisible(const std::string& ID, bool Value) override {
-    if (Value) Visible.insert(ID);
-    else Visible.erase(ID);
+    if (Value)
+      Visible.insert(ID);
+    else
+      Visible.erase(ID);
   }
   bool LoadFrom(const TPalettesLayoutValues* Values) override {
     Loaded.push_back(Values ? *Values : TPalettesLayoutValues{});
@@ -68,7 +70,9 @@ class TFakeDocumentArea : public IDocumentArea {
   TQDLDocumentAreaArrangement GetArrangement() override { return Arrangement; }
   void SetArrangement(TQDLDocumentAreaArrangement Value) override { Arrangement = Value; }
   bool SupportsArrangement(TQDLDocumentAreaArrangement Value) override {
-    return Frames >= (Value == TQDLDocumentAreaArrangement::FourTiles ? 4 : Value == TQDLDocumentAreaArrangement::OneTile ? 1 : 2);
+    return Frames >= (Value == TQDLDocumentAreaArrangement::FourTiles ? 4
+                      : Value == TQDLDocumentAreaArrangement::OneTile ? 1
+                                                                      : 2);
   }
   TQDLDocumentAreaArrangement Arrangement = TQDLDocumentAreaArrangement::OneTile;
   int Frames = 0;
@@ -111,8 +115,8 @@ class MenuBranchesTest : public DocumentTest {
     return names;
   }
   TDocumentData* Open(const std::string& FileName = {}) {
-    TDocumentData* doc = S.Documents->Add(std::make_unique<TDocumentData>(FileName, 64, 48, 72, TTesselColorMode::RGB8,
-                                                                          "New", 10, false, "Velvorin"));
+    TDocumentData* doc = S.Documents->Add(
+        std::make_unique<TDocumentData>(FileName, 64, 48, 72, TTesselColorMode::RGB8, "New", 10, false, "Velvorin"));
     AddPixel(*doc, "Paint", -1, 64, 48);
     return doc;
   }
@@ -244,14 +248,14 @@ TEST_F(MenuBranchesTest, TheLastFilterIsOnlyOneRunFromTheFilterMenu) {
   EXPECT_EQ(Plugin->LastFilter()->Name, "Sharp");
   auto* parameter = S.Factory->Last<TApplyFilterCommandParameter>();
   ASSERT_NE(parameter, nullptr);
-  EXPECT_FALSE(parameter->Options.Contains(TApplyFilterCommandOption::Silent));
-  EXPECT_TRUE(parameter->Options.Contains(TApplyFilterCommandOption::CreateUndo));
+  EXPECT_FALSE(parameter->FOptions.Contains(TApplyFilterCommandOption::Silent));
+  EXPECT_TRUE(parameter->FOptions.Contains(TApplyFilterCommandOption::CreateUndo));
 
   Helper->UpdateMenus();
   EXPECT_EQ(Item("MenuFilterLastFilter")->text(), QStringLiteral("Sharpen"));
   EXPECT_TRUE(Item("MenuFilterLastFilter")->isEnabled());
   Item("MenuFilterLastFilter")->trigger();
-  EXPECT_TRUE(S.Factory->Last<TApplyFilterCommandParameter>()->Options.Contains(TApplyFilterCommandOption::Silent));
+  EXPECT_TRUE(S.Factory->Last<TApplyFilterCommandParameter>()->FOptions.Contains(TApplyFilterCommandOption::Silent));
 
   // A repeat that fails leaves no last filter.
   S.Factory->Succeed = false;
@@ -348,7 +352,8 @@ TEST_F(MenuBranchesTest, WindowMenuListsDocumentsPalettesAndLayouts) {
   // No document: the documents' separator is hidden and no arrangement can be chosen.
   Helper->UpdateMenus();
   EXPECT_FALSE(Item("MenuSeparator39")->isVisible());
-  for (const char* name : {"MenuWindow2UpHorizontal", "MenuWindow2UpVertical", "MenuWindow4Up", "MenuWindowConsolidateAll"})
+  for (const char* name :
+       {"MenuWindow2UpHorizontal", "MenuWindow2UpVertical", "MenuWindow4Up", "MenuWindowConsolidateAll"})
     EXPECT_FALSE(Item(name)->isEnabled()) << name;
 
   // Palettes follow their anchor; a hidden one reads "Show", a shown one "Hide".
@@ -389,8 +394,8 @@ TEST_F(MenuBranchesTest, WindowMenuListsDocumentsPalettesAndLayouts) {
   EXPECT_FALSE(Item("MenuSeparator39")->isVisible());
 
   // Layouts: named from the hash of the layout's name; a new one appears at once.
-  const QString painting = QStringLiteral("MenuWindowPalettesLayout%1")
-                               .arg(SuperFastHash(std::u16string_view(u"Painting")));
+  const QString painting =
+      QStringLiteral("MenuWindowPalettesLayout%1").arg(SuperFastHash(std::u16string_view(u"Painting")));
   ASSERT_NE(Item(painting.toLatin1().constData()), nullptr);
   S.Layouts->AddItem("Sketching", {{"k", "v"}});
   S.Messenger->Send<TPalettesLayoutLibraryChangedMessage>(this);

@@ -36,10 +36,10 @@ TEST_F(MenuCommandStatusTest, WithoutDocumentOnlyTheLockAndAnEmptyLayerAreTrue) 
   Status->Update();
   EXPECT_TRUE(Status->IsUnlocked());
   EXPECT_TRUE(Status->IsLayerEmpty());
-  for (bool fact : {Status->HasDocument(), Status->HasLayer(), Status->HasSelection(), Status->HasImpasto(),
-                    Status->IsProtected(), Status->HasLayerBackground(), Status->IsLayerBackground(),
-                    Status->IsLayerPixel(), Status->IsLayerGroup(), Status->IsLayerText(), Status->IsLayerVisible(),
-                    Status->IsLayerImpasto(), Status->IsLayerGrouped()})
+  for (bool fact :
+       {Status->HasDocument(), Status->HasLayer(), Status->HasSelection(), Status->HasImpasto(), Status->IsProtected(),
+        Status->HasLayerBackground(), Status->IsLayerBackground(), Status->IsLayerPixel(), Status->IsLayerGroup(),
+        Status->IsLayerText(), Status->IsLayerVisible(), Status->IsLayerImpasto(), Status->IsLayerGrouped()})
     EXPECT_FALSE(fact);
   EXPECT_EQ(Status->DocumentData(), nullptr);
   EXPECT_EQ(Status->Layer(), nullptr);

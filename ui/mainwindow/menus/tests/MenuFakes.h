@@ -103,7 +103,7 @@ class TRecordingCommandFactory : public ICommandFactory {
     std::shared_ptr<TCommandParameter> Parameter;
     TCommandOptions Options;
     int32_t DocumentID = NoDocumentID;
-    std::string Dialog;
+    TCommandDialogClass DialogClass;
     size_t ParameterCount = 1;
     std::vector<std::shared_ptr<TCommandParameter>> Parameters;
   };
@@ -114,28 +114,26 @@ class TRecordingCommandFactory : public ICommandFactory {
     Requests.push_back({CommandName, std::move(Parameter), Options});
     if (OnRequest) OnRequest(Requests.back());
   }
-  void Execute(const std::string& CommandName, TCommandParameters Parameters, TCommandOptions Options) override {
-    TRequest request{CommandName, nullptr, Options};
+  void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
+               TCommandParameters Parameters, TCommandOptions Options, TCommandResult Result) override {
+    TRequest request{CommandName, nullptr, Options, Document ? Document->ID() : NoDocumentID};
     request.ParameterCount = Parameters.size();
     for (auto& p : Parameters) request.Parameters.push_back(std::move(p));
     if (!request.Parameters.empty()) request.Parameter = request.Parameters.front();
     Requests.push_back(std::move(request));
     if (OnRequest) OnRequest(Requests.back());
-  }
-  void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
-               TCommandResult Result) override {
-    Requests.push_back({CommandName, std::move(Parameter), {}});
-    if (Result) Result(Succeed);
+    if (Result)
+      for (size_t i = 0; i < Requests.back().ParameterCount; ++i) Result(Succeed);
   }
   void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
-               std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options) override {
-    Requests.push_back({CommandName, std::move(Parameter), Options, Document ? Document->ID() : NoDocumentID});
-    if (OnRequest) OnRequest(Requests.back());
-  }
-  void Execute(const std::string& CommandName, const TCommandDialogClass& DialogClass) override {
-    TRequest request{CommandName, nullptr, {}};
-    request.Dialog = DialogClass ? "dialog" : "";
+               const TCommandDialogClass& DialogClass, TCommandOptions Options) override {
+    TRequest request{CommandName, nullptr, Options, Document ? Document->ID() : NoDocumentID};
+    request.DialogClass = DialogClass;
     Requests.push_back(std::move(request));
+  }
+  void Execute(const std::string& CommandName, const TCommandDialogClass& DialogClass,
+               TCommandOptions Options) override {
+    Execute(nullptr, CommandName, DialogClass, Options);
   }
   void Execute(bool Async, TCommandAction Action, TCommandOptions Options) override {
     ++Actions;
@@ -162,11 +160,15 @@ class TRecordingCommandFactory : public ICommandFactory {
 class TFakeUserInteraction : public IUserInteraction {
  public:
   void Block(TInteraction I) override { ++Counts[I]; }
-  void Block(TInteractions I) override { ForEach(I, [this](TInteraction X) { ++Counts[X]; }); }
+  void Block(TInteractions I) override {
+    ForEach(I, [this](TInteraction X) { ++Counts[X]; });
+  }
   void Block(TInteraction I, const TBlockExceptions&) override { Block(I); }
   void Block(TInteractions I, const TBlockExceptions&) override { Block(I); }
   void Unblock(TInteraction I) override { --Counts[I]; }
-  void Unblock(TInteractions I) override { ForEach(I, [this](TInteraction X) { --Counts[X]; }); }
+  void Unblock(TInteractions I) override {
+    ForEach(I, [this](TInteraction X) { --Counts[X]; });
+  }
   bool IsBlocked(TInteraction I) override { return Counts[I] > 0; }
   bool IsBlocked(TInteractions I) override {
     bool blocked = false;
@@ -178,8 +180,8 @@ class TFakeUserInteraction : public IUserInteraction {
  private:
   template <class F>
   static void ForEach(TInteractions Set, F Do) {
-    for (auto i : {TInteraction::MainMenu, TInteraction::Palettes, TInteraction::DocumentSwitching,
-                   TInteraction::Application})
+    for (auto i :
+         {TInteraction::MainMenu, TInteraction::Palettes, TInteraction::DocumentSwitching, TInteraction::Application})
       if (Set.Contains(i)) Do(i);
   }
 };

@@ -215,8 +215,8 @@ TEST_F(KeyProcessingTest, TheSetIsWrittenIntoTheMenuItems) {
   popup->addActions({redo, separator, cut});
 
   Helper->UpdateMenu(&bar);
-  EXPECT_EQ(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                                    QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+  EXPECT_EQ(redo->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   EXPECT_EQ(redo->property(ShortCutTextProperty).toString(), QStringLiteral("Strg+Shift+Z"));
   EXPECT_TRUE(cut->shortcut().isEmpty()) << "no shortcut in the set";
   EXPECT_TRUE(separator->shortcut().isEmpty());

@@ -92,9 +92,14 @@ TEST(ShortcutsFileTest, FuzzMutatedFiles) {
     const int edits = 1 + int(random() % 4);
     for (int e = 0; e < edits; ++e) {
       switch (random() % 3) {
-        case 0: file[random() % file.size()] = static_cast<char>(random()); break;
-        case 1: file.resize(random() % (file.size() + 1)); break;
-        default: file.append(random() % 9, static_cast<char>(random()));
+        case 0:
+          file[random() % file.size()] = static_cast<char>(random());
+          break;
+        case 1:
+          file.resize(random() % (file.size() + 1));
+          break;
+        default:
+          file.append(random() % 9, static_cast<char>(random()));
       }
       if (file.empty()) file = "V";
     }
@@ -192,8 +197,8 @@ TEST(ShortcutIdsTest, NamesAndTheToolsThatTakeShortcuts) {
   EXPECT_EQ(GetToolShortcutName(TToolName::Brush), "ToolBrush");
   EXPECT_EQ(GetCustomShortcutName(TKeyboardShortcutsCustom::SwapColors), "CustomSwapColors");
   EXPECT_EQ(GetShortcutIdOfName(""), 0u);
-  for (TToolName tool : {TToolName::Unknown, TToolName::Playback, TToolName::LayerTransform,
-                         TToolName::SelectionTransform})
+  for (TToolName tool :
+       {TToolName::Unknown, TToolName::Playback, TToolName::LayerTransform, TToolName::SelectionTransform})
     EXPECT_FALSE(IsToolShortcutAllowed(tool));
   EXPECT_TRUE(IsToolShortcutAllowed(TToolName::Eraser));
   EXPECT_TRUE(IsToolShortcutAllowed(static_cast<TToolName>(40)));

@@ -227,28 +227,6 @@ void TCommandFactory::Execute(const std::string& CommandName, std::unique_ptr<TC
   Execute(Active(), CommandName, std::move(parameters), Options, nullptr);
 }
 
-void TCommandFactory::Execute(const std::string& CommandName, TCommandParameters Parameters, TCommandOptions Options) {
-  Execute(Active(), CommandName, std::move(Parameters), Options, nullptr);
-}
-
-void TCommandFactory::Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
-                              TCommandResult Result) {
-  TCommandParameters parameters;
-  parameters.push_back(std::move(Parameter));
-  Execute(Active(), CommandName, std::move(parameters), TCommandOptions{}, std::move(Result));
-}
-
-void TCommandFactory::Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
-                              std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options) {
-  TCommandParameters parameters;
-  parameters.push_back(std::move(Parameter));
-  Execute(Document, CommandName, std::move(parameters), Options, nullptr);
-}
-
-void TCommandFactory::Execute(const std::string& CommandName, const TCommandDialogClass& DialogClass) {
-  Execute(Active(), CommandName, DialogClass, TCommandOptions{});
-}
-
 void TCommandFactory::Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
                               TCommandParameters Parameters, TCommandOptions Options, TCommandResult AResult) {
   Log::Info("Executing (%s) [2]", CommandName);

@@ -87,12 +87,6 @@ class TCommandFactory : public ICommandFactory {
   using ICommandFactory::Execute;
   void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
                TCommandOptions Options) override;
-  void Execute(const std::string& CommandName, TCommandParameters Parameters, TCommandOptions Options) override;
-  void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
-               TCommandResult Result) override;
-  void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
-               std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options) override;
-  void Execute(const std::string& CommandName, const TCommandDialogClass& DialogClass) override;
   void Execute(bool Async, TCommandAction Action, TCommandOptions Options) override;
   void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
                TCommandParameters Parameters, TCommandOptions Options, TCommandResult AResult) override;

@@ -145,11 +145,8 @@ class ICommandFactory {
     Execute(CommandName, std::move(Parameter), TCommandOptions{});
   }
   void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
-               std::unique_ptr<TCommandParameter> Parameter) {
-    Execute(Document, CommandName, std::move(Parameter), TCommandOptions{});
-  }
-  void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
-               std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options, TCommandResult AResult) {
+               std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options = {},
+               TCommandResult AResult = nullptr) {
     TCommandParameters parameters;
     parameters.push_back(std::move(Parameter));
     Execute(Document, CommandName, std::move(parameters), Options, std::move(AResult));

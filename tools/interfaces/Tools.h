@@ -364,43 +364,4 @@ class IToolSession {
   virtual bool SaveSession(TSessionValues* Values) = 0;
 };
 
-// The view operations of the zoom tool on the active document; each does nothing
-// without a document or while the tool is in use.
-class IZoomTool {
- public:
-  virtual ~IZoomTool() = default;
-  // One step of the zoom table up or down (the ends stay).
-  virtual void ZoomIn() = 0;
-  virtual void ZoomOut() = 0;
-  virtual void FitOnScreen() = 0;
-  virtual void ActualPixels() = 0;
-  // 72 divided by the document's resolution (1 for a resolution of 0 or less).
-  virtual void PrintSize() = 0;
-};
-
-class IPerspectiveGridTool {
- public:
-  virtual ~IPerspectiveGridTool() = default;
-  // Whether the active document shows its perspective grid (false without document).
-  virtual bool GetVisible() = 0;
-  virtual void SetVisible(bool Value) = 0;
-};
-
-enum class TLayerTransformToolMode : uint8_t { Free, Rotate, Scale, Skew };
-VELVORIN_ENUM_NAMES(TLayerTransformToolMode, "Free", "Rotate", "Scale", "Skew");
-
-class ILayerTransformTool {
- public:
-  virtual ~ILayerTransformTool() = default;
-  // Starts transforming the active layer of the active document interactively.
-  virtual void Start(TLayerTransformToolMode Mode) = 0;
-};
-
-class ISelectionTransformTool {
- public:
-  virtual ~ISelectionTransformTool() = default;
-  // Starts transforming the active document's selection interactively.
-  virtual void Start() = 0;
-};
-
 }  // namespace velvorin

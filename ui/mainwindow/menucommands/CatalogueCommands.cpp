@@ -17,6 +17,7 @@
 #include "services/interfaces/MostRecentlyUsed.h"
 #include "services/interfaces/ProductUpdater.h"
 #include "tools/interfaces/Tools.h"
+#include "tools/interfaces/SelectionTransformTool.h"
 #include "ui/dialogs/interfaces/Forms.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/mainwindow/interfaces/MainForm.h"

@@ -12,6 +12,7 @@
 #include "platform/Format.h"
 #include "services/interfaces/Dialogs.h"
 #include "tools/interfaces/Tools.h"
+#include "tools/interfaces/LayerTransformTool.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"

@@ -5,7 +5,9 @@
 
 #include "commands/ViewCommands.h"
 #include "services/Preferences.h"
+#include "tools/interfaces/PerspectiveGridTool.h"
 #include "tools/interfaces/Tools.h"
+#include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
 
 namespace velvorin {
@@ -37,8 +39,8 @@ void ShowGrid(const C& X, TTesselGridElement Element) {
 }
 
 const TMenuCommandRow Rows[] = {
-    {"TZoomInCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::ZoomIn); }},
-    {"TZoomOutCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::ZoomOut); }},
+    {"TZoomInCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, static_cast<void (IZoomTool::*)()>(&IZoomTool::ZoomIn)); }},
+    {"TZoomOutCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, static_cast<void (IZoomTool::*)()>(&IZoomTool::ZoomOut)); }},
     {"TFitOnScreenCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::FitOnScreen); }},
     {"TActualPixelsCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::ActualPixels); }},
     {"TPrintSizeCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::PrintSize); }},
@@ -46,9 +48,11 @@ const TMenuCommandRow Rows[] = {
     {"TShowHidePerspectiveGridCommand", HasTools, UnlockedWithDocument,
      [](const C& X) {
        X.RunAction([&X] {
-         const bool visible =
-             ToolAs<IPerspectiveGridTool>(X, TToolName::PerspectiveGrid, "IPerspectiveGridTool")->GetVisible();
-         ToolAs<IPerspectiveGridTool>(X, TToolName::PerspectiveGrid, "IPerspectiveGridTool")->SetVisible(!visible);
+         const auto grid = ToolAs<IPerspectiveGridTool>(X, TToolName::PerspectiveGrid, "IPerspectiveGridTool");
+         // The grid shows when either of its line sets does; the command turns both.
+         const bool visible = grid->GetHorzVisible() || grid->GetVertVisible();
+         grid->SetHorzVisible(!visible);
+         grid->SetVertVisible(!visible);
        });
      }},
     {"TShowHideGuidesCommand", nullptr, [](const C& X) { return UnlockedWithDocument(X) && GuideCount(X) > 0; },

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "services/TypesRegistry.h"
+#include "tools/interfaces/LayerTransformTool.h"
+#include "tools/interfaces/PerspectiveGridTool.h"
+#include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 #include "ui/mainwindow/menucommands/MenuCommandTable.h"
 #include "ui/palettes/interfaces/Colors.h"
@@ -43,13 +46,26 @@ class TFakeTool : public ITool {
 class TFakeZoomTool : public TFakeTool, public IZoomTool, public IPerspectiveGridTool {
  public:
   TFakeZoomTool() : TFakeTool(TToolName::Zoom) {}
+  TZoomToolDirection GetDirection() override { return TZoomToolDirection::ZoomIn; }
+  void SetDirection(TZoomToolDirection) override {}
+  void ZoomTo(float) override {}
   void ZoomIn() override { Calls.push_back("ZoomIn"); }
+  void ZoomIn(const TPoint&) override { Calls.push_back("ZoomIn"); }
   void ZoomOut() override { Calls.push_back("ZoomOut"); }
+  void ZoomOut(const TPoint&) override { Calls.push_back("ZoomOut"); }
   void FitOnScreen() override { Calls.push_back("FitOnScreen"); }
   void ActualPixels() override { Calls.push_back("ActualPixels"); }
   void PrintSize() override { Calls.push_back("PrintSize"); }
-  bool GetVisible() override { return Grid; }
-  void SetVisible(bool Value) override { Grid = Value; }
+  bool GetHorzVisible() override { return Grid; }
+  void SetHorzVisible(bool Value) override { Grid = Value; }
+  bool GetVertVisible() override { return Grid; }
+  void SetVertVisible(bool Value) override { Grid = Value; }
+  TColorRGB8 GetHorzColor() override { return {}; }
+  void SetHorzColor(const TColorRGB8&) override {}
+  TColorRGB8 GetVertColor() override { return {}; }
+  void SetVertColor(const TColorRGB8&) override {}
+  uint16_t GetSpacing() override { return 0; }
+  void SetSpacing(uint16_t) override {}
   std::vector<std::string> Calls;
   bool Grid = false;
 };

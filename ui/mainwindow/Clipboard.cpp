@@ -31,9 +31,10 @@ std::shared_ptr<IClipboardData> TClipboard::GetData() {
   return FData;
 }
 
-void TClipboard::SetData(std::shared_ptr<IClipboardData> Data) {
+bool TClipboard::SetData(std::shared_ptr<IClipboardData> Data) {
   std::lock_guard lock(FLock);
   FData = std::move(Data);
+  return true;
 }
 
 }  // namespace velvorin

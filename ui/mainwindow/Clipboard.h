@@ -15,7 +15,7 @@ class TClipboard : public IClipboard {
   TClipboardContent GetContent() override;
   std::shared_ptr<IClipboardData> GetData() override;
   // The program's own data from a copy; null clears it.
-  void SetData(std::shared_ptr<IClipboardData> Data);
+  bool SetData(std::shared_ptr<IClipboardData> Data) override;
 
  private:
   std::mutex FLock;

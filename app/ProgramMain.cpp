@@ -67,7 +67,12 @@
 #include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
+#include "ui/mainwindow/menucommands/Registration.h"
+#include "ui/mainwindow/menus/Registration.h"
+#include "ui/mainwindow/shortcuts/Registration.h"
 #include "ui/mainwindow/forms/StartupForm.h"
+#include "ui/mainwindow/Registration.h"
+#include "ui/controls/SharedResources.h"
 
 namespace velvorin {
 
@@ -131,6 +136,10 @@ void RegisterProgramTypes() {
   RegisterControlsTypes();
   RegisterDialogsTypes();
   RegisterMainWindowFormsTypes();
+  RegisterMainWindowShortcutsTypes();
+  RegisterMainWindowMenusTypes();
+  RegisterMainWindowMenuCommandsTypes();
+  RegisterMainWindowTypes();
   RegisterModuleStepTypes();
   RegisterPreferenceEnumerations();
 }
@@ -141,6 +150,9 @@ int ProgramMain(int Argc, char** Argv) {
   InstallApplicationLogger();
   RegisterProgramTypes();
 
+  // Every pointer and pen sample reaches the tools: strokes follow the hand exactly.
+  QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+  QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
   TQtApplication application(Argc, Argv);
   // Every window is built from the control set: its framework set-up and the light
   // style come first, until start-up applies the user's scheme.
@@ -166,6 +178,8 @@ int ProgramMain(int Argc, char** Argv) {
   RemoveDeadTemporaryFiles({GetRecoveryFolder()});
 
   if (container.IsRegistered<ILocalization>()) container.Resolve<ILocalization>()->Initialize();
+  // The windows' shared images and message icons, made on the main thread.
+  TSharedResources::Create(container);
   QApplication::setApplicationName(QString::fromUtf8(ProductName));
   QApplication::setApplicationDisplayName(QString::fromUtf8(ProductName));
   TApplicationHelper::SetState(TApplicationState::Starting);
@@ -177,6 +191,7 @@ int ProgramMain(int Argc, char** Argv) {
 
   TApplicationHelper::SetState(TApplicationState::Finalizing);
   TApplicationHelper::ReleaseContainer();
+  TSharedResources::Destroy();
   return exitCode;
 }
 

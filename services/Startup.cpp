@@ -10,6 +10,11 @@ namespace velvorin {
 TStartupPreferences::TStartupPreferences() : TStartupPreferences(GetPreferencesFileName()) {}
 
 TStartupPreferences::TStartupPreferences(const std::string& FileName) {
+  // Both entries have their defaults until the file says otherwise: a first start
+  // has no file.
+  TPreferences defaults;
+  for (TPreferencesEntry entry : {TPreferencesEntry::LanguageFile, TPreferencesEntry::IconStyle})
+    FValues[entry] = defaults.GetValue(entry);
   if (!FileExists(FileName)) return;
   // A damaged or unreadable file must not keep the program from starting: the
   // users of these values fall back to their defaults.
@@ -17,9 +22,8 @@ TStartupPreferences::TStartupPreferences(const std::string& FileName) {
     TPreferencesXMLParser parser(FileName, true);
     const std::string group = EnumName(TPreferencesGroup::UserInterface);
     for (TPreferencesEntry entry : {TPreferencesEntry::LanguageFile, TPreferencesEntry::IconStyle})
-      FValues[entry] = TValue(parser.ReadString(group, EnumName(entry), ""));
+      FValues[entry] = TValue(parser.ReadString(group, EnumName(entry), TValueHelper::AsText(FValues[entry])));
   } catch (const std::exception& e) {
-    FValues.clear();
     Log::Error(e, Format("Cannot read the start-up preferences from %s", FileName));
   }
 }

@@ -16,11 +16,11 @@ class TStartupPreferences : public IStartupPreferences {
  public:
   // Reads the user's preferences file.
   TStartupPreferences();
-  // Reads the given file; a missing or unreadable file leaves nothing stored.
+  // Reads the given file; a missing or unreadable one leaves the defaults.
   explicit TStartupPreferences(const std::string& FileName);
 
-  // The raw text stored for LanguageFile or IconStyle; for any other entry, and
-  // when the file was missing or unreadable, logs "Unsupported entry %s" and
+  // The raw text stored for LanguageFile or IconStyle, their defaults when the file
+  // is missing or unreadable; for any other entry logs "Unsupported entry %s" and
   // returns an empty value.
   TValue GetValue(TPreferencesEntry Entry) override;
 

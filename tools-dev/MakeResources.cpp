@@ -1,13 +1,16 @@
 // Writes the standard resources container "Resources.dat": every file below the
 // source folder, keyed by its path relative to that folder with "\" between folders,
 // names and contents enciphered; and, unless the source folder brings its own, the
-// standard welcome-messages file "Messages.dat" holding no message yet.
-// Usage: velvorin_make_resources <output file> [<source folder>]
+// standard welcome-messages file "Messages.dat" from the messages' JSON text (none
+// without one).
+// Usage: velvorin_make_resources <output file> [<source folder> [<messages.json>]]
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,8 +41,8 @@ bool Add(TResourcesStorage& Storage, const std::string& Name, std::istream& Inpu
 }  // namespace
 
 int main(int Argc, char** Argv) {
-  if (Argc != 2 && Argc != 3) {
-    std::fprintf(stderr, "usage: %s <output file> [<source folder>]\n", Argv[0]);
+  if (Argc < 2 || Argc > 4) {
+    std::fprintf(stderr, "usage: %s <output file> [<source folder> [<messages.json>]]\n", Argv[0]);
     return 2;
   }
   const std::string target = Argv[1];
@@ -53,7 +56,7 @@ int main(int Argc, char** Argv) {
         return 1;
       }
       std::vector<fs::path> files;
-      if (Argc == 3 && fs::is_directory(Argv[2]))
+      if (Argc >= 3 && fs::is_directory(Argv[2]))
         for (const auto& entry : fs::recursive_directory_iterator(Argv[2]))
           if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), Argv[2]));
       std::sort(files.begin(), files.end());
@@ -62,7 +65,19 @@ int main(int Argc, char** Argv) {
         ok = ok && Add(storage, StoredName(relative), input);
       }
       if (!storage.FileExists("Messages.dat")) {
-        std::istringstream messages(EncodeMessagesFile("{\"items\":[]}"));
+        std::string json = "{\"items\":[]}";
+        if (Argc == 4) {
+          std::ifstream source(Argv[3], std::ios::binary);
+          json.assign(std::istreambuf_iterator<char>(source), {});
+          // A message the program could not read would only show as none at all.
+          try {
+            if (!TVLWelcomeMessageCollection::FromString(json)) throw std::runtime_error("no messages");
+          } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s holds no readable messages: %s\n", Argv[3], e.what());
+            return 1;
+          }
+        }
+        std::istringstream messages(EncodeMessagesFile(json));
         ok = ok && Add(storage, "Messages.dat", messages);
       }
     }

@@ -1,13 +1,15 @@
-// The real program started the way scripts/run starts it, unattended: it must show
-// the splash, run the steps it has, stop at the first that fails or is missing,
-// log all of it and end with a failure code.
+// The real program started the way scripts/run starts it, unattended and offscreen: it
+// shows the splash, runs every start-up step, logs all of it and reaches its main
+// window. (Its clean shut-down is driven by hand in the Xvfb session test.)
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <functional>
 #include <string>
 
 #include "services/ApplicationFolders.h"
@@ -41,14 +43,31 @@ class ProgramRunTest : public ::testing::Test {
     ASSERT_TRUE(preferences.SaveTo((FUserData + "/Preferences.xml").toStdString()));
   }
 
-  int Run(const QStringList& Arguments = {}) {
+  // Starts the program and waits until Done says it got far enough (or the time is
+  // up); the run is then ended from outside, as nobody can close its window here.
+  bool RunUntil(const std::function<bool()>& Done, int Milliseconds = 45000) {
     QProcess program;
     program.setProcessEnvironment(FEnvironment);
-    program.start(VELVORIN_PROGRAM_FILE, Arguments);
-    EXPECT_TRUE(program.waitForFinished(60000));
-    FStderr = program.readAllStandardError();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    return program.exitCode();
+    program.start(VELVORIN_PROGRAM_FILE, {});
+    EXPECT_TRUE(program.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    while (!done && clock.elapsed() < Milliseconds && program.state() == QProcess::Running) {
+      program.waitForFinished(100);
+      done = Done();
+    }
+    FStillRunning = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished(10000);
+    return done;
+  }
+
+  QString Log() const {
+    const QStringList logs = LogFiles();
+    if (logs.isEmpty()) return {};
+    QFile file(FUserData + "/Logs/" + logs[0]);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
 
   QStringList LogFiles() const {
@@ -57,20 +76,19 @@ class ProgramRunTest : public ::testing::Test {
 
   QString FBase, FUserData;
   QProcessEnvironment FEnvironment;
-  QByteArray FStderr;
+  bool FStillRunning = false;
 };
 
-TEST_F(ProgramRunTest, FailedStartupIsLoggedAndEndsWithAFailureCode) {
+TEST_F(ProgramRunTest, StartupIsLoggedAndReachesTheMainWindow) {
   WritePreferences(true);
   FEnvironment.insert("VELVORIN_SCREENSHOT", FBase + "/splash.png");
-  EXPECT_EQ(Run(), 1);
+  ASSERT_TRUE(RunUntil([&] { return Log().contains("{TMainForm} Main window ready"); })) << Log().toStdString();
+  EXPECT_TRUE(FStillRunning) << "the program stays up with its window open";
 
   const QStringList logs = LogFiles();
   ASSERT_EQ(logs.size(), 1);
   EXPECT_TRUE(QRegularExpression("^\\d{8}-\\d{6}\\.log$").match(logs[0]).hasMatch()) << logs[0].toStdString();
-  QFile file(FUserData + "/Logs/" + logs[0]);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString log = QString::fromUtf8(file.readAll());
+  const QString log = Log();
   const auto has = [&](const QString& Text) { return log.contains(Text); };
   // Every line in the log's layout: time, severity, thread id, text; CR LF ends.
   for (const QString& line : log.split("\r\n", Qt::SkipEmptyParts))
@@ -78,24 +96,27 @@ TEST_F(ProgramRunTest, FailedStartupIsLoggedAndEndsWithAFailureCode) {
         << line.toStdString();
   EXPECT_TRUE(has("{TStartupShutdownPreInitTask} Velvorin")) << log.toStdString();
   EXPECT_TRUE(has("TStartupShutdownTaskExecutedMessage")) << log.toStdString();
-  // The step that stopped start-up is named, whichever it is as the program grows
-  // (today the first step after EnvironmentInit that is not registered yet).
-  EXPECT_TRUE(QRegularExpression("Task \\w+ (failed|is not implemented)").match(log).hasMatch())
-      << log.toStdString();
-  EXPECT_TRUE(has("{TErrorHandler} An unknown error has occurred (Error: "));
-  // The program folder has what EnvironmentInit requires, the filter host plug-in
-  // among it, so start-up gets past that step.
+  // Every step is registered and succeeds: the program folder has what EnvironmentInit
+  // requires, every preset library exists, and the window steps find their services.
+  EXPECT_FALSE(QRegularExpression("Task \\w+ (failed|is not implemented)").match(log).hasMatch()) << log.toStdString();
   EXPECT_FALSE(has("Application files not found")) << log.toStdString();
-  EXPECT_FALSE(has("Task EnvironmentInit")) << log.toStdString();
-  // Every preset library exists, so start-up gets past loading the presets too.
-  EXPECT_FALSE(has("Task PresetsInit")) << log.toStdString();
+  EXPECT_FALSE(has("[ERR]")) << log.toStdString();
+  // The start-up marker the bench reads.
+  EXPECT_TRUE(has("{TMainForm} Main window shown")) << log.toStdString();
   // The splash was on screen while the steps ran.
   EXPECT_TRUE(QFile::exists(FBase + "/splash.png"));
 }
 
 TEST_F(ProgramRunTest, WithoutTheLoggingPreferenceNoLogIsWritten) {
   WritePreferences(false);
-  EXPECT_EQ(Run(), 1);
+  FEnvironment.insert("VELVORIN_SCREENSHOT", FBase + "/splash.png");
+  // The splash's picture shows that start-up runs; a few seconds more reach the window.
+  QElapsedTimer sinceSplash;
+  RunUntil([&] {
+    if (!sinceSplash.isValid() && QFile::exists(FBase + "/splash.png")) sinceSplash.start();
+    return sinceSplash.isValid() && sinceSplash.elapsed() > 3000;
+  });
+  EXPECT_TRUE(sinceSplash.isValid());
   EXPECT_FALSE(QDir(FUserData + "/Logs").exists());
 }
 

@@ -17,10 +17,17 @@
 #include "services/interfaces/StartupShutdown.h"
 #include "services/interfaces/StartupWelcome.h"
 #include "tools/interfaces/Tools.h"
+#include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/interfaces/Progress.h"
 
 namespace velvorin {
 namespace {
+
+class TNoSharedResources : public ISharedResources {
+ public:
+  void Initialize() override {}
+  TSvgImageList* MessageImageList() override { return nullptr; }
+};
 
 TEST(ProgramServicesTest, BuiltInDocumentPluginsResolveAndRegisterTheirEntries) {
   TContainer* container = &testing::ProgramContainer();
@@ -90,6 +97,10 @@ TEST(ProgramServicesTest, RecordingLoaderAndPlayerResolve) {
 // shut-down with it.
 TEST(ProgramServicesTest, PresetsAndTheirStepsResolve) {
   TContainer& container = testing::ProgramContainer();
+  // The program makes the shared images on the main thread once the container exists;
+  // the window steps only hold them, so a stand-in takes their place here.
+  if (!container.IsRegistered<ISharedResources>())
+    container.RegisterInstance<ISharedResources>(std::make_shared<TNoSharedResources>());
   const auto presets = container.Resolve<IPresets>();
   ASSERT_NE(presets, nullptr);
   EXPECT_EQ(container.Resolve<IPresets>(), presets);

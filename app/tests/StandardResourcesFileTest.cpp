@@ -48,7 +48,7 @@ TEST(StandardResourcesFileTest, EveryShippedStandardFileIsFoundByName) {
   std::sort(stored.begin(), stored.end());
   EXPECT_EQ(stored, expected);
 
-  // The standard welcome messages: an empty collection, enciphered as its format says.
+  // The shipped welcome messages, enciphered as their format says.
   const std::string messages = ReadAll(*resources.Load(folder + "/Messages.dat"));
   std::vector<uint8_t> bytes(messages.begin(), messages.end());
   std::vector<uint8_t> key;
@@ -57,7 +57,9 @@ TEST(StandardResourcesFileTest, EveryShippedStandardFileIsFoundByName) {
   TResourcesStorageRC4Encryption(key).Decrypt(bytes.data(), bytes.size());
   std::u16string text;
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) text.push_back(static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8));
-  EXPECT_EQ(text, u"{\"items\":[]}");
+  QFile shipped(QStringLiteral(VELVORIN_STANDARD_MESSAGES));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  EXPECT_EQ(text, QString::fromUtf8(shipped.readAll()).toStdU16String());
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST(UnhandledRouteTest, ExceptionInAnEventHandlerIsReportedAndTheLoopGoesOn) {
   EXPECT_TRUE(loopWentOn);
   EXPECT_TRUE(log.Contains("ERR {TUnhandledExceptionHandler} Unhandled application exception: handler broke"));
   EXPECT_TRUE(log.Contains("ERR {TErrorHandler} An unknown error has occurred (Error: -1)."));
-  // Shown by the dialogs service's boxes, or by the plain error box without them.
-  EXPECT_TRUE(log.Contains("{TDialogBoxes} Showing") || log.Contains("{TErrorBox} Showing"));
+  // Shown in the error window (14.181), which the program registers.
+  EXPECT_TRUE(log.Contains("{TFatalErrorFormAccess} Showing"));
   handler->Disable({TExceptionSource::Application});
 }
 

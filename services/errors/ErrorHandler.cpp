@@ -58,6 +58,20 @@ const std::array<std::string, 31>& Templates() {
   return templates;
 }
 
+// What the exception being handled says, for the box's details: the cause of the
+// failure that the code's message only names ("Task ToolsInit is not implemented").
+std::string CurrentExceptionText() {
+  const std::exception_ptr error = std::current_exception();
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return {};
+}
+
 }  // namespace
 
 const std::string& ErrorCodeTemplate(TErrorCode Code) {
@@ -131,9 +145,12 @@ void TErrorHandler::ShowMessage(TErrorCode ErrorCode, const TErrorArgs& Args, co
       Log::Error("ShowError: the arguments do not fit \"%s\"", templ);
     }
     Log::Error(message);
+    // The exception being handled says what the code's message only names.
+    const std::string details = CurrentExceptionText() == Detail ? std::string() : CurrentExceptionText();
     if (UsesExtendedPath(ErrorCode))
-      ShowWithReport(message, FormatErrorMessage(templ, Args) + (Detail.empty() ? "" : "\n\n" + Detail));
-    else Show(message);
+      ShowWithReport(message, details,
+                     FormatErrorMessage(templ, Args) + (Detail.empty() ? "" : "\n\n" + Detail));
+    else Show(message, details);
   } catch (const std::exception& e) {
     Log::Error(e, "ShowError");
   }
@@ -145,13 +162,16 @@ bool TErrorHandler::UsesExtendedPath(TErrorCode ErrorCode) {
 }
 
 // The report carries the English text whatever the user's language.
-void TErrorHandler::ShowWithReport(const std::string& Message, const std::string& ReportMessage) {
+void TErrorHandler::ShowWithReport(const std::string& Message, const std::string& Details,
+                                   const std::string& ReportMessage) {
   TErrorReportData report = FContainer->IsRegistered<IErrorReport>()
                                 ? FContainer->Resolve<IErrorReport>()->Generate(ReportMessage)
                                 : TErrorReportData::Create(ReportMessage);
   try {
-    if (FContainer->IsRegistered<IFatalErrorForm>()) FContainer->Resolve<IFatalErrorForm>()->Show(Message, report);
-    else Show(Message);
+    if (FContainer->IsRegistered<IFatalErrorForm>())
+      FContainer->Resolve<IFatalErrorForm>()->Show(Details.empty() ? Message : Message + "\n" + Details, report);
+    else
+      Show(Message, Details);
   } catch (...) {
     report.Clear();
     throw;
@@ -160,11 +180,13 @@ void TErrorHandler::ShowWithReport(const std::string& Message, const std::string
   report.Clear();
 }
 
-void TErrorHandler::Show(const std::string& Message) {
+void TErrorHandler::Show(const std::string& Message, const std::string& Details) {
   if (FContainer->IsRegistered<IDialogs>()) {
-    FContainer->Resolve<IDialogs>()->MessageBox(Message, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+    const auto dialogs = FContainer->Resolve<IDialogs>();
+    if (Details.empty()) dialogs->MessageBox(Message, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+    else dialogs->NotificationBox(Message, Details, TMsgDlgType::Error, {TMsgDlgBtn::OK});
   } else if (FContainer->IsRegistered<IErrorBox>()) {
-    FContainer->Resolve<IErrorBox>()->ShowErrorMessage(Message);
+    FContainer->Resolve<IErrorBox>()->ShowErrorMessage(Details.empty() ? Message : Message + "\n\n" + Details);
   }
 }
 

@@ -45,8 +45,9 @@ class TErrorHandler : public IErrorHandler {
 
  private:
   void ShowMessage(TErrorCode ErrorCode, const TErrorArgs& Args, const std::string& Detail);
-  void Show(const std::string& Message);
-  void ShowWithReport(const std::string& Message, const std::string& ReportMessage);
+  // Details: what the exception being handled says, shown below the message.
+  void Show(const std::string& Message, const std::string& Details);
+  void ShowWithReport(const std::string& Message, const std::string& Details, const std::string& ReportMessage);
 
   std::shared_ptr<TContainer> FContainer;
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -87,6 +88,11 @@ std::string NewTemporaryFile() {
 }
 
 }  // namespace
+
+std::string ErrorReportServiceAddress() {
+  const char* address = std::getenv("VELVORIN_REPORT_SERVER");
+  return address ? std::string(address) : std::string();
+}
 
 std::string TErrorReportUploader::Address(const char* Kind, const std::string& ID) const {
   std::string endpoint = FApiEndpoint;

@@ -7,6 +7,10 @@
 
 namespace velvorin {
 
+// The report service's address: VELVORIN_REPORT_SERVER, or empty when none is
+// configured (then nothing is ever sent).
+std::string ErrorReportServiceAddress();
+
 class TErrorReportUploader {
  public:
   explicit TErrorReportUploader(std::string ApiEndpoint) : FApiEndpoint(std::move(ApiEndpoint)) {}

@@ -9,7 +9,14 @@
 #include "services/startup/PaintCoreInit.h"
 #include "services/startup/PluginInit.h"
 #include "services/startup/PluginRelease.h"
+#include "services/startup/PostInit.h"
 #include "services/startup/PostRelease.h"
+#include "services/startup/DefaultRelease.h"
+#include "services/startup/PreRelease.h"
+#include "services/startup/SessionInit.h"
+#include "services/startup/SessionRelease.h"
+#include "services/startup/UserInterfaceInit.h"
+#include "services/startup/UserInterfaceRelease.h"
 #include "services/startup/PreInit.h"
 #include "services/startup/PresetsInit.h"
 #include "services/startup/PresetsRelease.h"
@@ -57,6 +64,27 @@ void RegisterModuleStepTypes() {
   // them and its palettes' refresh.
   if (IsInRegistry<ITools>() && IsInRegistry<IDocuments>() && IsInRegistry<IFrames>())
     TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownToolsInitTask>("TStartupShutdownToolsInitTask");
+  // The windows' steps join once the main window's folder registers the palettes, the
+  // frames and the clipboard, and the control set its settings.
+  if (IsInRegistry<IPalettes>() && IsInRegistry<IFrames>() && IsInRegistry<IControlSet>() &&
+      IsInRegistry<IKeyboardShortcuts>()) {
+    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownUserInterfaceInitTask>(
+        "TStartupShutdownUserInterfaceInitTask");
+    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownUserInterfaceReleaseTask>(
+        "TStartupShutdownUserInterfaceReleaseTask");
+  }
+  if (IsInRegistry<IPalettes>() && IsInRegistry<ITools>() && IsInRegistry<IPresets>()) {
+    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownSessionInitTask>("TStartupShutdownSessionInitTask");
+    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownSessionReleaseTask>(
+        "TStartupShutdownSessionReleaseTask");
+  }
+  if (IsInRegistry<IProductUpdater>() && IsInRegistry<IRecoveryInformation>()) {
+    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPostInitTask>("TStartupShutdownPostInitTask");
+    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPreReleaseTask>("TStartupShutdownPreReleaseTask");
+  }
+  if (IsInRegistry<IClipboard>())
+    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDefaultReleaseTask>(
+        "TStartupShutdownDefaultReleaseTask");
   if (IsInRegistry<IPenTablet>() && IsInRegistry<IPenCalibration>()) {
     TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDevicesInitTask>("TStartupShutdownDevicesInitTask");
     TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDevicesReleaseTask>(

@@ -466,20 +466,21 @@ TEST_F(PreferencesTest, StartupPreferencesReadTheRawTexts) {
   EXPECT_EQ(FLog, std::vector<std::string>{"{TStartupPreferences} Unsupported entry Logging"});
 }
 
-TEST_F(PreferencesTest, StartupPreferencesWithoutKeysAreEmptyTexts) {
+TEST_F(PreferencesTest, StartupPreferencesWithoutKeysTakeTheDefaults) {
   WriteGroup("UserInterface", {"LanguageFile=\"\""});
   TStartupPreferences prefs(File());
   EXPECT_EQ(prefs.GetValue(E::LanguageFile), TValue(std::string()));
-  EXPECT_EQ(prefs.GetValue(E::IconStyle), TValue(std::string()));
+  EXPECT_EQ(prefs.GetValue(E::IconStyle), TValue(std::string("Filled")));
   EXPECT_TRUE(FLog.empty());
 }
 
 TEST_F(PreferencesTest, StartupPreferencesWithoutUsableFile) {
   {
+    // A first start: no file, the defaults, and nothing in the log.
     TStartupPreferences missing(File());
-    EXPECT_TRUE(IsEmpty(missing.GetValue(E::LanguageFile)));
-    EXPECT_EQ(FLog, std::vector<std::string>{
-                        "{TStartupPreferences} Unsupported entry LanguageFile"});
+    EXPECT_EQ(missing.GetValue(E::LanguageFile), TValue(std::string()));
+    EXPECT_EQ(missing.GetValue(E::IconStyle), TValue(std::string("Filled")));
+    EXPECT_TRUE(FLog.empty());
   }
   // An unreadable file is logged and then treated as missing.
   Write("");
@@ -489,7 +490,7 @@ TEST_F(PreferencesTest, StartupPreferencesWithoutUsableFile) {
   ASSERT_EQ(FLog.size(), 1u);
   EXPECT_EQ(FLog[0].rfind("{TStartupPreferences} Cannot read the start-up preferences from ", 0),
             0u);
-  EXPECT_TRUE(IsEmpty(unreadable.GetValue(E::IconStyle)));
+  EXPECT_EQ(unreadable.GetValue(E::IconStyle), TValue(std::string("Filled")));
 }
 
 TEST_F(PreferencesTest, StartupPreferencesReadTheUsersFile) {

@@ -142,6 +142,7 @@ QString TStyleResource::StyleSheet() const {
              "QComboBox { background: %2; border: 1px solid %3; border-radius: 2px; padding: 2px 6px; }\n"
              "QComboBox:hover { background: %4; }\n"
              "QComboBox::drop-down { border: none; width: 16px; }\n"
+             "QComboBox::down-arrow { image: url(:/base/%20.svg); width: 8px; height: 8px; }\n"
              "QComboBox QAbstractItemView { background: %11; border: 1px solid %3; selection-background-color: %10; outline: none; }\n"
              "QListWidget, QTreeWidget, QListView, QTreeView { background: %8; border: 1px solid %9; outline: none; }\n"
              "QListWidget::item:selected, QTreeWidget::item:selected { background: %10; color: %1; }\n"
@@ -174,6 +175,7 @@ QString TStyleResource::StyleSheet() const {
              "QCheckBox::indicator { border-radius: 2px; }\n"
              "QRadioButton::indicator { border-radius: 7px; }\n"
              "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %6; border-color: %6; }\n"
+             "QCheckBox::indicator:checked { image: url(:/base/CheckTick.svg); }\n"
              "QToolTip { background: %11; color: %1; border: 1px solid %3; }\n"
              "QSplitter::handle { background: %12; }\n"
              "QScrollArea { border: none; }\n")
@@ -182,7 +184,10 @@ QString TStyleResource::StyleSheet() const {
            c("editstyle.stroke"))
       .arg(c("listboxstyle.selection"), c("menuviewstyle.fill"), c("tabcontrolstyle.emptytabarea.fill"),
            c("buttonstyle.stroke"), c("trackbarstyle.track"), c("trackbarstyle.thumb"), c("groupboxstyle.stroke"),
-           c("tabcontrolstyle.background.stroke"), c("tabitemstyle.selected"), c("tabitemstyle.fill"));
+           c("tabcontrolstyle.background.stroke"), c("tabitemstyle.selected"), c("tabitemstyle.fill"))
+      // The arrow in the text's colour: light text, light arrow.
+      .arg(QColor(Css(Color("labelstyle.text"))).lightness() > 127 ? QStringLiteral("ComboArrowLight")
+                                                                    : QStringLiteral("ComboArrowDark"));
 }
 
 TStyleResources& TStyleResources::Instance() {

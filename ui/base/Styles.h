@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/EnumNames.h"
+#include "ui/base/StyleTypes.h"
 
 namespace velvorin {
 
@@ -20,11 +21,6 @@ inline TAlphaColor ToAlphaColor(const QColor& C) {
          TAlphaColor(C.blue());
 }
 
-enum class TQDLFMXStyleType : uint8_t { SystemDefault, Dark, LightDark, DarkLight, Light };
-VELVORIN_ENUM_NAMES(TQDLFMXStyleType, "SystemDefault", "Dark", "LightDark", "DarkLight", "Light");
-
-enum class TColorScheme { System, Light, Dark };
-VELVORIN_ENUM_NAMES(TColorScheme, "System", "Light", "Dark");
 
 // Indexes of the style colour table that the program reads.
 namespace StyleColor {

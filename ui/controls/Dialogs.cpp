@@ -71,6 +71,13 @@ QSize MeasureText(const QFont& Font, const QString& Text, int Width) {
   return QFontMetrics(Font).boundingRect(QRect(0, 0, std::max(Width, 1), 10000), Qt::TextWordWrap, Text).size();
 }
 
+// Buttons in dialog units, but never lower than the style draws a button: a fixed
+// height below that cuts off its frame.
+int ButtonHeight(const TDialogUnits& Units, QWidget* Form) {
+  QPushButton probe(QStringLiteral("OK"), Form);
+  return std::max(11 * Units.Y / 8, probe.sizeHint().height());
+}
+
 QString UniqueFormName() {
   const QWidgetList windows = QApplication::topLevelWidgets();
   for (int i = 1; i <= 9999; ++i) {
@@ -205,8 +212,11 @@ std::vector<QPushButton*> TMessageForm::Buttons() const {
 }
 
 void TMessageForm::keyPressEvent(QKeyEvent* Event) {
+  // Escape cancels; on a question without a Cancel button it answers No, an answer
+  // the question offers, rather than a Cancel it has no button for.
   if (Event->key() == Qt::Key_Escape) {
-    done(mrCancel);
+    if (CancelButton && CancelButton->objectName() == QStringLiteral("No")) CancelButton->click();
+    else done(mrCancel);
     return;
   }
   QDialog::keyPressEvent(Event);
@@ -224,7 +234,7 @@ TMessageForm* CreateMessageDialog(const std::string& Msg, const std::string& Det
 
   const TDialogUnits u = GetDialogUnits(form->font());
   const int hMargin = 2 * u.X, vMargin = u.Y, hSpacing = 6 * u.X / 4;
-  const int buttonWidth = 101 * u.X / 8, buttonHeight = 11 * u.Y / 8, buttonSpacing = u.X;
+  const int buttonWidth = 101 * u.X / 8, buttonHeight = ButtonHeight(u, form), buttonSpacing = u.X;
   const QString message = QString::fromStdString(Msg), detailText = QString::fromStdString(Details);
   const int textLimit = (Details.empty() ? 250 * u.X / 4 : 300 * u.X / 4) - 2 * hMargin - 32 - hSpacing;
   const QSize messageSize = MeasureText(form->font(), message, textLimit);
@@ -369,7 +379,7 @@ TInputQueryForm* CreateInputQueryForm(const std::string& Caption, const std::vec
   form->setObjectName(QStringLiteral("InputQueryForm"));
   form->setWindowTitle(QString::fromStdString(Caption));
   const TDialogUnits u = GetDialogUnits(form->font());
-  const int hMargin = 2 * u.X, vMargin = u.Y, buttonWidth = 101 * u.X / 8, buttonHeight = 11 * u.Y / 8;
+  const int hMargin = 2 * u.X, vMargin = u.Y, buttonWidth = 101 * u.X / 8, buttonHeight = ButtonHeight(u, form);
   const int buttonSpacing = u.X, editWidth = 70 * u.Y / 8;
 
   struct TPrompt {

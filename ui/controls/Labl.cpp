@@ -17,6 +17,11 @@ TCursor GScrubCursor = crSizeWE;
 
 TCursor LabelScrubCursor() { return GScrubCursor; }
 void SetLabelScrubCursor(TCursor Cursor) { GScrubCursor = Cursor; }
+namespace {
+bool GScrubbingEnabled = true;
+}
+bool LabelScrubbingEnabled() { return GScrubbingEnabled; }
+void SetLabelScrubbingEnabled(bool Value) { GScrubbingEnabled = Value; }
 
 TQDLLabel::TQDLLabel(QWidget* Parent) : QLabel(Parent) { InitializeFramework(); }
 

@@ -13,6 +13,9 @@ namespace velvorin {
 // hand-scrub cursor).
 TCursor LabelScrubCursor();
 void SetLabelScrubCursor(TCursor Cursor);
+// Whether labels with a scrub control act as scrub handles (on unless start-up says).
+bool LabelScrubbingEnabled();
+void SetLabelScrubbingEnabled(bool Value);
 
 class TQDLLabel : public QLabel {
   Q_OBJECT
@@ -41,7 +44,7 @@ class TQDLLabel : public QLabel {
 
  private:
   void FitWidth();
-  bool ScrubActive() const { return FScrubControl != nullptr; }
+  bool ScrubActive() const { return FScrubControl != nullptr && LabelScrubbingEnabled(); }
 
   bool FAutoWidth = false;
   bool FTransparent = true;

@@ -3,6 +3,7 @@
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Preferences.h"
 #include "services/interfaces/StandardResources.h"
+#include "ui/controls/ControlSet.h"
 #include "ui/controls/CustomCursor.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/QuickInfo.h"
@@ -15,6 +16,7 @@ void RegisterControlsTypes() {
   TTypesRegistry::Add<ISharedImages, TSharedImages>();
   TTypesRegistry::Add<ICustomCursor, TCustomCursorStore>().AsSingleton();
   TTypesRegistry::Add<IQuickInfo, TQuickInfo>().AsSingleton();
+  TTypesRegistry::Add<IControlSet, TControlSet>().AsSingleton();
 }
 
 }  // namespace velvorin

@@ -52,6 +52,7 @@ class TFakeDocuments : public IDocuments {
     return nullptr;
   }
   void Update(int32_t) override {}
+  void SetActive(int32_t) override {}
   std::vector<std::shared_ptr<IDocument>> Open;
   // Listed by GetAll but closed by the time the run looks them up.
   std::vector<int32_t> Closing;
@@ -74,6 +75,8 @@ class TFakeTools : public ITools {
   bool SaveTo(TSessionValues*) override { return true; }
   std::vector<std::shared_ptr<ITool>> GetTools() override { return {}; }
   std::shared_ptr<ITool> GetActive() override { return Active; }
+  std::shared_ptr<ITool> GetTool(TToolName) override { return nullptr; }
+  void SetActive(TToolName) override {}
   std::shared_ptr<ITool> Active;
 };
 

@@ -88,6 +88,13 @@ class TFakeLocalization : public ILocalization {
 class TFakeDialogs : public testing::TSilentDialogs {
  public:
   using TSilentDialogs::MessageBox;
+  using TSilentDialogs::NotificationBox;
+  TModalResult NotificationBox(const std::string& Message, const std::string& Details, TMsgDlgType Type,
+                               TMsgDlgButtons Buttons) override {
+    Details_.push_back(Details);
+    return MessageBox(Message, Type, Buttons);
+  }
+  std::vector<std::string> Details_;
   TModalResult MessageBox(const std::string& Message, TMsgDlgType Type, TMsgDlgButtons Buttons) override {
     Boxes.push_back(Message);
     Types.push_back(Type);
@@ -111,6 +118,31 @@ class ErrorHandlerTest : public ::testing::Test {
   std::unique_ptr<TErrorHandler> FHandler;
   testing::TLogCapture FLog;
 };
+
+// A failed start-up step says in its box what failed, not only the code's number.
+TEST_F(ErrorHandlerTest, TheBoxGivesTheCauseOfTheFailureBeingHandled) {
+  auto dialogs = std::make_shared<TFakeDialogs>();
+  FContainer->RegisterInstance<IDialogs>(dialogs);
+  try {
+    throw std::runtime_error("Task ToolsInit is not implemented");
+  } catch (const std::exception&) {
+    Handler().ShowError(TErrorCode::Startup);
+  }
+  ASSERT_EQ(dialogs->Details_.size(), 1u);
+  EXPECT_EQ(dialogs->Details_[0], "Task ToolsInit is not implemented");
+  EXPECT_EQ(dialogs->Boxes[0], "An unknown error has occurred (Error: 0).");
+
+  FContainer = std::make_shared<TContainer>();
+  FHandler.reset();
+  SetUp();
+  try {
+    throw std::runtime_error("Cannot write Preferences.xml");
+  } catch (const std::exception&) {
+    Handler().ShowError(TErrorCode::Shutdown);
+  }
+  EXPECT_EQ(FBox->Shown,
+            std::vector<std::string>{"An unknown error has occurred (Error: 5).\n\nCannot write Preferences.xml"});
+}
 
 TEST_F(ErrorHandlerTest, CodeAloneShowsItsOrdinalAndIsLogged) {
   Handler().ShowError(TErrorCode::ExecuteCommand);

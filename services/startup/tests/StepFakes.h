@@ -490,6 +490,9 @@ class TFakePalette : public IPalette, TFake {
     (*Values)[FName + ".Visible"] = "True";
     return Note("SaveSession"), true;
   }
+  std::string ID() override { return FName; }
+  std::string GetTitle() override { return FName; }
+  TPaletteKind GetKind() override { return TPaletteKind::Default; }
   TSessionValues Loaded;
 };
 
@@ -502,6 +505,11 @@ class TFakePalettes : public IPalettes, TFake {
   void Initialize() override { Note("Initialize"); }
   std::vector<std::shared_ptr<IPalette>> GetAll() override { return {Layers, Colors}; }
   void Release() override { Note("Release"); }
+  std::shared_ptr<IPalette> Get(const std::string&) override { return nullptr; }
+  bool GetVisible(const std::string&) override { return false; }
+  void SetVisible(const std::string&, bool) override {}
+  bool LoadFrom(const TPalettesLayoutValues*) override { return false; }
+  bool SaveTo(TPalettesLayoutValues*) override { return false; }
   std::shared_ptr<TFakePalette> Layers, Colors;
 };
 
@@ -523,6 +531,11 @@ class TFakeKeyboardShortcuts : public IKeyboardShortcuts, TFake {
   explicit TFakeKeyboardShortcuts(TJournalPtr J) : TFake(std::move(J), "KeyboardShortcuts") {}
   void Initialize() override { Note("Initialize"); }
   void Release() override { Note("Release"); }
+  int32_t FindShortcut(TShortCut) override { return -1; }
+  int32_t FindShortcutById(TKeyboardShortcutId) override { return -1; }
+  TKeyboardShortcut GetShortcut(int32_t) override { return {}; }
+  std::vector<TKeyboardShortcut> GetShortcuts() override { return {}; }
+  void SetShortcuts(const std::vector<TKeyboardShortcut>&) override {}
 };
 
 class TFakeGestures : public IGestures, TFake {

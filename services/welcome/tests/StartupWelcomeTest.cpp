@@ -90,6 +90,7 @@ class TScriptedWelcome : public IWelcomeMessage {
 
 class TMenuCommands : public IMenuCommandFactory {
  public:
+  std::shared_ptr<IMenuCommand> Get(const std::string&) override { return nullptr; }
   void Execute(const std::string& CommandName) override { Executed.push_back(CommandName); }
   std::vector<std::string> Executed;
 };

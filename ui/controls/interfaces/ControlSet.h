@@ -4,21 +4,18 @@
 #include <cstdint>
 
 #include "platform/EnumNames.h"
+#include "ui/base/StyleTypes.h"
 #include "ui/controls/interfaces/CustomCursor.h"
 #include "ui/controls/interfaces/SharedResources.h"
 
 namespace velvorin {
 
-enum class TColorScheme { System, Light, Dark };
-VELVORIN_ENUM_NAMES(TColorScheme, "System", "Light", "Dark");
-
-enum class TQDLFMXStyleType : uint8_t { Light, Dark };
-VELVORIN_ENUM_NAMES(TQDLFMXStyleType, "Light", "Dark");
 
 class IControlSet {
  public:
   virtual ~IControlSet() = default;
-  // Light and Dark map to those styles, System to the desktop's appearance.
+  // Light and Dark map to those styles, System to the desktop's appearance (TColorScheme and
+  // TQDLFMXStyleType are the style switch's own, ui/base/StyleTypes.h).
   virtual TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme Scheme) = 0;
   virtual void SetStyleType(TQDLFMXStyleType StyleType) = 0;
   // Labels with a scrub control act as scrub handles showing ScrubCursor.

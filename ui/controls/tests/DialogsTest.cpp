@@ -90,6 +90,9 @@ TEST_F(DialogsTest, EscapeEnterAndClicks) {
   }
   OnNextBox([](QDialog* D) { D->findChild<QPushButton*>(QStringLiteral("No"))->click(); });
   EXPECT_EQ(MessageDlg("Replace?", TQDLMsgDlgType::Confirmation, {B::Yes, B::No}, Identity), mrNo);
+  // A question without Cancel: Escape answers No, an answer the box offers.
+  OnNextBox([](QDialog* D) { testing::SendKey(D, Qt::Key_Escape); });
+  EXPECT_EQ(MessageDlg("Replace?", TQDLMsgDlgType::Confirmation, {B::Yes, B::No}, Identity), mrNo);
   // Help does not close the box; Escape then does.
   OnNextBox([](QDialog* D) {
     D->findChild<QPushButton*>(QStringLiteral("Help"))->click();

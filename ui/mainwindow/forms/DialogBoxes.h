@@ -1,24 +1,16 @@
 #pragma once
-// The message, input and folder boxes behind the dialogs service, built in code: a
-// symbol-less message with an optional framed details text, an optional "Do not show
-// again" check box and a row of the requested buttons in ascending order. Closes
-// itself in unattended runs (platform/ui/ModalPolicy.h).
+// The message, input and folder boxes behind the dialogs service: the control set's
+// message box (symbol, message, framed details, "Do not show again", the requested
+// buttons) and input box, plus the folder chooser. Closes itself in unattended runs
+// (platform/ui/ModalPolicy.h).
 #include "services/Dialogs.h"
 
 namespace velvorin {
 
 class TDialogBoxes : public IDialogBoxes {
  public:
-  // Button name, caption and modal result of each button value (0 for Help, which
-  // does not close the box; DoNotShowAgain is the check box).
-  struct TButtonInfo {
-    const char* Name;
-    const char* Caption;
-    TModalResult Result;
-  };
-  static const TButtonInfo& ButtonInfo(TQDLMsgDlgBtn Button);
-  static const char* Caption(TQDLMsgDlgType DialogType);
-
+  // Escape answers the box's cancelling button (Cancel, else No, else OK); closing
+  // the window otherwise answers Cancel.
   TModalResult MessageDlg(const std::string& Message, const std::string& Details,
                           TQDLMsgDlgType DialogType, TQDLMsgDlgButtons Buttons,
                           const TTranslateProc& Translate, bool* DoNotShowAgain) override;

@@ -6,9 +6,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
-#include <chrono>
+#include <QTimer>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/Thread.h"
 #include "platform/ui/Screenshot.h"
@@ -38,9 +37,9 @@ TStartupForm::TStartupForm(std::shared_ptr<TContainer> Container, QWidget* Paren
   FStatusLabel->setGeometry(8, ClientHeight - 17 - 24, ClientWidth - 16, 24);
   FStatusLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   FStatusLabel->setWordWrap(false);
-  QPalette palette = FStatusLabel->palette();
-  palette.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xEC));
-  FStatusLabel->setPalette(palette);
+  // Light on the splash's dark picture in every style: the styles' own label colour
+  // (dark in the light style) would vanish in it.
+  FStatusLabel->setStyleSheet(QStringLiteral("QLabel { color: #E8E8EC; background: transparent; }"));
   FStatusLabel->setText(QString::fromStdString(Translate("Initializing Application")));
 
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -63,18 +62,10 @@ void TStartupForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   if (FStartingUp) return;
   FStartingUp = true;
-  const std::weak_ptr<int> alive = FAlive;
-  RunTask([this, alive] {
-    Synchronize([this, alive] {
-      if (alive.lock()) update();
-    });
-  });
-  RunTask([this, alive] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(StartupDelayMilliseconds));
-    Synchronize([this, alive] {
-      if (alive.lock()) RunStartup();
-    });
-  });
+  update();
+  // The splash is painted before start-up takes the main thread; the timer belongs to
+  // the form, so a form freed in the meantime starts nothing.
+  QTimer::singleShot(StartupDelayMilliseconds, this, [this] { RunStartup(); });
 }
 
 void TStartupForm::RunStartup() {

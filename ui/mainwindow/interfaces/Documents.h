@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/EnumNames.h"
+#include "services/interfaces/Messenger.h"
 #include "tessel/Types.h"
 
 namespace velvorin {
 
 class TDocumentData;
 
-// No document.
+// No document (document identifiers are positive and never reused in a run).
 inline constexpr int32_t NoDocumentID = -1;
 // Passed to IDocument::Update: the whole document.
 inline constexpr TRect WholeDocumentArea{-1, -1, -1, -1};
@@ -46,6 +47,19 @@ class TTesselCustomOverlay;
 class TTesselOverlayCollection;
 // The overlay constructor of tessel/Overlays.h (TTesselOverlayClass).
 using TDocumentOverlayClass = TTesselCustomOverlay* (*)(TTesselOverlayCollection* Collection);
+
+// The active document window changed: ValueA the old identifier, ValueB the new one.
+class TDocumentsActiveChangedMessage : public TPairMessage<int32_t, int32_t> {
+ public:
+  using TPairMessage::TPairMessage;
+};
+// The window of that document was refreshed after a change.
+class TDocumentsUpdatedMessage : public TValueMessage<int32_t> {
+ public:
+  using TValueMessage::TValueMessage;
+};
+// A document window was opened or closed.
+class TDocumentsCountChangedMessage : public TNotifyMessage {};
 
 // One document window. Main thread only, except ID and Data.
 class IDocument {
@@ -101,6 +115,7 @@ class IDocuments {
   // Closes the window through its own close handling; False for an unknown ID or
   // when the window stays open. Main thread only.
   virtual bool Close(int32_t ID) { return false; }
+  // Brings the window with that identifier to the front; main thread only.
   virtual void SetActive(int32_t ID) {}
 };
 

@@ -17,6 +17,9 @@ class IMainForm {
   virtual void* GetHandle() = 0;
   // The display scale of the window (1.0 = 100 %).
   virtual double GetScale() = 0;
+  // Closes the main window as the user would, which starts the shut-down; main
+  // thread only.
+  virtual void Close() = 0;
 };
 
 }  // namespace velvorin

@@ -11,6 +11,9 @@ class IColors {
   virtual TColorRGB8 GetBackgroundColor() = 0;
   // The foreground or the background colour, whichever is the active one.
   virtual void SetActiveColor(const TColorRGB8& Color) = 0;
+  // Clone mode: the brush takes its colour from the clone source. Neutral here, so
+  // fakes that need only the colours leave it out; the colours palette overrides it.
+  virtual void SetCloneMode(bool Value) {}
 };
 
 }  // namespace velvorin

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QDir>
+#include <QKeyEvent>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "services/Dialogs.h"
 #include "services/Preferences.h"
 #include "services/UserInteraction.h"
+#include "ui/controls/Dialogs.h"
 
 namespace velvorin {
 namespace {
@@ -67,22 +69,24 @@ TEST_F(DialogBoxesTest, EveryButtonAnswersWithItsModalResult) {
   for (size_t i = 0; i < EnumCount<TQDLMsgDlgBtn>() - 1; ++i) {
     const auto button = static_cast<TQDLMsgDlgBtn>(i);
     if (button == TQDLMsgDlgBtn::Help) continue;  // does not close the box
-    Press(QString::fromLatin1(TDialogBoxes::ButtonInfo(button).Name));
+    Press(QString::fromLatin1(MsgDlgButtonName(button)));
     const TModalResult result = boxes.MessageDlg("Question", {}, TQDLMsgDlgType::Confirmation,
                                                  TQDLMsgDlgButtons{button, TQDLMsgDlgBtn::Help},
                                                  [](const std::string& S) { return S; }, nullptr);
-    EXPECT_EQ(result, TDialogBoxes::ButtonInfo(button).Result) << EnumName(button);
+    EXPECT_EQ(result, MsgDlgButtonResult(button)) << EnumName(button);
   }
-  EXPECT_EQ(TDialogBoxes::ButtonInfo(TQDLMsgDlgBtn::GroupAndContents).Result, 102);
+  EXPECT_EQ(MsgDlgButtonResult(TQDLMsgDlgBtn::GroupAndContents), 102);
 }
 
 TEST_F(DialogBoxesTest, ServiceShowsEachKindOfBox) {
   QString caption, details, checkText;
+  bool symbol = false;
   std::vector<QString> buttons;
   WhenShown([&](QWidget* Box) {
     caption = Box->windowTitle();
     details = Box->findChild<QLabel*>(QStringLiteral("Details"))->text();
-    for (auto* b : Box->findChildren<QPushButton*>()) buttons.push_back(b->objectName());
+    for (auto* b : static_cast<TMessageForm*>(Box)->Buttons()) buttons.push_back(b->objectName());
+    symbol = Box->findChild<QWidget*>(QStringLiteral("Image")) != nullptr;
     Box->findChild<QPushButton*>(QStringLiteral("Yes"))->click();
   });
   EXPECT_EQ(FDialogs->NotificationBox("Replace?", "It exists.", TMsgDlgType::Confirmation,
@@ -91,6 +95,7 @@ TEST_F(DialogBoxesTest, ServiceShowsEachKindOfBox) {
   EXPECT_EQ(caption, QStringLiteral("Confirm"));
   EXPECT_EQ(details, QStringLiteral("It exists."));
   EXPECT_EQ(buttons, (std::vector<QString>{"Yes", "No", "Cancel"}));  // ascending order
+  EXPECT_TRUE(symbol) << "the box shows its kind's symbol";
 
   Press(QStringLiteral("OK"));
   EXPECT_EQ(FDialogs->MessageBox("Done", TMsgDlgType::Information, TMsgDlgButtons{TMsgDlgBtn::OK}), mrOk);
@@ -103,9 +108,21 @@ TEST_F(DialogBoxesTest, ServiceShowsEachKindOfBox) {
                                       TQDLMsgDlgButtons{TQDLMsgDlgBtn::Close}),
             mrClose);
 
-  // Escape or closing the window answers Cancel.
+  // Closing the window answers Cancel; Escape answers as the cancelling button does.
   WhenShown([](QWidget* Box) { static_cast<QDialog*>(Box)->reject(); });
   EXPECT_EQ(FDialogs->MessageBox("Close me", TQDLMsgDlgType::Warning, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK}),
+            mrCancel);
+  const auto escape = [](QWidget* Box) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(Box, &key);
+  };
+  WhenShown(escape);
+  EXPECT_EQ(FDialogs->MessageBox("Keep it?", TQDLMsgDlgType::Confirmation,
+                                 TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}),
+            mrNo);
+  WhenShown(escape);
+  EXPECT_EQ(FDialogs->MessageBox("Save?", TQDLMsgDlgType::Confirmation,
+                                 TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No, TQDLMsgDlgBtn::Cancel}),
             mrCancel);
 }
 
@@ -135,9 +152,8 @@ TEST_F(DialogBoxesTest, TheCheckBoxSwitchesAWarningOff) {
 
 TEST_F(DialogBoxesTest, InputAndFolderBoxesReturnTheUsersChoice) {
   WhenShown([](QWidget* Box) {
-    auto* input = static_cast<QInputDialog*>(Box);
-    input->setTextValue(QStringLiteral("Sky"));
-    input->accept();
+    Box->findChild<QLineEdit*>(QStringLiteral("Edit0"))->setText(QStringLiteral("Sky"));
+    Box->findChild<QPushButton*>(QStringLiteral("OK"))->click();
   });
   std::string name = "Layer 1";
   EXPECT_TRUE(FDialogs->InputQuery("Rename", "Name:", name));

@@ -4,9 +4,10 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QMessageBox>
+#include <QLabel>
 #include <QThread>
 #include <QPointer>
+#include <QLabel>
 #include <QTimer>
 
 #include "platform/Thread.h"
@@ -16,6 +17,7 @@
 #include "services/Messenger.h"
 #include "services/SingleInstance.h"
 #include "services/errors/ErrorHandler.h"
+#include "ui/controls/Dialogs.h"
 #include "ui/mainwindow/forms/ErrorBox.h"
 #include "ui/mainwindow/forms/tests/FormsApplication.h"
 
@@ -175,8 +177,8 @@ class TShownBoxes : public QObject {
  public:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (Event->type() == QEvent::Show && Watched->objectName() == QStringLiteral("ErrorBox"))
-      if (auto* box = qobject_cast<QMessageBox*>(Watched)) {
-        Texts.push_back(box->text().toStdString());
+      if (auto* box = qobject_cast<TMessageForm*>(Watched)) {
+        Texts.push_back(box->Message->text().toStdString());
         OnMainThread = OnMainThread && QThread::currentThread() == qApp->thread();
       }
     return false;

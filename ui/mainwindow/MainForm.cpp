@@ -1,0 +1,442 @@
+#include "ui/mainwindow/MainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <charconv>
+
+#include "input/interfaces/PenTablet.h"
+#include "input/interfaces/Stylus.h"
+#include "platform/Thread.h"
+#include "pluginhost/interfaces/PluginHost.h"
+#include "services/Application.h"
+#include "services/Log.h"
+#include "services/Preferences.h"
+#include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/MostRecentlyUsed.h"
+#include "services/interfaces/SingleInstance.h"
+#include "services/interfaces/StartupShutdown.h"
+#include "services/interfaces/StartupWelcome.h"
+#include "services/interfaces/UserInteraction.h"
+#include "tools/EventHelper.h"
+#include "ui/base/Common.h"
+#include "ui/base/Styles.h"
+#include "ui/controls/DocumentArea.h"
+#include "ui/docking/DockArea.h"
+#include "ui/mainwindow/Documents.h"
+#include "ui/mainwindow/OptionalService.h"
+#include "ui/mainwindow/PalettesHelper.h"
+#include "ui/mainwindow/interfaces/CommandLineProcessor.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
+#include "ui/mainwindow/interfaces/MainForm.h"
+#include "ui/mainwindow/interfaces/MenuCommandFactory.h"
+#include "ui/mainwindow/menus/MainMenu.h"
+#include "ui/mainwindow/menus/MenuHelper.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "ui/mainwindow/shortcuts/KeyboardShortcutsHelper.h"
+
+namespace velvorin {
+
+namespace {
+using Log = TLog<TMainForm>;
+QPointer<TMainForm> GMainForm;
+
+// Lenient Boolean: numbers (non-zero is True) and the words True and False.
+bool ParseBoolean(const std::string& Text, bool& Value) {
+  if (Text == "True" || Text == "true") return Value = true, true;
+  if (Text == "False" || Text == "false") return !(Value = false);
+  int64_t number = 0;
+  const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), number);
+  if (error != std::errc() || end != Text.data() + Text.size()) return false;
+  Value = number != 0;
+  return true;
+}
+
+template <class T>
+void ReadNumber(const TSessionValues& Values, const char* Key, T& Value) {
+  const auto it = Values.find(Key);
+  if (it == Values.end()) return;
+  T number{};
+  const auto [end, error] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), number);
+  if (error == std::errc() && end == it->second.data() + it->second.size()) Value = number;
+}
+
+template <class T>
+std::string NumberText(T Value) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, Value);
+  return std::string(buffer, end);
+}
+
+uint64_t DisplayId(const QScreen* Screen) {
+  if (!Screen) return ~uint64_t(0);
+  // The screen's name is what stays the same between runs.
+  uint64_t hash = 1469598103934665603ull;
+  for (const QChar c : Screen->name()) hash = (hash ^ c.unicode()) * 1099511628211ull;
+  return hash;
+}
+}  // namespace
+
+TMainForm* MainForm() { return GMainForm.data(); }
+
+// ---------------------------------------------------------------------------------------
+// Placement
+
+TMainFormSession::TPlacement& TMainFormSession::Placement() {
+  static TPlacement placement;
+  return placement;
+}
+
+bool TMainFormSession::LoadValues(const TSessionValues* Values) {
+  if (!Values) return false;
+  TPlacement& p = Placement();
+  if (const auto it = Values->find("Main.Maximized"); it != Values->end()) ParseBoolean(it->second, p.Maximized);
+  ReadNumber(*Values, "Main.Top", p.Top);
+  ReadNumber(*Values, "Main.Left", p.Left);
+  ReadNumber(*Values, "Main.Width", p.Width);
+  ReadNumber(*Values, "Main.Height", p.Height);
+  ReadNumber(*Values, "Main.Display", p.Display);
+  return true;
+}
+
+bool TMainFormSession::SaveValues(TSessionValues* Values) {
+  if (!Values) return false;
+  const TPlacement& p = Placement();
+  (*Values)["Main.Maximized"] = p.Maximized ? "-1" : "0";
+  if (p.Top != Unset) (*Values)["Main.Top"] = NumberText(p.Top);
+  if (p.Left != Unset) (*Values)["Main.Left"] = NumberText(p.Left);
+  if (p.Width != Unset) (*Values)["Main.Width"] = NumberText(p.Width);
+  if (p.Height != Unset) (*Values)["Main.Height"] = NumberText(p.Height);
+  if (p.Display != ~uint64_t(0)) (*Values)["Main.Display"] = NumberText(p.Display);
+  return true;
+}
+
+void TMainFormSession::ApplyTo(QMainWindow& Form) {
+  const TPlacement& p = Placement();
+  QRect geometry = Form.geometry();
+  if (p.Top != Unset) geometry.moveTop(p.Top);
+  if (p.Left != Unset) geometry.moveLeft(p.Left);
+  if (p.Width != Unset) geometry.setWidth(std::max(p.Width, Form.minimumWidth()));
+  if (p.Height != Unset) geometry.setHeight(std::max(p.Height, Form.minimumHeight()));
+  const bool designed = p.Top != Unset || p.Left != Unset;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (p.Display != ~uint64_t(0))
+    for (QScreen* candidate : QGuiApplication::screens())
+      if (DisplayId(candidate) == p.Display) screen = candidate;
+  if (screen) {
+    const QRect work = screen->availableGeometry();
+    // Centred when nothing placed it, or when its corner lies off its display.
+    if (!designed || (p.Display != ~uint64_t(0) && !work.contains(geometry.topLeft())))
+      geometry.moveTopLeft(QPoint(work.left() + (work.width() - geometry.width()) / 2,
+                                  work.top() + (work.height() - geometry.height()) / 2));
+  }
+  Form.setGeometry(geometry);
+  if (p.Maximized) Form.setWindowState(Form.windowState() | Qt::WindowMaximized);
+}
+
+void TMainFormSession::UpdateFrom(QMainWindow& Form) {
+  TPlacement& p = Placement();
+  p.Maximized = Form.isMaximized();
+  p.Display = DisplayId(Form.screen());
+  // A maximized window keeps the normal placement of an earlier run.
+  if (p.Maximized) return;
+  const QRect geometry = Form.geometry();
+  p.Top = geometry.top();
+  p.Left = geometry.left();
+  p.Width = geometry.width();
+  p.Height = geometry.height();
+}
+
+// ---------------------------------------------------------------------------------------
+// Window
+
+template <class T>
+std::shared_ptr<T> TMainForm::Service() const {
+  return OptionalService<T>(FContainer);
+}
+
+TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
+    : QMainWindow(Parent), FContainer(std::move(Container)) {
+  InitializeFramework();
+  setObjectName("MainForm");
+  GMainForm = this;
+  FMessenger = Service<IMessenger>();
+  const QString name = QString::fromUtf8(ProductName);
+  QApplication::setApplicationDisplayName(name);
+  setWindowTitle(name);
+  setMinimumSize(780, 580);
+  resize(1140, 630);
+  setAcceptDrops(true);
+  menuBar()->setNativeMenuBar(false);
+  BuildMainMenu(menuBar());
+
+  FSite = new QWidget(this);
+  FSite->setObjectName("DockSite");
+  setCentralWidget(FSite);
+  FDocumentArea = new TQDLDocumentArea(FSite);
+  FDocumentArea->setObjectName("DocumentArea");
+  FDockArea = new TQDLDockArea(FSite);
+  FDockArea->setObjectName("DockArea");
+  FDockArea->SetCentralControl(FDocumentArea);
+  FDockArea->SetCentralPanelVisible(true);
+  SetMainDocumentArea(FDocumentArea);
+  FDocumentArea->OnDblClick = [this] { GuardFramework("TMainForm", [&] { DocumentAreaDblClick(); }); };
+  FDocumentArea->OnDragOver = [](const QMimeData* Data) { return Data && Data->hasUrls(); };
+  FDocumentArea->OnDragDrop = [this](const QMimeData* Data) {
+    GuardFramework("TMainForm", [&] {
+      std::vector<std::string> names;
+      for (const QUrl& url : Data->urls())
+        if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
+      if (auto processor = Service<ICommandLineProcessor>(); processor && !names.empty()) processor->Process(names);
+    });
+  };
+
+  TMainFormSession::ApplyTo(*this);
+  // Keys go through the window whichever of its controls has the focus.
+  qApp->installEventFilter(this);
+  Initialize();
+  if (FMessenger) {
+    TMessageListener listener;
+    listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
+    FMessageSubscriptions.Subscribe(
+        *FMessenger, listener,
+        {MessageClassOf<TMostRecentlyUsedChangedMessage>(), MessageClassOf<TDocumentsActiveChangedMessage>(),
+         MessageClassOf<TDocumentsUpdatedMessage>(), MessageClassOf<TKeyboardShortcutPressed>(),
+         MessageClassOf<TPenTabletActiveCursorChangedMessage>(), MessageClassOf<TSingleInstanceCmdLineArgMessage>()});
+  }
+}
+
+TMainForm::~TMainForm() {
+  qApp->removeEventFilter(this);
+  if (!FClosed && FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
+  if (FBlockOverlay) FBlockOverlay->hide();
+  SetMainDocumentArea(nullptr);
+}
+
+void TMainForm::Initialize() {
+  try {
+    if (auto documents = Service<IDocuments>())
+      if (auto* own = dynamic_cast<TMainFormDocuments*>(documents.get())) own->Initialize();
+    if (auto menuHelper = Service<TMenuHelper>()) menuHelper->Initialize(menuBar());
+    if (auto shortcuts = Service<IKeyboardShortcutsHelper>()) shortcuts->UpdateMenu(menuBar());
+    if (auto palettes = Service<TPalettesHelper>()) palettes->Initialize(FDockArea);
+    if (FMessenger) FMessenger->Send<TMainFormInitializedMessage>(this);
+  } catch (const std::exception& e) {
+    Log::Error(e, "Main window set-up failed");
+    if (auto errors = Service<IErrorHandler>()) errors->ShowError(TErrorCode::MainFormInit, true);
+  }
+}
+
+void TMainForm::showEvent(QShowEvent* Event) {
+  QMainWindow::showEvent(Event);
+  if (FStarted) return;
+  FStarted = true;
+  Log::Info("Main window shown");
+  // A moment on screen first; the timer dies with the window.
+  QTimer::singleShot(StartDelayMilliseconds, this, [this] { StartTask(); });
+}
+
+void TMainForm::StartTask() {
+  try {
+    if (FMessenger) FMessenger->Send<TMainFormShownMessage>(this);
+    if (auto welcome = Service<IStartupWelcome>()) welcome->Show();
+  } catch (const std::exception& e) {
+    Log::Error(e, "Start of the main window failed");
+  }
+  // The plug-ins hear that the host is shown, and the files of the command line open,
+  // on a pool thread: opening hands its windows to the main thread.
+  auto pluginHost = Service<IPluginHost>();
+  auto processor = Service<ICommandLineProcessor>();
+  std::weak_ptr<int> alive = FAlive;
+  TThreadPool::Default().Run([this, alive, pluginHost, processor] {
+    try {
+      if (pluginHost) pluginHost->Show();
+      if (processor) processor->ProcessParams();
+    } catch (const std::exception& e) {
+      Log::Error(e, "Opening the files of the command line failed");
+    }
+    Queue([this, alive] {
+      if (alive.lock()) {
+        FIsReady = true;
+        Log::Info("Main window ready");
+      }
+    });
+  });
+}
+
+bool TMainForm::CloseQuery() {
+  if (!FIsReady) return false;
+  auto documents = Service<IDocuments>();
+  return !documents || documents->CloseAll();
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+  if (FClosed) {
+    Event->accept();
+    return;
+  }
+  bool canClose = false;
+  GuardFramework("TMainForm", [&] { canClose = CloseQuery(); });
+  if (!canClose) {
+    Event->ignore();
+    return;
+  }
+  FormClose();
+  Event->accept();
+}
+
+void TMainForm::FormClose() {
+  FClosed = true;
+  TApplicationHelper::SetState(TApplicationState::Stopping);
+  if (FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
+  TMainFormSession::UpdateFrom(*this);
+  Release();
+}
+
+void TMainForm::Release() {
+  try {
+    if (FMessenger) FMessenger->Send<TMainFormReleasingMessage>(this);
+    if (auto stylus = Service<IStylus>()) stylus->SetActive(TPenTabletCursor::Pen);
+    if (auto palettes = Service<TPalettesHelper>()) palettes->Release();
+    if (auto shutdown = Service<IStartupShutdown>()) shutdown->Shutdown();
+  } catch (const std::exception& e) {
+    Log::Error(e, "Main window release failed");
+    if (auto errors = Service<IErrorHandler>()) errors->ShowError(TErrorCode::MainFormRelease);
+  }
+}
+
+void TMainForm::changeEvent(QEvent* Event) {
+  QMainWindow::changeEvent(Event);
+  if (Event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    // The clipboard's own data is taken over by the clipboard service when it exists.
+  }
+}
+
+bool TMainForm::FormKeyDown(QKeyEvent* Event) {
+  TKeyPress press = KeyPressFromEvent(*Event);
+  if (auto processor = Service<IKeyboardShortcutsProcessor>(); processor && processor->Process(press.Key, press.KeyChar, press.Shift))
+    return true;
+  auto documents = Service<IDocuments>();
+  auto active = documents ? documents->GetActive() : nullptr;
+  auto events = Service<TToolsEventHelper>();
+  if (!active || !events) return false;
+  TToolKeyboardEventData data;
+  data.Key = press.Key;
+  data.KeyChar = press.KeyChar;
+  data.Shift = press.Shift;
+  events->SendKeyDownToActive(active->ID(), data);
+  return true;
+}
+
+void TMainForm::FormKeyUp(QKeyEvent* Event) {
+  auto events = Service<TToolsEventHelper>();
+  if (!events) return;
+  TKeyPress press = KeyPressFromEvent(*Event);
+  auto documents = Service<IDocuments>();
+  if (auto active = documents ? documents->GetActive() : nullptr) {
+    TToolKeyboardEventData data;
+    data.Key = press.Key;
+    data.KeyChar = press.KeyChar;
+    data.Shift = press.Shift;
+    events->SendKeyUpToActive(active->ID(), data);
+  }
+  events->ClearKeyboardState();
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+  const QEvent::Type type = Event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QMainWindow::eventFilter(Watched, Event);
+  auto* widget = qobject_cast<QWidget*>(Watched);
+  // Keys of this window only, and not those typed into an edit box or a menu.
+  if (!widget || widget->window() != this || qobject_cast<QMenu*>(widget)) return false;
+  if (widget->inherits("QLineEdit") || widget->inherits("QAbstractSpinBox") || widget->inherits("QTextEdit"))
+    return false;
+  auto* key = static_cast<QKeyEvent*>(Event);
+  // An unhandled key travels up the widget chain as the same event: once is enough.
+  if (Event == FLastKeyEvent && key->timestamp() == FLastKeyTime) return false;
+  FLastKeyEvent = Event;
+  FLastKeyTime = key->timestamp();
+  bool handled = false;
+  GuardFramework("TMainForm", [&] {
+    if (type == QEvent::KeyPress)
+      handled = FormKeyDown(key);
+    else if (!key->isAutoRepeat())
+      FormKeyUp(key);
+  });
+  return handled;
+}
+
+void TMainForm::MessageListener(const void*, const TMessage& Message) {
+  // Listeners may be called from any thread; the window is touched on the main one.
+  const TMessageClass kind = MessageClassOf(Message);
+  auto events = Service<TToolsEventHelper>();
+  if (kind == MessageClassOf<TMostRecentlyUsedChangedMessage>()) {
+    return;  // the menu helper follows the recent files itself
+  }
+  if (kind == MessageClassOf<TDocumentsActiveChangedMessage>()) {
+    const auto& m = static_cast<const TDocumentsActiveChangedMessage&>(Message);
+    if (events) events->SendDocumentChangedToActive(m.ValueA(), m.ValueB());
+  } else if (kind == MessageClassOf<TDocumentsUpdatedMessage>()) {
+    if (events) events->SendDocumentUpdatedToActive(static_cast<const TDocumentsUpdatedMessage&>(Message).Value());
+  } else if (kind == MessageClassOf<TKeyboardShortcutPressed>()) {
+    const auto& m = static_cast<const TKeyboardShortcutPressed&>(Message);
+    if (MainWindowBlocked()) return;
+    if (m.ValueA() == TKeyboardShortcutKind::Custom) {
+      if (m.ValueB() == GetCustomShortcutId(TKeyboardShortcutsCustom::PrevDocumentTab)) FDocumentArea->SelectPreviousFrame();
+      if (m.ValueB() == GetCustomShortcutId(TKeyboardShortcutsCustom::NextDocumentTab)) FDocumentArea->SelectNextFrame();
+    } else if (m.ValueA() == TKeyboardShortcutKind::Tool) {
+      // The tool a tool key names becomes the active one.
+      if (auto tools = Service<ITools>())
+        for (const auto& tool : tools->GetTools())
+          if (tool && GetToolShortcutId(tool->Name()) == m.ValueB()) {
+            tools->SetActive(tool->Name());
+            break;
+          }
+    }
+  } else if (kind == MessageClassOf<TPenTabletActiveCursorChangedMessage>()) {
+    if (MainWindowBlocked()) return;
+    if (auto stylus = Service<IStylus>())
+      stylus->SetActive(static_cast<const TPenTabletActiveCursorChangedMessage&>(Message).Value());
+  } else if (kind == MessageClassOf<TSingleInstanceCmdLineArgMessage>()) {
+    if (auto processor = Service<ICommandLineProcessor>())
+      processor->Process(static_cast<const TSingleInstanceCmdLineArgMessage&>(Message).Value());
+  }
+}
+
+void TMainForm::DocumentAreaDblClick() {
+  auto preferences = Service<IPreferences>();
+  const std::string choice = preferences ? TValueHelper::AsText(preferences->GetValue(TPreferencesEntry::WindowClick)) : "";
+  auto commands = Service<IMenuCommandFactory>();
+  if (!commands) return;
+  if (choice == "NewDocument") commands->Execute("TNewDocumentCommand");
+  if (choice == "OpenDocument") commands->Execute("TOpenDocumentCommand");
+}
+
+void TMainForm::BlockMainWindow() {
+  if (!FBlockOverlay) {
+    FBlockOverlay = new QWidget(this);
+    FBlockOverlay->setCursor(Qt::WaitCursor);
+  }
+  FBlockOverlay->setGeometry(rect());
+  FBlockOverlay->show();
+  FBlockOverlay->raise();
+}
+
+void TMainForm::UnblockMainWindow() {
+  if (FBlockOverlay) FBlockOverlay->hide();
+}
+
+void TMainForm::BlockDocumentSwitching() { FDocumentArea->SetTabsLocked(true); }
+void TMainForm::UnblockDocumentSwitching() { FDocumentArea->SetTabsLocked(false); }
+void TMainForm::BlockPalette() { FDockArea->SetLayoutLocked(true); }
+void TMainForm::UnblockPalette() { FDockArea->SetLayoutLocked(false); }
+
+}  // namespace velvorin

@@ -1,0 +1,110 @@
+#pragma once
+// The program's one main window: the main menu, the dock area for the palettes with the
+// document area in its centre. It wires its services together when it is created,
+// starts the program's interactive life once it is shown, routes keys, menu openings,
+// double clicks and dropped files to the services that handle them, and on closing
+// asks every document to close and then runs the program's shut-down.
+#include <QMainWindow>
+#include <QPointer>
+#include <atomic>
+#include <memory>
+
+#include "platform/Container.h"
+#include "services/Subscriptions.h"
+#include "services/interfaces/Messenger.h"
+#include "services/interfaces/SessionStore.h"
+
+class QMenuBar;
+
+namespace velvorin {
+
+class TQDLDockArea;
+class TQDLDocumentArea;
+class TMainFormDocuments;
+
+// Sent from the start task once the window has been on screen for a moment.
+class TMainFormShownMessage : public TNotifyMessage {};
+
+enum class TMainFormClick : uint8_t { None, NewDocument, OpenDocument };
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The window is closable only once its start task has run (a moment after showing).
+  static constexpr int StartDelayMilliseconds = 250;
+
+  explicit TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent = nullptr);
+  ~TMainForm() override;
+
+  TQDLDocumentArea* DocumentArea() const { return FDocumentArea; }
+  TQDLDockArea* DockArea() const { return FDockArea; }
+  bool IsReady() const { return FIsReady.load(); }
+  // Blocking operations of the access objects.
+  void BlockMainWindow();
+  void UnblockMainWindow();
+  bool MainWindowBlocked() const { return FBlockOverlay != nullptr && FBlockOverlay->isVisible(); }
+  void BlockDocumentSwitching();
+  void UnblockDocumentSwitching();
+  void BlockPalette();
+  void UnblockPalette();
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void Initialize();
+  void Release();
+  void StartTask();
+  bool CloseQuery();
+  void FormClose();
+  bool FormKeyDown(QKeyEvent* Event);
+  void FormKeyUp(QKeyEvent* Event);
+  void MessageListener(const void* Sender, const TMessage& Message);
+  void DocumentAreaDblClick();
+  template <class T>
+  std::shared_ptr<T> Service() const;
+
+  std::shared_ptr<TContainer> FContainer;
+  std::shared_ptr<IMessenger> FMessenger;
+  TMessengerSubscriptions FMessageSubscriptions;
+  QWidget* FSite = nullptr;
+  TQDLDockArea* FDockArea = nullptr;
+  TQDLDocumentArea* FDocumentArea = nullptr;
+  QWidget* FBlockOverlay = nullptr;
+  std::atomic<bool> FIsReady{false};
+  bool FClosing = false;
+  bool FClosed = false;
+  bool FStarted = false;
+  const QEvent* FLastKeyEvent = nullptr;
+  quint64 FLastKeyTime = 0;
+  // Hand-overs from the start task run only while the window is there.
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+};
+
+// The process-wide main window; null before it is created and after it is gone.
+TMainForm* MainForm();
+
+// The window's placement between runs (session section Windows). The values are
+// class-wide, so the session store can read them before the window exists and write
+// them after it is gone.
+class TMainFormSession : public ISessionEntry {
+ public:
+  static constexpr int32_t Unset = 2147483647;
+  struct TPlacement {
+    bool Maximized = true;
+    int32_t Top = Unset, Left = Unset, Width = Unset, Height = Unset;
+    uint64_t Display = ~uint64_t(0);
+  };
+  static TPlacement& Placement();
+
+  TSessionSection GetSection() override { return TSessionSection::Windows; }
+  bool LoadValues(const TSessionValues* Values) override;
+  bool SaveValues(TSessionValues* Values) override;
+  static void ApplyTo(QMainWindow& Form);
+  static void UpdateFrom(QMainWindow& Form);
+};
+
+}  // namespace velvorin

@@ -1,0 +1,26 @@
+#include "ui/mainwindow/Registration.h"
+
+#include "commands/interfaces/Clipboard.h"
+#include "services/TypesRegistry.h"
+#include "ui/mainwindow/Clipboard.h"
+#include "ui/mainwindow/Documents.h"
+#include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainFormAccess.h"
+#include "ui/mainwindow/PalettesHelper.h"
+
+namespace velvorin {
+
+void RegisterMainWindowTypes() {
+  TTypesRegistry::Add<IDocuments, TMainFormDocuments>().AsSingleton();
+  TTypesRegistry::Add<IDocumentArea, TDocumentAreaAccess>();
+  TTypesRegistry::Add<IFrames, TFrames>().AsSingleton();
+  TTypesRegistry::Add<IDefaultPalettesFactory, TDefaultPalettesFactory>();
+  TTypesRegistry::Add<IPalettes, TMainFormPalettes>().AsSingleton();
+  TTypesRegistry::Add<TPalettesHelper, TPalettesHelper>().AsSingleton();
+  TTypesRegistry::Add<IClipboard, TClipboard>().AsSingleton();
+  TTypesRegistry::Add<IMainForm, TMainFormAccess>();
+  TTypesRegistry::Add<IMainFormCreator, TMainFormCreator>();
+  TTypesRegistry::Add<ISessionEntry, TMainFormSession>("TMainFormSession");
+}
+
+}  // namespace velvorin

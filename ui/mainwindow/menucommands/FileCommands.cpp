@@ -1,0 +1,160 @@
+// The File menu commands that create, open, close, save, clone and print documents,
+// open recordings and show a document's file information.
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "commands/DocumentFileCommands.h"
+#include "commands/DocumentLifecycleCommands.h"
+#include "commands/interfaces/OpenDocument.h"
+#include "document/DocumentData.h"
+#include "document/Exif.h"
+#include "platform/Folders.h"
+#include "platform/Format.h"
+#include "platform/Thread.h"
+#include "platform/ui/ModalPolicy.h"
+#include "tools/interfaces/Tools.h"
+#include "ui/dialogs/interfaces/DocumentPrinter.h"
+#include "ui/dialogs/interfaces/Forms.h"
+#include "ui/mainwindow/interfaces/FileDialogs.h"
+#include "ui/mainwindow/menucommands/FileDialogsHelper.h"
+#include "ui/mainwindow/menucommands/MenuCommandRules.h"
+#include "ui/mainwindow/menucommands/SaveDocumentHelper.h"
+#include "ui/palettes/interfaces/Colors.h"
+#include "ui/palettes/interfaces/Palettes.h"
+
+namespace velvorin {
+
+namespace {
+
+using C = TMenuCommandContext;
+using N = TCommandName;
+
+constexpr TCommandOption Ignore = TCommandOption::IgnoreBlockedUserInteraction;
+// The clone starts as a faint copy to paint over from its source.
+constexpr uint8_t CloneOpacity = 25;
+
+bool Unlocked(const C& X) { return X.Status().IsUnlocked(); }
+bool UnlockedWithDocument(const C& X) { return X.Status().IsUnlocked() && X.Status().HasDocument(); }
+bool CanSave(const C& X) { return UnlockedWithDocument(X) && !X.Status().IsProtected(); }
+bool CanSaveChanges(const C& X) { return CanSave(X) && X.Status().DocumentData()->Modified(); }
+bool HasSaving(const C& X) { return X.Has<TSaveDocumentHelper>(); }
+bool CanPrint(const C& X) {
+  const auto printer = X.Service<IDocumentPrinter>();
+  return printer && printer->CanPrint();
+}
+
+template <class TParameter>
+void OpenFiles(const C& X, TFileDialogRequest Request, TCommandName Name) {
+  const auto dialogs = X.Service<IFileDialogs>();
+  std::vector<std::string> files;
+  if (!dialogs || !dialogs->Execute(Request, files)) return;
+  TCommandParameters parameters;
+  for (const std::string& file : files) {
+    if constexpr (std::is_same_v<TParameter, TOpenDocumentCommandParameter>)
+      parameters.push_back(std::make_unique<TParameter>(file, true));
+    else
+      parameters.push_back(std::make_unique<TParameter>(file));
+  }
+  X.Factory().Execute(nullptr, CommandNameText(Name), std::move(parameters), TCommandOptions{Ignore}, nullptr);
+}
+
+void OpenDocuments(const C& X) {
+  X.RunAction([&X] {
+    const auto helper = X.Service<TFileDialogsHelper>();
+    TFileDialogRequest request;
+    request.Title = X.TranslateText("Open Document");
+    request.Filter = helper->GetOpenDialogFilter(X.Translate("All Formats"));
+    request.InitialDir = helper->GetOpenDialogInitialDir();
+    request.DefaultExt = "vld";
+    request.Multiple = true;
+    OpenFiles<TOpenDocumentCommandParameter>(X, std::move(request), N::OpenDocument);
+  });
+}
+
+void OpenEvents(const C& X) {
+  X.RunAction([&X] {
+    TFileDialogRequest request;
+    request.Title = X.TranslateText("Open Events");
+    request.Filter = "Events (*.Vle)|*.vle";
+    request.DefaultExt = "vle";
+    request.Multiple = true;
+    OpenFiles<TOpenEventsCommandParameter>(X, std::move(request), N::OpenEvents);
+  });
+}
+
+void PrintSetup(const C& X) {
+  X.RunAction([] {
+    Synchronize([] {
+      QPrinter printer;
+      QPageSetupDialog dialog(&printer);
+      dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
+      ExecModal(dialog);
+    });
+  });
+}
+
+void Print(const C& X) {
+  X.RunAction([&X] {
+    bool accepted = false;
+    Synchronize([&accepted] {
+      QPrinter printer;
+      QPrintDialog dialog(&printer);
+      dialog.setObjectName(QStringLiteral("PrintDialog"));
+      accepted = ExecModal(dialog) == QDialog::Accepted;
+    });
+    if (accepted) X.Run(N::PrintDocument, nullptr, TCommandOptions{Ignore});
+  });
+}
+
+// On a pool task: the copy exists when the command returns; then the brush paints
+// from the source in clone mode, also when the command refused.
+void CloneDocument(const C& X) {
+  X.Factory().Execute(true, [&X] {
+    const std::shared_ptr<IDocument> document = X.ActiveDocument();
+    if (!document || !document->Data()) return;
+    const std::string fileName = ExtractFileName(document->Data()->FileName());
+    const std::string name = fileName.substr(0, fileName.size() - FileExtensionOf(fileName).size());
+    const char* source = "Clone of %s";
+    X.Run(N::CloneDocument,
+          std::make_unique<TCloneDocumentCommandParameter>(FormatTranslated(X.TranslateText(source), source, name),
+                                                           CloneOpacity),
+          TCommandOptions{Ignore, TCommandOption::ExecuteSynchronous});
+    Synchronize([&X] {
+      if (const auto tools = X.Service<ITools>()) tools->SetActive(TToolName::Brush);
+      if (const auto colors = X.Service<IColors>()) colors->SetCloneMode(true);
+    });
+  });
+}
+
+const TMenuCommandRow Rows[] = {
+    {"TNewDocumentCommand", [](const C& X) { return X.HasDialog("TNewDocumentForm"); }, Unlocked,
+     [](const C& X) { X.RunDialog(N::NewDocument, "TNewDocumentForm"); }},
+    {"TOpenDocumentCommand", [](const C& X) { return X.Has<IFileDialogs>() && X.Has<TFileDialogsHelper>(); }, Unlocked,
+     OpenDocuments},
+    {"TOpenEventsCommand", [](const C& X) { return X.Has<IFileDialogs>(); }, Unlocked, OpenEvents},
+    {"TCloseDocumentCommand", nullptr, UnlockedWithDocument,
+     [](const C& X) {
+       const std::shared_ptr<IDocument> document = X.ActiveDocument();
+       X.Run(N::CloseDocument, std::make_unique<TCloseDocumentCommandParameter>(document ? document->ID() : -1));
+     }},
+    {"TSaveDocumentCommand", HasSaving, CanSaveChanges,
+     [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveAsync(); }},
+    {"TSaveDocumentAsCommand", HasSaving, CanSave, [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveAsAsync(); }},
+    {"TSaveDocumentIterativeCommand", HasSaving, CanSaveChanges,
+     [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveIterativeAsync(); }},
+    {"TFileInformationCommand", [](const C& X) { return X.Has<IFileInformationForm>(); },
+     [](const C& X) { return UnlockedWithDocument(X) && !X.Status().DocumentData()->Exif()->Data().empty(); },
+     [](const C& X) { X.Run(N::ShowFileInformation, nullptr); }},
+    {"TPrintSetupCommand", [](const C& X) { return X.Has<IDocumentPrinter>(); },
+     [](const C& X) { return Unlocked(X) && CanPrint(X); }, PrintSetup},
+    {"TPrintCommand", [](const C& X) { return X.Has<IDocumentPrinter>(); },
+     [](const C& X) { return UnlockedWithDocument(X) && CanPrint(X); }, Print},
+    {"TCloneDocumentCommand", [](const C& X) { return X.Has<ITools>() && X.Has<IColors>(); }, CanSave, CloneDocument},
+};
+
+}  // namespace
+
+std::span<const TMenuCommandRow> FileMenuCommands() { return Rows; }
+
+}  // namespace velvorin

@@ -8,19 +8,29 @@
 #include "document/fonts/Registration.h"
 #include "files/events/Registration.h"
 #include "files/plugins/Registration.h"
+#include "files/recovery/RecoveryInformation.h"
 #include "files/recovery/Registration.h"
+#include "input/Registration.h"
 #include "paintcore/Registration.h"
+#include "platform/Folders.h"
 #include "platform/ui/LocalInstanceChannel.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
+#include "pluginhost/host/PreferenceEnumerations.h"
 #include "pluginhost/host/Registration.h"
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
 #include "presets/previews/Registration.h"
 #include "presets/transfer/Registration.h"
 #include "services/Application.h"
+#include "services/ApplicationFolders.h"
+#include "services/TemporaryFiles.h"
 #include "services/Logging.h"
+#include "services/MeasurementUnit.h"
+#include "services/startup/TesselInit.h"
+#include "services/TransparencyGrid.h"
+#include "services/interfaces/ProductUpdater.h"
 #include "services/Registration.h"
 #include "services/TypesRegistry.h"
 #include "services/errors/Registration.h"
@@ -31,9 +41,17 @@
 #include "services/update/Registration.h"
 #include "services/welcome/Registration.h"
 #include "tessel/Logger.h"
+#include "tools/Registration.h"
+#include "tools/painting/Registration.h"
+#include "tools/painting/brush/Registration.h"
+#include "tools/painting/eraser/EraserTool.h"
+#include "tools/painting/stamp/StampTool.h"
+#include "tools/playback/PlaybackTool.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Registration.h"
+#include "ui/controls/interfaces/QuickInfo.h"
+#include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
 #include "ui/mainwindow/menucommands/Registration.h"
@@ -42,6 +60,21 @@
 #include "ui/mainwindow/forms/StartupForm.h"
 
 namespace velvorin {
+
+// The enumerations whose names the enumeration preferences store, for plug-ins that
+// read them as ordinals; each comes from the folder that defines it.
+void RegisterPreferenceEnumerations() {
+  using E = TPreferencesEntry;
+  RegisterPreferenceEnumeration<TColorScheme>(E::Style);
+  RegisterPreferenceEnumeration<TTesselMemoryManagerAllocator>(E::MemoryAllocator);
+  RegisterPreferenceEnumeration<TMeasurementUnit>(E::DefaultUnit);
+  RegisterPreferenceEnumeration<TProductUpdaterChannel>(E::UpdateChannel);
+  RegisterPreferenceEnumeration<TTransparencyGridSize>(E::TransparencyGridSize);
+  RegisterPreferenceEnumeration<TTransparencyGridColor>(E::TransparencyGridColor);
+  RegisterPreferenceEnumeration<TQuickInfoLocation>(E::QuickInfo);
+  RegisterPreferenceEnumeration<TRecoveryInterval>(E::RecoveryInterval);
+  RegisterPreferenceEnumeration<TIconSet>(E::IconStyle);
+}
 
 void RegisterProgramTypes() {
   TTypesRegistry::Add<IInstanceChannel, TLocalInstanceChannel>().AsSingleton();
@@ -58,6 +91,13 @@ void RegisterProgramTypes() {
   RegisterPaintCoreTypes();
   RegisterFilesEventsTypes();
   RegisterFilesRecoveryTypes();
+  RegisterInputTypes();
+  RegisterToolsTypes();
+  RegisterPaintingToolTypes();
+  RegisterBrushToolTypes();
+  RegisterEraserToolTypes();
+  RegisterStampToolTypes();
+  RegisterPlaybackToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();
@@ -72,6 +112,7 @@ void RegisterProgramTypes() {
   RegisterMainWindowMenusTypes();
   RegisterMainWindowMenuCommandsTypes();
   RegisterModuleStepTypes();
+  RegisterPreferenceEnumerations();
 }
 
 int ProgramMain(int Argc, char** Argv) {
@@ -98,6 +139,11 @@ int ProgramMain(int Argc, char** Argv) {
     TApplicationHelper::ReleaseContainer();
     return 0;
   }
+
+  // Saves and recovery copies that a kill cut short left their temporary files; the
+  // first copy of the program removes those whose writer is gone.
+  SetTemporaryFilesJournal(PathCombine(GetUserDataFolder(), "Temporary Files"));
+  RemoveDeadTemporaryFiles({GetRecoveryFolder()});
 
   if (container.IsRegistered<ILocalization>()) container.Resolve<ILocalization>()->Initialize();
   QApplication::setApplicationName(QString::fromUtf8(ProductName));

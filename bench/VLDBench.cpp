@@ -1,9 +1,13 @@
-// Saving and opening a painted document as VLD beside libpng writing and reading the
-// same pixels in the same run, both at their default compression: one RGBA8 and one
-// RGBA16 layer of --size=N pixels square (4096 by default), 30 % of it transparent.
-// Prints megapixels per second of each, the ratios VLD / PNG and the file sizes.
+// Saving and opening a painted document as VLD beside raw write() and pread() of the
+// same pixels to and from a file in the same folder, measured in the same run: one
+// RGBA8 and one RGBA16 layer of --size=N pixels square (4096 by default), 30 % of it
+// transparent. The VLD save writes the whole file (compressed rows, the default) to a
+// file stream; opening times only the reader, not the document's release. Neither side
+// syncs to the disk. Prints megapixels per second of each (medians of repetitions), the
+// ratios VLD / raw and the file sizes.
 #include <benchmark/benchmark.h>
-#include <png.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,98 +69,82 @@ struct TDocumentFixture {
   std::unique_ptr<TDocumentData> Document;
 };
 
-std::vector<uint8_t> SaveVLD(TDocumentData& Doc) {
-  TMemoryStream stream;
-  TWriterVersion5 writer(&stream, TWriterBaseOptions{TWriterBaseOption::Compression});
-  if (!writer.WriteDocument(&Doc)) throw std::runtime_error("save failed");
-  return std::move(stream.Bytes());
-}
-
-void PngWriteData(png_structp Png, png_bytep Data, png_size_t Length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(Png));
-  out->insert(out->end(), Data, Data + Length);
-}
-
-std::vector<uint8_t> SavePNG(const std::vector<uint8_t>& Pixels, bool Deep) {
-  std::vector<uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_set_write_fn(png, &out, PngWriteData, nullptr);
-  png_set_IHDR(png, info, Size, Size, Deep ? 16 : 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_set_bgr(png);
-  if (Deep) png_set_swap(png);
-  const size_t stride = size_t(Size) * (Deep ? 8 : 4);
-  for (int y = 0; y < Size; ++y) png_write_row(png, const_cast<png_bytep>(&Pixels[size_t(y) * stride]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
-
-struct TPngSource {
-  const std::vector<uint8_t>* Bytes;
-  size_t At = 0;
-};
-
-void PngReadData(png_structp Png, png_bytep Data, png_size_t Length) {
-  auto* source = static_cast<TPngSource*>(png_get_io_ptr(Png));
-  std::memcpy(Data, source->Bytes->data() + source->At, Length);
-  source->At += Length;
-}
-
-void LoadPNG(const std::vector<uint8_t>& File, std::vector<uint8_t>& Pixels, bool Deep) {
-  TPngSource source{&File};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_set_read_fn(png, &source, PngReadData);
-  png_read_info(png, info);
-  png_set_bgr(png);
-  if (Deep) png_set_swap(png);
-  png_read_update_info(png, info);
-  const size_t stride = size_t(Size) * (Deep ? 8 : 4);
-  for (int y = 0; y < Size; ++y) png_read_row(png, &Pixels[size_t(y) * stride], nullptr);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-}
-
 void SetRate(benchmark::State& State) {
   State.counters["Mpx/s"] =
       benchmark::Counter(double(State.iterations()) * Size * Size / 1e6, benchmark::Counter::kIsRate);
 }
 
+std::string Folder;
+
+std::string PathOf(const char* Name, bool Deep) { return Folder + "/" + Name + (Deep ? "16" : "8"); }
+
+void SaveVLDFile(TDocumentData& Doc, const std::string& Path) {
+  TFileStream stream(Path, TFileMode::Create);
+  TWriterVersion5 writer(&stream, TWriterBaseOptions{TWriterBaseOption::Compression});
+  if (!writer.WriteDocument(&Doc)) throw std::runtime_error("save failed");
+  stream.Flush();
+}
+
 void VLDSave(benchmark::State& State, bool Deep) {
   TDocumentFixture f(Deep);
-  for (auto _ : State) FileSizes[Deep ? "vld16" : "vld8"] = SaveVLD(*f.Document).size();
+  const std::string path = PathOf("save.vld", Deep);
+  for (auto _ : State) SaveVLDFile(*f.Document, path);
+  FileSizes[Deep ? "vld16" : "vld8"] = std::filesystem::file_size(path);
   SetRate(State);
 }
 
 void VLDOpen(benchmark::State& State, bool Deep) {
-  std::vector<uint8_t> file;
+  const std::string path = PathOf("open.vld", Deep);
   {
     TDocumentFixture f(Deep);
-    file = SaveVLD(*f.Document);
+    SaveVLDFile(*f.Document, path);
   }
   for (auto _ : State) {
-    TMemoryStream stream(file);
-    TReaderVersion5 reader(&stream, TReaderBaseOptions{TReaderBaseOption::Mode16Bit});
-    bool result = false;
-    auto doc = reader.ReadDocument("", "Open", 10, "Velvorin", result);
-    if (!result) State.SkipWithError("open failed");
+    std::unique_ptr<TDocumentData> doc;
+    {
+      TFileStream stream(path, TFileMode::OpenRead);
+      TReaderVersion5 reader(&stream, TReaderBaseOptions{TReaderBaseOption::Mode16Bit});
+      bool result = false;
+      doc = reader.ReadDocument("", "Open", 10, "Velvorin", result);
+      if (!result) State.SkipWithError("open failed");
+    }
+    State.PauseTiming();
+    doc.reset();
+    State.ResumeTiming();
   }
   SetRate(State);
 }
 
-void PngSave(benchmark::State& State, bool Deep) {
+// The pixels as they stand, in chunks of a megabyte, with write() and pread().
+void RawWrite(benchmark::State& State, bool Deep) {
   const std::vector<uint8_t> pixels = PaintedPixels(Deep);
-  for (auto _ : State) FileSizes[Deep ? "png16" : "png8"] = SavePNG(pixels, Deep).size();
+  const std::string path = PathOf("raw", Deep);
+  constexpr size_t Chunk = size_t(1) << 20;
+  for (auto _ : State) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (size_t at = 0; at < pixels.size(); at += Chunk)
+      if (::write(fd, pixels.data() + at, std::min(Chunk, pixels.size() - at)) < 0) State.SkipWithError("write");
+    ::close(fd);
+  }
+  FileSizes[Deep ? "raw16" : "raw8"] = pixels.size();
   SetRate(State);
 }
 
-void PngOpen(benchmark::State& State, bool Deep) {
+void RawRead(benchmark::State& State, bool Deep) {
   std::vector<uint8_t> pixels = PaintedPixels(Deep);
-  const std::vector<uint8_t> file = SavePNG(pixels, Deep);
-  for (auto _ : State) LoadPNG(file, pixels, Deep);
+  const std::string path = PathOf("raw-open", Deep);
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (::write(fd, pixels.data(), pixels.size()) != ssize_t(pixels.size())) State.SkipWithError("write");
+    ::close(fd);
+  }
+  constexpr size_t Chunk = size_t(1) << 20;
+  for (auto _ : State) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    for (size_t at = 0; at < pixels.size(); at += Chunk)
+      if (::pread(fd, pixels.data() + at, std::min(Chunk, pixels.size() - at), off_t(at)) < 0) State.SkipWithError("read");
+    ::close(fd);
+  }
   SetRate(State);
 }
 
@@ -168,37 +156,43 @@ int main(int Argc, char** Argv) {
   std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, Size, 64);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  std::string folder = (std::filesystem::temp_directory_path() / "velvorin-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) return 1;
+  Folder = (std::filesystem::temp_directory_path() / "velvorin-bench-XXXXXX").string();
+  if (!mkdtemp(Folder.data())) return 1;
   auto memory = std::make_unique<TTesselMemoryManager>();
   memory->SetMaxMemoryByte(int64_t{4} << 30);
-  memory->SetTempDir(folder);
+  memory->SetTempDir(Folder);
   memory->Initialize(TTesselMemoryManagerAllocator::Caching);
   for (bool deep : {false, true}) {
     const std::string depth = deep ? "16" : "8";
     auto add = [&](const std::string& Name, void (*Fn)(benchmark::State&, bool)) {
-      benchmark::RegisterBenchmark((Name + depth).c_str(), Fn, deep)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+      benchmark::RegisterBenchmark((Name + depth).c_str(), Fn, deep)
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.3)
+          ->UseRealTime()
+          ->Repetitions(5)
+          ->ReportAggregatesOnly(true);
     };
     add("vld/save/rgba", VLDSave);
-    add("png/save/rgba", PngSave);
+    add("raw/write/rgba", RawWrite);
     add("vld/open/rgba", VLDOpen);
-    add("png/open/rgba", PngOpen);
+    add("raw/read/rgba", RawRead);
   }
   bench::TRateReporter reporter("Mpx/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   auto& r = reporter.Rates;
   for (const char* depth : {"8", "16"})
-    for (const char* op : {"save", "open"}) {
-      const double vld = r[std::string("vld/") + op + "/rgba" + depth], png = r[std::string("png/") + op + "/rgba" + depth];
-      if (png > 0) std::printf("VLD %s RGBA%s: %.2fx libpng's speed\n", op, depth, vld / png);
+    for (const auto& [vld, raw] : {std::pair{"save", "write"}, std::pair{"open", "read"}}) {
+      const double v = r[std::string("vld/") + vld + "/rgba" + depth], w = r[std::string("raw/") + raw + "/rgba" + depth];
+      if (w > 0)
+        std::printf("VLD %s RGBA%s %9.1f Mpx/s   raw %s %9.1f Mpx/s   ratio vld/raw %.3f\n", vld, depth, v, raw, w,
+                    v / w);
     }
   for (const char* depth : {"8", "16"}) {
-    const size_t vld = FileSizes[std::string("vld") + depth], png = FileSizes[std::string("png") + depth];
-    if (png > 0)
-      std::printf("RGBA%s file: VLD %zu bytes, PNG %zu bytes, %.2fx PNG's size\n", depth, vld, png, double(vld) / png);
+    const size_t vld = FileSizes[std::string("vld") + depth], raw = FileSizes[std::string("raw") + depth];
+    if (raw > 0) std::printf("RGBA%s file: VLD %zu bytes, raw %zu bytes, %.2fx raw\n", depth, vld, raw, double(vld) / raw);
   }
   memory.reset();
-  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(Folder);
   return 0;
 }

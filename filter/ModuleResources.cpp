@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 #include "pluginhost/api/ModuleResources.h"
@@ -70,10 +71,15 @@ bool TModuleResources::ReadContainer(const char* Data, uint64_t Size) {
   if (header.Count > (Size - sizeof header) / sizeof(TModuleResourceEntry)) return false;
   std::vector<TModuleResource> entries;
   entries.reserve(header.Count);
+  // Entries may share their bytes; what they copy out together stays within the
+  // section's own cap, so a small table cannot amplify into gigabytes.
+  uint64_t copied = 0;
   for (uint32_t i = 0; i < header.Count; ++i) {
     TModuleResourceEntry entry{};
     std::memcpy(&entry, Data + sizeof header + i * sizeof entry, sizeof entry);
     if (!Inside(entry.Offset, entry.Size, Size)) return false;
+    copied += entry.Size;
+    if (copied > MaxModuleResourcesSize) return false;
     entries.push_back(TModuleResource{FixedText(entry.Type, sizeof entry.Type), entry.Id,
                                       FixedText(entry.Name, sizeof entry.Name),
                                       std::string(Data + entry.Offset, entry.Size)});
@@ -105,8 +111,10 @@ class TBoundedBytes {
   uint64_t FBegin, FSize;
 };
 
-// Resource directories hold at most this many entries each.
+// Resource directories hold at most this many entries each; a tree lists at most
+// this many resources, and their data together stays within the resource cap.
 constexpr uint32_t MaxResourceEntries = 4096;
+constexpr size_t MaxResources = 4096;
 
 struct TPESection {
   uint32_t VirtualAddress, VirtualSize, RawSize, RawOffset;
@@ -162,14 +170,19 @@ bool TModuleResources::ReadPortableExecutable(const std::string& FileData) {
       return list;
     };
     std::vector<TModuleResource> found;
+    // Directories that refer to themselves or to each other are walked once each.
+    std::set<uint32_t> visited{0};
+    const auto firstVisit = [&](uint32_t Directory) { return visited.insert(Directory).second; };
+    uint64_t copied = 0;
     for (const auto& [typeName, typeOffset] : entries(0)) {
       if ((typeOffset & 0x80000000u) == 0) continue;
       int32_t typeId;
       std::string type;
       label(typeName, typeId, type);
       if (type.empty()) continue;  // the Windows standard types carry numbers; ours are texts
+      if (!firstVisit(typeOffset & 0x7FFFFFFFu)) continue;
       for (const auto& [name, nameOffset] : entries(typeOffset & 0x7FFFFFFFu)) {
-        if ((nameOffset & 0x80000000u) == 0) continue;
+        if ((nameOffset & 0x80000000u) == 0 || !firstVisit(nameOffset & 0x7FFFFFFFu)) continue;
         const auto languages = entries(nameOffset & 0x7FFFFFFFu);
         if (languages.empty() || (languages.front().second & 0x80000000u) != 0) continue;
         const uint32_t leaf = languages.front().second;
@@ -178,6 +191,8 @@ bool TModuleResources::ReadPortableExecutable(const std::string& FileData) {
         resource.Type = type;
         label(name, resource.Id, resource.Name);
         if (dataRva < resourceRva) continue;
+        copied += dataSize;
+        if (copied > MaxModuleResourcesSize || found.size() >= MaxResources) throw std::out_of_range("too much data");
         resource.Data = tree.Bytes(dataRva - resourceRva, dataSize);
         found.push_back(std::move(resource));
       }

@@ -21,10 +21,18 @@ void TPaintCoreJitter::Setup(const TPaintCorePaintSession& PaintSession) {
   FEnabled = PaintSession.PaintData->Features().Contains(TPaintCoreFeature::Jitter);
   FBrushSettings = &PaintSession.PaintData->BrushSettings();
   FOffset = TPaintCoreFloatPoint{};
+  Publish();
+}
+
+void TPaintCoreJitter::Publish() {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &FOffset.X, sizeof(float));
+  std::memcpy(reinterpret_cast<char*>(&bits) + sizeof(float), &FOffset.Y, sizeof(float));
+  FPublishedOffset.store(bits, std::memory_order_relaxed);
 }
 
 void TPaintCoreJitter::Apply(TPaintCorePaintPoint& CurrentPoint) {
-  if (!FEnabled || FBrushSettings->Jitter_Rate == 0) return;
+  if (!FEnabled.load(std::memory_order_relaxed) || FBrushSettings->Jitter_Rate == 0) return;
   const int32_t r = FBrushSettings->Jitter_Rate;
   const int32_t m = FBrushSettings->Jitter_ScaleWithSize
                         ? static_cast<int32_t>(std::nearbyint(FBrushSettings->Size_Size * 0.01 * r))
@@ -34,6 +42,7 @@ void TPaintCoreJitter::Apply(TPaintCorePaintPoint& CurrentPoint) {
   const int32_t k = TPaintCoreRandom::Value(0, 359);
   FOffset = TPaintCoreFloatPoint{static_cast<float>(dx * double(FTable[k].X)),
                                  static_cast<float>(dy * double(FTable[k].Y))};
+  Publish();
   CurrentPoint.XPos += static_cast<int32_t>(std::floor(FOffset.X));
   CurrentPoint.YPos += static_cast<int32_t>(std::floor(FOffset.Y));
 }

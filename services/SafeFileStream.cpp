@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/Format.h"
+#include "services/TemporaryFiles.h"
 
 namespace velvorin {
 
@@ -50,8 +51,11 @@ TSafeFileStream::TSafeFileStream(const std::string& FileName) : FFileName(Resolv
   const bool replacing = ::stat(FFileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    FTempName = FFileName + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    FTempName = TemporaryFileName(FFileName, counter++);
+    // Listed first, so a save killed at any later point leaves a file the next start removes.
+    JournalTemporaryFile(FTempName);
     fd = ::open(FTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) ForgetTemporaryFile(FTempName);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) throw EFOpenError(Format("Cannot create file \"%s\". %s", FFileName, std::strerror(errno)));
@@ -61,6 +65,7 @@ TSafeFileStream::TSafeFileStream(const std::string& FileName) : FFileName(Resolv
   if (!FFile) {
     ::close(fd);
     ::unlink(FTempName.c_str());
+    ForgetTemporaryFile(FTempName);
     throw EFOpenError(Format("Cannot create file \"%s\"", FFileName));
   }
 }
@@ -92,9 +97,11 @@ void TSafeFileStream::Commit() {
   if (!flushed || !closed || ::rename(FTempName.c_str(), FFileName.c_str()) != 0) {
     const int err = errno;
     ::unlink(FTempName.c_str());
+    ForgetTemporaryFile(FTempName);
     FTempName.clear();
     throw EWriteError(Format("Cannot write \"%s\". %s", FFileName, std::strerror(err)));
   }
+  ForgetTemporaryFile(FTempName);
   FTempName.clear();
   SyncFolder(FolderOf(FFileName));
 }
@@ -106,6 +113,7 @@ void TSafeFileStream::Discard() {
   }
   if (!FTempName.empty()) {
     ::unlink(FTempName.c_str());
+    ForgetTemporaryFile(FTempName);
     FTempName.clear();
   }
 }

@@ -57,8 +57,12 @@ size_t TMemoryStream::Read(void* Buffer, size_t Count) {
 
 size_t TMemoryStream::Write(const void* Buffer, size_t Count) {
   if (Count == 0) return 0;
-  if (FPosition + Count > FData.size()) FData.resize(FPosition + Count);
-  std::memcpy(FData.data() + FPosition, Buffer, Count);
+  // Bytes past the end are appended, not zero-filled first and then overwritten.
+  const auto* bytes = static_cast<const uint8_t*>(Buffer);
+  if (FPosition > FData.size()) FData.resize(FPosition);
+  const size_t inside = std::min(Count, FData.size() - FPosition);
+  if (inside) std::memcpy(FData.data() + FPosition, bytes, inside);
+  FData.insert(FData.end(), bytes + inside, bytes + Count);
   FPosition += Count;
   return Count;
 }

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "app/tests/ProgramTypes.h"
+#include "commands/CommandRegistry.h"
+#include "commands/EventsItem.h"
+#include "files/events/Factory.h"
 #include "files/events/Interfaces.h"
 #include "files/plugins/InternalPluginVLDReader.h"
 #include "files/plugins/InternalPluginVLDWriter.h"
@@ -41,6 +44,21 @@ TEST(ProgramServicesTest, ErrorReportDocumentAndRecoveryOfferAreRegistered) {
   EXPECT_NE(container.Resolve<IErrorReportDocument>(), nullptr);
   EXPECT_TRUE(container.IsRegistered<IStartupWelcomeMessage>("TRecoveryMessage"));
   EXPECT_EQ(container.Resolve<IStartupWelcome>(), container.Resolve<IStartupWelcome>()) << "one sequence per run";
+}
+
+// Every recordable operation the program has is a registered events item kind, so a
+// document's events open as themselves and not as items kept unread.
+TEST(ProgramServicesTest, EveryRecordedCommandParameterIsARegisteredEventsItem) {
+  testing::ProgramContainer();
+  int recorded = 0;
+  for (const TCommandRegistration& command : CommandRegistrations()) {
+    if (!command.Parameter) continue;
+    ++recorded;
+    EXPECT_EQ(GetEventsItemID(*command.Parameter), CommandNameToEventsItemID(command.Name))
+        << CommandNameToEventsItemID(command.Name);
+  }
+  EXPECT_GT(recorded, 0);
+  EXPECT_TRUE(HasEventsItemID(1000)) << "the new document a recording starts with";
 }
 
 // Recordings are loaded and played back by every command that opens one; the saver

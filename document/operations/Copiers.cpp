@@ -10,6 +10,7 @@
 #include "document/history/History.h"
 #include "document/operations/Renderer.h"
 #include "files/events/Factory.h"
+#include "files/events/UnknownItem.h"
 #include "services/StreamHelper.h"
 #include "tessel/SelectionMask.h"
 
@@ -306,20 +307,12 @@ void TDocumentDataCopier::CopyEvents(TDocumentData& Target) {
   TEvents& from = *FDocument->Events();
   if (from.Count() == 0) return;
   Target.Events()->Protection().CopyFrom(from.Protection());
-  TMemoryStream stream;
   for (int32_t i = 0; i < from.Count(); ++i) {
     TEventsItem* item = from.GetItem(i);
+    // An item that cannot be stored or read back is left out of the copy; items the
+    // program cannot interpret are copied as stored.
     if (!item) continue;
-    try {
-      stream.Clear();
-      if (!item->SaveTo(&stream)) continue;
-      std::unique_ptr<TEventsItem> copy = CreateEventsItem(GetEventsItemID(*item));
-      if (!copy) continue;
-      stream.SetPosition(0);
-      if (copy->LoadFrom(&stream)) Target.Events()->Add(std::move(copy));
-    } catch (const EEventsItemError&) {
-      // An item that cannot be stored or read back is left out of the copy.
-    }
+    if (std::unique_ptr<TEventsItem> copy = CloneEventsItem(*item)) Target.Events()->Add(std::move(copy));
   }
 }
 

@@ -8,24 +8,29 @@
 namespace velvorin {
 
 TEventsItem* TEvents::GetItem(int32_t Index) const {
-  if (Index < 0 || Index >= Count()) return nullptr;
+  std::lock_guard lock(FLock);
+  if (Index < 0 || Index >= static_cast<int32_t>(FItems.size())) return nullptr;
   return FItems[static_cast<size_t>(Index)].get();
 }
 
 void TEvents::Add(std::unique_ptr<TEventsItem> Item) {
+  std::lock_guard lock(FLock);
   if (Item) FItems.push_back(std::move(Item));
 }
 
 void TEvents::Insert(int32_t Index, std::unique_ptr<TEventsItem> Item) {
   if (!Item) return;
-  if (Index < 0 || Index > Count()) {
-    throw std::out_of_range(Format("Argument out of range: index %d of %d items", Index, Count()));
+  std::lock_guard lock(FLock);
+  const int32_t count = static_cast<int32_t>(FItems.size());
+  if (Index < 0 || Index > count) {
+    throw std::out_of_range(Format("Argument out of range: index %d of %d items", Index, count));
   }
   FItems.insert(FItems.begin() + Index, std::move(Item));
 }
 
 std::unique_ptr<TEventsItem> TEvents::Remove(const TEventsItem* Item, bool Release) {
   if (!Item) return nullptr;
+  std::lock_guard lock(FLock);
   const auto it = std::find_if(FItems.begin(), FItems.end(),
                                [Item](const std::unique_ptr<TEventsItem>& P) { return P.get() == Item; });
   if (it == FItems.end()) return nullptr;
@@ -35,9 +40,16 @@ std::unique_ptr<TEventsItem> TEvents::Remove(const TEventsItem* Item, bool Relea
   return removed;
 }
 
-void TEvents::Clear() { FItems.clear(); }
+void TEvents::Clear() {
+  std::vector<std::unique_ptr<TEventsItem>> released;
+  {
+    std::lock_guard lock(FLock);
+    released.swap(FItems);
+  }
+}
 
 std::vector<TEventsItem*> TEvents::AllItems() const {
+  std::lock_guard lock(FLock);
   std::vector<TEventsItem*> items;
   items.reserve(FItems.size());
   for (const auto& item : FItems) items.push_back(item.get());

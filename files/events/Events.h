@@ -1,10 +1,12 @@
 #pragma once
 // A document's event list: the operations done on it, in order, as events items,
-// with the list's protection. The list owns its items. No locks: one thread changes a
-// list at a time (the command factory, a tool, a reader, or the player while it
-// replays).
+// with the list's protection. The list owns its items. A painting tool appends its
+// strokes from its own thread while the recovery copy or a save reads the list on
+// another, so the list itself is guarded: appending, counting, indexing and copying
+// may come from any thread. An item is not changed once it is in the list.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "files/events/Item.h"
@@ -23,7 +25,10 @@ class TEvents {
 
   // The item at Index, or null outside 0 .. Count - 1.
   TEventsItem* GetItem(int32_t Index) const;
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  int32_t Count() const {
+    std::lock_guard lock(FLock);
+    return static_cast<int32_t>(FItems.size());
+  }
   int32_t Version() const { return FVersion; }
   TEventsProtection& Protection() { return FProtection; }
   const TEventsProtection& Protection() const { return FProtection; }
@@ -43,6 +48,7 @@ class TEvents {
   std::vector<TEventsItem*> AllItems() const;
 
  private:
+  mutable std::mutex FLock;
   std::vector<std::unique_ptr<TEventsItem>> FItems;
   int32_t FVersion = CurrentVersion;
   TEventsProtection FProtection;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "files/events/UnknownItem.h"
 #include "services/Log.h"
 
 namespace velvorin {
@@ -62,6 +63,11 @@ TEventsItemID GetEventsItemID(const TEventsItemClass& ItemClass) {
   for (const auto& [id, itemClass] : registry.Classes)
     if (*itemClass == ItemClass) return id;
   return EventsItemNoID;
+}
+
+TEventsItemID GetEventsItemID(const TEventsItem& Item) {
+  if (const auto* unknown = dynamic_cast<const TUnknownEventsItem*>(&Item)) return unknown->ID();
+  return GetEventsItemID(Item.ClassType());
 }
 
 bool IsEventsItemRegistered(const TEventsItemClass& ItemClass) {

@@ -33,7 +33,8 @@ std::unique_ptr<TEventsItem> CreateEventsItem(TEventsItemID ID);
 bool HasEventsItemID(TEventsItemID ID);
 // The ID of exactly this class (not a base class), or EventsItemNoID.
 TEventsItemID GetEventsItemID(const TEventsItemClass& ItemClass);
-inline TEventsItemID GetEventsItemID(const TEventsItem& Item) { return GetEventsItemID(Item.ClassType()); }
+// The ID of the item's class; an unknown item (UnknownItem.h) answers the ID it was read with.
+TEventsItemID GetEventsItemID(const TEventsItem& Item);
 bool IsEventsItemRegistered(const TEventsItemClass& ItemClass);
 
 }  // namespace velvorin

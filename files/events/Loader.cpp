@@ -27,8 +27,10 @@ bool TEventsLoader::CheckEvents(TEvents* Events) {
   int32_t looked = 0;
   for (int32_t i = 0; i < Events->Count() && looked < 10; ++i) {
     TEventsItem* item = Events->GetItem(i);
-    if (dynamic_cast<TPresetEventsItem*>(item)) continue;
-    if (GetEventsItemID(*item) == NewDocumentItemID) return true;
+    const TEventsItemID id = GetEventsItemID(*item);
+    if (dynamic_cast<TPresetEventsItem*>(item) || (id >= EventsPresetItemIDs && id < EventsPresetItemIDs + 1000))
+      continue;
+    if (id == NewDocumentItemID) return true;
     ++looked;
   }
   return false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "files/events/Factory.h"
+#include "files/events/UnknownItem.h"
 #include "services/Log.h"
 
 namespace velvorin {
@@ -32,17 +33,20 @@ std::unique_ptr<TEventsItem> TEventsReader::ReadItem(TStream* Stream) {
     done += step;
   }
   std::unique_ptr<TEventsItem> item = CreateEventsItem(id);
-  if (!item) return nullptr;
+  // An item the program cannot interpret is kept as it was stored, so that saving the
+  // list again loses nothing.
+  const auto keepAsStored = [&] { return std::make_unique<TUnknownEventsItem>(id, std::move(payload.Bytes())); };
+  if (!item) return keepAsStored();
   payload.SetPosition(0);
   try {
     if (!item->LoadFrom(&payload)) {
-      Log::Warning("Events item %s dropped: its stored form is incomplete", item->ClassType().Name());
-      return nullptr;
+      Log::Warning("Events item %s kept unread: its stored form is incomplete", item->ClassType().Name());
+      return keepAsStored();
     }
   } catch (const EEventsItemError& e) {
     // Replaying it with default parameters would do something the user never did.
-    Log::Warning("Events item %s dropped: %s", item->ClassType().Name(), e.what());
-    return nullptr;
+    Log::Warning("Events item %s kept unread: %s", item->ClassType().Name(), e.what());
+    return keepAsStored();
   }
   return item;
 }

@@ -28,9 +28,9 @@ class TEventsReader {
   // Invalid when the file does not exist or cannot be opened.
   TEventsReaderResult ReadVLE(const std::string& FileName, const TEventsReaderProgressEvent& Progress);
 
-  // One item record at the stream's position; the caller owns the result. Null for
-  // an ID that is not registered and for an item whose stored form could not be
-  // taken whole (logged); the record's bytes are consumed either way. Raises
+  // One item record at the stream's position; the caller owns the result. An ID that
+  // is not registered, or a stored form the registered kind cannot take whole
+  // (logged), gives a TUnknownEventsItem holding the ID and the bytes as stored. Raises
   // EReadError when the record runs past the stream's end.
   static std::unique_ptr<TEventsItem> ReadItem(TStream* Stream);
 

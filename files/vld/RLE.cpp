@@ -1,87 +1,129 @@
 #include "files/vld/RLE.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace velvorin {
 
 namespace {
 
-inline uint32_t LoadPixel(const uint8_t* P, uint32_t W) {
-  uint32_t v = 0;
-  std::memcpy(&v, P, W);
-  return v;
+// Pixels of W bytes as integers: fixed-size copies the compiler turns into one load
+// or store, so the coder makes no call per pixel.
+template <uint32_t W>
+inline uint32_t LoadPixel(const uint8_t* P) {
+  if constexpr (W == 3) {
+    return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16;
+  } else {
+    using TWord = std::conditional_t<W == 1, uint8_t, std::conditional_t<W == 2, uint16_t, uint32_t>>;
+    TWord v;
+    std::memcpy(&v, P, W);
+    return v;
+  }
 }
 
-// Equal pixels from p on, at most 128 and at most left.
-inline uint32_t RunLength(const uint8_t* P, uint32_t W, uint32_t Left) {
-  const uint32_t first = LoadPixel(P, W);
+template <uint32_t W>
+inline void StorePixel(uint8_t* P, uint32_t V) {
+  if constexpr (W == 3) {
+    P[0] = uint8_t(V);
+    P[1] = uint8_t(V >> 8);
+    P[2] = uint8_t(V >> 16);
+  } else {
+    using TWord = std::conditional_t<W == 1, uint8_t, std::conditional_t<W == 2, uint16_t, uint32_t>>;
+    const TWord v = TWord(V);
+    std::memcpy(P, &v, W);
+  }
+}
+
+// Equal pixels from P on, at most 128 and at most Left.
+template <uint32_t W>
+inline uint32_t RunLength(const uint8_t* P, uint32_t Left) {
+  const uint32_t first = LoadPixel<W>(P);
   const uint32_t limit = Left < 128 ? Left : 128;
   uint32_t r = 1;
-  while (r < limit && LoadPixel(P + r * W, W) == first) ++r;
+  if constexpr (W == 1) {
+    // Eight one-byte pixels at a time while they all equal the first.
+    uint64_t pattern = 0x0101010101010101ull * first;
+    while (r + 8 <= limit) {
+      uint64_t next;
+      std::memcpy(&next, P + r, 8);
+      if (next != pattern) break;
+      r += 8;
+    }
+  }
+  while (r < limit && LoadPixel<W>(P + r * W) == first) ++r;
   return r;
 }
 
-inline void FillPixels(uint8_t* Dst, const uint8_t* Pixel, uint32_t W, uint32_t N) {
-  if (W == 1) {
-    std::memset(Dst, *Pixel, N);
-  } else if (W == 4) {
-    uint32_t v;
-    std::memcpy(&v, Pixel, 4);
-    for (uint32_t i = 0; i < N; ++i) std::memcpy(Dst + 4 * i, &v, 4);
-  } else {
-    for (uint32_t i = 0; i < N; ++i) std::memcpy(Dst + W * i, Pixel, W);
+template <uint32_t W>
+uint32_t EncodePixels(const uint8_t* Source, uint8_t* Dest, uint32_t Count) {
+  uint8_t* out = Dest;
+  uint32_t done = 0;
+  while (done < Count) {
+    const uint8_t* p = Source + size_t(done) * W;
+    const uint32_t r = RunLength<W>(p, Count - done);
+    *out++ = r >= 2 ? uint8_t((r - 1) | 0x80) : uint8_t(0);
+    StorePixel<W>(out, LoadPixel<W>(p));
+    out += W;
+    done += r;
   }
+  return uint32_t(out - Dest);
+}
+
+template <uint32_t W>
+inline void FillPixels(uint8_t* Dst, const uint8_t* Pixel, uint32_t N) {
+  if constexpr (W == 1) {
+    std::memset(Dst, *Pixel, N);
+  } else {
+    const uint32_t v = LoadPixel<W>(Pixel);
+    for (uint32_t i = 0; i < N; ++i) StorePixel<W>(Dst + W * i, v);
+  }
+}
+
+template <uint32_t W>
+bool DecodePixels(const uint8_t*& Source, uint8_t* Dest, int64_t Available, int64_t Remaining, int64_t Room) {
+  while (Remaining > 0) {
+    if (Available < 1) return false;
+    const uint8_t h = *Source;
+    const int64_t n = (h & 0x7F) + 1;
+    const int64_t need = n * W;
+    const bool run = (h & 0x80) != 0;
+    const int64_t body = run ? W : need;
+    ++Source;
+    if (need > Room || 1 + body > Available) return false;
+    if (run)
+      FillPixels<W>(Dest, Source, uint32_t(n));
+    else
+      std::memcpy(Dest, Source, size_t(need));
+    Source += body;
+    Available -= 1 + body;
+    Dest += need;
+    Room -= need;
+    Remaining -= n;
+  }
+  return true;
 }
 
 }  // namespace
 
 void TRLEDecoder::Encode(const uint8_t* Source, uint8_t* Dest, uint32_t Count, uint32_t& BytesStored) const {
-  BytesStored = 0;
-  const uint32_t w = PixelWidth();
-  if (w < 1 || w > 4) return;
-  uint32_t done = 0;
-  while (done < Count) {
-    const uint8_t* p = Source + size_t(done) * w;
-    const uint32_t r = RunLength(p, w, Count - done);
-    *Dest++ = r >= 2 ? uint8_t((r - 1) | 0x80) : uint8_t(0);
-    std::memcpy(Dest, p, w);
-    Dest += w;
-    BytesStored += 1 + w;
-    done += r;
+  switch (PixelWidth()) {
+    case 1: BytesStored = EncodePixels<1>(Source, Dest, Count); break;
+    case 2: BytesStored = EncodePixels<2>(Source, Dest, Count); break;
+    case 3: BytesStored = EncodePixels<3>(Source, Dest, Count); break;
+    case 4: BytesStored = EncodePixels<4>(Source, Dest, Count); break;
+    default: BytesStored = 0;
   }
 }
 
 bool TRLEDecoder::Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize,
                          int32_t MaxSize) const {
-  const int64_t w = PixelWidth();
-  if (w < 1 || w > 4) return true;
-  int64_t remaining = UnpackedSize;
-  int64_t room = MaxSize;
-  int64_t available = PackedSize;
-  while (remaining > 0) {
-    if (available < 1) return false;
-    const uint8_t h = *Source;
-    const int64_t n = (h & 0x7F) + 1;
-    const int64_t need = n * w;
-    const bool run = (h & 0x80) != 0;
-    const int64_t body = run ? w : need;
-    if (need > room || 1 + body > available) {
-      ++Source;
-      return false;
-    }
-    ++Source;
-    if (run) {
-      FillPixels(Dest, Source, uint32_t(w), uint32_t(n));
-    } else {
-      std::memcpy(Dest, Source, size_t(need));
-    }
-    Source += body;
-    available -= 1 + body;
-    Dest += need;
-    room -= need;
-    remaining -= n;
+  switch (PixelWidth()) {
+    case 1: return DecodePixels<1>(Source, Dest, PackedSize, UnpackedSize, MaxSize);
+    case 2: return DecodePixels<2>(Source, Dest, PackedSize, UnpackedSize, MaxSize);
+    case 3: return DecodePixels<3>(Source, Dest, PackedSize, UnpackedSize, MaxSize);
+    case 4: return DecodePixels<4>(Source, Dest, PackedSize, UnpackedSize, MaxSize);
+    default: return true;
   }
-  return true;
 }
 
 }  // namespace velvorin

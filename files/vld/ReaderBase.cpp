@@ -65,7 +65,13 @@ void TReaderBase::StepProgress() {
 }
 
 bool TReaderBase::ValidateFont(std::string& Font, TLayerFontStyle& Style) {
-  return FOnValidateFont ? FOnValidateFont(Font, Style) : true;
+  if (!FOnValidateFont) return true;
+  const std::string asked = Font;
+  if (FOnValidateFont(Font, Style)) return true;
+  // The user is told which fonts were replaced, each once.
+  const auto& missing = FMessages[TReaderBaseMessage::MissingFont];
+  if (std::find(missing.begin(), missing.end(), asked) == missing.end()) AddMessage(TReaderBaseMessage::MissingFont, asked);
+  return false;
 }
 
 bool TReaderBase::IsSizeOk(int64_t Width, int64_t Height) const {
@@ -86,6 +92,46 @@ bool TReaderBase::ReserveMemory(int64_t Bytes) {
   }
   FReserved = total;
   return true;
+}
+
+TTextRenderBound TextRenderBound(const TTextLayer& Layer) {
+  const double em = std::max<double>(1, Layer.FontSize());
+  size_t longest = 0;
+  for (const std::string& line : Layer.TextData()) longest = std::max(longest, line.size());  // bytes >= characters
+  const double lines = double(Layer.TextData().size());
+  const double tracking = std::abs(double(Layer.FontTracking()));
+  const double leading = std::abs(double(Layer.FontLeading())) / 100;
+  TTextRenderBound bound;
+  bound.Width = double(longest) * (2 * em + tracking) + em + 2;
+  bound.Height = lines * 2 * em * (1 + leading) + 2 * em + 2;
+  return bound;
+}
+
+bool TReaderBase::MayRenderTextLayer(TTextLayer& Layer, int32_t DocumentWidth, int32_t DocumentHeight) {
+  const TTextRenderBound bound = TextRenderBound(Layer);
+  const auto side = [](int32_t Document) {
+    return double(std::min<int64_t>(ReaderMaxSide, std::max<int64_t>(2 * int64_t(Document), 4096)));
+  };
+  // The layer's pixels and the renderer's coverage mask, at the widest formats.
+  const int64_t bytesPerPixel = ColorFormatBpp(TTesselColorFormat::RGBA16) + ColorFormatBpp(TTesselColorFormat::Gray16);
+  bool fits = bound.Width <= side(DocumentWidth) && bound.Height <= side(DocumentHeight);
+  if (!fits)
+    Log::Warning("Text layer %s not rendered: up to %lldx%lld pixels", Layer.Name(),
+                 static_cast<long long>(bound.Width), static_cast<long long>(bound.Height));
+  else
+    fits = ReserveMemory(int64_t(bound.Width) * int64_t(bound.Height) * bytesPerPixel);
+  if (fits) return true;
+  TLayerOptions options = Layer.Options();
+  options.Include(TLayerOption::Warning);
+  Layer.SetOptions(options);
+  AddMessage(TReaderBaseMessage::DamagedLayers, Layer.Name());
+  return false;
+}
+
+int32_t TReaderBase::BoundedPosition(int32_t Value) {
+  if (Value >= -ReaderMaxPosition && Value <= ReaderMaxPosition) return Value;
+  Log::Warning("Position %d out of range", Value);
+  return Value < 0 ? -ReaderMaxPosition : ReaderMaxPosition;
 }
 
 bool TReaderBase::ReserveBitmap(int64_t Width, int64_t Height, TTesselColorFormat Format) {

@@ -114,6 +114,15 @@ class TReaderBase {
   bool ReserveBitmap(int64_t Width, int64_t Height, TTesselColorFormat Format);
   // Memory for a buffer of Bytes, counted like a bitmap.
   bool ReserveMemory(int64_t Bytes);
+  // Whether a text layer may be rendered again from its text, as an older file asks:
+  // the largest picture its font size, lines, tracking and leading can give stays
+  // within twice the document's sides (4096 pixels at least) and the memory check.
+  // When not, the layer keeps the pixels the file stored, is marked Warning and listed
+  // as damaged.
+  bool MayRenderTextLayer(TTextLayer& Layer, int32_t DocumentWidth, int32_t DocumentHeight);
+  // A layer or selection position from a file, kept far enough from the int32 limits
+  // that the location, its size and every offset drawn from it stay representable.
+  static int32_t BoundedPosition(int32_t Value);
 
  protected:
   void Register(uint32_t ID, std::unique_ptr<TReaderBaseBlockProcessor> Processor);
@@ -145,5 +154,17 @@ void SetImpastoLighting(TTesselImpasto& Impasto, const float (&Values)[5], bool 
 // Without a check service: the largest side and the most memory one file may ask for.
 inline constexpr int64_t ReaderMaxSide = 100000;
 inline constexpr int64_t ReaderMaxMemory = int64_t(16) << 30;
+// Positions beyond this many pixels from the origin are brought back to it: a float
+// holds every integer up to 2^24 exactly, far past any document side.
+inline constexpr int32_t ReaderMaxPosition = 1 << 24;
+
+// The largest width and height the text renderer can give a layer: every character at
+// most two ems wide plus the tracking, every line at most two ems high plus its
+// leading, with the margins the renderer adds.
+struct TTextRenderBound {
+  double Width = 0;
+  double Height = 0;
+};
+TTextRenderBound TextRenderBound(const TTextLayer& Layer);
 
 }  // namespace velvorin

@@ -79,7 +79,10 @@ bool ReadLegacyPixels(TStream& Data, TTesselBitmap& Bitmap, uint8_t Compression,
   if (Compression != 0 && Compression != 2) return false;
   const int64_t rowBytes = int64_t(n) * width;
   if (rowBytes > MaxRowPacketBytes) return false;
-  std::vector<uint8_t> planes(size_t(rowBytes) + 1);
+  // The decoder may write up to four planes of Width bytes even for three-byte relief
+  // rows (a last run can overshoot the row), so the buffer holds what it is told it may.
+  const int64_t capacity = 4 * int64_t(width);
+  std::vector<uint8_t> planes(size_t(std::max(rowBytes, capacity)));
   std::vector<uint8_t> pixels(size_t(width) * Bitmap.Bpp());
   std::vector<uint8_t> packed;
   const TRLEDecoder decoder(8);
@@ -96,7 +99,7 @@ bool ReadLegacyPixels(TStream& Data, TTesselBitmap& Bitmap, uint8_t Compression,
         packed.resize(length);
         Data.ReadBuffer(packed.data(), length);
         const uint8_t* source = packed.data();
-        if (!decoder.Decode(source, planes.data(), int32_t(length), int32_t(rowBytes), int32_t(4 * width))) break;
+        if (!decoder.Decode(source, planes.data(), int32_t(length), int32_t(rowBytes), int32_t(capacity))) break;
       }
       if (impasto || format == TTesselColorFormat::Gray8) {
         std::copy_n(planes.data(), pixels.size(), pixels.data());
@@ -291,7 +294,8 @@ void TReaderVersion4LegacyNormalLayerBlock::Process(const TVLDBlockDescription5&
   const auto b = ReadBytes(Data, 16);
   TPixelLayer* layer = Active({TLayerStyle::Pixel});
   if (!layer) return;
-  const int32_t top = Int(b, 0), left = Int(b, 4), height = Int(b, 8), width = Int(b, 12);
+  const int32_t top = TReaderBase::BoundedPosition(Int(b, 0)), left = TReaderBase::BoundedPosition(Int(b, 4));
+  const int32_t height = Int(b, 8), width = Int(b, 12);
   TTesselBitmap& pixel = *layer->Pixel();
   const TTesselColorFormat format = pixel.ColorFormat() == TTesselColorFormat::None ? TTesselColorFormat::RGBA8
                                                                                     : pixel.ColorFormat();
@@ -321,7 +325,8 @@ void TReaderVersion4LegacyTextLayerBlock::Process(const TVLDBlockDescription5& B
   const auto b = ReadBytes(Data, 101);
   auto* layer = static_cast<TTextLayer*>(Active({TLayerStyle::Text}));
   if (!layer) return;
-  const int32_t top = Int(b, 0), left = Int(b, 4), height = Int(b, 8), width = Int(b, 12);
+  const int32_t top = TReaderBase::BoundedPosition(Int(b, 0)), left = TReaderBase::BoundedPosition(Int(b, 4));
+  const int32_t height = Int(b, 8), width = Int(b, 12);
   layer->SetLocation(TFloatRect{float(left), float(top), float(int64_t(left) + width), float(int64_t(top) + height)});
   layer->SetFontName(ShortString(&b[16], 51));
   layer->SetFontSize(vld4::FontSizeFromCode(b[67]));
@@ -392,8 +397,9 @@ void ReadSelections(TBlock& Block, TReaderVersion4Legacy& Reader, TStream& Data,
       const auto field = ReadBytes(Data, 256);
       name = ShortString(field.data(), 256);
     }
-    const int32_t left = in.ReadInteger(), top = in.ReadInteger(), width = in.ReadInteger(),
-                  height = in.ReadInteger();
+    const int32_t left = TReaderBase::BoundedPosition(in.ReadInteger());
+    const int32_t top = TReaderBase::BoundedPosition(in.ReadInteger());
+    const int32_t width = in.ReadInteger(), height = in.ReadInteger();
     if (Wide) ReadBytes(Data, 256);
     if (!Reader.ReserveBitmap(width, height, TTesselColorFormat::Gray8)) {
       Reader.SetError(TReaderBlocksError::Abort, TypeNameOf<TBlock>());
@@ -525,7 +531,7 @@ std::unique_ptr<TDocumentData> TReaderVersion4Legacy::ReadDocument(const std::st
     if (!FLayersToRender.empty()) {
       for (TTextLayer* layer : FLayersToRender) {
         try {
-          layer->UpdateText();
+          if (MayRenderTextLayer(*layer, FDocument->Width(), FDocument->Height())) layer->UpdateText();
         } catch (const std::exception& e) {
           TLog<TReaderVersion4Legacy>::Warning("Text layer %s not rendered: %s", layer->Name(), e.what());
         }

@@ -67,7 +67,8 @@ void TReaderVersion5::FinishDocument() {
   if (FFontEngineVersion == vld::FontEngineVersion) return;
   bool adjusted = false;
   for (int32_t i = 0; i < FDocument->Layer()->Count(); ++i) {
-    if (auto* text = dynamic_cast<TTextLayer*>(FDocument->Layer()->GetLayer(i)))
+    auto* text = dynamic_cast<TTextLayer*>(FDocument->Layer()->GetLayer(i));
+    if (text && MayRenderTextLayer(*text, FDocument->Width(), FDocument->Height()))
       adjusted = AdjustTextLayerForFontEngine(text, FFontEngineVersion) || adjusted;
   }
   if (adjusted) AddMessage(TReaderBaseMessage::TextLayerConvert);

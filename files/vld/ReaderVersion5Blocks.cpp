@@ -104,8 +104,8 @@ struct TLayerPlace {
   static TLayerPlace Read(TStreamHelper& In) {
     TLayerPlace p;
     p.ID = In.ReadInteger();
-    p.Top = In.ReadInteger();
-    p.Left = In.ReadInteger();
+    p.Top = TReaderBase::BoundedPosition(In.ReadInteger());
+    p.Left = TReaderBase::BoundedPosition(In.ReadInteger());
     p.Width = In.ReadInteger();
     p.Height = In.ReadInteger();
     return p;
@@ -380,8 +380,8 @@ void TReaderVersion5SelectionPropsBlock::Process(const TVLDBlockDescription5& Bl
   for (uint16_t i = 0; i < count; ++i) {
     in.ReadWord();
     const std::string name = Fixed(Data);
-    const int32_t top = in.ReadInteger();
-    const int32_t left = in.ReadInteger();
+    const int32_t top = TReaderBase::BoundedPosition(in.ReadInteger());
+    const int32_t left = TReaderBase::BoundedPosition(in.ReadInteger());
     const int32_t width = in.ReadInteger();
     const int32_t height = in.ReadInteger();
     if (!FReader.ReserveBitmap(width, height, format)) {

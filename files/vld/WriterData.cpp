@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -11,22 +12,26 @@
 #include "platform/Format.h"
 #include "services/SafeFileStream.h"
 #include "tessel/BitmapHelper.h"
+#include "tessel/ThreadPool.h"
+#include "tessel/Tile.h"
 
 namespace velvorin {
 
 namespace {
 
-// One deflate state per bitmap, reset for every row.
+// One deflate state per thread, reset for every row. The fastest level packs rows some
+// three times faster than the default for about one percent more bytes; readers take
+// every level alike.
 class TRowDeflater {
  public:
   TRowDeflater() {
-    if (deflateInit(&FStream, Z_DEFAULT_COMPRESSION) != Z_OK) throw EWriteError("Cannot start compression");
+    if (deflateInit(&FStream, Z_BEST_SPEED) != Z_OK) throw EWriteError("Cannot start compression");
   }
   ~TRowDeflater() { deflateEnd(&FStream); }
   TRowDeflater(const TRowDeflater&) = delete;
   TRowDeflater& operator=(const TRowDeflater&) = delete;
 
-  uLong Bound(uLong RowBytes) { return deflateBound(&FStream, RowBytes); }
+  static uLong Bound(uLong RowBytes) { return compressBound(RowBytes) + 16; }
   // The packed size of one row into Out, which holds Bound bytes.
   uint32_t Pack(const uint8_t* Row, uint32_t RowBytes, uint8_t* Out, uint32_t OutBytes) {
     deflateReset(&FStream);
@@ -36,6 +41,10 @@ class TRowDeflater {
     FStream.avail_out = OutBytes;
     if (deflate(&FStream, Z_FINISH) != Z_STREAM_END) throw EWriteError("Row compression failed");
     return OutBytes - FStream.avail_out;
+  }
+  static TRowDeflater& OfThisThread() {
+    thread_local TRowDeflater deflater;
+    return deflater;
   }
 
  private:
@@ -59,38 +68,91 @@ void WriteHeader(TStream& Stream, const TPixelHeader& H) {
   out.WriteByte(H.RowsPerPacket);
 }
 
-// Writes the rows; False when a packed row would be one the readers refuse (the
-// caller then writes the bitmap raw).
-bool WriteRows(TStream& Stream, TTesselBitmap& Source, uint8_t Encoding, const TVersion5WriterProgressEvent& Progress) {
-  const uint32_t rowBytes = uint32_t(Source.Width()) * Source.Bpp();
-  std::vector<uint8_t> row(rowBytes);
-  std::vector<uint8_t> packed;
-  std::unique_ptr<TRowDeflater> deflater;
-  const TRLEDecoder rle(vld::RLEDepth(Source.ColorFormat()));
-  if (Encoding == vld::EncodingRLE) packed.resize(size_t(rowBytes) * 2);
-  if (Encoding == vld::EncodingZlib) {
-    deflater = std::make_unique<TRowDeflater>();
-    packed.resize(deflater->Bound(rowBytes));
+// Rows are taken from the tiles a band at a time (each tile locked once per band, not
+// once per row) and packed into slots of one buffer on the engine pool, as every row
+// is a packet (or a zlib stream) of its own. Memory stays a band of rows.
+class TRowWriter {
+ public:
+  TRowWriter(TTesselBitmap& Source, uint8_t Encoding)
+      : FSource(Source), FEncoding(Encoding), FRowBytes(uint32_t(Source.Width()) * Source.Bpp()),
+        FRle(vld::RLEDepth(Source.ColorFormat())),
+        FLimit(TVersion5WriterData::MaxPackedRow(Encoding, FRowBytes)) {
+    // A whole band of tiles, fewer rows when rows are very wide.
+    constexpr int64_t BandBytes = int64_t(8) << 20;
+    FBandRows = int32_t(std::clamp<int64_t>(BandBytes / std::max<int64_t>(FRowBytes, 1), 1, TesselTileSize));
+    FBand.resize(size_t(FRowBytes) * size_t(FBandRows));
+    if (Encoding == vld::EncodingRLE) FSlotBytes = 2 * size_t(FRowBytes);
+    if (Encoding == vld::EncodingZlib) FSlotBytes = TRowDeflater::Bound(FRowBytes);
+    FPacked.resize(FSlotBytes * size_t(FBandRows));
+    FLengths.resize(size_t(FBandRows));
   }
-  const int64_t limit = TVersion5WriterData::MaxPackedRow(Encoding, rowBytes);
-  TStreamHelper out(Stream);
-  for (int32_t y = 0; y < Source.Height(); ++y) {
-    TTesselBitmapHelper::ReadHorzLine(Source, 0, y, Source.Width(), row.data());
-    if (Encoding == vld::EncodingRaw) {
-      Stream.WriteBuffer(row.data(), rowBytes);
-    } else {
-      uint32_t length = 0;
-      if (Encoding == vld::EncodingRLE)
-        rle.Encode(row.data(), packed.data(), uint32_t(Source.Width()), length);
-      else
-        length = deflater->Pack(row.data(), rowBytes, packed.data(), uint32_t(packed.size()));
-      if (int64_t(length) > limit) return false;
-      out.WriteCardinal(length);
-      Stream.WriteBuffer(packed.data(), length);
+
+  // False when a packed row would be one the readers refuse (the caller then writes
+  // the bitmap raw).
+  bool Write(TStream& Stream, const TVersion5WriterProgressEvent& Progress) {
+    const int32_t height = FSource.Height(), width = FSource.Width();
+    for (int32_t y = 0; y < height; y += FBandRows) {
+      const int32_t k = std::min(FBandRows, height - y);
+      TTesselBitmapHelper::ReadRect(FSource, 0, y, width, y + k, FBand.data());
+      if (FEncoding == vld::EncodingRaw) {
+        Stream.WriteBuffer(FBand.data(), size_t(FRowBytes) * size_t(k));
+      } else {
+        if (!PackBand(k)) return false;
+        WritePacked(Stream, k);
+      }
+      if (Progress)
+        for (int32_t i = 0; i < k; ++i) Progress();
     }
-    if (Progress) Progress();
+    return true;
   }
-  return true;
+
+ private:
+  bool PackBand(int32_t Rows) {
+    const auto packRow = [this](int64_t I) {
+      const uint8_t* row = FBand.data() + size_t(I) * FRowBytes;
+      uint8_t* out = FPacked.data() + size_t(I) * FSlotBytes;
+      if (FEncoding == vld::EncodingRLE)
+        FRle.Encode(row, out, uint32_t(FSource.Width()), FLengths[size_t(I)]);
+      else
+        FLengths[size_t(I)] = TRowDeflater::OfThisThread().Pack(row, FRowBytes, out, uint32_t(FSlotBytes));
+    };
+    if (Rows > 1)
+      TesselThreadPool().ParallelFor(Rows, packRow);
+    else
+      for (int32_t i = 0; i < Rows; ++i) packRow(i);
+    for (int32_t i = 0; i < Rows; ++i)
+      if (int64_t(FLengths[size_t(i)]) > FLimit) return false;
+    return true;
+  }
+
+  // Each row as its uint32 length and its bytes, gathered into one write.
+  void WritePacked(TStream& Stream, int32_t Rows) {
+    FOut.clear();
+    for (int32_t i = 0; i < Rows; ++i) {
+      const uint32_t length = FLengths[size_t(i)];
+      const uint8_t* bytes = FPacked.data() + size_t(i) * FSlotBytes;
+      const uint8_t* prefix = reinterpret_cast<const uint8_t*>(&length);
+      FOut.insert(FOut.end(), prefix, prefix + 4);
+      FOut.insert(FOut.end(), bytes, bytes + length);
+    }
+    Stream.WriteBuffer(FOut.data(), FOut.size());
+  }
+
+  TTesselBitmap& FSource;
+  uint8_t FEncoding;
+  uint32_t FRowBytes;
+  TRLEDecoder FRle;
+  int64_t FLimit;
+  int32_t FBandRows = 1;
+  size_t FSlotBytes = 0;
+  std::vector<uint8_t> FBand;
+  std::vector<uint8_t> FPacked;
+  std::vector<uint32_t> FLengths;
+  std::vector<uint8_t> FOut;
+};
+
+bool WriteRows(TStream& Stream, TTesselBitmap& Source, uint8_t Encoding, const TVersion5WriterProgressEvent& Progress) {
+  return TRowWriter(Source, Encoding).Write(Stream, Progress);
 }
 
 }  // namespace

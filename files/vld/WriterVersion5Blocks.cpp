@@ -222,7 +222,8 @@ bool TWriterVersion5SelectionPropsBlock::Process() {
   if (count == 0) return true;
   TBlockData data;
   data->WriteWord(count);
-  data->WriteWord(Clamp16(selections.ActiveIndex()));
+  // No active saved selection (-1) is stored as 65535, the index's 16 bits.
+  data->WriteWord(uint16_t(selections.ActiveIndex()));
   for (uint16_t i = 0; i < count; ++i) {
     TSelectionItem& item = *selections.Get(i);
     data->WriteWord(i);

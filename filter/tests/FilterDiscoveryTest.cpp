@@ -2,6 +2,8 @@
 // sorted list, item names and the colour modes a filter registers with.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -9,6 +11,7 @@
 #include "filter/ModuleResources.h"
 #include "filter/MosfilHost.h"
 #include "filter/tests/FilterTestSupport.h"
+#include "testing/FuzzSettings.h"
 
 namespace velvorin::filter {
 namespace {
@@ -18,14 +21,26 @@ namespace fs = std::filesystem;
 
 // 2000 copies of a module with a few bytes changed, some cut short, from a fixed seed.
 template <class TCheck>
+// Each input within a time budget (a damaged tree must not keep the filter scan busy).
 void ForEachMutation(const std::string& Good, uint32_t Seed, TCheck&& Check) {
-  std::mt19937 random(Seed);
-  for (int round = 0; round < 2000; ++round) {
+  std::mt19937 random(Seed + velvorin::testing::FuzzSeed(0));
+  const int rounds = velvorin::testing::FuzzCount(2000);
+  for (int round = 0; round < rounds; ++round) {
     std::string bytes = Good;
     const int flips = 1 + static_cast<int>(random() % 6);
-    for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
+    for (int i = 0; i < flips; ++i) {
+      const size_t at = random() % bytes.size();
+      if (random() % 3 == 0 && at + 4 <= bytes.size()) {
+        const uint32_t extreme = random() % 2 ? 0x80000000u | uint32_t(random() % bytes.size()) : 0xFFFFFFFFu;
+        std::memcpy(&bytes[at], &extreme, 4);
+      } else {
+        bytes[at] = static_cast<char>(random());
+      }
+    }
     if (round % 7 == 0) bytes.resize(random() % bytes.size());
+    const auto start = std::chrono::steady_clock::now();
     Check(bytes);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "round " << round;
   }
 }
 
@@ -247,6 +262,99 @@ TEST(FilterPropertyListTest, PropertiesAreAddedReplacedAndDefaulted) {
   m.RemoveProperty(PINameKey);
   EXPECT_EQ(m.IndexOf(PINameKey), -1);
   EXPECT_EQ(m.Name(), "");
+}
+
+// A Pascal string whose length byte claims as many characters as its whole data
+// (length byte included) has one character less than it says: the text ends with the
+// data, and a byte beyond it is never read.
+TEST(FilterPropertyListTest, PascalStringsEndWithTheirData) {
+  const struct {
+    const char* What;
+    std::string Data;
+    std::string Text;
+  } rows[] = {
+      {"length as said", std::string("\x04" "Blur"), "Blur"},
+      {"length byte equal to the data length", std::string("\x05" "Blur"), "Blur"},
+      {"length beyond the data", std::string("\xFF" "Blur"), "Blur"},
+      {"length byte only", std::string("\x03"), ""},
+  };
+  for (const auto& row : rows) {
+    const std::string list = PropertyList({Property(PINameKey, row.Data)});
+    TPIPLManager m;
+    // The resource starts with a 2-byte word before the list itself.
+    ASSERT_TRUE(m.LoadPropertyList(list.data() + 2, list.size() - 2)) << row.What;
+    EXPECT_EQ(m.PropertyAsString(PINameKey), row.Text) << row.What;
+  }
+}
+
+// Resource directories that all lead to the same directories (4096 types, each of
+// 4096 names, all one directory) would list 16 million copies of one resource; each
+// directory is walked once, so the module lists one.
+TEST(FilterDiscoveryTest, ResourceDirectoriesThatReferToEachOtherAreWalkedOnce) {
+  constexpr uint32_t Rva = 0x1000;
+  constexpr uint16_t N = 4096;
+  std::string rs;
+  const auto directory = [&](uint16_t Named, uint16_t Ids) {
+    const size_t at = rs.size();
+    rs.append(16, '\0');
+    Patch16(rs, at + 12, Named);
+    Patch16(rs, at + 14, Ids);
+    rs.append(8 * size_t(Named + Ids), '\0');
+    return at;
+  };
+  const size_t root = directory(N, 0), types = directory(0, N), languages = directory(0, 1);
+  const size_t leaf = rs.size();
+  rs.append(16, '\0');
+  const size_t text = rs.size();
+  rs += std::string("\x04\0P\0I\0P\0L\0", 10);
+  const std::string pipl = FilterPiPL("Loop", "Loops");
+  const size_t data = rs.size();
+  rs += pipl;
+  for (uint16_t i = 0; i < N; ++i) {
+    Patch32(rs, root + 16 + 8 * i, 0x80000000u | uint32_t(text));
+    Patch32(rs, root + 20 + 8 * i, 0x80000000u | uint32_t(types));
+    Patch32(rs, types + 16 + 8 * i, 16000);
+    Patch32(rs, types + 20 + 8 * i, 0x80000000u | uint32_t(languages));
+  }
+  Patch32(rs, languages + 16, 1033);
+  Patch32(rs, languages + 20, uint32_t(leaf));
+  Patch32(rs, leaf, Rva + uint32_t(data));
+  Patch32(rs, leaf + 4, uint32_t(pipl.size()));
+  // The module of one small resource, with this tree in its place.
+  std::string pe = PortableExecutable({{"PIPL", 16000, pipl}});
+  pe.resize(0x200);
+  Patch32(pe, 0x58 + 112 + 20, uint32_t(rs.size()));
+  Patch32(pe, 0x58 + 240 + 8, uint32_t(rs.size()));
+  Patch32(pe, 0x58 + 240 + 16, uint32_t(rs.size()));
+  pe += rs;
+  TModuleResources resources;
+  ASSERT_TRUE(resources.OpenData(pe));
+  EXPECT_EQ(resources.OfType("PIPL").size(), 1u);
+}
+
+// A resource table whose entries all point at the same large bytes would copy them
+// out once per entry: what they copy together stays within the resource cap.
+TEST(FilterDiscoveryTest, ResourceTablesThatShareTheirBytesCannotAmplify) {
+  const std::string big(size_t(1) << 20, 'x');
+  std::vector<TFixtureResource> entries{{"PIPL", 16000, big}};
+  std::string container = Container(entries);
+  // 100 entries, all the same megabyte: 100 MB copied from one.
+  TModuleResourceHeader header;
+  std::memcpy(&header, container.data(), sizeof header);
+  TModuleResourceEntry entry;
+  std::memcpy(&entry, container.data() + sizeof header, sizeof entry);
+  const uint32_t count = 100;
+  std::string table;
+  entry.Offset += (count - 1) * uint32_t(sizeof entry);
+  for (uint32_t i = 0; i < count; ++i) PutValue(table, entry);
+  header.Count = count;
+  std::string amplified;
+  PutValue(amplified, header);
+  amplified += table + big;
+  TModuleResources resources;
+  EXPECT_FALSE(resources.OpenData(ElfWithSection(amplified)));
+  entries.resize(1);
+  EXPECT_TRUE(resources.OpenData(ElfWithSection(Container(entries))));
 }
 
 }  // namespace

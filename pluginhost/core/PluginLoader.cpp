@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "pluginhost/core/ModuleFileCheck.h"
+#include "pluginhost/core/ModuleLoadGuard.h"
 #include "pluginhost/core/PluginBlocks.h"
 #include "pluginhost/core/PluginFPUGuard.h"
 #include "services/Log.h"
@@ -61,10 +62,13 @@ TPluginModuleHandle TPluginLoader::LoadModule(const std::string& Path) {
     Log::Error("Failed to load module %s: %s", Path, refused);
     return nullptr;
   }
+  if (FLoadGuard && FLoadGuard->IsBlocked(Path)) return nullptr;
   // Module constructors are foreign code too.
   TPluginFPUStateKeeper keeper;
   dlerror();
+  if (FLoadGuard) FLoadGuard->Begin(Path);
   TPluginModuleHandle handle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (FLoadGuard) FLoadGuard->End();
   if (handle == nullptr) {
     const char* error = dlerror();
     Log::Error("Failed to load module %s: %s", Path, std::string(error ? error : "unknown error"));

@@ -5,6 +5,7 @@
 // in progress at a time.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "pluginhost/api/PluginApi.h"
@@ -12,6 +13,7 @@
 
 namespace velvorin {
 
+class TModuleLoadGuard;
 class TPluginBlocks;
 class TPluginLoader;
 
@@ -53,6 +55,9 @@ class TPluginLoader {
   bool IsPermanent(const std::string& Path) const { return FPermanent.contains(Path); }
   TPluginModuleHandle PermanentHandle(const std::string& Path) const;
 
+  // Modules that crashed the program while loading are skipped from now on; Guard
+  // (null: none) marks every load.
+  void SetLoadGuard(std::shared_ptr<TModuleLoadGuard> Guard) { FLoadGuard = std::move(Guard); }
   TPluginModuleHandle LoadModule(const std::string& Path);
   void FreeModule(TPluginModuleHandle Handle, bool Force);
   TPLGMain GetEntry(const TPluginModule& Module);
@@ -65,6 +70,7 @@ class TPluginLoader {
   TPluginBlocks& FBlocks;
   std::map<std::string, TPluginModuleHandle> FPermanent;
   TPluginLoaderCurrent FCurrent;
+  std::shared_ptr<TModuleLoadGuard> FLoadGuard;
 };
 
 }  // namespace velvorin

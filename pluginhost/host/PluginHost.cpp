@@ -12,6 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Thread.h"
+#include "pluginhost/core/ModuleLoadGuard.h"
 #include "pluginhost/core/PluginCollector.h"
 #include "pluginhost/core/PluginFPUGuard.h"
 #include "pluginhost/core/PluginInterface.h"
@@ -160,6 +161,10 @@ bool TPluginHost::GuardedCall(const TPluginRegistryItem& Item, uint32_t Selector
 
 void TPluginHost::RegisterPlugins(const std::string& CacheFile, const std::vector<TPluginRegisterItem>& Items) {
   if (!FInitialized) return;
+  // A module that crashed the last start while loading is named by the marker it left.
+  auto guard = std::make_shared<TModuleLoadGuard>(ExtractFileDir(CacheFile));
+  guard->Recover();
+  FInterface->Loader().SetLoadGuard(guard);
   TPluginCollectorCache& cache = FCollector->Cache();
   cache.LoadFromFile(CacheFile, PluginCacheVariant);
   {

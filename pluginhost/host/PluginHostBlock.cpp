@@ -9,6 +9,7 @@
 #include "pluginhost/core/PluginCallGuard.h"
 #include "pluginhost/core/PluginInterface.h"
 #include "pluginhost/core/PluginText.h"
+#include "pluginhost/host/PreferenceEnumerations.h"
 #include "services/ApplicationFolders.h"
 #include "services/Application.h"
 #include "services/interfaces/Localization.h"
@@ -148,6 +149,12 @@ int32_t GetPreference(int32_t Entry) {
     const TValue value = Factory().Preferences().GetValue(static_cast<TPreferencesEntry>(entry));
     if (IsBoolean(value)) return int32_t{std::get<bool>(value) ? 1 : 0};
     if (IsInteger(value)) return std::get<int32_t>(value);
+    // Enumerations are stored by name and answered by ordinal.
+    if (IsString(value)) {
+      const int32_t ordinal =
+          PreferenceEnumerationOrdinal(static_cast<TPreferencesEntry>(entry), std::get<std::string>(value));
+      if (ordinal >= 0) return ordinal;
+    }
     return int32_t{PLG_RESULT_UNSUPPORTED};
   });
 }

@@ -12,16 +12,19 @@ const TPresetFileKind& TCapturedCBRFormat::Kind() {
 bool TCapturedCBRFormat::ReadHead(TStreamHelper& Helper, TCapturedCBRItem& Record) {
   if (!HasPresetBytes(Helper.Stream(), HeadSize)) return false;
   TGrayPresetHead head;
-  const bool valid = ReadGrayPresetHead(Helper, head);
+  ReadGrayPresetHead(Helper, head);
   Record.Width = head.Width;
   Record.Height = head.Height;
+  Record.Bpp = head.Bpp;
   Record.ID = head.ID;
   Record.Caption = Helper.ReadFixedString(PresetNameLength);
-  return valid;
+  return true;
 }
 
+bool TCapturedCBRFormat::IsListed(const TCapturedCBRItem& Record) { return IsListedGrayPreset(Record); }
+
 bool TCapturedCBRFormat::ReadData(TStream& Stream, TCapturedCBRItem& Record, bool) {
-  return SkipGrayPresetPixels(Stream, Record.Width, Record.Height);
+  return SkipGrayPresetPixels(Stream, Record.Width, Record.Height, Record.Bpp);
 }
 
 TPaintCoreBuffer TCapturedCBRReader::ReadItemData(const TCapturedCBRItem& Item, TStream& Stream) {

@@ -16,6 +16,7 @@ struct TCapturedCBRItem {
   TGUID ID;
   int32_t Width = 0;
   int32_t Height = 0;
+  uint8_t Bpp = 1;  // only 1 is listed
 };
 
 struct TCapturedCBRFormat {
@@ -24,6 +25,7 @@ struct TCapturedCBRFormat {
   static const TPresetFileKind& Kind();
   static bool ReadHead(TStreamHelper& Helper, TCapturedCBRItem& Record);
   static bool ReadData(TStream& Stream, TCapturedCBRItem& Record, bool Keep);
+  static bool IsListed(const TCapturedCBRItem& Record);
 };
 
 class TCapturedCBRReader : public TPresetFileReader<TCapturedCBRFormat> {

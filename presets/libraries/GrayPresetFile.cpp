@@ -5,12 +5,11 @@
 
 namespace velvorin {
 
-bool ReadGrayPresetHead(TStreamHelper& Helper, TGrayPresetHead& Head) {
+void ReadGrayPresetHead(TStreamHelper& Helper, TGrayPresetHead& Head) {
   Head.Height = Helper.ReadInteger();
   Head.Width = Helper.ReadInteger();
-  const uint8_t bpp = Helper.ReadByte();
+  Head.Bpp = Helper.ReadByte();
   Head.ID = Helper.ReadGUID();
-  return bpp == 1;
 }
 
 void WriteGrayPresetHead(TStreamHelper& Helper, const TGrayPresetHead& Head) {
@@ -20,8 +19,9 @@ void WriteGrayPresetHead(TStreamHelper& Helper, const TGrayPresetHead& Head) {
   Helper.WriteGUID(Head.ID);
 }
 
-bool SkipGrayPresetPixels(TStream& Stream, int32_t Width, int32_t Height) {
-  const uint64_t bytes = PresetImageBytes(Width, Height, 1);
+bool SkipGrayPresetPixels(TStream& Stream, int32_t Width, int32_t Height, uint8_t Bpp) {
+  if (Bpp == 0) return IsPresetSide(Width) && IsPresetSide(Height);
+  const uint64_t bytes = PresetImageBytes(Width, Height, Bpp);
   if (bytes == 0 || !HasPresetBytes(Stream, bytes)) return false;
   Stream.Seek(int64_t(bytes), TSeekOrigin::Current);
   return true;
@@ -30,7 +30,7 @@ bool SkipGrayPresetPixels(TStream& Stream, int32_t Width, int32_t Height) {
 uint32_t WriteGrayPresetItem(TStream& Stream, const TGUID& Id, const std::string& Name, const TPaintCoreBuffer& Data,
                              const std::function<void(TStreamHelper&)>& WriteExtra) {
   TStreamHelper helper(Stream);
-  WriteGrayPresetHead(helper, {Data.Width, Data.Height, Id});
+  WriteGrayPresetHead(helper, {Data.Width, Data.Height, 1, Id});
   if (WriteExtra) WriteExtra(helper);
   helper.WriteFixedString(Name, PresetNameLength);
   const auto position = static_cast<uint32_t>(Stream.Position());

@@ -12,14 +12,21 @@ namespace velvorin {
 struct TGrayPresetHead {
   int32_t Width = 0;
   int32_t Height = 0;
+  uint8_t Bpp = 1;
   TGUID ID;
 };
 
-// Reads Height, Width, the bytes-per-pixel byte (which must be 1) and the id.
-bool ReadGrayPresetHead(TStreamHelper& Helper, TGrayPresetHead& Head);
+// Reads Height, Width, the bytes-per-pixel byte and the id.
+void ReadGrayPresetHead(TStreamHelper& Helper, TGrayPresetHead& Head);
 void WriteGrayPresetHead(TStreamHelper& Helper, const TGrayPresetHead& Head);
-// Skips an item's pixels; false when they do not fit what remains.
-bool SkipGrayPresetPixels(TStream& Stream, int32_t Width, int32_t Height);
+// Skips an item's pixels of Bpp bytes each; false when they do not fit what remains.
+bool SkipGrayPresetPixels(TStream& Stream, int32_t Width, int32_t Height, uint8_t Bpp);
+// Only items of one byte a pixel are grey images; items of another width are passed
+// over (not listed) and the items after them are read.
+template <class TRecord>
+bool IsListedGrayPreset(const TRecord& Record) {
+  return Record.Bpp == 1;
+}
 
 // Writes a grey item at the stream's position: the fixed part (with what WriteExtra
 // adds after the id), the name and the pixels. Returns the pixels' position.

@@ -12,20 +12,23 @@ const TPresetFileKind& TPaperPAPFormat::Kind() {
 bool TPaperPAPFormat::ReadHead(TStreamHelper& Helper, TPaperPAPItem& Record) {
   if (!HasPresetBytes(Helper.Stream(), HeadSize)) return false;
   TGrayPresetHead head;
-  const bool valid = ReadGrayPresetHead(Helper, head);
+  ReadGrayPresetHead(Helper, head);
   Record.Width = head.Width;
   Record.Height = head.Height;
+  Record.Bpp = head.Bpp;
   Record.ID = head.ID;
   Record.Scale = Helper.ReadSingle();
   Record.Invert = Helper.ReadByte() != 0;
   Record.Contrast = static_cast<int16_t>(Helper.ReadWord());
   Record.Brightness = static_cast<int16_t>(Helper.ReadWord());
   Record.Caption = Helper.ReadFixedString(PresetNameLength);
-  return valid;
+  return true;
 }
 
+bool TPaperPAPFormat::IsListed(const TPaperPAPItem& Record) { return IsListedGrayPreset(Record); }
+
 bool TPaperPAPFormat::ReadData(TStream& Stream, TPaperPAPItem& Record, bool) {
-  return SkipGrayPresetPixels(Stream, Record.Width, Record.Height);
+  return SkipGrayPresetPixels(Stream, Record.Width, Record.Height, Record.Bpp);
 }
 
 TPaintCoreBuffer TPaperPAPReader::ReadItemData(const TPaperPAPItem& Item, TStream& Stream) {

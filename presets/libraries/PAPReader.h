@@ -17,6 +17,7 @@ struct TPaperPAPItem {
   TGUID ID;
   int32_t Width = 0;
   int32_t Height = 0;
+  uint8_t Bpp = 1;  // only 1 is listed
   float Scale = 1.0f;
   int16_t Contrast = 0;
   int16_t Brightness = 0;
@@ -29,6 +30,7 @@ struct TPaperPAPFormat {
   static const TPresetFileKind& Kind();
   static bool ReadHead(TStreamHelper& Helper, TPaperPAPItem& Record);
   static bool ReadData(TStream& Stream, TPaperPAPItem& Record, bool Keep);
+  static bool IsListed(const TPaperPAPItem& Record);
 };
 
 class TPaperPAPReader : public TPresetFileReader<TPaperPAPFormat> {

@@ -11,6 +11,7 @@
 // indexing. A file that ends inside an item lists the items before it.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <climits>
 #include <istream>
@@ -110,7 +111,7 @@ class TPresetFileReader {
     for (int32_t i = 0; i < header.Count; ++i) {
       TRecord record;
       if (!ReadItem(record)) break;
-      if (!(record.ID == TGUID{})) FItems.push_back(std::move(record));
+      if (!(record.ID == TGUID{}) && IsListed(record)) FItems.push_back(std::move(record));
     }
     return true;
   }
@@ -126,6 +127,14 @@ class TPresetFileReader {
   std::vector<TRecord> FItems;
 
  private:
+  // A format may pass over items it reads but cannot use (IsListed false).
+  static bool IsListed(const TRecord& Record) {
+    if constexpr (requires { TFormat::IsListed(Record); })
+      return TFormat::IsListed(Record);
+    else
+      return true;
+  }
+
   bool ReadItem(TRecord& Record) {
     TStreamHelper helper(*FStream);
     if (!TFormat::ReadHead(helper, Record)) return false;
@@ -192,9 +201,12 @@ class TPresetFileUpdater {
     if (Count) *Count = header.Count;
     return true;
   }
-  // Positions the stream at the end for a new item of ItemBytes; false (nothing
-  // written) when the file has a foreign header or the item would end beyond the
-  // 32-bit positions. Count receives the current count.
+  // Positions the stream for a new item of ItemBytes right after the last complete
+  // item the header counts: whatever follows it (the remains of an append that a full
+  // disk or a kill cut short) is overwritten, and items the header counts but the file
+  // does not hold whole are no longer counted. False (nothing written) when the file
+  // has a foreign header or the item would end beyond the 32-bit positions. Count
+  // receives the number of complete items.
   bool BeginAppend(uint64_t ItemBytes, int32_t& Count) {
     if (FStream->Size() == 0) {
       WritePresetFileHeader(*FStream, TFormat::Kind(), 0);
@@ -202,10 +214,25 @@ class TPresetFileUpdater {
     } else if (!HasCurrentHeader(&Count)) {
       return false;
     }
-    const int64_t end = FStream->Seek(0, TSeekOrigin::End);
-    return end >= PresetHeaderSize && Count >= 0 && Count < INT32_MAX && IsPresetFilePos(int64_t(end + ItemBytes));
+    int64_t end = PresetHeaderSize;
+    int32_t complete = 0;
+    FStream->SetPosition(end);
+    for (; complete < Count; ++complete) {
+      TRecord record;
+      TStreamHelper helper(*FStream);
+      if (!TFormat::ReadHead(helper, record) || !TFormat::ReadData(*FStream, record, false)) break;
+      end = FStream->Position();
+    }
+    Count = complete;
+    FStream->SetPosition(end);
+    return Count < INT32_MAX && IsPresetFilePos(int64_t(end + ItemBytes));
   }
+  // The item's bytes reach the file before the header counts it, and the file ends
+  // with the item.
   void EndAppend(int32_t Count) {
+    const int64_t end = FStream->Position();
+    FStream->Flush();
+    std::filesystem::resize_file(FStream->FileName(), static_cast<uintmax_t>(end));
     FStream->SetPosition(0);
     WritePresetFileHeader(*FStream, TFormat::Kind(), Count + 1);
     FStream->Flush();

@@ -38,14 +38,15 @@ class TErrorHandler : public IErrorHandler {
   void ShowError(TErrorCode ErrorCode) override;
   void ShowError(TErrorCode ErrorCode, bool CloseApplication) override;
   void ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) override;
+  void ShowError(TErrorCode ErrorCode, bool CloseApplication, const std::string& Detail) override;
   // Unhandled exceptions always, other errors when the preference asks for it (or
   // when there are no preferences): the error window with a report.
   bool UsesExtendedPath(TErrorCode ErrorCode);
 
  private:
-  // Details: what the exception being handled says, shown below the message.
-  void Show(const std::string& Message, const std::string& Details);
-  void ShowWithReport(const std::string& Message, const std::string& Details, const std::string& ReportMessage);
+  void ShowMessage(TErrorCode ErrorCode, const TErrorArgs& Args, const std::string& Detail);
+  void Show(const std::string& Message);
+  void ShowWithReport(const std::string& Message, const std::string& ReportMessage);
 
   std::shared_ptr<TContainer> FContainer;
 };

@@ -66,6 +66,12 @@ class IErrorHandler {
   // With closeApplication the process ends (exit code 0) once the user closed the message.
   virtual void ShowError(TErrorCode Code, bool CloseApplication) = 0;
   virtual void ShowError(TErrorCode Code, const TErrorArgs& Args) = 0;
+  // As ShowError (Code, CloseApplication), with the failure said under the message:
+  // what went wrong and where ("Cannot create the folder ...").
+  virtual void ShowError(TErrorCode Code, bool CloseApplication, const std::string& Detail) {
+    (void)Detail;
+    ShowError(Code, CloseApplication);
+  }
 };
 
 }  // namespace velvorin

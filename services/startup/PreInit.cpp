@@ -1,6 +1,7 @@
 #include "services/startup/PreInit.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/Folders.h"
 #include "platform/Format.h"
@@ -25,14 +26,25 @@ std::string TStartupShutdownPreInitTask::LogFileName(const std::tm& T) {
                 T.tm_hour, T.tm_min, T.tm_sec);
 }
 
+namespace {
+
+// What failed and where, for the error box: a read-only or misplaced data folder.
+void CreateFolder(const std::string& Folder) {
+  std::error_code error;
+  std::filesystem::create_directories(Folder, error);
+  if (error) throw std::runtime_error(Format("Cannot create the folder \"%s\": %s.", Folder, error.message()));
+}
+
+}  // namespace
+
 void TStartupShutdownPreInitTask::Execute() {
   RunStartup("Initializing Application", TErrorCode::StartupPreInit, [this] { Run(); });
 }
 
 void TStartupShutdownPreInitTask::Run() {
   FExceptionHandler->Enable({TExceptionSource::Application, TExceptionSource::UIFramework});
-  std::filesystem::create_directories(GetUserDataFolder());
-  std::filesystem::create_directories(GetLocalCacheFolder());
+  CreateFolder(GetUserDataFolder());
+  CreateFolder(GetLocalCacheFolder());
   FPreferences->LoadFrom(GetPreferencesFileName());
 
   const TValue logging = FPreferences->GetValue(TPreferencesEntry::Logging);
@@ -41,7 +53,7 @@ void TStartupShutdownPreInitTask::Run() {
     logging::TLog::Configure({}, {}, {});
     return;
   }
-  std::filesystem::create_directories(GetLogsFolder());
+  CreateFolder(GetLogsFolder());
   const std::time_t now = std::time(nullptr);
   std::tm localTime{};
   localtime_r(&now, &localTime);

@@ -2,6 +2,8 @@
 
 #include "services/TypesRegistry.h"
 #include "services/startup/DefaultInit.h"
+#include "services/startup/DevicesInit.h"
+#include "services/startup/DevicesRelease.h"
 #include "services/startup/EnvironmentInit.h"
 #include "services/startup/FontsInit.h"
 #include "services/startup/PaintCoreInit.h"
@@ -12,8 +14,22 @@
 #include "services/startup/PresetsInit.h"
 #include "services/startup/PresetsRelease.h"
 #include "services/startup/TesselInit.h"
+#include "services/startup/ToolsInit.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/mainwindow/interfaces/Frames.h"
 
 namespace velvorin {
+
+namespace {
+// Whether some library registered an implementation of TService.
+template <class TService>
+bool IsInRegistry() {
+  const TTypesRegistry& registry = TTypesRegistry::Instance();
+  for (int i = 0; i < registry.Count(); ++i)
+    if (registry.GetItem(i).ServiceType == typeid(TService)) return true;
+  return false;
+}
+}  // namespace
 
 void RegisterStartupStepTypes() {
   // Steps join only once every collaborator they call exists; the driver names the
@@ -37,6 +53,15 @@ void RegisterModuleStepTypes() {
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPresetsInitTask>("TStartupShutdownPresetsInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPresetsReleaseTask>(
       "TStartupShutdownPresetsReleaseTask");
+  // The tools work on document windows: the step joins once the main window registers
+  // them and its palettes' refresh.
+  if (IsInRegistry<ITools>() && IsInRegistry<IDocuments>() && IsInRegistry<IFrames>())
+    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownToolsInitTask>("TStartupShutdownToolsInitTask");
+  if (IsInRegistry<IPenTablet>() && IsInRegistry<IPenCalibration>()) {
+    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDevicesInitTask>("TStartupShutdownDevicesInitTask");
+    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDevicesReleaseTask>(
+        "TStartupShutdownDevicesReleaseTask");
+  }
 }
 
 }  // namespace velvorin

@@ -46,7 +46,7 @@ void TStartupShutdownTaskBase::Report(TErrorCode Code, bool CloseApplication,
   // Logged under the step's own class name.
   TTesselLogger::Error(Format("{%s} Task %s failed: %s", SimpleTypeName(typeid(*this)),
                               EnumName(Task()), Failure));
-  FErrorHandler->ShowError(Code, CloseApplication);
+  FErrorHandler->ShowError(Code, CloseApplication, Failure);
 }
 
 }  // namespace velvorin

@@ -58,10 +58,17 @@ class TRecordingErrorHandler : public IErrorHandler {
  public:
   void ShowError(TErrorCode Code) override { Calls.push_back({Code, false, {}}); }
   void ShowError(TErrorCode Code, bool Close) override { Calls.push_back({Code, Close, {}}); }
+  // The failure said under the message is kept apart, in the order of the calls; the
+  // call itself goes through the two-argument form, which fakes may override.
+  void ShowError(TErrorCode Code, bool Close, const std::string& Detail) override {
+    Details.push_back(Detail);
+    ShowError(Code, Close);
+  }
   void ShowError(TErrorCode Code, const TErrorArgs& Args) override {
     Calls.push_back({Code, false, Args});
   }
   std::vector<TErrorCall> Calls;
+  std::vector<std::string> Details;
 };
 
 // Installs itself as the engine logger for the life of the object and keeps every line.

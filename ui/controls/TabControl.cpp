@@ -22,13 +22,25 @@ bool TQDLTabBar::TabBold(int Index) const {
   return item && item->Bold();
 }
 
+namespace {
+
+bool IsVerticalShape(QTabBar::Shape Shape) {
+  return Shape == QTabBar::RoundedWest || Shape == QTabBar::RoundedEast || Shape == QTabBar::TriangularWest ||
+         Shape == QTabBar::TriangularEast;
+}
+
+}  // namespace
+
 QSize TQDLTabBar::tabSizeHint(int Index) const {
   QSize size = QTabBar::tabSizeHint(Index);
   QFont bold = font();
   bold.setBold(true);
   // Room for the bold caption, so selecting a tab never moves the others.
-  size.setWidth(size.width() + QFontMetrics(bold).horizontalAdvance(tabText(Index)) -
-                fontMetrics().horizontalAdvance(tabText(Index)));
+  const int extra = QFontMetrics(bold).horizontalAdvance(tabText(Index)) - fontMetrics().horizontalAdvance(tabText(Index));
+  if (IsVerticalShape(shape()))
+    size.setHeight(size.height() + extra);
+  else
+    size.setWidth(size.width() + extra);
   return size;
 }
 
@@ -44,7 +56,20 @@ void TQDLTabBar::paintEvent(QPaintEvent*) {
     font.setBold(TabBold(i));
     painter.setFont(font);
     painter.setPen(ToQColor(StyleElementColor("tabitemstyle.text", ToAlphaColor(palette().color(QPalette::WindowText)))));
-    painter.drawText(option.rect.adjusted(8, 3, -8, -2), Qt::AlignCenter | Qt::TextSingleLine, text);
+    if (!IsVerticalShape(shape())) {
+      painter.drawText(option.rect.adjusted(8, 3, -8, -2), Qt::AlignCenter | Qt::TextSingleLine, text);
+      continue;
+    }
+    // Tabs standing on a side read along the side: bottom to top on the west side,
+    // top to bottom on the east side.
+    const QRect r = option.rect;
+    const bool west = shape() == QTabBar::RoundedWest || shape() == QTabBar::TriangularWest;
+    painter.save();
+    painter.translate(r.center());
+    painter.rotate(west ? -90 : 90);
+    const QRect turned(-r.height() / 2, -r.width() / 2, r.height(), r.width());
+    painter.drawText(turned.adjusted(8, 2, -8, -2), Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter.restore();
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <stdexcept>
 
 #include "files/events/tests/TestItems.h"
@@ -162,6 +165,30 @@ TEST(EventsProtectionTest, PasswordHashCoversTheUtf16BytesAndLetterCase) {
   const uint8_t e[] = {0xE9, 0};
   EXPECT_EQ(TEventsProtection::GetPasswordHash("\xC3\xA9"), SuperFastHash(e, 2));
   EXPECT_NE(TEventsProtection::GetPasswordHash("Secret"), TEventsProtection::GetPasswordHash("secret"));
+}
+
+}  // namespace
+}  // namespace velvorin
+
+namespace velvorin {
+namespace {
+
+// A painting tool appends from its thread while another thread copies the list.
+TEST(EventsConcurrencyTest, AppendingAndCopyingFromTwoThreads) {
+  TEvents events;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 2000; ++i) events.Add(TCountedItem::Create());
+    done = true;
+  });
+  size_t seen = 0;
+  while (!done) {
+    for (int32_t i = 0; i < events.Count(); ++i) seen += events.GetItem(i) != nullptr;
+    seen += events.AllItems().size();
+  }
+  writer.join();
+  EXPECT_EQ(events.Count(), 2000);
+  EXPECT_GT(seen + 1, 0u);
 }
 
 }  // namespace

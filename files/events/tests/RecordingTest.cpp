@@ -7,6 +7,7 @@
 #include "files/events/Loader.h"
 #include "files/events/Reader.h"
 #include "files/events/Saver.h"
+#include "files/events/UnknownItem.h"
 #include "files/events/Writer.h"
 #include "files/events/tests/EventsFakes.h"
 #include "files/events/tests/RecordingItems.h"
@@ -166,7 +167,9 @@ TEST_F(RecordingTest, DamagedSizesAreRefusedNotFollowed) {
   EXPECT_EQ(Read(count, back), TEventsReaderResult::Invalid);
 }
 
-TEST_F(RecordingTest, PartlyLoadedItemsAreDropped) {
+// Replaying a partly read item with defaults would do what the user never did: it is
+// kept as stored instead, neither played nor lost.
+TEST_F(RecordingTest, PartlyLoadedItemsAreKeptAsStored) {
   TEvents events;
   events.Add(NewDocumentItem("Doc", 3, 2));
   events.Add(FillRectItem(2, TRect{1, 2, 3, 4}, 7));
@@ -177,7 +180,49 @@ TEST_F(RecordingTest, PartlyLoadedItemsAreDropped) {
   const int32_t size = 1000;
   std::memcpy(&record[8 + 4 + 3 + 4 + 3], &size, 4);
   TMemoryStream damaged(record);
-  EXPECT_EQ(TEventsReader::ReadItem(&damaged), nullptr);
+  std::unique_ptr<TEventsItem> item = TEventsReader::ReadItem(&damaged);
+  ASSERT_TRUE(dynamic_cast<TUnknownEventsItem*>(item.get()));
+  TMemoryStream again;
+  ASSERT_TRUE(TEventsWriter::WriteItem(item.get(), &again));
+  EXPECT_EQ(again.Bytes(), record);
+}
+
+// Item records of kinds no one registered, as a document of a program with more kinds
+// holds them: a recording of them opens with every item (its new document first, so
+// the loader accepts it), and saving it again gives every record back byte for byte.
+TEST_F(RecordingTest, ItemsOfUnregisteredKindsPassThroughOpenAndSave) {
+  const std::vector<std::pair<int32_t, Bytes>> stored = {
+      {3002, {0, 0, 0, 0}}, {1041, {2, 0, 0, 0, 0, 0, 1, 9, 0, 0, 0, 1, 0, 1, 3, 1, 0, 0, 0}}, {2014, Bytes(300, 0xA5)},
+      {-1, {0, 0, 0, 0}}};
+  TMemoryStream records;
+  TStreamHelper out(records);
+  for (const auto& [id, payload] : stored) {
+    out.WriteInteger(id);
+    out.WriteInteger(int32_t(payload.size()));
+    records.WriteBuffer(payload.data(), payload.size());
+  }
+  TEvents events;
+  events.Add(NewDocumentItem("Doc", 3, 2));
+  records.SetPosition(0);
+  for (size_t i = 0; i < stored.size(); ++i) events.Add(TEventsReader::ReadItem(&records));
+  ASSERT_EQ(events.Count(), 5);
+  EXPECT_EQ(GetEventsItemID(*events.GetItem(2)), 1041);
+
+  TEvents back;
+  ASSERT_EQ(Read(Recording(events), back), TEventsReaderResult::Ok);
+  ASSERT_EQ(back.Count(), 5);
+  TMemoryStream again;
+  for (int32_t i = 1; i < back.Count(); ++i) ASSERT_TRUE(TEventsWriter::WriteItem(back.GetItem(i), &again));
+  EXPECT_EQ(again.Bytes(), records.Bytes());
+  EXPECT_TRUE(TEventsLoader::CheckEvents(&back));
+  // A recording whose new document is of a kind no one registered is accepted too.
+  TEvents unknownStart;
+  unknownStart.Add(std::make_unique<TUnknownEventsItem>(1000, Bytes{0, 0, 0, 0}));
+  EXPECT_TRUE(TEventsLoader::CheckEvents(&unknownStart));
+  std::unique_ptr<TEventsItem> copy = CloneEventsItem(*back.GetItem(3));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(GetEventsItemID(*copy), 2014);
+  EXPECT_EQ(static_cast<TUnknownEventsItem*>(copy.get())->Bytes(), Bytes(300, 0xA5));
 }
 
 TEST_F(RecordingTest, SaverEmbedsPresetsOnlyInTheFileAndProtectsOnRequest) {

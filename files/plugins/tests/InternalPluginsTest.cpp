@@ -163,6 +163,30 @@ TEST_F(InternalPluginsTest, LegacyTextLayersAndDamageAreNoticed) {
   EXPECT_EQ(Dialogs->Notes.back(), "Some layers could not be read and were left empty. Damaged layers: Background.");
 }
 
+// A text layer whose font is not installed opens with the default font, and the
+// notification names the missing font once however many layers use it.
+TEST_F(InternalPluginsTest, MissingFontsAreNamedInTheOpenReport) {
+  Reader = std::make_unique<TInternalPluginVLDReader>(
+      Localization, Session, Dialogs, Errors, Progress, Check, Preferences,
+      [](std::string& Font, TLayerFontStyle& Style) {
+        if (Font == "Liberation Sans") return true;
+        Font = TTextLayer::DefaultFont();
+        Style = TLayerFontStyle::Regular;
+        return false;
+      });
+  auto doc = RichDocument(TTesselColorMode::RGB8);
+  for (int32_t i = 0; i < doc->Layer()->Count(); ++i)
+    if (auto* text = dynamic_cast<TTextLayer*>(doc->Layer()->GetLayer(i))) text->SetFontName("Gone Sans");
+  doc->Layer()->NewText("Second", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+  static_cast<TTextLayer*>(doc->Layer()->Active())->SetFontName("Gone Sans");
+  WriteBytes(PathOf("fonts.vld"), SaveToMemory(*doc));
+  ASSERT_EQ(Open(PathOf("fonts.vld")), PLG_RESULT_OK);
+  ASSERT_EQ(Dialogs->Notes.size(), 1u);
+  EXPECT_EQ(Dialogs->Notes[0].substr(0, Dialogs->Notes[0].find("\n")),
+            "Some text layers contain fonts that are missing. The missing fonts were replaced by a default font. "
+            "Missing fonts: Gone Sans.");
+}
+
 TEST_F(InternalPluginsTest, CompatibilitySaveChecksMemoryFirst) {
   Active = RichDocument(TTesselColorMode::RGB8);
   Preferences->SetValue(TPreferencesEntry::VLDCompatability, true);

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "files/events/Reader.h"
+#include "files/vld/Flatten.h"
 #include "files/vld/ReaderVersion4Compatibility.h"
 #include "files/vld/ReaderVersion4Legacy.h"
 #include "files/vld/WriterVersion4Compatability.h"
@@ -290,6 +291,115 @@ TEST_F(HostileFileTest, ZlibRowBombStopsAfterOneRow) {
   ASSERT_TRUE(result);
   EXPECT_TRUE(messages.contains(TReaderBaseMessage::DamagedLayers));
   ExpectWithinCap("row bomb");
+}
+
+// Counts the text layers rendered while it lives; the renderer sizes the layer as the
+// real one would for its bound, so a refused layer shows its stored size untouched.
+class TCountingTextRenderer {
+ public:
+  TCountingTextRenderer() {
+    TTextLayer::SetTextRenderer([this](TTextLayer& Layer) {
+      ++Rendered;
+      Layer.Pixel()->SetSize(4, 4, Layer.Pixel()->ColorFormat());
+    });
+  }
+  ~TCountingTextRenderer() { TTextLayer::SetTextRenderer(nullptr); }
+  int Rendered = 0;
+};
+
+// A version-5 file of the first text engine asks for its text layers to be rendered
+// again; a font size of 65,535 would make a layer of gigabytes.
+TEST_F(HostileFileTest, HugeTextOfAnOlderEngineKeepsItsStoredPixels) {
+  for (const uint16_t size : {uint16_t(1), uint16_t(65535)}) {
+    Bytes file = Version5;
+    const size_t engine = BlockData(file, 1110);
+    ASSERT_NE(engine, 0u);
+    Put32(file, engine - 8, 1106);  // no engine block: the text counts as the first engine's
+    const size_t text = BlockData(file, 1005);
+    std::memcpy(&file[text + 532], &size, 2);
+    TCountingTextRenderer renderer;
+    bool result = false;
+    TReaderBaseMessages messages;
+    auto doc = LoadFromMemory(file, result, AllReaderOptions, Check, &messages);
+    ASSERT_TRUE(result) << size;
+    TPixelLayer* layer = nullptr;
+    for (int32_t i = 0; i < doc->Layer()->Count(); ++i)
+      if (doc->Layer()->GetLayer(i)->Style() == TLayerStyle::Text) layer = doc->Layer()->GetLayer(i);
+    ASSERT_TRUE(layer);
+    if (size == 1) {
+      EXPECT_EQ(renderer.Rendered, 1);
+      EXPECT_FALSE(messages.contains(TReaderBaseMessage::DamagedLayers));
+    } else {
+      EXPECT_EQ(renderer.Rendered, 0);
+      EXPECT_TRUE(layer->Options().Contains(TLayerOption::Warning));
+      EXPECT_EQ(messages[TReaderBaseMessage::DamagedLayers], std::vector<std::string>{layer->Name()});
+      int32_t storedWidth;
+      std::memcpy(&storedWidth, &file[text + 12], 4);
+      EXPECT_EQ(layer->Pixel()->Width(), storedWidth);
+    }
+  }
+}
+
+// A legacy text layer of 255 lines of 255 characters at the largest size code would
+// render to some 15 gigapixels.
+TEST_F(HostileFileTest, HugeLegacyTextIsNotRendered) {
+  using B = TLegacyFileBuilder;
+  for (const uint8_t code : {uint8_t(10), uint8_t(255)}) {
+    B file(64, 48);
+    file.Block(2, B::LayerData(0, "Paper", false, 255, 0, false));
+    file.Block(2, B::LayerData(1, "Words", false, 255, 0, false));
+    const int lines = code == 10 ? 1 : 255;
+    std::vector<uint8_t> text(101 + 256 * size_t(lines), 0);
+    B::PutShort(text, 16, "Arial");
+    text[67] = code;
+    text[100] = uint8_t(lines);
+    for (int i = 0; i < lines; ++i) B::PutShort(text, 101 + 256 * size_t(i), std::string(code == 10 ? 4 : 255, 'W'));
+    file.Block(5, text);
+    TCountingTextRenderer renderer;
+    TMemoryStream stream(file.Bytes());
+    TReaderVersion4Legacy reader(&stream, AllReaderOptions);
+    reader.SetCheck(Check);
+    bool result = false;
+    auto doc = reader.ReadDocument("", "Open", 10, "Velvorin", result);
+    ASSERT_TRUE(result);
+    TPixelLayer* layer = doc->Layer()->GetLayer(1);
+    EXPECT_EQ(renderer.Rendered, code == 10 ? 1 : 0) << int(code);
+    EXPECT_EQ(layer->Options().Contains(TLayerOption::Warning), code != 10);
+    EXPECT_EQ(reader.Messages().contains(TReaderBaseMessage::DamagedLayers), code != 10);
+  }
+}
+
+// Positions at the int32 limits would overflow every offset drawn from them.
+TEST_F(HostileFileTest, LayerPositionsAreBoundedWhenRead) {
+  Bytes file = Version5;
+  const size_t bitmap = BlockData(file, 1004);
+  Put32(file, bitmap + 4, 0x80000000);  // top
+  Put32(file, bitmap + 8, 0x7FFFFFFF);  // left
+  const size_t text = BlockData(file, 1005);
+  Put32(file, text + 4, 0x80000000);
+  bool result = false;
+  auto doc = LoadFromMemory(file, result, AllReaderOptions, Check);
+  ASSERT_TRUE(result);
+  for (int32_t i = 0; i < doc->Layer()->Count(); ++i) {
+    const TFloatRect location = doc->Layer()->GetLayer(i)->Location();
+    EXPECT_GE(location.Top, -float(ReaderMaxPosition)) << i;
+    EXPECT_LE(location.Left, float(ReaderMaxPosition)) << i;
+  }
+  EXPECT_TRUE(FlattenDocument(*doc));
+
+  using B = TLegacyFileBuilder;
+  B legacy(64, 48);
+  legacy.Block(2, B::LayerData(0, "Paper", false, 255, 0, false));
+  legacy.Block(2, B::LayerData(0, "Far", false, 255, 0, false));
+  std::vector<uint8_t> pixels = B::Ints({int32_t(0x80000000), int32_t(0x80000000), 1, 2});
+  B::Append(pixels, std::vector<uint8_t>(8, 200));
+  legacy.Block(4, pixels);
+  TMemoryStream stream(legacy.Bytes());
+  TReaderVersion4Legacy reader(&stream, AllReaderOptions);
+  auto old = reader.ReadDocument("", "Open", 10, "Velvorin", result);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(old->Layer()->GetLayer(1)->Location().Top, -float(ReaderMaxPosition));
+  EXPECT_TRUE(FlattenDocument(*old));
 }
 
 }  // namespace

@@ -129,6 +129,36 @@ TEST_F(VLDTest, SixteenBitCompatibilitySaveIsTheVersion5File) {
   }
 }
 
+// A relief row holds three bytes a pixel, but its last run may overshoot the row up to
+// the four-plane capacity the decoder is given: 143 bytes in all, the overshoot must
+// land inside the row buffer (AddressSanitizer saw 128 bytes written past it).
+TEST_F(VLDTest, LegacyReliefRowWhoseLastRunOvershootsStaysInItsBuffer) {
+  using B = TLegacyFileBuilder;
+  B file(128, 1);
+  std::vector<uint8_t> image(12, 0);
+  B::Put32(image, 0, 1);
+  image[8] = 2;
+  file.Block(0, image);
+  file.Block(2, B::LayerData(0, "Paper", false, 255, 0, false));
+  // 128 + 128 + 126 + 1 bytes leave one of the 384 to produce; the run of 128 after
+  // them writes 127 bytes beyond the row, within 4 x 128.
+  std::vector<uint8_t> relief = B::Ints({128, 1, 10});
+  B::Append(relief, {0xFF, 128, 0xFF, 129, 0xFD, 60, 0x00, 61, 0xFF, 62});
+  file.Block(10, relief);
+  ASSERT_EQ(file.Bytes().size(), 143u);
+  bool result = false;
+  auto doc = ReadLegacy(file.Bytes(), result);
+  ASSERT_TRUE(result);
+  TPixelLayer* layer = doc->Layer()->GetLayer(0);
+  ASSERT_TRUE(layer->HasImpasto());
+  EXPECT_FALSE(layer->Options().Contains(TLayerOption::Warning));
+  uint8_t first[3], last[3];
+  TTesselBitmapHelper::GetPixel(*layer->Impasto(), 0, 0, first);
+  TTesselBitmapHelper::GetPixel(*layer->Impasto(), 127, 0, last);
+  EXPECT_EQ((std::vector<uint8_t>{first[0], first[1], first[2]}), (std::vector<uint8_t>{128, 128, 128}));
+  EXPECT_EQ((std::vector<uint8_t>{last[0], last[1], last[2]}), (std::vector<uint8_t>{60, 61, 62}));
+}
+
 TEST_F(VLDTest, LegacyCodeTables) {
   EXPECT_EQ(vld4::OpacityFromByte(255), 100);
   EXPECT_EQ(vld4::OpacityFromByte(128), 50);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/operations/Renderer.h"
+#include "files/events/UnknownItem.h"
 #include "files/vld/FileLoader.h"
 #include "files/vld/FileSaver.h"
 #include "files/vld/TypesVersion5.h"
@@ -89,6 +90,63 @@ TEST_F(VLDTest, BitmapsWhoseRowsDoNotPackComeBackWhole) {
       EXPECT_EQ(Describe(*loaded), before) << int(mode) << " width " << width;
       EXPECT_FALSE(messages.contains(TReaderBaseMessage::DamagedLayers));
     }
+  }
+}
+
+// A document recorded by a program that knows more kinds of events than this one:
+// the events open, are counted, and a second save keeps every one byte for byte.
+TEST_F(VLDTest, EventsOfKindsThisProgramLacksSurviveOpenAndSave) {
+  auto doc = NewDocument(16, 8, TTesselColorMode::RGB8);
+  doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+  const std::vector<std::pair<int32_t, std::vector<uint8_t>>> kinds = {
+      {1041, {0, 0, 0, 0}}, {2014, std::vector<uint8_t>(500, 0x3C)}, {3003, {1, 0, 0, 0, 0, 0, 17, 16, 0, 0, 0}}};
+  for (const auto& [id, bytes] : kinds) doc->Events()->Add(std::make_unique<TUnknownEventsItem>(id, bytes));
+  for (const TWriterBaseOptions options : {AllWriterOptions, TWriterBaseOptions{TWriterBaseOption::Events}}) {
+    bool result = false;
+    auto first = LoadFromMemory(SaveToMemory(*doc, options), result);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(first->Events()->Count(), 3);
+    auto second = LoadFromMemory(SaveToMemory(*first, options), result);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(second->Events()->Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+      auto* item = dynamic_cast<TUnknownEventsItem*>(second->Events()->GetItem(i));
+      ASSERT_TRUE(item);
+      EXPECT_EQ(item->ID(), kinds[size_t(i)].first);
+      EXPECT_EQ(item->Bytes(), kinds[size_t(i)].second);
+    }
+  }
+}
+
+// Saved selections without an active one (as undo puts them back) store the index
+// 65535, which a reader clamps to the last; an active one is stored as it is.
+TEST_F(VLDTest, NoActiveSavedSelectionIsStoredAs65535) {
+  for (const int32_t active : {-1, 0}) {
+    auto doc = NewDocument(16, 8, TTesselColorMode::RGB8);
+    doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+    for (int32_t i = 0; i < 2; ++i) {
+      TSelectionItem* item = doc->Selections()->Add(100 + i, i);
+      item->SetLocation(TRect{i, i, i + 4, i + 4});
+      item->Mask()->SetSize(4, 4, TTesselColorFormat::Gray8);
+    }
+    if (active >= 0) doc->Selections()->SetActiveIndex(active);
+    ASSERT_EQ(doc->Selections()->ActiveIndex(), active);
+    const std::vector<uint8_t> file = SaveToMemory(*doc);
+    size_t at = 24;
+    uint32_t id = 0, size = 0;
+    for (; at + 8 <= file.size(); at += 8 + size) {
+      std::memcpy(&id, &file[at], 4);
+      std::memcpy(&size, &file[at + 4], 4);
+      if (id == 1011) break;
+    }
+    ASSERT_EQ(id, 1011u);
+    uint16_t stored;
+    std::memcpy(&stored, &file[at + 8 + 2], 2);
+    EXPECT_EQ(stored, active < 0 ? 65535 : active);
+    bool result = false;
+    auto back = LoadFromMemory(file, result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(back->Selections()->ActiveIndex(), active < 0 ? 1 : active);
   }
 }
 

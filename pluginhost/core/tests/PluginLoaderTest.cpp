@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "pluginhost/core/ModuleLoadGuard.h"
 #include "pluginhost/core/PluginCollector.h"
 #include "pluginhost/core/PluginFPUGuard.h"
 #include "pluginhost/core/PluginInterface.h"
@@ -192,6 +195,89 @@ TEST_F(PluginLoaderTest, ReplacedModuleIsAskedAgainEvenWithinTheSameSecond) {
   Collector->Cache().LoadFromFile(CacheFile, PluginCacheVariant);
   EXPECT_TRUE(Collector->SearchFile(plain));
   EXPECT_EQ(CountLines(ReadText(LogFile), "GCC - 0"), 1);
+}
+
+// A module that asks not to be cached (the filter host does) is left out of the cache
+// file and asked again at every start; the others come from the cache.
+TEST_F(PluginLoaderTest, ModulesThatAskNotToBeCachedAreAskedAtEveryStart) {
+  const std::string plain = Install("GccPlain");
+  const std::string uncached = Install("GccNoCaching");
+  Collector->SearchDirectory(Folder.File("Plugins"), "*.plg");
+  ASSERT_TRUE(Registry().Get("GCCC_FILTER"));
+  ASSERT_TRUE(Collector->Cache().ExportRegistry(CacheFile, PluginCacheVariant));
+  Stop();
+  fs::remove(LogFile);
+  Start();
+  ASSERT_TRUE(Collector->Cache().LoadFromFile(CacheFile, PluginCacheVariant));
+  EXPECT_FALSE(Collector->Cache().Contains(uncached));
+  EXPECT_TRUE(Collector->Cache().Contains(plain));
+  Collector->SearchDirectory(Folder.File("Plugins"), "*.plg");
+  EXPECT_TRUE(Registry().Get("GCCC_FILTER"));
+  EXPECT_EQ(CountLines(ReadText(LogFile), "GCCC - 0"), 1);
+  EXPECT_EQ(CountLines(ReadText(LogFile), "GCC - 0"), 0);
+}
+
+// The cache file is outside input: a record that claims Internal must not make a
+// module internal, which would let it run without the floating-point guard.
+TEST_F(PluginLoaderTest, InternalClaimedInTheCacheFileIsDropped) {
+  const std::string plain = Install("GccPlain");
+  auto item = std::make_unique<TPluginRegistryItem>(
+      "CLAIMS_INTERNAL", plain, TPluginKind::Filter,
+      TPluginProperties{TPluginProperty::Internal}, TPluginSelectors{}, AllPluginColorModes(), AllPluginFeatures(),
+      MakeFileEntries("Claims", "x"));
+  std::string record;
+  ASSERT_TRUE(TPluginCollectorCache::SaveToStream(record, *item, FileChecksum(plain)));
+  std::string file = "VPC";
+  file += char(PluginCacheVersion);
+  const int32_t count = 1;
+  file.append(reinterpret_cast<const char*>(&count), 4);
+  file += char(PluginCacheVariant);
+  file.append(3, '\0');
+  WriteBytes(CacheFile, file + record);
+  ASSERT_TRUE(Collector->Cache().LoadFromFile(CacheFile, PluginCacheVariant));
+  std::string key;
+  ASSERT_TRUE(Collector->Cache().Contains(plain, key));
+  ASSERT_TRUE(Collector->Cache().Register(key));
+  const TPluginRegistryItem* registered = Registry().Get("CLAIMS_INTERNAL");
+  ASSERT_TRUE(registered);
+  EXPECT_FALSE(registered->Properties.Contains(TPluginProperty::Internal));
+}
+
+// A module whose loading kills the process: the start it killed left a marker naming
+// it, so the next start skips it (with a log line) and registers the others; once the
+// module file changes it is tried again.
+TEST_F(PluginLoaderTest, ModuleThatCrashedWhileLoadingIsSkippedAtTheNextStart) {
+  const std::string crashing = Install("GccCrashOnLoad");
+  const std::string plain = Install("GccPlain");
+  const std::string guardFolder = Folder.File("Cache");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto guard = std::make_shared<TModuleLoadGuard>(guardFolder);
+    Interface->Loader().SetLoadGuard(guard);
+    Interface->Loader().LoadModule(crashing);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  auto guard = std::make_shared<TModuleLoadGuard>(guardFolder);
+  TPluginLogCapture log;
+  EXPECT_TRUE(guard->Recover());
+  EXPECT_EQ(log.Count(TTesselLoggerSeverity::Error, "crashed the program while loading"), 1);
+  EXPECT_FALSE(fs::exists(guard->MarkerFile()));
+  Interface->Loader().SetLoadGuard(guard);
+  Collector->SearchDirectory(Folder.File("Plugins"), "*.plg");
+  EXPECT_TRUE(Registry().Get("GCC_FILTER"));
+  EXPECT_FALSE(Registry().Get("GCCX_FILTER"));
+  EXPECT_EQ(log.Count(TTesselLoggerSeverity::Warning, "Skipping module"), 1);
+  EXPECT_FALSE(fs::exists(guard->MarkerFile()));
+  // A normal start leaves no marker behind, and nothing to recover.
+  EXPECT_FALSE(guard->Recover());
+  // Replaced by a sound module, it is loaded again.
+  fs::copy_file(TestPluginFile("GccPermanent"), crashing, fs::copy_options::overwrite_existing);
+  EXPECT_FALSE(guard->IsBlocked(crashing));
 }
 
 TEST_F(PluginLoaderTest, ForeignOrShortCacheFilesAreIgnored) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "pluginhost/core/PluginInterface.h"
+#include "pluginhost/host/PreferenceEnumerations.h"
 #include "pluginhost/host/tests/PluginHostFakes.h"
 #include "platform/TextEncoding.h"
 
@@ -105,6 +106,18 @@ TEST_F(PluginHostBlocksTest, Preferences) {
   EXPECT_EQ(Block->GetPreference(static_cast<int32_t>(TPreferencesEntry::TempDir)), -4);
   EXPECT_EQ(Block->GetPreference(256 + static_cast<int32_t>(TPreferencesEntry::HistoryCount)), 25);
   EXPECT_EQ(Block->GetPreference(200), -4);
+}
+
+// Enumeration preferences are stored by name; plug-ins get the value's ordinal.
+TEST_F(PluginHostBlocksTest, EnumerationPreferencesAnswerTheirOrdinal) {
+  RegisterPreferenceEnumeration(TPreferencesEntry::TransparencyGridColor, {"Light", "Medium", "Dark"});
+  Parts.Preferences->Values[TPreferencesEntry::TransparencyGridColor] = std::string("medium");
+  Parts.Preferences->Values[TPreferencesEntry::RecoveryInterval] = std::string("Every10Minutes");
+  EXPECT_EQ(Block->GetPreference(static_cast<int32_t>(TPreferencesEntry::TransparencyGridColor)), 1);
+  // Without a registered enumeration, and for a name outside it, the text is no value.
+  EXPECT_EQ(Block->GetPreference(static_cast<int32_t>(TPreferencesEntry::RecoveryInterval)), -4);
+  Parts.Preferences->Values[TPreferencesEntry::TransparencyGridColor] = std::string("Purple");
+  EXPECT_EQ(Block->GetPreference(static_cast<int32_t>(TPreferencesEntry::TransparencyGridColor)), -4);
 }
 
 TEST_F(PluginHostBlocksTest, ProgressIsClosedOnlyWhenTheCallOpenedIt) {

@@ -11,6 +11,7 @@
 #include "presets/brushes/BrushXMLMapping.h"
 #include "presets/brushes/tests/BrushTestSupport.h"
 #include "tessel/tests/LargestAllocation.h"
+#include "testing/FuzzSettings.h"
 
 namespace velvorin::brush_testing {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine_testing::TLargestAllocationProbe;
 
-constexpr int Rounds = 1500;
+const int Rounds = velvorin::testing::FuzzCount(1500);
 // Far above what a file of a few kilobytes needs, far below what a damaged count
 // could ask for.
 constexpr size_t AllocationCap = 1 << 20;

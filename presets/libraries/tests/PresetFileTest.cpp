@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "presets/libraries/CBRUpdater.h"
 #include "presets/libraries/GRDUpdater.h"
@@ -344,6 +346,91 @@ TEST_F(PresetFileTest, ItemsThatDoNotFitWhatRemainsEndTheListing) {
     bool ok = false;
     EXPECT_EQ(Read<TCapturedCBRReader>(file, &ok).size(), c.Listed) << c.What;
     EXPECT_TRUE(ok) << c.What;
+  }
+}
+
+// An append that a full disk or a kill cut short leaves bytes behind the last item, or
+// a header that counts an item the file does not hold whole. The next append starts
+// right after the last complete item, counts only complete items and ends the file
+// with its own, so nothing listed is lost or damaged.
+TEST_F(PresetFileTest, AppendsStartAfterTheLastCompleteItem) {
+  TPaintCoreBuffer a = GrayImage(10, 10, 1), b = GrayImage(6, 4, 2);
+  TPaintCoreBufferHolder ha(a), hb(b);
+  TPaintCoreBuffer preview = Preview();
+  TPaintCoreBufferHolder hp(preview);
+  struct TDamage {
+    const char* What;
+    std::function<void(std::vector<uint8_t>&)> Change;
+  };
+  const TDamage damages[] = {
+      {"half an item behind the last", [](auto& B) { B.insert(B.end(), 300, 0x5C); }},
+      {"a counted item cut short", [](auto& B) { B.insert(B.end(), 300, 0x5C); ++B[4]; }},
+      {"a count beyond every item", [](auto& B) { B[4] = 90; }},
+  };
+  for (const TDamage& damage : damages) {
+    const std::string tips = File("tips.cbr"), gradients = File("gradients.grd");
+    std::filesystem::remove(tips);
+    std::filesystem::remove(gradients);
+    TCapturedCBRUpdater(tips).Insert(TestId(1), "One", a);
+    TGradientGRDUpdater(gradients).Insert(TestId(1), "One", preview, CustomGradient());
+    const size_t tipsSize = FileBytes(tips).size(), gradientsSize = FileBytes(gradients).size();
+    for (const std::string& file : {tips, gradients}) {
+      std::vector<uint8_t> bytes = FileBytes(file);
+      damage.Change(bytes);
+      WriteBytes(file, bytes);
+    }
+    const TCapturedCBRItem second = TCapturedCBRUpdater(tips).Insert(TestId(2), "Two", b);
+    EXPECT_EQ(second.FilePos, tipsSize + 535) << damage.What;
+    const auto items = Read<TCapturedCBRReader>(tips);
+    ASSERT_EQ(items.size(), 2u) << damage.What;
+    EXPECT_EQ(items[1].Caption, "Two");
+    TFileStream stream(tips, TFileMode::OpenRead);
+    TPaintCoreBuffer read = TCapturedCBRReader::ReadItemData(items[1], stream);
+    TPaintCoreBufferHolder hr(read);
+    EXPECT_EQ(BufferBytes(read), BufferBytes(b)) << damage.What;
+    EXPECT_EQ(FileBytes(tips).size(), tipsSize + 535 + 24) << damage.What;
+    EXPECT_EQ(FileBytes(tips)[4], 2) << damage.What;
+
+    TGradientGRDUpdater(gradients).Insert(TestId(2), "Two", preview, CustomGradient());
+    const auto grads = Read<TGradientGRDReader>(gradients);
+    ASSERT_EQ(grads.size(), 2u) << damage.What;
+    EXPECT_EQ(grads[1].Data.SegmentCount(), CustomGradient().SegmentCount());
+    EXPECT_EQ(FileBytes(gradients).size(), 2 * gradientsSize - 8) << damage.What;
+  }
+}
+
+// An item of another pixel width (a later or foreign writer) is passed over whole:
+// the items after it are still listed, and appends go after all of them.
+TEST_F(PresetFileTest, GreyItemsOfAnotherPixelWidthArePassedOver) {
+  TPaintCoreBuffer a = GrayImage(10, 10, 1), c = GrayImage(4, 3, 3);
+  TPaintCoreBufferHolder ha(a), hc(c);
+  for (const bool paper : {false, true}) {
+    const std::string file = File(paper ? "wide.pap" : "wide.cbr");
+    if (paper)
+      TPaperPAPUpdater(file).Insert(TestId(1), "One", a, 1, false, 0, 0);
+    else
+      TCapturedCBRUpdater(file).Insert(TestId(1), "One", a);
+    // A copy of the first item, four bytes a pixel, under another id.
+    std::vector<uint8_t> bytes = FileBytes(file);
+    const size_t head = paper ? 544 : 535;
+    std::vector<uint8_t> wide(bytes.begin() + 8, bytes.begin() + 8 + std::ptrdiff_t(head));
+    wide[8] = 4;
+    wide[9] = 0x77;
+    wide.resize(head + 10 * 10 * 4, 0x42);
+    bytes.insert(bytes.end(), wide.begin(), wide.end());
+    bytes[4] = 2;
+    WriteBytes(file, bytes);
+    if (paper)
+      TPaperPAPUpdater(file).Insert(TestId(3), "Three", c, 1, false, 0, 0);
+    else
+      TCapturedCBRUpdater(file).Insert(TestId(3), "Three", c);
+    std::vector<std::string> names;
+    if (paper)
+      for (const auto& item : Read<TPaperPAPReader>(file)) names.push_back(item.Caption);
+    else
+      for (const auto& item : Read<TCapturedCBRReader>(file)) names.push_back(item.Caption);
+    EXPECT_EQ(names, (std::vector<std::string>{"One", "Three"})) << file;
+    EXPECT_EQ(FileBytes(file).size(), 8 + 2 * head + 100 + 400 + head + 12) << file;
   }
 }
 

@@ -128,9 +128,8 @@ TEST_F(ErrorHandlerTest, TheBoxGivesTheCauseOfTheFailureBeingHandled) {
   } catch (const std::exception&) {
     Handler().ShowError(TErrorCode::Startup);
   }
-  ASSERT_EQ(dialogs->Details_.size(), 1u);
-  EXPECT_EQ(dialogs->Details_[0], "Task ToolsInit is not implemented");
-  EXPECT_EQ(dialogs->Boxes[0], "An unknown error has occurred (Error: 0).");
+  EXPECT_EQ(dialogs->Boxes,
+            std::vector<std::string>{"An unknown error has occurred (Error: 0).\n\nTask ToolsInit is not implemented"});
 
   FContainer = std::make_shared<TContainer>();
   FHandler.reset();
@@ -201,6 +200,14 @@ TEST_F(ErrorHandlerDeathTest, CloseEndsTheProcessWithAFailureCodeAfterTheBox) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(Handler().ShowError(TErrorCode::StartupEnvironmentInit, true),
               ::testing::ExitedWithCode(1), "box: An unknown error has occurred \\(Error: 30\\)\\.");
+}
+
+// A failed start-up step says under the message what failed and where.
+TEST_F(ErrorHandlerDeathTest, StartupFailureDetailStandsUnderTheMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(Handler().ShowError(TErrorCode::StartupPreInit, true, "Cannot create the folder \"/x\": Read-only."),
+              ::testing::ExitedWithCode(1),
+              "box: An unknown error has occurred \\(Error: 1\\)\\.\n\nCannot create the folder \"/x\": Read-only\\.");
 }
 
 TEST_F(ErrorHandlerDeathTest, CloseEndsTheProcessEvenWhenShowingFailed) {

@@ -199,12 +199,18 @@ TEST_F(PreInitTest, FailedStartSaysWhyOnStderr) {
   EXPECT_NE(console.find("XDG_DATA_HOME"), std::string::npos) << console;  // the path that failed
 }
 
+// A user data folder that cannot be made (read-only, or here a file in its way, which
+// root cannot write through either) stops the start, and the error box says what
+// failed and where.
 TEST_F(PreInitTest, FolderThatCannotBeCreatedStopsStartup) {
   // A file where the user data folder's parent should be.
   std::ofstream(FBase + "/XDG_DATA_HOME").put('x');
   testing::TLogCapture log;
   Run();
   EXPECT_EQ(FErrors->Calls, (std::vector<TErrorCall>{{TErrorCode::StartupPreInit, true, {}}}));
+  ASSERT_EQ(FErrors->Details.size(), 1u);
+  EXPECT_EQ(FErrors->Details[0].rfind("Cannot create the folder \"" + GetUserDataFolder() + "\": ", 0), 0u)
+      << FErrors->Details[0];
   EXPECT_TRUE(log.Contains("Task PreInit failed"));
 }
 

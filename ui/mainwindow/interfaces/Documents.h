@@ -1,33 +1,50 @@
 #pragma once
-// The open document windows, as the services below the main window use them.
-//
-// The operations after the first few answer neutral values here, so that services
-// and test fakes that need only part of a window implement only that part; the main
-// window overrides them all.
+// The open document windows, as the services below the main window use them. The
+// operations on one window that tools and commands use (zoom, rotation, repaints,
+// the selection outline, overlays, point conversion) answer what a window without
+// a viewer answers until a window implements them: scale 1.0, angle 0, the point
+// unchanged, an empty viewport, no overlay.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/EnumNames.h"
 #include "services/interfaces/Messenger.h"
+#include "tessel/Overlays.h"
 #include "tessel/Types.h"
 
 namespace velvorin {
 
 class TDocumentData;
 
-// No document, wherever an ID is passed or printed.
+// No document.
 inline constexpr int32_t NoDocumentID = -1;
-// Passed to IDocument::Update for the whole document.
+// Passed to IDocument::Update: the whole document.
 inline constexpr TRect WholeDocumentArea{-1, -1, -1, -1};
 
 enum class TDocumentUpdateOption : uint8_t { Repaint, Invalidate, Rebuild, Resize, Viewport, Cursor, StatusBar };
 VELVORIN_ENUM_NAMES(TDocumentUpdateOption, "Repaint", "Invalidate", "Rebuild", "Resize", "Viewport", "Cursor",
                     "StatusBar");
+enum class TDocumentScrollOption : uint8_t { ToPosition, ToCenter, ToCursor };
+VELVORIN_ENUM_NAMES(TDocumentScrollOption, "ToPosition", "ToCenter", "ToCursor");
+// Show/Hide count hides of the selection outline, Enable/Disable pauses of its drawing.
 enum class TDocumentSelectOption : uint8_t { Show, Hide, Enable, Disable, Rebuild };
 VELVORIN_ENUM_NAMES(TDocumentSelectOption, "Show", "Hide", "Enable", "Disable", "Rebuild");
 enum class TDocumentGridOption : uint8_t { Rebuild, Update };
 VELVORIN_ENUM_NAMES(TDocumentGridOption, "Rebuild", "Update");
+enum class TDocumentConvertOption : uint8_t {
+  DocumentToViewport,
+  ViewportToDocument,
+  RotateViewport,
+  ViewportToScreen,
+  ScreenToDocument
+};
+VELVORIN_ENUM_NAMES(TDocumentConvertOption, "DocumentToViewport", "ViewportToDocument", "RotateViewport",
+                    "ViewportToScreen", "ScreenToDocument");
+enum class TDocumentOverlayOption : uint8_t { Add };
+VELVORIN_ENUM_NAMES(TDocumentOverlayOption, "Add");
+// Makes an overlay of one class in a viewer's overlay collection.
+using TDocumentOverlayClass = TTesselOverlayClass;
 
 // The active document window changed: ValueA the old identifier, ValueB the new one.
 class TDocumentsActiveChangedMessage : public TPairMessage<int32_t, int32_t> {
@@ -42,7 +59,7 @@ class TDocumentsUpdatedMessage : public TValueMessage<int32_t> {
 // A document window was opened or closed.
 class TDocumentsCountChangedMessage : public TNotifyMessage {};
 
-// One document window.
+// One document window. Main thread only, except ID and Data.
 class IDocument {
  public:
   virtual ~IDocument() = default;
@@ -50,14 +67,30 @@ class IDocument {
   virtual int32_t ID() = 0;
   // The document the window shows.
   virtual TDocumentData* Data() = 0;
-  // The view's zoom factor (1.0 = 100 %).
+
+  // 1.0 = 100 %.
   virtual float GetScale() { return 1.0f; }
-  // Refreshes the view over Area (document pixels; WholeDocumentArea for all of it).
-  virtual void Update(const TRect& Area, TDocumentUpdateOption Option) {}
-  // The marching ants: Show/Hide and Enable/Disable are counted; Rebuild recomputes
-  // the outline from the mask.
-  virtual void Select(TDocumentSelectOption Option) {}
-  virtual void Grid(TDocumentGridOption Option) {}
+  // Clamped to 0.0625 .. 32.
+  virtual void SetScale(float /*Value*/) {}
+  // Degrees.
+  virtual int32_t GetAngle() { return 0; }
+  // A negative value gets 360 added once.
+  virtual void SetAngle(int32_t /*Value*/) {}
+  virtual void Fit(bool /*ZoomIn*/) {}
+  // Area in document pixels (viewport pixels for Viewport); WholeDocumentArea for all.
+  virtual void Update(const TRect& /*Area*/, TDocumentUpdateOption /*Option*/) {}
+  virtual void Scroll(int32_t /*Dx*/, int32_t /*Dy*/, TDocumentScrollOption /*Option*/) {}
+  virtual void Select(TDocumentSelectOption /*Option*/) {}
+  virtual void Grid(TDocumentGridOption /*Option*/) {}
+  virtual void Center() {}
+  // A new overlay of that class in the viewer's collection, which owns it (the caller
+  // may free it); null for a null class or a window without viewer.
+  virtual TTesselCustomOverlay* Overlay(TDocumentOverlayOption /*Option*/, TDocumentOverlayClass /*OverlayClass*/) {
+    return nullptr;
+  }
+  virtual TPoint Convert(const TPoint& P, TDocumentConvertOption /*Option*/) { return P; }
+  // The viewer's viewport rectangle.
+  virtual TRect Viewport() { return TRect{}; }
 };
 
 class IDocuments {

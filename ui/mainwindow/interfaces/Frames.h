@@ -5,15 +5,19 @@
 // here stand for that.
 #include <cstdint>
 
+#include "platform/EnumNames.h"
 #include "platform/EnumSet.h"
 
 namespace velvorin {
 
 enum class TFrameUpdateOption : uint8_t { AllItems, SelectedItem, AllPreviews, SelectedPreview, Selected };
+VELVORIN_ENUM_NAMES(TFrameUpdateOption, "AllItems", "SelectedItem", "AllPreviews", "SelectedPreview", "Selected");
 using TFrameUpdateOptions = TEnumSet<TFrameUpdateOption>;
 enum class TFrameNavigatorUpdateOption : uint8_t { ViewBox, Preview, Reset, Enable, Disable };
+VELVORIN_ENUM_NAMES(TFrameNavigatorUpdateOption, "ViewBox", "Preview", "Reset", "Enable", "Disable");
 using TFrameNavigatorUpdateOptions = TEnumSet<TFrameNavigatorUpdateOption>;
 enum class TFrameInfoUpdateOption : uint8_t { Show, Position, Color, Selection, Size };
+VELVORIN_ENUM_NAMES(TFrameInfoUpdateOption, "Show", "Position", "Color", "Selection", "Size");
 using TFrameInfoUpdateOptions = TEnumSet<TFrameInfoUpdateOption>;
 
 class IFrames {
@@ -28,6 +32,8 @@ class IFrames {
   virtual void UpdateSelections(TFrameUpdateOptions Options) {}
   virtual void UpdateSelections(int32_t SelectedItem, TFrameUpdateOptions Options) {}
   virtual void UpdateNavigator(TFrameNavigatorUpdateOptions Options) {}
+  // The navigator of one document (Reset: it forgets that document).
+  virtual void UpdateNavigator(int32_t DocumentID, TFrameNavigatorUpdateOptions Options) {}
   // With Selection, X x Y is the selection's size (shown only with Show).
   virtual void UpdateInfo(TFrameInfoUpdateOptions Options, int32_t X, int32_t Y) {}
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/EnumNames.h"
-#include "platform/EnumSet.h"
+#include "platform/ShiftState.h"
 #include "services/interfaces/Messenger.h"
 
 class QMenuBar;
@@ -37,10 +37,6 @@ struct TKeyboardShortcut {
   TShortCut Value = 0;
   friend bool operator==(const TKeyboardShortcut&, const TKeyboardShortcut&) = default;
 };
-
-// The modifier keys and buttons held during a key press.
-enum class TShiftStateItem : uint8_t { Shift, Alt, Ctrl, Left, Right, Middle, Double, Touch, Pen, Command };
-using TShiftState = TEnumSet<TShiftStateItem>;
 
 class IKeyboardShortcuts {
  public:

@@ -1,6 +1,14 @@
 #pragma once
 // The main window as the services read it.
+#include "services/interfaces/Messenger.h"
+
 namespace velvorin {
+
+// Sent on the main thread once the main window is set up.
+class TMainFormInitializedMessage : public TNotifyMessage {};
+// Sent on the main thread when the main window starts to close, before the shut-down
+// steps.
+class TMainFormReleasingMessage : public TNotifyMessage {};
 
 class IMainForm {
  public:

@@ -5,7 +5,9 @@
 
 #include "commands/ViewCommands.h"
 #include "services/Preferences.h"
+#include "tools/interfaces/PerspectiveGridTool.h"
 #include "tools/interfaces/Tools.h"
+#include "tools/interfaces/ZoomTool.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
 
 namespace velvorin {

@@ -37,10 +37,10 @@ uint16_t TKeyboardShortcutsHelper::GetKey(uint16_t Key, char16_t KeyChar, TShift
 
 TShortCut TKeyboardShortcutsHelper::GetShortcut(uint16_t Key, TShiftState Shift) {
   TShortCut value = Key & ShortCutKeyMask;
-  if (Shift.Contains(TShiftStateItem::Shift)) value |= ShortCutShift;
-  if (Shift.Contains(TShiftStateItem::Alt)) value |= ShortCutAlt;
-  if (Shift.Contains(TShiftStateItem::Ctrl)) value |= ShortCutCtrl;
-  if (Shift.Contains(TShiftStateItem::Command)) value |= ShortCutCommand;
+  if (Shift.Contains(TShiftStateItem::ssShift)) value |= ShortCutShift;
+  if (Shift.Contains(TShiftStateItem::ssAlt)) value |= ShortCutAlt;
+  if (Shift.Contains(TShiftStateItem::ssCtrl)) value |= ShortCutCtrl;
+  if (Shift.Contains(TShiftStateItem::ssCommand)) value |= ShortCutCommand;
   return value;
 }
 
@@ -107,10 +107,10 @@ bool TKeyboardShortcutsHelper::IsSupportedShortcut(TShortCut Shortcut) {
 
 TShiftState ShiftStateFromModifiers(Qt::KeyboardModifiers Modifiers) {
   TShiftState shift;
-  if (Modifiers & Qt::ShiftModifier) shift.Include(TShiftStateItem::Shift);
-  if (Modifiers & Qt::ControlModifier) shift.Include(TShiftStateItem::Ctrl);
-  if (Modifiers & Qt::AltModifier) shift.Include(TShiftStateItem::Alt);
-  if (Modifiers & Qt::MetaModifier) shift.Include(TShiftStateItem::Command);
+  if (Modifiers & Qt::ShiftModifier) shift.Include(TShiftStateItem::ssShift);
+  if (Modifiers & Qt::ControlModifier) shift.Include(TShiftStateItem::ssCtrl);
+  if (Modifiers & Qt::AltModifier) shift.Include(TShiftStateItem::ssAlt);
+  if (Modifiers & Qt::MetaModifier) shift.Include(TShiftStateItem::ssCommand);
   return shift;
 }
 

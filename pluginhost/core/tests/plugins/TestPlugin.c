@@ -6,6 +6,7 @@
  * It writes one line per event to the file named by VELVORIN_TEST_PLUGIN_LOG:
  * "load <prefix>" from its constructor and "<prefix> <name> <selector>" per call. */
 #define _GNU_SOURCE
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -38,6 +39,11 @@ static void WriteLog(const char* line) {
 }
 
 __attribute__((constructor)) static void ModuleLoaded(void) { WriteLog("load " PLUGIN_PREFIX); }
+
+#ifdef PLUGIN_CRASH_ON_LOAD
+/* A damaged module: its constructor takes the loading process down. */
+__attribute__((constructor)) static void CrashOnLoad(void) { raise(SIGSEGV); }
+#endif
 
 /* Values passed and returned by value, to compare both sides of the boundary. */
 EXPORT TColorRGB8 TestEchoColor(TColorRGB8 c) {

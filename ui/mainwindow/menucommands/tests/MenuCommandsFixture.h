@@ -9,6 +9,9 @@
 #include <string>
 
 #include "services/TypesRegistry.h"
+#include "tools/interfaces/LayerTransformTool.h"
+#include "tools/interfaces/PerspectiveGridTool.h"
+#include "tools/interfaces/ZoomTool.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 #include "ui/mainwindow/menucommands/MenuCommandTable.h"
 #include "ui/palettes/interfaces/Colors.h"

@@ -9,6 +9,7 @@
 
 #include "platform/ui/QtApplication.h"
 #include "services/Messenger.h"
+#include "tools/interfaces/PaintingTool.h"
 #include "ui/controls/MenuItem.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcuts.h"
@@ -114,13 +115,13 @@ class KeyProcessingTest : public ::testing::Test {
 
 TEST_F(KeyProcessingTest, KeysFromCharactersAndShortcutValues) {
   EXPECT_EQ(Helper->GetKey(0, u'a', {}), 65);
-  EXPECT_EQ(Helper->GetShortcut(Helper->GetKey(0, u'a', {}), {TShiftStateItem::Ctrl}), 0x4041);
+  EXPECT_EQ(Helper->GetShortcut(Helper->GetKey(0, u'a', {}), {TShiftStateItem::ssCtrl}), 0x4041);
   EXPECT_EQ(Helper->GetKey(0, 0, {}), 0);
   EXPECT_EQ(Helper->GetKey(0, u'\x07', {}), 0) << "not printable";
   EXPECT_EQ(Helper->GetKey(0, u';', {}), 186) << "the layout names the key ;";
   EXPECT_EQ(Helper->GetKey('Q', u'z', {}), 'Q') << "a key code wins over the character";
-  EXPECT_EQ(Helper->GetShortcut('S', {TShiftStateItem::Shift, TShiftStateItem::Ctrl, TShiftStateItem::Alt,
-                                      TShiftStateItem::Command, TShiftStateItem::Left}),
+  EXPECT_EQ(Helper->GetShortcut('S', {TShiftStateItem::ssShift, TShiftStateItem::ssCtrl, TShiftStateItem::ssAlt,
+                                      TShiftStateItem::ssCommand, TShiftStateItem::ssLeft}),
             0xF000 | 'S');
 }
 
@@ -174,7 +175,7 @@ TEST_F(KeyProcessingTest, ToolAndCustomShortcutsAreAnnouncedMenuShortcutsLeftToT
   EXPECT_EQ(Pressed[1], std::make_pair(K::Custom, GetCustomShortcutId(TKeyboardShortcutsCustom::SwapColors)));
   EXPECT_EQ(Pressed[2], std::make_pair(K::Custom, GetCustomShortcutId(TKeyboardShortcutsCustom::IncBrushSize)));
 
-  EXPECT_FALSE(Press('A', 0, {TShiftStateItem::Ctrl}, &key));
+  EXPECT_FALSE(Press('A', 0, {TShiftStateItem::ssCtrl}, &key));
   EXPECT_EQ(key, 'A') << "a menu shortcut keeps its key for the menu";
   EXPECT_FALSE(Press('Q', 0, {}));
   EXPECT_EQ(Pressed.size(), 3u);

@@ -1,0 +1,138 @@
+#include "tools/painting/Repainter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "document/DocumentData.h"
+#include "platform/Thread.h"
+#include "services/Preferences.h"
+#include "tessel/Layers.h"
+#include "tessel/display/Image.h"
+#include "tools/Overlay.h"
+
+namespace velvorin {
+
+TPaintingToolRepainterRects::TPaintingToolRepainterRects() {
+  for (auto& rects : FRects) rects.reserve(1000);
+}
+
+void TPaintingToolRepainterRects::Clear() {
+  for (auto& rects : FRects) rects.clear();
+}
+
+bool TPaintingToolRepainterRects::Empty() const {
+  return std::all_of(FRects.begin(), FRects.end(), [](const auto& R) { return R.empty(); });
+}
+
+TRect TPaintingToolRepainterRects::GetMerged(int Axis) const {
+  TRect merged;
+  for (const TRect& r : GetRects(Axis)) merged = UnionToolRect(merged, r);
+  return merged;
+}
+
+void TPaintingToolRepainterTimer::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  if (Value) {
+    {
+      std::lock_guard lock(FLock);
+      FTerminated = false;
+    }
+    FThread = std::thread([this, interval = FInterval] { Run(interval); });
+    return;
+  }
+  {
+    std::lock_guard lock(FLock);
+    FTerminated = true;
+  }
+  FWake.notify_all();
+  if (FThread.joinable()) FThread.join();
+}
+
+void TPaintingToolRepainterTimer::Run(uint32_t Interval) {
+  const auto period = std::chrono::milliseconds(std::max<uint32_t>(Interval, 1));
+  auto next = std::chrono::steady_clock::now() + period;
+  std::unique_lock lock(FLock);
+  while (!FWake.wait_until(lock, next, [this] { return FTerminated; })) {
+    lock.unlock();
+    if (FOnTimer) FOnTimer();
+    lock.lock();
+    // The next tick comes one interval after the handler returned.
+    next = std::chrono::steady_clock::now() + period;
+  }
+}
+
+uint32_t PaintingToolRepaintInterval(int32_t BrushFps) {
+  const int32_t fps = std::clamp(BrushFps, 1, 120);
+  return static_cast<uint32_t>(std::nearbyint(1000.0 / fps));
+}
+
+TPaintingToolRepainter::TPaintingToolRepainter(std::shared_ptr<IPreferences> Preferences)
+    : FPreferences(std::move(Preferences)) {
+  FTimer.SetInterval(PaintingToolRepaintInterval(
+      FPreferences ? TValueHelper::AsIntegerDef(FPreferences->GetValue(TPreferencesEntry::BrushFps), 30) : 30));
+  FTimer.SetOnTimer([this] { OnTimer(); });
+}
+
+TPaintingToolRepainter::~TPaintingToolRepainter() { Stop(); }
+
+void TPaintingToolRepainter::Start(TDocumentData* Document) {
+  TTesselCustomImage* viewer = FViewerOverride;
+  if (!viewer && Document && Document->Data()) viewer = Document->Data()->Layers()->ImageViewer();
+  {
+    std::lock_guard lock(FRectsLock);
+    FRects.Clear();
+    FRectsChanged = false;
+  }
+  FDocument = Document;
+  FDocumentViewer = viewer;
+  FTimer.SetEnabled(true);
+}
+
+void TPaintingToolRepainter::RepaintDocument(TPaintCorePaintSettingsRepaintAxis Axis, const TRect& Area) {
+  if (!FDocumentViewer.load() || Area.IsEmpty()) return;
+  // The whole-stroke areas are repainted with the first axis.
+  const int axis = Axis == PaintCoreNoAxis ? 1 : Axis;
+  if (axis < 1 || axis > TPaintingToolRepainterRects::AxisCount) return;
+  std::lock_guard lock(FRectsLock);
+  FRects.Add(axis, Area);
+  FRectsChanged = true;
+}
+
+void TPaintingToolRepainter::Stop() {
+  FTimer.SetEnabled(false);
+  OnTimer();
+  {
+    std::lock_guard lock(FRectsLock);
+    FRects.Clear();
+    FRectsChanged = false;
+  }
+  FDocument = nullptr;
+  FDocumentViewer = nullptr;
+}
+
+void TPaintingToolRepainter::OnTimer() {
+  TTesselCustomImage* viewer = FDocumentViewer.load();
+  if (!viewer) return;
+  TPaintingToolRepainterRects copy;
+  {
+    std::lock_guard lock(FRectsLock);
+    if (!FRectsChanged) return;
+    copy = FRects;
+    FRects.Clear();
+    FRectsChanged = false;
+  }
+  Synchronize([&] {
+    const auto start = std::chrono::steady_clock::now();
+    for (int axis = 1; axis <= TPaintingToolRepainterRects::AxisCount; ++axis)
+      for (const TRect& r : copy.GetRects(axis)) viewer->Invalidate(r);
+    for (int axis = 1; axis <= TPaintingToolRepainterRects::AxisCount; ++axis) {
+      const TRect merged = copy.GetMerged(axis);
+      if (!merged.IsEmpty()) viewer->Repaint(merged, TTesselImageCoordinates::Image);
+    }
+    if (FOnRepainted) FOnRepainted(copy, std::chrono::steady_clock::now() - start);
+  });
+}
+
+}  // namespace velvorin

@@ -1,0 +1,115 @@
+#pragma once
+// While a stroke is painted on a processing thread, the paint engine reports every
+// area it changes. The repainter collects them per mirror axis and, at the BrushFps
+// rate, hands them to the document's image control on the main thread: each area is
+// invalidated, then the union per axis is repainted. So the screen follows the stroke
+// without one repaint per dab.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "paintcore/Types.h"
+#include "platform/SpinLock.h"
+#include "services/interfaces/Preferences.h"
+#include "tessel/Types.h"
+
+namespace velvorin {
+
+class TDocumentData;
+class TTesselCustomImage;
+
+// The areas of mirror axes 1 to 4.
+class TPaintingToolRepainterRects {
+ public:
+  static constexpr int AxisCount = 4;
+  TPaintingToolRepainterRects();
+
+  std::vector<TRect>& GetRects(int Axis) { return FRects[size_t(Axis - 1)]; }
+  const std::vector<TRect>& GetRects(int Axis) const { return FRects[size_t(Axis - 1)]; }
+  void Add(int Axis, const TRect& Area) { GetRects(Axis).push_back(Area); }
+  void Clear();
+  bool Empty() const;
+  // The union of the axis' areas; empty when it has none.
+  TRect GetMerged(int Axis) const;
+
+ private:
+  std::array<std::vector<TRect>, AxisCount> FRects;
+};
+
+// A thread that calls OnTimer every Interval milliseconds while enabled, sleeping until
+// the next tick in between.
+class TPaintingToolRepainterTimer {
+ public:
+  using TOnTimer = std::function<void()>;
+  ~TPaintingToolRepainterTimer() { SetEnabled(false); }
+
+  bool Enabled() const { return FEnabled; }
+  // Disabling waits for the thread to end.
+  void SetEnabled(bool Value);
+  uint32_t Interval() const { return FInterval; }
+  // Takes effect at the next enabling.
+  void SetInterval(uint32_t Value) { FInterval = Value; }
+  void SetOnTimer(TOnTimer Value) { FOnTimer = std::move(Value); }
+
+ private:
+  void Run(uint32_t Interval);
+
+  std::thread FThread;
+  bool FEnabled = false;
+  uint32_t FInterval = 1000;
+  TOnTimer FOnTimer;
+  std::mutex FLock;
+  std::condition_variable FWake;
+  bool FTerminated = false;
+};
+
+// The repaint interval for a BrushFps value: 1000 / fps rounded, the rate held to
+// 1 .. 120 frames per second (0 would divide by zero, and a tick every millisecond
+// only costs main-thread time).
+uint32_t PaintingToolRepaintInterval(int32_t BrushFps);
+
+class TPaintingToolRepainter {
+ public:
+  // Called on the main thread after each hand-over with what it repainted and how long
+  // the main thread spent on it.
+  using TOnRepainted =
+      std::function<void(const TPaintingToolRepainterRects& Rects, std::chrono::steady_clock::duration MainThread)>;
+
+  explicit TPaintingToolRepainter(std::shared_ptr<IPreferences> Preferences);
+  ~TPaintingToolRepainter();
+
+  // Processing thread: a stroke on Document begins; the timer runs until Stop.
+  void Start(TDocumentData* Document);
+  // Processing thread (the paint engine's repaint callback).
+  void RepaintDocument(TPaintCorePaintSettingsRepaintAxis Axis, const TRect& Area);
+  // Processing thread: stops the timer and hands over what is left.
+  void Stop();
+
+  uint32_t Interval() const { return FTimer.Interval(); }
+  void SetOnRepainted(TOnRepainted Value) { FOnRepainted = std::move(Value); }
+  // The image control a stroke on Document repaints; the document's own viewer unless
+  // a test or a benchmark names another.
+  void SetViewer(TTesselCustomImage* Value) { FViewerOverride = Value; }
+
+ private:
+  void OnTimer();
+
+  TPaintingToolRepainterTimer FTimer;
+  std::atomic<TDocumentData*> FDocument{nullptr};
+  std::atomic<TTesselCustomImage*> FDocumentViewer{nullptr};
+  TTesselCustomImage* FViewerOverride = nullptr;
+  TPaintingToolRepainterRects FRects;
+  TSpinLock FRectsLock;
+  bool FRectsChanged = false;
+  std::shared_ptr<IPreferences> FPreferences;
+  TOnRepainted FOnRepainted;
+};
+
+}  // namespace velvorin

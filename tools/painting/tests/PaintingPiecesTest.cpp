@@ -1,0 +1,115 @@
+// The shared painting-tool pieces on their own: the repaint rate, the collected areas,
+// the dab contour of the precise outline, the presets and the stroke hand-overs.
+#include <gtest/gtest.h>
+
+#include "platform/Thread.h"
+#include "tools/painting/HandOver.h"
+#include "tools/painting/Outline.h"
+#include "tools/painting/Preset.h"
+#include "tools/painting/Repainter.h"
+#include "tools/painting/tests/PaintingTestSupport.h"
+
+namespace velvorin::painting_testing {
+namespace {
+
+TEST(RepainterTest, TheRateOfBrushFpsHeldToOneTo120) {
+  struct TCase {
+    int32_t Fps;
+    uint32_t Interval;
+  };
+  for (const TCase& c : {TCase{30, 33}, TCase{60, 17}, TCase{46, 22}, TCase{0, 1000}, TCase{-5, 1000}, TCase{120, 8},
+                         TCase{1000, 8}, TCase{1, 1000}})
+    EXPECT_EQ(PaintingToolRepaintInterval(c.Fps), c.Interval) << c.Fps;
+}
+
+TEST(RepainterTest, AreasPerAxisAndTheirUnion) {
+  TPaintingToolRepainterRects rects;
+  EXPECT_TRUE(rects.GetMerged(2).IsEmpty());
+  rects.Add(1, TRect{10, 10, 20, 20});
+  rects.Add(1, TRect{5, 15, 12, 30});
+  rects.Add(4, TRect{0, 0, 1, 1});
+  EXPECT_EQ(rects.GetMerged(1), (TRect{5, 10, 20, 30}));
+  EXPECT_EQ(rects.GetMerged(4), (TRect{0, 0, 1, 1}));
+  rects.Clear();
+  EXPECT_TRUE(rects.Empty());
+}
+
+class RepainterHandOverTest : public PaintingTest {};
+
+TEST_F(RepainterHandOverTest, AStrokeShorterThanOneTickIsShownByTheStop) {
+  TDocumentData* doc = NewPaintDocument();
+  auto window = Documents->Open(doc);
+  Preferences->SetValue(TPreferencesEntry::BrushFps, TValue(int32_t(1)));
+  TPaintingToolRepainter repainter(Preferences);
+  std::vector<TRect> repainted;
+  repainter.SetOnRepainted([&](const TPaintingToolRepainterRects& Rects, std::chrono::steady_clock::duration) {
+    repainted.push_back(Rects.GetMerged(1));
+  });
+  repainter.Start(doc);
+  repainter.RepaintDocument(255, TRect{1, 2, 3, 4});  // a whole-stroke area goes with axis 1
+  repainter.RepaintDocument(1, TRect{});               // empty areas are dropped
+  repainter.RepaintDocument(1, TRect{10, 10, 20, 20});
+  repainter.Stop();
+  ASSERT_EQ(repainted.size(), 1u);
+  EXPECT_EQ(repainted[0], (TRect{1, 2, 20, 20}));
+  repainter.Start(doc);
+  repainter.Stop();  // nothing collected: no hand-over
+  EXPECT_EQ(repainted.size(), 1u);
+  repainter.RepaintDocument(1, TRect{0, 0, 5, 5});  // between strokes: dropped
+  EXPECT_EQ(repainted.size(), 1u);
+}
+
+TEST(OutlineContourTest, TheEdgePixelsOfTheDab) {
+  constexpr uint16_t In = 30000, Out = 4112;
+  const std::vector<uint16_t> square(9, In);
+  EXPECT_EQ(PaintingToolDabContour(square.data(), 3, 3).size(), 8u);  // all but the centre
+  const std::vector<uint16_t> single{Out, Out, Out, Out, In, Out, Out, Out, Out};
+  EXPECT_EQ(PaintingToolDabContour(single.data(), 3, 3), (std::vector<TPoint>{{1, 1}}));
+  EXPECT_TRUE(PaintingToolDabContour(std::vector<uint16_t>(4, Out).data(), 2, 2).empty());
+}
+
+TEST(PresetConversionTest, ColourSetsWidenThroughTheChannelTable) {
+  EXPECT_TRUE(ConvertColorSetData({}).empty());
+  const std::vector<TColorRGB16> set = ConvertColorSetData({TColorRGB8{0, 128, 255}});
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0].B, 0);
+  EXPECT_EQ(set[0].G, 16448);
+  EXPECT_EQ(set[0].R, 32768);
+}
+
+TEST(PresetConversionTest, AbsentLibrariesGiveEmptyDataAndNothingIsLoadedEarly) {
+  TPaintingToolPreset preset(std::make_shared<TFakePresets>());
+  auto captured = preset.GetCapturedData(false);
+  EXPECT_TRUE(captured.IsDataAvailable());
+  EXPECT_FALSE(captured.IsDataCreated());
+  EXPECT_TRUE(IsPaintCoreBufferEmpty(captured.Data()));
+  EXPECT_TRUE(captured.IsDataCreated());
+  EXPECT_TRUE(preset.GetGradientData(TColorRGB8{}, TColorRGB8{}).Data().empty());
+  EXPECT_FALSE(TPaintingToolPreset::EmptyBufferData().IsDataAvailable());
+}
+
+class HandOverTest : public PaintingTest {};
+
+TEST_F(HandOverTest, TheInterfaceIsBlockedFromTheFirstStartToTheLastStop) {
+  TDocumentData* doc = NewPaintDocument();
+  auto window = Documents->Open(doc);
+  int32_t queued = 1;
+  TPaintingToolHandOver handOver(TToolName::Brush, Documents, UserInteraction, Frames, Messenger,
+                                 [&] { return queued; });
+  auto idle = Watch<TToolsIdleMessage>();
+  handOver.OnStartPoint();
+  handOver.OnStopPoint();  // another stroke is queued: still painting and blocked
+  EXPECT_TRUE(handOver.IsPainting());
+  handOver.OnStartPoint();
+  queued = 0;
+  handOver.OnStopPoint();
+  EXPECT_FALSE(handOver.IsPainting());
+  EXPECT_EQ(UserInteraction->Blocks.load(), 1);
+  EXPECT_EQ(UserInteraction->Blocked.load(), 0);
+  EXPECT_EQ(window->AntsPaused, 0);
+  EXPECT_EQ(Frames->History.load(), 2);
+  EXPECT_EQ(idle->size(), 1u);
+}
+
+}  // namespace
+}  // namespace velvorin::painting_testing

@@ -1,0 +1,105 @@
+// The docking framework's windows grabbed in the dark and the light style: the dock
+// area as the program arranges it, and captioned panels with a slid-out side and a
+// drop preview. The pixels the look depends on are checked; the pictures are kept.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include "ui/base/Styles.h"
+#include "ui/controls/GlyphImages.h"
+#include "ui/controls/SharedResources.h"
+#include "ui/docking/DragDrop.h"
+#include "ui/docking/Splitters.h"
+#include "ui/docking/TitleBar.h"
+#include "ui/docking/tests/DockGallery.h"
+#include "ui/docking/tests/DockTesting.h"
+
+namespace velvorin {
+namespace {
+
+using testing::GrabScreen;
+
+class DockGalleryTest : public ::testing::TestWithParam<TQDLFMXStyleType> {
+ protected:
+  void SetUp() override {
+    testing::TestApplication();
+    SetStyleType(GetParam());
+    FShared = std::make_unique<TSharedResources>(std::make_shared<TGlyphImages>(nullptr, nullptr));
+    FShared->Initialize();
+  }
+  void TearDown() override {
+    FShared.reset();
+    SetStyleType(TQDLFMXStyleType::Light);
+  }
+  void Keep(const QImage& Image, const char* Name) {
+    const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(Image.save(folder + QStringLiteral("/%1-%2-%3.png")
+                                        .arg(QString::fromLatin1(Name), QString::fromStdString(GetStyleName()).toLower(),
+                                             QGuiApplication::platformName())));
+  }
+  static QColor StyleColorAt(int Index) { return ToQColor(GetStyleColor(Index)); }
+
+  std::unique_ptr<TSharedResources> FShared;
+};
+
+TEST_P(DockGalleryTest, DockAreaWithPalettesToolBarAndFloatingPalette) {
+  testing::TDockAreaGallery gallery;
+  const QImage image = GrabScreen(gallery.Window.get());
+  Keep(image, "docking-area");
+  // A palette's tab strip, its content fill and the group outline.
+  const QPoint layers = gallery.Layers->mapTo(gallery.Window.get(), QPoint(gallery.Layers->width() / 2, 2));
+  EXPECT_EQ(image.pixelColor(layers.x(), layers.y() + 2), StyleColorAt(StyleColor::WindowBackground))
+      << "palette body";
+  auto* group = gallery.Layers->GetParentPanel();
+  const QPoint outline = group->mapTo(gallery.Window.get(), QPoint(0, group->height() / 2));
+  EXPECT_EQ(image.pixelColor(outline), StyleColorAt(StyleColor::TitleBarBorder)) << "group outline";
+  // The floating palette shows its own caption bar in the floating bar's colours.
+  auto* window = dynamic_cast<TFireDockWindow*>(gallery.Brush->TopDockWindow());
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(window->TitleBar()->isHidden());
+  const QPoint bar = window->GetForm()->geometry().topLeft() - gallery.Window->geometry().topLeft() + QPoint(40, 8);
+  EXPECT_EQ(image.pixelColor(bar), StyleColorAt(StyleColor::TitleBarBackground)) << "floating caption";
+}
+
+TEST_P(DockGalleryTest, CaptionedPanelsSlidOutSideAndDropPreview) {
+  testing::TCaptionGallery gallery;
+  Keep(GrabScreen(gallery.Window.get()), "docking-captions");
+  // A docked caption: the panel fill with its top line.
+  TFireDockTitleBar* bar = gallery.Navigator->GetTitleBar();
+  const QImage image = GrabScreen(gallery.Window.get());
+  const QPoint top = bar->mapTo(gallery.Window.get(), QPoint(bar->width() / 3, 0));
+  EXPECT_EQ(image.pixelColor(top), StyleColorAt(StyleColor::TitleBarBorder)) << "caption top line";
+  const QPoint grip = bar->mapTo(gallery.Window.get(), QPoint(4, 5));
+  EXPECT_EQ(image.pixelColor(grip), StyleColorAt(StyleColor::TitleBarLine)) << "caption grip";
+  // The right end of a caption and the tab strip below, four times enlarged, to judge
+  // the buttons and lines pixel by pixel.
+  const QRect end(bar->mapTo(gallery.Window.get(), QPoint(bar->width() - 90, 0)), QSize(90, 40));
+  Keep(image.copy(end).scaled(end.size() * 4), "docking-caption-zoom");
+
+  // Drag the info panel by its caption over the navigator's right edge: the preview
+  // stands over the navigator's right half.
+  gallery.Manager->CloseAutoHidePanels(false);
+  TFireDockTitleBar* infoBar = gallery.Info->GetTitleBar();
+  const QPoint from = testing::Global(infoBar, QPoint(infoBar->width() / 2, 5));
+  testing::Press(gallery.Window.get(), from);
+  testing::Move(gallery.Window.get(), from + QPoint(6, 0));
+  const QRect target = gallery.Navigator->GetParentPanel()->ScreenRect();
+  const QPoint to(target.right() - 8, target.center().y());
+  for (int i = 1; i <= 8; ++i) testing::Move(gallery.Window.get(), from + (to - from) * i / 8);
+  QApplication::processEvents();
+  TFireDockDragDropObject* drag = gallery.Manager->GetDragDropObject();
+  ASSERT_TRUE(drag->IsDragging()) << testing::TreeText(gallery.Manager->GetLayoutPanel());
+  ASSERT_NE(drag->PhantomControl(), nullptr) << testing::TreeText(gallery.Manager->GetLayoutPanel()) << " " << to.x() << "," << to.y();
+  EXPECT_TRUE(drag->PhantomControl()->isVisible());
+  Keep(GrabScreen(gallery.Window.get()), "docking-preview");
+  testing::Release(gallery.Window.get(), to);
+  testing::ProcessEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, DockGalleryTest, ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light),
+                         [](const ::testing::TestParamInfo<TQDLFMXStyleType>& Info) { return GetStyleName(Info.param); });
+
+}  // namespace
+}  // namespace velvorin

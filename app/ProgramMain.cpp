@@ -42,11 +42,23 @@
 #include "services/welcome/Registration.h"
 #include "tessel/Logger.h"
 #include "tools/Registration.h"
+#include "tools/crop/CropTool.h"
+#include "tools/hand/HandTool.h"
+#include "tools/lasso/Registration.h"
+#include "tools/magicwand/Registration.h"
+#include "tools/move/Registration.h"
 #include "tools/painting/Registration.h"
 #include "tools/painting/brush/Registration.h"
+#include "tools/painting/dropper/DropperTool.h"
 #include "tools/painting/eraser/EraserTool.h"
+#include "tools/painting/gradient/GradientTool.h"
+#include "tools/painting/paintbucket/PaintBucketTool.h"
 #include "tools/painting/stamp/StampTool.h"
+#include "tools/perspectivegrid/PerspectiveGridTool.h"
 #include "tools/playback/PlaybackTool.h"
+#include "tools/rotateview/RotateViewTool.h"
+#include "tools/selection/Registration.h"
+#include "tools/zoom/ZoomTool.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Registration.h"
@@ -98,6 +110,18 @@ void RegisterProgramTypes() {
   RegisterEraserToolTypes();
   RegisterStampToolTypes();
   RegisterPlaybackToolTypes();
+  RegisterDropperToolTypes();
+  RegisterPaintBucketToolTypes();
+  RegisterGradientToolTypes();
+  RegisterHandToolTypes();
+  RegisterZoomToolTypes();
+  RegisterRotateViewToolTypes();
+  RegisterCropToolTypes();
+  RegisterPerspectiveGridToolTypes();
+  RegisterSelectionToolTypes();
+  RegisterMagicWandToolTypes();
+  RegisterLassoToolTypes();
+  RegisterMoveToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();

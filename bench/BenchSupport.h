@@ -55,17 +55,32 @@ class TRateReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& run : Runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      std::string name = run.run_name.str();
+      name = name.substr(0, name.find("/min_time"));
+      for (const auto& [counter, value] : run.counters) RatesOf[counter][name] = value.value;
       const auto it = run.counters.find(FCounter);
       if (it == run.counters.end()) continue;
-      const std::string name = run.run_name.str();
-      Rates[name.substr(0, name.find("/min_time"))] = it->second.value;
+      Rates[name] = it->second.value;
     }
   }
   std::map<std::string, double> Rates;
+  // Every counter's rates, by counter name, for programs that measure in two units.
+  std::map<std::string, std::map<std::string, double>> RatesOf;
 
  private:
   std::string FCounter;
 };
+
+// Registers Fn under Name, run in repetitions whose median the ratio lines take (see
+// TRateReporter); callers add their time measure.
+template <class TFn>
+benchmark::internal::Benchmark* AddRepeated(const std::string& Name, TFn Fn, int Repetitions = 5) {
+  return benchmark::RegisterBenchmark(Name.c_str(), Fn)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.3)
+      ->Repetitions(Repetitions)
+      ->ReportAggregatesOnly(true);
+}
 
 // Registers "engine/<d>" and "<Peer>/<d>" for every diameter d, runs them and prints
 // one line per diameter with both rates of Counter and the ratio engine / peer, after

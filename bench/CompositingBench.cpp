@@ -1,10 +1,12 @@
 // Compositing throughput of the engine's line procedures, RGBA8 onto RGBA8 in Blend and
 // the separable and HSL modes, beside pixman's operators on the same pixels (premultiplied
-// for pixman outside the timed loop); RGBA16 Blend; memcpy of the same bytes as the
-// memory-bandwidth ceiling; RGBA16 Blend beside QPainter's SourceOver on
-// Format_RGBA64_Premultiplied with the same pixels. Every iteration starts from the same
-// destination (put back outside the timed part), and both sides' memory is written
-// before timing starts. Prints Mpix/s of each and the ratio engine / peer.
+// for pixman outside the timed loop): opaque and half-transparent sources onto an opaque
+// destination, and half-transparent sources onto a destination of every alpha
+// ("/semi-below"); RGBA16 Blend; memcpy of the same bytes as the memory-bandwidth
+// ceiling; RGBA16 Blend beside QPainter's SourceOver on Format_RGBA64_Premultiplied with
+// the same pixels. Every iteration starts from the same destination (put back outside
+// the timed part), and both sides' memory is written before timing starts. Prints Mpix/s
+// of each, medians of repetitions, and the ratio engine / peer.
 //
 // --size=N sets the image edge (default 4096, about a minute for the whole program);
 // --size=2048 or --size=1024 run it in well under a minute.
@@ -32,27 +34,31 @@ int Size = 4096;
 using bench::TXorShift;
 
 struct TImages {
-  std::vector<uint8_t> Source, Dest, PreMultiplied;
+  std::vector<uint8_t> Source, Dest, PreMultiplied, PreMultipliedDest;
 };
 
-// Opaque random destination; source of random colours with alpha 255 or 128.
-const TImages& Images(int Alpha) {
-  static std::map<int, TImages> cache;
-  auto& images = cache[Alpha];
+// Random colours; the source's alpha is Alpha, the destination's 255 (SemiBelow false)
+// or any value from 0 to 255.
+const TImages& Images(int Alpha, bool SemiBelow) {
+  static std::map<std::pair<int, bool>, TImages> cache;
+  auto& images = cache[{Alpha, SemiBelow}];
   if (images.Source.empty()) {
     const size_t bytes = size_t(Size) * Size * 4;
-    TXorShift rng{0x9E3779B97F4A7C15ull ^ uint64_t(Alpha)};
+    TXorShift rng{0x9E3779B97F4A7C15ull ^ uint64_t(Alpha) ^ (SemiBelow ? 0x5A5A5A5Aull : 0)};
     images.Source.resize(bytes);
     images.Dest.resize(bytes);
     images.PreMultiplied.resize(bytes);
+    images.PreMultipliedDest.resize(bytes);
     for (size_t i = 0; i < bytes; i += 4) {
+      const int below = SemiBelow ? int(rng() % 256) : 255;
       for (int c = 0; c < 3; ++c) {
         images.Source[i + c] = uint8_t(rng());
         images.Dest[i + c] = uint8_t(rng());
         images.PreMultiplied[i + c] = uint8_t((images.Source[i + c] * Alpha + 127) / 255);
+        images.PreMultipliedDest[i + c] = uint8_t((images.Dest[i + c] * below + 127) / 255);
       }
       images.Source[i + 3] = images.PreMultiplied[i + 3] = uint8_t(Alpha);
-      images.Dest[i + 3] = 255;
+      images.Dest[i + 3] = images.PreMultipliedDest[i + 3] = uint8_t(below);
     }
   }
   return images;
@@ -71,8 +77,8 @@ void Restore(benchmark::State& State, std::vector<T>& Dest, const std::vector<T>
   State.ResumeTiming();
 }
 
-void Engine(benchmark::State& State, TTesselBlendMode Mode, int Alpha) {
-  const auto& images = Images(Alpha);
+void Engine(benchmark::State& State, TTesselBlendMode Mode, int Alpha, bool SemiBelow) {
+  const auto& images = Images(Alpha, SemiBelow);
   std::vector<uint8_t> dest = images.Dest;
   const auto proc = CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8, Mode);
   const size_t stride = size_t(Size) * 4;
@@ -85,9 +91,9 @@ void Engine(benchmark::State& State, TTesselBlendMode Mode, int Alpha) {
   SetRate(State);
 }
 
-void Pixman(benchmark::State& State, pixman_op_t Op, int Alpha) {
-  const auto& images = Images(Alpha);
-  std::vector<uint8_t> dest = images.Dest;
+void Pixman(benchmark::State& State, pixman_op_t Op, int Alpha, bool SemiBelow) {
+  const auto& images = Images(Alpha, SemiBelow);
+  std::vector<uint8_t> dest = images.PreMultipliedDest;
   const int stride = Size * 4;
   pixman_image_t* src = pixman_image_create_bits(
       PIXMAN_a8r8g8b8, Size, Size,
@@ -95,7 +101,7 @@ void Pixman(benchmark::State& State, pixman_op_t Op, int Alpha) {
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size,
                                                  reinterpret_cast<uint32_t*>(dest.data()), stride);
   for (auto _ : State) {
-    Restore(State, dest, images.Dest);
+    Restore(State, dest, images.PreMultipliedDest);
     pixman_image_composite32(Op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, Size, Size);
     benchmark::ClobberMemory();
   }
@@ -214,30 +220,28 @@ int main(int Argc, char** Argv) {
   // engine's line procedures run on one; rates come from the CPU time of every
   // thread of the process.
   int count = static_cast<int>(args.size());
+  auto add = [](const std::string& Name, auto Fn) { bench::AddRepeated(Name, Fn)->MeasureProcessCPUTime(); };
+  struct TCase {
+    const char* Suffix;
+    int Alpha;
+    bool SemiBelow;
+  };
+  static constexpr TCase Cases[] = {{"/opaque", 255, false}, {"/alpha50", 128, false}, {"/semi-below", 128, true}};
   for (const auto& peer : Peers) {
-    for (int alpha : {255, 128}) {
-      const std::string suffix = alpha == 255 ? "/opaque" : "/alpha50";
-      benchmark::RegisterBenchmark((std::string("engine/") + peer.Name + suffix).c_str(),
-                                   [peer, alpha](benchmark::State& S) { Engine(S, peer.Mode, alpha); })
-          ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
-      benchmark::RegisterBenchmark((std::string("pixman/") + peer.Name + suffix).c_str(),
-                                   [peer, alpha](benchmark::State& S) { Pixman(S, peer.Op, alpha); })
-          ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
+    for (const TCase& c : Cases) {
+      add(std::string("engine/") + peer.Name + c.Suffix,
+          [peer, c](benchmark::State& S) { Engine(S, peer.Mode, c.Alpha, c.SemiBelow); });
+      add(std::string("pixman/") + peer.Name + c.Suffix,
+          [peer, c](benchmark::State& S) { Pixman(S, peer.Op, c.Alpha, c.SemiBelow); });
     }
   }
   for (int alpha : {32768, 16384}) {
     const std::string suffix = alpha == 32768 ? "/opaque" : "/alpha50";
-    benchmark::RegisterBenchmark(("engine/Blend16" + suffix).c_str(),
-                                 [alpha](benchmark::State& S) { Engine16(S, alpha); })
-        ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark(("qpainter/Blend16" + suffix).c_str(),
-                                 [alpha](benchmark::State& S) { Painter16(S, alpha); })
-        ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
+    add("engine/Blend16" + suffix, [alpha](benchmark::State& S) { Engine16(S, alpha); });
+    add("qpainter/Blend16" + suffix, [alpha](benchmark::State& S) { Painter16(S, alpha); });
   }
-  benchmark::RegisterBenchmark("memcpy/RGBA8", [](benchmark::State& S) { Memcpy(S, 4); })
-      ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
-  benchmark::RegisterBenchmark("memcpy/RGBA16", [](benchmark::State& S) { Memcpy(S, 8); })
-      ->Unit(benchmark::kMillisecond)->MinTime(0.3)->MeasureProcessCPUTime();
+  add("memcpy/RGBA8", [](benchmark::State& S) { Memcpy(S, 4); });
+  add("memcpy/RGBA16", [](benchmark::State& S) { Memcpy(S, 8); });
 
   benchmark::Initialize(&count, args.data());
   velvorin::bench::TRateReporter reporter("Mpix/s");
@@ -247,11 +251,11 @@ int main(int Argc, char** Argv) {
   auto& r = reporter.Rates;
   std::printf("\n%dx%d pixels, Mpix/s\n", Size, Size);
   for (const auto& peer : Peers) {
-    for (const char* suffix : {"/opaque", "/alpha50"}) {
+    for (const char* suffix : {"/opaque", "/alpha50", "/semi-below"}) {
       const std::string e = std::string("engine/") + peer.Name + suffix;
       const std::string p = std::string("pixman/") + peer.Name + suffix;
       if (r.count(e) && r.count(p))
-        std::printf("%-10s %-8s engine %8.1f   pixman %8.1f   ratio engine/pixman %.3f\n", peer.Name,
+        std::printf("%-10s %-10s engine %8.1f   pixman %8.1f   ratio engine/pixman %.3f\n", peer.Name,
                     suffix + 1, r[e], r[p], r[e] / r[p]);
     }
   }

@@ -1,9 +1,15 @@
-// The display pipeline beside pixman in the same run: rendering level 0 of a document
-// of five RGBA8 layers (pixman: OVER of each layer onto the destination), the stretch
-// of the suited level into a 1920 x 1080 back buffer at zoom 0.25, 1 and 4 (pixman:
-// scaled OVER with nearest sampling from the full image), and the 2x reduction of one
-// level (pixman: bilinear scaling by 0.5). The engine runs on every core, pixman on
-// one. Rates are destination Mpix/s; the ratios printed at the end are engine / pixman.
+// The display pipeline beside pixman in the same run, like for like:
+// - render: level 0 of a document of five RGBA8 layers on one core (pixman: OVER of each
+//   layer onto the destination, one core), and on every core, whose ratio to the one
+//   core run is printed too;
+// - stretch: the level the zoom reads, stretched into a 1920 x 1080 back buffer at zoom
+//   0.25, 1 and 4 (pixman: scaled OVER with nearest sampling from the same level's
+//   pixels, premultiplied), on one thread each, and on every core each (pixman in as
+//   many bands of the view, one thread a band);
+// - reduce: the 2x reduction of one level (the linear pyramid takes the top-left pixel
+//   of each 2 x 2 block; pixman: nearest scaling by 0.5), one thread each.
+// Rates are destination Mpix/s, medians of repetitions; the ratios printed at the end
+// are engine / pixman.
 //
 // --size=N sets the document edge (default 8192).
 #include <benchmark/benchmark.h>
@@ -12,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +32,7 @@
 #include "tessel/Document.h"
 #include "tessel/ImageProjection.h"
 #include "tessel/MemoryManager.h"
+#include "tessel/Parallel.h"
 #include "tessel/Transfer.h"
 
 namespace velvorin {
@@ -79,8 +87,22 @@ void SetRate(benchmark::State& State, int64_t Pixels) {
   State.counters["Mpix/s"] = benchmark::Counter(double(Pixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void EngineRender(benchmark::State& State) {
+// The parallel-mode setting a run reads, for the length of the run.
+class TModeFor {
+ public:
+  TModeFor(TTesselParallelMode& Setting, TTesselParallelMode Mode) : FSetting(Setting), FBefore(Setting) {
+    FSetting = Mode;
+  }
+  ~TModeFor() { FSetting = FBefore; }
+
+ private:
+  TTesselParallelMode& FSetting;
+  TTesselParallelMode FBefore;
+};
+
+void EngineRender(benchmark::State& State, TTesselParallelMode Mode) {
   TScene& s = Scene();
+  const TModeFor mode(ParallelModePyramid, Mode);
   for (auto _ : State) {
     s.Projection->Invalidate(TRect{0, 0, Size, Size});
     s.Projection->Validate(1, TRect{0, 0, Size, Size});
@@ -105,8 +127,34 @@ void PixmanRender(benchmark::State& State) {
   SetRate(State, int64_t(Size) * Size);
 }
 
+// The pixels of the level a zoom reads, premultiplied for pixman.
+struct TLevelPixels {
+  int32_t Width = 0, Height = 0;
+  std::vector<uint32_t> PreMultiplied;
+};
+
+const TLevelPixels& LevelPixels(float Zoom) {
+  static std::map<float, TLevelPixels> levels;
+  TLevelPixels& l = levels[Zoom];
+  if (!l.PreMultiplied.empty()) return l;
+  bool premultiplied = false;
+  TTesselTileManager* manager = Scene().Projection->TileManager(Zoom, 0, premultiplied);
+  l.Width = manager->Width();
+  l.Height = manager->Height();
+  std::vector<uint32_t> pixels(size_t(l.Width) * l.Height);
+  manager->ReadTileData(0, 0, l.Width - 1, l.Height - 1, pixels.data(), int64_t(l.Width) * 4);
+  l.PreMultiplied.resize(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t c = pixels[i], a = c >> 24;
+    uint32_t pm = a << 24;
+    for (int sh = 0; sh < 24; sh += 8) pm |= ((((c >> sh) & 0xFF) * a + 127) / 255) << sh;
+    l.PreMultiplied[i] = premultiplied ? c : pm;
+  }
+  return l;
+}
+
 // As the image control paints: the level for the zoom stretched over the view.
-void EngineStretch(benchmark::State& State, float Zoom) {
+void EngineStretch(benchmark::State& State, float Zoom, TTesselParallelMode Mode) {
   TScene& s = Scene();
   TTesselBackBuffer dst;
   dst.SetSize(ViewWidth, ViewHeight, TTesselColorFormat::RGBA8);
@@ -121,23 +169,33 @@ void EngineStretch(benchmark::State& State, float Zoom) {
                                               premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
   params.Magnification = Zoom >= 1;
   for (auto _ : State) {
-    StretchTransferTiled(dst, level, params, TTesselParallelMode::MultiThreaded);
+    StretchTransferTiled(dst, level, params, Mode);
     benchmark::ClobberMemory();
   }
   SetRate(State, int64_t(ViewWidth) * ViewHeight);
 }
 
-void PixmanStretch(benchmark::State& State, float Zoom) {
-  TScene& s = Scene();
+// The same level's pixels scaled over the view by pixman, in Bands bands of the view run
+// on the engine's pool as its own pieces are (one band: the calling thread).
+void PixmanStretch(benchmark::State& State, float Zoom, int Bands) {
+  const TLevelPixels& l = LevelPixels(Zoom);
   std::vector<uint32_t> dest(size_t(ViewWidth) * ViewHeight, 0xFF808080u);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, ViewWidth, ViewHeight, dest.data(), ViewWidth * 4);
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, s.PreMultiplied.data(), Size * 4);
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, l.Width, l.Height,
+                                                 const_cast<uint32_t*>(l.PreMultiplied.data()), l.Width * 4);
+  const double factor = double(l.Width) / (double(Size) * Zoom);
   pixman_transform_t m;
-  pixman_transform_init_scale(&m, pixman_double_to_fixed(1.0 / Zoom), pixman_double_to_fixed(1.0 / Zoom));
+  pixman_transform_init_scale(&m, pixman_double_to_fixed(factor), pixman_double_to_fixed(factor));
   pixman_image_set_transform(src, &m);
   pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  auto band = [&](int B) {
+    const int top = ViewHeight * B / Bands, bottom = ViewHeight * (B + 1) / Bands;
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, top, 0, 0, 0, top, ViewWidth, bottom - top);
+  };
   for (auto _ : State) {
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, ViewWidth, ViewHeight);
+    TTesselParallel::ForEachClip(TRect{0, 0, Bands, 1}, TSize{1, 1},
+                                 Bands == 1 ? TTesselParallelMode::SingleThreaded : TTesselParallelMode::MultiThreaded,
+                                 [&](const TRect& Piece) { band(Piece.Left); });
     benchmark::ClobberMemory();
   }
   pixman_image_unref(src);
@@ -147,6 +205,7 @@ void PixmanStretch(benchmark::State& State, float Zoom) {
 
 void EngineReduce(benchmark::State& State) {
   TScene& s = Scene();
+  const TModeFor mode(ParallelModePyramid, TTesselParallelMode::SingleThreaded);
   TTesselTilePyramid& pyramid = *s.Projection->Pyramid();
   TTesselTileManager* level = pyramid.Level(1);
   const int32_t half = Size / 2;
@@ -167,7 +226,7 @@ void PixmanReduce(benchmark::State& State) {
   pixman_transform_t m;
   pixman_transform_init_scale(&m, pixman_double_to_fixed(2.0), pixman_double_to_fixed(2.0));
   pixman_image_set_transform(src, &m);
-  pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
   for (auto _ : State) {
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, half, half);
     benchmark::ClobberMemory();
@@ -191,32 +250,45 @@ int main(int Argc, char** Argv) {
   memory->SetTempDir(folder);
   memory->Initialize(TTesselMemoryManagerAllocator::Caching);
   SetStartupParallelModes();
-  auto add = [](const char* Name, auto Fn) {
-    benchmark::RegisterBenchmark(Name, Fn)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
-  };
-  add("engine/render", [](benchmark::State& S) { EngineRender(S); });
+  const int processors = bench::Processors();
+  auto add = [](const std::string& Name, auto Fn) { bench::AddRepeated(Name, Fn)->UseRealTime(); };
+  using P = TTesselParallelMode;
+  add("engine/render", [](benchmark::State& S) { EngineRender(S, P::SingleThreaded); });
+  add("engine/render/all", [](benchmark::State& S) { EngineRender(S, P::MultiThreaded); });
   add("pixman/render", [](benchmark::State& S) { PixmanRender(S); });
+  std::vector<std::string> stretches;
   for (float zoom : {0.25f, 1.0f, 4.0f}) {
-    const std::string z = std::to_string(zoom).substr(0, 4);
-    benchmark::RegisterBenchmark(("engine/stretch/" + z).c_str(), [zoom](benchmark::State& S) { EngineStretch(S, zoom); })
-        ->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
-    benchmark::RegisterBenchmark(("pixman/stretch/" + z).c_str(), [zoom](benchmark::State& S) { PixmanStretch(S, zoom); })
-        ->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
+    const std::string z = "stretch/" + std::to_string(zoom).substr(0, 4);
+    add("engine/" + z, [zoom](benchmark::State& S) { EngineStretch(S, zoom, P::SingleThreaded); });
+    add("pixman/" + z, [zoom](benchmark::State& S) { PixmanStretch(S, zoom, 1); });
+    add("engine/" + z + "/all", [zoom](benchmark::State& S) { EngineStretch(S, zoom, P::MultiThreaded); });
+    add("pixman/" + z + "/all", [zoom, processors](benchmark::State& S) { PixmanStretch(S, zoom, processors); });
+    stretches.push_back(z);
+    stretches.push_back(z + "/all");
   }
   add("engine/reduce", [](benchmark::State& S) { EngineReduce(S); });
   add("pixman/reduce", [](benchmark::State& S) { PixmanReduce(S); });
   Scene();
+  for (float zoom : {0.25f, 1.0f, 4.0f}) LevelPixels(zoom);
   benchmark::Initialize(&count, args.data());
   bench::TRateReporter reporter("Mpix/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   auto& r = reporter.Rates;
-  std::printf("\n%dx%d document of %d RGBA8 layers, destination Mpix/s\n", Size, Size, LayerCount);
-  for (const char* name : {"render", "stretch/0.25", "stretch/1.00", "stretch/4.00", "reduce"}) {
-    const std::string e = std::string("engine/") + name, p = std::string("pixman/") + name;
+  std::printf("\n%dx%d document of %d RGBA8 layers, destination Mpix/s, %d processors (\"/all\": every one)\n", Size,
+              Size, LayerCount, processors);
+  std::vector<std::string> names{"render"};
+  names.insert(names.end(), stretches.begin(), stretches.end());
+  names.push_back("reduce");
+  for (const std::string& name : names) {
+    const std::string e = "engine/" + name, p = "pixman/" + name;
     if (r.count(e) && r.count(p))
-      std::printf("%-16s engine %9.1f   pixman %9.1f   ratio engine/pixman %.3f\n", name, r[e], r[p], r[e] / r[p]);
+      std::printf("%-18s engine %9.1f   pixman %9.1f   ratio engine/pixman %.3f\n", name.c_str(), r[e], r[p],
+                  r[e] / r[p]);
   }
+  if (r.count("engine/render/all") && r.count("engine/render"))
+    std::printf("%-18s engine %9.1f   one core %9.1f   ratio all/one %.3f\n", "render/all", r["engine/render/all"],
+                r["engine/render"], r["engine/render/all"] / r["engine/render"]);
   Scene().Projection.reset();
   Scene().Document.reset();
   memory.reset();

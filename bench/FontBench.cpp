@@ -1,5 +1,8 @@
 // Glyph rendering (1,000 glyphs at 48 px into Gray8) and face parsing by the
-// program's font engine beside FreeType, measured in the same run.
+// program's font engine beside FreeType, measured in the same run; ratios from the
+// medians of repetitions. Both sides end with the glyph's coverage blended into the
+// same Gray8 canvas: the engine's renderer does it, FreeType's bitmap is blended by
+// a plain loop.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -38,8 +41,9 @@ void SetRate(benchmark::State& State, const char* Counter, int64_t Count) {
   State.counters[Counter] = benchmark::Counter(double(Count), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Every glyph from its outline: a fresh cache per run, so each glyph is read, flattened
-// and rasterised (Warm: drawn from the glyph cache).
+// Glyphs drawn one at a time. Outline: the cache is emptied before every glyph, so each
+// is read, flattened and rasterised anew, as FreeType loads and renders every glyph
+// here; cached: drawn from the glyph cache (its outlines and masks).
 void EngineGlyphs(benchmark::State& State, bool Warm) {
   auto font = std::make_shared<TFontEngineNativeFont>(FontData(), 0);
   TTesselBuffer buffer;
@@ -49,15 +53,32 @@ void EngineGlyphs(benchmark::State& State, bool Warm) {
   renderer.Attach(&buffer);
   renderer.SetFontColor(TColorRGBA8{255, 255, 255, 255});
   for (auto _ : State) {
-    if (!Warm) cache->Clear();
     for (int i = 0; i < GlyphsPerRun; ++i) {
       const char16_t unit = Text[size_t(i) % Text.size()];
-      if (!Warm && i == int(Text.size())) cache->Clear();
+      if (!Warm) cache->Clear();
       renderer.RenderText(TFloatPoint{8, float(Pixels)}, std::u16string_view(&unit, 1));
     }
     benchmark::DoNotOptimize(buffer.Bits());
   }
   SetRate(State, "items/s", GlyphsPerRun);
+}
+
+// FreeType's coverage of a glyph blended in white into the Gray8 canvas at its pen
+// position, as the engine's renderer blends its coverage: the same pixels come out.
+void BlendFreeTypeGlyph(const FT_GlyphSlot Slot, uint8_t* Canvas, int Side, int PenX, int PenY) {
+  const FT_Bitmap& bitmap = Slot->bitmap;
+  const int left = PenX + Slot->bitmap_left, top = PenY - Slot->bitmap_top;
+  for (int r = 0; r < int(bitmap.rows); ++r) {
+    const int y = top + r;
+    if (y < 0 || y >= Side) continue;
+    const uint8_t* covers = bitmap.buffer + ptrdiff_t(r) * bitmap.pitch;
+    uint8_t* row = Canvas + ptrdiff_t(y) * Side;
+    for (int c = 0; c < int(bitmap.width); ++c) {
+      const int x = left + c;
+      if (covers[c] == 0 || x < 0 || x >= Side) continue;
+      row[x] = uint8_t(row[x] + ((255 - row[x]) * covers[c] + 127) / 255);
+    }
+  }
 }
 
 void FreeTypeGlyphs(benchmark::State& State) {
@@ -66,10 +87,13 @@ void FreeTypeGlyphs(benchmark::State& State) {
   FT_Init_FreeType(&library);
   FT_New_Memory_Face(library, FontData()->data(), FT_Long(FontData()->size()), 0, &face);
   FT_Set_Pixel_Sizes(face, 0, Pixels);
+  std::vector<uint8_t> canvas(size_t(Pixels) * 2 * Pixels * 2);
   for (auto _ : State) {
-    for (int i = 0; i < GlyphsPerRun; ++i)
+    for (int i = 0; i < GlyphsPerRun; ++i) {
       FT_Load_Char(face, Text[size_t(i) % Text.size()], FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER);
-    benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+      BlendFreeTypeGlyph(face->glyph, canvas.data(), Pixels * 2, 8, Pixels);
+    }
+    benchmark::DoNotOptimize(canvas.data());
   }
   FT_Done_Face(face);
   FT_Done_FreeType(library);
@@ -102,7 +126,9 @@ void FreeTypeFaces(benchmark::State& State) {
 
 int main(int Argc, char** Argv) {
   using namespace velvorin;
-  auto add = [](const char* Name, auto Fn) { benchmark::RegisterBenchmark(Name, Fn)->MinTime(0.3)->UseRealTime(); };
+  // One thread each: the processor time of the measuring thread, which a busy machine
+  // disturbs less than the wall clock.
+  auto add = [](const char* Name, auto Fn) { bench::AddRepeated(Name, Fn); };
   add("engine/glyphs/outline", [](benchmark::State& S) { EngineGlyphs(S, false); });
   add("engine/glyphs/cached", [](benchmark::State& S) { EngineGlyphs(S, true); });
   add("freetype/glyphs", [](benchmark::State& S) { FreeTypeGlyphs(S); });

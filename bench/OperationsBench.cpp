@@ -3,7 +3,8 @@
 // its nearest kernel), free rotation by 15 degrees with bilinear sampling
 // (vips_rotate), feathering a grey mask (vips_gaussblur) and contracting and
 // expanding it (vips_morph erode and dilate with a disc). Rates are Mpix/s of the
-// output; each line at the end prints the ratio engine / libvips.
+// output, medians of three repetitions; each line at the end prints the ratio
+// engine / libvips.
 //
 // Scaling runs on every processor in both (the engine pool; vips_concurrency).
 // Free rotation, feathering and contraction run on one thread in the engine, so
@@ -16,9 +17,11 @@
 // - contract/expand: the engine keeps per-column extremes per disc height, O(r) per
 //   pixel; vips_morph tests every mask element, O(r^2) per pixel.
 // - scaling: both are separable, vertical then horizontal, O(taps) per output pixel
-//   and pass; the engine weights colours by alpha, vips_reduce does not. Cosine has
-//   no vips kernel (linear stands in) and Spline is a B-spline where vips has
-//   Catmull-Rom (cubic).
+//   and pass. Cosine has no vips kernel (linear stands in) and Spline is a B-spline
+//   where vips has Catmull-Rom (cubic).
+// - scaling and rotation weight colours by alpha in the engine; libvips does the same
+//   work in its pipeline (vips_premultiply, the operation, vips_unpremultiply and the
+//   cast back to bytes), so that both give straight colours of the same weighting.
 //
 // --size=N sets the layer width (height 2/3 of it; default 6000).
 #include <benchmark/benchmark.h>
@@ -112,6 +115,19 @@ void SetRate(benchmark::State& State, double Pixels) {
   State.counters["Mpix/s"] = benchmark::Counter(Pixels * double(State.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
+// In weighted by alpha, filtered by Filter, and back to straight 8-bit colours.
+template <class TFilter>
+int AlphaWeighted(VipsImage* In, VipsImage** Out, TFilter Filter) {
+  VipsImage *weighted = nullptr, *filtered = nullptr, *straight = nullptr;
+  int error = vips_premultiply(In, &weighted, nullptr);
+  if (!error) error = Filter(weighted, &filtered);
+  if (!error) error = vips_unpremultiply(filtered, &straight, nullptr);
+  if (!error) error = vips_cast_uchar(straight, Out, nullptr);
+  for (VipsImage* image : {weighted, filtered, straight})
+    if (image) g_object_unref(image);
+  return error;
+}
+
 // Runs a vips pipeline to its end in memory.
 void Realise(VipsImage* Out) {
   size_t size = 0;
@@ -135,7 +151,10 @@ void VipsScale(benchmark::State& State, VipsKernel Kernel) {
   vips_concurrency_set(Processors());
   for (auto _ : State) {
     VipsImage* out = nullptr;
-    if (vips_reduce(Picture().Image, &out, 2.0, 2.0, "kernel", Kernel, nullptr)) State.SkipWithError("vips_reduce");
+    auto reduce = [Kernel](VipsImage* In, VipsImage** Out) {
+      return vips_reduce(In, Out, 2.0, 2.0, "kernel", Kernel, nullptr);
+    };
+    if (AlphaWeighted(Picture().Image, &out, reduce)) State.SkipWithError("vips_reduce");
     else Realise(out);
   }
   SetRate(State, double(Width / 2) * (Height() / 2));
@@ -165,7 +184,10 @@ void VipsRotate(benchmark::State& State) {
   double pixels = 0;
   for (auto _ : State) {
     VipsImage* out = nullptr;
-    if (vips_rotate(Picture().Image, &out, 15.0, "interpolate", bilinear, nullptr)) {
+    auto rotate = [bilinear](VipsImage* In, VipsImage** Out) {
+      return vips_rotate(In, Out, 15.0, "interpolate", bilinear, nullptr);
+    };
+    if (AlphaWeighted(Picture().Image, &out, rotate)) {
       State.SkipWithError("vips_rotate");
       break;
     }
@@ -234,7 +256,7 @@ int main(int Argc, char** Argv) {
   auto memory = std::make_unique<bench::TEngineMemory>(int64_t{2} << 30);
 
   auto add = [](const std::string& Name, auto Fn) {
-    benchmark::RegisterBenchmark(Name.c_str(), Fn)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
+    bench::AddRepeated(Name, Fn, 3)->UseRealTime();
   };
   struct TKernel {
     const char* Name;

@@ -1,14 +1,27 @@
-// Round-brush dab throughput of the paint engine beside libmypaint 1.6, on the same
-// layer size with 16-bit channels on both sides (RGBA16 layer; libmypaint's fixed tiled
-// surface), one dab per sample, single thread, diameters 8, 32, 128 and 512. Prints
-// covered pixels per second of each and the ratio engine / libmypaint.
+// Round dabs and stroke start+stop of the paint engine beside libmypaint 1.6, measured in
+// the same run, one thread on both sides.
 //
-// --size=N sets the layer edge (default 2048).
+// Dabs: a stroke is open for the whole benchmark on the engine's side (its start and
+// stop are measured apart, below), so an iteration is 64 dabs and nothing else. On
+// libmypaint's side an iteration is begin_atomic, the same 64 dabs, end_atomic: its
+// dabs are only queued until end_atomic renders them, and the pair costs a few
+// microseconds. Both paint round dabs of diameter 4, 32 and 128 at the same centres
+// (sub-pixel positions), hardness 1 (the engine's flat cover) and 0.5 (its soft cover),
+// opacity 1 and 0.5, one colour, onto a transparent layer: RGBA8 on the engine's side,
+// libmypaint's fixed tiled surface (15-bit channels, its only kind) on the other. The
+// rate is box pixels per second: the dab's square, diameter², on both sides.
+//
+// Start+stop: a stroke opened and closed on a 10000 x 10000 layer with no dab (undo
+// off and on) and with one 4-pixel dab (undo on), beside begin_atomic/end_atomic with
+// no dab and with the same dab on a surface of the same size.
+//
+// Ratios are engine rate / libmypaint rate of the medians of 5 repetitions.
+// --size=N sets the dab layer's edge (default 2048).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +33,7 @@ extern "C" {
 
 #include "bench/BenchSupport.h"
 #include "document/DocumentData.h"
+#include "document/history/History.h"
 #include "paintcore/PaintCore.h"
 #include "paintcore/PaintSettings.h"
 #include "tessel/MemoryManager.h"
@@ -28,65 +42,159 @@ namespace velvorin {
 namespace {
 
 int Size = 2048;
+constexpr int LargeSize = 10000;
 constexpr int DabsPerIteration = 64;
-const int Diameters[] = {8, 32, 128, 512};
 
-// Dab centres on a diagonal that keeps every dab inside the layer.
-std::vector<std::pair<double, double>> Positions(int Diameter) {
+struct TDabCase {
+  int Diameter;
+  bool Hard;
+  bool HalfOpacity;
+  std::string Name() const {
+    return std::to_string(Diameter) + (Hard ? "/hard" : "/soft") + (HalfOpacity ? "/opacity0.5" : "/opacity1");
+  }
+};
+
+std::vector<TDabCase> DabCases() {
+  std::vector<TDabCase> cases;
+  for (int d : {4, 32, 128})
+    for (bool hard : {true, false})
+      for (bool half : {false, true}) cases.push_back({d, hard, half});
+  return cases;
+}
+
+// Dab centres on a diagonal inside the layer, at varying sub-pixel positions.
+std::vector<std::pair<double, double>> Positions(int Diameter, int Edge) {
   std::vector<std::pair<double, double>> p;
-  const double lo = Diameter, hi = Size - Diameter;
+  const double lo = Diameter + 2, hi = Edge - Diameter - 2;
   for (int i = 0; i < DabsPerIteration; ++i) {
     const double t = lo + (hi - lo) * i / (DabsPerIteration - 1);
-    p.emplace_back(t + 0.37, t * 0.5 + Size / 4 + 0.61);
+    p.emplace_back(t + 0.37, t * 0.5 + Edge / 4 + 0.61);
   }
   return p;
 }
 
-void SetRate(benchmark::State& State, int Diameter) {
-  const double covered = M_PI * Diameter * Diameter / 4.0 * DabsPerIteration;
-  State.counters["Mpix/s"] = benchmark::Counter(covered / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+void SetBoxRate(benchmark::State& State, int Diameter) {
+  State.counters["Mpix/s"] = benchmark::Counter(double(Diameter) * Diameter * DabsPerIteration / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void Engine(benchmark::State& State, int Diameter) {
-  TDocumentData doc("", Size, Size, 72, TTesselColorMode::RGB16, "New", 2, false, "Velvorin");
+std::unique_ptr<TDocumentData> NewLayerDocument(int Edge) {
+  auto doc = std::make_unique<TDocumentData>("", Edge, Edge, 72, TTesselColorMode::RGB8, "New", 2, false,
+                                             "Velvorin");
   const TColorRGBA8 clear{0, 0, 0, 0};
-  doc.Layer()->NewPixel("Layer", Size, Size, TTesselColorFormat::RGBA16, clear, 100, TLayerColor::Default(),
-                        TTesselBlendMode::Blend, false, -1);
-  TPaintCore engine;
-  engine.Initialize();
+  doc->Layer()->NewPixel("Layer", Edge, Edge, TTesselColorFormat::RGBA8, clear, 100, TLayerColor::Default(),
+                         TTesselBlendMode::Blend, false, -1);
+  doc->History()->Start("New");
+  return doc;
+}
+
+TPaintCorePaintSettings DabSettings(TDocumentData* Doc, int Diameter, bool Hard, bool HalfOpacity) {
   TPaintCorePaintSettings settings = DefaultPaintSettings();
-  settings.Document = &doc;
+  settings.Document = Doc;
   settings.Options.Exclude(TPaintCorePaintSettingsOption::Undo);
   settings.BrushSettings.Size_Size = static_cast<uint16_t>(Diameter);
-  settings.BrushSettings.General_BrushCategory = 1;  // soft cover
-  settings.BrushSettings.Opacity_Opacity = 60;
+  settings.BrushSettings.General_BrushCategory = Hard ? 0 : 1;  // flat or soft cover
+  settings.BrushSettings.Opacity_Opacity = HalfOpacity ? 50 : 100;
   settings.ForegroundColor = TColorRGB8{40, 90, 200};
-  std::vector<TPaintCorePaintInput> samples;
-  for (const auto& [x, y] : Positions(Diameter))
-    samples.push_back(InitPaintInput(TPaintCorePaintSpacing::Ignore, int32_t(x * 65536), int32_t(y * 65536), 65536,
-                                     0, 0));
-  for (auto _ : State) {
-    engine.StartPainting(settings, samples.front());
-    for (const auto& s : samples) engine.PaintTo(s);
-    engine.StopPainting(samples.back());
-  }
-  SetRate(State, Diameter);
+  return settings;
 }
 
-void MyPaint(benchmark::State& State, int Diameter) {
+TPaintCorePaintInput DabAt(double X, double Y) {
+  return InitPaintInput(TPaintCorePaintSpacing::Ignore, int32_t(X * 65536), int32_t(Y * 65536), 65536, 0, 0);
+}
+
+void EngineDabs(benchmark::State& State, const TDabCase& Case) {
+  auto doc = NewLayerDocument(Size);
+  TPaintCore engine;
+  engine.Initialize();
+  const TPaintCorePaintSettings settings = DabSettings(doc.get(), Case.Diameter, Case.Hard, Case.HalfOpacity);
+  std::vector<TPaintCorePaintInput> samples;
+  for (const auto& [x, y] : Positions(Case.Diameter, Size)) samples.push_back(DabAt(x, y));
+  engine.StartPainting(settings, samples.front());
+  for (auto _ : State)
+    for (const auto& s : samples) engine.PaintTo(s);
+  engine.StopPainting(samples.back());
+  SetBoxRate(State, Case.Diameter);
+}
+
+void MyPaintDab(MyPaintSurface* Surface, double X, double Y, const TDabCase& Case) {
+  mypaint_surface_draw_dab(Surface, float(X), float(Y), Case.Diameter / 2.0f, 0.78f, 0.35f, 0.16f,
+                           Case.HalfOpacity ? 0.5f : 1.0f, Case.Hard ? 1.0f : 0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void MyPaintDabs(benchmark::State& State, const TDabCase& Case) {
   MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(Size, Size);
   MyPaintSurface* s = reinterpret_cast<MyPaintSurface*>(surface);
-  const auto positions = Positions(Diameter);
+  const auto positions = Positions(Case.Diameter, Size);
   for (auto _ : State) {
     mypaint_surface_begin_atomic(s);
-    for (const auto& [x, y] : positions)
-      mypaint_surface_draw_dab(s, float(x), float(y), Diameter / 2.0f, 0.78f, 0.35f, 0.16f, 0.6f, 0.5f, 1.0f, 1.0f,
-                               0.0f, 0.0f, 0.0f);
+    for (const auto& [x, y] : positions) MyPaintDab(s, x, y, Case);
     MyPaintRectangle roi;
     mypaint_surface_end_atomic(s, &roi);
   }
   mypaint_surface_unref(s);
-  SetRate(State, Diameter);
+  SetBoxRate(State, Case.Diameter);
+}
+
+// ---- stroke start and stop ---------------------------------------------------------
+
+enum class TStrokeCase { NoDab, NoDabUndo, OneDabUndo };
+
+const char* StrokeCaseName(TStrokeCase Case) {
+  switch (Case) {
+    case TStrokeCase::NoDab: return "start+stop";
+    case TStrokeCase::NoDabUndo: return "start+stop/undo";
+    case TStrokeCase::OneDabUndo: return "start+dab+stop/undo";
+  }
+  return "";
+}
+
+void SetStrokeRate(benchmark::State& State) {
+  State.counters["strokes/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void EngineStrokes(benchmark::State& State, TStrokeCase Case) {
+  auto doc = NewLayerDocument(LargeSize);
+  TPaintCore engine;
+  engine.Initialize();
+  TPaintCorePaintSettings settings = DabSettings(doc.get(), 4, false, false);
+  if (Case != TStrokeCase::NoDab) settings.Options.Include(TPaintCorePaintSettingsOption::Undo);
+  settings.UndoCaption = "Stroke";
+  const TPaintCorePaintInput at = DabAt(5000.37, 5000.61);
+  for (auto _ : State) {
+    engine.StartPainting(settings, at);
+    if (Case == TStrokeCase::OneDabUndo) engine.PaintTo(at);
+    engine.StopPainting(at);
+    if (Case == TStrokeCase::OneDabUndo) {
+      // The history keeps every entry; dropping them is not part of a stroke.
+      State.PauseTiming();
+      doc->History()->Clear();
+      State.ResumeTiming();
+    }
+  }
+  SetStrokeRate(State);
+}
+
+void MyPaintStrokes(benchmark::State& State, TStrokeCase Case) {
+  MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(LargeSize, LargeSize);
+  MyPaintSurface* s = reinterpret_cast<MyPaintSurface*>(surface);
+  const TDabCase dab{4, false, false};
+  for (auto _ : State) {
+    mypaint_surface_begin_atomic(s);
+    if (Case == TStrokeCase::OneDabUndo) MyPaintDab(s, 5000.37, 5000.61, dab);
+    MyPaintRectangle roi;
+    mypaint_surface_end_atomic(s, &roi);
+  }
+  mypaint_surface_unref(s);
+  SetStrokeRate(State);
+}
+
+void Register(const std::string& Name, std::function<void(benchmark::State&)> Run, double MinTime) {
+  benchmark::RegisterBenchmark(Name.c_str(), std::move(Run))
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(MinTime)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
 }
 
 }  // namespace
@@ -94,14 +202,42 @@ void MyPaint(benchmark::State& State, int Diameter) {
 
 int main(int Argc, char** Argv) {
   using namespace velvorin;
-  // libmypaint spreads its tile work over OpenMP threads; the comparison is single thread.
+  // libmypaint spreads its tile work over OpenMP threads; the comparison is one thread.
   setenv("OMP_NUM_THREADS", "1", 1);
-  std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, Size, 1024);
+  std::vector<char*> args = bench::TakeSizeArgument(Argc, Argv, Size, 512);
   TTesselMemoryManager memory;
-  memory.SetMaxMemoryByte(int64_t(2) << 30);
+  memory.SetMaxMemoryByte(int64_t(3) << 30);
   memory.Initialize(TTesselMemoryManagerAllocator::Caching);
-  bench::RunBesidePeer(args, {std::begin(Diameters), std::end(Diameters)}, "libmypaint", "Mpix/s",
-                       std::to_string(Size) + "x" + std::to_string(Size) + " layer, 16-bit channels, covered Mpix/s",
-                       Engine, MyPaint);
+  for (const TDabCase& c : DabCases()) {
+    Register("engine/" + c.Name(), [c](benchmark::State& S) { EngineDabs(S, c); }, 0.1);
+    Register("libmypaint/" + c.Name(), [c](benchmark::State& S) { MyPaintDabs(S, c); }, 0.1);
+  }
+  for (TStrokeCase c : {TStrokeCase::NoDab, TStrokeCase::NoDabUndo, TStrokeCase::OneDabUndo}) {
+    Register(std::string("engine/") + StrokeCaseName(c), [c](benchmark::State& S) { EngineStrokes(S, c); }, 0.05);
+    Register(std::string("libmypaint/") + StrokeCaseName(c), [c](benchmark::State& S) { MyPaintStrokes(S, c); },
+             0.05);
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  bench::TRateReporter dabs("Mpix/s");
+  benchmark::RunSpecifiedBenchmarks(&dabs);
+  benchmark::Shutdown();
+  auto& r = dabs.Rates;
+  std::printf("\nRound dabs, %dx%d layer, box Mpix/s (diameter squared per dab), one thread\n", Size, Size);
+  for (const TDabCase& c : DabCases()) {
+    const std::string e = "engine/" + c.Name(), m = "libmypaint/" + c.Name();
+    if (r.count(e) && r.count(m))
+      std::printf("%-24s engine %9.1f   libmypaint %9.1f   ratio engine/libmypaint %.3f\n", c.Name().c_str(), r[e],
+                  r[m], r[e] / r[m]);
+  }
+  std::printf("\nStroke start+stop, %dx%d layer, strokes/s\n", LargeSize, LargeSize);
+  auto& s = dabs.RatesOf["strokes/s"];
+  for (TStrokeCase c : {TStrokeCase::NoDab, TStrokeCase::NoDabUndo, TStrokeCase::OneDabUndo}) {
+    const std::string name = StrokeCaseName(c);
+    const std::string e = "engine/" + name, m = "libmypaint/" + name;
+    if (s.count(e) && s.count(m))
+      std::printf("%-24s engine %9.0f   libmypaint %9.0f   ratio engine/libmypaint %.3f\n", name.c_str(), s[e], s[m],
+                  s[e] / s[m]);
+  }
   return 0;
 }

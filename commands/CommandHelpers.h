@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/interfaces/Command.h"
+#include "files/events/Types.h"
 #include "document/DocumentData.h"
 #include "document/history/History.h"
 #include "document/history/ItemHelper.h"
@@ -16,6 +17,7 @@
 #include "tessel/Bitmap.h"
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/mainwindow/interfaces/Frames.h"
 
 namespace velvorin {
 
@@ -44,6 +46,18 @@ class TProgressScope {
   IProgress& FProgress;
 };
 
+// The engine document's update bracket (BeginUpdate .. EndUpdate) for the scope.
+class TDocumentUpdateScope {
+ public:
+  explicit TDocumentUpdateScope(TDocumentData& Document) : FEngine(*Document.Data()) { FEngine.BeginUpdate(); }
+  ~TDocumentUpdateScope() { FEngine.EndUpdate(); }
+  TDocumentUpdateScope(const TDocumentUpdateScope&) = delete;
+  TDocumentUpdateScope& operator=(const TDocumentUpdateScope&) = delete;
+
+ private:
+  TTesselDocument& FEngine;
+};
+
 // The progress callback of the document workers, forwarded to the progress window.
 TProcessProgressEvent ProgressForwarder(IProgress& Progress);
 
@@ -55,6 +69,10 @@ THistoryAdd BeginStep(TDocumentData& Document, ILocalization& Localization, cons
 THistoryItemCustomData& Directed(THistoryItemCustomData& Data, TRestoreDirections Directions);
 inline constexpr TRestoreDirections RestoreBack{TRestoreDirection::Back};
 inline constexpr TRestoreDirections RestoreForward{TRestoreDirection::Forward};
+
+// What undo needs of a layer that a step creates, pushed after the creation:
+// its properties and content by style, restored only going forward, then the creation.
+void PushCreation(THistoryItem& Item, TPixelLayer* Layer);
 
 // Bytes of a bitmap (0 for none or an empty one).
 int64_t BitmapBytes(const TTesselBitmap* Bitmap);
@@ -69,6 +87,16 @@ inline TRect PixelRect(const TFloatRect& Rect) { return RoundRect(Rect); }
 bool PreferenceBool(IPreferences& Preferences, TPreferencesEntry Entry, bool Default = false);
 int32_t PreferenceInt(IPreferences& Preferences, TPreferencesEntry Entry, int32_t Default = 0);
 
+// A recorded 8-bit colour widened to 16 bits per channel, alpha full (32768).
+TColorRGBA16 Widened(const TEventsColorRGB8& Color);
+
+// Raised when a step meets a layer of a style it cannot take (CanExecute normally
+// refuses first).
+[[noreturn]] void UnsupportedStyle(const TPixelLayer& Layer);
+
+// A new random id (version 4).
+TGUID NewGUID();
+
 // The application name written into new documents: "Velvorin 8.0".
 std::string NewDocumentAppName();
 // The name part of a path (after the last "/").
@@ -77,6 +105,14 @@ std::string NamePart(const std::string& FileName);
 // Taken answers False.
 std::string UniqueName(std::string Name, ILocalization& Localization, int32_t Tries,
                        const std::function<bool(const std::string&)>& Taken);
+// Name, or its "Copy" form while an open document's name part is the same (ignoring
+// case), at most 999 times.
+std::string UniqueDocumentName(IDocuments& Documents, ILocalization& Localization, const std::string& Name);
+bool SameText(const std::string& A, const std::string& B);
+// Opens a window for a document built in Execute (handing it over) and hands the
+// window back through Document; refreshes the navigator.
+void OpenWindow(IDocuments& Documents, IFrames& Frames, std::unique_ptr<TDocumentData>& Data,
+                std::shared_ptr<IDocument>& Document);
 // Upper or lower case extension, as the preference LowerCaseFileExtension says.
 std::string CasedExtension(const std::string& FileName, bool LowerCase);
 

@@ -1,14 +1,21 @@
 #include "commands/CommandRegistry.h"
 
+#include "commands/ApplyFilterCommand.h"
+#include "commands/CaptureCommands.h"
+#include "commands/ClipboardCommands.h"
+#include "commands/DialogCommands.h"
 #include "commands/DocumentFileCommands.h"
 #include "commands/DocumentGeometryCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/FillLayerCommand.h"
 #include "commands/LayerContentCommands.h"
+#include "commands/MapGradientCommand.h"
+#include "commands/PresetEditCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerPropertyCommands.h"
 #include "commands/LayerStackCommands.h"
 #include "commands/SelectionCommands.h"
+#include "commands/SendFeedbackCommand.h"
 #include "commands/ViewCommands.h"
 #include "services/TypesRegistry.h"
 
@@ -30,6 +37,7 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TSaveEventsCommand>(N::SaveEvents),
       CommandEntry<TUndoRedoCommand, TUndoRedoCommandParameter>(N::UndoRedo),
       CommandEntry<TPurgeMemoryCommand>(N::PurgeMemory),
+      CommandEntry<TApplyFilterCommand, TApplyFilterCommandParameter>(N::ApplyFilter),
       CommandEntry<TResizeDocumentCommand, TResizeDocumentCommandParameter>(N::ResizeDocument),
       CommandEntry<TScaleDocumentCommand, TScaleDocumentCommandParameter>(N::ScaleDocument),
       CommandEntry<TRotateDocumentCommand, TRotateDocumentCommandParameter>(N::RotateDocument),
@@ -52,7 +60,28 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TSetSelectionPropertiesCommand, TSetSelectionPropertiesCommandParameter>(
           N::SetSelectionProperties),
       CommandEntry<TDuplicateSelectionCommand, TDuplicateSelectionCommandParameter>(N::DuplicateSelection),
+      CommandEntry<TCopyToClipboardCommand, TCopyToClipboardCommandParameter>(N::CopyToClipboard),
+      CommandEntry<TCutToClipboardCommand, TCutToClipboardCommandParameter>(N::CutToClipboard),
+      CommandEntry<TPasteFromClipboardCommand, TPasteFromClipboardCommandParameter>(N::PasteFromClipboard),
       CommandEntry<TFillLayerCommand, TFillLayerCommandParameter>(N::FillLayer),
+      CommandEntry<TMapGradientCommand, TMapGradientCommandParameter>(N::MapGradient),
+      CommandEntry<TCaptureCapturedCommand>(N::CaptureCaptured),
+      CommandEntry<TCapturePaperCommand>(N::CapturePaper),
+      CommandEntry<TCaptureImagestampCommand>(N::CaptureImagestamp),
+      CommandEntry<TCaptureGradientCommand>(N::CaptureGradient),
+      CommandEntry<TCaptureColorSetCommand>(N::CaptureColorSet),
+      CommandEntry<TEditPresetCommand>(N::EditPreset),
+      CommandEntry<TShowWebsiteCommand>(N::ShowWebsite),
+      CommandEntry<TCheckForUpdatesCommand>(N::CheckForUpdates),
+      CommandEntry<TShowAboutCommand>(N::ShowAbout),
+      CommandEntry<TShowSystemInformationCommand>(N::ShowSystemInformation),
+      CommandEntry<TShowPreferencesCommand>(N::ShowPreferences),
+      CommandEntry<TShowKeyboardShortcutsEditorCommand>(N::ShowKeyboardShortcutsEditor),
+      CommandEntry<TShowFileInformationCommand>(N::ShowFileInformation),
+      CommandEntry<TPrintDocumentCommand>(N::PrintDocument),
+      CommandEntry<TShowPenCalibrationCommand>(N::ShowPenCalibration),
+      CommandEntry<TSendFeedbackCommand>(N::SendFeedback),
+      CommandEntry<TShowPresetManagerCommand>(N::ShowPresetManager),
       CommandEntry<TBackgroundToLayerCommand, TBackgroundToLayerCommandParameter>(N::BackgroundToLayer),
       CommandEntry<TExtendLayerCommand, TExtendLayerCommandParameter>(N::ExtendLayer),
       CommandEntry<TClearLayerContentCommand, TClearLayerContentCommandParameter>(N::ClearLayerContent),

@@ -26,10 +26,6 @@ const TEventsPropertyTable& TNewDocumentCommandParameter::PublishedProperties() 
 
 namespace {
 
-bool SameText(const std::string& A, const std::string& B) {
-  return QString::fromStdString(A).compare(QString::fromStdString(B), Qt::CaseInsensitive) == 0;
-}
-
 // The pixel format of a new document of that mode and transparency.
 TTesselColorFormat NewDocumentFormat(TTesselColorMode Mode, bool Transparent) {
   switch (Mode) {
@@ -41,12 +37,6 @@ TTesselColorFormat NewDocumentFormat(TTesselColorMode Mode, bool Transparent) {
 
 // Hands a document made by a command to a new window; the run's document becomes
 // that window.
-void OpenWindow(IDocuments& Documents, IFrames& Frames, std::unique_ptr<TDocumentData>& Data,
-                std::shared_ptr<IDocument>& Document) {
-  if (!Data) return;
-  if (auto window = Documents.New(Data)) Document = window;
-  Frames.UpdateNavigator({TFrameNavigatorUpdateOption::ViewBox, TFrameNavigatorUpdateOption::Preview});
-}
 
 }  // namespace
 
@@ -73,12 +63,7 @@ bool TNewDocumentCommand::Execute(const std::shared_ptr<IDocument>&, TCommandPar
   auto* p = ParameterAs<TNewDocumentCommandParameter>(Parameter);
   if (!p) return false;
   TProgressScope progress(*FProgress, *FLocalization, "Creating new document", 0);
-  const auto open = FDocuments->GetAll();
-  const std::string name = UniqueName(p->FName, *FLocalization, 999, [&](const std::string& Name) {
-    for (const auto& document : open)
-      if (document && document->Data() && SameText(NamePart(document->Data()->FileName()), Name)) return true;
-    return false;
-  });
+  const std::string name = UniqueDocumentName(*FDocuments, *FLocalization, p->FName);
   FData = std::make_unique<TDocumentData>(name, p->FWidth, p->FHeight, p->FDpi, p->FMode,
                                           FLocalization->TranslateText("New"),
                                           PreferenceInt(*FPreferences, TPreferencesEntry::HistoryCount, 20), true,

@@ -14,11 +14,6 @@ namespace {
 using R = TCanExecuteResult;
 using K = TEventsPropertyKind;
 
-TColorRGBA16 Widened(const TEventsColorRGB8& Color) {
-  const TColorRGB8 c = TEventsColorRGB8Helper::ToColor(Color);
-  return TColorRGBA16{Channel8To16Table[c.B], Channel8To16Table[c.G], Channel8To16Table[c.R], 32768};
-}
-
 // Percent to a byte, halves to even; above 100 counts as 100.
 uint8_t OpacityByte(uint8_t Percent) {
   return uint8_t(std::nearbyint(std::min<int32_t>(Percent, 100) * 2.55));
@@ -67,12 +62,7 @@ bool TFillLayerCommand::Execute(const std::shared_ptr<IDocument>& Document, TCom
   FLayerIndex = p->FLayerIndex;
   TPixelLayer* layer = data->Layer()->GetLayer(FLayerIndex);
   if (!layer) return false;
-  TTesselDocument& engine = *data->Data();
-  engine.BeginUpdate();
-  struct TEndUpdate {
-    TTesselDocument& Engine;
-    ~TEndUpdate() { Engine.EndUpdate(); }
-  } endUpdate{engine};
+  TDocumentUpdateScope update(*data);
   TProgressScope progress(*FProgress, *FLocalization, "Processing command", 100);
   {
     THistoryAdd step = BeginStep(*data, *FLocalization, "Fill");

@@ -46,10 +46,6 @@ void PushLayerContent(THistoryItem& Item, TPixelLayer* Layer) {
   if (Layer->Style() == TLayerStyle::Text) TextLayerData(Item).Push(Layer);
 }
 
-[[noreturn]] void UnsupportedStyle(const TPixelLayer& Layer) {
-  throw std::logic_error(Format("Unsupported layer style %s", EnumName(Layer.Style())));
-}
-
 const TFrameUpdateOptions SelectedLayer{TFrameUpdateOption::SelectedItem, TFrameUpdateOption::SelectedPreview};
 
 }  // namespace
@@ -230,12 +226,7 @@ bool TClearLayerContentCommand::Execute(const std::shared_ptr<IDocument>& Docume
   if (!p || !data) return false;
   FLayer = LayerAt(*data, p->FLayerIndex);
   if (!FLayer) return false;
-  TTesselDocument& engine = *data->Data();
-  engine.BeginUpdate();
-  struct TEndUpdate {
-    TTesselDocument& Engine;
-    ~TEndUpdate() { Engine.EndUpdate(); }
-  } endUpdate{engine};
+  TDocumentUpdateScope update(*data);
   TProgressScope progress(*FProgress, *FLocalization, "Processing command", 100);
   {
     THistoryAdd step = BeginStep(*data, *FLocalization, "Delete");

@@ -13,29 +13,6 @@ using R = TCanExecuteResult;
 
 TPixelLayer* LayerAt(TDocumentData* Data, int32_t Index) { return Data ? Data->Layer()->GetLayer(Index) : nullptr; }
 
-// What undo needs of a layer that a step creates: restored only going forward.
-void PushCreation(THistoryItem& Item, TPixelLayer* Layer) {
-  Directed(LayerProperties(Item), RestoreForward);
-  LayerProperties(Item).Push(Layer);
-  switch (Layer->Style()) {
-    case TLayerStyle::Pixel:
-      Directed(PixelLayerData(Item), RestoreForward);
-      PixelLayerData(Item).Push(Layer);
-      break;
-    case TLayerStyle::Text:
-      Directed(TextLayerData(Item), RestoreForward);
-      TextLayerData(Item).Push(Layer);
-      Directed(PixelLayerData(Item), RestoreForward);
-      PixelLayerData(Item).Push(Layer);
-      break;
-    case TLayerStyle::Group:
-      Directed(GroupLayerData(Item), RestoreForward);
-      GroupLayerData(Item).Push(Layer);
-      break;
-  }
-  LayerCreation(Item).Push(Layer);
-}
-
 // A layer a merge consumes (Deleted) or the one it makes: everything of it.
 void PushWhole(THistoryItem& Item, TPixelLayer* Layer, bool Deleted) {
   LayerProperties(Item).Push(Layer);

@@ -1,5 +1,6 @@
 #include "commands/Registration.h"
 
+#include "commands/Clipboard.h"
 #include "commands/CommandFactory.h"
 #include "commands/CommandRegistry.h"
 #include "commands/EventsExecutor.h"
@@ -12,6 +13,8 @@ void RegisterCommandsTypes() {
   TTypesRegistry::Add<ICommandFactory, TCommandFactory>().AsSingleton();
   TTypesRegistry::Add<IEventsExecutor, TCommandEventsExecutor>("TCommandEventsExecutor");
   TTypesRegistry::Add<ISelectionValidator, TSelectionValidator>().AsSingleton();
+  TTypesRegistry::Add<ISystemClipboard, TQtSystemClipboard>().AsSingleton();
+  TTypesRegistry::Add<IClipboard, TClipboard>().AsSingleton();
   RegisterCommands();
 }
 

@@ -14,19 +14,28 @@ namespace velvorin {
 class TPaintCoreRegistry;
 class TPaintCorePaintData;
 
+// What a paint procedure needs of the dab. Pixel: it changes every pixel from that pixel,
+// its mask and selection values, its place and the dab's constants alone, so the
+// renderer may run it piece by piece on the layer's tiles in place. Dab: it needs the
+// dab's whole rectangle at once (neighbours, the area's colours), a copy of it.
+enum class TPaintCorePaintReach : uint8_t { Dab, Pixel };
+
 class TPaintCoreBrushCategory {
  public:
-  TPaintCoreBrushCategory(TPaintCoreCategory AID, std::string AName, TPaintCoreRendererPaintProc AProc)
-      : FID(AID), FName(std::move(AName)), FPaintProc(std::move(AProc)) {}
+  TPaintCoreBrushCategory(TPaintCoreCategory AID, std::string AName, TPaintCoreRendererPaintProc AProc,
+                          TPaintCorePaintReach AReach = TPaintCorePaintReach::Dab)
+      : FID(AID), FName(std::move(AName)), FPaintProc(std::move(AProc)), FReach(AReach) {}
   TPaintCoreCategory ID() const { return FID; }
   // The category's name in brush files.
   const std::string& Name() const { return FName; }
   const TPaintCoreRendererPaintProc& Paint() const { return FPaintProc; }
+  TPaintCorePaintReach Reach() const { return FReach; }
 
  private:
   TPaintCoreCategory FID;
   std::string FName;
   TPaintCoreRendererPaintProc FPaintProc;
+  TPaintCorePaintReach FReach;
 };
 
 class TPaintCoreBrushMethod {
@@ -48,6 +57,7 @@ class TPaintCoreBrushMethod {
   virtual void PaintStart(TPaintCorePaintData* PaintData) {
     FPaintData = PaintData;
     FPaintProc = nullptr;
+    FPaintReach = TPaintCorePaintReach::Dab;
   }
   virtual void PaintReady() {}
   virtual void PaintTo(const TPaintCorePaintInput&) {}
@@ -58,18 +68,22 @@ class TPaintCoreBrushMethod {
   TPaintCoreQuality GetQuality(TPaintCoreQuality Default, TPaintCoreCategory) const { return Default; }
 
   const TPaintCoreRendererPaintProc& Paint() const { return FPaintProc; }
+  // What the stroke's paint procedure needs of a dab.
+  TPaintCorePaintReach PaintReach() const { return FPaintReach; }
   TPaintCoreMethod ID() const { return GetID(); }
   std::vector<const TPaintCoreBrushCategory*> Categories() const;
 
  protected:
   virtual void RegisterCategories() {}
-  void AddCategory(TPaintCoreCategory ID, const std::string& Name, TPaintCoreRendererPaintProc Proc) {
-    FCategories.push_back(std::make_unique<TPaintCoreBrushCategory>(ID, Name, std::move(Proc)));
+  void AddCategory(TPaintCoreCategory ID, const std::string& Name, TPaintCoreRendererPaintProc Proc,
+                   TPaintCorePaintReach Reach = TPaintCorePaintReach::Dab) {
+    FCategories.push_back(std::make_unique<TPaintCoreBrushCategory>(ID, Name, std::move(Proc), Reach));
   }
 
   std::vector<std::unique_ptr<TPaintCoreBrushCategory>> FCategories;
   TPaintCoreRegistry* FRegistry;
   TPaintCoreRendererPaintProc FPaintProc;
+  TPaintCorePaintReach FPaintReach = TPaintCorePaintReach::Dab;
   TPaintCorePaintData* FPaintData = nullptr;
 };
 

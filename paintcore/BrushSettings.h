@@ -124,14 +124,15 @@ static_assert(offsetof(TPaintCoreBrushSettings, Water_Fringe) == 92);
 static_assert(offsetof(TPaintCoreBrushSettings, Well_ResatController) == 93);
 static_assert(offsetof(TPaintCoreBrushSettings, Jitter_ScaleWithSize) == 97);
 
-// Every one of the 98 bytes set to the brush defaults.
+// Every one of the 98 bytes set to the brush defaults (the field table's defaults).
 TPaintCoreBrushSettings DefaultBrushSettings();
 void AssignBrushSettings(TPaintCoreBrushSettings& Dest, const TPaintCoreBrushSettings& Source);
 
-// Limits every size, percentage, enumeration and flag to the range the option panels
-// offer, so a hostile or damaged brush file or recording cannot reach a division by
-// zero or an enumeration value without a procedure. Brush type, method and category
-// IDs are left alone: unknown ones are refused where they are looked up.
+// Limits every size, percentage, enumeration and flag to the range the field table
+// gives, so a hostile or damaged brush file or recording cannot reach a division by
+// zero or an enumeration value without a procedure; an enumeration value outside its
+// values becomes the field's default. Brush type, method and category IDs are left
+// alone: unknown ones are refused where they are looked up.
 void SanitizeBrushSettings(TPaintCoreBrushSettings& Settings);
 
 // A stored block of Size bytes: the defaults, overlaid with what the block holds (at

@@ -88,4 +88,14 @@ bool IsPaintCoreBufferEmpty(const TPaintCoreBuffer& Buffer) {
          Buffer.Format == TTesselColorFormat::None;
 }
 
+TPaintCoreBuffer PaintCoreBufferView(const TPaintCoreBuffer& Buffer, int32_t X, int32_t Y, int32_t Width,
+                                     int32_t Height) {
+  TPaintCoreBuffer view = Buffer;
+  view.Data = Buffer.Row(Y) + int64_t(X) * Buffer.Bpp;
+  view.Width = Width;
+  view.Height = Height;
+  view.Stride = static_cast<int32_t>(Buffer.RowBytes());
+  return view;
+}
+
 }  // namespace velvorin

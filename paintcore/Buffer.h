@@ -14,12 +14,21 @@ struct TPaintCoreBuffer {
   int32_t Height = 0;
   int32_t Bpp = 0;
   TTesselColorFormat Format = TTesselColorFormat::None;
+  // Bytes from one row to the next; 0 means Width x Bpp, rows without padding. Only a
+  // view into other storage (a tile, a wider buffer) sets it; such a view owns nothing.
+  int32_t Stride = 0;
 
+  int64_t RowBytes() const { return Stride != 0 ? Stride : int64_t(Width) * Bpp; }
   template <class T = uint8_t>
   T* Row(int32_t Y) const {
-    return reinterpret_cast<T*>(static_cast<uint8_t*>(Data) + int64_t(Y) * Width * Bpp);
+    return reinterpret_cast<T*>(static_cast<uint8_t*>(Data) + int64_t(Y) * RowBytes());
   }
 };
+
+// The part of Buffer from (X, Y) on, Width x Height pixels, rows a whole row of Buffer
+// apart: no copy.
+TPaintCoreBuffer PaintCoreBufferView(const TPaintCoreBuffer& Buffer, int32_t X, int32_t Y, int32_t Width,
+                                     int32_t Height);
 
 void ClearPaintCoreBuffer(TPaintCoreBuffer& Buffer);
 // Not initialised.

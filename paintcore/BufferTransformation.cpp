@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "paintcore/DabKernels.h"
 #include "paintcore/PaintData.h"
 
 namespace velvorin {
@@ -293,25 +294,30 @@ void TPaintCoreBufferTransformation::Scale(const TPaintCoreBuffer& Src, TPaintCo
   RunKernel(Src, Dst, TMapping{0, step, Dst.Width / 2, Dst.Height / 2}, Quality);
 }
 
+bool TPaintCoreBufferSubsample::PhaseOf(const TPaintCoreBuffer& Mask, const TPaintCorePaintData& PaintData,
+                                        const TPaintCorePaintPoint& CurrentPoint, float& A, float& B) {
+  if (Mask.Format != TTesselColorFormat::Gray16) return false;
+  if (!PaintData.BrushSettings().General_AntiAlias || !PaintData.Features().Contains(TPaintCoreFeature::AntiAlias))
+    return false;
+  A = CurrentPoint.XFrac;
+  B = CurrentPoint.YFrac;
+  return A > 0 || B > 0;
+}
+
 void TPaintCoreBufferSubsample::Subsample(TPaintCoreBuffer& Mask, const TPaintCorePaintData& PaintData,
                                           const TPaintCorePaintPoint& CurrentPoint) {
-  if (Mask.Format != TTesselColorFormat::Gray16) return;
-  if (!PaintData.BrushSettings().General_AntiAlias || !PaintData.Features().Contains(TPaintCoreFeature::AntiAlias))
-    return;
-  if (CurrentPoint.XFrac > 0 || CurrentPoint.YFrac > 0) Shift(Mask, CurrentPoint.XFrac, CurrentPoint.YFrac);
+  float a, b;
+  if (PhaseOf(Mask, PaintData, CurrentPoint, a, b)) Shift(Mask, a, b);
 }
 
 void TPaintCoreBufferSubsample::Subsample(TPaintCoreBuffer& Mask, float XPos, float YPos) {
   if (Mask.Format != TTesselColorFormat::Gray16) return;
-  Shift(Mask, std::fabs(XPos - std::trunc(XPos)), std::fabs(YPos - std::trunc(YPos)));
+  Shift(Mask, PaintCoreFraction(XPos), PaintCoreFraction(YPos));
 }
 
 void TPaintCoreBufferSubsample::Shift(TPaintCoreBuffer& Mask, float A, float B) {
-  const double a = A, b = B;
-  const uint32_t w11 = static_cast<uint32_t>(std::floor(a * b * 32768.0));
-  const uint32_t w01 = static_cast<uint32_t>(std::floor((1 - a) * b * 32768.0));
-  const uint32_t w10 = static_cast<uint32_t>(std::floor(a * (1 - b) * 32768.0));
-  const uint32_t w00 = static_cast<uint32_t>(std::floor((1 - a) * (1 - b) * 32768.0));
+  const TPaintCoreShiftWeights w = TPaintCoreShiftWeights::Of(A, B);
+  const uint32_t w00 = w.W00, w10 = w.W10, w01 = w.W01, w11 = w.W11;
   // Bottom-right to top-left: every source pixel a result needs is still unchanged.
   for (int32_t y = Mask.Height - 1; y >= 1; --y) {
     uint16_t* s = Mask.Row<uint16_t>(y);

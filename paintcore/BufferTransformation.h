@@ -49,6 +49,10 @@ class TPaintCoreBufferTransformation {
 
 class TPaintCoreBufferSubsample {
  public:
+  // The shift a dab at CurrentPoint needs (A right, B down): true when the mask is
+  // Gray16, the brush places dabs anti-aliased and the point has a sub-pixel part.
+  static bool PhaseOf(const TPaintCoreBuffer& Mask, const TPaintCorePaintData& PaintData,
+                      const TPaintCorePaintPoint& CurrentPoint, float& A, float& B);
   static void Subsample(TPaintCoreBuffer& Mask, const TPaintCorePaintData& PaintData,
                         const TPaintCorePaintPoint& CurrentPoint);
   static void Subsample(TPaintCoreBuffer& Mask, float XPos, float YPos);

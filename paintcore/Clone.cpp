@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "document/DocumentData.h"
 #include "paintcore/BrushMethod.h"
@@ -34,6 +35,16 @@ void TPaintCoreClone::Setup(const TPaintCorePaintSession& PaintSession, const TP
   FSrcLayer = source->Layer()->Active() ? source->Layer()->Active() : source->Layer()->GetLayer(0);
   if (!FSrcLayer) throw EPaintCoreInvalidOperation("No clone source is set");
   FSrcTiles = FSrcLayer->Pixel()->TileManager();
+  if (source != data->Document() && FSrcTiles) {
+    // Under the source document's gate: a stroke painting it on another thread is
+    // between two dabs while its tiles are shared, and writes its next dab to copies.
+    const std::lock_guard gate(source->Data()->PixelGate());
+    TTesselBitmap* pixel = FSrcLayer->Pixel();
+    FSnapshot = THistoryTileManagerRef::Adopt(
+        new TTesselTileManager(pixel->Width(), pixel->Height(), pixel->ColorFormat(), TTesselNoTiles{}));
+    FSnapshot->MapTiles(FSrcTiles, 0, 0, pixel->Width(), pixel->Height(), false);
+    FSrcTiles = FSnapshot.Get();
+  }
   FSrcFormat = FSrcLayer->Pixel()->ColorFormat();
   TPaintCorePaintSettings& settings = data->Settings();
   if (settings.CloneDestination.X == NotSet && settings.CloneDestination.Y == NotSet) {
@@ -65,6 +76,7 @@ void TPaintCoreClone::Clear() {
   FPaintSession.Clear();
   FSrcLayer = nullptr;
   FSrcTiles = nullptr;
+  FSnapshot.Reset();
   FSrcFormat = TTesselColorFormat::None;
   FMapping = TMapping{};
   FHasRGBGetter = FHasRGBAGetter = false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "document/history/Item.h"  // THistoryTileManagerRef
 #include "paintcore/PaintPoint.h"
 #include "paintcore/PaintSession.h"
 #include "paintcore/Types.h"
@@ -89,7 +90,12 @@ class TPaintCoreClone {
 
   TPaintCorePaintSession FPaintSession;
   TPixelLayer* FSrcLayer = nullptr;
+  // The source tiles read: the layer's own when it belongs to the painted document
+  // (nothing else writes it during the stroke), otherwise a snapshot sharing its tiles
+  // from the stroke's start, so another document's operation cannot change them under
+  // the reads.
   TTesselTileManager* FSrcTiles = nullptr;
+  THistoryTileManagerRef FSnapshot;
   TTesselColorFormat FSrcFormat = TTesselColorFormat::None;
   TMapping FMapping;
   // Unset getters raise, as before Setup chose them.

@@ -13,20 +13,22 @@
 namespace velvorin {
 
 // Op(uint8_t* Pixel, uint32_t Coverage, int32_t Column, int32_t Row): Column and Row are
-// layer pixels; Coverage is the reader's value (above 0).
+// layer pixels; Coverage is the reader's value (above 0). Target and the selection may
+// be views with row strides (a dab painted tile by tile in place).
 template <TPaintCoreMaskValueKind Kind, int Bpp, class TOp>
 inline void RunDabRows(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context, TPaintCoreBuffer& Target,
                        TOp& Op) {
   const TRect& b = Context.Bounds();
   const TPoint& o = Context.Offset();
-  const uint8_t* selection = static_cast<const uint8_t*>(Context.Selection().Data);
-  uint8_t* pixel = static_cast<uint8_t*>(Target.Data);
+  const TPaintCoreBuffer& selection = Context.Selection();
   const int32_t bpp = Bpp > 0 ? Bpp : Target.Bpp;
-  for (int32_t row = b.Top; row < b.Bottom; ++row) {
-    uint16_t* mask = Mask.Row<uint16_t>(o.Y + row - b.Top) + o.X;
+  for (int32_t r = 0, row = b.Top; row < b.Bottom; ++r, ++row) {
+    uint16_t* mask = Mask.Row<uint16_t>(o.Y + r) + o.X;
+    uint8_t* pixel = Target.Row(r);
+    const uint8_t* selected = selection.Data ? selection.Row(r) : nullptr;
     for (int32_t column = b.Left; column < b.Right; ++column, ++mask, pixel += bpp) {
       uint16_t v;
-      if (GetMaskValue<Kind>(selection, mask, v)) Op(pixel, uint32_t(v), column, row);
+      if (GetMaskValue<Kind>(selected, mask, v)) Op(pixel, uint32_t(v), column, row);
     }
   }
 }
@@ -34,15 +36,16 @@ inline void RunDabRows(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& 
 template <int Bpp, class TOp>
 inline void ForEachDabPixelBpp(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context,
                                TPaintCoreBuffer& Target, TPaintCoreMaskValueKind Kind, TOp&& Op) {
+  using K = TPaintCoreMaskValueKind;
   // Without a selection buffer there is nothing for a selection reader to read.
-  if (Context.Selection().Data == nullptr) Kind = TPaintCoreMaskValueKind::Plain;
+  if (Context.Selection().Data == nullptr) Kind = Kind >= K::PlainHard ? K::PlainHard : K::Plain;
   switch (Kind) {
-    case TPaintCoreMaskValueKind::Plain:
-      return RunDabRows<TPaintCoreMaskValueKind::Plain, Bpp>(Mask, Context, Target, Op);
-    case TPaintCoreMaskValueKind::Selection8:
-      return RunDabRows<TPaintCoreMaskValueKind::Selection8, Bpp>(Mask, Context, Target, Op);
-    case TPaintCoreMaskValueKind::Selection16:
-      return RunDabRows<TPaintCoreMaskValueKind::Selection16, Bpp>(Mask, Context, Target, Op);
+    case K::Plain: return RunDabRows<K::Plain, Bpp>(Mask, Context, Target, Op);
+    case K::Selection8: return RunDabRows<K::Selection8, Bpp>(Mask, Context, Target, Op);
+    case K::Selection16: return RunDabRows<K::Selection16, Bpp>(Mask, Context, Target, Op);
+    case K::PlainHard: return RunDabRows<K::PlainHard, Bpp>(Mask, Context, Target, Op);
+    case K::Selection8Hard: return RunDabRows<K::Selection8Hard, Bpp>(Mask, Context, Target, Op);
+    case K::Selection16Hard: return RunDabRows<K::Selection16Hard, Bpp>(Mask, Context, Target, Op);
   }
 }
 

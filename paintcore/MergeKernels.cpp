@@ -1,7 +1,6 @@
 #include "paintcore/MergeKernels.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -157,10 +156,10 @@ TPaintCoreMergeKernels BuildBase() {
 
 // ---- stroke blend kernels -----------------------------------------------------------
 
-std::atomic<const TPaintCorePaintData*> GCurrentPaintData{nullptr};
+thread_local const TPaintCorePaintData* GCurrentPaintData = nullptr;
 
 inline uint32_t EffectWeight() {
-  const TPaintCorePaintData* data = GCurrentPaintData.load(std::memory_order_relaxed);
+  const TPaintCorePaintData* data = GCurrentPaintData;
   return data ? data->StrokeOpacity() : 32768;
 }
 
@@ -291,8 +290,6 @@ const std::array<uint16_t, 32769>& BuildHardContrast() {
   return table;
 }
 
-std::array<uint16_t, 32769> GDivisionTable{};
-uint16_t GDivisionDivisor = 65535;
 
 }  // namespace
 
@@ -379,7 +376,7 @@ const TPaintCoreMergeKernels& BaseMergeKernels() {
 void InstallMergeKernels() { (void)BaseMergeKernels(); }
 
 void InstallBlendKernels() {
-  GCurrentPaintData.store(nullptr);
+  GCurrentPaintData = nullptr;
   (void)StrokeTable();
 }
 
@@ -389,11 +386,9 @@ TPixelCombineEvent StrokeBlendKernel(TTesselColorFormat Format, TPaintCoreStroke
   return StrokeTable().Rows[f][a];
 }
 
-void BindBlendKernels(const TPaintCorePaintData* PaintData) {
-  GCurrentPaintData.store(PaintData, std::memory_order_relaxed);
-}
+void BindBlendKernels(const TPaintCorePaintData* PaintData) { GCurrentPaintData = PaintData; }
 
-const TPaintCorePaintData* CurrentPaintData() { return GCurrentPaintData.load(std::memory_order_relaxed); }
+const TPaintCorePaintData* CurrentPaintData() { return GCurrentPaintData; }
 
 TPaintCoreMergeKernels SelectMergeKernels(bool TransparencyLocked, TPaintCoreStrokeAttribute Attribute) {
   using K = TPaintCoreMergeKernels;
@@ -448,17 +443,15 @@ void TPaintCoreBrushMaskValue::Initialize(TTesselColorMode Mode, bool HasSelecti
     case TPaintCoreMaskValueKind::Plain: FGetProc = &GetMaskValue<TPaintCoreMaskValueKind::Plain>; break;
     case TPaintCoreMaskValueKind::Selection8: FGetProc = &GetMaskValue<TPaintCoreMaskValueKind::Selection8>; break;
     case TPaintCoreMaskValueKind::Selection16: FGetProc = &GetMaskValue<TPaintCoreMaskValueKind::Selection16>; break;
+    default: break;  // the hard kinds are asked for per procedure, never stored
   }
 }
 
-const std::array<uint16_t, 32769>& DivisionTable() { return GDivisionTable; }
-
-void UpdateDivisionTable(uint16_t Divisor) {
-  if (Divisor == GDivisionDivisor) return;
-  GDivisionDivisor = Divisor;
+void TPaintCoreDivisionTable::Update(uint16_t Divisor) {
+  if (Divisor == FDivisor) return;
+  FDivisor = Divisor;
   for (int i = 0; i <= 32768; ++i)
-    GDivisionTable[i] =
-        Divisor == 0 ? 0 : Clamp16Bit(static_cast<int32_t>(std::nearbyint(double(i) / Divisor * 32768.0)));
+    FTable[i] = Divisor == 0 ? 0 : Clamp16Bit(static_cast<int32_t>(std::nearbyint(double(i) / Divisor * 32768.0)));
 }
 
 const std::array<uint16_t, 32769>& HardContrastTable() { return BuildHardContrast(); }

@@ -48,8 +48,10 @@ void InstallBlendKernels();
 // The stroke blend table: [destination format][attribute]; the rows RGB8, RGBA8,
 // RGB16 and RGBA16 are filled, column None holds the plain stroke merge.
 TPixelCombineEvent StrokeBlendKernel(TTesselColorFormat Format, TPaintCoreStrokeAttribute Attribute);
-// The paint data whose stroke opacity (the effect weight) the blend kernels read.
-// Set by the stroke that holds the painting lock.
+// The paint data whose stroke opacity (the effect weight) the blend kernels read on
+// the calling thread. A stroke binds its own at its start on the thread that paints
+// it (every merge of a stroke runs there), so strokes of two engines on two threads
+// each see their own; a thread with none bound blends at full weight.
 void BindBlendKernels(const TPaintCorePaintData* PaintData);
 const TPaintCorePaintData* CurrentPaintData();
 // A current set for one stroke or fill.
@@ -151,7 +153,19 @@ uint16_t StrokeBlend16(TPaintCoreStrokeAttribute Attribute, uint32_t S, uint32_t
 uint8_t StrokeBlend8(TPaintCoreStrokeAttribute Attribute, uint32_t S, uint32_t D, uint32_t W);
 
 // Mask-value reader: one brush-mask Word, limited by the selection, to one coverage.
-enum class TPaintCoreMaskValueKind : uint8_t { Plain, Selection8, Selection16 };
+// The Hard kinds take every Word above 0 as 32768 before the selection limits it: a
+// flat dab reads its mask hardened without rewriting it, so whatever reads the mask
+// afterwards (the impasto) still sees its fall-off.
+enum class TPaintCoreMaskValueKind : uint8_t { Plain, Selection8, Selection16, PlainHard, Selection8Hard, Selection16Hard };
+
+constexpr TPaintCoreMaskValueKind HardMaskValueKind(TPaintCoreMaskValueKind Kind) {
+  switch (Kind) {
+    case TPaintCoreMaskValueKind::Plain: return TPaintCoreMaskValueKind::PlainHard;
+    case TPaintCoreMaskValueKind::Selection8: return TPaintCoreMaskValueKind::Selection8Hard;
+    case TPaintCoreMaskValueKind::Selection16: return TPaintCoreMaskValueKind::Selection16Hard;
+    default: return Kind;
+  }
+}
 using TPaintCoreBrushGetMaskValueProc = bool (*)(const uint8_t*& SelectionPtr, uint16_t* MaskPtr, uint16_t& Value);
 
 template <TPaintCoreMaskValueKind Kind>
@@ -164,10 +178,21 @@ struct TPaintCoreBrushMaskValue {
   void Initialize(TTesselColorMode Mode, bool HasSelection);
 };
 
-// The division table: entry i = Clamp16Bit(Round(i / Divisor x 32768)); all zero for
-// divisor 0. Rebuilt only when the divisor changes; used under the painting lock.
-const std::array<uint16_t, 32769>& DivisionTable();
-void UpdateDivisionTable(uint16_t Divisor);
+// A division table: entry i = Clamp16Bit(Round(i / Divisor x 32768)); all zero for
+// divisor 0. Each stroke's paint data owns one, so two documents painting at once
+// never rebuild a table the other is reading.
+class TPaintCoreDivisionTable {
+ public:
+  // Rebuilds only when the divisor changes.
+  void Update(uint16_t Divisor);
+  uint16_t Divisor() const { return FDivisor; }
+  const uint16_t* Data() const { return FTable.data(); }
+  uint16_t operator[](size_t Index) const { return FTable[Index]; }
+
+ private:
+  std::array<uint16_t, 32769> FTable{};
+  uint16_t FDivisor = 65535;  // no table built yet
+};
 
 // The contrast curve of the grainy hard categories.
 const std::array<uint16_t, 32769>& HardContrastTable();
@@ -180,16 +205,30 @@ inline bool GetMaskValue<TPaintCoreMaskValueKind::Plain>(const uint8_t*&, uint16
   return Value > 0;
 }
 
+template <>
+inline bool GetMaskValue<TPaintCoreMaskValueKind::PlainHard>(const uint8_t*&, uint16_t* MaskPtr, uint16_t& Value) {
+  Value = 32768;
+  return *MaskPtr > 0;
+}
+
 extern const std::array<uint16_t, 256>& PaintCoreChannel8To16;
 
-template <>
-inline bool GetMaskValue<TPaintCoreMaskValueKind::Selection8>(const uint8_t*& SelectionPtr, uint16_t* MaskPtr,
-                                                              uint16_t& Value) {
-  const uint32_t s = PaintCoreChannel8To16[*SelectionPtr];
+// The selection readers clear the mask Words the selection leaves out, so later passes
+// of the dab over the same mask (the impasto) stay inside the selection too.
+template <int SelectionBytes, bool Hard>
+inline bool GetSelectedMaskValue(const uint8_t*& SelectionPtr, uint16_t* MaskPtr, uint16_t& Value) {
+  uint32_t s;
+  if constexpr (SelectionBytes == 1) {
+    s = PaintCoreChannel8To16[*SelectionPtr];
+  } else {
+    uint16_t sel;
+    __builtin_memcpy(&sel, SelectionPtr, 2);
+    s = sel;
+  }
   const uint32_t m = *MaskPtr;
-  SelectionPtr += 1;
+  SelectionPtr += SelectionBytes;
   if (m > 0 && s > 0) {
-    Value = static_cast<uint16_t>((m * s) >> 15);
+    Value = static_cast<uint16_t>(((Hard ? 32768u : m) * s) >> 15);
     return true;
   }
   *MaskPtr = 0;
@@ -197,19 +236,27 @@ inline bool GetMaskValue<TPaintCoreMaskValueKind::Selection8>(const uint8_t*& Se
 }
 
 template <>
+inline bool GetMaskValue<TPaintCoreMaskValueKind::Selection8>(const uint8_t*& SelectionPtr, uint16_t* MaskPtr,
+                                                              uint16_t& Value) {
+  return GetSelectedMaskValue<1, false>(SelectionPtr, MaskPtr, Value);
+}
+
+template <>
 inline bool GetMaskValue<TPaintCoreMaskValueKind::Selection16>(const uint8_t*& SelectionPtr, uint16_t* MaskPtr,
                                                                uint16_t& Value) {
-  uint16_t sel;
-  __builtin_memcpy(&sel, SelectionPtr, 2);
-  const uint32_t s = sel;
-  const uint32_t m = *MaskPtr;
-  SelectionPtr += 2;
-  if (m > 0 && s > 0) {
-    Value = static_cast<uint16_t>((m * s) >> 15);
-    return true;
-  }
-  *MaskPtr = 0;
-  return false;
+  return GetSelectedMaskValue<2, false>(SelectionPtr, MaskPtr, Value);
+}
+
+template <>
+inline bool GetMaskValue<TPaintCoreMaskValueKind::Selection8Hard>(const uint8_t*& SelectionPtr, uint16_t* MaskPtr,
+                                                                  uint16_t& Value) {
+  return GetSelectedMaskValue<1, true>(SelectionPtr, MaskPtr, Value);
+}
+
+template <>
+inline bool GetMaskValue<TPaintCoreMaskValueKind::Selection16Hard>(const uint8_t*& SelectionPtr, uint16_t* MaskPtr,
+                                                                   uint16_t& Value) {
+  return GetSelectedMaskValue<2, true>(SelectionPtr, MaskPtr, Value);
 }
 
 }  // namespace velvorin

@@ -170,6 +170,9 @@ void TPaintCore::Start(const TPaintCorePaintSettings& Settings, TPaintCoreBrushD
       ClampPaintInput(StartPoint, settings.Document->Width(), settings.Document->Height(), PositionMargin);
   const TPaintCorePaintPoint startPoint = PaintPointFromInput(start);
   const TPaintCoreCategory category = settings.BrushSettings.General_BrushCategory;
+  // Readers on other threads see the layer between two steps of the stroke, never
+  // inside one (see TTesselDocument::PixelGate).
+  std::unique_lock gate(settings.Document->Data()->PixelGate());
   TPaintCoreBrushData* brushData = Data;
   bool owns = false;
   if (!brushData || !brushData->IsValid(settings)) {
@@ -194,7 +197,10 @@ void TPaintCore::Start(const TPaintCorePaintSettings& Settings, TPaintCoreBrushD
   FImpasto->Setup(FPaintSession, startPoint);
   FMirror->Setup(FPaintSession);
   FJitter->Setup(FPaintSession);
+  // The clone source's snapshot takes its own document's gate: never two at once.
+  gate.unlock();
   FClone->Setup(FPaintSession, startPoint);
+  gate.lock();
   FRenderer->Setup(FPaintSession);
   FUndo->Add();
   FBrushType->PaintReady();
@@ -206,6 +212,7 @@ bool TPaintCore::PaintTo(const TPaintCorePaintInput& Point) {
   if (FIsCancelled.load()) return StopPainting(Point);
   try {
     const TPaintCorePaintInput point = Bounded(Point);
+    const std::lock_guard gate(FPaintData->Document()->Data()->PixelGate());
     FPaintData->UpdateForPainting();
     if (FPaintData->Features().Contains(TPaintCoreFeature::Method)) FBrushMethod->PaintTo(point);
     FBrushType->PaintTo(point);
@@ -222,6 +229,7 @@ bool TPaintCore::PaintTo(const TPaintCorePaintInput& StartPoint, const TPaintCor
   if (FIsCancelled.load()) return StopPainting(StopPoint);
   try {
     const TPaintCorePaintInput start = Bounded(StartPoint), stop = Bounded(StopPoint);
+    const std::lock_guard gate(FPaintData->Document()->Data()->PixelGate());
     FPaintData->UpdateForPainting();
     if (FPaintData->Features().Contains(TPaintCoreFeature::Method)) FBrushMethod->PaintTo(stop);
     FBrushType->PaintTo(start, stop);
@@ -244,8 +252,13 @@ bool TPaintCore::EndStroke(bool RaiseStopped) {
   bool ok = true;
   try {
     if (RaiseStopped && FOnPaintingStopped) FOnPaintingStopped(*this);
-    if (FBrushType) FBrushType->PaintStop();
-    if (FBrushMethod && FPaintData->Features().Contains(TPaintCoreFeature::Method)) FBrushMethod->PaintStop();
+    {
+      // The stroke's last dabs; the history entry is made outside the gate.
+      std::unique_lock<std::mutex> gate;
+      if (TDocumentData* doc = FPaintData->Document()) gate = std::unique_lock(doc->Data()->PixelGate());
+      if (FBrushType) FBrushType->PaintStop();
+      if (FBrushMethod && FPaintData->Features().Contains(TPaintCoreFeature::Method)) FBrushMethod->PaintStop();
+    }
     FClone->Clear();
     FImpasto->Clear();
     FUndo->Commit();

@@ -4,6 +4,15 @@
 // held from a successful start to the stop, by one thread: it is not re-entrant (a
 // second start on the stroke's own thread is refused), only its owner may paint into
 // or stop the stroke, and a start that fails gives it back.
+//
+// Threads: engines share no mutable state, so strokes of two engines (two documents)
+// may run at once on two threads. A stroke writes its layer's tiles in place, dab by
+// dab, and tile locks do not keep readers out of a tile being written. Each step of a
+// stroke (its start, each PaintTo, its last dabs) holds the document's pixel gate, so
+// another thread that needs a consistent picture shares the tiles into a snapshot
+// under the gate and gets the layer between two dabs. The engine follows the same rule
+// for what it reads of other documents: a clone source in another document is read
+// through a snapshot taken under that document's gate at the stroke's start.
 #include <atomic>
 #include <exception>
 #include <functional>

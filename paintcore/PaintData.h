@@ -58,6 +58,9 @@ class TPaintCorePaintData {
   // The merge kernels chosen for this stroke (never shared with another stroke or fill).
   const TPaintCoreMergeKernels& Kernels() const { return FKernels; }
   void SetKernels(const TPaintCoreMergeKernels& Value) { FKernels = Value; }
+  // The stroke's own division table (built by the type or method that needs it).
+  TPaintCoreDivisionTable& DivisionTable() { return FDivisionTable; }
+  const TPaintCoreDivisionTable& DivisionTable() const { return FDivisionTable; }
 
   const TPaintCorePaintSettings& Settings() const { return FSettings; }
   TPaintCorePaintSettings& Settings() { return FSettings; }
@@ -90,6 +93,7 @@ class TPaintCorePaintData {
   TPixelLayer* FCacheLayer = nullptr;
   TRect FCacheLayerLocation;
   TPaintCoreMergeKernels FKernels;
+  TPaintCoreDivisionTable FDivisionTable;
 };
 
 // Round(Percent x 327.68), ties to even: a percentage on the 0..32768 scale.

@@ -7,9 +7,8 @@ namespace velvorin {
 namespace {
 
 void SplitPosition(float V, int32_t& Pos, float& Frac) {
-  const float f = std::floor(V);
-  Pos = static_cast<int32_t>(f);
-  Frac = std::fabs(V - std::trunc(V));
+  Pos = static_cast<int32_t>(std::floor(V));
+  Frac = PaintCoreFraction(V);
 }
 
 TPaintCoreFixed ToFixed(float Value) {

@@ -1,5 +1,6 @@
 #pragma once
 // A sample as the engine uses it for one dab: whole pixels plus the sub-pixel part.
+#include <cmath>
 #include <cstdint>
 
 #include "paintcore/PaintInput.h"
@@ -16,6 +17,10 @@ struct TPaintCorePaintPoint {
   TPaintCoreFixed Direction = 0;
   TPaintCoreFixed Speed = 0;
 };
+
+// The sub-pixel part of a position, V - floor(V) in 0 .. 1: a dab at -3.25 lies a
+// quarter pixel left of pixel -3, i.e. 0.75 right of pixel -4 where it is placed.
+inline float PaintCoreFraction(float V) { return V - std::floor(V); }
 
 void ClearPaintPoint(TPaintCorePaintPoint& Point);
 TPaintCorePaintPoint PaintPointFromInput(const TPaintCorePaintInput& Input);

@@ -8,6 +8,7 @@
 #include "paintcore/Impasto.h"
 #include "paintcore/PaintData.h"
 #include "paintcore/Registry.h"
+#include "paintcore/TileLock.h"
 #include "paintcore/Undo.h"
 #include "tessel/TileManager.h"
 
@@ -28,7 +29,7 @@ void TPaintCoreRendererContext::Bind(TPaintCoreBuffer& Buffer, std::vector<uint8
 }
 
 void TPaintCoreRendererContext::Initialize(int32_t X, int32_t Y, int32_t MaskWidth, int32_t MaskHeight,
-                                           TPaintCorePaintSettingsRepaintAxis CurrentAxis) {
+                                           TPaintCorePaintSettingsRepaintAxis CurrentAxis, bool InPlace) {
   const TRect L = FPaintData->LayerLocation();
   FPosition = TPoint{X, Y};
   FAxis = CurrentAxis;
@@ -43,6 +44,10 @@ void TPaintCoreRendererContext::Initialize(int32_t X, int32_t Y, int32_t MaskWid
                   clampTo(left + MaskWidth, pixel->Width()), clampTo(top + MaskHeight, pixel->Height())};
   FOptions = {};
   if (FBounds.IsEmpty()) return;
+  if (InPlace) {
+    ReadSelection();
+    return;
+  }
   const int32_t w = FBounds.Width(), h = FBounds.Height();
   Bind(FPixel, FPixelStore, w, h, pixel->ColorFormat());
   pixel->TileManager()->ReadTileData(FBounds.Left, FBounds.Top, FBounds.Right - 1, FBounds.Bottom - 1, FPixel.Data,
@@ -83,6 +88,50 @@ void ReadSelectionArea(const TPaintCorePaintData& PaintData, const TRect& Area, 
                                     target, int64_t(Selection.Width) * Selection.Bpp);
 }
 
+void TPaintCoreRendererContext::PaintInPlace(const TPaintCoreBuffer& Mask, const TPaintCoreRendererPaintProc& Proc) {
+  if (FBounds.IsEmpty() || !Proc) return;
+  FUndo->Update(FBounds);
+  TTesselBitmap* bitmap = FPaintData->Layer()->Pixel();
+  TTesselTileManager* tiles = bitmap->TileManager();
+  const TRect whole = FBounds;
+  const TPoint offset = FOffset;
+  const TPaintCoreBuffer selection = FSelection;
+  // The whole dab again afterwards, however the loop ends.
+  struct TRestore {
+    TPaintCoreRendererContext& Context;
+    TRect Bounds;
+    TPoint Offset;
+    TPaintCoreBuffer Selection;
+    ~TRestore() {
+      Context.FBounds = Bounds;
+      Context.FOffset = Offset;
+      Context.FSelection = Selection;
+      ClearPaintCoreBuffer(Context.FPixel);
+    }
+  } restore{*this, whole, offset, selection};
+  const int32_t bpp = ColorFormatBpp(bitmap->ColorFormat());
+  for (int32_t y = whole.Top; y < whole.Bottom; y = (y / TesselTileSize + 1) * TesselTileSize) {
+    const int32_t tileTop = y / TesselTileSize * TesselTileSize;
+    for (int32_t x = whole.Left; x < whole.Right; x = (x / TesselTileSize + 1) * TesselTileSize) {
+      const int32_t tileLeft = x / TesselTileSize * TesselTileSize;
+      const TPaintCoreTileLock tile(tiles, x, y, TileOptionsWrite);
+      if (!tile || !tile.Tile()->Data) continue;
+      const TTesselTile& t = *tile.Tile();
+      FBounds = TRect{x, y, std::min(whole.Right, tileLeft + t.Width), std::min(whole.Bottom, tileTop + t.Height)};
+      FOffset = TPoint{offset.X + x - whole.Left, offset.Y + y - whole.Top};
+      FPixel.Data = static_cast<uint8_t*>(t.Data) + (int64_t(y - tileTop) * t.Width + (x - tileLeft)) * bpp;
+      FPixel.Width = FBounds.Width();
+      FPixel.Height = FBounds.Height();
+      FPixel.Bpp = bpp;
+      FPixel.Format = bitmap->ColorFormat();
+      FPixel.Stride = t.Width * bpp;
+      if (selection.Data)
+        FSelection = PaintCoreBufferView(selection, x - whole.Left, y - whole.Top, FBounds.Width(), FBounds.Height());
+      Proc(Mask, *this);
+    }
+  }
+}
+
 void TPaintCoreRendererContext::Finalize() {
   if (!FBounds.IsEmpty() && !IsPaintCoreBufferEmpty(FPixel)) {
     FUndo->Update(FBounds);
@@ -121,9 +170,25 @@ void TPaintCoreRenderer::Setup(const TPaintCorePaintSession& PaintSession) {
 }
 
 void TPaintCoreRenderer::RenderMask(TPaintCorePaintSettingsRepaintAxis Axis, const TPaintCoreBuffer& Mask,
-                                    const TPaintCorePaintPoint& CurrentPoint) {
+                                    const TPaintCorePaintPoint& CurrentPoint, bool Shared) {
   static const TPaintCoreRendererPaintProc none;
-  RenderMask(Axis, Mask, CurrentPoint, FPaintSession.BrushMethod ? FPaintSession.BrushMethod->Paint() : none,
+  const TPaintCoreBrushMethod* method = FPaintSession.BrushMethod;
+  const TPaintCoreRendererPaintProc& paint = method ? method->Paint() : none;
+  const TPaintCorePaintData* data = FPaintSession.PaintData;
+  const bool inPlace = method && method->PaintReach() == TPaintCorePaintReach::Pixel && paint &&
+                       data->BrushSettings().Impasto_DrawTo == TPaintCoreImpastoDrawTo::Color;
+  // Per-pixel procedures rewrite no mask Word unless a selection clears some.
+  const bool ownCopy = Shared && (!inPlace || data->Document()->Selection()->IsPresent());
+  TPaintCoreBuffer mask = Mask;
+  if (ownCopy) {
+    mask.Stride = 0;
+    const size_t bytes = size_t(PaintCoreBufferSize(mask));
+    if (FMaskStore.size() < bytes) FMaskStore.resize(bytes);
+    mask.Data = FMaskStore.data();
+    for (int32_t y = 0; y < Mask.Height; ++y) std::memcpy(mask.Row(y), Mask.Row(y), size_t(Mask.Width) * Mask.Bpp);
+  }
+  if (inPlace) return RenderInPlace(Axis, mask, CurrentPoint, paint);
+  RenderMask(Axis, mask, CurrentPoint, paint,
              [this](const TPaintCoreBuffer& M, TPaintCoreRendererContext& C) { FImpasto->Paint(M, C); });
 }
 
@@ -143,7 +208,43 @@ struct TUpdateBracket {
   }
 };
 
+// Reports the dab's area in document pixels, also when a paint procedure raised.
+struct TRepaint {
+  TPaintCorePaintData* Data;
+  TPaintCorePaintSettingsRepaintAxis Axis;
+  TRect& Area;
+  ~TRepaint() {
+    const TRect L = Data->LayerLocation();
+    if (!Area.IsEmpty()) Area = TRect{Area.Left + L.Left, Area.Top + L.Top, Area.Right + L.Left, Area.Bottom + L.Top};
+    try {
+      Data->RepaintDocument(Axis, Area);
+    } catch (...) {
+      // A failing repaint must not replace the dab's own error.
+    }
+  }
+};
+
 }  // namespace
+
+void TPaintCoreRenderer::RenderInPlace(TPaintCorePaintSettingsRepaintAxis Axis, const TPaintCoreBuffer& Mask,
+                                       const TPaintCorePaintPoint& CurrentPoint,
+                                       const TPaintCoreRendererPaintProc& PixelPaintProc) {
+  FAxis = Axis;
+  TPaintCorePaintData* data = FPaintSession.PaintData;
+  TRect area;
+  TRepaint repaint{data, FAxis, area};
+  // No update bracket: tile writes in place raise no change notification to suppress.
+  FContext->Initialize(CurrentPoint.XPos, CurrentPoint.YPos, Mask.Width, Mask.Height, FAxis, true);
+  struct TRelease {
+    TPaintCoreRendererContext* Context;
+    TRect& Area;
+    ~TRelease() {
+      Area = Context->Bounds();
+      Context->Finalize();  // nothing copied: only releases
+    }
+  } release{FContext, area};
+  FContext->PaintInPlace(Mask, PixelPaintProc);
+}
 
 void TPaintCoreRenderer::RenderMask(TPaintCorePaintSettingsRepaintAxis Axis, const TPaintCoreBuffer& Mask,
                                     const TPaintCorePaintPoint& CurrentPoint,
@@ -153,21 +254,7 @@ void TPaintCoreRenderer::RenderMask(TPaintCorePaintSettingsRepaintAxis Axis, con
   TPaintCorePaintData* data = FPaintSession.PaintData;
   TPixelLayer* layer = data->Layer();
   TRect area;
-  // Reports the dab's area in document pixels, also when a paint procedure raised.
-  struct TRepaint {
-    TPaintCorePaintData* Data;
-    TPaintCorePaintSettingsRepaintAxis Axis;
-    TRect& Area;
-    ~TRepaint() {
-      const TRect L = Data->LayerLocation();
-      if (!Area.IsEmpty()) Area = TRect{Area.Left + L.Left, Area.Top + L.Top, Area.Right + L.Left, Area.Bottom + L.Top};
-      try {
-        Data->RepaintDocument(Axis, Area);
-      } catch (...) {
-        // A failing repaint must not replace the dab's own error.
-      }
-    }
-  } repaint{data, FAxis, area};
+  TRepaint repaint{data, FAxis, area};
   TUpdateBracket bracket(layer->Pixel(), layer->Impasto());
   FContext->Initialize(CurrentPoint.XPos, CurrentPoint.YPos, Mask.Width, Mask.Height, FAxis);
   struct TFinalizer {

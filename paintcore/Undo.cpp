@@ -9,6 +9,7 @@
 #include "document/history/LayerProperties.h"
 #include "document/history/PixelLayerData.h"
 #include "paintcore/PaintData.h"
+#include "paintcore/TileLock.h"
 #include "tessel/TileManager.h"
 
 namespace velvorin {
@@ -16,8 +17,10 @@ namespace velvorin {
 TPaintCoreUndo::~TPaintCoreUndo() { ReleaseManagers(); }
 
 void TPaintCoreUndo::ReleaseManagers() {
-  if (FPixelTiles) TTesselTileManager::Unref(FPixelTiles);
-  if (FImpastoTiles) TTesselTileManager::Unref(FImpastoTiles);
+  FPixelTiles.Reset();
+  FImpastoTiles.Reset();
+  FPixelCaptured.clear();
+  FImpastoCaptured.clear();
 }
 
 void TPaintCoreUndo::PushHeader(THistoryItem* Item) {
@@ -48,12 +51,15 @@ void TPaintCoreUndo::Setup(TPaintCorePaintData* PaintData) {
 
 namespace {
 
-TTesselTileManager* NewManagerLike(TTesselBitmap* Bitmap) {
-  return new TTesselTileManager(Bitmap->Width(), Bitmap->Height(), Bitmap->ColorFormat());
+// A manager of the bitmap's geometry without tiles.
+THistoryTileManagerRef NewEmptyManagerLike(const TTesselBitmap* Bitmap) {
+  return THistoryTileManagerRef::Adopt(
+      new TTesselTileManager(Bitmap->Width(), Bitmap->Height(), Bitmap->ColorFormat(), TTesselNoTiles{}));
 }
 
-TTesselTileManager* Snapshot(TTesselBitmap* Bitmap) {
-  TTesselTileManager* m = NewManagerLike(Bitmap);
+// Every tile the bitmap has, shared.
+THistoryTileManagerRef Snapshot(TTesselBitmap* Bitmap) {
+  THistoryTileManagerRef m = NewEmptyManagerLike(Bitmap);
   if (Bitmap->TileManager() && Bitmap->Width() > 0 && Bitmap->Height() > 0)
     m->MapTiles(Bitmap->TileManager(), 0, 0, Bitmap->Width(), Bitmap->Height(), true);
   return m;
@@ -67,31 +73,37 @@ void TPaintCoreUndo::Add() {
     FPixelTiles = Snapshot(FLayer->Pixel());
     if (FDrawToImpasto) FImpastoTiles = Snapshot(FLayer->Impasto());
   } else {
-    FPixelTiles = NewManagerLike(FLayer->Pixel());
-    if (FDrawToImpasto) FImpastoTiles = NewManagerLike(FLayer->Impasto());
+    // The capture managers are made at the first capture.
     FExtents = TRect{INT32_MAX, INT32_MAX, 0, 0};
   }
 }
 
-void TPaintCoreUndo::Capture(TTesselTileManager* Capture, TTesselBitmap* Source, const TRect& Area) {
+void TPaintCoreUndo::Capture(THistoryTileManagerRef& Capture, std::vector<uint64_t>& Captured,
+                             TTesselBitmap* Source, const TRect& Area) {
   TTesselTileManager* source = Source->TileManager();
-  if (!Capture || !source) return;
+  if (!source) return;
   for (int32_t y = Area.Top; y < Area.Bottom; y = (y / 64 + 1) * 64) {
     for (int32_t x = Area.Left; x < Area.Right; x = (x / 64 + 1) * 64) {
-      TTesselTile* mine = Capture->GetTile(x, y, 0);
-      if (!mine || mine->Has(TTesselTileFlag::Valid)) continue;
-      TTesselTile* tile = source->GetTile(x, y, TileOptionsRead);
-      if (!tile) continue;
-      Capture->MapTile(x, y, tile);
-      source->ReleaseTile(tile);
+      if (!Capture) {
+        Capture = NewEmptyManagerLike(Source);
+        Captured.assign((size_t(Capture->NrTiles()) + 63) / 64, 0);
+      }
+      const int32_t n = Capture->GetTileNum(x, y);
+      if (n < 0) continue;
+      uint64_t& word = Captured[size_t(n) / 64];
+      const uint64_t bit = uint64_t(1) << (n % 64);
+      if (word & bit) continue;
+      word |= bit;
+      const TPaintCoreTileLock tile(source, x, y, TileOptionsRead);
+      if (tile) Capture->MapTile(x, y, tile.Tile());
     }
   }
 }
 
 void TPaintCoreUndo::Update(const TRect& Area) {
   if (FMode != TPaintCoreUndoMode::Partial || Area.IsEmpty()) return;
-  Capture(FPixelTiles, FLayer->Pixel(), Area);
-  if (FImpastoTiles) Capture(FImpastoTiles, FLayer->Impasto(), Area);
+  Capture(FPixelTiles, FPixelCaptured, FLayer->Pixel(), Area);
+  if (FDrawToImpasto) Capture(FImpastoTiles, FImpastoCaptured, FLayer->Impasto(), Area);
   FExtents = TRect{std::min(FExtents.Left, Area.Left), std::min(FExtents.Top, Area.Top),
                    std::max(FExtents.Right, Area.Right), std::max(FExtents.Bottom, Area.Bottom)};
 }
@@ -102,9 +114,9 @@ void TPaintCoreUndo::Commit() {
     if (add) {
       PushHeader(add.Item());
       auto& pixels = add->Data<THistoryItemPixelLayerDataData>(THistoryItemData::PixelLayerData);
-      pixels.Push(FLayer->ID(), FPixelTiles, TPixelDataItemContent::Pixel, FExtents);
+      if (FPixelTiles) pixels.Push(FLayer->ID(), FPixelTiles.Get(), TPixelDataItemContent::Pixel, FExtents);
       if (FDrawToImpasto && FImpastoTiles)
-        pixels.Push(FLayer->ID(), FImpastoTiles, TPixelDataItemContent::Impasto, FExtents);
+        pixels.Push(FLayer->ID(), FImpastoTiles.Get(), TPixelDataItemContent::Impasto, FExtents);
     }
   }
   ReleaseManagers();
@@ -128,17 +140,17 @@ TPaintCoreBuffer TPaintCoreUndo::ReadPixelData(const TRect& Area) const {
       TTesselTileManager* source = bitmap->TileManager();
       if (FPixelTiles) {
         TTesselTile* mine = FPixelTiles->GetTile(tx, ty, 0);
-        if (mine && mine->Has(TTesselTileFlag::Valid)) source = FPixelTiles;
+        if (mine && mine->Has(TTesselTileFlag::Valid)) source = FPixelTiles.Get();
       }
-      TTesselTile* tile = source->GetTile(tx, ty, TileOptionsRead);
-      if (!tile) continue;
+      const TPaintCoreTileLock lock(source, tx, ty, TileOptionsRead);
+      if (!lock) continue;
+      const TTesselTile* tile = lock.Tile();
       const int32_t x0 = tx / 64 * 64, y0 = ty / 64 * 64;
       const int32_t x2 = std::min(Area.Right, x0 + 64), y2 = std::min(Area.Bottom, y0 + 64);
       for (int32_t y = ty; y < y2; ++y) {
         const uint8_t* src = static_cast<const uint8_t*>(tile->Data) + ((y - y0) * tile->Width + (tx - x0)) * bpp;
         std::memcpy(result.Row(y - Area.Top) + (tx - Area.Left) * bpp, src, size_t(x2 - tx) * bpp);
       }
-      source->ReleaseTile(tile);
     }
   }
   return result;

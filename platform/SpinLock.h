@@ -10,14 +10,19 @@
 
 namespace velvorin {
 
+// Tells the processor that this thread is spinning on a value another core will write.
+inline void CpuRelax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_pause();
+#endif
+}
+
 class TSpinLock {
  public:
   void Enter() noexcept {
     for (int spins = 0; !TryEnter(); ++spins) {
       if (spins < 64) {
-#if defined(__x86_64__) || defined(__i386__)
-        _mm_pause();
-#endif
+        CpuRelax();
       } else {
         std::this_thread::yield();
       }

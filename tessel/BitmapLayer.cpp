@@ -1,5 +1,8 @@
 #include "tessel/BitmapLayer.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "tessel/Composite.h"
 #include "tessel/Document.h"
 #include "tessel/Impasto.h"
@@ -83,7 +86,12 @@ void TTesselBitmapLayer::DrawPlain(TTesselCustomMap* Dst, TTesselCustomMap* DstI
   const TRect v = IntersectRect(r, Clip);
   if (v.IsEmpty()) return;
   const TPoint dstPoint{v.Left - Clip.Left, v.Top - Clip.Top};
-  const TRect srcRect = OffsetRect(v, -r.Left, -r.Top);
+  // Distances from the layer's corner in 64 bits: the corner may lie at the int32
+  // limits, where negating it overflows.
+  const int64_t srcLeft = int64_t(v.Left) - r.Left, srcTop = int64_t(v.Top) - r.Top;
+  const int64_t srcRight = int64_t(v.Right) - r.Left, srcBottom = int64_t(v.Bottom) - r.Top;
+  if (srcRight > INT32_MAX || srcBottom > INT32_MAX) return;  // beyond any bitmap
+  const TRect srcRect{int32_t(srcLeft), int32_t(srcTop), int32_t(srcRight), int32_t(srcBottom)};
   if (Dst && !FPixel->Empty()) TransferUnscaled(*Dst, *FPixel, dstPoint, srcRect);
   if (DstImpasto && !FImpasto->Empty()) TransferUnscaled(*DstImpasto, *FImpasto, dstPoint, srcRect);
 }

@@ -11,13 +11,60 @@ namespace velvorin {
 
 namespace {
 
-// Blend of a run onto RGBA8: four pixels at a time wherever all four destinations are
-// opaque (the common case of a layer over the canvas). There the rule reduces to
-// (d * (256 - a) + s * a) shr 8 per channel with a = 256 for an opaque source at full
-// opacity (a copy), a = Sa at M = 255 and a = (Sa * M) shr 8 otherwise; Sa = 0 gives
-// a = 0, which keeps d. All terms fit in 16 bits. Blocks of opaque sources at full
-// opacity are copies and blocks of transparent sources are skipped, whatever lies below;
-// other blocks go through the pixel rule.
+// Blend of a run onto RGBA8, several pixels at a time, with the pixel rule's bits
+// (TBlendToRGBA8). Blocks of opaque sources at full opacity are copies and blocks of
+// transparent sources are skipped, whatever lies below. Over opaque destinations (a
+// layer over the canvas) the rule reduces to (d * (256 - a) + s * a) shr 8 per channel,
+// a = 256 for an opaque source at full opacity, a = Sa at M = 255 and (Sa * M) shr 8
+// otherwise. Over transparent destinations (the first layer of a render) a pixel takes
+// the source colours with alpha a, or stays where Sa = 0. Any other block takes the
+// general rule in every lane: w = (a * 256) div q with q = a + ((256 - a) * Da) shr 8,
+// colours (d * (256 - w) + s * w) shr 8, alpha Da + ((256 - Da) * a) shr 8. The
+// quotient is taken in single precision and truncated: a * 256 < 2^17 and q < 2^9, so a
+// quotient that is not whole lies at least 1/511 from the next whole number, far above
+// the rounding of a float near 256, and whole ones are exact. That one form covers
+// Da = 0 (q = a, w = 256) and Da = 255 (q = 255, w = a) too; q = 0 (a = 0 over Da = 0)
+// takes w = 256, the source colours with alpha 0. Every 16-bit product and sum stays
+// below 65281, so 16-bit lanes hold them.
+#if defined(__SSE2__)
+// Four pixels over any destination, by the general rule.
+inline __m128i BlendAnyBelowSse2(__m128i Sv, __m128i Dv, uint32_t M) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c256 = _mm_set1_epi32(256);
+  const __m128i sa = _mm_srli_epi32(Sv, 24), da = _mm_srli_epi32(Dv, 24);
+  const __m128i a = M == 255 ? sa : _mm_srli_epi32(_mm_mullo_epi16(sa, _mm_set1_epi32(int(M))), 8);
+  const __m128i q = _mm_add_epi32(a, _mm_srli_epi32(_mm_mullo_epi16(_mm_sub_epi32(c256, a), da), 8));
+  const __m128i quotient = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_slli_epi32(a, 8)), _mm_cvtepi32_ps(q)));
+  const __m128i noDivisor = _mm_cmpeq_epi32(q, zero);
+  const __m128i w = _mm_or_si128(_mm_andnot_si128(noDivisor, quotient), _mm_and_si128(noDivisor, c256));
+  const __m128i alpha = _mm_add_epi32(da, _mm_srli_epi32(_mm_mullo_epi16(_mm_sub_epi32(c256, da), a), 8));
+  const __m128i w2 = _mm_or_si128(w, _mm_slli_epi32(w, 16));  // w in both 16-bit halves
+  const auto mix = [&](__m128i S16, __m128i D16, __m128i W16) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(D16, _mm_sub_epi16(_mm_set1_epi16(256), W16)),
+                                      _mm_mullo_epi16(S16, W16));
+    return _mm_srli_epi16(sum, 8);
+  };
+  const __m128i lo = mix(_mm_unpacklo_epi8(Sv, zero), _mm_unpacklo_epi8(Dv, zero), _mm_unpacklo_epi32(w2, w2));
+  const __m128i hi = mix(_mm_unpackhi_epi8(Sv, zero), _mm_unpackhi_epi8(Dv, zero), _mm_unpackhi_epi32(w2, w2));
+  const __m128i colours = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+  const __m128i blended = _mm_or_si128(colours, _mm_slli_epi32(alpha, 24));
+  const __m128i keep = _mm_cmpeq_epi32(sa, zero);
+  return _mm_or_si128(_mm_andnot_si128(keep, blended), _mm_and_si128(keep, Dv));
+}
+
+// Four pixels over transparent destinations: the source colours with alpha a.
+inline __m128i BlendTransparentBelowSse2(__m128i Sv, __m128i Dv, uint32_t M) {
+  const __m128i sa = _mm_srli_epi32(Sv, 24);
+  __m128i taken = Sv;
+  if (M != 255) {
+    const __m128i a = _mm_srli_epi32(_mm_mullo_epi16(sa, _mm_set1_epi32(int(M))), 8);
+    taken = _mm_or_si128(_mm_and_si128(Sv, _mm_set1_epi32(0x00FFFFFF)), _mm_slli_epi32(a, 24));
+  }
+  const __m128i keep = _mm_cmpeq_epi32(sa, _mm_setzero_si128());
+  return _mm_or_si128(_mm_andnot_si128(keep, taken), _mm_and_si128(keep, Dv));
+}
+#endif
+
 void BlendLineRGBA8(const void* Src, void* Dst, uint32_t Count, uint16_t M,
                     TTesselPersistent*) {
   const auto* s = static_cast<const TColorRGBA8*>(Src);
@@ -39,8 +86,11 @@ void BlendLineRGBA8(const void* Src, void* Dst, uint32_t Count, uint16_t M,
     }
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, opaqueAlpha), zero)) == 0xFFFF) continue;
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, opaqueAlpha), opaqueAlpha)) != 0xFFFF) {
-      for (uint32_t k = i; k < i + 4; ++k) rgba8::TBlendToRGBA8::Combine(s[k], d[k], m);
+    const __m128i belowAlpha = _mm_and_si128(dv, opaqueAlpha);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(belowAlpha, opaqueAlpha)) != 0xFFFF) {
+      const bool transparentBelow = _mm_movemask_epi8(_mm_cmpeq_epi32(belowAlpha, zero)) == 0xFFFF;
+      const __m128i result = transparentBelow ? BlendTransparentBelowSse2(sv, dv, m) : BlendAnyBelowSse2(sv, dv, m);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), result);
       continue;
     }
     const auto blend = [&](__m128i S16, __m128i D16) {
@@ -76,36 +126,87 @@ void BlendLineRGBA8(const void* Src, void* Dst, uint32_t Count, uint16_t M,
   return _mm256_srli_epi16(sum, 8);
 }
 
+// (d * (256 - w) + s * w) shr 8 in 16-bit lanes.
+[[gnu::target("avx2")]] inline __m256i MixAvx2(__m256i S16, __m256i D16, __m256i W16) {
+  const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(D16, _mm256_sub_epi16(_mm256_set1_epi16(256), W16)),
+                                       _mm256_mullo_epi16(S16, W16));
+  return _mm256_srli_epi16(sum, 8);
+}
+
+// Full: M = 255, so a = Sa. Then Sa = 0 needs no selection of its own: over Da > 0
+// the rule gives w = 0, which keeps the destination, and over Da = 0 the quotient 0 / 0
+// converts to the most negative integer, which the maximum with 0 turns into w = 0.
+template <bool Full>
+[[gnu::target("avx2")]] inline __m256i BlendAnyBelowAvx2(__m256i Sv, __m256i Dv, uint32_t M) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i c256 = _mm256_set1_epi32(256);
+  const __m256i sa = _mm256_srli_epi32(Sv, 24), da = _mm256_srli_epi32(Dv, 24);
+  const __m256i a = Full ? sa : _mm256_srli_epi32(_mm256_mullo_epi16(sa, _mm256_set1_epi32(int(M))), 8);
+  const __m256i q = _mm256_add_epi32(a, _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_sub_epi32(c256, a), da), 8));
+  __m256i w = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_slli_epi32(a, 8)), _mm256_cvtepi32_ps(q)));
+  w = Full ? _mm256_max_epi32(w, zero) : _mm256_blendv_epi8(w, c256, _mm256_cmpeq_epi32(q, zero));
+  const __m256i alpha = _mm256_add_epi32(da, _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_sub_epi32(c256, da), a), 8));
+  const __m256i w2 = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));  // w in both 16-bit halves
+  const __m256i lo =
+      MixAvx2(_mm256_unpacklo_epi8(Sv, zero), _mm256_unpacklo_epi8(Dv, zero), _mm256_unpacklo_epi32(w2, w2));
+  const __m256i hi =
+      MixAvx2(_mm256_unpackhi_epi8(Sv, zero), _mm256_unpackhi_epi8(Dv, zero), _mm256_unpackhi_epi32(w2, w2));
+  const __m256i colours = _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+  const __m256i blended = _mm256_or_si256(colours, _mm256_slli_epi32(alpha, 24));
+  return Full ? blended : _mm256_blendv_epi8(blended, Dv, _mm256_cmpeq_epi32(sa, zero));
+}
+
+template <bool Full>
+[[gnu::target("avx2")]] inline __m256i BlendTransparentBelowAvx2(__m256i Sv, __m256i Dv, uint32_t M) {
+  const __m256i sa = _mm256_srli_epi32(Sv, 24);
+  __m256i taken = Sv;
+  if (!Full) {
+    const __m256i a = _mm256_srli_epi32(_mm256_mullo_epi16(sa, _mm256_set1_epi32(int(M))), 8);
+    taken = _mm256_or_si256(_mm256_and_si256(Sv, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
+  }
+  return _mm256_blendv_epi8(taken, Dv, _mm256_cmpeq_epi32(sa, _mm256_setzero_si256()));
+}
+
+template <bool Full>
+[[gnu::target("avx2")]] void BlendRunRGBA8Avx2(const TColorRGBA8* __restrict S, TColorRGBA8* __restrict D,
+                                                uint32_t Count, uint32_t M) {
+  const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opacity = _mm256_set1_epi16(int16_t(M));
+  uint32_t i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i));
+    // testc: every alpha byte all ones; testz: every alpha byte zero.
+    if (Full && _mm256_testc_si256(sv, alphaBytes)) {  // opaque sources at full opacity: a copy
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), sv);
+      continue;
+    }
+    if (_mm256_testz_si256(sv, alphaBytes)) continue;
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + i));
+    __m256i result;
+    if (_mm256_testc_si256(dv, alphaBytes)) {
+      const __m256i lo = BlendOpaqueBelowAvx2(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), M, opacity);
+      const __m256i hi = BlendOpaqueBelowAvx2(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), M, opacity);
+      result = _mm256_or_si256(_mm256_packus_epi16(lo, hi), alphaBytes);
+    } else if (_mm256_testz_si256(dv, alphaBytes)) {
+      result = BlendTransparentBelowAvx2<Full>(sv, dv, M);
+    } else {
+      result = BlendAnyBelowAvx2<Full>(sv, dv, M);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), result);
+  }
+  for (; i < Count; ++i) rgba8::TBlendToRGBA8::Combine(S[i], D[i], M);
+}
+
 [[gnu::target("avx2")]] void BlendLineRGBA8Avx2(const void* Src, void* Dst, uint32_t Count,
-                                                 uint16_t M, TTesselPersistent* Data) {
+                                                 uint16_t M, TTesselPersistent*) {
   const auto* s = static_cast<const TColorRGBA8*>(Src);
   auto* d = static_cast<TColorRGBA8*>(Dst);
   const uint32_t m = ClampOpacity<255>(M);
-  const __m256i opaqueAlpha = _mm256_set1_epi32(int(0xFF000000u));
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i opacity = _mm256_set1_epi16(int16_t(m));
-  uint32_t i = 0;
-  for (; i + 8 <= Count; i += 8) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i sourceAlpha = _mm256_and_si256(sv, opaqueAlpha);
-    if (m == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, opaqueAlpha)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
-      continue;
-    }
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, zero)) == -1) continue;
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(dv, opaqueAlpha), opaqueAlpha)) != -1) {
-      BlendLineRGBA8(s + i, d + i, 8, uint16_t(m), Data);
-      continue;
-    }
-    const __m256i lo = BlendOpaqueBelowAvx2(_mm256_unpacklo_epi8(sv, zero),
-                                            _mm256_unpacklo_epi8(dv, zero), m, opacity);
-    const __m256i hi = BlendOpaqueBelowAvx2(_mm256_unpackhi_epi8(sv, zero),
-                                            _mm256_unpackhi_epi8(dv, zero), m, opacity);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
-                        _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaqueAlpha));
-  }
-  BlendLineRGBA8(s + i, d + i, Count - i, uint16_t(m), Data);
+  if (m == 255)
+    BlendRunRGBA8Avx2<true>(s, d, Count, m);
+  else
+    BlendRunRGBA8Avx2<false>(s, d, Count, m);
 }
 #endif
 

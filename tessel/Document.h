@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "tessel/ColorTypes.h"
 #include "tessel/Grid.h"
@@ -56,6 +57,15 @@ class TTesselDocument : public TTesselThreadPersistent {
   // The format of Format in a document of colour mode Mode.
   static TTesselColorFormat AdjustColorFormat(TTesselColorMode Mode, TTesselColorFormat Format);
 
+  // Tile locks keep tiles in memory, not writers out. A writer that changes this
+  // document's pixels in place while another thread may read them (a stroke painting
+  // on its own thread) holds the gate for each step it writes; a reader on another
+  // thread that needs a consistent picture (a display rebuild, a copy, a clone source)
+  // holds it only while it shares the tiles into a snapshot, which costs pointers, not
+  // pixels. So a snapshot falls between two dabs, never inside one, and the next write
+  // goes to a copy of the shared tile. Never hold the gates of two documents at once.
+  std::mutex& PixelGate() const { return FPixelGate; }
+
  private:
   std::unique_ptr<TTesselLayerCollection> FLayers;
   int32_t FWidth = 0;
@@ -70,6 +80,7 @@ class TTesselDocument : public TTesselThreadPersistent {
   TNotifyEvent FOnAdjust;
   TTesselDocumentLayerChangedEvent FOnActiveLayerChanged;
   void* FOwner;
+  mutable std::mutex FPixelGate;
 };
 
 }  // namespace velvorin

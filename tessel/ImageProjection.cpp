@@ -189,6 +189,22 @@ int32_t TTesselImageProjection::LevelFor(float Scale) const {
   return TTesselTilePyramid::OptimalLevel(FPyramid->Width(), FPyramid->Height(), Scale);
 }
 
+int32_t TTesselImageProjection::ServedLevel(float Scale, TSize& LevelSize) {
+  Update();
+  FPyramid->Lock();
+  int32_t level = 0;
+  try {
+    level = FPyramid->EnsureLevels(LevelFor(Scale));
+  } catch (...) {
+    FPyramid->Unlock();
+    throw;
+  }
+  const TTesselTileManager* manager = FPyramid->Level(level);
+  LevelSize = TSize{manager->Width(), manager->Height()};
+  FPyramid->Unlock();
+  return level;
+}
+
 TTesselTileManager* TTesselImageProjection::TileManager(float Scale, TTesselTilePyramidOptions Options) {
   bool isPremult = false;
   return TileManager(Scale, Options, isPremult);

@@ -51,6 +51,9 @@ class TTesselImageProjection : public TTesselThreadPersistent {
   TTesselTileManager* TopLevelTileManager(TTesselTilePyramidOptions Options);
   // The level used for Scale.
   int32_t LevelFor(float Scale) const;
+  // The level the pyramid actually serves for Scale (shallower when the document is
+  // small), and its size.
+  int32_t ServedLevel(float Scale, TSize& LevelSize);
 
   void Invalidate(const TRect& DocumentRect);
   bool Validate(float Scale, const TRect& DocumentRect);

@@ -64,10 +64,15 @@ struct TTesselTile {
   std::atomic<uint32_t> Counts;  // ShareCount in the low half, RefCount in the high half
   uint16_t Size;                 // Width * Height * Bpp, at most 32768
   TSpinLock Lock;                // counters and the transfer of the block
+  // Use order without the cache-wide list lock: a lock of a tile in memory only
+  // stamps UseStamp; the room-making walk moves tiles used since they took their
+  // place in the list (PlaceStamp) to its end, oldest use first (tessel/TileCache).
+  uint32_t UseStamp;
   void* Data;                    // rows of Width * Bpp bytes, or nullptr when not in memory
   void* DataOwner;
   TTesselTileLink* Owners;
   TTesselTileSwapIndex SwapIndex;
+  uint32_t PlaceStamp;
   TTesselTile* NextTile;         // least-recently-used list of the tile cache
   TTesselTile* PrevTile;
 
@@ -90,5 +95,7 @@ struct TTesselTile {
   bool HasSwapSlot() const { return SwapIndex.SwapFile != 0; }
 };
 static_assert(sizeof(TTesselTile) == 64, "the tile record is charged as 64 bytes");
+static_assert(offsetof(TTesselTile, UseStamp) == 12 && offsetof(TTesselTile, PlaceStamp) == 44,
+              "the stamps fill padding of the record");
 
 }  // namespace velvorin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/Format.h"
 #include "tessel/Logger.h"
@@ -51,7 +52,26 @@ int64_t TTesselTileCache::CurrentSize() const {
 int64_t TTesselTileCache::FreeBytes(int Bpp) const { return std::max<int64_t>(0, TesselAllocator().Available(Bpp)); }
 
 void TTesselTileCache::WaitForGlobalLock() const {
-  while (FGlobalLock.IsLocked()) std::this_thread::yield();
+  // Owner changes hold the lock for a few instructions: spin on those; room-making
+  // (swap output) takes longer, and then the waiter gives its core away.
+  for (int spins = 0; FGlobalLock.IsLocked(); ++spins) {
+    if (spins < 64)
+      CpuRelax();
+    else
+      std::this_thread::yield();
+  }
+}
+
+uint32_t TTesselTileCache::NextUseStamp() {
+  // Each thread takes stamps in runs from the shared clock, so a lock touches the
+  // shared clock once in a run instead of every time.
+  constexpr uint32_t Run = 64;
+  thread_local uint32_t next = 0, end = 0;
+  if (next == end) {
+    next = FUseClock.fetch_add(Run, std::memory_order_relaxed);
+    end = next + Run;
+  }
+  return next++;
 }
 
 TTesselTile* TTesselTileCache::NewTile(int Width, int Height, int Bpp) {
@@ -60,6 +80,7 @@ TTesselTile* TTesselTileCache::NewTile(int Width, int Height, int Bpp) {
     return nullptr;
   auto* tile = new TTesselTile;
   TileInit(tile, Width, Height, Bpp);
+  tile->UseStamp = tile->PlaceStamp = NextUseStamp();
   LockMemory(TileRecordCharge);
   FTileList.Add(tile);
   return tile;
@@ -67,43 +88,58 @@ TTesselTile* TTesselTileCache::NewTile(int Width, int Height, int Bpp) {
 
 void TTesselTileCache::LockTile(TTesselTile* Tile, bool FillInvalid) {
   if (!Tile) return;
+  PinTile(Tile);
+  LockPinnedTile(Tile, FillInvalid);
+}
+
+void TTesselTileCache::PinTile(TTesselTile* Tile) {
+  uint32_t counts = Tile->Counts.load(std::memory_order_relaxed);
+  do {
+    if ((counts >> 16) == 0xFFFF) throw ETesselAssertion("TTesselTileCache.LockTile: Too many locks on tile!");
+  } while (!Tile->Counts.compare_exchange_weak(counts, counts + TTesselTile::RefOne, std::memory_order_acq_rel));
+}
+
+void TTesselTileCache::MakePresent(TTesselTile* Tile, bool& AllocatedHere) {
+  // Tiles out of memory are rare and slow anyway: they take their place at the end of
+  // the list at once.
+  {
+    std::lock_guard guard(FTileList.Lock());
+    FTileList.LockedMoveToEnd(Tile);
+    const uint32_t stamp = NextUseStamp();
+    std::atomic_ref<uint32_t>(Tile->UseStamp).store(stamp, std::memory_order_relaxed);
+    Tile->PlaceStamp = stamp;
+  }
+  TTesselCustomMemoryAllocator& allocator = TesselAllocator();
+  bool ok = true;
+  if (std::max<int64_t>(0, allocator.Available(Tile->Bpp)) <= Tile->Size) {
+    std::lock_guard global(FGlobalLock);
+    MakeRoomInternal(2 * static_cast<int64_t>(Tile->Size), Tile);
+    ok = std::max<int64_t>(0, allocator.Available(Tile->Bpp)) >= Tile->Size;
+  }
+  if (!ok) throw ETesselAssertion("TTesselTileCache.LockTile: No more room in cache for tile!");
+  if (!Tile->Data) {
+    allocator.Allocate(Tile);
+    AllocatedHere = true;
+    Tile->Exclude(TTesselTileFlag::Valid);
+  }
+  if (Tile->HasSwapSlot()) FSwap->ReadTile(Tile);
+}
+
+void TTesselTileCache::LockPinnedTile(TTesselTile* Tile, bool FillInvalid) {
   WaitForGlobalLock();
   Tile->Lock.Enter();
-  bool counted = false;
   bool allocatedHere = false;
   const bool wasValid = Tile->Has(TTesselTileFlag::Valid);
   try {
-    if (Tile->RefCount() == 0xFFFF) throw ETesselAssertion("TTesselTileCache.LockTile: Too many locks on tile!");
-    Tile->Counts.fetch_add(TTesselTile::RefOne, std::memory_order_acq_rel);
-    counted = true;
-    FTileList.MoveToEnd(Tile);
-    if (!Tile->Data) {
-      TTesselCustomMemoryAllocator& allocator = TesselAllocator();
-      bool ok = true;
-      if (std::max<int64_t>(0, allocator.Available(Tile->Bpp)) <= Tile->Size) {
-        FGlobalLock.Enter();
-        try {
-          MakeRoomInternal(2 * static_cast<int64_t>(Tile->Size), Tile);
-        } catch (...) {
-          FGlobalLock.Exit();
-          throw;
-        }
-        FGlobalLock.Exit();
-        ok = std::max<int64_t>(0, allocator.Available(Tile->Bpp)) >= Tile->Size;
-      }
-      if (!ok) throw ETesselAssertion("TTesselTileCache.LockTile: No more room in cache for tile!");
-      if (!Tile->Data) {
-        allocator.Allocate(Tile);
-        allocatedHere = true;
-        Tile->Exclude(TTesselTileFlag::Valid);
-      }
-      if (Tile->HasSwapSlot()) FSwap->ReadTile(Tile);
-    }
+    if (Tile->Data)
+      std::atomic_ref<uint32_t>(Tile->UseStamp).store(NextUseStamp(), std::memory_order_relaxed);
+    else
+      MakePresent(Tile, allocatedHere);
     if (!Tile->Has(TTesselTileFlag::Valid) && !FillInvalid) {
       Tile->Include(TTesselTileFlag::Valid);
     } else if (!Tile->Has(TTesselTileFlag::Valid)) {
       TTesselTileLink* first = std::atomic_ref<TTesselTileLink*>(Tile->Owners).load(std::memory_order_acquire);
-      if (first) first->TileManager->ValidateTile(Tile);
+      if (first) first->TileManager->ValidateTile(Tile, first->TileNum);
     }
   } catch (...) {
     // Undo what this call did: a kept count would pin the tile forever, and a block
@@ -115,7 +151,7 @@ void TTesselTileCache::LockTile(TTesselTile* Tile, bool FillInvalid) {
       }
       if (wasValid) Tile->Include(TTesselTileFlag::Valid);
     }
-    if (counted) Tile->Counts.fetch_sub(TTesselTile::RefOne, std::memory_order_acq_rel);
+    Tile->Counts.fetch_sub(TTesselTile::RefOne, std::memory_order_acq_rel);
     Tile->Lock.Exit();
     throw;
   }
@@ -180,41 +216,74 @@ void TTesselTileCache::SwapOut(TTesselTile* Tile) {
 
 void TTesselTileCache::MakeRoomInternal(int64_t RoomSpace, TTesselTile* Except) {
   const int bpp = Except ? Except->Bpp : 0;
-  if (FreeBytes(bpp) > RoomSpace) return;
-  // Tiles without a block have nothing to give; they go to the end as they are
-  // passed, so that later walks find the blocks near the front instead of stepping
-  // over every swapped-out tile again. The walk is bounded by the list's length.
+  auto enough = [&] { return FreeBytes(bpp) > RoomSpace; };
+  if (enough()) return;
+  // Locks of tiles in memory only stamp the tile. The walk from the front gives tiles
+  // used since they took their place a second chance: they go to the end of the list
+  // in the order of their last use, and the walk goes on over them, so room is made
+  // from the least recently locked tiles as if every lock had moved its tile. Tiles
+  // without a block have nothing to give; they go to the end as they are passed, so
+  // that later walks find the blocks near the front. Each round is bounded by the
+  // tiles it walks.
+  thread_local std::vector<TTesselTile*> usedAgain;
+  usedAgain.clear();
+  auto useOf = [](const TTesselTile* T) { return std::atomic_ref<const uint32_t>(T->UseStamp).load(std::memory_order_relaxed); };
   TSpinLock& listLock = FTileList.Lock();
   listLock.Enter();
   TTesselTile* tile = FTileList.LockedFirst();
-  for (uint64_t steps = FTileList.Count(); tile && steps > 0; --steps) {
-    if (FreeBytes(bpp) > RoomSpace) break;
-    TTesselTile* next = tile->NextTile;
-    if (tile == Except || tile->RefCount() != 0 || !tile->Lock.TryEnter()) {
-      tile = next;
-      continue;
-    }
-    if (tile->RefCount() != 0) {
-      tile->Lock.Exit();
-    } else if (!tile->Data) {
-      FTileList.LockedMoveToEnd(tile);
-      tile->Lock.Exit();
-    } else {
-      // The tile's own lock keeps it in the list while the list lock is let go for
-      // the swap output.
-      listLock.Exit();
-      try {
-        SwapOut(tile);
-      } catch (...) {
-        tile->Lock.Exit();
-        throw;
+  uint64_t steps = FTileList.Count();
+  try {
+    // A tile used again by another thread during a round comes round again; a few
+    // rounds are enough to find the least recently locked tiles.
+    for (int round = 0; round < 4; ++round) {
+      for (; tile && steps > 0 && !enough(); --steps) {
+        TTesselTile* next = tile->NextTile;
+        if (tile == Except || tile->RefCount() != 0 || !tile->Lock.TryEnter()) {
+          tile = next;
+          continue;
+        }
+        if (tile->RefCount() != 0) {
+          tile->Lock.Exit();
+        } else if (useOf(tile) != tile->PlaceStamp) {
+          usedAgain.push_back(tile);
+          tile->Lock.Exit();
+        } else if (!tile->Data) {
+          FTileList.LockedMoveToEnd(tile);
+          tile->Lock.Exit();
+        } else {
+          // The tile's own lock keeps it in the list while the list lock is let go for
+          // the swap output.
+          listLock.Exit();
+          try {
+            SwapOut(tile);
+          } catch (...) {
+            tile->Lock.Exit();
+            listLock.Enter();
+            throw;
+          }
+          listLock.Enter();
+          next = tile->NextTile;
+          FTileList.LockedMoveToEnd(tile);
+          tile->Lock.Exit();
+        }
+        tile = next;
       }
-      listLock.Enter();
-      next = tile->NextTile;
-      FTileList.LockedMoveToEnd(tile);
-      tile->Lock.Exit();
+      if (usedAgain.empty()) break;
+      // Stamps wrap: compared by their distance, the use order of tiles in memory at once.
+      std::sort(usedAgain.begin(), usedAgain.end(),
+                [&](const TTesselTile* A, const TTesselTile* B) { return int32_t(useOf(A) - useOf(B)) < 0; });
+      for (TTesselTile* used : usedAgain) {
+        used->PlaceStamp = useOf(used);
+        FTileList.LockedMoveToEnd(used);
+      }
+      tile = usedAgain.front();
+      steps = usedAgain.size();
+      usedAgain.clear();
+      if (enough()) break;
     }
-    tile = next;
+  } catch (...) {
+    listLock.Exit();
+    throw;
   }
   listLock.Exit();
   TesselAllocator().Trim();

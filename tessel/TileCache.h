@@ -45,7 +45,13 @@ class TTesselTileCache {
   // Makes the pixels present and valid and counts one lock. On failure the count is
   // not kept, so a failed lock never pins the tile. Without fillInvalid an invalid
   // tile is only marked valid: for a caller that writes every pixel of it at once.
+  // A tile already in memory costs its own spin lock only: no cache-wide lock.
   void LockTile(TTesselTile* Tile, bool FillInvalid = true);
+  // LockTile in two steps: PinTile counts the lock (room is then never made from the
+  // tile), LockPinnedTile makes the pixels present and valid, and takes the count
+  // back when it fails. A tile manager pins under its slot lock and fills after it.
+  void PinTile(TTesselTile* Tile);
+  void LockPinnedTile(TTesselTile* Tile, bool FillInvalid = true);
   // Counts one lock less; frees the tile when no position and no lock holds it.
   void UnLockTile(TTesselTile* Tile);
   // Frees a tile that no position and no lock holds.
@@ -65,6 +71,10 @@ class TTesselTileCache {
   void MakeRoomInternal(int64_t RoomSpace, TTesselTile* Except);
   void SwapOut(TTesselTile* Tile);
   int64_t FreeBytes(int Bpp) const;
+  // Brings the block of a tile without one (caller holds the tile's lock).
+  void MakePresent(TTesselTile* Tile, bool& AllocatedHere);
+  // The next use stamp: ascending on each thread, roughly ascending across threads.
+  uint32_t NextUseStamp();
 
   int64_t FMaxTileCacheSize;
   TTesselTileCacheTileList FTileList;
@@ -72,6 +82,7 @@ class TTesselTileCache {
   std::atomic<int64_t> FLockedMemoryReserved{StaticReserve};
   int64_t FLockedMemoryMax;
   mutable TSpinLock FGlobalLock;
+  std::atomic<uint32_t> FUseClock{0};
 };
 
 }  // namespace velvorin

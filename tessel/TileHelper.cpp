@@ -20,6 +20,8 @@ void TileInit(TTesselTile* Tile, int Width, int Height, int Bpp) {
   Tile->Counts.store(0, std::memory_order_relaxed);
   Tile->Size = static_cast<uint16_t>(Width * Height * Bpp);
   Tile->Lock.Exit();
+  Tile->UseStamp = 0;
+  Tile->PlaceStamp = 0;
   Tile->Data = nullptr;
   Tile->DataOwner = nullptr;
   Tile->Owners = nullptr;
@@ -57,7 +59,7 @@ void TesselTile_AddOwner(TTesselTile* Tile, TTesselTileManager* Manager, int32_t
   if (!Tile) return;
   TTesselTileLink* first = FirstOwner(Tile);
   if (Tile->ShareCount() > 0 && !Tile->Has(TTesselTileFlag::Valid) && first)
-    first->TileManager->ValidateTile(Tile);
+    first->TileManager->ValidateTile(Tile, first->TileNum);
   if (Tile->ShareCount() == 0xFFFF) throw ETesselAssertion("TesselTile_AddOwner: Too many owners of tile!");
   Tile->Counts.fetch_add(TTesselTile::ShareOne, std::memory_order_acq_rel);
   Manager->Tiles().AddTile(TileNum, Tile);

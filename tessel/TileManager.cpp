@@ -23,6 +23,16 @@ namespace {
 // too; the flag lets that read go ahead on the thread that already holds the lock.
 thread_local bool GHoldsGlobalLock = false;
 
+// The tile whose fill callback runs on this thread, with its position: the callback
+// asks for its tile's position, which then needs no walk of the owner chain under
+// the global lock (many threads fill tiles at once).
+struct TValidating {
+  TTesselTileManager* Manager = nullptr;
+  TTesselTile* Tile = nullptr;
+  int32_t TileNum = 0;
+};
+thread_local TValidating GValidating;
+
 class TGlobalHold {
  public:
   explicit TGlobalHold(TTesselTileCache& Cache) : FLock(Cache.GlobalLock()) {
@@ -74,6 +84,18 @@ TTesselTileManager::TTesselTileManager(int32_t Width, int32_t Height, TTesselCol
   }
 }
 
+TTesselTileManager::TTesselTileManager(int32_t Width, int32_t Height, TTesselColorFormat ColorFormat, TTesselNoTiles)
+    : FWidth(std::max(0, Width)),
+      FHeight(std::max(0, Height)),
+      FBpp(ColorFormatBpp(ColorFormat)),
+      FColorFormat(ColorFormat),
+      FNrTileRows(FWidth == 0 || FHeight == 0 ? 0 : TileCount(FHeight)),
+      FNrTileCols(FWidth == 0 || FHeight == 0 ? 0 : TileCount(FWidth)) {
+  if (int64_t(FNrTileCols) * FNrTileRows > INT32_MAX)
+    throw std::length_error(Format("%d x %d pixels need more tiles than can be numbered", FWidth, FHeight));
+  if (NrTiles() > 0) FTiles.InitTiles(FNrTileCols, FNrTileRows);
+}
+
 TTesselTileManager::~TTesselTileManager() {
   // Destruction runs from Unref, often during clean-up: report, never throw.
   try {
@@ -85,7 +107,8 @@ TTesselTileManager::~TTesselTileManager() {
 
 void TTesselTileManager::FreeTiles() {
   if (!FTiles.Initialized()) return;
-  for (int32_t n = 0, count = NrTiles(); n < count; ++n) DetachTile(n);
+  // Empty positions need no owner change (nor the cache's global lock).
+  for (const int32_t n : FTiles.UsedTileNumbers()) DetachTile(n);
   FTiles.ReleaseTiles();
 }
 
@@ -137,27 +160,44 @@ TTesselTile* TTesselTileManager::GetTileAt(int32_t Col, int32_t Row, TTesselGetT
 
 TTesselTile* TTesselTileManager::GetTile(int32_t TileNum, TTesselGetTileOptions Options) {
   if (TileNum < 0 || TileNum >= NrTiles()) return nullptr;
-  std::lock_guard guard(FGetTileLock);
-  TTesselTile* tile = FTiles.GetTile(TileNum);
-  if (!tile || (Options & TileOptionsReadWrite) == 0) return tile;
   TTesselTileCache& cache = TesselTileCache();
-  if (Options & TileOptionsWrite) {
-    if (tile->ShareCount() > 1) ReplaceWithCopy(TileNum, tile);
+  TTesselTile* tile;
+  if (!(Options & TileOptionsWrite)) {
+    // Readers share the slots without the manager's lock: every thread drawing from a
+    // bitmap reads them. A slot whose tile a writer replaces meanwhile keeps the old
+    // tile alive for its other holders, so the reader gets the old pixels or the new.
+    tile = FTiles.GetTile(TileNum);
+    if (!tile || (Options & TileOptionsRead) == 0) return tile;
     cache.LockTile(tile);
-    tile->Include(TTesselTileFlag::Dirty);
-  } else {
-    cache.LockTile(tile);
+    return tile;
   }
+  {
+    // The slot lock covers finding the tile, copying it when shared and counting the
+    // lock; bringing it into memory and filling it run after it, under the tile's own
+    // lock, so threads fill different tiles of one bitmap at the same time.
+    std::lock_guard guard(FGetTileLock);
+    tile = FTiles.GetTile(TileNum);
+    if (!tile) return nullptr;
+    if (tile->ShareCount() > 1) ReplaceWithCopy(TileNum, tile);
+    cache.PinTile(tile);
+  }
+  cache.LockPinnedTile(tile);
+  tile->Include(TTesselTileFlag::Dirty);
   return tile;
 }
 
 TTesselTile* TTesselTileManager::GetTileToOverwrite(int32_t TileNum) {
   if (TileNum < 0 || TileNum >= NrTiles()) return nullptr;
-  std::lock_guard guard(FGetTileLock);
-  TTesselTile* tile = FTiles.GetTile(TileNum);
-  if (!tile) return nullptr;
-  if (tile->ShareCount() > 1) ReplaceWithCopy(TileNum, tile);
-  TesselTileCache().LockTile(tile, false);
+  TTesselTileCache& cache = TesselTileCache();
+  TTesselTile* tile;
+  {
+    std::lock_guard guard(FGetTileLock);
+    tile = FTiles.GetTile(TileNum);
+    if (!tile) return nullptr;
+    if (tile->ShareCount() > 1) ReplaceWithCopy(TileNum, tile);
+    cache.PinTile(tile);
+  }
+  cache.LockPinnedTile(tile, false);
   tile->Include(TTesselTileFlag::Dirty);
   return tile;
 }
@@ -349,6 +389,18 @@ void TTesselTileManager::ValidateTile(TTesselTile* Tile) {
   Tile->Exclude(TTesselTileFlag::Validating);
 }
 
+void TTesselTileManager::ValidateTile(TTesselTile* Tile, int32_t TileNum) {
+  const TValidating outer = GValidating;
+  GValidating = TValidating{this, Tile, TileNum};
+  try {
+    ValidateTile(Tile);
+  } catch (...) {
+    GValidating = outer;
+    throw;
+  }
+  GValidating = outer;
+}
+
 bool TTesselTileManager::Validate(int32_t X, int32_t Y, int32_t W, int32_t H) {
   bool any = false;
   const int32_t x2 = std::min<int64_t>(static_cast<int64_t>(X) + W, FWidth);
@@ -360,7 +412,10 @@ bool TTesselTileManager::Validate(int32_t X, int32_t Y, int32_t W, int32_t H) {
 
 void TTesselTileManager::GetTileColRow(TTesselTile* Tile, int32_t& Col, int32_t& Row) {
   int32_t n;
-  {
+  if (GValidating.Manager == this && GValidating.Tile == Tile) {
+    // A fill callback asking for its own tile: known without walking the owner chain.
+    n = GValidating.TileNum;
+  } else {
     TGlobalHold hold(TesselTileCache());
     n = TesselTile_GetOwnerTileNum(Tile, this);
   }

@@ -2,6 +2,16 @@
 // The pixel store of one bitmap: a grid of 64 x 64 tiles of one colour format. Hands
 // out tiles locked for reading or writing, copies rectangles in and out, shares tiles
 // with other managers copy-on-write and asks its owner to fill invalid tiles.
+//
+// Threads: a tile lock, for reading or for writing, keeps the tile in memory and
+// nothing more. It keeps no other locker out: a writer changes pixels in place while
+// readers hold the tile. Which thread may write a bitmap is decided above the engine
+// (one operation at a time per document). That is intended: the display may read
+// tiles a stroke is writing and show a dab half drawn, and repaints the dab's area
+// once the dab is done. A reader on another thread that needs a consistent picture
+// takes a snapshot (MapTiles into a manager of its own) under its document's pixel
+// gate (TTesselDocument::PixelGate), which writers hold while they write; a later
+// write then goes to a copy, never into the snapshot.
 #include <atomic>
 #include <cstdint>
 
@@ -27,9 +37,16 @@ class TTesselTileManager;
 using TTesselTileManagerOnValidateTile = void (*)(TTesselTileManager* tileManager, TTesselTile* tile,
                                                   void* userData);
 
+// Asks for a manager whose positions start without a tile.
+struct TTesselNoTiles {};
+
 class TTesselTileManager : public TTesselThreadPersistent {
  public:
   TTesselTileManager(int32_t Width, int32_t Height, TTesselColorFormat ColorFormat);
+  // Every position without a tile until MapTile or AttachTile gives it one: a manager
+  // holding a few tiles of a large bitmap (a snapshot, a paint capture) costs its slots
+  // and those tiles only.
+  TTesselTileManager(int32_t Width, int32_t Height, TTesselColorFormat ColorFormat, TTesselNoTiles);
   ~TTesselTileManager() override;
 
   // Locked reference counting; Unref frees the manager at 0 and clears the variable.
@@ -82,6 +99,9 @@ class TTesselTileManager : public TTesselThreadPersistent {
   void Invalidate(int32_t X, int32_t Y, int32_t W, int32_t H);
   bool ValidatePixel(int32_t X, int32_t Y);
   void ValidateTile(TTesselTile* Tile);
+  // The same for the tile at TileNum, whose position its callback can then ask for
+  // without the cache's global lock.
+  void ValidateTile(TTesselTile* Tile, int32_t TileNum);
   bool Validate(int32_t X, int32_t Y, int32_t W, int32_t H);
   void GetTileColRow(TTesselTile* Tile, int32_t& Col, int32_t& Row);
   void GetTileCoordinates(TTesselTile* Tile, int32_t& X, int32_t& Y);

@@ -1,5 +1,6 @@
 #include "tessel/TileManagerList.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "tessel/MemoryAllocator.h"
@@ -39,16 +40,27 @@ bool TTesselTileManagerList::Initialized() {
 }
 
 TTesselTile* TTesselTileManagerList::GetTile(int32_t TileNum) {
-  std::lock_guard guard(FLock);
-  return TileNum >= 0 && static_cast<size_t>(TileNum) < FTiles.size() ? FTiles[TileNum] : nullptr;
+  // Read without the lock: every thread drawing from a bitmap reads its slots, while
+  // the array itself stays in place from InitTiles to ReleaseTiles.
+  if (TileNum < 0 || static_cast<size_t>(TileNum) >= FTiles.size()) return nullptr;
+  return std::atomic_ref<TTesselTile*>(FTiles[size_t(TileNum)]).load(std::memory_order_acquire);
 }
 
 void TTesselTileManagerList::AddTile(int32_t TileNum, TTesselTile* Tile) {
   std::lock_guard guard(FLock);
-  if (TileNum >= 0 && static_cast<size_t>(TileNum) < FTiles.size()) FTiles[TileNum] = Tile;
+  if (TileNum >= 0 && static_cast<size_t>(TileNum) < FTiles.size())
+    std::atomic_ref<TTesselTile*>(FTiles[size_t(TileNum)]).store(Tile, std::memory_order_release);
 }
 
 void TTesselTileManagerList::RemoveTile(int32_t TileNum) { AddTile(TileNum, nullptr); }
+
+std::vector<int32_t> TTesselTileManagerList::UsedTileNumbers() {
+  std::lock_guard guard(FLock);
+  std::vector<int32_t> used;
+  for (size_t n = 0; n < FTiles.size(); ++n)
+    if (FTiles[n]) used.push_back(static_cast<int32_t>(n));
+  return used;
+}
 
 int32_t TTesselTileManagerList::TileCount() {
   std::lock_guard guard(FLock);

@@ -25,6 +25,8 @@ class TTesselTileManagerList {
   void AddTile(int32_t TileNum, TTesselTile* Tile);
   void RemoveTile(int32_t TileNum);
   int32_t TileCount();
+  // The numbers of the slots holding a tile, read under one lock.
+  std::vector<int32_t> UsedTileNumbers();
 
  private:
   std::vector<TTesselTile*> FTiles;

@@ -108,17 +108,61 @@ void WithDestinationRows(TTesselBitmap& Dst, const TRect& D, TRowsProc Proc) {
   tiles->WriteTileData(D.Left, D.Top, D.Right - 1, D.Bottom - 1, rows.data(), stride);
 }
 
-// The unscaled row routine: source rectangle (X, Y) with D's size onto D.
+// A read lock on a source tile, given back when it goes.
+class TTileReadLock {
+ public:
+  TTileReadLock(TTesselTileManager& Manager, TTesselTile* Tile) : FManager(Manager), FTile(Tile) {}
+  TTileReadLock(TTileReadLock&& Other) noexcept : FManager(Other.FManager), FTile(Other.FTile) {
+    Other.FTile = nullptr;
+  }
+  ~TTileReadLock() { Reset(nullptr); }
+  TTileReadLock& operator=(TTileReadLock&&) = delete;
+  void Reset(TTesselTile* Tile) {
+    if (FTile) FManager.ReleaseTile(FTile);
+    FTile = Tile;
+  }
+  const TTesselTile* Get() const { return FTile; }
+
+ private:
+  TTesselTileManager& FManager;
+  TTesselTile* FTile;
+};
+
+// The unscaled row routine: source rectangle (X, Y) with D's size onto D. A source
+// rectangle inside one tile (a tile of a layer drawn into a tile of the projection) is
+// combined straight from the tile, held by a read lock; any other is read from the
+// tiles once into a temporary first.
 template <class TDst>
 void CopyRows(TDst& Dst, const TRect& D, TTesselBitmap& Src, int32_t X, int32_t Y,
               TLineCombineEvent Combine) {
   const int32_t w = D.Width();
   const int32_t h = D.Height();
   if (w <= 0 || h <= 0 || !Combine) return;
-  const int64_t srcStride = int64_t(w) * Src.Bpp();
-  TScratch source(size_t(srcStride) * size_t(h), !Inside(Src, X, Y, X + w - 1, Y + h - 1));
-  Src.TileManager()->ReadTileData(X, Y, X + w - 1, Y + h - 1, source.data(), srcStride);
   const uint16_t m = Src.RealAlpha();
+  const bool inside = Inside(Src, X, Y, X + w - 1, Y + h - 1);
+  if (inside && X / TesselTileSize == (X + w - 1) / TesselTileSize && Y / TesselTileSize == (Y + h - 1) / TesselTileSize) {
+    TTesselTileManager& manager = *Src.TileManager();
+    const TTileReadLock tile(manager, manager.GetTile(X, Y, TileOptionsRead));
+    if (const TTesselTile* t = tile.Get()) {
+      const int64_t srcStride = int64_t(t->Width) * t->Bpp;
+      const auto* first = static_cast<const uint8_t*>(t->Data) + int64_t(Y & (TesselTileSize - 1)) * srcStride +
+                          int64_t(X & (TesselTileSize - 1)) * t->Bpp;
+      const auto* tileEnd = static_cast<const uint8_t*>(t->Data) + t->Size;
+      bool combined = false;
+      WithDestinationRows(Dst, D, [&](uint8_t* First, int64_t DstStride) {
+        // Rows that share memory with the source tile (a bitmap drawn onto itself) go
+        // through the temporary below.
+        const uint8_t* lastByte = First + (h - 1) * DstStride + int64_t(w) * Src.Bpp();
+        if (First < tileEnd && lastByte > static_cast<const uint8_t*>(t->Data)) return;
+        for (int32_t r = 0; r < h; ++r) Combine(first + r * srcStride, First + r * DstStride, uint32_t(w), m, nullptr);
+        combined = true;
+      });
+      if (combined) return;
+    }
+  }
+  const int64_t srcStride = int64_t(w) * Src.Bpp();
+  TScratch source(size_t(srcStride) * size_t(h), !inside);
+  Src.TileManager()->ReadTileData(X, Y, X + w - 1, Y + h - 1, source.data(), srcStride);
   WithDestinationRows(Dst, D, [&](uint8_t* First, int64_t DstStride) {
     for (int32_t r = 0; r < h; ++r)
       Combine(source.data() + r * srcStride, First + r * DstStride, uint32_t(w), m, nullptr);
@@ -144,53 +188,50 @@ TBuildRowProc BuildRowProc(int Bpp) {
   }
 }
 
-// Source coordinate of destination offset i from the rectangle's edge.
-int32_t SampleSource(int32_t SrcStart, int32_t SrcEnd, int64_t Offset, float Ratio, bool Truncate) {
-  const double v = double(SrcStart) + double(Offset) * double(Ratio);
-  const int64_t s = Truncate ? int64_t(std::trunc(v)) : RoundHalfEven(v);
-  // The float ratio must never carry a sample past the source rectangle.
-  return int32_t(std::clamp<int64_t>(s, SrcStart, int64_t(SrcEnd) - 1));
-}
+// One axis of a stretch: the source index that destination offset i (from the
+// destination rectangle's edge) samples. Never decreasing in i.
+class TAxisSampling {
+ public:
+  TAxisSampling(int32_t SrcStart, int32_t SrcEnd, int64_t DstSize, bool Magnification, bool SingleAtMiddle)
+      : FStart(SrcStart), FEnd(SrcEnd), FTruncate(Magnification), FSingle(SingleAtMiddle) {
+    const int64_t srcSize = int64_t(SrcEnd) - SrcStart;
+    FMiddle = int32_t((int64_t(SrcStart) + SrcEnd - 1) / 2);
+    if (Magnification)
+      FRatio = float(double(srcSize) / double(DstSize));
+    else
+      FRatio = DstSize > 1 ? float(double(srcSize - 1) / double(DstSize - 1)) : float(double(srcSize) / double(DstSize));
+  }
+  int32_t operator()(int64_t Offset) const {
+    if (FSingle) return FMiddle;
+    const double v = double(FStart) + double(Offset) * double(FRatio);
+    const int64_t s = FTruncate ? int64_t(std::trunc(v)) : RoundHalfEven(v);
+    // The float ratio must never carry a sample past the source rectangle.
+    return int32_t(std::clamp<int64_t>(s, FStart, int64_t(FEnd) - 1));
+  }
+  // The first offset of 0 .. Count whose sample is at least Source (Count: none).
+  int64_t FirstAtLeast(int64_t Source, int64_t Count) const {
+    int64_t lo = 0, hi = Count;
+    while (lo < hi) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      if ((*this)(mid) >= Source) hi = mid; else lo = mid + 1;
+    }
+    return lo;
+  }
+
+ private:
+  int32_t FStart, FEnd, FMiddle = 0;
+  float FRatio = 1;
+  bool FTruncate, FSingle;
+};
 
 // One axis of the stretch: the source index of each of the clipped destination's
 // count pixels.
 void BuildAxisTable(std::vector<int32_t>& Table, int32_t SrcStart, int32_t SrcEnd, int64_t DstSize,
                     int64_t ClipOffset, int32_t Count, bool Magnification, bool SingleAtMiddle) {
   Table.resize(size_t(Count));
-  const int64_t srcSize = int64_t(SrcEnd) - SrcStart;
-  if (SingleAtMiddle) {
-    const int32_t middle = int32_t((int64_t(SrcStart) + SrcEnd - 1) / 2);
-    std::fill(Table.begin(), Table.end(), middle);
-    return;
-  }
-  float ratio;
-  if (Magnification)
-    ratio = float(double(srcSize) / double(DstSize));
-  else
-    ratio = DstSize > 1 ? float(double(srcSize - 1) / double(DstSize - 1)) : float(double(srcSize) / double(DstSize));
-  for (int32_t i = 0; i < Count; ++i)
-    Table[size_t(i)] = SampleSource(SrcStart, SrcEnd, i + ClipOffset, ratio, Magnification);
+  const TAxisSampling sample(SrcStart, SrcEnd, DstSize, Magnification, SingleAtMiddle);
+  for (int32_t i = 0; i < Count; ++i) Table[size_t(i)] = sample(i + ClipOffset);
 }
-
-// A read lock on a source tile, given back when it goes.
-class TTileReadLock {
- public:
-  TTileReadLock(TTesselTileManager& Manager, TTesselTile* Tile) : FManager(Manager), FTile(Tile) {}
-  TTileReadLock(TTileReadLock&& Other) noexcept : FManager(Other.FManager), FTile(Other.FTile) {
-    Other.FTile = nullptr;
-  }
-  ~TTileReadLock() { Reset(nullptr); }
-  TTileReadLock& operator=(TTileReadLock&&) = delete;
-  void Reset(TTesselTile* Tile) {
-    if (FTile) FManager.ReleaseTile(FTile);
-    FTile = Tile;
-  }
-  const TTesselTile* Get() const { return FTile; }
-
- private:
-  TTesselTileManager& FManager;
-  TTesselTile* FTile;
-};
 
 // Asks for the cache lines of Bytes bytes from Address on before they are read.
 void Prefetch(const uint8_t* Address, size_t Bytes) {
@@ -403,6 +444,20 @@ void StretchTransferTiled(TTesselBackBuffer& Dst, TTesselBitmap& Src, TTesselStr
 void StretchTransferTiled(TTesselBitmap& Dst, TTesselBitmap& Src, TTesselStretchTransferParams Params,
                           TTesselParallelMode Mode) {
   StretchTransferTiledTo(Dst, Src, Params, Mode);
+}
+
+TRect StretchedArea(const TTesselStretchTransferParams& P, const TRect& SrcArea) {
+  const int64_t dw = Width64(P.DstRect), dh = Height64(P.DstRect);
+  if (dw <= 0 || dh <= 0 || P.SrcRect.IsEmpty()) return TRect{};
+  const TRect area = IntersectRect(SrcArea, P.SrcRect);
+  if (area.IsEmpty()) return TRect{};
+  const TAxisSampling columns(P.SrcRect.Left, P.SrcRect.Right, dw, P.Magnification, dw <= 1);
+  const TAxisSampling rows(P.SrcRect.Top, P.SrcRect.Bottom, dh, P.Magnification, dh < 2);
+  const int64_t left = columns.FirstAtLeast(area.Left, dw), right = columns.FirstAtLeast(area.Right, dw);
+  const int64_t top = rows.FirstAtLeast(area.Top, dh), bottom = rows.FirstAtLeast(area.Bottom, dh);
+  if (left >= right || top >= bottom) return TRect{};
+  return TRect{ClampToInt32(P.DstRect.Left + left), ClampToInt32(P.DstRect.Top + top), ClampToInt32(P.DstRect.Left + right),
+               ClampToInt32(P.DstRect.Top + bottom)};
 }
 
 TSize GetParallelClipSize(const TRect& SrcRect, const TRect& DstRect) {

@@ -65,6 +65,11 @@ void StretchTransferTiled(TTesselBackBuffer& Dst, TTesselBitmap& Src, TTesselStr
 void StretchTransferTiled(TTesselBitmap& Dst, TTesselBitmap& Src, TTesselStretchTransferParams Params,
                           TTesselParallelMode Mode);
 
+// The part of P.DstRect whose pixels the stretched transfer P samples from pixels of
+// SrcArea (source coordinates): where a change of those pixels shows, and nowhere
+// else. Empty when no destination pixel samples SrcArea.
+TRect StretchedArea(const TTesselStretchTransferParams& P, const TRect& SrcArea);
+
 // 128 x 128 destination pieces, smaller when reducing so that a piece reads about
 // 128 x 128 source pixels.
 TSize GetParallelClipSize(const TRect& SrcRect, const TRect& DstRect);

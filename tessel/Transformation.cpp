@@ -100,12 +100,30 @@ class TBlockMapper {
   }
   // An affine row steps by a constant, so its inside pixels are one run: only the
   // pixels before and after it are tested, the run itself is stored without tests.
+  // The source of pixel n lies at (start + n * step) shr shift: 20.12 sums rounded to
+  // the nearest pixel, or for centre sampling 32.32 sums of the pixel centres,
+  // started in double precision for each row and floored.
   void MapAffineRow(size_t R, size_t RowStart, int32_t X0, int32_t Y) {
     const auto& a = *FAffine;
-    const int64_t sx0 = int64_t(X0) * a.FA + int64_t(Y) * a.FB + a.FC + 2047;
-    const int64_t sy0 = int64_t(X0) * a.FD + int64_t(Y) * a.FE + a.FF + 2047;
+    int64_t sx0, sy0, stepX, stepY;
+    int shift;
+    if (a.SampleCentres()) {
+      const std::array<double, 6>& p = a.PreciseInverse();
+      const double cx = double(X0) + 0.5, cy = double(Y) + 0.5;
+      sx0 = Fixed32(cx * p[0] + cy * p[1] + p[2], 0x1p30);
+      sy0 = Fixed32(cx * p[3] + cy * p[4] + p[5], 0x1p30);
+      stepX = Fixed32(p[0], 0x1p20);
+      stepY = Fixed32(p[3], 0x1p20);
+      shift = 32;
+    } else {
+      sx0 = int64_t(X0) * a.FA + int64_t(Y) * a.FB + a.FC + 2047;
+      sy0 = int64_t(X0) * a.FD + int64_t(Y) * a.FE + a.FF + 2047;
+      stepX = a.FA;
+      stepY = a.FD;
+      shift = 12;
+    }
     const auto inside = [&](int32_t N) {
-      const int32_t sx = Saturate((sx0 + N * a.FA) >> 12), sy = Saturate((sy0 + N * a.FD) >> 12);
+      const int32_t sx = Saturate((sx0 + N * stepX) >> shift), sy = Saturate((sy0 + N * stepY) >> shift);
       return sx >= FS.Left && sx <= FS.Right && sy >= FS.Top && sy <= FS.Bottom;
     };
     const int32_t width = int32_t(FWidth);
@@ -116,12 +134,17 @@ class TBlockMapper {
     int32_t* yy = FY.data() + RowStart;
     std::fill(x, x + std::max(first, 0), Outside);
     std::fill(x + last + 1, x + width, Outside);
-    int64_t sx = sx0 + first * a.FA, sy = sy0 + first * a.FD;
-    for (int32_t n = first; n <= last; ++n, sx += a.FA, sy += a.FD) x[n] = int32_t(sx >> 12), yy[n] = int32_t(sy >> 12);
+    int64_t sx = sx0 + first * stepX, sy = sy0 + first * stepY;
+    for (int32_t n = first; n <= last; ++n, sx += stepX, sy += stepY) x[n] = int32_t(sx >> shift), yy[n] = int32_t(sy >> shift);
     FFirst[R] = first, FLast[R] = last;
     if (last < first) return;
     Extend(RowStart + size_t(first));
     Extend(RowStart + size_t(last));
+  }
+  // V in 32.32 fixed point, V limited to +-Limit so that row sums cannot overflow.
+  static int64_t Fixed32(double V, double Limit) {
+    if (!(V == V)) return 0;
+    return int64_t(std::llrint(std::clamp(V, -Limit, Limit) * 0x1p32));
   }
   // Bounds of the inside pixels of a row mapped through the virtual mapping.
   void FinishRow(size_t R, size_t RowStart) {
@@ -367,6 +390,11 @@ TFloatPoint TTesselAffineTransformation::TransformPoint(const TFloatPoint& P) co
                      float(double(FMatrix[0][1]) * x + double(FMatrix[1][1]) * y + double(FMatrix[2][1]))};
 }
 
+void TTesselAffineTransformation::SetSampleCentres(bool Value) {
+  FSampleCentres = Value;
+  Invalidate();
+}
+
 void TTesselAffineTransformation::PrepareTransform() {
   TFloatMatrix inv = FMatrix;
   MatrixInvert(inv);
@@ -377,11 +405,28 @@ void TTesselAffineTransformation::PrepareTransform() {
   FD = fixed(inv[0][1]);
   FE = fixed(inv[1][1]);
   FF = fixed(inv[2][1]);
+  // The same inverse of the same matrix, in double precision; a matrix the float form
+  // counts as singular is the identity here too.
+  const double m00 = FMatrix[0][0], m10 = FMatrix[1][0], m20 = FMatrix[2][0];
+  const double m01 = FMatrix[0][1], m11 = FMatrix[1][1], m21 = FMatrix[2][1];
+  const double det = m00 * m11 - m10 * m01;
+  if (std::fabs(double(MatrixDeterminant(FMatrix))) < 1e-5 || det == 0)
+    FPreciseInverse = {1, 0, 0, 0, 1, 0};
+  else
+    FPreciseInverse = {m11 / det, -m10 / det, (m10 * m21 - m11 * m20) / det,
+                       -m01 / det, m00 / det, (m01 * m20 - m00 * m21) / det};
   FTransformValid = true;
   DropBoundsCache();
 }
 
 void TTesselAffineTransformation::Transform(int32_t DstX, int32_t DstY, int32_t& SrcX, int32_t& SrcY) {
+  if (FSampleCentres) {
+    const std::array<double, 6>& p = FPreciseInverse;
+    const double cx = double(DstX) + 0.5, cy = double(DstY) + 0.5;
+    SrcX = SaturateD(std::floor(cx * p[0] + cy * p[1] + p[2]));
+    SrcY = SaturateD(std::floor(cx * p[3] + cy * p[4] + p[5]));
+    return;
+  }
   SrcX = Saturate((int64_t(DstX) * FA + int64_t(DstY) * FB + FC + 2047) >> 12);
   SrcY = Saturate((int64_t(DstX) * FD + int64_t(DstY) * FE + FF + 2047) >> 12);
 }

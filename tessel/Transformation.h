@@ -4,6 +4,7 @@
 // through a fixed-point form of the inverse matrix and takes the nearest source
 // pixel. The base class is also what the paint engine's warp derives from; the
 // drawing routines reach a transformation only through its virtual operations.
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -83,6 +84,15 @@ class TTesselAffineTransformation : public TTesselTransformation {
   const TFloatMatrix& Matrix() const { return FMatrix; }
   void SetMatrix(const TFloatMatrix& Value);
 
+  // Views: each destination pixel takes the source pixel under its centre, through the
+  // inverse in double precision, since at a view's zoom the rounding of the 20.12 form
+  // would move the picture away from where points and repaint areas map. Layers keep
+  // the nearest pixel through the 20.12 form (off, the default).
+  void SetSampleCentres(bool Value);
+  bool SampleCentres() const { return FSampleCentres; }
+  // The prepared inverse in double precision: a, b, c, d, e, f in the roles of FA .. FF.
+  const std::array<double, 6>& PreciseInverse() const { return FPreciseInverse; }
+
   // The prepared inverse in 20.12 fixed point. Kept in 64 bits: strongly scaled
   // layers have inverse entries and products far beyond 32 bits.
   int64_t FA = 0, FB = 0, FC = 0, FD = 0, FE = 0, FF = 0;
@@ -91,6 +101,10 @@ class TTesselAffineTransformation : public TTesselTransformation {
   void AppendStep(const TFloatMatrix& Step);
 
   TFloatMatrix FMatrix = IdentityMatrix;
+
+ private:
+  bool FSampleCentres = false;
+  std::array<double, 6> FPreciseInverse{1, 0, 0, 0, 1, 0};
 };
 
 // The class layers own: keeps the float inverse as well.

@@ -26,6 +26,10 @@ namespace T = PaintCoreTypeID;
 namespace M = PaintCoreMethodID;
 using Tweak = void (*)(TPaintCoreBrushSettings&);
 
+using P = TPaintCoreBrushProfile;
+
+// Spacing is a share of the diameter: round dabs with a soft fall-off need about a
+// sixth or they bead along the stroke; only a few pixel-hard tips may space wider.
 struct TVariantRow {
   const char* Name;
   TPaintCoreType Type;
@@ -34,6 +38,8 @@ struct TVariantRow {
   uint16_t Size;
   uint8_t Opacity;
   uint8_t Grain;
+  TPaintCoreBrushProfile Profile = P::Dull;
+  uint8_t Spacing = 15;
   Tweak Adjust = nullptr;
 };
 
@@ -43,16 +49,27 @@ struct TCategoryRow {
   std::vector<TVariantRow> Variants;
 };
 
-void Soft(TPaintCoreBrushSettings& S) { S.General_Profile = TPaintCoreBrushProfile::Soft; }
 void Pixel(TPaintCoreBrushSettings& S) {
   S.General_AntiAlias = 0;
-  S.General_Profile = TPaintCoreBrushProfile::PixelEdge;
   S.Size_Controller = TPaintCoreInputController::None;
 }
+// Droplets of Feature pixels, as many as the pressure lets through; the opacity stays full.
 void Airy(TPaintCoreBrushSettings& S) {
-  S.Airbrush_Flow = 30;
+  S.Airbrush_Flow = 100;
+  S.General_Feature = 3;
   S.AirBrush_Controller = TPaintCoreInputController::Pressure;
   S.Opacity_Controller = TPaintCoreInputController::None;
+  S.Size_Controller = TPaintCoreInputController::None;
+}
+void FineAiry(TPaintCoreBrushSettings& S) {
+  Airy(S);
+  S.General_Feature = 1;
+}
+void Spattery(TPaintCoreBrushSettings& S) {
+  Airy(S);
+  S.Airbrush_Flow = 40;
+  S.Jitter_Rate = 60;
+  S.Jitter_Controller = TPaintCoreInputController::Random;
 }
 void Bristly(TPaintCoreBrushSettings& S) {
   S.HairyBrush_BristleSize = 6;
@@ -60,14 +77,21 @@ void Bristly(TPaintCoreBrushSettings& S) {
   S.Shape_Ratio = 60;
   S.Angle_Controller = TPaintCoreInputController::Direction;
 }
+// Paint that runs out along the stroke and breaks up on the bristles.
+void DryBristly(TPaintCoreBrushSettings& S) {
+  Bristly(S);
+  S.HairyBrush_Clumpiness = 45;
+  S.Well_Dryout = 120;
+}
+// A flat blade held across the stroke, whose fall-off at the edges raises ridges in
+// the relief.
 void Knife(TPaintCoreBrushSettings& S) {
   S.Impasto_DrawTo = TPaintCoreImpastoDrawTo::ColorAndDepth;
-  S.Impasto_Depth = 70;
-  S.Shape_Shape = TPaintCoreBrushShape::Square;
+  S.Impasto_Depth = 80;
   S.Shape_Ratio = 30;
+  S.Angle_Angle = 70;
 }
 void Wet(TPaintCoreBrushSettings& S) {
-  S.General_Profile = TPaintCoreBrushProfile::WaterColor;
   S.Water_Flow = 60;
   S.Water_Fringe = 30;
   S.Well_Bleed = 40;
@@ -80,56 +104,63 @@ void Cloning(TPaintCoreBrushSettings& S) {
   S.Color_Clone = 1;
   S.Clone_Mode = TPaintCoreCloneMode::SourceAreaOnly;
 }
+// A blender picks up what it crosses and lets it go within a short way.
+void Blending(TPaintCoreBrushSettings& S) {
+  S.Opacity_Controller = TPaintCoreInputController::Pressure;
+}
+// Effects work at the full strength of the tip, not weaker with a lighter touch.
+void Effect(TPaintCoreBrushSettings& S) { S.Opacity_Controller = TPaintCoreInputController::None; }
 
 // Names carry "!" marks: they are shown translated.
 const std::vector<TCategoryRow>& Categories() {
   static const std::vector<TCategoryRow> rows = {
       {"!Pencils!", 0x6E7B8B,
-       {{"Pencil", T::Circular, M::Cover, 0, 4, 100, 100},
-        {"Soft Pencil", T::Circular, M::Cover, 1, 6, 90, 100, Soft},
-        {"Grainy Pencil", T::Circular, M::Cover, 2, 5, 100, 70},
-        {"Grainy Soft Pencil", T::Circular, M::Cover, 3, 8, 90, 60, Soft},
-        {"Grainy Edge Pencil", T::Circular, M::Cover, 4, 6, 100, 50},
-        {"Hard Grainy Pencil", T::Circular, M::Cover, 5, 3, 100, 80},
-        {"Pixel Pencil", T::Pixel, M::Cover, 0, 1, 100, 100, Pixel}}},
+       {{"Pencil", T::Circular, M::Cover, 1, 4, 100, 100},
+        {"Soft Pencil", T::Circular, M::Cover, 1, 6, 90, 100, P::Soft},
+        {"Hard Pencil", T::Circular, M::Cover, 0, 3, 100, 100},
+        {"Grainy Pencil", T::Circular, M::Cover, 2, 5, 100, 60},
+        {"Grainy Soft Pencil", T::Circular, M::Cover, 3, 8, 90, 60, P::Soft},
+        {"Grainy Edge Pencil", T::Circular, M::Cover, 4, 6, 100, 20},
+        {"Hard Grainy Pencil", T::Circular, M::Cover, 5, 5, 100, 35},
+        {"Pixel Pencil", T::Pixel, M::Cover, 0, 1, 100, 100, P::PixelEdge, 15, Pixel}}},
       {"!Markers!", 0xC0504D,
        {{"Flat Marker", T::Circular, M::MildCover, 0, 14, 80, 100},
-        {"Soft Marker", T::Circular, M::MildCover, 1, 18, 70, 100, Soft},
+        {"Soft Marker", T::Circular, M::MildCover, 1, 18, 70, 100, P::Soft},
         {"Grainy Marker", T::Circular, M::MildCover, 2, 14, 80, 60},
-        {"Grainy Soft Marker", T::Circular, M::MildCover, 3, 18, 70, 60, Soft},
-        {"Grainy Edge Marker", T::Circular, M::MildCover, 4, 14, 80, 40},
-        {"Hard Grainy Marker", T::Circular, M::MildCover, 5, 12, 90, 70}}},
+        {"Grainy Soft Marker", T::Circular, M::MildCover, 3, 18, 70, 60, P::Soft},
+        {"Grainy Edge Marker", T::Circular, M::MildCover, 4, 14, 80, 30},
+        {"Hard Grainy Marker", T::Circular, M::MildCover, 5, 12, 90, 40}}},
       {"!Chalks!", 0xE8C468,
-       {{"Flat Chalk", T::Circular, M::BuildUp, 0, 16, 40, 100},
-        {"Soft Chalk", T::Circular, M::BuildUp, 1, 22, 35, 100, Soft},
-        {"Grainy Chalk", T::Circular, M::BuildUp, 2, 16, 45, 40},
-        {"Grainy Soft Chalk", T::Circular, M::BuildUp, 3, 22, 40, 40, Soft},
-        {"Grainy Edge Chalk", T::Circular, M::BuildUp, 4, 16, 45, 30},
-        {"Hard Grainy Chalk", T::Circular, M::BuildUp, 5, 10, 50, 50}}},
+       {{"Flat Chalk", T::Circular, M::BuildUp, 0, 16, 12, 100},
+        {"Soft Chalk", T::Circular, M::BuildUp, 1, 22, 20, 100, P::Medium},
+        {"Grainy Chalk", T::Circular, M::BuildUp, 2, 16, 14, 100},
+        {"Grainy Soft Chalk", T::Circular, M::BuildUp, 3, 22, 24, 100, P::Medium},
+        {"Grainy Edge Chalk", T::Circular, M::BuildUp, 4, 18, 14, 30, P::Medium, 70},
+        {"Hard Grainy Chalk", T::Circular, M::BuildUp, 5, 12, 30, 40, P::Medium}}},
       {"!Airbrushes!", 0x4F81BD,
-       {{"Airbrush", T::Airbrush, M::Cover, 1, 40, 100, 100, Airy},
-        {"Fine Airbrush", T::Airbrush, M::BuildUp, 1, 15, 60, 100, Airy},
-        {"Pixel Airbrush", T::PixelAirbrush, M::Cover, 1, 30, 100, 100, Airy},
-        {"Spatter", T::PixelAirbrush, M::BuildUp, 3, 50, 70, 50, Jittery}}},
+       {{"Airbrush", T::Airbrush, M::Cover, 0, 40, 100, 100, P::Medium, 15, Airy},
+        {"Fine Airbrush", T::Airbrush, M::Cover, 0, 16, 100, 100, P::Medium, 15, FineAiry},
+        {"Pixel Airbrush", T::PixelAirbrush, M::Cover, 0, 30, 100, 100, P::Medium, 15, Airy},
+        {"Spatter", T::PixelAirbrush, M::Cover, 0, 50, 100, 100, P::Medium, 15, Spattery}}},
       {"!Oils!", 0x9B5B2B,
-       {{"Round Bristle", T::HairyBrush, M::Cover, 1, 30, 100, 100, Bristly},
-        {"Flat Bristle", T::HairyBrush, M::Cover, 0, 36, 100, 100, Bristly},
-        {"Dry Bristle", T::HairyBrush, M::MildCover, 3, 30, 80, 50, Bristly},
-        {"Impasto Knife", T::Circular, M::Cover, 0, 28, 100, 100, Knife}}},
+       {{"Round Bristle", T::HairyBrush, M::Cover, 1, 30, 100, 100, P::Dull, 15, Bristly},
+        {"Flat Bristle", T::HairyBrush, M::Cover, 0, 36, 100, 100, P::Dull, 15, Bristly},
+        {"Dry Bristle", T::HairyBrush, M::Cover, 0, 30, 100, 100, P::Dull, 15, DryBristly},
+        {"Impasto Knife", T::Circular, M::Cover, 1, 28, 100, 100, P::Dull, 10, Knife}}},
       {"!Watercolors!", 0x5FB3B3,
-       {{"Wet Wash", T::Watercolor, M::Cover, 1, 40, 60, 100, Wet},
-        {"Dry Brush", T::Watercolor, M::MildCover, 1, 24, 70, 40, Wet},
-        {"Wet Glaze", T::Watercolor, M::BuildUp, 1, 50, 30, 100, Wet}}},
+       {{"Wet Wash", T::Watercolor, M::Cover, 1, 30, 40, 100, P::WaterColor, 30, Wet},
+        {"Dry Brush", T::Watercolor, M::MildCover, 1, 20, 60, 40, P::WaterColor, 30, Wet},
+        {"Wet Glaze", T::Watercolor, M::BuildUp, 1, 36, 15, 100, P::WaterColor, 30, Wet}}},
       {"!Erasers!", 0xD9D9D9,
        {{"Eraser", T::Circular, M::Eraser, 0, 20, 100, 100},
         {"Background Eraser", T::Circular, M::Eraser, 1, 24, 100, 100},
         {"Grainy Eraser", T::Circular, M::Eraser, 2, 20, 100, 50},
-        {"Hard Eraser", T::Pixel, M::Eraser, 0, 6, 100, 100, Pixel}}},
+        {"Hard Eraser", T::Circular, M::Eraser, 0, 8, 100, 100, P::PixelEdge, 15, Pixel}}},
       {"!Blenders!", 0xB58FC1,
-       {{"Flat Blender", T::Circular, M::Smear, 0, 24, 70, 100},
-        {"Soft Blender", T::Circular, M::Smear, 1, 30, 60, 100, Soft},
-        {"Grainy Blender", T::Circular, M::Smear, 2, 24, 70, 50},
-        {"Grainy Soft Blender", T::Circular, M::Smear, 3, 30, 60, 50, Soft}}},
+       {{"Flat Blender", T::Circular, M::Smear, 0, 24, 60, 100, P::Dull, 15, Blending},
+        {"Soft Blender", T::Circular, M::Smear, 1, 30, 60, 100, P::Soft, 15, Blending},
+        {"Grainy Blender", T::Circular, M::Smear, 2, 24, 60, 50, P::Dull, 15, Blending},
+        {"Grainy Soft Blender", T::Circular, M::Smear, 3, 30, 60, 50, P::Soft, 15, Blending}}},
       {"!Distorters!", 0x8064A2,
        {{"Warp", T::Circular, M::Warp, 0, 40, 100, 100},
         {"Zoom In", T::Circular, M::Warp, 1, 40, 100, 100},
@@ -137,28 +168,28 @@ const std::vector<TCategoryRow>& Categories() {
         {"Twirl Clockwise", T::Circular, M::Warp, 3, 40, 100, 100},
         {"Twirl Counterclockwise", T::Circular, M::Warp, 4, 40, 100, 100}}},
       {"!Cloners!", 0x9BBB59,
-       {{"Flat Cloner", T::Circular, M::Clone, 0, 24, 100, 100, Cloning},
-        {"Soft Cloner", T::Circular, M::Clone, 1, 30, 100, 100, Cloning},
-        {"Grainy Cloner", T::Circular, M::Clone, 2, 24, 100, 50, Cloning},
-        {"Grainy Soft Cloner", T::Circular, M::Clone, 3, 30, 100, 50, Cloning}}},
+       {{"Flat Cloner", T::Circular, M::Clone, 0, 24, 100, 100, P::Dull, 15, Cloning},
+        {"Soft Cloner", T::Circular, M::Clone, 1, 30, 100, 100, P::Soft, 15, Cloning},
+        {"Grainy Cloner", T::Circular, M::Clone, 2, 24, 100, 50, P::Dull, 15, Cloning},
+        {"Grainy Soft Cloner", T::Circular, M::Clone, 3, 30, 100, 50, P::Soft, 15, Cloning}}},
       {"!Colorings!", 0xF79646,
        {{"Flat Coloring", T::Circular, M::Coloring, 0, 30, 100, 100},
-        {"Soft Coloring", T::Circular, M::Coloring, 1, 36, 100, 100, Soft},
+        {"Soft Coloring", T::Circular, M::Coloring, 1, 36, 100, 100, P::Soft},
         {"Grainy Coloring", T::Circular, M::Coloring, 2, 30, 100, 50},
-        {"Grainy Soft Coloring", T::Circular, M::Coloring, 3, 36, 100, 50, Soft}}},
+        {"Grainy Soft Coloring", T::Circular, M::Coloring, 3, 36, 100, 50, P::Soft}}},
       {"!Effects!", 0x4BACC6,
-       {{"Darken", T::Circular, M::Other, 0, 30, 40, 100},
-        {"Lighten", T::Circular, M::Other, 1, 30, 40, 100},
-        {"Sharpen", T::Circular, M::Other, 2, 30, 50, 100},
-        {"Blur", T::Circular, M::Other, 3, 30, 50, 100, Soft},
-        {"Add Grain", T::Circular, M::Other, 4, 40, 50, 30},
-        {"Difference", T::Circular, M::Other, 5, 30, 100, 100},
-        {"Reduce Saturation", T::Circular, M::Other, 6, 30, 50, 100},
-        {"Add Contrast", T::Circular, M::Other, 7, 30, 50, 100}}},
+       {{"Darken", T::Circular, M::Other, 0, 30, 100, 100, P::Dull, 15, Effect},
+        {"Lighten", T::Circular, M::Other, 1, 30, 100, 100, P::Dull, 15, Effect},
+        {"Sharpen", T::Circular, M::Other, 2, 30, 100, 100, P::Dull, 15, Effect},
+        {"Blur", T::Circular, M::Other, 3, 30, 100, 100, P::Dull, 15, Effect},
+        {"Add Grain", T::Circular, M::Other, 4, 40, 30, 60, P::Soft, 15, Effect},
+        {"Difference", T::Circular, M::Other, 5, 30, 100, 100, P::Dull, 15, Effect},
+        {"Reduce Saturation", T::Circular, M::Other, 6, 30, 100, 100, P::Dull, 15, Effect},
+        {"Add Contrast", T::Circular, M::Other, 7, 30, 100, 100, P::Dull, 15, Effect}}},
       {"!Stamps!", 0x7F7F7F,
-       {{"Image Stamp", T::Imagestamp, M::Cover, 0, 60, 100, 100, Jittery},
-        {"Captured Stamp", T::Captured, M::Cover, 0, 40, 100, 100},
-        {"Captured Smear", T::Captured, M::Smear, 1, 40, 70, 100}}},
+       {{"Image Stamp", T::Imagestamp, M::Cover, 0, 60, 100, 100, P::Medium, 50, Jittery},
+        {"Captured Stamp", T::Captured, M::Cover, 0, 40, 100, 100, P::Medium, 25},
+        {"Captured Smear", T::Captured, M::Smear, 1, 40, 70, 100, P::Medium, 15}}},
   };
   return rows;
 }
@@ -171,6 +202,8 @@ TPaintCoreBrushSettings SettingsOf(const TVariantRow& Row) {
   s.Size_Size = Row.Size;
   s.Opacity_Opacity = Row.Opacity;
   s.Grain_Grain = Row.Grain;
+  s.General_Profile = Row.Profile;
+  s.Spacing_Spacing = Row.Spacing;
   if (Row.Adjust) Row.Adjust(s);
   return s;
 }

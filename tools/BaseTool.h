@@ -35,6 +35,7 @@ class TBaseTool : public ITool {
   IDocuments& Documents() const { return *FDocuments; }
   const std::shared_ptr<IDocuments>& DocumentsService() const { return FDocuments; }
   IMessenger& Messenger() const { return *FMessenger; }
+  const std::shared_ptr<IMessenger>& MessengerService() const { return FMessenger; }
   IPreferences& Preferences() const { return *FPreferences; }
   const std::shared_ptr<IPreferences>& PreferencesService() const { return FPreferences; }
 

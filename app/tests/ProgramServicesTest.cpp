@@ -16,6 +16,7 @@
 #include "services/interfaces/ErrorReportDocument.h"
 #include "services/interfaces/StartupShutdown.h"
 #include "services/interfaces/StartupWelcome.h"
+#include "tools/interfaces/Tools.h"
 #include "ui/dialogs/interfaces/Progress.h"
 
 namespace velvorin {
@@ -59,6 +60,21 @@ TEST(ProgramServicesTest, EveryRecordedCommandParameterIsARegisteredEventsItem) 
   }
   EXPECT_GT(recorded, 0);
   EXPECT_TRUE(HasEventsItemID(1000)) << "the new document a recording starts with";
+}
+
+// The one-shot and view tools join the program's tools (they resolve once the main
+// window brings the document windows), and the recorded fills and crop open as
+// themselves.
+TEST(ProgramServicesTest, OneShotAndViewToolsAreRegistered) {
+  TContainer& container = testing::ProgramContainer();
+  for (const char* name : {"TDropperTool", "TPaintBucketTool", "TGradientTool", "THandTool", "TZoomTool", "TRotateViewTool",
+                           "TCropTool", "TPerspectiveGridTool"})
+    EXPECT_TRUE(container.IsRegistered<ITool>(name)) << name;
+  for (const char* name : {"TPaintBucketToolEventsExecutor", "TGradientToolEventsExecutor", "TCropToolEventsExecutor"})
+    EXPECT_TRUE(container.IsRegistered<IEventsExecutor>(name)) << name;
+  EXPECT_TRUE(HasEventsItemID(2008)) << "paint bucket";
+  EXPECT_TRUE(HasEventsItemID(2007)) << "crop";
+  EXPECT_TRUE(HasEventsItemID(2010)) << "gradient";
 }
 
 // Recordings are loaded and played back by every command that opens one; the saver

@@ -59,6 +59,13 @@ class TFontEngineFont {
   // Paths in font units (y up). False for an invalid face. Safe to call from several
   // threads at once: a face keeps no reading state between calls.
   virtual bool GetGlyphInfo(uint16_t Unicode, TPathsD& Paths, TGlyphMetrics& Metrics) const = 0;
+  // The same with curves flattened as coarsely as Tolerance (font units) allows: no
+  // piece strays further from its curve. A face without such a flattening of its own
+  // answers as GetGlyphInfo.
+  virtual bool GetGlyphOutline(uint16_t Unicode, double Tolerance, TPathsD& Paths, TGlyphMetrics& Metrics) const {
+    (void)Tolerance;
+    return GetGlyphInfo(Unicode, Paths, Metrics);
+  }
 };
 
 // What the font engine is configured with: makes one face object from a file's bytes

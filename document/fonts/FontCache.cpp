@@ -1,6 +1,7 @@
 #include "document/fonts/FontCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace velvorin {
@@ -8,8 +9,6 @@ namespace velvorin {
 namespace {
 
 constexpr double SimplifyDistance = 0.25;  // pixels
-// Far below what coverage can show: 1/128 pixel.
-constexpr double ReduceTolerance = 1.0 / 128;  // pixels
 // A close vertex that stands further than this off the line past it is a corner and
 // stays: dropping corners of thin strokes visibly changes small text.
 constexpr double CornerDeviation = 1.0 / 32;  // pixels
@@ -28,6 +27,8 @@ double DistanceSqr(const TPointD& A, const TPointD& B) {
 }
 
 }  // namespace
+
+double GlyphFlatness(double Pixels) { return std::clamp(Pixels / 1536, 1.0 / 256, 1.0 / 16); }
 
 void ScalePaths(TPathsD& Paths, double Factor) {
   if (Factor == 1.0) return;
@@ -61,64 +62,39 @@ void SimplifyPaths(TPathsD& Paths, double Distance) {
   std::erase_if(Paths, [](const TPathD& P) { return P.empty(); });
 }
 
-namespace {
-
-// Distance of P from the segment A-B.
-double DistanceFromSegment(const TPointD& P, const TPointD& A, const TPointD& B) {
-  const double dx = B.X - A.X, dy = B.Y - A.Y;
-  const double lengthSqr = dx * dx + dy * dy;
-  double t = lengthSqr > 0 ? ((P.X - A.X) * dx + (P.Y - A.Y) * dy) / lengthSqr : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::sqrt(DistanceSqr(P, TPointD{A.X + t * dx, A.Y + t * dy}));
-}
-
-// Marks the vertices of Path[First..Last] (Last may be Path.size() for the first vertex
-// again) that must stay for the polyline to stay within Tolerance.
-void MarkNeeded(const TPathD& Path, size_t First, size_t Last, double Tolerance, std::vector<char>& Keep) {
-  std::vector<std::pair<size_t, size_t>> pending{{First, Last}};
-  while (!pending.empty()) {
-    const auto [a, b] = pending.back();
-    pending.pop_back();
-    if (b <= a + 1) continue;
-    const TPointD& pa = Path[a];
-    const TPointD& pb = Path[b % Path.size()];
-    double farthest = -1;
-    size_t at = a;
-    for (size_t i = a + 1; i < b; ++i) {
-      const double d = DistanceFromSegment(Path[i], pa, pb);
-      if (d > farthest) farthest = d, at = i;
-    }
-    if (farthest <= Tolerance) continue;
-    Keep[at] = 1;
-    pending.push_back({a, at});
-    pending.push_back({at, b});
-  }
-}
-
-}  // namespace
-
-void ReducePaths(TPathsD& Paths, double Tolerance) {
-  std::vector<char> keep;
-  for (TPathD& path : Paths) {
-    if (path.size() < 4) continue;
-    // Split the closed outline at its first vertex and the vertex farthest from it.
-    size_t opposite = 1;
-    for (size_t i = 2; i < path.size(); ++i)
-      if (DistanceSqr(path[i], path[0]) > DistanceSqr(path[opposite], path[0])) opposite = i;
-    keep.assign(path.size(), 0);
-    keep[0] = keep[opposite] = 1;
-    MarkNeeded(path, 0, opposite, Tolerance, keep);
-    MarkNeeded(path, opposite, path.size(), Tolerance, keep);
-    size_t kept = 0;
-    for (size_t i = 0; i < path.size(); ++i)
-      if (keep[i]) path[kept++] = path[i];
-    path.resize(kept);
-  }
-}
-
 void FlipVertically(TPathsD& Paths) {
   for (TPathD& path : Paths)
     for (TPointD& p : path) p.Y = -p.Y;
+}
+
+void TGlyphMask::FindRuns() {
+  Runs.clear();
+  Runs.reserve(size_t(Height) * 2);
+  // Eight covers at a time where they are all 0 or all set: most of a mask is either.
+  auto word = [](const uint8_t* At) {
+    uint64_t w;
+    std::memcpy(&w, At, 8);
+    return w;
+  };
+  constexpr uint64_t Low = 0x0101010101010101ull, High = 0x8080808080808080ull;
+  for (int32_t r = 0; r < Height; ++r) {
+    const uint8_t* row = Covers.data() + size_t(r) * size_t(Width);
+    for (int32_t x = 0; x < Width;) {
+      while (x + 8 <= Width && word(row + x) == 0) x += 8;
+      while (x < Width && !row[x]) ++x;
+      if (x == Width) break;
+      int32_t end = x + 1;
+      // A word holds no 0 byte when (w - 0x01..) & ~w & 0x80.. is 0.
+      while (end + 8 <= Width) {
+        const uint64_t w = word(row + end);
+        if ((w - Low) & ~w & High) break;
+        end += 8;
+      }
+      while (end < Width && row[end]) ++end;
+      Runs.push_back(TRun{r, x, end - x});
+      x = end;
+    }
+  }
 }
 
 TFontEngineCache::TFontEngineCache(std::shared_ptr<const TFontEngineFont> AFont, double AFontHeight)
@@ -138,12 +114,48 @@ void TFontEngineCache::SetFontHeight(double Value) {
   if (Value == FFontHeight) return;
   FFontHeight = std::fabs(Value);
   FGlyphInfo.clear();
+  ClearMasks();
   UpdateScale();
 }
 
 void TFontEngineCache::Clear() {
   std::lock_guard lock(FLock);
   FGlyphInfo.clear();
+  ClearMasks();
+}
+
+void TFontEngineCache::ClearMasks() {
+  FMasks.clear();
+  FMaskIndex.clear();
+  FMaskBytes = 0;
+}
+
+TGlyphMaskPtr TFontEngineCache::FindMask(const TGlyphMaskKey& Key) {
+  std::lock_guard lock(FLock);
+  const auto it = FMaskIndex.find(Key.Packed());
+  if (it == FMaskIndex.end()) return nullptr;
+  FMasks.splice(FMasks.begin(), FMasks, it->second);
+  return it->second->second;
+}
+
+void TFontEngineCache::StoreMask(const TGlyphMaskKey& Key, TGlyphMaskPtr Mask) {
+  if (!Mask || Mask->Bytes() > MaskBudget) return;
+  std::lock_guard lock(FLock);
+  const uint32_t key = Key.Packed();
+  if (FMaskIndex.count(key)) return;  // another thread made it first
+  FMasks.emplace_front(key, std::move(Mask));
+  FMaskIndex.emplace(key, FMasks.begin());
+  FMaskBytes += FMasks.front().second->Bytes();
+  while (FMaskBytes > MaskBudget) {
+    FMaskBytes -= FMasks.back().second->Bytes();
+    FMaskIndex.erase(FMasks.back().first);
+    FMasks.pop_back();
+  }
+}
+
+size_t TFontEngineCache::MaskBytes() const {
+  std::lock_guard lock(FLock);
+  return FMaskBytes;
 }
 
 int32_t TFontEngineCache::GlyphCount() const {
@@ -154,11 +166,12 @@ int32_t TFontEngineCache::GlyphCount() const {
 std::unique_ptr<TGlyphInfo> TFontEngineCache::LoadGlyph(uint16_t Ordinal) const {
   auto glyph = std::make_unique<TGlyphInfo>();
   glyph->Unicode = Ordinal;
-  if (!FFont->GetGlyphInfo(Ordinal, glyph->Contours, glyph->Metrics)) return nullptr;
+  // Curves are flattened once, as coarsely as the pixels allow (font units here).
+  const double tolerance = FFontHeight > 0 ? GlyphFlatness(FFontHeight) / FScale : 0;
+  if (!FFont->GetGlyphOutline(Ordinal, tolerance, glyph->Contours, glyph->Metrics)) return nullptr;
   if (FFontHeight > 0) {
     ScalePaths(glyph->Contours, FScale);
     SimplifyPaths(glyph->Contours, SimplifyDistance);
-    ReducePaths(glyph->Contours, ReduceTolerance);
   }
   if (FFlipVert) FlipVertically(glyph->Contours);
   return glyph;

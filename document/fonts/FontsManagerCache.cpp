@@ -49,17 +49,19 @@ uint32_t TFontsManagerCache::FileKey(const std::string& FileName) {
   struct stat info {};
   if (::stat(FileName.c_str(), &info) != 0) return 0;
   const std::u16string path = Utf8ToUtf16(FileName);
-  std::vector<uint8_t> bytes(path.size() * 2 + 16);
+  // Size and modification time alone miss a file replaced by one of the same size
+  // whose time was kept (copies and packages keep it): the file number and the status
+  // change time, which no program can set back, change with every replacement.
+  const int64_t stamps[] = {int64_t(info.st_size), int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                            int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec, int64_t(info.st_ino),
+                            int64_t(info.st_dev)};
+  std::vector<uint8_t> bytes(path.size() * 2 + sizeof stamps);
   for (size_t i = 0; i < path.size(); ++i) {
     bytes[i * 2] = uint8_t(path[i] & 0xFF);
     bytes[i * 2 + 1] = uint8_t(path[i] >> 8);
   }
-  const int64_t size = info.st_size;
-  const int64_t modified = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-  for (int b = 0; b < 8; ++b) {
-    bytes[path.size() * 2 + size_t(b)] = uint8_t(uint64_t(size) >> (8 * b));
-    bytes[path.size() * 2 + 8 + size_t(b)] = uint8_t(uint64_t(modified) >> (8 * b));
-  }
+  for (size_t s = 0; s < std::size(stamps); ++s)
+    for (size_t b = 0; b < 8; ++b) bytes[path.size() * 2 + 8 * s + b] = uint8_t(uint64_t(stamps[s]) >> (8 * b));
   return SuperFastHash(bytes.data(), int64_t(bytes.size()));
 }
 

@@ -36,8 +36,8 @@ class TFontsManagerCache : public TFontEngineNativeFontManager {
   void LoadFromFile(const std::string& FileName) override;
 
   int32_t Version() const { return FVersion; }
-  // The key of a font file: hash of its path's UTF-16 code units, size and
-  // modification time; 0 when the file cannot be asked.
+  // The key of a font file: hash of its path's UTF-16 code units, size, modification
+  // and status change times, file number and device; 0 when the file cannot be asked.
   static uint32_t FileKey(const std::string& FileName);
 
   // Raises on a damaged file (EReadError, ENotSupportedException); a missing file or a

@@ -110,6 +110,7 @@ void TFontEngineNativeFont::Clear() {
   FCmapTblRecs.clear();
   FCmapFormat.clear();
   FKernTable.clear();
+  FKernRead.store(false, std::memory_order_relaxed);
   FNumGlyphs = 0;
 }
 
@@ -166,11 +167,6 @@ bool TFontEngineNativeFont::ParseFont(uint64_t Offset) {
   if (!ReadNameTable() || !ReadHeadTable() || !ReadHheaTable() || !ReadMaxpTable() || !ReadLocaTable() ||
       !ReadCmapTable())
     return false;
-  try {
-    if (!ReadKernTable()) FKernTable.clear();
-  } catch (const EFontFault&) {
-    FKernTable.clear();
-  }
   return true;
 }
 
@@ -303,12 +299,13 @@ bool TFontEngineNativeFont::ReadCmapSubtable(const TTTFCmapTblRec& Record) {
     at += uint64_t(segCount) * 2;
     sub.Offset = uint32_t(Table(tiCmap)->Offset + at);
     readArray(at, sub.RangeOff);
+    sub.SortedEnds = std::is_sorted(sub.EndCodes.begin(), sub.EndCodes.end());
   }
   FCmapFormat.push_back(std::move(sub));
   return true;
 }
 
-bool TFontEngineNativeFont::ReadKernTable() {
+bool TFontEngineNativeFont::ReadKernTable() const {
   if (!TableFits(tiKern)) return false;
   const TReader kern = FileReader(FData).Sub(Table(tiKern)->Offset, Table(tiKern)->Length);
   if (kern.U16(2) == 0) return true;
@@ -335,7 +332,12 @@ uint16_t TFontEngineNativeFont::GetGlyphIndex(uint16_t Code) const {
       if (Code < 256) return sub.CodeMap[Code];
       continue;
     }
-    for (size_t j = 0; j < sub.EndCodes.size(); ++j) {
+    // With end codes in ascending order (as the format asks) no segment before the
+    // first one ending at or after Code holds it; others are searched from the start.
+    size_t from = 0;
+    if (sub.SortedEnds)
+      from = size_t(std::lower_bound(sub.EndCodes.begin(), sub.EndCodes.end(), Code) - sub.EndCodes.begin());
+    for (size_t j = from; j < sub.EndCodes.size(); ++j) {
       if (Code < sub.StartCodes[j] || Code > sub.EndCodes[j]) continue;
       if (sub.RangeOff[j] == 0) return uint16_t(sub.IdDelta[j] + Code);
       const uint64_t at = uint64_t(sub.Offset) + sub.RangeOff[j] + 2 * (j + Code - sub.StartCodes[j]);
@@ -418,16 +420,18 @@ void TFontEngineNativeFont::ReadSimpleGlyph(uint64_t Pos, uint64_t End, int16_t 
       for (int k = 0; k < repeat; ++k) flags[size_t(i++)] = flag;
     }
   }
+  // Coordinates are 16-bit values: the running sum wraps as they do, so no run of
+  // deltas can carry a point past them.
   auto readCoordinates = [&](uint8_t ShortBit, uint8_t SameBit, std::vector<int32_t>& Out) {
     Out.resize(size_t(numPoints));
-    int32_t value = 0;
+    int16_t value = 0;
     for (int i = 0; i < numPoints; ++i) {
       const uint8_t flag = flags[size_t(i)];
       if (flag & ShortBit) {
         const int32_t delta = glyf.U8(Pos++);
-        value += (flag & SameBit) ? delta : -delta;
+        value = int16_t(uint16_t(value + ((flag & SameBit) ? delta : -delta)));
       } else if (!(flag & SameBit)) {
-        value += glyf.S16(Pos);
+        value = int16_t(uint16_t(value + glyf.S16(Pos)));
         Pos += 2;
       }
       Out[size_t(i)] = value;
@@ -437,8 +441,10 @@ void TFontEngineNativeFont::ReadSimpleGlyph(uint64_t Pos, uint64_t End, int16_t 
   readCoordinates(0x02, 0x10, xs);
   readCoordinates(0x04, 0x20, ys);
   int first = 0;
+  Paths.reserve(Paths.size() + endPts.size());
   for (uint16_t last : endPts) {
     TPathEx contour;
+    contour.reserve(size_t(std::max(0, int(last) + 1 - first)));
     for (int i = first; i <= int(last); ++i)
       contour.push_back(TPointEx{TPointD{double(xs[size_t(i)]), double(ys[size_t(i)])}, flags[size_t(i)]});
     first = int(last) + 1;
@@ -489,6 +495,9 @@ void TFontEngineNativeFont::ReadCompositeGlyph(uint64_t Pos, uint64_t End, TGlyp
     ReadGlyphInto(component, Budget, parts, componentBounds);
     if (flags & 0x0002) {
       const bool matrix = std::max(std::fabs(xx), std::fabs(xy)) != 0 && std::max(std::fabs(yx), std::fabs(yy)) != 0;
+      // Scaled components nested in each other grow without end; no real glyph reaches
+      // past a few em.
+      const double limit = double(MaxGlyphEms) * FUnitsPerEm;
       for (TPathEx& contour : parts)
         for (TPointEx& p : contour) {
           if (matrix) {
@@ -499,6 +508,7 @@ void TFontEngineNativeFont::ReadCompositeGlyph(uint64_t Pos, uint64_t End, TGlyp
             p.Pt.X += dx;
             p.Pt.Y += dy;
           }
+          if (!(std::fabs(p.Pt.X) <= limit && std::fabs(p.Pt.Y) <= limit)) throw EFontFault{};
         }
     }
     for (TPathEx& contour : parts) Paths.push_back(std::move(contour));
@@ -506,15 +516,39 @@ void TFontEngineNativeFont::ReadCompositeGlyph(uint64_t Pos, uint64_t End, TGlyp
   --Budget.Depth;
 }
 
+const std::vector<TTTFFormat0KernRec>& TFontEngineNativeFont::KernTable() const {
+  // Read on first use: opening a face (the font scan opens every installed one) does
+  // not pay for a table that only kerned text reads.
+  if (!FKernRead.load(std::memory_order_acquire)) {
+    std::lock_guard lock(FKernLock);
+    if (!FKernRead.load(std::memory_order_relaxed)) {
+      try {
+        if (!ReadKernTable()) FKernTable.clear();
+      } catch (const EFontFault&) {
+        FKernTable.clear();
+      }
+      FKernRead.store(true, std::memory_order_release);
+    }
+  }
+  return FKernTable;
+}
+
 TArrayOfTKern TFontEngineNativeFont::GetKernPairs(int32_t Left) const {
   TArrayOfTKern list;
-  auto it = std::lower_bound(FKernTable.begin(), FKernTable.end(), Left,
+  if (!IsValid()) return list;
+  const std::vector<TTTFFormat0KernRec>& table = KernTable();
+  auto it = std::lower_bound(table.begin(), table.end(), Left,
                              [](const TTTFFormat0KernRec& R, int32_t V) { return int32_t(R.Left) < V; });
-  for (; it != FKernTable.end() && int32_t(it->Left) == Left; ++it) list.push_back(TKern{it->Right, it->Value});
+  for (; it != table.end() && int32_t(it->Left) == Left; ++it) list.push_back(TKern{it->Right, it->Value});
   return list;
 }
 
 bool TFontEngineNativeFont::GetGlyphInfo(uint16_t Unicode, TPathsD& Paths, TGlyphMetrics& Metrics) const {
+  return GetGlyphOutline(Unicode, 0, Paths, Metrics);
+}
+
+bool TFontEngineNativeFont::GetGlyphOutline(uint16_t Unicode, double Tolerance, TPathsD& Paths,
+                                            TGlyphMetrics& Metrics) const {
   Paths.clear();
   Metrics = TGlyphMetrics{};
   if (!IsValid()) return false;
@@ -530,7 +564,16 @@ bool TFontEngineNativeFont::GetGlyphInfo(uint16_t Unicode, TPathsD& Paths, TGlyp
   Metrics.AdvanceWidth = advance;
   Metrics.KernList = GetKernPairs(glyph);
   Paths.reserve(outline.size());
-  for (const TPathEx& contour : outline) Paths.push_back(ContourToPolyline(contour));
+  // A glyph whose flattening runs past the budget draws nothing rather than the memory
+  // and time of millions of pieces.
+  size_t budget = MaxOutlinePoints;
+  for (const TPathEx& contour : outline) {
+    Paths.emplace_back();
+    if (!ContourToPolyline(contour, Tolerance, budget, Paths.back())) {
+      Paths.clear();
+      break;
+    }
+  }
   return true;
 }
 

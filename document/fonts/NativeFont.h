@@ -4,6 +4,8 @@
 // files are outside input: every read is bounded by its table and by the file, counts
 // are checked before use, and a damaged face comes out invalid instead of raising.
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ struct TTTFCmapFormat {
   std::array<uint8_t, 256> CodeMap{};
   std::vector<uint16_t> EndCodes, StartCodes, IdDelta, RangeOff;
   uint32_t Offset = 0;
+  bool SortedEnds = false;  // end codes ascending: the lookup may start by binary search
 };
 
 struct TTTFFormat0KernRec {
@@ -47,6 +50,10 @@ class TFontEngineNativeFont : public TFontEngineFont {
   // Limits that keep hostile files bounded.
   static constexpr int MaxCompositeDepth = 16;
   static constexpr int MaxGlyphPoints = 65536;
+  // Flattened outline vertices of one glyph (a real glyph has a few hundred).
+  static constexpr size_t MaxOutlinePoints = size_t(1) << 18;
+  // Transformed components must stay within this many em of the origin.
+  static constexpr int MaxGlyphEms = 16;
   static constexpr int MaxGlyphComponents = 1024;
   static constexpr int MinUnitsPerEm = 16;
   static constexpr int MaxUnitsPerEm = 16384;
@@ -72,6 +79,7 @@ class TFontEngineNativeFont : public TFontEngineFont {
   bool IsValid() const override { return FFontFormat == TFontFormat::TrueType; }
   TFontInfo FontInfo() const override;
   bool GetGlyphInfo(uint16_t Unicode, TPathsD& Paths, TGlyphMetrics& Metrics) const override;
+  bool GetGlyphOutline(uint16_t Unicode, double Tolerance, TPathsD& Paths, TGlyphMetrics& Metrics) const override;
 
   TFontFormat FontFormat() const { return FFontFormat; }
   int32_t NumGlyphs() const { return FNumGlyphs; }
@@ -97,7 +105,9 @@ class TFontEngineNativeFont : public TFontEngineFont {
   bool ReadLocaTable();
   bool ReadCmapTable();
   bool ReadCmapSubtable(const TTTFCmapTblRec& Record);
-  bool ReadKernTable();
+  bool ReadKernTable() const;
+  // The kerning pairs, read on first use.
+  const std::vector<TTTFFormat0KernRec>& KernTable() const;
   // Byte offset into glyf of loca entry Index (< FLocaCount).
   uint64_t LocaEntry(uint64_t Index) const;
   void ReadGlyphInto(int32_t Glyph, TGlyphBudget& Budget, TPathsEx& Paths, TRect& Bounds) const;
@@ -119,7 +129,9 @@ class TFontEngineNativeFont : public TFontEngineFont {
   bool FLocaLong = false;
   std::vector<TTTFCmapTblRec> FCmapTblRecs;
   std::vector<TTTFCmapFormat> FCmapFormat;
-  std::vector<TTTFFormat0KernRec> FKernTable;
+  mutable std::vector<TTTFFormat0KernRec> FKernTable;
+  mutable std::atomic<bool> FKernRead{false};
+  mutable std::mutex FKernLock;
 };
 
 }  // namespace velvorin

@@ -1,6 +1,8 @@
 #include "document/fonts/NativeFontHelper.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace velvorin {
 
@@ -57,24 +59,61 @@ void FlattenQuadraticBezier(const TPointD& P0, const TPointD& P1, const TPointD&
   FlattenPiece(P0, P1, P2, Tolerance, 0, Out);
 }
 
-TPathD ContourToPolyline(const TPathEx& Contour) {
+void FlattenQuadraticTo(const TPointD& P0, const TPointD& P1, const TPointD& P2, double Tolerance, TPathD& Out) {
+  const double ex = P0.X - 2 * P1.X + P2.X, ey = P0.Y - 2 * P1.Y + P2.Y;
+  const double deviation = std::sqrt(ex * ex + ey * ey) / 4;
+  int pieces = 1;
+  // A control point on an end point makes a straight segment.
+  if (P0 != P1 && P1 != P2 && deviation > Tolerance) {
+    const double wanted = std::ceil(std::sqrt(deviation / Tolerance));
+    pieces = wanted < MaxCurvePieces ? int(wanted) : MaxCurvePieces;  // NaN and infinity too
+  }
+  for (int i = 1; i < pieces; ++i) {
+    const double t = double(i) / pieces, u = 1 - t;
+    Out.push_back(TPointD{u * u * P0.X + 2 * t * u * P1.X + t * t * P2.X, u * u * P0.Y + 2 * t * u * P1.Y + t * t * P2.Y});
+  }
+  Out.push_back(P2);
+}
+
+TPathD ContourToPolyline(const TPathEx& Contour, double Tolerance) {
+  size_t budget = SIZE_MAX;
   TPathD path;
-  if (Contour.empty()) return path;
-  path.reserve(Contour.size() * 4);
-  path.push_back(Contour[0].Pt);
+  ContourToPolyline(Contour, Tolerance, budget, path);
+  return path;
+}
+
+bool ContourToPolyline(const TPathEx& Contour, double Tolerance, size_t& Budget, TPathD& Path) {
+  Path.clear();
+  if (Contour.empty()) return true;
+  auto spend = [&](size_t Before) {
+    const size_t added = Path.size() - Before;
+    if (added > Budget) return false;
+    Budget -= added;
+    return true;
+  };
+  Path.reserve(std::min<size_t>(Contour.size() * 4, Budget));
+  Path.push_back(Contour[0].Pt);
+  if (!spend(0)) return false;
   TPathD segment;
   for (size_t i = 1; i < Contour.size(); ++i) {
+    const size_t before = Path.size();
     if (IsOnCurve(Contour[i])) {
-      path.push_back(Contour[i].Pt);
-      continue;
+      Path.push_back(Contour[i].Pt);
+    } else {
+      const TPointD& next = i + 1 < Contour.size() ? Contour[i + 1].Pt : Contour[0].Pt;
+      if (Tolerance > 0) {
+        if (Path.back() != Contour[i - 1].Pt) Path.push_back(Contour[i - 1].Pt);
+        FlattenQuadraticTo(Contour[i - 1].Pt, Contour[i].Pt, next, Tolerance, Path);
+      } else {
+        segment.clear();
+        FlattenQuadraticBezier(Contour[i - 1].Pt, Contour[i].Pt, next, 0, segment);
+        const size_t first = (!segment.empty() && segment[0] == Path.back()) ? 1 : 0;
+        Path.insert(Path.end(), segment.begin() + std::ptrdiff_t(first), segment.end());
+      }
     }
-    const TPointD& next = i + 1 < Contour.size() ? Contour[i + 1].Pt : Contour[0].Pt;
-    segment.clear();
-    FlattenQuadraticBezier(Contour[i - 1].Pt, Contour[i].Pt, next, 0, segment);
-    size_t first = (!segment.empty() && segment[0] == path.back()) ? 1 : 0;
-    path.insert(path.end(), segment.begin() + first, segment.end());
+    if (!spend(before)) return false;
   }
-  return path;
+  return true;
 }
 
 }  // namespace velvorin

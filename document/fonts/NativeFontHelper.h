@@ -26,8 +26,20 @@ void InsertImpliedOnCurvePoints(TPathsEx& Paths);
 void FlattenQuadraticBezier(const TPointD& P0, const TPointD& P1, const TPointD& P2, double Tolerance,
                             TPathD& Out);
 
+// Appends the quadratic segment P0-P1-P2 without P0, in as few straight pieces of equal
+// parameter step as keep each within Tolerance (> 0) of the curve: a quadratic strays
+// at most |P0 - 2 P1 + P2| / 4 from its chord, and n such pieces at most that over n².
+// At most MaxCurvePieces pieces.
+void FlattenQuadraticTo(const TPointD& P0, const TPointD& P1, const TPointD& P2, double Tolerance, TPathD& Out);
+inline constexpr int MaxCurvePieces = 1024;
+
 // One contour as a closed polyline: its first point, every later on-curve point, and
-// every off-curve point flattened as the control of its neighbours.
-TPathD ContourToPolyline(const TPathEx& Contour);
+// every off-curve point flattened as the control of its neighbours; with Tolerance > 0
+// by FlattenQuadraticTo, else by FlattenQuadraticBezier's fine halving.
+TPathD ContourToPolyline(const TPathEx& Contour, double Tolerance = 0);
+// The same within a budget of vertices (counted down): false, with the polyline cut
+// short, as soon as a segment overruns it. A segment adds at most 65,536 vertices, so
+// the budget bounds the memory and time of any contour.
+bool ContourToPolyline(const TPathEx& Contour, double Tolerance, size_t& Budget, TPathD& Path);
 
 }  // namespace velvorin

@@ -3,6 +3,7 @@
 #include <agg_gamma_functions.h>
 #include <agg_renderer_scanline.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velvorin {
@@ -10,6 +11,9 @@ namespace velvorin {
 namespace {
 
 agg::rgba8 ToAgg(const TColorRGBA8& C) { return agg::rgba8(C.R, C.G, C.B, C.A); }
+
+// Pixels; times the rasteriser's 256 sub-pixel steps still far inside 32 bits.
+constexpr double MaxRasterCoordinate = double(1 << 22);
 
 }  // namespace
 
@@ -78,6 +82,10 @@ void TVectorBaseRenderer::Sweep(const TColorRGBA8& Color) {
     agg::render_scanlines_bin_solid(FRasterizer, FScanline, *FRendererBase, ToAgg(Color));
 }
 
+void TVectorBaseRenderer::BlendCovers(int X, int Y, unsigned Len, const TColorRGBA8& Color, const uint8_t* Covers) {
+  FRendererBase->blend_solid_hspan(X, Y, int(Len), ToAgg(Color), Covers);
+}
+
 void TVectorBaseRenderer::FillContours(const std::vector<std::vector<TPointD>>& Contours, double DX, double DY) {
   if (!PixelFormat() || !FRendererBase || FFillColor.A == 0) return;
   FRasterizer.reset();
@@ -85,6 +93,10 @@ void TVectorBaseRenderer::FillContours(const std::vector<std::vector<TPointD>>& 
     for (size_t i = 0; i < contour.size(); ++i) {
       double x = contour[i].X + DX, y = contour[i].Y + DY;
       FTransform.transform(&x, &y);
+      // The rasteriser works in 24.8 fixed point: points beyond its range (a hostile
+      // outline at a huge size) are held inside it, far outside any buffer.
+      x = std::clamp(x, -MaxRasterCoordinate, MaxRasterCoordinate);
+      y = std::clamp(y, -MaxRasterCoordinate, MaxRasterCoordinate);
       if (i == 0)
         FRasterizer.move_to_d(x, y);
       else

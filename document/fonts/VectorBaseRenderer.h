@@ -53,6 +53,12 @@ class TVectorBaseRenderer : public TVectorBuffer {
 
  protected:
   void SetPixelFormat(TTesselColorFormat ColorFormat) override;
+  // Whether anything is attached to draw on.
+  bool CanDraw() const { return PixelFormat() && FRendererBase; }
+  // Blends Color over Len pixels from (X, Y) with the given coverage, clipped to the
+  // attached area, as the scanline renderers blend the spans they are handed.
+  void BlendCovers(int X, int Y, unsigned Len, const TColorRGBA8& Color, const uint8_t* Covers);
+  const agg::trans_affine& CurrentTransform() const { return FTransform; }
   // Sets the stroke converter's width without changing LineWidth.
   void SetStrokeWidth(double Value) { FConvStroke.width(Value); }
   agg::trans_affine& Transform() { return FTransform; }

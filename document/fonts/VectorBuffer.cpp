@@ -39,6 +39,28 @@ class TAggPixelFormat final : public TVectorPixelFormat {
   TPixFmt FPixFmt;
 };
 
+// Gray8 spans (text is drawn into grey coverage masks) in a loop the compiler turns
+// into vector code: AGG's arithmetic (multiply, lerp) without a branch per pixel.
+template <>
+void TAggPixelFormat<agg::pixfmt_gray8>::blend_solid_hspan(int X, int Y, unsigned Len, const color_type& C,
+                                                           const agg::int8u* Covers) {
+  const agg::gray8 c(C);
+  if (c.is_transparent()) return;
+  agg::int8u* p = FPixFmt.pix_ptr(X, Y);
+  const int v = c.v;
+  const unsigned a = c.a;
+  const bool opaque = c.is_opaque();
+  for (unsigned i = 0; i < Len; ++i) {
+    const unsigned cover = Covers[i];
+    const unsigned m = a * cover + 128;
+    const int alpha = int(((m >> 8) + m) >> 8);
+    const int d = p[i];
+    const int t = (v - d) * alpha + 128 - (d > v);
+    const agg::int8u blended = agg::int8u(d + (((t >> 8) + t) >> 8));
+    p[i] = opaque && cover == 255 ? agg::int8u(v) : blended;
+  }
+}
+
 // Grey in the program's 16-bit range: the 8-bit grey of a colour is widened through
 // the 8-to-16-bit table and coverage blends on the scale 1.0 = 32768.
 class TGray16PixelFormat final : public TVectorPixelFormat {

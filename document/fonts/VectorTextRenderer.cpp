@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace velvorin {
 
@@ -70,10 +71,77 @@ TTextAlignmentOffset TVectorTextRenderer::GetAlignmentOffset(const TFloatPoint& 
 
 float TVectorTextRenderer::RoundOff(float Value) const { return FRenderRoundOff ? std::trunc(Value) : Value; }
 
+namespace {
+
+// Glyph masks larger than this (a glyph some thousand pixels high) are not made: such a
+// glyph is filled straight into the attached area, which clips it.
+constexpr double MaxMaskPixels = double(1 << 22);
+
+}  // namespace
+
+TGlyphMaskPtr TVectorTextRenderer::RasterizeMask(const TGlyphInfo& Glyph, double PhaseX, double PhaseY) {
+  auto mask = std::make_shared<TGlyphMask>();
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  for (const TPathD& contour : Glyph.Contours)
+    for (const TPointD& p : contour) {
+      minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+      minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+    }
+  if (!(minX <= maxX)) return mask;  // no outline: an empty mask
+  if (!((maxX - minX + 2) * (maxY - minY + 2) <= MaxMaskPixels)) return nullptr;
+  // The raster spans the pixels the outline touches at this phase.
+  const double left = std::floor(minX + PhaseX), top = std::floor(minY + PhaseY);
+  mask->Left = int32_t(left);
+  mask->Top = int32_t(top);
+  mask->Width = std::max(1, int32_t(std::ceil(maxX + PhaseX) - left));
+  mask->Height = std::max(1, int32_t(std::ceil(maxY + PhaseY) - top));
+  FMaskRaster.Reset(mask->Width, mask->Height);
+  const double dx = PhaseX - left, dy = PhaseY - top;
+  for (const TPathD& contour : Glyph.Contours) {
+    if (contour.size() < 2) continue;
+    const TPointD* previous = &contour.back();  // the closing edge first
+    for (const TPointD& p : contour) {
+      FMaskRaster.AddEdge(previous->X + dx, previous->Y + dy, p.X + dx, p.Y + dy);
+      previous = &p;
+    }
+  }
+  mask->Covers.resize(size_t(mask->Width) * size_t(mask->Height));
+  FMaskRaster.Resolve(mask->Covers.data(), !FontAntiAlias());
+  mask->FindRuns();
+  return mask;
+}
+
+bool TVectorTextRenderer::DrawGlyphMask(const TGlyphInfo& Glyph, double X, double Y) {
+  if (!CanDraw() || !CurrentTransform().is_identity()) return false;
+  if (FillColor().A == 0) return true;  // draws nothing, as the filled path would
+  // Positions in quarter pixels: the whole pixel places the mask, the rest picks it.
+  const double qx = std::floor(X * 4 + 0.5), qy = std::floor(Y * 4 + 0.5);
+  if (!(std::fabs(qx) < 0x1p30 && std::fabs(qy) < 0x1p30)) return false;
+  const int64_t quarterX = int64_t(qx), quarterY = int64_t(qy);
+  const TGlyphMaskKey key{Glyph.Unicode, uint8_t(quarterX & 3), uint8_t(quarterY & 3), FontAntiAlias()};
+  TGlyphMaskPtr mask = FFont->FindMask(key);
+  if (!mask) {
+    mask = RasterizeMask(Glyph, key.PhaseX / 4.0, key.PhaseY / 4.0);
+    if (!mask) return false;
+    FFont->StoreMask(key, mask);
+  }
+  const int64_t left = (quarterX >> 2) + mask->Left, top = (quarterY >> 2) + mask->Top;
+  // Only runs of covered pixels are blended; whatever lies outside the area is clipped.
+  const int64_t width = Width(), height = Height();
+  for (const TGlyphMask::TRun& run : mask->Runs) {
+    const int64_t y = top + run.Row, x = left + run.X;
+    if (y < 0 || y >= height || x >= width || x + run.Length <= 0) continue;
+    BlendCovers(int(x), int(y), unsigned(run.Length), FillColor(),
+                mask->Covers.data() + size_t(run.Row) * size_t(mask->Width) + size_t(run.X));
+  }
+  return true;
+}
+
 void TVectorTextRenderer::DrawGlyph(const TGlyphInfo& Glyph, double X, double Y) {
-  // With the line width of text (0) the glyph is only filled: straight to the rasteriser.
+  // With the line width of text (0) the glyph is only filled: from its mask, or
+  // straight to the rasteriser when it takes none.
   if (LineWidth() <= 0) {
-    FillContours(Glyph.Contours, X, Y);
+    if (!DrawGlyphMask(Glyph, X, Y)) FillContours(Glyph.Contours, X, Y);
     return;
   }
   agg::path_storage& path = Path();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "document/fonts/FontCache.h"
+#include "document/fonts/GlyphRasterizer.h"
 #include "document/fonts/VectorBaseRenderer.h"
 #include "tessel/Types.h"
 
@@ -58,10 +59,16 @@ class TVectorTextRenderer : public TVectorBaseRenderer {
   // Adds the kerning of Glyph after the previous glyph's pairs.
   float Kerning(const TArrayOfTKern* Previous, const TGlyphInfo& Glyph) const;
   void DrawGlyph(const TGlyphInfo& Glyph, double X, double Y);
+  // Draws the glyph's mask for the quarter pixel nearest (X, Y), from the font's mask
+  // cache or rasterised now and kept there; false when the glyph takes no mask (too
+  // large, or a renderer with a transformation), to be filled as a path instead.
+  bool DrawGlyphMask(const TGlyphInfo& Glyph, double X, double Y);
+  TGlyphMaskPtr RasterizeMask(const TGlyphInfo& Glyph, double PhaseX, double PhaseY);
   void DrawBar(double X1, double Y1, double X2, double Y2);
   float RoundOff(float Value) const;
 
   std::shared_ptr<TFontEngineCache> FFont;
+  TGlyphRasterizer FMaskRaster;
   TAggTextAlignmentHorizontal FTextAlignX = TAggTextAlignmentHorizontal::tahLeft;
   TAggTextAlignmentVertical FTextAlignY = TAggTextAlignmentVertical::tavBottom;
   bool FRenderRoundOff = false;

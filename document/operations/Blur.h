@@ -18,6 +18,19 @@ struct TBlurKernel {
   int32_t Weight(int32_t K) const { return Weights[size_t(K + N)]; }
 };
 
+// Division of sums below 2^63 by a fixed divisor as a multiplication and a shift:
+// with S = 63 + ceil(log2 D) and M = ceil(2^S / D), (N * M) shr S is N div D exactly
+// (Granlund and Montgomery), for every N the blur's sums can reach.
+class TExactDivisor {
+ public:
+  explicit TExactDivisor(uint64_t Divisor);
+  uint64_t Divide(uint64_t N) const { return uint64_t((N * FMultiplier) >> FShift); }
+
+ private:
+  unsigned __int128 FMultiplier = 0;
+  unsigned FShift = 0;
+};
+
 // The kernel whose weights fall to 1/255 at Radius.
 TBlurKernel BlurKernel(float Radius);
 

@@ -96,8 +96,10 @@ void FillContiguous(TMaskFill& Fill, const TRect& Area, TPoint Start) {
       if (y - 1 >= Area.Top) queue.insert(queue.end(), {y - 1, left, right});
       x = right;
     }
-    Fill.Release();
   }
+  // The two tiles in hand are given back once, at the end: taking them anew for every
+  // span costs more than the test of the pixels.
+  Fill.Release();
 }
 
 void FillGlobal(TMaskFill& Fill, const TRect& Area) {

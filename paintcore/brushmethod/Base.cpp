@@ -16,7 +16,12 @@ void RaiseUnsupportedFormat(const char* Family, TTesselColorFormat Format) {
 
 void TPaintCoreBrushMethodBase::PaintStart(TPaintCorePaintData* PaintData) {
   TPaintCoreBrushMethod::PaintStart(PaintData);
-  FPaintProc = SelectPaintProc(PaintData->BrushSettings().General_BrushCategory);
+  const TPaintCoreCategory category = PaintData->BrushSettings().General_BrushCategory;
+  FPaintProc = SelectPaintProc(category);
+  // An unknown category paints with MergeBlend, which is per pixel.
+  FPaintReach = TPaintCorePaintReach::Pixel;
+  for (const auto& c : FCategories)
+    if (c->ID() == category) FPaintReach = c->Reach();
   TDocumentData* doc = PaintData->Document();
   FBrushMaskValue.Initialize(doc->Mode(), doc->Selection()->IsPresent());
 }
@@ -44,8 +49,8 @@ void TPaintCoreBrushMethodBase::MergeBlend(const TPaintCoreBuffer& Mask, TPaintC
 }
 
 void TPaintCoreBrushMethodBase::MergeBlendHard(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
-  HardenMask(Mask);
-  MergeBlend(Mask, Context);
+  PaintStrokeColor(Mask, Context, HardMaskValueKind(FBrushMaskValue.Kind), FColors->Color(),
+                   TSoftCoverage::Of(*FPaintData));
 }
 
 }  // namespace velvorin

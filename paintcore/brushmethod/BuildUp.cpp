@@ -9,13 +9,14 @@ namespace velvorin {
 using F = TPaintCoreFeature;
 
 void TPaintCoreBrushMethodBuildUp::RegisterCategories() {
+  constexpr TPaintCorePaintReach PerPixel = TPaintCorePaintReach::Pixel;
   using T = TPaintCoreBrushMethodBuildUp;
-  AddCategory(0, "Flat Buildup", Bind(&T::PaintFlat));
-  AddCategory(1, "Soft Buildup", Bind(&T::PaintSoft));
-  AddCategory(2, "Grainy Flat Buildup", Bind(&T::PaintGrainyFlat));
-  AddCategory(3, "Grainy Soft Buildup", Bind(&T::PaintGrainySoft));
-  AddCategory(4, "Grainy Edge Flat Buildup", Bind(&T::PaintGrainyEdgeFlat));
-  AddCategory(5, "Grainy Hard Buildup", Bind(&T::PaintGrainyHard));
+  AddCategory(0, "Flat Buildup", Bind(&T::PaintFlat), PerPixel);
+  AddCategory(1, "Soft Buildup", Bind(&T::PaintSoft), PerPixel);
+  AddCategory(2, "Grainy Flat Buildup", Bind(&T::PaintGrainyFlat), PerPixel);
+  AddCategory(3, "Grainy Soft Buildup", Bind(&T::PaintGrainySoft), PerPixel);
+  AddCategory(4, "Grainy Edge Flat Buildup", Bind(&T::PaintGrainyEdgeFlat), PerPixel);
+  AddCategory(5, "Grainy Hard Buildup", Bind(&T::PaintGrainyHard), PerPixel);
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodBuildUp::GetFeatures(TPaintCoreFeatures Default,
@@ -48,8 +49,8 @@ void TPaintCoreBrushMethodBuildUp::PaintBuildUp(const TPaintCoreBuffer& Mask, TP
     if constexpr (std::is_same_v<TPixel, TColorRGB16>) return BuildUpColor(s, D.B, D.G, D.R, 32768);
     if constexpr (std::is_same_v<TPixel, TColorRGBA16>) return BuildUpColor(s, D.B, D.G, D.R, D.A);
   };
-  WithCoverCoverage(Category, Mask, *FPaintData, [&](auto Coverage) {
-    PaintStrokeColors(Mask, Context, FBrushMaskValue.Kind, "BuildUpBlend", colorOf, Coverage);
+  WithCoverCoverage(Category, FBrushMaskValue.Kind, *FPaintData, [&](auto Coverage, TPaintCoreMaskValueKind Kind) {
+    PaintStrokeColors(Mask, Context, Kind, "BuildUpBlend", colorOf, Coverage);
   });
 }
 

@@ -43,8 +43,7 @@ void TPaintCoreBrushMethodClone::PaintClone(const TPaintCoreBuffer& Mask, TPaint
   const TPaintCoreClone& clone = *FClone;
   const TPaintCoreClone::TReadScope scope(clone);
   const uint16_t* to16 = Channel8To16Table.data();
-  const TPaintCoreMaskValueKind kind = FBrushMaskValue.Kind;
-  WithCoverCoverage(Category, Mask, *FPaintData, [&](auto Coverage) {
+  WithCoverCoverage(Category, FBrushMaskValue.Kind, *FPaintData, [&](auto Coverage, TPaintCoreMaskValueKind kind) {
     // Per covered pixel: Paint(pixel, Column, Row, coverage).
     const auto run = [&]<int Bpp>(auto&& Paint) {
       ForEachDabPixelBpp<Bpp>(Mask, Context, pixel, kind, [&](uint8_t* P, uint32_t V, int32_t Column, int32_t Row) {

@@ -42,7 +42,7 @@ TColorRGB8 TPaintCoreBrushMethodColoring::GetBorderColor(TPaintCoreColoringBorde
 void TPaintCoreBrushMethodColoring::PaintStart(TPaintCorePaintData* PaintData) {
   TPaintCoreBrushMethodBase::PaintStart(PaintData);
   FMaxOpacity = PercentTo16(PaintData->OriginalBrushSettings().Opacity_Opacity);
-  UpdateDivisionTable(FMaxOpacity);
+  PaintData->DivisionTable().Update(FMaxOpacity);
   const TPaintCoreBrushSettings& s = PaintData->BrushSettings();
   FBorderTolerance = s.Coloring_Tolerance;
   // The stroke's own background colour: the colour component takes it up only after

@@ -9,13 +9,14 @@ namespace velvorin {
 using F = TPaintCoreFeature;
 
 void TPaintCoreBrushMethodCover::RegisterCategories() {
+  constexpr TPaintCorePaintReach PerPixel = TPaintCorePaintReach::Pixel;
   using T = TPaintCoreBrushMethodCover;
-  AddCategory(0, "Flat Cover", Bind(&T::MergeBlendHard));
-  AddCategory(1, "Soft Cover", Bind(&T::MergeBlend));
-  AddCategory(2, "Grainy Flat Cover", Bind(&T::PaintGrainyFlat));
-  AddCategory(3, "Grainy Soft Cover", Bind(&T::PaintGrainySoft));
-  AddCategory(4, "Grainy Edge Flat Cover", Bind(&T::PaintGrainyEdgeFlat));
-  AddCategory(5, "Grainy Hard Cover", Bind(&T::PaintGrainyHard));
+  AddCategory(0, "Flat Cover", Bind(&T::MergeBlendHard), PerPixel);
+  AddCategory(1, "Soft Cover", Bind(&T::MergeBlend), PerPixel);
+  AddCategory(2, "Grainy Flat Cover", Bind(&T::PaintGrainyFlat), PerPixel);
+  AddCategory(3, "Grainy Soft Cover", Bind(&T::PaintGrainySoft), PerPixel);
+  AddCategory(4, "Grainy Edge Flat Cover", Bind(&T::PaintGrainyEdgeFlat), PerPixel);
+  AddCategory(5, "Grainy Hard Cover", Bind(&T::PaintGrainyHard), PerPixel);
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodCover::GetFeatures(TPaintCoreFeatures Default,
@@ -28,8 +29,8 @@ TPaintCoreFeatures TPaintCoreBrushMethodCover::GetFeatures(TPaintCoreFeatures De
 
 
 void TPaintCoreBrushMethodCover::PaintGrainyFlat(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {
-  HardenMask(Mask);
-  PaintStrokeColor(Mask, Context, FBrushMaskValue.Kind, FColors->Color(), TGrainyFlatCoverage::Of(*FPaintData));
+  PaintStrokeColor(Mask, Context, HardMaskValueKind(FBrushMaskValue.Kind), FColors->Color(),
+                   TGrainyFlatCoverage::Of(*FPaintData));
 }
 
 void TPaintCoreBrushMethodCover::PaintGrainySoft(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context) {

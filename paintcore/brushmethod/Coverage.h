@@ -21,13 +21,6 @@ inline uint32_t GrainFactor(uint32_t G, uint32_t T16) {
   return T16;
 }
 
-// Flat (after hardening) and soft: the mask times the opacity.
-struct TSoftCoverage {
-  uint32_t Opacity;
-  static TSoftCoverage Of(const TPaintCorePaintData& Data) { return {Data.Opacity()}; }
-  uint32_t operator()(uint32_t V, int32_t, int32_t) const { return (V * Opacity) >> 15; }
-};
-
 // Grainy flat: the grain factor scales the covered opacity.
 struct TGrainyFlatCoverage {
   uint32_t Opacity;
@@ -101,23 +94,20 @@ struct TGrainyHardCoverage {
   uint32_t operator()(uint32_t V, int32_t C, int32_t R) const { return (Value(V, C, R) * Opacity) >> 15; }
 };
 
-// Calls Paint(Rule) with the coverage rule of the cover family's Category: 0 Flat,
-// 1 Soft, 2 Grainy Flat, 3 Grainy Soft, 4 Grainy Edge Flat, 5 Grainy Hard (any other
-// as Soft). The flat categories harden the mask first, in the mask itself.
+// Calls Paint(Rule, Kind) with the coverage rule of the cover family's Category and the
+// mask-value reader it reads through: 0 Flat, 1 Soft, 2 Grainy Flat, 3 Grainy Soft,
+// 4 Grainy Edge Flat, 5 Grainy Hard (any other as Soft). The flat categories read the
+// mask hardened (HardMaskValueKind), leaving the mask itself as it is.
 template <class TPaint>
-void WithCoverCoverage(TPaintCoreCategory Category, const TPaintCoreBuffer& Mask, const TPaintCorePaintData& Data,
+void WithCoverCoverage(TPaintCoreCategory Category, TPaintCoreMaskValueKind Kind, const TPaintCorePaintData& Data,
                        TPaint&& Paint) {
   switch (Category) {
-    case 0:
-      HardenMask(Mask);
-      return Paint(TSoftCoverage::Of(Data));
-    case 2:
-      HardenMask(Mask);
-      return Paint(TGrainyFlatCoverage::Of(Data));
-    case 3: return Paint(TGrainySoftCoverage::Of(Data));
-    case 4: return Paint(TGrainyEdgeCoverage::Of(Data));
-    case 5: return Paint(TGrainyHardCoverage::Of(Data));
-    default: return Paint(TSoftCoverage::Of(Data));
+    case 0: return Paint(TSoftCoverage::Of(Data), HardMaskValueKind(Kind));
+    case 2: return Paint(TGrainyFlatCoverage::Of(Data), HardMaskValueKind(Kind));
+    case 3: return Paint(TGrainySoftCoverage::Of(Data), Kind);
+    case 4: return Paint(TGrainyEdgeCoverage::Of(Data), Kind);
+    case 5: return Paint(TGrainyHardCoverage::Of(Data), Kind);
+    default: return Paint(TSoftCoverage::Of(Data), Kind);
   }
 }
 

@@ -12,10 +12,11 @@ namespace velvorin {
 using F = TPaintCoreFeature;
 
 void TPaintCoreBrushMethodEraser::RegisterCategories() {
+  constexpr TPaintCorePaintReach PerPixel = TPaintCorePaintReach::Pixel;
   using T = TPaintCoreBrushMethodEraser;
-  AddCategory(0, "Remove Soft Eraser", Bind(&T::PaintRemove));
-  AddCategory(1, "Background Soft Eraser", Bind(&T::PaintBackground));
-  AddCategory(2, "Grainy Soft Eraser", Bind(&T::PaintGrainy));
+  AddCategory(0, "Remove Soft Eraser", Bind(&T::PaintRemove), PerPixel);
+  AddCategory(1, "Background Soft Eraser", Bind(&T::PaintBackground), PerPixel);
+  AddCategory(2, "Grainy Soft Eraser", Bind(&T::PaintGrainy), PerPixel);
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodEraser::GetFeatures(TPaintCoreFeatures Default,
@@ -39,6 +40,9 @@ void TPaintCoreBrushMethodEraser::PaintRemove(const TPaintCoreBuffer& Mask, TPai
       return;
     }
     case TTesselColorFormat::RGBA8:
+      // A layer whose transparency is locked keeps its alpha: erasing there lays down
+      // the background colour, as the background eraser does.
+      if (FPaintData->TransparencyLocked()) return PaintBackground(Mask, Context);
       ForEachDabPixelBpp<4>(Mask, Context, pixel, kind, [o](uint8_t* P, uint32_t V, int32_t, int32_t) {
         const uint32_t c = (V * o) >> 15;
         if (c == 0) return;
@@ -48,6 +52,7 @@ void TPaintCoreBrushMethodEraser::PaintRemove(const TPaintCoreBuffer& Mask, TPai
       });
       return;
     case TTesselColorFormat::RGBA16:
+      if (FPaintData->TransparencyLocked()) return PaintBackground(Mask, Context);
       ForEachDabPixelBpp<8>(Mask, Context, pixel, kind, [o](uint8_t* P, uint32_t V, int32_t, int32_t) {
         const uint32_t c = (V * o) >> 15;
         if (c == 0) return;

@@ -29,7 +29,7 @@ TPaintCoreFeatures TPaintCoreBrushMethodMildCover::GetFeatures(TPaintCoreFeature
 void TPaintCoreBrushMethodMildCover::PaintStart(TPaintCorePaintData* PaintData) {
   TPaintCoreBrushMethodBase::PaintStart(PaintData);
   FMaxOpacity = PercentTo16(PaintData->OriginalBrushSettings().Opacity_Opacity);
-  UpdateDivisionTable(FMaxOpacity);
+  PaintData->DivisionTable().Update(FMaxOpacity);
 }
 
 void TPaintCoreBrushMethodMildCover::PaintMild(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context,
@@ -37,9 +37,10 @@ void TPaintCoreBrushMethodMildCover::PaintMild(const TPaintCoreBuffer& Mask, TPa
   TPaintCoreBuffer pre = FUndo->ReadPixelData(Context.Bounds());
   const TPaintCoreBufferHolder holder(pre);
   if (IsPaintCoreBufferEmpty(pre)) return;
-  if (Category == 0 || Category == 2) HardenMask(Mask);
+  const TPaintCoreMaskValueKind kind =
+      Category == 0 || Category == 2 ? HardMaskValueKind(FBrushMaskValue.Kind) : FBrushMaskValue.Kind;
   WithMildAmount(Category, *FPaintData, [&](auto Amount) {
-    PaintPreStrokeMix(Mask, Context, FBrushMaskValue.Kind, pre, FColors->Color(), FMaxOpacity,
+    PaintPreStrokeMix(Mask, Context, kind, pre, FColors->Color(), FMaxOpacity,
                       [&](uint32_t V, int32_t C, int32_t R, size_t, uint32_t& A) { return Amount(V, C, R, A); });
   });
 }

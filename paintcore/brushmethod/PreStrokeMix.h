@@ -74,7 +74,7 @@ struct TMildGrainyHardAmount {
 // flat categories' mask is the caller's: the methods differ in how much of it.
 template <class TPaint>
 void WithMildAmount(TPaintCoreCategory Category, const TPaintCorePaintData& Data, TPaint&& Paint) {
-  const uint16_t* D = DivisionTable().data();
+  const uint16_t* D = Data.DivisionTable().Data();
   const uint32_t o = Data.Opacity();
   switch (Category) {
     case 2: return Paint(TMildGrainyFlatAmount{o, Data.Grain(), PaperOf(Data), D});

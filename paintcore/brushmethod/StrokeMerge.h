@@ -3,7 +3,9 @@
 // the mask value (and the paper), then the stroke merge of the pixel format. One
 // instantiation per format and coverage rule; the coverage rule is inlined.
 #include <string>
+#include <type_traits>
 
+#include "paintcore/DabKernels.h"
 #include "paintcore/MaskedRows.h"
 #include "paintcore/PaintData.h"
 #include "paintcore/Renderer.h"
@@ -24,6 +26,13 @@ inline TPaper PaperOf(const TPaintCorePaintData& Data) {
   return TPaper{Data.PaperData(), TPoint{Data.LayerLocation().Left, Data.LayerLocation().Top}};
 }
 
+
+// Flat (read hardened) and soft: the mask times the opacity.
+struct TSoftCoverage {
+  uint32_t Opacity;
+  static TSoftCoverage Of(const TPaintCorePaintData& Data) { return {Data.Opacity()}; }
+  uint32_t operator()(uint32_t V, int32_t, int32_t) const { return (V * Opacity) >> 15; }
+};
 
 [[noreturn]] void RaiseUnsupportedFormat(const char* Family, TTesselColorFormat Format);
 
@@ -90,12 +99,38 @@ void PaintStrokeColors(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& 
   });
 }
 
+// The plain merge of one colour over RGBA8 pixels with the mask times the opacity, row
+// by row through the vector kernel; false when the dab is not of that kind (another
+// format or kernel, a selection, another coverage rule).
+template <class TCoverage>
+bool PaintColorRowsRGBA8(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context,
+                         TPaintCoreMaskValueKind Kind, const TColorRGB16& Color, const TCoverage& Coverage) {
+  if constexpr (!std::is_same_v<TCoverage, TSoftCoverage>) {
+    return false;
+  } else {
+    using K = TPaintCoreMaskValueKind;
+    TPaintCoreBuffer& pixel = Context.Pixel();
+    if (pixel.Format != TTesselColorFormat::RGBA8) return false;
+    if (Context.PaintData()->Kernels().MergeStrokeRGBA8 != BaseMergeKernels().MergeRGB16ToRGBA8) return false;
+    const bool plain = Context.Selection().Data == nullptr || Kind == K::Plain || Kind == K::PlainHard;
+    if (!plain) return false;
+    const bool hard = Kind >= K::PlainHard;
+    const TPaintCoreOverRowProc row = OverColorRowRGBA8Proc();
+    const TRect& b = Context.Bounds();
+    const TPoint& o = Context.Offset();
+    for (int32_t r = 0; r < b.Height(); ++r)
+      row(Mask.Row<uint16_t>(o.Y + r) + o.X, pixel.Row(r), b.Width(), Color, Coverage.Opacity, hard);
+    return true;
+  }
+}
+
 // The stroke merge of one colour for the whole dab.
 template <class TCoverage>
 void PaintStrokeColor(const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context, TPaintCoreMaskValueKind Kind,
                       const TColorRGB16& Color, TCoverage Coverage) {
   // A copy in registers: pixel stores could otherwise alias the caller's colour.
   const TColorRGB16 color = Color;
+  if (PaintColorRowsRGBA8(Mask, Context, Kind, color, Coverage)) return;
   PaintStrokeColors(Mask, Context, Kind, "MergeBlendEx", [color](const auto&) { return color; }, Coverage);
 }
 

@@ -171,8 +171,10 @@ void TPaintCoreBrushMethodWarp::WarpDab(const TPaintCoreBuffer& Mask, TPaintCore
   ComputeDisplacements(A, Mask, Context);
   CommitDisplacements(A, b);
   const TPaintCoreImpastoDrawTo drawTo = FPaintData->BrushSettings().Impasto_DrawTo;
-  if (drawTo != TPaintCoreImpastoDrawTo::Depth) Resample(remapper, FUndo->PixelTiles(), Context.Pixel(), b);
-  if (drawTo != TPaintCoreImpastoDrawTo::Color) Resample(remapper, FUndo->ImpastoTiles(), Context.Impasto(), b);
+  if (drawTo != TPaintCoreImpastoDrawTo::Depth)
+    Resample(remapper, FPaintData->Layer()->Pixel(), &TPaintCoreUndo::PixelTiles, Context.Pixel(), b);
+  if (drawTo != TPaintCoreImpastoDrawTo::Color)
+    Resample(remapper, FPaintData->Layer()->Impasto(), &TPaintCoreUndo::ImpastoTiles, Context.Impasto(), b);
   // Only the dab's rectangle changed in the loaded window.
   remapper.VectorMap().FlushVectors(b);
   FLastPos[size_t(A)] = Context.Position();
@@ -401,10 +403,11 @@ bool IsWarpFormat(TTesselColorFormat Format) {
 
 }  // namespace
 
-void TPaintCoreBrushMethodWarp::Resample(TPaintCoreWarpTransformation& Remapper, TTesselTileManager* Source,
+void TPaintCoreBrushMethodWarp::Resample(TPaintCoreWarpTransformation& Remapper, const TTesselBitmap* Layer,
+                                         TTesselTileManager* (TPaintCoreUndo::*Captured)() const,
                                          TPaintCoreBuffer& Target, const TRect& Bounds) {
-  if (!Source || IsPaintCoreBufferEmpty(Target)) return;
-  const int32_t W = Source->Width(), H = Source->Height();
+  if (!Layer->TileManager() || IsPaintCoreBufferEmpty(Target)) return;
+  const int32_t W = Layer->Width(), H = Layer->Height();
   const TRect& s = Remapper.SrcRectI();
   // The valid source pixels, both ends inclusive.
   const int32_t left = std::max(s.Left, 0), top = std::max(s.Top, 0);
@@ -422,7 +425,7 @@ void TPaintCoreBrushMethodWarp::Resample(TPaintCoreWarpTransformation& Remapper,
     }
   }
   if (FSamples.empty()) return;
-  if (!IsWarpFormat(Target.Format) || Source->ColorFormat() != Target.Format) RaiseUnsupportedWarp(Target.Format);
+  if (!IsWarpFormat(Target.Format) || Layer->ColorFormat() != Target.Format) RaiseUnsupportedWarp(Target.Format);
   TRect read{box.Left, box.Top, box.Right + 1, box.Bottom + 1};
   for (int grow = 0; grow < 2; ++grow) {
     if (read.Left > 1) --read.Left;
@@ -432,6 +435,8 @@ void TPaintCoreBrushMethodWarp::Resample(TPaintCoreWarpTransformation& Remapper,
   }
   // The capture must hold the pixels before they are read from it.
   FUndo->Update(read);
+  TTesselTileManager* Source = (FUndo->*Captured)();
+  if (!Source) return;
   const int32_t bpp = Source->Bpp();
   const size_t bytes = size_t(read.Width()) * size_t(read.Height()) * size_t(bpp);
   if (FSourceStore.size() < bytes) FSourceStore.resize(bytes);

@@ -78,7 +78,10 @@ class TPaintCoreBrushMethodWarp : public TPaintCoreBrushMethodBase {
   void UpdateDelta(int A, const TPoint& Position, bool Drag);
   void ComputeDisplacements(int A, const TPaintCoreBuffer& Mask, TPaintCoreRendererContext& Context);
   void CommitDisplacements(int A, const TRect& Bounds);
-  void Resample(TPaintCoreWarpTransformation& Remapper, TTesselTileManager* Source, TPaintCoreBuffer& Target,
+  // Resamples Target from the pre-stroke pixels of Layer, read from the undo capture
+  // (Captured: its pixel or impasto tiles) after the area read is captured.
+  void Resample(TPaintCoreWarpTransformation& Remapper, const TTesselBitmap* Layer,
+                TTesselTileManager* (TPaintCoreUndo::*Captured)() const, TPaintCoreBuffer& Target,
                 const TRect& Bounds);
   float GrainStrength() const;
 

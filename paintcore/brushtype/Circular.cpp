@@ -27,22 +27,23 @@ std::unique_ptr<TPaintCoreBrushData> TPaintCoreBrushTypeCircular::BuildBrushData
       CreateBrushMask(s.Shape_Shape, s.Size_Size, 0, s.Shape_Ratio, s.Angle_Angle, s.General_Profile));
 }
 
+void TPaintCoreBrushTypeCircular::PaintStart(TPaintCorePaintData* PaintData, const TPaintCorePaintInput& StartPoint) {
+  TPaintCoreBrushTypeStroke::PaintStart(PaintData, StartPoint);
+  FDabMask.Clear();
+}
+
 void TPaintCoreBrushTypeCircular::RenderPoint() {
   TPaintCoreBrushTypeStroke::RenderPoint();
   for (int axis = 1; axis <= FMirror->Axes(); ++axis) {
     FMirror->Apply(static_cast<TPaintCorePaintSettingsRepaintAxis>(axis), FCurrentPaintPoint);
-    // The dab's mask lives in the thread's scratch: no allocation per dab.
-    TPaintCoreScratch& scratch = TPaintCoreScratch::OfThread();
-    TPaintCoreBuffer mask = scratch.CopyOf(FPaintData->BrushData()->Mask());
     struct TRestore {
       TPaintCoreMirror* Mirror;
       TPaintCorePaintPoint& Point;
       ~TRestore() { Mirror->Restore(Point); }
     } restore{FMirror, FCurrentPaintPoint};
-    TPaintCoreBufferTransformation::RotateScale(mask, *FPaintData, scratch);
-    TPaintCoreBufferTransformation::Flip(mask, FMirror->FlipDirection());
-    TPaintCoreBufferSubsample::Subsample(mask, *FPaintData, FCurrentPaintPoint);
-    FRenderer->RenderMask(static_cast<TPaintCorePaintSettingsRepaintAxis>(axis), mask, FCurrentPaintPoint);
+    const TPaintCoreBuffer& mask =
+        FDabMask.Get(FPaintData->BrushData()->Mask(), *FPaintData, FMirror->FlipDirection(), FCurrentPaintPoint);
+    FRenderer->RenderMask(static_cast<TPaintCorePaintSettingsRepaintAxis>(axis), mask, FCurrentPaintPoint, true);
   }
 }
 

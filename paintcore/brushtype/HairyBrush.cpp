@@ -112,6 +112,7 @@ TPaintCoreHairyBrushRenderer::TStampProc TPaintCoreHairyBrushRenderer::ChooseSta
     case TPaintCoreMaskValueKind::Plain: return ChooseStampFor<TPaintCoreMaskValueKind::Plain>();
     case TPaintCoreMaskValueKind::Selection8: return ChooseStampFor<TPaintCoreMaskValueKind::Selection8>();
     case TPaintCoreMaskValueKind::Selection16: return ChooseStampFor<TPaintCoreMaskValueKind::Selection16>();
+    default: break;
   }
   return ChooseStampFor<TPaintCoreMaskValueKind::Plain>();
 }
@@ -209,7 +210,7 @@ void TPaintCoreHairyBrushRenderer::UpdateWell(TPaintCoreHairyBrushBristleItem& B
 const TPaintCoreBuffer& TPaintCoreHairyBrushRenderer::GetBristleMask(const TPaintCoreHairyBrushBristleItem& Bristle,
                                                                     float X, float Y) {
   const TPaintCoreBuffer& plain = Bristle.SetData.Data;
-  const float fx = std::fabs(X - std::trunc(X)), fy = std::fabs(Y - std::trunc(Y));
+  const float fx = PaintCoreFraction(X), fy = PaintCoreFraction(Y);
   // The anti-aliasing setting gates the horizontal fraction only.
   if (!((FAntiAlias && fx > 0) || fy > 0)) return plain;
   const auto kx = static_cast<uint8_t>(std::nearbyint(fx * 25.0)), ky = static_cast<uint8_t>(std::nearbyint(fy * 25.0));

@@ -123,6 +123,8 @@ void TPaintCoreBrushTypeImagestamp::PaintStamp(const TPaintCoreBuffer& Mask, TPa
       return PaintStampRows<TPaintCoreMaskValueKind::Selection8>(Mask, Context);
     case TPaintCoreMaskValueKind::Selection16:
       return PaintStampRows<TPaintCoreMaskValueKind::Selection16>(Mask, Context);
+    default:
+      break;
   }
 }
 

@@ -38,7 +38,7 @@ void TPaintCoreBrushTypePixel::PaintReady() {
   TPaintCoreBrushTypeStroke::PaintReady();
   FUndo = FRegistry->Get<TPaintCoreUndo>();
   FMaxOpacity = PercentTo16(FPaintData->OriginalBrushSettings().Opacity_Opacity);
-  UpdateDivisionTable(FMaxOpacity);
+  FPaintData->DivisionTable().Update(FMaxOpacity);
 }
 
 void TPaintCoreBrushTypePixel::RenderPoint() {
@@ -73,7 +73,7 @@ void TPaintCoreBrushTypePixel::PaintPixels(const TPaintCoreBuffer& Mask, TPaintC
   if (format != TTesselColorFormat::RGB8 && format != TTesselColorFormat::RGBA8 &&
       format != TTesselColorFormat::RGB16 && format != TTesselColorFormat::RGBA16)
     RaiseUnsupportedFormat("MildBlend", format);
-  const uint32_t e = DivisionTable()[FPaintData->Opacity()];
+  const uint32_t e = FPaintData->DivisionTable()[FPaintData->Opacity()];
   if (e == 0 || !FUndo) return;
   TPaintCoreBuffer prior = FUndo->ReadPixelData(Context.Bounds());
   TPaintCoreBufferHolder holder(prior);

@@ -19,6 +19,8 @@ void TPaintCoreExpressionController::Setup(TPaintCorePaintData* PaintData) {
   SetSelected(offered ? Controller(s) : TPaintCoreInputController::None);
   SetInvert(ControllerInvert(s));
   SetupOwn();
+  // The stroke's settings do not change during the stroke: the base is read once.
+  FBase = Base();
 }
 
 void TPaintCoreExpressionController::SetSelected(TPaintCoreInputController Value) {
@@ -50,48 +52,48 @@ int32_t TPaintCoreExpressionController::Scaled(int32_t B, double F) {
   return static_cast<int32_t>(std::floor(static_cast<float>(B * F)));
 }
 
-void TPaintCoreExpressionController::ApplyNone(const TPaintCorePaintPoint&) { Write(Base()); }
+void TPaintCoreExpressionController::ApplyNone(const TPaintCorePaintPoint&) { Write(FBase); }
 
 void TPaintCoreExpressionController::ApplyPressure(const TPaintCorePaintPoint& P) {
   float f = static_cast<float>(P.Pressure / 65536.0);
   if (FInvert) f = 1 - f;
-  Write(Scaled(Base(), f));
+  Write(Scaled(FBase, f));
 }
 
 void TPaintCoreExpressionController::ApplySpeed(const TPaintCorePaintPoint& P) {
   float f = static_cast<float>(P.Speed / 65536.0);
   if (FInvert) f = 1 - f;
-  Write(Scaled(Base(), f));
+  Write(Scaled(FBase, f));
 }
 
 void TPaintCoreExpressionController::ApplyRandom(const TPaintCorePaintPoint&) {
   float f = TPaintCoreRandom::Value(0.0f, 1.0f);
   if (FInvert) f = 1 - f;
-  Write(Scaled(Base(), f));
+  Write(Scaled(FBase, f));
 }
 
 void TPaintCoreExpressionController::ApplyDirection(const TPaintCorePaintPoint& P) {
   const TPaintCoreFixed folded = FoldDirection(P);
   int64_t c = static_cast<int64_t>(std::nearbyint(folded * 0.00555419921875));
   if (FInvert) c = 65536 - c;
-  Write(Scaled(Base(), c / 65536.0));
+  Write(Scaled(FBase, c / 65536.0));
 }
 
 void TPaintCoreExpressionController::ApplySequential(const TPaintCorePaintPoint&) {
-  int32_t r = Scaled(Base(), FSequentialCounter);
-  if (FInvert) r = Base() - r;
+  int32_t r = Scaled(FBase, FSequentialCounter);
+  if (FInvert) r = FBase - r;
   Write(r);
   FSequentialCounter = static_cast<float>(double(FSequentialCounter) + 0.05);
   if (FSequentialCounter > 1.0f) FSequentialCounter = 0;
 }
 
 void TPaintCoreExpressionController::ApplyGrow(const TPaintCorePaintPoint&) {
-  Write(Scaled(Base(), FGrowCounter));
+  Write(Scaled(FBase, FGrowCounter));
   if (FGrowCounter < 1.0f) FGrowCounter = std::min(1.0f, static_cast<float>(double(FGrowCounter) + 0.05));
 }
 
 void TPaintCoreExpressionController::ApplyShrink(const TPaintCorePaintPoint&) {
-  Write(Scaled(Base(), FShrinkCounter));
+  Write(Scaled(FBase, FShrinkCounter));
   if (FShrinkCounter > 0) FShrinkCounter = std::max(0.0f, static_cast<float>(double(FShrinkCounter) - 0.05));
 }
 

@@ -57,6 +57,7 @@ class TPaintCoreExpressionController {
   float FSequentialCounter = 0;
   float FGrowCounter = 0;
   float FShrinkCounter = 1.0f;
+  int32_t FBase = 0;  // Base() at Setup
 };
 
 using TPaintCoreExpressionControllerFactory = std::unique_ptr<TPaintCoreExpressionController> (*)();

@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "document/history/PixelLayerData.h"
 #include "paintcore/Colors.h"
 #include "paintcore/Jitter.h"
 #include "paintcore/Mirror.h"
@@ -197,6 +198,34 @@ TEST_F(ComponentsTest, RendererContextBounds) {
     context.Finalize();
   }
   Engine->StopPainting(Sample(30, 20));
+}
+
+// A stroke costs the tiles it touches, not the layer's: opening it captures nothing, and
+// the history entry of one dab holds the few tiles under the dab.
+TEST_F(ComponentsTest, AStrokeCapturesOnlyTheTilesItTouches) {
+  TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA8, 2000, 1500);
+  ASSERT_GT(layer->Pixel()->TileManager()->NrTiles(), 700);
+  TPaintCorePaintSettings s = Settings(PaintCoreMethodID::Cover, 1, 20);
+  TPaintCorePaintInput dab = Sample(1000.5, 700.5);
+  dab.Spacing = TPaintCorePaintSpacing::Ignore;
+  ASSERT_TRUE(Engine->StartPainting(s, dab));
+  EXPECT_EQ(Engine->Undo().PixelTiles(), nullptr);
+  ASSERT_TRUE(Engine->PaintTo(dab));
+  ASSERT_NE(Engine->Undo().PixelTiles(), nullptr);
+  ASSERT_TRUE(Engine->StopPainting(dab));
+  THistory* history = Doc->History();
+  THistoryItem* item = history->Entries(history->EntryIndex())->HistoryItem();
+  ASSERT_NE(item, nullptr);
+  TTesselTileManager* captured = item->Data<THistoryItemPixelLayerDataData>(THistoryItemData::PixelLayerData)
+                                     .GetData(layer, TPixelDataItemContent::Pixel);
+  ASSERT_NE(captured, nullptr);
+  const size_t tiles = captured->Tiles().UsedTileNumbers().size();
+  EXPECT_GE(tiles, 1u);
+  EXPECT_LE(tiles, 4u);
+  // Undo still gives the layer back as it was.
+  EXPECT_GT(PixelAt<TColorRGBA8>(layer->Pixel(), 1000, 700).A, 0);
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(PixelAt<TColorRGBA8>(layer->Pixel(), 1000, 700).A, 0);
 }
 
 TEST_F(ComponentsTest, UndoReadsThePixelsFromBeforeTheStroke) {

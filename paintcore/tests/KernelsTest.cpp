@@ -160,12 +160,13 @@ TEST(MaskValueTest, ReadersAndTheirSelection) {
 }
 
 TEST(TablesTest, DivisionTable) {
-  UpdateDivisionTable(16384);
-  EXPECT_EQ(DivisionTable()[8192], 16384);
-  EXPECT_EQ(DivisionTable()[16384], 32768);
-  EXPECT_EQ(DivisionTable()[32768], 32768);
-  UpdateDivisionTable(0);
-  EXPECT_EQ(DivisionTable()[8192], 0);
+  TPaintCoreDivisionTable table;
+  table.Update(16384);
+  EXPECT_EQ(table[8192], 16384);
+  EXPECT_EQ(table[16384], 32768);
+  EXPECT_EQ(table[32768], 32768);
+  table.Update(0);
+  EXPECT_EQ(table[8192], 0);
 }
 
 TEST(TablesTest, ContrastCurves) {

@@ -65,6 +65,41 @@ TEST_F(MethodsTest, BackgroundEraserPaintsTheBackgroundColour) {
   EXPECT_EQ(p.A, 255);
 }
 
+// A locked layer keeps its transparency: the Remove eraser lays down the background
+// colour over painted pixels and leaves transparent ones transparent, in both alpha
+// formats; without the lock the same stroke clears the pixels.
+TEST_F(MethodsTest, RemovingOnATransparencyLockedLayerErasesToTheBackgroundColour) {
+  for (const TTesselColorFormat format : {TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA16}) {
+    for (const bool locked : {true, false}) {
+      TPixelLayer* layer = NewPaintDocument(format);
+      TPaintCorePaintSettings cover = Settings(PaintCoreMethodID::Cover, 0, 30);
+      ASSERT_TRUE(Stroke(cover, {Sample(20, 30), Sample(140, 30)}));
+      if (locked) layer->SetLocking(TLayerLocking{TLayerLock::Transparency});
+      TPaintCorePaintSettings eraser = Settings(PaintCoreMethodID::Eraser, 0, 30);
+      eraser.BackgroundColor = TColorRGB8{10, 20, 30};
+      eraser.BrushSettings.General_Profile = TPaintCoreBrushProfile::Flat;
+      ASSERT_TRUE(Stroke(eraser, {Sample(20, 50), Sample(140, 50)}));
+      ASSERT_TRUE(Errors.empty());
+      // (80, 35) was painted and is erased; (80, 60) was transparent.
+      if (format == TTesselColorFormat::RGBA8) {
+        const TColorRGBA8 painted = PixelAt<TColorRGBA8>(layer->Pixel(), 80, 35);
+        EXPECT_EQ(painted.A, locked ? 255 : 0) << locked;
+        if (locked) {
+          EXPECT_EQ((std::array<int, 3>{painted.B, painted.G, painted.R}), (std::array<int, 3>{10, 20, 30}));
+        }
+        EXPECT_EQ(PixelAt<TColorRGBA8>(layer->Pixel(), 80, 60).A, 0) << locked;
+      } else {
+        const TColorRGBA16 painted = PixelAt<TColorRGBA16>(layer->Pixel(), 80, 35);
+        EXPECT_EQ(painted.A, locked ? 32768 : 0) << locked;
+        if (locked) {
+          EXPECT_EQ(painted.R, Channel8To16Table[30]);
+        }
+        EXPECT_EQ(PixelAt<TColorRGBA16>(layer->Pixel(), 80, 60).A, 0) << locked;
+      }
+    }
+  }
+}
+
 TEST_F(MethodsTest, UnsupportedFormatsNameTheirKernelFamily) {
   struct TCase {
     TPaintCoreMethod Method;

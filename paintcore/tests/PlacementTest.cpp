@@ -78,6 +78,34 @@ TEST_F(PlacementTest, WholePixelPlacementWorksLeftOfTheOrigin) {
   EXPECT_EQ(Repaints[0].Area.Right, 5);
 }
 
+// Pixel centres sit on whole coordinates, so turning the layer half round maps a dab at
+// (x, y) to (W - 1 - x, H - 1 - y). A dab left of and above the origin must paint the
+// corner as its turned twin paints the opposite corner: its sub-pixel part is
+// x - floor(x), not |x - trunc(x)|, which would put it half a pixel off. (Not bit for
+// bit: the shifted mask keeps its box, so what moves past its far edge is dropped,
+// a few units of coverage on the edge pixels.)
+TEST_F(PlacementTest, DabsAtNegativeCentresMirrorTheirPositiveTwins) {
+  constexpr int32_t W = 40, H = 30;
+  TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA16, W, H);
+  TPaintCorePaintSettings s = Settings(PaintCoreMethodID::Cover, 1, 12);
+  const auto dabAt = [&](double X, double Y) {
+    TPaintCorePaintInput dab = Sample(X, Y);
+    dab.Spacing = TPaintCorePaintSpacing::Ignore;
+    EXPECT_TRUE(Stroke(s, {dab, dab}));
+  };
+  dabAt(-2.25, -1.75);
+  dabAt(W - 1 + 2.25, H - 1 + 1.75);
+  int covered = 0, worst = 0;
+  for (int32_t y = 0; y < H; ++y)
+    for (int32_t x = 0; x < W; ++x) {
+      const int a = PixelAt<TColorRGBA16>(layer->Pixel(), x, y).A;
+      covered += a > 0;
+      worst = std::max(worst, std::abs(a - PixelAt<TColorRGBA16>(layer->Pixel(), W - 1 - x, H - 1 - y).A));
+    }
+  EXPECT_GT(covered, 20);
+  EXPECT_LE(worst, 16);
+}
+
 TEST_F(PlacementTest, LargeAntiAliasedBrushesStayAbout170PixelsApart) {
   NewPaintDocument(TTesselColorFormat::RGBA8, 2000, 400);
   TPaintCorePaintSettings s = Settings(PaintCoreMethodID::Cover, 1, 200);

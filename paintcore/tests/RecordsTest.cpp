@@ -60,18 +60,22 @@ TEST(BrushSettingsTest, LoadingSanitisesEveryRange) {
   EXPECT_EQ(s.Shape_Ratio, 1);
   EXPECT_EQ(int(s.Well_Dryout), 1);
   EXPECT_EQ(s.Opacity_Opacity, 1);
-  EXPECT_EQ(s.Water_Rate, 1);
+  EXPECT_EQ(s.Water_Rate, 0);  // defined: 25 watercolour layers
   std::vector<uint8_t> ones(98, 0xFF);
   s = LoadBrushSettings(ones.data(), ones.size());
   EXPECT_EQ(int(s.Size_Size), 999);
   EXPECT_EQ(s.Spacing_Spacing, 250);
   EXPECT_EQ(s.Opacity_Opacity, 100);
   EXPECT_EQ(int(s.Angle_Angle), 360);
-  EXPECT_EQ(s.Size_Controller, TPaintCoreInputController::None);
+  // An enumeration byte outside its values becomes the field's default.
+  EXPECT_EQ(s.Size_Controller, TPaintCoreInputController::Pressure);
+  EXPECT_EQ(s.Angle_Controller, TPaintCoreInputController::None);
   EXPECT_EQ(s.Shape_Shape, TPaintCoreBrushShape::Circle);
   EXPECT_EQ(s.Stroke_Attribute, TPaintCoreStrokeAttribute::None);
   EXPECT_EQ(s.Impasto_DrawTo, TPaintCoreImpastoDrawTo::Color);
   EXPECT_EQ(s.General_AntiAlias, 1);
+  EXPECT_EQ(s.General_Feature, 100);
+  EXPECT_EQ(s.Water_Rate, 100);
   EXPECT_EQ(int(s.General_BrushType), -1);  // unknown IDs are refused where they are looked up
 }
 
@@ -95,13 +99,14 @@ TEST(PaintInputTest, ClampingBoundsPenValuesAndPositions) {
   EXPECT_EQ(p.Speed, 0);
 }
 
+// The fraction is what lies right of the whole pixel: -1.25 is pixel -2 plus 0.75.
 TEST(PaintPointTest, WholeAndFractionalParts) {
   struct TCase {
     double X;
     int32_t Pos;
     float Frac;
   };
-  for (const TCase c : {TCase{10.75, 10, 0.75f}, TCase{-1.25, -2, 0.25f}, TCase{-0.5, -1, 0.5f}, TCase{3, 3, 0}}) {
+  for (const TCase c : {TCase{10.75, 10, 0.75f}, TCase{-1.25, -2, 0.75f}, TCase{-0.5, -1, 0.5f}, TCase{3, 3, 0}}) {
     const TPaintCorePaintPoint p = PaintPointFromInput(
         InitPaintInput(TPaintCorePaintSpacing::Default, static_cast<int32_t>(c.X * 65536), 0, 0, 0, 0));
     EXPECT_EQ(p.XPos, c.Pos) << c.X;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "platform/Folders.h"
 #include "presets/brushes/BrushId.h"
@@ -21,15 +22,14 @@ enum class TItemKind : uint8_t {
   Version,
   CapturedId,
   CapturedName,
-  Integer,
-  Boolean,
-  Enumeration,
-  BrushType,
-  BrushMethod,
-  BrushCategory
+  // The brush tool's input settings, described here.
+  InputInteger,
+  InputBoolean,
+  // A field of the brush settings, described by the paint engine's field table.
+  Setting
 };
 
-// Two Boolean items default by the file's version.
+// Two Boolean settings default by the file's version.
 enum class TVersionDefault : uint8_t { None, TrueAboveNine, TrueBelowSix };
 
 struct TItem {
@@ -40,30 +40,28 @@ struct TItem {
   TSetter Set = nullptr;
   int32_t Min = 0;
   int32_t Max = 0;
-  TBrushEnumKind Enumeration = TBrushEnumKind::Controller;
+  const TBrushSettingField* Field = nullptr;
   TVersionDefault VersionDefault = TVersionDefault::None;
 };
 
-#define VV_FIELD(Record, F)                                                      \
-  [](const D& d) -> int32_t { return static_cast<int32_t>(d.Record.F); },        \
-      [](D& d, int32_t v) { d.Record.F = static_cast<decltype(d.Record.F)>(v); }
-#define VV_SETTING(F) VV_FIELD(Settings, F)
-#define VV_INPUT(F) VV_FIELD(Input, F)
-
-constexpr TItemKind Int = TItemKind::Integer;
-constexpr TItemKind Bool = TItemKind::Boolean;
-constexpr TItemKind Named = TItemKind::Enumeration;
-constexpr auto Controller = TBrushEnumKind::Controller;
+#define VV_INPUT(F)                                                             \
+  [](const D& d) -> int32_t { return static_cast<int32_t>(d.Input.F); },        \
+      [](D& d, int32_t v) { d.Input.F = static_cast<decltype(d.Input.F)>(v); }
 
 TItem Number(std::string_view E, std::string_view I, TGetter G, TSetter S, int32_t Min, int32_t Max) {
-  return {E, I, Int, G, S, Min, Max};
+  return {E, I, TItemKind::InputInteger, G, S, Min, Max};
 }
-TItem Flag(std::string_view E, std::string_view I, TGetter G, TSetter S,
-           TVersionDefault V = TVersionDefault::None) {
-  return {E, I, Bool, G, S, 0, 1, Controller, V};
+TItem Flag(std::string_view E, std::string_view I, TGetter G, TSetter S) {
+  return {E, I, TItemKind::InputBoolean, G, S, 0, 1};
 }
-TItem Enum(std::string_view E, std::string_view I, TBrushEnumKind K, TGetter G, TSetter S) {
-  return {E, I, Named, G, S, 0, 0, K};
+// The file stores the field under the table's entry and item names.
+TItem Setting(std::string_view FieldName) {
+  const TBrushSettingField* f = FindBrushSettingField(FieldName);
+  if (!f) throw std::logic_error("No brush setting " + std::string(FieldName));
+  TVersionDefault rule = TVersionDefault::None;
+  if (FieldName == "Jitter_ScaleWithSize") rule = TVersionDefault::TrueAboveNine;
+  if (FieldName == "Color_VariationLegacy") rule = TVersionDefault::TrueBelowSix;
+  return {f->Entry, f->Item, TItemKind::Setting, nullptr, nullptr, f->Min, f->Max, f, rule};
 }
 
 // Every item in the order of a newly written file.
@@ -74,112 +72,140 @@ const std::vector<TItem>& Items() {
       {"variant-parameters", "variant-version", TItemKind::Version},
       Flag("spacing-parameters", "spacing-continuousdraw", VV_INPUT(Continous)),
       Number("spacing-parameters", "spacing-continuousrate", VV_INPUT(ContinousRate), 20, 180),
-      Number("spacing-parameters", "spacing-spacing", VV_SETTING(Spacing_Spacing), 1, 250),
-      Number("spacing-parameters", "spacing-minspacing", VV_SETTING(Spacing_MinSpacing), 1, 20),
+      Setting("Spacing_Spacing"),
+      Setting("Spacing_MinSpacing"),
       Flag("jitter-parameters", "jitter-drift", VV_INPUT(ContinousDrift)),
-      Number("jitter-parameters", "jitter-rate", VV_SETTING(Jitter_Rate), 0, 250),
-      Enum("jitter-parameters", "jitter-controller", Controller, VV_SETTING(Jitter_Controller)),
-      Flag("jitter-parameters", "jitter-invert", VV_SETTING(Jitter_ControllerInvert)),
-      Flag("jitter-parameters", "jitter-scalewithsize", VV_SETTING(Jitter_ScaleWithSize),
-           TVersionDefault::TrueAboveNine),
+      Setting("Jitter_Rate"),
+      Setting("Jitter_Controller"),
+      Setting("Jitter_ControllerInvert"),
+      Setting("Jitter_ScaleWithSize"),
       Number("stroke-parameters", "stroke-smoothing", VV_INPUT(Smoothing), 0, 100),
-      Enum("stroke-parameters", "stroke-mode", TBrushEnumKind::StrokeAttribute, VV_SETTING(Stroke_Attribute)),
-      Number("stroke-parameters", "stroke-opacity", VV_SETTING(Stroke_Opacity), 1, 100),
+      Setting("Stroke_Attribute"),
+      Setting("Stroke_Opacity"),
       {"general-parameters", "general-captureduid", TItemKind::CapturedId},
       {"general-parameters", "general-captured", TItemKind::CapturedName},
-      {"general-parameters", "general-brushtype", TItemKind::BrushType, VV_SETTING(General_BrushType)},
-      {"general-parameters", "general-method", TItemKind::BrushMethod, VV_SETTING(General_BrushMethod)},
-      {"general-parameters", "general-submethod", TItemKind::BrushCategory, VV_SETTING(General_BrushCategory)},
-      Flag("general-parameters", "general-antialias", VV_SETTING(General_AntiAlias)),
-      Flag("general-parameters", "general-pickupunderlaying", VV_SETTING(General_PickupUnderlaying)),
-      Number("general-parameters", "general-opacity", VV_SETTING(Opacity_Opacity), 1, 100),
-      Number("general-parameters", "general-minopacity", VV_SETTING(Opacity_MinOpacity), 0, 100),
-      Number("general-parameters", "general-grain", VV_SETTING(Grain_Grain), 0, 100),
-      Flag("general-parameters", "general-randomizegrain", VV_SETTING(Grain_Randomize)),
-      Number("brush-parameters", "brush-size", VV_SETTING(Size_Size), 1, BrushDefinitionMaxSize),
-      Number("brush-parameters", "brush-minsize", VV_SETTING(Size_MinSize), 0, 100),
-      Enum("brush-parameters", "brush-look", TBrushEnumKind::BrushShape, VV_SETTING(Shape_Shape)),
-      Number("brush-parameters", "brush-feature", VV_SETTING(General_Feature), 0, 20),
-      Enum("brush-parameters", "brush-quality", TBrushEnumKind::BrushProfile, VV_SETTING(General_Profile)),
-      Enum("input-options", "size-controller", Controller, VV_SETTING(Size_Controller)),
-      Flag("input-options", "size-invert", VV_SETTING(Size_ControllerInvert)),
-      Enum("input-options", "angle-controller", Controller, VV_SETTING(Angle_Controller)),
-      Flag("input-options", "angle-invert", VV_SETTING(Angle_ControllerInvert)),
-      Enum("input-options", "flow-controller", Controller, VV_SETTING(AirBrush_Controller)),
-      Flag("input-options", "flow-invert", VV_SETTING(AirBrush_ControllerInvert)),
-      Enum("input-options", "depth-controller", Controller, VV_SETTING(Impasto_DepthController)),
-      Flag("input-options", "depth-invert", VV_SETTING(Impasto_DepthControllerInvert)),
-      Enum("input-options", "smoothing-controller", Controller, VV_SETTING(Impasto_SmoothController)),
-      Flag("input-options", "smoothing-invert", VV_SETTING(Impasto_SmoothControllerInvert)),
-      Enum("input-options", "color-controller", Controller, VV_SETTING(Color_Controller)),
-      Flag("input-options", "color-invert", VV_SETTING(Color_ControllerInvert)),
-      Enum("input-options", "feature-controller", Controller, VV_SETTING(General_FeatureController)),
-      Flag("input-options", "feature-invert", VV_SETTING(General_FeatureControllerInvert)),
-      Enum("input-options", "imagestamp-controller", Controller, VV_SETTING(ImageStamp_Controller)),
-      Flag("input-options", "imagestamp-invert", VV_SETTING(ImageStamp_ControllerInvert)),
-      Enum("input-options", "opacity-controller", Controller, VV_SETTING(Opacity_Controller)),
-      Flag("input-options", "opacity-invert", VV_SETTING(Opacity_ControllerInvert)),
-      Enum("input-options", "grain-controller", Controller, VV_SETTING(Grain_Controller)),
-      Flag("input-options", "grain-invert", VV_SETTING(Grain_ControllerInvert)),
-      Enum("input-options", "strokeopacity-controller", Controller, VV_SETTING(Stroke_OpacityController)),
-      Flag("input-options", "strokeopacity-invert", VV_SETTING(Stroke_OpacityControllerInvert)),
-      Enum("input-options", "waterflow-controller", Controller, VV_SETTING(Water_FlowController)),
-      Flag("input-options", "waterflow-invert", VV_SETTING(Water_FlowControllerInvert)),
-      Enum("input-options", "waterrate-controller", Controller, VV_SETTING(Water_RateController)),
-      Flag("input-options", "waterrate-invert", VV_SETTING(Water_RateControllerInvert)),
-      Number("angle-parameters", "angle-angle", VV_SETTING(Angle_Angle), 0, 360),
-      Number("angle-parameters", "angle-range", VV_SETTING(Angle_Range), 0, 360),
-      Number("angle-parameters", "angle-ratio", VV_SETTING(Shape_Ratio), 1, 100),
-      Number("airbrush-parameters", "airbrush-flow", VV_SETTING(Airbrush_Flow), 1, 100),
-      Number("airbrush-parameters", "airbrush-minflow", VV_SETTING(AirBrush_MinFlow), 0, 100),
-      Number("airbrush-parameters", "airbrush-pressure", VV_SETTING(Airbrush_Pressure), 1, 100),
-      Enum("impasto-parameters", "impasto-drawto", TBrushEnumKind::ImpastoDrawTo, VV_SETTING(Impasto_DrawTo)),
-      Enum("impasto-parameters", "impasto-method", TBrushEnumKind::ImpastoMethod, VV_SETTING(Impasto_Method)),
-      Flag("impasto-parameters", "impasto-invert", VV_SETTING(Impasto_Invert)),
-      Number("impasto-parameters", "impasto-depth", VV_SETTING(Impasto_Depth), 0, 100),
-      Number("impasto-parameters", "impasto-smoothing", VV_SETTING(Impasto_Smooth), 0, 100),
-      Number("well-parameters", "well-resaturation", VV_SETTING(Well_Resat), 0, 100),
-      Number("well-parameters", "well-bleed", VV_SETTING(Well_Bleed), 0, 100),
-      Number("well-parameters", "well-dryout", VV_SETTING(Well_Dryout), 1, 3000),
-      Enum("well-parameters", "resaturation-controller", Controller, VV_SETTING(Well_ResatController)),
-      Flag("well-parameters", "resaturation-invert", VV_SETTING(Well_ResatControllerInvert)),
-      Enum("well-parameters", "bleed-controller", Controller, VV_SETTING(Well_BleedController)),
-      Flag("well-parameters", "bleed-invert", VV_SETTING(Well_BleedControllerInvert)),
-      Flag("cloning-parameters", "clone-color", VV_SETTING(Color_Clone)),
-      Enum("cloning-parameters", "clone-colormode", TBrushEnumKind::CloneMode, VV_SETTING(Color_CloneMode)),
-      Enum("cloning-parameters", "clone-colormethod", TBrushEnumKind::CloneColorMethod,
-           VV_SETTING(Color_CloneMethod)),
-      Enum("cloning-parameters", "clone-mode", TBrushEnumKind::CloneMode, VV_SETTING(Clone_Mode)),
-      Enum("colorvariability-parameters", "colorvariability-type", TBrushEnumKind::ColorVariation,
-           VV_SETTING(Color_Variation)),
-      Number("colorvariability-parameters", "colorvariability-range1", VV_SETTING(Color_VariationA), 0, 100),
-      Number("colorvariability-parameters", "colorvariability-range2", VV_SETTING(Color_VariationB), 0, 100),
-      Number("colorvariability-parameters", "colorvariability-range3", VV_SETTING(Color_VariationC), 0, 100),
-      Flag("colorvariability-parameters", "colorvariability-legacy", VV_SETTING(Color_VariationLegacy),
-           TVersionDefault::TrueBelowSix),
-      Number("bristle-parameters", "bristle-size", VV_SETTING(HairyBrush_BristleSize), 2, 50),
-      Number("bristle-parameters", "bristle-clumpiness", VV_SETTING(HairyBrush_Clumpiness), 0, 50),
-      Enum("bristle-parameters", "bristle-profile", TBrushEnumKind::BrushProfile,
-           VV_SETTING(HairyBrush_BristleProfile)),
-      Number("coloring-parameters", "coloring-tolerance", VV_SETTING(Coloring_Tolerance), 0, 100),
-      Enum("coloring-parameters", "coloring-border", TBrushEnumKind::ColoringBorderColor,
-           VV_SETTING(Coloring_BorderColor)),
-      Number("water-parameters", "water-flow", VV_SETTING(Water_Flow), 0, 100),
-      Number("water-parameters", "water-rate", VV_SETTING(Water_Rate), 1, 75),
-      Number("water-parameters", "water-fringe", VV_SETTING(Water_Fringe), 0, 50),
+      Setting("General_BrushType"),
+      Setting("General_BrushMethod"),
+      Setting("General_BrushCategory"),
+      Setting("General_AntiAlias"),
+      Setting("General_PickupUnderlaying"),
+      Setting("Opacity_Opacity"),
+      Setting("Opacity_MinOpacity"),
+      Setting("Grain_Grain"),
+      Setting("Grain_Randomize"),
+      Setting("Size_Size"),
+      Setting("Size_MinSize"),
+      Setting("Shape_Shape"),
+      Setting("General_Feature"),
+      Setting("General_Profile"),
+      Setting("Size_Controller"),
+      Setting("Size_ControllerInvert"),
+      Setting("Angle_Controller"),
+      Setting("Angle_ControllerInvert"),
+      Setting("AirBrush_Controller"),
+      Setting("AirBrush_ControllerInvert"),
+      Setting("Impasto_DepthController"),
+      Setting("Impasto_DepthControllerInvert"),
+      Setting("Impasto_SmoothController"),
+      Setting("Impasto_SmoothControllerInvert"),
+      Setting("Color_Controller"),
+      Setting("Color_ControllerInvert"),
+      Setting("General_FeatureController"),
+      Setting("General_FeatureControllerInvert"),
+      Setting("ImageStamp_Controller"),
+      Setting("ImageStamp_ControllerInvert"),
+      Setting("Opacity_Controller"),
+      Setting("Opacity_ControllerInvert"),
+      Setting("Grain_Controller"),
+      Setting("Grain_ControllerInvert"),
+      Setting("Stroke_OpacityController"),
+      Setting("Stroke_OpacityControllerInvert"),
+      Setting("Water_FlowController"),
+      Setting("Water_FlowControllerInvert"),
+      Setting("Water_RateController"),
+      Setting("Water_RateControllerInvert"),
+      Setting("Angle_Angle"),
+      Setting("Angle_Range"),
+      Setting("Shape_Ratio"),
+      Setting("Airbrush_Flow"),
+      Setting("AirBrush_MinFlow"),
+      Setting("Airbrush_Pressure"),
+      Setting("Impasto_DrawTo"),
+      Setting("Impasto_Method"),
+      Setting("Impasto_Invert"),
+      Setting("Impasto_Depth"),
+      Setting("Impasto_Smooth"),
+      Setting("Well_Resat"),
+      Setting("Well_Bleed"),
+      Setting("Well_Dryout"),
+      Setting("Well_ResatController"),
+      Setting("Well_ResatControllerInvert"),
+      Setting("Well_BleedController"),
+      Setting("Well_BleedControllerInvert"),
+      Setting("Color_Clone"),
+      Setting("Color_CloneMode"),
+      Setting("Color_CloneMethod"),
+      Setting("Clone_Mode"),
+      Setting("Color_Variation"),
+      Setting("Color_VariationA"),
+      Setting("Color_VariationB"),
+      Setting("Color_VariationC"),
+      Setting("Color_VariationLegacy"),
+      Setting("HairyBrush_BristleSize"),
+      Setting("HairyBrush_Clumpiness"),
+      Setting("HairyBrush_BristleProfile"),
+      Setting("Coloring_Tolerance"),
+      Setting("Coloring_BorderColor"),
+      Setting("Water_Flow"),
+      Setting("Water_Rate"),
+      Setting("Water_Fringe"),
   };
   return items;
 }
 
 #undef VV_INPUT
-#undef VV_SETTING
-#undef VV_FIELD
 
 bool VersionDefault(TVersionDefault Rule, int32_t Version, bool Default) {
   switch (Rule) {
     case TVersionDefault::TrueAboveNine: return Version > 9;
     case TVersionDefault::TrueBelowSix: return Version < 6;
     default: return Default;
+  }
+}
+
+// A brush setting from the file; its default is the field's current value.
+int32_t ReadSetting(const TBrushVariantXMLParser& P, const TItem& I, const D& Def) {
+  const TBrushSettingField& f = *I.Field;
+  const int32_t current = f.Get(Def.Settings);
+  switch (f.Kind) {
+    case TBrushSettingKind::Integer: return P.ReadInteger(I.Entry, I.Item, current, f.Min, f.Max);
+    case TBrushSettingKind::Boolean:
+      return P.ReadBool(I.Entry, I.Item, VersionDefault(I.VersionDefault, Def.Version, current != 0)) ? 1 : 0;
+    case TBrushSettingKind::Enumeration: return P.ReadEnumeration(f.Enumeration, I.Entry, I.Item, current);
+    case TBrushSettingKind::BrushType: return P.ReadBrushType(I.Entry, I.Item, current);
+    case TBrushSettingKind::BrushMethod: return P.ReadBrushMethod(I.Entry, I.Item, current);
+    case TBrushSettingKind::BrushCategory:
+      // The method item comes first in the list, so it is read already.
+      return P.ReadBrushCategory(I.Entry, I.Item, Def.Settings.General_BrushMethod, current);
+  }
+  return current;
+}
+
+void WriteSetting(TBrushVariantXMLParser& P, const TItem& I, const D& Def) {
+  const TBrushSettingField& f = *I.Field;
+  const int32_t value = f.Get(Def.Settings);
+  switch (f.Kind) {
+    case TBrushSettingKind::Integer:
+      // Only the size is bounded on writing; other numbers go out as they are.
+      P.WriteInteger(I.Entry, I.Item, f.Field == "Size_Size" ? std::clamp(value, f.Min, f.Max) : value);
+      break;
+    case TBrushSettingKind::Boolean: P.WriteBool(I.Entry, I.Item, value != 0); break;
+    case TBrushSettingKind::Enumeration: P.WriteEnumeration(f.Enumeration, I.Entry, I.Item, value); break;
+    case TBrushSettingKind::BrushType: P.WriteBrushType(I.Entry, I.Item, value); break;
+    case TBrushSettingKind::BrushMethod: P.WriteBrushMethod(I.Entry, I.Item, value); break;
+    case TBrushSettingKind::BrushCategory:
+      P.WriteBrushCategory(I.Entry, I.Item, Def.Settings.General_BrushMethod, value);
+      break;
   }
 }
 
@@ -201,24 +227,14 @@ void ReadItem(const TBrushVariantXMLParser& P, const TItem& I, D& Def) {
     case TItemKind::CapturedName:
       Def.Presets.CapturedName = P.ReadString(I.Entry, I.Item, Def.Presets.CapturedName);
       break;
-    case TItemKind::Integer:
+    case TItemKind::InputInteger:
       I.Set(Def, P.ReadInteger(I.Entry, I.Item, I.Get(Def), I.Min, I.Max));
       break;
-    case TItemKind::Boolean:
-      I.Set(Def, P.ReadBool(I.Entry, I.Item, VersionDefault(I.VersionDefault, Def.Version, I.Get(Def) != 0)));
+    case TItemKind::InputBoolean:
+      I.Set(Def, P.ReadBool(I.Entry, I.Item, I.Get(Def) != 0));
       break;
-    case TItemKind::Enumeration:
-      I.Set(Def, P.ReadEnumeration(I.Enumeration, I.Entry, I.Item, I.Get(Def)));
-      break;
-    case TItemKind::BrushType:
-      I.Set(Def, P.ReadBrushType(I.Entry, I.Item, I.Get(Def)));
-      break;
-    case TItemKind::BrushMethod:
-      I.Set(Def, P.ReadBrushMethod(I.Entry, I.Item, I.Get(Def)));
-      break;
-    case TItemKind::BrushCategory:
-      // The method item comes first in the table, so it is read already.
-      I.Set(Def, P.ReadBrushCategory(I.Entry, I.Item, Def.Settings.General_BrushMethod, I.Get(Def)));
+    case TItemKind::Setting:
+      I.Field->Set(Def.Settings, ReadSetting(P, I, Def));
       break;
   }
 }
@@ -241,25 +257,14 @@ void WriteItem(TBrushVariantXMLParser& P, const TItem& I, const D& Def) {
       // An existing name stays when the variant has none.
       if (!Def.Presets.CapturedName.empty()) P.WriteString(I.Entry, I.Item, Def.Presets.CapturedName);
       break;
-    case TItemKind::Integer:
-      // Only the size is bounded on writing; other numbers go out as they are.
-      P.WriteInteger(I.Entry, I.Item,
-                     I.Item == "brush-size" ? std::clamp(I.Get(Def), I.Min, I.Max) : I.Get(Def));
+    case TItemKind::InputInteger:
+      P.WriteInteger(I.Entry, I.Item, I.Get(Def));
       break;
-    case TItemKind::Boolean:
+    case TItemKind::InputBoolean:
       P.WriteBool(I.Entry, I.Item, I.Get(Def) != 0);
       break;
-    case TItemKind::Enumeration:
-      P.WriteEnumeration(I.Enumeration, I.Entry, I.Item, I.Get(Def));
-      break;
-    case TItemKind::BrushType:
-      P.WriteBrushType(I.Entry, I.Item, I.Get(Def));
-      break;
-    case TItemKind::BrushMethod:
-      P.WriteBrushMethod(I.Entry, I.Item, I.Get(Def));
-      break;
-    case TItemKind::BrushCategory:
-      P.WriteBrushCategory(I.Entry, I.Item, Def.Settings.General_BrushMethod, I.Get(Def));
+    case TItemKind::Setting:
+      WriteSetting(P, I, Def);
       break;
   }
 }

@@ -18,8 +18,6 @@ namespace velvorin {
 // The version every written definition carries; files without one count as 5.
 inline constexpr int32_t BrushDefinitionVersion = 10;
 inline constexpr int32_t BrushDefinitionOldestVersion = 5;
-// The largest brush size a definition carries.
-inline constexpr int32_t BrushDefinitionMaxSize = 999;
 
 // Everything one definition holds.
 struct TBrushVariantDefinition {

@@ -6,25 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "paintcore/BrushSettingFields.h"  // TBrushEnumKind
 #include "paintcore/Types.h"
 #include "services/StreamHelper.h"  // TGUID
 #include "services/xml/ExtendedXMLParser.h"
 
 namespace velvorin {
-
-// The enumerations a definition stores by name.
-enum class TBrushEnumKind : uint8_t {
-  Controller,
-  BrushShape,
-  ImpastoDrawTo,
-  ImpastoMethod,
-  CloneMode,
-  ColorVariation,
-  CloneColorMethod,
-  BrushProfile,
-  ColoringBorderColor,
-  StrokeAttribute
-};
 
 class TBrushVariantXMLParser : public TXMLDocument<TCustomExtendedXMLParser, TBrushVariantXMLParser> {
  public:

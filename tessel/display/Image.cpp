@@ -190,8 +190,9 @@ void TTesselCustomImage::Rebuild(const TRect& ImageRect, TTesselImageRebuildOpti
 
 void TTesselCustomImage::Repaint(const TRect& R, TTesselImageCoordinates Coordinates) {
   SetBufferValid(false);
-  TRect r = R;
-  if (Coordinates == TTesselImageCoordinates::Image) ImageToViewport(r);
+  // An image rectangle stands for the view pixels that show its pixels, wherever the
+  // view's sampling puts them.
+  const TRect r = Coordinates == TTesselImageCoordinates::Image ? ViewAreaOf(R) : R;
   FRepaintRect = FRepaintRect.IsEmpty() ? r : UnionRect(FRepaintRect, r);
   if (!FRepaintRect.IsEmpty()) update(QRect(FRepaintRect.Left, FRepaintRect.Top, FRepaintRect.Width(), FRepaintRect.Height()));
 }
@@ -221,6 +222,22 @@ void TTesselCustomImage::ImageToViewport(TRect& R) {
   const TPoint a = BitmapToControl(TPoint{R.Left, R.Top}, TRectRounding::Inside);
   const TPoint b = BitmapToControl(TPoint{R.Right, R.Bottom}, TRectRounding::Outside);
   R = TRect{a.X, a.Y, b.X, b.Y};
+}
+
+TRect TTesselCustomImage::ViewAreaOf(const TRect& ImageRect) {
+  TRect r = ImageRect;
+  ImageToViewport(r);
+  if (!HasValidDocument() || !FProjection || ImageRect.IsEmpty()) return r;
+  UpdateCoordXForm();
+  // The level pixels that hold ImageRect's pixels, and the view pixels that sample them.
+  TSize size;
+  const int32_t level = FProjection->ServedLevel(FScale, size);
+  TTesselStretchTransferParams params;
+  params.DstRect = FCachedBitmapRect;
+  params.SrcRect = TRect{0, 0, size.Width, size.Height};
+  params.Magnification = FScale >= 1;
+  const TRect stale = PyramidLevelRect(ImageRect.Left, ImageRect.Top, ImageRect.Width(), ImageRect.Height(), level);
+  return UnionRect(r, StretchedArea(params, stale));
 }
 
 void TTesselCustomImage::ViewportToImage(TRect& R) {
@@ -322,7 +339,9 @@ void TTesselCustomImage::PaintBuffer(const TRect& ClipRect) {
     params.SrcRect = Level.BoundsRect();
     params.CombineCallBack = CompositeLineProcs(Level.ColorFormat(), TTesselColorFormat::RGBA8,
                                                 Premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
-    params.Magnification = StretchMagnification;
+    // This view's own scale decides the sampling, as it decides the repaint areas
+    // (ViewAreaOf); another view's scale must not.
+    params.Magnification = FScale >= 1;
     StretchTransferTiled(*FBuffer, Level, params, ParallelModeImage);
   });
   if (FOnPaintBuffer) FOnPaintBuffer(this);

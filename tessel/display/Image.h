@@ -71,6 +71,10 @@ class TTesselCustomImage : public TTesselImageBox {
   virtual TPoint ControlToBitmap(const TPoint& APoint, TRectRounding Rounding);
   virtual void ImageToViewport(TRect& R);
   virtual void ViewportToImage(TRect& R);
+  // The view pixels whose picture the pixels of ImageRect decide, as the view renders
+  // (through the pyramid level its scale reads): what a repaint of ImageRect renders
+  // again. Holds ImageToViewport's rectangle.
+  virtual TRect ViewAreaOf(const TRect& ImageRect);
   virtual TSize GetBitmapSize();
   virtual TRect GetBitmapRect();
   TRect GetVisibleBitmapRect() { return GetVisibleBitmapRect(TRect{}); }

@@ -1,6 +1,7 @@
 #include "tessel/display/ImageRebuild.h"
 
 #include <exception>
+#include <mutex>
 
 #include "platform/Thread.h"
 #include "tessel/Logger.h"
@@ -9,6 +10,8 @@
 namespace velvorin {
 
 std::unique_ptr<TTesselDocument> TTesselImageRebuildJob::Snapshot(TTesselDocument& Document) {
+  // Between two of a stroke's dabs, never inside one.
+  const std::lock_guard gate(Document.PixelGate());
   auto copy = std::make_unique<TTesselDocument>(nullptr, Document.Width(), Document.Height(), Document.DPI(),
                                                 Document.ColorMode());
   copy->Layers()->Assign(Document.Layers());

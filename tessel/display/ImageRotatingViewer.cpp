@@ -39,7 +39,6 @@ void TTesselCustomImageRotatingViewer::SetAngle(int32_t Value) {
   UpdateTransformations();
   InvalidateCoordXForm();
   InvalidateViewportCache();
-  FViewportTransformationValid = false;
   UpdateScrollRange();
   DoAngleChange();
   UpdateOffset();
@@ -47,13 +46,6 @@ void TTesselCustomImageRotatingViewer::SetAngle(int32_t Value) {
 
 void TTesselCustomImageRotatingViewer::DoAngleChange() {
   if (FOnAngleChange) FOnAngleChange(this);
-}
-
-void TTesselCustomImageRotatingViewer::SetScale(float Value) {
-  Value = std::max(Value, 0.001f);
-  if (Value == FScale) return;
-  FViewportTransformationValid = false;
-  TTesselCustomImageViewer::SetScale(Value);
 }
 
 void TTesselCustomImageRotatingViewer::BuildViewportRotation(const TPoint& Centre) {
@@ -92,19 +84,44 @@ TPoint TTesselCustomImageRotatingViewer::ControlToBitmap(const TPoint& APoint, T
   return Apply(FControlToBitmapTransformation, p);
 }
 
+TFloatPoint TTesselCustomImageRotatingViewer::DocumentToView(const TFloatPoint& P) {
+  UpdateCoordXForm();
+  const TFloatPoint q = FBitmapToControlTransformation.TransformPoint(P);
+  return TFloatPoint{float(double(q.X) * FScale + FCachedXForm.ShiftX), float(double(q.Y) * FScale + FCachedXForm.ShiftY)};
+}
+
+TRect TTesselCustomImageRotatingViewer::TurnedBounds(const TFloatRect& R) {
+  const TFloatPoint corners[] = {DocumentToView({R.Left, R.Top}), DocumentToView({R.Right, R.Top}),
+                                 DocumentToView({R.Left, R.Bottom}), DocumentToView({R.Right, R.Bottom})};
+  float minX = corners[0].X, maxX = corners[0].X, minY = corners[0].Y, maxY = corners[0].Y;
+  for (const TFloatPoint& c : corners) {
+    minX = std::min(minX, c.X), maxX = std::max(maxX, c.X);
+    minY = std::min(minY, c.Y), maxY = std::max(maxY, c.Y);
+  }
+  return TRect{int32_t(std::floor(minX)), int32_t(std::floor(minY)), int32_t(std::ceil(maxX)), int32_t(std::ceil(maxY))};
+}
+
 void TTesselCustomImageRotatingViewer::ImageToViewport(TRect& R) {
   if (FAngle == 0) return TTesselCustomImageViewer::ImageToViewport(R);
-  const TPoint corners[] = {BitmapToControl(TPoint{R.Left, R.Top}, TRectRounding::Closest),
-                            BitmapToControl(TPoint{R.Right, R.Bottom}, TRectRounding::Closest),
-                            BitmapToControl(TPoint{R.Right, R.Top}, TRectRounding::Closest),
-                            BitmapToControl(TPoint{R.Left, R.Bottom}, TRectRounding::Closest)};
-  R = TRect{corners[0].X, corners[0].Y, corners[0].X, corners[0].Y};
-  for (const TPoint& c : corners) {
-    R.Left = std::min(R.Left, c.X);
-    R.Top = std::min(R.Top, c.Y);
-    R.Right = std::max(R.Right, c.X);
-    R.Bottom = std::max(R.Bottom, c.Y);
-  }
+  // The bounding box of the turned rectangle, grown outward as the unturned one is.
+  R = TurnedBounds(TFloatRect{float(R.Left), float(R.Top), float(R.Right), float(R.Bottom)});
+}
+
+TRect TTesselCustomImageRotatingViewer::ViewAreaOf(const TRect& ImageRect) {
+  if (FAngle == 0 || !HasValidDocument() || !FProjection || ImageRect.IsEmpty())
+    return TTesselCustomImageViewer::ViewAreaOf(ImageRect);
+  TRect r = ImageRect;
+  ImageToViewport(r);
+  // The level pixels that hold ImageRect's pixels cover this part of the document as
+  // the view stretches the level over it; a view pixel shows what lies under its centre.
+  TSize size;
+  const int32_t level = FProjection->ServedLevel(FScale, size);
+  const TRect stale = PyramidLevelRect(ImageRect.Left, ImageRect.Top, ImageRect.Width(), ImageRect.Height(), level);
+  const double sx = double(FDocument->Width()) / size.Width, sy = double(FDocument->Height()) / size.Height;
+  const TRect turned = TurnedBounds(TFloatRect{float(stale.Left * sx), float(stale.Top * sy), float(stale.Right * sx),
+                                               float(stale.Bottom * sy)});
+  // One pixel more on every side for the rounding of the two ways through the matrix.
+  return UnionRect(r, TRect{turned.Left - 1, turned.Top - 1, turned.Right + 1, turned.Bottom + 1});
 }
 
 void TTesselCustomImageRotatingViewer::ViewportToImage(TRect& R) { TTesselCustomImage::ViewportToImage(R); }
@@ -162,13 +179,7 @@ void TTesselCustomImageRotatingViewer::UpdateScrollRange() {
   });
 }
 
-void TTesselCustomImageRotatingViewer::UpdateOffset() {
-  FViewportTransformationValid = false;
-  TTesselCustomImageViewer::UpdateOffset();
-}
-
 void TTesselCustomImageRotatingViewer::Resize() {
-  FViewportTransformationValid = false;
   UpdateTransformations();
   TTesselCustomImageViewer::Resize();
 }
@@ -177,21 +188,21 @@ void TTesselCustomImageRotatingViewer::PaintBuffer(const TRect& ClipRect) {
   if (FAngle == 0) return TTesselCustomImageViewer::PaintBuffer(ClipRect);
   if (!FBuffer) return;
   PaintBackground(ClipRect);
+  UpdateCoordXForm();
   WithProjectionLevel([&](TTesselBitmap& Level, bool Premultiplied) {
-    if (!FViewportTransformationValid) {
-      const float s = float(FDocument->Width()) / float(Level.Width()) * FScale;
-      const float cx = float(Level.Width()) / 2, cy = float(Level.Height()) / 2;
-      FViewportTransformation.Clear();
-      FViewportTransformation.SetSrcRect(TFloatRect{0, 0, float(Level.Width()), float(Level.Height())});
-      FViewportTransformation.Translate(-cx, -cy);
-      FViewportTransformation.Rotate(0, 0, float(-FAngle));
-      FViewportTransformation.Translate(cx, cy);
-      FViewportTransformation.Scale(s, s);
-      FViewportTransformation.Translate(FOffsetHorz, FOffsetVert);
-      FViewportTransformation.PrepareTransform();
-      FViewportTransformationValid = true;
-    }
-    FTransformationImageOffsets = TPoint{RoundValue(FOffsetHorz), RoundValue(FOffsetVert)};
+    // The level stretched over the document, turned about the document's centre,
+    // scaled and placed as DocumentToView maps points; each view pixel shows the level
+    // pixel under its centre, so points, overlays and repaint areas meet the picture.
+    const float w = float(FDocument->Width()), h = float(FDocument->Height());
+    FViewportTransformation.Clear();
+    FViewportTransformation.SetSrcRect(TFloatRect{0, 0, float(Level.Width()), float(Level.Height())});
+    FViewportTransformation.Scale(w / float(Level.Width()), h / float(Level.Height()));
+    FViewportTransformation.Rotate(w / 2, h / 2, float(-FAngle));
+    FViewportTransformation.Scale(FScale, FScale);
+    FViewportTransformation.Translate(float(FCachedXForm.ShiftX), float(FCachedXForm.ShiftY));
+    FViewportTransformation.SetSampleCentres(true);
+    FViewportTransformation.PrepareTransform();
+    FTransformationImageOffsets = TPoint{FCachedXForm.ShiftX, FCachedXForm.ShiftY};
     FTransformationPixelCombineEvent =
         CompositePixelProcs(Level.ColorFormat(), TTesselColorFormat::RGBA8,
                             Premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);

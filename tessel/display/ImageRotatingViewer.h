@@ -17,12 +17,14 @@ class TTesselCustomImageRotatingViewer : public TTesselCustomImageViewer {
   // Stored modulo 360 with the sign kept; no repaint.
   void SetAngle(int32_t Value);
   void SetOnAngleChange(TTesselImageNotifyEvent Handler) { FOnAngleChange = std::move(Handler); }
-  void SetScale(float Value) override;
 
   TPoint BitmapToControl(const TPoint& APoint, TRectRounding Rounding) override;
   TPoint ControlToBitmap(const TPoint& APoint, TRectRounding Rounding) override;
   void ImageToViewport(TRect& R) override;
   void ViewportToImage(TRect& R) override;
+  TRect ViewAreaOf(const TRect& ImageRect) override;
+  // A document point (continuous coordinates) in the turned view.
+  TFloatPoint DocumentToView(const TFloatPoint& P);
   TSize GetViewportExpansion() override;
   bool IsRotated() const override { return FAngle != 0; }
   // An unrotated view point into the rotated view, and back.
@@ -35,18 +37,18 @@ class TTesselCustomImageRotatingViewer : public TTesselCustomImageViewer {
  protected:
   virtual void DoAngleChange();
   void PaintBuffer(const TRect& ClipRect) override;
-  void UpdateOffset() override;
   void UpdateScrollRange() override;
   void Resize() override;
 
  private:
   void UpdateTransformations();
+  // The view pixels whose rectangle holds the turned document rectangle R.
+  TRect TurnedBounds(const TFloatRect& R);
   void UpdateRotationOversize();
   void BuildViewportRotation(const TPoint& Centre);
 
   int32_t FAngle = 0;
   TTesselAffineTransformation FViewportTransformation;
-  bool FViewportTransformationValid = false;
   TTesselAffineTransformation FBitmapToControlTransformation;
   TTesselAffineTransformation FControlToBitmapTransformation;
   TTesselAffineTransformation FUpdateOverSizeTransformation;

@@ -29,7 +29,8 @@ TCompositeTables TablesAt(L Level) {
 }
 
 // Runs made of blocks of eight pixels, each block of one kind, so that the vector
-// paths (opaque below, opaque or transparent sources) and their fall-backs all meet.
+// paths (opaque below, opaque or transparent sources, transparent below, cleared
+// below, any alpha below) and their fall-backs all meet.
 struct TRun {
   std::vector<TPx> Src, Dst;
 };
@@ -41,7 +42,7 @@ TRun MakeRun(F Source, F Target, int Count, std::mt19937& Rng) {
   run.Dst.resize(size_t(Count));
   int kind = 0;
   for (int i = 0; i < Count; ++i) {
-    if (i % 8 == 0) kind = int(Rng() % 4);
+    if (i % 8 == 0) kind = int(Rng() % 6);
     for (int c = 0; c < 4; ++c) {
       run.Src[size_t(i)].C[c] = int(Rng() % uint32_t(sFull + 1));
       run.Dst[size_t(i)].C[c] = int(Rng() % uint32_t(dFull + 1));
@@ -49,6 +50,9 @@ TRun MakeRun(F Source, F Target, int Count, std::mt19937& Rng) {
     if (kind <= 2) run.Dst[size_t(i)].C[3] = dFull;  // opaque below
     if (kind == 1) run.Src[size_t(i)].C[3] = sFull;
     if (kind == 2) run.Src[size_t(i)].C[3] = 0;
+    if (kind == 4) run.Dst[size_t(i)].C[3] = 0;  // transparent below
+    if (kind == 5) run.Dst[size_t(i)] = TPx{};   // a cleared tile below
+    if (kind >= 4 && Rng() % 4 == 0) run.Src[size_t(i)].C[3] = 0;
   }
   return run;
 }
@@ -119,6 +123,38 @@ TEST(CompositeLevelsTest, ScalarLinesMatchPixelProcedures) {
                                      << int(Mode) << " count " << count;
       }
   });
+}
+
+// Blend onto RGBA8 at every level against the pixel rule for every pair of source and
+// destination alpha (the vector forms divide in single precision), at the opacities
+// whose weakened alpha takes each form.
+TEST(CompositeLevelsTest, BlendMatchesThePixelRuleForEveryAlphaPair) {
+  const L supported = SupportedInstructionSet();
+  const TCompositeTables scalar = TablesAt(L::Scalar);
+  const size_t cell = CompositeIndex(F::RGBA8, F::RGBA8, M::Blend);
+  std::mt19937 rng(2026);
+  // One run per source alpha: 256 destination alphas, colours at random.
+  std::vector<TPx> src(256), dst(256);
+  for (L level : {L::SSE2, L::AVX2}) {
+    if (level > supported) continue;
+    const TLineCombineEvent line = TablesAt(level).Line[cell];
+    for (int opacity : {255, 254, 200, 128, 3, 1, 0})
+      for (int sa = 0; sa < 256; ++sa) {
+        for (int da = 0; da < 256; ++da) {
+          for (int c = 0; c < 3; ++c) {
+            src[size_t(da)].C[c] = int(rng() % 256);
+            dst[size_t(da)].C[c] = int(rng() % 256);
+          }
+          src[size_t(da)].C[3] = sa;
+          dst[size_t(da)].C[3] = da;
+        }
+        const auto s = Pack(F::RGBA8, src);
+        auto viaLine = Pack(F::RGBA8, dst), viaPixel = viaLine;
+        line(s.data(), viaLine.data(), 256, uint16_t(opacity), nullptr);
+        for (int i = 0; i < 256; ++i) scalar.Pixel[cell](&s[size_t(i) * 4], &viaPixel[size_t(i) * 4], uint16_t(opacity), nullptr);
+        ASSERT_EQ(viaLine, viaPixel) << "level " << int(level) << " opacity " << opacity << " source alpha " << sa;
+      }
+  }
 }
 
 TEST(CompositeLevelsTest, TheLevelIsCappedAtTheProcessor) {

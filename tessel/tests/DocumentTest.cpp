@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
+
 #include "tessel/BitmapLayer.h"
 #include "tessel/Composite.h"
 #include "tessel/Parallel.h"
@@ -231,6 +234,24 @@ TEST_F(LayerDrawTest, PlainDrawOfAPartlyCoveredClip) {
   EXPECT_EQ(At(0, 0), Code(3, 2));
   EXPECT_EQ(At(4, 5), Code(7, 7));
   EXPECT_EQ(At(5, 0), 0u);
+}
+
+// A layer at the int32 limit, as a damaged file or a far drag can place it (floats
+// there step by 256): drawn at its place, its distances from the corner taken without
+// overflow.
+TEST_F(LayerDrawTest, PlainDrawOfALayerAtTheIntegerLimit) {
+  auto* far = AddLayer(256, 256, F::RGBA8);
+  Paint<uint32_t>(*far->Pixel(), Code);
+  far->Pixel()->SetBlendMode(TTesselBlendMode::Raw);
+  const float limit = float(INT32_MIN);
+  far->SetLocation(TFloatRect{limit, limit, limit + 256, limit + 256});
+  far->Draw(&Dst, nullptr, TRect{INT32_MIN + 2, INT32_MIN + 1, INT32_MIN + 34, INT32_MIN + 33});
+  EXPECT_EQ(At(0, 0), Code(2, 1));
+  EXPECT_EQ(At(31, 31), Code(33, 32));
+  // Far away from it nothing is drawn.
+  std::memset(Dst.Bits(), 0, size_t(Dst.Size()));
+  far->Draw(&Dst, nullptr, TRect{0, 0, 32, 32});
+  EXPECT_EQ(At(0, 0), 0u);
 }
 
 TEST_F(LayerDrawTest, ZeroMasterAlphaDrawsNothingNotEvenRelief) {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "presets/interfaces/BrushHistory.h"
+#include "presets/interfaces/ColorsHistory.h"
 #include "services/TypesRegistry.h"
 #include "ui/palettes/interfaces/Colors.h"
 
@@ -37,11 +38,17 @@ class TPaintingToolNoBrushHistory : public IBrushHistory {
   void AddItem(const TGUID&) override {}
 };
 
+class TPaintingToolNoColorsHistory : public IColorsHistory {
+ public:
+  void AddItem(const TColorRGB8&) override {}
+};
+
 }  // namespace
 
 void RegisterPaintingToolTypes() {
   TTypesRegistry::Add<IColors, TPaintingToolColors>("TPaintingToolColors").AsSingleton();
   TTypesRegistry::Add<IBrushHistory, TPaintingToolNoBrushHistory>("TPaintingToolNoBrushHistory").AsSingleton();
+  TTypesRegistry::Add<IColorsHistory, TPaintingToolNoColorsHistory>("TPaintingToolNoColorsHistory").AsSingleton();
 }
 
 }  // namespace velvorin

@@ -83,6 +83,9 @@ class TFakeDocument : public IDocument {
     if (Viewer && Value != Viewer->Angle()) Viewer->SetAngle(Value < 0 ? Value + 360 : Value);
   }
   void Update(const TRect& Area, TDocumentUpdateOption Option) override { Updates.push_back({Area, Option}); }
+  void Scroll(int32_t Dx, int32_t Dy, TDocumentScrollOption Option) override { Scrolls.push_back({Dx, Dy, Option}); }
+  void Center() override { ++Centers; }
+  void Fit(bool ZoomIn) override { Fits.push_back(ZoomIn); }
   void Select(TDocumentSelectOption Option) override {
     Selects.push_back(Option);
     if (Option == TDocumentSelectOption::Disable) ++AntsPaused;
@@ -121,6 +124,14 @@ class TFakeDocument : public IDocument {
     TDocumentUpdateOption Option;
   };
   std::vector<TUpdate> Updates;
+  struct TScroll {
+    int32_t X, Y;
+    TDocumentScrollOption Option;
+    friend bool operator==(const TScroll&, const TScroll&) = default;
+  };
+  std::vector<TScroll> Scrolls;
+  int Centers = 0;
+  std::vector<bool> Fits;
   std::vector<TDocumentSelectOption> Selects;
   int AntsPaused = 0;
   std::unique_ptr<TTesselImageRotatingViewer> Viewer;

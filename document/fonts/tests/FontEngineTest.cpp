@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "document/fonts/FontEngine.h"
+#include "document/fonts/FontCache.h"
 #include "document/fonts/NativeFont.h"
+#include "document/fonts/NativeFontHelper.h"
 #include "document/fonts/tests/FontTestSupport.h"
 #include "platform/Folders.h"
 
@@ -145,15 +147,43 @@ TEST(SimplifyPathsTest, DropsCloseVerticesAndCollapsedContours) {
   EXPECT_TRUE(scaled[0].empty());
 }
 
-TEST(ReducePathsTest, DropsOnlyWhatStaysWithinTolerance) {
-  TPathD circle, square{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}};
-  for (int i = 0; i < 1000; ++i) circle.push_back({20 * std::cos(i * 0.006283185), 20 * std::sin(i * 0.006283185)});
-  TPathsD paths{circle, square};
-  ReducePaths(paths, 1.0 / 128);
-  EXPECT_LT(paths[0].size(), 200u);
-  EXPECT_GT(paths[0].size(), 20u);
-  for (const TPointD& p : paths[0]) EXPECT_NEAR(std::hypot(p.X, p.Y), 20, 1e-9);
-  EXPECT_EQ(paths[1], (TPathD{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+// Curves are flattened straight to a pixel tolerance: no piece strays further from its
+// curve, and one piece fewer would.
+TEST(GlyphFlatteningTest, PiecesStayWithinTheToleranceAndAreFew) {
+  const TPointD curves[][3] = {{{0, 0}, {50, 100}, {100, 0}}, {{0, 0}, {1, 3}, {7, 2}}, {{-5, 2}, {-5, 40}, {30, 40}}};
+  for (const auto& c : curves)
+    for (double tolerance : {1.0, 1.0 / 16, 1.0 / 256}) {
+      TPathD pieces{c[0]};
+      FlattenQuadraticTo(c[0], c[1], c[2], tolerance, pieces);
+      ASSERT_EQ(pieces.back(), c[2]);
+      auto at = [&](double T) {
+        const double u = 1 - T;
+        return TPointD{u * u * c[0].X + 2 * T * u * c[1].X + T * T * c[2].X, u * u * c[0].Y + 2 * T * u * c[1].Y + T * T * c[2].Y};
+      };
+      // Every point of the curve lies within the tolerance of its own piece.
+      const size_t n = pieces.size() - 1;
+      for (size_t i = 0; i < n; ++i)
+        for (int k = 0; k <= 20; ++k) {
+          const TPointD p = at((double(i) + k / 20.0) / double(n));
+          const TPointD a = pieces[i], b = pieces[i + 1];
+          const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::hypot(dx, dy);
+          const double off = length == 0 ? std::hypot(p.X - a.X, p.Y - a.Y) : std::fabs((p.X - a.X) * dy - (p.Y - a.Y) * dx) / length;
+          EXPECT_LE(off, tolerance * (1 + 1e-9));
+        }
+      const double deviation = std::hypot(c[0].X - 2 * c[1].X + c[2].X, c[0].Y - 2 * c[1].Y + c[2].Y) / 4;
+      if (n > 1) EXPECT_GT(deviation / double((n - 1) * (n - 1)), tolerance);
+    }
+  // A glyph at 48 pixels: far fewer vertices than the fine flattening in font units.
+  const TFontEngineNativeFont font(Shared(FileBytes(DejaVuSans)), 0);
+  TPathsD fine, coarse;
+  TGlyphMetrics metrics;
+  ASSERT_TRUE(font.GetGlyphInfo(u'O', fine, metrics));
+  ASSERT_TRUE(font.GetGlyphOutline(u'O', GlyphFlatness(48) * 2048 / 48, coarse, metrics));
+  size_t fineCount = 0, coarseCount = 0;
+  for (const TPathD& p : fine) fineCount += p.size();
+  for (const TPathD& p : coarse) coarseCount += p.size();
+  EXPECT_LT(coarseCount * 4, fineCount);
+  EXPECT_GT(coarseCount, 16u);
 }
 
 }  // namespace

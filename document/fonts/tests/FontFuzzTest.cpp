@@ -1,16 +1,22 @@
 // Hostile font files: mutated DejaVu and Liberation files, with header fields set to
-// extremes and random bytes changed, run through the reader, the glyph outlines and
-// the glyph cache. Fixed seed and bounded count; VELVORIN_FUZZ_COUNT and
-// VELVORIN_FUZZ_SEED run longer or other rounds by hand (best under the sanitizers).
+// extremes and random bytes changed, run through the reader, the glyph outlines, the
+// glyph cache and the text renderer, each input within a time and an outline-point
+// budget; and glyphs built to be hostile (tens of thousands of off-curve points at the
+// coordinate limits, composites scaled by 2 inside each other). Fixed seed and bounded
+// count; VELVORIN_FUZZ_COUNT and VELVORIN_FUZZ_SEED run longer or other rounds by hand
+// (best under the sanitizers).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
 
 #include "document/fonts/FontCache.h"
 #include "document/fonts/NativeFont.h"
+#include "document/fonts/VectorTextRenderer.h"
 #include "document/fonts/tests/FontTestSupport.h"
+#include "tessel/Buffer.h"
 
 namespace velvorin {
 namespace {
@@ -57,8 +63,19 @@ void MutateBytes(std::vector<uint8_t>& Font, std::mt19937& Rng) {
   for (int i = 0; i < count; ++i) Font[Rng() % Font.size()] = uint8_t(Rng());
 }
 
+// What one input may cost: a few milliseconds in a plain build; the budget leaves room
+// for the sanitizers and a busy machine, never for minutes.
+constexpr std::chrono::seconds InputTimeBudget{10};
+
+// The vertices of a glyph's outline.
+size_t PointsOf(const TPathsD& Paths) {
+  size_t points = 0;
+  for (const TPathD& p : Paths) points += p.size();
+  return points;
+}
+
 // Everything a caller can ask of a face; the outcome matters less than the absence
-// of a crash, an endless loop or a sanitizer finding.
+// of a crash, an endless loop, a sanitizer finding or an outline past its budget.
 void Exercise(const TFontFileData& Data) {
   for (size_t face = 0; face < 2; ++face) {
     auto font = std::make_shared<TFontEngineNativeFont>(Data, int32_t(face));
@@ -66,15 +83,32 @@ void Exercise(const TFontFileData& Data) {
     if (!font->IsValid()) continue;
     TPathsD paths;
     TGlyphMetrics metrics;
-    for (char16_t unit : std::u16string(u"AgW@ \u00e9\u20ac\uffff\u0000\u00ff"))
+    for (char16_t unit : std::u16string(u"AgW@ \u00e9\u20ac\uffff\u0000\u00ff")) {
       font->GetGlyphInfo(uint16_t(unit), paths, metrics);
+      EXPECT_LE(PointsOf(paths), TFontEngineNativeFont::MaxOutlinePoints);
+    }
     TRect bounds;
     const int32_t glyphs = std::min(font->NumGlyphs() + 2, 120);
     for (int32_t g = 0; g < glyphs; ++g) font->ReadGlyph(g, bounds);
-    TFontEngineCache cache(font, 24);
-    cache.PreloadGlyphs(u"Velvorin");
-    (void)cache.GetGlyph(u'g');
+    // Drawn small and very large: masks, the rasteriser and its coordinate range.
+    for (double height : {24.0, 5000.0}) {
+      auto cache = std::make_shared<TFontEngineCache>(font, height);
+      cache->PreloadGlyphs(u"Velvorin");
+      (void)cache->GetGlyph(u'g');
+      TTesselBuffer buffer;
+      buffer.SetSize(96, 64, TTesselColorFormat::Gray8);
+      TVectorTextRenderer renderer(cache);
+      renderer.Attach(&buffer);
+      renderer.RenderText(TFloatPoint{2.25f, 40}, u"AgW@");
+    }
   }
+}
+
+// Exercise within the time budget.
+void ExerciseWithinBudget(const TFontFileData& Data, int Round) {
+  const auto start = std::chrono::steady_clock::now();
+  Exercise(Data);
+  EXPECT_LE(std::chrono::steady_clock::now() - start, InputTimeBudget) << "input " << Round;
 }
 
 // File offset of the outline of the glyph of Unicode in a plain font.
@@ -101,7 +135,7 @@ TEST_P(FontFuzzTest, MutatedFilesNeverCrashTheReader) {
     if (kind == 3) font.resize(rng() % font.size());
     if (font.empty()) font.push_back(0);
     if (round % 10 == 0) font = MakeCollection({font, original});
-    Exercise(Shared(std::move(font)));
+    ExerciseWithinBudget(Shared(std::move(font)), round);
   }
 }
 
@@ -165,6 +199,109 @@ TEST(FontFuzzTest, CompositeReferringToItselfEnds) {
   TGlyphMetrics metrics;
   EXPECT_TRUE(mutated.GetGlyphInfo(u'A', paths, metrics));
   EXPECT_TRUE(paths.empty());
+}
+
+// A simple glyph of Points points on one contour, every flag Flag, every x and y the
+// 16-bit delta Delta.
+std::vector<uint8_t> SimpleGlyph(int Points, uint8_t Flag, int16_t Delta) {
+  std::vector<uint8_t> g(12);
+  PutU16(g, 0, 1);                       // one contour
+  PutU16(g, 10, uint16_t(Points - 1));  // its last point
+  g.push_back(0), g.push_back(0);        // no instructions
+  for (int i = 0; i < Points; ++i) g.push_back(Flag);
+  for (int axis = 0; axis < 2; ++axis)
+    for (int i = 0; i < Points; ++i) g.push_back(uint8_t(uint16_t(Delta) >> 8)), g.push_back(uint8_t(Delta));
+  return g;
+}
+
+// One composite component: Component scaled by Scale (F2Dot14), moved by (Dx, Dy).
+void AddComponent(std::vector<uint8_t>& G, uint16_t Component, uint16_t Scale, int16_t Dx, int16_t Dy, bool More) {
+  const size_t at = G.size();
+  G.resize(at + 10);
+  PutU16(G, at, uint16_t(0x0001 | 0x0002 | 0x0008 | (More ? 0x0020 : 0)));  // word x/y offsets, one scale
+  PutU16(G, at + 2, Component);
+  PutU16(G, at + 4, uint16_t(Dx));
+  PutU16(G, at + 6, uint16_t(Dy));
+  PutU16(G, at + 8, Scale);
+}
+
+// The hostile shapes of damaged and crafted files: each within the time and point
+// budgets, at the sizes text uses and at a huge one.
+TEST(FontFuzzTest, HostileGlyphsStayWithinTimeAndPointBudgets) {
+  const std::vector<uint8_t> original = FileBytes(DejaVuSans);
+  ASSERT_NE(GetU16(original, TableOffset(original, "head") + 50), 0) << "the glyphs below need long loca offsets";
+  const TFontEngineNativeFont reference(Shared(original), 0);
+  const std::u16string letters = u"ABCDEFGHIJKLMNOPQR";
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> (*Make)(const std::vector<uint8_t>&, const TFontEngineNativeFont&, const std::u16string&);
+  };
+  const TCase cases[] = {
+      {"OffCurvePointsAtTheLimits", [](const auto& Original, const auto& Reference, const auto&) {
+         // 65,535 off-curve points whose x and y swing between the 16-bit limits.
+         std::vector<uint8_t> font = Original;
+         std::vector<uint8_t> g = SimpleGlyph(65535, 0x00, 0);
+         const size_t xs = 12 + 2 + 65535;
+         for (int i = 0; i < 65535; ++i)
+           for (int axis = 0; axis < 2; ++axis) {
+             const int16_t delta = i == 0 ? -32767 : (i % 2 ? 32767 : -32767);
+             const size_t at = xs + size_t(axis) * 65535 * 2 + size_t(i) * 2;
+             g[at] = uint8_t(uint16_t(delta) >> 8), g[at + 1] = uint8_t(delta);
+           }
+         ReplaceGlyph(font, Reference.GetGlyphIndex(u'A'), g);
+         return font;
+       }},
+      {"DeltasPastSixteenBits", [](const auto& Original, const auto& Reference, const auto&) {
+         // Every delta +32767: sums beyond 16 bits wrap as the coordinates do.
+         std::vector<uint8_t> font = Original;
+         ReplaceGlyph(font, Reference.GetGlyphIndex(u'A'), SimpleGlyph(4000, 0x01, 32767));
+         return font;
+       }},
+      {"CompositesScaledByTwoInsideEachOther", [](const auto& Original, const auto& Reference, const auto& Letters) {
+         // Each letter's glyph holds the previous one twice, scaled by about 2.
+         std::vector<uint8_t> font = Original;
+         for (size_t i = 1; i < Letters.size(); ++i) {
+           std::vector<uint8_t> g(10);
+           PutU16(g, 0, 0xFFFF);
+           const uint16_t previous = Reference.GetGlyphIndex(Letters[i - 1]);
+           AddComponent(g, previous, 0x7FFF, 0, 0, true);
+           AddComponent(g, previous, 0x7FFF, 100, 0, false);
+           ReplaceGlyph(font, Reference.GetGlyphIndex(Letters[i]), g);
+         }
+         return font;
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto font = std::make_shared<TFontEngineNativeFont>(Shared(c.Make(original, reference, letters)), 0);
+    ASSERT_TRUE(font->IsValid());
+    const auto start = std::chrono::steady_clock::now();
+    TPathsD paths;
+    TGlyphMetrics metrics;
+    for (char16_t unit : letters) {
+      ASSERT_TRUE(font->GetGlyphInfo(unit, paths, metrics));
+      EXPECT_LE(PointsOf(paths), TFontEngineNativeFont::MaxOutlinePoints);
+      for (const TPathD& p : paths)
+        for (const TPointD& q : p) ASSERT_TRUE(std::fabs(q.X) <= 32768 && std::fabs(q.Y) <= 32768);
+    }
+    for (double height : {24.0, 65535.0}) {
+      auto cache = std::make_shared<TFontEngineCache>(font, height);
+      TTesselBuffer buffer;
+      buffer.SetSize(64, 64, TTesselColorFormat::Gray8);
+      TVectorTextRenderer renderer(cache);
+      renderer.Attach(&buffer);
+      renderer.RenderText(TFloatPoint{2, 40}, letters);
+    }
+    EXPECT_LE(std::chrono::steady_clock::now() - start, InputTimeBudget);
+  }
+  // The composites leave 16 em: refused, so the last letters draw nothing.
+  auto nested = std::make_shared<TFontEngineNativeFont>(Shared(cases[2].Make(original, reference, letters)), 0);
+  TPathsD paths;
+  TGlyphMetrics metrics;
+  ASSERT_TRUE(nested->GetGlyphInfo(letters.back(), paths, metrics));
+  EXPECT_TRUE(paths.empty());
+  ASSERT_TRUE(nested->GetGlyphInfo(letters[1], paths, metrics));
+  EXPECT_FALSE(paths.empty());  // twice 'A' at about double size is a glyph still
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 namespace velvorin::testing {
 
 inline const std::string DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline const std::string DejaVuSansMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 inline const std::string DejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline const std::string LiberationSerif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
 inline const std::string LiberationSerifBold = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf";
@@ -63,6 +64,20 @@ inline size_t TableEntry(const std::vector<uint8_t>& Font, const char* Tag) {
 }
 inline uint32_t TableOffset(const std::vector<uint8_t>& Font, const char* Tag) {
   return GetU32(Font, TableEntry(Font, Tag) + 8);
+}
+
+// Gives glyph Glyph of a plain font with long loca offsets the outline Data, appended
+// at the end of the file with the glyf table stretched over it (the next glyph's
+// outline is lost: its start is Data's end).
+inline void ReplaceGlyph(std::vector<uint8_t>& Font, uint16_t Glyph, const std::vector<uint8_t>& Data) {
+  while (Font.size() % 4) Font.push_back(0);
+  const size_t glyf = TableEntry(Font, "glyf"), loca = TableOffset(Font, "loca");
+  const uint32_t glyfOffset = GetU32(Font, glyf + 8);
+  const uint32_t start = uint32_t(Font.size()) - glyfOffset;
+  Font.insert(Font.end(), Data.begin(), Data.end());
+  PutU32(Font, glyf + 12, uint32_t(Font.size()) - glyfOffset);
+  PutU32(Font, loca + 4 * size_t(Glyph), start);
+  PutU32(Font, loca + 4 * (size_t(Glyph) + 1), start + uint32_t(Data.size()));
 }
 
 // A TrueType collection of the given plain fonts, each table directory moved to its

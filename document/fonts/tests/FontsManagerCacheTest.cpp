@@ -2,6 +2,7 @@
 // file, and a cache that cannot be trusted for any reason costs only a full scan.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -72,6 +73,34 @@ TEST_F(FontsManagerCacheTest, NewChangedAndRemovedFilesAreNoticed) {
   EXPECT_EQ(next->FilesRead(), 2);
   EXPECT_GE(next->IndexOf("Liberation Sans"), 0);
   EXPECT_FALSE(next->GetItem(next->IndexOf("DejaVu Sans")).HasBold());
+  const TFontManagerItem serif = next->GetItem(next->IndexOf("Liberation Serif"));
+  EXPECT_TRUE(serif.HasBold());
+  EXPECT_FALSE(serif.HasRegular());
+  EXPECT_EQ(Start()->FilesRead(), 0);
+}
+
+// A file replaced by another of the same size with its modification time put back, as
+// copies that keep times and package upgrades do: still read again.
+TEST_F(FontsManagerCacheTest, FontReplacedByOneOfTheSameSizeIsNoticed) {
+  Start();
+  const std::string file = PathCombine(Fonts, "LiberationSerif-Regular.ttf");
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  std::vector<uint8_t> bytes = FileBytes(LiberationSerifBold);
+  bytes.resize(size_t(before.st_size), 0);  // tables past the end are refused, the face stays whole
+  ASSERT_TRUE(TFontEngineNativeFont(Shared(bytes), 0).IsValid());
+  const std::string replacement = file + ".new";
+  WriteFile(replacement, bytes);
+  std::filesystem::rename(replacement, file);
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  ASSERT_EQ(after.st_size, before.st_size);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+  const auto next = Start();
+  EXPECT_EQ(next->FilesRead(), 1);
   const TFontManagerItem serif = next->GetItem(next->IndexOf("Liberation Serif"));
   EXPECT_TRUE(serif.HasBold());
   EXPECT_FALSE(serif.HasRegular());

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "document/fonts/NativeFont.h"
@@ -23,6 +26,11 @@ class FreeTypeFace {
   explicit FreeTypeFace(const std::string& FileName) {
     EXPECT_EQ(FT_Init_FreeType(&FLibrary), 0);
     EXPECT_EQ(FT_New_Face(FLibrary, FileName.c_str(), 0, &FFace), 0);
+  }
+  // A face of bytes in memory, which must outlive it.
+  explicit FreeTypeFace(const std::vector<uint8_t>& Bytes) {
+    EXPECT_EQ(FT_Init_FreeType(&FLibrary), 0);
+    EXPECT_EQ(FT_New_Memory_Face(FLibrary, Bytes.data(), FT_Long(Bytes.size()), 0, &FFace), 0);
   }
   ~FreeTypeFace() {
     FT_Done_Face(FFace);
@@ -119,6 +127,103 @@ TEST(NativeFontTest, KerningPairsAscendByRightGlyph) {
   TFontEngineNativeFont font(Shared(FileBytes(DejaVuSans)), 0);
   const TArrayOfTKern pairs = font.GetKernPairs(font.GetGlyphIndex(u'A'));
   for (size_t i = 1; i < pairs.size(); ++i) EXPECT_LT(pairs[i - 1].RightGlyphIdx, pairs[i].RightGlyphIdx);
+}
+
+// Every glyph's advance as FreeType reads it. DejaVu Sans Mono keeps four long metrics
+// for its 3,377 glyphs: the rest share the last advance, and their entries hold only
+// left side bearings. Cutting the table after the long metrics leaves the advances.
+TEST(NativeFontTest, AdvanceOfEveryGlyphMatchesFreeType) {
+  struct TCase {
+    const char* Name;
+    std::string File;
+    bool CutAfterLongMetrics;
+  };
+  const TCase cases[] = {{"Mono", DejaVuSansMono, false}, {"MonoCut", DejaVuSansMono, true}, {"Sans", DejaVuSans, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<uint8_t> bytes = FileBytes(c.File);
+    const uint16_t longMetrics = GetU16(bytes, TableOffset(bytes, "hhea") + 34);
+    if (c.CutAfterLongMetrics) PutU32(bytes, TableEntry(bytes, "hmtx") + 12, 4u * longMetrics);
+    TFontEngineNativeFont font(Shared(bytes), 0);
+    ASSERT_TRUE(font.IsValid());
+    FreeTypeFace ft(bytes);
+    ASSERT_EQ(font.NumGlyphs(), ft->num_glyphs);
+    if (c.File == DejaVuSansMono) {
+      ASSERT_LT(longMetrics, font.NumGlyphs() / 100);
+    }
+    for (int32_t glyph = 0; glyph < font.NumGlyphs(); ++glyph) {
+      ASSERT_EQ(FT_Load_Glyph(ft.Get(), FT_UInt(glyph), FT_LOAD_NO_SCALE), 0);
+      uint16_t advance = 0;
+      ASSERT_TRUE(font.ReadHorizontalMetrics(glyph, advance));
+      ASSERT_EQ(advance, ft->glyph->metrics.horiAdvance) << "glyph " << glyph;
+    }
+  }
+}
+
+// The pairs of a kerning table stored out of order: each left glyph still finds all
+// its pairs, ascending by right glyph, with the values FreeType reads.
+TEST(NativeFontTest, KerningPairsOutOfOrderAreAllFound) {
+  const std::vector<uint8_t> original = FileBytes(DejaVuSans);
+  std::vector<uint8_t> shuffled = original;
+  const uint32_t kern = TableOffset(shuffled, "kern");
+  ASSERT_EQ(GetU16(shuffled, kern + 8), 1) << "a horizontal format 0 subtable first";
+  const uint16_t pairs = GetU16(shuffled, kern + 10);
+  ASSERT_GT(pairs, 1000);
+  std::vector<std::array<uint8_t, 6>> records(pairs);
+  for (size_t i = 0; i < pairs; ++i) std::copy_n(shuffled.begin() + kern + 18 + 6 * i, 6, records[i].begin());
+  std::shuffle(records.begin(), records.end(), std::mt19937(5));
+  for (size_t i = 0; i < pairs; ++i) std::copy_n(records[i].begin(), 6, shuffled.begin() + kern + 18 + 6 * i);
+
+  const TFontEngineNativeFont sorted(Shared(original), 0), font(Shared(shuffled), 0);
+  ASSERT_TRUE(font.IsValid());
+  FreeTypeFace ft(shuffled);
+  size_t found = 0;
+  for (int32_t left = 0; left < font.NumGlyphs(); ++left) {
+    const TArrayOfTKern list = font.GetKernPairs(left);
+    const TArrayOfTKern expected = sorted.GetKernPairs(left);
+    ASSERT_EQ(list.size(), expected.size()) << "left glyph " << left;
+    for (size_t i = 0; i < list.size(); ++i) {
+      ASSERT_EQ(list[i].RightGlyphIdx, expected[i].RightGlyphIdx);
+      ASSERT_EQ(list[i].KernValue, expected[i].KernValue);
+      FT_Vector kerning;
+      ASSERT_EQ(FT_Get_Kerning(ft.Get(), FT_UInt(left), FT_UInt(list[i].RightGlyphIdx), FT_KERNING_UNSCALED, &kerning), 0);
+      ASSERT_EQ(list[i].KernValue, kerning.x) << left << "," << list[i].RightGlyphIdx;
+    }
+    found += list.size();
+  }
+  EXPECT_EQ(found, pairs);
+}
+
+// Coordinates are 16-bit values whose deltas wrap: the sums of the file's deltas taken
+// modulo 2^16, never carried into larger numbers.
+TEST(NativeFontTest, CoordinatesWrapLikeSixteenBitValues) {
+  std::vector<uint8_t> bytes = FileBytes(DejaVuSans);
+  const uint16_t glyph = TFontEngineNativeFont(Shared(bytes), 0).GetGlyphIndex(u'A');
+  const std::vector<int16_t> deltas = {30000, 30000, -32768, -32768, 12345, 32767, 32767, -1};
+  std::vector<uint8_t> g(12);
+  PutU16(g, 0, 1);                                // one contour
+  PutU16(g, 10, uint16_t(deltas.size() - 1));  // its last point
+  g.push_back(0), g.push_back(0);               // no instructions
+  for (size_t i = 0; i < deltas.size(); ++i) g.push_back(0x01);  // on curve, 16-bit deltas
+  for (int axis = 0; axis < 2; ++axis)
+    for (int16_t d : deltas) {
+      const int16_t v = axis == 0 ? d : int16_t(-d);
+      g.push_back(uint8_t(uint16_t(v) >> 8)), g.push_back(uint8_t(v));
+    }
+  ReplaceGlyph(bytes, glyph, g);
+  TFontEngineNativeFont font(Shared(bytes), 0);
+  ASSERT_TRUE(font.IsValid());
+  TRect bounds;
+  const TPathsEx paths = font.ReadGlyph(glyph, bounds);
+  ASSERT_EQ(paths.size(), 1u);
+  ASSERT_EQ(paths[0].size(), deltas.size());
+  int16_t x = 0, y = 0;
+  for (size_t i = 0; i < deltas.size(); ++i) {
+    x = int16_t(uint16_t(x + deltas[i]));
+    y = int16_t(uint16_t(y - deltas[i]));
+    EXPECT_EQ(paths[0][i].Pt.X, x) << "point " << i;
+    EXPECT_EQ(paths[0][i].Pt.Y, y) << "point " << i;
+  }
 }
 
 TEST(NativeFontTest, CollectionFacesAndIndexes) {

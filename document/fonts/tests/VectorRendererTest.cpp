@@ -230,5 +230,52 @@ TEST_F(TextPlacementTest, StrikeOutAndUnderlineAddBars) {
   EXPECT_GT(At(buffer, 15, 20), 0);  // strike-out a quarter of the cap height up
 }
 
+// Glyphs come from masks kept per face, height, quarter-pixel phase and render mode:
+// a draw from a kept mask gives the pixels of a draw from the outline, another phase
+// or mode takes a mask of its own, and the kept masks stay within their budget.
+TEST_F(TextPlacementTest, GlyphMasksAreKeptPerPhaseAndModeWithinTheirBudget) {
+  TTesselBuffer buffer;
+  buffer.SetSize(120, 40, TTesselColorFormat::Gray8);
+  TVectorTextRenderer renderer(Cache);
+  renderer.Attach(&buffer);
+  renderer.SetFontColor(TColorRGBA8{255, 255, 255, 255});
+  auto draw = [&](float X, bool AntiAlias) {
+    std::fill_n(buffer.Bits(), buffer.Size(), 0);
+    renderer.SetFontAntiAlias(AntiAlias);
+    renderer.RenderText(TFloatPoint{X, 30}, u"Sg");
+    return std::vector<uint8_t>(buffer.Bits(), buffer.Bits() + buffer.Size());
+  };
+  Cache->Clear();
+  const std::vector<uint8_t> fromOutline = draw(10, true);
+  EXPECT_NE(Cache->FindMask(TGlyphMaskKey{u'S', 0, 0, true}), nullptr);
+  EXPECT_EQ(draw(10, true), fromOutline);  // from the kept masks
+  // A quarter pixel further right: other masks, other pixels; a whole pixel: the same
+  // masks, moved.
+  const std::vector<uint8_t> quarter = draw(10.25f, true);
+  EXPECT_NE(quarter, fromOutline);
+  EXPECT_NE(Cache->FindMask(TGlyphMaskKey{u'S', 1, 0, true}), nullptr);
+  const std::vector<uint8_t> moved = draw(11, true);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x + 1 < 120; ++x) ASSERT_EQ(moved[size_t(y) * 120 + x + 1], fromOutline[size_t(y) * 120 + x]);
+  // Hard edges: a mask of their own, with full coverage only.
+  const std::vector<uint8_t> hard = draw(10, false);
+  EXPECT_NE(Cache->FindMask(TGlyphMaskKey{u'S', 0, 0, false}), nullptr);
+  EXPECT_TRUE(std::all_of(hard.begin(), hard.end(), [](uint8_t V) { return V == 0 || V == 255; }));
+  EXPECT_EQ(std::count(hard.begin(), hard.end(), 255), std::count_if(fromOutline.begin(), fromOutline.end(), [](uint8_t V) { return V; }));
+  // Emptied with the glyphs: nothing is drawn from a mask made before.
+  Cache->Clear();
+  EXPECT_EQ(Cache->FindMask(TGlyphMaskKey{u'S', 0, 0, true}), nullptr);
+  EXPECT_EQ(Cache->MaskBytes(), 0u);
+  // Many glyphs at many phases at a large size: the masks stay within the budget.
+  auto large = std::make_shared<TFontEngineCache>(Cache->SharedFont(), 400);
+  TTesselBuffer page;
+  page.SetSize(800, 500, TTesselColorFormat::Gray8);
+  TVectorTextRenderer big(large);
+  big.Attach(&page);
+  for (int phase = 0; phase < 4; ++phase) big.RenderText(TFloatPoint{10 + phase * 0.25f, 420}, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_GT(large->MaskBytes(), TFontEngineCache::MaskBudget / 2);
+  EXPECT_LE(large->MaskBytes(), TFontEngineCache::MaskBudget);
+}
+
 }  // namespace
 }  // namespace velvorin

@@ -295,6 +295,58 @@ TEST_F(SelectionEdgeTest, FeatherKeepsTheInsideAndFadesOutside) {
   EXPECT_EQ(PixelAt<uint8_t>(mask, 0, 0), 0);
 }
 
+// At small radii the margin is only a few pixels wide: the feathered edge must still
+// fall to 0 before the margin's outermost ring, so that the mask edge repeated by the
+// filter adds nothing, and every value must be what the blur gives with room to spare.
+TEST_F(SelectionEdgeTest, FeatherAtSmallRadiiReachesZeroInsideTheMargin) {
+  for (TTesselColorMode mode : {TTesselColorMode::RGB8, TTesselColorMode::RGB16})
+    for (int32_t radius : {2, 3, 4}) {
+      SCOPED_TRACE(std::to_string(radius) + (mode == TTesselColorMode::RGB8 ? " Gray8" : " Gray16"));
+      Doc = NewDocument(80, 60, mode);
+      const TRect selected{20, 15, 50, 40};
+      Select(selected);
+      ASSERT_TRUE(TSelectionFeather(Doc.get()).Feather(radius));
+      // The blur of the same rectangle on a canvas with a margin far beyond its reach.
+      const int32_t room = 40;
+      auto compare = [&](auto Zero) {
+        using TSample = decltype(Zero);
+        const TSample full = sizeof(TSample) == 1 ? 255 : 32768;
+        TMask<TSample> canvas{80 + 2 * room, 60 + 2 * room, std::vector<TSample>(size_t(160) * 140, 0)};
+        for (int32_t y = selected.Top; y < selected.Bottom; ++y)
+          for (int32_t x = selected.Left; x < selected.Right; ++x) canvas.Data[size_t(y + room) * canvas.W + x + room] = full;
+        const TMask<TSample> reference = ReferenceBlur(canvas, float(radius));
+        const TFloatRect& l = Selection().Location();
+        const TMask<TSample> mask = Read<TSample>(*Selection().Mask());
+        for (int32_t y = 0; y < canvas.H; ++y)
+          for (int32_t x = 0; x < canvas.W; ++x) {
+            const int32_t mx = x - room - int32_t(l.Left), my = y - room - int32_t(l.Top);
+            const bool inside = mx >= 0 && my >= 0 && mx < mask.W && my < mask.H;
+            ASSERT_EQ(inside ? mask.At(mx, my) : TSample(0), reference.At(x, y)) << "at " << x - room << "," << y - room;
+          }
+      };
+      if (mode == TTesselColorMode::RGB8)
+        compare(uint8_t(0));
+      else
+        compare(uint16_t(0));
+    }
+}
+
+TEST(ExactDivisorTest, DividesLikeIntegerDivision) {
+  std::mt19937_64 random(7);
+  for (uint64_t divisor : {1ull, 2ull, 3ull, 255ull, 256ull, 382ull, 1021ull, 65535ull, 510255ull, 4294967311ull}) {
+    const TExactDivisor d(divisor);
+    for (int i = 0; i < 2000; ++i) {
+      const uint64_t k = random() % (uint64_t(1) << 40);
+      for (uint64_t n : {k * divisor, k * divisor - 1, k * divisor + 1, random() >> 1})
+        if (n < (uint64_t(1) << 63)) {
+          ASSERT_EQ(d.Divide(n), n / divisor) << n << " / " << divisor;
+        }
+    }
+    ASSERT_EQ(d.Divide(0), 0u);
+    ASSERT_EQ(d.Divide((uint64_t(1) << 63) - 1), ((uint64_t(1) << 63) - 1) / divisor);
+  }
+}
+
 TEST(ModifySelectionRadiusTest, HalfOfTheValueAtLeastOne) {
   const int32_t values[][2] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 2}, {6, 3}, {7, 4}, {10, 5}, {1000, 500}};
   for (const auto& v : values) EXPECT_EQ(ModifySelectionRadius(v[0]), v[1]) << v[0];

@@ -1,8 +1,10 @@
 // Brush definition files: the written layout byte for byte, round trips of every
 // item, clamps and fall-backs on reading, version defaults and kept unknown items.
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
+#include "paintcore/BrushSettingFields.h"
 #include "platform/tests/GermanLocale.h"
 #include "presets/brushes/BrushVariantXML.h"
 #include "presets/brushes/BrushXMLMapping.h"
@@ -225,7 +227,9 @@ TEST_F(BrushVariantXMLTest, OutOfRangeValuesReadAsTheirClamps) {
       {"brush-parameters brush-size=not a number", size, 20},
       {"brush-parameters brush-size=99999999999999999999", size, 20},
       {"brush-parameters brush-minsize=101", [](const auto& S) { return int(S.Size_MinSize); }, 100},
-      {"brush-parameters brush-feature=21", [](const auto& S) { return int(S.General_Feature); }, 20},
+      // The hairy brush defines Feature up to 100, the watercolour Rate from 0 to 100.
+      {"brush-parameters brush-feature=21", [](const auto& S) { return int(S.General_Feature); }, 21},
+      {"brush-parameters brush-feature=101", [](const auto& S) { return int(S.General_Feature); }, 100},
       {"spacing-parameters spacing-spacing=0", spacing, 1},
       {"spacing-parameters spacing-spacing=251", spacing, 250},
       {"spacing-parameters spacing-minspacing=21", [](const auto& S) { return int(S.Spacing_MinSpacing); }, 20},
@@ -246,8 +250,9 @@ TEST_F(BrushVariantXMLTest, OutOfRangeValuesReadAsTheirClamps) {
       {"bristle-parameters bristle-size=1", [](const auto& S) { return int(S.HairyBrush_BristleSize); }, 2},
       {"bristle-parameters bristle-clumpiness=51", [](const auto& S) { return int(S.HairyBrush_Clumpiness); }, 50},
       {"coloring-parameters coloring-tolerance=101", [](const auto& S) { return int(S.Coloring_Tolerance); }, 100},
-      {"water-parameters water-rate=0", [](const auto& S) { return int(S.Water_Rate); }, 1},
-      {"water-parameters water-rate=76", [](const auto& S) { return int(S.Water_Rate); }, 75},
+      {"water-parameters water-rate=0", [](const auto& S) { return int(S.Water_Rate); }, 0},
+      {"water-parameters water-rate=76", [](const auto& S) { return int(S.Water_Rate); }, 76},
+      {"water-parameters water-rate=101", [](const auto& S) { return int(S.Water_Rate); }, 100},
       {"water-parameters water-fringe=51", [](const auto& S) { return int(S.Water_Fringe); }, 50},
   };
   for (const TCase& c : cases) EXPECT_EQ(c.Field(ReadSettings({c.Line})), c.Expected) << c.Line;
@@ -255,6 +260,22 @@ TEST_F(BrushVariantXMLTest, OutOfRangeValuesReadAsTheirClamps) {
   EXPECT_EQ(Read(Definition("V", {"spacing-parameters spacing-continuousrate=5"})).Input().ContinousRate, 20);
   EXPECT_EQ(Read(Definition("V", {"spacing-parameters spacing-continuousrate=181"})).Input().ContinousRate, 180);
   EXPECT_EQ(Read(Definition("V", {"stroke-parameters stroke-smoothing=101"})).Input().Smoothing, 100);
+}
+
+// Definition files and the engine's sanitising read one range per number: whatever a
+// file holds, reading gives the value the engine would keep.
+TEST_F(BrushVariantXMLTest, NumbersReadAsTheEngineSanitisesThem) {
+  for (const TBrushSettingField& f : BrushSettingFields()) {
+    if (f.Kind != TBrushSettingKind::Integer) continue;
+    for (const int64_t stored : {int64_t(f.Min) - 1, int64_t(f.Min), int64_t(f.Max), int64_t(f.Max) + 1, int64_t(70000)}) {
+      const std::string line = std::string(f.Entry) + " " + std::string(f.Item) + "=" + std::to_string(stored);
+      const TPaintCoreBrushSettings read = ReadSettings({line});
+      TPaintCoreBrushSettings sanitised = read;
+      SanitizeBrushSettings(sanitised);
+      EXPECT_EQ(f.Get(read), f.Get(sanitised)) << line;
+      EXPECT_EQ(f.Get(read), std::clamp<int64_t>(stored, f.Min, f.Max)) << line;
+    }
+  }
 }
 
 TEST_F(BrushVariantXMLTest, WritingBoundsOnlyTheSize) {

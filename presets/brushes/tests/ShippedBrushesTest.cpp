@@ -5,50 +5,14 @@
 #include <utility>
 
 #include "paintcore/BrushOperators.h"
-#include "paintcore/tests/PaintTestSupport.h"
-#include "presets/brushes/BrushLibrary.h"
 #include "presets/brushes/BrushXMLMapping.h"
-#include "presets/libraries/CapturedLibrary.h"
-#include "presets/libraries/ImagestampLibrary.h"
+#include "presets/brushes/tests/ShippedBrushSupport.h"
 #include "presets/libraries/PresetId.h"
-#include "services/Messenger.h"
-#include "services/StandardResources.h"
 
 namespace velvorin::brush_testing {
 namespace {
 
-using paint_testing::Sample;
-
-class ShippedBrushesTest : public paint_testing::PaintCoreTest {
- protected:
-  void SetUp() override {
-    PaintCoreTest::SetUp();
-    Library = std::make_shared<TBrushLibrary>(std::make_shared<TStandardResources>(), std::make_shared<TMessenger>());
-    ASSERT_TRUE(Library->LoadBrushes(std::string(VELVORIN_STANDARD_FOLDER) + "/Brushes"));
-    auto resources = std::make_shared<TStandardResources>();
-    auto messenger = std::make_shared<TMessenger>();
-    TCapturedLibrary tips(resources, messenger, nullptr);
-    ASSERT_TRUE(tips.LoadPresets(std::string(VELVORIN_STANDARD_FOLDER) + "/Captured"));
-    Tip = tips.GetActiveItemData(false);
-    TImagestampLibrary stamps(resources, messenger, nullptr);
-    ASSERT_TRUE(stamps.LoadPresets(std::string(VELVORIN_STANDARD_FOLDER) + "/Imagestamps"));
-    Stamp = stamps.GetActiveItemData(false);
-    ASSERT_TRUE(Tip && Stamp);
-  }
-  void TearDown() override {
-    Library.reset();
-    PaintCoreTest::TearDown();
-  }
-  std::vector<std::shared_ptr<IBrushVariant>> Variants() {
-    std::vector<std::shared_ptr<IBrushVariant>> all;
-    for (const auto& category : Library->Categories())
-      for (const auto& variant : category->Variants()) all.push_back(variant);
-    return all;
-  }
-  std::shared_ptr<TBrushLibrary> Library;
-  std::shared_ptr<const TPaintCoreBuffer> Tip;
-  std::shared_ptr<const TPaintCoreImagestamp> Stamp;
-};
+using ShippedBrushesTest = ShippedBrushTest;
 
 TEST_F(ShippedBrushesTest, CoversEveryTypeMethodAndCategoryWithTheDefaultVariant) {
   std::set<int32_t> types;

@@ -4,7 +4,7 @@
 #include "files/events/Factory.h"
 #include "services/TypesRegistry.h"
 #include "tools/EventsItem.h"
-#include "tools/painting/SessionValues.h"
+#include "tools/SessionValues.h"
 
 namespace velvorin {
 

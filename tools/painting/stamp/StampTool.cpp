@@ -9,7 +9,7 @@
 #include "services/TypesRegistry.h"
 #include "tools/BaseHelper.h"
 #include "tools/EventsItem.h"
-#include "tools/painting/SessionValues.h"
+#include "tools/SessionValues.h"
 
 namespace velvorin {
 

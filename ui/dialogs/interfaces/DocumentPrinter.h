@@ -1,5 +1,6 @@
 #pragma once
-// Printing a document on the platform's printer.
+// Printing a document: the print dialog and the printer, reached from any thread
+// (the dialog runs on the main thread).
 #include <memory>
 
 namespace velvorin {
@@ -9,10 +10,10 @@ class IDocument;
 class IDocumentPrinter {
  public:
   virtual ~IDocumentPrinter() = default;
-  // True when a printer is installed and the default one is known.
+  // Whether a printer is there to print on.
   virtual bool CanPrint() = 0;
-  // Prints the document unless a print job already runs.
-  virtual void Print(const std::shared_ptr<IDocument>& Document) = 0;
+  // Asks for the print settings and prints; False when cancelled or failed.
+  virtual bool Print(const std::shared_ptr<IDocument>& Document) = 0;
 };
 
 }  // namespace velvorin

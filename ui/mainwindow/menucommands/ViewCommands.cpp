@@ -7,7 +7,7 @@
 #include "services/Preferences.h"
 #include "tools/interfaces/PerspectiveGridTool.h"
 #include "tools/interfaces/Tools.h"
-#include "tools/interfaces/ZoomTool.h"
+#include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
 
 namespace velvorin {

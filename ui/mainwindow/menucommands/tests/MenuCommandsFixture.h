@@ -11,7 +11,7 @@
 #include "services/TypesRegistry.h"
 #include "tools/interfaces/LayerTransformTool.h"
 #include "tools/interfaces/PerspectiveGridTool.h"
-#include "tools/interfaces/ZoomTool.h"
+#include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 #include "ui/mainwindow/menucommands/MenuCommandTable.h"
 #include "ui/palettes/interfaces/Colors.h"
@@ -51,8 +51,23 @@ class TFakeZoomTool : public TFakeTool, public IZoomTool, public IPerspectiveGri
   void FitOnScreen() override { Calls.push_back("FitOnScreen"); }
   void ActualPixels() override { Calls.push_back("ActualPixels"); }
   void PrintSize() override { Calls.push_back("PrintSize"); }
+  TZoomToolDirection GetDirection() override { return TZoomToolDirection::ZoomIn; }
+  void SetDirection(TZoomToolDirection) override {}
+  void ZoomTo(float) override { Calls.push_back("ZoomTo"); }
+  void ZoomIn(const TPoint&) override { Calls.push_back("ZoomIn at"); }
+  void ZoomOut(const TPoint&) override { Calls.push_back("ZoomOut at"); }
   bool GetVisible() override { return Grid; }
   void SetVisible(bool Value) override { Grid = Value; }
+  bool GetHorzVisible() override { return true; }
+  void SetHorzVisible(bool) override {}
+  TColorRGB8 GetHorzColor() override { return {}; }
+  void SetHorzColor(const TColorRGB8&) override {}
+  bool GetVertVisible() override { return true; }
+  void SetVertVisible(bool) override {}
+  TColorRGB8 GetVertColor() override { return {}; }
+  void SetVertColor(const TColorRGB8&) override {}
+  uint16_t GetSpacing() override { return 100; }
+  void SetSpacing(uint16_t) override {}
   std::vector<std::string> Calls;
   bool Grid = false;
 };

@@ -1,0 +1,193 @@
+#include "paintcore/DabKernels.h"
+
+#include <immintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "paintcore/MergeKernels.h"
+#include "tessel/InstructionSet.h"
+
+namespace velvorin {
+
+TPaintCoreShiftWeights TPaintCoreShiftWeights::Of(float A, float B) {
+  const double a = A, b = B;
+  // The products are never negative, so truncating is rounding down.
+  return {static_cast<uint32_t>((1 - a) * (1 - b) * 32768.0), static_cast<uint32_t>(a * (1 - b) * 32768.0),
+          static_cast<uint32_t>((1 - a) * b * 32768.0), static_cast<uint32_t>(a * b * 32768.0)};
+}
+
+namespace {
+
+// Columns [From, To) of one row. Up is the row above, null for the first row; the
+// column left of 0 counts as 0. The four weights sum to at most 32768, so the sum
+// stays below 2^31.
+void ShiftRowScalar(const uint16_t* Row, const uint16_t* Up, uint16_t* Out, int32_t From, int32_t To,
+                    const TPaintCoreShiftWeights& W) {
+  for (int32_t x = From; x < To; ++x) {
+    uint32_t sum = Row[x] * W.W00;
+    if (x > 0) sum += Row[x - 1] * W.W10;
+    if (Up) {
+      sum += Up[x] * W.W01;
+      if (x > 0) sum += Up[x - 1] * W.W11;
+    }
+    Out[x] = static_cast<uint16_t>(sum >> 15);
+  }
+}
+
+}  // namespace
+
+void ShiftMaskScalar(const TPaintCoreBuffer& Src, TPaintCoreBuffer& Dst, const TPaintCoreShiftWeights& Weights) {
+  for (int32_t y = 0; y < Src.Height; ++y)
+    ShiftRowScalar(Src.Row<uint16_t>(y), y > 0 ? Src.Row<uint16_t>(y - 1) : nullptr, Dst.Row<uint16_t>(y), 0,
+                   Src.Width, Weights);
+}
+
+namespace {
+
+// Unsigned 16 x 16 -> 32-bit products of the low and high four words of each half.
+[[gnu::target("avx2")]] inline __m256i ProductsLo(__m256i A, __m256i B) {
+  return _mm256_unpacklo_epi16(_mm256_mullo_epi16(A, B), _mm256_mulhi_epu16(A, B));
+}
+[[gnu::target("avx2")]] inline __m256i ProductsHi(__m256i A, __m256i B) {
+  return _mm256_unpackhi_epi16(_mm256_mullo_epi16(A, B), _mm256_mulhi_epu16(A, B));
+}
+
+[[gnu::target("avx2")]] inline __m256i LoadWords(const uint16_t* P) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+}
+
+// Sixteen columns a step from column 1 on, each with its left neighbour loaded from one
+// Word earlier.
+[[gnu::target("avx2")]] void ShiftMaskAvx2(const TPaintCoreBuffer& Src, TPaintCoreBuffer& Dst,
+                                           const TPaintCoreShiftWeights& W) {
+  const __m256i w00 = _mm256_set1_epi16(static_cast<int16_t>(W.W00));
+  const __m256i w10 = _mm256_set1_epi16(static_cast<int16_t>(W.W10));
+  const __m256i w01 = _mm256_set1_epi16(static_cast<int16_t>(W.W01));
+  const __m256i w11 = _mm256_set1_epi16(static_cast<int16_t>(W.W11));
+  for (int32_t y = 0; y < Src.Height; ++y) {
+    const uint16_t* row = Src.Row<uint16_t>(y);
+    const uint16_t* up = y > 0 ? Src.Row<uint16_t>(y - 1) : nullptr;
+    uint16_t* out = Dst.Row<uint16_t>(y);
+    // Column 0 has no left neighbour: the scalar rule.
+    const int32_t first = Src.Width > 0 ? 1 : 0;
+    ShiftRowScalar(row, up, out, 0, first, W);
+    int32_t x = first;
+    for (; x + 16 <= Src.Width; x += 16) {
+      const __m256i s = LoadWords(row + x), l = LoadWords(row + x - 1);
+      __m256i lo = _mm256_add_epi32(ProductsLo(s, w00), ProductsLo(l, w10));
+      __m256i hi = _mm256_add_epi32(ProductsHi(s, w00), ProductsHi(l, w10));
+      if (up) {
+        const __m256i u = LoadWords(up + x), ul = LoadWords(up + x - 1);
+        lo = _mm256_add_epi32(lo, _mm256_add_epi32(ProductsLo(u, w01), ProductsLo(ul, w11)));
+        hi = _mm256_add_epi32(hi, _mm256_add_epi32(ProductsHi(u, w01), ProductsHi(ul, w11)));
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                          _mm256_packus_epi32(_mm256_srli_epi32(lo, 15), _mm256_srli_epi32(hi, 15)));
+    }
+    ShiftRowScalar(row, up, out, x, Src.Width, W);
+  }
+}
+
+}  // namespace
+
+TPaintCoreShiftProc ShiftMaskProc() {
+  return InstructionSet() >= TTesselInstructionSet::AVX2 ? &ShiftMaskAvx2 : &ShiftMaskScalar;
+}
+
+void OverColorRowRGBA8Scalar(const uint16_t* Mask, uint8_t* Pixels, int32_t Count, const TColorRGB16& Color,
+                             uint32_t Opacity, bool Hard) {
+  for (int32_t i = 0; i < Count; ++i) {
+    const uint32_t v = Mask[i];
+    if (v == 0) continue;
+    const uint32_t c = Hard ? Opacity : (v * Opacity) >> 15;
+    if (c != 0) OverRGB16ToRGBA8(Color, *reinterpret_cast<TColorRGBA8*>(Pixels + 4 * i), c);
+  }
+}
+
+namespace {
+
+// The 8-bit channel x widened as Channel8To16Table widens it: 128 x + (x + 1) / 2.
+[[gnu::target("avx2")]] inline __m256i Widen8(__m256i X) {
+  return _mm256_add_epi32(_mm256_slli_epi32(X, 7), _mm256_srli_epi32(_mm256_add_epi32(X, _mm256_set1_epi32(1)), 1));
+}
+
+// A 16-bit channel narrowed as Channel16To8Table narrows it: (x x 255 + 16384) >> 15.
+[[gnu::target("avx2")]] inline __m256i Narrow16(__m256i X) {
+  const __m256i times255 = _mm256_sub_epi32(_mm256_slli_epi32(X, 8), X);
+  return _mm256_srli_epi32(_mm256_add_epi32(times255, _mm256_set1_epi32(16384)), 15);
+}
+
+// N div D of eight lanes (0 <= N < 2^31, 0 < D <= 32768), the integer quotient that
+// ExactQuotient gives: a single-precision quotient is at most one off, and one step of
+// integer checks either way makes it exact.
+[[gnu::target("avx2")]] inline __m256i Quotients(__m256i N, __m256i D) {
+  __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(N), _mm256_cvtepi32_ps(D)));
+  // q x D above N: one less.
+  q = _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_mullo_epi32(q, D), N));
+  // (q + 1) x D still within N: one more.
+  const __m256i next = _mm256_mullo_epi32(_mm256_add_epi32(q, _mm256_set1_epi32(1)), D);
+  return _mm256_sub_epi32(q, _mm256_xor_si256(_mm256_cmpgt_epi32(next, N), _mm256_set1_epi32(-1)));
+}
+
+// Eight pixels a step. For coverage c > 0 the three cases of OverRGB16ToRGBA8 are one
+// formula: with g the widened alpha, the new alpha is ((32768 - g) c >> 15) + g and the
+// colour moves toward the stroke's by u = c x 32768 / (c + ((32768 - c) g >> 15)),
+// which is 32768 where g = 0 and exactly c where g = 32768.
+[[gnu::target("avx2")]] void OverColorRowRGBA8Avx2(const uint16_t* Mask, uint8_t* Pixels, int32_t Count,
+                                                   const TColorRGB16& Color, uint32_t Opacity, bool Hard) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi32(32768);
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  const __m256i opacity = _mm256_set1_epi32(static_cast<int32_t>(Opacity));
+  const __m256i stroke[3] = {_mm256_set1_epi32(Color.B), _mm256_set1_epi32(Color.G), _mm256_set1_epi32(Color.R)};
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int32_t i = 0; i < Count; i += 8) {
+    // The last step of a row reads and writes only the pixels it has (masked lanes).
+    const int32_t n = Count - i < 8 ? Count - i : 8;
+    const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+    __m128i words;
+    if (n == 8) {
+      words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Mask + i));
+    } else {
+      uint16_t rest[8] = {};
+      std::memcpy(rest, Mask + i, size_t(n) * 2);
+      words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest));
+    }
+    const __m256i v = _mm256_cvtepu16_epi32(words);
+    const __m256i covered = _mm256_cmpgt_epi32(v, zero);
+    const __m256i c = Hard ? _mm256_and_si256(covered, opacity)
+                           : _mm256_srli_epi32(_mm256_mullo_epi32(v, opacity), 15);
+    const __m256i active = _mm256_and_si256(_mm256_cmpgt_epi32(c, zero), inside);
+    if (_mm256_testz_si256(active, active)) continue;
+    int* at = reinterpret_cast<int*>(Pixels + 4 * i);
+    const __m256i px = _mm256_maskload_epi32(at, inside);
+    const __m256i g = Widen8(_mm256_srli_epi32(px, 24));
+    const __m256i alpha = _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, g), c), 15), g);
+    const __m256i den = _mm256_add_epi32(c, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, c), g), 15));
+    // Opaque pixels (den 32768) move by c itself; skip the division when all do.
+    const __m256i whole = _mm256_cmpeq_epi32(den, full);
+    __m256i u = c;
+    if (!_mm256_testc_si256(whole, active)) {
+      // Inactive lanes divide by 1: no 0 / 0.
+      const __m256i safe = _mm256_blendv_epi8(_mm256_set1_epi32(1), den, active);
+      u = _mm256_blendv_epi8(Quotients(_mm256_slli_epi32(c, 15), safe), c, whole);
+    }
+    __m256i out = _mm256_slli_epi32(Narrow16(alpha), 24);
+    for (int k = 0; k < 3; ++k) {
+      const __m256i x = Widen8(_mm256_and_si256(_mm256_srli_epi32(px, 8 * k), byte));
+      const __m256i mixed = _mm256_srli_epi32(
+          _mm256_add_epi32(_mm256_slli_epi32(x, 15), _mm256_mullo_epi32(_mm256_sub_epi32(stroke[k], x), u)), 15);
+      out = _mm256_or_si256(out, _mm256_slli_epi32(Narrow16(mixed), 8 * k));
+    }
+    _mm256_maskstore_epi32(at, active, out);
+  }
+}
+
+}  // namespace
+
+TPaintCoreOverRowProc OverColorRowRGBA8Proc() {
+  return InstructionSet() >= TTesselInstructionSet::AVX2 ? &OverColorRowRGBA8Avx2 : &OverColorRowRGBA8Scalar;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,189 @@
+#include "tools/painting/paintbucket/Iterator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/fonts/VectorBuffer.h"
+#include "document/operations/GradientRenderer.h"
+#include "document/operations/Iterator.h"
+#include "platform/Format.h"
+#include "tessel/BitmapHelper.h"
+#include "tessel/ChannelConversation.h"
+#include "tessel/ChannelOperations8.h"
+#include "tessel/Composite.h"
+#include "tools/painting/paintbucket/Mask.h"
+
+namespace velvorin {
+
+namespace {
+
+using F = TTesselColorFormat;
+
+// How one fill lays its colour on a pixel; read by every piece at once.
+struct TMaskedFill {
+  TPixelCombineEvent Blend = nullptr;
+  bool KeepAlpha = false;
+  uint8_t Opacity8 = 255;
+  uint16_t Opacity16 = 32768;
+};
+
+TMaskedFill MakeFill(const TPixelLayer& Layer, uint8_t Opacity) {
+  const TTesselBitmap& pixels = *Layer.Pixel();
+  const bool wide = pixels.ColorMode() == TTesselColorMode::RGB16;
+  TMaskedFill fill;
+  fill.Blend = CompositePixelProcs(wide ? F::RGBA16 : F::RGBA8, pixels.ColorFormat(), TTesselBlendMode::Blend);
+  fill.KeepAlpha = Layer.IsTransparencyLocked();
+  fill.Opacity8 = Opacity;
+  fill.Opacity16 = Channel8To16Table[Opacity];
+  return fill;
+}
+
+// The colour at a layer pixel, as RGBA in the buffer's depth.
+template <class TSource>
+concept PaintBucketColorSource = requires(const TSource& S, int32_t X, int32_t Y) {
+  { S.Color8(X, Y) } -> std::same_as<TColorRGBA8>;
+  { S.Color16(X, Y) } -> std::same_as<TColorRGBA16>;
+};
+
+template <int Channels, class TChannel, class TColor>
+inline void LayPixel(const TMaskedFill& Fill, const TColor& Color, TChannel* Pixel, uint16_t Alpha) {
+  if constexpr (Channels == 4) {
+    if (Fill.KeepAlpha) {
+      const TChannel alpha = Pixel[3];
+      if (alpha == 0) return;
+      Fill.Blend(&Color, Pixel, Alpha, nullptr);
+      Pixel[3] = alpha;
+      return;
+    }
+  }
+  Fill.Blend(&Color, Pixel, Alpha, nullptr);
+}
+
+template <int Channels, class TSource>
+void Piece8(const TMaskedFill& Fill, const TSource& Source, const TRect& Area, uint8_t* Pixels, const uint8_t* Mask) {
+  for (int32_t y = Area.Top; y < Area.Bottom; ++y)
+    for (int32_t x = Area.Left; x < Area.Right; ++x, Pixels += Channels, ++Mask)
+      if (const uint8_t m = *Mask)
+        LayPixel<Channels>(Fill, Source.Color8(x, y), Pixels, MulDiv255Table[Fill.Opacity8 * m]);
+}
+
+template <int Channels, class TSource>
+void Piece16(const TMaskedFill& Fill, const TSource& Source, const TRect& Area, uint8_t* Bytes, const uint8_t* MaskBytes) {
+  auto* pixels = reinterpret_cast<uint16_t*>(Bytes);
+  const auto* mask = reinterpret_cast<const uint16_t*>(MaskBytes);
+  for (int32_t y = Area.Top; y < Area.Bottom; ++y)
+    for (int32_t x = Area.Left; x < Area.Right; ++x, pixels += Channels, ++mask)
+      if (const uint16_t m = *mask)
+        LayPixel<Channels>(Fill, Source.Color16(x, y), pixels, uint16_t((uint32_t(Fill.Opacity16) * m) >> 15));
+}
+
+template <PaintBucketColorSource TSource>
+void RunMaskedFill(TDocumentData& Data, int32_t LayerIndex, TTesselBitmap& Mask, const TMaskedFill& Fill,
+                   const TSource& Source) {
+  const int32_t maskBpp = Mask.Bpp();
+  TLayerIterator iterator(&Data, LayerIndex);
+  iterator.Process(TLayerIteratorSources{TLayerIteratorSource::Pixel}, TTesselParallelMode::MultiThreaded,
+                   TBitmapIteratorProcessModes{TBitmapIteratorProcessMode::Read, TBitmapIteratorProcessMode::Write},
+                   TBitmapIteratorMergeMode::None, [&](TRect Area, TTesselBuffer& Buffer) {
+                     // One block copy of the piece's mask; the block stays with the pool thread.
+                     thread_local std::vector<uint8_t> block;
+                     block.resize(size_t(Area.Width()) * Area.Height() * maskBpp);
+                     TTesselBitmapHelper::ReadRect(Mask, Area.Left, Area.Top, Area.Right, Area.Bottom, block.data());
+                     uint8_t* bits = Buffer.Bits();
+                     switch (Buffer.ColorFormat()) {
+                       case F::RGB8: Piece8<3>(Fill, Source, Area, bits, block.data()); break;
+                       case F::RGBA8: Piece8<4>(Fill, Source, Area, bits, block.data()); break;
+                       case F::RGB16: Piece16<3>(Fill, Source, Area, bits, block.data()); break;
+                       case F::RGBA16: Piece16<4>(Fill, Source, Area, bits, block.data()); break;
+                       default:
+                         throw ENotSupportedException(
+                             Format("Color fill format %s is not supported", ColorFormatName(Buffer.ColorFormat())));
+                     }
+                   });
+}
+
+class TFlatSource {
+ public:
+  explicit TFlatSource(const TColorRGB8& Color)
+      : FColor8{Color.B, Color.G, Color.R, 255},
+        FColor16{Channel8To16Table[Color.B], Channel8To16Table[Color.G], Channel8To16Table[Color.R], 32768} {}
+  TColorRGBA8 Color8(int32_t, int32_t) const { return FColor8; }
+  TColorRGBA16 Color16(int32_t, int32_t) const { return FColor16; }
+
+ private:
+  TColorRGBA8 FColor8;
+  TColorRGBA16 FColor16;
+};
+
+template <class TChannel>
+TChannel GradientChannel(float Value) {
+  constexpr double full = sizeof(TChannel) == 1 ? 255 : 32768;
+  return TChannel(std::clamp(std::nearbyint(double(Value) * full), 0.0, full));
+}
+
+class TGradientSource {
+ public:
+  explicit TGradientSource(TGradientRenderer& Renderer) : FRenderer(Renderer) {}
+  TColorRGBA8 Color8(int32_t X, int32_t Y) const {
+    const TGradientColor c = FRenderer.GetColorAt(X, Y);
+    return TColorRGBA8{GradientChannel<uint8_t>(c.B), GradientChannel<uint8_t>(c.G), GradientChannel<uint8_t>(c.R),
+                       GradientChannel<uint8_t>(c.A)};
+  }
+  TColorRGBA16 Color16(int32_t X, int32_t Y) const {
+    const TGradientColor c = FRenderer.GetColorAt(X, Y);
+    return TColorRGBA16{GradientChannel<uint16_t>(c.B), GradientChannel<uint16_t>(c.G),
+                        GradientChannel<uint16_t>(c.R), GradientChannel<uint16_t>(c.A)};
+  }
+
+ private:
+  TGradientRenderer& FRenderer;
+};
+
+TGradientColor Widened(const TColorRGB8& Color) {
+  return TGradientColor::FromRGBA16(
+      TColorRGBA16{Channel8To16Table[Color.B], Channel8To16Table[Color.G], Channel8To16Table[Color.R], 32768});
+}
+
+bool IsFillable(const TPixelLayer* Layer) {
+  if (!Layer || Layer->Style() != TLayerStyle::Pixel || !Layer->Pixel()) return false;
+  const TTesselColorMode mode = Layer->Pixel()->ColorMode();
+  return mode == TTesselColorMode::RGB8 || mode == TTesselColorMode::RGB16;
+}
+
+}  // namespace
+
+bool TPaintBucketToolIterator::Fill(TDocumentData* Data, int32_t LayerIndex, TTesselBitmap* Mask, uint8_t Opacity,
+                                    TPaintBucketToolSource Source, const TColorRGB8& StartColor,
+                                    const TColorRGB8& StopColor, const TGradientData& GradientData) {
+  if (!Data || LayerIndex < 0 || !Mask || Mask->Empty()) return false;
+  switch (Source) {
+    case TPaintBucketToolSource::StartColor:
+      FillColor(*Data, LayerIndex, *Mask, StartColor, Opacity);
+      return true;
+    case TPaintBucketToolSource::Gradient:
+      FillGradient(*Data, LayerIndex, *Mask, GradientData, StartColor, StopColor, Opacity);
+      return true;
+  }
+  throw ENotSupportedException(Format("Source %s is not supported", EnumName(Source)));
+}
+
+void TPaintBucketToolIterator::FillColor(TDocumentData& Data, int32_t LayerIndex, TTesselBitmap& Mask,
+                                         const TColorRGB8& Color, uint8_t Opacity) {
+  TPixelLayer* layer = Data.Layer()->GetLayer(LayerIndex);
+  if (!IsFillable(layer)) return;
+  RunMaskedFill(Data, LayerIndex, Mask, MakeFill(*layer, Opacity), TFlatSource(Color));
+}
+
+void TPaintBucketToolIterator::FillGradient(TDocumentData& Data, int32_t LayerIndex, TTesselBitmap& Mask,
+                                            const TGradientData& GradientData, const TColorRGB8& StartColor,
+                                            const TColorRGB8& StopColor, uint8_t Opacity) {
+  TPixelLayer* layer = Data.Layer()->GetLayer(LayerIndex);
+  if (!IsFillable(layer)) return;
+  const TRect bounds = GetFillBounds(Data, *layer);
+  TGradientRenderer renderer(GradientData, Widened(StartColor), Widened(StopColor), bounds.Left, bounds.Top,
+                             bounds.Width(), bounds.Height(), GradientData.Angle, false, GradientData.Typ);
+  RunMaskedFill(Data, LayerIndex, Mask, MakeFill(*layer, Opacity), TGradientSource(renderer));
+}
+
+}  // namespace velvorin

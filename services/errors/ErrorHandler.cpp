@@ -58,8 +58,7 @@ const std::array<std::string, 31>& Templates() {
   return templates;
 }
 
-// What the exception being handled says, for the box's details: the cause of the
-// failure that the code's message only names ("Task ToolsInit is not implemented").
+// What the exception being handled says, for errors shown from a handler.
 std::string CurrentExceptionText() {
   const std::exception_ptr error = std::current_exception();
   if (!error) return {};
@@ -133,24 +132,23 @@ void TErrorHandler::ShowError(TErrorCode ErrorCode, const TErrorArgs& Args) { Sh
 
 void TErrorHandler::ShowMessage(TErrorCode ErrorCode, const TErrorArgs& Args, const std::string& Detail) {
   try {
+    // Called from a handler without a detail, the box still says what failed.
+    const std::string detail = Detail.empty() ? CurrentExceptionText() : Detail;
     const std::string& templ = ErrorCodeTemplate(ErrorCode);
     std::string text = templ;
     if (FContainer->IsRegistered<ILocalization>())
       text = FContainer->Resolve<ILocalization>()->TranslateText(templ);
     bool fitted = true;
     std::string message = FormatErrorMessage(text, Args, &fitted);
-    if (!Detail.empty()) message += "\n\n" + Detail;
+    if (!detail.empty()) message += "\n\n" + detail;
     if (!fitted) {
       // Shown all the same: a message with a gap beats no message at all.
       Log::Error("ShowError: the arguments do not fit \"%s\"", templ);
     }
     Log::Error(message);
-    // The exception being handled says what the code's message only names.
-    const std::string details = CurrentExceptionText() == Detail ? std::string() : CurrentExceptionText();
     if (UsesExtendedPath(ErrorCode))
-      ShowWithReport(message, details,
-                     FormatErrorMessage(templ, Args) + (Detail.empty() ? "" : "\n\n" + Detail));
-    else Show(message, details);
+      ShowWithReport(message, FormatErrorMessage(templ, Args) + (detail.empty() ? "" : "\n\n" + detail));
+    else Show(message);
   } catch (const std::exception& e) {
     Log::Error(e, "ShowError");
   }
@@ -162,16 +160,13 @@ bool TErrorHandler::UsesExtendedPath(TErrorCode ErrorCode) {
 }
 
 // The report carries the English text whatever the user's language.
-void TErrorHandler::ShowWithReport(const std::string& Message, const std::string& Details,
-                                   const std::string& ReportMessage) {
+void TErrorHandler::ShowWithReport(const std::string& Message, const std::string& ReportMessage) {
   TErrorReportData report = FContainer->IsRegistered<IErrorReport>()
                                 ? FContainer->Resolve<IErrorReport>()->Generate(ReportMessage)
                                 : TErrorReportData::Create(ReportMessage);
   try {
-    if (FContainer->IsRegistered<IFatalErrorForm>())
-      FContainer->Resolve<IFatalErrorForm>()->Show(Details.empty() ? Message : Message + "\n" + Details, report);
-    else
-      Show(Message, Details);
+    if (FContainer->IsRegistered<IFatalErrorForm>()) FContainer->Resolve<IFatalErrorForm>()->Show(Message, report);
+    else Show(Message);
   } catch (...) {
     report.Clear();
     throw;
@@ -180,13 +175,11 @@ void TErrorHandler::ShowWithReport(const std::string& Message, const std::string
   report.Clear();
 }
 
-void TErrorHandler::Show(const std::string& Message, const std::string& Details) {
+void TErrorHandler::Show(const std::string& Message) {
   if (FContainer->IsRegistered<IDialogs>()) {
-    const auto dialogs = FContainer->Resolve<IDialogs>();
-    if (Details.empty()) dialogs->MessageBox(Message, TMsgDlgType::Error, {TMsgDlgBtn::OK});
-    else dialogs->NotificationBox(Message, Details, TMsgDlgType::Error, {TMsgDlgBtn::OK});
+    FContainer->Resolve<IDialogs>()->MessageBox(Message, TMsgDlgType::Error, {TMsgDlgBtn::OK});
   } else if (FContainer->IsRegistered<IErrorBox>()) {
-    FContainer->Resolve<IErrorBox>()->ShowErrorMessage(Details.empty() ? Message : Message + "\n\n" + Details);
+    FContainer->Resolve<IErrorBox>()->ShowErrorMessage(Message);
   }
 }
 

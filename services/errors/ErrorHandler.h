@@ -45,9 +45,8 @@ class TErrorHandler : public IErrorHandler {
 
  private:
   void ShowMessage(TErrorCode ErrorCode, const TErrorArgs& Args, const std::string& Detail);
-  // Details: what the exception being handled says, shown below the message.
-  void Show(const std::string& Message, const std::string& Details);
-  void ShowWithReport(const std::string& Message, const std::string& Details, const std::string& ReportMessage);
+  void Show(const std::string& Message);
+  void ShowWithReport(const std::string& Message, const std::string& ReportMessage);
 
   std::shared_ptr<TContainer> FContainer;
 };

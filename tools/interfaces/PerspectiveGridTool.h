@@ -10,6 +10,10 @@ namespace velvorin {
 class IPerspectiveGridTool {
  public:
   virtual ~IPerspectiveGridTool() = default;
+  // Whether the active document shows its perspective grid (false without document);
+  // showing or hiding it marks the document modified but is no undo step.
+  virtual bool GetVisible() = 0;
+  virtual void SetVisible(bool Value) = 0;
   virtual bool GetHorzVisible() = 0;
   virtual void SetHorzVisible(bool Value) = 0;
   virtual TColorRGB8 GetHorzColor() = 0;

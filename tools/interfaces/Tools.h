@@ -10,6 +10,7 @@
 
 #include "platform/EnumNames.h"
 #include "platform/EnumSet.h"
+#include "platform/ShiftState.h"
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/SessionStore.h"
 #include "tessel/Types.h"
@@ -173,24 +174,10 @@ VELVORIN_ENUM_NAMES(TToolResult, "Ok", "Invalid", "NotEnoughMemory", "SizeUnsupp
 enum class TToolCursor : uint8_t { Default, Pixel };
 VELVORIN_ENUM_NAMES(TToolCursor, "Default", "Pixel");
 
-// The pointer buttons and the modifier state of a pointer or key event, as the
-// framework's input records carry them.
+// The pointer buttons of a pointer event, as the framework's input records carry them
+// (the modifier state is platform/ShiftState.h).
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 VELVORIN_ENUM_NAMES(TMouseButton, "mbLeft", "mbRight", "mbMiddle");
-enum class TShiftStateItem : uint8_t {
-  ssShift,
-  ssAlt,
-  ssCtrl,
-  ssLeft,
-  ssRight,
-  ssMiddle,
-  ssDouble,
-  ssTouch,
-  ssPen,
-  ssCommand,
-  ssHorizontal
-};
-using TShiftState = TEnumSet<TShiftStateItem>;
 
 // One key event handed to a tool: the virtual key code, its character and the
 // modifiers.

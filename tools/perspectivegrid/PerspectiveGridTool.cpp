@@ -3,7 +3,9 @@
 #include <charconv>
 #include <variant>
 
+#include "document/DocumentData.h"
 #include "services/TypesRegistry.h"
+#include "tools/BaseHelper.h"
 #include "tools/SessionValues.h"
 
 namespace velvorin {
@@ -113,6 +115,22 @@ void TPerspectiveGridTool::Initialize() {
 void TPerspectiveGridTool::Reset() {
   FSettings->Reset();
   TBaseTool::Reset();
+}
+
+bool TPerspectiveGridTool::GetVisible() {
+  const TDocumentData* data = GetDocumentData(*FDocuments, GetActiveDocumentID(*FDocuments));
+  return data && data->Grid()->PerspectiveVisible();
+}
+
+void TPerspectiveGridTool::SetVisible(bool Value) {
+  std::shared_ptr<IDocument> document;
+  TDocumentData* data = GetDocumentAndData(*FDocuments, GetActiveDocumentID(*FDocuments), document);
+  if (!data || data->Grid()->PerspectiveVisible() == Value) return;
+  data->Grid()->SetPerspectiveVisible(Value);
+  // The view makes or drops its grid overlay.
+  if (document) document->Grid(TDocumentGridOption::Rebuild);
+  data->SetModified(true);
+  if (document) document->Update(TRect{-1, -1, -1, -1}, TDocumentUpdateOption::Repaint);
 }
 
 void TPerspectiveGridTool::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {

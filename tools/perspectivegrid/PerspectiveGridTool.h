@@ -60,6 +60,8 @@ class TPerspectiveGridTool : public TBaseTool,
   void Initialize() override;
   void Reset() override;
 
+  bool GetVisible() override;
+  void SetVisible(bool Value) override;
   bool GetHorzVisible() override { return FSettings->FHorzVisible; }
   void SetHorzVisible(bool Value) override { FSettings->FHorzVisible = Value; }
   TColorRGB8 GetHorzColor() override { return FSettings->FHorzColor; }

@@ -128,9 +128,8 @@ TEST_F(ErrorHandlerTest, TheBoxGivesTheCauseOfTheFailureBeingHandled) {
   } catch (const std::exception&) {
     Handler().ShowError(TErrorCode::Startup);
   }
-  ASSERT_EQ(dialogs->Details_.size(), 1u);
-  EXPECT_EQ(dialogs->Details_[0], "Task ToolsInit is not implemented");
-  EXPECT_EQ(dialogs->Boxes[0], "An unknown error has occurred (Error: 0).");
+  EXPECT_EQ(dialogs->Boxes,
+            std::vector<std::string>{"An unknown error has occurred (Error: 0).\n\nTask ToolsInit is not implemented"});
 
   FContainer = std::make_shared<TContainer>();
   FHandler.reset();

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "platform/EnumNames.h"
-#include "platform/EnumSet.h"
+#include "platform/ShiftState.h"
 #include "services/interfaces/Messenger.h"
-#include "tools/interfaces/Tools.h"
 
 class QMenuBar;
 
@@ -38,9 +37,6 @@ struct TKeyboardShortcut {
   TShortCut Value = 0;
   friend bool operator==(const TKeyboardShortcut&, const TKeyboardShortcut&) = default;
 };
-
-// The modifier keys and buttons held during a key press: the tools' own set
-// (TShiftStateItem, tools/interfaces/Tools.h).
 
 class IKeyboardShortcuts {
  public:

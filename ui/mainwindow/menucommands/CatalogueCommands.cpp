@@ -16,6 +16,7 @@
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/MostRecentlyUsed.h"
 #include "services/interfaces/ProductUpdater.h"
+#include "tools/interfaces/SelectionTransformTool.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/SelectionTransformTool.h"
 #include "ui/dialogs/interfaces/Forms.h"

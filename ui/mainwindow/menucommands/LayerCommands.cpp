@@ -11,6 +11,7 @@
 #include "document/LayerAccess.h"
 #include "platform/Format.h"
 #include "services/interfaces/Dialogs.h"
+#include "tools/interfaces/LayerTransformTool.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/LayerTransformTool.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"

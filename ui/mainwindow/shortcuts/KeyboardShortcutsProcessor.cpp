@@ -1,5 +1,7 @@
 #include "ui/mainwindow/shortcuts/KeyboardShortcutsProcessor.h"
 
+#include "tools/interfaces/PaintingTool.h"
+
 namespace velvorin {
 
 TKeyboardShortcutsProcessor::TKeyboardShortcutsProcessor(

@@ -46,25 +46,27 @@ class TFakeTool : public ITool {
 class TFakeZoomTool : public TFakeTool, public IZoomTool, public IPerspectiveGridTool {
  public:
   TFakeZoomTool() : TFakeTool(TToolName::Zoom) {}
-  TZoomToolDirection GetDirection() override { return TZoomToolDirection::ZoomIn; }
-  void SetDirection(TZoomToolDirection) override {}
-  void ZoomTo(float) override {}
   void ZoomIn() override { Calls.push_back("ZoomIn"); }
-  void ZoomIn(const TPoint&) override { Calls.push_back("ZoomIn"); }
   void ZoomOut() override { Calls.push_back("ZoomOut"); }
-  void ZoomOut(const TPoint&) override { Calls.push_back("ZoomOut"); }
   void FitOnScreen() override { Calls.push_back("FitOnScreen"); }
   void ActualPixels() override { Calls.push_back("ActualPixels"); }
   void PrintSize() override { Calls.push_back("PrintSize"); }
-  bool GetHorzVisible() override { return Grid; }
-  void SetHorzVisible(bool Value) override { Grid = Value; }
-  bool GetVertVisible() override { return Grid; }
-  void SetVertVisible(bool Value) override { Grid = Value; }
+  TZoomToolDirection GetDirection() override { return TZoomToolDirection::ZoomIn; }
+  void SetDirection(TZoomToolDirection) override {}
+  void ZoomTo(float) override { Calls.push_back("ZoomTo"); }
+  void ZoomIn(const TPoint&) override { Calls.push_back("ZoomIn at"); }
+  void ZoomOut(const TPoint&) override { Calls.push_back("ZoomOut at"); }
+  bool GetVisible() override { return Grid; }
+  void SetVisible(bool Value) override { Grid = Value; }
+  bool GetHorzVisible() override { return true; }
+  void SetHorzVisible(bool) override {}
   TColorRGB8 GetHorzColor() override { return {}; }
   void SetHorzColor(const TColorRGB8&) override {}
+  bool GetVertVisible() override { return true; }
+  void SetVertVisible(bool) override {}
   TColorRGB8 GetVertColor() override { return {}; }
   void SetVertColor(const TColorRGB8&) override {}
-  uint16_t GetSpacing() override { return 0; }
+  uint16_t GetSpacing() override { return 100; }
   void SetSpacing(uint16_t) override {}
   std::vector<std::string> Calls;
   bool Grid = false;

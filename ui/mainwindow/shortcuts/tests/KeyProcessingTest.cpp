@@ -9,6 +9,7 @@
 
 #include "platform/ui/QtApplication.h"
 #include "services/Messenger.h"
+#include "tools/interfaces/PaintingTool.h"
 #include "ui/controls/MenuItem.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcuts.h"

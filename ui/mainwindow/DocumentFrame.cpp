@@ -173,7 +173,7 @@ void TDocumentFrame::AttachViewerEvents() {
 }
 
 bool TDocumentFrame::PreferenceBool(TPreferencesEntry Entry, bool Default) const {
-  return FPreferences ? TValueHelper::AsBooleanDef(FPreferences->GetValue(Entry), Default) : Default;
+  return FPreferences ? ValueAs<bool>(FPreferences->GetValue(Entry), Default) : Default;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -415,7 +415,7 @@ void TDocumentFrame::Grid(TDocumentGridOption Option) {
     case TDocumentGridOption::Update:
       if (!FPreferences) break;
       grid.SetGridColor(PreferenceColor(FPreferences->GetValue(TPreferencesEntry::GridColor), TColorRGB8{74, 132, 255}));
-      grid.SetGridSize(TValueHelper::AsIntegerDef(FPreferences->GetValue(TPreferencesEntry::GridSize), grid.GridSize()));
+      grid.SetGridSize(ValueAs<int32_t>(FPreferences->GetValue(TPreferencesEntry::GridSize), grid.GridSize()));
       grid.SetGuidesColor(PreferenceColor(FPreferences->GetValue(TPreferencesEntry::GuidesColor), TColorRGB8{74, 255, 255}));
       if (!FData->ToolSettings()->PerspectiveGridCustomized()) {
         grid.SetPerspectiveHColor(PreferenceColor(FPreferences->GetValue(TPreferencesEntry::PerspectiveGridHColor),

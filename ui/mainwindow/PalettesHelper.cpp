@@ -106,7 +106,7 @@ void TPalettesHelper::Initialize(TQDLDockArea* DockArea) {
 
 void TPalettesHelper::Release() {
   if (!FPalettes || !FPreferences) return;
-  if (!TValueHelper::AsBooleanDef(FPreferences->GetValue(TPreferencesEntry::SavePalettesLayout), true)) return;
+  if (!ValueAs<bool>(FPreferences->GetValue(TPreferencesEntry::SavePalettesLayout), true)) return;
   TPalettesLayoutValues values;
   if (FPalettes->SaveTo(&values)) FStoredLayout = std::move(values);
 }

@@ -1,8 +1,6 @@
 #include "ui/mainwindow/Registration.h"
 
-#include "commands/interfaces/Clipboard.h"
 #include "services/TypesRegistry.h"
-#include "ui/mainwindow/Clipboard.h"
 #include "ui/mainwindow/Documents.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainFormAccess.h"
@@ -17,7 +15,6 @@ void RegisterMainWindowTypes() {
   TTypesRegistry::Add<IDefaultPalettesFactory, TDefaultPalettesFactory>();
   TTypesRegistry::Add<IPalettes, TMainFormPalettes>().AsSingleton();
   TTypesRegistry::Add<TPalettesHelper, TPalettesHelper>().AsSingleton();
-  TTypesRegistry::Add<IClipboard, TClipboard>().AsSingleton();
   TTypesRegistry::Add<IMainForm, TMainFormAccess>();
   TTypesRegistry::Add<IMainFormCreator, TMainFormCreator>();
   TTypesRegistry::Add<ISessionEntry, TMainFormSession>("TMainFormSession");

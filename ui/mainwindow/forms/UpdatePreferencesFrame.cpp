@@ -75,7 +75,7 @@ void TUpdatePreferencesFrame::Initialize(std::shared_ptr<IPreferencesHost> Host)
   FHost = std::move(Host);
   TUpdating updating(FUpdateCount);
   FAutoUpdateBox->setChecked(
-      TValueHelper::AsBooleanDef(FPreferences->GetValue(TPreferencesEntry::AutomaticUpdate), false));
+      ValueAs<bool>(FPreferences->GetValue(TPreferencesEntry::AutomaticUpdate), false));
   const auto channel = EnumFromName<TProductUpdaterChannel>(
       TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::UpdateChannel)));
   const int index = channel ? FUpdateChannelBox->findData(int(*channel)) : 0;

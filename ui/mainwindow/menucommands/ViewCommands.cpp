@@ -66,7 +66,7 @@ const TMenuCommandRow Rows[] = {
      [](const C& X) {
        X.RunAction([&X] {
          const auto preferences = X.Service<IPreferences>();
-         const bool snap = TValueHelper::AsBooleanDef(preferences->GetValue(TPreferencesEntry::SnapToBounds), false);
+         const bool snap = ValueAs<bool>(preferences->GetValue(TPreferencesEntry::SnapToBounds), false);
          preferences->SetValue(TPreferencesEntry::SnapToBounds, TValue(!snap));
        });
      }},

@@ -45,7 +45,7 @@ void TMenuHelperViewItem::Update() {
   text("MenuViewShowHideImpasto", impastoShown, "Hide Impasto", "Show Impasto");
   Item("MenuViewSnap")
       ->setChecked(document &&
-                   TValueHelper::AsBooleanDef(FPreferences->GetValue(TPreferencesEntry::SnapToBounds), false));
+                   ValueAs<bool>(FPreferences->GetValue(TPreferencesEntry::SnapToBounds), false));
   Item("MenuViewLockGuides")->setChecked(grid && grid->GuidesLocked());
 }
 

@@ -49,10 +49,7 @@ const TMenuCommandRow Rows[] = {
      [](const C& X) {
        X.RunAction([&X] {
          const auto grid = ToolAs<IPerspectiveGridTool>(X, TToolName::PerspectiveGrid, "IPerspectiveGridTool");
-         // The grid shows when either of its line sets does; the command turns both.
-         const bool visible = grid->GetHorzVisible() || grid->GetVertVisible();
-         grid->SetHorzVisible(!visible);
-         grid->SetVertVisible(!visible);
+         grid->SetVisible(!grid->GetVisible());
        });
      }},
     {"TShowHideGuidesCommand", nullptr, [](const C& X) { return UnlockedWithDocument(X) && GuideCount(X) > 0; },

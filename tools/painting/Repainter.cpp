@@ -39,7 +39,12 @@ void TPaintingToolRepainterTimer::SetEnabled(bool Value) {
       std::lock_guard lock(FLock);
       FTerminated = false;
     }
-    FThread = std::thread([this, interval = FInterval] { Run(interval); });
+    FFinished = false;
+    FThread = std::thread([this, interval = FInterval] {
+      Run(interval);
+      FFinished = true;
+      NotifyWaiters();
+    });
     return;
   }
   {
@@ -47,6 +52,9 @@ void TPaintingToolRepainterTimer::SetEnabled(bool Value) {
     FTerminated = true;
   }
   FWake.notify_all();
+  // The tick may be handing a repaint to the main thread: a plain join from the main
+  // thread would wait for a thread that waits for it.
+  WaitServing([this] { return FFinished.load(); });
   if (FThread.joinable()) FThread.join();
 }
 

@@ -68,6 +68,8 @@ class TPaintingToolRepainterTimer {
   std::mutex FLock;
   std::condition_variable FWake;
   bool FTerminated = false;
+  // Set when the timer thread left its loop; the main thread waits for it serving hand-overs.
+  std::atomic<bool> FFinished{true};
 };
 
 // The repaint interval for a BrushFps value: 1000 / fps rounded, the rate held to

@@ -1,4 +1,4 @@
-// The shared painting-tool pieces on their own: the repaint rate, the collected areas,
+// The shared painting-tool helpers on their own: the repaint rate, the collected areas,
 // the dab contour of the precise outline, the presets and the stroke hand-overs.
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "presets/transfer/PresetsImporterABRFormat.h"
 #include "presets/transfer/PresetsImporterFormats.h"
 #include "presets/transfer/PresetsImporterPBVFormat.h"
+#include "presets/transfer/PresetEventsItem.h"
 #include "presets/transfer/PresetsMigrator.h"
 #include "services/TypesRegistry.h"
 
@@ -40,6 +41,10 @@ void RegisterPresetsTransferTypes() {
   AddFormat<IPresetsExporterFormat, TPresetsExporterIMSFormat>();
   AddFormat<IPresetsExporterFormat, TPresetsExporterCBRFormat>();
   AddFormat<IPresetsExporterFormat, TPresetsExporterGRDFormat>();
+
+  RegisterPresetEventsItems();
+  TTypesRegistry::Add<IEventsExecutor, TPresetEventsExecutor>(TypeNameOf<TPresetEventsExecutor>());
+  TTypesRegistry::Add<IEventsPresetSource, TPresetEventsSource>().AsSingleton();
 }
 
 }  // namespace velvorin

@@ -23,6 +23,7 @@
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
 #include "presets/previews/Registration.h"
+#include "presets/history/Registration.h"
 #include "presets/transfer/Registration.h"
 #include "services/Application.h"
 #include "services/ApplicationFolders.h"
@@ -131,6 +132,7 @@ void RegisterProgramTypes() {
   RegisterPresetsLibrariesTypes();
   RegisterPresetsBrushesTypes();
   RegisterPresetsTransferTypes();
+  RegisterPresetsHistoryTypes();
   RegisterPluginHostTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();

@@ -67,6 +67,7 @@
 #include "ui/controls/interfaces/QuickInfo.h"
 #include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/Registration.h"
+#include "ui/dialogs/presets/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
 #include "ui/mainwindow/menucommands/Registration.h"
 #include "ui/mainwindow/menus/Registration.h"
@@ -137,6 +138,7 @@ void RegisterProgramTypes() {
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();
   RegisterDialogsTypes();
+  RegisterPresetDialogsTypes();
   RegisterMainWindowFormsTypes();
   RegisterMainWindowShortcutsTypes();
   RegisterMainWindowMenusTypes();

@@ -23,6 +23,7 @@
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
 #include "presets/previews/Registration.h"
+#include "presets/history/Registration.h"
 #include "presets/transfer/Registration.h"
 #include "services/Application.h"
 #include "services/ApplicationFolders.h"
@@ -66,6 +67,7 @@
 #include "ui/controls/interfaces/QuickInfo.h"
 #include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/Registration.h"
+#include "ui/dialogs/presets/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
 #include "ui/mainwindow/menucommands/Registration.h"
 #include "ui/mainwindow/menus/Registration.h"
@@ -131,10 +133,12 @@ void RegisterProgramTypes() {
   RegisterPresetsLibrariesTypes();
   RegisterPresetsBrushesTypes();
   RegisterPresetsTransferTypes();
+  RegisterPresetsHistoryTypes();
   RegisterPluginHostTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();
   RegisterDialogsTypes();
+  RegisterPresetDialogsTypes();
   RegisterMainWindowFormsTypes();
   RegisterMainWindowShortcutsTypes();
   RegisterMainWindowMenusTypes();

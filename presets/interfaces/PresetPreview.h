@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
+
+#include "platform/GUID.h"
 
 namespace velvorin {
 
@@ -89,6 +92,25 @@ struct TBitmapSurface {
   bool Empty() const { return Width <= 0 || Height <= 0 || Pixels.size() < size_t(Width) * size_t(Height) * 4; }
   uint8_t* Scanline(int32_t Y) { return Pixels.data() + size_t(Y) * size_t(Width) * 4; }
   const uint8_t* Scanline(int32_t Y) const { return Pixels.data() + size_t(Y) * size_t(Width) * 4; }
+};
+
+// Small pictures of presets for every chooser and the preset manager: from the
+// preview cache when there, else made from the preset and cached. Main thread only
+// (std::logic_error elsewhere). Never null: a preset that cannot be shown gives a
+// placeholder (crossed frame) or, for brush variants and papers, an empty picture.
+class IPresetPreview {
+ public:
+  virtual ~IPresetPreview() = default;
+  // The category picture with the variant's preview in its lower right corner.
+  virtual std::unique_ptr<TBitmapSurface> GetBrushPreview(const TGUID& CategoryID, const TGUID& VariantID,
+                                                          const TPreviewSettings& Settings) = 0;
+  virtual std::unique_ptr<TBitmapSurface> GetBrushCategoryPreview(const TGUID& ID, const TPreviewSettings& Settings) = 0;
+  virtual std::unique_ptr<TBitmapSurface> GetBrushVariantPreview(const TGUID& ID, const TPreviewSettings& Settings) = 0;
+  virtual std::unique_ptr<TBitmapSurface> GetCapturedPreview(const TGUID& ID, const TPreviewSettings& Settings) = 0;
+  virtual std::unique_ptr<TBitmapSurface> GetPaperPreview(const TGUID& ID, const TPreviewSettings& Settings) = 0;
+  virtual std::unique_ptr<TBitmapSurface> GetImagestampPreview(const TGUID& ID, const TPreviewSettings& Settings) = 0;
+  virtual std::unique_ptr<TBitmapSurface> GetGradientPreview(const TGUID& ID, const TPreviewSettings& Settings) = 0;
+  virtual std::unique_ptr<TBitmapSurface> GetCustomShapePreview(const TGUID& ID, const TPreviewSettings& Settings) = 0;
 };
 
 }  // namespace velvorin

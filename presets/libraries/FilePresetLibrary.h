@@ -113,7 +113,7 @@ class TFilePresetLibrary : public TLockedPresetLibrary, public TKind::TLibraryIn
 
   std::vector<TGUID> AddItems(const std::string& FileName) override {
     if (!FResources->Exists(FileName) || !TKind::TReader::IsValid(FileName)) return {};
-    const std::vector<std::string> names = Names();
+    std::vector<std::string> names = Names();
     std::vector<TGUID> result;
     {
       typename TKind::TUpdater updater(FileName);
@@ -122,7 +122,9 @@ class TFilePresetLibrary : public TLockedPresetLibrary, public TKind::TLibraryIn
           Name.clear();
           return;
         }
+        // Names given earlier in the same file count as taken too.
         Name = FreeName(Name, names, Translator());
+        names.push_back(Name);
         if (Find(Id)) Id = CreateId();
         result.push_back(Id);
       });

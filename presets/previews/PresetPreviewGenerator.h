@@ -1,0 +1,57 @@
+#pragma once
+// Makes the picture of one preset from its data: brush category pictures, brush
+// variant tips, captured tips, papers, image stamps and gradients. Surfaces are
+// 32-bit blue, green, red, alpha; null when the preset has nothing to show.
+#include <memory>
+#include <mutex>
+
+#include "presets/interfaces/BrushLibrary.h"
+#include "presets/interfaces/CapturedLibrary.h"
+#include "presets/interfaces/CustomShapeLibrary.h"
+#include "presets/interfaces/GradientLibrary.h"
+#include "presets/interfaces/ImagestampLibrary.h"
+#include "presets/interfaces/PaperLibrary.h"
+#include "presets/interfaces/PresetPreview.h"
+#include "presets/interfaces/Presets.h"
+#include "presets/previews/GradientPreviewGenerator.h"
+#include "services/interfaces/Preferences.h"
+#include "services/interfaces/StandardResources.h"
+
+namespace velvorin {
+
+class TPaintCore;
+
+class TPresetPreviewGenerator {
+ public:
+  TPresetPreviewGenerator(std::shared_ptr<IStandardResources> Resources, std::shared_ptr<IPresets> Presets,
+                          std::shared_ptr<IPreferences> Preferences);
+  ~TPresetPreviewGenerator();
+
+  std::unique_ptr<TBitmapSurface> GetPreview(IBrushCategory* Category, const TPreviewSettings& Settings);
+  // The tip, drawn once in the middle (sample strokes are not painted here yet).
+  std::unique_ptr<TBitmapSurface> GetPreview(IBrushVariant* Variant, const TPreviewSettings& Settings);
+  std::unique_ptr<TBitmapSurface> GetPreview(ICapturedItem* Item, const TPreviewSettings& Settings);
+  std::unique_ptr<TBitmapSurface> GetPreview(IPaperItem* Item, const TPreviewSettings& Settings);
+  std::unique_ptr<TBitmapSurface> GetPreview(IImagestampItem* Item, const TPreviewSettings& Settings);
+  std::unique_ptr<TBitmapSurface> GetPreview(IGradientItem* Item, const TPreviewSettings& Settings);
+  std::unique_ptr<TBitmapSurface> GetPreview(ICustomShapeItem* Item, const TPreviewSettings& Settings);
+
+ private:
+  // A paint engine of the generator's own for brush tips, made at first use, so
+  // previews never wait for the painting lock of the user's stroke.
+  TPaintCore& Engine();
+
+  std::shared_ptr<IStandardResources> FResources;
+  std::shared_ptr<IPresets> FPresets;
+  std::shared_ptr<IPreferences> FPreferences;
+  TGradientPreviewGenerator FGradient;
+  std::mutex FEngineLock;
+  std::unique_ptr<TPaintCore> FPaintCore;
+};
+
+// Grey mask byte M blends a surface pixel's blue, green and red toward Color; alpha 255.
+void BlendMaskPixel(uint8_t* Pixel, TAlphaColor Color, uint8_t M);
+// A surface cleared with an ARGB colour.
+std::unique_ptr<TBitmapSurface> FilledSurface(int32_t Width, int32_t Height, TAlphaColor Fill);
+
+}  // namespace velvorin

@@ -1,0 +1,156 @@
+// The preview service: pictures of every kind from real libraries, made once and
+// then served from the preview cache, fitted into the requested size, and a
+// placeholder (never cached) for presets that cannot be shown.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <thread>
+
+#include "presets/brushes/BrushLibrary.h"
+#include "presets/brushes/BrushVariantXML.h"
+#include "presets/libraries/CapturedLibrary.h"
+#include "presets/libraries/GradientLibrary.h"
+#include "presets/libraries/PaperLibrary.h"
+#include "presets/libraries/PresetId.h"
+#include "presets/libraries/Presets.h"
+#include "presets/libraries/tests/PresetTestSupport.h"
+#include "presets/previews/BitmapCache.h"
+#include "presets/previews/PresetPreview.h"
+#include "services/ApplicationFolders.h"
+#include "services/Messenger.h"
+#include "services/Preferences.h"
+#include "services/StandardResources.h"
+
+namespace velvorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts what the cache is asked to add.
+class TCountingCache : public TBitmapCache {
+ public:
+  bool Add(TBitmapCacheGroup Group, const TGUID& ID, const TBitmapSurface* Bitmap) override {
+    ++Adds;
+    return TBitmapCache::Add(Group, ID, Bitmap);
+  }
+  int Adds = 0;
+};
+
+class PresetPreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root = fs::path(testing::FreshFolder("previews"));
+    ::setenv("XDG_DATA_HOME", (Root / "data").c_str(), 1);
+    InitializeApplicationFolders();
+    Cache->Initialize((Root / "Preview Cache").string());
+    Captured = std::make_shared<TCapturedLibrary>(Resources, Messenger, Localization);
+    Paper = std::make_shared<TPaperLibrary>(Resources, Messenger, Localization);
+    Gradient = std::make_shared<TGradientLibrary>(Resources, Messenger, Preferences, Localization);
+    Brushes = std::make_shared<TBrushLibrary>(Resources, Messenger);
+    Presets = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, nullptr, Gradient, nullptr, nullptr, nullptr);
+    Preview = std::make_shared<TPresetPreview>(Cache, Presets, Resources, Preferences);
+  }
+  void TearDown() override { fs::remove_all(Root); }
+
+  static uint32_t Pixel(const TBitmapSurface& S, int32_t X, int32_t Y) {
+    const uint8_t* p = S.Scanline(Y) + size_t(X) * 4;
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  }
+
+  fs::path Root;
+  std::shared_ptr<TMessenger> Messenger = std::make_shared<TMessenger>();
+  std::shared_ptr<TStandardResources> Resources = std::make_shared<TStandardResources>();
+  std::shared_ptr<testing::TPresetLocalization> Localization = std::make_shared<testing::TPresetLocalization>();
+  std::shared_ptr<TPreferences> Preferences = std::make_shared<TPreferences>();
+  std::shared_ptr<TCountingCache> Cache = std::make_shared<TCountingCache>();
+  std::shared_ptr<TCapturedLibrary> Captured;
+  std::shared_ptr<TPaperLibrary> Paper;
+  std::shared_ptr<TGradientLibrary> Gradient;
+  std::shared_ptr<TBrushLibrary> Brushes;
+  std::shared_ptr<IPresets> Presets;
+  std::shared_ptr<TPresetPreview> Preview;
+};
+
+TEST_F(PresetPreviewTest, CapturedTipIsBlendedFittedAndCachedOnce) {
+  TPaintCoreBuffer tip = CreateZeroPaintCoreBuffer(20, 10, TTesselColorFormat::Gray8);
+  TPaintCoreBufferHolder holder(tip);
+  for (int32_t x = 0; x < 20; ++x) tip.Row(5)[x] = 255;
+  const TGUID id = Captured->AddItem(CreateId(), "Line", tip);
+  const TPreviewSettings settings = TPreviewSettings::Create({40, 40}, 0xFF000000u, 0xFFFFFFFFu, {});
+  const auto first = Preview->GetCapturedPreview(id, settings);
+  ASSERT_EQ(first->Width, 40);
+  ASSERT_EQ(first->Height, 40);
+  EXPECT_EQ(Pixel(*first, 20, 1), 0xFFFFFFFFu);   // above the fitted 40 x 20 picture
+  EXPECT_LT(Pixel(*first, 20, 20) & 0xFF, 0x80u);  // the line, dark
+  EXPECT_EQ(Cache->Adds, 1);
+  const auto second = Preview->GetCapturedPreview(id, settings);
+  EXPECT_EQ(Cache->Adds, 1);
+  EXPECT_EQ(second->Pixels, first->Pixels);
+}
+
+TEST_F(PresetPreviewTest, PaperTilesAndUnknownPresetsGetPlaceholdersThatAreNotCached) {
+  TPaintCoreBuffer grain = testing::GrayImage(4, 4, 0);
+  TPaintCoreBufferHolder holder(grain);
+  const TGUID id = Paper->AddItem(CreateId(), "Grain", grain);
+  const auto paper = Preview->GetPaperPreview(id, TPreviewSettings::CreateSized({10, 6}, {}));
+  ASSERT_EQ(paper->Width, 10);
+  EXPECT_EQ(Pixel(*paper, 5, 0) & 0xFF, Pixel(*paper, 1, 0) & 0xFF);  // tiled every 4 pixels
+  const int adds = Cache->Adds;
+  const auto missing = Preview->GetCapturedPreview(CreateId(), TPreviewSettings::Create({30, 30}, 0xFFFF0000u,
+                                                                                       0xFF00FF00u, {}));
+  ASSERT_EQ(missing->Width, 30);
+  EXPECT_EQ(Pixel(*missing, 4, 4), 0xFFFF0000u);    // the frame's corner
+  EXPECT_EQ(Pixel(*missing, 15, 15), 0xFFFF0000u);  // the diagonals cross
+  EXPECT_EQ(Pixel(*missing, 15, 6), 0xFF00FF00u);
+  EXPECT_TRUE(Preview->GetBrushVariantPreview(CreateId(), TPreviewSettings::CreateSized({30, 30}, {}))->Empty());
+  EXPECT_EQ(Cache->Adds, adds);
+}
+
+TEST_F(PresetPreviewTest, GradientPreviewMatchesTheLibraryIconAndHonoursNoCache) {
+  TGradientData data = TGradientData::Create(TGradientType::Linear, 0, TGradientBlendMode::Custom);
+  data.AddSegment(0, 0.5f, 1, TGradientColor::Create(1, 0, 0, 1), TGradientColor::Create(0, 0, 1, 1),
+                  TGradientSegmentStyle::Linear);
+  const TGUID id = Gradient->AddItem(CreateId(), "RB", data);
+  const auto rendered = Preview->GetGradientPreview(id, TPreviewSettings::CreateSized({24, 24}, {TPreviewFlag::NoCache}));
+  const auto icon = Preview->GetGradientPreview(id, TPreviewSettings::CreateSized({24, 24}, {TPreviewFlag::Icon}));
+  EXPECT_EQ(Cache->Adds, 1);
+  ASSERT_EQ(icon->Width, 24);
+  // The stored icon is the same rendering in RGB: left red, right blue.
+  EXPECT_EQ(Pixel(*icon, 0, 12) & 0xFFFFFF, Pixel(*rendered, 0, 12) & 0xFFFFFF);
+  EXPECT_GT((Pixel(*icon, 1, 12) >> 16) & 0xFF, 200u);
+  EXPECT_GT(Pixel(*icon, 22, 12) & 0xFF, 200u);
+}
+
+TEST_F(PresetPreviewTest, BrushVariantTipIsCentredAndLimitedToTheSize) {
+  const fs::path category = fs::path(GetUserBrushesFolder()) / "Round";
+  fs::create_directories(category);
+  TPaintCoreBrushSettings settings = DefaultBrushSettings();
+  settings.Size_Size = 200;
+  const TGUID id = CreateId();
+  TBrushVariantXMLWriter((category / "Big.xml").string())
+      .WriteFile(id, "Big", DefaultBrushVariantInput(), DefaultBrushVariantPresets(), settings);
+  ASSERT_TRUE(Brushes->LoadBrushes(GetUserBrushesFolder()));
+  const auto tip = Preview->GetBrushVariantPreview(id, TPreviewSettings::Create({45, 45}, 0xFF000000u, 0xFFFFFFFFu, {}));
+  ASSERT_EQ(tip->Width, 45);
+  EXPECT_LT(Pixel(*tip, 22, 22) & 0xFF, 0x80u);       // the tip's centre is painted
+  EXPECT_EQ(Pixel(*tip, 1, 1), 0xFFFFFFFFu);          // the margin stays clear
+  EXPECT_EQ(Pixel(*tip, 43, 22), 0xFFFFFFFFu);
+}
+
+TEST_F(PresetPreviewTest, OnlyTheMainThreadIsServed) {
+  int argc = 0;
+  QCoreApplication application(argc, nullptr);
+  bool refused = false;
+  std::thread([&] {
+    try {
+      Preview->GetCapturedPreview(CreateId(), TPreviewSettings::Default());
+    } catch (const std::logic_error&) {
+      refused = true;
+    }
+  }).join();
+  EXPECT_TRUE(refused);
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -2,9 +2,11 @@
 
 #include "document/fonts/interfaces/FontsManager.h"
 #include "pluginhost/blocks/AreaIteratorBlock.h"
+#include "pluginhost/blocks/ConvertBlock.h"
 #include "pluginhost/blocks/DataAccessBlock.h"
 #include "pluginhost/blocks/DocumentBlock.h"
 #include "pluginhost/blocks/LayerBlock.h"
+#include "pluginhost/blocks/PixelFetcherBlock.h"
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
 #include "services/TypesRegistry.h"
@@ -28,6 +30,10 @@ void RegisterPluginBlocksTypes() {
       .AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginAreaIteratorBlockFactory>("TPluginAreaIteratorBlockFactory")
       .AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginHostPixelFetcherBlockFactory>("TPluginHostPixelFetcherBlockFactory")
+      .AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginConvertBlockFactory>("TPluginConvertBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginGuidesBlockFactory>("TPluginGuidesBlockFactory").AsSingleton();
 }
 
 }  // namespace velvorin

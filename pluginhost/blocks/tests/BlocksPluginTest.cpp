@@ -399,6 +399,38 @@ TEST_P(BlocksPluginTest, AreaIteratorWithoutWriteOrUndoLeavesTheLayer) {
   EXPECT_FALSE(result.Details.Contains(TPluginHostApplyDetail::LayerChanged));
 }
 
+TEST_P(BlocksPluginTest, PixelFetcherConvertAndGuides) {
+  TDocumentData* doc = Doc();
+  ASSERT_TRUE(Run(doc, P(), "PIXELS").Result);
+  EXPECT_EQ(Value("setGet"), 0x04030201);
+  EXPECT_EQ(Value("default"), 0x07070707);
+  EXPECT_EQ(Value("wrap"), 0x04030201);
+  EXPECT_EQ(Value("wrap2"), 0x08070605);
+  EXPECT_EQ(Value("smear"), 0x0C0B0A09);
+  EXPECT_EQ(Value("black"), 0);
+  EXPECT_EQ(Value("background"), 0xFF0000FF);
+  EXPECT_EQ(Value("badMode"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("readonlySet"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("readonlyGet"), 0);
+  EXPECT_EQ(Value("nullData"), 0);
+  EXPECT_EQ(Value("gray8To16"), 32768);
+  EXPECT_EQ(Value("rgba16To8"), 0x000180FF);
+  EXPECT_EQ(Value("buffer0"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("buffer1"), 129);
+  EXPECT_EQ(Value("buffer2"), 16448);
+  EXPECT_EQ(Value("bufferAfter"), 0xBEEF);
+  EXPECT_EQ(Value("impasto0"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("nullConvert"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("guidePosition2"), PLG_RESULT_EXCEPTION);
+  EXPECT_EQ(Value("guideOrientation"), PLG_RESULT_UNSUPPORTED);
+  EXPECT_EQ(Value("guideCreate"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("guideCount"), 3);
+  EXPECT_EQ(Value("guideOrientation2"), 1);
+  EXPECT_EQ(Value("guidePosition0"), 15);
+  EXPECT_EQ(Value("guideBadDoc"), PLG_RESULT_FAILED);
+  EXPECT_EQ(doc->Grid()->GuidesCount(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Compilers, BlocksPluginTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 }  // namespace

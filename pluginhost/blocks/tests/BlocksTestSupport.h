@@ -13,6 +13,8 @@
 #include "document/DocumentData.h"
 #include "document/history/History.h"
 #include "pluginhost/blocks/AreaIteratorBlock.h"
+#include "pluginhost/blocks/ConvertBlock.h"
+#include "pluginhost/blocks/PixelFetcherBlock.h"
 #include "pluginhost/blocks/DataAccessBlock.h"
 #include "pluginhost/blocks/DocumentBlock.h"
 #include "pluginhost/blocks/LayerBlock.h"
@@ -120,7 +122,10 @@ struct TBlocksHostParts {
       std::make_shared<TPluginHostDataAccessBlockFactory>(Check, Session, Undo),
       std::make_shared<TPluginSelectionBlockFactory>(Check, Session, Undo),
       std::make_shared<TPluginHostSelectionChannelBlockFactory>(StringBuffer, Localization, Check, Session),
-      std::make_shared<TPluginAreaIteratorBlockFactory>(Session, Undo, nullptr, nullptr)};
+      std::make_shared<TPluginAreaIteratorBlockFactory>(Session, Undo, nullptr, nullptr),
+      std::make_shared<TPluginHostPixelFetcherBlockFactory>(),
+      std::make_shared<TPluginConvertBlockFactory>(Documents),
+      std::make_shared<TPluginGuidesBlockFactory>()};
   std::shared_ptr<TPluginHost> Host = std::make_shared<TPluginHost>(Blocks, Messenger, Localization, StringBuffer,
                                                                     MenuItems, Session, Undo, Selection);
 };

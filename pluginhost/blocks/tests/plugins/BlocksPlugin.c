@@ -31,6 +31,9 @@ static TPluginDataAccessBlock* DataAccess;
 static TPluginSelectionBlock* Selection;
 static TPluginSelectionChannelBlock* Channels;
 static TPluginAreaIteratorBlock* Iterator;
+static TPluginPixelFetcherBlock* Fetchers;
+static TPluginConvertBlock* Convert;
+static TPluginGuidesBlock* Guides;
 
 static void Put(const char* Key, int64_t Value) { Report->Value(Key, Value); }
 static int64_t Param(const char* Key, int64_t Default) { return Report->Parameter(Key, Default); }
@@ -46,7 +49,11 @@ static int Setup(void* Data) {
   Selection = (TPluginSelectionBlock*)Main->GetBlock(PLG_BLOCK_SELECTION);
   Channels = (TPluginSelectionChannelBlock*)Main->GetBlock(PLG_BLOCK_SELECTION_CHANNEL);
   Iterator = (TPluginAreaIteratorBlock*)Main->GetBlock(PLG_BLOCK_AREA_ITERATOR);
-  return Report && Documents && Layers && DataAccess && Selection && Channels && Iterator;
+  Fetchers = (TPluginPixelFetcherBlock*)Main->GetBlock(PLG_BLOCK_PIXEL_FETCHER);
+  Convert = (TPluginConvertBlock*)Main->GetBlock(PLG_BLOCK_CONVERT);
+  Guides = (TPluginGuidesBlock*)Main->GetBlock(PLG_BLOCK_GUIDES);
+  return Report && Documents && Layers && DataAccess && Selection && Channels && Iterator && Fetchers && Convert &&
+         Guides;
 }
 
 static int32_t DocumentScenario(void) {
@@ -405,11 +412,76 @@ static int32_t IterateScenario(void) {
   return PLG_RESULT_OK;
 }
 
+static int64_t Pixel4(pPluginPixelFetcherObject F, int32_t X, int32_t Y) {
+  uint8_t p[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+  F->GetPixel(F, X, Y, p);
+  return Color4(p);
+}
+
+static int32_t PixelsScenario(void) {
+  pPluginDocumentObject doc = Documents->GetActive();
+  if (doc == NULL) return PLG_RESULT_FAILED;
+  /* A 100 x 50 RGBA8 scratch object with a marked pixel at (99, 0), (0, 0) and (0, 49). */
+  pPluginDataObject data = DataAccess->CreateNewData(100, 50, 2);
+  pPluginPixelFetcherObject f = Fetchers->CreateNew(data, PLG_FALSE);
+  uint8_t a[4] = {1, 2, 3, 4}, b[4] = {5, 6, 7, 8}, c[4] = {9, 10, 11, 12};
+  f->SetPixel(f, 99, 0, a);
+  f->SetPixel(f, 0, 0, b);
+  f->SetPixel(f, 0, 49, c);
+  Put("setGet", Pixel4(f, 99, 0));
+  Put("default", Pixel4(f, -1, 0));
+  f->SetEdgeMode(f, PLG_EDGE_WRAP);
+  Put("wrap", Pixel4(f, -1, 0));
+  Put("wrap2", Pixel4(f, 100, 50));
+  f->SetEdgeMode(f, PLG_EDGE_SMEAR);
+  Put("smear", Pixel4(f, -7, 60));
+  f->SetEdgeMode(f, PLG_EDGE_BLACK);
+  Put("black", Pixel4(f, -1, -1));
+  f->SetEdgeMode(f, PLG_EDGE_BACKGROUND);
+  f->SetBGColor(f, (TPluginColorRGBA8){255, 0, 0, 255});
+  Put("background", Pixel4(f, 500, 0));
+  Put("badMode", f->SetEdgeMode(f, 9));
+  pPluginPixelFetcherObject ro = Fetchers->CreateNew(data, PLG_TRUE);
+  Put("readonlySet", ro->SetPixel(ro, 1, 1, a));
+  Put("readonlyGet", Pixel4(ro, 1, 1));
+  Put("nullData", Fetchers->CreateNew(NULL, PLG_FALSE) != NULL);
+  /* Conversions. */
+  uint8_t g8 = 255;
+  uint16_t g16 = 0;
+  Convert->Gray8To16(&g8, &g16);
+  Put("gray8To16", g16);
+  uint16_t w4[4] = {32768, 16384, 65, 64};
+  uint8_t b4[4] = {0};
+  Convert->RGBA16To8(w4, b4);
+  Put("rgba16To8", Color4(b4));
+  uint8_t in3[3] = {0, 1, 128};
+  uint16_t out4[4] = {1, 1, 1, 0xBEEF};
+  Put("buffer0", Convert->Buffer8To16(in3, out4, 0));
+  Convert->Buffer8To16(in3, out4, 3);
+  Put("buffer1", out4[1]);
+  Put("buffer2", out4[2]);
+  Put("bufferAfter", out4[3]);
+  Put("impasto0", Convert->Impasto8ToRGB8(in3, b4, 0));
+  Put("nullConvert", Convert->Gray8To16(NULL, &g16));
+  /* Guides. */
+  Guides->CreateNew(doc, 0, 10);
+  Guides->CreateNew(doc, 1, 20);
+  Put("guidePosition2", Guides->GetPosition(doc, 2));
+  Put("guideOrientation", Guides->SetOrientation(doc, 0, 2));
+  Put("guideCreate", Guides->CreateNew(doc, 1, 300));
+  Put("guideCount", Guides->GetCount(doc));
+  Put("guideOrientation2", Guides->GetOrientation(doc, 2));
+  Guides->SetPosition(doc, 0, 15);
+  Put("guidePosition0", Guides->GetPosition(doc, 0));
+  Put("guideBadDoc", Guides->GetCount((pPluginDocumentObject)data));
+  return PLG_RESULT_OK;
+}
+
 static int32_t Register(void) {
   TPluginRegisterBlock* reg = (TPluginRegisterBlock*)Main->RegisterBlock;
   if (reg == NULL) return PLG_RESULT_FAILED;
   static const char* const Names[] = {"_DOCUMENT", "_LAYER", "_INVERT", "_DATA", "_SELECTION", "_CHANNEL",
-                                      "_HOSTILE", "_FPU", "_ITERATE"};
+                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS"};
   for (size_t i = 0; i < sizeof Names / sizeof Names[0]; ++i) {
     char name[64];
     strcpy(name, PLUGIN_PREFIX);
@@ -440,5 +512,6 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
   if (Is(Name, "_HOSTILE")) return HostileScenario();
   if (Is(Name, "_FPU")) return FpuScenario();
   if (Is(Name, "_ITERATE")) return IterateScenario();
+  if (Is(Name, "_PIXELS")) return PixelsScenario();
   return PLG_RESULT_UNSUPPORTED;
 }

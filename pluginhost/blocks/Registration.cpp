@@ -9,6 +9,7 @@
 #include "pluginhost/blocks/PixelFetcherBlock.h"
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
+#include "pluginhost/blocks/SettingsStorageBlock.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Localization.h"
@@ -34,6 +35,8 @@ void RegisterPluginBlocksTypes() {
       .AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginConvertBlockFactory>("TPluginConvertBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginGuidesBlockFactory>("TPluginGuidesBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginSettingsStorageBlockFactory>("TPluginSettingsStorageBlockFactory")
+      .AsSingleton();
 }
 
 }  // namespace velvorin

@@ -431,6 +431,33 @@ TEST_P(BlocksPluginTest, PixelFetcherConvertAndGuides) {
   EXPECT_EQ(doc->Grid()->GuidesCount(), 3);
 }
 
+TEST_P(BlocksPluginTest, SettingsLastFromCallToCall) {
+  TDocumentData* doc = Doc();
+  Parts->Report->Parameters["write"] = 1;
+  ASSERT_TRUE(Run(doc, P(), "SETTINGS").Result);
+  Parts->Report->Parameters.clear();
+  EXPECT_EQ(Value("setInteger"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("badName"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("emptyName"), PLG_RESULT_FAILED);
+  // A file that another plug-in's duplicate name would have spoiled: the last one wins.
+  std::string text = ReadText(SettingsFile());
+  const size_t close = text.rfind("\"");
+  ASSERT_NE(close, std::string::npos);
+  text.insert(close + 1, "\n\t\tTwice=\"1\"\n\t\tYes=\"yes\"\n\t\tTwice=\"2\"");
+  WriteBytes(SettingsFile(), text);
+  ASSERT_TRUE(Run(doc, P(), "SETTINGS").Result);
+  EXPECT_EQ(Value("width"), 640);
+  EXPECT_EQ(Value("missing"), 42);
+  EXPECT_EQ(Value("on"), PLG_TRUE);
+  EXPECT_EQ(Value("offDefault"), PLG_TRUE);
+  EXPECT_EQ(Value("key0"), 'a');
+  EXPECT_EQ(Value("key1"), '&');
+  EXPECT_EQ(Value("key2"), '"');
+  EXPECT_EQ(Value("keyLower"), 0);  // names are compared exactly: the empty text
+  EXPECT_EQ(Value("twice"), 2);
+  EXPECT_EQ(Value("yes"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Compilers, BlocksPluginTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "pluginhost/blocks/PluginHandles.h"
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
+#include "pluginhost/blocks/SettingsStorageBlock.h"
 #include "pluginhost/blocks/tests/plugins/BlocksReport.h"
 #include "pluginhost/host/tests/PluginHostFakes.h"
 #include "services/interfaces/Check.h"
@@ -104,6 +105,8 @@ class TBlocksReportFactory : public IPluginHostBlock {
 
 // The host of the tests: real session, undo, selection and blocks.
 struct TBlocksHostParts {
+  explicit TBlocksHostParts(const std::string& SettingsFile) : SettingsFile(SettingsFile) {}
+  std::string SettingsFile;
   std::shared_ptr<TRecordingMessenger> Messenger = std::make_shared<TRecordingMessenger>();
   std::shared_ptr<TFakeLocalization> Localization = std::make_shared<TFakeLocalization>();
   std::shared_ptr<TFakePreferences> Preferences = std::make_shared<TFakePreferences>();
@@ -125,7 +128,8 @@ struct TBlocksHostParts {
       std::make_shared<TPluginAreaIteratorBlockFactory>(Session, Undo, nullptr, nullptr),
       std::make_shared<TPluginHostPixelFetcherBlockFactory>(),
       std::make_shared<TPluginConvertBlockFactory>(Documents),
-      std::make_shared<TPluginGuidesBlockFactory>()};
+      std::make_shared<TPluginGuidesBlockFactory>(),
+      std::make_shared<TPluginSettingsStorageBlockFactory>(StringBuffer, SettingsFile)};
   std::shared_ptr<TPluginHost> Host = std::make_shared<TPluginHost>(Blocks, Messenger, Localization, StringBuffer,
                                                                     MenuItems, Session, Undo, Selection);
 };
@@ -140,12 +144,13 @@ class BlocksTest : public TesselMemoryTest {
   void SetUp() override {
     TesselMemoryTest::SetUp();
     StartManager(256 << 20);
-    Parts = std::make_unique<TBlocksHostParts>();
+    Parts = std::make_unique<TBlocksHostParts>(SettingsFile());
     Parts->Host->Initialize();
     std::vector<TPluginRegisterItem> items{{TestPluginFile("BlocksGcc"), true}};
     if (VELVORIN_HAVE_CLANG_PLUGINS) items.push_back({TestPluginFile("BlocksClang"), true});
     Parts->Host->RegisterPlugins(Folder.File("Plugin Cache"), items);
   }
+  std::string SettingsFile() const { return Folder.File("Plugin Settings.xml"); }
   void TearDown() override {
     Parts->Host->Release();
     Parts.reset();

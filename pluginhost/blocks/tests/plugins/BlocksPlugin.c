@@ -34,6 +34,7 @@ static TPluginAreaIteratorBlock* Iterator;
 static TPluginPixelFetcherBlock* Fetchers;
 static TPluginConvertBlock* Convert;
 static TPluginGuidesBlock* Guides;
+static TPluginSettingsStorageBlock* Settings;
 
 static void Put(const char* Key, int64_t Value) { Report->Value(Key, Value); }
 static int64_t Param(const char* Key, int64_t Default) { return Report->Parameter(Key, Default); }
@@ -52,8 +53,9 @@ static int Setup(void* Data) {
   Fetchers = (TPluginPixelFetcherBlock*)Main->GetBlock(PLG_BLOCK_PIXEL_FETCHER);
   Convert = (TPluginConvertBlock*)Main->GetBlock(PLG_BLOCK_CONVERT);
   Guides = (TPluginGuidesBlock*)Main->GetBlock(PLG_BLOCK_GUIDES);
+  Settings = (TPluginSettingsStorageBlock*)Main->GetBlock(PLG_BLOCK_SETTINGS_STORAGE);
   return Report && Documents && Layers && DataAccess && Selection && Channels && Iterator && Fetchers && Convert &&
-         Guides;
+         Guides && Settings;
 }
 
 static int32_t DocumentScenario(void) {
@@ -477,11 +479,36 @@ static int32_t PixelsScenario(void) {
   return PLG_RESULT_OK;
 }
 
+static int64_t FirstUnit(const char16_t* Text) { return Text ? Text[0] : -1; }
+
+static int32_t SettingsScenario(void) {
+  if (Param("write", 0)) {
+    Put("setInteger", Settings->SetInteger(u"Width", 640));
+    Put("setBool", Settings->SetBool(u"On", 5));
+    Put("setString", Settings->SetString(u"Key", u"a&\"b"));
+    Put("badName", Settings->SetString(u"bad name", u"x"));
+    Put("emptyName", Settings->SetInteger(NULL, 1));
+    return PLG_RESULT_OK;
+  }
+  Put("width", Settings->GetInteger(u"Width", 0));
+  Put("missing", Settings->GetInteger(u"Height", 42));
+  Put("on", Settings->GetBool(u"On", 0));
+  Put("offDefault", Settings->GetBool(u"Off", PLG_TRUE));
+  const char16_t* key = Settings->GetString(u"Key", u"zzz");
+  Put("key0", FirstUnit(key));
+  Put("key1", key && key[0] ? key[1] : -1);
+  Put("key2", key && key[0] && key[1] ? key[2] : -1);
+  Put("keyLower", FirstUnit(Settings->GetString(u"key", NULL)));
+  Put("twice", Settings->GetInteger(u"Twice", 0));
+  Put("yes", Settings->GetBool(u"Yes", 0));
+  return PLG_RESULT_OK;
+}
+
 static int32_t Register(void) {
   TPluginRegisterBlock* reg = (TPluginRegisterBlock*)Main->RegisterBlock;
   if (reg == NULL) return PLG_RESULT_FAILED;
   static const char* const Names[] = {"_DOCUMENT", "_LAYER", "_INVERT", "_DATA", "_SELECTION", "_CHANNEL",
-                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS"};
+                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS"};
   for (size_t i = 0; i < sizeof Names / sizeof Names[0]; ++i) {
     char name[64];
     strcpy(name, PLUGIN_PREFIX);
@@ -513,5 +540,6 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
   if (Is(Name, "_FPU")) return FpuScenario();
   if (Is(Name, "_ITERATE")) return IterateScenario();
   if (Is(Name, "_PIXELS")) return PixelsScenario();
+  if (Is(Name, "_SETTINGS")) return SettingsScenario();
   return PLG_RESULT_UNSUPPORTED;
 }

@@ -59,9 +59,10 @@ int32_t TMosfilFilter::RegisterPlugin() {
 }
 
 int32_t TMosfilFilter::ShowAbout(const std::string& Name) {
-  // The about box of a single filter needs the filter run-time, which this build
-  // does not have; the plug-in's own about box is shown.
-  if (Name != FName) return PLG_RESULT_OK;
+  if (Name != FName) {
+    if (MosfilHost) MosfilHost->AboutFilter(Name, Blocks());
+    return PLG_RESULT_OK;
+  }
   TPluginDialogsBlock* dialogs = Blocks().FDialogsBlock;
   if (dialogs == nullptr || dialogs->AboutDialog == nullptr) return PLG_RESULT_OK;
   const std::u16string title = [this] {
@@ -73,14 +74,10 @@ int32_t TMosfilFilter::ShowAbout(const std::string& Name) {
   return PLG_RESULT_OK;
 }
 
-int32_t TMosfilFilter::Execute(const std::string& Name, bool) {
+int32_t TMosfilFilter::Execute(const std::string& Name, bool ShowDialog) {
   if (Name == FName) return PLG_RESULT_UNSUPPORTED;
-  if (!MosfilHost) return PLG_RESULT_FAILED;
-  const int32_t index = ParseItemIndex(Name);
-  if (index < 0 || index >= MosfilHost->PluginList.Count()) return PLG_RESULT_FAILED;
-  // Filter modules are Windows programs or modules of other makers that this build
-  // lists but never runs.
-  return PLG_RESULT_FAILED;
+  if (!MosfilHost) return PLG_RESULT_UNSUPPORTED;
+  return MosfilHost->ExecuteFilterItem(Name, Blocks(), Helper(), ShowDialog);
 }
 
 int32_t TMosfilFilter::HandleSelector(const std::string&, uint32_t Selector) {

@@ -6,6 +6,7 @@
 #include "pluginhost/blocks/DataAccessBlock.h"
 #include "pluginhost/blocks/DocumentBlock.h"
 #include "pluginhost/blocks/LayerBlock.h"
+#include "pluginhost/blocks/MemoryBlock.h"
 #include "pluginhost/blocks/PixelFetcherBlock.h"
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
@@ -35,6 +36,7 @@ void RegisterPluginBlocksTypes() {
       .AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginConvertBlockFactory>("TPluginConvertBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginGuidesBlockFactory>("TPluginGuidesBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginMemoryBlockFactory>("TPluginMemoryBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginSettingsStorageBlockFactory>("TPluginSettingsStorageBlockFactory")
       .AsSingleton();
 }

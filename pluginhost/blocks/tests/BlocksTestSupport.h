@@ -18,6 +18,7 @@
 #include "pluginhost/blocks/DataAccessBlock.h"
 #include "pluginhost/blocks/DocumentBlock.h"
 #include "pluginhost/blocks/LayerBlock.h"
+#include "pluginhost/blocks/MemoryBlock.h"
 #include "pluginhost/blocks/PluginHandles.h"
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
@@ -118,8 +119,15 @@ struct TBlocksHostParts {
   std::shared_ptr<TPluginHostUndo> Undo = std::make_shared<TPluginHostUndo>(Session);
   std::shared_ptr<TPluginHostSelection> Selection = std::make_shared<TPluginHostSelection>(Session, Undo);
   std::shared_ptr<TBlocksReportFactory> Report = std::make_shared<TBlocksReportFactory>();
+  std::shared_ptr<TFakeUserInterface> UserInterface = std::make_shared<TFakeUserInterface>();
+  std::shared_ptr<TPluginHostFilterData> FilterData = std::make_shared<TPluginHostFilterData>();
+  std::shared_ptr<TPluginHostBlockHelper> Helper = std::make_shared<TPluginHostBlockHelper>(
+      Session, Localization, std::vector<std::shared_ptr<IPluginHostUserInterface>>{UserInterface});
   std::vector<std::shared_ptr<IPluginHostBlock>> Blocks{
       Report,
+      std::make_shared<TPluginHostBlockFactory>(StringBuffer, FilterData, Preferences, Helper,
+                                                std::vector<std::shared_ptr<IPluginHostUserInterface>>{UserInterface}),
+      std::make_shared<TPluginLanguageBlockFactory>(StringBuffer, Localization),
       std::make_shared<TPluginDocumentBlockFactory>(Documents, StringBuffer, Localization, Preferences, Check, Session),
       std::make_shared<TPluginHostLayerBlockFactory>(StringBuffer, Localization, Check, nullptr, Session, Undo),
       std::make_shared<TPluginHostDataAccessBlockFactory>(Check, Session, Undo),
@@ -129,7 +137,8 @@ struct TBlocksHostParts {
       std::make_shared<TPluginHostPixelFetcherBlockFactory>(),
       std::make_shared<TPluginConvertBlockFactory>(Documents),
       std::make_shared<TPluginGuidesBlockFactory>(),
-      std::make_shared<TPluginSettingsStorageBlockFactory>(StringBuffer, SettingsFile)};
+      std::make_shared<TPluginSettingsStorageBlockFactory>(StringBuffer, SettingsFile),
+      std::make_shared<TPluginMemoryBlockFactory>()};
   std::shared_ptr<TPluginHost> Host = std::make_shared<TPluginHost>(Blocks, Messenger, Localization, StringBuffer,
                                                                     MenuItems, Session, Undo, Selection);
 };
@@ -146,11 +155,16 @@ class BlocksTest : public TesselMemoryTest {
     StartManager(256 << 20);
     Parts = std::make_unique<TBlocksHostParts>(SettingsFile());
     Parts->Host->Initialize();
+    PrepareSettings();
     std::vector<TPluginRegisterItem> items{{TestPluginFile("BlocksGcc"), true}};
     if (VELVORIN_HAVE_CLANG_PLUGINS) items.push_back({TestPluginFile("BlocksClang"), true});
+    AddPlugins(items);
     Parts->Host->RegisterPlugins(Folder.File("Plugin Cache"), items);
   }
   std::string SettingsFile() const { return Folder.File("Plugin Settings.xml"); }
+  // Settings in place before the plug-ins register, and further modules to register.
+  virtual void PrepareSettings() {}
+  virtual void AddPlugins(std::vector<TPluginRegisterItem>&) {}
   void TearDown() override {
     Parts->Host->Release();
     Parts.reset();

@@ -8,6 +8,11 @@ namespace velvorin::filter {
 
 namespace {
 
+// The plug-in's own name in its about entry and box: what it does, not whose format
+// it serves.
+constexpr const char* FilterHostTitle = "8BF Filter Host";
+constexpr const char* FilterHostDetails = "An extension module that runs 8BF image filters.";
+
 // Module-wide state: the program keeps this library loaded from registration to
 // quit and calls it from one thread at a time.
 std::unique_ptr<TMosfilHost> MosfilHost;
@@ -50,7 +55,7 @@ int32_t TMosfilFilter::RegisterPlugin() {
   if (reg == nullptr) return PLG_RESULT_EXCEPTION;
   reg->SetProperties(PLG_PROPERTY_PERMANENT | PLG_PROPERTY_NO_CACHING);
   reg->RegisterDummy(MosfilPluginName);
-  const char16_t* about = Helper()._WithDots("Photoshop\xC2\xAE Plugin Host");
+  const char16_t* about = Helper()._WithDots(FilterHostTitle);
   reg->RegisterAbout(MosfilPluginName, about ? about : u"");
   reg->RegisterToSelector(MosfilPluginName, PLG_SELECTOR_HOST_QUIT);
   MosfilHost->RegisterPreferencesPage(Blocks(), Helper());
@@ -66,10 +71,10 @@ int32_t TMosfilFilter::ShowAbout(const std::string& Name) {
   TPluginDialogsBlock* dialogs = Blocks().FDialogsBlock;
   if (dialogs == nullptr || dialogs->AboutDialog == nullptr) return PLG_RESULT_OK;
   const std::u16string title = [this] {
-    const char16_t* t = Helper()._WithMajorVersion("Photoshop\xC2\xAE Plugin Host");
+    const char16_t* t = Helper()._WithMajorVersion(FilterHostTitle);
     return std::u16string(t ? t : u"");
   }();
-  const char16_t* details = Helper()._("An extension module to support the Adobe\xC2\xAE Photoshop\xC2\xAE Plugin format.");
+  const char16_t* details = Helper()._(FilterHostDetails);
   dialogs->AboutDialog(title.c_str(), u"ABOUT_DEFAULT_COPYRIGHT", details ? details : u"");
   return PLG_RESULT_OK;
 }

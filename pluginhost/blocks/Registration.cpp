@@ -4,6 +4,7 @@
 #include "pluginhost/blocks/AreaIteratorBlock.h"
 #include "pluginhost/blocks/ConvertBlock.h"
 #include "pluginhost/blocks/DataAccessBlock.h"
+#include "pluginhost/blocks/DialogsBlock.h"
 #include "pluginhost/blocks/DocumentBlock.h"
 #include "pluginhost/blocks/LayerBlock.h"
 #include "pluginhost/blocks/MemoryBlock.h"
@@ -13,6 +14,7 @@
 #include "pluginhost/blocks/SettingsStorageBlock.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Check.h"
+#include "services/interfaces/Dialogs.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "pluginhost/host/PluginHostBlock.h"
@@ -37,6 +39,9 @@ void RegisterPluginBlocksTypes() {
   TTypesRegistry::Add<IPluginHostBlock, TPluginConvertBlockFactory>("TPluginConvertBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginGuidesBlockFactory>("TPluginGuidesBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginMemoryBlockFactory>("TPluginMemoryBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginDialogsBlockFactory>("TPluginDialogsBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginHostFileOpenSaveBlockFactory>("TPluginHostFileOpenSaveBlockFactory")
+      .AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginSettingsStorageBlockFactory>("TPluginSettingsStorageBlockFactory")
       .AsSingleton();
 }

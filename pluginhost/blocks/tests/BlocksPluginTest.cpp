@@ -458,6 +458,34 @@ TEST_P(BlocksPluginTest, SettingsLastFromCallToCall) {
   EXPECT_EQ(Value("yes"), 0);
 }
 
+TEST_P(BlocksPluginTest, DialogsMemoryAndFileBlocks) {
+  TDocumentData* doc = Doc();
+  Parts->Localization->Texts[{0, "An unknown error has occurred while reading data."}] = "Lesefehler";
+  Parts->Dialogs->Answer = mrNo;
+  ASSERT_TRUE(Run(doc, P(), "DIALOGS").Result);
+  EXPECT_EQ(Value("mainDialogs"), 1);
+  EXPECT_EQ(Value("error"), PLG_RESULT_OK);
+  ASSERT_GE(Parts->Dialogs->Shown.size(), 4u);
+  EXPECT_EQ(Parts->Dialogs->Shown[0], "Lesefehler");
+  EXPECT_EQ(Parts->Dialogs->Shown[1], "Disk full");
+  EXPECT_EQ(Value("confirm"), PLG_RESULT_CANCELLED);
+  EXPECT_EQ(Value("input2"), '!');
+  EXPECT_EQ(Value("folder1"), 'c');
+  EXPECT_EQ(Value("about"), PLG_RESULT_OK);
+  EXPECT_EQ(Parts->Dialogs->Shown[3], "Title\n\n(c)\n\nMore");
+  EXPECT_EQ(Value("alloc0"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("alloc0Null"), 1);
+  EXPECT_EQ(Value("alloc"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("realloc"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("kept"), 7);
+  EXPECT_EQ(Value("release"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("releasedNull"), 1);
+  EXPECT_EQ(Value("huge"), PLG_RESULT_EXCEPTION);
+  EXPECT_EQ(Value("available"), 1);
+  EXPECT_EQ(Value("fileNameEmpty"), 1);
+  EXPECT_EQ(Value("options"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Compilers, BlocksPluginTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 }  // namespace

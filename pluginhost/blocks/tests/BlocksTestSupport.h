@@ -16,6 +16,7 @@
 #include "pluginhost/blocks/ConvertBlock.h"
 #include "pluginhost/blocks/PixelFetcherBlock.h"
 #include "pluginhost/blocks/DataAccessBlock.h"
+#include "pluginhost/blocks/DialogsBlock.h"
 #include "pluginhost/blocks/DocumentBlock.h"
 #include "pluginhost/blocks/LayerBlock.h"
 #include "pluginhost/blocks/MemoryBlock.h"
@@ -26,6 +27,7 @@
 #include "pluginhost/blocks/tests/plugins/BlocksReport.h"
 #include "pluginhost/host/tests/PluginHostFakes.h"
 #include "services/interfaces/Check.h"
+#include "services/interfaces/Dialogs.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/tests/TesselMemoryFixture.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -68,6 +70,48 @@ class TFakeCheck : public ICheck {
   bool IsSizeOk(int32_t Width, int32_t Height) override {
     return Width > 0 && Height > 0 && Width <= 30000 && Height <= 30000;
   }
+};
+
+// Boxes answered by the test: the messages shown, the answers given.
+class TFakeDialogs : public IDialogs {
+ public:
+  TModalResult MessageBox(const std::string& Message, TMsgDlgType, TMsgDlgButtons) override { return Show(Message); }
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType, TQDLMsgDlgButtons) override {
+    return Show(Message);
+  }
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType, TQDLMsgDlgButtons, TPreferencesEntry) override {
+    return Show(Message);
+  }
+  TModalResult NotificationBox(const std::string& Message, const std::string&, TMsgDlgType, TMsgDlgButtons) override {
+    return Show(Message);
+  }
+  TModalResult NotificationBox(const std::string& Message, const std::string&, TQDLMsgDlgType,
+                               TQDLMsgDlgButtons) override {
+    return Show(Message);
+  }
+  TModalResult NotificationBox(const std::string& Message, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
+                               TPreferencesEntry) override {
+    return Show(Message);
+  }
+  TModalResult NotificationBox(const std::string& Message, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
+                               bool&) override {
+    return Show(Message);
+  }
+  bool InputQuery(const std::string&, const std::string&, std::string& Value) override {
+    Value += "!";
+    return Confirm;
+  }
+  bool SelectDirectory(const std::string&, std::string& Value) override {
+    Value = "/chosen";
+    return Confirm;
+  }
+  TModalResult Show(const std::string& Message) {
+    Shown.push_back(Message);
+    return Answer;
+  }
+  std::vector<std::string> Shown;
+  TModalResult Answer = mrYes;
+  bool Confirm = true;
 };
 
 // Block 5002: what the test plug-in reports, and the parameters the test sets.
@@ -113,6 +157,7 @@ struct TBlocksHostParts {
   std::shared_ptr<TFakePreferences> Preferences = std::make_shared<TFakePreferences>();
   std::shared_ptr<TFakeDocuments> Documents = std::make_shared<TFakeDocuments>();
   std::shared_ptr<TFakeCheck> Check = std::make_shared<TFakeCheck>();
+  std::shared_ptr<TFakeDialogs> Dialogs = std::make_shared<TFakeDialogs>();
   std::shared_ptr<TPluginHostStringBuffer> StringBuffer = std::make_shared<TPluginHostStringBuffer>();
   std::shared_ptr<TPluginMenuItems> MenuItems = std::make_shared<TPluginMenuItems>();
   std::shared_ptr<TPluginHostSession> Session = std::make_shared<TPluginHostSession>();
@@ -138,7 +183,9 @@ struct TBlocksHostParts {
       std::make_shared<TPluginConvertBlockFactory>(Documents),
       std::make_shared<TPluginGuidesBlockFactory>(),
       std::make_shared<TPluginSettingsStorageBlockFactory>(StringBuffer, SettingsFile),
-      std::make_shared<TPluginMemoryBlockFactory>()};
+      std::make_shared<TPluginMemoryBlockFactory>(),
+      std::make_shared<TPluginDialogsBlockFactory>(Dialogs, Localization, StringBuffer),
+      std::make_shared<TPluginHostFileOpenSaveBlockFactory>(StringBuffer, Session)};
   std::shared_ptr<TPluginHost> Host = std::make_shared<TPluginHost>(Blocks, Messenger, Localization, StringBuffer,
                                                                     MenuItems, Session, Undo, Selection);
 };

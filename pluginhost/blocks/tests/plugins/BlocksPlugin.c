@@ -504,11 +504,42 @@ static int32_t SettingsScenario(void) {
   return PLG_RESULT_OK;
 }
 
+static int32_t DialogsScenario(void) {
+  TPluginDialogsBlock* dialogs = (TPluginDialogsBlock*)Main->GetBlock(PLG_BLOCK_DIALOGS);
+  TPluginMemoryBlock* memory = (TPluginMemoryBlock*)Main->GetBlock(PLG_BLOCK_MEMORY);
+  TPluginFileOpenSaveBlock* file = (TPluginFileOpenSaveBlock*)Main->GetBlock(PLG_BLOCK_FILE_OPEN_SAVE);
+  if (dialogs == NULL || memory == NULL || file == NULL) return PLG_RESULT_FAILED;
+  Put("mainDialogs", Main->DialogsBlock == (void*)dialogs);
+  Put("error", dialogs->ErrorDialog(u"ERRORMESSAGE_READERROR"));
+  dialogs->ErrorDialog(u"Disk full");
+  Put("confirm", dialogs->ConfirmationDialog(u"Sure?"));
+  const char16_t* input = dialogs->InputDialog(u"Caption", u"Prompt", u"ab");
+  Put("input2", input ? input[2] : -1);
+  const char16_t* folder = dialogs->SelectFolderDialog(u"/start");
+  Put("folder1", folder ? folder[1] : -1);
+  Put("about", dialogs->AboutDialog(u"Title", u"(c)", u"More"));
+  void* p = (void*)1;
+  Put("alloc0", memory->Alloc(&p, 0));
+  Put("alloc0Null", p == NULL);
+  Put("alloc", memory->Alloc(&p, 1000));
+  memset(p, 7, 1000);
+  Put("realloc", memory->Realloc(&p, 100000));
+  Put("kept", ((uint8_t*)p)[999]);
+  Put("release", memory->Release(&p));
+  Put("releasedNull", p == NULL);
+  Put("huge", memory->Alloc(&p, (uint64_t)1 << 62));
+  Put("available", memory->Available() > 0);
+  const char16_t* name = file->GetFileName();
+  Put("fileNameEmpty", name != NULL && name[0] == 0);
+  Put("options", file->GetOptions());
+  return PLG_RESULT_OK;
+}
+
 static int32_t Register(void) {
   TPluginRegisterBlock* reg = (TPluginRegisterBlock*)Main->RegisterBlock;
   if (reg == NULL) return PLG_RESULT_FAILED;
   static const char* const Names[] = {"_DOCUMENT", "_LAYER", "_INVERT", "_DATA", "_SELECTION", "_CHANNEL",
-                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS"};
+                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS"};
   for (size_t i = 0; i < sizeof Names / sizeof Names[0]; ++i) {
     char name[64];
     strcpy(name, PLUGIN_PREFIX);
@@ -541,5 +572,6 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
   if (Is(Name, "_ITERATE")) return IterateScenario();
   if (Is(Name, "_PIXELS")) return PixelsScenario();
   if (Is(Name, "_SETTINGS")) return SettingsScenario();
+  if (Is(Name, "_DIALOGS")) return DialogsScenario();
   return PLG_RESULT_UNSUPPORTED;
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
 #include "pluginhost/host/PreferenceEnumerations.h"
+#include "pluginhost/blocks/Registration.h"
 #include "pluginhost/host/Registration.h"
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
@@ -135,6 +136,7 @@ void RegisterProgramTypes() {
   RegisterPresetsTransferTypes();
   RegisterPresetsHistoryTypes();
   RegisterPluginHostTypes();
+  RegisterPluginBlocksTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();
   RegisterDialogsTypes();

@@ -8,6 +8,11 @@ namespace velvorin::filter {
 
 namespace {
 
+// The plug-in's own name in its about entry and box: what it does, not whose format
+// it serves.
+constexpr const char* FilterHostTitle = "8BF Filter Host";
+constexpr const char* FilterHostDetails = "An extension module that runs 8BF image filters.";
+
 // Module-wide state: the program keeps this library loaded from registration to
 // quit and calls it from one thread at a time.
 std::unique_ptr<TMosfilHost> MosfilHost;
@@ -50,7 +55,7 @@ int32_t TMosfilFilter::RegisterPlugin() {
   if (reg == nullptr) return PLG_RESULT_EXCEPTION;
   reg->SetProperties(PLG_PROPERTY_PERMANENT | PLG_PROPERTY_NO_CACHING);
   reg->RegisterDummy(MosfilPluginName);
-  const char16_t* about = Helper()._WithDots("Photoshop\xC2\xAE Plugin Host");
+  const char16_t* about = Helper()._WithDots(FilterHostTitle);
   reg->RegisterAbout(MosfilPluginName, about ? about : u"");
   reg->RegisterToSelector(MosfilPluginName, PLG_SELECTOR_HOST_QUIT);
   MosfilHost->RegisterPreferencesPage(Blocks(), Helper());
@@ -59,28 +64,25 @@ int32_t TMosfilFilter::RegisterPlugin() {
 }
 
 int32_t TMosfilFilter::ShowAbout(const std::string& Name) {
-  // The about box of a single filter needs the filter run-time, which this build
-  // does not have; the plug-in's own about box is shown.
-  if (Name != FName) return PLG_RESULT_OK;
+  if (Name != FName) {
+    if (MosfilHost) MosfilHost->AboutFilter(Name, Blocks());
+    return PLG_RESULT_OK;
+  }
   TPluginDialogsBlock* dialogs = Blocks().FDialogsBlock;
   if (dialogs == nullptr || dialogs->AboutDialog == nullptr) return PLG_RESULT_OK;
   const std::u16string title = [this] {
-    const char16_t* t = Helper()._WithMajorVersion("Photoshop\xC2\xAE Plugin Host");
+    const char16_t* t = Helper()._WithMajorVersion(FilterHostTitle);
     return std::u16string(t ? t : u"");
   }();
-  const char16_t* details = Helper()._("An extension module to support the Adobe\xC2\xAE Photoshop\xC2\xAE Plugin format.");
+  const char16_t* details = Helper()._(FilterHostDetails);
   dialogs->AboutDialog(title.c_str(), u"ABOUT_DEFAULT_COPYRIGHT", details ? details : u"");
   return PLG_RESULT_OK;
 }
 
-int32_t TMosfilFilter::Execute(const std::string& Name, bool) {
+int32_t TMosfilFilter::Execute(const std::string& Name, bool ShowDialog) {
   if (Name == FName) return PLG_RESULT_UNSUPPORTED;
-  if (!MosfilHost) return PLG_RESULT_FAILED;
-  const int32_t index = ParseItemIndex(Name);
-  if (index < 0 || index >= MosfilHost->PluginList.Count()) return PLG_RESULT_FAILED;
-  // Filter modules are Windows programs or modules of other makers that this build
-  // lists but never runs.
-  return PLG_RESULT_FAILED;
+  if (!MosfilHost) return PLG_RESULT_UNSUPPORTED;
+  return MosfilHost->ExecuteFilterItem(Name, Blocks(), Helper(), ShowDialog);
 }
 
 int32_t TMosfilFilter::HandleSelector(const std::string&, uint32_t Selector) {

@@ -1,8 +1,10 @@
 #include "filter/MosfilHost.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/Folders.h"
 #include "platform/TextEncoding.h"
@@ -36,6 +38,9 @@ const char16_t* FolderKey(size_t Index) {
                                          u"FilterHostFolder4"};
   return Keys[Index];
 }
+
+// The host's channel order in a pixel (B, G, R, A) for a module's plane (R, G, B, A).
+constexpr int32_t ChannelOfPlane[4] = {2, 1, 0, 3};
 
 }  // namespace
 
@@ -138,6 +143,230 @@ int32_t TMosfilHost::RegisterPreferencesPage(TPluginFilterBlocks& Blocks, TPlugi
   if (page == nullptr || page->RegisterPage == nullptr) return PLG_RESULT_UNSUPPORTED;
   const char16_t* caption = Helper._("Plugins");
   return page->RegisterPage(MosfilPreferencesName, caption ? caption : u"Plugins");
+}
+
+TMosfilHost::TMosfilHost() {
+  OnProgress = [this](int32_t Done, int32_t Total) { ReportProgress(Done, Total); };
+}
+
+void TMosfilHost::InitExecuteAbout(TPluginFilterBlocks& Blocks) {
+  FBlocks = &Blocks;
+  FProgressEnabled = false;
+  if (Blocks.FHostBlock) HostHandle = Blocks.FHostBlock->GetHandle;
+}
+
+bool TMosfilHost::InitExecuteFilter(TPluginFilterBlocks& Blocks) {
+  InitExecuteAbout(Blocks);
+  FActiveDocument = nullptr;
+  FActiveLayer = nullptr;
+  FSrcData = FDstData = nullptr;
+  FSelectionPresent = false;
+  FSelectionBounds = TPluginRect{};
+  auto* documents = static_cast<TPluginDocumentBlock*>(Blocks.FDocumentBlock);
+  auto* layers = static_cast<TPluginLayerBlock*>(Blocks.FLayerBlock);
+  auto* data = static_cast<TPluginDataAccessBlock*>(Blocks.FDataAccessBlock);
+  auto* selection = static_cast<TPluginSelectionBlock*>(Blocks.FSelectionBlock);
+  if (documents == nullptr || layers == nullptr || data == nullptr) return false;
+  FActiveDocument = documents->GetActive();
+  FActiveLayer = FActiveDocument ? layers->GetActive(FActiveDocument) : nullptr;
+  if (FActiveLayer == nullptr) return false;
+  FDstData = data->GetLayerData(FActiveLayer, PLG_DATA_SOURCE_PIXELS);
+  FSrcData = data->GetLayerData(FActiveLayer, PLG_DATA_SOURCE_UNDO_PIXELS);
+  // A call without an undo copy reads the layer itself.
+  if (FSrcData == nullptr) FSrcData = FDstData;
+  if (selection) {
+    FSelectionPresent = selection->IsPresent(FActiveDocument) != 0;
+    FSelectionBounds = selection->GetBounds(FActiveLayer);
+  }
+  return FDstData != nullptr;
+}
+
+bool TMosfilHost::CheckMemory() {
+  if (FDstData == nullptr || FBlocks == nullptr) return false;
+  const TPluginSize size = FDstData->GetSize(FDstData);
+  const int64_t need = int64_t(size.Width) * size.Height * FDstData->GetBpp(FDstData) * 2;
+  TPluginMemoryBlock* memory = FBlocks->FMemoryBlock;
+  if (memory == nullptr) return false;
+  if (need >= 0 && static_cast<uint64_t>(need) < memory->Available()) {
+    memory->Reserve(static_cast<uint64_t>(need));
+    return true;
+  }
+  return false;
+}
+
+int32_t TMosfilHost::ExecuteFilterItem(const std::string& Name, TPluginFilterBlocks& Blocks,
+                                       TPluginFilterHelper& Helper, bool ShowDialog) {
+  if (!Enabled) return PLG_RESULT_UNSUPPORTED;
+  int32_t result = PLG_RESULT_FAILED;
+  try {
+    const int32_t index = ParseItemIndex(Name);
+    if (index < 0 || index >= PluginList.Count()) return PLG_RESULT_FAILED;
+    if (!InitExecuteFilter(Blocks) || !CheckMemory()) {
+      Helper.ErrorMsg("Could not complete your request because there is not enough memory available.");
+      return PLG_RESULT_FAILED;
+    }
+    TPIPLManager& filter = PluginList.GetManager(index);
+    struct TUnload {
+      TPSFilterHost& Host;
+      ~TUnload() { Host.UnloadPlugin(); }
+    } unload{*this};
+    if (!LoadPlugin(filter)) return PLG_RESULT_FAILED;
+    auto last = FLastParameters.find(index);
+    ExecuteLastFilter = !ShowDialog && last != FLastParameters.end();
+    HasStoredParameters = last != FLastParameters.end();
+    StoredParameters = HasStoredParameters ? last->second : std::vector<uint8_t>{};
+    if (Blocks.FHostBlock && Blocks.FHostBlock->SetFilterName) {
+      const std::u16string caption = MakeFilterCaption(filter.Name());
+      Blocks.FHostBlock->SetFilterName(caption.c_str());
+    }
+    if (ExecuteFilter()) {
+      if (HasStoredParameters) FLastParameters[index] = StoredParameters;
+      result = PLG_RESULT_OK;
+    } else {
+      ResetLayer();
+    }
+  } catch (...) {
+    ResetLayer();
+    Helper.FatalError(TFatalError::Unknown);
+    result = PLG_RESULT_EXCEPTION;
+  }
+  FBlocks = nullptr;
+  FSrcData = FDstData = nullptr;
+  FActiveDocument = nullptr;
+  FActiveLayer = nullptr;
+  return result;
+}
+
+void TMosfilHost::ResetLayer() {
+  // A cancelled or failed run leaves the layer as it was: the bands written so far
+  // go back to the copy the call keeps for undo.
+  if (FDstData && FActiveDocument && FDstData->Reset) FDstData->Reset(FDstData, FActiveDocument);
+}
+
+void TMosfilHost::AboutFilter(const std::string& Name, TPluginFilterBlocks& Blocks) {
+  const int32_t index = ParseItemIndex(Name);
+  if (index < 0 || index >= PluginList.Count()) return;
+  TPIPLManager& filter = PluginList.GetManager(index);
+  if (LoadPlugin(filter)) {
+    InitExecuteAbout(Blocks);
+    ExecuteAbout();
+  }
+  UnloadPlugin();
+}
+
+void TMosfilHost::ReportProgress(int32_t Done, int32_t Total) {
+  if (!FProgressEnabled && Done == 0 && Total == 1) FProgressEnabled = true;
+  if (!FProgressEnabled || FBlocks == nullptr || FBlocks->FHostBlock == nullptr) return;
+  const double percent = Total < 1 ? 0.0 : std::nearbyint(100.0 / Total * Done);
+  FBlocks->FHostBlock->UpdateProgressBar(FActiveDocument, static_cast<uint8_t>(std::clamp(percent, 0.0, 255.0)));
+}
+
+void TMosfilHost::GetImageSize(int32_t& Rows, int32_t& Columns) {
+  const TPluginSize size = FDstData ? FDstData->GetSize(FDstData) : TPluginSize{0, 0};
+  Rows = size.Height;
+  Columns = size.Width;
+}
+
+void TMosfilHost::GetColors(uint8_t Foreground[3], uint8_t Background[3]) {
+  TPluginHostBlock* host = FBlocks ? FBlocks->FHostBlock : nullptr;
+  if (host == nullptr) return;
+  const ::TColorRGB8 fg = host->GetFGColor(), bg = host->GetBGColor();
+  Foreground[0] = fg.R, Foreground[1] = fg.G, Foreground[2] = fg.B;
+  Background[0] = bg.R, Background[1] = bg.G, Background[2] = bg.B;
+}
+
+TPIRect32 TMosfilHost::GetImageBounds() {
+  int32_t rows = 0, columns = 0;
+  GetImageSize(rows, columns);
+  return TPIRect32{0, 0, rows, columns};
+}
+
+void TMosfilHost::GetTileSize(int32_t& Height, int32_t& Width) {
+  TPluginHostBlock* host = FBlocks ? FBlocks->FHostBlock : nullptr;
+  Height = host ? host->GetTileSize.Height : 64;
+  Width = host ? host->GetTileSize.Width : 64;
+}
+
+int32_t TMosfilHost::GetPlanes() {
+  const int32_t format = FSrcData ? FSrcData->GetColorFormat(FSrcData) : 1;
+  return format == 2 || format == 6 ? 4 : 3;
+}
+
+int32_t TMosfilHost::GetDepth() {
+  return FActiveDocument && FActiveDocument->GetColorMode(FActiveDocument) == 2 ? 1 : 0;
+}
+
+bool TMosfilHost::GetTransparencyLocked() {
+  if (FActiveLayer == nullptr) return false;
+  return (FActiveLayer->GetProperties(FActiveLayer) & (PLG_LAYER_PROPERTY_LOCK_TRANSPARENCY | PLG_LAYER_PROPERTY_LOCK_ALL)) != 0;
+}
+
+int64_t TMosfilHost::FreeMemory() {
+  TPluginMemoryBlock* memory = FBlocks ? FBlocks->FMemoryBlock : nullptr;
+  return memory ? static_cast<int64_t>(std::min<uint64_t>(memory->Available(), INT64_MAX)) : 0;
+}
+
+void TMosfilHost::PixelLayout(pPluginDataObject Data, int32_t& Bpp, bool& Deep, int32_t& Channels) {
+  Bpp = Data->GetBpp(Data);
+  Deep = GetDepth() == 1;
+  Channels = Deep ? Bpp / 2 : Bpp;
+}
+
+void TMosfilHost::ReadData(TDataBlock& Block, const TPIRect32& Rect, int32_t Step) {
+  if (FSrcData == nullptr) return;
+  int32_t bpp = 0, channels = 0;
+  bool deep = false;
+  PixelLayout(FSrcData, bpp, deep, channels);
+  const int32_t w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
+  const TPluginSize size = FSrcData->GetSize(FSrcData);
+  // The layer area the samples come from, within the layer.
+  const int32_t x1 = Rect.Left * Step, y1 = Rect.Top * Step;
+  const int32_t x2 = std::min<int64_t>(int64_t(x1) + int64_t(w) * Step, size.Width);
+  const int32_t y2 = std::min<int64_t>(int64_t(y1) + int64_t(h) * Step, size.Height);
+  if (x2 <= x1 || y2 <= y1) return;
+  const int32_t areaWidth = x2 - x1;
+  std::vector<uint8_t> area(size_t(areaWidth) * (y2 - y1) * bpp);
+  FSrcData->GetArea(FSrcData, TPluginRect{x1, y1, x2, y2}, area.data());
+  const int32_t bpc = deep ? 2 : 1;
+  const int32_t samples = Block.Samples();
+  auto* out = static_cast<uint8_t*>(Block.Data);
+  for (int32_t r = 0; r < h && y1 + r * Step < y2; ++r)
+    for (int32_t c = 0; c < w && x1 + c * Step < x2; ++c) {
+      const uint8_t* pixel = &area[(size_t(r) * Step * areaWidth + size_t(c) * Step) * bpp];
+      uint8_t* sample = out + ((int64_t(Rect.Top - Block.Rect.Top + r) * Block.Width() + (Rect.Left - Block.Rect.Left + c)) *
+                                   samples + Block.PreDummyPlanes) * bpc;
+      for (int32_t p = Block.LoPlane; p <= Block.HiPlane && p < channels && p < 4; ++p, sample += bpc)
+        std::memcpy(sample, pixel + ChannelOfPlane[p] * bpc, size_t(bpc));
+    }
+}
+
+void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
+  if (FDstData == nullptr) return;
+  int32_t bpp = 0, channels = 0;
+  bool deep = false;
+  PixelLayout(FDstData, bpp, deep, channels);
+  const int32_t w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
+  if (w <= 0 || h <= 0) return;
+  // The current pixels first, so channels the module does not deliver keep their values.
+  std::vector<uint8_t> area(size_t(w) * h * bpp);
+  const TPluginRect target{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+  FDstData->GetArea(FDstData, target, area.data());
+  const int32_t bpc = deep ? 2 : 1;
+  const int32_t samples = Block.Samples();
+  const auto* in = static_cast<const uint8_t*>(Block.Data);
+  for (int32_t r = 0; r < h; ++r)
+    for (int32_t c = 0; c < w; ++c) {
+      const int32_t x = Rect.Left + c, y = Rect.Top + r;
+      if (FSelectionPresent && !(x >= FSelectionBounds.X1 && x < FSelectionBounds.X2 && y >= FSelectionBounds.Y1 &&
+                                 y < FSelectionBounds.Y2))
+        continue;
+      uint8_t* pixel = &area[(size_t(r) * w + c) * bpp];
+      const uint8_t* sample =
+          in + ((int64_t(y - Block.Rect.Top) * Block.Width() + (x - Block.Rect.Left)) * samples + Block.PreDummyPlanes) * bpc;
+      for (int32_t p = Block.LoPlane; p <= Block.HiPlane && p < channels && p < 4; ++p, sample += bpc)
+        std::memcpy(pixel + ChannelOfPlane[p] * bpc, sample, size_t(bpc));
+    }
+  FDstData->SetArea(FDstData, target, area.data());
 }
 
 }  // namespace velvorin::filter

@@ -4,10 +4,14 @@
 // registration as menu entries. Lives from registration to host quit.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "filter/PSFilterHost.h"
 #include "filter/PSPluginList.h"
 #include "filter/PluginFilter.h"
+#include "pluginhost/api/PluginObjectsApi.h"
 
 namespace velvorin::filter {
 
@@ -27,12 +31,16 @@ bool GetFilterColorModes(const TPIPLManager& Filter, uint32_t& Mask);
 // The program's own folder followed by "Plugins".
 std::string DefaultFilterFolder();
 
-class TMosfilHost {
+// The filter host bound to the program: the active layer's pixels as kept for undo
+// are what a filter reads, its current pixels what the result goes to, through the
+// program's data-access block; progress goes to the program's progress bar.
+class TMosfilHost : public TPSFilterHost {
  public:
+  TMosfilHost();
+
   bool Enabled = true;
   std::array<std::string, 4> PluginFolders;
   TPSPluginList PluginList;
-  uint64_t HostHandle = 0;
 
   void LoadSettings(TPluginFilterBlocks& Blocks);
   void SaveSettings(TPluginFilterBlocks& Blocks);
@@ -40,6 +48,45 @@ class TMosfilHost {
 
   void RegisterFilters(TPluginFilterBlocks& Blocks, TPluginFilterHelper& Helper);
   int32_t RegisterPreferencesPage(TPluginFilterBlocks& Blocks, TPluginFilterHelper& Helper);
+
+  // Runs the filter item Name on the active layer: 0 done, -2 cancelled or not
+  // possible, -1 failed. Without ShowDialog the filter repeats with the parameters of
+  // its last run, when there was one.
+  int32_t ExecuteFilterItem(const std::string& Name, TPluginFilterBlocks& Blocks, TPluginFilterHelper& Helper,
+                            bool ShowDialog);
+  void AboutFilter(const std::string& Name, TPluginFilterBlocks& Blocks);
+
+ protected:
+  void GetImageSize(int32_t& Rows, int32_t& Columns) override;
+  void GetColors(uint8_t Foreground[3], uint8_t Background[3]) override;
+  TPIRect32 GetImageBounds() override;
+  void ReadData(TDataBlock& Block, const TPIRect32& Rect, int32_t Step) override;
+  void WriteData(TDataBlock& Block, const TPIRect32& Rect) override;
+  void GetTileSize(int32_t& Height, int32_t& Width) override;
+  int32_t GetPlanes() override;
+  int32_t GetDepth() override;
+  bool GetTransparencyLocked() override;
+  int64_t FreeMemory() override;
+
+ private:
+  void InitExecuteAbout(TPluginFilterBlocks& Blocks);
+  bool InitExecuteFilter(TPluginFilterBlocks& Blocks);
+  bool CheckMemory();
+  void ResetLayer();
+  void ReportProgress(int32_t Done, int32_t Total);
+  // Bytes a pixel, whether samples are 16 bits, and the colour channels of a data object.
+  void PixelLayout(pPluginDataObject Data, int32_t& Bpp, bool& Deep, int32_t& Channels);
+
+  TPluginFilterBlocks* FBlocks = nullptr;
+  pPluginDocumentObject FActiveDocument = nullptr;
+  pPluginLayerObject FActiveLayer = nullptr;
+  pPluginDataObject FSrcData = nullptr;
+  pPluginDataObject FDstData = nullptr;
+  bool FSelectionPresent = false;
+  TPluginRect FSelectionBounds{};
+  bool FProgressEnabled = false;
+  // The parameters each filter item ran with last, kept for its repeated runs.
+  std::map<int32_t, std::vector<uint8_t>> FLastParameters;
 };
 
 }  // namespace velvorin::filter

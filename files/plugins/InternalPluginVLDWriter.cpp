@@ -24,6 +24,15 @@ TActiveDocumentEvent ActiveDocumentOf(std::shared_ptr<TContainer> Container) {
   };
 }
 
+// The document the host's save call names; the active one when it names none.
+TActiveDocumentEvent TargetDocumentOf(std::shared_ptr<IPluginHostSession> Session,
+                                      std::shared_ptr<TContainer> Container) {
+  return [Session, active = ActiveDocumentOf(std::move(Container))]() -> TDocumentData* {
+    TDocumentData* target = Session ? Session->GetTargetDocument() : nullptr;
+    return target ? target : active();
+  };
+}
+
 }  // namespace
 
 TInternalPluginVLDWriter::TInternalPluginVLDWriter(std::shared_ptr<ILocalization> Localization,
@@ -51,9 +60,9 @@ TInternalPluginVLDWriter::TInternalPluginVLDWriter(std::shared_ptr<ILocalization
                                                    std::shared_ptr<IErrorHandler> ErrorHandler,
                                                    std::shared_ptr<IProgress> Progress,
                                                    std::shared_ptr<IPreferences> Preferences)
-    : TInternalPluginVLDWriter(std::move(Localization), MakeVLDPluginSession(std::move(Session)), std::move(Check),
-                               std::move(Dialogs), ActiveDocumentOf(std::move(Container)), std::move(ErrorHandler),
-                               std::move(Progress), std::move(Preferences)) {}
+    : TInternalPluginVLDWriter(std::move(Localization), MakeVLDPluginSession(Session), std::move(Check),
+                               std::move(Dialogs), TargetDocumentOf(Session, std::move(Container)),
+                               std::move(ErrorHandler), std::move(Progress), std::move(Preferences)) {}
 
 TInternalPluginVLDWriter::~TInternalPluginVLDWriter() {
   TInternalPluginVLDWriter* self = this;

@@ -207,7 +207,7 @@ TEST_F(FilterEntryTest, RegistersItselfItsPageAndEachUsableFilter) {
   EXPECT_EQ(Recorder.Properties, 3);
   const std::vector<std::string> expected{
       "Dummy VELVORIN_DEFAULT_EXTENSION_MOSFIL",
-      "About VELVORIN_DEFAULT_EXTENSION_MOSFIL Photoshop\xC2\xAE Plugin Host...",
+      "About VELVORIN_DEFAULT_EXTENSION_MOSFIL 8BF Filter Host...",
       "Selector VELVORIN_DEFAULT_EXTENSION_MOSFIL 11",
       "Page VELVORIN_DEFAULT_EXTENSION_MOSFIL_PREFERENCES Plugins",
       // Sorted: " Blur ", "**hidden**", "Art", "Zed"; only index 0 is usable.
@@ -233,8 +233,8 @@ TEST_F(FilterEntryTest, OtherSelectors) {
   EXPECT_EQ(Main(MosfilPreferencesName, PLG_SELECTOR_PREFERENCES_CREATE, &MainBlock), PLG_RESULT_OK);
   EXPECT_EQ(Main(MosfilPluginName, PLG_SELECTOR_ABOUT, &MainBlock), PLG_RESULT_OK);
   EXPECT_EQ(Recorder.Calls.back(),
-            "AboutDialog Photoshop\xC2\xAE Plugin Host 8.0|ABOUT_DEFAULT_COPYRIGHT|An extension module to support "
-            "the Adobe\xC2\xAE Photoshop\xC2\xAE Plugin format.");
+            "AboutDialog 8BF Filter Host 8.0|ABOUT_DEFAULT_COPYRIGHT|An extension module that runs 8BF image "
+            "filters.");
   EXPECT_EQ(Main(MosfilPluginName, PLG_SELECTOR_HOST_QUIT, &MainBlock), PLG_RESULT_OK);
   EXPECT_EQ(Main(MosfilPluginName, PLG_SELECTOR_HOST_QUIT, &MainBlock), PLG_RESULT_FAILED);
 }

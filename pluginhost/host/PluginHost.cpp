@@ -276,12 +276,17 @@ std::unique_ptr<TDocumentData> TPluginHost::ImportDocument(const std::string& Na
                 });
 }
 
-bool TPluginHost::SaveDocument(TDocumentData*, const std::string& FileName, TPluginHostSaveOptions Options) {
+bool TPluginHost::SaveDocument(TDocumentData* DocumentData, const std::string& FileName,
+                               TPluginHostSaveOptions Options) {
   TPluginRegistryItem* item = FindFormatPlugin(TPluginHostFormatKind::Save, FileName);
   if (item == nullptr || !IsSupported(item->Name)) return false;
   const uint32_t selector =
       Options.Contains(TPluginHostSaveOption::Silent) ? PLG_SELECTOR_EXECUTE_SILENT : PLG_SELECTOR_EXECUTE;
-  return InCall(item->Name, {}, FileName, {}, {}, [&] { return CallPlugin(*item, selector); });
+  // The writer saves the document it was asked to save, not whichever is active.
+  return InCall(item->Name, {}, FileName, {}, {}, [&] {
+    FSession->SetTargetDocument(DocumentData);
+    return CallPlugin(*item, selector);
+  });
 }
 
 TPluginHostApplyResult TPluginHost::ApplyFilter(TDocumentData* DocumentData, const std::string& Name,
@@ -291,6 +296,7 @@ TPluginHostApplyResult TPluginHost::ApplyFilter(TDocumentData* DocumentData, con
   const uint32_t selector =
       Options.Contains(TPluginHostApplyOption::Silent) ? PLG_SELECTOR_EXECUTE_SILENT : PLG_SELECTOR_EXECUTE;
   return InCall(Name, item->Entry(TPluginEntry::MenuItem), {}, FLocalization->TranslateText("New"), Options, [&] {
+    FSession->SetTargetDocument(DocumentData);
     FUndo->BeginAdd(DocumentData);
     ConvertTextLayer(DocumentData);
     const bool ok = CallPlugin(*item, selector);

@@ -34,8 +34,19 @@ void TPluginHostSession::Clear() {
     FFileName.clear();
     FNewUndoEntry.clear();
     FOptions = {};
+    FTargetDocument = nullptr;
     documents.swap(FDocumentData);
   }
+}
+
+TDocumentData* TPluginHostSession::GetTargetDocument() {
+  std::lock_guard lock(FLock);
+  return FTargetDocument;
+}
+
+void TPluginHostSession::SetTargetDocument(TDocumentData* Document) {
+  std::lock_guard lock(FLock);
+  FTargetDocument = Document;
 }
 
 TPluginHostApplyDetails TPluginHostSession::GetDetails() {

@@ -30,6 +30,8 @@ class TPluginHostSession : public IPluginHostSession {
   std::unique_ptr<TDocumentData> GetDocumentData() override;
   void AddDocumentData(std::unique_ptr<TDocumentData> Value) override;
   TPluginHostApplyOptions GetOptions() override;
+  TDocumentData* GetTargetDocument() override;
+  void SetTargetDocument(TDocumentData* Document) override;
 
  private:
   // Plug-in threads read and add details while the call runs.
@@ -42,6 +44,7 @@ class TPluginHostSession : public IPluginHostSession {
   std::string FNewUndoEntry;
   TPluginHostApplyOptions FOptions;
   std::vector<std::unique_ptr<TDocumentData>> FDocumentData;
+  TDocumentData* FTargetDocument = nullptr;
 };
 
 }  // namespace velvorin

@@ -72,6 +72,10 @@ class IPluginHostSession {
   virtual std::unique_ptr<TDocumentData> GetDocumentData() = 0;
   virtual void AddDocumentData(std::unique_ptr<TDocumentData> Value) = 0;
   virtual TPluginHostApplyOptions GetOptions() = 0;
+  // The document the call works on (the one to save, the one a filter runs on); null
+  // when the call names none. Cleared by Setup and Clear.
+  virtual TDocumentData* GetTargetDocument() { return nullptr; }
+  virtual void SetTargetDocument(TDocumentData* Document) { (void)Document; }
 };
 
 // The undo step a filter call prepares for its document.

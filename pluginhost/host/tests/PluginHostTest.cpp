@@ -229,10 +229,36 @@ TEST_F(PluginHostTest, FilterHostPluginRegistersAtEveryStart) {
     EXPECT_TRUE(item->Properties.Contains(TPluginProperty::Permanent));
     EXPECT_TRUE(item->Properties.Contains(TPluginProperty::NoCaching));
     EXPECT_TRUE(item->Selectors.Contains(TPluginSelector::HostQuit));
-    EXPECT_EQ(item->Entry(TPluginEntry::About), "Photoshop\xC2\xAE Plugin Host...");
+    EXPECT_EQ(item->Entry(TPluginEntry::About), "8BF Filter Host...");
     EXPECT_TRUE(Host().GetInterface()->Loader().IsPermanent(VELVORIN_FILTER_MODULE));
     Host().Release();
   }
+}
+
+// A writer of the program's own: records which document its call names.
+std::atomic<TDocumentData*> SavedTarget{nullptr};
+std::shared_ptr<IPluginHostSession> SaveSession;
+int32_t RecordingWriter(const char*, uint32_t, void*) {
+  SavedTarget = SaveSession ? SaveSession->GetTargetDocument() : nullptr;
+  return PLG_RESULT_OK;
+}
+
+TEST_F(PluginHostTest, SaveHandsTheWriterTheDocumentToSaveNotTheActiveOne) {
+  Start();
+  TPluginEntries entries{};
+  entries[static_cast<size_t>(TPluginEntry::FileExtension)] = "zzq";
+  auto item = std::make_unique<TPluginRegistryItem>(
+      "TEST_WRITER", &RecordingWriter, TPluginKind::FileSave,
+      TPluginProperties{TPluginProperty::NoCaching, TPluginProperty::Internal}, TPluginSelectors{},
+      TPluginColorModes{}, TPluginFeatures{}, entries);
+  Host().GetRegistry()->Add(item);
+  SaveSession = Parts->Session;
+  auto* target = reinterpret_cast<TDocumentData*>(uintptr_t{0x1000});
+  EXPECT_TRUE(Host().SaveDocument(target, "/tmp/picture.zzq", {}));
+  EXPECT_EQ(SavedTarget.load(), target);
+  // The call is over: the session names no document any more.
+  EXPECT_EQ(Parts->Session->GetTargetDocument(), nullptr);
+  SaveSession.reset();
 }
 
 }  // namespace

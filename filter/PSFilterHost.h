@@ -1,0 +1,150 @@
+#pragma once
+// The filter host towards one filter module: loads it, fills the filter record and
+// its callback tables, drives the selectors (parameters, prepare, start, continue
+// until no data is asked for, finish), serves the module's data requests through
+// the hooks a binding overrides, and maps the module's results. Requests are clipped
+// to the image (the part outside is filled with the dummy plane value), buffer sizes
+// are computed in 64 bits and capped, every callback answers an error code instead
+// of letting anything raise through the module, and the parameters of the last run
+// are kept as the host's own copy, so a repeated run hands the module live memory.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "filter/PIPLManager.h"
+#include "filter/api/PIFilter.h"
+
+namespace velvorin::filter {
+
+// A failed run: the module reported an error, or the host could not serve it.
+class EPhotoshopError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Largest buffer one data request may need.
+inline constexpr int64_t MaxFilterRequestBytes = int64_t(1) << 31;
+
+// One prepared data request and its buffer: the rectangle as asked (in sampled
+// coordinates), the planes, the dummy planes around them and the bytes per sample.
+struct TDataBlock {
+  std::vector<uint8_t> Buffer;
+  void* Data = nullptr;
+  TPIRect32 Rect{};
+  int16_t LoPlane = 0;
+  int16_t HiPlane = 0;
+  int16_t PreDummyPlanes = 0;
+  int16_t PostDummyPlanes = 0;
+  int32_t Rate = 0;
+  uint8_t Bpc = 1;
+
+  int32_t Width() const { return Rect.Right - Rect.Left; }
+  int32_t Height() const { return Rect.Bottom - Rect.Top; }
+  int32_t Planes() const { return HiPlane - LoPlane + 1; }
+  // Samples per pixel in the buffer: the planes and the dummy planes around them.
+  int32_t Samples() const { return PreDummyPlanes + Planes() + PostDummyPlanes; }
+  bool Empty() const { return Rect.Top == 0 && Rect.Left == 0 && Rect.Bottom == 0 && Rect.Right == 0; }
+};
+
+// The memory a module asks for: buffers (fixed) and handles (resizable), each kept
+// with its size so the host can check and free them.
+struct TMacHandle {
+  void* Pointer = nullptr;  // the handle a module holds is the address of this field
+  std::vector<uint8_t> Bytes;
+};
+
+class TPSFilterHost {
+ public:
+  TPSFilterHost();
+  virtual ~TPSFilterHost();
+  TPSFilterHost(const TPSFilterHost&) = delete;
+  TPSFilterHost& operator=(const TPSFilterHost&) = delete;
+
+  // The host the callbacks reach; null when none exists.
+  static TPSFilterHost* Current();
+
+  bool LoadPlugin(TPIPLManager& Manager);
+  void UnloadPlugin();
+  bool Loaded() const { return FEntryPoint != nullptr; }
+  void ExecuteAbout();
+  // True on success, false when cancelled; raises EPhotoshopError on any other failure.
+  bool ExecuteFilter();
+
+  // Run with the parameters of the last successful run instead of asking for them.
+  bool ExecuteLastFilter = false;
+  // The parameters of the last successful run, owned by the host (empty: none).
+  std::vector<uint8_t> StoredParameters;
+  bool HasStoredParameters = false;
+  uint64_t HostHandle = 0;
+  std::function<void(int32_t Done, int32_t Total)> OnProgress;
+
+  // Callback services (the C callbacks forward here).
+  TPIHandle NewHandle(int64_t Size);
+  void DisposeHandle(TPIHandle Handle);
+  int32_t HandleSize(TPIHandle Handle);
+  TPIResult SetHandleSize(TPIHandle Handle, int64_t Size);
+  void* LockHandle(TPIHandle Handle);
+  TPIResult AllocateBuffer(int64_t Size, TPIBufferID* Buffer);
+  void* LockBuffer(TPIBufferID Buffer);
+  void FreeBuffer(TPIBufferID Buffer);
+  TPIResult AdvanceState();
+  void Progress(int32_t Done, int32_t Total);
+  bool TestAbort();
+  const TPIFilterRecord& FilterRecord() const { return FFilterRecord; }
+
+ protected:
+  virtual void GetImageSize(int32_t& Rows, int32_t& Columns);
+  virtual void GetColors(uint8_t Foreground[3], uint8_t Background[3]);
+  virtual TPIRect32 GetImageBounds();
+  // Fills the samples of the pixels of Rect (inside Block.Rect and the image) into
+  // Block.Data, laid out by Block's rectangle and samples.
+  virtual void ReadData(TDataBlock& Block, const TPIRect32& Rect, int32_t Step);
+  // Takes the samples of the pixels of Rect (inside Block.Rect and the image).
+  virtual void WriteData(TDataBlock& Block, const TPIRect32& Rect);
+  virtual void GetTileSize(int32_t& Height, int32_t& Width);
+  virtual int32_t GetPlanes();
+  // 0 for 8 bits a sample, 1 for 16.
+  virtual int32_t GetDepth();
+  virtual bool GetTransparencyLocked();
+  virtual int64_t FreeMemory();
+
+ private:
+  TPIResult CallPlugin(int16_t Selector);
+  void Check(TPIResult Result);
+  void InitFilterRecord();
+  void Prepare(TDataBlock& Cache, const TDataBlock& Request, void*& Data, int32_t& ColumnBytes, int32_t& RowBytes,
+               int32_t& PlaneBytes, bool Input);
+  void WriteBack();
+  TPIRect32 InRect() const;
+  TPIRect32 OutRect() const;
+  TPIRect32 MaskRect() const;
+  void FreeRun();
+
+  TPIPLManager* FManager = nullptr;
+  void* FModule = nullptr;
+  TPIFilterEntry FEntryPoint = nullptr;
+  TPIFilterRecord FFilterRecord{};
+  TPIAboutRecord FAboutRecord{};
+  TPIBigDocument FBigDocument{};
+  TPIBufferProcs FBufferProcs{};
+  TPIHandleProcs FHandleProcs{};
+  TDataBlock FCachedInData;
+  TDataBlock FCachedOutData;
+  bool FHaveLastData = false;
+  TPIRect32 FImageBounds{};
+  uint8_t FErrorString[256] = {};
+  bool FAbort = false;
+  intptr_t FPluginData = 0;
+  std::map<const void*, std::unique_ptr<TMacHandle>> FBuffers;
+  std::map<const void*, std::unique_ptr<TMacHandle>> FHandles;
+};
+
+// The 16-bit result of a selector as the host reads it: 0 success, 1 cancelled,
+// -1 error.
+int32_t FilterResultKind(TPIResult Result);
+
+}  // namespace velvorin::filter

@@ -59,6 +59,7 @@
 #include "tools/playback/PlaybackTool.h"
 #include "tools/rotateview/RotateViewTool.h"
 #include "tools/selection/Registration.h"
+#include "tools/transform/Registration.h"
 #include "tools/zoom/ZoomTool.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
@@ -126,6 +127,7 @@ void RegisterProgramTypes() {
   RegisterMagicWandToolTypes();
   RegisterLassoToolTypes();
   RegisterMoveToolTypes();
+  RegisterTransformToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();

@@ -17,11 +17,6 @@ namespace {
 
 using Log = TLog<TLayerTransformTool>;
 using O = TTransformOverlayOption;
-using KeyMode = TTransformToolKeyboardMode;
-
-constexpr uint16_t KeyEnter = 13;
-constexpr uint16_t KeyEscape = 27;
-
 TTransformOverlayOptions ModeOptions(TLayerTransformToolMode Mode) {
   switch (Mode) {
     case TLayerTransformToolMode::Free:
@@ -44,40 +39,17 @@ void ResetLayerTransformation(TDocumentData& Data, TPixelLayer& Layer) {
 
 }  // namespace
 
-const TInteractions TransformToolBlockedInteractions{TInteraction::MainMenu, TInteraction::Palettes,
-                                                     TInteraction::DocumentSwitching};
-const TBlockExceptions TransformToolBlockExceptions{"Palette.Options"};
-
-std::string TransformQuickInfoText(ILocalization& Localization, const TTransformValues& Values) {
-  const std::string pixels = Localization.TranslateText("pixels");
-  const std::string percent = Localization.TranslateText("%");
-  const std::string degrees = Localization.TranslateText("\xC2\xB0");
-  const auto line = [&](const char* Source, double Value, const std::string& Unit) {
-    return FormatTranslated(Localization.TranslateText(Source), Source, RoundTransform(Value), Unit);
-  };
-  return line("X: %d %s", Values.Position.X, pixels) + "\r\n" + line("Y: %d %s", Values.Position.Y, pixels) +
-         "\r\n" + line("W: %d %s", double(Values.Scaling.X) * 100, percent) + "\r\n" +
-         line("H: %d %s", double(Values.Scaling.Y) * 100, percent) + "\r\n" +
-         line("A: %d %s", -double(Values.Angle), degrees) + "\r\n" +
-         line("SX: %d %s", double(Values.Skew.X) * 100, percent) + "\r\n" +
-         line("SY: %d %s", double(Values.Skew.Y) * 100, percent);
-}
-
-bool IsTransformEndKey(const TToolKeyboardEventData& Data) {
-  return Data.Shift.Empty() && (Data.Key == KeyEscape || Data.Key == KeyEnter);
-}
-
 // --- event handler ---
 
 TLayerTransformToolEventHandler::TLayerTransformToolEventHandler(TLayerTransformTool& Tool)
-    : FTool(Tool), FApply(Tool.NewApply()) {}
+    : TTransformToolEventHandlerBase(Tool), FTool(Tool), FApply(Tool.NewApply()) {}
 
 TLayerTransformToolEventHandler::~TLayerTransformToolEventHandler() { FOverlay.Forget(); }
 
 void TLayerTransformToolEventHandler::Update() {
   if (!FTool.GetInUse() || !FOverlay || FOverlay->Dragging()) return;
   FOverlay->Invalidate();
-  FTool.Messenger().Send<TLayerTransformToolSettingsChangedMessage>(&FTool);
+  SendSettingsChanged();
 }
 
 void TLayerTransformToolEventHandler::ReleaseOverlay() {
@@ -149,58 +121,22 @@ void TLayerTransformToolEventHandler::CheckAndApply(int32_t DocumentID, bool App
       });
 }
 
-bool TLayerTransformToolEventHandler::CanHandleMouse(int32_t) const { return FTool.GetInUse() && FOverlay; }
-
-bool TLayerTransformToolEventHandler::CanHandleKeyboard(int32_t, const TToolKeyboardEventData& Data) const {
-  return FTool.GetInUse() && FOverlay && !FOverlay->Dragging() && IsTransformEndKey(Data);
-}
+IQuickInfo* TLayerTransformToolEventHandler::QuickInfo() const { return FTool.QuickInfo(); }
 
 std::string TLayerTransformToolEventHandler::QuickInfoText() const {
   if (!FTool.Layer() || !FOverlay) return {};
   return TransformQuickInfoText(FTool.Localization(), LayerTransformValues(*FTool.Layer()));
 }
 
-void TLayerTransformToolEventHandler::MouseDown(int32_t, const TToolMouseEventData& Data) {
-  FOverlay->MouseDown(Data.Button, Data.Shift, Data.ViewportPos.X, Data.ViewportPos.Y);
-  if (!FOverlay->Dragging()) return;
-  if (IQuickInfo* info = FTool.QuickInfo())
-    info->Show(TQuickInfoStyle::StayOnTop, MakeQuickInfoText([this] { return QuickInfoText(); }));
+void TLayerTransformToolEventHandler::SendSettingsChanged() {
+  FTool.Messenger().Send<TLayerTransformToolSettingsChangedMessage>(&FTool);
 }
 
-void TLayerTransformToolEventHandler::MouseMove(int32_t, const TToolMouseEventData& Data) {
-  if (!FOverlay) return;
-  FOverlay->MouseMove(Data.Shift, Data.ViewportPos.X, Data.ViewportPos.Y);
-  if (!FOverlay->Dragging()) return;
-  if (IQuickInfo* info = FTool.QuickInfo()) info->Update();
-  if (FOverlay->DragState() != TTransformOverlayDragState::None)
-    FTool.Messenger().Send<TLayerTransformToolSettingsChangedMessage>(&FTool);
-}
-
-void TLayerTransformToolEventHandler::MouseUp(int32_t, const TToolMouseEventData& Data) {
-  if (!FOverlay) return;
-  const bool dragged = FOverlay->Dragging();
-  if (dragged)
-    if (IQuickInfo* info = FTool.QuickInfo()) info->Hide();
-  FOverlay->MouseUp(Data.Button, Data.Shift, Data.ViewportPos.X, Data.ViewportPos.Y);
-  if (dragged && FOverlay && FOverlay->DragState() != TTransformOverlayDragState::None)
-    FTool.Messenger().Send<TLayerTransformToolSettingsChangedMessage>(&FTool);
-}
-
-void TLayerTransformToolEventHandler::MouseCursor(int32_t, const TToolMouseEventData& Data, TCustomCursor& Cursor) {
-  Cursor = FTool.GetInUse() && FOverlay ? FCursor.Get(Data, *FOverlay.Get()) : TCustomCursor::No;
-}
-
-void TLayerTransformToolEventHandler::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  FKeyboardMode = KeyMode::None;
-  if (!CanHandleKeyboard(DocumentID, Data)) return;
-  FKeyboardMode = Data.Key == KeyEnter ? KeyMode::Apply : KeyMode::Cancel;
-}
-
-void TLayerTransformToolEventHandler::KeyboardUp(int32_t, const TToolKeyboardEventData&) {
-  const KeyMode mode = FKeyboardMode;
-  FKeyboardMode = KeyMode::None;
-  if (mode == KeyMode::Cancel) FTool.Cancel();
-  if (mode == KeyMode::Apply) FTool.Apply();
+void TLayerTransformToolEventHandler::EndTransform(bool Apply) {
+  if (Apply)
+    FTool.Apply();
+  else
+    FTool.Cancel();
 }
 
 // --- tool ---
@@ -213,7 +149,7 @@ TLayerTransformTool::TLayerTransformTool(std::shared_ptr<IDocuments> Documents, 
                                          std::shared_ptr<ICommandFactory> CommandFactory,
                                          std::shared_ptr<ICheck> Check, std::shared_ptr<IProgress> Progress,
                                          std::shared_ptr<IFrames> Frames)
-    : TBaseTool(std::move(Documents), std::move(Messenger), std::move(Preferences)),
+    : TTransformToolBase(std::move(Documents), std::move(Messenger), std::move(Preferences)),
       FLocalization(std::move(Localization)),
       FUserInteraction(std::move(UserInteraction)),
       FQuickInfo(std::move(QuickInfo)),
@@ -323,51 +259,6 @@ void TLayerTransformTool::SetSkew(const TFloatPoint& Value) {
 
 void TLayerTransformTool::SetAngle(float Value) {
   SetValue([&](TTransformValues& V) { return V.Angle != Value && (V.Angle = Value, true); });
-}
-
-void TLayerTransformTool::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (FInput != TTransformToolInput::None) return;
-  FToolPopupMenu = false;
-  if (DocumentID == InvalidDocumentID) return;
-  FInput = TTransformToolInput::Mouse;
-  if (Data.Button == TMouseButton::mbLeft && FToolInUse && FEventHandler && FEventHandler->CanHandleMouse(DocumentID))
-    FEventHandler->MouseDown(DocumentID, Data);
-  if (Data.Button == TMouseButton::mbRight) FToolPopupMenu = FToolInUse;
-}
-
-void TLayerTransformTool::MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (FInput != TTransformToolInput::Mouse || DocumentID == InvalidDocumentID || !FToolInUse) return;
-  FEventHandler->MouseMove(DocumentID, Data);
-}
-
-void TLayerTransformTool::MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) {
-  if (FInput != TTransformToolInput::Mouse) return;
-  FInput = TTransformToolInput::None;
-  if (DocumentID != InvalidDocumentID && FToolInUse && Data.Button == TMouseButton::mbLeft)
-    FEventHandler->MouseUp(DocumentID, Data);
-  ShowPopupMenuWhen(Data, [this](TMouseButton Button) { return Button == TMouseButton::mbRight && FToolInUse; });
-}
-
-void TLayerTransformTool::MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) {
-  Cursor = TCustomCursor::No;
-  if (DocumentID != InvalidDocumentID && FEventHandler) FEventHandler->MouseCursor(DocumentID, Data, Cursor);
-}
-
-void TLayerTransformTool::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  if (DocumentID == InvalidDocumentID || !FToolInUse || !FEventHandler) return;
-  if (FInput == TTransformToolInput::None) {
-    if (!FEventHandler->CanHandleKeyboard(DocumentID, Data)) return;
-    FInput = TTransformToolInput::Keyboard;
-  } else if (FInput != TTransformToolInput::Keyboard) {
-    return;
-  }
-  FEventHandler->KeyboardDown(DocumentID, Data);
-}
-
-void TLayerTransformTool::KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data) {
-  if (FInput != TTransformToolInput::Keyboard) return;
-  FInput = TTransformToolInput::None;
-  if (DocumentID != InvalidDocumentID && FToolInUse && FEventHandler) FEventHandler->KeyboardUp(DocumentID, Data);
 }
 
 }  // namespace velvorin

@@ -14,69 +14,47 @@
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/UserInteraction.h"
-#include "tools/BaseTool.h"
 #include "tools/OverlayHolder.h"
 #include "tools/interfaces/LayerTransformTool.h"
 #include "tools/transform/LayerApply.h"
 #include "tools/transform/LayerOverlay.h"
+#include "tools/transform/ToolBase.h"
 #include "ui/controls/interfaces/QuickInfo.h"
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 
 namespace velvorin {
 
-enum class TTransformToolInput : uint8_t { None, Mouse, Keyboard };
-enum class TTransformToolKeyboardMode : uint8_t { None, Cancel, Apply };
-
-// What both transform tools block while they work; the tool options stay usable.
-extern const TInteractions TransformToolBlockedInteractions;
-extern const TBlockExceptions TransformToolBlockExceptions;
-
-// The seven quick-info lines of a transform: place, size, angle and shear.
-std::string TransformQuickInfoText(ILocalization& Localization, const TTransformValues& Values);
-// Enter or Escape without modifiers.
-bool IsTransformEndKey(const TToolKeyboardEventData& Data);
-
 class TLayerTransformTool;
 
-class TLayerTransformToolEventHandler {
+class TLayerTransformToolEventHandler : public TTransformToolEventHandlerBase {
  public:
   explicit TLayerTransformToolEventHandler(TLayerTransformTool& Tool);
-  ~TLayerTransformToolEventHandler();
+  ~TLayerTransformToolEventHandler() override;
 
   // The overlay repaints what changed and the settings message goes out.
   void Update();
   void TransformStarted(int32_t DocumentID);
   void TransformStopped(int32_t DocumentID, bool Apply);
-  bool CanHandleMouse(int32_t DocumentID) const;
-  bool CanHandleKeyboard(int32_t DocumentID, const TToolKeyboardEventData& Data) const;
-  void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data);
-  void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data);
-  void MouseUp(int32_t DocumentID, const TToolMouseEventData& Data);
-  void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor);
-  void KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data);
-  void KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data);
 
   TLayerTransformToolOverlay* Overlay() const { return FOverlay.Get(); }
+  TTransformFrameOverlay* FrameOverlay() const override { return FOverlay.Get(); }
+  IQuickInfo* QuickInfo() const override;
+  std::string QuickInfoText() const override;
+  void SendSettingsChanged() override;
+  void EndTransform(bool Apply) override;
 
  private:
   void ReleaseOverlay();
   void CheckAndApply(int32_t DocumentID, bool Apply, std::function<void()> PostAction);
   void RefreshLayerArea(int32_t DocumentID, TPixelLayer* Layer, const TRect& TransformedBounds);
-  std::string QuickInfoText() const;
 
   TLayerTransformTool& FTool;
   TOverlayHolder<TLayerTransformToolOverlay> FOverlay;
-  TTransformToolKeyboardMode FKeyboardMode = TTransformToolKeyboardMode::None;
-  TLayerTransformToolCursor FCursor;
   std::unique_ptr<TLayerTransformToolApply> FApply;
 };
 
-class TLayerTransformTool : public TBaseTool,
-                            public IToolMouseEvents,
-                            public IToolKeyboardEvents,
-                            public IToolDocumentEvents,
-                            public ILayerTransformTool {
+class TLayerTransformTool : public TTransformToolBase, public ILayerTransformTool {
  public:
   using TInject = velvorin::TInject<IDocuments, IMessenger, IPreferences, ILocalization, IUserInteraction, IQuickInfo,
                                     ICommandFactory, ICheck, IProgress, IFrames>;
@@ -105,19 +83,6 @@ class TLayerTransformTool : public TBaseTool,
   void Apply(int32_t DocumentID);
   void Cancel(int32_t DocumentID);
 
-  void MouseEnter(int32_t) override {}
-  void MouseLeave(int32_t) override {}
-  void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  void MouseMove(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  void MouseUp(int32_t DocumentID, const TToolMouseEventData& Data) override;
-  void MouseCursor(int32_t DocumentID, const TToolMouseEventData& Data, TCustomCursor& Cursor) override;
-  void KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) override;
-  void KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData& Data) override;
-  // A document cannot close while its layer is being transformed.
-  void DocumentClose(int32_t, bool& CanClose) override { CanClose = !FToolInUse; }
-  void DocumentChanged(int32_t, int32_t) override {}
-  void DocumentUpdated(int32_t) override {}
-
   int32_t DocumentID() const { return FDocumentID; }
   TPixelLayer* Layer() const { return FLayer; }
   TLayerTransformToolMode Mode() const { return FMode; }
@@ -131,6 +96,9 @@ class TLayerTransformTool : public TBaseTool,
   TTransformOverlayOptions OverlayOptions();
   TBitmapTransformQuality Quality();
 
+ protected:
+  TTransformToolEventHandlerBase* TransformHandler() const override { return FEventHandler.get(); }
+
  private:
   void SetValue(const std::function<bool(TTransformValues&)>& Change);
   void Clear();
@@ -138,7 +106,6 @@ class TLayerTransformTool : public TBaseTool,
   int32_t FDocumentID = InvalidDocumentID;
   TPixelLayer* FLayer = nullptr;
   TLayerTransformToolMode FMode = TLayerTransformToolMode::Free;
-  TTransformToolInput FInput = TTransformToolInput::None;
   std::shared_ptr<ILocalization> FLocalization;
   std::shared_ptr<IUserInteraction> FUserInteraction;
   std::shared_ptr<IQuickInfo> FQuickInfo;

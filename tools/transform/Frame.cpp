@@ -31,12 +31,6 @@ S ToSheer(S State) {
   }
 }
 
-// Directions North .. NorthWest are 1 .. 8; Steps > 0 turn clockwise.
-D Turn(D Direction, int32_t Steps) {
-  const int32_t index = static_cast<int32_t>(Direction) - 1;
-  return static_cast<D>(((index + Steps) % 8 + 8) % 8 + 1);
-}
-
 // 16.16 fixed point back to whole pixels, rounding as the frame's drawing does.
 int32_t FixedToPixel(double Value) {
   const int64_t fixed = static_cast<int64_t>(std::nearbyint(Value * 65536.0));
@@ -70,14 +64,7 @@ void BuildTransformFrame(TTesselAffineReverseTransformation& T, const TTransform
 TTransformOverlayDirection TransformFrameDirection(TTransformOverlayDragState State, float Angle,
                                                    int32_t AxisTolerance, const TPoint& Pointer, const TPoint& Pivot) {
   const int32_t t = AxisTolerance;
-  if (IsSize(State)) {
-    const D own = static_cast<D>(static_cast<int>(State) - static_cast<int>(S::SizeN) + static_cast<int>(D::North));
-    const int32_t c = RoundTransform(Angle) % 180;
-    int32_t steps = 0;
-    if (c > t) steps = c <= 90 - t ? -1 : c <= 90 + t ? -2 : c <= 180 - t ? -3 : 0;
-    if (c < -t) steps = c >= t - 90 ? 1 : c >= -90 - t ? 2 : c >= t - 180 ? 3 : 0;
-    return Turn(own, steps);
-  }
+  if (IsSize(State)) return TurnedHandleDirection(State, Angle, AxisTolerance);
   switch (State) {
     case S::SheerN: return D::North;
     case S::SheerE: return D::East;

@@ -60,19 +60,28 @@ bool TransformBitmap(TTesselBitmap& Bitmap, TTesselAffineTransformation& T, TBit
   return result;
 }
 
+void BuildItemResampling(TTesselAffineTransformation& T, const TTransformValues& Values, int32_t Width, int32_t Height,
+                         TRect& Bounds) {
+  BuildResampling(T, Values, Width, Height);
+  Bounds = T.GetTransformedBounds();
+  T.Translate(float(-Bounds.Left), float(-Bounds.Top));
+  T.PrepareTransform();
+}
+
 bool TransformLayer(TPixelLayer* Layer, const TTransformValues& Values, TBitmapTransformQuality Quality,
                     const TProcessProgressEvent& Progress) {
   if (!Layer || Layer->Pixel()->Empty()) return false;
   TTesselBitmap& pixel = *Layer->Pixel();
   TTesselAffineTransformation t;
-  BuildResampling(t, Values, pixel.Width(), pixel.Height());
-  const TRect b = t.GetTransformedBounds();
-  t.Translate(float(-b.Left), float(-b.Top));
-  t.PrepareTransform();
+  TRect b;
+  BuildItemResampling(t, Values, pixel.Width(), pixel.Height(), b);
   bool result = TransformBitmap(pixel, t, Quality, Progress);
   if (result && Layer->HasImpasto()) result = TransformBitmap(*Layer->Impasto(), t, Quality, Progress);
   const float left = float(double(Values.Position.X) + b.Left), top = float(double(Values.Position.Y) + b.Top);
   Layer->SetLocation(TFloatRect{left, top, left + float(pixel.Width()), top + float(pixel.Height())});
+  // The pixels now hold the transform: the layer is untransformed again (the move
+  // tool's frame reads its angle and scaling).
+  Layer->ResetTransformation();
   return result;
 }
 

@@ -35,6 +35,11 @@ TBitmapTransformColor CreateTransformFillColor(const TTesselBitmap& Bitmap);
 bool TransformBitmap(TTesselBitmap& Bitmap, TTesselAffineTransformation& T, TBitmapTransformQuality Quality,
                      const TProcessProgressEvent& Progress);
 
+// T maps a Width x Height bitmap through the values without their Position term, its
+// result starting at (0, 0); Bounds is where that result lies relative to Position.
+void BuildItemResampling(TTesselAffineTransformation& T, const TTransformValues& Values, int32_t Width, int32_t Height,
+                         TRect& Bounds);
+
 // The layer's pixels and relief through the values (Position moves the result); the
 // layer's place becomes the transformed bounds whatever the result. False without a
 // layer or pixels, or when a bitmap failed.

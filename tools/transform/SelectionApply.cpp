@@ -16,12 +16,8 @@ bool TransformSelectionMask(TTesselBitmap* Mask, TFloatRect& Location, const TTr
                             TBitmapTransformQuality Quality, const TProcessProgressEvent& Progress) {
   if (!Mask || Mask->Empty()) return false;
   TTesselAffineTransformation t;
-  BuildTransformValues(t, Values, TFloatPoint{0, 0});
-  t.SetSrcRect(TFloatRect{0, 0, float(Mask->Width() - 1), float(Mask->Height() - 1)});
-  t.PrepareTransform();
-  const TRect b = t.GetTransformedBounds();
-  t.Translate(float(-b.Left), float(-b.Top));
-  t.PrepareTransform();
+  TRect b;
+  BuildItemResampling(t, Values, Mask->Width(), Mask->Height(), b);
   struct TWriteBack {
     TTesselBitmap* Mask;
     TFloatRect& Location;

@@ -59,6 +59,7 @@
 #include "tools/playback/PlaybackTool.h"
 #include "tools/rotateview/RotateViewTool.h"
 #include "tools/selection/Registration.h"
+#include "tools/shape/ShapeTool.h"
 #include "tools/transform/Registration.h"
 #include "tools/zoom/ZoomTool.h"
 #include "ui/base/Common.h"
@@ -128,6 +129,7 @@ void RegisterProgramTypes() {
   RegisterLassoToolTypes();
   RegisterMoveToolTypes();
   RegisterTransformToolTypes();
+  RegisterShapeToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();

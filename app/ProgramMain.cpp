@@ -60,6 +60,7 @@
 #include "tools/rotateview/RotateViewTool.h"
 #include "tools/selection/Registration.h"
 #include "tools/shape/ShapeTool.h"
+#include "tools/text/TextTool.h"
 #include "tools/transform/Registration.h"
 #include "tools/zoom/ZoomTool.h"
 #include "ui/base/Common.h"
@@ -130,6 +131,7 @@ void RegisterProgramTypes() {
   RegisterMoveToolTypes();
   RegisterTransformToolTypes();
   RegisterShapeToolTypes();
+  RegisterTextToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();

@@ -61,6 +61,9 @@
 #include "tools/playback/PlaybackTool.h"
 #include "tools/rotateview/RotateViewTool.h"
 #include "tools/selection/Registration.h"
+#include "tools/shape/ShapeTool.h"
+#include "tools/text/TextTool.h"
+#include "tools/transform/Registration.h"
 #include "tools/zoom/ZoomTool.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
@@ -129,6 +132,9 @@ void RegisterProgramTypes() {
   RegisterMagicWandToolTypes();
   RegisterLassoToolTypes();
   RegisterMoveToolTypes();
+  RegisterTransformToolTypes();
+  RegisterShapeToolTypes();
+  RegisterTextToolTypes();
   RegisterCommandsTypes();
   RegisterPresetsPreviewsTypes();
   RegisterPresetsLibrariesTypes();

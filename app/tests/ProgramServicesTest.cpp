@@ -84,6 +84,17 @@ TEST(ProgramServicesTest, OneShotAndViewToolsAreRegistered) {
   EXPECT_TRUE(HasEventsItemID(2010)) << "gradient";
 }
 
+// The content tools join the program's tools with their recorded items and replays.
+TEST(ProgramServicesTest, ShapeTextAndTransformToolsAreRegistered) {
+  TContainer& container = testing::ProgramContainer();
+  for (const char* name : {"TShapeTool", "TTextTool", "TLayerTransformTool", "TSelectionTransformTool"})
+    EXPECT_TRUE(container.IsRegistered<ITool>(name)) << name;
+  for (const char* name : {"TShapeToolEventsExecutor", "TTextToolEventsExecutor", "TLayerTransformToolEventsExecutor",
+                           "TSelectionTransformToolEventsExecutor"})
+    EXPECT_TRUE(container.IsRegistered<IEventsExecutor>(name)) << name;
+  for (int32_t id : {2009, 2011, 2012, 2013}) EXPECT_TRUE(HasEventsItemID(id)) << id;
+}
+
 // Recordings are loaded and played back by every command that opens one; the saver
 // also needs the presets' source of embedded presets.
 TEST(ProgramServicesTest, RecordingLoaderAndPlayerResolve) {

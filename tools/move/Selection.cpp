@@ -1,6 +1,8 @@
 #include "tools/move/Selection.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "document/LayerAccess.h"
 #include "document/history/History.h"
@@ -13,6 +15,7 @@
 #include "tessel/BitmapHelper.h"
 #include "tessel/Buffer.h"
 #include "tessel/ChannelConversation.h"
+#include "tessel/TileManager.h"
 #include "tools/BaseHelper.h"
 #include "tools/EventsItem.h"
 
@@ -51,6 +54,50 @@ void ApplySelectionMask(TTesselBuffer& Buffer, TTesselBitmap& Mask) {
 
 bool IsPixelLayer(const TPixelLayer* Layer) { return Layer && Layer->Style() == TLayerStyle::Pixel; }
 
+// The source's relief under the selection's rectangle, flat where the layer has none,
+// its depth weighted by the selection as the lifted pixels' alpha is; written into the
+// lifted layer's relief, which covers the same rectangle.
+void LiftSelectedRelief(TDocumentData& Data, const TPixelLayer& Source, TPixelLayer& Lifted) {
+  TTesselBitmap& relief = *Source.Impasto();
+  const bool wide = relief.ColorFormat() == TTesselColorFormat::Impasto16;
+  TSelectionAccess& selection = *Data.Selection();
+  const TRect s = RoundRect(selection.Location());
+  const TRect l = RoundRect(Source.Location());
+  const TRect p = RoundRect(selection.LocationToLayer(&Source));
+  const int32_t bpp = relief.Bpp();
+  std::vector<uint8_t> bytes(size_t(s.Width()) * s.Height() * bpp);
+  for (size_t i = 0; i < bytes.size(); i += bpp) {
+    if (wide) {
+      const uint16_t flat[3] = {16448, 16448, 0};
+      std::memcpy(&bytes[i], flat, sizeof flat);
+    } else {
+      bytes[i] = 128, bytes[i + 1] = 128, bytes[i + 2] = 0;
+    }
+  }
+  const int32_t dx = std::max(l.Left - s.Left, 0), dy = std::max(l.Top - s.Top, 0);
+  const int32_t w = std::min(p.Width(), s.Width() - dx), h = std::min(p.Height(), s.Height() - dy);
+  if (!p.IsEmpty() && w > 0 && h > 0 && relief.TileManager())
+    relief.TileManager()->ReadTileData(p.Left, p.Top, p.Left + w - 1, p.Top + h - 1,
+                                       &bytes[(size_t(dy) * s.Width() + dx) * bpp], int64_t(s.Width()) * bpp);
+  TTesselBitmap& mask = *selection.Mask();
+  const uint32_t full = mask.ColorFormat() == TTesselColorFormat::Gray8 ? 255 : 32768;
+  for (int32_t y = 0; y < s.Height(); ++y)
+    for (int32_t x = 0; x < s.Width(); ++x) {
+      uint8_t* px = &bytes[(size_t(y) * s.Width() + x) * bpp];
+      const uint32_t m = MaskValue(mask, x, y);
+      if (wide) {
+        uint16_t depth;
+        std::memcpy(&depth, px + 4, 2);
+        depth = static_cast<uint16_t>((uint32_t(depth) * m + full / 2) / full);
+        std::memcpy(px + 4, &depth, 2);
+      } else {
+        px[2] = static_cast<uint8_t>((uint32_t(px[2]) * m + full / 2) / full);
+      }
+    }
+  Lifted.AddImpasto();
+  TTesselBitmapHelper::WriteRect(*Lifted.Impasto(), 0, 0, s.Width(), s.Height(), bytes.data());
+}
+
 }  // namespace
 
 TMoveToolMoveSelection::~TMoveToolMoveSelection() { FreeSelectionLayer(); }
@@ -74,6 +121,7 @@ TPixelLayer* TMoveToolMoveSelection::LiftSelection(TDocumentData& Data, TPixelLa
   lifted->SetLocation(TFloatRect{float(at.Left), float(at.Top), float(at.Left + pixels->Width()),
                                  float(at.Top + pixels->Height())});
   lifted->SetOptions(Layer->Options());
+  if (Layer->HasImpasto()) LiftSelectedRelief(Data, *Layer, *lifted);
   return lifted;
 }
 

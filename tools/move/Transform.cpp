@@ -57,7 +57,24 @@ void InvertSegment(TTesselBackBuffer& Buffer, TPoint A, TPoint B, const TRect& B
   }
 }
 
+// Directions North .. NorthWest are 1 .. 8; Steps > 0 turn clockwise.
+D Turn(D Direction, int32_t Steps) {
+  const int32_t index = static_cast<int32_t>(Direction) - 1;
+  return static_cast<D>(((index + Steps) % 8 + 8) % 8 + 1);
+}
+
 }  // namespace
+
+TTransformOverlayDirection TurnedHandleDirection(TTransformOverlayDragState State, float Angle, int32_t AxisTolerance) {
+  if (!IsSize(State)) return D::Unknown;
+  const D own = static_cast<D>(static_cast<int>(State) - static_cast<int>(S::SizeN) + static_cast<int>(D::North));
+  const int32_t t = AxisTolerance;
+  const int32_t c = static_cast<int32_t>(std::nearbyint(Angle)) % 180;
+  int32_t steps = 0;
+  if (c > t) steps = c <= 90 - t ? -1 : c <= 90 + t ? -2 : c <= 180 - t ? -3 : 0;
+  if (c < -t) steps = c >= t - 90 ? 1 : c >= -90 - t ? 2 : c >= t - 180 ? 3 : 0;
+  return Turn(own, steps);
+}
 
 // --- The cursor ---
 
@@ -148,8 +165,11 @@ TTransformOverlayDragState TMoveToolTransformOverlay::GetDragState(int32_t X, in
   const int32_t w = FLayer->Pixel()->Width(), h = FLayer->Pixel()->Height();
   const float scale = GetImageViewerScale();
   const float s = 1.0f / (scale > 0 ? scale : 1.0f);
-  const int32_t tx = static_cast<int32_t>(std::nearbyint(float(FThreshold) * s));
-  const int32_t ty = tx;
+  // Grab distances in layer pixels: the layer's own scaling counts (1 when untransformed).
+  auto tolerance = [&](float Factor) {
+    return Factor == 0 ? 0 : static_cast<int32_t>(std::nearbyint(float(FThreshold) / std::fabs(Factor) * s));
+  };
+  const int32_t tx = tolerance(FLayer->Scaling().X), ty = tolerance(FLayer->Scaling().Y);
   if (u < -tx || u > w + tx || v < -ty || v > h + ty) return S::None;
   const bool l = std::abs(u) <= tx, r = std::abs(w - u) <= tx, t = std::abs(v) <= ty, b = std::abs(h - v) <= ty;
   if (t && r) return S::SizeNE;
@@ -163,12 +183,10 @@ TTransformOverlayDragState TMoveToolTransformOverlay::GetDragState(int32_t X, in
   return S::Move;
 }
 
-// A layer carries no turn of its own (it only moves), so its handles point the way
-// they are named whatever the axis tolerance.
-TTransformOverlayDirection TMoveToolTransformOverlay::GetDirection(int32_t, int32_t, int32_t,
+// The handles turn with the layer's own transformation angle.
+TTransformOverlayDirection TMoveToolTransformOverlay::GetDirection(int32_t, int32_t, int32_t AxisTolerance,
                                                                    TTransformOverlayDragState State) {
-  if (!IsSize(State)) return D::Unknown;
-  return static_cast<D>(static_cast<int>(State) - static_cast<int>(S::SizeN) + static_cast<int>(D::North));
+  return TurnedHandleDirection(State, FLayer ? FLayer->Angle() : 0.0f, AxisTolerance);
 }
 
 }  // namespace velvorin

@@ -57,6 +57,11 @@ enum class TTransformOverlayDirection : uint8_t {
   NorthWest
 };
 
+// A size handle's own compass direction turned by the item's angle (degrees) in
+// eighths; Unknown for other states. Opposite directions share a cursor, so the angle
+// counts modulo 180.
+TTransformOverlayDirection TurnedHandleDirection(TTransformOverlayDragState State, float Angle, int32_t AxisTolerance);
+
 class TTransformToolOverlayBase : public TBaseToolOverlay {
  public:
   explicit TTransformToolOverlayBase(TTesselOverlayCollection* Collection) : TBaseToolOverlay(Collection) {}

@@ -113,14 +113,17 @@ void TPerspectiveGridToolEventHandler::MoveDragItem(int32_t DocumentID, const TP
 }
 
 void TPerspectiveGridToolEventHandler::RecordUndo(int32_t DocumentID) {
-  TDocumentData* data = GetDocumentData(*FDocuments, DocumentID);
-  THistory* history = data ? data->History() : nullptr;
+  AddPerspectiveGridUndoStep(GetDocumentData(*FDocuments, DocumentID), FLocalization.get());
+}
+
+void AddPerspectiveGridUndoStep(TDocumentData* Data, ILocalization* Localization) {
+  THistory* history = Data ? Data->History() : nullptr;
   if (!history) return;
-  // A refused step (another still open): the drag goes on without one.
+  // A refused step (another still open): the change goes on without one.
   const std::string caption =
-      FLocalization ? FLocalization->TranslateText("Perspective Grid tool") : "Perspective Grid tool";
+      Localization ? Localization->TranslateText("Perspective Grid tool") : "Perspective Grid tool";
   THistoryAdd step = history->BeginAdd(caption, THistoryEntryKind::PersGridTool);
-  if (step) PersGridProperties(*step.Item()).Push(data);
+  if (step) PersGridProperties(*step.Item()).Push(Data);
 }
 
 }  // namespace velvorin

@@ -21,6 +21,10 @@ namespace velvorin {
 enum class TPerspectiveGridDragItem : uint8_t { None, P1Point, P1Line, P2Point, P2Line, P3Line };
 VELVORIN_ENUM_NAMES(TPerspectiveGridDragItem, "None", "P1Point", "P1Line", "P2Point", "P2Line", "P3Line");
 
+// One undo step "Perspective Grid tool" holding the document's perspective values; none
+// without history or while another step is open.
+void AddPerspectiveGridUndoStep(TDocumentData* Data, ILocalization* Localization);
+
 class TPerspectiveGridToolEventHandler {
  public:
   TPerspectiveGridToolEventHandler(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IQuickInfo> QuickInfo,

@@ -1,5 +1,6 @@
 #include "tools/perspectivegrid/PerspectiveGridTool.h"
 
+#include <algorithm>
 #include <charconv>
 #include <variant>
 
@@ -14,6 +15,8 @@ namespace {
 
 const TInteractions GridDragBlockedInteractions{TInteraction::MainMenu, TInteraction::Palettes,
                                                 TInteraction::DocumentSwitching};
+
+const TRect WholeDocument{-1, -1, -1, -1};
 
 bool SameColor(const TColorRGB8& A, const TColorRGB8& B) { return A.R == B.R && A.G == B.G && A.B == B.B; }
 
@@ -113,8 +116,20 @@ void TPerspectiveGridTool::Initialize() {
 }
 
 void TPerspectiveGridTool::Reset() {
-  FSettings->Reset();
-  TBaseTool::Reset();
+  std::shared_ptr<IDocument> document;
+  const int32_t id = GetActiveDocumentID(*FDocuments);
+  TDocumentData* data = GetDocumentAndData(*FDocuments, id, document);
+  if (!data) return;
+  AddPerspectiveGridUndoStep(data, FLocalization.get());
+  TGridAccess& grid = *data->Grid();
+  grid.ResetPerspective();
+  grid.SetPerspectiveHColor(FSettings->DefaultHorzColor());
+  grid.SetPerspectiveVColor(FSettings->DefaultVertColor());
+  data->ToolSettings()->SetPerspectiveGridCustomized(true);
+  MarkModified(id);
+  ReadSettings(id);
+  if (document) document->Update(WholeDocument, TDocumentUpdateOption::Repaint);
+  if (FFrames) FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
 }
 
 bool TPerspectiveGridTool::GetVisible() {
@@ -122,15 +137,110 @@ bool TPerspectiveGridTool::GetVisible() {
   return data && data->Grid()->PerspectiveVisible();
 }
 
-void TPerspectiveGridTool::SetVisible(bool Value) {
+void TPerspectiveGridTool::SetVisible(bool Value) { SetGridVisible(GetActiveDocumentID(*FDocuments), Value); }
+
+void TPerspectiveGridTool::SetGridVisible(int32_t DocumentID, bool Value) {
   std::shared_ptr<IDocument> document;
-  TDocumentData* data = GetDocumentAndData(*FDocuments, GetActiveDocumentID(*FDocuments), document);
+  TDocumentData* data = GetDocumentAndData(*FDocuments, DocumentID, document);
   if (!data || data->Grid()->PerspectiveVisible() == Value) return;
   data->Grid()->SetPerspectiveVisible(Value);
   // The view makes or drops its grid overlay.
   if (document) document->Grid(TDocumentGridOption::Rebuild);
+  MarkModified(DocumentID);
+  // A document never customised takes the option values; showing is no undo step.
+  ApplySettings(DocumentID, false, false, false);
+  if (document) document->Update(WholeDocument, TDocumentUpdateOption::Repaint);
+  FMessenger->Send<TPerspectiveGridToolChangedMessage>(this);
+}
+
+void TPerspectiveGridTool::SetEditVisible(int32_t DocumentID, bool Value) {
+  std::shared_ptr<IDocument> document;
+  TDocumentData* data = GetDocumentAndData(*FDocuments, DocumentID, document);
+  if (!data || data->Grid()->PerspectiveEditMode() == Value) return;
+  data->Grid()->SetPerspectiveEditMode(Value);
+  if (!data->Grid()->PerspectiveVisible() || !document) return;
+  document->Grid(TDocumentGridOption::Rebuild);
+  document->Update(WholeDocument, TDocumentUpdateOption::Repaint);
+}
+
+void TPerspectiveGridTool::ApplySettings(int32_t DocumentID, bool Force, bool Repaint, bool RecordUndo) {
+  std::shared_ptr<IDocument> document;
+  TDocumentData* data = GetDocumentAndData(*FDocuments, DocumentID, document);
+  if (!data || !data->Grid()->PerspectiveVisible()) return;
+  if (!Force && data->ToolSettings()->PerspectiveGridCustomized()) return;
+  if (RecordUndo) AddPerspectiveGridUndoStep(data, FLocalization.get());
+  data->ToolSettings()->SetPerspectiveGridCustomized(true);
+  TGridAccess& grid = *data->Grid();
+  grid.SetPerspectiveHVisible(FSettings->FHorzVisible);
+  grid.SetPerspectiveVVisible(FSettings->FVertVisible);
+  grid.SetPerspectiveSpacing(FSettings->FSpacing);
+  grid.SetPerspectiveHColor(FSettings->FHorzColor);
+  grid.SetPerspectiveVColor(FSettings->FVertColor);
+  if (Repaint && document) document->Update(WholeDocument, TDocumentUpdateOption::Repaint);
+  if (RecordUndo && FFrames) FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
+}
+
+void TPerspectiveGridTool::ReadSettings(int32_t DocumentID) {
+  const TDocumentData* data = GetDocumentData(*FDocuments, DocumentID);
+  if (!data || !data->ToolSettings()->PerspectiveGridCustomized()) return;
+  const TGridAccess& grid = *data->Grid();
+  FSettings->FHorzVisible = grid.PerspectiveHVisible();
+  FSettings->FVertVisible = grid.PerspectiveVVisible();
+  FSettings->FSpacing = uint16_t(std::clamp<int32_t>(grid.PerspectiveSpacing(), 0, 65535));
+  FSettings->FHorzColor = grid.PerspectiveHColor();
+  FSettings->FVertColor = grid.PerspectiveVColor();
+  FMessenger->Send<TPerspectiveGridToolChangedMessage>(this);
+}
+
+void TPerspectiveGridTool::MarkModified(int32_t DocumentID) {
+  TDocumentData* data = GetDocumentData(*FDocuments, DocumentID);
+  if (!data || data->Modified()) return;
   data->SetModified(true);
-  if (document) document->Update(TRect{-1, -1, -1, -1}, TDocumentUpdateOption::Repaint);
+  FDocuments->Update(DocumentID);
+}
+
+void TPerspectiveGridTool::OptionChanged(bool RecordUndo) {
+  ApplySettings(GetActiveDocumentID(*FDocuments), true, true, RecordUndo);
+}
+
+void TPerspectiveGridTool::SetHorzVisible(bool Value) {
+  if (FSettings->FHorzVisible == Value) return;
+  FSettings->FHorzVisible = Value;
+  OptionChanged(true);
+}
+
+void TPerspectiveGridTool::SetVertVisible(bool Value) {
+  if (FSettings->FVertVisible == Value) return;
+  FSettings->FVertVisible = Value;
+  OptionChanged(true);
+}
+
+void TPerspectiveGridTool::SetHorzColor(const TColorRGB8& Value) {
+  if (SameColor(FSettings->FHorzColor, Value)) return;
+  FSettings->FHorzColor = Value;
+  OptionChanged(true);
+}
+
+void TPerspectiveGridTool::SetVertColor(const TColorRGB8& Value) {
+  if (SameColor(FSettings->FVertColor, Value)) return;
+  FSettings->FVertColor = Value;
+  OptionChanged(true);
+}
+
+void TPerspectiveGridTool::SetSpacing(uint16_t Value, bool MergeUndo) {
+  if (FSettings->FSpacing == Value) return;
+  FSettings->FSpacing = Value;
+  OptionChanged(!MergeUndo);
+}
+
+void TPerspectiveGridTool::Activated() { SetEditVisible(GetActiveDocumentID(*FDocuments), true); }
+
+void TPerspectiveGridTool::Deactivated() { SetEditVisible(GetActiveDocumentID(*FDocuments), false); }
+
+void TPerspectiveGridTool::DocumentChanged(int32_t PrevDocumentID, int32_t NewDocumentID) {
+  SetEditVisible(PrevDocumentID, false);
+  SetEditVisible(NewDocumentID, true);
+  ReadSettings(NewDocumentID);
 }
 
 void TPerspectiveGridTool::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {
@@ -157,6 +267,7 @@ void TPerspectiveGridTool::MouseUp(int32_t DocumentID, const TToolMouseEventData
     FToolInUse = false;
     SetDocumentMarchingAntsEnabled(DocumentID, true);
     FUserInteraction->Unblock(GridDragBlockedInteractions);
+    MarkModified(DocumentID);
   }
   ShowPopupMenu(Data);
 }

@@ -45,6 +45,7 @@ std::string PerspectiveGridColorText(const TColorRGB8& Color);
 class TPerspectiveGridTool : public TBaseTool,
                              public IPerspectiveGridTool,
                              public IToolReset,
+                             public IToolEvents,
                              public IToolDocumentEvents,
                              public IToolMouseEvents,
                              public IToolSession {
@@ -58,24 +59,29 @@ class TPerspectiveGridTool : public TBaseTool,
 
   TToolName Name() override { return TToolName::PerspectiveGrid; }
   void Initialize() override;
+  // The active document's grid back to its start; no reset message.
   void Reset() override;
 
   bool GetVisible() override;
   void SetVisible(bool Value) override;
   bool GetHorzVisible() override { return FSettings->FHorzVisible; }
-  void SetHorzVisible(bool Value) override { FSettings->FHorzVisible = Value; }
+  void SetHorzVisible(bool Value) override;
   TColorRGB8 GetHorzColor() override { return FSettings->FHorzColor; }
-  void SetHorzColor(const TColorRGB8& Value) override { FSettings->FHorzColor = Value; }
+  void SetHorzColor(const TColorRGB8& Value) override;
   bool GetVertVisible() override { return FSettings->FVertVisible; }
-  void SetVertVisible(bool Value) override { FSettings->FVertVisible = Value; }
+  void SetVertVisible(bool Value) override;
   TColorRGB8 GetVertColor() override { return FSettings->FVertColor; }
-  void SetVertColor(const TColorRGB8& Value) override { FSettings->FVertColor = Value; }
+  void SetVertColor(const TColorRGB8& Value) override;
   uint16_t GetSpacing() override { return FSettings->FSpacing; }
-  void SetSpacing(uint16_t Value) override { FSettings->FSpacing = Value; }
+  void SetSpacing(uint16_t Value) override { SetSpacing(Value, false); }
+  void SetSpacing(uint16_t Value, bool MergeUndo) override;
 
-  void DocumentClose(int32_t, bool& CanClose) override { CanClose = !FToolInUse; }
-  void DocumentChanged(int32_t, int32_t) override {}
-  void DocumentUpdated(int32_t) override {}
+  // The edit marks follow the active tool and document.
+  void Activated() override;
+  void Deactivated() override;
+  void DocumentClose(int32_t, bool&) override {}
+  void DocumentChanged(int32_t PrevDocumentID, int32_t NewDocumentID) override;
+  void DocumentUpdated(int32_t DocumentID) override { ReadSettings(DocumentID); }
   void MouseEnter(int32_t) override {}
   void MouseLeave(int32_t) override {}
   void MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) override;
@@ -87,7 +93,18 @@ class TPerspectiveGridTool : public TBaseTool,
 
   TPerspectiveGridToolEventHandler& EventHandler() { return *FEventHandler; }
 
+  // The option values into a document that shows its grid (only a never customised one
+  // unless Force).
+  void ApplySettings(int32_t DocumentID, bool Force, bool Repaint, bool RecordUndo);
+  // A customised document's values become the option values.
+  void ReadSettings(int32_t DocumentID);
+  void SetGridVisible(int32_t DocumentID, bool Value);
+  void SetEditVisible(int32_t DocumentID, bool Value);
+
  private:
+  void MarkModified(int32_t DocumentID);
+  void OptionChanged(bool RecordUndo);
+
   std::shared_ptr<IUserInteraction> FUserInteraction;
   std::shared_ptr<IQuickInfo> FQuickInfo;
   std::shared_ptr<ILocalization> FLocalization;

@@ -288,6 +288,30 @@ TEST_F(MoveToolTest, ADragInsideTheSelectionMovesTheSelectedPixelsInOneStep) {
   EXPECT_EQ(Doc->Layer()->Count(), layers);
 }
 
+TEST_F(MoveToolTest, MovedSelectedPixelsCarryTheirRelief) {
+  Top->AddImpasto();
+  ASSERT_TRUE(Top->HasImpasto());
+  // Relief (X 200, Y 60, full depth) under the selection only.
+  std::vector<TColorImp8> ridge(20 * 20, TColorImp8{200, 60, 255});
+  TTesselBitmapHelper::WriteRect(*Top->Impasto(), 10, 10, 30, 30, ridge.data());
+  Doc->Selection()->CreateMask(TRect{20, 20, 40, 40}, TColorGray16{32768});
+  const auto reliefAt = [&](int32_t X, int32_t Y) {
+    TColorImp8 p{};
+    TTesselBitmapHelper::GetPixel(*Top->Impasto(), X - Top->Bounds().Left, Y - Top->Bounds().Top, &p);
+    return p;
+  };
+  ASSERT_EQ(reliefAt(22, 22).M, 255);
+  Drag(30, 30, 40, 35);
+  EXPECT_EQ(reliefAt(45, 42).M, 255) << "the relief moved with the pixels";
+  EXPECT_EQ(reliefAt(45, 42).X, 200);
+  EXPECT_EQ(reliefAt(45, 42).Y, 60);
+  EXPECT_EQ(reliefAt(22, 22).M, 0) << "and left the old place flat";
+  EXPECT_EQ(reliefAt(12, 12).M, 0) << "unselected relief stays";
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(reliefAt(22, 22).M, 255);
+  EXPECT_EQ(reliefAt(45, 42).M, 0);
+}
+
 TEST_F(MoveToolTest, ASelectionOffTheLayerLiftsNothingAndWarns) {
   auto empty = Watch<TMoveToolLayerEmptyMessage>();
   Doc->Selection()->CreateMask(TRect{200, 120, 240, 160}, TColorGray16{32768});

@@ -130,6 +130,21 @@ TEST_F(TransformFrameTest, CursorsShowTheHandleDirection) {
   EXPECT_EQ(TLayerTransformToolCursor::CursorFor(S::Rotate, D::West), TCustomCursor::TransformToolRotateBottomTop);
 }
 
+TEST_F(TransformFrameTest, HandleDirectionsFollowTheLayersOwnAngle) {
+  using S = TTransformOverlayDragState;
+  using D = TTransformOverlayDirection;
+  EXPECT_EQ(Frame()->GetDirection(0, 0, 15, S::SizeN), D::North);
+  Layer->SetAngle(45);
+  EXPECT_EQ(Frame()->GetDirection(0, 0, 15, S::SizeN), D::NorthWest);
+  EXPECT_EQ(Frame()->GetDirection(0, 0, 15, S::SizeE), D::NorthEast);
+  Layer->SetAngle(-90);
+  EXPECT_EQ(Frame()->GetDirection(0, 0, 15, S::SizeN), D::East);
+  TCustomCursor cursor = TCustomCursor::No;
+  Tool->MouseCursor(Window->ID(), Press(100, 40), cursor);
+  EXPECT_EQ(cursor, TCustomCursor::TransformToolMoveLeft) << "a top handle turned a quarter points sideways";
+  Layer->SetAngle(0);
+}
+
 TEST_F(TransformFrameTest, FrameAndHandlesInvertTheViewAroundTheLayer) {
   Tool->SetShowTransform(false);
   const QImage before = Grab();

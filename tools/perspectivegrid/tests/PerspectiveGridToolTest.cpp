@@ -121,14 +121,84 @@ TEST_F(PerspectiveGridToolTest, PointAndHorizonDragsAndTheirQuickInfo) {
   EXPECT_EQ(Doc->Grid()->PerspectivePoint2(), (TPoint{800, 530}));
 }
 
-TEST_F(PerspectiveGridToolTest, AClickRecordsNothing) {
+TEST_F(PerspectiveGridToolTest, AClickRecordsNothingButMarksTheDocument) {
   Tool->MouseDown(Window->ID(), At(B::mbLeft, {100, 200}));
   Tool->MouseUp(Window->ID(), At(B::mbLeft, {100, 200}));
   EXPECT_EQ(Doc->History()->EntryCount(), 1);
+  EXPECT_TRUE(Doc->Modified());
+  EXPECT_EQ(Documents->Updated, (std::vector<int32_t>{Window->ID()}));
   EXPECT_EQ(Frames->History.load(), 0);
-  bool canClose = false;
+  bool canClose = true;
   Tool->DocumentClose(Window->ID(), canClose);
-  EXPECT_TRUE(canClose);
+  EXPECT_TRUE(canClose) << "the tool never refuses a close";
+}
+
+TEST_F(PerspectiveGridToolTest, OptionsReachAShownGridAsOneUndoStepEach) {
+  auto changed = Watch<TPerspectiveGridToolChangedMessage>();
+  Tool->SetSpacing(40);
+  EXPECT_EQ(Doc->Grid()->PerspectiveSpacing(), 40);
+  EXPECT_TRUE(Doc->ToolSettings()->PerspectiveGridCustomized());
+  ASSERT_EQ(Doc->History()->EntryCount(), 2);
+  EXPECT_EQ(Doc->History()->Entries(1)->Kind(), THistoryEntryKind::PersGridTool);
+  // Typing a number: the first change opens a step, the following ones join it.
+  Tool->SetSpacing(4, false);
+  Tool->SetSpacing(45, true);
+  Tool->SetSpacing(456, true);
+  EXPECT_EQ(Doc->Grid()->PerspectiveSpacing(), 456);
+  EXPECT_EQ(Doc->History()->EntryCount(), 3);
+  Tool->SetHorzColor(TColorRGB8{1, 2, 3});
+  Tool->SetHorzColor(TColorRGB8{1, 2, 3});
+  Tool->SetVertVisible(false);
+  EXPECT_EQ(Doc->History()->EntryCount(), 5) << "an unchanged value adds nothing";
+  EXPECT_EQ(Doc->Grid()->PerspectiveHColor().R, 3);
+  EXPECT_FALSE(Doc->Grid()->PerspectiveVVisible());
+  THistoryItemRestoreOptions options;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Doc->History()->StepBack(options));
+  EXPECT_EQ(Doc->Grid()->PerspectiveSpacing(), 40) << "one step for the typed number";
+  EXPECT_TRUE(changed->empty());
+}
+
+TEST_F(PerspectiveGridToolTest, AHiddenGridTakesTheOptionsWhenFirstShown) {
+  Doc->Grid()->SetPerspectiveVisible(false);
+  Tool->SetSpacing(33);
+  Tool->SetVertColor(TColorRGB8{9, 9, 9});
+  EXPECT_EQ(Doc->Grid()->PerspectiveSpacing(), 100) << "a hidden grid is left alone";
+  EXPECT_EQ(Doc->History()->EntryCount(), 1);
+  Tool->SetVisible(true);
+  EXPECT_TRUE(Doc->Grid()->PerspectiveVisible());
+  EXPECT_EQ(Doc->Grid()->PerspectiveSpacing(), 33);
+  EXPECT_EQ(Doc->Grid()->PerspectiveVColor().R, 9);
+  EXPECT_EQ(Doc->History()->EntryCount(), 1) << "showing is no undo step";
+  EXPECT_TRUE(Doc->Modified());
+  // A customised document keeps its own values when shown again.
+  Tool->SetVisible(false);
+  Doc->Grid()->SetPerspectiveSpacing(77);
+  Tool->SetVisible(true);
+  EXPECT_EQ(Doc->Grid()->PerspectiveSpacing(), 77);
+}
+
+TEST_F(PerspectiveGridToolTest, ResetAndDocumentSwitchesCarryTheValues) {
+  auto changed = Watch<TPerspectiveGridToolChangedMessage>();
+  Doc->Grid()->SetPerspectiveSpacing(12);
+  Tool->Reset();
+  EXPECT_EQ(Doc->Grid()->PerspectivePoint1(), (TPoint{500, 400}));
+  EXPECT_EQ(Doc->Grid()->PerspectiveSpacing(), 100);
+  EXPECT_EQ(PerspectiveGridColorText(Doc->Grid()->PerspectiveHColor()), "8080FF");
+  EXPECT_EQ(Doc->History()->EntryCount(), 2);
+  EXPECT_EQ(changed->size(), 1u);
+  EXPECT_TRUE(Doc->Grid()->PerspectiveVisible()) << "reset leaves the element as it was";
+
+  Tool->Activated();
+  EXPECT_TRUE(Doc->Grid()->PerspectiveEditMode());
+  auto other = NewDocument(300, 200);
+  other->ToolSettings()->SetPerspectiveGridCustomized(true);
+  other->Grid()->SetPerspectiveSpacing(21);
+  auto second = Documents->Open(other.get(), false);
+  Tool->DocumentChanged(Window->ID(), second->ID());
+  EXPECT_FALSE(Doc->Grid()->PerspectiveEditMode());
+  EXPECT_TRUE(other->Grid()->PerspectiveEditMode());
+  EXPECT_EQ(Tool->GetSpacing(), 21) << "the options follow a customised document";
+  Documents->ReleaseAll();
 }
 
 TEST_F(PerspectiveGridToolTest, SettingsInTheSession) {

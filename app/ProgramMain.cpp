@@ -72,6 +72,7 @@
 #include "ui/mainwindow/shortcuts/Registration.h"
 #include "ui/mainwindow/forms/StartupForm.h"
 #include "ui/mainwindow/Registration.h"
+#include "ui/palettes/Registration.h"
 #include "ui/controls/SharedResources.h"
 
 namespace velvorin {
@@ -140,6 +141,7 @@ void RegisterProgramTypes() {
   RegisterMainWindowMenusTypes();
   RegisterMainWindowMenuCommandsTypes();
   RegisterMainWindowTypes();
+  RegisterPalettesTypes();
   RegisterModuleStepTypes();
   RegisterPreferenceEnumerations();
 }

@@ -1,0 +1,23 @@
+#include "ui/palettes/Registration.h"
+
+#include "services/TypesRegistry.h"
+#include "ui/palettes/Colors.h"
+#include "ui/palettes/ColorsPalette.h"
+#include "ui/palettes/ColorsSession.h"
+#include "ui/palettes/Palettes.h"
+#include "ui/palettes/PalettesGuard.h"
+
+namespace velvorin {
+
+void RegisterPalettesTypes() {
+  TTypesRegistry::Add<IColors, TColors>().AsSingleton();
+  TTypesRegistry::Add<ISessionEntry, TColorsSession>("TColorsSession");
+  TTypesRegistry::Add<IPalettesGuard, TPalettesGuard>().AsSingleton();
+  TTypesRegistry::Add<IPalettes, TPalettes>().AsSingleton();
+
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TColorsFrame>>("TColorsFrame");
+  TTypesRegistry::Add<IColorsFrame, TColorsFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TColorsFrameBlockablePalette>("TColorsFrameBlockablePalette").AsSingleton();
+}
+
+}  // namespace velvorin

@@ -14,6 +14,7 @@
 #include "ui/palettes/Palettes.h"
 #include "ui/palettes/PalettesGuard.h"
 #include "ui/palettes/PalettesLayout.h"
+#include "ui/palettes/DefaultLayout.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 #include "ui/docking/TabbedLayoutPanel.h"
 
@@ -306,6 +307,35 @@ TEST(PalettesGuardTest, RemembersVisibleFloatingPalettesOnceAndRaisesThemAgain) 
   EXPECT_TRUE(scene.Guard->ChangedWindows().empty());
   scene.Palettes->Release();
   EXPECT_FALSE(scene.Guard->Enabled());
+}
+
+}  // namespace
+}  // namespace velvorin
+
+namespace velvorin {
+namespace {
+
+TEST(DefaultLayoutTest, ToolsLeftNavigatorAboveLayersColorsAndBrushRight) {
+  testing::TestApplication();
+  const TPalettesLayoutValues layout = MakeDefaultPalettesLayout();
+  ASSERT_FALSE(layout.empty());
+  TPaletteScene scene;
+  TPalettes palettes(nullptr, std::make_shared<TTestPalettesFactory>(DefaultDockPaletteIds()), nullptr, nullptr);
+  palettes.Initialize();
+  palettes.Attach(scene.DockArea);
+  ASSERT_TRUE(palettes.LoadFrom(&layout));
+  ProcessEvents();
+  for (const char* id : {"tools", "navigator", "layers", "colors", "brush"}) EXPECT_TRUE(palettes.GetVisible(id)) << id;
+  for (const char* id : {"info", "history", "selections", "colorset", "text", "eventlog"})
+    EXPECT_FALSE(palettes.DockPanel(id)->IsClosed()) << id << " waits behind a tab";
+  auto at = [&](const char* Id) { return palettes.DockPanel(Id)->mapTo(scene.Window.get(), QPoint(0, 0)); };
+  const int middle = scene.Window->width() / 2;
+  EXPECT_LT(at("tools").x(), middle);
+  for (const char* id : {"navigator", "layers", "colors", "brush"}) EXPECT_GT(at(id).x(), middle) << id;
+  EXPECT_LT(at("navigator").y(), at("layers").y());
+  EXPECT_LT(at("layers").y(), at("colors").y());
+  EXPECT_LT(at("colors").y(), at("brush").y());
+  palettes.Release();
 }
 
 }  // namespace

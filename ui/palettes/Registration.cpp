@@ -3,6 +3,7 @@
 #include "services/TypesRegistry.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ColorsPalette.h"
+#include "ui/palettes/LayersPalette.h"
 #include "ui/palettes/ColorsSession.h"
 #include "ui/palettes/Palettes.h"
 #include "ui/palettes/PalettesGuard.h"
@@ -18,6 +19,9 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TColorsFrame>>("TColorsFrame");
   TTypesRegistry::Add<IColorsFrame, TColorsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TColorsFrameBlockablePalette>("TColorsFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TLayersFrame>>("TLayersFrame");
+  TTypesRegistry::Add<ILayersFrame, TLayersFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TLayersFrameBlockablePalette>("TLayersFrameBlockablePalette").AsSingleton();
 }
 
 }  // namespace velvorin

@@ -3,6 +3,7 @@
 #include "services/TypesRegistry.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ColorsPalette.h"
+#include "ui/palettes/HistoryPalette.h"
 #include "ui/palettes/LayersPalette.h"
 #include "ui/palettes/ColorsSession.h"
 #include "ui/palettes/Palettes.h"
@@ -22,6 +23,9 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TLayersFrame>>("TLayersFrame");
   TTypesRegistry::Add<ILayersFrame, TLayersFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TLayersFrameBlockablePalette>("TLayersFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<THistoryFrame>>("THistoryFrame");
+  TTypesRegistry::Add<IHistoryFrame, THistoryFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, THistoryFrameBlockablePalette>("THistoryFrameBlockablePalette").AsSingleton();
 }
 
 }  // namespace velvorin

@@ -9,6 +9,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/EventsExecutor.h"
 #include "commands/HistoryCommands.h"
+#include "commands/interfaces/Clipboard.h"
 #include "commands/SelectionValidator.h"
 #include "commands/tests/CommandFakes.h"
 #include "files/events/Loader.h"
@@ -25,6 +26,14 @@
 namespace velvorin::testing {
 
 using namespace command_testing;
+
+// An empty program clipboard.
+class TEmptyClipboard : public IClipboard {
+ public:
+  bool ClearData() override { return true; }
+  TClipboardContent GetContent() override { return TClipboardContent::None; }
+  std::shared_ptr<IClipboardData> GetData() override { return nullptr; }
+};
 
 class PaletteDocumentTest : public TesselMemoryTest {
  protected:
@@ -55,6 +64,7 @@ class PaletteDocumentTest : public TesselMemoryTest {
     Container->RegisterInstance<IColors>(std::make_shared<TColors>(Messenger));
     Container->AsSingleton(Container->RegisterType<ISelectionValidator, TSelectionValidator>());
     Container->RegisterInstance<ITools>(std::make_shared<TFakeTools>());
+    Container->RegisterInstance<IClipboard>(std::make_shared<TEmptyClipboard>());
     RegisterCommands(*Container);
     RegisterMore();
     Container->Build();

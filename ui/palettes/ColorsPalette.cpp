@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -34,19 +33,8 @@ TColorsFrame::TColorsFrame(std::shared_ptr<TContainer> Container)
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FView);
-  FView->ColorSelector->SetSwapHint(Tr("Switch colors"));
-  FView->ColorSelector->SetResetHint(Tr("Default colors"));
-
-  FView->ColorSelector->OnSelectedChanged = [this](TQDLColorSelector* Sender) {
-    // Also while updating: the service ignores an unchanged value.
-    if (FColors)
-      FColors->SetActive(Sender->Selected() == TQDLColorSelectorSelected::Foreground ? TActiveColor::Foreground
-                                                                                   : TActiveColor::Background);
-  };
-  FView->ColorSelector->OnSwapClick = [this](TQDLColorSelector*) { SwapColors(); };
-  FView->ColorSelector->OnResetClick = [this](TQDLColorSelector*) { ResetColors(); };
-  FView->ColorSelector->OnForegroundDblClick = [this](TQDLColorSelector*) { EditColor(true); };
-  FView->ColorSelector->OnBackgroundDblClick = [this](TQDLColorSelector*) { EditColor(false); };
+  FSelectorBinding = std::make_unique<TColorSelectorBinding>(FView->ColorSelector, FColors, FColorsHistory,
+                                                             [this] { return !Updating() && !Blocked(); });
   for (TQDLColorTrackBarEdit* bar : {FView->ColorRedBar, FView->ColorGreenBar, FView->ColorBlueBar})
     bar->OnChange = [this](TQDLTrackBarEdit* Sender) {
       if (!Updating()) SetActiveColor(static_cast<TQDLColorTrackBarEdit*>(Sender)->Color());
@@ -128,11 +116,7 @@ void TColorsFrame::Listen(const TMessage& Message) {
 void TColorsFrame::UpdateColors() {
   if (!FColors) return;
   TUpdateScope update(this);
-  FView->ColorSelector->SetForegroundColor(ToAlphaColor(FColors->GetForegroundColor()));
-  FView->ColorSelector->SetBackgroundColor(ToAlphaColor(FColors->GetBackgroundColor()));
-  FView->ColorSelector->SetSelected(FColors->GetActive() == TActiveColor::Foreground
-                                        ? TQDLColorSelectorSelected::Foreground
-                                        : TQDLColorSelectorSelected::Background);
+  FSelectorBinding->Show();
   const TAlphaColor active = ToAlphaColor(FColors->GetActiveColor());
   FView->ColorPicker->SetValue(active);
   for (TQDLColorTrackBarEdit* bar : {FView->ColorRedBar, FView->ColorGreenBar, FView->ColorBlueBar})
@@ -145,11 +129,10 @@ void TColorsFrame::UpdateCloneMode() {
   const bool clone = FColors->GetCloneMode();
   FView->CloneModeBtn->SetIsPressed(clone);
   // Painting takes its colour from the clone source: the colours are drawn faded.
-  for (QWidget* control : std::initializer_list<QWidget*>{FView->ColorSelector, FView->ColorPicker}) {
-    auto* effect = clone ? new QGraphicsOpacityEffect(control) : nullptr;
-    if (effect) effect->setOpacity(0.5);
-    control->setGraphicsEffect(effect);
-  }
+  FSelectorBinding->ShowCloneMode();
+  auto* effect = clone ? new QGraphicsOpacityEffect(FView->ColorPicker) : nullptr;
+  if (effect) effect->setOpacity(0.5);
+  FView->ColorPicker->setGraphicsEffect(effect);
 }
 
 void TColorsFrame::SetActiveColor(TAlphaColor Color) {
@@ -170,29 +153,11 @@ void TColorsFrame::ColorsHistoryTimerTick() {
   if (FColorsHistory && FColors) FColorsHistory->AddItem(FColors->GetActiveColor());
 }
 
-void TColorsFrame::SwapColors() {
-  if (!FColors) return;
-  FColors->SwapColors();
-  if (FColorsHistory) FColorsHistory->AddItem(FColors->GetActiveColor());
-}
+void TColorsFrame::SwapColors() { FSelectorBinding->Swap(); }
 
-void TColorsFrame::ResetColors() {
-  if (FColors) FColors->DefaultColors();
-}
+void TColorsFrame::ResetColors() { FSelectorBinding->Reset(); }
 
-void TColorsFrame::EditColor(bool Foreground) {
-  if (!FColors || Updating() || Blocked()) return;
-  const TColorRGB8 color = Foreground ? FColors->GetForegroundColor() : FColors->GetBackgroundColor();
-  const QColor chosen = QColorDialog::getColor(QColor::fromRgb(ToAlphaColor(color)), this,
-                                               Tr(Foreground ? "Select foreground color:" : "Select background color:"));
-  if (!chosen.isValid()) return;
-  const TColorRGB8 value = ToColorRGB8(chosen.rgb());
-  if (Foreground)
-    FColors->SetForegroundColor(value);
-  else
-    FColors->SetBackgroundColor(value);
-  if (FColorsHistory) FColorsHistory->AddItem(value);
-}
+void TColorsFrame::EditColor(bool Foreground) { FSelectorBinding->Edit(Foreground); }
 
 std::string TColorsFrame::ActiveColorText(bool Html) {
   const std::string hex = FColors ? ColorToHex(FColors->GetActiveColor()) : std::string("000000");

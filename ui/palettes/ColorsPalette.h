@@ -10,6 +10,7 @@
 // there); the start-up message is handed over.
 #include <QTimer>
 
+#include "ui/palettes/ColorSelectorBinding.h"
 #include "ui/palettes/ColorsPaletteView.h"
 #include "ui/palettes/PaletteFrame.h"
 #include "ui/palettes/interfaces/Colors.h"
@@ -49,6 +50,7 @@ class TColorsFrame : public TPaletteFrame {
   void Listen(const TMessage& Message);
 
   TColorsPaletteView* FView;
+  std::unique_ptr<TColorSelectorBinding> FSelectorBinding;
   QMenu* FPopupMenu;
   QTimer FHistoryTimer;
   std::shared_ptr<IColors> FColors;

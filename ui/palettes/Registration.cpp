@@ -5,6 +5,7 @@
 #include "ui/palettes/ColorsPalette.h"
 #include "ui/palettes/HistoryPalette.h"
 #include "ui/palettes/LayersPalette.h"
+#include "ui/palettes/ToolsPalette.h"
 #include "ui/palettes/ColorsSession.h"
 #include "ui/palettes/Palettes.h"
 #include "ui/palettes/PalettesGuard.h"
@@ -23,6 +24,9 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TLayersFrame>>("TLayersFrame");
   TTypesRegistry::Add<ILayersFrame, TLayersFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TLayersFrameBlockablePalette>("TLayersFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TToolsFrame>>("TToolsFrame");
+  TTypesRegistry::Add<IToolsFrame, TToolsFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TToolsFrameBlockablePalette>("TToolsFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<THistoryFrame>>("THistoryFrame");
   TTypesRegistry::Add<IHistoryFrame, THistoryFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, THistoryFrameBlockablePalette>("THistoryFrameBlockablePalette").AsSingleton();

@@ -5,6 +5,7 @@
 #include "ui/palettes/ColorsPalette.h"
 #include "ui/palettes/HistoryPalette.h"
 #include "ui/palettes/LayersPalette.h"
+#include "ui/palettes/NavigatorPalette.h"
 #include "ui/palettes/ToolsPalette.h"
 #include "ui/palettes/ColorsSession.h"
 #include "ui/palettes/Palettes.h"
@@ -24,6 +25,9 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TLayersFrame>>("TLayersFrame");
   TTypesRegistry::Add<ILayersFrame, TLayersFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TLayersFrameBlockablePalette>("TLayersFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TNavigatorFrame>>("TNavigatorFrame");
+  TTypesRegistry::Add<INavigatorFrame, TNavigatorFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TNavigatorFrameBlockablePalette>("TNavigatorFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TToolsFrame>>("TToolsFrame");
   TTypesRegistry::Add<IToolsFrame, TToolsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TToolsFrameBlockablePalette>("TToolsFrameBlockablePalette").AsSingleton();

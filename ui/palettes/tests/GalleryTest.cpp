@@ -16,6 +16,7 @@
 #include "ui/palettes/DefaultLayout.h"
 #include "ui/palettes/HistoryPalette.h"
 #include "ui/palettes/LayersPalette.h"
+#include "ui/palettes/NavigatorPalette.h"
 #include "ui/palettes/Palettes.h"
 #include "ui/palettes/ToolsPalette.h"
 #include "ui/palettes/tests/PaletteDocumentTest.h"
@@ -27,8 +28,8 @@ class TFramesFactory : public IDefaultPalettesFactory {
  public:
   explicit TFramesFactory(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
   std::vector<TQDLDockFrame*> CreateAll() override {
-    return {new TToolsFrame(FContainer), new TColorsFrame(FContainer), new TLayersFrame(FContainer),
-            new THistoryFrame(FContainer)};
+    return {new TToolsFrame(FContainer), new TNavigatorFrame(FContainer), new TColorsFrame(FContainer),
+            new TLayersFrame(FContainer), new THistoryFrame(FContainer)};
   }
 
  private:
@@ -81,6 +82,7 @@ TEST_P(PalettesGalleryTest, DefaultLayoutBesideADocument) {
   Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, -1, Documents->GetActive()->ID());
   testing::ProcessEvents();
   TLiveFrame<TLayersFrame>::Frame->Thumbnails().WaitIdle();
+  TLiveFrame<TNavigatorFrame>::Frame->Preview().WaitIdle();
   testing::ProcessEvents();
   const QImage image = window->grab().toImage();
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);

@@ -4,6 +4,7 @@
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ColorsPalette.h"
 #include "ui/palettes/HistoryPalette.h"
+#include "ui/palettes/InfoPalette.h"
 #include "ui/palettes/LayersPalette.h"
 #include "ui/palettes/NavigatorPalette.h"
 #include "ui/palettes/ToolsPalette.h"
@@ -28,6 +29,9 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TNavigatorFrame>>("TNavigatorFrame");
   TTypesRegistry::Add<INavigatorFrame, TNavigatorFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TNavigatorFrameBlockablePalette>("TNavigatorFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TInfoFrame>>("TInfoFrame");
+  TTypesRegistry::Add<IInfoFrame, TInfoFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TInfoFrameBlockablePalette>("TInfoFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TToolsFrame>>("TToolsFrame");
   TTypesRegistry::Add<IToolsFrame, TToolsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TToolsFrameBlockablePalette>("TToolsFrameBlockablePalette").AsSingleton();

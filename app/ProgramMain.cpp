@@ -78,6 +78,7 @@
 #include "ui/mainwindow/shortcuts/Registration.h"
 #include "ui/mainwindow/forms/StartupForm.h"
 #include "ui/mainwindow/Registration.h"
+#include "ui/palettes/Registration.h"
 #include "ui/controls/SharedResources.h"
 
 namespace velvorin {
@@ -152,6 +153,7 @@ void RegisterProgramTypes() {
   RegisterMainWindowMenusTypes();
   RegisterMainWindowMenuCommandsTypes();
   RegisterMainWindowTypes();
+  RegisterPalettesTypes();
   RegisterModuleStepTypes();
   RegisterPreferenceEnumerations();
 }

@@ -85,7 +85,10 @@ TEST(PersonSessionTest, APersonPaintsUndoesRedoesSavesAndQuits) {
   if (!server.waitForFinished(5000)) server.kill();
   ASSERT_TRUE(finished) << output.toStdString();
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+  // Every child session passed (each PersonSessionChild test is one session).
+  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ]")) && !output.contains(QStringLiteral("[  FAILED  ]")) &&
+              !output.contains(QStringLiteral("[  SKIPPED ]")))
+      << output.toStdString();
 }
 
 // The grabs' pixels as 0xRRGGBB.
@@ -350,6 +353,119 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
   EXPECT_GE(darkInFile, 8) << "the saved file holds the stroke";
   EXPECT_EQ(grey(QPoint(canvas.left() + 10, canvas.top() + 10)), 255) << "and nothing else";
   EXPECT_EQ(grey(QPoint(canvas.right() - 10, canvas.bottom() - 10)), 255);
+}
+
+// --- The palettes: a colour picked in the Colors palette paints, a layer hidden in
+// the Layers palette disappears. ---
+
+// The first row right of X that holds the red channel bar: 100 pixels and more going
+// from black to red.
+int FindRedBar(const QImage& Screen, int X) {
+  for (int y = 0; y < Screen.height(); ++y) {
+    int run = 0;
+    for (int x = X + 1; x < Screen.width(); ++x) {
+      const QRgb c = Screen.pixel(x, y), left = Screen.pixel(x - 1, y);
+      run = qGreen(c) < 40 && qBlue(c) < 40 && qRed(c) >= qRed(left) && qRed(c) > 20 ? run + 1 : 0;
+      if (run >= 100) return y;
+    }
+  }
+  return Screen.height();
+}
+
+// The right-most strongly red pixel right of X above the red bar: the red corner of
+// the colour wheel's triangle (the wheel's own red lies further left, at its top).
+QPoint FindRedCorner(const QImage& Screen, int X) {
+  QPoint best(-1, -1);
+  const int bar = FindRedBar(Screen, X);
+  for (int y = 0; y < bar - 10; ++y)
+    for (int x = X; x < Screen.width(); ++x) {
+      const QRgb c = Screen.pixel(x, y);
+      if (qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60 && x > best.x()) best = QPoint(x, y);
+    }
+  return best;
+}
+
+// The selected row of the layer list right of X: a band of one coloured (not grey)
+// run at least 60 pixels wide (between the layer's name and its lock mark).
+QRect FindSelectedRow(const QImage& Screen, int X) {
+  QRect band;
+  for (int y = 0; y < Screen.height(); ++y) {
+    for (int x = X, start = X; x <= Screen.width(); ++x) {
+      const QRgb c = x < Screen.width() ? Screen.pixel(x, y) : 0;
+      const QRgb first = Screen.pixel(start, y);
+      const bool grey = qRed(first) == qGreen(first) && qGreen(first) == qBlue(first);
+      if (x == Screen.width() || c != first) {
+        if (!grey && x - start >= 60) {
+          const QRect run(QPoint(start, y), QPoint(x - 1, y));
+          band = band.isEmpty() || y != band.bottom() + 1 ? run : band.united(run);
+          if (band.height() >= 12) return band;
+        }
+        start = x;
+      }
+    }
+  }
+  return {};
+}
+
+TEST_F(PersonSessionChild, PickAColorPaintWithItAndHideALayer) {
+  FProgram = std::make_unique<QProcess>();
+  FProgram->setProcessEnvironment(FEnvironment);
+  FProgram->setProcessChannelMode(QProcess::MergedChannels);
+  FProgram->start(QStringLiteral(VELVORIN_PROGRAM_FILE), {FDocumentFile});
+  ASSERT_TRUE(FProgram->waitForStarted(10000));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("{TMainForm} Main window ready") && Log().contains("Document added"); },
+                      40000))
+      << Log().toStdString();
+  const QImage opened = SettledGrab("palettes-opened");
+  const QRect canvas = FindCanvas(opened);
+  ASSERT_FALSE(canvas.isEmpty()) << "no document on screen";
+  const QPoint rest(canvas.left() - 30 > 0 ? canvas.left() - 30 : canvas.left() + 5, canvas.top() + 5);
+
+  // A click near the red corner of the colour triangle makes red the foreground colour.
+  const QPoint red = FindRedCorner(opened, canvas.right() + 20);
+  ASSERT_GE(red.x(), 0) << "no colour wheel on screen";
+  MoveTo(red - QPoint(8, 0));
+  XDo({QStringLiteral("click"), QStringLiteral("1")});
+  MoveTo(rest);
+  const QImage before = SettledGrab("palettes-red-picked");
+  EXPECT_EQ(Compare(opened, before, canvas, {}, {}, 0.0).Changed, 0) << "picking a colour leaves the canvas";
+
+  // The stroke paints in that red.
+  const QPoint from(canvas.left() + canvas.width() / 4, canvas.top() + canvas.height() / 3);
+  const QPoint to(canvas.left() + canvas.width() * 3 / 4, canvas.top() + canvas.height() / 3 + 30);
+  QStringList drag = {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()),
+                      QString::number(from.y()), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                      QStringLiteral("mousedown"), QStringLiteral("1")};
+  for (int i = 1; i <= 30; ++i) {
+    const QPoint at = from + (to - from) * i / 30;
+    drag << QStringLiteral("sleep") << QStringLiteral("0.02") << QStringLiteral("mousemove") << QString::number(at.x())
+         << QString::number(at.y());
+  }
+  drag << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+  XDo(drag);
+  MoveTo(rest);
+  const QImage painted = SettledGrab("palettes-red-stroke");
+  int redOnPath = 0;
+  for (int i = 1; i < 10; ++i) {
+    const QRgb c = painted.pixel(from + (to - from) * i / 10);
+    if (qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110) ++redOnPath;
+  }
+  EXPECT_GE(redOnPath, 8) << "the stroke is red";
+
+  // The eye of the background's row (the only layer, so the selected row) hides it:
+  // the canvas shows the checkerboard away from the stroke.
+  const QRect row = FindSelectedRow(painted, canvas.right() + 20);
+  ASSERT_FALSE(row.isEmpty()) << "no layer row on screen";
+  MoveTo(QPoint(row.left() + 10, row.center().y()));
+  XDo({QStringLiteral("click"), QStringLiteral("1")});
+  MoveTo(rest);
+  const QImage hidden = SettledGrab("palettes-layer-hidden");
+  const QRect corner(canvas.left() + 5, canvas.bottom() - 60, 60, 50);
+  EXPECT_GT(Compare(painted, hidden, corner, {}, {}, 0.0).Changed, 100) << "the hidden background shows the checkerboard";
+  EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
+  // The document is changed: the program would ask to save it; the session ends here.
+  FProgram->kill();
+  FProgram->waitForFinished(5000);
 }
 
 }  // namespace

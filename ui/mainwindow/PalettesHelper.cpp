@@ -1,6 +1,9 @@
 #include "ui/mainwindow/PalettesHelper.h"
 
+#include "platform/Thread.h"
 #include "services/Preferences.h"
+#include "document/DocumentData.h"
+#include "ui/mainwindow/OptionalService.h"
 #include "ui/base/DockFrame.h"
 #include "ui/docking/ControlPanel.h"
 #include "ui/docking/DockArea.h"
@@ -100,24 +103,117 @@ void TMainFormPalettes::Attach(TQDLDockArea* DockArea) {
 
 void TPalettesHelper::Initialize(TQDLDockArea* DockArea) {
   if (!FPalettes) return;
-  if (auto* own = dynamic_cast<TMainFormPalettes*>(FPalettes.get())) own->Attach(DockArea);
-  if (!FStoredLayout.empty()) FPalettes->LoadFrom(&FStoredLayout);
+  if (auto* own = dynamic_cast<TMainFormPalettes*>(FPalettes.get()))
+    own->Attach(DockArea);
+  else
+    FPalettes->Attach(DockArea);
+  TPalettesLayoutValues layout = FStoredLayout;
+  if (const auto library = OptionalService<IPalettesLayoutLibrary>(FContainer)) {
+    if (layout.empty()) layout = library->GetActiveData();
+    // No arrangement of the user's yet: the shipped default layout.
+    if (layout.empty())
+      if (const auto item = library->GetItem(DefaultPalettesLayoutID()))
+        if (const auto data = item->GetData()) layout = *data;
+  }
+  if (!layout.empty()) FPalettes->LoadFrom(&layout);
 }
 
 void TPalettesHelper::Release() {
   if (!FPalettes || !FPreferences) return;
   if (!ValueAs<bool>(FPreferences->GetValue(TPreferencesEntry::SavePalettesLayout), true)) return;
   TPalettesLayoutValues values;
-  if (FPalettes->SaveTo(&values)) FStoredLayout = std::move(values);
+  if (!FPalettes->SaveTo(&values)) return;
+  FStoredLayout = values;
+  if (const auto library = OptionalService<IPalettesLayoutLibrary>(FContainer)) library->SetActiveData(&values);
 }
 
 void TFrames::Initialize() {
-  if (FContainer && FContainer->IsRegistered<IDocuments>()) FDocuments = FContainer->Resolve<IDocuments>();
+  if (!FContainer) return;
+  FDocuments = OptionalService<IDocuments>(FContainer);
+  FLayers = OptionalService<ILayersFrame>(FContainer);
+  FHistory = OptionalService<IHistoryFrame>(FContainer);
+  FSelections = OptionalService<ISelectionsFrame>(FContainer);
+  FNavigator = OptionalService<INavigatorFrame>(FContainer);
+  FInfo = OptionalService<IInfoFrame>(FContainer);
 }
 
-void TFrames::UpdateHistory(TFrameUpdateOptions) {
-  if (!FDocuments) return;
-  if (const auto active = FDocuments->GetActive()) active->Update(WholeDocumentArea, TDocumentUpdateOption::StatusBar);
+namespace {
+
+// The active document's active layer ID (-1 without one); main thread.
+int32_t ActiveLayerID(IDocuments* Documents) {
+  const auto active = Documents ? Documents->GetActive() : nullptr;
+  TDocumentData* data = active ? active->Data() : nullptr;
+  TPixelLayer* layer = data && data->Layer() ? data->Layer()->Active() : nullptr;
+  return layer ? layer->ID() : -1;
+}
+
+int32_t ActiveDocumentID(IDocuments* Documents) {
+  const auto active = Documents ? Documents->GetActive() : nullptr;
+  return active ? active->ID() : -1;
+}
+
+}  // namespace
+
+void TFrames::UpdateLayers(TFrameUpdateOptions Options) {
+  if (!FLayers) return;
+  Queue([layers = FLayers, documents = FDocuments, Options] { layers->Update(ActiveLayerID(documents.get()), Options); });
+}
+
+void TFrames::UpdateLayers(int32_t SelectedItem, TFrameUpdateOptions Options) {
+  if (FLayers) Queue([layers = FLayers, SelectedItem, Options] { layers->Update(SelectedItem, Options); });
+}
+
+void TFrames::UpdateHistory(TFrameUpdateOptions Options) {
+  Queue([history = FHistory, documents = FDocuments, Options] {
+    if (history) history->Update(-1, Options);
+    // The document's own status bar follows the history too.
+    if (const auto active = documents ? documents->GetActive() : nullptr)
+      active->Update(WholeDocumentArea, TDocumentUpdateOption::StatusBar);
+  });
+}
+
+void TFrames::UpdateSelections(TFrameUpdateOptions Options) { UpdateSelections(-1, Options); }
+
+void TFrames::UpdateSelections(int32_t SelectedItem, TFrameUpdateOptions Options) {
+  if (FSelections) Queue([selections = FSelections, SelectedItem, Options] { selections->Update(SelectedItem, Options); });
+}
+
+namespace {
+
+// The navigator's operations in their fixed order; main thread.
+void UpdateNavigatorOf(INavigatorFrame& Navigator, int32_t DocumentID, TFrameNavigatorUpdateOptions Options) {
+  using O = TFrameNavigatorUpdateOption;
+  if (Options.Contains(O::Enable)) Navigator.Enable(true);
+  if (Options.Contains(O::Disable)) Navigator.Enable(false);
+  if (Options.Contains(O::Reset)) Navigator.Reset(DocumentID);
+  if (Options.Contains(O::ViewBox)) Navigator.UpdateViewBox(DocumentID);
+  if (Options.Contains(O::Preview)) Navigator.UpdatePreview(DocumentID);
+}
+
+}  // namespace
+
+void TFrames::UpdateNavigator(TFrameNavigatorUpdateOptions Options) {
+  if (!FNavigator) return;
+  Queue([navigator = FNavigator, documents = FDocuments, Options] {
+    UpdateNavigatorOf(*navigator, ActiveDocumentID(documents.get()), Options);
+  });
+}
+
+void TFrames::UpdateNavigator(int32_t DocumentID, TFrameNavigatorUpdateOptions Options) {
+  if (FNavigator)
+    Queue([navigator = FNavigator, DocumentID, Options] { UpdateNavigatorOf(*navigator, DocumentID, Options); });
+}
+
+void TFrames::UpdateInfo(TFrameInfoUpdateOptions Options, int32_t X, int32_t Y) {
+  if (!FInfo) return;
+  Queue([info = FInfo, Options, X, Y] {
+    using O = TFrameInfoUpdateOption;
+    const bool show = Options.Contains(O::Show);
+    if (Options.Contains(O::Position)) info->UpdatePosition(show, X, Y);
+    if (Options.Contains(O::Color)) info->UpdateColor(show, X, Y);
+    if (Options.Contains(O::Selection)) info->UpdateSelection(show, X, Y);
+    if (Options.Contains(O::Size)) info->UpdateSize();
+  });
 }
 
 }  // namespace velvorin

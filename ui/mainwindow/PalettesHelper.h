@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/Container.h"
+#include "presets/interfaces/PalettesLayoutLibrary.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/mainwindow/interfaces/PaletteFactories.h"
+#include "ui/palettes/interfaces/Frames.h"
 #include "ui/palettes/interfaces/Palettes.h"
 
 namespace velvorin {
@@ -61,9 +63,10 @@ class TMainFormPalettes : public IPalettes {
 
 class TPalettesHelper {
  public:
-  using TInject = velvorin::TInject<IPalettes, IPreferences>;
-  TPalettesHelper(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IPreferences> Preferences)
-      : FPalettes(std::move(Palettes)), FPreferences(std::move(Preferences)) {}
+  using TInject = velvorin::TInject<IPalettes, IPreferences, TContainer>;
+  TPalettesHelper(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IPreferences> Preferences,
+                  std::shared_ptr<TContainer> Container = nullptr)
+      : FPalettes(std::move(Palettes)), FPreferences(std::move(Preferences)), FContainer(std::move(Container)) {}
   void Initialize(TQDLDockArea* DockArea);
   // Stores the layout when the preference SavePalettesLayout asks for it.
   void Release();
@@ -72,23 +75,37 @@ class TPalettesHelper {
  private:
   std::shared_ptr<IPalettes> FPalettes;
   std::shared_ptr<IPreferences> FPreferences;
+  std::shared_ptr<TContainer> FContainer;
   TPalettesLayoutValues FStoredLayout;
 };
 
 // The one entry through which windows, tools and commands ask the palettes to refresh.
 // A palette that does not exist is skipped; until then only the document's own status
 // bar follows the history.
+// Calls may come from any thread (commands run on workers): each is handed to the main
+// thread without waiting.
 class TFrames : public IFrames {
  public:
   using TInject = velvorin::TInject<TContainer>;
   explicit TFrames(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
   void Initialize() override;
-  void UpdateLayers(TFrameUpdateOptions Options) override {}
+  void UpdateLayers(TFrameUpdateOptions Options) override;
+  void UpdateLayers(int32_t SelectedItem, TFrameUpdateOptions Options) override;
   void UpdateHistory(TFrameUpdateOptions Options) override;
+  void UpdateSelections(TFrameUpdateOptions Options) override;
+  void UpdateSelections(int32_t SelectedItem, TFrameUpdateOptions Options) override;
+  void UpdateNavigator(TFrameNavigatorUpdateOptions Options) override;
+  void UpdateNavigator(int32_t DocumentID, TFrameNavigatorUpdateOptions Options) override;
+  void UpdateInfo(TFrameInfoUpdateOptions Options, int32_t X, int32_t Y) override;
 
  private:
   std::shared_ptr<TContainer> FContainer;
   std::shared_ptr<IDocuments> FDocuments;
+  std::shared_ptr<ILayersFrame> FLayers;
+  std::shared_ptr<IHistoryFrame> FHistory;
+  std::shared_ptr<ISelectionsFrame> FSelections;
+  std::shared_ptr<INavigatorFrame> FNavigator;
+  std::shared_ptr<IInfoFrame> FInfo;
 };
 
 }  // namespace velvorin

@@ -13,7 +13,6 @@ void RegisterMainWindowTypes() {
   TTypesRegistry::Add<IDocumentArea, TDocumentAreaAccess>();
   TTypesRegistry::Add<IFrames, TFrames>().AsSingleton();
   TTypesRegistry::Add<IDefaultPalettesFactory, TDefaultPalettesFactory>();
-  TTypesRegistry::Add<IPalettes, TMainFormPalettes>().AsSingleton();
   TTypesRegistry::Add<TPalettesHelper, TPalettesHelper>().AsSingleton();
   TTypesRegistry::Add<IMainForm, TMainFormAccess>();
   TTypesRegistry::Add<IMainFormCreator, TMainFormCreator>();

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/GUID.h"
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/SessionStore.h"
 
 namespace velvorin {
+
+class TQDLDockArea;
+class TQDLDockFrame;
 
 enum class TPaletteKind : uint8_t { Default, Custom };
 
@@ -27,9 +31,16 @@ class IPalette {
 
 // A palette was added or removed.
 class TPaletteCountChangedMessage : public TNotifyMessage {};
+// A palette layout was applied.
+class TPaletteLayoutLoadedMessage : public TNotifyMessage {};
 
 // A palette layout: text keys and values the palettes write and read.
 using TPalettesLayoutValues = std::map<std::string, std::string>;
+
+// The id of the shipped default palette layout, used while the user has none.
+constexpr TGUID DefaultPalettesLayoutID() {
+  return TGUID{0x5D1E7A30, 0x4C2B, 0x4E8F, {0x9A, 0x61, 0x3B, 0x07, 0xC4, 0xD2, 0x18, 0xE5}};
+}
 
 class IPalettes {
  public:
@@ -48,6 +59,18 @@ class IPalettes {
   virtual bool LoadFrom(const TPalettesLayoutValues* Values) = 0;
   // Writes the current arrangement into Values; false for no dictionary.
   virtual bool SaveTo(TPalettesLayoutValues* Values) = 0;
+
+  // The rest of the service; neutral defaults keep small fakes small.
+  // Gives every dock-style palette its (closed) dock panel in DockArea.
+  virtual void Attach(TQDLDockArea* DockArea) {}
+  virtual int32_t GetCount() { return int32_t(GetAll().size()); }
+  // A custom palette made at run time (its frame is handed over); false for none or
+  // a frame that is not a palette-style frame.
+  virtual bool Add(TQDLDockFrame* Frame) { return false; }
+  // Removes a custom palette; its frame is freed a little later.
+  virtual bool Remove(const std::string& ID) { return false; }
+  // A custom palette's dock title follows its renamed frame.
+  virtual bool Update(const std::string& ID) { return false; }
 };
 
 // Takes floating palette windows out of the top-most order while the main window is
@@ -57,6 +80,9 @@ class IPalettesGuard {
   virtual ~IPalettesGuard() = default;
   virtual void SendToBack() = 0;
   virtual void BringToFront() = 0;
+  // Watches the activation of other windows while enabled.
+  virtual void Enable(TQDLDockArea* DockArea) {}
+  virtual void Disable() {}
 };
 
 }  // namespace velvorin

@@ -1,0 +1,87 @@
+#include "ui/palettes/DefaultLayout.h"
+
+#include <QLabel>
+#include <memory>
+
+#include "platform/Scope.h"
+#include "ui/docking/ControlPanel.h"
+#include "ui/docking/DockArea.h"
+#include "ui/palettes/PalettesLayout.h"
+
+namespace velvorin {
+
+namespace {
+
+constexpr qreal RightColumnWidth = 250;
+
+struct TGroup {
+  const char* Front;          // the palette in front, docked first
+  std::vector<const char*> Tabs;  // tabs beside it, behind it
+  qreal Height;
+};
+
+// The right column from top to bottom.
+const std::vector<TGroup>& RightColumn() {
+  static const std::vector<TGroup> groups{{"navigator", {"info"}, 170},
+                                          {"layers", {"history", "selections"}, 300},
+                                          {"colors", {"colorset"}, 240},
+                                          {"brush", {"text", "eventlog"}, 260}};
+  return groups;
+}
+
+}  // namespace
+
+const std::vector<std::string>& DefaultDockPaletteIds() {
+  static const std::vector<std::string> ids{"tools",   "brush",    "navigator", "info",       "colors",  "colorset",
+                                            "layers",  "history",  "selections", "text",      "eventlog"};
+  return ids;
+}
+
+void ArrangeDefaultPalettes(TQDLDockArea& Area, const std::function<TFireDockControlPanel*(const std::string&)>& Panel) {
+  TUpdateScope update(&Area);
+  if (TFireDockControlPanel* tools = Panel("tools")) Area.DockPanel(tools, TFireDockPanelArea::LeftDockPanelArea, nullptr);
+  TFireDockControlPanel* above = nullptr;
+  for (const TGroup& group : RightColumn()) {
+    TFireDockControlPanel* front = Panel(group.Front);
+    if (!front) continue;
+    front->SetDockSize(QSizeF(RightColumnWidth, group.Height));
+    if (above)
+      Area.DockPanel(front, TFireDockPanelArea::BottomDockPanelArea, above);
+    else
+      Area.DockPanel(front, TFireDockPanelArea::RightDockPanelArea, nullptr);
+    for (const char* tab : group.Tabs)
+      if (TFireDockControlPanel* panel = Panel(tab)) {
+        panel->SetDockSize(front->DockSize());
+        Area.DockPanelAsTab(panel, front);
+      }
+    // The first palette of each group stays in front.
+    Area.ShowDockPanel(front, false);
+    above = front;
+  }
+}
+
+TPalettesLayoutValues MakeDefaultPalettesLayout(int Width, int Height) {
+  auto window = std::make_unique<QWidget>();
+  window->setGeometry(0, 0, Width, Height);
+  auto* area = new TQDLDockArea(window.get());
+  area->SetCentralControl(new QLabel(QStringLiteral("Documents")));
+  std::map<std::string, TFireDockControlPanel*> panels;
+  std::vector<std::unique_ptr<TQDLDockFrame>> frames;
+  for (const std::string& id : DefaultDockPaletteIds()) {
+    auto frame = std::make_unique<TQDLDockFrame>();
+    frame->SetIdent(QString::fromStdString(id));
+    frame->SetText(QString::fromStdString(id));
+    frame->SetStyle(id == "tools" ? TQDLDockFrameStyle::ToolBar : TQDLDockFrameStyle::Palette);
+    panels[id] = area->AddDockPanel(frame.get());
+    frames.push_back(std::move(frame));
+  }
+  window->show();
+  ArrangeDefaultPalettes(*area, [&](const std::string& Id) { return panels.count(Id) ? panels[Id] : nullptr; });
+  area->RecalcLayout();
+  TPalettesLayoutValues values;
+  TPalettesDockAreaSaver(area).SaveTo(&values);
+  window.reset();
+  return values;
+}
+
+}  // namespace velvorin

@@ -1,0 +1,314 @@
+#include "ui/palettes/NavigatorPalette.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "document/DocumentData.h"
+#include "platform/AsciiText.h"
+#include "platform/ui/SvgImageList.h"
+#include "tools/interfaces/Tools.h"
+#include "tools/interfaces/ViewTools.h"
+#include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/SharedResources.h"
+#include "ui/controls/SpeedButton.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/Colors.h"
+#include "ui/palettes/ColorsPaletteView.h"
+
+namespace velvorin {
+
+// --- view ---
+
+TNavigatorView::TNavigatorView(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("DocumentViewer"));
+  setMinimumHeight(60);
+  setCursor(Qt::OpenHandCursor);
+}
+
+void TNavigatorView::SetPicture(const QImage& Picture) {
+  FPicture = Picture;
+  update();
+}
+
+void TNavigatorView::ClearPicture() {
+  FPicture = QImage();
+  FViewBox = QRectF();
+  update();
+}
+
+void TNavigatorView::SetViewBox(const QRectF& Box, QSizeF DocumentSize) {
+  if (Box == FViewBox && DocumentSize == FDocumentSize) return;  // nothing moved: no repaint
+  FViewBox = Box;
+  FDocumentSize = DocumentSize;
+  update();
+}
+
+QRect TNavigatorView::PictureRect() const {
+  if (FPicture.isNull()) return {};
+  return QRect((width() - FPicture.width()) / 2, (height() - FPicture.height()) / 2, FPicture.width(),
+               FPicture.height());
+}
+
+QRect TNavigatorView::ViewBoxRect() const {
+  const QRect picture = PictureRect();
+  if (picture.isEmpty() || FViewBox.isEmpty() || FDocumentSize.isEmpty()) return {};
+  const double sx = picture.width() / FDocumentSize.width(), sy = picture.height() / FDocumentSize.height();
+  const QRect box(int(std::floor(picture.left() + FViewBox.left() * sx)), int(std::floor(picture.top() + FViewBox.top() * sy)),
+                  int(std::ceil(FViewBox.width() * sx)), int(std::ceil(FViewBox.height() * sy)));
+  // Clipped to the view so that a box reaching past it still shows its inner edges.
+  return box.intersected(rect().adjusted(0, 0, -1, -1));
+}
+
+void TNavigatorView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().window());
+  if (FPicture.isNull()) return;
+  p.drawImage(PictureRect(), FPicture);
+  const QRect box = ViewBoxRect();
+  if (box.isEmpty()) return;
+  p.setPen(QPen(ViewBoxColor, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(box.adjusted(0, 0, -1, -1));
+  if (ViewBoxLineWidth == TViewBoxLineWidth::Thick) p.drawRect(box.adjusted(1, 1, -2, -2));
+}
+
+void TNavigatorView::mousePressEvent(QMouseEvent* Event) {
+  if (Event->button() != Qt::LeftButton || FPicture.isNull()) return;
+  FDragging = true;
+  FLast = Event->position().toPoint();
+  setCursor(Qt::ClosedHandCursor);
+}
+
+void TNavigatorView::mouseMoveEvent(QMouseEvent* Event) {
+  if (!FDragging) return;
+  const QPoint at = Event->position().toPoint();
+  try {
+    if (OnDrag && at != FLast) OnDrag(at - FLast);
+  } catch (...) {
+    // Nothing leaves an event handler; the view stays where it is.
+  }
+  FLast = at;
+}
+
+void TNavigatorView::mouseReleaseEvent(QMouseEvent*) {
+  FDragging = false;
+  setCursor(Qt::OpenHandCursor);
+}
+
+void TNavigatorView::wheelEvent(QWheelEvent* Event) {
+  const int delta = Event->angleDelta().y();
+  if (delta == 0 || !OnWheel) return;
+  try {
+    OnWheel(delta);
+  } catch (...) {
+  }
+  Event->accept();
+}
+
+// --- frame ---
+
+namespace {
+
+TQDLSpeedButton* Button(QWidget* Parent, const char* Name, const QString& Hint, int Image) {
+  auto* button = new TQDLTransparentSpeedButton(Parent);
+  button->setObjectName(QString::fromLatin1(Name));
+  button->setToolTip(Hint);
+  button->setFixedSize(22, 22);
+  if (TSharedResources* shared = TSharedResources::Instance()) button->setIcon(shared->ButtonImages->Icon(Image));
+  return button;
+}
+
+// The part of the document a window shows: the corners of its viewport in document
+// pixels (a rotated view shows their bounding box).
+QRectF VisibleArea(IDocument& Document) {
+  const TRect viewport = Document.Viewport();
+  if (viewport.Right <= viewport.Left || viewport.Bottom <= viewport.Top) return {};
+  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  for (const TPoint corner : {TPoint{viewport.Left, viewport.Top}, TPoint{viewport.Right, viewport.Top},
+                              TPoint{viewport.Left, viewport.Bottom}, TPoint{viewport.Right, viewport.Bottom}}) {
+    const TPoint p = Document.Convert(corner, TDocumentConvertOption::ViewportToDocument);
+    left = std::min(left, double(p.X)), right = std::max(right, double(p.X));
+    top = std::min(top, double(p.Y)), bottom = std::max(bottom, double(p.Y));
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+}  // namespace
+
+TNavigatorFrame::TNavigatorFrame(std::shared_ptr<TContainer> Container)
+    : TPaletteFrame(std::move(Container), QStringLiteral("navigator"), QStringLiteral("Navigator")) {
+  resize(230, 160);
+  SetMinSize(QPoint(230, 130));
+  FDocuments = Service<IDocuments>();
+  FTools = Service<ITools>();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 4, 4, 2);
+  column->setSpacing(3);
+  FView = new TNavigatorView(this);
+  column->addWidget(FView, 1);
+  FBottom = new QWidget(this);
+  FBottom->setObjectName(QStringLiteral("BottomLayout"));
+  auto* row = new QHBoxLayout(FBottom);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  FZoomBar = new TQDLComboTrackBar(FBottom);
+  FZoomBar->setObjectName(QStringLiteral("ZoomBar"));
+  FZoomBar->SetRange(6, 3200);
+  FZoomBar->SetDecimals(2);
+  FZoomBar->SetValue(100);
+  FZoomBar->setFixedWidth(72);
+  FZoomOutBtn = Button(FBottom, "ZoomOutBtn", Tr("Zoom out"), 15);
+  FZoomInBtn = Button(FBottom, "ZoomInBtn", Tr("Zoom in"), 14);
+  FAngleBar = new TQDLComboTrackBar(FBottom);
+  FAngleBar->setObjectName(QStringLiteral("AngleBar"));
+  FAngleBar->SetRange(0, 360);
+  FAngleBar->SetDecimals(0);
+  FAngleBar->SetValue(0);
+  FAngleBar->setFixedWidth(56);
+  row->addWidget(FZoomBar);
+  row->addWidget(FZoomOutBtn);
+  row->addWidget(FZoomInBtn);
+  row->addStretch(1);
+  row->addWidget(FAngleBar);
+  column->addWidget(FBottom);
+
+  FView->OnDrag = [this](QPoint Delta) { DragViewBox(Delta); };
+  FView->OnWheel = [this](int Delta) {
+    if (!Updating()) WithZoomTool([Delta](IZoomTool& Zoom) { Delta > 0 ? Zoom.ZoomIn() : Zoom.ZoomOut(); });
+  };
+  FZoomBar->OnChange = [this](TQDLComboTrackBar* Sender) {
+    const float value = float(Sender->Value() / 100);
+    if (!Updating()) WithZoomTool([value](IZoomTool& Zoom) { Zoom.ZoomTo(value); });
+  };
+  FAngleBar->OnChange = [this](TQDLComboTrackBar* Sender) {
+    const int32_t value = int32_t(std::lround(Sender->Value()));
+    if (!Updating()) WithRotateTool([value](IRotateViewTool& Rotate) { Rotate.RotateTo(value); });
+  };
+  connect(FZoomInBtn, &QToolButton::clicked, this, [this] { WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomIn(); }); });
+  connect(FZoomOutBtn, &QToolButton::clicked, this, [this] { WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomOut(); }); });
+
+  FPreview.OnReady = [this](int32_t DocumentID, const QImage& Picture) {
+    if (DocumentID != FDocumentID) return;
+    FView->SetPicture(Picture);
+    UpdateViewBox(DocumentID);
+  };
+  // The picture is drawn again a little after the last size change.
+  FResizeTimer = new QTimer(this);
+  FResizeTimer->setSingleShot(true);
+  FResizeTimer->setInterval(500);
+  connect(FResizeTimer, &QTimer::timeout, this, [this] { UpdatePreview(FDocumentID); });
+
+  TLiveFrame<TNavigatorFrame>::Frame = this;
+  Subscribe({MessageClassOf<TDocumentsActiveChangedMessage>()}, [this](const void*, const TMessage& Message) {
+    const int32_t next = static_cast<const TDocumentsActiveChangedMessage&>(Message).ValueB();
+    HandOver([this, next] { SetDocument(next); });
+  });
+  UpdateControls();
+}
+
+std::shared_ptr<IDocument> TNavigatorFrame::Document() const {
+  return FDocumentID >= 0 && FDocuments ? FDocuments->Get(FDocumentID) : nullptr;
+}
+
+TSize TNavigatorFrame::PictureBound() const { return TSize{FView->width(), FView->height()}; }
+
+void TNavigatorFrame::SetDocument(int32_t DocumentID) {
+  if (DocumentID == FDocumentID) return;
+  FDocumentID = DocumentID;
+  FPreview.Reset();
+  FView->ClearPicture();
+  UpdatePreview(DocumentID);
+  UpdateControls();
+}
+
+void TNavigatorFrame::UpdatePreview(int32_t DocumentID) {
+  if (DocumentID != FDocumentID || !FPreviewEnabled) return;
+  const auto document = Document();
+  if (document && document->Data()) FPreview.Request(FDocumentID, *document->Data(), PictureBound());
+  UpdateControls();
+}
+
+void TNavigatorFrame::UpdateViewBox(int32_t DocumentID) {
+  if (DocumentID != FDocumentID) return;
+  const auto document = Document();
+  TDocumentData* data = document ? document->Data() : nullptr;
+  if (data) FView->SetViewBox(VisibleArea(*document), QSizeF(data->Width(), data->Height()));
+  UpdateControls();
+}
+
+void TNavigatorFrame::Reset(int32_t DocumentID) {
+  if (DocumentID == FDocumentID) FPreview.Reset();
+}
+
+void TNavigatorFrame::Enable(bool Value) { FPreviewEnabled = Value; }
+
+void TNavigatorFrame::DragViewBox(QPoint Delta) {
+  const auto document = Document();
+  TDocumentData* data = document ? document->Data() : nullptr;
+  const QRect picture = FView->PictureRect();
+  if (!data || picture.width() <= 0 || Blocked()) return;
+  // Picture pixels to document pixels to the window's own pixels.
+  const double factor = double(data->Width()) / picture.width() * document->GetScale();
+  document->Scroll(int32_t(std::lround(Delta.x() * factor)), int32_t(std::lround(Delta.y() * factor)),
+                   TDocumentScrollOption::ToPosition);
+  document->Update(WholeDocumentArea, TDocumentUpdateOption::Repaint);
+  UpdateViewBox(FDocumentID);
+}
+
+void TNavigatorFrame::WithZoomTool(const std::function<void(IZoomTool&)>& Work) {
+  if (Blocked() || !FTools || !Document()) return;
+  if (const auto zoom = std::dynamic_pointer_cast<IZoomTool>(FTools->GetTool(TToolName::Zoom))) {
+    TUpdateScope update(this);
+    Work(*zoom);
+  }
+  UpdateViewBox(FDocumentID);
+}
+
+void TNavigatorFrame::WithRotateTool(const std::function<void(IRotateViewTool&)>& Work) {
+  if (Blocked() || !FTools || !Document()) return;
+  if (const auto rotate = std::dynamic_pointer_cast<IRotateViewTool>(FTools->GetTool(TToolName::RotateView))) {
+    TUpdateScope update(this);
+    Work(*rotate);
+  }
+  UpdateViewBox(FDocumentID);
+}
+
+void TNavigatorFrame::UpdateControls() {
+  TUpdateScope update(this);
+  const auto document = Document();
+  FBottom->setEnabled(document != nullptr);
+  FZoomBar->SetValue(document ? document->GetScale() * 100 : 100);
+  FAngleBar->SetValue(document ? document->GetAngle() : 0);
+  if (!document) FView->ClearPicture();
+}
+
+void TNavigatorFrame::resizeEvent(QResizeEvent* Event) {
+  TPaletteFrame::resizeEvent(Event);
+  if (FDocumentID >= 0) FResizeTimer->start();
+}
+
+bool TNavigatorFrame::LoadSession(const TSessionValues* Values) {
+  if (!Values) return false;
+  if (const auto it = Values->find("Navigator.ViewBoxLine"); it != Values->end()) {
+    if (SameAsciiText(it->second, "Thin")) FView->ViewBoxLineWidth = TViewBoxLineWidth::Thin;
+    if (SameAsciiText(it->second, "Thick")) FView->ViewBoxLineWidth = TViewBoxLineWidth::Thick;
+  }
+  if (const auto it = Values->find("Navigator.ViewBoxColor"); it != Values->end()) {
+    TColorRGB8 color{};
+    if (HexToColor(it->second, color)) FView->ViewBoxColor = QColor(color.R, color.G, color.B);
+  }
+  return true;
+}
+
+bool TNavigatorFrame::SaveSession(TSessionValues* Values) {
+  if (!Values) return false;
+  (*Values)["Navigator.ViewBoxLine"] = FView->ViewBoxLineWidth == TViewBoxLineWidth::Thin ? "Thin" : "Thick";
+  const QColor c = FView->ViewBoxColor;
+  (*Values)["Navigator.ViewBoxColor"] = ColorToHex(TColorRGB8{uint8_t(c.blue()), uint8_t(c.green()), uint8_t(c.red())});
+  return true;
+}
+
+}  // namespace velvorin

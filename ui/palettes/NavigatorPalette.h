@@ -1,0 +1,123 @@
+#pragma once
+// The Navigator palette ("navigator"): a small picture of the active document with
+// the view box (the part the document window shows). Dragging the box scrolls the
+// window, the wheel zooms, the bottom row zooms (bar, out, in) and rotates the view
+// (angle bar). The picture is drawn off the main thread (DocumentPreview) after the
+// document changed; the view box follows the window at once.
+//
+// Threads: main thread.
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "ui/palettes/DocumentPreview.h"
+#include "ui/palettes/PaletteFrame.h"
+#include "ui/palettes/interfaces/Frames.h"
+
+namespace velvorin {
+
+class IDocument;
+class IDocuments;
+class ITools;
+class TQDLComboTrackBar;
+class TQDLSpeedButton;
+
+enum class TViewBoxLineWidth : uint8_t { Thin, Thick };
+
+// The picture and the view box; reports drags in picture pixels.
+class TNavigatorView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TNavigatorView(QWidget* Parent);
+  void SetPicture(const QImage& Picture);
+  void ClearPicture();
+  // The view box in document pixels and the document's size; an empty box hides it.
+  void SetViewBox(const QRectF& Box, QSizeF DocumentSize);
+  const QImage& Picture() const { return FPicture; }
+  // Where the picture stands in the view, and the view box there.
+  QRect PictureRect() const;
+  QRect ViewBoxRect() const;
+  QColor ViewBoxColor = QColor(74, 84, 255);
+  TViewBoxLineWidth ViewBoxLineWidth = TViewBoxLineWidth::Thick;
+
+  std::function<void(QPoint Delta)> OnDrag;
+  std::function<void(int Delta)> OnWheel;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+
+ private:
+  QImage FPicture;
+  QRectF FViewBox;
+  QSizeF FDocumentSize;
+  bool FDragging = false;
+  QPoint FLast;
+};
+
+class TNavigatorFrame : public TPaletteFrame {
+  Q_OBJECT
+ public:
+  explicit TNavigatorFrame(std::shared_ptr<TContainer> Container);
+
+  bool LoadSession(const TSessionValues* Values) override;
+  bool SaveSession(TSessionValues* Values) override;
+
+  void UpdatePreview(int32_t DocumentID);
+  void UpdateViewBox(int32_t DocumentID);
+  void Reset(int32_t DocumentID);
+  void Enable(bool Value);
+  void SetDocument(int32_t DocumentID);
+
+  TNavigatorView* View() const { return FView; }
+  TDocumentPreview& Preview() { return FPreview; }
+  TQDLComboTrackBar* ZoomBar() const { return FZoomBar; }
+  TQDLComboTrackBar* AngleBar() const { return FAngleBar; }
+  // Scrolls the document window as a drag of the view box by Delta picture pixels.
+  void DragViewBox(QPoint Delta);
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  std::shared_ptr<IDocument> Document() const;
+  TSize PictureBound() const;
+  void UpdateControls();
+  // Runs Work with the zoom or rotate-view tool when the active tool lets the view
+  // change now.
+  void WithZoomTool(const std::function<void(class IZoomTool&)>& Work);
+  void WithRotateTool(const std::function<void(class IRotateViewTool&)>& Work);
+
+  TNavigatorView* FView;
+  QWidget* FBottom;
+  TQDLComboTrackBar* FZoomBar;
+  TQDLComboTrackBar* FAngleBar;
+  TQDLSpeedButton* FZoomInBtn;
+  TQDLSpeedButton* FZoomOutBtn;
+  TDocumentPreview FPreview;
+  int32_t FDocumentID = -1;
+  bool FPreviewEnabled = true;
+  QTimer* FResizeTimer;
+  std::shared_ptr<IDocuments> FDocuments;
+  std::shared_ptr<ITools> FTools;
+};
+
+class TNavigatorFrameAccess : public INavigatorFrame {
+ public:
+  void UpdatePreview(int32_t DocumentID) override { Call([&](TNavigatorFrame& F) { F.UpdatePreview(DocumentID); }); }
+  void UpdateViewBox(int32_t DocumentID) override { Call([&](TNavigatorFrame& F) { F.UpdateViewBox(DocumentID); }); }
+  void Reset(int32_t DocumentID) override { Call([&](TNavigatorFrame& F) { F.Reset(DocumentID); }); }
+  void Enable(bool Value) override { Call([&](TNavigatorFrame& F) { F.Enable(Value); }); }
+
+ private:
+  template <class F>
+  static void Call(F&& Work) {
+    if (TNavigatorFrame* frame = TLiveFrame<TNavigatorFrame>::Frame.data()) Work(*frame);
+  }
+};
+using TNavigatorFrameBlockablePalette = TFrameBlockablePalette<TNavigatorFrame>;
+
+}  // namespace velvorin

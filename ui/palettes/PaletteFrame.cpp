@@ -1,0 +1,50 @@
+#include "ui/palettes/PaletteFrame.h"
+
+#include "platform/Thread.h"
+#include "services/interfaces/Localization.h"
+#include "ui/controls/FormHelper.h"
+
+namespace velvorin {
+
+TPaletteFrame::TPaletteFrame(std::shared_ptr<TContainer> Container, const QString& Ident, const QString& Title,
+                             TQDLDockFrameStyle Style)
+    : FContainer(std::move(Container)), FBlockOverlay(this) {
+  setObjectName(Ident);
+  SetIdent(Ident);
+  SetText(Title);
+  SetStyle(Style);
+  FMessenger = Service<IMessenger>();
+}
+
+TPaletteFrame::~TPaletteFrame() {
+  *FAlive = false;
+  if (FMessenger) FSubscriptions.Unsubscribe(*FMessenger);
+  FBlockOverlay.Hide();
+}
+
+void TPaletteFrame::BlockPalette(const TBlockExceptions& Exceptions) {
+  if (!FExceptionKey.empty() && IsBlockException(Exceptions, FExceptionKey)) return;
+  FBlockOverlay.Show();
+}
+
+void TPaletteFrame::UnblockPalette() { FBlockOverlay.Hide(); }
+
+void TPaletteFrame::Subscribe(const std::vector<TMessageClass>& Classes, TMessageListenerMethod Listener) {
+  if (!FMessenger) return;
+  TMessageListener listener;
+  listener.Method = std::move(Listener);
+  FSubscriptions.Subscribe(*FMessenger, listener, Classes);
+}
+
+void TPaletteFrame::HandOver(std::function<void()> Work) {
+  std::weak_ptr<bool> alive = FAlive;
+  Synchronize([alive, work = std::move(Work)] {
+    if (const auto flag = alive.lock(); flag && *flag) work();
+  });
+}
+
+QString TPaletteFrame::Tr(const std::string& Text) const {
+  return QString::fromStdString(TFormHelper::Translate(this, Text));
+}
+
+}  // namespace velvorin

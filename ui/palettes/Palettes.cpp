@@ -1,0 +1,244 @@
+#include "ui/palettes/Palettes.h"
+
+#include <stdexcept>
+
+#include "platform/Format.h"
+#include "platform/Scope.h"
+#include "platform/TypeName.h"
+#include "services/Log.h"
+#include "ui/base/DockFrame.h"
+#include "ui/docking/ControlPanel.h"
+#include "ui/docking/DockArea.h"
+#include "ui/palettes/PalettesLayout.h"
+
+namespace velvorin {
+
+// --- release timer ---
+
+TPalettesReleaseTimer::TPalettesReleaseTimer() {
+  FTimer.setInterval(Interval);
+  FTimer.setSingleShot(false);
+  QObject::connect(&FTimer, &QTimer::timeout, this, [this] { ReleaseStep(); });
+}
+
+TPalettesReleaseTimer::~TPalettesReleaseTimer() { ForceRelease(); }
+
+void TPalettesReleaseTimer::ReleaseFrame(QWidget* Frame) {
+  FTimer.stop();
+  {
+    std::lock_guard lock(FLock);
+    FFrames.emplace_back(Frame);
+  }
+  FTimer.start();
+}
+
+void TPalettesReleaseTimer::ReleaseStep() {
+  // The timer never waits for the list: a busy list is tried again at the next tick.
+  std::unique_lock lock(FLock, std::try_to_lock);
+  if (!lock.owns_lock()) return;
+  std::vector<QPointer<QWidget>> frames;
+  frames.swap(FFrames);
+  lock.unlock();
+  for (const auto& frame : frames) delete frame.data();
+  FTimer.stop();
+}
+
+void TPalettesReleaseTimer::ForceRelease() {
+  FTimer.stop();
+  ReleaseStep();
+}
+
+int TPalettesReleaseTimer::Pending() {
+  std::lock_guard lock(FLock);
+  return int(FFrames.size());
+}
+
+// --- manager ---
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> Optional(const std::shared_ptr<TContainer>& Container) {
+  return Container && Container->IsRegistered<T>() ? Container->Resolve<T>() : nullptr;
+}
+
+bool IsDockStyle(const TQDLDockFrame* Frame) { return Frame->Style() != TQDLDockFrameStyle::PropertyBar; }
+
+}  // namespace
+
+TPalettes::TPalettes(std::shared_ptr<TContainer> Container)
+    : TPalettes(Optional<IMessenger>(Container), Optional<IDefaultPalettesFactory>(Container),
+                Optional<ICustomPalettesFactory>(Container), Optional<IPalettesGuard>(Container)) {}
+
+TPalettes::TPalettes(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IDefaultPalettesFactory> DefaultPalettesFactory,
+                     std::shared_ptr<ICustomPalettesFactory> CustomPalettesFactory,
+                     std::shared_ptr<IPalettesGuard> PalettesGuard)
+    : FMessenger(std::move(Messenger)),
+      FDefaultPalettesFactory(std::move(DefaultPalettesFactory)),
+      FCustomPalettesFactory(std::move(CustomPalettesFactory)),
+      FPalettesGuard(std::move(PalettesGuard)) {}
+
+TPalettes::~TPalettes() { Release(); }
+
+IPalette* TPalettes::PaletteOf(TQDLDockFrame* Frame) { return dynamic_cast<IPalette*>(Frame); }
+
+void TPalettes::Register(TQDLDockFrame* Frame) {
+  if (!PaletteOf(Frame)) throw std::logic_error(Format("FrameClass %s must implement IPalette", std::string(Frame->metaObject()->className())));
+  const std::string id = Frame->Ident().toStdString();
+  if (FFrames.count(id)) throw std::logic_error(Format("Frame with id %s is already registered", id));
+  FFrames[id] = Frame;
+  FOrder.push_back(id);
+}
+
+void TPalettes::CheckAreas() const {
+  if (!FDockArea) throw std::logic_error("Areas are not attached");
+}
+
+void TPalettes::Initialize() {
+  auto registerAll = [this](std::vector<TQDLDockFrame*> Frames) {
+    size_t next = 0;
+    try {
+      for (; next < Frames.size(); ++next) Register(Frames[next]);
+    } catch (...) {
+      for (size_t i = next; i < Frames.size(); ++i) delete Frames[i];
+      throw;
+    }
+  };
+  if (FDefaultPalettesFactory) registerAll(FDefaultPalettesFactory->CreateAll());
+  if (FCustomPalettesFactory) registerAll(FCustomPalettesFactory->CreateAll());
+}
+
+void TPalettes::Attach(TQDLDockArea* DockArea) {
+  FDockArea = DockArea;
+  CheckAreas();
+  {
+    TUpdateScope update(DockArea);
+    for (const std::string& id : FOrder) {
+      TQDLDockFrame* frame = FFrames[id];
+      if (!frame) continue;
+      if (IsDockStyle(frame))
+        FDockPanels[id] = DockArea->AddDockPanel(frame);
+      else
+        FPropertyBarFrames[id] = frame;
+    }
+  }
+  if (FPalettesGuard) FPalettesGuard->Enable(DockArea);
+}
+
+bool TPalettes::LoadFrom(const TPalettesLayoutValues* Values) {
+  CheckAreas();
+  if (!Values || Values->empty()) return false;
+  bool loaded = false;
+  {
+    TUpdateScope update(FDockArea.data());
+    loaded = TPalettesDockAreaLoader(FDockArea).LoadFrom(Values);
+  }
+  if (loaded && FMessenger) FMessenger->Send<TPaletteLayoutLoadedMessage>(this);
+  return loaded;
+}
+
+bool TPalettes::SaveTo(TPalettesLayoutValues* Values) {
+  CheckAreas();
+  if (!Values) return false;
+  return TPalettesDockAreaSaver(FDockArea).SaveTo(Values);
+}
+
+std::vector<std::shared_ptr<IPalette>> TPalettes::GetAll() {
+  std::vector<std::shared_ptr<IPalette>> result;
+  for (const std::string& id : FOrder)
+    if (const auto it = FFrames.find(id); it != FFrames.end() && it->second)
+      // The manager owns the frame; the pointer handed out does not.
+      result.push_back(std::shared_ptr<IPalette>(std::shared_ptr<IPalette>{}, PaletteOf(it->second)));
+  return result;
+}
+
+std::shared_ptr<IPalette> TPalettes::Get(const std::string& ID) {
+  TQDLDockFrame* frame = Frame(ID);
+  return frame ? std::shared_ptr<IPalette>(std::shared_ptr<IPalette>{}, PaletteOf(frame)) : nullptr;
+}
+
+TQDLDockFrame* TPalettes::Frame(const std::string& ID) const {
+  const auto it = FFrames.find(ID);
+  return it == FFrames.end() ? nullptr : it->second.data();
+}
+
+TFireDockControlPanel* TPalettes::DockPanel(const std::string& ID) const {
+  const auto it = FDockPanels.find(ID);
+  return it == FDockPanels.end() ? nullptr : it->second.data();
+}
+
+bool TPalettes::GetVisible(const std::string& ID) {
+  if (TFireDockControlPanel* panel = DockPanel(ID))
+    return panel->IsValid() && !panel->IsClosed() && panel->IsActive();
+  if (const auto it = FPropertyBarFrames.find(ID); it != FPropertyBarFrames.end()) return it->second->isVisible();
+  return false;
+}
+
+void TPalettes::SetVisible(const std::string& ID, bool Value) {
+  TFireDockControlPanel* panel = DockPanel(ID);
+  if (!panel || !panel->IsValid() || !FDockArea) return;
+  if (Value)
+    FDockArea->ShowDockPanel(panel, true);
+  else
+    FDockArea->CloseDockPanel(panel);
+}
+
+bool TPalettes::Add(TQDLDockFrame* Frame) {
+  if (!Frame || Frame->Style() != TQDLDockFrameStyle::Palette) return false;
+  Register(Frame);
+  CheckAreas();
+  {
+    TUpdateScope update(FDockArea.data());
+    const std::string id = Frame->Ident().toStdString();
+    FDockPanels[id] = FDockArea->AddDockPanel(Frame);
+    SetVisible(id, true);
+  }
+  if (FMessenger) FMessenger->Send<TPaletteCountChangedMessage>(this);
+  return true;
+}
+
+bool TPalettes::Remove(const std::string& ID) {
+  TQDLDockFrame* frame = Frame(ID);
+  TFireDockControlPanel* panel = DockPanel(ID);
+  if (!frame || !panel || PaletteOf(frame)->GetKind() != TPaletteKind::Custom) return false;
+  CheckAreas();
+  {
+    TUpdateScope update(FDockArea.data());
+    FDockArea->RemoveDockPanel(panel);
+    FDockPanels.erase(ID);
+    if (auto* custom = dynamic_cast<ICustomPalette*>(frame)) custom->Delete();
+    // The removal runs inside the frame's own menu: it is freed later.
+    panel->SetContent(nullptr);
+    frame->hide();
+    frame->setParent(nullptr);
+    FReleaseTimer.ReleaseFrame(frame);
+    FFrames.erase(ID);
+    std::erase(FOrder, ID);
+  }
+  if (FMessenger) FMessenger->Send<TPaletteCountChangedMessage>(this);
+  return true;
+}
+
+bool TPalettes::Update(const std::string& ID) {
+  TQDLDockFrame* frame = Frame(ID);
+  TFireDockControlPanel* panel = DockPanel(ID);
+  if (!frame || !panel || PaletteOf(frame)->GetKind() != TPaletteKind::Custom) return false;
+  CheckAreas();
+  panel->SetTitle(frame->Text());
+  return true;
+}
+
+void TPalettes::Release() {
+  FReleaseTimer.ForceRelease();
+  if (FPalettesGuard) FPalettesGuard->Disable();
+  FPropertyBarFrames.clear();
+  for (auto& [id, panel] : FDockPanels)
+    if (panel && FDockArea) panel->SetContent(nullptr);
+  FDockPanels.clear();
+  for (const std::string& id : FOrder)
+    if (const auto it = FFrames.find(id); it != FFrames.end() && it->second) delete it->second.data();
+  FFrames.clear();
+  FOrder.clear();
+}
+
+}  // namespace velvorin

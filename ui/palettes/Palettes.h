@@ -1,0 +1,97 @@
+#pragma once
+// The palette manager: owns every palette frame of the main window. It makes them
+// through the palette factories at start-up, registers them by palette id (the
+// frame's Ident), gives every palette- and tool-bar-style frame its dock panel in the
+// dock area, answers which palettes exist and which are visible, shows and hides
+// them, adds and removes custom palettes at run time (removed frames are freed 3000 ms
+// after the last removal, since a removal runs inside the frame's own menu), saves
+// and restores the palette layout as a flat map, and switches the palettes guard.
+//
+// Threads: main thread only; the release timer's list has a lock of its own.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Container.h"
+#include "services/interfaces/Messenger.h"
+#include "ui/docking/ControlPanel.h"
+#include "ui/mainwindow/interfaces/PaletteFactories.h"
+#include "ui/palettes/interfaces/CustomPalettes.h"
+#include "ui/palettes/interfaces/Palettes.h"
+
+namespace velvorin {
+
+class TFireDockControlPanel;
+
+// Frees handed-over frames 3000 ms after the last hand-over.
+class TPalettesReleaseTimer : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int Interval = 3000;
+  TPalettesReleaseTimer();
+  ~TPalettesReleaseTimer() override;
+  void ReleaseFrame(QWidget* Frame);
+  void ForceRelease();
+  int Pending();
+
+ private:
+  void ReleaseStep();
+
+  QTimer FTimer;
+  std::mutex FLock;
+  std::vector<QPointer<QWidget>> FFrames;
+};
+
+class TPalettes : public IPalettes {
+ public:
+  // The custom palettes factory and the guard are taken when registered.
+  using TInject = velvorin::TInject<TContainer>;
+  explicit TPalettes(std::shared_ptr<TContainer> Container);
+  TPalettes(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IDefaultPalettesFactory> DefaultPalettesFactory,
+            std::shared_ptr<ICustomPalettesFactory> CustomPalettesFactory,
+            std::shared_ptr<IPalettesGuard> PalettesGuard);
+  ~TPalettes() override;
+
+  void Initialize() override;
+  void Release() override;
+  void Attach(TQDLDockArea* DockArea) override;
+  bool LoadFrom(const TPalettesLayoutValues* Values) override;
+  bool SaveTo(TPalettesLayoutValues* Values) override;
+  std::vector<std::shared_ptr<IPalette>> GetAll() override;
+  int32_t GetCount() override { return int32_t(FOrder.size()); }
+  std::shared_ptr<IPalette> Get(const std::string& ID) override;
+  bool GetVisible(const std::string& ID) override;
+  void SetVisible(const std::string& ID, bool Value) override;
+  bool Add(TQDLDockFrame* Frame) override;
+  bool Remove(const std::string& ID) override;
+  bool Update(const std::string& ID) override;
+
+  // The frame and dock panel of a palette (null when unknown or not docked).
+  TQDLDockFrame* Frame(const std::string& ID) const;
+  TFireDockControlPanel* DockPanel(const std::string& ID) const;
+  TPalettesReleaseTimer& ReleaseTimer() { return FReleaseTimer; }
+
+ private:
+  void Register(TQDLDockFrame* Frame);
+  void CheckAreas() const;
+  static IPalette* PaletteOf(TQDLDockFrame* Frame);
+
+  std::shared_ptr<IMessenger> FMessenger;
+  std::shared_ptr<IDefaultPalettesFactory> FDefaultPalettesFactory;
+  std::shared_ptr<ICustomPalettesFactory> FCustomPalettesFactory;
+  std::shared_ptr<IPalettesGuard> FPalettesGuard;
+  std::map<std::string, QPointer<TQDLDockFrame>> FFrames;
+  std::map<std::string, QPointer<TFireDockControlPanel>> FDockPanels;
+  // Property-bar frames: kept apart until the program has a property bar area.
+  std::map<std::string, TQDLDockFrame*> FPropertyBarFrames;
+  std::vector<std::string> FOrder;
+  QPointer<TQDLDockArea> FDockArea;
+  TPalettesReleaseTimer FReleaseTimer;
+};
+
+}  // namespace velvorin

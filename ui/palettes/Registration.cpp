@@ -1,0 +1,43 @@
+#include "ui/palettes/Registration.h"
+
+#include "services/TypesRegistry.h"
+#include "ui/palettes/Colors.h"
+#include "ui/palettes/ColorsPalette.h"
+#include "ui/palettes/HistoryPalette.h"
+#include "ui/palettes/InfoPalette.h"
+#include "ui/palettes/LayersPalette.h"
+#include "ui/palettes/NavigatorPalette.h"
+#include "ui/palettes/ToolsPalette.h"
+#include "ui/palettes/ColorsSession.h"
+#include "ui/palettes/Palettes.h"
+#include "ui/palettes/PalettesGuard.h"
+
+namespace velvorin {
+
+void RegisterPalettesTypes() {
+  TTypesRegistry::Add<IColors, TColors>().AsSingleton();
+  TTypesRegistry::Add<ISessionEntry, TColorsSession>("TColorsSession");
+  TTypesRegistry::Add<IPalettesGuard, TPalettesGuard>().AsSingleton();
+  TTypesRegistry::Add<IPalettes, TPalettes>().AsSingleton();
+
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TColorsFrame>>("TColorsFrame");
+  TTypesRegistry::Add<IColorsFrame, TColorsFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TColorsFrameBlockablePalette>("TColorsFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TLayersFrame>>("TLayersFrame");
+  TTypesRegistry::Add<ILayersFrame, TLayersFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TLayersFrameBlockablePalette>("TLayersFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TNavigatorFrame>>("TNavigatorFrame");
+  TTypesRegistry::Add<INavigatorFrame, TNavigatorFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TNavigatorFrameBlockablePalette>("TNavigatorFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TInfoFrame>>("TInfoFrame");
+  TTypesRegistry::Add<IInfoFrame, TInfoFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TInfoFrameBlockablePalette>("TInfoFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TToolsFrame>>("TToolsFrame");
+  TTypesRegistry::Add<IToolsFrame, TToolsFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TToolsFrameBlockablePalette>("TToolsFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<THistoryFrame>>("THistoryFrame");
+  TTypesRegistry::Add<IHistoryFrame, THistoryFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, THistoryFrameBlockablePalette>("THistoryFrameBlockablePalette").AsSingleton();
+}
+
+}  // namespace velvorin

@@ -1,0 +1,105 @@
+// The palettes as the program arranges them (the shipped default layout) beside a
+// document of several layers, grabbed in the dark and the light style. The pictures
+// are kept in build/artifacts/palettes-<style>-<platform>.png.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+
+#include "document/LayerAccess.h"
+#include "ui/base/Styles.h"
+#include "ui/controls/GlyphImages.h"
+#include "ui/controls/SharedResources.h"
+#include "ui/docking/DockArea.h"
+#include "ui/palettes/ColorsPalette.h"
+#include "ui/palettes/DefaultLayout.h"
+#include "ui/palettes/HistoryPalette.h"
+#include "ui/palettes/LayersPalette.h"
+#include "ui/palettes/NavigatorPalette.h"
+#include "ui/palettes/Palettes.h"
+#include "ui/palettes/ToolsPalette.h"
+#include "ui/palettes/tests/PaletteDocumentTest.h"
+
+namespace velvorin {
+namespace {
+
+class TFramesFactory : public IDefaultPalettesFactory {
+ public:
+  explicit TFramesFactory(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  std::vector<TQDLDockFrame*> CreateAll() override {
+    return {new TToolsFrame(FContainer), new TNavigatorFrame(FContainer), new TColorsFrame(FContainer),
+            new TLayersFrame(FContainer), new THistoryFrame(FContainer)};
+  }
+
+ private:
+  std::shared_ptr<TContainer> FContainer;
+};
+
+class PalettesGalleryTest : public testing::PaletteDocumentTest,
+                            public ::testing::WithParamInterface<TQDLFMXStyleType> {
+ protected:
+  void RegisterMore() override {
+    Container->RegisterInstance<ILayersFrame>(std::make_shared<TLayersFrameAccess>());
+    Container->RegisterInstance<IHistoryFrame>(std::make_shared<THistoryFrameAccess>());
+  }
+};
+
+TEST_P(PalettesGalleryTest, DefaultLayoutBesideADocument) {
+  SetStyleType(GetParam());
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
+  TDocumentData& data = AddDocument(800, 500, 0);
+  TLayerAccess& layers = *data.Layer();
+  struct TPaint {
+    const char* Name;
+    uint32_t Color;
+    TRect Area;
+  };
+  for (const TPaint& p : {TPaint{"Sky", 0xFF6FA8DCu, {0, 0, 800, 260}}, TPaint{"Hills", 0xFF3B7D3Bu, {0, 220, 800, 500}},
+                          TPaint{"Sun", 0xFFFFC845u, {560, 60, 680, 180}}, TPaint{"Sketch", 0xFF303030u, {100, 300, 420, 330}}}) {
+    layers.NewPixel(p.Name, 800, 500, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100, TLayerColor::Default(),
+                    TTesselBlendMode::Blend, false, -1);
+    TTesselBitmapHelper::FillRect8(*layers.Active()->Pixel(), p.Area.Left, p.Area.Top, p.Area.Right, p.Area.Bottom,
+                                   p.Color);
+  }
+  layers.GetByID(layers.Active()->ID())->SetColor(TLayerColor::Create(255, 74, 74));
+  layers.GetLayer(3)->SetLocking(TLayerLocking{TLayerLock::All});
+  layers.GetLayer(2)->SetOpacity(70);
+
+  auto window = std::make_unique<QWidget>();
+  window->setGeometry(0, 0, 1100, 760);
+  auto* area = new TQDLDockArea(window.get());
+  auto* documents = new QLabel(QStringLiteral("Documents"));
+  documents->setAlignment(Qt::AlignCenter);
+  area->SetCentralControl(documents);
+  TPalettes palettes(Messenger, std::make_shared<TFramesFactory>(Container), nullptr, nullptr);
+  palettes.Initialize();
+  palettes.Attach(area);
+  const TPalettesLayoutValues layout = MakeDefaultPalettesLayout();
+  ASSERT_TRUE(palettes.LoadFrom(&layout));
+  window->show();
+  Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, -1, Documents->GetActive()->ID());
+  testing::ProcessEvents();
+  TLiveFrame<TLayersFrame>::Frame->Thumbnails().WaitIdle();
+  TLiveFrame<TNavigatorFrame>::Frame->Preview().WaitIdle();
+  testing::ProcessEvents();
+  const QImage image = window->grab().toImage();
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  EXPECT_TRUE(image.save(folder + QStringLiteral("/palettes-%1-%2.png")
+                                      .arg(QString::fromStdString(GetStyleName()).toLower(),
+                                           QGuiApplication::platformName())));
+  EXPECT_TRUE(palettes.GetVisible("layers"));
+  palettes.Release();
+  window.reset();
+  SetStyleType(TQDLFMXStyleType::Light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PalettesGalleryTest, ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light),
+                         [](const ::testing::TestParamInfo<TQDLFMXStyleType>& Info) {
+                           return GetStyleName(Info.param);
+                         });
+
+}  // namespace
+}  // namespace velvorin

@@ -1,0 +1,78 @@
+// The Info palette over a real document: size, position, colour under the pointer and
+// selection read-outs, lengths in the chosen unit, and the session keys.
+#include <gtest/gtest.h>
+
+#include "document/LayerAccess.h"
+#include "ui/palettes/InfoPalette.h"
+#include "ui/palettes/tests/PaletteDocumentTest.h"
+
+namespace velvorin {
+namespace {
+
+class InfoPaletteTest : public testing::PaletteDocumentTest {
+ protected:
+  void RegisterMore() override { Container->RegisterInstance<IInfoFrame>(std::make_shared<TInfoFrameAccess>()); }
+  void TearDown() override {
+    Frame.reset();
+    PaletteDocumentTest::TearDown();
+  }
+  void Open() {
+    Frame = std::make_unique<TInfoFrame>(Container);
+    Frame->show();
+    Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, -1, Documents->GetActive()->ID());
+    testing::ProcessEvents();
+  }
+  std::unique_ptr<TInfoFrame> Frame;
+};
+
+TEST_F(InfoPaletteTest, ReadOutsFollowTheDocumentAndThePointer) {
+  TDocumentData& data = AddDocument(120, 90, 1);
+  TTesselBitmapHelper::FillRect8(*data.Layer()->GetLayer(1)->Pixel(), 0, 0, 60, 90, 0xFF336699u);
+  Open();
+  EXPECT_EQ(Frame->Value("SizeW"), "120");
+  EXPECT_EQ(Frame->Value("SizeH"), "90");
+  EXPECT_EQ(Frame->Value("SizeDpi"), "72");
+  // Through the refresh entry, as a document window reports its pointer.
+  Container->Resolve<IFrames>()->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Position,
+                                             TFrameInfoUpdateOption::Color},
+                                            10, 20);
+  testing::ProcessEvents();
+  EXPECT_EQ(Frame->Value("PositionX"), "10");
+  EXPECT_EQ(Frame->Value("PositionY"), "20");
+  EXPECT_EQ(Frame->Value("ColorR"), "51");
+  EXPECT_EQ(Frame->Value("ColorG"), "102");
+  EXPECT_EQ(Frame->Value("ColorB"), "153");
+  Frame->UpdateColor(true, 100, 20);  // the white background
+  EXPECT_EQ(Frame->Value("ColorR"), "255");
+  Frame->UpdatePosition(false, 0, 0);
+  EXPECT_TRUE(Frame->Value("PositionX").isEmpty());
+  Frame->UpdateSelection(true, 30, 40);
+  EXPECT_EQ(Frame->Value("SelectionW"), "30");
+  Frame->DocumentChanged(-1);
+  EXPECT_TRUE(Frame->Value("SizeW").isEmpty());
+  EXPECT_TRUE(Frame->Value("SelectionW").isEmpty());
+}
+
+TEST_F(InfoPaletteTest, LengthsInTheChosenUnitAndTheSessionKeys) {
+  EXPECT_EQ(FormatInfoLength(1181, 300, TMeasurementUnit::Centimeter), QLocale().toString(10));
+  EXPECT_EQ(FormatInfoLength(1000, 300, TMeasurementUnit::Centimeter), QLocale().toString(8.47, 'f', 2));
+  EXPECT_EQ(FormatInfoLength(144, 0, TMeasurementUnit::Inch), "2");
+  AddDocument(144, 72, 0);
+  Open();
+  TSessionValues values{{"Info.DisplayUnit", "inch"}, {"Info.ColorMode", "always16bit"}};
+  EXPECT_TRUE(Frame->LoadSession(&values));
+  EXPECT_EQ(Frame->Value("SizeW"), "2");
+  EXPECT_EQ(Frame->DisplayUnit(), TInfoFrameDisplayUnit::Inch);
+  Frame->UpdateColor(true, TColorRGB8{0, 0, 255});
+  EXPECT_EQ(Frame->Value("ColorR"), "32768");
+  values = {{"Info.DisplayUnit", "furlong"}};
+  Frame->LoadSession(&values);
+  EXPECT_EQ(Frame->DisplayUnit(), TInfoFrameDisplayUnit::Inch);
+  values.clear();
+  Frame->SaveSession(&values);
+  EXPECT_EQ(values["Info.DisplayUnit"], "Inch");
+  EXPECT_EQ(values["Info.ColorMode"], "Always16Bit");
+}
+
+}  // namespace
+}  // namespace velvorin

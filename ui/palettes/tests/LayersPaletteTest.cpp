@@ -1,0 +1,257 @@
+// The layers palette over real documents and the real document commands: rows and
+// pictures that follow the document, visibility, blend mode, opacity, locks, colour
+// tags and order changed through the commands (each one undo step), the controls of
+// the active layer, and a stack of 500 layers.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
+#include "document/LayerAccess.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/SpeedButton.h"
+#include "ui/palettes/LayerTables.h"
+#include "ui/palettes/LayersPalette.h"
+#include "ui/palettes/tests/PaletteDocumentTest.h"
+
+namespace velvorin {
+namespace {
+
+class LayersPaletteTest : public testing::PaletteDocumentTest {
+ protected:
+  void RegisterMore() override { Container->RegisterInstance<ILayersFrame>(std::make_shared<TLayersFrameAccess>()); }
+  void TearDown() override {
+    Frame.reset();
+    PaletteDocumentTest::TearDown();
+  }
+  // The palette, showing the active document.
+  TLayersFrame& Open() {
+    Frame = std::make_unique<TLayersFrame>(Container);
+    Frame->resize(240, 400);
+    Frame->show();
+    Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, -1, Documents->GetActive()->ID());
+    testing::ProcessEvents();
+    return *Frame;
+  }
+  TLayersPaletteView& View() { return *Frame->View(); }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const TLayerRow& row : View().Model->Rows()) names.push_back(row.Name);
+    return names;
+  }
+  const TLayerRow& Row(const std::string& Name) {
+    for (const TLayerRow& row : View().Model->Rows())
+      if (row.Name == Name) return row;
+    throw std::logic_error("no row " + Name);
+  }
+  TPixelLayer* Layer(const std::string& Name) {
+    for (int i = 0; i < Data().Layer()->Count(); ++i)
+      if (Data().Layer()->GetLayer(i)->Name() == Name) return Data().Layer()->GetLayer(i);
+    return nullptr;
+  }
+  void Select(const std::string& Name) {
+    View().LayerView->setCurrentIndex(View().Model->index(View().Model->RowOf(Row(Name).ID)));
+  }
+  void Click(const std::string& Name, TLayerRowPart Part) {
+    const QRect rect = View().RowRect(Row(Name).ID);
+    QPoint at;
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (TLayerRowDelegate::PartAt(Row(Name), rect, QPoint(x, rect.center().y())) == Part) {
+        at = QPoint(x + 1, rect.center().y());
+        break;
+      }
+    QMouseEvent press(QEvent::MouseButtonPress, at, View().LayerView->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(View().LayerView->viewport(), &press);
+    Settle();
+  }
+
+  std::unique_ptr<TLayersFrame> Frame;
+};
+
+TEST_F(LayersPaletteTest, ListsTheStackTopFirstAndFollowsTheActiveDocument) {
+  AddDocument();
+  Open();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Layer 2", "Layer 1", "Background"}));
+  EXPECT_EQ(View().LayerView->currentIndex().row(), 0);  // the active layer
+  EXPECT_TRUE(Row("Background").Background);
+  // No document: an empty, disabled palette.
+  Frame->SetDocument(-1);
+  EXPECT_TRUE(Names().empty());
+  EXPECT_FALSE(View().NewLayerBtn->isEnabled());
+  EXPECT_FALSE(View().LayerView->isEnabled());
+  Frame->Update(-1, {TFrameUpdateOption::AllItems});  // nothing to show
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(LayersPaletteTest, TheEyeTogglesVisibilityThroughTheCommand) {
+  AddDocument();
+  Open();
+  Click("Layer 1", TLayerRowPart::Eye);
+  EXPECT_FALSE(Layer("Layer 1")->Visible());
+  EXPECT_FALSE(Row("Layer 1").Visible);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 2");  // the eye does not select
+  // The command keeps visibility out of the undo history; the eye brings it back.
+  Click("Layer 1", TLayerRowPart::Eye);
+  EXPECT_TRUE(Layer("Layer 1")->Visible());
+  EXPECT_TRUE(Row("Layer 1").Visible);
+}
+
+TEST_F(LayersPaletteTest, BlendModeOpacityAndLocksGoThroughTheCommands) {
+  AddDocument();
+  Open();
+  Select("Layer 1");
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 1");
+  EXPECT_TRUE(Data().Modified());
+  View().BlendmodeBox->setCurrentIndex(2);  // Multiply
+  Settle();
+  EXPECT_EQ(Layer("Layer 1")->BlendMode(), TTesselBlendMode::Multiply);
+  View().BlendmodeBox->setCurrentIndex(8);  // "Linear burn" stands for Substractive
+  Settle();
+  EXPECT_EQ(Layer("Layer 1")->BlendMode(), TTesselBlendMode::Substractive);
+
+  View().OpacityEdit->SetValue(60);
+  Settle();
+  View().OpacityEdit->SetValue(40);
+  Settle();
+  EXPECT_EQ(Layer("Layer 1")->Opacity(), 40);
+  Undo();  // both opacity changes were one step
+  EXPECT_EQ(Layer("Layer 1")->Opacity(), 100);
+  EXPECT_EQ(Layer("Layer 1")->BlendMode(), TTesselBlendMode::Substractive);
+
+  View().LockAllBtn->click();
+  Settle();
+  EXPECT_TRUE(Layer("Layer 1")->Locking().Contains(TLayerLock::All));
+  EXPECT_TRUE(Row("Layer 1").Locking.Contains(TLayerLock::All));
+  EXPECT_FALSE(View().LockPositionBtn->isEnabled());
+  View().LockAllBtn->click();
+  Settle();
+  EXPECT_TRUE(Layer("Layer 1")->Locking().Empty());
+}
+
+TEST_F(LayersPaletteTest, TheBackgroundLeavesOnlyWhatAppliesToIt) {
+  AddDocument();
+  Open();
+  Select("Background");
+  EXPECT_FALSE(View().BlendmodeBox->isEnabled());
+  EXPECT_EQ(View().BlendmodeBox->currentIndex(), 0);
+  EXPECT_EQ(View().OpacityEdit->Value(), 100);
+  for (TQDLSpeedButton* b : {View().LockAllBtn, View().MoveOneUpBtn, View().MoveOneDownBtn, View().DeleteBtn,
+                             View().MergeDownBtn, View().SettingsBtn})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_TRUE(View().NewLayerBtn->isEnabled());
+  // The lock mark of the background turns it into a layer.
+  Click("Background", TLayerRowPart::Lock);
+  EXPECT_FALSE(Data().Layer()->GetLayer(0)->IsBackground());
+}
+
+TEST_F(LayersPaletteTest, OrderNewLayersColorTagsAndDeleteAreUndoable) {
+  AddDocument();
+  Open();
+  Select("Layer 1");
+  View().MoveOneUpBtn->click();
+  Settle();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Layer 1", "Layer 2", "Background"}));
+  Undo();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Layer 2", "Layer 1", "Background"}));
+
+  View().NewLayerBtn->click();
+  Settle();
+  EXPECT_EQ(Names().size(), 4u);
+  const std::string added = Data().Layer()->Active()->Name();
+  EXPECT_EQ(added.rfind("Layer ", 0), 0u);
+  EXPECT_EQ(View().LayerView->currentIndex().row(), View().Model->RowOf(Row(added).ID));
+  Frame->SetColorTag(2);  // red
+  Settle();
+  EXPECT_EQ(LayerColorToIndex(Layer(added)->Color()), 2);
+  EXPECT_TRUE(Row(added).Color.Valid);
+  View().DeleteBtn->click();
+  Settle();
+  EXPECT_EQ(Names().size(), 3u);
+  Undo();
+  EXPECT_EQ(Names().size(), 4u);
+}
+
+TEST_F(LayersPaletteTest, PicturesFollowThePaintAndComeFromTheWorker) {
+  TDocumentData& data = AddDocument(100, 50);
+  Open();
+  TPixelLayer* layer = Layer("Layer 2");
+  const int size = View().RowHeight() - 4;
+  // The first request leaves the row with its placeholder; the worker fills it.
+  Frame->Thumbnails().Get(Frame->DocumentID(), &data, layer->ID(), TSize{size, size});
+  Frame->Thumbnails().WaitIdle();
+  const QImage empty = Frame->Thumbnails().Get(Frame->DocumentID(), &data, layer->ID(), TSize{size, size});
+  ASSERT_FALSE(empty.isNull());
+  EXPECT_EQ(empty.size(), QSize(size, (size + 1) / 2));  // a wide document gives a low picture
+  TTesselBitmapHelper::FillRect8(*layer->Pixel(), 0, 0, 100, 50, 0xFFFF0000u);  // red, as a stroke would paint
+  Frame->Update(layer->ID(), {TFrameUpdateOption::SelectedPreview});
+  // Until the new picture is there the row keeps the old one.
+  EXPECT_EQ(Frame->Thumbnails().Get(Frame->DocumentID(), &data, layer->ID(), TSize{size, size}), empty);
+  Frame->Thumbnails().WaitIdle();
+  const QImage red = Frame->Thumbnails().Get(Frame->DocumentID(), &data, layer->ID(), TSize{size, size});
+  EXPECT_EQ(red.pixelColor(size / 2, red.height() / 2), QColor(255, 0, 0));
+  EXPECT_NE(empty.pixelColor(size / 2, empty.height() / 2), QColor(255, 0, 0));
+}
+
+TEST_F(LayersPaletteTest, FiveHundredLayersListAndRepaintQuickly) {
+  AddDocument(512, 512, 500);
+  QElapsedTimer timer;
+  timer.start();
+  Open();
+  View().LayerView->viewport()->repaint();
+  const qint64 built = timer.elapsed();
+  EXPECT_EQ(View().Model->rowCount(), 501);
+  // Only the rows in sight asked for a picture.
+  Frame->Thumbnails().WaitIdle();
+  EXPECT_LT(Frame->Thumbnails().Rendered(), 40);
+  // A refresh after a stroke touches one row.
+  timer.restart();
+  for (int i = 0; i < 20; ++i) {
+    Frame->Update(Data().Layer()->Active()->ID(), {TFrameUpdateOption::SelectedItem, TFrameUpdateOption::SelectedPreview});
+    View().LayerView->viewport()->repaint();
+  }
+  const qint64 refreshed = timer.elapsed();
+  // Generous bounds: they only catch work that grows with the stack on every refresh.
+  EXPECT_LT(built, 3000);
+  EXPECT_LT(refreshed, 2000);
+}
+
+TEST_F(LayersPaletteTest, SessionKeepsTheThumbnailSize) {
+  AddDocument();
+  Open();
+  TSessionValues values{{"Layers.ThumbnailSize", "bIG"}};
+  EXPECT_TRUE(Frame->LoadSession(&values));
+  EXPECT_EQ(View().RowHeight(), 40);
+  values.clear();
+  Frame->SaveSession(&values);
+  EXPECT_EQ(values["Layers.ThumbnailSize"], "Big");
+  values["Layers.ThumbnailSize"] = "Huge";
+  Frame->LoadSession(&values);
+  EXPECT_EQ(View().RowHeight(), 30);
+}
+
+TEST(LayerTablesTest, BlendModesAndColorTagsMapToListPositions) {
+  EXPECT_EQ(BlendModeToIndex(TTesselBlendMode::Substractive), 8);
+  EXPECT_EQ(BlendModeToIndex(TTesselBlendMode::LinearBurn), -1);
+  EXPECT_EQ(BlendModeToIndex(TTesselBlendMode::Merge), 0);
+  EXPECT_EQ(IndexToBlendMode(8), TTesselBlendMode::Substractive);
+  EXPECT_EQ(IndexToBlendMode(18), TTesselBlendMode::Blend);
+  EXPECT_EQ(IndexToBlendMode(-1), TTesselBlendMode::Raw);
+  EXPECT_EQ(LayerColorToIndex(TLayerColor{true, 74, 132, 255}), 1);
+  EXPECT_EQ(LayerColorToIndex(TLayerColor{true, 74, 132, 254}), -1);
+  EXPECT_EQ(LayerColorToIndex(TLayerColor{false, 1, 2, 3}), -1);
+  EXPECT_EQ(IndexToLayerColor(10), TLayerColor{});
+  EXPECT_EQ(LayerBlendModeNames().size(), 18u);
+}
+
+TEST(LayerThumbnailTest, PreviewGeometryFillsTheLongerSide) {
+  const TPreviewGeometry wide = PreviewGeometry(1000, 500, TSize{30, 30});
+  EXPECT_EQ(wide.Size, (TSize{30, 15}));
+  EXPECT_FLOAT_EQ(wide.Scale, 0.03f);
+  EXPECT_EQ(PreviewGeometry(200, 200, TSize{30, 20}).Size, (TSize{20, 20}));
+  EXPECT_EQ(PreviewGeometry(0, 10, TSize{30, 30}).Size, (TSize{0, 0}));
+}
+
+}  // namespace
+}  // namespace velvorin

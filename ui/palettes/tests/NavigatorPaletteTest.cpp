@@ -1,0 +1,148 @@
+// The Navigator palette over a real document in a window stand-in with a viewport:
+// the picture is drawn off the main thread and shows the document, the view box
+// follows the window, and dragging the box scrolls the window.
+#include <gtest/gtest.h>
+
+#include "document/DocumentData.h"
+#include "document/LayerAccess.h"
+#include "platform/Thread.h"
+#include "services/Messenger.h"
+#include "tessel/BitmapHelper.h"
+#include "tessel/tests/TesselMemoryFixture.h"
+#include "ui/controls/ComboTrackBar.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/NavigatorPalette.h"
+#include "ui/palettes/tests/PaletteTesting.h"
+
+namespace velvorin {
+namespace {
+
+// A document window showing its document at Scale from Offset (window pixels), in a
+// viewport of 400 x 300.
+class TViewportDocument : public IDocument {
+ public:
+  explicit TViewportDocument(std::unique_ptr<TDocumentData> Data) : FData(std::move(Data)) {}
+  int32_t ID() override { return 7; }
+  TDocumentData* Data() override { return FData.get(); }
+  float GetScale() override { return Scale; }
+  TRect Viewport() override { return TRect{0, 0, 400, 300}; }
+  TPoint Convert(const TPoint& P, TDocumentConvertOption) override {
+    return TPoint{int32_t((P.X + Offset.x()) / Scale), int32_t((P.Y + Offset.y()) / Scale)};
+  }
+  void Scroll(int32_t Dx, int32_t Dy, TDocumentScrollOption) override { Offset += QPoint(Dx, Dy); }
+  float Scale = 1;
+  QPoint Offset{0, 0};
+
+ private:
+  std::unique_ptr<TDocumentData> FData;
+};
+
+class TOneDocument : public IDocuments {
+ public:
+  bool CloseAll() override { return true; }
+  std::shared_ptr<IDocument> GetActive() override { return Document; }
+  std::shared_ptr<IDocument> Get(int32_t ID) override { return Document && ID == Document->ID() ? Document : nullptr; }
+  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {Document}; }
+  void Update(int32_t) override {}
+  std::shared_ptr<TViewportDocument> Document;
+};
+
+class NavigatorPaletteTest : public TesselMemoryTest {
+ protected:
+  void SetUp() override {
+    TesselMemoryTest::SetUp();
+    StartManager(256 << 20);
+    testing::TestApplication();
+    SetMainThread();
+    auto data = std::make_unique<TDocumentData>("Doc", 800, 400, 72, TTesselColorMode::RGB8, "New", 10, false, "Velvorin");
+    data->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+    // The left half red.
+    TTesselBitmapHelper::FillRect8(*data->Layer()->GetLayer(0)->Pixel(), 0, 0, 400, 400, 0xFFFF0000u);
+    Documents->Document = std::make_shared<TViewportDocument>(std::move(data));
+    Container->RegisterInstance<IMessenger>(Messenger);
+    Container->RegisterInstance<IDocuments>(Documents);
+    Frame = std::make_unique<TNavigatorFrame>(Container);
+    Frame->resize(230, 160);
+    Frame->show();
+    testing::ProcessEvents();
+  }
+  void TearDown() override {
+    Frame.reset();
+    Documents->Document.reset();
+    testing::ProcessEvents();
+    TesselMemoryTest::TearDown();
+  }
+  void Open() {
+    Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, -1, 7);
+    Frame->Preview().WaitIdle();
+    testing::ProcessEvents();
+  }
+
+  std::shared_ptr<TContainer> Container = std::make_shared<TContainer>();
+  std::shared_ptr<TMessenger> Messenger = std::make_shared<TMessenger>();
+  std::shared_ptr<TOneDocument> Documents = std::make_shared<TOneDocument>();
+  std::unique_ptr<TNavigatorFrame> Frame;
+};
+
+TEST_F(NavigatorPaletteTest, ThePictureShowsTheDocumentAndTheViewBoxTheWindow) {
+  Open();
+  const QImage& picture = Frame->View()->Picture();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.width(), 2 * picture.height());  // the document's proportions
+  EXPECT_EQ(picture.pixelColor(picture.width() / 4, picture.height() / 2), QColor(255, 0, 0));
+  EXPECT_EQ(picture.pixelColor(picture.width() * 3 / 4, picture.height() / 2), QColor(255, 255, 255));
+  // The window shows 400 x 300 of 800 x 400 at 100 %: half the width, three quarters
+  // of the height.
+  Frame->UpdateViewBox(7);
+  const QRect box = Frame->View()->ViewBoxRect();
+  const QRect whole = Frame->View()->PictureRect();
+  EXPECT_NEAR(box.width(), whole.width() / 2, 2);
+  EXPECT_NEAR(box.height(), whole.height() * 3 / 4, 2);
+  EXPECT_EQ(Frame->ZoomBar()->Value(), 100);
+}
+
+TEST_F(NavigatorPaletteTest, DraggingTheBoxScrollsTheWindowByDocumentPixelsAtItsScale) {
+  Open();
+  Documents->Document->Scale = 2;
+  const QRect whole = Frame->View()->PictureRect();
+  Frame->DragViewBox(QPoint(10, 0));
+  // 10 picture pixels are 10 x 800 / width document pixels, twice that in the window.
+  EXPECT_NEAR(Documents->Document->Offset.x(), 10.0 * 800 / whole.width() * 2, 1);
+  EXPECT_EQ(Documents->Document->Offset.y(), 0);
+}
+
+TEST_F(NavigatorPaletteTest, ChangesRenderOnceAndNoDocumentClearsThePicture) {
+  Open();
+  const int before = Frame->Preview().Rendered();
+  for (int i = 0; i < 5; ++i) Frame->UpdatePreview(7);
+  Frame->Preview().WaitIdle();
+  testing::ProcessEvents();
+  EXPECT_LE(Frame->Preview().Rendered() - before, 2);  // a burst collapses
+  Frame->Enable(false);
+  Frame->UpdatePreview(7);
+  Frame->Preview().WaitIdle();
+  testing::ProcessEvents();
+  const int disabled = Frame->Preview().Rendered();
+  Frame->Enable(true);
+  Frame->SetDocument(-1);
+  EXPECT_TRUE(Frame->View()->Picture().isNull());
+  EXPECT_EQ(Frame->ZoomBar()->Value(), 100);
+  EXPECT_EQ(disabled, Frame->Preview().Rendered());
+}
+
+TEST_F(NavigatorPaletteTest, SessionKeepsTheViewBoxStyle) {
+  TSessionValues values{{"Navigator.ViewBoxLine", "thin"}, {"Navigator.ViewBoxColor", "ff0000"}};
+  EXPECT_TRUE(Frame->LoadSession(&values));
+  EXPECT_EQ(Frame->View()->ViewBoxLineWidth, TViewBoxLineWidth::Thin);
+  EXPECT_EQ(Frame->View()->ViewBoxColor, QColor(255, 0, 0));
+  values = {{"Navigator.ViewBoxColor", "red"}};
+  Frame->LoadSession(&values);
+  EXPECT_EQ(Frame->View()->ViewBoxColor, QColor(255, 0, 0));
+  values.clear();
+  Frame->SaveSession(&values);
+  EXPECT_EQ(values["Navigator.ViewBoxColor"], "FF0000");
+  EXPECT_EQ(values["Navigator.ViewBoxLine"], "Thin");
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -1,0 +1,118 @@
+#pragma once
+// Palettes over real documents: the engine's test memory, documents in fake windows,
+// the real command factory with every document command and the undo history, and the
+// main window's refresh entry (IFrames), which hands the commands' refreshes to the
+// palettes' access objects on the main thread.
+#include <gtest/gtest.h>
+
+#include "commands/CommandFactory.h"
+#include "commands/CommandRegistry.h"
+#include "commands/EventsExecutor.h"
+#include "commands/HistoryCommands.h"
+#include "commands/interfaces/Clipboard.h"
+#include "commands/SelectionValidator.h"
+#include "commands/tests/CommandFakes.h"
+#include "files/events/Loader.h"
+#include "files/events/Saver.h"
+#include "platform/Thread.h"
+#include "services/Messenger.h"
+#include "services/UserInteraction.h"
+#include "tessel/BitmapHelper.h"
+#include "tessel/tests/TesselMemoryFixture.h"
+#include "ui/mainwindow/PalettesHelper.h"
+#include "ui/palettes/Colors.h"
+#include "ui/palettes/tests/PaletteTesting.h"
+
+namespace velvorin::testing {
+
+using namespace command_testing;
+
+// An empty program clipboard.
+class TEmptyClipboard : public IClipboard {
+ public:
+  bool ClearData() override { return true; }
+  TClipboardContent GetContent() override { return TClipboardContent::None; }
+  std::shared_ptr<IClipboardData> GetData() override { return nullptr; }
+};
+
+class PaletteDocumentTest : public TesselMemoryTest {
+ protected:
+  void SetUp() override {
+    TesselMemoryTest::SetUp();
+    StartManager(512 << 20);
+    TestApplication();
+    SetMainThread();
+    Container = std::make_shared<TContainer>();
+    Container->RegisterInstance<TContainer>(Container);
+    Documents = std::make_shared<TFakeDocuments>(Calls);
+    Container->RegisterInstance<IDocuments>(Documents);
+    Container->AsSingleton(Container->RegisterType<IFrames, TFrames>());
+    Container->RegisterInstance<IProgress>(std::make_shared<TFakeProgress>());
+    Container->RegisterInstance<IDialogs>(std::make_shared<TFakeDialogs>());
+    Container->RegisterInstance<IErrorHandler>(std::make_shared<TFakeErrorHandler>());
+    Container->RegisterInstance<ILocalization>(std::make_shared<TFakeLocalization>());
+    Container->RegisterInstance<ICheck>(std::make_shared<TFakeCheck>());
+    Container->RegisterInstance<IPreferences>(std::make_shared<TFakePreferences>());
+    Container->AsSingleton(Container->RegisterType<IUserInteraction, TUserInteraction>());
+    Container->AsSingleton(Container->RegisterType<ICommandFactory, TCommandFactory>());
+    Container->RegisterType<IEventsExecutor, TCommandEventsExecutor>("TCommandEventsExecutor");
+    Container->RegisterType<IEventsLoader, TEventsLoader>();
+    Container->RegisterType<IEventsSaver, TEventsSaver>();
+    Container->RegisterInstance<IEventsPresetSource>(std::make_shared<TNoPresets>());
+    Container->RegisterInstance<IGradientLibrary>(std::make_shared<TFakeGradientLibrary>());
+    Container->RegisterInstance<IMessenger>(Messenger);
+    Container->RegisterInstance<IColors>(std::make_shared<TColors>(Messenger));
+    Container->AsSingleton(Container->RegisterType<ISelectionValidator, TSelectionValidator>());
+    Container->RegisterInstance<ITools>(std::make_shared<TFakeTools>());
+    Container->RegisterInstance<IClipboard>(std::make_shared<TEmptyClipboard>());
+    RegisterCommands(*Container);
+    RegisterMore();
+    Container->Build();
+    Factory = Container->Resolve<ICommandFactory>();
+    Container->Resolve<IFrames>()->Initialize();
+  }
+  void TearDown() override {
+    Settle();
+    Factory.reset();
+    Documents->CloseAll();
+    Container->Clear();
+    Container.reset();
+    ProcessEvents();
+    TesselMemoryTest::TearDown();
+  }
+  // The palettes' access objects, before the container is built.
+  virtual void RegisterMore() {}
+
+  // A document of that size with a background and Layers pixel layers above it; it
+  // becomes the active one.
+  TDocumentData& AddDocument(int32_t Width = 120, int32_t Height = 90, int Layers = 2) {
+    auto document = Documents->Add(
+        std::make_unique<TDocumentData>("Doc", Width, Height, 72, TTesselColorMode::RGB8, "New", 50, false, "Velvorin"));
+    TDocumentData& data = *document->Data();
+    data.Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+    for (int i = 1; i <= Layers; ++i)
+      data.Layer()->NewPixel("Layer " + std::to_string(i), Width, Height, TTesselColorFormat::RGBA8,
+                             TColorRGBA8{0, 0, 0, 0}, 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+    return data;
+  }
+  TDocumentData& Data() { return *Documents->GetActive()->Data(); }
+  // Waits until every command ran and its refreshes reached the palettes.
+  void Settle() {
+    if (Factory) WaitServing([this] { return Factory->GetExecuting().empty(); });
+    ProcessEvents();
+  }
+  // One step back through the undo command, as the menu does it.
+  void Undo() {
+    Factory->Execute(CommandNameText(TCommandName::UndoRedo),
+                     std::make_unique<TUndoRedoCommandParameter>(TUndoRedoCommandDirection::OneBack));
+    Settle();
+  }
+
+  TCallLog Calls;
+  std::shared_ptr<TContainer> Container;
+  std::shared_ptr<TFakeDocuments> Documents;
+  std::shared_ptr<TMessenger> Messenger = std::make_shared<TMessenger>();
+  std::shared_ptr<ICommandFactory> Factory;
+};
+
+}  // namespace velvorin::testing

@@ -66,6 +66,7 @@
 #include "ui/controls/interfaces/QuickInfo.h"
 #include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/Registration.h"
+#include "ui/tooloptions/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
 #include "ui/mainwindow/menucommands/Registration.h"
 #include "ui/mainwindow/menus/Registration.h"
@@ -134,6 +135,7 @@ void RegisterProgramTypes() {
   RegisterPluginHostTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();
+  RegisterToolOptionsTypes();
   RegisterDialogsTypes();
   RegisterMainWindowFormsTypes();
   RegisterMainWindowShortcutsTypes();

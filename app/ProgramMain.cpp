@@ -67,6 +67,7 @@
 #include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/Registration.h"
 #include "ui/tooloptions/Registration.h"
+#include "ui/tooloptions/brush/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
 #include "ui/mainwindow/menucommands/Registration.h"
 #include "ui/mainwindow/menus/Registration.h"
@@ -136,6 +137,7 @@ void RegisterProgramTypes() {
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();
   RegisterToolOptionsTypes();
+  RegisterToolOptionsBrushTypes();
   RegisterDialogsTypes();
   RegisterMainWindowFormsTypes();
   RegisterMainWindowShortcutsTypes();

@@ -55,6 +55,10 @@ struct TOptionRow {
   // Writes the option to the tool, or runs the action.
   std::function<void(int32_t)> Set;
   std::string Hint;
+  // Whether the row's controls show now; absent: always.
+  std::function<bool()> Visible;
+  // Width of the row's box or button; 0: the panel's default.
+  int Width = 0;
 };
 
 // Rows of the option panels; every helper asks for the tool at each call.

@@ -67,6 +67,7 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
   FLayout->setSpacing(4);
   FControls.assign(FRows->Rows().size(), nullptr);
   FGroups.assign(FRows->Rows().size(), nullptr);
+  FRowWidgets.assign(FRows->Rows().size(), {});
   for (size_t i = 0; i < FRows->Rows().size(); ++i) BuildRow(i);
   FLayout->addStretch(1);
 
@@ -87,6 +88,7 @@ TToolOptionsFrame::~TToolOptionsFrame() {
 
 void TToolOptionsFrame::BuildRow(size_t Index) {
   const TOptionRow& row = FRows->Rows()[Index];
+  const int before = FLayout->count();
   auto change = [this, Index](double Value) {
     GuardFramework(objectName().toStdString(), [&] {
       FRows->Change(Index, Value);
@@ -181,12 +183,19 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       break;
     }
   }
+  for (int i = before; i < FLayout->count(); ++i)
+    if (QWidget* widget = FLayout->itemAt(i)->widget()) FRowWidgets[Index].push_back(widget);
+  if (row.Width > 0 && FControls[Index]) FControls[Index]->setFixedWidth(row.Width);
 }
 
 void TToolOptionsFrame::UpdateControls() {
   TUpdateCountScope guard(FRows->UpdateCount);
   for (size_t i = 0; i < FRows->Rows().size(); ++i) {
     const TOptionRow& row = FRows->Rows()[i];
+    if (row.Visible) {
+      const bool visible = row.Visible();
+      for (QWidget* widget : FRowWidgets[i]) widget->setVisible(visible);
+    }
     QWidget* control = FControls[i];
     if (!control || !row.Get) continue;
     const int32_t value = FRows->Value(i);
@@ -218,6 +227,9 @@ void TToolOptionsFrame::OnMainThread(const std::function<void()>& Work) {
 }
 
 void TToolOptionsFrame::MessageListener(const void*, const TMessage& Message) {
+  // A change this panel is making itself comes back as its tool's message: the
+  // controls show it already.
+  if (FRows->UpdateCount != 0) return;
   if (const auto* task = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&Message)) {
     if (task->Value() != TStartupShutdownTask::SessionInit) return;
   } else if (const auto* reset = dynamic_cast<const TToolsResetMessage*>(&Message)) {

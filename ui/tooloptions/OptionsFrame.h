@@ -58,6 +58,8 @@ class TToolOptionsFrame : public QFrame {
   std::vector<QWidget*> FControls;
   // The button group of each Modes row (null for the others).
   std::vector<QButtonGroup*> FGroups;
+  // Every control of each row (label, box, buttons), shown and hidden together.
+  std::vector<std::vector<QWidget*>> FRowWidgets;
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 

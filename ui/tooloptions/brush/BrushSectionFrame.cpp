@@ -53,6 +53,9 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
     auto* box = new TQDLComboBox(this);
     box->setObjectName(Named(row.Name, Suffix));
     box->setFixedHeight(22);
+    // The list narrows with the palette instead of pushing the row past its edge.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(6);
     for (const std::string& item : FModel->Items(Index)) box->addItem(Translated(item));
     connect(box, &QComboBox::activated, this, [this, Index](int Item) { Changed(Index, Item); });
     widgets.push_back(box);

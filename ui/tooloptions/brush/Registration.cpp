@@ -2,6 +2,7 @@
 
 #include "services/TypesRegistry.h"
 #include "ui/tooloptions/brush/BrushNames.h"
+#include "ui/tooloptions/brush/BrushPalette.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 #include "ui/tooloptions/brush/BrushToolOptions.h"
 
@@ -12,6 +13,7 @@ void RegisterToolOptionsBrushTypes() {
   TTypesRegistry::AddNamed<TBrushTypeHelper>().AsSingleton();
   TTypesRegistry::AddNamed<TBrushMethodHelper>().AsSingleton();
   TTypesRegistry::Add<IToolOptionsFrameFactory, TBrushToolOptionsFrameFactory>("Brush");
+  TTypesRegistry::Add<IPaletteFrameFactory, TBrushFrameFactory>("TBrushFrame");
 }
 
 }  // namespace velvorin

@@ -83,6 +83,7 @@ class TImmediateCommandFactory : public ICommandFactory {
   void Execute(const std::string&, std::unique_ptr<TCommandParameter>, TCommandOptions) override {}
   void Execute(bool, TCommandAction Action, TCommandOptions Options) override {
     ++Requests;
+    LastOptions = Options;
     if (Blocked && !Options.Contains(TCommandOption::IgnoreBlockedUserInteraction)) return;
     try {
       Action();
@@ -93,6 +94,7 @@ class TImmediateCommandFactory : public ICommandFactory {
   std::vector<std::string> GetExecuting() override { return {}; }
   bool Blocked = false;
   int Requests = 0, Errors = 0;
+  TCommandOptions LastOptions;
 };
 
 }  // namespace velvorin::tooloptions_testing

@@ -16,6 +16,7 @@
 #include "services/Messenger.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
+#include "ui/tooloptions/tests/ToolOptionsTestSupport.h"
 
 namespace velvorin::brush_testing {
 
@@ -105,24 +106,7 @@ class TFakeBrushLibrary : public IBrushLibrary {
   TBrushCategoryList FNone;
 };
 
-class TImmediateCommandFactory : public ICommandFactory {
- public:
-  using ICommandFactory::Execute;
-  void Execute(const std::string&, std::unique_ptr<TCommandParameter>, TCommandOptions) override {}
-  void Execute(bool, TCommandAction Action, TCommandOptions Options) override {
-    LastOptions = Options;
-    if (Blocked && !Options.Contains(TCommandOption::IgnoreBlockedUserInteraction)) return;
-    try {
-      Action();
-    } catch (const std::exception&) {
-      ++Errors;
-    }
-  }
-  std::vector<std::string> GetExecuting() override { return {}; }
-  bool Blocked = false;
-  int Errors = 0;
-  TCommandOptions LastOptions;
-};
+using tooloptions_testing::TImmediateCommandFactory;
 
 class BrushTest : public DocumentTest {
  protected:

@@ -92,26 +92,29 @@ TEST(PersonSessionTest, APersonPaintsUndoesRedoesSavesAndQuits) {
 // The grabs' pixels as 0xRRGGBB.
 uint32_t Rgb(const QImage& Image, int X, int Y) { return Image.pixel(X, Y) & 0xFFFFFFu; }
 
-// Where the white document shows on screen: the rows that hold a long run of white,
-// and the run's ends.
+// Where the white document shows on screen: the rows that hold the longest runs of
+// white, and the runs' ends (shorter white areas, such as a palette's preview, are
+// left out).
 QRect FindCanvas(const QImage& Screen) {
-  std::vector<int> lefts, rights, rows;
+  std::vector<int> lefts, rights, rows, lengths(Screen.height(), 0), starts(Screen.height(), -1);
+  int longest = 0;
   for (int y = 0; y < Screen.height(); ++y) {
-    int bestStart = -1, bestLength = 0;
     for (int x = 0, start = -1; x <= Screen.width(); ++x) {
       const bool white = x < Screen.width() && Rgb(Screen, x, y) == 0xFFFFFFu;
       if (white && start < 0) start = x;
       if (!white && start >= 0) {
-        if (x - start > bestLength) bestStart = start, bestLength = x - start;
+        if (x - start > lengths[y]) starts[y] = start, lengths[y] = x - start;
         start = -1;
       }
     }
-    if (bestLength >= 200) {
-      rows.push_back(y);
-      lefts.push_back(bestStart);
-      rights.push_back(bestStart + bestLength - 1);
-    }
+    longest = std::max(longest, lengths[y]);
   }
+  for (int y = 0; y < Screen.height(); ++y)
+    if (lengths[y] >= 200 && lengths[y] * 10 >= longest * 9) {
+      rows.push_back(y);
+      lefts.push_back(starts[y]);
+      rights.push_back(starts[y] + lengths[y] - 1);
+    }
   if (rows.size() < 100) return {};
   std::sort(lefts.begin(), lefts.end());
   std::sort(rights.begin(), rights.end());

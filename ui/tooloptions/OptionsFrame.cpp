@@ -68,7 +68,11 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
   FControls.assign(FRows->Rows().size(), nullptr);
   FGroups.assign(FRows->Rows().size(), nullptr);
   FRowWidgets.assign(FRows->Rows().size(), {});
-  for (size_t i = 0; i < FRows->Rows().size(); ++i) BuildRow(i);
+  {
+    // Setting up a control's range may report a change: none of it reaches the tool.
+    TUpdateCountScope building(FRows->UpdateCount);
+    for (size_t i = 0; i < FRows->Rows().size(); ++i) BuildRow(i);
+  }
   FLayout->addStretch(1);
 
   if (FMessenger) {
@@ -102,9 +106,9 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       auto* edit = new TQDLComboTrackBar(this);
       edit->setObjectName(ControlName(row, "Edit"));
       edit->setFixedSize(52, 22);
-      edit->SetRange(row.Min, row.Max);
-      edit->SetFrequency(1);
       edit->SetDecimals(0);
+      edit->SetFrequency(1);
+      edit->SetRange(row.Min, row.Max);
       edit->OnChange = [change](TQDLComboTrackBar* Sender) { change(Sender->Value()); };
       if (label) {
         label->SetScrubControl(edit);

@@ -43,7 +43,7 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
   setObjectName(QStringLiteral("BrushFrame"));
   SetIdent(QStringLiteral("brush"));
   SetText(QString::fromStdString(GetTitle()));
-  SetMinSize(QPoint(260, 200));
+  SetMinSize(QPoint(300, 200));
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

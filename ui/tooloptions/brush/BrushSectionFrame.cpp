@@ -34,7 +34,11 @@ TBrushSectionFrame::TBrushSectionFrame(std::unique_ptr<TBrushSectionModel> Model
   FControls.assign(FModel->RowCount(), nullptr);
   FInvertBoxes.assign(FModel->RowCount(), nullptr);
   FRowWidgets.assign(FModel->RowCount(), {});
-  for (size_t i = 0; i < FModel->RowCount(); ++i) BuildRow(i, static_cast<int>(i));
+  {
+    // Setting up a control's range may report a change: none of it reaches the variant.
+    TUpdateCountScope building(FModel->UpdateCount);
+    for (size_t i = 0; i < FModel->RowCount(); ++i) BuildRow(i, static_cast<int>(i));
+  }
   UpdateControls();
 }
 
@@ -83,12 +87,12 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
       edit->SetMaxValue(FModel->Max(Index));
       edit->SetEditWidth(FModel->Max(Index) >= 1000 ? 36 : 30);
       edit->setFixedHeight(22);
-      edit->OnChange = [this, Index](TQDLTrackBarEdit* Sender) { Changed(Index, Sender->Value()); };
       layout->addWidget(edit, 1);
       auto* unit = new TQDLLabel(Translated(row.Unit), place);
       unit->setObjectName(Named(row.Name, "UnitLabel"));
       unit->setFixedWidth(14);
       layout->addWidget(unit);
+      edit->OnChange = [this, Index](TQDLTrackBarEdit* Sender) { Changed(Index, Sender->Value()); };
       addLabel(edit);
       FGrid->addWidget(place, GridRow, 1);
       widgets.push_back(place);
@@ -143,6 +147,7 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
 }
 
 void TBrushSectionFrame::Changed(size_t Index, int32_t Value) {
+  if (FModel->UpdateCount != 0) return;
   GuardFramework("TBrushSectionFrame", [&] {
     if (!FModel->Change(Index, Value)) return;
     // A clamped value, a new method's categories and the enabled states show at once.

@@ -19,7 +19,7 @@ class TQDLTrackBarEdit;
 class TBrushSectionFrame : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int LabelWidth = 104;
+  static constexpr int LabelWidth = 92;
   static constexpr int RowHeight = 27;
 
   explicit TBrushSectionFrame(std::unique_ptr<TBrushSectionModel> Model, QWidget* Parent = nullptr);

@@ -274,3 +274,18 @@ TEST_F(BrushPreviewPaintTest, PaintsAStrokeAcrossAWhitePage) {
 
 }  // namespace
 }  // namespace velvorin::brush_testing
+
+namespace velvorin::brush_testing {
+namespace {
+
+// Making the palette sets up every control's range: nothing of that reaches the variant.
+TEST_F(BrushTest, MakingThePaletteWritesNothingToTheVariant) {
+  SetMainThread();
+  const TPaintCoreBrushSettings before = Library->A->Settings;
+  TBrushFrame palette(Messenger, Helper, Types, Methods);
+  EXPECT_EQ(Library->A->Writes, 0);
+  EXPECT_EQ(std::memcmp(&before, &Library->A->Settings, sizeof before), 0);
+}
+
+}  // namespace
+}  // namespace velvorin::brush_testing

@@ -5,6 +5,7 @@
 #include "services/TypesRegistry.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
 #include "ui/tooloptions/OptionsFrame.h"
+#include "ui/tooloptions/PlaybackOptionsFrame.h"
 #include "ui/tooloptions/PropertyBar.h"
 #include "ui/tooloptions/ToolOptionTables.h"
 
@@ -46,6 +47,7 @@ void RegisterToolOptionsTypes() {
   TTypesRegistry::Add<IPaletteFrameFactory, TOptionsFrameFactory>("TOptionsFrame");
   TTypesRegistry::Add<IBlockablePalette, TOptionsBlockablePalette>("TOptionsBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IApplyCancelFrameFactory, TApplyCancelFrameFactory>().AsSingleton();
+  TTypesRegistry::Add<IToolOptionsFrameFactory, TPlaybackOptionsFrameFactory>(EnumName(TToolName::Playback));
   using N = TToolName;
   AddTable<N::Hand>();
   AddTable<N::Zoom>();

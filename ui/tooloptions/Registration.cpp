@@ -5,6 +5,7 @@
 #include "services/TypesRegistry.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
 #include "ui/tooloptions/OptionsFrame.h"
+#include "ui/tooloptions/PenCalibrationForm.h"
 #include "ui/tooloptions/PlaybackOptionsFrame.h"
 #include "ui/tooloptions/PropertyBar.h"
 #include "ui/tooloptions/ToolOptionTables.h"
@@ -48,6 +49,7 @@ void RegisterToolOptionsTypes() {
   TTypesRegistry::Add<IBlockablePalette, TOptionsBlockablePalette>("TOptionsBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IApplyCancelFrameFactory, TApplyCancelFrameFactory>().AsSingleton();
   TTypesRegistry::Add<IToolOptionsFrameFactory, TPlaybackOptionsFrameFactory>(EnumName(TToolName::Playback));
+  TTypesRegistry::Add<IPenCalibrationForm, TPenCalibrationFormAccess>();
   using N = TToolName;
   AddTable<N::Hand>();
   AddTable<N::Zoom>();

@@ -72,6 +72,8 @@
 #include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/Registration.h"
 #include "ui/dialogs/presets/Registration.h"
+#include "ui/tooloptions/Registration.h"
+#include "ui/tooloptions/brush/Registration.h"
 #include "ui/mainwindow/forms/Registration.h"
 #include "ui/mainwindow/menucommands/Registration.h"
 #include "ui/mainwindow/menus/Registration.h"
@@ -146,6 +148,8 @@ void RegisterProgramTypes() {
   RegisterPluginBlocksTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();
+  RegisterToolOptionsTypes();
+  RegisterToolOptionsBrushTypes();
   RegisterDialogsTypes();
   RegisterPresetDialogsTypes();
   RegisterMainWindowFormsTypes();

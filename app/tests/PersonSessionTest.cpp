@@ -1,7 +1,8 @@
 // A person's first minutes with the real program, played with synthetic X input
 // (xdotool) on a private Xvfb without a window manager: the program starts with a
 // document named on its command line, the person picks the brush by its key, drags a
-// stroke, undoes and redoes it, saves and quits. What the screen shows is checked on
+// stroke, undoes and redoes it, makes the brush wider in the property bar and paints a
+// second, wider stroke, saves and quits. What the screen shows is checked on
 // grabs of the display, and the saved file is read back with the document reader.
 //
 // The parent test starts Xvfb on a free display and runs the child test in a copy of
@@ -94,26 +95,29 @@ TEST(PersonSessionTest, APersonPaintsUndoesRedoesSavesAndQuits) {
 // The grabs' pixels as 0xRRGGBB.
 uint32_t Rgb(const QImage& Image, int X, int Y) { return Image.pixel(X, Y) & 0xFFFFFFu; }
 
-// Where the white document shows on screen: the rows that hold a long run of white,
-// and the run's ends.
+// Where the white document shows on screen: the rows that hold the longest runs of
+// white, and the runs' ends (shorter white areas, such as a palette's preview, are
+// left out).
 QRect FindCanvas(const QImage& Screen) {
-  std::vector<int> lefts, rights, rows;
+  std::vector<int> lefts, rights, rows, lengths(Screen.height(), 0), starts(Screen.height(), -1);
+  int longest = 0;
   for (int y = 0; y < Screen.height(); ++y) {
-    int bestStart = -1, bestLength = 0;
     for (int x = 0, start = -1; x <= Screen.width(); ++x) {
       const bool white = x < Screen.width() && Rgb(Screen, x, y) == 0xFFFFFFu;
       if (white && start < 0) start = x;
       if (!white && start >= 0) {
-        if (x - start > bestLength) bestStart = start, bestLength = x - start;
+        if (x - start > lengths[y]) starts[y] = start, lengths[y] = x - start;
         start = -1;
       }
     }
-    if (bestLength >= 200) {
-      rows.push_back(y);
-      lefts.push_back(bestStart);
-      rights.push_back(bestStart + bestLength - 1);
-    }
+    longest = std::max(longest, lengths[y]);
   }
+  for (int y = 0; y < Screen.height(); ++y)
+    if (lengths[y] >= 200 && lengths[y] * 10 >= longest * 9) {
+      rows.push_back(y);
+      lefts.push_back(starts[y]);
+      rights.push_back(starts[y] + lengths[y] - 1);
+    }
   if (rows.size() < 100) return {};
   std::sort(lefts.begin(), lefts.end());
   std::sort(rights.begin(), rights.end());
@@ -143,6 +147,33 @@ TDifference Compare(const QImage& Before, const QImage& After, const QRect& Area
         if (DistanceToSegment(QPointF(x, y), From, To) > Reach) ++result.FarFromPath;
       }
   return result;
+}
+
+// The brush size box of the property bar: the first white run of an edit's width in the
+// strip above the documents (menus, tabs and the document area are grey; a list box is
+// wider).
+QPoint FindSizeBox(const QImage& Screen, int Above) {
+  for (int y = 0; y < Above; ++y)
+    for (int x = 0, start = -1; x <= Screen.width(); ++x) {
+      const bool white = x < Screen.width() && Rgb(Screen, x, y) == 0xFFFFFFu;
+      if (white && start < 0) start = x;
+      if (!white && start >= 0) {
+        const int length = x - start;
+        // An edit is some rows high: the run continues a few rows down.
+        if (length >= 20 && length <= 45 && y + 6 < Screen.height() && Rgb(Screen, start + length / 2, y + 6) == 0xFFFFFFu)
+          return QPoint(start + length / 2, y + 6);
+        start = -1;
+      }
+    }
+  return {-1, -1};
+}
+
+// How many rows of the column at X, within Rows, are painted dark.
+int DarkRows(const QImage& Screen, int X, int Top, int Bottom) {
+  int dark = 0;
+  for (int y = Top; y <= Bottom; ++y)
+    if (qGray(Screen.pixel(X, y)) < 200) ++dark;
+  return dark;
 }
 
 class PersonSessionChild : public DocumentTest {
@@ -232,6 +263,33 @@ class PersonSessionChild : public DocumentTest {
     XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(P.x()), QString::number(P.y())});
   }
 
+  // A stroke as a hand drags it.
+  void Drag(QPoint From, QPoint To) {
+    QStringList drag = {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(From.x()),
+                        QString::number(From.y()), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                        QStringLiteral("mousedown"), QStringLiteral("1")};
+    constexpr int Steps = 30;
+    for (int i = 1; i <= Steps; ++i) {
+      const QPoint at = From + (To - From) * i / Steps;
+      drag << QStringLiteral("sleep") << QStringLiteral("0.02") << QStringLiteral("mousemove") << QString::number(at.x())
+           << QString::number(at.y());
+    }
+    drag << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+    XDo(drag);
+  }
+
+  // Types a size into the property bar's size box and confirms it with Enter.
+  void ChangeBrushSize(const QRect& Canvas, const QString& Size) {
+    const QImage screen = SettledGrab("property-bar");
+    const QPoint box = FindSizeBox(screen, Canvas.top() - 40);
+    ASSERT_GE(box.x(), 0) << "the size box shows in the property bar";
+    MoveTo(box);
+    XDo({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")});
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), Size});
+    Key(QStringLiteral("Return"));
+    SettledGrab("size-typed");
+  }
+
   // A grab once the screen has stopped changing (the viewer repaints after a stroke or
   // an undo on its own time).
   QImage SettledGrab(const QString& Name) {
@@ -315,6 +373,19 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
   Key(QStringLiteral("ctrl+shift+z"));
   const QImage redone = SettledGrab("redone");
   EXPECT_EQ(Compare(painted, redone, canvas, from, to, 0.0).Changed, 0) << "redo shows the stroke again";
+
+  // The brush size in the property bar: a wider stroke below the first one.
+  ChangeBrushSize(canvas, QStringLiteral("60"));
+  const QPoint wideFrom(from.x(), canvas.top() + canvas.height() * 4 / 5);
+  const QPoint wideTo(to.x(), wideFrom.y());
+  Drag(wideFrom, wideTo);
+  MoveTo(rest);
+  const QImage wide = SettledGrab("wide-stroke");
+  const int middle = (from.x() + to.x()) / 2;
+  const int thin = DarkRows(wide, middle, canvas.top() + 1, wideFrom.y() - 50);
+  const int thick = DarkRows(wide, middle, wideFrom.y() - 49, canvas.bottom() - 1);
+  EXPECT_GE(thin, 1) << "the first stroke crosses the column";
+  EXPECT_GT(thick, thin * 3) << "the stroke after the size change is wider: " << thin << " rows, then " << thick;
 
   // Save, then quit: the program ends by itself with success.
   const QDateTime savedBefore = QFileInfo(FDocumentFile).lastModified();

@@ -1,6 +1,9 @@
 #include "ui/mainwindow/PalettesHelper.h"
 
 #include "platform/Thread.h"
+#include <QMainWindow>
+#include <QToolBar>
+
 #include "services/Preferences.h"
 #include "document/DocumentData.h"
 #include "ui/mainwindow/OptionalService.h"
@@ -87,13 +90,37 @@ bool TMainFormPalettes::SaveTo(TPalettesLayoutValues* Values) {
   return true;
 }
 
+namespace {
+
+// Property bars (the tool options) take a strip along the top of the main window,
+// above the dock area, rather than a dock panel.
+void AttachPropertyBar(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
+  auto* window = DockArea->SiteControl() ? qobject_cast<QMainWindow*>(DockArea->SiteControl()->window()) : nullptr;
+  if (!window) return;
+  auto* area = window->findChild<QToolBar*>(QStringLiteral("PropertyBarArea"));
+  if (!area) {
+    area = new QToolBar(window);
+    area->setObjectName(QStringLiteral("PropertyBarArea"));
+    area->setMovable(false);
+    area->setFloatable(false);
+    area->setContextMenuPolicy(Qt::PreventContextMenu);
+    window->addToolBar(Qt::TopToolBarArea, area);
+  }
+  Frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  area->addWidget(Frame);
+}
+
+}  // namespace
+
 void TMainFormPalettes::Attach(TQDLDockArea* DockArea) {
   FDockArea = DockArea;
   if (!DockArea) return;
   DockArea->BeginUpdate();
   TFireDockPanelBase* previous = nullptr;
   for (const auto& frame : FFrames)
-    if (frame) {
+    if (frame && frame->Style() == TQDLDockFrameStyle::PropertyBar) {
+      AttachPropertyBar(DockArea, frame);
+    } else if (frame) {
       TFireDockControlPanel* panel = DockArea->AddDockPanel(
           frame, previous ? TFireDockPanelArea::BottomDockPanelArea : TFireDockPanelArea::RightDockPanelArea, previous);
       if (panel) previous = panel;

@@ -1,0 +1,133 @@
+#include "ui/tooloptions/OptionRows.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velvorin {
+
+TOptionRow NumberRow(std::string Name, std::string Caption, int32_t Min, int32_t Max, std::function<int32_t()> Get,
+                     std::function<void(int32_t)> Set) {
+  TOptionRow row;
+  row.Name = std::move(Name);
+  row.Caption = std::move(Caption);
+  row.Kind = TOptionKind::Number;
+  row.Min = Min;
+  row.Max = Max;
+  row.Get = std::move(Get);
+  row.Set = std::move(Set);
+  return row;
+}
+
+TOptionRow CheckRow(std::string Name, std::string Caption, std::function<int32_t()> Get,
+                    std::function<void(int32_t)> Set) {
+  TOptionRow row = NumberRow(std::move(Name), std::move(Caption), 0, 1, std::move(Get), std::move(Set));
+  row.Kind = TOptionKind::Check;
+  return row;
+}
+
+TOptionRow ChoiceRow(std::string Name, std::string Caption, std::vector<std::string> Items,
+                     std::function<int32_t()> Get, std::function<void(int32_t)> Set) {
+  const auto last = static_cast<int32_t>(Items.size()) - 1;
+  TOptionRow row = NumberRow(std::move(Name), std::move(Caption), 0, last, std::move(Get), std::move(Set));
+  row.Kind = TOptionKind::Choice;
+  row.Items = std::move(Items);
+  return row;
+}
+
+TOptionRow ModesRow(std::string Name, std::vector<std::string> Hints, std::function<int32_t()> Get,
+                    std::function<void(int32_t)> Set) {
+  TOptionRow row = ChoiceRow(std::move(Name), {}, std::move(Hints), std::move(Get), std::move(Set));
+  row.Kind = TOptionKind::Modes;
+  return row;
+}
+
+TOptionRow ActionRow(std::string Name, std::string Caption, std::function<void()> Run) {
+  TOptionRow row;
+  row.Name = std::move(Name);
+  row.Caption = std::move(Caption);
+  row.Kind = TOptionKind::Action;
+  row.Set = [Run = std::move(Run)](int32_t) { Run(); };
+  return row;
+}
+
+TOptionRow SeparatorRow(std::string Name) {
+  TOptionRow row;
+  row.Name = std::move(Name);
+  row.Kind = TOptionKind::Separator;
+  return row;
+}
+
+TOptionRow ApplyCancelRow(std::function<void()> Apply, std::function<void()> Cancel) {
+  TOptionRow row;
+  row.Name = "ApplyCancel";
+  row.Kind = TOptionKind::ApplyCancel;
+  row.Min = 0;
+  row.Max = 1;
+  row.Set = [Apply = std::move(Apply), Cancel = std::move(Cancel)](int32_t Value) { Value ? Apply() : Cancel(); };
+  return row;
+}
+
+TOptionRows::TOptionRows(TToolName Tool, std::vector<TOptionRow> Rows, std::shared_ptr<ICommandFactory> CommandFactory)
+    : FTool(Tool), FRows(std::move(Rows)), FCommandFactory(std::move(CommandFactory)) {}
+
+const TOptionRow* TOptionRows::Find(const std::string& Name) const {
+  const int index = IndexOf(Name);
+  return index < 0 ? nullptr : &FRows[size_t(index)];
+}
+
+int TOptionRows::IndexOf(const std::string& Name) const {
+  for (size_t i = 0; i < FRows.size(); ++i)
+    if (FRows[i].Name == Name) return static_cast<int>(i);
+  return -1;
+}
+
+int32_t TOptionRows::Value(size_t Index) const {
+  const TOptionRow& row = FRows.at(Index);
+  if (!row.Get) return 0;
+  return std::clamp(row.Get(), row.Min, std::max(row.Min, row.Max));
+}
+
+bool TOptionRows::Change(size_t Index, double Value) {
+  if (UpdateCount != 0 || Index >= FRows.size()) return false;
+  const TOptionRow& row = FRows[Index];
+  if (!row.Set || !std::isfinite(Value)) return false;
+  switch (row.Kind) {
+    case TOptionKind::Separator:
+      return false;
+    case TOptionKind::Action:
+      RunGuarded(row, 0, true);
+      return true;
+    case TOptionKind::ApplyCancel:
+      RunGuarded(row, Value != 0 ? 1 : 0, true);
+      return true;
+    case TOptionKind::Check:
+      RunGuarded(row, Value != 0 ? 1 : 0, false);
+      return true;
+    case TOptionKind::Choice:
+    case TOptionKind::Modes: {
+      const auto item = static_cast<int64_t>(std::llround(Value));
+      if (item < 0 || item >= static_cast<int64_t>(row.Items.size())) return false;
+      RunGuarded(row, static_cast<int32_t>(item), false);
+      return true;
+    }
+    case TOptionKind::Number:
+      RunGuarded(row, static_cast<int32_t>(std::clamp<double>(std::nearbyint(Value), row.Min, row.Max)), false);
+      return true;
+  }
+  return false;
+}
+
+void TOptionRows::RunGuarded(const TOptionRow& Row, int32_t Value, bool ThroughFactory) {
+  auto run = [this, &Row, Value] {
+    TUpdateCountScope guard(UpdateCount);
+    Row.Set(Value);
+  };
+  // An action is something the tool does to a document: the factory runs it at once,
+  // with the interface blocked around it, and refuses it while it is blocked already.
+  if (ThroughFactory && FCommandFactory)
+    FCommandFactory->Execute(false, run);
+  else
+    run();
+}
+
+}  // namespace velvorin

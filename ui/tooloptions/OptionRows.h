@@ -1,0 +1,110 @@
+#pragma once
+// The record and rules of one tool's option panel, free of widgets: the options as a
+// table of rows (what the panel shows, the range it allows, how it reads and writes the
+// tool), and the update guard that keeps values from echoing between the controls and
+// the tool. The option panel widget only binds controls to these rows, so the rules
+// are tested without a window.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/interfaces/Command.h"
+#include "services/interfaces/Messenger.h"
+#include "tools/interfaces/Tools.h"
+
+namespace velvorin {
+
+// Raises a counter for its scope, lowered on every path out.
+class TUpdateCountScope {
+ public:
+  explicit TUpdateCountScope(int& Count) : FCount(Count) { ++FCount; }
+  ~TUpdateCountScope() { --FCount; }
+  TUpdateCountScope(const TUpdateCountScope&) = delete;
+  TUpdateCountScope& operator=(const TUpdateCountScope&) = delete;
+
+ private:
+  int& FCount;
+};
+
+enum class TOptionKind : uint8_t {
+  Number,     // a label and a numeric box
+  Check,      // a check box
+  Choice,     // a label and a list of fixed items (value = item index)
+  Modes,      // a group of mode buttons that behave as radio buttons (value = index)
+  Action,     // a button that makes the tool do something (through the command factory)
+  Separator,  // the line between groups of controls
+  ApplyCancel // the apply/cancel box of a modal tool (Set(1) applies, Set(0) cancels)
+};
+
+struct TOptionRow {
+  // The stem of the control names ("Size" gives "SizeLabel" and "SizeEdit").
+  std::string Name;
+  // The label text, the check box text or the button caption, untranslated.
+  std::string Caption;
+  TOptionKind Kind = TOptionKind::Number;
+  int32_t Min = 0;
+  int32_t Max = 0;
+  // Item texts of Choice and Modes rows (for Modes the hint of each button).
+  std::vector<std::string> Items;
+  // Indexes into the shared button images: one per mode button, or one for a check
+  // shown as a toggle button.
+  std::vector<int> Images;
+  // Reads the option from the tool now; absent for actions and separators.
+  std::function<int32_t()> Get;
+  // Writes the option to the tool, or runs the action.
+  std::function<void(int32_t)> Set;
+  std::string Hint;
+  // Whether the row's controls show now; absent: always.
+  std::function<bool()> Visible;
+  // Width of the row's box or button; 0: the panel's default.
+  int Width = 0;
+};
+
+// Rows of the option panels; every helper asks for the tool at each call.
+TOptionRow NumberRow(std::string Name, std::string Caption, int32_t Min, int32_t Max, std::function<int32_t()> Get,
+                     std::function<void(int32_t)> Set);
+TOptionRow CheckRow(std::string Name, std::string Caption, std::function<int32_t()> Get,
+                    std::function<void(int32_t)> Set);
+TOptionRow ChoiceRow(std::string Name, std::string Caption, std::vector<std::string> Items,
+                     std::function<int32_t()> Get, std::function<void(int32_t)> Set);
+TOptionRow ModesRow(std::string Name, std::vector<std::string> Hints, std::function<int32_t()> Get,
+                    std::function<void(int32_t)> Set);
+TOptionRow ActionRow(std::string Name, std::string Caption, std::function<void()> Run);
+TOptionRow SeparatorRow(std::string Name);
+TOptionRow ApplyCancelRow(std::function<void()> Apply, std::function<void()> Cancel);
+
+class TOptionRows {
+ public:
+  TOptionRows(TToolName Tool, std::vector<TOptionRow> Rows, std::shared_ptr<ICommandFactory> CommandFactory = nullptr);
+
+  TToolName Tool() const { return FTool; }
+  const std::vector<TOptionRow>& Rows() const { return FRows; }
+  // The row whose name is Name, or null.
+  const TOptionRow* Find(const std::string& Name) const;
+  int IndexOf(const std::string& Name) const;
+  // The messages of the tool besides the common ones after which the panel reads the
+  // options again (a gesture that changed them).
+  std::vector<TMessageClass> RefreshMessages;
+
+  // What the control of a row shows: the tool's value brought into the row's range.
+  int32_t Value(size_t Index) const;
+  // A control of the row changed to Value. Nothing while the guard is raised (the
+  // panel is writing its own controls). Numbers are rounded and clamped, checks become
+  // 0 or 1, items out of range are refused. Actions and apply/cancel run through the
+  // command factory when there is one (which refuses them while the interface is
+  // blocked). True when the tool was asked.
+  bool Change(size_t Index, double Value);
+
+  // Raised while the panel writes its controls and while a change reaches the tool.
+  int UpdateCount = 0;
+
+ private:
+  void RunGuarded(const TOptionRow& Row, int32_t Value, bool ThroughFactory);
+
+  TToolName FTool;
+  std::vector<TOptionRow> FRows;
+  std::shared_ptr<ICommandFactory> FCommandFactory;
+};
+
+}  // namespace velvorin

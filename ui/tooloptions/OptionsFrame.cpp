@@ -1,0 +1,245 @@
+#include "ui/tooloptions/OptionsFrame.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+
+#include "platform/Thread.h"
+#include "platform/ui/SvgImageList.h"
+#include "services/interfaces/StartupShutdown.h"
+#include "ui/base/Common.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/Labl.h"
+#include "ui/controls/Separator.h"
+#include "ui/controls/SharedResources.h"
+#include "ui/controls/SpeedButton.h"
+#include "ui/tooloptions/ApplyCancelFrame.h"
+
+namespace velvorin {
+
+namespace {
+
+QString Translated(const std::string& Text) { return QString::fromStdString(TranslateText(Text)); }
+
+QIcon ButtonIcon(int Index) {
+  TSharedResources* shared = TSharedResources::Instance();
+  if (!shared || Index < 0 || Index >= shared->ButtonImages->Count()) return {};
+  return shared->ButtonImages->Icon(Index);
+}
+
+QString ControlName(const TOptionRow& Row, const char* Suffix) {
+  return QString::fromStdString(Row.Name) + QString::fromLatin1(Suffix);
+}
+
+// A label in front of a box; it scrubs a numeric box when dragged over.
+TQDLLabel* RowLabel(QWidget* Parent, const TOptionRow& Row) {
+  auto* label = new TQDLLabel(Translated(Row.Caption), Parent);
+  label->setObjectName(ControlName(Row, "Label"));
+  label->setFixedHeight(22);
+  return label;
+}
+
+TQDLTransparentSpeedButton* ImageButton(QWidget* Parent, const QString& Name, int Image, const std::string& Hint) {
+  auto* button = new TQDLTransparentSpeedButton(Parent);
+  button->setObjectName(Name);
+  button->setFixedSize(23, 22);
+  button->setCheckable(true);
+  button->setToolTip(Translated(Hint));
+  const QIcon icon = ButtonIcon(Image);
+  if (icon.isNull())
+    button->setText(Translated(Hint).left(1));
+  else
+    button->setIcon(icon), button->setIconSize(QSize(16, 16));
+  return button;
+}
+
+}  // namespace
+
+TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::shared_ptr<IMessenger> Messenger,
+                                     std::shared_ptr<IApplyCancelFrameFactory> ApplyCancel, QWidget* Parent)
+    : QFrame(Parent), FRows(std::move(Rows)), FMessenger(std::move(Messenger)), FApplyCancel(std::move(ApplyCancel)) {
+  setObjectName(QString::fromStdString(EnumName(FRows->Tool())) + QStringLiteral("ToolOptionsFrame"));
+  setFixedHeight(FrameHeight);
+  FLayout = new QHBoxLayout(this);
+  FLayout->setContentsMargins(0, 0, 0, 0);
+  FLayout->setSpacing(4);
+  FControls.assign(FRows->Rows().size(), nullptr);
+  FGroups.assign(FRows->Rows().size(), nullptr);
+  FRowWidgets.assign(FRows->Rows().size(), {});
+  {
+    // Setting up a control's range may report a change: none of it reaches the tool.
+    TUpdateCountScope building(FRows->UpdateCount);
+    for (size_t i = 0; i < FRows->Rows().size(); ++i) BuildRow(i);
+  }
+  FLayout->addStretch(1);
+
+  if (FMessenger) {
+    std::vector<TMessageClass> classes{MessageClassOf<TStartupShutdownTaskExecutedMessage>(),
+                                       MessageClassOf<TToolsResetMessage>()};
+    classes.insert(classes.end(), FRows->RefreshMessages.begin(), FRows->RefreshMessages.end());
+    TMessageListener listener;
+    listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
+    FMessageSubscriptions.Subscribe(*FMessenger, listener, classes);
+  }
+  UpdateControls();
+}
+
+TToolOptionsFrame::~TToolOptionsFrame() {
+  if (FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
+}
+
+void TToolOptionsFrame::BuildRow(size_t Index) {
+  const TOptionRow& row = FRows->Rows()[Index];
+  const int before = FLayout->count();
+  auto change = [this, Index](double Value) {
+    GuardFramework(objectName().toStdString(), [&] {
+      FRows->Change(Index, Value);
+      // A refused or clamped value shows what the tool holds now.
+      UpdateControls();
+    });
+  };
+  switch (row.Kind) {
+    case TOptionKind::Number: {
+      TQDLLabel* label = row.Caption.empty() ? nullptr : RowLabel(this, row);
+      auto* edit = new TQDLComboTrackBar(this);
+      edit->setObjectName(ControlName(row, "Edit"));
+      edit->setFixedSize(52, 22);
+      edit->SetDecimals(0);
+      edit->SetFrequency(1);
+      edit->SetRange(row.Min, row.Max);
+      edit->OnChange = [change](TQDLComboTrackBar* Sender) { change(Sender->Value()); };
+      if (label) {
+        label->SetScrubControl(edit);
+        FLayout->addWidget(label);
+      }
+      FLayout->addWidget(edit);
+      FControls[Index] = edit;
+      break;
+    }
+    case TOptionKind::Check: {
+      QAbstractButton* box;
+      if (!row.Images.empty()) {
+        box = ImageButton(this, ControlName(row, "Btn"), row.Images[0], row.Hint.empty() ? row.Caption : row.Hint);
+      } else {
+        auto* check = new TQDLCheckBox(Translated(row.Caption), this);
+        check->setObjectName(ControlName(row, "Box"));
+        box = check;
+      }
+      connect(box, &QAbstractButton::clicked, this, [change](bool Checked) { change(Checked ? 1 : 0); });
+      FLayout->addWidget(box);
+      FControls[Index] = box;
+      break;
+    }
+    case TOptionKind::Choice: {
+      if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
+      auto* box = new TQDLComboBox(this);
+      box->setObjectName(ControlName(row, "Box"));
+      for (const std::string& item : row.Items) box->addItem(Translated(item));
+      box->setFixedHeight(22);
+      box->setMinimumWidth(110);
+      connect(box, &QComboBox::activated, this, [change](int Item) { change(Item); });
+      FLayout->addWidget(box);
+      FControls[Index] = box;
+      break;
+    }
+    case TOptionKind::Modes: {
+      auto* group = new QButtonGroup(this);
+      group->setExclusive(true);
+      FGroups[Index] = group;
+      for (size_t m = 0; m < row.Items.size(); ++m) {
+        const int image = m < row.Images.size() ? row.Images[m] : -1;
+        auto* button = ImageButton(this, ControlName(row, "Btn") + QString::number(m), image, row.Items[m]);
+        group->addButton(button, static_cast<int>(m));
+        FLayout->addWidget(button);
+        if (m == 0) FControls[Index] = button;
+      }
+      connect(group, &QButtonGroup::idClicked, this, [change](int Id) { change(Id); });
+      break;
+    }
+    case TOptionKind::Action: {
+      auto* button = new TQDLButton(this);
+      button->setObjectName(ControlName(row, "Btn"));
+      button->setText(Translated(row.Caption));
+      button->setFixedHeight(22);
+      button->setMinimumWidth(std::max(110, button->sizeHint().width()));
+      connect(button, &QAbstractButton::clicked, this, [change] { change(0); });
+      FLayout->addWidget(button);
+      FControls[Index] = button;
+      break;
+    }
+    case TOptionKind::Separator: {
+      auto* separator = new TQDLToolbarSeparator(this);
+      separator->setObjectName(QString::fromStdString(row.Name));
+      separator->setFixedSize(13, 24);
+      FLayout->addWidget(separator);
+      break;
+    }
+    case TOptionKind::ApplyCancel: {
+      auto* place = new QWidget(this);
+      place->setObjectName(QStringLiteral("ApplyCancelLayout"));
+      place->setFixedHeight(FrameHeight);
+      if (FApplyCancel)
+        FApplyCancel->CreateAndAttachTo(place, [change](QObject*) { change(1); }, [change](QObject*) { change(0); });
+      FLayout->addWidget(place);
+      FControls[Index] = place;
+      break;
+    }
+  }
+  for (int i = before; i < FLayout->count(); ++i)
+    if (QWidget* widget = FLayout->itemAt(i)->widget()) FRowWidgets[Index].push_back(widget);
+  if (row.Width > 0 && FControls[Index]) FControls[Index]->setFixedWidth(row.Width);
+}
+
+void TToolOptionsFrame::UpdateControls() {
+  TUpdateCountScope guard(FRows->UpdateCount);
+  for (size_t i = 0; i < FRows->Rows().size(); ++i) {
+    const TOptionRow& row = FRows->Rows()[i];
+    if (row.Visible) {
+      const bool visible = row.Visible();
+      for (QWidget* widget : FRowWidgets[i]) widget->setVisible(visible);
+    }
+    QWidget* control = FControls[i];
+    if (!control || !row.Get) continue;
+    const int32_t value = FRows->Value(i);
+    if (auto* edit = qobject_cast<TQDLComboTrackBar*>(control))
+      edit->SetValue(value);
+    else if (auto* box = qobject_cast<QComboBox*>(control))
+      box->setCurrentIndex(value);
+    else if (QButtonGroup* group = FGroups[i]) {
+      if (QAbstractButton* button = group->button(value)) button->setChecked(true);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control))
+      button->setChecked(value != 0);
+  }
+}
+
+QWidget* TToolOptionsFrame::Control(const std::string& RowName) const {
+  const int index = FRows->IndexOf(RowName);
+  return index < 0 ? nullptr : FControls[size_t(index)];
+}
+
+void TToolOptionsFrame::OnMainThread(const std::function<void()>& Work) {
+  if (IsMainThread()) {
+    Work();
+    return;
+  }
+  std::weak_ptr<int> alive = FAlive;
+  Synchronize([alive, Work] {
+    if (!alive.expired()) Work();
+  });
+}
+
+void TToolOptionsFrame::MessageListener(const void*, const TMessage& Message) {
+  // A change this panel is making itself comes back as its tool's message: the
+  // controls show it already.
+  if (FRows->UpdateCount != 0) return;
+  if (const auto* task = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&Message)) {
+    if (task->Value() != TStartupShutdownTask::SessionInit) return;
+  } else if (const auto* reset = dynamic_cast<const TToolsResetMessage*>(&Message)) {
+    if (reset->Value() != FRows->Tool()) return;
+  }
+  OnMainThread([this] { GuardFramework(objectName().toStdString(), [this] { UpdateControls(); }); });
+}
+
+}  // namespace velvorin

@@ -1,0 +1,66 @@
+#pragma once
+// The option panel of one tool in the property bar: one row of controls bound to the
+// tool's option rows. The panel keeps no option value of its own: it reads the tool
+// through the rows after start-up (SessionInit), after a reset of its tool and after
+// its tool's own change messages, and writes a control's change back through them.
+#include <QFrame>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include "services/Subscriptions.h"
+#include "services/interfaces/Messenger.h"
+#include "ui/tooloptions/OptionRows.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QHBoxLayout;
+
+namespace velvorin {
+
+class IApplyCancelFrameFactory;
+
+// Makes the option panel of one tool; registered under the tool's enumeration name.
+class IToolOptionsFrameFactory {
+ public:
+  virtual ~IToolOptionsFrameFactory() = default;
+  // A new panel without parent; the caller owns it.
+  virtual QWidget* Create() = 0;
+};
+
+class TToolOptionsFrame : public QFrame {
+  Q_OBJECT
+ public:
+  static constexpr int FrameHeight = 30;
+
+  TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::shared_ptr<IMessenger> Messenger,
+                    std::shared_ptr<IApplyCancelFrameFactory> ApplyCancel = nullptr, QWidget* Parent = nullptr);
+  ~TToolOptionsFrame() override;
+
+  TOptionRows& Rows() { return *FRows; }
+  // Reads every option of the tool into the controls.
+  void UpdateControls();
+  // The control of a row (the edit, box, check box or button; the first button of a
+  // mode group), or null.
+  QWidget* Control(const std::string& RowName) const;
+
+ private:
+  void BuildRow(size_t Index);
+  void MessageListener(const void* Sender, const TMessage& Message);
+  void OnMainThread(const std::function<void()>& Work);
+
+  std::unique_ptr<TOptionRows> FRows;
+  std::shared_ptr<IMessenger> FMessenger;
+  std::shared_ptr<IApplyCancelFrameFactory> FApplyCancel;
+  TMessengerSubscriptions FMessageSubscriptions;
+  QHBoxLayout* FLayout;
+  // One entry per row: the control that shows its value (null for separators).
+  std::vector<QWidget*> FControls;
+  // The button group of each Modes row (null for the others).
+  std::vector<QButtonGroup*> FGroups;
+  // Every control of each row (label, box, buttons), shown and hidden together.
+  std::vector<std::vector<QWidget*>> FRowWidgets;
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+};
+
+}  // namespace velvorin

@@ -1,0 +1,20 @@
+#pragma once
+// The option rows of every tool but the brush: which controls each tool's panel in the
+// property bar shows, their ranges, and the tool operation each one reads and writes.
+// One table per tool; the panel widget is the same for all of them.
+#include <memory>
+
+#include "tools/ToolsHelper.h"
+#include "ui/tooloptions/OptionRows.h"
+
+namespace velvorin {
+
+// The tools that have a table here, in the property bar's order.
+const std::vector<TToolName>& ToolsWithOptionRows();
+
+// The rows of Tool's panel; null for a tool without a table. The rows ask Tools for
+// the tool at every use and keep no tool.
+std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_ptr<TToolsHelper> Tools,
+                                                  std::shared_ptr<ICommandFactory> CommandFactory);
+
+}  // namespace velvorin

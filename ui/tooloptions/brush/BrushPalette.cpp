@@ -1,0 +1,207 @@
+#include "ui/tooloptions/brush/BrushPalette.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/Thread.h"
+#include "platform/TypeName.h"
+#include "presets/interfaces/BrushLibrary.h"
+#include "services/interfaces/StartupShutdown.h"
+#include "ui/base/Common.h"
+#include "ui/palettes/interfaces/Colors.h"
+#include "ui/tooloptions/OptionRows.h"
+#include "ui/tooloptions/brush/BrushNames.h"
+#include "ui/tooloptions/brush/BrushPreview.h"
+#include "ui/tooloptions/brush/BrushSectionFrame.h"
+#include "ui/tooloptions/brush/BrushSettingsHelper.h"
+
+namespace velvorin {
+
+namespace {
+
+QString FromView(std::string_view Value) { return QString::fromUtf8(Value.data(), int(Value.size())); }
+
+std::vector<std::string> SplitNames(const std::string& Text) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  for (size_t i = 0; i <= Text.size(); ++i)
+    if (i == Text.size() || Text[i] == ',') {
+      if (i > start) names.push_back(Text.substr(start, i - start));
+      start = i + 1;
+    }
+  return names;
+}
+
+}  // namespace
+
+TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<TBrushSettingsHelper> Settings,
+                         std::shared_ptr<TBrushTypeHelper> Types, std::shared_ptr<TBrushMethodHelper> Methods,
+                         std::shared_ptr<IColors> Colors, QWidget* Owner)
+    : TQDLDockFrame(Owner), FMessenger(std::move(Messenger)), FSettings(std::move(Settings)), FColors(std::move(Colors)) {
+  setObjectName(QStringLiteral("BrushFrame"));
+  SetIdent(QStringLiteral("brush"));
+  SetText(QString::fromStdString(GetTitle()));
+  SetMinSize(QPoint(300, 200));
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  FPreviewLabel = new QLabel(this);
+  FPreviewLabel->setObjectName(QStringLiteral("BrushPreviewImage"));
+  FPreviewLabel->setFixedHeight(PreviewHeight + 12);
+  FPreviewLabel->setContentsMargins(8, 6, 8, 6);
+  FPreviewLabel->setAlignment(Qt::AlignCenter);
+  outer->addWidget(FPreviewLabel);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("BrushSections"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* content = new QWidget(scroll);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  for (const TBrushSection& section : BrushSections()) {
+    auto* header = new QToolButton(content);
+    header->setObjectName(FromView(section.Name) + QStringLiteral("Header"));
+    header->setText(QString::fromStdString(TranslateText(std::string(section.Title))));
+    header->setCheckable(true);
+    header->setChecked(true);
+    header->setArrowType(Qt::DownArrow);
+    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    header->setAutoRaise(true);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header->setFixedHeight(24);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    auto* frame = new TBrushSectionFrame(std::make_unique<TBrushSectionModel>(section, FSettings, Types, Methods), content);
+    connect(header, &QToolButton::toggled, frame, [header, frame](bool Open) {
+      header->setArrowType(Open ? Qt::DownArrow : Qt::RightArrow);
+      frame->setVisible(Open);
+    });
+    column->addWidget(header);
+    column->addWidget(frame);
+    FHeaders.push_back(header);
+    FSections.push_back(frame);
+  }
+  column->addStretch(1);
+  scroll->setWidget(content);
+  outer->addWidget(scroll, 1);
+
+  std::weak_ptr<int> alive = FAlive;
+  FPreview = std::make_unique<TBrushPreview>([this, alive](const QImage& Picture) {
+    if (alive.expired()) return;
+    FPreviewLabel->setPixmap(QPixmap::fromImage(Picture));
+    ++FPreviewsShown;
+  });
+  if (FMessenger) {
+    TMessageListener listener;
+    listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
+    FMessageSubscriptions.Subscribe(
+        *FMessenger, listener,
+        {MessageClassOf<TStartupShutdownTaskExecutedMessage>(), MessageClassOf<TBrushLibraryActiveChangedMessage>(),
+         MessageClassOf<TBrushVariantChangedMessage>()});
+  }
+  RequestPreview();
+}
+
+TBrushFrame::~TBrushFrame() {
+  if (FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
+  FPreview->Stop();
+}
+
+void TBrushFrame::resizeEvent(QResizeEvent* Event) {
+  TQDLDockFrame::resizeEvent(Event);
+  RequestPreview();
+}
+
+std::string TBrushFrame::GetTitle() { return TranslateText("Brush"); }
+
+TBrushSectionFrame* TBrushFrame::Section(const std::string& Name) const {
+  const auto& sections = BrushSections();
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (sections[i].Name == Name) return FSections[i];
+  return nullptr;
+}
+
+void TBrushFrame::SetSectionOpen(const std::string& Name, bool Open) {
+  const auto& sections = BrushSections();
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (sections[i].Name == Name) FHeaders[i]->setChecked(Open);
+}
+
+bool TBrushFrame::SectionOpen(const std::string& Name) const {
+  const auto& sections = BrushSections();
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (sections[i].Name == Name) return FHeaders[i]->isChecked();
+  return false;
+}
+
+void TBrushFrame::UpdateControls() {
+  for (TBrushSectionFrame* section : FSections)
+    if (section->Model().UpdateCount == 0) section->UpdateControls();
+  RequestPreview();
+}
+
+void TBrushFrame::RequestPreview() {
+  TBrushPreviewRequest request;
+  if (FSettings) FSettings->GetSettings(request.Settings);
+  if (FColors) request.Color = FColors->GetForegroundColor();
+  // The stroke fills the preview's width inside its margins.
+  const int width = FPreviewLabel->contentsRect().width();
+  request.Size = QSize(std::max(120, width > 40 ? width : 260), PreviewHeight);
+  FPreview->Request(request);
+}
+
+void TBrushFrame::MessageListener(const void*, const TMessage& Message) {
+  if (const auto* task = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&Message))
+    if (task->Value() != TStartupShutdownTask::SessionInit) return;
+  if (const auto* changed = dynamic_cast<const TBrushVariantChangedMessage*>(&Message))
+    if (changed->ValueB() != TBrushVariantChangedContent::Settings &&
+        changed->ValueB() != TBrushVariantChangedContent::Input)
+      return;
+  std::weak_ptr<int> alive = FAlive;
+  auto update = [this, alive] {
+    if (!alive.expired()) GuardFramework("TBrushFrame", [this] { UpdateControls(); });
+  };
+  if (IsMainThread())
+    update();
+  else
+    Synchronize(update);
+}
+
+bool TBrushFrame::LoadSession(const TSessionValues* Values) {
+  if (!Values) return false;
+  const auto it = Values->find("Brush.Folded");
+  if (it == Values->end()) return true;
+  for (const TBrushSection& section : BrushSections()) SetSectionOpen(std::string(section.Name), true);
+  for (const std::string& name : SplitNames(it->second)) SetSectionOpen(name, false);
+  return true;
+}
+
+bool TBrushFrame::SaveSession(TSessionValues* Values) {
+  if (!Values) return false;
+  std::string folded;
+  for (const TBrushSection& section : BrushSections())
+    if (!SectionOpen(std::string(section.Name))) folded += (folded.empty() ? "" : ",") + std::string(section.Name);
+  (*Values)["Brush.Folded"] = folded;
+  return true;
+}
+
+TQDLDockFrame* TBrushFrameFactory::Create() {
+  TContainer& c = *FContainer;
+  auto named = [&c]<class T>(std::shared_ptr<T>*) -> std::shared_ptr<T> {
+    return c.IsRegistered<T>(TypeNameOf<T>()) ? c.Resolve<T>(TypeNameOf<T>()) : nullptr;
+  };
+  return new TBrushFrame(c.IsRegistered<IMessenger>() ? c.Resolve<IMessenger>() : nullptr,
+                         named(static_cast<std::shared_ptr<TBrushSettingsHelper>*>(nullptr)),
+                         named(static_cast<std::shared_ptr<TBrushTypeHelper>*>(nullptr)),
+                         named(static_cast<std::shared_ptr<TBrushMethodHelper>*>(nullptr)),
+                         c.IsRegistered<IColors>() ? c.Resolve<IColors>() : nullptr);
+}
+
+}  // namespace velvorin

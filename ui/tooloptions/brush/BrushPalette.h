@@ -1,0 +1,87 @@
+#pragma once
+// The Brush palette: a live preview stroke of the active brush variant above its
+// sixteen sections, each under a header that folds it. Every section edits the active
+// variant through the brush settings helper and follows changes made elsewhere (the
+// property bar, another section, a new variant).
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include "platform/Container.h"
+#include "services/Subscriptions.h"
+#include "services/interfaces/Messenger.h"
+#include "ui/base/DockFrame.h"
+#include "ui/mainwindow/interfaces/PaletteFactories.h"
+#include "ui/palettes/interfaces/Palettes.h"
+
+class QLabel;
+class QToolButton;
+
+namespace velvorin {
+
+class TBrushPreview;
+class TBrushSectionFrame;
+class TBrushSettingsHelper;
+class TBrushTypeHelper;
+class TBrushMethodHelper;
+class IColors;
+
+class TBrushFrame : public TQDLDockFrame, public IPalette {
+  Q_OBJECT
+ public:
+  static constexpr int PreviewHeight = 64;
+
+  TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<TBrushSettingsHelper> Settings,
+              std::shared_ptr<TBrushTypeHelper> Types, std::shared_ptr<TBrushMethodHelper> Methods,
+              std::shared_ptr<IColors> Colors = nullptr, QWidget* Owner = nullptr);
+  ~TBrushFrame() override;
+
+  std::string ID() override { return "brush"; }
+  std::string GetTitle() override;
+  TPaletteKind GetKind() override { return TPaletteKind::Default; }
+  // "Brush.Folded": the names of the folded sections, joined by ",".
+  bool LoadSession(const TSessionValues* Values) override;
+  bool SaveSession(TSessionValues* Values) override;
+
+  const std::vector<TBrushSectionFrame*>& Sections() const { return FSections; }
+  TBrushSectionFrame* Section(const std::string& Name) const;
+  void SetSectionOpen(const std::string& Name, bool Open);
+  bool SectionOpen(const std::string& Name) const;
+  // Every section reads the variant again (but the one whose own change this is), and
+  // the preview is painted anew.
+  void UpdateControls();
+  TBrushPreview& Preview() { return *FPreview; }
+  QLabel* PreviewLabel() const { return FPreviewLabel; }
+  int PreviewsShown() const { return FPreviewsShown; }
+
+ protected:
+  // A new width gets a stroke of its width.
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  void MessageListener(const void* Sender, const TMessage& Message);
+  void RequestPreview();
+
+  std::shared_ptr<IMessenger> FMessenger;
+  std::shared_ptr<TBrushSettingsHelper> FSettings;
+  std::shared_ptr<IColors> FColors;
+  TMessengerSubscriptions FMessageSubscriptions;
+  std::vector<TBrushSectionFrame*> FSections;
+  std::vector<QToolButton*> FHeaders;
+  QLabel* FPreviewLabel;
+  std::unique_ptr<TBrushPreview> FPreview;
+  int FPreviewsShown = 0;
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+};
+
+class TBrushFrameFactory : public IPaletteFrameFactory {
+ public:
+  using TInject = velvorin::TInject<TContainer>;
+  explicit TBrushFrameFactory(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  TQDLDockFrame* Create() override;
+
+ private:
+  std::shared_ptr<TContainer> FContainer;
+};
+
+}  // namespace velvorin

@@ -1,0 +1,136 @@
+#include "ui/tooloptions/brush/BrushToolOptions.h"
+
+#include "paintcore/BrushSettingFields.h"
+#include "platform/TypeName.h"
+#include "presets/interfaces/BrushLibrary.h"
+#include "tools/interfaces/BrushTool.h"
+#include "ui/tooloptions/ApplyCancelFrame.h"
+#include "ui/tooloptions/brush/BrushNames.h"
+#include "ui/tooloptions/brush/BrushSettingsHelper.h"
+
+namespace velvorin {
+
+namespace {
+
+using F = TPaintCoreFeature;
+
+struct TSettingRow {
+  std::string_view Field;
+  const char* Name;     // control name stem: "BrushSize" gives "BrushSizeEdit"
+  const char* Caption;
+  F Feature;            // shown while the brush type offers it
+};
+
+// The "Feature" of the bar stays within what painters use from the bar; the palette
+// offers the whole range.
+const TSettingRow SettingRows[] = {
+    {"Size_Size", "BrushSize", "Size:", F::Size},
+    {"Opacity_Opacity", "BrushOpacity", "Opacity:", F::Opacity},
+    {"Grain_Grain", "BrushGrain", "Grain:", F::Grain},
+    {"Well_Resat", "BrushResat", "Resat:", F::Resat},
+    {"Well_Bleed", "BrushBleed", "Bleed:", F::Bleed},
+    {"Airbrush_Flow", "BrushFlow", "Flow:", F::Flow},
+    {"General_Feature", "BrushFeature", "Feature:", F::Feature},
+};
+
+template <class T>
+std::shared_ptr<T> Optional(TContainer& Container) {
+  if (Container.IsRegistered<T>()) return Container.Resolve<T>();
+  if (Container.IsRegistered<T>(TypeNameOf<T>())) return Container.Resolve<T>(TypeNameOf<T>());
+  return nullptr;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& BrushToolOptionFields() {
+  static const std::vector<std::string_view> fields = [] {
+    std::vector<std::string_view> names;
+    for (const TSettingRow& row : SettingRows) names.push_back(row.Field);
+    return names;
+  }();
+  return fields;
+}
+
+std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHelper> Tools,
+                                                       std::shared_ptr<TBrushSettingsHelper> Settings,
+                                                       std::shared_ptr<TBrushTypeHelper> Types,
+                                                       std::shared_ptr<IPalettes> Palettes,
+                                                       std::shared_ptr<ICommandFactory> CommandFactory) {
+  std::vector<TOptionRow> rows;
+  rows.push_back(ActionRow("BrushPaletteBtn", "Brush Palette", [Palettes] {
+    // A visible palette stays visible.
+    if (Palettes && Palettes->Get("brush") && !Palettes->GetVisible("brush")) Palettes->SetVisible("brush", true);
+  }));
+  rows.back().Hint = "Toggle brush palette";
+  rows.push_back(SeparatorRow("BrushPaletteSeparator"));
+
+  auto tool = [Tools] { return Tools ? Tools->GetTool<IBrushTool>() : nullptr; };
+  TOptionRow mode = ModesRow(
+      "BrushMode", {"Freehand Line", "Straight Line"},
+      [tool] {
+        const auto t = tool();
+        return t ? static_cast<int32_t>(t->GetPaintMode()) : 0;
+      },
+      [tool](int32_t V) {
+        if (const auto t = tool()) t->SetPaintMode(static_cast<TBrushToolPaintMode>(V));
+      });
+  mode.Images = {17, 18};
+  rows.push_back(mode);
+  rows.push_back(ChoiceRow(
+      "BrushMirror", "Mirror:", {"Mirror Off", "Horizontal", "Vertical", "Dual Axis"},
+      [tool] {
+        const auto t = tool();
+        return t ? static_cast<int32_t>(t->GetMirrorMode()) : 0;
+      },
+      [tool](int32_t V) {
+        if (const auto t = tool()) t->SetMirrorMode(static_cast<TBrushToolMirrorMode>(V));
+      }));
+  rows.back().Width = 100;
+  rows.push_back(SeparatorRow("BrushModeSeparator"));
+
+  // Which settings the active variant's brush type offers, read afresh each time.
+  auto offers = [Settings, Types](F Feature) {
+    return [Settings, Types, Feature] {
+      TPaintCoreBrushSettings settings;
+      if (!Settings || !Types || !Settings->GetSettings(settings)) return false;
+      return Types->GetFeatures(settings).Contains(Feature);
+    };
+  };
+  for (const TSettingRow& setting : SettingRows) {
+    const TBrushSettingField* field = FindBrushSettingField(setting.Field);
+    if (!field) continue;
+    TOptionRow row = NumberRow(
+        setting.Name, setting.Caption, field->Min, field->Max,
+        [Settings, field] {
+          TPaintCoreBrushSettings settings;
+          if (Settings) Settings->GetSettings(settings);
+          return field->Get(Settings ? settings : DefaultBrushSettings());
+        },
+        [Settings, field](int32_t V) {
+          // The rows' own guard is raised around this write, so the variant's change
+          // message does not come back into the panel.
+          int nested = 0;
+          if (Settings)
+            Settings->UpdateSettings(nested, [field, V](TPaintCoreBrushSettings& S) { field->Set(S, field->Limited(V)); });
+        });
+    row.Visible = offers(setting.Feature);
+    rows.push_back(row);
+    TOptionRow separator = SeparatorRow(std::string(setting.Name) + "Separator");
+    separator.Visible = row.Visible;
+    rows.push_back(separator);
+  }
+  auto result = std::make_unique<TOptionRows>(TToolName::Brush, std::move(rows), std::move(CommandFactory));
+  result->RefreshMessages = {MessageClassOf<TBrushVariantChangedMessage>(),
+                             MessageClassOf<TBrushLibraryActiveChangedMessage>()};
+  return result;
+}
+
+QWidget* TBrushToolOptionsFrameFactory::Create() {
+  TContainer& c = *FContainer;
+  auto rows = CreateBrushToolOptionRows(Optional<TToolsHelper>(c), Optional<TBrushSettingsHelper>(c),
+                                        Optional<TBrushTypeHelper>(c), Optional<IPalettes>(c),
+                                        Optional<ICommandFactory>(c));
+  return new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
+}
+
+}  // namespace velvorin

@@ -1,0 +1,19 @@
+#include "ui/tooloptions/brush/Registration.h"
+
+#include "services/TypesRegistry.h"
+#include "ui/tooloptions/brush/BrushNames.h"
+#include "ui/tooloptions/brush/BrushPalette.h"
+#include "ui/tooloptions/brush/BrushSettingsHelper.h"
+#include "ui/tooloptions/brush/BrushToolOptions.h"
+
+namespace velvorin {
+
+void RegisterToolOptionsBrushTypes() {
+  TTypesRegistry::AddNamed<TBrushSettingsHelper>().AsSingleton();
+  TTypesRegistry::AddNamed<TBrushTypeHelper>().AsSingleton();
+  TTypesRegistry::AddNamed<TBrushMethodHelper>().AsSingleton();
+  TTypesRegistry::Add<IToolOptionsFrameFactory, TBrushToolOptionsFrameFactory>("Brush");
+  TTypesRegistry::Add<IPaletteFrameFactory, TBrushFrameFactory>("TBrushFrame");
+}
+
+}  // namespace velvorin

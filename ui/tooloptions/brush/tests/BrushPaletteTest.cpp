@@ -1,0 +1,291 @@
+// The Brush palette against every field of the brush record: each field has exactly
+// one control in one section, with the field table's range; each control writes its
+// field (clamped into the range) and shows it again after the active variant changed
+// away and back. The preview stroke is painted off the main thread and changes with
+// the settings; the palette keeps a picture of itself with every section open.
+#include "ui/tooloptions/brush/BrushPalette.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <set>
+
+#include "platform/Thread.h"
+#include "ui/base/Styles.h"
+#include "ui/controls/TrackBarEdit.h"
+#include "ui/tooloptions/brush/BrushPreview.h"
+#include "ui/tooloptions/brush/BrushSectionFrame.h"
+#include "ui/tooloptions/brush/tests/BrushTestSupport.h"
+
+namespace velvorin::brush_testing {
+namespace {
+
+class BrushPaletteTest : public BrushTest {
+ protected:
+  void SetUp() override {
+    BrushTest::SetUp();
+    SetMainThread();
+    Palette = std::make_unique<TBrushFrame>(Messenger, Helper, Types, Methods);
+    Palette->resize(300, 900);
+  }
+  void TearDown() override {
+    Palette.reset();
+    BrushTest::TearDown();
+  }
+  // Switches the active variant to B and back to A, as a user choosing brushes does.
+  void SwitchVariantAwayAndBack() {
+    Library->SetActiveVariant(Library->B->Id());
+    Library->SetActiveVariant(Library->A->Id());
+  }
+  // Serves the hand-overs until Done.
+  static bool WaitFor(const std::function<bool()>& Done) {
+    return WaitServingFor(Done, std::chrono::seconds(20));
+  }
+
+  std::unique_ptr<TBrushFrame> Palette;
+};
+
+TEST_F(BrushPaletteTest, EveryFieldOfTheRecordHasOneControlWithTheTablesRange) {
+  std::multiset<std::string_view> shown;
+  for (TBrushSectionFrame* frame : Palette->Sections()) {
+    TBrushSectionModel& model = frame->Model();
+    for (size_t i = 0; i < model.RowCount(); ++i) {
+      if (const TBrushSettingField* field = model.Field(i)) {
+        shown.insert(field->Field);
+        if (model.Row(i).Kind == TBrushRowKind::Slider) {
+          auto* edit = qobject_cast<TQDLTrackBarEdit*>(frame->Control(i));
+          ASSERT_NE(edit, nullptr) << field->Field;
+          EXPECT_EQ(edit->MinValue(), field->Min) << field->Field;
+          EXPECT_EQ(edit->MaxValue(), field->Max) << field->Field;
+        }
+        if (model.Row(i).Kind == TBrushRowKind::Choice) {
+          EXPECT_EQ(qobject_cast<QComboBox*>(frame->Control(i))->count(), BrushEnumValueCount(field->Enumeration))
+              << field->Field;
+        }
+      }
+      if (const TBrushSettingField* invert = model.InvertField(i)) shown.insert(invert->Field);
+    }
+  }
+  for (const TBrushSettingField& field : BrushSettingFields())
+    EXPECT_EQ(shown.count(field.Field), 1u) << field.Field << " is edited by exactly one control";
+  EXPECT_EQ(shown.size(), BrushSettingFields().size());
+  EXPECT_EQ(Palette->Sections().size(), 16u);
+}
+
+// Writes Value through the row's control the way a user does.
+// The control is enabled first: whether the brush type offers it is tested elsewhere.
+void Enable(QWidget* Control, QWidget* Frame) {
+  for (QWidget* w = Control; w && w != Frame; w = w->parentWidget()) w->setEnabled(true);
+}
+
+void Operate(TBrushSectionFrame& Frame, size_t Row, int32_t Value) {
+  QWidget* control = Frame.Control(Row);
+  Enable(control, &Frame);
+  if (auto* edit = qobject_cast<TQDLTrackBarEdit*>(control)) {
+    edit->SetValue(Value);
+  } else if (auto* box = qobject_cast<QComboBox*>(control)) {
+    box->setCurrentIndex(Value);
+    emit box->activated(Value);
+  } else if (auto* check = qobject_cast<QAbstractButton*>(control)) {
+    if (check->isChecked() != (Value != 0)) check->click();
+  }
+}
+
+int32_t Shown(TBrushSectionFrame& Frame, size_t Row) {
+  QWidget* control = Frame.Control(Row);
+  if (auto* edit = qobject_cast<TQDLTrackBarEdit*>(control)) return edit->Value();
+  if (auto* box = qobject_cast<QComboBox*>(control)) return box->currentIndex();
+  if (auto* check = qobject_cast<QAbstractButton*>(control)) return check->isChecked() ? 1 : 0;
+  return -1;
+}
+
+TEST_F(BrushPaletteTest, EveryControlWritesItsFieldClampedAndShowsItAfterAVariantChange) {
+  // B holds other values everywhere, so showing B and then A again proves a read.
+  Library->B->Settings.Size_Size = 7;
+  int checked = 0;
+  for (TBrushSectionFrame* frame : Palette->Sections()) {
+    TBrushSectionModel& model = frame->Model();
+    for (size_t i = 0; i < model.RowCount(); ++i) {
+      const TBrushSectionRow& row = model.Row(i);
+      const TBrushSettingField* field = model.Field(i);
+      if (!field || row.Kind == TBrushRowKind::Type || row.Kind == TBrushRowKind::Method ||
+          row.Kind == TBrushRowKind::Category)
+        continue;
+      SCOPED_TRACE(std::string(field->Field));
+      // The highest value, then one beyond (a control clamps; so does the write).
+      for (const int32_t wanted : {field->Max, field->Min, field->Max + 1, field->Min - 1}) {
+        const int32_t expected = field->Limited(wanted);
+        if (row.Kind != TBrushRowKind::Slider && (wanted > field->Max || wanted < field->Min)) continue;
+        Operate(*frame, i, wanted);
+        EXPECT_EQ(field->Get(Library->A->Settings), expected) << "written " << wanted;
+        SwitchVariantAwayAndBack();
+        EXPECT_EQ(Shown(*frame, i), field->Get(Library->A->Settings)) << "read back";
+      }
+      // An expression's invert box writes its own flag.
+      if (const TBrushSettingField* invert = model.InvertField(i)) {
+        Enable(frame->InvertBox(i), frame);
+        frame->InvertBox(i)->click();
+        EXPECT_EQ(invert->Get(Library->A->Settings), 1) << invert->Field;
+        SwitchVariantAwayAndBack();
+        EXPECT_TRUE(frame->InvertBox(i)->isChecked()) << invert->Field;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 60);
+}
+
+TEST_F(BrushPaletteTest, TypeMethodAndCategoryWriteTheirIdsAndANewMethodStartsAtItsFirstCategory) {
+  TBrushSectionFrame* general = Palette->Section("General");
+  ASSERT_NE(general, nullptr);
+  TBrushSectionModel& model = general->Model();
+  Operate(*general, 0, Types->IDToIndex(PaintCoreTypeID::Watercolor));
+  EXPECT_EQ(Library->A->Settings.General_BrushType, PaintCoreTypeID::Watercolor);
+  Operate(*general, 2, 3);
+  EXPECT_EQ(Library->A->Settings.General_BrushCategory, 3);
+  Operate(*general, 1, Methods->IDToIndex(PaintCoreMethodID::Warp));
+  EXPECT_EQ(Library->A->Settings.General_BrushMethod, PaintCoreMethodID::Warp);
+  EXPECT_EQ(Library->A->Settings.General_BrushCategory, 0);
+  EXPECT_EQ(qobject_cast<QComboBox*>(general->Control(2))->itemText(1), "Zoom In") << "the warp categories";
+  EXPECT_EQ(model.UpdateCount, 0);
+}
+
+TEST_F(BrushPaletteTest, AChangeElsewhereShowsHereAndAChangeHereDoesNotEchoBack) {
+  TBrushSectionFrame* size = Palette->Section("Size");
+  auto* edit = qobject_cast<TQDLTrackBarEdit*>(size->findChild<QWidget*>("BrushSizeEdit"));
+  ASSERT_NE(edit, nullptr);
+  int count = 0;
+  Helper->UpdateSettings(count, [](TPaintCoreBrushSettings& S) { S.Size_Size = 321; });
+  EXPECT_EQ(edit->Value(), 321);
+  const int writes = Library->A->Writes;
+  edit->SetValue(45);
+  EXPECT_EQ(Library->A->Writes, writes + 1) << "one write, no echo";
+  EXPECT_EQ(Library->A->Settings.Size_Size, 45);
+}
+
+TEST_F(BrushPaletteTest, ControlsAreEnabledByTheBrushTypesFeatures) {
+  TBrushSectionFrame* airbrush = Palette->Section("Airbrush");
+  QWidget* flow = airbrush->findChild<QWidget*>("BrushAirbrushFlowEdit");
+  ASSERT_NE(flow, nullptr);
+  EXPECT_FALSE(flow->isEnabled()) << "the circular brush has no flow";
+  int count = 0;
+  Helper->UpdateSettings(count, [](TPaintCoreBrushSettings& S) { S.General_BrushType = PaintCoreTypeID::Airbrush; });
+  EXPECT_TRUE(flow->isEnabled());
+  // Without a variant everything is disabled.
+  Library->SetActiveVariant(TGUID{});
+  EXPECT_FALSE(Palette->Section("Size")->findChild<QWidget*>("BrushSizeEdit")->isEnabled());
+}
+
+TEST_F(BrushPaletteTest, ThePreviewIsPaintedOffTheMainThreadAndFollowsTheSettings) {
+  ASSERT_TRUE(WaitFor([&] { return Palette->PreviewsShown() >= 1; }));
+  EXPECT_NE(Palette->Preview().PaintThread(), std::this_thread::get_id());
+  auto darkPixels = [&] {
+    const QImage picture = Palette->PreviewLabel()->pixmap().toImage();
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
+    return dark;
+  };
+  int count = 0;
+  Helper->UpdateSettings(count, [](TPaintCoreBrushSettings& S) { S.Size_Size = 4; });
+  ASSERT_TRUE(WaitFor([&] { return Palette->Preview().Painted() >= 2 && Palette->PreviewsShown() >= 2; }));
+  WaitServingFor([] { return false; }, std::chrono::milliseconds(300));
+  const int thin = darkPixels();
+  const int shown = Palette->PreviewsShown();
+  Helper->UpdateSettings(count, [](TPaintCoreBrushSettings& S) { S.Size_Size = 30; });
+  ASSERT_TRUE(WaitFor([&] { return Palette->PreviewsShown() > shown; }));
+  WaitServingFor([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_GT(darkPixels(), thin * 2) << "a wider tip paints a wider stroke";
+  EXPECT_GT(thin, 0);
+}
+
+TEST(BrushPreviewTest, StoppingWhileAPictureIsUnderWayNeitherBlocksNorDeliversLate) {
+  testing::TestApplication();
+  SetMainThread();
+  int delivered = 0;
+  auto preview = std::make_unique<TBrushPreview>([&](const QImage&) { ++delivered; });
+  TBrushPreviewRequest request;
+  request.Settings.Size_Size = 60;
+  for (int i = 0; i < 5; ++i) preview->Request(request);
+  // The main thread stops at once, without serving the worker's hand-over.
+  preview->Stop();
+  const int painted = preview->Painted();
+  preview.reset();
+  CheckSynchronize();
+  EXPECT_EQ(delivered, 0) << "nothing arrives after the stop";
+  EXPECT_LE(painted, 5);
+}
+
+class BrushGalleryTest : public BrushTest, public ::testing::WithParamInterface<TQDLFMXStyleType> {};
+
+TEST_P(BrushGalleryTest, KeepsAPictureOfThePaletteWithEverySectionOpen) {
+  SetMainThread();
+  SetStyleType(GetParam());
+  Library->A->Settings.General_BrushType = PaintCoreTypeID::HairyBrush;
+  Library->A->Settings.Impasto_DrawTo = TPaintCoreImpastoDrawTo::ColorAndDepth;
+  TBrushFrame palette(Messenger, Helper, Types, Methods);
+  // Tall enough that every open section shows without scrolling.
+  palette.resize(320, 2400);
+  palette.show();
+  ASSERT_TRUE(WaitServingFor([&] { return palette.PreviewsShown() >= 1; }, std::chrono::seconds(20)));
+  palette.UpdateControls();
+  ASSERT_TRUE(WaitServingFor([&] { return palette.PreviewsShown() >= 2; }, std::chrono::seconds(20)));
+  for (TBrushSectionFrame* section : palette.Sections()) EXPECT_TRUE(section->isVisible());
+  QCoreApplication::processEvents();
+  const QImage picture = palette.grab().toImage();
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  const QString style = GetParam() == TQDLFMXStyleType::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+  const QString name = folder + QStringLiteral("/brush-palette-%1-%2").arg(style, QGuiApplication::platformName());
+  EXPECT_TRUE(picture.save(name + QStringLiteral(".png")));
+  // The same in three parts, each readable at full size.
+  const int part = (picture.height() + 2) / 3;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(picture.copy(0, i * part, picture.width(), part).save(name + QStringLiteral("-part%1.png").arg(i + 1)));
+  SetStyleType(TQDLFMXStyleType::Light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BrushGalleryTest, ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light));
+
+}  // namespace
+}  // namespace velvorin::brush_testing
+
+namespace velvorin::brush_testing {
+namespace {
+
+using BrushPreviewPaintTest = DocumentTest;
+
+TEST_F(BrushPreviewPaintTest, PaintsAStrokeAcrossAWhitePage) {
+  TPaintCore engine;
+  engine.Initialize();
+  TBrushPreviewRequest request;
+  request.Settings.Size_Size = 12;
+  const QImage picture = TBrushPreview::Paint(engine, request);
+  ASSERT_EQ(picture.size(), QSize(240, 64));
+  int dark = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 240 * 4) << "a stroke from side to side";
+  EXPECT_EQ(qGray(picture.pixel(1, 1)), 255) << "on a white page";
+}
+
+}  // namespace
+}  // namespace velvorin::brush_testing
+
+namespace velvorin::brush_testing {
+namespace {
+
+// Making the palette sets up every control's range: nothing of that reaches the variant.
+TEST_F(BrushTest, MakingThePaletteWritesNothingToTheVariant) {
+  SetMainThread();
+  const TPaintCoreBrushSettings before = Library->A->Settings;
+  TBrushFrame palette(Messenger, Helper, Types, Methods);
+  EXPECT_EQ(Library->A->Writes, 0);
+  EXPECT_EQ(std::memcmp(&before, &Library->A->Settings, sizeof before), 0);
+}
+
+}  // namespace
+}  // namespace velvorin::brush_testing

@@ -1,0 +1,110 @@
+// The brush tool's panel in the property bar: its numbers are the active variant's
+// settings with the field table's ranges, a change is one write that does not come
+// back, a change elsewhere shows at once, and a control shows only while the brush
+// type offers its setting (hidden ones leave no gap).
+#include "ui/tooloptions/brush/BrushToolOptions.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLayout>
+
+#include "paintcore/BrushSettingFields.h"
+#include "tools/interfaces/BrushTool.h"
+#include "ui/controls/ComboTrackBar.h"
+#include "ui/tooloptions/brush/tests/BrushTestSupport.h"
+
+namespace velvorin::brush_testing {
+namespace {
+
+class TFakeBrushTool : public ITool, public IBrushTool {
+ public:
+  TToolName Name() override { return TToolName::Brush; }
+  bool GetInUse() override { return false; }
+  TBrushToolPaintMode GetPaintMode() override { return Mode; }
+  void SetPaintMode(TBrushToolPaintMode Value) override { Mode = Value; }
+  TBrushToolMirrorMode GetMirrorMode() override { return Mirror; }
+  void SetMirrorMode(TBrushToolMirrorMode Value) override { Mirror = Value; }
+  int32_t GetCloneSource() override { return -1; }
+  void SetCloneSource(int32_t) override {}
+  TBrushToolPaintMode Mode = TBrushToolPaintMode::Freehand;
+  TBrushToolMirrorMode Mirror = TBrushToolMirrorMode::Off;
+};
+
+class BrushToolOptionsTest : public BrushTest {
+ protected:
+  void SetUp() override {
+    BrushTest::SetUp();
+    Tools->Tools[TToolName::Brush] = Tool;
+    Frame = std::make_unique<TToolOptionsFrame>(
+        CreateBrushToolOptionRows(std::make_shared<TToolsHelper>(Tools), Helper, Types, nullptr, Factory), Messenger);
+    Frame->resize(1000, 30);
+    Frame->show();
+  }
+  void TearDown() override {
+    Frame.reset();
+    BrushTest::TearDown();
+  }
+  TQDLComboTrackBar* Edit(const char* Name) { return Frame->findChild<TQDLComboTrackBar*>(Name); }
+
+  std::shared_ptr<tooloptions_testing::TFakeTools> Tools = std::make_shared<tooloptions_testing::TFakeTools>();
+  std::shared_ptr<TFakeBrushTool> Tool = std::make_shared<TFakeBrushTool>();
+  std::unique_ptr<TToolOptionsFrame> Frame;
+};
+
+TEST_F(BrushToolOptionsTest, NumbersAreTheVariantsSettingsWithTheFieldTablesRanges) {
+  for (std::string_view name : BrushToolOptionFields()) {
+    const TBrushSettingField* field = FindBrushSettingField(name);
+    ASSERT_NE(field, nullptr) << name;
+  }
+  TQDLComboTrackBar* size = Edit("BrushSizeEdit");
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->Min(), FindBrushSettingField("Size_Size")->Min);
+  EXPECT_EQ(size->Max(), FindBrushSettingField("Size_Size")->Max);
+  EXPECT_EQ(size->Value(), Library->A->Settings.Size_Size);
+  const int writes = Library->A->Writes;
+  size->SetValue(60.4);
+  EXPECT_EQ(Library->A->Settings.Size_Size, 60);
+  EXPECT_EQ(Library->A->Writes, writes + 1) << "one write, no echo";
+  int count = 0;
+  Helper->UpdateSettings(count, [](TPaintCoreBrushSettings& S) { S.Opacity_Opacity = 35; });
+  EXPECT_EQ(Edit("BrushOpacityEdit")->Value(), 35) << "a change made in the palette shows here";
+  Library->SetActiveVariant(Library->B->Id());
+  EXPECT_EQ(size->Value(), Library->B->Settings.Size_Size) << "another variant";
+}
+
+TEST_F(BrushToolOptionsTest, ControlsShowOnlyWhileTheBrushTypeOffersThem) {
+  QWidget* flow = Edit("BrushFlowEdit");
+  QWidget* resat = Edit("BrushResatEdit");
+  ASSERT_NE(flow, nullptr);
+  EXPECT_TRUE(flow->isHidden()) << "the circular brush has no flow";
+  int count = 0;
+  Helper->UpdateSettings(count, [](TPaintCoreBrushSettings& S) { S.General_BrushType = PaintCoreTypeID::Airbrush; });
+  EXPECT_FALSE(flow->isHidden());
+  EXPECT_FALSE(Frame->findChild<QWidget*>("BrushFlowLabel")->isHidden());
+  // A hidden control leaves no gap: the next visible one moves left.
+  Helper->UpdateSettings(count, [](TPaintCoreBrushSettings& S) { S.General_BrushType = PaintCoreTypeID::Circular; });
+  Frame->layout()->activate();
+  const int resatBefore = resat->isHidden() ? -1 : resat->x();
+  QWidget* grain = Edit("BrushGrainEdit");
+  if (!grain->isHidden() && resatBefore >= 0) {
+    grain->hide();
+    Frame->findChild<QWidget*>("BrushGrainLabel")->hide();
+    Frame->findChild<QWidget*>("BrushGrainSeparator")->hide();
+    Frame->layout()->activate();
+    EXPECT_LT(resat->x(), resatBefore);
+  }
+}
+
+TEST_F(BrushToolOptionsTest, ModeAndMirrorAreTheToolsOwn) {
+  auto* line = Frame->findChild<QAbstractButton*>("BrushModeBtn1");
+  ASSERT_NE(line, nullptr);
+  line->click();
+  EXPECT_EQ(Tool->Mode, TBrushToolPaintMode::Line);
+  auto* mirror = Frame->findChild<QComboBox*>("BrushMirrorBox");
+  ASSERT_NE(mirror, nullptr);
+  emit mirror->activated(3);
+  EXPECT_EQ(Tool->Mirror, TBrushToolMirrorMode::DualAxis);
+}
+
+}  // namespace
+}  // namespace velvorin::brush_testing

@@ -1,0 +1,65 @@
+// The tool option panels as the property bar shows them, one under the other, in the
+// dark and the light style; the pictures are kept for a look.
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "services/Messenger.h"
+#include "tools/ToolsHelper.h"
+#include "ui/base/Styles.h"
+#include "ui/controls/GlyphImages.h"
+#include "ui/controls/SharedResources.h"
+#include "ui/tooloptions/ApplyCancelFrame.h"
+#include "ui/tooloptions/OptionsFrame.h"
+#include "ui/tooloptions/PlaybackOptionsFrame.h"
+#include "ui/tooloptions/ToolOptionTables.h"
+#include "ui/tooloptions/tests/ToolOptionsTestSupport.h"
+
+namespace velvorin::tooloptions_testing {
+namespace {
+
+class ToolOptionsGalleryTest : public ::testing::TestWithParam<TQDLFMXStyleType> {};
+
+TEST_P(ToolOptionsGalleryTest, KeepsAPictureOfEveryPanel) {
+  testing::TestApplication();
+  SetStyleType(GetParam());
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
+  auto tools = std::make_shared<TFakeTools>();
+  tools->Tools[TToolName::Eraser] = std::make_shared<TFakeEraser>();
+  auto helper = std::make_shared<TToolsHelper>(tools);
+  auto messenger = std::make_shared<TMessenger>();
+  auto applyCancel = std::make_shared<TApplyCancelFrameFactory>();
+
+  QWidget page;
+  page.setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(&page);
+  column->setContentsMargins(6, 6, 6, 6);
+  column->setSpacing(2);
+  for (TToolName tool : ToolsWithOptionRows()) {
+    auto* caption = new QLabel(QString::fromStdString(EnumName(tool)), &page);
+    QFont small = caption->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    caption->setFont(small);
+    column->addWidget(caption);
+    column->addWidget(new TToolOptionsFrame(CreateToolOptionRows(tool, helper, nullptr), messenger, applyCancel, &page));
+  }
+  column->addWidget(new QLabel(QStringLiteral("Playback"), &page));
+  column->addWidget(new TEventsPlaybackOptionsFrame(helper, messenger, nullptr, nullptr, &page));
+  page.resize(900, page.sizeHint().height());
+  page.show();
+  QCoreApplication::processEvents();
+  const QImage picture = page.grab().toImage();
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  const QString style = GetParam() == TQDLFMXStyleType::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+  EXPECT_TRUE(picture.save(folder + QStringLiteral("/tool-options-%1-%2.png").arg(style, QGuiApplication::platformName())));
+  SetStyleType(TQDLFMXStyleType::Light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ToolOptionsGalleryTest,
+                         ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light));
+
+}  // namespace
+}  // namespace velvorin::tooloptions_testing

@@ -1,0 +1,146 @@
+// What an option set in a tool's panel does to a document: each case sets one option
+// through the panel's controls, clicks the real tool on a real document and checks the
+// pixels, against the same click with the option's other value.
+#include <QAbstractButton>
+#include <QComboBox>
+
+#include "document/history/History.h"
+#include "tessel/BitmapHelper.h"
+#include "tools/painting/paintbucket/PaintBucketTool.h"
+#include "tools/tests/OneShotTestSupport.h"
+#include "ui/controls/ComboTrackBar.h"
+#include "ui/tooloptions/OptionsFrame.h"
+#include "ui/tooloptions/ToolOptionTables.h"
+#include "ui/tooloptions/tests/ToolOptionsTestSupport.h"
+
+namespace velvorin::tool_testing {
+namespace {
+
+constexpr TColorRGBA8 White{255, 255, 255, 255};
+constexpr TColorRGBA8 Black{0, 0, 0, 255};
+
+class OptionEffectTest : public OneShotToolTest {
+ protected:
+  void SetUp() override {
+    OneShotToolTest::SetUp();
+    Doc = NewDocument(40, 30);
+    Doc->Layer()->NewPixel("Canvas", 40, 30, TTesselColorFormat::RGBA8, White, 100, TLayerColor::Default(),
+                           TTesselBlendMode::Blend, false, -1);
+    Doc->History()->Start("New");
+    Window = Documents->Open(Doc.get(), false);
+    Colors->FForeground = TColorRGB8{0, 0, 255};  // red (B, G, R)
+    Colors->FBackground = TColorRGB8{255, 0, 0};  // blue
+    Tool = std::make_shared<TPaintBucketTool>(Documents, Messenger, Preferences, Interaction, Colors, Factory, Check,
+                                              Gradients, Progress, Localization, Frames);
+    Tool->Initialize();
+    Registry->Tools[TToolName::PaintBucket] = Tool;
+    Panel = std::make_unique<TToolOptionsFrame>(
+        CreateToolOptionRows(TToolName::PaintBucket, std::make_shared<TToolsHelper>(Registry), Factory), Messenger);
+  }
+  void TearDown() override {
+    Panel.reset();
+    Registry->Tools.clear();
+    Tool.reset();
+    OneShotToolTest::TearDown();
+  }
+  TColorRGBA8 At(int32_t X, int32_t Y) {
+    TColorRGBA8 c{};
+    TTesselBitmapHelper::GetPixel(*Doc->Layer()->Active()->Pixel(), X, Y, &c);
+    return c;
+  }
+  void Put(int32_t X, int32_t Y, TColorRGBA8 C) {
+    TTesselBitmapHelper::WriteRect(*Doc->Layer()->Active()->Pixel(), X, Y, X + 1, Y + 1, &C);
+  }
+  void Click(int32_t X, int32_t Y) {
+    const auto data = TToolMouseEventData::Create(TToolMouseEventSource::Mouse, TMouseButton::mbLeft, {}, TPoint{X, Y},
+                                                  TPoint{X, Y});
+    Tool->MouseDown(Window->ID(), data);
+    Tool->MouseUp(Window->ID(), data);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(WaitFor([&] { return !AnyBlocked(); }));
+  }
+  // Sets an option the way a user does in the panel.
+  void SetNumber(const char* Row, double Value) {
+    auto* edit = qobject_cast<TQDLComboTrackBar*>(Panel->Control(Row));
+    ASSERT_NE(edit, nullptr) << Row;
+    edit->SetValue(Value);
+  }
+  void SetCheck(const char* Row, bool Value) {
+    auto* box = qobject_cast<QAbstractButton*>(Panel->Control(Row));
+    ASSERT_NE(box, nullptr) << Row;
+    if (box->isChecked() != Value) box->click();
+  }
+  void SetChoice(const char* Row, int Item) {
+    auto* box = qobject_cast<QComboBox*>(Panel->Control(Row));
+    ASSERT_NE(box, nullptr) << Row;
+    box->setCurrentIndex(Item);
+    emit box->activated(Item);
+  }
+  int Count(const std::function<bool(TColorRGBA8)>& Test) {
+    int n = 0;
+    for (int32_t y = 0; y < 30; ++y)
+      for (int32_t x = 0; x < 40; ++x) n += Test(At(x, y));
+    return n;
+  }
+  void Undo() {
+    THistoryItemRestoreOptions options;
+    ASSERT_TRUE(Doc->History()->StepBack(options));
+  }
+  static bool IsRed(TColorRGBA8 C) { return C.R == 255 && C.G == 0 && C.B == 0; }
+
+  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<command_testing::TFakeColors> Colors = std::make_shared<command_testing::TFakeColors>();
+  std::shared_ptr<command_testing::TFakeGradientLibrary> Gradients =
+      std::make_shared<command_testing::TFakeGradientLibrary>();
+  std::shared_ptr<TPaintBucketTool> Tool;
+  std::shared_ptr<tooloptions_testing::TFakeTools> Registry = std::make_shared<tooloptions_testing::TFakeTools>();
+  std::unique_ptr<TToolOptionsFrame> Panel;
+};
+
+TEST_F(OptionEffectTest, ToleranceWidensTheFill) {
+  // Columns of grey darker by 8 per column.
+  for (int32_t x = 0; x < 40; ++x)
+    for (int32_t y = 0; y < 30; ++y) {
+      const uint8_t v = uint8_t(std::max(0, 255 - 8 * x));
+      Put(x, y, TColorRGBA8{v, v, v, 255});
+    }
+  SetNumber("Tolerance", 0);
+  Click(0, 0);
+  const int exact = Count(IsRed);
+  EXPECT_EQ(exact, 30) << "one column";
+  Undo();
+  SetNumber("Tolerance", 40);
+  EXPECT_EQ(Tool->GetTolerance(), 40);
+  Click(0, 0);
+  EXPECT_GT(Count(IsRed), exact * 4) << "columns within the tolerance";
+}
+
+TEST_F(OptionEffectTest, ContiguousKeepsTheFillInItsRegion) {
+  for (int32_t y = 0; y < 30; ++y) Put(20, y, Black);
+  SetCheck("Contiguous", true);
+  Click(2, 2);
+  EXPECT_FALSE(IsRed(At(30, 2)));
+  SetCheck("Contiguous", false);
+  EXPECT_FALSE(Tool->GetContiguous());
+  Click(30, 2);
+  EXPECT_TRUE(IsRed(At(30, 2)));
+  EXPECT_FALSE(IsRed(At(20, 2))) << "the wall keeps its colour";
+}
+
+TEST_F(OptionEffectTest, OpacityAndContentDecideTheColourLaid) {
+  SetNumber("Opacity", 50);
+  Click(2, 2);
+  const TColorRGBA8 half = At(2, 2);
+  EXPECT_EQ(half.R, 255);
+  EXPECT_NEAR(half.G, 128, 2) << "half red over white";
+  Undo();
+  SetNumber("Opacity", 100);
+  SetChoice("Fill", 1);  // the background colour
+  Click(2, 2);
+  const TColorRGBA8 blue = At(2, 2);
+  EXPECT_EQ(blue.B, 255);
+  EXPECT_EQ(blue.R, 0);
+}
+
+}  // namespace
+}  // namespace velvorin::tool_testing

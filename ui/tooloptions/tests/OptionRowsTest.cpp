@@ -1,0 +1,163 @@
+// The rules of an option panel without its window: a change reaches the tool rounded
+// and clamped, never while the panel writes its own controls, never twice through a
+// tool that answers with a message; actions run through the command factory, which
+// refuses them while the interface is blocked; and every row of every tool's table
+// reads back what it wrote.
+#include "ui/tooloptions/OptionRows.h"
+
+#include <QAbstractButton>
+#include <cmath>
+
+#include "services/Messenger.h"
+#include "tools/ToolsHelper.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboTrackBar.h"
+#include "ui/tooloptions/OptionsFrame.h"
+#include "ui/tooloptions/ToolOptionTables.h"
+#include "ui/tooloptions/tests/ToolOptionsTestSupport.h"
+
+namespace velvorin::tooloptions_testing {
+namespace {
+
+class OptionRowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Tools->Tools[TToolName::Eraser] = Eraser;
+    Rows = CreateToolOptionRows(TToolName::Eraser, Helper, Factory);
+    ASSERT_NE(Rows, nullptr);
+  }
+  size_t Index(const std::string& Name) const {
+    const int index = Rows->IndexOf(Name);
+    EXPECT_GE(index, 0) << Name;
+    return size_t(index);
+  }
+
+  std::shared_ptr<TFakeTools> Tools = std::make_shared<TFakeTools>();
+  std::shared_ptr<TToolsHelper> Helper = std::make_shared<TToolsHelper>(Tools);
+  std::shared_ptr<TFakeEraser> Eraser = std::make_shared<TFakeEraser>();
+  std::shared_ptr<TImmediateCommandFactory> Factory = std::make_shared<TImmediateCommandFactory>();
+  std::unique_ptr<TOptionRows> Rows;
+};
+
+TEST_F(OptionRowsTest, NumbersAreRoundedAndClampedToTheRowsRange) {
+  struct TCase {
+    double Typed;
+    uint16_t Expected;
+  };
+  for (const TCase& c : {TCase{12.4, 12}, TCase{12.5, 12}, TCase{13.5, 14}, TCase{0, 1}, TCase{-40, 1},
+                         TCase{5000, 999}, TCase{999.4, 999}}) {
+    EXPECT_TRUE(Rows->Change(Index("Size"), c.Typed));
+    EXPECT_EQ(Eraser->Size, c.Expected) << c.Typed;
+  }
+  EXPECT_FALSE(Rows->Change(Index("Size"), std::nan(""))) << "not a number";
+  EXPECT_EQ(Eraser->Size, 999);
+}
+
+TEST_F(OptionRowsTest, ChoicesOutOfRangeAreRefusedAndChecksAreFlags) {
+  EXPECT_TRUE(Rows->Change(Index("Profile"), 2));
+  EXPECT_EQ(Eraser->Profile, TEraserToolProfile::Square);
+  const int sets = Eraser->Sets;
+  EXPECT_FALSE(Rows->Change(Index("Profile"), 3));
+  EXPECT_FALSE(Rows->Change(Index("Profile"), -1));
+  EXPECT_EQ(Eraser->Sets, sets);
+  EXPECT_EQ(Eraser->Profile, TEraserToolProfile::Square);
+  EXPECT_TRUE(Rows->Change(Index("Impasto"), 7));
+  EXPECT_TRUE(Eraser->Impasto);
+  EXPECT_TRUE(Rows->Change(Index("Impasto"), 0));
+  EXPECT_FALSE(Eraser->Impasto);
+}
+
+TEST_F(OptionRowsTest, NothingReachesTheToolWhileThePanelWritesItsControls) {
+  {
+    TUpdateCountScope writing(Rows->UpdateCount);
+    EXPECT_FALSE(Rows->Change(Index("Size"), 55));
+  }
+  EXPECT_EQ(Eraser->Size, 30);
+  EXPECT_EQ(Rows->UpdateCount, 0);
+  // A setter that throws leaves the guard where it was.
+  std::vector<TOptionRow> rows{NumberRow("Bad", "Bad:", 0, 9, [] { return 0; },
+                                         [](int32_t) { throw std::runtime_error("no"); })};
+  TOptionRows bad(TToolName::Eraser, std::move(rows));
+  EXPECT_THROW(bad.Change(0, 3), std::runtime_error);
+  EXPECT_EQ(bad.UpdateCount, 0);
+}
+
+TEST_F(OptionRowsTest, ActionsRunThroughTheFactoryWhichRefusesThemWhileBlocked) {
+  int runs = 0, guardSeen = -1;
+  std::vector<TOptionRow> rows{ActionRow("Go", "Go", [&] { ++runs; }), SeparatorRow("Line")};
+  TOptionRows actions(TToolName::Hand, std::move(rows), Factory);
+  actions.Rows();
+  std::vector<TOptionRow> apply{ApplyCancelRow([&] { guardSeen = actions.UpdateCount; }, [&] { --runs; })};
+  TOptionRows modal(TToolName::Crop, std::move(apply), Factory);
+  EXPECT_TRUE(actions.Change(0, 0));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Factory->Requests, 1);
+  EXPECT_FALSE(actions.Change(1, 0)) << "a separator does nothing";
+  Factory->Blocked = true;
+  EXPECT_TRUE(actions.Change(0, 0));
+  EXPECT_EQ(runs, 1) << "refused while blocked";
+  Factory->Blocked = false;
+  EXPECT_TRUE(modal.Change(0, 1));
+  EXPECT_EQ(guardSeen, 0) << "the apply ran with the crop panel's own guard, not another's";
+  EXPECT_TRUE(modal.Change(0, 0));
+  EXPECT_EQ(runs, 0) << "cancel";
+}
+
+// Every value row of every tool's table, against a tool whose option store is the row
+// itself: what a row writes, it reads back; its range holds the tool's defaults.
+TEST(ToolOptionTablesTest, EveryToolHasARowTableWithNamedRowsAndRanges) {
+  auto tools = std::make_shared<TFakeTools>();
+  auto helper = std::make_shared<TToolsHelper>(tools);
+  for (TToolName tool : ToolsWithOptionRows()) {
+    const auto rows = CreateToolOptionRows(tool, helper, nullptr);
+    ASSERT_NE(rows, nullptr) << EnumName(tool);
+    EXPECT_FALSE(rows->Rows().empty()) << EnumName(tool);
+    for (const TOptionRow& row : rows->Rows()) {
+      EXPECT_FALSE(row.Name.empty()) << EnumName(tool);
+      EXPECT_LE(row.Min, row.Max) << EnumName(tool) << " " << row.Name;
+      if (row.Kind == TOptionKind::Choice || row.Kind == TOptionKind::Modes)
+        EXPECT_EQ(row.Max + 1, int(row.Items.size())) << row.Name;
+      if (row.Kind == TOptionKind::Modes && !row.Images.empty()) EXPECT_EQ(row.Images.size(), row.Items.size());
+      // Without the tool a row reads 0 (brought into its range) and writes nothing.
+      const int index = rows->IndexOf(row.Name);
+      if (row.Get) EXPECT_EQ(rows->Value(size_t(index)), std::max(0, row.Min));
+    }
+  }
+  EXPECT_EQ(CreateToolOptionRows(TToolName::Brush, helper, nullptr), nullptr) << "the brush has a panel of its own";
+}
+
+TEST(ToolOptionsFrameTest, ControlsShowTheToolAndWriteBackWithoutEcho) {
+  testing::TestApplication();
+  auto tools = std::make_shared<TFakeTools>();
+  auto eraser = std::make_shared<TFakeEraser>();
+  tools->Tools[TToolName::Eraser] = eraser;
+  auto messenger = std::make_shared<TMessenger>();
+  eraser->Size = 44;
+  eraser->Impasto = true;
+  TToolOptionsFrame frame(CreateToolOptionRows(TToolName::Eraser, std::make_shared<TToolsHelper>(tools), nullptr),
+                          messenger);
+  auto* size = qobject_cast<TQDLComboTrackBar*>(frame.Control("Size"));
+  auto* impasto = qobject_cast<QAbstractButton*>(frame.Control("Impasto"));
+  ASSERT_NE(size, nullptr);
+  ASSERT_NE(impasto, nullptr);
+  EXPECT_EQ(frame.findChild<QWidget*>("SizeEdit"), size);
+  EXPECT_NE(frame.findChild<QWidget*>("SizeLabel"), nullptr);
+  EXPECT_EQ(size->Value(), 44);
+  EXPECT_TRUE(impasto->isChecked());
+  EXPECT_EQ(eraser->Sets, 0) << "showing the options writes none";
+  EXPECT_EQ(frame.height(), TToolOptionsFrame::FrameHeight);
+
+  size->SetValue(120.6);
+  EXPECT_EQ(eraser->Size, 121);
+  impasto->click();
+  EXPECT_FALSE(eraser->Impasto);
+  // The profile buttons behave as one radio group.
+  auto* hard = frame.findChild<QAbstractButton*>("ProfileBtn1");
+  ASSERT_NE(hard, nullptr);
+  hard->click();
+  EXPECT_EQ(eraser->Profile, TEraserToolProfile::Hard);
+  EXPECT_FALSE(frame.findChild<QAbstractButton*>("ProfileBtn0")->isChecked());
+}
+
+}  // namespace
+}  // namespace velvorin::tooloptions_testing

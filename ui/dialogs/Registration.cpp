@@ -1,10 +1,28 @@
 #include "ui/dialogs/Registration.h"
 
 #include "services/TypesRegistry.h"
+#include "ui/dialogs/ColorPickerForm.h"
+#include "ui/dialogs/NewDocumentForm.h"
 #include "ui/dialogs/Progress.h"
 
 namespace velvorin {
 
-void RegisterDialogsTypes() { TTypesRegistry::Add<IProgress, TProgress>().AsSingleton(); }
+namespace {
+
+// A command dialog under its class name: a new form for each resolution.
+template <class TForm>
+void AddCommandDialog(const char* ClassName) {
+  TTypesRegistry::Add<ICommandDialog, TForm>(ClassName);
+}
+
+}  // namespace
+
+void RegisterDialogsTypes() {
+  TTypesRegistry::Add<IProgress, TProgress>().AsSingleton();
+  TTypesRegistry::Add<IColorPickerForm, TColorPickerFormAccess>().AsSingleton();
+  TTypesRegistry::Add<IColorDialog, TColorDialog>().AsSingleton();
+  TTypesRegistry::Add<ISessionEntry, TNewDocumentFormSession>("TNewDocumentFormSession");
+  AddCommandDialog<TNewDocumentForm>("TNewDocumentForm");
+}
 
 }  // namespace velvorin

@@ -2,8 +2,12 @@
 
 #include "services/TypesRegistry.h"
 #include "ui/dialogs/ColorPickerForm.h"
+#include "ui/dialogs/DialogMenuCommands.h"
 #include "ui/dialogs/NewDocumentForm.h"
 #include "ui/dialogs/Progress.h"
+#include "ui/dialogs/ResizeDocumentForm.h"
+#include "ui/dialogs/ScaleDocumentForm.h"
+#include "ui/dialogs/SeamCarveLayerForm.h"
 
 namespace velvorin {
 
@@ -22,7 +26,11 @@ void RegisterDialogsTypes() {
   TTypesRegistry::Add<IColorPickerForm, TColorPickerFormAccess>().AsSingleton();
   TTypesRegistry::Add<IColorDialog, TColorDialog>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TNewDocumentFormSession>("TNewDocumentFormSession");
+  RegisterMenuCommandRows(DialogMenuCommands());
   AddCommandDialog<TNewDocumentForm>("TNewDocumentForm");
+  AddCommandDialog<TResizeDocumentForm>("TResizeDocumentForm");
+  AddCommandDialog<TScaleDocumentForm>("TScaleDocumentForm");
+  AddCommandDialog<TSeamCarveLayerForm>("TSeamCarveLayerForm");
 }
 
 }  // namespace velvorin

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <functional>
 
+#include "document/tests/DocumentTestSupport.h"
+#include "platform/Container.h"
 #include "services/Preferences.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Button.h"
@@ -13,6 +15,9 @@
 #include "ui/controls/SharedResources.h"
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/NewDocumentForm.h"
+#include "ui/dialogs/ResizeDocumentForm.h"
+#include "ui/dialogs/ScaleDocumentForm.h"
+#include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 
 namespace velvorin {
@@ -23,7 +28,9 @@ struct TGalleryEntry {
   std::function<std::unique_ptr<TDialogForm>()> Make;
 };
 
-std::vector<TGalleryEntry> Entries() {
+// The dialogs see one document of 2480 x 3508 at 300 pixels per inch with one layer.
+std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents) {
+  auto preferences = std::make_shared<TPreferences>();
   auto presets = std::make_shared<testing::TMemorySizePresets>();
   presets->FPresets = {testing::SizePreset("A4 (300 dpi)", 2480, 3508, 300), testing::SizePreset("Web", 800, 600, 72)};
   return {
@@ -38,26 +45,38 @@ std::vector<TGalleryEntry> Entries() {
          return std::make_unique<TNewDocumentForm>(nullptr, presets, nullptr, nullptr, std::make_shared<TPreferences>(),
                                                    nullptr);
        }},
+      {"ResizeDocumentForm",
+       [=] { return std::make_unique<TResizeDocumentForm>(nullptr, Documents, preferences, nullptr, nullptr); }},
+      {"ScaleDocumentForm", [=] { return std::make_unique<TScaleDocumentForm>(nullptr, Documents, preferences); }},
+      {"SeamCarveLayerForm", [=] { return std::make_unique<TSeamCarveLayerForm>(nullptr, Documents, preferences); }},
   };
 }
 
-class DialogGalleryTest : public ::testing::TestWithParam<TQDLFMXStyleType> {
+class DialogGalleryTest : public DocumentTest, public ::testing::WithParamInterface<TQDLFMXStyleType> {
  protected:
   void SetUp() override {
+    DocumentTest::SetUp();
     testing::Application();
+    auto data = std::make_unique<TDocumentData>("", 2480, 3508, 300, TTesselColorMode::RGB16, "New", 10, false,
+                                                "Velvorin");
+    AddPixel(*data, "Layer 1", -1, 1200, 800);
+    FDocuments->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
     SetStyleType(GetParam());
     FShared = std::make_unique<TSharedResources>(std::make_shared<TGlyphImages>(nullptr, nullptr));
     FShared->Initialize();
   }
   void TearDown() override {
+    FDocuments->FActive.reset();
     FShared.reset();
     SetStyleType(TQDLFMXStyleType::Light);
+    DocumentTest::TearDown();
   }
   std::unique_ptr<TSharedResources> FShared;
+  std::shared_ptr<testing::TFakeDocuments> FDocuments = std::make_shared<testing::TFakeDocuments>();
 };
 
 TEST_P(DialogGalleryTest, EveryDialogInTheStyle) {
-  for (const TGalleryEntry& entry : Entries()) {
+  for (const TGalleryEntry& entry : Entries(FDocuments)) {
     std::unique_ptr<TDialogForm> form = entry.Make();
     const QImage image = testing::GrabDialog(*form, QString::fromLatin1(entry.Name));
     ASSERT_FALSE(image.isNull()) << entry.Name;

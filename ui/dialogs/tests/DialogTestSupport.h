@@ -17,6 +17,9 @@
 #include "testing/SilentDialogs.h"
 #include "ui/base/Styles.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
+#include "document/DocumentData.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin::testing {
 
@@ -113,6 +116,36 @@ class TRecordingErrorHandler : public IErrorHandler {
   void ShowError(TErrorCode Code, bool) override { FCodes.push_back(Code); }
   void ShowError(TErrorCode Code, const TErrorArgs&) override { FCodes.push_back(Code); }
   std::vector<TErrorCode> FCodes;
+};
+
+// One open document window around a document the test made.
+class TFakeDocument : public IDocument {
+ public:
+  explicit TFakeDocument(std::unique_ptr<TDocumentData> Data) : FData(std::move(Data)) {}
+  int32_t ID() override { return 1; }
+  TDocumentData* Data() override { return FData.get(); }
+  std::unique_ptr<TDocumentData> FData;
+};
+
+class TFakeDocuments : public IDocuments {
+ public:
+  bool CloseAll() override { return true; }
+  std::shared_ptr<IDocument> GetActive() override { return FActive; }
+  std::vector<std::shared_ptr<IDocument>> GetAll() override {
+    return FActive ? std::vector<std::shared_ptr<IDocument>>{FActive} : std::vector<std::shared_ptr<IDocument>>{};
+  }
+  std::shared_ptr<IDocument> Get(int32_t) override { return FActive; }
+  void Update(int32_t) override {}
+  std::shared_ptr<IDocument> FActive;
+};
+
+class TFakeColors : public IColors {
+ public:
+  TColorRGB8 GetForegroundColor() override { return FForeground; }
+  TColorRGB8 GetBackgroundColor() override { return FBackground; }
+  void SetActiveColor(const TColorRGB8&) override {}
+  TColorRGB8 FForeground{1, 2, 3};
+  TColorRGB8 FBackground{250, 251, 252};
 };
 
 // Grabs a shown window as "<name>-<style>.png" into the artefacts folder.

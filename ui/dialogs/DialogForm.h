@@ -24,8 +24,8 @@ class TQDLLabel;
 namespace DialogMetrics {
 inline constexpr int Margin = 8;
 inline constexpr int ButtonWidth = 80;
-inline constexpr int ButtonHeight = 25;
-inline constexpr int ButtonSpacing = 6;
+inline constexpr int ButtonHeight = 23;
+inline constexpr int ButtonSpacing = 5;
 inline constexpr int RowHeight = 22;
 inline constexpr int RowSpacing = 28;
 // The left edge of the button column of a dialog ClientWidth wide.

@@ -1,7 +1,9 @@
 #include "ui/dialogs/DialogMenuCommands.h"
 
 #include "commands/LayerContentCommands.h"
+#include "document/DocumentData.h"
 #include "document/Layer.h"
+#include "document/Selections.h"
 
 namespace velvorin {
 
@@ -12,6 +14,7 @@ using N = TCommandName;
 
 bool Unlocked(const C& X) { return X.Status().IsUnlocked(); }
 bool UnlockedWithDocument(const C& X) { return X.Status().IsUnlocked() && X.Status().HasDocument(); }
+bool UnlockedWithSelection(const C& X) { return X.Status().IsUnlocked() && X.Status().HasSelection(); }
 
 // A row whose item shows once its dialog exists and runs the command through it.
 #define VELVORIN_DIALOG_ROW(ClassName, Enabled, Command, Dialog)                  \
@@ -54,6 +57,14 @@ const TMenuCommandRow Rows[] = {
                         N::SeamCarveLayer, "TSeamCarveLayerForm"),
     {"TDeleteCommand", [](const C& X) { return X.HasDialog("TFillLayerForm"); }, CanDelete, Delete},
     VELVORIN_DIALOG_ROW("TSendFeedbackCommand", Unlocked, N::SendFeedback, "TSendFeedbackForm"),
+    VELVORIN_DIALOG_ROW("TSelectFeatherCommand", UnlockedWithSelection, N::FeatherSelection, "TFeatherSelectionForm"),
+    VELVORIN_DIALOG_ROW("TSelectModifyCommand", UnlockedWithSelection, N::ModifySelection, "TModifySelectionForm"),
+    VELVORIN_DIALOG_ROW("TLoadSelectionCommand",
+                        [](const C& X) {
+                          return UnlockedWithDocument(X) && X.Status().DocumentData()->Selections()->Count() > 0;
+                        },
+                        N::LoadSelection, "TLoadSelectionForm"),
+    VELVORIN_DIALOG_ROW("TSaveSelectionCommand", UnlockedWithSelection, N::SaveSelection, "TSaveSelectionForm"),
 };
 
 #undef VELVORIN_DIALOG_ROW

@@ -8,6 +8,7 @@
 #include "ui/dialogs/ResizeDocumentForm.h"
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
+#include "ui/dialogs/SelectionForms.h"
 
 namespace velvorin {
 
@@ -31,6 +32,12 @@ void RegisterDialogsTypes() {
   AddCommandDialog<TResizeDocumentForm>("TResizeDocumentForm");
   AddCommandDialog<TScaleDocumentForm>("TScaleDocumentForm");
   AddCommandDialog<TSeamCarveLayerForm>("TSeamCarveLayerForm");
+  AddCommandDialog<TSelectionPropertiesForm>("TSelectionPropertiesForm");
+  AddCommandDialog<TDuplicateSelectionForm>("TDuplicateSelectionForm");
+  AddCommandDialog<TFeatherSelectionForm>("TFeatherSelectionForm");
+  AddCommandDialog<TModifySelectionForm>("TModifySelectionForm");
+  AddCommandDialog<TLoadSelectionForm>("TLoadSelectionForm");
+  AddCommandDialog<TSaveSelectionForm>("TSaveSelectionForm");
 }
 
 }  // namespace velvorin

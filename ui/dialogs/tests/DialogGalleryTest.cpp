@@ -18,6 +18,8 @@
 #include "ui/dialogs/ResizeDocumentForm.h"
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
+#include "ui/dialogs/SelectionForms.h"
+#include "document/Selections.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 
 namespace velvorin {
@@ -49,6 +51,12 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
        [=] { return std::make_unique<TResizeDocumentForm>(nullptr, Documents, preferences, nullptr, nullptr); }},
       {"ScaleDocumentForm", [=] { return std::make_unique<TScaleDocumentForm>(nullptr, Documents, preferences); }},
       {"SeamCarveLayerForm", [=] { return std::make_unique<TSeamCarveLayerForm>(nullptr, Documents, preferences); }},
+      {"SelectionPropertiesForm", [=] { return std::make_unique<TSelectionPropertiesForm>(nullptr, Documents); }},
+      {"DuplicateSelectionForm", [=] { return std::make_unique<TDuplicateSelectionForm>(nullptr, Documents); }},
+      {"FeatherSelectionForm", [] { return std::make_unique<TFeatherSelectionForm>(nullptr); }},
+      {"ModifySelectionForm", [] { return std::make_unique<TModifySelectionForm>(nullptr); }},
+      {"LoadSelectionForm", [=] { return std::make_unique<TLoadSelectionForm>(nullptr, Documents); }},
+      {"SaveSelectionForm", [=] { return std::make_unique<TSaveSelectionForm>(nullptr, Documents); }},
   };
 }
 
@@ -57,9 +65,10 @@ class DialogGalleryTest : public DocumentTest, public ::testing::WithParamInterf
   void SetUp() override {
     DocumentTest::SetUp();
     testing::Application();
-    auto data = std::make_unique<TDocumentData>("", 2480, 3508, 300, TTesselColorMode::RGB16, "New", 10, false,
+    auto data = std::make_unique<TDocumentData>("/pictures/Harbour.vld", 2480, 3508, 300, TTesselColorMode::RGB16, "New", 10, false,
                                                 "Velvorin");
     AddPixel(*data, "Layer 1", -1, 1200, 800);
+    data->Selections()->Add("Sky", TRect{0, 0, 100, 100});
     FDocuments->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
     SetStyleType(GetParam());
     FShared = std::make_unique<TSharedResources>(std::make_shared<TGlyphImages>(nullptr, nullptr));

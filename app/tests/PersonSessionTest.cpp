@@ -257,6 +257,46 @@ class PersonSessionChild : public DocumentTest {
     EXPECT_EQ(tool.exitCode(), 0) << Arguments.join(' ').toStdString() << ": " << tool.readAllStandardError().toStdString();
   }
 
+  // xdotool's answer (window ids, geometry).
+  QString XDoOutput(const QStringList& Arguments) {
+    QProcess tool;
+    tool.start(FindProgram(QStringLiteral("xdotool")), Arguments);
+    if (!tool.waitForFinished(20000)) return {};
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+  }
+
+  // Where the top-level window of that exact title shows on screen; empty while none does.
+  QRect WindowNamed(const QString& Title) {
+    const QStringList ids =
+        XDoOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                   QStringLiteral("^%1( |$)").arg(Title)})
+            .split(u'\n', Qt::SkipEmptyParts);
+    if (ids.isEmpty()) return {};
+    QRect area;
+    for (const QString& line :
+         XDoOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), ids.last()}).split(u'\n')) {
+      const QString value = line.section(u'=', 1);
+      if (line.startsWith(QLatin1String("X="))) area.moveLeft(value.toInt());
+      if (line.startsWith(QLatin1String("Y="))) area.moveTop(value.toInt());
+      if (line.startsWith(QLatin1String("WIDTH="))) area.setWidth(value.toInt());
+      if (line.startsWith(QLatin1String("HEIGHT="))) area.setHeight(value.toInt());
+    }
+    return area;
+  }
+
+  void Click(QPoint P) {
+    XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(P.x()), QString::number(P.y()),
+         QStringLiteral("click"), QStringLiteral("1")});
+  }
+
+  // Replaces the text of the field under P, as a person selects it all and types.
+  void TypeInto(QPoint P, const QString& Text) {
+    Click(P);
+    Key(QStringLiteral("ctrl+a"));
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text});
+    Key(QStringLiteral("Tab"));
+  }
+
   void Key(const QString& Keys) { XDo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"), Keys}); }
 
   void MoveTo(QPoint P) {
@@ -398,6 +438,39 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
       },
       15000))
       << "the file was saved";
+
+  // Step: a new document through the new-document dialog, with a size typed into its
+  // width and height fields; the new window shows a white canvas of that size.
+  {
+    Key(QStringLiteral("ctrl+n"));
+    QRect dialog;
+    ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowNamed(QStringLiteral("New Document"))).isEmpty(); }, 10000))
+        << "the new-document dialog opens";
+    // Asked again once the screen settled: the window centres itself after it shows.
+    SettledGrab("new-document-dialog");
+    dialog = WindowNamed(QStringLiteral("New Document"));
+    // The fields sit in the size group: width in its second row, height in its third,
+    // both a little right of the labels.
+    TypeInto(dialog.topLeft() + QPoint(130, 99), QStringLiteral("640"));
+    TypeInto(dialog.topLeft() + QPoint(130, 127), QStringLiteral("480"));
+    SettledGrab("new-document-typed");
+    MoveTo(dialog.topLeft() + QPoint(dialog.width() / 2, dialog.height() - 6));
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("New Document")).isEmpty(); }, 10000))
+        << "OK closes the dialog";
+    ASSERT_TRUE(WaitFor([&] { return Log().count(QStringLiteral("Document added")) >= 2; }, 15000)) << Log().toStdString();
+    const QImage created = SettledGrab("new-document");
+    const QRect newCanvas = FindCanvas(created);
+    ASSERT_FALSE(newCanvas.isEmpty()) << "the new document shows";
+    EXPECT_NEAR(newCanvas.width(), 640, 2) << "as wide as typed";
+    EXPECT_NEAR(newCanvas.height(), 480, 2) << "as high as typed";
+    // The closed dialog took the keyboard along: a click on the main window's empty
+    // tab row gives it back, as a person clicks a window before typing into it.
+    const QRect mainWindow = WindowNamed(QStringLiteral("Velvorin"));
+    ASSERT_FALSE(mainWindow.isEmpty());
+    Click(QPoint(mainWindow.left() + mainWindow.width() * 3 / 4, mainWindow.top() + 33));
+    MoveTo(rest);
+  }
   QThread::msleep(500);
   Key(QStringLiteral("ctrl+q"));
   ASSERT_TRUE(FProgram->waitForFinished(30000)) << Log().toStdString();

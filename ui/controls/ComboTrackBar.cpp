@@ -101,7 +101,9 @@ bool TQDLComboTrackBar::eventFilter(QObject* Watched, QEvent* Event) {
     if (Event->type() == QEvent::Show && OnShowDropDown) OnShowDropDown(this);
     if (Event->type() == QEvent::Hide && OnHideDropDown) OnHideDropDown(this);
   }
-  if (Watched == FEdit && Event->type() == QEvent::FocusOut) ShowValue();
+  // The filter sees the focus leave before the edit reports its text finished: take
+  // the typed value first, or Tab would show the old one again and lose it.
+  if (Watched == FEdit && Event->type() == QEvent::FocusOut) EditFinished();
   return false;
 }
 

@@ -1,10 +1,43 @@
 #include "ui/dialogs/Registration.h"
 
 #include "services/TypesRegistry.h"
+#include "ui/dialogs/ColorPickerForm.h"
+#include "ui/dialogs/DialogMenuCommands.h"
+#include "ui/dialogs/NewDocumentForm.h"
 #include "ui/dialogs/Progress.h"
+#include "ui/dialogs/ResizeDocumentForm.h"
+#include "ui/dialogs/ScaleDocumentForm.h"
+#include "ui/dialogs/SeamCarveLayerForm.h"
+#include "ui/dialogs/SelectionForms.h"
 
 namespace velvorin {
 
-void RegisterDialogsTypes() { TTypesRegistry::Add<IProgress, TProgress>().AsSingleton(); }
+namespace {
+
+// A command dialog under its class name: a new form for each resolution.
+template <class TForm>
+void AddCommandDialog(const char* ClassName) {
+  TTypesRegistry::Add<ICommandDialog, TForm>(ClassName);
+}
+
+}  // namespace
+
+void RegisterDialogsTypes() {
+  TTypesRegistry::Add<IProgress, TProgress>().AsSingleton();
+  TTypesRegistry::Add<IColorPickerForm, TColorPickerFormAccess>().AsSingleton();
+  TTypesRegistry::Add<IColorDialog, TColorDialog>().AsSingleton();
+  TTypesRegistry::Add<ISessionEntry, TNewDocumentFormSession>("TNewDocumentFormSession");
+  RegisterMenuCommandRows(DialogMenuCommands());
+  AddCommandDialog<TNewDocumentForm>("TNewDocumentForm");
+  AddCommandDialog<TResizeDocumentForm>("TResizeDocumentForm");
+  AddCommandDialog<TScaleDocumentForm>("TScaleDocumentForm");
+  AddCommandDialog<TSeamCarveLayerForm>("TSeamCarveLayerForm");
+  AddCommandDialog<TSelectionPropertiesForm>("TSelectionPropertiesForm");
+  AddCommandDialog<TDuplicateSelectionForm>("TDuplicateSelectionForm");
+  AddCommandDialog<TFeatherSelectionForm>("TFeatherSelectionForm");
+  AddCommandDialog<TModifySelectionForm>("TModifySelectionForm");
+  AddCommandDialog<TLoadSelectionForm>("TLoadSelectionForm");
+  AddCommandDialog<TSaveSelectionForm>("TSaveSelectionForm");
+}
 
 }  // namespace velvorin

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include "platform/ui/tests/TestApplication.h"
@@ -174,6 +176,32 @@ TEST_F(ValueEditorsTest, ComboTrackBarTrimsZeros) {
   combo.SetFrequency(0.5);
   combo.SetValue(2.5);
   EXPECT_EQ(combo.Edit()->text(), QStringLiteral("2.5"));
+}
+
+}  // namespace
+}  // namespace velvorin
+
+namespace velvorin {
+namespace {
+
+// Tab out of the field: the typed number is taken, not the one shown before.
+TEST(ComboTrackBarFocusTest, LeavingTheFieldTakesTheTypedValue) {
+  testing::TestApplication();
+  TQDLComboTrackBar combo;
+  combo.SetRange(1, 1000);
+  combo.SetValue(300);
+  int changes = 0;
+  combo.OnChange = [&](TQDLComboTrackBar*) { ++changes; };
+  combo.Edit()->setText(QStringLiteral("640"));
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(combo.Edit(), &out);
+  EXPECT_EQ(combo.Value(), 640);
+  EXPECT_EQ(combo.Edit()->text(), QStringLiteral("640"));
+  EXPECT_EQ(changes, 1);
+  combo.Edit()->setText(QStringLiteral("abc"));
+  QApplication::sendEvent(combo.Edit(), &out);
+  EXPECT_EQ(combo.Value(), 640) << "text that is no number shows the value again";
+  EXPECT_EQ(combo.Edit()->text(), QStringLiteral("640"));
 }
 
 }  // namespace

@@ -1,0 +1,287 @@
+#include "ui/dialogs/ColorPickerForm.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "document/DocumentData.h"
+#include "platform/Thread.h"
+#include "platform/ui/CursorTable.h"
+#include "tessel/EngineNames.h"
+#include "tools/painting/dropper/Picker.h"
+#include "ui/controls/ColorConversions.h"
+#include "ui/controls/ColorPanel.h"
+#include "ui/controls/ColorPicker.h"
+#include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Labl.h"
+#include "ui/controls/Panel.h"
+#include "ui/controls/interfaces/CustomCursor.h"
+#include "ui/mainwindow/OptionalService.h"
+#include "ui/mainwindow/forms/ProgramForms.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+
+namespace velvorin {
+
+namespace {
+
+using namespace DialogMetrics;
+
+// The pick mode starts a moment after the window shows, so the click that opened it
+// is not taken as a pick.
+constexpr int MouseCaptureDelay = 500;
+constexpr int MouseCaptureInterval = 100;
+
+constexpr int BarLeft = 282, BarLabelWidth = 14, BarWidth = 76, BarColumn = 118;
+
+TAlphaColor WithChannel(TAlphaColor Color, int Shift, int Value) {
+  return (Color & ~(0xFFu << Shift)) | (uint32_t(std::clamp(Value, 0, 255)) << Shift);
+}
+
+int HexPair(const QString& Text, int At) {
+  bool ok = false;
+  const int value = Text.mid(At, 2).toInt(&ok, 16);
+  return ok ? value : 0;
+}
+
+}  // namespace
+
+TColorPickerForm::TColorPickerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
+                                   std::shared_ptr<ICustomCursor> CustomCursor, QWidget* Parent)
+    : TDialogForm("ColorPickerForm", "Color Picker", ClientWidth, ClientHeight, std::move(Localization), Parent),
+      FDocuments(std::move(Documents)),
+      FCustomCursor(std::move(CustomCursor)) {
+  FLabel3 = AddLabel("Label3", "Select color:", Margin, Margin - 4);
+  FColorPicker = Place(new TQDLColorPicker(this), "ColorPicker", Margin, 28, 250, 250);
+  FColorPicker->SetStyle(TQDLColorPickerStyle::Quad);
+  FColorPicker->OnChanged = [this](TQDLColorPicker*) {
+    if (FUpdateCount == 0) SetNewColor(FColorPicker->Value());
+  };
+
+  AddLabel("Label1", "new", BarLeft, Margin - 4);
+  FColorBackground = Place(new TQDLPanel(this), "ColorBackground", BarLeft, 28, 130, 60);
+  FColorNew = Place(new TQDLColorPanel(FColorBackground), "ColorNew", 0, 0, 130, 30);
+  FColorCurrent = Place(new TQDLColorPanel(FColorBackground), "ColorCurrent", 0, 30, 130, 30);
+  FColorCurrent->OnDblClick = [this](TQDLColorPanel*) { SetNewColor(FColorCurrent->Value()); };
+  AddLabel("Label2", "current", BarLeft, 90);
+
+  const auto bar = [this](const char* Name, const char* Label, const char* Unit, int Column, int Row, double Max) {
+    const int x = BarLeft + Column * BarColumn, y = 124 + Row * RowSpacing;
+    TQDLLabel* label = AddLabel((std::string(Name) + "Label").c_str(), Label, x, y);
+    auto* edit = Place(new TQDLComboTrackBar(this), Name, x + BarLabelWidth, y, BarWidth);
+    edit->SetRange(0, Max);
+    edit->SetDecimals(0);
+    label->SetScrubControl(edit);
+    if (*Unit) AddLabel((std::string(Name) + "Unit").c_str(), Unit, x + BarLabelWidth + BarWidth + 3, y);
+    return edit;
+  };
+  FRBar = bar("RBar", "R", "", 0, 0, 255);
+  FGBar = bar("GBar", "G", "", 0, 1, 255);
+  FBBar = bar("BBar", "B", "", 0, 2, 255);
+  FHBar = bar("HBar", "H", "°", 1, 0, 360);
+  FSBar = bar("SBar", "S", "%", 1, 1, 100);
+  FVBar = bar("VBar", "V", "%", 1, 2, 100);
+  FRBar->OnChange = [this](TQDLComboTrackBar* S) { ChannelBarChange(16, S); };
+  FGBar->OnChange = [this](TQDLComboTrackBar* S) { ChannelBarChange(8, S); };
+  FBBar->OnChange = [this](TQDLComboTrackBar* S) { ChannelBarChange(0, S); };
+  FHBar->OnChange = [this](TQDLComboTrackBar* S) { HsvBarChange(0, S); };
+  FSBar->OnChange = [this](TQDLComboTrackBar* S) { HsvBarChange(1, S); };
+  FVBar->OnChange = [this](TQDLComboTrackBar* S) { HsvBarChange(2, S); };
+
+  AddLabel("HexLabel", "#", BarLeft, 124 + 3 * RowSpacing + 8);
+  FHexEdit = Place(new TQDLEdit(this), "HexEdit", BarLeft + BarLabelWidth, 124 + 3 * RowSpacing + 8, BarWidth);
+  FHexEdit->setMaxLength(6);
+  FHexEdit->setText(QStringLiteral("000000"));
+  // Characters are checked as they are typed; the colour follows when the text is
+  // confirmed (Enter or leaving the field), so a half-typed code never jumps.
+  connect(FHexEdit, &QLineEdit::textChanged, this, [this] {
+    // Only hexadecimal digits stay, whatever was typed or pasted.
+    static const QRegularExpression notHex(QStringLiteral("[^0-9A-Fa-f]"));
+    QString text = FHexEdit->text();
+    if (text.contains(notHex)) {
+      const int cursor = FHexEdit->cursorPosition();
+      text.remove(notHex);
+      const QSignalBlocker block(FHexEdit);
+      FHexEdit->setText(text);
+      FHexEdit->setCursorPosition(std::min(cursor, int(text.size())));
+    }
+  });
+  connect(FHexEdit, &QLineEdit::editingFinished, this, [this] {
+    if (FUpdateCount == 0) HexEditChange();
+  });
+
+  FMouseCaptureTimer.setInterval(MouseCaptureInterval);
+  connect(&FMouseCaptureTimer, &QTimer::timeout, this, [this] { MouseCaptureTimerTimer(); });
+  FinishSetup();
+  SetColor(0xFF000000);
+}
+
+TColorPickerForm::~TColorPickerForm() {
+  FMouseCaptureTimer.stop();
+  SetOutsideCursor(false);
+}
+
+TAlphaColor TColorPickerForm::Color() const { return FColorNew->Value(); }
+
+void TColorPickerForm::SetColor(TAlphaColor Value) {
+  FColorCurrent->SetValue(Value);
+  SetNewColor(Value);
+}
+
+void TColorPickerForm::SetDescription(const std::string& Value) {
+  if (!Value.empty()) FLabel3->setText(QString::fromStdString(Value));
+}
+
+TQDLComboTrackBar* TColorPickerForm::Bar(char Channel) const {
+  switch (Channel) {
+    case 'R': return FRBar;
+    case 'G': return FGBar;
+    case 'B': return FBBar;
+    case 'H': return FHBar;
+    case 'S': return FSBar;
+    default: return FVBar;
+  }
+}
+
+void TColorPickerForm::SetNewColor(TAlphaColor Value) {
+  FColorNew->SetValue(Value);
+  SyncControls();
+}
+
+void TColorPickerForm::SyncControls() {
+  const TUpdateGuard guard(FUpdateCount);
+  const TAlphaColor c = FColorNew->Value();
+  FColorPicker->SetValue(c);
+  FRBar->SetValue((c >> 16) & 0xFF);
+  FGBar->SetValue((c >> 8) & 0xFF);
+  FBBar->SetValue(c & 0xFF);
+  float h = 0, s = 0, v = 0;
+  AlphaColorToHSV(c, h, s, v);
+  FHBar->SetValue(h * 360);
+  FSBar->SetValue(s * 100);
+  FVBar->SetValue(v * 100);
+  FHexEdit->setText(QStringLiteral("%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+}
+
+void TColorPickerForm::ChannelBarChange(int Shift, TQDLComboTrackBar* Sender) {
+  if (FUpdateCount != 0) return;
+  SetNewColor(WithChannel(FColorNew->Value(), Shift, int(std::lround(Sender->Value()))));
+}
+
+void TColorPickerForm::HsvBarChange(int Which, TQDLComboTrackBar* Sender) {
+  if (FUpdateCount != 0) return;
+  float hsv[3] = {};
+  AlphaColorToHSV(FColorNew->Value(), hsv[0], hsv[1], hsv[2]);
+  hsv[Which] = float(Sender->Value() / (Which == 0 ? 360.0 : 100.0));
+  SetNewColor(HSVToAlphaColor(hsv[0], hsv[1], hsv[2]));
+}
+
+void TColorPickerForm::HexEditChange() {
+  const QString text = FHexEdit->text();
+  SetNewColor(0xFF000000u | (uint32_t(HexPair(text, 0)) << 16) | (uint32_t(HexPair(text, 2)) << 8) |
+              uint32_t(HexPair(text, 4)));
+}
+
+void TColorPickerForm::showEvent(QShowEvent* Event) {
+  TDialogForm::showEvent(Event);
+  const QPointer<TColorPickerForm> self(this);
+  RunTask([self] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(MouseCaptureDelay));
+    Queue([self] {
+      if (self && self->isVisible()) self->FMouseCaptureTimer.start();
+    });
+  });
+}
+
+void TColorPickerForm::done(int Result) {
+  FMouseCaptureTimer.stop();
+  SetOutsideCursor(false);
+  TDialogForm::done(Result);
+}
+
+void TColorPickerForm::SetOutsideCursor(bool Outside) {
+  if (Outside == FOverrideCursor || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  FOverrideCursor = Outside;
+  if (!Outside) {
+    QApplication::restoreOverrideCursor();
+    return;
+  }
+  const TCursor dropper = FCustomCursor ? FCustomCursor->Get(TCustomCursor::DropperTool) : TCursor(0);
+  const TCursorTable* table = TCursorTable::Instance();
+  QApplication::setOverrideCursor(dropper > 0 && table ? table->Cursor(dropper) : QCursor(Qt::CrossCursor));
+}
+
+void TColorPickerForm::MouseCaptureTimerTimer() {
+  if (QApplication::activeWindow() != this && QApplication::activeModalWidget() != this) return;
+  const QPoint position = QCursor::pos();
+  const bool outside = !frameGeometry().contains(position);
+  SetOutsideCursor(outside);
+  if (!outside) return;
+  Qt::MouseButton button = Qt::NoButton;
+  const bool down = GetPressedMouseButton(button);
+  if (!FButtonPressed && down)
+    FormMouseDown(button, QPoint(OutsidePosition, OutsidePosition));
+  else if (FButtonPressed && !down)
+    FormMouseUp(FButton);
+}
+
+void TColorPickerForm::FormMouseDown(Qt::MouseButton Button, const QPoint& Position) {
+  FButton = Button;
+  FButtonPressed = true;
+  if (Position == QPoint(OutsidePosition, OutsidePosition) && Button == Qt::LeftButton) PickAt(QCursor::pos());
+}
+
+void TColorPickerForm::FormMouseUp(Qt::MouseButton Button) {
+  FButton = Button;
+  FButtonPressed = false;
+}
+
+void TColorPickerForm::PickAt(const QPoint& ScreenPoint) {
+  if (FUpdateCount != 0 || !FDocuments) return;
+  const std::shared_ptr<IDocument> document = FDocuments->GetActive();
+  TDocumentData* data = document ? document->Data() : nullptr;
+  if (!data) return;
+  const TPoint at = document->Convert(TPoint{ScreenPoint.x(), ScreenPoint.y()}, TDocumentConvertOption::ScreenToDocument);
+  if (at.X < 0 || at.Y < 0 || at.X >= data->Width() || at.Y >= data->Height()) return;
+  TDocumentColorPickerColor color;
+  if (!GetDocumentColorAt(*data, at.X, at.Y, color)) return;
+  TColorRGB8 picked{};
+  if (color.Mode == TTesselColorMode::RGB16) {
+    if (color.C16.A == 0) return;
+    picked = TColorRGB8{Channel16To8(color.C16.B), Channel16To8(color.C16.G), Channel16To8(color.C16.R)};
+  } else {
+    if (color.C8.A == 0) return;
+    picked = TColorRGB8{color.C8.B, color.C8.G, color.C8.R};
+  }
+  SetColor(OpaqueColor(picked));
+}
+
+bool TColorPickerFormAccess::Show(const std::string& Caption, TColorRGB8& Color) {
+  Log::Info("Showing");
+  const std::shared_ptr<TContainer> container = FContainer.lock();
+  const std::shared_ptr<ILocalization> localization = OptionalLocalization(FContainer);
+  const auto documents = OptionalService<IDocuments>(container);
+  const auto cursors = OptionalService<ICustomCursor>(container);
+  TAlphaColor color = OpaqueColor(Color);
+  int modalResult = 2;
+  RunOnMainThread([&] {
+    TColorPickerForm form(localization, documents, cursors, MainFormWidget());
+    form.SetDescription(Caption);
+    form.SetColor(color);
+    if (form.ShowModal()) {
+      color = form.Color();
+      modalResult = 1;
+    }
+  });
+  if (modalResult != 1) return false;
+  Color = ColorRGB8Of(color);
+  return true;
+}
+
+bool TColorDialog::Show(const std::string& Caption, TColorRGB8& Color, TColorDialogOptions) {
+  return FColorPickerForm ? FColorPickerForm->Show(Caption, Color) : false;
+}
+
+}  // namespace velvorin

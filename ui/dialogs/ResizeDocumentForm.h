@@ -1,0 +1,51 @@
+#pragma once
+// The canvas size dialog: a new canvas size around one of nine anchors, the new area
+// filled with the foreground or the background colour.
+#include <array>
+
+#include "document/operations/Resizer.h"
+#include "platform/Container.h"
+#include "services/interfaces/Dialogs.h"
+#include "ui/dialogs/SizeForm.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+
+namespace velvorin {
+
+class IColors;
+class TDocumentData;
+class TQDLSpeedButton;
+
+class TResizeDocumentForm : public TSizeForm {
+  Q_OBJECT
+ public:
+  static constexpr int ClientHeight = 292;
+  using TInject = velvorin::TInject<ILocalization, IDocuments, IPreferences, IDialogs, TContainer>;
+  TResizeDocumentForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
+                      std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IDialogs> Dialogs,
+                      std::shared_ptr<TContainer> Container);
+
+  std::unique_ptr<TCommandParameter> GetParameter() override;
+  TResizeAnchor Anchor() const;
+  TQDLSpeedButton* AnchorButton(TResizeAnchor Anchor) const { return FAnchorButtons[size_t(Anchor)]; }
+  TQDLComboBox* FillBox() const { return FFillBox; }
+
+ protected:
+  float Dpi() const override;
+  void done(int Result) override;
+
+ private:
+  void UpdateAnchorImages();
+
+  std::shared_ptr<IDocuments> FDocuments;
+  std::shared_ptr<IDialogs> FDialogs;
+  std::shared_ptr<IColors> FColors;
+  TDocumentData* FDocumentData = nullptr;
+  std::array<TQDLSpeedButton*, 9> FAnchorButtons{};
+  TQDLComboBox* FFillBox = nullptr;
+};
+
+// The colours service when one is registered (the colours palette's, else the
+// painting tools' own).
+std::shared_ptr<IColors> OptionalColors(const std::shared_ptr<TContainer>& Container);
+
+}  // namespace velvorin

@@ -1,0 +1,109 @@
+// Every dialog of the folder grabbed in the dark and the light style into
+// build/artifacts/dialogs/, with the few pixels the look depends on checked: the
+// window takes the style's background and OK sits at the top right of each.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <functional>
+
+#include "document/tests/DocumentTestSupport.h"
+#include "platform/Container.h"
+#include "services/Preferences.h"
+#include "ui/base/Styles.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/GlyphImages.h"
+#include "ui/controls/SharedResources.h"
+#include "ui/dialogs/ColorPickerForm.h"
+#include "ui/dialogs/NewDocumentForm.h"
+#include "ui/dialogs/ResizeDocumentForm.h"
+#include "ui/dialogs/ScaleDocumentForm.h"
+#include "ui/dialogs/SeamCarveLayerForm.h"
+#include "ui/dialogs/SelectionForms.h"
+#include "document/Selections.h"
+#include "ui/dialogs/tests/DialogTestSupport.h"
+
+namespace velvorin {
+namespace {
+
+struct TGalleryEntry {
+  const char* Name;
+  std::function<std::unique_ptr<TDialogForm>()> Make;
+};
+
+// The dialogs see one document of 2480 x 3508 at 300 pixels per inch with one layer.
+std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents) {
+  auto preferences = std::make_shared<TPreferences>();
+  auto presets = std::make_shared<testing::TMemorySizePresets>();
+  presets->FPresets = {testing::SizePreset("A4 (300 dpi)", 2480, 3508, 300), testing::SizePreset("Web", 800, 600, 72)};
+  return {
+      {"ColorPickerForm",
+       [] {
+         auto form = std::make_unique<TColorPickerForm>(nullptr, nullptr, nullptr);
+         form->SetColor(0xFF3A7BC8);
+         return form;
+       }},
+      {"NewDocumentForm",
+       [presets] {
+         return std::make_unique<TNewDocumentForm>(nullptr, presets, nullptr, nullptr, std::make_shared<TPreferences>(),
+                                                   nullptr);
+       }},
+      {"ResizeDocumentForm",
+       [=] { return std::make_unique<TResizeDocumentForm>(nullptr, Documents, preferences, nullptr, nullptr); }},
+      {"ScaleDocumentForm", [=] { return std::make_unique<TScaleDocumentForm>(nullptr, Documents, preferences); }},
+      {"SeamCarveLayerForm", [=] { return std::make_unique<TSeamCarveLayerForm>(nullptr, Documents, preferences); }},
+      {"SelectionPropertiesForm", [=] { return std::make_unique<TSelectionPropertiesForm>(nullptr, Documents); }},
+      {"DuplicateSelectionForm", [=] { return std::make_unique<TDuplicateSelectionForm>(nullptr, Documents); }},
+      {"FeatherSelectionForm", [] { return std::make_unique<TFeatherSelectionForm>(nullptr); }},
+      {"ModifySelectionForm", [] { return std::make_unique<TModifySelectionForm>(nullptr); }},
+      {"LoadSelectionForm", [=] { return std::make_unique<TLoadSelectionForm>(nullptr, Documents); }},
+      {"SaveSelectionForm", [=] { return std::make_unique<TSaveSelectionForm>(nullptr, Documents); }},
+  };
+}
+
+class DialogGalleryTest : public DocumentTest, public ::testing::WithParamInterface<TQDLFMXStyleType> {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    testing::Application();
+    auto data = std::make_unique<TDocumentData>("/pictures/Harbour.vld", 2480, 3508, 300, TTesselColorMode::RGB16, "New", 10, false,
+                                                "Velvorin");
+    AddPixel(*data, "Layer 1", -1, 1200, 800);
+    data->Selections()->Add("Sky", TRect{0, 0, 100, 100});
+    FDocuments->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
+    SetStyleType(GetParam());
+    FShared = std::make_unique<TSharedResources>(std::make_shared<TGlyphImages>(nullptr, nullptr));
+    FShared->Initialize();
+  }
+  void TearDown() override {
+    FDocuments->FActive.reset();
+    FShared.reset();
+    SetStyleType(TQDLFMXStyleType::Light);
+    DocumentTest::TearDown();
+  }
+  std::unique_ptr<TSharedResources> FShared;
+  std::shared_ptr<testing::TFakeDocuments> FDocuments = std::make_shared<testing::TFakeDocuments>();
+};
+
+TEST_P(DialogGalleryTest, EveryDialogInTheStyle) {
+  for (const TGalleryEntry& entry : Entries(FDocuments)) {
+    std::unique_ptr<TDialogForm> form = entry.Make();
+    const QImage image = testing::GrabDialog(*form, QString::fromLatin1(entry.Name));
+    ASSERT_FALSE(image.isNull()) << entry.Name;
+    EXPECT_EQ(image.pixelColor(2, image.height() - 2), ToQColor(GetStyleColor(StyleColor::WindowBackground)))
+        << entry.Name << ": the window takes the style's background";
+    const QRect ok = form->OKBtn()->geometry();
+    EXPECT_EQ(form->width() - ok.right() - 1, DialogMetrics::Margin) << entry.Name << ": OK at the right margin";
+    EXPECT_EQ(ok.top(), DialogMetrics::Margin) << entry.Name;
+    EXPECT_EQ(form->CancelBtn()->geometry().left(), ok.left()) << entry.Name << ": Cancel under OK";
+    EXPECT_GT(form->CancelBtn()->geometry().top(), ok.bottom()) << entry.Name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, DialogGalleryTest,
+                         ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light),
+                         [](const ::testing::TestParamInfo<TQDLFMXStyleType>& Info) {
+                           return Info.param == TQDLFMXStyleType::Dark ? "Dark" : "Light";
+                         });
+
+}  // namespace
+}  // namespace velvorin

@@ -1,0 +1,163 @@
+#pragma once
+// What the dialog tests share: the application object, fakes of the services the
+// dialogs talk to, and grabbing a window into the artefacts folder.
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/tests/TestApplication.h"
+#include "presets/interfaces/DocumentSizePresets.h"
+#include "services/interfaces/ErrorHandler.h"
+#include "testing/SilentDialogs.h"
+#include "ui/base/Styles.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
+#include "document/DocumentData.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/interfaces/Colors.h"
+
+namespace velvorin::testing {
+
+inline void Application() { TestApplication(); }
+
+// Size presets kept in memory, matched as the preset list matches them.
+class TMemorySizePresets : public IDocumentSizePresets {
+ public:
+  bool LoadFromFile(const std::string&, TPresetFlags) override { return false; }
+  bool SaveToFile(const std::string&, TPresetFlags) override { return false; }
+  int32_t IndexOf(const std::string& Caption) override {
+    for (size_t i = 0; i < FPresets.size(); ++i)
+      if (Lower(FPresets[i].Caption) == Lower(Caption)) return int32_t(i);
+    return -1;
+  }
+  int32_t IndexOf(const TSizePreset& P) override {
+    for (size_t i = 0; i < FPresets.size(); ++i) {
+      const TSizePreset& q = FPresets[i];
+      if (q.Width == P.Width && q.Height == P.Height && q.Dpi == P.Dpi && q.Content == P.Content &&
+          q.ContentValue.R == P.ContentValue.R && q.ContentValue.G == P.ContentValue.G &&
+          q.ContentValue.B == P.ContentValue.B && q.Mode == P.Mode)
+        return int32_t(i);
+    }
+    return -1;
+  }
+  int32_t AddPreset(const TSizePreset& Preset) override {
+    FPresets.push_back(Preset);
+    return int32_t(FPresets.size()) - 1;
+  }
+  bool DeletePreset(int32_t Index) override {
+    if (FPresets.empty()) return false;
+    FPresets.erase(FPresets.begin() + std::clamp<int32_t>(Index, 0, int32_t(FPresets.size()) - 1));
+    return true;
+  }
+  TSizePreset GetPreset(int32_t Index) override { return FPresets.at(size_t(Index)); }
+  int32_t PresetCount() override { return int32_t(FPresets.size()); }
+
+  static std::string Lower(std::string S) {
+    for (char& c : S) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return S;
+  }
+  std::vector<TSizePreset> FPresets;
+};
+
+inline TSizePreset SizePreset(const char* Caption, int32_t Width, int32_t Height, int32_t Dpi,
+                              TPresetFlag Flag = TPresetFlag::Default) {
+  TSizePreset p;
+  p.Caption = Caption;
+  p.Width = Width;
+  p.Height = Height;
+  p.Dpi = Dpi;
+  p.Flags = TPresetFlags{Flag};
+  return p;
+}
+
+// Answers queries and boxes as a test scripts them, and remembers what was asked.
+class TScriptedDialogs : public TSilentDialogs {
+ public:
+  using TSilentDialogs::MessageBox;
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType Type, TQDLMsgDlgButtons) override {
+    FMessages.push_back(Message);
+    FTypes.push_back(Type);
+    return FAnswer;
+  }
+  bool InputQuery(const std::string&, const std::string&, std::string& Value) override {
+    FProposed.push_back(Value);
+    if (!FInput) return false;
+    Value = *FInput;
+    return true;
+  }
+  std::vector<std::string> FMessages;
+  std::vector<TQDLMsgDlgType> FTypes;
+  std::vector<std::string> FProposed;
+  std::optional<std::string> FInput;
+  TModalResult FAnswer = mrYes;
+};
+
+class TFakeColorDialog : public IColorDialog {
+ public:
+  using IColorDialog::Show;
+  bool Show(const std::string& Caption, TColorRGB8& Color, TColorDialogOptions) override {
+    FCaptions.push_back(Caption);
+    if (!FAnswer) return false;
+    Color = *FAnswer;
+    return true;
+  }
+  std::vector<std::string> FCaptions;
+  std::optional<TColorRGB8> FAnswer;
+};
+
+class TRecordingErrorHandler : public IErrorHandler {
+ public:
+  void ShowError(TErrorCode Code) override { FCodes.push_back(Code); }
+  void ShowError(TErrorCode Code, bool) override { FCodes.push_back(Code); }
+  void ShowError(TErrorCode Code, const TErrorArgs&) override { FCodes.push_back(Code); }
+  std::vector<TErrorCode> FCodes;
+};
+
+// One open document window around a document the test made.
+class TFakeDocument : public IDocument {
+ public:
+  explicit TFakeDocument(std::unique_ptr<TDocumentData> Data) : FData(std::move(Data)) {}
+  int32_t ID() override { return 1; }
+  TDocumentData* Data() override { return FData.get(); }
+  std::unique_ptr<TDocumentData> FData;
+};
+
+class TFakeDocuments : public IDocuments {
+ public:
+  bool CloseAll() override { return true; }
+  std::shared_ptr<IDocument> GetActive() override { return FActive; }
+  std::vector<std::shared_ptr<IDocument>> GetAll() override {
+    return FActive ? std::vector<std::shared_ptr<IDocument>>{FActive} : std::vector<std::shared_ptr<IDocument>>{};
+  }
+  std::shared_ptr<IDocument> Get(int32_t) override { return FActive; }
+  void Update(int32_t) override {}
+  std::shared_ptr<IDocument> FActive;
+};
+
+class TFakeColors : public IColors {
+ public:
+  TColorRGB8 GetForegroundColor() override { return FForeground; }
+  TColorRGB8 GetBackgroundColor() override { return FBackground; }
+  void SetActiveColor(const TColorRGB8&) override {}
+  TColorRGB8 FForeground{1, 2, 3};
+  TColorRGB8 FBackground{250, 251, 252};
+};
+
+// Grabs a shown window as "<name>-<style>.png" into the artefacts folder.
+inline QImage GrabDialog(QWidget& Dialog, const QString& Name) {
+  Dialog.show();
+  QApplication::processEvents();
+  const QImage image = Dialog.grab().toImage();
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR) + QStringLiteral("/dialogs");
+  QDir().mkpath(folder);
+  image.save(folder + QStringLiteral("/%1-%2.png").arg(Name, QString::fromStdString(GetStyleName()).toLower()));
+  Dialog.hide();
+  return image;
+}
+
+}  // namespace velvorin::testing

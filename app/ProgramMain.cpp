@@ -19,6 +19,7 @@
 #include "platform/ui/QtDisplayInformation.h"
 #include "platform/ui/QtModalMonitor.h"
 #include "pluginhost/host/PreferenceEnumerations.h"
+#include "pluginhost/dialogs/Registration.h"
 #include "pluginhost/host/Registration.h"
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
@@ -132,6 +133,7 @@ void RegisterProgramTypes() {
   RegisterPresetsBrushesTypes();
   RegisterPresetsTransferTypes();
   RegisterPluginHostTypes();
+  RegisterPluginDialogsTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();
   RegisterDialogsTypes();

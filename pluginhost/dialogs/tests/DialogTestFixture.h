@@ -1,0 +1,88 @@
+#pragma once
+// The dialog manager as the plug-in host sets it up for one call, and the dialog test
+// plug-ins (one per C compiler) loaded beside it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "platform/ui/tests/TestApplication.h"
+#include "pluginhost/dialogs/DlgMgrBlock.h"
+#include "pluginhost/dialogs/Factory.h"
+#include "pluginhost/dialogs/PluginFormWindow.h"
+#include "pluginhost/dialogs/tests/plugins/DialogPluginReport.h"
+#include "pluginhost/host/PluginHostStringBuffer.h"
+#include "testing/SilentDialogs.h"
+
+namespace velvorin::testing {
+
+// Remembers the message boxes shown.
+class TRecordingDialogs : public TSilentDialogs {
+ public:
+  using TSilentDialogs::MessageBox;
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType, TQDLMsgDlgButtons) override {
+    Messages.push_back(Message);
+    return mrOk;
+  }
+  std::vector<std::string> Messages;
+};
+
+inline std::vector<std::string> DialogPluginFiles() {
+  std::vector<std::string> files{std::string(VELVORIN_TEST_PLUGIN_DIR) + "/GccDialog.plg"};
+  if (VELVORIN_HAVE_CLANG_PLUGINS) files.push_back(std::string(VELVORIN_TEST_PLUGIN_DIR) + "/ClangDialog.plg");
+  return files;
+}
+
+// Deletes what was handed to deleteLater.
+inline void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+class TDialogManagerFixture {
+ public:
+  TDialogManagerFixture() {
+    TestApplication();
+    // The tests close their dialogs themselves.
+    qputenv("VELVORIN_AUTO_DISMISS", "-1");
+    Dialogs = std::make_shared<TRecordingDialogs>();
+    Block = std::make_unique<TPluginDlgMgrBlockFactory>(
+        std::vector<std::shared_ptr<IDialogs>>{Dialogs},
+        std::make_shared<TPluginFormFactory>(std::vector<std::shared_ptr<ICustomCursor>>{},
+                                             std::vector<std::shared_ptr<IPluginHostUserInterface>>{}),
+        std::make_shared<TPluginHostStringBuffer>(), std::vector<std::shared_ptr<IPreferences>>{});
+    Block->Initialize(nullptr);
+  }
+  ~TDialogManagerFixture() {
+    Block->Clear();
+    Block.reset();
+    FlushDeletes();
+    qunsetenv("VELVORIN_AUTO_DISMISS");
+  }
+  const TDMMainBlock* Main() const { return static_cast<const TDMMainBlock*>(Block->BlockPtr()); }
+
+  std::shared_ptr<TRecordingDialogs> Dialogs;
+  std::unique_ptr<TPluginDlgMgrBlockFactory> Block;
+};
+
+// One loaded dialog test plug-in.
+class TDialogPlugin {
+ public:
+  explicit TDialogPlugin(const std::string& File) {
+    FModule = dlopen(File.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (FModule) Run = reinterpret_cast<TDialogPluginRun>(dlsym(FModule, DIALOG_PLUGIN_RUN));
+  }
+  ~TDialogPlugin() {
+    if (FModule) dlclose(FModule);
+  }
+  TDialogPluginRun Run = nullptr;
+
+ private:
+  void* FModule = nullptr;
+};
+
+}  // namespace velvorin::testing

@@ -2,10 +2,23 @@
 
 #include <cstring>
 
+#include "pluginhost/dialogs/AngleEditSubBlock.h"
+#include "pluginhost/dialogs/BevelSubBlock.h"
 #include "pluginhost/dialogs/ButtonSubBlock.h"
+#include "pluginhost/dialogs/CheckboxSubBlock.h"
+#include "pluginhost/dialogs/ColorPanelSubBlock.h"
+#include "pluginhost/dialogs/ComboboxSubBlock.h"
+#include "pluginhost/dialogs/EditSubBlock.h"
 #include "pluginhost/dialogs/FormSubBlock.h"
+#include "pluginhost/dialogs/LabelSubBlock.h"
+#include "pluginhost/dialogs/MemoSubBlock.h"
 #include "pluginhost/dialogs/MiscSubBlock.h"
+#include "pluginhost/dialogs/PanelSubBlock.h"
 #include "pluginhost/dialogs/PopupMenuSubBlock.h"
+#include "pluginhost/dialogs/RadioGroupSubBlock.h"
+#include "pluginhost/dialogs/RadiobuttonSubBlock.h"
+#include "pluginhost/dialogs/TrackbarEditSubBlock.h"
+#include "pluginhost/dialogs/TrackbarSubBlock.h"
 
 // Every slot of a kind without its own record: answers 0 in the integer result
 // registers and the first float register, which is the failure value of every slot
@@ -61,7 +74,20 @@ TPluginDlgMgrBlockFactory::TPluginDlgMgrBlockFactory(std::vector<std::shared_ptr
   FSubBlocks[Id::Form] = std::make_unique<TPluginDlgMgrFormBlockFactory>(services);
   FSubBlocks[Id::Button] = std::make_unique<TPluginDlgMgrButtonBlockFactory>(services);
   FSubBlocks[Id::Misc] = std::make_unique<TPluginDlgMgrMiscBlockFactory>(services);
+  FSubBlocks[Id::AngleEdit] = std::make_unique<TPluginDlgMgrAngleEditBlockFactory>(services);
+  FSubBlocks[Id::Bevel] = std::make_unique<TPluginDlgMgrBevelBlockFactory>(services);
+  FSubBlocks[Id::Checkbox] = std::make_unique<TPluginDlgMgrCheckboxBlockFactory>(services);
+  FSubBlocks[Id::ColorPanel] = std::make_unique<TPluginDlgMgrColorPanelBlockFactory>(services);
+  FSubBlocks[Id::Combobox] = std::make_unique<TPluginDlgMgrComboboxBlockFactory>(services);
+  FSubBlocks[Id::Edit] = std::make_unique<TPluginDlgMgrEditBlockFactory>(services);
+  FSubBlocks[Id::Labl] = std::make_unique<TPluginDlgMgrLabelBlockFactory>(services);
+  FSubBlocks[Id::RadioButton] = std::make_unique<TPluginDlgMgrRadiobuttonBlockFactory>(services);
+  FSubBlocks[Id::TrackBar] = std::make_unique<TPluginDlgMgrTrackbarBlockFactory>(services);
+  FSubBlocks[Id::TrackBarEdit] = std::make_unique<TPluginDlgMgrTrackbarEditBlockFactory>(services);
+  FSubBlocks[Id::Memo] = std::make_unique<TPluginDlgMgrMemoBlockFactory>(services);
+  FSubBlocks[Id::Panel] = std::make_unique<TPluginDlgMgrPanelBlockFactory>(services);
   FSubBlocks[Id::PopupMenu] = std::make_unique<TPluginDlgMgrPopupMenuBlockFactory>(services);
+  FSubBlocks[Id::RadioGroup] = std::make_unique<TPluginDlgMgrRadioGroupBlockFactory>(services);
   FillBlock();
 }
 

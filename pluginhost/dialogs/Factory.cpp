@@ -1,7 +1,16 @@
 #include "pluginhost/dialogs/Factory.h"
 
 #include "pluginhost/dialogs/Button.h"
+#include "pluginhost/dialogs/Checkbox.h"
+#include "pluginhost/dialogs/ColorPanel.h"
+#include "pluginhost/dialogs/Combobox.h"
+#include "pluginhost/dialogs/Edit.h"
 #include "pluginhost/dialogs/Form.h"
+#include "pluginhost/dialogs/Labl.h"
+#include "pluginhost/dialogs/Memo.h"
+#include "pluginhost/dialogs/Panel.h"
+#include "pluginhost/dialogs/RadioGroup.h"
+#include "pluginhost/dialogs/Trackbar.h"
 #include "pluginhost/dialogs/PluginFormWindow.h"
 #include "pluginhost/dialogs/PopupMenu.h"
 #include "pluginhost/interfaces/PluginHostUserInterface.h"
@@ -15,10 +24,6 @@ namespace {
 template <class T>
 std::shared_ptr<T> FirstOf(const std::vector<std::shared_ptr<T>>& Items) {
   return Items.empty() ? nullptr : Items.front();
-}
-
-[[noreturn]] void NotAvailable(const char* Kind) {
-  throw EDlgMgrError(std::string("Plug-in ") + Kind + " controls are not available");
 }
 
 }  // namespace
@@ -37,18 +42,24 @@ std::shared_ptr<IPluginForm> TPluginFormFactory::CreateForm() {
 
 std::shared_ptr<IPluginPopupMenu> TPluginFormFactory::CreatePopupMenu() { return std::make_shared<TPluginPopupMenu>(); }
 std::shared_ptr<IPluginButton> TPluginFormFactory::CreateButton() { return std::make_shared<TPluginButton>(); }
-std::shared_ptr<IPluginAngleEdit> TPluginFormFactory::CreateAngleEdit() { NotAvailable("angle edit"); }
-std::shared_ptr<IPluginBevel> TPluginFormFactory::CreateBevel() { NotAvailable("bevel"); }
-std::shared_ptr<IPluginCheckbox> TPluginFormFactory::CreateCheckbox() { NotAvailable("check box"); }
-std::shared_ptr<IPluginColorPanel> TPluginFormFactory::CreateColorPanel() { NotAvailable("colour panel"); }
-std::shared_ptr<IPluginCombobox> TPluginFormFactory::CreateCombobox() { NotAvailable("combo box"); }
-std::shared_ptr<IPluginEdit> TPluginFormFactory::CreateEdit() { NotAvailable("edit"); }
-std::shared_ptr<IPluginLabel> TPluginFormFactory::CreateLabel() { NotAvailable("label"); }
-std::shared_ptr<IPluginRadioButton> TPluginFormFactory::CreateRadioButton() { NotAvailable("radio button"); }
-std::shared_ptr<IPluginTrackbar> TPluginFormFactory::CreateTrackbar() { NotAvailable("track bar"); }
-std::shared_ptr<IPluginTrackbarEdit> TPluginFormFactory::CreateTrackbarEdit() { NotAvailable("track bar edit"); }
-std::shared_ptr<IPluginMemo> TPluginFormFactory::CreateMemo() { NotAvailable("memo"); }
-std::shared_ptr<IPluginPanel> TPluginFormFactory::CreatePanel() { NotAvailable("panel"); }
-std::shared_ptr<IPluginRadioGroup> TPluginFormFactory::CreateRadioGroup() { NotAvailable("radio group"); }
+std::shared_ptr<IPluginAngleEdit> TPluginFormFactory::CreateAngleEdit() { return std::make_shared<TPluginAngleEdit>(); }
+std::shared_ptr<IPluginBevel> TPluginFormFactory::CreateBevel() { return std::make_shared<TPluginBevel>(); }
+std::shared_ptr<IPluginCheckbox> TPluginFormFactory::CreateCheckbox() { return std::make_shared<TPluginCheckbox>(); }
+std::shared_ptr<IPluginColorPanel> TPluginFormFactory::CreateColorPanel() {
+  return std::make_shared<TPluginColorPanel>(FUserInterface);
+}
+std::shared_ptr<IPluginCombobox> TPluginFormFactory::CreateCombobox() { return std::make_shared<TPluginCombobox>(); }
+std::shared_ptr<IPluginEdit> TPluginFormFactory::CreateEdit() { return std::make_shared<TPluginEdit>(); }
+std::shared_ptr<IPluginLabel> TPluginFormFactory::CreateLabel() { return std::make_shared<TPluginLabel>(); }
+std::shared_ptr<IPluginRadioButton> TPluginFormFactory::CreateRadioButton() {
+  return std::make_shared<TPluginRadioButton>();
+}
+std::shared_ptr<IPluginTrackbar> TPluginFormFactory::CreateTrackbar() { return std::make_shared<TPluginTrackbar>(); }
+std::shared_ptr<IPluginTrackbarEdit> TPluginFormFactory::CreateTrackbarEdit() {
+  return std::make_shared<TPluginTrackbarEdit>();
+}
+std::shared_ptr<IPluginMemo> TPluginFormFactory::CreateMemo() { return std::make_shared<TPluginMemo>(); }
+std::shared_ptr<IPluginPanel> TPluginFormFactory::CreatePanel() { return std::make_shared<TPluginPanel>(); }
+std::shared_ptr<IPluginRadioGroup> TPluginFormFactory::CreateRadioGroup() { return std::make_shared<TPluginRadioGroup>(); }
 
 }  // namespace velvorin

@@ -7,8 +7,9 @@
 namespace velvorin {
 
 TPluginLabel::TPluginLabel() : TPluginWidgetControl(new TQDLLabel()) {
-  Widget()->resize(120, 17);
-  Widget()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Widget()->resize(65, 17);
+  Widget()->SetTransparent(true);
+  Widget()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TPluginLabel::SetCaption(const std::string& Value) {
@@ -18,17 +19,31 @@ void TPluginLabel::SetCaption(const std::string& Value) {
 
 std::string TPluginLabel::GetCaption() { return W()->text().toStdString(); }
 
+// The program's style sheet sets every widget's text colour and size, so the
+// label's own choices go into a style sheet of its own.
+void TPluginLabel::ApplyStyleSheet() {
+  QString sheet;
+  if (FFontColor != 0) {
+    const QColor c = ToQColor(FFontColor);
+    sheet += QStringLiteral("color: rgba(%1, %2, %3, %4);").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+  }
+  if (FFontSize > 0) sheet += QStringLiteral("font-size: %1px;").arg(FFontSize);
+  W()->setStyleSheet(sheet);
+}
+
 void TPluginLabel::SetFontColor(TAlphaColor Value) {
-  QPalette palette = W()->palette();
-  palette.setColor(QPalette::WindowText, ToQColor(Value));
-  W()->setPalette(palette);
+  W();
+  // A colour of 0 would mean "the style's": keep it fully transparent as asked.
+  FFontColor = Value == 0 ? 0x00000001u : Value;
+  ApplyStyleSheet();
 }
 
 void TPluginLabel::SetFontSize(int32_t Value) {
-  if (Value <= 0) throw EDlgMgrError("Font size " + std::to_string(Value) + " is out of range");
-  QFont font = W()->font();
-  font.setPixelSize(Value);
-  W()->setFont(font);
+  if (Value <= 0 || Value > 1000) throw EDlgMgrError("Font size " + std::to_string(Value) + " is out of range");
+  W();
+  FFontSize = Value;
+  ApplyStyleSheet();
+  W()->ensurePolished();
   Fit();
 }
 
@@ -63,7 +78,7 @@ void TPluginLabel::SetAlignment(TPluginTextAlign Value) {
   Qt::Alignment horizontal = Qt::AlignLeft;
   if (Value == TPluginTextAlign::Trailing) horizontal = Qt::AlignRight;
   if (Value == TPluginTextAlign::Center) horizontal = Qt::AlignHCenter;
-  W()->setAlignment(horizontal | Qt::AlignVCenter);
+  W()->setAlignment(horizontal | Qt::AlignTop);
 }
 
 void TPluginLabel::SetTransparent(bool Value) { W()->SetTransparent(Value); }
@@ -75,9 +90,12 @@ TSize TPluginLabel::GetCaptionSize() {
 }
 
 void TPluginLabel::Fit() {
-  if (!FAutoSize) return;
+  // The width follows the caption; with auto size the height too.
   const TSize caption = GetCaptionSize();
-  W()->resize(caption.Width + 2, std::max(caption.Height, W()->fontMetrics().height()));
+  const QMargins margins = W()->contentsMargins();
+  const int width = caption.Width + margins.left() + margins.right() + 1;
+  const int height = FAutoSize ? std::max(caption.Height, W()->fontMetrics().height()) : W()->height();
+  W()->resize(width, height);
 }
 
 }  // namespace velvorin

@@ -1,6 +1,6 @@
 #pragma once
 // A label on a plug-in dialog: font colour, size and styles, alignment, word wrap,
-// auto size (the label fits its text) and a see-through or filled background.
+// a width that follows the caption, auto size (the height too) and a see-through or filled background.
 #include "pluginhost/dialogs/PluginControl.h"
 #include "ui/controls/Labl.h"
 
@@ -24,7 +24,10 @@ class TPluginLabel : public TPluginWidgetControl<IPluginLabel, TQDLLabel> {
 
  private:
   void Fit();
+  void ApplyStyleSheet();
   bool FAutoSize = false;
+  TAlphaColor FFontColor = 0;  // 0: the style's text colour
+  int32_t FFontSize = 0;       // 0: the style's size
 };
 
 }  // namespace velvorin

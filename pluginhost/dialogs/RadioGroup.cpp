@@ -22,7 +22,7 @@ constexpr int ItemHeight = 20;
 }  // namespace
 
 TPluginRadioGroup::TPluginRadioGroup() : TPluginWidgetControl(new TQDLGroupBox()), FGroup(new QButtonGroup(Widget())) {
-  Widget()->setObjectName(QStringLiteral("RadioGroup%1").arg(NextGroupNumber()));
+  Widget()->setProperty("GroupName", QStringLiteral("RadioGroup%1").arg(NextGroupNumber()));
   Widget()->resize(185, 105);
   FGroup->setExclusive(true);
   QObject::connect(FGroup, &QButtonGroup::buttonClicked, Widget(), [this](QAbstractButton*) {
@@ -66,7 +66,6 @@ int32_t TPluginRadioGroup::GetItemIndex() {
 
 void TPluginRadioGroup::AddItem(const std::string& Value) {
   auto* item = new TQDLRadioButton(QString::fromStdString(Value), W());
-  item->setObjectName(W()->objectName() + QStringLiteral("Item%1").arg(FItems.size()));
   FGroup->addButton(item, int(FItems.size()));
   FItems.emplace_back(item);
   item->show();

@@ -290,3 +290,15 @@ struct TControlSlots {
 };
 
 }  // namespace velvorin
+
+namespace velvorin {
+
+// Min .. Max whatever range the control had: when Min is not below the current
+// maximum, the maximum goes first.
+inline void SetTrackbarRange(IPluginTrackbar& Slider, int32_t Min, int32_t Max) {
+  Slider.SetMax(std::max(Min, Max));
+  Slider.SetMin(Min);
+  Slider.SetMax(Max);
+}
+
+}  // namespace velvorin

@@ -16,6 +16,7 @@
 #include "pluginhost/dialogs/PluginFormWindow.h"
 #include "pluginhost/dialogs/tests/plugins/DialogPluginReport.h"
 #include "pluginhost/host/PluginHostStringBuffer.h"
+#include "pluginhost/interfaces/PluginHostUserInterface.h"
 #include "testing/SilentDialogs.h"
 
 namespace velvorin::testing {
@@ -29,6 +30,29 @@ class TRecordingDialogs : public TSilentDialogs {
     return mrOk;
   }
   std::vector<std::string> Messages;
+};
+
+// The colour picker answers with a fixed colour.
+class TPickingUserInterface : public IPluginHostUserInterface {
+ public:
+  TPluginHostColor GetForegroundColor() override { return {}; }
+  TPluginHostColor GetBackgroundColor() override { return {}; }
+  bool ProgressVisible() override { return false; }
+  void ShowProgress(const std::string&, int32_t) override {}
+  void UpdateProgress(int32_t) override {}
+  void HideProgress() override {}
+  bool ShowColorDialog(const std::string&, TPluginHostColor& Color) override {
+    ++Picks;
+    Color = Picked;
+    return Accept;
+  }
+  uint64_t MainWindowHandle() override { return 0; }
+  TRect MainWindowBounds() override { return {}; }
+  void CursorPos(double& X, double& Y) override { X = Y = 0; }
+  double ScreenScale() override { return 1; }
+  TPluginHostColor Picked{10, 20, 30};
+  bool Accept = true;
+  int Picks = 0;
 };
 
 inline std::vector<std::string> DialogPluginFiles() {
@@ -50,10 +74,11 @@ class TDialogManagerFixture {
     // The tests close their dialogs themselves.
     qputenv("VELVORIN_AUTO_DISMISS", "-1");
     Dialogs = std::make_shared<TRecordingDialogs>();
+    Picker = std::make_shared<TPickingUserInterface>();
     Block = std::make_unique<TPluginDlgMgrBlockFactory>(
         std::vector<std::shared_ptr<IDialogs>>{Dialogs},
         std::make_shared<TPluginFormFactory>(std::vector<std::shared_ptr<ICustomCursor>>{},
-                                             std::vector<std::shared_ptr<IPluginHostUserInterface>>{}),
+                                             std::vector<std::shared_ptr<IPluginHostUserInterface>>{Picker}),
         std::make_shared<TPluginHostStringBuffer>(), std::vector<std::shared_ptr<IPreferences>>{});
     Block->Initialize(nullptr);
   }
@@ -66,6 +91,7 @@ class TDialogManagerFixture {
   const TDMMainBlock* Main() const { return static_cast<const TDMMainBlock*>(Block->BlockPtr()); }
 
   std::shared_ptr<TRecordingDialogs> Dialogs;
+  std::shared_ptr<TPickingUserInterface> Picker;
   std::unique_ptr<TPluginDlgMgrBlockFactory> Block;
 };
 

@@ -10,7 +10,19 @@
 #include <QPushButton>
 #include <thread>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+
 #include "platform/Thread.h"
+#include "ui/controls/AngleEdit.h"
+#include "ui/controls/ColorPanel.h"
+#include "ui/controls/TrackBarEdit.h"
 #include "pluginhost/dialogs/tests/DialogTestFixture.h"
 #include "ui/base/Styles.h"
 
@@ -20,6 +32,14 @@ namespace {
 using testing::FlushDeletes;
 using testing::TDialogManagerFixture;
 using testing::TDialogPlugin;
+
+// The plug-in's N-th control on the window, as the widget class it is.
+template <class T>
+T* Control(QWidget* Window, int N) {
+  auto* widget = Window->findChild<T*>(QStringLiteral("PluginControl%1").arg(N));
+  EXPECT_NE(widget, nullptr) << N;
+  return widget;
+}
 
 QPushButton* ButtonNamed(QWidget* Window, const QString& Text) {
   for (QPushButton* b : Window->findChildren<QPushButton*>())
@@ -76,12 +96,12 @@ TEST_P(PluginDialogTest, BuildsTheDialogAndReadsEveryPropertyBack) {
   TPluginFormWindow* window = TPluginFormWindow::CurrentWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Plug-in Dialog"));
-  EXPECT_EQ(window->size(), QSize(420, 300));
+  EXPECT_EQ(window->size(), QSize(470, 360));
   EXPECT_EQ(window->pos(), QPoint(40, 30));
   EXPECT_EQ(window->Color(), 0xFF306090u);
   QPushButton* ok = ButtonNamed(window, QStringLiteral("OK"));
   ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(ok->geometry(), QRect(226, 264, 88, 22));
+  EXPECT_EQ(ok->geometry(), QRect(276, 326, 88, 22));
   EXPECT_EQ(ok->parentWidget(), window->Layout());
   EXPECT_EQ(ok->objectName(), QStringLiteral("PluginControl0"));
   QPushButton* action = ButtonNamed(window, QString::fromUtf8("Preview \xc3\xa9"));
@@ -93,6 +113,37 @@ TEST_P(PluginDialogTest, BuildsTheDialogAndReadsEveryPropertyBack) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->actions().size(), 4);
   EXPECT_FALSE(menu->actions()[2]->isEnabled());
+  // Every other kind, seen on its widget.
+  EXPECT_EQ(Control<QLabel>(window, 4)->text(), QStringLiteral("Radius"));
+  EXPECT_TRUE(Control<QLabel>(window, 4)->font().bold());
+  EXPECT_FALSE(Control<QLabel>(window, 4)->font().italic());
+  EXPECT_EQ(Control<QLabel>(window, 6)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  for (int label = 4; label < 8; ++label) EXPECT_GT(Control<QLabel>(window, label)->width(), 20) << label;
+  EXPECT_EQ(Control<TQDLTrackBarEdit>(window, 8)->Value(), 180);
+  EXPECT_EQ(Control<TQDLTrackBarEdit>(window, 8)->MinValue(), 150);
+  EXPECT_EQ(Control<TQDLTrackBarEdit>(window, 8)->geometry().topLeft(), QPoint(80, 10));
+  EXPECT_EQ(Control<QSlider>(window, 9)->value(), 65);
+  EXPECT_EQ(Control<QLineEdit>(window, 10)->text(), QString::fromUtf8("Layer \xc3\xbc" "ber 1"));
+  EXPECT_EQ(Control<QLineEdit>(window, 10)->maxLength(), 12);
+  EXPECT_EQ(Control<QComboBox>(window, 11)->currentText(), QStringLiteral("Multiply"));
+  EXPECT_EQ(Control<TQDLColorPanel>(window, 12)->Value(), 0xFFC8285Au);
+  EXPECT_EQ(Control<TQDLAngleEdit>(window, 13)->Value(), 60.0f);
+  EXPECT_TRUE(Control<QCheckBox>(window, 14)->isChecked());
+  EXPECT_FALSE(Control<QRadioButton>(window, 15)->isChecked());
+  EXPECT_TRUE(Control<QRadioButton>(window, 16)->isChecked());
+  auto* edges = Control<QGroupBox>(window, 17);
+  EXPECT_EQ(edges->title(), QStringLiteral("Edges"));
+  const auto items = edges->findChildren<QRadioButton*>();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_TRUE(items[1]->isChecked());
+  EXPECT_EQ(Control<QPlainTextEdit>(window, 20)->toPlainText(), QStringLiteral("Filter ready."));
+  EXPECT_TRUE(Control<QPlainTextEdit>(window, 20)->isReadOnly());
+  // The text colour the plug-in chose shows on the label.
+  QImage mode = Control<QLabel>(window, 7)->grab().toImage();
+  bool blue = false;
+  for (int y = 0; y < mode.height() && !blue; ++y)
+    for (int x = 0; x < mode.width() && !blue; ++x) blue = mode.pixelColor(x, y).blue() > 150 && mode.pixelColor(x, y).red() < 90;
+  EXPECT_TRUE(blue);
   // The end of the call releases what the plug-in left behind.
   QPointer<TPluginFormWindow> watch(window);
   FFixture->Block->Clear();
@@ -103,7 +154,21 @@ TEST_P(PluginDialogTest, BuildsTheDialogAndReadsEveryPropertyBack) {
 }
 
 TEST_P(PluginDialogTest, ReceivesEveryEventAndClosesWithOk) {
-  WhenShown([](TPluginFormWindow* window) {
+  int changesAtShow = -1, clicksBeforeOk = -1, changesBeforeOk = -1;
+  WhenShown([&](TPluginFormWindow* window) {
+    changesAtShow = FReport.Changes;
+    // User changes of every value control reach the changed handler.
+    Control<TQDLTrackBarEdit>(window, 8)->SetValue(200);
+    Control<QSlider>(window, 9)->setValue(70);
+    Control<QLineEdit>(window, 10)->setText(QStringLiteral("Sky"));
+    Control<QComboBox>(window, 11)->setCurrentIndex(2);
+    Control<TQDLAngleEdit>(window, 13)->SetValue(90);
+    FFixture->Picker->Picked = {1, 2, 3};
+    Control<TQDLColorPanel>(window, 12)->OnClick(Control<TQDLColorPanel>(window, 12));
+    // User clicks of the check box, a radio button and a group item reach the click handler.
+    Control<QCheckBox>(window, 14)->click();
+    Control<QRadioButton>(window, 15)->click();
+    Control<QGroupBox>(window, 17)->findChildren<QRadioButton*>()[2]->click();
     QPushButton* action = ButtonNamed(window, QString::fromUtf8("Preview \xc3\xa9"));
     action->click();                                                // click handler, no close
     SendKey(action, QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);  // the button's key handler
@@ -115,12 +180,16 @@ TEST_P(PluginDialogTest, ReceivesEveryEventAndClosesWithOk) {
     Q_EMIT menu->aboutToShow();
     menu->actions()[3]->trigger();
     menu->actions()[2]->trigger();  // an entry without a handler
+    clicksBeforeOk = FReport.Clicks;
+    changesBeforeOk = FReport.Changes;
     ButtonNamed(window, QStringLiteral("OK"))->click();
   });
   ASSERT_EQ(Run(DIALOG_SCENARIO_SHOW), 0);
   ExpectNoFailures();
   EXPECT_EQ(FReport.ShowResult, PLG_TRUE);
-  EXPECT_EQ(FReport.Clicks, 1);
+  EXPECT_EQ(changesBeforeOk - changesAtShow, 6);
+  EXPECT_EQ(FFixture->Picker->Picks, 1);
+  EXPECT_EQ(clicksBeforeOk, 4);
   EXPECT_EQ(FReport.OkClicks, 1);
   EXPECT_GE(FReport.KeyEvents, 2);
   EXPECT_EQ(FReport.LastKey, 'A');

@@ -407,6 +407,66 @@ typedef struct TDMAngleEditBlock {
   TDMSetEventProc SetChangedHandler;
 } TDMAngleEditBlock;
 
+/* Sub-block 9: drawable images with a 32-bit buffer (blue, green, red, alpha) that the
+ * plug-in may lock and write row by row. Instance is the host's 32-bit key of a loaded
+ * module; ResourceName texts are UTF-8. */
+typedef TPLGBool (*TDMDrawLineProc)(TDMHandle Image, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                    const TDMColor* Color);
+typedef TPLGBool (*TDMDrawLinesProc)(TDMHandle Image, const TDMPoint* FirstPoint, int32_t Length,
+                                     const TDMColor* Color);
+typedef struct TDMImageBlock {
+  int32_t BlockVersion;
+  TDMNewProc New;
+  TDMFreeProc Free;
+  TDMSetIntProc SetTop;
+  TDMSetIntProc SetLeft;
+  TDMGetIntProc GetWidth;
+  TDMSetIntProc SetWidth;
+  TDMGetIntProc GetHeight;
+  TDMSetIntProc SetHeight;
+  TDMColor (*GetPixel)(TDMHandle Image, int32_t X, int32_t Y);
+  TPLGBool (*SetPixel)(TDMHandle Image, int32_t X, int32_t Y, const TDMColor* Pixel);
+  TDMSetBoolProc SetAutoSize;
+  TDMSetPopupMenuProc SetPopupMenu;
+  TDMSetIntProc SetCursor;
+  TDMSetBoolProc SetTransparent;
+  TDMSetMouseEventProc SetMouseDownHandler;
+  TDMSetMouseEventProc SetMouseMoveHandler;
+  TDMSetMouseEventProc SetMouseUpHandler;
+  TDMActionProc Repaint;
+  TDMSetTextProc LoadFromFile;
+  TPLGBool (*LoadFromRes)(TDMHandle Image, uint32_t Instance, uint32_t ResourceID);
+  TPLGBool (*LoadFromResName)(TDMHandle Image, uint32_t Instance, const char* ResourceName);
+  TDMGetHandleProc GetHandle;
+  TDMDrawLineProc DrawLine;
+  TDMDrawLineProc DrawRect;
+  TDMActionProc Clear;
+  TPLGBool (*FloodFill)(TDMHandle Image, int32_t X, int32_t Y, const TDMColor* Color);
+  TDMDrawLinesProc DrawLines;
+  TPLGBool (*DrawRoundRect)(TDMHandle Image, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t R1, int32_t R2,
+                            const TDMColor* Color);
+  TPLGBool (*CreateBitmap)(TDMHandle Image, int32_t Width, int32_t Height, int32_t BitsPerPixel);
+  TDMActionProc FreeBitmap;
+  TDMSetBoolProc SetCenterBitmap;
+  TDMGetIntProc GetBitmapWidth;
+  TDMSetIntProc SetBitmapWidth;
+  TDMGetIntProc GetBitmapHeight;
+  TDMSetIntProc SetBitmapHeight;
+  TDMGetIntProc GetBitmapBpp;
+  TDMSetIntProc SetBitmapBpp;
+  TDMGetScanLineProc BitmapScanline;
+  TDMDrawLineProc DrawLineA;
+  TDMDrawLinesProc DrawLinesA;
+  TDMSetBoolProc SetStretch;
+  TDMGetBoolProc GetStretch;
+  TDMSetEventProc SetSizeChangedHandler;
+  TPLGBool (*DrawLineEx)(TDMHandle Image, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Width,
+                         const TDMColor* Color);
+  TPLGBool (*DrawLinesEx)(TDMHandle Image, const TDMPoint* FirstPoint, int32_t Length, int32_t Width,
+                          const TDMColor* Color);
+  TDMSetBoolProc SetBitmapLocked;
+} TDMImageBlock;
+
 /* The block itself: the pointer of sub-block n lies at offset 4 + 8 n. */
 typedef struct TDMMainBlock {
   int32_t BlockVersion;
@@ -419,7 +479,7 @@ typedef struct TDMMainBlock {
   TDMEditBlock* EditBlock;
   void* FloatSpinEditBlock;
   TDMFormBlock* FormBlock;
-  void* ImageBlock;
+  TDMImageBlock* ImageBlock;
   TDMLabelBlock* LabelBlock;
   TDMMemoBlock* MemoBlock;
   TDMMiscBlock* MiscBlock;
@@ -475,6 +535,11 @@ PLG_STATIC_ASSERT(sizeof(TDMPanelBlock) == 124, "TDMPanelBlock");
 PLG_STATIC_ASSERT(offsetof(TDMPanelBlock, GetColor) == 100, "TDMPanelBlock.GetColor");
 PLG_STATIC_ASSERT(sizeof(TDMMemoBlock) == 156, "TDMMemoBlock");
 PLG_STATIC_ASSERT(sizeof(TDMAngleEditBlock) == 92, "TDMAngleEditBlock");
+PLG_STATIC_ASSERT(sizeof(TDMImageBlock) == 372, "TDMImageBlock");
+PLG_STATIC_ASSERT(offsetof(TDMImageBlock, GetPixel) == 68, "TDMImageBlock.GetPixel");
+PLG_STATIC_ASSERT(offsetof(TDMImageBlock, GetHandle) == 172, "TDMImageBlock.GetHandle");
+PLG_STATIC_ASSERT(offsetof(TDMImageBlock, BitmapScanline) == 300, "TDMImageBlock.BitmapScanline");
+PLG_STATIC_ASSERT(offsetof(TDMImageBlock, SetBitmapLocked) == 364, "TDMImageBlock.SetBitmapLocked");
 
 #ifdef __cplusplus
 }

@@ -10,6 +10,7 @@
 #include "pluginhost/dialogs/ComboboxSubBlock.h"
 #include "pluginhost/dialogs/EditSubBlock.h"
 #include "pluginhost/dialogs/FormSubBlock.h"
+#include "pluginhost/dialogs/ImageSubBlock.h"
 #include "pluginhost/dialogs/LabelSubBlock.h"
 #include "pluginhost/dialogs/MemoSubBlock.h"
 #include "pluginhost/dialogs/MiscSubBlock.h"
@@ -80,6 +81,7 @@ TPluginDlgMgrBlockFactory::TPluginDlgMgrBlockFactory(std::vector<std::shared_ptr
   FSubBlocks[Id::ColorPanel] = std::make_unique<TPluginDlgMgrColorPanelBlockFactory>(services);
   FSubBlocks[Id::Combobox] = std::make_unique<TPluginDlgMgrComboboxBlockFactory>(services);
   FSubBlocks[Id::Edit] = std::make_unique<TPluginDlgMgrEditBlockFactory>(services);
+  FSubBlocks[Id::Image] = std::make_unique<TPluginDlgMgrImageBlockFactory>(services);
   FSubBlocks[Id::Labl] = std::make_unique<TPluginDlgMgrLabelBlockFactory>(services);
   FSubBlocks[Id::RadioButton] = std::make_unique<TPluginDlgMgrRadiobuttonBlockFactory>(services);
   FSubBlocks[Id::TrackBar] = std::make_unique<TPluginDlgMgrTrackbarBlockFactory>(services);

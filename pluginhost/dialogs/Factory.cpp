@@ -6,6 +6,7 @@
 #include "pluginhost/dialogs/Combobox.h"
 #include "pluginhost/dialogs/Edit.h"
 #include "pluginhost/dialogs/Form.h"
+#include "pluginhost/dialogs/Image.h"
 #include "pluginhost/dialogs/Labl.h"
 #include "pluginhost/dialogs/Memo.h"
 #include "pluginhost/dialogs/Panel.h"
@@ -61,5 +62,6 @@ std::shared_ptr<IPluginTrackbarEdit> TPluginFormFactory::CreateTrackbarEdit() {
 std::shared_ptr<IPluginMemo> TPluginFormFactory::CreateMemo() { return std::make_shared<TPluginMemo>(); }
 std::shared_ptr<IPluginPanel> TPluginFormFactory::CreatePanel() { return std::make_shared<TPluginPanel>(); }
 std::shared_ptr<IPluginRadioGroup> TPluginFormFactory::CreateRadioGroup() { return std::make_shared<TPluginRadioGroup>(); }
+std::shared_ptr<IPluginImage> TPluginFormFactory::CreateImage() { return std::make_shared<TPluginImage>(FCustomCursor); }
 
 }  // namespace velvorin

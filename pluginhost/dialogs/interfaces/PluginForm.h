@@ -224,6 +224,36 @@ class IPluginMemo : public IPluginPlacedControl, public IPluginPopupTarget {
   virtual std::string GetAllLines() = 0;
 };
 
+// A drawable picture: a 32-bit buffer (blue, green, red, alpha) shown fitted, centred
+// or stretched. While the plug-in holds the buffer locked, nothing may move it: size
+// changes and loads are refused.
+class IPluginImage : public IPluginPlacedControl, public IPluginPopupTarget {
+ public:
+  virtual void SetPixel(int32_t X, int32_t Y, TAlphaColor Value) = 0;
+  virtual TAlphaColor GetPixel(int32_t X, int32_t Y) = 0;
+  virtual void SetCursor(TPluginCursor Value) = 0;
+  virtual void SetMouseDownHandler(TMouseHandler Handler) = 0;
+  virtual void SetMouseMoveHandler(TMouseHandler Handler) = 0;
+  virtual void SetMouseUpHandler(TMouseHandler Handler) = 0;
+  virtual void Repaint() = 0;
+  virtual void LoadBitmap(const std::string& FileName) = 0;
+  virtual void DrawLine(TPoint P1, TPoint P2, int32_t Width, TAlphaColor Color, bool AntiAlias) = 0;
+  virtual void DrawLines(const std::vector<TPoint>& P, int32_t Width, TAlphaColor Color, bool AntiAlias) = 0;
+  virtual void DrawRect(TRect R, TAlphaColor Color) = 0;
+  virtual void DrawRoundRect(TRect R, TPoint E, TAlphaColor Color) = 0;
+  virtual void FloodFill(TPoint P, TAlphaColor Color) = 0;
+  virtual void CenterBitmap() = 0;
+  virtual TSize GetBitmapSize() = 0;
+  virtual void SetBitmapSize(TSize Value) = 0;
+  virtual int32_t GetBitmapBpp() = 0;
+  virtual void SetBitmapLocked(bool Value) = 0;
+  virtual void* GetBitmapScanline(int32_t Y) = 0;
+  virtual void SetStretch(bool Value) = 0;
+  virtual bool GetStretch() = 0;
+  virtual void Clear() = 0;
+  virtual void SetSizeChangedHandler(TChangedHandler Handler) = 0;
+};
+
 // Makes a fresh control of each kind (main thread). CreateForm answers null while a
 // plug-in form exists: one plug-in dialog at a time.
 class IPluginFormFactory {
@@ -245,6 +275,7 @@ class IPluginFormFactory {
   virtual std::shared_ptr<IPluginMemo> CreateMemo() = 0;
   virtual std::shared_ptr<IPluginPanel> CreatePanel() = 0;
   virtual std::shared_ptr<IPluginRadioGroup> CreateRadioGroup() = 0;
+  virtual std::shared_ptr<IPluginImage> CreateImage() = 0;
 };
 
 }  // namespace velvorin

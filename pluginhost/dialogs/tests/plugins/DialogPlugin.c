@@ -353,6 +353,70 @@ static void BuildPanels(void) {
   CHECK(m->GetVisible(Log) == PLG_TRUE && m->SetVisible(Log, PLG_TRUE) == PLG_TRUE);
 }
 
+static TDMHandle Picture;
+
+static void BuildImage(void) {
+  const TDMImageBlock* i = Block->ImageBlock;
+  TDMColor sky = {90, 140, 200}, sun = {250, 210, 60}, ground = {60, 120, 50}, got;
+  TDMPoint hill[3] = {{0, 40}, {38, 28}, {76, 40}};
+  uint8_t* row;
+  int32_t x;
+  CHECK(i->New(&Picture, Form) == PLG_TRUE);
+  CHECK(i->SetMouseDownHandler(Picture, OnMouseDown) == PLG_TRUE);
+  CHECK(i->SetMouseMoveHandler(Picture, OnMouseMove) == PLG_TRUE);
+  CHECK(i->SetMouseUpHandler(Picture, OnMouseUp) == PLG_TRUE);
+  CHECK(i->SetSizeChangedHandler(Picture, OnChange) == PLG_TRUE);
+  CHECK(i->CreateBitmap(Picture, 76, 52, 24) == PLG_TRUE);
+  CHECK(i->GetWidth(Picture) == 76 && i->GetHeight(Picture) == 52);
+  CHECK(i->SetLeft(Picture, 300) == PLG_TRUE && i->SetTop(Picture, 40) == PLG_TRUE);
+  CHECK(i->GetBitmapWidth(Picture) == 0);
+  CHECK(i->DrawRect(Picture, 0, 0, 76, 52, &sky) == PLG_TRUE);
+  CHECK(i->GetBitmapWidth(Picture) == 76 && i->GetBitmapHeight(Picture) == 52);
+  CHECK(i->GetBitmapBpp(Picture) == 4);
+  CHECK(i->DrawRoundRect(Picture, 50, 6, 64, 20, 7, 7, &sun) == PLG_TRUE);
+  CHECK(i->DrawLines(Picture, hill, 3, &ground) == PLG_TRUE);
+  CHECK(i->DrawLine(Picture, -1, 44, 77, 44, &ground) == PLG_TRUE);
+  CHECK(i->FloodFill(Picture, 2, 50, &ground) == PLG_TRUE);
+  got = i->GetPixel(Picture, 2, 50);
+  CHECK(got.R == 60 && got.G == 120 && got.B == 50);
+  CHECK(i->SetPixel(Picture, 1, 1, &sun) == PLG_TRUE);
+  got = i->GetPixel(Picture, 1, 1);
+  CHECK(got.R == 250 && got.G == 210 && got.B == 60);
+  CHECK(i->BitmapScanline(Picture, 0) == 0);
+  CHECK(i->SetBitmapLocked(Picture, PLG_TRUE) == PLG_TRUE);
+  row = (uint8_t*)i->BitmapScanline(Picture, 2);
+  CHECK(row != 0);
+  if (row)
+    for (x = 0; x < 76; ++x) {
+      row[4 * x + 0] = 255; /* blue */
+      row[4 * x + 1] = 255;
+      row[4 * x + 2] = 255;
+      row[4 * x + 3] = 255;
+    }
+  CHECK(i->BitmapScanline(Picture, 52) == 0);
+  CHECK(i->BitmapScanline(Picture, -1) == 0);
+  /* The rows the plug-in holds must not move: size changes wait for the unlock. */
+  CHECK(i->SetBitmapWidth(Picture, 10) == PLG_FALSE);
+  CHECK(i->GetBitmapWidth(Picture) == 76);
+  got = i->GetPixel(Picture, 0, 2);
+  CHECK(got.R == 0 && got.G == 0 && got.B == 0);
+  CHECK(i->SetBitmapLocked(Picture, 0) == PLG_TRUE);
+  got = i->GetPixel(Picture, 0, 2);
+  CHECK(got.R == 255 && got.G == 255 && got.B == 255);
+  CHECK(i->SetCursor(Picture, 2) == PLG_TRUE);
+  CHECK(i->DrawLine(Picture, 0, 0, 0, 0, &ground) == PLG_TRUE); /* publishes the rows written while locked */
+  CHECK(i->SetPopupMenu(Picture, Menu) == PLG_TRUE);
+  CHECK(i->SetStretch(Picture, PLG_TRUE) == PLG_TRUE && i->GetStretch(Picture) == PLG_TRUE);
+  CHECK(i->SetStretch(Picture, 0) == PLG_TRUE && i->GetStretch(Picture) == PLG_FALSE);
+  CHECK(i->SetCenterBitmap(Picture, 0) == PLG_TRUE);
+  CHECK(i->Repaint(Picture) == PLG_TRUE);
+  CHECK(i->LoadFromRes(Picture, 0x1234, 7) == PLG_FALSE);
+  CHECK(i->LoadFromResName(Picture, 0x1234, "Picture") == PLG_FALSE);
+  CHECK(i->LoadFromFile(Picture, u"/nonexistent/picture.png") == PLG_FALSE);
+  CHECK(i->SetAutoSize(Picture, PLG_TRUE) == 0 && i->SetTransparent(Picture, PLG_TRUE) == 0);
+  CHECK(i->GetHandle(Picture) == 0 && i->SetBitmapBpp(Picture, 3) == 0);
+}
+
 static void CheckMisc(void) {
   const TDMMiscBlock* m = Block->MiscBlock;
   CHECK(m->InitCheckObjectStatus() == PLG_TRUE);
@@ -373,6 +437,7 @@ static void Build(void) {
   BuildValueControls();
   BuildChoices();
   BuildPanels();
+  BuildImage();
   CheckMisc();
 }
 
@@ -411,6 +476,7 @@ static void FreeAll(void) {
   CHECK(Block->LabelBlock->Free(&AmountLabel) == PLG_TRUE);
   CHECK(Block->LabelBlock->Free(&NameLabel) == PLG_TRUE);
   CHECK(Block->LabelBlock->Free(&ModeLabel) == PLG_TRUE);
+  CHECK(Block->ImageBlock->Free(&Picture) == PLG_TRUE);
   CHECK(Block->PopupMenuBlock->Free(&Menu) == PLG_TRUE);
   CHECK(Block->FormBlock->Free(&Form) == PLG_TRUE && Form == 0);
 }
@@ -483,7 +549,9 @@ static void Hostile(void) {
   keep = 0;
   HOSTILE(f->New(&keep, u"Second") == PLG_FALSE && keep == 0);
   /* Slots of kinds without their own record answer 0. */
-  HOSTILE(((TPLGBool(*)(TDMHandle*, TDMHandle))((void**)((char*)Block->ImageBlock + 4))[0])(&keep, Form) == 0);
+  HOSTILE(((TPLGBool(*)(TDMHandle*, TDMHandle))((void**)((char*)Block->ListViewBlock + 4))[0])(&keep, Form) == 0);
+  HOSTILE(Block->ImageBlock->BitmapScanline(button, 0) == 0);
+  HOSTILE(Block->ImageBlock->DrawLines(unknown, 0, 5, 0) == PLG_FALSE);
   /* The form is left alive with its button: the end of the call releases them. */
 }
 

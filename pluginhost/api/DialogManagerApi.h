@@ -467,6 +467,44 @@ typedef struct TDMImageBlock {
   TDMSetBoolProc SetBitmapLocked;
 } TDMImageBlock;
 
+/* Sub-block 25: lists of items with icons. Style 0 icons, 1 small icons, 2 list,
+ * 3 report. Instance is the host's 32-bit key of a loaded module. */
+typedef struct TDMListViewBlock {
+  int32_t BlockVersion;
+  TDMNewProc New;
+  TDMFreeProc Free;
+  TDMGetIntProc GetTop;
+  TDMSetIntProc SetTop;
+  TDMGetIntProc GetLeft;
+  TDMSetIntProc SetLeft;
+  TDMGetIntProc GetWidth;
+  TDMSetIntProc SetWidth;
+  TDMGetIntProc GetHeight;
+  TDMSetIntProc SetHeight;
+  TDMGetBoolProc GetEnabled;
+  TDMSetBoolProc SetEnabled;
+  TDMGetBoolProc GetVisible;
+  TDMSetBoolProc SetVisible;
+  TPLGBool (*SetIconSize)(TDMHandle ListView, int32_t Width, int32_t Height);
+  TDMSetCardinalProc SetColor;
+  TDMGetIntProc GetItemIndex;
+  TDMSetIntProc SetItemIndex;
+  TDMSetTextProc AddItem;
+  TDMGetIntProc GetItemCount;
+  TDMSetEventProc SetSelectItemHandler;
+  TPLGBool (*LoadIconFromRes)(TDMHandle ListView, uint32_t Instance, uint32_t ResourceID);
+  TPLGBool (*LoadIconFromResName)(TDMHandle ListView, uint32_t Instance, const char16_t* ResourceName);
+  TDMSetTextProc LoadIconFromFile;
+  TPLGBool (*AddColumn)(TDMHandle ListView, const char16_t* Name, int32_t Size);
+  TPLGBool (*AddSubItem)(TDMHandle ListView, int32_t Index, const char16_t* Name);
+  TDMSetIntProc SetStyle;
+  TDMGetIntProc GetStyle;
+  TDMActionProc ClearItems;
+  TDMActionProc ArrangeItems;
+  TDMSetIntProc SetCursor;
+  TDMSetIntProc SetColumns;
+} TDMListViewBlock;
+
 /* The block itself: the pointer of sub-block n lies at offset 4 + 8 n. */
 typedef struct TDMMainBlock {
   int32_t BlockVersion;
@@ -495,7 +533,7 @@ typedef struct TDMMainBlock {
   TDMTrackBarBlock* TrackBarBlock;
   TDMTrackBarEditBlock* TrackBarEditBlock;
   void* ZoomablePreviewPanelBlock;
-  void* ListViewBlock;
+  TDMListViewBlock* ListViewBlock;
 } TDMMainBlock;
 
 #pragma pack(pop)
@@ -536,6 +574,10 @@ PLG_STATIC_ASSERT(offsetof(TDMPanelBlock, GetColor) == 100, "TDMPanelBlock.GetCo
 PLG_STATIC_ASSERT(sizeof(TDMMemoBlock) == 156, "TDMMemoBlock");
 PLG_STATIC_ASSERT(sizeof(TDMAngleEditBlock) == 92, "TDMAngleEditBlock");
 PLG_STATIC_ASSERT(sizeof(TDMImageBlock) == 372, "TDMImageBlock");
+PLG_STATIC_ASSERT(sizeof(TDMListViewBlock) == 260, "TDMListViewBlock");
+PLG_STATIC_ASSERT(offsetof(TDMListViewBlock, SetIconSize) == 116, "TDMListViewBlock.SetIconSize");
+PLG_STATIC_ASSERT(offsetof(TDMListViewBlock, LoadIconFromFile) == 188, "TDMListViewBlock.LoadIconFromFile");
+PLG_STATIC_ASSERT(offsetof(TDMListViewBlock, SetColumns) == 252, "TDMListViewBlock.SetColumns");
 PLG_STATIC_ASSERT(offsetof(TDMImageBlock, GetPixel) == 68, "TDMImageBlock.GetPixel");
 PLG_STATIC_ASSERT(offsetof(TDMImageBlock, GetHandle) == 172, "TDMImageBlock.GetHandle");
 PLG_STATIC_ASSERT(offsetof(TDMImageBlock, BitmapScanline) == 300, "TDMImageBlock.BitmapScanline");

@@ -12,6 +12,7 @@
 #include "pluginhost/dialogs/FormSubBlock.h"
 #include "pluginhost/dialogs/ImageSubBlock.h"
 #include "pluginhost/dialogs/LabelSubBlock.h"
+#include "pluginhost/dialogs/ListViewSubBlock.h"
 #include "pluginhost/dialogs/MemoSubBlock.h"
 #include "pluginhost/dialogs/MiscSubBlock.h"
 #include "pluginhost/dialogs/PanelSubBlock.h"
@@ -86,6 +87,7 @@ TPluginDlgMgrBlockFactory::TPluginDlgMgrBlockFactory(std::vector<std::shared_ptr
   FSubBlocks[Id::RadioButton] = std::make_unique<TPluginDlgMgrRadiobuttonBlockFactory>(services);
   FSubBlocks[Id::TrackBar] = std::make_unique<TPluginDlgMgrTrackbarBlockFactory>(services);
   FSubBlocks[Id::TrackBarEdit] = std::make_unique<TPluginDlgMgrTrackbarEditBlockFactory>(services);
+  FSubBlocks[Id::ListView] = std::make_unique<TPluginDlgMgrListViewBlockFactory>(services);
   FSubBlocks[Id::Memo] = std::make_unique<TPluginDlgMgrMemoBlockFactory>(services);
   FSubBlocks[Id::Panel] = std::make_unique<TPluginDlgMgrPanelBlockFactory>(services);
   FSubBlocks[Id::PopupMenu] = std::make_unique<TPluginDlgMgrPopupMenuBlockFactory>(services);

@@ -8,6 +8,7 @@
 #include "pluginhost/dialogs/Form.h"
 #include "pluginhost/dialogs/Image.h"
 #include "pluginhost/dialogs/Labl.h"
+#include "pluginhost/dialogs/ListView.h"
 #include "pluginhost/dialogs/Memo.h"
 #include "pluginhost/dialogs/Panel.h"
 #include "pluginhost/dialogs/RadioGroup.h"
@@ -63,5 +64,8 @@ std::shared_ptr<IPluginMemo> TPluginFormFactory::CreateMemo() { return std::make
 std::shared_ptr<IPluginPanel> TPluginFormFactory::CreatePanel() { return std::make_shared<TPluginPanel>(); }
 std::shared_ptr<IPluginRadioGroup> TPluginFormFactory::CreateRadioGroup() { return std::make_shared<TPluginRadioGroup>(); }
 std::shared_ptr<IPluginImage> TPluginFormFactory::CreateImage() { return std::make_shared<TPluginImage>(FCustomCursor); }
+std::shared_ptr<IPluginListView> TPluginFormFactory::CreateListView() {
+  return std::make_shared<TPluginListView>(FCustomCursor);
+}
 
 }  // namespace velvorin

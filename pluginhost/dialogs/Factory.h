@@ -34,6 +34,7 @@ class TPluginFormFactory : public IPluginFormFactory {
   std::shared_ptr<IPluginPanel> CreatePanel() override;
   std::shared_ptr<IPluginRadioGroup> CreateRadioGroup() override;
   std::shared_ptr<IPluginImage> CreateImage() override;
+  std::shared_ptr<IPluginListView> CreateListView() override;
 
  private:
   std::shared_ptr<ICustomCursor> FCustomCursor;         // null when the program has none

@@ -254,6 +254,25 @@ class IPluginImage : public IPluginPlacedControl, public IPluginPopupTarget {
   virtual void SetSizeChangedHandler(TChangedHandler Handler) = 0;
 };
 
+// A list of text items; item i shows icon i of the icons added.
+class IPluginListView : public IPluginPlacedControl {
+ public:
+  virtual void SetItemSize(TSize Value) = 0;
+  virtual int32_t GetItemIndex() = 0;
+  // An index outside the items throws std::out_of_range; -1 selects none.
+  virtual void SetItemIndex(int32_t Value) = 0;
+  virtual void AddItem(const std::string& Value) = 0;
+  virtual int32_t GetItemCount() = 0;
+  virtual void SetChangedHandler(TChangedHandler Handler) = 0;
+  // An empty picture adds nothing.
+  virtual void AddIcon(const QImage& Icon) = 0;
+  virtual void SetStyle(TPluginListViewStyle Value) = 0;
+  virtual TPluginListViewStyle GetStyle() = 0;
+  virtual void ClearItems() = 0;
+  virtual void SetCursor(TPluginCursor Value) = 0;
+  virtual void SetColumns(int32_t Value) = 0;
+};
+
 // Makes a fresh control of each kind (main thread). CreateForm answers null while a
 // plug-in form exists: one plug-in dialog at a time.
 class IPluginFormFactory {
@@ -276,6 +295,7 @@ class IPluginFormFactory {
   virtual std::shared_ptr<IPluginPanel> CreatePanel() = 0;
   virtual std::shared_ptr<IPluginRadioGroup> CreateRadioGroup() = 0;
   virtual std::shared_ptr<IPluginImage> CreateImage() = 0;
+  virtual std::shared_ptr<IPluginListView> CreateListView() = 0;
 };
 
 }  // namespace velvorin

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -96,12 +97,12 @@ TEST_P(PluginDialogTest, BuildsTheDialogAndReadsEveryPropertyBack) {
   TPluginFormWindow* window = TPluginFormWindow::CurrentWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Plug-in Dialog"));
-  EXPECT_EQ(window->size(), QSize(470, 360));
+  EXPECT_EQ(window->size(), QSize(610, 360));
   EXPECT_EQ(window->pos(), QPoint(40, 30));
   EXPECT_EQ(window->Color(), 0xFF306090u);
   QPushButton* ok = ButtonNamed(window, QStringLiteral("OK"));
   ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(ok->geometry(), QRect(276, 326, 88, 22));
+  EXPECT_EQ(ok->geometry(), QRect(416, 326, 88, 22));
   EXPECT_EQ(ok->parentWidget(), window->Layout());
   EXPECT_EQ(ok->objectName(), QStringLiteral("PluginControl0"));
   QPushButton* action = ButtonNamed(window, QString::fromUtf8("Preview \xc3\xa9"));
@@ -138,6 +139,11 @@ TEST_P(PluginDialogTest, BuildsTheDialogAndReadsEveryPropertyBack) {
   EXPECT_TRUE(items[1]->isChecked());
   EXPECT_EQ(Control<QPlainTextEdit>(window, 20)->toPlainText(), QStringLiteral("Filter ready."));
   EXPECT_TRUE(Control<QPlainTextEdit>(window, 20)->isReadOnly());
+  auto* list = window->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count(), 4);
+  EXPECT_EQ(list->currentRow(), 2);
+  EXPECT_EQ(list->geometry(), QRect(470, 10, 128, 294));
   // The text colour the plug-in chose shows on the label.
   QImage mode = Control<QLabel>(window, 7)->grab().toImage();
   bool blue = false;
@@ -163,6 +169,7 @@ TEST_P(PluginDialogTest, ReceivesEveryEventAndClosesWithOk) {
     Control<QLineEdit>(window, 10)->setText(QStringLiteral("Sky"));
     Control<QComboBox>(window, 11)->setCurrentIndex(2);
     Control<TQDLAngleEdit>(window, 13)->SetValue(90);
+    window->findChild<QListWidget*>()->setCurrentRow(0);
     FFixture->Picker->Picked = {1, 2, 3};
     Control<TQDLColorPanel>(window, 12)->OnClick(Control<TQDLColorPanel>(window, 12));
     // User clicks of the check box, a radio button and a group item reach the click handler.
@@ -187,7 +194,7 @@ TEST_P(PluginDialogTest, ReceivesEveryEventAndClosesWithOk) {
   ASSERT_EQ(Run(DIALOG_SCENARIO_SHOW), 0);
   ExpectNoFailures();
   EXPECT_EQ(FReport.ShowResult, PLG_TRUE);
-  EXPECT_EQ(changesBeforeOk - changesAtShow, 6);
+  EXPECT_EQ(changesBeforeOk - changesAtShow, 7);
   EXPECT_EQ(FFixture->Picker->Picks, 1);
   EXPECT_EQ(clicksBeforeOk, 4);
   EXPECT_EQ(FReport.OkClicks, 1);

@@ -69,16 +69,16 @@ static void BuildForm(void) {
   const TDMFormBlock* f = Block->FormBlock;
   CHECK(f->New(&Form, u"Plug-in Settings") == PLG_TRUE);
   Report->Form = Form;
-  CHECK(f->SetWidth(Form, 470) == PLG_TRUE);
+  CHECK(f->SetWidth(Form, 610) == PLG_TRUE);
   CHECK(f->SetHeight(Form, 360) == PLG_TRUE);
-  CHECK(f->GetWidth(Form) == 470);
+  CHECK(f->GetWidth(Form) == 610);
   CHECK(f->GetHeight(Form) == 360);
   CHECK(f->SetLeft(Form, 40) == PLG_TRUE);
   CHECK(f->SetTop(Form, 30) == PLG_TRUE);
   CHECK(f->GetLeft(Form) == 40);
   CHECK(f->GetTop(Form) == 30);
   Report->Bounds = f->GetBounds(Form);
-  CHECK(Report->Bounds.X1 == 40 && Report->Bounds.Y1 == 30 && Report->Bounds.X2 == 510 && Report->Bounds.Y2 == 390);
+  CHECK(Report->Bounds.X1 == 40 && Report->Bounds.Y1 == 30 && Report->Bounds.X2 == 650 && Report->Bounds.Y2 == 390);
   CHECK(f->SetCaption(Form, u"Plug-in Dialog") == PLG_TRUE);
   CHECK(f->GetEnabled(Form) == PLG_TRUE);
   CHECK(f->SetEnabled(Form, 0) == PLG_TRUE);
@@ -112,9 +112,9 @@ static void BuildButtons(void) {
   CHECK(b->SetModalResult(OkButton, 0) == PLG_TRUE);
   CHECK(b->SetModalResult(CancelButton, 1) == PLG_TRUE);
   CHECK(b->SetModalResult(ActionButton, 7) == PLG_TRUE);
-  CHECK(b->SetLeft(OkButton, 276) == PLG_TRUE);
+  CHECK(b->SetLeft(OkButton, 416) == PLG_TRUE);
   CHECK(b->SetTop(OkButton, 326) == PLG_TRUE);
-  CHECK(b->SetLeft(CancelButton, 370) == PLG_TRUE);
+  CHECK(b->SetLeft(CancelButton, 510) == PLG_TRUE);
   CHECK(b->SetTop(CancelButton, 326) == PLG_TRUE);
   CHECK(b->SetLeft(ActionButton, 12) == PLG_TRUE);
   CHECK(b->SetTop(ActionButton, 326) == PLG_TRUE);
@@ -334,7 +334,7 @@ static void BuildPanels(void) {
   CHECK(b->New(&Line, Form) == PLG_TRUE);
   CHECK(b->SetStyle(Line, 2) == PLG_TRUE);
   CHECK(b->SetLeft(Line, 12) == PLG_TRUE && b->SetTop(Line, 314) == PLG_TRUE);
-  CHECK(b->SetWidth(Line, 446) == PLG_TRUE && b->SetHeight(Line, 2) == PLG_TRUE);
+  CHECK(b->SetWidth(Line, 586) == PLG_TRUE && b->SetHeight(Line, 2) == PLG_TRUE);
   CHECK(b->GetEnabled(Line) == PLG_TRUE && b->SetEnabled(Line, PLG_TRUE) == PLG_TRUE);
 
   CHECK(m->New(&Log, Form) == PLG_TRUE);
@@ -417,6 +417,37 @@ static void BuildImage(void) {
   CHECK(i->GetHandle(Picture) == 0 && i->SetBitmapBpp(Picture, 3) == 0);
 }
 
+static TDMHandle Styles;
+
+static void BuildListView(void) {
+  const TDMListViewBlock* l = Block->ListViewBlock;
+  CHECK(l->New(&Styles, Form) == PLG_TRUE);
+  CHECK(l->SetLeft(Styles, 470) == PLG_TRUE && l->SetTop(Styles, 10) == PLG_TRUE);
+  CHECK(l->SetWidth(Styles, 128) == PLG_TRUE && l->SetHeight(Styles, 294) == PLG_TRUE);
+  CHECK(l->GetLeft(Styles) == 470 && l->GetTop(Styles) == 10 && l->GetWidth(Styles) == 128 && l->GetHeight(Styles) == 294);
+  CHECK(l->SetStyle(Styles, 4) == PLG_TRUE && l->GetStyle(Styles) == 2);
+  CHECK(l->SetStyle(Styles, 1) == PLG_TRUE && l->GetStyle(Styles) == 1);
+  CHECK(l->AddItem(Styles, u"Watercolour") == PLG_TRUE);
+  CHECK(l->AddItem(Styles, u"Oil") == PLG_TRUE);
+  CHECK(l->AddItem(Styles, u"Pastel") == PLG_TRUE);
+  CHECK(l->AddItem(Styles, u"Charcoal") == PLG_TRUE);
+  CHECK(l->GetItemCount(Styles) == 4);
+  CHECK(l->GetItemIndex(Styles) == -1);
+  CHECK(l->SetSelectItemHandler(Styles, OnChange) == PLG_TRUE);
+  CHECK(l->SetItemIndex(Styles, 2) == PLG_TRUE && l->GetItemIndex(Styles) == 2);
+  CHECK(l->SetItemIndex(Styles, 4) == PLG_FALSE && l->GetItemIndex(Styles) == 2);
+  CHECK(l->SetIconSize(Styles, 120, 22) == PLG_TRUE);
+  CHECK(l->SetColumns(Styles, 0) == PLG_TRUE);
+  CHECK(l->SetCursor(Styles, 5) == PLG_TRUE);
+  CHECK(l->LoadIconFromFile(Styles, u"/nonexistent/icon.png") == PLG_FALSE);
+  CHECK(l->LoadIconFromRes(Styles, 77, 1) == PLG_FALSE);
+  CHECK(l->LoadIconFromResName(Styles, 77, u"Icon") == PLG_FALSE);
+  CHECK(l->SetColor(Styles, 0) == PLG_FALSE && l->AddColumn(Styles, u"x", 10) == PLG_FALSE);
+  CHECK(l->AddSubItem(Styles, 0, u"x") == PLG_FALSE && l->ArrangeItems(Styles) == PLG_FALSE);
+  CHECK(l->GetEnabled(Styles) == PLG_TRUE && l->SetEnabled(Styles, PLG_TRUE) == PLG_TRUE);
+  CHECK(l->GetVisible(Styles) == PLG_TRUE && l->SetVisible(Styles, PLG_TRUE) == PLG_TRUE);
+}
+
 static void CheckMisc(void) {
   const TDMMiscBlock* m = Block->MiscBlock;
   CHECK(m->InitCheckObjectStatus() == PLG_TRUE);
@@ -438,6 +469,7 @@ static void Build(void) {
   BuildChoices();
   BuildPanels();
   BuildImage();
+  BuildListView();
   CheckMisc();
 }
 
@@ -477,6 +509,7 @@ static void FreeAll(void) {
   CHECK(Block->LabelBlock->Free(&NameLabel) == PLG_TRUE);
   CHECK(Block->LabelBlock->Free(&ModeLabel) == PLG_TRUE);
   CHECK(Block->ImageBlock->Free(&Picture) == PLG_TRUE);
+  CHECK(Block->ListViewBlock->Free(&Styles) == PLG_TRUE);
   CHECK(Block->PopupMenuBlock->Free(&Menu) == PLG_TRUE);
   CHECK(Block->FormBlock->Free(&Form) == PLG_TRUE && Form == 0);
 }
@@ -549,7 +582,9 @@ static void Hostile(void) {
   keep = 0;
   HOSTILE(f->New(&keep, u"Second") == PLG_FALSE && keep == 0);
   /* Slots of kinds without their own record answer 0. */
-  HOSTILE(((TPLGBool(*)(TDMHandle*, TDMHandle))((void**)((char*)Block->ListViewBlock + 4))[0])(&keep, Form) == 0);
+  HOSTILE(((TPLGBool(*)(TDMHandle*, TDMHandle))((void**)((char*)Block->SpinEditBlock + 4))[0])(&keep, Form) == 0);
+  HOSTILE(Block->ListViewBlock->GetItemCount(button) == 0);
+  HOSTILE(Block->ListViewBlock->SetItemIndex(unknown, 0) == PLG_FALSE);
   HOSTILE(Block->ImageBlock->BitmapScanline(button, 0) == 0);
   HOSTILE(Block->ImageBlock->DrawLines(unknown, 0, 5, 0) == PLG_FALSE);
   /* The form is left alive with its button: the end of the call releases them. */
@@ -579,7 +614,7 @@ EXPORT int32_t DialogPluginRun(const TDMMainBlock* MainBlock, TDialogReport* Out
       Build();
       Report->ShowResult = Block->FormBlock->Show(Form);
       /* Handlers were dropped when the dialog closed; values stay readable. */
-      CHECK(Block->FormBlock->GetWidth(Form) == 470);
+      CHECK(Block->FormBlock->GetWidth(Form) == 610);
       CHECK(SameText(Block->ButtonBlock->GetCaption(ActionButton), u"Preview \u00e9"));
       FreeAll();
       return 0;

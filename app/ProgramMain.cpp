@@ -20,6 +20,7 @@
 #include "platform/ui/QtModalMonitor.h"
 #include "pluginhost/host/PreferenceEnumerations.h"
 #include "pluginhost/blocks/Registration.h"
+#include "pluginhost/dialogs/Registration.h"
 #include "pluginhost/host/Registration.h"
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
@@ -146,6 +147,7 @@ void RegisterProgramTypes() {
   RegisterPresetsHistoryTypes();
   RegisterPluginHostTypes();
   RegisterPluginBlocksTypes();
+  RegisterPluginDialogsTypes();
   RegisterFilesPluginsTypes();
   RegisterControlsTypes();
   RegisterToolOptionsTypes();

@@ -1,0 +1,120 @@
+#include "pluginhost/dialogs/DlgMgrBlock.h"
+
+#include <cstring>
+
+#include "pluginhost/dialogs/AngleEditSubBlock.h"
+#include "pluginhost/dialogs/BevelSubBlock.h"
+#include "pluginhost/dialogs/ButtonSubBlock.h"
+#include "pluginhost/dialogs/CheckboxSubBlock.h"
+#include "pluginhost/dialogs/ColorPanelSubBlock.h"
+#include "pluginhost/dialogs/ComboboxSubBlock.h"
+#include "pluginhost/dialogs/EditSubBlock.h"
+#include "pluginhost/dialogs/FormSubBlock.h"
+#include "pluginhost/dialogs/ImageSubBlock.h"
+#include "pluginhost/dialogs/LabelSubBlock.h"
+#include "pluginhost/dialogs/ListViewSubBlock.h"
+#include "pluginhost/dialogs/MemoSubBlock.h"
+#include "pluginhost/dialogs/MiscSubBlock.h"
+#include "pluginhost/dialogs/PanelSubBlock.h"
+#include "pluginhost/dialogs/PopupMenuSubBlock.h"
+#include "pluginhost/dialogs/RadioGroupSubBlock.h"
+#include "pluginhost/dialogs/RadiobuttonSubBlock.h"
+#include "pluginhost/dialogs/TrackbarEditSubBlock.h"
+#include "pluginhost/dialogs/TrackbarSubBlock.h"
+
+// Every slot of a kind without its own record: answers 0 in the integer result
+// registers and the first float register, which is the failure value of every slot
+// shape (False, nil, 0, black, an empty rectangle, 0.0).
+extern "C" void VelvorinDlgMgrSlotNotAvailable();
+asm(".text\n"
+    ".globl VelvorinDlgMgrSlotNotAvailable\n"
+    ".hidden VelvorinDlgMgrSlotNotAvailable\n"
+    ".type VelvorinDlgMgrSlotNotAvailable, @function\n"
+    "VelvorinDlgMgrSlotNotAvailable:\n"
+    "  xorl %eax, %eax\n"
+    "  xorl %edx, %edx\n"
+    "  xorps %xmm0, %xmm0\n"
+    "  ret\n"
+    ".size VelvorinDlgMgrSlotNotAvailable, .-VelvorinDlgMgrSlotNotAvailable\n");
+
+namespace velvorin {
+
+namespace {
+
+// As large as the largest sub-block record (46 functions).
+#pragma pack(push, 1)
+struct TNotAvailableBlock {
+  int32_t BlockVersion = 1;
+  void (*Slots[46])();
+};
+#pragma pack(pop)
+
+TNotAvailableBlock& NotAvailableBlock() {
+  static TNotAvailableBlock block = [] {
+    TNotAvailableBlock b;
+    for (auto& slot : b.Slots) slot = &VelvorinDlgMgrSlotNotAvailable;
+    return b;
+  }();
+  return block;
+}
+
+template <class T>
+std::shared_ptr<T> FirstOf(const std::vector<std::shared_ptr<T>>& Items) {
+  return Items.empty() ? nullptr : Items.front();
+}
+
+}  // namespace
+
+TPluginDlgMgrBlockFactory::TPluginDlgMgrBlockFactory(std::vector<std::shared_ptr<IDialogs>> Dialogs,
+                                                     std::shared_ptr<IPluginFormFactory> PluginFormFactory,
+                                                     std::shared_ptr<IPluginHostStringBuffer> StringBuffer,
+                                                     std::vector<std::shared_ptr<IPreferences>> Preferences)
+    : FSession(std::make_unique<TPluginDlgMgrSession>()) {
+  const TDlgMgrServices services{*FSession, std::move(PluginFormFactory), std::move(StringBuffer), FirstOf(Dialogs),
+                                 FirstOf(Preferences)};
+  using Id = TDlgMgrSubBlockId;
+  FSubBlocks[Id::Form] = std::make_unique<TPluginDlgMgrFormBlockFactory>(services);
+  FSubBlocks[Id::Button] = std::make_unique<TPluginDlgMgrButtonBlockFactory>(services);
+  FSubBlocks[Id::Misc] = std::make_unique<TPluginDlgMgrMiscBlockFactory>(services);
+  FSubBlocks[Id::AngleEdit] = std::make_unique<TPluginDlgMgrAngleEditBlockFactory>(services);
+  FSubBlocks[Id::Bevel] = std::make_unique<TPluginDlgMgrBevelBlockFactory>(services);
+  FSubBlocks[Id::Checkbox] = std::make_unique<TPluginDlgMgrCheckboxBlockFactory>(services);
+  FSubBlocks[Id::ColorPanel] = std::make_unique<TPluginDlgMgrColorPanelBlockFactory>(services);
+  FSubBlocks[Id::Combobox] = std::make_unique<TPluginDlgMgrComboboxBlockFactory>(services);
+  FSubBlocks[Id::Edit] = std::make_unique<TPluginDlgMgrEditBlockFactory>(services);
+  FSubBlocks[Id::Image] = std::make_unique<TPluginDlgMgrImageBlockFactory>(services);
+  FSubBlocks[Id::Labl] = std::make_unique<TPluginDlgMgrLabelBlockFactory>(services);
+  FSubBlocks[Id::RadioButton] = std::make_unique<TPluginDlgMgrRadiobuttonBlockFactory>(services);
+  FSubBlocks[Id::TrackBar] = std::make_unique<TPluginDlgMgrTrackbarBlockFactory>(services);
+  FSubBlocks[Id::TrackBarEdit] = std::make_unique<TPluginDlgMgrTrackbarEditBlockFactory>(services);
+  FSubBlocks[Id::ListView] = std::make_unique<TPluginDlgMgrListViewBlockFactory>(services);
+  FSubBlocks[Id::Memo] = std::make_unique<TPluginDlgMgrMemoBlockFactory>(services);
+  FSubBlocks[Id::Panel] = std::make_unique<TPluginDlgMgrPanelBlockFactory>(services);
+  FSubBlocks[Id::PopupMenu] = std::make_unique<TPluginDlgMgrPopupMenuBlockFactory>(services);
+  FSubBlocks[Id::RadioGroup] = std::make_unique<TPluginDlgMgrRadioGroupBlockFactory>(services);
+  FillBlock();
+}
+
+TPluginDlgMgrBlockFactory::~TPluginDlgMgrBlockFactory() {
+  FSession->Clear();
+  FSubBlocks.clear();
+}
+
+void TPluginDlgMgrBlockFactory::FillBlock() {
+  FBlock.BlockVersion = 1;
+  auto* slots = reinterpret_cast<unsigned char*>(&FBlock) + sizeof(int32_t);
+  for (int n = 0; n < DlgMgrSubBlockCount; ++n) {
+    auto it = FSubBlocks.find(static_cast<TDlgMgrSubBlockId>(n));
+    void* record = it != FSubBlocks.end() ? it->second->BlockPtr() : static_cast<void*>(&NotAvailableBlock());
+    std::memcpy(slots + n * sizeof(void*), &record, sizeof(void*));
+  }
+}
+
+void TPluginDlgMgrBlockFactory::Initialize(const std::shared_ptr<IPluginHostSession>& Session) {
+  FSession->Initialize(Session);
+  FillBlock();
+}
+
+void TPluginDlgMgrBlockFactory::Clear() { FSession->Clear(); }
+
+}  // namespace velvorin

@@ -1,0 +1,19 @@
+#include "pluginhost/dialogs/Registration.h"
+
+#include "pluginhost/dialogs/DlgMgrBlock.h"
+#include "pluginhost/dialogs/Factory.h"
+#include "pluginhost/interfaces/PluginHostUserInterface.h"
+#include "services/TypesRegistry.h"
+#include "services/interfaces/Dialogs.h"
+#include "services/interfaces/Preferences.h"
+#include "ui/controls/interfaces/CustomCursor.h"
+
+namespace velvorin {
+
+void RegisterPluginDialogsTypes() {
+  TTypesRegistry::Add<IPluginFormFactory, TPluginFormFactory>().AsSingleton();
+  // One block object for the host's life: its records' addresses are what plug-ins keep.
+  TTypesRegistry::Add<IPluginHostBlock, TPluginDlgMgrBlockFactory>("TPluginDlgMgrBlockFactory").AsSingleton();
+}
+
+}  // namespace velvorin

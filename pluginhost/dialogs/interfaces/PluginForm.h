@@ -1,0 +1,301 @@
+#pragma once
+// The controls behind the dialog manager's sub-blocks: one interface per control kind,
+// the handlers through which controls call back, and the factory that makes a fresh
+// control of each kind. Every control owns one widget (AsObject) that a form places
+// on its client area; Release destroys that widget on the main thread, and is safe
+// after the form that held the widget went first.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/EnumSet.h"
+#include "platform/MsgDlg.h"
+#include "platform/ShiftState.h"
+#include "tessel/Types.h"
+
+class QWidget;
+class QImage;
+
+namespace velvorin {
+
+using TAlphaColor = uint32_t;
+
+enum class TPluginCursor { Default, Dropper, Hand, HandDrag, No, Move, Cross };
+enum class TPluginInputMode { Default, TextOnly, NumbersOnly };
+enum class TPluginFlattenMode { NoImpastoRGB, ImpastoRGB, NoImpastoRGBA, ImpastoRGBA };
+enum class TPluginListViewStyle { Icon, SmallIcon, List, Report };
+enum class TPluginMouseButton { Left, Right, Middle };
+enum class TPluginTextAlign { Center, Leading, Trailing };
+enum class TPluginSide : uint8_t { Top, Left, Bottom, Right };
+using TPluginSides = TEnumSet<TPluginSide>;
+enum class TPluginFontStyle : uint8_t { Bold, Italic, Underline, StrikeOut };
+using TPluginFontStyles = TEnumSet<TPluginFontStyle>;
+
+// Handlers fire on the main thread; an empty function means no handler.
+using TClickHandler = std::function<void()>;
+using TChangedHandler = std::function<void()>;
+// Key is the Windows virtual-key code plug-ins know (13 Enter, 27 Escape).
+using TKeyHandler = std::function<void(uint16_t Key, TShiftState Shift)>;
+using TMouseHandler = std::function<void(int32_t X, int32_t Y, TPluginMouseButton Button)>;
+
+class IPluginControl {
+ public:
+  virtual ~IPluginControl() = default;
+  // The widget that stands for the control; null once released.
+  virtual QWidget* AsObject() = 0;
+  // Destroys the control's widgets (main thread only); calling it twice is harmless.
+  virtual void Release() = 0;
+};
+
+// Placement and state shared by every control that sits on a form.
+class IPluginPlacedControl : public IPluginControl {
+ public:
+  virtual void SetLocation(TPoint Value) = 0;
+  virtual TPoint GetLocation() = 0;
+  virtual void SetSize(TSize Value) = 0;
+  virtual TSize GetSize() = 0;
+  virtual void SetEnabled(bool Value) = 0;
+  virtual bool GetEnabled() = 0;
+  virtual void SetVisible(bool Value) = 0;
+  virtual bool GetVisible() = 0;
+};
+
+class IPluginPopupMenu : public IPluginControl {
+ public:
+  virtual int32_t AddEntry(const std::string& Value, TClickHandler Handler) = 0;
+  virtual int32_t AddSeparator() = 0;
+  virtual int32_t GetCount() = 0;
+  // Index out of the entries throws std::out_of_range.
+  virtual bool GetEnabled(int32_t Index) = 0;
+  virtual void SetEnabled(int32_t Index, bool Value) = 0;
+  virtual bool GetVisible(int32_t Index) = 0;
+  virtual void SetVisible(int32_t Index, bool Value) = 0;
+  virtual void SetPopupHandler(TClickHandler Handler) = 0;
+};
+
+// Controls that show a plug-in popup menu on a right click.
+class IPluginPopupTarget {
+ public:
+  virtual ~IPluginPopupTarget() = default;
+  virtual void SetPopupMenu(const std::shared_ptr<IPluginPopupMenu>& PopupMenu) = 0;
+};
+
+class IPluginForm : public IPluginPlacedControl, public IPluginPopupTarget {
+ public:
+  // Runs the dialog modally (main thread); true when it closed with OK.
+  virtual bool ShowModal() = 0;
+  // Ends a running dialog with OK.
+  virtual void Hide() = 0;
+  virtual void Center() = 0;
+  virtual void SetTitle(const std::string& Value) = 0;
+  virtual std::string GetTitle() = 0;
+  virtual void SetKeyHandler(TKeyHandler Handler) = 0;
+  virtual void AddControl(const std::shared_ptr<IPluginControl>& Control) = 0;
+  virtual void SetColor(TAlphaColor Value) = 0;
+  virtual TAlphaColor GetColor() = 0;
+  virtual void SetExtendedMouseCapture(bool Value) = 0;
+  virtual bool GetExtendedMouseCapture() = 0;
+  virtual void SetMouseDownHandler(TMouseHandler Handler) = 0;
+  virtual void SetMouseMoveHandler(TMouseHandler Handler) = 0;
+  virtual void SetMouseUpHandler(TMouseHandler Handler) = 0;
+  virtual void SetCursor(TPluginCursor Value) = 0;
+  virtual void SetOutsideCursor(TPluginCursor Value) = 0;
+};
+
+class IPluginButton : public IPluginPlacedControl {
+ public:
+  virtual void SetCaption(const std::string& Value) = 0;
+  virtual std::string GetCaption() = 0;
+  virtual void SetModalResult(TModalResult Value) = 0;
+  virtual TModalResult GetModalResult() = 0;
+  virtual void SetClickHandler(TClickHandler Handler) = 0;
+  virtual void SetKeyHandler(TKeyHandler Handler) = 0;
+};
+
+class IPluginBevel : public IPluginPlacedControl {
+ public:
+  virtual void SetSides(TPluginSides Sides) = 0;
+  virtual TPluginSides GetSides() = 0;
+};
+
+class IPluginLabel : public IPluginPlacedControl {
+ public:
+  virtual void SetCaption(const std::string& Value) = 0;
+  virtual std::string GetCaption() = 0;
+  virtual void SetFontColor(TAlphaColor Value) = 0;
+  virtual void SetFontSize(int32_t Value) = 0;
+  virtual void SetFontStyles(TPluginFontStyles Value) = 0;
+  virtual TPluginFontStyles GetFontStyles() = 0;
+  virtual void SetAutoSize(bool Value) = 0;
+  virtual void SetWordWrap(bool Value) = 0;
+  virtual void SetAlignment(TPluginTextAlign Value) = 0;
+  virtual void SetTransparent(bool Value) = 0;
+  virtual TSize GetCaptionSize() = 0;
+};
+
+// Check boxes and radio buttons.
+class IPluginCheckable : public IPluginPlacedControl {
+ public:
+  virtual void SetCaption(const std::string& Value) = 0;
+  virtual std::string GetCaption() = 0;
+  virtual void SetChecked(bool Value) = 0;
+  virtual bool GetChecked() = 0;
+  virtual void SetClickHandler(TClickHandler Handler) = 0;
+};
+class IPluginCheckbox : public IPluginCheckable {};
+class IPluginRadioButton : public IPluginCheckable {};
+
+class IPluginRadioGroup : public IPluginPlacedControl, public IPluginPopupTarget {
+ public:
+  virtual void SetCaption(const std::string& Value) = 0;
+  virtual std::string GetCaption() = 0;
+  // An index outside the items throws std::out_of_range; -1 checks none.
+  virtual void SetItemIndex(int32_t Value) = 0;
+  virtual int32_t GetItemIndex() = 0;
+  virtual void AddItem(const std::string& Value) = 0;
+  virtual int32_t GetItemCount() = 0;
+  virtual void SetClickHandler(TClickHandler Handler) = 0;
+};
+
+class IPluginCombobox : public IPluginPlacedControl {
+ public:
+  virtual void SetItemIndex(int32_t Value) = 0;
+  virtual int32_t GetItemIndex() = 0;
+  virtual void AddItem(const std::string& Value) = 0;
+  // An index outside the items throws std::out_of_range.
+  virtual std::string GetItem(int32_t Index) = 0;
+  virtual int32_t GetItemCount() = 0;
+  virtual void SetChangedHandler(TChangedHandler Handler) = 0;
+};
+
+class IPluginEdit : public IPluginPlacedControl, public IPluginPopupTarget {
+ public:
+  virtual void SetText(const std::string& Value) = 0;
+  virtual std::string GetText() = 0;
+  virtual void SetReadOnly(bool Value) = 0;
+  virtual bool GetReadOnly() = 0;
+  virtual void SetChangedHandler(TChangedHandler Handler) = 0;
+  // The first character masks the text; the empty text shows it again.
+  virtual void SetPasswordChar(const std::string& Value) = 0;
+  virtual void SetInputMode(TPluginInputMode Value) = 0;
+  virtual void SetMaxLength(int32_t Value) = 0;
+};
+
+// Track bars, with or without a number box.
+class IPluginTrackbar : public IPluginPlacedControl {
+ public:
+  virtual void SetValue(int32_t Value) = 0;
+  virtual int32_t GetValue() = 0;
+  virtual void SetMin(int32_t Value) = 0;
+  virtual void SetMax(int32_t Value) = 0;
+  virtual void SetChangedHandler(TChangedHandler Handler) = 0;
+};
+class IPluginTrackbarEdit : public IPluginTrackbar {};
+
+class IPluginAngleEdit : public IPluginTrackbar {};
+
+class IPluginColorPanel : public IPluginPlacedControl {
+ public:
+  virtual void SetColor(TAlphaColor Value) = 0;
+  virtual TAlphaColor GetColor() = 0;
+  virtual void SetChangedHandler(TChangedHandler Handler) = 0;
+};
+
+class IPluginPanel : public IPluginPlacedControl, public IPluginPopupTarget {
+ public:
+  virtual void SetCaption(const std::string& Value) = 0;
+  virtual std::string GetCaption() = 0;
+  virtual void SetBorder(bool Value) = 0;
+  virtual bool GetBorder() = 0;
+  virtual void SetColor(TAlphaColor Value) = 0;
+  virtual TAlphaColor GetColor() = 0;
+};
+
+class IPluginMemo : public IPluginPlacedControl, public IPluginPopupTarget {
+ public:
+  virtual void SetReadonly(bool Value) = 0;
+  virtual void SetWordwrap(bool Value) = 0;
+  virtual void AddLine(const std::string& Value) = 0;
+  virtual void ClearLines() = 0;
+  virtual void CopyToClipboard() = 0;
+  virtual void SelectAllLines() = 0;
+  virtual std::string GetAllLines() = 0;
+};
+
+// A drawable picture: a 32-bit buffer (blue, green, red, alpha) shown fitted, centred
+// or stretched. While the plug-in holds the buffer locked, nothing may move it: size
+// changes and loads are refused.
+class IPluginImage : public IPluginPlacedControl, public IPluginPopupTarget {
+ public:
+  virtual void SetPixel(int32_t X, int32_t Y, TAlphaColor Value) = 0;
+  virtual TAlphaColor GetPixel(int32_t X, int32_t Y) = 0;
+  virtual void SetCursor(TPluginCursor Value) = 0;
+  virtual void SetMouseDownHandler(TMouseHandler Handler) = 0;
+  virtual void SetMouseMoveHandler(TMouseHandler Handler) = 0;
+  virtual void SetMouseUpHandler(TMouseHandler Handler) = 0;
+  virtual void Repaint() = 0;
+  virtual void LoadBitmap(const std::string& FileName) = 0;
+  virtual void DrawLine(TPoint P1, TPoint P2, int32_t Width, TAlphaColor Color, bool AntiAlias) = 0;
+  virtual void DrawLines(const std::vector<TPoint>& P, int32_t Width, TAlphaColor Color, bool AntiAlias) = 0;
+  virtual void DrawRect(TRect R, TAlphaColor Color) = 0;
+  virtual void DrawRoundRect(TRect R, TPoint E, TAlphaColor Color) = 0;
+  virtual void FloodFill(TPoint P, TAlphaColor Color) = 0;
+  virtual void CenterBitmap() = 0;
+  virtual TSize GetBitmapSize() = 0;
+  virtual void SetBitmapSize(TSize Value) = 0;
+  virtual int32_t GetBitmapBpp() = 0;
+  virtual void SetBitmapLocked(bool Value) = 0;
+  virtual void* GetBitmapScanline(int32_t Y) = 0;
+  virtual void SetStretch(bool Value) = 0;
+  virtual bool GetStretch() = 0;
+  virtual void Clear() = 0;
+  virtual void SetSizeChangedHandler(TChangedHandler Handler) = 0;
+};
+
+// A list of text items; item i shows icon i of the icons added.
+class IPluginListView : public IPluginPlacedControl {
+ public:
+  virtual void SetItemSize(TSize Value) = 0;
+  virtual int32_t GetItemIndex() = 0;
+  // An index outside the items throws std::out_of_range; -1 selects none.
+  virtual void SetItemIndex(int32_t Value) = 0;
+  virtual void AddItem(const std::string& Value) = 0;
+  virtual int32_t GetItemCount() = 0;
+  virtual void SetChangedHandler(TChangedHandler Handler) = 0;
+  // An empty picture adds nothing.
+  virtual void AddIcon(const QImage& Icon) = 0;
+  virtual void SetStyle(TPluginListViewStyle Value) = 0;
+  virtual TPluginListViewStyle GetStyle() = 0;
+  virtual void ClearItems() = 0;
+  virtual void SetCursor(TPluginCursor Value) = 0;
+  virtual void SetColumns(int32_t Value) = 0;
+};
+
+// Makes a fresh control of each kind (main thread). CreateForm answers null while a
+// plug-in form exists: one plug-in dialog at a time.
+class IPluginFormFactory {
+ public:
+  virtual ~IPluginFormFactory() = default;
+  virtual std::shared_ptr<IPluginForm> CreateForm() = 0;
+  virtual std::shared_ptr<IPluginPopupMenu> CreatePopupMenu() = 0;
+  virtual std::shared_ptr<IPluginButton> CreateButton() = 0;
+  virtual std::shared_ptr<IPluginAngleEdit> CreateAngleEdit() = 0;
+  virtual std::shared_ptr<IPluginBevel> CreateBevel() = 0;
+  virtual std::shared_ptr<IPluginCheckbox> CreateCheckbox() = 0;
+  virtual std::shared_ptr<IPluginColorPanel> CreateColorPanel() = 0;
+  virtual std::shared_ptr<IPluginCombobox> CreateCombobox() = 0;
+  virtual std::shared_ptr<IPluginEdit> CreateEdit() = 0;
+  virtual std::shared_ptr<IPluginLabel> CreateLabel() = 0;
+  virtual std::shared_ptr<IPluginRadioButton> CreateRadioButton() = 0;
+  virtual std::shared_ptr<IPluginTrackbar> CreateTrackbar() = 0;
+  virtual std::shared_ptr<IPluginTrackbarEdit> CreateTrackbarEdit() = 0;
+  virtual std::shared_ptr<IPluginMemo> CreateMemo() = 0;
+  virtual std::shared_ptr<IPluginPanel> CreatePanel() = 0;
+  virtual std::shared_ptr<IPluginRadioGroup> CreateRadioGroup() = 0;
+  virtual std::shared_ptr<IPluginImage> CreateImage() = 0;
+  virtual std::shared_ptr<IPluginListView> CreateListView() = 0;
+};
+
+}  // namespace velvorin

@@ -185,6 +185,8 @@ void TPSFilterHost::ExecuteAbout() {
 }
 
 void TPSFilterHost::FreeRun() {
+  FDescriptorSuite.Clear();
+  FDescriptorParameters.Descriptor = nullptr;
   FCachedInData = TDataBlock{};
   FCachedOutData = TDataBlock{};
   FHaveLastData = false;
@@ -305,6 +307,9 @@ void TPSFilterHost::InitFilterRecord() {
   r.InTileHeight = r.OutTileHeight = static_cast<int16_t>(tileHeight);
   r.InTileWidth = r.OutTileWidth = static_cast<int16_t>(tileWidth);
   r.ErrorString = FErrorString;
+  FDescriptorParameters = TPIDescriptorParameters{0, 1, 0, nullptr, FDescriptorSuite.WriteProcs(),
+                                                  FDescriptorSuite.ReadProcs()};
+  r.DescriptorParameters = &FDescriptorParameters;
   r.Depth = depth == 1 ? 16 : 8;
   FBigDocument.ImageSize32 = TPIPoint32{rows, columns};
   FBigDocument.WholeSize32 = FBigDocument.ImageSize32;

@@ -6,8 +6,10 @@
 #include "pluginhost/blocks/DataAccessBlock.h"
 #include "pluginhost/blocks/DialogsBlock.h"
 #include "pluginhost/blocks/DocumentBlock.h"
+#include "pluginhost/blocks/FontsExifBlock.h"
 #include "pluginhost/blocks/LayerBlock.h"
 #include "pluginhost/blocks/MemoryBlock.h"
+#include "pluginhost/blocks/NotificationDialogBlock.h"
 #include "pluginhost/blocks/PixelFetcherBlock.h"
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
@@ -39,6 +41,11 @@ void RegisterPluginBlocksTypes() {
   TTypesRegistry::Add<IPluginHostBlock, TPluginConvertBlockFactory>("TPluginConvertBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginGuidesBlockFactory>("TPluginGuidesBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginMemoryBlockFactory>("TPluginMemoryBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginFontsBlockFactory>("TPluginFontsBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginExifBlockFactory>("TPluginExifBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginNotificationDialogBlockFactory>(
+      "TPluginNotificationDialogBlockFactory")
+      .AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginDialogsBlockFactory>("TPluginDialogsBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginHostFileOpenSaveBlockFactory>("TPluginHostFileOpenSaveBlockFactory")
       .AsSingleton();

@@ -484,6 +484,34 @@ TEST_P(BlocksPluginTest, DialogsMemoryAndFileBlocks) {
   EXPECT_EQ(Value("available"), 1);
   EXPECT_EQ(Value("fileNameEmpty"), 1);
   EXPECT_EQ(Value("options"), 0);
+  // The answer mrNo closes the notification without OK.
+  EXPECT_EQ(Value("noteShow"), PLG_RESULT_UNSUPPORTED);
+  EXPECT_EQ(Parts->Dialogs->Shown.back(), "First line\r\n\r\nSecond");
+  EXPECT_EQ(Value("noteBad"), PLG_RESULT_UNSUPPORTED);
+  EXPECT_EQ(Value("noteChecked"), PLG_TRUE);
+}
+
+TEST_P(BlocksPluginTest, FontsAndExifBlocks) {
+  TDocumentData* doc = Doc();
+  ASSERT_TRUE(Run(doc, P(), "FONTSEXIF").Result);
+  EXPECT_EQ(Value("fontCount"), 2);
+  EXPECT_EQ(Value("betaFirst"), 'B');
+  EXPECT_EQ(Value("betaStyles"), 3);
+  EXPECT_EQ(Value("noneNull"), 1);
+  EXPECT_EQ(Value("hasExif"), PLG_TRUE);
+  EXPECT_EQ(Value("getSmall"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("capacitySmall"), 10);
+  EXPECT_EQ(Value("get"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("sizeBelow"), 1);
+  EXPECT_EQ(Value("delete"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("hasAfterDelete"), PLG_FALSE);
+  EXPECT_EQ(Value("deleteAgain"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("set"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("hasAfterSet"), PLG_TRUE);
+  EXPECT_EQ(Value("setNull"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("saveMissing"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("badDoc"), PLG_FALSE);
+  EXPECT_EQ(doc->Exif()->Software(), "Velvorin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, BlocksPluginTest, ::testing::ValuesIn(AllCases()), CaseName);

@@ -531,7 +531,44 @@ static int32_t DialogsScenario(void) {
   Put("available", memory->Available() > 0);
   const char16_t* name = file->GetFileName();
   Put("fileNameEmpty", name != NULL && name[0] == 0);
+  TPluginNotificationDialogBlock* notes = (TPluginNotificationDialogBlock*)Main->GetBlock(PLG_BLOCK_NOTIFICATION_DIALOG);
+  void* note = notes->CreateNew(u"Caption", 2);
+  notes->AddText(note, u"  First\r\nline  ");
+  notes->AddText(note, u"Second");
+  Put("noteShow", notes->ShowModal(note));
+  Put("noteBad", notes->ShowModal((void*)dialogs));
+  Put("noteChecked", notes->IsCheckBoxChecked(note));
   Put("options", file->GetOptions());
+  return PLG_RESULT_OK;
+}
+
+static int32_t FontsExifScenario(void) {
+  TPluginFontsBlock* fonts = (TPluginFontsBlock*)Main->GetBlock(PLG_BLOCK_FONTS);
+  TPluginExifBlock* exif = (TPluginExifBlock*)Main->GetBlock(PLG_BLOCK_EXIF);
+  pPluginDocumentObject doc = Documents->GetActive();
+  if (fonts == NULL || exif == NULL || doc == NULL) return PLG_RESULT_FAILED;
+  Put("fontCount", fonts->GetCount());
+  TPluginFont beta = fonts->GetFont(1);
+  Put("betaFirst", beta.FaceName ? beta.FaceName[0] : -1);
+  Put("betaStyles", beta.Styles);
+  TPluginFont none = fonts->GetFont(2);
+  Put("noneNull", none.FaceName == NULL && none.Styles == 0);
+  Put("hasExif", exif->HasExif(doc));
+  static uint8_t buffer[65536];
+  int32_t capacity = 10;
+  Put("getSmall", exif->GetExif(doc, buffer, &capacity));
+  Put("capacitySmall", capacity);
+  capacity = (int32_t)sizeof buffer;
+  Put("get", exif->GetExif(doc, buffer, &capacity));
+  Put("sizeBelow", capacity < (int32_t)sizeof buffer && capacity > 10);
+  Put("delete", exif->DeleteExif(doc));
+  Put("hasAfterDelete", exif->HasExif(doc));
+  Put("deleteAgain", exif->DeleteExif(doc));
+  Put("set", exif->SetExif(doc, buffer, capacity));
+  Put("hasAfterSet", exif->HasExif(doc));
+  Put("setNull", exif->SetExif(doc, NULL, 10));
+  Put("saveMissing", exif->SaveExifToFile(doc, u"/nonexistent/file.jpg"));
+  Put("badDoc", exif->HasExif((pPluginDocumentObject)fonts));
   return PLG_RESULT_OK;
 }
 
@@ -539,7 +576,7 @@ static int32_t Register(void) {
   TPluginRegisterBlock* reg = (TPluginRegisterBlock*)Main->RegisterBlock;
   if (reg == NULL) return PLG_RESULT_FAILED;
   static const char* const Names[] = {"_DOCUMENT", "_LAYER", "_INVERT", "_DATA", "_SELECTION", "_CHANNEL",
-                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS"};
+                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS", "_FONTSEXIF"};
   for (size_t i = 0; i < sizeof Names / sizeof Names[0]; ++i) {
     char name[64];
     strcpy(name, PLUGIN_PREFIX);
@@ -573,5 +610,6 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
   if (Is(Name, "_PIXELS")) return PixelsScenario();
   if (Is(Name, "_SETTINGS")) return SettingsScenario();
   if (Is(Name, "_DIALOGS")) return DialogsScenario();
+  if (Is(Name, "_FONTSEXIF")) return FontsExifScenario();
   return PLG_RESULT_UNSUPPORTED;
 }

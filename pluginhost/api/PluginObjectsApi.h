@@ -321,6 +321,17 @@ typedef struct TPluginNotificationDialogBlock {
   int32_t (*ShowModal)(void* NotificationDlg);
 } TPluginNotificationDialogBlock;
 
+/* Block 1006: a plug-in's control over the menu item of a filter, by a menu name it
+ * registers for that filter. */
+typedef struct TPluginMenuItemBlock {
+  int32_t BlockVersion;
+  int32_t (*RegisterToFilter)(const char* Name, const char* FilterName);
+  int32_t (*SetEnabled)(const char* Name, TPLGBool Enabled);
+  TPLGBool (*GetEnabled)(const char* Name);
+  int32_t (*SetCaption)(const char* Name, const char16_t* Caption);
+  const char16_t* (*GetCaption)(const char* Name);
+} TPluginMenuItemBlock;
+
 #pragma pack(pop)
 
 PLG_STATIC_ASSERT(sizeof(TPluginDocumentObject) == 136, "TPluginDocumentObject");
@@ -364,6 +375,7 @@ PLG_STATIC_ASSERT(sizeof(TPluginFont) == 12, "TPluginFont");
 PLG_STATIC_ASSERT(sizeof(TPluginFontsBlock) == 20, "TPluginFontsBlock");
 PLG_STATIC_ASSERT(sizeof(TPluginExifBlock) == 52, "TPluginExifBlock");
 PLG_STATIC_ASSERT(sizeof(TPluginNotificationDialogBlock) == 44, "TPluginNotificationDialogBlock");
+PLG_STATIC_ASSERT(sizeof(TPluginMenuItemBlock) == 44, "TPluginMenuItemBlock");
 
 #ifdef __cplusplus
 }

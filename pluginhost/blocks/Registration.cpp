@@ -9,6 +9,7 @@
 #include "pluginhost/blocks/FontsExifBlock.h"
 #include "pluginhost/blocks/LayerBlock.h"
 #include "pluginhost/blocks/MemoryBlock.h"
+#include "pluginhost/blocks/MenuItemBlock.h"
 #include "pluginhost/blocks/NotificationDialogBlock.h"
 #include "pluginhost/blocks/PixelFetcherBlock.h"
 #include "pluginhost/blocks/SelectionBlock.h"
@@ -20,6 +21,7 @@
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "pluginhost/host/PluginHostBlock.h"
+#include "pluginhost/host/PluginMenuItems.h"
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 
@@ -46,6 +48,7 @@ void RegisterPluginBlocksTypes() {
   TTypesRegistry::Add<IPluginHostBlock, TPluginNotificationDialogBlockFactory>(
       "TPluginNotificationDialogBlockFactory")
       .AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginMenuItemBlockFactory>("TPluginMenuItemBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginDialogsBlockFactory>("TPluginDialogsBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginHostFileOpenSaveBlockFactory>("TPluginHostFileOpenSaveBlockFactory")
       .AsSingleton();

@@ -4,7 +4,11 @@
 // objects, impossible rectangles, unterminated texts or a changed FPU state.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QGuiApplication>
+
 #include "document/history/History.h"
+#include "pluginhost/core/PluginRegistry.h"
 #include "platform/Thread.h"
 #include "pluginhost/blocks/tests/BlocksTestSupport.h"
 #include "pluginhost/core/PluginFPUGuard.h"
@@ -512,6 +516,38 @@ TEST_P(BlocksPluginTest, FontsAndExifBlocks) {
   EXPECT_EQ(Value("saveMissing"), PLG_RESULT_FAILED);
   EXPECT_EQ(Value("badDoc"), PLG_FALSE);
   EXPECT_EQ(doc->Exif()->Software(), "Velvorin");
+}
+
+// Menu items are Qt actions: they need the application object.
+void EnsureApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "pluginhost_blocks_tests";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+TEST_P(BlocksPluginTest, MenuItemBlockControlsTheFilterItemByItsMenuName) {
+  EnsureApplication();
+  TDocumentData* doc = Doc();
+  const std::string filter = P() + "_INVERT", menu = P() + "_MENU";
+  EXPECT_EQ(Parts->MenuItems->ToMenuName(filter), menu);
+  const TPluginRegistryItem* dummy = Parts->Host->GetRegistry()->Get(menu);
+  ASSERT_NE(dummy, nullptr);
+  EXPECT_EQ(dummy->Kind, TPluginKind::Dummy);
+  QAction item(QString("Invert"));
+  Parts->MenuItems->AddMenuItem("Filter", filter, &item);
+  ASSERT_TRUE(Run(doc, P(), "MENUS").Result);
+  EXPECT_EQ(Value("disable"), PLG_RESULT_OK);
+  EXPECT_FALSE(item.isEnabled());
+  EXPECT_EQ(Value("enabled"), PLG_FALSE);
+  EXPECT_EQ(Value("byFilterName"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("captionNull"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("caption"), PLG_RESULT_OK);
+  EXPECT_EQ(item.text(), QString("Renamed"));
+  EXPECT_EQ(Value("captionFirst"), 'R');
+  EXPECT_EQ(Value("unknownCaption"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, BlocksPluginTest, ::testing::ValuesIn(AllCases()), CaseName);

@@ -22,6 +22,7 @@
 #include "document/fonts/interfaces/FontsManager.h"
 #include "pluginhost/blocks/LayerBlock.h"
 #include "pluginhost/blocks/MemoryBlock.h"
+#include "pluginhost/blocks/MenuItemBlock.h"
 #include "pluginhost/blocks/NotificationDialogBlock.h"
 #include "pluginhost/blocks/PluginHandles.h"
 #include "pluginhost/blocks/SelectionBlock.h"
@@ -207,7 +208,8 @@ struct TBlocksHostParts {
       std::make_shared<TPluginHostFileOpenSaveBlockFactory>(StringBuffer, Session),
       std::make_shared<TPluginFontsBlockFactory>(StringBuffer, std::make_shared<TFakeFontsManager>()),
       std::make_shared<TPluginExifBlockFactory>(),
-      std::make_shared<TPluginNotificationDialogBlockFactory>(Dialogs, nullptr)};
+      std::make_shared<TPluginNotificationDialogBlockFactory>(Dialogs, nullptr),
+      std::make_shared<TPluginMenuItemBlockFactory>(MenuItems, StringBuffer, Session)};
   std::shared_ptr<TPluginHost> Host = std::make_shared<TPluginHost>(Blocks, Messenger, Localization, StringBuffer,
                                                                     MenuItems, Session, Undo, Selection);
 };

@@ -572,16 +572,38 @@ static int32_t FontsExifScenario(void) {
   return PLG_RESULT_OK;
 }
 
+static int32_t MenuScenario(void) {
+  TPluginMenuItemBlock* menu = (TPluginMenuItemBlock*)Main->GetBlock(PLG_BLOCK_MENU_ITEM);
+  if (menu == NULL) return PLG_RESULT_FAILED;
+  Put("disable", menu->SetEnabled(PLUGIN_PREFIX "_MENU", PLG_FALSE));
+  Put("enabled", menu->GetEnabled(PLUGIN_PREFIX "_MENU"));
+  Put("byFilterName", menu->SetEnabled(PLUGIN_PREFIX "_INVERT", PLG_FALSE));
+  Put("captionNull", menu->SetCaption(PLUGIN_PREFIX "_MENU", NULL));
+  Put("caption", menu->SetCaption(PLUGIN_PREFIX "_MENU", u"Renamed"));
+  const char16_t* text = menu->GetCaption(PLUGIN_PREFIX "_MENU");
+  Put("captionFirst", text ? text[0] : -1);
+  Put("unknownCaption", menu->GetCaption("NO_SUCH_MENU") == NULL);
+  return PLG_RESULT_OK;
+}
+
 static int32_t Register(void) {
   TPluginRegisterBlock* reg = (TPluginRegisterBlock*)Main->RegisterBlock;
   if (reg == NULL) return PLG_RESULT_FAILED;
   static const char* const Names[] = {"_DOCUMENT", "_LAYER", "_INVERT", "_DATA", "_SELECTION", "_CHANNEL",
-                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS", "_FONTSEXIF"};
+                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS", "_FONTSEXIF", "_MENUS"};
   for (size_t i = 0; i < sizeof Names / sizeof Names[0]; ++i) {
     char name[64];
     strcpy(name, PLUGIN_PREFIX);
     strcat(name, Names[i]);
     reg->RegisterFilter(name, u"Test", u"Blocks", 0xFF);
+  }
+  /* The invert entry's menu item is this module's to control, under a menu name. */
+  TPluginMenuItemBlock* menu = (TPluginMenuItemBlock*)Main->GetBlock(PLG_BLOCK_MENU_ITEM);
+  if (menu) {
+    menu->RegisterToFilter(PLUGIN_PREFIX "_MENU", PLUGIN_PREFIX "_INVERT");
+    /* Refused: an unknown filter, a name already registered. */
+    if (menu->RegisterToFilter(PLUGIN_PREFIX "_MENU2", "NO_SUCH_FILTER") == 0) return PLG_RESULT_FAILED;
+    if (menu->RegisterToFilter(PLUGIN_PREFIX "_DATA", PLUGIN_PREFIX "_INVERT") == 0) return PLG_RESULT_FAILED;
   }
   return PLG_RESULT_OK;
 }
@@ -611,5 +633,6 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
   if (Is(Name, "_SETTINGS")) return SettingsScenario();
   if (Is(Name, "_DIALOGS")) return DialogsScenario();
   if (Is(Name, "_FONTSEXIF")) return FontsExifScenario();
+  if (Is(Name, "_MENUS")) return MenuScenario();
   return PLG_RESULT_UNSUPPORTED;
 }

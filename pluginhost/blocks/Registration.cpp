@@ -12,6 +12,7 @@
 #include "pluginhost/blocks/MenuItemBlock.h"
 #include "pluginhost/blocks/NotificationDialogBlock.h"
 #include "pluginhost/blocks/PixelFetcherBlock.h"
+#include "pluginhost/blocks/PreferencesPageBlock.h"
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
 #include "pluginhost/blocks/SettingsStorageBlock.h"
@@ -49,6 +50,8 @@ void RegisterPluginBlocksTypes() {
       "TPluginNotificationDialogBlockFactory")
       .AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginMenuItemBlockFactory>("TPluginMenuItemBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginPreferencesPageBlockFactory>("TPluginPreferencesPageBlockFactory")
+      .AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginDialogsBlockFactory>("TPluginDialogsBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginHostFileOpenSaveBlockFactory>("TPluginHostFileOpenSaveBlockFactory")
       .AsSingleton();

@@ -15,6 +15,7 @@
 #include "pluginhost/blocks/AreaIteratorBlock.h"
 #include "pluginhost/blocks/ConvertBlock.h"
 #include "pluginhost/blocks/PixelFetcherBlock.h"
+#include "pluginhost/blocks/PreferencesPageBlock.h"
 #include "pluginhost/blocks/DataAccessBlock.h"
 #include "pluginhost/blocks/DialogsBlock.h"
 #include "pluginhost/blocks/DocumentBlock.h"
@@ -209,7 +210,8 @@ struct TBlocksHostParts {
       std::make_shared<TPluginFontsBlockFactory>(StringBuffer, std::make_shared<TFakeFontsManager>()),
       std::make_shared<TPluginExifBlockFactory>(),
       std::make_shared<TPluginNotificationDialogBlockFactory>(Dialogs, nullptr),
-      std::make_shared<TPluginMenuItemBlockFactory>(MenuItems, StringBuffer, Session)};
+      std::make_shared<TPluginMenuItemBlockFactory>(MenuItems, StringBuffer, Session),
+      std::make_shared<TPluginPreferencesPageBlockFactory>(Session)};
   std::shared_ptr<TPluginHost> Host = std::make_shared<TPluginHost>(Blocks, Messenger, Localization, StringBuffer,
                                                                     MenuItems, Session, Undo, Selection);
 };

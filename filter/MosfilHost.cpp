@@ -331,7 +331,8 @@ void TMosfilHost::ReadData(TDataBlock& Block, const TPIRect32& Rect, int32_t Ste
   const int32_t y2 = std::min<int64_t>(int64_t(y1) + int64_t(h) * Step, size.Height);
   if (x2 <= x1 || y2 <= y1) return;
   const int32_t areaWidth = x2 - x1;
-  std::vector<uint8_t> area(size_t(areaWidth) * (y2 - y1) * bpp);
+  std::vector<uint8_t>& area = FArea;
+  area.resize(size_t(areaWidth) * (y2 - y1) * bpp);
   FSrcData->GetArea(FSrcData, TPluginRect{x1, y1, x2, y2}, area.data());
   const int32_t bpc = deep ? 2 : 1;
   const int32_t samples = Block.Samples();
@@ -354,7 +355,8 @@ void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
   const int32_t w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
   if (w <= 0 || h <= 0) return;
   // The current pixels first, so channels the module does not deliver keep their values.
-  std::vector<uint8_t> area(size_t(w) * h * bpp);
+  std::vector<uint8_t>& area = FArea;
+  area.resize(size_t(w) * h * bpp);
   const TPluginRect target{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
   FDstData->GetArea(FDstData, target, area.data());
   const int32_t bpc = deep ? 2 : 1;

@@ -387,7 +387,10 @@ void TPSFilterHost::Prepare(TDataBlock& Cache, const TDataBlock& Request, void*&
   const int64_t rowBytes = width * samples * Request.Bpc;
   if (width <= 0 || height <= 0 || rowBytes > MaxFilterRequestBytes || height > MaxFilterRequestBytes / rowBytes)
     throw EPhotoshopError("Ran out of memory [not enough room in heap zone]");
+  // The buffer's memory is kept from request to request.
+  std::vector<uint8_t> buffer = std::move(Cache.Buffer);
   Cache = Request;
+  Cache.Buffer = std::move(buffer);
   // Samples outside the image, and dummy planes, hold the dummy plane value.
   Cache.Buffer.assign(static_cast<size_t>(rowBytes * height), static_cast<uint8_t>(FFilterRecord.DummyPlaneValue));
   Cache.Data = Cache.Buffer.data();

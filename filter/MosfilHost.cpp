@@ -42,6 +42,12 @@ const char16_t* FolderKey(size_t Index) {
 // The host's channel order in a pixel (B, G, R, A) for a module's plane (R, G, B, A).
 constexpr int32_t ChannelOfPlane[4] = {2, 1, 0, 3};
 
+// One sample of one or two bytes.
+inline void CopySample(uint8_t* Dst, const uint8_t* Src, int32_t Bpc) {
+  Dst[0] = Src[0];
+  if (Bpc == 2) Dst[1] = Src[1];
+}
+
 }  // namespace
 
 std::string MakeItemName(int32_t Index) { return std::string(MosfilItemPrefix) + std::to_string(Index); }
@@ -325,18 +331,19 @@ void TMosfilHost::ReadData(TDataBlock& Block, const TPIRect32& Rect, int32_t Ste
   const int32_t y2 = std::min<int64_t>(int64_t(y1) + int64_t(h) * Step, size.Height);
   if (x2 <= x1 || y2 <= y1) return;
   const int32_t areaWidth = x2 - x1;
-  std::vector<uint8_t> area(size_t(areaWidth) * (y2 - y1) * bpp);
+  std::vector<uint8_t>& area = FArea;
+  area.resize(size_t(areaWidth) * (y2 - y1) * bpp);
   FSrcData->GetArea(FSrcData, TPluginRect{x1, y1, x2, y2}, area.data());
   const int32_t bpc = deep ? 2 : 1;
   const int32_t samples = Block.Samples();
+  const int32_t lastPlane = std::min({int32_t(Block.HiPlane), channels - 1, 3});
   auto* out = static_cast<uint8_t*>(Block.Data);
   for (int32_t r = 0; r < h && y1 + r * Step < y2; ++r)
     for (int32_t c = 0; c < w && x1 + c * Step < x2; ++c) {
       const uint8_t* pixel = &area[(size_t(r) * Step * areaWidth + size_t(c) * Step) * bpp];
       uint8_t* sample = out + ((int64_t(Rect.Top - Block.Rect.Top + r) * Block.Width() + (Rect.Left - Block.Rect.Left + c)) *
                                    samples + Block.PreDummyPlanes) * bpc;
-      for (int32_t p = Block.LoPlane; p <= Block.HiPlane && p < channels && p < 4; ++p, sample += bpc)
-        std::memcpy(sample, pixel + ChannelOfPlane[p] * bpc, size_t(bpc));
+      for (int32_t p = Block.LoPlane; p <= lastPlane; ++p, sample += bpc) CopySample(sample, pixel + ChannelOfPlane[p] * bpc, bpc);
     }
 }
 
@@ -348,11 +355,13 @@ void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
   const int32_t w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
   if (w <= 0 || h <= 0) return;
   // The current pixels first, so channels the module does not deliver keep their values.
-  std::vector<uint8_t> area(size_t(w) * h * bpp);
+  std::vector<uint8_t>& area = FArea;
+  area.resize(size_t(w) * h * bpp);
   const TPluginRect target{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
   FDstData->GetArea(FDstData, target, area.data());
   const int32_t bpc = deep ? 2 : 1;
   const int32_t samples = Block.Samples();
+  const int32_t lastPlane = std::min({int32_t(Block.HiPlane), channels - 1, 3});
   const auto* in = static_cast<const uint8_t*>(Block.Data);
   for (int32_t r = 0; r < h; ++r)
     for (int32_t c = 0; c < w; ++c) {
@@ -363,8 +372,7 @@ void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
       uint8_t* pixel = &area[(size_t(r) * w + c) * bpp];
       const uint8_t* sample =
           in + ((int64_t(y - Block.Rect.Top) * Block.Width() + (x - Block.Rect.Left)) * samples + Block.PreDummyPlanes) * bpc;
-      for (int32_t p = Block.LoPlane; p <= Block.HiPlane && p < channels && p < 4; ++p, sample += bpc)
-        std::memcpy(pixel + ChannelOfPlane[p] * bpc, sample, size_t(bpc));
+      for (int32_t p = Block.LoPlane; p <= lastPlane; ++p, sample += bpc) CopySample(pixel + ChannelOfPlane[p] * bpc, sample, bpc);
     }
   FDstData->SetArea(FDstData, target, area.data());
 }

@@ -87,6 +87,8 @@ class TMosfilHost : public TPSFilterHost {
   bool FProgressEnabled = false;
   // The parameters each filter item ran with last, kept for its repeated runs.
   std::map<int32_t, std::vector<uint8_t>> FLastParameters;
+  // Pixels of the area being read or written, kept from band to band.
+  std::vector<uint8_t> FArea;
 };
 
 }  // namespace velvorin::filter

@@ -185,6 +185,8 @@ void TPSFilterHost::ExecuteAbout() {
 }
 
 void TPSFilterHost::FreeRun() {
+  FDescriptorSuite.Clear();
+  FDescriptorParameters.Descriptor = nullptr;
   FCachedInData = TDataBlock{};
   FCachedOutData = TDataBlock{};
   FHaveLastData = false;
@@ -305,6 +307,9 @@ void TPSFilterHost::InitFilterRecord() {
   r.InTileHeight = r.OutTileHeight = static_cast<int16_t>(tileHeight);
   r.InTileWidth = r.OutTileWidth = static_cast<int16_t>(tileWidth);
   r.ErrorString = FErrorString;
+  FDescriptorParameters = TPIDescriptorParameters{0, 1, 0, nullptr, FDescriptorSuite.WriteProcs(),
+                                                  FDescriptorSuite.ReadProcs()};
+  r.DescriptorParameters = &FDescriptorParameters;
   r.Depth = depth == 1 ? 16 : 8;
   FBigDocument.ImageSize32 = TPIPoint32{rows, columns};
   FBigDocument.WholeSize32 = FBigDocument.ImageSize32;
@@ -382,7 +387,10 @@ void TPSFilterHost::Prepare(TDataBlock& Cache, const TDataBlock& Request, void*&
   const int64_t rowBytes = width * samples * Request.Bpc;
   if (width <= 0 || height <= 0 || rowBytes > MaxFilterRequestBytes || height > MaxFilterRequestBytes / rowBytes)
     throw EPhotoshopError("Ran out of memory [not enough room in heap zone]");
+  // The buffer's memory is kept from request to request.
+  std::vector<uint8_t> buffer = std::move(Cache.Buffer);
   Cache = Request;
+  Cache.Buffer = std::move(buffer);
   // Samples outside the image, and dummy planes, hold the dummy plane value.
   Cache.Buffer.assign(static_cast<size_t>(rowBytes * height), static_cast<uint8_t>(FFilterRecord.DummyPlaneValue));
   Cache.Data = Cache.Buffer.data();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "filter/DescriptorSuite.h"
 #include "filter/PIPLManager.h"
 #include "filter/api/PIFilter.h"
 
@@ -132,6 +133,8 @@ class TPSFilterHost {
   TPIBigDocument FBigDocument{};
   TPIBufferProcs FBufferProcs{};
   TPIHandleProcs FHandleProcs{};
+  TDescriptorSuite FDescriptorSuite;
+  TPIDescriptorParameters FDescriptorParameters{};
   TDataBlock FCachedInData;
   TDataBlock FCachedOutData;
   bool FHaveLastData = false;

@@ -109,6 +109,52 @@ typedef struct TPIBigDocument {
   TPIPoint32 WholeSize32;
 } TPIBigDocument;
 
+
+/* Descriptors: keyed values a module writes at the end of a run and may read back
+ * during it. Keys and types are four-character codes; results 0 or -50 (a bad
+ * argument or an unknown reader or writer). */
+#define PIF_PARAMETER_ERROR (-50)
+#define PIF_TYPE_INTEGER 0x6C6F6E67u /* 'long' */
+#define PIF_TYPE_FLOAT 0x646F7562u   /* 'doub' */
+#define PIF_TYPE_BOOLEAN 0x626F6F6Cu /* 'bool' */
+#define PIF_TYPE_TEXT 0x54455854u    /* 'TEXT' */
+
+typedef intptr_t TPIWriteDescriptor;
+typedef struct TPIReadDescriptorToken* TPIReadDescriptor;
+
+typedef struct TPIWriteDescriptorProcs {
+  int16_t Version;
+  int16_t Count;
+  TPIWriteDescriptor (*Open)(void);
+  TPIResult (*Close)(TPIWriteDescriptor Writer, TPIHandle* Descriptor);
+  TPIResult (*PutInteger)(TPIWriteDescriptor Writer, uint32_t Key, int32_t Value);
+  TPIResult (*PutFloat)(TPIWriteDescriptor Writer, uint32_t Key, const double* Value);
+  TPIResult (*PutBoolean)(TPIWriteDescriptor Writer, uint32_t Key, uint8_t Value);
+  TPIResult (*PutText)(TPIWriteDescriptor Writer, uint32_t Key, TPIHandle Text);
+  TPIResult (*PutString)(TPIWriteDescriptor Writer, uint32_t Key, const char* Text);
+  TPIResult (*PutCount)(TPIWriteDescriptor Writer, uint32_t Key, uint32_t Count);
+} TPIWriteDescriptorProcs;
+
+typedef struct TPIReadDescriptorProcs {
+  int16_t Version;
+  int16_t Count;
+  TPIReadDescriptor (*Open)(TPIHandle Descriptor, const uint32_t* Keys);
+  TPIResult (*Close)(TPIReadDescriptor Reader);
+  uint8_t (*GetKey)(TPIReadDescriptor Reader, uint32_t* Key, uint32_t* Type, int32_t* Flags);
+  TPIResult (*GetInteger)(TPIReadDescriptor Reader, int32_t* Value);
+  TPIResult (*GetFloat)(TPIReadDescriptor Reader, double* Value);
+  TPIResult (*GetBoolean)(TPIReadDescriptor Reader, uint8_t* Value);
+} TPIReadDescriptorProcs;
+
+typedef struct TPIDescriptorParameters {
+  int16_t Version;
+  int16_t PlayInfo;   /* 1: show the dialog */
+  int16_t RecordInfo; /* 0: the dialog is optional */
+  TPIHandle Descriptor;
+  TPIWriteDescriptorProcs* WriteProcs;
+  TPIReadDescriptorProcs* ReadProcs;
+} TPIDescriptorParameters;
+
 typedef struct TPIFilterRecord {
   int32_t SerialNumber;
   TPITestAbortProc AbortProc;

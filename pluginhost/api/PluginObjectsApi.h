@@ -285,6 +285,53 @@ typedef struct TPluginGuidesBlock {
   int32_t (*RemoveAll)(pPluginDocumentObject Document);
 } TPluginGuidesBlock;
 
+/* Block 4015: the font families the host knows. Styles: bit 0 regular, 1 bold,
+ * 2 italic, 3 bold italic. */
+typedef struct TPluginFont {
+  const char16_t* FaceName;
+  uint32_t Styles;
+} TPluginFont;
+
+typedef struct TPluginFontsBlock {
+  int32_t BlockVersion;
+  TPluginFont (*GetFont)(int32_t Index);
+  int32_t (*GetCount)(void);
+} TPluginFontsBlock;
+
+/* Block 9998: a document's Exif metadata, moved between documents, files and
+ * buffers. */
+typedef struct TPluginExifBlock {
+  int32_t BlockVersion;
+  int32_t (*LoadExifFromFile)(pPluginDocumentObject Document, const char16_t* FileName);
+  int32_t (*SaveExifToFile)(pPluginDocumentObject Document, const char16_t* FileName);
+  TPLGBool (*HasExif)(pPluginDocumentObject Document);
+  int32_t (*SetExif)(pPluginDocumentObject Document, const uint8_t* Buffer, int32_t BufferSize);
+  int32_t (*GetExif)(pPluginDocumentObject Document, uint8_t* Buffer, int32_t* BufferSize);
+  int32_t (*DeleteExif)(pPluginDocumentObject Document);
+} TPluginExifBlock;
+
+/* Block 4003: the host's notification box. Icons: 0 and 1 information, 2 warning,
+ * 3 error. */
+typedef struct TPluginNotificationDialogBlock {
+  int32_t BlockVersion;
+  void* (*CreateNew)(const char16_t* Caption, int32_t DlgIcon);
+  int32_t (*AddCheckBox)(void* NotificationDlg, const char16_t* Caption, TPLGBool TopPos, TPLGBool Checked);
+  int32_t (*AddText)(void* NotificationDlg, const char16_t* Text);
+  TPLGBool (*IsCheckBoxChecked)(void* NotificationDlg);
+  int32_t (*ShowModal)(void* NotificationDlg);
+} TPluginNotificationDialogBlock;
+
+/* Block 1006: a plug-in's control over the menu item of a filter, by a menu name it
+ * registers for that filter. */
+typedef struct TPluginMenuItemBlock {
+  int32_t BlockVersion;
+  int32_t (*RegisterToFilter)(const char* Name, const char* FilterName);
+  int32_t (*SetEnabled)(const char* Name, TPLGBool Enabled);
+  TPLGBool (*GetEnabled)(const char* Name);
+  int32_t (*SetCaption)(const char* Name, const char16_t* Caption);
+  const char16_t* (*GetCaption)(const char* Name);
+} TPluginMenuItemBlock;
+
 #pragma pack(pop)
 
 PLG_STATIC_ASSERT(sizeof(TPluginDocumentObject) == 136, "TPluginDocumentObject");
@@ -324,6 +371,11 @@ PLG_STATIC_ASSERT(sizeof(TPluginConvertBlock) == 116, "TPluginConvertBlock");
 PLG_STATIC_ASSERT(offsetof(TPluginConvertBlock, Impasto16ToRGBA16) == 108, "TPluginConvertBlock.Impasto16ToRGBA16");
 PLG_STATIC_ASSERT(sizeof(TPluginGuidesBlock) == 60, "TPluginGuidesBlock");
 PLG_STATIC_ASSERT(offsetof(TPluginGuidesBlock, RemoveAll) == 52, "TPluginGuidesBlock.RemoveAll");
+PLG_STATIC_ASSERT(sizeof(TPluginFont) == 12, "TPluginFont");
+PLG_STATIC_ASSERT(sizeof(TPluginFontsBlock) == 20, "TPluginFontsBlock");
+PLG_STATIC_ASSERT(sizeof(TPluginExifBlock) == 52, "TPluginExifBlock");
+PLG_STATIC_ASSERT(sizeof(TPluginNotificationDialogBlock) == 44, "TPluginNotificationDialogBlock");
+PLG_STATIC_ASSERT(sizeof(TPluginMenuItemBlock) == 44, "TPluginMenuItemBlock");
 
 #ifdef __cplusplus
 }

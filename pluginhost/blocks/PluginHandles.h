@@ -18,7 +18,7 @@ namespace velvorin {
 
 class TDocumentData;
 
-enum class TPluginHandleKind : uint8_t { Document, Layer, Data, SelectionChannel, PixelFetcher };
+enum class TPluginHandleKind : uint8_t { Document, Layer, Data, SelectionChannel, PixelFetcher, Notification };
 
 class TPluginHandles {
  public:

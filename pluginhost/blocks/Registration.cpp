@@ -6,9 +6,13 @@
 #include "pluginhost/blocks/DataAccessBlock.h"
 #include "pluginhost/blocks/DialogsBlock.h"
 #include "pluginhost/blocks/DocumentBlock.h"
+#include "pluginhost/blocks/FontsExifBlock.h"
 #include "pluginhost/blocks/LayerBlock.h"
 #include "pluginhost/blocks/MemoryBlock.h"
+#include "pluginhost/blocks/MenuItemBlock.h"
+#include "pluginhost/blocks/NotificationDialogBlock.h"
 #include "pluginhost/blocks/PixelFetcherBlock.h"
+#include "pluginhost/blocks/PreferencesPageBlock.h"
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
 #include "pluginhost/blocks/SettingsStorageBlock.h"
@@ -18,6 +22,7 @@
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "pluginhost/host/PluginHostBlock.h"
+#include "pluginhost/host/PluginMenuItems.h"
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 
@@ -39,6 +44,14 @@ void RegisterPluginBlocksTypes() {
   TTypesRegistry::Add<IPluginHostBlock, TPluginConvertBlockFactory>("TPluginConvertBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginGuidesBlockFactory>("TPluginGuidesBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginMemoryBlockFactory>("TPluginMemoryBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginFontsBlockFactory>("TPluginFontsBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginExifBlockFactory>("TPluginExifBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginNotificationDialogBlockFactory>(
+      "TPluginNotificationDialogBlockFactory")
+      .AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginMenuItemBlockFactory>("TPluginMenuItemBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPluginHostBlock, TPluginPreferencesPageBlockFactory>("TPluginPreferencesPageBlockFactory")
+      .AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginDialogsBlockFactory>("TPluginDialogsBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginHostFileOpenSaveBlockFactory>("TPluginHostFileOpenSaveBlockFactory")
       .AsSingleton();

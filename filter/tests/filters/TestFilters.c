@@ -144,7 +144,38 @@ EXPORT void PluginMain(int16_t Selector, void* Record, intptr_t* Data, int16_t* 
       *Data += 1;
       SetBand(r, r->OutRect.Bottom);
       return;
-    case PIF_SELECTOR_FINISH: return;
+    case PIF_SELECTOR_FINISH:
+#if FILTER_KIND == 3
+      /* Records its amount as a descriptor and reads it back; writers opened after
+       * one was closed must not share a token with one still open. */
+      {
+        TPIDescriptorParameters* d = (TPIDescriptorParameters*)r->DescriptorParameters;
+        if (d == NULL) {
+          *Result = PIF_CANNOT_SERVE;
+          return;
+        }
+        TPIWriteDescriptor first = d->WriteProcs->Open(), second = d->WriteProcs->Open();
+        TPIHandle scrap = NULL;
+        d->WriteProcs->Close(first, &scrap);
+        TPIWriteDescriptor third = d->WriteProcs->Open();
+        if (third == second) *Result = PIF_BAD_PARAMETERS;
+        d->WriteProcs->PutInteger(third, 0x416D6E74u /* 'Amnt' */, Amount(r));
+        d->WriteProcs->PutInteger(third, 0x416D6E74u, Amount(r));
+        d->WriteProcs->Close(third, &d->Descriptor);
+        const uint32_t keys[] = {0x416D6E74u, 0};
+        TPIReadDescriptor reader = d->ReadProcs->Open(d->Descriptor, keys);
+        uint32_t key = 0, type = 0;
+        int32_t flags = 0, value = -1;
+        if (!d->ReadProcs->GetKey(reader, &key, &type, &flags) || type != PIF_TYPE_INTEGER ||
+            d->ReadProcs->GetInteger(reader, &value) != 0 || value != Amount(r) ||
+            d->ReadProcs->GetKey(reader, &key, &type, &flags))
+          *Result = PIF_BAD_PARAMETERS;
+        d->ReadProcs->Close(reader);
+        if (d->ReadProcs->Close(reader) == 0) *Result = PIF_BAD_PARAMETERS;
+        (void)second;
+      }
+#endif
+      return;
     default: *Result = PIF_BAD_PARAMETERS; return;
   }
 }

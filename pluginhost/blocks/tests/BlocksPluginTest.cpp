@@ -4,7 +4,11 @@
 // objects, impossible rectangles, unterminated texts or a changed FPU state.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QGuiApplication>
+
 #include "document/history/History.h"
+#include "pluginhost/core/PluginRegistry.h"
 #include "platform/Thread.h"
 #include "pluginhost/blocks/tests/BlocksTestSupport.h"
 #include "pluginhost/core/PluginFPUGuard.h"
@@ -484,6 +488,66 @@ TEST_P(BlocksPluginTest, DialogsMemoryAndFileBlocks) {
   EXPECT_EQ(Value("available"), 1);
   EXPECT_EQ(Value("fileNameEmpty"), 1);
   EXPECT_EQ(Value("options"), 0);
+  // The answer mrNo closes the notification without OK.
+  EXPECT_EQ(Value("noteShow"), PLG_RESULT_UNSUPPORTED);
+  EXPECT_EQ(Parts->Dialogs->Shown.back(), "First line\r\n\r\nSecond");
+  EXPECT_EQ(Value("noteBad"), PLG_RESULT_UNSUPPORTED);
+  EXPECT_EQ(Value("noteChecked"), PLG_TRUE);
+}
+
+TEST_P(BlocksPluginTest, FontsAndExifBlocks) {
+  TDocumentData* doc = Doc();
+  ASSERT_TRUE(Run(doc, P(), "FONTSEXIF").Result);
+  EXPECT_EQ(Value("fontCount"), 2);
+  EXPECT_EQ(Value("betaFirst"), 'B');
+  EXPECT_EQ(Value("betaStyles"), 3);
+  EXPECT_EQ(Value("noneNull"), 1);
+  EXPECT_EQ(Value("hasExif"), PLG_TRUE);
+  EXPECT_EQ(Value("getSmall"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("capacitySmall"), 10);
+  EXPECT_EQ(Value("get"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("sizeBelow"), 1);
+  EXPECT_EQ(Value("delete"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("hasAfterDelete"), PLG_FALSE);
+  EXPECT_EQ(Value("deleteAgain"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("set"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("hasAfterSet"), PLG_TRUE);
+  EXPECT_EQ(Value("setNull"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("saveMissing"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("badDoc"), PLG_FALSE);
+  EXPECT_EQ(doc->Exif()->Software(), "Velvorin");
+}
+
+// Menu items are Qt actions: they need the application object.
+void EnsureApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "pluginhost_blocks_tests";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+TEST_P(BlocksPluginTest, MenuItemBlockControlsTheFilterItemByItsMenuName) {
+  EnsureApplication();
+  TDocumentData* doc = Doc();
+  const std::string filter = P() + "_INVERT", menu = P() + "_MENU";
+  EXPECT_EQ(Parts->MenuItems->ToMenuName(filter), menu);
+  const TPluginRegistryItem* dummy = Parts->Host->GetRegistry()->Get(menu);
+  ASSERT_NE(dummy, nullptr);
+  EXPECT_EQ(dummy->Kind, TPluginKind::Dummy);
+  QAction item(QString("Invert"));
+  Parts->MenuItems->AddMenuItem("Filter", filter, &item);
+  ASSERT_TRUE(Run(doc, P(), "MENUS").Result);
+  EXPECT_EQ(Value("disable"), PLG_RESULT_OK);
+  EXPECT_FALSE(item.isEnabled());
+  EXPECT_EQ(Value("enabled"), PLG_FALSE);
+  EXPECT_EQ(Value("byFilterName"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("captionNull"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("caption"), PLG_RESULT_OK);
+  EXPECT_EQ(item.text(), QString("Renamed"));
+  EXPECT_EQ(Value("captionFirst"), 'R');
+  EXPECT_EQ(Value("unknownCaption"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, BlocksPluginTest, ::testing::ValuesIn(AllCases()), CaseName);

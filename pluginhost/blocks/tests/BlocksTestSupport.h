@@ -15,11 +15,16 @@
 #include "pluginhost/blocks/AreaIteratorBlock.h"
 #include "pluginhost/blocks/ConvertBlock.h"
 #include "pluginhost/blocks/PixelFetcherBlock.h"
+#include "pluginhost/blocks/PreferencesPageBlock.h"
 #include "pluginhost/blocks/DataAccessBlock.h"
 #include "pluginhost/blocks/DialogsBlock.h"
 #include "pluginhost/blocks/DocumentBlock.h"
+#include "pluginhost/blocks/FontsExifBlock.h"
+#include "document/fonts/interfaces/FontsManager.h"
 #include "pluginhost/blocks/LayerBlock.h"
 #include "pluginhost/blocks/MemoryBlock.h"
+#include "pluginhost/blocks/MenuItemBlock.h"
+#include "pluginhost/blocks/NotificationDialogBlock.h"
 #include "pluginhost/blocks/PluginHandles.h"
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
@@ -85,16 +90,17 @@ class TFakeDialogs : public IDialogs {
   TModalResult NotificationBox(const std::string& Message, const std::string&, TMsgDlgType, TMsgDlgButtons) override {
     return Show(Message);
   }
-  TModalResult NotificationBox(const std::string& Message, const std::string&, TQDLMsgDlgType,
+  TModalResult NotificationBox(const std::string& Message, const std::string& Details, TQDLMsgDlgType,
                                TQDLMsgDlgButtons) override {
-    return Show(Message);
+    return Show(Message + Details);
   }
   TModalResult NotificationBox(const std::string& Message, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
                                TPreferencesEntry) override {
     return Show(Message);
   }
   TModalResult NotificationBox(const std::string& Message, const std::string&, TQDLMsgDlgType, TQDLMsgDlgButtons,
-                               bool&) override {
+                               bool& DoNotShowAgain) override {
+    DoNotShowAgain = !DoNotShowAgain;
     return Show(Message);
   }
   bool InputQuery(const std::string&, const std::string&, std::string& Value) override {
@@ -112,6 +118,21 @@ class TFakeDialogs : public IDialogs {
   std::vector<std::string> Shown;
   TModalResult Answer = mrYes;
   bool Confirm = true;
+};
+
+// Two font families: Alpha with every face, Beta regular and bold only.
+class TFakeFontsManager : public IFontsManager {
+ public:
+  void Initialize() override {}
+  int32_t Count() override { return 2; }
+  TFontsManagerFont GetFont(const std::string& FaceName) override { return GetFont(IndexOf(FaceName)); }
+  TFontsManagerFont GetFont(int32_t Index) override {
+    using S = TFontsManagerFontStyle;
+    if (Index == 0) return {"Alpha", {S::Regular, S::Bold, S::Italic, S::BoldItalic}};
+    if (Index == 1) return {"Beta", {S::Regular, S::Bold}};
+    throw std::out_of_range("font index");
+  }
+  int32_t IndexOf(const std::string& FaceName) override { return FaceName == "Alpha" ? 0 : FaceName == "Beta" ? 1 : -1; }
 };
 
 // Block 5002: what the test plug-in reports, and the parameters the test sets.
@@ -185,7 +206,12 @@ struct TBlocksHostParts {
       std::make_shared<TPluginSettingsStorageBlockFactory>(StringBuffer, SettingsFile),
       std::make_shared<TPluginMemoryBlockFactory>(),
       std::make_shared<TPluginDialogsBlockFactory>(Dialogs, Localization, StringBuffer),
-      std::make_shared<TPluginHostFileOpenSaveBlockFactory>(StringBuffer, Session)};
+      std::make_shared<TPluginHostFileOpenSaveBlockFactory>(StringBuffer, Session),
+      std::make_shared<TPluginFontsBlockFactory>(StringBuffer, std::make_shared<TFakeFontsManager>()),
+      std::make_shared<TPluginExifBlockFactory>(),
+      std::make_shared<TPluginNotificationDialogBlockFactory>(Dialogs, nullptr),
+      std::make_shared<TPluginMenuItemBlockFactory>(MenuItems, StringBuffer, Session),
+      std::make_shared<TPluginPreferencesPageBlockFactory>(Session)};
   std::shared_ptr<TPluginHost> Host = std::make_shared<TPluginHost>(Blocks, Messenger, Localization, StringBuffer,
                                                                     MenuItems, Session, Undo, Selection);
 };

@@ -81,6 +81,12 @@ class FilterHostTest : public BlocksTest, public ::testing::WithParamInterface<T
 TEST_P(FilterHostTest, FiltersAreRegisteredFromTheirFolder) {
   for (const char* caption : {"Test Invert", "Test Gaussian Blur", "Test Brighten...", "Test Failing"})
     EXPECT_TRUE(Parts->Host->IsSupported(Item(caption))) << caption;
+  // Its preferences page is a page entry for the preferences dialog.
+  const TPluginRegistryItem* page = Parts->Host->GetRegistry()->Get("VELVORIN_DEFAULT_EXTENSION_MOSFIL_PREFERENCES");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Kind, TPluginKind::Dummy);
+  EXPECT_EQ(page->Entry(TPluginEntry::MenuPath), "PreferencesPage");
+  EXPECT_EQ(page->Entry(TPluginEntry::MenuItem), "Plugins");
 }
 
 TEST_P(FilterHostTest, InvertEqualsTheReferenceAndUndoes) {

@@ -531,7 +531,58 @@ static int32_t DialogsScenario(void) {
   Put("available", memory->Available() > 0);
   const char16_t* name = file->GetFileName();
   Put("fileNameEmpty", name != NULL && name[0] == 0);
+  TPluginNotificationDialogBlock* notes = (TPluginNotificationDialogBlock*)Main->GetBlock(PLG_BLOCK_NOTIFICATION_DIALOG);
+  void* note = notes->CreateNew(u"Caption", 2);
+  notes->AddText(note, u"  First\r\nline  ");
+  notes->AddText(note, u"Second");
+  Put("noteShow", notes->ShowModal(note));
+  Put("noteBad", notes->ShowModal((void*)dialogs));
+  Put("noteChecked", notes->IsCheckBoxChecked(note));
   Put("options", file->GetOptions());
+  return PLG_RESULT_OK;
+}
+
+static int32_t FontsExifScenario(void) {
+  TPluginFontsBlock* fonts = (TPluginFontsBlock*)Main->GetBlock(PLG_BLOCK_FONTS);
+  TPluginExifBlock* exif = (TPluginExifBlock*)Main->GetBlock(PLG_BLOCK_EXIF);
+  pPluginDocumentObject doc = Documents->GetActive();
+  if (fonts == NULL || exif == NULL || doc == NULL) return PLG_RESULT_FAILED;
+  Put("fontCount", fonts->GetCount());
+  TPluginFont beta = fonts->GetFont(1);
+  Put("betaFirst", beta.FaceName ? beta.FaceName[0] : -1);
+  Put("betaStyles", beta.Styles);
+  TPluginFont none = fonts->GetFont(2);
+  Put("noneNull", none.FaceName == NULL && none.Styles == 0);
+  Put("hasExif", exif->HasExif(doc));
+  static uint8_t buffer[65536];
+  int32_t capacity = 10;
+  Put("getSmall", exif->GetExif(doc, buffer, &capacity));
+  Put("capacitySmall", capacity);
+  capacity = (int32_t)sizeof buffer;
+  Put("get", exif->GetExif(doc, buffer, &capacity));
+  Put("sizeBelow", capacity < (int32_t)sizeof buffer && capacity > 10);
+  Put("delete", exif->DeleteExif(doc));
+  Put("hasAfterDelete", exif->HasExif(doc));
+  Put("deleteAgain", exif->DeleteExif(doc));
+  Put("set", exif->SetExif(doc, buffer, capacity));
+  Put("hasAfterSet", exif->HasExif(doc));
+  Put("setNull", exif->SetExif(doc, NULL, 10));
+  Put("saveMissing", exif->SaveExifToFile(doc, u"/nonexistent/file.jpg"));
+  Put("badDoc", exif->HasExif((pPluginDocumentObject)fonts));
+  return PLG_RESULT_OK;
+}
+
+static int32_t MenuScenario(void) {
+  TPluginMenuItemBlock* menu = (TPluginMenuItemBlock*)Main->GetBlock(PLG_BLOCK_MENU_ITEM);
+  if (menu == NULL) return PLG_RESULT_FAILED;
+  Put("disable", menu->SetEnabled(PLUGIN_PREFIX "_MENU", PLG_FALSE));
+  Put("enabled", menu->GetEnabled(PLUGIN_PREFIX "_MENU"));
+  Put("byFilterName", menu->SetEnabled(PLUGIN_PREFIX "_INVERT", PLG_FALSE));
+  Put("captionNull", menu->SetCaption(PLUGIN_PREFIX "_MENU", NULL));
+  Put("caption", menu->SetCaption(PLUGIN_PREFIX "_MENU", u"Renamed"));
+  const char16_t* text = menu->GetCaption(PLUGIN_PREFIX "_MENU");
+  Put("captionFirst", text ? text[0] : -1);
+  Put("unknownCaption", menu->GetCaption("NO_SUCH_MENU") == NULL);
   return PLG_RESULT_OK;
 }
 
@@ -539,12 +590,20 @@ static int32_t Register(void) {
   TPluginRegisterBlock* reg = (TPluginRegisterBlock*)Main->RegisterBlock;
   if (reg == NULL) return PLG_RESULT_FAILED;
   static const char* const Names[] = {"_DOCUMENT", "_LAYER", "_INVERT", "_DATA", "_SELECTION", "_CHANNEL",
-                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS"};
+                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS", "_FONTSEXIF", "_MENUS"};
   for (size_t i = 0; i < sizeof Names / sizeof Names[0]; ++i) {
     char name[64];
     strcpy(name, PLUGIN_PREFIX);
     strcat(name, Names[i]);
     reg->RegisterFilter(name, u"Test", u"Blocks", 0xFF);
+  }
+  /* The invert entry's menu item is this module's to control, under a menu name. */
+  TPluginMenuItemBlock* menu = (TPluginMenuItemBlock*)Main->GetBlock(PLG_BLOCK_MENU_ITEM);
+  if (menu) {
+    menu->RegisterToFilter(PLUGIN_PREFIX "_MENU", PLUGIN_PREFIX "_INVERT");
+    /* Refused: an unknown filter, a name already registered. */
+    if (menu->RegisterToFilter(PLUGIN_PREFIX "_MENU2", "NO_SUCH_FILTER") == 0) return PLG_RESULT_FAILED;
+    if (menu->RegisterToFilter(PLUGIN_PREFIX "_DATA", PLUGIN_PREFIX "_INVERT") == 0) return PLG_RESULT_FAILED;
   }
   return PLG_RESULT_OK;
 }
@@ -573,5 +632,7 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
   if (Is(Name, "_PIXELS")) return PixelsScenario();
   if (Is(Name, "_SETTINGS")) return SettingsScenario();
   if (Is(Name, "_DIALOGS")) return DialogsScenario();
+  if (Is(Name, "_FONTSEXIF")) return FontsExifScenario();
+  if (Is(Name, "_MENUS")) return MenuScenario();
   return PLG_RESULT_UNSUPPORTED;
 }

@@ -2,6 +2,7 @@
 
 #include "services/TypesRegistry.h"
 #include "ui/palettes/Colors.h"
+#include "ui/palettes/ColorSetPalette.h"
 #include "ui/palettes/ColorsPalette.h"
 #include "ui/palettes/EventLogPalette.h"
 #include "ui/palettes/HistoryPalette.h"
@@ -25,6 +26,8 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TColorsFrame>>("TColorsFrame");
   TTypesRegistry::Add<IColorsFrame, TColorsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TColorsFrameBlockablePalette>("TColorsFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TColorSetFrame>>("TColorSetFrame");
+  TTypesRegistry::Add<IBlockablePalette, TColorSetFrameBlockablePalette>("TColorSetFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TLayersFrame>>("TLayersFrame");
   TTypesRegistry::Add<ILayersFrame, TLayersFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TLayersFrameBlockablePalette>("TLayersFrameBlockablePalette").AsSingleton();

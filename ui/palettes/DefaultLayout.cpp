@@ -25,7 +25,7 @@ const std::vector<TGroup>& RightColumn() {
   static const std::vector<TGroup> groups{{"navigator", {"info"}, 170},
                                           {"layers", {"history", "selections"}, 300},
                                           {"colors", {"colorset"}, 240},
-                                          {"brush", {"text", "eventlog"}, 260}};
+                                          {"brush", {"text"}, 260}};
   return groups;
 }
 

@@ -2,7 +2,8 @@
 // The shipped arrangement of the palettes: the tools on the left of the documents; on
 // the right, from top to bottom, the navigator (info beside it as a tab), the layers
 // (history and selections as tabs), the colours (colour set as a tab) and the brush
-// (text and event log as tabs). The build writes it as the default palette layout
+// (text as a tab); the event log starts closed (the Window menu opens it). The build
+// writes it as the default palette layout
 // ("Palettes Layouts/Default.xml" of the standard folder), which the program loads
 // while the user has no arrangement of their own.
 //

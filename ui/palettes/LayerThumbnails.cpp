@@ -111,7 +111,15 @@ TLayerThumbnails::~TLayerThumbnails() {
 
 QImage TLayerThumbnails::Get(int32_t DocumentID, TDocumentData* Data, int32_t LayerID, TSize Bound) {
   TEntry& entry = FEntries[{DocumentID, LayerID}];
-  if (!(entry.Bound == Bound)) entry.Valid = false;
+  if (!(entry.Bound == Bound)) {
+    // Another size: the picture under way, if any, is of the old size and is dropped.
+    entry.Valid = false;
+    if (entry.Pending) {
+      entry.Pending = false;
+      --FPending;
+      ++entry.Generation;
+    }
+  }
   if (entry.Valid || entry.Pending || !Data || !Data->Layer()) return entry.Image;
   TPixelLayer* layer = Data->Layer()->GetByID(LayerID);
   TLayerThumbnailJob job;

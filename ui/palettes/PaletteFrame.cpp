@@ -1,5 +1,6 @@
 #include "ui/palettes/PaletteFrame.h"
 
+#include "commands/interfaces/Command.h"
 #include "platform/Thread.h"
 #include "services/interfaces/Localization.h"
 #include "ui/controls/FormHelper.h"
@@ -41,6 +42,38 @@ void TPaletteFrame::HandOver(std::function<void()> Work) {
   Synchronize([alive, work = std::move(Work)] {
     if (const auto flag = alive.lock(); flag && *flag) work();
   });
+}
+
+namespace {
+
+// A dialog the container made, handed to the command factory as its own.
+class TSharedCommandDialog : public ICommandDialog {
+ public:
+  explicit TSharedCommandDialog(std::shared_ptr<ICommandDialog> Form) : FForm(std::move(Form)) {}
+  bool ShowModal() override { return FForm->ShowModal(); }
+  std::unique_ptr<TCommandParameter> GetParameter() override { return FForm->GetParameter(); }
+
+ private:
+  std::shared_ptr<ICommandDialog> FForm;
+};
+
+}  // namespace
+
+bool TPaletteFrame::HasDialog(const char* DialogClass) const {
+  return FContainer && FContainer->IsRegistered<ICommandDialog>(DialogClass);
+}
+
+void TPaletteFrame::RunDialogCommand(const char* Command, const char* DialogClass) {
+  const auto factory = Service<ICommandFactory>();
+  if (!factory || Blocked() || !HasDialog(DialogClass)) return;
+  const std::weak_ptr<TContainer> weak = FContainer;
+  const std::string className = DialogClass;
+  factory->Execute(std::string(Command), TCommandDialogClass([weak, className]() -> std::unique_ptr<ICommandDialog> {
+                     const std::shared_ptr<TContainer> container = weak.lock();
+                     if (!container || !container->IsRegistered<ICommandDialog>(className)) return nullptr;
+                     return std::make_unique<TSharedCommandDialog>(container->Resolve<ICommandDialog>(className));
+                   }),
+                   TCommandOptions{});
 }
 
 QString TPaletteFrame::Tr(const std::string& Text) const {

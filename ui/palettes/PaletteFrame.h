@@ -64,6 +64,10 @@ class TPaletteFrame : public TQDLDockFrame, public IPalette {
     TPaletteFrame* F;
   };
   void SetExceptionKey(std::string Key) { FExceptionKey = std::move(Key); }
+  // Shows the dialog registered under DialogClass and runs Command with what it gives
+  // (nothing when no such dialog is registered or the palette is blocked).
+  void RunDialogCommand(const char* Command, const char* DialogClass);
+  bool HasDialog(const char* DialogClass) const;
   // Translates Text in the frame's context.
   QString Tr(const std::string& Text) const;
 

@@ -2,11 +2,14 @@
 
 #include "services/TypesRegistry.h"
 #include "ui/palettes/Colors.h"
+#include "ui/palettes/ColorSetPalette.h"
 #include "ui/palettes/ColorsPalette.h"
+#include "ui/palettes/EventLogPalette.h"
 #include "ui/palettes/HistoryPalette.h"
 #include "ui/palettes/InfoPalette.h"
 #include "ui/palettes/LayersPalette.h"
 #include "ui/palettes/NavigatorPalette.h"
+#include "ui/palettes/SelectionsPalette.h"
 #include "ui/palettes/ToolsPalette.h"
 #include "ui/palettes/ColorsSession.h"
 #include "ui/palettes/Palettes.h"
@@ -23,6 +26,8 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TColorsFrame>>("TColorsFrame");
   TTypesRegistry::Add<IColorsFrame, TColorsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TColorsFrameBlockablePalette>("TColorsFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TColorSetFrame>>("TColorSetFrame");
+  TTypesRegistry::Add<IBlockablePalette, TColorSetFrameBlockablePalette>("TColorSetFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TLayersFrame>>("TLayersFrame");
   TTypesRegistry::Add<ILayersFrame, TLayersFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TLayersFrameBlockablePalette>("TLayersFrameBlockablePalette").AsSingleton();
@@ -32,7 +37,12 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TInfoFrame>>("TInfoFrame");
   TTypesRegistry::Add<IInfoFrame, TInfoFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TInfoFrameBlockablePalette>("TInfoFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TSelectionsFrame>>("TSelectionsFrame");
+  TTypesRegistry::Add<ISelectionsFrame, TSelectionsFrameAccess>().AsSingleton();
+  TTypesRegistry::Add<IBlockablePalette, TSelectionsFrameBlockablePalette>("TSelectionsFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TToolsFrame>>("TToolsFrame");
+  // The event log stays usable while the palettes are blocked: it has no blockable object.
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TEventLogFrame>>("TEventLogFrame");
   TTypesRegistry::Add<IToolsFrame, TToolsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TToolsFrameBlockablePalette>("TToolsFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<THistoryFrame>>("THistoryFrame");

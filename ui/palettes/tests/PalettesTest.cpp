@@ -326,8 +326,9 @@ TEST(DefaultLayoutTest, ToolsLeftNavigatorAboveLayersColorsAndBrushRight) {
   ASSERT_TRUE(palettes.LoadFrom(&layout));
   ProcessEvents();
   for (const char* id : {"tools", "navigator", "layers", "colors", "brush"}) EXPECT_TRUE(palettes.GetVisible(id)) << id;
-  for (const char* id : {"info", "history", "selections", "colorset", "text", "eventlog"})
+  for (const char* id : {"info", "history", "selections", "colorset", "text"})
     EXPECT_FALSE(palettes.DockPanel(id)->IsClosed()) << id << " waits behind a tab";
+  EXPECT_TRUE(palettes.DockPanel("eventlog")->IsClosed());
   auto at = [&](const char* Id) { return palettes.DockPanel(Id)->mapTo(scene.Window.get(), QPoint(0, 0)); };
   const int middle = scene.Window->width() / 2;
   EXPECT_LT(at("tools").x(), middle);

@@ -1,0 +1,258 @@
+#include "ui/palettes/SelectionsPalette.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <cmath>
+#include <cstring>
+
+#include "commands/SelectionCommands.h"
+#include "commands/interfaces/Command.h"
+#include "document/DocumentData.h"
+#include "document/SelectionAccess.h"
+#include "document/Selections.h"
+#include "platform/EnumNames.h"
+#include "platform/Format.h"
+#include "platform/Scope.h"
+#include "platform/ui/SvgImageList.h"
+#include "tessel/BackBuffer.h"
+#include "tessel/Composite.h"
+#include "tessel/Transfer.h"
+#include "ui/controls/SharedResources.h"
+#include "ui/controls/SpeedButton.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/LayerThumbnails.h"
+
+namespace velvorin {
+
+QImage RenderSelectionThumbnail(TDocumentData& Data, int32_t SelectionID, TSize Bound) {
+  TSelectionItem* item = Data.Selections() ? Data.Selections()->GetByID(SelectionID) : nullptr;
+  const TPreviewGeometry geometry = PreviewGeometry(Data.Width(), Data.Height(), Bound);
+  if (!item || geometry.Size.Width <= 0 || geometry.Scale <= 0) return {};
+  TTesselBackBuffer buffer;
+  buffer.SetSize(geometry.Size.Width, geometry.Size.Height, TTesselColorFormat::RGBA8);
+  for (int32_t y = 0; y < buffer.Height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(buffer.GetScanLine(y));
+    std::fill(row, row + buffer.Width(), 0xFF000000u);
+  }
+  TTesselBitmap* mask = item->Mask();
+  if (mask && !mask->Empty()) {
+    const TRect& at = item->Location();
+    TRect target{int32_t(at.Left * geometry.Scale), int32_t(at.Top * geometry.Scale),
+                 int32_t(at.Right * geometry.Scale), int32_t(at.Bottom * geometry.Scale)};
+    if (target.Right - target.Left < 4) target.Right = target.Left + 4;
+    if (target.Bottom - target.Top < 4) target.Bottom = target.Top + 4;
+    TTesselStretchTransferParams params;
+    params.DstRect = target;
+    params.DstClip = buffer.BoundsRect();
+    params.SrcRect = mask->BoundsRect();
+    params.CombineCallBack = CompositeLineProcs(mask->ColorFormat(), TTesselColorFormat::RGBA8, TTesselBlendMode::Blend);
+    params.Magnification = false;
+    TUpdateScope update(mask);
+    StretchTransferTiled(buffer, *mask, params, TTesselParallelMode::SingleThreaded);
+  }
+  QImage image(buffer.Width(), buffer.Height(), QImage::Format_ARGB32);
+  for (int32_t y = 0; y < buffer.Height(); ++y)
+    std::memcpy(image.scanLine(y), buffer.GetScanLine(y), size_t(buffer.Width()) * 4);
+  return image;
+}
+
+enum class TSelectionsThumbnailSize : uint8_t { Small, Default, Big };
+VELVORIN_ENUM_NAMES(TSelectionsThumbnailSize, "Small", "Default", "Big");
+
+TSelectionsFrame::TSelectionsFrame(std::shared_ptr<TContainer> Container)
+    : TPaletteFrame(std::move(Container), QStringLiteral("selections"), QStringLiteral("Selections")) {
+  resize(230, 170);
+  SetMinSize(QPoint(230, 130));
+  FDocuments = Service<IDocuments>();
+  FCommandFactory = Service<ICommandFactory>();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 4, 4, 2);
+  column->setSpacing(3);
+  FView = new QListWidget(this);
+  FView->setObjectName(QStringLiteral("SelectionView"));
+  FView->setIconSize(QSize(FRowHeight - 4, FRowHeight - 4));
+  FView->setUniformItemSizes(true);
+  column->addWidget(FView, 1);
+  auto* bottom = new QHBoxLayout();
+  bottom->setSpacing(1);
+  struct TButton {
+    const char* Name;
+    const char* Hint;
+    int Image;
+    void (TSelectionsFrame::*Action)();
+  };
+  TSharedResources* shared = TSharedResources::Instance();
+  for (const TButton& b : {TButton{"LoadBtn", "Load selection", 4, &TSelectionsFrame::LoadSelection},
+                           TButton{"SaveBtn", "Save selection", 23, &TSelectionsFrame::SaveSelection},
+                           TButton{"NewBtn", "New selection", 5, &TSelectionsFrame::NewSelection},
+                           TButton{"DeleteBtn", "Delete selection", 6, &TSelectionsFrame::DeleteSelection},
+                           TButton{"DuplicateBtn", "Duplicate selection", 7, nullptr},
+                           TButton{"PropertiesBtn", "Selection properties", 9, nullptr}}) {
+    auto* button = new TQDLTransparentSpeedButton(this);
+    button->setObjectName(QString::fromLatin1(b.Name));
+    button->setToolTip(Tr(b.Hint));
+    button->setFixedSize(24, 22);
+    if (shared) button->setIcon(shared->ButtonImages->Icon(b.Image));
+    FButtons[b.Name] = button;
+    bottom->addWidget(button);
+    if (b.Action) connect(button, &QToolButton::clicked, this, [this, action = b.Action] { (this->*action)(); });
+  }
+  connect(FButtons["DuplicateBtn"], &QToolButton::clicked, this,
+          [this] { RunDialogCommand("DuplicateSelection", "TDuplicateSelectionForm"); });
+  connect(FButtons["PropertiesBtn"], &QToolButton::clicked, this,
+          [this] { RunDialogCommand("SetSelectionProperties", "TSelectionPropertiesForm"); });
+  bottom->addStretch(1);
+  column->addLayout(bottom);
+  connect(FView, &QListWidget::currentRowChanged, this, [this](int Row) { RowChanged(Row); });
+
+  FMenu = new QMenu(this);
+  FMenu->setObjectName(QStringLiteral("FramePopupMenu"));
+  FMenu->addAction(Tr("New Selection"), this, [this] { NewSelection(); });
+  FMenu->addAction(Tr("Delete Selection"), this, [this] { DeleteSelection(); });
+  SetMenu(FMenu);
+
+  TLiveFrame<TSelectionsFrame>::Frame = this;
+  Subscribe({MessageClassOf<TDocumentsActiveChangedMessage>()}, [this](const void*, const TMessage& Message) {
+    const int32_t next = static_cast<const TDocumentsActiveChangedMessage&>(Message).ValueB();
+    HandOver([this, next] {
+      SetDocument(next);
+      if (next != -1) Update(-1, {TFrameUpdateOption::AllItems});
+    });
+  });
+  UpdateButtons();
+}
+
+TQDLSpeedButton* TSelectionsFrame::Btn(const char* Name) const {
+  const auto it = FButtons.find(Name);
+  return it == FButtons.end() ? nullptr : it->second;
+}
+
+TDocumentData* TSelectionsFrame::Data() const {
+  const auto document = FDocumentID >= 0 && FDocuments ? FDocuments->Get(FDocumentID) : nullptr;
+  return document ? document->Data() : nullptr;
+}
+
+TSelections* TSelectionsFrame::Selections() const {
+  TDocumentData* data = Data();
+  return data ? data->Selections() : nullptr;
+}
+
+void TSelectionsFrame::SetDocument(int32_t DocumentID) {
+  if (DocumentID == FDocumentID) return;
+  FDocumentID = DocumentID;
+  TUpdateScope update(this);
+  FView->clear();
+  UpdateButtons();
+}
+
+QIcon TSelectionsFrame::Thumbnail(int32_t SelectionID) {
+  const auto key = std::make_pair(FDocumentID, SelectionID);
+  if (const auto it = FThumbnails.find(key); it != FThumbnails.end()) return it->second;
+  TDocumentData* data = Data();
+  QIcon icon;
+  try {
+    if (data) icon = QIcon(QPixmap::fromImage(RenderSelectionThumbnail(*data, SelectionID, TSize{FRowHeight - 4, FRowHeight - 4})));
+  } catch (...) {
+    // No picture: the row shows its name only.
+  }
+  return FThumbnails[key] = icon;
+}
+
+void TSelectionsFrame::Update(int32_t SelectedItem, TFrameUpdateOptions Options) {
+  TSelections* selections = Selections();
+  if (!selections) return;
+  TUpdateScope update(this);
+  using O = TFrameUpdateOption;
+  if (Options.Contains(O::AllPreviews))
+    for (auto it = FThumbnails.begin(); it != FThumbnails.end();)
+      it = it->first.first == FDocumentID ? FThumbnails.erase(it) : std::next(it);
+  if (Options.Contains(O::SelectedPreview)) FThumbnails.erase({FDocumentID, SelectedItem});
+  // Saved selections are few: the rows are rebuilt whenever something may differ.
+  Rebuild();
+  UpdateButtons();
+}
+
+void TSelectionsFrame::Rebuild() {
+  TSelections* selections = Selections();
+  FView->clear();
+  if (!selections) return;
+  for (int32_t i = 0; i < selections->Count(); ++i) {
+    const TSelectionItem* item = selections->Get(i);
+    auto* row = new QListWidgetItem(Thumbnail(item->ID()), QString::fromStdString(item->Name()), FView);
+    row->setSizeHint(QSize(0, FRowHeight));
+  }
+  if (selections->ActiveIndex() >= 0) FView->setCurrentRow(selections->ActiveIndex());
+}
+
+void TSelectionsFrame::UpdateButtons() {
+  TDocumentData* data = Data();
+  TSelections* selections = Selections();
+  const bool any = selections && selections->Count() > 0;
+  FView->setEnabled(data != nullptr);
+  FButtons["NewBtn"]->setEnabled(data != nullptr);
+  for (const char* name : {"LoadBtn", "DeleteBtn"}) FButtons[name]->setEnabled(any);
+  FButtons["DuplicateBtn"]->setEnabled(any && HasDialog("TDuplicateSelectionForm"));
+  FButtons["PropertiesBtn"]->setEnabled(any && HasDialog("TSelectionPropertiesForm"));
+  FButtons["SaveBtn"]->setEnabled(data && data->Selection() && data->Selection()->IsPresent());
+}
+
+void TSelectionsFrame::RowChanged(int Row) {
+  TSelections* selections = Selections();
+  if (!selections || Row < 0 || Row >= selections->Count()) return;
+  UpdateButtons();
+  // Which saved selection is active is the palette's own choice, made in the document.
+  if (!Updating()) selections->SetActiveIndex(Row);
+}
+
+std::string TSelectionsFrame::NextSelectionName() const {
+  TDocumentData* data = Data();
+  return Format(Tr("Selection %d").toStdString().c_str(), (data ? data->Statistics()->SelectionCount() : 0) + 1);
+}
+
+void TSelectionsFrame::NewSelection() {
+  if (!Updating() && Data() && FCommandFactory && !Blocked())
+    FCommandFactory->Execute("NewSelection", std::make_unique<TNewSelectionCommandParameter>(NextSelectionName()));
+}
+
+void TSelectionsFrame::SaveSelection() {
+  if (!Updating() && Data() && FCommandFactory && !Blocked())
+    FCommandFactory->Execute("SaveSelection", std::make_unique<TSaveSelectionCommandParameter>(
+                                                  FDocumentID, -1, NextSelectionName(), TTesselSelectionAddMode::Normal));
+}
+
+void TSelectionsFrame::LoadSelection() {
+  TSelections* selections = Selections();
+  if (!Updating() && selections && selections->Count() > 0 && FCommandFactory && !Blocked())
+    FCommandFactory->Execute("LoadSelection",
+                             std::make_unique<TLoadSelectionCommandParameter>(FDocumentID, selections->ActiveIndex(),
+                                                                              TTesselSelectionAddMode::Normal, false));
+}
+
+void TSelectionsFrame::DeleteSelection() {
+  TSelections* selections = Selections();
+  if (!Updating() && selections && selections->Active() && FCommandFactory && !Blocked())
+    FCommandFactory->Execute("DeleteSelection",
+                             std::make_unique<TDeleteSelectionCommandParameter>(selections->ActiveIndex()));
+}
+
+bool TSelectionsFrame::LoadSession(const TSessionValues* Values) {
+  if (!Values) return false;
+  if (const auto it = Values->find("Selections.ThumbnailSize"); it != Values->end()) {
+    const auto size = EnumFromName<TSelectionsThumbnailSize>(it->second);
+    if (size) {
+      FRowHeight = 20 + 10 * int(*size);
+      FView->setIconSize(QSize(FRowHeight - 4, FRowHeight - 4));
+      FThumbnails.clear();
+      Rebuild();
+    }
+  }
+  return true;
+}
+
+bool TSelectionsFrame::SaveSession(TSessionValues* Values) {
+  if (!Values) return false;
+  (*Values)["Selections.ThumbnailSize"] = EnumName(TSelectionsThumbnailSize((FRowHeight - 20) / 10));
+  return true;
+}
+
+}  // namespace velvorin

@@ -353,6 +353,15 @@ void TMainForm::FormKeyUp(QKeyEvent* Event) {
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   const QEvent::Type type = Event->type();
+  if (type == QEvent::ShortcutOverride) {
+    // A menu item's key acts only while the item is enabled, and items are brought up to
+    // date when their menu opens: so they are, too, before a key can reach them.
+    if (auto* widget = qobject_cast<QWidget*>(Watched); widget && widget->window() == this)
+      GuardFramework("TMainForm", [&] {
+        if (auto menus = Service<TMenuHelper>()) menus->UpdateMenus();
+      });
+    return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QMainWindow::eventFilter(Watched, Event);
   auto* widget = qobject_cast<QWidget*>(Watched);
   // Keys of this window only, and not those typed into an edit box or a menu.

@@ -162,8 +162,9 @@ QString TStyleResource::StyleSheet() const {
              "QSlider::handle:vertical { background: %15; height: 8px; margin: 0 -5px; border-radius: 4px; }\n"
              "QProgressBar { background: %8; border: 1px solid %9; border-radius: 2px; text-align: center; }\n"
              "QProgressBar::chunk { background: %6; }\n"
-             "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }\n"
-             "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }\n"
+             // Opaque: a viewer that paints only its view leaves the bars' strips to them.
+             "QScrollBar:vertical { background: %8; width: 10px; margin: 0; }\n"
+             "QScrollBar:horizontal { background: %8; height: 10px; margin: 0; }\n"
              "QScrollBar::handle { background: %15; border-radius: 3px; min-height: 16px; min-width: 16px; margin: 2px; }\n"
              "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
              "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"

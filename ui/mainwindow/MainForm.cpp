@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "input/interfaces/PenTablet.h"
 #include "input/interfaces/Stylus.h"
@@ -25,6 +27,7 @@
 #include "services/interfaces/StartupShutdown.h"
 #include "services/interfaces/StartupWelcome.h"
 #include "services/interfaces/UserInteraction.h"
+#include "document/DocumentData.h"
 #include "tools/EventHelper.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
@@ -156,6 +159,59 @@ void TMainFormSession::UpdateFrom(QMainWindow& Form) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Open documents
+
+std::vector<std::string>& TOpenDocumentsSession::Files() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+bool TOpenDocumentsSession::LoadValues(const TSessionValues* Values) {
+  if (!Values) return false;
+  std::vector<std::string>& files = Files();
+  files.clear();
+  int32_t count = 0;
+  ReadNumber(*Values, "Documents.Count", count);
+  // A damaged count reads only the keys that are there.
+  for (int32_t i = 0; i < std::clamp<int32_t>(count, 0, 1000); ++i)
+    if (const auto it = Values->find("Documents." + NumberText(i)); it != Values->end() && !it->second.empty())
+      files.push_back(it->second);
+  return true;
+}
+
+bool TOpenDocumentsSession::SaveValues(TSessionValues* Values) {
+  if (!Values) return false;
+  const std::vector<std::string>& files = Files();
+  (*Values)["Documents.Count"] = NumberText(files.size());
+  for (size_t i = 0; i < files.size(); ++i) (*Values)["Documents." + NumberText(i)] = files[i];
+  return true;
+}
+
+void TOpenDocumentsSession::UpdateFrom(IDocuments& Documents) {
+  std::vector<std::string> files;
+  std::string active;
+  const auto current = Documents.GetActive();
+  for (const auto& document : Documents.GetAll()) {
+    TDocumentData* data = document ? document->Data() : nullptr;
+    // A document never saved has no file to open again.
+    if (!data || data->FileName().empty() || !std::filesystem::exists(data->FileName())) continue;
+    if (current && document->ID() == current->ID())
+      active = data->FileName();
+    else
+      files.push_back(data->FileName());
+  }
+  if (!active.empty()) files.push_back(active);
+  Files() = std::move(files);
+}
+
+std::vector<std::string> TOpenDocumentsSession::FilesToOpen() {
+  std::vector<std::string> files = Files();
+  std::error_code error;
+  std::erase_if(files, [&](const std::string& Name) { return !std::filesystem::is_regular_file(Name, error); });
+  return files;
+}
+
+// ---------------------------------------------------------------------------------------
 // Window
 
 template <class T>
@@ -259,7 +315,13 @@ void TMainForm::StartTask() {
   TThreadPool::Default().Run([this, alive, pluginHost, processor] {
     try {
       if (pluginHost) pluginHost->Show();
-      if (processor) processor->ProcessParams();
+      if (processor) {
+        processor->ProcessParams();
+        // Without files of its own, the program opens again what was open when it ended.
+        if (TApplicationHelper::Arguments().empty())
+          if (std::vector<std::string> files = TOpenDocumentsSession::FilesToOpen(); !files.empty())
+            processor->Process(files);
+      }
     } catch (const std::exception& e) {
       Log::Error(e, "Opening the files of the command line failed");
     }
@@ -275,6 +337,7 @@ void TMainForm::StartTask() {
 bool TMainForm::CloseQuery() {
   if (!FIsReady) return false;
   auto documents = Service<IDocuments>();
+  if (documents) TOpenDocumentsSession::UpdateFrom(*documents);
   return !documents || documents->CloseAll();
 }
 

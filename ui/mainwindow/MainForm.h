@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Container.h"
 #include "services/Subscriptions.h"
@@ -18,6 +20,7 @@ class QMenuBar;
 
 namespace velvorin {
 
+class IDocuments;
 class TQDLDockArea;
 class TQDLDocumentArea;
 class TMainFormDocuments;
@@ -105,6 +108,22 @@ class TMainFormSession : public ISessionEntry {
   bool SaveValues(TSessionValues* Values) override;
   static void ApplyTo(QMainWindow& Form);
   static void UpdateFrom(QMainWindow& Form);
+};
+
+// The documents open when the program ended (session section Windows, keys
+// "Documents.Count" and "Documents.N"), opened again at the next start when the command
+// line names none. The active document comes last, so it is the active one again.
+class TOpenDocumentsSession : public ISessionEntry {
+ public:
+  static std::vector<std::string>& Files();
+
+  TSessionSection GetSection() override { return TSessionSection::Windows; }
+  bool LoadValues(const TSessionValues* Values) override;
+  bool SaveValues(TSessionValues* Values) override;
+  // The saved documents of the open windows (main thread).
+  static void UpdateFrom(IDocuments& Documents);
+  // The remembered files that still exist.
+  static std::vector<std::string> FilesToOpen();
 };
 
 }  // namespace velvorin

@@ -1,5 +1,7 @@
 #include "app/ProgramMain.h"
 
+#include "app/TerminationSignals.h"
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,7 @@
 #include "ui/mainwindow/menus/Registration.h"
 #include "ui/mainwindow/shortcuts/Registration.h"
 #include "ui/mainwindow/forms/StartupForm.h"
+#include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/Registration.h"
 #include "ui/controls/SharedResources.h"
 
@@ -187,6 +190,9 @@ int ProgramMain(int Argc, char** Argv) {
   auto* splash = new TStartupForm(container.Resolve<TContainer>());
   splash->setAttribute(Qt::WA_DeleteOnClose);
   splash->show();
+  // A termination request ends the program as closing its window does: every
+  // shut-down step runs and the session is written.
+  const TTerminationSignals terminationSignals([](int) { TMainForm::RequestClose(); });
   const int exitCode = QApplication::exec();
 
   TApplicationHelper::SetState(TApplicationState::Finalizing);

@@ -107,6 +107,39 @@ TEST_F(ProgramRunTest, StartupIsLoggedAndReachesTheMainWindow) {
   EXPECT_TRUE(QFile::exists(FBase + "/splash.png"));
 }
 
+// A termination request (SIGTERM, as a desktop's logout sends) ends the program as
+// closing its window does: every shut-down step runs, the session is written, and the
+// exit code says all went well.
+TEST_F(ProgramRunTest, TerminationSignalEndsTheProgramInFull) {
+  WritePreferences(true);
+  QProcess program;
+  program.setProcessEnvironment(FEnvironment);
+  program.start(VELVORIN_PROGRAM_FILE, {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  QElapsedTimer clock;
+  clock.start();
+  while (!Log().contains("{TMainForm} Main window ready") && clock.elapsed() < 45000 &&
+         program.state() == QProcess::Running)
+    program.waitForFinished(100);
+  ASSERT_TRUE(Log().contains("{TMainForm} Main window ready")) << Log().toStdString();
+  const QString session = FUserData + "/Session.xml";
+  QFile::remove(session);
+
+  program.terminate();  // SIGTERM
+  const bool ended = program.waitForFinished(30000);
+  if (!ended) program.kill(), program.waitForFinished(5000);
+  ASSERT_TRUE(ended) << Log().toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by itself, not by the signal";
+  EXPECT_EQ(program.exitCode(), 0) << Log().toStdString();
+  const QString log = Log();
+  EXPECT_TRUE(log.contains("{TTerminationSignals} Signal 15 received")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Sending TMainFormReleasingMessage")) << log.toStdString();
+  EXPECT_FALSE(log.contains("[ERR]")) << log.toStdString();
+  QFile written(session);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the session is written";
+  EXPECT_TRUE(written.readAll().contains("Main.Maximized"));
+}
+
 TEST_F(ProgramRunTest, WithoutTheLoggingPreferenceNoLogIsWritten) {
   WritePreferences(false);
   FEnvironment.insert("VELVORIN_SCREENSHOT", FBase + "/splash.png");

@@ -90,6 +90,27 @@ uint64_t DisplayId(const QScreen* Screen) {
 
 TMainForm* MainForm() { return GMainForm.data(); }
 
+namespace {
+// A close asked for from outside and not yet carried out (main thread).
+bool GCloseRequested = false;
+}  // namespace
+
+void TMainForm::RequestClose() {
+  GCloseRequested = true;
+  if (TMainForm* form = MainForm()) form->CloseIfRequested();
+}
+
+void TMainForm::CloseIfRequested() {
+  if (!GCloseRequested || !FIsReady || FClosed) return;
+  // A question on screen is answered first; the close follows.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    QTimer::singleShot(250, this, [this] { CloseIfRequested(); });
+    return;
+  }
+  GCloseRequested = false;
+  close();
+}
+
 // ---------------------------------------------------------------------------------------
 // Placement
 
@@ -329,6 +350,7 @@ void TMainForm::StartTask() {
       if (alive.lock()) {
         FIsReady = true;
         Log::Info("Main window ready");
+        CloseIfRequested();
       }
     });
   });

@@ -39,6 +39,11 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent = nullptr);
   ~TMainForm() override;
 
+  // Closes the program's window as the user would (the save questions included), once
+  // it is ready and no modal window waits for an answer; before a window exists, the
+  // one to come closes when it is ready. For termination requests from outside.
+  static void RequestClose();
+
   TQDLDocumentArea* DocumentArea() const { return FDocumentArea; }
   TQDLDockArea* DockArea() const { return FDockArea; }
   bool IsReady() const { return FIsReady.load(); }
@@ -67,6 +72,7 @@ class TMainForm : public QMainWindow {
   void FormKeyUp(QKeyEvent* Event);
   void MessageListener(const void* Sender, const TMessage& Message);
   void DocumentAreaDblClick();
+  void CloseIfRequested();
   template <class T>
   std::shared_ptr<T> Service() const;
 

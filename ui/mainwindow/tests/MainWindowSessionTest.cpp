@@ -128,5 +128,25 @@ TEST_F(MainWindowSessionTest, TheOpenDocumentsOpenAgainWithTheActiveOneLast) {
   EXPECT_EQ(Processor->Opened[0], (std::vector<std::string>{first}));
 }
 
+TEST_F(MainWindowSessionTest, ACloseAskedForFromOutsideWaitsForTheWindowAndItsQuestions) {
+  // Asked before the window is ready: it closes once it is.
+  TMainForm::RequestClose();
+  EXPECT_TRUE(Form->isVisible());
+  ASSERT_TRUE(WaitReady(*Form));
+  Settle();
+  EXPECT_FALSE(Form->isVisible());
+
+  // A changed document still gets its question; Cancel keeps the program open.
+  Restart({});
+  ASSERT_TRUE(WaitReady(*Form));
+  Open("unsaved.vld")->Data()->SetModified(true);
+  Dialogs->Answers = {mrCancel};
+  TMainForm::RequestClose();
+  Settle();
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(Dialogs->Questions.size(), 1u);
+  EXPECT_EQ(Area().FrameCount(), 1);
+}
+
 }  // namespace
 }  // namespace velvorin

@@ -47,19 +47,26 @@ class ProgramRunTest : public ::testing::Test {
   // up); the run is then ended from outside, as nobody can close its window here.
   bool RunUntil(const std::function<bool()>& Done, int Milliseconds = 45000) {
     QProcess program;
-    program.setProcessEnvironment(FEnvironment);
-    program.start(VELVORIN_PROGRAM_FILE, {});
-    EXPECT_TRUE(program.waitForStarted(10000));
-    QElapsedTimer clock;
-    clock.start();
-    bool done = false;
-    while (!done && clock.elapsed() < Milliseconds && program.state() == QProcess::Running) {
-      program.waitForFinished(100);
-      done = Done();
-    }
+    const bool done = StartAndWait(program, Done, Milliseconds);
     FStillRunning = program.state() == QProcess::Running;
     program.kill();
     program.waitForFinished(10000);
+    return done;
+  }
+
+  // Starts the program and waits until Done says it got far enough, it ended, or the
+  // time is up.
+  bool StartAndWait(QProcess& Program, const std::function<bool()>& Done, int Milliseconds) {
+    Program.setProcessEnvironment(FEnvironment);
+    Program.start(VELVORIN_PROGRAM_FILE, {});
+    EXPECT_TRUE(Program.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    while (!done && clock.elapsed() < Milliseconds && Program.state() == QProcess::Running) {
+      Program.waitForFinished(100);
+      done = Done();
+    }
     return done;
   }
 
@@ -113,15 +120,8 @@ TEST_F(ProgramRunTest, StartupIsLoggedAndReachesTheMainWindow) {
 TEST_F(ProgramRunTest, TerminationSignalEndsTheProgramInFull) {
   WritePreferences(true);
   QProcess program;
-  program.setProcessEnvironment(FEnvironment);
-  program.start(VELVORIN_PROGRAM_FILE, {});
-  ASSERT_TRUE(program.waitForStarted(10000));
-  QElapsedTimer clock;
-  clock.start();
-  while (!Log().contains("{TMainForm} Main window ready") && clock.elapsed() < 45000 &&
-         program.state() == QProcess::Running)
-    program.waitForFinished(100);
-  ASSERT_TRUE(Log().contains("{TMainForm} Main window ready")) << Log().toStdString();
+  ASSERT_TRUE(StartAndWait(program, [&] { return Log().contains("{TMainForm} Main window ready"); }, 45000))
+      << Log().toStdString();
   const QString session = FUserData + "/Session.xml";
   QFile::remove(session);
 

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "commands/interfaces/Clipboard.h"
 #include "input/interfaces/PenTablet.h"
 #include "input/interfaces/Stylus.h"
 #include "platform/Thread.h"
@@ -401,7 +402,11 @@ void TMainForm::Release() {
 void TMainForm::changeEvent(QEvent* Event) {
   QMainWindow::changeEvent(Event);
   if (Event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    // The clipboard's own data is taken over by the clipboard service when it exists.
+    // Back from another program: what it put on the system clipboard becomes the
+    // program's clipboard (the import runs as a task and returns at once).
+    GuardFramework("TMainForm", [&] {
+      if (auto clipboard = Service<IClipboard>()) clipboard->ImportData();
+    });
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "commands/interfaces/Clipboard.h"
 #include "ui/mainwindow/DocumentStatusBar.h"
 #include "ui/mainwindow/tests/MainWindowFixture.h"
 
@@ -173,6 +174,32 @@ TEST_F(MainWindowTest, TheStatusBarShowsSizeToolMemoryAndLayers) {
   const auto next = Open("next.vld");
   EXPECT_EQ(Frame(next)->StatusBar()->Content(), TStatusBarContent::LayerCount);
   EXPECT_EQ(Frame(next)->StatusBar()->Label()->text(), QStringLiteral("Layers: 1"));
+}
+
+class TCountingClipboard : public IClipboard {
+ public:
+  bool ClearData() override { return false; }
+  TClipboardContent GetContent() override { return TClipboardContent::None; }
+  std::shared_ptr<IClipboardData> GetData() override { return nullptr; }
+  void ImportData() override { ++Imports; }
+  int Imports = 0;
+};
+
+TEST_F(MainWindowTest, ActivatingTheWindowTakesOverTheSystemClipboard) {
+  auto clipboard = std::make_shared<TCountingClipboard>();
+  Container->RegisterInstance<IClipboard>(clipboard);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  Settle();
+  const int before = clipboard->Imports;
+  Form->activateWindow();
+  Settle();
+  ASSERT_TRUE(Form->isActiveWindow());
+  EXPECT_EQ(clipboard->Imports, before + 1);
+  other.activateWindow();
+  Settle();
+  EXPECT_EQ(clipboard->Imports, before + 1) << "losing the focus imports nothing";
 }
 
 }  // namespace

@@ -157,8 +157,8 @@ int ProgramMain(int Argc, char** Argv) {
   QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
   TQtApplication application(Argc, Argv);
-  // Every window is built from the control set: its framework set-up and the light
-  // style come first, until start-up applies the user's scheme.
+  // Every window is built from the control set: its framework set-up and the default
+  // (dark) style come first, until start-up applies the user's scheme.
   InitializeFramework();
   InitializeFrameworkStyle();
   TApplicationHelper::SetArguments(std::vector<std::string>(Argv + (Argc > 0 ? 1 : 0), Argv + Argc));

@@ -1,5 +1,7 @@
 #include "app/ProgramMain.h"
 
+#include "app/TerminationSignals.h"
+
 #include <string>
 #include <vector>
 
@@ -80,6 +82,7 @@
 #include "ui/mainwindow/menus/Registration.h"
 #include "ui/mainwindow/shortcuts/Registration.h"
 #include "ui/mainwindow/forms/StartupForm.h"
+#include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/Registration.h"
 #include "ui/palettes/Registration.h"
 #include "ui/controls/SharedResources.h"
@@ -174,8 +177,8 @@ int ProgramMain(int Argc, char** Argv) {
   QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
   TQtApplication application(Argc, Argv);
-  // Every window is built from the control set: its framework set-up and the light
-  // style come first, until start-up applies the user's scheme.
+  // Every window is built from the control set: its framework set-up and the default
+  // (dark) style come first, until start-up applies the user's scheme.
   InitializeFramework();
   InitializeFrameworkStyle();
   TApplicationHelper::SetArguments(std::vector<std::string>(Argv + (Argc > 0 ? 1 : 0), Argv + Argc));
@@ -207,6 +210,9 @@ int ProgramMain(int Argc, char** Argv) {
   auto* splash = new TStartupForm(container.Resolve<TContainer>());
   splash->setAttribute(Qt::WA_DeleteOnClose);
   splash->show();
+  // A termination request ends the program as closing its window does: every
+  // shut-down step runs and the session is written.
+  const TTerminationSignals terminationSignals([](int) { TMainForm::RequestClose(); });
   const int exitCode = QApplication::exec();
 
   TApplicationHelper::SetState(TApplicationState::Finalizing);

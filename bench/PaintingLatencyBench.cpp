@@ -3,8 +3,10 @@
 //
 // 1. Stroke latency: a 2,000-sample stroke with timestamps (one sample per
 //    millisecond) replayed through the brush tool on a 4096 x 4096 document with a
-//    30 px soft brush at 10 % spacing. Per sample: the time from its pointer event to
-//    the repainter's hand-over of the area it painted to the image control. Goal: p95
+//    30 px soft brush at 10 % spacing, the event loop served between samples as the
+//    program's is. Per sample: the time from its pointer event to the repainter's
+//    hand-over of the area it painted to the image control, and on to the end of the
+//    control's next paint (the pixels in its window, offscreen platform). Goal: p95
 //    within one repaint tick plus 10 ms; main-thread time per hand-over under 2 ms.
 // 2. Point-queue hand-off latency of the painting tools' queue beside
 //    moodycamel::BlockingReaderWriterQueue, one producer and one blocking consumer,
@@ -219,8 +221,32 @@ class TTimedPaintCore : public IPaintCore {
   std::shared_ptr<TPaintCore> FEngine;
 };
 
+// The viewer, noting when each of its paints has put pixels into its window.
+class TStampedImage : public TTesselImage {
+ public:
+  std::vector<TClock::time_point> Painted;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override {
+    TTesselImage::paintEvent(Event);
+    Painted.push_back(TClock::now());
+  }
+};
+
+// Serves the event loop and the hand-overs until Due, as the program's loop does
+// between pointer events.
+void ServeUntil(TClock::time_point Due) {
+  do {
+    QCoreApplication::processEvents();
+    WaitServingFor([&] { return TClock::now() >= Due; }, std::chrono::milliseconds(0));
+  } while (TClock::now() < Due);
+}
+
 struct TStrokeResult {
   std::vector<double> LatencyMs;
+  // From the pointer event to the end of the first paint of the viewer after its
+  // hand-over: the pixels are in the window.
+  std::vector<double> PixelsMs;
   std::vector<double> MainThreadMs;
   uint32_t TickMs = 0;
 };
@@ -230,8 +256,9 @@ TStrokeResult PaintTimedStroke() {
   data->Layer()->NewPixel("Layer", 4096, 4096, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
                           TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
   data->History()->Start("New");
-  TTesselImage viewer;
+  TStampedImage viewer;
   viewer.resize(800, 600);
+  viewer.show();
   viewer.SetDocument(data->Data());
   viewer.SetScale(0.25f);
   auto documents = std::make_shared<TBenchDocuments>();
@@ -268,15 +295,17 @@ TStrokeResult PaintTimedStroke() {
   sent[0] = start;
   tool->MouseDown(1, press);
   for (int i = 1; i <= Samples; ++i) {
-    const auto due = start + std::chrono::milliseconds(i);
-    WaitServingFor([&] { return TClock::now() >= due; }, std::chrono::milliseconds(5));
+    ServeUntil(start + std::chrono::milliseconds(i));
     TToolMouseEventData move = press;
     move.DocumentPos = move.ViewportPos = position(i);
     sent[size_t(i)] = TClock::now();
     tool->MouseMove(1, move);
   }
   tool->MouseUp(1, press);
-  WaitServingFor([&] { return !tool->GetIsPainting(); }, std::chrono::seconds(60));
+  for (const auto until = TClock::now() + std::chrono::seconds(60); tool->GetIsPainting() && TClock::now() < until;)
+    ServeUntil(TClock::now() + std::chrono::milliseconds(1));
+  // The last hand-over's paint.
+  ServeUntil(TClock::now() + std::chrono::milliseconds(100));
   tool.reset();
   viewer.SetDocument(nullptr);
   // A sample reaches the screen with the first hand-over after it was painted.
@@ -286,6 +315,9 @@ TStrokeResult PaintTimedStroke() {
     while (h < handOvers.size() && handOvers[h] < timed->Painted[i]) ++h;
     if (h == handOvers.size()) break;
     result.LatencyMs.push_back(std::chrono::duration<double, std::milli>(handOvers[h] - sent[i]).count());
+    const auto paint = std::lower_bound(viewer.Painted.begin(), viewer.Painted.end(), handOvers[h]);
+    if (paint != viewer.Painted.end())
+      result.PixelsMs.push_back(std::chrono::duration<double, std::milli>(*paint - sent[i]).count());
   }
   return result;
 }
@@ -312,6 +344,8 @@ int main(int argc, char** argv) {
               stroke.TickMs);
   std::printf("pointer event to hand-over: p50 %.1f ms, p95 %.1f ms (goal %u ms): %s\n", p50, p95, stroke.TickMs + 10,
               p95 <= stroke.TickMs + 10 ? "met" : "missed");
+  std::printf("pointer event to pixels in the viewer's window: p50 %.1f ms, p95 %.1f ms over %zu samples\n",
+              Percentile(stroke.PixelsMs, 0.5), Percentile(stroke.PixelsMs, 0.95), stroke.PixelsMs.size());
   std::printf("main thread per hand-over: p95 %.2f ms, max %.2f ms over %zu hand-overs (goal under 2 ms): %s\n",
               mainP95, mainMax, stroke.MainThreadMs.size(), mainMax < 2.0 ? "met" : "missed");
   return 0;

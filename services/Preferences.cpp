@@ -30,7 +30,7 @@ std::vector<TPreferencesDefault> DefaultTable() {
   return {
       {E::TempDir, G::Performance, Text("")},
       {E::MaxMemoryPercent, G::Performance, Int(75)},
-      {E::Style, G::UserInterface, Text("System")},
+      {E::Style, G::UserInterface, Text("Dark")},
       {E::MemoryAllocator, G::Performance, Text("Caching")},
       {E::ExtendedErrorReporting, G::General, Bool(false)},
       {E::ScaleNewDocuments, G::UserInterface, Bool(true)},

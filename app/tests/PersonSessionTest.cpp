@@ -1,9 +1,12 @@
 // A person's first minutes with the real program, played with synthetic X input
 // (xdotool) on a private Xvfb without a window manager: the program starts with a
-// document named on its command line, the person picks the brush by its key, drags a
-// stroke, undoes and redoes it, makes the brush wider in the property bar and paints a
-// second, wider stroke, saves and quits. What the screen shows is checked on
-// grabs of the display, and the saved file is read back with the document reader.
+// document named on its command line and greets with its welcome message, the person
+// closes it, picks the brush by its key, drags a stroke, undoes and redoes it, makes
+// the brush wider in the property bar and paints a second, wider stroke, saves, runs a
+// selection, a layer and a view command from the menus by mouse, saves under a typed
+// name, opens a second document through the file dialog, makes a third through the
+// new-document dialog and quits. What the screen shows is checked on grabs of the
+// display, and the saved files are read back with the document reader.
 //
 // The parent test starts Xvfb on a free display and runs the child test in a copy of
 // this program there (the child needs a Qt application on that display to grab it);
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +48,8 @@ namespace {
 constexpr const char* ChildVariable = "VELVORIN_PERSON_CHILD";
 constexpr int DocumentWidth = 600;
 constexpr int DocumentHeight = 400;
+constexpr int SecondWidth = 420;
+constexpr int SecondHeight = 260;
 
 QString FindProgram(const QString& Name) { return QStandardPaths::findExecutable(Name); }
 
@@ -205,6 +211,8 @@ class PersonSessionChild : public DocumentTest {
     ASSERT_TRUE(preferences.SaveTo((FUserData + "/Preferences.xml").toStdString()));
     FDocumentFile = FBase + "/picture.vld";
     WriteWhiteDocument(FDocumentFile.toStdString());
+    FSecondFile = FBase + "/second.vld";
+    WriteWhiteDocument(FSecondFile.toStdString(), SecondWidth, SecondHeight, false);
   }
 
   void TearDown() override {
@@ -222,9 +230,17 @@ class PersonSessionChild : public DocumentTest {
     DocumentTest::TearDown();
   }
 
-  static void WriteWhiteDocument(const std::string& FileName) {
-    auto document = NewDocument(DocumentWidth, DocumentHeight);
+  // A white background and, when asked, an empty layer above it that the brush paints on
+  // (layer commands leave a background alone).
+  static void WriteWhiteDocument(const std::string& FileName, int Width = DocumentWidth, int Height = DocumentHeight,
+                                 bool PaintLayer = true) {
+    auto document = NewDocument(Width, Height);
     ASSERT_TRUE(document->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default()));
+    if (PaintLayer) {
+      ASSERT_TRUE(document->Layer()->NewPixel("Layer 1", Width, Height, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0},
+                                              100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1));
+      document->Layer()->SetActiveIndex(1);
+    }
     TFileSaver saver(FileName, TWriterBaseOptions{TWriterBaseOption::Compression});
     ASSERT_TRUE(saver.SaveDocument(document.get(), TFileSaverVersion::Version5));
   }
@@ -332,7 +348,7 @@ class PersonSessionChild : public DocumentTest {
 
   // A grab once the screen has stopped changing (the viewer repaints after a stroke or
   // an undo on its own time).
-  QImage SettledGrab(const QString& Name) {
+  QImage SettledGrab(const QString& Name, int Milliseconds = 5000) {
     QImage last;
     QElapsedTimer clock;
     clock.start();
@@ -340,7 +356,7 @@ class PersonSessionChild : public DocumentTest {
       QThread::msleep(300);
       QCoreApplication::processEvents();
       QImage now = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-      if (now == last || clock.elapsed() > 5000) {
+      if (now == last || clock.elapsed() > Milliseconds) {
         now.save(ArtifactFolder() + "/person-" + Name + ".png");
         return now;
       }
@@ -348,7 +364,129 @@ class PersonSessionChild : public DocumentTest {
     }
   }
 
-  QString FBase, FUserData, FDocumentFile;
+
+  QString XDoOutput(const QStringList& Arguments) {
+    QProcess tool;
+    tool.start(FindProgram(QStringLiteral("xdotool")), Arguments);
+    if (!tool.waitForFinished(20000)) return {};
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+  }
+
+  QRect WindowGeometry(const QString& Id) {
+    QRect r;
+    for (const QString& line :
+         XDoOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), Id}).split('\n', Qt::SkipEmptyParts)) {
+      const QString value = line.section('=', 1);
+      if (line.startsWith(QStringLiteral("X="))) r.moveLeft(value.toInt());
+      if (line.startsWith(QStringLiteral("Y="))) r.moveTop(value.toInt());
+      if (line.startsWith(QStringLiteral("WIDTH="))) r.setWidth(value.toInt());
+      if (line.startsWith(QStringLiteral("HEIGHT="))) r.setHeight(value.toInt());
+    }
+    return r;
+  }
+
+  // The program's shown windows (menus pop up as windows of their own), by id.
+  std::map<QString, QRect> VisibleWindows() {
+    std::map<QString, QRect> windows;
+    for (const QString& id : XDoOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                        QString::number(FProgram->processId())})
+                                 .split('\n', Qt::SkipEmptyParts))
+      windows[id] = WindowGeometry(id);
+    return windows;
+  }
+
+  // The window that shows now and did not in Before, once it is there.
+  QRect NewWindow(const std::map<QString, QRect>& Before) {
+    QRect found;
+    WaitFor(
+        [&] {
+          for (const auto& [id, r] : VisibleWindows())
+            if (!Before.count(id) && !r.isEmpty()) found = r;
+          return !found.isEmpty();
+        },
+        5000);
+    return found;
+  }
+
+  // The screen rectangle of the largest shown window whose title matches Pattern; empty
+  // when none shows within Milliseconds.
+  QRect WindowRect(const QString& Pattern, int Milliseconds) {
+    QRect found;
+    WaitFor(
+        [&] {
+          const QStringList ids =
+              XDoOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Pattern})
+                  .split('\n', Qt::SkipEmptyParts);
+          for (const QString& id : ids)
+            if (const QRect r = WindowGeometry(id); r.width() * r.height() > found.width() * found.height()) found = r;
+          return !found.isEmpty();
+        },
+        Milliseconds);
+    return found;
+  }
+
+  // Without a window manager a closed dialog leaves the keyboard focus nowhere: the
+  // person's next keys go to the main window as they would after a click on it.
+  void FocusMainWindow() {
+    const QStringList ids = XDoOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                       QStringLiteral("Velvorin")})
+                                .split('\n', Qt::SkipEmptyParts);
+    QString largest;
+    int area = 0;
+    for (const QString& id : ids)
+      if (const QRect r = WindowGeometry(id); r.width() * r.height() > area) area = r.width() * r.height(), largest = id;
+    if (!largest.isEmpty()) XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), largest});
+  }
+
+  void Click(QPoint P) {
+    XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(P.x()), QString::number(P.y()),
+         QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("click"), QStringLiteral("1")});
+  }
+
+  void Type(const QString& Text) { XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), Text}); }
+
+  // Runs of "ink" (pixels far from the area's own colour) across Area, along x when
+  // Across is true, else along y; runs closer than Gap join.
+  static std::vector<std::pair<int, int>> InkRuns(const QImage& Image, const QRect& Area, bool Across, int Gap) {
+    const int background = qGray(Image.pixel(Area.left() + 2, Area.top() + 2));
+    const int from = Across ? Area.left() : Area.top(), to = Across ? Area.right() : Area.bottom();
+    std::vector<std::pair<int, int>> runs;
+    for (int i = from; i <= to; ++i) {
+      bool ink = false;
+      const int crossFrom = Across ? Area.top() : Area.left(), crossTo = Across ? Area.bottom() : Area.right();
+      for (int j = crossFrom; j <= crossTo && !ink; ++j)
+        ink = std::abs(qGray(Across ? Image.pixel(i, j) : Image.pixel(j, i)) - background) > 60;
+      if (!ink) continue;
+      if (!runs.empty() && i - runs.back().second <= Gap)
+        runs.back().second = i;
+      else
+        runs.push_back({i, i});
+    }
+    return runs;
+  }
+
+  // Opens the menu under the menu bar's title number Title (counted from 0) by a click
+  // and answers the popped-up menu's rectangle and its item rows.
+  QRect OpenMenu(int Title, std::vector<std::pair<int, int>>& Rows) {
+    const QRect window = WindowRect(QStringLiteral("Velvorin"), 5000);
+    EXPECT_FALSE(window.isEmpty()) << "no main window";
+    const QRect bar(window.left() + 1, window.top() + 4, window.width() - 2, 12);
+    // The pointer waits on the bar first, so only the menu changes the screen.
+    MoveTo(QPoint(bar.right() - 10, bar.center().y()));
+    const QImage before = SettledGrab(QStringLiteral("menu-closed"));
+    const auto titles = InkRuns(before, bar, true, 8);
+    EXPECT_GE(int(titles.size()), 9) << "the menu bar's titles";
+    if (int(titles.size()) <= Title) return {};
+    const auto shown = VisibleWindows();
+    Click(QPoint((titles[size_t(Title)].first + titles[size_t(Title)].second) / 2, bar.center().y()));
+    const QRect menu = NewWindow(shown);
+    EXPECT_FALSE(menu.isEmpty()) << "no menu popped up";
+    const QImage opened = SettledGrab(QStringLiteral("menu-%1").arg(Title));
+    Rows = InkRuns(opened, menu.adjusted(4, 2, -22, -2), false, 3);
+    return menu;
+  }
+
+  QString FBase, FUserData, FDocumentFile, FSecondFile;
   QProcessEnvironment FEnvironment;
   std::unique_ptr<QProcess> FProgram;
 };
@@ -359,9 +497,16 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
   FProgram->setProcessChannelMode(QProcess::MergedChannels);
   FProgram->start(QStringLiteral(VELVORIN_PROGRAM_FILE), {FDocumentFile});
   ASSERT_TRUE(FProgram->waitForStarted(10000));
+  // A first start greets with the shipped welcome message; its OK button closes it.
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("{TWelcomeMessageFormAccess} Showing"); }, 40000)) << Log().toStdString();
+  const QRect welcome = WindowRect(QStringLiteral("^Welcome$"), 10000);
+  ASSERT_FALSE(welcome.isEmpty()) << "the welcome window shows";
+  SettledGrab(QStringLiteral("welcome"));
+  Click(QPoint(welcome.right() - 8 - 50, welcome.bottom() - 8 - 12));
   ASSERT_TRUE(WaitFor([&] { return Log().contains("{TMainForm} Main window ready") && Log().contains("Document added"); },
                       40000))
       << Log().toStdString();
+  EXPECT_FALSE(Log().contains("is invalid")) << Log().toStdString();
 
   // The document shows white on the window's grey, somewhere in the middle.
   const QImage opened = SettledGrab("opened");
@@ -439,26 +584,121 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
       15000))
       << "the file was saved";
 
+  QThread::msleep(500);
+
+  // Select > All by mouse: the marching ants run along the canvas's edges.
+  std::vector<std::pair<int, int>> rows;
+  QImage plain = SettledGrab(QStringLiteral("before-select"));
+  QRect menu = OpenMenu(4, rows);
+  ASSERT_FALSE(rows.empty()) << "the Select menu's items";
+  Click(QPoint(menu.left() + 40, (rows[0].first + rows[0].second) / 2));
+  MoveTo(rest);
+  const QImage selected = SettledGrab(QStringLiteral("selected-all"), 900);  // the ants never settle
+  int antsOnEdges = 0;
+  for (int x = canvas.left(); x <= canvas.right(); ++x)
+    for (int y : {canvas.top(), canvas.top() + 1, canvas.bottom() - 1, canvas.bottom()})
+      if (Rgb(plain, x, y) != Rgb(selected, x, y)) ++antsOnEdges;
+  EXPECT_GT(antsOnEdges, canvas.width() / 4) << "the whole canvas is selected";
+  EXPECT_EQ(Compare(plain, selected, canvas.adjusted(4, 4, -4, -4), from, to, 1e9).Changed, 0)
+      << "selecting changes nothing inside";
+  // The ants march on; without them the screen settles for the next grabs.
+  Key(QStringLiteral("ctrl+d"));
+
+  // Layer > Transform > Flip Horizontal by mouse: the stroke turns to the other side.
+  menu = OpenMenu(3, rows);
+  std::vector<int> submenus;  // rows that open a submenu show its arrow at the right end
+  const QImage layerMenu = SettledGrab(QStringLiteral("layer-menu"));
+  const auto withLayerMenu = VisibleWindows();
+  for (const auto& row : rows) {
+    const QRect arrow(menu.right() - 18, row.first, 14, row.second - row.first + 1);
+    const QRect text(menu.left() + 4, row.first, menu.width() - 44, row.second - row.first + 1);
+    if (!InkRuns(layerMenu, arrow.adjusted(-2, -2, 0, 2), true, 1).empty() && !InkRuns(layerMenu, text, true, 8).empty())
+      submenus.push_back((row.first + row.second) / 2);
+  }
+  ASSERT_GE(int(submenus.size()), 2) << "New and Transform open submenus";
+  const QPoint transform(menu.left() + 60, submenus[1]);
+  MoveTo(transform);
+  QThread::msleep(600);  // the submenu opens on a pause
+  const QRect submenu = NewWindow(withLayerMenu);
+  const QImage withSubmenu = SettledGrab(QStringLiteral("layer-transform"));
+  ASSERT_FALSE(submenu.isEmpty()) << "the Transform submenu opens";
+  const auto transformRows = InkRuns(withSubmenu, submenu.adjusted(4, 2, -22, -2), false, 3);
+  ASSERT_GE(int(transformRows.size()), 5) << "Scale, Rotate, Skew, Flip Horizontal, Flip Vertical";
+  const int flipY = (transformRows[3].first + transformRows[3].second) / 2;
+  // Along the Transform row into the submenu first, so it stays open.
+  MoveTo(QPoint(submenu.left() + 30, transform.y()));
+  Click(QPoint(submenu.left() + 30, flipY));
+  MoveTo(rest);
+  const QImage flipped = SettledGrab(QStringLiteral("flipped"));
+  const auto mirrored = [&](QPoint P) { return QPoint(canvas.left() + canvas.right() - P.x(), P.y()); };
+  int darkMirrored = 0, darkOriginal = 0;
+  for (int i = 2; i < 9; ++i) {
+    const QPoint at = from + (to - from) * i / 10;
+    if (qGray(flipped.pixel(mirrored(at))) < 200) ++darkMirrored;
+    if (qGray(flipped.pixel(at)) < 200) ++darkOriginal;
+  }
+  EXPECT_GE(darkMirrored, 6) << "the stroke shows mirrored";
+  EXPECT_LE(darkOriginal, 2) << "and has left its place";
+
+  // View > Zoom Out by mouse: the canvas shows smaller, still in the middle.
+  menu = OpenMenu(6, rows);
+  ASSERT_GE(int(rows.size()), 2) << "Zoom In, Zoom Out";
+  Click(QPoint(menu.left() + 40, (rows[1].first + rows[1].second) / 2));
+  MoveTo(rest);
+  const QRect zoomed = FindCanvas(SettledGrab(QStringLiteral("zoomed-out")));
+  ASSERT_FALSE(zoomed.isEmpty());
+  EXPECT_LT(zoomed.width(), canvas.width() - 50) << "shown smaller";
+  EXPECT_NEAR(zoomed.center().x(), canvas.center().x(), 3) << "around the same centre";
+
+  // Save As with a typed name: the file dialog takes the whole path and Enter.
+  const QString copyFile = FBase + "/copy.vld";
+  Key(QStringLiteral("ctrl+shift+s"));
+  QRect dialog = WindowRect(QStringLiteral("Save"), 10000);
+  ASSERT_FALSE(dialog.isEmpty()) << "the save dialog shows";
+  MoveTo(dialog.center());
+  SettledGrab(QStringLiteral("save-as"));
+  Key(QStringLiteral("ctrl+a"));
+  Type(copyFile);
+  Key(QStringLiteral("Return"));
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo(copyFile).size() > 0; }, 15000)) << "saved under the typed name";
+  MoveTo(rest);
+
+  // Ctrl+O opens a second document through the file dialog: it shows in its own window.
+  QThread::msleep(500);
+  FocusMainWindow();
+  Key(QStringLiteral("ctrl+o"));
+  dialog = WindowRect(QStringLiteral("Open"), 10000);
+  ASSERT_FALSE(dialog.isEmpty()) << "the open dialog shows";
+  MoveTo(dialog.center());
+  Type(FSecondFile);
+  SettledGrab(QStringLiteral("open-dialog"));
+  Key(QStringLiteral("Return"));
+  ASSERT_TRUE(WaitFor([&] { return Log().count("Document added") >= 2; }, 15000)) << Log().toStdString();
+  MoveTo(rest);
+  const QRect second = FindCanvas(SettledGrab(QStringLiteral("second-document")));
+  EXPECT_NEAR(second.width(), SecondWidth, 2) << "the second document shows at 100 %";
+  EXPECT_NEAR(second.height(), SecondHeight, 2);
+
   // Step: a new document through the new-document dialog, with a size typed into its
   // width and height fields; the new window shows a white canvas of that size.
   {
     Key(QStringLiteral("ctrl+n"));
-    QRect dialog;
-    ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowNamed(QStringLiteral("New Document"))).isEmpty(); }, 10000))
+    QRect newDialog;
+    ASSERT_TRUE(WaitFor([&] { return !(newDialog = WindowNamed(QStringLiteral("New Document"))).isEmpty(); }, 10000))
         << "the new-document dialog opens";
     // Asked again once the screen settled: the window centres itself after it shows.
     SettledGrab("new-document-dialog");
-    dialog = WindowNamed(QStringLiteral("New Document"));
+    newDialog = WindowNamed(QStringLiteral("New Document"));
     // The fields sit in the size group: width in its second row, height in its third,
     // both a little right of the labels.
-    TypeInto(dialog.topLeft() + QPoint(130, 99), QStringLiteral("640"));
-    TypeInto(dialog.topLeft() + QPoint(130, 127), QStringLiteral("480"));
+    TypeInto(newDialog.topLeft() + QPoint(130, 99), QStringLiteral("640"));
+    TypeInto(newDialog.topLeft() + QPoint(130, 127), QStringLiteral("480"));
     SettledGrab("new-document-typed");
-    MoveTo(dialog.topLeft() + QPoint(dialog.width() / 2, dialog.height() - 6));
+    MoveTo(newDialog.topLeft() + QPoint(newDialog.width() / 2, newDialog.height() - 6));
     Key(QStringLiteral("Return"));
     ASSERT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("New Document")).isEmpty(); }, 10000))
         << "OK closes the dialog";
-    ASSERT_TRUE(WaitFor([&] { return Log().count(QStringLiteral("Document added")) >= 2; }, 15000)) << Log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Log().count(QStringLiteral("Document added")) >= 3; }, 15000)) << Log().toStdString();
     const QImage created = SettledGrab("new-document");
     const QRect newCanvas = FindCanvas(created);
     ASSERT_FALSE(newCanvas.isEmpty()) << "the new document shows";
@@ -471,7 +711,7 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
     Click(QPoint(mainWindow.left() + mainWindow.width() * 3 / 4, mainWindow.top() + 33));
     MoveTo(rest);
   }
-  QThread::msleep(500);
+  FocusMainWindow();
   Key(QStringLiteral("ctrl+q"));
   ASSERT_TRUE(FProgram->waitForFinished(30000)) << Log().toStdString();
   EXPECT_EQ(FProgram->exitStatus(), QProcess::NormalExit);
@@ -497,6 +737,20 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
   EXPECT_GE(darkInFile, 8) << "the saved file holds the stroke";
   EXPECT_EQ(grey(QPoint(canvas.left() + 10, canvas.top() + 10)), 255) << "and nothing else";
   EXPECT_EQ(grey(QPoint(canvas.right() - 10, canvas.bottom() - 10)), 255);
+
+  // The copy saved under the typed name reads back with the stroke mirrored.
+  TFileLoader copyLoader(copyFile.toStdString(), TReaderBaseOptions{});
+  std::unique_ptr<TDocumentData> copy;
+  ASSERT_TRUE(copyLoader.LoadDocument(copy, "Open", 10, "Velvorin"));
+  ASSERT_EQ(copy->Width(), DocumentWidth);
+  flat = FlattenDocument(*copy);
+  ASSERT_NE(flat, nullptr);
+  int darkInCopy = 0;
+  for (int i = 2; i < 9; ++i) {
+    const QPoint at = from + (to - from) * i / 10;
+    if (grey(QPoint(canvas.left() + canvas.right() - at.x(), at.y())) < 200) ++darkInCopy;
+  }
+  EXPECT_GE(darkInCopy, 6) << "the copy holds the mirrored stroke";
 }
 
 // --- The palettes: a colour picked in the Colors palette paints, a layer hidden in

@@ -47,19 +47,26 @@ class ProgramRunTest : public ::testing::Test {
   // up); the run is then ended from outside, as nobody can close its window here.
   bool RunUntil(const std::function<bool()>& Done, int Milliseconds = 45000) {
     QProcess program;
-    program.setProcessEnvironment(FEnvironment);
-    program.start(VELVORIN_PROGRAM_FILE, {});
-    EXPECT_TRUE(program.waitForStarted(10000));
-    QElapsedTimer clock;
-    clock.start();
-    bool done = false;
-    while (!done && clock.elapsed() < Milliseconds && program.state() == QProcess::Running) {
-      program.waitForFinished(100);
-      done = Done();
-    }
+    const bool done = StartAndWait(program, Done, Milliseconds);
     FStillRunning = program.state() == QProcess::Running;
     program.kill();
     program.waitForFinished(10000);
+    return done;
+  }
+
+  // Starts the program and waits until Done says it got far enough, it ended, or the
+  // time is up.
+  bool StartAndWait(QProcess& Program, const std::function<bool()>& Done, int Milliseconds) {
+    Program.setProcessEnvironment(FEnvironment);
+    Program.start(VELVORIN_PROGRAM_FILE, {});
+    EXPECT_TRUE(Program.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    while (!done && clock.elapsed() < Milliseconds && Program.state() == QProcess::Running) {
+      Program.waitForFinished(100);
+      done = Done();
+    }
     return done;
   }
 
@@ -105,6 +112,32 @@ TEST_F(ProgramRunTest, StartupIsLoggedAndReachesTheMainWindow) {
   EXPECT_TRUE(has("{TMainForm} Main window shown")) << log.toStdString();
   // The splash was on screen while the steps ran.
   EXPECT_TRUE(QFile::exists(FBase + "/splash.png"));
+}
+
+// A termination request (SIGTERM, as a desktop's logout sends) ends the program as
+// closing its window does: every shut-down step runs, the session is written, and the
+// exit code says all went well.
+TEST_F(ProgramRunTest, TerminationSignalEndsTheProgramInFull) {
+  WritePreferences(true);
+  QProcess program;
+  ASSERT_TRUE(StartAndWait(program, [&] { return Log().contains("{TMainForm} Main window ready"); }, 45000))
+      << Log().toStdString();
+  const QString session = FUserData + "/Session.xml";
+  QFile::remove(session);
+
+  program.terminate();  // SIGTERM
+  const bool ended = program.waitForFinished(30000);
+  if (!ended) program.kill(), program.waitForFinished(5000);
+  ASSERT_TRUE(ended) << Log().toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by itself, not by the signal";
+  EXPECT_EQ(program.exitCode(), 0) << Log().toStdString();
+  const QString log = Log();
+  EXPECT_TRUE(log.contains("{TTerminationSignals} Signal 15 received")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Sending TMainFormReleasingMessage")) << log.toStdString();
+  EXPECT_FALSE(log.contains("[ERR]")) << log.toStdString();
+  QFile written(session);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the session is written";
+  EXPECT_TRUE(written.readAll().contains("Main.Maximized"));
 }
 
 TEST_F(ProgramRunTest, WithoutTheLoggingPreferenceNoLogIsWritten) {

@@ -65,7 +65,7 @@ TEST_F(PreferencesTest, DefaultsSaveInTheFileLayout) {
       "\t\tTransformationFps=\"30\">",
       "\t</Performance>",
       "\t<UserInterface",
-      "\t\tStyle=\"System\"",
+      "\t\tStyle=\"Dark\"",
       "\t\tScaleNewDocuments=\"1\"",
       "\t\tSnapToBounds=\"1\"",
       "\t\tQuickInfo=\"TopRight\"",

@@ -60,7 +60,7 @@ TEST_F(SystemInformationTest, DefaultsListTheFactsInOrder) {
   EXPECT_EQ(Labels(lines), expected);
   EXPECT_EQ(Line(lines, "Threads:").substr(24), std::to_string(ProcessorCount()));
   EXPECT_EQ(Line(lines, "Display Mode:").substr(24), "0x0 @ 96 (Count: 1)");  // no screens known
-  EXPECT_EQ(Line(lines, "Active Style:").substr(24), "Light (Filled)");
+  EXPECT_EQ(Line(lines, "Active Style:").substr(24), "Dark (Filled)");  // the default look
   EXPECT_EQ(Line(lines, "Pen Tablet:").substr(24), "Not Available");
   EXPECT_EQ(Line(lines, "Memory Allocator:").substr(24), "Caching");
   EXPECT_EQ(Line(lines, "Architecture:").substr(24).rfind("Linux-x86-64 (v", 0), 0u);

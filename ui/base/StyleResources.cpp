@@ -141,8 +141,10 @@ QString TStyleResource::StyleSheet() const {
              "QLineEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus { border-color: %6; }\n"
              "QComboBox { background: %2; border: 1px solid %3; border-radius: 2px; padding: 2px 6px; }\n"
              "QComboBox:hover { background: %4; }\n"
-             "QComboBox::drop-down { border: none; width: 16px; }\n"
-             "QComboBox::down-arrow { image: url(:/base/%20.svg); width: 8px; height: 8px; }\n"
+             "QComboBox::drop-down { border: none; width: 18px; }\n"
+             "QComboBox::down-arrow { image: url(:/base/ComboArrow%20.svg); width: 10px; height: 10px; }\n"
+             "QTabBar::close-button { image: url(:/base/TabClose%20.svg); subcontrol-position: right; border-radius: 2px; margin: 1px; }\n"
+             "QTabBar::close-button:hover { background: %4; }\n"
              "QComboBox QAbstractItemView { background: %11; border: 1px solid %3; selection-background-color: %10; outline: none; }\n"
              "QListWidget, QTreeWidget, QListView, QTreeView { background: %8; border: 1px solid %9; outline: none; }\n"
              "QListWidget::item:selected, QTreeWidget::item:selected { background: %10; color: %1; }\n"
@@ -160,8 +162,9 @@ QString TStyleResource::StyleSheet() const {
              "QSlider::handle:vertical { background: %15; height: 8px; margin: 0 -5px; border-radius: 4px; }\n"
              "QProgressBar { background: %8; border: 1px solid %9; border-radius: 2px; text-align: center; }\n"
              "QProgressBar::chunk { background: %6; }\n"
-             "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }\n"
-             "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }\n"
+             // Opaque: a viewer that paints only its view leaves the bars' strips to them.
+             "QScrollBar:vertical { background: %8; width: 10px; margin: 0; }\n"
+             "QScrollBar:horizontal { background: %8; height: 10px; margin: 0; }\n"
              "QScrollBar::handle { background: %15; border-radius: 3px; min-height: 16px; min-width: 16px; margin: 2px; }\n"
              "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
              "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"
@@ -185,9 +188,8 @@ QString TStyleResource::StyleSheet() const {
       .arg(c("listboxstyle.selection"), c("menuviewstyle.fill"), c("tabcontrolstyle.emptytabarea.fill"),
            c("buttonstyle.stroke"), c("trackbarstyle.track"), c("trackbarstyle.thumb"), c("groupboxstyle.stroke"),
            c("tabcontrolstyle.background.stroke"), c("tabitemstyle.selected"), c("tabitemstyle.fill"))
-      // The arrow in the text's colour: light text, light arrow.
-      .arg(QColor(Css(Color("labelstyle.text"))).lightness() > 127 ? QStringLiteral("ComboArrowLight")
-                                                                    : QStringLiteral("ComboArrowDark"));
+      // Arrows and crosses in the text's colour: light text, light drawings.
+      .arg(ToQColor(Color("labelstyle.text")).lightness() > 127 ? QStringLiteral("Light") : QStringLiteral("Dark"));
 }
 
 TStyleResources& TStyleResources::Instance() {

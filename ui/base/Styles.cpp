@@ -108,6 +108,6 @@ TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme Scheme) {
   return GetSystemColorScheme() == TColorScheme::Dark ? TQDLFMXStyleType::Dark : TQDLFMXStyleType::Light;
 }
 
-void InitializeFrameworkStyle() { SetStyleType(TQDLFMXStyleType::Light); }
+void InitializeFrameworkStyle() { SetStyleType(TQDLFMXStyleType::Dark); }
 
 }  // namespace velvorin

@@ -71,7 +71,7 @@ TAlphaColor GetStyleColorOf(TQDLFMXStyleType Type, int Index);
 TColorScheme GetSystemColorScheme();
 TQDLFMXStyleType GetStyleTypeForColorScheme(TColorScheme Scheme);
 
-// The program starts in the light style until the user's scheme is applied.
+// The program starts in the default (dark) look until the user's scheme is applied.
 void InitializeFrameworkStyle();
 
 }  // namespace velvorin

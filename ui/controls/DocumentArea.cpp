@@ -326,6 +326,9 @@ void TQDLDocumentAreaGroup::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // An empty tile shows the neutral background the canvas sits on elsewhere.
   painter.fillRect(rect(), GetStyleQColor(FFrames.empty() ? StyleColor::EmptyBackground : StyleColor::WindowBackground));
+  // The strip behind the tabs is a shade off the selected tab, so the document shown stands out.
+  if (const QWidget* strip = FTabBar->parentWidget(); strip && strip->isVisible())
+    painter.fillRect(strip->geometry(), GetStyleQColor(StyleColor::TitleBarBackground));
 }
 
 void TQDLDocumentAreaGroup::mouseDoubleClickEvent(QMouseEvent* Event) {

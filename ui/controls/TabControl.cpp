@@ -1,6 +1,7 @@
 #include "ui/controls/TabControl.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
@@ -57,7 +58,12 @@ void TQDLTabBar::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(ToQColor(StyleElementColor("tabitemstyle.text", ToAlphaColor(palette().color(QPalette::WindowText)))));
     if (!IsVerticalShape(shape())) {
-      painter.drawText(option.rect.adjusted(8, 3, -8, -2), Qt::AlignCenter | Qt::TextSingleLine, text);
+      // The caption stands centred in the room the close button leaves.
+      QRect room = option.rect.adjusted(8, 3, -8, -2);
+      if (const QWidget* button = tabButton(i, QTabBar::RightSide); button && button->isVisible())
+        room.setRight(std::min(room.right(), button->geometry().left() - 4));
+      painter.drawText(room, Qt::AlignCenter | Qt::TextSingleLine,
+                       painter.fontMetrics().elidedText(text, elideMode(), room.width()));
       continue;
     }
     // Tabs standing on a side read along the side: bottom to top on the west side,

@@ -9,8 +9,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 
+#include "commands/interfaces/Clipboard.h"
 #include "input/interfaces/PenTablet.h"
 #include "input/interfaces/Stylus.h"
 #include "platform/Thread.h"
@@ -25,6 +28,7 @@
 #include "services/interfaces/StartupShutdown.h"
 #include "services/interfaces/StartupWelcome.h"
 #include "services/interfaces/UserInteraction.h"
+#include "document/DocumentData.h"
 #include "tools/EventHelper.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
@@ -86,6 +90,27 @@ uint64_t DisplayId(const QScreen* Screen) {
 }  // namespace
 
 TMainForm* MainForm() { return GMainForm.data(); }
+
+namespace {
+// A close asked for from outside and not yet carried out (main thread).
+bool GCloseRequested = false;
+}  // namespace
+
+void TMainForm::RequestClose() {
+  GCloseRequested = true;
+  if (TMainForm* form = MainForm()) form->CloseIfRequested();
+}
+
+void TMainForm::CloseIfRequested() {
+  if (!GCloseRequested || !FIsReady || FClosed) return;
+  // A question on screen is answered first; the close follows.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    QTimer::singleShot(250, this, [this] { CloseIfRequested(); });
+    return;
+  }
+  GCloseRequested = false;
+  close();
+}
 
 // ---------------------------------------------------------------------------------------
 // Placement
@@ -153,6 +178,59 @@ void TMainFormSession::UpdateFrom(QMainWindow& Form) {
   p.Left = geometry.left();
   p.Width = geometry.width();
   p.Height = geometry.height();
+}
+
+// ---------------------------------------------------------------------------------------
+// Open documents
+
+std::vector<std::string>& TOpenDocumentsSession::Files() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+bool TOpenDocumentsSession::LoadValues(const TSessionValues* Values) {
+  if (!Values) return false;
+  std::vector<std::string>& files = Files();
+  files.clear();
+  int32_t count = 0;
+  ReadNumber(*Values, "Documents.Count", count);
+  // A damaged count reads only the keys that are there.
+  for (int32_t i = 0; i < std::clamp<int32_t>(count, 0, 1000); ++i)
+    if (const auto it = Values->find("Documents." + NumberText(i)); it != Values->end() && !it->second.empty())
+      files.push_back(it->second);
+  return true;
+}
+
+bool TOpenDocumentsSession::SaveValues(TSessionValues* Values) {
+  if (!Values) return false;
+  const std::vector<std::string>& files = Files();
+  (*Values)["Documents.Count"] = NumberText(files.size());
+  for (size_t i = 0; i < files.size(); ++i) (*Values)["Documents." + NumberText(i)] = files[i];
+  return true;
+}
+
+void TOpenDocumentsSession::UpdateFrom(IDocuments& Documents) {
+  std::vector<std::string> files;
+  std::string active;
+  const auto current = Documents.GetActive();
+  for (const auto& document : Documents.GetAll()) {
+    TDocumentData* data = document ? document->Data() : nullptr;
+    // A document never saved has no file to open again.
+    if (!data || data->FileName().empty() || !std::filesystem::exists(data->FileName())) continue;
+    if (current && document->ID() == current->ID())
+      active = data->FileName();
+    else
+      files.push_back(data->FileName());
+  }
+  if (!active.empty()) files.push_back(active);
+  Files() = std::move(files);
+}
+
+std::vector<std::string> TOpenDocumentsSession::FilesToOpen() {
+  std::vector<std::string> files = Files();
+  std::error_code error;
+  std::erase_if(files, [&](const std::string& Name) { return !std::filesystem::is_regular_file(Name, error); });
+  return files;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -259,7 +337,13 @@ void TMainForm::StartTask() {
   TThreadPool::Default().Run([this, alive, pluginHost, processor] {
     try {
       if (pluginHost) pluginHost->Show();
-      if (processor) processor->ProcessParams();
+      if (processor) {
+        processor->ProcessParams();
+        // Without files of its own, the program opens again what was open when it ended.
+        if (TApplicationHelper::Arguments().empty())
+          if (std::vector<std::string> files = TOpenDocumentsSession::FilesToOpen(); !files.empty())
+            processor->Process(files);
+      }
     } catch (const std::exception& e) {
       Log::Error(e, "Opening the files of the command line failed");
     }
@@ -267,6 +351,7 @@ void TMainForm::StartTask() {
       if (alive.lock()) {
         FIsReady = true;
         Log::Info("Main window ready");
+        CloseIfRequested();
       }
     });
   });
@@ -275,6 +360,7 @@ void TMainForm::StartTask() {
 bool TMainForm::CloseQuery() {
   if (!FIsReady) return false;
   auto documents = Service<IDocuments>();
+  if (documents) TOpenDocumentsSession::UpdateFrom(*documents);
   return !documents || documents->CloseAll();
 }
 
@@ -316,7 +402,11 @@ void TMainForm::Release() {
 void TMainForm::changeEvent(QEvent* Event) {
   QMainWindow::changeEvent(Event);
   if (Event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    // The clipboard's own data is taken over by the clipboard service when it exists.
+    // Back from another program: what it put on the system clipboard becomes the
+    // program's clipboard (the import runs as a task and returns at once).
+    GuardFramework("TMainForm", [&] {
+      if (auto clipboard = Service<IClipboard>()) clipboard->ImportData();
+    });
   }
 }
 
@@ -353,6 +443,15 @@ void TMainForm::FormKeyUp(QKeyEvent* Event) {
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   const QEvent::Type type = Event->type();
+  if (type == QEvent::ShortcutOverride) {
+    // A menu item's key acts only while the item is enabled, and items are brought up to
+    // date when their menu opens: so they are, too, before a key can reach them.
+    if (auto* widget = qobject_cast<QWidget*>(Watched); widget && widget->window() == this)
+      GuardFramework("TMainForm", [&] {
+        if (auto menus = Service<TMenuHelper>()) menus->UpdateMenus();
+      });
+    return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QMainWindow::eventFilter(Watched, Event);
   auto* widget = qobject_cast<QWidget*>(Watched);
   // Keys of this window only, and not those typed into an edit box or a menu.

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Container.h"
 #include "services/Subscriptions.h"
@@ -18,6 +20,7 @@ class QMenuBar;
 
 namespace velvorin {
 
+class IDocuments;
 class TQDLDockArea;
 class TQDLDocumentArea;
 class TMainFormDocuments;
@@ -35,6 +38,11 @@ class TMainForm : public QMainWindow {
 
   explicit TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent = nullptr);
   ~TMainForm() override;
+
+  // Closes the program's window as the user would (the save questions included), once
+  // it is ready and no modal window waits for an answer; before a window exists, the
+  // one to come closes when it is ready. For termination requests from outside.
+  static void RequestClose();
 
   TQDLDocumentArea* DocumentArea() const { return FDocumentArea; }
   TQDLDockArea* DockArea() const { return FDockArea; }
@@ -64,6 +72,7 @@ class TMainForm : public QMainWindow {
   void FormKeyUp(QKeyEvent* Event);
   void MessageListener(const void* Sender, const TMessage& Message);
   void DocumentAreaDblClick();
+  void CloseIfRequested();
   template <class T>
   std::shared_ptr<T> Service() const;
 
@@ -105,6 +114,22 @@ class TMainFormSession : public ISessionEntry {
   bool SaveValues(TSessionValues* Values) override;
   static void ApplyTo(QMainWindow& Form);
   static void UpdateFrom(QMainWindow& Form);
+};
+
+// The documents open when the program ended (session section Windows, keys
+// "Documents.Count" and "Documents.N"), opened again at the next start when the command
+// line names none. The active document comes last, so it is the active one again.
+class TOpenDocumentsSession : public ISessionEntry {
+ public:
+  static std::vector<std::string>& Files();
+
+  TSessionSection GetSection() override { return TSessionSection::Windows; }
+  bool LoadValues(const TSessionValues* Values) override;
+  bool SaveValues(TSessionValues* Values) override;
+  // The saved documents of the open windows (main thread).
+  static void UpdateFrom(IDocuments& Documents);
+  // The remembered files that still exist.
+  static std::vector<std::string> FilesToOpen();
 };
 
 }  // namespace velvorin

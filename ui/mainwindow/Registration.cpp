@@ -17,6 +17,7 @@ void RegisterMainWindowTypes() {
   TTypesRegistry::Add<IMainForm, TMainFormAccess>();
   TTypesRegistry::Add<IMainFormCreator, TMainFormCreator>();
   TTypesRegistry::Add<ISessionEntry, TMainFormSession>("TMainFormSession");
+  TTypesRegistry::Add<ISessionEntry, TOpenDocumentsSession>("TOpenDocumentsSession");
 }
 
 }  // namespace velvorin

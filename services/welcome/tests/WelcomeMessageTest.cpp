@@ -9,6 +9,7 @@
 #include "services/ApplicationFolders.h"
 #include "services/welcome/WelcomeMessage.h"
 #include "services/welcome/WelcomeMessageContent.h"
+#include "services/welcome/tests/WelcomeFakes.h"
 
 namespace velvorin {
 namespace {
@@ -157,27 +158,8 @@ TEST(WelcomeDispatcherTest, Filters) {
   }
 }
 
-// Reads files straight from disk, as the resources service does for files outside its container.
-class TDiskResources : public IStandardResources {
- public:
-  void Initialize(const std::string&) override {}
-  void Release() override {}
-  std::vector<std::string> GetFiles(const std::string&, const std::string&) override { return {}; }
-  std::vector<std::string> GetFolders(const std::string&) override { return {}; }
-  bool Exists(const std::string& F) override { return std::filesystem::exists(F); }
-  std::unique_ptr<std::istream> Load(const std::string& F) override {
-    return std::make_unique<std::ifstream>(F, std::ios::binary);
-  }
-  bool Copy(const std::string&, const std::string&) override { return false; }
-};
-
-class TNoPreferences : public IPreferences {
- public:
-  bool LoadFrom(const std::string&) override { return true; }
-  bool SaveTo(const std::string&) override { return true; }
-  TValue GetValue(TPreferencesEntry) override { return TValue(); }
-  void SetValue(TPreferencesEntry, const TValue&) override {}
-};
+using testing::TDiskResources;
+using testing::TNoPreferences;
 
 TEST(WelcomeServiceTest, EncipheredFileIsReadAndSessionKeysKeepTheState) {
   InitializeApplicationFolders();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QImage>
 #include <QPalette>
 #include <array>
 
@@ -103,6 +105,26 @@ TEST_F(StylesTest, AppliedStyleSetsThePalette) {
   EXPECT_EQ(GetStyleName(), "Dark");
   SetStyleType(TQDLFMXStyleType::Light);
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+}
+
+// The combo box's arrow is drawn in the text's colour, so it reads on the box in both
+// looks: some pixel of the arrow stands far from the box's own fill.
+TEST_F(StylesTest, ComboBoxArrowStandsOutInBothLooks) {
+  for (auto type : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
+    SCOPED_TRACE(GetStyleName(type));
+    SetStyleType(type);
+    QComboBox box;
+    box.addItem(QStringLiteral("Normal"));
+    box.resize(120, 24);
+    box.ensurePolished();
+    const QImage image = box.grab().toImage();
+    const int fill = qGray(image.pixel(4, image.height() / 2));
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = image.width() - 18; x < image.width(); ++x)
+        strongest = std::max(strongest, std::abs(qGray(image.pixel(x, y)) - fill));
+    EXPECT_GE(strongest, 120) << "the arrow barely differs from the box";
+  }
 }
 
 TEST_F(StylesTest, MissingStyleFileKeepsTheLookAndSendsNothing) {

@@ -1,0 +1,206 @@
+// The main window with real document windows: opening, activating, arranging and
+// closing them, zooming, scrolling and turning the view, and the status bar's lines.
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "commands/interfaces/Clipboard.h"
+#include "ui/mainwindow/DocumentStatusBar.h"
+#include "ui/mainwindow/tests/MainWindowFixture.h"
+
+namespace velvorin {
+namespace {
+
+using testing::MainWindowTest;
+
+TEST_F(MainWindowTest, DocumentWindowsOpenActivateAndClose) {
+  const auto first = Open("first.vld");
+  const auto second = Open("second.vld", 120, 80);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first->ID(), second->ID());
+  EXPECT_EQ(Area().FrameCount(), 2);
+  EXPECT_EQ(Documents->GetActive()->ID(), second->ID()) << "a new window is the active one";
+  EXPECT_EQ(Area().SelectedFrame(), Frame(second));
+  EXPECT_TRUE(Frame(second)->isVisible());
+
+  Documents->SetActive(first->ID());
+  Settle();
+  EXPECT_EQ(Documents->GetActive()->ID(), first->ID());
+  EXPECT_EQ(Area().SelectedFrame(), Frame(first));
+  EXPECT_TRUE(Frame(first)->isVisible());
+  EXPECT_TRUE(Frame(first)->DocumentTitle().startsWith("first.vld @ 100% (8-bit)"));
+
+  EXPECT_TRUE(Documents->Close(first->ID()));
+  Settle();
+  EXPECT_EQ(Area().FrameCount(), 1);
+  EXPECT_EQ(Documents->Get(first->ID()), nullptr);
+  EXPECT_EQ(Documents->GetActive()->ID(), second->ID()) << "the one left becomes active";
+  EXPECT_TRUE(Dialogs->Questions.empty()) << "an unchanged document closes without a question";
+}
+
+TEST_F(MainWindowTest, AChangedDocumentAsksBeforeItsWindowCloses) {
+  const auto document = Open("changed.vld");
+  document->Data()->SetModified(true);
+  Dialogs->Answers = {mrCancel, mrNo};
+  EXPECT_FALSE(Documents->Close(document->ID())) << "Cancel keeps the window";
+  Settle();
+  EXPECT_EQ(Area().FrameCount(), 1);
+  ASSERT_EQ(Dialogs->Questions.size(), 1u);
+  EXPECT_EQ(Dialogs->Questions[0], "Save changes to \"changed.vld\" before closing?");
+  EXPECT_TRUE(Frame(document)->DocumentTitle().endsWith(" *"));
+
+  EXPECT_TRUE(Documents->Close(document->ID())) << "No closes without saving";
+  Settle();
+  EXPECT_EQ(Area().FrameCount(), 0);
+  EXPECT_EQ(Dialogs->Questions.size(), 2u);
+  EXPECT_EQ(Documents->GetActive(), nullptr);
+}
+
+TEST_F(MainWindowTest, TilesShowDocumentsSideBySideAndOneTileGathersThem) {
+  const auto a = Open("a.vld"), b = Open("b.vld"), c = Open("c.vld"), d = Open("d.vld");
+  auto arrangement = Container->Resolve<IDocumentArea>();
+  struct TCase {
+    TQDLDocumentAreaArrangement Arrangement;
+    int Groups;
+  };
+  for (const TCase& t : {TCase{TQDLDocumentAreaArrangement::TwoTilesVert, 2}, TCase{TQDLDocumentAreaArrangement::FourTiles, 4},
+                         TCase{TQDLDocumentAreaArrangement::TwoTilesHorz, 2}, TCase{TQDLDocumentAreaArrangement::OneTile, 1}}) {
+    SCOPED_TRACE(EnumName(t.Arrangement));
+    ASSERT_TRUE(arrangement->SupportsArrangement(t.Arrangement));
+    arrangement->SetArrangement(t.Arrangement);
+    Settle();
+    EXPECT_EQ(arrangement->GetArrangement(), t.Arrangement);
+    EXPECT_EQ(Area().GroupCount(), t.Groups);
+    EXPECT_EQ(Area().FrameCount(), 4) << "arranging closes nothing";
+    // Each tile shows a document of its own, side by side without overlapping.
+    std::vector<QRect> shown;
+    for (const auto& document : {a, b, c, d})
+      if (TDocumentFrame* frame = Frame(document); frame->isVisible())
+        shown.push_back(QRect(frame->mapTo(Form.get(), QPoint(0, 0)), frame->size()));
+    EXPECT_EQ(int(shown.size()), t.Groups);
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_FALSE(shown[i].intersects(shown[j]));
+  }
+}
+
+TEST_F(MainWindowTest, TheWheelZoomsByStepsAndTheZoomBoxSetsAnyScale) {
+  const auto document = Open("zoom.vld", 400, 300);
+  TDocumentFrame* frame = Frame(document);
+  QWidget* viewer = frame->Viewer();
+  const auto turn = [&](int Delta) {
+    const QPointF at(viewer->width() / 2.0, viewer->height() / 2.0);
+    QWheelEvent wheel(at, viewer->mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewer, &wheel);
+    Settle();
+  };
+  EXPECT_FLOAT_EQ(document->GetScale(), 1.0f);
+  turn(120);
+  const float zoomedIn = document->GetScale();
+  EXPECT_GT(zoomedIn, 1.0f) << "away from the user zooms in";
+  turn(-120);
+  EXPECT_FLOAT_EQ(document->GetScale(), 1.0f) << "one step back";
+  turn(-120);
+  EXPECT_LT(document->GetScale(), 1.0f);
+
+  QLineEdit* box = frame->StatusBar()->ZoomBox();
+  const auto commit = [&](const QString& Text) {
+    // As typed: the box commits what the user changed.
+    box->selectAll();
+    box->insert(Text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    Settle();
+  };
+  commit(QStringLiteral("250"));
+  EXPECT_FLOAT_EQ(document->GetScale(), 2.5f);
+  EXPECT_EQ(box->text(), QStringLiteral("250%"));
+  EXPECT_TRUE(frame->DocumentTitle().contains(QStringLiteral("@ 250%")));
+  commit(QStringLiteral("abc"));
+  EXPECT_FLOAT_EQ(document->GetScale(), 2.5f) << "an unreadable zoom changes nothing";
+  EXPECT_EQ(box->text(), QStringLiteral("250%")) << "and the box shows the zoom again";
+  commit(QStringLiteral("100000"));
+  EXPECT_FLOAT_EQ(document->GetScale(), TDocumentFrame::MaxScale) << "held to the largest zoom";
+}
+
+TEST_F(MainWindowTest, TheViewScrollsAndTurns) {
+  const auto document = Open("large.vld", 3000, 2000);
+  const auto corner = [&] { return document->Convert(TPoint{0, 0}, TDocumentConvertOption::DocumentToViewport); };
+  const TPoint before = corner();
+  document->Scroll(100, 50, TDocumentScrollOption::ToPosition);
+  Settle();
+  const TPoint scrolled = corner();
+  EXPECT_EQ(std::abs(scrolled.X - before.X), 100);
+  EXPECT_EQ(std::abs(scrolled.Y - before.Y), 50);
+
+  // A quarter turn stands a wide document upright on screen.
+  const auto wide = Open("wide.vld", 400, 200);
+  QWidget* viewer = Frame(wide)->Viewer();
+  const auto whiteBox = [&] {
+    const QImage image = viewer->grab().toImage();
+    QRect box;
+    // Inside the scroll bars.
+    for (int y = 0; y < image.height() - 24; ++y)
+      for (int x = 0; x < image.width() - 24; ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  EXPECT_EQ(whiteBox().size(), QSize(400, 200));
+  wide->SetAngle(90);
+  Settle();
+  EXPECT_EQ(wide->GetAngle(), 90);
+  EXPECT_EQ(whiteBox().size(), QSize(200, 400));
+  document->SetAngle(90);
+  document->SetAngle(-90);
+  EXPECT_EQ(document->GetAngle(), 270) << "a turn to the left is three to the right";
+}
+
+TEST_F(MainWindowTest, TheStatusBarShowsSizeToolMemoryAndLayers) {
+  const auto document = Open("status.vld", 640, 480);
+  AddPixel(*document->Data(), "Layer 1");
+  TDocumentFrameStatusBar& bar = *Frame(document)->StatusBar();
+  EXPECT_EQ(bar.ContentText(TStatusBarContent::DocumentSizes), "640 pixels x 480 pixels, Res. 72 dpi");
+  EXPECT_EQ(bar.ContentText(TStatusBarContent::CurrentTool), "Brush");
+  EXPECT_EQ(bar.ContentText(TStatusBarContent::LayerCount), "Layers: 2");
+  EXPECT_EQ(bar.ContentText(TStatusBarContent::MemoryUsage).rfind("Memory: ", 0), 0u);
+  EXPECT_NE(bar.ContentText(TStatusBarContent::MemoryUsage).find('/'), std::string::npos);
+  EXPECT_EQ(bar.ContentText(TStatusBarContent::FileSizes).rfind("Doc: ", 0), 0u);
+  // The label shows the chosen line; the choice carries over to the next window.
+  bar.SetContent(TStatusBarContent::LayerCount);
+  EXPECT_EQ(bar.Label()->text(), QStringLiteral("Layers: 2"));
+  const auto next = Open("next.vld");
+  EXPECT_EQ(Frame(next)->StatusBar()->Content(), TStatusBarContent::LayerCount);
+  EXPECT_EQ(Frame(next)->StatusBar()->Label()->text(), QStringLiteral("Layers: 1"));
+}
+
+class TCountingClipboard : public IClipboard {
+ public:
+  bool ClearData() override { return false; }
+  TClipboardContent GetContent() override { return TClipboardContent::None; }
+  std::shared_ptr<IClipboardData> GetData() override { return nullptr; }
+  void ImportData() override { ++Imports; }
+  int Imports = 0;
+};
+
+TEST_F(MainWindowTest, ActivatingTheWindowTakesOverTheSystemClipboard) {
+  auto clipboard = std::make_shared<TCountingClipboard>();
+  Container->RegisterInstance<IClipboard>(clipboard);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  Settle();
+  const int before = clipboard->Imports;
+  Form->activateWindow();
+  Settle();
+  ASSERT_TRUE(Form->isActiveWindow());
+  EXPECT_EQ(clipboard->Imports, before + 1);
+  other.activateWindow();
+  Settle();
+  EXPECT_EQ(clipboard->Imports, before + 1) << "losing the focus imports nothing";
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -682,6 +682,7 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
   // Step: a new document through the new-document dialog, with a size typed into its
   // width and height fields; the new window shows a white canvas of that size.
   {
+    FocusMainWindow();
     Key(QStringLiteral("ctrl+n"));
     QRect newDialog;
     ASSERT_TRUE(WaitFor([&] { return !(newDialog = WindowNamed(QStringLiteral("New Document"))).isEmpty(); }, 10000))
@@ -704,11 +705,6 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
     ASSERT_FALSE(newCanvas.isEmpty()) << "the new document shows";
     EXPECT_NEAR(newCanvas.width(), 640, 2) << "as wide as typed";
     EXPECT_NEAR(newCanvas.height(), 480, 2) << "as high as typed";
-    // The closed dialog took the keyboard along: a click on the main window's empty
-    // tab row gives it back, as a person clicks a window before typing into it.
-    const QRect mainWindow = WindowNamed(QStringLiteral("Velvorin"));
-    ASSERT_FALSE(mainWindow.isEmpty());
-    Click(QPoint(mainWindow.left() + mainWindow.width() * 3 / 4, mainWindow.top() + 33));
     MoveTo(rest);
   }
   FocusMainWindow();

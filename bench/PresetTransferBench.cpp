@@ -82,6 +82,7 @@ void OpenBrushPage(TShipped& Shipped, const std::shared_ptr<IBitmapCache>& Cache
   GVariantsShown = 0;
   for (int i = 0; i < form.CategoryList()->count(); ++i) {
     form.CategoryList()->setCurrentRow(i);
+    while (form.PreviewsPending()) QApplication::processEvents();
     GVariantsShown += size_t(form.EntryList()->count());
   }
   benchmark::DoNotOptimize(GVariantsShown);

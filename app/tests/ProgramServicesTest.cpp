@@ -12,12 +12,18 @@
 #include "files/plugins/InternalPluginVLDReader.h"
 #include "files/plugins/InternalPluginVLDWriter.h"
 #include "pluginhost/core/PluginRegistry.h"
+#include "presets/history/BrushHistory.h"
+#include "presets/history/ColorsHistory.h"
+#include "presets/interfaces/PresetPreview.h"
 #include "presets/interfaces/Presets.h"
+#include "presets/interfaces/PresetsImporter.h"
 #include "services/interfaces/ErrorReportDocument.h"
 #include "services/interfaces/StartupShutdown.h"
 #include "services/interfaces/StartupWelcome.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/controls/interfaces/SharedResources.h"
+#include "ui/dialogs/interfaces/Forms.h"
+#include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/dialogs/interfaces/Progress.h"
 
 namespace velvorin {
@@ -123,6 +129,19 @@ TEST(ProgramServicesTest, PresetsAndTheirStepsResolve) {
   EXPECT_NE(std::find(steps.begin(), steps.end(), TStartupShutdownTask::PresetsInit), steps.end());
   EXPECT_NE(std::find(steps.begin(), steps.end(), TStartupShutdownTask::PresetsRelease), steps.end());
   EXPECT_NE(container.Resolve<IStartupShutdownTask>("TStartupShutdownPresetsInitTask"), nullptr);
+}
+
+// The preset manager the Edit menu opens, its import helper, the preview service,
+// the histories and the recordings' embedded presets are the real ones.
+TEST(ProgramServicesTest, PresetManagerPreviewsAndHistoriesResolve) {
+  TContainer& container = testing::ProgramContainer();
+  EXPECT_NE(container.Resolve<IPresetManagerForm>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerImportExportHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetPreview>(), nullptr);
+  EXPECT_NE(dynamic_cast<TBrushHistory*>(container.Resolve<IBrushHistory>().get()), nullptr);
+  EXPECT_NE(dynamic_cast<TColorsHistory*>(container.Resolve<IColorsHistory>().get()), nullptr);
+  EXPECT_NE(container.Resolve<IEventsPresetSource>(), nullptr);
+  EXPECT_EQ(container.ResolveAll<IPresetsImporterFormat>().size(), 7u);
 }
 
 }  // namespace

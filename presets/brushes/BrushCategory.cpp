@@ -148,10 +148,14 @@ TGUID TBrushCategory::AddVariant(const std::string& FileName) {
   // the checks below see the id and name it will have.
   if (IsEmptyId(id)) id = BrushIDFromName(BaseNameOf(FileName));
   if (name.empty()) name = BaseNameOf(FileName);
-  if (!IsShippedPresetFile(FileName)) {
+  // The file is written again only when its id or name has to change: a safe write
+  // costs two flushes to the disk, which a package of many brushes would pay each.
+  const bool takenId = IndexOfVariant(id) >= 0;
+  const std::string unique = UniqueVariantName(name);
+  if (!IsShippedPresetFile(FileName) && (takenId || unique != name)) {
     TBrushVariantXMLUpdater updater(FileName);
-    if (IndexOfVariant(id) >= 0) updater.SetId(CreateId());
-    updater.SetName(UniqueVariantName(name));
+    if (takenId) updater.SetId(CreateId());
+    updater.SetName(unique);
     updater.WriteFile();
   }
   return AddVariant(TBrushVariant::CreateFromResource(FileName, FResources, FMessenger));

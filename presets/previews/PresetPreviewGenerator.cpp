@@ -2,13 +2,19 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
 #include "paintcore/BrushData.h"
 #include "paintcore/BrushOperators.h"
 #include "paintcore/PaintCore.h"
+#include "paintcore/PaintInput.h"
 #include "paintcore/PaintSettings.h"
+#include "document/DocumentData.h"
+#include "document/LayerAccess.h"
+#include "services/Common.h"
+#include "tessel/BitmapHelper.h"
 #include "platform/Folders.h"
 #include "presets/previews/ImageReader.h"
 #include "services/ApplicationFolders.h"
@@ -100,21 +106,55 @@ std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetPreview(IBrushCatego
 
 std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetPreview(IBrushVariant* Variant,
                                                                     const TPreviewSettings& Settings) {
-  const int32_t w = Settings.Size.cx, h = Settings.Size.cy;
-  if (!Variant || w <= 0 || h <= 0) return nullptr;
-  TPaintCorePaintSettings paint = DefaultPaintSettings();
-  paint.Options = {TPaintCorePaintSettingsOption::ReleaseCapturedData};
-  paint.BrushSettings = Variant->GetSettings();
-  // Room for the tip with a margin; never below one pixel.
-  paint.BrushSettings.Size_Size =
-      uint16_t(std::clamp<int32_t>(std::min<int32_t>(paint.BrushSettings.Size_Size, std::min(w, h) - 8), 1, 65535));
-  const TGUID capturedId = Variant->GetPresets().CapturedId;
+  return Settings.Flags.Contains(TPreviewFlag::Stroke) ? GetStrokePreview(Variant, Settings)
+                                                       : GetTipPreview(Variant, Settings);
+}
+
+void TPresetPreviewGenerator::PreparePaintSettings(IBrushVariant& Variant, const TPreviewSettings& Settings,
+                                                   TPaintCorePaintSettings& Paint) {
+  Paint = DefaultPaintSettings();
+  Paint.Options = {TPaintCorePaintSettingsOption::ReleaseBrushData, TPaintCorePaintSettingsOption::ReleaseCapturedData,
+                   TPaintCorePaintSettingsOption::ReleasePaperData,
+                   TPaintCorePaintSettingsOption::ReleaseImagestampData};
+  Paint.BrushSettings = Variant.GetSettings();
+  Paint.ForegroundColor = TColorRGB8{Channel(Settings.Color, 0), Channel(Settings.Color, 8), Channel(Settings.Color, 16)};
+  const auto opposite = [](uint8_t C) { return uint8_t(C == 128 ? 255 : 255 - C); };
+  Paint.BackgroundColor = TColorRGB8{opposite(Paint.ForegroundColor.B), opposite(Paint.ForegroundColor.G),
+                                     opposite(Paint.ForegroundColor.R)};
+  const TGUID capturedId = Variant.GetPresets().CapturedId;
   const auto captured = FPresets ? FPresets->Captured() : nullptr;
-  paint.CapturedData = TPaintCorePreset<TPaintCoreBuffer>([captured, capturedId] {
+  Paint.CapturedData = TPaintCorePreset<TPaintCoreBuffer>([captured, capturedId] {
     const auto item = captured ? captured->GetItem(capturedId) : nullptr;
     const auto data = item ? item->GetData() : nullptr;
     return data ? CopyPaintCoreBuffer(*data) : TPaintCoreBuffer{};
   });
+  // With Defaults the preview looks the same whatever paper and stamp are active.
+  const bool defaults = Settings.Flags.Contains(TPreviewFlag::Defaults);
+  const auto paper = FPresets ? FPresets->Paper() : nullptr;
+  Paint.PaperData = TPaintCorePreset<TPaintCoreBuffer>([paper, defaults] {
+    if (!paper) return TPaintCoreBuffer{};
+    const auto item = paper->GetItem(defaults ? DefaultPaperId : paper->GetActiveItem());
+    const auto data = item ? item->GetData() : nullptr;
+    return data ? CopyPaintCoreBuffer(*data) : TPaintCoreBuffer{};
+  });
+  const auto stamps = FPresets ? FPresets->Imagestamp() : nullptr;
+  Paint.ImagestampData = TPaintCorePreset<TPaintCoreImagestamp>([stamps, defaults] {
+    if (!stamps) return TPaintCoreImagestamp{};
+    const auto item = stamps->GetItem(defaults ? DefaultImagestampId : stamps->GetActiveItem());
+    const auto data = item ? item->GetData() : nullptr;
+    return data ? CopyPaintCoreImagestamp(*data) : TPaintCoreImagestamp{};
+  });
+}
+
+std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetTipPreview(IBrushVariant* Variant,
+                                                                       const TPreviewSettings& Settings) {
+  const int32_t w = Settings.Size.cx, h = Settings.Size.cy;
+  if (!Variant || w <= 0 || h <= 0) return nullptr;
+  TPaintCorePaintSettings paint;
+  PreparePaintSettings(*Variant, Settings, paint);
+  // Room for the tip with a margin; never below one pixel.
+  paint.BrushSettings.Size_Size =
+      uint16_t(std::clamp<int32_t>(std::min<int32_t>(paint.BrushSettings.Size_Size, std::min(w, h) - 8), 1, 65535));
   struct TReleased {
     TPaintCorePaintSettings& Settings;
     ~TReleased() { TPaintCorePaintSettingsHelper::Release(Settings); }
@@ -138,6 +178,71 @@ std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetPreview(IBrushVarian
       BlendMaskPixel(row + size_t(x) * 4, Settings.Color, m);
     }
   }
+  return surface;
+}
+
+std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetStrokePreview(IBrushVariant* Variant,
+                                                                          const TPreviewSettings& Settings) {
+  const int32_t w = Settings.Size.cx, h = Settings.Size.cy;
+  if (!Variant || w < 2 || h <= 0) return nullptr;
+  // The stroke's own page: nothing of it is a user's document, and no undo is kept.
+  TDocumentData document("", w, h, 96, TTesselColorMode::RGB8, "Preview", 0, false, "Velvorin");
+  const TColorRGB8 fill{Channel(Settings.Fill, 0), Channel(Settings.Fill, 8), Channel(Settings.Fill, 16)};
+  if (!document.Layer()->NewBackground("Background", fill, TLayerColor::Default())) return nullptr;
+  TPaintCorePaintSettings paint;
+  PreparePaintSettings(*Variant, Settings, paint);
+  paint.Document = &document;
+  paint.BrushSettings.Size_Size =
+      uint16_t(std::clamp<int32_t>(std::min<int32_t>(paint.BrushSettings.Size_Size, std::min(w / 3, h / 3)), 1, 65535));
+
+  // The sample stroke: a sine wave with pressure and speed rising and falling at the ends.
+  const int32_t length = w - w / 4, amplitude = h / 6, x0 = w / 6, y0 = h / 2;
+  const float step = float(2 * M_PI) / float(std::max(length, 1));
+  float angle = 0, direction = 0;
+  int32_t refX = -1, refY = -1;
+  const auto fixed = [](double V) { return TPaintCoreFixed(std::nearbyint(V * 65536)); };
+  TPaintCore& engine = Engine();
+  bool started = false;
+  for (int32_t i = 0; i < length; ++i) {
+    const int32_t dy = int32_t(std::nearbyint(std::sin(angle) * float(amplitude)));
+    const double pressure = i <= 100 ? i / 100.0 : (i >= length - 101 ? (length - i - 1) / 100.0 : 1.0);
+    const double speed = i <= 100 ? i / 100.0 : (i >= length - 26 ? (length - i - 1) / 25.0 : 1.0);
+    if (refX == -1 || refY == -1) {
+      refX = i;
+      refY = dy;
+    } else if (i - refX != 0 && dy - refY != 0) {
+      CalcAngle(i - refX, dy - refY, direction);
+      refX = i;
+      refY = dy;
+    }
+    const TPaintCorePaintInput input = InitPaintInput(TPaintCorePaintSpacing::Default, fixed(x0 + i), fixed(y0 + dy),
+                                                      fixed(pressure), fixed(direction), fixed(speed));
+    if (i == 0) {
+      started = engine.StartPainting(paint, input);
+      if (!started) break;
+    } else if (i == length - 1) {
+      engine.StopPainting(input);
+    } else {
+      engine.PaintTo(input);
+    }
+    angle += step;
+  }
+  if (!started) TPaintCorePaintSettingsHelper::Release(paint);
+
+  TTesselBitmap& bitmap = *document.Layer()->Active()->Pixel();
+  const int32_t bpp = bitmap.Bpp();
+  std::vector<uint8_t> pixels(size_t(w) * size_t(h) * size_t(bpp));
+  TTesselBitmapHelper::ReadRect(bitmap, 0, 0, w, h, pixels.data());
+  auto surface = std::make_unique<TBitmapSurface>(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * size_t(bpp)];
+      uint8_t* q = surface->Scanline(y) + size_t(x) * 4;
+      q[0] = p[0];
+      q[1] = p[1];
+      q[2] = p[2];
+      q[3] = 255;
+    }
   return surface;
 }
 

@@ -20,6 +20,7 @@
 namespace velvorin {
 
 class TPaintCore;
+struct TPaintCorePaintSettings;
 
 class TPresetPreviewGenerator {
  public:
@@ -28,8 +29,11 @@ class TPresetPreviewGenerator {
   ~TPresetPreviewGenerator();
 
   std::unique_ptr<TBitmapSurface> GetPreview(IBrushCategory* Category, const TPreviewSettings& Settings);
-  // The tip, drawn once in the middle (sample strokes are not painted here yet).
+  // The tip drawn once in the middle, or with the Stroke flag a sample stroke painted
+  // along a sine wave by the generator's own paint engine.
   std::unique_ptr<TBitmapSurface> GetPreview(IBrushVariant* Variant, const TPreviewSettings& Settings);
+  std::unique_ptr<TBitmapSurface> GetTipPreview(IBrushVariant* Variant, const TPreviewSettings& Settings);
+  std::unique_ptr<TBitmapSurface> GetStrokePreview(IBrushVariant* Variant, const TPreviewSettings& Settings);
   std::unique_ptr<TBitmapSurface> GetPreview(ICapturedItem* Item, const TPreviewSettings& Settings);
   std::unique_ptr<TBitmapSurface> GetPreview(IPaperItem* Item, const TPreviewSettings& Settings);
   std::unique_ptr<TBitmapSurface> GetPreview(IImagestampItem* Item, const TPreviewSettings& Settings);
@@ -37,6 +41,9 @@ class TPresetPreviewGenerator {
   std::unique_ptr<TBitmapSurface> GetPreview(ICustomShapeItem* Item, const TPreviewSettings& Settings);
 
  private:
+  struct TPaintSettingsHolder;
+  // What tips and strokes share: the variant's settings, colours and preset data.
+  void PreparePaintSettings(IBrushVariant& Variant, const TPreviewSettings& Settings, TPaintCorePaintSettings& Paint);
   // A paint engine of the generator's own for brush tips, made at first use, so
   // previews never wait for the painting lock of the user's stroke.
   TPaintCore& Engine();

@@ -21,6 +21,7 @@
 #include "services/Messenger.h"
 #include "services/Preferences.h"
 #include "services/StandardResources.h"
+#include "tessel/tests/TesselMemoryFixture.h"
 
 namespace velvorin {
 namespace {
@@ -37,9 +38,11 @@ class TCountingCache : public TBitmapCache {
   int Adds = 0;
 };
 
-class PresetPreviewTest : public ::testing::Test {
+class PresetPreviewTest : public TesselMemoryTest {
  protected:
   void SetUp() override {
+    TesselMemoryTest::SetUp();
+    StartManager(64 << 20);
     Root = fs::path(testing::FreshFolder("previews"));
     ::setenv("XDG_DATA_HOME", (Root / "data").c_str(), 1);
     InitializeApplicationFolders();
@@ -51,7 +54,11 @@ class PresetPreviewTest : public ::testing::Test {
     Presets = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, nullptr, Gradient, nullptr, nullptr, nullptr);
     Preview = std::make_shared<TPresetPreview>(Cache, Presets, Resources, Preferences);
   }
-  void TearDown() override { fs::remove_all(Root); }
+  void TearDown() override {
+    Preview.reset();
+    fs::remove_all(Root);
+    TesselMemoryTest::TearDown();
+  }
 
   static uint32_t Pixel(const TBitmapSurface& S, int32_t X, int32_t Y) {
     const uint8_t* p = S.Scanline(Y) + size_t(X) * 4;
@@ -136,6 +143,34 @@ TEST_F(PresetPreviewTest, BrushVariantTipIsCentredAndLimitedToTheSize) {
   EXPECT_LT(Pixel(*tip, 22, 22) & 0xFF, 0x80u);       // the tip's centre is painted
   EXPECT_EQ(Pixel(*tip, 1, 1), 0xFFFFFFFFu);          // the margin stays clear
   EXPECT_EQ(Pixel(*tip, 43, 22), 0xFFFFFFFFu);
+}
+
+TEST_F(PresetPreviewTest, StrokePreviewPaintsASineWaveOnItsOwnPage) {
+  const fs::path category = fs::path(GetUserBrushesFolder()) / "Round";
+  fs::create_directories(category);
+  TPaintCoreBrushSettings settings = DefaultBrushSettings();
+  settings.Size_Size = 60;
+  const TGUID id = CreateId();
+  TBrushVariantXMLWriter((category / "Pen.xml").string())
+      .WriteFile(id, "Pen", DefaultBrushVariantInput(), DefaultBrushVariantPresets(), settings);
+  ASSERT_TRUE(Brushes->LoadBrushes(GetUserBrushesFolder()));
+  const TPreviewSettings stroke =
+      TPreviewSettings::Create({200, 60}, 0xFF000000u, 0xFFFFFFFFu, {TPreviewFlag::Stroke, TPreviewFlag::Defaults});
+  const auto picture = Preview->GetBrushVariantPreview(id, stroke);
+  ASSERT_EQ(picture->Width, 200);
+  ASSERT_EQ(picture->Height, 60);
+  // The wave starts at x = 33 around y = 30; left of it and at the far right the
+  // page is untouched, along it something is painted.
+  EXPECT_EQ(Pixel(*picture, 5, 30), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(*picture, 197, 5), 0xFFFFFFFFu);
+  int painted = 0;
+  for (int32_t x = 40; x < 170; ++x)
+    for (int32_t y = 0; y < 60; ++y) painted += (Pixel(*picture, x, y) & 0xFF) < 0x80;
+  EXPECT_GT(painted, 200);
+  // A second request is served from the cache, as the tip is under its own group.
+  const int adds = Cache->Adds;
+  EXPECT_EQ(Preview->GetBrushVariantPreview(id, stroke)->Pixels, picture->Pixels);
+  EXPECT_EQ(Cache->Adds, adds);
 }
 
 TEST_F(PresetPreviewTest, OnlyTheMainThreadIsServed) {

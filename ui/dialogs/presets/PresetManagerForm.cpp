@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/Thread.h"
@@ -166,14 +167,32 @@ void TPresetManagerForm::FillEntries() {
   const TGUID selected = SelectedEntry();
   FEntries->clear();
   for (const TPresetManagerEntry& entry : FModel->Entries(FPage, SelectedCategory())) {
-    auto* item = new QListWidgetItem(PreviewIcon(entry.Id, false), Q(entry.Name), FEntries);
+    auto* item = new QListWidgetItem(Q(entry.Name), FEntries);
     item->setData(IdRole, Q(IdToString(entry.Id)));
     item->setData(ReadOnlyRole, entry.ReadOnly);
     item->setToolTip(Q(entry.Name) + (entry.ReadOnly ? tr(" (shipped, read-only)") : QString()));
     if (entry.Id == selected) FEntries->setCurrentItem(item);
   }
+  // Pictures come a few at a time from the event loop, so the window opens and
+  // answers at once however many presets a page holds.
+  FPreviewRow = 0;
+  ++FPreviewRound;
+  if (FEntries->count() > 0) QTimer::singleShot(0, this, [this, round = FPreviewRound] { LoadPreviews(round); });
   UpdateButtons();
 }
+
+void TPresetManagerForm::LoadPreviews(int Round) {
+  if (Round != FPreviewRound) return;  // the list was filled again meanwhile
+  const int end = std::min(FEntries->count(), FPreviewRow + PreviewsPerSlice);
+  for (; FPreviewRow < end; ++FPreviewRow) {
+    QListWidgetItem* item = FEntries->item(FPreviewRow);
+    item->setIcon(PreviewIcon(IdOf(item), false));
+  }
+  if (FPreviewRow < FEntries->count())
+    QTimer::singleShot(0, this, [this, Round] { LoadPreviews(Round); });
+}
+
+bool TPresetManagerForm::PreviewsPending() const { return FPreviewRow < FEntries->count(); }
 
 void TPresetManagerForm::Refresh() {
   FillCategories();

@@ -60,11 +60,15 @@ class TPresetManagerForm : public QDialog {
   void Refresh();
 
   static constexpr int PreviewSide = 48;
+  static constexpr int PreviewsPerSlice = 8;
+  // Entries whose pictures the event loop has not made yet.
+  bool PreviewsPending() const;
 
  private:
   void FillCategories();
   void FillEntries();
   void UpdateButtons();
+  void LoadPreviews(int Round);
   QIcon PreviewIcon(const TGUID& Id, bool Category) const;
   // The selected preset of the page: a variant, or the category when none is.
   TGUID Target() const;
@@ -77,6 +81,8 @@ class TPresetManagerForm : public QDialog {
   QListWidget* FCategories;
   QListWidget* FEntries;
   int FUpdating = 0;
+  int FPreviewRow = 0;
+  int FPreviewRound = 0;
 };
 
 // The preset manager as commands open it: modal, on the main thread.

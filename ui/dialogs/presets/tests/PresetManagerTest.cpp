@@ -231,7 +231,10 @@ TEST_P(PresetManagerGalleryTest, KeepsPicturesOfTheManagerAndTheGradientEditor) 
     form.SelectPage(page);
     form.EntryList()->setCurrentRow(0);
     form.show();
+    EXPECT_TRUE(form.PreviewsPending() || form.EntryList()->count() <= TPresetManagerForm::PreviewsPerSlice);
+    while (form.PreviewsPending()) QApplication::processEvents();
     QApplication::processEvents();
+    EXPECT_FALSE(form.EntryList()->item(0)->icon().isNull());
     const QImage image = form.grab().toImage();
     EXPECT_FALSE(image.isNull());
     image.save(folder + QStringLiteral("/presetmanager-%1-%2.png").arg(int(page)).arg(style));

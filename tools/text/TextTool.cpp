@@ -159,11 +159,13 @@ void TTextToolEditOverlay::Paint(TTesselCustomImage* Image, const TRect& ClipRec
 
 TTextTool::TTextTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMessenger> Messenger,
                      std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IUserInteraction> UserInteraction,
-                     std::shared_ptr<ICheck> Check, std::shared_ptr<IFrames> Frames,
-                     std::shared_ptr<ILocalization> Localization, std::shared_ptr<ICommandFactory> CommandFactory)
+                     std::shared_ptr<ICheck> Check, std::shared_ptr<IClipboard> Clipboard,
+                     std::shared_ptr<IFrames> Frames, std::shared_ptr<ILocalization> Localization,
+                     std::shared_ptr<ICommandFactory> CommandFactory)
     : TBaseTool(std::move(Documents), std::move(Messenger), std::move(Preferences)),
       FUserInteraction(std::move(UserInteraction)),
       FCheck(std::move(Check)),
+      FClipboard(std::move(Clipboard)),
       FFrames(std::move(Frames)),
       FLocalization(std::move(Localization)),
       FCommandFactory(std::move(CommandFactory)) {}
@@ -432,7 +434,7 @@ void TTextTool::EditingStarted(int32_t DocumentID) {
   if (!FLayer) return;
   FRenderer = std::make_unique<TLayerTextRenderer>(engine, FLayer);
   FCaret = std::make_unique<TTextToolCaret>(FRenderer.get(), FLayer);
-  FKeyHandler = std::make_unique<TTextToolKeyHandler>(*FCaret, FLayer->TextData());
+  FKeyHandler = std::make_unique<TTextToolKeyHandler>(*FCaret, FLayer->TextData(), FClipboard.get());
   FEscKeyPressed = false;
   FMouseMode = TMouseMode::None;
   FEditor->StartEditing(DocumentID, FLayer, FOriginalLayerIndex, FMode, false);

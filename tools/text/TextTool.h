@@ -78,12 +78,12 @@ class TTextTool : public TBaseTool,
                   public IToolReset,
                   public IToolSession {
  public:
-  using TInject = velvorin::TInject<IDocuments, IMessenger, IPreferences, IUserInteraction, ICheck, IFrames,
-                                    ILocalization, ICommandFactory>;
+  using TInject = velvorin::TInject<IDocuments, IMessenger, IPreferences, IUserInteraction, ICheck, IClipboard,
+                                    IFrames, ILocalization, ICommandFactory>;
   TTextTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMessenger> Messenger,
             std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IUserInteraction> UserInteraction,
-            std::shared_ptr<ICheck> Check, std::shared_ptr<IFrames> Frames, std::shared_ptr<ILocalization> Localization,
-            std::shared_ptr<ICommandFactory> CommandFactory);
+            std::shared_ptr<ICheck> Check, std::shared_ptr<IClipboard> Clipboard, std::shared_ptr<IFrames> Frames,
+            std::shared_ptr<ILocalization> Localization, std::shared_ptr<ICommandFactory> CommandFactory);
   ~TTextTool() override;
 
   TToolName Name() override { return TToolName::Text; }
@@ -167,6 +167,7 @@ class TTextTool : public TBaseTool,
 
   std::shared_ptr<IUserInteraction> FUserInteraction;
   std::shared_ptr<ICheck> FCheck;
+  std::shared_ptr<IClipboard> FClipboard;
   std::shared_ptr<IFrames> FFrames;
   std::shared_ptr<ILocalization> FLocalization;
   std::shared_ptr<ICommandFactory> FCommandFactory;

@@ -27,6 +27,17 @@ namespace {
 
 using TextLines = std::vector<std::string>;
 
+// The program clipboard as far as text goes.
+class TTextClipboard : public IClipboard {
+ public:
+  bool ClearData() override { return Text.clear(), true; }
+  TClipboardContent GetContent() override { return Text.empty() ? TClipboardContent::None : TClipboardContent::Text; }
+  std::shared_ptr<IClipboardData> GetData() override { return nullptr; }
+  std::string GetText() override { return Text; }
+  bool SetText(const std::string& Value) override { return !Value.empty() && (Text = Value, true); }
+  std::string Text;
+};
+
 std::vector<uint8_t> Bytes(TTesselBitmap& Bitmap) {
   std::vector<uint8_t> data(size_t(Bitmap.Width()) * Bitmap.Height() * Bitmap.Bpp());
   TTesselBitmapHelper::ReadRect(Bitmap, 0, 0, Bitmap.Width(), Bitmap.Height(), data.data());
@@ -67,8 +78,8 @@ class TextToolTest : public OneShotToolTest {
   void Open(TTesselColorMode Mode) {
     Doc = Page(Mode);
     Window = Documents->Open(Doc.get());
-    Tool = std::make_shared<TTextTool>(Documents, Messenger, Preferences, Interaction, Check, Frames, Localization,
-                                       Factory);
+    Tool = std::make_shared<TTextTool>(Documents, Messenger, Preferences, Interaction, Check, Clipboard, Frames,
+                                       Localization, Factory);
     Tool->Initialize();
     Tool->SetFont("DejaVu Sans");
     Tool->SetFontSize(24, false);
@@ -97,6 +108,7 @@ class TextToolTest : public OneShotToolTest {
   TextLines TextOf(TPixelLayer* Layer) { return dynamic_cast<TTextLayer*>(Layer)->TextData(); }
 
   std::string FontFolder;
+  std::shared_ptr<TTextClipboard> Clipboard = std::make_shared<TTextClipboard>();
   std::shared_ptr<TFakeDocument> Window;
   std::shared_ptr<TTextTool> Tool;
   std::unique_ptr<TDocumentData> Other;
@@ -174,6 +186,28 @@ TEST_F(TextToolTest, CaretMovesAcrossLinesBothWaysAndKeysJoinAndSplitLines) {
   EXPECT_EQ(Doc->Layer()->Count(), 1) << "escape removes the new layer";
   EXPECT_EQ(Doc->History()->EntryCount(), 1);
   EXPECT_EQ(Doc->Events()->Count(), 0);
+}
+
+TEST_F(TextToolTest, ClipboardKeysCopyCutAndPasteTheWholeText) {
+  Click(50, 80);
+  Type("ABCD");
+  Press(Qt::Key_C, "\x03", Qt::ControlModifier);
+  EXPECT_EQ(Clipboard->Text, "ABCD");
+  Press(Qt::Key_Home);
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);
+  Clipboard->Text = "x\r\ny\r\nz";
+  Press(Qt::Key_V, "\x16", Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Edited()->TextData(), (TextLines{"ABx", "y", "zCD"}));
+  EXPECT_EQ(Tool->Caret()->Line(), 2);
+  EXPECT_EQ(Tool->Caret()->Character(), 1);
+  Clipboard->Text = "q";
+  Press(Qt::Key_V, "\x16", Qt::ControlModifier);
+  EXPECT_EQ(Edited()->TextData(), (TextLines{"ABx", "y", "zqCD"}));
+  Press(Qt::Key_X, "\x18", Qt::ControlModifier);
+  EXPECT_EQ(Clipboard->Text, "ABx\r\ny\r\nzqCD");
+  EXPECT_TRUE(Edited()->TextData().empty()) << "cut leaves an empty layer";
+  Press(Qt::Key_Escape);
 }
 
 TEST_F(TextToolTest, ClicksPlaceTheCaretInsideAndApplyOutside) {

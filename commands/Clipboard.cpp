@@ -193,6 +193,16 @@ bool TClipboard::ClearData() {
   return had;
 }
 
+std::string TClipboard::GetText() {
+  const auto text = std::dynamic_pointer_cast<TClipboardTextData>(GetData());
+  return text ? text->Text() : std::string();
+}
+
+bool TClipboard::SetText(const std::string& Text) {
+  if (Text.empty()) return false;
+  return SetData(std::make_shared<TClipboardTextData>(TClipboardLocation{}, Text));
+}
+
 bool TClipboard::IsBusy() const { return FState->Busy.load() != 0; }
 
 void TClipboard::ExportData() {

@@ -91,6 +91,8 @@ class TClipboard : public IClipboard {
   std::shared_ptr<IClipboardData> GetData() override;
   bool ClearData() override;
   void ImportData() override;
+  std::string GetText() override;
+  bool SetText(const std::string& Text) override;
   // Whether a transfer with the system clipboard runs now.
   bool IsBusy() const;
 

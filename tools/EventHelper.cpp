@@ -1,11 +1,30 @@
 #include "tools/EventHelper.h"
 
+#include "platform/ui/Keys.h"
+
 #include <QCursor>
 
 #include "services/Log.h"
 #include "tessel/display/Image.h"
 
 namespace velvorin {
+
+TToolKeyboardEventData CreateToolKeyboardEventData(const QKeyEvent& Event) {
+  TToolKeyboardEventData data;
+  const Qt::KeyboardModifiers m = Event.modifiers();
+  if (m & Qt::ShiftModifier) data.Shift.Include(TShiftStateItem::ssShift);
+  if (m & Qt::ControlModifier) data.Shift.Include(TShiftStateItem::ssCtrl);
+  if (m & Qt::AltModifier) data.Shift.Include(TShiftStateItem::ssAlt);
+  const int key = Event.key();
+  data.Key = VirtualKeyFromQtKey(key, m & Qt::KeypadModifier);
+  if (data.Key == 0 && ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+    data.Key = uint16_t(key);
+  const bool dead = key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+  const QString text = Event.text();
+  if (!dead && !text.isEmpty() && !text.at(0).isNull() && text.at(0).category() != QChar::Other_Control)
+    data.KeyChar = text.at(0).unicode();
+  return data;
+}
 
 namespace {
 using Log = TLog<TToolsEventHelper>;

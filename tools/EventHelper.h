@@ -8,6 +8,7 @@
 // A failing tool is reported once per pointer gesture (press to release, or the hover
 // between two gestures); further failures of the same gesture only go to the log, so a
 // tool that fails in every pointer move cannot flood the user with error boxes.
+#include <QKeyEvent>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,11 @@ TToolMouseEventData CreateToolMouseEventFromViewer(TTesselCustomImage& Viewer, T
 // Always the left button, whatever is held.
 TToolMouseEventData CreateToolMouseMoveEventFromViewer(TTesselCustomImage& Viewer, TToolMouseEventSource Source,
                                                        TShiftState Shift, int32_t X, int32_t Y);
+
+// A key event as tools take it: the virtual key (letters and digits their own codes,
+// so Ctrl+C is 67), the modifiers, and the typed character from the event's text, its
+// case and a composed dead key's result kept; a dead key itself types nothing.
+TToolKeyboardEventData CreateToolKeyboardEventData(const QKeyEvent& Event);
 
 class TToolsEventHelper {
  public:

@@ -52,6 +52,10 @@ class IClipboard {
   // Takes what the system clipboard offers when it changed since the last transfer;
   // returns at once (the transfer runs as a task).
   virtual void ImportData() {}
+  // The held text, empty when the clipboard holds no text.
+  virtual std::string GetText() { return {}; }
+  // Holds Text (at no place) and exports it; False (nothing changed) for an empty text.
+  virtual bool SetText(const std::string& Text) { return false; }
 };
 
 }  // namespace velvorin

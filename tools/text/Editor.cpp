@@ -7,6 +7,7 @@
 #include "services/Log.h"
 #include "tools/BaseHelper.h"
 #include "tools/ToolReplay.h"
+#include "tools/text/KeyHandler.h"
 
 namespace velvorin {
 
@@ -23,13 +24,6 @@ TData& Towards(TData& Data, TRestoreDirection Direction) {
 
 TTextLayer* AsTextLayer(TPixelLayer* Layer) {
   return Layer && Layer->Style() == TLayerStyle::Text ? dynamic_cast<TTextLayer*>(Layer) : nullptr;
-}
-
-// The lines joined with CR LF, without a break after the last one.
-std::string JoinedText(const std::vector<std::string>& Lines) {
-  std::string text;
-  for (size_t i = 0; i < Lines.size(); ++i) text += (i ? "\r\n" : "") + Lines[i];
-  return text;
 }
 
 // The lines of a recorded text: a final line break ends the last line and starts no
@@ -73,7 +67,7 @@ TTextToolEventsItem::TTextToolEventsItem(const TTextLayer& Layer, int32_t LayerI
   FTracking = s.FTracking;
   FLeading = s.FLeading;
   FAlignment = s.FAlignment;
-  FText = JoinedText(Layer.TextData());
+  FText = JoinTextLines(Layer.TextData());
   FMergeUndo = MergeUndo;
 }
 

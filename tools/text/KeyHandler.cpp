@@ -138,6 +138,12 @@ void TTextToolCaret::MoveTo(const TPoint& Pos) {
   MoveTo(line, character);
 }
 
+std::string JoinTextLines(const std::vector<std::string>& Lines) {
+  std::string text;
+  for (size_t i = 0; i < Lines.size(); ++i) text += (i ? "\r\n" : "") + Lines[i];
+  return text;
+}
+
 // --- key handler ---
 
 std::u16string TTextToolKeyHandler::Line(int32_t Index) const {
@@ -161,10 +167,7 @@ TTextToolChangedInfo TTextToolKeyHandler::Process(const TToolKeyboardEventData& 
     case TTextToolKeyKind::Navigation: return Navigate(NavigationKey(Data));
     case TTextToolKeyKind::Edit: return Edit(EditKey(Data));
     case TTextToolKeyKind::Character: return InsertCharacter(Data.KeyChar);
-    case TTextToolKeyKind::Shortcut:
-      // The whole text goes through the program clipboard; not wired to this model yet.
-      Log::Info("Clipboard key (%d) is not handled by the text editor", int(Data.Key));
-      return TTextToolChangedInfo::NoChange();
+    case TTextToolKeyKind::Shortcut: return Shortcut(ShortcutKey(Data));
     case TTextToolKeyKind::None: break;
   }
   Log::Warning("Unknown key kind (%d)", int(Data.Key));
@@ -200,6 +203,59 @@ TTextToolChangedInfo TTextToolKeyHandler::Navigate(TTextToolNavigationKey Key) {
     case N::None: break;
   }
   return TTextToolChangedInfo::NoChange();
+}
+
+// The clipboard keys work on the whole text of the layer.
+TTextToolChangedInfo TTextToolKeyHandler::Shortcut(TTextToolShortcutKey Key) {
+  if (!FClipboard) return TTextToolChangedInfo::NoChange();
+  switch (Key) {
+    case TTextToolShortcutKey::Copy:
+      FClipboard->SetText(JoinTextLines(FText));
+      return TTextToolChangedInfo::NoChange();
+    case TTextToolShortcutKey::Cut:
+      FClipboard->SetText(JoinTextLines(FText));
+      FText.clear();
+      FCaret.Reset();
+      return TTextToolChangedInfo::Complete();
+    case TTextToolShortcutKey::Paste: return Paste();
+    case TTextToolShortcutKey::None: break;
+  }
+  return TTextToolChangedInfo::NoChange();
+}
+
+TTextToolChangedInfo TTextToolKeyHandler::Paste() {
+  if (FClipboard->GetContent() != TClipboardContent::Text) return TTextToolChangedInfo::NoChange();
+  const std::string text = FClipboard->GetText();
+  if (text.empty()) return TTextToolChangedInfo::NoChange();
+  // Pieces between CR LF pairs; a final CR LF leaves an empty last piece.
+  std::vector<std::u16string> pieces;
+  for (size_t start = 0;;) {
+    const size_t end = text.find("\r\n", start);
+    pieces.push_back(Utf8ToUtf16(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  if (FText.empty()) {
+    FText.emplace_back();
+    FCaret.SetLine(0);
+  }
+  EnsureLine();
+  const std::u16string line = Line(FCaret.Line());
+  const size_t at = size_t(std::clamp<int32_t>(FCaret.Character(), 0, int32_t(line.size())));
+  const std::u16string head = line.substr(0, at), tail = line.substr(at);
+  if (pieces.size() == 1) {
+    SetLine(FCaret.Line(), head + pieces[0] + tail);
+    FCaret.SetCharacter(int32_t(head.size() + pieces[0].size()));
+    return TTextToolChangedInfo::Complete();
+  }
+  SetLine(FCaret.Line(), head + pieces[0]);
+  int32_t index = FCaret.Line();
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    const bool last = i + 1 == pieces.size();
+    FText.insert(FText.begin() + (++index), Utf16ToUtf8(last ? pieces[i] + tail : pieces[i]));
+  }
+  FCaret.MoveTo(index, int32_t(pieces.back().size()));
+  return TTextToolChangedInfo::Complete();
 }
 
 TTextToolChangedInfo TTextToolKeyHandler::InsertCharacter(char16_t Character) {

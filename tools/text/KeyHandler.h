@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/interfaces/Clipboard.h"
 #include "document/Layer.h"
 #include "document/fonts/LayerTextRenderer.h"
 #include "tools/interfaces/Tools.h"
@@ -73,13 +74,17 @@ class TTextToolCaret {
 
 class TTextToolKeyHandler {
  public:
-  TTextToolKeyHandler(TTextToolCaret& Caret, std::vector<std::string>& Text) : FCaret(Caret), FText(Text) {}
+  // Clipboard may be null: the clipboard keys then change nothing.
+  TTextToolKeyHandler(TTextToolCaret& Caret, std::vector<std::string>& Text, IClipboard* Clipboard = nullptr)
+      : FCaret(Caret), FText(Text), FClipboard(Clipboard) {}
   TTextToolChangedInfo Process(const TToolKeyboardEventData& Data);
 
  private:
   TTextToolChangedInfo Navigate(TTextToolNavigationKey Key);
   TTextToolChangedInfo Edit(TTextToolEditKey Key);
   TTextToolChangedInfo InsertCharacter(char16_t Character);
+  TTextToolChangedInfo Shortcut(TTextToolShortcutKey Key);
+  TTextToolChangedInfo Paste();
   // Appends empty lines until the caret's line exists; True when it appended any.
   bool EnsureLine();
   bool HasLine(int32_t Index) const { return Index >= 0 && Index < int32_t(FText.size()); }
@@ -88,6 +93,10 @@ class TTextToolKeyHandler {
 
   TTextToolCaret& FCaret;
   std::vector<std::string>& FText;
+  IClipboard* FClipboard;
 };
+
+// The lines joined with CR LF, without a break after the last one.
+std::string JoinTextLines(const std::vector<std::string>& Lines);
 
 }  // namespace velvorin

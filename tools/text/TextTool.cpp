@@ -7,12 +7,12 @@
 #include "document/DocumentData.h"
 #include "document/fonts/FontEngine.h"
 #include "files/events/Factory.h"
-#include "platform/ui/Keys.h"
 #include "services/Log.h"
 #include "services/TypesRegistry.h"
 #include "tessel/display/BackBufferHelper.h"
 #include "tessel/display/Image.h"
 #include "tools/BaseHelper.h"
+#include "tools/EventHelper.h"
 #include "tools/EventsItem.h"
 #include "tools/SessionValues.h"
 #include "tools/ToolOperation.h"
@@ -28,8 +28,6 @@ const TInteractions TextEditBlockedInteractions{TInteraction::MainMenu, TInterac
                                                 TInteraction::DocumentSwitching};
 const TBlockExceptions TextEditBlockExceptions{"Palette.Options", "Palette.Text"};
 
-bool IsDeadKey(int Key) { return Key >= Qt::Key_Dead_Grave && Key <= Qt::Key_Dead_Longsolidusoverlay; }
-
 TTextLayer* AsText(TPixelLayer* Layer) {
   return Layer && Layer->Style() == TLayerStyle::Text ? dynamic_cast<TTextLayer*>(Layer) : nullptr;
 }
@@ -38,23 +36,7 @@ bool Inside(const TRect& R, const TPoint& P) { return P.X >= R.Left && P.X < R.R
 
 }  // namespace
 
-TToolKeyboardEventData TextToolKeyFromEvent(const QKeyEvent& Event) {
-  TToolKeyboardEventData data;
-  const Qt::KeyboardModifiers m = Event.modifiers();
-  if (m & Qt::ShiftModifier) data.Shift.Include(TShiftStateItem::ssShift);
-  if (m & Qt::ControlModifier) data.Shift.Include(TShiftStateItem::ssCtrl);
-  if (m & Qt::AltModifier) data.Shift.Include(TShiftStateItem::ssAlt);
-  const int key = Event.key();
-  data.Key = VirtualKeyFromQtKey(key, m & Qt::KeypadModifier);
-  // Letters and digits are their own virtual keys (A..Z, 0..9), so Ctrl+C is 67.
-  if (data.Key == 0 && ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
-    data.Key = uint16_t(key);
-  // The typed character comes from the text: its case and a composed dead key's
-  // result are kept there; a dead key itself types nothing.
-  const QString text = Event.text();
-  if (!IsDeadKey(key) && !text.isEmpty() && IsTextCharacter(text.at(0).unicode())) data.KeyChar = text.at(0).unicode();
-  return data;
-}
+TToolKeyboardEventData TextToolKeyFromEvent(const QKeyEvent& Event) { return CreateToolKeyboardEventData(Event); }
 
 // --- overlay ---
 
@@ -159,14 +141,17 @@ void TTextToolEditOverlay::Paint(TTesselCustomImage* Image, const TRect& ClipRec
 
 TTextTool::TTextTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMessenger> Messenger,
                      std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IUserInteraction> UserInteraction,
-                     std::shared_ptr<ICheck> Check, std::shared_ptr<IFrames> Frames,
-                     std::shared_ptr<ILocalization> Localization, std::shared_ptr<ICommandFactory> CommandFactory)
+                     std::shared_ptr<ICheck> Check, std::shared_ptr<IClipboard> Clipboard,
+                     std::shared_ptr<IFrames> Frames, std::shared_ptr<ILocalization> Localization,
+                     std::shared_ptr<ICommandFactory> CommandFactory, std::shared_ptr<IFontsManager> FontsManager)
     : TBaseTool(std::move(Documents), std::move(Messenger), std::move(Preferences)),
       FUserInteraction(std::move(UserInteraction)),
       FCheck(std::move(Check)),
+      FClipboard(std::move(Clipboard)),
       FFrames(std::move(Frames)),
       FLocalization(std::move(Localization)),
-      FCommandFactory(std::move(CommandFactory)) {}
+      FCommandFactory(std::move(CommandFactory)),
+      FFontsManager(std::move(FontsManager)) {}
 
 TTextTool::~TTextTool() { FOverlay.Forget(); }
 
@@ -244,7 +229,21 @@ void TTextTool::ResetFont() {
 void TTextTool::SetFont(const std::string& Value) {
   if (FSettings.FFont == Value) return;
   FSettings.FFont = Value;
+  CheckFontStyle();
   ApplySettings(false);
+}
+
+void TTextTool::CheckFontStyle() {
+  if (!FFontsManager || FFontsManager->IndexOf(FSettings.FFont) < 0) return;
+  const TFontsManagerFontStyles styles = FFontsManager->GetFont(FSettings.FFont).Styles;
+  if (styles.Contains(static_cast<TFontsManagerFontStyle>(FSettings.FStyle))) return;
+  FSettings.FStyle = TLayerFontStyle::Regular;
+  for (TFontsManagerFontStyle s : {TFontsManagerFontStyle::Regular, TFontsManagerFontStyle::Bold,
+                                   TFontsManagerFontStyle::Italic, TFontsManagerFontStyle::BoldItalic})
+    if (styles.Contains(s)) {
+      FSettings.FStyle = static_cast<TLayerFontStyle>(s);
+      break;
+    }
 }
 
 void TTextTool::SetFontSize(uint16_t Value, bool MergeUndo) {
@@ -432,7 +431,7 @@ void TTextTool::EditingStarted(int32_t DocumentID) {
   if (!FLayer) return;
   FRenderer = std::make_unique<TLayerTextRenderer>(engine, FLayer);
   FCaret = std::make_unique<TTextToolCaret>(FRenderer.get(), FLayer);
-  FKeyHandler = std::make_unique<TTextToolKeyHandler>(*FCaret, FLayer->TextData());
+  FKeyHandler = std::make_unique<TTextToolKeyHandler>(*FCaret, FLayer->TextData(), FClipboard.get());
   FEscKeyPressed = false;
   FMouseMode = TMouseMode::None;
   FEditor->StartEditing(DocumentID, FLayer, FOriginalLayerIndex, FMode, false);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "commands/interfaces/Command.h"
+#include "document/fonts/interfaces/FontsManager.h"
 #include "platform/Container.h"
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Localization.h"
@@ -78,12 +79,13 @@ class TTextTool : public TBaseTool,
                   public IToolReset,
                   public IToolSession {
  public:
-  using TInject = velvorin::TInject<IDocuments, IMessenger, IPreferences, IUserInteraction, ICheck, IFrames,
-                                    ILocalization, ICommandFactory>;
+  using TInject = velvorin::TInject<IDocuments, IMessenger, IPreferences, IUserInteraction, ICheck, IClipboard,
+                                    IFrames, ILocalization, ICommandFactory, IFontsManager>;
   TTextTool(std::shared_ptr<IDocuments> Documents, std::shared_ptr<IMessenger> Messenger,
             std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IUserInteraction> UserInteraction,
-            std::shared_ptr<ICheck> Check, std::shared_ptr<IFrames> Frames, std::shared_ptr<ILocalization> Localization,
-            std::shared_ptr<ICommandFactory> CommandFactory);
+            std::shared_ptr<ICheck> Check, std::shared_ptr<IClipboard> Clipboard, std::shared_ptr<IFrames> Frames,
+            std::shared_ptr<ILocalization> Localization, std::shared_ptr<ICommandFactory> CommandFactory,
+            std::shared_ptr<IFontsManager> FontsManager);
   ~TTextTool() override;
 
   TToolName Name() override { return TToolName::Text; }
@@ -156,6 +158,8 @@ class TTextTool : public TBaseTool,
   enum class TMouseMode : uint8_t { None, SelectCreate, Apply, SetCaret };
 
   void ApplySettings(bool MergeUndo);
+  // A style the face lacks becomes the first of Regular, Bold, Italic, BoldItalic it has.
+  void CheckFontStyle();
   bool UpdateLayer(int32_t DocumentID, int32_t LayerIndex, bool MergeUndo);
   void ReadLayerSettings(int32_t DocumentID, int32_t Index);
   TTextLayer* TextLayerAt(int32_t DocumentID, const TPoint& Pos);
@@ -167,9 +171,11 @@ class TTextTool : public TBaseTool,
 
   std::shared_ptr<IUserInteraction> FUserInteraction;
   std::shared_ptr<ICheck> FCheck;
+  std::shared_ptr<IClipboard> FClipboard;
   std::shared_ptr<IFrames> FFrames;
   std::shared_ptr<ILocalization> FLocalization;
   std::shared_ptr<ICommandFactory> FCommandFactory;
+  std::shared_ptr<IFontsManager> FFontsManager;
   TTextToolSettings FSettings;
   int32_t FDocumentID = InvalidDocumentID;
   TTextToolMode FMode = TTextToolMode::Create;

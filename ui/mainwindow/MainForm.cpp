@@ -418,26 +418,17 @@ bool TMainForm::FormKeyDown(QKeyEvent* Event) {
   auto active = documents ? documents->GetActive() : nullptr;
   auto events = Service<TToolsEventHelper>();
   if (!active || !events) return false;
-  TToolKeyboardEventData data;
-  data.Key = press.Key;
-  data.KeyChar = press.KeyChar;
-  data.Shift = press.Shift;
-  events->SendKeyDownToActive(active->ID(), data);
+  // Tools get the typed character as the event's text has it (case, composed keys).
+  events->SendKeyDownToActive(active->ID(), CreateToolKeyboardEventData(*Event));
   return true;
 }
 
 void TMainForm::FormKeyUp(QKeyEvent* Event) {
   auto events = Service<TToolsEventHelper>();
   if (!events) return;
-  TKeyPress press = KeyPressFromEvent(*Event);
   auto documents = Service<IDocuments>();
-  if (auto active = documents ? documents->GetActive() : nullptr) {
-    TToolKeyboardEventData data;
-    data.Key = press.Key;
-    data.KeyChar = press.KeyChar;
-    data.Shift = press.Shift;
-    events->SendKeyUpToActive(active->ID(), data);
-  }
+  if (auto active = documents ? documents->GetActive() : nullptr)
+    events->SendKeyUpToActive(active->ID(), CreateToolKeyboardEventData(*Event));
   events->ClearKeyboardState();
 }
 

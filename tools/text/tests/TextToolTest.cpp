@@ -4,6 +4,7 @@
 // and split lines; applying commits the layer as one undo step and one events item
 // that replays to the same text and pixels, on 8- and 16-bit documents; Escape and an
 // edit of an existing layer take the change back; a foreign item is not replayed.
+#include <QDir>
 #include <QKeyEvent>
 #include <filesystem>
 #include <vector>
@@ -26,6 +27,33 @@ namespace velvorin::tool_testing {
 namespace {
 
 using TextLines = std::vector<std::string>;
+
+// The program clipboard as far as text goes.
+class TTextClipboard : public IClipboard {
+ public:
+  bool ClearData() override { return Text.clear(), true; }
+  TClipboardContent GetContent() override { return Text.empty() ? TClipboardContent::None : TClipboardContent::Text; }
+  std::shared_ptr<IClipboardData> GetData() override { return nullptr; }
+  std::string GetText() override { return Text; }
+  bool SetText(const std::string& Value) override { return !Value.empty() && (Text = Value, true); }
+  std::string Text;
+};
+
+// Two faces: DejaVu Sans in every style, and one with only Bold and Italic.
+class TFaces : public IFontsManager {
+ public:
+  void Initialize() override {}
+  int32_t Count() override { return 2; }
+  TFontsManagerFont GetFont(const std::string& FaceName) override {
+    using S = TFontsManagerFontStyle;
+    if (FaceName == "Display") return TFontsManagerFont{FaceName, {S::Bold, S::Italic}};
+    return TFontsManagerFont{FaceName, {S::Regular, S::Bold, S::Italic, S::BoldItalic}};
+  }
+  TFontsManagerFont GetFont(int32_t Index) override { return GetFont(std::string(Index ? "Display" : "DejaVu Sans")); }
+  int32_t IndexOf(const std::string& FaceName) override {
+    return FaceName == "DejaVu Sans" ? 0 : FaceName == "Display" ? 1 : -1;
+  }
+};
 
 std::vector<uint8_t> Bytes(TTesselBitmap& Bitmap) {
   std::vector<uint8_t> data(size_t(Bitmap.Width()) * Bitmap.Height() * Bitmap.Bpp());
@@ -67,8 +95,8 @@ class TextToolTest : public OneShotToolTest {
   void Open(TTesselColorMode Mode) {
     Doc = Page(Mode);
     Window = Documents->Open(Doc.get());
-    Tool = std::make_shared<TTextTool>(Documents, Messenger, Preferences, Interaction, Check, Frames, Localization,
-                                       Factory);
+    Tool = std::make_shared<TTextTool>(Documents, Messenger, Preferences, Interaction, Check, Clipboard, Frames,
+                                       Localization, Factory, Fonts);
     Tool->Initialize();
     Tool->SetFont("DejaVu Sans");
     Tool->SetFontSize(24, false);
@@ -97,6 +125,8 @@ class TextToolTest : public OneShotToolTest {
   TextLines TextOf(TPixelLayer* Layer) { return dynamic_cast<TTextLayer*>(Layer)->TextData(); }
 
   std::string FontFolder;
+  std::shared_ptr<TTextClipboard> Clipboard = std::make_shared<TTextClipboard>();
+  std::shared_ptr<TFaces> Fonts = std::make_shared<TFaces>();
   std::shared_ptr<TFakeDocument> Window;
   std::shared_ptr<TTextTool> Tool;
   std::unique_ptr<TDocumentData> Other;
@@ -174,6 +204,28 @@ TEST_F(TextToolTest, CaretMovesAcrossLinesBothWaysAndKeysJoinAndSplitLines) {
   EXPECT_EQ(Doc->Layer()->Count(), 1) << "escape removes the new layer";
   EXPECT_EQ(Doc->History()->EntryCount(), 1);
   EXPECT_EQ(Doc->Events()->Count(), 0);
+}
+
+TEST_F(TextToolTest, ClipboardKeysCopyCutAndPasteTheWholeText) {
+  Click(50, 80);
+  Type("ABCD");
+  Press(Qt::Key_C, "\x03", Qt::ControlModifier);
+  EXPECT_EQ(Clipboard->Text, "ABCD");
+  Press(Qt::Key_Home);
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);
+  Clipboard->Text = "x\r\ny\r\nz";
+  Press(Qt::Key_V, "\x16", Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Edited()->TextData(), (TextLines{"ABx", "y", "zCD"}));
+  EXPECT_EQ(Tool->Caret()->Line(), 2);
+  EXPECT_EQ(Tool->Caret()->Character(), 1);
+  Clipboard->Text = "q";
+  Press(Qt::Key_V, "\x16", Qt::ControlModifier);
+  EXPECT_EQ(Edited()->TextData(), (TextLines{"ABx", "y", "zqCD"}));
+  Press(Qt::Key_X, "\x18", Qt::ControlModifier);
+  EXPECT_EQ(Clipboard->Text, "ABx\r\ny\r\nzqCD");
+  EXPECT_TRUE(Edited()->TextData().empty()) << "cut leaves an empty layer";
+  Press(Qt::Key_Escape);
 }
 
 TEST_F(TextToolTest, ClicksPlaceTheCaretInsideAndApplyOutside) {
@@ -267,6 +319,38 @@ TEST_F(TextToolTest, KeysOutsideAnEditAndSettingsChangesWithoutATextLayer) {
   EXPECT_EQ(changed->size(), 1u);
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Doc->History()->EntryCount(), 1) << "no text layer to restyle";
+}
+
+// A picture of an edit: two lines of text, their baselines, the anchor mark and the
+// caret, kept in build/artifacts/ to be looked at.
+TEST_F(TextToolTest, EditPicture) {
+  QDir().mkpath(VELVORIN_ARTIFACT_DIR);
+  Window->Viewer->resize(420, 320);
+  Window->Viewer->show();
+  Window->Viewer->CenterViewport();
+  Tool->SetFontColor(TColorRGB8{160, 60, 20});
+  Click(60, 100);
+  Type("Velvorin");
+  Press(Qt::Key_Return, "\r");
+  Type("text tool");
+  ASSERT_NE(Tool->Overlay(), nullptr);
+  Tool->Overlay()->LockCaret();
+  EXPECT_FALSE(Tool->Overlay()->CaretRect() == TRect{}) << "the caret shows while a key is handled";
+  Window->Viewer->Invalidate();
+  Window->Viewer->repaint();
+  const QImage view = Window->Viewer->grab().toImage();
+  Tool->Overlay()->UnlockCaret();
+  EXPECT_TRUE(view.save(QString(VELVORIN_ARTIFACT_DIR) + "/text-edit.png"));
+  Press(Qt::Key_Escape);
+}
+
+TEST_F(TextToolTest, AFaceWithoutTheStyleTakesItsFirstStyle) {
+  EXPECT_EQ(Tool->GetFontStyle(), TLayerFontStyle::Regular);
+  Tool->SetFont("Display");
+  EXPECT_EQ(Tool->GetFontStyle(), TLayerFontStyle::Bold);
+  Tool->SetFontStyle(TLayerFontStyle::Italic);
+  Tool->SetFont("DejaVu Sans");
+  EXPECT_EQ(Tool->GetFontStyle(), TLayerFontStyle::Italic) << "a face that has the style keeps it";
 }
 
 TEST_F(TextToolTest, SettingsInTheSession) {

@@ -9,6 +9,7 @@
 #include "pluginhost/dialogs/ColorPanelSubBlock.h"
 #include "pluginhost/dialogs/ComboboxSubBlock.h"
 #include "pluginhost/dialogs/EditSubBlock.h"
+#include "pluginhost/dialogs/FileDialogSubBlock.h"
 #include "pluginhost/dialogs/FormSubBlock.h"
 #include "pluginhost/dialogs/ImageSubBlock.h"
 #include "pluginhost/dialogs/LabelSubBlock.h"
@@ -17,6 +18,7 @@
 #include "pluginhost/dialogs/MiscSubBlock.h"
 #include "pluginhost/dialogs/PanelSubBlock.h"
 #include "pluginhost/dialogs/PopupMenuSubBlock.h"
+#include "pluginhost/dialogs/PreviewPanelSubBlock.h"
 #include "pluginhost/dialogs/RadioGroupSubBlock.h"
 #include "pluginhost/dialogs/RadiobuttonSubBlock.h"
 #include "pluginhost/dialogs/TrackbarEditSubBlock.h"
@@ -91,6 +93,10 @@ TPluginDlgMgrBlockFactory::TPluginDlgMgrBlockFactory(std::vector<std::shared_ptr
   FSubBlocks[Id::Memo] = std::make_unique<TPluginDlgMgrMemoBlockFactory>(services);
   FSubBlocks[Id::Panel] = std::make_unique<TPluginDlgMgrPanelBlockFactory>(services);
   FSubBlocks[Id::PopupMenu] = std::make_unique<TPluginDlgMgrPopupMenuBlockFactory>(services);
+  FSubBlocks[Id::PreviewPanel] = std::make_unique<TPluginDlgMgrPreviewPanelBlockFactory>(services);
+  FSubBlocks[Id::ZoomablePreviewPanel] = std::make_unique<TPluginDlgMgrZoomablePreviewPanelBlockFactory>(services);
+  FSubBlocks[Id::OpenDialog] = std::make_unique<TPluginDlgMgrOpenDialogBlockFactory>(services);
+  FSubBlocks[Id::SaveDialog] = std::make_unique<TPluginDlgMgrSaveDialogBlockFactory>(services);
   FSubBlocks[Id::RadioGroup] = std::make_unique<TPluginDlgMgrRadioGroupBlockFactory>(services);
   FillBlock();
 }

@@ -602,6 +602,101 @@ static void FreeFormFirst(void) {
   CHECK(Block->ButtonBlock->Free(&button) == PLG_TRUE);
 }
 
+/* A filter preview: the changed handler inverts every buffer row into the preview. */
+static TDMHandle Preview;
+
+static void OnPreviewChanged(void) {
+  const TDMZoomablePreviewPanelBlock* z = Block->ZoomablePreviewPanelBlock;
+  int32_t w = z->GetPreviewWidth(Preview), h = z->GetPreviewHeight(Preview), x, y;
+  ++Report->PreviewChanges;
+  for (y = 0; y < h; ++y) {
+    const uint8_t* in = (const uint8_t*)z->GetBufferScanLine(Preview, y);
+    uint8_t* out = (uint8_t*)z->GetPreviewScanLine(Preview, y);
+    if (!in || !out) continue;
+    for (x = 0; x < w; ++x) {
+      out[4 * x + 0] = (uint8_t)(255 - in[4 * x + 0]);
+      out[4 * x + 1] = (uint8_t)(255 - in[4 * x + 1]);
+      out[4 * x + 2] = (uint8_t)(255 - in[4 * x + 2]);
+      out[4 * x + 3] = in[4 * x + 3];
+    }
+  }
+}
+
+static void RunPreview(void) {
+  const TDMZoomablePreviewPanelBlock* z = Block->ZoomablePreviewPanelBlock;
+  const TDMPreviewPanelBlock* p = Block->PreviewPanelBlock;
+  TDMHandle plain = 0;
+  TDMColor back = {40, 40, 40};
+  CHECK(Block->FormBlock->New(&Form, u"Invert") == PLG_TRUE);
+  CHECK(Block->FormBlock->SetWidth(Form, 340) == PLG_TRUE && Block->FormBlock->SetHeight(Form, 300) == PLG_TRUE);
+  CHECK(Block->ButtonBlock->New(&OkButton, Form, u"OK") == PLG_TRUE);
+  CHECK(Block->ButtonBlock->SetModalResult(OkButton, 0) == PLG_TRUE);
+  CHECK(Block->ButtonBlock->SetLeft(OkButton, 240) == PLG_TRUE && Block->ButtonBlock->SetTop(OkButton, 268) == PLG_TRUE);
+  CHECK(z->New(&Preview, Form) == PLG_TRUE);
+  CHECK(z->SetLeft(Preview, 10) == PLG_TRUE && z->SetTop(Preview, 10) == PLG_TRUE);
+  CHECK(z->SetWidth(Preview, 320) == PLG_TRUE && z->SetHeight(Preview, 250) == PLG_TRUE);
+  CHECK(z->SetColor(Preview, &back) == PLG_TRUE);
+  CHECK(z->SetFlattenMode(Preview, 2) == PLG_TRUE);
+  CHECK(z->SetDragMouseBtn(Preview, 0) == PLG_TRUE);
+  CHECK(z->SetCursor(Preview, 2) == PLG_TRUE);
+  CHECK(z->SetMouseDownHandler(Preview, OnMouseDown) == PLG_TRUE);
+  CHECK(z->SetMouseMoveHandler(Preview, OnMouseMove) == PLG_TRUE);
+  CHECK(z->SetMouseUpHandler(Preview, OnMouseUp) == PLG_TRUE);
+  CHECK(z->SetPopupMenu(Preview, (TDMHandle)(intptr_t)0x7ffffff0) == PLG_FALSE);
+  CHECK(z->GetPreviewWidth(Preview) == 0);
+  CHECK(z->GetPreviewScanLine(Preview, 0) == 0); /* nothing built yet */
+  CHECK(z->PreviewInitEx(Preview, DM_PREVIEW_SELECTION, 0, 0) == PLG_TRUE);
+  Report->PreviewWidth = z->GetPreviewWidth(Preview);
+  Report->PreviewHeight = z->GetPreviewHeight(Preview);
+  CHECK(Report->PreviewWidth > 0 && Report->PreviewHeight > 0);
+  CHECK(z->GetPreviewScanLine(Preview, Report->PreviewHeight) == 0);
+  CHECK(z->GetBufferScanLine(Preview, -1) == 0);
+  CHECK(z->GetPreviewScanLine(Preview, Report->PreviewHeight - 1) != 0);
+  CHECK(z->SetChangedHandler(Preview, OnPreviewChanged) == PLG_TRUE);
+  CHECK(z->PreviewUpdate(Preview) == PLG_TRUE);
+  CHECK(Report->PreviewChanges == 1);
+  CHECK(z->GetHandle(Preview) == 0 && z->GetPreviewHandle(Preview) == 0);
+  /* The plain preview: no zoom bar, zoom requests ignored. */
+  CHECK(p->New(&plain, Form) == PLG_TRUE);
+  CHECK(p->SetWidth(plain, 10) == PLG_TRUE && p->SetHeight(plain, 10) == PLG_TRUE);
+  CHECK(p->PreviewInit(plain, PLG_TRUE, 0, 0) == PLG_TRUE);
+  CHECK(p->PreviewReset(plain) == PLG_TRUE);
+  CHECK(p->GetZoom(plain) > 0);
+  CHECK(p->Free(&plain) == PLG_TRUE);
+  Report->ShowResult = Block->FormBlock->Show(Form);
+  Report->ZoomAfterShow = z->GetZoom(Preview);
+  CHECK(z->SetZoom(Preview, 5) == PLG_TRUE && z->GetZoom(Preview) == 13);
+  CHECK(z->SetZoom(Preview, 1000) == PLG_TRUE && z->GetZoom(Preview) == 500);
+  CHECK(z->Free(&Preview) == PLG_TRUE);
+}
+
+static void CopyText(char16_t* To, const char16_t* From, int Capacity) {
+  int i = 0;
+  if (From)
+    for (; i < Capacity - 1 && From[i]; ++i) To[i] = From[i];
+  To[i] = 0;
+}
+
+static void RunFiles(void) {
+  const TDMOpenDialogBlock* o = Block->OpenDialogBlock;
+  const TDMSaveDialogBlock* sv = Block->SaveDialogBlock;
+  TDMHandle open = 0, save = 0;
+  CHECK(o->New(&open, 0, u"Load Settings") == PLG_TRUE);
+  CHECK(o->AddExt(open, u"Settings", u"cfg") == PLG_TRUE);
+  CHECK(o->AddExt(open, u"All files", u"*") == PLG_TRUE);
+  CHECK(o->SetDefaultExt(open, u"cfg") == PLG_TRUE);
+  CHECK(o->SetFileName(open, u"") == PLG_TRUE);
+  Report->OpenResult = o->Show(open);
+  CopyText(Report->OpenFileName, o->GetFileName(open), 260);
+  CHECK(o->Free(&open) == PLG_TRUE && open == 0);
+  CHECK(sv->New(&save, (TDMHandle)(intptr_t)0x7ffffff0, u"Save Settings") == PLG_TRUE);
+  CHECK(sv->SetInitialDir(save, u"/tmp") == PLG_TRUE);
+  CHECK(sv->SetFileName(save, u"preset.cfg") == PLG_TRUE);
+  CHECK(SameText(sv->GetFileName(save), u"preset.cfg"));
+  Report->SaveResult = sv->Show(save);
+  CHECK(sv->Free(&save) == PLG_TRUE);
+}
+
 EXPORT int32_t DialogPluginRun(const TDMMainBlock* MainBlock, TDialogReport* Out, int32_t Scenario) {
   Block = MainBlock;
   Report = Out;
@@ -623,6 +718,12 @@ EXPORT int32_t DialogPluginRun(const TDMMainBlock* MainBlock, TDialogReport* Out
       return 0;
     case DIALOG_SCENARIO_FREE_FORM_FIRST:
       FreeFormFirst();
+      return 0;
+    case DIALOG_SCENARIO_PREVIEW:
+      RunPreview();
+      return 0;
+    case DIALOG_SCENARIO_FILES:
+      RunFiles();
       return 0;
     default:
       return -1;

@@ -625,6 +625,35 @@ typedef struct TDMFloatSpinEditBlock {
   TDMSetEventProc SetChangedHandler;
 } TDMFloatSpinEditBlock;
 
+/* Sub-block 20: glyph buttons that stay pressed; the pressed button of a group (same
+ * non-zero group index on one dialog) releases the others. */
+typedef struct TDMSpeedButtonBlock {
+  int32_t BlockVersion;
+  TDMNewCaptionProc New;
+  TDMFreeProc Free;
+  TDMSetIntProc SetTop;
+  TDMSetIntProc SetLeft;
+  TDMGetIntProc GetWidth;
+  TDMSetIntProc SetWidth;
+  TDMGetBoolProc GetEnabled;
+  TDMSetBoolProc SetEnabled;
+  TDMGetBoolProc GetVisible;
+  TDMSetBoolProc SetVisible;
+  TDMGetTextProc GetCaption;
+  TDMSetTextProc SetCaption;
+  TDMGetIntProc GetGroupIndex;
+  TDMSetIntProc SetGroupIndex;
+  TDMGetBoolProc GetDownState;
+  TDMSetBoolProc SetDownState;
+  TDMGetBoolProc GetFlatState;
+  TDMSetBoolProc SetFlatState;
+  TPLGBool (*LoadGlyphFromRes)(TDMHandle Button, uint32_t Instance, uint32_t ResourceID);
+  TDMSetEventProc SetClickHandler;
+  TPLGBool (*LoadGlyphFromResEx)(TDMHandle Button, uint32_t Format, uint32_t Instance, uint32_t ResourceID);
+  TDMSetIntProc SetHeight;
+  TPLGBool (*LoadGlyphFromResName)(TDMHandle Button, uint32_t Format, uint32_t Instance, const char* ResourceName);
+} TDMSpeedButtonBlock;
+
 /* The block itself: the pointer of sub-block n lies at offset 4 + 8 n. */
 typedef struct TDMMainBlock {
   int32_t BlockVersion;
@@ -648,7 +677,7 @@ typedef struct TDMMainBlock {
   TDMRadioButtonBlock* RadioButtonBlock;
   TDMRadioGroupBlock* RadioGroupBlock;
   TDMSaveDialogBlock* SaveDialogBlock;
-  void* SpeedButtonBlock;
+  TDMSpeedButtonBlock* SpeedButtonBlock;
   TDMSpinEditBlock* SpinEditBlock;
   TDMTrackBarBlock* TrackBarBlock;
   TDMTrackBarEditBlock* TrackBarEditBlock;
@@ -703,6 +732,8 @@ PLG_STATIC_ASSERT(offsetof(TDMZoomablePreviewPanelBlock, GetBufferScanLine) == 1
 PLG_STATIC_ASSERT(offsetof(TDMZoomablePreviewPanelBlock, PreviewInitEx) == 212,
                   "TDMZoomablePreviewPanelBlock.PreviewInitEx");
 PLG_STATIC_ASSERT(sizeof(TDMFileDialogBlock) == 68, "TDMFileDialogBlock");
+PLG_STATIC_ASSERT(sizeof(TDMSpeedButtonBlock) == 188, "TDMSpeedButtonBlock");
+PLG_STATIC_ASSERT(offsetof(TDMSpeedButtonBlock, LoadGlyphFromResName) == 180, "TDMSpeedButtonBlock.LoadGlyphFromResName");
 PLG_STATIC_ASSERT(sizeof(TDMSpinEditBlock) == 100, "TDMSpinEditBlock");
 PLG_STATIC_ASSERT(sizeof(TDMFloatSpinEditBlock) == 100, "TDMFloatSpinEditBlock");
 PLG_STATIC_ASSERT(offsetof(TDMFloatSpinEditBlock, GetValue) == 76, "TDMFloatSpinEditBlock.GetValue");

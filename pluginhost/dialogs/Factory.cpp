@@ -14,6 +14,8 @@
 #include "pluginhost/dialogs/Panel.h"
 #include "pluginhost/dialogs/PreviewPanel.h"
 #include "pluginhost/dialogs/RadioGroup.h"
+#include "pluginhost/dialogs/SpeedButton.h"
+#include "pluginhost/dialogs/SpinEdit.h"
 #include "pluginhost/dialogs/Trackbar.h"
 #include "pluginhost/dialogs/PluginFormWindow.h"
 #include "pluginhost/dialogs/PopupMenu.h"
@@ -76,5 +78,9 @@ std::shared_ptr<IPluginPreviewPanel> TPluginFormFactory::CreatePreviewPanel() {
 }
 std::shared_ptr<IPluginOpenDialog> TPluginFormFactory::CreateOpenDialog() { return std::make_shared<TPluginOpenDialog>(); }
 std::shared_ptr<IPluginSaveDialog> TPluginFormFactory::CreateSaveDialog() { return std::make_shared<TPluginSaveDialog>(); }
+std::shared_ptr<IPluginSpinEdit> TPluginFormFactory::CreateSpinEdit() { return std::make_shared<TPluginSpinEdit>(); }
+std::shared_ptr<IPluginSpeedButton> TPluginFormFactory::CreateSpeedButton() {
+  return std::make_shared<TPluginSpeedButton>();
+}
 
 }  // namespace velvorin

@@ -40,6 +40,8 @@ class TPluginFormFactory : public IPluginFormFactory {
   std::shared_ptr<IPluginListView> CreateListView() override;
   std::shared_ptr<IPluginPreviewPanel> CreatePreviewPanel() override;
   std::shared_ptr<IPluginOpenDialog> CreateOpenDialog() override;
+  std::shared_ptr<IPluginSpinEdit> CreateSpinEdit() override;
+  std::shared_ptr<IPluginSpeedButton> CreateSpeedButton() override;
   std::shared_ptr<IPluginSaveDialog> CreateSaveDialog() override;
 
  private:

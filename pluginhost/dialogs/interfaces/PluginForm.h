@@ -317,6 +317,32 @@ class IPluginFileDialog : public IPluginControl {
 class IPluginOpenDialog : public IPluginFileDialog {};
 class IPluginSaveDialog : public IPluginFileDialog {};
 
+// A number box for whole or decimal numbers; values cross as float.
+enum class TPluginNumValueType { Integer, Float };
+class IPluginSpinEdit : public IPluginPlacedControl {
+ public:
+  virtual void SetValueType(TPluginNumValueType Value) = 0;
+  virtual void SetValue(float Value) = 0;
+  virtual float GetValue() = 0;
+  virtual void SetMin(float Value) = 0;
+  virtual void SetMax(float Value) = 0;
+  virtual void SetChangedHandler(TChangedHandler Handler) = 0;
+};
+
+// A glyph button that stays pressed; within a group (same non-zero index on one
+// dialog) pressing one releases the others.
+class IPluginSpeedButton : public IPluginPlacedControl {
+ public:
+  virtual void SetCaption(const std::string& Value) = 0;
+  virtual std::string GetCaption() = 0;
+  virtual void SetGroupIndex(int32_t Value) = 0;
+  virtual int32_t GetGroupIndex() = 0;
+  virtual void SetPressed(bool Value) = 0;
+  virtual bool GetPressed() = 0;
+  virtual void SetGlyph(const QImage& Bitmap) = 0;
+  virtual void SetClickHandler(TClickHandler Handler) = 0;
+};
+
 // Makes a fresh control of each kind (main thread). CreateForm answers null while a
 // plug-in form exists: one plug-in dialog at a time.
 class IPluginFormFactory {
@@ -342,6 +368,8 @@ class IPluginFormFactory {
   virtual std::shared_ptr<IPluginListView> CreateListView() = 0;
   virtual std::shared_ptr<IPluginPreviewPanel> CreatePreviewPanel() = 0;
   virtual std::shared_ptr<IPluginOpenDialog> CreateOpenDialog() = 0;
+  virtual std::shared_ptr<IPluginSpinEdit> CreateSpinEdit() = 0;
+  virtual std::shared_ptr<IPluginSpeedButton> CreateSpeedButton() = 0;
   virtual std::shared_ptr<IPluginSaveDialog> CreateSaveDialog() = 0;
 };
 

@@ -448,6 +448,54 @@ static void BuildListView(void) {
   CHECK(l->GetVisible(Styles) == PLG_TRUE && l->SetVisible(Styles, PLG_TRUE) == PLG_TRUE);
 }
 
+static TDMHandle Count, Gamma;
+
+static void BuildSpinEdits(void) {
+  const TDMSpinEditBlock* i = Block->SpinEditBlock;
+  const TDMFloatSpinEditBlock* f = Block->FloatSpinEditBlock;
+  CHECK(i->New(&Count, Form, 1, 64) == PLG_TRUE);
+  CHECK(i->SetValue(Count, 12) == PLG_TRUE && i->GetValue(Count) == 12);
+  CHECK(i->SetValue(Count, 99) == PLG_TRUE && i->GetValue(Count) == 64);
+  CHECK(i->SetValue(Count, 8) == PLG_TRUE);
+  CHECK(i->SetChangedHandler(Count, OnChange) == PLG_TRUE);
+  CHECK(i->SetLeft(Count, 300) == PLG_TRUE && i->SetTop(Count, 100) == PLG_TRUE && i->SetWidth(Count, 76) == PLG_TRUE);
+  CHECK(i->GetEnabled(Count) == PLG_TRUE && i->SetEnabled(Count, PLG_TRUE) == PLG_TRUE);
+  CHECK(i->GetVisible(Count) == PLG_TRUE && i->SetVisible(Count, PLG_TRUE) == PLG_TRUE);
+  CHECK(f->New(&Gamma, Form, 0.1f, 5.0f) == PLG_TRUE);
+  CHECK(f->SetValue(Gamma, 2.25f) == PLG_TRUE);
+  CHECK(f->GetValue(Gamma) > 2.24f && f->GetValue(Gamma) < 2.26f);
+  CHECK(f->SetChangedHandler(Gamma, OnChange) == PLG_TRUE);
+  CHECK(f->SetLeft(Gamma, 300) == PLG_TRUE && f->SetTop(Gamma, 130) == PLG_TRUE && f->SetWidth(Gamma, 76) == PLG_TRUE);
+  CHECK(f->GetEnabled(Gamma) == PLG_TRUE && f->GetVisible(Gamma) == PLG_TRUE);
+  CHECK(f->SetEnabled(Gamma, PLG_TRUE) == PLG_TRUE && f->SetVisible(Gamma, PLG_TRUE) == PLG_TRUE);
+}
+
+static TDMHandle Brush, Pencil;
+
+static void BuildSpeedButtons(void) {
+  const TDMSpeedButtonBlock* sb = Block->SpeedButtonBlock;
+  CHECK(sb->New(&Brush, Form, u"Brush") == PLG_TRUE);
+  CHECK(sb->New(&Pencil, Form, u"Pencil") == PLG_TRUE);
+  CHECK(sb->SetLeft(Brush, 300) == PLG_TRUE && sb->SetTop(Brush, 160) == PLG_TRUE);
+  CHECK(sb->SetTop(Pencil, 160) == PLG_TRUE && sb->SetLeft(Pencil, 356) == PLG_TRUE);
+  CHECK(sb->SetWidth(Brush, 54) == PLG_TRUE && sb->GetWidth(Brush) == 54);
+  CHECK(sb->SetWidth(Pencil, 54) == PLG_TRUE && sb->SetHeight(Pencil, 22) == PLG_TRUE);
+  CHECK(sb->SetGroupIndex(Brush, 3) == PLG_TRUE && sb->SetGroupIndex(Pencil, 3) == PLG_TRUE);
+  CHECK(sb->GetGroupIndex(Brush) == 3);
+  CHECK(sb->SetDownState(Brush, PLG_TRUE) == PLG_TRUE);
+  CHECK(sb->SetDownState(Pencil, PLG_TRUE) == PLG_TRUE);
+  CHECK(sb->GetDownState(Brush) == PLG_FALSE && sb->GetDownState(Pencil) == PLG_TRUE);
+  CHECK(sb->SetClickHandler(Brush, OnClick) == PLG_TRUE);
+  CHECK(SameText(sb->GetCaption(Pencil), u"Pencil"));
+  CHECK(sb->SetCaption(Pencil, u"Pencil") == PLG_TRUE);
+  CHECK(sb->GetFlatState(Brush) == PLG_TRUE && sb->SetFlatState(Brush, 0) == PLG_FALSE);
+  CHECK(sb->LoadGlyphFromRes(Brush, 12, 1) == PLG_FALSE);
+  CHECK(sb->LoadGlyphFromResEx(Brush, 1, 12, 1) == PLG_FALSE);
+  CHECK(sb->LoadGlyphFromResName(Brush, 1, 12, "Glyph") == PLG_FALSE);
+  CHECK(sb->GetEnabled(Brush) == PLG_TRUE && sb->SetEnabled(Brush, PLG_TRUE) == PLG_TRUE);
+  CHECK(sb->GetVisible(Brush) == PLG_TRUE && sb->SetVisible(Brush, PLG_TRUE) == PLG_TRUE);
+}
+
 static void CheckMisc(void) {
   const TDMMiscBlock* m = Block->MiscBlock;
   CHECK(m->InitCheckObjectStatus() == PLG_TRUE);
@@ -470,6 +518,8 @@ static void Build(void) {
   BuildPanels();
   BuildImage();
   BuildListView();
+  BuildSpinEdits();
+  BuildSpeedButtons();
   CheckMisc();
 }
 
@@ -510,6 +560,10 @@ static void FreeAll(void) {
   CHECK(Block->LabelBlock->Free(&ModeLabel) == PLG_TRUE);
   CHECK(Block->ImageBlock->Free(&Picture) == PLG_TRUE);
   CHECK(Block->ListViewBlock->Free(&Styles) == PLG_TRUE);
+  CHECK(Block->SpinEditBlock->Free(&Count) == PLG_TRUE);
+  CHECK(Block->FloatSpinEditBlock->Free(&Gamma) == PLG_TRUE);
+  CHECK(Block->SpeedButtonBlock->Free(&Brush) == PLG_TRUE);
+  CHECK(Block->SpeedButtonBlock->Free(&Pencil) == PLG_TRUE);
   CHECK(Block->PopupMenuBlock->Free(&Menu) == PLG_TRUE);
   CHECK(Block->FormBlock->Free(&Form) == PLG_TRUE && Form == 0);
 }
@@ -581,8 +635,10 @@ static void Hostile(void) {
   /* A second form while one exists. */
   keep = 0;
   HOSTILE(f->New(&keep, u"Second") == PLG_FALSE && keep == 0);
-  /* Slots of kinds without their own record answer 0. */
-  HOSTILE(((TPLGBool(*)(TDMHandle*, TDMHandle))((void**)((char*)Block->SpinEditBlock + 4))[0])(&keep, Form) == 0);
+  HOSTILE(Block->SpeedButtonBlock->GetGroupIndex(unknown) == 0);
+  HOSTILE(Block->SpeedButtonBlock->SetDownState(button, PLG_TRUE) == PLG_FALSE);
+  HOSTILE(Block->SpinEditBlock->GetValue(unknown) == -2147483647);
+  HOSTILE(Block->FloatSpinEditBlock->GetValue(button) == -2147483648.0f);
   HOSTILE(Block->ListViewBlock->GetItemCount(button) == 0);
   HOSTILE(Block->ListViewBlock->SetItemIndex(unknown, 0) == PLG_FALSE);
   HOSTILE(Block->ImageBlock->BitmapScanline(button, 0) == 0);

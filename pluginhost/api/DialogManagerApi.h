@@ -505,6 +505,155 @@ typedef struct TDMListViewBlock {
   TDMSetIntProc SetColumns;
 } TDMListViewBlock;
 
+/* Sub-block 15: a filter preview of the active document or layer. Rows of the buffer
+ * (the source at the current zoom) and of the preview (what is shown) hold 32-bit
+ * pixels blue, green, red, alpha; rows outside the preview answer nil. PreviewInitEx
+ * options: 1 the flattened document instead of the layer, 2 clipped to the selection.
+ * Flatten modes: 0 RGB, 1 RGB with impasto, 2 RGBA, 3 RGBA with impasto. */
+#define DM_PREVIEW_FLATTEN 1
+#define DM_PREVIEW_SELECTION 2
+typedef TPLGBool (*TDMPreviewInitProc)(TDMHandle Panel, TPLGBool Flatten, void* Document, void* Layer);
+typedef TPLGBool (*TDMPreviewInitExProc)(TDMHandle Panel, uint32_t Options, void* Document, void* Layer);
+typedef struct TDMPreviewPanelBlock {
+  int32_t BlockVersion;
+  TDMNewProc New;
+  TDMFreeProc Free;
+  TDMSetIntProc SetTop;
+  TDMSetIntProc SetLeft;
+  TDMSetIntProc SetWidth;
+  TDMSetIntProc SetHeight;
+  TDMGetHandleProc GetHandle;
+  TDMSetColorProc SetColor;
+  TDMSetIntProc SetFlattenMode;
+  TDMSetIntProc SetCursor;
+  TDMActionProc PreviewUpdate;
+  TDMPreviewInitProc PreviewInit;
+  TDMActionProc PreviewReset;
+  TDMGetIntProc GetPreviewWidth;
+  TDMGetIntProc GetPreviewHeight;
+  TDMGetScanLineProc GetPreviewScanLine;
+  TDMGetHandleProc GetPreviewHandle;
+  TDMGetScanLineProc GetBufferScanLine;
+  TDMSetMouseEventProc SetMouseDownHandler;
+  TDMSetMouseEventProc SetMouseMoveHandler;
+  TDMSetMouseEventProc SetMouseUpHandler;
+  TDMSetPopupMenuProc SetPopupMenu;
+  TDMPreviewInitExProc PreviewInitEx;
+  TDMGetIntProc GetZoom;
+  TDMSetEventProc SetChangedHandler;
+} TDMPreviewPanelBlock;
+
+/* Sub-block 24: the same preview with a zoom bar; the user and the plug-in zoom
+ * (13 to 500 percent) and drag the view. Drag button: 0 left, 1 right, 2 middle. */
+typedef struct TDMZoomablePreviewPanelBlock {
+  int32_t BlockVersion;
+  TDMNewProc New;
+  TDMFreeProc Free;
+  TDMSetIntProc SetTop;
+  TDMSetIntProc SetLeft;
+  TDMSetIntProc SetWidth;
+  TDMSetIntProc SetHeight;
+  TDMGetHandleProc GetHandle;
+  TDMSetColorProc SetColor;
+  TDMGetIntProc GetZoom;
+  TDMSetIntProc SetZoom;
+  TDMSetIntProc SetFlattenMode;
+  TDMSetIntProc SetDragMouseBtn;
+  TDMSetIntProc SetCursor;
+  TDMActionProc PreviewUpdate;
+  TDMPreviewInitProc PreviewInit;
+  TDMActionProc PreviewReset;
+  TDMGetIntProc GetPreviewWidth;
+  TDMGetIntProc GetPreviewHeight;
+  TDMGetScanLineProc GetPreviewScanLine;
+  TDMGetHandleProc GetPreviewHandle;
+  TDMGetScanLineProc GetBufferScanLine;
+  TDMSetMouseEventProc SetMouseDownHandler;
+  TDMSetMouseEventProc SetMouseMoveHandler;
+  TDMSetMouseEventProc SetMouseUpHandler;
+  TDMSetEventProc SetChangedHandler;
+  TDMSetPopupMenuProc SetPopupMenu;
+  TDMPreviewInitExProc PreviewInitEx;
+} TDMZoomablePreviewPanelBlock;
+
+/* Sub-blocks 13 and 19: asking the user for a file to open or save. Form may be nil.
+ * AddExt appends "Caption|*.Ext" to the filter. */
+typedef struct TDMFileDialogBlock {
+  int32_t BlockVersion;
+  TDMNewCaptionProc New;
+  TDMFreeProc Free;
+  TDMGetTextProc GetFileName;
+  TDMSetTextProc SetFileName;
+  TDMSetTextProc SetInitialDir;
+  TDMSetTextProc SetDefaultExt;
+  TPLGBool (*AddExt)(TDMHandle Dialog, const char16_t* Caption, const char16_t* Ext);
+  TDMActionProc Show;
+} TDMFileDialogBlock;
+typedef TDMFileDialogBlock TDMOpenDialogBlock;
+typedef TDMFileDialogBlock TDMSaveDialogBlock;
+
+/* Sub-blocks 21 and 7: number boxes for whole and for decimal numbers. */
+typedef struct TDMSpinEditBlock {
+  int32_t BlockVersion;
+  TDMNewRangeProc New;
+  TDMFreeProc Free;
+  TDMSetIntProc SetTop;
+  TDMSetIntProc SetLeft;
+  TDMSetIntProc SetWidth;
+  TDMGetBoolProc GetEnabled;
+  TDMSetBoolProc SetEnabled;
+  TDMGetBoolProc GetVisible;
+  TDMSetBoolProc SetVisible;
+  TDMGetIntProc GetValue;
+  TDMSetIntProc SetValue;
+  TDMSetEventProc SetChangedHandler;
+} TDMSpinEditBlock;
+
+typedef struct TDMFloatSpinEditBlock {
+  int32_t BlockVersion;
+  TPLGBool (*New)(TDMHandle* Edit, TDMHandle Form, float Min, float Max);
+  TDMFreeProc Free;
+  TDMSetIntProc SetTop;
+  TDMSetIntProc SetLeft;
+  TDMSetIntProc SetWidth;
+  TDMGetBoolProc GetEnabled;
+  TDMSetBoolProc SetEnabled;
+  TDMGetBoolProc GetVisible;
+  TDMSetBoolProc SetVisible;
+  float (*GetValue)(TDMHandle Edit);
+  TPLGBool (*SetValue)(TDMHandle Edit, float Value);
+  TDMSetEventProc SetChangedHandler;
+} TDMFloatSpinEditBlock;
+
+/* Sub-block 20: glyph buttons that stay pressed; the pressed button of a group (same
+ * non-zero group index on one dialog) releases the others. */
+typedef struct TDMSpeedButtonBlock {
+  int32_t BlockVersion;
+  TDMNewCaptionProc New;
+  TDMFreeProc Free;
+  TDMSetIntProc SetTop;
+  TDMSetIntProc SetLeft;
+  TDMGetIntProc GetWidth;
+  TDMSetIntProc SetWidth;
+  TDMGetBoolProc GetEnabled;
+  TDMSetBoolProc SetEnabled;
+  TDMGetBoolProc GetVisible;
+  TDMSetBoolProc SetVisible;
+  TDMGetTextProc GetCaption;
+  TDMSetTextProc SetCaption;
+  TDMGetIntProc GetGroupIndex;
+  TDMSetIntProc SetGroupIndex;
+  TDMGetBoolProc GetDownState;
+  TDMSetBoolProc SetDownState;
+  TDMGetBoolProc GetFlatState;
+  TDMSetBoolProc SetFlatState;
+  TPLGBool (*LoadGlyphFromRes)(TDMHandle Button, uint32_t Instance, uint32_t ResourceID);
+  TDMSetEventProc SetClickHandler;
+  TPLGBool (*LoadGlyphFromResEx)(TDMHandle Button, uint32_t Format, uint32_t Instance, uint32_t ResourceID);
+  TDMSetIntProc SetHeight;
+  TPLGBool (*LoadGlyphFromResName)(TDMHandle Button, uint32_t Format, uint32_t Instance, const char* ResourceName);
+} TDMSpeedButtonBlock;
+
 /* The block itself: the pointer of sub-block n lies at offset 4 + 8 n. */
 typedef struct TDMMainBlock {
   int32_t BlockVersion;
@@ -515,24 +664,24 @@ typedef struct TDMMainBlock {
   TDMColorPanelBlock* ColorPanelBlock;
   TDMComboBoxBlock* ComboBoxBlock;
   TDMEditBlock* EditBlock;
-  void* FloatSpinEditBlock;
+  TDMFloatSpinEditBlock* FloatSpinEditBlock;
   TDMFormBlock* FormBlock;
   TDMImageBlock* ImageBlock;
   TDMLabelBlock* LabelBlock;
   TDMMemoBlock* MemoBlock;
   TDMMiscBlock* MiscBlock;
-  void* OpenDialogBlock;
+  TDMOpenDialogBlock* OpenDialogBlock;
   TDMPanelBlock* PanelBlock;
-  void* PreviewPanelBlock;
+  TDMPreviewPanelBlock* PreviewPanelBlock;
   TDMPopupMenuBlock* PopupMenuBlock;
   TDMRadioButtonBlock* RadioButtonBlock;
   TDMRadioGroupBlock* RadioGroupBlock;
-  void* SaveDialogBlock;
-  void* SpeedButtonBlock;
-  void* SpinEditBlock;
+  TDMSaveDialogBlock* SaveDialogBlock;
+  TDMSpeedButtonBlock* SpeedButtonBlock;
+  TDMSpinEditBlock* SpinEditBlock;
   TDMTrackBarBlock* TrackBarBlock;
   TDMTrackBarEditBlock* TrackBarEditBlock;
-  void* ZoomablePreviewPanelBlock;
+  TDMZoomablePreviewPanelBlock* ZoomablePreviewPanelBlock;
   TDMListViewBlock* ListViewBlock;
 } TDMMainBlock;
 
@@ -575,6 +724,19 @@ PLG_STATIC_ASSERT(sizeof(TDMMemoBlock) == 156, "TDMMemoBlock");
 PLG_STATIC_ASSERT(sizeof(TDMAngleEditBlock) == 92, "TDMAngleEditBlock");
 PLG_STATIC_ASSERT(sizeof(TDMImageBlock) == 372, "TDMImageBlock");
 PLG_STATIC_ASSERT(sizeof(TDMListViewBlock) == 260, "TDMListViewBlock");
+PLG_STATIC_ASSERT(sizeof(TDMPreviewPanelBlock) == 204, "TDMPreviewPanelBlock");
+PLG_STATIC_ASSERT(offsetof(TDMPreviewPanelBlock, PreviewInitEx) == 180, "TDMPreviewPanelBlock.PreviewInitEx");
+PLG_STATIC_ASSERT(sizeof(TDMZoomablePreviewPanelBlock) == 220, "TDMZoomablePreviewPanelBlock");
+PLG_STATIC_ASSERT(offsetof(TDMZoomablePreviewPanelBlock, GetBufferScanLine) == 164,
+                  "TDMZoomablePreviewPanelBlock.GetBufferScanLine");
+PLG_STATIC_ASSERT(offsetof(TDMZoomablePreviewPanelBlock, PreviewInitEx) == 212,
+                  "TDMZoomablePreviewPanelBlock.PreviewInitEx");
+PLG_STATIC_ASSERT(sizeof(TDMFileDialogBlock) == 68, "TDMFileDialogBlock");
+PLG_STATIC_ASSERT(sizeof(TDMSpeedButtonBlock) == 188, "TDMSpeedButtonBlock");
+PLG_STATIC_ASSERT(offsetof(TDMSpeedButtonBlock, LoadGlyphFromResName) == 180, "TDMSpeedButtonBlock.LoadGlyphFromResName");
+PLG_STATIC_ASSERT(sizeof(TDMSpinEditBlock) == 100, "TDMSpinEditBlock");
+PLG_STATIC_ASSERT(sizeof(TDMFloatSpinEditBlock) == 100, "TDMFloatSpinEditBlock");
+PLG_STATIC_ASSERT(offsetof(TDMFloatSpinEditBlock, GetValue) == 76, "TDMFloatSpinEditBlock.GetValue");
 PLG_STATIC_ASSERT(offsetof(TDMListViewBlock, SetIconSize) == 116, "TDMListViewBlock.SetIconSize");
 PLG_STATIC_ASSERT(offsetof(TDMListViewBlock, LoadIconFromFile) == 188, "TDMListViewBlock.LoadIconFromFile");
 PLG_STATIC_ASSERT(offsetof(TDMListViewBlock, SetColumns) == 252, "TDMListViewBlock.SetColumns");

@@ -9,6 +9,7 @@
 #include "pluginhost/dialogs/ColorPanelSubBlock.h"
 #include "pluginhost/dialogs/ComboboxSubBlock.h"
 #include "pluginhost/dialogs/EditSubBlock.h"
+#include "pluginhost/dialogs/FileDialogSubBlock.h"
 #include "pluginhost/dialogs/FormSubBlock.h"
 #include "pluginhost/dialogs/ImageSubBlock.h"
 #include "pluginhost/dialogs/LabelSubBlock.h"
@@ -17,46 +18,17 @@
 #include "pluginhost/dialogs/MiscSubBlock.h"
 #include "pluginhost/dialogs/PanelSubBlock.h"
 #include "pluginhost/dialogs/PopupMenuSubBlock.h"
+#include "pluginhost/dialogs/PreviewPanelSubBlock.h"
 #include "pluginhost/dialogs/RadioGroupSubBlock.h"
 #include "pluginhost/dialogs/RadiobuttonSubBlock.h"
+#include "pluginhost/dialogs/SpeedButtonSubBlock.h"
+#include "pluginhost/dialogs/SpinEditSubBlock.h"
 #include "pluginhost/dialogs/TrackbarEditSubBlock.h"
 #include "pluginhost/dialogs/TrackbarSubBlock.h"
-
-// Every slot of a kind without its own record: answers 0 in the integer result
-// registers and the first float register, which is the failure value of every slot
-// shape (False, nil, 0, black, an empty rectangle, 0.0).
-extern "C" void VelvorinDlgMgrSlotNotAvailable();
-asm(".text\n"
-    ".globl VelvorinDlgMgrSlotNotAvailable\n"
-    ".hidden VelvorinDlgMgrSlotNotAvailable\n"
-    ".type VelvorinDlgMgrSlotNotAvailable, @function\n"
-    "VelvorinDlgMgrSlotNotAvailable:\n"
-    "  xorl %eax, %eax\n"
-    "  xorl %edx, %edx\n"
-    "  xorps %xmm0, %xmm0\n"
-    "  ret\n"
-    ".size VelvorinDlgMgrSlotNotAvailable, .-VelvorinDlgMgrSlotNotAvailable\n");
 
 namespace velvorin {
 
 namespace {
-
-// As large as the largest sub-block record (46 functions).
-#pragma pack(push, 1)
-struct TNotAvailableBlock {
-  int32_t BlockVersion = 1;
-  void (*Slots[46])();
-};
-#pragma pack(pop)
-
-TNotAvailableBlock& NotAvailableBlock() {
-  static TNotAvailableBlock block = [] {
-    TNotAvailableBlock b;
-    for (auto& slot : b.Slots) slot = &VelvorinDlgMgrSlotNotAvailable;
-    return b;
-  }();
-  return block;
-}
 
 template <class T>
 std::shared_ptr<T> FirstOf(const std::vector<std::shared_ptr<T>>& Items) {
@@ -91,6 +63,13 @@ TPluginDlgMgrBlockFactory::TPluginDlgMgrBlockFactory(std::vector<std::shared_ptr
   FSubBlocks[Id::Memo] = std::make_unique<TPluginDlgMgrMemoBlockFactory>(services);
   FSubBlocks[Id::Panel] = std::make_unique<TPluginDlgMgrPanelBlockFactory>(services);
   FSubBlocks[Id::PopupMenu] = std::make_unique<TPluginDlgMgrPopupMenuBlockFactory>(services);
+  FSubBlocks[Id::PreviewPanel] = std::make_unique<TPluginDlgMgrPreviewPanelBlockFactory>(services);
+  FSubBlocks[Id::ZoomablePreviewPanel] = std::make_unique<TPluginDlgMgrZoomablePreviewPanelBlockFactory>(services);
+  FSubBlocks[Id::OpenDialog] = std::make_unique<TPluginDlgMgrOpenDialogBlockFactory>(services);
+  FSubBlocks[Id::SaveDialog] = std::make_unique<TPluginDlgMgrSaveDialogBlockFactory>(services);
+  FSubBlocks[Id::SpinEdit] = std::make_unique<TPluginDlgMgrSpinEditBlockFactory>(services);
+  FSubBlocks[Id::FloatSpinEdit] = std::make_unique<TPluginDlgMgrFloatSpinEditBlockFactory>(services);
+  FSubBlocks[Id::SpeedButton] = std::make_unique<TPluginDlgMgrSpeedButtonBlockFactory>(services);
   FSubBlocks[Id::RadioGroup] = std::make_unique<TPluginDlgMgrRadioGroupBlockFactory>(services);
   FillBlock();
 }
@@ -104,8 +83,7 @@ void TPluginDlgMgrBlockFactory::FillBlock() {
   FBlock.BlockVersion = 1;
   auto* slots = reinterpret_cast<unsigned char*>(&FBlock) + sizeof(int32_t);
   for (int n = 0; n < DlgMgrSubBlockCount; ++n) {
-    auto it = FSubBlocks.find(static_cast<TDlgMgrSubBlockId>(n));
-    void* record = it != FSubBlocks.end() ? it->second->BlockPtr() : static_cast<void*>(&NotAvailableBlock());
+    void* record = FSubBlocks.at(static_cast<TDlgMgrSubBlockId>(n))->BlockPtr();
     std::memcpy(slots + n * sizeof(void*), &record, sizeof(void*));
   }
 }

@@ -64,8 +64,6 @@ class TPluginDlgMgrBlockFactory : public IPluginHostBlock {
   void* BlockPtr() override { return &FBlock; }
 
   TPluginDlgMgrSession& Session() { return *FSession; }
-  // Whether the kind has its own record (the others answer 0 from every slot).
-  bool HasSubBlock(TDlgMgrSubBlockId Id) const { return FSubBlocks.count(Id) != 0; }
 
  private:
   void FillBlock();

@@ -5,18 +5,23 @@
 #include "pluginhost/dialogs/ColorPanel.h"
 #include "pluginhost/dialogs/Combobox.h"
 #include "pluginhost/dialogs/Edit.h"
+#include "pluginhost/dialogs/FileDialogs.h"
 #include "pluginhost/dialogs/Form.h"
 #include "pluginhost/dialogs/Image.h"
 #include "pluginhost/dialogs/Labl.h"
 #include "pluginhost/dialogs/ListView.h"
 #include "pluginhost/dialogs/Memo.h"
 #include "pluginhost/dialogs/Panel.h"
+#include "pluginhost/dialogs/PreviewPanel.h"
 #include "pluginhost/dialogs/RadioGroup.h"
+#include "pluginhost/dialogs/SpeedButton.h"
+#include "pluginhost/dialogs/SpinEdit.h"
 #include "pluginhost/dialogs/Trackbar.h"
 #include "pluginhost/dialogs/PluginFormWindow.h"
 #include "pluginhost/dialogs/PopupMenu.h"
 #include "pluginhost/interfaces/PluginHostUserInterface.h"
 #include "services/Log.h"
+#include "services/interfaces/Preferences.h"
 #include "ui/controls/interfaces/CustomCursor.h"
 
 namespace velvorin {
@@ -31,8 +36,9 @@ std::shared_ptr<T> FirstOf(const std::vector<std::shared_ptr<T>>& Items) {
 }  // namespace
 
 TPluginFormFactory::TPluginFormFactory(std::vector<std::shared_ptr<ICustomCursor>> CustomCursor,
-                                       std::vector<std::shared_ptr<IPluginHostUserInterface>> UserInterface)
-    : FCustomCursor(FirstOf(CustomCursor)), FUserInterface(FirstOf(UserInterface)) {}
+                                       std::vector<std::shared_ptr<IPluginHostUserInterface>> UserInterface,
+                                       std::vector<std::shared_ptr<IPreferences>> Preferences)
+    : FCustomCursor(FirstOf(CustomCursor)), FUserInterface(FirstOf(UserInterface)), FPreferences(FirstOf(Preferences)) {}
 
 std::shared_ptr<IPluginForm> TPluginFormFactory::CreateForm() {
   if (TPluginFormWindow::CurrentWindow()) {
@@ -66,6 +72,15 @@ std::shared_ptr<IPluginRadioGroup> TPluginFormFactory::CreateRadioGroup() { retu
 std::shared_ptr<IPluginImage> TPluginFormFactory::CreateImage() { return std::make_shared<TPluginImage>(FCustomCursor); }
 std::shared_ptr<IPluginListView> TPluginFormFactory::CreateListView() {
   return std::make_shared<TPluginListView>(FCustomCursor);
+}
+std::shared_ptr<IPluginPreviewPanel> TPluginFormFactory::CreatePreviewPanel() {
+  return std::make_shared<TPluginPreviewPanel>(FCustomCursor, FPreferences);
+}
+std::shared_ptr<IPluginOpenDialog> TPluginFormFactory::CreateOpenDialog() { return std::make_shared<TPluginOpenDialog>(); }
+std::shared_ptr<IPluginSaveDialog> TPluginFormFactory::CreateSaveDialog() { return std::make_shared<TPluginSaveDialog>(); }
+std::shared_ptr<IPluginSpinEdit> TPluginFormFactory::CreateSpinEdit() { return std::make_shared<TPluginSpinEdit>(); }
+std::shared_ptr<IPluginSpeedButton> TPluginFormFactory::CreateSpeedButton() {
+  return std::make_shared<TPluginSpeedButton>();
 }
 
 }  // namespace velvorin

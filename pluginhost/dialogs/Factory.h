@@ -10,12 +10,15 @@ namespace velvorin {
 
 class ICustomCursor;
 class IPluginHostUserInterface;
+class IPreferences;
 
 class TPluginFormFactory : public IPluginFormFactory {
  public:
-  using TInject = velvorin::TInject<TArrayOf<ICustomCursor>, TArrayOf<IPluginHostUserInterface>>;
+  using TInject =
+      velvorin::TInject<TArrayOf<ICustomCursor>, TArrayOf<IPluginHostUserInterface>, TArrayOf<IPreferences>>;
   TPluginFormFactory(std::vector<std::shared_ptr<ICustomCursor>> CustomCursor,
-                     std::vector<std::shared_ptr<IPluginHostUserInterface>> UserInterface);
+                     std::vector<std::shared_ptr<IPluginHostUserInterface>> UserInterface,
+                     std::vector<std::shared_ptr<IPreferences>> Preferences = {});
 
   std::shared_ptr<IPluginForm> CreateForm() override;
   std::shared_ptr<IPluginPopupMenu> CreatePopupMenu() override;
@@ -35,10 +38,16 @@ class TPluginFormFactory : public IPluginFormFactory {
   std::shared_ptr<IPluginRadioGroup> CreateRadioGroup() override;
   std::shared_ptr<IPluginImage> CreateImage() override;
   std::shared_ptr<IPluginListView> CreateListView() override;
+  std::shared_ptr<IPluginPreviewPanel> CreatePreviewPanel() override;
+  std::shared_ptr<IPluginOpenDialog> CreateOpenDialog() override;
+  std::shared_ptr<IPluginSpinEdit> CreateSpinEdit() override;
+  std::shared_ptr<IPluginSpeedButton> CreateSpeedButton() override;
+  std::shared_ptr<IPluginSaveDialog> CreateSaveDialog() override;
 
  private:
   std::shared_ptr<ICustomCursor> FCustomCursor;         // null when the program has none
   std::shared_ptr<IPluginHostUserInterface> FUserInterface;  // the colour picker; may be null
+  std::shared_ptr<IPreferences> FPreferences;                // the transparency grid; may be null
 };
 
 }  // namespace velvorin

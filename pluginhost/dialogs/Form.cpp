@@ -89,8 +89,8 @@ void TPluginForm::AddControl(const std::shared_ptr<IPluginControl>& Control) {
   QWidget* widget = Control->AsObject();
   if (!widget) throw EDlgMgrError("The control has been released");
   widget->setObjectName(QStringLiteral("PluginControl%1").arg(FControlCount));
-  // A popup menu is no child widget: it only lives as long as the form.
-  if (widget->inherits("QMenu")) {
+  // Menus and file dialogs are windows of their own: they only live as long as the form.
+  if (widget->inherits("QMenu") || widget->inherits("QDialog")) {
     widget->setParent(W()->Layout(), widget->windowFlags());
   } else {
     widget->setParent(W()->Layout());

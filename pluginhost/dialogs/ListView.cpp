@@ -23,6 +23,7 @@ TPluginListView::TPluginListView(std::shared_ptr<ICustomCursor> CustomCursor)
 void TPluginListView::SetItemSize(TSize Value) {
   W();
   FItemSize = QSize(std::max(1, Value.Width), std::max(1, Value.Height));
+  FItemSizeSet = true;
   UpdateItemStyle();
 }
 
@@ -76,8 +77,8 @@ void TPluginListView::UpdateItemStyle() {
   QSize grid;
   if (FColumns > 0)
     grid = QSize(std::max(1, list->viewport()->width() / FColumns), icons ? FItemSize.height() : 20);
-  else if (icons)
-    grid = FItemSize;
+  else if (icons || FItemSizeSet)
+    grid = FItemSize;  // every item gets the size the plug-in asked for
   list->setGridSize(grid);
 }
 

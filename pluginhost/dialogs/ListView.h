@@ -36,6 +36,7 @@ class TPluginListView : public TPluginWidgetControl<IPluginListView, TQDLListBox
   TChangedHandler FChangedHandler;
   std::vector<QImage> FIcons;
   QSize FItemSize{64, 64};
+  bool FItemSizeSet = false;
   int32_t FColumns = 0;
 };
 

@@ -273,6 +273,76 @@ class IPluginListView : public IPluginPlacedControl {
   virtual void SetColumns(int32_t Value) = 0;
 };
 
+// A preview of a pixel source with an optional zoom bar. The plug-in reads the buffer
+// (the source at the current zoom) and writes the preview; rows outside either answer
+// null. Row readers fill one whole source row with 32-bit pixels (blue, green, red,
+// alpha).
+using TPreviewRowReader = std::function<void(int32_t Y, void* Buffer, void* Source)>;
+class IPluginPreviewPanel : public IPluginPlacedControl, public IPluginPopupTarget {
+ public:
+  virtual void Init(void* Source, TSize SourceSize, TRect SourceClip, TPreviewRowReader SourceData) = 0;
+  virtual void Update() = 0;
+  virtual void Reset() = 0;
+  virtual void SetZoomable(bool Value) = 0;
+  virtual int32_t GetZoom() = 0;
+  virtual void SetZoom(int32_t Value) = 0;
+  virtual void SetColor(TAlphaColor Value) = 0;
+  virtual void SetDragButton(TPluginMouseButton Value) = 0;
+  virtual void SetCursor(TPluginCursor Value) = 0;
+  virtual void SetFlattenMode(TPluginFlattenMode Value) = 0;
+  virtual TPluginFlattenMode GetFlattenMode() = 0;
+  virtual TSize GetPreviewSize() = 0;
+  virtual void* GetPreviewScanline(int32_t Y) = 0;
+  virtual void* GetBufferScanline(int32_t Y) = 0;
+  virtual void SetMouseDownHandler(TMouseHandler Handler) = 0;
+  virtual void SetMouseMoveHandler(TMouseHandler Handler) = 0;
+  virtual void SetMouseUpHandler(TMouseHandler Handler) = 0;
+  virtual void SetChangedHandler(TChangedHandler Handler) = 0;
+};
+
+// Asks the user for a file to open or to save. The filter is built entry by entry
+// ("Caption|*.Ext" appended).
+class IPluginFileDialog : public IPluginControl {
+ public:
+  virtual void SetTitle(const std::string& Value) = 0;
+  virtual void SetFileName(const std::string& Value) = 0;
+  virtual std::string GetFileName() = 0;
+  virtual void SetInitialDir(const std::string& Value) = 0;
+  virtual void SetDefaultExt(const std::string& Value) = 0;
+  virtual void AddExt(const std::string& Caption, const std::string& Ext) = 0;
+  virtual std::string GetFilter() = 0;
+  // Runs the dialog modally; true when the user chose a file.
+  virtual bool Show() = 0;
+};
+class IPluginOpenDialog : public IPluginFileDialog {};
+class IPluginSaveDialog : public IPluginFileDialog {};
+
+// A number box for whole or decimal numbers; values cross as float.
+enum class TPluginNumValueType { Integer, Float };
+class IPluginSpinEdit : public IPluginPlacedControl {
+ public:
+  virtual void SetValueType(TPluginNumValueType Value) = 0;
+  virtual void SetValue(float Value) = 0;
+  virtual float GetValue() = 0;
+  virtual void SetMin(float Value) = 0;
+  virtual void SetMax(float Value) = 0;
+  virtual void SetChangedHandler(TChangedHandler Handler) = 0;
+};
+
+// A glyph button that stays pressed; within a group (same non-zero index on one
+// dialog) pressing one releases the others.
+class IPluginSpeedButton : public IPluginPlacedControl {
+ public:
+  virtual void SetCaption(const std::string& Value) = 0;
+  virtual std::string GetCaption() = 0;
+  virtual void SetGroupIndex(int32_t Value) = 0;
+  virtual int32_t GetGroupIndex() = 0;
+  virtual void SetPressed(bool Value) = 0;
+  virtual bool GetPressed() = 0;
+  virtual void SetGlyph(const QImage& Bitmap) = 0;
+  virtual void SetClickHandler(TClickHandler Handler) = 0;
+};
+
 // Makes a fresh control of each kind (main thread). CreateForm answers null while a
 // plug-in form exists: one plug-in dialog at a time.
 class IPluginFormFactory {
@@ -296,6 +366,11 @@ class IPluginFormFactory {
   virtual std::shared_ptr<IPluginRadioGroup> CreateRadioGroup() = 0;
   virtual std::shared_ptr<IPluginImage> CreateImage() = 0;
   virtual std::shared_ptr<IPluginListView> CreateListView() = 0;
+  virtual std::shared_ptr<IPluginPreviewPanel> CreatePreviewPanel() = 0;
+  virtual std::shared_ptr<IPluginOpenDialog> CreateOpenDialog() = 0;
+  virtual std::shared_ptr<IPluginSpinEdit> CreateSpinEdit() = 0;
+  virtual std::shared_ptr<IPluginSpeedButton> CreateSpeedButton() = 0;
+  virtual std::shared_ptr<IPluginSaveDialog> CreateSaveDialog() = 0;
 };
 
 }  // namespace velvorin

@@ -233,3 +233,41 @@ TEST(DialogMiscTest, DebugModeIsResetAtTheEndOfEveryCall) {
 
 }  // namespace
 }  // namespace velvorin
+
+namespace velvorin {
+namespace {
+
+TEST(DialogFormTest, ReleasingAFormNeverFreesAnotherFormsWindow) {
+  testing::TestApplication();
+  TPluginFormFactory factory({}, {});
+  auto first = factory.CreateForm();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(factory.CreateForm(), nullptr);  // one plug-in dialog at a time
+  first->Release();
+  auto second = factory.CreateForm();
+  ASSERT_NE(second, nullptr);
+  QPointer<QWidget> secondWindow = TPluginFormWindow::CurrentWindow();
+  first->Release();  // a second release of the first form
+  testing::FlushDeletes();
+  EXPECT_FALSE(secondWindow.isNull());
+  EXPECT_EQ(TPluginFormWindow::CurrentWindow(), secondWindow.data());
+  second->Release();
+  testing::FlushDeletes();
+  EXPECT_TRUE(secondWindow.isNull());
+}
+
+TEST(DialogFormTest, RadioGroupsAreNamedFromACounter) {
+  testing::TestApplication();
+  TPluginFormFactory factory({}, {});
+  auto a = factory.CreateRadioGroup();
+  auto b = factory.CreateRadioGroup();
+  const QString nameA = a->AsObject()->property("GroupName").toString();
+  const QString nameB = b->AsObject()->property("GroupName").toString();
+  EXPECT_FALSE(nameA.isEmpty());
+  EXPECT_NE(nameA, nameB);
+  a->Release();
+  b->Release();
+}
+
+}  // namespace
+}  // namespace velvorin

@@ -11,7 +11,9 @@ constexpr TAlphaColor Red = 0xFFFF0000, Blue = 0xFF0000FF;
 
 class PluginImageTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::TestApplication(); }
+  struct TApp {
+    TApp() { testing::TestApplication(); }
+  } FApp;
   TPluginImage FImage{nullptr};
 };
 

@@ -19,9 +19,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QToolButton>
 
 #include "platform/Thread.h"
 #include "ui/controls/AngleEdit.h"
+#include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/ColorPanel.h"
 #include "ui/controls/TrackBarEdit.h"
 #include "pluginhost/dialogs/tests/DialogTestFixture.h"
@@ -115,6 +117,11 @@ TEST_P(PluginDialogTest, BuildsTheDialogAndReadsEveryPropertyBack) {
   EXPECT_EQ(menu->actions().size(), 4);
   EXPECT_FALSE(menu->actions()[2]->isEnabled());
   // Every other kind, seen on its widget.
+  EXPECT_EQ(Control<TQDLComboTrackBar>(window, 23)->geometry(), QRect(300, 100, 76, 22));
+  EXPECT_EQ(Control<TQDLComboTrackBar>(window, 23)->Value(), 8);
+  EXPECT_NEAR(Control<TQDLComboTrackBar>(window, 24)->Value(), 2.25, 1e-6);
+  EXPECT_TRUE(Control<QToolButton>(window, 26)->isChecked());
+  EXPECT_FALSE(Control<QToolButton>(window, 25)->isChecked());
   EXPECT_EQ(Control<QLabel>(window, 4)->text(), QStringLiteral("Radius"));
   EXPECT_TRUE(Control<QLabel>(window, 4)->font().bold());
   EXPECT_FALSE(Control<QLabel>(window, 4)->font().italic());

@@ -448,6 +448,54 @@ static void BuildListView(void) {
   CHECK(l->GetVisible(Styles) == PLG_TRUE && l->SetVisible(Styles, PLG_TRUE) == PLG_TRUE);
 }
 
+static TDMHandle Count, Gamma;
+
+static void BuildSpinEdits(void) {
+  const TDMSpinEditBlock* i = Block->SpinEditBlock;
+  const TDMFloatSpinEditBlock* f = Block->FloatSpinEditBlock;
+  CHECK(i->New(&Count, Form, 1, 64) == PLG_TRUE);
+  CHECK(i->SetValue(Count, 12) == PLG_TRUE && i->GetValue(Count) == 12);
+  CHECK(i->SetValue(Count, 99) == PLG_TRUE && i->GetValue(Count) == 64);
+  CHECK(i->SetValue(Count, 8) == PLG_TRUE);
+  CHECK(i->SetChangedHandler(Count, OnChange) == PLG_TRUE);
+  CHECK(i->SetLeft(Count, 300) == PLG_TRUE && i->SetTop(Count, 100) == PLG_TRUE && i->SetWidth(Count, 76) == PLG_TRUE);
+  CHECK(i->GetEnabled(Count) == PLG_TRUE && i->SetEnabled(Count, PLG_TRUE) == PLG_TRUE);
+  CHECK(i->GetVisible(Count) == PLG_TRUE && i->SetVisible(Count, PLG_TRUE) == PLG_TRUE);
+  CHECK(f->New(&Gamma, Form, 0.1f, 5.0f) == PLG_TRUE);
+  CHECK(f->SetValue(Gamma, 2.25f) == PLG_TRUE);
+  CHECK(f->GetValue(Gamma) > 2.24f && f->GetValue(Gamma) < 2.26f);
+  CHECK(f->SetChangedHandler(Gamma, OnChange) == PLG_TRUE);
+  CHECK(f->SetLeft(Gamma, 300) == PLG_TRUE && f->SetTop(Gamma, 130) == PLG_TRUE && f->SetWidth(Gamma, 76) == PLG_TRUE);
+  CHECK(f->GetEnabled(Gamma) == PLG_TRUE && f->GetVisible(Gamma) == PLG_TRUE);
+  CHECK(f->SetEnabled(Gamma, PLG_TRUE) == PLG_TRUE && f->SetVisible(Gamma, PLG_TRUE) == PLG_TRUE);
+}
+
+static TDMHandle Brush, Pencil;
+
+static void BuildSpeedButtons(void) {
+  const TDMSpeedButtonBlock* sb = Block->SpeedButtonBlock;
+  CHECK(sb->New(&Brush, Form, u"Brush") == PLG_TRUE);
+  CHECK(sb->New(&Pencil, Form, u"Pencil") == PLG_TRUE);
+  CHECK(sb->SetLeft(Brush, 300) == PLG_TRUE && sb->SetTop(Brush, 160) == PLG_TRUE);
+  CHECK(sb->SetTop(Pencil, 160) == PLG_TRUE && sb->SetLeft(Pencil, 356) == PLG_TRUE);
+  CHECK(sb->SetWidth(Brush, 54) == PLG_TRUE && sb->GetWidth(Brush) == 54);
+  CHECK(sb->SetWidth(Pencil, 54) == PLG_TRUE && sb->SetHeight(Pencil, 22) == PLG_TRUE);
+  CHECK(sb->SetGroupIndex(Brush, 3) == PLG_TRUE && sb->SetGroupIndex(Pencil, 3) == PLG_TRUE);
+  CHECK(sb->GetGroupIndex(Brush) == 3);
+  CHECK(sb->SetDownState(Brush, PLG_TRUE) == PLG_TRUE);
+  CHECK(sb->SetDownState(Pencil, PLG_TRUE) == PLG_TRUE);
+  CHECK(sb->GetDownState(Brush) == PLG_FALSE && sb->GetDownState(Pencil) == PLG_TRUE);
+  CHECK(sb->SetClickHandler(Brush, OnClick) == PLG_TRUE);
+  CHECK(SameText(sb->GetCaption(Pencil), u"Pencil"));
+  CHECK(sb->SetCaption(Pencil, u"Pencil") == PLG_TRUE);
+  CHECK(sb->GetFlatState(Brush) == PLG_TRUE && sb->SetFlatState(Brush, 0) == PLG_FALSE);
+  CHECK(sb->LoadGlyphFromRes(Brush, 12, 1) == PLG_FALSE);
+  CHECK(sb->LoadGlyphFromResEx(Brush, 1, 12, 1) == PLG_FALSE);
+  CHECK(sb->LoadGlyphFromResName(Brush, 1, 12, "Glyph") == PLG_FALSE);
+  CHECK(sb->GetEnabled(Brush) == PLG_TRUE && sb->SetEnabled(Brush, PLG_TRUE) == PLG_TRUE);
+  CHECK(sb->GetVisible(Brush) == PLG_TRUE && sb->SetVisible(Brush, PLG_TRUE) == PLG_TRUE);
+}
+
 static void CheckMisc(void) {
   const TDMMiscBlock* m = Block->MiscBlock;
   CHECK(m->InitCheckObjectStatus() == PLG_TRUE);
@@ -470,6 +518,8 @@ static void Build(void) {
   BuildPanels();
   BuildImage();
   BuildListView();
+  BuildSpinEdits();
+  BuildSpeedButtons();
   CheckMisc();
 }
 
@@ -510,6 +560,10 @@ static void FreeAll(void) {
   CHECK(Block->LabelBlock->Free(&ModeLabel) == PLG_TRUE);
   CHECK(Block->ImageBlock->Free(&Picture) == PLG_TRUE);
   CHECK(Block->ListViewBlock->Free(&Styles) == PLG_TRUE);
+  CHECK(Block->SpinEditBlock->Free(&Count) == PLG_TRUE);
+  CHECK(Block->FloatSpinEditBlock->Free(&Gamma) == PLG_TRUE);
+  CHECK(Block->SpeedButtonBlock->Free(&Brush) == PLG_TRUE);
+  CHECK(Block->SpeedButtonBlock->Free(&Pencil) == PLG_TRUE);
   CHECK(Block->PopupMenuBlock->Free(&Menu) == PLG_TRUE);
   CHECK(Block->FormBlock->Free(&Form) == PLG_TRUE && Form == 0);
 }
@@ -581,8 +635,10 @@ static void Hostile(void) {
   /* A second form while one exists. */
   keep = 0;
   HOSTILE(f->New(&keep, u"Second") == PLG_FALSE && keep == 0);
-  /* Slots of kinds without their own record answer 0. */
-  HOSTILE(((TPLGBool(*)(TDMHandle*, TDMHandle))((void**)((char*)Block->SpinEditBlock + 4))[0])(&keep, Form) == 0);
+  HOSTILE(Block->SpeedButtonBlock->GetGroupIndex(unknown) == 0);
+  HOSTILE(Block->SpeedButtonBlock->SetDownState(button, PLG_TRUE) == PLG_FALSE);
+  HOSTILE(Block->SpinEditBlock->GetValue(unknown) == -2147483647);
+  HOSTILE(Block->FloatSpinEditBlock->GetValue(button) == -2147483648.0f);
   HOSTILE(Block->ListViewBlock->GetItemCount(button) == 0);
   HOSTILE(Block->ListViewBlock->SetItemIndex(unknown, 0) == PLG_FALSE);
   HOSTILE(Block->ImageBlock->BitmapScanline(button, 0) == 0);
@@ -600,6 +656,101 @@ static void FreeFormFirst(void) {
   /* The button's widget goes with its form: whatever the answer, nothing breaks. */
   Block->ButtonBlock->SetCaption(keep, u"x");
   CHECK(Block->ButtonBlock->Free(&button) == PLG_TRUE);
+}
+
+/* A filter preview: the changed handler inverts every buffer row into the preview. */
+static TDMHandle Preview;
+
+static void OnPreviewChanged(void) {
+  const TDMZoomablePreviewPanelBlock* z = Block->ZoomablePreviewPanelBlock;
+  int32_t w = z->GetPreviewWidth(Preview), h = z->GetPreviewHeight(Preview), x, y;
+  ++Report->PreviewChanges;
+  for (y = 0; y < h; ++y) {
+    const uint8_t* in = (const uint8_t*)z->GetBufferScanLine(Preview, y);
+    uint8_t* out = (uint8_t*)z->GetPreviewScanLine(Preview, y);
+    if (!in || !out) continue;
+    for (x = 0; x < w; ++x) {
+      out[4 * x + 0] = (uint8_t)(255 - in[4 * x + 0]);
+      out[4 * x + 1] = (uint8_t)(255 - in[4 * x + 1]);
+      out[4 * x + 2] = (uint8_t)(255 - in[4 * x + 2]);
+      out[4 * x + 3] = in[4 * x + 3];
+    }
+  }
+}
+
+static void RunPreview(void) {
+  const TDMZoomablePreviewPanelBlock* z = Block->ZoomablePreviewPanelBlock;
+  const TDMPreviewPanelBlock* p = Block->PreviewPanelBlock;
+  TDMHandle plain = 0;
+  TDMColor back = {40, 40, 40};
+  CHECK(Block->FormBlock->New(&Form, u"Invert") == PLG_TRUE);
+  CHECK(Block->FormBlock->SetWidth(Form, 340) == PLG_TRUE && Block->FormBlock->SetHeight(Form, 300) == PLG_TRUE);
+  CHECK(Block->ButtonBlock->New(&OkButton, Form, u"OK") == PLG_TRUE);
+  CHECK(Block->ButtonBlock->SetModalResult(OkButton, 0) == PLG_TRUE);
+  CHECK(Block->ButtonBlock->SetLeft(OkButton, 240) == PLG_TRUE && Block->ButtonBlock->SetTop(OkButton, 268) == PLG_TRUE);
+  CHECK(z->New(&Preview, Form) == PLG_TRUE);
+  CHECK(z->SetLeft(Preview, 10) == PLG_TRUE && z->SetTop(Preview, 10) == PLG_TRUE);
+  CHECK(z->SetWidth(Preview, 320) == PLG_TRUE && z->SetHeight(Preview, 250) == PLG_TRUE);
+  CHECK(z->SetColor(Preview, &back) == PLG_TRUE);
+  CHECK(z->SetFlattenMode(Preview, 2) == PLG_TRUE);
+  CHECK(z->SetDragMouseBtn(Preview, 0) == PLG_TRUE);
+  CHECK(z->SetCursor(Preview, 2) == PLG_TRUE);
+  CHECK(z->SetMouseDownHandler(Preview, OnMouseDown) == PLG_TRUE);
+  CHECK(z->SetMouseMoveHandler(Preview, OnMouseMove) == PLG_TRUE);
+  CHECK(z->SetMouseUpHandler(Preview, OnMouseUp) == PLG_TRUE);
+  CHECK(z->SetPopupMenu(Preview, (TDMHandle)(intptr_t)0x7ffffff0) == PLG_FALSE);
+  CHECK(z->GetPreviewWidth(Preview) == 0);
+  CHECK(z->GetPreviewScanLine(Preview, 0) == 0); /* nothing built yet */
+  CHECK(z->PreviewInitEx(Preview, DM_PREVIEW_SELECTION, 0, 0) == PLG_TRUE);
+  Report->PreviewWidth = z->GetPreviewWidth(Preview);
+  Report->PreviewHeight = z->GetPreviewHeight(Preview);
+  CHECK(Report->PreviewWidth > 0 && Report->PreviewHeight > 0);
+  CHECK(z->GetPreviewScanLine(Preview, Report->PreviewHeight) == 0);
+  CHECK(z->GetBufferScanLine(Preview, -1) == 0);
+  CHECK(z->GetPreviewScanLine(Preview, Report->PreviewHeight - 1) != 0);
+  CHECK(z->SetChangedHandler(Preview, OnPreviewChanged) == PLG_TRUE);
+  CHECK(z->PreviewUpdate(Preview) == PLG_TRUE);
+  CHECK(Report->PreviewChanges == 1);
+  CHECK(z->GetHandle(Preview) == 0 && z->GetPreviewHandle(Preview) == 0);
+  /* The plain preview: no zoom bar, zoom requests ignored. */
+  CHECK(p->New(&plain, Form) == PLG_TRUE);
+  CHECK(p->SetWidth(plain, 10) == PLG_TRUE && p->SetHeight(plain, 10) == PLG_TRUE);
+  CHECK(p->PreviewInit(plain, PLG_TRUE, 0, 0) == PLG_TRUE);
+  CHECK(p->PreviewReset(plain) == PLG_TRUE);
+  CHECK(p->GetZoom(plain) > 0);
+  CHECK(p->Free(&plain) == PLG_TRUE);
+  Report->ShowResult = Block->FormBlock->Show(Form);
+  Report->ZoomAfterShow = z->GetZoom(Preview);
+  CHECK(z->SetZoom(Preview, 5) == PLG_TRUE && z->GetZoom(Preview) == 13);
+  CHECK(z->SetZoom(Preview, 1000) == PLG_TRUE && z->GetZoom(Preview) == 500);
+  CHECK(z->Free(&Preview) == PLG_TRUE);
+}
+
+static void CopyText(char16_t* To, const char16_t* From, int Capacity) {
+  int i = 0;
+  if (From)
+    for (; i < Capacity - 1 && From[i]; ++i) To[i] = From[i];
+  To[i] = 0;
+}
+
+static void RunFiles(void) {
+  const TDMOpenDialogBlock* o = Block->OpenDialogBlock;
+  const TDMSaveDialogBlock* sv = Block->SaveDialogBlock;
+  TDMHandle open = 0, save = 0;
+  CHECK(o->New(&open, 0, u"Load Settings") == PLG_TRUE);
+  CHECK(o->AddExt(open, u"Settings", u"cfg") == PLG_TRUE);
+  CHECK(o->AddExt(open, u"All files", u"*") == PLG_TRUE);
+  CHECK(o->SetDefaultExt(open, u"cfg") == PLG_TRUE);
+  CHECK(o->SetFileName(open, u"") == PLG_TRUE);
+  Report->OpenResult = o->Show(open);
+  CopyText(Report->OpenFileName, o->GetFileName(open), 260);
+  CHECK(o->Free(&open) == PLG_TRUE && open == 0);
+  CHECK(sv->New(&save, (TDMHandle)(intptr_t)0x7ffffff0, u"Save Settings") == PLG_TRUE);
+  CHECK(sv->SetInitialDir(save, u"/tmp") == PLG_TRUE);
+  CHECK(sv->SetFileName(save, u"preset.cfg") == PLG_TRUE);
+  CHECK(SameText(sv->GetFileName(save), u"preset.cfg"));
+  Report->SaveResult = sv->Show(save);
+  CHECK(sv->Free(&save) == PLG_TRUE);
 }
 
 EXPORT int32_t DialogPluginRun(const TDMMainBlock* MainBlock, TDialogReport* Out, int32_t Scenario) {
@@ -623,6 +774,12 @@ EXPORT int32_t DialogPluginRun(const TDMMainBlock* MainBlock, TDialogReport* Out
       return 0;
     case DIALOG_SCENARIO_FREE_FORM_FIRST:
       FreeFormFirst();
+      return 0;
+    case DIALOG_SCENARIO_PREVIEW:
+      RunPreview();
+      return 0;
+    case DIALOG_SCENARIO_FILES:
+      RunFiles();
       return 0;
     default:
       return -1;

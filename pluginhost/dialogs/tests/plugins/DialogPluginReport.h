@@ -15,6 +15,8 @@ extern "C" {
 #define DIALOG_SCENARIO_SHOW 1       /* builds, shows modally, reads back, frees */
 #define DIALOG_SCENARIO_HOSTILE 2    /* unknown, released and wrong-kind handles */
 #define DIALOG_SCENARIO_FREE_FORM_FIRST 3 /* frees the form, then its controls */
+#define DIALOG_SCENARIO_PREVIEW 4    /* a zoomable filter preview that inverts the source */
+#define DIALOG_SCENARIO_FILES 5      /* asks for a file to open and one to save */
 
 typedef struct TDialogReport {
   int32_t ShowResult;
@@ -36,6 +38,12 @@ typedef struct TDialogReport {
   int32_t MenuClicks;
   int32_t Popups;
   int32_t PreviewChanges;
+  int32_t PreviewWidth;
+  int32_t PreviewHeight;
+  int32_t ZoomAfterShow;
+  int32_t OpenResult;
+  int32_t SaveResult;
+  char16_t OpenFileName[260];
   TDMColor FormColor;
   TDMRect Bounds;
   TDMHandle Form;

@@ -3,6 +3,7 @@
 #include "services/TypesRegistry.h"
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/DialogMenuCommands.h"
+#include "ui/dialogs/DocumentForms.h"
 #include "ui/dialogs/NewDocumentForm.h"
 #include "ui/dialogs/Progress.h"
 #include "ui/dialogs/ResizeDocumentForm.h"
@@ -32,6 +33,11 @@ void RegisterDialogsTypes() {
   AddCommandDialog<TResizeDocumentForm>("TResizeDocumentForm");
   AddCommandDialog<TScaleDocumentForm>("TScaleDocumentForm");
   AddCommandDialog<TSeamCarveLayerForm>("TSeamCarveLayerForm");
+  AddCommandDialog<TDuplicateDocumentForm>("TDuplicateDocumentForm");
+  AddCommandDialog<TRotateDocumentForm>("TRotateDocumentForm");
+  AddCommandDialog<TDeskewDocumentForm>("TDeskewDocumentForm");
+  AddCommandDialog<TImpastoPropertiesForm>("TImpastoPropertiesForm");
+  AddCommandDialog<TAddGuideForm>("TAddGuideForm");
   AddCommandDialog<TSelectionPropertiesForm>("TSelectionPropertiesForm");
   AddCommandDialog<TDuplicateSelectionForm>("TDuplicateSelectionForm");
   AddCommandDialog<TFeatherSelectionForm>("TFeatherSelectionForm");

@@ -19,6 +19,7 @@
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
+#include "ui/dialogs/DocumentForms.h"
 #include "document/Selections.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 
@@ -51,6 +52,11 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
        [=] { return std::make_unique<TResizeDocumentForm>(nullptr, Documents, preferences, nullptr, nullptr); }},
       {"ScaleDocumentForm", [=] { return std::make_unique<TScaleDocumentForm>(nullptr, Documents, preferences); }},
       {"SeamCarveLayerForm", [=] { return std::make_unique<TSeamCarveLayerForm>(nullptr, Documents, preferences); }},
+      {"DuplicateDocumentForm", [=] { return std::make_unique<TDuplicateDocumentForm>(nullptr, Documents); }},
+      {"RotateDocumentForm", [] { return std::make_unique<TRotateDocumentForm>(nullptr); }},
+      {"DeskewDocumentForm", [] { return std::make_unique<TDeskewDocumentForm>(nullptr); }},
+      {"ImpastoPropertiesForm", [=] { return std::make_unique<TImpastoPropertiesForm>(nullptr, Documents); }},
+      {"AddGuideForm", [=] { return std::make_unique<TAddGuideForm>(nullptr, Documents, preferences); }},
       {"SelectionPropertiesForm", [=] { return std::make_unique<TSelectionPropertiesForm>(nullptr, Documents); }},
       {"DuplicateSelectionForm", [=] { return std::make_unique<TDuplicateSelectionForm>(nullptr, Documents); }},
       {"FeatherSelectionForm", [] { return std::make_unique<TFeatherSelectionForm>(nullptr); }},

@@ -10,6 +10,7 @@
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
+#include "ui/dialogs/SendFeedbackForm.h"
 
 namespace velvorin {
 
@@ -38,6 +39,7 @@ void RegisterDialogsTypes() {
   AddCommandDialog<TDeskewDocumentForm>("TDeskewDocumentForm");
   AddCommandDialog<TImpastoPropertiesForm>("TImpastoPropertiesForm");
   AddCommandDialog<TAddGuideForm>("TAddGuideForm");
+  AddCommandDialog<TSendFeedbackForm>("TSendFeedbackForm");
   AddCommandDialog<TSelectionPropertiesForm>("TSelectionPropertiesForm");
   AddCommandDialog<TDuplicateSelectionForm>("TDuplicateSelectionForm");
   AddCommandDialog<TFeatherSelectionForm>("TFeatherSelectionForm");

@@ -19,6 +19,7 @@
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
+#include "ui/dialogs/SendFeedbackForm.h"
 #include "ui/dialogs/DocumentForms.h"
 #include "document/Selections.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
@@ -57,6 +58,7 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"DeskewDocumentForm", [] { return std::make_unique<TDeskewDocumentForm>(nullptr); }},
       {"ImpastoPropertiesForm", [=] { return std::make_unique<TImpastoPropertiesForm>(nullptr, Documents); }},
       {"AddGuideForm", [=] { return std::make_unique<TAddGuideForm>(nullptr, Documents, preferences); }},
+      {"SendFeedbackForm", [] { return std::make_unique<TSendFeedbackForm>(nullptr, nullptr); }},
       {"SelectionPropertiesForm", [=] { return std::make_unique<TSelectionPropertiesForm>(nullptr, Documents); }},
       {"DuplicateSelectionForm", [=] { return std::make_unique<TDuplicateSelectionForm>(nullptr, Documents); }},
       {"FeatherSelectionForm", [] { return std::make_unique<TFeatherSelectionForm>(nullptr); }},

@@ -5,6 +5,7 @@
 #include "ui/dialogs/DialogMenuCommands.h"
 #include "ui/dialogs/DocumentForms.h"
 #include "ui/dialogs/NewDocumentForm.h"
+#include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/Progress.h"
 #include "ui/dialogs/ResizeDocumentForm.h"
 #include "ui/dialogs/ScaleDocumentForm.h"
@@ -28,6 +29,7 @@ void RegisterDialogsTypes() {
   TTypesRegistry::Add<IProgress, TProgress>().AsSingleton();
   TTypesRegistry::Add<IColorPickerForm, TColorPickerFormAccess>().AsSingleton();
   TTypesRegistry::Add<IColorDialog, TColorDialog>().AsSingleton();
+  TTypesRegistry::Add<IPreferencesForm, TPreferencesFormAccess>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TNewDocumentFormSession>("TNewDocumentFormSession");
   RegisterMenuCommandRows(DialogMenuCommands());
   AddCommandDialog<TNewDocumentForm>("TNewDocumentForm");

@@ -19,6 +19,7 @@
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
+#include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/SendFeedbackForm.h"
 #include "ui/dialogs/DocumentForms.h"
 #include "document/Selections.h"
@@ -37,7 +38,27 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
   auto preferences = std::make_shared<TPreferences>();
   auto presets = std::make_shared<testing::TMemorySizePresets>();
   presets->FPresets = {testing::SizePreset("A4 (300 dpi)", 2480, 3508, 300), testing::SizePreset("Web", 800, 600, 72)};
+  auto container = std::make_shared<TContainer>();
+  container->RegisterInstance<IPreferences>(preferences);
+  container->Build();
+  const auto preferencesPage = [container](int Page) {
+    return [container, Page] {
+      auto form = std::make_unique<TPreferencesForm>(container);
+      form->ShowEntry(Page);
+      if (Page == 5) form->SetRestartNeeded();
+      return form;
+    };
+  };
   return {
+      {"PreferencesForm-General", preferencesPage(0)},
+      {"PreferencesForm-Interface", preferencesPage(1)},
+      {"PreferencesForm-Painting", preferencesPage(2)},
+      {"PreferencesForm-Tools", preferencesPage(3)},
+      {"PreferencesForm-FileHandling", preferencesPage(4)},
+      {"PreferencesForm-Performance", preferencesPage(5)},
+      {"PreferencesForm-Transparency", preferencesPage(6)},
+      {"PreferencesForm-GuidesGrid", preferencesPage(7)},
+      {"PreferencesForm-Advanced", preferencesPage(8)},
       {"ColorPickerForm",
        [] {
          auto form = std::make_unique<TColorPickerForm>(nullptr, nullptr, nullptr);

@@ -177,6 +177,7 @@ TQDLComboBox* TPreferencesPage::AddCheckCombo(const char* CheckName, const char*
   auto* check = new TQDLCheckBox(QString::fromUtf8(Text), FFrame);
   check->setObjectName(QString::fromLatin1(CheckName));
   check->setGeometry(0, FTop, ControlLeft - 8, RowHeight);
+  check->SetAutoWidth(true);
   auto* box = new TQDLComboBox(FFrame);
   box->setObjectName(QString::fromLatin1(ComboName));
   box->setGeometry(ControlLeft, FTop, ControlWidth, RowHeight);
@@ -261,6 +262,7 @@ TQDLComboBox* TPreferencesPage::AddCheckAndCombo(const char* CheckName, const ch
   auto* check = new TQDLCheckBox(QString::fromUtf8(Text), FFrame);
   check->setObjectName(QString::fromLatin1(CheckName));
   check->setGeometry(0, FTop, ControlLeft - 8, RowHeight);
+  check->SetAutoWidth(true);
   auto* box = new TQDLComboBox(FFrame);
   box->setObjectName(QString::fromLatin1(ComboName));
   box->setGeometry(ControlLeft, FTop, ControlWidth, RowHeight);

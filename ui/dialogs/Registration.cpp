@@ -4,6 +4,7 @@
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/DialogMenuCommands.h"
 #include "ui/dialogs/DocumentForms.h"
+#include "ui/dialogs/DocumentPrinter.h"
 #include "ui/dialogs/NewDocumentForm.h"
 #include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/Progress.h"
@@ -30,6 +31,7 @@ void RegisterDialogsTypes() {
   TTypesRegistry::Add<IColorPickerForm, TColorPickerFormAccess>().AsSingleton();
   TTypesRegistry::Add<IColorDialog, TColorDialog>().AsSingleton();
   TTypesRegistry::Add<IPreferencesForm, TPreferencesFormAccess>().AsSingleton();
+  TTypesRegistry::Add<IDocumentPrinter, TDocumentPrinter>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TNewDocumentFormSession>("TNewDocumentFormSession");
   RegisterMenuCommandRows(DialogMenuCommands());
   AddCommandDialog<TNewDocumentForm>("TNewDocumentForm");

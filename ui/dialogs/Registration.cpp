@@ -13,6 +13,7 @@
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
 #include "ui/dialogs/SendFeedbackForm.h"
+#include "ui/dialogs/SmallForms.h"
 
 namespace velvorin {
 
@@ -32,6 +33,7 @@ void RegisterDialogsTypes() {
   TTypesRegistry::Add<IColorDialog, TColorDialog>().AsSingleton();
   TTypesRegistry::Add<IPreferencesForm, TPreferencesFormAccess>().AsSingleton();
   TTypesRegistry::Add<IDocumentPrinter, TDocumentPrinter>().AsSingleton();
+  TTypesRegistry::Add<IAboutForm, TAboutFormAccess>();
   TTypesRegistry::Add<ISessionEntry, TNewDocumentFormSession>("TNewDocumentFormSession");
   RegisterMenuCommandRows(DialogMenuCommands());
   AddCommandDialog<TNewDocumentForm>("TNewDocumentForm");

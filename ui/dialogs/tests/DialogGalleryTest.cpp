@@ -19,6 +19,7 @@
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
+#include "ui/dialogs/SmallForms.h"
 #include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/SendFeedbackForm.h"
 #include "ui/dialogs/DocumentForms.h"
@@ -59,6 +60,7 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"PreferencesForm-Transparency", preferencesPage(6)},
       {"PreferencesForm-GuidesGrid", preferencesPage(7)},
       {"PreferencesForm-Advanced", preferencesPage(8)},
+      {"SaveEventsForm", [] { return std::make_unique<TSaveEventsForm>(nullptr); }},
       {"ColorPickerForm",
        [] {
          auto form = std::make_unique<TColorPickerForm>(nullptr, nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include "ui/dialogs/DialogMenuCommands.h"
 #include "ui/dialogs/DocumentForms.h"
 #include "ui/dialogs/DocumentPrinter.h"
+#include "ui/dialogs/LayerForms.h"
 #include "ui/dialogs/NewDocumentForm.h"
 #include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/Progress.h"
@@ -46,6 +47,13 @@ void RegisterDialogsTypes() {
   AddCommandDialog<TImpastoPropertiesForm>("TImpastoPropertiesForm");
   AddCommandDialog<TAddGuideForm>("TAddGuideForm");
   AddCommandDialog<TSendFeedbackForm>("TSendFeedbackForm");
+  AddCommandDialog<TLayerPropertiesForm>("TLayerPropertiesForm");
+  AddCommandDialog<TLayerGroupPropertiesForm>("TLayerGroupPropertiesForm");
+  AddCommandDialog<TNewPixelLayerForm>("TNewPixelLayerForm");
+  AddCommandDialog<TNewGroupLayerForm>("TNewGroupLayerForm");
+  AddCommandDialog<TBackgroundToLayerForm>("TBackgroundToLayerForm");
+  AddCommandDialog<TLockGroupedLayerForm>("TLockGroupedLayerForm");
+  AddCommandDialog<TFillLayerForm>("TFillLayerForm");
   AddCommandDialog<TSelectionPropertiesForm>("TSelectionPropertiesForm");
   AddCommandDialog<TDuplicateSelectionForm>("TDuplicateSelectionForm");
   AddCommandDialog<TFeatherSelectionForm>("TFeatherSelectionForm");

@@ -19,6 +19,7 @@
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
+#include "ui/dialogs/LayerForms.h"
 #include "ui/dialogs/SmallForms.h"
 #include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/SendFeedbackForm.h"
@@ -60,6 +61,13 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"PreferencesForm-Transparency", preferencesPage(6)},
       {"PreferencesForm-GuidesGrid", preferencesPage(7)},
       {"PreferencesForm-Advanced", preferencesPage(8)},
+      {"LayerPropertiesForm",
+       [=] { return std::make_unique<TLayerPropertiesForm>(nullptr, Documents, preferences); }},
+      {"LayerGroupPropertiesForm", [=] { return std::make_unique<TLayerGroupPropertiesForm>(nullptr, Documents); }},
+      {"NewPixelLayerForm", [=] { return std::make_unique<TNewPixelLayerForm>(nullptr, Documents); }},
+      {"NewGroupLayerForm", [=] { return std::make_unique<TNewGroupLayerForm>(nullptr, Documents); }},
+      {"LockGroupedLayerForm", [=] { return std::make_unique<TLockGroupedLayerForm>(nullptr, Documents); }},
+      {"FillLayerForm", [=] { return std::make_unique<TFillLayerForm>(nullptr, Documents, nullptr); }},
       {"SaveEventsForm", [] { return std::make_unique<TSaveEventsForm>(nullptr); }},
       {"ColorPickerForm",
        [] {

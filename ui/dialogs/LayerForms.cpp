@@ -12,7 +12,9 @@
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
 #include "document/Statistics.h"
+#include "platform/Folders.h"
 #include "platform/Format.h"
+#include "services/Common.h"
 #include "services/MeasurementUnit.h"
 #include "services/UnitConversion.h"
 #include "ui/controls/CheckBox.h"
@@ -311,6 +313,80 @@ std::unique_ptr<TCommandParameter> TNewLayerForm::GetParameter() {
   if (FKind == TKind::FromBackground)
     return std::make_unique<TBackgroundToLayerCommandParameter>(FDocument.get(), name, opacity, blend, color);
   return std::make_unique<TNewLayerCommandParameter>(TLayerStyle::Pixel, name, opacity, blend, color);
+}
+
+// --- Duplicate layer ---
+
+TDuplicateLayerForm::TDuplicateLayerForm(std::shared_ptr<ILocalization> Localization,
+                                         std::shared_ptr<IDocuments> Documents)
+    : TCommandDialogForm("DuplicateLayerForm", "Duplicate Layer", 422, 159, std::move(Localization)) {
+  const int width = ButtonLeft(422) - 2 * Margin;
+  TQDLLabel* label1 = AddLabel("Label1", "Duplicate:", Margin + LabelLeft, Margin);
+  auto* original = Place(new TQDLLabel(this), "OriginalNameLabel", Margin + ControlLeft, Margin, width - ControlLeft);
+  TQDLLabel* label2 = AddLabel("Label2", "As:", Margin + LabelLeft, Margin + RowSpacing);
+  FLabel2 = label2;
+  FNewNameEdit = Place(new TQDLEdit(this), "NewNameEdit", Margin + ControlLeft, Margin + RowSpacing, width - ControlLeft);
+  auto* group = Place(new TQDLGroupBox(QStringLiteral("Destination"), this), "GroupBox1", Margin,
+                      Margin + 2 * RowSpacing + 4, width, 22 + 2 * RowSpacing - 4);
+  TQDLLabel* label3 = LabelAt(group, "Label3", "Document:", LabelLeft, 22);
+  FTargetDocumentBox = At(new TQDLComboBox(group), ControlLeft, 22, width - ControlLeft - 10);
+  FTargetDocumentBox->setObjectName(QStringLiteral("TargetDocumentBox"));
+  TQDLLabel* label4 = LabelAt(group, "Label4", "Name:", LabelLeft, 22 + RowSpacing);
+  FLabel4 = label4;
+  FTargetNameEdit = At(new TQDLEdit(group), ControlLeft, 22 + RowSpacing, width - ControlLeft - 10);
+  FTargetNameEdit->setObjectName(QStringLiteral("TargetNameEdit"));
+  FinishSetup();
+  {
+    const TUpdateGuard guard(FUpdateCount);
+    const std::shared_ptr<IDocument> active = Documents ? Documents->GetActive() : nullptr;
+    if (TDocumentData* data = DataOf(active)) {
+      FLayer = data->Layer()->Active();
+      FTargetDocuments.push_back(-2);
+      FTargetDocumentBox->addItem(QString::fromStdString(ExtractFileName(data->FileName())));
+      for (const std::shared_ptr<IDocument>& document : Documents->GetAll()) {
+        if (!document || document->ID() == active->ID() || !document->Data()) continue;
+        FTargetDocuments.push_back(document->ID());
+        FTargetDocumentBox->addItem(QString::fromStdString(ExtractFileName(document->Data()->FileName())));
+      }
+    }
+    FTargetDocuments.push_back(-1);
+    FTargetDocumentBox->addItem(QString::fromStdString(_("New")));
+    original->setText(FLayer ? QString::fromStdString(FLayer->Name()) : QString());
+    FNewNameEdit->setText(QString::fromStdString(CopyName()));
+    FTargetDocumentBox->setCurrentIndex(0);
+    FTargetNameEdit->setText(QString::fromStdString(UntitledName()));
+  }
+  connect(FTargetDocumentBox, &QComboBox::currentIndexChanged, this, [this] { TargetDocumentBoxChange(); });
+  ArrangeControlsEx({label1, label2}, {original, FNewNameEdit}, 1);
+  ArrangeControlsEx({label3, label4}, {FTargetDocumentBox, FTargetNameEdit}, 1);
+  TargetDocumentBoxChange();
+}
+
+std::string TDuplicateLayerForm::CopyName() const {
+  constexpr const char* source = "%s Copy";
+  return FormatTranslated(_(source), source, FLayer ? FLayer->Name() : std::string());
+}
+
+std::string TDuplicateLayerForm::UntitledName() const {
+  constexpr const char* source = "Untitled %d";
+  return FormatTranslated(_(source), source, TDocumentData::NewCount() + 1);
+}
+
+void TDuplicateLayerForm::TargetDocumentBoxChange() {
+  if (FUpdateCount != 0) return;
+  const bool toNew = FTargetDocumentBox->currentIndex() == FTargetDocumentBox->count() - 1;
+  FLabel2->setEnabled(!toNew);
+  FNewNameEdit->setEnabled(!toNew);
+  FLabel4->setEnabled(toNew);
+  FTargetNameEdit->setEnabled(toNew);
+}
+
+std::unique_ptr<TCommandParameter> TDuplicateLayerForm::GetParameter() {
+  const int index = FTargetDocumentBox->currentIndex();
+  const int32_t target = index >= 0 && index < int(FTargetDocuments.size()) ? FTargetDocuments[size_t(index)] : -1;
+  std::string name = MakeValidFileName((target == -1 ? FTargetNameEdit : FNewNameEdit)->text().toStdString());
+  if (name.empty()) name = target == -1 ? UntitledName() : CopyName();
+  return std::make_unique<TDuplicateLayerCommandParameter>(FLayer, name, target);
 }
 
 // --- Lock grouped layers ---

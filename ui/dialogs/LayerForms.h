@@ -122,6 +122,32 @@ class TBackgroundToLayerForm : public TNewLayerForm {
       : TNewLayerForm(TKind::FromBackground, std::move(Localization), std::move(Documents)) {}
 };
 
+// Duplicates the active layer into this document, another open one or a new one.
+class TDuplicateLayerForm : public TCommandDialogForm {
+  Q_OBJECT
+ public:
+  using TInject = velvorin::TInject<ILocalization, IDocuments>;
+  TDuplicateLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents);
+  std::unique_ptr<TCommandParameter> GetParameter() override;
+  void TargetDocumentBoxChange();
+  TQDLEdit* NewNameEdit() const { return FNewNameEdit; }
+  TQDLComboBox* TargetDocumentBox() const { return FTargetDocumentBox; }
+  TQDLEdit* TargetNameEdit() const { return FTargetNameEdit; }
+
+ private:
+  std::string CopyName() const;
+  std::string UntitledName() const;
+
+  TPixelLayer* FLayer = nullptr;
+  // -2 the active document, the identifiers of the others, -1 a new one.
+  std::vector<int32_t> FTargetDocuments;
+  QWidget* FLabel2;
+  QWidget* FLabel4;
+  TQDLEdit* FNewNameEdit;
+  TQDLComboBox* FTargetDocumentBox;
+  TQDLEdit* FTargetNameEdit;
+};
+
 class TLockGroupedLayerForm : public TCommandDialogForm {
   Q_OBJECT
  public:

@@ -52,6 +52,7 @@ void RegisterDialogsTypes() {
   AddCommandDialog<TNewPixelLayerForm>("TNewPixelLayerForm");
   AddCommandDialog<TNewGroupLayerForm>("TNewGroupLayerForm");
   AddCommandDialog<TBackgroundToLayerForm>("TBackgroundToLayerForm");
+  AddCommandDialog<TDuplicateLayerForm>("TDuplicateLayerForm");
   AddCommandDialog<TLockGroupedLayerForm>("TLockGroupedLayerForm");
   AddCommandDialog<TFillLayerForm>("TFillLayerForm");
   AddCommandDialog<TSelectionPropertiesForm>("TSelectionPropertiesForm");

@@ -129,5 +129,24 @@ TEST_F(LayerFormsTest, LockAndFill) {
   EXPECT_EQ(v.FKind, TFillLayerKind::Color);
 }
 
+TEST_F(LayerFormsTest, DuplicateLayerIntoThisOrANewDocument) {
+  AddPixel(Data(), "Sky");
+  TDuplicateLayerForm form(nullptr, FDocuments);
+  EXPECT_EQ(form.TargetDocumentBox()->count(), 2) << "this document and New";
+  EXPECT_EQ(form.NewNameEdit()->text(), QStringLiteral("Sky Copy"));
+  EXPECT_FALSE(form.TargetNameEdit()->isEnabled());
+  form.NewNameEdit()->setText(QStringLiteral(""));
+  auto parameter = form.GetParameter();
+  EXPECT_EQ(ValuesOf<TDuplicateLayerCommandParameter>(parameter).FNewName, "Sky Copy");
+  EXPECT_EQ(ValuesOf<TDuplicateLayerCommandParameter>(parameter).FDstDocument, -2);
+  form.TargetDocumentBox()->setCurrentIndex(1);
+  EXPECT_TRUE(form.TargetNameEdit()->isEnabled());
+  EXPECT_FALSE(form.NewNameEdit()->isEnabled());
+  form.TargetNameEdit()->setText(QStringLiteral("Copy/Sky"));
+  parameter = form.GetParameter();
+  EXPECT_EQ(ValuesOf<TDuplicateLayerCommandParameter>(parameter).FNewName, "Copy_Sky");
+  EXPECT_EQ(ValuesOf<TDuplicateLayerCommandParameter>(parameter).FDstDocument, -1);
+}
+
 }  // namespace
 }  // namespace velvorin

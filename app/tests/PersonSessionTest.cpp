@@ -707,12 +707,54 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
     EXPECT_NEAR(newCanvas.height(), 480, 2) << "as high as typed";
     MoveTo(rest);
   }
+
+  // Step: the colour theme changed in the preferences: Ctrl+K, the Interface page,
+  // the theme opposite to the one on screen, OK; the window takes the new look at
+  // once and the choice is in the saved preferences after quitting.
+  QString chosenTheme;
+  {
+    const QRect mainWindow = WindowNamed(QStringLiteral("Velvorin"));
+    ASSERT_FALSE(mainWindow.isEmpty());
+    // The empty end of the menu bar shows the window's background.
+    const QPoint menuBar(mainWindow.right() - 20, mainWindow.top() + 8);
+    const QImage before = SettledGrab("preferences-before");
+    const bool wasDark = qGray(before.pixel(menuBar)) < 128;
+    chosenTheme = wasDark ? QStringLiteral("Light") : QStringLiteral("Dark");
+    FocusMainWindow();
+    Key(QStringLiteral("ctrl+k"));
+    QRect dialog;
+    ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowNamed(QStringLiteral("Preferences"))).isEmpty(); }, 10000))
+        << "the preferences open";
+    SettledGrab("preferences-dialog");
+    dialog = WindowNamed(QStringLiteral("Preferences"));
+    // Next (below Back in the button column) shows the Interface page.
+    Click(dialog.topLeft() + QPoint(724, 110));
+    // The theme box is the page's first row; its list takes the typed initial.
+    Click(dialog.topLeft() + QPoint(450, 19));
+    Key(chosenTheme.left(1).toLower());
+    Key(QStringLiteral("Return"));
+    SettledGrab("preferences-theme");
+    Click(dialog.topLeft() + QPoint(724, 19));
+    ASSERT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("Preferences")).isEmpty(); }, 10000))
+        << "OK closes the preferences";
+    MoveTo(rest);
+    const QImage after = SettledGrab("preferences-after");
+    EXPECT_EQ(qGray(after.pixel(menuBar)) < 128, !wasDark) << "the window shows the chosen theme";
+    EXPECT_TRUE(Log().contains("TPreferencesChangedMessage")) << Log().toStdString();
+  }
+  QThread::msleep(500);
   FocusMainWindow();
   Key(QStringLiteral("ctrl+q"));
   ASSERT_TRUE(FProgram->waitForFinished(30000)) << Log().toStdString();
   EXPECT_EQ(FProgram->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(FProgram->exitCode(), 0) << FProgram->readAll().toStdString() << Log().toStdString();
   EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
+  {
+    QFile preferences(FUserData + "/Preferences.xml");
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(preferences.readAll());
+    EXPECT_TRUE(text.contains(chosenTheme)) << "the theme is kept: " << text.toStdString();
+  }
 
   // The saved file holds the stroke where the screen showed it (the view is at 100 %).
   TFileLoader loader(FDocumentFile.toStdString(), TReaderBaseOptions{});

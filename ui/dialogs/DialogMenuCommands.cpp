@@ -1,6 +1,14 @@
 #include "ui/dialogs/DialogMenuCommands.h"
 
+#include "commands/DocumentFileCommands.h"
 #include "commands/LayerContentCommands.h"
+#include "files/events/Events.h"
+#include "platform/Folders.h"
+#include "platform/ui/ModalPolicy.h"
+#include "ui/dialogs/SmallForms.h"
+#include "ui/mainwindow/forms/ProgramForms.h"
+#include "ui/mainwindow/interfaces/FileDialogs.h"
+#include "services/interfaces/Localization.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/Selections.h"
@@ -34,7 +42,45 @@ void Delete(const C& X) {
     X.Run(N::ClearLayerContent, std::make_unique<TClearLayerContentCommandParameter>(X.ActiveLayerIndex()));
 }
 
+bool CanSaveEvents(const C& X) {
+  auto& s = X.Status();
+  return s.IsUnlocked() && s.HasDocument() && s.DocumentData()->Events()->Count() > 0 && !s.IsProtected();
+}
+
+// Asks where, then how the recording is protected; saves only after both said OK.
+void SaveEvents(const C& X) {
+  X.RunAction([&X] {
+    const std::shared_ptr<IDocument> document = X.ActiveDocument();
+    const auto dialogs = X.Service<IFileDialogs>();
+    if (!document || !document->Data() || !dialogs) return;
+    TFileDialogRequest request;
+    request.Title = X.TranslateText("Save Events");
+    request.Filter = "Events (*.Vle)|*.vle";
+    request.DefaultExt = "vle";
+    request.Save = true;
+    const std::string file = ExtractFileName(document->Data()->FileName());
+    const size_t dot = file.rfind('.');
+    request.FileName = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+    std::vector<std::string> files;
+    if (!dialogs->Execute(request, files) || files.empty()) return;
+    TEventsProtectionKind protection = TEventsProtectionKind::None;
+    bool embed = false;
+    bool confirmed = false;
+    RunOnMainThread([&] {
+      TSaveEventsForm form(X.Service<ILocalization>(), MainFormWidget());
+      confirmed = ExecModal(form) == QDialog::Accepted;
+      protection = form.Protection();
+      embed = form.EmbedPresets();
+    });
+    if (!confirmed) return;
+    X.Factory().Execute(document, CommandNameText(N::SaveEvents),
+                        std::make_unique<TSaveEventsCommandParameter>(files.front(), protection, embed),
+                        TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
+  });
+}
+
 const TMenuCommandRow Rows[] = {
+    {"TSaveEventsCommand", [](const C& X) { return X.Has<IFileDialogs>(); }, CanSaveEvents, SaveEvents},
     VELVORIN_DIALOG_ROW("TDuplicateDocumentCommand",
                         [](const C& X) { return UnlockedWithDocument(X) && !X.Status().IsProtected(); },
                         N::DuplicateDocument, "TDuplicateDocumentForm"),

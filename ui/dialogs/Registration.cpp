@@ -3,12 +3,18 @@
 #include "services/TypesRegistry.h"
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/DialogMenuCommands.h"
+#include "ui/dialogs/DocumentForms.h"
+#include "ui/dialogs/DocumentPrinter.h"
+#include "ui/dialogs/LayerForms.h"
 #include "ui/dialogs/NewDocumentForm.h"
+#include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/Progress.h"
 #include "ui/dialogs/ResizeDocumentForm.h"
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
+#include "ui/dialogs/SendFeedbackForm.h"
+#include "ui/dialogs/SmallForms.h"
 
 namespace velvorin {
 
@@ -26,12 +32,29 @@ void RegisterDialogsTypes() {
   TTypesRegistry::Add<IProgress, TProgress>().AsSingleton();
   TTypesRegistry::Add<IColorPickerForm, TColorPickerFormAccess>().AsSingleton();
   TTypesRegistry::Add<IColorDialog, TColorDialog>().AsSingleton();
+  TTypesRegistry::Add<IPreferencesForm, TPreferencesFormAccess>().AsSingleton();
+  TTypesRegistry::Add<IDocumentPrinter, TDocumentPrinter>().AsSingleton();
+  TTypesRegistry::Add<IAboutForm, TAboutFormAccess>();
   TTypesRegistry::Add<ISessionEntry, TNewDocumentFormSession>("TNewDocumentFormSession");
   RegisterMenuCommandRows(DialogMenuCommands());
   AddCommandDialog<TNewDocumentForm>("TNewDocumentForm");
   AddCommandDialog<TResizeDocumentForm>("TResizeDocumentForm");
   AddCommandDialog<TScaleDocumentForm>("TScaleDocumentForm");
   AddCommandDialog<TSeamCarveLayerForm>("TSeamCarveLayerForm");
+  AddCommandDialog<TDuplicateDocumentForm>("TDuplicateDocumentForm");
+  AddCommandDialog<TRotateDocumentForm>("TRotateDocumentForm");
+  AddCommandDialog<TDeskewDocumentForm>("TDeskewDocumentForm");
+  AddCommandDialog<TImpastoPropertiesForm>("TImpastoPropertiesForm");
+  AddCommandDialog<TAddGuideForm>("TAddGuideForm");
+  AddCommandDialog<TSendFeedbackForm>("TSendFeedbackForm");
+  AddCommandDialog<TLayerPropertiesForm>("TLayerPropertiesForm");
+  AddCommandDialog<TLayerGroupPropertiesForm>("TLayerGroupPropertiesForm");
+  AddCommandDialog<TNewPixelLayerForm>("TNewPixelLayerForm");
+  AddCommandDialog<TNewGroupLayerForm>("TNewGroupLayerForm");
+  AddCommandDialog<TBackgroundToLayerForm>("TBackgroundToLayerForm");
+  AddCommandDialog<TDuplicateLayerForm>("TDuplicateLayerForm");
+  AddCommandDialog<TLockGroupedLayerForm>("TLockGroupedLayerForm");
+  AddCommandDialog<TFillLayerForm>("TFillLayerForm");
   AddCommandDialog<TSelectionPropertiesForm>("TSelectionPropertiesForm");
   AddCommandDialog<TDuplicateSelectionForm>("TDuplicateSelectionForm");
   AddCommandDialog<TFeatherSelectionForm>("TFeatherSelectionForm");

@@ -19,6 +19,11 @@
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
+#include "ui/dialogs/LayerForms.h"
+#include "ui/dialogs/SmallForms.h"
+#include "ui/dialogs/PreferencesForm.h"
+#include "ui/dialogs/SendFeedbackForm.h"
+#include "ui/dialogs/DocumentForms.h"
 #include "document/Selections.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 
@@ -35,7 +40,35 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
   auto preferences = std::make_shared<TPreferences>();
   auto presets = std::make_shared<testing::TMemorySizePresets>();
   presets->FPresets = {testing::SizePreset("A4 (300 dpi)", 2480, 3508, 300), testing::SizePreset("Web", 800, 600, 72)};
+  auto container = std::make_shared<TContainer>();
+  container->RegisterInstance<IPreferences>(preferences);
+  container->Build();
+  const auto preferencesPage = [container](int Page) {
+    return [container, Page] {
+      auto form = std::make_unique<TPreferencesForm>(container);
+      form->ShowEntry(Page);
+      if (Page == 5) form->SetRestartNeeded();
+      return form;
+    };
+  };
   return {
+      {"PreferencesForm-General", preferencesPage(0)},
+      {"PreferencesForm-Interface", preferencesPage(1)},
+      {"PreferencesForm-Painting", preferencesPage(2)},
+      {"PreferencesForm-Tools", preferencesPage(3)},
+      {"PreferencesForm-FileHandling", preferencesPage(4)},
+      {"PreferencesForm-Performance", preferencesPage(5)},
+      {"PreferencesForm-Transparency", preferencesPage(6)},
+      {"PreferencesForm-GuidesGrid", preferencesPage(7)},
+      {"PreferencesForm-Advanced", preferencesPage(8)},
+      {"LayerPropertiesForm",
+       [=] { return std::make_unique<TLayerPropertiesForm>(nullptr, Documents, preferences); }},
+      {"LayerGroupPropertiesForm", [=] { return std::make_unique<TLayerGroupPropertiesForm>(nullptr, Documents); }},
+      {"NewPixelLayerForm", [=] { return std::make_unique<TNewPixelLayerForm>(nullptr, Documents); }},
+      {"NewGroupLayerForm", [=] { return std::make_unique<TNewGroupLayerForm>(nullptr, Documents); }},
+      {"LockGroupedLayerForm", [=] { return std::make_unique<TLockGroupedLayerForm>(nullptr, Documents); }},
+      {"FillLayerForm", [=] { return std::make_unique<TFillLayerForm>(nullptr, Documents, nullptr); }},
+      {"SaveEventsForm", [] { return std::make_unique<TSaveEventsForm>(nullptr); }},
       {"ColorPickerForm",
        [] {
          auto form = std::make_unique<TColorPickerForm>(nullptr, nullptr, nullptr);
@@ -51,6 +84,12 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
        [=] { return std::make_unique<TResizeDocumentForm>(nullptr, Documents, preferences, nullptr, nullptr); }},
       {"ScaleDocumentForm", [=] { return std::make_unique<TScaleDocumentForm>(nullptr, Documents, preferences); }},
       {"SeamCarveLayerForm", [=] { return std::make_unique<TSeamCarveLayerForm>(nullptr, Documents, preferences); }},
+      {"DuplicateDocumentForm", [=] { return std::make_unique<TDuplicateDocumentForm>(nullptr, Documents); }},
+      {"RotateDocumentForm", [] { return std::make_unique<TRotateDocumentForm>(nullptr); }},
+      {"DeskewDocumentForm", [] { return std::make_unique<TDeskewDocumentForm>(nullptr); }},
+      {"ImpastoPropertiesForm", [=] { return std::make_unique<TImpastoPropertiesForm>(nullptr, Documents); }},
+      {"AddGuideForm", [=] { return std::make_unique<TAddGuideForm>(nullptr, Documents, preferences); }},
+      {"SendFeedbackForm", [] { return std::make_unique<TSendFeedbackForm>(nullptr, nullptr); }},
       {"SelectionPropertiesForm", [=] { return std::make_unique<TSelectionPropertiesForm>(nullptr, Documents); }},
       {"DuplicateSelectionForm", [=] { return std::make_unique<TDuplicateSelectionForm>(nullptr, Documents); }},
       {"FeatherSelectionForm", [] { return std::make_unique<TFeatherSelectionForm>(nullptr); }},

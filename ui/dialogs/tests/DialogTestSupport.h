@@ -14,6 +14,7 @@
 #include "platform/ui/tests/TestApplication.h"
 #include "presets/interfaces/DocumentSizePresets.h"
 #include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/Localization.h"
 #include "testing/SilentDialogs.h"
 #include "ui/base/Styles.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
@@ -116,6 +117,17 @@ class TRecordingErrorHandler : public IErrorHandler {
   void ShowError(TErrorCode Code, bool) override { FCodes.push_back(Code); }
   void ShowError(TErrorCode Code, const TErrorArgs&) override { FCodes.push_back(Code); }
   std::vector<TErrorCode> FCodes;
+};
+
+// Texts stay as they are written.
+class TPlainLocalization : public ILocalization {
+ public:
+  void Initialize() override {}
+  int32_t LanguageCode() override { return 0; }
+  std::string LanguageFile() override { return {}; }
+  std::string Translate(const std::string& Input, uint32_t) override { return Input; }
+  std::string TranslateText(const std::string& Input) override { return Input; }
+  std::string TranslatePreset(const std::string& Input) override { return Input; }
 };
 
 // One open document window around a document the test made.

@@ -1,0 +1,192 @@
+#pragma once
+// The dialogs of the layer commands: properties of a layer or a group, a new pixel
+// layer, a new group, a layer from the background, locking the layers of a group and
+// filling a layer with a colour.
+#include "platform/Container.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/Preferences.h"
+#include "ui/dialogs/DialogForm.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+
+namespace velvorin {
+
+class IColors;
+class TPixelLayer;
+class TQDLCheckBox;
+class TQDLComboBox;
+class TQDLComboTrackBar;
+class TQDLEdit;
+class TQDLLabel;
+class TQDLTrackBarEdit;
+struct TLayerColor;
+enum class TTesselBlendMode : uint8_t;
+
+// The blend-mode box: its items in order and the engine modes behind them. A mode
+// without an item selects nothing (-1), which reads back as Blend; "Linear burn"
+// stands for the engine's Substractive mode.
+const std::vector<const char*>& BlendBoxItems();
+int BlendModeToIndex(TTesselBlendMode Mode);
+TTesselBlendMode IndexToBlendMode(int Index);
+// The colour box: ten tags and "Custom" for a colour that is none of them.
+const std::vector<const char*>& ColorBoxItems();
+int LayerColorToIndex(const TLayerColor& Color);
+TLayerColor IndexToLayerColor(int Index);
+
+class TLayerPropertiesForm : public TCommandDialogForm {
+  Q_OBJECT
+ public:
+  using TInject = velvorin::TInject<ILocalization, IDocuments, IPreferences>;
+  TLayerPropertiesForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
+                       std::shared_ptr<IPreferences> Preferences);
+  std::unique_ptr<TCommandParameter> GetParameter() override;
+  TQDLEdit* NameEdit() const { return FNameEdit; }
+  TQDLComboBox* BlendBox() const { return FBlendBox; }
+  TQDLComboBox* ColorBox() const { return FColorBox; }
+  TQDLTrackBarEdit* OpacityEdit() const { return FOpacityEdit; }
+  TQDLComboTrackBar* XPosEdit() const { return FXPosEdit; }
+  TQDLComboTrackBar* YPosEdit() const { return FYPosEdit; }
+  TPoint Position() const { return FLayerPosition; }
+
+ private:
+  void ShowPosition();
+  void PosEditChange();
+
+  TPixelLayer* FLayer = nullptr;
+  int32_t FDocumentDpi = 72;
+  TPoint FLayerPosition{};
+  TQDLComboTrackBar* FXPosEdit;
+  TQDLComboTrackBar* FYPosEdit;
+  TQDLComboBox* FXPosUnitBox;
+  TQDLComboBox* FYPosUnitBox;
+  TQDLEdit* FNameEdit;
+  TQDLComboBox* FBlendBox;
+  TQDLTrackBarEdit* FOpacityEdit;
+  TQDLComboBox* FColorBox;
+};
+
+class TLayerGroupPropertiesForm : public TCommandDialogForm {
+  Q_OBJECT
+ public:
+  using TInject = velvorin::TInject<ILocalization, IDocuments>;
+  TLayerGroupPropertiesForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents);
+  std::unique_ptr<TCommandParameter> GetParameter() override;
+  TQDLEdit* NameEdit() const { return FNameEdit; }
+  TQDLComboBox* ColorBox() const { return FColorBox; }
+
+ private:
+  TPixelLayer* FLayer = nullptr;
+  TQDLEdit* FNameEdit;
+  TQDLComboBox* FColorBox;
+};
+
+// The new pixel layer, new group and layer-from-background dialogs.
+class TNewLayerForm : public TCommandDialogForm {
+  Q_OBJECT
+ public:
+  enum class TKind { Pixel, Group, FromBackground };
+  TNewLayerForm(TKind Kind, std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents);
+  std::unique_ptr<TCommandParameter> GetParameter() override;
+  TQDLEdit* NameEdit() const { return FNameEdit; }
+  TQDLComboBox* BlendBox() const { return FBlendBox; }
+  TQDLComboBox* ColorBox() const { return FColorBox; }
+  TQDLComboTrackBar* OpacityEdit() const { return FOpacityEdit; }
+
+ private:
+  TKind FKind;
+  std::shared_ptr<IDocument> FDocument;
+  TQDLEdit* FNameEdit;
+  TQDLComboBox* FBlendBox = nullptr;
+  TQDLComboBox* FColorBox;
+  TQDLComboTrackBar* FOpacityEdit = nullptr;
+};
+
+class TNewPixelLayerForm : public TNewLayerForm {
+  Q_OBJECT
+ public:
+  using TInject = velvorin::TInject<ILocalization, IDocuments>;
+  TNewPixelLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents)
+      : TNewLayerForm(TKind::Pixel, std::move(Localization), std::move(Documents)) {}
+};
+class TNewGroupLayerForm : public TNewLayerForm {
+  Q_OBJECT
+ public:
+  using TInject = velvorin::TInject<ILocalization, IDocuments>;
+  TNewGroupLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents)
+      : TNewLayerForm(TKind::Group, std::move(Localization), std::move(Documents)) {}
+};
+class TBackgroundToLayerForm : public TNewLayerForm {
+  Q_OBJECT
+ public:
+  using TInject = velvorin::TInject<ILocalization, IDocuments>;
+  TBackgroundToLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents)
+      : TNewLayerForm(TKind::FromBackground, std::move(Localization), std::move(Documents)) {}
+};
+
+// Duplicates the active layer into this document, another open one or a new one.
+class TDuplicateLayerForm : public TCommandDialogForm {
+  Q_OBJECT
+ public:
+  using TInject = velvorin::TInject<ILocalization, IDocuments>;
+  TDuplicateLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents);
+  std::unique_ptr<TCommandParameter> GetParameter() override;
+  void TargetDocumentBoxChange();
+  TQDLEdit* NewNameEdit() const { return FNewNameEdit; }
+  TQDLComboBox* TargetDocumentBox() const { return FTargetDocumentBox; }
+  TQDLEdit* TargetNameEdit() const { return FTargetNameEdit; }
+
+ private:
+  std::string CopyName() const;
+  std::string UntitledName() const;
+
+  TPixelLayer* FLayer = nullptr;
+  // -2 the active document, the identifiers of the others, -1 a new one.
+  std::vector<int32_t> FTargetDocuments;
+  QWidget* FLabel2;
+  QWidget* FLabel4;
+  TQDLEdit* FNewNameEdit;
+  TQDLComboBox* FTargetDocumentBox;
+  TQDLEdit* FTargetNameEdit;
+};
+
+class TLockGroupedLayerForm : public TCommandDialogForm {
+  Q_OBJECT
+ public:
+  using TInject = velvorin::TInject<ILocalization, IDocuments>;
+  TLockGroupedLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents);
+  std::unique_ptr<TCommandParameter> GetParameter() override;
+  TQDLCheckBox* PositionBox() const { return FPositionBox; }
+  TQDLCheckBox* TransparencyBox() const { return FTransparencyBox; }
+  TQDLCheckBox* AllBox() const { return FAllBox; }
+
+ private:
+  std::shared_ptr<IDocuments> FDocuments;
+  TQDLCheckBox* FPositionBox;
+  TQDLCheckBox* FTransparencyBox;
+  TQDLCheckBox* FAllBox;
+  std::vector<QWidget*> FPartRow;
+};
+
+// Fills the active layer with one of five colours (the gradient fill is offered by
+// the gradient tools).
+class TFillLayerForm : public TCommandDialogForm {
+  Q_OBJECT
+ public:
+  using TInject = velvorin::TInject<ILocalization, IDocuments, TContainer>;
+  TFillLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
+                 std::shared_ptr<TContainer> Container);
+  std::unique_ptr<TCommandParameter> GetParameter() override;
+  TQDLComboBox* ContentsBox() const { return FContentsBox; }
+  TQDLTrackBarEdit* OpacityEdit() const { return FOpacityEdit; }
+  TQDLCheckBox* PreserveOpacityBox() const { return FPreserveOpacityBox; }
+  TQDLCheckBox* ImpastoBox() const { return FImpastoBox; }
+
+ private:
+  std::shared_ptr<IDocuments> FDocuments;
+  std::shared_ptr<IColors> FColors;
+  TQDLComboBox* FContentsBox;
+  TQDLCheckBox* FImpastoBox;
+  TQDLTrackBarEdit* FOpacityEdit;
+  TQDLCheckBox* FPreserveOpacityBox;
+};
+
+}  // namespace velvorin

@@ -81,9 +81,16 @@ int TOptionRows::IndexOf(const std::string& Name) const {
   return -1;
 }
 
+std::vector<std::string> TOptionRows::Items(size_t Index) const {
+  const TOptionRow& row = FRows.at(Index);
+  return row.ItemsSource ? row.ItemsSource() : row.Items;
+}
+
 int32_t TOptionRows::Value(size_t Index) const {
   const TOptionRow& row = FRows.at(Index);
   if (!row.Get) return 0;
+  // A changing list has no fixed range; -1 shows no item.
+  if (row.ItemsSource) return std::clamp<int32_t>(row.Get(), -1, static_cast<int32_t>(Items(Index).size()) - 1);
   return std::clamp(row.Get(), row.Min, std::max(row.Min, row.Max));
 }
 
@@ -106,7 +113,7 @@ bool TOptionRows::Change(size_t Index, double Value) {
     case TOptionKind::Choice:
     case TOptionKind::Modes: {
       const auto item = static_cast<int64_t>(std::llround(Value));
-      if (item < 0 || item >= static_cast<int64_t>(row.Items.size())) return false;
+      if (item < 0 || item >= static_cast<int64_t>(Items(Index).size())) return false;
       RunGuarded(row, static_cast<int32_t>(item), false);
       return true;
     }

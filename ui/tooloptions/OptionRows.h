@@ -55,6 +55,9 @@ struct TOptionRow {
   // Writes the option to the tool, or runs the action.
   std::function<void(int32_t)> Set;
   std::string Hint;
+  // The items of a Choice row whose list changes (the brushes of a category), read at
+  // every refresh; absent: Items.
+  std::function<std::vector<std::string>()> ItemsSource;
   // Whether the row's controls show now; absent: always.
   std::function<bool()> Visible;
   // Width of the row's box or button; 0: the panel's default.
@@ -83,6 +86,8 @@ class TOptionRows {
   // The row whose name is Name, or null.
   const TOptionRow* Find(const std::string& Name) const;
   int IndexOf(const std::string& Name) const;
+  // The items a Choice or Modes row offers now.
+  std::vector<std::string> Items(size_t Index) const;
   // The messages of the tool besides the common ones after which the panel reads the
   // options again (a gesture that changed them).
   std::vector<TMessageClass> RefreshMessages;

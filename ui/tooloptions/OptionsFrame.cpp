@@ -136,7 +136,7 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
       auto* box = new TQDLComboBox(this);
       box->setObjectName(ControlName(row, "Box"));
-      for (const std::string& item : row.Items) box->addItem(Translated(item));
+      for (const std::string& item : FRows->Items(Index)) box->addItem(row.ItemsSource ? QString::fromStdString(item) : Translated(item));
       box->setFixedHeight(22);
       box->setMinimumWidth(110);
       connect(box, &QComboBox::activated, this, [change](int Item) { change(Item); });
@@ -190,6 +190,8 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
   for (int i = before; i < FLayout->count(); ++i)
     if (QWidget* widget = FLayout->itemAt(i)->widget()) FRowWidgets[Index].push_back(widget);
   if (row.Width > 0 && FControls[Index]) FControls[Index]->setFixedWidth(row.Width);
+  if (!row.Hint.empty() && FControls[Index] && row.Kind != TOptionKind::Modes)
+    FControls[Index]->setToolTip(Translated(row.Hint));
 }
 
 void TToolOptionsFrame::UpdateControls() {
@@ -205,8 +207,19 @@ void TToolOptionsFrame::UpdateControls() {
     const int32_t value = FRows->Value(i);
     if (auto* edit = qobject_cast<TQDLComboTrackBar*>(control))
       edit->SetValue(value);
-    else if (auto* box = qobject_cast<QComboBox*>(control))
+    else if (auto* box = qobject_cast<QComboBox*>(control)) {
+      if (row.ItemsSource) {
+        QStringList items;
+        for (const std::string& item : row.ItemsSource()) items << QString::fromStdString(item);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+        if (items != shown) {
+          box->clear();
+          box->addItems(items);
+        }
+      }
       box->setCurrentIndex(value);
+    }
     else if (QButtonGroup* group = FGroups[i]) {
       if (QAbstractButton* button = group->button(value)) button->setChecked(true);
     } else if (auto* button = qobject_cast<QAbstractButton*>(control))

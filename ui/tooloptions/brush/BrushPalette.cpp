@@ -9,7 +9,9 @@
 #include "platform/TypeName.h"
 #include "presets/interfaces/BrushLibrary.h"
 #include "services/interfaces/StartupShutdown.h"
+#include "services/interfaces/Localization.h"
 #include "ui/base/Common.h"
+#include "ui/controls/FormHelper.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/OptionRows.h"
 #include "ui/tooloptions/brush/BrushNames.h"
@@ -197,11 +199,13 @@ TQDLDockFrame* TBrushFrameFactory::Create() {
   auto named = [&c]<class T>(std::shared_ptr<T>*) -> std::shared_ptr<T> {
     return c.IsRegistered<T>(TypeNameOf<T>()) ? c.Resolve<T>(TypeNameOf<T>()) : nullptr;
   };
-  return new TBrushFrame(c.IsRegistered<IMessenger>() ? c.Resolve<IMessenger>() : nullptr,
+  auto* frame = new TBrushFrame(c.IsRegistered<IMessenger>() ? c.Resolve<IMessenger>() : nullptr,
                          named(static_cast<std::shared_ptr<TBrushSettingsHelper>*>(nullptr)),
                          named(static_cast<std::shared_ptr<TBrushTypeHelper>*>(nullptr)),
                          named(static_cast<std::shared_ptr<TBrushMethodHelper>*>(nullptr)),
                          c.IsRegistered<IColors>() ? c.Resolve<IColors>() : nullptr);
+  TFormHelper::SetupFrame(frame, c.IsRegistered<ILocalization>() ? c.Resolve<ILocalization>() : nullptr);
+  return frame;
 }
 
 }  // namespace velvorin

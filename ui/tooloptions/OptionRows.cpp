@@ -124,6 +124,25 @@ bool TOptionRows::Change(size_t Index, double Value) {
   return false;
 }
 
+bool TOptionRows::Shortcut(uint32_t Id) {
+  for (const TOptionShortcut& shortcut : Shortcuts) {
+    if (shortcut.Id != Id) continue;
+    if (UpdateCount != 0 || (ShortcutsAllowed && !ShortcutsAllowed())) return false;
+    const int index = IndexOf(shortcut.Row);
+    if (index < 0) return false;
+    const TOptionRow& row = FRows[size_t(index)];
+    if (row.Visible && !row.Visible()) return false;
+    int32_t value = Value(size_t(index)) + shortcut.Step;
+    if (row.Kind == TOptionKind::Modes || row.Kind == TOptionKind::Choice) {
+      const auto count = static_cast<int32_t>(Items(size_t(index)).size());
+      if (count == 0) return false;
+      value = ((value % count) + count) % count;
+    }
+    return Change(size_t(index), value);
+  }
+  return false;
+}
+
 void TOptionRows::RunGuarded(const TOptionRow& Row, int32_t Value, bool ThroughFactory) {
   auto run = [this, &Row, Value] {
     TUpdateCountScope guard(UpdateCount);

@@ -77,6 +77,14 @@ TOptionRow ActionRow(std::string Name, std::string Caption, std::function<void()
 TOptionRow SeparatorRow(std::string Name);
 TOptionRow ApplyCancelRow(std::function<void()> Apply, std::function<void()> Cancel);
 
+// A custom keyboard shortcut of a panel: one step of a row's value (numbers and mode
+// groups, which wrap around).
+struct TOptionShortcut {
+  uint32_t Id;  // the shortcut's target id
+  std::string Row;
+  int32_t Step;
+};
+
 class TOptionRows {
  public:
   TOptionRows(TToolName Tool, std::vector<TOptionRow> Rows, std::shared_ptr<ICommandFactory> CommandFactory = nullptr);
@@ -103,6 +111,13 @@ class TOptionRows {
 
   // Raised while the panel writes its controls and while a change reaches the tool.
   int UpdateCount = 0;
+
+  std::vector<TOptionShortcut> Shortcuts;
+  // Whether the shortcuts act now (the panel's tool is active and not in use).
+  std::function<bool()> ShortcutsAllowed;
+  // A custom shortcut was pressed: steps its row when it is this panel's, allowed now
+  // and its row is shown. True when the tool was asked.
+  bool Shortcut(uint32_t Id);
 
  private:
   void RunGuarded(const TOptionRow& Row, int32_t Value, bool ThroughFactory);

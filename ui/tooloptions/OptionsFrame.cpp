@@ -6,6 +6,7 @@
 #include "platform/Thread.h"
 #include "platform/ui/SvgImageList.h"
 #include "services/interfaces/StartupShutdown.h"
+#include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/base/Common.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
@@ -78,6 +79,7 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
   if (FMessenger) {
     std::vector<TMessageClass> classes{MessageClassOf<TStartupShutdownTaskExecutedMessage>(),
                                        MessageClassOf<TToolsResetMessage>()};
+    if (!FRows->Shortcuts.empty()) classes.push_back(MessageClassOf<TKeyboardShortcutPressed>());
     classes.insert(classes.end(), FRows->RefreshMessages.begin(), FRows->RefreshMessages.end());
     TMessageListener listener;
     listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
@@ -247,6 +249,16 @@ void TToolOptionsFrame::MessageListener(const void*, const TMessage& Message) {
   // A change this panel is making itself comes back as its tool's message: the
   // controls show it already.
   if (FRows->UpdateCount != 0) return;
+  if (const auto* pressed = dynamic_cast<const TKeyboardShortcutPressed*>(&Message)) {
+    if (pressed->ValueA() != TKeyboardShortcutKind::Custom) return;
+    const uint32_t id = pressed->ValueB();
+    OnMainThread([this, id] {
+      GuardFramework(objectName().toStdString(), [this, id] {
+        if (FRows->Shortcut(id)) UpdateControls();
+      });
+    });
+    return;
+  }
   if (const auto* task = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&Message)) {
     if (task->Value() != TStartupShutdownTask::SessionInit) return;
   } else if (const auto* reset = dynamic_cast<const TToolsResetMessage*>(&Message)) {

@@ -5,6 +5,8 @@
 #include "presets/interfaces/BrushLibrary.h"
 #include "tools/interfaces/BrushTool.h"
 #include "ui/controls/FormHelper.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "ui/tooloptions/ToolOptionTables.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
@@ -172,6 +174,16 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
     rows.push_back(separator);
   }
   auto result = std::make_unique<TOptionRows>(TToolName::Brush, std::move(rows), std::move(CommandFactory));
+  using C = TKeyboardShortcutsCustom;
+  result->Shortcuts = {{GetCustomShortcutId(C::IncBrushSize), "BrushSize", 1},
+                       {GetCustomShortcutId(C::DecBrushSize), "BrushSize", -1},
+                       {GetCustomShortcutId(C::IncBrushOpacity), "BrushOpacity", 1},
+                       {GetCustomShortcutId(C::DecBrushOpacity), "BrushOpacity", -1},
+                       {GetCustomShortcutId(C::IncBrushGrain), "BrushGrain", 1},
+                       {GetCustomShortcutId(C::DecBrushGrain), "BrushGrain", -1},
+                       {GetCustomShortcutId(C::ToggleBrushLineMode), "BrushMode", 1},
+                       {GetCustomShortcutId(C::ToggleBrushMirrorPainting), "BrushMirror", 1}};
+  result->ShortcutsAllowed = ActiveAndIdle(Tools, TToolName::Brush);
   result->RefreshMessages = {MessageClassOf<TBrushVariantChangedMessage>(),
                              MessageClassOf<TBrushLibraryActiveChangedMessage>(),
                              MessageClassOf<TBrushCategoryChangedMessage>()};

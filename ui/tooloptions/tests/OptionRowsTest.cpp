@@ -12,6 +12,7 @@
 #include "tools/ToolsHelper.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/tooloptions/OptionsFrame.h"
 #include "ui/tooloptions/ToolOptionTables.h"
 #include "ui/tooloptions/tests/ToolOptionsTestSupport.h"
@@ -157,6 +158,39 @@ TEST(ToolOptionsFrameTest, ControlsShowTheToolAndWriteBackWithoutEcho) {
   hard->click();
   EXPECT_EQ(eraser->Profile, TEraserToolProfile::Hard);
   EXPECT_FALSE(frame.findChild<QAbstractButton*>("ProfileBtn0")->isChecked());
+}
+
+}  // namespace
+}  // namespace velvorin::tooloptions_testing
+
+namespace velvorin::tooloptions_testing {
+namespace {
+
+// The size and opacity shortcuts step the eraser's options only while the eraser is
+// the active tool and idle.
+TEST(OptionShortcutsTest, StepOnlyTheActiveIdleToolsOptions) {
+  auto tools = std::make_shared<TFakeTools>();
+  auto eraser = std::make_shared<TFakeEraser>();
+  tools->Tools[TToolName::Eraser] = eraser;
+  tools->Tools[TToolName::Hand] = std::make_shared<TPlainTool>(TToolName::Hand);
+  tools->Active = TToolName::Eraser;
+  auto rows = CreateToolOptionRows(TToolName::Eraser, std::make_shared<TToolsHelper>(tools), nullptr);
+  using C = TKeyboardShortcutsCustom;
+  EXPECT_TRUE(rows->Shortcut(GetCustomShortcutId(C::IncBrushSize)));
+  EXPECT_EQ(eraser->Size, 31);
+  EXPECT_TRUE(rows->Shortcut(GetCustomShortcutId(C::DecBrushOpacity)));
+  EXPECT_EQ(eraser->Opacity, 99);
+  EXPECT_FALSE(rows->Shortcut(GetCustomShortcutId(C::SwapColors))) << "not this panel's";
+  eraser->InUse = true;
+  EXPECT_FALSE(rows->Shortcut(GetCustomShortcutId(C::IncBrushSize))) << "not during a stroke";
+  eraser->InUse = false;
+  tools->Active = TToolName::Hand;
+  EXPECT_FALSE(rows->Shortcut(GetCustomShortcutId(C::IncBrushSize))) << "not while another tool is active";
+  EXPECT_EQ(eraser->Size, 31);
+  tools->Active = TToolName::Eraser;
+  eraser->Opacity = 100;
+  EXPECT_TRUE(rows->Shortcut(GetCustomShortcutId(C::IncBrushOpacity)));
+  EXPECT_EQ(eraser->Opacity, 100) << "clamped at the top";
 }
 
 }  // namespace

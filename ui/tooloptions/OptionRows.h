@@ -112,6 +112,9 @@ class TOptionRows {
   // Raised while the panel writes its controls and while a change reaches the tool.
   int UpdateCount = 0;
 
+  // What a right click of the tool over a document opens (the tool's popup).
+  std::function<void()> OnPopup;
+
   std::vector<TOptionShortcut> Shortcuts;
   // Whether the shortcuts act now (the panel's tool is active and not in use).
   std::function<bool()> ShortcutsAllowed;

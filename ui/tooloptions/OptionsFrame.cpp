@@ -80,6 +80,7 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
     std::vector<TMessageClass> classes{MessageClassOf<TStartupShutdownTaskExecutedMessage>(),
                                        MessageClassOf<TToolsResetMessage>()};
     if (!FRows->Shortcuts.empty()) classes.push_back(MessageClassOf<TKeyboardShortcutPressed>());
+    if (FRows->OnPopup) classes.push_back(MessageClassOf<TToolsShowPopupMessage>());
     classes.insert(classes.end(), FRows->RefreshMessages.begin(), FRows->RefreshMessages.end());
     TMessageListener listener;
     listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
@@ -257,6 +258,11 @@ void TToolOptionsFrame::MessageListener(const void*, const TMessage& Message) {
         if (FRows->Shortcut(id)) UpdateControls();
       });
     });
+    return;
+  }
+  if (const auto* popup = dynamic_cast<const TToolsShowPopupMessage*>(&Message)) {
+    if (popup->Value() == FRows->Tool() && FRows->OnPopup)
+      OnMainThread([this] { GuardFramework(objectName().toStdString(), [this] { FRows->OnPopup(); }); });
     return;
   }
   if (const auto* task = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&Message)) {

@@ -9,6 +9,7 @@
 #include "ui/tooloptions/ToolOptionTables.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
 #include "ui/tooloptions/brush/BrushNames.h"
+#include "ui/tooloptions/brush/BrushPopup.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 
 namespace velvorin {
@@ -195,6 +196,7 @@ QWidget* TBrushToolOptionsFrameFactory::Create() {
   auto rows = CreateBrushToolOptionRows(Optional<TToolsHelper>(c), Optional<TBrushSettingsHelper>(c),
                                         Optional<TBrushTypeHelper>(c), Optional<IPalettes>(c),
                                         Optional<ICommandFactory>(c));
+  if (auto popup = Optional<IBrushPopup>(c)) rows->OnPopup = [popup] { popup->Show(); };
   return new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
 }
 

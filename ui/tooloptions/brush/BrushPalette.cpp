@@ -1,6 +1,7 @@
 #include "ui/tooloptions/brush/BrushPalette.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,6 +95,18 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
   scroll->setWidget(content);
   outer->addWidget(scroll, 1);
 
+  // The palette's menu: keep the variant as it is now as its definition, or go back to it.
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("BrushPaletteMenu"));
+  QAction* save = menu->addAction(QString::fromStdString(TranslateText("Save Variant")));
+  save->setObjectName(QStringLiteral("MenuSaveVariant"));
+  QAction* restore = menu->addAction(QString::fromStdString(TranslateText("Restore Default Variant")));
+  restore->setObjectName(QStringLiteral("MenuRestoreVariant"));
+  connect(save, &QAction::triggered, this, [this] { GuardFramework("TBrushFrame", [this] { SaveVariant(); }); });
+  connect(restore, &QAction::triggered, this,
+          [this] { GuardFramework("TBrushFrame", [this] { RestoreVariant(); }); });
+  SetMenu(menu);
+
   std::weak_ptr<int> alive = FAlive;
   FPreview = std::make_unique<TBrushPreview>([this, alive](const QImage& Picture) {
     if (alive.expired()) return;
@@ -114,6 +127,18 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
 TBrushFrame::~TBrushFrame() {
   if (FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
   FPreview->Stop();
+}
+
+void TBrushFrame::SaveVariant() {
+  IBrushLibrary* library = FSettings ? FSettings->BrushLibrary() : nullptr;
+  if (library && library->GetVariant(library->GetActiveVariant()))
+    library->SetDefaultVariant(library->GetActiveVariant());
+}
+
+void TBrushFrame::RestoreVariant() {
+  IBrushLibrary* library = FSettings ? FSettings->BrushLibrary() : nullptr;
+  if (library && library->GetVariant(library->GetActiveVariant()))
+    library->RestoreDefaultVariant(library->GetActiveVariant());
 }
 
 void TBrushFrame::resizeEvent(QResizeEvent* Event) {

@@ -53,6 +53,10 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   TBrushPreview& Preview() { return *FPreview; }
   QLabel* PreviewLabel() const { return FPreviewLabel; }
   int PreviewsShown() const { return FPreviewsShown; }
+  // The menu's commands: the active variant's state becomes its definition, or the
+  // definition's state comes back.
+  void SaveVariant();
+  void RestoreVariant();
 
  protected:
   // A new width gets a stroke of its width.

@@ -24,6 +24,11 @@ std::vector<std::string> TErrorReportDocument::DocumentLines(IDocument& Document
   return lines;
 }
 
+std::string TErrorReportDocument::FilePath(IDocument& Document) {
+  const TDocumentData* data = Document.Data();
+  return data ? data->FileName() : std::string();
+}
+
 std::vector<std::string> TErrorReportDocument::HistoryLines(IDocument& Document) {
   std::vector<std::string> lines;
   const TDocumentData* data = Document.Data();

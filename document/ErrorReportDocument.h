@@ -9,6 +9,7 @@ class TErrorReportDocument : public IErrorReportDocument {
  public:
   std::vector<std::string> DocumentLines(IDocument& Document) override;
   std::vector<std::string> HistoryLines(IDocument& Document) override;
+  std::string FilePath(IDocument& Document) override;
 };
 
 }  // namespace velvorin

@@ -1,5 +1,7 @@
 #include "services/StreamHelper.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -94,6 +96,10 @@ TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileNam
   if (!FFile) {
     throw EFOpenError(Format("Cannot open file \"%s\". %s", FileName, std::strerror(errno)));
   }
+  if (Mode == TFileMode::OpenRead) {
+    struct stat info {};
+    if (fstat(fileno(FFile), &info) == 0 && S_ISREG(info.st_mode)) FReadOnlySize = static_cast<int64_t>(info.st_size);
+  }
 }
 
 TFileStream::~TFileStream() {
@@ -106,7 +112,15 @@ size_t TFileStream::Write(const void* Buffer, size_t Count) {
   return std::fwrite(Buffer, 1, Count, FFile);
 }
 
+int64_t TFileStream::Size() { return FReadOnlySize >= 0 ? FReadOnlySize : TStream::Size(); }
+
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  // The position alone: a real seek would drop what the read buffer holds.
+  if (Origin == TSeekOrigin::Current && Offset == 0) {
+    const off_t position = ftello(FFile);
+    if (position < 0) throw EStreamError(Format("Seek failed in \"%s\"", FFileName));
+    return static_cast<int64_t>(position);
+  }
   const int whence = Origin == TSeekOrigin::Beginning ? SEEK_SET
                      : Origin == TSeekOrigin::Current ? SEEK_CUR
                                                       : SEEK_END;

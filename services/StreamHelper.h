@@ -93,6 +93,9 @@ class TFileStream : public TStream {
   size_t Read(void* Buffer, size_t Count) override;
   size_t Write(const void* Buffer, size_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  // A file opened for reading keeps the size it had when opened: readers ask for the
+  // bytes left before every packet, and seeking to the end would drop the read buffer.
+  int64_t Size() override;
   const std::string& FileName() const { return FFileName; }
   // Flushes buffered writes; raises EWriteError when they cannot be stored.
   void Flush();
@@ -100,6 +103,7 @@ class TFileStream : public TStream {
  private:
   std::string FFileName;
   std::FILE* FFile = nullptr;
+  int64_t FReadOnlySize = -1;
 };
 
 // Typed reads and writes on any stream.

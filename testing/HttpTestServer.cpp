@@ -1,5 +1,7 @@
 #include "testing/HttpTestServer.h"
 
+#include <cstdio>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -9,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +48,8 @@ TTestCertificates::TTestCertificates(const std::string& Folder) {
 }
 
 TTestServer::TTestServer(bool Tls, const TTestCertificates* Certificates) : FTls(Tls) {
+  // A client that gives up mid-answer must end the write, not the test program.
+  std::signal(SIGPIPE, SIG_IGN);
   if (FTls) {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
     if (!context || SSL_CTX_use_certificate_chain_file(context, Certificates->CertFile.c_str()) != 1 ||
@@ -111,9 +117,10 @@ void TTestServer::Handle(int Socket) {
     while (done < Data.size()) {
       const int n = ssl ? SSL_write(ssl, Data.data() + done, static_cast<int>(Data.size() - done))
                         : static_cast<int>(write(Socket, Data.data() + done, Data.size() - done));
-      if (n <= 0) return;
+      if (n <= 0) return false;
       done += static_cast<size_t>(n);
     }
+    return true;
   };
   std::string head;
   char buffer[4096];
@@ -145,10 +152,28 @@ void TTestServer::Handle(int Socket) {
   if (response.Stall) {
     while (!FStop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   } else {
-    std::string reply = "HTTP/1.1 " + std::to_string(response.Status) + " X\r\nContent-Length: " +
-                        std::to_string(response.Body.size()) + "\r\nConnection: close\r\n";
+    std::string reply = "HTTP/1.1 " + std::to_string(response.Status) + " X\r\n";
+    reply += response.Chunked ? std::string("Transfer-Encoding: chunked\r\n")
+                              : "Content-Length: " + std::to_string(response.Body.size()) + "\r\n";
+    reply += "Connection: close\r\n";
     for (const auto& h : response.Headers) reply += h + "\r\n";
-    writeAll(reply + "\r\n" + response.Body);
+    writeAll(reply + "\r\n");
+    if (response.Chunked) {
+      for (size_t at = 0; at < response.Body.size() && !FStop; at += 1024) {
+        const std::string piece = response.Body.substr(at, 1024);
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+        if (!writeAll(size + piece + "\r\n")) break;
+      }
+      writeAll("0\r\n\r\n");
+    } else if (response.TrickleMs > 0) {
+      for (size_t at = 0; at < response.Body.size() && !FStop; ++at) {
+        if (!writeAll(response.Body.substr(at, 1))) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(response.TrickleMs));
+      }
+    } else {
+      writeAll(response.Body);
+    }
   }
   if (ssl) {
     SSL_shutdown(ssl);

@@ -16,6 +16,8 @@ struct TResponse {
   std::string Body;
   std::vector<std::string> Headers;  // "Name: value"
   bool Stall = false;                // never answer
+  bool Chunked = false;              // no length: the body in chunks of 1 KiB
+  int TrickleMs = 0;                 // the body one byte at a time, this many ms apart
 };
 
 struct TRequest {

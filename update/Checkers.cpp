@@ -5,6 +5,7 @@
 
 #include "update/Catalog.h"
 #include "update/Digests.h"
+#include "update/Paths.h"
 
 namespace velvorin::update {
 
@@ -29,7 +30,10 @@ bool TBinaryChecker::IsCurrentModule(const TModule& Module, const std::string& C
   const std::string path = Substitute(binary->FDstName);
   std::string digest;
   std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) {
+  // A server-named path outside the program's folders is neither opened nor hashed.
+  if (!IsAllowedDestination(path, FEnvVariables)) {
+    FLog.Debug("Refused destination %s", path);
+  } else if (std::filesystem::is_regular_file(path, ec)) {
     digest = GetCachedFileHash(path);
     FLog.Debug("Installed hash for %s: %s", path, digest);
   } else {

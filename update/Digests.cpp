@@ -1,6 +1,9 @@
 #include "update/Digests.h"
 
 #include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <memory>
@@ -36,6 +39,25 @@ std::string GetFileHash(const std::string& FileName, THashCacheDigest Kind) {
     if (got > 0) EVP_DigestUpdate(context.get(), buffer.data(), static_cast<size_t>(got));
   }
   if (file.bad()) return std::string();
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return std::string();
+  return ToHex(digest, length);
+}
+
+std::string GetDescriptorHash(int Descriptor, THashCacheDigest Kind) {
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  const EVP_MD* md = Kind == THashCacheDigest::MD5 ? EVP_md5() : EVP_sha256();
+  if (Descriptor < 0 || !context || EVP_DigestInit_ex(context.get(), md, nullptr) != 1) return std::string();
+  std::vector<char> buffer(1 << 20);
+  for (off_t offset = 0;;) {
+    const ssize_t got = pread(Descriptor, buffer.data(), buffer.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::string();
+    if (got == 0) break;
+    EVP_DigestUpdate(context.get(), buffer.data(), static_cast<size_t>(got));
+    offset += got;
+  }
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned length = 0;
   if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return std::string();

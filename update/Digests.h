@@ -14,6 +14,8 @@ std::string ToHex(const unsigned char* Data, size_t Length);
 // Empty text when the file cannot be read.
 std::string GetFileHash(const std::string& FileName,
                         THashCacheDigest Kind = THashCacheDigest::SHA256);
+// Of everything an open descriptor holds, read from offset 0 (the offset is left alone).
+std::string GetDescriptorHash(int Descriptor, THashCacheDigest Kind = THashCacheDigest::SHA256);
 // Through the installed cache when there is one, else computed afresh.
 std::string GetCachedFileHash(const std::string& FileName);
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -51,6 +52,29 @@ TDownloadPolicy& DownloadPolicy() {
   return policy;
 }
 
+long TransferTimeLimit(const TDownloadPolicy& Policy, uint64_t MaxSize) {
+  if (MaxSize == 0 || Policy.LowestAverageBytesPerSecond <= 0) return Policy.TotalTimeoutSeconds;
+  const uint64_t bySize = MaxSize / static_cast<uint64_t>(Policy.LowestAverageBytesPerSecond);
+  const uint64_t limit = static_cast<uint64_t>(std::max(0L, Policy.BaseTimeoutSeconds)) + bySize;
+  return static_cast<long>(std::min<uint64_t>(limit, static_cast<uint64_t>(Policy.TotalTimeoutSeconds)));
+}
+
+bool IsAllowedByTransferParser(const std::string& Url) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, Url.c_str(), 0) != CURLUE_OK) return false;
+  auto part = [&](CURLUPart Part) {
+    char* text = nullptr;
+    std::string value;
+    if (curl_url_get(url.get(), Part, &text, 0) == CURLUE_OK && text) value = text;
+    curl_free(text);
+    return value;
+  };
+  if (!part(CURLUPART_USER).empty() || !part(CURLUPART_PASSWORD).empty()) return false;
+  const std::string scheme = part(CURLUPART_SCHEME);
+  if (scheme == "https") return true;
+  return scheme == "http" && IsLoopbackHost(part(CURLUPART_HOST));
+}
+
 std::string JoinUrl(const std::string& Base, const std::string& Name) {
   if (!Base.empty() && Base.back() == '/') return Base + Name;
   return Base + "/" + Name;
@@ -61,7 +85,7 @@ TDownloader::TDownloader(std::string AUserAgent, bool AHandleRedirects)
 
 std::string TDownloader::Transfer(const std::string& AUrl, const std::string& AFileName,
                                   const std::vector<TKVRStringPair>& Headers, uint64_t MaxSize) {
-  if (!IsAllowedUrl(AUrl)) return "Address refused: only HTTPS is allowed";
+  if (!IsAllowedUrl(AUrl) || !IsAllowedByTransferParser(AUrl)) return "Address refused: only HTTPS is allowed";
   GlobalInit();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return "Cannot start a transfer";
@@ -85,9 +109,9 @@ std::string TDownloader::Transfer(const std::string& AUrl, const std::string& AF
   curl_easy_setopt(h, CURLOPT_USERAGENT, FUserAgent.c_str());
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, policy.ConnectTimeoutSeconds);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, policy.LowSpeedBytesPerSecond);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, policy.LowSpeedTimeSeconds);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT, policy.TotalTimeoutSeconds);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT, TransferTimeLimit(policy, MaxSize));
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   if (MaxSize) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxSize));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);

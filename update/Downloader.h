@@ -15,13 +15,26 @@ namespace velvorin::update {
 // Process-wide transfer limits; tests shorten them and name their own test CA.
 struct TDownloadPolicy {
   long ConnectTimeoutSeconds = 20;
-  long LowSpeedTimeSeconds = 30;  // below 1 byte/s for this long ends the transfer
-  long TotalTimeoutSeconds = 3600;
+  // Slower than this for LowSpeedTimeSeconds ends the transfer: a server trickling a
+  // byte a second must not hold a download open.
+  long LowSpeedBytesPerSecond = 1024;
+  long LowSpeedTimeSeconds = 20;
+  // Per file: a base allowance plus the capped size at the lowest average speed
+  // accepted, never more than the ceiling.
+  long BaseTimeoutSeconds = 60;
+  long LowestAverageBytesPerSecond = 32 * 1024;
+  long TotalTimeoutSeconds = 1800;
   std::string CertificateAuthorityFile;  // empty: the system's trust store
 };
 TDownloadPolicy& DownloadPolicy();
 
 using velvorin::IsAllowedUrl;
+
+// Seconds a transfer of at most MaxSize bytes may take (MaxSize 0: size unknown).
+long TransferTimeLimit(const TDownloadPolicy& Policy, uint64_t MaxSize);
+// The address as libcurl itself reads it: no user part, and plain HTTP only to a
+// loopback host. Guards against a second parser reading the address differently.
+bool IsAllowedByTransferParser(const std::string& Url);
 
 // Base and name joined with one "/".
 std::string JoinUrl(const std::string& Base, const std::string& Name);

@@ -34,7 +34,8 @@ bool TExecutor::CanExecute(const std::string& FileName) {
   return exists;
 }
 
-bool TExecutor::Execute(const std::string& FileName, const std::string& Args, TExecuteMode Mode, bool Wait) {
+bool TExecutor::Execute(const std::string& FileName, const std::string& Args, TExecuteMode Mode, bool Wait,
+                        int Descriptor) {
   if (FOnCustomExecute) {
     FLog.Debug("Using custom execution for %s", ExecuteModeName(Mode));
     bool handled = false;
@@ -42,7 +43,7 @@ bool TExecutor::Execute(const std::string& FileName, const std::string& Args, TE
     if (handled) return result;
   }
   FLog.Debug("Using default execution for %s", ExecuteModeName(Mode));
-  return DoExecute(FileName, Args, Mode, Wait);
+  return DoExecute(FileName, Args, Mode, Wait, Descriptor);
 }
 
 std::vector<std::string> SplitArguments(const std::string& Args) {
@@ -71,28 +72,66 @@ std::vector<std::string> SplitArguments(const std::string& Args) {
   return result;
 }
 
-bool TProcessExecutor::DoExecute(const std::string& FileName, const std::string& Args, TExecuteMode Mode, bool Wait) {
+namespace {
+
+// fork + fexecve of the verified descriptor; a close-on-exec pipe carries the child's
+// errno back when the start fails, so a failed start is not reported as success.
+pid_t StartDescriptor(int Descriptor, std::vector<char*>& Argv) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(report[0]);
+    setsid();  // a session of its own, so the setup program outlives the program it updates
+    fexecve(Descriptor, Argv.data(), environ);
+    const int error = errno;
+    (void)!write(report[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(report[1]);
+  int childError = 0;
+  ssize_t got = -1;
+  if (pid > 0)
+    do got = read(report[0], &childError, sizeof childError);
+    while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (pid > 0 && got > 0) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return -1;
+  }
+  return pid;
+}
+
+pid_t StartFile(const std::string& FileName, std::vector<char*>& Argv) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, FileName.c_str(), nullptr, &attributes, Argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  return failed ? -1 : pid;
+}
+
+}  // namespace
+
+bool TProcessExecutor::DoExecute(const std::string& FileName, const std::string& Args, TExecuteMode Mode, bool Wait,
+                                 int Descriptor) {
   std::vector<std::string> arguments = SplitArguments(Args);
   arguments.insert(arguments.begin(), FileName);
   std::vector<char*> argv;
   for (auto& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // A session of its own, so the setup program outlives the program it updates.
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, FileName.c_str(), nullptr, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
+  const pid_t pid = Descriptor >= 0 ? StartDescriptor(Descriptor, argv) : StartFile(FileName, argv);
   int exitCode = -1;
-  if (!failed && Wait) {
+  if (pid > 0 && Wait) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
   }
   FLog.Debug("Command: %s %s: %d", FileName, Args, exitCode);
-  return failed == 0;
+  return pid > 0;
 }
 
 TInstallAction::TInstallAction(std::string TempFolder, std::vector<TKVRStringPair> EnvVariables)
@@ -101,10 +140,10 @@ TInstallAction::TInstallAction(std::string TempFolder, std::vector<TKVRStringPai
 
 std::string TInstallAction::GetTempFilePath(const std::string& Name) const { return JoinInside(FTempFolder, Name); }
 
-bool TInstallAction::RunProgram(const std::string& FileName, const std::string& Args, bool Wait) {
+bool TInstallAction::RunProgram(const std::string& FileName, const std::string& Args, bool Wait, int Descriptor) {
   if (!FExecutor->CanExecute(FileName)) return false;
   FLog.Debug("Executing \"%s\" with args \"%s\" (Wait: %s)", FileName, Args, logfacade::BoolText(Wait));
-  const bool executed = FExecutor->Execute(FileName, Args, FExecuteMode, Wait);
+  const bool executed = FExecutor->Execute(FileName, Args, FExecuteMode, Wait, Descriptor);
   FLog.Debug("Executed: %s", logfacade::BoolText(executed));
   return executed;
 }
@@ -143,11 +182,7 @@ TInstallerResult TSetupInstaller::InstallModule(const TModule& Module) {
 }
 
 bool TBinaryInstaller::IsAllowedDestination(const std::string& Path) const {
-  for (const auto& [name, value] : FEnvVariables)
-    if ((SameAsciiText(name, "{app}") || SameAsciiText(name, "{appdata}")) && !value.empty() &&
-        IsInsideFolder(Path, value))
-      return true;
-  return false;
+  return update::IsAllowedDestination(Path, FEnvVariables);
 }
 
 bool TBinaryInstaller::IsInstallable(const std::string& Path) const {
@@ -222,6 +257,65 @@ TInstallerResult TBinaryInstaller::InstallModule(const TModule& Module) {
   return result;
 }
 
+namespace {
+
+// The setup program copied into a new folder only this user can enter (mkdtemp makes
+// it 0700), opened for the start and checked through that same descriptor: the bytes
+// that run are the bytes that were checked. Descriptor -1 when anything fails.
+struct TVerifiedProgram {
+  std::string FileName;
+  int Descriptor = -1;
+  ~TVerifiedProgram() {
+    if (Descriptor >= 0) close(Descriptor);
+  }
+};
+
+bool CopyDescriptor(int From, int To) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = read(From, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = write(To, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      done += put;
+    }
+  }
+}
+
+void VerifyIntoPrivateFolder(const std::string& Source, const std::string& TempFolder, const std::string& Hash,
+                             TVerifiedProgram& Program) {
+  const int source = open(Source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (source < 0) return;
+  struct stat info {};
+  std::string folder = (fs::path(TempFolder) / "setup-XXXXXX").string();
+  const bool regular = fstat(source, &info) == 0 && S_ISREG(info.st_mode);
+  if (!regular || !mkdtemp(folder.data())) {
+    close(source);
+    return;
+  }
+  Program.FileName = (fs::path(folder) / fs::path(Source).filename()).string();
+  const int copy = open(Program.FileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+  bool copied = copy >= 0 && CopyDescriptor(source, copy) && fsync(copy) == 0;
+  close(source);
+  if (copy >= 0) copied = close(copy) == 0 && copied;
+  // Read-only (a file open for writing cannot run) and not close-on-exec (a script's
+  // interpreter reads the program through /dev/fd).
+  const int program = copied ? open(Program.FileName.c_str(), O_RDONLY | O_NOFOLLOW) : -1;
+  if (program < 0 || GetDescriptorHash(program) != Hash) {
+    if (program >= 0) close(program);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return;
+  }
+  Program.Descriptor = program;
+}
+
+}  // namespace
+
 bool TSetupFinalizer::FinalizeModule(const TModule& Module) {
   const auto* setup = dynamic_cast<const TSetupModule*>(&Module);
   if (!setup) return false;
@@ -229,15 +323,20 @@ bool TSetupFinalizer::FinalizeModule(const TModule& Module) {
   const std::string tmpName = Substitute(setup->FTmpName);
   if (!IsSafeRelativeName(tmpName)) return false;
   const std::string installer = GetTempFilePath(tmpName);
-  std::string command = installer, arguments = Substitute(setup->FArgs);
-  if (FOnExecute) FOnExecute(this, command, arguments);
-  // The file may have changed since it was unpacked: check it again right before it runs.
+  // The file may have changed since it was unpacked: it is checked again on the copy
+  // that runs.
+  TVerifiedProgram program;
+  VerifyIntoPrivateFolder(installer, FTempFolder, setup->FTmpHash, program);
+  const bool genuine = program.Descriptor >= 0;
   std::error_code ec;
-  const bool genuine = fs::is_regular_file(installer, ec) && GetFileHash(installer) == setup->FTmpHash;
-  if (genuine) chmod(installer.c_str(), 0700);
-  const bool started = genuine && RunProgram(command, arguments, false);
+  fs::remove(installer, ec);
+  std::string command = genuine ? program.FileName : installer, arguments = Substitute(setup->FArgs);
+  if (FOnExecute) FOnExecute(this, command, arguments);
+  // A callback that names another program gets the file-name start, as it asked.
+  const int descriptor = command == program.FileName ? program.Descriptor : -1;
+  const bool started = genuine && RunProgram(command, arguments, false, descriptor);
   FLog.Info("Starting setup \"%s\": %s", command, logfacade::ToResult(started));
-  if (!started) fs::remove(installer, ec);
+  if (!started && genuine) fs::remove_all(fs::path(program.FileName).parent_path(), ec);
   return started;
 }
 

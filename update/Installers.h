@@ -28,11 +28,15 @@ class TExecutor {
  public:
   virtual ~TExecutor() = default;
   bool CanExecute(const std::string& FileName);
-  bool Execute(const std::string& FileName, const std::string& Args, TExecuteMode Mode, bool Wait);
+  // Descriptor, when not -1, is an open, verified copy of FileName: the default start
+  // runs exactly those bytes, so nothing can swap the file between check and start.
+  bool Execute(const std::string& FileName, const std::string& Args, TExecuteMode Mode, bool Wait,
+               int Descriptor = -1);
   TOnCustomExecuteEvent FOnCustomExecute;
 
  protected:
-  virtual bool DoExecute(const std::string& FileName, const std::string& Args, TExecuteMode Mode, bool Wait) = 0;
+  virtual bool DoExecute(const std::string& FileName, const std::string& Args, TExecuteMode Mode, bool Wait,
+                         int Descriptor) = 0;
 
  private:
   TLogger<TExecutor> FLog;
@@ -42,7 +46,8 @@ class TExecutor {
 // elevation on this platform.
 class TProcessExecutor : public TExecutor {
  protected:
-  bool DoExecute(const std::string& FileName, const std::string& Args, TExecuteMode Mode, bool Wait) override;
+  bool DoExecute(const std::string& FileName, const std::string& Args, TExecuteMode Mode, bool Wait,
+                 int Descriptor) override;
 
  private:
   TLogger<TProcessExecutor> FLog;
@@ -55,7 +60,7 @@ class TInstallAction : public TAction {
  public:
   TInstallAction(std::string TempFolder, std::vector<TKVRStringPair> EnvVariables);
   std::string GetTempFilePath(const std::string& Name) const;
-  bool RunProgram(const std::string& FileName, const std::string& Args, bool Wait);
+  bool RunProgram(const std::string& FileName, const std::string& Args, bool Wait, int Descriptor = -1);
   TExecutor& Executor() { return *FExecutor; }
   TExecuteMode FExecuteMode = TExecuteMode::Regular;
 

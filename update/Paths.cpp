@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/AsciiText.h"
+
 namespace velvorin::update {
 
 namespace fs = std::filesystem;
@@ -42,6 +44,14 @@ bool IsInsideFolder(const std::string& Path, const std::string& Folder) {
     if (p == path.end() || *p != *f) return false;
   }
   return p != path.end() && !p->empty();
+}
+
+bool IsAllowedDestination(const std::string& Path, const std::vector<TKVRStringPair>& EnvVariables) {
+  for (const auto& [name, value] : EnvVariables)
+    if ((SameAsciiText(name, "{app}") || SameAsciiText(name, "{appdata}")) && !value.empty() &&
+        IsInsideFolder(Path, value))
+      return true;
+  return false;
 }
 
 }  // namespace velvorin::update

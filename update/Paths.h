@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "update/api/Client.h"
 
 namespace velvorin::update {
 
@@ -18,5 +21,8 @@ bool IsSafeRelativeName(std::string_view Name);
 std::string JoinInside(const std::string& Folder, const std::string& Name);
 // Path lies inside Folder, after resolving "." and ".." and any links that exist.
 bool IsInsideFolder(const std::string& Path, const std::string& Folder);
+// A binary module may only write, and the checker only read, inside the folders the
+// program names as "{app}" and "{appdata}".
+bool IsAllowedDestination(const std::string& Path, const std::vector<TKVRStringPair>& EnvVariables);
 
 }  // namespace velvorin::update

@@ -92,6 +92,8 @@ bool DecodePixels(const uint8_t*& Source, uint8_t* Dest, int64_t Available, int6
     if (need > Room || 1 + body > Available) return false;
     if (run)
       FillPixels<W>(Dest, Source, uint32_t(n));
+    else if (n == 1)
+      StorePixel<W>(Dest, LoadPixel<W>(Source));  // the writer's literals are single pixels
     else
       std::memcpy(Dest, Source, size_t(need));
     Source += body;

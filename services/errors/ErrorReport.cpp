@@ -105,6 +105,21 @@ void TErrorReport::AddEventsHistory(TErrorReportData& Report) {
   }
 }
 
+std::vector<std::string> TErrorReport::DocumentPaths() {
+  std::vector<std::string> paths;
+  try {
+    const auto documents = Optional<IDocuments>();
+    const auto describe = Optional<IErrorReportDocument>();
+    if (!documents || !describe) return paths;
+    for (const auto& document : documents->GetAll())
+      if (document)
+        if (std::string path = describe->FilePath(*document); !path.empty()) paths.push_back(std::move(path));
+  } catch (const std::exception& e) {
+    Log::Error(e, "Failed to list document paths");
+  }
+  return paths;
+}
+
 void TErrorReport::AddStackTrace(TErrorReportData& Report) {
   try {
     std::vector<std::string> lines = LastExceptionStack();
@@ -141,6 +156,7 @@ TErrorReportData TErrorReport::Generate(const std::string& ErrorMsg) {
     AddStackTrace(report);
     if (!report.ID.empty())
       report.SystemInfo->insert(report.SystemInfo->begin(), Format("%-24s%s", "Error Report ID:", report.ID));
+    MaskPrivateData(report, TReportPrivacy::OfThisProcess(DocumentPaths()));
     AddScreenshot(report);
   } catch (const std::exception& e) {
     Log::Error(e, "Failed to generate report");

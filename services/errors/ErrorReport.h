@@ -25,6 +25,8 @@ class TErrorReport : public IErrorReport {
   void AddEventsHistory(TErrorReportData& Report);
   void AddStackTrace(TErrorReportData& Report);
   void AddScreenshot(TErrorReportData& Report);
+  // The open documents' file paths, masked in the report.
+  std::vector<std::string> DocumentPaths();
   // The service when the program has one; the report describes what exists.
   template <class TService>
   std::shared_ptr<TService> Optional() const {

@@ -2,7 +2,11 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+
+#include "services/SystemInformation.h"
 
 namespace velvorin {
 
@@ -95,6 +99,56 @@ void TErrorReportData::Clear() {
   History.reset();
   Screenshot.clear();
   Events.clear();
+}
+
+namespace {
+
+std::string ReplaceAll(const std::string& Text, const std::string& What, const std::string& With) {
+  if (What.empty()) return Text;
+  std::string result;
+  size_t from = 0;
+  for (size_t at = Text.find(What); at != std::string::npos; at = Text.find(What, from)) {
+    result += Text.substr(from, at - from) + With;
+    from = at + What.size();
+  }
+  return result + Text.substr(from);
+}
+
+std::string WithoutTrailingSlash(std::string Path) {
+  while (Path.size() > 1 && Path.back() == '/') Path.pop_back();
+  return Path;
+}
+
+}  // namespace
+
+TReportPrivacy TReportPrivacy::OfThisProcess(std::vector<std::string> DocumentPaths) {
+  TReportPrivacy privacy;
+  privacy.UserName = TSystemInformation::UserName();
+  if (const char* home = std::getenv("HOME")) privacy.HomeFolder = home;
+  privacy.DocumentPaths = std::move(DocumentPaths);
+  return privacy;
+}
+
+std::string MaskPrivateText(const std::string& Text, const TReportPrivacy& Privacy) {
+  std::string result = Text;
+  // Longest first, so a document path inside the home folder is masked whole.
+  std::vector<std::string> paths = Privacy.DocumentPaths;
+  std::sort(paths.begin(), paths.end(), [](const auto& A, const auto& B) { return A.size() > B.size(); });
+  for (const std::string& path : paths) {
+    if (path.find('/') == std::string::npos) continue;
+    result = ReplaceAll(result, path, "***/" + std::filesystem::path(path).filename().string());
+  }
+  // "/" alone or a one-letter home would mask every path separator.
+  if (const std::string home = WithoutTrailingSlash(Privacy.HomeFolder); home.size() > 2)
+    result = ReplaceAll(result, home, "~");
+  return TSystemInformation::MaskUserName(result, Privacy.UserName);
+}
+
+void MaskPrivateData(TErrorReportData& Report, const TReportPrivacy& Privacy) {
+  Report.Msg = MaskPrivateText(Report.Msg, Privacy);
+  for (auto list : {Report.SystemInfo, Report.StackTrace, Report.Session, Report.History})
+    if (list)
+      for (std::string& line : *list) line = MaskPrivateText(line, Privacy);
 }
 
 TErrorReportDataContents ReportedContents() {

@@ -40,6 +40,20 @@ struct TErrorReportData {
 // The contents shown and sent.
 TErrorReportDataContents ReportedContents();
 
+// What identifies the user in a report: the login name, the home folder and the open
+// documents' paths. Masked in every line and in the message, wherever the report goes.
+struct TReportPrivacy {
+  std::string UserName;
+  std::string HomeFolder;
+  std::vector<std::string> DocumentPaths;
+  // This process's user and home folder with the given document paths.
+  static TReportPrivacy OfThisProcess(std::vector<std::string> DocumentPaths);
+};
+// Document paths become "***/<file name>", the home folder "~", the user name "***"
+// (case ignored).
+std::string MaskPrivateText(const std::string& Text, const TReportPrivacy& Privacy);
+void MaskPrivateData(TErrorReportData& Report, const TReportPrivacy& Privacy);
+
 // "Error Report ID" from the top three frames: MD5 of the upper-cased texts between
 // their first brackets, as 32 upper-case hex digits.
 std::string ReportIDFromStack(const TStringList& Stack);

@@ -105,7 +105,9 @@ void TErrorReportUploader::WriteContainer(const TErrorReportData& Data, const st
   if (!out) throw std::runtime_error("Cannot write " + FileName);
   WriteHeader(out, 0);
   std::string text = "\xEF\xBB\xBF";
-  for (const std::string& line : Data.GetContent(ReportedContents())) text += line + "\r\n";
+  // Masked again here: a report may reach the uploader without passing the generator.
+  const TReportPrivacy privacy = TReportPrivacy::OfThisProcess({});
+  for (const std::string& line : Data.GetContent(ReportedContents())) text += MaskPrivateText(line, privacy) + "\r\n";
   WriteBlock(out, "ERD", text);
   uint8_t blocks = 1;
   std::error_code ec;
@@ -137,7 +139,7 @@ bool TErrorReportUploader::NewReport(const TErrorReportData& Data) {
       Log::Verbose("Server response: %s", answer.Body);
       if (AsciiLowerCase(answer.Body).find("upload") != std::string::npos && std::filesystem::exists(container)) {
         const THttpResponse posted = TWebClient().Post(
-            url, {{"ErrorReport", "", container, "application/vlerr"}, {"error", EncodeBase64(Data.Msg), "", ""}});
+            url, {{"ErrorReport", "", container, "application/vlerr"}, {"error", EncodeBase64(MaskPrivateText(Data.Msg, TReportPrivacy::OfThisProcess({}))), "", ""}});
         uploaded = posted.StatusCode == 200;
         if (uploaded) Log::Info("Report successfully uploaded");
         else Log::Warning("Report upload failed: %d (%s)", posted.StatusCode, posted.StatusText);

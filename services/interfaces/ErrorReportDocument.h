@@ -15,6 +15,8 @@ class IErrorReportDocument {
   virtual std::vector<std::string> DocumentLines(IDocument& Document) = 0;
   // The document's newest four events, newest first, then its first one.
   virtual std::vector<std::string> HistoryLines(IDocument& Document) = 0;
+  // The document's file path, masked wherever the report goes; empty when unsaved.
+  virtual std::string FilePath(IDocument& /*Document*/) { return std::string(); }
 };
 
 }  // namespace velvorin

@@ -331,7 +331,16 @@ TEST_F(ClientCycleTest, ExecuteCallbackThatHandlesTheStartRunsNothingItself) {
   EXPECT_EQ(client.InstallUpdate("linx64").Result, TKVRUpdateResult::SuccessFinalizePending);
   EXPECT_TRUE(client.Finalize().Result);
   ASSERT_EQ(handler->Started.size(), 1u);
-  EXPECT_EQ(handler->Started[0], Path("temp/velvorin-setup.run") + " --dir \"" + Path("app") + "\" --silent");
+  // The checked copy in a new folder only this user can enter.
+  const std::string started = handler->Started[0];
+  const std::string program = started.substr(0, started.find(' '));
+  EXPECT_EQ(program.rfind(Path("temp/setup-"), 0), 0u) << program;
+  EXPECT_EQ(std::filesystem::path(program).filename(), "velvorin-setup.run");
+  EXPECT_EQ(started.substr(program.size()), " --dir \"" + Path("app") + "\" --silent");
+  struct stat folder {};
+  ASSERT_EQ(stat(std::filesystem::path(program).parent_path().c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  EXPECT_EQ(ReadFile(program), FSetupScript);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(std::filesystem::exists(Path("setup-args")));
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "commands/interfaces/Command.h"
 #include "platform/Base64.h"
 #include "services/ApplicationFolders.h"
+#include "services/SystemInformation.h"
 #include "services/WebClient.h"
 #include "services/errors/ErrorReport.h"
 #include "services/errors/ErrorReportUploader.h"
@@ -146,6 +149,79 @@ TEST(ErrorReportTest, SessionDataAndEventsHistoryOfTheActiveDocument) {
   EXPECT_EQ(*nothing.Session, (TStringList{nothing.Session->front(), "Document Count:  0", "Executing:       "}));
   EXPECT_TRUE(nothing.History->empty());
   nothing.Clear();
+}
+
+// One interaction blocked at a time: each must land in its own place on the line.
+class TOneBlocked : public IUserInteraction {
+ public:
+  explicit TOneBlocked(TInteraction Blocked) : FBlocked(Blocked) {}
+  void Block(TInteraction) override {}
+  void Block(TInteractions) override {}
+  void Block(TInteraction, const TBlockExceptions&) override {}
+  void Block(TInteractions, const TBlockExceptions&) override {}
+  void Unblock(TInteraction) override {}
+  void Unblock(TInteractions) override {}
+  bool IsBlocked(TInteraction Interaction) override { return Interaction == FBlocked; }
+  bool IsBlocked(TInteractions Interactions) override { return Interactions.Contains(FBlocked); }
+
+ private:
+  TInteraction FBlocked;
+};
+
+TEST(ErrorReportTest, BlockedLineNamesMainMenuPalettesSwitchingApplicationInOrder) {
+  const std::pair<TInteraction, const char*> cases[] = {
+      {TInteraction::MainMenu, "True,False,False,False"},
+      {TInteraction::Palettes, "False,True,False,False"},
+      {TInteraction::DocumentSwitching, "False,False,True,False"},
+      {TInteraction::Application, "False,False,False,True"},
+  };
+  for (const auto& [blocked, expected] : cases) {
+    SCOPED_TRACE(expected);
+    auto container = std::make_shared<TContainer>();
+    container->RegisterInstance<IUserInteraction>(std::make_shared<TOneBlocked>(blocked));
+    TErrorReportData report = TErrorReport(container).Generate("failure");
+    const std::string line = std::string("Blocked:         ") + expected;
+    EXPECT_NE(std::find(report.Session->begin(), report.Session->end(), line), report.Session->end());
+    report.Clear();
+  }
+}
+
+TEST(ErrorReportPrivacyTest, UserHomeAndDocumentPathsAreMasked) {
+  TReportPrivacy privacy;
+  privacy.UserName = "anna";
+  privacy.HomeFolder = "/home/anna/";
+  privacy.DocumentPaths = {"/home/anna/Art/secret.vld", "/mnt/work/client/logo.vld"};
+  const std::pair<const char*, const char*> cases[] = {
+      {"Cannot write /home/anna/Art/secret.vld", "Cannot write ***/secret.vld"},
+      {"/mnt/work/client/logo.vld: damaged", "***/logo.vld: damaged"},
+      {"Temp: /home/anna/.cache/x", "Temp: ~/.cache/x"},
+      {"User ANNA on host", "User *** on host"},
+      {"/usr/lib/x86_64", "/usr/lib/x86_64"},
+  };
+  for (const auto& [text, masked] : cases) EXPECT_EQ(MaskPrivateText(text, privacy), masked) << text;
+  // A root home of "/" must not turn every separator into "~".
+  privacy = TReportPrivacy{"", "/", {}};
+  EXPECT_EQ(MaskPrivateText("/usr/lib", privacy), "/usr/lib");
+}
+
+class TSavedDocument : public TDescribedDocument {
+ public:
+  std::string FilePath(IDocument&) override { return "/srv/clients/acme/plan.vld"; }
+};
+
+TEST(ErrorReportPrivacyTest, GeneratedReportMasksTheMessageAndEveryLine) {
+  auto container = std::make_shared<TContainer>();
+  container->RegisterInstance<IDocuments>(std::make_shared<TReportedWindows>());
+  container->RegisterInstance<IErrorReportDocument>(std::make_shared<TSavedDocument>());
+  const std::string user = TSystemInformation::UserName();
+  TErrorReportData report =
+      TErrorReport(container).Generate("Cannot open /srv/clients/acme/plan.vld for " + user);
+  EXPECT_EQ(report.Msg, "Cannot open ***/plan.vld for ***");
+  for (const auto& line : report.GetContent(ReportedContents())) {
+    EXPECT_EQ(line.find("/srv/clients/acme"), std::string::npos) << line;
+    EXPECT_EQ(line.find(" " + user + " "), std::string::npos) << line;
+  }
+  report.Clear();
 }
 
 TEST(ErrorReportTest, ContentBlocksAndClear) {
@@ -322,6 +398,17 @@ TEST_F(UploadTest, ReportIsSentOnlyWhenTheServiceAsksForIt) {
   FServer->Serve(FPath, {404, "upload"});
   EXPECT_FALSE(FUploader->NewReport(data));
   EXPECT_EQ(FServer->Requests().size(), 4u);  // two more questions, no more posts
+}
+
+TEST_F(UploadTest, SentMessageIsMaskedLikeTheReport) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ASSERT_GT(home.size(), 2u);
+  TErrorReportData data = TErrorReportData::Create("ABCDEF", "Cannot write " + home + "/Art/a.vld");
+  FServer->Serve(FPath, {200, "upload"});
+  EXPECT_TRUE(FUploader->NewReport(data));
+  const auto requests = FServer->Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[1].Body.find(EncodeBase64("Cannot write ~/Art/a.vld")), std::string::npos);
 }
 
 TEST_F(UploadTest, CommentsAreTrimmedAndEncoded) {

@@ -115,6 +115,12 @@ TEST(WelcomeDispatcherTest, ShowModesIntervalsAndDates) {
       {M::Default, I::Everytime, 0, false, 0, 0, 3600, true},         // ends in an hour
       {M::Default, I::Everytime, 0, false, 0, 0, -3600, false},       // ended an hour ago
       {M::Default, I::Everytime, 0, false, 0, -7200, -3600, false},
+      {M::Default, I::Everytime, 0, false, 0, 1, 0, false},                   // begins in a second
+      {M::Default, I::Everytime, 0, false, 0, 0, -1, false},                  // ended a second ago
+      {M::Default, I::Everytime, 0, false, 0, -400 * 86400, 0, true},         // begun long ago
+      {M::Default, I::Everytime, 0, false, 0, 0, 20LL * 365 * 86400, true},  // ends after 2038
+      {M::Default, I::Everytime, 0, false, 0, 86400, -86400, false},          // begin after end
+      {M::Default, I::Everytime, 0, false, 0, -30 * 86400, 30 * 86400, true},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -197,6 +203,21 @@ TEST(WelcomeServiceTest, EncipheredFileIsReadAndSessionKeysKeepTheState) {
   TSessionValues saved;
   service.SaveSession(&saved);
   EXPECT_EQ(saved["AAAAAAAABBBBCCCCDDDDEEEEEEEEEEEE.Count"], "1");
+  // The program's own default for a message never shown (not a copy of it in a fake):
+  // a daily one shows at once, a weekly one waits.
+  TVLWelcomeMessage daily = message, weekly = message;
+  daily.Identifier = "{11111111-2222-3333-4444-555555555555}";
+  daily.Options.ShowMode = weekly.Options.ShowMode = TVLWelcomeMessageShowOptionsMode::Default;
+  daily.Options.Inverval = TVLWelcomeMessageShowOptionsInterval::Daily;
+  weekly.Identifier = "{66666666-2222-3333-4444-555555555555}";
+  weekly.Options.Inverval = TVLWelcomeMessageShowOptionsInterval::Weekly;
+  EXPECT_TRUE(service.Dispatcher().ShowMessage(&daily));
+  EXPECT_FALSE(service.Dispatcher().ShowMessage(&weekly));
+  const int64_t now = service.Dispatcher().GetNow();
+  service.Dispatcher().SetShown(daily, now - 23 * 3600);
+  EXPECT_FALSE(service.Dispatcher().ShowMessage(&daily));
+  service.Dispatcher().SetShown(weekly, now - 8 * 86400);
+  EXPECT_TRUE(service.Dispatcher().ShowMessage(&weekly));
   // Times after 2038 survive a round trip through the session.
   service.Dispatcher().SetShown(loaded->Items[1], 4102444800);
   EXPECT_EQ(service.Dispatcher().GetShown(loaded->Items[1]), 4102444800);

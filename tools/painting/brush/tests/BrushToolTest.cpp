@@ -76,6 +76,90 @@ TEST_F(BrushToolTest, MirrorPaintingPaintsBothHalves) {
   EXPECT_EQ(PixelAt(*doc, 80, 30).A, 0);
 }
 
+// Dragging near an axis moves the axis, clamped to the canvas, and paints nothing; the
+// next stroke mirrors about the new place.
+TEST_F(BrushToolTest, DraggingAMirrorAxisMovesItAndPaintsNothing) {
+  auto doc = NewPaintDocument(160, 100);
+  auto window = Open(doc);
+  const uint64_t blank = LayerHash(*doc);
+  Tool->SetMirrorMode(TBrushToolMirrorMode::Vertical);
+  Tool->MouseDown(window->ID(), At(85, 20));  // within reach of the vertical axis at x 80
+  EXPECT_EQ(Tool->EventHandler().ActiveMode(), TBrushToolEventHandlerMode::MirrorAxis);
+  Tool->MouseMove(window->ID(), At(100, 35));
+  Tool->MouseUp(window->ID(), At(100, 35));
+  EXPECT_EQ(doc->ToolSettings()->BrushMirrorCenter(), (TPoint{100, 50}));  // only x follows
+  EXPECT_EQ(LayerHash(*doc), blank);
+  EXPECT_EQ(doc->Events()->Count(), 0);
+  Stroke(window->ID(), {{60, 30}, {70, 30}});
+  EXPECT_GT(PixelAt(*doc, 135, 30).A, 0);  // 100 + (100 - 65)
+  EXPECT_EQ(PixelAt(*doc, 100, 30).A, 0);
+
+  // Far past the edge the axis stops on the last column.
+  Tool->MouseDown(window->ID(), At(100, 80));
+  Tool->MouseMove(window->ID(), At(500, 80));
+  Tool->MouseUp(window->ID(), At(500, 80));
+  EXPECT_EQ(doc->ToolSettings()->BrushMirrorCenter(), (TPoint{159, 50}));
+  Tool->SetMirrorMode(TBrushToolMirrorMode::Horizontal);
+  Tool->MouseDown(window->ID(), At(20, 45));
+  Tool->MouseMove(window->ID(), At(25, 70));
+  Tool->MouseUp(window->ID(), At(25, 70));
+  EXPECT_EQ(doc->ToolSettings()->BrushMirrorCenter(), (TPoint{159, 70}));
+}
+
+// A continuous variant adds a point at the resting pen on every tick; once the stroke
+// is past its first pixels the points reach the engine and the recording.
+TEST_F(BrushToolTest, AContinuousVariantKeepsPaintingWhileThePenRests) {
+  Presets->Brushes_->Variant->Input = TBrushVariantInput{1, 100, 0, 0};
+  auto doc = NewPaintDocument();
+  auto window = Open(doc);
+  const int stops = Frames->History.load();
+  Tool->MouseDown(window->ID(), At(20, 40));
+  ASSERT_TRUE(Tool->Continous().Enabled());
+  EXPECT_EQ(Tool->Continous().Interval(), 100u);
+  Tool->MouseMove(window->ID(), At(40, 40));
+  for (int i = 0; i < 3; ++i) Tool->Continous().Tick();
+  Tool->MouseUp(window->ID(), At(40, 40));
+  EXPECT_FALSE(Tool->Continous().Enabled());
+  WaitForStrokes(stops + 1);
+  const auto rest = Fixed(40, 40, 1, 0, 0, TPaintCorePaintSpacing::Ignore);
+  const std::vector<TPaintCorePaintInput> expected{
+      Fixed(20, 40), Fixed(20, 40, 1, 0, 0, TPaintCorePaintSpacing::Ignore), Fixed(40, 40), rest, rest, rest,
+      Fixed(40, 40)};
+  EXPECT_TRUE(SameSamples(RecordedSamples(*doc), expected)) << RecordedSamples(*doc).size();
+
+  // Line mode never paints continuously.
+  Tool->SetPaintMode(TBrushToolPaintMode::Line);
+  Tool->MouseDown(window->ID(), At(20, 60));
+  EXPECT_FALSE(Tool->Continous().Enabled());
+  Tool->MouseUp(window->ID(), At(60, 60));
+  WaitForStrokes(stops + 2);
+}
+
+TEST_F(BrushToolTest, ContinuousRateAndAirbrushPressureSetTheTick) {
+  auto doc = NewPaintDocument();
+  auto window = Open(doc);
+  struct {
+    uint8_t Rate;
+    bool Airbrush;
+    uint8_t Pressure;
+    int Interval;  // after the first tick
+  } cases[] = {{100, false, 0, 100}, {0, false, 0, 180}, {180, false, 0, 20}, {255, false, 0, 20},
+               {100, true, 100, 50}, {100, true, 0, 150}};
+  int stops = Frames->History.load();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Rate));
+    Presets->Brushes_->Variant->Input = TBrushVariantInput{1, c.Rate, 0, 0};
+    Brush().General_BrushType = c.Airbrush ? PaintCoreTypeID::Airbrush : PaintCoreTypeID::Circular;
+    Brush().Airbrush_Pressure = c.Pressure;
+    Tool->MouseDown(window->ID(), At(20, 40));
+    ASSERT_TRUE(Tool->Continous().Enabled());
+    Tool->Continous().Tick();
+    EXPECT_EQ(Tool->Continous().TimerInterval(), c.Interval);
+    Tool->MouseUp(window->ID(), At(20, 40));
+    WaitForStrokes(++stops);
+  }
+}
+
 TEST_F(BrushToolTest, StrokesInQuickSuccessionBlockTheInterfaceOnceAndGiveItBack) {
   auto doc = NewPaintDocument();
   auto window = Open(doc);

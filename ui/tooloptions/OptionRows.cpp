@@ -105,7 +105,9 @@ bool TOptionRows::Change(size_t Index, double Value) {
       RunGuarded(row, 0, true);
       return true;
     case TOptionKind::ApplyCancel:
-      RunGuarded(row, Value != 0 ? 1 : 0, true);
+      // A modal tool keeps the interface blocked while it edits (all but this bar), so
+      // its apply and cancel go straight to the tool.
+      RunGuarded(row, Value != 0 ? 1 : 0, false);
       return true;
     case TOptionKind::Check:
       RunGuarded(row, Value != 0 ? 1 : 0, false);

@@ -104,9 +104,9 @@ class TOptionRows {
   int32_t Value(size_t Index) const;
   // A control of the row changed to Value. Nothing while the guard is raised (the
   // panel is writing its own controls). Numbers are rounded and clamped, checks become
-  // 0 or 1, items out of range are refused. Actions and apply/cancel run through the
-  // command factory when there is one (which refuses them while the interface is
-  // blocked). True when the tool was asked.
+  // 0 or 1, items out of range are refused. Actions run through the command factory
+  // when there is one (which refuses them while the interface is blocked); apply and
+  // cancel of a modal tool go to the tool directly. True when the tool was asked.
   bool Change(size_t Index, double Value);
 
   // Raised while the panel writes its controls and while a change reaches the tool.

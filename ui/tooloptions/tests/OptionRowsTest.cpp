@@ -97,11 +97,12 @@ TEST_F(OptionRowsTest, ActionsRunThroughTheFactoryWhichRefusesThemWhileBlocked) 
   Factory->Blocked = true;
   EXPECT_TRUE(actions.Change(0, 0));
   EXPECT_EQ(runs, 1) << "refused while blocked";
-  Factory->Blocked = false;
+  // A modal tool's apply and cancel act while its edit keeps the interface blocked.
   EXPECT_TRUE(modal.Change(0, 1));
   EXPECT_EQ(guardSeen, 0) << "the apply ran with the crop panel's own guard, not another's";
   EXPECT_TRUE(modal.Change(0, 0));
   EXPECT_EQ(runs, 0) << "cancel";
+  Factory->Blocked = false;
 }
 
 // Every value row of every tool's table, against a tool whose option store is the row

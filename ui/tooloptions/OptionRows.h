@@ -6,6 +6,7 @@
 // are tested without a window.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,11 @@ class TOptionRows {
 
   // Raised while the panel writes its controls and while a change reaches the tool.
   int UpdateCount = 0;
+
+  // The message (a TValueMessage<bool>) by which a modal tool tells that an edit began
+  // or ended; while none is pending its apply/cancel box is hidden. Unset: always shown.
+  std::optional<TMessageClass> EditingMessage;
+  bool Editing = false;
 
   // What a right click of the tool over a document opens (the tool's popup).
   std::function<void()> OnPopup;

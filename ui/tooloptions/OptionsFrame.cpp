@@ -81,6 +81,7 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
                                        MessageClassOf<TToolsResetMessage>()};
     if (!FRows->Shortcuts.empty()) classes.push_back(MessageClassOf<TKeyboardShortcutPressed>());
     if (FRows->OnPopup) classes.push_back(MessageClassOf<TToolsShowPopupMessage>());
+    if (FRows->EditingMessage) classes.push_back(*FRows->EditingMessage);
     classes.insert(classes.end(), FRows->RefreshMessages.begin(), FRows->RefreshMessages.end());
     TMessageListener listener;
     listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
@@ -201,8 +202,8 @@ void TToolOptionsFrame::UpdateControls() {
   TUpdateCountScope guard(FRows->UpdateCount);
   for (size_t i = 0; i < FRows->Rows().size(); ++i) {
     const TOptionRow& row = FRows->Rows()[i];
-    if (row.Visible) {
-      const bool visible = row.Visible();
+    if (row.Visible || (row.Kind == TOptionKind::ApplyCancel && FRows->EditingMessage)) {
+      const bool visible = row.Kind == TOptionKind::ApplyCancel ? FRows->Editing : row.Visible();
       for (QWidget* widget : FRowWidgets[i]) widget->setVisible(visible);
     }
     QWidget* control = FControls[i];
@@ -247,6 +248,17 @@ void TToolOptionsFrame::OnMainThread(const std::function<void()>& Work) {
 }
 
 void TToolOptionsFrame::MessageListener(const void*, const TMessage& Message) {
+  if (FRows->EditingMessage && MessageClassOf(Message) == *FRows->EditingMessage) {
+    if (const auto* state = dynamic_cast<const TValueMessage<bool>*>(&Message)) {
+      const bool editing = state->Value();
+      // Also during the panel's own apply or cancel: the box hides when the edit ends.
+      OnMainThread([this, editing] {
+        FRows->Editing = editing;
+        if (FRows->UpdateCount == 0) GuardFramework(objectName().toStdString(), [this] { UpdateControls(); });
+      });
+    }
+    return;
+  }
   // A change this panel is making itself comes back as its tool's message: the
   // controls show it already.
   if (FRows->UpdateCount != 0) return;

@@ -352,6 +352,8 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
   if (table == tables.end()) return nullptr;
   auto rows = std::make_unique<TOptionRows>(Tool, table->Rows(Tools), std::move(CommandFactory));
   rows->RefreshMessages = table->RefreshMessages();
+  if (Tool == TToolName::Gradient) rows->EditingMessage = MessageClassOf<TGradientToolStateChangedMessage>();
+  if (Tool == TToolName::Crop) rows->EditingMessage = MessageClassOf<TCropToolStateChangedMessage>();
   // The painting tools' size and opacity follow the brush shortcuts while they are active.
   if (Tool == TToolName::Eraser || Tool == TToolName::Stamp) {
     using C = TKeyboardShortcutsCustom;

@@ -217,8 +217,11 @@ class GradientApplyCancelTest : public OneShotToolTest {
 
 TEST_F(GradientApplyCancelTest, CancelRestoresTheLayerAndApplyKeepsOneStep) {
   const std::vector<uint8_t> before = Pixels();
+  Panel->show();
+  EXPECT_FALSE(Button("CancelBtn")->isVisible()) << "no gradient pending";
   DragLine();
   ASSERT_TRUE(Tool->IsEditing());
+  EXPECT_TRUE(Button("CancelBtn")->isVisible()) << "the box shows while the gradient is pending";
   EXPECT_NE(Pixels(), before) << "the preview shows";
   // The gradient's edit keeps the interface blocked (but for this bar): the box still acts.
   EXPECT_TRUE(AnyBlocked());
@@ -226,6 +229,7 @@ TEST_F(GradientApplyCancelTest, CancelRestoresTheLayerAndApplyKeepsOneStep) {
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(Tool->IsEditing());
   EXPECT_EQ(Pixels(), before) << "cancel gives the layer back";
+  EXPECT_FALSE(Button("CancelBtn")->isVisible());
   EXPECT_EQ(Doc->History()->EntryCount(), 1);
 
   DragLine();

@@ -47,6 +47,7 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
   SetIdent(QStringLiteral("brush"));
   SetText(QString::fromStdString(GetTitle()));
   SetMinSize(QPoint(300, 200));
+  FCategoryHistory = std::make_shared<TBrushCategoryHistory>();
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +82,8 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
     QFont bold = header->font();
     bold.setBold(true);
     header->setFont(bold);
-    auto* frame = new TBrushSectionFrame(std::make_unique<TBrushSectionModel>(section, FSettings, Types, Methods), content);
+    auto* frame = new TBrushSectionFrame(
+        std::make_unique<TBrushSectionModel>(section, FSettings, Types, Methods, FCategoryHistory), content);
     connect(header, &QToolButton::toggled, frame, [header, frame](bool Open) {
       header->setArrowType(Open ? Qt::DownArrow : Qt::RightArrow);
       frame->setVisible(Open);
@@ -203,6 +205,8 @@ void TBrushFrame::MessageListener(const void*, const TMessage& Message) {
 
 bool TBrushFrame::LoadSession(const TSessionValues* Values) {
   if (!Values) return false;
+  if (const auto history = Values->find("Brush.CategoryHistory"); history != Values->end())
+    FCategoryHistory->LoadFromString(history->second);
   const auto it = Values->find("Brush.Folded");
   if (it == Values->end()) return true;
   for (const TBrushSection& section : BrushSections()) SetSectionOpen(std::string(section.Name), true);
@@ -216,6 +220,7 @@ bool TBrushFrame::SaveSession(TSessionValues* Values) {
   for (const TBrushSection& section : BrushSections())
     if (!SectionOpen(std::string(section.Name))) folded += (folded.empty() ? "" : ",") + std::string(section.Name);
   (*Values)["Brush.Folded"] = folded;
+  (*Values)["Brush.CategoryHistory"] = FCategoryHistory->SaveToString();
   return true;
 }
 

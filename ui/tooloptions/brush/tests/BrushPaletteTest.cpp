@@ -156,6 +156,31 @@ TEST_F(BrushPaletteTest, TypeMethodAndCategoryWriteTheirIdsAndANewMethodStartsAt
   EXPECT_EQ(model.UpdateCount, 0);
 }
 
+TEST_F(BrushPaletteTest, AMethodComesBackWithTheCategoryLastChosenForIt) {
+  TBrushSectionFrame* general = Palette->Section("General");
+  Operate(*general, 1, Methods->IDToIndex(PaintCoreMethodID::Cover));
+  Operate(*general, 2, 3);  // "Grainy Soft"
+  Operate(*general, 1, Methods->IDToIndex(PaintCoreMethodID::Eraser));
+  EXPECT_EQ(Library->A->Settings.General_BrushCategory, 0) << "the eraser starts at its first category";
+  Operate(*general, 1, Methods->IDToIndex(PaintCoreMethodID::Cover));
+  EXPECT_EQ(Library->A->Settings.General_BrushCategory, 3);
+  TSessionValues values;
+  ASSERT_TRUE(Palette->SaveSession(&values));
+  EXPECT_EQ(values["Brush.CategoryHistory"], "0:3");
+  // A new palette reads it back from the session.
+  Palette.reset();
+  Palette = std::make_unique<TBrushFrame>(Messenger, Helper, Types, Methods);
+  ASSERT_TRUE(Palette->LoadSession(&values));
+  int count = 0;
+  Helper->UpdateSettings(count, [](TPaintCoreBrushSettings& S) {
+    S.General_BrushMethod = PaintCoreMethodID::Smear;
+    S.General_BrushCategory = 0;
+  });
+  general = Palette->Section("General");
+  Operate(*general, 1, Methods->IDToIndex(PaintCoreMethodID::Cover));
+  EXPECT_EQ(Library->A->Settings.General_BrushCategory, 3) << "from the session's history";
+}
+
 TEST_F(BrushPaletteTest, AChangeElsewhereShowsHereAndAChangeHereDoesNotEchoBack) {
   TBrushSectionFrame* size = Palette->Section("Size");
   auto* edit = qobject_cast<TQDLTrackBarEdit*>(size->findChild<QWidget*>("BrushSizeEdit"));

@@ -1,7 +1,9 @@
 #include "ui/tooloptions/OptionsFrame.h"
 
 #include <QButtonGroup>
+#include <QCursor>
 #include <QHBoxLayout>
+#include <QMenu>
 
 #include "platform/Thread.h"
 #include "platform/ui/SvgImageList.h"
@@ -75,12 +77,13 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
     for (size_t i = 0; i < FRows->Rows().size(); ++i) BuildRow(i);
   }
   FLayout->addStretch(1);
+  if (!FRows->OnPopup) BuildToolPopupMenu();
 
   if (FMessenger) {
     std::vector<TMessageClass> classes{MessageClassOf<TStartupShutdownTaskExecutedMessage>(),
                                        MessageClassOf<TToolsResetMessage>()};
     if (!FRows->Shortcuts.empty()) classes.push_back(MessageClassOf<TKeyboardShortcutPressed>());
-    if (FRows->OnPopup) classes.push_back(MessageClassOf<TToolsShowPopupMessage>());
+    if (FRows->OnPopup || FToolPopupMenu) classes.push_back(MessageClassOf<TToolsShowPopupMessage>());
     if (FRows->EditingMessage) classes.push_back(*FRows->EditingMessage);
     classes.insert(classes.end(), FRows->RefreshMessages.begin(), FRows->RefreshMessages.end());
     TMessageListener listener;
@@ -231,6 +234,32 @@ void TToolOptionsFrame::UpdateControls() {
   }
 }
 
+void TToolOptionsFrame::BuildToolPopupMenu() {
+  for (size_t i = 0; i < FRows->Rows().size(); ++i) {
+    const TOptionRow& row = FRows->Rows()[i];
+    auto add = [this, i](const char* Name, const QString& Text, int Value) {
+      if (!FToolPopupMenu) {
+        FToolPopupMenu = new QMenu(this);
+        FToolPopupMenu->setObjectName(QStringLiteral("ToolPopupMenu"));
+      }
+      QAction* action = FToolPopupMenu->addAction(Text);
+      action->setObjectName(QString::fromLatin1(Name));
+      connect(action, &QAction::triggered, this, [this, i, Value] {
+        GuardFramework(objectName().toStdString(), [&] {
+          FRows->Change(i, Value);
+          UpdateControls();
+        });
+      });
+    };
+    if (row.Kind == TOptionKind::Action)
+      add("MenuToolAction", Translated(row.Caption), 0);
+    else if (row.Kind == TOptionKind::ApplyCancel) {
+      add("MenuToolApply", Translated("Apply"), 1);
+      add("MenuToolCancel", Translated("Cancel"), 0);
+    }
+  }
+}
+
 QWidget* TToolOptionsFrame::Control(const std::string& RowName) const {
   const int index = FRows->IndexOf(RowName);
   return index < 0 ? nullptr : FControls[size_t(index)];
@@ -273,8 +302,15 @@ void TToolOptionsFrame::MessageListener(const void*, const TMessage& Message) {
     return;
   }
   if (const auto* popup = dynamic_cast<const TToolsShowPopupMessage*>(&Message)) {
-    if (popup->Value() == FRows->Tool() && FRows->OnPopup)
-      OnMainThread([this] { GuardFramework(objectName().toStdString(), [this] { FRows->OnPopup(); }); });
+    if (popup->Value() != FRows->Tool()) return;
+    OnMainThread([this] {
+      GuardFramework(objectName().toStdString(), [this] {
+        if (FRows->OnPopup)
+          FRows->OnPopup();
+        else if (FToolPopupMenu)
+          FToolPopupMenu->popup(QCursor::pos());
+      });
+    });
     return;
   }
   if (const auto* task = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&Message)) {

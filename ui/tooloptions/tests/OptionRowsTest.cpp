@@ -6,6 +6,7 @@
 #include "ui/tooloptions/OptionRows.h"
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <cmath>
 
 #include "services/Messenger.h"
@@ -192,6 +193,29 @@ TEST(OptionShortcutsTest, StepOnlyTheActiveIdleToolsOptions) {
   eraser->Opacity = 100;
   EXPECT_TRUE(rows->Shortcut(GetCustomShortcutId(C::IncBrushOpacity)));
   EXPECT_EQ(eraser->Opacity, 100) << "clamped at the top";
+}
+
+}  // namespace
+}  // namespace velvorin::tooloptions_testing
+
+namespace velvorin::tooloptions_testing {
+namespace {
+
+// A tool with actions offers them in its context menu too; one without has none.
+TEST(ToolPopupMenuTest, ActionsAndApplyCancelAreTheToolsContextMenu) {
+  testing::TestApplication();
+  auto tools = std::make_shared<TFakeTools>();
+  auto helper = std::make_shared<TToolsHelper>(tools);
+  auto messenger = std::make_shared<TMessenger>();
+  TToolOptionsFrame hand(CreateToolOptionRows(TToolName::Hand, helper, nullptr), messenger);
+  ASSERT_NE(hand.ToolPopupMenu(), nullptr);
+  EXPECT_EQ(hand.ToolPopupMenu()->actions().size(), 4);
+  EXPECT_EQ(hand.ToolPopupMenu()->actions()[1]->text(), "Fit on Screen");
+  TToolOptionsFrame crop(CreateToolOptionRows(TToolName::Crop, helper, nullptr), messenger);
+  ASSERT_NE(crop.ToolPopupMenu(), nullptr);
+  EXPECT_EQ(crop.ToolPopupMenu()->actions()[0]->objectName(), "MenuToolApply");
+  TToolOptionsFrame eraser(CreateToolOptionRows(TToolName::Eraser, helper, nullptr), messenger);
+  EXPECT_EQ(eraser.ToolPopupMenu(), nullptr);
 }
 
 }  // namespace

@@ -81,9 +81,16 @@ int TOptionRows::IndexOf(const std::string& Name) const {
   return -1;
 }
 
+std::vector<std::string> TOptionRows::Items(size_t Index) const {
+  const TOptionRow& row = FRows.at(Index);
+  return row.ItemsSource ? row.ItemsSource() : row.Items;
+}
+
 int32_t TOptionRows::Value(size_t Index) const {
   const TOptionRow& row = FRows.at(Index);
   if (!row.Get) return 0;
+  // A changing list has no fixed range; -1 shows no item.
+  if (row.ItemsSource) return std::clamp<int32_t>(row.Get(), -1, static_cast<int32_t>(Items(Index).size()) - 1);
   return std::clamp(row.Get(), row.Min, std::max(row.Min, row.Max));
 }
 
@@ -98,7 +105,9 @@ bool TOptionRows::Change(size_t Index, double Value) {
       RunGuarded(row, 0, true);
       return true;
     case TOptionKind::ApplyCancel:
-      RunGuarded(row, Value != 0 ? 1 : 0, true);
+      // A modal tool keeps the interface blocked while it edits (all but this bar), so
+      // its apply and cancel go straight to the tool.
+      RunGuarded(row, Value != 0 ? 1 : 0, false);
       return true;
     case TOptionKind::Check:
       RunGuarded(row, Value != 0 ? 1 : 0, false);
@@ -106,13 +115,32 @@ bool TOptionRows::Change(size_t Index, double Value) {
     case TOptionKind::Choice:
     case TOptionKind::Modes: {
       const auto item = static_cast<int64_t>(std::llround(Value));
-      if (item < 0 || item >= static_cast<int64_t>(row.Items.size())) return false;
+      if (item < 0 || item >= static_cast<int64_t>(Items(Index).size())) return false;
       RunGuarded(row, static_cast<int32_t>(item), false);
       return true;
     }
     case TOptionKind::Number:
       RunGuarded(row, static_cast<int32_t>(std::clamp<double>(std::nearbyint(Value), row.Min, row.Max)), false);
       return true;
+  }
+  return false;
+}
+
+bool TOptionRows::Shortcut(uint32_t Id) {
+  for (const TOptionShortcut& shortcut : Shortcuts) {
+    if (shortcut.Id != Id) continue;
+    if (UpdateCount != 0 || (ShortcutsAllowed && !ShortcutsAllowed())) return false;
+    const int index = IndexOf(shortcut.Row);
+    if (index < 0) return false;
+    const TOptionRow& row = FRows[size_t(index)];
+    if (row.Visible && !row.Visible()) return false;
+    int32_t value = Value(size_t(index)) + shortcut.Step;
+    if (row.Kind == TOptionKind::Modes || row.Kind == TOptionKind::Choice) {
+      const auto count = static_cast<int32_t>(Items(size_t(index)).size());
+      if (count == 0) return false;
+      value = ((value % count) + count) % count;
+    }
+    return Change(size_t(index), value);
   }
   return false;
 }

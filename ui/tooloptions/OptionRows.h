@@ -6,6 +6,7 @@
 // are tested without a window.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct TOptionRow {
   // Writes the option to the tool, or runs the action.
   std::function<void(int32_t)> Set;
   std::string Hint;
+  // The items of a Choice row whose list changes (the brushes of a category), read at
+  // every refresh; absent: Items.
+  std::function<std::vector<std::string>()> ItemsSource;
   // Whether the row's controls show now; absent: always.
   std::function<bool()> Visible;
   // Width of the row's box or button; 0: the panel's default.
@@ -74,6 +78,14 @@ TOptionRow ActionRow(std::string Name, std::string Caption, std::function<void()
 TOptionRow SeparatorRow(std::string Name);
 TOptionRow ApplyCancelRow(std::function<void()> Apply, std::function<void()> Cancel);
 
+// A custom keyboard shortcut of a panel: one step of a row's value (numbers and mode
+// groups, which wrap around).
+struct TOptionShortcut {
+  uint32_t Id;  // the shortcut's target id
+  std::string Row;
+  int32_t Step;
+};
+
 class TOptionRows {
  public:
   TOptionRows(TToolName Tool, std::vector<TOptionRow> Rows, std::shared_ptr<ICommandFactory> CommandFactory = nullptr);
@@ -83,6 +95,8 @@ class TOptionRows {
   // The row whose name is Name, or null.
   const TOptionRow* Find(const std::string& Name) const;
   int IndexOf(const std::string& Name) const;
+  // The items a Choice or Modes row offers now.
+  std::vector<std::string> Items(size_t Index) const;
   // The messages of the tool besides the common ones after which the panel reads the
   // options again (a gesture that changed them).
   std::vector<TMessageClass> RefreshMessages;
@@ -91,13 +105,28 @@ class TOptionRows {
   int32_t Value(size_t Index) const;
   // A control of the row changed to Value. Nothing while the guard is raised (the
   // panel is writing its own controls). Numbers are rounded and clamped, checks become
-  // 0 or 1, items out of range are refused. Actions and apply/cancel run through the
-  // command factory when there is one (which refuses them while the interface is
-  // blocked). True when the tool was asked.
+  // 0 or 1, items out of range are refused. Actions run through the command factory
+  // when there is one (which refuses them while the interface is blocked); apply and
+  // cancel of a modal tool go to the tool directly. True when the tool was asked.
   bool Change(size_t Index, double Value);
 
   // Raised while the panel writes its controls and while a change reaches the tool.
   int UpdateCount = 0;
+
+  // The message (a TValueMessage<bool>) by which a modal tool tells that an edit began
+  // or ended; while none is pending its apply/cancel box is hidden. Unset: always shown.
+  std::optional<TMessageClass> EditingMessage;
+  bool Editing = false;
+
+  // What a right click of the tool over a document opens (the tool's popup).
+  std::function<void()> OnPopup;
+
+  std::vector<TOptionShortcut> Shortcuts;
+  // Whether the shortcuts act now (the panel's tool is active and not in use).
+  std::function<bool()> ShortcutsAllowed;
+  // A custom shortcut was pressed: steps its row when it is this panel's, allowed now
+  // and its row is shown. True when the tool was asked.
+  bool Shortcut(uint32_t Id);
 
  private:
   void RunGuarded(const TOptionRow& Row, int32_t Value, bool ThroughFactory);

@@ -1,11 +1,14 @@
 #include "ui/tooloptions/OptionsFrame.h"
 
 #include <QButtonGroup>
+#include <QCursor>
 #include <QHBoxLayout>
+#include <QMenu>
 
 #include "platform/Thread.h"
 #include "platform/ui/SvgImageList.h"
 #include "services/interfaces/StartupShutdown.h"
+#include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/base/Common.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
@@ -74,10 +77,14 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
     for (size_t i = 0; i < FRows->Rows().size(); ++i) BuildRow(i);
   }
   FLayout->addStretch(1);
+  if (!FRows->OnPopup) BuildToolPopupMenu();
 
   if (FMessenger) {
     std::vector<TMessageClass> classes{MessageClassOf<TStartupShutdownTaskExecutedMessage>(),
                                        MessageClassOf<TToolsResetMessage>()};
+    if (!FRows->Shortcuts.empty()) classes.push_back(MessageClassOf<TKeyboardShortcutPressed>());
+    if (FRows->OnPopup || FToolPopupMenu) classes.push_back(MessageClassOf<TToolsShowPopupMessage>());
+    if (FRows->EditingMessage) classes.push_back(*FRows->EditingMessage);
     classes.insert(classes.end(), FRows->RefreshMessages.begin(), FRows->RefreshMessages.end());
     TMessageListener listener;
     listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
@@ -136,7 +143,7 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
       auto* box = new TQDLComboBox(this);
       box->setObjectName(ControlName(row, "Box"));
-      for (const std::string& item : row.Items) box->addItem(Translated(item));
+      for (const std::string& item : FRows->Items(Index)) box->addItem(row.ItemsSource ? QString::fromStdString(item) : Translated(item));
       box->setFixedHeight(22);
       box->setMinimumWidth(110);
       connect(box, &QComboBox::activated, this, [change](int Item) { change(Item); });
@@ -190,14 +197,16 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
   for (int i = before; i < FLayout->count(); ++i)
     if (QWidget* widget = FLayout->itemAt(i)->widget()) FRowWidgets[Index].push_back(widget);
   if (row.Width > 0 && FControls[Index]) FControls[Index]->setFixedWidth(row.Width);
+  if (!row.Hint.empty() && FControls[Index] && row.Kind != TOptionKind::Modes)
+    FControls[Index]->setToolTip(Translated(row.Hint));
 }
 
 void TToolOptionsFrame::UpdateControls() {
   TUpdateCountScope guard(FRows->UpdateCount);
   for (size_t i = 0; i < FRows->Rows().size(); ++i) {
     const TOptionRow& row = FRows->Rows()[i];
-    if (row.Visible) {
-      const bool visible = row.Visible();
+    if (row.Visible || (row.Kind == TOptionKind::ApplyCancel && FRows->EditingMessage)) {
+      const bool visible = row.Kind == TOptionKind::ApplyCancel ? FRows->Editing : row.Visible();
       for (QWidget* widget : FRowWidgets[i]) widget->setVisible(visible);
     }
     QWidget* control = FControls[i];
@@ -205,12 +214,49 @@ void TToolOptionsFrame::UpdateControls() {
     const int32_t value = FRows->Value(i);
     if (auto* edit = qobject_cast<TQDLComboTrackBar*>(control))
       edit->SetValue(value);
-    else if (auto* box = qobject_cast<QComboBox*>(control))
+    else if (auto* box = qobject_cast<QComboBox*>(control)) {
+      if (row.ItemsSource) {
+        QStringList items;
+        for (const std::string& item : row.ItemsSource()) items << QString::fromStdString(item);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+        if (items != shown) {
+          box->clear();
+          box->addItems(items);
+        }
+      }
       box->setCurrentIndex(value);
+    }
     else if (QButtonGroup* group = FGroups[i]) {
       if (QAbstractButton* button = group->button(value)) button->setChecked(true);
     } else if (auto* button = qobject_cast<QAbstractButton*>(control))
       button->setChecked(value != 0);
+  }
+}
+
+void TToolOptionsFrame::BuildToolPopupMenu() {
+  for (size_t i = 0; i < FRows->Rows().size(); ++i) {
+    const TOptionRow& row = FRows->Rows()[i];
+    auto add = [this, i](const char* Name, const QString& Text, int Value) {
+      if (!FToolPopupMenu) {
+        FToolPopupMenu = new QMenu(this);
+        FToolPopupMenu->setObjectName(QStringLiteral("ToolPopupMenu"));
+      }
+      QAction* action = FToolPopupMenu->addAction(Text);
+      action->setObjectName(QString::fromLatin1(Name));
+      connect(action, &QAction::triggered, this, [this, i, Value] {
+        GuardFramework(objectName().toStdString(), [&] {
+          FRows->Change(i, Value);
+          UpdateControls();
+        });
+      });
+    };
+    if (row.Kind == TOptionKind::Action)
+      add("MenuToolAction", Translated(row.Caption), 0);
+    else if (row.Kind == TOptionKind::ApplyCancel) {
+      add("MenuToolApply", Translated("Apply"), 1);
+      add("MenuToolCancel", Translated("Cancel"), 0);
+    }
   }
 }
 
@@ -231,9 +277,42 @@ void TToolOptionsFrame::OnMainThread(const std::function<void()>& Work) {
 }
 
 void TToolOptionsFrame::MessageListener(const void*, const TMessage& Message) {
+  if (FRows->EditingMessage && MessageClassOf(Message) == *FRows->EditingMessage) {
+    if (const auto* state = dynamic_cast<const TValueMessage<bool>*>(&Message)) {
+      const bool editing = state->Value();
+      // Also during the panel's own apply or cancel: the box hides when the edit ends.
+      OnMainThread([this, editing] {
+        FRows->Editing = editing;
+        if (FRows->UpdateCount == 0) GuardFramework(objectName().toStdString(), [this] { UpdateControls(); });
+      });
+    }
+    return;
+  }
   // A change this panel is making itself comes back as its tool's message: the
   // controls show it already.
   if (FRows->UpdateCount != 0) return;
+  if (const auto* pressed = dynamic_cast<const TKeyboardShortcutPressed*>(&Message)) {
+    if (pressed->ValueA() != TKeyboardShortcutKind::Custom) return;
+    const uint32_t id = pressed->ValueB();
+    OnMainThread([this, id] {
+      GuardFramework(objectName().toStdString(), [this, id] {
+        if (FRows->Shortcut(id)) UpdateControls();
+      });
+    });
+    return;
+  }
+  if (const auto* popup = dynamic_cast<const TToolsShowPopupMessage*>(&Message)) {
+    if (popup->Value() != FRows->Tool()) return;
+    OnMainThread([this] {
+      GuardFramework(objectName().toStdString(), [this] {
+        if (FRows->OnPopup)
+          FRows->OnPopup();
+        else if (FToolPopupMenu)
+          FToolPopupMenu->popup(QCursor::pos());
+      });
+    });
+    return;
+  }
   if (const auto* task = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&Message)) {
     if (task->Value() != TStartupShutdownTask::SessionInit) return;
   } else if (const auto* reset = dynamic_cast<const TToolsResetMessage*>(&Message)) {

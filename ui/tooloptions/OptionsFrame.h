@@ -15,6 +15,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
+class QMenu;
 
 namespace velvorin {
 
@@ -43,9 +44,13 @@ class TToolOptionsFrame : public QFrame {
   // The control of a row (the edit, box, check box or button; the first button of a
   // mode group), or null.
   QWidget* Control(const std::string& RowName) const;
+  // The tool's context menu (its actions, apply and cancel), null for a tool without
+  // any; a right click of the tool over a document opens it.
+  QMenu* ToolPopupMenu() const { return FToolPopupMenu; }
 
  private:
   void BuildRow(size_t Index);
+  void BuildToolPopupMenu();
   void MessageListener(const void* Sender, const TMessage& Message);
   void OnMainThread(const std::function<void()>& Work);
 
@@ -54,6 +59,7 @@ class TToolOptionsFrame : public QFrame {
   std::shared_ptr<IApplyCancelFrameFactory> FApplyCancel;
   TMessengerSubscriptions FMessageSubscriptions;
   QHBoxLayout* FLayout;
+  QMenu* FToolPopupMenu = nullptr;
   // One entry per row: the control that shows its value (null for separators).
   std::vector<QWidget*> FControls;
   // The button group of each Modes row (null for the others).

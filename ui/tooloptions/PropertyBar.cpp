@@ -14,6 +14,8 @@
 #include "services/Log.h"
 #include "services/interfaces/StartupShutdown.h"
 #include "ui/base/Common.h"
+#include "services/interfaces/Localization.h"
+#include "ui/controls/FormHelper.h"
 #include "ui/controls/Separator.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/tooloptions/OptionsFrame.h"
@@ -88,6 +90,9 @@ TOptionsFrame::TOptionsFrame(std::shared_ptr<TContainer> Container, QWidget* Own
                                      MessageClassOf<TStartupShutdownTaskExecutedMessage>()});
   }
   CreateEntries();
+  // The frame set-up: the panels' texts in the bar's language, and preset names shown
+  // as their translations.
+  TFormHelper::SetupFrame(this, Service<ILocalization>());
   ShowActiveToolFrame();
 }
 

@@ -14,6 +14,7 @@
 #include "tools/interfaces/SelectionTool.h"
 #include "tools/interfaces/StampTool.h"
 #include "tools/interfaces/ViewTools.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/tooloptions/CloneHelper.h"
 
 namespace velvorin {
@@ -327,6 +328,13 @@ const std::vector<TToolTable>& Tables() {
 
 }  // namespace
 
+std::function<bool()> ActiveAndIdle(std::shared_ptr<TToolsHelper> Tools, TToolName Tool) {
+  return [Tools, Tool] {
+    const auto active = Tools ? Tools->Tools().GetActive() : nullptr;
+    return active && active->Name() == Tool && !active->GetInUse();
+  };
+}
+
 const std::vector<TToolName>& ToolsWithOptionRows() {
   static const std::vector<TToolName> tools = [] {
     std::vector<TToolName> names;
@@ -344,6 +352,17 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
   if (table == tables.end()) return nullptr;
   auto rows = std::make_unique<TOptionRows>(Tool, table->Rows(Tools), std::move(CommandFactory));
   rows->RefreshMessages = table->RefreshMessages();
+  if (Tool == TToolName::Gradient) rows->EditingMessage = MessageClassOf<TGradientToolStateChangedMessage>();
+  if (Tool == TToolName::Crop) rows->EditingMessage = MessageClassOf<TCropToolStateChangedMessage>();
+  // The painting tools' size and opacity follow the brush shortcuts while they are active.
+  if (Tool == TToolName::Eraser || Tool == TToolName::Stamp) {
+    using C = TKeyboardShortcutsCustom;
+    rows->Shortcuts = {{GetCustomShortcutId(C::IncBrushSize), "Size", 1},
+                       {GetCustomShortcutId(C::DecBrushSize), "Size", -1},
+                       {GetCustomShortcutId(C::IncBrushOpacity), "Opacity", 1},
+                       {GetCustomShortcutId(C::DecBrushOpacity), "Opacity", -1}};
+    rows->ShortcutsAllowed = ActiveAndIdle(Tools, Tool);
+  }
   return rows;
 }
 

@@ -9,6 +9,10 @@
 
 namespace velvorin {
 
+// Whether Tool is the active tool and not in the middle of an operation: when a panel's
+// keyboard shortcuts act.
+std::function<bool()> ActiveAndIdle(std::shared_ptr<TToolsHelper> Tools, TToolName Tool);
+
 // The tools that have a table here, in the property bar's order.
 const std::vector<TToolName>& ToolsWithOptionRows();
 

@@ -1,6 +1,7 @@
 #include "ui/tooloptions/brush/BrushPalette.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -9,7 +10,9 @@
 #include "platform/TypeName.h"
 #include "presets/interfaces/BrushLibrary.h"
 #include "services/interfaces/StartupShutdown.h"
+#include "services/interfaces/Localization.h"
 #include "ui/base/Common.h"
+#include "ui/controls/FormHelper.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/OptionRows.h"
 #include "ui/tooloptions/brush/BrushNames.h"
@@ -44,6 +47,7 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
   SetIdent(QStringLiteral("brush"));
   SetText(QString::fromStdString(GetTitle()));
   SetMinSize(QPoint(300, 200));
+  FCategoryHistory = std::make_shared<TBrushCategoryHistory>();
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +82,8 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
     QFont bold = header->font();
     bold.setBold(true);
     header->setFont(bold);
-    auto* frame = new TBrushSectionFrame(std::make_unique<TBrushSectionModel>(section, FSettings, Types, Methods), content);
+    auto* frame = new TBrushSectionFrame(
+        std::make_unique<TBrushSectionModel>(section, FSettings, Types, Methods, FCategoryHistory), content);
     connect(header, &QToolButton::toggled, frame, [header, frame](bool Open) {
       header->setArrowType(Open ? Qt::DownArrow : Qt::RightArrow);
       frame->setVisible(Open);
@@ -91,6 +96,18 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
   column->addStretch(1);
   scroll->setWidget(content);
   outer->addWidget(scroll, 1);
+
+  // The palette's menu: keep the variant as it is now as its definition, or go back to it.
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("BrushPaletteMenu"));
+  QAction* save = menu->addAction(QString::fromStdString(TranslateText("Save Variant")));
+  save->setObjectName(QStringLiteral("MenuSaveVariant"));
+  QAction* restore = menu->addAction(QString::fromStdString(TranslateText("Restore Default Variant")));
+  restore->setObjectName(QStringLiteral("MenuRestoreVariant"));
+  connect(save, &QAction::triggered, this, [this] { GuardFramework("TBrushFrame", [this] { SaveVariant(); }); });
+  connect(restore, &QAction::triggered, this,
+          [this] { GuardFramework("TBrushFrame", [this] { RestoreVariant(); }); });
+  SetMenu(menu);
 
   std::weak_ptr<int> alive = FAlive;
   FPreview = std::make_unique<TBrushPreview>([this, alive](const QImage& Picture) {
@@ -112,6 +129,18 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
 TBrushFrame::~TBrushFrame() {
   if (FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
   FPreview->Stop();
+}
+
+void TBrushFrame::SaveVariant() {
+  IBrushLibrary* library = FSettings ? FSettings->BrushLibrary() : nullptr;
+  if (library && library->GetVariant(library->GetActiveVariant()))
+    library->SetDefaultVariant(library->GetActiveVariant());
+}
+
+void TBrushFrame::RestoreVariant() {
+  IBrushLibrary* library = FSettings ? FSettings->BrushLibrary() : nullptr;
+  if (library && library->GetVariant(library->GetActiveVariant()))
+    library->RestoreDefaultVariant(library->GetActiveVariant());
 }
 
 void TBrushFrame::resizeEvent(QResizeEvent* Event) {
@@ -176,6 +205,8 @@ void TBrushFrame::MessageListener(const void*, const TMessage& Message) {
 
 bool TBrushFrame::LoadSession(const TSessionValues* Values) {
   if (!Values) return false;
+  if (const auto history = Values->find("Brush.CategoryHistory"); history != Values->end())
+    FCategoryHistory->LoadFromString(history->second);
   const auto it = Values->find("Brush.Folded");
   if (it == Values->end()) return true;
   for (const TBrushSection& section : BrushSections()) SetSectionOpen(std::string(section.Name), true);
@@ -189,6 +220,7 @@ bool TBrushFrame::SaveSession(TSessionValues* Values) {
   for (const TBrushSection& section : BrushSections())
     if (!SectionOpen(std::string(section.Name))) folded += (folded.empty() ? "" : ",") + std::string(section.Name);
   (*Values)["Brush.Folded"] = folded;
+  (*Values)["Brush.CategoryHistory"] = FCategoryHistory->SaveToString();
   return true;
 }
 
@@ -197,11 +229,13 @@ TQDLDockFrame* TBrushFrameFactory::Create() {
   auto named = [&c]<class T>(std::shared_ptr<T>*) -> std::shared_ptr<T> {
     return c.IsRegistered<T>(TypeNameOf<T>()) ? c.Resolve<T>(TypeNameOf<T>()) : nullptr;
   };
-  return new TBrushFrame(c.IsRegistered<IMessenger>() ? c.Resolve<IMessenger>() : nullptr,
+  auto* frame = new TBrushFrame(c.IsRegistered<IMessenger>() ? c.Resolve<IMessenger>() : nullptr,
                          named(static_cast<std::shared_ptr<TBrushSettingsHelper>*>(nullptr)),
                          named(static_cast<std::shared_ptr<TBrushTypeHelper>*>(nullptr)),
                          named(static_cast<std::shared_ptr<TBrushMethodHelper>*>(nullptr)),
                          c.IsRegistered<IColors>() ? c.Resolve<IColors>() : nullptr);
+  TFormHelper::SetupFrame(frame, c.IsRegistered<ILocalization>() ? c.Resolve<ILocalization>() : nullptr);
+  return frame;
 }
 
 }  // namespace velvorin

@@ -24,6 +24,7 @@ class TBrushSectionFrame;
 class TBrushSettingsHelper;
 class TBrushTypeHelper;
 class TBrushMethodHelper;
+class TBrushCategoryHistory;
 class IColors;
 
 class TBrushFrame : public TQDLDockFrame, public IPalette {
@@ -39,7 +40,8 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   std::string ID() override { return "brush"; }
   std::string GetTitle() override;
   TPaletteKind GetKind() override { return TPaletteKind::Default; }
-  // "Brush.Folded": the names of the folded sections, joined by ",".
+  // "Brush.Folded": the names of the folded sections, joined by ","; and
+  // "Brush.CategoryHistory": the last category of each method.
   bool LoadSession(const TSessionValues* Values) override;
   bool SaveSession(TSessionValues* Values) override;
 
@@ -53,6 +55,10 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   TBrushPreview& Preview() { return *FPreview; }
   QLabel* PreviewLabel() const { return FPreviewLabel; }
   int PreviewsShown() const { return FPreviewsShown; }
+  // The menu's commands: the active variant's state becomes its definition, or the
+  // definition's state comes back.
+  void SaveVariant();
+  void RestoreVariant();
 
  protected:
   // A new width gets a stroke of its width.
@@ -66,6 +72,7 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   std::shared_ptr<TBrushSettingsHelper> FSettings;
   std::shared_ptr<IColors> FColors;
   TMessengerSubscriptions FMessageSubscriptions;
+  std::shared_ptr<TBrushCategoryHistory> FCategoryHistory;
   std::vector<TBrushSectionFrame*> FSections;
   std::vector<QToolButton*> FHeaders;
   QLabel* FPreviewLabel;

@@ -250,11 +250,13 @@ uint8_t* InputByte(TBrushVariantInput& Input, TBrushInputField Field) {
 
 TBrushSectionModel::TBrushSectionModel(const TBrushSection& Section, std::shared_ptr<TBrushSettingsHelper> Settings,
                                        std::shared_ptr<TBrushTypeHelper> Types,
-                                       std::shared_ptr<TBrushMethodHelper> Methods)
+                                       std::shared_ptr<TBrushMethodHelper> Methods,
+                                       std::shared_ptr<TBrushCategoryHistory> History)
     : FSection(Section),
       FHelper(std::move(Settings)),
       FTypes(std::move(Types)),
       FMethods(std::move(Methods)),
+      FHistory(std::move(History)),
       FSettings(DefaultBrushSettings()),
       FInput(DefaultBrushVariantInput()) {
   for (const TBrushSectionRow& row : FSection.Rows) {
@@ -378,10 +380,13 @@ bool TBrushSectionModel::Change(size_t Index, int32_t Value) {
     stored = field->Limited(Value);
   }
   const bool methodChange = row.Kind == K::Method;
-  FHelper->UpdateSettings(UpdateCount, [field, stored, methodChange](TPaintCoreBrushSettings& S) {
+  auto history = FHistory;
+  FHelper->UpdateSettings(UpdateCount, [field, stored, methodChange, history](TPaintCoreBrushSettings& S) {
+    // A new method goes back to the category last chosen for it (its first one the
+    // first time), and the old method's category is remembered.
+    if (methodChange && history) history->SetActive(S.General_BrushMethod, S.General_BrushCategory);
     field->Set(S, stored);
-    // A new method starts with its first category.
-    if (methodChange) S.General_BrushCategory = 0;
+    if (methodChange) S.General_BrushCategory = history ? history->GetActive(stored) : 0;
   });
   Refresh();
   return true;

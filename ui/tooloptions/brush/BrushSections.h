@@ -20,6 +20,7 @@ namespace velvorin {
 class TBrushSettingsHelper;
 class TBrushTypeHelper;
 class TBrushMethodHelper;
+class TBrushCategoryHistory;
 
 enum class TBrushRowKind : uint8_t {
   Slider,      // a whole number on a track bar with its edit
@@ -81,8 +82,11 @@ TBrushInputRange BrushInputRange(TBrushInputField Field);
 // section's own update counter raised (so its own change message is known as such).
 class TBrushSectionModel {
  public:
+  // History: the last category chosen per method, shared by the palette's sections;
+  // a method change goes back to the new method's last category. May be null.
   TBrushSectionModel(const TBrushSection& Section, std::shared_ptr<TBrushSettingsHelper> Settings,
-                     std::shared_ptr<TBrushTypeHelper> Types, std::shared_ptr<TBrushMethodHelper> Methods);
+                     std::shared_ptr<TBrushTypeHelper> Types, std::shared_ptr<TBrushMethodHelper> Methods,
+                     std::shared_ptr<TBrushCategoryHistory> History = nullptr);
 
   const TBrushSection& Section() const { return FSection; }
   size_t RowCount() const { return FSection.Rows.size(); }
@@ -118,6 +122,7 @@ class TBrushSectionModel {
   std::shared_ptr<TBrushSettingsHelper> FHelper;
   std::shared_ptr<TBrushTypeHelper> FTypes;
   std::shared_ptr<TBrushMethodHelper> FMethods;
+  std::shared_ptr<TBrushCategoryHistory> FHistory;
   std::vector<const TBrushSettingField*> FFields, FInvertFields;
   TPaintCoreBrushSettings FSettings;
   TBrushVariantInput FInput;

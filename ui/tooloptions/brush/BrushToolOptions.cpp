@@ -4,8 +4,12 @@
 #include "platform/TypeName.h"
 #include "presets/interfaces/BrushLibrary.h"
 #include "tools/interfaces/BrushTool.h"
+#include "ui/controls/FormHelper.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "ui/tooloptions/ToolOptionTables.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
 #include "ui/tooloptions/brush/BrushNames.h"
+#include "ui/tooloptions/brush/BrushPopup.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 
 namespace velvorin {
@@ -57,6 +61,57 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                                                        std::shared_ptr<IPalettes> Palettes,
                                                        std::shared_ptr<ICommandFactory> CommandFactory) {
   std::vector<TOptionRow> rows;
+  // The brush selector: the library's categories and the active category's variants.
+  IBrushLibrary* library = Settings ? Settings->BrushLibrary() : nullptr;
+  auto categories = [library] {
+    return library ? library->Categories() : TBrushCategoryList{};
+  };
+  TOptionRow category = ChoiceRow(
+      "BrushCategory", "", {},
+      [library, categories] {
+        const auto list = categories();
+        for (size_t i = 0; i < list.size(); ++i)
+          if (list[i]->Id() == library->GetActiveCategory()) return static_cast<int32_t>(i);
+        return -1;
+      },
+      [library, categories](int32_t V) {
+        const auto list = categories();
+        if (V >= 0 && V < static_cast<int32_t>(list.size())) library->SetActiveCategory(list[size_t(V)]->Id());
+      });
+  category.ItemsSource = [categories] {
+    std::vector<std::string> names;
+    for (const auto& c : categories()) names.push_back(TFormHelper::TranslatePreset(c->GetName()));
+    return names;
+  };
+  category.Width = 120;
+  category.Hint = "Brush category";
+  auto variants = [library]() -> TBrushVariantList {
+    if (!library) return {};
+    const auto active = library->GetCategory(library->GetActiveCategory());
+    return active ? active->Variants() : TBrushVariantList{};
+  };
+  TOptionRow variant = ChoiceRow(
+      "BrushVariant", "", {},
+      [library, variants] {
+        const auto list = variants();
+        for (size_t i = 0; i < list.size(); ++i)
+          if (list[i]->Id() == library->GetActiveVariant()) return static_cast<int32_t>(i);
+        return -1;
+      },
+      [library, variants](int32_t V) {
+        const auto list = variants();
+        if (V >= 0 && V < static_cast<int32_t>(list.size())) library->SetActiveVariant(list[size_t(V)]->Id());
+      });
+  variant.ItemsSource = [variants] {
+    std::vector<std::string> names;
+    for (const auto& v : variants()) names.push_back(TFormHelper::TranslatePreset(v->GetName()));
+    return names;
+  };
+  variant.Width = 160;
+  variant.Hint = "Brush variant";
+  rows.push_back(category);
+  rows.push_back(variant);
+  rows.push_back(SeparatorRow("BrushSelectorSeparator"));
   rows.push_back(ActionRow("BrushPaletteBtn", "Brush Palette", [Palettes] {
     // A visible palette stays visible.
     if (Palettes && Palettes->Get("brush") && !Palettes->GetVisible("brush")) Palettes->SetVisible("brush", true);
@@ -120,8 +175,19 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
     rows.push_back(separator);
   }
   auto result = std::make_unique<TOptionRows>(TToolName::Brush, std::move(rows), std::move(CommandFactory));
+  using C = TKeyboardShortcutsCustom;
+  result->Shortcuts = {{GetCustomShortcutId(C::IncBrushSize), "BrushSize", 1},
+                       {GetCustomShortcutId(C::DecBrushSize), "BrushSize", -1},
+                       {GetCustomShortcutId(C::IncBrushOpacity), "BrushOpacity", 1},
+                       {GetCustomShortcutId(C::DecBrushOpacity), "BrushOpacity", -1},
+                       {GetCustomShortcutId(C::IncBrushGrain), "BrushGrain", 1},
+                       {GetCustomShortcutId(C::DecBrushGrain), "BrushGrain", -1},
+                       {GetCustomShortcutId(C::ToggleBrushLineMode), "BrushMode", 1},
+                       {GetCustomShortcutId(C::ToggleBrushMirrorPainting), "BrushMirror", 1}};
+  result->ShortcutsAllowed = ActiveAndIdle(Tools, TToolName::Brush);
   result->RefreshMessages = {MessageClassOf<TBrushVariantChangedMessage>(),
-                             MessageClassOf<TBrushLibraryActiveChangedMessage>()};
+                             MessageClassOf<TBrushLibraryActiveChangedMessage>(),
+                             MessageClassOf<TBrushCategoryChangedMessage>()};
   return result;
 }
 
@@ -130,6 +196,7 @@ QWidget* TBrushToolOptionsFrameFactory::Create() {
   auto rows = CreateBrushToolOptionRows(Optional<TToolsHelper>(c), Optional<TBrushSettingsHelper>(c),
                                         Optional<TBrushTypeHelper>(c), Optional<IPalettes>(c),
                                         Optional<ICommandFactory>(c));
+  if (auto popup = Optional<IBrushPopup>(c)) rows->OnPopup = [popup] { popup->Show(); };
   return new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
 }
 

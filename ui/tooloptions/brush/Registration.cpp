@@ -3,6 +3,7 @@
 #include "services/TypesRegistry.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushPalette.h"
+#include "ui/tooloptions/brush/BrushPopup.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 #include "ui/tooloptions/brush/BrushToolOptions.h"
 
@@ -14,6 +15,7 @@ void RegisterToolOptionsBrushTypes() {
   TTypesRegistry::AddNamed<TBrushMethodHelper>().AsSingleton();
   TTypesRegistry::Add<IToolOptionsFrameFactory, TBrushToolOptionsFrameFactory>("Brush");
   TTypesRegistry::Add<IPaletteFrameFactory, TBrushFrameFactory>("TBrushFrame");
+  TTypesRegistry::Add<IBrushPopup, TBrushPopupFrameAccess>().AsSingleton();
 }
 
 }  // namespace velvorin

@@ -144,3 +144,101 @@ TEST_F(OptionEffectTest, OpacityAndContentDecideTheColourLaid) {
 
 }  // namespace
 }  // namespace velvorin::tool_testing
+
+#include "tools/painting/gradient/GradientTool.h"
+#include "tools/tests/QuickInfoFake.h"
+#include "ui/tooloptions/ApplyCancelFrame.h"
+
+namespace velvorin::tool_testing {
+namespace {
+
+// The gradient panel's apply/cancel box: Cancel gives the layer back as it was before
+// the gradient was drawn, Apply keeps it as one undo step.
+class GradientApplyCancelTest : public OneShotToolTest {
+ protected:
+  void SetUp() override {
+    OneShotToolTest::SetUp();
+    Doc = NewDocument(100, 60);
+    Doc->Layer()->NewPixel("Canvas", 100, 60, TTesselColorFormat::RGBA8, TColorRGBA8{0, 255, 0, 255}, 100,
+                           TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+    Doc->History()->Start("New");
+    Window = Documents->Open(Doc.get(), true);
+    Window->Viewer->resize(640, 480);
+    Colors->FForeground = TColorRGB8{0, 0, 255};
+    Colors->FBackground = TColorRGB8{255, 0, 0};
+    Tool = std::make_shared<TGradientTool>(Documents, Messenger, Preferences, Plain, Interaction, Info, Colors, Factory,
+                                           Check, Gradients, Progress, Frames);
+    Tool->Initialize();
+    Registry->Tools[TToolName::Gradient] = Tool;
+    Panel = std::make_unique<TToolOptionsFrame>(
+        CreateToolOptionRows(TToolName::Gradient, std::make_shared<TToolsHelper>(Registry), Factory), Messenger,
+        std::make_shared<TApplyCancelFrameFactory>());
+  }
+  void TearDown() override {
+    if (Tool) WaitIdle();
+    Panel.reset();
+    Registry->Tools.clear();
+    Tool.reset();
+    OneShotToolTest::TearDown();
+  }
+  std::vector<uint8_t> Pixels() {
+    TTesselBitmap& b = *Doc->Layer()->Active()->Pixel();
+    std::vector<uint8_t> bytes(size_t(b.Width()) * b.Height() * 4);
+    TTesselBitmapHelper::ReadRect(b, 0, 0, b.Width(), b.Height(), bytes.data());
+    return bytes;
+  }
+  void DragLine() {
+    auto at = [&](TPoint P) {
+      const TPoint v = Window->Convert(P, TDocumentConvertOption::DocumentToViewport);
+      return TToolMouseEventData::Create(TToolMouseEventSource::Mouse, TMouseButton::mbLeft, {}, v, P);
+    };
+    Tool->MouseDown(Window->ID(), at({0, 30}));
+    Tool->MouseMove(Window->ID(), at({100, 30}));
+    Tool->MouseUp(Window->ID(), at({100, 30}));
+    ASSERT_TRUE(WaitIdle());
+  }
+  QAbstractButton* Button(const char* Name) {
+    auto* box = Panel->findChild<TCompactApplyCancelFrame*>();
+    EXPECT_NE(box, nullptr);
+    return box ? box->findChild<QAbstractButton*>(Name) : nullptr;
+  }
+  bool Settle() { return WaitIdle() && WaitFor([&] { return !AnyBlocked(); }); }
+
+  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TRecordingQuickInfo> Info = std::make_shared<TRecordingQuickInfo>();
+  std::shared_ptr<TPlainLocalization> Plain = std::make_shared<TPlainLocalization>();
+  std::shared_ptr<command_testing::TFakeColors> Colors = std::make_shared<command_testing::TFakeColors>();
+  std::shared_ptr<command_testing::TFakeGradientLibrary> Gradients =
+      std::make_shared<command_testing::TFakeGradientLibrary>();
+  std::shared_ptr<TGradientTool> Tool;
+  std::shared_ptr<tooloptions_testing::TFakeTools> Registry = std::make_shared<tooloptions_testing::TFakeTools>();
+  std::unique_ptr<TToolOptionsFrame> Panel;
+};
+
+TEST_F(GradientApplyCancelTest, CancelRestoresTheLayerAndApplyKeepsOneStep) {
+  const std::vector<uint8_t> before = Pixels();
+  Panel->show();
+  EXPECT_FALSE(Button("CancelBtn")->isVisible()) << "no gradient pending";
+  DragLine();
+  ASSERT_TRUE(Tool->IsEditing());
+  EXPECT_TRUE(Button("CancelBtn")->isVisible()) << "the box shows while the gradient is pending";
+  EXPECT_NE(Pixels(), before) << "the preview shows";
+  // The gradient's edit keeps the interface blocked (but for this bar): the box still acts.
+  EXPECT_TRUE(AnyBlocked());
+  Button("CancelBtn")->click();
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(Tool->IsEditing());
+  EXPECT_EQ(Pixels(), before) << "cancel gives the layer back";
+  EXPECT_FALSE(Button("CancelBtn")->isVisible());
+  EXPECT_EQ(Doc->History()->EntryCount(), 1);
+
+  DragLine();
+  Button("ApplyBtn")->click();
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(Tool->IsEditing());
+  EXPECT_NE(Pixels(), before);
+  EXPECT_EQ(Doc->History()->EntryCount(), 2) << "one undo step";
+}
+
+}  // namespace
+}  // namespace velvorin::tool_testing

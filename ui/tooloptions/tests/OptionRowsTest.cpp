@@ -6,12 +6,14 @@
 #include "ui/tooloptions/OptionRows.h"
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <cmath>
 
 #include "services/Messenger.h"
 #include "tools/ToolsHelper.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/tooloptions/OptionsFrame.h"
 #include "ui/tooloptions/ToolOptionTables.h"
 #include "ui/tooloptions/tests/ToolOptionsTestSupport.h"
@@ -96,11 +98,12 @@ TEST_F(OptionRowsTest, ActionsRunThroughTheFactoryWhichRefusesThemWhileBlocked) 
   Factory->Blocked = true;
   EXPECT_TRUE(actions.Change(0, 0));
   EXPECT_EQ(runs, 1) << "refused while blocked";
-  Factory->Blocked = false;
+  // A modal tool's apply and cancel act while its edit keeps the interface blocked.
   EXPECT_TRUE(modal.Change(0, 1));
   EXPECT_EQ(guardSeen, 0) << "the apply ran with the crop panel's own guard, not another's";
   EXPECT_TRUE(modal.Change(0, 0));
   EXPECT_EQ(runs, 0) << "cancel";
+  Factory->Blocked = false;
 }
 
 // Every value row of every tool's table, against a tool whose option store is the row
@@ -157,6 +160,62 @@ TEST(ToolOptionsFrameTest, ControlsShowTheToolAndWriteBackWithoutEcho) {
   hard->click();
   EXPECT_EQ(eraser->Profile, TEraserToolProfile::Hard);
   EXPECT_FALSE(frame.findChild<QAbstractButton*>("ProfileBtn0")->isChecked());
+}
+
+}  // namespace
+}  // namespace velvorin::tooloptions_testing
+
+namespace velvorin::tooloptions_testing {
+namespace {
+
+// The size and opacity shortcuts step the eraser's options only while the eraser is
+// the active tool and idle.
+TEST(OptionShortcutsTest, StepOnlyTheActiveIdleToolsOptions) {
+  auto tools = std::make_shared<TFakeTools>();
+  auto eraser = std::make_shared<TFakeEraser>();
+  tools->Tools[TToolName::Eraser] = eraser;
+  tools->Tools[TToolName::Hand] = std::make_shared<TPlainTool>(TToolName::Hand);
+  tools->Active = TToolName::Eraser;
+  auto rows = CreateToolOptionRows(TToolName::Eraser, std::make_shared<TToolsHelper>(tools), nullptr);
+  using C = TKeyboardShortcutsCustom;
+  EXPECT_TRUE(rows->Shortcut(GetCustomShortcutId(C::IncBrushSize)));
+  EXPECT_EQ(eraser->Size, 31);
+  EXPECT_TRUE(rows->Shortcut(GetCustomShortcutId(C::DecBrushOpacity)));
+  EXPECT_EQ(eraser->Opacity, 99);
+  EXPECT_FALSE(rows->Shortcut(GetCustomShortcutId(C::SwapColors))) << "not this panel's";
+  eraser->InUse = true;
+  EXPECT_FALSE(rows->Shortcut(GetCustomShortcutId(C::IncBrushSize))) << "not during a stroke";
+  eraser->InUse = false;
+  tools->Active = TToolName::Hand;
+  EXPECT_FALSE(rows->Shortcut(GetCustomShortcutId(C::IncBrushSize))) << "not while another tool is active";
+  EXPECT_EQ(eraser->Size, 31);
+  tools->Active = TToolName::Eraser;
+  eraser->Opacity = 100;
+  EXPECT_TRUE(rows->Shortcut(GetCustomShortcutId(C::IncBrushOpacity)));
+  EXPECT_EQ(eraser->Opacity, 100) << "clamped at the top";
+}
+
+}  // namespace
+}  // namespace velvorin::tooloptions_testing
+
+namespace velvorin::tooloptions_testing {
+namespace {
+
+// A tool with actions offers them in its context menu too; one without has none.
+TEST(ToolPopupMenuTest, ActionsAndApplyCancelAreTheToolsContextMenu) {
+  testing::TestApplication();
+  auto tools = std::make_shared<TFakeTools>();
+  auto helper = std::make_shared<TToolsHelper>(tools);
+  auto messenger = std::make_shared<TMessenger>();
+  TToolOptionsFrame hand(CreateToolOptionRows(TToolName::Hand, helper, nullptr), messenger);
+  ASSERT_NE(hand.ToolPopupMenu(), nullptr);
+  EXPECT_EQ(hand.ToolPopupMenu()->actions().size(), 4);
+  EXPECT_EQ(hand.ToolPopupMenu()->actions()[1]->text(), "Fit on Screen");
+  TToolOptionsFrame crop(CreateToolOptionRows(TToolName::Crop, helper, nullptr), messenger);
+  ASSERT_NE(crop.ToolPopupMenu(), nullptr);
+  EXPECT_EQ(crop.ToolPopupMenu()->actions()[0]->objectName(), "MenuToolApply");
+  TToolOptionsFrame eraser(CreateToolOptionRows(TToolName::Eraser, helper, nullptr), messenger);
+  EXPECT_EQ(eraser.ToolPopupMenu(), nullptr);
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <fstream>
 #include <set>
 
 #include "platform/Thread.h"
+#include "presets/brushes/BrushVariantXML.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/TrackBarEdit.h"
 #include "ui/tooloptions/brush/BrushPreview.h"
@@ -153,6 +156,31 @@ TEST_F(BrushPaletteTest, TypeMethodAndCategoryWriteTheirIdsAndANewMethodStartsAt
   EXPECT_EQ(model.UpdateCount, 0);
 }
 
+TEST_F(BrushPaletteTest, AMethodComesBackWithTheCategoryLastChosenForIt) {
+  TBrushSectionFrame* general = Palette->Section("General");
+  Operate(*general, 1, Methods->IDToIndex(PaintCoreMethodID::Cover));
+  Operate(*general, 2, 3);  // "Grainy Soft"
+  Operate(*general, 1, Methods->IDToIndex(PaintCoreMethodID::Eraser));
+  EXPECT_EQ(Library->A->Settings.General_BrushCategory, 0) << "the eraser starts at its first category";
+  Operate(*general, 1, Methods->IDToIndex(PaintCoreMethodID::Cover));
+  EXPECT_EQ(Library->A->Settings.General_BrushCategory, 3);
+  TSessionValues values;
+  ASSERT_TRUE(Palette->SaveSession(&values));
+  EXPECT_EQ(values["Brush.CategoryHistory"], "0:3");
+  // A new palette reads it back from the session.
+  Palette.reset();
+  Palette = std::make_unique<TBrushFrame>(Messenger, Helper, Types, Methods);
+  ASSERT_TRUE(Palette->LoadSession(&values));
+  int count = 0;
+  Helper->UpdateSettings(count, [](TPaintCoreBrushSettings& S) {
+    S.General_BrushMethod = PaintCoreMethodID::Smear;
+    S.General_BrushCategory = 0;
+  });
+  general = Palette->Section("General");
+  Operate(*general, 1, Methods->IDToIndex(PaintCoreMethodID::Cover));
+  EXPECT_EQ(Library->A->Settings.General_BrushCategory, 3) << "from the session's history";
+}
+
 TEST_F(BrushPaletteTest, AChangeElsewhereShowsHereAndAChangeHereDoesNotEchoBack) {
   TBrushSectionFrame* size = Palette->Section("Size");
   auto* edit = qobject_cast<TQDLTrackBarEdit*>(size->findChild<QWidget*>("BrushSizeEdit"));
@@ -285,6 +313,60 @@ TEST_F(BrushTest, MakingThePaletteWritesNothingToTheVariant) {
   TBrushFrame palette(Messenger, Helper, Types, Methods);
   EXPECT_EQ(Library->A->Writes, 0);
   EXPECT_EQ(std::memcmp(&before, &Library->A->Settings, sizeof before), 0);
+}
+
+}  // namespace
+}  // namespace velvorin::brush_testing
+
+namespace velvorin::brush_testing {
+namespace {
+
+TEST_F(BrushPaletteTest, TheMenuSavesAndRestoresTheActiveVariant) {
+  ASSERT_NE(Palette->Menu(), nullptr);
+  Palette->Menu()->findChild<QAction*>("MenuSaveVariant")->trigger();
+  Palette->Menu()->findChild<QAction*>("MenuRestoreVariant")->trigger();
+  EXPECT_EQ(Library->Saved, std::vector<TGUID>{Library->A->Id()});
+  EXPECT_EQ(Library->Restored, std::vector<TGUID>{Library->A->Id()});
+  Library->Active = TGUID{};
+  Palette->SaveVariant();
+  EXPECT_EQ(Library->Saved.size(), 1u) << "nothing without an active variant";
+}
+
+// Every setting changed in the palette survives the variant's definition file: what the
+// library writes when the variant is saved reads back equal, byte for byte.
+TEST_F(BrushPaletteTest, AVariantChangedInThePaletteReadsBackEqualFromItsDefinition) {
+  for (TBrushSectionFrame* frame : Palette->Sections()) {
+    TBrushSectionModel& model = frame->Model();
+    for (size_t i = 0; i < model.RowCount(); ++i) {
+      const TBrushSettingField* field = model.Field(i);
+      const TBrushSectionRow& row = model.Row(i);
+      if (!field || row.Kind == TBrushRowKind::Type || row.Kind == TBrushRowKind::Method ||
+          row.Kind == TBrushRowKind::Category)
+        continue;
+      // A value other than the default: the highest.
+      Operate(*frame, i, field->Max);
+      if (const TBrushSettingField* invert = model.InvertField(i)) {
+        Enable(frame->InvertBox(i), frame);
+        frame->InvertBox(i)->click();
+      }
+    }
+  }
+  Operate(*Palette->Section("General"), 0, Types->IDToIndex(PaintCoreTypeID::HairyBrush));
+  Operate(*Palette->Section("General"), 1, Methods->IDToIndex(PaintCoreMethodID::Smear));
+  Operate(*Palette->Section("General"), 2, 3);
+  const TPaintCoreBrushSettings edited = Library->A->Settings;
+  const TPaintCoreBrushSettings defaults = DefaultBrushSettings();
+  ASSERT_NE(std::memcmp(&edited, &defaults, sizeof edited), 0);
+
+  const std::string file = ::testing::TempDir() + "/Edited.xml";
+  TBrushVariantXMLWriter(file).WriteFile(Library->A->Id(), "Edited", Library->A->Input, Library->A->Presets, edited);
+  std::ifstream in(file, std::ios::binary);
+  TBrushVariantXMLReader reader(in);
+  ASSERT_TRUE(reader.ReadFile());
+  const TPaintCoreBrushSettings read = reader.Settings();
+  for (const TBrushSettingField& field : BrushSettingFields())
+    EXPECT_EQ(field.Get(read), field.Get(edited)) << field.Field;
+  EXPECT_EQ(std::memcmp(&read, &edited, sizeof edited), 0);
 }
 
 }  // namespace

@@ -94,13 +94,14 @@ class TFakeBrushLibrary : public IBrushLibrary {
   void RemoveVariant(const TGUID&) override {}
   void MoveVariant(const TGUID&, const TGUID&) override {}
   void MoveVariant(const TGUID&, const std::string&) override {}
-  void SetDefaultVariant(const TGUID&) override {}
-  void RestoreDefaultVariant(const TGUID&) override {}
+  void SetDefaultVariant(const TGUID& Id) override { Saved.push_back(Id); }
+  void RestoreDefaultVariant(const TGUID& Id) override { Restored.push_back(Id); }
   void RestoreAllDefaultVariants() override {}
 
   std::shared_ptr<IMessenger> FMessenger;
   std::shared_ptr<TFakeVariant> A, B;
   TGUID Active = TGUID{1, 0, 0, {1}};
+  std::vector<TGUID> Saved, Restored;
 
  private:
   TBrushCategoryList FNone;

@@ -11,6 +11,8 @@
 #include "paintcore/BrushSettingFields.h"
 #include "tools/interfaces/BrushTool.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/tooloptions/brush/tests/BrushTestSupport.h"
 
 namespace velvorin::brush_testing {
@@ -104,6 +106,34 @@ TEST_F(BrushToolOptionsTest, ModeAndMirrorAreTheToolsOwn) {
   ASSERT_NE(mirror, nullptr);
   emit mirror->activated(3);
   EXPECT_EQ(Tool->Mirror, TBrushToolMirrorMode::DualAxis);
+}
+
+}  // namespace
+}  // namespace velvorin::brush_testing
+
+namespace velvorin::brush_testing {
+namespace {
+
+TEST_F(BrushToolOptionsTest, ShortcutsStepTheSizeAndCycleTheModesWhileTheBrushIsActive) {
+  using C = TKeyboardShortcutsCustom;
+  Tools->Active = TToolName::Brush;
+  const int size = Library->A->Settings.Size_Size;
+  Messenger->Send<TKeyboardShortcutPressed>(this, TKeyboardShortcutKind::Custom, GetCustomShortcutId(C::IncBrushSize));
+  EXPECT_EQ(Library->A->Settings.Size_Size, size + 1);
+  EXPECT_EQ(Edit("BrushSizeEdit")->Value(), size + 1);
+  for (auto expected : {TBrushToolMirrorMode::Horizontal, TBrushToolMirrorMode::Vertical,
+                        TBrushToolMirrorMode::DualAxis, TBrushToolMirrorMode::Off}) {
+    Messenger->Send<TKeyboardShortcutPressed>(this, TKeyboardShortcutKind::Custom,
+                                              GetCustomShortcutId(C::ToggleBrushMirrorPainting));
+    EXPECT_EQ(Tool->Mirror, expected);
+  }
+  Messenger->Send<TKeyboardShortcutPressed>(this, TKeyboardShortcutKind::Custom,
+                                            GetCustomShortcutId(C::ToggleBrushLineMode));
+  EXPECT_EQ(Tool->Mode, TBrushToolPaintMode::Line);
+  // Not while another tool is active.
+  Tools->Active = TToolName::Eraser;
+  Messenger->Send<TKeyboardShortcutPressed>(this, TKeyboardShortcutKind::Custom, GetCustomShortcutId(C::IncBrushSize));
+  EXPECT_EQ(Library->A->Settings.Size_Size, size + 1);
 }
 
 }  // namespace

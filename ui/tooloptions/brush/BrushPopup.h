@@ -1,0 +1,95 @@
+#pragma once
+// The brush popup: a small floating panel that a right click with the brush tool opens
+// at the pointer. A colour wheel sets the active colour, a ring around it turns the
+// view, a slider zooms it (6 % to 3200 %, a third of the way is 100 %), and two buttons
+// reset the rotation and show actual pixels. While the ring or the slider is dragged
+// the panel turns half transparent so the document shows through.
+#include <QFrame>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "commands/interfaces/Command.h"
+#include "platform/Container.h"
+#include "tools/ToolsHelper.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/interfaces/Colors.h"
+#include "ui/tooloptions/brush/ZoomMapping.h"
+
+class QAbstractButton;
+
+namespace velvorin {
+
+class TQDLColorPicker;
+class TQDLAngleEdit;
+class TQDLTrackBar;
+
+class IBrushPopup {
+ public:
+  virtual ~IBrushPopup() = default;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+};
+
+class TBrushPopupFrame : public QFrame {
+  Q_OBJECT
+ public:
+  static constexpr int FrameWidth = 240;
+  static constexpr int FrameHeight = 270;
+  static constexpr int ZoomMin = 6, ZoomMax = 3200;
+
+  TBrushPopupFrame(std::shared_ptr<IDocuments> Documents, std::shared_ptr<TToolsHelper> Tools,
+                   std::shared_ptr<IColors> Colors, std::shared_ptr<ICommandFactory> CommandFactory,
+                   QWidget* Parent = nullptr);
+
+  TQDLColorPicker* ColorPicker() const { return FColorPicker; }
+  TQDLAngleEdit* RotationEdit() const { return FRotationEdit; }
+  TQDLTrackBar* ZoomBar() const { return FZoomBar; }
+  QAbstractButton* ResetRotationButton() const { return FResetRotationBtn; }
+  QAbstractButton* ResetZoomButton() const { return FResetZoomBtn; }
+  const TMapping& ZoomMapping() const { return FZoomMapping; }
+  bool Dimmed() const { return FDimmed; }
+  bool ColorChanged() const { return FColorChanged; }
+  void UpdateControls();
+  void DimResetTimerTimer();
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+
+ private:
+  void Dim();
+  void RotateDocument(double Value, bool DimPanel);
+  void ZoomDocument(double Value, bool DimPanel);
+
+  std::shared_ptr<IDocuments> FDocuments;
+  std::shared_ptr<TToolsHelper> FToolsHelper;
+  std::shared_ptr<IColors> FColors;
+  std::shared_ptr<ICommandFactory> FCommandFactory;
+  TMapping FZoomMapping{ZoomMin, ZoomMax, 100};
+  TQDLColorPicker* FColorPicker;
+  TQDLAngleEdit* FRotationEdit;
+  TQDLTrackBar* FZoomBar;
+  QAbstractButton* FResetRotationBtn;
+  QAbstractButton* FResetZoomBtn;
+  QTimer FDimResetTimer;
+  int FUpdateCount = 0;
+  bool FColorChanged = false;
+  bool FDimmed = false;
+};
+
+// Opens a fresh panel at the pointer at every Show and frees it when it closes.
+class TBrushPopupFrameAccess : public IBrushPopup {
+ public:
+  using TInject = velvorin::TInject<TContainer>;
+  explicit TBrushPopupFrameAccess(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  ~TBrushPopupFrameAccess() override;
+  void Show() override;
+  void Hide() override;
+  TBrushPopupFrame* Frame() const;
+
+ private:
+  std::shared_ptr<TContainer> FContainer;
+  QPointer<QWidget> FPopup;
+};
+
+}  // namespace velvorin

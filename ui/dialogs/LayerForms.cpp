@@ -85,13 +85,13 @@ const std::vector<const char*>& BlendBoxItems() {
   return items;
 }
 
-int BlendModeToIndex(TTesselBlendMode Mode) {
+int BlendBoxIndex(TTesselBlendMode Mode) {
   for (const auto& [mode, index] : BlendModes)
     if (mode == Mode) return index;
   return -1;
 }
 
-TTesselBlendMode IndexToBlendMode(int Index) {
+TTesselBlendMode BlendBoxMode(int Index) {
   for (const auto& [mode, index] : BlendModes)
     if (index == Index && index >= 0) return mode;
   return M::Blend;
@@ -103,13 +103,13 @@ const std::vector<const char*>& ColorBoxItems() {
   return items;
 }
 
-int LayerColorToIndex(const TLayerColor& Color) {
+int ColorBoxIndex(const TLayerColor& Color) {
   for (int tag = 0; tag < int(std::size(LayerColors)); ++tag)
     if (LayerColors[tag] == Color) return tag;
   return int(std::size(LayerColors));
 }
 
-TLayerColor IndexToLayerColor(int Index) {
+TLayerColor ColorBoxColor(int Index) {
   return Index >= 0 && Index < int(std::size(LayerColors)) ? LayerColors[Index] : LayerColors[0];
 }
 
@@ -183,9 +183,9 @@ TLayerPropertiesForm::TLayerPropertiesForm(std::shared_ptr<ILocalization> Locali
       const TFloatRect location = FLayer->Location();
       FLayerPosition = TPoint{RoundEven(location.Left), RoundEven(location.Top)};
       FNameEdit->setText(QString::fromStdString(FLayer->Name()));
-      FBlendBox->setCurrentIndex(BlendModeToIndex(FLayer->BlendMode()));
+      FBlendBox->setCurrentIndex(BlendBoxIndex(FLayer->BlendMode()));
       FOpacityEdit->SetValue(FLayer->Opacity());
-      FColorBox->setCurrentIndex(LayerColorToIndex(FLayer->Color()));
+      FColorBox->setCurrentIndex(ColorBoxIndex(FLayer->Color()));
     }
     ShowPosition();
   }
@@ -224,8 +224,8 @@ void TLayerPropertiesForm::PosEditChange() {
 
 std::unique_ptr<TCommandParameter> TLayerPropertiesForm::GetParameter() {
   return std::make_unique<TSetLayerPropertiesCommandParameter>(
-      FLayer, FNameEdit->text().toStdString(), IndexToLayerColor(FColorBox->currentIndex()), FLayerPosition,
-      uint8_t(std::clamp(FOpacityEdit->Value(), 0, 100)), IndexToBlendMode(FBlendBox->currentIndex()));
+      FLayer, FNameEdit->text().toStdString(), ColorBoxColor(FColorBox->currentIndex()), FLayerPosition,
+      uint8_t(std::clamp(FOpacityEdit->Value(), 0, 100)), BlendBoxMode(FBlendBox->currentIndex()));
 }
 
 // --- Group properties ---
@@ -245,14 +245,14 @@ TLayerGroupPropertiesForm::TLayerGroupPropertiesForm(std::shared_ptr<ILocalizati
   if (TDocumentData* data = DataOf(Documents ? Documents->GetActive() : nullptr)) FLayer = data->Layer()->Active();
   if (FLayer) {
     FNameEdit->setText(QString::fromStdString(FLayer->Name()));
-    FColorBox->setCurrentIndex(LayerColorToIndex(FLayer->Color()));
+    FColorBox->setCurrentIndex(ColorBoxIndex(FLayer->Color()));
   }
   ArrangeControlsEx({label1, label2}, {FNameEdit, FColorBox}, 3);
 }
 
 std::unique_ptr<TCommandParameter> TLayerGroupPropertiesForm::GetParameter() {
   return std::make_unique<TSetLayerPropertiesCommandParameter>(LayerIndexOf(FLayer), FNameEdit->text().toStdString(),
-                                                               IndexToLayerColor(FColorBox->currentIndex()));
+                                                               ColorBoxColor(FColorBox->currentIndex()));
 }
 
 // --- New layer, new group, layer from background ---
@@ -305,11 +305,11 @@ TNewLayerForm::TNewLayerForm(TKind Kind, std::shared_ptr<ILocalization> Localiza
 
 std::unique_ptr<TCommandParameter> TNewLayerForm::GetParameter() {
   const std::string name = FNameEdit->text().toStdString();
-  const TLayerColor color = IndexToLayerColor(FColorBox->currentIndex());
+  const TLayerColor color = ColorBoxColor(FColorBox->currentIndex());
   if (FKind == TKind::Group)
     return std::make_unique<TNewLayerCommandParameter>(TLayerStyle::Group, name, 0, TTesselBlendMode::Custom, color);
   const uint8_t opacity = uint8_t(RoundEven(FOpacityEdit->Value()));
-  const TTesselBlendMode blend = IndexToBlendMode(FBlendBox->currentIndex());
+  const TTesselBlendMode blend = BlendBoxMode(FBlendBox->currentIndex());
   if (FKind == TKind::FromBackground)
     return std::make_unique<TBackgroundToLayerCommandParameter>(FDocument.get(), name, opacity, blend, color);
   return std::make_unique<TNewLayerCommandParameter>(TLayerStyle::Pixel, name, opacity, blend, color);

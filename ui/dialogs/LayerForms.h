@@ -25,12 +25,12 @@ enum class TTesselBlendMode : uint8_t;
 // without an item selects nothing (-1), which reads back as Blend; "Linear burn"
 // stands for the engine's Substractive mode.
 const std::vector<const char*>& BlendBoxItems();
-int BlendModeToIndex(TTesselBlendMode Mode);
-TTesselBlendMode IndexToBlendMode(int Index);
+int BlendBoxIndex(TTesselBlendMode Mode);
+TTesselBlendMode BlendBoxMode(int Index);
 // The colour box: ten tags and "Custom" for a colour that is none of them.
 const std::vector<const char*>& ColorBoxItems();
-int LayerColorToIndex(const TLayerColor& Color);
-TLayerColor IndexToLayerColor(int Index);
+int ColorBoxIndex(const TLayerColor& Color);
+TLayerColor ColorBoxColor(int Index);
 
 class TLayerPropertiesForm : public TCommandDialogForm {
   Q_OBJECT

@@ -1,5 +1,8 @@
 #include "ui/palettes/Palettes.h"
 
+#include <QMainWindow>
+#include <QToolBar>
+
 #include <stdexcept>
 
 #include "platform/Format.h"
@@ -64,6 +67,24 @@ std::shared_ptr<T> Optional(const std::shared_ptr<TContainer>& Container) {
 
 bool IsDockStyle(const TQDLDockFrame* Frame) { return Frame->Style() != TQDLDockFrameStyle::PropertyBar; }
 
+// Property bars (the tool options) take a strip along the top of the main window,
+// above the dock area, rather than a dock panel.
+void AttachPropertyBar(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
+  auto* window = DockArea->SiteControl() ? qobject_cast<QMainWindow*>(DockArea->SiteControl()->window()) : nullptr;
+  if (!window) return;
+  auto* area = window->findChild<QToolBar*>(QStringLiteral("PropertyBarArea"));
+  if (!area) {
+    area = new QToolBar(window);
+    area->setObjectName(QStringLiteral("PropertyBarArea"));
+    area->setMovable(false);
+    area->setFloatable(false);
+    area->setContextMenuPolicy(Qt::PreventContextMenu);
+    window->addToolBar(Qt::TopToolBarArea, area);
+  }
+  Frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  area->addWidget(Frame);
+}
+
 }  // namespace
 
 TPalettes::TPalettes(std::shared_ptr<TContainer> Container)
@@ -122,6 +143,7 @@ void TPalettes::Attach(TQDLDockArea* DockArea) {
         FPropertyBarFrames[id] = frame;
     }
   }
+  for (const auto& [id, frame] : FPropertyBarFrames) AttachPropertyBar(DockArea, frame);
   if (FPalettesGuard) FPalettesGuard->Enable(DockArea);
 }
 

@@ -31,15 +31,15 @@ const auto& ValuesOf(const std::unique_ptr<TCommandParameter>& Parameter) {
 
 TEST(LayerBoxesTest, BlendAndColourItems) {
   using M = TTesselBlendMode;
-  EXPECT_EQ(BlendModeToIndex(M::LinearBurn), -1) << "no item";
-  EXPECT_EQ(BlendModeToIndex(M::Substractive), 8) << "\"Linear burn\"";
-  EXPECT_EQ(BlendModeToIndex(M::HardLight), 10);
-  EXPECT_EQ(IndexToBlendMode(8), M::Substractive);
-  EXPECT_EQ(IndexToBlendMode(-1), M::Blend);
-  for (int i = 0; i < int(BlendBoxItems().size()); ++i) EXPECT_EQ(BlendModeToIndex(IndexToBlendMode(i)), i);
-  EXPECT_EQ(LayerColorToIndex(TLayerColor::Create(1, 2, 3)), 10) << "Custom";
-  EXPECT_EQ(LayerColorToIndex(TLayerColor::Create(255, 74, 74)), 2);
-  EXPECT_EQ(IndexToLayerColor(10), TLayerColor::Default());
+  EXPECT_EQ(BlendBoxIndex(M::LinearBurn), -1) << "no item";
+  EXPECT_EQ(BlendBoxIndex(M::Substractive), 8) << "\"Linear burn\"";
+  EXPECT_EQ(BlendBoxIndex(M::HardLight), 10);
+  EXPECT_EQ(BlendBoxMode(8), M::Substractive);
+  EXPECT_EQ(BlendBoxMode(-1), M::Blend);
+  for (int i = 0; i < int(BlendBoxItems().size()); ++i) EXPECT_EQ(BlendBoxIndex(BlendBoxMode(i)), i);
+  EXPECT_EQ(ColorBoxIndex(TLayerColor::Create(1, 2, 3)), 10) << "Custom";
+  EXPECT_EQ(ColorBoxIndex(TLayerColor::Create(255, 74, 74)), 2);
+  EXPECT_EQ(ColorBoxColor(10), TLayerColor::Default());
 }
 
 class LayerFormsTest : public DocumentTest {

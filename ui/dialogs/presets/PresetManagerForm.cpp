@@ -33,12 +33,12 @@ TGUID IdOf(const QListWidgetItem* Item) {
   return StringToId(Item->data(IdRole).toString().toStdString()).value_or(TGUID{});
 }
 
-struct TButtonSpec {
+struct TButtonRow {
   const char* Name;
   const char* Caption;
 };
 
-constexpr TButtonSpec Buttons[] = {
+constexpr TButtonRow Buttons[] = {
     {"ImportBtn", "Import..."},   {"ExportBtn", "Export..."},   {"RenameBtn", "Rename..."},
     {"DuplicateBtn", "Duplicate"}, {"DeleteBtn", "Delete"},      {"UpBtn", "Move Up"},
     {"DownBtn", "Move Down"},      {"MoveBtn", "Move To..."},    {"EditBtn", "Edit..."},
@@ -86,12 +86,12 @@ TPresetManagerForm::TPresetManagerForm(std::shared_ptr<TPresetManagerModel> Mode
 
   auto* column = new QVBoxLayout();
   column->setSpacing(6);
-  for (const TButtonSpec& spec : Buttons) {
-    auto* button = new QPushButton(tr(spec.Caption), this);
-    button->setObjectName(QString::fromLatin1(spec.Name));
+  for (const TButtonRow& row : Buttons) {
+    auto* button = new QPushButton(tr(row.Caption), this);
+    button->setObjectName(QString::fromLatin1(row.Name));
     button->setFixedWidth(96);
     column->addWidget(button);
-    if (std::string(spec.Name) == "EditBtn") column->addStretch(1);
+    if (std::string(row.Name) == "EditBtn") column->addStretch(1);
   }
   layout->addLayout(column);
 

@@ -171,8 +171,8 @@ TLayerPropertiesForm::TLayerPropertiesForm(std::shared_ptr<ILocalization> Locali
     if (FLayer && FLayer->Pixel()) {
       const auto text = [&](int32_t Pixels) {
         if (unit == TMeasurementUnit::Pixel) return Format("%d %s", Pixels, _("pixels").c_str());
-        return Format("%.2f %s", double(PixelsToMeasurementUnit(float(Pixels), float(FDocumentDpi), unit)),
-                      _(GetMeasurementUnitName(unit)).c_str());
+        return FixedText(PixelsToMeasurementUnit(float(Pixels), float(FDocumentDpi), unit), 2) + " " +
+               _(GetMeasurementUnitName(unit));
       };
       widthLabel->setText(QString::fromStdString(text(FLayer->Pixel()->Width())));
       heightLabel->setText(QString::fromStdString(text(FLayer->Pixel()->Height())));

@@ -117,11 +117,11 @@ void TSizeForm::FillCurrentLabels(const TSize& Size, float Dpi) {
   const auto text = [&](int32_t Pixels) {
     switch (unit) {
       case TMeasurementUnit::Pixel: return Format("%d %s", Pixels, _("pixels").c_str());
-      case TMeasurementUnit::Inch: return Format("%.2f %s", double(PixelsToInches(float(Pixels), Dpi)), _("inches").c_str());
+      case TMeasurementUnit::Inch: return FixedText(PixelsToInches(float(Pixels), Dpi), 2) + " " + _("inches");
       case TMeasurementUnit::Centimeter:
-        return Format("%.2f %s", double(PixelsToCentimeters(float(Pixels), Dpi)), _("cm").c_str());
+        return FixedText(PixelsToCentimeters(float(Pixels), Dpi), 2) + " " + _("cm");
       case TMeasurementUnit::Millimeter:
-        return Format("%.2f %s", double(PixelsToMillimeters(float(Pixels), Dpi)), _("mm").c_str());
+        return FixedText(PixelsToMillimeters(float(Pixels), Dpi), 2) + " " + _("mm");
     }
     return std::string();
   };

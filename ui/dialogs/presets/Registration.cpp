@@ -2,12 +2,15 @@
 
 #include "services/TypesRegistry.h"
 #include "ui/dialogs/presets/PresetManagerForm.h"
+#include "ui/dialogs/presets/PresetSelectorHelper.h"
 
 namespace velvorin {
 
 void RegisterPresetDialogsTypes() {
   TTypesRegistry::Add<IPresetManagerForm, TPresetManagerFormAccess>().AsSingleton();
   TTypesRegistry::Add<IPresetManagerImportExportHelper, TPresetManagerImportExportHelper>().AsSingleton();
+  TTypesRegistry::Add<IPresetManagerSelectorHelper, TPresetManagerSelectorHelper>().AsSingleton();
+  TTypesRegistry::Add<ISessionEntry, TPresetManagerSelectorHelperSession>("TPresetManagerSelectorHelperSession");
 }
 
 }  // namespace velvorin

@@ -314,15 +314,18 @@ void SaveVariantAs(TMenu& Menu) {
   const auto variant = ActiveVariant(Menu);
   const auto category = ActiveCategory(Menu);
   if (!brushes || !variant || !category) return;
-  std::string name = variant->GetName(), categoryName = category->GetName();
+  std::string name = variant->GetName(), categoryName;
+  TGUID categoryId = category->Id();
   const auto& save = Menu.Services().SaveBrush;
   if (save) {
-    if (!save(name, categoryName) || name.empty() || categoryName.empty()) return;
+    if (!save(name, categoryId, categoryName) || name.empty() || (categoryId == TGUID{} && categoryName.empty()))
+      return;
   } else if (!Menu.Services().Questions.AskName ||
-             !Menu.Services().Questions.AskName(Translate(Menu, "Save Variant"), name) || name.empty()) {
+             !Menu.Services().Questions.AskName(Translate(Menu, "Save variant"), name) || name.empty()) {
     return;
   }
-  const TGUID saved = brushes->AddVariant(variant->Id(), name, categoryName);
+  const TGUID saved = categoryId == TGUID{} ? brushes->AddVariant(variant->Id(), name, categoryName)
+                                            : brushes->AddVariant(variant->Id(), name, categoryId);
   if (saved != TGUID{}) brushes->SetActiveVariant(saved);
 }
 

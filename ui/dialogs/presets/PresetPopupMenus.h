@@ -37,7 +37,8 @@ struct TPresetMenuServices {
   // The dialogs of the save and capture steps (null: the step asks for a name only).
   std::function<bool(std::string& Name, bool& UpdateBrush, bool& CreateBrush, std::string& BrushName)> SaveCaptured;
   std::function<bool(std::string& Name, int& SegmentWidth, int& SegmentHeight, int& SegmentCount)> SaveImagestamp;
-  std::function<bool(std::string& Name, std::string& Category)> SaveBrush;
+  // CategoryId empty on return: a new category named CategoryName.
+  std::function<bool(std::string& Name, TGUID& CategoryId, std::string& CategoryName)> SaveBrush;
   std::function<void()> GenerateCaptured;
   std::function<void(const TGUID& Gradient)> MapGradient;
 };

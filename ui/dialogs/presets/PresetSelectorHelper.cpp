@@ -12,6 +12,7 @@
 #include "presets/interfaces/PresetsImporter.h"
 #include "services/interfaces/Dialogs.h"
 #include "tools/ToolsHelper.h"
+#include "ui/dialogs/interfaces/PresetDialogs.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/palettes/interfaces/Colors.h"
@@ -196,6 +197,17 @@ TPresetMenuServices PresetMenuServicesFrom(TContainer& Container) {
     TDocumentData* data = pixelData();
     return data && data->Selection()->IsPresent();
   };
+  if (const auto presetDialogs = get((IPresetDialogs*)nullptr)) {
+    s.SaveBrush = [presetDialogs](std::string& Name, TGUID& CategoryId, std::string& CategoryName) {
+      return presetDialogs->SaveBrush("Save variant", "Name:", Name, CategoryId, CategoryName);
+    };
+    s.SaveCaptured = [presetDialogs](std::string& Name, bool& UpdateBrush, bool& CreateBrush, std::string& BrushName) {
+      return presetDialogs->SaveCaptured("Capture Brush", "Name:", Name, UpdateBrush, CreateBrush, BrushName);
+    };
+    s.SaveImagestamp = [presetDialogs](std::string& Name, int& Width, int& Height, int& Count) {
+      return presetDialogs->SaveImagestamp(Name, Width, Height, Count);
+    };
+  }
   const auto colors = get((IColors*)nullptr);
   const auto commands = s.Commands;
   s.MapGradient = [pixelData, colors, commands](const TGUID& Gradient) {

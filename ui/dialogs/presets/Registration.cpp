@@ -3,6 +3,7 @@
 #include "services/TypesRegistry.h"
 #include "ui/dialogs/presets/PresetManagerForm.h"
 #include "ui/dialogs/presets/PresetSelectorHelper.h"
+#include "ui/dialogs/presets/SavePresetForms.h"
 
 namespace velvorin {
 
@@ -10,6 +11,7 @@ void RegisterPresetDialogsTypes() {
   TTypesRegistry::Add<IPresetManagerForm, TPresetManagerFormAccess>().AsSingleton();
   TTypesRegistry::Add<IPresetManagerImportExportHelper, TPresetManagerImportExportHelper>().AsSingleton();
   TTypesRegistry::Add<IPresetManagerSelectorHelper, TPresetManagerSelectorHelper>().AsSingleton();
+  TTypesRegistry::Add<IPresetDialogs, TPresetDialogs>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TPresetManagerSelectorHelperSession>("TPresetManagerSelectorHelperSession");
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/EnumNames.h"
+#include "platform/GUID.h"
+#include "services/interfaces/Messenger.h"
 #include "services/interfaces/SessionStore.h"
 #include "ui/controls/PresetViewTypes.h"
 
@@ -38,6 +40,52 @@ class IPresetManagerSelectorHelper {
   // Adds a command selecting the selector's active preset to a custom palette.
   virtual void AsCommand(TPresetManagerSelector Selector) = 0;
   virtual std::string GetHint(TPresetManagerSelector Selector) = 0;
+};
+
+// The preset kinds in the order the preset manager shows them.
+enum class TPresetSelectorPreset : uint8_t { Brushes, Paper, Imagestamp, Captured, Gradient, CustomShape };
+VELVORIN_ENUM_NAMES(TPresetSelectorPreset, "Brushes", "Paper", "Imagestamp", "Captured", "Gradient", "CustomShape");
+
+// A selector frame's new choice: the preset (preset frames), or category then variant.
+class TPresetSelectorChangedMessage : public TValueMessage<TGUID> {
+ public:
+  using TValueMessage::TValueMessage;
+};
+class TBrushesSelectorChangedMessage : public TPairMessage<TGUID, TGUID> {
+ public:
+  using TPairMessage::TPairMessage;
+};
+
+// What a selector frame (a QWidget) offers besides its widget; the frames never change
+// a library or its active item.
+class IPresetSelector {
+ public:
+  virtual ~IPresetSelector() = default;
+  virtual TPresetSelectorPreset GetContent() = 0;
+  virtual TGUID GetValue() = 0;
+  virtual TQDLPresetViewStyle GetViewStyle() = 0;
+  virtual void SetViewStyle(TQDLPresetViewStyle Value) = 0;
+};
+
+class IBrushesSelector {
+ public:
+  virtual ~IBrushesSelector() = default;
+  virtual TGUID GetCategory() = 0;
+  virtual TGUID GetVariant() = 0;
+  virtual TQDLPresetViewStyle GetCategoryViewStyle() = 0;
+  // Detailed is ignored for categories.
+  virtual void SetCategoryViewStyle(TQDLPresetViewStyle Value) = 0;
+  virtual TQDLPresetViewStyle GetVariantViewStyle() = 0;
+  virtual void SetVariantViewStyle(TQDLPresetViewStyle Value) = 0;
+};
+
+// Makes the selector frames for windows outside the dialogs folder. Messaging: follow
+// the libraries' change messages so the lists stay current.
+class IPresetSelectorFrameFactory {
+ public:
+  virtual ~IPresetSelectorFrameFactory() = default;
+  // A QWidget that is also an IPresetSelector (and, for Brushes, an IBrushesSelector).
+  virtual QWidget* CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset, bool Messaging) = 0;
 };
 
 }  // namespace velvorin

@@ -10,6 +10,7 @@
 
 #include "platform/Thread.h"
 #include "presets/libraries/PresetId.h"
+#include "ui/dialogs/presets/PresetImages.h"
 #include "ui/dialogs/presets/GradientEditorForm.h"
 
 namespace velvorin {
@@ -20,13 +21,6 @@ constexpr int IdRole = Qt::UserRole + 1;
 constexpr int ReadOnlyRole = Qt::UserRole + 2;
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
-
-QImage ImageOf(const TBitmapSurface& Surface) {
-  QImage image(Surface.Width, Surface.Height, QImage::Format_ARGB32);
-  for (int32_t y = 0; y < Surface.Height; ++y)
-    std::copy_n(Surface.Scanline(y), size_t(Surface.Width) * 4, image.scanLine(y));
-  return image;
-}
 
 TGUID IdOf(const QListWidgetItem* Item) {
   if (!Item) return {};
@@ -144,7 +138,7 @@ QIcon TPresetManagerForm::PreviewIcon(const TGUID& Id, bool Category) const {
     case TPresetManagerPage::Gradients: surface = FPreview->GetGradientPreview(Id, settings); break;
   }
   if (!surface || surface->Empty()) return {};
-  return QIcon(QPixmap::fromImage(ImageOf(*surface)));
+  return QIcon(QPixmap::fromImage(PresetImage(surface.get())));
 }
 
 void TPresetManagerForm::FillCategories() {

@@ -2,6 +2,7 @@
 
 #include "services/TypesRegistry.h"
 #include "ui/dialogs/presets/PresetManagerForm.h"
+#include "ui/dialogs/presets/PresetSelectorFrame.h"
 #include "ui/dialogs/presets/PresetSelectorHelper.h"
 #include "ui/dialogs/presets/SavePresetForms.h"
 
@@ -12,6 +13,7 @@ void RegisterPresetDialogsTypes() {
   TTypesRegistry::Add<IPresetManagerImportExportHelper, TPresetManagerImportExportHelper>().AsSingleton();
   TTypesRegistry::Add<IPresetManagerSelectorHelper, TPresetManagerSelectorHelper>().AsSingleton();
   TTypesRegistry::Add<IPresetDialogs, TPresetDialogs>().AsSingleton();
+  TTypesRegistry::Add<IPresetSelectorFrameFactory, TPresetSelectorFrameFactory>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TPresetManagerSelectorHelperSession>("TPresetManagerSelectorHelperSession");
 }
 

@@ -100,6 +100,7 @@ void TSavePresetQueryForm::keyPressEvent(QKeyEvent* Event) {
 
 void TSavePresetQueryForm::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
+  Arrange();
   CenterOnMainForm(this);
 }
 

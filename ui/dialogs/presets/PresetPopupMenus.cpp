@@ -7,6 +7,7 @@
 #include "commands/CaptureCommands.h"
 #include "document/DocumentData.h"
 #include "platform/Format.h"
+#include "services/Common.h"
 #include "presets/libraries/PresetId.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
@@ -285,16 +286,38 @@ bool CanDeleteCategory(TMenu& Menu) {
   return CanRenameCategory(Menu) && brushes && brushes->Categories().size() > 1;
 }
 
+// Variant names are unique across the whole library, stored or as shown.
+bool VariantNameExists(const TMenu& Menu, const std::string& Name) {
+  const auto brushes = Menu.Services().Presets->Brushes();
+  if (!brushes) return false;
+  for (const auto& category : brushes->Categories())
+    if (Menu.Services().Model->VariantNameExistsIn(category->Id(), Name)) return true;
+  return false;
+}
+
+void WarnTaken(const TMenu& Menu, bool Category) {
+  Tell(Menu, Translate(Menu, Category ? "That category already exists. Please choose a different name for this category."
+                                      : "That variant already exists. Please choose a different name for this variant."));
+}
+
 void RenameBrush(TMenu& Menu, bool Category) {
   const auto brushes = Menu.Services().Presets->Brushes();
-  if (!brushes || !Menu.Services().Questions.AskName) return;
+  if (!brushes || !Menu.Services().Questions.AskName || !(Category ? CanRenameCategory(Menu) : CanRenameVariant(Menu)))
+    return;
   const TGUID id = Category ? brushes->GetActiveCategory() : brushes->GetActiveVariant();
-  const auto category = ActiveCategory(Menu);
-  const auto variant = ActiveVariant(Menu);
-  std::string name = Category ? (category ? category->GetName() : "") : (variant ? variant->GetName() : "");
-  if (!Menu.Services().Questions.AskName(Translate(Menu, Category ? "Rename Category" : "Rename Variant"), name) ||
+  const std::string current = Category ? ActiveCategory(Menu)->GetName() : ActiveVariant(Menu)->GetName();
+  const std::string shown =
+      Menu.Services().Localization ? Menu.Services().Localization->TranslatePreset(current) : current;
+  std::string name = shown;
+  if (!Menu.Services().Questions.AskName(Translate(Menu, Category ? "Rename category" : "Rename variant"), name) ||
       name.empty())
     return;
+  // Nothing changed: the same name as shown (for categories, as its folder would be named).
+  if ((Category ? ReplaceInvalidFileNameChars(name, ".") : name) == shown) return;
+  if (Category ? Menu.Services().Model->CategoryNameExists(name) : VariantNameExists(Menu, name)) {
+    WarnTaken(Menu, Category);
+    return;
+  }
   Menu.Services().Model->Rename(TPresetManagerPage::Brushes, id, name);
 }
 
@@ -312,10 +335,9 @@ void DeleteBrush(TMenu& Menu, bool Category) {
 void SaveVariantAs(TMenu& Menu) {
   const auto brushes = Menu.Services().Presets->Brushes();
   const auto variant = ActiveVariant(Menu);
-  const auto category = ActiveCategory(Menu);
-  if (!brushes || !variant || !category) return;
-  std::string name = variant->GetName(), categoryName;
-  TGUID categoryId = category->Id();
+  if (!brushes || !variant) return;
+  std::string name = Translate(Menu, "New variant"), categoryName;
+  TGUID categoryId = brushes->GetActiveCategory();
   const auto& save = Menu.Services().SaveBrush;
   if (save) {
     if (!save(name, categoryId, categoryName) || name.empty() || (categoryId == TGUID{} && categoryName.empty()))
@@ -324,9 +346,28 @@ void SaveVariantAs(TMenu& Menu) {
              !Menu.Services().Questions.AskName(Translate(Menu, "Save variant"), name) || name.empty()) {
     return;
   }
+  if (VariantNameExists(Menu, name)) {
+    WarnTaken(Menu, false);
+    return;
+  }
   const TGUID saved = categoryId == TGUID{} ? brushes->AddVariant(variant->Id(), name, categoryName)
                                             : brushes->AddVariant(variant->Id(), name, categoryId);
   if (saved != TGUID{}) brushes->SetActiveVariant(saved);
+}
+
+void SetDefaultVariant(TMenu& Menu) {
+  if (!CanRenameVariant(Menu)) return;
+  if (Menu.Services().Confirm &&
+      !Menu.Services().Confirm(Translate(Menu, "Do you want to create your own default for this variant?")))
+    return;
+  Menu.Services().Presets->Brushes()->SetDefaultVariant(Menu.ActiveItem());
+}
+
+void RestoreAllDefaultVariants(TMenu& Menu) {
+  if (Menu.Services().Confirm &&
+      !Menu.Services().Confirm(Translate(Menu, "Really delete all current variants and restore to original state?")))
+    return;
+  Menu.Services().Presets->Brushes()->RestoreAllDefaultVariants();
 }
 
 // Rows shared by the item kinds: the view styles, the manager, import and export.
@@ -440,7 +481,6 @@ std::vector<TPresetMenuRow> PresetMenuRows(TPresetManagerSelector Selector) {
               Separator("MenuCustomShapeSeparator3"),
               ImportRow("MenuCustomShapeImport", "Import Custom Shape...")};
     case TSel::Variant: {
-      const auto brushes = [](TMenu& M) { return M.Services().Presets->Brushes(); };
       return {{"MenuBrushCapture", "Capture Brush...", run(Capture), CanCaptureNow, nullptr},
               Separator("MenuBrushSeparator1"),
               {"MenuBrushSaveVariant", "Save Variant...", run(SaveVariantAs), nullptr, nullptr},
@@ -449,7 +489,7 @@ std::vector<TPresetMenuRow> PresetMenuRows(TPresetManagerSelector Selector) {
               {"MenuBrushDeleteVariant", "Delete Variant", run([](TMenu& M) { DeleteBrush(M, false); }),
                CanDeleteVariant, nullptr},
               {"MenuBrushSetDefaultVariant", "Set Default Variant",
-               run([](TMenu& M) { M.Services().Presets->Brushes()->SetDefaultVariant(M.ActiveItem()); }),
+               run(SetDefaultVariant),
                CanRenameVariant, nullptr},
               Separator("MenuBrushSeparator2"),
               {"MenuBrushRenameCategory", "Rename Category...", run([](TMenu& M) { RenameBrush(M, true); }),
@@ -470,8 +510,7 @@ std::vector<TPresetMenuRow> PresetMenuRows(TPresetManagerSelector Selector) {
                run([](TMenu& M) { M.Services().Presets->Brushes()->RestoreDefaultVariant(M.ActiveItem()); }), nullptr,
                nullptr},
               {"MenuBrushRestoreAllDefaultVariants", "Restore All Default Variants",
-               [brushes](TMenu& M) { M.Execute([&M, brushes] { brushes(M)->RestoreAllDefaultVariants(); }); }, nullptr,
-               nullptr},
+               run(RestoreAllDefaultVariants), nullptr, nullptr},
               Separator("MenuBrushSeparator5"),
               ManagerRow("MenuBrushManager"),
               Separator("MenuBrushSeparator6"),

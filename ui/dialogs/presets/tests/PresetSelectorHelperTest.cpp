@@ -233,12 +233,17 @@ TEST_F(PresetMenuTest, BrushItemsFollowTheLibrary) {
   EXPECT_TRUE(Enabled(menu, "MenuBrushRenameVariant"));
   EXPECT_TRUE(Enabled(menu, "MenuBrushSetDefaultVariant"));
   // Saved as a new variant in the same category, which becomes active.
-  Answers = {"Pencil soft"};
+  Answers = {"Pencil soft"};  // no save window: the name box
   Click(menu, "MenuBrushSaveVariant");
   const auto category = Brushes->GetCategory(Brushes->GetActiveCategory());
   ASSERT_NE(category, nullptr);
   ASSERT_EQ(category->Variants().size(), 2u);
   EXPECT_EQ(Brushes->GetVariant(Brushes->GetActiveVariant())->GetName(), "Pencil soft");
+  // Variant names are unique in the library whatever their letter case.
+  Answers = {"PENCIL"};
+  Click(menu, "MenuBrushRenameVariant");
+  EXPECT_EQ(Brushes->GetVariant(Brushes->GetActiveVariant())->GetName(), "Pencil soft");
+  EXPECT_EQ(Told.back(), "That variant already exists. Please choose a different name for this variant.");
   menu.UpdateItems();
   EXPECT_TRUE(Enabled(menu, "MenuBrushDeleteVariant"));
   Click(menu, "MenuBrushDeleteVariant");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "paintcore/Buffer.h"
 #include "platform/GUID.h"
 
 namespace velvorin {
@@ -22,6 +23,8 @@ class IPresetDialogs {
   // SegmentCount elements of SegmentWidth x SegmentHeight (0 x 0 for a single element).
   virtual bool SaveImagestamp(std::string& Name, int32_t& SegmentWidth, int32_t& SegmentHeight,
                               int32_t& SegmentCount) = 0;
+  // A generated grey tip in Data (the caller then owns it; the old Data is freed).
+  virtual bool GenerateCaptured(const std::string& Caption, std::string& Name, TPaintCoreBuffer& Data) = 0;
 };
 
 }  // namespace velvorin

@@ -214,6 +214,22 @@ void Capture(TMenu& Menu) {
     RunCommand(Menu, "CaptureGradient", std::make_unique<TCaptureGradientCommandParameter>(name));
 }
 
+void GenerateCaptured(TMenu& Menu) {
+  const auto& generate = Menu.Services().GenerateCaptured;
+  if (!generate) return;
+  std::string name = Translate(Menu, "New captured");
+  TPaintCoreBuffer tip;
+  TPaintCoreBufferHolder holder(tip);
+  if (!generate(name, tip) || name.empty() || IsPaintCoreBufferEmpty(tip)) return;
+  if (NameTaken(Menu, name)) {
+    Tell(Menu, Translate(Menu, "That captured already exists. Please choose a different name for this captured."));
+    return;
+  }
+  const auto library = Menu.Services().Presets->Captured();
+  const TGUID added = library->AddItem(CreateId(), name, tip);
+  if (added != TGUID{}) library->SetActiveItem(added);
+}
+
 void EditPreset(TMenu& Menu, TEditPresetPreset Preset) {
   const TGUID id = Menu.ActiveItem();
   if (id == TGUID{}) return;
@@ -438,10 +454,7 @@ std::vector<TPresetMenuRow> PresetMenuRows(TPresetManagerSelector Selector) {
   switch (Selector) {
     case TSel::Captured:
       return ItemKindRows(Selector, "MenuCaptured", "Captured",
-                          {{"MenuCapturedGenerate", "Generate Captured...",
-                            run([](TMenu& M) {
-                              if (M.Services().GenerateCaptured) M.Services().GenerateCaptured();
-                            }),
+                          {{"MenuCapturedGenerate", "Generate Captured...", run(GenerateCaptured),
                             [](TMenu& M) { return bool(M.Services().GenerateCaptured); }, nullptr}},
                           TEditPresetPreset::Captured);
     case TSel::Paper:

@@ -39,7 +39,8 @@ struct TPresetMenuServices {
   std::function<bool(std::string& Name, int& SegmentWidth, int& SegmentHeight, int& SegmentCount)> SaveImagestamp;
   // CategoryId empty on return: a new category named CategoryName.
   std::function<bool(std::string& Name, TGUID& CategoryId, std::string& CategoryName)> SaveBrush;
-  std::function<void()> GenerateCaptured;
+  // A generated tip in Data (then the caller's) under Name.
+  std::function<bool(std::string& Name, TPaintCoreBuffer& Data)> GenerateCaptured;
   std::function<void(const TGUID& Gradient)> MapGradient;
 };
 

@@ -207,6 +207,9 @@ TPresetMenuServices PresetMenuServicesFrom(TContainer& Container) {
     s.SaveImagestamp = [presetDialogs](std::string& Name, int& Width, int& Height, int& Count) {
       return presetDialogs->SaveImagestamp(Name, Width, Height, Count);
     };
+    s.GenerateCaptured = [presetDialogs](std::string& Name, TPaintCoreBuffer& Data) {
+      return presetDialogs->GenerateCaptured("Generate Captured", Name, Data);
+    };
   }
   const auto colors = get((IColors*)nullptr);
   const auto commands = s.Commands;

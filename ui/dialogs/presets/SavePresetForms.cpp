@@ -14,6 +14,7 @@
 #include "ui/controls/FormHelper.h"
 #include "ui/controls/Labl.h"
 #include "ui/dialogs/DialogForm.h"
+#include "ui/dialogs/presets/GenerateCapturedForm.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 
 namespace velvorin {
@@ -274,6 +275,27 @@ bool TPresetDialogs::SaveImagestamp(std::string& Name, int32_t& SegmentWidth, in
   SegmentWidth = 0;
   SegmentHeight = 0;
   SegmentCount = 1;
+  return true;
+}
+
+bool TPresetDialogs::GenerateCaptured(const std::string& Caption, std::string& Name, TPaintCoreBuffer& Data) {
+  Log::Info("Showing");
+  bool confirmed = false;
+  std::string name;
+  TPaintCoreBuffer tip;
+  Synchronize([&] {
+    TGenerateCapturedForm form(Service<ILocalization>());
+    form.setWindowTitle(QString::fromStdString(Caption));
+    form.SetName(Name);
+    if (!form.ShowModal()) return;
+    confirmed = true;
+    name = form.Name();
+    tip = form.CreateMask();
+  });
+  if (!confirmed) return false;
+  Name = name;
+  FreePaintCoreBuffer(Data);
+  Data = tip;
   return true;
 }
 

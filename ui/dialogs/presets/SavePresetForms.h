@@ -127,6 +127,7 @@ class TPresetDialogs : public IPresetDialogs {
   bool SaveCaptured(const std::string& Caption, const std::string& Prompt, std::string& Name, bool& UpdateBrush,
                     bool& CreateBrush, std::string& BrushName) override;
   bool SaveImagestamp(std::string& Name, int32_t& SegmentWidth, int32_t& SegmentHeight, int32_t& SegmentCount) override;
+  bool GenerateCaptured(const std::string& Caption, std::string& Name, TPaintCoreBuffer& Data) override;
 
  private:
   using Log = TLog<TPresetDialogs>;

@@ -16,6 +16,7 @@
 #include "ui/dialogs/presets/Bristles.h"
 #include "ui/dialogs/presets/GenerateCapturedForm.h"
 #include "ui/dialogs/presets/PresetSelectorHelper.h"
+#include "ui/dialogs/presets/tests/Grabs.h"
 
 namespace velvorin::transfer_testing {
 namespace {
@@ -132,19 +133,12 @@ TEST_F(GenerateCapturedFormTest, TheCapturedMenuStoresTheTip) {
 }
 
 TEST_F(GenerateCapturedFormTest, KeepsScreenshots) {
-  for (TQDLFMXStyleType style : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
-    SetStyleType(style);
-    TGenerateCapturedForm form(Localization);
-    form.SetName("New captured");
-    form.ClumpinessEdit()->SetValue(20);
-    form.show();
-    QApplication::processEvents();
-    const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
-    QDir().mkpath(folder);
-    form.grab().save(folder + QStringLiteral("/generatecaptured-%1-%2.png")
-                                  .arg(QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName()));
-  }
-  SetStyleType(TQDLFMXStyleType::Light);
+  testing::KeepStyledGrabs("generatecaptured", [this] {
+    auto form = std::make_unique<TGenerateCapturedForm>(Localization);
+    form->SetName("New captured");
+    form->ClumpinessEdit()->SetValue(20);
+    return form;
+  });
 }
 
 }  // namespace

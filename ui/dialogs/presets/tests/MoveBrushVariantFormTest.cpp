@@ -17,6 +17,7 @@
 #include "ui/controls/Labl.h"
 #include "ui/dialogs/presets/MoveBrushVariantForm.h"
 #include "ui/dialogs/presets/PresetManagerModel.h"
+#include "ui/dialogs/presets/tests/Grabs.h"
 
 namespace velvorin::transfer_testing {
 namespace {
@@ -94,18 +95,11 @@ TEST_F(MoveBrushVariantTest, TakenNamesMoveNothing) {
 }
 
 TEST_F(MoveBrushVariantTest, KeepsScreenshots) {
-  for (TQDLFMXStyleType style : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
-    SetStyleType(style);
-    TMoveBrushVariantForm form(Brushes, Localization);
-    form.ShowVariant(Variant("Pencils", "HB"));
-    form.show();
-    QApplication::processEvents();
-    const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
-    QDir().mkpath(folder);
-    form.grab().save(folder + QStringLiteral("/movebrushvariant-%1-%2.png")
-                                  .arg(QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName()));
-  }
-  SetStyleType(TQDLFMXStyleType::Light);
+  testing::KeepStyledGrabs("movebrushvariant", [this] {
+    auto form = std::make_unique<TMoveBrushVariantForm>(Brushes, Localization);
+    form->ShowVariant(Variant("Pencils", "HB"));
+    return form;
+  });
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ui/controls/Edit.h"
 #include "ui/controls/Labl.h"
 #include "ui/dialogs/presets/SavePresetForms.h"
+#include "ui/dialogs/presets/tests/Grabs.h"
 
 namespace velvorin::transfer_testing {
 namespace {
@@ -38,15 +39,6 @@ class SavePresetFormsTest : public TransferTest {
     for (const auto& category : Brushes->Categories())
       if (category->GetName() == Name) return category->Id();
     return {};
-  }
-  static void Save(QWidget& Form, const char* Name) {
-    Form.show();
-    QApplication::processEvents();
-    const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
-    QDir().mkpath(folder);
-    Form.grab().save(folder + QStringLiteral("/%1-%2-%3.png")
-                                  .arg(QString::fromLatin1(Name), QString::fromStdString(GetStyleName()).toLower(),
-                                       QGuiApplication::platformName()));
   }
 };
 
@@ -107,24 +99,24 @@ TEST_F(SavePresetFormsTest, SaveCapturedStartsUncheckedAndReportsBothChoices) {
 }
 
 TEST_F(SavePresetFormsTest, KeepsScreenshots) {
-  for (TQDLFMXStyleType style : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
-    SetStyleType(style);
-    TSaveBrushForm brush(Brushes, Localization);
-    brush.SetTitle("Save variant");
-    brush.SetPrompt("Name:");
-    brush.SetValue("Round copy");
-    brush.OtherCategoryBox()->setChecked(true);
-    Save(brush, "savebrush");
-    TSaveCapturedForm captured(Localization);
-    captured.SetTitle("Capture Brush");
-    captured.SetPrompt("Name:");
-    captured.SetValue("New captured");
-    captured.UpdateVariantBox()->setChecked(true);
-    captured.CreateVariantBox()->setChecked(true);
-    captured.SetVariantName("Chalk 2");
-    Save(captured, "savecaptured");
-  }
-  SetStyleType(TQDLFMXStyleType::Light);
+  testing::KeepStyledGrabs("savebrush", [this] {
+    auto form = std::make_unique<TSaveBrushForm>(Brushes, Localization);
+    form->SetTitle("Save variant");
+    form->SetPrompt("Name:");
+    form->SetValue("Round copy");
+    form->OtherCategoryBox()->setChecked(true);
+    return form;
+  });
+  testing::KeepStyledGrabs("savecaptured", [this] {
+    auto form = std::make_unique<TSaveCapturedForm>(Localization);
+    form->SetTitle("Capture Brush");
+    form->SetPrompt("Name:");
+    form->SetValue("New captured");
+    form->UpdateVariantBox()->setChecked(true);
+    form->CreateVariantBox()->setChecked(true);
+    form->SetVariantName("Chalk 2");
+    return form;
+  });
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "ui/controls/Labl.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/presets/GenerateCapturedForm.h"
+#include "ui/dialogs/presets/SaveImagestampForm.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 
 namespace velvorin {
@@ -265,16 +267,27 @@ bool TPresetDialogs::SaveCaptured(const std::string& Caption, const std::string&
 
 bool TPresetDialogs::SaveImagestamp(std::string& Name, int32_t& SegmentWidth, int32_t& SegmentHeight,
                                     int32_t& SegmentCount) {
-  // One element under the name the user gives; cutting the area into elements is not
-  // offered yet.
   Log::Info("Showing");
-  const auto dialogs = Service<IDialogs>();
-  std::string name = Name;
-  if (!dialogs || !dialogs->InputQuery("Capture Imagestamp", "Name:", name)) return false;
-  Name = QString::fromStdString(name).trimmed().toStdString();
-  SegmentWidth = 0;
-  SegmentHeight = 0;
-  SegmentCount = 1;
+  bool confirmed = false;
+  std::string name;
+  TSize size;
+  int32_t count = 1;
+  Synchronize([&] {
+    const auto documents = Service<IDocuments>();
+    const auto document = documents ? documents->GetActive() : nullptr;
+    TSaveImagestampForm form(document ? document->Data() : nullptr, Service<IPreferences>(), Service<ILocalization>());
+    form.SetValue(Name);
+    if (!form.ShowModal()) return;
+    confirmed = true;
+    name = form.Value();
+    size = form.SegmentSize();
+    count = form.SegmentCount();
+  });
+  if (!confirmed) return false;
+  Name = name;
+  SegmentWidth = size.Width;
+  SegmentHeight = size.Height;
+  SegmentCount = count;
   return true;
 }
 

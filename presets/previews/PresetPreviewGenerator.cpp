@@ -13,6 +13,8 @@
 #include "paintcore/PaintSettings.h"
 #include "document/DocumentData.h"
 #include "document/LayerAccess.h"
+#include "document/fonts/VectorShapeRenderer.h"
+#include "tessel/Buffer.h"
 #include "services/Common.h"
 #include "tessel/BitmapHelper.h"
 #include "platform/Folders.h"
@@ -309,9 +311,29 @@ std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetPreview(IGradientIte
                                                      : FGradient.GetRenderedPreview(*Item, Settings);
 }
 
-std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetPreview(ICustomShapeItem*, const TPreviewSettings&) {
-  // Custom shapes are not drawn yet; the caller shows the placeholder.
-  return nullptr;
+std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetPreview(ICustomShapeItem* Item,
+                                                                    const TPreviewSettings& Settings) {
+  const auto figures = Item ? Item->GetData() : nullptr;
+  if (!figures || figures->IsEmpty()) return nullptr;
+  // A shape has no size of its own: without one asked, the chooser's thumbnail size.
+  const int32_t width = Settings.Size.cx > 0 ? Settings.Size.cx : TPreviewSettings::Default().Size.cx;
+  const int32_t height = Settings.Size.cy > 0 ? Settings.Size.cy : TPreviewSettings::Default().Size.cy;
+  auto surface = std::make_unique<TBitmapSurface>(width, height);
+  // The renderer draws straight into the surface's B, G, R, A rows.
+  TTesselBuffer buffer(width, height, TTesselColorFormat::RGBA8, surface->Pixels.data());
+  const auto color = [](TAlphaColor C) {
+    return TColorRGBA8{uint8_t(C & 0xFF), uint8_t((C >> 8) & 0xFF), uint8_t((C >> 16) & 0xFF), 255};
+  };
+  TVectorFigureRenderer renderer(TVectorShapeRendererMode::FillAndStroke);
+  renderer.SetAntiAlias(true);
+  renderer.SetLineWidth(1);
+  renderer.Attach(&buffer);
+  renderer.Clear(color(Settings.Fill));
+  renderer.Figure(*figures, 2, 2, float(width - 2), float(height - 2), color(Settings.Color), color(Settings.Fill));
+  renderer.Detach();
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) surface->Scanline(y)[size_t(x) * 4 + 3] = 255;
+  return surface;
 }
 
 }  // namespace velvorin

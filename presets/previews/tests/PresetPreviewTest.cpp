@@ -10,10 +10,12 @@
 #include "presets/brushes/BrushLibrary.h"
 #include "presets/brushes/BrushVariantXML.h"
 #include "presets/libraries/CapturedLibrary.h"
+#include "presets/libraries/CustomShapeLibrary.h"
 #include "presets/libraries/GradientLibrary.h"
 #include "presets/libraries/PaperLibrary.h"
 #include "presets/libraries/PresetId.h"
 #include "presets/libraries/Presets.h"
+#include "presets/libraries/VSHWriter.h"
 #include "presets/libraries/tests/PresetTestSupport.h"
 #include "presets/previews/BitmapCache.h"
 #include "presets/previews/PresetPreview.h"
@@ -51,7 +53,9 @@ class PresetPreviewTest : public TesselMemoryTest {
     Paper = std::make_shared<TPaperLibrary>(Resources, Messenger, Localization);
     Gradient = std::make_shared<TGradientLibrary>(Resources, Messenger, Preferences, Localization);
     Brushes = std::make_shared<TBrushLibrary>(Resources, Messenger);
-    Presets = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, nullptr, Gradient, nullptr, nullptr, nullptr);
+    CustomShape = std::make_shared<TCustomShapeLibrary>(Resources, Messenger, Localization);
+    Presets =
+        std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, nullptr, Gradient, nullptr, nullptr, CustomShape);
     Preview = std::make_shared<TPresetPreview>(Cache, Presets, Resources, Preferences);
   }
   void TearDown() override {
@@ -75,6 +79,7 @@ class PresetPreviewTest : public TesselMemoryTest {
   std::shared_ptr<TPaperLibrary> Paper;
   std::shared_ptr<TGradientLibrary> Gradient;
   std::shared_ptr<TBrushLibrary> Brushes;
+  std::shared_ptr<TCustomShapeLibrary> CustomShape;
   std::shared_ptr<IPresets> Presets;
   std::shared_ptr<TPresetPreview> Preview;
 };
@@ -112,6 +117,38 @@ TEST_F(PresetPreviewTest, PaperTilesAndUnknownPresetsGetPlaceholdersThatAreNotCa
   EXPECT_EQ(Pixel(*missing, 15, 6), 0xFF00FF00u);
   EXPECT_TRUE(Preview->GetBrushVariantPreview(CreateId(), TPreviewSettings::CreateSized({30, 30}, {}))->Empty());
   EXPECT_EQ(Cache->Adds, adds);
+}
+
+TEST_F(PresetPreviewTest, CustomShapesAreDrawnInsideATwoPixelMargin) {
+  // A square with a square hole, in the shape file format.
+  TVectorFigure square;
+  square.Color = 0;
+  square.Opacity = 255;
+  square.AddPath(TVectorFigurePath::Create(TVectorFigurePathKind::Rect, {-1, -1}, {1, 1}));
+  TVectorFigure hole;
+  hole.Color = 255;
+  hole.Opacity = 255;
+  hole.AddPath(TVectorFigurePath::Create(TVectorFigurePathKind::Rect, {-0.4f, -0.4f}, {0.4f, 0.4f}));
+  TVectorFigureGroup group;
+  group.AddFigure(square);
+  group.AddFigure(hole);
+  const fs::path folder = Root / "Shapes";
+  fs::create_directories(folder);
+  const TGUID id = CreateId();
+  TCustomShapeVSHWriter::WriteFile((folder / "Frames.vsh").string(), {{id, "Frame", group}});
+  ASSERT_TRUE(CustomShape->LoadPresets(folder.string()));
+  const TPreviewSettings settings = TPreviewSettings::Create({40, 40}, 0xFF000000u, 0xFFFFFFFFu, {});
+  const auto shape = Preview->GetCustomShapePreview(id, settings);
+  ASSERT_EQ(shape->Width, 40);
+  EXPECT_EQ(Pixel(*shape, 0, 0), 0xFFFFFFFFu);      // the margin keeps the fill
+  EXPECT_EQ(Pixel(*shape, 5, 5), 0xFF000000u);      // the square in the foreground
+  EXPECT_EQ(Pixel(*shape, 20, 20), 0xFFFFFFFFu);    // its hole in the background
+  for (int32_t y = 0; y < 40; ++y) EXPECT_EQ(Pixel(*shape, y, y) >> 24, 0xFFu);
+  EXPECT_EQ(Cache->Adds, 1);
+  // An unknown shape gets the placeholder, which is not kept.
+  const auto missing = Preview->GetCustomShapePreview(CreateId(), settings);
+  EXPECT_EQ(missing->Width, 40);
+  EXPECT_EQ(Cache->Adds, 1);
 }
 
 TEST_F(PresetPreviewTest, GradientPreviewMatchesTheLibraryIconAndHonoursNoCache) {

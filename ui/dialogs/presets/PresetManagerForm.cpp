@@ -10,7 +10,9 @@
 
 #include "platform/Thread.h"
 #include "presets/libraries/PresetId.h"
+#include "ui/dialogs/presets/PresetImages.h"
 #include "ui/dialogs/presets/GradientEditorForm.h"
+#include "ui/dialogs/presets/MoveBrushVariantForm.h"
 
 namespace velvorin {
 
@@ -20,13 +22,6 @@ constexpr int IdRole = Qt::UserRole + 1;
 constexpr int ReadOnlyRole = Qt::UserRole + 2;
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
-
-QImage ImageOf(const TBitmapSurface& Surface) {
-  QImage image(Surface.Width, Surface.Height, QImage::Format_ARGB32);
-  for (int32_t y = 0; y < Surface.Height; ++y)
-    std::copy_n(Surface.Scanline(y), size_t(Surface.Width) * 4, image.scanLine(y));
-  return image;
-}
 
 TGUID IdOf(const QListWidgetItem* Item) {
   if (!Item) return {};
@@ -144,7 +139,7 @@ QIcon TPresetManagerForm::PreviewIcon(const TGUID& Id, bool Category) const {
     case TPresetManagerPage::Gradients: surface = FPreview->GetGradientPreview(Id, settings); break;
   }
   if (!surface || surface->Empty()) return {};
-  return QIcon(QPixmap::fromImage(ImageOf(*surface)));
+  return QIcon(QPixmap::fromImage(PresetImage(surface.get())));
 }
 
 void TPresetManagerForm::FillCategories() {
@@ -302,7 +297,25 @@ void TPresetManagerForm::MoveSelected(bool Up) {
 
 void TPresetManagerForm::MoveVariantToCategory() {
   const TGUID variant = SelectedEntry();
-  if (variant == TGUID{} || !FQuestions.AskName) return;
+  if (variant == TGUID{}) return;
+  if (FQuestions.MoveVariant) {
+    TGUID target;
+    std::string name;
+    if (!FQuestions.MoveVariant(variant, target, name)) return;
+    using R = TPresetManagerModel::TMoveResult;
+    const auto warn = [this](const char* Kind) {
+      if (FQuestions.Tell)
+        FQuestions.Tell(tr("That %1 already exists. Please choose a different name for this %1.").arg(tr(Kind)).toStdString());
+    };
+    switch (FModel->MoveVariant(variant, target, name)) {
+      case R::Moved: Refresh(); break;
+      case R::CategoryExists: warn("category"); break;
+      case R::VariantExists: warn("variant"); break;
+      case R::Refused: break;
+    }
+    return;
+  }
+  if (!FQuestions.AskName) return;
   std::string category;
   if (!FQuestions.AskName(tr("Move to category").toStdString(), category) || category.empty()) return;
   if (FModel->MoveVariant(variant, category)) Refresh();
@@ -373,7 +386,16 @@ TPresetManagerFormAccess::TPresetManagerFormAccess(std::shared_ptr<IPresets> Pre
 void TPresetManagerFormAccess::Show() {
   Synchronize([this] {
     TPresetManagerForm window(FModel, FPreview, {});
-    window.SetQuestions(WindowQuestions(FDialogs, FLocalization, &window));
+    TPresetManagerForm::TQuestions questions = WindowQuestions(FDialogs, FLocalization, &window);
+    questions.MoveVariant = [this, &window](const TGUID& Variant, TGUID& Target, std::string& Name) {
+      TMoveBrushVariantForm form(FModel->Presets()->Brushes(), FLocalization, &window);
+      form.ShowVariant(Variant);
+      if (!form.ShowModal()) return false;
+      Target = form.TargetCategoryID();
+      Name = form.NewCategoryName();
+      return true;
+    };
+    window.SetQuestions(questions);
     window.exec();
   });
 }

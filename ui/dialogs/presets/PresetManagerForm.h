@@ -31,6 +31,8 @@ class TPresetManagerForm : public QDialog {
     std::function<std::string()> AskImportFile;
     std::function<void(const std::string& Text)> Tell;
     std::function<bool(TGradientData& Data)> EditGradient;
+    // Where a brush variant goes: a category id, or an empty id and a new name.
+    std::function<bool(const TGUID& Variant, TGUID& TargetCategory, std::string& NewCategoryName)> MoveVariant;
   };
 
   TPresetManagerForm(std::shared_ptr<TPresetManagerModel> Model, std::shared_ptr<IPresetPreview> Preview,

@@ -4,6 +4,8 @@
 
 #include "platform/Format.h"
 #include "presets/libraries/PresetId.h"
+#include "services/Common.h"
+#include "services/xml/XMLParser.h"
 
 namespace velvorin {
 
@@ -207,6 +209,47 @@ bool TPresetManagerModel::MoveVariant(const TGUID& Variant, const std::string& C
   if (!variant || variant->IsReadOnly() || CategoryName.empty()) return false;
   brushes->MoveVariant(Variant, CategoryName);
   return true;
+}
+
+bool TPresetManagerModel::CategoryNameExists(const std::string& Name) const {
+  // Category names become folder names: compared as the folder would be named.
+  const std::string folder = ReplaceInvalidFileNameChars(Name, ".");
+  const auto brushes = FPresets->Brushes();
+  if (!brushes) return false;
+  for (const auto& category : brushes->Categories())
+    if (xml::SameText(category->GetName(), folder) || xml::SameText(Shown(category->GetName()), folder)) return true;
+  return false;
+}
+
+bool TPresetManagerModel::VariantNameExistsIn(const TGUID& Category, const std::string& Name) const {
+  const auto brushes = FPresets->Brushes();
+  const auto category = brushes ? brushes->GetCategory(Category) : nullptr;
+  if (!category) return false;
+  for (const auto& variant : category->Variants())
+    if (xml::SameText(variant->GetName(), Name) || xml::SameText(Shown(variant->GetName()), Name)) return true;
+  return false;
+}
+
+TPresetManagerModel::TMoveResult TPresetManagerModel::MoveVariant(const TGUID& Variant, const TGUID& TargetCategory,
+                                                                  const std::string& NewCategoryName) {
+  const auto brushes = FPresets->Brushes();
+  const auto variant = brushes ? brushes->GetVariant(Variant) : nullptr;
+  if (!variant || variant->IsReadOnly()) return TMoveResult::Refused;
+  // The last variant of a category stays where it is.
+  for (const auto& category : brushes->Categories())
+    if (category->GetVariant(Variant) && (category->Variants().size() < 2 || category->Id() == TargetCategory))
+      return TMoveResult::Refused;
+  if (TargetCategory == TGUID{}) {
+    // An empty name would name the brushes folder itself.
+    if (NewCategoryName.empty()) return TMoveResult::Refused;
+    if (CategoryNameExists(NewCategoryName)) return TMoveResult::CategoryExists;
+    brushes->MoveVariant(Variant, NewCategoryName);
+    return TMoveResult::Moved;
+  }
+  if (!brushes->GetCategory(TargetCategory)) return TMoveResult::Refused;
+  if (VariantNameExistsIn(TargetCategory, variant->GetName())) return TMoveResult::VariantExists;
+  brushes->MoveVariant(Variant, TargetCategory);
+  return TMoveResult::Moved;
 }
 
 TGUID TPresetManagerModel::AddGradient(const std::string& Name, const TGradientData& Data) {

@@ -48,6 +48,14 @@ class TPresetManagerModel {
   void Move(TPresetManagerPage Page, const TGUID& Id, bool Up);
   // A user brush variant into the named user category (made when missing).
   bool MoveVariant(const TGUID& Variant, const std::string& CategoryName);
+  // A user brush variant into the category TargetCategory or, with an empty id, into a
+  // new category NewCategoryName; a name already taken moves nothing.
+  enum class TMoveResult : uint8_t { Moved, Refused, CategoryExists, VariantExists };
+  TMoveResult MoveVariant(const TGUID& Variant, const TGUID& TargetCategory, const std::string& NewCategoryName);
+  // Names compared without regard to letter case, stored or as shown.
+  bool CategoryNameExists(const std::string& Name) const;
+  bool VariantNameExistsIn(const TGUID& Category, const std::string& Name) const;
+  std::shared_ptr<IPresets> Presets() const { return FPresets; }
   // A new user gradient of the data; its id.
   TGUID AddGradient(const std::string& Name, const TGradientData& Data);
   // The gradient's current data (a copy); the default gradient for an unknown id.

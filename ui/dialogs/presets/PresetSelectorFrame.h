@@ -1,0 +1,117 @@
+#pragma once
+// Frames that let a window pick one preset: the items of one library in a preset
+// view, or the brush library as categories beside the variants of the chosen one.
+// They never change a library or its active item: a choice changes only the frame's
+// own selection and sends a selection message. With Messaging they follow the
+// libraries' change messages, so their lists stay current while the library changes.
+#include <QWidget>
+#include <memory>
+
+#include "platform/Container.h"
+#include "presets/interfaces/PresetPreview.h"
+#include "presets/interfaces/Presets.h"
+#include "services/Subscriptions.h"
+#include "services/interfaces/Messenger.h"
+#include "ui/dialogs/interfaces/PresetSelector.h"
+
+namespace velvorin {
+
+class TQDLPresetView;
+class TQDLPresetViewItem;
+
+// The services a selector frame reads; the frame keeps them.
+struct TPresetSelectorServices {
+  std::shared_ptr<IMessenger> Messenger;
+  std::shared_ptr<IPresets> Presets;
+  std::shared_ptr<IPresetPreview> PresetPreview;
+};
+
+class TPresetSelectorFrame : public QWidget, public IPresetSelector {
+  Q_OBJECT
+ public:
+  TPresetSelectorFrame(TPresetSelectorServices Services, TPresetSelectorPreset Preset, bool Messaging,
+                       QWidget* Parent = nullptr);
+  ~TPresetSelectorFrame() override;
+
+  TPresetSelectorPreset GetContent() override { return FPreset; }
+  TGUID GetValue() override { return FSelectedPreset; }
+  TQDLPresetViewStyle GetViewStyle() override;
+  // Detailed is ignored: only brush variants have stroke thumbnails.
+  void SetViewStyle(TQDLPresetViewStyle Value) override;
+  TQDLPresetView* PresetView() const { return FPresetView; }
+
+ private:
+  IPresetLibraryBase* Library() const;
+  size_t ItemCount() const;
+  TGUID ItemId(size_t Index) const;
+  std::string ItemName(const TGUID& Id) const;
+  void PresetViewChange();
+  void UpdatePresetItem(TQDLPresetViewItem* Item);
+  void RebuildItems();
+  void ItemChanged(const TGUID& Id, TPresetItemChangedContent Content);
+
+  TPresetSelectorServices FServices;
+  TPresetSelectorPreset FPreset;
+  TPreviewSettings FPreviewSettings = TPreviewSettings::Default();
+  TGUID FSelectedPreset;
+  TQDLPresetView* FPresetView;
+  TMessengerSubscriptions FMessageSubscriptions;
+};
+
+class TBrushSelectorFrame : public QWidget, public IPresetSelector, public IBrushesSelector {
+  Q_OBJECT
+ public:
+  TBrushSelectorFrame(TPresetSelectorServices Services, bool Messaging, QWidget* Parent = nullptr);
+  ~TBrushSelectorFrame() override;
+
+  TPresetSelectorPreset GetContent() override { return TPresetSelectorPreset::Brushes; }
+  TGUID GetValue() override { return FSelectedVariant; }
+  TQDLPresetViewStyle GetViewStyle() override { return GetVariantViewStyle(); }
+  void SetViewStyle(TQDLPresetViewStyle Value) override { SetVariantViewStyle(Value); }
+  TGUID GetCategory() override { return FSelectedCategory; }
+  TGUID GetVariant() override { return FSelectedVariant; }
+  TQDLPresetViewStyle GetCategoryViewStyle() override;
+  void SetCategoryViewStyle(TQDLPresetViewStyle Value) override;
+  TQDLPresetViewStyle GetVariantViewStyle() override;
+  void SetVariantViewStyle(TQDLPresetViewStyle Value) override;
+
+  TQDLPresetView* CategoryView() const { return FCategoryView; }
+  TQDLPresetView* VariantView() const { return FVariantView; }
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  std::shared_ptr<IBrushCategory> SelectedCategory() const;
+  void BuildVariants();
+  void CategoryViewChange();
+  void VariantViewChange();
+  void SendChanged();
+  // Rebuilds a list after a deletion or move and selects the item before the old one.
+  static void Reindex(TQDLPresetView& View);
+
+  TPresetSelectorServices FServices;
+  TPreviewSettings FPreviewSettings = TPreviewSettings::Default();
+  TPreviewSettings FPreviewStrokeSettings =
+      TPreviewSettings::CreateSized({100, 30}, {TPreviewFlag::Stroke, TPreviewFlag::Defaults});
+  TGUID FSelectedCategory;
+  TGUID FSelectedVariant;
+  TQDLPresetView* FCategoryView;
+  TQDLPresetView* FVariantView;
+  TMessengerSubscriptions FMessageSubscriptions;
+};
+
+// Makes the frames from the container's services.
+class TPresetSelectorFrameFactory : public IPresetSelectorFrameFactory {
+ public:
+  using TInject = velvorin::TInject<IMessenger, IPresets, IPresetPreview>;
+  TPresetSelectorFrameFactory(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IPresets> Presets,
+                              std::shared_ptr<IPresetPreview> PresetPreview)
+      : FServices{std::move(Messenger), std::move(Presets), std::move(PresetPreview)} {}
+  QWidget* CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset, bool Messaging) override;
+
+ private:
+  TPresetSelectorServices FServices;
+};
+
+}  // namespace velvorin

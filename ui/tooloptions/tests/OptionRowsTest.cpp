@@ -118,12 +118,19 @@ TEST(ToolOptionTablesTest, EveryToolHasARowTableWithNamedRowsAndRanges) {
     for (const TOptionRow& row : rows->Rows()) {
       EXPECT_FALSE(row.Name.empty()) << EnumName(tool);
       EXPECT_LE(row.Min, row.Max) << EnumName(tool) << " " << row.Name;
-      if (row.Kind == TOptionKind::Choice || row.Kind == TOptionKind::Modes)
+      if ((row.Kind == TOptionKind::Choice || row.Kind == TOptionKind::Modes) && !row.ItemsSource) {
         EXPECT_EQ(row.Max + 1, int(row.Items.size())) << row.Name;
-      if (row.Kind == TOptionKind::Modes && !row.Images.empty()) EXPECT_EQ(row.Images.size(), row.Items.size());
-      // Without the tool a row reads 0 (brought into its range) and writes nothing.
+      }
+      if (row.Kind == TOptionKind::Modes && !row.Images.empty()) {
+        EXPECT_EQ(row.Images.size(), row.Items.size());
+      }
+      // Without the tool a row reads 0 (brought into its range) and writes nothing; a
+      // list whose items come and go shows no item.
       const int index = rows->IndexOf(row.Name);
-      if (row.Get) EXPECT_EQ(rows->Value(size_t(index)), std::max(0, row.Min));
+      const int32_t empty = row.ItemsSource || row.ItemShown ? -1 : std::max(0, row.Min);
+      if (row.Get) {
+        EXPECT_EQ(rows->Value(size_t(index)), empty) << EnumName(tool) << " " << row.Name;
+      }
     }
   }
   EXPECT_EQ(CreateToolOptionRows(TToolName::Brush, helper, nullptr), nullptr) << "the brush has a panel of its own";

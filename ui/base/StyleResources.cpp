@@ -79,6 +79,15 @@ TStyleResource MakeResource(const std::string& Name, const TLook& L, TAlphaColor
       {"htmlpanelstyle.stroke", L.PreviewStroke},
       {"groupboxstyle.stroke", PanelStroke},
       {"draggripstyle.line", L.Thumb},
+      {"listboxstyle.alternatingrowbackground", L.Window},
+      {"presetviewitemlist.text", L.Text},
+      {"presetcomboboxstyle.background.fill", L.Window},
+      {"presetcomboboxstyle.background.stroke", PanelStroke},
+      {"presetcomboboxstyle.button.fill", L.Panel},
+      {"presetcomboboxstyle.button.stroke", PanelStroke},
+      {"presetcomboboxstyle.foreground", L.Text},
+      {"presethistorystyle.prompttext", L.Text},
+      {"presethistoryitem.frame.stroke", PanelStroke},
   };
   return r;
 }

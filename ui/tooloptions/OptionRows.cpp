@@ -67,6 +67,13 @@ TOptionRow ApplyCancelRow(std::function<void()> Apply, std::function<void()> Can
   return row;
 }
 
+TOptionRow CustomRow(std::string Name) {
+  TOptionRow row;
+  row.Name = std::move(Name);
+  row.Kind = TOptionKind::Custom;
+  return row;
+}
+
 TOptionRow ColorRow(std::string Name, std::string Caption, std::function<int32_t()> Get,
                     std::function<void(int32_t)> Set, std::function<std::optional<int32_t>(int32_t)> Ask) {
   TOptionRow row = NumberRow(std::move(Name), std::move(Caption), 0, 0xFFFFFF, std::move(Get), std::move(Set));
@@ -132,6 +139,7 @@ bool TOptionRows::Change(size_t Index, double Value) {
   if (!row.Set || !std::isfinite(Value)) return false;
   switch (row.Kind) {
     case TOptionKind::Separator:
+    case TOptionKind::Custom:
       return false;
     case TOptionKind::Action:
       RunGuarded(row, 0, row.ThroughFactory);

@@ -37,7 +37,8 @@ enum class TOptionKind : uint8_t {
   Action,     // a button that makes the tool do something (through the command factory)
   Separator,  // the line between groups of controls
   ApplyCancel, // the apply/cancel box of a modal tool (Set(1) applies, Set(0) cancels)
-  Color        // a colour swatch that asks for a new colour when clicked (value = 0xRRGGBB)
+  Color,       // a colour swatch that asks for a new colour when clicked (value = 0xRRGGBB)
+  Custom       // a place for a control the panel's maker supplies (a chooser with its own binding)
 };
 
 struct TOptionRow {
@@ -101,6 +102,7 @@ TOptionRow ModesRow(std::string Name, std::vector<std::string> Hints, std::funct
 TOptionRow ActionRow(std::string Name, std::string Caption, std::function<void()> Run);
 TOptionRow SeparatorRow(std::string Name);
 TOptionRow ApplyCancelRow(std::function<void()> Apply, std::function<void()> Cancel);
+TOptionRow CustomRow(std::string Name);
 TOptionRow ColorRow(std::string Name, std::string Caption, std::function<int32_t()> Get,
                     std::function<void(int32_t)> Set, std::function<std::optional<int32_t>(int32_t)> Ask);
 

@@ -76,6 +76,7 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
   FControls.assign(FRows->Rows().size(), nullptr);
   FGroups.assign(FRows->Rows().size(), nullptr);
   FRowWidgets.assign(FRows->Rows().size(), {});
+  FCustomUpdates.assign(FRows->Rows().size(), {});
   {
     // Setting up a control's range may report a change: none of it reaches the tool.
     TUpdateCountScope building(FRows->UpdateCount);
@@ -216,6 +217,14 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       FLayout->addWidget(separator);
       break;
     }
+    case TOptionKind::Custom: {
+      auto* place = new QWidget(this);
+      place->setObjectName(QString::fromStdString(row.Name));
+      place->setFixedSize(0, 0);
+      FLayout->addWidget(place);
+      FControls[Index] = place;
+      break;
+    }
     case TOptionKind::Color: {
       if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
       auto* panel = new TQDLColorPanel(this);
@@ -261,6 +270,7 @@ void TToolOptionsFrame::UpdateControls() {
       const bool enabled = FRows->Enabled(i);
       for (QWidget* widget : FRowWidgets[i]) widget->setEnabled(enabled);
     }
+    if (FCustomUpdates[i]) FCustomUpdates[i]();
     QWidget* control = FControls[i];
     if (!control || !row.Get) continue;
     const int32_t value = FRows->Value(i);
@@ -385,6 +395,22 @@ bool TToolOptionsFrame::eventFilter(QObject* Watched, QEvent* Event) {
           GuardFramework(objectName().toStdString(), [this, row = row] { FRows->Rows()[row].OnFocusChange(); });
   }
   return QFrame::eventFilter(Watched, Event);
+}
+
+bool TToolOptionsFrame::SetCustomControl(const std::string& RowName, QWidget* Control, std::function<void()> Update) {
+  const int index = FRows->IndexOf(RowName);
+  if (index < 0 || FRows->Rows()[size_t(index)].Kind != TOptionKind::Custom || !Control) return false;
+  QWidget* place = FControls[size_t(index)];
+  Control->setParent(this);
+  if (Control->objectName().isEmpty()) Control->setObjectName(QString::fromStdString(RowName));
+  delete FLayout->replaceWidget(place, Control);
+  std::replace(FRowWidgets[size_t(index)].begin(), FRowWidgets[size_t(index)].end(), place, Control);
+  delete place;
+  Control->show();
+  FControls[size_t(index)] = Control;
+  FCustomUpdates[size_t(index)] = std::move(Update);
+  UpdateControls();
+  return true;
 }
 
 QWidget* TToolOptionsFrame::Control(const std::string& RowName) const {

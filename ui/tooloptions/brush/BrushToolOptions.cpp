@@ -2,14 +2,19 @@
 
 #include "paintcore/BrushSettingFields.h"
 #include "platform/TypeName.h"
+#include "presets/interfaces/BrushHistory.h"
 #include "presets/interfaces/BrushLibrary.h"
+#include "presets/interfaces/PresetPreview.h"
 #include "tools/interfaces/BrushTool.h"
+#include "ui/base/Common.h"
+#include "ui/controls/BrushComboBox.h"
 #include "ui/controls/FormHelper.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/tooloptions/ToolOptionTables.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushPopup.h"
+#include "ui/tooloptions/brush/BrushSelectorBinding.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 
 namespace velvorin {
@@ -61,56 +66,8 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                                                        std::shared_ptr<IPalettes> Palettes,
                                                        std::shared_ptr<ICommandFactory> CommandFactory) {
   std::vector<TOptionRow> rows;
-  // The brush selector: the library's categories and the active category's variants.
-  IBrushLibrary* library = Settings ? Settings->BrushLibrary() : nullptr;
-  auto categories = [library] {
-    return library ? library->Categories() : TBrushCategoryList{};
-  };
-  TOptionRow category = ChoiceRow(
-      "BrushCategory", "", {},
-      [library, categories] {
-        const auto list = categories();
-        for (size_t i = 0; i < list.size(); ++i)
-          if (list[i]->Id() == library->GetActiveCategory()) return static_cast<int32_t>(i);
-        return -1;
-      },
-      [library, categories](int32_t V) {
-        const auto list = categories();
-        if (V >= 0 && V < static_cast<int32_t>(list.size())) library->SetActiveCategory(list[size_t(V)]->Id());
-      });
-  category.ItemsSource = [categories] {
-    std::vector<std::string> names;
-    for (const auto& c : categories()) names.push_back(TFormHelper::TranslatePreset(c->GetName()));
-    return names;
-  };
-  category.Width = 120;
-  category.Hint = "Brush category";
-  auto variants = [library]() -> TBrushVariantList {
-    if (!library) return {};
-    const auto active = library->GetCategory(library->GetActiveCategory());
-    return active ? active->Variants() : TBrushVariantList{};
-  };
-  TOptionRow variant = ChoiceRow(
-      "BrushVariant", "", {},
-      [library, variants] {
-        const auto list = variants();
-        for (size_t i = 0; i < list.size(); ++i)
-          if (list[i]->Id() == library->GetActiveVariant()) return static_cast<int32_t>(i);
-        return -1;
-      },
-      [library, variants](int32_t V) {
-        const auto list = variants();
-        if (V >= 0 && V < static_cast<int32_t>(list.size())) library->SetActiveVariant(list[size_t(V)]->Id());
-      });
-  variant.ItemsSource = [variants] {
-    std::vector<std::string> names;
-    for (const auto& v : variants()) names.push_back(TFormHelper::TranslatePreset(v->GetName()));
-    return names;
-  };
-  variant.Width = 160;
-  variant.Hint = "Brush variant";
-  rows.push_back(category);
-  rows.push_back(variant);
+  // The brush selector: its control and binding are made with the panel (below).
+  rows.push_back(CustomRow("BrushSelector"));
   rows.push_back(SeparatorRow("BrushSelectorSeparator"));
   rows.push_back(ActionRow("BrushPaletteBtn", "Brush Palette", [Palettes] {
     // A visible palette stays visible.
@@ -191,13 +148,41 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
   return result;
 }
 
+TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* Library,
+                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History) {
+  auto* selector = new TQDLBrushSelector(&Frame);
+  selector->setObjectName(QStringLiteral("BrushSelector"));
+  selector->setFixedSize(180, 28);
+  selector->SetComboBoxWidth(43);
+  selector->ComboBox()->SetButtonWidth(16);
+  selector->ComboBox()->setFocusPolicy(Qt::NoFocus);
+  selector->setToolTip(QString::fromStdString(TranslateText("Brush")));
+  auto* binding = new TBrushSelectorBinding(selector, Library, std::move(Preview), std::move(History));
+  binding->UpdateSelector();
+  // The selector follows the library; it is read again only when the active brush
+  // changed, the names on every refresh.
+  Frame.SetCustomControl("BrushSelector", selector, [selector, binding, Library] {
+    using TPart = TQDLBrushComboBoxPart;
+    if (Library && (selector->Selected(TPart::Category) != Library->GetActiveCategory() ||
+                    selector->Selected(TPart::Variant) != Library->GetActiveVariant()))
+      binding->UpdateSelector();
+    else
+      binding->UpdateText();
+  });
+  return selector;
+}
+
 QWidget* TBrushToolOptionsFrameFactory::Create() {
   TContainer& c = *FContainer;
   auto rows = CreateBrushToolOptionRows(Optional<TToolsHelper>(c), Optional<TBrushSettingsHelper>(c),
                                         Optional<TBrushTypeHelper>(c), Optional<IPalettes>(c),
                                         Optional<ICommandFactory>(c));
   if (auto popup = Optional<IBrushPopup>(c)) rows->OnPopup = [popup] { popup->Show(); };
-  return new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
+  auto settings = Optional<TBrushSettingsHelper>(c);
+  auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
+  AttachBrushSelector(*frame, settings ? settings->BrushLibrary() : nullptr, Optional<IPresetPreview>(c),
+                      Optional<IBrushHistory>(c));
+  return frame;
 }
 
 }  // namespace velvorin

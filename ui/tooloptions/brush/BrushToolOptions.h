@@ -15,8 +15,12 @@
 
 namespace velvorin {
 
+class IBrushHistory;
+class IBrushLibrary;
+class IPresetPreview;
 class TBrushSettingsHelper;
 class TBrushTypeHelper;
+class TQDLBrushSelector;
 
 // The settings of the variant the panel edits, by the record's field names, in row
 // order.
@@ -27,6 +31,11 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                                                        std::shared_ptr<TBrushTypeHelper> Types,
                                                        std::shared_ptr<IPalettes> Palettes,
                                                        std::shared_ptr<ICommandFactory> CommandFactory);
+
+// Makes the brush selector of a brush panel, bound to Library, in the panel's place
+// for it; the selector is the panel's child.
+TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* Library,
+                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History);
 
 class TBrushToolOptionsFrameFactory : public IToolOptionsFrameFactory {
  public:

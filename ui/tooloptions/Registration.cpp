@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "document/fonts/interfaces/FontsManager.h"
+#include "presets/interfaces/CustomShapeLibrary.h"
+#include "presets/interfaces/GradientLibrary.h"
+#include "presets/interfaces/PresetPreview.h"
 #include "services/TypesRegistry.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -12,6 +15,7 @@
 #include "ui/tooloptions/OptionsFrame.h"
 #include "ui/tooloptions/PenCalibrationForm.h"
 #include "ui/tooloptions/PlaybackOptionsFrame.h"
+#include "ui/tooloptions/PresetBoxBinding.h"
 #include "ui/tooloptions/PropertyBar.h"
 #include "ui/tooloptions/ToolOptionTables.h"
 
@@ -37,6 +41,9 @@ class TTableOptionsFrameFactory : public IToolOptionsFrameFactory {
     services.ColorDialog = Optional<IColorDialog>(*FContainer);
     services.Colors = Optional<IColors>(*FContainer);
     services.Documents = Optional<IDocuments>(*FContainer);
+    services.GradientLibrary = Optional<IGradientLibrary>(*FContainer);
+    services.CustomShapeLibrary = Optional<ICustomShapeLibrary>(*FContainer);
+    services.PresetPreview = Optional<IPresetPreview>(*FContainer);
     std::weak_ptr<TContainer> container = FContainer;
     services.Palettes = [container]() -> std::shared_ptr<IPalettes> {
       const auto owner = container.lock();
@@ -44,8 +51,10 @@ class TTableOptionsFrameFactory : public IToolOptionsFrameFactory {
     };
     auto rows = CreateToolOptionRows(Tool, Optional<TToolsHelper>(*FContainer, TypeNameOf<TToolsHelper>()), services);
     if (!rows) return nullptr;
-    return new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(*FContainer),
-                                 Optional<IApplyCancelFrameFactory>(*FContainer));
+    auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(*FContainer),
+                                        Optional<IApplyCancelFrameFactory>(*FContainer));
+    AttachPresetBoxes(*frame, services);
+    return frame;
   }
 
  private:

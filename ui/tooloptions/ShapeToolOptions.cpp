@@ -69,7 +69,9 @@ std::vector<TOptionRow> ShapeToolOptionRows(const std::shared_ptr<TToolsHelper>&
           OnlyOutlined(NumberRow("LineWidth", "Width:", 1, 100, ToolReader<I>(H, [](I& T) { return T.GetLineWidth(); }),
                                  ToolWriter<I>(H, [](I& T, int32_t V) { T.SetLineWidth(static_cast<uint8_t>(V)); })),
                        H),
-          OnlyOutlined(SeparatorRow("LineWidthSeparator"), H)};
+          OnlyOutlined(SeparatorRow("LineWidthSeparator"), H),
+          OnlyFor(CustomRow("CustomShapeBox"), H, S::Custom),
+          OnlyFor(SeparatorRow("CustomShapeSeparator"), H, S::Custom)};
 }
 
 }  // namespace velvorin

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "presets/interfaces/CustomShapeLibrary.h"
+#include "presets/interfaces/GradientLibrary.h"
 #include "tools/interfaces/CropTool.h"
 #include "tools/interfaces/DropperTool.h"
 #include "tools/interfaces/EraserTool.h"
@@ -15,6 +17,7 @@
 #include "tools/interfaces/StampTool.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/CloneHelper.h"
 #include "ui/tooloptions/ShapeToolOptions.h"
 #include "ui/tooloptions/TextToolOptions.h"
@@ -192,9 +195,14 @@ std::vector<TOptionRow> CropRows(const THelper& H) {
 
 std::vector<TOptionRow> PaintBucketRows(const THelper& H) {
   using I = IPaintBucketTool;
+  // The gradient a gradient fill uses; its box shows only for gradient fills.
+  TOptionRow gradient = CustomRow("GradientBox");
+  gradient.Visible =
+      ToolTest<I>(H, [](I& T) { return T.GetContent() == TPaintBucketToolContent::Gradient; });
   return {ChoiceRow("Fill", "Fill:", {"Foreground color", "Background color", "Gradient"},
                     ToolReader<I>(H, [](I& T) { return T.GetContent(); }),
                     ToolWriter<I>(H, [](I& T, int32_t V) { T.SetContent(static_cast<TPaintBucketToolContent>(V)); })),
+          gradient,
           SeparatorRow("FillSeparator"),
           NumberRow("Opacity", "Opacity:", 1, 100, ToolReader<I>(H, [](I& T) { return T.GetOpacity(); }),
                     ToolWriter<I>(H, [](I& T, int32_t V) { T.SetOpacity(static_cast<uint8_t>(V)); })),
@@ -220,6 +228,8 @@ std::vector<TOptionRow> GradientRows(const THelper& H) {
   // A setting changed while a gradient is being edited shows in its preview at once.
   auto update = [](I& T) { T.Update(); };
   return {ApplyCancelRow(ToolRunner<I>(H, [](I& T) { T.Apply(); }), ToolRunner<I>(H, [](I& T) { T.Cancel(); })),
+          CustomRow("GradientBox"),
+          SeparatorRow("GradientSeparator"),
           NumberRow("Opacity", "Opacity:", 1, 100, ToolReader<I>(H, [](I& T) { return T.GetOpacity(); }),
                     ToolWriter<I>(H, [update](I& T, int32_t V) {
                       T.SetOpacity(static_cast<uint8_t>(V));
@@ -287,6 +297,14 @@ struct TToolTable {
 };
 
 std::vector<TMessageClass> None() { return {}; }
+// The gradient box follows the library and shows the current colours.
+std::vector<TMessageClass> GradientBoxMessages() {
+  return {MessageClassOf<TGradientLibraryActiveChangedMessage>(), MessageClassOf<TGradientItemChangedMessage>(),
+          MessageClassOf<TColorsColorChanged>()};
+}
+std::vector<TMessageClass> CustomShapeBoxMessages() {
+  return {MessageClassOf<TCustomShapeLibraryActiveChangedMessage>()};
+}
 
 const std::vector<TToolTable>& Tables() {
   static const std::vector<TToolTable> tables{
@@ -299,10 +317,10 @@ const std::vector<TToolTable>& Tables() {
       {TToolName::MagicWand, MagicWandRows, None},
       {TToolName::Lasso, LassoRows, None},
       {TToolName::Crop, CropRows, None},
-      {TToolName::PaintBucket, PaintBucketRows, None},
+      {TToolName::PaintBucket, PaintBucketRows, GradientBoxMessages},
       {TToolName::PerspectiveGrid, PerspectiveGridRows, None},
-      {TToolName::Shape, ShapeToolOptionRows, None},
-      {TToolName::Gradient, GradientRows, None},
+      {TToolName::Shape, ShapeToolOptionRows, CustomShapeBoxMessages},
+      {TToolName::Gradient, GradientRows, GradientBoxMessages},
       {TToolName::Eraser, EraserRows, [] { return std::vector<TMessageClass>{MessageClassOf<TEraserToolSettingsChangedMessage>()}; }},
       {TToolName::Stamp, StampRows, [] { return std::vector<TMessageClass>{MessageClassOf<TStampToolSettingsChangedMessage>()}; }},
   };

@@ -11,9 +11,12 @@ namespace velvorin {
 
 class IColorDialog;
 class IColors;
+class ICustomShapeLibrary;
 class IDocuments;
 class IFontsManager;
+class IGradientLibrary;
 class IPalettes;
+class IPresetPreview;
 
 // The services some panels use besides the tools; each may be null (the panel then
 // does without what it gives).
@@ -23,6 +26,10 @@ struct TToolOptionServices {
   std::shared_ptr<IColorDialog> ColorDialog;
   std::shared_ptr<IColors> Colors;
   std::shared_ptr<IDocuments> Documents;
+  // The preset boxes' libraries and pictures.
+  std::shared_ptr<IGradientLibrary> GradientLibrary;
+  std::shared_ptr<ICustomShapeLibrary> CustomShapeLibrary;
+  std::shared_ptr<IPresetPreview> PresetPreview;
   // Asked only when the text palette is to be shown: the palettes are made after the
   // property bar.
   std::function<std::shared_ptr<IPalettes>()> Palettes;

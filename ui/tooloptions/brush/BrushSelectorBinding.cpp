@@ -8,6 +8,7 @@
 #include "ui/controls/BrushComboBox.h"
 #include "ui/controls/FormHelper.h"
 #include "ui/tooloptions/OptionRows.h"
+#include "ui/tooloptions/PresetBoxBinding.h"
 
 namespace velvorin {
 
@@ -16,13 +17,6 @@ namespace {
 using Log = TLog<TBrushSelectorBinding>;
 using TPart = TQDLBrushComboBoxPart;
 using Source = TQDLPresetViewItemPreviewSource;
-
-QImage ImageOf(std::unique_ptr<TBitmapSurface> Surface) {
-  if (!Surface || Surface->Empty()) return {};
-  // Bytes blue, green, red, alpha: the layout of 32-bit ARGB words in memory.
-  QImage image(Surface->Pixels.data(), Surface->Width, Surface->Height, Surface->Width * 4, QImage::Format_ARGB32);
-  return image.copy();
-}
 
 TPreviewSettings SizedDefault(QSize Size) {
   TPreviewSettings settings = TPreviewSettings::Default();
@@ -70,7 +64,7 @@ void TBrushSelectorBinding::Bind() {
       Log::Error("Unsupported category preview source");
       return {};
     }
-    return FPreview ? ImageOf(FPreview->GetBrushCategoryPreview(Item->ID, TPreviewSettings::Default())) : QImage();
+    return FPreview ? PresetImage(FPreview->GetBrushCategoryPreview(Item->ID, TPreviewSettings::Default())) : QImage();
   };
 
   // The variants are those of the category the selector shows.
@@ -105,7 +99,7 @@ void TBrushSelectorBinding::Bind() {
     if (From == Source::BigPreview)
       settings = TPreviewSettings::CreateSized({std::max(Size.width(), 90), std::max(Size.height(), 22)},
                                                {TPreviewFlag::Stroke, TPreviewFlag::Defaults});
-    return ImageOf(FPreview->GetBrushVariantPreview(Item->ID, settings));
+    return PresetImage(FPreview->GetBrushVariantPreview(Item->ID, settings));
   };
 
   TQDLBrushComboBoxHistoryEvents& history = box->HistoryEvents;
@@ -121,9 +115,9 @@ void TBrushSelectorBinding::Bind() {
   history.OnGetItemPreview = [this](TQDLPresetHistoryItem* Item, QSize& Size) -> QImage {
     if (!FPreview || !FLibrary) return {};
     if (const auto holder = CategoryOf(*FLibrary, Item->ID))
-      return ImageOf(FPreview->GetBrushPreview(holder->Id(), Item->ID, SizedDefault(Size)));
+      return PresetImage(FPreview->GetBrushPreview(holder->Id(), Item->ID, SizedDefault(Size)));
     Log::Warning("Cannot find category for variant %s for its history preview", PresetViewItemIDToString(Item->ID));
-    return ImageOf(FPreview->GetBrushVariantPreview(Item->ID, SizedDefault(Size)));
+    return PresetImage(FPreview->GetBrushVariantPreview(Item->ID, SizedDefault(Size)));
   };
   history.OnGetViewItem = [this](TQDLPresetHistoryItem* Item, TQDLPresetViewItemID& Category,
                                  TQDLPresetViewItemID& Variant) {
@@ -133,7 +127,7 @@ void TBrushSelectorBinding::Bind() {
 
   box->OnGetPreview = [this](TQDLBrushComboBox* Box, QSizeF Size) -> QImage {
     if (!FPreview) return {};
-    return ImageOf(FPreview->GetBrushPreview(Box->Selected(TPart::Category), Box->Selected(TPart::Variant),
+    return PresetImage(FPreview->GetBrushPreview(Box->Selected(TPart::Category), Box->Selected(TPart::Variant),
                                              SizedDefault(Size.toSize())));
   };
   box->SetHistory({true, QString::fromStdString(TranslateText("Recent brushes:"))});

@@ -9,6 +9,7 @@
 #include "tools/ToolsHelper.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/GlyphImages.h"
+#include "ui/controls/PresetComboBox.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
 #include "ui/tooloptions/OptionsFrame.h"
@@ -32,6 +33,10 @@ TEST_P(ToolOptionsGalleryTest, KeepsAPictureOfEveryPanel) {
   auto shape = std::make_shared<TFakeShapeTool>();
   shape->Shape = TShapeToolShape::RoundRect;
   shape->Fill = false;
+  // The paint bucket fills with a gradient, so its gradient box shows.
+  auto bucket = std::make_shared<TFakePaintBucket>();
+  bucket->Content = TPaintBucketToolContent::Gradient;
+  tools->Tools[TToolName::PaintBucket] = bucket;
   tools->Tools[TToolName::Shape] = shape;
   auto text = std::make_shared<TFakeTextTool>();
   text->Font = "Liberation Sans";
@@ -48,6 +53,7 @@ TEST_P(ToolOptionsGalleryTest, KeepsAPictureOfEveryPanel) {
                   {"DejaVu Serif", TFontsManagerFontStyles{FS::Regular, FS::Bold}}};
   TToolOptionServices services;
   services.FontsManager = fonts;
+  TFakePresets presets;
   auto helper = std::make_shared<TToolsHelper>(tools);
   auto messenger = std::make_shared<TMessenger>();
   auto applyCancel = std::make_shared<TApplyCancelFrameFactory>();
@@ -63,7 +69,15 @@ TEST_P(ToolOptionsGalleryTest, KeepsAPictureOfEveryPanel) {
     small.setPointSizeF(small.pointSizeF() * 0.8);
     caption->setFont(small);
     column->addWidget(caption);
-    column->addWidget(new TToolOptionsFrame(CreateToolOptionRows(tool, helper, services), messenger, applyCancel, &page));
+    auto* frame = new TToolOptionsFrame(CreateToolOptionRows(tool, helper, services), messenger, applyCancel, &page);
+    for (const char* place : {"GradientBox", "CustomShapeBox"})
+      if (frame->Control(place)) {
+        auto* box = new TQDLPresetComboBox;
+        box->setFixedSize(std::string(place) == "GradientBox" ? 86 : 39, 22);
+        auto* binding = new TPresetBoxBinding(box, presets.Source());
+        frame->SetCustomControl(place, box, [binding] { binding->UpdateBox(); });
+      }
+    column->addWidget(frame);
   }
   column->addWidget(new QLabel(QStringLiteral("Playback"), &page));
   column->addWidget(new TEventsPlaybackOptionsFrame(helper, messenger, nullptr, nullptr, &page));

@@ -12,11 +12,13 @@
 #include "platform/ui/tests/TestApplication.h"
 #include "tools/interfaces/EraserTool.h"
 #include "tools/interfaces/LayerTransformTool.h"
+#include "tools/interfaces/PaintBucketTool.h"
 #include "tools/interfaces/SelectionTransformTool.h"
 #include "tools/interfaces/ShapeTool.h"
 #include "tools/interfaces/TextTool.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
+#include "ui/tooloptions/PresetBoxBinding.h"
 
 namespace velvorin::tooloptions_testing {
 
@@ -101,6 +103,21 @@ class TImmediateCommandFactory : public ICommandFactory {
   bool Blocked = false;
   int Requests = 0, Errors = 0;
   TCommandOptions LastOptions;
+};
+
+class TFakePaintBucket : public ITool, public IPaintBucketTool {
+ public:
+  TToolName Name() override { return TToolName::PaintBucket; }
+  bool GetInUse() override { return false; }
+  TPaintBucketToolContent GetContent() override { return Content; }
+  void SetContent(TPaintBucketToolContent Value) override { Content = Value; }
+  uint8_t GetOpacity() override { return 100; }
+  void SetOpacity(uint8_t) override {}
+  uint8_t GetTolerance() override { return 0; }
+  void SetTolerance(uint8_t) override {}
+  bool GetContiguous() override { return true; }
+  void SetContiguous(bool) override {}
+  TPaintBucketToolContent Content = TPaintBucketToolContent::ForegroundColor;
 };
 
 // A shape tool that keeps its options.
@@ -245,6 +262,34 @@ class TFakeColorDialog : public IColorDialog {
   std::optional<TColorRGB8> Answer;
   std::string LastCaption;
   int Shown = 0;
+};
+
+// Three presets 1, 2, 3 named "First", "Second", "Third"; 2 is active.
+// Pictures are flat tiles, darker for higher identifiers.
+struct TFakePresets {
+  TGUID Active{2};
+  int Sets = 0;
+  std::vector<TGUID> Asked;
+  TPresetBoxSource Source() {
+    TPresetBoxSource source;
+    source.Kind = "gradient";
+    source.Ids = [] { return std::vector<TGUID>{TGUID{1}, TGUID{2}, TGUID{3}}; };
+    source.Name = [](const TGUID& Id, std::string& Name) {
+      static const char* names[] = {"First", "Second", "Third"};
+      if (Id.D1 < 1 || Id.D1 > 3) return false;
+      Name = names[Id.D1 - 1];
+      return true;
+    };
+    source.GetActive = [this] { return Active; };
+    source.SetActive = [this](const TGUID& Id) { Active = Id, ++Sets; };
+    source.Preview = [this](const TGUID& Id, const TPreviewSettings& Settings) {
+      Asked.push_back(Id);
+      auto surface = std::make_unique<TBitmapSurface>(std::max(1, Settings.Size.cx), std::max(1, Settings.Size.cy));
+      std::fill(surface->Pixels.begin(), surface->Pixels.end(), uint8_t(40 * Id.D1));
+      return surface;
+    };
+    return source;
+  }
 };
 
 }  // namespace velvorin::tooloptions_testing

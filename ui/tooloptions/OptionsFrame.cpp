@@ -141,6 +141,9 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
         edit->Edit()->installEventFilter(this);
         FFocusWatched.emplace_back(edit->Edit(), Index);
       }
+      // A number confirmed with Enter hands the keyboard back, so that the tools' keys
+      // act again instead of typing into the box.
+      connect(edit->Edit(), &QLineEdit::returnPressed, edit->Edit(), &QWidget::clearFocus);
       FControls[Index] = edit;
       break;
     }

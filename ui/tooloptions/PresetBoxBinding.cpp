@@ -19,18 +19,6 @@ using Log = TLog<TPresetBoxBinding>;
 
 TAlphaColor Opaque(const TColorRGB8& C) { return 0xFF000000u | (uint32_t(C.R) << 16) | (uint32_t(C.G) << 8) | C.B; }
 
-// A box of the panel's look, bound to Source, in the place RowName.
-void Attach(TToolOptionsFrame& Frame, const std::string& RowName, int Width, const std::string& Hint,
-            TPresetBoxSource Source) {
-  auto* box = new TQDLPresetComboBox(&Frame);
-  box->setObjectName(QString::fromStdString(RowName));
-  box->setFixedSize(Width, 22);
-  box->SetStyle(TQDLPresetViewStyle::List);
-  box->setToolTip(QString::fromStdString(TranslateText(Hint)));
-  auto* binding = new TPresetBoxBinding(box, std::move(Source));
-  Frame.SetCustomControl(RowName, box, [binding] { binding->UpdateBox(); });
-}
-
 }  // namespace
 
 QImage PresetImage(std::unique_ptr<TBitmapSurface> Surface) {
@@ -89,35 +77,55 @@ void TPresetBoxBinding::UpdateBox() {
 
 namespace velvorin {
 
+TQDLPresetComboBox* AttachPresetBox(TToolOptionsFrame& Frame, const std::string& RowName, int Width,
+                                    const std::string& Hint, TPresetBoxSource Source) {
+  if (!Frame.Control(RowName)) return nullptr;
+  auto* box = new TQDLPresetComboBox(&Frame);
+  box->setObjectName(QString::fromStdString(RowName));
+  box->setFixedSize(Width, 22);
+  box->SetStyle(TQDLPresetViewStyle::List);
+  box->setToolTip(QString::fromStdString(TranslateText(Hint)));
+  auto* binding = new TPresetBoxBinding(box, std::move(Source));
+  if (!Frame.SetCustomControl(RowName, box, [binding] { binding->UpdateBox(); })) {
+    delete box;
+    return nullptr;
+  }
+  return box;
+}
+
+TPresetBoxSource GradientBoxSource(std::shared_ptr<IGradientLibrary> Library, std::shared_ptr<IPresetPreview> Preview,
+                                   std::shared_ptr<IColors> Colors) {
+  TPresetBoxSource source = LibrarySource("gradient", std::move(Library));
+  if (Preview)
+    source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& Settings) {
+      return Preview->GetGradientPreview(Id, Settings);
+    };
+  // The box's own picture is drawn in the current colours, afresh each time.
+  source.BoxSettings = [Colors](TPreviewSize Size) {
+    TPreviewSettings settings = TPreviewSettings::Default();
+    settings.Size = Size;
+    if (Colors) {
+      settings.Color = Opaque(Colors->GetForegroundColor());
+      settings.Fill = Opaque(Colors->GetBackgroundColor());
+    }
+    settings.Flags = {TPreviewFlag::NoCache};
+    return settings;
+  };
+  return source;
+}
+
 void AttachPresetBoxes(TToolOptionsFrame& Frame, const TToolOptionServices& Services) {
   const std::shared_ptr<IPresetPreview> preview = Services.PresetPreview;
-  if (Frame.Control("GradientBox") && Services.GradientLibrary) {
-    TPresetBoxSource source = LibrarySource("gradient", Services.GradientLibrary);
-    if (preview)
-      source.Preview = [preview](const TGUID& Id, const TPreviewSettings& Settings) {
-        return preview->GetGradientPreview(Id, Settings);
-      };
-    // The box's own picture is drawn in the current colours, afresh each time.
-    const std::shared_ptr<IColors> colors = Services.Colors;
-    source.BoxSettings = [colors](TPreviewSize Size) {
-      TPreviewSettings settings = TPreviewSettings::Default();
-      settings.Size = Size;
-      if (colors) {
-        settings.Color = Opaque(colors->GetForegroundColor());
-        settings.Fill = Opaque(colors->GetBackgroundColor());
-      }
-      settings.Flags = {TPreviewFlag::NoCache};
-      return settings;
-    };
-    Attach(Frame, "GradientBox", 86, "Gradient", std::move(source));
-  }
-  if (Frame.Control("CustomShapeBox") && Services.CustomShapeLibrary) {
+  if (Services.GradientLibrary)
+    AttachPresetBox(Frame, "GradientBox", 86, "Gradient",
+                    GradientBoxSource(Services.GradientLibrary, preview, Services.Colors));
+  if (Services.CustomShapeLibrary) {
     TPresetBoxSource source = LibrarySource("custom shape", Services.CustomShapeLibrary);
     if (preview)
       source.Preview = [preview](const TGUID& Id, const TPreviewSettings& Settings) {
         return preview->GetCustomShapePreview(Id, Settings);
       };
-    Attach(Frame, "CustomShapeBox", 39, "Custom Shape", std::move(source));
+    AttachPresetBox(Frame, "CustomShapeBox", 39, "Custom Shape", std::move(source));
   }
 }
 

@@ -19,6 +19,8 @@ class QSize;
 
 namespace velvorin {
 
+class IColors;
+class IGradientLibrary;
 class TQDLPresetComboBox;
 class TToolOptionsFrame;
 struct TToolOptionServices;
@@ -77,6 +79,15 @@ class TPresetBoxBinding : public QObject {
   TPreviewSettings FItemSettings = TPreviewSettings::Default();
   int FUpdateCount = 0;
 };
+
+// A preset box of the option bars' look, bound to Source, in the panel's Custom row
+// RowName; null when the panel has no such place.
+TQDLPresetComboBox* AttachPresetBox(TToolOptionsFrame& Frame, const std::string& RowName, int Width,
+                                    const std::string& Hint, TPresetBoxSource Source);
+
+// The gradients, whose box shows the chosen gradient in the current colours.
+TPresetBoxSource GradientBoxSource(std::shared_ptr<IGradientLibrary> Library, std::shared_ptr<IPresetPreview> Preview,
+                                   std::shared_ptr<IColors> Colors);
 
 // Puts a bound preset box into each preset box place of the panel ("GradientBox",
 // "CustomShapeBox") whose library the services hold; a place without one stays empty.

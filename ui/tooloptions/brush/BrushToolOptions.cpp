@@ -4,6 +4,10 @@
 #include "platform/TypeName.h"
 #include "presets/interfaces/BrushHistory.h"
 #include "presets/interfaces/BrushLibrary.h"
+#include "presets/interfaces/CapturedLibrary.h"
+#include "presets/interfaces/GradientLibrary.h"
+#include "presets/interfaces/ImagestampLibrary.h"
+#include "presets/interfaces/PaperLibrary.h"
 #include "presets/interfaces/PresetPreview.h"
 #include "tools/interfaces/BrushTool.h"
 #include "ui/base/Common.h"
@@ -11,7 +15,9 @@
 #include "ui/controls/FormHelper.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/tooloptions/ToolOptionTables.h"
+#include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
+#include "ui/tooloptions/PresetBoxBinding.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushPopup.h"
 #include "ui/tooloptions/brush/BrushSelectorBinding.h"
@@ -40,6 +46,29 @@ const TSettingRow SettingRows[] = {
     {"Well_Bleed", "BrushBleed", "Bleed:", F::Bleed},
     {"Airbrush_Flow", "BrushFlow", "Flow:", F::Flow},
     {"General_Feature", "BrushFeature", "Feature:", F::Feature},
+};
+
+// The preset boxes of the panel: after which setting each stands and when it shows.
+struct TPresetBoxRow {
+  const char* Name;
+  std::string_view After;
+  bool (*Shown)(const TPaintCoreFeatures& Features, const TPaintCoreBrushSettings& Settings);
+};
+const TPresetBoxRow PresetBoxRows[] = {
+    {"BrushCapturedBox", "BrushSize",
+     [](const TPaintCoreFeatures& F, const TPaintCoreBrushSettings&) { return F.Contains(F::Size) && F.Contains(F::Captured); }},
+    {"BrushImagestampBox", "BrushSize",
+     [](const TPaintCoreFeatures& F, const TPaintCoreBrushSettings&) {
+       return F.Contains(F::Size) && F.Contains(F::Imagestamp);
+     }},
+    {"BrushTextureBox", "BrushGrain",
+     [](const TPaintCoreFeatures& F, const TPaintCoreBrushSettings&) {
+       return F.Contains(F::Grain) && !F.Contains(F::Imagestamp);
+     }},
+    {"BrushGradientBox", "BrushBleed",
+     [](const TPaintCoreFeatures& F, const TPaintCoreBrushSettings& S) {
+       return F.Contains(F::ColorVariation) && S.Color_Variation == TPaintCoreColorVariation::Gradient;
+     }},
 };
 
 template <class T>
@@ -127,6 +156,17 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
         });
     row.Visible = offers(setting.Feature);
     rows.push_back(row);
+    // The preset boxes the brush type uses stand beside the setting they belong to.
+    for (const TPresetBoxRow& box : PresetBoxRows)
+      if (box.After == std::string_view(setting.Name)) {
+        TOptionRow place = CustomRow(box.Name);
+        place.Visible = [Settings, Types, Shown = box.Shown] {
+          TPaintCoreBrushSettings settings;
+          if (!Settings || !Types || !Settings->GetSettings(settings)) return false;
+          return Shown(Types->GetFeatures(settings), settings);
+        };
+        rows.push_back(place);
+      }
     TOptionRow separator = SeparatorRow(std::string(setting.Name) + "Separator");
     separator.Visible = row.Visible;
     rows.push_back(separator);
@@ -144,7 +184,11 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
   result->ShortcutsAllowed = ActiveAndIdle(Tools, TToolName::Brush);
   result->RefreshMessages = {MessageClassOf<TBrushVariantChangedMessage>(),
                              MessageClassOf<TBrushLibraryActiveChangedMessage>(),
-                             MessageClassOf<TBrushCategoryChangedMessage>()};
+                             MessageClassOf<TBrushCategoryChangedMessage>(),
+                             MessageClassOf<TCapturedLibraryActiveChangedMessage>(),
+                             MessageClassOf<TImagestampLibraryActiveChangedMessage>(),
+                             MessageClassOf<TPaperLibraryActiveChangedMessage>(),
+                             MessageClassOf<TGradientLibraryActiveChangedMessage>()};
   return result;
 }
 
@@ -172,6 +216,42 @@ TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* 
   return selector;
 }
 
+void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSettingsHelper> Settings,
+                            std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<ICapturedLibrary> Captured,
+                            std::shared_ptr<IImagestampLibrary> Imagestamps, std::shared_ptr<IPaperLibrary> Papers,
+                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors) {
+  constexpr int Width = 39;
+  if (Captured) {
+    TPresetBoxSource source = LibrarySource("captured", Captured);
+    // The box shows the captured brush the active variant paints with.
+    if (Settings)
+      source.GetActive = [Settings] {
+        TBrushVariantPresets presets;
+        Settings->GetPresets(presets);
+        return Settings->GetCapturedID(presets);
+      };
+    if (Preview)
+      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) { return Preview->GetCapturedPreview(Id, S); };
+    AttachPresetBox(Frame, "BrushCapturedBox", Width, "Captured Brush", std::move(source));
+  }
+  if (Imagestamps) {
+    TPresetBoxSource source = LibrarySource("imagestamp", Imagestamps);
+    if (Preview)
+      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) {
+        return Preview->GetImagestampPreview(Id, S);
+      };
+    AttachPresetBox(Frame, "BrushImagestampBox", Width, "Image Stamp", std::move(source));
+  }
+  if (Papers) {
+    TPresetBoxSource source = LibrarySource("texture", Papers);
+    if (Preview)
+      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) { return Preview->GetPaperPreview(Id, S); };
+    AttachPresetBox(Frame, "BrushTextureBox", Width, "Paper Texture", std::move(source));
+  }
+  if (Gradients)
+    AttachPresetBox(Frame, "BrushGradientBox", Width, "Gradient", GradientBoxSource(Gradients, Preview, Colors));
+}
+
 QWidget* TBrushToolOptionsFrameFactory::Create() {
   TContainer& c = *FContainer;
   auto rows = CreateBrushToolOptionRows(Optional<TToolsHelper>(c), Optional<TBrushSettingsHelper>(c),
@@ -180,8 +260,10 @@ QWidget* TBrushToolOptionsFrameFactory::Create() {
   if (auto popup = Optional<IBrushPopup>(c)) rows->OnPopup = [popup] { popup->Show(); };
   auto settings = Optional<TBrushSettingsHelper>(c);
   auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
-  AttachBrushSelector(*frame, settings ? settings->BrushLibrary() : nullptr, Optional<IPresetPreview>(c),
-                      Optional<IBrushHistory>(c));
+  const auto preview = Optional<IPresetPreview>(c);
+  AttachBrushSelector(*frame, settings ? settings->BrushLibrary() : nullptr, preview, Optional<IBrushHistory>(c));
+  AttachBrushPresetBoxes(*frame, settings, preview, Optional<ICapturedLibrary>(c), Optional<IImagestampLibrary>(c),
+                         Optional<IPaperLibrary>(c), Optional<IGradientLibrary>(c), Optional<IColors>(c));
   return frame;
 }
 

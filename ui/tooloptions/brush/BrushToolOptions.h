@@ -17,6 +17,11 @@ namespace velvorin {
 
 class IBrushHistory;
 class IBrushLibrary;
+class ICapturedLibrary;
+class IColors;
+class IGradientLibrary;
+class IImagestampLibrary;
+class IPaperLibrary;
 class IPresetPreview;
 class TBrushSettingsHelper;
 class TBrushTypeHelper;
@@ -36,6 +41,13 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
 // for it; the selector is the panel's child.
 TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* Library,
                                        std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History);
+
+// Makes the panel's captured brush, image stamp, paper texture and gradient boxes in
+// their places, each bound to its library; a library left null leaves its place empty.
+void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSettingsHelper> Settings,
+                            std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<ICapturedLibrary> Captured,
+                            std::shared_ptr<IImagestampLibrary> Imagestamps, std::shared_ptr<IPaperLibrary> Papers,
+                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors);
 
 class TBrushToolOptionsFrameFactory : public IToolOptionsFrameFactory {
  public:

@@ -6,6 +6,9 @@
 #include "ui/tooloptions/OptionRows.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <cmath>
 
@@ -223,6 +226,43 @@ TEST(ToolPopupMenuTest, ActionsAndApplyCancelAreTheToolsContextMenu) {
   EXPECT_EQ(crop.ToolPopupMenu()->actions()[0]->objectName(), "MenuToolApply");
   TToolOptionsFrame eraser(CreateToolOptionRows(TToolName::Eraser, helper, nullptr), messenger);
   EXPECT_EQ(eraser.ToolPopupMenu(), nullptr);
+}
+
+}  // namespace
+}  // namespace velvorin::tooloptions_testing
+
+namespace velvorin::tooloptions_testing {
+namespace {
+
+// A size typed into the bar and confirmed with Enter reaches the tool, and the box
+// gives the keyboard back (a tool key pressed next must not type into the box).
+TEST(ToolOptionsFrameTest, ATypedNumberConfirmedWithEnterReachesTheToolAndLeavesTheBox) {
+  testing::TestApplication();
+  auto tools = std::make_shared<TFakeTools>();
+  auto eraser = std::make_shared<TFakeEraser>();
+  tools->Tools[TToolName::Eraser] = eraser;
+  TToolOptionsFrame frame(CreateToolOptionRows(TToolName::Eraser, std::make_shared<TToolsHelper>(tools), nullptr),
+                          std::make_shared<TMessenger>());
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+  auto* size = qobject_cast<TQDLComboTrackBar*>(frame.Control("Size"));
+  ASSERT_NE(size, nullptr);
+  QLineEdit* edit = size->Edit();
+  edit->setFocus();
+  edit->selectAll();
+  ASSERT_TRUE(edit->hasFocus());
+  auto key = [edit](int Key, const QString& Text) {
+    QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+    QCoreApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, Key, Qt::NoModifier, Text);
+    QCoreApplication::sendEvent(edit, &release);
+  };
+  key(Qt::Key_6, QStringLiteral("6"));
+  key(Qt::Key_0, QStringLiteral("0"));
+  key(Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(eraser->Size, 60);
+  EXPECT_FALSE(edit->hasFocus());
+  EXPECT_EQ(size->Value(), 60);
 }
 
 }  // namespace

@@ -223,25 +223,64 @@ std::vector<TOptionRow> PerspectiveGridRows(const THelper& H) {
                     ToolWriter<I>(H, [](I& T, int32_t V) { T.SetSpacing(static_cast<uint16_t>(V)); }))};
 }
 
-std::vector<TOptionRow> GradientRows(const THelper& H) {
+// The six type buttons and the types they set; a spiral or conical preset of the
+// other turn shows under its button too.
+constexpr TGradientType GradientButtonTypes[] = {TGradientType::Linear,   TGradientType::Radial,
+                                                 TGradientType::Square,   TGradientType::Bilinear,
+                                                 TGradientType::SpiralCCW, TGradientType::ConicalAsym};
+
+int32_t GradientButtonOf(TGradientType Type) {
+  if (Type == TGradientType::SpiralCW) Type = TGradientType::SpiralCCW;
+  if (Type == TGradientType::ConicalSym) Type = TGradientType::ConicalAsym;
+  for (size_t i = 0; i < std::size(GradientButtonTypes); ++i)
+    if (GradientButtonTypes[i] == Type) return int32_t(i);
+  return 0;
+}
+
+std::vector<TOptionRow> GradientRows(const THelper& H, const std::shared_ptr<IGradientLibrary>& Library,
+                                     const std::shared_ptr<TOptionRows*>& Owner) {
   using I = IGradientTool;
-  // A setting changed while a gradient is being edited shows in its preview at once.
+  // A setting changed while a gradient is being placed shows in its preview at once.
   auto update = [](I& T) { T.Update(); };
-  return {ApplyCancelRow(ToolRunner<I>(H, [](I& T) { T.Apply(); }), ToolRunner<I>(H, [](I& T) { T.Cancel(); })),
-          CustomRow("GradientBox"),
-          SeparatorRow("GradientSeparator"),
-          NumberRow("Opacity", "Opacity:", 1, 100, ToolReader<I>(H, [](I& T) { return T.GetOpacity(); }),
-                    ToolWriter<I>(H, [update](I& T, int32_t V) {
-                      T.SetOpacity(static_cast<uint8_t>(V));
-                      update(T);
-                    })),
-          CheckRow("Reverse", "Reverse", ToolReader<I>(H, [](I& T) { return T.GetReverse(); }),
-                   ToolWriter<I>(H, [update](I& T, int32_t V) {
-                     T.SetReverse(V != 0);
-                     update(T);
-                   })),
-          CheckRow("Interactive", "Interactive", ToolReader<I>(H, [](I& T) { return T.GetInteractive(); }),
-                   ToolWriter<I>(H, [](I& T, int32_t V) { T.SetInteractive(V != 0); }))};
+  std::vector<TOptionRow> rows{
+      ApplyCancelRow(ToolRunner<I>(H, [](I& T) { T.Apply(); }), ToolRunner<I>(H, [](I& T) { T.Cancel(); })),
+      CustomRow("GradientBox"), SeparatorRow("GradientSeparator")};
+  if (Library) {
+    // The type is the active preset's own: a button changes the preset.
+    TOptionRow type = ModesRow(
+        "Type",
+        {"Linear gradient", "Radial gradient", "Square gradient", "Bi-linear gradient", "Spiral gradient",
+         "Conical gradient"},
+        [Library] {
+          const auto data = Library->GetActiveItemData(false);
+          return data ? GradientButtonOf(data->Typ) : 0;
+        },
+        [Library, H, update](int32_t V) {
+          if (const auto item = Library->GetItem(Library->GetActiveItem()))
+            item->SetType(GradientButtonTypes[size_t(V)]);
+          if (const auto tool = H->GetTool<I>(); tool && H->IsActiveToolInUse()) update(*tool);
+        });
+    type.Images = {47, 48, 49, 50, 51, 52};
+    rows.push_back(type);
+    rows.push_back(SeparatorRow("TypeSeparator"));
+  }
+  TOptionRow interactive = CheckRow("Interactive", "Interactive", ToolReader<I>(H, [](I& T) { return T.GetInteractive(); }),
+                                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetInteractive(V != 0); }));
+  // The way a gradient is placed cannot change while one is being placed.
+  interactive.Enabled = [Owner] { return !*Owner || !(*Owner)->Editing; };
+  rows.push_back(NumberRow("Opacity", "Opacity:", 1, 100, ToolReader<I>(H, [](I& T) { return T.GetOpacity(); }),
+                           ToolWriter<I>(H, [update](I& T, int32_t V) {
+                             T.SetOpacity(static_cast<uint8_t>(V));
+                             update(T);
+                           })));
+  rows.push_back(SeparatorRow("OpacitySeparator"));
+  rows.push_back(CheckRow("Reverse", "Reverse", ToolReader<I>(H, [](I& T) { return T.GetReverse(); }),
+                          ToolWriter<I>(H, [update](I& T, int32_t V) {
+                            T.SetReverse(V != 0);
+                            update(T);
+                          })));
+  rows.push_back(interactive);
+  return rows;
 }
 
 // The eraser and the clone stamp share the profile, size and opacity controls.
@@ -320,7 +359,6 @@ const std::vector<TToolTable>& Tables() {
       {TToolName::PaintBucket, PaintBucketRows, GradientBoxMessages},
       {TToolName::PerspectiveGrid, PerspectiveGridRows, None},
       {TToolName::Shape, ShapeToolOptionRows, CustomShapeBoxMessages},
-      {TToolName::Gradient, GradientRows, GradientBoxMessages},
       {TToolName::Eraser, EraserRows, [] { return std::vector<TMessageClass>{MessageClassOf<TEraserToolSettingsChangedMessage>()}; }},
       {TToolName::Stamp, StampRows, [] { return std::vector<TMessageClass>{MessageClassOf<TStampToolSettingsChangedMessage>()}; }},
   };
@@ -361,12 +399,20 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
   if (Tool == TToolName::Text) return CreateTextToolOptionRows(std::move(Tools), Services);
   if (Tool == TToolName::LayerTransform || Tool == TToolName::SelectionTransform)
     return CreateTransformToolOptionRows(Tool, std::move(Tools), Services.CommandFactory);
+  if (Tool == TToolName::Gradient) {
+    auto owner = std::make_shared<TOptionRows*>(nullptr);
+    auto rows = std::make_unique<TOptionRows>(Tool, GradientRows(Tools, Services.GradientLibrary, owner),
+                                              Services.CommandFactory);
+    *owner = rows.get();
+    rows->RefreshMessages = GradientBoxMessages();
+    rows->EditingMessage = MessageClassOf<TGradientToolStateChangedMessage>();
+    return rows;
+  }
   const auto& tables = Tables();
   const auto table = std::find_if(tables.begin(), tables.end(), [Tool](const TToolTable& T) { return T.Tool == Tool; });
   if (table == tables.end()) return nullptr;
   auto rows = std::make_unique<TOptionRows>(Tool, table->Rows(Tools), Services.CommandFactory);
   rows->RefreshMessages = table->RefreshMessages();
-  if (Tool == TToolName::Gradient) rows->EditingMessage = MessageClassOf<TGradientToolStateChangedMessage>();
   if (Tool == TToolName::Crop) rows->EditingMessage = MessageClassOf<TCropToolStateChangedMessage>();
   // The painting tools' size and opacity follow the brush shortcuts while they are active.
   if (Tool == TToolName::Eraser || Tool == TToolName::Stamp) {

@@ -67,6 +67,21 @@ TOptionRow ApplyCancelRow(std::function<void()> Apply, std::function<void()> Can
   return row;
 }
 
+TOptionRow CustomRow(std::string Name) {
+  TOptionRow row;
+  row.Name = std::move(Name);
+  row.Kind = TOptionKind::Custom;
+  return row;
+}
+
+TOptionRow ColorRow(std::string Name, std::string Caption, std::function<int32_t()> Get,
+                    std::function<void(int32_t)> Set, std::function<std::optional<int32_t>(int32_t)> Ask) {
+  TOptionRow row = NumberRow(std::move(Name), std::move(Caption), 0, 0xFFFFFF, std::move(Get), std::move(Set));
+  row.Kind = TOptionKind::Color;
+  row.Ask = std::move(Ask);
+  return row;
+}
+
 TOptionRows::TOptionRows(TToolName Tool, std::vector<TOptionRow> Rows, std::shared_ptr<ICommandFactory> CommandFactory)
     : FTool(Tool), FRows(std::move(Rows)), FCommandFactory(std::move(CommandFactory)) {}
 
@@ -91,7 +106,31 @@ int32_t TOptionRows::Value(size_t Index) const {
   if (!row.Get) return 0;
   // A changing list has no fixed range; -1 shows no item.
   if (row.ItemsSource) return std::clamp<int32_t>(row.Get(), -1, static_cast<int32_t>(Items(Index).size()) - 1);
+  if (row.ItemShown) {
+    const int32_t item = row.Get();
+    const bool offered = item >= 0 && item < static_cast<int32_t>(row.Items.size()) && row.ItemShown(size_t(item));
+    return offered ? item : -1;
+  }
   return std::clamp(row.Get(), row.Min, std::max(row.Min, row.Max));
+}
+
+bool TOptionRows::Enabled(size_t Index) const {
+  const TOptionRow& row = FRows.at(Index);
+  return !row.Enabled || row.Enabled();
+}
+
+bool TOptionRows::ItemShown(size_t Index, size_t Item) const {
+  const TOptionRow& row = FRows.at(Index);
+  if (Item >= Items(Index).size()) return false;
+  return !row.ItemShown || row.ItemShown(Item);
+}
+
+bool TOptionRows::Pick(size_t Index) {
+  if (UpdateCount != 0 || Index >= FRows.size()) return false;
+  const TOptionRow& row = FRows[Index];
+  if (row.Kind != TOptionKind::Color || !row.Ask || !Enabled(Index)) return false;
+  const std::optional<int32_t> chosen = row.Ask(Value(Index));
+  return chosen && Change(Index, *chosen);
 }
 
 bool TOptionRows::Change(size_t Index, double Value) {
@@ -100,9 +139,10 @@ bool TOptionRows::Change(size_t Index, double Value) {
   if (!row.Set || !std::isfinite(Value)) return false;
   switch (row.Kind) {
     case TOptionKind::Separator:
+    case TOptionKind::Custom:
       return false;
     case TOptionKind::Action:
-      RunGuarded(row, 0, true);
+      RunGuarded(row, 0, row.ThroughFactory);
       return true;
     case TOptionKind::ApplyCancel:
       // A modal tool keeps the interface blocked while it edits (all but this bar), so
@@ -115,11 +155,12 @@ bool TOptionRows::Change(size_t Index, double Value) {
     case TOptionKind::Choice:
     case TOptionKind::Modes: {
       const auto item = static_cast<int64_t>(std::llround(Value));
-      if (item < 0 || item >= static_cast<int64_t>(Items(Index).size())) return false;
+      if (item < 0 || !ItemShown(Index, size_t(item))) return false;
       RunGuarded(row, static_cast<int32_t>(item), false);
       return true;
     }
     case TOptionKind::Number:
+    case TOptionKind::Color:
       RunGuarded(row, static_cast<int32_t>(std::clamp<double>(std::nearbyint(Value), row.Min, row.Max)), false);
       return true;
   }

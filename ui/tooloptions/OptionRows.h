@@ -12,6 +12,7 @@
 
 #include "commands/interfaces/Command.h"
 #include "services/interfaces/Messenger.h"
+#include "services/interfaces/StartupShutdown.h"
 #include "tools/interfaces/Tools.h"
 
 namespace velvorin {
@@ -35,7 +36,9 @@ enum class TOptionKind : uint8_t {
   Modes,      // a group of mode buttons that behave as radio buttons (value = index)
   Action,     // a button that makes the tool do something (through the command factory)
   Separator,  // the line between groups of controls
-  ApplyCancel // the apply/cancel box of a modal tool (Set(1) applies, Set(0) cancels)
+  ApplyCancel, // the apply/cancel box of a modal tool (Set(1) applies, Set(0) cancels)
+  Color,       // a colour swatch that asks for a new colour when clicked (value = 0xRRGGBB)
+  Custom       // a place for a control the panel's maker supplies (a chooser with its own binding)
 };
 
 struct TOptionRow {
@@ -63,6 +66,28 @@ struct TOptionRow {
   std::function<bool()> Visible;
   // Width of the row's box or button; 0: the panel's default.
   int Width = 0;
+  // Whether the row's controls take input now; absent: always.
+  std::function<bool()> Enabled;
+  // A label after a numeric box ("% width,"); it scrubs the box as the caption does.
+  std::string Suffix;
+  // Choice rows whose items come and go (the styles a font face offers): whether item
+  // I of Items is offered now. The box lists only the offered ones; the value stays an
+  // index into Items, and -1 (nothing shown) when the tool's item is not offered.
+  std::function<bool(size_t)> ItemShown;
+  // The row also stands in the tool's popup menu: a Check row as one checkable item,
+  // a Modes or Choice row as one item per item, checked as the value. MenuItems, when
+  // given, are the menu's captions in place of Items.
+  bool InMenu = false;
+  std::vector<std::string> MenuItems;
+  // Actions that change no document (showing a palette) run at once instead of
+  // through the command factory, and stay out of the tool's popup menu.
+  bool ThroughFactory = true;
+  // Color rows: asks the user for a colour, starting from the current one; the chosen
+  // colour, or none when the user cancelled.
+  std::function<std::optional<int32_t>(int32_t)> Ask;
+  // Number rows: the box gained or lost the keyboard focus (a drag of its slider in
+  // between is one edit).
+  std::function<void()> OnFocusChange;
 };
 
 // Rows of the option panels; every helper asks for the tool at each call.
@@ -77,6 +102,9 @@ TOptionRow ModesRow(std::string Name, std::vector<std::string> Hints, std::funct
 TOptionRow ActionRow(std::string Name, std::string Caption, std::function<void()> Run);
 TOptionRow SeparatorRow(std::string Name);
 TOptionRow ApplyCancelRow(std::function<void()> Apply, std::function<void()> Cancel);
+TOptionRow CustomRow(std::string Name);
+TOptionRow ColorRow(std::string Name, std::string Caption, std::function<int32_t()> Get,
+                    std::function<void(int32_t)> Set, std::function<std::optional<int32_t>(int32_t)> Ask);
 
 // A custom keyboard shortcut of a panel: one step of a row's value (numbers and mode
 // groups, which wrap around).
@@ -103,6 +131,12 @@ class TOptionRows {
 
   // What the control of a row shows: the tool's value brought into the row's range.
   int32_t Value(size_t Index) const;
+  bool Enabled(size_t Index) const;
+  // Whether item Item of a Choice or Modes row is offered now.
+  bool ItemShown(size_t Index, size_t Item) const;
+  // A Color row was clicked: asks for a colour and writes the chosen one. True when the
+  // tool was asked.
+  bool Pick(size_t Index);
   // A control of the row changed to Value. Nothing while the guard is raised (the
   // panel is writing its own controls). Numbers are rounded and clamped, checks become
   // 0 or 1, items out of range are refused. Actions run through the command factory
@@ -120,6 +154,20 @@ class TOptionRows {
 
   // What a right click of the tool over a document opens (the tool's popup).
   std::function<void()> OnPopup;
+
+  // Messages of the tool besides RefreshMessages on which the panel acts (on the main
+  // thread) before it reads the options again.
+  struct TMessageAction {
+    TMessageClass Class;
+    std::function<void(const TMessage&)> Run;
+  };
+  std::vector<TMessageAction> MessageActions;
+  // Run before the panel first reads the tool and again once the session is loaded:
+  // brings the tool's settings to what the program offers (a font face that is not
+  // installed).
+  std::function<void()> CheckSettings;
+  // The start-up tasks after which the panel checks and reads the settings again.
+  std::vector<TStartupShutdownTask> RefreshTasks{TStartupShutdownTask::SessionInit};
 
   std::vector<TOptionShortcut> Shortcuts;
   // Whether the shortcuts act now (the panel's tool is active and not in use).

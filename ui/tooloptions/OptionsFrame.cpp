@@ -1,8 +1,12 @@
 #include "ui/tooloptions/OptionsFrame.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "platform/Thread.h"
@@ -12,6 +16,7 @@
 #include "ui/base/Common.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/ColorPanel.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/Labl.h"
@@ -71,6 +76,7 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
   FControls.assign(FRows->Rows().size(), nullptr);
   FGroups.assign(FRows->Rows().size(), nullptr);
   FRowWidgets.assign(FRows->Rows().size(), {});
+  FCustomUpdates.assign(FRows->Rows().size(), {});
   {
     // Setting up a control's range may report a change: none of it reaches the tool.
     TUpdateCountScope building(FRows->UpdateCount);
@@ -85,11 +91,13 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
     if (!FRows->Shortcuts.empty()) classes.push_back(MessageClassOf<TKeyboardShortcutPressed>());
     if (FRows->OnPopup || FToolPopupMenu) classes.push_back(MessageClassOf<TToolsShowPopupMessage>());
     if (FRows->EditingMessage) classes.push_back(*FRows->EditingMessage);
+    for (const TOptionRows::TMessageAction& action : FRows->MessageActions) classes.push_back(action.Class);
     classes.insert(classes.end(), FRows->RefreshMessages.begin(), FRows->RefreshMessages.end());
     TMessageListener listener;
     listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
     FMessageSubscriptions.Subscribe(*FMessenger, listener, classes);
   }
+  if (FRows->CheckSettings) FRows->CheckSettings();
   UpdateControls();
 }
 
@@ -122,6 +130,20 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
         FLayout->addWidget(label);
       }
       FLayout->addWidget(edit);
+      if (!row.Suffix.empty()) {
+        auto* suffix = new TQDLLabel(Translated(row.Suffix), this);
+        suffix->setObjectName(ControlName(row, "SuffixLabel"));
+        suffix->setFixedHeight(22);
+        suffix->SetScrubControl(edit);
+        FLayout->addWidget(suffix);
+      }
+      if (row.OnFocusChange) {
+        edit->Edit()->installEventFilter(this);
+        FFocusWatched.emplace_back(edit->Edit(), Index);
+      }
+      // A number confirmed with Enter hands the keyboard back, so that the tools' keys
+      // act again instead of typing into the box.
+      connect(edit->Edit(), &QLineEdit::returnPressed, edit->Edit(), &QWidget::clearFocus);
       FControls[Index] = edit;
       break;
     }
@@ -143,15 +165,22 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
       auto* box = new TQDLComboBox(this);
       box->setObjectName(ControlName(row, "Box"));
-      for (const std::string& item : FRows->Items(Index)) box->addItem(row.ItemsSource ? QString::fromStdString(item) : Translated(item));
+      if (!row.ItemShown)
+        for (const std::string& item : FRows->Items(Index))
+          box->addItem(row.ItemsSource ? QString::fromStdString(item) : Translated(item));
       box->setFixedHeight(22);
-      box->setMinimumWidth(110);
-      connect(box, &QComboBox::activated, this, [change](int Item) { change(Item); });
+      box->setMinimumWidth(row.Width > 0 ? row.Width : 110);
+      // A box of offered items keeps each item's index in the full list as its data.
+      connect(box, &QComboBox::activated, this, [change, box](int Item) {
+        const QVariant item = box->itemData(Item);
+        change(item.isValid() ? item.toInt() : Item);
+      });
       FLayout->addWidget(box);
       FControls[Index] = box;
       break;
     }
     case TOptionKind::Modes: {
+      if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
       auto* group = new QButtonGroup(this);
       group->setExclusive(true);
       FGroups[Index] = group;
@@ -166,11 +195,19 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       break;
     }
     case TOptionKind::Action: {
-      auto* button = new TQDLButton(this);
-      button->setObjectName(ControlName(row, "Btn"));
-      button->setText(Translated(row.Caption));
-      button->setFixedHeight(22);
-      button->setMinimumWidth(std::max(110, button->sizeHint().width()));
+      QAbstractButton* button;
+      if (!row.Images.empty()) {
+        auto* image = ImageButton(this, ControlName(row, "Btn"), row.Images[0], row.Hint.empty() ? row.Caption : row.Hint);
+        image->setCheckable(false);
+        button = image;
+      } else {
+        auto* text = new TQDLButton(this);
+        text->setObjectName(ControlName(row, "Btn"));
+        text->setText(Translated(row.Caption));
+        text->setFixedHeight(22);
+        text->setMinimumWidth(std::max(110, text->sizeHint().width()));
+        button = text;
+      }
       connect(button, &QAbstractButton::clicked, this, [change] { change(0); });
       FLayout->addWidget(button);
       FControls[Index] = button;
@@ -181,6 +218,29 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       separator->setObjectName(QString::fromStdString(row.Name));
       separator->setFixedSize(13, 24);
       FLayout->addWidget(separator);
+      break;
+    }
+    case TOptionKind::Custom: {
+      auto* place = new QWidget(this);
+      place->setObjectName(QString::fromStdString(row.Name));
+      place->setFixedSize(0, 0);
+      FLayout->addWidget(place);
+      FControls[Index] = place;
+      break;
+    }
+    case TOptionKind::Color: {
+      if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
+      auto* panel = new TQDLColorPanel(this);
+      panel->setObjectName(ControlName(row, "Panel"));
+      panel->setFixedSize(26, 22);
+      panel->OnClick = [this, Index](TQDLColorPanel*) {
+        GuardFramework(objectName().toStdString(), [&] {
+          FRows->Pick(Index);
+          UpdateControls();
+        });
+      };
+      FLayout->addWidget(panel);
+      FControls[Index] = panel;
       break;
     }
     case TOptionKind::ApplyCancel: {
@@ -209,6 +269,11 @@ void TToolOptionsFrame::UpdateControls() {
       const bool visible = row.Kind == TOptionKind::ApplyCancel ? FRows->Editing : row.Visible();
       for (QWidget* widget : FRowWidgets[i]) widget->setVisible(visible);
     }
+    if (row.Enabled) {
+      const bool enabled = FRows->Enabled(i);
+      for (QWidget* widget : FRowWidgets[i]) widget->setEnabled(enabled);
+    }
+    if (FCustomUpdates[i]) FCustomUpdates[i]();
     QWidget* control = FControls[i];
     if (!control || !row.Get) continue;
     const int32_t value = FRows->Value(i);
@@ -225,7 +290,14 @@ void TToolOptionsFrame::UpdateControls() {
           box->addItems(items);
         }
       }
-      box->setCurrentIndex(value);
+      if (row.ItemShown) {
+        FillChoiceBox(i);
+        box->setCurrentIndex(box->findData(value));
+      } else {
+        box->setCurrentIndex(value);
+      }
+    } else if (auto* panel = qobject_cast<TQDLColorPanel*>(control)) {
+      panel->SetValue(0xFF000000u | static_cast<uint32_t>(value));
     }
     else if (QButtonGroup* group = FGroups[i]) {
       if (QAbstractButton* button = group->button(value)) button->setChecked(true);
@@ -234,30 +306,114 @@ void TToolOptionsFrame::UpdateControls() {
   }
 }
 
+void TToolOptionsFrame::FillChoiceBox(size_t Index) {
+  auto* box = qobject_cast<QComboBox*>(FControls[Index]);
+  if (!box) return;
+  const std::vector<std::string> items = FRows->Items(Index);
+  std::vector<int> shown;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (FRows->ItemShown(Index, i)) shown.push_back(static_cast<int>(i));
+  bool same = box->count() == static_cast<int>(shown.size());
+  for (int i = 0; same && i < box->count(); ++i) same = box->itemData(i).toInt() == shown[size_t(i)];
+  if (same) return;
+  const QSignalBlocker blocker(box);
+  box->clear();
+  for (int item : shown) box->addItem(Translated(items[size_t(item)]), item);
+}
+
+QAction* TToolOptionsFrame::AddMenuAction(const char* Name, const QString& Text, size_t Row, int32_t Value) {
+  if (!FToolPopupMenu) {
+    FToolPopupMenu = new QMenu(this);
+    FToolPopupMenu->setObjectName(QStringLiteral("ToolPopupMenu"));
+    connect(FToolPopupMenu, &QMenu::aboutToShow, this,
+            [this] { GuardFramework(objectName().toStdString(), [this] { UpdateToolPopupMenu(); }); });
+  }
+  QAction* action = FToolPopupMenu->addAction(Text);
+  action->setObjectName(QString::fromLatin1(Name));
+  connect(action, &QAction::triggered, this, [this, Row, Value] {
+    GuardFramework(objectName().toStdString(), [&] {
+      // A check item turns its option over.
+      const bool check = FRows->Rows()[Row].Kind == TOptionKind::Check;
+      FRows->Change(Row, check ? (FRows->Value(Row) ? 0 : 1) : Value);
+      UpdateControls();
+    });
+  });
+  return action;
+}
+
+void TToolOptionsFrame::AddMenuOptions(size_t Index) {
+  const TOptionRow& row = FRows->Rows()[Index];
+  if (FToolPopupMenu && !FToolPopupMenu->actions().isEmpty()) FToolPopupMenu->addSeparator();
+  auto caption = [&row](size_t Item) {
+    if (Item < row.MenuItems.size()) return row.MenuItems[Item];
+    if (row.Kind == TOptionKind::Check) return row.Caption;
+    return Item < row.Items.size() ? row.Items[Item] : std::string();
+  };
+  const std::string name = "MenuTool" + row.Name;
+  const size_t count = row.Kind == TOptionKind::Check ? 1 : FRows->Items(Index).size();
+  for (size_t item = 0; item < count; ++item) {
+    const int32_t value = row.Kind == TOptionKind::Check ? -1 : static_cast<int32_t>(item);
+    const std::string itemName = count > 1 ? name + std::to_string(item) : name;
+    QAction* action = AddMenuAction(itemName.c_str(), Translated(caption(item)), Index, value);
+    action->setCheckable(true);
+    FMenuItems.push_back(TMenuItem{action, Index, value});
+  }
+}
+
 void TToolOptionsFrame::BuildToolPopupMenu() {
-  for (size_t i = 0; i < FRows->Rows().size(); ++i) {
-    const TOptionRow& row = FRows->Rows()[i];
-    auto add = [this, i](const char* Name, const QString& Text, int Value) {
-      if (!FToolPopupMenu) {
-        FToolPopupMenu = new QMenu(this);
-        FToolPopupMenu->setObjectName(QStringLiteral("ToolPopupMenu"));
-      }
-      QAction* action = FToolPopupMenu->addAction(Text);
-      action->setObjectName(QString::fromLatin1(Name));
-      connect(action, &QAction::triggered, this, [this, i, Value] {
-        GuardFramework(objectName().toStdString(), [&] {
-          FRows->Change(i, Value);
-          UpdateControls();
-        });
-      });
-    };
-    if (row.Kind == TOptionKind::Action)
-      add("MenuToolAction", Translated(row.Caption), 0);
-    else if (row.Kind == TOptionKind::ApplyCancel) {
-      add("MenuToolApply", Translated("Apply"), 1);
-      add("MenuToolCancel", Translated("Cancel"), 0);
+  // Apply and cancel first, then the tool's actions, then each option that the menu
+  // offers as a group of its own.
+  const auto& rows = FRows->Rows();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].Kind == TOptionKind::ApplyCancel) {
+      AddMenuAction("MenuToolApply", Translated("Apply"), i, 1);
+      AddMenuAction("MenuToolCancel", Translated("Cancel"), i, 0);
+    }
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].Kind == TOptionKind::Action && rows[i].ThroughFactory) AddMenuAction("MenuToolAction", Translated(rows[i].Caption), i, 0);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].InMenu) AddMenuOptions(i);
+}
+
+void TToolOptionsFrame::UpdateToolPopupMenu() {
+  for (const TMenuItem& item : FMenuItems) {
+    const int32_t value = FRows->Value(item.Row);
+    item.Action->setEnabled(FRows->Enabled(item.Row));
+    if (item.Item < 0) {
+      item.Action->setChecked(value != 0);
+    } else {
+      item.Action->setVisible(FRows->ItemShown(item.Row, size_t(item.Item)));
+      item.Action->setChecked(value == item.Item);
     }
   }
+}
+
+bool TToolOptionsFrame::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut) {
+    // The box's own drop-down takes the focus while its slider is dragged: that is
+    // still the same edit.
+    if (static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
+      for (const auto& [object, row] : FFocusWatched)
+        if (object == Watched)
+          GuardFramework(objectName().toStdString(), [this, row = row] { FRows->Rows()[row].OnFocusChange(); });
+  }
+  return QFrame::eventFilter(Watched, Event);
+}
+
+bool TToolOptionsFrame::SetCustomControl(const std::string& RowName, QWidget* Control, std::function<void()> Update) {
+  const int index = FRows->IndexOf(RowName);
+  if (index < 0 || FRows->Rows()[size_t(index)].Kind != TOptionKind::Custom || !Control) return false;
+  QWidget* place = FControls[size_t(index)];
+  Control->setParent(this);
+  if (Control->objectName().isEmpty()) Control->setObjectName(QString::fromStdString(RowName));
+  delete FLayout->replaceWidget(place, Control);
+  std::replace(FRowWidgets[size_t(index)].begin(), FRowWidgets[size_t(index)].end(), place, Control);
+  delete place;
+  Control->show();
+  FControls[size_t(index)] = Control;
+  FCustomUpdates[size_t(index)] = std::move(Update);
+  UpdateControls();
+  return true;
 }
 
 QWidget* TToolOptionsFrame::Control(const std::string& RowName) const {
@@ -277,6 +433,19 @@ void TToolOptionsFrame::OnMainThread(const std::function<void()>& Work) {
 }
 
 void TToolOptionsFrame::MessageListener(const void*, const TMessage& Message) {
+  for (const TOptionRows::TMessageAction& action : FRows->MessageActions) {
+    if (MessageClassOf(Message) != action.Class) continue;
+    // Also while the panel itself is asking the tool (its own apply ends a transform);
+    // the hand-over is synchronous, so the message outlives it.
+    const TMessage* message = &Message;
+    OnMainThread([this, &action, message] {
+      GuardFramework(objectName().toStdString(), [&] {
+        action.Run(*message);
+        if (FRows->UpdateCount == 0) UpdateControls();
+      });
+    });
+    return;
+  }
   if (FRows->EditingMessage && MessageClassOf(Message) == *FRows->EditingMessage) {
     if (const auto* state = dynamic_cast<const TValueMessage<bool>*>(&Message)) {
       const bool editing = state->Value();
@@ -314,7 +483,15 @@ void TToolOptionsFrame::MessageListener(const void*, const TMessage& Message) {
     return;
   }
   if (const auto* task = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&Message)) {
-    if (task->Value() != TStartupShutdownTask::SessionInit) return;
+    const auto& tasks = FRows->RefreshTasks;
+    if (std::find(tasks.begin(), tasks.end(), task->Value()) == tasks.end()) return;
+    OnMainThread([this] {
+      GuardFramework(objectName().toStdString(), [this] {
+        if (FRows->CheckSettings) FRows->CheckSettings();
+        UpdateControls();
+      });
+    });
+    return;
   } else if (const auto* reset = dynamic_cast<const TToolsResetMessage*>(&Message)) {
     if (reset->Value() != FRows->Tool()) return;
   }

@@ -44,13 +44,32 @@ class TToolOptionsFrame : public QFrame {
   // The control of a row (the edit, box, check box or button; the first button of a
   // mode group), or null.
   QWidget* Control(const std::string& RowName) const;
+  // Puts Control (made by the panel's maker, reparented to the panel) in the place of
+  // the Custom row RowName; Update runs each time the panel reads the tool. False when
+  // there is no such row.
+  bool SetCustomControl(const std::string& RowName, QWidget* Control, std::function<void()> Update);
   // The tool's context menu (its actions, apply and cancel), null for a tool without
   // any; a right click of the tool over a document opens it.
   QMenu* ToolPopupMenu() const { return FToolPopupMenu; }
+  // Checks and shows the menu's option items as the tool's options stand now (done
+  // each time the menu opens).
+  void UpdateToolPopupMenu();
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  struct TMenuItem {
+    QAction* Action;
+    size_t Row;
+    int32_t Item;  // the item of a Modes or Choice row; -1 for a Check row
+  };
+
   void BuildRow(size_t Index);
   void BuildToolPopupMenu();
+  void AddMenuOptions(size_t Index);
+  QAction* AddMenuAction(const char* Name, const QString& Text, size_t Row, int32_t Value);
+  void FillChoiceBox(size_t Index);
   void MessageListener(const void* Sender, const TMessage& Message);
   void OnMainThread(const std::function<void()>& Work);
 
@@ -66,6 +85,11 @@ class TToolOptionsFrame : public QFrame {
   std::vector<QButtonGroup*> FGroups;
   // Every control of each row (label, box, buttons), shown and hidden together.
   std::vector<std::vector<QWidget*>> FRowWidgets;
+  std::vector<TMenuItem> FMenuItems;
+  // The update of each Custom row's control (empty for the other rows).
+  std::vector<std::function<void()>> FCustomUpdates;
+  // The text fields of numeric boxes whose focus changes their rows hear of.
+  std::vector<std::pair<QObject*, size_t>> FFocusWatched;
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 

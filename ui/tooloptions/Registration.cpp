@@ -2,11 +2,20 @@
 
 #include <utility>
 
+#include "document/fonts/interfaces/FontsManager.h"
+#include "presets/interfaces/CustomShapeLibrary.h"
+#include "presets/interfaces/GradientLibrary.h"
+#include "presets/interfaces/PresetPreview.h"
 #include "services/TypesRegistry.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/interfaces/Colors.h"
+#include "ui/palettes/interfaces/Palettes.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
 #include "ui/tooloptions/OptionsFrame.h"
 #include "ui/tooloptions/PenCalibrationForm.h"
 #include "ui/tooloptions/PlaybackOptionsFrame.h"
+#include "ui/tooloptions/PresetBoxBinding.h"
 #include "ui/tooloptions/PropertyBar.h"
 #include "ui/tooloptions/ToolOptionTables.h"
 
@@ -26,11 +35,26 @@ class TTableOptionsFrameFactory : public IToolOptionsFrameFactory {
   using TInject = velvorin::TInject<TContainer>;
   explicit TTableOptionsFrameFactory(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
   QWidget* Create() override {
-    auto rows = CreateToolOptionRows(Tool, Optional<TToolsHelper>(*FContainer, TypeNameOf<TToolsHelper>()),
-                                     Optional<ICommandFactory>(*FContainer));
+    TToolOptionServices services;
+    services.CommandFactory = Optional<ICommandFactory>(*FContainer);
+    services.FontsManager = Optional<IFontsManager>(*FContainer);
+    services.ColorDialog = Optional<IColorDialog>(*FContainer);
+    services.Colors = Optional<IColors>(*FContainer);
+    services.Documents = Optional<IDocuments>(*FContainer);
+    services.GradientLibrary = Optional<IGradientLibrary>(*FContainer);
+    services.CustomShapeLibrary = Optional<ICustomShapeLibrary>(*FContainer);
+    services.PresetPreview = Optional<IPresetPreview>(*FContainer);
+    std::weak_ptr<TContainer> container = FContainer;
+    services.Palettes = [container]() -> std::shared_ptr<IPalettes> {
+      const auto owner = container.lock();
+      return owner ? Optional<IPalettes>(*owner) : nullptr;
+    };
+    auto rows = CreateToolOptionRows(Tool, Optional<TToolsHelper>(*FContainer, TypeNameOf<TToolsHelper>()), services);
     if (!rows) return nullptr;
-    return new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(*FContainer),
-                                 Optional<IApplyCancelFrameFactory>(*FContainer));
+    auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(*FContainer),
+                                        Optional<IApplyCancelFrameFactory>(*FContainer));
+    AttachPresetBoxes(*frame, services);
+    return frame;
   }
 
  private:
@@ -62,7 +86,11 @@ void RegisterToolOptionsTypes() {
   AddTable<N::Crop>();
   AddTable<N::PaintBucket>();
   AddTable<N::PerspectiveGrid>();
+  AddTable<N::Shape>();
   AddTable<N::Gradient>();
+  AddTable<N::Text>();
+  AddTable<N::LayerTransform>();
+  AddTable<N::SelectionTransform>();
   AddTable<N::Eraser>();
   AddTable<N::Stamp>();
 }

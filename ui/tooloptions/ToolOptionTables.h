@@ -9,6 +9,32 @@
 
 namespace velvorin {
 
+class IColorDialog;
+class IColors;
+class ICustomShapeLibrary;
+class IDocuments;
+class IFontsManager;
+class IGradientLibrary;
+class IPalettes;
+class IPresetPreview;
+
+// The services some panels use besides the tools; each may be null (the panel then
+// does without what it gives).
+struct TToolOptionServices {
+  std::shared_ptr<ICommandFactory> CommandFactory;
+  std::shared_ptr<IFontsManager> FontsManager;
+  std::shared_ptr<IColorDialog> ColorDialog;
+  std::shared_ptr<IColors> Colors;
+  std::shared_ptr<IDocuments> Documents;
+  // The preset boxes' libraries and pictures.
+  std::shared_ptr<IGradientLibrary> GradientLibrary;
+  std::shared_ptr<ICustomShapeLibrary> CustomShapeLibrary;
+  std::shared_ptr<IPresetPreview> PresetPreview;
+  // Asked only when the text palette is to be shown: the palettes are made after the
+  // property bar.
+  std::function<std::shared_ptr<IPalettes>()> Palettes;
+};
+
 // Whether Tool is the active tool and not in the middle of an operation: when a panel's
 // keyboard shortcuts act.
 std::function<bool()> ActiveAndIdle(std::shared_ptr<TToolsHelper> Tools, TToolName Tool);
@@ -20,5 +46,7 @@ const std::vector<TToolName>& ToolsWithOptionRows();
 // the tool at every use and keep no tool.
 std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_ptr<TToolsHelper> Tools,
                                                   std::shared_ptr<ICommandFactory> CommandFactory);
+std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_ptr<TToolsHelper> Tools,
+                                                  const TToolOptionServices& Services);
 
 }  // namespace velvorin

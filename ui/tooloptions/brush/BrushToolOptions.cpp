@@ -2,14 +2,25 @@
 
 #include "paintcore/BrushSettingFields.h"
 #include "platform/TypeName.h"
+#include "presets/interfaces/BrushHistory.h"
 #include "presets/interfaces/BrushLibrary.h"
+#include "presets/interfaces/CapturedLibrary.h"
+#include "presets/interfaces/GradientLibrary.h"
+#include "presets/interfaces/ImagestampLibrary.h"
+#include "presets/interfaces/PaperLibrary.h"
+#include "presets/interfaces/PresetPreview.h"
 #include "tools/interfaces/BrushTool.h"
+#include "ui/base/Common.h"
+#include "ui/controls/BrushComboBox.h"
 #include "ui/controls/FormHelper.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/tooloptions/ToolOptionTables.h"
+#include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
+#include "ui/tooloptions/PresetBoxBinding.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushPopup.h"
+#include "ui/tooloptions/brush/BrushSelectorBinding.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 
 namespace velvorin {
@@ -37,6 +48,29 @@ const TSettingRow SettingRows[] = {
     {"General_Feature", "BrushFeature", "Feature:", F::Feature},
 };
 
+// The preset boxes of the panel: after which setting each stands and when it shows.
+struct TPresetBoxRow {
+  const char* Name;
+  std::string_view After;
+  bool (*Shown)(const TPaintCoreFeatures& Features, const TPaintCoreBrushSettings& Settings);
+};
+const TPresetBoxRow PresetBoxRows[] = {
+    {"BrushCapturedBox", "BrushSize",
+     [](const TPaintCoreFeatures& F, const TPaintCoreBrushSettings&) { return F.Contains(F::Size) && F.Contains(F::Captured); }},
+    {"BrushImagestampBox", "BrushSize",
+     [](const TPaintCoreFeatures& F, const TPaintCoreBrushSettings&) {
+       return F.Contains(F::Size) && F.Contains(F::Imagestamp);
+     }},
+    {"BrushTextureBox", "BrushGrain",
+     [](const TPaintCoreFeatures& F, const TPaintCoreBrushSettings&) {
+       return F.Contains(F::Grain) && !F.Contains(F::Imagestamp);
+     }},
+    {"BrushGradientBox", "BrushBleed",
+     [](const TPaintCoreFeatures& F, const TPaintCoreBrushSettings& S) {
+       return F.Contains(F::ColorVariation) && S.Color_Variation == TPaintCoreColorVariation::Gradient;
+     }},
+};
+
 template <class T>
 std::shared_ptr<T> Optional(TContainer& Container) {
   if (Container.IsRegistered<T>()) return Container.Resolve<T>();
@@ -61,56 +95,8 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                                                        std::shared_ptr<IPalettes> Palettes,
                                                        std::shared_ptr<ICommandFactory> CommandFactory) {
   std::vector<TOptionRow> rows;
-  // The brush selector: the library's categories and the active category's variants.
-  IBrushLibrary* library = Settings ? Settings->BrushLibrary() : nullptr;
-  auto categories = [library] {
-    return library ? library->Categories() : TBrushCategoryList{};
-  };
-  TOptionRow category = ChoiceRow(
-      "BrushCategory", "", {},
-      [library, categories] {
-        const auto list = categories();
-        for (size_t i = 0; i < list.size(); ++i)
-          if (list[i]->Id() == library->GetActiveCategory()) return static_cast<int32_t>(i);
-        return -1;
-      },
-      [library, categories](int32_t V) {
-        const auto list = categories();
-        if (V >= 0 && V < static_cast<int32_t>(list.size())) library->SetActiveCategory(list[size_t(V)]->Id());
-      });
-  category.ItemsSource = [categories] {
-    std::vector<std::string> names;
-    for (const auto& c : categories()) names.push_back(TFormHelper::TranslatePreset(c->GetName()));
-    return names;
-  };
-  category.Width = 120;
-  category.Hint = "Brush category";
-  auto variants = [library]() -> TBrushVariantList {
-    if (!library) return {};
-    const auto active = library->GetCategory(library->GetActiveCategory());
-    return active ? active->Variants() : TBrushVariantList{};
-  };
-  TOptionRow variant = ChoiceRow(
-      "BrushVariant", "", {},
-      [library, variants] {
-        const auto list = variants();
-        for (size_t i = 0; i < list.size(); ++i)
-          if (list[i]->Id() == library->GetActiveVariant()) return static_cast<int32_t>(i);
-        return -1;
-      },
-      [library, variants](int32_t V) {
-        const auto list = variants();
-        if (V >= 0 && V < static_cast<int32_t>(list.size())) library->SetActiveVariant(list[size_t(V)]->Id());
-      });
-  variant.ItemsSource = [variants] {
-    std::vector<std::string> names;
-    for (const auto& v : variants()) names.push_back(TFormHelper::TranslatePreset(v->GetName()));
-    return names;
-  };
-  variant.Width = 160;
-  variant.Hint = "Brush variant";
-  rows.push_back(category);
-  rows.push_back(variant);
+  // The brush selector: its control and binding are made with the panel (below).
+  rows.push_back(CustomRow("BrushSelector"));
   rows.push_back(SeparatorRow("BrushSelectorSeparator"));
   rows.push_back(ActionRow("BrushPaletteBtn", "Brush Palette", [Palettes] {
     // A visible palette stays visible.
@@ -170,6 +156,17 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
         });
     row.Visible = offers(setting.Feature);
     rows.push_back(row);
+    // The preset boxes the brush type uses stand beside the setting they belong to.
+    for (const TPresetBoxRow& box : PresetBoxRows)
+      if (box.After == std::string_view(setting.Name)) {
+        TOptionRow place = CustomRow(box.Name);
+        place.Visible = [Settings, Types, Shown = box.Shown] {
+          TPaintCoreBrushSettings settings;
+          if (!Settings || !Types || !Settings->GetSettings(settings)) return false;
+          return Shown(Types->GetFeatures(settings), settings);
+        };
+        rows.push_back(place);
+      }
     TOptionRow separator = SeparatorRow(std::string(setting.Name) + "Separator");
     separator.Visible = row.Visible;
     rows.push_back(separator);
@@ -187,8 +184,72 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
   result->ShortcutsAllowed = ActiveAndIdle(Tools, TToolName::Brush);
   result->RefreshMessages = {MessageClassOf<TBrushVariantChangedMessage>(),
                              MessageClassOf<TBrushLibraryActiveChangedMessage>(),
-                             MessageClassOf<TBrushCategoryChangedMessage>()};
+                             MessageClassOf<TBrushCategoryChangedMessage>(),
+                             MessageClassOf<TCapturedLibraryActiveChangedMessage>(),
+                             MessageClassOf<TImagestampLibraryActiveChangedMessage>(),
+                             MessageClassOf<TPaperLibraryActiveChangedMessage>(),
+                             MessageClassOf<TGradientLibraryActiveChangedMessage>()};
   return result;
+}
+
+TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* Library,
+                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History) {
+  auto* selector = new TQDLBrushSelector(&Frame);
+  selector->setObjectName(QStringLiteral("BrushSelector"));
+  selector->setFixedSize(180, 28);
+  selector->SetComboBoxWidth(43);
+  selector->ComboBox()->SetButtonWidth(16);
+  selector->ComboBox()->setFocusPolicy(Qt::NoFocus);
+  selector->setToolTip(QString::fromStdString(TranslateText("Brush")));
+  auto* binding = new TBrushSelectorBinding(selector, Library, std::move(Preview), std::move(History));
+  binding->UpdateSelector();
+  // The selector follows the library; it is read again only when the active brush
+  // changed, the names on every refresh.
+  Frame.SetCustomControl("BrushSelector", selector, [selector, binding, Library] {
+    using TPart = TQDLBrushComboBoxPart;
+    if (Library && (selector->Selected(TPart::Category) != Library->GetActiveCategory() ||
+                    selector->Selected(TPart::Variant) != Library->GetActiveVariant()))
+      binding->UpdateSelector();
+    else
+      binding->UpdateText();
+  });
+  return selector;
+}
+
+void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSettingsHelper> Settings,
+                            std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<ICapturedLibrary> Captured,
+                            std::shared_ptr<IImagestampLibrary> Imagestamps, std::shared_ptr<IPaperLibrary> Papers,
+                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors) {
+  constexpr int Width = 39;
+  if (Captured) {
+    TPresetBoxSource source = LibrarySource("captured", Captured);
+    // The box shows the captured brush the active variant paints with.
+    if (Settings)
+      source.GetActive = [Settings] {
+        TBrushVariantPresets presets;
+        Settings->GetPresets(presets);
+        return Settings->GetCapturedID(presets);
+      };
+    if (Preview)
+      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) { return Preview->GetCapturedPreview(Id, S); };
+    AttachPresetBox(Frame, "BrushCapturedBox", Width, "Captured Brush", std::move(source));
+  }
+  if (Imagestamps) {
+    TPresetBoxSource source = LibrarySource("imagestamp", Imagestamps);
+    if (Preview)
+      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) {
+        return Preview->GetImagestampPreview(Id, S);
+      };
+    AttachPresetBox(Frame, "BrushImagestampBox", Width, "Image Stamp", std::move(source));
+  }
+  if (Papers) {
+    TPresetBoxSource source = LibrarySource("texture", Papers);
+    if (Preview)
+      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) { return Preview->GetPaperPreview(Id, S); };
+    AttachPresetBox(Frame, "BrushTextureBox", Width, "Paper Texture", std::move(source));
+  }
+  if (Gradients)
+    AttachPresetBox(Frame, "BrushGradientBox", Width, "Gradient", GradientBoxSource(Gradients, Preview, Colors));
 }
 
 QWidget* TBrushToolOptionsFrameFactory::Create() {
@@ -197,7 +258,13 @@ QWidget* TBrushToolOptionsFrameFactory::Create() {
                                         Optional<TBrushTypeHelper>(c), Optional<IPalettes>(c),
                                         Optional<ICommandFactory>(c));
   if (auto popup = Optional<IBrushPopup>(c)) rows->OnPopup = [popup] { popup->Show(); };
-  return new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
+  auto settings = Optional<TBrushSettingsHelper>(c);
+  auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
+  const auto preview = Optional<IPresetPreview>(c);
+  AttachBrushSelector(*frame, settings ? settings->BrushLibrary() : nullptr, preview, Optional<IBrushHistory>(c));
+  AttachBrushPresetBoxes(*frame, settings, preview, Optional<ICapturedLibrary>(c), Optional<IImagestampLibrary>(c),
+                         Optional<IPaperLibrary>(c), Optional<IGradientLibrary>(c), Optional<IColors>(c));
+  return frame;
 }
 
 }  // namespace velvorin

@@ -15,8 +15,17 @@
 
 namespace velvorin {
 
+class IBrushHistory;
+class IBrushLibrary;
+class ICapturedLibrary;
+class IColors;
+class IGradientLibrary;
+class IImagestampLibrary;
+class IPaperLibrary;
+class IPresetPreview;
 class TBrushSettingsHelper;
 class TBrushTypeHelper;
+class TQDLBrushSelector;
 
 // The settings of the variant the panel edits, by the record's field names, in row
 // order.
@@ -27,6 +36,18 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                                                        std::shared_ptr<TBrushTypeHelper> Types,
                                                        std::shared_ptr<IPalettes> Palettes,
                                                        std::shared_ptr<ICommandFactory> CommandFactory);
+
+// Makes the brush selector of a brush panel, bound to Library, in the panel's place
+// for it; the selector is the panel's child.
+TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* Library,
+                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History);
+
+// Makes the panel's captured brush, image stamp, paper texture and gradient boxes in
+// their places, each bound to its library; a library left null leaves its place empty.
+void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSettingsHelper> Settings,
+                            std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<ICapturedLibrary> Captured,
+                            std::shared_ptr<IImagestampLibrary> Imagestamps, std::shared_ptr<IPaperLibrary> Papers,
+                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors);
 
 class TBrushToolOptionsFrameFactory : public IToolOptionsFrameFactory {
  public:

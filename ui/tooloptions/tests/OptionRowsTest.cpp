@@ -6,6 +6,9 @@
 #include "ui/tooloptions/OptionRows.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <cmath>
 
@@ -118,12 +121,19 @@ TEST(ToolOptionTablesTest, EveryToolHasARowTableWithNamedRowsAndRanges) {
     for (const TOptionRow& row : rows->Rows()) {
       EXPECT_FALSE(row.Name.empty()) << EnumName(tool);
       EXPECT_LE(row.Min, row.Max) << EnumName(tool) << " " << row.Name;
-      if (row.Kind == TOptionKind::Choice || row.Kind == TOptionKind::Modes)
+      if ((row.Kind == TOptionKind::Choice || row.Kind == TOptionKind::Modes) && !row.ItemsSource) {
         EXPECT_EQ(row.Max + 1, int(row.Items.size())) << row.Name;
-      if (row.Kind == TOptionKind::Modes && !row.Images.empty()) EXPECT_EQ(row.Images.size(), row.Items.size());
-      // Without the tool a row reads 0 (brought into its range) and writes nothing.
+      }
+      if (row.Kind == TOptionKind::Modes && !row.Images.empty()) {
+        EXPECT_EQ(row.Images.size(), row.Items.size());
+      }
+      // Without the tool a row reads 0 (brought into its range) and writes nothing; a
+      // list whose items come and go shows no item.
       const int index = rows->IndexOf(row.Name);
-      if (row.Get) EXPECT_EQ(rows->Value(size_t(index)), std::max(0, row.Min));
+      const int32_t empty = row.ItemsSource || row.ItemShown ? -1 : std::max(0, row.Min);
+      if (row.Get) {
+        EXPECT_EQ(rows->Value(size_t(index)), empty) << EnumName(tool) << " " << row.Name;
+      }
     }
   }
   EXPECT_EQ(CreateToolOptionRows(TToolName::Brush, helper, nullptr), nullptr) << "the brush has a panel of its own";
@@ -216,6 +226,43 @@ TEST(ToolPopupMenuTest, ActionsAndApplyCancelAreTheToolsContextMenu) {
   EXPECT_EQ(crop.ToolPopupMenu()->actions()[0]->objectName(), "MenuToolApply");
   TToolOptionsFrame eraser(CreateToolOptionRows(TToolName::Eraser, helper, nullptr), messenger);
   EXPECT_EQ(eraser.ToolPopupMenu(), nullptr);
+}
+
+}  // namespace
+}  // namespace velvorin::tooloptions_testing
+
+namespace velvorin::tooloptions_testing {
+namespace {
+
+// A size typed into the bar and confirmed with Enter reaches the tool, and the box
+// gives the keyboard back (a tool key pressed next must not type into the box).
+TEST(ToolOptionsFrameTest, ATypedNumberConfirmedWithEnterReachesTheToolAndLeavesTheBox) {
+  testing::TestApplication();
+  auto tools = std::make_shared<TFakeTools>();
+  auto eraser = std::make_shared<TFakeEraser>();
+  tools->Tools[TToolName::Eraser] = eraser;
+  TToolOptionsFrame frame(CreateToolOptionRows(TToolName::Eraser, std::make_shared<TToolsHelper>(tools), nullptr),
+                          std::make_shared<TMessenger>());
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+  auto* size = qobject_cast<TQDLComboTrackBar*>(frame.Control("Size"));
+  ASSERT_NE(size, nullptr);
+  QLineEdit* edit = size->Edit();
+  edit->setFocus();
+  edit->selectAll();
+  ASSERT_TRUE(edit->hasFocus());
+  auto key = [edit](int Key, const QString& Text) {
+    QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+    QCoreApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, Key, Qt::NoModifier, Text);
+    QCoreApplication::sendEvent(edit, &release);
+  };
+  key(Qt::Key_6, QStringLiteral("6"));
+  key(Qt::Key_0, QStringLiteral("0"));
+  key(Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(eraser->Size, 60);
+  EXPECT_FALSE(edit->hasFocus());
+  EXPECT_EQ(size->Value(), 60);
 }
 
 }  // namespace

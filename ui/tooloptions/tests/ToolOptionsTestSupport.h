@@ -8,9 +8,17 @@
 #include <memory>
 
 #include "commands/interfaces/Command.h"
+#include "document/fonts/interfaces/FontsManager.h"
 #include "platform/ui/tests/TestApplication.h"
 #include "tools/interfaces/EraserTool.h"
+#include "tools/interfaces/LayerTransformTool.h"
+#include "tools/interfaces/PaintBucketTool.h"
+#include "tools/interfaces/SelectionTransformTool.h"
+#include "tools/interfaces/ShapeTool.h"
+#include "tools/interfaces/TextTool.h"
 #include "tools/interfaces/Tools.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
+#include "ui/tooloptions/PresetBoxBinding.h"
 
 namespace velvorin::tooloptions_testing {
 
@@ -95,6 +103,193 @@ class TImmediateCommandFactory : public ICommandFactory {
   bool Blocked = false;
   int Requests = 0, Errors = 0;
   TCommandOptions LastOptions;
+};
+
+class TFakePaintBucket : public ITool, public IPaintBucketTool {
+ public:
+  TToolName Name() override { return TToolName::PaintBucket; }
+  bool GetInUse() override { return false; }
+  TPaintBucketToolContent GetContent() override { return Content; }
+  void SetContent(TPaintBucketToolContent Value) override { Content = Value; }
+  uint8_t GetOpacity() override { return 100; }
+  void SetOpacity(uint8_t) override {}
+  uint8_t GetTolerance() override { return 0; }
+  void SetTolerance(uint8_t) override {}
+  bool GetContiguous() override { return true; }
+  void SetContiguous(bool) override {}
+  TPaintBucketToolContent Content = TPaintBucketToolContent::ForegroundColor;
+};
+
+// A shape tool that keeps its options.
+class TFakeShapeTool : public ITool, public IShapeTool {
+ public:
+  TToolName Name() override { return TToolName::Shape; }
+  bool GetInUse() override { return false; }
+  bool GetNewLayer() override { return NewLayer; }
+  void SetNewLayer(bool Value) override { NewLayer = Value; }
+  TShapeToolShape GetShape() override { return Shape; }
+  void SetShape(TShapeToolShape Value) override { Shape = Value; }
+  uint8_t GetOpacity() override { return Opacity; }
+  void SetOpacity(uint8_t Value) override { Opacity = Value; }
+  bool GetAntiAlias() override { return AntiAlias; }
+  void SetAntiAlias(bool Value) override { AntiAlias = Value; }
+  bool GetFill() override { return Fill; }
+  void SetFill(bool Value) override { Fill = Value; }
+  uint8_t GetLineWidth() override { return LineWidth; }
+  void SetLineWidth(uint8_t Value) override { LineWidth = Value; }
+  uint8_t GetCornerRadius() override { return CornerRadius; }
+  void SetCornerRadius(uint8_t Value) override { CornerRadius = Value; }
+  uint8_t GetPolygonPoints() override { return PolygonPoints; }
+  void SetPolygonPoints(uint8_t Value) override { PolygonPoints = Value; }
+
+  bool NewLayer = false;
+  TShapeToolShape Shape = TShapeToolShape::Line;
+  uint8_t Opacity = 100, LineWidth = 3, CornerRadius = 10, PolygonPoints = 5;
+  bool AntiAlias = true, Fill = true;
+};
+
+// A text tool that keeps its settings, records how each size change asked for undo
+// and announces its changes as the real one does.
+class TFakeTextTool : public ITool, public ITextTool {
+ public:
+  explicit TFakeTextTool(std::shared_ptr<IMessenger> Messenger = nullptr) : FMessenger(std::move(Messenger)) {}
+  TToolName Name() override { return TToolName::Text; }
+  bool GetInUse() override { return false; }
+  void Start() override {}
+  void Apply() override { ++Applied; }
+  void Cancel() override { ++Cancelled; }
+  void Update(TTextLayer*) override {}
+  void ResetFont() override {}
+  std::string GetFont() override { return Font; }
+  void SetFont(const std::string& Value) override { Font = Value, Changed(); }
+  uint16_t GetFontSize() override { return Size; }
+  void SetFontSize(uint16_t Value, bool MergeUndo) override {
+    Size = Value;
+    SizeMerges.push_back(MergeUndo);
+    Changed();
+  }
+  TLayerFontStyle GetFontStyle() override { return Style; }
+  void SetFontStyle(TLayerFontStyle Value) override { Style = Value, Changed(); }
+  bool GetFontAntiAlias() override { return AntiAlias; }
+  void SetFontAntiAlias(bool Value) override { AntiAlias = Value, Changed(); }
+  TColorRGB8 GetFontColor() override { return Color; }
+  void SetFontColor(const TColorRGB8& Value) override { Color = Value, Changed(); }
+  bool GetFontStrikeout() override { return false; }
+  void SetFontStrikeout(bool) override {}
+  bool GetFontUnderline() override { return false; }
+  void SetFontUnderline(bool) override {}
+  bool GetFontKerning() override { return false; }
+  void SetFontKerning(bool) override {}
+  bool GetFontAllCaps() override { return false; }
+  void SetFontAllCaps(bool) override {}
+  int16_t GetFontTracking() override { return 0; }
+  void SetFontTracking(int16_t, bool) override {}
+  uint16_t GetFontLeading() override { return 100; }
+  void SetFontLeading(uint16_t, bool) override {}
+  TLayerTextAlignment GetTextAlignment() override { return Alignment; }
+  void SetTextAlignment(TLayerTextAlignment Value) override { Alignment = Value, Changed(); }
+
+  std::string Font = "Sans";
+  uint16_t Size = 24;
+  TLayerFontStyle Style = TLayerFontStyle::Regular;
+  bool AntiAlias = true;
+  TColorRGB8 Color{};
+  TLayerTextAlignment Alignment = TLayerTextAlignment::Left;
+  std::vector<bool> SizeMerges;
+  int Applied = 0, Cancelled = 0;
+
+ private:
+  void Changed() {
+    if (FMessenger) FMessenger->Send<TTextToolSettingsChangedMessage>(this);
+  }
+  std::shared_ptr<IMessenger> FMessenger;
+};
+
+// Either transform tool: keeps the values it is given.
+template <class I, TToolName ToolName>
+class TFakeTransformTool : public ITool, public I {
+ public:
+  TToolName Name() override { return ToolName; }
+  bool GetInUse() override { return false; }
+  TFloatPoint GetScale() override { return Scale; }
+  void SetScale(const TFloatPoint& Value) override { Scale = Value; }
+  TFloatPoint GetSkew() override { return Skew; }
+  void SetSkew(const TFloatPoint& Value) override { Skew = Value; }
+  float GetAngle() override { return Angle; }
+  void SetAngle(float Value) override { Angle = Value; }
+  void Apply() override { ++Applied; }
+  void Cancel() override { ++Cancelled; }
+
+  TFloatPoint Scale{1, 1}, Skew{0, 0};
+  float Angle = 0;
+  int Applied = 0, Cancelled = 0;
+};
+class TFakeLayerTransformTool : public TFakeTransformTool<ILayerTransformTool, TToolName::LayerTransform> {
+ public:
+  void Start(TLayerTransformToolMode) override {}
+};
+class TFakeSelectionTransformTool : public TFakeTransformTool<ISelectionTransformTool, TToolName::SelectionTransform> {
+ public:
+  void Start() override {}
+};
+
+// A font list of (face, styles) pairs in the given order.
+class TFakeFonts : public IFontsManager {
+ public:
+  void Initialize() override {}
+  int32_t Count() override { return int32_t(Fonts.size()); }
+  TFontsManagerFont GetFont(const std::string& FaceName) override { return Fonts.at(size_t(IndexOf(FaceName))); }
+  TFontsManagerFont GetFont(int32_t Index) override { return Fonts.at(size_t(Index)); }
+  int32_t IndexOf(const std::string& FaceName) override {
+    for (size_t i = 0; i < Fonts.size(); ++i)
+      if (Fonts[i].FaceName == FaceName) return int32_t(i);
+    return -1;
+  }
+  std::vector<TFontsManagerFont> Fonts;
+};
+
+// Answers with Answer when set, as a cancelled dialog otherwise.
+class TFakeColorDialog : public IColorDialog {
+ public:
+  using IColorDialog::Show;
+  bool Show(const std::string& Caption, TColorRGB8& Color, TColorDialogOptions) override {
+    ++Shown;
+    LastCaption = Caption;
+    if (!Answer) return false;
+    Color = *Answer;
+    return true;
+  }
+  std::optional<TColorRGB8> Answer;
+  std::string LastCaption;
+  int Shown = 0;
+};
+
+// Three presets 1, 2, 3 named "First", "Second", "Third"; 2 is active.
+// Pictures are flat tiles, darker for higher identifiers.
+struct TFakePresets {
+  TGUID Active{2};
+  int Sets = 0;
+  std::vector<TGUID> Asked;
+  TPresetBoxSource Source() {
+    TPresetBoxSource source;
+    source.Kind = "gradient";
+    source.Ids = [] { return std::vector<TGUID>{TGUID{1}, TGUID{2}, TGUID{3}}; };
+    source.Name = [](const TGUID& Id, std::string& Name) {
+      static const char* names[] = {"First", "Second", "Third"};
+      if (Id.D1 < 1 || Id.D1 > 3) return false;
+      Name = names[Id.D1 - 1];
+      return true;
+    };
+    source.GetActive = [this] { return Active; };
+    source.SetActive = [this](const TGUID& Id) { Active = Id, ++Sets; };
+    source.Preview = [this](const TGUID& Id, const TPreviewSettings& Settings) {
+      Asked.push_back(Id);
+      auto surface = std::make_unique<TBitmapSurface>(std::max(1, Settings.Size.cx), std::max(1, Settings.Size.cy));
+      std::fill(surface->Pixels.begin(), surface->Pixels.end(), uint8_t(40 * Id.D1));
+      return surface;
+    };
+    return source;
+  }
 };
 
 }  // namespace velvorin::tooloptions_testing

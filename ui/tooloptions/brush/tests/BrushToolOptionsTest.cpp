@@ -13,7 +13,10 @@
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "ui/controls/PresetComboBox.h"
+#include "ui/tooloptions/PresetBoxBinding.h"
 #include "ui/tooloptions/brush/tests/BrushTestSupport.h"
+#include "ui/tooloptions/tests/ToolOptionsTestSupport.h"
 
 namespace velvorin::brush_testing {
 namespace {
@@ -134,6 +137,64 @@ TEST_F(BrushToolOptionsTest, ShortcutsStepTheSizeAndCycleTheModesWhileTheBrushIs
   Tools->Active = TToolName::Eraser;
   Messenger->Send<TKeyboardShortcutPressed>(this, TKeyboardShortcutKind::Custom, GetCustomShortcutId(C::IncBrushSize));
   EXPECT_EQ(Library->A->Settings.Size_Size, size + 1);
+}
+
+}  // namespace
+}  // namespace velvorin::brush_testing
+
+namespace velvorin::brush_testing {
+namespace {
+
+// The preset boxes stand beside their settings and show only with the brush types
+// that use them: the captured box with captured brushes, the image stamp box (and no
+// paper) with image stamps, the gradient box while the colour varies along a gradient.
+TEST_F(BrushToolOptionsTest, PresetBoxesShowWithTheBrushTypesThatUseThem) {
+  tooloptions_testing::TFakePresets presets;
+  QWidget* boxes[4];
+  const char* names[] = {"BrushCapturedBox", "BrushImagestampBox", "BrushTextureBox", "BrushGradientBox"};
+  for (int i = 0; i < 4; ++i) {
+    boxes[i] = AttachPresetBox(*Frame, names[i], 39, "", presets.Source());
+    ASSERT_NE(boxes[i], nullptr) << names[i];
+  }
+  EXPECT_EQ(AttachPresetBox(*Frame, "BrushSizeEdit", 39, "", presets.Source()), nullptr) << "not a place for a box";
+  auto shown = [&] {
+    std::vector<bool> result;
+    for (QWidget* box : boxes) result.push_back(!box->isHidden());
+    return result;
+  };
+  struct TCase {
+    TPaintCoreType Type;
+    TPaintCoreColorVariation Variation;
+    std::vector<bool> Shown;  // captured, image stamp, texture, gradient
+  };
+  const TCase cases[] = {
+      {PaintCoreTypeID::Captured, TPaintCoreColorVariation::HSL, {true, false, true, false}},
+      {PaintCoreTypeID::Imagestamp, TPaintCoreColorVariation::HSL, {false, true, false, false}},
+  };
+  int count = 0;
+  for (const TCase& c : cases) {
+    Helper->UpdateSettings(count, [&c](TPaintCoreBrushSettings& S) {
+      S.General_BrushType = c.Type;
+      S.Color_Variation = c.Variation;
+    });
+    TPaintCoreBrushSettings settings;
+    Helper->GetSettings(settings);
+    const TPaintCoreFeatures features = Types->GetFeatures(settings);
+    SCOPED_TRACE(int(c.Type));
+    // The types' features decide; the expectations hold where the type offers grain.
+    std::vector<bool> expected = c.Shown;
+    expected[2] = expected[2] && features.Contains(TPaintCoreFeature::Grain);
+    EXPECT_EQ(shown(), expected);
+  }
+  // A gradient variation shows the gradient box wherever the type varies its colour.
+  Helper->UpdateSettings(count, [](TPaintCoreBrushSettings& S) {
+    S.General_BrushType = PaintCoreTypeID::Circular;
+    S.Color_Variation = TPaintCoreColorVariation::Gradient;
+  });
+  TPaintCoreBrushSettings settings;
+  Helper->GetSettings(settings);
+  EXPECT_EQ(!boxes[3]->isHidden(), Types->GetFeatures(settings).Contains(TPaintCoreFeature::ColorVariation));
+  EXPECT_EQ(presets.Sets, 0) << "showing the boxes writes nothing";
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// Readers and writers that bind an option row to one option of a tool: the tool is
+// asked for through the tools helper at every call, so a row keeps no tool alive.
+// Without the tool a reader gives 0 and a writer or runner does nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "tools/ToolsHelper.h"
+
+namespace velvorin {
+
+template <class I, class G>
+std::function<int32_t()> ToolReader(const std::shared_ptr<TToolsHelper>& H, G Get) {
+  return [H, Get] {
+    const auto tool = H->template GetTool<I>();
+    return tool ? static_cast<int32_t>(Get(*tool)) : 0;
+  };
+}
+
+template <class I, class S>
+std::function<void(int32_t)> ToolWriter(const std::shared_ptr<TToolsHelper>& H, S Set) {
+  return [H, Set](int32_t Value) {
+    if (const auto tool = H->template GetTool<I>()) Set(*tool, Value);
+  };
+}
+
+template <class I, class R>
+std::function<void()> ToolRunner(const std::shared_ptr<TToolsHelper>& H, R Run) {
+  return [H, Run] {
+    if (const auto tool = H->template GetTool<I>()) Run(*tool);
+  };
+}
+
+// Whether the tool behind I answers Test with true; false without the tool.
+template <class I, class T>
+std::function<bool()> ToolTest(const std::shared_ptr<TToolsHelper>& H, T Test) {
+  return [H, Test] {
+    const auto tool = H->template GetTool<I>();
+    return tool && Test(*tool);
+  };
+}
+
+}  // namespace velvorin

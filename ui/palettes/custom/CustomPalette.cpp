@@ -11,7 +11,9 @@
 #include "services/ApplicationFolders.h"
 #include "services/Hash.h"
 #include "services/Log.h"
+#include "presets/interfaces/Presets.h"
 #include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/Localization.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/palettes/custom/CustomPaletteFile.h"
 #include "ui/palettes/custom/CustomPaletteForms.h"
@@ -158,7 +160,8 @@ void TCustomFrame::SetID(const TGUID& Id) {
 
 bool TCustomFrame::AddCommand(const TCustomPaletteCommand& Command) {
   if (!Command.IsValid()) return false;
-  std::unique_ptr<TCustomFrameCommand> command = CreateCustomFrameCommand(Command.Action, FTools, FMessenger);
+  std::unique_ptr<TCustomFrameCommand> command = CreateCustomFrameCommand(
+      Command.Action, {FTools, FMessenger, Service<IPresets>(), Service<IPresetPreview>(), Service<ILocalization>()});
   if (!command) return false;
   command->Initialize(FControlSize, Command, this);
   FLayout->addWidget(command->Control());

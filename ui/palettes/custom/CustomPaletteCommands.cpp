@@ -5,9 +5,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QMouseEvent>
+#include <QPainter>
 #include <charconv>
+#include <cstring>
 
+#include "input/GUIDText.h"
 #include "platform/Thread.h"
+#include "ui/base/Styles.h"
 #include "services/interfaces/Messenger.h"
 #include "ui/controls/MenuItem.h"
 #include "ui/controls/SharedResources.h"
@@ -185,37 +190,113 @@ void TClickMenuCommand::Click() {
 
 // --- preset button ---
 
+namespace {
+
+// The preset's picture inside a one-pixel frame; a click selects.
+class TPresetButton : public QWidget {
+ public:
+  explicit TPresetButton(QWidget* Parent) : QWidget(Parent) { setCursor(Qt::PointingHandCursor); }
+  QImage Picture;
+  bool Highlight = false;
+  std::function<void()> OnClick;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    if (!Picture.isNull()) painter.drawImage(inner, Picture);
+    painter.setPen(QColor::fromRgba(GetStyleColor(Highlight ? 15 : 16)));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+  void mouseReleaseEvent(QMouseEvent* Event) override {
+    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) && OnClick) OnClick();
+  }
+};
+
+}  // namespace
+
+TSelectPresetCommand::TSelectPresetCommand(std::unique_ptr<TCustomPresetKind> Kind, std::shared_ptr<IMessenger> Messenger)
+    : FKind(std::move(Kind)), FMessenger(std::move(Messenger)) {
+  if (!FMessenger || !FKind) return;
+  TMessageListener listener;
+  std::weak_ptr<bool> alive = FAlive;
+  listener.Method = [this, alive](const void*, const TMessage&) {
+    Synchronize([this, alive] {
+      if (const auto flag = alive.lock(); flag && *flag) UpdateHighlight();
+    });
+  };
+  FSubscriptions.Subscribe(*FMessenger, listener, {FKind->ActiveChanged()});
+}
+
+TSelectPresetCommand::~TSelectPresetCommand() {
+  *FAlive = false;
+  if (FMessenger) FSubscriptions.Unsubscribe(*FMessenger);
+}
+
+TGUID TSelectPresetCommand::PresetId() const { return StringToGUID(FValue).value_or(TGUID{}); }
+
 QWidget* TSelectPresetCommand::CreateControl(QWidget* Parent) {
-  auto* frame = new QWidget(Parent);
-  frame->setObjectName(QStringLiteral("SelectPresetCommand"));
-  frame->setAttribute(Qt::WA_StyledBackground);
-  FControl = frame;
+  auto* button = new TPresetButton(Parent);
+  button->setObjectName(QStringLiteral("SelectPresetCommand"));
+  button->OnClick = [this] { Click(); };
+  FControl = button;
   UpdateControl();
-  return frame;
+  UpdateHighlight();
+  return button;
 }
 
 void TSelectPresetCommand::UpdateControl() {
-  if (!FControl) return;
+  auto* button = static_cast<TPresetButton*>(FControl.data());
+  if (!button) return;
   const int s = SizeOf(FSize, 26, 36);
-  FControl->setFixedSize(s, s);
-  FControl->setToolTip(QString::fromStdString(GetCaption()));
+  button->setFixedSize(s, s);
+  button->setToolTip(QString::fromStdString(GetCaption()));
+  if (!FKind) return;
+  const TPreviewSettings settings = TPreviewSettings::CreateSized({s - 2, s - 2}, {TPreviewFlag::Icon, TPreviewFlag::Defaults});
+  if (const auto surface = FKind->Preview(PresetId(), settings); surface && !surface->Empty()) {
+    QImage image(surface->Width, surface->Height, QImage::Format_ARGB32);
+    for (int32_t y = 0; y < surface->Height; ++y)
+      std::memcpy(image.scanLine(y), surface->Scanline(y), size_t(surface->Width) * 4);
+    button->Picture = image;
+  }
+  button->update();
 }
 
-std::string TSelectPresetCommand::GetCaption() { return EnumName(FAction) + " " + FValue; }
+void TSelectPresetCommand::UpdateHighlight() {
+  auto* button = static_cast<TPresetButton*>(FControl.data());
+  if (!button) return;
+  button->Highlight = Highlighted();
+  button->update();
+}
+
+bool TSelectPresetCommand::Highlighted() const {
+  const TGUID id = PresetId();
+  return FKind && !(id == TGUID{}) && FKind->GetActive() == id;
+}
+
+std::string TSelectPresetCommand::GetCaption() {
+  return FKind ? FKind->Caption(PresetId()) : EnumName(FAction) + " " + FValue;
+}
+
+void TSelectPresetCommand::Click() {
+  const TGUID id = PresetId();
+  if (FKind && !(id == TGUID{})) FKind->SetActive(id);
+}
 
 std::unique_ptr<TCustomFrameCommand> CreateCustomFrameCommand(TCustomPaletteAction Action,
-                                                              const std::shared_ptr<ITools>& Tools,
-                                                              const std::shared_ptr<IMessenger>& Messenger) {
+                                                              const TCustomFrameServices& Services) {
   using A = TCustomPaletteAction;
   switch (Action) {
     case A::None: return nullptr;
-    case A::SelectTool: return std::make_unique<TSelectToolCommand>(Tools);
-    case A::ClickMenu: return std::make_unique<TClickMenuCommand>(Messenger);
+    case A::SelectTool: return std::make_unique<TSelectToolCommand>(Services.Tools);
+    case A::ClickMenu: return std::make_unique<TClickMenuCommand>(Services.Messenger);
     case A::SelectBrush:
     case A::SelectCaptured:
     case A::SelectPaper:
     case A::SelectImagestamp:
-    case A::SelectGradient: return std::make_unique<TSelectPresetCommand>();
+    case A::SelectGradient:
+      return std::make_unique<TSelectPresetCommand>(
+          TCustomPresetKind::Create(Action, Services.Presets, Services.Preview, Services.Localization), Services.Messenger);
   }
   return nullptr;
 }

@@ -15,11 +15,14 @@
 
 #include "services/Subscriptions.h"
 #include "tools/interfaces/Tools.h"
+#include "ui/palettes/custom/CustomPresetKinds.h"
 #include "ui/palettes/interfaces/CustomPalettes.h"
 
 namespace velvorin {
 
 class IMessenger;
+class IPresets;
+class ILocalization;
 
 enum class TCommandControlSize : uint8_t { Default, Big };
 VELVORIN_ENUM_NAMES(TCommandControlSize, "Default", "Big");
@@ -91,20 +94,43 @@ class TClickMenuCommand : public TCustomFrameCommand {
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
-// A preset button: framed, its hint the preset kind and id; a click does nothing yet
-// beyond keeping the button, so files made elsewhere keep their buttons.
+// A preset button: the preset's picture in a frame, drawn in the highlight colour
+// while that preset is the active one; a click makes it active. Without the preset
+// libraries the button keeps its action and value (so the file keeps it) and only
+// shows them in its hint.
 class TSelectPresetCommand : public TCustomFrameCommand {
  public:
+  TSelectPresetCommand(std::unique_ptr<TCustomPresetKind> Kind, std::shared_ptr<IMessenger> Messenger);
+  ~TSelectPresetCommand() override;
   std::string GetCaption() override;
+  void Click();
+  // True while the button's preset is the active one.
+  bool Highlighted() const;
 
  protected:
   QWidget* CreateControl(QWidget* Parent) override;
   void UpdateControl() override;
+
+ private:
+  TGUID PresetId() const;
+  void UpdateHighlight();
+  std::unique_ptr<TCustomPresetKind> FKind;
+  std::shared_ptr<IMessenger> FMessenger;
+  TMessengerSubscriptions FSubscriptions;
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+// The services a palette's buttons work with.
+struct TCustomFrameServices {
+  std::shared_ptr<ITools> Tools;
+  std::shared_ptr<IMessenger> Messenger;
+  std::shared_ptr<IPresets> Presets;
+  std::shared_ptr<IPresetPreview> Preview;
+  std::shared_ptr<ILocalization> Localization;
 };
 
 // The command object of an action; null for None.
 std::unique_ptr<TCustomFrameCommand> CreateCustomFrameCommand(TCustomPaletteAction Action,
-                                                              const std::shared_ptr<ITools>& Tools,
-                                                              const std::shared_ptr<IMessenger>& Messenger);
+                                                              const TCustomFrameServices& Services);
 
 }  // namespace velvorin

@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <cstring>
+
+#include "input/GUIDText.h"
+#include "presets/interfaces/Presets.h"
 
 #include "platform/Format.h"
 #include "platform/ui/ModalPolicy.h"
@@ -85,24 +89,38 @@ std::vector<TMenuChoice> CustomPaletteMenuChoices() {
 }
 
 const std::vector<TCustomPaletteAction>& TAddCustomPaletteForm::Actions() {
-  // The preset kinds wait for their choosers; tools and menu items are offered.
-  static const std::vector<TCustomPaletteAction> actions{TCustomPaletteAction::SelectTool,
-                                                         TCustomPaletteAction::ClickMenu};
+  using A = TCustomPaletteAction;
+  static const std::vector<A> actions{A::SelectBrush,      A::ClickMenu,      A::SelectTool,    A::SelectPaper,
+                                      A::SelectImagestamp, A::SelectCaptured, A::SelectGradient};
   return actions;
 }
 
-TAddCustomPaletteForm::TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<ITools> Tools,
+namespace {
+
+const char* const ActionCaptions[] = {"Brush variant", "Shortcut", "Tool", "Paper", "Imagestamp", "Captured", "Gradient"};
+
+QIcon PresetIcon(TCustomPresetKind& Kind, const TGUID& Id) {
+  const auto surface = Kind.Preview(Id, TPreviewSettings::CreateSized({24, 24}, {TPreviewFlag::Icon, TPreviewFlag::Defaults}));
+  if (!surface || surface->Empty()) return {};
+  QImage image(surface->Width, surface->Height, QImage::Format_ARGB32);
+  for (int32_t y = 0; y < surface->Height; ++y)
+    std::memcpy(image.scanLine(y), surface->Scanline(y), size_t(surface->Width) * 4);
+  return QIcon(QPixmap::fromImage(image));
+}
+
+}  // namespace
+
+TAddCustomPaletteForm::TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes, const TCustomFrameServices& Services,
                                              QWidget* Parent)
     : QDialog(Parent) {
   setObjectName(QStringLiteral("AddCustomPaletteForm"));
   setWindowTitle(tr("Custom Palette"));
-  resize(420, 420);
+  resize(460, 440);
   auto* column = new QVBoxLayout(this);
   auto* form = new QFormLayout();
   FCommandBox = new QComboBox(this);
   FCommandBox->setObjectName(QStringLiteral("CommandBox"));
-  FCommandBox->addItem(tr("Tool"));
-  FCommandBox->addItem(tr("Shortcut"));
+  for (const char* caption : ActionCaptions) FCommandBox->addItem(tr(caption));
   form->addRow(tr("Command:"), FCommandBox);
   FTargetBox = new QComboBox(this);
   FTargetBox->setObjectName(QStringLiteral("TargetBox"));
@@ -122,32 +140,50 @@ TAddCustomPaletteForm::TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes
   groupColumn->addWidget(pages);
   column->addWidget(group, 1);
 
-  FToolView = new QListWidget(pages);
-  FToolView->setObjectName(QStringLiteral("ToolView"));
-  FToolView->setIconSize(QSize(16, 16));
   TSharedResources* shared = TSharedResources::Instance();
-  const std::shared_ptr<ITool> active = Tools ? Tools->GetActive() : nullptr;
-  for (const TToolButtonInfo& info : ToolButtons()) {
-    auto* item = new QListWidgetItem(tr(info.Hint), FToolView);
-    item->setData(Qt::UserRole, int(info.Tool));
-    if (shared) item->setIcon(shared->ToolImages->Icon(info.Image));
-    item->setSizeHint(QSize(0, 30));
-    if (active && active->Name() == info.Tool) FToolView->setCurrentItem(item);
+  for (TCustomPaletteAction action : Actions()) {
+    auto* view = new QListWidget(pages);
+    view->setObjectName(QString::fromStdString(EnumName(action) + "View"));
+    view->setIconSize(QSize(24, 24));
+    if (action == TCustomPaletteAction::SelectTool) {
+      const std::shared_ptr<ITool> active = Services.Tools ? Services.Tools->GetActive() : nullptr;
+      for (const TToolButtonInfo& info : ToolButtons()) {
+        auto* item = new QListWidgetItem(tr(info.Hint), view);
+        item->setData(Qt::UserRole, QString::fromStdString(EnumName(info.Tool)));
+        if (shared) item->setIcon(shared->ToolImages->Icon(info.Image));
+        item->setSizeHint(QSize(0, 30));
+        if (active && active->Name() == info.Tool) view->setCurrentItem(item);
+      }
+    } else if (action == TCustomPaletteAction::ClickMenu) {
+      for (const TMenuChoice& choice : CustomPaletteMenuChoices()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(choice.Path), view);
+        item->setData(Qt::UserRole, QString::number(choice.Id));
+      }
+    } else if (auto kind = TCustomPresetKind::Create(action, Services.Presets, Services.Preview, Services.Localization)) {
+      const TGUID activeId = kind->GetActive();
+      for (const TCustomPresetEntry& entry : kind->Entries()) {
+        auto* item = new QListWidgetItem(PresetIcon(*kind, entry.Id), QString::fromStdString(entry.Name), view);
+        item->setData(Qt::UserRole, QString::fromStdString(GUIDToString(entry.Id)));
+        item->setSizeHint(QSize(0, 30));
+        if (entry.Id == activeId) view->setCurrentItem(item);
+      }
+    }
+    if (!view->currentItem() && view->count() > 0) view->setCurrentRow(0);
+    if (view->currentItem()) view->scrollToItem(view->currentItem(), QAbstractItemView::PositionAtCenter);
+    pages->addWidget(view);
+    FViews.push_back(view);
   }
-  pages->addWidget(FToolView);
-  FMenuView = new QListWidget(pages);
-  FMenuView->setObjectName(QStringLiteral("MenuView"));
-  for (const TMenuChoice& choice : CustomPaletteMenuChoices()) {
-    auto* item = new QListWidgetItem(QString::fromStdString(choice.Path), FMenuView);
-    item->setData(Qt::UserRole, QVariant::fromValue<uint32_t>(choice.Id));
-  }
-  pages->addWidget(FMenuView);
   connect(FCommandBox, &QComboBox::currentIndexChanged, pages, &QStackedWidget::setCurrentIndex);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   column->addWidget(buttons);
+}
+
+QListWidget* TAddCustomPaletteForm::View(TCustomPaletteAction Action) const {
+  const auto it = std::find(Actions().begin(), Actions().end(), Action);
+  return it == Actions().end() ? nullptr : FViews[size_t(it - Actions().begin())];
 }
 
 TCustomPaletteAction TAddCustomPaletteForm::Action() const {
@@ -168,17 +204,10 @@ std::string TAddCustomPaletteForm::Target() const {
 }
 
 TCustomPaletteCommand TAddCustomPaletteForm::Command() const {
-  switch (Action()) {
-    case TCustomPaletteAction::SelectTool:
-      if (const QListWidgetItem* item = FToolView->currentItem())
-        return {TCustomPaletteAction::SelectTool, EnumName(TToolName(item->data(Qt::UserRole).toInt()))};
-      return {};
-    case TCustomPaletteAction::ClickMenu:
-      if (const QListWidgetItem* item = FMenuView->currentItem())
-        return {TCustomPaletteAction::ClickMenu, std::to_string(item->data(Qt::UserRole).value<uint32_t>())};
-      return {};
-    default: return {};
-  }
+  const QListWidget* view = View(Action());
+  const QListWidgetItem* item = view ? view->currentItem() : nullptr;
+  if (!item) return {};
+  return {Action(), item->data(Qt::UserRole).toString().toStdString()};
 }
 
 bool TAddCustomPaletteFormAccess::ShowForm(TCustomPaletteAction Action, bool TargetEnabled, std::string& Target,
@@ -194,7 +223,9 @@ bool TAddCustomPaletteFormAccess::ShowForm(TCustomPaletteAction Action, bool Tar
       using T = std::remove_pointer_t<decltype(Tag)>;
       return container->IsRegistered<T>() ? container->Resolve<T>() : nullptr;
     };
-    TAddCustomPaletteForm form(optional((IPalettes*)nullptr), optional((ITools*)nullptr), MainFormWidget());
+    const TCustomFrameServices services{optional((ITools*)nullptr), nullptr, optional((IPresets*)nullptr),
+                                       optional((IPresetPreview*)nullptr), optional((ILocalization*)nullptr)};
+    TAddCustomPaletteForm form(optional((IPalettes*)nullptr), services, MainFormWidget());
     form.SetAction(Action);
     form.SetTargetEnabled(TargetEnabled);
     CenterOnMainForm(&form);
@@ -213,11 +244,11 @@ bool TAddCustomPaletteFormAccess::Show(TCustomPaletteAction Action, std::string&
   return ShowForm(Action, true, Target, Command);
 }
 bool TAddCustomPaletteFormAccess::Show(std::string& Target, TCustomPaletteCommand& Command) {
-  return ShowForm(TCustomPaletteAction::SelectTool, true, Target, Command);
+  return ShowForm(TCustomPaletteAction::SelectBrush, true, Target, Command);
 }
 bool TAddCustomPaletteFormAccess::Show(TCustomPaletteCommand& Command) {
   std::string target;
-  return ShowForm(TCustomPaletteAction::SelectTool, false, target, Command);
+  return ShowForm(TCustomPaletteAction::SelectBrush, false, target, Command);
 }
 
 // --- the helper ---

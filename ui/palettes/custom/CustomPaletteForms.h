@@ -51,7 +51,8 @@ std::vector<TMenuChoice> CustomPaletteMenuChoices();
 class TAddCustomPaletteForm : public QDialog {
   Q_OBJECT
  public:
-  TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<ITools> Tools, QWidget* Parent = nullptr);
+  TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes, const TCustomFrameServices& Services,
+                        QWidget* Parent = nullptr);
 
   // The actions the window offers, in the command box's order.
   static const std::vector<TCustomPaletteAction>& Actions();
@@ -64,14 +65,13 @@ class TAddCustomPaletteForm : public QDialog {
 
   QComboBox* CommandBox() const { return FCommandBox; }
   QComboBox* TargetBox() const { return FTargetBox; }
-  QListWidget* ToolView() const { return FToolView; }
-  QListWidget* MenuView() const { return FMenuView; }
+  // The list the action chooses from.
+  QListWidget* View(TCustomPaletteAction Action) const;
 
  private:
   QComboBox* FCommandBox;
   QComboBox* FTargetBox;
-  QListWidget* FToolView;
-  QListWidget* FMenuView;
+  std::vector<QListWidget*> FViews;  // in the order of Actions()
   std::vector<std::string> FTargetIds;
 };
 

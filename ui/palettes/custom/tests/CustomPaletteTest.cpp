@@ -327,8 +327,11 @@ TEST_F(CustomPaletteTest, AButtonForAnActionGoesToItsTargetOrANewPalette) {
 }
 
 TEST_F(CustomPaletteTest, TheButtonWindowOffersEveryToolButTheTransforms) {
-  TAddCustomPaletteForm form(Palettes, Tools);
-  EXPECT_EQ(form.ToolView()->count(), 17);
+  TAddCustomPaletteForm form(Palettes, TCustomFrameServices{Tools});
+  EXPECT_EQ(form.View(TCustomPaletteAction::SelectTool)->count(), 17);
+  EXPECT_EQ(form.CommandBox()->count(), 7);
+  EXPECT_EQ(form.Action(), TCustomPaletteAction::SelectBrush);
+  EXPECT_FALSE(form.Command().IsValid()) << "no brush library, nothing to choose";
   EXPECT_EQ(form.TargetBox()->count(), 1) << "only the new palette";
   EXPECT_EQ(form.Target(), "");
   form.SetAction(TCustomPaletteAction::SelectTool);

@@ -56,7 +56,8 @@ TEST_P(CustomPalettesGalleryTest, Windows) {
   }
   TCustomFrameOptionsForm options;
   images.push_back(Grab(options));
-  TAddCustomPaletteForm add(nullptr, nullptr);
+  TAddCustomPaletteForm add(nullptr, TCustomFrameServices{});
+  add.SetAction(TCustomPaletteAction::SelectTool);
   add.resize(360, 380);
   images.push_back(Grab(add));
   TManageCustomPalettesForm manage(nullptr, nullptr, nullptr);

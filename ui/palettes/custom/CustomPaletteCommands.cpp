@@ -190,6 +190,14 @@ void TClickMenuCommand::Click() {
 
 // --- preset button ---
 
+QImage SurfaceImage(const TBitmapSurface& Surface) {
+  if (Surface.Empty()) return {};
+  QImage image(Surface.Width, Surface.Height, QImage::Format_ARGB32);
+  for (int32_t y = 0; y < Surface.Height; ++y)
+    std::memcpy(image.scanLine(y), Surface.Scanline(y), size_t(Surface.Width) * 4);
+  return image;
+}
+
 namespace {
 
 // The preset's picture inside a one-pixel frame; a click selects.
@@ -253,12 +261,8 @@ void TSelectPresetCommand::UpdateControl() {
   button->setToolTip(QString::fromStdString(GetCaption()));
   if (!FKind) return;
   const TPreviewSettings settings = TPreviewSettings::CreateSized({s - 2, s - 2}, {TPreviewFlag::Icon, TPreviewFlag::Defaults});
-  if (const auto surface = FKind->Preview(PresetId(), settings); surface && !surface->Empty()) {
-    QImage image(surface->Width, surface->Height, QImage::Format_ARGB32);
-    for (int32_t y = 0; y < surface->Height; ++y)
-      std::memcpy(image.scanLine(y), surface->Scanline(y), size_t(surface->Width) * 4);
-    button->Picture = image;
-  }
+  if (const auto surface = FKind->Preview(PresetId(), settings); surface && !surface->Empty())
+    button->Picture = SurfaceImage(*surface);
   button->update();
 }
 

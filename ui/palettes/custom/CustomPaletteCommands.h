@@ -6,6 +6,7 @@
 //
 // Threads: main thread only.
 #include <QAction>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -119,6 +120,9 @@ class TSelectPresetCommand : public TCustomFrameCommand {
   TMessengerSubscriptions FSubscriptions;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
+
+// A preset picture as an image; null for an empty one.
+QImage SurfaceImage(const TBitmapSurface& Surface);
 
 // The services a palette's buttons work with.
 struct TCustomFrameServices {

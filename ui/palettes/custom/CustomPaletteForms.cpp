@@ -102,10 +102,7 @@ const char* const ActionCaptions[] = {"Brush variant", "Shortcut", "Tool", "Pape
 QIcon PresetIcon(TCustomPresetKind& Kind, const TGUID& Id) {
   const auto surface = Kind.Preview(Id, TPreviewSettings::CreateSized({24, 24}, {TPreviewFlag::Icon, TPreviewFlag::Defaults}));
   if (!surface || surface->Empty()) return {};
-  QImage image(surface->Width, surface->Height, QImage::Format_ARGB32);
-  for (int32_t y = 0; y < surface->Height; ++y)
-    std::memcpy(image.scanLine(y), surface->Scanline(y), size_t(surface->Width) * 4);
-  return QIcon(QPixmap::fromImage(image));
+  return QIcon(QPixmap::fromImage(SurfaceImage(*surface)));
 }
 
 }  // namespace

@@ -85,6 +85,7 @@
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/Registration.h"
 #include "ui/palettes/Registration.h"
+#include "ui/palettes/custom/Registration.h"
 #include "ui/controls/SharedResources.h"
 
 namespace velvorin {
@@ -163,6 +164,7 @@ void RegisterProgramTypes() {
   RegisterMainWindowMenuCommandsTypes();
   RegisterMainWindowTypes();
   RegisterPalettesTypes();
+  RegisterCustomPalettesTypes();
   RegisterModuleStepTypes();
   RegisterPreferenceEnumerations();
 }

@@ -115,8 +115,16 @@ TCanExecuteResult TSetLayerVisibilityCommand::CanExecute(const std::shared_ptr<I
 bool TSetLayerVisibilityCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {
   auto* p = LayerRequest<TSetLayerVisibilityCommandParameter>(Document, Parameter);
   if (!p || !(FLayer = NamedLayer(Document, p->FLayerIndex))) return false;
+  TDocumentData& data = *Document->Data();
+  if (FLayer->Visible() != p->FValue) {
+    THistoryAdd step = BeginStep(data, *FLocalization, "Visibility change");
+    if (step) {
+      ActiveLayer(*step.Item()).Push(&data);
+      PushLayerProperties(*step.Item(), FLayer, true);
+    }
+  }
   FLayer->SetVisible(p->FValue);
-  Document->Data()->SetModified(true);
+  data.SetModified(true);
   return true;
 }
 

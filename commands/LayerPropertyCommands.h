@@ -134,10 +134,12 @@ class TLayerCommandBase : public ICommand {
   TPixelLayer* FLayer = nullptr;
 };
 
+// Showing or hiding a layer is an undo step of its own (a painter toggling an eye by
+// mistake takes it back with undo); a group's step holds its members too.
 class TSetLayerVisibilityCommand : public TLayerCommandBase {
  public:
-  using TInject = velvorin::TInject<IFrames>;
-  explicit TSetLayerVisibilityCommand(std::shared_ptr<IFrames> Frames) : TLayerCommandBase(std::move(Frames), nullptr) {}
+  using TInject = velvorin::TInject<IFrames, ILocalization>;
+  using TLayerCommandBase::TLayerCommandBase;
   TCanExecuteResult CanExecute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) override;
   bool Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) override;
   void Update(std::shared_ptr<IDocument>& Document) override;

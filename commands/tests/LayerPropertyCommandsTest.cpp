@@ -113,10 +113,35 @@ TEST_P(LayerPropertyCommandsTest, OpacityChangesMergeIntoOneStepOnlyWhenAsked) {
       << "the same value repaints nothing";
 }
 
-TEST_P(LayerPropertyCommandsTest, VisibilityLockingAndTheActiveLayerAreNotUndoable) {
+TEST_P(LayerPropertyCommandsTest, HidingALayerIsOneUndoStep) {
+  THistory& history = *Data().History();
+  const int32_t steps = history.EntryIndex();
+  ExpectUndoable([&] { return Run<TSetLayerVisibilityCommandParameter>(TCommandName::SetLayerVisibility, Index(Pixel), false); });
+  EXPECT_EQ(history.EntryIndex(), steps + 1);
+  EXPECT_EQ(history.Entries(history.EntryIndex())->Caption(), "Visibility change");
+  EXPECT_FALSE(Pixel->Visible());
+  ASSERT_TRUE(Undo());
+  EXPECT_TRUE(Pixel->Visible());
+  ASSERT_TRUE(Redo());
+  EXPECT_FALSE(Pixel->Visible());
+  // Asking for the state the layer already has changes nothing and adds no step.
+  ASSERT_TRUE(Run<TSetLayerVisibilityCommandParameter>(TCommandName::SetLayerVisibility, Index(Pixel), false));
+  EXPECT_EQ(history.EntryIndex(), steps + 1);
+}
+
+TEST_P(LayerPropertyCommandsTest, HidingAGroupHidesItsMembersAndUndoShowsThemAgain) {
   const int32_t steps = Data().History()->EntryIndex();
-  ASSERT_TRUE(Run<TSetLayerVisibilityCommandParameter>(TCommandName::SetLayerVisibility, Index(Group), false));
+  ExpectUndoable([&] { return Run<TSetLayerVisibilityCommandParameter>(TCommandName::SetLayerVisibility, Index(Group), false); });
+  EXPECT_FALSE(Group->Visible());
   EXPECT_FALSE(Member->Visible());
+  ASSERT_TRUE(Undo());
+  EXPECT_TRUE(Group->Visible());
+  EXPECT_TRUE(Member->Visible());
+  EXPECT_EQ(Data().History()->EntryIndex(), steps);
+}
+
+TEST_P(LayerPropertyCommandsTest, LockingAndTheActiveLayerAreNotUndoable) {
+  const int32_t steps = Data().History()->EntryIndex();
   ASSERT_TRUE(Run<TSetLayerLockingCommandParameter>(TCommandName::SetLayerLocking, Index(Pixel), TLayerLocking{TLayerLock::Position}));
   EXPECT_TRUE(Pixel->Locking().Contains(TLayerLock::Position));
   ASSERT_TRUE(Run<TSetActiveLayerCommandParameter>(TCommandName::SetActiveLayer, 99));
@@ -124,7 +149,7 @@ TEST_P(LayerPropertyCommandsTest, VisibilityLockingAndTheActiveLayerAreNotUndoab
   ASSERT_TRUE(Run<TSetActiveLayerCommandParameter>(TCommandName::SetActiveLayer, Index(Pixel)));
   EXPECT_EQ(Data().Layer()->ActiveIndex(), Index(Pixel));
   EXPECT_EQ(Data().History()->EntryIndex(), steps);
-  EXPECT_EQ(Data().Events()->Count(), 4);
+  EXPECT_EQ(Data().Events()->Count(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, LayerPropertyCommandsTest,

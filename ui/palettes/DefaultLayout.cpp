@@ -12,7 +12,8 @@ namespace velvorin {
 
 namespace {
 
-constexpr qreal RightColumnWidth = 250;
+// The brush palette's least width.
+constexpr qreal RightColumnWidth = 300;
 
 struct TGroup {
   const char* Front;          // the palette in front, docked first
@@ -20,12 +21,14 @@ struct TGroup {
   qreal Height;
 };
 
-// The right column from top to bottom.
+// The right column from top to bottom. Three groups, not four: at the program's first
+// window size (1140 x 630) four groups leave each at its least height, and the
+// layers list would show hardly two rows. The heights are shares of what the column
+// has; the layers take the most.
 const std::vector<TGroup>& RightColumn() {
-  static const std::vector<TGroup> groups{{"navigator", {"info"}, 170},
-                                          {"layers", {"history", "selections"}, 300},
-                                          {"colors", {"colorset"}, 240},
-                                          {"brush", {"text"}, 260}};
+  static const std::vector<TGroup> groups{{"navigator", {"info"}, 150},
+                                          {"layers", {"history", "selections"}, 400},
+                                          {"colors", {"colorset", "brush", "text"}, 250}};
   return groups;
 }
 

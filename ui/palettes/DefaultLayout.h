@@ -1,8 +1,9 @@
 #pragma once
 // The shipped arrangement of the palettes: the tools on the left of the documents; on
 // the right, from top to bottom, the navigator (info beside it as a tab), the layers
-// (history and selections as tabs), the colours (colour set as a tab) and the brush
-// (text as a tab); the event log starts closed (the Window menu opens it). The build
+// (history and selections as tabs, the tallest group) and the colours (colour set,
+// brush and text as tabs; the property bar's brush button brings the brush palette
+// to the front); the event log starts closed (the Window menu opens it). The build
 // writes it as the default palette layout
 // ("Palettes Layouts/Default.xml" of the standard folder), which the program loads
 // while the user has no arrangement of their own.

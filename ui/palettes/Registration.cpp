@@ -10,6 +10,7 @@
 #include "ui/palettes/LayersPalette.h"
 #include "ui/palettes/NavigatorPalette.h"
 #include "ui/palettes/SelectionsPalette.h"
+#include "ui/palettes/TextPalette.h"
 #include "ui/palettes/ToolsPalette.h"
 #include "ui/palettes/ColorsSession.h"
 #include "ui/palettes/Palettes.h"
@@ -40,6 +41,8 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TSelectionsFrame>>("TSelectionsFrame");
   TTypesRegistry::Add<ISelectionsFrame, TSelectionsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TSelectionsFrameBlockablePalette>("TSelectionsFrameBlockablePalette").AsSingleton();
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TTextFrame>>("TTextFrame");
+  TTypesRegistry::Add<IBlockablePalette, TTextFrameBlockablePalette>("TTextFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TToolsFrame>>("TToolsFrame");
   // The event log stays usable while the palettes are blocked: it has no blockable object.
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TEventLogFrame>>("TEventLogFrame");

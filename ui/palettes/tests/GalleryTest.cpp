@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include "document/LayerAccess.h"
@@ -18,7 +19,9 @@
 #include "ui/palettes/LayersPalette.h"
 #include "ui/palettes/NavigatorPalette.h"
 #include "ui/palettes/Palettes.h"
+#include "ui/palettes/TextPalette.h"
 #include "ui/palettes/ToolsPalette.h"
+#include "ui/palettes/tests/TextToolFakes.h"
 #include "ui/palettes/tests/PaletteDocumentTest.h"
 
 namespace velvorin {
@@ -93,6 +96,43 @@ TEST_P(PalettesGalleryTest, DefaultLayoutBesideADocument) {
   EXPECT_TRUE(palettes.GetVisible("layers"));
   palettes.Release();
   window.reset();
+  SetStyleType(TQDLFMXStyleType::Light);
+}
+
+// The palettes that wait behind tabs in the default layout, each at its own size,
+// side by side: build/artifacts/palettes-single-<style>-<platform>.png.
+TEST_P(PalettesGalleryTest, PalettesBehindTabs) {
+  SetStyleType(GetParam());
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
+  auto fonts = std::make_shared<testing::TFakeFonts>();
+  fonts->Fonts = {{"DejaVu Sans", {TFontsManagerFontStyle::Regular, TFontsManagerFontStyle::Bold}},
+                  {"Liberation Serif", {TFontsManagerFontStyle::Regular, TFontsManagerFontStyle::Italic}}};
+  auto tool = std::make_shared<testing::TFakeTextTool>(Messenger);
+  tool->Font = "Liberation Serif";
+  tool->Style = TLayerFontStyle::Regular;
+  tool->Color = TColorRGB8{40, 40, 200};
+  auto container = std::make_shared<TContainer>();
+  container->RegisterInstance<IMessenger>(Messenger);
+  container->RegisterInstance<IFontsManager>(fonts);
+  container->RegisterInstance<ITools>(std::make_shared<testing::TTextToolOnly>(tool));
+
+  QWidget window;
+  window.setAutoFillBackground(true);
+  auto* row = new QHBoxLayout(&window);
+  row->setContentsMargins(8, 8, 8, 8);
+  row->setSpacing(12);
+  auto* text = new TTextFrame(container);
+  text->setFixedSize(text->size());
+  row->addWidget(text, 0, Qt::AlignTop);
+  window.show();
+  testing::ProcessEvents();
+  const QImage image = window.grab().toImage();
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  EXPECT_TRUE(image.save(folder + QStringLiteral("/palettes-single-%1-%2.png")
+                                      .arg(QString::fromStdString(GetStyleName()).toLower(),
+                                           QGuiApplication::platformName())));
   SetStyleType(TQDLFMXStyleType::Light);
 }
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "document/LayerAccess.h"
+#include "document/history/History.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/SpeedButton.h"
@@ -85,17 +86,27 @@ TEST_F(LayersPaletteTest, ListsTheStackTopFirstAndFollowsTheActiveDocument) {
   EXPECT_TRUE(Names().empty());
 }
 
-TEST_F(LayersPaletteTest, TheEyeTogglesVisibilityThroughTheCommand) {
+TEST_F(LayersPaletteTest, TheEyeTogglesVisibilityAsAnUndoStep) {
   AddDocument();
   Open();
+  const int32_t steps = Data().History()->EntryIndex();
   Click("Layer 1", TLayerRowPart::Eye);
   EXPECT_FALSE(Layer("Layer 1")->Visible());
   EXPECT_FALSE(Row("Layer 1").Visible);
   EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 2");  // the eye does not select
-  // The command keeps visibility out of the undo history; the eye brings it back.
+  EXPECT_EQ(Data().History()->EntryIndex(), steps + 1);
+  // Undo shows the layer again, and the row follows.
+  Undo();
+  EXPECT_TRUE(Layer("Layer 1")->Visible());
+  EXPECT_TRUE(Row("Layer 1").Visible);
+  Redo();
+  EXPECT_FALSE(Layer("Layer 1")->Visible());
+  EXPECT_FALSE(Row("Layer 1").Visible);
+  // The eye brings it back as a step of its own.
   Click("Layer 1", TLayerRowPart::Eye);
   EXPECT_TRUE(Layer("Layer 1")->Visible());
   EXPECT_TRUE(Row("Layer 1").Visible);
+  EXPECT_EQ(Data().History()->EntryIndex(), steps + 2);
 }
 
 TEST_F(LayersPaletteTest, BlendModeOpacityAndLocksGoThroughTheCommands) {

@@ -107,6 +107,11 @@ class PaletteDocumentTest : public TesselMemoryTest {
                      std::make_unique<TUndoRedoCommandParameter>(TUndoRedoCommandDirection::OneBack));
     Settle();
   }
+  void Redo() {
+    Factory->Execute(CommandNameText(TCommandName::UndoRedo),
+                     std::make_unique<TUndoRedoCommandParameter>(TUndoRedoCommandDirection::OneForward));
+    Settle();
+  }
 
   TCallLog Calls;
   std::shared_ptr<TContainer> Container;

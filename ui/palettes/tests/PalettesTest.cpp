@@ -315,7 +315,7 @@ TEST(PalettesGuardTest, RemembersVisibleFloatingPalettesOnceAndRaisesThemAgain) 
 namespace velvorin {
 namespace {
 
-TEST(DefaultLayoutTest, ToolsLeftNavigatorAboveLayersColorsAndBrushRight) {
+TEST(DefaultLayoutTest, ToolsLeftNavigatorAboveLayersAboveColorsAndBrushRight) {
   testing::TestApplication();
   const TPalettesLayoutValues layout = MakeDefaultPalettesLayout();
   ASSERT_FALSE(layout.empty());
@@ -325,17 +325,24 @@ TEST(DefaultLayoutTest, ToolsLeftNavigatorAboveLayersColorsAndBrushRight) {
   palettes.Attach(scene.DockArea);
   ASSERT_TRUE(palettes.LoadFrom(&layout));
   ProcessEvents();
-  for (const char* id : {"tools", "navigator", "layers", "colors", "brush"}) EXPECT_TRUE(palettes.GetVisible(id)) << id;
-  for (const char* id : {"info", "history", "selections", "colorset", "text"})
+  for (const char* id : {"tools", "navigator", "layers", "colors"}) EXPECT_TRUE(palettes.GetVisible(id)) << id;
+  for (const char* id : {"info", "history", "selections", "colorset", "brush", "text"})
     EXPECT_FALSE(palettes.DockPanel(id)->IsClosed()) << id << " waits behind a tab";
   EXPECT_TRUE(palettes.DockPanel("eventlog")->IsClosed());
   auto at = [&](const char* Id) { return palettes.DockPanel(Id)->mapTo(scene.Window.get(), QPoint(0, 0)); };
   const int middle = scene.Window->width() / 2;
   EXPECT_LT(at("tools").x(), middle);
-  for (const char* id : {"navigator", "layers", "colors", "brush"}) EXPECT_GT(at(id).x(), middle) << id;
+  for (const char* id : {"navigator", "layers", "colors"}) EXPECT_GT(at(id).x(), middle) << id;
   EXPECT_LT(at("navigator").y(), at("layers").y());
   EXPECT_LT(at("layers").y(), at("colors").y());
-  EXPECT_LT(at("colors").y(), at("brush").y());
+  // The brush palette shares the colours' group.
+  palettes.SetVisible("brush", true);
+  ProcessEvents();
+  EXPECT_EQ(at("brush").y(), at("colors").y());
+  // The layers get the tallest group, so a painter sees several layers.
+  const auto height = [&](const char* Id) { return palettes.DockPanel(Id)->height(); };
+  EXPECT_GT(height("layers"), height("navigator"));
+  EXPECT_GT(height("layers"), height("colors"));
   palettes.Release();
 }
 

@@ -1,0 +1,144 @@
+#pragma once
+// The windows of the custom palettes: the palette options (button size), the
+// "Custom Palette" window that defines one button (what it does, what it selects,
+// which palette it goes on), the "Manage Custom Palettes" window, and the helper
+// behind the palettes' menus and that window.
+//
+// Threads: main thread, except the access object's Show, which hands the window to
+// the main thread.
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QRadioButton>
+#include <memory>
+#include <vector>
+
+#include "platform/Container.h"
+#include "tools/interfaces/Tools.h"
+#include "ui/palettes/custom/CustomPaletteCommands.h"
+#include "ui/palettes/interfaces/CustomPalettes.h"
+#include "ui/palettes/interfaces/Palettes.h"
+
+namespace velvorin {
+
+class IDialogs;
+class IErrorHandler;
+class ILocalization;
+
+class TCustomFrameOptionsForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TCustomFrameOptionsForm(QWidget* Parent = nullptr);
+  TCommandControlSize ControlSize() const;
+  void SetControlSize(TCommandControlSize Size);
+  QRadioButton* DefaultBtn() const { return FDefaultBtn; }
+  QRadioButton* BigBtn() const { return FBigBtn; }
+
+ private:
+  QRadioButton* FDefaultBtn;
+  QRadioButton* FBigBtn;
+};
+
+// A dynamic item of the main menu a button may run: its path ("File > New...") and id.
+struct TMenuChoice {
+  std::string Path;
+  uint32_t Id = 0;
+};
+// Every dynamic item of the main window's menu bar, in menu order; none without a
+// main window.
+std::vector<TMenuChoice> CustomPaletteMenuChoices();
+
+class TAddCustomPaletteForm : public QDialog {
+  Q_OBJECT
+ public:
+  TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes, const TCustomFrameServices& Services,
+                        QWidget* Parent = nullptr);
+
+  // The actions the window offers, in the command box's order.
+  static const std::vector<TCustomPaletteAction>& Actions();
+  TCustomPaletteAction Action() const;
+  void SetAction(TCustomPaletteAction Action);
+  void SetTargetEnabled(bool Value);
+  // Empty for "New custom palette".
+  std::string Target() const;
+  TCustomPaletteCommand Command() const;
+
+  QComboBox* CommandBox() const { return FCommandBox; }
+  QComboBox* TargetBox() const { return FTargetBox; }
+  // The list the action chooses from.
+  QListWidget* View(TCustomPaletteAction Action) const;
+
+ private:
+  QComboBox* FCommandBox;
+  QComboBox* FTargetBox;
+  std::vector<QListWidget*> FViews;  // in the order of Actions()
+  std::vector<std::string> FTargetIds;
+};
+
+// Shows the button window on the main thread.
+class TAddCustomPaletteFormAccess : public IAddCustomPaletteForm {
+ public:
+  using TInject = velvorin::TInject<TContainer>;
+  explicit TAddCustomPaletteFormAccess(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  bool Show(TCustomPaletteAction Action, std::string& Target, TCustomPaletteCommand& Command) override;
+  bool Show(std::string& Target, TCustomPaletteCommand& Command) override;
+  bool Show(TCustomPaletteCommand& Command) override;
+
+ private:
+  bool ShowForm(TCustomPaletteAction Action, bool TargetEnabled, std::string& Target, TCustomPaletteCommand& Command);
+  std::weak_ptr<TContainer> FContainer;
+};
+
+class TManageCustomPalettesHelper : public IManageCustomPalettesHelper {
+ public:
+  using TInject = velvorin::TInject<IPalettes, ICustomPalettesFactory, IAddCustomPaletteForm, ILocalization, IDialogs>;
+  TManageCustomPalettesHelper(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<ICustomPalettesFactory> Factory,
+                              std::shared_ptr<IAddCustomPaletteForm> AddForm, std::shared_ptr<ILocalization> Localization,
+                              std::shared_ptr<IDialogs> Dialogs);
+  bool NewPalette() override;
+  bool RenamePalette(ICustomPalette& Palette) override;
+  bool DeletePalette(ICustomPalette& Palette) override;
+  bool AddCommand(ICustomPalette& Palette) override;
+  bool AddCommand(TCustomPaletteAction Action) override;
+  bool RemoveCommand(ICustomPalette& Palette) override;
+
+  // True when no palette has that title, letter case ignored.
+  bool IsPaletteNameFree(const std::string& Name);
+  // "Custom palette N" for the first free N of 1..999.
+  std::string NextCustomPaletteName();
+
+ private:
+  bool CreatePalette(const TCustomPaletteCommand& Command);
+  std::string Translate(const std::string& Text) const;
+  std::shared_ptr<IPalettes> FPalettes;
+  std::shared_ptr<ICustomPalettesFactory> FFactory;
+  std::shared_ptr<IAddCustomPaletteForm> FAddForm;
+  std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<IDialogs> FDialogs;
+};
+
+// The custom palettes among the registered palettes, in registry order.
+std::vector<ICustomPalette*> RegisteredCustomPalettes(IPalettes& Palettes);
+
+class TManageCustomPalettesForm : public QDialog {
+  Q_OBJECT
+ public:
+  TManageCustomPalettesForm(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IManageCustomPalettesHelper> Helper,
+                            std::shared_ptr<IErrorHandler> ErrorHandler, QWidget* Parent = nullptr);
+  QListWidget* PalettesBox() const { return FPalettesBox; }
+  void NewClick();
+  void RenameClick();
+  void DeleteClick();
+
+ private:
+  void Fill(int Index);
+  template <class TWork>
+  void Guarded(TWork&& Work);
+  QListWidget* FPalettesBox;
+  std::vector<ICustomPalette*> FCustomPalettes;
+  std::shared_ptr<IPalettes> FPalettes;
+  std::shared_ptr<IManageCustomPalettesHelper> FHelper;
+  std::shared_ptr<IErrorHandler> FErrorHandler;
+};
+
+}  // namespace velvorin

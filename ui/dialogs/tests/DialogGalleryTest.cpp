@@ -24,6 +24,16 @@
 #include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/SendFeedbackForm.h"
 #include "ui/dialogs/DocumentForms.h"
+#include "ui/dialogs/KeyboardShortcutsEditorForm.h"
+#include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
+#include "ui/dialogs/LanguageFiles.h"
+#include "ui/mainwindow/menus/MainMenu.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "ui/mainwindow/shortcuts/KeyboardShortcuts.h"
+#include "ui/mainwindow/shortcuts/KeyboardShortcutsHelper.h"
+#include "ui/controls/MenuItem.h"
+#include <QMenuBar>
+#include "ui/controls/TreeView.h"
 #include "document/Selections.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 
@@ -35,6 +45,60 @@ struct TGalleryEntry {
   std::function<std::unique_ptr<TDialogForm>()> Make;
 };
 
+// Two installed languages, the second with a link in its comment.
+class TGalleryLanguage : public ILanguageFile {
+ public:
+  TGalleryLanguage(std::string Name, std::string Language) : FName(std::move(Name)), FLanguage(std::move(Language)) {}
+  bool IsValid() override { return true; }
+  std::string FileName() override { return FName; }
+  std::string Language() override { return FLanguage; }
+  std::string Author() override { return "Velvorin translators"; }
+  std::string Comment() override {
+    return "Corrections are welcome at <a href=\"https://example.org/translate\">the translation site</a>.";
+  }
+  QDate Created() override { return QDate(2026, 11, 30); }
+  std::string Version() override { return "8.0.0.0"; }
+  bool Official() override { return true; }
+  std::string FName, FLanguage;
+};
+
+class TGalleryLanguages : public ILanguageFiles {
+ public:
+  int32_t GetCount() override { return 2; }
+  std::shared_ptr<ILanguageFile> GetFile(int32_t Index) override {
+    return Index == 0 ? std::make_shared<TGalleryLanguage>("Velvorin-de_DE.lng", "Deutsch")
+                      : std::make_shared<TGalleryLanguage>("Velvorin-en_US.lng", "English");
+  }
+  int32_t FindFile(const std::string& Name) override {
+    return Name == "Velvorin-de_DE.lng" ? 0 : Name == "Velvorin-en_US.lng" ? 1 : -1;
+  }
+};
+
+// The program's menu with its commands bound, and a few shortcuts.
+std::unique_ptr<TKeyboardShortcutsEditorForm> ShortcutsEditor(const std::shared_ptr<QMenuBar>& Menu) {
+  if (Menu->actions().isEmpty()) {
+    BuildMainMenu(Menu.get());
+    for (const TMainMenuEntry& entry : MainMenuEntries())
+      if (entry.Command)
+        if (TQDLMenuItem* item = FindMenuItem(Menu.get(), QString::fromLatin1(entry.Name)))
+          item->SetShortCutMode(TShortCutMode::Dynamic);
+  }
+  auto shortcuts = std::make_shared<TKeyboardShortcuts>(nullptr);
+  const auto id = [](const char* Name) { return GetShortcutIdOfName(Name); };
+  shortcuts->SetShortcuts({{id("MenuNewDocument"), TKeyboardShortcutKind::Menu, TShortCut(ShortCutCtrl | 'N')},
+                           {id("MenuOpenDocument"), TKeyboardShortcutKind::Menu, TShortCut(ShortCutCtrl | 'O')},
+                           {id("MenuSaveDocumentAs"), TKeyboardShortcutKind::Menu,
+                            TShortCut(ShortCutCtrl | ShortCutShift | 'S')}});
+  TKeyboardShortcutsEditorServices services;
+  services.KeyboardShortcuts = shortcuts;
+  services.KeyboardShortcutsHelper =
+      std::make_shared<TKeyboardShortcutsHelper>(shortcuts, std::make_shared<TMenuService>(nullptr));
+  services.EditorHelper = std::make_shared<TKeyboardShortcutsEditorHelper>(nullptr);
+  auto form = std::make_unique<TKeyboardShortcutsEditorForm>(services, Menu.get());
+  form->ShortcutsView()->expandToDepth(0);
+  return form;
+}
+
 // The dialogs see one document of 2480 x 3508 at 300 pixels per inch with one layer.
 std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents) {
   auto preferences = std::make_shared<TPreferences>();
@@ -42,6 +106,7 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
   presets->FPresets = {testing::SizePreset("A4 (300 dpi)", 2480, 3508, 300), testing::SizePreset("Web", 800, 600, 72)};
   auto container = std::make_shared<TContainer>();
   container->RegisterInstance<IPreferences>(preferences);
+  container->RegisterInstance<ILanguageFiles>(std::make_shared<TGalleryLanguages>());
   container->Build();
   const auto preferencesPage = [container](int Page) {
     return [container, Page] {
@@ -51,7 +116,9 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       return form;
     };
   };
+  auto menu = std::make_shared<QMenuBar>();
   return {
+      {"KeyboardShortcutsEditorForm", [menu] { return ShortcutsEditor(menu); }},
       {"PreferencesForm-General", preferencesPage(0)},
       {"PreferencesForm-Interface", preferencesPage(1)},
       {"PreferencesForm-Painting", preferencesPage(2)},
@@ -60,7 +127,8 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"PreferencesForm-Performance", preferencesPage(5)},
       {"PreferencesForm-Transparency", preferencesPage(6)},
       {"PreferencesForm-GuidesGrid", preferencesPage(7)},
-      {"PreferencesForm-Advanced", preferencesPage(8)},
+      {"PreferencesForm-Language", preferencesPage(8)},
+      {"PreferencesForm-Advanced", preferencesPage(9)},
       {"LayerPropertiesForm",
        [=] { return std::make_unique<TLayerPropertiesForm>(nullptr, Documents, preferences); }},
       {"LayerGroupPropertiesForm", [=] { return std::make_unique<TLayerGroupPropertiesForm>(nullptr, Documents); }},

@@ -5,6 +5,7 @@
 #include "ui/dialogs/DialogMenuCommands.h"
 #include "ui/dialogs/DocumentForms.h"
 #include "ui/dialogs/DocumentPrinter.h"
+#include "ui/dialogs/FileInformationForm.h"
 #include "ui/dialogs/KeyboardShortcutsEditorForm.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHtml.h"
@@ -42,6 +43,7 @@ void RegisterDialogsTypes() {
   TTypesRegistry::Add<IAboutForm, TAboutFormAccess>();
   // The editor's services are made anew for each dialog, so the set list is read fresh.
   TTypesRegistry::Add<IKeyboardShortcutsEditorForm, TKeyboardShortcutsEditor>();
+  TTypesRegistry::Add<IFileInformationForm, TFileInformationFormAccess>();
   TTypesRegistry::Add<IKeyboardShortcutsEditorHelper, TKeyboardShortcutsEditorHelper>();
   TTypesRegistry::Add<IKeyboardShortcutsSets, TKeyboardShortcutsSets>();
   // Listed anew for each preferences dialog.

@@ -24,6 +24,7 @@
 #include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/SendFeedbackForm.h"
 #include "ui/dialogs/DocumentForms.h"
+#include "ui/dialogs/FileInformationForm.h"
 #include "ui/dialogs/KeyboardShortcutsEditorForm.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
 #include "ui/dialogs/LanguageFiles.h"
@@ -34,6 +35,7 @@
 #include "ui/controls/MenuItem.h"
 #include <QMenuBar>
 #include "ui/controls/TreeView.h"
+#include "document/Exif.h"
 #include "document/Selections.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 
@@ -119,6 +121,7 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
   auto menu = std::make_shared<QMenuBar>();
   return {
       {"KeyboardShortcutsEditorForm", [menu] { return ShortcutsEditor(menu); }},
+      {"FileInformationForm", [=] { return std::make_unique<TFileInformationForm>(nullptr, Documents); }},
       {"PreferencesForm-General", preferencesPage(0)},
       {"PreferencesForm-Interface", preferencesPage(1)},
       {"PreferencesForm-Painting", preferencesPage(2)},
@@ -176,6 +179,14 @@ class DialogGalleryTest : public DocumentTest, public ::testing::WithParamInterf
                                                 "Velvorin");
     AddPixel(*data, "Layer 1", -1, 1200, 800);
     data->Selections()->Add("Sky", TRect{0, 0, 100, 100});
+    Exiv2::ExifData& exif = data->Exif()->Data();
+    exif["Exif.Image.Make"] = "Harbour Optics";
+    exif["Exif.Image.Model"] = "HX-2";
+    exif["Exif.Image.DateTime"] = "2026:06:21 18:42:10";
+    exif["Exif.Photo.FNumber"] = Exiv2::URational(28, 10);
+    exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 250);
+    exif["Exif.Photo.Flash"] = uint16_t(0x10);
+    exif["Exif.GPSInfo.GPSAltitude"] = Exiv2::URational(124, 10);
     FDocuments->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
     SetStyleType(GetParam());
     FShared = std::make_unique<TSharedResources>(std::make_shared<TGlyphImages>(nullptr, nullptr));

@@ -26,6 +26,8 @@
 #include "ui/dialogs/DocumentForms.h"
 #include "ui/dialogs/FileInformationForm.h"
 #include "ui/dialogs/KeyboardShortcutsEditorForm.h"
+#include "ui/dialogs/PrintPreviewForm.h"
+#include "ui/controls/CheckBox.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
 #include "ui/dialogs/LanguageFiles.h"
 #include "ui/mainwindow/menus/MainMenu.h"
@@ -121,6 +123,15 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
   auto menu = std::make_shared<QMenuBar>();
   return {
       {"KeyboardShortcutsEditorForm", [menu] { return ShortcutsEditor(menu); }},
+      {"PrintPreviewForm",
+       [=] {
+         auto form = std::make_unique<TPrintPreviewForm>(nullptr, nullptr);
+         form->Load(*Documents->GetActive()->Data());
+         form->CaptionBox()->setChecked(true);
+         form->CutMarksBox()->setChecked(true);
+         form->MoreOptionsBox()->setChecked(true);
+         return form;
+       }},
       {"FileInformationForm", [=] { return std::make_unique<TFileInformationForm>(nullptr, Documents); }},
       {"PreferencesForm-General", preferencesPage(0)},
       {"PreferencesForm-Interface", preferencesPage(1)},

@@ -23,6 +23,7 @@
 #include "tools/interfaces/Tools.h"
 #include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/interfaces/Forms.h"
+#include "ui/dialogs/LanguageFiles.h"
 #include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/dialogs/interfaces/Progress.h"
@@ -154,6 +155,13 @@ TEST(ProgramServicesTest, KeyboardShortcutsEditorAndItsServicesResolve) {
   EXPECT_NE(container.Resolve<IKeyboardShortcutsEditorHtml>(), nullptr);
   EXPECT_NE(container.Resolve<IKeyboardShortcutsSets>(), container.Resolve<IKeyboardShortcutsSets>())
       << "the set list is read anew for each dialog";
+}
+
+// File > File Information and the preferences' language list.
+TEST(ProgramServicesTest, FileInformationAndLanguageFilesResolve) {
+  TContainer& container = testing::ProgramContainer();
+  EXPECT_NE(container.Resolve<IFileInformationForm>(), nullptr);
+  EXPECT_NE(container.Resolve<ILanguageFiles>(), nullptr);
 }
 
 }  // namespace

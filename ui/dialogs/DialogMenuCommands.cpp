@@ -8,6 +8,7 @@
 #include "files/events/Events.h"
 #include "platform/Folders.h"
 #include "platform/ui/ModalPolicy.h"
+#include "ui/dialogs/ColorSetForms.h"
 #include "ui/dialogs/PrintPreviewForm.h"
 #include "ui/dialogs/SmallForms.h"
 #include "ui/dialogs/interfaces/DocumentPrinter.h"
@@ -110,7 +111,26 @@ void PrintWithPreview(const C& X) {
   });
 }
 
+bool CanDeleteLayout(const C& X) {
+  const auto library = X.Service<IPalettesLayoutLibrary>();
+  return Unlocked(X) && library && HasDeletablePalettesLayout(*library);
+}
+
+// The chosen layout goes at once, without a further question.
+void DeleteLayout(const C& X) {
+  const auto library = X.Service<IPalettesLayoutLibrary>();
+  if (!library || !HasDeletablePalettesLayout(*library)) return;
+  X.RunAction([&X, library] {
+    RunOnMainThread([&] {
+      TDeletePalettesLayoutForm form(X.Service<ILocalization>(), library, MainFormWidget());
+      if (form.ShowModal()) library->DeleteItem(form.Preset());
+    });
+  });
+}
+
 const TMenuCommandRow Rows[] = {
+    {"TDeleteLayoutCommand", [](const C& X) { return X.Has<IPalettesLayoutLibrary>(); }, CanDeleteLayout,
+     DeleteLayout},
     {"TPrintWithPreviewCommand", [](const C& X) { return X.Has<IDocumentPrinter>(); }, CanPrintWithPreview,
      PrintWithPreview},
     {"TSaveEventsCommand", [](const C& X) { return X.Has<IFileDialogs>(); }, CanSaveEvents, SaveEvents},

@@ -2,6 +2,7 @@
 
 #include "services/TypesRegistry.h"
 #include "ui/dialogs/ColorPickerForm.h"
+#include "ui/dialogs/ColorSetForms.h"
 #include "ui/dialogs/DialogMenuCommands.h"
 #include "ui/dialogs/DocumentForms.h"
 #include "ui/dialogs/DocumentPrinter.h"
@@ -44,6 +45,7 @@ void RegisterDialogsTypes() {
   // The editor's services are made anew for each dialog, so the set list is read fresh.
   TTypesRegistry::Add<IKeyboardShortcutsEditorForm, TKeyboardShortcutsEditor>();
   TTypesRegistry::Add<IFileInformationForm, TFileInformationFormAccess>();
+  TTypesRegistry::Add<ISortColorSetDialog, TSortColorSetDialog>();
   TTypesRegistry::Add<IKeyboardShortcutsEditorHelper, TKeyboardShortcutsEditorHelper>();
   TTypesRegistry::Add<IKeyboardShortcutsSets, TKeyboardShortcutsSets>();
   // Listed anew for each preferences dialog.

@@ -24,6 +24,7 @@
 #include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/SendFeedbackForm.h"
 #include "ui/dialogs/DocumentForms.h"
+#include "ui/dialogs/ColorSetForms.h"
 #include "ui/dialogs/FileInformationForm.h"
 #include "ui/dialogs/KeyboardShortcutsEditorForm.h"
 #include "ui/dialogs/PrintPreviewForm.h"
@@ -77,6 +78,38 @@ class TGalleryLanguages : public ILanguageFiles {
     return Name == "Velvorin-de_DE.lng" ? 0 : Name == "Velvorin-en_US.lng" ? 1 : -1;
   }
 };
+
+// Two layouts of the user's beside the shipped one.
+std::shared_ptr<IPalettesLayoutLibrary> GalleryLayouts() {
+  class TItem : public IPalettesLayoutItem {
+   public:
+    TItem(std::string Name, bool ReadOnly) : FName(std::move(Name)), FReadOnly(ReadOnly) {}
+    TGUID Id() override { return {}; }
+    std::string GetName() override { return FName; }
+    bool IsReadOnly() override { return FReadOnly; }
+    std::optional<TPalettesLayoutData> GetData() override { return TPalettesLayoutData{}; }
+    bool DeleteData() override { return true; }
+    std::string FName;
+    bool FReadOnly;
+  };
+  class TLibrary : public IPalettesLayoutLibrary {
+   public:
+    bool LoadPresets(const std::string&) override { return true; }
+    bool LoadSession(const TSessionValues*) override { return true; }
+    bool SaveSession(TSessionValues*) override { return true; }
+    TPalettesLayoutData GetActiveData() override { return {}; }
+    void SetActiveData(const TPalettesLayoutData*) override {}
+    std::vector<std::shared_ptr<IPalettesLayoutItem>> Items() override {
+      return {std::make_shared<TItem>("Default", true), std::make_shared<TItem>("Painting at the easel", false),
+              std::make_shared<TItem>("Sketching", false)};
+    }
+    int32_t IndexOf(const std::string&) override { return -1; }
+    std::shared_ptr<IPalettesLayoutItem> GetItem(const TGUID&) override { return nullptr; }
+    bool DeleteItem(const TGUID&) override { return false; }
+    bool AddItem(const std::string&, const TPalettesLayoutData&) override { return false; }
+  };
+  return std::make_shared<TLibrary>();
+}
 
 // The program's menu with its commands bound, and a few shortcuts.
 std::unique_ptr<TKeyboardShortcutsEditorForm> ShortcutsEditor(const std::shared_ptr<QMenuBar>& Menu) {
@@ -132,6 +165,8 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
          form->MoreOptionsBox()->setChecked(true);
          return form;
        }},
+      {"SortColorSetForm", [] { return std::make_unique<TSortColorSetForm>(nullptr); }},
+      {"DeletePalettesLayoutForm", [] { return std::make_unique<TDeletePalettesLayoutForm>(nullptr, GalleryLayouts()); }},
       {"FileInformationForm", [=] { return std::make_unique<TFileInformationForm>(nullptr, Documents); }},
       {"PreferencesForm-General", preferencesPage(0)},
       {"PreferencesForm-Interface", preferencesPage(1)},

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <functional>
 
+#include "commands/tests/CommandFakes.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "platform/Container.h"
 #include "services/Preferences.h"
@@ -19,6 +20,7 @@
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
+#include "ui/controls/ComboBox.h"
 #include "ui/dialogs/LayerForms.h"
 #include "ui/dialogs/SmallForms.h"
 #include "ui/dialogs/PreferencesForm.h"
@@ -185,6 +187,15 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"NewGroupLayerForm", [=] { return std::make_unique<TNewGroupLayerForm>(nullptr, Documents); }},
       {"LockGroupedLayerForm", [=] { return std::make_unique<TLockGroupedLayerForm>(nullptr, Documents); }},
       {"FillLayerForm", [=] { return std::make_unique<TFillLayerForm>(nullptr, Documents, nullptr); }},
+      {"FillLayerForm-Gradient",
+       [=] {
+         auto gradients = std::make_shared<TContainer>();
+         gradients->RegisterInstance<IGradientLibrary>(std::make_shared<command_testing::TFakeGradientLibrary>());
+         gradients->Build();
+         auto form = std::make_unique<TFillLayerForm>(nullptr, Documents, gradients);
+         form->ContentsBox()->setCurrentIndex(TFillLayerForm::GradientItem);
+         return form;
+       }},
       {"SaveEventsForm", [] { return std::make_unique<TSaveEventsForm>(nullptr); }},
       {"ColorPickerForm",
        [] {

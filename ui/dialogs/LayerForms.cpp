@@ -27,6 +27,7 @@
 #include "ui/controls/TrackBarEdit.h"
 #include "ui/dialogs/ResizeDocumentForm.h"
 #include "ui/dialogs/SizeForm.h"
+#include "ui/palettes/LayerTables.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "presets/interfaces/GradientLibrary.h"
 #include "presets/interfaces/PresetPreview.h"
@@ -37,22 +38,6 @@ namespace velvorin {
 using namespace DialogMetrics;
 
 namespace {
-
-using M = TTesselBlendMode;
-
-// Every engine mode and its item, in this order: the first match wins both ways.
-constexpr std::pair<M, int> BlendModes[] = {
-    {M::Raw, -1},          {M::Blend, 0},        {M::Multiply, 2},     {M::Darken, 1},      {M::ColorBurn, 7},
-    {M::LinearBurn, -1},   {M::Lighten, 3},      {M::Screen, 4},       {M::ColorDodge, 9},  {M::LinearDodge, -1},
-    {M::Overlay, 17},      {M::SoftLight, 11},   {M::HardLight, 10},   {M::VividLight, -1}, {M::LinearLight, -1},
-    {M::PinLight, -1},     {M::HardMix, -1},     {M::Difference, 5},   {M::Exclusion, 6},   {M::Additive, -1},
-    {M::Reflect, -1},      {M::Glow, -1},        {M::Heat, -1},        {M::Freeze, -1},     {M::Average, 16},
-    {M::BrightLight, -1},  {M::Negation, -1},    {M::Substractive, 8}, {M::Color, 12},      {M::Hue, 13},
-    {M::Saturation, 14},   {M::Luminance, 15},   {M::Custom, -1}};
-
-constexpr TLayerColor LayerColors[] = {
-    {false, 0, 0, 0},     {true, 74, 132, 255}, {true, 255, 74, 74},  {true, 74, 255, 74},   {true, 74, 74, 255},
-    {true, 255, 255, 74}, {true, 255, 74, 255}, {true, 74, 255, 255}, {true, 230, 230, 230}, {true, 0, 0, 0}};
 
 constexpr int LabelLeft = 10, ControlLeft = 84;
 
@@ -89,40 +74,37 @@ TQDLLabel* LabelAt(QWidget* Parent, const char* Name, const char* Text, int X, i
 
 }  // namespace
 
+// The boxes read the layers palette's tables; the dialogs' differences are kept here:
+// an index without item reads as Blend, and a colour outside the tags is "Custom".
 const std::vector<const char*>& BlendBoxItems() {
-  static const std::vector<const char*> items{
-      "Normal",     "Darken",      "Multiply",   "Lighten", "Screen", "Difference", "Exclusion",  "Color burn", "Linear burn",
-      "Color dodge", "Hard light", "Soft light", "Color",   "Hue",    "Saturation", "Luminosity", "Average",    "Overlay"};
+  static const std::vector<const char*> items = [] {
+    std::vector<const char*> texts;
+    for (const std::string& name : LayerBlendModeNames()) texts.push_back(name.c_str());
+    return texts;
+  }();
   return items;
 }
 
-int BlendBoxIndex(TTesselBlendMode Mode) {
-  for (const auto& [mode, index] : BlendModes)
-    if (mode == Mode) return index;
-  return -1;
-}
+int BlendBoxIndex(TTesselBlendMode Mode) { return BlendModeToIndex(Mode); }
 
-TTesselBlendMode BlendBoxMode(int Index) {
-  for (const auto& [mode, index] : BlendModes)
-    if (index == Index && index >= 0) return mode;
-  return M::Blend;
-}
+TTesselBlendMode BlendBoxMode(int Index) { return Index < 0 ? TTesselBlendMode::Blend : IndexToBlendMode(Index); }
 
 const std::vector<const char*>& ColorBoxItems() {
-  static const std::vector<const char*> items{"None",    "Light blue", "Red",        "Green", "Blue",  "Yellow",
-                                              "Magenta", "Cyan",       "Light gray", "Black", "Custom"};
+  static const std::vector<const char*> items = [] {
+    std::vector<const char*> texts;
+    for (const std::string& name : LayerColorNames()) texts.push_back(name.c_str());
+    texts.push_back("Custom");
+    return texts;
+  }();
   return items;
 }
 
 int ColorBoxIndex(const TLayerColor& Color) {
-  for (int tag = 0; tag < int(std::size(LayerColors)); ++tag)
-    if (LayerColors[tag] == Color) return tag;
-  return int(std::size(LayerColors));
+  const int tag = LayerColorToIndex(Color);
+  return tag >= 0 ? tag : int(LayerColorNames().size());
 }
 
-TLayerColor ColorBoxColor(int Index) {
-  return Index >= 0 && Index < int(std::size(LayerColors)) ? LayerColors[Index] : LayerColors[0];
-}
+TLayerColor ColorBoxColor(int Index) { return IndexToLayerColor(Index); }
 
 // --- Layer properties ---
 

@@ -194,6 +194,7 @@ TEST_F(PreferencesFormTest, ColourThemeSwitchesTheStyleOnOk) {
   }
   EXPECT_EQ(GetStyleType(), TQDLFMXStyleType::Dark);
   EXPECT_EQ(styleMessages, 1);
+  EXPECT_EQ(FChanged, 2) << "each OK announces the preferences, a theme change included";
   EXPECT_EQ(PreferenceText(*FPreferences, E::Style), "Dark");
 }
 

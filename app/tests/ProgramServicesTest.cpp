@@ -23,6 +23,8 @@
 #include "tools/interfaces/Tools.h"
 #include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/interfaces/Forms.h"
+#include "ui/dialogs/LanguageFiles.h"
+#include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/dialogs/interfaces/Progress.h"
 
@@ -142,6 +144,24 @@ TEST(ProgramServicesTest, PresetManagerPreviewsAndHistoriesResolve) {
   EXPECT_NE(dynamic_cast<TColorsHistory*>(container.Resolve<IColorsHistory>().get()), nullptr);
   EXPECT_NE(container.Resolve<IEventsPresetSource>(), nullptr);
   EXPECT_EQ(container.ResolveAll<IPresetsImporterFormat>().size(), 7u);
+}
+
+// The Edit menu's shortcut editor and everything it edits with.
+TEST(ProgramServicesTest, KeyboardShortcutsEditorAndItsServicesResolve) {
+  TContainer& container = testing::ProgramContainer();
+  EXPECT_NE(container.Resolve<IKeyboardShortcutsEditorForm>(), nullptr);
+  EXPECT_NE(container.Resolve<IKeyboardShortcutsEditorHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IKeyboardShortcutsSets>(), nullptr);
+  EXPECT_NE(container.Resolve<IKeyboardShortcutsEditorHtml>(), nullptr);
+  EXPECT_NE(container.Resolve<IKeyboardShortcutsSets>(), container.Resolve<IKeyboardShortcutsSets>())
+      << "the set list is read anew for each dialog";
+}
+
+// File > File Information and the preferences' language list.
+TEST(ProgramServicesTest, FileInformationAndLanguageFilesResolve) {
+  TContainer& container = testing::ProgramContainer();
+  EXPECT_NE(container.Resolve<IFileInformationForm>(), nullptr);
+  EXPECT_NE(container.Resolve<ILanguageFiles>(), nullptr);
 }
 
 }  // namespace

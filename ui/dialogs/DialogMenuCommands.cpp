@@ -1,11 +1,17 @@
 #include "ui/dialogs/DialogMenuCommands.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
+
 #include "commands/DocumentFileCommands.h"
 #include "commands/LayerContentCommands.h"
 #include "files/events/Events.h"
 #include "platform/Folders.h"
 #include "platform/ui/ModalPolicy.h"
+#include "ui/dialogs/ColorSetForms.h"
+#include "ui/dialogs/PrintPreviewForm.h"
 #include "ui/dialogs/SmallForms.h"
+#include "ui/dialogs/interfaces/DocumentPrinter.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 #include "services/interfaces/Localization.h"
@@ -79,7 +85,54 @@ void SaveEvents(const C& X) {
   });
 }
 
+bool CanPrintWithPreview(const C& X) {
+  const auto printer = X.Service<IDocumentPrinter>();
+  return UnlockedWithDocument(X) && printer && printer->CanPrint();
+}
+
+// The preview first; Print there leads to the system print dialog, and only its OK
+// starts printing.
+void PrintWithPreview(const C& X) {
+  X.RunAction([&X] {
+    const std::shared_ptr<IDocument> document = X.ActiveDocument();
+    if (!document || !document->Data()) return;
+    bool print = false;
+    RunOnMainThread([&] {
+      print = TPrintPreviewForm::Execute(*document->Data(), X.Service<ILocalization>(), X.Service<IColorDialog>(),
+                                         MainFormWidget());
+      if (!print) return;
+      QPrinter printer;
+      QPrintDialog dialog(&printer, MainFormWidget());
+      dialog.setObjectName(QStringLiteral("PrintDialog"));
+      dialog.setOption(QAbstractPrintDialog::PrintToFile);
+      print = ExecModal(dialog) == QDialog::Accepted;
+    });
+    if (print) X.Run(N::PrintDocument, nullptr, TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
+  });
+}
+
+bool CanDeleteLayout(const C& X) {
+  const auto library = X.Service<IPalettesLayoutLibrary>();
+  return Unlocked(X) && library && HasDeletablePalettesLayout(*library);
+}
+
+// The chosen layout goes at once, without a further question.
+void DeleteLayout(const C& X) {
+  const auto library = X.Service<IPalettesLayoutLibrary>();
+  if (!library || !HasDeletablePalettesLayout(*library)) return;
+  X.RunAction([&X, library] {
+    RunOnMainThread([&] {
+      TDeletePalettesLayoutForm form(X.Service<ILocalization>(), library, MainFormWidget());
+      if (form.ShowModal()) library->DeleteItem(form.Preset());
+    });
+  });
+}
+
 const TMenuCommandRow Rows[] = {
+    {"TDeleteLayoutCommand", [](const C& X) { return X.Has<IPalettesLayoutLibrary>(); }, CanDeleteLayout,
+     DeleteLayout},
+    {"TPrintWithPreviewCommand", [](const C& X) { return X.Has<IDocumentPrinter>(); }, CanPrintWithPreview,
+     PrintWithPreview},
     {"TSaveEventsCommand", [](const C& X) { return X.Has<IFileDialogs>(); }, CanSaveEvents, SaveEvents},
     VELVORIN_DIALOG_ROW("TDuplicateDocumentCommand",
                         [](const C& X) { return UnlockedWithDocument(X) && !X.Status().IsProtected(); },

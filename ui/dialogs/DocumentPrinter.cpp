@@ -22,7 +22,10 @@ using O = TDocumentDataPrintSettingsOption;
 
 constexpr double MillimetresPerInch = 25.4;
 
-// The composite over white, as the printer gets it (transparent parts print white).
+QColor MarkColor(bool Negative) { return Negative ? QColor(255, 255, 255) : QColor(0, 0, 0); }
+
+}  // namespace
+
 QImage PrintImage(TDocumentData& Data, bool Negative) {
   const std::unique_ptr<TTesselBitmap> flat = FlattenDocument(Data);
   const int32_t width = flat->Width(), height = flat->Height();
@@ -33,9 +36,13 @@ QImage PrintImage(TDocumentData& Data, bool Negative) {
   return image;
 }
 
-QColor MarkColor(bool Negative) { return Negative ? QColor(255, 255, 255) : QColor(0, 0, 0); }
-
-}  // namespace
+std::array<QLine, 8> CropMarkLines(const TRect& Area, int32_t D1, int32_t D2) {
+  const int l = Area.Left, t = Area.Top, r = Area.Right, b = Area.Bottom;
+  return {QLine{l - D1, t, l - D2, t},         QLine{l, t - D1, l, t - D2},
+          QLine{r + D1, t, r + D2, t},         QLine{r - 1, t - D1, r - 1, t - D2},
+          QLine{l - D1, b - 1, l - D2, b - 1}, QLine{l, b + D1, l, b + D2},
+          QLine{r + D1, b - 1, r + D2, b - 1}, QLine{r - 1, b + D1, r - 1, b + D2}};
+}
 
 TRect PrintDestinationArea(const TDocumentDataPrintSettings& Settings, int32_t Width, int32_t Height,
                            int32_t SourceDpi, QPointF DeviceDpi, QSize PageSize) {
@@ -163,12 +170,8 @@ bool TDocumentPrinter::PrintPage(TDocumentData& Data, QPrinter& Printer) {
   if (settings.Options().Contains(O::CutMarks) && !aborted()) {
     const auto [d1, d2] = CropMarkDistances(sourceDpi, dpi.y());
     painter.setPen(QPen(MarkColor(negative), 0));
-    const int l = FDstArea.Left, t = FDstArea.Top, r = FDstArea.Right, b = FDstArea.Bottom;
-    const QLine lines[] = {{l - d1, t, l - d2, t},         {l, t - d1, l, t - d2},
-                           {r + d1, t, r + d2, t},         {r - 1, t - d1, r - 1, t - d2},
-                           {l - d1, b - 1, l - d2, b - 1}, {l, b + d1, l, b + d2},
-                           {r + d1, b - 1, r + d2, b - 1}, {r - 1, b + d1, r - 1, b + d2}};
-    painter.drawLines(lines, 8);
+    const std::array<QLine, 8> lines = CropMarkLines(FDstArea, d1, d2);
+    painter.drawLines(lines.data(), int(lines.size()));
   }
   painter.end();
   return !aborted();

@@ -2,7 +2,10 @@
 // Printing a document as one page on the current printer, laid out by the document's
 // print settings: a position or centred, a scale or fitted to the paper, a page
 // colour, a negative, the file name above the image and corner crop marks.
+#include <QImage>
+#include <QLine>
 #include <QPrinter>
+#include <array>
 #include <mutex>
 #include <string>
 
@@ -19,6 +22,14 @@ class TDocumentData;
 // the smaller of the two factors, so the whole image stays on the page.
 TRect PrintDestinationArea(const TDocumentDataPrintSettings& Settings, int32_t Width, int32_t Height,
                            int32_t SourceDpi, QPointF DeviceDpi, QSize PageSize);
+
+// The document's composite over white as the printer gets it (transparent parts print
+// white), inverted for a negative.
+QImage PrintImage(TDocumentData& Data, bool Negative);
+
+// The eight short lines of the corner crop marks around Area, D1 and D2 from its
+// edges.
+std::array<QLine, 8> CropMarkLines(const TRect& Area, int32_t D1, int32_t D2);
 
 // Distances of the crop marks from the image's edges in device pixels: inner, outer.
 std::pair<int32_t, int32_t> CropMarkDistances(int32_t SourceDpi, double DeviceDpiY);

@@ -27,29 +27,17 @@
 #include "ui/controls/TrackBarEdit.h"
 #include "ui/dialogs/ResizeDocumentForm.h"
 #include "ui/dialogs/SizeForm.h"
+#include "ui/palettes/LayerTables.h"
 #include "ui/palettes/interfaces/Colors.h"
+#include "presets/interfaces/GradientLibrary.h"
+#include "presets/interfaces/PresetPreview.h"
+#include "ui/mainwindow/OptionalService.h"
 
 namespace velvorin {
 
 using namespace DialogMetrics;
 
 namespace {
-
-using M = TTesselBlendMode;
-
-// Every engine mode and its item, in this order: the first match wins both ways.
-constexpr std::pair<M, int> BlendModes[] = {
-    {M::Raw, -1},          {M::Blend, 0},        {M::Multiply, 2},     {M::Darken, 1},      {M::ColorBurn, 7},
-    {M::LinearBurn, -1},   {M::Lighten, 3},      {M::Screen, 4},       {M::ColorDodge, 9},  {M::LinearDodge, -1},
-    {M::Overlay, 17},      {M::SoftLight, 11},   {M::HardLight, 10},   {M::VividLight, -1}, {M::LinearLight, -1},
-    {M::PinLight, -1},     {M::HardMix, -1},     {M::Difference, 5},   {M::Exclusion, 6},   {M::Additive, -1},
-    {M::Reflect, -1},      {M::Glow, -1},        {M::Heat, -1},        {M::Freeze, -1},     {M::Average, 16},
-    {M::BrightLight, -1},  {M::Negation, -1},    {M::Substractive, 8}, {M::Color, 12},      {M::Hue, 13},
-    {M::Saturation, 14},   {M::Luminance, 15},   {M::Custom, -1}};
-
-constexpr TLayerColor LayerColors[] = {
-    {false, 0, 0, 0},     {true, 74, 132, 255}, {true, 255, 74, 74},  {true, 74, 255, 74},   {true, 74, 74, 255},
-    {true, 255, 255, 74}, {true, 255, 74, 255}, {true, 74, 255, 255}, {true, 230, 230, 230}, {true, 0, 0, 0}};
 
 constexpr int LabelLeft = 10, ControlLeft = 84;
 
@@ -68,6 +56,14 @@ T* At(T* Control, int X, int Y, int Width) {
   return Control;
 }
 
+// A preview picture (B, G, R, A rows) as an image.
+QImage ImageOfSurface(const TBitmapSurface& Surface) {
+  QImage image(Surface.Width, Surface.Height, QImage::Format_ARGB32);
+  for (int32_t y = 0; y < Surface.Height; ++y)
+    std::copy_n(Surface.Scanline(y), size_t(Surface.Width) * 4, image.scanLine(y));
+  return image;
+}
+
 TQDLLabel* LabelAt(QWidget* Parent, const char* Name, const char* Text, int X, int Y) {
   auto* label = new TQDLLabel(QString::fromUtf8(Text), Parent);
   label->setObjectName(QString::fromLatin1(Name));
@@ -78,40 +74,37 @@ TQDLLabel* LabelAt(QWidget* Parent, const char* Name, const char* Text, int X, i
 
 }  // namespace
 
+// The boxes read the layers palette's tables; the dialogs' differences are kept here:
+// an index without item reads as Blend, and a colour outside the tags is "Custom".
 const std::vector<const char*>& BlendBoxItems() {
-  static const std::vector<const char*> items{
-      "Normal",     "Darken",      "Multiply",   "Lighten", "Screen", "Difference", "Exclusion",  "Color burn", "Linear burn",
-      "Color dodge", "Hard light", "Soft light", "Color",   "Hue",    "Saturation", "Luminosity", "Average",    "Overlay"};
+  static const std::vector<const char*> items = [] {
+    std::vector<const char*> texts;
+    for (const std::string& name : LayerBlendModeNames()) texts.push_back(name.c_str());
+    return texts;
+  }();
   return items;
 }
 
-int BlendBoxIndex(TTesselBlendMode Mode) {
-  for (const auto& [mode, index] : BlendModes)
-    if (mode == Mode) return index;
-  return -1;
-}
+int BlendBoxIndex(TTesselBlendMode Mode) { return BlendModeToIndex(Mode); }
 
-TTesselBlendMode BlendBoxMode(int Index) {
-  for (const auto& [mode, index] : BlendModes)
-    if (index == Index && index >= 0) return mode;
-  return M::Blend;
-}
+TTesselBlendMode BlendBoxMode(int Index) { return Index < 0 ? TTesselBlendMode::Blend : IndexToBlendMode(Index); }
 
 const std::vector<const char*>& ColorBoxItems() {
-  static const std::vector<const char*> items{"None",    "Light blue", "Red",        "Green", "Blue",  "Yellow",
-                                              "Magenta", "Cyan",       "Light gray", "Black", "Custom"};
+  static const std::vector<const char*> items = [] {
+    std::vector<const char*> texts;
+    for (const std::string& name : LayerColorNames()) texts.push_back(name.c_str());
+    texts.push_back("Custom");
+    return texts;
+  }();
   return items;
 }
 
 int ColorBoxIndex(const TLayerColor& Color) {
-  for (int tag = 0; tag < int(std::size(LayerColors)); ++tag)
-    if (LayerColors[tag] == Color) return tag;
-  return int(std::size(LayerColors));
+  const int tag = LayerColorToIndex(Color);
+  return tag >= 0 ? tag : int(LayerColorNames().size());
 }
 
-TLayerColor ColorBoxColor(int Index) {
-  return Index >= 0 && Index < int(std::size(LayerColors)) ? LayerColors[Index] : LayerColors[0];
-}
+TLayerColor ColorBoxColor(int Index) { return IndexToLayerColor(Index); }
 
 // --- Layer properties ---
 
@@ -421,44 +414,98 @@ std::unique_ptr<TCommandParameter> TLockGroupedLayerForm::GetParameter() {
 
 TFillLayerForm::TFillLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
                                std::shared_ptr<TContainer> Container)
-    : TCommandDialogForm("FillLayerForm", "Fill", 422, 190, std::move(Localization)),
+    : TCommandDialogForm("FillLayerForm", "Fill", 422, ClientHeight, std::move(Localization)),
       FDocuments(std::move(Documents)),
       FColors(OptionalColors(Container)) {
   const int width = ButtonLeft(422) - 2 * Margin;
-  auto* contents = Place(new TQDLGroupBox(QStringLiteral("Contents"), this), "GroupBox1", Margin, Margin, width, 83);
-  TQDLLabel* label1 = LabelAt(contents, "Label1", "Use:", LabelLeft, 22);
-  FContentsBox = At(FilledBox(contents, "ContentsBox",
-                              {"Foreground color", "Background color", "Black", "50% gray", "White"}),
+  FContentsGroup = Place(new TQDLGroupBox(QStringLiteral("Contents"), this), "GroupBox1", Margin, Margin, width, 83);
+  TQDLLabel* label1 = LabelAt(FContentsGroup, "Label1", "Use:", LabelLeft, 22);
+  FContentsBox = At(FilledBox(FContentsGroup, "ContentsBox",
+                              {"Foreground color", "Background color", "Black", "50% gray", "White", "Gradient"}),
                     ControlLeft, 22, 180);
-  FImpastoBox = At(new TQDLCheckBox(QStringLiteral("Impasto"), contents), ControlLeft, 52, 150);
+  FContentsBox->setMaxVisibleItems(11);
+  FGradientBox = At(new TQDLComboBox(FContentsGroup), ControlLeft, 46, 180);
+  FGradientBox->setObjectName(QStringLiteral("GradientBox"));
+  FGradientBox->setIconSize(QSize(64, 16));
+  FImpastoBox = At(new TQDLCheckBox(QStringLiteral("Impasto"), FContentsGroup), ControlLeft, 52, 150);
   FImpastoBox->setObjectName(QStringLiteral("ImpastoBox"));
-  auto* blending = Place(new TQDLGroupBox(QStringLiteral("Blending"), this), "GroupBox2", Margin, 99, width, 83);
-  TQDLLabel* label2 = LabelAt(blending, "Label2", "Opacity:", LabelLeft, 22);
-  FOpacityEdit = At(new TQDLTrackBarEdit(blending), ControlLeft, 22, width - ControlLeft - 10);
+  FBlendingGroup = Place(new TQDLGroupBox(QStringLiteral("Blending"), this), "GroupBox2", Margin, 99, width, 83);
+  TQDLLabel* label2 = LabelAt(FBlendingGroup, "Label2", "Opacity:", LabelLeft, 22);
+  FOpacityEdit = At(new TQDLTrackBarEdit(FBlendingGroup), ControlLeft, 22, width - ControlLeft - 10);
   FOpacityEdit->setObjectName(QStringLiteral("OpacityEdit"));
   FOpacityEdit->SetMinValue(0);
   FOpacityEdit->SetMaxValue(100);
   FOpacityEdit->SetValue(100);
-  FPreserveOpacityBox = At(new TQDLCheckBox(QStringLiteral("Preserve transparency"), blending), ControlLeft, 52, 200);
+  FPreserveOpacityBox =
+      At(new TQDLCheckBox(QStringLiteral("Preserve transparency"), FBlendingGroup), ControlLeft, 52, 200);
   FPreserveOpacityBox->setObjectName(QStringLiteral("PreserveOpacityBox"));
   FinishSetup();
   ArrangeControlsEx({label1}, {FContentsBox, FImpastoBox}, 3);
   ArrangeControlsEx({label2}, {FOpacityEdit}, 3);
+  {
+    const TUpdateGuard guard(FUpdateCount);
+    FillGradientBox(Container);
+  }
+  ContentsBoxChange();
+  connect(FContentsBox, &QComboBox::currentIndexChanged, this, [this] { ContentsBoxChange(); });
+}
+
+void TFillLayerForm::FillGradientBox(const std::shared_ptr<TContainer>& Container) {
+  const auto library = OptionalService<IGradientLibrary>(Container);
+  if (!library) return;
+  const auto preview = OptionalService<IPresetPreview>(Container);
+  const TPreviewSettings settings =
+      TPreviewSettings::CreateSized({64, 16}, {TPreviewFlag::Icon, TPreviewFlag::Defaults});
+  for (const auto& item : library->Items()) {
+    if (!item) continue;
+    FGradients.push_back(item->Id());
+    const std::string name = FLocalization ? FLocalization->TranslatePreset(item->GetName()) : item->GetName();
+    QIcon icon;
+    if (preview)
+      if (const std::unique_ptr<TBitmapSurface> surface = preview->GetGradientPreview(item->Id(), settings))
+        icon = QIcon(QPixmap::fromImage(ImageOfSurface(*surface)));
+    FGradientBox->addItem(icon, QString::fromStdString(name));
+  }
+  const auto active = std::find(FGradients.begin(), FGradients.end(), library->GetActiveItem());
+  FGradientBox->setCurrentIndex(active == FGradients.end() ? (FGradients.empty() ? -1 : 0)
+                                                           : int(active - FGradients.begin()));
+}
+
+void TFillLayerForm::ContentsBoxChange() {
+  if (FUpdateCount > 0) return;
+  const bool gradient = FContentsBox->currentIndex() == GradientItem;
+  FGradientBox->setVisible(gradient);
+  FContentsGroup->resize(FContentsGroup->width(), gradient ? 109 : 83);
+  FImpastoBox->move(FImpastoBox->x(), gradient ? 78 : 52);
+  FBlendingGroup->move(FBlendingGroup->x(), gradient ? 125 : 99);
+  FClientHeight = gradient ? ClientHeightGradient : ClientHeight;
+  setFixedSize(FClientWidth, FClientHeight);
+}
+
+TGUID TFillLayerForm::Gradient() const {
+  const int index = FGradientBox->currentIndex();
+  return index >= 0 && size_t(index) < FGradients.size() ? FGradients[size_t(index)] : TGUID{};
 }
 
 std::unique_ptr<TCommandParameter> TFillLayerForm::GetParameter() {
+  const TColorRGB8 foreground = FColors ? FColors->GetForegroundColor() : TColorRGB8{0, 0, 0};
+  const TColorRGB8 background = FColors ? FColors->GetBackgroundColor() : TColorRGB8{255, 255, 255};
+  const auto opacity = uint8_t(std::clamp(FOpacityEdit->Value(), 0, 100));
+  TDocumentData* data = DataOf(FDocuments ? FDocuments->GetActive() : nullptr);
+  const TPixelLayer* layer = data ? data->Layer()->Active() : nullptr;
+  if (FContentsBox->currentIndex() == GradientItem)
+    return std::make_unique<TFillLayerCommandParameter>(layer, Gradient(), foreground, background, opacity,
+                                                        FPreserveOpacityBox->isChecked(), FImpastoBox->isChecked());
   TColorRGB8 color{0, 0, 0};
   switch (FContentsBox->currentIndex()) {
-    case 0: color = FColors ? FColors->GetForegroundColor() : TColorRGB8{0, 0, 0}; break;
-    case 1: color = FColors ? FColors->GetBackgroundColor() : TColorRGB8{255, 255, 255}; break;
+    case 0: color = foreground; break;
+    case 1: color = background; break;
     case 3: color = TColorRGB8{127, 127, 127}; break;
     case 4: color = TColorRGB8{255, 255, 255}; break;
     default: break;
   }
-  TDocumentData* data = DataOf(FDocuments ? FDocuments->GetActive() : nullptr);
-  return std::make_unique<TFillLayerCommandParameter>(data ? data->Layer()->Active() : nullptr, color,
-                                                      uint8_t(std::clamp(FOpacityEdit->Value(), 0, 100)),
-                                                      FPreserveOpacityBox->isChecked(), FImpastoBox->isChecked());
+  return std::make_unique<TFillLayerCommandParameter>(layer, color, opacity, FPreserveOpacityBox->isChecked(),
+                                                      FImpastoBox->isChecked());
 }
 
 }  // namespace velvorin

@@ -3,6 +3,7 @@
 // layer, a new group, a layer from the background, locking the layers of a group and
 // filling a layer with a colour.
 #include "platform/Container.h"
+#include "platform/GUID.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/dialogs/DialogForm.h"
@@ -14,6 +15,7 @@ class IColors;
 class TPixelLayer;
 class TQDLCheckBox;
 class TQDLComboBox;
+class TQDLGroupBox;
 class TQDLComboTrackBar;
 class TQDLEdit;
 class TQDLLabel;
@@ -171,19 +173,35 @@ class TLockGroupedLayerForm : public TCommandDialogForm {
 class TFillLayerForm : public TCommandDialogForm {
   Q_OBJECT
  public:
+  static constexpr int ClientHeight = 190, ClientHeightGradient = 216;
+  // The item of ContentsBox that fills with a gradient.
+  static constexpr int GradientItem = 5;
+
   using TInject = velvorin::TInject<ILocalization, IDocuments, TContainer>;
   TFillLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
                  std::shared_ptr<TContainer> Container);
   std::unique_ptr<TCommandParameter> GetParameter() override;
+  // Shows the gradient box and its room for "Gradient", hides them otherwise.
+  void ContentsBoxChange();
   TQDLComboBox* ContentsBox() const { return FContentsBox; }
+  // The gradients of the library, by name with a small picture; hidden unless chosen.
+  TQDLComboBox* GradientBox() const { return FGradientBox; }
   TQDLTrackBarEdit* OpacityEdit() const { return FOpacityEdit; }
   TQDLCheckBox* PreserveOpacityBox() const { return FPreserveOpacityBox; }
   TQDLCheckBox* ImpastoBox() const { return FImpastoBox; }
+  // The gradient the box shows; the empty GUID for none.
+  TGUID Gradient() const;
 
  private:
+  void FillGradientBox(const std::shared_ptr<TContainer>& Container);
+
   std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<IColors> FColors;
+  TQDLGroupBox* FContentsGroup;
+  TQDLGroupBox* FBlendingGroup;
   TQDLComboBox* FContentsBox;
+  TQDLComboBox* FGradientBox;
+  std::vector<TGUID> FGradients;
   TQDLCheckBox* FImpastoBox;
   TQDLTrackBarEdit* FOpacityEdit;
   TQDLCheckBox* FPreserveOpacityBox;

@@ -91,6 +91,8 @@ TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidge
   services.Dialogs = OptionalService<IDialogs>(Container);
   services.Messenger = OptionalService<IMessenger>(Container);
   services.ColorDialog = OptionalService<IColorDialog>(Container);
+  services.LanguageFiles = OptionalService<ILanguageFiles>(Container);
+  services.CommandFactory = OptionalService<ICommandFactory>(Container);
   services.TotalRam = TotalPhysicalMemory();
   FMessenger = services.Messenger;
   const auto add = [this](std::shared_ptr<IPreferencesEntry> Entry) {
@@ -104,6 +106,7 @@ TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidge
   add(std::make_shared<TPerformancePreferencesFrame>(services));
   add(std::make_shared<TTransparencyUnitsPreferencesFrame>(services));
   add(std::make_shared<TGuidesGridPreferencesFrame>(services));
+  add(std::make_shared<TLanguagePreferencesFrame>(services));
   // The Update page first, then the pages plug-ins registered, in their order.
   std::vector<std::shared_ptr<IPreferencesEntry>> registered;
   if (Container) registered = Container->ResolveAll<IPreferencesEntry>();

@@ -5,8 +5,13 @@
 #include <QLabel>
 #include <QPixmap>
 #include <cmath>
+#include <filesystem>
 
+#include "commands/DialogCommands.h"
+#include "platform/Folders.h"
 #include "platform/Format.h"
+#include "services/ApplicationFolders.h"
+#include "services/Localization.h"
 #include "services/MeasurementUnit.h"
 #include "services/TransparencyGrid.h"
 #include "services/UnitConversion.h"
@@ -15,7 +20,10 @@
 #include "ui/controls/ColorPanel.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/FormHelper.h"
+#include "ui/controls/HtmlLabel.h"
 #include "ui/controls/Labl.h"
+#include "ui/controls/Separator.h"
 #include "ui/controls/TransparencyGrid.h"
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/DialogForm.h"
@@ -394,6 +402,111 @@ TBetaPreferencesFrame::TBetaPreferencesFrame(const TPreferencesPageServices& S)
   QObject::connect(logging, &QCheckBox::clicked, Frame(), [this] { SetRestartNeeded(); });
   AddCheck("ImportClipboardBox", "Import clipboard", E::ImportClipboard, true);
   AddCheck("SaveBackupBox", "Create backup before saving", E::BackupBeforeSaving, false);
+}
+
+// --- Language ---
+
+namespace {
+// The detail labels reach to the page's right edge.
+constexpr int DetailWidth = 300;
+}  // namespace
+
+TLanguagePreferencesFrame::TLanguagePreferencesFrame(const TPreferencesPageServices& S)
+    : TPreferencesPage("LanguagePreferencesFrame", "Language", S.Preferences, S.Localization),
+      FLanguageFiles(S.LanguageFiles),
+      FCommandFactory(S.CommandFactory),
+      FMessenger(S.Messenger) {
+  FLanguageBox = new TQDLComboBox(Frame());
+  FLanguageBox->setObjectName(QStringLiteral("LanguageBox"));
+  FLanguageBox->resize(DetailWidth, 22);
+  TQDLLabel* languageLabel = AddLabelRow("Label1", "Active language:", FLanguageBox);
+  AddSeparator();
+  const auto detail = [this](const char* Name, const char* Label) {
+    auto* value = new TQDLLabel(Frame());
+    value->setObjectName(QString::fromLatin1(Name));
+    value->resize(DetailWidth, 22);
+    return std::pair{AddLabelRow((std::string(Name) + "Caption").c_str(), Label, value), value};
+  };
+  auto [authorCaption, author] = detail("AuthorLabel", "Author:");
+  FAuthorLabel = author;
+  FCommentLabel = new TQDLHtmlLabel(Frame());
+  FCommentLabel->setObjectName(QStringLiteral("CommentLabel"));
+  FCommentLabel->resize(DetailWidth, 66);
+  FCommentLabel->SetOnLinkClick([this](TQDLHtmlLabel*, const QString& Link) { CommentLabelLinkClick(Link.toStdString()); });
+  TQDLLabel* commentCaption = AddLabelRow("CommentLabelCaption", "Comment:", FCommentLabel, 66);
+  commentCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto [versionCaption, version] = detail("VersionLabel", "Version:");
+  FVersionLabel = version;
+  auto [creationCaption, creation] = detail("CreationLabel", "Creation date:");
+  FCreationLabel = creation;
+  ArrangeGroup({languageLabel}, {FLanguageBox});
+  ArrangeGroup({authorCaption, commentCaption, versionCaption, creationCaption},
+               {FAuthorLabel, FCommentLabel, FVersionLabel, FCreationLabel},
+               int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
+  Quietly([this] {
+    if (!FLanguageFiles) return;
+    for (int32_t i = 0; i < FLanguageFiles->GetCount(); ++i)
+      FLanguageBox->addItem(QString::fromStdString(FLanguageFiles->GetFile(i)->Language()));
+  });
+  QObject::connect(FLanguageBox, &QComboBox::currentIndexChanged, Frame(), [this] { LanguageBoxChange(); });
+  AddBinding([this] { Load(); }, nullptr);
+}
+
+void TLanguagePreferencesFrame::Load() {
+  const std::string stored = FPreferences ? PreferenceText(*FPreferences, E::LanguageFile) : std::string();
+  int32_t index = FLanguageFiles ? FLanguageFiles->FindFile(stored) : -1;
+  if (index < 0 && FLanguageFiles)
+    index = FLanguageFiles->FindFile(TLocalization::DefaultLanguageFileName(TLocalization::UserLocale()));
+  FLanguageBox->setCurrentIndex(index);
+  ShowDetails();
+}
+
+void TLanguagePreferencesFrame::ShowDetails() {
+  Quietly([this] {
+    const bool enabled = FLanguageBox->count() > 0;
+    Frame()->setEnabled(enabled);
+    const int index = FLanguageBox->currentIndex();
+    if (!enabled || index < 0 || !FLanguageFiles) return;
+    const std::shared_ptr<ILanguageFile> file = FLanguageFiles->GetFile(index);
+    FAuthorLabel->setText(QString::fromStdString(file->Author()));
+    try {
+      FCommentLabel->SetText(QString::fromStdString(file->Comment()));
+    } catch (const std::exception&) {
+      // The comment comes from the file: markup it cannot read is shown as text.
+      FCommentLabel->SetText(QString::fromStdString(file->Comment()).toHtmlEscaped());
+    }
+    FVersionLabel->setText(QString::fromStdString(file->Version()));
+    FCreationLabel->setText(QLocale().toString(file->Created(), QLocale::ShortFormat));
+  });
+}
+
+void TLanguagePreferencesFrame::LanguageBoxChange() {
+  if (Updating()) return;
+  ShowDetails();
+  SetRestartNeeded();
+}
+
+void TLanguagePreferencesFrame::CommentLabelLinkClick(const std::string& Address) {
+  if (FCommandFactory)
+    FCommandFactory->Execute(CommandNameText(TCommandName::ShowWebsite),
+                             std::make_unique<TShowWebsiteCommandParameter>(Address));
+}
+
+void TLanguagePreferencesFrame::Finalize(bool Apply) {
+  TPreferencesPage::Finalize(Apply);
+  if (!Apply) return;
+  std::string chosen;
+  Quietly([&] {
+    const int index = FLanguageBox->currentIndex();
+    if (FLanguageFiles && index >= 0 && FLanguageBox->count() > 0) chosen = FLanguageFiles->GetFile(index)->FileName();
+    if (!chosen.empty() && FPreferences) FPreferences->SetValue(E::LanguageFile, chosen);
+  });
+  const std::string inUse = FLocalization ? ExtractFileName(FLocalization->LanguageFile()) : std::string();
+  if (QString::fromStdString(inUse).compare(QString::fromStdString(chosen), Qt::CaseInsensitive) == 0) return;
+  // The plug-ins register again at the next start, in the new language.
+  const std::string cache = GetPluginCacheFolder();
+  if (FileExists(cache)) std::filesystem::remove(cache);
+  if (FMessenger) FMessenger->Send<TPreferencesEntryChangedMessage>(this, E::LanguageFile);
 }
 
 }  // namespace velvorin

@@ -1,13 +1,15 @@
 #pragma once
 // The pages of the preferences dialog, in the dialog's order: General, Interface,
-// Painting, Tools, File handling, Performance, Transparency & units, Guides & grid
-// and Advanced. Each is a page of rows; the few with behaviour beyond copying values
+// Painting, Tools, File handling, Performance, Transparency & units, Guides & grid,
+// Language and Advanced. Each is a page of rows; the few with behaviour beyond copying values
 // (warnings reset, colour theme, memory figure, checkerboard preview, colour presets,
 // grid size in a unit, the shared frame-rate limit) add it here.
 #include <memory>
 #include <vector>
 
 #include "services/interfaces/Messenger.h"
+#include "commands/interfaces/Command.h"
+#include "ui/dialogs/LanguageFiles.h"
 #include "ui/dialogs/PreferencesPage.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 
@@ -16,6 +18,7 @@ class QLabel;
 namespace velvorin {
 
 class TQDLColorPanel;
+class TQDLHtmlLabel;
 
 // What the pages need of the program.
 struct TPreferencesPageServices {
@@ -24,6 +27,8 @@ struct TPreferencesPageServices {
   std::shared_ptr<IDialogs> Dialogs;
   std::shared_ptr<IMessenger> Messenger;
   std::shared_ptr<IColorDialog> ColorDialog;
+  std::shared_ptr<ILanguageFiles> LanguageFiles;
+  std::shared_ptr<ICommandFactory> CommandFactory;
   // The physical memory in bytes; -1 when unknown.
   int64_t TotalRam = -1;
 };
@@ -100,6 +105,30 @@ class TGuidesGridPreferencesFrame : public TPreferencesPage {
   int32_t FGridSize = 0;
   TQDLComboTrackBar* FGridSizeEdit = nullptr;
   TQDLComboBox* FGridSizeUnitBox = nullptr;
+};
+
+// The language file the program loads at its next start.
+class TLanguagePreferencesFrame : public TPreferencesPage {
+ public:
+  explicit TLanguagePreferencesFrame(const TPreferencesPageServices& Services);
+  void Finalize(bool Apply) override;
+
+  void LanguageBoxChange();
+  // Opens a link of a language file's comment at once, whatever closes the dialog.
+  void CommentLabelLinkClick(const std::string& Address);
+
+ private:
+  void ShowDetails();
+  void Load();
+
+  std::shared_ptr<ILanguageFiles> FLanguageFiles;
+  std::shared_ptr<ICommandFactory> FCommandFactory;
+  std::shared_ptr<IMessenger> FMessenger;
+  TQDLComboBox* FLanguageBox;
+  TQDLLabel* FAuthorLabel;
+  TQDLHtmlLabel* FCommentLabel;
+  TQDLLabel* FVersionLabel;
+  TQDLLabel* FCreationLabel;
 };
 
 class TBetaPreferencesFrame : public TPreferencesPage {

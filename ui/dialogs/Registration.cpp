@@ -2,9 +2,16 @@
 
 #include "services/TypesRegistry.h"
 #include "ui/dialogs/ColorPickerForm.h"
+#include "ui/dialogs/ColorSetForms.h"
 #include "ui/dialogs/DialogMenuCommands.h"
 #include "ui/dialogs/DocumentForms.h"
 #include "ui/dialogs/DocumentPrinter.h"
+#include "ui/dialogs/FileInformationForm.h"
+#include "ui/dialogs/KeyboardShortcutsEditorForm.h"
+#include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
+#include "ui/dialogs/KeyboardShortcutsEditorHtml.h"
+#include "ui/dialogs/KeyboardShortcutsSets.h"
+#include "ui/dialogs/LanguageFiles.h"
 #include "ui/dialogs/LayerForms.h"
 #include "ui/dialogs/NewDocumentForm.h"
 #include "ui/dialogs/PreferencesForm.h"
@@ -35,6 +42,15 @@ void RegisterDialogsTypes() {
   TTypesRegistry::Add<IPreferencesForm, TPreferencesFormAccess>().AsSingleton();
   TTypesRegistry::Add<IDocumentPrinter, TDocumentPrinter>().AsSingleton();
   TTypesRegistry::Add<IAboutForm, TAboutFormAccess>();
+  // The editor's services are made anew for each dialog, so the set list is read fresh.
+  TTypesRegistry::Add<IKeyboardShortcutsEditorForm, TKeyboardShortcutsEditor>();
+  TTypesRegistry::Add<IFileInformationForm, TFileInformationFormAccess>();
+  TTypesRegistry::Add<ISortColorSetDialog, TSortColorSetDialog>();
+  TTypesRegistry::Add<IKeyboardShortcutsEditorHelper, TKeyboardShortcutsEditorHelper>();
+  TTypesRegistry::Add<IKeyboardShortcutsSets, TKeyboardShortcutsSets>();
+  // Listed anew for each preferences dialog.
+  TTypesRegistry::Add<ILanguageFiles, TLanguageFiles>();
+  TTypesRegistry::Add<IKeyboardShortcutsEditorHtml, TKeyboardShortcutsEditorHtml>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TNewDocumentFormSession>("TNewDocumentFormSession");
   RegisterMenuCommandRows(DialogMenuCommands());
   AddCommandDialog<TNewDocumentForm>("TNewDocumentForm");

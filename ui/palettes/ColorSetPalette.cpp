@@ -64,6 +64,8 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   FMenu = new QMenu(this);
   FMenu->setObjectName(QStringLiteral("FramePopupMenu"));
   FMenu->addAction(Tr("Add Color"), this, [this] { AddColor(); });
+  // Offered once the dialogs registered the sort window.
+  if (Service<ISortColorSetDialog>()) FMenu->addAction(Tr("Sort Color Set..."), this, [this] { SortColors(); });
   FMenu->addSeparator();
   FMenu->addAction(Tr("Reset Color Set"), this, [this] {
     if (Updating() || Blocked() || !FLibrary) return;
@@ -112,6 +114,19 @@ void TColorSetFrame::AddColor() {
   }
   UpdateView();
   FView->ScrollToBottom();
+}
+
+void TColorSetFrame::SortColors() {
+  if (Updating() || Blocked() || !FLibrary) return;
+  const auto dialog = Service<ISortColorSetDialog>();
+  TColorSetSortOrder order = TColorSetSortOrder::Hue;
+  bool descending = true;
+  if (!dialog || !dialog->Show(order, descending)) return;
+  {
+    TUpdateScope update(this);
+    FLibrary->SortSwatches(order, descending);
+  }
+  UpdateView();
 }
 
 void TColorSetFrame::DeleteColor() {

@@ -31,6 +31,8 @@ class TColorSetFrame : public TPaletteFrame {
   TQDLSpeedButton* DeleteBtn() const { return FDeleteBtn; }
   void AddColor();
   void DeleteColor();
+  // Asks how, then sorts the set's swatches.
+  void SortColors();
   void SelectSwatch(int Index);
   void UpdateView();
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <functional>
 
+#include "commands/tests/CommandFakes.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "platform/Container.h"
 #include "services/Preferences.h"
@@ -19,11 +20,27 @@
 #include "ui/dialogs/ScaleDocumentForm.h"
 #include "ui/dialogs/SeamCarveLayerForm.h"
 #include "ui/dialogs/SelectionForms.h"
+#include "ui/controls/ComboBox.h"
 #include "ui/dialogs/LayerForms.h"
 #include "ui/dialogs/SmallForms.h"
 #include "ui/dialogs/PreferencesForm.h"
 #include "ui/dialogs/SendFeedbackForm.h"
 #include "ui/dialogs/DocumentForms.h"
+#include "ui/dialogs/ColorSetForms.h"
+#include "ui/dialogs/FileInformationForm.h"
+#include "ui/dialogs/KeyboardShortcutsEditorForm.h"
+#include "ui/dialogs/PrintPreviewForm.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
+#include "ui/dialogs/LanguageFiles.h"
+#include "ui/mainwindow/menus/MainMenu.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "ui/mainwindow/shortcuts/KeyboardShortcuts.h"
+#include "ui/mainwindow/shortcuts/KeyboardShortcutsHelper.h"
+#include "ui/controls/MenuItem.h"
+#include <QMenuBar>
+#include "ui/controls/TreeView.h"
+#include "document/Exif.h"
 #include "document/Selections.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 
@@ -35,6 +52,92 @@ struct TGalleryEntry {
   std::function<std::unique_ptr<TDialogForm>()> Make;
 };
 
+// Two installed languages, the second with a link in its comment.
+class TGalleryLanguage : public ILanguageFile {
+ public:
+  TGalleryLanguage(std::string Name, std::string Language) : FName(std::move(Name)), FLanguage(std::move(Language)) {}
+  bool IsValid() override { return true; }
+  std::string FileName() override { return FName; }
+  std::string Language() override { return FLanguage; }
+  std::string Author() override { return "Velvorin translators"; }
+  std::string Comment() override {
+    return "Corrections are welcome at <a href=\"https://example.org/translate\">the translation site</a>.";
+  }
+  QDate Created() override { return QDate(2026, 11, 30); }
+  std::string Version() override { return "8.0.0.0"; }
+  bool Official() override { return true; }
+  std::string FName, FLanguage;
+};
+
+class TGalleryLanguages : public ILanguageFiles {
+ public:
+  int32_t GetCount() override { return 2; }
+  std::shared_ptr<ILanguageFile> GetFile(int32_t Index) override {
+    return Index == 0 ? std::make_shared<TGalleryLanguage>("Velvorin-de_DE.lng", "Deutsch")
+                      : std::make_shared<TGalleryLanguage>("Velvorin-en_US.lng", "English");
+  }
+  int32_t FindFile(const std::string& Name) override {
+    return Name == "Velvorin-de_DE.lng" ? 0 : Name == "Velvorin-en_US.lng" ? 1 : -1;
+  }
+};
+
+// Two layouts of the user's beside the shipped one.
+std::shared_ptr<IPalettesLayoutLibrary> GalleryLayouts() {
+  class TItem : public IPalettesLayoutItem {
+   public:
+    TItem(std::string Name, bool ReadOnly) : FName(std::move(Name)), FReadOnly(ReadOnly) {}
+    TGUID Id() override { return {}; }
+    std::string GetName() override { return FName; }
+    bool IsReadOnly() override { return FReadOnly; }
+    std::optional<TPalettesLayoutData> GetData() override { return TPalettesLayoutData{}; }
+    bool DeleteData() override { return true; }
+    std::string FName;
+    bool FReadOnly;
+  };
+  class TLibrary : public IPalettesLayoutLibrary {
+   public:
+    bool LoadPresets(const std::string&) override { return true; }
+    bool LoadSession(const TSessionValues*) override { return true; }
+    bool SaveSession(TSessionValues*) override { return true; }
+    TPalettesLayoutData GetActiveData() override { return {}; }
+    void SetActiveData(const TPalettesLayoutData*) override {}
+    std::vector<std::shared_ptr<IPalettesLayoutItem>> Items() override {
+      return {std::make_shared<TItem>("Default", true), std::make_shared<TItem>("Painting at the easel", false),
+              std::make_shared<TItem>("Sketching", false)};
+    }
+    int32_t IndexOf(const std::string&) override { return -1; }
+    std::shared_ptr<IPalettesLayoutItem> GetItem(const TGUID&) override { return nullptr; }
+    bool DeleteItem(const TGUID&) override { return false; }
+    bool AddItem(const std::string&, const TPalettesLayoutData&) override { return false; }
+  };
+  return std::make_shared<TLibrary>();
+}
+
+// The program's menu with its commands bound, and a few shortcuts.
+std::unique_ptr<TKeyboardShortcutsEditorForm> ShortcutsEditor(const std::shared_ptr<QMenuBar>& Menu) {
+  if (Menu->actions().isEmpty()) {
+    BuildMainMenu(Menu.get());
+    for (const TMainMenuEntry& entry : MainMenuEntries())
+      if (entry.Command)
+        if (TQDLMenuItem* item = FindMenuItem(Menu.get(), QString::fromLatin1(entry.Name)))
+          item->SetShortCutMode(TShortCutMode::Dynamic);
+  }
+  auto shortcuts = std::make_shared<TKeyboardShortcuts>(nullptr);
+  const auto id = [](const char* Name) { return GetShortcutIdOfName(Name); };
+  shortcuts->SetShortcuts({{id("MenuNewDocument"), TKeyboardShortcutKind::Menu, TShortCut(ShortCutCtrl | 'N')},
+                           {id("MenuOpenDocument"), TKeyboardShortcutKind::Menu, TShortCut(ShortCutCtrl | 'O')},
+                           {id("MenuSaveDocumentAs"), TKeyboardShortcutKind::Menu,
+                            TShortCut(ShortCutCtrl | ShortCutShift | 'S')}});
+  TKeyboardShortcutsEditorServices services;
+  services.KeyboardShortcuts = shortcuts;
+  services.KeyboardShortcutsHelper =
+      std::make_shared<TKeyboardShortcutsHelper>(shortcuts, std::make_shared<TMenuService>(nullptr));
+  services.EditorHelper = std::make_shared<TKeyboardShortcutsEditorHelper>(nullptr);
+  auto form = std::make_unique<TKeyboardShortcutsEditorForm>(services, Menu.get());
+  form->ShortcutsView()->expandToDepth(0);
+  return form;
+}
+
 // The dialogs see one document of 2480 x 3508 at 300 pixels per inch with one layer.
 std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents) {
   auto preferences = std::make_shared<TPreferences>();
@@ -42,6 +145,7 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
   presets->FPresets = {testing::SizePreset("A4 (300 dpi)", 2480, 3508, 300), testing::SizePreset("Web", 800, 600, 72)};
   auto container = std::make_shared<TContainer>();
   container->RegisterInstance<IPreferences>(preferences);
+  container->RegisterInstance<ILanguageFiles>(std::make_shared<TGalleryLanguages>());
   container->Build();
   const auto preferencesPage = [container](int Page) {
     return [container, Page] {
@@ -51,7 +155,21 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       return form;
     };
   };
+  auto menu = std::make_shared<QMenuBar>();
   return {
+      {"KeyboardShortcutsEditorForm", [menu] { return ShortcutsEditor(menu); }},
+      {"PrintPreviewForm",
+       [=] {
+         auto form = std::make_unique<TPrintPreviewForm>(nullptr, nullptr);
+         form->Load(*Documents->GetActive()->Data());
+         form->CaptionBox()->setChecked(true);
+         form->CutMarksBox()->setChecked(true);
+         form->MoreOptionsBox()->setChecked(true);
+         return form;
+       }},
+      {"SortColorSetForm", [] { return std::make_unique<TSortColorSetForm>(nullptr); }},
+      {"DeletePalettesLayoutForm", [] { return std::make_unique<TDeletePalettesLayoutForm>(nullptr, GalleryLayouts()); }},
+      {"FileInformationForm", [=] { return std::make_unique<TFileInformationForm>(nullptr, Documents); }},
       {"PreferencesForm-General", preferencesPage(0)},
       {"PreferencesForm-Interface", preferencesPage(1)},
       {"PreferencesForm-Painting", preferencesPage(2)},
@@ -60,7 +178,8 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"PreferencesForm-Performance", preferencesPage(5)},
       {"PreferencesForm-Transparency", preferencesPage(6)},
       {"PreferencesForm-GuidesGrid", preferencesPage(7)},
-      {"PreferencesForm-Advanced", preferencesPage(8)},
+      {"PreferencesForm-Language", preferencesPage(8)},
+      {"PreferencesForm-Advanced", preferencesPage(9)},
       {"LayerPropertiesForm",
        [=] { return std::make_unique<TLayerPropertiesForm>(nullptr, Documents, preferences); }},
       {"LayerGroupPropertiesForm", [=] { return std::make_unique<TLayerGroupPropertiesForm>(nullptr, Documents); }},
@@ -68,6 +187,15 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"NewGroupLayerForm", [=] { return std::make_unique<TNewGroupLayerForm>(nullptr, Documents); }},
       {"LockGroupedLayerForm", [=] { return std::make_unique<TLockGroupedLayerForm>(nullptr, Documents); }},
       {"FillLayerForm", [=] { return std::make_unique<TFillLayerForm>(nullptr, Documents, nullptr); }},
+      {"FillLayerForm-Gradient",
+       [=] {
+         auto gradients = std::make_shared<TContainer>();
+         gradients->RegisterInstance<IGradientLibrary>(std::make_shared<command_testing::TFakeGradientLibrary>());
+         gradients->Build();
+         auto form = std::make_unique<TFillLayerForm>(nullptr, Documents, gradients);
+         form->ContentsBox()->setCurrentIndex(TFillLayerForm::GradientItem);
+         return form;
+       }},
       {"SaveEventsForm", [] { return std::make_unique<TSaveEventsForm>(nullptr); }},
       {"ColorPickerForm",
        [] {
@@ -108,6 +236,14 @@ class DialogGalleryTest : public DocumentTest, public ::testing::WithParamInterf
                                                 "Velvorin");
     AddPixel(*data, "Layer 1", -1, 1200, 800);
     data->Selections()->Add("Sky", TRect{0, 0, 100, 100});
+    Exiv2::ExifData& exif = data->Exif()->Data();
+    exif["Exif.Image.Make"] = "Harbour Optics";
+    exif["Exif.Image.Model"] = "HX-2";
+    exif["Exif.Image.DateTime"] = "2026:06:21 18:42:10";
+    exif["Exif.Photo.FNumber"] = Exiv2::URational(28, 10);
+    exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 250);
+    exif["Exif.Photo.Flash"] = uint16_t(0x10);
+    exif["Exif.GPSInfo.GPSAltitude"] = Exiv2::URational(124, 10);
     FDocuments->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
     SetStyleType(GetParam());
     FShared = std::make_unique<TSharedResources>(std::make_shared<TGlyphImages>(nullptr, nullptr));

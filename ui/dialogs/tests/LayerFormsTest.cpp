@@ -8,6 +8,7 @@
 
 #include "commands/FillLayerCommand.h"
 #include "commands/LayerContentCommands.h"
+#include "commands/tests/CommandFakes.h"
 #include "commands/LayerPropertyCommands.h"
 #include "commands/LayerStackCommands.h"
 #include "document/Layer.h"
@@ -127,6 +128,41 @@ TEST_F(LayerFormsTest, LockAndFill) {
   EXPECT_EQ(gray.B, 127);
   EXPECT_TRUE(v.FPreserveOpacity);
   EXPECT_EQ(v.FKind, TFillLayerKind::Color);
+}
+
+TEST_F(LayerFormsTest, FillWithAGradientFromForegroundToBackground) {
+  AddPixel(Data(), "A");
+  auto container = std::make_shared<TContainer>();
+  const auto gradients = std::make_shared<command_testing::TFakeGradientLibrary>();
+  const auto colors = std::make_shared<testing::TFakeColors>();
+  container->RegisterInstance<IGradientLibrary>(gradients);
+  container->RegisterInstance<IColors>(colors);
+  container->Build();
+  TFillLayerForm fill(nullptr, FDocuments, container);
+  EXPECT_EQ(fill.height(), TFillLayerForm::ClientHeight);
+  EXPECT_TRUE(fill.GradientBox()->isHidden());
+  ASSERT_EQ(fill.GradientBox()->count(), 1);
+  EXPECT_EQ(fill.GradientBox()->itemText(0), QStringLiteral("Two"));
+  EXPECT_EQ(fill.Gradient(), command_testing::TFakeGradientLibrary::FGradientId) << "the library's active gradient";
+
+  fill.ContentsBox()->setCurrentIndex(TFillLayerForm::GradientItem);
+  EXPECT_FALSE(fill.GradientBox()->isHidden());
+  EXPECT_EQ(fill.height(), TFillLayerForm::ClientHeightGradient);
+  EXPECT_EQ(fill.ImpastoBox()->y(), 78);
+  fill.ImpastoBox()->setChecked(true);
+  const auto parameter = fill.GetParameter();
+  const auto& v = ValuesOf<TFillLayerCommandParameter>(parameter);
+  EXPECT_EQ(v.FKind, TFillLayerKind::Gradient);
+  EXPECT_EQ(TEventsGUIDHelper::ToGUID(v.FGradient), command_testing::TFakeGradientLibrary::FGradientId);
+  EXPECT_EQ(TEventsColorRGB8Helper::ToColor(v.FColor1).B, colors->FForeground.B);
+  EXPECT_EQ(TEventsColorRGB8Helper::ToColor(v.FColor2).R, colors->FBackground.R);
+  EXPECT_TRUE(v.FImpasto);
+  EXPECT_EQ(v.FLayerIndex, 0);
+
+  fill.ContentsBox()->setCurrentIndex(2);
+  EXPECT_TRUE(fill.GradientBox()->isHidden());
+  EXPECT_EQ(fill.height(), TFillLayerForm::ClientHeight);
+  EXPECT_EQ(ValuesOf<TFillLayerCommandParameter>(fill.GetParameter()).FKind, TFillLayerKind::Color);
 }
 
 TEST_F(LayerFormsTest, DuplicateLayerIntoThisOrANewDocument) {

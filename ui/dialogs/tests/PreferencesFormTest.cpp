@@ -74,7 +74,7 @@ TEST_F(PreferencesFormTest, ListsThePagesInOrder) {
   QStringList titles;
   for (int i = 0; i < form->NavigationListBox()->count(); ++i) titles << form->NavigationListBox()->item(i)->text();
   EXPECT_EQ(titles, (QStringList{"General", "Interface", "Painting", "Tools", "File handling", "Performance",
-                                 "Transparency & units", "Guides & grid", "Update", "Advanced"}));
+                                 "Transparency & units", "Guides & grid", "Language", "Update", "Advanced"}));
   EXPECT_EQ(form->ActiveEntry(), 0);
   EXPECT_TRUE(form->Arranged(0));
   EXPECT_FALSE(form->Arranged(1)) << "pages are laid out when first shown";
@@ -194,6 +194,7 @@ TEST_F(PreferencesFormTest, ColourThemeSwitchesTheStyleOnOk) {
   }
   EXPECT_EQ(GetStyleType(), TQDLFMXStyleType::Dark);
   EXPECT_EQ(styleMessages, 1);
+  EXPECT_EQ(FChanged, 2) << "each OK announces the preferences, a theme change included";
   EXPECT_EQ(PreferenceText(*FPreferences, E::Style), "Dark");
 }
 

@@ -49,4 +49,14 @@ class IColors {
   virtual bool SaveSession(TSessionValues* Values) { return false; }
 };
 
+enum class TColorSetSortOrder;
+
+// The window that asks how the colour set is sorted; registered by the dialogs.
+class ISortColorSetDialog {
+ public:
+  virtual ~ISortColorSetDialog() = default;
+  // False when cancelled; otherwise Order and Dsc hold the choice. Main thread.
+  virtual bool Show(TColorSetSortOrder& Order, bool& Dsc) = 0;
+};
+
 }  // namespace velvorin

@@ -1,0 +1,463 @@
+#include "ui/dialogs/PrintPreviewForm.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <cmath>
+
+#include "document/DocumentData.h"
+#include "platform/Folders.h"
+#include "platform/ui/ModalPolicy.h"
+#include "ui/base/Styles.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/FormHelper.h"
+#include "ui/controls/GroupBox.h"
+#include "ui/controls/Labl.h"
+#include "ui/dialogs/DocumentPrinter.h"
+
+namespace velvorin {
+
+using namespace DialogMetrics;
+using O = TDocumentDataPrintSettingsOption;
+
+namespace {
+
+constexpr double MillimetresPerInch = 25.4;
+constexpr int GroupLeft = 306, GroupWidth = 340, ButtonColumnWidth = 100, EditLeft = 84, EditWidth = 96, UnitLeft = 186, UnitWidth = 90;
+
+double OrDefault(double Dpi) { return Dpi > 0 ? Dpi : 72; }
+
+}  // namespace
+
+// --- Page preview ---
+
+void TPagePreview::Initialize(TDocumentData& Data) {
+  FDocumentCaption = ExtractFileName(Data.FileName());
+  FDocumentSize = QSize(std::max(1, Data.Width()), std::max(1, Data.Height()));
+  FDocumentDpi = Data.Dpi();
+  const double w = FDocumentSize.width(), h = FDocumentSize.height();
+  const double reduction =
+      std::min(1.0, h >= w ? FPreviewSize.height() / h : FPreviewSize.width() / w);
+  const QSize size(std::max(1, int(w * reduction)), std::max(1, int(h * reduction)));
+  // The miniature never shows the negative.
+  FDocument = PrintImage(Data, false).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void TPagePreview::Update(QSize PageSize, QPointF PageDpi) {
+  FPageDpi = PageDpi;
+  const double w = std::max(1, PageSize.width()), h = std::max(1, PageSize.height());
+  FPageScale = std::min(1.0, w > h ? FPreviewSize.width() / w : FPreviewSize.height() / h);
+  FPage = QImage(std::max(1, int(w * FPageScale)), std::max(1, int(h * FPageScale)), QImage::Format_ARGB32);
+  FPage.fill(Qt::white);
+}
+
+void TPagePreview::Rebuild(const TDocumentDataPrintSettings& Settings) {
+  if (FPage.isNull()) return;
+  const double sourceDpi = OrDefault(FDocumentDpi);
+  const int32_t scaledW = int32_t(int64_t(FDocumentSize.width()) * Settings.Scale() / 100);
+  const int32_t scaledH = int32_t(int64_t(FDocumentSize.height()) * Settings.Scale() / 100);
+  const int32_t w = int32_t(float(scaledW) * float(FPageDpi.x() / sourceDpi));
+  const int32_t h = int32_t(float(scaledH) * float(FPageDpi.y() / sourceDpi));
+  const int32_t x = int32_t(std::lround(Settings.Position().X * FPageDpi.x() / MillimetresPerInch));
+  const int32_t y = int32_t(std::lround(Settings.Position().Y * FPageDpi.y() / MillimetresPerInch));
+  const int32_t left = int32_t(x * FPageScale), top = int32_t(y * FPageScale);
+  FDocumentArea = TRect{left, top, left + int32_t(w * FPageScale), top + int32_t(h * FPageScale)};
+  const QRect area(FDocumentArea.Left, FDocumentArea.Top, FDocumentArea.Right - FDocumentArea.Left,
+                   FDocumentArea.Bottom - FDocumentArea.Top);
+
+  QPainter painter(&FPage);
+  if (!painter.isActive()) return;
+  const TColorRGB8 background = Settings.Background();
+  painter.fillRect(FPage.rect(), QColor(background.R, background.G, background.B));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter.drawImage(area, FDocument);
+  const double sourceScaleY = FPageDpi.y() / sourceDpi;
+  if (Settings.Options().Contains(O::Caption)) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(std::max(1, int(std::lround(FPageDpi.y() / 72 * 8 * FPageScale))));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int labelTop = int(area.top() - sourceScaleY * 30 * FPageScale);
+    const double textHeight = QFontMetricsF(font).height();
+    painter.drawText(QRectF(area.left(), labelTop, area.width(), textHeight), Qt::AlignCenter,
+                     QString::fromStdString(FDocumentCaption));
+  }
+  if (Settings.Options().Contains(O::CutMarks)) {
+    const auto d1 = int32_t(sourceScaleY * 3 * 3 * FPageScale), d2 = int32_t(sourceScaleY * 10 * 3 * FPageScale);
+    painter.setPen(QPen(Qt::black, 0.5));
+    const std::array<QLine, 8> lines = CropMarkLines(FDocumentArea, d1, d2);
+    painter.drawLines(lines.data(), int(lines.size()));
+  }
+}
+
+// --- The dialog ---
+
+TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization,
+                                     std::shared_ptr<IColorDialog> ColorDialog, QWidget* Parent)
+    : TDialogForm("PrintPreviewForm", "Print", ClientWidth, ClientHeight, std::move(Localization), Parent),
+      FColorDialog(std::move(ColorDialog)) {
+  OKBtn()->setObjectName(QStringLiteral("PrintBtn"));
+  OKBtn()->setText(QStringLiteral("Print"));
+  auto* done = AddColumnButton("DoneBtn", "Done", 2);
+  auto* pageSetup = AddColumnButton("PageSetupBtn", "Page setup...", 4);
+  // "Page setup..." needs a wider column than the dialogs' usual one.
+  for (QPushButton* button : {static_cast<QPushButton*>(OKBtn()), static_cast<QPushButton*>(CancelBtn()),
+                              static_cast<QPushButton*>(done), static_cast<QPushButton*>(pageSetup)})
+    button->setGeometry(ClientWidth - Margin - ButtonColumnWidth, button->y(), ButtonColumnWidth, ButtonHeight);
+  connect(done, &QPushButton::clicked, this, [this] { DoneBtnClick(); });
+  connect(pageSetup, &QPushButton::clicked, this, [this] { PageSetupBtnClick(); });
+
+  auto* frame = Place(new QWidget(this), "PreviewBackground", Margin, Margin, 290, 290);
+  frame->setAttribute(Qt::WA_StyledBackground, true);
+  frame->setStyleSheet(QStringLiteral("QWidget#PreviewBackground { border: 1px solid %1; background: %2; }")
+                           .arg(ToQColor(GetStyleColor(StyleColor::PreviewBorder)).name(),
+                                ToQColor(GetStyleColor(StyleColor::PreviewBackground)).name()));
+  FPreview = new QLabel(frame);
+  FPreview->setObjectName(QStringLiteral("Preview"));
+  FPreview->setGeometry(1, 1, 288, 288);
+  FPreview->setAlignment(Qt::AlignCenter);
+  FMoreOptionsBox = Place(new TQDLCheckBox(QStringLiteral("Show more options"), this), "MoreOptionsBox", Margin, 306, 200);
+
+  auto* position = Place(new TQDLGroupBox(QStringLiteral("Position"), this), "GroupBox1", GroupLeft, Margin, GroupWidth, 112);
+  QWidget* topLabel = nullptr;
+  QWidget* leftLabel = nullptr;
+  FTopEdit = AddEditRow(position, "Label1", "Top:", "TopEdit", 0, &topLabel);
+  FTopUnitBox = AddUnitBox(position, "TopUnitBox", 0);
+  FLeftEdit = AddEditRow(position, "Label2", "Left:", "LeftEdit", 1, &leftLabel);
+  FLeftUnitBox = AddUnitBox(position, "LeftUnitBox", 1);
+  FCenterDocumentBox = new TQDLCheckBox(QStringLiteral("Center document"), position);
+  FCenterDocumentBox->setObjectName(QStringLiteral("CenterDocumentBox"));
+  FCenterDocumentBox->setGeometry(EditLeft, 22 + 2 * RowSpacing, 200, RowHeight);
+  for (TQDLComboTrackBar* edit : {FTopEdit, FLeftEdit}) edit->SetRange(-9999, 9999);
+
+  auto* size = Place(new TQDLGroupBox(QStringLiteral("Scaled print size"), this), "GroupBox2", GroupLeft, 128,
+                     GroupWidth, 140);
+  QWidget* scaleLabel = nullptr;
+  QWidget* widthLabel = nullptr;
+  QWidget* heightLabel = nullptr;
+  FScaleEdit = AddEditRow(size, "Label3", "Scale:", "ScaleEdit", 0, &scaleLabel);
+  FScaleEdit->SetRange(1, 1000);
+  FScaleEdit->SetDecimals(0);
+  auto* percent = new TQDLLabel(QStringLiteral("%"), size);
+  percent->setObjectName(QStringLiteral("PercentLabel"));
+  percent->setGeometry(UnitLeft, 22, 30, RowHeight);
+  FWidthEdit = AddEditRow(size, "Label4", "Width:", "WidthEdit", 1, &widthLabel);
+  FWidthUnitBox = AddUnitBox(size, "WidthUnitBox", 1);
+  FHeightEdit = AddEditRow(size, "Label5", "Height:", "HeightEdit", 2, &heightLabel);
+  FHeightUnitBox = AddUnitBox(size, "HeightUnitBox", 2);
+  for (TQDLComboTrackBar* edit : {FWidthEdit, FHeightEdit}) edit->SetRange(1, 9999);
+  FScaleToPaperBox = new TQDLCheckBox(QStringLiteral("Scale to fit media"), size);
+  FScaleToPaperBox->setObjectName(QStringLiteral("ScaleToPaperBox"));
+  FScaleToPaperBox->setGeometry(EditLeft, 22 + 3 * RowSpacing, 200, RowHeight);
+
+  FOutputGroup = Place(new TQDLGroupBox(QStringLiteral("Output"), this), "GroupBox3", Margin, 336,
+                       ClientWidth - 2 * Margin, 78);
+  auto* background = new TQDLButton(FOutputGroup);
+  background->setObjectName(QStringLiteral("BackgroundBtn"));
+  background->setText(QStringLiteral("Background..."));
+  background->setGeometry(12, 30, 110, ButtonHeight);
+  background->setAutoDefault(false);
+  int x = 140;
+  for (auto [box, name, text] : {std::tuple{&FCutMarksBox, "CutMarksBox", "Corner crop marks"},
+                                 std::tuple{&FCaptionBox, "CaptionBox", "Labels"},
+                                 std::tuple{&FNegativeBox, "NegativeBox", "Negative"}}) {
+    *box = new TQDLCheckBox(QString::fromUtf8(text), FOutputGroup);
+    (*box)->setObjectName(QString::fromLatin1(name));
+    (*box)->setGeometry(x, 30, 160, RowHeight);
+    x += 170;
+  }
+
+  FinishSetup();
+  ArrangeControlsEx({topLabel, leftLabel}, {FTopEdit, FLeftEdit},
+                    int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
+  ArrangeControlsEx({scaleLabel, heightLabel, widthLabel}, {FScaleEdit, FHeightEdit, FWidthEdit},
+                    int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
+  MoreOptionsBoxChange();
+
+  connect(FCenterDocumentBox, &QCheckBox::toggled, this, [this] { CenterDocumentBoxChange(); });
+  connect(FScaleToPaperBox, &QCheckBox::toggled, this, [this] { ScaleToPaperBoxChange(); });
+  for (TQDLCheckBox* box : {FCutMarksBox, FCaptionBox, FNegativeBox})
+    connect(box, &QCheckBox::toggled, this, [this] { OptionBoxChange(); });
+  connect(FMoreOptionsBox, &QCheckBox::toggled, this, [this] { MoreOptionsBoxChange(); });
+  connect(background, &QPushButton::clicked, this, [this] { BackgroundBtnClick(); });
+  FScaleEdit->OnChange = [this](TQDLComboTrackBar*) { ScaleEditChange(); };
+  FWidthEdit->OnChange = [this](TQDLComboTrackBar*) { WidthEditChange(); };
+  FHeightEdit->OnChange = [this](TQDLComboTrackBar*) { HeightEditChange(); };
+  FTopEdit->OnChange = [this](TQDLComboTrackBar*) { PositionEditChange(); };
+  FLeftEdit->OnChange = [this](TQDLComboTrackBar*) { PositionEditChange(); };
+  for (TQDLComboBox* box : {FWidthUnitBox, FHeightUnitBox})
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box] { SizeUnitBoxChange(box); });
+  for (TQDLComboBox* box : {FTopUnitBox, FLeftUnitBox})
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box] { PositionUnitBoxChange(box); });
+}
+
+TQDLComboTrackBar* TPrintPreviewForm::AddEditRow(QWidget* Group, const char* LabelName, const char* Label,
+                                                 const char* EditName, int Row, QWidget** LabelOut) {
+  auto* label = new TQDLLabel(QString::fromUtf8(Label), Group);
+  label->setObjectName(QString::fromLatin1(LabelName));
+  label->setGeometry(12, 22 + Row * RowSpacing, EditLeft - 16, RowHeight);
+  auto* edit = new TQDLComboTrackBar(Group);
+  edit->setObjectName(QString::fromLatin1(EditName));
+  edit->setGeometry(EditLeft, 22 + Row * RowSpacing, EditWidth, RowHeight);
+  edit->SetDecimals(0);
+  label->SetScrubControl(edit);
+  *LabelOut = label;
+  return edit;
+}
+
+TQDLComboBox* TPrintPreviewForm::AddUnitBox(QWidget* Group, const char* Name, int Row) {
+  auto* box = new TQDLComboBox(Group);
+  box->setObjectName(QString::fromLatin1(Name));
+  box->setGeometry(UnitLeft, 22 + Row * RowSpacing, UnitWidth, RowHeight);
+  box->addItems({QStringLiteral("pixels"), QStringLiteral("inches"), QStringLiteral("cm"), QStringLiteral("mm")});
+  return box;
+}
+
+bool TPrintPreviewForm::Execute(TDocumentData& Document, std::shared_ptr<ILocalization> Localization,
+                                std::shared_ptr<IColorDialog> ColorDialog, QWidget* Parent) {
+  TPrintPreviewForm form(std::move(Localization), std::move(ColorDialog), Parent);
+  form.Load(Document);
+  form.ShowModal();
+  const int result = form.result();
+  if (result == QDialog::Accepted || result == DoneResult) Document.PrintSettings()->Assign(&form.FSettings);
+  return result == QDialog::Accepted;
+}
+
+void TPrintPreviewForm::Load(TDocumentData& Document) {
+  FDocumentName = ExtractFileName(Document.FileName());
+  FDocumentSize = QSize(std::max(1, Document.Width()), std::max(1, Document.Height()));
+  FDocumentDpi = Document.Dpi();
+  FPagePreview.Initialize(Document);
+  FSettings.Assign(Document.PrintSettings());
+  if (!FSettings.Valid()) FSettings.SetDefaults();
+  FOriginalScale = FSettings.Scale();
+  ReadPrinterPage();
+}
+
+void TPrintPreviewForm::ReadPrinterPage() {
+  FPrinter.setResolution(TDocumentPrinter::RequestedDpi);
+  QPointF dpi(FPrinter.logicalDpiX(), FPrinter.logicalDpiY());
+  if (dpi.x() <= 0 && dpi.y() <= 0) dpi = QPointF(600, 600);
+  SetPage(QSize(FPrinter.width(), FPrinter.height()), dpi);
+}
+
+void TPrintPreviewForm::SetPage(QSize PageSize, QPointF PageDpi) {
+  FPageSize = PageSize;
+  FPageDpi = PageDpi;
+  FPagePreview.Update(PageSize, PageDpi);
+  {
+    const TUpdateGuard guard(FUpdateCount);
+    FCenterDocumentBox->setChecked(HasOption(O::Center));
+    if (HasOption(O::Center)) Center(true);
+    FCutMarksBox->setChecked(HasOption(O::CutMarks));
+    FCaptionBox->setChecked(HasOption(O::Caption));
+    FNegativeBox->setChecked(HasOption(O::Negative));
+    FScaleToPaperBox->setChecked(!HasOption(O::Scale));
+    if (FScaleToPaperBox->isChecked()) ScaleToPaper(true);
+    RefreshPositionEdits(true);
+    RefreshSizeEdits(true);
+  }
+  RefreshPreview();
+}
+
+QPointF TPrintPreviewForm::Dpi() const { return QPointF(OrDefault(FPageDpi.x()), OrDefault(FPageDpi.y())); }
+
+bool TPrintPreviewForm::HasOption(O Option) const { return FSettings.Options().Contains(Option); }
+
+void TPrintPreviewForm::SetOption(O Option, bool Value) {
+  TDocumentDataPrintSettingsOptions options = FSettings.Options();
+  if (Value)
+    options.Include(Option);
+  else
+    options.Exclude(Option);
+  FSettings.SetOptions(options);
+}
+
+QSize TPrintPreviewForm::PrintSize(int32_t Scale) const {
+  const float dpi = float(OrDefault(FDocumentDpi));
+  const int32_t w = int32_t(int64_t(FDocumentSize.width()) * Scale / 100);
+  const int32_t h = int32_t(int64_t(FDocumentSize.height()) * Scale / 100);
+  return QSize(int32_t(float(w) * float(FPageDpi.x()) / dpi), int32_t(float(h) * float(FPageDpi.y()) / dpi));
+}
+
+void TPrintPreviewForm::Center(bool Value) {
+  SetOption(O::Center, Value);
+  if (!Value) return;
+  const QSize size = PrintSize(FSettings.Scale());
+  const int32_t x = (FPageSize.width() - size.width()) / 2, y = (FPageSize.height() - size.height()) / 2;
+  FSettings.SetPosition(TPoint{int32_t(x * MillimetresPerInch / Dpi().x()), int32_t(y * MillimetresPerInch / Dpi().y())});
+}
+
+void TPrintPreviewForm::ScaleToPaper(bool Value) {
+  SetOption(O::Scale, !Value);
+  SetOption(O::FitToPaper, Value);
+  if (Value) {
+    FOriginalScale = FSettings.Scale();
+    const QSize size = PrintSize(100);
+    // The smaller factor keeps the whole document on the paper, as the printer does.
+    const double byWidth = double(FPageSize.width()) / std::max(1, size.width());
+    const double byHeight = double(FPageSize.height()) / std::max(1, size.height());
+    FSettings.SetScale(std::clamp(int32_t(std::min(byWidth, byHeight) * 100), 1, 1000));
+  } else {
+    FSettings.SetScale(FOriginalScale);
+  }
+  Center(true);
+}
+
+TMeasurementUnit TPrintPreviewForm::SizeUnit() const { return TMeasurementUnit(std::clamp(FWidthUnitBox->currentIndex(), 0, 3)); }
+TMeasurementUnit TPrintPreviewForm::PositionUnit() const {
+  return TMeasurementUnit(std::clamp(FLeftUnitBox->currentIndex(), 0, 3));
+}
+
+void TPrintPreviewForm::SetUnitValue(TQDLComboTrackBar* Edit, TMeasurementUnit Unit, float Value) {
+  Edit->SetDecimals(Unit == TMeasurementUnit::Pixel ? 0 : 2);
+  Edit->SetValue(Value);
+}
+
+void TPrintPreviewForm::RefreshPositionEdits(bool Enabling) {
+  const TUpdateGuard guard(FUpdateCount);
+  const float x = float(std::lround(FSettings.Position().X * Dpi().x() / MillimetresPerInch));
+  const float y = float(std::lround(FSettings.Position().Y * Dpi().y() / MillimetresPerInch));
+  SetUnitValue(FTopEdit, PositionUnit(), PixelsToMeasurementUnit(y, float(Dpi().y()), PositionUnit()));
+  SetUnitValue(FLeftEdit, PositionUnit(), PixelsToMeasurementUnit(x, float(Dpi().x()), PositionUnit()));
+  if (!Enabling) return;
+  const bool free = !HasOption(O::Center) && !FScaleToPaperBox->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{FTopEdit, FLeftEdit, FTopUnitBox, FLeftUnitBox}) w->setEnabled(free);
+}
+
+void TPrintPreviewForm::RefreshSizeEdits(bool Enabling) {
+  const TUpdateGuard guard(FUpdateCount);
+  FScaleEdit->SetValue(FSettings.Scale());
+  const float dpi = float(OrDefault(FDocumentDpi));
+  const float w = float(int64_t(FDocumentSize.width()) * FSettings.Scale() / 100);
+  const float h = float(int64_t(FDocumentSize.height()) * FSettings.Scale() / 100);
+  SetUnitValue(FWidthEdit, SizeUnit(), PixelsToMeasurementUnit(w, dpi, SizeUnit()));
+  SetUnitValue(FHeightEdit, SizeUnit(), PixelsToMeasurementUnit(h, dpi, SizeUnit()));
+  if (!Enabling) return;
+  const bool scaled = !FScaleToPaperBox->isChecked();
+  for (QWidget* widget : std::initializer_list<QWidget*>{FScaleEdit, FWidthEdit, FHeightEdit, FWidthUnitBox,
+                                                         FHeightUnitBox, FCenterDocumentBox})
+    widget->setEnabled(scaled);
+  RefreshPositionEdits(true);
+}
+
+void TPrintPreviewForm::RefreshPreview() {
+  FPagePreview.Rebuild(FSettings);
+  FPreview->setPixmap(QPixmap::fromImage(FPagePreview.Page()));
+}
+
+void TPrintPreviewForm::CenterDocumentBoxChange() {
+  if (FUpdateCount > 0) return;
+  const TUpdateGuard guard(FUpdateCount);
+  Center(FCenterDocumentBox->isChecked());
+  RefreshPositionEdits(true);
+  RefreshPreview();
+}
+
+void TPrintPreviewForm::ScaleToPaperBoxChange() {
+  if (FUpdateCount > 0) return;
+  const TUpdateGuard guard(FUpdateCount);
+  ScaleToPaper(FScaleToPaperBox->isChecked());
+  FCenterDocumentBox->setChecked(true);
+  RefreshPositionEdits(true);
+  RefreshSizeEdits(true);
+  RefreshPreview();
+}
+
+void TPrintPreviewForm::OptionBoxChange() {
+  if (FUpdateCount > 0) return;
+  const TUpdateGuard guard(FUpdateCount);
+  SetOption(O::CutMarks, FCutMarksBox->isChecked());
+  SetOption(O::Caption, FCaptionBox->isChecked());
+  SetOption(O::Negative, FNegativeBox->isChecked());
+  RefreshPreview();
+}
+
+void TPrintPreviewForm::MoreOptionsBoxChange() {
+  FClientHeight = FMoreOptionsBox->isChecked() ? ClientHeightMore : ClientHeight;
+  FOutputGroup->setVisible(FMoreOptionsBox->isChecked());
+  setFixedSize(FClientWidth, FClientHeight);
+}
+
+void TPrintPreviewForm::ScaleEditChange() {
+  if (FUpdateCount > 0 || !HasOption(O::Scale)) return;
+  const TUpdateGuard guard(FUpdateCount);
+  FSettings.SetScale(int32_t(FScaleEdit->Value()));
+  Center(FCenterDocumentBox->isChecked());
+  RefreshPositionEdits(false);
+  RefreshSizeEdits(false);
+  RefreshPreview();
+}
+
+void TPrintPreviewForm::WidthEditChange() {
+  if (FUpdateCount > 0 || !HasOption(O::Scale)) return;
+  const TUpdateGuard guard(FUpdateCount);
+  const int32_t pixels = MeasurementUnitToPixels(SizeUnit(), float(FWidthEdit->Value()), float(OrDefault(FDocumentDpi)));
+  FSettings.SetScale(std::clamp(int32_t(double(pixels) / FDocumentSize.width() * 100), 1, 1000));
+  FScaleEdit->SetValue(FSettings.Scale());
+  Center(FCenterDocumentBox->isChecked());
+  RefreshPositionEdits(false);
+  RefreshPreview();
+}
+
+void TPrintPreviewForm::HeightEditChange() {
+  if (FUpdateCount > 0 || !HasOption(O::Scale)) return;
+  const TUpdateGuard guard(FUpdateCount);
+  const int32_t pixels =
+      MeasurementUnitToPixels(SizeUnit(), float(FHeightEdit->Value()), float(OrDefault(FDocumentDpi)));
+  FSettings.SetScale(std::clamp(int32_t(double(pixels) / FDocumentSize.height() * 100), 1, 1000));
+  FScaleEdit->SetValue(FSettings.Scale());
+  Center(FCenterDocumentBox->isChecked());
+  RefreshPositionEdits(false);
+  RefreshPreview();
+}
+
+void TPrintPreviewForm::SizeUnitBoxChange(TQDLComboBox* Box) {
+  if (FUpdateCount > 0) return;
+  const TUpdateGuard guard(FUpdateCount);
+  (Box == FWidthUnitBox ? FHeightUnitBox : FWidthUnitBox)->setCurrentIndex(Box->currentIndex());
+  RefreshSizeEdits(false);
+}
+
+void TPrintPreviewForm::PositionUnitBoxChange(TQDLComboBox* Box) {
+  if (FUpdateCount > 0) return;
+  const TUpdateGuard guard(FUpdateCount);
+  (Box == FLeftUnitBox ? FTopUnitBox : FLeftUnitBox)->setCurrentIndex(Box->currentIndex());
+  RefreshPositionEdits(false);
+}
+
+void TPrintPreviewForm::PositionEditChange() {
+  if (FUpdateCount > 0 || HasOption(O::Center)) return;
+  const TUpdateGuard guard(FUpdateCount);
+  const auto mm = [this](TQDLComboTrackBar* Edit, double Dpi) {
+    return int32_t(MeasurementUnitToMillimeters(PositionUnit(), float(Edit->Value()), float(Dpi)));
+  };
+  FSettings.SetPosition(TPoint{mm(FLeftEdit, Dpi().x()), mm(FTopEdit, Dpi().y())});
+  RefreshPreview();
+}
+
+void TPrintPreviewForm::BackgroundBtnClick() {
+  if (FUpdateCount > 0 || !FColorDialog) return;
+  TColorRGB8 color = FSettings.Background();
+  if (!FColorDialog->Show(_("Select background color:"), color, {})) return;
+  FSettings.SetBackground(color);
+  RefreshPreview();
+}
+
+void TPrintPreviewForm::PageSetupBtnClick() {
+  if (FUpdateCount > 0) return;
+  QPageSetupDialog dialog(&FPrinter, this);
+  dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
+  if (ExecModal(dialog) != QDialog::Accepted) return;
+  ReadPrinterPage();
+}
+
+void TPrintPreviewForm::DoneBtnClick() { done(DoneResult); }
+
+}  // namespace velvorin

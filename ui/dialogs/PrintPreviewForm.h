@@ -1,0 +1,160 @@
+#pragma once
+// The "Print" dialog of File > Print with Preview: the printer's page in miniature
+// with the document placed on it, and where and how large the document prints,
+// centred or fitted to the paper, the page colour, a negative, a label and crop
+// marks. What it sets goes to the document's print settings, which the printer reads.
+#include <QImage>
+#include <QPrinter>
+#include <memory>
+#include <string>
+
+#include "document/PrintSettings.h"
+#include "services/Log.h"
+#include "services/MeasurementUnit.h"
+#include "services/interfaces/Localization.h"
+#include "tessel/Types.h"
+#include "ui/dialogs/DialogForm.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
+
+class QLabel;
+
+namespace velvorin {
+
+class TDocumentData;
+class TQDLButton;
+class TQDLCheckBox;
+class TQDLComboBox;
+class TQDLComboTrackBar;
+class TQDLGroupBox;
+
+// The miniature page: the document rendered once at preview size, drawn where the
+// settings place it on a page scaled to fit the preview area.
+class TPagePreview {
+ public:
+  explicit TPagePreview(QSize PreviewSize) : FPreviewSize(PreviewSize) {}
+  void Initialize(TDocumentData& Data);
+  void Update(QSize PageSize, QPointF PageDpi);
+  void Rebuild(const TDocumentDataPrintSettings& Settings);
+  // The document's rectangle on the miniature after the last Rebuild.
+  TRect DocumentArea() const { return FDocumentArea; }
+  const QImage& Page() const { return FPage; }
+  QSize Size() const { return FPage.size(); }
+  double PageScale() const { return FPageScale; }
+
+ private:
+  QSize FPreviewSize;
+  QImage FDocument;
+  std::string FDocumentCaption;
+  QSize FDocumentSize;
+  int32_t FDocumentDpi = 72;
+  QImage FPage;
+  QPointF FPageDpi{600, 600};
+  double FPageScale = 1;
+  TRect FDocumentArea{};
+};
+
+class TPrintPreviewForm : public TDialogForm {
+  Q_OBJECT
+ public:
+  static constexpr int ClientWidth = 770, ClientHeight = 333, ClientHeightMore = 423;
+  static constexpr int PreviewSize = 280;
+  // The modal result of "Done": settings kept, nothing printed.
+  static constexpr int DoneResult = 8;
+
+  TPrintPreviewForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IColorDialog> ColorDialog,
+                    QWidget* Parent = nullptr);
+
+  // Opens the dialog for the document; Print and Done store the settings in it. True
+  // only for Print.
+  static bool Execute(TDocumentData& Document, std::shared_ptr<ILocalization> Localization,
+                      std::shared_ptr<IColorDialog> ColorDialog, QWidget* Parent = nullptr);
+
+  // Loads the document and its settings, and reads the printer's page.
+  void Load(TDocumentData& Document);
+  // The page in device pixels at its resolution (tests set a page of their own).
+  void SetPage(QSize PageSize, QPointF PageDpi);
+  const TDocumentDataPrintSettings& Settings() const { return FSettings; }
+  QSize PageSize() const { return FPageSize; }
+  const TPagePreview& PagePreview() const { return FPagePreview; }
+
+  // The handlers, public so tests drive them as the controls do.
+  void CenterDocumentBoxChange();
+  void ScaleToPaperBoxChange();
+  void OptionBoxChange();
+  void MoreOptionsBoxChange();
+  void ScaleEditChange();
+  void WidthEditChange();
+  void HeightEditChange();
+  void SizeUnitBoxChange(TQDLComboBox* Box);
+  void PositionUnitBoxChange(TQDLComboBox* Box);
+  void PositionEditChange();
+  void BackgroundBtnClick();
+  void PageSetupBtnClick();
+  void DoneBtnClick();
+
+  TQDLCheckBox* CenterDocumentBox() const { return FCenterDocumentBox; }
+  TQDLCheckBox* ScaleToPaperBox() const { return FScaleToPaperBox; }
+  TQDLCheckBox* MoreOptionsBox() const { return FMoreOptionsBox; }
+  TQDLCheckBox* CutMarksBox() const { return FCutMarksBox; }
+  TQDLCheckBox* CaptionBox() const { return FCaptionBox; }
+  TQDLCheckBox* NegativeBox() const { return FNegativeBox; }
+  TQDLComboTrackBar* TopEdit() const { return FTopEdit; }
+  TQDLComboTrackBar* LeftEdit() const { return FLeftEdit; }
+  TQDLComboTrackBar* ScaleEdit() const { return FScaleEdit; }
+  TQDLComboTrackBar* WidthEdit() const { return FWidthEdit; }
+  TQDLComboTrackBar* HeightEdit() const { return FHeightEdit; }
+  TQDLComboBox* TopUnitBox() const { return FTopUnitBox; }
+  TQDLComboBox* LeftUnitBox() const { return FLeftUnitBox; }
+  TQDLComboBox* WidthUnitBox() const { return FWidthUnitBox; }
+  TQDLComboBox* HeightUnitBox() const { return FHeightUnitBox; }
+
+ private:
+  using Log = TLog<TPrintPreviewForm>;
+  TQDLComboTrackBar* AddEditRow(QWidget* Group, const char* LabelName, const char* Label, const char* EditName,
+                                int Row, QWidget** LabelOut);
+  TQDLComboBox* AddUnitBox(QWidget* Group, const char* Name, int Row);
+  void ReadPrinterPage();
+  QSize PrintSize(int32_t Scale) const;
+  void Center(bool Value);
+  void ScaleToPaper(bool Value);
+  void SetOption(TDocumentDataPrintSettingsOption Option, bool Value);
+  bool HasOption(TDocumentDataPrintSettingsOption Option) const;
+  void RefreshPositionEdits(bool Enabling);
+  void RefreshSizeEdits(bool Enabling);
+  void RefreshPreview();
+  void SetUnitValue(TQDLComboTrackBar* Edit, TMeasurementUnit Unit, float Value);
+  TMeasurementUnit SizeUnit() const;
+  TMeasurementUnit PositionUnit() const;
+  QPointF Dpi() const;
+
+  std::shared_ptr<IColorDialog> FColorDialog;
+  QPrinter FPrinter{QPrinter::HighResolution};
+  std::string FDocumentName;
+  QSize FDocumentSize{1, 1};
+  int32_t FDocumentDpi = 72;
+  QSize FPageSize;
+  QPointF FPageDpi{600, 600};
+  TDocumentDataPrintSettings FSettings;
+  int32_t FOriginalScale = 100;
+  TPagePreview FPagePreview{QSize(PreviewSize, PreviewSize)};
+
+  QLabel* FPreview;
+  TQDLCheckBox* FMoreOptionsBox;
+  TQDLComboTrackBar* FTopEdit;
+  TQDLComboTrackBar* FLeftEdit;
+  TQDLComboBox* FTopUnitBox;
+  TQDLComboBox* FLeftUnitBox;
+  TQDLCheckBox* FCenterDocumentBox;
+  TQDLComboTrackBar* FScaleEdit;
+  TQDLComboTrackBar* FWidthEdit;
+  TQDLComboTrackBar* FHeightEdit;
+  TQDLComboBox* FWidthUnitBox;
+  TQDLComboBox* FHeightUnitBox;
+  TQDLCheckBox* FScaleToPaperBox;
+  TQDLGroupBox* FOutputGroup;
+  TQDLCheckBox* FCutMarksBox;
+  TQDLCheckBox* FCaptionBox;
+  TQDLCheckBox* FNegativeBox;
+};
+
+}  // namespace velvorin

@@ -237,6 +237,7 @@ class IPluginImage : public IPluginPlacedControl, public IPluginPopupTarget {
   virtual void SetMouseUpHandler(TMouseHandler Handler) = 0;
   virtual void Repaint() = 0;
   virtual void LoadBitmap(const std::string& FileName) = 0;
+  virtual void SetBitmap(const QImage& Bitmap) = 0;
   virtual void DrawLine(TPoint P1, TPoint P2, int32_t Width, TAlphaColor Color, bool AntiAlias) = 0;
   virtual void DrawLines(const std::vector<TPoint>& P, int32_t Width, TAlphaColor Color, bool AntiAlias) = 0;
   virtual void DrawRect(TRect R, TAlphaColor Color) = 0;

@@ -81,7 +81,7 @@ class PluginDialogTest : public ::testing::TestWithParam<std::string> {
     FFixture.reset();
     FPlugin.reset();
   }
-  int32_t Run(int32_t Scenario) { return FPlugin->Run(FFixture->Main(), &FReport, Scenario); }
+  int32_t Run(int32_t Scenario) { return (*FPlugin)(FFixture->Main(), FReport, Scenario); }
   void ExpectNoFailures() {
     EXPECT_GT(FReport.Checks, 0);
     EXPECT_EQ(FReport.Failures, 0) << FReport.FirstFailure;

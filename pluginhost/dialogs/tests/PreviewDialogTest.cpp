@@ -30,7 +30,7 @@ class PreviewDialogTest : public ::testing::TestWithParam<std::string> {
     FFixture.Block->Initialize(FDocument.Session);
     ASSERT_NE(FPlugin.Run, nullptr);
   }
-  int32_t Run(int32_t Scenario) { return FPlugin.Run(FFixture.Main(), &FReport, Scenario); }
+  int32_t Run(int32_t Scenario) { return FPlugin(FFixture.Main(), FReport, Scenario); }
 
   TFakeDocumentBlocks FDocument;
   TDialogManagerFixture FFixture;

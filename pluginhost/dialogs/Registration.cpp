@@ -2,6 +2,7 @@
 
 #include "pluginhost/dialogs/DlgMgrBlock.h"
 #include "pluginhost/dialogs/Factory.h"
+#include "pluginhost/dialogs/PluginImageList.h"
 #include "pluginhost/dialogs/PreferencesPlugin.h"
 #include "pluginhost/interfaces/PluginHostUserInterface.h"
 #include "services/TypesRegistry.h"
@@ -12,6 +13,8 @@
 namespace velvorin {
 
 void RegisterPluginDialogsTypes() {
+  // One image list for every plug-in form and the controls that show glyphs and icons.
+  TTypesRegistry::Add<IPluginImageList, TPluginImageList>().AsSingleton();
   TTypesRegistry::Add<IPluginFormFactory, TPluginFormFactory>().AsSingleton();
   // One block object for the host's life: its records' addresses are what plug-ins keep.
   TTypesRegistry::Add<IPluginHostBlock, TPluginDlgMgrBlockFactory>("TPluginDlgMgrBlockFactory").AsSingleton();

@@ -58,9 +58,13 @@ int32_t LoadGlyph(const char* Name, TDMHandle Button, uint32_t Format, uint32_t 
     const std::string name = ResourceName ? PluginName(ResourceName) : std::string();
     const std::string data = ResourceName ? ModuleResourceData(Instance, name) : ModuleResourceData(Instance, ResourceID);
     const std::string what = "Resource " + (ResourceName ? name : std::to_string(ResourceID));
-    const QImage glyph = Format == SvgGlyphFormat ? RenderModuleSvg(DecodeModuleText(data), SvgGlyphSize, what)
-                                                  : DecodeModulePicture(data, what);
-    S::Get(Factory, Button)->SetGlyph(glyph);
+    if (Format == SvgGlyphFormat) {
+      const QString drawing = DecodeModuleText(data);
+      RenderModuleSvg(drawing, SvgGlyphSize, what);  // refuses what does not parse
+      S::Get(Factory, Button)->SetGlyph(drawing);
+    } else {
+      S::Get(Factory, Button)->SetGlyph(DecodeModulePicture(data, what));
+    }
     return PLG_TRUE;
   });
 }

@@ -28,6 +28,8 @@
 #include "ui/controls/TrackBarEdit.h"
 #include "pluginhost/dialogs/tests/DialogTestFixture.h"
 #include "ui/base/Styles.h"
+#include "ui/controls/GlyphImages.h"
+#include "ui/controls/SharedResources.h"
 
 namespace velvorin {
 namespace {
@@ -303,6 +305,9 @@ TEST_P(PluginDialogTest, ClicksOutsideTheWindowArriveWhileCaptureIsOn) {
 }
 
 TEST_P(PluginDialogTest, KeepsAPictureInBothStyles) {
+  // The program's shared resources recolour monochrome glyphs with the style.
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  const TQDLFMXStyleType before = GetStyleType();
   for (TQDLFMXStyleType style : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
     SetStyleType(style);
     FReport = TDialogReport{};
@@ -321,7 +326,7 @@ TEST_P(PluginDialogTest, KeepsAPictureInBothStyles) {
     FFixture->Block->Clear();
     FFixture->Block->Initialize(nullptr);
   }
-  SetStyleType(TQDLFMXStyleType::Light);
+  SetStyleType(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, PluginDialogTest, ::testing::ValuesIn(testing::DialogPluginFiles()),

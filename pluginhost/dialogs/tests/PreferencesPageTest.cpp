@@ -149,6 +149,7 @@ TEST_P(PreferencesPageTest, KeepsAPictureOfThePageInBothStyles) {
   frame->move(0, 0);
   window.show();
   const QString compiler = GetParam().find("Clang") != std::string::npos ? "clang" : "gcc";
+  const TQDLFMXStyleType before = GetStyleType();
   for (TQDLFMXStyleType style : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
     SetStyleType(style);
     QApplication::processEvents();
@@ -157,7 +158,7 @@ TEST_P(PreferencesPageTest, KeepsAPictureOfThePageInBothStyles) {
     EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/plugin-preferences-page-%1-%2.png")
                                                 .arg(QString::fromStdString(GetStyleName(style)).toLower(), compiler)));
   }
-  SetStyleType(TQDLFMXStyleType::Light);
+  SetStyleType(before);
   frame->setParent(nullptr);
   pages[0]->Finalize(false);
 }

@@ -13,8 +13,10 @@
 #include <QPushButton>
 
 #include "pluginhost/blocks/PreferencesPageBlock.h"
+#include "pluginhost/dialogs/PluginImageList.h"
 #include "pluginhost/dialogs/PluginPreferencesFrame.h"
 #include "pluginhost/dialogs/PreferencesPlugin.h"
+#include "pluginhost/dialogs/SpeedButton.h"
 #include "pluginhost/dialogs/tests/DialogTestFixture.h"
 #include "pluginhost/host/tests/PluginHostFakes.h"
 #include "ui/base/Styles.h"
@@ -161,6 +163,34 @@ TEST_P(PreferencesPageTest, KeepsAPictureOfThePageInBothStyles) {
   SetStyleType(before);
   frame->setParent(nullptr);
   pages[0]->Finalize(false);
+}
+
+// The page's form is no window: it answers as an empty, disabled one and cannot be shown.
+TEST(PreferencesPluginFormTest, ThePagesFormAnswersAsNoWindowAndPlacesControlsOnThePage) {
+  TestApplication();
+  QWidget page;
+  std::vector<int32_t> kept;
+  TPreferencesPluginForm form(&page, [&](int32_t ID) { kept.push_back(ID); });
+  EXPECT_FALSE(form.ShowModal());
+  EXPECT_EQ(form.GetLocation(), (TPoint{0, 0}));
+  EXPECT_EQ(form.GetSize(), (TSize{0, 0}));
+  EXPECT_FALSE(form.GetEnabled());
+  EXPECT_EQ(form.GetColor(), 0u);
+  EXPECT_FALSE(form.GetExtendedMouseCapture());
+  EXPECT_EQ(form.AsObject(), nullptr);
+  form.SetSize({300, 200});
+  form.SetEnabled(true);
+  EXPECT_EQ(form.GetSize(), (TSize{0, 0}));
+  EXPECT_FALSE(form.GetEnabled());
+  auto control = std::make_shared<TPluginSpeedButton>(std::make_shared<TPluginImageList>());
+  form.AddControl(control);
+  EXPECT_EQ(control->AsObject()->parentWidget(), &page);
+  form.ControlRegistered(7);
+  EXPECT_EQ(kept, std::vector<int32_t>{7});
+  form.Release();
+  form.ControlRegistered(8);  // a released form keeps nothing
+  EXPECT_EQ(kept.size(), 1u);
+  control->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, PreferencesPageTest, ::testing::ValuesIn(PagePluginFiles()),

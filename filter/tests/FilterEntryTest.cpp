@@ -135,7 +135,7 @@ TPluginPreferencesPageBlock PageBlock = [] {
   return b;
 }();
 
-TPluginMainBlock MainBlock{1, &GetBlock, &SetBlock, &HostBlock, &RegisterBlock, &DialogsBlock};
+TPluginMainBlock MainBlock{1, &GetBlock, &SetBlock, &HostBlock, &RegisterBlock, &DialogsBlock, 0};
 
 void* GetBlock(int32_t ID) {
   switch (ID) {

@@ -143,6 +143,10 @@ typedef struct TPluginMainBlock {
   void* HostBlock;
   void* RegisterBlock;
   void* DialogsBlock;
+  /* The host's key of the module this call went to (0 for none): the dialog
+   * manager finds the module's resources by it. Kept after the original fields, so
+   * the block's version stays 1 for plug-ins that insist on it. */
+  uint32_t ModuleKey;
 } TPluginMainBlock;
 typedef TPluginMainBlock TPLGMainBlock;
 
@@ -259,12 +263,13 @@ PLG_STATIC_ASSERT(sizeof(TPluginPoint) == 8, "TPluginPoint");
 PLG_STATIC_ASSERT(sizeof(TPluginSize) == 8, "TPluginSize");
 PLG_STATIC_ASSERT(sizeof(TPluginHostTileSize) == 4, "TPluginHostTileSize");
 
-PLG_STATIC_ASSERT(sizeof(TPluginMainBlock) == 44, "TPluginMainBlock");
+PLG_STATIC_ASSERT(sizeof(TPluginMainBlock) == 48, "TPluginMainBlock");
 PLG_STATIC_ASSERT(offsetof(TPluginMainBlock, GetBlock) == 4, "TPluginMainBlock.GetBlock");
 PLG_STATIC_ASSERT(offsetof(TPluginMainBlock, SetBlock) == 12, "TPluginMainBlock.SetBlock");
 PLG_STATIC_ASSERT(offsetof(TPluginMainBlock, HostBlock) == 20, "TPluginMainBlock.HostBlock");
 PLG_STATIC_ASSERT(offsetof(TPluginMainBlock, RegisterBlock) == 28, "TPluginMainBlock.RegisterBlock");
 PLG_STATIC_ASSERT(offsetof(TPluginMainBlock, DialogsBlock) == 36, "TPluginMainBlock.DialogsBlock");
+PLG_STATIC_ASSERT(offsetof(TPluginMainBlock, ModuleKey) == 44, "TPluginMainBlock.ModuleKey");
 
 PLG_STATIC_ASSERT(sizeof(TPluginHostBlock) == 142, "TPluginHostBlock");
 PLG_STATIC_ASSERT(offsetof(TPluginHostBlock, GetID) == 4, "TPluginHostBlock.GetID");

@@ -72,6 +72,8 @@ TPluginModuleHandle TPluginLoader::LoadModule(const std::string& Path) {
   if (handle == nullptr) {
     const char* error = dlerror();
     Log::Error("Failed to load module %s: %s", Path, std::string(error ? error : "unknown error"));
+  } else if (FModules.Add(handle, Path) == TPluginModules::NoKey) {
+    Log::Warning("Module %s has no key: every key has been issued", Path);
   }
   return handle;
 }
@@ -80,6 +82,7 @@ void TPluginLoader::FreeModule(TPluginModuleHandle Handle, bool Force) {
   if (Handle == nullptr) return;
   if (Force || !IsPermanentHandle(Handle)) {
     TPluginFPUStateKeeper keeper;
+    FModules.Remove(Handle);
     dlclose(Handle);
   }
 }
@@ -100,10 +103,24 @@ bool TPluginLoader::PluginMain(const char* Name, const TPluginModule& Module, ui
   } unload{FCurrent};
   const TPLGMain entry = GetEntry(Module);
   if (entry == nullptr) return false;
+  // The main block tells the plug-in its own module's key for this call; a call made
+  // from inside another one gets the outer key back when it returns.
+  auto* main = static_cast<TPluginMainBlock*>(FBlocks.GetBlockPtr(PLG_BLOCK_MAIN));
+  struct TModuleKeyScope {
+    TPluginMainBlock* Main;
+    uint32_t Outer;
+    ~TModuleKeyScope() {
+      if (Main != nullptr) Main->ModuleKey = Outer;
+    }
+  } keyScope{main, 0};
+  if (keyScope.Main != nullptr) {
+    keyScope.Outer = main->ModuleKey;
+    main->ModuleKey = Module.Verb == TPluginModuleVerb::Lib ? FModules.KeyOf(FCurrent.Handle) : TPluginModules::NoKey;
+  }
   // Registration, permanent selectors and menu updates run unguarded, but whatever
   // the plug-in does to the control state must not outlive the call.
   TPluginFPUStateKeeper keeper;
-  return entry(Name, Selector, FBlocks.GetBlockPtr(PLG_BLOCK_MAIN)) == PLG_RESULT_OK;
+  return entry(Name, Selector, main) == PLG_RESULT_OK;
 }
 
 bool TPluginLoader::PluginMain(const TPluginRegistryItem& Item, uint32_t Selector) {

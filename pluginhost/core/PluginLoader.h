@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pluginhost/api/PluginApi.h"
+#include "pluginhost/core/PluginModules.h"
 #include "pluginhost/core/PluginRegistry.h"
 
 namespace velvorin {
@@ -16,8 +17,6 @@ namespace velvorin {
 class TModuleLoadGuard;
 class TPluginBlocks;
 class TPluginLoader;
-
-using TPluginModuleHandle = void*;
 
 // The module loaded for the call in progress.
 struct TPluginLoaderCurrent {
@@ -61,6 +60,8 @@ class TPluginLoader {
   TPluginModuleHandle LoadModule(const std::string& Path);
   void FreeModule(TPluginModuleHandle Handle, bool Force);
   TPLGMain GetEntry(const TPluginModule& Module);
+  // Every module this loader holds loaded, by the key plug-ins name it with.
+  TPluginModules& Modules() { return FModules; }
 
  private:
   friend struct TPluginLoaderCurrent;
@@ -71,6 +72,7 @@ class TPluginLoader {
   std::map<std::string, TPluginModuleHandle> FPermanent;
   TPluginLoaderCurrent FCurrent;
   std::shared_ptr<TModuleLoadGuard> FLoadGuard;
+  TPluginModules FModules;
 };
 
 }  // namespace velvorin

@@ -1,5 +1,7 @@
 #include "pluginhost/dialogs/Factory.h"
 
+#include "pluginhost/dialogs/PluginImageList.h"
+
 #include "pluginhost/dialogs/Button.h"
 #include "pluginhost/dialogs/Checkbox.h"
 #include "pluginhost/dialogs/ColorPanel.h"
@@ -37,15 +39,19 @@ std::shared_ptr<T> FirstOf(const std::vector<std::shared_ptr<T>>& Items) {
 
 TPluginFormFactory::TPluginFormFactory(std::vector<std::shared_ptr<ICustomCursor>> CustomCursor,
                                        std::vector<std::shared_ptr<IPluginHostUserInterface>> UserInterface,
-                                       std::vector<std::shared_ptr<IPreferences>> Preferences)
-    : FCustomCursor(FirstOf(CustomCursor)), FUserInterface(FirstOf(UserInterface)), FPreferences(FirstOf(Preferences)) {}
+                                       std::vector<std::shared_ptr<IPreferences>> Preferences,
+                                       std::vector<std::shared_ptr<IPluginImageList>> ImageList)
+    : FCustomCursor(FirstOf(CustomCursor)),
+      FUserInterface(FirstOf(UserInterface)),
+      FPreferences(FirstOf(Preferences)),
+      FImageList(ImageList.empty() ? std::make_shared<TPluginImageList>() : FirstOf(ImageList)) {}
 
 std::shared_ptr<IPluginForm> TPluginFormFactory::CreateForm() {
   if (TPluginFormWindow::CurrentWindow()) {
     TLog<TPluginFormFactory>::Warning("There already exists a form instance");
     return nullptr;
   }
-  return std::make_shared<TPluginForm>(FCustomCursor);
+  return std::make_shared<TPluginForm>(FCustomCursor, FImageList);
 }
 
 std::shared_ptr<IPluginPopupMenu> TPluginFormFactory::CreatePopupMenu() { return std::make_shared<TPluginPopupMenu>(); }
@@ -71,7 +77,7 @@ std::shared_ptr<IPluginPanel> TPluginFormFactory::CreatePanel() { return std::ma
 std::shared_ptr<IPluginRadioGroup> TPluginFormFactory::CreateRadioGroup() { return std::make_shared<TPluginRadioGroup>(); }
 std::shared_ptr<IPluginImage> TPluginFormFactory::CreateImage() { return std::make_shared<TPluginImage>(FCustomCursor); }
 std::shared_ptr<IPluginListView> TPluginFormFactory::CreateListView() {
-  return std::make_shared<TPluginListView>(FCustomCursor);
+  return std::make_shared<TPluginListView>(FCustomCursor, FImageList);
 }
 std::shared_ptr<IPluginPreviewPanel> TPluginFormFactory::CreatePreviewPanel() {
   return std::make_shared<TPluginPreviewPanel>(FCustomCursor, FPreferences);
@@ -80,7 +86,7 @@ std::shared_ptr<IPluginOpenDialog> TPluginFormFactory::CreateOpenDialog() { retu
 std::shared_ptr<IPluginSaveDialog> TPluginFormFactory::CreateSaveDialog() { return std::make_shared<TPluginSaveDialog>(); }
 std::shared_ptr<IPluginSpinEdit> TPluginFormFactory::CreateSpinEdit() { return std::make_shared<TPluginSpinEdit>(); }
 std::shared_ptr<IPluginSpeedButton> TPluginFormFactory::CreateSpeedButton() {
-  return std::make_shared<TPluginSpeedButton>();
+  return std::make_shared<TPluginSpeedButton>(FImageList);
 }
 
 }  // namespace velvorin

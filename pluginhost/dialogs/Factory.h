@@ -15,10 +15,13 @@ class IPreferences;
 class TPluginFormFactory : public IPluginFormFactory {
  public:
   using TInject =
-      velvorin::TInject<TArrayOf<ICustomCursor>, TArrayOf<IPluginHostUserInterface>, TArrayOf<IPreferences>>;
+      velvorin::TInject<TArrayOf<ICustomCursor>, TArrayOf<IPluginHostUserInterface>, TArrayOf<IPreferences>,
+                        TArrayOf<IPluginImageList>>;
+  // Without a shared image list the factory keeps one of its own.
   TPluginFormFactory(std::vector<std::shared_ptr<ICustomCursor>> CustomCursor,
                      std::vector<std::shared_ptr<IPluginHostUserInterface>> UserInterface,
-                     std::vector<std::shared_ptr<IPreferences>> Preferences = {});
+                     std::vector<std::shared_ptr<IPreferences>> Preferences = {},
+                     std::vector<std::shared_ptr<IPluginImageList>> ImageList = {});
 
   std::shared_ptr<IPluginForm> CreateForm() override;
   std::shared_ptr<IPluginPopupMenu> CreatePopupMenu() override;
@@ -48,6 +51,7 @@ class TPluginFormFactory : public IPluginFormFactory {
   std::shared_ptr<ICustomCursor> FCustomCursor;         // null when the program has none
   std::shared_ptr<IPluginHostUserInterface> FUserInterface;  // the colour picker; may be null
   std::shared_ptr<IPreferences> FPreferences;                // the transparency grid; may be null
+  std::shared_ptr<IPluginImageList> FImageList;              // glyphs and icons of every form
 };
 
 }  // namespace velvorin

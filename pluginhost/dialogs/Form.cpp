@@ -12,8 +12,10 @@
 
 namespace velvorin {
 
-TPluginForm::TPluginForm(std::shared_ptr<ICustomCursor> CustomCursor)
-    : FForm(new TPluginFormWindow()), FCustomCursor(std::move(CustomCursor)) {}
+TPluginForm::TPluginForm(std::shared_ptr<ICustomCursor> CustomCursor, std::shared_ptr<IPluginImageList> ImageList)
+    : FForm(new TPluginFormWindow()), FCustomCursor(std::move(CustomCursor)), FImageList(std::move(ImageList)) {
+  if (FImageList) FImageList->Clear();
+}
 
 TPluginForm::~TPluginForm() { Release(); }
 
@@ -26,6 +28,7 @@ QWidget* TPluginForm::AsObject() { return FForm ? FForm->Layout() : nullptr; }
 
 void TPluginForm::Release() {
   TPluginFormWindow* window = FForm.data();
+  const bool released = !window;
   FForm.clear();
   FPopupMenu.reset();
   // Only this form's own window goes: never whatever window the slot holds now.
@@ -34,9 +37,14 @@ void TPluginForm::Release() {
     window->done(mrCancel);
     DisposeWidget(window);
   }
+  if (FImageList && !released) FImageList->Clear();
 }
 
-bool TPluginForm::ShowModal() { return W()->ShowModalDialog(); }
+bool TPluginForm::ShowModal() {
+  TPluginFormWindow* window = W();
+  if (FImageList) FImageList->Prepare();
+  return window->ShowModalDialog();
+}
 
 void TPluginForm::Hide() { W()->CloseWith(mrOk); }
 

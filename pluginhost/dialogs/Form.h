@@ -13,7 +13,8 @@ class ICustomCursor;
 
 class TPluginForm : public IPluginForm {
  public:
-  explicit TPluginForm(std::shared_ptr<ICustomCursor> CustomCursor);
+  // The image list is emptied when the form is made and when it is released.
+  TPluginForm(std::shared_ptr<ICustomCursor> CustomCursor, std::shared_ptr<IPluginImageList> ImageList);
   ~TPluginForm() override;
 
   QWidget* AsObject() override;
@@ -52,6 +53,7 @@ class TPluginForm : public IPluginForm {
   QPointer<TPluginFormWindow> FForm;
   int FControlCount = 0;
   std::shared_ptr<ICustomCursor> FCustomCursor;
+  std::shared_ptr<IPluginImageList> FImageList;
   std::shared_ptr<IPluginPopupMenu> FPopupMenu;
 };
 

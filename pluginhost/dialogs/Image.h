@@ -62,7 +62,7 @@ class TPluginImage : public TPluginWidgetControl<IPluginImage, TPluginImageView>
   // The buffer as it is (tests).
   const QImage& Buffer() const { return FBitmap; }
   // The buffer takes a copy of Bitmap; refused while locked.
-  void SetBitmap(const QImage& Bitmap);
+  void SetBitmap(const QImage& Bitmap) override;
   bool Locked() const { return FLocked; }
 
  private:

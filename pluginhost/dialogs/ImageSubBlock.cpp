@@ -1,5 +1,7 @@
 #include "pluginhost/dialogs/ImageSubBlock.h"
 
+#include "pluginhost/dialogs/ModulePictures.h"
+
 namespace velvorin {
 
 namespace {
@@ -83,18 +85,19 @@ int32_t LoadFromFile(TDMHandle Image, const char16_t* FileName) noexcept {
   return Act("LoadFromFile", Image, [&](IPluginImage& I) { I.LoadBitmap(PluginText(FileName)); });
 }
 
-// A module key is only ever looked up in the host's table of loaded modules, never
-// taken for an address; no module's pictures are published through it yet.
-[[noreturn]] void UnknownModule(uint32_t Instance) {
-  throw EDlgMgrError("No module is known under the key " + std::to_string(Instance));
+// Instance is a key into the host's table of loaded modules, never an address.
+int32_t LoadFromRes(TDMHandle Image, uint32_t Instance, uint32_t ResourceID) noexcept {
+  return Act("LoadFromRes", Image, [&](IPluginImage& I) {
+    I.SetBitmap(DecodeModulePicture(ModuleResourceData(Instance, ResourceID),
+                                    "Resource " + std::to_string(ResourceID)));
+  });
 }
 
-int32_t LoadFromRes(TDMHandle Image, uint32_t Instance, uint32_t) noexcept {
-  return Act("LoadFromRes", Image, [&](IPluginImage&) { UnknownModule(Instance); });
-}
-
-int32_t LoadFromResName(TDMHandle Image, uint32_t Instance, const char*) noexcept {
-  return Act("LoadFromResName", Image, [&](IPluginImage&) { UnknownModule(Instance); });
+int32_t LoadFromResName(TDMHandle Image, uint32_t Instance, const char* ResourceName) noexcept {
+  return Act("LoadFromResName", Image, [&](IPluginImage& I) {
+    const std::string name = PluginName(ResourceName);
+    I.SetBitmap(DecodeModulePicture(ModuleResourceData(Instance, name), "Resource " + name));
+  });
 }
 
 int32_t DrawLineWith(const char* Name, TDMHandle Image, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Width,

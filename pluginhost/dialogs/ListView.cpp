@@ -8,8 +8,9 @@
 
 namespace velvorin {
 
-TPluginListView::TPluginListView(std::shared_ptr<ICustomCursor> CustomCursor)
-    : TPluginWidgetControl(new TQDLListBox()), FCustomCursor(std::move(CustomCursor)) {
+TPluginListView::TPluginListView(std::shared_ptr<ICustomCursor> CustomCursor,
+                                 std::shared_ptr<IPluginImageList> ImageList)
+    : TPluginWidgetControl(new TQDLListBox()), FCustomCursor(std::move(CustomCursor)), FImageList(std::move(ImageList)) {
   Widget()->resize(250, 150);
   QObject::connect(Widget(), &QListWidget::currentRowChanged, Widget(), [this](int) {
     if (FChangedHandler) {
@@ -35,17 +36,14 @@ void TPluginListView::SetItemIndex(int32_t Value) {
 
 void TPluginListView::AddItem(const std::string& Value) {
   auto* item = new QListWidgetItem(QString::fromStdString(Value), W());
-  const size_t index = size_t(W()->count() - 1);
   // Item i shows icon i, when there is one.
-  if (index < FIcons.size()) item->setIcon(QIcon(QPixmap::fromImage(FIcons[index])));
+  item->setIcon(FImageList->BitmapIcon(W()->count() - 1));
 }
 
 void TPluginListView::AddIcon(const QImage& Icon) {
   W();
-  if (Icon.isNull() || Icon.width() == 0 || Icon.height() == 0) return;
-  FIcons.push_back(Icon);
-  const int index = int(FIcons.size()) - 1;
-  if (index < W()->count()) W()->item(index)->setIcon(QIcon(QPixmap::fromImage(Icon)));
+  const int32_t index = FImageList->Add(Icon);
+  if (index >= 0 && index < W()->count()) W()->item(index)->setIcon(FImageList->BitmapIcon(index));
 }
 
 void TPluginListView::SetStyle(TPluginListViewStyle Value) {

@@ -2,7 +2,6 @@
 // A list of text items with icons on a plug-in dialog, shown as large icons, small
 // icons, a list or a report; every change of the selection calls the changed handler.
 #include <QImage>
-#include <vector>
 
 #include "pluginhost/dialogs/PluginControl.h"
 #include "ui/controls/ListBox.h"
@@ -13,7 +12,8 @@ class ICustomCursor;
 
 class TPluginListView : public TPluginWidgetControl<IPluginListView, TQDLListBox> {
  public:
-  explicit TPluginListView(std::shared_ptr<ICustomCursor> CustomCursor);
+  // Item i shows bitmap i of the shared image list.
+  TPluginListView(std::shared_ptr<ICustomCursor> CustomCursor, std::shared_ptr<IPluginImageList> ImageList);
 
   void SetItemSize(TSize Value) override;
   int32_t GetItemIndex() override { return W()->currentRow(); }
@@ -34,7 +34,7 @@ class TPluginListView : public TPluginWidgetControl<IPluginListView, TQDLListBox
   std::shared_ptr<ICustomCursor> FCustomCursor;
   TPluginListViewStyle FStyle = TPluginListViewStyle::Icon;
   TChangedHandler FChangedHandler;
-  std::vector<QImage> FIcons;
+  std::shared_ptr<IPluginImageList> FImageList;
   QSize FItemSize{64, 64};
   bool FItemSizeSet = false;
   int32_t FColumns = 0;

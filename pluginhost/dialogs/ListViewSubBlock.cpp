@@ -1,5 +1,7 @@
 #include "pluginhost/dialogs/ListViewSubBlock.h"
 
+#include "pluginhost/dialogs/ModulePictures.h"
+
 #include <QImageReader>
 
 namespace velvorin {
@@ -54,16 +56,16 @@ int32_t SetSelectItemHandler(TDMHandle List, TDlgMgrEventProc Proc) noexcept {
   return Act("SetSelectItemHandler", List, [&](IPluginListView& L) { L.SetChangedHandler(EventWrapper(Proc)); });
 }
 
-// Module keys are looked up in the host's table of loaded modules only, never taken
-// for an address; no module's pictures are published through them yet.
-int32_t LoadIconFromRes(TDMHandle List, uint32_t Instance, uint32_t) noexcept {
-  return Act("LoadIconFromRes", List, [&](IPluginListView&) {
-    throw EDlgMgrError("No module is known under the key " + std::to_string(Instance));
+// Instance is a key into the host's table of loaded modules, never an address.
+int32_t LoadIconFromRes(TDMHandle List, uint32_t Instance, uint32_t ResourceID) noexcept {
+  return Act("LoadIconFromRes", List, [&](IPluginListView& L) {
+    L.AddIcon(DecodeModulePicture(ModuleResourceData(Instance, ResourceID), "Resource " + std::to_string(ResourceID)));
   });
 }
-int32_t LoadIconFromResName(TDMHandle List, uint32_t Instance, const char16_t*) noexcept {
-  return Act("LoadIconFromResName", List, [&](IPluginListView&) {
-    throw EDlgMgrError("No module is known under the key " + std::to_string(Instance));
+int32_t LoadIconFromResName(TDMHandle List, uint32_t Instance, const char16_t* ResourceName) noexcept {
+  return Act("LoadIconFromResName", List, [&](IPluginListView& L) {
+    const std::string name = PluginText(ResourceName);
+    L.AddIcon(DecodeModulePicture(ModuleResourceData(Instance, name), "Resource " + name));
   });
 }
 int32_t LoadIconFromFile(TDMHandle List, const char16_t* FileName) noexcept {

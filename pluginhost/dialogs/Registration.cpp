@@ -2,6 +2,8 @@
 
 #include "pluginhost/dialogs/DlgMgrBlock.h"
 #include "pluginhost/dialogs/Factory.h"
+#include "pluginhost/dialogs/PluginImageList.h"
+#include "pluginhost/dialogs/PreferencesPlugin.h"
 #include "pluginhost/interfaces/PluginHostUserInterface.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Dialogs.h"
@@ -11,9 +13,13 @@
 namespace velvorin {
 
 void RegisterPluginDialogsTypes() {
+  // One image list for every plug-in form and the controls that show glyphs and icons.
+  TTypesRegistry::Add<IPluginImageList, TPluginImageList>().AsSingleton();
   TTypesRegistry::Add<IPluginFormFactory, TPluginFormFactory>().AsSingleton();
   // One block object for the host's life: its records' addresses are what plug-ins keep.
   TTypesRegistry::Add<IPluginHostBlock, TPluginDlgMgrBlockFactory>("TPluginDlgMgrBlockFactory").AsSingleton();
+  // The pages plug-ins add to the preferences dialog.
+  TTypesRegistry::Add<IPreferencesPlugin, TPreferencesPlugin>().AsSingleton();
 }
 
 }  // namespace velvorin

@@ -1,6 +1,9 @@
 #include "pluginhost/dialogs/SpeedButton.h"
 
 #include <QPixmap>
+#include <QPointer>
+
+#include "platform/ui/SvgImageList.h"
 
 namespace velvorin {
 
@@ -10,7 +13,8 @@ const char* const GroupProperty = "PluginGroupIndex";
 
 }  // namespace
 
-TPluginSpeedButton::TPluginSpeedButton() : TPluginWidgetControl(new TQDLSpeedButton()) {
+TPluginSpeedButton::TPluginSpeedButton(std::shared_ptr<IPluginImageList> ImageList)
+    : TPluginWidgetControl(new TQDLSpeedButton()), FImageList(std::move(ImageList)) {
   Widget()->resize(23, 22);
   Widget()->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   Widget()->setProperty(GroupProperty, 0);
@@ -48,9 +52,26 @@ void TPluginSpeedButton::ReleaseOthersInGroup() {
     if (other != Widget() && other->property(GroupProperty).toInt() == group) other->SetIsPressed(false);
 }
 
+// Every glyph becomes a new entry of the shared list; none is ever removed by a button.
 void TPluginSpeedButton::SetGlyph(const QImage& Bitmap) {
-  if (Bitmap.isNull()) throw EDlgMgrError("The glyph is empty");
-  W()->setIcon(QIcon(QPixmap::fromImage(Bitmap)));
+  TQDLSpeedButton* button = W();
+  const int32_t index = FImageList->Add(Bitmap);
+  if (index < 0) throw EDlgMgrError("The glyph is empty");
+  QObject::disconnect(FGlyphUpdates);
+  button->setIcon(FImageList->BitmapIcon(index));
+}
+
+void TPluginSpeedButton::SetGlyph(const QString& Svg) {
+  TQDLSpeedButton* button = W();
+  const int32_t index = FImageList->Add(Svg);
+  if (index < 0) throw EDlgMgrError("The glyph is empty");
+  QObject::disconnect(FGlyphUpdates);
+  QPointer<TSvgImageList> list(&FImageList->SVG());
+  const auto show = [button, list, index] {
+    if (list) button->setIcon(list->Icon(index));
+  };
+  show();
+  FGlyphUpdates = QObject::connect(list.data(), &TSvgImageList::Changed, button, show);
 }
 
 }  // namespace velvorin

@@ -1,5 +1,7 @@
 #include "pluginhost/dialogs/SpeedButtonSubBlock.h"
 
+#include "pluginhost/dialogs/ModulePictures.h"
+
 namespace velvorin {
 
 namespace {
@@ -44,22 +46,37 @@ int32_t SetFlatState(TDMHandle, TPLGBool) noexcept {
   return PLG_FALSE;
 }
 
-// Module keys are looked up in the host's table of loaded modules only, never taken
-// for an address; no module's glyphs are published through them yet.
-int32_t LoadGlyph(const char* Name, TDMHandle Button, uint32_t Instance) noexcept {
+// Glyph formats: 2 is an SVG drawing, every other value a picture.
+constexpr uint32_t SvgGlyphFormat = 2;
+constexpr QSize SvgGlyphSize{18, 18};
+
+// Instance is a key into the host's table of loaded modules, never an address. The
+// resource is read before the button is looked up.
+int32_t LoadGlyph(const char* Name, TDMHandle Button, uint32_t Format, uint32_t Instance, uint32_t ResourceID,
+                  const char* ResourceName) noexcept {
   return DlgMgrCall<F>(Name, PLG_FALSE, [&](F& Factory) -> int32_t {
-    S::Get(Factory, Button);
-    throw EDlgMgrError("No module is known under the key " + std::to_string(Instance));
+    const std::string name = ResourceName ? PluginName(ResourceName) : std::string();
+    const std::string data = ResourceName ? ModuleResourceData(Instance, name) : ModuleResourceData(Instance, ResourceID);
+    const std::string what = "Resource " + (ResourceName ? name : std::to_string(ResourceID));
+    if (Format == SvgGlyphFormat) {
+      const QString drawing = DecodeModuleText(data);
+      RenderModuleSvg(drawing, SvgGlyphSize, what);  // refuses what does not parse
+      S::Get(Factory, Button)->SetGlyph(drawing);
+    } else {
+      S::Get(Factory, Button)->SetGlyph(DecodeModulePicture(data, what));
+    }
+    return PLG_TRUE;
   });
 }
-int32_t LoadGlyphFromRes(TDMHandle Button, uint32_t Instance, uint32_t) noexcept {
-  return LoadGlyph("LoadGlyphFromRes", Button, Instance);
+int32_t LoadGlyphFromRes(TDMHandle Button, uint32_t Instance, uint32_t ResourceID) noexcept {
+  return LoadGlyph("LoadGlyphFromRes", Button, 0, Instance, ResourceID, nullptr);
 }
-int32_t LoadGlyphFromResEx(TDMHandle Button, uint32_t, uint32_t Instance, uint32_t) noexcept {
-  return LoadGlyph("LoadGlyphFromResEx", Button, Instance);
+int32_t LoadGlyphFromResEx(TDMHandle Button, uint32_t Format, uint32_t Instance, uint32_t ResourceID) noexcept {
+  return LoadGlyph("LoadGlyphFromResEx", Button, Format, Instance, ResourceID, nullptr);
 }
-int32_t LoadGlyphFromResName(TDMHandle Button, uint32_t, uint32_t Instance, const char*) noexcept {
-  return LoadGlyph("LoadGlyphFromResName", Button, Instance);
+int32_t LoadGlyphFromResName(TDMHandle Button, uint32_t Format, uint32_t Instance, const char* ResourceName) noexcept {
+  // A null name names no resource.
+  return LoadGlyph("LoadGlyphFromResName", Button, Format, Instance, 0, ResourceName ? ResourceName : "");
 }
 
 }  // namespace

@@ -160,7 +160,9 @@ struct TControlSlots {
       }
       std::shared_ptr<IPluginControl> control = Create(Factory, *form);
       try {
-        void* handle = TPluginDlgMgrSession::HandleOf(Factory.Session().AddControl(control));
+        const int32_t id = Factory.Session().AddControl(control);
+        form->ControlRegistered(id);
+        void* handle = TPluginDlgMgrSession::HandleOf(id);
         done = true;
         return handle;
       } catch (...) {

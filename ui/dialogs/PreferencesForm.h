@@ -16,6 +16,7 @@
 namespace velvorin {
 
 class IMessenger;
+class IPreferencesPlugin;
 class TQDLListBox;
 
 class TPreferencesForm : public TDialogForm {
@@ -24,7 +25,8 @@ class TPreferencesForm : public TDialogForm {
   static constexpr int ClientWidth = 782, ClientHeight = 357;
 
   // Pages: the program's own in order, the Update page and plug-in pages from the
-  // container (registered under IPreferencesEntry), Advanced last.
+  // container (registered under IPreferencesEntry), the pages plug-in modules
+  // registered, Advanced last.
   TPreferencesForm(std::shared_ptr<TContainer> Container, QWidget* Parent = nullptr);
   ~TPreferencesForm() override;
 
@@ -48,6 +50,7 @@ class TPreferencesForm : public TDialogForm {
   void Navigate(int Index);
 
   std::shared_ptr<IMessenger> FMessenger;
+  std::shared_ptr<IPreferencesPlugin> FPreferencesPlugin;
   std::vector<std::pair<std::shared_ptr<IPreferencesEntry>, bool>> FEntries;
   int FActiveEntry = -1;
   TQDLListBox* FNavigationListBox;

@@ -30,20 +30,10 @@ namespace fs = std::filesystem;
 // Flips bytes or writes extreme 32-bit values; most land in the headers and tables
 // the loader reads, as those decide whether it can take the module at all.
 std::string Mutate(const std::string& Good, std::mt19937& Random) {
-  std::string bytes = Good;
-  const uint32_t extremes[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x1000, 0xFFFF};
-  const int changes = 1 + int(Random() % 4);
-  for (int i = 0; i < changes; ++i) {
-    const size_t span = Random() % 2 ? std::min<size_t>(bytes.size(), 0x4000) : bytes.size();
-    const size_t at = Random() % span;
-    if (Random() % 2 && at + 4 <= bytes.size()) {
-      const uint32_t value = extremes[Random() % std::size(extremes)];
-      std::memcpy(&bytes[at], &value, 4);
-    } else {
-      bytes[at] = char(Random());
-    }
-  }
-  return bytes;
+  return MutateBytes(Good, Random, [](std::mt19937& R, size_t Size) {
+    const size_t span = R() % 2 ? std::min<size_t>(Size, 0x4000) : Size;
+    return R() % span;
+  });
 }
 
 TEST(ModuleFuzzTest, AcceptedModulesThatCrashWhileLoadingAreSkippedNextTime) {

@@ -360,6 +360,7 @@ TPluginRect ReportedRect;
 TPluginPoint ReportedPoint;
 TPluginSize ReportedSize;
 TPluginHostTileSize ReportedTileSize;
+uint32_t ReportedModuleKey;
 
 TEST_F(PluginLoaderTest, RecordsCrossTheBoundaryByValueIntactWithEachCompiler) {
   TPluginHostBlock host{};
@@ -375,6 +376,7 @@ TEST_F(PluginLoaderTest, RecordsCrossTheBoundaryByValueIntactWithEachCompiler) {
   report.Point = [](TPluginPoint V) { ReportedPoint = V; };
   report.Size = [](TPluginSize V) { ReportedSize = V; };
   report.TileSize = [](TPluginHostTileSize V) { ReportedTileSize = V; };
+  report.ModuleKey = [](uint32_t V) { ReportedModuleKey = V; };
   Interface->Blocks().Add(PLG_BLOCK_HOST, &host, false);
   Interface->Blocks().Add(TEST_REPORT_BLOCK, &report, false);
 
@@ -385,6 +387,7 @@ TEST_F(PluginLoaderTest, RecordsCrossTheBoundaryByValueIntactWithEachCompiler) {
     ReportedPoint = {};
     ReportedSize = {};
     ReportedTileSize = {};
+    ReportedModuleKey = 0;
     ASSERT_TRUE(Interface->Loader().PluginMain("X_VALUES", TPluginModule{TPluginModuleVerb::Lib, path, nullptr}, 2))
         << compiler;
     EXPECT_EQ(ReportedColor.B, 1);
@@ -400,6 +403,10 @@ TEST_F(PluginLoaderTest, RecordsCrossTheBoundaryByValueIntactWithEachCompiler) {
     EXPECT_EQ(ReportedSize.Height, -7);
     EXPECT_EQ(ReportedTileSize.Width, 64);
     EXPECT_EQ(ReportedTileSize.Height, 48);
+    // The module learnt its key for the call; the key left with the module.
+    EXPECT_NE(ReportedModuleKey, TPluginModules::NoKey);
+    EXPECT_FALSE(Interface->Loader().Modules().IsLoaded(ReportedModuleKey));
+    EXPECT_EQ(uint32_t(Interface->MainBlock().Block().ModuleKey), TPluginModules::NoKey);
 
     // And the other way: the module's own functions take and return them by value.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -3,9 +3,11 @@
 // files and a private scratch folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +86,25 @@ inline std::string ReadText(const std::string& FileName) {
 inline void WriteBytes(const std::string& FileName, const std::string& Bytes) {
   std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
   out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+// Flips bytes or writes extreme 32-bit values, one to four times, at offsets Where
+// picks (Where(Random, Size) < Size).
+template <class TWhere>
+std::string MutateBytes(const std::string& Good, std::mt19937& Random, TWhere&& Where) {
+  std::string bytes = Good;
+  const uint32_t extremes[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x1000, 0xFFFF};
+  const int changes = 1 + int(Random() % 4);
+  for (int i = 0; i < changes; ++i) {
+    const size_t at = Where(Random, bytes.size());
+    if (Random() % 2 && at + 4 <= bytes.size()) {
+      const uint32_t value = extremes[Random() % std::size(extremes)];
+      std::memcpy(&bytes[at], &value, 4);
+    } else {
+      bytes[at] = char(Random());
+    }
+  }
+  return bytes;
 }
 
 inline int CountLines(const std::string& Text, const std::string& Line) {

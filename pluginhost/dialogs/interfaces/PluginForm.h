@@ -16,9 +16,13 @@
 #include "tessel/Types.h"
 
 class QWidget;
+class QIcon;
 class QImage;
+class QString;
 
 namespace velvorin {
+
+class TSvgImageList;
 
 using TAlphaColor = uint32_t;
 
@@ -93,6 +97,9 @@ class IPluginForm : public IPluginPlacedControl, public IPluginPopupTarget {
   virtual std::string GetTitle() = 0;
   virtual void SetKeyHandler(TKeyHandler Handler) = 0;
   virtual void AddControl(const std::shared_ptr<IPluginControl>& Control) = 0;
+  // The control added last got its id in the session. A form that outlives plug-in
+  // calls (a preferences page) takes the control over, so the end of the call keeps it.
+  virtual void ControlRegistered(int32_t ID) {}
   virtual void SetColor(TAlphaColor Value) = 0;
   virtual TAlphaColor GetColor() = 0;
   virtual void SetExtendedMouseCapture(bool Value) = 0;
@@ -237,6 +244,7 @@ class IPluginImage : public IPluginPlacedControl, public IPluginPopupTarget {
   virtual void SetMouseUpHandler(TMouseHandler Handler) = 0;
   virtual void Repaint() = 0;
   virtual void LoadBitmap(const std::string& FileName) = 0;
+  virtual void SetBitmap(const QImage& Bitmap) = 0;
   virtual void DrawLine(TPoint P1, TPoint P2, int32_t Width, TAlphaColor Color, bool AntiAlias) = 0;
   virtual void DrawLines(const std::vector<TPoint>& P, int32_t Width, TAlphaColor Color, bool AntiAlias) = 0;
   virtual void DrawRect(TRect R, TAlphaColor Color) = 0;
@@ -340,7 +348,28 @@ class IPluginSpeedButton : public IPluginPlacedControl {
   virtual void SetPressed(bool Value) = 0;
   virtual bool GetPressed() = 0;
   virtual void SetGlyph(const QImage& Bitmap) = 0;
+  // An SVG drawing, recoloured with the style as the program's own glyphs are.
+  virtual void SetGlyph(const QString& Svg) = 0;
   virtual void SetClickHandler(TClickHandler Handler) = 0;
+};
+
+// The pictures and SVG drawings plug-in controls show as glyphs and icons: one list
+// shared by every plug-in form and its controls, emptied when a form is made and when
+// it goes. Entries keep their index while the list lives (main thread).
+class IPluginImageList {
+ public:
+  virtual ~IPluginImageList() = default;
+  // The new entry's index; -1 for an empty picture or a text without a line.
+  virtual int32_t Add(const QImage& Bitmap) = 0;
+  virtual int32_t Add(const QString& Svg) = 0;
+  virtual int32_t BitmapCount() = 0;
+  // An empty icon outside the list.
+  virtual QIcon BitmapIcon(int32_t Index) = 0;
+  // The drawings, rendered in the current style once prepared.
+  virtual TSvgImageList& SVG() = 0;
+  virtual void Clear() = 0;
+  // Renders the drawings for the current style: monochrome ones take its text colour.
+  virtual void Prepare() = 0;
 };
 
 // Makes a fresh control of each kind (main thread). CreateForm answers null while a

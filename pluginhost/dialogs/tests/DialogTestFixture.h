@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/tests/TestApplication.h"
+#include "pluginhost/core/PluginInterface.h"
 #include "pluginhost/dialogs/DlgMgrBlock.h"
 #include "pluginhost/dialogs/Factory.h"
 #include "pluginhost/dialogs/PluginFormWindow.h"
@@ -95,19 +96,29 @@ class TDialogManagerFixture {
   std::unique_ptr<TPluginDlgMgrBlockFactory> Block;
 };
 
-// One loaded dialog test plug-in.
+// One dialog test plug-in, loaded by the plug-in host's loader (the one running, else
+// one of its own) so that it has a key in the table of loaded modules.
 class TDialogPlugin {
  public:
   explicit TDialogPlugin(const std::string& File) {
-    FModule = dlopen(File.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (TPluginInterface::Instance() == nullptr) FOwnInterface = std::make_unique<TPluginInterface>();
+    FInterface = TPluginInterface::Instance();
+    FModule = FInterface->Loader().LoadModule(File);
     if (FModule) Run = reinterpret_cast<TDialogPluginRun>(dlsym(FModule, DIALOG_PLUGIN_RUN));
   }
-  ~TDialogPlugin() {
-    if (FModule) dlclose(FModule);
+  ~TDialogPlugin() { FInterface->Loader().FreeModule(FModule, true); }
+  uint32_t ModuleKey() const { return FInterface->Loader().Modules().KeyOf(FModule); }
+  TPluginModules& Modules() { return FInterface->Loader().Modules(); }
+  // Runs a scenario with this module's key in the report.
+  int32_t operator()(const TDMMainBlock* Block, TDialogReport& Report, int32_t Scenario) {
+    Report.ModuleKey = ModuleKey();
+    return Run(Block, &Report, Scenario);
   }
   TDialogPluginRun Run = nullptr;
 
  private:
+  std::unique_ptr<TPluginInterface> FOwnInterface;
+  TPluginInterface* FInterface = nullptr;
   void* FModule = nullptr;
 };
 

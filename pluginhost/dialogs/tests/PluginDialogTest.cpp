@@ -28,6 +28,8 @@
 #include "ui/controls/TrackBarEdit.h"
 #include "pluginhost/dialogs/tests/DialogTestFixture.h"
 #include "ui/base/Styles.h"
+#include "ui/controls/GlyphImages.h"
+#include "ui/controls/SharedResources.h"
 
 namespace velvorin {
 namespace {
@@ -81,7 +83,7 @@ class PluginDialogTest : public ::testing::TestWithParam<std::string> {
     FFixture.reset();
     FPlugin.reset();
   }
-  int32_t Run(int32_t Scenario) { return FPlugin->Run(FFixture->Main(), &FReport, Scenario); }
+  int32_t Run(int32_t Scenario) { return (*FPlugin)(FFixture->Main(), FReport, Scenario); }
   void ExpectNoFailures() {
     EXPECT_GT(FReport.Checks, 0);
     EXPECT_EQ(FReport.Failures, 0) << FReport.FirstFailure;
@@ -303,6 +305,9 @@ TEST_P(PluginDialogTest, ClicksOutsideTheWindowArriveWhileCaptureIsOn) {
 }
 
 TEST_P(PluginDialogTest, KeepsAPictureInBothStyles) {
+  // The program's shared resources recolour monochrome glyphs with the style.
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  const TQDLFMXStyleType before = GetStyleType();
   for (TQDLFMXStyleType style : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
     SetStyleType(style);
     FReport = TDialogReport{};
@@ -321,7 +326,7 @@ TEST_P(PluginDialogTest, KeepsAPictureInBothStyles) {
     FFixture->Block->Clear();
     FFixture->Block->Initialize(nullptr);
   }
-  SetStyleType(TQDLFMXStyleType::Light);
+  SetStyleType(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, PluginDialogTest, ::testing::ValuesIn(testing::DialogPluginFiles()),

@@ -30,7 +30,7 @@ class PreviewDialogTest : public ::testing::TestWithParam<std::string> {
     FFixture.Block->Initialize(FDocument.Session);
     ASSERT_NE(FPlugin.Run, nullptr);
   }
-  int32_t Run(int32_t Scenario) { return FPlugin.Run(FFixture.Main(), &FReport, Scenario); }
+  int32_t Run(int32_t Scenario) { return FPlugin(FFixture.Main(), FReport, Scenario); }
 
   TFakeDocumentBlocks FDocument;
   TDialogManagerFixture FFixture;
@@ -89,6 +89,7 @@ TEST_P(PreviewDialogTest, TheFilterPreviewFollowsZoomAndDragging) {
 }
 
 TEST_P(PreviewDialogTest, KeepsAPictureInBothStyles) {
+  const TQDLFMXStyleType before = GetStyleType();
   for (TQDLFMXStyleType style : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
     SetStyleType(style);
     FReport = TDialogReport{};
@@ -111,7 +112,7 @@ TEST_P(PreviewDialogTest, KeepsAPictureInBothStyles) {
     FFixture.Block->Clear();
     FFixture.Block->Initialize(FDocument.Session);
   }
-  SetStyleType(TQDLFMXStyleType::Light);
+  SetStyleType(before);
 }
 
 TEST_P(PreviewDialogTest, FileDialogsAnswerTheChosenFileAndCancel) {

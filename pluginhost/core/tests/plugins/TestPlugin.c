@@ -94,6 +94,7 @@ static int32_t ReportHostValues(TPluginMainBlock* main) {
   report->Point(host->GetDpiScaling());
   report->Size(host->GetMaxDocumentSize());
   report->TileSize(host->GetTileSize);
+  report->ModuleKey(main->ModuleKey);
   return PLG_RESULT_OK;
 }
 

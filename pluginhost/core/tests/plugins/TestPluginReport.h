@@ -19,6 +19,7 @@ typedef struct TTestReportBlock {
   void (*Point)(TPluginPoint Value);
   void (*Size)(TPluginSize Value);
   void (*TileSize)(TPluginHostTileSize Value);
+  void (*ModuleKey)(uint32_t Value);
 } TTestReportBlock;
 #pragma pack(pop)
 

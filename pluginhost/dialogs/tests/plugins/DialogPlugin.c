@@ -355,6 +355,30 @@ static void BuildPanels(void) {
 
 static TDMHandle Picture;
 
+/* Pictures from this module's resources, named by the key the host gave the module:
+ * by number, by name (any case); text that is no picture, a missing resource, a forged
+ * key and the null key are refused, and the picture already shown stays. */
+static void LoadPictureResources(const TDMImageBlock* i) {
+  const TPLGBool found = Report->ModuleKey ? PLG_TRUE : PLG_FALSE;
+  TDMColor got;
+  CHECK(i->LoadFromRes(Picture, Report->ModuleKey, 7) == found);
+  if (found) {
+    CHECK(i->GetBitmapWidth(Picture) == 12 && i->GetBitmapHeight(Picture) == 10);
+    got = i->GetPixel(Picture, 0, 0);
+    CHECK(got.R == 255 && got.G == 0 && got.B == 0);
+    got = i->GetPixel(Picture, 11, 9);
+    CHECK(got.R == 0 && got.G == 0 && got.B == 255);
+  }
+  CHECK(i->LoadFromResName(Picture, Report->ModuleKey, "pIcTuRe") == found);
+  CHECK(i->LoadFromRes(Picture, Report->ModuleKey, 9) == PLG_FALSE);
+  CHECK(i->LoadFromRes(Picture, Report->ModuleKey, 99) == PLG_FALSE);
+  CHECK(i->LoadFromRes(Picture, Report->ModuleKey, 0xFFFFFFFFu) == PLG_FALSE);
+  CHECK(i->LoadFromResName(Picture, Report->ModuleKey, NULL) == PLG_FALSE);
+  CHECK(i->LoadFromRes(Picture, Report->ModuleKey + 1000, 7) == PLG_FALSE);
+  CHECK(i->LoadFromRes(Picture, 0, 7) == PLG_FALSE);
+  if (found) CHECK(i->GetBitmapWidth(Picture) == 12);
+}
+
 static void BuildImage(void) {
   const TDMImageBlock* i = Block->ImageBlock;
   TDMColor sky = {90, 140, 200}, sun = {250, 210, 60}, ground = {60, 120, 50}, got;
@@ -410,8 +434,7 @@ static void BuildImage(void) {
   CHECK(i->SetStretch(Picture, 0) == PLG_TRUE && i->GetStretch(Picture) == PLG_FALSE);
   CHECK(i->SetCenterBitmap(Picture, 0) == PLG_TRUE);
   CHECK(i->Repaint(Picture) == PLG_TRUE);
-  CHECK(i->LoadFromRes(Picture, 0x1234, 7) == PLG_FALSE);
-  CHECK(i->LoadFromResName(Picture, 0x1234, "Picture") == PLG_FALSE);
+  LoadPictureResources(i);
   CHECK(i->LoadFromFile(Picture, u"/nonexistent/picture.png") == PLG_FALSE);
   CHECK(i->SetAutoSize(Picture, PLG_TRUE) == 0 && i->SetTransparent(Picture, PLG_TRUE) == 0);
   CHECK(i->GetHandle(Picture) == 0 && i->SetBitmapBpp(Picture, 3) == 0);
@@ -440,8 +463,11 @@ static void BuildListView(void) {
   CHECK(l->SetColumns(Styles, 0) == PLG_TRUE);
   CHECK(l->SetCursor(Styles, 5) == PLG_TRUE);
   CHECK(l->LoadIconFromFile(Styles, u"/nonexistent/icon.png") == PLG_FALSE);
-  CHECK(l->LoadIconFromRes(Styles, 77, 1) == PLG_FALSE);
-  CHECK(l->LoadIconFromResName(Styles, 77, u"Icon") == PLG_FALSE);
+  CHECK(l->LoadIconFromRes(Styles, Report->ModuleKey, 7) == (Report->ModuleKey ? PLG_TRUE : PLG_FALSE));
+  CHECK(l->LoadIconFromResName(Styles, Report->ModuleKey, u"picture") == (Report->ModuleKey ? PLG_TRUE : PLG_FALSE));
+  CHECK(l->LoadIconFromRes(Styles, Report->ModuleKey, 9) == PLG_FALSE);           /* text, no picture */
+  CHECK(l->LoadIconFromRes(Styles, Report->ModuleKey + 1000, 7) == PLG_FALSE);    /* a forged key */
+  CHECK(l->LoadIconFromResName(Styles, Report->ModuleKey, u"Missing") == PLG_FALSE);
   CHECK(l->SetColor(Styles, 0) == PLG_FALSE && l->AddColumn(Styles, u"x", 10) == PLG_FALSE);
   CHECK(l->AddSubItem(Styles, 0, u"x") == PLG_FALSE && l->ArrangeItems(Styles) == PLG_FALSE);
   CHECK(l->GetEnabled(Styles) == PLG_TRUE && l->SetEnabled(Styles, PLG_TRUE) == PLG_TRUE);
@@ -477,9 +503,9 @@ static void BuildSpeedButtons(void) {
   CHECK(sb->New(&Brush, Form, u"Brush") == PLG_TRUE);
   CHECK(sb->New(&Pencil, Form, u"Pencil") == PLG_TRUE);
   CHECK(sb->SetLeft(Brush, 300) == PLG_TRUE && sb->SetTop(Brush, 160) == PLG_TRUE);
-  CHECK(sb->SetTop(Pencil, 160) == PLG_TRUE && sb->SetLeft(Pencil, 356) == PLG_TRUE);
-  CHECK(sb->SetWidth(Brush, 54) == PLG_TRUE && sb->GetWidth(Brush) == 54);
-  CHECK(sb->SetWidth(Pencil, 54) == PLG_TRUE && sb->SetHeight(Pencil, 22) == PLG_TRUE);
+  CHECK(sb->SetTop(Pencil, 160) == PLG_TRUE && sb->SetLeft(Pencil, 376) == PLG_TRUE);
+  CHECK(sb->SetWidth(Brush, 72) == PLG_TRUE && sb->GetWidth(Brush) == 72);
+  CHECK(sb->SetWidth(Pencil, 72) == PLG_TRUE && sb->SetHeight(Pencil, 22) == PLG_TRUE);
   CHECK(sb->SetGroupIndex(Brush, 3) == PLG_TRUE && sb->SetGroupIndex(Pencil, 3) == PLG_TRUE);
   CHECK(sb->GetGroupIndex(Brush) == 3);
   CHECK(sb->SetDownState(Brush, PLG_TRUE) == PLG_TRUE);
@@ -489,9 +515,16 @@ static void BuildSpeedButtons(void) {
   CHECK(SameText(sb->GetCaption(Pencil), u"Pencil"));
   CHECK(sb->SetCaption(Pencil, u"Pencil") == PLG_TRUE);
   CHECK(sb->GetFlatState(Brush) == PLG_TRUE && sb->SetFlatState(Brush, 0) == PLG_FALSE);
-  CHECK(sb->LoadGlyphFromRes(Brush, 12, 1) == PLG_FALSE);
-  CHECK(sb->LoadGlyphFromResEx(Brush, 1, 12, 1) == PLG_FALSE);
-  CHECK(sb->LoadGlyphFromResName(Brush, 1, 12, "Glyph") == PLG_FALSE);
+  {
+    const TPLGBool found = Report->ModuleKey ? PLG_TRUE : PLG_FALSE;
+    CHECK(sb->LoadGlyphFromRes(Brush, Report->ModuleKey, 7) == found);
+    CHECK(sb->LoadGlyphFromResEx(Pencil, 2, Report->ModuleKey, 8) == found);     /* an SVG drawing */
+    CHECK(sb->LoadGlyphFromResName(Brush, 2, Report->ModuleKey, "GLYPH") == found);
+    CHECK(sb->LoadGlyphFromResEx(Brush, 2, Report->ModuleKey, 7) == PLG_FALSE);  /* a picture is no drawing */
+    CHECK(sb->LoadGlyphFromResEx(Brush, 1, Report->ModuleKey, 9) == PLG_FALSE);
+    CHECK(sb->LoadGlyphFromRes(Brush, Report->ModuleKey + 1000, 7) == PLG_FALSE);
+    CHECK(sb->LoadGlyphFromResName(Brush, 1, Report->ModuleKey, NULL) == PLG_FALSE);
+  }
   CHECK(sb->GetEnabled(Brush) == PLG_TRUE && sb->SetEnabled(Brush, PLG_TRUE) == PLG_TRUE);
   CHECK(sb->GetVisible(Brush) == PLG_TRUE && sb->SetVisible(Brush, PLG_TRUE) == PLG_TRUE);
 }

@@ -49,6 +49,7 @@ typedef struct TDialogReport {
   TDMHandle Form;
   int32_t HostileFailures; /* hostile calls that did not answer their failure value */
   char FirstHostileFailure[96];
+  uint32_t ModuleKey; /* in: the host's key of this module, 0 when it has none */
 } TDialogReport;
 
 typedef int32_t (*TDialogPluginRun)(const TDMMainBlock* Block, TDialogReport* Report, int32_t Scenario);

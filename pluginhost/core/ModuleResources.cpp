@@ -1,4 +1,4 @@
-#include "filter/ModuleResources.h"
+#include "pluginhost/core/ModuleResources.h"
 
 #include <elf.h>
 
@@ -9,7 +9,7 @@
 
 #include "pluginhost/api/ModuleResources.h"
 
-namespace velvorin::filter {
+namespace velvorin {
 
 namespace {
 
@@ -218,4 +218,4 @@ const TModuleResource* TModuleResources::Find(const std::string& Type, int32_t I
   return nullptr;
 }
 
-}  // namespace velvorin::filter
+}  // namespace velvorin

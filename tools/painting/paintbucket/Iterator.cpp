@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <stdexcept>
 
 #include "document/fonts/VectorBuffer.h"
 #include "document/operations/GradientRenderer.h"
-#include "document/operations/Iterator.h"
+#include "document/operations/ToleranceMask.h"
 #include "platform/Format.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/ChannelConversation.h"
 #include "tessel/ChannelOperations8.h"
 #include "tessel/Composite.h"
+#include "tessel/TileManager.h"
 #include "tools/painting/paintbucket/Mask.h"
 
 namespace velvorin {
@@ -78,29 +79,38 @@ void Piece16(const TMaskedFill& Fill, const TSource& Source, const TRect& Area, 
         LayPixel<Channels>(Fill, Source.Color16(x, y), pixels, uint16_t((uint32_t(Fill.Opacity16) * m) >> 15));
 }
 
+// Only the layer tiles under mask tiles holding a pixel above 0 are taken for
+// writing: a fill of a small region copies that region's tiles away from the undo
+// step, never the whole layer. Mask and layer have one size, so their tiles match.
 template <PaintBucketColorSource TSource>
-void RunMaskedFill(TDocumentData& Data, int32_t LayerIndex, TTesselBitmap& Mask, const TMaskedFill& Fill,
+void RunMaskedFill(TDocumentData& Data, TPixelLayer& Layer, TTesselBitmap& Mask, const TMaskedFill& Fill,
                    const TSource& Source) {
-  const int32_t maskBpp = Mask.Bpp();
-  TLayerIterator iterator(&Data, LayerIndex);
-  iterator.Process(TLayerIteratorSources{TLayerIteratorSource::Pixel}, TTesselParallelMode::MultiThreaded,
-                   TBitmapIteratorProcessModes{TBitmapIteratorProcessMode::Read, TBitmapIteratorProcessMode::Write},
-                   TBitmapIteratorMergeMode::None, [&](TRect Area, TTesselBuffer& Buffer) {
-                     // One block copy of the piece's mask; the block stays with the pool thread.
-                     thread_local std::vector<uint8_t> block;
-                     block.resize(size_t(Area.Width()) * Area.Height() * maskBpp);
-                     TTesselBitmapHelper::ReadRect(Mask, Area.Left, Area.Top, Area.Right, Area.Bottom, block.data());
-                     uint8_t* bits = Buffer.Bits();
-                     switch (Buffer.ColorFormat()) {
-                       case F::RGB8: Piece8<3>(Fill, Source, Area, bits, block.data()); break;
-                       case F::RGBA8: Piece8<4>(Fill, Source, Area, bits, block.data()); break;
-                       case F::RGB16: Piece16<3>(Fill, Source, Area, bits, block.data()); break;
-                       case F::RGBA16: Piece16<4>(Fill, Source, Area, bits, block.data()); break;
-                       default:
-                         throw ENotSupportedException(
-                             Format("Color fill format %s is not supported", ColorFormatName(Buffer.ColorFormat())));
-                     }
-                   });
+  TTesselBitmap& pixels = *Layer.Pixel();
+  if (Mask.Width() != pixels.Width() || Mask.Height() != pixels.Height())
+    throw std::invalid_argument("The fill mask does not have the layer's size");
+  const TTesselColorFormat format = pixels.ColorFormat();
+  if (format != F::RGB8 && format != F::RGBA8 && format != F::RGB16 && format != F::RGBA16)
+    throw ENotSupportedException(Format("Color fill format %s is not supported", ColorFormatName(format)));
+  TTesselTileManager& manager = *pixels.TileManager();
+  InsideDocumentUpdate(Data, [&] {
+    ForEachMaskTile(Mask, [&](int32_t TileNum, const TTesselTile& MaskTile) {
+      const TTesselTileHold hold(manager, manager.GetTile(TileNum, TileOptionsReadWrite));
+      TTesselTile* tile = hold.Tile();
+      if (!tile || !tile->Data) return;
+      const int32_t x = (TileNum % manager.NrTileCols()) * TesselTileSize;
+      const int32_t y = (TileNum / manager.NrTileCols()) * TesselTileSize;
+      const TRect area{x, y, x + tile->Width, y + tile->Height};
+      auto* bits = static_cast<uint8_t*>(tile->Data);
+      const auto* mask = static_cast<const uint8_t*>(MaskTile.Data);
+      switch (format) {
+        case F::RGB8: Piece8<3>(Fill, Source, area, bits, mask); break;
+        case F::RGBA8: Piece8<4>(Fill, Source, area, bits, mask); break;
+        case F::RGB16: Piece16<3>(Fill, Source, area, bits, mask); break;
+        default: Piece16<4>(Fill, Source, area, bits, mask); break;
+      }
+    });
+    return true;
+  });
 }
 
 class TFlatSource {
@@ -172,7 +182,7 @@ void TPaintBucketToolIterator::FillColor(TDocumentData& Data, int32_t LayerIndex
                                          const TColorRGB8& Color, uint8_t Opacity) {
   TPixelLayer* layer = Data.Layer()->GetLayer(LayerIndex);
   if (!IsFillable(layer)) return;
-  RunMaskedFill(Data, LayerIndex, Mask, MakeFill(*layer, Opacity), TFlatSource(Color));
+  RunMaskedFill(Data, *layer, Mask, MakeFill(*layer, Opacity), TFlatSource(Color));
 }
 
 void TPaintBucketToolIterator::FillGradient(TDocumentData& Data, int32_t LayerIndex, TTesselBitmap& Mask,
@@ -183,7 +193,7 @@ void TPaintBucketToolIterator::FillGradient(TDocumentData& Data, int32_t LayerIn
   const TRect bounds = GetFillBounds(Data, *layer);
   TGradientRenderer renderer(GradientData, Widened(StartColor), Widened(StopColor), bounds.Left, bounds.Top,
                              bounds.Width(), bounds.Height(), GradientData.Angle, false, GradientData.Typ);
-  RunMaskedFill(Data, LayerIndex, Mask, MakeFill(*layer, Opacity), TGradientSource(renderer));
+  RunMaskedFill(Data, *layer, Mask, MakeFill(*layer, Opacity), TGradientSource(renderer));
 }
 
 }  // namespace velvorin

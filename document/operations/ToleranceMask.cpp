@@ -20,35 +20,48 @@ namespace velvorin {
 
 namespace {
 
-// The tolerance test of one fill. The common case, one reference colour without
-// anti-aliasing, is answered inline; every other case by the general test, so both
-// give the same values.
-template <class TChannel, int Channels>
+// How a pixel is tested. One reference colour without anti-aliasing (the common case)
+// is answered inline: Colour compares the colour channels, Opaque the same after
+// refusing a transparent pixel, Alpha only alpha. Every other case takes the general
+// test, so all give the same values.
+enum class TTestKind : uint8_t { General, Colour, Opaque, Alpha };
+
+template <class TChannel, int Channels, TTestKind Kind>
 class TPixelTest {
  public:
+  using TChannelType = TChannel;
+  static constexpr int ChannelCount = Channels;
   static constexpr TColorGray16 Full = sizeof(TChannel) == 1 ? 255 : 32768;
 
   TPixelTest(const TPixelPointers& Colors, int32_t Threshold, TTesselColorFormat Format, bool AntiAlias,
              bool Transparency)
       : FColors(Colors), FThreshold(Threshold), FFormat(Format), FAntiAlias(AntiAlias),
-        FHasAlpha(TBitmapMaskHelper::HasAlpha(Format)), FTransparency(Transparency),
-        FInline(Colors.size() == 1 && (!AntiAlias || Threshold == 0)) {
-    if (FInline) std::memcpy(FReference, Colors[0], sizeof(TChannel) * Channels);
+        FHasAlpha(TBitmapMaskHelper::HasAlpha(Format)), FTransparency(Transparency) {
+    if (Kind != TTestKind::General) std::memcpy(FReference, Colors[0], sizeof(TChannel) * Channels);
   }
 
   TColorGray16 operator()(const TChannel* P) const {
-    if (!FInline)
+    constexpr int alpha = Channels - 1;
+    if constexpr (Kind == TTestKind::General) {
       return TBitmapMaskHelper::GetColorDifference(FColors, P, FThreshold, FFormat, FAntiAlias, FHasAlpha,
                                                    FTransparency);
-    if (FHasAlpha) {
-      constexpr int alpha = Channels - 1;
-      if (FTransparency) return Near(P[alpha], FReference[alpha]) ? Full : 0;
-      if (P[alpha] == 0) return 0;
+    } else if constexpr (Kind == TTestKind::Alpha) {
+      return Near(P[alpha], FReference[alpha]) ? Full : 0;
+    } else {
+      if (Kind == TTestKind::Opaque && P[alpha] == 0) return 0;
+      constexpr int compared = Kind == TTestKind::Opaque ? Channels - 1 : Channels;
+      bool near = true;
+      for (int c = 0; c < compared; ++c) near &= Near(P[c], FReference[c]);
+      return near ? Full : 0;
     }
-    constexpr int compared = Channels == 4 ? 3 : Channels;
-    for (int c = 0; c < compared; ++c)
-      if (!Near(P[c], FReference[c])) return 0;
-    return Full;
+  }
+
+  // The kind for these settings; Opaque and Alpha only for formats with alpha.
+  static TTestKind KindOf(const TPixelPointers& Colors, int32_t Threshold, bool AntiAlias, bool HasAlpha,
+                          bool Transparency) {
+    if (Colors.size() != 1 || (AntiAlias && Threshold != 0)) return TTestKind::General;
+    if (!HasAlpha) return TTestKind::Colour;
+    return Transparency ? TTestKind::Alpha : TTestKind::Opaque;
   }
 
  private:
@@ -57,7 +70,7 @@ class TPixelTest {
   const TPixelPointers& FColors;
   int32_t FThreshold;
   TTesselColorFormat FFormat;
-  bool FAntiAlias, FHasAlpha, FTransparency, FInline;
+  bool FAntiAlias, FHasAlpha, FTransparency;
   TChannel FReference[Channels] = {};
 };
 
@@ -124,28 +137,65 @@ class TFloodTiles {
 
 // Reads and writes single mask pixels of a contiguous fill; the tile in hand changes
 // only when a pixel lies in another one.
-template <class TChannel, int Channels, class TMaskValue>
+template <class TTest, class TMaskValue>
 class TFloodCursor {
  public:
-  using TTest = TPixelTest<TChannel, Channels>;
+  using TChannel = typename TTest::TChannelType;
+  static constexpr int Channels = TTest::ChannelCount;
   TFloodCursor(TFloodTiles& Tiles, const TTest& Test) : FTiles(Tiles), FTest(Test) {}
 
-  // The mask value already written at (X, Y).
-  TMaskValue Done(int32_t X, int32_t Y) {
-    const size_t i = Seek(X, Y);  // before FMaskBase is read: Seek may move it
-    return FMaskBase[i];
+  // A pixel not taken yet is tested and its value (also 0) written into the mask; it
+  // is taken when the value is above 0.
+  //
+  // Takes (X, Y).
+  bool Take(int32_t X, int32_t Y) { return TakeRight(X, Y, X) > X; }
+  // Takes pixels from X rightwards up to Last; returns the first one not taken
+  // (Last + 1 when all were).
+  int32_t TakeRight(int32_t X, int32_t Y, int32_t Last) {
+    while (X <= Last) {
+      const size_t i = Seek(X, Y);
+      if (!FSourceBase) return X;
+      const int32_t end = std::min(Last, X | (TesselTileSize - 1));
+      for (size_t k = i; X <= end; ++X, ++k)
+        if (!TakeAt(k)) return X;
+    }
+    return X;
   }
-
-  // Tests the source pixel and writes its value (also 0) into the mask.
-  TMaskValue TestAndWrite(int32_t X, int32_t Y) {
-    const size_t i = Seek(X, Y);
-    if (!FSourceBase) return 0;
-    const TMaskValue value = TMaskValue(FTest(FSourceBase + i * Channels));
-    FMaskBase[i] = value;
-    return value;
+  // The same leftwards down to First (First - 1 when all were taken).
+  int32_t TakeLeft(int32_t X, int32_t Y, int32_t First) {
+    while (X >= First) {
+      const size_t i = Seek(X, Y);
+      if (!FSourceBase) return X;
+      const int32_t begin = std::max(First, X & ~(TesselTileSize - 1));
+      for (size_t k = i; X >= begin; --X, --k)
+        if (!TakeAt(k)) return X;
+    }
+    return X;
+  }
+  // Passes over the pixels from X rightwards up to Last that cannot be taken and
+  // takes the first one that can; returns its column (Last + 1 when none could).
+  int32_t SkipRight(int32_t X, int32_t Y, int32_t Last) {
+    while (X <= Last) {
+      const size_t i = Seek(X, Y);
+      const int32_t end = std::min(Last, X | (TesselTileSize - 1));
+      if (!FSourceBase) {
+        X = end + 1;
+        continue;
+      }
+      for (size_t k = i; X <= end; ++X, ++k)
+        if (TakeAt(k)) return X;
+    }
+    return X;
   }
 
  private:
+  bool TakeAt(size_t I) {
+    if (FMaskBase[I] != 0) return false;
+    const TMaskValue value = TMaskValue(FTest(FSourceBase + I * Channels));
+    FMaskBase[I] = value;
+    return value != 0;
+  }
+
   size_t Seek(int32_t X, int32_t Y) {
     const int32_t col = X / TesselTileSize, row = Y / TesselTileSize;
     if (col != FCol || row != FRow) {
@@ -166,36 +216,55 @@ class TFloodCursor {
   int32_t FCol = -1, FRow = -1, FWidth = 0;
 };
 
+// A run of row Y - Dy the fill took from Left to Right (inclusive), and row Y beside
+// it still to be scanned.
 struct TSpan {
-  int32_t Y, Left, Right;  // the columns strictly between Left and Right
+  int32_t Y, Left, Right, Dy;
 };
 
-// Span fill over 4-neighbours.
+// Scanline fill over 4-neighbours (Heckbert's seed fill): each run taken hands on
+// its row in the direction it came from, and back only the parts reaching past the
+// run it came from, so the pending runs stay few even in a winding one-pixel maze.
 template <class TCursor>
 void FillContiguous(TCursor& Fill, const TRect& Area, TPoint Start) {
-  std::vector<TSpan> spans{{Start.Y, Start.X - 1, Start.X + 1}};
+  const int32_t minX = Area.Left, maxX = Area.Right - 1;
+  std::vector<TSpan> spans;
+  auto push = [&](int32_t Y, int32_t Left, int32_t Right, int32_t Dy) {
+    if (Y + Dy >= Area.Top && Y + Dy < Area.Bottom) spans.push_back({Y + Dy, Left, Right, Dy});
+  };
+  if (!Fill.Take(Start.X, Start.Y)) return;
+  const int32_t left = Fill.TakeLeft(Start.X - 1, Start.Y, minX) + 1;
+  const int32_t right = Fill.TakeRight(Start.X + 1, Start.Y, maxX) - 1;
+  push(Start.Y, left, right, 1);
+  push(Start.Y, left, right, -1);
   while (!spans.empty()) {
     const TSpan span = spans.back();
     spans.pop_back();
-    const int32_t y = span.Y;
-    for (int32_t x = span.Left + 1; x < span.Right; ++x) {
-      if (Fill.Done(x, y) != 0) continue;
-      if (Fill.TestAndWrite(x, y) == 0) continue;
-      int32_t left = x - 1;
-      while (left >= Area.Left && Fill.TestAndWrite(left, y) != 0) --left;
-      int32_t right = x + 1;
-      while (right < Area.Right && Fill.TestAndWrite(right, y) != 0) ++right;
-      if (y + 1 < Area.Bottom) spans.push_back({y + 1, left, right});
-      if (y - 1 >= Area.Top) spans.push_back({y - 1, left, right});
-      x = right;
+    const int32_t y = span.Y, dy = span.Dy;
+    int32_t start = Fill.TakeLeft(span.Left, y, minX) + 1;
+    bool run = start <= span.Left;
+    if (run && start < span.Left) push(y, start, span.Left - 1, -dy);
+    int32_t x = span.Left + 1;
+    for (;;) {
+      if (run) {
+        x = Fill.TakeRight(x, y, maxX);
+        push(y, start, x - 1, dy);
+        if (x > span.Right + 1) push(y, span.Right + 1, x - 1, -dy);
+        ++x;  // x itself was not taken
+      }
+      x = Fill.SkipRight(x, y, span.Right);
+      if (x > span.Right) break;
+      start = x++;
+      run = true;
     }
   }
 }
 
 // Every pixel of the area tested, tile by tile on the engine pool.
-template <class TChannel, int Channels, class TMaskValue>
-void FillGlobal(TTesselBitmap& Source, TTesselBitmap& Mask, const TPixelTest<TChannel, Channels>& Test,
-                const TRect& Area) {
+template <class TTest, class TMaskValue>
+void FillGlobal(TTesselBitmap& Source, TTesselBitmap& Mask, const TTest& Test, const TRect& Area) {
+  using TChannel = typename TTest::TChannelType;
+  constexpr int Channels = TTest::ChannelCount;
   TTesselTileManager& source = *Source.TileManager();
   TTesselTileManager& mask = *Mask.TileManager();
   const int32_t col1 = Area.Left / TesselTileSize, col2 = (Area.Right - 1) / TesselTileSize;
@@ -222,15 +291,32 @@ void FillGlobal(TTesselBitmap& Source, TTesselBitmap& Mask, const TPixelTest<TCh
   });
 }
 
+template <class TTest>
+void FillWith(TTesselBitmap& Source, TTesselBitmap& Mask, const TTest& Test, const TRect& Area, TPoint Start,
+              bool Contiguous) {
+  using TMaskValue = std::conditional_t<sizeof(typename TTest::TChannelType) == 1, uint8_t, uint16_t>;
+  if (!Contiguous) return FillGlobal<TTest, TMaskValue>(Source, Mask, Test, Area);
+  TFloodTiles tiles(Source, Mask);
+  TFloodCursor<TTest, TMaskValue> cursor(tiles, Test);
+  FillContiguous(cursor, Area, Start);
+}
+
 template <class TChannel, int Channels>
 void Fill(TTesselBitmap& Source, TTesselBitmap& Mask, const TPixelPointers& Colors, int32_t Threshold,
           bool AntiAlias, bool Transparency, const TRect& Area, TPoint Start, bool Contiguous) {
-  using TMaskValue = std::conditional_t<sizeof(TChannel) == 1, uint8_t, uint16_t>;
-  const TPixelTest<TChannel, Channels> test(Colors, Threshold, Source.ColorFormat(), AntiAlias, Transparency);
-  if (!Contiguous) return FillGlobal<TChannel, Channels, TMaskValue>(Source, Mask, test, Area);
-  TFloodTiles tiles(Source, Mask);
-  TFloodCursor<TChannel, Channels, TMaskValue> cursor(tiles, test);
-  FillContiguous(cursor, Area, Start);
+  auto run = [&]<TTestKind Kind>() {
+    const TPixelTest<TChannel, Channels, Kind> test(Colors, Threshold, Source.ColorFormat(), AntiAlias,
+                                                    Transparency);
+    FillWith(Source, Mask, test, Area, Start, Contiguous);
+  };
+  const TTestKind kind = TPixelTest<TChannel, Channels, TTestKind::General>::KindOf(
+      Colors, Threshold, AntiAlias, TBitmapMaskHelper::HasAlpha(Source.ColorFormat()), Transparency);
+  if constexpr (Channels == 4) {
+    if (kind == TTestKind::Opaque) return run.template operator()<TTestKind::Opaque>();
+    if (kind == TTestKind::Alpha) return run.template operator()<TTestKind::Alpha>();
+  }
+  if (kind == TTestKind::Colour) return run.template operator()<TTestKind::Colour>();
+  run.template operator()<TTestKind::General>();
 }
 
 bool Inside(const TRect& R, TPoint P) { return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom; }

@@ -1,6 +1,7 @@
 #include "tools/painting/paintbucket/Iterator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -24,6 +25,7 @@ using F = TTesselColorFormat;
 // How one fill lays its colour on a pixel; read by every piece at once.
 struct TMaskedFill {
   TPixelCombineEvent Blend = nullptr;
+  TLineCombineEvent Line = nullptr;
   bool KeepAlpha = false;
   uint8_t Opacity8 = 255;
   uint16_t Opacity16 = 32768;
@@ -34,6 +36,7 @@ TMaskedFill MakeFill(const TPixelLayer& Layer, uint8_t Opacity) {
   const bool wide = pixels.ColorMode() == TTesselColorMode::RGB16;
   TMaskedFill fill;
   fill.Blend = CompositePixelProcs(wide ? F::RGBA16 : F::RGBA8, pixels.ColorFormat(), TTesselBlendMode::Blend);
+  fill.Line = CompositeLineProcs(wide ? F::RGBA16 : F::RGBA8, pixels.ColorFormat(), TTesselBlendMode::Blend);
   fill.KeepAlpha = Layer.IsTransparencyLocked();
   fill.Opacity8 = Opacity;
   fill.Opacity16 = Channel8To16Table[Opacity];
@@ -82,6 +85,56 @@ void Piece16(const TMaskedFill& Fill, const TSource& Source, const TRect& Area, 
 // Only the layer tiles under mask tiles holding a pixel above 0 are taken for
 // writing: a fill of a small region copies that region's tiles away from the undo
 // step, never the whole layer. Mask and layer have one size, so their tiles match.
+// A flat colour also as a row of one tile's width, for the line compositor.
+template <class TSource>
+concept PaintBucketFlatSource = requires(const TSource& S) {
+  { S.Row8() } -> std::same_as<const TColorRGBA8*>;
+  { S.Row16() } -> std::same_as<const TColorRGBA16*>;
+};
+
+// A flat colour without locked transparency: every run of one mask value in a row is
+// one call of the line compositor, which lays the same bits as the pixel rule.
+template <int Channels, class TValue, class TColor, class TAlpha>
+void FlatPiece(const TMaskedFill& Fill, const TColor* Row, int32_t Width, int32_t Height, uint8_t* Bytes,
+               const uint8_t* MaskBytes, TAlpha Alpha) {
+  const size_t pixelBytes = Channels * sizeof(TValue);
+  const auto* mask = reinterpret_cast<const TValue*>(MaskBytes);
+  for (int32_t y = 0; y < Height; ++y, mask += Width) {
+    uint8_t* pixels = Bytes + size_t(y) * Width * pixelBytes;
+    for (int32_t x = 0; x < Width;) {
+      const TValue m = mask[x];
+      int32_t end = x + 1;
+      while (end < Width && mask[end] == m) ++end;
+      if (m != 0) Fill.Line(Row, pixels + size_t(x) * pixelBytes, uint32_t(end - x), Alpha(m), nullptr);
+      x = end;
+    }
+  }
+}
+
+template <PaintBucketColorSource TSource>
+void LayTile(const TMaskedFill& Fill, const TSource& Source, TTesselColorFormat Format, const TRect& Area,
+             uint8_t* Bits, const uint8_t* Mask) {
+  if constexpr (PaintBucketFlatSource<TSource>) {
+    if (!Fill.KeepAlpha && Fill.Line) {
+      const int32_t w = Area.Width(), h = Area.Height();
+      auto alpha8 = [&](uint8_t M) { return uint16_t(MulDiv255Table[Fill.Opacity8 * M]); };
+      auto alpha16 = [&](uint16_t M) { return uint16_t((uint32_t(Fill.Opacity16) * M) >> 15); };
+      switch (Format) {
+        case F::RGB8: return FlatPiece<3, uint8_t>(Fill, Source.Row8(), w, h, Bits, Mask, alpha8);
+        case F::RGBA8: return FlatPiece<4, uint8_t>(Fill, Source.Row8(), w, h, Bits, Mask, alpha8);
+        case F::RGB16: return FlatPiece<3, uint16_t>(Fill, Source.Row16(), w, h, Bits, Mask, alpha16);
+        default: return FlatPiece<4, uint16_t>(Fill, Source.Row16(), w, h, Bits, Mask, alpha16);
+      }
+    }
+  }
+  switch (Format) {
+    case F::RGB8: Piece8<3>(Fill, Source, Area, Bits, Mask); break;
+    case F::RGBA8: Piece8<4>(Fill, Source, Area, Bits, Mask); break;
+    case F::RGB16: Piece16<3>(Fill, Source, Area, Bits, Mask); break;
+    default: Piece16<4>(Fill, Source, Area, Bits, Mask); break;
+  }
+}
+
 template <PaintBucketColorSource TSource>
 void RunMaskedFill(TDocumentData& Data, TPixelLayer& Layer, TTesselBitmap& Mask, const TMaskedFill& Fill,
                    const TSource& Source) {
@@ -100,14 +153,7 @@ void RunMaskedFill(TDocumentData& Data, TPixelLayer& Layer, TTesselBitmap& Mask,
       const int32_t x = (TileNum % manager.NrTileCols()) * TesselTileSize;
       const int32_t y = (TileNum / manager.NrTileCols()) * TesselTileSize;
       const TRect area{x, y, x + tile->Width, y + tile->Height};
-      auto* bits = static_cast<uint8_t*>(tile->Data);
-      const auto* mask = static_cast<const uint8_t*>(MaskTile.Data);
-      switch (format) {
-        case F::RGB8: Piece8<3>(Fill, Source, area, bits, mask); break;
-        case F::RGBA8: Piece8<4>(Fill, Source, area, bits, mask); break;
-        case F::RGB16: Piece16<3>(Fill, Source, area, bits, mask); break;
-        default: Piece16<4>(Fill, Source, area, bits, mask); break;
-      }
+      LayTile(Fill, Source, format, area, static_cast<uint8_t*>(tile->Data), static_cast<const uint8_t*>(MaskTile.Data));
     });
     return true;
   });
@@ -117,13 +163,20 @@ class TFlatSource {
  public:
   explicit TFlatSource(const TColorRGB8& Color)
       : FColor8{Color.B, Color.G, Color.R, 255},
-        FColor16{Channel8To16Table[Color.B], Channel8To16Table[Color.G], Channel8To16Table[Color.R], 32768} {}
+        FColor16{Channel8To16Table[Color.B], Channel8To16Table[Color.G], Channel8To16Table[Color.R], 32768} {
+    FRow8.fill(FColor8);
+    FRow16.fill(FColor16);
+  }
   TColorRGBA8 Color8(int32_t, int32_t) const { return FColor8; }
   TColorRGBA16 Color16(int32_t, int32_t) const { return FColor16; }
+  const TColorRGBA8* Row8() const { return FRow8.data(); }
+  const TColorRGBA16* Row16() const { return FRow16.data(); }
 
  private:
   TColorRGBA8 FColor8;
   TColorRGBA16 FColor16;
+  std::array<TColorRGBA8, TesselTileSize> FRow8;
+  std::array<TColorRGBA16, TesselTileSize> FRow16;
 };
 
 template <class TChannel>

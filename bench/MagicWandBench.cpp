@@ -1,9 +1,11 @@
-// The magic wand's global colour mask beside libvips on the same pixels, one thread
-// each: every pixel of an opaque RGBA8 image within a per-channel tolerance of one
+// The magic wand's global colour mask beside libvips on the same pixels, with the same
+// thread count (the processors the program may use; run it under "taskset -c 0" for
+// one thread each): every pixel of an opaque RGBA8 image within a per-channel tolerance of one
 // reference colour. The engine builds the mask the wand selects with (full or 0 per
 // pixel, tolerance 32); libvips compares each colour band with the reference minus
 // and plus the tolerance (vips_relational_const, more-or-equal and less-or-equal),
 // joins the two answers (vips_boolean and) and then the bands (vips_bandbool and).
+// The engine tests the tiles on its pool, libvips its regions on as many threads.
 // Rates are Mpix/s; the last lines print the ratio engine / libvips.
 //
 // --size=N sets the side (default 4096; 8192 is the large case).
@@ -73,7 +75,7 @@ void EngineGlobalMask(benchmark::State& State) {
 }
 
 void VipsGlobalMask(benchmark::State& State) {
-  vips_concurrency_set(1);
+  vips_concurrency_set(bench::Processors());
   const double low[3] = {double(Reference[0] - Tolerance), double(Reference[1] - Tolerance),
                          double(Reference[2] - Tolerance)};
   const double high[3] = {double(Reference[0] + Tolerance), double(Reference[1] + Tolerance),
@@ -120,7 +122,7 @@ int main(int Argc, char** Argv) {
   benchmark::Shutdown();
 
   auto& r = reporter.Rates;
-  std::printf("\n%dx%d pixels, Mpix/s, one thread each\n", Side, Side);
+  std::printf("\n%dx%d pixels, Mpix/s, %d threads each\n", Side, Side, bench::Processors());
   if (r.count("engine/wand-global") && r.count("vips/relational-boolean"))
     std::printf("%-24s %9.1f   %-24s %9.1f   ratio engine/libvips %.3f\n", "engine/wand-global",
                 r["engine/wand-global"], "vips/relational-boolean", r["vips/relational-boolean"],

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "services/StartupShutdown.h"
+#include "tessel/SelectionMask.h"
+#include "tessel/TileManager.h"
 #include "tessel/tests/EngineTestSupport.h"
 
 namespace velvorin {
@@ -140,6 +142,58 @@ TEST_F(ToleranceMaskTest, ContiguousFillMatchesFloodAcrossTiles) {
     ASSERT_EQ(mask->ColorFormat(), TTesselColorFormat::Gray8);
     EXPECT_EQ(Mask(*mask), Flood(pixels, 150, 140, start)) << start.X << "," << start.Y;
   }
+}
+
+// Random mazes at about the density where regions wind most, filled from many starts,
+// whole and inside an area (the pixels outside the area play walls in the reference),
+// give exactly the reference flood.
+TEST_F(ToleranceMaskTest, ContiguousFillMatchesFloodOnRandomMazes) {
+  constexpr int W = 203, H = 141;
+  const TColorRGBA8 wall{1, 2, 3, 255};
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    uint32_t state = seed * 2654435761u;
+    std::vector<TColorRGBA8> pixels(size_t(W) * H);
+    for (TColorRGBA8& p : pixels) {
+      state = state * 1664525u + 1013904223u;
+      p = (state >> 24) < 104 ? Ink : Paper;
+    }
+    MakeSource(W, H, TTesselColorFormat::RGBA8, [&](int X, int Y) { return pixels[size_t(Y) * W + X]; });
+    const TRect area{17, 9, 190, 130};
+    std::vector<TColorRGBA8> walled = pixels;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (x < area.Left || x >= area.Right || y < area.Top || y >= area.Bottom) walled[size_t(y) * W + x] = wall;
+    for (int i = 0; i < 12; ++i) {
+      state = state * 1664525u + 1013904223u;
+      const TPoint start{area.Left + int((state >> 8) % uint32_t(area.Width())),
+                         area.Top + int((state >> 20) % uint32_t(area.Height()))};
+      auto whole = CreateContiguousMask(Source, start, Source.BoundsRect(), 0, false, false, TMaskCoverage::Reached);
+      EXPECT_EQ(Mask(*whole), Flood(pixels, W, H, start)) << seed << ": " << start.X << "," << start.Y;
+      auto inside = CreateContiguousMask(Source, start, area, 0, false, false);
+      EXPECT_EQ(Mask(*inside), Flood(walled, W, H, start)) << seed << ": " << start.X << "," << start.Y;
+    }
+  }
+}
+
+// A small closed region inside one tile of a large bitmap: only that tile is made.
+TEST_F(ToleranceMaskTest, ReachedMaskHoldsOnlyTheTilesTheFillReached) {
+  MakeSource(1000, 700, TTesselColorFormat::RGBA8, [](int X, int Y) {
+    const bool ring = (X == 130 || X == 170) && Y >= 70 && Y <= 110;
+    return ring || ((Y == 70 || Y == 110) && X >= 130 && X <= 170) ? Ink : Paper;
+  });
+  auto mask = CreateContiguousMask(Source, TPoint{150, 90}, Source.BoundsRect(), 0, false, false,
+                                   TMaskCoverage::Reached);
+  TTesselTileManager& tiles = *mask->TileManager();
+  int present = 0;
+  for (int32_t n = 0; n < tiles.NrTiles(); ++n) present += tiles.GetTile(n, 0) != nullptr;
+  EXPECT_EQ(present, 1);
+  const std::vector<uint8_t> m = Mask(*mask);
+  EXPECT_EQ(std::count(m.begin(), m.end(), 255), 39 * 39);
+  EXPECT_EQ(MaskMaximum(*mask), 255);
+  // The same fill as a whole mask: a tile at every position, the same pixels.
+  auto whole = CreateContiguousMask(Source, TPoint{150, 90}, Source.BoundsRect(), 0, false, false);
+  EXPECT_EQ(Mask(*whole), m);
+  EXPECT_NE(whole->TileManager()->GetTile(0, 0), nullptr);
 }
 
 TEST_F(ToleranceMaskTest, CornerTouchingRegionsStaySeparate) {

@@ -28,13 +28,17 @@ std::unique_ptr<TTesselBitmap> CreateFillMask(TDocumentData& Data, TPixelLayer& 
   const TPoint start{Pos.X - offset.X, Pos.Y - offset.Y};
   const TRect bounds = GetFillBounds(Data, Layer);
   TTesselBitmap& pixels = *Layer.Pixel();
+  TSelectionAccess& selection = *Data.Selection();
+  const bool cut = selection.IsPresent() && selection.Mask() && !selection.Mask()->Empty();
+  // Only the selection's cut needs a tile at every position; otherwise the mask
+  // costs the region the fill reaches.
+  const TMaskCoverage coverage = cut ? TMaskCoverage::Whole : TMaskCoverage::Reached;
   // Transparency matching: a transparent start takes every transparent pixel, an
   // opaque one never takes a transparent pixel.
   std::unique_ptr<TTesselBitmap> mask =
-      Contiguous ? CreateContiguousMask(pixels, start, bounds, Tolerance, false, true)
-                 : CreateGlobalMask(pixels, start, bounds, Tolerance, false, true);
-  TSelectionAccess& selection = *Data.Selection();
-  if (mask && !mask->Empty() && selection.IsPresent() && selection.Mask() && !selection.Mask()->Empty())
+      Contiguous ? CreateContiguousMask(pixels, start, bounds, Tolerance, false, true, coverage)
+                 : CreateGlobalMask(pixels, start, bounds, Tolerance, false, true, coverage);
+  if (mask && !mask->Empty() && cut)
     AddMaskBitmap(*mask, *selection.Mask(), Layer.Location(), RoundedRect(selection.Location()),
                   TTesselSelectionAddMode::Cut, false);
   return mask;

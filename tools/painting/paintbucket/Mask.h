@@ -17,7 +17,8 @@ TPoint GetLayerOffset(const TPixelLayer& Layer);
 // without a selection) within the document; empty when they do not meet.
 TRect GetFillBounds(TDocumentData& Data, TPixelLayer& Layer);
 // Gray8 for an 8-bit layer, Gray16 for a 16-bit one, the layer's size; an empty
-// bitmap when Pos lies outside the layer. Pos in document coordinates.
+// bitmap when Pos lies outside the layer. Pos in document coordinates. Without a
+// selection mask only the tiles the fill reached are present (TMaskCoverage::Reached).
 std::unique_ptr<TTesselBitmap> CreateFillMask(TDocumentData& Data, TPixelLayer& Layer, const TPoint& Pos,
                                               bool Contiguous, uint8_t Tolerance);
 

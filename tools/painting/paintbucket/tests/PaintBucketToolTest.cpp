@@ -12,6 +12,9 @@
 #include "files/events/Events.h"
 #include "files/events/Factory.h"
 #include "tessel/BitmapHelper.h"
+#include "tessel/ChannelOperations8.h"
+#include "tessel/Composite.h"
+#include "tools/ToolOperation.h"
 #include "tools/EventsItem.h"
 #include "tools/painting/paintbucket/Mask.h"
 #include "tools/tests/OneShotTestSupport.h"
@@ -178,6 +181,36 @@ TEST_F(PaintBucketToolTest, OpacityFiftyLaysAlpha127) {
   ASSERT_EQ(Fill(TPoint{0, 0}, 0, true, 50), TToolResult::Ok);
   EXPECT_NEAR(At(top, 3, 3).A, 127, 1) << "combine alpha 127 laid on transparent";
   EXPECT_EQ(At(top, 3, 3).R, 255);
+}
+
+// Over pixels of every colour and coverage (tolerance 255 takes them all) the flat
+// colour lands exactly as the pixel rule of the blend lays it, at full and part opacity.
+TEST_F(PaintBucketToolTest, FlatColourLandsAsThePixelRuleLaysIt) {
+  const TPixelCombineEvent blend = CompositePixelProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8,
+                                                       TTesselBlendMode::Blend);
+  const TColorRGBA8 ink{Red.B, Red.G, Red.R, 255};
+  for (uint8_t opacity : {uint8_t(100), uint8_t(60)}) {
+    std::vector<TColorRGBA8> before;
+    uint32_t state = opacity;
+    for (int32_t y = 0; y < 30; ++y)
+      for (int32_t x = 0; x < 40; ++x) {
+        state = state * 1664525u + 1013904223u;
+        const TColorRGBA8 c{uint8_t(state >> 8), uint8_t(state >> 16), uint8_t(state >> 24),
+                            uint8_t(1 + (state >> 4) % 255)};
+        Put(Layer(), x, y, c);
+        before.push_back(c);
+      }
+    ASSERT_EQ(Fill(TPoint{5, 5}, 255, true, opacity), TToolResult::Ok);
+    const uint16_t alpha = MulDiv255Table[ToolOpacityByte(opacity) * 255];
+    for (int32_t y = 0; y < 30; ++y)
+      for (int32_t x = 0; x < 40; ++x) {
+        TColorRGBA8 expected = before[size_t(y) * 40 + x];
+        blend(&ink, &expected, alpha, nullptr);
+        const TColorRGBA8 got = At(Layer(), x, y);
+        ASSERT_TRUE(got.B == expected.B && got.G == expected.G && got.R == expected.R && got.A == expected.A)
+            << int(opacity) << "% at " << x << "," << y;
+      }
+  }
 }
 
 TEST_F(PaintBucketToolTest, SelectionClipsAndAStartOnUnselectedPixelsStillRecords) {

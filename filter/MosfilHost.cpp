@@ -39,6 +39,12 @@ const char16_t* FolderKey(size_t Index) {
   return Keys[Index];
 }
 
+// Properties a module may ask for: its signature and the keys answered.
+constexpr uint32_t PropertySignature = 0x3842494Du;     // '8BIM'
+constexpr uint32_t PropertyDocumentName = 0x756E6E6Du;  // 'unnm'
+constexpr uint32_t PropertyExif = 0x45584946u;          // 'EXIF'
+constexpr uint32_t PropertyXmp = 0x786D7064u;           // 'xmpd'
+
 // The host's channel order in a pixel (B, G, R, A) for a module's plane (R, G, B, A).
 constexpr int32_t ChannelOfPlane[4] = {2, 1, 0, 3};
 
@@ -153,6 +159,30 @@ int32_t TMosfilHost::RegisterPreferencesPage(TPluginFilterBlocks& Blocks, TPlugi
 
 TMosfilHost::TMosfilHost() {
   OnProgress = [this](int32_t Done, int32_t Total) { ReportProgress(Done, Total); };
+  OnGetProperty = [this](uint32_t Signature, uint32_t Key, int32_t, intptr_t&, TPIHandle& Complex) {
+    return AnswerProperty(Signature, Key, Complex);
+  };
+}
+
+TPIResult TMosfilHost::AnswerProperty(uint32_t Signature, uint32_t Key, TPIHandle& Complex) {
+  if (Signature != PropertySignature) return PIF_NO_PROPERTY;
+  if (Key == PropertyDocumentName) {
+    // The document's file name without its folder, UTF-16 with a closing 0.
+    const char16_t* path = FActiveDocument ? FActiveDocument->GetFileName(FActiveDocument) : nullptr;
+    std::u16string name = path ? Wide(PluginText(path)) : std::u16string();
+    if (const size_t slash = name.find_last_of(u"/\\"); slash != std::u16string::npos) name.erase(0, slash + 1);
+    const int64_t bytes = 2 * int64_t(name.size()) + 2;
+    Complex = NewHandle(bytes);
+    if (Complex == nullptr) return PIF_OUT_OF_MEMORY;
+    std::memcpy(*Complex, name.c_str(), size_t(bytes));
+    return PIF_NO_ERROR;
+  }
+  if (Key == PropertyExif || Key == PropertyXmp) {
+    // No metadata is handed out: an empty handle in place of one passed in.
+    if (Complex != nullptr) Complex = NewHandle(0);
+    return PIF_NO_ERROR;
+  }
+  return PIF_NO_PROPERTY;
 }
 
 void TMosfilHost::InitExecuteAbout(TPluginFilterBlocks& Blocks) {
@@ -305,6 +335,22 @@ int32_t TMosfilHost::GetDepth() {
 bool TMosfilHost::GetTransparencyLocked() {
   if (FActiveLayer == nullptr) return false;
   return (FActiveLayer->GetProperties(FActiveLayer) & (PLG_LAYER_PROPERTY_LOCK_TRANSPARENCY | PLG_LAYER_PROPERTY_LOCK_ALL)) != 0;
+}
+
+void TMosfilHost::GetCheckerColors(uint32_t& Color1, uint32_t& Color2) {
+  Color1 = 0xC0C0C0;
+  Color2 = 0xFFFFFF;
+}
+
+bool TMosfilHost::ChooseColor(const std::string& Prompt, uint8_t Color[3]) {
+  TPluginHostBlock* host = FBlocks ? FBlocks->FHostBlock : nullptr;
+  if (host == nullptr || host->ShowColorSelector == nullptr) return false;
+  ::TColorRGB8 pixel{};
+  pixel.R = Color[0], pixel.G = Color[1], pixel.B = Color[2];
+  const std::u16string caption = Wide(AnsiToUtf8(Prompt));
+  if (host->ShowColorSelector(&pixel, caption.c_str()) != 0) return false;
+  Color[0] = pixel.R, Color[1] = pixel.G, Color[2] = pixel.B;
+  return true;
 }
 
 int64_t TMosfilHost::FreeMemory() {

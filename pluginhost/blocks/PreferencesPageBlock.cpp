@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "pluginhost/api/DialogManagerApi.h"
 #include "pluginhost/blocks/PluginBlockCall.h"
 #include "pluginhost/core/PluginInterface.h"
 #include "pluginhost/core/PluginText.h"
@@ -38,29 +39,80 @@ int32_t RegisterPage(const char* Name, const char16_t* Caption) {
   });
 }
 
-// No page exists before the preferences dialog makes it: the answers of a page not
-// yet made.
-void* GetPagePtr(const char*) { return reinterpret_cast<void*>(intptr_t{-1}); }
+void* PagePtr(const std::string& Name) {
+  return reinterpret_cast<void*>(static_cast<intptr_t>(Factory().Frame(Name).GetDlgMgrForm()));
+}
+
+// The dialog-manager form id of the page, all bits set while the page is not made.
+void* GetPagePtr(const char* Name) {
+  return PluginBlockCall<TPluginPreferencesPageBlock>("GetPagePtr", static_cast<void*>(nullptr),
+                                                      [&] { return PagePtr(PluginName(Name)); });
+}
 
 uint64_t GetPageHandle(const char*) {
   TLog<TPluginPreferencesPageBlock>::Warning("GetPageHandle");
   return 0;
 }
 
-TPluginRect GetPageArea(const char*) { return TPluginRect{0, 0, 0, 0}; }
-int32_t SetRestartHint(const char*) { return PLG_RESULT_FAILED; }
-TPLGBool NewPageControl(const char*, void**, int32_t) { return PLG_FALSE; }
+TPluginRect GetPageArea(const char* Name) {
+  return PluginBlockCall<TPluginPreferencesPageBlock>("GetPageArea", TPluginRect{0, 0, 0, 0}, [&] {
+    const TPreferencesPageArea area = Factory().Frame(PluginName(Name)).GetClientRect();
+    return TPluginRect{area.X1, area.Y1, area.X2, area.Y2};
+  });
+}
+
+int32_t SetRestartHint(const char* Name) {
+  return PluginBlockCall<TPluginPreferencesPageBlock>("SetRestartHint", int32_t{PLG_RESULT_FAILED}, [&] {
+    Factory().Frame(PluginName(Name)).ShowRestartHint();
+    return int32_t{PLG_RESULT_OK};
+  });
+}
+
+// Page control kinds: label, check box, combo box, edit, bevel, button.
+TPLGBool NewPageControl(const char* Name, void** ControlPtr, int32_t Control) {
+  return PluginBlockCall<TPluginPreferencesPageBlock>("NewPageControl", TPLGBool{PLG_FALSE}, [&]() -> TPLGBool {
+    if (Control < 0 || Control > 5) return PLG_FALSE;
+    if (ControlPtr == nullptr) throw std::invalid_argument("No control pointer");
+    const std::string name = PluginName(Name);
+    IPreferencesPluginFrame& frame = Factory().Frame(name);
+    TPluginInterface* plugins = Factory().Session().GetInterface();
+    const auto* dialogs = plugins ? static_cast<const TDMMainBlock*>(plugins->Blocks().GetBlockPtr(PLG_BLOCK_DIALOG_MANAGER))
+                                  : nullptr;
+    if (dialogs == nullptr) throw std::logic_error("No dialog manager");
+    TDMHandle form = PagePtr(name);
+    TDMHandle made = nullptr;
+    switch (Control) {
+      case 0: dialogs->LabelBlock->New(&made, form, u""); break;
+      case 1: dialogs->CheckBoxBlock->New(&made, form, u""); break;
+      case 2: dialogs->ComboBoxBlock->New(&made, form); break;
+      case 3: dialogs->EditBlock->New(&made, form, u""); break;
+      case 4: dialogs->BevelBlock->New(&made, form); break;
+      default: dialogs->ButtonBlock->New(&made, form, u""); break;
+    }
+    *ControlPtr = made;
+    if (made != nullptr) frame.AddControl(made);
+    return PLG_TRUE;
+  });
+}
 
 }  // namespace
 
-TPluginPreferencesPageBlockFactory::TPluginPreferencesPageBlockFactory(std::shared_ptr<IPluginHostSession> Session)
-    : FSession(std::move(Session)) {
+TPluginPreferencesPageBlockFactory::TPluginPreferencesPageBlockFactory(
+    std::shared_ptr<IPluginHostSession> Session, std::vector<std::shared_ptr<IPreferencesPlugin>> PreferencesPlugin)
+    : FSession(std::move(Session)),
+      FPreferencesPlugin(PreferencesPlugin.empty() ? nullptr : std::move(PreferencesPlugin.front())) {
   PageBlockFactory.store(this);
 }
 
 TPluginPreferencesPageBlockFactory::~TPluginPreferencesPageBlockFactory() {
   TPluginPreferencesPageBlockFactory* self = this;
   PageBlockFactory.compare_exchange_strong(self, nullptr);
+}
+
+IPreferencesPluginFrame& TPluginPreferencesPageBlockFactory::Frame(const std::string& Name) {
+  IPreferencesPluginFrame* frame = FPreferencesPlugin ? FPreferencesPlugin->GetFrame(Name) : nullptr;
+  if (frame == nullptr) throw std::invalid_argument("No preferences page " + Name);
+  return *frame;
 }
 
 void TPluginPreferencesPageBlockFactory::Initialize(const std::shared_ptr<IPluginHostSession>&) {

@@ -8,6 +8,7 @@
 #include "platform/Container.h"
 #include "pluginhost/api/PluginApi.h"
 #include "pluginhost/interfaces/PluginHost.h"
+#include "pluginhost/interfaces/PreferencesPlugin.h"
 
 namespace velvorin {
 
@@ -16,8 +17,9 @@ inline constexpr const char* PluginPreferencesPagePath = "PreferencesPage";
 
 class TPluginPreferencesPageBlockFactory : public IPluginHostBlock {
  public:
-  using TInject = velvorin::TInject<IPluginHostSession>;
-  explicit TPluginPreferencesPageBlockFactory(std::shared_ptr<IPluginHostSession> Session);
+  using TInject = velvorin::TInject<IPluginHostSession, TArrayOf<IPreferencesPlugin>>;
+  explicit TPluginPreferencesPageBlockFactory(std::shared_ptr<IPluginHostSession> Session,
+                                              std::vector<std::shared_ptr<IPreferencesPlugin>> PreferencesPlugin = {});
   ~TPluginPreferencesPageBlockFactory() override;
 
   void Initialize(const std::shared_ptr<IPluginHostSession>& Session) override;
@@ -26,10 +28,13 @@ class TPluginPreferencesPageBlockFactory : public IPluginHostBlock {
   void* BlockPtr() override { return &FBlock; }
 
   IPluginHostSession& Session() { return *FSession; }
+  // The page of an entry while the preferences dialog shows it; raises without one.
+  IPreferencesPluginFrame& Frame(const std::string& Name);
 
  private:
   alignas(8) TPluginPreferencesPageBlock FBlock{};
   std::shared_ptr<IPluginHostSession> FSession;
+  std::shared_ptr<IPreferencesPlugin> FPreferencesPlugin;
 };
 
 }  // namespace velvorin

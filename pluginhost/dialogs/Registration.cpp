@@ -2,6 +2,7 @@
 
 #include "pluginhost/dialogs/DlgMgrBlock.h"
 #include "pluginhost/dialogs/Factory.h"
+#include "pluginhost/dialogs/PluginPreferencesFrame.h"
 #include "pluginhost/interfaces/PluginHostUserInterface.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Dialogs.h"
@@ -14,6 +15,7 @@ void RegisterPluginDialogsTypes() {
   TTypesRegistry::Add<IPluginFormFactory, TPluginFormFactory>().AsSingleton();
   // One block object for the host's life: its records' addresses are what plug-ins keep.
   TTypesRegistry::Add<IPluginHostBlock, TPluginDlgMgrBlockFactory>("TPluginDlgMgrBlockFactory").AsSingleton();
+  TTypesRegistry::Add<IPreferencesPlugin, TPreferencesPlugin>().AsSingleton();
 }
 
 }  // namespace velvorin

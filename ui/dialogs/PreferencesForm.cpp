@@ -111,6 +111,9 @@ TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidge
     return std::dynamic_pointer_cast<TUpdatePreferencesFrame>(Entry) != nullptr;
   });
   for (auto& entry : registered) add(std::move(entry));
+  FPreferencesPlugin = OptionalService<IPreferencesPlugin>(Container);
+  if (FPreferencesPlugin)
+    for (auto& entry : FPreferencesPlugin->CreateEntries(this)) add(std::move(entry));
   add(std::make_shared<TBetaPreferencesFrame>(services));
 
   const auto host = std::make_shared<THost>(this);
@@ -135,6 +138,7 @@ TPreferencesForm::~TPreferencesForm() {
   for (auto& [entry, arranged] : FEntries)
     if (QWidget* frame = entry->GetFrame()) frame->setParent(nullptr);
   FEntries.clear();
+  if (FPreferencesPlugin) FPreferencesPlugin->ReleaseEntries();
   if (apply && FMessenger) FMessenger->Send<TPreferencesChangedMessage>(this);
 }
 

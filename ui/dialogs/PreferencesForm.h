@@ -11,6 +11,7 @@
 #include "services/Log.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/interfaces/Forms.h"
+#include "pluginhost/interfaces/PreferencesPlugin.h"
 #include "ui/dialogs/interfaces/PreferencesEntry.h"
 
 namespace velvorin {
@@ -48,6 +49,8 @@ class TPreferencesForm : public TDialogForm {
   void Navigate(int Index);
 
   std::shared_ptr<IMessenger> FMessenger;
+  // Makes the pages plug-ins registered.
+  std::shared_ptr<IPreferencesPlugin> FPreferencesPlugin;
   std::vector<std::pair<std::shared_ptr<IPreferencesEntry>, bool>> FEntries;
   int FActiveEntry = -1;
   TQDLListBox* FNavigationListBox;

@@ -384,10 +384,17 @@ void TPSFilterHost::Prepare(TDataBlock& Cache, const TDataBlock& Request, void*&
   std::vector<uint8_t> buffer = std::move(Cache.Buffer);
   Cache = Request;
   Cache.Buffer = std::move(buffer);
-  // Samples outside the image, and dummy planes, hold the dummy plane value.
-  Cache.Buffer.assign(static_cast<size_t>(rowBytes * height), static_cast<uint8_t>(FFilterRecord.DummyPlaneValue));
-  Cache.Data = Cache.Buffer.data();
+  // Samples outside the image, and dummy planes, hold the dummy plane value; a request
+  // inside the image without dummy planes is all read from the image.
   const TPIRect32 inside = Intersect(Request.Rect, Sampled(FImageBounds, step));
+  const bool allRead = Request.PreDummyPlanes == 0 && Request.PostDummyPlanes == 0 && !EmptyRect(inside) &&
+                       inside.Top == Request.Rect.Top && inside.Left == Request.Rect.Left &&
+                       inside.Bottom == Request.Rect.Bottom && inside.Right == Request.Rect.Right;
+  if (allRead)
+    Cache.Buffer.resize(static_cast<size_t>(rowBytes * height));
+  else
+    Cache.Buffer.assign(static_cast<size_t>(rowBytes * height), static_cast<uint8_t>(FFilterRecord.DummyPlaneValue));
+  Cache.Data = Cache.Buffer.data();
   if (!EmptyRect(inside)) ReadData(Cache, inside, step);
   (void)Input;
   Data = Cache.Data;

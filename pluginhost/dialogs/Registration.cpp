@@ -2,6 +2,7 @@
 
 #include "pluginhost/dialogs/DlgMgrBlock.h"
 #include "pluginhost/dialogs/Factory.h"
+#include "pluginhost/dialogs/PluginAboutForm.h"
 #include "pluginhost/dialogs/PluginPreferencesFrame.h"
 #include "pluginhost/interfaces/PluginHostUserInterface.h"
 #include "services/TypesRegistry.h"
@@ -16,6 +17,7 @@ void RegisterPluginDialogsTypes() {
   // One block object for the host's life: its records' addresses are what plug-ins keep.
   TTypesRegistry::Add<IPluginHostBlock, TPluginDlgMgrBlockFactory>("TPluginDlgMgrBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPreferencesPlugin, TPreferencesPlugin>().AsSingleton();
+  TTypesRegistry::Add<IPluginAboutForm, TPluginAboutFormAccess>();
 }
 
 }  // namespace velvorin

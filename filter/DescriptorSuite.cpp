@@ -51,17 +51,40 @@ TPIResult PutFloat(TPIWriteDescriptor W, uint32_t Key, const double* Value) {
 TPIResult PutBoolean(TPIWriteDescriptor W, uint32_t Key, uint8_t Value) {
   return PutBytes(W, Key, PIF_TYPE_BOOLEAN, &Value, 1);
 }
-TPIResult PutText(TPIWriteDescriptor W, uint32_t Key, TPIHandle Text) {
+TPIResult PutUnitFloat(TPIWriteDescriptor W, uint32_t Key, uint32_t Unit, const double* Value) {
+  if (Value == nullptr) return Bad;
+  uint8_t bytes[12];
+  std::memcpy(bytes, &Unit, 4);
+  std::memcpy(bytes + 4, Value, 8);
+  return PutBytes(W, Key, PIF_TYPE_UNIT_FLOAT, bytes, sizeof bytes);
+}
+// The bytes of a module's handle under Type.
+TPIResult PutHandle(TPIWriteDescriptor W, uint32_t Key, uint32_t Type, TPIHandle Handle) {
   return Guarded(Bad, [&](TDescriptorSuite& S) {
     TPSFilterHost* host = TPSFilterHost::Current();
-    void* data = host && Text ? host->LockHandle(Text) : nullptr;
+    void* data = host && Handle ? host->LockHandle(Handle) : nullptr;
     if (data == nullptr) return Bad;
-    return S.Put(W, Key, PIF_TYPE_TEXT, data, size_t(host->HandleSize(Text))) ? Ok : Bad;
+    return S.Put(W, Key, Type, data, size_t(host->HandleSize(Handle))) ? Ok : Bad;
   });
 }
-TPIResult PutString(TPIWriteDescriptor W, uint32_t Key, const char* Text) {
-  if (Text == nullptr) return Bad;
-  return PutBytes(W, Key, PIF_TYPE_TEXT, Text, strnlen(Text, 65536));
+TPIResult PutText(TPIWriteDescriptor W, uint32_t Key, TPIHandle Text) { return PutHandle(W, Key, PIF_TYPE_TEXT, Text); }
+TPIResult PutAlias(TPIWriteDescriptor W, uint32_t Key, TPIHandle Alias) {
+  return PutHandle(W, Key, PIF_TYPE_ALIAS, Alias);
+}
+TPIResult PutEnumerated(TPIWriteDescriptor W, uint32_t Key, uint32_t Type, uint32_t Value) {
+  return PutBytes(W, Key, Type, &Value, 4);
+}
+TPIResult PutClass(TPIWriteDescriptor W, uint32_t Key, uint32_t Class) {
+  return PutBytes(W, Key, PIF_TYPE_CLASS, &Class, 4);
+}
+TPIResult PutSimpleReference(TPIWriteDescriptor W, uint32_t Key, const void* Reference) {
+  return Reference ? PutBytes(W, Key, PIF_TYPE_OBJECT, Reference, PIF_SIMPLE_REFERENCE_SIZE) : Bad;
+}
+// Nested descriptors are not kept.
+TPIResult PutObject(TPIWriteDescriptor, uint32_t, uint32_t, TPIHandle) { return Bad; }
+TPIResult PutString(TPIWriteDescriptor W, uint32_t Key, const uint8_t* Text) {
+  // Length-prefixed: the characters without the length byte.
+  return Text ? PutBytes(W, Key, PIF_TYPE_TEXT, Text + 1, Text[0]) : Bad;
 }
 TPIResult PutCount(TPIWriteDescriptor W, uint32_t, uint32_t) {
   return Guarded(Bad, [&](TDescriptorSuite& S) { return S.IsWriter(W) ? Ok : Bad; });
@@ -99,12 +122,27 @@ TPIResult GetInteger(TPIReadDescriptor R, int32_t* V) { return GetBytes(R, V, 4)
 TPIResult GetFloat(TPIReadDescriptor R, double* V) { return GetBytes(R, V, 8); }
 TPIResult GetBoolean(TPIReadDescriptor R, uint8_t* V) { return GetBytes(R, V, 1); }
 
+// The values a module cannot read back here.
+TPIResult GetUnitFloat(TPIReadDescriptor, uint32_t*, double*) { return Bad; }
+TPIResult GetHandleValue(TPIReadDescriptor, TPIHandle*) { return Bad; }
+TPIResult GetCode(TPIReadDescriptor, uint32_t*) { return Bad; }
+TPIResult GetSimpleReference(TPIReadDescriptor, void*) { return Bad; }
+TPIResult GetObject(TPIReadDescriptor, uint32_t*, TPIHandle*) { return Bad; }
+TPIResult GetString(TPIReadDescriptor, uint8_t*) { return Bad; }
+TPIResult GetPinnedInteger(TPIReadDescriptor, int32_t, int32_t, int32_t*) { return Bad; }
+TPIResult GetPinnedFloat(TPIReadDescriptor, const double*, const double*, double*) { return Bad; }
+TPIResult GetPinnedUnitFloat(TPIReadDescriptor, const double*, const double*, uint32_t*, double*) { return Bad; }
+
 }  // namespace
 
 TDescriptorSuite::TDescriptorSuite() {
-  FWriteProcs = TPIWriteDescriptorProcs{0, 8, OpenWriterProc, CloseWriterProc, PutInteger, PutFloat,
-                                        PutBoolean, PutText, PutString, PutCount};
-  FReadProcs = TPIReadDescriptorProcs{0, 6, OpenReaderProc, CloseReaderProc, GetKey, GetInteger, GetFloat, GetBoolean};
+  FWriteProcs = TPIWriteDescriptorProcs{0,         16,        OpenWriterProc, CloseWriterProc,    PutInteger, PutFloat,
+                                        PutUnitFloat, PutBoolean, PutText,     PutAlias,        PutEnumerated, PutClass,
+                                        PutSimpleReference, PutObject, PutCount, PutString, PutClass,  PutObject};
+  FReadProcs = TPIReadDescriptorProcs{0,          18,          OpenReaderProc,     CloseReaderProc, GetKey,
+                                      GetInteger, GetFloat,    GetUnitFloat,       GetBoolean,      GetHandleValue,
+                                      GetHandleValue, GetCode, GetCode,            GetSimpleReference, GetObject,
+                                      GetCode,    GetString,   GetPinnedInteger,   GetPinnedFloat,  GetPinnedUnitFloat};
   CurrentSuite.store(this);
 }
 

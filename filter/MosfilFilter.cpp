@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "filter/MosfilHost.h"
+#include "filter/MosfilPreferencesPage.h"
 
 namespace velvorin::filter {
 
@@ -85,12 +86,14 @@ int32_t TMosfilFilter::Execute(const std::string& Name, bool ShowDialog) {
   return MosfilHost->ExecuteFilterItem(Name, Blocks(), Helper(), ShowDialog);
 }
 
-int32_t TMosfilFilter::HandleSelector(const std::string&, uint32_t Selector) {
+int32_t TMosfilFilter::HandleSelector(const std::string& Name, uint32_t Selector) {
   switch (Selector) {
-    case PLG_SELECTOR_HOST_QUIT: return FreeHost();
-    case PLG_SELECTOR_PREFERENCES_CREATE:
-    case PLG_SELECTOR_PREFERENCES_FREE:
-    case PLG_SELECTOR_PREFERENCES_APPLY: return PLG_RESULT_OK;
+    case PLG_SELECTOR_HOST_QUIT:
+      FreePreferencesPage(MosfilPreferencesName);
+      return FreeHost();
+    case PLG_SELECTOR_PREFERENCES_CREATE: return CreatePreferencesPage(Name, MosfilHost.get(), Blocks());
+    case PLG_SELECTOR_PREFERENCES_FREE: return FreePreferencesPage(Name);
+    case PLG_SELECTOR_PREFERENCES_APPLY: return ApplyPreferencesPage(Name, Blocks());
     default: return PLG_RESULT_UNSUPPORTED;
   }
 }

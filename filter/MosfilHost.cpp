@@ -39,6 +39,12 @@ const char16_t* FolderKey(size_t Index) {
   return Keys[Index];
 }
 
+// Properties a module may ask for: its signature and the keys answered.
+constexpr uint32_t PropertySignature = 0x3842494Du;     // '8BIM'
+constexpr uint32_t PropertyDocumentName = 0x756E6E6Du;  // 'unnm'
+constexpr uint32_t PropertyExif = 0x45584946u;          // 'EXIF'
+constexpr uint32_t PropertyXmp = 0x786D7064u;           // 'xmpd'
+
 // The host's channel order in a pixel (B, G, R, A) for a module's plane (R, G, B, A).
 constexpr int32_t ChannelOfPlane[4] = {2, 1, 0, 3};
 
@@ -47,6 +53,54 @@ inline void CopySample(uint8_t* Dst, const uint8_t* Src, int32_t Bpc) {
   Dst[0] = Src[0];
   if (Bpc == 2) Dst[1] = Src[1];
 }
+
+// Moves samples between the host's pixels (B, G, R, A) and a module's interleaved
+// planes (R, G, B, A) for one row. The usual layouts (8 bits, planes 0 to 2 or 0 to 3
+// without dummy planes) have loops of their own; every other layout goes sample by
+// sample.
+struct TPlaneCopy {
+  int32_t Bpc;      // bytes per sample
+  int32_t Bpp;      // bytes per host pixel
+  int32_t Samples;  // samples per module pixel, dummy planes included
+  int32_t LoPlane;
+  int32_t LastPlane;
+
+  template <int Planes>
+  bool Plain() const {
+    return Bpc == 1 && Bpp == 4 && LoPlane == 0 && LastPlane == Planes - 1 && Samples == Planes;
+  }
+
+  void ToPlanes(const uint8_t* Pixels, uint8_t* Out, int32_t Columns, int32_t Step) const {
+    const size_t pixelStep = size_t(Step) * Bpp;
+    if (Plain<3>()) {
+      for (int32_t c = 0; c < Columns; ++c, Pixels += pixelStep, Out += 3)
+        Out[0] = Pixels[2], Out[1] = Pixels[1], Out[2] = Pixels[0];
+    } else if (Plain<4>()) {
+      for (int32_t c = 0; c < Columns; ++c, Pixels += pixelStep, Out += 4)
+        Out[0] = Pixels[2], Out[1] = Pixels[1], Out[2] = Pixels[0], Out[3] = Pixels[3];
+    } else {
+      for (int32_t c = 0; c < Columns; ++c, Pixels += pixelStep) {
+        uint8_t* sample = Out + size_t(c) * Samples * Bpc;
+        for (int32_t p = LoPlane; p <= LastPlane; ++p, sample += Bpc) CopySample(sample, Pixels + ChannelOfPlane[p] * Bpc, Bpc);
+      }
+    }
+  }
+
+  void FromPlanes(const uint8_t* In, uint8_t* Pixels, int32_t Columns) const {
+    if (Plain<3>()) {
+      for (int32_t c = 0; c < Columns; ++c, In += 3, Pixels += 4)
+        Pixels[0] = In[2], Pixels[1] = In[1], Pixels[2] = In[0];
+    } else if (Plain<4>()) {
+      for (int32_t c = 0; c < Columns; ++c, In += 4, Pixels += 4)
+        Pixels[0] = In[2], Pixels[1] = In[1], Pixels[2] = In[0], Pixels[3] = In[3];
+    } else {
+      for (int32_t c = 0; c < Columns; ++c, Pixels += Bpp) {
+        const uint8_t* sample = In + size_t(c) * Samples * Bpc;
+        for (int32_t p = LoPlane; p <= LastPlane; ++p, sample += Bpc) CopySample(Pixels + ChannelOfPlane[p] * Bpc, sample, Bpc);
+      }
+    }
+  }
+};
 
 }  // namespace
 
@@ -153,6 +207,30 @@ int32_t TMosfilHost::RegisterPreferencesPage(TPluginFilterBlocks& Blocks, TPlugi
 
 TMosfilHost::TMosfilHost() {
   OnProgress = [this](int32_t Done, int32_t Total) { ReportProgress(Done, Total); };
+  OnGetProperty = [this](uint32_t Signature, uint32_t Key, int32_t, intptr_t&, TPIHandle& Complex) {
+    return AnswerProperty(Signature, Key, Complex);
+  };
+}
+
+TPIResult TMosfilHost::AnswerProperty(uint32_t Signature, uint32_t Key, TPIHandle& Complex) {
+  if (Signature != PropertySignature) return PIF_NO_PROPERTY;
+  if (Key == PropertyDocumentName) {
+    // The document's file name without its folder, UTF-16 with a closing 0.
+    const char16_t* path = FActiveDocument ? FActiveDocument->GetFileName(FActiveDocument) : nullptr;
+    std::u16string name = path ? Wide(PluginText(path)) : std::u16string();
+    if (const size_t slash = name.find_last_of(u"/\\"); slash != std::u16string::npos) name.erase(0, slash + 1);
+    const int64_t bytes = 2 * int64_t(name.size()) + 2;
+    Complex = NewHandle(bytes);
+    if (Complex == nullptr) return PIF_OUT_OF_MEMORY;
+    std::memcpy(*Complex, name.c_str(), size_t(bytes));
+    return PIF_NO_ERROR;
+  }
+  if (Key == PropertyExif || Key == PropertyXmp) {
+    // No metadata is handed out: an empty handle in place of one passed in.
+    if (Complex != nullptr) Complex = NewHandle(0);
+    return PIF_NO_ERROR;
+  }
+  return PIF_NO_PROPERTY;
 }
 
 void TMosfilHost::InitExecuteAbout(TPluginFilterBlocks& Blocks) {
@@ -307,6 +385,22 @@ bool TMosfilHost::GetTransparencyLocked() {
   return (FActiveLayer->GetProperties(FActiveLayer) & (PLG_LAYER_PROPERTY_LOCK_TRANSPARENCY | PLG_LAYER_PROPERTY_LOCK_ALL)) != 0;
 }
 
+void TMosfilHost::GetCheckerColors(uint32_t& Color1, uint32_t& Color2) {
+  Color1 = 0xC0C0C0;
+  Color2 = 0xFFFFFF;
+}
+
+bool TMosfilHost::ChooseColor(const std::string& Prompt, uint8_t Color[3]) {
+  TPluginHostBlock* host = FBlocks ? FBlocks->FHostBlock : nullptr;
+  if (host == nullptr || host->ShowColorSelector == nullptr) return false;
+  ::TColorRGB8 pixel{};
+  pixel.R = Color[0], pixel.G = Color[1], pixel.B = Color[2];
+  const std::u16string caption = Wide(AnsiToUtf8(Prompt));
+  if (host->ShowColorSelector(&pixel, caption.c_str()) != 0) return false;
+  Color[0] = pixel.R, Color[1] = pixel.G, Color[2] = pixel.B;
+  return true;
+}
+
 int64_t TMosfilHost::FreeMemory() {
   TPluginMemoryBlock* memory = FBlocks ? FBlocks->FMemoryBlock : nullptr;
   return memory ? static_cast<int64_t>(std::min<uint64_t>(memory->Available(), INT64_MAX)) : 0;
@@ -334,17 +428,15 @@ void TMosfilHost::ReadData(TDataBlock& Block, const TPIRect32& Rect, int32_t Ste
   std::vector<uint8_t>& area = FArea;
   area.resize(size_t(areaWidth) * (y2 - y1) * bpp);
   FSrcData->GetArea(FSrcData, TPluginRect{x1, y1, x2, y2}, area.data());
-  const int32_t bpc = deep ? 2 : 1;
-  const int32_t samples = Block.Samples();
-  const int32_t lastPlane = std::min({int32_t(Block.HiPlane), channels - 1, 3});
+  const TPlaneCopy copy{deep ? 2 : 1, bpp, Block.Samples(), Block.LoPlane, std::min({int32_t(Block.HiPlane), channels - 1, 3})};
+  const int32_t columns = std::min<int64_t>(w, (int64_t(x2) - x1 + Step - 1) / Step);
   auto* out = static_cast<uint8_t*>(Block.Data);
-  for (int32_t r = 0; r < h && y1 + r * Step < y2; ++r)
-    for (int32_t c = 0; c < w && x1 + c * Step < x2; ++c) {
-      const uint8_t* pixel = &area[(size_t(r) * Step * areaWidth + size_t(c) * Step) * bpp];
-      uint8_t* sample = out + ((int64_t(Rect.Top - Block.Rect.Top + r) * Block.Width() + (Rect.Left - Block.Rect.Left + c)) *
-                                   samples + Block.PreDummyPlanes) * bpc;
-      for (int32_t p = Block.LoPlane; p <= lastPlane; ++p, sample += bpc) CopySample(sample, pixel + ChannelOfPlane[p] * bpc, bpc);
-    }
+  for (int32_t r = 0; r < h && y1 + r * Step < y2; ++r) {
+    const uint8_t* pixels = &area[size_t(r) * Step * areaWidth * bpp];
+    uint8_t* samples = out + ((int64_t(Rect.Top - Block.Rect.Top + r) * Block.Width() + (Rect.Left - Block.Rect.Left)) *
+                                  copy.Samples + Block.PreDummyPlanes) * copy.Bpc;
+    copy.ToPlanes(pixels, samples, columns, Step);
+  }
 }
 
 void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
@@ -352,29 +444,28 @@ void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
   int32_t bpp = 0, channels = 0;
   bool deep = false;
   PixelLayout(FDstData, bpp, deep, channels);
-  const int32_t w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
+  // Pixels outside the selection's bounds keep their values: only the part inside is
+  // read, changed and written.
+  TPIRect32 target = Rect;
+  if (FSelectionPresent)
+    target = TPIRect32{std::max(Rect.Top, FSelectionBounds.Y1), std::max(Rect.Left, FSelectionBounds.X1),
+                       std::min(Rect.Bottom, FSelectionBounds.Y2), std::min(Rect.Right, FSelectionBounds.X2)};
+  const int32_t w = target.Right - target.Left, h = target.Bottom - target.Top;
   if (w <= 0 || h <= 0) return;
   // The current pixels first, so channels the module does not deliver keep their values.
   std::vector<uint8_t>& area = FArea;
   area.resize(size_t(w) * h * bpp);
-  const TPluginRect target{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
-  FDstData->GetArea(FDstData, target, area.data());
-  const int32_t bpc = deep ? 2 : 1;
-  const int32_t samples = Block.Samples();
-  const int32_t lastPlane = std::min({int32_t(Block.HiPlane), channels - 1, 3});
+  const TPluginRect pluginRect{target.Left, target.Top, target.Right, target.Bottom};
+  FDstData->GetArea(FDstData, pluginRect, area.data());
+  const TPlaneCopy copy{deep ? 2 : 1, bpp, Block.Samples(), Block.LoPlane, std::min({int32_t(Block.HiPlane), channels - 1, 3})};
   const auto* in = static_cast<const uint8_t*>(Block.Data);
-  for (int32_t r = 0; r < h; ++r)
-    for (int32_t c = 0; c < w; ++c) {
-      const int32_t x = Rect.Left + c, y = Rect.Top + r;
-      if (FSelectionPresent && !(x >= FSelectionBounds.X1 && x < FSelectionBounds.X2 && y >= FSelectionBounds.Y1 &&
-                                 y < FSelectionBounds.Y2))
-        continue;
-      uint8_t* pixel = &area[(size_t(r) * w + c) * bpp];
-      const uint8_t* sample =
-          in + ((int64_t(y - Block.Rect.Top) * Block.Width() + (x - Block.Rect.Left)) * samples + Block.PreDummyPlanes) * bpc;
-      for (int32_t p = Block.LoPlane; p <= lastPlane; ++p, sample += bpc) CopySample(pixel + ChannelOfPlane[p] * bpc, sample, bpc);
-    }
-  FDstData->SetArea(FDstData, target, area.data());
+  for (int32_t r = 0; r < h; ++r) {
+    const int32_t y = target.Top + r;
+    const uint8_t* samples = in + ((int64_t(y - Block.Rect.Top) * Block.Width() + (target.Left - Block.Rect.Left)) *
+                                       copy.Samples + Block.PreDummyPlanes) * copy.Bpc;
+    copy.FromPlanes(samples, &area[size_t(r) * w * bpp], w);
+  }
+  FDstData->SetArea(FDstData, pluginRect, area.data());
 }
 
 }  // namespace velvorin::filter

@@ -67,8 +67,11 @@ class TMosfilHost : public TPSFilterHost {
   int32_t GetDepth() override;
   bool GetTransparencyLocked() override;
   int64_t FreeMemory() override;
+  void GetCheckerColors(uint32_t& Color1, uint32_t& Color2) override;
+  bool ChooseColor(const std::string& Prompt, uint8_t Color[3]) override;
 
  private:
+  TPIResult AnswerProperty(uint32_t Signature, uint32_t Key, TPIHandle& Complex);
   void InitExecuteAbout(TPluginFilterBlocks& Blocks);
   bool InitExecuteFilter(TPluginFilterBlocks& Blocks);
   bool CheckMemory();

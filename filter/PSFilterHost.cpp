@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "pluginhost/core/PluginFPUGuard.h"
@@ -23,72 +25,9 @@ constexpr uint16_t FilterControlWord = 0x133F;
 constexpr int32_t MaxContinueCalls = 1 << 22;
 // The most dummy planes a request may ask for on either side.
 constexpr int16_t MaxDummyPlanes = 16;
-// The buffer-space answer: free memory, at most this.
-constexpr int64_t MaxBufferSpace = 0x60BFFFFF;
-
-// Every callback answers an error code when something goes wrong: nothing may
-// raise through the module's frames.
-template <class TResult, class TBody>
-TResult Guarded(TResult Failure, TBody&& Body) noexcept {
-  try {
-    TPSFilterHost* host = TPSFilterHost::Current();
-    return host ? Body(*host) : Failure;
-  } catch (...) {
-    return Failure;
-  }
-}
-
-uint8_t TestAbortProc() { return Guarded(uint8_t{0}, [](TPSFilterHost& H) { return uint8_t(H.TestAbort() ? 1 : 0); }); }
-void ProgressProc(int32_t Done, int32_t Total) {
-  Guarded(0, [&](TPSFilterHost& H) {
-    H.Progress(Done, Total);
-    return 0;
-  });
-}
-TPIResult AdvanceStateProc() {
-  return Guarded(TPIResult{PIF_CANNOT_SERVE}, [](TPSFilterHost& H) { return H.AdvanceState(); });
-}
-void HostProc(int16_t, intptr_t*) {}
-void ProcessEventProc(void*) {}
-
-TPIHandle NewHandleProc(int32_t Size) {
-  return Guarded(TPIHandle{nullptr}, [&](TPSFilterHost& H) { return H.NewHandle(Size); });
-}
-void DisposeHandleProc(TPIHandle Handle) {
-  Guarded(0, [&](TPSFilterHost& H) {
-    H.DisposeHandle(Handle);
-    return 0;
-  });
-}
-int32_t GetHandleSizeProc(TPIHandle Handle) {
-  return Guarded(int32_t{0}, [&](TPSFilterHost& H) { return H.HandleSize(Handle); });
-}
-TPIResult SetHandleSizeProc(TPIHandle Handle, int32_t Size) {
-  return Guarded(TPIResult{PIF_OUT_OF_MEMORY}, [&](TPSFilterHost& H) { return H.SetHandleSize(Handle, Size); });
-}
-void* LockHandleProc(TPIHandle Handle, uint8_t) {
-  return Guarded(static_cast<void*>(nullptr), [&](TPSFilterHost& H) { return H.LockHandle(Handle); });
-}
-void UnlockHandleProc(TPIHandle) {}
-
-TPIResult AllocateBufferProc(int32_t Size, TPIBufferID* Buffer) {
-  return Guarded(TPIResult{PIF_OUT_OF_MEMORY}, [&](TPSFilterHost& H) { return H.AllocateBuffer(Size, Buffer); });
-}
-void* LockBufferProc(TPIBufferID Buffer, uint8_t) {
-  return Guarded(static_cast<void*>(nullptr), [&](TPSFilterHost& H) { return H.LockBuffer(Buffer); });
-}
-void UnlockBufferProc(TPIBufferID) {}
-void FreeBufferProc(TPIBufferID Buffer) {
-  Guarded(0, [&](TPSFilterHost& H) {
-    H.FreeBuffer(Buffer);
-    return 0;
-  });
-}
-int32_t BufferSpaceProc() {
-  return Guarded(int32_t{0}, [](TPSFilterHost& H) {
-    return static_cast<int32_t>(std::min<int64_t>(H.FilterRecord().BufferSpace, MaxBufferSpace));
-  });
-}
+// The suites a module finds by name, each followed by its version.
+const std::string HandleSuiteKey = std::string(PIF_HANDLE_SUITE_NAME) + "1";
+const std::string PropertySuiteKey = std::string(PIF_PROPERTY_SUITE_NAME) + "1";
 
 bool EmptyRect(const TPIRect32& R) { return !(R.Top < R.Bottom && R.Left < R.Right); }
 
@@ -190,8 +129,10 @@ void TPSFilterHost::FreeRun() {
   FCachedInData = TDataBlock{};
   FCachedOutData = TDataBlock{};
   FHaveLastData = false;
-  FHandles.clear();
   FBuffers.clear();
+  FSuites.clear();
+  for (const auto& [block, size] : FBlocks) std::free(block);
+  FBlocks.clear();
 }
 
 bool TPSFilterHost::ExecuteFilter() {
@@ -239,8 +180,8 @@ bool TPSFilterHost::ExecuteFilter() {
   if (!cancelled && !failed) {
     // The module's parameters stay the host's own copy for a repeated run.
     const TPIHandle parameters = FFilterRecord.Parameters;
-    const auto found = parameters ? FHandles.find(parameters) : FHandles.end();
-    HasStoredParameters = found != FHandles.end();
+    const auto found = parameters ? FBuffers.find(parameters) : FBuffers.end();
+    HasStoredParameters = found != FBuffers.end();
     StoredParameters = HasStoredParameters ? found->second->Bytes : std::vector<uint8_t>{};
   }
   FFilterRecord.Parameters = nullptr;
@@ -261,15 +202,12 @@ void TPSFilterHost::InitFilterRecord() {
 
   FFilterRecord = TPIFilterRecord{};
   FBigDocument = TPIBigDocument{};
-  FBufferProcs = TPIBufferProcs{1, 5, AllocateBufferProc, LockBufferProc, UnlockBufferProc, FreeBufferProc,
-                                BufferSpaceProc};
-  FHandleProcs = TPIHandleProcs{1, 6, NewHandleProc, DisposeHandleProc, GetHandleSizeProc, SetHandleSizeProc,
-                                LockHandleProc, UnlockHandleProc};
+  FillCallbackTables(FTables);
+  InitSuites();
   std::memset(FErrorString, 0, sizeof FErrorString);
 
   TPIFilterRecord& r = FFilterRecord;
-  r.AbortProc = TestAbortProc;
-  r.ProgressProc = ProgressProc;
+  FillRecordCallbacks(r);
   r.ImageSize = TPIPoint{static_cast<int16_t>(std::min(rows, 32767)), static_cast<int16_t>(std::min(columns, 32767))};
   r.Planes = static_cast<int16_t>(planes);
   r.FilterRect = Narrow(FImageBounds);
@@ -277,23 +215,21 @@ void TPSFilterHost::InitFilterRecord() {
     r.Foreground[c] = fg[c];
     r.Background[c] = bg[c];
   }
-  const int64_t space = std::min(FreeMemory(), MaxBufferSpace);
+  const int64_t space = BufferSpace(true);
   r.MaxSpace = static_cast<int32_t>(space);
   r.BufferSpace = static_cast<int32_t>(space);
   r.BackColor = uint32_t(bg[2]) << 16 | uint32_t(bg[1]) << 8 | bg[0];
   r.ForeColor = uint32_t(fg[2]) << 16 | uint32_t(fg[1]) << 8 | fg[0];
   r.HostSig = PIF_HOST_SIGNATURE;
-  r.HostProc = HostProc;
   r.ImageMode = depth == 1 ? PIF_MODE_RGB48 : PIF_MODE_RGB;
   r.ImageHRes = r.ImageVRes = 0x480000;
   r.WholeSize = r.ImageSize;
   r.PlatformData = reinterpret_cast<void*>(static_cast<uintptr_t>(HostHandle));
-  r.BufferProcs = &FBufferProcs;
-  r.ProcessEvent = ProcessEventProc;
-  r.HandleProcs = &FHandleProcs;
+  r.BufferProcs = &FTables.BufferProcs;
+  r.ResourceProcs = &FTables.ResourceProcs;
+  r.HandleProcs = &FTables.HandleProcs;
   r.FilterCase = planes == 4 ? (GetTransparencyLocked() ? 6 : 4) : 1;
   r.DummyPlaneValue = -1;
-  r.AdvanceState = AdvanceStateProc;
   r.CannotUndo = 1;
   r.InputPadding = r.OutputPadding = r.MaskPadding = -3;
   r.InputRate = r.MaskRate = 0x10000;
@@ -306,6 +242,10 @@ void TPSFilterHost::InitFilterRecord() {
   r.InPlaneBytes = r.OutPlaneBytes = bpc;
   r.InTileHeight = r.OutTileHeight = static_cast<int16_t>(tileHeight);
   r.InTileWidth = r.OutTileWidth = static_cast<int16_t>(tileWidth);
+  r.ImageServicesProcs = &FTables.ImageServicesProcs;
+  r.PropertyProcs = &FTables.PropertyProcs;
+  r.ChannelPortProcs = &FTables.ChannelPortProcs;
+  r.SSPBasic = &FTables.BasicSuite;
   r.ErrorString = FErrorString;
   FDescriptorParameters = TPIDescriptorParameters{0, 1, 0, nullptr, FDescriptorSuite.WriteProcs(),
                                                   FDescriptorSuite.ReadProcs()};
@@ -315,6 +255,58 @@ void TPSFilterHost::InitFilterRecord() {
   FBigDocument.WholeSize32 = FBigDocument.ImageSize32;
   FBigDocument.FilterRect32 = FImageBounds;
   r.BigDocumentData = &FBigDocument;
+  InitDocumentInfo(planes);
+  r.DocumentInfo = &FDocumentInfo;
+}
+
+void TPSFilterHost::InitSuites() {
+  FSuites.clear();
+  FSuites[HandleSuiteKey] = &FTables.HandleSuite;
+  FSuites[PropertySuiteKey] = &FTables.PropertySuite;
+  // Listed only so the end of the run forgets them with the rest.
+  FSuites["_DescriptorSuiteWriteProcs"] = FDescriptorSuite.WriteProcs();
+  FSuites["_DescriptorSuiteReadProcs"] = FDescriptorSuite.ReadProcs();
+}
+
+void TPSFilterHost::SetChannel(TPIChannelDesc& Channel, int32_t Number, const char* Name) {
+  Channel = TPIChannelDesc{};
+  Channel.Port = reinterpret_cast<void*>(static_cast<intptr_t>(Number));
+  Channel.Bounds = FImageBounds;
+  Channel.Depth = FFilterRecord.Depth;
+  // The whole image is one tile.
+  Channel.TileSize = TPIPoint32{FImageBounds.Bottom - FImageBounds.Top, FImageBounds.Right - FImageBounds.Left};
+  // Every channel of the target chains is a target channel.
+  Channel.Target = 1;
+  Channel.Shown = Number < 4 ? 1 : 0;
+  switch (Number) {
+    case 0: Channel.ChannelType = 7; break;
+    case 4: Channel.ChannelType = 16; break;
+    case 5: Channel.ChannelType = 19; break;
+    default: Channel.ChannelType = static_cast<int16_t>(Number); break;
+  }
+  Channel.Name = Name;
+}
+
+void TPSFilterHost::InitDocumentInfo(int32_t Planes) {
+  FDocumentInfo = TPIDocumentInfo{};
+  FDocumentInfo.MaxVersion = 1;
+  FDocumentInfo.ImageMode = PIF_MODE_RGB;
+  FDocumentInfo.Depth = FFilterRecord.Depth;
+  FDocumentInfo.Bounds = FImageBounds;
+  FDocumentInfo.HResolution = FDocumentInfo.VResolution = 0x480000;
+  static const char* const Names[] = {"Red", "Green", "Blue", "Alpha"};
+  for (int32_t i = 0; i < 4; ++i) SetChannel(FChannels[size_t(i)], i + 1, Names[i]);
+  FChannels[0].Next = &FChannels[1];
+  FChannels[1].Next = &FChannels[2];
+  FDocumentInfo.TargetCompositeChannels = &FChannels[0];
+  FDocumentInfo.TargetTransparency = Planes == 4 ? &FChannels[3] : nullptr;
+  FEmptyChannel = TPIChannelDesc{};
+  FDocumentInfo.TargetLayerMask = FDocumentInfo.MergedCompositeChannels = FDocumentInfo.MergedTransparency =
+      FDocumentInfo.AlphaChannels = FDocumentInfo.Selection = &FEmptyChannel;
+  FSuites["_TargetCompositeChannelsRed"] = &FChannels[0];
+  FSuites["_TargetCompositeChannelsGreen"] = &FChannels[1];
+  FSuites["_TargetCompositeChannelsBlue"] = &FChannels[2];
+  if (Planes == 4) FSuites["_TargetCompositeChannelsAlpha"] = &FChannels[3];
 }
 
 TPIRect32 TPSFilterHost::InRect() const {
@@ -329,6 +321,7 @@ TPIRect32 TPSFilterHost::MaskRect() const {
 
 TPIResult TPSFilterHost::AdvanceState() {
   try {
+    if (OnAdvanceState) OnAdvanceState();
     TPIFilterRecord& r = FFilterRecord;
     const uint8_t bpc = r.ImageMode == PIF_MODE_RGB48 ? 2 : 1;
     if (!EmptyRect(InRect())) {
@@ -391,10 +384,17 @@ void TPSFilterHost::Prepare(TDataBlock& Cache, const TDataBlock& Request, void*&
   std::vector<uint8_t> buffer = std::move(Cache.Buffer);
   Cache = Request;
   Cache.Buffer = std::move(buffer);
-  // Samples outside the image, and dummy planes, hold the dummy plane value.
-  Cache.Buffer.assign(static_cast<size_t>(rowBytes * height), static_cast<uint8_t>(FFilterRecord.DummyPlaneValue));
-  Cache.Data = Cache.Buffer.data();
+  // Samples outside the image, and dummy planes, hold the dummy plane value; a request
+  // inside the image without dummy planes is all read from the image.
   const TPIRect32 inside = Intersect(Request.Rect, Sampled(FImageBounds, step));
+  const bool allRead = Request.PreDummyPlanes == 0 && Request.PostDummyPlanes == 0 && !EmptyRect(inside) &&
+                       inside.Top == Request.Rect.Top && inside.Left == Request.Rect.Left &&
+                       inside.Bottom == Request.Rect.Bottom && inside.Right == Request.Rect.Right;
+  if (allRead)
+    Cache.Buffer.resize(static_cast<size_t>(rowBytes * height));
+  else
+    Cache.Buffer.assign(static_cast<size_t>(rowBytes * height), static_cast<uint8_t>(FFilterRecord.DummyPlaneValue));
+  Cache.Data = Cache.Buffer.data();
   if (!EmptyRect(inside)) ReadData(Cache, inside, step);
   (void)Input;
   Data = Cache.Data;
@@ -411,43 +411,40 @@ void TPSFilterHost::WriteBack() {
 }
 
 TPIHandle TPSFilterHost::NewHandle(int64_t Size) {
-  if (Size < 0 || Size > MaxFilterRequestBytes) return nullptr;
-  auto handle = std::make_unique<TMacHandle>();
-  handle->Bytes.assign(static_cast<size_t>(Size), 0);
-  handle->Pointer = handle->Bytes.data();
-  auto* address = reinterpret_cast<TPIHandle>(&handle->Pointer);
-  FHandles[address] = std::move(handle);
-  return address;
+  TPIBufferID buffer = nullptr;
+  return AllocateBuffer(Size, &buffer) == PIF_NO_ERROR ? reinterpret_cast<TPIHandle>(buffer) : nullptr;
 }
 
-void TPSFilterHost::DisposeHandle(TPIHandle Handle) { FHandles.erase(Handle); }
+void TPSFilterHost::DisposeHandle(TPIHandle Handle) { FBuffers.erase(Handle); }
 
 int32_t TPSFilterHost::HandleSize(TPIHandle Handle) {
-  auto it = FHandles.find(Handle);
-  return it == FHandles.end() ? 0 : static_cast<int32_t>(it->second->Bytes.size());
+  auto it = FBuffers.find(Handle);
+  return it == FBuffers.end() ? 0 : static_cast<int32_t>(it->second->Bytes.size());
 }
 
 TPIResult TPSFilterHost::SetHandleSize(TPIHandle Handle, int64_t Size) {
-  auto it = FHandles.find(Handle);
-  if (it == FHandles.end()) return PIF_BAD_PARAMETERS;
-  if (Size < 0 || Size > MaxFilterRequestBytes) return PIF_OUT_OF_MEMORY;
+  auto it = FBuffers.find(Handle);
+  if (it == FBuffers.end() || Size < 0) return PIF_PARAMETER_ERROR;
+  if (Size > MaxFilterRequestBytes) return PIF_OUT_OF_MEMORY;
   it->second->Bytes.resize(static_cast<size_t>(Size));
-  it->second->Pointer = it->second->Bytes.data();
+  it->second->Pointer = Size > 0 ? it->second->Bytes.data() : nullptr;
   return PIF_NO_ERROR;
 }
 
 void* TPSFilterHost::LockHandle(TPIHandle Handle) {
-  auto it = FHandles.find(Handle);
-  return it == FHandles.end() ? nullptr : it->second->Pointer;
+  auto it = FBuffers.find(Handle);
+  return it == FBuffers.end() ? nullptr : it->second->Pointer;
 }
 
 TPIResult TPSFilterHost::AllocateBuffer(int64_t Size, TPIBufferID* Buffer) {
-  if (Buffer == nullptr) return PIF_BAD_PARAMETERS;
+  if (Buffer == nullptr) return PIF_PARAMETER_ERROR;
   *Buffer = nullptr;
-  if (Size < 0 || Size > MaxFilterRequestBytes) return PIF_OUT_OF_MEMORY;
+  if (Size < 0) return PIF_PARAMETER_ERROR;
+  if (Size > MaxFilterRequestBytes) return PIF_OUT_OF_MEMORY;
   auto buffer = std::make_unique<TMacHandle>();
   buffer->Bytes.assign(static_cast<size_t>(Size), 0);
-  buffer->Pointer = buffer->Bytes.data();
+  buffer->Pointer = Size > 0 ? buffer->Bytes.data() : nullptr;
+  static_assert(offsetof(TMacHandle, Pointer) == 0, "a handle is the address of its data pointer");
   *Buffer = reinterpret_cast<TPIBufferID>(buffer.get());
   FBuffers[buffer.get()] = std::move(buffer);
   return PIF_NO_ERROR;
@@ -460,11 +457,161 @@ void* TPSFilterHost::LockBuffer(TPIBufferID Buffer) {
 
 void TPSFilterHost::FreeBuffer(TPIBufferID Buffer) { FBuffers.erase(Buffer); }
 
+int64_t TPSFilterHost::BufferSpace(bool Capped) {
+  const int64_t space = std::max<int64_t>(FreeMemory(), 0);
+  return Capped ? std::min(space, MaxBufferSpace) : space;
+}
+
+int32_t TPSFilterHost::AllocateBlock(size_t Size, void** Block) {
+  if (Block == nullptr) return PIF_PARAMETER_ERROR;
+  *Block = nullptr;
+  if (Size > size_t(MaxFilterRequestBytes)) return PIF_OUT_OF_MEMORY;
+  void* block = std::malloc(std::max<size_t>(Size, 1));
+  if (block == nullptr) return PIF_OUT_OF_MEMORY;
+  FBlocks[block] = Size;
+  *Block = block;
+  return 0;
+}
+
+int32_t TPSFilterHost::FreeBlock(void* Block) {
+  auto it = FBlocks.find(Block);
+  if (it != FBlocks.end()) {
+    std::free(it->first);
+    FBlocks.erase(it);
+  }
+  return 0;
+}
+
+int32_t TPSFilterHost::ReallocateBlock(void* Block, size_t Size, void** NewBlock) {
+  if (NewBlock == nullptr) return PIF_PARAMETER_ERROR;
+  *NewBlock = nullptr;
+  if (Block == nullptr) return AllocateBlock(Size, NewBlock);
+  auto it = FBlocks.find(Block);
+  if (it == FBlocks.end()) return PIF_PARAMETER_ERROR;
+  if (Size > size_t(MaxFilterRequestBytes)) return PIF_OUT_OF_MEMORY;
+  void* block = std::realloc(Block, std::max<size_t>(Size, 1));
+  if (block == nullptr) return PIF_OUT_OF_MEMORY;
+  FBlocks.erase(it);
+  FBlocks[block] = Size;
+  *NewBlock = block;
+  return 0;
+}
+
+const void* TPSFilterHost::AcquireSuite(const std::string& Name, int32_t Version) const {
+  auto it = FSuites.find(Name + std::to_string(Version));
+  return it == FSuites.end() ? nullptr : it->second;
+}
+
+TPIResult TPSFilterHost::GetProperty(uint32_t Signature, uint32_t Key, int32_t Index, intptr_t& Simple,
+                                     TPIHandle& Complex) {
+  return OnGetProperty ? OnGetProperty(Signature, Key, Index, Simple, Complex) : TPIResult{PIF_NO_PROPERTY};
+}
+
+TPIResult TPSFilterHost::SetProperty(uint32_t Signature, uint32_t Key, int32_t Index, intptr_t Simple,
+                                     TPIHandle Complex) {
+  return OnSetProperty ? OnSetProperty(Signature, Key, Index, Simple, Complex) : TPIResult{PIF_NO_PROPERTY};
+}
+
+TPIResult TPSFilterHost::ColorServices(TPIColorServicesInfo& Info) {
+  if (OnColorServices) OnColorServices(Info);
+  TPIResult result = PIF_USER_CANCELED;
+  auto put = [&Info](const uint8_t Color[3]) {
+    for (int c = 0; c < 3; ++c) Info.ColorComponents[c] = Color[c];
+    Info.ColorComponents[3] = 0;
+  };
+  if (Info.Selector == PIF_COLOR_CHOOSE) {
+    uint8_t color[3];
+    for (int c = 0; c < 3; ++c) color[c] = static_cast<uint8_t>(std::clamp<int32_t>(Info.ColorComponents[c], 0, 255));
+    const uint8_t* prompt = Info.SelectorParameter.PickerPrompt;
+    const std::string text = prompt ? std::string(reinterpret_cast<const char*>(prompt + 1), prompt[0]) : std::string();
+    if (ChooseColor(text, color)) {
+      put(color);
+      result = PIF_NO_ERROR;
+    }
+  } else if (Info.Selector == PIF_COLOR_GET_SPECIAL) {
+    uint8_t fg[3] = {0, 0, 0}, bg[3] = {255, 255, 255};
+    GetColors(fg, bg);
+    const int32_t id = Info.SelectorParameter.SpecialColorID;
+    if (id == 0 || id == 1) {
+      put(id == 0 ? fg : bg);
+      result = PIF_NO_ERROR;
+    }
+  }
+  Info.InfoSize = sizeof(TPIColorServicesInfo);
+  Info.ResultGamutInfoValid = Info.ResultInGamut = 0;
+  Info.ReservedSourceSpaceInfo = Info.ReservedResultSpaceInfo = nullptr;
+  Info.Reserved = nullptr;
+  return result;
+}
+
+TPIResult TPSFilterHost::DisplayPixels(const TPIPixelMap& Source, const TPIRect32& SrcRect, int32_t DstRow,
+                                       int32_t DstCol, void* PlatformContext) {
+  if (PlatformContext == nullptr) return PIF_PARAMETER_ERROR;
+  if (OnDisplayPixels) OnDisplayPixels(Source, SrcRect, DstRow, DstCol, PlatformContext);
+  const auto& target = *static_cast<const TPIDrawingContext*>(PlatformContext);
+  const int64_t width = int64_t(SrcRect.Right) - SrcRect.Left, height = int64_t(SrcRect.Bottom) - SrcRect.Top;
+  // Only pixels of the source map, and a picture of sane size.
+  if (width <= 0 || height <= 0 || SrcRect.Left < Source.Bounds.Left || SrcRect.Top < Source.Bounds.Top ||
+      SrcRect.Right > Source.Bounds.Right || SrcRect.Bottom > Source.Bounds.Bottom || Source.BaseAddr == nullptr ||
+      width * height > MaxFilterRequestBytes / 3 || target.Pixels == nullptr || target.Width < 0 ||
+      target.Height < 0 || target.RowBytes < 3 * int64_t(target.Width))
+    return PIF_PARAMETER_ERROR;
+  const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
+  std::vector<uint8_t> bitmap(size_t(w) * h * 3, 0);
+  const int32_t colBytes = Source.ColBytes;
+  if (colBytes == 4) {
+    uint32_t color1 = 0, color2 = 0xFFFFFF;
+    GetCheckerColors(color1, color2);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const uint32_t color = ((x / 8) & 1) == ((y / 8) & 1) ? color1 : color2;
+        uint8_t* px = &bitmap[(size_t(y) * w + x) * 3];
+        px[0] = uint8_t(color >> 16), px[1] = uint8_t(color >> 8), px[2] = uint8_t(color);
+      }
+  }
+  const auto* first = static_cast<const uint8_t*>(Source.BaseAddr) +
+                      (int64_t(SrcRect.Top) - Source.Bounds.Top) * Source.RowBytes +
+                      (int64_t(SrcRect.Left) - Source.Bounds.Left) * colBytes;
+  if (colBytes == 1 || colBytes == 3 || colBytes == 4)
+    for (int32_t y = 0; y < h; ++y) {
+      const uint8_t* src = first + int64_t(y) * Source.RowBytes;
+      uint8_t* px = &bitmap[size_t(y) * w * 3];
+      for (int32_t x = 0; x < w; ++x, src += colBytes, px += 3) {
+        if (colBytes == 1) {
+          px[0] = px[1] = px[2] = src[0];
+        } else if (colBytes == 3) {
+          px[0] = src[2], px[1] = src[1], px[2] = src[0];
+        } else {
+          const int32_t a = src[3];
+          for (int32_t c = 0; c < 3; ++c) {
+            const int32_t board = px[c], value = src[2 - c];
+            px[c] = a == 0 ? uint8_t(board) : a == 255 ? uint8_t(value) : uint8_t((board * 256 + (value - board) * a) >> 8);
+          }
+        }
+      }
+    }
+  // A plain copy into the module's picture, clipped to it.
+  for (int32_t y = 0; y < h; ++y) {
+    const int64_t ty = int64_t(DstRow) + y;
+    if (ty < 0 || ty >= target.Height) continue;
+    for (int32_t x = 0; x < w; ++x) {
+      const int64_t tx = int64_t(DstCol) + x;
+      if (tx < 0 || tx >= target.Width) continue;
+      std::memcpy(target.Pixels + ty * target.RowBytes + tx * 3, &bitmap[(size_t(y) * w + x) * 3], 3);
+    }
+  }
+  return PIF_NO_ERROR;
+}
+
 void TPSFilterHost::Progress(int32_t Done, int32_t Total) {
   if (OnProgress) OnProgress(Done, Total);
 }
 
-bool TPSFilterHost::TestAbort() { return FAbort; }
+bool TPSFilterHost::TestAbort() {
+  if (!OnTestAbort) return false;
+  OnTestAbort(FAbort);
+  return FAbort;
+}
 
 void TPSFilterHost::GetImageSize(int32_t& Rows, int32_t& Columns) { Rows = Columns = 0; }
 void TPSFilterHost::GetColors(uint8_t Foreground[3], uint8_t[3]) { Foreground[0] = Foreground[1] = Foreground[2] = 0; }
@@ -476,5 +623,10 @@ int32_t TPSFilterHost::GetPlanes() { return 3; }
 int32_t TPSFilterHost::GetDepth() { return 0; }
 bool TPSFilterHost::GetTransparencyLocked() { return false; }
 int64_t TPSFilterHost::FreeMemory() { return MaxBufferSpace; }
+void TPSFilterHost::GetCheckerColors(uint32_t& Color1, uint32_t& Color2) {
+  Color1 = 0x000000;
+  Color2 = 0xFFFFFF;
+}
+bool TPSFilterHost::ChooseColor(const std::string&, uint8_t[3]) { return false; }
 
 }  // namespace velvorin::filter

@@ -7,6 +7,7 @@
 // are computed in 64 bits and capped, every callback answers an error code instead
 // of letting anything raise through the module, and the parameters of the last run
 // are kept as the host's own copy, so a repeated run hands the module live memory.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,12 +52,36 @@ struct TDataBlock {
   bool Empty() const { return Rect.Top == 0 && Rect.Left == 0 && Rect.Bottom == 0 && Rect.Right == 0; }
 };
 
-// The memory a module asks for: buffers (fixed) and handles (resizable), each kept
-// with its size so the host can check and free them.
+// The memory a module asks for: buffers and handles share one kind of record, each
+// kept with its size so the host can check and free them. The id a module holds is
+// the record's address, whose first field is the data pointer (nil for 0 bytes).
 struct TMacHandle {
-  void* Pointer = nullptr;  // the handle a module holds is the address of this field
+  void* Pointer = nullptr;
   std::vector<uint8_t> Bytes;
 };
+
+// The function tables the filter record and the basic suite hand to a module; the
+// host keeps its own copy of each, filled again before every run.
+struct TPSFilterCallbackTables {
+  TPIBufferProcs BufferProcs{};
+  TPIHandleProcs HandleProcs{};
+  TPIPropertyProcs PropertyProcs{};
+  TPIImageServicesProcs ImageServicesProcs{};
+  TPIChannelPortProcs ChannelPortProcs{};
+  TPIResourceProcs ResourceProcs{};
+  TPIBasicSuite BasicSuite{};
+  TPIHandleSuite HandleSuite{};
+  TPIPropertyProcs PropertySuite{};
+};
+
+// Fills the tables and the record's own callbacks (abort test, progress, advance
+// state, host proc, events, colour services, pixel display, property).
+void FillCallbackTables(TPSFilterCallbackTables& Tables);
+void FillRecordCallbacks(TPIFilterRecord& Record);
+
+// Largest buffer a module may ask for with a 64-bit size, and the cap of the 32-bit
+// free-space answer.
+inline constexpr int64_t MaxBufferSpace = 0x60BFFFFF;
 
 class TPSFilterHost {
  public:
@@ -81,9 +106,22 @@ class TPSFilterHost {
   std::vector<uint8_t> StoredParameters;
   bool HasStoredParameters = false;
   uint64_t HostHandle = 0;
-  std::function<void(int32_t Done, int32_t Total)> OnProgress;
 
-  // Callback services (the C callbacks forward here).
+  // Outward notifications; unassigned ones are skipped.
+  std::function<void(int32_t Done, int32_t Total)> OnProgress;
+  std::function<void(bool& Abort)> OnTestAbort;
+  std::function<void()> OnAdvanceState;
+  std::function<void(TPIColorServicesInfo& Info)> OnColorServices;
+  std::function<void(const TPIPixelMap& Source, const TPIRect32& SrcRect, int32_t DstRow, int32_t DstCol,
+                     void* PlatformContext)>
+      OnDisplayPixels;
+  std::function<TPIResult(uint32_t Signature, uint32_t Key, int32_t Index, intptr_t& Simple, TPIHandle& Complex)>
+      OnGetProperty;
+  std::function<TPIResult(uint32_t Signature, uint32_t Key, int32_t Index, intptr_t Simple, TPIHandle Complex)>
+      OnSetProperty;
+
+  // Callback services (the C callbacks forward here). Buffers and handles are one
+  // kind of record; an unknown id is ignored, answers nil or 0, or -50 when resized.
   TPIHandle NewHandle(int64_t Size);
   void DisposeHandle(TPIHandle Handle);
   int32_t HandleSize(TPIHandle Handle);
@@ -92,9 +130,23 @@ class TPSFilterHost {
   TPIResult AllocateBuffer(int64_t Size, TPIBufferID* Buffer);
   void* LockBuffer(TPIBufferID Buffer);
   void FreeBuffer(TPIBufferID Buffer);
+  // Free memory for buffers: capped at MaxBufferSpace, or as it is.
+  int64_t BufferSpace(bool Capped);
+  // Plain blocks of the basic suite, kept so a wild pointer is refused and the end
+  // of the run frees what the module left.
+  int32_t AllocateBlock(size_t Size, void** Block);
+  int32_t FreeBlock(void* Block);
+  int32_t ReallocateBlock(void* Block, size_t Size, void** NewBlock);
+  // A suite by name and version; nil when the host has none.
+  const void* AcquireSuite(const std::string& Name, int32_t Version) const;
   TPIResult AdvanceState();
   void Progress(int32_t Done, int32_t Total);
   bool TestAbort();
+  TPIResult GetProperty(uint32_t Signature, uint32_t Key, int32_t Index, intptr_t& Simple, TPIHandle& Complex);
+  TPIResult SetProperty(uint32_t Signature, uint32_t Key, int32_t Index, intptr_t Simple, TPIHandle Complex);
+  TPIResult ColorServices(TPIColorServicesInfo& Info);
+  TPIResult DisplayPixels(const TPIPixelMap& Source, const TPIRect32& SrcRect, int32_t DstRow, int32_t DstCol,
+                          void* PlatformContext);
   const TPIFilterRecord& FilterRecord() const { return FFilterRecord; }
 
  protected:
@@ -112,6 +164,11 @@ class TPSFilterHost {
   virtual int32_t GetDepth();
   virtual bool GetTransparencyLocked();
   virtual int64_t FreeMemory();
+  // The two colours of the checkerboard under transparent pixels, as 0x00BBGGRR.
+  virtual void GetCheckerColors(uint32_t& Color1, uint32_t& Color2);
+  // Asks the user for a colour (red, green, blue), starting from Color; false when
+  // not chosen.
+  virtual bool ChooseColor(const std::string& Prompt, uint8_t Color[3]);
 
  private:
   TPIResult CallPlugin(int16_t Selector);
@@ -124,6 +181,9 @@ class TPSFilterHost {
   TPIRect32 OutRect() const;
   TPIRect32 MaskRect() const;
   void FreeRun();
+  void InitSuites();
+  void InitDocumentInfo(int32_t Planes);
+  void SetChannel(TPIChannelDesc& Channel, int32_t Number, const char* Name);
 
   TPIPLManager* FManager = nullptr;
   void* FModule = nullptr;
@@ -131,8 +191,12 @@ class TPSFilterHost {
   TPIFilterRecord FFilterRecord{};
   TPIAboutRecord FAboutRecord{};
   TPIBigDocument FBigDocument{};
-  TPIBufferProcs FBufferProcs{};
-  TPIHandleProcs FHandleProcs{};
+  TPSFilterCallbackTables FTables;
+  TPIDocumentInfo FDocumentInfo{};
+  std::array<TPIChannelDesc, 4> FChannels{};
+  TPIChannelDesc FEmptyChannel{};
+  std::map<std::string, const void*> FSuites;
+  std::map<void*, size_t> FBlocks;
   TDescriptorSuite FDescriptorSuite;
   TPIDescriptorParameters FDescriptorParameters{};
   TDataBlock FCachedInData;
@@ -143,7 +207,6 @@ class TPSFilterHost {
   bool FAbort = false;
   intptr_t FPluginData = 0;
   std::map<const void*, std::unique_ptr<TMacHandle>> FBuffers;
-  std::map<const void*, std::unique_ptr<TMacHandle>> FHandles;
 };
 
 // The 16-bit result of a selector as the host reads it: 0 success, 1 cancelled,

@@ -74,7 +74,9 @@ typedef TPIResult (*TPIAdvanceStateProc)(void);
 typedef void (*TPIProcessEventProc)(void* Event);
 typedef void (*TPIHostProc)(int16_t Selector, intptr_t* Data);
 
-/* Memory that stays put while locked; handles that may move, with their size. */
+/* Memory that stays put while locked; handles that may move, with their size. A
+ * buffer or handle id is the address of a record whose first field is the data
+ * pointer, so dereferencing a handle finds its data. */
 typedef struct TPIBufferProcs {
   int16_t Version;
   int16_t Count;
@@ -83,6 +85,9 @@ typedef struct TPIBufferProcs {
   void (*Unlock)(TPIBufferID Buffer);
   void (*Free)(TPIBufferID Buffer);
   int32_t (*Space)(void);
+  void (*Reserve)(int32_t Size);
+  TPIResult (*Allocate64)(int64_t Size, TPIBufferID* Buffer);
+  int64_t (*Space64)(void);
 } TPIBufferProcs;
 
 typedef struct TPIHandleProcs {
@@ -94,7 +99,177 @@ typedef struct TPIHandleProcs {
   TPIResult (*SetSize)(TPIHandle Handle, int32_t Size);
   void* (*Lock)(TPIHandle Handle, uint8_t MoveHigh);
   void (*Unlock)(TPIHandle Handle);
+  void (*RecoverSpace)(int32_t Size);
+  void (*DisposeRegular)(TPIHandle Handle);
 } TPIHandleProcs;
+
+/* Properties of the host asked by signature ('8BIM'), key and index: a simple value
+ * or a handle. */
+typedef TPIResult (*TPIGetPropertyProc)(uint32_t Signature, uint32_t Key, int32_t Index, intptr_t* Simple,
+                                        TPIHandle* Complex);
+typedef TPIResult (*TPISetPropertyProc)(uint32_t Signature, uint32_t Key, int32_t Index, intptr_t Simple,
+                                        TPIHandle Complex);
+
+typedef struct TPIPropertyProcs {
+  int16_t Version;
+  int16_t Count;
+  TPIGetPropertyProc GetProperty;
+  TPISetPropertyProc SetProperty;
+} TPIPropertyProcs;
+
+/* Image services (interpolation) and channel ports: offered, answering that the host
+ * cannot serve them. */
+typedef TPIResult (*TPIImageServiceProc)(void* Source, void* Destination, void* Area, void* Coords, int16_t Method);
+
+typedef struct TPIImageServicesProcs {
+  int16_t Version;
+  int16_t Count;
+  TPIImageServiceProc Interpolate1D;
+  TPIImageServiceProc Interpolate2D;
+  TPIImageServiceProc Interpolate1DMulti;
+  TPIImageServiceProc Interpolate2DMulti;
+  TPIImageServiceProc Interpolate1DMulti32;
+  TPIImageServiceProc Interpolate2DMulti32;
+} TPIImageServicesProcs;
+
+typedef struct TPIChannelPortProcs {
+  int16_t Version;
+  int16_t Count;
+  TPIResult (*ReadPixels)(void* Port, void* Parameters, void* WriteRect, void* Destination, void* ReadRect);
+  TPIResult (*WriteBasePixels)(void* Port, void* WriteRect, void* Source);
+  TPIResult (*ReadPortForWritePort)(void** ReadPort, void* WritePort);
+} TPIChannelPortProcs;
+
+/* Resources a module keeps with the document: none are kept here. */
+typedef struct TPIResourceProcs {
+  int16_t Version;
+  int16_t Count;
+  int16_t (*CountResources)(uint32_t Type);
+  TPIHandle (*GetResource)(uint32_t Type, int16_t Index);
+  void (*DeleteResource)(uint32_t Type, int16_t Index);
+  TPIResult (*AddResource)(uint32_t Type, TPIHandle Data);
+} TPIResourceProcs;
+
+/* The basic suite: further suites by name and version, and plain memory blocks.
+ * Results are 32-bit; a suite the host does not have answers 'S!Fd'. */
+#define PIF_SUITE_NOT_FOUND 0x53214664
+#define PIF_HANDLE_SUITE_NAME "Photoshop Handle Suite for Plug-ins"
+#define PIF_PROPERTY_SUITE_NAME "Photoshop Property Suite for Plug-ins"
+
+typedef struct TPIBasicSuite {
+  int32_t (*AcquireSuite)(const char* Name, int32_t Version, const void** Suite);
+  int32_t (*ReleaseSuite)(const char* Name, int32_t Version);
+  uint8_t (*IsEqual)(const char* Token1, const char* Token2);
+  int32_t (*AllocateBlock)(size_t Size, void** Block);
+  int32_t (*FreeBlock)(void* Block);
+  int32_t (*ReallocateBlock)(void* Block, size_t NewSize, void** NewBlock);
+  int32_t (*Undefined)(void);
+} TPIBasicSuite;
+
+typedef struct TPIHandleSuite {
+  TPIHandle (*New)(int32_t Size);
+  void (*Dispose)(TPIHandle Handle);
+  void (*SetLock)(TPIHandle Handle, uint8_t Lock, void** Address, uint8_t* OldLock);
+  int32_t (*GetSize)(TPIHandle Handle);
+  TPIResult (*SetSize)(TPIHandle Handle, int32_t Size);
+  void (*RecoverSpace)(int32_t Size);
+} TPIHandleSuite;
+
+/* Colour services: choose a colour (selector 0) or get the foreground (special id 0)
+ * or background (1) colour (selector 3); components red, green, blue 0..255. The
+ * record has the 4-byte packing its users were built with: 52 bytes. */
+#define PIF_COLOR_CHOOSE 0
+#define PIF_COLOR_CONVERT 1
+#define PIF_COLOR_SAMPLE_POINT 2
+#define PIF_COLOR_GET_SPECIAL 3
+
+#pragma pack(push, 4)
+typedef struct TPIColorServicesInfo {
+  int32_t InfoSize;
+  int16_t Selector;
+  int16_t SourceSpace;
+  int16_t ResultSpace;
+  uint8_t ResultGamutInfoValid;
+  uint8_t ResultInGamut;
+  void* ReservedSourceSpaceInfo;
+  void* ReservedResultSpaceInfo;
+  int16_t ColorComponents[4];
+  void* Reserved;
+  union {
+    const uint8_t* PickerPrompt; /* length-prefixed text */
+    TPIPoint* GlobalSamplePoint;
+    int32_t SpecialColorID;
+  } SelectorParameter;
+} TPIColorServicesInfo;
+#pragma pack(pop)
+
+typedef TPIResult (*TPIColorServicesProc)(TPIColorServicesInfo* Info);
+
+/* Pixels a module asks the host to draw: interleaved samples (ColBytes 1 grey, 3 RGB,
+ * 4 RGBA over a checkerboard) drawn into a drawing context, which on this platform
+ * is a 24-bit picture of the module's own (B, G, R bytes per pixel). */
+typedef struct TPIPixelMap {
+  int32_t Version;
+  TPIRect32 Bounds;
+  int32_t ImageMode;
+  int32_t RowBytes;
+  int32_t ColBytes;
+  int32_t PlaneBytes;
+  void* BaseAddr;
+  void* Mat;
+  void* Masks;
+  int32_t MaskPhaseRow;
+  int32_t MaskPhaseCol;
+} TPIPixelMap;
+
+typedef struct TPIDrawingContext {
+  int32_t Width;
+  int32_t Height;
+  int32_t RowBytes;
+  uint8_t* Pixels;
+} TPIDrawingContext;
+
+typedef TPIResult (*TPIDisplayPixelsProc)(const TPIPixelMap* Source, const TPIRect32* SrcRect, int32_t DstRow,
+                                          int32_t DstCol, void* PlatformContext);
+
+/* The document as a module may read it: its composite channels and transparency
+ * described one by one (reading through the ports is not served). */
+typedef struct TPIChannelDesc {
+  int32_t MinVersion;
+  int32_t MaxVersion;
+  struct TPIChannelDesc* Next;
+  void* Port;
+  TPIRect32 Bounds;
+  int32_t Depth;
+  TPIPoint32 TileSize;
+  TPIPoint32 TileOrigin;
+  uint8_t Target;
+  uint8_t Shown;
+  int16_t ChannelType;
+  void* ContextInfo;
+  const char* Name;
+  void* WritePort;
+} TPIChannelDesc;
+
+typedef struct TPIDocumentInfo {
+  int32_t MinVersion;
+  int32_t MaxVersion;
+  int32_t ImageMode;
+  int32_t Depth;
+  TPIRect32 Bounds;
+  TPIFixed HResolution;
+  TPIFixed VResolution;
+  uint8_t RedLUT[256];
+  uint8_t GreenLUT[256];
+  uint8_t BlueLUT[256];
+  TPIChannelDesc* TargetCompositeChannels;
+  TPIChannelDesc* TargetTransparency;
+  TPIChannelDesc* TargetLayerMask;
+  TPIChannelDesc* MergedCompositeChannels;
+  TPIChannelDesc* MergedTransparency;
+  TPIChannelDesc* AlphaChannels;
+  TPIChannelDesc* Selection;
+} TPIDocumentInfo;
 
 /* Requests and sizes in 32 bits, used when the module sets
  * PluginUsing32BitCoordinates. */
@@ -122,6 +297,13 @@ typedef struct TPIBigDocument {
 typedef intptr_t TPIWriteDescriptor;
 typedef struct TPIReadDescriptorToken* TPIReadDescriptor;
 
+#define PIF_TYPE_UNIT_FLOAT 0x556E7446u /* 'UntF' */
+#define PIF_TYPE_ALIAS 0x616C6973u      /* 'alis' */
+#define PIF_TYPE_CLASS 0x74797065u      /* 'type' */
+#define PIF_TYPE_OBJECT 0x6F626A20u     /* 'obj ' */
+/* A simple reference travels as a record of this many bytes (class, key form, key data). */
+#define PIF_SIMPLE_REFERENCE_SIZE 272
+
 typedef struct TPIWriteDescriptorProcs {
   int16_t Version;
   int16_t Count;
@@ -129,10 +311,18 @@ typedef struct TPIWriteDescriptorProcs {
   TPIResult (*Close)(TPIWriteDescriptor Writer, TPIHandle* Descriptor);
   TPIResult (*PutInteger)(TPIWriteDescriptor Writer, uint32_t Key, int32_t Value);
   TPIResult (*PutFloat)(TPIWriteDescriptor Writer, uint32_t Key, const double* Value);
+  TPIResult (*PutUnitFloat)(TPIWriteDescriptor Writer, uint32_t Key, uint32_t Unit, const double* Value);
   TPIResult (*PutBoolean)(TPIWriteDescriptor Writer, uint32_t Key, uint8_t Value);
   TPIResult (*PutText)(TPIWriteDescriptor Writer, uint32_t Key, TPIHandle Text);
-  TPIResult (*PutString)(TPIWriteDescriptor Writer, uint32_t Key, const char* Text);
+  TPIResult (*PutAlias)(TPIWriteDescriptor Writer, uint32_t Key, TPIHandle Alias);
+  TPIResult (*PutEnumerated)(TPIWriteDescriptor Writer, uint32_t Key, uint32_t Type, uint32_t Value);
+  TPIResult (*PutClass)(TPIWriteDescriptor Writer, uint32_t Key, uint32_t Class);
+  TPIResult (*PutSimpleReference)(TPIWriteDescriptor Writer, uint32_t Key, const void* Reference);
+  TPIResult (*PutObject)(TPIWriteDescriptor Writer, uint32_t Key, uint32_t Type, TPIHandle Descriptor);
   TPIResult (*PutCount)(TPIWriteDescriptor Writer, uint32_t Key, uint32_t Count);
+  TPIResult (*PutString)(TPIWriteDescriptor Writer, uint32_t Key, const uint8_t* Text); /* length-prefixed */
+  TPIResult (*PutScopedClass)(TPIWriteDescriptor Writer, uint32_t Key, uint32_t Class);
+  TPIResult (*PutScopedObject)(TPIWriteDescriptor Writer, uint32_t Key, uint32_t Type, TPIHandle Descriptor);
 } TPIWriteDescriptorProcs;
 
 typedef struct TPIReadDescriptorProcs {
@@ -143,7 +333,20 @@ typedef struct TPIReadDescriptorProcs {
   uint8_t (*GetKey)(TPIReadDescriptor Reader, uint32_t* Key, uint32_t* Type, int32_t* Flags);
   TPIResult (*GetInteger)(TPIReadDescriptor Reader, int32_t* Value);
   TPIResult (*GetFloat)(TPIReadDescriptor Reader, double* Value);
+  TPIResult (*GetUnitFloat)(TPIReadDescriptor Reader, uint32_t* Unit, double* Value);
   TPIResult (*GetBoolean)(TPIReadDescriptor Reader, uint8_t* Value);
+  TPIResult (*GetText)(TPIReadDescriptor Reader, TPIHandle* Value);
+  TPIResult (*GetAlias)(TPIReadDescriptor Reader, TPIHandle* Value);
+  TPIResult (*GetEnumerated)(TPIReadDescriptor Reader, uint32_t* Value);
+  TPIResult (*GetClass)(TPIReadDescriptor Reader, uint32_t* Value);
+  TPIResult (*GetSimpleReference)(TPIReadDescriptor Reader, void* Reference);
+  TPIResult (*GetObject)(TPIReadDescriptor Reader, uint32_t* Type, TPIHandle* Value);
+  TPIResult (*GetCount)(TPIReadDescriptor Reader, uint32_t* Value);
+  TPIResult (*GetString)(TPIReadDescriptor Reader, uint8_t* Value);
+  TPIResult (*GetPinnedInteger)(TPIReadDescriptor Reader, int32_t Min, int32_t Max, int32_t* Value);
+  TPIResult (*GetPinnedFloat)(TPIReadDescriptor Reader, const double* Min, const double* Max, double* Value);
+  TPIResult (*GetPinnedUnitFloat)(TPIReadDescriptor Reader, const double* Min, const double* Max, uint32_t* Unit,
+                                  double* Value);
 } TPIReadDescriptorProcs;
 
 typedef struct TPIDescriptorParameters {
@@ -194,9 +397,9 @@ typedef struct TPIFilterRecord {
   TPIPoint WholeSize;
   void* PlatformData;
   TPIBufferProcs* BufferProcs;
-  void* ResourceProcs;
+  TPIResourceProcs* ResourceProcs;
   TPIProcessEventProc ProcessEvent;
-  void* DisplayPixels;
+  TPIDisplayPixelsProc DisplayPixels;
   TPIHandleProcs* HandleProcs;
   uint8_t SupportsDummyChannels;
   uint8_t SupportsAlternateLayouts;
@@ -207,7 +410,7 @@ typedef struct TPIFilterRecord {
   TPIAdvanceStateProc AdvanceState;
   uint8_t SupportsAbsolute;
   uint8_t WantsAbsolute;
-  void* GetPropertyObsolete;
+  TPIGetPropertyProc GetPropertyObsolete;
   uint8_t CannotUndo;
   uint8_t SupportsPadding;
   int16_t InputPadding;
@@ -216,7 +419,7 @@ typedef struct TPIFilterRecord {
   int8_t SamplingSupport;
   TPIFixed InputRate;
   TPIFixed MaskRate;
-  void* ColorServices;
+  TPIColorServicesProc ColorServices;
   int16_t InLayerPlanes;
   int16_t InTransparencyMask;
   int16_t InLayerMasks;
@@ -235,19 +438,19 @@ typedef struct TPIFilterRecord {
   int32_t InPlaneBytes;
   int32_t OutColumnBytes;
   int32_t OutPlaneBytes;
-  void* ImageServicesProcs;
-  void* PropertyProcs;
+  TPIImageServicesProcs* ImageServicesProcs;
+  TPIPropertyProcs* PropertyProcs;
   int16_t InTileHeight;
   int16_t InTileWidth;
   TPIPoint InTileOrigin;
   int16_t OutTileHeight;
   int16_t OutTileWidth;
   TPIPoint OutTileOrigin;
-  void* DescriptorParameters;
+  TPIDescriptorParameters* DescriptorParameters;
   void* ErrorString;
-  void* ChannelPortProcs;
-  void* DocumentInfo;
-  void* SSPBasic;
+  TPIChannelPortProcs* ChannelPortProcs;
+  TPIDocumentInfo* DocumentInfo;
+  TPIBasicSuite* SSPBasic;
   void* PlugInRef;
   int32_t Depth;
   TPIBigDocument* BigDocumentData;
@@ -265,6 +468,10 @@ typedef struct TPIAboutRecord {
 typedef void (*TPIFilterEntry)(int16_t Selector, void* Record, intptr_t* Data, int16_t* Result);
 
 PIF_STATIC_ASSERT(sizeof(TPIRect) == 8, "TPIRect");
+PIF_STATIC_ASSERT(sizeof(TPIColorServicesInfo) == 52, "TPIColorServicesInfo");
+PIF_STATIC_ASSERT(offsetof(TPIColorServicesInfo, ColorComponents) == 28, "TPIColorServicesInfo.ColorComponents");
+PIF_STATIC_ASSERT(sizeof(TPIBufferProcs) == 72, "TPIBufferProcs");
+PIF_STATIC_ASSERT(sizeof(TPIHandleProcs) == 72, "TPIHandleProcs");
 PIF_STATIC_ASSERT(sizeof(TPIBigDocument) == 92, "TPIBigDocument");
 PIF_STATIC_ASSERT(offsetof(TPIFilterRecord, Parameters) == 24, "TPIFilterRecord.Parameters");
 PIF_STATIC_ASSERT(offsetof(TPIFilterRecord, InData) == 104, "TPIFilterRecord.InData");

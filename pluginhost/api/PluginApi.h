@@ -253,9 +253,29 @@ typedef struct TPluginPreferencesPageBlock {
 } TPluginPreferencesPageBlock;
 typedef TPluginPreferencesPageBlock TPLGPreferencesPageBlock;
 
+/* Block 4014: driving the host's windows as a test robot would. Windows and controls
+ * are named by their object names, compared without regard to the case of A to Z;
+ * lists are names joined with ";". */
+typedef struct TPluginUIAutomationBlock {
+  int32_t BlockVersion;
+  TPLGBool (*SetTracking)(const char16_t* Window);
+  TPLGBool (*ClickEvent)(const char16_t* Window, const char16_t* Control);
+  TPLGBool (*MouseEvent)(const char16_t* Window, int32_t X, int32_t Y, int32_t Button);
+  TPLGBool (*KeyEvent)(const char16_t* Window, int32_t Key);
+  TPLGBool (*SetValue)(const char16_t* Window, const char16_t* Control, const char16_t* Value);
+  const char16_t* (*GetValue)(const char16_t* Window, const char16_t* Control);
+  TPLGBool (*GetVisible)(const char16_t* Window, const char16_t* Control);
+  TPLGBool (*GetEnabled)(const char16_t* Window, const char16_t* Control);
+  const char16_t* (*GetWindows)(void);
+  const char16_t* (*GetControls)(const char16_t* Window);
+} TPluginUIAutomationBlock;
+typedef TPluginUIAutomationBlock TPLGUIAutomationBlock;
+
 #pragma pack(pop)
 
 PLG_STATIC_ASSERT(sizeof(void (*)(void)) == 8, "function pointers are 8 bytes");
+PLG_STATIC_ASSERT(sizeof(TPluginUIAutomationBlock) == 84, "TPluginUIAutomationBlock");
+PLG_STATIC_ASSERT(offsetof(TPluginUIAutomationBlock, GetControls) == 76, "TPluginUIAutomationBlock.GetControls");
 
 PLG_STATIC_ASSERT(sizeof(TColorRGB8) == 3, "TColorRGB8");
 PLG_STATIC_ASSERT(sizeof(TPluginRect) == 16, "TPluginRect");

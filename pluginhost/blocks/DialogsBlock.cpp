@@ -29,6 +29,10 @@ TResult Call(const char* Name, TResult Failure, TBody&& Body) {
 
 int32_t AboutDialog(const char16_t* Title, const char16_t* Copyright, const char16_t* Misc) {
   return Call("AboutDialog", int32_t{PLG_RESULT_EXCEPTION}, [&] {
+    if (IPluginAboutForm* form = Factory().AboutForm()) {
+      form->Show(PluginText(Title), PluginText(Copyright), PluginText(Misc));
+      return int32_t{PLG_RESULT_OK};
+    }
     std::string text = PluginText(Title);
     for (const std::string& line : {PluginText(Copyright), PluginText(Misc)})
       if (!line.empty()) text += "\n\n" + line;
@@ -95,8 +99,12 @@ std::string PluginMessageText(ILocalization& Localization, const std::string& Me
 
 TPluginDialogsBlockFactory::TPluginDialogsBlockFactory(std::shared_ptr<IDialogs> Dialogs,
                                                        std::shared_ptr<ILocalization> Localization,
-                                                       std::shared_ptr<IPluginHostStringBuffer> StringBuffer)
-    : FDialogs(std::move(Dialogs)), FLocalization(std::move(Localization)), FStringBuffer(std::move(StringBuffer)) {
+                                                       std::shared_ptr<IPluginHostStringBuffer> StringBuffer,
+                                                       std::vector<std::shared_ptr<IPluginAboutForm>> AboutForm)
+    : FDialogs(std::move(Dialogs)),
+      FLocalization(std::move(Localization)),
+      FStringBuffer(std::move(StringBuffer)),
+      FAboutForm(AboutForm.empty() ? nullptr : std::move(AboutForm.front())) {
   DialogsBlockFactory.store(this);
 }
 

@@ -3,9 +3,11 @@
 // messages, input box and folder choice for a plug-in; and block 1011, the file
 // open/save block: the file name of the running open or save call.
 #include <memory>
+#include <vector>
 
 #include "platform/Container.h"
 #include "pluginhost/api/PluginApi.h"
+#include "pluginhost/interfaces/PluginAboutForm.h"
 #include "pluginhost/interfaces/PluginHost.h"
 
 namespace velvorin {
@@ -18,9 +20,10 @@ std::string PluginMessageText(ILocalization& Localization, const std::string& Me
 
 class TPluginDialogsBlockFactory : public IPluginHostBlock {
  public:
-  using TInject = velvorin::TInject<IDialogs, ILocalization, IPluginHostStringBuffer>;
+  using TInject = velvorin::TInject<IDialogs, ILocalization, IPluginHostStringBuffer, TArrayOf<IPluginAboutForm>>;
   TPluginDialogsBlockFactory(std::shared_ptr<IDialogs> Dialogs, std::shared_ptr<ILocalization> Localization,
-                             std::shared_ptr<IPluginHostStringBuffer> StringBuffer);
+                             std::shared_ptr<IPluginHostStringBuffer> StringBuffer,
+                             std::vector<std::shared_ptr<IPluginAboutForm>> AboutForm = {});
   ~TPluginDialogsBlockFactory() override;
 
   void Initialize(const std::shared_ptr<IPluginHostSession>& Session) override;
@@ -31,12 +34,15 @@ class TPluginDialogsBlockFactory : public IPluginHostBlock {
   IDialogs& Dialogs() { return *FDialogs; }
   ILocalization& Localization() { return *FLocalization; }
   IPluginHostStringBuffer& StringBuffer() { return *FStringBuffer; }
+  // The program's about box for plug-ins; null where none is registered.
+  IPluginAboutForm* AboutForm() { return FAboutForm.get(); }
 
  private:
   alignas(8) TPluginDialogsBlock FBlock{};
   std::shared_ptr<IDialogs> FDialogs;
   std::shared_ptr<ILocalization> FLocalization;
   std::shared_ptr<IPluginHostStringBuffer> FStringBuffer;
+  std::shared_ptr<IPluginAboutForm> FAboutForm;
 };
 
 class TPluginHostFileOpenSaveBlockFactory : public IPluginHostBlock {

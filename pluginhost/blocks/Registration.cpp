@@ -16,6 +16,7 @@
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
 #include "pluginhost/blocks/SettingsStorageBlock.h"
+#include "pluginhost/blocks/UIAutomationBlock.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Dialogs.h"
@@ -29,6 +30,8 @@
 namespace velvorin {
 
 void RegisterPluginBlocksTypes() {
+  TTypesRegistry::Add<IPluginHostBlock, TPluginUIAutomationBlockFactory>("TPluginUIAutomationBlockFactory")
+      .AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginDocumentBlockFactory>("TPluginDocumentBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginHostLayerBlockFactory>("TPluginHostLayerBlockFactory").AsSingleton();
   TTypesRegistry::Add<IPluginHostBlock, TPluginHostDataAccessBlockFactory>("TPluginHostDataAccessBlockFactory")

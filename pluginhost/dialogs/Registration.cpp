@@ -2,6 +2,7 @@
 
 #include "pluginhost/dialogs/DlgMgrBlock.h"
 #include "pluginhost/dialogs/Factory.h"
+#include "pluginhost/dialogs/PluginAboutForm.h"
 #include "pluginhost/dialogs/PluginImageList.h"
 #include "pluginhost/dialogs/PreferencesPlugin.h"
 #include "pluginhost/interfaces/PluginHostUserInterface.h"
@@ -20,6 +21,7 @@ void RegisterPluginDialogsTypes() {
   TTypesRegistry::Add<IPluginHostBlock, TPluginDlgMgrBlockFactory>("TPluginDlgMgrBlockFactory").AsSingleton();
   // The pages plug-ins add to the preferences dialog.
   TTypesRegistry::Add<IPreferencesPlugin, TPreferencesPlugin>().AsSingleton();
+  TTypesRegistry::Add<IPluginAboutForm, TPluginAboutFormAccess>();
 }
 
 }  // namespace velvorin

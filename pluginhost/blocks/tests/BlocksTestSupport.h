@@ -171,8 +171,14 @@ class TBlocksReportFactory : public IPluginHostBlock {
 
 // The host of the tests: real session, undo, selection and blocks.
 struct TBlocksHostParts {
-  explicit TBlocksHostParts(const std::string& SettingsFile) : SettingsFile(SettingsFile) {}
+  explicit TBlocksHostParts(const std::string& SettingsFile, std::vector<std::shared_ptr<IPluginHostBlock>> Extra = {},
+                            std::shared_ptr<IPreferencesPlugin> Pages = nullptr)
+      : SettingsFile(SettingsFile), ExtraBlocks(std::move(Extra)), PreferencesPlugin(std::move(Pages)) {}
   std::string SettingsFile;
+  // Blocks of higher folders a test adds (the dialog manager's), and the maker of the
+  // preferences pages of plug-ins.
+  std::vector<std::shared_ptr<IPluginHostBlock>> ExtraBlocks;
+  std::shared_ptr<IPreferencesPlugin> PreferencesPlugin;
   std::shared_ptr<TRecordingMessenger> Messenger = std::make_shared<TRecordingMessenger>();
   std::shared_ptr<TFakeLocalization> Localization = std::make_shared<TFakeLocalization>();
   std::shared_ptr<TFakePreferences> Preferences = std::make_shared<TFakePreferences>();
@@ -189,7 +195,12 @@ struct TBlocksHostParts {
   std::shared_ptr<TPluginHostFilterData> FilterData = std::make_shared<TPluginHostFilterData>();
   std::shared_ptr<TPluginHostBlockHelper> Helper = std::make_shared<TPluginHostBlockHelper>(
       Session, Localization, std::vector<std::shared_ptr<IPluginHostUserInterface>>{UserInterface});
-  std::vector<std::shared_ptr<IPluginHostBlock>> Blocks{
+  static std::vector<std::shared_ptr<IPluginHostBlock>> Joined(std::vector<std::shared_ptr<IPluginHostBlock>> A,
+                                                               const std::vector<std::shared_ptr<IPluginHostBlock>>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+  }
+  std::vector<std::shared_ptr<IPluginHostBlock>> Blocks = Joined({
       Report,
       std::make_shared<TPluginHostBlockFactory>(StringBuffer, FilterData, Preferences, Helper,
                                                 std::vector<std::shared_ptr<IPluginHostUserInterface>>{UserInterface}),
@@ -211,7 +222,9 @@ struct TBlocksHostParts {
       std::make_shared<TPluginExifBlockFactory>(),
       std::make_shared<TPluginNotificationDialogBlockFactory>(Dialogs, nullptr),
       std::make_shared<TPluginMenuItemBlockFactory>(MenuItems, StringBuffer, Session),
-      std::make_shared<TPluginPreferencesPageBlockFactory>(Session)};
+      std::make_shared<TPluginPreferencesPageBlockFactory>(
+          Session, PreferencesPlugin ? std::vector<std::shared_ptr<IPreferencesPlugin>>{PreferencesPlugin}
+                                     : std::vector<std::shared_ptr<IPreferencesPlugin>>{})}, ExtraBlocks);
   std::shared_ptr<TPluginHost> Host = std::make_shared<TPluginHost>(Blocks, Messenger, Localization, StringBuffer,
                                                                     MenuItems, Session, Undo, Selection);
 };
@@ -226,7 +239,7 @@ class BlocksTest : public TesselMemoryTest {
   void SetUp() override {
     TesselMemoryTest::SetUp();
     StartManager(256 << 20);
-    Parts = std::make_unique<TBlocksHostParts>(SettingsFile());
+    Parts = std::make_unique<TBlocksHostParts>(SettingsFile(), ExtraBlocks(), PreferencesPlugin());
     Parts->Host->Initialize();
     PrepareSettings();
     std::vector<TPluginRegisterItem> items{{TestPluginFile("BlocksGcc"), true}};
@@ -238,6 +251,8 @@ class BlocksTest : public TesselMemoryTest {
   // Settings in place before the plug-ins register, and further modules to register.
   virtual void PrepareSettings() {}
   virtual void AddPlugins(std::vector<TPluginRegisterItem>&) {}
+  virtual std::vector<std::shared_ptr<IPluginHostBlock>> ExtraBlocks() { return {}; }
+  virtual std::shared_ptr<IPreferencesPlugin> PreferencesPlugin() { return nullptr; }
   void TearDown() override {
     Parts->Host->Release();
     Parts.reset();

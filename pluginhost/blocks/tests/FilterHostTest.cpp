@@ -4,9 +4,12 @@
 // or cancelled filter leaves the layer as it was.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include "document/history/History.h"
+#include "filter/api/PIFilter.h"
 #include "pluginhost/blocks/tests/BlocksTestSupport.h"
 #include "pluginhost/core/PluginInterface.h"
 #include "pluginhost/core/PluginRegistry.h"
@@ -167,6 +170,43 @@ TEST_P(FilterHostTest, FailingAndCancelledFiltersLeaveTheLayer) {
   EXPECT_EQ(doc->History()->EntryCount(), entries);
   // The host is ready for the next run.
   EXPECT_TRUE(Apply(doc, "Test Invert").Result);
+}
+
+// The probe module keeps what the callbacks answered it; slots in its order.
+TEST_P(FilterHostTest, TheProbeFindsTheDocumentsNameColoursAndCheckerboard) {
+  const std::string path = std::string(VELVORIN_TEST_FILTER_DIR) + "/Probe.8bf";
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr);
+  struct TClose {
+    void* M;
+    ~TClose() { dlclose(M); }
+  } close{module};
+  const auto* results = static_cast<const int64_t*>(dlsym(module, "ProbeResults"));
+  const auto* picture = static_cast<const uint8_t*>(dlsym(module, "ProbePicture"));
+  ASSERT_TRUE(results && picture);
+  enum {
+    NameProperty = 14, NameSize = 15, NameFirst = 16, Background = 18, BackgroundColor = 19, ChooseColor = 21,
+    ChosenColor = 22
+  };
+
+  TDocumentData* doc = AddDocument(GetParam());
+  doc->SetFileName("/tmp/some folder/Robin.vld");
+  const std::vector<uint8_t> before = Pixels(*doc->Layer()->Active()->Pixel());
+  ASSERT_TRUE(Apply(doc, "Test Probe").Result);
+  // The file name without its folder, UTF-16 with a closing 0.
+  EXPECT_EQ(results[NameProperty], 0);
+  EXPECT_EQ(results[NameSize], 2 * 9 + 2);
+  EXPECT_EQ(results[NameFirst], 'R');
+  EXPECT_EQ(results[Background], 0);
+  // The test program's background colour is red 220, green 210, blue 200.
+  EXPECT_EQ(results[BackgroundColor], 220 << 16 | 210 << 8 | 200);
+  // The test program's colour window answers red 3, green 2, blue 1.
+  EXPECT_EQ(results[ChooseColor], 0);
+  EXPECT_EQ(results[ChosenColor], 3 << 16 | 2 << 8 | 1);
+  // Transparent pixels over the program's light checkerboard.
+  EXPECT_EQ(picture[0], 0xC0);
+  EXPECT_EQ(picture[8 * 3], 0xFF);
+  EXPECT_EQ(Pixels(*doc->Layer()->Active()->Pixel()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, FilterHostTest, ::testing::Values(TTesselColorMode::RGB8, TTesselColorMode::RGB16),

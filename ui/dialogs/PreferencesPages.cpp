@@ -418,7 +418,7 @@ TLanguagePreferencesFrame::TLanguagePreferencesFrame(const TPreferencesPageServi
       FMessenger(S.Messenger) {
   FLanguageBox = new TQDLComboBox(Frame());
   FLanguageBox->setObjectName(QStringLiteral("LanguageBox"));
-  FLanguageBox->resize(DetailWidth, 22);
+  FLanguageBox->resize(200, 22);  // as wide as the other pages' boxes
   TQDLLabel* languageLabel = AddLabelRow("Label1", "Active language:", FLanguageBox);
   AddSeparator();
   const auto detail = [this](const char* Name, const char* Label) {

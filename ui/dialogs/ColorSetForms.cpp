@@ -1,6 +1,9 @@
 #include "ui/dialogs/ColorSetForms.h"
 
 #include <QButtonGroup>
+#include <algorithm>
+
+#include "commands/CaptureCommands.h"
 
 #include "services/interfaces/Localization.h"
 #include "ui/controls/CheckBox.h"
@@ -9,6 +12,7 @@
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Labl.h"
 #include "ui/controls/RadioButton.h"
+#include "ui/controls/TrackBarEdit.h"
 #include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 
@@ -67,6 +71,34 @@ bool TSortColorSetDialog::Show(TColorSetSortOrder& Order, bool& Dsc) {
     Dsc = form.Dsc();
   });
   return confirmed;
+}
+
+// --- Capture colour set ---
+
+TCaptureColorSetForm::TCaptureColorSetForm(std::shared_ptr<ILocalization> Localization)
+    : TCommandDialogForm("CaptureColorSetForm", "Capture Color Set", ClientWidth, ClientHeight,
+                         std::move(Localization)) {
+  QWidget* label = AddLabel("Label1", "Tolerance:", Margin, Margin);
+  FToleranceEdit = Place(new TQDLTrackBarEdit(this), "ToleranceEdit", 80, Margin, 150);
+  FToleranceEdit->SetMinValue(0);
+  FToleranceEdit->SetMaxValue(100);
+  FToleranceEdit->SetValue(50);
+  FToleranceEdit->SetEditWidth(30);
+  QWidget* percent = AddLabel("Label2", "%", 0, Margin);
+  FAllLayersBox = Place(new TQDLCheckBox(QStringLiteral("Capture all layers"), this), "AllLayersBox", 80,
+                        Margin + RowSpacing, 180);
+  FReplaceBox = Place(new TQDLCheckBox(QStringLiteral("Replace current color set"), this), "ReplaceBox", 80,
+                      Margin + 2 * RowSpacing, 180);
+  FAllLayersBox->setChecked(true);
+  FReplaceBox->setChecked(true);
+  FinishSetup();
+  ArrangeControlsEx({label}, {FToleranceEdit}, int(TArrangeOption::NoMoveLeft));
+  PlaceRightOf(FToleranceEdit, percent);
+}
+
+std::unique_ptr<TCommandParameter> TCaptureColorSetForm::GetParameter() {
+  return std::make_unique<TCaptureColorSetCommandParameter>(uint8_t(std::clamp(FToleranceEdit->Value(), 0, 100)),
+                                                            FAllLayersBox->isChecked(), FReplaceBox->isChecked());
 }
 
 // --- Delete palettes layout ---

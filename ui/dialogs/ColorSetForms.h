@@ -17,6 +17,7 @@ namespace velvorin {
 class TQDLCheckBox;
 class TQDLComboBox;
 class TQDLRadioButton;
+class TQDLTrackBarEdit;
 
 class TSortColorSetForm : public TDialogForm {
   Q_OBJECT
@@ -46,6 +47,25 @@ class TSortColorSetDialog : public ISortColorSetDialog {
 
  private:
   std::weak_ptr<TContainer> FContainer;
+};
+
+// How a new colour set is taken from the active document: the tolerance that merges
+// near colours, whether all visible layers count and whether the set is replaced.
+class TCaptureColorSetForm : public TCommandDialogForm {
+  Q_OBJECT
+ public:
+  static constexpr int ClientWidth = 358, ClientHeight = 90;
+  using TInject = velvorin::TInject<ILocalization>;
+  explicit TCaptureColorSetForm(std::shared_ptr<ILocalization> Localization);
+  std::unique_ptr<TCommandParameter> GetParameter() override;
+  TQDLTrackBarEdit* ToleranceEdit() const { return FToleranceEdit; }
+  TQDLCheckBox* AllLayersBox() const { return FAllLayersBox; }
+  TQDLCheckBox* ReplaceBox() const { return FReplaceBox; }
+
+ private:
+  TQDLTrackBarEdit* FToleranceEdit;
+  TQDLCheckBox* FAllLayersBox;
+  TQDLCheckBox* FReplaceBox;
 };
 
 class TDeletePalettesLayoutForm : public TDialogForm {

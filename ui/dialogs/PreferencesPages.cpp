@@ -418,7 +418,7 @@ TLanguagePreferencesFrame::TLanguagePreferencesFrame(const TPreferencesPageServi
       FMessenger(S.Messenger) {
   FLanguageBox = new TQDLComboBox(Frame());
   FLanguageBox->setObjectName(QStringLiteral("LanguageBox"));
-  FLanguageBox->resize(DetailWidth, 22);
+  FLanguageBox->resize(200, 22);  // as wide as the other pages' boxes
   TQDLLabel* languageLabel = AddLabelRow("Label1", "Active language:", FLanguageBox);
   AddSeparator();
   const auto detail = [this](const char* Name, const char* Label) {
@@ -501,6 +501,9 @@ void TLanguagePreferencesFrame::Finalize(bool Apply) {
     if (FLanguageFiles && index >= 0 && FLanguageBox->count() > 0) chosen = FLanguageFiles->GetFile(index)->FileName();
     if (!chosen.empty() && FPreferences) FPreferences->SetValue(E::LanguageFile, chosen);
   });
+  // Without a language to choose (no files installed) nothing changed: the plug-ins'
+  // cache stays and nothing is announced.
+  if (chosen.empty()) return;
   const std::string inUse = FLocalization ? ExtractFileName(FLocalization->LanguageFile()) : std::string();
   if (QString::fromStdString(inUse).compare(QString::fromStdString(chosen), Qt::CaseInsensitive) == 0) return;
   // The plug-ins register again at the next start, in the new language.

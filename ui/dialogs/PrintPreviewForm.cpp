@@ -349,7 +349,13 @@ void TPrintPreviewForm::RefreshSizeEdits(bool Enabling) {
 
 void TPrintPreviewForm::RefreshPreview() {
   FPagePreview.Rebuild(FSettings);
-  FPreview->setPixmap(QPixmap::fromImage(FPagePreview.Page()));
+  // A thin edge keeps a white page apart from a light background.
+  QPixmap page = QPixmap::fromImage(FPagePreview.Page());
+  QPainter painter(&page);
+  painter.setPen(QColor(128, 128, 128));
+  painter.drawRect(page.rect().adjusted(0, 0, -1, -1));
+  painter.end();
+  FPreview->setPixmap(page);
 }
 
 void TPrintPreviewForm::CenterDocumentBoxChange() {

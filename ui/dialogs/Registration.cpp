@@ -77,6 +77,7 @@ void RegisterDialogsTypes() {
   AddCommandDialog<TModifySelectionForm>("TModifySelectionForm");
   AddCommandDialog<TLoadSelectionForm>("TLoadSelectionForm");
   AddCommandDialog<TSaveSelectionForm>("TSaveSelectionForm");
+  AddCommandDialog<TCaptureColorSetForm>("TCaptureColorSetForm");
 }
 
 }  // namespace velvorin

@@ -12,6 +12,7 @@
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/palettes/ColorsPaletteView.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin {
@@ -66,6 +67,8 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   FMenu->addAction(Tr("Add Color"), this, [this] { AddColor(); });
   // Offered once the dialogs registered the sort window.
   if (Service<ISortColorSetDialog>()) FMenu->addAction(Tr("Sort Color Set..."), this, [this] { SortColors(); });
+  if (HasDialog("TCaptureColorSetForm"))
+    FMenu->addAction(Tr("Capture New Set..."), this, [this] { CaptureNewSet(); });
   FMenu->addSeparator();
   FMenu->addAction(Tr("Reset Color Set"), this, [this] {
     if (Updating() || Blocked() || !FLibrary) return;
@@ -127,6 +130,13 @@ void TColorSetFrame::SortColors() {
     FLibrary->SortSwatches(order, descending);
   }
   UpdateView();
+}
+
+void TColorSetFrame::CaptureNewSet() {
+  if (Updating() || Blocked()) return;
+  const auto documents = Service<IDocuments>();
+  if (!documents || !documents->GetActive()) return;
+  RunDialogCommand("CaptureColorSet", "TCaptureColorSetForm");
 }
 
 void TColorSetFrame::DeleteColor() {

@@ -33,6 +33,8 @@ class TColorSetFrame : public TPaletteFrame {
   void DeleteColor();
   // Asks how, then sorts the set's swatches.
   void SortColors();
+  // Takes a new set from the active document through the capture dialog.
+  void CaptureNewSet();
   void SelectSwatch(int Index);
   void UpdateView();
 

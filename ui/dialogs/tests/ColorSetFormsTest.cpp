@@ -7,6 +7,8 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/RadioButton.h"
+#include "ui/controls/TrackBarEdit.h"
+#include "commands/CaptureCommands.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 
 namespace velvorin {
@@ -25,6 +27,25 @@ TEST(SortColorSetFormTest, OpensOnHueDescendingAndReadsBackTheChoice) {
   EXPECT_EQ(form.Order(), TColorSetSortOrder::Luminance) << "a value outside the orders selects Luminance";
   form.SetOrder(TColorSetSortOrder::Hue);
   EXPECT_EQ(form.Order(), TColorSetSortOrder::Hue);
+}
+
+TEST(CaptureColorSetFormTest, OpensAtHalfToleranceOnAllLayersReplacingTheSet) {
+  testing::Application();
+  TCaptureColorSetForm form(nullptr);
+  auto parameter = form.GetParameter();
+  auto* values = dynamic_cast<TCaptureColorSetCommandParameter*>(parameter.get());
+  ASSERT_NE(values, nullptr);
+  EXPECT_EQ(values->FTolerance, 50);
+  EXPECT_TRUE(values->FAllLayers);
+  EXPECT_TRUE(values->FReplaceColorSet);
+  form.ToleranceEdit()->SetValue(12);
+  form.AllLayersBox()->setChecked(false);
+  form.ReplaceBox()->setChecked(false);
+  parameter = form.GetParameter();
+  values = dynamic_cast<TCaptureColorSetCommandParameter*>(parameter.get());
+  EXPECT_EQ(values->FTolerance, 12);
+  EXPECT_FALSE(values->FAllLayers);
+  EXPECT_FALSE(values->FReplaceColorSet);
 }
 
 class TLayouts : public IPalettesLayoutLibrary {

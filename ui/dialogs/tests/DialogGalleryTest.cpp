@@ -168,6 +168,7 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
          return form;
        }},
       {"SortColorSetForm", [] { return std::make_unique<TSortColorSetForm>(nullptr); }},
+      {"CaptureColorSetForm", [] { return std::make_unique<TCaptureColorSetForm>(nullptr); }},
       {"DeletePalettesLayoutForm", [] { return std::make_unique<TDeletePalettesLayoutForm>(nullptr, GalleryLayouts()); }},
       {"FileInformationForm", [=] { return std::make_unique<TFileInformationForm>(nullptr, Documents); }},
       {"PreferencesForm-General", preferencesPage(0)},

@@ -222,6 +222,15 @@ TEST_F(LanguagePageTest, TheLanguageInUseIsStoredAgainWithoutSideEffects) {
   EXPECT_TRUE(FAnnounced.empty());
 }
 
+TEST_F(LanguagePageTest, WithoutLanguageFilesOkChangesNothing) {
+  FResources->FFiles.clear();
+  auto page = Open();
+  page->Finalize(true);
+  EXPECT_EQ(PreferenceText(*FPreferences, E::LanguageFile), "");
+  EXPECT_TRUE(std::filesystem::exists(FCache)) << "the plug-ins' cache is kept";
+  EXPECT_TRUE(FAnnounced.empty());
+}
+
 TEST_F(LanguagePageTest, CancelStoresAndDeletesNothing) {
   auto page = Open();
   Box(*page)->setCurrentIndex(0);

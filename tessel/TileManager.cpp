@@ -300,6 +300,14 @@ void TTesselTileManager::RestoreTiles(TTesselTileManager* Src, int32_t X1, int32
   });
 }
 
+// True when the inclusive rectangle from (X, Y) to (X2, Y2) holds the whole tile whose
+// top-left pixel (X, Y) is: a write there replaces every pixel, so the tile is not
+// filled first.
+bool TTesselTileManager::CoversTile(int32_t X, int32_t Y, int32_t X2, int32_t Y2) const {
+  if ((X & (TesselTileSize - 1)) != 0 || (Y & (TesselTileSize - 1)) != 0) return false;
+  return X2 >= std::min(X + TesselTileSize, FWidth) - 1 && Y2 >= std::min(Y + TesselTileSize, FHeight) - 1;
+}
+
 template <class TCopy>
 void TTesselTileManager::TransferTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int64_t Stride,
                                           TTesselGetTileOptions Options, TCopy Copy) {
@@ -312,7 +320,8 @@ void TTesselTileManager::TransferTileData(int32_t X1, int32_t Y1, int32_t X2, in
     const int32_t ty = y & (TesselTileSize - 1);
     for (int32_t x = cx1; x <= cx2; x = NextTileStart(x)) {
       const int32_t tx = x & (TesselTileSize - 1);
-      TTesselTile* tile = GetTile(x, y, Options);
+      TTesselTile* tile = Options & TileOptionsWrite && CoversTile(x, y, cx2, cy2) ? GetTileToOverwrite(GetTileNum(x, y))
+                                                                                   : GetTile(x, y, Options);
       if (!tile) continue;
       const int32_t w = std::min(cx2 - x + 1, tile->Width - tx);
       const int32_t h = std::min(cy2 - y + 1, tile->Height - ty);

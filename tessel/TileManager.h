@@ -90,7 +90,8 @@ class TTesselTileManager : public TTesselThreadPersistent {
   // every other tile of the rectangle is invalidated so that it is filled again.
   void RestoreTiles(TTesselTileManager* Src, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 
-  // Inclusive rectangles; pixel (x, y) at stride * (y - y1) + Bpp * (x - x1).
+  // Inclusive rectangles; pixel (x, y) at stride * (y - y1) + Bpp * (x - x1). A tile the
+  // written rectangle covers wholly is not filled before it is overwritten.
   void ReadTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, void* Buffer, int64_t Stride);
   void WriteTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const void* Buffer, int64_t Stride);
 
@@ -110,6 +111,7 @@ class TTesselTileManager : public TTesselThreadPersistent {
   TTesselTileManagerList& Tiles() { return FTiles; }
 
  private:
+  bool CoversTile(int32_t X, int32_t Y, int32_t X2, int32_t Y2) const;
   void CreateTiles();
   void FreeTiles();
   void ReplaceWithCopy(int32_t TileNum, TTesselTile*& Tile);

@@ -11,14 +11,15 @@ template <bool FixedPoint>
 void BuildPoints(TPointBuffer& Buffer, const TRect& SrcClip, const TRect& Area, TTesselTransformation& Transformation,
                  TRect& SrcArea) {
   const int32_t w = Area.Right - Area.Left + 1, h = Area.Bottom - Area.Top + 1;
-  Buffer = TPointBuffer::Create(w > 0 && h > 0 ? w * h : 0);
+  Buffer.Resize(w > 0 && h > 0 ? w * h : 0);
   SrcArea = TRect{INT_MAX, INT_MAX, INT_MIN + 1, INT_MIN + 1};
   TPoint* p = Buffer.Data();
-  for (int32_t y = Area.Top; y <= Area.Bottom; ++y)
+  for (int32_t y = Area.Top; y <= Area.Bottom; ++y) {
+    if constexpr (FixedPoint) Transformation.Transform256Row(Area.Left, y, w, p);
     for (int32_t x = Area.Left; x <= Area.Right; ++x, ++p) {
       int32_t sx, sy;
       if constexpr (FixedPoint)
-        Transformation.Transform256(x, y, sx, sy);
+        sx = p->X, sy = p->Y;
       else
         Transformation.Transform(x, y, sx, sy);
       const int32_t ix = FixedPoint ? sx >> 8 : sx, iy = FixedPoint ? sy >> 8 : sy;
@@ -30,6 +31,7 @@ void BuildPoints(TPointBuffer& Buffer, const TRect& SrcClip, const TRect& Area, 
       SrcArea.Left = std::min(SrcArea.Left, ix), SrcArea.Top = std::min(SrcArea.Top, iy);
       SrcArea.Right = std::max(SrcArea.Right, ix), SrcArea.Bottom = std::max(SrcArea.Bottom, iy);
     }
+  }
   ++SrcArea.Right, ++SrcArea.Bottom;
 }
 

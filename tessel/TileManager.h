@@ -90,8 +90,7 @@ class TTesselTileManager : public TTesselThreadPersistent {
   // every other tile of the rectangle is invalidated so that it is filled again.
   void RestoreTiles(TTesselTileManager* Src, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 
-  // Inclusive rectangles; pixel (x, y) at stride * (y - y1) + Bpp * (x - x1). A tile the
-  // written rectangle covers wholly is not filled before it is overwritten.
+  // Inclusive rectangles; pixel (x, y) at stride * (y - y1) + Bpp * (x - x1).
   void ReadTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, void* Buffer, int64_t Stride);
   void WriteTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const void* Buffer, int64_t Stride);
 
@@ -111,7 +110,6 @@ class TTesselTileManager : public TTesselThreadPersistent {
   TTesselTileManagerList& Tiles() { return FTiles; }
 
  private:
-  bool CoversTile(int32_t X, int32_t Y, int32_t X2, int32_t Y2) const;
   void CreateTiles();
   void FreeTiles();
   void ReplaceWithCopy(int32_t TileNum, TTesselTile*& Tile);
@@ -134,22 +132,6 @@ class TTesselTileManager : public TTesselThreadPersistent {
   TTesselTileManagerOnValidateTile FOnValidateTile = nullptr;
   void* FUserData = nullptr;
   TSpinLock FGetTileLock;
-};
-
-// A tile lock taken from a manager (GetTile with options, GetTileToOverwrite), given
-// back when the scope ends, on every path out. A null tile holds nothing.
-class TTesselTileHold {
- public:
-  TTesselTileHold(TTesselTileManager& Manager, TTesselTile* Tile) : FManager(Manager), FTile(Tile) {}
-  ~TTesselTileHold() { FManager.ReleaseTile(FTile); }
-  TTesselTileHold(const TTesselTileHold&) = delete;
-  TTesselTileHold& operator=(const TTesselTileHold&) = delete;
-
-  TTesselTile* Tile() const { return FTile; }
-
- private:
-  TTesselTileManager& FManager;
-  TTesselTile* FTile;
 };
 
 }  // namespace velvorin

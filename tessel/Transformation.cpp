@@ -431,21 +431,9 @@ void TTesselAffineTransformation::Transform(int32_t DstX, int32_t DstY, int32_t&
   SrcY = Saturate((int64_t(DstX) * FD + int64_t(DstY) * FE + FF + 2047) >> 12);
 }
 
-void TTesselTransformation::Transform256Row(int32_t DstX, int32_t DstY, int32_t Count, TPoint* Src) {
-  for (int32_t i = 0; i < Count; ++i) Transform256(DstX + i, DstY, Src[i].X, Src[i].Y);
-}
-
 void TTesselAffineTransformation::Transform256(int32_t DstX, int32_t DstY, int32_t& SrcX256, int32_t& SrcY256) {
   SrcX256 = Saturate((int64_t(DstX) * FA + int64_t(DstY) * FB + FC + 7) >> 4);
   SrcY256 = Saturate((int64_t(DstX) * FD + int64_t(DstY) * FE + FF + 7) >> 4);
-}
-
-void TTesselAffineTransformation::Transform256Row(int32_t DstX, int32_t DstY, int32_t Count, TPoint* Src) {
-  // Unsigned sums wrap as the products of Transform256 would; the values agree.
-  uint64_t x = uint64_t(int64_t(DstX) * FA + int64_t(DstY) * FB + FC + 7);
-  uint64_t y = uint64_t(int64_t(DstX) * FD + int64_t(DstY) * FE + FF + 7);
-  for (int32_t i = 0; i < Count; ++i, x += uint64_t(FA), y += uint64_t(FD))
-    Src[i] = TPoint{Saturate(int64_t(x) >> 4), Saturate(int64_t(y) >> 4)};
 }
 
 TRect TTesselAffineTransformation::GetTransformedBounds() {

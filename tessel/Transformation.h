@@ -27,8 +27,6 @@ class TTesselTransformation {
   virtual void Transform(int32_t DstX, int32_t DstY, int32_t& SrcX, int32_t& SrcY) = 0;
   // Destination pixel to source coordinates in 1/256 pixel.
   virtual void Transform256(int32_t DstX, int32_t DstY, int32_t& SrcX256, int32_t& SrcY256) = 0;
-  // Transform256 of Count pixels of row DstY from DstX rightwards, into Src.
-  virtual void Transform256Row(int32_t DstX, int32_t DstY, int32_t Count, TPoint* Src);
   virtual void PrepareTransform() = 0;
   // Destination rectangle (half-open) covering the image of SrcRect.
   virtual TRect GetTransformedBounds() = 0;
@@ -80,8 +78,6 @@ class TTesselAffineTransformation : public TTesselTransformation {
 
   void Transform(int32_t DstX, int32_t DstY, int32_t& SrcX, int32_t& SrcY) override;
   void Transform256(int32_t DstX, int32_t DstY, int32_t& SrcX256, int32_t& SrcY256) override;
-  // The same sums as Transform256, each pixel's from its left neighbour's by one step.
-  void Transform256Row(int32_t DstX, int32_t DstY, int32_t Count, TPoint* Src) override;
   void PrepareTransform() override;
   TRect GetTransformedBounds() override;
 

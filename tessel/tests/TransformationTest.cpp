@@ -32,31 +32,6 @@ TEST(AffineTransformationTest, RotationTurnsClockwiseAboutItsCentre) {
   EXPECT_NEAR(p.Y, 10, 1e-5);
 }
 
-// A row of positions, each from its neighbour by one step, is the per-pixel mapping
-// for turned, shrunk, strongly enlarged and skewed layers, also where it saturates.
-TEST(AffineTransformationTest, RowOfFixedPointPositionsMatchesThePixelMapping) {
-  struct TCase {
-    float Angle, Scale, SkewX;
-  };
-  for (const TCase c : {TCase{30, 1, 0}, TCase{0, 0.5f, 0}, TCase{-73, 2, 0.3f}, TCase{10, 0.001f, 0}}) {
-    TTesselAffineTransformation t;
-    t.Rotate(50, 40, c.Angle);
-    t.Scale(c.Scale, c.Scale);
-    t.Skew(c.SkewX, 0);
-    t.Translate(-7.25f, 3.5f);
-    t.PrepareTransform();
-    for (int32_t y : {-3, 0, 17, 1000}) {
-      TPoint row[97];
-      t.Transform256Row(-5, y, 97, row);
-      for (int32_t i = 0; i < 97; ++i) {
-        int32_t sx, sy;
-        t.Transform256(-5 + i, y, sx, sy);
-        ASSERT_EQ(row[i], (TPoint{sx, sy})) << c.Angle << " " << c.Scale << " at " << i << "," << y;
-      }
-    }
-  }
-}
-
 TEST(AffineTransformationTest, StepsApplyInTheOrderCalled) {
   TTesselAffineTransformation t;
   t.Translate(5, 0);

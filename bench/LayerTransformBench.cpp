@@ -1,9 +1,10 @@
 // Applying a layer transform: the bilinear resampling of a 4096 x 4096 RGBA8 layer
 // (turned by 30 degrees, scaled by 0.5 and by 2) as the layer transform tool's apply
 // step runs it, beside libvips vips_affine with its bilinear interpolator writing the
-// same transformed area to memory. One thread each: the apply resamples on the calling
-// thread, and libvips is held to one. Rates are Mpix/s of the source; the last lines
-// print the ratio engine / libvips for each transform.
+// same transformed area to memory. The same thread count each: the apply resamples
+// its pieces on the engine pool (one worker per processor), and libvips gets as many
+// threads (run the program under "taskset -c 0" for one thread each). Rates are Mpix/s
+// of the source; the last lines print the ratio engine / libvips for each transform.
 #include <vips/vips.h>
 
 #include <cmath>
@@ -80,7 +81,7 @@ void EngineApply(benchmark::State& State, const TCase& Case) {
 }
 
 void VipsAffine(benchmark::State& State, const TCase& Case) {
-  vips_concurrency_set(1);
+  vips_concurrency_set(bench::Processors());
   const double a = double(Case.Angle) * M_PI / 180.0;
   // The engine's turn is anticlockwise on screen for a positive angle: x' = c x + s y.
   const double c = std::cos(a) * Case.Scale, s = std::sin(a) * Case.Scale;
@@ -125,7 +126,8 @@ int main(int Argc, char** Argv) {
   benchmark::Shutdown();
 
   auto& r = reporter.Rates;
-  std::printf("\n%dx%d RGBA8 source, bilinear, Mpix/s of the source, one thread each\n", Side, Side);
+  std::printf("\n%dx%d RGBA8 source, bilinear, Mpix/s of the source, %d threads each\n", Side, Side,
+              bench::Processors());
   for (const TCase& c : Cases) {
     const std::string e = std::string("engine/") + c.Name, v = std::string("vips/") + c.Name;
     if (r.count(e) && r.count(v))

@@ -62,6 +62,14 @@ int32_t TileCount(int32_t Side) { return int32_t((int64_t(Side) + TesselTileSize
 // Tile corners step to the next multiple of 64; coordinates here are never negative.
 inline int32_t NextTileStart(int32_t C) { return C + (TesselTileSize - (C & (TesselTileSize - 1))); }
 
+// True when the inclusive rectangle from (X, Y) to (X2, Y2) holds the whole tile whose
+// top-left pixel (X, Y) is, in a map of Width x Height: a write there replaces every
+// pixel, so the tile is not filled first.
+bool CoversTile(int32_t X, int32_t Y, int32_t X2, int32_t Y2, int32_t Width, int32_t Height) {
+  if ((X & (TesselTileSize - 1)) != 0 || (Y & (TesselTileSize - 1)) != 0) return false;
+  return X2 >= std::min(X + TesselTileSize, Width) - 1 && Y2 >= std::min(Y + TesselTileSize, Height) - 1;
+}
+
 }  // namespace
 
 TTesselTileManager::TTesselTileManager(int32_t Width, int32_t Height, TTesselColorFormat ColorFormat)
@@ -312,7 +320,9 @@ void TTesselTileManager::TransferTileData(int32_t X1, int32_t Y1, int32_t X2, in
     const int32_t ty = y & (TesselTileSize - 1);
     for (int32_t x = cx1; x <= cx2; x = NextTileStart(x)) {
       const int32_t tx = x & (TesselTileSize - 1);
-      TTesselTile* tile = GetTile(x, y, Options);
+      TTesselTile* tile = Options & TileOptionsWrite && CoversTile(x, y, cx2, cy2, FWidth, FHeight)
+                              ? GetTileToOverwrite(GetTileNum(x, y))
+                              : GetTile(x, y, Options);
       if (!tile) continue;
       const int32_t w = std::min(cx2 - x + 1, tile->Width - tx);
       const int32_t h = std::min(cy2 - y + 1, tile->Height - ty);

@@ -22,6 +22,13 @@ inline constexpr TPoint NoSourcePoint{-1, -1};
 // The source pixels a piece reads.
 using TTransformSource = TPixelBlock;
 
+// The buffers of one piece: the point table, the source block, the output and a line.
+struct TPieceScratch {
+  TPointBuffer Points;
+  TTransformSource Source;
+  std::vector<uint8_t> Output, Line;
+};
+
 class TBitmapTransformationHelper {
  public:
   // One point per pixel of Area (inclusive corners), rows from the top: the source
@@ -56,14 +63,18 @@ void TBitmapTransformationHelper::SamplePiece(TTesselBitmap& Src, TTesselBitmap&
   const TRect area = IntersectRect(Piece, Transformation.GetTransformedBounds());
   if (area.IsEmpty() || !LineProc) return;
   const TRect inclusive{area.Left, area.Top, area.Right - 1, area.Bottom - 1};
-  TPointBuffer points;
+  // The working memory of a piece stays with the thread for its next piece: fresh
+  // blocks of this size would go back to the system and fault in again every time.
+  thread_local TPieceScratch scratch;
+  TPointBuffer& points = scratch.Points;
   TRect srcArea;
   if (FixedPoint)
     CreatePointBuffer256(points, srcClip, inclusive, Transformation, srcArea);
   else
     CreatePointBuffer(points, srcClip, inclusive, Transformation, srcArea);
 
-  TTransformSource source;
+  TTransformSource& source = scratch.Source;
+  source.Area = TRect{};
   source.Bpp = Src.Bpp();
   if (!srcArea.IsEmpty()) {
     source.Read(Src, IntersectRect(TRect{srcArea.Left - Grow, srcArea.Top - Grow, srcArea.Right + Grow,
@@ -72,8 +83,10 @@ void TBitmapTransformationHelper::SamplePiece(TTesselBitmap& Src, TTesselBitmap&
   }
   const int32_t width = area.Width();
   const int64_t outStride = int64_t(width) * Dst.Bpp();
-  std::vector<uint8_t> output(size_t(outStride) * area.Height());
-  std::vector<uint8_t> line(size_t(width) * source.Bpp);
+  std::vector<uint8_t>& output = scratch.Output;
+  std::vector<uint8_t>& line = scratch.Line;
+  output.resize(size_t(outStride) * area.Height());
+  line.resize(size_t(width) * source.Bpp);
   const uint16_t alpha = Src.RealAlpha();
   const TPoint* p = points.Data();
   for (int32_t y = 0; y < area.Height(); ++y) {

@@ -49,7 +49,14 @@ class TBilinear {
   }
 
  private:
-  static TChannel Round(double V) { return TChannel(std::clamp(std::nearbyint(V), 0.0, Max)); }
+  // Halves to even, as nearbyint in the default rounding mode, without its library call:
+  // adding and taking away 2^52 leaves a whole number of a value in [0, 2^52].
+  static TChannel Round(double V) {
+    if (!(V > 0)) return 0;
+    if (V >= Max) return TChannel(Max);
+    const double shifted = V + 0x1p52;
+    return TChannel(shifted - 0x1p52);
+  }
 
   const TChannel* Neighbour(const TTransformSource& Source, int32_t X, int32_t Y) const {
     if (X < FClip.Left || X >= FClip.Right || Y < FClip.Top || Y >= FClip.Bottom)

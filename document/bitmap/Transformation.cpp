@@ -21,7 +21,9 @@ bool TBitmapTransformation::Transform(TTesselBitmap& Src, TTesselBitmap& Dst, TT
                           ((int64_t(bounds.Height()) + clip.Height - 1) / clip.Height)));
     progress.OnPercentChanged = OnProgress;
     const TLineCombineEvent line = CompositeLineProcs(Src.ColorFormat(), Dst.ColorFormat(), TTesselBlendMode::Raw);
-    TTesselParallel::ForEachClipST(bounds, clip, [&](const TRect& Piece) {
+    // Pieces write disjoint pixels and only read the source and the prepared
+    // transformation, so they run on the engine pool; the calling thread takes part.
+    TTesselParallel::ForEachClipMT(bounds, clip, [&](const TRect& Piece) {
       if (Quality == TBitmapTransformQuality::Linear)
         TBitmapTransformationLinear::Sample(Src, Dst, Piece, Transformation, Color, line);
       else

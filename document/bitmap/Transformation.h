@@ -1,7 +1,8 @@
 #pragma once
 // Maps a source bitmap through an affine transformation into a destination bitmap,
 // nearest-neighbour or bilinear, with a colour for destination pixels whose source
-// lies outside the source. Pieces run one after another on the calling thread.
+// lies outside the source. Pieces run on the engine pool, the calling thread among
+// its workers; the progress callback is called on whichever thread finished a step.
 #include <cstdint>
 
 #include "document/bitmap/Color.h"

@@ -14,6 +14,7 @@
 #include "tessel/MemoryManager.h"
 #include "tessel/ThreadPool.h"
 #include "tessel/TileCache.h"
+#include "tessel/TileHold.h"
 #include "tessel/TileManager.h"
 
 namespace velvorin {

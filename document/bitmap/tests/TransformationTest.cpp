@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "document/bitmap/Helper.h"
 #include "document/bitmap/Mirror.h"
 #include "document/bitmap/Rotate.h"
 #include "document/bitmap/tests/BitmapTestSupport.h"
@@ -18,6 +19,39 @@ using F = TTesselColorFormat;
 using TQuality = TBitmapTransformQuality;
 
 class TransformationTest : public DocumentBitmapTest {};
+
+// The fixed-point table of a piece, built row by row, holds for every pixel what the
+// transformation maps it to one at a time, with the clip applied: for turned, shrunk,
+// skewed and strongly shrunk layers (whose inverse saturates).
+TEST(TransformationPointTableTest, RowsMatchThePixelMapping) {
+  struct TCase {
+    float Angle, Scale, SkewX;
+  };
+  for (const TCase c : {TCase{30, 1, 0}, TCase{0, 0.5f, 0}, TCase{-73, 2, 0.3f}, TCase{10, 0.001f, 0}}) {
+    TTesselAffineReverseTransformation t;
+    t.Rotate(50, 40, c.Angle);
+    t.Scale(c.Scale, c.Scale);
+    t.Skew(c.SkewX, 0);
+    t.Translate(-7.25f, 3.5f);
+    t.PrepareTransform();
+    for (const TRect clip : {TRect{-100000, -100000, 100000, 100000}, TRect{3, 5, 60, 41}}) {
+      const TRect area{-5, -3, 90, 70};  // inclusive corners
+      TPointBuffer points;
+      TRect used;
+      TBitmapTransformationHelper::CreatePointBuffer256(points, clip, area, t, used);
+      const TPoint* p = points.Data();
+      for (int32_t y = area.Top; y <= area.Bottom; ++y)
+        for (int32_t x = area.Left; x <= area.Right; ++x, ++p) {
+          int32_t sx, sy;
+          t.Transform256(x, y, sx, sy);
+          const bool inside = (sx >> 8) >= clip.Left && (sx >> 8) < clip.Right && (sy >> 8) >= clip.Top &&
+                              (sy >> 8) < clip.Bottom;
+          const TPoint expected = inside ? TPoint{sx, sy} : NoSourcePoint;
+          ASSERT_EQ(*p, expected) << c.Angle << " " << c.Scale << " at " << x << "," << y;
+        }
+    }
+  }
+}
 
 std::vector<uint8_t> ReadBytes(TTesselBitmap& Bitmap) {
   std::vector<uint8_t> bytes(size_t(Bitmap.Width()) * Bitmap.Height() * Bitmap.Bpp());

@@ -13,6 +13,7 @@
 #include "tessel/ChannelConversation.h"
 #include "tessel/ChannelOperations8.h"
 #include "tessel/Composite.h"
+#include "tessel/TileHold.h"
 #include "tessel/TileManager.h"
 #include "tools/painting/paintbucket/Mask.h"
 

@@ -30,6 +30,9 @@ class TKeyForwarder : public QObject {
 
 TPluginButton::TPluginButton() : TPluginWidgetControl(new TQDLButton()) {
   Widget()->resize(88, 22);
+  // Plug-ins size their buttons themselves, some just wide enough for "...": the text
+  // keeps the room the set's wide padding would take.
+  Widget()->setStyleSheet(QStringLiteral("QPushButton { padding-left: 1px; padding-right: 1px; }"));
   // Enter belongs to the dialog (OK), not to the button that has the focus.
   Widget()->setAutoDefault(false);
   QObject::connect(Widget(), &QPushButton::clicked, Widget(), [this] { Clicked(); });

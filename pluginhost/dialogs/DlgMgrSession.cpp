@@ -122,7 +122,11 @@ std::shared_ptr<IPluginControl> TPluginDlgMgrSession::Find(int32_t ID) const {
 void TPluginDlgMgrSession::SetNextControlID(int32_t ID) { LastControlID().store(ID - 1); }
 
 void TPluginDlgMgrSession::CheckCallAllowed() const {
-  if (!InCall()) throw EDlgMgrError("No plug-in call in progress");
+  // While the preferences dialog shows plug-in pages, their controls call the
+  // plug-ins' handlers on the main thread between calls, and those handlers work the
+  // page's controls.
+  const bool fromPage = FOpenPages.load() > 0 && (!HasMainThread() || IsMainThread());
+  if (!InCall() && !fromPage) throw EDlgMgrError("No plug-in call in progress");
   if (!SynchroneMode() && HasMainThread() && !IsMainThread())
     throw EDlgMgrError("Dialog controls are used on the main thread only");
 }

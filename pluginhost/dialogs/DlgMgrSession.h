@@ -50,6 +50,10 @@ class TPluginDlgMgrSession {
   void Clear();
   // True between Initialize and Clear.
   bool InCall() const { return FInCall.load(); }
+  // A plug-in's preferences page is up (counted): its controls may be used between
+  // calls, from the main thread.
+  void OpenPage() { ++FOpenPages; }
+  void ClosePage() { --FOpenPages; }
 
   int32_t ControlCount() const;
   // -1 for null; throws EDlgMgrError when the ids are used up.
@@ -103,6 +107,7 @@ class TPluginDlgMgrSession {
   std::atomic<bool> FDebugMode{false};
   std::atomic<bool> FSynchroneMode{true};
   std::atomic<bool> FInCall{false};
+  std::atomic<int32_t> FOpenPages{0};
   mutable std::mutex FLock;
   std::map<int32_t, std::shared_ptr<IPluginControl>> FControls;
   std::vector<int32_t> FOwned;

@@ -3,7 +3,7 @@
 #include "pluginhost/dialogs/DlgMgrBlock.h"
 #include "pluginhost/dialogs/Factory.h"
 #include "pluginhost/dialogs/PluginImageList.h"
-#include "pluginhost/dialogs/PreferencesPlugin.h"
+#include "pluginhost/dialogs/PluginPreferencesFrame.h"
 #include "pluginhost/interfaces/PluginHostUserInterface.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Dialogs.h"
@@ -18,7 +18,6 @@ void RegisterPluginDialogsTypes() {
   TTypesRegistry::Add<IPluginFormFactory, TPluginFormFactory>().AsSingleton();
   // One block object for the host's life: its records' addresses are what plug-ins keep.
   TTypesRegistry::Add<IPluginHostBlock, TPluginDlgMgrBlockFactory>("TPluginDlgMgrBlockFactory").AsSingleton();
-  // The pages plug-ins add to the preferences dialog.
   TTypesRegistry::Add<IPreferencesPlugin, TPreferencesPlugin>().AsSingleton();
 }
 

@@ -2,9 +2,8 @@
 
 #include "pluginhost/dialogs/DlgMgrBlock.h"
 #include "pluginhost/dialogs/Factory.h"
-#include "pluginhost/dialogs/PluginImageList.h"
-#include "pluginhost/dialogs/PluginPreferencesFrame.h"
 #include "pluginhost/interfaces/PluginHostUserInterface.h"
+#include "pluginhost/dialogs/PluginImageList.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/Preferences.h"
@@ -18,7 +17,6 @@ void RegisterPluginDialogsTypes() {
   TTypesRegistry::Add<IPluginFormFactory, TPluginFormFactory>().AsSingleton();
   // One block object for the host's life: its records' addresses are what plug-ins keep.
   TTypesRegistry::Add<IPluginHostBlock, TPluginDlgMgrBlockFactory>("TPluginDlgMgrBlockFactory").AsSingleton();
-  TTypesRegistry::Add<IPreferencesPlugin, TPreferencesPlugin>().AsSingleton();
 }
 
 }  // namespace velvorin

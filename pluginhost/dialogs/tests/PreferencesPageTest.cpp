@@ -78,6 +78,8 @@ class PreferencesPageTest : public ::testing::TestWithParam<std::string> {
     return found.size() == 1 ? found.front() : nullptr;
   }
 
+  // The application comes before the first widget, also when a test runs alone.
+  bool FApplication = (TestApplication(), true);
   QWidget FOwner;  // the preferences dialog the pages are made for
   TScratchFolder FFolder{"preferencespage"};
   TPluginHostParts FParts;

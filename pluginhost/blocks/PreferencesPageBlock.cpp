@@ -39,10 +39,14 @@ int32_t RegisterPage(const char* Name, const char16_t* Caption) {
   });
 }
 
+void* PagePtr(const std::string& Name) {
+  return reinterpret_cast<void*>(static_cast<intptr_t>(Factory().Frame(Name).GetDlgMgrForm()));
+}
+
+// The dialog-manager form id of the page, all bits set while the page is not made.
 void* GetPagePtr(const char* Name) {
-  return PluginBlockCall<TPluginPreferencesPageBlock>("GetPagePtr", static_cast<void*>(nullptr), [&] {
-    return Factory().Page(PluginName(Name))->GetDlgMgrForm();
-  });
+  return PluginBlockCall<TPluginPreferencesPageBlock>("GetPagePtr", static_cast<void*>(nullptr),
+                                                      [&] { return PagePtr(PluginName(Name)); });
 }
 
 uint64_t GetPageHandle(const char*) {
@@ -52,30 +56,31 @@ uint64_t GetPageHandle(const char*) {
 
 TPluginRect GetPageArea(const char* Name) {
   return PluginBlockCall<TPluginPreferencesPageBlock>("GetPageArea", TPluginRect{0, 0, 0, 0}, [&] {
-    const TRect area = Factory().Page(PluginName(Name))->GetClientRect();
-    return TPluginRect{area.Left, area.Top, area.Right, area.Bottom};
+    const TPreferencesPageArea area = Factory().Frame(PluginName(Name)).GetClientRect();
+    return TPluginRect{area.X1, area.Y1, area.X2, area.Y2};
   });
 }
 
 int32_t SetRestartHint(const char* Name) {
   return PluginBlockCall<TPluginPreferencesPageBlock>("SetRestartHint", int32_t{PLG_RESULT_FAILED}, [&] {
-    Factory().Page(PluginName(Name))->ShowRestartHint();
+    Factory().Frame(PluginName(Name)).ShowRestartHint();
     return int32_t{PLG_RESULT_OK};
   });
 }
 
-// Control kinds 0 to 5: label, check box, combo box, edit, bevel, button, made on the
-// page's form through the dialog manager's own sub-blocks and taken over by the page.
+// Page control kinds: label, check box, combo box, edit, bevel, button.
 TPLGBool NewPageControl(const char* Name, void** ControlPtr, int32_t Control) {
-  return PluginBlockCall<TPluginPreferencesPageBlock>("NewPageControl", TPLGBool{PLG_FALSE}, [&] {
-    if (Control < 0 || Control > 5) return TPLGBool{PLG_FALSE};
-    if (ControlPtr == nullptr) throw std::invalid_argument("No control variable");
-    const auto page = Factory().Page(PluginName(Name));
+  return PluginBlockCall<TPluginPreferencesPageBlock>("NewPageControl", TPLGBool{PLG_FALSE}, [&]() -> TPLGBool {
+    if (Control < 0 || Control > 5) return PLG_FALSE;
+    if (ControlPtr == nullptr) throw std::invalid_argument("No control pointer");
+    const std::string name = PluginName(Name);
+    IPreferencesPluginFrame& frame = Factory().Frame(name);
     TPluginInterface* plugins = Factory().Session().GetInterface();
-    auto* dialogs = plugins ? static_cast<TDMMainBlock*>(plugins->Blocks().GetBlockPtr(PLG_BLOCK_DIALOG_MANAGER)) : nullptr;
+    const auto* dialogs = plugins ? static_cast<const TDMMainBlock*>(plugins->Blocks().GetBlockPtr(PLG_BLOCK_DIALOG_MANAGER))
+                                  : nullptr;
     if (dialogs == nullptr) throw std::logic_error("No dialog manager");
-    void* form = page->GetDlgMgrForm();
-    void* made = nullptr;
+    TDMHandle form = PagePtr(name);
+    TDMHandle made = nullptr;
     switch (Control) {
       case 0: dialogs->LabelBlock->New(&made, form, u""); break;
       case 1: dialogs->CheckBoxBlock->New(&made, form, u""); break;
@@ -85,8 +90,8 @@ TPLGBool NewPageControl(const char* Name, void** ControlPtr, int32_t Control) {
       default: dialogs->ButtonBlock->New(&made, form, u""); break;
     }
     *ControlPtr = made;
-    if (made != nullptr) page->AddControl(made);
-    return TPLGBool{PLG_TRUE};
+    if (made != nullptr) frame.AddControl(made);
+    return PLG_TRUE;
   });
 }
 
@@ -94,19 +99,20 @@ TPLGBool NewPageControl(const char* Name, void** ControlPtr, int32_t Control) {
 
 TPluginPreferencesPageBlockFactory::TPluginPreferencesPageBlockFactory(
     std::shared_ptr<IPluginHostSession> Session, std::vector<std::shared_ptr<IPreferencesPlugin>> PreferencesPlugin)
-    : FSession(std::move(Session)), FPreferencesPlugin(PreferencesPlugin.empty() ? nullptr : PreferencesPlugin.front()) {
+    : FSession(std::move(Session)),
+      FPreferencesPlugin(PreferencesPlugin.empty() ? nullptr : std::move(PreferencesPlugin.front())) {
   PageBlockFactory.store(this);
-}
-
-std::shared_ptr<IPreferencesPluginFrame> TPluginPreferencesPageBlockFactory::Page(const std::string& Name) {
-  std::shared_ptr<IPreferencesPluginFrame> page = FPreferencesPlugin ? FPreferencesPlugin->GetFrame(Name) : nullptr;
-  if (!page) throw std::invalid_argument("No preferences page " + Name + " is open");
-  return page;
 }
 
 TPluginPreferencesPageBlockFactory::~TPluginPreferencesPageBlockFactory() {
   TPluginPreferencesPageBlockFactory* self = this;
   PageBlockFactory.compare_exchange_strong(self, nullptr);
+}
+
+IPreferencesPluginFrame& TPluginPreferencesPageBlockFactory::Frame(const std::string& Name) {
+  IPreferencesPluginFrame* frame = FPreferencesPlugin ? FPreferencesPlugin->GetFrame(Name) : nullptr;
+  if (frame == nullptr) throw std::invalid_argument("No preferences page " + Name);
+  return *frame;
 }
 
 void TPluginPreferencesPageBlockFactory::Initialize(const std::shared_ptr<IPluginHostSession>&) {

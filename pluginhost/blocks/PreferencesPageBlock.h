@@ -1,11 +1,9 @@
 #pragma once
 // Block 4010, the preferences page block: a plug-in registers a page of the
 // preferences dialog during its registration (a page entry of the registry, its menu
-// path "PreferencesPage", its caption the page title). While the preferences dialog
-// is open, the plug-in reaches its page by that name: its form for the dialog-manager
-// New functions, its area, the restart hint and controls made on it.
+// path "PreferencesPage", its caption the page title). Until the preferences dialog
+// makes the pages, every page reads as not yet made: no form, no area, no controls.
 #include <memory>
-#include <vector>
 
 #include "platform/Container.h"
 #include "pluginhost/api/PluginApi.h"
@@ -13,6 +11,9 @@
 #include "pluginhost/interfaces/PreferencesPlugin.h"
 
 namespace velvorin {
+
+// The menu path that marks a registry entry as a plug-in's preferences page.
+inline constexpr const char* PluginPreferencesPagePath = "PreferencesPage";
 
 class TPluginPreferencesPageBlockFactory : public IPluginHostBlock {
  public:
@@ -27,8 +28,8 @@ class TPluginPreferencesPageBlockFactory : public IPluginHostBlock {
   void* BlockPtr() override { return &FBlock; }
 
   IPluginHostSession& Session() { return *FSession; }
-  // The open page of entry Name; throws when there is none.
-  std::shared_ptr<IPreferencesPluginFrame> Page(const std::string& Name);
+  // The page of an entry while the preferences dialog shows it; raises without one.
+  IPreferencesPluginFrame& Frame(const std::string& Name);
 
  private:
   alignas(8) TPluginPreferencesPageBlock FBlock{};

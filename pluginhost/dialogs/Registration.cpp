@@ -4,7 +4,7 @@
 #include "pluginhost/dialogs/Factory.h"
 #include "pluginhost/dialogs/PluginAboutForm.h"
 #include "pluginhost/dialogs/PluginImageList.h"
-#include "pluginhost/dialogs/PreferencesPlugin.h"
+#include "pluginhost/dialogs/PluginPreferencesFrame.h"
 #include "pluginhost/interfaces/PluginHostUserInterface.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/Dialogs.h"

@@ -160,9 +160,7 @@ struct TControlSlots {
       }
       std::shared_ptr<IPluginControl> control = Create(Factory, *form);
       try {
-        const int32_t id = Factory.Session().AddControl(control);
-        form->ControlRegistered(id);
-        void* handle = TPluginDlgMgrSession::HandleOf(id);
+        void* handle = TPluginDlgMgrSession::HandleOf(Factory.Session().AddControl(control));
         done = true;
         return handle;
       } catch (...) {

@@ -1,60 +1,48 @@
 #pragma once
-// Pages of the preferences dialog that plug-ins fill through the dialog manager. A
-// plug-in registers a page entry (block 4010); the preferences dialog asks for one page
-// per entry when it is made, and the block reaches a page by its entry name while the
-// dialog is open.
+// The pages plug-ins add to the preferences dialog: one page per page entry a
+// plug-in registered, made when the dialog is built. The plug-in fills its page with
+// dialog-manager controls when the page is initialised (selector 17), stores its
+// settings when the dialog closes with OK (19) and lets go of the page at the end
+// (18).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tessel/Types.h"
+#include "ui/dialogs/interfaces/PreferencesEntry.h"
 
 class QWidget;
 
 namespace velvorin {
 
-// The menu path that marks a registry entry as a plug-in's preferences page; the
-// entry's menu item is the page's title.
-inline constexpr const char* PluginPreferencesPagePath = "PreferencesPage";
-
-// One plug-in's page as the preferences dialog drives it (main thread).
-class IPluginPreferencesPage {
- public:
-  virtual ~IPluginPreferencesPage() = default;
-  virtual std::string GetTitle() = 0;
-  // The page's frame, owned by the page.
-  virtual QWidget* GetFrame() = 0;
-  // The plug-in builds its controls now; RestartNeeded tells the dialog that a change
-  // takes effect at the next start.
-  virtual void Initialize(std::function<void()> RestartNeeded) = 0;
-  // The plug-in stores its settings when Apply, then lets go of the page.
-  virtual void Finalize(bool Apply) = 0;
+struct TPreferencesPageArea {
+  int32_t X1 = 0;
+  int32_t Y1 = 0;
+  int32_t X2 = 0;
+  int32_t Y2 = 0;
 };
 
-// What block 4010 reaches of a page.
+// One plug-in page as its block sees it.
 class IPreferencesPluginFrame {
  public:
   virtual ~IPreferencesPluginFrame() = default;
-  // The dialog-manager pointer of the page's form (the form argument of the New
-  // functions of block 9999); all bits set while the page is not initialised.
-  virtual void* GetDlgMgrForm() = 0;
-  // The frame's bounds in its parent.
-  virtual TRect GetClientRect() = 0;
-  // The page takes over a control made on its form: it lives as long as the page.
-  virtual void AddControl(void* Control) = 0;
+  // The dialog-manager id of the page's form; -1 while the page is not initialised.
+  virtual int32_t GetDlgMgrForm() = 0;
+  // The page's bounds in the dialog.
+  virtual TPreferencesPageArea GetClientRect() = 0;
+  // The page takes over a dialog-manager control made on it.
+  virtual void AddControl(void* DMControl) = 0;
   virtual void ShowRestartHint() = 0;
 };
 
 class IPreferencesPlugin {
  public:
   virtual ~IPreferencesPlugin() = default;
-  // One page per page entry of the plug-in registry, made anew for each dialog.
-  virtual std::vector<std::shared_ptr<IPluginPreferencesPage>> CreateEntries() = 0;
+  // The pages of every registered page entry, parented to Owner.
+  virtual std::vector<std::shared_ptr<IPreferencesEntry>> CreateEntries(QWidget* Owner) = 0;
   virtual void ReleaseEntries() = 0;
-  // The page of the entry Name while the dialog is open; null otherwise.
-  virtual std::shared_ptr<IPreferencesPluginFrame> GetFrame(const std::string& Name) = 0;
+  // The page of an entry; null when there is none.
+  virtual IPreferencesPluginFrame* GetFrame(const std::string& Name) = 0;
 };
 
 }  // namespace velvorin

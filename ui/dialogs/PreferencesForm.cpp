@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "platform/Folders.h"
-#include "pluginhost/interfaces/PreferencesPlugin.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Messenger.h"
@@ -33,22 +32,6 @@ class THost : public IPreferencesHost {
     if (FForm) FForm->SetRestartNeeded();
   }
   TPreferencesForm* FForm;
-};
-
-// A page a plug-in module fills through the dialog manager, as one of the dialog's pages.
-class TPluginPageEntry : public IPreferencesEntry {
- public:
-  explicit TPluginPageEntry(std::shared_ptr<IPluginPreferencesPage> Page) : FPage(std::move(Page)) {}
-  std::string GetTitle() override { return FPage->GetTitle(); }
-  QWidget* GetFrame() override { return FPage->GetFrame(); }
-  void Initialize(std::shared_ptr<IPreferencesHost> Host) override {
-    FPage->Initialize([Host] { Host->SetRestartNeeded(); });
-  }
-  void Arrange() override {}
-  void Finalize(bool Apply) override { FPage->Finalize(Apply); }
-
- private:
-  std::shared_ptr<IPluginPreferencesPage> FPage;
 };
 
 constexpr int ListWidth = 156, ContentLeft = 8 + ListWidth + 8, ContentWidth = 490, ButtonLeft = 674;
@@ -133,7 +116,7 @@ TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidge
   for (auto& entry : registered) add(std::move(entry));
   FPreferencesPlugin = OptionalService<IPreferencesPlugin>(Container);
   if (FPreferencesPlugin)
-    for (auto& page : FPreferencesPlugin->CreateEntries()) add(std::make_shared<TPluginPageEntry>(std::move(page)));
+    for (auto& entry : FPreferencesPlugin->CreateEntries(this)) add(std::move(entry));
   add(std::make_shared<TBetaPreferencesFrame>(services));
 
   const auto host = std::make_shared<THost>(this);

@@ -11,12 +11,12 @@
 #include "services/Log.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/interfaces/Forms.h"
+#include "pluginhost/interfaces/PreferencesPlugin.h"
 #include "ui/dialogs/interfaces/PreferencesEntry.h"
 
 namespace velvorin {
 
 class IMessenger;
-class IPreferencesPlugin;
 class TQDLListBox;
 
 class TPreferencesForm : public TDialogForm {
@@ -25,8 +25,7 @@ class TPreferencesForm : public TDialogForm {
   static constexpr int ClientWidth = 782, ClientHeight = 357;
 
   // Pages: the program's own in order, the Update page and plug-in pages from the
-  // container (registered under IPreferencesEntry), the pages plug-in modules
-  // registered, Advanced last.
+  // container (registered under IPreferencesEntry), Advanced last.
   TPreferencesForm(std::shared_ptr<TContainer> Container, QWidget* Parent = nullptr);
   ~TPreferencesForm() override;
 
@@ -50,6 +49,7 @@ class TPreferencesForm : public TDialogForm {
   void Navigate(int Index);
 
   std::shared_ptr<IMessenger> FMessenger;
+  // Makes the pages plug-ins registered.
   std::shared_ptr<IPreferencesPlugin> FPreferencesPlugin;
   std::vector<std::pair<std::shared_ptr<IPreferencesEntry>, bool>> FEntries;
   int FActiveEntry = -1;

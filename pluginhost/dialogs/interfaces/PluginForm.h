@@ -97,9 +97,6 @@ class IPluginForm : public IPluginPlacedControl, public IPluginPopupTarget {
   virtual std::string GetTitle() = 0;
   virtual void SetKeyHandler(TKeyHandler Handler) = 0;
   virtual void AddControl(const std::shared_ptr<IPluginControl>& Control) = 0;
-  // The control added last got its id in the session. A form that outlives plug-in
-  // calls (a preferences page) takes the control over, so the end of the call keeps it.
-  virtual void ControlRegistered(int32_t ID) {}
   virtual void SetColor(TAlphaColor Value) = 0;
   virtual TAlphaColor GetColor() = 0;
   virtual void SetExtendedMouseCapture(bool Value) = 0;

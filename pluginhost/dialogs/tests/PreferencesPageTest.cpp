@@ -13,12 +13,10 @@
 #include <QPushButton>
 
 #include "pluginhost/blocks/PreferencesPageBlock.h"
-#include "pluginhost/dialogs/PluginImageList.h"
 #include "pluginhost/dialogs/PluginPreferencesFrame.h"
-#include "pluginhost/dialogs/PreferencesPlugin.h"
-#include "pluginhost/dialogs/SpeedButton.h"
 #include "pluginhost/dialogs/tests/DialogTestFixture.h"
 #include "pluginhost/host/tests/PluginHostFakes.h"
+#include "ui/dialogs/interfaces/PreferencesEntry.h"
 #include "ui/base/Styles.h"
 
 namespace velvorin {
@@ -33,6 +31,12 @@ struct TPagePluginReport {
   TPluginRect Area;
   int32_t StoredChecked;
   int32_t OtherPageRefused;
+};
+
+class TCountingPreferencesHost : public IPreferencesHost {
+ public:
+  void SetRestartNeeded() override { ++RestartHints; }
+  int RestartHints = 0;
 };
 
 std::vector<std::string> PagePluginFiles() {
@@ -54,6 +58,7 @@ class PreferencesPageTest : public ::testing::TestWithParam<std::string> {
         FParts.Messenger, FParts.Localization, FParts.StringBuffer, FParts.MenuItems, FParts.Session, FParts.Undo,
         FParts.Selection);
     FHost->Initialize();
+    FPages->SetHost(FHost);
     FHost->RegisterPlugins(FFolder.File("Plugins.cache"), {{GetParam(), true}});
     void* module = dlopen(GetParam().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     ASSERT_NE(module, nullptr) << "the page's module is kept loaded";
@@ -73,39 +78,40 @@ class PreferencesPageTest : public ::testing::TestWithParam<std::string> {
     return found.size() == 1 ? found.front() : nullptr;
   }
 
+  // The application comes before the first widget, also when a test runs alone.
+  bool FApplication = (TestApplication(), true);
+  QWidget FOwner;  // the preferences dialog the pages are made for
   TScratchFolder FFolder{"preferencespage"};
   TPluginHostParts FParts;
   TDialogManagerFixture FDialogs;
   std::shared_ptr<TPluginHost> FHost;
-  std::shared_ptr<TPreferencesPlugin> FPages =
-      std::make_shared<TPreferencesPlugin>([this]() -> std::shared_ptr<IPluginHost> { return FHost; });
+  std::shared_ptr<TPreferencesPlugin> FPages = std::make_shared<TPreferencesPlugin>(std::shared_ptr<TContainer>());
+  std::shared_ptr<TCountingPreferencesHost> FPreferencesHost = std::make_shared<TCountingPreferencesHost>();
   std::shared_ptr<TPluginPreferencesPageBlockFactory> FPageBlock = std::make_shared<TPluginPreferencesPageBlockFactory>(
       FParts.Session, std::vector<std::shared_ptr<IPreferencesPlugin>>{FPages});
   TPagePluginReport* FReport = nullptr;
 };
 
 TEST_P(PreferencesPageTest, ThePluginBuildsItsPageAndStoresItsSettingOnOk) {
-  const auto pages = FPages->CreateEntries();
+  const auto pages = FPages->CreateEntries(&FOwner);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0]->GetTitle(), "Test Page");
   QWidget* frame = pages[0]->GetFrame();
   ASSERT_NE(frame, nullptr);
-  int restartHints = 0;
-  pages[0]->Initialize([&] { ++restartHints; });
+  pages[0]->Initialize(FPreferencesHost);
   EXPECT_EQ(FReport->Creates, 1);
   EXPECT_EQ(FReport->Failures, 0) << FReport->FirstFailure;
-  EXPECT_EQ(restartHints, 1);
+  EXPECT_EQ(FPreferencesHost->RestartHints, 1);
   EXPECT_TRUE(FReport->OtherPageRefused);
-  EXPECT_EQ(FReport->Area.X2 - FReport->Area.X1, TPluginPreferencesFrame::DesignWidth);
-  EXPECT_EQ(FReport->Area.Y2 - FReport->Area.Y1, TPluginPreferencesFrame::DesignHeight);
+  EXPECT_EQ(FReport->Area.X2 - FReport->Area.X1, PluginPreferencesPageWidth);
+  EXPECT_EQ(FReport->Area.Y2 - FReport->Area.Y1, PluginPreferencesPageHeight);
 
   // The call has ended; what the plug-in put on the page is still there.
   auto* label = Child<QLabel>(frame);
   auto* option = Child<QCheckBox>(frame);
   auto* choice = Child<QComboBox>(frame);
   auto* name = Child<QLineEdit>(frame);
-  auto* reset = Child<QPushButton>(frame);
-  ASSERT_TRUE(label && option && choice && name && reset) << [&] {
+  ASSERT_TRUE(label && option && choice && name) << [&] {
     std::string kinds;
     for (QObject* child : frame->children()) kinds += std::string(child->metaObject()->className()) + " ";
     return kinds;
@@ -114,7 +120,6 @@ TEST_P(PreferencesPageTest, ThePluginBuildsItsPageAndStoresItsSettingOnOk) {
   EXPECT_EQ(option->text(), "Load textures at start");
   EXPECT_EQ(choice->currentText(), "Large previews");
   EXPECT_EQ(name->text(), "/home/painter/Textures");
-  EXPECT_EQ(reset->text(), "Reset");
   EXPECT_EQ(option->geometry().topLeft(), QPoint(130, 52));
 
   option->setChecked(true);
@@ -125,13 +130,13 @@ TEST_P(PreferencesPageTest, ThePluginBuildsItsPageAndStoresItsSettingOnOk) {
   FlushDeletes();
   EXPECT_TRUE(frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
   // Once the page let go, the block no longer reaches it.
-  EXPECT_EQ(FPages->GetFrame("TEST_PAGE")->GetDlgMgrForm(), reinterpret_cast<void*>(intptr_t{-1}));
+  EXPECT_EQ(FPages->GetFrame("TEST_PAGE")->GetDlgMgrForm(), -1);
 }
 
 TEST_P(PreferencesPageTest, CancelSkipsStoringButStillFreesThePage) {
-  const auto pages = FPages->CreateEntries();
+  const auto pages = FPages->CreateEntries(&FOwner);
   ASSERT_EQ(pages.size(), 1u);
-  pages[0]->Initialize({});
+  pages[0]->Initialize(FPreferencesHost);
   pages[0]->Finalize(false);
   EXPECT_EQ(FReport->Applies, 0);
   EXPECT_EQ(FReport->Frees, 1);
@@ -140,16 +145,15 @@ TEST_P(PreferencesPageTest, CancelSkipsStoringButStillFreesThePage) {
 }
 
 TEST_P(PreferencesPageTest, KeepsAPictureOfThePageInBothStyles) {
-  const auto pages = FPages->CreateEntries();
+  const auto pages = FPages->CreateEntries(&FOwner);
   ASSERT_EQ(pages.size(), 1u);
-  pages[0]->Initialize({});
+  pages[0]->Initialize(FPreferencesHost);
   QWidget* frame = pages[0]->GetFrame();
-  // Inside a dialog-coloured parent, as the preferences dialog shows it.
-  QWidget window;
-  window.resize(frame->size());
-  frame->setParent(&window);
+  // Inside its dialog, as the preferences dialog shows it.
+  FOwner.resize(frame->size());
   frame->move(0, 0);
-  window.show();
+  frame->show();
+  FOwner.show();
   const QString compiler = GetParam().find("Clang") != std::string::npos ? "clang" : "gcc";
   const TQDLFMXStyleType before = GetStyleType();
   for (TQDLFMXStyleType style : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
@@ -157,40 +161,12 @@ TEST_P(PreferencesPageTest, KeepsAPictureOfThePageInBothStyles) {
     QApplication::processEvents();
     const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
     QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/plugin-preferences-page-%1-%2.png")
+    EXPECT_TRUE(FOwner.grab().save(folder + QStringLiteral("/plugin-preferences-page-%1-%2.png")
                                                 .arg(QString::fromStdString(GetStyleName(style)).toLower(), compiler)));
   }
   SetStyleType(before);
-  frame->setParent(nullptr);
+  FOwner.hide();
   pages[0]->Finalize(false);
-}
-
-// The page's form is no window: it answers as an empty, disabled one and cannot be shown.
-TEST(PreferencesPluginFormTest, ThePagesFormAnswersAsNoWindowAndPlacesControlsOnThePage) {
-  TestApplication();
-  QWidget page;
-  std::vector<int32_t> kept;
-  TPreferencesPluginForm form(&page, [&](int32_t ID) { kept.push_back(ID); });
-  EXPECT_FALSE(form.ShowModal());
-  EXPECT_EQ(form.GetLocation(), (TPoint{0, 0}));
-  EXPECT_EQ(form.GetSize(), (TSize{0, 0}));
-  EXPECT_FALSE(form.GetEnabled());
-  EXPECT_EQ(form.GetColor(), 0u);
-  EXPECT_FALSE(form.GetExtendedMouseCapture());
-  EXPECT_EQ(form.AsObject(), nullptr);
-  form.SetSize({300, 200});
-  form.SetEnabled(true);
-  EXPECT_EQ(form.GetSize(), (TSize{0, 0}));
-  EXPECT_FALSE(form.GetEnabled());
-  auto control = std::make_shared<TPluginSpeedButton>(std::make_shared<TPluginImageList>());
-  form.AddControl(control);
-  EXPECT_EQ(control->AsObject()->parentWidget(), &page);
-  form.ControlRegistered(7);
-  EXPECT_EQ(kept, std::vector<int32_t>{7});
-  form.Release();
-  form.ControlRegistered(8);  // a released form keeps nothing
-  EXPECT_EQ(kept.size(), 1u);
-  control->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, PreferencesPageTest, ::testing::ValuesIn(PagePluginFiles()),

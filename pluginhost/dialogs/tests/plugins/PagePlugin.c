@@ -68,7 +68,7 @@ static int32_t Create(TPluginMainBlock* main) {
   CHECK(dm->ComboBoxBlock->SetWidth(Choice, 200) == PLG_TRUE);
   CHECK(dm->BevelBlock->SetLeft(Line, 16) == PLG_TRUE && dm->BevelBlock->SetTop(Line, 124) == PLG_TRUE);
   CHECK(dm->BevelBlock->SetWidth(Line, 450) == PLG_TRUE && dm->BevelBlock->SetHeight(Line, 2) == PLG_TRUE);
-  /* A control made with the page's form through the sub-block and handed to the page. */
+  /* The page's form takes controls made with the sub-blocks' own New functions. */
   CHECK(dm->ButtonBlock->New(&Reset, page->GetPagePtr(PAGE_NAME), u"Reset") == PLG_TRUE);
   CHECK(dm->ButtonBlock->SetLeft(Reset, 130) == PLG_TRUE && dm->ButtonBlock->SetTop(Reset, 140) == PLG_TRUE);
   CHECK(page->SetRestartHint(PAGE_NAME) == PLG_RESULT_OK);

@@ -69,9 +69,9 @@ bool IsDockStyle(const TQDLDockFrame* Frame) { return Frame->Style() != TQDLDock
 
 // Property bars (the tool options) take a strip along the top of the main window,
 // above the dock area, rather than a dock panel.
-void AttachPropertyBar(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
+QAction* AttachPropertyBar(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
   auto* window = DockArea->SiteControl() ? qobject_cast<QMainWindow*>(DockArea->SiteControl()->window()) : nullptr;
-  if (!window) return;
+  if (!window) return nullptr;
   auto* area = window->findChild<QToolBar*>(QStringLiteral("PropertyBarArea"));
   if (!area) {
     area = new QToolBar(window);
@@ -81,9 +81,13 @@ void AttachPropertyBar(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
     area->setContextMenuPolicy(Qt::PreventContextMenu);
     window->addToolBar(Qt::TopToolBarArea, area);
   }
-  Frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  area->addWidget(Frame);
+  if (Frame->minimumWidth() != Frame->maximumWidth()) Frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return area->addWidget(Frame);
 }
+
+// Property-bar frames that wait for the Window menu: the button bar takes width the
+// tool options need at the first window size.
+bool StartsHidden(const std::string& Id) { return Id == "buttons"; }
 
 }  // namespace
 
@@ -143,7 +147,11 @@ void TPalettes::Attach(TQDLDockArea* DockArea) {
         FPropertyBarFrames[id] = frame;
     }
   }
-  for (const auto& [id, frame] : FPropertyBarFrames) AttachPropertyBar(DockArea, frame);
+  for (const auto& [id, frame] : FPropertyBarFrames)
+    if (QAction* action = AttachPropertyBar(DockArea, frame)) {
+      FPropertyBarActions[id] = action;
+      if (StartsHidden(id)) action->setVisible(false);
+    }
   if (FPalettesGuard) FPalettesGuard->Enable(DockArea);
 }
 
@@ -192,11 +200,17 @@ TFireDockControlPanel* TPalettes::DockPanel(const std::string& ID) const {
 bool TPalettes::GetVisible(const std::string& ID) {
   if (TFireDockControlPanel* panel = DockPanel(ID))
     return panel->IsValid() && !panel->IsClosed() && panel->IsActive();
+  if (const auto it = FPropertyBarActions.find(ID); it != FPropertyBarActions.end() && it->second)
+    return it->second->isVisible();
   if (const auto it = FPropertyBarFrames.find(ID); it != FPropertyBarFrames.end()) return it->second->isVisible();
   return false;
 }
 
 void TPalettes::SetVisible(const std::string& ID, bool Value) {
+  if (const auto it = FPropertyBarActions.find(ID); it != FPropertyBarActions.end() && it->second) {
+    it->second->setVisible(Value);
+    return;
+  }
   TFireDockControlPanel* panel = DockPanel(ID);
   if (!panel || !panel->IsValid() || !FDockArea) return;
   if (Value)
@@ -254,6 +268,7 @@ void TPalettes::Release() {
   FReleaseTimer.ForceRelease();
   if (FPalettesGuard) FPalettesGuard->Disable();
   FPropertyBarFrames.clear();
+  FPropertyBarActions.clear();
   for (auto& [id, panel] : FDockPanels)
     if (panel && FDockArea) panel->SetContent(nullptr);
   FDockPanels.clear();

@@ -8,6 +8,7 @@
 // and restores the palette layout as a flat map, and switches the palettes guard.
 //
 // Threads: main thread only; the release timer's list has a lock of its own.
+#include <QAction>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -89,6 +90,8 @@ class TPalettes : public IPalettes {
   std::map<std::string, QPointer<TFireDockControlPanel>> FDockPanels;
   // Property-bar frames: kept apart until the program has a property bar area.
   std::map<std::string, TQDLDockFrame*> FPropertyBarFrames;
+  // The strip's entry of each property-bar frame: shows and hides it.
+  std::map<std::string, QPointer<QAction>> FPropertyBarActions;
   std::vector<std::string> FOrder;
   QPointer<TQDLDockArea> FDockArea;
   TPalettesReleaseTimer FReleaseTimer;

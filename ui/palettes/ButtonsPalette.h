@@ -1,0 +1,32 @@
+#pragma once
+// The Button Bar ("buttons"): a strip of the property bar area with buttons for the
+// commonest menu commands (new, open, save; cut, copy, paste; undo, redo). A button
+// runs its menu command by class name; the command decides whether it may act.
+//
+// Threads: main thread only.
+#include <memory>
+
+#include "ui/palettes/PaletteFrame.h"
+
+namespace velvorin {
+
+class IMenuCommandFactory;
+class TQDLSpeedButton;
+
+class TButtonsFrame : public TPaletteFrame {
+  Q_OBJECT
+ public:
+  explicit TButtonsFrame(std::shared_ptr<TContainer> Container);
+  std::string GetTitle() override { return Tr("Button Bar").toStdString(); }
+  // Custom blocking: every exception list blocks the bar.
+  void BlockPalette(const TBlockExceptions&) override { TPaletteFrame::BlockPalette({}); }
+  // "NewBtn", "OpenBtn", "SaveBtn", "CutBtn", "CopyBtn", "PasteBtn", "UndoBtn", "RedoBtn".
+  TQDLSpeedButton* Btn(const char* Name) const;
+
+ private:
+  std::shared_ptr<IMenuCommandFactory> FMenuCommandFactory;
+};
+
+using TButtonsFrameBlockablePalette = TFrameBlockablePalette<TButtonsFrame>;
+
+}  // namespace velvorin

@@ -18,7 +18,7 @@ TThumbnailOptionsForm::TThumbnailOptionsForm(const QString& Caption, QWidget* Pa
   setObjectName(QStringLiteral("ThumbnailOptionsForm"));
   setWindowTitle(Caption);
   auto* row = new QHBoxLayout(this);
-  auto* group = new QGroupBox(tr("Thumbnail size"), this);
+  auto* group = FGroup = new QGroupBox(tr("Thumbnail size"), this);
   // The title sets the least width: nothing of it is cut.
   group->setMinimumWidth(group->fontMetrics().horizontalAdvance(group->title()) + 32);
   auto* grid = new QGridLayout(group);
@@ -47,6 +47,11 @@ TThumbnailOptionsForm::TThumbnailOptionsForm(const QString& Caption, QWidget* Pa
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
   row->addWidget(box, 0, Qt::AlignTop);
   SetThumbnailSize(TThumbnailSize::Default);
+}
+
+void TThumbnailOptionsForm::SetCaptions(const QString& Title, const std::array<QString, 3>& Sizes) {
+  FGroup->setTitle(Title);
+  for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->setText(Sizes[i]);
 }
 
 TThumbnailSize TThumbnailOptionsForm::ThumbnailSize() const {

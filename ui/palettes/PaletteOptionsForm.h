@@ -5,6 +5,7 @@
 //
 // Threads: main thread only.
 #include <QDialog>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <array>
 
@@ -19,6 +20,8 @@ class TThumbnailOptionsForm : public QDialog {
   // Default when no button is checked.
   TThumbnailSize ThumbnailSize() const;
   void SetThumbnailSize(TThumbnailSize Size);
+  // Another group title and button texts (the colour set's swatch sizes).
+  void SetCaptions(const QString& Title, const std::array<QString, 3>& Sizes);
   QRadioButton* SizeBtn(TThumbnailSize Size) const { return FButtons[size_t(Size)]; }
   QWidget* Glyph(TThumbnailSize Size) const { return FGlyphs[size_t(Size)]; }
 
@@ -28,6 +31,7 @@ class TThumbnailOptionsForm : public QDialog {
  private:
   std::array<QRadioButton*, 3> FButtons{};
   std::array<QWidget*, 3> FGlyphs{};
+  QGroupBox* FGroup = nullptr;
 };
 
 }  // namespace velvorin

@@ -64,6 +64,25 @@ TButtonsFrame::TButtonsFrame(std::shared_ptr<TContainer> Container)
   TLiveFrame<TButtonsFrame>::Frame = this;
 }
 
+TFeedbackQuickAccessFrame::TFeedbackQuickAccessFrame(std::shared_ptr<TContainer> Container)
+    : TPaletteFrame(std::move(Container), QStringLiteral("quickaccess"), QString(), TQDLDockFrameStyle::PropertyBar) {
+  setFixedSize(28, 30);
+  FMenuCommandFactory = Service<IMenuCommandFactory>();
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(2, 7, 3, 7);
+  FFeedbackBtn = new TQDLTransparentSpeedButton(this);
+  FFeedbackBtn->setObjectName(QStringLiteral("FeedbackBtn"));
+  FFeedbackBtn->setToolTip(Tr("Send feedback"));
+  FFeedbackBtn->setFixedSize(23, 16);
+  if (TSharedResources* shared = TSharedResources::Instance()) FFeedbackBtn->setIcon(shared->ButtonImages->Icon(76));
+  connect(FFeedbackBtn, &QToolButton::clicked, this, [this] {
+    if (FMenuCommandFactory && !Blocked()) FMenuCommandFactory->Execute("TSendFeedbackCommand");
+  });
+  row->addStretch(1);
+  row->addWidget(FFeedbackBtn);
+  TLiveFrame<TFeedbackQuickAccessFrame>::Frame = this;
+}
+
 TQDLSpeedButton* TButtonsFrame::Btn(const char* Name) const {
   return findChild<TQDLSpeedButton*>(QString::fromLatin1(Name));
 }

@@ -29,4 +29,30 @@ class TButtonsFrame : public TPaletteFrame {
 
 using TButtonsFrameBlockablePalette = TFrameBlockablePalette<TButtonsFrame>;
 
+// The quick-access frame ("quickaccess") at the right end of the property bar strip:
+// one button that starts the send-feedback command. No palette.
+class TFeedbackQuickAccessFrame : public TPaletteFrame {
+  Q_OBJECT
+ public:
+  explicit TFeedbackQuickAccessFrame(std::shared_ptr<TContainer> Container);
+  void BlockPalette(const TBlockExceptions&) override { TPaletteFrame::BlockPalette({}); }
+  TQDLSpeedButton* FeedbackBtn() const { return FFeedbackBtn; }
+
+ private:
+  TQDLSpeedButton* FFeedbackBtn;
+  std::shared_ptr<IMenuCommandFactory> FMenuCommandFactory;
+};
+
+using TFeedbackQuickAccessFrameBlockablePalette = TFrameBlockablePalette<TFeedbackQuickAccessFrame>;
+
+class TFeedbackQuickAccessFactory : public IQuickAccessPaletteFactory {
+ public:
+  using TInject = velvorin::TInject<TContainer>;
+  explicit TFeedbackQuickAccessFactory(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  QWidget* CreateIt() override { return new TFeedbackQuickAccessFrame(FContainer); }
+
+ private:
+  std::shared_ptr<TContainer> FContainer;
+};
+
 }  // namespace velvorin

@@ -93,7 +93,9 @@ bool StartsHidden(const std::string& Id) { return Id == "buttons"; }
 
 TPalettes::TPalettes(std::shared_ptr<TContainer> Container)
     : TPalettes(Optional<IMessenger>(Container), Optional<IDefaultPalettesFactory>(Container),
-                Optional<ICustomPalettesFactory>(Container), Optional<IPalettesGuard>(Container)) {}
+                Optional<ICustomPalettesFactory>(Container), Optional<IPalettesGuard>(Container)) {
+  FQuickAccessFactory = Optional<IQuickAccessPaletteFactory>(Container);
+}
 
 TPalettes::TPalettes(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IDefaultPalettesFactory> DefaultPalettesFactory,
                      std::shared_ptr<ICustomPalettesFactory> CustomPalettesFactory,
@@ -131,6 +133,7 @@ void TPalettes::Initialize() {
   };
   if (FDefaultPalettesFactory) registerAll(FDefaultPalettesFactory->CreateAll());
   if (FCustomPalettesFactory) registerAll(FCustomPalettesFactory->CreateAll());
+  if (FQuickAccessFactory && !FQuickAccess) FQuickAccess = FQuickAccessFactory->CreateIt();
 }
 
 void TPalettes::Attach(TQDLDockArea* DockArea) {
@@ -152,6 +155,7 @@ void TPalettes::Attach(TQDLDockArea* DockArea) {
       FPropertyBarActions[id] = action;
       if (StartsHidden(id)) action->setVisible(false);
     }
+  if (auto* quick = qobject_cast<TQDLDockFrame*>(FQuickAccess.data())) AttachPropertyBar(DockArea, quick);
   if (FPalettesGuard) FPalettesGuard->Enable(DockArea);
 }
 
@@ -269,6 +273,7 @@ void TPalettes::Release() {
   if (FPalettesGuard) FPalettesGuard->Disable();
   FPropertyBarFrames.clear();
   FPropertyBarActions.clear();
+  delete FQuickAccess.data();
   for (auto& [id, panel] : FDockPanels)
     if (panel && FDockArea) panel->SetContent(nullptr);
   FDockPanels.clear();

@@ -76,6 +76,12 @@ class TPalettes : public IPalettes {
   TQDLDockFrame* Frame(const std::string& ID) const;
   TFireDockControlPanel* DockPanel(const std::string& ID) const;
   TPalettesReleaseTimer& ReleaseTimer() { return FReleaseTimer; }
+  // The quick-access frame at the right end of the property bar strip; it is no
+  // palette (not listed, shown, hidden or saved). Taken by Initialize.
+  void SetQuickAccessFactory(std::shared_ptr<IQuickAccessPaletteFactory> Factory) {
+    FQuickAccessFactory = std::move(Factory);
+  }
+  QWidget* QuickAccess() const { return FQuickAccess; }
 
  private:
   void Register(TQDLDockFrame* Frame);
@@ -86,6 +92,8 @@ class TPalettes : public IPalettes {
   std::shared_ptr<IDefaultPalettesFactory> FDefaultPalettesFactory;
   std::shared_ptr<ICustomPalettesFactory> FCustomPalettesFactory;
   std::shared_ptr<IPalettesGuard> FPalettesGuard;
+  std::shared_ptr<IQuickAccessPaletteFactory> FQuickAccessFactory;
+  QPointer<QWidget> FQuickAccess;
   std::map<std::string, QPointer<TQDLDockFrame>> FFrames;
   std::map<std::string, QPointer<TFireDockControlPanel>> FDockPanels;
   // Property-bar frames: kept apart until the program has a property bar area.

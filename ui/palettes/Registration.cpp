@@ -27,6 +27,12 @@ void RegisterPalettesTypes() {
 
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TButtonsFrame>>("TButtonsFrame");
   TTypesRegistry::Add<IBlockablePalette, TButtonsFrameBlockablePalette>("TButtonsFrameBlockablePalette").AsSingleton();
+  // The feedback quick-access frame is not registered yet: at the first window size the
+  // tool options fill the property bar strip, and 28 more pixels push their boxes
+  // into each other. TPalettes places it once a factory is registered.
+  TTypesRegistry::Add<IBlockablePalette, TFeedbackQuickAccessFrameBlockablePalette>(
+      "TFeedbackQuickAccessFrameBlockablePalette")
+      .AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TColorsFrame>>("TColorsFrame");
   TTypesRegistry::Add<IColorsFrame, TColorsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TColorsFrameBlockablePalette>("TColorsFrameBlockablePalette").AsSingleton();

@@ -75,7 +75,10 @@ TEST(ButtonsPaletteTest, TheBarWaitsHiddenInThePropertyBarStrip) {
   auto* area = new TQDLDockArea(site);
   area->SetCentralControl(new QLabel(QStringLiteral("Documents")));
   auto container = std::make_shared<TContainer>();
+  auto commands = std::make_shared<TRecordingMenuCommands>();
+  container->RegisterInstance<IMenuCommandFactory>(commands);
   TPalettes palettes(nullptr, std::make_shared<TButtonsOnly>(container), nullptr, nullptr);
+  palettes.SetQuickAccessFactory(std::make_shared<TFeedbackQuickAccessFactory>(container));
   palettes.Initialize();
   palettes.Attach(area);
   window.show();
@@ -88,7 +91,15 @@ TEST(ButtonsPaletteTest, TheBarWaitsHiddenInThePropertyBarStrip) {
   EXPECT_EQ(palettes.Get("buttons")->GetTitle(), "Button Bar");
   palettes.SetVisible("buttons", false);
   EXPECT_FALSE(palettes.GetVisible("buttons"));
+  // The feedback button sits in the strip and is no palette.
+  auto* quick = static_cast<TFeedbackQuickAccessFrame*>(palettes.QuickAccess());
+  ASSERT_NE(quick, nullptr);
+  EXPECT_TRUE(quick->isVisible());
+  EXPECT_EQ(palettes.Get("quickaccess"), nullptr);
+  quick->FeedbackBtn()->click();
+  EXPECT_EQ(commands->Executed, (std::vector<std::string>{"TSendFeedbackCommand"}));
   palettes.Release();
+  EXPECT_EQ(palettes.QuickAccess(), nullptr);
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   connect(FDeleteBtn, &QToolButton::clicked, this, [this] { DeleteColor(); });
   FMenu = new QMenu(this);
   FMenu->setObjectName(QStringLiteral("FramePopupMenu"));
+  // Capturing runs the document command behind its dialog; shown once that dialog exists.
+  QAction* capture = FMenu->addAction(Tr("Capture Color Set..."), this, [this] {
+    if (!Updating()) RunDialogCommand("CaptureColorSet", "TCaptureColorSetForm");
+  });
+  capture->setObjectName(QStringLiteral("MenuCaptureNewSet"));
+  FMenu->addSeparator();
   FMenu->addAction(Tr("Add Color"), this, [this] { AddColor(); })->setObjectName(QStringLiteral("MenuAdd"));
   FMenu->addSeparator();
   FMenu->addAction(Tr("Reset Color Set..."), this, [this] { ResetSet(); })->setObjectName(QStringLiteral("MenuResetSet"));
@@ -88,8 +94,9 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
       ->setObjectName(QStringLiteral("MenuFrameOptions"));
   FSetsSeparator = FMenu->addSeparator();
   // The menu works only while the palette is not blocked.
-  connect(FMenu, &QMenu::aboutToShow, this, [this] {
+  connect(FMenu, &QMenu::aboutToShow, this, [this, capture] {
     for (QAction* action : FMenu->actions()) action->setEnabled(!Blocked());
+    capture->setVisible(HasDialog("TCaptureColorSetForm"));
   });
   QDir().mkpath(QString::fromStdString(GetUserColorSetsFolder()));
   UpdateColorSets();

@@ -167,6 +167,9 @@ TEST(ColorSetPaletteTest, TheMenuLoadsSavesAndListsColorSets) {
   frame.LoadSet(true);
   EXPECT_EQ(swatches->Loaded.size(), 3u) << "a cancelled file dialog loads nothing";
   EXPECT_EQ(files->Requests.front(), "Save Color Set");
+  // Capturing waits for its dialog.
+  emit frame.Menu()->aboutToShow();
+  EXPECT_FALSE(frame.Menu()->findChild<QAction*>(QStringLiteral("MenuCaptureNewSet"))->isVisible());
   QDir(QString::fromStdString(folder)).removeRecursively();
 }
 

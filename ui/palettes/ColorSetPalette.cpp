@@ -1,5 +1,17 @@
 #include "ui/palettes/ColorSetPalette.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/Folders.h"
+#include "platform/Format.h"
+#include "platform/ui/ModalPolicy.h"
+#include "services/ApplicationFolders.h"
+#include "services/interfaces/Dialogs.h"
+#include "ui/controls/Dialogs.h"
+#include "ui/mainwindow/interfaces/FileDialogs.h"
+#include "ui/palettes/PaletteOptionsForm.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -39,6 +51,7 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   FLibrary = Service<IColorSetLibrary>();
   FColors = Service<IColors>();
   FColorsHistory = Service<IColorsHistory>();
+  FDialogs = Service<IDialogs>();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 2);
   column->setSpacing(3);
@@ -64,18 +77,33 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   connect(FDeleteBtn, &QToolButton::clicked, this, [this] { DeleteColor(); });
   FMenu = new QMenu(this);
   FMenu->setObjectName(QStringLiteral("FramePopupMenu"));
-  FMenu->addAction(Tr("Add Color"), this, [this] { AddColor(); });
-  // Offered once the dialogs registered the sort window.
-  if (Service<ISortColorSetDialog>()) FMenu->addAction(Tr("Sort Color Set..."), this, [this] { SortColors(); });
-  if (HasDialog("TCaptureColorSetForm"))
-    FMenu->addAction(Tr("Capture New Set..."), this, [this] { CaptureNewSet(); });
-  FMenu->addSeparator();
-  FMenu->addAction(Tr("Reset Color Set"), this, [this] {
-    if (Updating() || Blocked() || !FLibrary) return;
-    TUpdateScope update(this);
-    FLibrary->LoadDefault(false);
-    UpdateView();
+  // Capturing runs the document command behind its dialog; shown once that dialog exists.
+  QAction* capture = FMenu->addAction(Tr("Capture Color Set..."), this, [this] {
+    CaptureNewSet();
   });
+  capture->setObjectName(QStringLiteral("MenuCaptureNewSet"));
+  // Offered once the dialogs registered the sort window.
+  if (Service<ISortColorSetDialog>())
+    FMenu->addAction(Tr("Sort Color Set..."), this, [this] { SortColors(); })->setObjectName(QStringLiteral("MenuSortSet"));
+  FMenu->addSeparator();
+  FMenu->addAction(Tr("Add Color"), this, [this] { AddColor(); })->setObjectName(QStringLiteral("MenuAdd"));
+  FMenu->addSeparator();
+  FMenu->addAction(Tr("Reset Color Set..."), this, [this] { ResetSet(); })->setObjectName(QStringLiteral("MenuResetSet"));
+  FMenu->addAction(Tr("Save Color Set..."), this, [this] { SaveSet(); })->setObjectName(QStringLiteral("MenuSaveSet"));
+  FMenu->addAction(Tr("Load Color Set..."), this, [this] { LoadSet(true); })->setObjectName(QStringLiteral("MenuLoadSet"));
+  FMenu->addAction(Tr("Replace Color Set..."), this, [this] { LoadSet(false); })
+      ->setObjectName(QStringLiteral("MenuReplaceSet"));
+  FMenu->addSeparator();
+  FMenu->addAction(Tr("Palette Options..."), this, [this] { ShowOptions(); })
+      ->setObjectName(QStringLiteral("MenuFrameOptions"));
+  FSetsSeparator = FMenu->addSeparator();
+  // The menu works only while the palette is not blocked.
+  connect(FMenu, &QMenu::aboutToShow, this, [this, capture] {
+    for (QAction* action : FMenu->actions()) action->setEnabled(!Blocked());
+    capture->setVisible(HasDialog("TCaptureColorSetForm"));
+  });
+  QDir().mkpath(QString::fromStdString(GetUserColorSetsFolder()));
+  UpdateColorSets();
   SetMenu(FMenu);
 
   TLiveFrame<TColorSetFrame>::Frame = this;
@@ -90,6 +118,103 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
               });
             });
   UpdateView();
+}
+
+std::vector<std::string> ColorSetFiles() {
+  std::vector<std::string> files;
+  for (const std::string& folder : {GetStandardColorSetsFolder(), GetUserColorSetsFolder()}) {
+    const QDir dir(QString::fromStdString(folder));
+    for (const QString& name : dir.entryList({QStringLiteral("*.aco")}, QDir::Files, QDir::Name))
+      files.push_back(PathCombine(folder, name.toStdString()));
+  }
+  return files;
+}
+
+void TColorSetFrame::UpdateColorSets() {
+  FColorSets = ColorSetFiles();
+  const QList<QAction*> actions = FMenu->actions();
+  const qsizetype first = actions.indexOf(FSetsSeparator) + 1;
+  for (qsizetype i = first; i < actions.size(); ++i) delete actions[i];
+  FSetsSeparator->setVisible(!FColorSets.empty());
+  for (size_t i = 0; i < FColorSets.size(); ++i) {
+    const QFileInfo file(QString::fromStdString(FColorSets[i]));
+    FMenu->addAction(file.completeBaseName(), this, [this, i] { LoadListedSet(i); });
+  }
+}
+
+namespace {
+// Replace (Yes), add to (Append) or keep (anything else) the present swatches.
+enum class TSetAnswer { Replace, Append, Keep };
+}  // namespace
+
+static TSetAnswer AskReplace(IDialogs* Dialogs, const std::string& Question) {
+  if (!Dialogs) return TSetAnswer::Replace;
+  const TModalResult answer = Dialogs->MessageBox(
+      Question, TQDLMsgDlgType::Confirmation, TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::Append, TQDLMsgDlgBtn::Cancel});
+  return answer == mrYes ? TSetAnswer::Replace : answer == MsgDlgButtonResult(TQDLMsgDlgBtn::Append) ? TSetAnswer::Append : TSetAnswer::Keep;
+}
+
+void TColorSetFrame::ResetSet() {
+  if (Updating() || Blocked() || !FLibrary) return;
+  const TSetAnswer answer =
+      AskReplace(FDialogs.get(), Tr("Replace current color set with with the default colors?").toStdString());
+  if (answer == TSetAnswer::Keep) return;
+  TUpdateScope update(this);
+  FLibrary->LoadDefault(answer == TSetAnswer::Append);
+  UpdateView();
+}
+
+void TColorSetFrame::LoadListedSet(size_t Index) {
+  if (Updating() || Blocked() || !FLibrary || Index >= FColorSets.size()) return;
+  const std::string file = FColorSets[Index];
+  const std::string question =
+      Format(Tr("Replace current color set with the swatches from \"%s\"?").toStdString().c_str(),
+             QFileInfo(QString::fromStdString(file)).fileName().toStdString().c_str());
+  const TSetAnswer answer = AskReplace(FDialogs.get(), question);
+  if (answer == TSetAnswer::Keep) return;
+  TUpdateScope update(this);
+  FLibrary->LoadFromFile(file, answer == TSetAnswer::Append);
+  UpdateView();
+}
+
+bool TColorSetFrame::AskFile(bool Save, std::string& FileName) {
+  const auto dialogs = Service<IFileDialogs>();
+  if (!dialogs) return false;
+  TFileDialogRequest request;
+  request.Title = Tr(Save ? "Save Color Set" : "Load Color Set").toStdString();
+  request.Filter = "Color Set (*.Aco)|*.aco";
+  request.DefaultExt = "aco";
+  request.InitialDir = GetUserColorSetsFolder();
+  request.Save = Save;
+  std::vector<std::string> files;
+  if (!dialogs->Execute(request, files) || files.empty()) return false;
+  FileName = files.front();
+  return true;
+}
+
+void TColorSetFrame::LoadSet(bool Append) {
+  std::string file;
+  if (Updating() || Blocked() || !FLibrary || !AskFile(false, file)) return;
+  TUpdateScope update(this);
+  FLibrary->LoadFromFile(file, Append);
+  UpdateView();
+}
+
+void TColorSetFrame::SaveSet() {
+  std::string file;
+  if (Updating() || Blocked() || !FLibrary || !AskFile(true, file)) return;
+  FLibrary->SaveToFile(file);
+  // A set saved into a listed folder joins the menu at once.
+  UpdateColorSets();
+}
+
+void TColorSetFrame::ShowOptions() {
+  if (Blocked()) return;
+  TThumbnailOptionsForm form(Tr("Color Set Palette Options"), window());
+  form.SetCaptions(Tr("Swatch size"), {Tr("Tiny"), Tr("Small"), Tr("Large")});
+  form.SetThumbnailSize(TThumbnailSize(FView->SwatchSize()));
+  if (ExecModal(form) != QDialog::Accepted) return;
+  FView->SetSwatchSize(TQDLColorSetViewSwatchSize(form.ThumbnailSize()));
 }
 
 void TColorSetFrame::UpdateView() {

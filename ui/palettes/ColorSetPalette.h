@@ -6,13 +6,19 @@
 //
 // Threads: main thread; library messages are handed over.
 #include <QMenu>
+#include <string>
+#include <vector>
 
 #include "ui/palettes/PaletteFrame.h"
 #include "ui/palettes/interfaces/Frames.h"
 
 namespace velvorin {
 
+// The colour-set files of the standard folder, then of the user folder, each sorted.
+std::vector<std::string> ColorSetFiles();
+
 class IColorSetLibrary;
+class IDialogs;
 class IColors;
 class IColorsHistory;
 class TQDLColorSetView;
@@ -37,12 +43,26 @@ class TColorSetFrame : public TPaletteFrame {
   void CaptureNewSet();
   void SelectSwatch(int Index);
   void UpdateView();
+  // Yes replaces the set, Append adds to it, anything else keeps it.
+  void ResetSet();
+  void LoadListedSet(size_t Index);
+  void LoadSet(bool Append);
+  void SaveSet();
+  void ShowOptions();
+  // The colour-set files of the standard and the user folder, listed in the menu.
+  void UpdateColorSets();
+  const std::vector<std::string>& ColorSets() const { return FColorSets; }
+  QMenu* Menu() const { return FMenu; }
 
  private:
+  bool AskFile(bool Save, std::string& FileName);
   TQDLColorSetView* FView;
   TQDLSpeedButton* FAddBtn;
   TQDLSpeedButton* FDeleteBtn;
   QMenu* FMenu;
+  QAction* FSetsSeparator = nullptr;
+  std::vector<std::string> FColorSets;
+  std::shared_ptr<IDialogs> FDialogs;
   std::shared_ptr<IColorSetLibrary> FLibrary;
   std::shared_ptr<IColors> FColors;
   std::shared_ptr<IColorsHistory> FColorsHistory;

@@ -1,5 +1,8 @@
 #include "ui/palettes/LayersPalette.h"
 
+#include "platform/ui/ModalPolicy.h"
+#include "ui/palettes/PaletteOptionsForm.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -149,9 +152,12 @@ void TLayersFrame::BuildMenus() {
       ->setObjectName(QStringLiteral("MenuFrameMergeVisible"));
   FFrameMenu->addAction(Tr("Flatten Image"), this, [this] { RunMenuCommand("TFlattenLayerCommand"); })
       ->setObjectName(QStringLiteral("MenuFrameFlatten"));
-  connect(FFrameMenu, &QMenu::aboutToShow, this, [this] {
+  FFrameMenu->addSeparator();
+  QAction* options = FFrameMenu->addAction(Tr("Palette Options..."), this, [this] { ShowOptions(); });
+  options->setObjectName(QStringLiteral("MenuFrameOptions"));
+  connect(FFrameMenu, &QMenu::aboutToShow, this, [this, options] {
     const bool layer = ActiveLayer() != nullptr;
-    for (QAction* action : FFrameMenu->actions()) action->setEnabled(layer);
+    for (QAction* action : FFrameMenu->actions()) action->setEnabled(layer || action == options);
   });
   SetMenu(FFrameMenu);
 }
@@ -404,6 +410,21 @@ void TLayersFrame::MoveLayer(bool Up) {
 void TLayersFrame::MergeDown() {
   if (TPixelLayer* layer = ActiveLayer(); layer && !Updating())
     Run("MergeLayerDown", std::make_unique<TMergeLayerDownCommandParameter>(layer->Index()));
+}
+
+void TLayersFrame::ShowOptions() {
+  if (Blocked()) return;
+  TThumbnailOptionsForm form(Tr("Layers Palette Options"), window());
+  form.SetThumbnailSize(TThumbnailSize(ThumbnailSizeOf(FView->RowHeight())));
+  if (ExecModal(form) != QDialog::Accepted) return;
+  SetThumbnailSize(form.ThumbnailSize());
+}
+
+void TLayersFrame::SetThumbnailSize(TThumbnailSize Size) {
+  // Pictures of the old size are of no use any more.
+  FThumbnails.Clear();
+  FView->SetRowHeight(RowHeightOf(TLayersThumbnailSize(Size)));
+  Rebuild();
 }
 
 bool TLayersFrame::LoadSession(const TSessionValues* Values) {

@@ -17,6 +17,8 @@
 
 namespace velvorin {
 
+enum class TThumbnailSize : uint8_t;
+
 class ICommandFactory;
 class IDocuments;
 class IMenuCommandFactory;
@@ -52,6 +54,9 @@ class TLayersFrame : public TPaletteFrame {
   void DeleteLayer();
   void MoveLayer(bool Up);
   void MergeDown();
+  // The thumbnail size window; on OK every picture is made again at the new size.
+  void ShowOptions();
+  void SetThumbnailSize(TThumbnailSize Size);
 
  private:
   TDocumentData* Data() const;

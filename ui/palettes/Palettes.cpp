@@ -69,9 +69,9 @@ bool IsDockStyle(const TQDLDockFrame* Frame) { return Frame->Style() != TQDLDock
 
 // Property bars (the tool options) take a strip along the top of the main window,
 // above the dock area, rather than a dock panel.
-void AttachPropertyBar(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
+QAction* AttachPropertyBar(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
   auto* window = DockArea->SiteControl() ? qobject_cast<QMainWindow*>(DockArea->SiteControl()->window()) : nullptr;
-  if (!window) return;
+  if (!window) return nullptr;
   auto* area = window->findChild<QToolBar*>(QStringLiteral("PropertyBarArea"));
   if (!area) {
     area = new QToolBar(window);
@@ -81,15 +81,21 @@ void AttachPropertyBar(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
     area->setContextMenuPolicy(Qt::PreventContextMenu);
     window->addToolBar(Qt::TopToolBarArea, area);
   }
-  Frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  area->addWidget(Frame);
+  if (Frame->minimumWidth() != Frame->maximumWidth()) Frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return area->addWidget(Frame);
 }
+
+// Property-bar frames that wait for the Window menu: the button bar takes width the
+// tool options need at the first window size.
+bool StartsHidden(const std::string& Id) { return Id == "buttons"; }
 
 }  // namespace
 
 TPalettes::TPalettes(std::shared_ptr<TContainer> Container)
     : TPalettes(Optional<IMessenger>(Container), Optional<IDefaultPalettesFactory>(Container),
-                Optional<ICustomPalettesFactory>(Container), Optional<IPalettesGuard>(Container)) {}
+                Optional<ICustomPalettesFactory>(Container), Optional<IPalettesGuard>(Container)) {
+  FQuickAccessFactory = Optional<IQuickAccessPaletteFactory>(Container);
+}
 
 TPalettes::TPalettes(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IDefaultPalettesFactory> DefaultPalettesFactory,
                      std::shared_ptr<ICustomPalettesFactory> CustomPalettesFactory,
@@ -127,6 +133,7 @@ void TPalettes::Initialize() {
   };
   if (FDefaultPalettesFactory) registerAll(FDefaultPalettesFactory->CreateAll());
   if (FCustomPalettesFactory) registerAll(FCustomPalettesFactory->CreateAll());
+  if (FQuickAccessFactory && !FQuickAccess) FQuickAccess = FQuickAccessFactory->CreateIt();
 }
 
 void TPalettes::Attach(TQDLDockArea* DockArea) {
@@ -143,7 +150,12 @@ void TPalettes::Attach(TQDLDockArea* DockArea) {
         FPropertyBarFrames[id] = frame;
     }
   }
-  for (const auto& [id, frame] : FPropertyBarFrames) AttachPropertyBar(DockArea, frame);
+  for (const auto& [id, frame] : FPropertyBarFrames)
+    if (QAction* action = AttachPropertyBar(DockArea, frame)) {
+      FPropertyBarActions[id] = action;
+      if (StartsHidden(id)) action->setVisible(false);
+    }
+  if (auto* quick = qobject_cast<TQDLDockFrame*>(FQuickAccess.data())) AttachPropertyBar(DockArea, quick);
   if (FPalettesGuard) FPalettesGuard->Enable(DockArea);
 }
 
@@ -192,11 +204,17 @@ TFireDockControlPanel* TPalettes::DockPanel(const std::string& ID) const {
 bool TPalettes::GetVisible(const std::string& ID) {
   if (TFireDockControlPanel* panel = DockPanel(ID))
     return panel->IsValid() && !panel->IsClosed() && panel->IsActive();
+  if (const auto it = FPropertyBarActions.find(ID); it != FPropertyBarActions.end() && it->second)
+    return it->second->isVisible();
   if (const auto it = FPropertyBarFrames.find(ID); it != FPropertyBarFrames.end()) return it->second->isVisible();
   return false;
 }
 
 void TPalettes::SetVisible(const std::string& ID, bool Value) {
+  if (const auto it = FPropertyBarActions.find(ID); it != FPropertyBarActions.end() && it->second) {
+    it->second->setVisible(Value);
+    return;
+  }
   TFireDockControlPanel* panel = DockPanel(ID);
   if (!panel || !panel->IsValid() || !FDockArea) return;
   if (Value)
@@ -254,6 +272,8 @@ void TPalettes::Release() {
   FReleaseTimer.ForceRelease();
   if (FPalettesGuard) FPalettesGuard->Disable();
   FPropertyBarFrames.clear();
+  FPropertyBarActions.clear();
+  delete FQuickAccess.data();
   for (auto& [id, panel] : FDockPanels)
     if (panel && FDockArea) panel->SetContent(nullptr);
   FDockPanels.clear();

@@ -8,6 +8,7 @@
 // and restores the palette layout as a flat map, and switches the palettes guard.
 //
 // Threads: main thread only; the release timer's list has a lock of its own.
+#include <QAction>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -75,6 +76,12 @@ class TPalettes : public IPalettes {
   TQDLDockFrame* Frame(const std::string& ID) const;
   TFireDockControlPanel* DockPanel(const std::string& ID) const;
   TPalettesReleaseTimer& ReleaseTimer() { return FReleaseTimer; }
+  // The quick-access frame at the right end of the property bar strip; it is no
+  // palette (not listed, shown, hidden or saved). Taken by Initialize.
+  void SetQuickAccessFactory(std::shared_ptr<IQuickAccessPaletteFactory> Factory) {
+    FQuickAccessFactory = std::move(Factory);
+  }
+  QWidget* QuickAccess() const { return FQuickAccess; }
 
  private:
   void Register(TQDLDockFrame* Frame);
@@ -85,10 +92,14 @@ class TPalettes : public IPalettes {
   std::shared_ptr<IDefaultPalettesFactory> FDefaultPalettesFactory;
   std::shared_ptr<ICustomPalettesFactory> FCustomPalettesFactory;
   std::shared_ptr<IPalettesGuard> FPalettesGuard;
+  std::shared_ptr<IQuickAccessPaletteFactory> FQuickAccessFactory;
+  QPointer<QWidget> FQuickAccess;
   std::map<std::string, QPointer<TQDLDockFrame>> FFrames;
   std::map<std::string, QPointer<TFireDockControlPanel>> FDockPanels;
   // Property-bar frames: kept apart until the program has a property bar area.
   std::map<std::string, TQDLDockFrame*> FPropertyBarFrames;
+  // The strip's entry of each property-bar frame: shows and hides it.
+  std::map<std::string, QPointer<QAction>> FPropertyBarActions;
   std::vector<std::string> FOrder;
   QPointer<TQDLDockArea> FDockArea;
   TPalettesReleaseTimer FReleaseTimer;

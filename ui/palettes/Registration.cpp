@@ -1,6 +1,7 @@
 #include "ui/palettes/Registration.h"
 
 #include "services/TypesRegistry.h"
+#include "ui/palettes/ButtonsPalette.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ColorSetPalette.h"
 #include "ui/palettes/ColorsPalette.h"
@@ -24,6 +25,14 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPalettesGuard, TPalettesGuard>().AsSingleton();
   TTypesRegistry::Add<IPalettes, TPalettes>().AsSingleton();
 
+  TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TButtonsFrame>>("TButtonsFrame");
+  TTypesRegistry::Add<IBlockablePalette, TButtonsFrameBlockablePalette>("TButtonsFrameBlockablePalette").AsSingleton();
+  // The feedback quick-access frame is not registered yet: at the first window size the
+  // tool options fill the property bar strip, and 28 more pixels push their boxes
+  // into each other. TPalettes places it once a factory is registered.
+  TTypesRegistry::Add<IBlockablePalette, TFeedbackQuickAccessFrameBlockablePalette>(
+      "TFeedbackQuickAccessFrameBlockablePalette")
+      .AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TColorsFrame>>("TColorsFrame");
   TTypesRegistry::Add<IColorsFrame, TColorsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TColorsFrameBlockablePalette>("TColorsFrameBlockablePalette").AsSingleton();

@@ -13,7 +13,10 @@
 #include "platform/EnumNames.h"
 #include "platform/Format.h"
 #include "platform/Scope.h"
+#include "platform/ui/ModalPolicy.h"
 #include "platform/ui/SvgImageList.h"
+#include "services/interfaces/Dialogs.h"
+#include "ui/palettes/PaletteOptionsForm.h"
 #include "tessel/BackBuffer.h"
 #include "tessel/Composite.h"
 #include "tessel/Transfer.h"
@@ -65,6 +68,7 @@ TSelectionsFrame::TSelectionsFrame(std::shared_ptr<TContainer> Container)
   SetMinSize(QPoint(230, 130));
   FDocuments = Service<IDocuments>();
   FCommandFactory = Service<ICommandFactory>();
+  FDialogs = Service<IDialogs>();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 2);
   column->setSpacing(3);
@@ -109,6 +113,8 @@ TSelectionsFrame::TSelectionsFrame(std::shared_ptr<TContainer> Container)
   FMenu->setObjectName(QStringLiteral("FramePopupMenu"));
   FMenu->addAction(Tr("New Selection"), this, [this] { NewSelection(); });
   FMenu->addAction(Tr("Delete Selection"), this, [this] { DeleteSelection(); });
+  FMenu->addSeparator();
+  FMenu->addAction(Tr("Palette Options..."), this, [this] { ShowOptions(); })->setObjectName(QStringLiteral("MenuOptions"));
   SetMenu(FMenu);
 
   TLiveFrame<TSelectionsFrame>::Frame = this;
@@ -230,21 +236,39 @@ void TSelectionsFrame::LoadSelection() {
 
 void TSelectionsFrame::DeleteSelection() {
   TSelections* selections = Selections();
-  if (!Updating() && selections && selections->Active() && FCommandFactory && !Blocked())
-    FCommandFactory->Execute("DeleteSelection",
-                             std::make_unique<TDeleteSelectionCommandParameter>(selections->ActiveIndex()));
+  if (Updating() || !selections || !selections->Active() || !FCommandFactory || Blocked()) return;
+  // A saved selection is gone for good: the user confirms first.
+  if (FDialogs) {
+    const std::string question =
+        Format(Tr("Delete the selection \"%s\"?").toStdString().c_str(), selections->Active()->Name().c_str());
+    if (FDialogs->MessageBox(question, TMsgDlgType::Confirmation, TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No}) !=
+        mrYes)
+      return;
+  }
+  FCommandFactory->Execute("DeleteSelection",
+                           std::make_unique<TDeleteSelectionCommandParameter>(selections->ActiveIndex()));
+}
+
+void TSelectionsFrame::ShowOptions() {
+  if (Blocked()) return;
+  TThumbnailOptionsForm form(Tr("Selections Palette Options"), window());
+  form.SetThumbnailSize(TThumbnailSize((FRowHeight - 20) / 10));
+  if (ExecModal(form) != QDialog::Accepted) return;
+  SetThumbnailSize(form.ThumbnailSize());
+}
+
+void TSelectionsFrame::SetThumbnailSize(TThumbnailSize Size) {
+  FRowHeight = 20 + 10 * int(Size);
+  FView->setIconSize(QSize(FRowHeight - 4, FRowHeight - 4));
+  FThumbnails.clear();
+  Rebuild();
 }
 
 bool TSelectionsFrame::LoadSession(const TSessionValues* Values) {
   if (!Values) return false;
   if (const auto it = Values->find("Selections.ThumbnailSize"); it != Values->end()) {
     const auto size = EnumFromName<TSelectionsThumbnailSize>(it->second);
-    if (size) {
-      FRowHeight = 20 + 10 * int(*size);
-      FView->setIconSize(QSize(FRowHeight - 4, FRowHeight - 4));
-      FThumbnails.clear();
-      Rebuild();
-    }
+    if (size) SetThumbnailSize(TThumbnailSize(*size));
   }
   return true;
 }

@@ -16,7 +16,10 @@
 
 namespace velvorin {
 
+enum class TThumbnailSize : uint8_t;
+
 class ICommandFactory;
+class IDialogs;
 class IDocuments;
 class TDocumentData;
 class TSelections;
@@ -42,6 +45,9 @@ class TSelectionsFrame : public TPaletteFrame {
   void SaveSelection();
   void LoadSelection();
   void DeleteSelection();
+  // The thumbnail size window; on OK every picture is made again at the new size.
+  void ShowOptions();
+  void SetThumbnailSize(TThumbnailSize Size);
 
  private:
   TDocumentData* Data() const;
@@ -60,6 +66,7 @@ class TSelectionsFrame : public TPaletteFrame {
   int FRowHeight = 30;
   std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<ICommandFactory> FCommandFactory;
+  std::shared_ptr<IDialogs> FDialogs;
 };
 
 class TSelectionsFrameAccess : public ISelectionsFrame {

@@ -2,6 +2,15 @@
 // active colour is added to the set, the last swatch goes but a set never empties.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <fstream>
+
+#include "platform/Folders.h"
+#include "services/ApplicationFolders.h"
+#include "testing/SilentDialogs.h"
+#include "ui/controls/Dialogs.h"
+#include "ui/mainwindow/interfaces/FileDialogs.h"
+
 #include "presets/interfaces/ColorSetLibrary.h"
 #include "presets/interfaces/ColorsHistory.h"
 #include "services/Messenger.h"
@@ -16,9 +25,18 @@ namespace {
 
 class TSwatches : public IColorSetLibrary {
  public:
-  void LoadDefault(bool) override { FItems = {{0, 0, 255}, {0, 255, 0}}; }
-  bool LoadFromFile(const std::string&, bool) override { return false; }
-  bool SaveToFile(const std::string&) override { return false; }
+  void LoadDefault(bool Append) override {
+    if (!Append) FItems.clear();
+    FItems.insert(FItems.end(), {{0, 0, 255}, {0, 255, 0}});
+  }
+  bool LoadFromFile(const std::string& FileName, bool Append) override {
+    Loaded.push_back(FileName + (Append ? " append" : " replace"));
+    return true;
+  }
+  bool SaveToFile(const std::string& FileName) override {
+    std::ofstream(FileName) << "aco";
+    return true;
+  }
   int32_t AddSwatch(const TColorRGB8& Color) override {
     FItems.push_back(Color);
     return int32_t(FItems.size()) - 1;
@@ -34,6 +52,30 @@ class TSwatches : public IColorSetLibrary {
   bool SortSwatches(TColorSetSortOrder, bool) override { return false; }
   bool CaptureSwatches(TTesselBitmap*, const TRect&, uint8_t, bool) override { return false; }
   std::vector<TColorRGB8> FItems{{0, 0, 255}, {0, 255, 0}};
+  std::vector<std::string> Loaded;
+};
+
+class TAnswers : public testing::TSilentDialogs {
+ public:
+  using TSilentDialogs::MessageBox;
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType, TQDLMsgDlgButtons) override {
+    Questions.push_back(Message);
+    return Answer;
+  }
+  std::vector<std::string> Questions;
+  TModalResult Answer = mrYes;
+};
+
+class TChosenFile : public IFileDialogs {
+ public:
+  bool Execute(TFileDialogRequest& Request, std::vector<std::string>& Files) override {
+    Requests.push_back(Request.Title);
+    if (File.empty()) return false;
+    Files = {File};
+    return true;
+  }
+  std::string File;
+  std::vector<std::string> Requests;
 };
 
 class TRecent : public IColorsHistory {
@@ -78,6 +120,57 @@ TEST(ColorSetPaletteTest, SwatchesSetTheActiveColorAndTheSetGrowsAndShrinks) {
   values.clear();
   frame.SaveSession(&values);
   EXPECT_EQ(values["ColorSet.SwatchSize"], "Large");
+}
+
+// The menu: reset and listed sets ask whether to replace or add; load adds, replace
+// replaces; a set saved into the user folder joins the list at once.
+TEST(ColorSetPaletteTest, TheMenuLoadsSavesAndListsColorSets) {
+  testing::TestApplication();
+  const std::string folder = GetUserColorSetsFolder();
+  QDir(QString::fromStdString(folder)).removeRecursively();
+  auto container = std::make_shared<TContainer>();
+  auto swatches = std::make_shared<TSwatches>();
+  auto dialogs = std::make_shared<TAnswers>();
+  auto files = std::make_shared<TChosenFile>();
+  container->RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
+  container->RegisterInstance<IColorSetLibrary>(swatches);
+  container->RegisterInstance<IDialogs>(dialogs);
+  container->RegisterInstance<IFileDialogs>(files);
+  TColorSetFrame frame(container);
+  EXPECT_TRUE(QDir(QString::fromStdString(folder)).exists()) << "the user folder is made";
+  const size_t listed = frame.ColorSets().size();
+
+  swatches->FItems = {{1, 1, 1}};
+  dialogs->Answer = MsgDlgButtonResult(TQDLMsgDlgBtn::Append);
+  frame.ResetSet();
+  EXPECT_EQ(dialogs->Questions.back(), "Replace current color set with with the default colors?");
+  EXPECT_EQ(swatches->FItems.size(), 3u) << "Append keeps the present swatches";
+  dialogs->Answer = mrCancel;
+  frame.ResetSet();
+  EXPECT_EQ(swatches->FItems.size(), 3u);
+  dialogs->Answer = mrYes;
+  frame.ResetSet();
+  EXPECT_EQ(swatches->FItems.size(), 2u);
+
+  files->File = PathCombine(folder, "Mine.aco");
+  frame.SaveSet();
+  ASSERT_EQ(frame.ColorSets().size(), listed + 1);
+  EXPECT_EQ(frame.ColorSets().back(), files->File);
+  EXPECT_EQ(frame.Menu()->actions().back()->text(), "Mine");
+  frame.LoadSet(true);
+  frame.LoadSet(false);
+  frame.LoadListedSet(listed);
+  EXPECT_EQ(dialogs->Questions.back(), "Replace current color set with the swatches from \"Mine.aco\"?");
+  EXPECT_EQ(swatches->Loaded, (std::vector<std::string>{files->File + " append", files->File + " replace",
+                                                        files->File + " replace"}));
+  files->File.clear();
+  frame.LoadSet(true);
+  EXPECT_EQ(swatches->Loaded.size(), 3u) << "a cancelled file dialog loads nothing";
+  EXPECT_EQ(files->Requests.front(), "Save Color Set");
+  // Capturing waits for its dialog.
+  emit frame.Menu()->aboutToShow();
+  EXPECT_FALSE(frame.Menu()->findChild<QAction*>(QStringLiteral("MenuCaptureNewSet"))->isVisible());
+  QDir(QString::fromStdString(folder)).removeRecursively();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/palettes/LayersPalette.h"
 #include "ui/palettes/NavigatorPalette.h"
 #include "ui/palettes/Palettes.h"
+#include "ui/palettes/PaletteOptionsForm.h"
 #include "ui/palettes/TextPalette.h"
 #include "ui/palettes/ToolsPalette.h"
 #include "ui/palettes/tests/TextToolFakes.h"
@@ -125,6 +126,9 @@ TEST_P(PalettesGalleryTest, PalettesBehindTabs) {
   auto* text = new TTextFrame(container);
   text->setFixedSize(text->size());
   row->addWidget(text, 0, Qt::AlignTop);
+  auto* options = new TThumbnailOptionsForm(QStringLiteral("Layers Palette Options"));
+  options->setWindowFlags(Qt::Widget);
+  row->addWidget(options, 0, Qt::AlignTop);
   window.show();
   testing::ProcessEvents();
   const QImage image = window.grab().toImage();

@@ -14,6 +14,7 @@
 #include "ui/controls/SpeedButton.h"
 #include "ui/palettes/LayerTables.h"
 #include "ui/palettes/LayersPalette.h"
+#include "ui/palettes/PaletteOptionsForm.h"
 #include "ui/palettes/tests/PaletteDocumentTest.h"
 
 namespace velvorin {
@@ -107,6 +108,24 @@ TEST_F(LayersPaletteTest, TheEyeTogglesVisibilityAsAnUndoStep) {
   EXPECT_TRUE(Layer("Layer 1")->Visible());
   EXPECT_TRUE(Row("Layer 1").Visible);
   EXPECT_EQ(Data().History()->EntryIndex(), steps + 2);
+}
+
+TEST_F(LayersPaletteTest, TheOptionsChangeTheThumbnailSize) {
+  AddDocument();
+  Open();
+  Frame->SetThumbnailSize(TThumbnailSize::Small);
+  EXPECT_EQ(View().RowHeight(), 20);
+  Frame->SetThumbnailSize(TThumbnailSize::Big);
+  EXPECT_EQ(View().RowHeight(), 40);
+  TSessionValues values;
+  ASSERT_TRUE(Frame->SaveSession(&values));
+  EXPECT_EQ(values["Layers.ThumbnailSize"], "Big");
+  // The menu offers the window also without a layer.
+  QAction* options = Frame->findChild<QAction*>(QStringLiteral("MenuFrameOptions"));
+  ASSERT_NE(options, nullptr);
+  Frame->SetDocument(-1);
+  emit Frame->Menu()->aboutToShow();
+  EXPECT_TRUE(options->isEnabled());
 }
 
 TEST_F(LayersPaletteTest, BlendModeOpacityAndLocksGoThroughTheCommands) {

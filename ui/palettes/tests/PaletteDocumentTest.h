@@ -48,7 +48,7 @@ class PaletteDocumentTest : public TesselMemoryTest {
     Container->RegisterInstance<IDocuments>(Documents);
     Container->AsSingleton(Container->RegisterType<IFrames, TFrames>());
     Container->RegisterInstance<IProgress>(std::make_shared<TFakeProgress>());
-    Container->RegisterInstance<IDialogs>(std::make_shared<TFakeDialogs>());
+    Container->RegisterInstance<IDialogs>(MakeDialogs());
     Container->RegisterInstance<IErrorHandler>(std::make_shared<TFakeErrorHandler>());
     Container->RegisterInstance<ILocalization>(std::make_shared<TFakeLocalization>());
     Container->RegisterInstance<ICheck>(std::make_shared<TFakeCheck>());
@@ -82,6 +82,7 @@ class PaletteDocumentTest : public TesselMemoryTest {
   }
   // The palettes' access objects, before the container is built.
   virtual void RegisterMore() {}
+  virtual std::shared_ptr<IDialogs> MakeDialogs() { return std::make_shared<TFakeDialogs>(); }
 
   // A document of that size with a background and Layers pixel layers above it; it
   // becomes the active one.

@@ -6,7 +6,10 @@
 #include "document/SelectionAccess.h"
 #include "document/Selections.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/palettes/PaletteOptionsForm.h"
 #include "ui/palettes/SelectionsPalette.h"
+#include "testing/SilentDialogs.h"
+#include <QMouseEvent>
 #include "ui/palettes/tests/PaletteDocumentTest.h"
 
 namespace velvorin {
@@ -14,6 +17,19 @@ namespace {
 
 class SelectionsPaletteTest : public testing::PaletteDocumentTest {
  protected:
+  // Answers the delete question as the test says, and keeps it.
+  class TAnsweringDialogs : public testing::TSilentDialogs {
+   public:
+    using TSilentDialogs::MessageBox;
+    TModalResult MessageBox(const std::string& Message, TMsgDlgType, TMsgDlgButtons) override {
+      Questions.push_back(Message);
+      return Answer;
+    }
+    std::vector<std::string> Questions;
+    TModalResult Answer = mrYes;
+  };
+  std::shared_ptr<IDialogs> MakeDialogs() override { return Dialogs; }
+  std::shared_ptr<TAnsweringDialogs> Dialogs = std::make_shared<TAnsweringDialogs>();
   void RegisterMore() override {
     Container->RegisterInstance<ISelectionsFrame>(std::make_shared<TSelectionsFrameAccess>());
   }
@@ -58,10 +74,33 @@ TEST_F(SelectionsPaletteTest, SavedSelectionsAreListedChosenAndChangedThroughThe
   EXPECT_EQ(Frame->SelectionView()->item(1)->text(), "Selection 2");
   Frame->SelectionView()->setCurrentRow(0);
   EXPECT_EQ(data.Selections()->ActiveIndex(), 0);
+  // Deleting asks first; No keeps the selection.
+  Dialogs->Answer = mrNo;
+  Frame->DeleteSelection();
+  Settle();
+  EXPECT_EQ(Dialogs->Questions, (std::vector<std::string>{"Delete the selection \"Selection 1\"?"}));
+  EXPECT_EQ(data.Selections()->Count(), 2);
+  Dialogs->Answer = mrYes;
   Frame->DeleteSelection();
   Settle();
   EXPECT_EQ(Frame->SelectionView()->count(), 1);
   EXPECT_EQ(data.Selections()->Count(), 1);
+}
+
+TEST_F(SelectionsPaletteTest, TheOptionsChangeTheThumbnailSize) {
+  AddDocument();
+  Open();
+  Frame->SetThumbnailSize(TThumbnailSize::Big);
+  EXPECT_EQ(Frame->SelectionView()->iconSize(), QSize(36, 36));
+  TSessionValues values;
+  ASSERT_TRUE(Frame->SaveSession(&values));
+  EXPECT_EQ(values["Selections.ThumbnailSize"], "Big");
+  TThumbnailOptionsForm form(QStringLiteral("Selections Palette Options"));
+  EXPECT_EQ(form.ThumbnailSize(), TThumbnailSize::Default) << "unless told otherwise";
+  QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(form.Glyph(TThumbnailSize::Small), &click);
+  EXPECT_TRUE(form.SizeBtn(TThumbnailSize::Small)->isChecked()) << "a picture chooses its size";
+  EXPECT_EQ(form.ThumbnailSize(), TThumbnailSize::Small);
 }
 
 }  // namespace

@@ -88,6 +88,9 @@ struct TOptionRow {
   // Number rows: the box gained or lost the keyboard focus (a drag of its slider in
   // between is one edit).
   std::function<void()> OnFocusChange;
+  // Number rows: while the box's slider drop-down is open nothing reaches the tool;
+  // the final value goes once when it closes (each step would redo costly work).
+  bool ChangeOnClose = false;
 };
 
 // Rows of the option panels; every helper asks for the tool at each call.

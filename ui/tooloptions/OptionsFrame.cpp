@@ -103,12 +103,18 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
 
 TToolOptionsFrame::~TToolOptionsFrame() {
   if (FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
+  // A drop-down still open hides while the children go, after the rows have gone.
+  for (QWidget* control : FControls)
+    if (auto* edit = qobject_cast<TQDLComboTrackBar*>(control)) edit->OnShowDropDown = edit->OnHideDropDown = nullptr;
 }
 
 void TToolOptionsFrame::BuildRow(size_t Index) {
   const TOptionRow& row = FRows->Rows()[Index];
   const int before = FLayout->count();
   auto change = [this, Index](double Value) {
+    // While the guard is up (the panel writing its controls, a slider drop-down open)
+    // the control keeps what it shows.
+    if (FRows->UpdateCount != 0) return;
     GuardFramework(objectName().toStdString(), [&] {
       FRows->Change(Index, Value);
       // A refused or clamped value shows what the tool holds now.
@@ -140,6 +146,13 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       if (row.OnFocusChange) {
         edit->Edit()->installEventFilter(this);
         FFocusWatched.emplace_back(edit->Edit(), Index);
+      }
+      if (row.ChangeOnClose) {
+        edit->OnShowDropDown = [this](TQDLComboTrackBar*) { ++FRows->UpdateCount; };
+        edit->OnHideDropDown = [this, change](TQDLComboTrackBar* Sender) {
+          --FRows->UpdateCount;
+          change(Sender->Value());
+        };
       }
       // A number confirmed with Enter hands the keyboard back, so that the tools' keys
       // act again instead of typing into the box.

@@ -273,6 +273,7 @@ std::vector<TOptionRow> GradientRows(const THelper& H, const std::shared_ptr<IGr
                              T.SetOpacity(static_cast<uint8_t>(V));
                              update(T);
                            })));
+  rows.back().ChangeOnClose = true;
   rows.push_back(SeparatorRow("OpacitySeparator"));
   rows.push_back(CheckRow("Reverse", "Reverse", ToolReader<I>(H, [](I& T) { return T.GetReverse(); }),
                           ToolWriter<I>(H, [update](I& T, int32_t V) {

@@ -6,6 +6,7 @@
 #include "presets/interfaces/GradientLibrary.h"
 #include "services/Messenger.h"
 #include "tools/interfaces/GradientTool.h"
+#include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/tooloptions/OptionsFrame.h"
 #include "ui/tooloptions/PresetBoxBinding.h"
@@ -23,8 +24,10 @@ class TFakeGradientTool : public ITool, public IGradientTool {
   void Update() override { ++Updates; }
   void Apply() override {}
   void Cancel() override {}
-  uint8_t GetOpacity() override { return 100; }
-  void SetOpacity(uint8_t) override {}
+  uint8_t GetOpacity() override { return Opacity; }
+  void SetOpacity(uint8_t Value) override { Opacity = Value, ++OpacitySets; }
+  uint8_t Opacity = 100;
+  int OpacitySets = 0;
   bool GetReverse() override { return false; }
   void SetReverse(bool) override {}
   bool GetInteractive() override { return Interactive; }
@@ -148,6 +151,23 @@ TEST_F(GradientToolOptionsTest, InteractiveCannotChangeWhileAGradientIsPlaced) {
   EXPECT_FALSE(Frame->Control("ApplyCancel")->isHidden());
   Messenger->Send<TGradientToolStateChangedMessage>(this, false);
   EXPECT_TRUE(interactive->isEnabled());
+}
+
+// Each step of the slider would recompute a pending gradient: the tool hears only the
+// value the slider is left at.
+TEST_F(GradientToolOptionsTest, TheOpacitySliderReachesTheToolOnceWhenItCloses) {
+  auto* opacity = qobject_cast<TQDLComboTrackBar*>(Frame->Control("Opacity"));
+  ASSERT_NE(opacity, nullptr);
+  Frame->show();
+  opacity->DropDownOrClose();
+  ASSERT_TRUE(opacity->DroppedDown());
+  for (int value : {90, 70, 50, 30}) opacity->SetValue(value);
+  EXPECT_EQ(Tool->OpacitySets, 0);
+  opacity->DropDownOrClose();
+  EXPECT_EQ(Tool->OpacitySets, 1);
+  EXPECT_EQ(Tool->Opacity, 30);
+  opacity->SetValue(40);
+  EXPECT_EQ(Tool->Opacity, 40) << "a typed value goes at once";
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QWidget>
 
 #include "document/history/History.h"
+#include "platform/ui/tests/TestApplication.h"
 #include "pluginhost/core/PluginRegistry.h"
 #include "platform/Thread.h"
 #include "pluginhost/blocks/tests/BlocksTestSupport.h"
@@ -548,6 +553,33 @@ TEST_P(BlocksPluginTest, MenuItemBlockControlsTheFilterItemByItsMenuName) {
   EXPECT_EQ(item.text(), QString("Renamed"));
   EXPECT_EQ(Value("captionFirst"), 'R');
   EXPECT_EQ(Value("unknownCaption"), 1);
+}
+
+TEST_P(BlocksPluginTest, AutomationDrivesAWindowByName) {
+  testing::TestApplication();
+  QWidget window;
+  window.setObjectName("AutomationForm");
+  window.resize(200, 100);
+  auto* name = new QLineEdit(&window);
+  name->setObjectName("NameEdit");
+  auto* size = new QSpinBox(&window);
+  size->setObjectName("SizeEdit");
+  size->setRange(0, 100);
+  auto* ok = new QPushButton("OK", &window);
+  ok->setObjectName("OKBtn");
+  ok->move(100, 60);
+  int clicks = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
+  window.show();
+  ASSERT_TRUE(Run(Doc(), P(), "AUTOMATION").Result);
+  for (const char* key : {"windows", "controls", "getText", "getSize", "noValue"}) EXPECT_EQ(Value(key), 1) << key;
+  for (const char* key : {"setText", "setSize", "click", "visible", "enabled", "key", "press", "release"})
+    EXPECT_EQ(Value(key), PLG_TRUE) << key;
+  for (const char* key : {"badButton", "noWindow", "nullValue"}) EXPECT_EQ(Value(key), PLG_FALSE) << key;
+  EXPECT_EQ(Value("version"), 1);
+  EXPECT_EQ(name->text(), QStringLiteral("typed by a plug-in"));
+  EXPECT_EQ(size->value(), 77);
+  EXPECT_EQ(clicks, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compilers, BlocksPluginTest, ::testing::ValuesIn(AllCases()), CaseName);

@@ -29,6 +29,7 @@
 #include "pluginhost/blocks/SelectionBlock.h"
 #include "pluginhost/blocks/SelectionChannelBlock.h"
 #include "pluginhost/blocks/SettingsStorageBlock.h"
+#include "pluginhost/blocks/UIAutomationBlock.h"
 #include "pluginhost/blocks/tests/plugins/BlocksReport.h"
 #include "pluginhost/host/tests/PluginHostFakes.h"
 #include "services/interfaces/Check.h"
@@ -222,6 +223,7 @@ struct TBlocksHostParts {
       std::make_shared<TPluginExifBlockFactory>(),
       std::make_shared<TPluginNotificationDialogBlockFactory>(Dialogs, nullptr),
       std::make_shared<TPluginMenuItemBlockFactory>(MenuItems, StringBuffer, Session),
+      std::make_shared<TPluginUIAutomationBlockFactory>(StringBuffer),
       std::make_shared<TPluginPreferencesPageBlockFactory>(
           Session, PreferencesPlugin ? std::vector<std::shared_ptr<IPreferencesPlugin>>{PreferencesPlugin}
                                      : std::vector<std::shared_ptr<IPreferencesPlugin>>{})}, ExtraBlocks);

@@ -586,11 +586,50 @@ static int32_t MenuScenario(void) {
   return PLG_RESULT_OK;
 }
 
+/* Whether Text holds Part. */
+static int Holds16(const char16_t* Text, const char16_t* Part) {
+  if (Text == NULL || Part == NULL) return 0;
+  for (; *Text; ++Text) {
+    const char16_t *a = Text, *b = Part;
+    while (*a && *b && *a == *b) ++a, ++b;
+    if (*b == 0) return 1;
+  }
+  return 0;
+}
+
+/* Drives the window the test opened: "AutomationForm" with "NameEdit", "SizeEdit"
+ * and "OKBtn". */
+static int32_t AutomationScenario(void) {
+  TPluginUIAutomationBlock* ui = (TPluginUIAutomationBlock*)Main->GetBlock(PLG_BLOCK_UI_AUTOMATION);
+  if (ui == NULL) return PLG_RESULT_FAILED;
+  Put("version", ui->BlockVersion);
+  Put("windows", Holds16(ui->GetWindows(), u"AutomationForm"));
+  const char16_t* controls = ui->GetControls(u"automationform");
+  Put("controls", Holds16(controls, u"NameEdit;") && Holds16(controls, u";SizeEdit;") && Holds16(controls, u";OKBtn"));
+  Put("setText", ui->SetValue(u"AutomationForm", u"nameedit", u"typed by a plug-in"));
+  Put("getText", Holds16(ui->GetValue(u"AutomationForm", u"NameEdit"), u"typed by a plug-in"));
+  Put("setSize", ui->SetValue(u"AutomationForm", u"SizeEdit", u"77"));
+  const char16_t* size = ui->GetValue(u"AutomationForm", u"SizeEdit");
+  Put("getSize", size != NULL && size[0] == u'7' && size[1] == u'7' && size[2] == 0);
+  Put("click", ui->ClickEvent(u"AutomationForm", u"OKBtn"));
+  Put("visible", ui->GetVisible(u"AutomationForm", u"OKBtn"));
+  Put("enabled", ui->GetEnabled(u"AutomationForm", u"OKBtn"));
+  Put("key", ui->KeyEvent(u"AutomationForm", 65));
+  Put("press", ui->MouseEvent(u"AutomationForm", 5, 5, 1));
+  Put("release", ui->MouseEvent(u"AutomationForm", 6, 6, 0));
+  Put("badButton", ui->MouseEvent(u"AutomationForm", 6, 6, 4));
+  Put("noWindow", ui->ClickEvent(u"NoSuchForm", u"OKBtn"));
+  Put("noValue", ui->GetValue(u"AutomationForm", u"NoSuchControl") == NULL);
+  Put("nullValue", ui->SetValue(u"AutomationForm", u"NameEdit", NULL));
+  return PLG_RESULT_OK;
+}
+
 static int32_t Register(void) {
   TPluginRegisterBlock* reg = (TPluginRegisterBlock*)Main->RegisterBlock;
   if (reg == NULL) return PLG_RESULT_FAILED;
   static const char* const Names[] = {"_DOCUMENT", "_LAYER", "_INVERT", "_DATA", "_SELECTION", "_CHANNEL",
-                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS", "_FONTSEXIF", "_MENUS"};
+                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS", "_FONTSEXIF", "_MENUS",
+                                      "_AUTOMATION"};
   for (size_t i = 0; i < sizeof Names / sizeof Names[0]; ++i) {
     char name[64];
     strcpy(name, PLUGIN_PREFIX);
@@ -634,5 +673,6 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
   if (Is(Name, "_DIALOGS")) return DialogsScenario();
   if (Is(Name, "_FONTSEXIF")) return FontsExifScenario();
   if (Is(Name, "_MENUS")) return MenuScenario();
+  if (Is(Name, "_AUTOMATION")) return AutomationScenario();
   return PLG_RESULT_UNSUPPORTED;
 }

@@ -79,6 +79,14 @@ class IBrushesSelector {
   virtual void SetVariantViewStyle(TQDLPresetViewStyle Value) = 0;
 };
 
+// The main window's menu as a tree: the shortcut identifier of the chosen command.
+class IMenuSelector {
+ public:
+  virtual ~IMenuSelector() = default;
+  // 0 with nothing chosen (or a top-level menu).
+  virtual uint32_t GetValue() = 0;
+};
+
 // Makes the selector frames for windows outside the dialogs folder. Messaging: follow
 // the libraries' change messages so the lists stay current.
 class IPresetSelectorFrameFactory {
@@ -86,6 +94,8 @@ class IPresetSelectorFrameFactory {
   virtual ~IPresetSelectorFrameFactory() = default;
   // A QWidget that is also an IPresetSelector (and, for Brushes, an IBrushesSelector).
   virtual QWidget* CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset, bool Messaging) = 0;
+  // A QWidget that is also an IMenuSelector; empty while no main window exists.
+  virtual QWidget* CreateMenuSelector(QWidget* Parent) = 0;
 };
 
 }  // namespace velvorin

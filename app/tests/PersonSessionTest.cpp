@@ -47,10 +47,6 @@
 namespace velvorin {
 namespace {
 
-// Steps that do not pass yet in the program as merged run only with
-// VELVORIN_PERSON_PENDING_STEPS=1 (for the work that makes them pass).
-bool PendingSteps() { return std::getenv("VELVORIN_PERSON_PENDING_STEPS") != nullptr; }
-
 
 constexpr const char* ChildVariable = "VELVORIN_PERSON_CHILD";
 constexpr int DocumentWidth = 600;
@@ -101,7 +97,7 @@ TEST(PersonSessionTest, APersonPaintsUndoesRedoesSavesAndQuits) {
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
   // Every child session passed (each PersonSessionChild test is one session).
   EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ]")) && !output.contains(QStringLiteral("[  FAILED  ]")) &&
-              (!PendingSteps() || !output.contains(QStringLiteral("[  SKIPPED ]"))))
+              !output.contains(QStringLiteral("[  SKIPPED ]")))
       << output.toStdString();
 }
 
@@ -162,25 +158,27 @@ TDifference Compare(const QImage& Before, const QImage& After, const QRect& Area
   return result;
 }
 
-// The brush size box of the property bar: the first white run of an edit's width in the
-// strip above the documents (menus, tabs and the document area are grey; a list box is
-// wider).
-QPoint FindSizeBox(const QImage& Screen, int Above) {
+// The brush size box of the property bar: the first run of an edit's width in the strip
+// between the menu bar (From) and the documents (Above); the tool's mode buttons before
+// it are square and narrower, a list box is wider.
+QPoint FindSizeBox(const QImage& Screen, int From, int Above) {
   // An edit field: a run of one colour between two borders, some rows high, white in the
   // light style and darker than the bar around it in the dark one.
   const auto editLike = [&](int Start, int End, int Y) {
     const QRgb c = Rgb(Screen, Start, Y);
     if (Start < 5 || End >= Screen.width()) return false;
     if (Rgb(Screen, Start - 1, Y) == c || Rgb(Screen, End, Y) == c) return false;
+    // One border colour on both sides (the bar's empty end meets the screen's edge).
+    if (Rgb(Screen, Start - 1, Y) != Rgb(Screen, End, Y)) return false;
     if (Y + 6 >= Screen.height() || Rgb(Screen, Start + 1, Y + 6) != c) return false;
     const int grey = qGray(c), around = qGray(Screen.pixel(Start - 5, Y));
     return c == 0xFFFFFFu || (around < 128 && grey + 8 < around);
   };
-  for (int y = 0; y < Above; ++y)
+  for (int y = std::max(0, From); y < Above; ++y)
     for (int x = 1, start = 0; x <= Screen.width(); ++x) {
       if (x < Screen.width() && Rgb(Screen, x, y) == Rgb(Screen, start, y)) continue;
       const int length = x - start;
-      if (length >= 20 && length <= 45 && editLike(start, x, y)) return QPoint(start + length / 2, y + 6);
+      if (length >= 28 && length <= 45 && editLike(start, x, y)) return QPoint(start + length / 2, y + 6);
       start = x;
     }
   return {-1, -1};
@@ -344,7 +342,10 @@ class PersonSessionChild : public DocumentTest {
   // Types a size into the property bar's size box and confirms it with Enter.
   void ChangeBrushSize(const QRect& Canvas, const QString& Size) {
     const QImage screen = SettledGrab("property-bar");
-    const QPoint box = FindSizeBox(screen, Canvas.top() - 40);
+    // The menu bar's titles take the top rows of the window.
+    const QRect window = WindowNamed(QStringLiteral("Velvorin"));
+    ASSERT_FALSE(window.isEmpty());
+    const QPoint box = FindSizeBox(screen, window.top() + 24, Canvas.top() - 40);
     ASSERT_GE(box.x(), 0) << "the size box shows in the property bar";
     MoveTo(box);
     XDo({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")});
@@ -559,21 +560,19 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
   const QImage redone = SettledGrab("redone");
   EXPECT_EQ(Compare(painted, redone, canvas, from, to, 0.0).Changed, 0) << "redo shows the stroke again";
 
-  // The brush size in the property bar: a wider stroke below the first one. Since the
-  // palettes, tool options and dark style came together the typed size does not reach
-  // the brush in this session; the step runs only where asked for while that is open.
-  if (PendingSteps()) {
-  ChangeBrushSize(canvas, QStringLiteral("60"));
-  const QPoint wideFrom(from.x(), canvas.top() + canvas.height() * 4 / 5);
-  const QPoint wideTo(to.x(), wideFrom.y());
-  Drag(wideFrom, wideTo);
-  MoveTo(rest);
-  const QImage wide = SettledGrab("wide-stroke");
-  const int middle = (from.x() + to.x()) / 2;
-  const int thin = DarkRows(wide, middle, canvas.top() + 1, wideFrom.y() - 50);
-  const int thick = DarkRows(wide, middle, wideFrom.y() - 49, canvas.bottom() - 1);
-  EXPECT_GE(thin, 1) << "the first stroke crosses the column";
-  EXPECT_GT(thick, thin * 3) << "the stroke after the size change is wider: " << thin << " rows, then " << thick;
+  // The brush size typed into the property bar: a wider stroke below the first one.
+  {
+    ChangeBrushSize(canvas, QStringLiteral("60"));
+    const QPoint wideFrom(from.x(), canvas.top() + canvas.height() * 4 / 5);
+    const QPoint wideTo(to.x(), wideFrom.y());
+    Drag(wideFrom, wideTo);
+    MoveTo(rest);
+    const QImage wide = SettledGrab("wide-stroke");
+    const int middle = (from.x() + to.x()) / 2;
+    const int thin = DarkRows(wide, middle, canvas.top() + 1, wideFrom.y() - 50);
+    const int thick = DarkRows(wide, middle, wideFrom.y() - 49, canvas.bottom() - 1);
+    EXPECT_GE(thin, 1) << "the first stroke crosses the column";
+    EXPECT_GT(thick, thin * 3) << "the stroke after the size change is wider: " << thin << " rows, then " << thick;
   }
 
   // Save, then quit: the program ends by itself with success.
@@ -715,9 +714,8 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
   // Step: the colour theme changed in the preferences: Ctrl+K, the Interface page,
   // the theme opposite to the one on screen, OK; the window takes the new look at
   // once and the choice is in the saved preferences after quitting.
-  // Pending like the size step: in the dark style the theme box is not reached yet.
   QString chosenTheme;
-  if (PendingSteps()) {
+  {
     const QRect mainWindow = WindowNamed(QStringLiteral("Velvorin"));
     ASSERT_FALSE(mainWindow.isEmpty());
     // The empty end of the menu bar shows the window's background.
@@ -742,10 +740,11 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
     Click(dialog.topLeft() + QPoint(724, 19));
     ASSERT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("Preferences")).isEmpty(); }, 10000))
         << "OK closes the preferences";
+    // Restyling every window takes the program a moment; the screen is still until then.
+    ASSERT_TRUE(WaitFor([&] { return Log().contains("TPreferencesChangedMessage"); }, 15000)) << Log().toStdString();
     MoveTo(rest);
     const QImage after = SettledGrab("preferences-after");
     EXPECT_EQ(qGray(after.pixel(menuBar)) < 128, !wasDark) << "the window shows the chosen theme";
-    EXPECT_TRUE(Log().contains("TPreferencesChangedMessage")) << Log().toStdString();
   }
   QThread::msleep(500);
   FocusMainWindow();
@@ -758,8 +757,9 @@ TEST_F(PersonSessionChild, PaintUndoRedoSaveQuit) {
     QFile preferences(FUserData + "/Preferences.xml");
     ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(preferences.readAll());
-    if (!chosenTheme.isEmpty())
+    if (!chosenTheme.isEmpty()) {
       EXPECT_TRUE(text.contains(chosenTheme)) << "the theme is kept: " << text.toStdString();
+    }
   }
 
   // The saved file holds the stroke where the screen showed it (the view is at 100 %).
@@ -807,7 +807,9 @@ int FindRedBar(const QImage& Screen, int X) {
     int run = 0;
     for (int x = X + 1; x < Screen.width(); ++x) {
       const QRgb c = Screen.pixel(x, y), left = Screen.pixel(x - 1, y);
-      run = qGreen(c) < 40 && qBlue(c) < 40 && qRed(c) >= qRed(left) && qRed(c) > 20 ? run + 1 : 0;
+      // Red over the others: the dark style's grey is dark enough to pass the rest.
+      const bool reddish = qRed(c) > std::max(qGreen(c), qBlue(c)) + 15;
+      run = qGreen(c) < 40 && qBlue(c) < 40 && qRed(c) >= qRed(left) && reddish ? run + 1 : 0;
       if (run >= 100) return y;
     }
   }
@@ -850,7 +852,6 @@ QRect FindSelectedRow(const QImage& Screen, int X) {
 }
 
 TEST_F(PersonSessionChild, PickAColorPaintWithItAndHideALayer) {
-  if (!PendingSteps()) GTEST_SKIP() << "pending: the colour wheel is not found in the merged layout yet";
   FProgram = std::make_unique<QProcess>();
   FProgram->setProcessEnvironment(FEnvironment);
   FProgram->setProcessChannelMode(QProcess::MergedChannels);
@@ -900,16 +901,20 @@ TEST_F(PersonSessionChild, PickAColorPaintWithItAndHideALayer) {
   }
   EXPECT_GE(redOnPath, 8) << "the stroke is red";
 
-  // The eye of the background's row (the only layer, so the selected row) hides it:
-  // the canvas shows the checkerboard away from the stroke.
+  // The eye of the selected row (the layer the stroke went on) hides that layer: the
+  // stroke leaves the screen, the white background stays.
   const QRect row = FindSelectedRow(painted, canvas.right() + 20);
   ASSERT_FALSE(row.isEmpty()) << "no layer row on screen";
   MoveTo(QPoint(row.left() + 10, row.center().y()));
   XDo({QStringLiteral("click"), QStringLiteral("1")});
   MoveTo(rest);
   const QImage hidden = SettledGrab("palettes-layer-hidden");
+  int whiteOnPath = 0;
+  for (int i = 1; i < 10; ++i)
+    if (Rgb(hidden, (from + (to - from) * i / 10).x(), (from + (to - from) * i / 10).y()) == 0xFFFFFFu) ++whiteOnPath;
+  EXPECT_EQ(whiteOnPath, 9) << "the hidden layer's stroke is gone";
   const QRect corner(canvas.left() + 5, canvas.bottom() - 60, 60, 50);
-  EXPECT_GT(Compare(painted, hidden, corner, {}, {}, 0.0).Changed, 100) << "the hidden background shows the checkerboard";
+  EXPECT_EQ(Compare(painted, hidden, corner, {}, {}, 0.0).Changed, 0) << "the background stays as it was";
   EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
   // The document is changed: the program would ask to save it; the session ends here.
   FProgram->kill();

@@ -1,6 +1,8 @@
 #include "platform/ui/SvgImageList.h"
 
+#include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
@@ -115,11 +117,54 @@ QPixmap TSvgImageList::Pixmap(int Index, QSize Size, qreal DevicePixelRatio) con
   return pixmap;
 }
 
-QIcon TSvgImageList::Icon(int Index) const {
-  QIcon icon;
-  icon.addPixmap(Pixmap(Index, {}, 1.0));
-  icon.addPixmap(Pixmap(Index, {}, 2.0));
-  return icon;
-}
+namespace {
+
+// Draws one item of a list at paint time; a list that is gone draws nothing.
+class TSvgImageListIconEngine final : public QIconEngine {
+ public:
+  TSvgImageListIconEngine(const TSvgImageList* List, int Index) : FList(List), FIndex(Index) {}
+
+  void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override {
+    const qreal ratio = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
+    Painter->drawPixmap(Rect, scaledPixmap(Rect.size(), Mode, State, ratio));
+  }
+
+  QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
+    return scaledPixmap(Size, Mode, State, 1.0);
+  }
+
+  QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State, qreal Scale) override {
+    if (!FList || Size.isEmpty()) return {};
+    QPixmap result = FList->Pixmap(FIndex, Size, Scale > 0 ? Scale : 1.0);
+    return Mode == QIcon::Disabled ? Faded(result) : result;
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    return FList ? QList<QSize>{QSize(FList->Width(), FList->Height())} : QList<QSize>{};
+  }
+
+  QSize actualSize(const QSize& Size, QIcon::Mode, QIcon::State) override { return Size; }
+  QString key() const override { return QStringLiteral("TSvgImageList"); }
+  QIconEngine* clone() const override { return new TSvgImageListIconEngine(FList, FIndex); }
+
+ private:
+  // Disabled items show at a third of their strength, in either style.
+  static QPixmap Faded(const QPixmap& Source) {
+    QPixmap faded(Source.size());
+    faded.setDevicePixelRatio(Source.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.35);
+    painter.drawPixmap(0, 0, Source);
+    return faded;
+  }
+
+  QPointer<const TSvgImageList> FList;
+  int FIndex;
+};
+
+}  // namespace
+
+QIcon TSvgImageList::Icon(int Index) const { return QIcon(new TSvgImageListIconEngine(this, Index)); }
 
 }  // namespace velvorin

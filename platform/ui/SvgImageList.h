@@ -55,6 +55,8 @@ class TSvgImageList : public QObject {
   QString RenderedSvg(int Index) const;
   // A transparent pixmap for an index outside the list or a drawing that does not parse.
   QPixmap Pixmap(int Index, QSize Size = {}, qreal DevicePixelRatio = 1.0) const;
+  // An icon that draws from the list each time it is painted, so a list recoloured for a
+  // new style shows on every button that holds one of its icons.
   QIcon Icon(int Index) const;
 
  signals:

@@ -60,6 +60,9 @@ TDocumentFrameStatusBar::TDocumentFrameStatusBar(std::shared_ptr<TContainer> Con
     : FContainer(std::move(Container)), FContent(GLastContent) {
   FBackground = new QFrame();
   FBackground->setObjectName("DocumentStatusBar");
+  // The viewer beneath paints nothing here: without its own background the bar would
+  // show what was drawn before (old text, the previous style's colours).
+  FBackground->setAutoFillBackground(true);
   auto* layout = new QHBoxLayout(FBackground);
   layout->setContentsMargins(0, 1, 1, 0);
   layout->setSpacing(0);

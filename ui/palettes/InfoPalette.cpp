@@ -58,7 +58,13 @@ TInfoFrame::TInfoFrame(std::shared_ptr<TContainer> Container)
     const int top = c < 2 ? 0 : 3, column = int(c % 2) * 3;
     auto* glyph = new QLabel(this);
     glyph->setToolTip(Tr(cells[c].Title));
-    if (shared) glyph->setPixmap(shared->ToolImages->Pixmap(cells[c].Image, QSize(14, 14)));
+    if (shared) {
+      const int image = cells[c].Image;
+      const auto draw = [glyph, shared, image] { glyph->setPixmap(shared->ToolImages->Pixmap(image, QSize(14, 14))); };
+      draw();
+      // A new style recolours the list; the label holds a picture of it.
+      connect(shared->ToolImages, &TSvgImageList::Changed, glyph, draw);
+    }
     grid->addWidget(glyph, top, column, Qt::AlignTop);
     for (size_t r = 0; r < cells[c].Rows.size(); ++r) {
       auto* caption = new QLabel(Tr(cells[c].Rows[r].first), this);

@@ -81,6 +81,9 @@ TOptionsFrame::TOptionsFrame(std::shared_ptr<TContainer> Container, QWidget* Own
   connect(FMenuResetAllTools, &QAction::triggered, this,
           [this] { GuardFramework("TOptionsFrame", [this] { MenuResetAllToolsClick(); }); });
 
+  // The tool's image is a picture of the list: draw it again when a style recolours it.
+  if (TSharedResources* shared = TSharedResources::Instance())
+    connect(shared->ToolImages, &TSvgImageList::Changed, this, [this] { ShowToolImage(); });
   GLiveBar = this;
   if (FMessenger) {
     TMessageListener listener;
@@ -144,7 +147,11 @@ void TOptionsFrame::ShowToolFrame(TToolName Name) {
   frame->setGeometry(FramePositionX, 0, std::max(0, width() - FramePositionX), PropertyBarHeight);
   frame->show();
   FToolImageIndex = it->second.ImageIndex;
-  if (TSharedResources* shared = TSharedResources::Instance())
+  ShowToolImage();
+}
+
+void TOptionsFrame::ShowToolImage() {
+  if (TSharedResources* shared = TSharedResources::Instance(); shared && FToolImageIndex >= 0)
     FToolImage->setPixmap(shared->ToolImages->Pixmap(FToolImageIndex, QSize(20, 20), devicePixelRatioF()));
 }
 

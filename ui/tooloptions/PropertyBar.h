@@ -62,6 +62,8 @@ class TOptionsFrame : public TQDLDockFrame, public IPalette {
   int ToolImageIndex() const { return FToolImageIndex; }
   // Shows the frame of Tool; nothing when it is shown already.
   void ShowToolFrame(TToolName Name);
+  // Draws the active tool's image as the image list holds it now.
+  void ShowToolImage();
   void ShowToolError(TToolName Tool, TToolError Error);
 
   // The reset menu: whether it may open now, its items' states, and its two commands.

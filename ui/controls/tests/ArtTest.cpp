@@ -110,6 +110,33 @@ TEST_F(ArtTest, MonochromeListsFollowTheStyle) {
   EXPECT_TRUE(shared.ToolImages->OuterSvg().contains(QStringLiteral("fill=\"#000000\"")));
 }
 
+// Buttons keep the icon they were given: it must show the list's colour of the moment,
+// also when disabled, and draw nothing once its list is gone.
+TEST_F(ArtTest, IconsGivenOutFollowTheStyle) {
+  SetStyleType(TQDLFMXStyleType::Dark);
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  if (TSharedResources::Instance() != &shared) GTEST_SKIP() << "another shared instance exists";
+  shared.Initialize();
+  const QIcon icon = shared.ToolImages->Icon(0);
+  EXPECT_EQ(InkOf(icon.pixmap(QSize(36, 36)).toImage()), 0xE1E1E1u);
+  SetStyleType(TQDLFMXStyleType::Light);
+  EXPECT_EQ(InkOf(icon.pixmap(QSize(36, 36)).toImage()), 0x000000u);
+  const QImage disabled = icon.pixmap(QSize(36, 36), QIcon::Disabled).toImage();
+  int strongest = 0;
+  for (int y = 0; y < disabled.height(); ++y)
+    for (int x = 0; x < disabled.width(); ++x) strongest = std::max(strongest, qAlpha(disabled.pixel(x, y)));
+  EXPECT_GT(strongest, 40) << "a disabled icon still shows";
+  EXPECT_LT(strongest, 128) << "but faded";
+  QIcon orphan;
+  {
+    TSvgImageList list;
+    list.Add(QStringLiteral("dot"), QStringLiteral("<svg viewBox=\"0 0 2 2\"><rect width=\"2\" height=\"2\"/></svg>"));
+    orphan = list.Icon(0);
+    EXPECT_FALSE(orphan.pixmap(QSize(8, 8)).isNull());
+  }
+  EXPECT_TRUE(orphan.pixmap(QSize(8, 8)).isNull());
+}
+
 struct TIconSetCase {
   const char* Options;
   bool Colored;

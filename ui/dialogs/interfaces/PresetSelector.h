@@ -2,8 +2,6 @@
 // The one service every preset box of the program shares: per kind of box, the view
 // style and drop-down size kept for the session, the context menu of the box's menu
 // button, the custom-palette command of a double-clicked preview and the box's hint.
-#include <QSize>
-#include <QSizeF>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "platform/GUID.h"
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/SessionStore.h"
+#include "tessel/Types.h"
 #include "ui/controls/PresetViewTypes.h"
 
 class QWidget;
@@ -21,6 +20,13 @@ namespace velvorin {
 enum class TPresetManagerSelector : uint8_t { Captured, Paper, Imagestamp, Gradient, CustomShape, Category, Variant };
 VELVORIN_ENUM_NAMES(TPresetManagerSelector, "Captured", "Paper", "Imagestamp", "Gradient", "CustomShape", "Category",
                     "Variant");
+
+// A drop-down's size, as the session keeps it.
+struct TPresetSelectorSize {
+  float Width = 0;
+  float Height = 0;
+  friend bool operator==(const TPresetSelectorSize&, const TPresetSelectorSize&) = default;
+};
 
 class IPresetManagerSelectorHelper {
  public:
@@ -34,9 +40,9 @@ class IPresetManagerSelectorHelper {
   virtual TQDLPresetViewStyle GetStyle(TPresetManagerSelector Selector) = 0;
   virtual void SetStyle(TPresetManagerSelector Selector, TQDLPresetViewStyle Value) = 0;
   // At least the minimum size on each side.
-  virtual QSizeF GetSize(TPresetManagerSelector Selector) = 0;
-  virtual void SetSize(TPresetManagerSelector Selector, QSizeF Value) = 0;
-  virtual QSize GetMinSize(TPresetManagerSelector Selector) = 0;
+  virtual TPresetSelectorSize GetSize(TPresetManagerSelector Selector) = 0;
+  virtual void SetSize(TPresetManagerSelector Selector, TPresetSelectorSize Value) = 0;
+  virtual TSize GetMinSize(TPresetManagerSelector Selector) = 0;
   // Adds a command selecting the selector's active preset to a custom palette.
   virtual void AsCommand(TPresetManagerSelector Selector) = 0;
   virtual std::string GetHint(TPresetManagerSelector Selector) = 0;
@@ -79,6 +85,14 @@ class IBrushesSelector {
   virtual void SetVariantViewStyle(TQDLPresetViewStyle Value) = 0;
 };
 
+// The main window's menu as a tree: the shortcut identifier of the chosen command.
+class IMenuSelector {
+ public:
+  virtual ~IMenuSelector() = default;
+  // 0 with nothing chosen (or a top-level menu).
+  virtual uint32_t GetValue() = 0;
+};
+
 // Makes the selector frames for windows outside the dialogs folder. Messaging: follow
 // the libraries' change messages so the lists stay current.
 class IPresetSelectorFrameFactory {
@@ -86,6 +100,8 @@ class IPresetSelectorFrameFactory {
   virtual ~IPresetSelectorFrameFactory() = default;
   // A QWidget that is also an IPresetSelector (and, for Brushes, an IBrushesSelector).
   virtual QWidget* CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset, bool Messaging) = 0;
+  // A QWidget that is also an IMenuSelector; empty while no main window exists.
+  virtual QWidget* CreateMenuSelector(QWidget* Parent) = 0;
 };
 
 }  // namespace velvorin

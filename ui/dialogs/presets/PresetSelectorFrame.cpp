@@ -1,5 +1,6 @@
 #include "ui/dialogs/presets/PresetSelectorFrame.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -12,8 +13,11 @@
 #include "presets/interfaces/PaperLibrary.h"
 #include "services/Log.h"
 #include "ui/controls/FormHelper.h"
+#include "ui/controls/MenuItem.h"
 #include "ui/controls/PresetView.h"
+#include "ui/dialogs/presets/MenuSelectorFrame.h"
 #include "ui/dialogs/presets/PresetImages.h"
+#include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 
 namespace velvorin {
 
@@ -420,10 +424,35 @@ void TBrushSelectorFrame::resizeEvent(QResizeEvent* Event) {
   FCategoryView->setFixedWidth(std::max(0, width() / 2 - 4));
 }
 
+namespace {
+
+template <class T>
+std::shared_ptr<T> ServiceOf(TContainer* Container) {
+  return Container && Container->IsRegistered<T>() ? Container->Resolve<T>() : nullptr;
+}
+
+// The main window's menu bar: the one main menu among the top-level windows.
+const QMenuBar* MainMenuBar() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (const auto* bar = window->findChild<TQDLMainMenu*>()) return bar;
+  return nullptr;
+}
+
+}  // namespace
+
 QWidget* TPresetSelectorFrameFactory::CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset,
                                                            bool Messaging) {
-  if (Preset == TPresetSelectorPreset::Brushes) return new TBrushSelectorFrame(FServices, Messaging, Parent);
-  return new TPresetSelectorFrame(FServices, Preset, Messaging, Parent);
+  const auto container = FContainer.lock();
+  const TPresetSelectorServices services{ServiceOf<IMessenger>(container.get()), ServiceOf<IPresets>(container.get()),
+                                         ServiceOf<IPresetPreview>(container.get())};
+  if (Preset == TPresetSelectorPreset::Brushes) return new TBrushSelectorFrame(services, Messaging, Parent);
+  return new TPresetSelectorFrame(services, Preset, Messaging, Parent);
+}
+
+QWidget* TPresetSelectorFrameFactory::CreateMenuSelector(QWidget* Parent) {
+  const auto helper = ServiceOf<IKeyboardShortcutsHelper>(FContainer.lock().get());
+  return new TMenuSelectorFrame(
+      MainMenuBar(), [helper](const TQDLMenuItem* Item) { return helper ? helper->GetShortcutId(Item) : 0u; }, Parent);
 }
 
 }  // namespace velvorin

@@ -101,17 +101,16 @@ class TBrushSelectorFrame : public QWidget, public IPresetSelector, public IBrus
   TMessengerSubscriptions FMessageSubscriptions;
 };
 
-// Makes the frames from the container's services.
+// Makes the frames from the container's services, resolved when a frame is made.
 class TPresetSelectorFrameFactory : public IPresetSelectorFrameFactory {
  public:
-  using TInject = velvorin::TInject<IMessenger, IPresets, IPresetPreview>;
-  TPresetSelectorFrameFactory(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IPresets> Presets,
-                              std::shared_ptr<IPresetPreview> PresetPreview)
-      : FServices{std::move(Messenger), std::move(Presets), std::move(PresetPreview)} {}
+  using TInject = velvorin::TInject<TContainer>;
+  explicit TPresetSelectorFrameFactory(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
   QWidget* CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset, bool Messaging) override;
+  QWidget* CreateMenuSelector(QWidget* Parent) override;
 
  private:
-  TPresetSelectorServices FServices;
+  std::weak_ptr<TContainer> FContainer;
 };
 
 }  // namespace velvorin

@@ -1,5 +1,6 @@
 #include "ui/dialogs/presets/PresetSelectorHelper.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <charconv>
 #include <cmath>
@@ -25,8 +26,8 @@ using TSel = TPresetManagerSelector;
 
 struct TSelectorDefaults {
   TQDLPresetViewStyle Style;
-  QSizeF Size;
-  QSize MinSize;
+  TPresetSelectorSize Size;
+  TSize MinSize;
   const char* Hint;
 };
 
@@ -76,7 +77,13 @@ TPresetManagerSelectorHelper::TPresetManagerSelectorHelper(std::function<TPreset
   }
 }
 
-TPresetManagerSelectorHelper::~TPresetManagerSelectorHelper() { FPopupMenu.clear(); }
+TPresetManagerSelectorHelper::~TPresetManagerSelectorHelper() {
+  // The container may outlive the application object at the very end of the run; widgets
+  // cannot be deleted then, and the process frees them anyway.
+  if (!QCoreApplication::instance())
+    for (auto& entry : FPopupMenu) static_cast<void>(entry.second.release());
+  FPopupMenu.clear();
+}
 
 const TPresetMenuServices& TPresetManagerSelectorHelper::Services() {
   if (!FServices) FServices = std::make_unique<TPresetMenuServices>(FMakeServices ? FMakeServices() : TPresetMenuServices{});
@@ -93,11 +100,11 @@ bool TPresetManagerSelectorHelper::LoadSession(const TSessionValues* Values) {
     if (const std::string* text = find(Key("PresetSelector.%sViewStyle", selector)))
       if (!text->empty()) FStyle[selector] = EnumFromNameDef(*text, FStyle[selector]);
     if (selector == TSel::Variant) continue;
-    QSizeF& size = FSize[selector];
+    TPresetSelectorSize& size = FSize[selector];
     if (const std::string* text = find(Key("PresetSelector.%sViewWidth", selector)))
-      size.setWidth(ParseInteger(*text).value_or(int(std::lround(size.width()))));
+      size.Width = float(ParseInteger(*text).value_or(int(std::lround(size.Width))));
     if (const std::string* text = find(Key("PresetSelector.%sViewHeight", selector)))
-      size.setHeight(ParseInteger(*text).value_or(int(std::lround(size.height()))));
+      size.Height = float(ParseInteger(*text).value_or(int(std::lround(size.Height))));
   }
   return true;
 }
@@ -107,8 +114,8 @@ bool TPresetManagerSelectorHelper::SaveSession(TSessionValues* Values) {
   for (TSel selector : AllSelectors) {
     (*Values)[Key("PresetSelector.%sViewStyle", selector)] = EnumName(FStyle[selector]);
     if (selector == TSel::Variant) continue;
-    (*Values)[Key("PresetSelector.%sViewWidth", selector)] = IntegerText(FSize[selector].width());
-    (*Values)[Key("PresetSelector.%sViewHeight", selector)] = IntegerText(FSize[selector].height());
+    (*Values)[Key("PresetSelector.%sViewWidth", selector)] = IntegerText(FSize[selector].Width);
+    (*Values)[Key("PresetSelector.%sViewHeight", selector)] = IntegerText(FSize[selector].Height);
   }
   return true;
 }
@@ -140,15 +147,17 @@ void TPresetManagerSelectorHelper::SetStyle(TPresetManagerSelector Selector, TQD
   FStyle[Selector] = Value;
 }
 
-QSizeF TPresetManagerSelectorHelper::GetSize(TPresetManagerSelector Selector) {
-  const QSize min = GetMinSize(Selector);
-  const QSizeF size = FSize[Selector];
-  return {std::max(size.width(), qreal(min.width())), std::max(size.height(), qreal(min.height()))};
+TPresetSelectorSize TPresetManagerSelectorHelper::GetSize(TPresetManagerSelector Selector) {
+  const TSize min = GetMinSize(Selector);
+  const TPresetSelectorSize size = FSize[Selector];
+  return {std::max(size.Width, float(min.Width)), std::max(size.Height, float(min.Height))};
 }
 
-void TPresetManagerSelectorHelper::SetSize(TPresetManagerSelector Selector, QSizeF Value) { FSize[Selector] = Value; }
+void TPresetManagerSelectorHelper::SetSize(TPresetManagerSelector Selector, TPresetSelectorSize Value) {
+  FSize[Selector] = Value;
+}
 
-QSize TPresetManagerSelectorHelper::GetMinSize(TPresetManagerSelector Selector) { return Defaults(Selector).MinSize; }
+TSize TPresetManagerSelectorHelper::GetMinSize(TPresetManagerSelector Selector) { return Defaults(Selector).MinSize; }
 
 void TPresetManagerSelectorHelper::AsCommand(TPresetManagerSelector) {
   // Custom palettes take commands through their own helper, which the palettes register

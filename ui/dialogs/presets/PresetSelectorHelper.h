@@ -26,9 +26,9 @@ class TPresetManagerSelectorHelper : public IPresetManagerSelectorHelper {
   void ShowPopupMenu(QWidget* Owner, TPresetManagerSelector Selector) override;
   TQDLPresetViewStyle GetStyle(TPresetManagerSelector Selector) override;
   void SetStyle(TPresetManagerSelector Selector, TQDLPresetViewStyle Value) override;
-  QSizeF GetSize(TPresetManagerSelector Selector) override;
-  void SetSize(TPresetManagerSelector Selector, QSizeF Value) override;
-  QSize GetMinSize(TPresetManagerSelector Selector) override;
+  TPresetSelectorSize GetSize(TPresetManagerSelector Selector) override;
+  void SetSize(TPresetManagerSelector Selector, TPresetSelectorSize Value) override;
+  TSize GetMinSize(TPresetManagerSelector Selector) override;
   void AsCommand(TPresetManagerSelector Selector) override;
   std::string GetHint(TPresetManagerSelector Selector) override;
 
@@ -41,7 +41,7 @@ class TPresetManagerSelectorHelper : public IPresetManagerSelectorHelper {
   std::function<TPresetMenuServices()> FMakeServices;
   std::unique_ptr<TPresetMenuServices> FServices;
   std::map<TPresetManagerSelector, TQDLPresetViewStyle> FStyle;
-  std::map<TPresetManagerSelector, QSizeF> FSize;
+  std::map<TPresetManagerSelector, TPresetSelectorSize> FSize;
   std::map<TPresetManagerSelector, std::unique_ptr<TPresetManagerBasePopupMenu>> FPopupMenu;
 };
 

@@ -22,13 +22,13 @@ using V = TQDLPresetViewStyle;
 TEST(PresetSelectorHelperSessionTest, StylesAndSizesPerKind) {
   TPresetManagerSelectorHelper helper(std::function<TPresetMenuServices()>{});
   // A first run.
-  EXPECT_EQ(helper.GetSize(TSel::Paper), QSizeF(255, 226));
+  EXPECT_EQ(helper.GetSize(TSel::Paper), (TPresetSelectorSize{255, 226}));
   EXPECT_EQ(helper.GetStyle(TSel::Paper), V::List);
   EXPECT_EQ(helper.GetStyle(TSel::Variant), V::Detailed);
-  EXPECT_EQ(helper.GetMinSize(TSel::Category), QSize(340, 156));
+  EXPECT_EQ(helper.GetMinSize(TSel::Category), (TSize{340, 156}));
 
   helper.SetSize(TSel::Paper, {100, 100});
-  EXPECT_EQ(helper.GetSize(TSel::Paper), QSizeF(240, 200));  // never below the minimum
+  EXPECT_EQ(helper.GetSize(TSel::Paper), (TPresetSelectorSize{240, 200}));  // never below the minimum
   helper.SetStyle(TSel::Gradient, V::Detailed);
   EXPECT_EQ(helper.GetStyle(TSel::Gradient), V::List);  // stroke thumbnails only for variants
 
@@ -47,11 +47,11 @@ TEST(PresetSelectorHelperSessionTest, StylesAndSizesPerKind) {
   values["PresetSelector.ImagestampViewStyle"] = "Huge";
   values["PresetSelector.VariantViewWidth"] = "999";
   next.LoadSession(&values);
-  EXPECT_EQ(next.GetSize(TSel::Category), QSizeF(450, 500));
-  EXPECT_EQ(next.GetSize(TSel::Paper), QSizeF(240, 200));
+  EXPECT_EQ(next.GetSize(TSel::Category), (TPresetSelectorSize{450, 500}));
+  EXPECT_EQ(next.GetSize(TSel::Paper), (TPresetSelectorSize{240, 200}));
   EXPECT_EQ(next.GetStyle(TSel::Captured), V::Icons);
   EXPECT_EQ(next.GetStyle(TSel::Imagestamp), V::List);
-  EXPECT_EQ(next.GetSize(TSel::Variant), QSizeF(220, 200));
+  EXPECT_EQ(next.GetSize(TSel::Variant), (TPresetSelectorSize{220, 200}));
   EXPECT_TRUE(next.LoadSession(nullptr));
 }
 

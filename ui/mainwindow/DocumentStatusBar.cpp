@@ -1,4 +1,6 @@
 #include "ui/mainwindow/DocumentStatusBar.h"
+
+#include <QPalette>
 #include "ui/mainwindow/OptionalService.h"
 
 #include <QFrame>
@@ -102,6 +104,13 @@ TDocumentFrameStatusBar::TDocumentFrameStatusBar(std::shared_ptr<TContainer> Con
 }
 
 TDocumentFrameStatusBar::~TDocumentFrameStatusBar() { delete FBackground; }
+
+void TDocumentFrameStatusBar::SetBackgroundColor(const QColor& Color) {
+  QPalette palette = FBackground->palette();
+  if (palette.color(QPalette::Window) == Color) return;
+  palette.setColor(QPalette::Window, Color);
+  FBackground->setPalette(palette);
+}
 
 std::string TDocumentFrameStatusBar::Translate(const std::string& Text) const {
   const auto localization = Optional<ILocalization>(FContainer);

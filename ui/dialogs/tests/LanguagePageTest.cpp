@@ -11,6 +11,7 @@
 
 #include "platform/Folders.h"
 #include "services/ApplicationFolders.h"
+#include "testing/PrivateUserFolders.h"
 #include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/Preferences.h"
@@ -140,6 +141,8 @@ TEST(LanguageFilesTest, ListsOnlyWholeHeadersInPathOrder) {
 
 class LanguagePageTest : public ::testing::Test {
  protected:
+  // The plug-in cache each case makes and removes is its own.
+  velvorin::testing::TPrivateUserFolders FUserFolders;
   void SetUp() override {
     testing::Application();
     THeader german;

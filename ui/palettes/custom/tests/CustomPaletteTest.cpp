@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "platform/ui/tests/TestApplication.h"
 #include "services/ApplicationFolders.h"
+#include "testing/PrivateUserFolders.h"
 #include "services/Messenger.h"
 #include "testing/SilentDialogs.h"
 #include "ui/palettes/custom/CustomPalette.h"
@@ -124,6 +125,7 @@ class TFixedAddForm : public IAddCustomPaletteForm {
 
 class CustomPaletteTest : public ::testing::Test {
  protected:
+  testing::TPrivateUserFolders FUserFolders;
   void SetUp() override {
     testing::TestApplication();
     QDir(QString::fromStdString(Folder())).removeRecursively();

@@ -105,7 +105,6 @@ class TFlatPreview : public IPresetPreview {
 
 class CustomPresetButtonTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::TestApplication(); }
   std::unique_ptr<TCustomFrameCommand> Button(const TGUID& Id) {
     auto command = CreateCustomFrameCommand(TCustomPaletteAction::SelectCaptured, Services);
     command->Initialize(TCommandControlSize::Default, {TCustomPaletteAction::SelectCaptured, GUIDToString(Id)}, &Parent);
@@ -114,6 +113,8 @@ class CustomPresetButtonTest : public ::testing::Test {
   static TSelectPresetCommand& Preset(const std::unique_ptr<TCustomFrameCommand>& Command) {
     return static_cast<TSelectPresetCommand&>(*Command);
   }
+  // The application first: members are made in this order, the widget among them.
+  bool FApplication = (testing::TestApplication(), true);
   QWidget Parent;
   std::shared_ptr<TMessenger> Messenger = std::make_shared<TMessenger>();
   std::shared_ptr<TCapturedLibrary> Library = std::make_shared<TCapturedLibrary>(Messenger);

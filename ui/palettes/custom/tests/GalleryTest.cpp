@@ -12,6 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/ui/tests/TestApplication.h"
 #include "services/ApplicationFolders.h"
+#include "testing/PrivateUserFolders.h"
 #include "services/Messenger.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/GlyphImages.h"
@@ -33,6 +34,7 @@ QImage Grab(QWidget& Widget) {
 
 TEST_P(CustomPalettesGalleryTest, Windows) {
   testing::TestApplication();
+  const testing::TPrivateUserFolders userFolders;
   SetStyleType(GetParam());
   TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
   shared.Initialize();

@@ -34,6 +34,7 @@
 #include "services/startup/UserInterfaceRelease.h"
 #include "services/startup/tests/StepFakes.h"
 #include "services/tests/StartupFakes.h"
+#include "testing/PrivateUserFolders.h"
 
 namespace velvorin {
 namespace {
@@ -55,6 +56,8 @@ class TEndingErrorHandler : public TRecordingErrorHandler {
 
 class StartupStepsTest : public ::testing::Test {
  protected:
+  // The cases write and remove the preferences and the session: each its own.
+  testing::TPrivateUserFolders FUserFolders;
   void SetUp() override {
     InitializeApplicationFolders();
     fs::create_directories(GetUserDataFolder());

@@ -93,7 +93,7 @@ std::string Lookup(const TTable& Table, const std::string& Value) {
   return {};
 }
 
-// "%.4g" in the C locale.
+// Four significant digits, the same in every locale.
 std::string Number(double Value) {
   char text[32];
   const auto [end, error] = std::to_chars(text, text + sizeof text, Value, std::chars_format::general, 4);

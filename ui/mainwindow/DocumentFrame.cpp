@@ -207,7 +207,6 @@ void TDocumentFrame::InitDocumentViewer() {
   if (!FViewer || !FData) return;
   FViewer->SetOptions(ComputeViewerOptions());
   FViewer->SetBackgroundColor(GetStyleColor(StyleColor::EmptyBackground));
-  FStatusBar->SetBackgroundColor(GetStyleQColor(StyleColor::EmptyBackground));
   const std::string gridSize =
       FPreferences ? TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::TransparencyGridSize)) : "";
   FViewer->SetSquaresSize(gridSize == "None"    ? TTesselImageSquaresSize::None
@@ -231,7 +230,6 @@ void TDocumentFrame::InitDocumentViewer() {
 void TDocumentFrame::UpdateDocumentViewer() {
   if (!FViewer) return;
   FViewer->SetBackgroundColor(GetStyleColor(StyleColor::EmptyBackground));
-  FStatusBar->SetBackgroundColor(GetStyleQColor(StyleColor::EmptyBackground));
   FStatusBar->UpdateContent();
   FViewer->update();
 }

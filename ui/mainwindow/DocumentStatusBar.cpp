@@ -1,6 +1,4 @@
 #include "ui/mainwindow/DocumentStatusBar.h"
-
-#include <QPalette>
 #include "ui/mainwindow/OptionalService.h"
 
 #include <QFrame>
@@ -62,9 +60,6 @@ TDocumentFrameStatusBar::TDocumentFrameStatusBar(std::shared_ptr<TContainer> Con
     : FContainer(std::move(Container)), FContent(GLastContent) {
   FBackground = new QFrame();
   FBackground->setObjectName("DocumentStatusBar");
-  // The viewer beneath paints nothing here: without its own background the bar would
-  // show what was drawn before (old text, the previous style's colours).
-  FBackground->setAutoFillBackground(true);
   auto* layout = new QHBoxLayout(FBackground);
   layout->setContentsMargins(0, 1, 1, 0);
   layout->setSpacing(0);
@@ -104,13 +99,6 @@ TDocumentFrameStatusBar::TDocumentFrameStatusBar(std::shared_ptr<TContainer> Con
 }
 
 TDocumentFrameStatusBar::~TDocumentFrameStatusBar() { delete FBackground; }
-
-void TDocumentFrameStatusBar::SetBackgroundColor(const QColor& Color) {
-  QPalette palette = FBackground->palette();
-  if (palette.color(QPalette::Window) == Color) return;
-  palette.setColor(QPalette::Window, Color);
-  FBackground->setPalette(palette);
-}
 
 std::string TDocumentFrameStatusBar::Translate(const std::string& Text) const {
   const auto localization = Optional<ILocalization>(FContainer);

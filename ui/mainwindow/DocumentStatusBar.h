@@ -2,7 +2,6 @@
 // The small status bar in a document window's scroll-bar row: the zoom box, and one
 // line of information chosen from its menu (file sizes, document size, the current
 // tool, the program's memory use or the number of layers).
-#include <QColor>
 #include <QPointer>
 #include <memory>
 #include <string>
@@ -34,8 +33,6 @@ class TDocumentFrameStatusBar {
   void DetachFromViewer();
   // Below 250 pixels nothing shows, below 500 only the zoom box.
   void UpdateWidth();
-  // The bar sits on the viewer's empty area and takes its colour.
-  void SetBackgroundColor(const QColor& Color);
   void UpdateZoom();
   void UpdateContent();
 

@@ -25,7 +25,9 @@ namespace {
 // is answered inline: Colour compares the colour channels, Opaque the same after
 // refusing a transparent pixel, Alpha only alpha. Every other case takes the general
 // test, so all give the same values.
-enum class TTestKind : uint8_t { General, Colour, Opaque, Alpha };
+// OpaqueExact is Opaque at tolerance 0 on four 8-bit channels: the colour bytes of
+// the pixel's word equal the reference's and its alpha byte is not 0.
+enum class TTestKind : uint8_t { General, Colour, Opaque, Alpha, OpaqueExact };
 
 template <class TChannel, int Channels, TTestKind Kind>
 class TPixelTest {
@@ -46,6 +48,13 @@ class TPixelTest {
     if constexpr (Kind == TTestKind::General) {
       return TBitmapMaskHelper::GetColorDifference(FColors, P, FThreshold, FFormat, FAntiAlias, FHasAlpha,
                                                    FTransparency);
+    } else if constexpr (Kind == TTestKind::OpaqueExact) {
+      static_assert(Channels == 4 && sizeof(TChannel) == 1);
+      uint32_t word, reference;
+      std::memcpy(&word, P, 4);
+      std::memcpy(&reference, FReference, 4);
+      const uint32_t alphaBits = 0xFFu << (8 * alpha);
+      return ((word ^ reference) & ~alphaBits) == 0 && (word & alphaBits) != 0 ? Full : 0;
     } else if constexpr (Kind == TTestKind::Alpha) {
       return Near(P[alpha], FReference[alpha]) ? Full : 0;
     } else {
@@ -313,6 +322,8 @@ void Fill(TTesselBitmap& Source, TTesselBitmap& Mask, const TPixelPointers& Colo
   const TTestKind kind = TPixelTest<TChannel, Channels, TTestKind::General>::KindOf(
       Colors, Threshold, AntiAlias, TBitmapMaskHelper::HasAlpha(Source.ColorFormat()), Transparency);
   if constexpr (Channels == 4) {
+    if constexpr (sizeof(TChannel) == 1)
+      if (kind == TTestKind::Opaque && Threshold == 0) return run.template operator()<TTestKind::OpaqueExact>();
     if (kind == TTestKind::Opaque) return run.template operator()<TTestKind::Opaque>();
     if (kind == TTestKind::Alpha) return run.template operator()<TTestKind::Alpha>();
   }

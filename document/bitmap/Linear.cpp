@@ -81,13 +81,76 @@ class TBilinear {
 // The lanes hold one pixel's channels (alpha, or a padding lane, last) as doubles and
 // take the scalar rule's operations in its order, each rounded as the scalar one is
 // (no contraction into fused products), so every pixel has the scalar sample's bits.
-// Inside an SSE2 procedure the four lanes compile to two registers, inside an AVX2 one
-// to one.
+// The AVX2 procedure holds the four lanes in one register (a GCC vector), the SSE2 one
+// in two (TPairLanes): the compiler splits a 32-byte GCC vector for SSE2 only by going
+// through memory lane by lane.
 
 using TLanes = double __attribute__((vector_size(32)));
 // The lane helpers are always inlined into one level's row procedure: no call passes
 // the four-double vector, so the ABI note about it does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+struct TPairLanes {
+  __m128d Lo, Hi;
+};
+[[gnu::always_inline]] inline TPairLanes operator+(TPairLanes A, TPairLanes B) {
+  return {_mm_add_pd(A.Lo, B.Lo), _mm_add_pd(A.Hi, B.Hi)};
+}
+[[gnu::always_inline]] inline TPairLanes operator-(TPairLanes A, TPairLanes B) {
+  return {_mm_sub_pd(A.Lo, B.Lo), _mm_sub_pd(A.Hi, B.Hi)};
+}
+[[gnu::always_inline]] inline TPairLanes operator*(TPairLanes A, TPairLanes B) {
+  return {_mm_mul_pd(A.Lo, B.Lo), _mm_mul_pd(A.Hi, B.Hi)};
+}
+[[gnu::always_inline]] inline TPairLanes operator/(TPairLanes A, TPairLanes B) {
+  return {_mm_div_pd(A.Lo, B.Lo), _mm_div_pd(A.Hi, B.Hi)};
+}
+
+// The operations the sample takes beyond arithmetic, for each lane type.
+template <class V>
+struct TLaneOps;
+
+template <>
+struct TLaneOps<TLanes> {
+  typedef int32_t TWhole __attribute__((vector_size(16)));
+  [[gnu::always_inline]] static TLanes Splat(double D) { return TLanes{} + D; }
+  [[gnu::always_inline]] static TLanes FromWhole(__m128i W) { return __builtin_convertvector(TWhole(W), TLanes); }
+  [[gnu::always_inline]] static __m128i ToWhole(TLanes V) { return __m128i(__builtin_convertvector(V, TWhole)); }
+  [[gnu::always_inline]] static double Last(TLanes V) { return V[3]; }
+  [[gnu::always_inline]] static void SetLast(TLanes& V, double D) { V[3] = D; }
+  // Alpha in the colour lanes, 1 in the alpha lane.
+  [[gnu::always_inline]] static TLanes AlphaWeights(TLanes C) {
+    TLanes a = __builtin_shufflevector(C, C, 3, 3, 3, 3);
+    a[3] = 1.0;
+    return a;
+  }
+  // 0 for anything not above 0 (NaN too), Top from Top on.
+  [[gnu::always_inline]] static TLanes Clamp(TLanes V, double Top) {
+    const TLanes zero = Splat(0.0), top = Splat(Top);
+    V = V > zero ? V : zero;
+    return V >= top ? top : V;
+  }
+};
+
+template <>
+struct TLaneOps<TPairLanes> {
+  [[gnu::always_inline]] static TPairLanes Splat(double D) { return {_mm_set1_pd(D), _mm_set1_pd(D)}; }
+  [[gnu::always_inline]] static TPairLanes FromWhole(__m128i W) {
+    return {_mm_cvtepi32_pd(W), _mm_cvtepi32_pd(_mm_shuffle_epi32(W, _MM_SHUFFLE(3, 2, 3, 2)))};
+  }
+  [[gnu::always_inline]] static __m128i ToWhole(TPairLanes V) { return _mm_unpacklo_epi64(_mm_cvtpd_epi32(V.Lo), _mm_cvtpd_epi32(V.Hi)); }
+  [[gnu::always_inline]] static double Last(TPairLanes V) { return _mm_cvtsd_f64(_mm_unpackhi_pd(V.Hi, V.Hi)); }
+  [[gnu::always_inline]] static void SetLast(TPairLanes& V, double D) { V.Hi = _mm_unpacklo_pd(V.Hi, _mm_set_sd(D)); }
+  [[gnu::always_inline]] static TPairLanes AlphaWeights(TPairLanes C) {
+    const __m128d a = _mm_unpackhi_pd(C.Hi, C.Hi);
+    return {a, _mm_unpacklo_pd(a, _mm_set_sd(1.0))};
+  }
+  // maxpd gives its second operand when either is NaN, minpd when they are equal.
+  [[gnu::always_inline]] static TPairLanes Clamp(TPairLanes V, double Top) {
+    const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(Top);
+    return {_mm_min_pd(_mm_max_pd(V.Lo, zero), top), _mm_min_pd(_mm_max_pd(V.Hi, zero), top)};
+  }
+};
 
 // The scalar rule's fraction of each 24.8 remainder: float(k) / 255 in single precision.
 const double* FractionTable() {
@@ -99,88 +162,78 @@ const double* FractionTable() {
   return table.data();
 }
 
-typedef int32_t TWholeLanes __attribute__((vector_size(16)));
-
-// Widened to whole 32-bit lanes by unpacking with zeros, which SSE2 and AVX2 both do in
-// a register (a generic conversion of narrow lanes goes through them one by one).
+// A pixel's channels in whole 32-bit lanes, widened by unpacking with zeros.
 template <class TChannel, int Channels>
-[[gnu::always_inline]] inline TLanes LoadLanes(const TChannel* P) {
+[[gnu::always_inline]] inline __m128i LoadWhole(const TChannel* P) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i whole;
   if constexpr (sizeof(TChannel) == 1) {
     int32_t bytes = 0;
     std::memcpy(&bytes, P, Channels);
-    whole = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
   } else {
     int64_t words = 0;
     std::memcpy(&words, P, Channels * sizeof(TChannel));
-    whole = _mm_unpacklo_epi16(_mm_cvtsi64_si128(words), zero);
+    return _mm_unpacklo_epi16(_mm_cvtsi64_si128(words), zero);
   }
-  return __builtin_convertvector(TWholeLanes(whole), TLanes);
 }
 
-// The scalar Round in every lane: 0 for anything not above 0, Max from Max on, else
-// halves to even through 2^52.
-template <class TChannel>
-[[gnu::always_inline]] inline TLanes RoundLanes(TLanes V) {
-  constexpr double max = sizeof(TChannel) == 1 ? 255 : 32768;
-  const TLanes zero = TLanes{} + 0.0, top = zero + max, shift = zero + 0x1p52;
-  V = V > zero ? V : zero;
-  V = V >= top ? top : V;
-  return (V + shift) - shift;
-}
-
-// V holds whole numbers in the channel's range: the low part of each 32-bit lane.
+// Whole lanes within the channel's range back to channels.
 template <class TChannel, int Channels>
-[[gnu::always_inline]] inline void StoreLanes(TLanes V, TChannel* Out) {
-  const TWholeLanes whole = __builtin_convertvector(V, TWholeLanes);
+[[gnu::always_inline]] inline void StoreWhole(__m128i Whole, TChannel* Out) {
   if constexpr (sizeof(TChannel) == 1) {
-    typedef uint8_t TBytes __attribute__((vector_size(16)));
-    typedef uint8_t TNarrow __attribute__((vector_size(4)));
-    const TBytes bytes = TBytes(whole);
-    const TNarrow narrow = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
-    std::memcpy(Out, &narrow, Channels);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(Whole, Whole), Whole);
+    const int32_t packed = _mm_cvtsi128_si32(bytes);
+    std::memcpy(Out, &packed, Channels);
   } else {
-    typedef uint16_t TWords __attribute__((vector_size(16)));
-    typedef uint16_t TNarrow __attribute__((vector_size(8)));
-    const TWords words = TWords(whole);
-    const TNarrow narrow = __builtin_shufflevector(words, words, 0, 2, 4, 6);
-    std::memcpy(Out, &narrow, Channels * sizeof(TChannel));
+    // 32768 does not fit a signed 16-bit pack: shifted down by 32768 and back.
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i words = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(Whole, bias), Whole), _mm_set1_epi16(-32768));
+    const int64_t packed = _mm_cvtsi128_si64(words);
+    std::memcpy(Out, &packed, Channels * sizeof(TChannel));
   }
 }
 
-template <class TChannel, int Channels, bool Alpha>
+template <class V, class TChannel, int Channels>
+[[gnu::always_inline]] inline V LoadLanes(const TChannel* P) {
+  return TLaneOps<V>::FromWhole(LoadWhole<TChannel, Channels>(P));
+}
+
+// The scalar Round in every lane: clamped, then halves to even through 2^52.
+template <class V, class TChannel>
+[[gnu::always_inline]] inline V RoundLanes(V Value) {
+  constexpr double max = sizeof(TChannel) == 1 ? 255 : 32768;
+  const V shift = TLaneOps<V>::Splat(0x1p52);
+  return (TLaneOps<V>::Clamp(Value, max) + shift) - shift;
+}
+
+template <class V, class TChannel, int Channels, bool Alpha>
 [[gnu::always_inline]] inline void BilinearLanes(const TChannel* N00, const TChannel* N10, const TChannel* N01,
                                                  const TChannel* N11, double Fx, double Fy, TChannel* Out) {
-  TLanes c00 = LoadLanes<TChannel, Channels>(N00), c10 = LoadLanes<TChannel, Channels>(N10);
-  TLanes c01 = LoadLanes<TChannel, Channels>(N01), c11 = LoadLanes<TChannel, Channels>(N11);
+  using Ops = TLaneOps<V>;
+  V c00 = LoadLanes<V, TChannel, Channels>(N00), c10 = LoadLanes<V, TChannel, Channels>(N10);
+  V c01 = LoadLanes<V, TChannel, Channels>(N01), c11 = LoadLanes<V, TChannel, Channels>(N11);
   if constexpr (Alpha) {
     // Colours times their alpha, the alpha lane itself times 1: exact products.
-    const TLanes one = TLanes{} + 1.0;
-    auto weight = [&](TLanes C) {
-      TLanes a = __builtin_shufflevector(C, C, 3, 3, 3, 3);
-      a[3] = one[3];
-      return C * a;
-    };
-    c00 = weight(c00), c10 = weight(c10), c01 = weight(c01), c11 = weight(c11);
+    c00 = c00 * Ops::AlphaWeights(c00), c10 = c10 * Ops::AlphaWeights(c10);
+    c01 = c01 * Ops::AlphaWeights(c01), c11 = c11 * Ops::AlphaWeights(c11);
   }
-  const TLanes fx = TLanes{} + Fx, fy = TLanes{} + Fy;
-  const TLanes gx = (TLanes{} + 1.0) - fx, gy = (TLanes{} + 1.0) - fy;
-  const TLanes blend = gy * (gx * c00 + fx * c10) + fy * (gx * c01 + fx * c11);
+  const V fx = Ops::Splat(Fx), fy = Ops::Splat(Fy);
+  const V gx = Ops::Splat(1.0) - fx, gy = Ops::Splat(1.0) - fy;
+  const V blend = gy * (gx * c00 + fx * c10) + fy * (gx * c01 + fx * c11);
   if constexpr (!Alpha) {
-    StoreLanes<TChannel, Channels>(RoundLanes<TChannel>(blend), Out);
+    StoreWhole<TChannel, Channels>(Ops::ToWhole(RoundLanes<V, TChannel>(blend)), Out);
   } else {
-    const double alpha = blend[3];
-    TLanes rounded = RoundLanes<TChannel>(blend / (TLanes{} + alpha));
-    rounded[3] = RoundLanes<TChannel>(blend)[3];
+    const double alpha = Ops::Last(blend);
+    V rounded = RoundLanes<V, TChannel>(blend / Ops::Splat(alpha));
+    Ops::SetLast(rounded, Ops::Last(RoundLanes<V, TChannel>(blend)));
     // Without coverage the colour means nothing: leave no stale bytes in it.
-    if (rounded[3] == 0) rounded = TLanes{} + 0.0;
-    StoreLanes<TChannel, Channels>(rounded, Out);
+    if (Ops::Last(rounded) == 0) rounded = Ops::Splat(0.0);
+    StoreWhole<TChannel, Channels>(Ops::ToWhole(rounded), Out);
   }
 }
 
 // One row of table points into Line; Color's bytes where a point has no source.
-template <class TChannel, int Channels, bool Alpha>
+template <class V, class TChannel, int Channels, bool Alpha>
 [[gnu::always_inline]] inline void BilinearRow(const TTransformSource& Source, const TRect& Clip, const TPoint* P,
                                                int32_t Count, uint8_t* Line, const uint8_t* Color) {
   const double* fraction = FractionTable();
@@ -202,12 +255,12 @@ template <class TChannel, int Channels, bool Alpha>
     if (x0 >= Clip.Left && x0 + 1 < Clip.Right && y0 >= Clip.Top && y0 + 1 < Clip.Bottom) {
       const uint8_t* n00 = Source.At(x0, y0);
       const uint8_t* n01 = n00 + stride;
-      BilinearLanes<TChannel, Channels, Alpha>(
+      BilinearLanes<V, TChannel, Channels, Alpha>(
           reinterpret_cast<const TChannel*>(n00), reinterpret_cast<const TChannel*>(n00 + bpp),
           reinterpret_cast<const TChannel*>(n01), reinterpret_cast<const TChannel*>(n01 + bpp), fx, fy, out);
     } else {
-      BilinearLanes<TChannel, Channels, Alpha>(neighbour(x0, y0), neighbour(x0 + 1, y0), neighbour(x0, y0 + 1),
-                                               neighbour(x0 + 1, y0 + 1), fx, fy, out);
+      BilinearLanes<V, TChannel, Channels, Alpha>(neighbour(x0, y0), neighbour(x0 + 1, y0), neighbour(x0, y0 + 1),
+                                                  neighbour(x0 + 1, y0 + 1), fx, fy, out);
     }
   }
 }
@@ -215,13 +268,13 @@ template <class TChannel, int Channels, bool Alpha>
 template <class TChannel, int Channels, bool Alpha>
 void BilinearRowSse2(const TTransformSource& Source, const TRect& Clip, const TPoint* P, int32_t Count, uint8_t* Line,
                      const uint8_t* Color) {
-  BilinearRow<TChannel, Channels, Alpha>(Source, Clip, P, Count, Line, Color);
+  BilinearRow<TPairLanes, TChannel, Channels, Alpha>(Source, Clip, P, Count, Line, Color);
 }
 
 template <class TChannel, int Channels, bool Alpha>
 [[gnu::target("avx2")]] void BilinearRowAvx2(const TTransformSource& Source, const TRect& Clip, const TPoint* P,
                                              int32_t Count, uint8_t* Line, const uint8_t* Color) {
-  BilinearRow<TChannel, Channels, Alpha>(Source, Clip, P, Count, Line, Color);
+  BilinearRow<TLanes, TChannel, Channels, Alpha>(Source, Clip, P, Count, Line, Color);
 }
 
 #endif

@@ -137,6 +137,25 @@ TEST_P(FilterHostTest, OnlyTheSelectionChanges) {
             }));
 }
 
+// Bands of a few rows reach the layer in whole rows of tiles: a selection starting
+// inside a tile row and ending inside another still changes exactly its pixels, and
+// the undo step gives every one back.
+TEST_P(FilterHostTest, BandsAcrossTileRowsChangeOnlyTheSelection) {
+  TDocumentData* doc = AddDocument(GetParam());
+  // Document (12, 8)..(104, 83) is layer (2, 3)..(94, 78): across layer row 64.
+  doc->Selection()->CreateMask(TRect{12, 8, 104, 83}, 32768);
+  TTesselBitmap& layer = *doc->Layer()->Active()->Pixel();
+  const int32_t w = layer.Width(), h = layer.Height();
+  const std::vector<uint8_t> before = Pixels(layer);
+  ASSERT_TRUE(Apply(doc, "Test Invert").Result);
+  EXPECT_EQ(Pixels(layer), Reference(before, w, h, [&](int32_t X, int32_t Y, int32_t C) {
+              const bool inside = X >= 2 && X < 94 && Y >= 3 && Y < 78;
+              return inside ? Max() - At(before, w, X, Y, C) : At(before, w, X, Y, C);
+            }));
+  ASSERT_TRUE(Undo(doc));
+  EXPECT_EQ(Pixels(*doc->Layer()->Active()->Pixel()), before);
+}
+
 TEST_P(FilterHostTest, TheLastFilterRepeatsWithItsParameters) {
   TDocumentData* doc = AddDocument(GetParam());
   TTesselBitmap& layer = *doc->Layer()->Active()->Pixel();

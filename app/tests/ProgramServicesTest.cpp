@@ -26,6 +26,7 @@
 #include "ui/dialogs/LanguageFiles.h"
 #include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
+#include "ui/dialogs/interfaces/PresetManagerHelpers.h"
 #include "ui/dialogs/interfaces/Progress.h"
 
 namespace velvorin {
@@ -139,6 +140,13 @@ TEST(ProgramServicesTest, PresetManagerPreviewsAndHistoriesResolve) {
   TContainer& container = testing::ProgramContainer();
   EXPECT_NE(container.Resolve<IPresetManagerForm>(), nullptr);
   EXPECT_NE(container.Resolve<IPresetManagerImportExportHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerBrushesHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerCapturedHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerPaperHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerImagestampHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerGradientHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerCustomShapeHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IGradientEditorForm>(), nullptr);
   EXPECT_NE(container.Resolve<IPresetPreview>(), nullptr);
   EXPECT_NE(dynamic_cast<TBrushHistory*>(container.Resolve<IBrushHistory>().get()), nullptr);
   EXPECT_NE(dynamic_cast<TColorsHistory*>(container.Resolve<IColorsHistory>().get()), nullptr);

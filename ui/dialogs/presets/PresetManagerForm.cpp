@@ -402,9 +402,10 @@ void TPresetManagerFormAccess::Show() {
 
 TPresetManagerImportExportHelper::TPresetManagerImportExportHelper(std::shared_ptr<IPresets> Presets,
                                                                    std::shared_ptr<IPresetsImporter> Importer,
+                                                                   std::shared_ptr<IPresetsExporter> Exporter,
                                                                    std::shared_ptr<ILocalization> Localization,
                                                                    std::shared_ptr<IDialogs> Dialogs)
-    : FModel(std::make_shared<TPresetManagerModel>(std::move(Presets), std::move(Importer), nullptr,
+    : FModel(std::make_shared<TPresetManagerModel>(std::move(Presets), std::move(Importer), std::move(Exporter),
                                                    std::move(Localization))),
       FDialogs(std::move(Dialogs)) {}
 
@@ -426,6 +427,27 @@ void TPresetManagerImportExportHelper::ImportPreset(const std::string& FileName)
     report = std::string("The file was not imported: ") + e.what();
   }
   if (FDialogs) FDialogs->MessageBox(report, TQDLMsgDlgType::Information, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
+}
+
+void TPresetManagerImportExportHelper::ExportPreset(TPresetsExporterPreset Preset, const TGUID& Value) {
+  if (Value == TGUID{}) return;
+  const TPresetManagerPage page = TPresetManagerModel::PageOf(Preset);
+  const std::string extension = TPresetManagerModel::ExportExtension(page);
+  std::string file;
+  if (FAskExportFile)
+    file = FAskExportFile(extension);
+  else
+    Synchronize([&file, &extension] { file = TPresetManagerFormAccess::WindowQuestions(nullptr, nullptr, nullptr).AskExportFile(extension); });
+  if (file.empty()) return;
+  bool done = false;
+  try {
+    done = FModel->Export(page, Value, file);
+  } catch (const std::exception&) {
+    done = false;
+  }
+  if (!done && FDialogs)
+    FDialogs->MessageBox(FModel->Translate("The preset could not be exported."), TQDLMsgDlgType::Warning,
+                         TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
 }
 
 }  // namespace velvorin

@@ -111,15 +111,22 @@ class TPresetManagerFormAccess : public IPresetManagerForm {
 // and tells what was imported and what was refused.
 class TPresetManagerImportExportHelper : public IPresetManagerImportExportHelper {
  public:
-  using TInject = velvorin::TInject<IPresets, IPresetsImporter, ILocalization, IDialogs>;
+  using TInject = velvorin::TInject<IPresets, IPresetsImporter, IPresetsExporter, ILocalization, IDialogs>;
   TPresetManagerImportExportHelper(std::shared_ptr<IPresets> Presets, std::shared_ptr<IPresetsImporter> Importer,
+                                   std::shared_ptr<IPresetsExporter> Exporter,
                                    std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDialogs> Dialogs);
   void ImportPresets() override;
   void ImportPreset(const std::string& FileName) override;
+  void ExportPreset(TPresetsExporterPreset Preset, const TGUID& Value) override;
+  // Tests name the file without a window.
+  void SetAskExportFile(std::function<std::string(const std::string& Extension)> Value) {
+    FAskExportFile = std::move(Value);
+  }
 
  private:
   std::shared_ptr<TPresetManagerModel> FModel;
   std::shared_ptr<IDialogs> FDialogs;
+  std::function<std::string(const std::string& Extension)> FAskExportFile;
 };
 
 }  // namespace velvorin

@@ -64,6 +64,21 @@ std::string TPresetManagerModel::PageCaption(TPresetManagerPage Page) const {
   return FLocalization ? FLocalization->TranslateText(caption) : caption;
 }
 
+std::string TPresetManagerModel::Translate(const std::string& Text) const {
+  return FLocalization ? FLocalization->TranslateText(Text) : Text;
+}
+
+TPresetManagerPage TPresetManagerModel::PageOf(TPresetsExporterPreset Preset) {
+  switch (Preset) {
+    case TPresetsExporterPreset::Brush: return TPresetManagerPage::Brushes;
+    case TPresetsExporterPreset::Paper: return TPresetManagerPage::Papers;
+    case TPresetsExporterPreset::Imagestamp: return TPresetManagerPage::Imagestamps;
+    case TPresetsExporterPreset::Captured: return TPresetManagerPage::Captured;
+    case TPresetsExporterPreset::Gradient: return TPresetManagerPage::Gradients;
+  }
+  return TPresetManagerPage::Brushes;
+}
+
 std::string TPresetManagerModel::Shown(const std::string& Name) const {
   return FLocalization ? FLocalization->TranslatePreset(Name) : Name;
 }

@@ -68,6 +68,8 @@ class TPresetManagerModel {
   bool Export(TPresetManagerPage Page, const TGUID& Id, const std::string& FileName);
   // The extension export writes for a page: ".pbv" for brushes, else the library's.
   static std::string ExportExtension(TPresetManagerPage Page);
+  static TPresetManagerPage PageOf(TPresetsExporterPreset Preset);
+  std::string Translate(const std::string& Text) const;
   // What to tell the user after an import: counts by kind and the refusals.
   std::string ImportReport(const TPresetsImporterResult& Result) const;
 

@@ -14,7 +14,6 @@
 #include <zip.h>
 
 #include <QApplication>
-#include <QListWidget>
 #include <chrono>
 #include <filesystem>
 
@@ -30,7 +29,9 @@
 #include "services/Messenger.h"
 #include "services/Preferences.h"
 #include "services/StandardResources.h"
+#include "ui/controls/PresetView.h"
 #include "ui/dialogs/presets/PresetManagerForm.h"
+#include "ui/dialogs/presets/PresetSelectorFrame.h"
 
 extern char** environ;
 
@@ -76,14 +77,18 @@ struct TShipped {
 
 // Opens the manager on its brush page and visits every category.
 void OpenBrushPage(TShipped& Shipped, const std::shared_ptr<IBitmapCache>& Cache) {
-  auto preview = std::make_shared<TPresetPreview>(Cache, Shipped.Presets, Shipped.Resources, Shipped.Preferences);
-  auto model = std::make_shared<TPresetManagerModel>(Shipped.Presets, nullptr, nullptr, Shipped.Localization);
-  TPresetManagerForm form(model, preview, {});
+  TPresetManagerFormServices services;
+  services.Messenger = Shipped.Messenger;
+  services.Presets = Shipped.Presets;
+  services.Preview = std::make_shared<TPresetPreview>(Cache, Shipped.Presets, Shipped.Resources, Shipped.Preferences);
+  services.Localization = Shipped.Localization;
+  TPresetManagerForm form(services);
+  auto* frame = dynamic_cast<TBrushSelectorFrame*>(form.Frame(TPresetSelectorPreset::Brushes));
   GVariantsShown = 0;
-  for (int i = 0; i < form.CategoryList()->count(); ++i) {
-    form.CategoryList()->setCurrentRow(i);
-    while (form.PreviewsPending()) QApplication::processEvents();
-    GVariantsShown += size_t(form.EntryList()->count());
+  for (const auto& category : Shipped.Brushes->Categories()) {
+    frame->CategoryView()->SelectItem(category->Id());
+    QApplication::processEvents();
+    GVariantsShown += size_t(frame->VariantView()->ItemCount());
   }
   benchmark::DoNotOptimize(GVariantsShown);
 }

@@ -27,6 +27,7 @@
 #include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/dialogs/interfaces/PresetManagerHelpers.h"
+#include "ui/dialogs/presets/PresetManagerForm.h"
 #include "ui/dialogs/interfaces/Progress.h"
 
 namespace velvorin {
@@ -147,6 +148,14 @@ TEST(ProgramServicesTest, PresetManagerPreviewsAndHistoriesResolve) {
   EXPECT_NE(container.Resolve<IPresetManagerGradientHelper>(), nullptr);
   EXPECT_NE(container.Resolve<IPresetManagerCustomShapeHelper>(), nullptr);
   EXPECT_NE(container.Resolve<IGradientEditorForm>(), nullptr);
+  // The preset manager window finds every service its pages work with.
+  const TPresetManagerFormServices manager = TPresetManagerFormServices::From(container);
+  for (const bool found : {bool(manager.Messenger), bool(manager.Presets), bool(manager.Preview),
+                           bool(manager.ErrorHandler), bool(manager.ImportExport), bool(manager.Brushes),
+                           bool(manager.Paper), bool(manager.Imagestamp), bool(manager.Captured),
+                           bool(manager.Gradient), bool(manager.CustomShape)})
+    EXPECT_TRUE(found);
+  EXPECT_TRUE(container.IsRegistered<ISessionEntry>("TPresetManagerSession"));
   EXPECT_NE(container.Resolve<IPresetPreview>(), nullptr);
   EXPECT_NE(dynamic_cast<TBrushHistory*>(container.Resolve<IBrushHistory>().get()), nullptr);
   EXPECT_NE(dynamic_cast<TColorsHistory*>(container.Resolve<IColorsHistory>().get()), nullptr);

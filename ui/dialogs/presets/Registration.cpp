@@ -12,7 +12,8 @@
 namespace velvorin {
 
 void RegisterPresetDialogsTypes() {
-  TTypesRegistry::Add<IPresetManagerForm, TPresetManagerFormAccess>().AsSingleton();
+  TTypesRegistry::Add<IPresetManagerForm, TPresetManagerFormAccess>();
+  TTypesRegistry::Add<ISessionEntry, TPresetManagerSession>("TPresetManagerSession");
   TTypesRegistry::Add<IPresetManagerImportExportHelper, TPresetManagerImportExportHelper>().AsSingleton();
   TTypesRegistry::Add<IPresetManagerSelectorHelper, TPresetManagerSelectorHelper>().AsSingleton();
   TTypesRegistry::Add<IPresetDialogs, TPresetDialogs>().AsSingleton();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "commands/interfaces/Command.h"
+#include "document/fonts/VectorFigure.h"
+#include "document/operations/Gradient.h"
 #include "presets/libraries/tests/PresetTestSupport.h"
 #include "testing/SilentDialogs.h"
 #include "ui/dialogs/interfaces/PresetDialogs.h"
@@ -20,7 +22,8 @@ class TScriptedDialogs : public velvorin::testing::TSilentDialogs {
  public:
   using TSilentDialogs::MessageBox;
   TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType Type, TQDLMsgDlgButtons) override {
-    (Type == TQDLMsgDlgType::Confirmation ? Questions : Warnings).push_back(Message);
+    (Type == TQDLMsgDlgType::Confirmation ? Questions : Type == TQDLMsgDlgType::Warning ? Warnings : Notes)
+        .push_back(Message);
     return Type == TQDLMsgDlgType::Confirmation ? Answer : mrOk;
   }
   bool InputQuery(const std::string& Caption, const std::string&, std::string& Value) override {
@@ -35,7 +38,7 @@ class TScriptedDialogs : public velvorin::testing::TSilentDialogs {
   }
   std::deque<std::optional<std::string>> Names;
   TModalResult Answer = mrYes;
-  std::vector<std::string> Captions, Shown, Questions, Warnings;
+  std::vector<std::string> Captions, Shown, Questions, Warnings, Notes;
 };
 
 class TScriptedPresetDialogs : public IPresetDialogs {
@@ -103,5 +106,23 @@ class TFakeGradientEditor : public IGradientEditorForm {
   bool Accept = true;
   int Shown = 0;
 };
+
+// A gradient of one red-to-blue segment.
+inline TGradientData TwoStops() {
+  TGradientData data = TGradientData::Create(TGradientType::Linear, 0, TGradientBlendMode::Custom);
+  data.AddSegment(0, 0.5f, 1, TGradientColor::Create(1, 0, 0, 1), TGradientColor::Create(0, 0, 1, 1),
+                  TGradientSegmentStyle::Linear);
+  return data;
+}
+
+// A filled square shape.
+inline TVectorFigureGroup Square() {
+  TVectorFigure figure;
+  figure.Opacity = 255;
+  figure.AddPath(TVectorFigurePath::Create(TVectorFigurePathKind::Rect, {-1, -1}, {1, 1}));
+  TVectorFigureGroup group;
+  group.AddFigure(figure);
+  return group;
+}
 
 }  // namespace velvorin::transfer_testing

@@ -21,22 +21,6 @@
 namespace velvorin::transfer_testing {
 namespace {
 
-TGradientData TwoStops() {
-  TGradientData data = TGradientData::Create(TGradientType::Linear, 0, TGradientBlendMode::Custom);
-  data.AddSegment(0, 0.5f, 1, TGradientColor::Create(1, 0, 0, 1), TGradientColor::Create(0, 0, 1, 1),
-                  TGradientSegmentStyle::Linear);
-  return data;
-}
-
-TVectorFigureGroup Square() {
-  TVectorFigure figure;
-  figure.Opacity = 255;
-  figure.AddPath(TVectorFigurePath::Create(TVectorFigurePathKind::Rect, {-1, -1}, {1, 1}));
-  TVectorFigureGroup group;
-  group.AddFigure(figure);
-  return group;
-}
-
 template <class TLibrary>
 std::vector<std::string> NamesOf(TLibrary& Library) {
   std::vector<std::string> names;

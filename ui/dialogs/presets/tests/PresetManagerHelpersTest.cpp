@@ -14,6 +14,7 @@
 #include "presets/libraries/PresetId.h"
 #include "presets/libraries/VSHWriter.h"
 #include "presets/transfer/tests/TransferTestSupport.h"
+#include "tessel/MemoryManager.h"
 #include "ui/dialogs/presets/tests/PresetHelperFakes.h"
 #include "ui/dialogs/presets/BrushesHelper.h"
 #include "ui/dialogs/presets/ItemHelpers.h"
@@ -286,6 +287,42 @@ TEST_F(PresetManagerHelpersTest, CustomShapesAreRenamedAndDeleted) {
   CustomShapeHelper->Delete(block);
   EXPECT_EQ(Dialogs->Questions, std::vector<std::string>{"Delete the custom shape \"Brick\"?"});
   EXPECT_EQ(OnDisk<TCustomShapeLibrary>(GetUserCustomShapesFolder()), std::vector<std::string>{"Square"});
+}
+
+// Capture needs a selection on a pixel layer, image stamps also colours with
+// transparency; mapping a gradient needs only the pixel layer.
+TEST_F(PresetManagerHelpersTest, CaptureAndMapAreOfferedByTheActiveLayerAndSelection) {
+  // Documents keep their tiles through the process's memory manager.
+  fs::create_directories(Root / "swap");
+  TTesselMemoryManager memory;
+  memory.SetMaxMemoryByte(64 << 20);
+  memory.SetTempDir((Root / "swap").string());
+  memory.SetTempName("Swap");
+  memory.Initialize(TTesselMemoryManagerAllocator::Default);
+  auto documents = std::make_shared<TOneDocument>();
+  TPresetManagerCapturedHelper captured(Captured, Dialogs, PresetDialogs, Localization, documents, Commands, Brushes);
+  TPresetManagerPaperHelper paper(Paper, Dialogs, Localization, documents, Commands);
+  TPresetManagerImagestampHelper stamp(Imagestamp, Dialogs, PresetDialogs, Localization, documents, Commands);
+  TPresetManagerGradientHelper gradient(Gradient, Dialogs, Localization, documents, Commands, nullptr, Editor);
+  const auto offers = [&] {
+    return std::vector<bool>{captured.CanCapture(), paper.CanCapture(), stamp.CanCapture(), gradient.CanCapture(),
+                             gradient.CanMap()};
+  };
+  EXPECT_EQ(offers(), (std::vector<bool>{false, false, false, false, false}));  // no document
+  TDocumentData& data = documents->Open();
+  EXPECT_EQ(offers(), (std::vector<bool>{false, false, false, false, true}));  // no selection
+  data.Selection()->CreateMask(TColorGray16{32768});
+  EXPECT_EQ(offers(), (std::vector<bool>{true, true, false, true, true}));  // a background has no transparency
+  data.Layer()->NewPixel("Paint", 64, 48, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
+                         TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+  EXPECT_EQ(offers(), (std::vector<bool>{true, true, true, true, true}));
+  data.Layer()->NewText("Title", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+  EXPECT_EQ(offers(), (std::vector<bool>{false, false, false, false, false}));  // text is no pixel layer
+
+  // Mapping takes the colours of the moment as start and stop.
+  data.Layer()->SetActiveIndex(1);
+  gradient.Map(Gradient->Items()[0]->Id());
+  ASSERT_EQ(Commands->Names, std::vector<std::string>{"MapGradient"});
 }
 
 // --- brushes ---

@@ -148,7 +148,8 @@ TPresetManagerForm::TPresetManagerForm(TPresetManagerFormServices Services, QWid
     return QString::fromStdString(FServices.Localization ? FServices.Localization->TranslateText(Text) : Text);
   };
   setWindowTitle(tr("Preset Manager"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // No border icons: OK and Esc close the window.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   resize(ClientWidth, ClientHeight);
   setMinimumSize(520, 450);
 

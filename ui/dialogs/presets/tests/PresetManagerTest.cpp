@@ -268,6 +268,10 @@ TEST_F(PresetManagerTest, ItemButtonsRenameDeleteAndReorderInTheLibraryFile) {
   auto shapes = std::make_shared<TCustomShapeLibrary>(Resources, Messenger, Localization);
   shapes->LoadPresets(GetUserCustomShapesFolder());
   EXPECT_EQ(shapes->Items()[1]->GetName(), "Brick");
+
+  // Closing the window, with Escape as with OK, takes nothing back.
+  form.reject();
+  EXPECT_EQ(CapturedNamesOnDisk(), (std::vector<std::string>{"Velvet", "Hard tip", "Spiral"}));
 }
 
 TEST_F(PresetManagerTest, ShippedPresetsAreNeverChanged) {

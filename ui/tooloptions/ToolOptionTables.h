@@ -17,6 +17,7 @@ class IFontsManager;
 class IGradientLibrary;
 class IPalettes;
 class IPresetPreview;
+class IPresetManagerSelectorHelper;
 
 // The services some panels use besides the tools; each may be null (the panel then
 // does without what it gives).
@@ -30,6 +31,8 @@ struct TToolOptionServices {
   std::shared_ptr<IGradientLibrary> GradientLibrary;
   std::shared_ptr<ICustomShapeLibrary> CustomShapeLibrary;
   std::shared_ptr<IPresetPreview> PresetPreview;
+  // The boxes' shared drop-down settings, menus and hints.
+  std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper;
   // Asked only when the text palette is to be shown: the palettes are made after the
   // property bar.
   std::function<std::shared_ptr<IPalettes>()> Palettes;

@@ -193,7 +193,8 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
 }
 
 TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* Library,
-                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History) {
+                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History,
+                                       std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper) {
   auto* selector = new TQDLBrushSelector(&Frame);
   selector->setObjectName(QStringLiteral("BrushSelector"));
   selector->setFixedSize(180, 28);
@@ -202,6 +203,7 @@ TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* 
   selector->ComboBox()->setFocusPolicy(Qt::NoFocus);
   selector->setToolTip(QString::fromStdString(TranslateText("Brush")));
   auto* binding = new TBrushSelectorBinding(selector, Library, std::move(Preview), std::move(History));
+  binding->UseSelectorHelper(std::move(SelectorHelper));
   binding->UpdateSelector();
   // The selector follows the library; it is read again only when the active brush
   // changed, the names on every refresh.
@@ -219,7 +221,9 @@ TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* 
 void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSettingsHelper> Settings,
                             std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<ICapturedLibrary> Captured,
                             std::shared_ptr<IImagestampLibrary> Imagestamps, std::shared_ptr<IPaperLibrary> Papers,
-                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors) {
+                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors,
+                            std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper) {
+  using TSel = TPresetManagerSelector;
   constexpr int Width = 39;
   if (Captured) {
     TPresetBoxSource source = LibrarySource("captured", Captured);
@@ -232,7 +236,8 @@ void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSett
       };
     if (Preview)
       source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) { return Preview->GetCapturedPreview(Id, S); };
-    AttachPresetBox(Frame, "BrushCapturedBox", Width, "Captured Brush", std::move(source));
+    AttachPresetBox(Frame, "BrushCapturedBox", Width, "Captured Brush", std::move(source),
+                    PresetBoxSelector(SelectorHelper, TSel::Captured));
   }
   if (Imagestamps) {
     TPresetBoxSource source = LibrarySource("imagestamp", Imagestamps);
@@ -240,16 +245,19 @@ void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSett
       source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) {
         return Preview->GetImagestampPreview(Id, S);
       };
-    AttachPresetBox(Frame, "BrushImagestampBox", Width, "Image Stamp", std::move(source));
+    AttachPresetBox(Frame, "BrushImagestampBox", Width, "Image Stamp", std::move(source),
+                    PresetBoxSelector(SelectorHelper, TSel::Imagestamp));
   }
   if (Papers) {
     TPresetBoxSource source = LibrarySource("texture", Papers);
     if (Preview)
       source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) { return Preview->GetPaperPreview(Id, S); };
-    AttachPresetBox(Frame, "BrushTextureBox", Width, "Paper Texture", std::move(source));
+    AttachPresetBox(Frame, "BrushTextureBox", Width, "Paper Texture", std::move(source),
+                    PresetBoxSelector(SelectorHelper, TSel::Paper));
   }
   if (Gradients)
-    AttachPresetBox(Frame, "BrushGradientBox", Width, "Gradient", GradientBoxSource(Gradients, Preview, Colors));
+    AttachPresetBox(Frame, "BrushGradientBox", Width, "Gradient", GradientBoxSource(Gradients, Preview, Colors),
+                    PresetBoxSelector(SelectorHelper, TSel::Gradient));
 }
 
 QWidget* TBrushToolOptionsFrameFactory::Create() {
@@ -261,9 +269,12 @@ QWidget* TBrushToolOptionsFrameFactory::Create() {
   auto settings = Optional<TBrushSettingsHelper>(c);
   auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
   const auto preview = Optional<IPresetPreview>(c);
-  AttachBrushSelector(*frame, settings ? settings->BrushLibrary() : nullptr, preview, Optional<IBrushHistory>(c));
+  const auto selectorHelper = Optional<IPresetManagerSelectorHelper>(c);
+  AttachBrushSelector(*frame, settings ? settings->BrushLibrary() : nullptr, preview, Optional<IBrushHistory>(c),
+                      selectorHelper);
   AttachBrushPresetBoxes(*frame, settings, preview, Optional<ICapturedLibrary>(c), Optional<IImagestampLibrary>(c),
-                         Optional<IPaperLibrary>(c), Optional<IGradientLibrary>(c), Optional<IColors>(c));
+                         Optional<IPaperLibrary>(c), Optional<IGradientLibrary>(c), Optional<IColors>(c),
+                         selectorHelper);
   return frame;
 }
 

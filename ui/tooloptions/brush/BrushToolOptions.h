@@ -22,6 +22,7 @@ class IColors;
 class IGradientLibrary;
 class IImagestampLibrary;
 class IPaperLibrary;
+class IPresetManagerSelectorHelper;
 class IPresetPreview;
 class TBrushSettingsHelper;
 class TBrushTypeHelper;
@@ -40,14 +41,16 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
 // Makes the brush selector of a brush panel, bound to Library, in the panel's place
 // for it; the selector is the panel's child.
 TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* Library,
-                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History);
+                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History,
+                                       std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper = nullptr);
 
 // Makes the panel's captured brush, image stamp, paper texture and gradient boxes in
 // their places, each bound to its library; a library left null leaves its place empty.
 void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSettingsHelper> Settings,
                             std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<ICapturedLibrary> Captured,
                             std::shared_ptr<IImagestampLibrary> Imagestamps, std::shared_ptr<IPaperLibrary> Papers,
-                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors);
+                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors,
+                            std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper = nullptr);
 
 class TBrushToolOptionsFrameFactory : public IToolOptionsFrameFactory {
  public:

@@ -292,4 +292,35 @@ struct TFakePresets {
   }
 };
 
+// Keeps styles and sizes per kind as the program's service does, and records what the
+// boxes asked of it.
+class TFakeSelectorHelper : public IPresetManagerSelectorHelper {
+ public:
+  bool LoadSession(const TSessionValues*) override { return true; }
+  bool SaveSession(TSessionValues*) override { return true; }
+  void ShowPopupMenu(QWidget* Owner, TPresetManagerSelector Selector) override {
+    Menus.push_back({Owner, Selector});
+  }
+  TQDLPresetViewStyle GetStyle(TPresetManagerSelector Selector) override {
+    const auto it = Styles.find(Selector);
+    return it == Styles.end() ? TQDLPresetViewStyle::List : it->second;
+  }
+  void SetStyle(TPresetManagerSelector Selector, TQDLPresetViewStyle Value) override { Styles[Selector] = Value; }
+  TPresetSelectorSize GetSize(TPresetManagerSelector Selector) override {
+    const auto it = Sizes.find(Selector);
+    return it == Sizes.end() ? TPresetSelectorSize{255, 226} : it->second;
+  }
+  void SetSize(TPresetManagerSelector Selector, TPresetSelectorSize Value) override { Sizes[Selector] = Value; }
+  TSize GetMinSize(TPresetManagerSelector Selector) override {
+    return Selector == TPresetManagerSelector::Category ? TSize{340, 156} : TSize{185, 120};
+  }
+  void AsCommand(TPresetManagerSelector Selector) override { Commands.push_back(Selector); }
+  std::string GetHint(TPresetManagerSelector Selector) override { return std::string("Hint ") + EnumName(Selector); }
+
+  std::map<TPresetManagerSelector, TQDLPresetViewStyle> Styles;
+  std::map<TPresetManagerSelector, TPresetSelectorSize> Sizes;
+  std::vector<std::pair<QWidget*, TPresetManagerSelector>> Menus;
+  std::vector<TPresetManagerSelector> Commands;
+};
+
 }  // namespace velvorin::tooloptions_testing

@@ -36,6 +36,11 @@ TBrushSectionRow Input(std::string_view Name, std::string_view Caption, K Kind, 
                        R Rule) {
   return {Name, Caption, Kind, {}, {}, Unit, Rule, F::Size, Field};
 }
+// A preset box; the library's active item is its value, not a field of the record.
+TBrushSectionRow Picker(std::string_view Name, std::string_view Caption, TBrushPresetPicker Picker, F Feature,
+                        R Rule = R::Feature) {
+  return {Name, Caption, K::Preset, {}, {}, {}, Rule, Feature, I::None, Picker};
+}
 TBrushSectionRow Line(std::string_view Name) { return {Name, {}, K::Separator, {}, {}, {}, R::Always}; }
 
 }  // namespace
@@ -56,6 +61,7 @@ const std::vector<TBrushSection>& BrushSections() {
       {"Size",
        "Size",
        {Choice("BrushProfile", "Profile:", "General_Profile", F::Profile),
+        Picker("BrushCaptured", "Captured:", TBrushPresetPicker::Captured, F::Captured),
         Line("Separator1"),
         Slider("BrushSize", "Size:", "Size_Size", "", F::Size),
         Slider("BrushMinSize", "Min Size:", "Size_MinSize", "%", F::MinSize),
@@ -66,7 +72,9 @@ const std::vector<TBrushSection>& BrushSections() {
                    F::FeatureExpression)}},
       {"Grain",
        "Grain",
-       {Slider("BrushGrain", "Grain:", "Grain_Grain", "%", F::Grain),
+       {Picker("BrushGrainTexture", "Texture:", TBrushPresetPicker::Texture, F::Grain),
+        Line("Separator1"),
+        Slider("BrushGrain", "Grain:", "Grain_Grain", "%", F::Grain),
         Expression("BrushExpressionGrain", "Grain_Controller", "Grain_ControllerInvert", F::GrainExpression),
         Check("BrushGrainRandomize", "Randomize grain", "Grain_Randomize", F::Grain)}},
       {"Angle",
@@ -112,6 +120,7 @@ const std::vector<TBrushSection>& BrushSections() {
         Slider("BrushColorVariationB", "± S:", "Color_VariationB", "%", F::ColorVariation),
         Slider("BrushColorVariationC", "± L:", "Color_VariationC", "%", F::ColorVariation),
         Expression("BrushExpressionColorVariation", "Color_Controller", "Color_ControllerInvert", F::ColorVariation),
+        Picker("BrushGradient", "Gradient:", TBrushPresetPicker::Gradient, F::ColorVariation, R::GradientVariation),
         Check("BrushColorVariationLegacy", "Legacy variability", "Color_VariationLegacy", F::ColorVariation)}},
       {"Jitter",
        "Jitter",
@@ -139,7 +148,8 @@ const std::vector<TBrushSection>& BrushSections() {
                    F::Smooth, R::Depth)}},
       {"Imagestamp",
        "Imagestamp",
-       {Expression("BrushExpressionImagestamp", "ImageStamp_Controller", "ImageStamp_ControllerInvert",
+       {Picker("BrushImagestamp", "Imagestamp:", TBrushPresetPicker::Imagestamp, F::Imagestamp),
+        Expression("BrushExpressionImagestamp", "ImageStamp_Controller", "ImageStamp_ControllerInvert",
                    F::ImagestampExpression)}},
       {"Airbrush",
        "Airbrush",

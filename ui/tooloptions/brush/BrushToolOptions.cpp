@@ -20,6 +20,7 @@
 #include "ui/tooloptions/PresetBoxBinding.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushPopup.h"
+#include "ui/tooloptions/brush/BrushPresetPickers.h"
 #include "ui/tooloptions/brush/BrushSelectorBinding.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 
@@ -223,41 +224,23 @@ void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSett
                             std::shared_ptr<IImagestampLibrary> Imagestamps, std::shared_ptr<IPaperLibrary> Papers,
                             std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors,
                             std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper) {
-  using TSel = TPresetManagerSelector;
+  using P = TBrushPresetPicker;
   constexpr int Width = 39;
-  if (Captured) {
-    TPresetBoxSource source = LibrarySource("captured", Captured);
-    // The box shows the captured brush the active variant paints with.
-    if (Settings)
-      source.GetActive = [Settings] {
-        TBrushVariantPresets presets;
-        Settings->GetPresets(presets);
-        return Settings->GetCapturedID(presets);
-      };
-    if (Preview)
-      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) { return Preview->GetCapturedPreview(Id, S); };
-    AttachPresetBox(Frame, "BrushCapturedBox", Width, "Captured Brush", std::move(source),
-                    PresetBoxSelector(SelectorHelper, TSel::Captured));
-  }
-  if (Imagestamps) {
-    TPresetBoxSource source = LibrarySource("imagestamp", Imagestamps);
-    if (Preview)
-      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) {
-        return Preview->GetImagestampPreview(Id, S);
-      };
-    AttachPresetBox(Frame, "BrushImagestampBox", Width, "Image Stamp", std::move(source),
-                    PresetBoxSelector(SelectorHelper, TSel::Imagestamp));
-  }
-  if (Papers) {
-    TPresetBoxSource source = LibrarySource("texture", Papers);
-    if (Preview)
-      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) { return Preview->GetPaperPreview(Id, S); };
-    AttachPresetBox(Frame, "BrushTextureBox", Width, "Paper Texture", std::move(source),
-                    PresetBoxSelector(SelectorHelper, TSel::Paper));
-  }
-  if (Gradients)
-    AttachPresetBox(Frame, "BrushGradientBox", Width, "Gradient", GradientBoxSource(Gradients, Preview, Colors),
-                    PresetBoxSelector(SelectorHelper, TSel::Gradient));
+  const TBrushPresetServices services{std::move(Settings), std::move(Preview), std::move(Captured),
+                                      std::move(Imagestamps), std::move(Papers),  std::move(Gradients),
+                                      std::move(Colors),      std::move(SelectorHelper)};
+  struct TPlace {
+    const char* Row;
+    P Picker;
+    const char* Hint;
+  };
+  for (const TPlace& place : {TPlace{"BrushCapturedBox", P::Captured, "Captured Brush"},
+                              TPlace{"BrushImagestampBox", P::Imagestamp, "Image Stamp"},
+                              TPlace{"BrushTextureBox", P::Texture, "Paper Texture"},
+                              TPlace{"BrushGradientBox", P::Gradient, "Gradient"}})
+    if (HasPickerLibrary(services, place.Picker))
+      AttachPresetBox(Frame, place.Row, Width, place.Hint, BrushPickerSource(services, place.Picker),
+                      PresetBoxSelector(services.SelectorHelper, PickerSelector(place.Picker)));
 }
 
 QWidget* TBrushToolOptionsFrameFactory::Create() {

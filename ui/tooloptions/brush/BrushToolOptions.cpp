@@ -107,8 +107,8 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
   rows.push_back(SeparatorRow("BrushPaletteSeparator"));
 
   auto tool = [Tools] { return Tools ? Tools->GetTool<IBrushTool>() : nullptr; };
-  TOptionRow mode = ModesRow(
-      "BrushMode", {"Freehand Line", "Straight Line"},
+  TOptionRow line = MenuRow(
+      "BrushModeLine", "Line mode", {"Freehand Line", "Straight Line"}, {0, 1},
       [tool] {
         const auto t = tool();
         return t ? static_cast<int32_t>(t->GetPaintMode()) : 0;
@@ -116,18 +116,29 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
       [tool](int32_t V) {
         if (const auto t = tool()) t->SetPaintMode(static_cast<TBrushToolPaintMode>(V));
       });
-  mode.Images = {17, 18};
-  rows.push_back(mode);
-  rows.push_back(ChoiceRow(
-      "BrushMirror", "Mirror:", {"Mirror Off", "Horizontal", "Vertical", "Dual Axis"},
+  line.Caption = "Mode:";
+  line.Images = {17, 18};
+  line.ButtonImages = {17, 18};
+  rows.push_back(line);
+  using M = TBrushToolMirrorMode;
+  TOptionRow mirror = MenuRow(
+      "BrushModeMirror", "Mirror mode", {"Mirror Off", "-", "Vertical", "Horizontal", "Dual Axis"},
+      {int32_t(M::Off), -1, int32_t(M::Vertical), int32_t(M::Horizontal), int32_t(M::DualAxis)},
       [tool] {
         const auto t = tool();
         return t ? static_cast<int32_t>(t->GetMirrorMode()) : 0;
       },
       [tool](int32_t V) {
-        if (const auto t = tool()) t->SetMirrorMode(static_cast<TBrushToolMirrorMode>(V));
-      }));
-  rows.back().Width = 100;
+        if (const auto t = tool()) t->SetMirrorMode(static_cast<M>(V));
+      });
+  mirror.Images = {-1, -1, 20, 21, 22};
+  mirror.ButtonImages = {19};
+  // Turning mirroring off is offered only while it is on.
+  mirror.ValueEnabled = [tool](int32_t V) {
+    const auto t = tool();
+    return V != int32_t(M::Off) || (t && t->GetMirrorMode() != M::Off);
+  };
+  rows.push_back(mirror);
   rows.push_back(SeparatorRow("BrushModeSeparator"));
 
   // Which settings the active variant's brush type offers, read afresh each time.
@@ -180,8 +191,8 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                        {GetCustomShortcutId(C::DecBrushOpacity), "BrushOpacity", -1},
                        {GetCustomShortcutId(C::IncBrushGrain), "BrushGrain", 1},
                        {GetCustomShortcutId(C::DecBrushGrain), "BrushGrain", -1},
-                       {GetCustomShortcutId(C::ToggleBrushLineMode), "BrushMode", 1},
-                       {GetCustomShortcutId(C::ToggleBrushMirrorPainting), "BrushMirror", 1}};
+                       {GetCustomShortcutId(C::ToggleBrushLineMode), "BrushModeLine", 1},
+                       {GetCustomShortcutId(C::ToggleBrushMirrorPainting), "BrushModeMirror", 1}};
   result->ShortcutsAllowed = ActiveAndIdle(Tools, TToolName::Brush);
   result->RefreshMessages = {MessageClassOf<TBrushVariantChangedMessage>(),
                              MessageClassOf<TBrushLibraryActiveChangedMessage>(),

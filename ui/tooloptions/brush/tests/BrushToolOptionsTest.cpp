@@ -6,14 +6,23 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 
 #include "paintcore/BrushSettingFields.h"
 #include "tools/interfaces/BrushTool.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "ui/base/Styles.h"
+#include "ui/controls/GlyphImages.h"
 #include "ui/controls/PresetComboBox.h"
+#include "ui/controls/SharedResources.h"
 #include "ui/tooloptions/PresetBoxBinding.h"
 #include "ui/tooloptions/brush/tests/BrushTestSupport.h"
 #include "ui/tooloptions/tests/ToolOptionsTestSupport.h"
@@ -100,15 +109,51 @@ TEST_F(BrushToolOptionsTest, ControlsShowOnlyWhileTheBrushTypeOffersThem) {
   }
 }
 
-TEST_F(BrushToolOptionsTest, ModeAndMirrorAreTheToolsOwn) {
-  auto* line = Frame->findChild<QAbstractButton*>("BrushModeBtn1");
+// The line and mirror buttons choose the tool's modes from their menus; the line
+// button shows the paint mode, and "Mirror Off" is offered only while mirroring is on.
+TEST_F(BrushToolOptionsTest, ModeAndMirrorMenusChooseTheToolsOwnModes) {
+  auto* line = Frame->findChild<QToolButton*>("BrushModeLineButton");
+  auto* mirror = Frame->findChild<QToolButton*>("BrushModeMirrorButton");
   ASSERT_NE(line, nullptr);
-  line->click();
-  EXPECT_EQ(Tool->Mode, TBrushToolPaintMode::Line);
-  auto* mirror = Frame->findChild<QComboBox*>("BrushMirrorBox");
   ASSERT_NE(mirror, nullptr);
-  emit mirror->activated(3);
+  EXPECT_EQ(line->toolTip(), "Line mode");
+  EXPECT_EQ(mirror->toolTip(), "Mirror mode");
+  ASSERT_NE(line->menu(), nullptr);
+  ASSERT_NE(mirror->menu(), nullptr);
+  auto item = [](QToolButton* Button, const char* Text) -> QAction* {
+    emit Button->menu()->aboutToShow();
+    for (QAction* action : Button->menu()->actions())
+      if (action->text() == Text) return action;
+    return nullptr;
+  };
+  QStringList captions;
+  for (QAction* action : mirror->menu()->actions()) captions << (action->isSeparator() ? "-" : action->text());
+  EXPECT_EQ(captions, (QStringList{"Mirror Off", "-", "Vertical", "Horizontal", "Dual Axis"}));
+
+  // The picture, or the letter a button shows without the shared pictures.
+  auto shown = [line] { return line->icon().isNull() ? QVariant(line->text()) : QVariant(line->icon().pixmap(16, 16).toImage()); };
+  const QVariant freehand = shown();
+  ASSERT_NE(item(line, "Straight Line"), nullptr);
+  EXPECT_TRUE(item(line, "Freehand Line")->isChecked());
+  item(line, "Straight Line")->trigger();
+  EXPECT_EQ(Tool->Mode, TBrushToolPaintMode::Line);
+  EXPECT_TRUE(item(line, "Straight Line")->isChecked());
+  EXPECT_NE(shown(), freehand) << "the button shows the paint mode";
+
+  EXPECT_FALSE(item(mirror, "Mirror Off")->isEnabled()) << "mirroring is off already";
+  item(mirror, "Vertical")->trigger();
+  EXPECT_EQ(Tool->Mirror, TBrushToolMirrorMode::Vertical);
+  EXPECT_TRUE(item(mirror, "Vertical")->isChecked());
+  EXPECT_TRUE(item(mirror, "Mirror Off")->isEnabled());
+  item(mirror, "Dual Axis")->trigger();
   EXPECT_EQ(Tool->Mirror, TBrushToolMirrorMode::DualAxis);
+  item(mirror, "Mirror Off")->trigger();
+  EXPECT_EQ(Tool->Mirror, TBrushToolMirrorMode::Off);
+
+  // A mode set elsewhere (a shortcut, a recording) shows on the button.
+  Tool->Mode = TBrushToolPaintMode::Freehand;
+  Frame->UpdateControls();
+  EXPECT_EQ(shown(), freehand);
 }
 
 }  // namespace
@@ -196,6 +241,69 @@ TEST_F(BrushToolOptionsTest, PresetBoxesShowWithTheBrushTypesThatUseThem) {
   EXPECT_EQ(!boxes[3]->isHidden(), Types->GetFeatures(settings).Contains(TPaintCoreFeature::ColorVariation));
   EXPECT_EQ(presets.Sets, 0) << "showing the boxes writes nothing";
 }
+
+}  // namespace
+}  // namespace velvorin::brush_testing
+
+namespace velvorin::brush_testing {
+namespace {
+
+// The brush panel as the property bar shows it (a captured brush, so its box shows, and
+// mirroring on), with the mirror button's menu beside it, in both styles.
+class BrushOptionsGalleryTest : public BrushTest, public ::testing::WithParamInterface<TQDLFMXStyleType> {};
+
+TEST_P(BrushOptionsGalleryTest, KeepsAPictureOfThePanelAndItsModeMenus) {
+  SetStyleType(GetParam());
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
+  auto tools = std::make_shared<tooloptions_testing::TFakeTools>();
+  auto tool = std::make_shared<TFakeBrushTool>();
+  tool->Mode = TBrushToolPaintMode::Line;
+  tool->Mirror = TBrushToolMirrorMode::Vertical;
+  tools->Tools[TToolName::Brush] = tool;
+  Library->A->Settings.General_BrushType = PaintCoreTypeID::Captured;
+  auto messenger = std::make_shared<TMessenger>();
+  QWidget page;
+  page.setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(&page);
+  column->setContentsMargins(6, 6, 6, 6);
+  auto* frame = new TToolOptionsFrame(
+      CreateBrushToolOptionRows(std::make_shared<TToolsHelper>(tools), Helper, Types, nullptr, Factory), messenger,
+      nullptr, &page);
+  auto preview = std::make_shared<tooloptions_testing::TShadePreview>();
+  AttachBrushPresetBoxes(*frame, Helper, preview, std::make_shared<tooloptions_testing::TFakeCapturedLibrary>(messenger),
+                         nullptr, std::make_shared<tooloptions_testing::TFakePaperLibrary>(messenger), nullptr, nullptr,
+                         std::make_shared<tooloptions_testing::TFakeSelectorHelper>());
+  frame->UpdateControls();
+  column->addWidget(frame);
+  auto* menus = new QHBoxLayout;
+  menus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* lineMenu = new QLabel(&page);
+  auto* mirrorMenu = new QLabel(&page);
+  menus->addWidget(lineMenu);
+  menus->addWidget(mirrorMenu);
+  column->addLayout(menus);
+  for (auto [name, label] : {std::pair{"BrushModeLineButton", lineMenu}, std::pair{"BrushModeMirrorButton", mirrorMenu}}) {
+    auto* button = frame->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr);
+    QMenu* menu = button->menu();
+    emit menu->aboutToShow();
+    menu->adjustSize();
+    label->setPixmap(menu->grab());
+  }
+  page.resize(1000, page.sizeHint().height());
+  page.show();
+  QCoreApplication::processEvents();
+  const QImage picture = page.grab().toImage();
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  const QString style = GetParam() == TQDLFMXStyleType::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+  EXPECT_TRUE(picture.save(folder + QStringLiteral("/brush-options-%1-%2.png").arg(style, QGuiApplication::platformName())));
+  SetStyleType(TQDLFMXStyleType::Light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BrushOptionsGalleryTest,
+                         ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light));
 
 }  // namespace
 }  // namespace velvorin::brush_testing

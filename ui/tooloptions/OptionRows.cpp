@@ -115,6 +115,8 @@ std::vector<std::string> TOptionRows::Items(size_t Index) const {
 int32_t TOptionRows::Value(size_t Index) const {
   const TOptionRow& row = FRows.at(Index);
   if (!row.Get) return 0;
+  // A menu of documents chooses by document id.
+  if (row.MenuSource) return row.Get();
   // A changing list has no fixed range; -1 shows no item.
   if (row.ItemsSource) return std::clamp<int32_t>(row.Get(), -1, static_cast<int32_t>(Items(Index).size()) - 1);
   if (row.ItemShown) {
@@ -172,7 +174,9 @@ bool TOptionRows::Change(size_t Index, double Value) {
     }
     case TOptionKind::Menu: {
       const auto value = static_cast<int32_t>(std::llround(Value));
-      const bool known = std::find(row.ItemValues.begin(), row.ItemValues.end(), value) != row.ItemValues.end();
+      bool known = std::find(row.ItemValues.begin(), row.ItemValues.end(), value) != row.ItemValues.end();
+      if (row.MenuSource)
+        for (const auto& item : row.MenuSource()) known = known || item.second == value;
       if (value < 0 || !known || (row.ValueEnabled && !row.ValueEnabled(value))) return false;
       RunGuarded(row, value, false);
       return true;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/interfaces/Command.h"
@@ -95,6 +96,9 @@ struct TOptionRow {
   std::vector<int32_t> ItemValues;
   std::vector<int> ButtonImages;
   std::function<bool(int32_t)> ValueEnabled;
+  // Menu rows whose items come and go (the open documents): caption and value of each,
+  // read as the menu opens; the captions are names, shown as they are.
+  std::function<std::vector<std::pair<std::string, int32_t>>()> MenuSource;
   // Number rows: while the box's slider drop-down is open nothing reaches the tool;
   // the final value goes once when it closes (each step would redo costly work).
   bool ChangeOnClose = false;

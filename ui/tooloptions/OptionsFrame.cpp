@@ -248,9 +248,19 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
         connect(action, &QAction::triggered, this, [change, value] { change(value); });
       }
       // What is offered and checked is read as the menu opens.
-      connect(menu, &QMenu::aboutToShow, this, [this, Index, menu] {
+      connect(menu, &QMenu::aboutToShow, this, [this, Index, menu, change] {
         GuardFramework(objectName().toStdString(), [&] {
           const TOptionRow& shown = FRows->Rows()[Index];
+          if (shown.MenuSource) {
+            menu->clear();
+            for (const auto& [caption, value] : shown.MenuSource()) {
+              QAction* action = menu->addAction(QString::fromStdString(caption));
+              action->setObjectName(ControlName(shown, "Item") + QString::number(value));
+              action->setCheckable(true);
+              action->setData(value);
+              connect(action, &QAction::triggered, this, [change, value = value] { change(value); });
+            }
+          }
           const int32_t current = FRows->Value(Index);
           for (QAction* action : menu->actions()) {
             if (action->isSeparator()) continue;

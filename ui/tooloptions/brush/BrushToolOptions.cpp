@@ -1,5 +1,8 @@
 #include "ui/tooloptions/brush/BrushToolOptions.h"
 
+#include <filesystem>
+
+#include "document/DocumentData.h"
 #include "paintcore/BrushSettingFields.h"
 #include "platform/TypeName.h"
 #include "presets/interfaces/BrushHistory.h"
@@ -13,6 +16,8 @@
 #include "ui/base/Common.h"
 #include "ui/controls/BrushComboBox.h"
 #include "ui/controls/FormHelper.h"
+#include "services/interfaces/Dialogs.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/tooloptions/ToolOptionTables.h"
 #include "ui/palettes/interfaces/Colors.h"
@@ -81,6 +86,46 @@ std::shared_ptr<T> Optional(TContainer& Container) {
 
 }  // namespace
 
+namespace {
+
+// The document a cloning brush takes its colours from: any open document, chosen by
+// its file name, offered while a document is active and the brush clones.
+TOptionRow CloneSourceRow(std::function<std::shared_ptr<IBrushTool>()> Tool,
+                          std::shared_ptr<TBrushSettingsHelper> Settings, std::shared_ptr<TBrushTypeHelper> Types,
+                          std::shared_ptr<IDocuments> Documents) {
+  TOptionRow row = MenuRow(
+      "BrushCloneSource", "Clone source", {}, {},
+      [Tool] {
+        const auto t = Tool();
+        return t ? t->GetCloneSource() : -1;
+      },
+      [Tool](int32_t V) {
+        if (const auto t = Tool()) t->SetCloneSource(V);
+      });
+  row.ButtonImages = {60};
+  row.MenuSource = [Documents] {
+    std::vector<std::pair<std::string, int32_t>> items;
+    if (!Documents) return items;
+    for (const auto& document : Documents->GetAll())
+      if (document && document->Data())
+        items.emplace_back(std::filesystem::path(document->Data()->FileName()).filename().string(), document->ID());
+    return items;
+  };
+  row.Visible = [Settings, Types] {
+    TPaintCoreBrushSettings settings;
+    if (!Settings || !Types || !Settings->GetSettings(settings)) return false;
+    return settings.Color_Clone != 0 || (settings.General_BrushMethod == PaintCoreMethodID::Clone &&
+                                         Types->GetFeatures(settings).Contains(F::Method));
+  };
+  row.Enabled = [Documents] {
+    const auto active = Documents ? Documents->GetActive() : nullptr;
+    return active && active->ID() != -1;
+  };
+  return row;
+}
+
+}  // namespace
+
 const std::vector<std::string_view>& BrushToolOptionFields() {
   static const std::vector<std::string_view> fields = [] {
     std::vector<std::string_view> names;
@@ -94,7 +139,9 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                                                        std::shared_ptr<TBrushSettingsHelper> Settings,
                                                        std::shared_ptr<TBrushTypeHelper> Types,
                                                        std::shared_ptr<IPalettes> Palettes,
-                                                       std::shared_ptr<ICommandFactory> CommandFactory) {
+                                                       std::shared_ptr<ICommandFactory> CommandFactory,
+                                                       std::shared_ptr<IDocuments> Documents,
+                                                       std::shared_ptr<IDialogs> Dialogs) {
   std::vector<TOptionRow> rows;
   // The brush selector: its control and binding are made with the panel (below).
   rows.push_back(CustomRow("BrushSelector"));
@@ -139,6 +186,7 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
     return V != int32_t(M::Off) || (t && t->GetMirrorMode() != M::Off);
   };
   rows.push_back(mirror);
+  rows.push_back(CloneSourceRow(tool, Settings, Types, Documents));
   rows.push_back(SeparatorRow("BrushModeSeparator"));
 
   // Which settings the active variant's brush type offers, read afresh each time.
@@ -200,7 +248,16 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                              MessageClassOf<TCapturedLibraryActiveChangedMessage>(),
                              MessageClassOf<TImagestampLibraryActiveChangedMessage>(),
                              MessageClassOf<TPaperLibraryActiveChangedMessage>(),
-                             MessageClassOf<TGradientLibraryActiveChangedMessage>()};
+                             MessageClassOf<TGradientLibraryActiveChangedMessage>(),
+                             MessageClassOf<TDocumentsActiveChangedMessage>()};
+  // Painting from a clone source that is the document itself is refused by the tool.
+  result->MessageActions.push_back({MessageClassOf<TBrushToolCloneSourceInvalidMessage>(), [Dialogs](const TMessage&) {
+                                      if (Dialogs)
+                                        Dialogs->MessageBox(TranslateText("Could not complete your request because the "
+                                                                          "clone source and the current document are the "
+                                                                          "same."),
+                                                            TMsgDlgType::Error, TMsgDlgButtons{TMsgDlgBtn::OK});
+                                    }});
   return result;
 }
 
@@ -258,7 +315,7 @@ QWidget* TBrushToolOptionsFrameFactory::Create() {
   TContainer& c = *FContainer;
   auto rows = CreateBrushToolOptionRows(Optional<TToolsHelper>(c), Optional<TBrushSettingsHelper>(c),
                                         Optional<TBrushTypeHelper>(c), Optional<IPalettes>(c),
-                                        Optional<ICommandFactory>(c));
+                                        Optional<ICommandFactory>(c), Optional<IDocuments>(c), Optional<IDialogs>(c));
   if (auto popup = Optional<IBrushPopup>(c)) rows->OnPopup = [popup] { popup->Show(); };
   auto settings = Optional<TBrushSettingsHelper>(c);
   auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));

@@ -19,6 +19,8 @@ class IBrushHistory;
 class IBrushLibrary;
 class ICapturedLibrary;
 class IColors;
+class IDialogs;
+class IDocuments;
 class IGradientLibrary;
 class IImagestampLibrary;
 class IPaperLibrary;
@@ -36,7 +38,9 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                                                        std::shared_ptr<TBrushSettingsHelper> Settings,
                                                        std::shared_ptr<TBrushTypeHelper> Types,
                                                        std::shared_ptr<IPalettes> Palettes,
-                                                       std::shared_ptr<ICommandFactory> CommandFactory);
+                                                       std::shared_ptr<ICommandFactory> CommandFactory,
+                                                       std::shared_ptr<IDocuments> Documents = nullptr,
+                                                       std::shared_ptr<IDialogs> Dialogs = nullptr);
 
 // Makes the brush selector of a brush panel, bound to Library, in the panel's place
 // for it; the selector is the panel's child.

@@ -18,6 +18,7 @@
 #include "tools/interfaces/ShapeTool.h"
 #include "tools/interfaces/TextTool.h"
 #include "tools/interfaces/Tools.h"
+#include "testing/SilentDialogs.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "presets/interfaces/CapturedLibrary.h"
 #include "presets/interfaces/PaperLibrary.h"
@@ -294,6 +295,24 @@ struct TFakePresets {
     };
     return source;
   }
+};
+
+// The message and notification boxes asked for, with their kinds; every box answers OK.
+class TRecordedDialogs : public testing::TSilentDialogs {
+ public:
+  TModalResult MessageBox(const std::string& Message, TMsgDlgType Type, TMsgDlgButtons) override {
+    Texts.push_back(Message);
+    Types.push_back(Type);
+    return mrOk;
+  }
+  TModalResult NotificationBox(const std::string& Message, const std::string& Details, TMsgDlgType Type,
+                               TMsgDlgButtons) override {
+    Texts.push_back(Message + " | " + Details);
+    Types.push_back(Type);
+    return mrOk;
+  }
+  std::vector<std::string> Texts;
+  std::vector<TMsgDlgType> Types;
 };
 
 // Keeps styles and sizes per kind as the program's service does, and records what the

@@ -19,7 +19,9 @@
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "platform/Thread.h"
 #include "ui/base/Styles.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/controls/SharedResources.h"
@@ -38,8 +40,9 @@ class TFakeBrushTool : public ITool, public IBrushTool {
   void SetPaintMode(TBrushToolPaintMode Value) override { Mode = Value; }
   TBrushToolMirrorMode GetMirrorMode() override { return Mirror; }
   void SetMirrorMode(TBrushToolMirrorMode Value) override { Mirror = Value; }
-  int32_t GetCloneSource() override { return -1; }
-  void SetCloneSource(int32_t) override {}
+  int32_t GetCloneSource() override { return CloneSource; }
+  void SetCloneSource(int32_t Value) override { CloneSource = Value; }
+  int32_t CloneSource = -1;
   TBrushToolPaintMode Mode = TBrushToolPaintMode::Freehand;
   TBrushToolMirrorMode Mirror = TBrushToolMirrorMode::Off;
 };
@@ -247,6 +250,76 @@ TEST_F(BrushToolOptionsTest, PresetBoxesShowWithTheBrushTypesThatUseThem) {
 
 namespace velvorin::brush_testing {
 namespace {
+
+// The open documents, each a window with an id.
+class TDocumentWindow : public IDocument {
+ public:
+  TDocumentWindow(int32_t Id, std::unique_ptr<TDocumentData> Data) : FId(Id), FData(std::move(Data)) {}
+  int32_t ID() override { return FId; }
+  TDocumentData* Data() override { return FData.get(); }
+
+ private:
+  int32_t FId;
+  std::unique_ptr<TDocumentData> FData;
+};
+
+class TWindows : public IDocuments {
+ public:
+  bool CloseAll() override { return true; }
+  std::shared_ptr<IDocument> GetActive() override { return Active; }
+  std::vector<std::shared_ptr<IDocument>> GetAll() override { return All; }
+  std::shared_ptr<IDocument> Get(int32_t) override { return nullptr; }
+  void Update(int32_t) override {}
+  std::vector<std::shared_ptr<IDocument>> All;
+  std::shared_ptr<IDocument> Active;
+};
+
+
+// The clone source button offers the open documents by file name while the brush clones
+// and a document is active; a clone source refused by the tool is told to the user.
+TEST_F(BrushToolOptionsTest, TheCloneSourceMenuListsTheOpenDocumentsAndARefusalIsTold) {
+  SetMainThread();
+  auto windows = std::make_shared<TWindows>();
+  auto dialogs = std::make_shared<tooloptions_testing::TRecordedDialogs>();
+  auto named = [](const char* Name) {
+    std::unique_ptr<TDocumentData> data = NewDocument(20, 10);
+    data->SetFileName(std::string("/pictures/") + Name);
+    return data;
+  };
+  windows->All = {std::make_shared<TDocumentWindow>(7, named("sky.vld")),
+                  std::make_shared<TDocumentWindow>(9, named("sea.vld"))};
+  Library->A->Settings.Color_Clone = 1;
+  TToolOptionsFrame frame(CreateBrushToolOptionRows(std::make_shared<TToolsHelper>(Tools), Helper, Types, nullptr,
+                                                    Factory, windows, dialogs),
+                          Messenger);
+  frame.resize(1000, 30);
+  frame.show();
+  auto* button = frame.findChild<QToolButton*>("BrushCloneSourceButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible()) << "the brush clones colour";
+  EXPECT_FALSE(button->isEnabled()) << "no active document";
+  windows->Active = windows->All[1];
+  Messenger->Send<TDocumentsActiveChangedMessage>(this, -1, 9);
+  EXPECT_TRUE(button->isEnabled());
+
+  emit button->menu()->aboutToShow();
+  QStringList captions;
+  for (QAction* action : button->menu()->actions()) captions << action->text();
+  EXPECT_EQ(captions, (QStringList{"sky.vld", "sea.vld"}));
+  button->menu()->actions()[0]->trigger();
+  EXPECT_EQ(Tool->CloneSource, 7);
+  emit button->menu()->aboutToShow();
+  EXPECT_TRUE(button->menu()->actions()[0]->isChecked());
+  EXPECT_FALSE(button->menu()->actions()[1]->isChecked());
+
+  Messenger->Send<TBrushToolCloneSourceInvalidMessage>(this);
+  ASSERT_EQ(dialogs->Texts.size(), 1u);
+  EXPECT_NE(dialogs->Texts[0].find("clone source and the current document are the same"), std::string::npos);
+
+  int updating = 0;
+  Helper->UpdateSettings(updating, [](TPaintCoreBrushSettings& S) { S.Color_Clone = 0; });
+  EXPECT_FALSE(button->isVisible()) << "a brush that does not clone";
+}
 
 // The brush panel as the property bar shows it (a captured brush, so its box shows, and
 // mirroring on), with the mirror button's menu beside it, in both styles.

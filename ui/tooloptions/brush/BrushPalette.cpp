@@ -257,7 +257,7 @@ TQDLDockFrame* TBrushFrameFactory::Create() {
       named(static_cast<std::shared_ptr<TBrushTypeHelper>*>(nullptr)),
       named(static_cast<std::shared_ptr<TBrushMethodHelper>*>(nullptr)), pickers.Colors, nullptr,
       [pickers](TBrushPresetPicker Picker, QWidget* Parent, std::function<void()>& Refresh) -> QWidget* {
-        return MakeBrushPicker(pickers, Picker, Parent, Refresh);
+        return MakeBrushPickerRow(pickers, Picker, Parent, Refresh);
       });
   TFormHelper::SetupFrame(frame, c.IsRegistered<ILocalization>() ? c.Resolve<ILocalization>() : nullptr);
   return frame;

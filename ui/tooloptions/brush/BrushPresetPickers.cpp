@@ -1,11 +1,18 @@
 #include "ui/tooloptions/brush/BrushPresetPickers.h"
 
+#include <QHBoxLayout>
+#include <algorithm>
+
+#include "paintcore/BrushSettingFields.h"
+#include "platform/ui/SvgImageList.h"
 #include "presets/interfaces/CapturedLibrary.h"
 #include "presets/interfaces/GradientLibrary.h"
 #include "presets/interfaces/ImagestampLibrary.h"
 #include "presets/interfaces/PaperLibrary.h"
 #include "ui/base/Common.h"
 #include "ui/controls/PresetComboBox.h"
+#include "ui/controls/SharedResources.h"
+#include "ui/controls/SpeedButton.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 
 namespace velvorin {
@@ -114,6 +121,55 @@ TQDLPresetComboBox* MakeBrushPicker(const TBrushPresetServices& Services, TBrush
     };
   }
   return box;
+}
+
+int32_t PickerBrushSize(const TBrushPresetServices& Services, TBrushPresetPicker Picker) {
+  if (Picker == P::Captured && Services.Captured)
+    if (const auto tip = Services.Captured->GetActiveItemData(false)) return std::max(tip->Width, tip->Height);
+  if (Picker == P::Imagestamp && Services.Imagestamps)
+    if (const auto stamp = Services.Imagestamps->GetActiveItemData(false))
+      return std::max(stamp->SegmentSize.Width, stamp->SegmentSize.Height);
+  return 0;
+}
+
+QWidget* MakeBrushPickerRow(const TBrushPresetServices& Services, TBrushPresetPicker Picker, QWidget* Parent,
+                            std::function<void()>& Refresh) {
+  const bool sized = Picker == P::Captured || Picker == P::Imagestamp;
+  if (!sized) return MakeBrushPicker(Services, Picker, Parent, Refresh);
+  if (!HasPickerLibrary(Services, Picker)) return nullptr;
+  auto* place = new QWidget(Parent);
+  const QString stem = Picker == P::Captured ? QStringLiteral("BrushCaptured") : QStringLiteral("BrushImagestamp");
+  place->setObjectName(stem + QStringLiteral("Layout"));
+  auto* layout = new QHBoxLayout(place);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  TQDLPresetComboBox* box = MakeBrushPicker(Services, Picker, place, Refresh);
+  box->setObjectName(stem + QStringLiteral("Box"));
+  layout->addWidget(box);
+  auto* reset = new TQDLTransparentSpeedButton(place);
+  reset->setObjectName(stem + QStringLiteral("ResetSizeBtn"));
+  reset->setFixedSize(23, 22);
+  reset->setToolTip(QString::fromStdString(TranslateText("Reset brush size")));
+  TSharedResources* shared = TSharedResources::Instance();
+  if (shared && shared->ButtonImages && 69 < shared->ButtonImages->Count())
+    reset->setIcon(shared->ButtonImages->Icon(69));
+  else
+    reset->setText(QStringLiteral("1:1"));
+  QObject::connect(reset, &QAbstractButton::clicked, place, [Services, Picker] {
+    GuardFramework("TBrushPresetPicker", [&] {
+      const int32_t size = PickerBrushSize(Services, Picker);
+      if (size <= 0 || !Services.Settings) return;
+      // Kept within what the size setting allows, as the size edit would.
+      const TBrushSettingField* field = FindBrushSettingField("Size_Size");
+      int updating = 0;
+      Services.Settings->UpdateSettings(updating, [field, size](TPaintCoreBrushSettings& S) {
+        field->Set(S, field->Limited(size));
+      });
+    });
+  });
+  layout->addWidget(reset);
+  layout->addStretch(1);
+  return place;
 }
 
 }  // namespace velvorin

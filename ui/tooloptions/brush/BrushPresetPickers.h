@@ -39,6 +39,15 @@ bool HasPickerLibrary(const TBrushPresetServices& Services, TBrushPresetPicker P
 // The library, names, pictures and active item of the picker's kind.
 TPresetBoxSource BrushPickerSource(const TBrushPresetServices& Services, TBrushPresetPicker Picker);
 
+// The size of the active captured tip or image stamp segment (its larger side), as a
+// brush size; 0 without an active item.
+int32_t PickerBrushSize(const TBrushPresetServices& Services, TBrushPresetPicker Picker);
+
+// The picker of a Brush palette row: its box, and for captured tips and image stamps a
+// button beside it that makes the brush as large as the tip. Refresh is set as below.
+QWidget* MakeBrushPickerRow(const TBrushPresetServices& Services, TBrushPresetPicker Picker, QWidget* Parent,
+                            std::function<void()>& Refresh);
+
 // A bound box of the option bars' look, Parent's child; Refresh is set to what shows the
 // library's active item again. Null without the picker's library.
 TQDLPresetComboBox* MakeBrushPicker(const TBrushPresetServices& Services, TBrushPresetPicker Picker, QWidget* Parent,

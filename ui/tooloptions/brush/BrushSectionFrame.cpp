@@ -138,7 +138,7 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
     case TBrushRowKind::Preset: {
       QWidget* box = FPickers ? FPickers(row.Picker, this, FRefresh[Index]) : nullptr;
       if (!box) return;
-      box->setObjectName(Named(row.Name, "Box"));
+      if (box->objectName().isEmpty()) box->setObjectName(Named(row.Name, "Box"));
       addLabel(nullptr);
       // The box keeps the size of the option bars' boxes, left in its column.
       FGrid->addWidget(box, GridRow, 1, Qt::AlignLeft | Qt::AlignVCenter);

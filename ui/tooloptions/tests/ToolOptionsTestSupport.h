@@ -399,8 +399,11 @@ class TFakeItemLibrary : public TLibraryBase {
   void RemoveItem(const TGUID&) override {}
   std::vector<std::shared_ptr<TItemBase>> Items() override { return {List.begin(), List.end()}; }
   std::shared_ptr<TItemBase> GetItem(const TGUID& Value) override { return Find(Value); }
-  std::shared_ptr<const TPaintCoreBuffer> GetActiveItemData(bool) override { return nullptr; }
+  std::shared_ptr<const TPaintCoreBuffer> GetActiveItemData(bool) override { return ActiveData; }
   TGUID AddItem(const TGUID&, const std::string&, const TPaintCoreBuffer&) override { return {}; }
+
+  // The active item's data as a test sets it (the sizes only).
+  std::shared_ptr<TPaintCoreBuffer> ActiveData;
 
   std::shared_ptr<TItem> Find(const TGUID& Value) {
     for (const auto& item : List)

@@ -19,7 +19,9 @@
 #include "presets/brushes/BrushVariantXML.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/TrackBarEdit.h"
+#include "ui/controls/GlyphImages.h"
 #include "ui/controls/PresetComboBox.h"
+#include "ui/controls/SharedResources.h"
 #include "ui/tooloptions/brush/BrushPresetPickers.h"
 #include "ui/tooloptions/brush/BrushPreview.h"
 #include "ui/tooloptions/brush/BrushSectionFrame.h"
@@ -259,7 +261,7 @@ class BrushPickersTest : public BrushTest {
     Palette = std::make_unique<TBrushFrame>(Messenger, Settings, Types, Methods, nullptr, nullptr,
                                             [this](TBrushPresetPicker Picker, QWidget* Parent,
                                                    std::function<void()>& Refresh) -> QWidget* {
-                                              return MakeBrushPicker(Services, Picker, Parent, Refresh);
+                                              return MakeBrushPickerRow(Services, Picker, Parent, Refresh);
                                             });
   }
   void TearDown() override {
@@ -307,6 +309,28 @@ TEST_F(BrushPickersTest, TheCapturedBrushChosenIsWrittenIntoTheVariantByIdAndNam
   EXPECT_FALSE(box->isEnabled());
 }
 
+// The button beside the captured box makes the brush as large as the tip's larger side,
+// within the sizes a brush can have.
+TEST_F(BrushPickersTest, ResettingTheSizeTakesTheCapturedTipsLargerSide) {
+  auto* reset = Palette->findChild<QAbstractButton*>("BrushCapturedResetSizeBtn");
+  ASSERT_NE(reset, nullptr);
+  EXPECT_EQ(reset->toolTip(), "Reset brush size");
+  struct TCase {
+    int32_t Width, Height, Size;
+  };
+  for (const TCase& c : {TCase{320, 180, 320}, TCase{40, 77, 77}, TCase{1500, 40, 999}}) {
+    Captured->ActiveData = std::make_shared<TPaintCoreBuffer>();
+    Captured->ActiveData->Width = c.Width;
+    Captured->ActiveData->Height = c.Height;
+    reset->click();
+    EXPECT_EQ(Library->A->Settings.Size_Size, c.Size) << c.Width << " x " << c.Height;
+  }
+  const int writes = Library->A->Writes;
+  Captured->ActiveData.reset();
+  reset->click();
+  EXPECT_EQ(Library->A->Writes, writes) << "no tip, no change";
+}
+
 TEST_F(BrushPickersTest, TheTextureBoxFollowsThePaperChosenElsewhereAndSetsTheActivePaper) {
   TQDLPresetComboBox* box = Box("BrushGrainTextureBox");
   ASSERT_NE(box, nullptr);
@@ -330,6 +354,8 @@ TEST_P(BrushGalleryTest, KeepsAPictureOfThePaletteWithEverySectionOpen) {
   SetStyleType(GetParam());
   Library->A->Settings.General_BrushType = PaintCoreTypeID::HairyBrush;
   Library->A->Settings.Impasto_DrawTo = TPaintCoreImpastoDrawTo::ColorAndDepth;
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
   TBrushPresetServices services;
   services.Preview = std::make_shared<tooloptions_testing::TShadePreview>();
   services.Captured = std::make_shared<tooloptions_testing::TFakeCapturedLibrary>(Messenger);
@@ -337,7 +363,7 @@ TEST_P(BrushGalleryTest, KeepsAPictureOfThePaletteWithEverySectionOpen) {
   services.SelectorHelper = std::make_shared<tooloptions_testing::TFakeSelectorHelper>();
   TBrushFrame palette(Messenger, Helper, Types, Methods, nullptr, nullptr,
                       [&services](TBrushPresetPicker Picker, QWidget* Parent, std::function<void()>& Refresh) {
-                        return static_cast<QWidget*>(MakeBrushPicker(services, Picker, Parent, Refresh));
+                        return MakeBrushPickerRow(services, Picker, Parent, Refresh);
                       });
   // Tall enough that every open section shows without scrolling.
   palette.resize(320, 2400);

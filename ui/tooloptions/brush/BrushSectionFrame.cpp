@@ -104,6 +104,10 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
     case TBrushRowKind::Check: {
       auto* box = new TQDLCheckBox(Translated(row.Caption), this);
       box->setObjectName(Named(row.Name, "Box"));
+      // A long caption is cut at the palette's edge rather than widening every row;
+      // the tooltip keeps it whole.
+      box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+      box->setToolTip(Translated(row.Caption));
       connect(box, &QAbstractButton::clicked, this, [this, Index](bool Checked) { Changed(Index, Checked ? 1 : 0); });
       FGrid->addWidget(box, GridRow, 1);
       widgets.push_back(box);

@@ -190,14 +190,6 @@ void TClickMenuCommand::Click() {
 
 // --- preset button ---
 
-QImage SurfaceImage(const TBitmapSurface& Surface) {
-  if (Surface.Empty()) return {};
-  QImage image(Surface.Width, Surface.Height, QImage::Format_ARGB32);
-  for (int32_t y = 0; y < Surface.Height; ++y)
-    std::memcpy(image.scanLine(y), Surface.Scanline(y), size_t(Surface.Width) * 4);
-  return image;
-}
-
 namespace {
 
 // The preset's picture inside a one-pixel frame; a click selects.
@@ -223,7 +215,7 @@ class TPresetButton : public QWidget {
 
 }  // namespace
 
-TSelectPresetCommand::TSelectPresetCommand(std::unique_ptr<TCustomPresetKind> Kind, std::shared_ptr<IMessenger> Messenger)
+TSelectPresetCommand::TSelectPresetCommand(std::unique_ptr<TPresetKind> Kind, std::shared_ptr<IMessenger> Messenger)
     : FKind(std::move(Kind)), FMessenger(std::move(Messenger)) {
   if (!FMessenger || !FKind) return;
   TMessageListener listener;
@@ -300,7 +292,7 @@ std::unique_ptr<TCustomFrameCommand> CreateCustomFrameCommand(TCustomPaletteActi
     case A::SelectImagestamp:
     case A::SelectGradient:
       return std::make_unique<TSelectPresetCommand>(
-          TCustomPresetKind::Create(Action, Services.Presets, Services.Preview, Services.Localization), Services.Messenger);
+          TPresetKind::Create(Action, Services.Presets, Services.Preview, Services.Localization), Services.Messenger);
   }
   return nullptr;
 }

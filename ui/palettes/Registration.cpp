@@ -27,9 +27,9 @@ void RegisterPalettesTypes() {
 
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TButtonsFrame>>("TButtonsFrame");
   TTypesRegistry::Add<IBlockablePalette, TButtonsFrameBlockablePalette>("TButtonsFrameBlockablePalette").AsSingleton();
-  // The feedback quick-access frame is not registered yet: at the first window size the
-  // tool options fill the property bar strip, and 28 more pixels push their boxes
-  // into each other. TPalettes places it once a factory is registered.
+  // The feedback quick-access frame shows at the strip's right end while the tool
+  // options leave room for it.
+  TTypesRegistry::Add<IQuickAccessPaletteFactory, TFeedbackQuickAccessFactory>();
   TTypesRegistry::Add<IBlockablePalette, TFeedbackQuickAccessFrameBlockablePalette>(
       "TFeedbackQuickAccessFrameBlockablePalette")
       .AsSingleton();

@@ -14,6 +14,7 @@
 #include "platform/Thread.h"
 #include "ui/base/Styles.h"
 #include "services/interfaces/Messenger.h"
+#include "services/interfaces/Preferences.h"
 #include "ui/controls/MenuItem.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
@@ -220,12 +221,21 @@ TSelectPresetCommand::TSelectPresetCommand(std::unique_ptr<TPresetKind> Kind, st
   if (!FMessenger || !FKind) return;
   TMessageListener listener;
   std::weak_ptr<bool> alive = FAlive;
-  listener.Method = [this, alive](const void*, const TMessage&) {
-    Synchronize([this, alive] {
-      if (const auto flag = alive.lock(); flag && *flag) UpdateHighlight();
+  listener.Method = [this, alive](const void*, const TMessage& Message) {
+    const auto* preference = dynamic_cast<const TPreferencesEntryChangedMessage*>(&Message);
+    if (preference && preference->Value() != TPreferencesEntry::Style) return;
+    // A new style draws the picture again with its colours; a new active preset moves
+    // the frame.
+    const bool restyle = preference != nullptr;
+    Synchronize([this, alive, restyle] {
+      const auto flag = alive.lock();
+      if (!flag || !*flag) return;
+      if (restyle) UpdateControl();
+      UpdateHighlight();
     });
   };
-  FSubscriptions.Subscribe(*FMessenger, listener, {FKind->ActiveChanged()});
+  FSubscriptions.Subscribe(*FMessenger, listener,
+                           {FKind->ActiveChanged(), MessageClassOf<TPreferencesEntryChangedMessage>()});
 }
 
 TSelectPresetCommand::~TSelectPresetCommand() {

@@ -6,17 +6,11 @@
 #include "ui/base/Common.h"
 #include "ui/base/StyleResources.h"
 #include "ui/controls/PresetPainting.h"
+#include "ui/controls/ViewRows.h"
 
 namespace velvorin {
 
 namespace {
-
-// Raises a counter for one scope.
-struct TRaised {
-  explicit TRaised(int& Count) : FCount(Count) { ++FCount; }
-  ~TRaised() { --FCount; }
-  int& FCount;
-};
 
 // Each row: the row fill (a pixel short, so rows stand apart), the selection, a square
 // picture and the caption; entries after the selected one greyed and in italics.
@@ -43,8 +37,7 @@ class THistoryRowDelegate : public QStyledItemDelegate {
       QFont font = FView->font();
       font.setItalic(undone);
       Painter->setFont(font);
-      const QColor ink = FView->palette().color(undone || !FView->isEnabled() ? QPalette::Disabled : QPalette::Normal,
-                                                QPalette::Text);
+      const QColor ink = RowInk(!undone && FView->isEnabled());
       PaintCaption(*Painter, row.adjusted(glyph.right() + 6 - row.left(), 0, -3, 0), item->text(),
                    Qt::AlignLeft | Qt::AlignVCenter, ink);
     });
@@ -78,13 +71,13 @@ void TQDLHistoryView::SetItemHeight(int Value) {
 TQDLHistoryViewItem* TQDLHistoryView::Item(int Index) const { return static_cast<TQDLHistoryViewItem*>(item(Index)); }
 
 void TQDLHistoryView::ClearItems() {
-  TRaised updating(FUpdating);
+  TCountScope updating(FUpdating);
   clear();
 }
 
 void TQDLHistoryView::BuildItems() {
   {
-    TRaised updating(FUpdating);
+    TCountScope updating(FUpdating);
     clear();
     const int n = OnGetItemsCount ? OnGetItemsCount() : 0;
     for (int i = 0; i < n; ++i) {
@@ -99,7 +92,7 @@ void TQDLHistoryView::BuildItems() {
 void TQDLHistoryView::RebuildItems() {
   const TQDLHistoryViewItemID selected = GetSelectedID();
   {
-    TRaised updating(FUpdating);
+    TCountScope updating(FUpdating);
     BuildItems();
     if (TQDLHistoryViewItem* again = GetItem(selected)) setCurrentItem(again);
   }

@@ -7,16 +7,11 @@
 #include "ui/base/Common.h"
 #include "ui/base/StyleResources.h"
 #include "ui/controls/PresetPainting.h"
+#include "ui/controls/ViewRows.h"
 
 namespace velvorin {
 
 namespace {
-
-struct TRaised {
-  explicit TRaised(int& Count) : FCount(Count) { ++FCount; }
-  ~TRaised() { --FCount; }
-  int& FCount;
-};
 
 TAlphaColor TreeRowFill() {
   // Black at alpha 32 until the style names its row background.
@@ -49,8 +44,7 @@ class TSelectionRowDelegate : public QStyledItemDelegate {
       if (Option.state & QStyle::State_Selected) Painter->fillRect(row, FView->palette().color(QPalette::Highlight));
       const QRect preview = PreviewRect(row, item->Thumbnail());
       PaintPreview(*Painter, preview, item->Thumbnail());
-      const QColor ink = FView->palette().color(FView->isEnabled() ? QPalette::Normal : QPalette::Disabled,
-                                                QPalette::Text);
+      const QColor ink = RowInk(FView->isEnabled());
       PaintCaption(*Painter, row.adjusted(preview.right() + 9 - row.left(), 0, -3, 0), item->text(0),
                    Qt::AlignLeft | Qt::AlignVCenter, ink);
     });
@@ -103,13 +97,13 @@ TQDLSelectionViewItem* TQDLSelectionView::Item(int Index) const {
 }
 
 void TQDLSelectionView::ClearItems() {
-  TRaised updating(FUpdating);
+  TCountScope updating(FUpdating);
   clear();
 }
 
 void TQDLSelectionView::BuildItems() {
   {
-    TRaised updating(FUpdating);
+    TCountScope updating(FUpdating);
     clear();
     const int n = OnGetItemsCount ? OnGetItemsCount() : 0;
     QList<QTreeWidgetItem*> items;
@@ -125,7 +119,7 @@ void TQDLSelectionView::BuildItems() {
 
 void TQDLSelectionView::RebuildItems() {
   const TQDLSelectionViewItemID selected = GetSelectedID();
-  TRaised updating(FUpdating);
+  TCountScope updating(FUpdating);
   BuildItems();
   if (TQDLSelectionViewItem* again = GetItem(selected)) setCurrentItem(again);
 }

@@ -1,4 +1,4 @@
-// The history and selection views driven through their owner events, and grabbed in
+// The layer, history and selection views driven through their owner events, and grabbed in
 // the dark and the light style.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "ui/base/StyleResources.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/HistoryView.h"
+#include "ui/controls/LayerView.h"
 #include "ui/controls/SelectionView.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/tests/Input.h"
@@ -70,6 +71,7 @@ TEST_F(DocumentViewsTest, HistoryEntriesAfterTheSelectedOneReadAsUndone) {
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(view.IsUndone(i));
 
   // Undone rows are painted in italics and the disabled ink.
+  SetStyleType(TQDLFMXStyleType::Dark);
   view.resize(200, 5 * 22 + 4);
   view.SelectItem(view.Item(1));
   view.show();
@@ -88,13 +90,10 @@ TEST_F(DocumentViewsTest, HistoryEntriesAfterTheSelectedOneReadAsUndone) {
       }
     return std::pair{darkest, lightest};
   };
-  // The text of an undone row never reaches the full ink of a done one.
-  const bool darkInk = view.palette().color(QPalette::Text).lightness() < 128;
+  // The text of an undone row never reaches the full (light) ink of a done one.
   const auto done = inkIn(0), undone = inkIn(3);
-  if (darkInk)
-    EXPECT_LT(done.first, undone.first);
-  else
-    EXPECT_GT(done.second, undone.second);
+  EXPECT_GT(done.second, undone.second);
+  SetStyleType(TQDLFMXStyleType::Light);
 }
 
 TEST_F(DocumentViewsTest, HistoryRebuildKeepsTheSelectedEntry) {
@@ -112,6 +111,185 @@ TEST_F(DocumentViewsTest, HistoryRebuildKeepsTheSelectedEntry) {
   view.ClearItems();
   EXPECT_EQ(view.ItemCount(), 0);
   EXPECT_EQ(view.GetItem({}), nullptr);
+}
+
+// A document of a group (index 2) with two members (1, 0) and a layer above (3); the
+// owner counts what the view asks.
+struct TLayerOwner {
+  struct TLayer {
+    int Id;
+    QString Name;
+    TQDLLayerViewItemOptions Options;
+    bool Visible;
+    TAlphaColor Tag;
+    bool Protected;
+  };
+  std::vector<TLayer> Layers{{10, "Sketch", {TQDLLayerViewItemOption::Children}, true, 0, false},
+                             {11, "Inks", {TQDLLayerViewItemOption::Children}, false, 0xFFE04040, false},
+                             {12, "Figure", {TQDLLayerViewItemOption::Group}, true, 0, false},
+                             {13, "Background", {}, true, 0, true}};
+  int Properties = 0, Previews = 0, Changes = 0, Checks = 0, Protects = 0, Expands = 0;
+
+  const TLayer& Of(const TQDLLayerViewItem* Item) const {
+    for (const TLayer& layer : Layers)
+      if (layer.Id == Item->ID.Layer) return layer;
+    return Layers.front();
+  }
+
+  void Attach(TQDLLayerView& View) {
+    View.OnGetItemsCount = [this] { return int(Layers.size()); };
+    View.OnCreateItem = [this](int Index, TQDLLayerViewItemOptions& Options, TQDLLayerViewItemID& ID) {
+      Options = Layers[size_t(Index)].Options;
+      ID = {5, Layers[size_t(Index)].Id};
+    };
+    View.OnUpdateItem = [this](TQDLLayerViewItem* Item) {
+      ++Properties;
+      const TLayer& layer = Of(Item);
+      Item->setText(0, layer.Name);
+      Item->SetChecked(layer.Visible);
+      Item->SetColor(layer.Tag);
+      Item->SetIsProtected(layer.Protected);
+      if (layer.Options.Contains(TQDLLayerViewItemOption::Group)) Item->setExpanded(true);
+    };
+    View.OnGetItemPreview = [this, &View](TQDLLayerViewItem* Item) {
+      ++Previews;
+      const int h = View.ItemHeight() - 2;
+      QImage image(h * 4 / 3, h, QImage::Format_ARGB32);
+      image.fill(QColor::fromHsv(((Item->ID.Layer * 70) % 360 + 360) % 360, 120, 200));
+      return image;
+    };
+    View.OnChange = [this](TQDLLayerView*) { ++Changes; };
+    View.OnChangeCheck = [this](TQDLLayerViewItem*) { ++Checks; };
+    View.OnChangeProtected = [this](TQDLLayerViewItem*) { ++Protects; };
+    View.OnChangeExpanded = [this](TQDLLayerViewItem*) { ++Expands; };
+  }
+};
+
+TEST_F(DocumentViewsTest, LayerTreeNestsMembersUnderTheirGroup) {
+  TQDLLayerView view;
+  TLayerOwner owner;
+  owner.Attach(view);
+  view.BuildItems();
+  ASSERT_EQ(view.topLevelItemCount(), 2);
+  const auto items = view.Items();
+  ASSERT_EQ(items.size(), 4u);
+  // From the top: the last layer, the group, then its members 1 and 0.
+  EXPECT_EQ(items[0]->ID.Layer, 13);
+  EXPECT_EQ(items[1]->ID.Layer, 12);
+  EXPECT_EQ(items[1]->childCount(), 2);
+  EXPECT_EQ(items[2]->ID.Layer, 11);
+  EXPECT_EQ(items[2]->Level(), 1);
+  EXPECT_EQ(items[3]->ID.Layer, 10);
+  EXPECT_EQ(owner.Properties, 4);
+  EXPECT_EQ(owner.Previews, 4);
+  EXPECT_EQ(owner.Protects, 1) << "the background became protected while its row was filled";
+  EXPECT_TRUE(view.GetSelectedID().Empty());
+  EXPECT_EQ(view.GetItem({}), nullptr);
+  // A member before any group stands at the top level.
+  owner.Layers = {{20, "Stray", {TQDLLayerViewItemOption::Children}, true, 0, false}};
+  view.BuildItems();
+  ASSERT_EQ(view.topLevelItemCount(), 1);
+  EXPECT_EQ(view.Items()[0]->ID.Layer, 20);
+  // Without identifiers, GetItem of the empty one finds the first row.
+  view.OnCreateItem = nullptr;
+  view.BuildItems();
+  EXPECT_EQ(view.GetItem({}), view.Items()[0]);
+}
+
+TEST_F(DocumentViewsTest, LayerEyeArrowAndLockAnswerClicks) {
+  TQDLLayerView view;
+  TLayerOwner owner;
+  owner.Attach(view);
+  view.resize(240, 200);
+  view.BuildItems();
+  view.show();
+  QApplication::processEvents();
+  TQDLLayerViewItem* inks = view.GetItem({5, 11});
+  ASSERT_NE(inks, nullptr);
+  EXPECT_FALSE(inks->IsChecked());
+  const QRect row = view.visualItemRect(inks);
+  const auto geometry = view.Geometry(*inks, QRect(0, row.top(), view.viewport()->width(), row.height()));
+  auto click = [&](QPoint At) {
+    testing::SendMouse(view.viewport(), QEvent::MouseButtonPress, At, Qt::LeftButton, Qt::LeftButton);
+    testing::SendMouse(view.viewport(), QEvent::MouseButtonRelease, At, Qt::LeftButton, Qt::NoButton);
+  };
+  // The eye toggles and reports without choosing the row.
+  EXPECT_EQ(view.PartAt(geometry.Check.center()), TQDLLayerViewPart::Check);
+  click(geometry.Check.center());
+  EXPECT_TRUE(inks->IsChecked());
+  EXPECT_EQ(owner.Checks, 1);
+  EXPECT_EQ(owner.Changes, 0);
+  // The name chooses it.
+  click(geometry.Text.center());
+  EXPECT_EQ(view.GetSelectedID(), (TQDLLayerViewItemID{5, 11}));
+  EXPECT_EQ(owner.Changes, 1);
+  // A member's name stands one eye further in than its group's.
+  TQDLLayerViewItem* figure = view.GetItem({5, 12});
+  const QRect groupRow = view.visualItemRect(figure);
+  const auto groupGeometry = view.Geometry(*figure, QRect(0, groupRow.top(), view.viewport()->width(), groupRow.height()));
+  EXPECT_GT(geometry.Preview.left(), groupGeometry.Check.right());
+  // The group's arrow closes it.
+  ASSERT_FALSE(groupGeometry.Expander.isEmpty());
+  click(groupGeometry.Expander.center());
+  EXPECT_FALSE(figure->isExpanded());
+  EXPECT_EQ(owner.Expands, 1);
+  EXPECT_FALSE(view.visualItemRect(inks).isValid()) << "its members are out of sight";
+  // The lock of a protected layer reports a click.
+  TQDLLayerViewItem* background = view.GetItem({5, 13});
+  const QRect backgroundRow = view.visualItemRect(background);
+  const auto lock = view.Geometry(*background, QRect(0, backgroundRow.top(), view.viewport()->width(), backgroundRow.height()));
+  ASSERT_FALSE(lock.Protected.isEmpty());
+  const int protects = owner.Protects;
+  click(lock.Protected.center());
+  EXPECT_EQ(owner.Protects, protects + 1);
+  // Setting the same value fires nothing; changing it fires, whoever changes it.
+  background->SetIsProtected(true);
+  EXPECT_EQ(owner.Protects, protects + 1);
+  background->SetIsProtected(false);
+  EXPECT_EQ(owner.Protects, protects + 2);
+}
+
+TEST_F(DocumentViewsTest, LayerTagsShowBehindTheEyeOnly) {
+  SetStyleType(TQDLFMXStyleType::Dark);
+  TQDLLayerView view;
+  TLayerOwner owner;
+  owner.Attach(view);
+  view.resize(240, 200);
+  view.BuildItems();
+  view.show();
+  QApplication::processEvents();
+  const QImage shot = view.viewport()->grab().toImage();
+  auto eyeCorner = [&](int Layer) {
+    TQDLLayerViewItem* item = view.GetItem({5, Layer});
+    const QRect row = view.visualItemRect(item);
+    const auto g = view.Geometry(*item, QRect(0, row.top(), view.viewport()->width(), row.height()));
+    return shot.pixelColor(g.Check.left() + 1, g.Check.top() + 1);
+  };
+  EXPECT_EQ(eyeCorner(11), QColor(0xE0, 0x40, 0x40));
+  // A tag of 0 paints nothing: the row fill shows.
+  EXPECT_EQ(eyeCorner(10), ToQColor(StyleElementColor("treeviewstyle.alternatingrowbackground", 0)));
+  SetStyleType(TQDLFMXStyleType::Light);
+}
+
+TEST_F(DocumentViewsTest, BigLayerThumbnailsAskOnlyForPictures) {
+  TQDLLayerView view;
+  TLayerOwner owner;
+  owner.Attach(view);
+  view.resize(240, 300);
+  view.BuildItems();
+  view.show();
+  QApplication::processEvents();
+  const int properties = owner.Properties, previews = owner.Previews;
+  view.SetThumbnailSize(TQDLLayerViewThumbnailSize::Big);
+  QApplication::processEvents();
+  EXPECT_EQ(view.visualItemRect(view.Items()[0]).height(), 40);
+  EXPECT_EQ(owner.Properties, properties);
+  EXPECT_EQ(owner.Previews, previews + 4);
+  EXPECT_EQ(view.Items()[3]->Thumbnail().height(), 38);
+  // Rebuilding keeps the chosen layer.
+  view.SelectItem(TQDLLayerViewItemID{5, 10});
+  view.RebuildItems();
+  EXPECT_EQ(view.GetSelectedID(), (TQDLLayerViewItemID{5, 10}));
 }
 
 struct TSelectionOwner {
@@ -211,7 +389,7 @@ TEST_P(DocumentViewsGalleryTest, KeepsScreenshots) {
   TSharedResources shared(nullptr);
   QWidget window;
   window.setAutoFillBackground(true);
-  window.resize(440, 150);
+  window.resize(680, 150);
   auto* history = new TQDLHistoryView(&window);
   history->setGeometry(8, 8, 200, 134);
   THistoryOwner historyOwner;
@@ -228,6 +406,12 @@ TEST_P(DocumentViewsGalleryTest, KeepsScreenshots) {
   selectionOwner.Attach(*selections);
   selections->BuildItems();
   selections->SelectItem(selections->Item(1));
+  auto* layers = new TQDLLayerView(&window);
+  layers->setGeometry(440, 8, 232, 134);
+  TLayerOwner layerOwner;
+  layerOwner.Attach(*layers);
+  layers->BuildItems();
+  layers->SelectItem(layers->GetItem({5, 11}));
   window.show();
   QApplication::processEvents();
   const QImage image = window.grab().toImage();

@@ -7,7 +7,14 @@
 #include "presets/interfaces/PresetPreview.h"
 #include "services/Messenger.h"
 #include "services/interfaces/StartupShutdown.h"
+#include <QDir>
+#include <QGuiApplication>
+
+#include "ui/base/Styles.h"
 #include "ui/controls/ColorSelector.h"
+#include "ui/controls/GlyphImages.h"
+#include "ui/controls/Popup.h"
+#include "ui/controls/SharedResources.h"
 #include "ui/controls/PresetView.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/controls/TextureComboBox.h"
@@ -223,6 +230,37 @@ TEST(ToolsPaletteTest, TheTextureBoxFollowsAndChoosesTheActivePaper) {
   EXPECT_EQ(scene.Papers->Adjusted.size(), 1u);
   box->CloseDropDown();
 }
+
+// The bar and its texture box's drop-down, grabbed in the dark and the light style:
+// build/artifacts/tools-palette-<style>-<platform>.png and tools-texture-....
+class ToolsPaletteGalleryTest : public ::testing::TestWithParam<TQDLFMXStyleType> {};
+
+TEST_P(ToolsPaletteGalleryTest, KeepsScreenshots) {
+  testing::TestApplication();
+  SetStyleType(GetParam());
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
+  TToolsScene scene(true);
+  testing::ProcessEvents();
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  const QString suffix = QStringLiteral("%1-%2.png").arg(QString::fromStdString(GetStyleName()).toLower(),
+                                                         QGuiApplication::platformName());
+  EXPECT_TRUE(scene.Frame->grab().toImage().save(folder + QStringLiteral("/tools-palette-") + suffix));
+  TQDLTextureComboBox* box = scene.Frame->TextureBox();
+  ASSERT_NE(box, nullptr);
+  box->DropDown();
+  testing::ProcessEvents();
+  ASSERT_TRUE(box->DropDownOpen());
+  EXPECT_TRUE(box->DropDownWindow()->grab().toImage().save(folder + QStringLiteral("/tools-texture-") + suffix));
+  box->CloseDropDown();
+  scene.Frame.reset();
+  SetStyleType(TQDLFMXStyleType::Light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ToolsPaletteGalleryTest,
+                         ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light),
+                         [](const auto& Info) { return GetStyleName(Info.param); });
 
 TEST(ToolsPaletteTest, WithoutPresetsTheBarHasNoBoxes) {
   TToolsScene scene;

@@ -18,19 +18,8 @@ namespace {
 
 class SelectionsPaletteTest : public testing::PaletteDocumentTest {
  protected:
-  // Answers the delete question as the test says, and keeps it.
-  class TAnsweringDialogs : public testing::TSilentDialogs {
-   public:
-    using TSilentDialogs::MessageBox;
-    TModalResult MessageBox(const std::string& Message, TMsgDlgType, TMsgDlgButtons) override {
-      Questions.push_back(Message);
-      return Answer;
-    }
-    std::vector<std::string> Questions;
-    TModalResult Answer = mrYes;
-  };
   std::shared_ptr<IDialogs> MakeDialogs() override { return Dialogs; }
-  std::shared_ptr<TAnsweringDialogs> Dialogs = std::make_shared<TAnsweringDialogs>();
+  std::shared_ptr<testing::TAnsweringDialogs> Dialogs = std::make_shared<testing::TAnsweringDialogs>();
   void RegisterMore() override {
     Container->RegisterInstance<ISelectionsFrame>(std::make_shared<TSelectionsFrameAccess>());
   }

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "platform/ui/SvgImageList.h"
+#include "platform/AsciiText.h"
+#include "presets/interfaces/BrushLibrary.h"
+#include "presets/interfaces/CapturedLibrary.h"
 #include "presets/interfaces/ColorsHistory.h"
 #include "presets/interfaces/PaperLibrary.h"
 #include "presets/interfaces/Presets.h"
@@ -112,6 +115,9 @@ void TToolsFrame::Listen(const TMessage& Message) {
       });
   } else if (std::find(FPresetMessages.begin(), FPresetMessages.end(), MessageClassOf(Message)) !=
              FPresetMessages.end()) {
+    if (const auto* variant = dynamic_cast<const TBrushVariantChangedMessage*>(&Message);
+        variant && variant->ValueB() != TBrushVariantChangedContent::Presets)
+      return;
     // A choice made in one of the boxes comes back while the guard is raised.
     if (!Updating()) HandOver([this] { UpdatePresets(); });
   } else {
@@ -136,6 +142,38 @@ constexpr TBoxInfo BoxInfos[] = {
 };
 constexpr int MenuImage = 16;
 constexpr int ScaleImage = 77, ContrastImage = 78, BrightnessImage = 79;
+
+// The captured brush the active brush variant paints with: its stored one, else the
+// library's brush of the stored name, else the library's active one. Everything else
+// is the captured kind's own.
+class TVariantCapturedKind : public TPresetKind {
+ public:
+  TVariantCapturedKind(std::unique_ptr<TPresetKind> Inner, std::shared_ptr<IBrushLibrary> Brushes,
+                       std::shared_ptr<ICapturedLibrary> Captured)
+      : FInner(std::move(Inner)), FBrushes(std::move(Brushes)), FCaptured(std::move(Captured)) {}
+  std::vector<TPresetEntry> Entries() override { return FInner->Entries(); }
+  std::string Caption(const TGUID& Id) override { return FInner->Caption(Id); }
+  std::unique_ptr<TBitmapSurface> Preview(const TGUID& Id, const TPreviewSettings& Settings) override {
+    return FInner->Preview(Id, Settings);
+  }
+  void SetActive(const TGUID& Id) override { FInner->SetActive(Id); }
+  TMessageClass ActiveChanged() const override { return FInner->ActiveChanged(); }
+  TGUID GetActive() override {
+    const auto variant = FBrushes->GetVariant(FBrushes->GetActiveVariant());
+    if (!variant) return FInner->GetActive();
+    const TBrushVariantPresets presets = variant->GetPresets();
+    if (FCaptured->GetItem(presets.CapturedId)) return presets.CapturedId;
+    if (!presets.CapturedName.empty())
+      for (const auto& item : FCaptured->Items())
+        if (item && SameAsciiText(item->GetName(), presets.CapturedName)) return item->Id();
+    return FCaptured->GetActiveItem();
+  }
+
+ private:
+  std::unique_ptr<TPresetKind> FInner;
+  std::shared_ptr<IBrushLibrary> FBrushes;
+  std::shared_ptr<ICapturedLibrary> FCaptured;
+};
 
 // The paper's grey values tiled over Size, as the texture box shows them.
 QImage PaperImage(const TPaintCoreBuffer& Paper, QSize Size) {
@@ -170,6 +208,12 @@ void TToolsFrame::AddPresetBoxes(QBoxLayout* Column) {
   for (const TBoxInfo& info : BoxInfos) {
     auto kind = TPresetKind::Create(info.Kind, presets, preview, localization);
     if (!kind) continue;
+    if (info.Selector == TPresetManagerSelector::Captured && presets->Brushes() && presets->Captured()) {
+      kind = std::make_unique<TVariantCapturedKind>(std::move(kind), presets->Brushes(), presets->Captured());
+      // Another brush, or new presets of this one, may paint with another captured brush.
+      FPresetMessages.push_back(MessageClassOf<TBrushLibraryActiveChangedMessage>());
+      FPresetMessages.push_back(MessageClassOf<TBrushVariantChangedMessage>());
+    }
     const bool texture = info.Selector == TPresetManagerSelector::Paper;
     TQDLPresetComboBox* box = texture ? FTextureBox = new TQDLTextureComboBox(this) : new TQDLPresetComboBox(this);
     box->setObjectName(QString::fromLatin1(info.Name));

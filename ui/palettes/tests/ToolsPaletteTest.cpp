@@ -262,6 +262,36 @@ INSTANTIATE_TEST_SUITE_P(Styles, ToolsPaletteGalleryTest,
                          ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light),
                          [](const auto& Info) { return GetStyleName(Info.param); });
 
+TEST(ToolsPaletteTest, TheCapturedBoxShowsWhatTheActiveBrushPaintsWith) {
+  TToolsScene scene(true);
+  static uint8_t tip[4] = {255, 128, 128, 255};
+  TPaintCoreBuffer buffer;
+  buffer.Data = tip;
+  buffer.Width = buffer.Height = 2;
+  buffer.Bpp = 1;
+  buffer.Format = TTesselColorFormat::Gray8;
+  const TGUID chalk{7, 0, 0, {7}}, sponge{8, 0, 0, {8}};
+  scene.Presets->FCaptured->AddItem(chalk, "Chalk", buffer);
+  scene.Presets->FCaptured->AddItem(sponge, "Sponge", buffer);
+  scene.Presets->FCaptured->FActive = chalk;
+  auto variant = std::make_shared<command_testing::TMemoryBrushVariant>(TGUID{9, 0, 0, {9}}, "Dry");
+  variant->FPresets = {sponge, "Sponge"};
+  scene.Presets->FBrushes->FVariants.push_back(variant);
+  scene.Presets->FBrushes->FActive = variant->Id();
+  scene.Messenger->Send<TBrushLibraryActiveChangedMessage>(nullptr, TGUID{}, variant->Id());
+  TQDLPresetComboBox* box = scene.Frame->PresetBox(QStringLiteral("CapturedBox"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Selected(), sponge) << "the variant's own, not the library's active one";
+  // A variant naming a brush the library holds under another id finds it by name.
+  variant->FPresets = {TGUID{99, 0, 0, {99}}, "chalk"};
+  scene.Messenger->Send<TBrushVariantChangedMessage>(nullptr, variant->Id(), TBrushVariantChangedContent::Presets);
+  EXPECT_EQ(box->Selected(), chalk);
+  // Other changes of the variant leave the box alone.
+  variant->FPresets = {sponge, "Sponge"};
+  scene.Messenger->Send<TBrushVariantChangedMessage>(nullptr, variant->Id(), TBrushVariantChangedContent::Name);
+  EXPECT_EQ(box->Selected(), chalk);
+}
+
 TEST(ToolsPaletteTest, WithoutPresetsTheBarHasNoBoxes) {
   TToolsScene scene;
   EXPECT_EQ(scene.Frame->TextureBox(), nullptr);

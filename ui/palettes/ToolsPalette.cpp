@@ -18,6 +18,7 @@
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/controls/TextureComboBox.h"
+#include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/palettes/PresetBoxes.h"
 #include "ui/palettes/interfaces/Colors.h"
@@ -57,13 +58,16 @@ TToolsFrame::TToolsFrame(std::shared_ptr<TContainer> Container)
   column->setContentsMargins(3, 2, 3, 0);
   column->setSpacing(0);
   TSharedResources* shared = TSharedResources::Instance();
+  // The hints name the tools as the keyboard shortcuts editor does, in the user's language.
+  const auto names = Service<IKeyboardShortcutsEditorHelper>();
   for (const TToolButtonInfo& info : ToolButtons()) {
     auto* button = new TQDLTransparentSpeedButton(this);
     button->setObjectName(QString::fromLatin1(info.Name));
     button->setCheckable(true);
     button->setAutoExclusive(false);
     button->setFixedSize(30, 24);
-    button->setToolTip(Tr(info.Hint));
+    const std::string name = names ? names->GetToolName(info.Tool) : std::string();
+    button->setToolTip(name.empty() || name == "---" ? Tr(info.Hint) : QString::fromStdString(name));
     if (shared) button->setIcon(shared->ToolImages->Icon(info.Image));
     const TToolName tool = info.Tool;
     connect(button, &QToolButton::clicked, this, [this, tool] { SetActiveTool(tool); });

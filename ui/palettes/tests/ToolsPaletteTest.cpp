@@ -19,6 +19,7 @@
 #include "ui/controls/SpeedButton.h"
 #include "ui/controls/TextureComboBox.h"
 #include "ui/controls/TrackBarEdit.h"
+#include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ToolsPalette.h"
 #include "ui/palettes/tests/PaletteTesting.h"
@@ -290,6 +291,28 @@ TEST(ToolsPaletteTest, TheCapturedBoxShowsWhatTheActiveBrushPaintsWith) {
   variant->FPresets = {sponge, "Sponge"};
   scene.Messenger->Send<TBrushVariantChangedMessage>(nullptr, variant->Id(), TBrushVariantChangedContent::Name);
   EXPECT_EQ(box->Selected(), chalk);
+}
+
+// Tool names as the shortcuts editor gives them, in another language.
+class TGermanToolNames : public IKeyboardShortcutsEditorHelper {
+ public:
+  std::string GetToolName(TToolName Tool) override { return Tool == TToolName::Brush ? "Pinsel" : "---"; }
+  std::string GetCustomName(TKeyboardShortcutsCustom) override { return {}; }
+  bool IsValidMenuShortcut(TShortCut) override { return true; }
+  bool IsValidToolShortcut(TShortCut) override { return true; }
+  bool IsInvalidKey(uint16_t, bool) override { return false; }
+};
+
+TEST(ToolsPaletteTest, HintsNameTheToolsAsTheShortcutsEditorDoes) {
+  testing::TestApplication();
+  auto container = std::make_shared<TContainer>();
+  auto messenger = std::make_shared<TMessenger>();
+  container->RegisterInstance<IMessenger>(messenger);
+  container->RegisterInstance<ITools>(std::make_shared<TAnnouncingTools>(messenger));
+  container->RegisterInstance<IKeyboardShortcutsEditorHelper>(std::make_shared<TGermanToolNames>());
+  TToolsFrame frame(container);
+  EXPECT_EQ(frame.Button(TToolName::Brush)->toolTip(), QStringLiteral("Pinsel"));
+  EXPECT_EQ(frame.Button(TToolName::Eraser)->toolTip(), QStringLiteral("Eraser tool")) << "no name: the bar's own";
 }
 
 TEST(ToolsPaletteTest, WithoutPresetsTheBarHasNoBoxes) {

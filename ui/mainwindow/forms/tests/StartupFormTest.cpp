@@ -75,6 +75,21 @@ class TFakeMainFormCreator : public IMainFormCreator {
   std::function<void()> FOnCreate;
 };
 
+// Runs the event loop until the main window is made: 0, or 9 after 30 s without it.
+int RunUntilCreated(const TFakeMainFormCreator& Creator) {
+  // Timers of this call only: none fires into a later test's loop.
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(9); });
+  limit.start(30000);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (Creator.Created) QCoreApplication::exit(0);
+  });
+  poll.start(10);
+  return QCoreApplication::exec();
+}
+
 class TNoChannel : public IInstanceChannel {
  public:
   void SetArgumentHandler(std::function<void(const std::string&)> Handler) override { this->Handler = Handler; }
@@ -156,14 +171,8 @@ TEST_F(StartupFormTest, MainWindowComesAfterStartupWithTheSplashHidden) {
   FContainer->RegisterInstance<IMainFormCreator>(creator);
   TApplicationHelper::SetState(TApplicationState::Starting);
 
-  form->show();  // start-up begins 250 ms later, from the event loop
-  QTimer::singleShot(30000, [] { QCoreApplication::exit(9); });
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (creator->Created) QCoreApplication::exit(0);
-  });
-  poll.start(10);
-  ASSERT_EQ(QCoreApplication::exec(), 0);
+  form->show();  // start-up begins once the splash is painted, from the event loop
+  ASSERT_EQ(RunUntilCreated(*creator), 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   EXPECT_FALSE(splashVisibleAtCreation);
@@ -203,13 +212,7 @@ TEST_F(StartupFormTest, StartupBeginsAfterTheSplashIsPaintedAndOnlyOnce) {
   QPointer<TCountingForm> form = new TCountingForm(FContainer);
   startup->Form = form;
   form->show();
-  QTimer::singleShot(30000, [] { QCoreApplication::exit(9); });
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (creator->Created) QCoreApplication::exit(0);
-  });
-  poll.start(10);
-  ASSERT_EQ(QCoreApplication::exec(), 0);
+  ASSERT_EQ(RunUntilCreated(*creator), 0);
   // Past the fallback delay once more: nothing begins again.
   ServeEventsFor(TStartupForm::StartupDelayMilliseconds + 50);
   EXPECT_EQ(startup->Runs, 1);

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/DocumentStatusBar.h"
 #include "ui/mainwindow/OptionalService.h"
 
+#include <algorithm>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +30,7 @@ namespace {
 TStatusBarContent GLastContent = TStatusBarContent::CurrentTool;
 constexpr std::array<const char*, 5> ContentTitles{"File Sizes", "Document Dimensions", "Current Tool",
                                                    "Memory Usage", "Layer Count"};
-constexpr int ZoomBoxWidth = 46;
+constexpr int MinZoomBoxWidth = 46;
 constexpr int MenuButtonWidth = 16;
 
 template <class T>
@@ -56,6 +57,13 @@ std::string Replace(std::string Text, const std::string& Value) {
 
 TStatusBarContent TDocumentFrameStatusBar::LastContent() { return GLastContent; }
 
+// Wide enough for the longest zoom the box shows ("66.67%") in the font it has,
+// plus the line edit's own side margins.
+int TDocumentFrameStatusBar::ZoomBoxWidth() const {
+  const QString widest = ShortNumber(88.88) + "%";
+  return std::max(MinZoomBoxWidth, FEdit->fontMetrics().horizontalAdvance(widest) + 8);
+}
+
 TDocumentFrameStatusBar::TDocumentFrameStatusBar(std::shared_ptr<TContainer> Container)
     : FContainer(std::move(Container)), FContent(GLastContent) {
   FBackground = new QFrame();
@@ -65,7 +73,7 @@ TDocumentFrameStatusBar::TDocumentFrameStatusBar(std::shared_ptr<TContainer> Con
   layout->setSpacing(0);
   FEdit = new QLineEdit(FBackground);
   FEdit->setObjectName("ZoomBox");
-  FEdit->setFixedWidth(ZoomBoxWidth);
+  FEdit->setFixedWidth(ZoomBoxWidth());
   FEdit->setMaxLength(6);
   FEdit->setAlignment(Qt::AlignCenter);
   FEdit->setFrame(false);
@@ -134,7 +142,7 @@ void TDocumentFrameStatusBar::UpdateWidth() {
     FMenuBtn->hide();
     FLabel->hide();
     FEdit->show();
-    FViewer->ScrollBars()->SetStatusBarSize(ZoomBoxWidth - 1);
+    FViewer->ScrollBars()->SetStatusBarSize(ZoomBoxWidth() - 1);
   } else {
     FMenuBtn->show();
     FLabel->show();

@@ -53,6 +53,7 @@ class TDocumentFrameStatusBar {
   void ShowMenu();
   std::string Translate(const std::string& Text) const;
   QString ZoomText() const;
+  int ZoomBoxWidth() const;
 
   std::shared_ptr<TContainer> FContainer;
   QPointer<TTesselImageRotatingViewer> FViewer;

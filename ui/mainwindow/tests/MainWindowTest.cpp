@@ -128,6 +128,9 @@ TEST_F(MainWindowTest, TheWheelZoomsByStepsAndTheZoomBoxSetsAnyScale) {
   EXPECT_EQ(box->text(), QStringLiteral("250%")) << "and the box shows the zoom again";
   commit(QStringLiteral("100000"));
   EXPECT_FLOAT_EQ(document->GetScale(), TDocumentFrame::MaxScale) << "held to the largest zoom";
+  commit(QStringLiteral("66.67"));
+  EXPECT_EQ(box->text(), QStringLiteral("66.67%"));
+  EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 4, box->width()) << "the whole zoom shows, not its end";
 }
 
 TEST_F(MainWindowTest, TheViewScrollsAndTurns) {

@@ -188,6 +188,8 @@ QString TStyleResource::StyleSheet() const {
              "QMenu { background: %11; border: 1px solid %3; padding: 2px; }\n"
              "QMenu::item { padding: 3px 20px 3px 20px; }\n"
              "QMenu::item:selected { background: %10; }\n"
+             // The widget rule's colour above would otherwise paint unavailable items like the rest.
+             "QMenu::item:disabled, QMenuBar::item:disabled, QWidget:disabled { color: %7; }\n"
              "QMenu::separator { height: 1px; background: %13; margin: 3px 6px; }\n"
              "QSlider::groove:horizontal { height: 3px; background: %14; border-radius: 1px; }\n"
              "QSlider::sub-page:horizontal { background: %6; border-radius: 1px; }\n"

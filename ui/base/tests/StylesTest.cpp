@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QMenu>
 #include <QPalette>
 #include <QStyle>
 #include <array>
@@ -152,6 +153,32 @@ TEST_F(StylesTest, ComboBoxArrowStandsOutInBothLooks) {
       for (int x = image.width() - 18; x < image.width(); ++x)
         strongest = std::max(strongest, std::abs(qGray(image.pixel(x, y)) - fill));
     EXPECT_GE(strongest, 120) << "the arrow barely differs from the box";
+  }
+}
+
+// An unavailable menu item reads as unavailable: its text is drawn in the disabled
+// colour, far nearer the menu's fill than the text of an item one can choose.
+TEST_F(StylesTest, UnavailableMenuItemsLookUnavailableInBothLooks) {
+  for (auto type : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
+    SCOPED_TRACE(GetStyleName(type));
+    SetStyleType(type);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Undo Undo Undo"));
+    menu.addAction(QStringLiteral("Undo Undo Undo"))->setEnabled(false);
+    menu.ensurePolished();
+    menu.adjustSize();
+    const QImage image = menu.grab().toImage();
+    const QRect first = menu.actionGeometry(menu.actions()[0]);
+    const QRect second = menu.actionGeometry(menu.actions()[1]);
+    const int fill = qGray(image.pixel(first.left() + 3, first.bottom() - 1));
+    const auto strongest = [&](const QRect& Row) {
+      int result = 0;
+      for (int y = Row.top(); y <= Row.bottom(); ++y)
+        for (int x = Row.left(); x <= Row.right(); ++x)
+          result = std::max(result, std::abs(qGray(image.pixel(x, y)) - fill));
+      return result;
+    };
+    EXPECT_GE(strongest(first) - strongest(second), 40) << "the unavailable item is drawn like the others";
   }
 }
 

@@ -456,9 +456,6 @@ void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
                        std::min(Rect.Bottom, FSelectionBounds.Y2), std::min(Rect.Right, FSelectionBounds.X2)};
   const int32_t w = target.Right - target.Left, h = target.Bottom - target.Top;
   if (w <= 0 || h <= 0) return;
-  // The current pixels first, so channels the module does not deliver keep their values.
-  std::vector<uint8_t>& area = FArea;
-  area.resize(size_t(w) * h * bpp);
   const TPluginRect pluginRect{target.Left, target.Top, target.Right, target.Bottom};
   // Held rows go on only with the rows right below them over the same columns; any
   // other write first writes them, so every band reads the layer as the bands before
@@ -467,20 +464,25 @@ void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
   const bool below = !FHeld.empty() && pluginRect.X1 == FHeldRect.X1 && pluginRect.X2 == FHeldRect.X2 &&
                      pluginRect.Y1 == FHeldRect.Y2;
   if (!below) WriteHeldRows();
-  FDstData->GetArea(FDstData, pluginRect, area.data());
+  // The rows are merged where they are held, or in the scratch area.
+  std::vector<uint8_t>& buffer = holding ? FHeld : FArea;
+  const size_t start = holding ? buffer.size() : 0;
+  buffer.resize(start + size_t(w) * h * bpp);
+  uint8_t* area = buffer.data() + start;
+  // The current pixels first, so channels the module does not deliver keep their values.
+  FDstData->GetArea(FDstData, pluginRect, area);
   const TPlaneCopy copy{deep ? 2 : 1, bpp, Block.Samples(), Block.LoPlane, std::min({int32_t(Block.HiPlane), channels - 1, 3})};
   const auto* in = static_cast<const uint8_t*>(Block.Data);
   for (int32_t r = 0; r < h; ++r) {
     const int32_t y = target.Top + r;
     const uint8_t* samples = in + ((int64_t(y - Block.Rect.Top) * Block.Width() + (target.Left - Block.Rect.Left)) *
                                        copy.Samples + Block.PreDummyPlanes) * copy.Bpc;
-    copy.FromPlanes(samples, &area[size_t(r) * w * bpp], w);
+    copy.FromPlanes(samples, area + size_t(r) * w * bpp, w);
   }
   if (!holding) {
-    FDstData->SetArea(FDstData, pluginRect, area.data());
+    FDstData->SetArea(FDstData, pluginRect, area);
     return;
   }
-  FHeld.insert(FHeld.end(), area.begin(), area.end());
   FHeldRect = below ? TPluginRect{FHeldRect.X1, FHeldRect.Y1, FHeldRect.X2, pluginRect.Y2} : pluginRect;
   int32_t tileHeight = 0, tileWidth = 0;
   GetTileSize(tileHeight, tileWidth);
@@ -489,11 +491,13 @@ void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
 
 void TMosfilHost::WriteHeldRows() {
   if (FHeld.empty()) return;
-  // Forgotten before the write: a write that raises leaves nothing to write twice.
-  const std::vector<uint8_t> held = std::move(FHeld);
-  const TPluginRect rect = FHeldRect;
-  DropHeldRows();
-  if (FDstData) FDstData->SetArea(FDstData, rect, held.data());
+  // Forgotten also when the write raises, so nothing is written twice; the memory
+  // stays for the next rows.
+  struct TForget {
+    TMosfilHost& Host;
+    ~TForget() { Host.DropHeldRows(); }
+  } forget{*this};
+  if (FDstData) FDstData->SetArea(FDstData, FHeldRect, FHeld.data());
 }
 
 void TMosfilHost::DropHeldRows() {

@@ -271,27 +271,41 @@ TEST_F(PaintBucketToolTest, FillInASmallSelectionCostsItsRegion) {
 }
 
 // A feathered selection fades the fill by its values: the mask cut where the fill
-// reached equals the whole mask cut by the engine's selection combine.
+// reached equals the whole mask cut by the engine's selection combine, at both depths.
 TEST_F(PaintBucketToolTest, FeatheredSelectionCutsTheMaskAsTheSelectionCombineDoes) {
-  TPixelLayer* layer = Layer();
-  for (int32_t x = 0; x < 40; ++x) Put(layer, x, 17, Black);  // a wall the fill stops at
-  Doc->Selection()->CreateMask(TRect{5, 4, 37, 26}, TColorGray16(32768));
-  TTesselBitmap& selected = *Doc->Selection()->Mask();
-  std::vector<uint8_t> values(size_t(selected.Width()) * selected.Height() * selected.Bpp());
-  for (size_t i = 0; i < values.size(); ++i) values[i] = uint8_t(i * 37 % 256);
-  TTesselBitmapHelper::WriteRect(selected, 0, 0, selected.Width(), selected.Height(), values.data());
-  for (const bool contiguous : {true, false}) {
-    const std::unique_ptr<TTesselBitmap> mask = CreateFillMask(*Doc, *layer, TPoint{20, 10}, contiguous, 0);
-    std::unique_ptr<TTesselBitmap> expected =
-        contiguous ? CreateContiguousMask(*layer->Pixel(), TPoint{20, 10}, GetFillBounds(*Doc, *layer), 0, false, true)
-                   : CreateGlobalMask(*layer->Pixel(), TPoint{20, 10}, GetFillBounds(*Doc, *layer), 0, false, true);
-    AddMaskBitmap(*expected, selected, layer->Location(), RoundedRect(Doc->Selection()->Location()),
-                  TTesselSelectionAddMode::Cut, false);
-    std::vector<uint8_t> got(40 * 30), want(40 * 30);
-    TTesselBitmapHelper::ReadRect(*mask, 0, 0, 40, 30, got.data());
-    TTesselBitmapHelper::ReadRect(*expected, 0, 0, 40, 30, want.data());
-    EXPECT_EQ(got, want) << contiguous;
-    EXPECT_GT(MaskMaximum(*mask), 0);
+  for (const TTesselColorMode mode : {TTesselColorMode::RGB8, TTesselColorMode::RGB16}) {
+    const bool deep = mode == TTesselColorMode::RGB16;
+    Doc = NewCanvas(40, 30, mode);
+    Documents->CloseAll();
+    Window = Documents->Open(Doc.get(), false);
+    TPixelLayer* layer = Layer();
+    // A wall the fill stops at.
+    const TColorRGBA16 wall16{0, 0, 0, 32768};
+    for (int32_t x = 0; x < 40; ++x)
+      deep ? TTesselBitmapHelper::WriteRect(*layer->Pixel(), x, 17, x + 1, 18, &wall16) : Put(layer, x, 17, Black);
+    Doc->Selection()->CreateMask(TRect{5, 4, 37, 26}, TColorGray16(32768));
+    TTesselBitmap& selected = *Doc->Selection()->Mask();
+    const size_t count = size_t(selected.Width()) * selected.Height();
+    std::vector<uint16_t> words(count);
+    std::vector<uint8_t> bytes(count);
+    for (size_t i = 0; i < count; ++i) words[i] = uint16_t(i * 997 % 32769), bytes[i] = uint8_t(i * 37 % 256);
+    TTesselBitmapHelper::WriteRect(selected, 0, 0, selected.Width(), selected.Height(),
+                                   deep ? static_cast<const void*>(words.data()) : bytes.data());
+    for (const bool contiguous : {true, false}) {
+      const std::unique_ptr<TTesselBitmap> mask = CreateFillMask(*Doc, *layer, TPoint{20, 10}, contiguous, 0);
+      const TRect bounds = GetFillBounds(*Doc, *layer);
+      std::unique_ptr<TTesselBitmap> expected =
+          contiguous ? CreateContiguousMask(*layer->Pixel(), TPoint{20, 10}, bounds, 0, false, true)
+                     : CreateGlobalMask(*layer->Pixel(), TPoint{20, 10}, bounds, 0, false, true);
+      AddMaskBitmap(*expected, selected, layer->Location(), RoundedRect(Doc->Selection()->Location()),
+                    TTesselSelectionAddMode::Cut, false);
+      ASSERT_EQ(mask->Bpp(), deep ? 2 : 1);
+      std::vector<uint8_t> got(40 * 30 * 2), want(40 * 30 * 2);
+      TTesselBitmapHelper::ReadRect(*mask, 0, 0, 40, 30, got.data());
+      TTesselBitmapHelper::ReadRect(*expected, 0, 0, 40, 30, want.data());
+      EXPECT_EQ(got, want) << deep << contiguous;
+      EXPECT_GT(MaskMaximum(*mask), 0);
+    }
   }
 }
 

@@ -6,8 +6,10 @@
 #include "ui/base/Common.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
+#include "ui/controls/ExpressionComboBox.h"
 #include "ui/controls/Labl.h"
 #include "ui/controls/Separator.h"
+#include "ui/controls/SharedResources.h"
 #include "ui/controls/TrackBarEdit.h"
 #include "ui/tooloptions/OptionRows.h"
 
@@ -22,8 +24,9 @@ QString Named(std::string_view Stem, const char* Suffix) {
 
 }  // namespace
 
-TBrushSectionFrame::TBrushSectionFrame(std::unique_ptr<TBrushSectionModel> Model, QWidget* Parent)
-    : QWidget(Parent), FModel(std::move(Model)) {
+TBrushSectionFrame::TBrushSectionFrame(std::unique_ptr<TBrushSectionModel> Model, QWidget* Parent,
+                                       TBrushPickerFactory Pickers)
+    : QWidget(Parent), FModel(std::move(Model)), FPickers(std::move(Pickers)) {
   setObjectName(Named(FModel->Section().Name, "BrushFrame"));
   FGrid = new QGridLayout(this);
   FGrid->setContentsMargins(8, 4, 8, 6);
@@ -34,6 +37,7 @@ TBrushSectionFrame::TBrushSectionFrame(std::unique_ptr<TBrushSectionModel> Model
   FControls.assign(FModel->RowCount(), nullptr);
   FInvertBoxes.assign(FModel->RowCount(), nullptr);
   FRowWidgets.assign(FModel->RowCount(), {});
+  FRefresh.assign(FModel->RowCount(), nullptr);
   {
     // Setting up a control's range may report a change: none of it reaches the variant.
     TUpdateCountScope building(FModel->UpdateCount);
@@ -102,6 +106,10 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
     case TBrushRowKind::Check: {
       auto* box = new TQDLCheckBox(Translated(row.Caption), this);
       box->setObjectName(Named(row.Name, "Box"));
+      // A long caption is cut at the palette's edge rather than widening every row;
+      // the tooltip keeps it whole.
+      box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+      box->setToolTip(Translated(row.Caption));
       connect(box, &QAbstractButton::clicked, this, [this, Index](bool Checked) { Changed(Index, Checked ? 1 : 0); });
       FGrid->addWidget(box, GridRow, 1);
       widgets.push_back(box);
@@ -113,12 +121,26 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
       place->setObjectName(Named(row.Name, "Layout"));
       auto* layout = new QHBoxLayout(place);
       layout->setContentsMargins(0, 0, 0, 0);
-      layout->setSpacing(6);
-      QComboBox* box = addChoice("Box");
-      box->setParent(place);
-      layout->addWidget(box, 1);
-      auto* invert = new TQDLCheckBox(Translated("Invert"), place);
+      layout->setSpacing(4);
+      // The pen input as its picture; the drop-down names each input beside its picture.
+      auto* box = new TQDLExpressionComboBox(place);
+      box->setObjectName(Named(row.Name, "Box"));
+      box->setFixedSize(39, 22);
+      box->SetItemWidth(152);
+      if (TSharedResources* shared = TSharedResources::Instance()) box->SetImages(shared->ExpressionImages);
+      QStringList items;
+      for (const std::string& item : FModel->Items(Index)) items.append(Translated(item));
+      box->SetItems(items);
+      box->setToolTip(Translated("Expression"));
+      box->OnChanged = [this, Index](TQDLPresetComboBox* Sender) {
+        Changed(Index, static_cast<TQDLExpressionComboBox*>(Sender)->ItemIndex());
+      };
+      widgets.push_back(box);
+      layout->addWidget(box);
+      auto* invert = new TQDLExpressionInvertBox(place);
       invert->setObjectName(Named(row.Name, "InvertBox"));
+      invert->setToolTip(Translated("Invert expression"));
+      invert->setFixedSize(19, 22);
       connect(invert, &QAbstractButton::clicked, this, [this, Index](bool Checked) {
         GuardFramework("TBrushSectionFrame", [&] {
           FModel->ChangeInvert(Index, Checked);
@@ -126,11 +148,22 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
         });
       });
       layout->addWidget(invert);
+      layout->addStretch(1);
       addLabel(nullptr);
       FGrid->addWidget(place, GridRow, 1);
       widgets.push_back(place);
       FControls[Index] = box;
       FInvertBoxes[Index] = invert;
+      return;
+    }
+    case TBrushRowKind::Preset: {
+      QWidget* box = FPickers ? FPickers(row.Picker, this, FRefresh[Index]) : nullptr;
+      if (!box) return;
+      if (box->objectName().isEmpty()) box->setObjectName(Named(row.Name, "Box"));
+      addLabel(nullptr);
+      // The box keeps the size of the option bars' boxes, left in its column.
+      FGrid->addWidget(box, GridRow, 1, Qt::AlignLeft | Qt::AlignVCenter);
+      widgets.push_back(box);
       return;
     }
     case TBrushRowKind::Choice:
@@ -162,11 +195,14 @@ void TBrushSectionFrame::UpdateControls() {
     const TBrushSectionRow& row = FModel->Row(i);
     const bool enabled = FModel->Enabled(i);
     for (QWidget* widget : FRowWidgets[i]) widget->setEnabled(enabled || row.Kind == TBrushRowKind::Separator);
+    if (FRefresh[i]) FRefresh[i]();
     QWidget* control = FControls[i];
     if (!control) continue;
     const int32_t value = FModel->Value(i);
     if (auto* edit = qobject_cast<TQDLTrackBarEdit*>(control)) {
       edit->SetValue(value);
+    } else if (auto* expression = qobject_cast<TQDLExpressionComboBox*>(control)) {
+      expression->SetItemIndex(value);
     } else if (auto* box = qobject_cast<QComboBox*>(control)) {
       if (row.Kind == TBrushRowKind::Category) {
         // The categories are the current method's.

@@ -56,7 +56,16 @@ void ApplyStyleResource(const TStyleResource* Resource) {
   }
   if (Resource) {
     QApplication::setPalette(Resource->Palette());
-    app->setStyleSheet(Resource->StyleSheet());
+    // Qt changes an application's style sheet in place by re-polishing each widget
+    // once for itself and once more for every styled widget around it, which costs
+    // deep windows (a tool panel in a dock in a palette) ten passes and more. Taking
+    // the old sheet away first and then setting the new one replaces the style
+    // instead: two flat passes over the widgets, whatever their depth.
+    const QString sheet = Resource->StyleSheet();
+    if (app->styleSheet() != sheet) {
+      if (!app->styleSheet().isEmpty()) app->setStyleSheet(QString());
+      app->setStyleSheet(sheet);
+    }
   } else {
     QApplication::setPalette(QApplication::style()->standardPalette());
     app->setStyleSheet(QString());

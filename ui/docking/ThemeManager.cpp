@@ -103,18 +103,26 @@ const char* IconResourceName(TFireThemeManager::IconKind Kind) {
 
 QImage CreateBitmapFromResource(const std::string& ResName) { return ResourceAtSize(ResName, QSize()); }
 
+namespace {
+// The acrylic noise at 5 % over transparency, made once for every theme.
+const QImage& FadedNoise() {
+  static const QImage faded = [] {
+    const QImage noise = CreateBitmapFromResource("acrylic_noise_png");
+    QImage image(noise.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setOpacity(0.05);
+    painter.drawImage(0, 0, noise);
+    return image;
+  }();
+  return faded;
+}
+}  // namespace
+
 TFireThemeManager::TFireThemeManager() {
   FPalette = TFirePalette::Create();
   FShadePalette = FPalette;
   FShadePalette.SetColor(TRole::Midlight, DefaultShadeColor);
-  static const QImage noise = CreateBitmapFromResource("acrylic_noise_png");
-  FShadeBackground = QImage(noise.size(), QImage::Format_ARGB32);
-  FShadeBackground.fill(Qt::transparent);
-  {
-    QPainter painter(&FShadeBackground);
-    painter.setOpacity(0.05);
-    painter.drawImage(0, 0, noise);
-  }
   FSelectedDecorBitmap = CreateBitmapFromResource("selected_background_png");
   FSelectedDecorOverBitmap = CreateBitmapFromResource("selected_background_over_png");
   FButtonGlassTexture = CreateBitmapFromResource("glass_background_rounded_png");
@@ -133,7 +141,18 @@ void TFireThemeManager::Clear() {
   FGridBackgroundBrush = QBrush(ToQColor(0xFFFFFFFF));
   FGridLineBrush = QBrush(ToQColor(0xFFD3D3D3));
   FGridHeaderBrush = QBrush(ToQColor(0xFF808080));
-  FGridHeaderBrush.setTextureImage(FShadeBackground);
+  FGridHeaderTextured = false;
+}
+
+const QBrush& TFireThemeManager::GetGridHeaderBrush() const {
+  // The faint noise texture is made when a header is first painted, not with every
+  // dock area at start-up.
+  if (!FGridHeaderTextured) {
+    if (FShadeBackground.isNull()) FShadeBackground = FadedNoise();
+    FGridHeaderBrush.setTextureImage(FShadeBackground);
+    FGridHeaderTextured = true;
+  }
+  return FGridHeaderBrush;
 }
 
 void TFireThemeManager::SetShadePalette(const TFirePalette& Palette) {
@@ -152,6 +171,7 @@ void TFireThemeManager::SetShadeColor(TAlphaColor Color) {
 void TFireThemeManager::SetShadeBackground(const QImage& Background) {
   FShadeBackground = Background;
   FGridHeaderBrush.setTextureImage(FShadeBackground);
+  FGridHeaderTextured = true;
 }
 
 void TFireThemeManager::LoadPalette(const TStyleResource* Style) {

@@ -55,7 +55,7 @@ class TFireThemeManager {
   const QBrush& GetWindowBackgroundBrush() const { return FWindowBackgroundBrush; }
   virtual const QBrush& GetGridBackgroundBrush() const { return FGridBackgroundBrush; }
   virtual const QBrush& GetGridLineBrush() const { return FGridLineBrush; }
-  virtual const QBrush& GetGridHeaderBrush() const { return FGridHeaderBrush; }
+  virtual const QBrush& GetGridHeaderBrush() const;
   const QImage& SelectedDecorBitmap() const { return FSelectedDecorBitmap; }
   const QImage& SelectedDecorOverBitmap() const { return FSelectedDecorOverBitmap; }
   const QImage& ButtonGlassTexture() const { return FButtonGlassTexture; }
@@ -75,11 +75,13 @@ class TFireThemeManager {
   TFirePalette FPalette;
   TFirePalette FShadePalette;
   bool FUseShadeColorForIcons = true;
-  QImage FShadeBackground;
+  // Made on first use by GetGridHeaderBrush, unless set before.
+  mutable QImage FShadeBackground;
+  mutable bool FGridHeaderTextured = false;
   QBrush FWindowBackgroundBrush;
   QBrush FGridBackgroundBrush;
   QBrush FGridLineBrush;
-  QBrush FGridHeaderBrush;
+  mutable QBrush FGridHeaderBrush;
   std::map<IconKind, std::map<std::pair<int, int>, QImage>> FIconCache;
   QImage FSelectedDecorBitmap;
   QImage FSelectedDecorOverBitmap;

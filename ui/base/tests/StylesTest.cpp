@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <array>
 
@@ -109,11 +110,13 @@ TEST_F(StylesTest, AppliedStyleSetsThePalette) {
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
 }
 
-// Restyling costs a pass over every widget of the program per change of style:
-// switching the look makes one such pass, not one for a new base style as well.
-TEST_F(StylesTest, SwitchingRestylesEachWidgetOnce) {
+// Restyling costs passes over every widget of the program per change of style: a
+// widget deep in a window is restyled as often as one at the top, not once more for
+// every window or panel around it, and the base style is kept.
+TEST_F(StylesTest, SwitchingRestylesEachWidgetAFixedNumberOfTimesAtAnyDepth) {
   class TCountingWidget : public QWidget {
    public:
+    using QWidget::QWidget;
     int StyleChanges = 0;
 
    protected:
@@ -123,16 +126,23 @@ TEST_F(StylesTest, SwitchingRestylesEachWidgetOnce) {
     }
   };
   SetStyleType(TQDLFMXStyleType::Dark);
-  TCountingWidget widget;
-  widget.show();
+  TCountingWidget top;
+  QWidget* parent = &top;
+  for (int depth = 0; depth < 6; ++depth) parent = new QWidget(parent);
+  auto* deep = new TCountingWidget(parent);
+  top.show();
   QApplication::processEvents();
-  const QStyle* base = QApplication::style();
+  const QPointer<QStyle> base = QApplication::style()->findChild<QStyle*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_FALSE(base.isNull());
   for (const TQDLFMXStyleType type : {TQDLFMXStyleType::Light, TQDLFMXStyleType::Dark}) {
-    widget.StyleChanges = 0;
+    top.StyleChanges = deep->StyleChanges = 0;
     SetStyleType(type);
     QApplication::processEvents();
-    EXPECT_EQ(widget.StyleChanges, 1) << EnumName(type);
-    EXPECT_EQ(QApplication::style(), base) << "the style sheet's style is kept, with its base";
+    EXPECT_GE(top.StyleChanges, 1) << EnumName(type);
+    EXPECT_EQ(deep->StyleChanges, top.StyleChanges) << EnumName(type);
+    EXPECT_LE(deep->StyleChanges, 2) << EnumName(type);
+    ASSERT_FALSE(base.isNull()) << "the base style is kept";
+    EXPECT_EQ(base->parent(), QApplication::style()) << "under the style sheet";
   }
 }
 

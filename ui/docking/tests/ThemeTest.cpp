@@ -28,6 +28,24 @@ TEST(ThemeManagerTest, WithoutAStyleThePaletteHasItsDefaults) {
   EXPECT_EQ(theme.GetWindowBackgroundBrush().color(), QColor(0xA9, 0xA9, 0xA9));
 }
 
+// The header texture is made when first asked for; one set before is kept, also
+// through a reset of the brushes.
+TEST(ThemeManagerTest, TheGridHeaderCarriesTheFaintNoiseOrTheBackgroundGiven) {
+  testing::TestApplication();
+  TFireThemeManager theme;
+  const QBrush& header = theme.GetGridHeaderBrush();
+  EXPECT_EQ(header.style(), Qt::TexturePattern);
+  EXPECT_EQ(header.textureImage().size(), QSize(800, 600));
+  EXPECT_LE(qAlpha(header.textureImage().pixel(10, 10)), 13) << "the noise at 5 %";
+
+  TFireThemeManager other;
+  QImage own(4, 4, QImage::Format_ARGB32);
+  own.fill(Qt::red);
+  other.SetShadeBackground(own);
+  other.Clear();
+  EXPECT_EQ(other.GetGridHeaderBrush().textureImage().size(), QSize(4, 4));
+}
+
 TEST(ThemeManagerTest, TheStyleGivesColoursAndTheShade) {
   testing::TestApplication();
   TStyleResource style;

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include "platform/ui/SvgImageList.h"
 #include "ui/controls/SharedResources.h"
@@ -67,6 +68,38 @@ bool TThumbnailOptionsForm::eventFilter(QObject* Watched, QEvent* Event) {
     for (size_t i = 0; i < FGlyphs.size(); ++i)
       if (Watched == FGlyphs[i]) SetThumbnailSize(TThumbnailSize(i));
   return QDialog::eventFilter(Watched, Event);
+}
+
+TInfoOptionsForm::TInfoOptionsForm(QWidget* Parent) : QDialog(Parent) {
+  setObjectName(QStringLiteral("InfoOptionsForm"));
+  setWindowTitle(tr("Info Palette Options"));
+  auto* row = new QHBoxLayout(this);
+  auto* column = new QVBoxLayout();
+  auto addBox = [&](const QString& Title, const QString& Label, const char* Name, const QStringList& Items) {
+    auto* group = new QGroupBox(Title, this);
+    auto* line = new QHBoxLayout(group);
+    auto* label = new QLabel(Label, group);
+    auto* box = new QComboBox(group);
+    box->setObjectName(QString::fromLatin1(Name));
+    box->addItems(Items);
+    label->setBuddy(box);
+    line->addWidget(label);
+    line->addWidget(box, 1);
+    column->addWidget(group);
+    return box;
+  };
+  FColorModeBox = addBox(tr("Color readout"), tr("Mode:"), "ColorModeBox",
+                         {QStringLiteral("Auto"), QStringLiteral("8-bit (0-255)"), QStringLiteral("16-bit (0-32768)")});
+  FDisplayUnitBox = addBox(tr("Mouse coordinates"), tr("Units:"), "DisplayUnitBox",
+                           {QStringLiteral("Default"), QStringLiteral("pixels"), QStringLiteral("inches"),
+                            QStringLiteral("cm"), QStringLiteral("mm")});
+  column->addStretch(1);
+  row->addLayout(column, 1);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  row->addWidget(box, 0, Qt::AlignTop);
+  setMinimumWidth(360);
 }
 
 }  // namespace velvorin

@@ -1,9 +1,11 @@
 #pragma once
 // The options of the Layers and Selections palettes: the size of their thumbnails,
 // chosen by a radio button or by clicking its sample picture. One window, two
-// captions ("Layers Palette Options", "Selections Palette Options").
+// captions ("Layers Palette Options", "Selections Palette Options"). And the Info
+// palette's: how colours read out and in which unit lengths show.
 //
 // Threads: main thread only.
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -32,6 +34,24 @@ class TThumbnailOptionsForm : public QDialog {
   std::array<QRadioButton*, 3> FButtons{};
   std::array<QWidget*, 3> FGlyphs{};
   QGroupBox* FGroup = nullptr;
+};
+
+// The item index of each box is the ordinal of the Info palette's colour mode and
+// display unit; the items are the program's own words, not translated.
+class TInfoOptionsForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TInfoOptionsForm(QWidget* Parent = nullptr);
+  int ColorMode() const { return FColorModeBox->currentIndex(); }
+  void SetColorMode(int Value) { FColorModeBox->setCurrentIndex(Value); }
+  int DisplayUnit() const { return FDisplayUnitBox->currentIndex(); }
+  void SetDisplayUnit(int Value) { FDisplayUnitBox->setCurrentIndex(Value); }
+  QComboBox* ColorModeBox() const { return FColorModeBox; }
+  QComboBox* DisplayUnitBox() const { return FDisplayUnitBox; }
+
+ private:
+  QComboBox* FColorModeBox;
+  QComboBox* FDisplayUnitBox;
 };
 
 }  // namespace velvorin

@@ -1,6 +1,7 @@
 #include "ui/palettes/NavigatorPalette.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -8,15 +9,18 @@
 
 #include "document/DocumentData.h"
 #include "platform/AsciiText.h"
+#include "platform/ui/ModalPolicy.h"
 #include "platform/ui/SvgImageList.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ColorsPaletteView.h"
+#include "ui/palettes/PaletteOptionsForm.h"
 
 namespace velvorin {
 
@@ -175,6 +179,12 @@ TNavigatorFrame::TNavigatorFrame(std::shared_ptr<TContainer> Container)
   row->addWidget(FAngleBar);
   column->addWidget(FBottom);
 
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("FramePopupMenu"));
+  menu->addAction(Tr("Palette Options..."), this, [this] { ShowOptions(); })
+      ->setObjectName(QStringLiteral("MenuFrameOptions"));
+  SetMenu(menu);
+
   FView->OnDrag = [this](QPoint Delta) { DragViewBox(Delta); };
   FView->OnWheel = [this](int Delta) {
     if (!Updating()) WithZoomTool([Delta](IZoomTool& Zoom) { Delta > 0 ? Zoom.ZoomIn() : Zoom.ZoomOut(); });
@@ -244,6 +254,21 @@ void TNavigatorFrame::Reset(int32_t DocumentID) {
 }
 
 void TNavigatorFrame::Enable(bool Value) { FPreviewEnabled = Value; }
+
+void TNavigatorFrame::ShowOptions() {
+  if (Blocked()) return;
+  TNavigatorOptionsForm form(Service<IColorDialog>(), window());
+  form.SetViewBoxLineColor(FView->ViewBoxColor);
+  form.SetThick(FView->ViewBoxLineWidth == TViewBoxLineWidth::Thick);
+  if (ExecModal(form) != QDialog::Accepted) return;
+  SetViewBoxLine(form.ViewBoxLineColor(), form.Thick() ? TViewBoxLineWidth::Thick : TViewBoxLineWidth::Thin);
+}
+
+void TNavigatorFrame::SetViewBoxLine(const QColor& Color, TViewBoxLineWidth Width) {
+  FView->ViewBoxColor = Color;
+  FView->ViewBoxLineWidth = Width;
+  FView->update();
+}
 
 void TNavigatorFrame::DragViewBox(QPoint Delta) {
   const auto document = Document();

@@ -78,6 +78,9 @@ class TNavigatorFrame : public TPaletteFrame {
   TQDLComboTrackBar* AngleBar() const { return FAngleBar; }
   // Scrolls the document window as a drag of the view box by Delta picture pixels.
   void DragViewBox(QPoint Delta);
+  // The options window; on OK the view box takes its colour and line width.
+  void ShowOptions();
+  void SetViewBoxLine(const QColor& Color, TViewBoxLineWidth Width);
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;

@@ -11,6 +11,9 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/SvgImageList.h"
+#include "ui/base/Styles.h"
+#include "ui/controls/ColorPanel.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/controls/SharedResources.h"
 
 namespace velvorin {
@@ -100,6 +103,61 @@ TInfoOptionsForm::TInfoOptionsForm(QWidget* Parent) : QDialog(Parent) {
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
   row->addWidget(box, 0, Qt::AlignTop);
   setMinimumWidth(360);
+}
+
+TNavigatorOptionsForm::TNavigatorOptionsForm(std::shared_ptr<IColorDialog> ColorDialog, QWidget* Parent)
+    : QDialog(Parent), FColorDialog(std::move(ColorDialog)) {
+  setObjectName(QStringLiteral("NavigatorOptionsForm"));
+  setWindowTitle(tr("Navigator Palette Options"));
+  auto* row = new QHBoxLayout(this);
+  auto* group = new QGroupBox(tr("View box"), this);
+  auto* grid = new QGridLayout(group);
+  grid->addWidget(new QLabel(tr("Color:"), group), 0, 0);
+  FColorPanel = new TQDLColorPanel(group);
+  FColorPanel->setObjectName(QStringLiteral("ColorPanel"));
+  FColorPanel->setFixedSize(48, 20);
+  FColorPanel->OnClick = [this](TQDLColorPanel*) { ColorPanelClick(); };
+  grid->addWidget(FColorPanel, 0, 1, Qt::AlignLeft);
+  grid->addWidget(new QLabel(tr("Line width:"), group), 1, 0);
+  auto* widths = new QHBoxLayout();
+  auto* buttons = new QButtonGroup(this);
+  FThinBtn = new QRadioButton(tr("Thin"), group);
+  FThinBtn->setObjectName(QStringLiteral("ThinBtn"));
+  FThickBtn = new QRadioButton(tr("Thick"), group);
+  FThickBtn->setObjectName(QStringLiteral("ThickBtn"));
+  for (QRadioButton* b : {FThinBtn, FThickBtn}) {
+    buttons->addButton(b);
+    widths->addWidget(b);
+  }
+  widths->addStretch(1);
+  grid->addLayout(widths, 1, 1);
+  FThinBtn->setChecked(true);
+  row->addWidget(group, 1);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  row->addWidget(box, 0, Qt::AlignTop);
+  setMinimumWidth(360);
+}
+
+QColor TNavigatorOptionsForm::ViewBoxLineColor() const {
+  QColor c = ToQColor(FColorPanel->Value());
+  c.setAlpha(255);
+  return c;
+}
+
+void TNavigatorOptionsForm::SetViewBoxLineColor(const QColor& Value) {
+  QColor c = Value;
+  c.setAlpha(255);
+  FColorPanel->SetValue(ToAlphaColor(c));
+}
+
+void TNavigatorOptionsForm::ColorPanelClick() {
+  if (!FColorDialog) return;
+  const QColor current = ViewBoxLineColor();
+  TColorRGB8 color{uint8_t(current.blue()), uint8_t(current.green()), uint8_t(current.red())};
+  if (FColorDialog->Show(tr("Select color:").toStdString(), color))
+    SetViewBoxLineColor(QColor(color.R, color.G, color.B));
 }
 
 }  // namespace velvorin

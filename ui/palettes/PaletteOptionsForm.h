@@ -2,7 +2,8 @@
 // The options of the Layers and Selections palettes: the size of their thumbnails,
 // chosen by a radio button or by clicking its sample picture. One window, two
 // captions ("Layers Palette Options", "Selections Palette Options"). And the Info
-// palette's: how colours read out and in which unit lengths show.
+// palette's: how colours read out and in which unit lengths show. And the Navigator
+// palette's: the colour and line width of its view box.
 //
 // Threads: main thread only.
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <array>
+#include <memory>
 
 namespace velvorin {
 
@@ -52,6 +54,28 @@ class TInfoOptionsForm : public QDialog {
  private:
   QComboBox* FColorModeBox;
   QComboBox* FDisplayUnitBox;
+};
+
+class IColorDialog;
+class TQDLColorPanel;
+
+class TNavigatorOptionsForm : public QDialog {
+  Q_OBJECT
+ public:
+  // The colour panel's click asks ColorDialog (none: the panel only shows the colour).
+  explicit TNavigatorOptionsForm(std::shared_ptr<IColorDialog> ColorDialog, QWidget* Parent = nullptr);
+  QColor ViewBoxLineColor() const;
+  void SetViewBoxLineColor(const QColor& Value);
+  bool Thick() const { return FThickBtn->isChecked(); }
+  void SetThick(bool Value) { (Value ? FThickBtn : FThinBtn)->setChecked(true); }
+  TQDLColorPanel* ColorPanel() const { return FColorPanel; }
+  void ColorPanelClick();
+
+ private:
+  std::shared_ptr<IColorDialog> FColorDialog;
+  TQDLColorPanel* FColorPanel;
+  QRadioButton* FThinBtn;
+  QRadioButton* FThickBtn;
 };
 
 }  // namespace velvorin

@@ -3,6 +3,9 @@
 // follows the window, and dragging the box scrolls the window.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QMenu>
+
 #include "document/DocumentData.h"
 #include "document/LayerAccess.h"
 #include "platform/Thread.h"
@@ -11,6 +14,7 @@
 #include "tessel/tests/TesselMemoryFixture.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/mainwindow/interfaces/Documents.h"
+#include "document/GridAccess.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/palettes/NavigatorPalette.h"
 #include "ui/palettes/PaletteOptionsForm.h"
@@ -157,6 +161,33 @@ class TGreenColorDialog : public IColorDialog {
   }
   std::vector<std::string> Captions;
 };
+
+TEST_F(NavigatorPaletteTest, ThePicturesMenuShowsWhatTheViewShowsAndHides) {
+  Open();
+  QMenu* menu = Frame->GlyphMenu();
+  ASSERT_NE(menu, nullptr);
+  auto entry = [menu](const char* Name) {
+    for (QAction* action : menu->actions())
+      if (action->objectName() == QLatin1String(Name)) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  Frame->UpdateGlyphMenu();
+  ASSERT_NE(entry("MenuShowHideGrid"), nullptr);
+  EXPECT_EQ(entry("MenuShowHideGrid")->text(), "Show Grid");
+  EXPECT_TRUE(entry("MenuShowHideGrid")->isEnabled());
+  EXPECT_FALSE(entry("MenuShowHideGuides")->isEnabled()) << "no guide";
+  EXPECT_FALSE(entry("MenuShowHideImpasto")->isEnabled()) << "no impasto";
+  Documents->Document->Data()->Grid()->SetGridVisible(true);
+  Frame->UpdateGlyphMenu();
+  EXPECT_EQ(entry("MenuShowHideGrid")->text(), "Hide Grid");
+  // Without a document nothing applies.
+  Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, 7, -1);
+  testing::ProcessEvents();
+  Frame->UpdateGlyphMenu();
+  EXPECT_FALSE(entry("MenuShowHideGrid")->isEnabled());
+  EXPECT_NE(Frame->findChild<QLabel*>(QStringLiteral("ZoomGlyph")), nullptr);
+  EXPECT_NE(Frame->findChild<QLabel*>(QStringLiteral("AngleGlyph")), nullptr);
+}
 
 TEST_F(NavigatorPaletteTest, TheOptionsWindowChoosesTheViewBoxColourAndWidth) {
   ASSERT_NE(Frame->findChild<QAction*>(QStringLiteral("MenuFrameOptions")), nullptr);

@@ -41,6 +41,17 @@ TOptionRow ModesRow(std::string Name, std::vector<std::string> Hints, std::funct
   return row;
 }
 
+TOptionRow MenuRow(std::string Name, std::string Hint, std::vector<std::string> Items, std::vector<int32_t> ItemValues,
+                   std::function<int32_t()> Get, std::function<void(int32_t)> Set) {
+  const int32_t last = ItemValues.empty() ? 0 : *std::max_element(ItemValues.begin(), ItemValues.end());
+  TOptionRow row = NumberRow(std::move(Name), {}, 0, last, std::move(Get), std::move(Set));
+  row.Kind = TOptionKind::Menu;
+  row.Hint = std::move(Hint);
+  row.Items = std::move(Items);
+  row.ItemValues = std::move(ItemValues);
+  return row;
+}
+
 TOptionRow ActionRow(std::string Name, std::string Caption, std::function<void()> Run) {
   TOptionRow row;
   row.Name = std::move(Name);
@@ -104,6 +115,8 @@ std::vector<std::string> TOptionRows::Items(size_t Index) const {
 int32_t TOptionRows::Value(size_t Index) const {
   const TOptionRow& row = FRows.at(Index);
   if (!row.Get) return 0;
+  // A menu of documents chooses by document id.
+  if (row.MenuSource) return row.Get();
   // A changing list has no fixed range; -1 shows no item.
   if (row.ItemsSource) return std::clamp<int32_t>(row.Get(), -1, static_cast<int32_t>(Items(Index).size()) - 1);
   if (row.ItemShown) {
@@ -159,6 +172,15 @@ bool TOptionRows::Change(size_t Index, double Value) {
       RunGuarded(row, static_cast<int32_t>(item), false);
       return true;
     }
+    case TOptionKind::Menu: {
+      const auto value = static_cast<int32_t>(std::llround(Value));
+      bool known = std::find(row.ItemValues.begin(), row.ItemValues.end(), value) != row.ItemValues.end();
+      if (row.MenuSource)
+        for (const auto& item : row.MenuSource()) known = known || item.second == value;
+      if (value < 0 || !known || (row.ValueEnabled && !row.ValueEnabled(value))) return false;
+      RunGuarded(row, value, false);
+      return true;
+    }
     case TOptionKind::Number:
     case TOptionKind::Color:
       RunGuarded(row, static_cast<int32_t>(std::clamp<double>(std::nearbyint(Value), row.Min, row.Max)), false);
@@ -176,8 +198,8 @@ bool TOptionRows::Shortcut(uint32_t Id) {
     const TOptionRow& row = FRows[size_t(index)];
     if (row.Visible && !row.Visible()) return false;
     int32_t value = Value(size_t(index)) + shortcut.Step;
-    if (row.Kind == TOptionKind::Modes || row.Kind == TOptionKind::Choice) {
-      const auto count = static_cast<int32_t>(Items(size_t(index)).size());
+    if (row.Kind == TOptionKind::Modes || row.Kind == TOptionKind::Choice || row.Kind == TOptionKind::Menu) {
+      const auto count = row.Kind == TOptionKind::Menu ? row.Max + 1 : static_cast<int32_t>(Items(size_t(index)).size());
       if (count == 0) return false;
       value = ((value % count) + count) % count;
     }

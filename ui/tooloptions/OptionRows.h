@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/interfaces/Command.h"
@@ -38,7 +39,8 @@ enum class TOptionKind : uint8_t {
   Separator,  // the line between groups of controls
   ApplyCancel, // the apply/cancel box of a modal tool (Set(1) applies, Set(0) cancels)
   Color,       // a colour swatch that asks for a new colour when clicked (value = 0xRRGGBB)
-  Custom       // a place for a control the panel's maker supplies (a chooser with its own binding)
+  Custom,      // a place for a control the panel's maker supplies (a chooser with its own binding)
+  Menu         // a button whose menu chooses the value (ItemValues); its picture shows the value
 };
 
 struct TOptionRow {
@@ -88,6 +90,15 @@ struct TOptionRow {
   // Number rows: the box gained or lost the keyboard focus (a drag of its slider in
   // between is one edit).
   std::function<void()> OnFocusChange;
+  // Menu rows: the value each of Items chooses (-1 for a separator, written "-"), the
+  // button's picture per value (one entry: the same for all), and whether the item of
+  // a value is offered now (absent: always).
+  std::vector<int32_t> ItemValues;
+  std::vector<int> ButtonImages;
+  std::function<bool(int32_t)> ValueEnabled;
+  // Menu rows whose items come and go (the open documents): caption and value of each,
+  // read as the menu opens; the captions are names, shown as they are.
+  std::function<std::vector<std::pair<std::string, int32_t>>()> MenuSource;
   // Number rows: while the box's slider drop-down is open nothing reaches the tool;
   // the final value goes once when it closes (each step would redo costly work).
   bool ChangeOnClose = false;
@@ -102,6 +113,9 @@ TOptionRow ChoiceRow(std::string Name, std::string Caption, std::vector<std::str
                      std::function<int32_t()> Get, std::function<void(int32_t)> Set);
 TOptionRow ModesRow(std::string Name, std::vector<std::string> Hints, std::function<int32_t()> Get,
                     std::function<void(int32_t)> Set);
+// Items and ItemValues pair up; the value ranges over 0 .. the largest item value.
+TOptionRow MenuRow(std::string Name, std::string Hint, std::vector<std::string> Items, std::vector<int32_t> ItemValues,
+                   std::function<int32_t()> Get, std::function<void(int32_t)> Set);
 TOptionRow ActionRow(std::string Name, std::string Caption, std::function<void()> Run);
 TOptionRow SeparatorRow(std::string Name);
 TOptionRow ApplyCancelRow(std::function<void()> Apply, std::function<void()> Cancel);

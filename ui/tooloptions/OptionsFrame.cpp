@@ -20,6 +20,7 @@
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/Labl.h"
+#include "ui/controls/PopupMenuButton.h"
 #include "ui/controls/Separator.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
@@ -226,6 +227,58 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       FControls[Index] = button;
       break;
     }
+    case TOptionKind::Menu: {
+      if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
+      auto* button = new TQDLPopupMenuButton(this);
+      button->setObjectName(ControlName(row, "Button"));
+      button->setFixedSize(34, 22);
+      button->setIconSize(QSize(16, 16));
+      auto* menu = new QMenu(button);
+      menu->setObjectName(ControlName(row, "PopupMenu"));
+      for (size_t m = 0; m < row.Items.size(); ++m) {
+        const int32_t value = m < row.ItemValues.size() ? row.ItemValues[m] : -1;
+        if (row.Items[m] == "-" || value < 0) {
+          menu->addSeparator();
+          continue;
+        }
+        QAction* action = menu->addAction(ButtonIcon(m < row.Images.size() ? row.Images[m] : -1), Translated(row.Items[m]));
+        action->setObjectName(ControlName(row, "Item") + QString::number(value));
+        action->setCheckable(true);
+        action->setData(value);
+        connect(action, &QAction::triggered, this, [change, value] { change(value); });
+      }
+      // What is offered and checked is read as the menu opens.
+      connect(menu, &QMenu::aboutToShow, this, [this, Index, menu, change] {
+        GuardFramework(objectName().toStdString(), [&] {
+          const TOptionRow& shown = FRows->Rows()[Index];
+          if (shown.MenuSource) {
+            menu->clear();
+            for (const auto& [caption, value] : shown.MenuSource()) {
+              QAction* action = menu->addAction(QString::fromStdString(caption));
+              action->setObjectName(ControlName(shown, "Item") + QString::number(value));
+              action->setCheckable(true);
+              action->setData(value);
+              connect(action, &QAction::triggered, this, [change, value = value] { change(value); });
+            }
+          }
+          const int32_t current = FRows->Value(Index);
+          for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            const int32_t value = action->data().toInt();
+            action->setChecked(value == current);
+            // A pictured item shows no check mark: the chosen one stands out in bold.
+            QFont font = menu->font();
+            font.setBold(value == current);
+            action->setFont(font);
+            action->setEnabled(!shown.ValueEnabled || shown.ValueEnabled(value));
+          }
+        });
+      });
+      button->setMenu(menu);
+      FLayout->addWidget(button);
+      FControls[Index] = button;
+      break;
+    }
     case TOptionKind::Separator: {
       auto* separator = new TQDLToolbarSeparator(this);
       separator->setObjectName(QString::fromStdString(row.Name));
@@ -309,6 +362,8 @@ void TToolOptionsFrame::UpdateControls() {
       } else {
         box->setCurrentIndex(value);
       }
+    } else if (auto* menuButton = qobject_cast<TQDLPopupMenuButton*>(control)) {
+      ShowMenuValue(row, *menuButton, value);
     } else if (auto* panel = qobject_cast<TQDLColorPanel*>(control)) {
       panel->SetValue(0xFF000000u | static_cast<uint32_t>(value));
     }
@@ -317,6 +372,16 @@ void TToolOptionsFrame::UpdateControls() {
     } else if (auto* button = qobject_cast<QAbstractButton*>(control))
       button->setChecked(value != 0);
   }
+}
+
+void TToolOptionsFrame::ShowMenuValue(const TOptionRow& Row, QToolButton& Button, int32_t Value) {
+  const size_t image = Row.ButtonImages.size() == 1 ? 0 : static_cast<size_t>(std::max(Value, 0));
+  const QIcon icon = ButtonIcon(image < Row.ButtonImages.size() ? Row.ButtonImages[image] : -1);
+  Button.setIcon(icon);
+  if (!icon.isNull()) return;
+  // Without the shared pictures the button names the value's first letter.
+  for (size_t m = 0; m < Row.Items.size() && m < Row.ItemValues.size(); ++m)
+    if (Row.ItemValues[m] == Value) Button.setText(Translated(Row.Items[m]).left(1));
 }
 
 void TToolOptionsFrame::FillChoiceBox(size_t Index) {

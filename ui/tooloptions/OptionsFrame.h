@@ -16,6 +16,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
 class QMenu;
+class QToolButton;
 
 namespace velvorin {
 
@@ -69,6 +70,8 @@ class TToolOptionsFrame : public QFrame {
   void BuildToolPopupMenu();
   void AddMenuOptions(size_t Index);
   QAction* AddMenuAction(const char* Name, const QString& Text, size_t Row, int32_t Value);
+  // A menu button's picture for the value.
+  static void ShowMenuValue(const TOptionRow& Row, QToolButton& Button, int32_t Value);
   void FillChoiceBox(size_t Index);
   void MessageListener(const void* Sender, const TMessage& Message);
   void OnMainThread(const std::function<void()>& Work);

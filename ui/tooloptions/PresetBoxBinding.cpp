@@ -28,8 +28,13 @@ QImage PresetImage(std::unique_ptr<TBitmapSurface> Surface) {
   return image.copy();
 }
 
-TPresetBoxBinding::TPresetBoxBinding(TQDLPresetComboBox* Box, TPresetBoxSource Source)
-    : QObject(Box), FBox(Box), FSource(std::move(Source)) {
+TPresetBoxSelector PresetBoxSelector(std::shared_ptr<IPresetManagerSelectorHelper> Helper,
+                                     TPresetManagerSelector Selector) {
+  return {std::move(Helper), Selector, Selector != TPresetManagerSelector::CustomShape};
+}
+
+TPresetBoxBinding::TPresetBoxBinding(TQDLPresetComboBox* Box, TPresetBoxSource Source, TPresetBoxSelector Selector)
+    : QObject(Box), FBox(Box), FSource(std::move(Source)), FSelector(std::move(Selector)) {
   FBox->OnGetItemsCount = [this] { return FSource.Ids ? int(FSource.Ids().size()) : 0; };
   FBox->OnCreateItem = [this](int Index, TQDLPresetViewItemID& ID) {
     const std::vector<TGUID> ids = FSource.Ids ? FSource.Ids() : std::vector<TGUID>{};
@@ -65,6 +70,33 @@ TPresetBoxBinding::TPresetBoxBinding(TQDLPresetComboBox* Box, TPresetBoxSource S
     TUpdateCountScope guard(FUpdateCount);
     FSource.SetActive(Sender->Selected());
   };
+  if (FSelector.Helper) BindSelector();
+}
+
+void TPresetBoxBinding::BindSelector() {
+  const std::shared_ptr<IPresetManagerSelectorHelper> helper = FSelector.Helper;
+  const TPresetManagerSelector selector = FSelector.Selector;
+  const TSize minimum = helper->GetMinSize(selector);
+  FBox->SetDropDownMinSize(QSize(minimum.Width, minimum.Height));
+  FBox->setToolTip(QString::fromStdString(helper->GetHint(selector)));
+  TQDLPresetComboBoxButtonInfo buttons = FBox->Buttons();
+  buttons.Visible = {TQDLPresetComboBoxButton::Menu};
+  FBox->SetButtons(buttons);
+  // Every box of the kind opens as the last one of the kind was left.
+  FBox->OnShowDropDown = [helper, selector](TQDLPresetComboBox* Sender) {
+    Sender->SetStyle(helper->GetStyle(selector));
+    const TPresetSelectorSize size = helper->GetSize(selector);
+    Sender->SetDropDownSize(QSizeF(size.Width, size.Height));
+  };
+  FBox->OnCloseDropDown = [helper, selector](TQDLPresetComboBox* Sender) {
+    const QSizeF size = Sender->DropDownSize();
+    helper->SetSize(selector, {float(size.width()), float(size.height())});
+  };
+  FBox->OnButtonClick = [helper, selector](TQDLPresetComboBox* Sender, TQDLPresetComboBoxButton Button) {
+    if (Button == TQDLPresetComboBoxButton::Menu) helper->ShowPopupMenu(Sender, selector);
+  };
+  if (FSelector.DoubleClickAsCommand)
+    FBox->OnPreviewDblClick = [helper, selector](TQDLPresetComboBox*) { helper->AsCommand(selector); };
 }
 
 void TPresetBoxBinding::UpdateBox() {
@@ -78,14 +110,14 @@ void TPresetBoxBinding::UpdateBox() {
 namespace velvorin {
 
 TQDLPresetComboBox* AttachPresetBox(TToolOptionsFrame& Frame, const std::string& RowName, int Width,
-                                    const std::string& Hint, TPresetBoxSource Source) {
+                                    const std::string& Hint, TPresetBoxSource Source, TPresetBoxSelector Selector) {
   if (!Frame.Control(RowName)) return nullptr;
   auto* box = new TQDLPresetComboBox(&Frame);
   box->setObjectName(QString::fromStdString(RowName));
   box->setFixedSize(Width, 22);
   box->SetStyle(TQDLPresetViewStyle::List);
   box->setToolTip(QString::fromStdString(TranslateText(Hint)));
-  auto* binding = new TPresetBoxBinding(box, std::move(Source));
+  auto* binding = new TPresetBoxBinding(box, std::move(Source), std::move(Selector));
   if (!Frame.SetCustomControl(RowName, box, [binding] { binding->UpdateBox(); })) {
     delete box;
     return nullptr;
@@ -118,14 +150,16 @@ void AttachPresetBoxes(TToolOptionsFrame& Frame, const TToolOptionServices& Serv
   const std::shared_ptr<IPresetPreview> preview = Services.PresetPreview;
   if (Services.GradientLibrary)
     AttachPresetBox(Frame, "GradientBox", 86, "Gradient",
-                    GradientBoxSource(Services.GradientLibrary, preview, Services.Colors));
+                    GradientBoxSource(Services.GradientLibrary, preview, Services.Colors),
+                    PresetBoxSelector(Services.SelectorHelper, TPresetManagerSelector::Gradient));
   if (Services.CustomShapeLibrary) {
     TPresetBoxSource source = LibrarySource("custom shape", Services.CustomShapeLibrary);
     if (preview)
       source.Preview = [preview](const TGUID& Id, const TPreviewSettings& Settings) {
         return preview->GetCustomShapePreview(Id, Settings);
       };
-    AttachPresetBox(Frame, "CustomShapeBox", 39, "Custom Shape", std::move(source));
+    AttachPresetBox(Frame, "CustomShapeBox", 39, "Custom Shape", std::move(source),
+                    PresetBoxSelector(Services.SelectorHelper, TPresetManagerSelector::CustomShape));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/GUID.h"
 #include "presets/interfaces/PresetLibrary.h"
 #include "presets/interfaces/PresetPreview.h"
+#include "ui/dialogs/interfaces/PresetSelector.h"
 
 class QSize;
 
@@ -65,25 +66,45 @@ TPresetBoxSource LibrarySource(std::string Kind, std::shared_ptr<TLibrary> Libra
   return source;
 }
 
+// What every box of one kind shares through the selector service: the drop-down's view
+// style and size, the menu of the box's menu button, the hint and the minimum size.
+struct TPresetBoxSelector {
+  std::shared_ptr<IPresetManagerSelectorHelper> Helper;
+  TPresetManagerSelector Selector = TPresetManagerSelector::Gradient;
+  // A double-click on the box's picture adds a button choosing its preset to a custom
+  // palette; custom shapes have no such command.
+  bool DoubleClickAsCommand = false;
+};
+
+// The selector of a kind of box with the double-click the kind has.
+TPresetBoxSelector PresetBoxSelector(std::shared_ptr<IPresetManagerSelectorHelper> Helper,
+                                     TPresetManagerSelector Selector);
+
 class TPresetBoxBinding : public QObject {
  public:
-  // Made as the box's child; the box's item events are set here.
-  TPresetBoxBinding(TQDLPresetComboBox* Box, TPresetBoxSource Source);
+  // Made as the box's child; the box's item events are set here, and with a selector
+  // helper its drop-down, menu button, double-click, hint and minimum size as well.
+  TPresetBoxBinding(TQDLPresetComboBox* Box, TPresetBoxSource Source, TPresetBoxSelector Selector = {});
 
   // The box shows the library's active item and its picture again; reaches nothing back.
   void UpdateBox();
 
  private:
+  void BindSelector();
+
   TQDLPresetComboBox* FBox;
   TPresetBoxSource FSource;
+  TPresetBoxSelector FSelector;
   TPreviewSettings FItemSettings = TPreviewSettings::Default();
   int FUpdateCount = 0;
 };
 
-// A preset box of the option bars' look, bound to Source, in the panel's Custom row
-// RowName; null when the panel has no such place.
+// A preset box of the option bars' look (list style, menu button only), bound to Source
+// and Selector, in the panel's Custom row RowName; null when the panel has no such
+// place. Hint is the tooltip when there is no selector helper to give it.
 TQDLPresetComboBox* AttachPresetBox(TToolOptionsFrame& Frame, const std::string& RowName, int Width,
-                                    const std::string& Hint, TPresetBoxSource Source);
+                                    const std::string& Hint, TPresetBoxSource Source,
+                                    TPresetBoxSelector Selector = {});
 
 // The gradients, whose box shows the chosen gradient in the current colours.
 TPresetBoxSource GradientBoxSource(std::shared_ptr<IGradientLibrary> Library, std::shared_ptr<IPresetPreview> Preview,

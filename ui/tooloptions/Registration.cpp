@@ -7,7 +7,9 @@
 #include "presets/interfaces/GradientLibrary.h"
 #include "presets/interfaces/PresetPreview.h"
 #include "services/TypesRegistry.h"
+#include "services/interfaces/Dialogs.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
+#include "ui/dialogs/interfaces/PresetSelector.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
@@ -44,6 +46,8 @@ class TTableOptionsFrameFactory : public IToolOptionsFrameFactory {
     services.GradientLibrary = Optional<IGradientLibrary>(*FContainer);
     services.CustomShapeLibrary = Optional<ICustomShapeLibrary>(*FContainer);
     services.PresetPreview = Optional<IPresetPreview>(*FContainer);
+    services.SelectorHelper = Optional<IPresetManagerSelectorHelper>(*FContainer);
+    services.Dialogs = Optional<IDialogs>(*FContainer);
     std::weak_ptr<TContainer> container = FContainer;
     services.Palettes = [container]() -> std::shared_ptr<IPalettes> {
       const auto owner = container.lock();

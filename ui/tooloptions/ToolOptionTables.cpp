@@ -14,6 +14,8 @@
 #include "tools/interfaces/PaintBucketTool.h"
 #include "tools/interfaces/PerspectiveGridTool.h"
 #include "tools/interfaces/SelectionTool.h"
+#include "services/interfaces/Dialogs.h"
+#include "ui/base/Common.h"
 #include "tools/interfaces/StampTool.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
@@ -424,6 +426,14 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
                        {GetCustomShortcutId(C::DecBrushOpacity), "Opacity", -1}};
     rows->ShortcutsAllowed = ActiveAndIdle(Tools, Tool);
   }
+  if (Tool == TToolName::Stamp)
+    rows->MessageActions.push_back(
+        {MessageClassOf<TStampToolCloneSourceInvalidMessage>(), [Dialogs = Services.Dialogs](const TMessage&) {
+           if (Dialogs)
+             Dialogs->MessageBox(TranslateText("Could not use the clone stamp because the area to clone has not been "
+                                               "defined (Alt-click to define a source point)."),
+                                 TMsgDlgType::Error, TMsgDlgButtons{TMsgDlgBtn::OK});
+         }});
   return rows;
 }
 

@@ -17,6 +17,8 @@ class IFontsManager;
 class IGradientLibrary;
 class IPalettes;
 class IPresetPreview;
+class IPresetManagerSelectorHelper;
+class IDialogs;
 
 // The services some panels use besides the tools; each may be null (the panel then
 // does without what it gives).
@@ -30,6 +32,10 @@ struct TToolOptionServices {
   std::shared_ptr<IGradientLibrary> GradientLibrary;
   std::shared_ptr<ICustomShapeLibrary> CustomShapeLibrary;
   std::shared_ptr<IPresetPreview> PresetPreview;
+  // Tells the user why a tool refused to paint.
+  std::shared_ptr<IDialogs> Dialogs;
+  // The boxes' shared drop-down settings, menus and hints.
+  std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper;
   // Asked only when the text palette is to be shown: the palettes are made after the
   // property bar.
   std::function<std::shared_ptr<IPalettes>()> Palettes;

@@ -67,7 +67,6 @@ namespace {
 // A main window with a dock area beside its property bar strip.
 struct TMainWindowScene {
   TMainWindowScene() {
-    testing::TestApplication();
     Window.setObjectName(QStringLiteral("MainForm"));
     Window.resize(1000, 700);
     auto* site = new QWidget(&Window);
@@ -75,6 +74,8 @@ struct TMainWindowScene {
     Area = new TQDLDockArea(site);
     Area->SetCentralControl(new QLabel(QStringLiteral("Documents")));
   }
+  // The application comes first: the window below is a widget.
+  bool FApplication = (testing::TestApplication(), true);
   QMainWindow Window;
   TQDLDockArea* Area;
 };

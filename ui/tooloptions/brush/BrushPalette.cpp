@@ -9,13 +9,21 @@
 #include "platform/Thread.h"
 #include "platform/TypeName.h"
 #include "presets/interfaces/BrushLibrary.h"
+#include "presets/interfaces/CapturedLibrary.h"
+#include "presets/interfaces/GradientLibrary.h"
+#include "presets/interfaces/ImagestampLibrary.h"
+#include "presets/interfaces/PaperLibrary.h"
+#include "presets/interfaces/PresetPreview.h"
+#include "ui/dialogs/interfaces/PresetSelector.h"
 #include "services/interfaces/StartupShutdown.h"
 #include "services/interfaces/Localization.h"
 #include "ui/base/Common.h"
 #include "ui/controls/FormHelper.h"
+#include "ui/controls/PresetComboBox.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/OptionRows.h"
 #include "ui/tooloptions/brush/BrushNames.h"
+#include "ui/tooloptions/brush/BrushPresetPickers.h"
 #include "ui/tooloptions/brush/BrushPreview.h"
 #include "ui/tooloptions/brush/BrushSectionFrame.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
@@ -41,7 +49,7 @@ std::vector<std::string> SplitNames(const std::string& Text) {
 
 TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<TBrushSettingsHelper> Settings,
                          std::shared_ptr<TBrushTypeHelper> Types, std::shared_ptr<TBrushMethodHelper> Methods,
-                         std::shared_ptr<IColors> Colors, QWidget* Owner)
+                         std::shared_ptr<IColors> Colors, QWidget* Owner, TBrushPickerFactory Pickers)
     : TQDLDockFrame(Owner), FMessenger(std::move(Messenger)), FSettings(std::move(Settings)), FColors(std::move(Colors)) {
   setObjectName(QStringLiteral("BrushFrame"));
   SetIdent(QStringLiteral("brush"));
@@ -83,7 +91,7 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
     bold.setBold(true);
     header->setFont(bold);
     auto* frame = new TBrushSectionFrame(
-        std::make_unique<TBrushSectionModel>(section, FSettings, Types, Methods, FCategoryHistory), content);
+        std::make_unique<TBrushSectionModel>(section, FSettings, Types, Methods, FCategoryHistory), content, Pickers);
     connect(header, &QToolButton::toggled, frame, [header, frame](bool Open) {
       header->setArrowType(Open ? Qt::DownArrow : Qt::RightArrow);
       frame->setVisible(Open);
@@ -121,7 +129,9 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
     FMessageSubscriptions.Subscribe(
         *FMessenger, listener,
         {MessageClassOf<TStartupShutdownTaskExecutedMessage>(), MessageClassOf<TBrushLibraryActiveChangedMessage>(),
-         MessageClassOf<TBrushVariantChangedMessage>()});
+         MessageClassOf<TBrushVariantChangedMessage>(), MessageClassOf<TCapturedLibraryActiveChangedMessage>(),
+         MessageClassOf<TPaperLibraryActiveChangedMessage>(), MessageClassOf<TGradientLibraryActiveChangedMessage>(),
+         MessageClassOf<TImagestampLibraryActiveChangedMessage>()});
   }
   RequestPreview();
 }
@@ -191,7 +201,8 @@ void TBrushFrame::MessageListener(const void*, const TMessage& Message) {
     if (task->Value() != TStartupShutdownTask::SessionInit) return;
   if (const auto* changed = dynamic_cast<const TBrushVariantChangedMessage*>(&Message))
     if (changed->ValueB() != TBrushVariantChangedContent::Settings &&
-        changed->ValueB() != TBrushVariantChangedContent::Input)
+        changed->ValueB() != TBrushVariantChangedContent::Input &&
+        changed->ValueB() != TBrushVariantChangedContent::Presets)
       return;
   std::weak_ptr<int> alive = FAlive;
   auto update = [this, alive] {
@@ -229,11 +240,25 @@ TQDLDockFrame* TBrushFrameFactory::Create() {
   auto named = [&c]<class T>(std::shared_ptr<T>*) -> std::shared_ptr<T> {
     return c.IsRegistered<T>(TypeNameOf<T>()) ? c.Resolve<T>(TypeNameOf<T>()) : nullptr;
   };
-  auto* frame = new TBrushFrame(c.IsRegistered<IMessenger>() ? c.Resolve<IMessenger>() : nullptr,
-                         named(static_cast<std::shared_ptr<TBrushSettingsHelper>*>(nullptr)),
-                         named(static_cast<std::shared_ptr<TBrushTypeHelper>*>(nullptr)),
-                         named(static_cast<std::shared_ptr<TBrushMethodHelper>*>(nullptr)),
-                         c.IsRegistered<IColors>() ? c.Resolve<IColors>() : nullptr);
+  auto optional = [&c]<class T>(std::shared_ptr<T>*) -> std::shared_ptr<T> {
+    return c.IsRegistered<T>() ? c.Resolve<T>() : nullptr;
+  };
+  TBrushPresetServices pickers;
+  pickers.Settings = named(static_cast<std::shared_ptr<TBrushSettingsHelper>*>(nullptr));
+  pickers.Preview = optional(static_cast<std::shared_ptr<IPresetPreview>*>(nullptr));
+  pickers.Captured = optional(static_cast<std::shared_ptr<ICapturedLibrary>*>(nullptr));
+  pickers.Imagestamps = optional(static_cast<std::shared_ptr<IImagestampLibrary>*>(nullptr));
+  pickers.Papers = optional(static_cast<std::shared_ptr<IPaperLibrary>*>(nullptr));
+  pickers.Gradients = optional(static_cast<std::shared_ptr<IGradientLibrary>*>(nullptr));
+  pickers.Colors = optional(static_cast<std::shared_ptr<IColors>*>(nullptr));
+  pickers.SelectorHelper = optional(static_cast<std::shared_ptr<IPresetManagerSelectorHelper>*>(nullptr));
+  auto* frame = new TBrushFrame(
+      c.IsRegistered<IMessenger>() ? c.Resolve<IMessenger>() : nullptr, pickers.Settings,
+      named(static_cast<std::shared_ptr<TBrushTypeHelper>*>(nullptr)),
+      named(static_cast<std::shared_ptr<TBrushMethodHelper>*>(nullptr)), pickers.Colors, nullptr,
+      [pickers](TBrushPresetPicker Picker, QWidget* Parent, std::function<void()>& Refresh) -> QWidget* {
+        return MakeBrushPickerRow(pickers, Picker, Parent, Refresh);
+      });
   TFormHelper::SetupFrame(frame, c.IsRegistered<ILocalization>() ? c.Resolve<ILocalization>() : nullptr);
   return frame;
 }

@@ -13,6 +13,7 @@
 #include "ui/base/DockFrame.h"
 #include "ui/mainwindow/interfaces/PaletteFactories.h"
 #include "ui/palettes/interfaces/Palettes.h"
+#include "ui/tooloptions/brush/BrushSectionFrame.h"
 
 class QLabel;
 class QToolButton;
@@ -34,7 +35,8 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
 
   TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<TBrushSettingsHelper> Settings,
               std::shared_ptr<TBrushTypeHelper> Types, std::shared_ptr<TBrushMethodHelper> Methods,
-              std::shared_ptr<IColors> Colors = nullptr, QWidget* Owner = nullptr);
+              std::shared_ptr<IColors> Colors = nullptr, QWidget* Owner = nullptr,
+              TBrushPickerFactory Pickers = nullptr);
   ~TBrushFrame() override;
 
   std::string ID() override { return "brush"; }

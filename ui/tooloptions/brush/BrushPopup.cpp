@@ -7,23 +7,32 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/Thread.h"
 #include "platform/TypeName.h"
+#include "presets/interfaces/BrushHistory.h"
+#include "presets/interfaces/BrushLibrary.h"
+#include "presets/interfaces/ColorsHistory.h"
+#include "presets/interfaces/PresetPreview.h"
 #include "platform/ui/SvgImageList.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/AngleEdit.h"
 #include "ui/controls/ColorPicker.h"
+#include "ui/controls/ColorSetView.h"
+#include "ui/controls/PresetHistory.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/controls/TrackBar.h"
 #include "ui/tooloptions/OptionRows.h"
+#include "ui/tooloptions/PresetBoxBinding.h"
 
 namespace velvorin {
 
 namespace {
 
 constexpr int ResetRotationImage = 70;
+constexpr int SwapColorsImage = 71;
 constexpr int ActualPixelsImage = 72;
 
 QAbstractButton* PopupButton(QWidget* Parent, const char* Name, int Image, const char* Hint, QPoint At) {
@@ -46,14 +55,16 @@ TAlphaColor Opaque(const TColorRGB8& Color) {
 
 TBrushPopupFrame::TBrushPopupFrame(std::shared_ptr<IDocuments> Documents, std::shared_ptr<TToolsHelper> Tools,
                                    std::shared_ptr<IColors> Colors, std::shared_ptr<ICommandFactory> CommandFactory,
-                                   QWidget* Parent)
+                                   QWidget* Parent, TBrushPopupHistories Histories)
     : QFrame(Parent),
       FDocuments(std::move(Documents)),
       FToolsHelper(std::move(Tools)),
       FColors(std::move(Colors)),
-      FCommandFactory(std::move(CommandFactory)) {
+      FCommandFactory(std::move(CommandFactory)),
+      FHistories(std::move(Histories)) {
   setObjectName(QStringLiteral("BrushPopupFrame"));
   setFixedSize(FrameWidth, FrameHeight);
+  FSwapColorsBtn = PopupButton(this, "SwapColorsBtn", SwapColorsImage, "Switch colors", {8, 8});
   FResetRotationBtn = PopupButton(this, "ResetRotationBtn", ResetRotationImage, "Reset view rotation", {209, 8});
   // The ring around the wheel turns the view; the wheel inside sets the colour.
   FRotationEdit = new TQDLAngleEdit(this);
@@ -69,6 +80,26 @@ TBrushPopupFrame::TBrushPopupFrame(std::shared_ptr<IDocuments> Documents, std::s
   FZoomBar->setRange(ZoomMin, ZoomMax);
   FZoomBar->setGeometry(8, 239, 197, 19);
   FResetZoomBtn = PopupButton(this, "ResetZoomBtn", ActualPixelsImage, "Actual pixels", {209, 237});
+  FBrushHistory = new TQDLPresetHistory(this);
+  FBrushHistory->setObjectName(QStringLiteral("BrushHistory"));
+  FBrushHistory->setGeometry(8, 262, 224, 26);
+  FBrushHistory->SetItemSize(26);
+  FColorsHistory = new TQDLColorSetView(this);
+  FColorsHistory->setObjectName(QStringLiteral("ColorsHistory"));
+  FColorsHistory->setGeometry(8, 293, 224, 15);
+  FColorsHistory->SetSwatchSize(TQDLColorSetViewSwatchSize::Tiny);
+  BindHistories();
+  connect(FSwapColorsBtn, &QAbstractButton::clicked, this, [this] {
+    GuardFramework("TBrushPopupFrame", [&] {
+      if (FUpdateCount != 0 || !FColors) return;
+      {
+        TUpdateCountScope guard(FUpdateCount);
+        FColors->SwapColors();
+        FColorChanged = true;
+      }
+      UpdateControls();
+    });
+  });
 
   FColorPicker->OnChanged = [this](TQDLColorPicker* Picker) {
     GuardFramework("TBrushPopupFrame", [&] {
@@ -112,7 +143,86 @@ TBrushPopupFrame::TBrushPopupFrame(std::shared_ptr<IDocuments> Documents, std::s
   FDimResetTimer.setInterval(250);
   connect(&FDimResetTimer, &QTimer::timeout, this,
           [this] { GuardFramework("TBrushPopupFrame", [this] { DimResetTimerTimer(); }); });
+  if (FHistories.Messenger) {
+    TMessageListener listener;
+    listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
+    FMessageSubscriptions.Subscribe(*FHistories.Messenger, listener,
+                                    {MessageClassOf<TColorsColorChanged>(), MessageClassOf<TColorsHistoryChanged>()});
+  }
   UpdateControls();
+}
+
+TBrushPopupFrame::~TBrushPopupFrame() {
+  if (FHistories.Messenger) FMessageSubscriptions.Unsubscribe(*FHistories.Messenger);
+  if (FColorChanged && FColors && FHistories.ColorsHistory)
+    GuardFramework("TBrushPopupFrame", [this] { FHistories.ColorsHistory->AddItem(FColors->GetActiveColor()); });
+}
+
+void TBrushPopupFrame::BindHistories() {
+  FBrushHistory->OnGetItemsCount = [this] {
+    return FHistories.BrushHistory ? int(FHistories.BrushHistory->ItemCount()) : 0;
+  };
+  FBrushHistory->OnCreateItem = [this](int Index, TQDLPresetViewItemID& ID) {
+    ID = {};
+    if (FHistories.BrushHistory && Index >= 0 && Index < int(FHistories.BrushHistory->ItemCount()))
+      ID = FHistories.BrushHistory->GetItem(Index);
+  };
+  FBrushHistory->OnGetItemPreview = [this](TQDLPresetHistoryItem* Item, QSize& Size) -> QImage {
+    if (!FHistories.Preview) return {};
+    TPreviewSettings settings = TPreviewSettings::Default();
+    if (Size.width() > 0 && Size.height() > 0) settings.Size = {Size.width(), Size.height()};
+    // The picture of the brush in the first category that holds it.
+    if (FHistories.Brushes)
+      for (const auto& category : FHistories.Brushes->Categories())
+        if (category->GetVariant(Item->ID))
+          return PresetImage(FHistories.Preview->GetBrushPreview(category->Id(), Item->ID, settings));
+    return PresetImage(FHistories.Preview->GetBrushVariantPreview(Item->ID, settings));
+  };
+  FBrushHistory->OnItemClick = [this](TQDLPresetHistoryItem* Item) {
+    GuardFramework("TBrushPopupFrame", [&] {
+      if (FUpdateCount != 0 || !FHistories.Brushes || !FHistories.Brushes->GetVariant(Item->ID)) return;
+      TUpdateCountScope guard(FUpdateCount);
+      FHistories.Brushes->SetActiveVariant(Item->ID);
+    });
+  };
+  FColorsHistory->OnGetSwatch = [this](TQDLColorSetView*, int Index) -> TAlphaColor {
+    const auto& history = FHistories.ColorsHistory;
+    if (!history || Index < 0 || Index >= history->ItemCount()) return 0;
+    return Opaque(history->GetItem(Index));
+  };
+  FColorsHistory->OnSelectSwatch = [this](TQDLColorSetView*, int Index) {
+    GuardFramework("TBrushPopupFrame", [&] {
+      const auto& history = FHistories.ColorsHistory;
+      if (FUpdateCount != 0 || !FColors || !history || Index < 0 || Index >= history->ItemCount()) return;
+      const TColorRGB8 color = history->GetItem(Index);
+      {
+        TUpdateCountScope guard(FUpdateCount);
+        FColors->SetActiveColor(color);
+        // Chosen again, it moves to the front.
+        history->AddItem(color);
+      }
+      UpdateControls();
+    });
+  };
+}
+
+void TBrushPopupFrame::MessageListener(const void*, const TMessage& Message) {
+  const bool color = dynamic_cast<const TColorsColorChanged*>(&Message) != nullptr;
+  QPointer<TBrushPopupFrame> self(this);
+  auto work = [self, color] {
+    if (!self) return;
+    GuardFramework("TBrushPopupFrame", [&] {
+      TUpdateCountScope guard(self->FUpdateCount);
+      if (color && self->FColors)
+        self->FColorPicker->SetValue(Opaque(self->FColors->GetForegroundColor()));
+      else if (self->FHistories.ColorsHistory)
+        self->FColorsHistory->SetSwatchCount(self->FHistories.ColorsHistory->ItemCount());
+    });
+  };
+  if (IsMainThread())
+    work();
+  else
+    Synchronize(work);
 }
 
 void TBrushPopupFrame::paintEvent(QPaintEvent*) {
@@ -129,6 +239,8 @@ void TBrushPopupFrame::UpdateControls() {
   FRotationEdit->SetValue(document ? float(document->GetAngle()) : 0.0f);
   FZoomBar->setValue(FZoomMapping.PositionOf(document ? document->GetScale() * 100.0 : 100.0));
   if (FColors) FColorPicker->SetValue(Opaque(FColors->GetForegroundColor()));
+  FBrushHistory->BuildItems();
+  FColorsHistory->SetSwatchCount(FHistories.ColorsHistory ? FHistories.ColorsHistory->ItemCount() : 0);
 }
 
 void TBrushPopupFrame::Dim() {
@@ -167,6 +279,20 @@ void TBrushPopupFrame::ZoomDocument(double Value, bool DimPanel) {
   });
 }
 
+namespace {
+
+TBrushPopupHistories Histories(TContainer& C) {
+  TBrushPopupHistories histories;
+  if (C.IsRegistered<IBrushLibrary>()) histories.Brushes = C.Resolve<IBrushLibrary>();
+  if (C.IsRegistered<IBrushHistory>()) histories.BrushHistory = C.Resolve<IBrushHistory>();
+  if (C.IsRegistered<IPresetPreview>()) histories.Preview = C.Resolve<IPresetPreview>();
+  if (C.IsRegistered<IColorsHistory>()) histories.ColorsHistory = C.Resolve<IColorsHistory>();
+  if (C.IsRegistered<IMessenger>()) histories.Messenger = C.Resolve<IMessenger>();
+  return histories;
+}
+
+}  // namespace
+
 TBrushPopupFrameAccess::~TBrushPopupFrameAccess() { Hide(); }
 
 void TBrushPopupFrameAccess::Show() {
@@ -182,7 +308,7 @@ void TBrushPopupFrameAccess::Show() {
       c.IsRegistered<TToolsHelper>(TypeNameOf<TToolsHelper>()) ? c.Resolve<TToolsHelper>(TypeNameOf<TToolsHelper>())
                                                                 : nullptr,
       c.IsRegistered<IColors>() ? c.Resolve<IColors>() : nullptr,
-      c.IsRegistered<ICommandFactory>() ? c.Resolve<ICommandFactory>() : nullptr, popup);
+      c.IsRegistered<ICommandFactory>() ? c.Resolve<ICommandFactory>() : nullptr, popup, Histories(c));
   layout->addWidget(frame);
   popup->adjustSize();
   // Centred on the pointer, kept on its screen.

@@ -1,9 +1,10 @@
 #pragma once
 // The brush popup: a small floating panel that a right click with the brush tool opens
 // at the pointer. A colour wheel sets the active colour, a ring around it turns the
-// view, a slider zooms it (6 % to 3200 %, a third of the way is 100 %), and two buttons
-// reset the rotation and show actual pixels. While the ring or the slider is dragged
-// the panel turns half transparent so the document shows through.
+// view, a slider zooms it (6 % to 3200 %, a third of the way is 100 %), buttons swap
+// the colours, reset the rotation and show actual pixels, and two strips offer the
+// recently used brushes and colours. While the ring or the slider is dragged the panel
+// turns half transparent so the document shows through.
 #include <QFrame>
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +12,7 @@
 
 #include "commands/interfaces/Command.h"
 #include "platform/Container.h"
+#include "services/Subscriptions.h"
 #include "tools/ToolsHelper.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/palettes/interfaces/Colors.h"
@@ -20,6 +22,13 @@ class QAbstractButton;
 
 namespace velvorin {
 
+class IBrushHistory;
+class IBrushLibrary;
+class IColorsHistory;
+class IMessenger;
+class IPresetPreview;
+class TQDLColorSetView;
+class TQDLPresetHistory;
 class TQDLColorPicker;
 class TQDLAngleEdit;
 class TQDLTrackBar;
@@ -31,22 +40,37 @@ class IBrushPopup {
   virtual void Hide() = 0;
 };
 
+// The recently used brushes and colours the popup offers; any may be missing.
+struct TBrushPopupHistories {
+  std::shared_ptr<IBrushLibrary> Brushes;
+  std::shared_ptr<IBrushHistory> BrushHistory;
+  std::shared_ptr<IPresetPreview> Preview;
+  std::shared_ptr<IColorsHistory> ColorsHistory;
+  // Colour and colour-history changes made elsewhere while the popup is open.
+  std::shared_ptr<IMessenger> Messenger;
+};
+
 class TBrushPopupFrame : public QFrame {
   Q_OBJECT
  public:
   static constexpr int FrameWidth = 240;
-  static constexpr int FrameHeight = 270;
+  static constexpr int FrameHeight = 316;
   static constexpr int ZoomMin = 6, ZoomMax = 3200;
 
   TBrushPopupFrame(std::shared_ptr<IDocuments> Documents, std::shared_ptr<TToolsHelper> Tools,
                    std::shared_ptr<IColors> Colors, std::shared_ptr<ICommandFactory> CommandFactory,
-                   QWidget* Parent = nullptr);
+                   QWidget* Parent = nullptr, TBrushPopupHistories Histories = {});
+  // A colour chosen while the popup was open joins the recent colours.
+  ~TBrushPopupFrame() override;
 
   TQDLColorPicker* ColorPicker() const { return FColorPicker; }
   TQDLAngleEdit* RotationEdit() const { return FRotationEdit; }
   TQDLTrackBar* ZoomBar() const { return FZoomBar; }
   QAbstractButton* ResetRotationButton() const { return FResetRotationBtn; }
   QAbstractButton* ResetZoomButton() const { return FResetZoomBtn; }
+  QAbstractButton* SwapColorsButton() const { return FSwapColorsBtn; }
+  TQDLPresetHistory* BrushHistory() const { return FBrushHistory; }
+  TQDLColorSetView* ColorsHistory() const { return FColorsHistory; }
   const TMapping& ZoomMapping() const { return FZoomMapping; }
   bool Dimmed() const { return FDimmed; }
   bool ColorChanged() const { return FColorChanged; }
@@ -60,6 +84,8 @@ class TBrushPopupFrame : public QFrame {
   void Dim();
   void RotateDocument(double Value, bool DimPanel);
   void ZoomDocument(double Value, bool DimPanel);
+  void BindHistories();
+  void MessageListener(const void* Sender, const TMessage& Message);
 
   std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<TToolsHelper> FToolsHelper;
@@ -71,6 +97,11 @@ class TBrushPopupFrame : public QFrame {
   TQDLTrackBar* FZoomBar;
   QAbstractButton* FResetRotationBtn;
   QAbstractButton* FResetZoomBtn;
+  QAbstractButton* FSwapColorsBtn;
+  TQDLPresetHistory* FBrushHistory;
+  TQDLColorSetView* FColorsHistory;
+  TBrushPopupHistories FHistories;
+  TMessengerSubscriptions FMessageSubscriptions;
   QTimer FDimResetTimer;
   int FUpdateCount = 0;
   bool FColorChanged = false;

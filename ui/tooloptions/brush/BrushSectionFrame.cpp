@@ -24,8 +24,9 @@ QString Named(std::string_view Stem, const char* Suffix) {
 
 }  // namespace
 
-TBrushSectionFrame::TBrushSectionFrame(std::unique_ptr<TBrushSectionModel> Model, QWidget* Parent)
-    : QWidget(Parent), FModel(std::move(Model)) {
+TBrushSectionFrame::TBrushSectionFrame(std::unique_ptr<TBrushSectionModel> Model, QWidget* Parent,
+                                       TBrushPickerFactory Pickers)
+    : QWidget(Parent), FModel(std::move(Model)), FPickers(std::move(Pickers)) {
   setObjectName(Named(FModel->Section().Name, "BrushFrame"));
   FGrid = new QGridLayout(this);
   FGrid->setContentsMargins(8, 4, 8, 6);
@@ -36,6 +37,7 @@ TBrushSectionFrame::TBrushSectionFrame(std::unique_ptr<TBrushSectionModel> Model
   FControls.assign(FModel->RowCount(), nullptr);
   FInvertBoxes.assign(FModel->RowCount(), nullptr);
   FRowWidgets.assign(FModel->RowCount(), {});
+  FRefresh.assign(FModel->RowCount(), nullptr);
   {
     // Setting up a control's range may report a change: none of it reaches the variant.
     TUpdateCountScope building(FModel->UpdateCount);
@@ -104,6 +106,10 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
     case TBrushRowKind::Check: {
       auto* box = new TQDLCheckBox(Translated(row.Caption), this);
       box->setObjectName(Named(row.Name, "Box"));
+      // A long caption is cut at the palette's edge rather than widening every row;
+      // the tooltip keeps it whole.
+      box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+      box->setToolTip(Translated(row.Caption));
       connect(box, &QAbstractButton::clicked, this, [this, Index](bool Checked) { Changed(Index, Checked ? 1 : 0); });
       FGrid->addWidget(box, GridRow, 1);
       widgets.push_back(box);
@@ -150,6 +156,16 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
       FInvertBoxes[Index] = invert;
       return;
     }
+    case TBrushRowKind::Preset: {
+      QWidget* box = FPickers ? FPickers(row.Picker, this, FRefresh[Index]) : nullptr;
+      if (!box) return;
+      if (box->objectName().isEmpty()) box->setObjectName(Named(row.Name, "Box"));
+      addLabel(nullptr);
+      // The box keeps the size of the option bars' boxes, left in its column.
+      FGrid->addWidget(box, GridRow, 1, Qt::AlignLeft | Qt::AlignVCenter);
+      widgets.push_back(box);
+      return;
+    }
     case TBrushRowKind::Choice:
     case TBrushRowKind::Type:
     case TBrushRowKind::Method:
@@ -179,6 +195,7 @@ void TBrushSectionFrame::UpdateControls() {
     const TBrushSectionRow& row = FModel->Row(i);
     const bool enabled = FModel->Enabled(i);
     for (QWidget* widget : FRowWidgets[i]) widget->setEnabled(enabled || row.Kind == TBrushRowKind::Separator);
+    if (FRefresh[i]) FRefresh[i]();
     QWidget* control = FControls[i];
     if (!control) continue;
     const int32_t value = FModel->Value(i);

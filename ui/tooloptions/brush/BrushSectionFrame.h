@@ -3,6 +3,7 @@
 // bar with its number, a list, a check box, an expression list with its invert box),
 // bound to the section's model. The frame keeps no value of its own.
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,13 +17,19 @@ namespace velvorin {
 
 class TQDLTrackBarEdit;
 
+// Makes the preset box of a picker row as Parent's child, bound to its library; Refresh
+// is set to what shows the library's active item again. Null: the row stays empty.
+using TBrushPickerFactory =
+    std::function<QWidget*(TBrushPresetPicker Picker, QWidget* Parent, std::function<void()>& Refresh)>;
+
 class TBrushSectionFrame : public QWidget {
   Q_OBJECT
  public:
   static constexpr int LabelWidth = 92;
   static constexpr int RowHeight = 27;
 
-  explicit TBrushSectionFrame(std::unique_ptr<TBrushSectionModel> Model, QWidget* Parent = nullptr);
+  explicit TBrushSectionFrame(std::unique_ptr<TBrushSectionModel> Model, QWidget* Parent = nullptr,
+                              TBrushPickerFactory Pickers = nullptr);
 
   TBrushSectionModel& Model() { return *FModel; }
   // Reads the active variant into the controls and enables them by its features.
@@ -39,6 +46,9 @@ class TBrushSectionFrame : public QWidget {
   QGridLayout* FGrid;
   std::vector<QWidget*> FControls;
   std::vector<QCheckBox*> FInvertBoxes;
+  TBrushPickerFactory FPickers;
+  // What shows a picker row's library again.
+  std::vector<std::function<void()>> FRefresh;
   // Every widget of a row, enabled together.
   std::vector<std::vector<QWidget*>> FRowWidgets;
 };

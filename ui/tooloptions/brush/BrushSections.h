@@ -30,8 +30,12 @@ enum class TBrushRowKind : uint8_t {
   Type,        // the brush type, listed by the engine
   Method,      // the brush method, listed by the engine
   Category,    // the category of the current method
+  Preset,      // a preset box choosing the active item of a preset library
   Separator
 };
+
+// The preset libraries a section row chooses from.
+enum class TBrushPresetPicker : uint8_t { None, Captured, Texture, Gradient, Imagestamp };
 
 // When a row's controls are enabled, besides the brush type's feature set.
 enum class TBrushRowRule : uint8_t {
@@ -58,6 +62,7 @@ struct TBrushSectionRow {
   TBrushRowRule Rule = TBrushRowRule::Always;
   TPaintCoreFeature Feature = TPaintCoreFeature::Size;
   TBrushInputField Input = TBrushInputField::None;
+  TBrushPresetPicker Picker = TBrushPresetPicker::None;
 };
 
 struct TBrushSection {

@@ -7,6 +7,7 @@
 #include "ui/base/Common.h"
 #include "ui/controls/BrushComboBox.h"
 #include "ui/controls/FormHelper.h"
+#include "ui/dialogs/interfaces/PresetSelector.h"
 #include "ui/tooloptions/OptionRows.h"
 #include "ui/tooloptions/PresetBoxBinding.h"
 
@@ -149,6 +150,35 @@ void TBrushSelectorBinding::UpdateSelector() {
 }
 
 void TBrushSelectorBinding::UpdateText() { FSelector->UpdateText(); }
+
+void TBrushSelectorBinding::UseSelectorHelper(std::shared_ptr<IPresetManagerSelectorHelper> Helper) {
+  if (!Helper) return;
+  using TSel = TPresetManagerSelector;
+  TQDLBrushComboBox* box = FSelector->ComboBox();
+  const TSize minimum = Helper->GetMinSize(TSel::Category);
+  box->SetDropDownMinSize(QSize(minimum.Width, minimum.Height));
+  FSelector->setToolTip(QString::fromStdString(Helper->GetHint(TSel::Category)));
+  TQDLPresetComboBoxButtonInfo buttons = box->Buttons(TPart::Variant);
+  buttons.Visible = {TQDLPresetComboBoxButton::Menu};
+  box->SetButtons(TPart::Variant, buttons);
+  box->SetCommonMenu(true);
+  // The two lists share one drop-down: its size is the category list's.
+  box->OnShowDropDown = [Helper](TQDLBrushComboBox* Sender) {
+    Sender->SetStyle(TPart::Category, Helper->GetStyle(TSel::Category));
+    Sender->SetStyle(TPart::Variant, Helper->GetStyle(TSel::Variant));
+    const TPresetSelectorSize size = Helper->GetSize(TSel::Category);
+    Sender->SetDropDownSize(QSizeF(size.Width, size.Height));
+  };
+  box->OnCloseDropDown = [Helper](TQDLBrushComboBox* Sender) {
+    const QSizeF size = Sender->DropDownSize();
+    Helper->SetSize(TSel::Category, {float(size.width()), float(size.height())});
+  };
+  TQDLBrushSelector* selector = FSelector;
+  box->VariantEvents.OnButtonClick = [Helper, selector](TQDLBrushComboBox*, TQDLPresetComboBoxButton Button) {
+    if (Button == TQDLPresetComboBoxButton::Menu) Helper->ShowPopupMenu(selector, TSel::Variant);
+  };
+  box->OnPreviewDblClick = [Helper](TQDLBrushComboBox*) { Helper->AsCommand(TSel::Variant); };
+}
 
 void TBrushSelectorBinding::SelectorChanged() {
   if (FUpdateCount > 0 || !FLibrary) return;

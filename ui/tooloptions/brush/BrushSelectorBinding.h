@@ -11,6 +11,7 @@
 namespace velvorin {
 
 class IBrushHistory;
+class IPresetManagerSelectorHelper;
 class IBrushLibrary;
 class IPresetPreview;
 class TQDLBrushSelector;
@@ -26,6 +27,10 @@ class TBrushSelectorBinding : public QObject {
   void UpdateSelector();
   // Shows the names again (a category or a variant was renamed).
   void UpdateText();
+  // The drop-down opens with the sizes and styles every brush selector shares, the
+  // variant list's menu button shows the brushes' menu, and a double-click on the
+  // picture adds the brush to a custom palette.
+  void UseSelectorHelper(std::shared_ptr<IPresetManagerSelectorHelper> Helper);
 
  private:
   void SelectorChanged();

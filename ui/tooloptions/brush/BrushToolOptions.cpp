@@ -1,5 +1,8 @@
 #include "ui/tooloptions/brush/BrushToolOptions.h"
 
+#include <filesystem>
+
+#include "document/DocumentData.h"
 #include "paintcore/BrushSettingFields.h"
 #include "platform/TypeName.h"
 #include "presets/interfaces/BrushHistory.h"
@@ -13,6 +16,8 @@
 #include "ui/base/Common.h"
 #include "ui/controls/BrushComboBox.h"
 #include "ui/controls/FormHelper.h"
+#include "services/interfaces/Dialogs.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/tooloptions/ToolOptionTables.h"
 #include "ui/palettes/interfaces/Colors.h"
@@ -20,6 +25,7 @@
 #include "ui/tooloptions/PresetBoxBinding.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushPopup.h"
+#include "ui/tooloptions/brush/BrushPresetPickers.h"
 #include "ui/tooloptions/brush/BrushSelectorBinding.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 
@@ -80,6 +86,46 @@ std::shared_ptr<T> Optional(TContainer& Container) {
 
 }  // namespace
 
+namespace {
+
+// The document a cloning brush takes its colours from: any open document, chosen by
+// its file name, offered while a document is active and the brush clones.
+TOptionRow CloneSourceRow(std::function<std::shared_ptr<IBrushTool>()> Tool,
+                          std::shared_ptr<TBrushSettingsHelper> Settings, std::shared_ptr<TBrushTypeHelper> Types,
+                          std::shared_ptr<IDocuments> Documents) {
+  TOptionRow row = MenuRow(
+      "BrushCloneSource", "Clone source", {}, {},
+      [Tool] {
+        const auto t = Tool();
+        return t ? t->GetCloneSource() : -1;
+      },
+      [Tool](int32_t V) {
+        if (const auto t = Tool()) t->SetCloneSource(V);
+      });
+  row.ButtonImages = {60};
+  row.MenuSource = [Documents] {
+    std::vector<std::pair<std::string, int32_t>> items;
+    if (!Documents) return items;
+    for (const auto& document : Documents->GetAll())
+      if (document && document->Data())
+        items.emplace_back(std::filesystem::path(document->Data()->FileName()).filename().string(), document->ID());
+    return items;
+  };
+  row.Visible = [Settings, Types] {
+    TPaintCoreBrushSettings settings;
+    if (!Settings || !Types || !Settings->GetSettings(settings)) return false;
+    return settings.Color_Clone != 0 || (settings.General_BrushMethod == PaintCoreMethodID::Clone &&
+                                         Types->GetFeatures(settings).Contains(F::Method));
+  };
+  row.Enabled = [Documents] {
+    const auto active = Documents ? Documents->GetActive() : nullptr;
+    return active && active->ID() != -1;
+  };
+  return row;
+}
+
+}  // namespace
+
 const std::vector<std::string_view>& BrushToolOptionFields() {
   static const std::vector<std::string_view> fields = [] {
     std::vector<std::string_view> names;
@@ -93,7 +139,9 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                                                        std::shared_ptr<TBrushSettingsHelper> Settings,
                                                        std::shared_ptr<TBrushTypeHelper> Types,
                                                        std::shared_ptr<IPalettes> Palettes,
-                                                       std::shared_ptr<ICommandFactory> CommandFactory) {
+                                                       std::shared_ptr<ICommandFactory> CommandFactory,
+                                                       std::shared_ptr<IDocuments> Documents,
+                                                       std::shared_ptr<IDialogs> Dialogs) {
   std::vector<TOptionRow> rows;
   // The brush selector: its control and binding are made with the panel (below).
   rows.push_back(CustomRow("BrushSelector"));
@@ -106,8 +154,8 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
   rows.push_back(SeparatorRow("BrushPaletteSeparator"));
 
   auto tool = [Tools] { return Tools ? Tools->GetTool<IBrushTool>() : nullptr; };
-  TOptionRow mode = ModesRow(
-      "BrushMode", {"Freehand Line", "Straight Line"},
+  TOptionRow line = MenuRow(
+      "BrushModeLine", "Line mode", {"Freehand Line", "Straight Line"}, {0, 1},
       [tool] {
         const auto t = tool();
         return t ? static_cast<int32_t>(t->GetPaintMode()) : 0;
@@ -115,18 +163,30 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
       [tool](int32_t V) {
         if (const auto t = tool()) t->SetPaintMode(static_cast<TBrushToolPaintMode>(V));
       });
-  mode.Images = {17, 18};
-  rows.push_back(mode);
-  rows.push_back(ChoiceRow(
-      "BrushMirror", "Mirror:", {"Mirror Off", "Horizontal", "Vertical", "Dual Axis"},
+  line.Caption = "Mode:";
+  line.Images = {17, 18};
+  line.ButtonImages = {17, 18};
+  rows.push_back(line);
+  using M = TBrushToolMirrorMode;
+  TOptionRow mirror = MenuRow(
+      "BrushModeMirror", "Mirror mode", {"Mirror Off", "-", "Vertical", "Horizontal", "Dual Axis"},
+      {int32_t(M::Off), -1, int32_t(M::Vertical), int32_t(M::Horizontal), int32_t(M::DualAxis)},
       [tool] {
         const auto t = tool();
         return t ? static_cast<int32_t>(t->GetMirrorMode()) : 0;
       },
       [tool](int32_t V) {
-        if (const auto t = tool()) t->SetMirrorMode(static_cast<TBrushToolMirrorMode>(V));
-      }));
-  rows.back().Width = 100;
+        if (const auto t = tool()) t->SetMirrorMode(static_cast<M>(V));
+      });
+  mirror.Images = {-1, -1, 20, 21, 22};
+  mirror.ButtonImages = {19};
+  // Turning mirroring off is offered only while it is on.
+  mirror.ValueEnabled = [tool](int32_t V) {
+    const auto t = tool();
+    return V != int32_t(M::Off) || (t && t->GetMirrorMode() != M::Off);
+  };
+  rows.push_back(mirror);
+  rows.push_back(CloneSourceRow(tool, Settings, Types, Documents));
   rows.push_back(SeparatorRow("BrushModeSeparator"));
 
   // Which settings the active variant's brush type offers, read afresh each time.
@@ -179,8 +239,8 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                        {GetCustomShortcutId(C::DecBrushOpacity), "BrushOpacity", -1},
                        {GetCustomShortcutId(C::IncBrushGrain), "BrushGrain", 1},
                        {GetCustomShortcutId(C::DecBrushGrain), "BrushGrain", -1},
-                       {GetCustomShortcutId(C::ToggleBrushLineMode), "BrushMode", 1},
-                       {GetCustomShortcutId(C::ToggleBrushMirrorPainting), "BrushMirror", 1}};
+                       {GetCustomShortcutId(C::ToggleBrushLineMode), "BrushModeLine", 1},
+                       {GetCustomShortcutId(C::ToggleBrushMirrorPainting), "BrushModeMirror", 1}};
   result->ShortcutsAllowed = ActiveAndIdle(Tools, TToolName::Brush);
   result->RefreshMessages = {MessageClassOf<TBrushVariantChangedMessage>(),
                              MessageClassOf<TBrushLibraryActiveChangedMessage>(),
@@ -188,12 +248,22 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                              MessageClassOf<TCapturedLibraryActiveChangedMessage>(),
                              MessageClassOf<TImagestampLibraryActiveChangedMessage>(),
                              MessageClassOf<TPaperLibraryActiveChangedMessage>(),
-                             MessageClassOf<TGradientLibraryActiveChangedMessage>()};
+                             MessageClassOf<TGradientLibraryActiveChangedMessage>(),
+                             MessageClassOf<TDocumentsActiveChangedMessage>()};
+  // Painting from a clone source that is the document itself is refused by the tool.
+  result->MessageActions.push_back({MessageClassOf<TBrushToolCloneSourceInvalidMessage>(), [Dialogs](const TMessage&) {
+                                      if (Dialogs)
+                                        Dialogs->MessageBox(TranslateText("Could not complete your request because the "
+                                                                          "clone source and the current document are the "
+                                                                          "same."),
+                                                            TMsgDlgType::Error, TMsgDlgButtons{TMsgDlgBtn::OK});
+                                    }});
   return result;
 }
 
 TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* Library,
-                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History) {
+                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History,
+                                       std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper) {
   auto* selector = new TQDLBrushSelector(&Frame);
   selector->setObjectName(QStringLiteral("BrushSelector"));
   selector->setFixedSize(180, 28);
@@ -202,6 +272,7 @@ TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* 
   selector->ComboBox()->setFocusPolicy(Qt::NoFocus);
   selector->setToolTip(QString::fromStdString(TranslateText("Brush")));
   auto* binding = new TBrushSelectorBinding(selector, Library, std::move(Preview), std::move(History));
+  binding->UseSelectorHelper(std::move(SelectorHelper));
   binding->UpdateSelector();
   // The selector follows the library; it is read again only when the active brush
   // changed, the names on every refresh.
@@ -219,51 +290,42 @@ TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* 
 void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSettingsHelper> Settings,
                             std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<ICapturedLibrary> Captured,
                             std::shared_ptr<IImagestampLibrary> Imagestamps, std::shared_ptr<IPaperLibrary> Papers,
-                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors) {
+                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors,
+                            std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper) {
+  using P = TBrushPresetPicker;
   constexpr int Width = 39;
-  if (Captured) {
-    TPresetBoxSource source = LibrarySource("captured", Captured);
-    // The box shows the captured brush the active variant paints with.
-    if (Settings)
-      source.GetActive = [Settings] {
-        TBrushVariantPresets presets;
-        Settings->GetPresets(presets);
-        return Settings->GetCapturedID(presets);
-      };
-    if (Preview)
-      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) { return Preview->GetCapturedPreview(Id, S); };
-    AttachPresetBox(Frame, "BrushCapturedBox", Width, "Captured Brush", std::move(source));
-  }
-  if (Imagestamps) {
-    TPresetBoxSource source = LibrarySource("imagestamp", Imagestamps);
-    if (Preview)
-      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) {
-        return Preview->GetImagestampPreview(Id, S);
-      };
-    AttachPresetBox(Frame, "BrushImagestampBox", Width, "Image Stamp", std::move(source));
-  }
-  if (Papers) {
-    TPresetBoxSource source = LibrarySource("texture", Papers);
-    if (Preview)
-      source.Preview = [Preview](const TGUID& Id, const TPreviewSettings& S) { return Preview->GetPaperPreview(Id, S); };
-    AttachPresetBox(Frame, "BrushTextureBox", Width, "Paper Texture", std::move(source));
-  }
-  if (Gradients)
-    AttachPresetBox(Frame, "BrushGradientBox", Width, "Gradient", GradientBoxSource(Gradients, Preview, Colors));
+  const TBrushPresetServices services{std::move(Settings), std::move(Preview), std::move(Captured),
+                                      std::move(Imagestamps), std::move(Papers),  std::move(Gradients),
+                                      std::move(Colors),      std::move(SelectorHelper)};
+  struct TPlace {
+    const char* Row;
+    P Picker;
+    const char* Hint;
+  };
+  for (const TPlace& place : {TPlace{"BrushCapturedBox", P::Captured, "Captured Brush"},
+                              TPlace{"BrushImagestampBox", P::Imagestamp, "Image Stamp"},
+                              TPlace{"BrushTextureBox", P::Texture, "Paper Texture"},
+                              TPlace{"BrushGradientBox", P::Gradient, "Gradient"}})
+    if (HasPickerLibrary(services, place.Picker))
+      AttachPresetBox(Frame, place.Row, Width, place.Hint, BrushPickerSource(services, place.Picker),
+                      PresetBoxSelector(services.SelectorHelper, PickerSelector(place.Picker)));
 }
 
 QWidget* TBrushToolOptionsFrameFactory::Create() {
   TContainer& c = *FContainer;
   auto rows = CreateBrushToolOptionRows(Optional<TToolsHelper>(c), Optional<TBrushSettingsHelper>(c),
                                         Optional<TBrushTypeHelper>(c), Optional<IPalettes>(c),
-                                        Optional<ICommandFactory>(c));
+                                        Optional<ICommandFactory>(c), Optional<IDocuments>(c), Optional<IDialogs>(c));
   if (auto popup = Optional<IBrushPopup>(c)) rows->OnPopup = [popup] { popup->Show(); };
   auto settings = Optional<TBrushSettingsHelper>(c);
   auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
   const auto preview = Optional<IPresetPreview>(c);
-  AttachBrushSelector(*frame, settings ? settings->BrushLibrary() : nullptr, preview, Optional<IBrushHistory>(c));
+  const auto selectorHelper = Optional<IPresetManagerSelectorHelper>(c);
+  AttachBrushSelector(*frame, settings ? settings->BrushLibrary() : nullptr, preview, Optional<IBrushHistory>(c),
+                      selectorHelper);
   AttachBrushPresetBoxes(*frame, settings, preview, Optional<ICapturedLibrary>(c), Optional<IImagestampLibrary>(c),
-                         Optional<IPaperLibrary>(c), Optional<IGradientLibrary>(c), Optional<IColors>(c));
+                         Optional<IPaperLibrary>(c), Optional<IGradientLibrary>(c), Optional<IColors>(c),
+                         selectorHelper);
   return frame;
 }
 

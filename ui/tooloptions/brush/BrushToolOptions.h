@@ -19,9 +19,12 @@ class IBrushHistory;
 class IBrushLibrary;
 class ICapturedLibrary;
 class IColors;
+class IDialogs;
+class IDocuments;
 class IGradientLibrary;
 class IImagestampLibrary;
 class IPaperLibrary;
+class IPresetManagerSelectorHelper;
 class IPresetPreview;
 class TBrushSettingsHelper;
 class TBrushTypeHelper;
@@ -35,19 +38,23 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
                                                        std::shared_ptr<TBrushSettingsHelper> Settings,
                                                        std::shared_ptr<TBrushTypeHelper> Types,
                                                        std::shared_ptr<IPalettes> Palettes,
-                                                       std::shared_ptr<ICommandFactory> CommandFactory);
+                                                       std::shared_ptr<ICommandFactory> CommandFactory,
+                                                       std::shared_ptr<IDocuments> Documents = nullptr,
+                                                       std::shared_ptr<IDialogs> Dialogs = nullptr);
 
 // Makes the brush selector of a brush panel, bound to Library, in the panel's place
 // for it; the selector is the panel's child.
 TQDLBrushSelector* AttachBrushSelector(TToolOptionsFrame& Frame, IBrushLibrary* Library,
-                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History);
+                                       std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IBrushHistory> History,
+                                       std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper = nullptr);
 
 // Makes the panel's captured brush, image stamp, paper texture and gradient boxes in
 // their places, each bound to its library; a library left null leaves its place empty.
 void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSettingsHelper> Settings,
                             std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<ICapturedLibrary> Captured,
                             std::shared_ptr<IImagestampLibrary> Imagestamps, std::shared_ptr<IPaperLibrary> Papers,
-                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors);
+                            std::shared_ptr<IGradientLibrary> Gradients, std::shared_ptr<IColors> Colors,
+                            std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper = nullptr);
 
 class TBrushToolOptionsFrameFactory : public IToolOptionsFrameFactory {
  public:

@@ -28,22 +28,7 @@ class TFakePlayback : public ITool, public IPlaybackTool {
   uint8_t Progress = 0;
 };
 
-class TBoxes : public testing::TSilentDialogs {
- public:
-  TModalResult MessageBox(const std::string& Message, TMsgDlgType Type, TMsgDlgButtons) override {
-    Texts.push_back(Message);
-    Types.push_back(Type);
-    return mrOk;
-  }
-  TModalResult NotificationBox(const std::string& Message, const std::string& Details, TMsgDlgType Type,
-                               TMsgDlgButtons) override {
-    Texts.push_back(Message + " | " + Details);
-    Types.push_back(Type);
-    return mrOk;
-  }
-  std::vector<std::string> Texts;
-  std::vector<TMsgDlgType> Types;
-};
+using TBoxes = TRecordedDialogs;
 
 class PlaybackOptionsFrameTest : public ::testing::Test {
  protected:

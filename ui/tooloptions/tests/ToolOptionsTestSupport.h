@@ -4,6 +4,7 @@
 // once unless it is told the interface is blocked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -17,7 +18,11 @@
 #include "tools/interfaces/ShapeTool.h"
 #include "tools/interfaces/TextTool.h"
 #include "tools/interfaces/Tools.h"
+#include "testing/SilentDialogs.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
+#include "presets/interfaces/CapturedLibrary.h"
+#include "presets/interfaces/PaperLibrary.h"
+#include "services/interfaces/Messenger.h"
 #include "ui/tooloptions/PresetBoxBinding.h"
 
 namespace velvorin::tooloptions_testing {
@@ -289,6 +294,191 @@ struct TFakePresets {
       return surface;
     };
     return source;
+  }
+};
+
+// The message and notification boxes asked for, with their kinds; every box answers OK.
+class TRecordedDialogs : public testing::TSilentDialogs {
+ public:
+  TModalResult MessageBox(const std::string& Message, TMsgDlgType Type, TMsgDlgButtons) override {
+    Texts.push_back(Message);
+    Types.push_back(Type);
+    return mrOk;
+  }
+  TModalResult NotificationBox(const std::string& Message, const std::string& Details, TMsgDlgType Type,
+                               TMsgDlgButtons) override {
+    Texts.push_back(Message + " | " + Details);
+    Types.push_back(Type);
+    return mrOk;
+  }
+  std::vector<std::string> Texts;
+  std::vector<TMsgDlgType> Types;
+};
+
+// Keeps styles and sizes per kind as the program's service does, and records what the
+// boxes asked of it.
+class TFakeSelectorHelper : public IPresetManagerSelectorHelper {
+ public:
+  bool LoadSession(const TSessionValues*) override { return true; }
+  bool SaveSession(TSessionValues*) override { return true; }
+  void ShowPopupMenu(QWidget* Owner, TPresetManagerSelector Selector) override {
+    Menus.push_back({Owner, Selector});
+  }
+  TQDLPresetViewStyle GetStyle(TPresetManagerSelector Selector) override {
+    const auto it = Styles.find(Selector);
+    return it == Styles.end() ? TQDLPresetViewStyle::List : it->second;
+  }
+  void SetStyle(TPresetManagerSelector Selector, TQDLPresetViewStyle Value) override { Styles[Selector] = Value; }
+  TPresetSelectorSize GetSize(TPresetManagerSelector Selector) override {
+    const auto it = Sizes.find(Selector);
+    return it == Sizes.end() ? TPresetSelectorSize{255, 226} : it->second;
+  }
+  void SetSize(TPresetManagerSelector Selector, TPresetSelectorSize Value) override { Sizes[Selector] = Value; }
+  TSize GetMinSize(TPresetManagerSelector Selector) override {
+    return Selector == TPresetManagerSelector::Category ? TSize{340, 156} : TSize{185, 120};
+  }
+  void AsCommand(TPresetManagerSelector Selector) override { Commands.push_back(Selector); }
+  std::string GetHint(TPresetManagerSelector Selector) override { return std::string("Hint ") + EnumName(Selector); }
+
+  std::map<TPresetManagerSelector, TQDLPresetViewStyle> Styles;
+  std::map<TPresetManagerSelector, TPresetSelectorSize> Sizes;
+  std::vector<std::pair<QWidget*, TPresetManagerSelector>> Menus;
+  std::vector<TPresetManagerSelector> Commands;
+};
+
+// A named item without data; papers add their adjustments.
+template <class TItemBase>
+class TFakeItem : public TItemBase {
+ public:
+  TFakeItem(TGUID Id, std::string Name) : FId(Id), FName(std::move(Name)) {}
+  TGUID Id() override { return FId; }
+  std::string GetName() override { return FName; }
+  void SetName(const std::string& Value) override { FName = Value; }
+  bool IsReadOnly() override { return false; }
+  std::shared_ptr<TPaintCoreBuffer> GetData() override { return nullptr; }
+
+ private:
+  TGUID FId;
+  std::string FName;
+};
+
+class TFakePaperItem : public TFakeItem<IPaperItem> {
+ public:
+  using TFakeItem::TFakeItem;
+  std::shared_ptr<TPaintCoreBuffer> GetRawData() override { return nullptr; }
+  float GetScale() override { return Scale; }
+  int16_t GetContrast() override { return Contrast; }
+  int16_t GetBrightness() override { return Brightness; }
+  bool GetInvert() override { return Invert; }
+  float Scale = 1.0f;
+  int16_t Contrast = 0, Brightness = 0;
+  bool Invert = false;
+};
+
+// Items with ids {1}, {2}, {3}; the active item is announced with the library's message.
+template <class TLibraryBase, class TItemBase, class TActiveMessage, class TItem = TFakeItem<TItemBase>>
+class TFakeItemLibrary : public TLibraryBase {
+ public:
+  explicit TFakeItemLibrary(std::shared_ptr<IMessenger> Messenger) : FMessenger(std::move(Messenger)) {
+    const char* names[] = {"Chalk", "Sponge", "Canvas"};
+    for (uint32_t i = 0; i < 3; ++i) List.push_back(std::make_shared<TItem>(TGUID{i + 1}, names[i]));
+  }
+  bool LoadPresets(const std::string&) override { return false; }
+  bool LoadSession(const TSessionValues*) override { return true; }
+  bool SaveSession(TSessionValues*) override { return true; }
+  void Clear() override {}
+  TGUID GetActiveItem() override { return Active; }
+  void SetActiveItem(const TGUID& Value) override {
+    if (!GetItem(Value)) return;
+    Active = Value;
+    ++Sets;
+    if (FMessenger) FMessenger->Send<TActiveMessage>(this, Value);
+  }
+  std::vector<TGUID> AddItems(const std::string&) override { return {}; }
+  void ArrangeItem(const TGUID&, TPresetLibraryArrangePosition) override {}
+  void RemoveItem(const TGUID&) override {}
+  std::vector<std::shared_ptr<TItemBase>> Items() override { return {List.begin(), List.end()}; }
+  std::shared_ptr<TItemBase> GetItem(const TGUID& Value) override { return Find(Value); }
+  std::shared_ptr<const TPaintCoreBuffer> GetActiveItemData(bool) override { return ActiveData; }
+  TGUID AddItem(const TGUID&, const std::string&, const TPaintCoreBuffer&) override { return {}; }
+
+  // The active item's data as a test sets it (the sizes only).
+  std::shared_ptr<TPaintCoreBuffer> ActiveData;
+
+  std::shared_ptr<TItem> Find(const TGUID& Value) {
+    for (const auto& item : List)
+      if (item->Id() == Value) return item;
+    return nullptr;
+  }
+
+  std::vector<std::shared_ptr<TItem>> List;
+  TGUID Active{1};
+  int Sets = 0;
+
+ protected:
+  std::shared_ptr<IMessenger> FMessenger;
+};
+
+using TFakeCapturedLibrary =
+    TFakeItemLibrary<ICapturedLibrary, ICapturedItem, TCapturedLibraryActiveChangedMessage>;
+
+class TFakePaperLibrary
+    : public TFakeItemLibrary<IPaperLibrary, IPaperItem, TPaperLibraryActiveChangedMessage, TFakePaperItem> {
+ public:
+  using TFakeItemLibrary::TFakeItemLibrary;
+  using TFakeItemLibrary::AddItem;
+  TGUID AddItem(const TGUID&, const std::string&, const TPaintCoreBuffer&, float, int16_t, int16_t, bool) override {
+    return {};
+  }
+  void AdjustActiveItem(float Scale, int16_t Contrast, int16_t Brightness, bool Invert) override {
+    const auto item = Find(Active);
+    if (!item) return;
+    item->Scale = Scale, item->Contrast = Contrast, item->Brightness = Brightness, item->Invert = Invert;
+    ++Adjusts;
+    if (FMessenger) FMessenger->Send<TPaperItemChangedMessage>(this, Active, TPresetItemChangedContent::Data);
+  }
+  int Adjusts = 0;
+};
+
+// Pictures of a grey shade by the id's first number, with a darker frame.
+class TShadePreview : public IPresetPreview {
+ public:
+  static std::unique_ptr<TBitmapSurface> Shade(const TGUID& Id, const TPreviewSettings& Settings) {
+    const int width = std::max(1, Settings.Size.cx), height = std::max(1, Settings.Size.cy);
+    auto surface = std::make_unique<TBitmapSurface>(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+        const auto grey = uint8_t(edge ? 60 : 90 + 50 * (Id.D1 % 4) + (x + y) % 16 * 3);
+        uint8_t* p = &surface->Pixels[size_t(y * width + x) * 4];
+        p[0] = p[1] = p[2] = grey;
+        p[3] = 255;
+      }
+    return surface;
+  }
+  std::unique_ptr<TBitmapSurface> GetBrushPreview(const TGUID&, const TGUID& V, const TPreviewSettings& S) override {
+    return Shade(V, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetBrushCategoryPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Shade(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetBrushVariantPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Shade(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetCapturedPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Shade(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetPaperPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Shade(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetImagestampPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Shade(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetGradientPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Shade(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetCustomShapePreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Shade(I, S);
   }
 };
 

@@ -20,6 +20,10 @@
 #include "ui/base/Styles.h"
 #include "ui/controls/ExpressionComboBox.h"
 #include "ui/controls/TrackBarEdit.h"
+#include "ui/controls/GlyphImages.h"
+#include "ui/controls/PresetComboBox.h"
+#include "ui/controls/SharedResources.h"
+#include "ui/tooloptions/brush/BrushPresetPickers.h"
 #include "ui/tooloptions/brush/BrushPreview.h"
 #include "ui/tooloptions/brush/BrushSectionFrame.h"
 #include "ui/tooloptions/brush/tests/BrushTestSupport.h"
@@ -251,6 +255,102 @@ TEST(BrushPreviewTest, StoppingWhileAPictureIsUnderWayNeitherBlocksNorDeliversLa
   EXPECT_LE(painted, 5);
 }
 
+// The palette's preset boxes with fake captured and paper libraries.
+class BrushPickersTest : public BrushTest {
+ protected:
+  void SetUp() override {
+    BrushTest::SetUp();
+    SetMainThread();
+    Library->A->Settings.General_BrushType = PaintCoreTypeID::Captured;
+    Palette = std::make_unique<TBrushFrame>(Messenger, Settings, Types, Methods, nullptr, nullptr,
+                                            [this](TBrushPresetPicker Picker, QWidget* Parent,
+                                                   std::function<void()>& Refresh) -> QWidget* {
+                                              return MakeBrushPickerRow(Services, Picker, Parent, Refresh);
+                                            });
+  }
+  void TearDown() override {
+    Palette.reset();
+    BrushTest::TearDown();
+  }
+  TQDLPresetComboBox* Box(const char* Name) { return Palette->findChild<TQDLPresetComboBox*>(QString::fromLatin1(Name)); }
+
+  std::shared_ptr<tooloptions_testing::TFakeCapturedLibrary> Captured =
+      std::make_shared<tooloptions_testing::TFakeCapturedLibrary>(Messenger);
+  std::shared_ptr<tooloptions_testing::TFakePaperLibrary> Papers =
+      std::make_shared<tooloptions_testing::TFakePaperLibrary>(Messenger);
+  std::shared_ptr<tooloptions_testing::TFakeSelectorHelper> Selector =
+      std::make_shared<tooloptions_testing::TFakeSelectorHelper>();
+  std::shared_ptr<TBrushSettingsHelper> Settings = std::make_shared<TBrushSettingsHelper>(Library, Captured, Factory);
+  TBrushPresetServices Services{Settings, nullptr, Captured, nullptr, Papers, nullptr, nullptr, Selector};
+  std::unique_ptr<TBrushFrame> Palette;
+};
+
+TEST_F(BrushPickersTest, TheCapturedBrushChosenIsWrittenIntoTheVariantByIdAndName) {
+  TQDLPresetComboBox* box = Box("BrushCapturedBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isEnabled()) << "a captured-type brush";
+  EXPECT_EQ(box->Selected(), TGUID{1}) << "a variant without its own captured brush shows the library's";
+  box->DropDown();
+  box->View()->SelectItem(TGUID{2});
+  box->CloseDropDown();
+  EXPECT_EQ(Captured->Active, TGUID{2});
+  EXPECT_EQ(Library->A->Presets.CapturedId, TGUID{2});
+  EXPECT_EQ(Library->A->Presets.CapturedName, "Sponge");
+
+  // Another variant with a captured brush known only by its name (in other letters)
+  // shows that brush, and the library follows the variant shown.
+  Library->B->Settings.General_BrushType = PaintCoreTypeID::Captured;
+  Library->B->Presets.CapturedId = TGUID{9};
+  Library->B->Presets.CapturedName = "CANVAS";
+  Library->SetActiveVariant(Library->B->Id());
+  EXPECT_EQ(box->Selected(), TGUID{3});
+  EXPECT_EQ(Captured->Active, TGUID{3});
+
+  // A brush type without captured tips leaves the box disabled.
+  Library->SetActiveVariant(Library->A->Id());
+  int updating = 0;
+  Settings->UpdateSettings(updating, [](TPaintCoreBrushSettings& S) { S.General_BrushType = PaintCoreTypeID::Circular; });
+  EXPECT_FALSE(box->isEnabled());
+}
+
+// The button beside the captured box makes the brush as large as the tip's larger side,
+// within the sizes a brush can have.
+TEST_F(BrushPickersTest, ResettingTheSizeTakesTheCapturedTipsLargerSide) {
+  auto* reset = Palette->findChild<QAbstractButton*>("BrushCapturedResetSizeBtn");
+  ASSERT_NE(reset, nullptr);
+  EXPECT_EQ(reset->toolTip(), "Reset brush size");
+  struct TCase {
+    int32_t Width, Height, Size;
+  };
+  for (const TCase& c : {TCase{320, 180, 320}, TCase{40, 77, 77}, TCase{1500, 40, 999}}) {
+    Captured->ActiveData = std::make_shared<TPaintCoreBuffer>();
+    Captured->ActiveData->Width = c.Width;
+    Captured->ActiveData->Height = c.Height;
+    reset->click();
+    EXPECT_EQ(Library->A->Settings.Size_Size, c.Size) << c.Width << " x " << c.Height;
+  }
+  const int writes = Library->A->Writes;
+  Captured->ActiveData.reset();
+  reset->click();
+  EXPECT_EQ(Library->A->Writes, writes) << "no tip, no change";
+}
+
+TEST_F(BrushPickersTest, TheTextureBoxFollowsThePaperChosenElsewhereAndSetsTheActivePaper) {
+  TQDLPresetComboBox* box = Box("BrushGrainTextureBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Selected(), TGUID{1});
+  Papers->SetActiveItem(TGUID{3});
+  EXPECT_EQ(box->Selected(), TGUID{3});
+  const int sets = Papers->Sets;
+  box->DropDown();
+  box->View()->SelectItem(TGUID{2});
+  box->CloseDropDown();
+  EXPECT_EQ(Papers->Active, TGUID{2});
+  EXPECT_EQ(Papers->Sets, sets + 1) << "no echo from the library's message";
+  EXPECT_EQ(Library->A->Writes, 0) << "the paper is the library's, not the variant's";
+  EXPECT_EQ(Box("BrushGradientBox"), nullptr) << "no gradient library, no gradient box";
+}
+
 class BrushGalleryTest : public BrushTest, public ::testing::WithParamInterface<TQDLFMXStyleType> {};
 
 TEST_P(BrushGalleryTest, KeepsAPictureOfThePaletteWithEverySectionOpen) {
@@ -258,7 +358,17 @@ TEST_P(BrushGalleryTest, KeepsAPictureOfThePaletteWithEverySectionOpen) {
   SetStyleType(GetParam());
   Library->A->Settings.General_BrushType = PaintCoreTypeID::HairyBrush;
   Library->A->Settings.Impasto_DrawTo = TPaintCoreImpastoDrawTo::ColorAndDepth;
-  TBrushFrame palette(Messenger, Helper, Types, Methods);
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
+  TBrushPresetServices services;
+  services.Preview = std::make_shared<tooloptions_testing::TShadePreview>();
+  services.Captured = std::make_shared<tooloptions_testing::TFakeCapturedLibrary>(Messenger);
+  services.Papers = std::make_shared<tooloptions_testing::TFakePaperLibrary>(Messenger);
+  services.SelectorHelper = std::make_shared<tooloptions_testing::TFakeSelectorHelper>();
+  TBrushFrame palette(Messenger, Helper, Types, Methods, nullptr, nullptr,
+                      [&services](TBrushPresetPicker Picker, QWidget* Parent, std::function<void()>& Refresh) {
+                        return MakeBrushPickerRow(services, Picker, Parent, Refresh);
+                      });
   // Tall enough that every open section shows without scrolling.
   palette.resize(320, 2400);
   palette.show();

@@ -10,7 +10,11 @@
 #include "tools/interfaces/ViewTools.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/AngleEdit.h"
+#include "presets/interfaces/BrushHistory.h"
+#include "presets/interfaces/ColorsHistory.h"
 #include "ui/controls/ColorPicker.h"
+#include "ui/controls/ColorSetView.h"
+#include "ui/controls/PresetHistory.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/TrackBar.h"
@@ -65,10 +69,37 @@ class TViewTool : public ITool, public IZoomTool, public IRotateViewTool {
 class TColors : public IColors {
  public:
   TColorRGB8 GetForegroundColor() override { return Foreground; }
-  TColorRGB8 GetBackgroundColor() override { return TColorRGB8{255, 255, 255}; }
+  TColorRGB8 GetBackgroundColor() override { return Background; }
   void SetActiveColor(const TColorRGB8& Color) override { Foreground = Color, ++Sets; }
+  void SwapColors() override { std::swap(Foreground, Background); }
   TColorRGB8 Foreground{0, 0, 200};  // red (B, G, R)
+  TColorRGB8 Background{255, 255, 255};
   int Sets = 0;
+};
+
+// A colour as 0xRRGGBB, to compare and print.
+uint32_t Hex(const TColorRGB8& C) { return (uint32_t(C.R) << 16) | (uint32_t(C.G) << 8) | C.B; }
+
+// Newest first, as the program's histories keep them.
+class TColorsList : public IColorsHistory {
+ public:
+  void AddItem(const TColorRGB8& Color) override {
+    std::erase_if(Items, [&Color](const TColorRGB8& C) { return Hex(C) == Hex(Color); });
+    Items.insert(Items.begin(), Color);
+    ++Adds;
+  }
+  int32_t ItemCount() override { return int32_t(Items.size()); }
+  TColorRGB8 GetItem(int32_t Index) override { return Items.at(size_t(Index)); }
+  std::vector<TColorRGB8> Items;
+  int Adds = 0;
+};
+
+class TBrushList : public IBrushHistory {
+ public:
+  void AddItem(const TGUID& Id) override { Items.insert(Items.begin(), Id); }
+  int32_t ItemCount() override { return int32_t(Items.size()); }
+  TGUID GetItem(int32_t Index) override { return Items.at(size_t(Index)); }
+  std::vector<TGUID> Items;
 };
 
 class BrushPopupTest : public BrushTest {
@@ -128,6 +159,44 @@ TEST_F(BrushPopupTest, WheelRingAndSliderActAndDimThePanel) {
   EXPECT_FLOAT_EQ(Zoom->Zooms.back(), 1.0f);
 }
 
+// The colours can be swapped and a recent colour or brush chosen again; a colour changed
+// while the popup was open joins the recent colours once, when it closes.
+TEST_F(BrushPopupTest, RecentBrushesAndColoursAndTheSwap) {
+  auto colors = std::make_shared<TColorsList>();
+  colors->Items = {TColorRGB8{10, 20, 30}, TColorRGB8{40, 50, 60}};
+  auto brushes = std::make_shared<TBrushList>();
+  brushes->Items = {Library->B->Id(), TGUID{77}, Library->A->Id()};
+  auto popup = std::make_unique<TBrushPopupFrame>(nullptr, nullptr, Colors, Factory, nullptr,
+                                                  TBrushPopupHistories{Library, brushes, nullptr, colors, Messenger});
+  ASSERT_EQ(popup->BrushHistory()->ItemCount(), 3);
+  EXPECT_EQ(popup->ColorsHistory()->SwatchCount(), 2);
+
+  popup->BrushHistory()->OnItemClick(popup->BrushHistory()->Item(0));
+  EXPECT_EQ(Library->Active, Library->B->Id());
+  popup->BrushHistory()->OnItemClick(popup->BrushHistory()->Item(1));
+  EXPECT_EQ(Library->Active, Library->B->Id()) << "a brush the library no longer has changes nothing";
+
+  popup->ColorsHistory()->OnSelectSwatch(popup->ColorsHistory(), 1);
+  EXPECT_EQ(Hex(Colors->Foreground), 0x3C3228u);
+  EXPECT_EQ(Hex(colors->Items.front()), 0x3C3228u) << "chosen again, it moves to the front";
+  popup->ColorsHistory()->OnSelectSwatch(popup->ColorsHistory(), 5);
+  EXPECT_EQ(Hex(Colors->Foreground), 0x3C3228u);
+
+  popup->SwapColorsButton()->click();
+  EXPECT_EQ(Hex(Colors->Foreground), 0xFFFFFFu);
+  EXPECT_EQ(popup->ColorPicker()->Value(), 0xFFFFFFFFu) << "the wheel shows the new foreground colour";
+  const int adds = colors->Adds;
+  popup.reset();
+  EXPECT_EQ(colors->Adds, adds + 1);
+  EXPECT_EQ(Hex(colors->Items.front()), 0xFFFFFFu);
+
+  // Opened and closed without a change: nothing joins.
+  popup = std::make_unique<TBrushPopupFrame>(nullptr, nullptr, Colors, Factory, nullptr,
+                                             TBrushPopupHistories{Library, brushes, nullptr, colors, Messenger});
+  popup.reset();
+  EXPECT_EQ(colors->Adds, adds + 1);
+}
+
 class BrushPopupGalleryTest : public BrushTest, public ::testing::WithParamInterface<TQDLFMXStyleType> {};
 
 TEST_P(BrushPopupGalleryTest, KeepsAPicture) {
@@ -135,7 +204,13 @@ TEST_P(BrushPopupGalleryTest, KeepsAPicture) {
   TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
   shared.Initialize();
   auto colors = std::make_shared<TColors>();
-  TBrushPopupFrame frame(nullptr, nullptr, colors, nullptr);
+  auto recent = std::make_shared<TColorsList>();
+  for (uint8_t i = 0; i < 12; ++i) recent->AddItem(TColorRGB8{uint8_t(20 * i), uint8_t(200 - 15 * i), uint8_t(90 + 10 * i)});
+  auto brushes = std::make_shared<TBrushList>();
+  brushes->Items = {Library->A->Id(), Library->B->Id()};
+  TBrushPopupFrame frame(nullptr, nullptr, colors, nullptr, nullptr,
+                         TBrushPopupHistories{Library, brushes, std::make_shared<tooloptions_testing::TShadePreview>(),
+                                              recent, nullptr});
   frame.show();
   QCoreApplication::processEvents();
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);

@@ -3,7 +3,10 @@
 // active variant, and a brush chosen elsewhere shows at once.
 #include "ui/tooloptions/brush/BrushSelectorBinding.h"
 
+#include <QToolButton>
+
 #include "ui/controls/BrushComboBox.h"
+#include "ui/controls/Popup.h"
 #include "ui/tooloptions/brush/BrushToolOptions.h"
 #include "ui/tooloptions/brush/tests/BrushTestSupport.h"
 
@@ -111,6 +114,37 @@ TEST_F(BrushSelectorBindingTest, ShowsTheActiveBrushAndChoosesThroughTheLibrary)
   EXPECT_EQ(Selector->Selected(TPart::Category), TGUID{10});
   EXPECT_EQ(Selector->Selected(TPart::Variant), Categorised->A->Id());
   EXPECT_EQ(Selector->CategoryText(), "Oils");
+}
+
+// The selector's drop-down opens at the size every brush selector shares, with the
+// category and variant styles of the service; its menu button shows the brushes' menu.
+TEST_F(BrushSelectorBindingTest, TheSelectorServiceGivesSizeStylesMenuAndHint) {
+  using TSel = TPresetManagerSelector;
+  auto service = std::make_shared<tooloptions_testing::TFakeSelectorHelper>();
+  service->SetStyle(TSel::Variant, TQDLPresetViewStyle::Detailed);
+  service->SetStyle(TSel::Category, TQDLPresetViewStyle::Icons);
+  service->SetSize(TSel::Category, {460, 400});
+  TToolOptionsFrame frame(
+      CreateBrushToolOptionRows(std::make_shared<TToolsHelper>(Tools), Helper, Types, nullptr, Factory), Messenger);
+  TQDLBrushSelector* selector = AttachBrushSelector(frame, Categorised.get(), nullptr, nullptr, service);
+  TQDLBrushComboBox* box = selector->ComboBox();
+  EXPECT_EQ(box->DropDownMinSize(), QSize(340, 156));
+  EXPECT_EQ(selector->toolTip(), "Hint Category");
+
+  box->DropDown();
+  EXPECT_EQ(box->DropDownSize(), QSizeF(460, 400));
+  EXPECT_EQ(box->Style(TPart::Category), TQDLPresetViewStyle::Icons);
+  EXPECT_EQ(box->Style(TPart::Variant), TQDLPresetViewStyle::Detailed);
+  QToolButton* menu = box->CommonMenuInUse() ? box->CommonMenuButton() : box->Button(TPart::Variant, TQDLPresetComboBoxButton::Menu);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  menu->click();
+  ASSERT_EQ(service->Menus.size(), 1u);
+  EXPECT_EQ(service->Menus[0].first, selector);
+  EXPECT_EQ(service->Menus[0].second, TSel::Variant);
+  box->DropDownWindow()->resize(500, 420);
+  box->CloseDropDown();
+  EXPECT_EQ(service->Sizes[TSel::Category], (TPresetSelectorSize{500, 420}));
 }
 
 TEST_F(BrushSelectorBindingTest, WithoutALibraryTheSelectorStaysEmpty) {

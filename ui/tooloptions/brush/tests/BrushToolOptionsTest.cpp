@@ -6,14 +6,25 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 
 #include "paintcore/BrushSettingFields.h"
 #include "tools/interfaces/BrushTool.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "platform/Thread.h"
+#include "ui/base/Styles.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/controls/GlyphImages.h"
 #include "ui/controls/PresetComboBox.h"
+#include "ui/controls/SharedResources.h"
 #include "ui/tooloptions/PresetBoxBinding.h"
 #include "ui/tooloptions/brush/tests/BrushTestSupport.h"
 #include "ui/tooloptions/tests/ToolOptionsTestSupport.h"
@@ -29,8 +40,9 @@ class TFakeBrushTool : public ITool, public IBrushTool {
   void SetPaintMode(TBrushToolPaintMode Value) override { Mode = Value; }
   TBrushToolMirrorMode GetMirrorMode() override { return Mirror; }
   void SetMirrorMode(TBrushToolMirrorMode Value) override { Mirror = Value; }
-  int32_t GetCloneSource() override { return -1; }
-  void SetCloneSource(int32_t) override {}
+  int32_t GetCloneSource() override { return CloneSource; }
+  void SetCloneSource(int32_t Value) override { CloneSource = Value; }
+  int32_t CloneSource = -1;
   TBrushToolPaintMode Mode = TBrushToolPaintMode::Freehand;
   TBrushToolMirrorMode Mirror = TBrushToolMirrorMode::Off;
 };
@@ -100,15 +112,51 @@ TEST_F(BrushToolOptionsTest, ControlsShowOnlyWhileTheBrushTypeOffersThem) {
   }
 }
 
-TEST_F(BrushToolOptionsTest, ModeAndMirrorAreTheToolsOwn) {
-  auto* line = Frame->findChild<QAbstractButton*>("BrushModeBtn1");
+// The line and mirror buttons choose the tool's modes from their menus; the line
+// button shows the paint mode, and "Mirror Off" is offered only while mirroring is on.
+TEST_F(BrushToolOptionsTest, ModeAndMirrorMenusChooseTheToolsOwnModes) {
+  auto* line = Frame->findChild<QToolButton*>("BrushModeLineButton");
+  auto* mirror = Frame->findChild<QToolButton*>("BrushModeMirrorButton");
   ASSERT_NE(line, nullptr);
-  line->click();
-  EXPECT_EQ(Tool->Mode, TBrushToolPaintMode::Line);
-  auto* mirror = Frame->findChild<QComboBox*>("BrushMirrorBox");
   ASSERT_NE(mirror, nullptr);
-  emit mirror->activated(3);
+  EXPECT_EQ(line->toolTip(), "Line mode");
+  EXPECT_EQ(mirror->toolTip(), "Mirror mode");
+  ASSERT_NE(line->menu(), nullptr);
+  ASSERT_NE(mirror->menu(), nullptr);
+  auto item = [](QToolButton* Button, const char* Text) -> QAction* {
+    emit Button->menu()->aboutToShow();
+    for (QAction* action : Button->menu()->actions())
+      if (action->text() == Text) return action;
+    return nullptr;
+  };
+  QStringList captions;
+  for (QAction* action : mirror->menu()->actions()) captions << (action->isSeparator() ? "-" : action->text());
+  EXPECT_EQ(captions, (QStringList{"Mirror Off", "-", "Vertical", "Horizontal", "Dual Axis"}));
+
+  // The picture, or the letter a button shows without the shared pictures.
+  auto shown = [line] { return line->icon().isNull() ? QVariant(line->text()) : QVariant(line->icon().pixmap(16, 16).toImage()); };
+  const QVariant freehand = shown();
+  ASSERT_NE(item(line, "Straight Line"), nullptr);
+  EXPECT_TRUE(item(line, "Freehand Line")->isChecked());
+  item(line, "Straight Line")->trigger();
+  EXPECT_EQ(Tool->Mode, TBrushToolPaintMode::Line);
+  EXPECT_TRUE(item(line, "Straight Line")->isChecked());
+  EXPECT_NE(shown(), freehand) << "the button shows the paint mode";
+
+  EXPECT_FALSE(item(mirror, "Mirror Off")->isEnabled()) << "mirroring is off already";
+  item(mirror, "Vertical")->trigger();
+  EXPECT_EQ(Tool->Mirror, TBrushToolMirrorMode::Vertical);
+  EXPECT_TRUE(item(mirror, "Vertical")->isChecked());
+  EXPECT_TRUE(item(mirror, "Mirror Off")->isEnabled());
+  item(mirror, "Dual Axis")->trigger();
   EXPECT_EQ(Tool->Mirror, TBrushToolMirrorMode::DualAxis);
+  item(mirror, "Mirror Off")->trigger();
+  EXPECT_EQ(Tool->Mirror, TBrushToolMirrorMode::Off);
+
+  // A mode set elsewhere (a shortcut, a recording) shows on the button.
+  Tool->Mode = TBrushToolPaintMode::Freehand;
+  Frame->UpdateControls();
+  EXPECT_EQ(shown(), freehand);
 }
 
 }  // namespace
@@ -196,6 +244,139 @@ TEST_F(BrushToolOptionsTest, PresetBoxesShowWithTheBrushTypesThatUseThem) {
   EXPECT_EQ(!boxes[3]->isHidden(), Types->GetFeatures(settings).Contains(TPaintCoreFeature::ColorVariation));
   EXPECT_EQ(presets.Sets, 0) << "showing the boxes writes nothing";
 }
+
+}  // namespace
+}  // namespace velvorin::brush_testing
+
+namespace velvorin::brush_testing {
+namespace {
+
+// The open documents, each a window with an id.
+class TDocumentWindow : public IDocument {
+ public:
+  TDocumentWindow(int32_t Id, std::unique_ptr<TDocumentData> Data) : FId(Id), FData(std::move(Data)) {}
+  int32_t ID() override { return FId; }
+  TDocumentData* Data() override { return FData.get(); }
+
+ private:
+  int32_t FId;
+  std::unique_ptr<TDocumentData> FData;
+};
+
+class TWindows : public IDocuments {
+ public:
+  bool CloseAll() override { return true; }
+  std::shared_ptr<IDocument> GetActive() override { return Active; }
+  std::vector<std::shared_ptr<IDocument>> GetAll() override { return All; }
+  std::shared_ptr<IDocument> Get(int32_t) override { return nullptr; }
+  void Update(int32_t) override {}
+  std::vector<std::shared_ptr<IDocument>> All;
+  std::shared_ptr<IDocument> Active;
+};
+
+
+// The clone source button offers the open documents by file name while the brush clones
+// and a document is active; a clone source refused by the tool is told to the user.
+TEST_F(BrushToolOptionsTest, TheCloneSourceMenuListsTheOpenDocumentsAndARefusalIsTold) {
+  SetMainThread();
+  auto windows = std::make_shared<TWindows>();
+  auto dialogs = std::make_shared<tooloptions_testing::TRecordedDialogs>();
+  auto named = [](const char* Name) {
+    std::unique_ptr<TDocumentData> data = NewDocument(20, 10);
+    data->SetFileName(std::string("/pictures/") + Name);
+    return data;
+  };
+  windows->All = {std::make_shared<TDocumentWindow>(7, named("sky.vld")),
+                  std::make_shared<TDocumentWindow>(9, named("sea.vld"))};
+  Library->A->Settings.Color_Clone = 1;
+  TToolOptionsFrame frame(CreateBrushToolOptionRows(std::make_shared<TToolsHelper>(Tools), Helper, Types, nullptr,
+                                                    Factory, windows, dialogs),
+                          Messenger);
+  frame.resize(1000, 30);
+  frame.show();
+  auto* button = frame.findChild<QToolButton*>("BrushCloneSourceButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible()) << "the brush clones colour";
+  EXPECT_FALSE(button->isEnabled()) << "no active document";
+  windows->Active = windows->All[1];
+  Messenger->Send<TDocumentsActiveChangedMessage>(this, -1, 9);
+  EXPECT_TRUE(button->isEnabled());
+
+  emit button->menu()->aboutToShow();
+  QStringList captions;
+  for (QAction* action : button->menu()->actions()) captions << action->text();
+  EXPECT_EQ(captions, (QStringList{"sky.vld", "sea.vld"}));
+  button->menu()->actions()[0]->trigger();
+  EXPECT_EQ(Tool->CloneSource, 7);
+  emit button->menu()->aboutToShow();
+  EXPECT_TRUE(button->menu()->actions()[0]->isChecked());
+  EXPECT_FALSE(button->menu()->actions()[1]->isChecked());
+
+  Messenger->Send<TBrushToolCloneSourceInvalidMessage>(this);
+  ASSERT_EQ(dialogs->Texts.size(), 1u);
+  EXPECT_NE(dialogs->Texts[0].find("clone source and the current document are the same"), std::string::npos);
+
+  int updating = 0;
+  Helper->UpdateSettings(updating, [](TPaintCoreBrushSettings& S) { S.Color_Clone = 0; });
+  EXPECT_FALSE(button->isVisible()) << "a brush that does not clone";
+}
+
+// The brush panel as the property bar shows it (a captured brush, so its box shows, and
+// mirroring on), with the mirror button's menu beside it, in both styles.
+class BrushOptionsGalleryTest : public BrushTest, public ::testing::WithParamInterface<TQDLFMXStyleType> {};
+
+TEST_P(BrushOptionsGalleryTest, KeepsAPictureOfThePanelAndItsModeMenus) {
+  SetStyleType(GetParam());
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
+  auto tools = std::make_shared<tooloptions_testing::TFakeTools>();
+  auto tool = std::make_shared<TFakeBrushTool>();
+  tool->Mode = TBrushToolPaintMode::Line;
+  tool->Mirror = TBrushToolMirrorMode::Vertical;
+  tools->Tools[TToolName::Brush] = tool;
+  Library->A->Settings.General_BrushType = PaintCoreTypeID::Captured;
+  auto messenger = std::make_shared<TMessenger>();
+  QWidget page;
+  page.setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(&page);
+  column->setContentsMargins(6, 6, 6, 6);
+  auto* frame = new TToolOptionsFrame(
+      CreateBrushToolOptionRows(std::make_shared<TToolsHelper>(tools), Helper, Types, nullptr, Factory), messenger,
+      nullptr, &page);
+  auto preview = std::make_shared<tooloptions_testing::TShadePreview>();
+  AttachBrushPresetBoxes(*frame, Helper, preview, std::make_shared<tooloptions_testing::TFakeCapturedLibrary>(messenger),
+                         nullptr, std::make_shared<tooloptions_testing::TFakePaperLibrary>(messenger), nullptr, nullptr,
+                         std::make_shared<tooloptions_testing::TFakeSelectorHelper>());
+  frame->UpdateControls();
+  column->addWidget(frame);
+  auto* menus = new QHBoxLayout;
+  menus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* lineMenu = new QLabel(&page);
+  auto* mirrorMenu = new QLabel(&page);
+  menus->addWidget(lineMenu);
+  menus->addWidget(mirrorMenu);
+  column->addLayout(menus);
+  for (auto [name, label] : {std::pair{"BrushModeLineButton", lineMenu}, std::pair{"BrushModeMirrorButton", mirrorMenu}}) {
+    auto* button = frame->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr);
+    QMenu* menu = button->menu();
+    emit menu->aboutToShow();
+    menu->adjustSize();
+    label->setPixmap(menu->grab());
+  }
+  page.resize(1000, page.sizeHint().height());
+  page.show();
+  QCoreApplication::processEvents();
+  const QImage picture = page.grab().toImage();
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  const QString style = GetParam() == TQDLFMXStyleType::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+  EXPECT_TRUE(picture.save(folder + QStringLiteral("/brush-options-%1-%2.png").arg(style, QGuiApplication::platformName())));
+  SetStyleType(TQDLFMXStyleType::Light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BrushOptionsGalleryTest,
+                         ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light));
 
 }  // namespace
 }  // namespace velvorin::brush_testing

@@ -42,6 +42,20 @@ struct TUpdating {
 
 }  // namespace
 
+QImage TiledGrainImage(const uint8_t* Data, int Width, int Height, int64_t RowBytes, int Bpp, QSize Size) {
+  if (!Data || Width <= 0 || Height <= 0 || Bpp <= 0 || RowBytes < int64_t(Width) * Bpp || Size.isEmpty()) return {};
+  QImage image(Size, QImage::Format_RGB32);
+  for (int y = 0; y < Size.height(); ++y) {
+    const uint8_t* grain = Data + int64_t(y % Height) * RowBytes;
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < Size.width(); ++x) {
+      const uint8_t v = grain[(x % Width) * Bpp];
+      row[x] = qRgb(v, v, v);
+    }
+  }
+  return image;
+}
+
 TQDLTexturePreview::TQDLTexturePreview(QWidget* Parent) : QWidget(Parent) { InitializeFramework(); }
 
 void TQDLTexturePreview::SetBitmap(const QImage& Value) {

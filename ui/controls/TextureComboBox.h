@@ -3,11 +3,16 @@
 // chosen texture tiled at its size with editors for its scale, contrast and
 // brightness and an invert switch. The owner supplies the values of the texture shown
 // (OnUpdateValues) and hears of the user's changes (OnValuesChanged).
+#include <cstdint>
 #include <functional>
 
 #include "ui/controls/PresetComboBox.h"
 
 namespace velvorin {
+
+// A grey texture (its first byte of each pixel) tiled over Size, as the texture
+// previews show papers; null for an empty texture or size.
+QImage TiledGrainImage(const uint8_t* Data, int Width, int Height, int64_t RowBytes, int Bpp, QSize Size);
 
 class TQDLExpressionInvertBox;
 class TQDLTrackBarEdit;

@@ -2,16 +2,19 @@
 
 #include <QGridLayout>
 #include <QLocale>
+#include <QMenu>
 #include <cmath>
 
 #include "document/DocumentData.h"
 #include "document/SelectionAccess.h"
+#include "platform/ui/ModalPolicy.h"
 #include "platform/ui/SvgImageList.h"
 #include "services/interfaces/Preferences.h"
 #include "tessel/ChannelConversation.h"
 #include "tools/painting/dropper/Picker.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/PaletteOptionsForm.h"
 
 namespace velvorin {
 
@@ -78,6 +81,12 @@ TInfoFrame::TInfoFrame(std::shared_ptr<TContainer> Container)
   }
   grid->setColumnStretch(2, 1);
   grid->setColumnStretch(5, 1);
+
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("FramePopupMenu"));
+  menu->addAction(Tr("Palette Options..."), this, [this] { ShowOptions(); })
+      ->setObjectName(QStringLiteral("MenuFrameOptions"));
+  SetMenu(menu);
 
   TLiveFrame<TInfoFrame>::Frame = this;
   Subscribe({MessageClassOf<TDocumentsActiveChangedMessage>()}, [this](const void*, const TMessage& Message) {
@@ -177,6 +186,23 @@ void TInfoFrame::UpdateColor(bool Show, const TColorRGB8& Color) {
     ShowColor(Channel8To16Table[Color.R], Channel8To16Table[Color.G], Channel8To16Table[Color.B]);
   else
     ShowColor(Color.R, Color.G, Color.B);
+}
+
+void TInfoFrame::ShowOptions() {
+  if (Blocked()) return;
+  TInfoOptionsForm form(window());
+  form.SetDisplayUnit(int(FDisplayUnit));
+  form.SetColorMode(int(FColorMode));
+  if (ExecModal(form) != QDialog::Accepted) return;
+  SetOptions(TInfoFrameDisplayUnit(form.DisplayUnit()), TInfoFrameColorMode(form.ColorMode()));
+}
+
+void TInfoFrame::SetOptions(TInfoFrameDisplayUnit Unit, TInfoFrameColorMode Mode) {
+  FDisplayUnit = Unit;
+  FColorMode = Mode;
+  // The size follows at once; the position at the next pointer move.
+  UpdateMeasurementUnit();
+  UpdateSize();
 }
 
 bool TInfoFrame::LoadSession(const TSessionValues* Values) {

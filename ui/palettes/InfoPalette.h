@@ -45,6 +45,10 @@ class TInfoFrame : public TPaletteFrame {
   // The value labels: size W, H, Dpi; colour R, G, B; position X, Y; selection W, H.
   QString Value(const char* Name) const;
   TInfoFrameDisplayUnit DisplayUnit() const { return FDisplayUnit; }
+  TInfoFrameColorMode ColorMode() const { return FColorMode; }
+  // The options window; on OK the unit and the colour mode take effect.
+  void ShowOptions();
+  void SetOptions(TInfoFrameDisplayUnit Unit, TInfoFrameColorMode Mode);
 
  private:
   TDocumentData* Data() const;

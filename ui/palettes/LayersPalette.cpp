@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <map>
 
 #include "commands/LayerContentCommands.h"
 #include "commands/LayerPropertyCommands.h"
@@ -138,6 +139,8 @@ void TLayersFrame::BuildMenus() {
   FFrameMenu->addSeparator();
   FFrameMenu->addAction(Tr("Layer Properties..."), this, [this] { RunMenuCommand("TLayerPropertiesCommand"); })
       ->setObjectName(QStringLiteral("MenuFrameProperties"));
+  FFrameMenu->addSeparator();
+  FFrameMenu->addAction(Tr("Expand Layer"), this, [this] { ExtendLayer(); })->setObjectName(QStringLiteral("MenuFrameExpand"));
   QMenu* tags = FFrameMenu->addMenu(Tr("Color Tag"));
   tags->setObjectName(QStringLiteral("MenuFrameColorTag"));
   for (int tag = 0; tag < int(LayerColorNames().size()); ++tag) {
@@ -160,8 +163,35 @@ void TLayersFrame::BuildMenus() {
   connect(FFrameMenu, &QMenu::aboutToShow, this, [this, options] {
     const bool layer = ActiveLayer() != nullptr;
     for (QAction* action : FFrameMenu->actions()) action->setEnabled(layer || action == options);
+    if (layer) UpdateMenuEntries(FFrameMenu);
   });
   SetMenu(FFrameMenu);
+
+  // The menus of a row: a pixel or text layer's, a group's.
+  FPixelMenu = new QMenu(this);
+  FPixelMenu->setObjectName(QStringLiteral("PixelPopupMenu"));
+  FPixelMenu->addAction(Tr("Layer Properties..."), this, [this] { RunMenuCommand("TLayerPropertiesCommand"); })
+      ->setObjectName(QStringLiteral("MenuPixelProperties"));
+  FPixelMenu->addAction(Tr("Layer from Background..."), this,
+                        [this] { RunDialogCommand("BackgroundToLayer", "TBackgroundToLayerForm"); })
+      ->setObjectName(QStringLiteral("MenuPixelConvert"));
+  FPixelMenu->addSeparator();
+  FPixelMenu->addAction(Tr("Duplicate Layer..."), this, [this] { RunMenuCommand("TDuplicateLayerCommand"); })
+      ->setObjectName(QStringLiteral("MenuPixelDuplicate"));
+  FPixelMenu->addAction(Tr("Delete Layer"), this, [this] { DeleteLayer(); })->setObjectName(QStringLiteral("MenuPixelDelete"));
+  FPixelMenu->addSeparator();
+  FPixelMenu->addAction(Tr("Expand Layer"), this, [this] { ExtendLayer(); })->setObjectName(QStringLiteral("MenuPixelExpand"));
+  FGroupMenu = new QMenu(this);
+  FGroupMenu->setObjectName(QStringLiteral("GroupPopupMenu"));
+  FGroupMenu->addAction(Tr("Layer Group Properties..."), this, [this] { RunMenuCommand("TLayerPropertiesCommand"); })
+      ->setObjectName(QStringLiteral("MenuGroupProperties"));
+  FGroupMenu->addSeparator();
+  FGroupMenu->addAction(Tr("Duplicate Layer Group..."), this, [this] { RunMenuCommand("TDuplicateLayerCommand"); })
+      ->setObjectName(QStringLiteral("MenuGroupDuplicate"));
+  FGroupMenu->addAction(Tr("Delete Layer Group"), this, [this] { DeleteLayer(); })
+      ->setObjectName(QStringLiteral("MenuGroupDelete"));
+  for (QMenu* menu : {FPixelMenu, FGroupMenu})
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuEntries(menu); });
 }
 
 TDocumentData* TLayersFrame::Data() const {
@@ -330,7 +360,7 @@ bool TLayersFrame::eventFilter(QObject* Watched, QEvent* Event) {
       }
       if (row && mouse->button() == Qt::RightButton && !Blocked()) {
         FView->LayerView->setCurrentIndex(index);
-        FFrameMenu->popup(mouse->globalPosition().toPoint());
+        (row->Group ? FGroupMenu : FPixelMenu)->popup(mouse->globalPosition().toPoint());
         return true;
       }
     } catch (...) {
@@ -369,6 +399,38 @@ void TLayersFrame::ToggleExpanded(int32_t LayerID) {
   auto* group = static_cast<TGroupLayer*>(layer);
   group->SetExpanded(!group->Expanded());
   Update(-1, {TFrameUpdateOption::AllItems});
+}
+
+void TLayersFrame::UpdateMenuEntries(QMenu* Menu) {
+  TDocumentData* data = Data();
+  TPixelLayer* layer = ActiveLayer();
+  const int32_t count = data && data->Layer() ? data->Layer()->Count() : 0;
+  // Each entry follows the button that does the same, or the active layer.
+  const std::map<QString, bool> states{
+      {QStringLiteral("MenuFrameNewPixel"), FView->NewLayerBtn->isEnabled()},
+      {QStringLiteral("MenuFrameNewGroup"), FView->NewGroupBtn->isEnabled()},
+      {QStringLiteral("MenuFrameDuplicate"), FView->CopyBtn->isEnabled()},
+      {QStringLiteral("MenuPixelDuplicate"), FView->CopyBtn->isEnabled()},
+      {QStringLiteral("MenuGroupDuplicate"), FView->CopyBtn->isEnabled()},
+      {QStringLiteral("MenuFrameDelete"), FView->DeleteBtn->isEnabled()},
+      {QStringLiteral("MenuPixelDelete"), FView->DeleteBtn->isEnabled()},
+      {QStringLiteral("MenuGroupDelete"), FView->DeleteBtn->isEnabled()},
+      {QStringLiteral("MenuFrameProperties"), FView->SettingsBtn->isEnabled()},
+      {QStringLiteral("MenuPixelProperties"), FView->SettingsBtn->isEnabled()},
+      {QStringLiteral("MenuGroupProperties"), FView->SettingsBtn->isEnabled()},
+      {QStringLiteral("MenuPixelConvert"), layer && layer->IsBackground() && HasDialog("TBackgroundToLayerForm")},
+      {QStringLiteral("MenuFrameExpand"), layer && layer->IsExtendable()},
+      {QStringLiteral("MenuPixelExpand"), layer && layer->IsExtendable()},
+      {QStringLiteral("MenuFrameMergeVisible"), layer && layer->Visible() && count > 1},
+      {QStringLiteral("MenuFrameFlatten"), count > 1},
+  };
+  for (QAction* action : Menu->actions())
+    if (const auto it = states.find(action->objectName()); it != states.end()) action->setEnabled(it->second);
+}
+
+void TLayersFrame::ExtendLayer() {
+  if (TPixelLayer* layer = ActiveLayer(); layer && !Updating())
+    Run("ExtendLayer", std::make_unique<TExtendLayerCommandParameter>(layer->Index()));
 }
 
 void TLayersFrame::SetColorTag(int Tag) {

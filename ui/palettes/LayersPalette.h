@@ -45,6 +45,9 @@ class TLayersFrame : public TPaletteFrame {
   TLayerThumbnails& Thumbnails() { return FThumbnails; }
   int32_t DocumentID() const { return FDocumentID; }
   QMenu* FrameMenu() const { return FFrameMenu; }
+  // The menus of a pixel or text layer's row and of a group's row.
+  QMenu* PixelMenu() const { return FPixelMenu; }
+  QMenu* GroupMenu() const { return FGroupMenu; }
 
   // The user's actions, as the controls trigger them.
   void ToggleVisibility(int32_t LayerID);
@@ -55,6 +58,8 @@ class TLayersFrame : public TPaletteFrame {
   void DeleteLayer();
   void MoveLayer(bool Up);
   void MergeDown();
+  // Grows the active layer to the whole canvas.
+  void ExtendLayer();
   // The thumbnail size window; on OK every picture is made again at the new size.
   void ShowOptions();
   void SetThumbnailSize(TThumbnailSize Size);
@@ -74,11 +79,15 @@ class TLayersFrame : public TPaletteFrame {
   bool ConfirmDelete(const TPixelLayer& Layer, bool& DeleteGrouped) const;
   void Listen(const TMessage& Message);
   void BuildMenus();
+  // Enables each entry of a menu as its button or the active layer allows.
+  void UpdateMenuEntries(QMenu* Menu);
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   TLayersPaletteView* FView;
   TLayerThumbnails FThumbnails;
   QMenu* FFrameMenu = nullptr;
+  QMenu* FPixelMenu = nullptr;
+  QMenu* FGroupMenu = nullptr;
   int32_t FDocumentID = -1;
   bool FLayerOpacityUndoNeeded = true;
   std::shared_ptr<IDocuments> FDocuments;

@@ -1,22 +1,31 @@
 #include "ui/palettes/NavigatorPalette.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "document/DocumentData.h"
+#include "document/LayerAccess.h"
 #include "platform/AsciiText.h"
+#include "platform/ui/ModalPolicy.h"
 #include "platform/ui/SvgImageList.h"
+#include "tessel/Impasto.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ColorsPaletteView.h"
+#include "ui/palettes/PaletteOptionsForm.h"
 
 namespace velvorin {
 
@@ -168,12 +177,39 @@ TNavigatorFrame::TNavigatorFrame(std::shared_ptr<TContainer> Container)
   FAngleBar->SetDecimals(0);
   FAngleBar->SetValue(0);
   FAngleBar->setFixedWidth(56);
+  // The two pictures before the bars: a double click resets, a right click offers
+  // what the view shows.
+  TSharedResources* shared = TSharedResources::Instance();
+  const auto glyph = [&](const char* Name, int Image) {
+    auto* label = new QLabel(FBottom);
+    label->setObjectName(QString::fromLatin1(Name));
+    label->setFixedSize(14, 22);
+    label->setAlignment(Qt::AlignCenter);
+    if (shared) {
+      const auto draw = [label, shared, Image] { label->setPixmap(shared->ToolImages->Pixmap(Image, QSize(14, 14))); };
+      draw();
+      connect(shared->ToolImages, &TSvgImageList::Changed, label, draw);
+    }
+    label->installEventFilter(this);
+    return label;
+  };
+  FZoomGlyph = glyph("ZoomGlyph", 14);
+  FAngleGlyph = glyph("AngleGlyph", 16);
+  row->addWidget(FZoomGlyph);
   row->addWidget(FZoomBar);
   row->addWidget(FZoomOutBtn);
   row->addWidget(FZoomInBtn);
   row->addStretch(1);
+  row->addWidget(FAngleGlyph);
   row->addWidget(FAngleBar);
   column->addWidget(FBottom);
+  BuildGlyphMenu();
+
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("FramePopupMenu"));
+  menu->addAction(Tr("Palette Options..."), this, [this] { ShowOptions(); })
+      ->setObjectName(QStringLiteral("MenuFrameOptions"));
+  SetMenu(menu);
 
   FView->OnDrag = [this](QPoint Delta) { DragViewBox(Delta); };
   FView->OnWheel = [this](int Delta) {
@@ -244,6 +280,88 @@ void TNavigatorFrame::Reset(int32_t DocumentID) {
 }
 
 void TNavigatorFrame::Enable(bool Value) { FPreviewEnabled = Value; }
+
+namespace {
+
+// The entries of the pictures' menu: object name, the menu command it runs, and its
+// Show and Hide texts.
+struct TGlyphMenuEntry {
+  const char* Name;
+  const char* Command;
+  const char* Show;
+  const char* Hide;
+};
+constexpr TGlyphMenuEntry GlyphMenuEntries[] = {
+    {"MenuShowHideGrid", "TShowHideGridCommand", "Show Grid", "Hide Grid"},
+    {"MenuShowHidePersGrid", "TShowHidePerspectiveGridCommand", "Show Perspective Grid", "Hide Perspective Grid"},
+    {"MenuShowHideGuides", "TShowHideGuidesCommand", "Show Guides", "Hide Guides"},
+    {"MenuShowHideImpasto", "TShowHideImpastoCommand", "Show Impasto", "Hide Impasto"},
+};
+
+}  // namespace
+
+void TNavigatorFrame::BuildGlyphMenu() {
+  FGlyphMenu = new QMenu(this);
+  FGlyphMenu->setObjectName(QStringLiteral("GlyphPopupMenu"));
+  for (const TGlyphMenuEntry& entry : GlyphMenuEntries)
+    FGlyphMenu->addAction(Tr(entry.Show), this, [this, command = entry.Command] {
+      if (const auto commands = Service<IMenuCommandFactory>(); commands && !Blocked()) commands->Execute(command);
+    })->setObjectName(QString::fromLatin1(entry.Name));
+  connect(FGlyphMenu, &QMenu::aboutToShow, this, [this] { UpdateGlyphMenu(); });
+}
+
+void TNavigatorFrame::UpdateGlyphMenu() {
+  const auto document = Document();
+  TDocumentData* data = document ? document->Data() : nullptr;
+  const TGridAccess* grid = data ? data->Grid() : nullptr;
+  const bool impasto = data && data->Layer() && data->Layer()->HasImpasto();
+  const bool guides = grid && grid->GuidesCount() > 0;
+  // Enabled and shown, per entry in the table's order.
+  const std::pair<bool, bool> states[] = {
+      {grid != nullptr, grid && grid->GridVisible()},
+      {grid != nullptr, grid && grid->PerspectiveVisible()},
+      {guides, guides && grid->GuidesVisible()},
+      {impasto, impasto && data->Data()->Impasto()->Visible()},
+  };
+  const QList<QAction*> actions = FGlyphMenu->actions();
+  for (int i = 0; i < actions.size() && i < int(std::size(GlyphMenuEntries)); ++i) {
+    actions[i]->setEnabled(states[i].first);
+    actions[i]->setText(Tr(states[i].second ? GlyphMenuEntries[i].Hide : GlyphMenuEntries[i].Show));
+  }
+}
+
+bool TNavigatorFrame::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FZoomGlyph || Watched == FAngleGlyph) {
+    if (Event->type() == QEvent::MouseButtonDblClick && !Updating()) {
+      if (Watched == FZoomGlyph)
+        WithZoomTool([](IZoomTool& Zoom) { Zoom.ActualPixels(); });
+      else
+        WithRotateTool([](IRotateViewTool& Rotate) { Rotate.Reset(); });
+      return true;
+    }
+    if (Event->type() == QEvent::MouseButtonRelease && !Updating() && !Blocked() &&
+        static_cast<QMouseEvent*>(Event)->button() == Qt::RightButton) {
+      FGlyphMenu->popup(static_cast<QMouseEvent*>(Event)->globalPosition().toPoint());
+      return true;
+    }
+  }
+  return TPaletteFrame::eventFilter(Watched, Event);
+}
+
+void TNavigatorFrame::ShowOptions() {
+  if (Blocked()) return;
+  TNavigatorOptionsForm form(Service<IColorDialog>(), window());
+  form.SetViewBoxLineColor(FView->ViewBoxColor);
+  form.SetThick(FView->ViewBoxLineWidth == TViewBoxLineWidth::Thick);
+  if (ExecModal(form) != QDialog::Accepted) return;
+  SetViewBoxLine(form.ViewBoxLineColor(), form.Thick() ? TViewBoxLineWidth::Thick : TViewBoxLineWidth::Thin);
+}
+
+void TNavigatorFrame::SetViewBoxLine(const QColor& Color, TViewBoxLineWidth Width) {
+  FView->ViewBoxColor = Color;
+  FView->ViewBoxLineWidth = Width;
+  FView->update();
+}
 
 void TNavigatorFrame::DragViewBox(QPoint Delta) {
   const auto document = Document();

@@ -14,6 +14,9 @@
 #include "ui/palettes/PaletteFrame.h"
 #include "ui/palettes/interfaces/Frames.h"
 
+class QLabel;
+class QMenu;
+
 namespace velvorin {
 
 class IDocument;
@@ -78,14 +81,23 @@ class TNavigatorFrame : public TPaletteFrame {
   TQDLComboTrackBar* AngleBar() const { return FAngleBar; }
   // Scrolls the document window as a drag of the view box by Delta picture pixels.
   void DragViewBox(QPoint Delta);
+  // The options window; on OK the view box takes its colour and line width.
+  void ShowOptions();
+  void SetViewBoxLine(const QColor& Color, TViewBoxLineWidth Width);
+  // The zoom and angle pictures' menu: grid, perspective grid, guides and impasto shown
+  // or hidden through their menu commands.
+  QMenu* GlyphMenu() const { return FGlyphMenu; }
+  void UpdateGlyphMenu();
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   std::shared_ptr<IDocument> Document() const;
   TSize PictureBound() const;
   void UpdateControls();
+  void BuildGlyphMenu();
   // Runs Work with the zoom or rotate-view tool when the active tool lets the view
   // change now.
   void WithZoomTool(const std::function<void(class IZoomTool&)>& Work);
@@ -97,6 +109,9 @@ class TNavigatorFrame : public TPaletteFrame {
   TQDLComboTrackBar* FAngleBar;
   TQDLSpeedButton* FZoomInBtn;
   TQDLSpeedButton* FZoomOutBtn;
+  QLabel* FZoomGlyph;
+  QLabel* FAngleGlyph;
+  QMenu* FGlyphMenu;
   TDocumentPreview FPreview;
   int32_t FDocumentID = -1;
   bool FPreviewEnabled = true;

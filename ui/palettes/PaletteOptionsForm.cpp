@@ -8,8 +8,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include "platform/ui/SvgImageList.h"
+#include "ui/base/Styles.h"
+#include "ui/controls/ColorPanel.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/controls/SharedResources.h"
 
 namespace velvorin {
@@ -67,6 +71,93 @@ bool TThumbnailOptionsForm::eventFilter(QObject* Watched, QEvent* Event) {
     for (size_t i = 0; i < FGlyphs.size(); ++i)
       if (Watched == FGlyphs[i]) SetThumbnailSize(TThumbnailSize(i));
   return QDialog::eventFilter(Watched, Event);
+}
+
+TInfoOptionsForm::TInfoOptionsForm(QWidget* Parent) : QDialog(Parent) {
+  setObjectName(QStringLiteral("InfoOptionsForm"));
+  setWindowTitle(tr("Info Palette Options"));
+  auto* row = new QHBoxLayout(this);
+  auto* column = new QVBoxLayout();
+  auto addBox = [&](const QString& Title, const QString& Label, const char* Name, const QStringList& Items) {
+    auto* group = new QGroupBox(Title, this);
+    auto* line = new QHBoxLayout(group);
+    auto* label = new QLabel(Label, group);
+    auto* box = new QComboBox(group);
+    box->setObjectName(QString::fromLatin1(Name));
+    box->addItems(Items);
+    label->setBuddy(box);
+    line->addWidget(label);
+    line->addWidget(box, 1);
+    column->addWidget(group);
+    return box;
+  };
+  FColorModeBox = addBox(tr("Color readout"), tr("Mode:"), "ColorModeBox",
+                         {QStringLiteral("Auto"), QStringLiteral("8-bit (0-255)"), QStringLiteral("16-bit (0-32768)")});
+  FDisplayUnitBox = addBox(tr("Mouse coordinates"), tr("Units:"), "DisplayUnitBox",
+                           {QStringLiteral("Default"), QStringLiteral("pixels"), QStringLiteral("inches"),
+                            QStringLiteral("cm"), QStringLiteral("mm")});
+  column->addStretch(1);
+  row->addLayout(column, 1);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  row->addWidget(box, 0, Qt::AlignTop);
+  setMinimumWidth(360);
+}
+
+TNavigatorOptionsForm::TNavigatorOptionsForm(std::shared_ptr<IColorDialog> ColorDialog, QWidget* Parent)
+    : QDialog(Parent), FColorDialog(std::move(ColorDialog)) {
+  setObjectName(QStringLiteral("NavigatorOptionsForm"));
+  setWindowTitle(tr("Navigator Palette Options"));
+  auto* row = new QHBoxLayout(this);
+  auto* group = new QGroupBox(tr("View box"), this);
+  auto* grid = new QGridLayout(group);
+  grid->addWidget(new QLabel(tr("Color:"), group), 0, 0);
+  FColorPanel = new TQDLColorPanel(group);
+  FColorPanel->setObjectName(QStringLiteral("ColorPanel"));
+  FColorPanel->setFixedSize(48, 20);
+  FColorPanel->OnClick = [this](TQDLColorPanel*) { ColorPanelClick(); };
+  grid->addWidget(FColorPanel, 0, 1, Qt::AlignLeft);
+  grid->addWidget(new QLabel(tr("Line width:"), group), 1, 0);
+  auto* widths = new QHBoxLayout();
+  auto* buttons = new QButtonGroup(this);
+  FThinBtn = new QRadioButton(tr("Thin"), group);
+  FThinBtn->setObjectName(QStringLiteral("ThinBtn"));
+  FThickBtn = new QRadioButton(tr("Thick"), group);
+  FThickBtn->setObjectName(QStringLiteral("ThickBtn"));
+  for (QRadioButton* b : {FThinBtn, FThickBtn}) {
+    buttons->addButton(b);
+    widths->addWidget(b);
+  }
+  widths->addStretch(1);
+  grid->addLayout(widths, 1, 1);
+  FThinBtn->setChecked(true);
+  row->addWidget(group, 1);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  row->addWidget(box, 0, Qt::AlignTop);
+  setMinimumWidth(360);
+}
+
+QColor TNavigatorOptionsForm::ViewBoxLineColor() const {
+  QColor c = ToQColor(FColorPanel->Value());
+  c.setAlpha(255);
+  return c;
+}
+
+void TNavigatorOptionsForm::SetViewBoxLineColor(const QColor& Value) {
+  QColor c = Value;
+  c.setAlpha(255);
+  FColorPanel->SetValue(ToAlphaColor(c));
+}
+
+void TNavigatorOptionsForm::ColorPanelClick() {
+  if (!FColorDialog) return;
+  const QColor current = ViewBoxLineColor();
+  TColorRGB8 color{uint8_t(current.blue()), uint8_t(current.green()), uint8_t(current.red())};
+  if (FColorDialog->Show(tr("Select color:").toStdString(), color))
+    SetViewBoxLineColor(QColor(color.R, color.G, color.B));
 }
 
 }  // namespace velvorin

@@ -181,17 +181,8 @@ class TVariantCapturedKind : public TPresetKind {
 
 // The paper's grey values tiled over Size, as the texture box shows them.
 QImage PaperImage(const TPaintCoreBuffer& Paper, QSize Size) {
-  if (!Paper.Data || Paper.Width <= 0 || Paper.Height <= 0 || Paper.Bpp <= 0 || Size.isEmpty()) return {};
-  QImage image(Size, QImage::Format_RGB32);
-  for (int y = 0; y < Size.height(); ++y) {
-    const uint8_t* grain = Paper.Row(y % Paper.Height);
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < Size.width(); ++x) {
-      const uint8_t v = grain[(x % Paper.Width) * Paper.Bpp];
-      row[x] = qRgb(v, v, v);
-    }
-  }
-  return image;
+  return TiledGrainImage(static_cast<const uint8_t*>(Paper.Data), Paper.Width, Paper.Height, Paper.RowBytes(), Paper.Bpp,
+                         Size);
 }
 
 }  // namespace

@@ -129,6 +129,13 @@ TEST_P(PalettesGalleryTest, PalettesBehindTabs) {
   auto* options = new TThumbnailOptionsForm(QStringLiteral("Layers Palette Options"));
   options->setWindowFlags(Qt::Widget);
   row->addWidget(options, 0, Qt::AlignTop);
+  auto* infoOptions = new TInfoOptionsForm();
+  infoOptions->setWindowFlags(Qt::Widget);
+  row->addWidget(infoOptions, 0, Qt::AlignTop);
+  auto* navigatorOptions = new TNavigatorOptionsForm(nullptr);
+  navigatorOptions->setWindowFlags(Qt::Widget);
+  navigatorOptions->SetViewBoxLineColor(QColor(74, 84, 255));
+  row->addWidget(navigatorOptions, 0, Qt::AlignTop);
   window.show();
   testing::ProcessEvents();
   const QImage image = window.grab().toImage();

@@ -4,6 +4,7 @@
 
 #include "document/LayerAccess.h"
 #include "ui/palettes/InfoPalette.h"
+#include "ui/palettes/PaletteOptionsForm.h"
 #include "ui/palettes/tests/PaletteDocumentTest.h"
 
 namespace velvorin {
@@ -72,6 +73,24 @@ TEST_F(InfoPaletteTest, LengthsInTheChosenUnitAndTheSessionKeys) {
   Frame->SaveSession(&values);
   EXPECT_EQ(values["Info.DisplayUnit"], "Inch");
   EXPECT_EQ(values["Info.ColorMode"], "Always16Bit");
+}
+
+TEST_F(InfoPaletteTest, TheOptionsWindowChoosesUnitAndColourMode) {
+  AddDocument(144, 72, 0);
+  Open();
+  // The frame menu opens the window.
+  ASSERT_NE(Frame->findChild<QAction*>(QStringLiteral("MenuFrameOptions")), nullptr);
+  TInfoOptionsForm form;
+  EXPECT_EQ(form.windowTitle(), "Info Palette Options");
+  EXPECT_EQ(form.ColorModeBox()->count(), 3);
+  EXPECT_EQ(form.DisplayUnitBox()->itemText(2), "inches");
+  form.SetDisplayUnit(int(TInfoFrameDisplayUnit::Inch));
+  EXPECT_EQ(TInfoFrameDisplayUnit(form.DisplayUnit()), TInfoFrameDisplayUnit::Inch);
+  EXPECT_EQ(Frame->Value("SizeW"), "144");
+  // On OK the size read-out changes to the unit at once.
+  Frame->SetOptions(TInfoFrameDisplayUnit::Inch, TInfoFrameColorMode::Always8Bit);
+  EXPECT_EQ(Frame->Value("SizeW"), "2");
+  EXPECT_EQ(Frame->ColorMode(), TInfoFrameColorMode::Always8Bit);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include "document/LayerAccess.h"
@@ -73,6 +74,35 @@ class LayersPaletteTest : public testing::PaletteDocumentTest {
   std::shared_ptr<testing::TAnsweringDialogs> Dialogs = std::make_shared<testing::TAnsweringDialogs>();
   std::unique_ptr<TLayersFrame> Frame;
 };
+
+TEST_F(LayersPaletteTest, RowMenusFollowTheActiveLayer) {
+  AddDocument();
+  Open();
+  auto entry = [](QMenu* Menu, const char* Name) {
+    for (QAction* action : Menu->actions())
+      if (action->objectName() == QLatin1String(Name)) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  Select("Background");
+  emit Frame->PixelMenu()->aboutToShow();
+  ASSERT_NE(entry(Frame->PixelMenu(), "MenuPixelDelete"), nullptr);
+  EXPECT_FALSE(entry(Frame->PixelMenu(), "MenuPixelDelete")->isEnabled());
+  EXPECT_FALSE(entry(Frame->PixelMenu(), "MenuPixelProperties")->isEnabled());
+  EXPECT_FALSE(entry(Frame->PixelMenu(), "MenuPixelExpand")->isEnabled()) << "a background cannot grow";
+  Select("Layer 1");
+  emit Frame->PixelMenu()->aboutToShow();
+  EXPECT_TRUE(entry(Frame->PixelMenu(), "MenuPixelDelete")->isEnabled());
+  EXPECT_TRUE(entry(Frame->PixelMenu(), "MenuPixelProperties")->isEnabled());
+  EXPECT_FALSE(entry(Frame->PixelMenu(), "MenuPixelConvert")->isEnabled()) << "only the background converts";
+  emit Frame->FrameMenu()->aboutToShow();
+  EXPECT_TRUE(entry(Frame->FrameMenu(), "MenuFrameFlatten")->isEnabled());
+  ASSERT_NE(entry(Frame->FrameMenu(), "MenuFrameExpand"), nullptr);
+  // A group's row has the group's menu.
+  Frame->NewGroup();
+  Settle();
+  emit Frame->GroupMenu()->aboutToShow();
+  EXPECT_TRUE(entry(Frame->GroupMenu(), "MenuGroupDuplicate")->isEnabled());
+}
 
 TEST_F(LayersPaletteTest, DeletingAsksFirstAndAGroupAsksAboutItsMembers) {
   AddDocument();

@@ -3,6 +3,9 @@
 // follows the window, and dragging the box scrolls the window.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QMenu>
+
 #include "document/DocumentData.h"
 #include "document/LayerAccess.h"
 #include "platform/Thread.h"
@@ -11,7 +14,10 @@
 #include "tessel/tests/TesselMemoryFixture.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/mainwindow/interfaces/Documents.h"
+#include "document/GridAccess.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/palettes/NavigatorPalette.h"
+#include "ui/palettes/PaletteOptionsForm.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {
@@ -141,6 +147,66 @@ TEST_F(NavigatorPaletteTest, SessionKeepsTheViewBoxStyle) {
   values.clear();
   Frame->SaveSession(&values);
   EXPECT_EQ(values["Navigator.ViewBoxColor"], "FF0000");
+  EXPECT_EQ(values["Navigator.ViewBoxLine"], "Thin");
+}
+
+// Answers the colour question with green.
+class TGreenColorDialog : public IColorDialog {
+ public:
+  using IColorDialog::Show;
+  bool Show(const std::string& Caption, TColorRGB8& Color, TColorDialogOptions) override {
+    Captions.push_back(Caption);
+    Color = TColorRGB8{0, 200, 0};
+    return true;
+  }
+  std::vector<std::string> Captions;
+};
+
+TEST_F(NavigatorPaletteTest, ThePicturesMenuShowsWhatTheViewShowsAndHides) {
+  Open();
+  QMenu* menu = Frame->GlyphMenu();
+  ASSERT_NE(menu, nullptr);
+  auto entry = [menu](const char* Name) {
+    for (QAction* action : menu->actions())
+      if (action->objectName() == QLatin1String(Name)) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  Frame->UpdateGlyphMenu();
+  ASSERT_NE(entry("MenuShowHideGrid"), nullptr);
+  EXPECT_EQ(entry("MenuShowHideGrid")->text(), "Show Grid");
+  EXPECT_TRUE(entry("MenuShowHideGrid")->isEnabled());
+  EXPECT_FALSE(entry("MenuShowHideGuides")->isEnabled()) << "no guide";
+  EXPECT_FALSE(entry("MenuShowHideImpasto")->isEnabled()) << "no impasto";
+  Documents->Document->Data()->Grid()->SetGridVisible(true);
+  Frame->UpdateGlyphMenu();
+  EXPECT_EQ(entry("MenuShowHideGrid")->text(), "Hide Grid");
+  // Without a document nothing applies.
+  Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, 7, -1);
+  testing::ProcessEvents();
+  Frame->UpdateGlyphMenu();
+  EXPECT_FALSE(entry("MenuShowHideGrid")->isEnabled());
+  EXPECT_NE(Frame->findChild<QLabel*>(QStringLiteral("ZoomGlyph")), nullptr);
+  EXPECT_NE(Frame->findChild<QLabel*>(QStringLiteral("AngleGlyph")), nullptr);
+}
+
+TEST_F(NavigatorPaletteTest, TheOptionsWindowChoosesTheViewBoxColourAndWidth) {
+  ASSERT_NE(Frame->findChild<QAction*>(QStringLiteral("MenuFrameOptions")), nullptr);
+  auto colors = std::make_shared<TGreenColorDialog>();
+  TNavigatorOptionsForm form(colors);
+  EXPECT_EQ(form.windowTitle(), "Navigator Palette Options");
+  EXPECT_FALSE(form.Thick()) << "thin unless told otherwise";
+  form.SetViewBoxLineColor(QColor(255, 0, 0, 10));
+  EXPECT_EQ(form.ViewBoxLineColor(), QColor(255, 0, 0)) << "always opaque";
+  form.ColorPanelClick();
+  EXPECT_EQ(colors->Captions, std::vector<std::string>{"Select color:"});
+  EXPECT_EQ(form.ViewBoxLineColor(), QColor(0, 200, 0));
+  form.SetThick(true);
+  EXPECT_TRUE(form.Thick());
+  // On OK the box takes them, and the session keeps them.
+  Frame->SetViewBoxLine(form.ViewBoxLineColor(), TViewBoxLineWidth::Thin);
+  TSessionValues values;
+  Frame->SaveSession(&values);
+  EXPECT_EQ(values["Navigator.ViewBoxColor"], "00C800");
   EXPECT_EQ(values["Navigator.ViewBoxLine"], "Thin");
 }
 

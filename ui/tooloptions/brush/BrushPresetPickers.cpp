@@ -13,7 +13,9 @@
 #include "ui/controls/PresetComboBox.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/controls/TextureComboBox.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
+#include "ui/tooloptions/brush/PaperAdjustment.h"
 
 namespace velvorin {
 
@@ -41,6 +43,35 @@ void ChooseCaptured(const std::shared_ptr<TBrushSettingsHelper>& Settings, ICapt
     Presets.CapturedId = Id;
     Presets.CapturedName = name;
   });
+}
+
+// The paper box's drop-down also shows the active paper tiled and edits its scale,
+// contrast, brightness and inversion.
+TQDLPresetComboBox* MakeTextureBox(const std::shared_ptr<IPaperLibrary>& Papers, QWidget* Parent) {
+  auto* box = new TQDLTextureComboBox(Parent);
+  if (TSharedResources* shared = TSharedResources::Instance()) {
+    box->SetImages(shared->ButtonImages);
+    box->SetGlyphIndexes(77, 78, 79);
+  }
+  box->OnUpdateValues = [Papers](int& Scale, int& Contrast, int& Brightness, bool& Invert) {
+    TPaperAdjustment values{Scale, Contrast, Brightness, Invert};
+    if (!ReadPaperAdjustment(*Papers, values)) return;
+    Scale = values.Scale;
+    Contrast = values.Contrast;
+    Brightness = values.Brightness;
+    Invert = values.Invert;
+  };
+  box->OnValuesChanged = [Papers](TQDLTextureComboBox* Sender) {
+    AdjustActivePaper(*Papers, {Sender->Scale(), Sender->Contrast(), Sender->Brightness(), Sender->Invert()});
+  };
+  box->OnGetTexturePreview = [Papers](TQDLTextureComboBox*, QSize Size) {
+    const auto item = Papers->GetItem(Papers->GetActiveItem());
+    const auto paper = item ? item->GetData() : nullptr;
+    return paper ? TiledGrainImage(static_cast<const uint8_t*>(paper->Data), paper->Width, paper->Height,
+                                   paper->RowBytes(), paper->Bpp, Size)
+                 : QImage();
+  };
+  return box;
 }
 
 }  // namespace
@@ -104,7 +135,8 @@ TPresetBoxSource BrushPickerSource(const TBrushPresetServices& Services, TBrushP
 TQDLPresetComboBox* MakeBrushPicker(const TBrushPresetServices& Services, TBrushPresetPicker Picker, QWidget* Parent,
                                     std::function<void()>& Refresh) {
   if (!HasPickerLibrary(Services, Picker)) return nullptr;
-  auto* box = new TQDLPresetComboBox(Parent);
+  TQDLPresetComboBox* box =
+      Picker == P::Texture ? MakeTextureBox(Services.Papers, Parent) : new TQDLPresetComboBox(Parent);
   box->setFixedSize(60, 22);
   box->SetStyle(TQDLPresetViewStyle::List);
   auto* binding = new TPresetBoxBinding(box, BrushPickerSource(Services, Picker),

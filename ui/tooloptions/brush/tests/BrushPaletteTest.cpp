@@ -19,6 +19,7 @@
 #include "presets/brushes/BrushVariantXML.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/ExpressionComboBox.h"
+#include "ui/controls/TextureComboBox.h"
 #include "ui/controls/TrackBarEdit.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/PresetComboBox.h"
@@ -349,6 +350,20 @@ TEST_F(BrushPickersTest, TheTextureBoxFollowsThePaperChosenElsewhereAndSetsTheAc
   EXPECT_EQ(Papers->Sets, sets + 1) << "no echo from the library's message";
   EXPECT_EQ(Library->A->Writes, 0) << "the paper is the library's, not the variant's";
   EXPECT_EQ(Box("BrushGradientBox"), nullptr) << "no gradient library, no gradient box";
+}
+
+TEST_F(BrushPickersTest, TheTextureBoxEditsTheActivePapersAdjustments) {
+  auto* box = qobject_cast<TQDLTextureComboBox*>(Box("BrushGrainTextureBox"));
+  ASSERT_NE(box, nullptr) << "the paper row's box is a texture box";
+  Papers->SetActiveItem(TGUID{2});
+  static_cast<tooloptions_testing::TFakePaperItem&>(*Papers->GetItem(TGUID{2})).Scale = 1.5f;
+  box->DropDown();
+  EXPECT_EQ(box->ScaleEdit()->Value(), 150) << "the paper's scale in percent";
+  box->ScaleEdit()->SetValue(75);
+  EXPECT_EQ(Papers->Adjusts, 1);
+  EXPECT_FLOAT_EQ(Papers->GetItem(TGUID{2})->GetScale(), 0.75f);
+  box->CloseDropDown();
+  EXPECT_EQ(Library->A->Writes, 0) << "the paper is the library's, not the variant's";
 }
 
 class BrushGalleryTest : public BrushTest, public ::testing::WithParamInterface<TQDLFMXStyleType> {};

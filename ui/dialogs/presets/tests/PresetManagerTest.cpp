@@ -23,6 +23,7 @@
 #include "presets/previews/PresetPreview.h"
 #include "presets/transfer/tests/TransferTestSupport.h"
 #include "ui/base/Styles.h"
+#include "ui/controls/FormHelper.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/PresetView.h"
 #include "ui/controls/SharedResources.h"
@@ -81,6 +82,10 @@ class PresetManagerTest : public TransferTest {
   void SetUp() override {
     testing::TestApplication();
     TransferTest::SetUp();
+    // Forms translate through the localization the first form set up was given, as
+    // the program's main window does at start; a case run alone has had no form yet.
+    QWidget first;
+    TFormHelper::SetupForm(&first, Localization);
     TPresetManagerViewStyles::Current() = {};
     Facade = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, Imagestamp, Gradient, nullptr, nullptr,
                                         CustomShape);

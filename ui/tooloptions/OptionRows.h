@@ -72,6 +72,8 @@ struct TOptionRow {
   std::function<bool()> Enabled;
   // A label after a numeric box ("% width,"); it scrubs the box as the caption does.
   std::string Suffix;
+  // A suffix that changes with other options ("pixels" or "%"), read at every refresh.
+  std::function<std::string()> SuffixSource;
   // Choice rows whose items come and go (the styles a font face offers): whether item
   // I of Items is offered now. The box lists only the offered ones; the value stays an
   // index into Items, and -1 (nothing shown) when the tool's item is not offered.

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -137,7 +138,7 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
         FLayout->addWidget(label);
       }
       FLayout->addWidget(edit);
-      if (!row.Suffix.empty()) {
+      if (!row.Suffix.empty() || row.SuffixSource) {
         auto* suffix = new TQDLLabel(Translated(row.Suffix), this);
         suffix->setObjectName(ControlName(row, "SuffixLabel"));
         suffix->setFixedHeight(22);
@@ -340,6 +341,9 @@ void TToolOptionsFrame::UpdateControls() {
       for (QWidget* widget : FRowWidgets[i]) widget->setEnabled(enabled);
     }
     if (FCustomUpdates[i]) FCustomUpdates[i]();
+    if (row.SuffixSource)
+      if (auto* suffix = findChild<QLabel*>(ControlName(row, "SuffixLabel")))
+        suffix->setText(Translated(row.SuffixSource()));
     QWidget* control = FControls[i];
     if (!control || !row.Get) continue;
     const int32_t value = FRows->Value(i);

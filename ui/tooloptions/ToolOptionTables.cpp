@@ -107,21 +107,50 @@ std::vector<TOptionRow> MoveRows(const THelper& H) {
                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetShowTransform(V != 0); }))};
 }
 
+// How a panel shows the two boxes of a TSize option.
+struct TSizeRowsLook {
+  std::string XCaption, YCaption;  // the labels in front of the boxes
+  std::string XSuffix, YSuffix;    // the labels after them
+  // The unit after both boxes, read at every refresh (replaces the suffixes).
+  std::function<std::string()> Unit;
+  // When the boxes take input.
+  std::function<bool()> Enabled;
+  // A button between the boxes swaps width and height.
+  bool Swap = false;
+};
+
 // Width and height of a TSize option as two boxes.
 template <class I, class G, class S>
-std::vector<TOptionRow> SizeRows(const THelper& H, G Get, S Set) {
+std::vector<TOptionRow> SizeRows(const THelper& H, G Get, S Set, const TSizeRowsLook& Look) {
   auto width = ToolReader<I>(H, [Get](I& T) { return Get(T).Width; });
   auto height = ToolReader<I>(H, [Get](I& T) { return Get(T).Height; });
-  return {NumberRow("SizeX", "W:", 1, 999, width, ToolWriter<I>(H, [Get, Set](I& T, int32_t V) {
-                      TSize size = Get(T);
-                      size.Width = V;
-                      Set(T, size);
-                    })),
-          NumberRow("SizeY", "H:", 1, 999, height, ToolWriter<I>(H, [Get, Set](I& T, int32_t V) {
-                      TSize size = Get(T);
-                      size.Height = V;
-                      Set(T, size);
-                    }))};
+  TOptionRow x = NumberRow("SizeX", Look.XCaption, 1, 999, width, ToolWriter<I>(H, [Get, Set](I& T, int32_t V) {
+                             TSize size = Get(T);
+                             size.Width = V;
+                             Set(T, size);
+                           }));
+  TOptionRow y = NumberRow("SizeY", Look.YCaption, 1, 999, height, ToolWriter<I>(H, [Get, Set](I& T, int32_t V) {
+                             TSize size = Get(T);
+                             size.Height = V;
+                             Set(T, size);
+                           }));
+  x.Suffix = Look.XSuffix, y.Suffix = Look.YSuffix;
+  x.SuffixSource = y.SuffixSource = Look.Unit;
+  x.Enabled = y.Enabled = Look.Enabled;
+  std::vector<TOptionRow> rows{x};
+  if (Look.Swap) {
+    // A setting of the tool, not a change of the document: no command around it.
+    TOptionRow swap = ActionRow("SizeSwap", "", ToolRunner<I>(H, [Get, Set](I& T) {
+                                  const TSize size = Get(T);
+                                  Set(T, TSize{size.Height, size.Width});
+                                }));
+    swap.Images = {34};
+    swap.ThroughFactory = false;
+    swap.Enabled = Look.Enabled;
+    rows.push_back(swap);
+  }
+  rows.push_back(y);
+  return rows;
 }
 
 std::vector<TOptionRow> SelectionRows(const THelper& H) {
@@ -142,8 +171,13 @@ std::vector<TOptionRow> SelectionRows(const THelper& H) {
       ChoiceRow("SizeStyle", "Style:", {"Normal", "Fixed Ratio", "Fixed Size"},
                 ToolReader<I>(H, [](I& T) { return T.GetStyle(); }),
                 ToolWriter<I>(H, [](I& T, int32_t V) { T.SetStyle(static_cast<TSelectionToolStyle>(V)); }))};
+  // The size counts only for a fixed ratio or size: a ratio in percent, a size in pixels.
+  TSizeRowsLook look{"W:", "H:", "", "", nullptr, nullptr, true};
+  const auto style = ToolReader<I>(H, [](I& T) { return T.GetStyle(); });
+  look.Unit = [style]() -> std::string { return style() == int32_t(TSelectionToolStyle::FixedRatio) ? "%" : "pixels"; };
+  look.Enabled = [style] { return style() != int32_t(TSelectionToolStyle::Normal); };
   for (TOptionRow& row : SizeRows<I>(
-           H, [](I& T) { return T.GetSize(); }, [](I& T, TSize V) { T.SetSize(V); }))
+           H, [](I& T) { return T.GetSize(); }, [](I& T, TSize V) { T.SetSize(V); }, look))
     rows.push_back(std::move(row));
   return rows;
 }
@@ -186,8 +220,11 @@ std::vector<TOptionRow> CropRows(const THelper& H) {
                                               ToolRunner<I>(H, [](I& T) { T.Cancel(); })),
                                CheckRow("Ratio", "Ratio:", ToolReader<I>(H, [](I& T) { return T.GetRatio(); }),
                                         ToolWriter<I>(H, [](I& T, int32_t V) { T.SetRatio(V != 0); }))};
+  // The proportions in percent, asked for only with Ratio on.
+  TSizeRowsLook look{"", "", "% Width,", "% Height", nullptr, nullptr, false};
+  look.Enabled = ToolReader<I>(H, [](I& T) { return T.GetRatio(); });
   for (TOptionRow& row : SizeRows<I>(
-           H, [](I& T) { return T.GetSize(); }, [](I& T, TSize V) { T.SetSize(V); }))
+           H, [](I& T) { return T.GetSize(); }, [](I& T, TSize V) { T.SetSize(V); }, look))
     rows.push_back(std::move(row));
   rows.push_back(SeparatorRow("SizeSeparator"));
   rows.push_back(CheckRow("Shield", "Crop shield", ToolReader<I>(H, [](I& T) { return T.GetShield(); }),

@@ -463,6 +463,15 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
                        {GetCustomShortcutId(C::DecBrushOpacity), "Opacity", -1}};
     rows->ShortcutsAllowed = ActiveAndIdle(Tools, Tool);
   }
+  if (Tool == TToolName::Hand) {
+    // The hand's panel is subscribed while any tool is active: the shortcut centres the
+    // document whatever the tool, unless that tool is in the middle of its work.
+    rows->Shortcuts = {{GetCustomShortcutId(TKeyboardShortcutsCustom::CenterView), "CenterDocument", 0}};
+    rows->ShortcutsAllowed = [Tools] {
+      const auto active = Tools->Tools().GetActive();
+      return !active || !active->GetInUse();
+    };
+  }
   if (Tool == TToolName::Stamp)
     rows->MessageActions.push_back(
         {MessageClassOf<TStampToolCloneSourceInvalidMessage>(), [Dialogs = Services.Dialogs](const TMessage&) {

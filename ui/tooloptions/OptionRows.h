@@ -86,6 +86,10 @@ struct TOptionRow {
   // Actions that change no document (showing a palette) run at once instead of
   // through the command factory, and stay out of the tool's popup menu.
   bool ThroughFactory = true;
+  // Actions offered only in the tool's popup menu (no button), after a separator when
+  // MenuSeparator is set.
+  bool MenuOnly = false;
+  bool MenuSeparator = false;
   // Color rows: asks the user for a colour, starting from the current one; the chosen
   // colour, or none when the user cancelled.
   std::function<std::optional<int32_t>(int32_t)> Ask;

@@ -210,6 +210,7 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       break;
     }
     case TOptionKind::Action: {
+      if (row.MenuOnly) break;
       QAbstractButton* button;
       if (!row.Images.empty()) {
         auto* image = ImageButton(this, ControlName(row, "Btn"), row.Images[0], row.Hint.empty() ? row.Caption : row.Hint);
@@ -452,7 +453,10 @@ void TToolOptionsFrame::BuildToolPopupMenu() {
       AddMenuAction("MenuToolCancel", Translated("Cancel"), i, 0);
     }
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].Kind == TOptionKind::Action && rows[i].ThroughFactory) AddMenuAction("MenuToolAction", Translated(rows[i].Caption), i, 0);
+    if (rows[i].Kind == TOptionKind::Action && rows[i].ThroughFactory) {
+      if (rows[i].MenuSeparator && FToolPopupMenu) FToolPopupMenu->addSeparator();
+      AddMenuAction("MenuToolAction", Translated(rows[i].Caption), i, 0);
+    }
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].InMenu) AddMenuOptions(i);
 }

@@ -57,6 +57,14 @@ std::vector<TOptionRow> HandRows(const THelper& H) {
                     ToolRunner<IHandTool>(H, [](IHandTool& T) { T.CenterDocument(); }))};
 }
 
+// One zoom step in the tool's menu only.
+TOptionRow MenuStep(std::string Name, std::string Caption, std::function<void()> Run, bool Separator) {
+  TOptionRow row = ActionRow(std::move(Name), std::move(Caption), std::move(Run));
+  row.MenuOnly = true;
+  row.MenuSeparator = Separator;
+  return row;
+}
+
 std::vector<TOptionRow> ZoomRows(const THelper& H) {
   TOptionRow direction = ModesRow("Zoom", {"Zoom in", "Zoom out"},
                                   ToolReader<IZoomTool>(H, [](IZoomTool& T) { return T.GetDirection(); }),
@@ -68,7 +76,9 @@ std::vector<TOptionRow> ZoomRows(const THelper& H) {
   return {direction, SeparatorRow("ZoomSeparator"),
           ActionRow("ActualPixels", "Actual Pixels", zoom([](IZoomTool& T) { T.ActualPixels(); })),
           ActionRow("FitOnScreen", "Fit on Screen", zoom([](IZoomTool& T) { T.FitOnScreen(); })),
-          ActionRow("PrintSize", "Print Size", zoom([](IZoomTool& T) { T.PrintSize(); }))};
+          ActionRow("PrintSize", "Print Size", zoom([](IZoomTool& T) { T.PrintSize(); })),
+          MenuStep("ZoomInStep", "Zoom In", zoom([](IZoomTool& T) { T.ZoomIn(); }), true),
+          MenuStep("ZoomOutStep", "Zoom Out", zoom([](IZoomTool& T) { T.ZoomOut(); }), false)};
 }
 
 std::vector<TOptionRow> DropperRows(const THelper& H) {

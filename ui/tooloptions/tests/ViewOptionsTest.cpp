@@ -1,5 +1,8 @@
-// The centre-view shortcut reaches the hand's panel whichever tool is active, and
-// centres the document unless the active tool is in the middle of its work.
+// The view tools' panels: the centre-view shortcut reaches the hand's panel whichever
+// tool is active and centres the document unless the active tool is at work; the zoom
+// panel's menu steps the view in and out.
+#include <QMenu>
+
 #include "services/Messenger.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
@@ -41,6 +44,43 @@ TEST(HandOptionsTest, TheCentreShortcutCentresWithAnyIdleTool) {
   messenger->Send<TKeyboardShortcutPressed>(this, TKeyboardShortcutKind::Custom,
                                             GetCustomShortcutId(TKeyboardShortcutsCustom::IncBrushSize));
   EXPECT_EQ(hand->Centred, 1) << "another shortcut";
+}
+
+class TFakeZoom : public ITool, public IZoomTool {
+ public:
+  TToolName Name() override { return TToolName::Zoom; }
+  bool GetInUse() override { return false; }
+  TZoomToolDirection GetDirection() override { return TZoomToolDirection::ZoomIn; }
+  void SetDirection(TZoomToolDirection) override {}
+  void ActualPixels() override {}
+  void FitOnScreen() override {}
+  void PrintSize() override {}
+  void ZoomTo(float) override {}
+  void ZoomIn() override { ++Steps; }
+  void ZoomIn(const TPoint&) override {}
+  void ZoomOut() override { --Steps; }
+  void ZoomOut(const TPoint&) override {}
+  int Steps = 0;
+};
+
+TEST(ViewOptionsTest, TheZoomMenuStepsInAndOutWithoutButtonsForIt) {
+  testing::TestApplication();
+  auto tools = std::make_shared<TFakeTools>();
+  auto zoom = std::make_shared<TFakeZoom>();
+  tools->Tools[TToolName::Zoom] = zoom;
+  TToolOptionsFrame frame(CreateToolOptionRows(TToolName::Zoom, std::make_shared<TToolsHelper>(tools),
+                                               std::make_shared<TImmediateCommandFactory>()),
+                          std::make_shared<TMessenger>());
+  auto* menu = frame.findChild<QMenu*>("ToolPopupMenu");
+  ASSERT_NE(menu, nullptr);
+  QStringList captions;
+  for (QAction* action : menu->actions()) captions << (action->isSeparator() ? "-" : action->text());
+  EXPECT_EQ(captions, (QStringList{"Actual Pixels", "Fit on Screen", "Print Size", "-", "Zoom In", "Zoom Out"}));
+  menu->actions()[4]->trigger();
+  menu->actions()[4]->trigger();
+  menu->actions()[5]->trigger();
+  EXPECT_EQ(zoom->Steps, 1);
+  EXPECT_EQ(frame.findChild<QWidget*>("ZoomInStepBtn"), nullptr) << "a menu item only";
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ struct TOptionRow {
   // MenuSeparator is set.
   bool MenuOnly = false;
   bool MenuSeparator = false;
+  // Number rows of angles: a dial with its number in place of the box.
+  bool Dial = false;
   // Color rows: asks the user for a colour, starting from the current one; the chosen
   // colour, or none when the user cancelled.
   std::function<std::optional<int32_t>(int32_t)> Ask;
@@ -195,6 +197,8 @@ class TOptionRows {
   std::vector<TOptionShortcut> Shortcuts;
   // Whether the shortcuts act now (the panel's tool is active and not in use).
   std::function<bool()> ShortcutsAllowed;
+  // The tool's popup menu lists the options offered there before its actions.
+  bool MenuOptionsFirst = false;
   // A custom shortcut was pressed: steps its row when it is this panel's, allowed now
   // and its row is shown. True when the tool was asked.
   bool Shortcut(uint32_t Id);

@@ -15,6 +15,7 @@
 #include "services/interfaces/StartupShutdown.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/base/Common.h"
+#include "ui/controls/ArcDialEdit.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ColorPanel.h"
@@ -125,6 +126,23 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
   };
   switch (row.Kind) {
     case TOptionKind::Number: {
+      if (row.Dial) {
+        auto* label = row.Caption.empty() ? nullptr : RowLabel(this, row);
+        auto* dial = new TQDLArcDialEdit(this);
+        dial->setObjectName(ControlName(row, "Edit"));
+        dial->setFixedSize(56, 22);
+        dial->SetEditWidth(30);
+        dial->SetSpacing(4);
+        dial->setFocusPolicy(Qt::NoFocus);
+        dial->OnChange = [change](TQDLArcDialEdit* Sender) { change(Sender->Value()); };
+        if (label) {
+          label->SetScrubControl(dial);
+          FLayout->addWidget(label);
+        }
+        FLayout->addWidget(dial);
+        FControls[Index] = dial;
+        break;
+      }
       TQDLLabel* label = row.Caption.empty() ? nullptr : RowLabel(this, row);
       auto* edit = new TQDLComboTrackBar(this);
       edit->setObjectName(ControlName(row, "Edit"));
@@ -350,6 +368,8 @@ void TToolOptionsFrame::UpdateControls() {
     const int32_t value = FRows->Value(i);
     if (auto* edit = qobject_cast<TQDLComboTrackBar*>(control))
       edit->SetValue(value);
+    else if (auto* dial = qobject_cast<TQDLArcDialEdit*>(control))
+      dial->SetValue(value);
     else if (auto* box = qobject_cast<QComboBox*>(control)) {
       if (row.ItemsSource) {
         QStringList items;
@@ -445,20 +465,24 @@ void TToolOptionsFrame::AddMenuOptions(size_t Index) {
 
 void TToolOptionsFrame::BuildToolPopupMenu() {
   // Apply and cancel first, then the tool's actions, then each option that the menu
-  // offers as a group of its own.
+  // offers as a group of its own (or the options before the actions, as the tool asks).
   const auto& rows = FRows->Rows();
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].Kind == TOptionKind::ApplyCancel) {
       AddMenuAction("MenuToolApply", Translated("Apply"), i, 1);
       AddMenuAction("MenuToolCancel", Translated("Cancel"), i, 0);
     }
+  auto options = [&] {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].InMenu) AddMenuOptions(i);
+  };
+  if (FRows->MenuOptionsFirst) options();
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].Kind == TOptionKind::Action && rows[i].ThroughFactory) {
       if (rows[i].MenuSeparator && FToolPopupMenu) FToolPopupMenu->addSeparator();
       AddMenuAction("MenuToolAction", Translated(rows[i].Caption), i, 0);
     }
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].InMenu) AddMenuOptions(i);
+  if (!FRows->MenuOptionsFirst) options();
 }
 
 void TToolOptionsFrame::UpdateToolPopupMenu() {

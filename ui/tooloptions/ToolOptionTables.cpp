@@ -1,6 +1,10 @@
 #include "ui/tooloptions/ToolOptionTables.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 
 #include "presets/interfaces/CustomShapeLibrary.h"
 #include "presets/interfaces/GradientLibrary.h"
@@ -14,6 +18,7 @@
 #include "tools/interfaces/PaintBucketTool.h"
 #include "tools/interfaces/PerspectiveGridTool.h"
 #include "tools/interfaces/SelectionTool.h"
+#include "services/Log.h"
 #include "services/interfaces/Dialogs.h"
 #include "ui/base/Common.h"
 #include "tools/interfaces/StampTool.h"
@@ -84,8 +89,12 @@ std::vector<TOptionRow> ZoomRows(const THelper& H) {
 std::vector<TOptionRow> DropperRows(const THelper& H) {
   using I = IDropperTool;
   // The source box lists "All layers" first: item 0 is all layers.
-  return {ChoiceRow("SampleSize", "Sample size:", SampleSizeItems(), ToolReader<I>(H, [](I& T) { return T.GetMode(); }),
-                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetMode(static_cast<TDropperToolMode>(V)); })),
+  TOptionRow size = ChoiceRow("SampleSize", "Sample size:", SampleSizeItems(),
+                              ToolReader<I>(H, [](I& T) { return T.GetMode(); }),
+                              ToolWriter<I>(H, [](I& T, int32_t V) { T.SetMode(static_cast<TDropperToolMode>(V)); }));
+  size.InMenu = true;
+  size.MenuItems = {"Point Sample", "3 by 3 Average", "5 by 5 Average"};
+  return {size,
           ChoiceRow("SampleSrc", "Sample:", {"All layers", "Active layer"},
                     ToolReader<I>(H, [](I& T) { return T.GetAllLayer() ? 0 : 1; }),
                     ToolWriter<I>(H, [](I& T, int32_t V) { T.SetAllLayer(V == 0); }))};
@@ -93,7 +102,10 @@ std::vector<TOptionRow> DropperRows(const THelper& H) {
 
 std::vector<TOptionRow> RotateViewRows(const THelper& H) {
   using I = IRotateViewTool;
-  return {ActionRow("Reset", "Reset", ToolRunner<I>(H, [](I& T) { T.Reset(); }))};
+  // The angle dial and the preset angles are added with the panel's services.
+  TOptionRow reset = ActionRow("Reset", "Reset", ToolRunner<I>(H, [](I& T) { T.Reset(); }));
+  reset.MenuSeparator = true;
+  return {reset};
 }
 
 std::vector<TOptionRow> MoveRows(const THelper& H) {
@@ -395,6 +407,82 @@ std::vector<TMessageClass> CustomShapeBoxMessages() {
   return {MessageClassOf<TCustomShapeLibraryActiveChangedMessage>()};
 }
 
+// The dropper's swatch of the colour under it while the user drags, and the menu's
+// copies of the active colour.
+void AddDropperExtras(std::vector<TOptionRow>& Rows, std::vector<TOptionRows::TMessageAction>& Actions,
+                      const TToolOptionServices& Services) {
+  struct TDrop {
+    bool Visible = false;
+    int32_t Color = 0;
+  };
+  auto drop = std::make_shared<TDrop>();
+  TOptionRow swatch = ColorRow("DropColor", "Color:", [drop] { return drop->Color; }, [](int32_t) {}, nullptr);
+  swatch.Visible = [drop] { return drop->Visible; };
+  TOptionRow line = SeparatorRow("DropColorSeparator");
+  line.Visible = swatch.Visible;
+  Rows.push_back(SeparatorRow("SampleSrcSeparator"));
+  Rows.push_back(swatch);
+  Rows.push_back(line);
+  Actions.push_back({MessageClassOf<TDropperToolDropColorMessage>(), [drop](const TMessage& Message) {
+                       const auto& dropped = static_cast<const TDropperToolDropColorMessage&>(Message);
+                       // 16-bit channels run to 32768; the swatch is always opaque.
+                       const TColorRGBA16 c = dropped.ValueA();
+                       auto eight = [](uint16_t V) { return int32_t((std::min<uint32_t>(V, 32768) * 255 + 16384) / 32768); };
+                       drop->Color = (eight(c.R) << 16) | (eight(c.G) << 8) | eight(c.B);
+                       drop->Visible = dropped.ValueB();
+                     }});
+  const std::shared_ptr<IColors> colors = Services.Colors;
+  auto copy = [colors](bool Html) {
+    return [colors, Html] {
+      if (!colors) return;
+      QClipboard* clipboard = QGuiApplication::clipboard();
+      if (!clipboard) {
+        TLog<TToolOptionServices>::Warning("Clipboard service is not supported");
+        return;
+      }
+      clipboard->setText(QString::fromStdString(ColorCodeText(colors->GetActiveColor(), Html)));
+    };
+  };
+  TOptionRow html = ActionRow("CopyHtml", "Copy Color as HTML", copy(true));
+  html.MenuOnly = html.MenuSeparator = true;
+  TOptionRow hex = ActionRow("CopyHex", "Copy Color as Hex Code", copy(false));
+  hex.MenuOnly = true;
+  Rows.push_back(html);
+  Rows.push_back(hex);
+}
+
+// The view angle on a dial, shown as the tool reports it, and the preset angles of the
+// menu; every turn goes through the command factory.
+void AddRotateViewExtras(const THelper& H, std::vector<TOptionRow>& Rows,
+                         std::vector<TOptionRows::TMessageAction>& Actions, const TToolOptionServices& Services) {
+  using I = IRotateViewTool;
+  auto angle = std::make_shared<int32_t>(0);
+  const std::shared_ptr<ICommandFactory> factory = Services.CommandFactory;
+  auto rotate = [H, factory](int32_t Angle) {
+    auto run = [H, Angle] {
+      if (const auto tool = H->GetTool<I>()) tool->RotateTo(Angle);
+    };
+    if (factory)
+      factory->Execute(false, run);
+    else
+      run();
+  };
+  TOptionRow dial = NumberRow("Angle", "Angle:", -360, 360, [angle] { return *angle; }, rotate);
+  dial.Dial = true;
+  std::vector<TOptionRow> front{dial, SeparatorRow("AngleSeparator")};
+  for (int32_t preset : {45, 90, 135, 180, 225, 270, 315}) {
+    TOptionRow item = ActionRow("Rotate" + std::to_string(preset), std::to_string(preset) + "\u00B0", [H, preset] {
+      if (const auto tool = H->GetTool<I>()) tool->RotateTo(preset);
+    });
+    item.MenuOnly = true;
+    front.push_back(item);
+  }
+  Rows.insert(Rows.begin(), front.begin(), front.end());
+  Actions.push_back({MessageClassOf<TRotateViewToolAngleChangedMessage>(), [angle](const TMessage& Message) {
+                       *angle = static_cast<const TRotateViewToolAngleChangedMessage&>(Message).Value();
+                     }});
+}
+
 const std::vector<TToolTable>& Tables() {
   static const std::vector<TToolTable> tables{
       {TToolName::Hand, HandRows, None},
@@ -422,6 +510,16 @@ std::function<bool()> ActiveAndIdle(std::shared_ptr<TToolsHelper> Tools, TToolNa
     const auto active = Tools ? Tools->Tools().GetActive() : nullptr;
     return active && active->Name() == Tool && !active->GetInUse();
   };
+}
+
+std::string ColorCodeText(const TColorRGB8& Color, bool Html) {
+  const uint32_t value = uint32_t(Color.B) + 256u * Color.G + 65536u * Color.R;
+  char digits[8];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, 16);
+  std::string text(error == std::errc{} ? std::string(digits, end) : std::string("0"));
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  text.insert(0, 6 - std::min<size_t>(6, text.size()), '0');
+  return Html ? "color=\"#" + text + "\"" : text;
 }
 
 const std::vector<TToolName>& ToolsWithOptionRows() {
@@ -461,7 +559,13 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
   const auto& tables = Tables();
   const auto table = std::find_if(tables.begin(), tables.end(), [Tool](const TToolTable& T) { return T.Tool == Tool; });
   if (table == tables.end()) return nullptr;
-  auto rows = std::make_unique<TOptionRows>(Tool, table->Rows(Tools), Services.CommandFactory);
+  std::vector<TOptionRow> list = table->Rows(Tools);
+  std::vector<TOptionRows::TMessageAction> actions;
+  if (Tool == TToolName::Dropper) AddDropperExtras(list, actions, Services);
+  if (Tool == TToolName::RotateView) AddRotateViewExtras(Tools, list, actions, Services);
+  auto rows = std::make_unique<TOptionRows>(Tool, std::move(list), Services.CommandFactory);
+  rows->MessageActions = std::move(actions);
+  rows->MenuOptionsFirst = Tool == TToolName::Dropper;
   rows->RefreshMessages = table->RefreshMessages();
   if (Tool == TToolName::Crop) rows->EditingMessage = MessageClassOf<TCropToolStateChangedMessage>();
   // The painting tools' size and opacity follow the brush shortcuts while they are active.
@@ -472,6 +576,14 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
                        {GetCustomShortcutId(C::IncBrushOpacity), "Opacity", 1},
                        {GetCustomShortcutId(C::DecBrushOpacity), "Opacity", -1}};
     rows->ShortcutsAllowed = ActiveAndIdle(Tools, Tool);
+  }
+  if (Tool == TToolName::RotateView) {
+    // Like centring, resetting the view's rotation works with any idle tool.
+    rows->Shortcuts = {{GetCustomShortcutId(TKeyboardShortcutsCustom::ResetViewRotation), "Reset", 0}};
+    rows->ShortcutsAllowed = [Tools] {
+      const auto active = Tools->Tools().GetActive();
+      return !active || !active->GetInUse();
+    };
   }
   if (Tool == TToolName::Hand) {
     // The hand's panel is subscribed while any tool is active: the shortcut centres the

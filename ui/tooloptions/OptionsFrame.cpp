@@ -480,15 +480,18 @@ void TToolOptionsFrame::BuildToolPopupMenu() {
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].Kind == TOptionKind::Action && rows[i].ThroughFactory) {
       if (rows[i].MenuSeparator && FToolPopupMenu) FToolPopupMenu->addSeparator();
-      AddMenuAction("MenuToolAction", Translated(rows[i].Caption), i, 0);
+      QAction* action = AddMenuAction("MenuToolAction", Translated(rows[i].Caption), i, 0);
+      // Offered as the row's rule allows, like its button.
+      if (rows[i].Enabled) FMenuItems.push_back(TMenuItem{action, i, ActionItem});
     }
   if (!FRows->MenuOptionsFirst) options();
 }
 
 void TToolOptionsFrame::UpdateToolPopupMenu() {
   for (const TMenuItem& item : FMenuItems) {
-    const int32_t value = FRows->Value(item.Row);
     item.Action->setEnabled(FRows->Enabled(item.Row));
+    if (item.Item == ActionItem) continue;
+    const int32_t value = FRows->Value(item.Row);
     if (item.Item < 0) {
       item.Action->setChecked(value != 0);
     } else {

@@ -23,6 +23,8 @@
 #include "ui/base/Common.h"
 #include "tools/interfaces/StampTool.h"
 #include "tools/interfaces/ViewTools.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/CloneHelper.h"
@@ -275,13 +277,22 @@ std::vector<TOptionRow> PaintBucketRows(const THelper& H) {
 
 std::vector<TOptionRow> PerspectiveGridRows(const THelper& H) {
   using I = IPerspectiveGridTool;
+  // The spacing's first change after the box gains or loses the focus starts an undo
+  // step; the rest of a drag joins it.
+  auto undoNeeded = std::make_shared<bool>(true);
+  TOptionRow spacing = NumberRow("Spacing", "Spacing:", 10, 400, ToolReader<I>(H, [](I& T) { return T.GetSpacing(); }),
+                                 ToolWriter<I>(H, [undoNeeded](I& T, int32_t V) {
+                                   const bool merge = !*undoNeeded;
+                                   *undoNeeded = false;
+                                   T.SetSpacing(static_cast<uint16_t>(V), merge);
+                                 }));
+  spacing.OnFocusChange = [undoNeeded] { *undoNeeded = true; };
+  // The line colours (with their dialog) are added with the panel's services.
   return {CheckRow("HorzVisible", "Horizontal:", ToolReader<I>(H, [](I& T) { return T.GetHorzVisible(); }),
                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetHorzVisible(V != 0); })),
           CheckRow("VertVisible", "Vertical:", ToolReader<I>(H, [](I& T) { return T.GetVertVisible(); }),
                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetVertVisible(V != 0); })),
-          SeparatorRow("VisibleSeparator"),
-          NumberRow("Spacing", "Spacing:", 10, 400, ToolReader<I>(H, [](I& T) { return T.GetSpacing(); }),
-                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetSpacing(static_cast<uint16_t>(V)); }))};
+          SeparatorRow("VisibleSeparator"), spacing, SeparatorRow("SpacingSeparator")};
 }
 
 // The six type buttons and the types they set; a spiral or conical preset of the
@@ -483,6 +494,38 @@ void AddRotateViewExtras(const THelper& H, std::vector<TOptionRow>& Rows,
                      }});
 }
 
+// The grid's line colours beside their switches, chosen in the colour dialog; the Show
+// button while the active document's grid is hidden; Show and Reset in the menu.
+void AddPerspectiveGridExtras(const THelper& H, std::vector<TOptionRow>& Rows, const TToolOptionServices& Services) {
+  using I = IPerspectiveGridTool;
+  const std::shared_ptr<IColorDialog> dialog = Services.ColorDialog;
+  auto ask = [dialog](int32_t Current) -> std::optional<int32_t> {
+    if (!dialog) return std::nullopt;
+    TColorRGB8 color = UnpackColor(Current);
+    if (!dialog->Show("", color)) return std::nullopt;
+    return PackColor(color);
+  };
+  TOptionRow horz = ColorRow("HorzColor", "", ToolReader<I>(H, [](I& T) { return PackColor(T.GetHorzColor()); }),
+                             ToolWriter<I>(H, [](I& T, int32_t V) { T.SetHorzColor(UnpackColor(V)); }), ask);
+  TOptionRow vert = ColorRow("VertColor", "", ToolReader<I>(H, [](I& T) { return PackColor(T.GetVertColor()); }),
+                             ToolWriter<I>(H, [](I& T, int32_t V) { T.SetVertColor(UnpackColor(V)); }), ask);
+  Rows.insert(Rows.begin() + 1, horz);
+  Rows.insert(Rows.begin() + 3, vert);
+  const auto hidden = ToolTest<I>(H, [](I& T) { return !T.GetVisible(); });
+  const std::shared_ptr<IDocuments> documents = Services.Documents;
+  TOptionRow show = ActionRow("Show", "Show", ToolRunner<I>(H, [](I& T) { T.SetVisible(true); }));
+  show.Visible = [hidden, documents] { return documents && documents->GetActive() && hidden(); };
+  show.Enabled = hidden;
+  TOptionRow line = SeparatorRow("ShowSeparator");
+  line.Visible = show.Visible;
+  TOptionRow reset = ActionRow("Reset", "Reset", ToolRunner<I>(H, [](I& T) { T.Reset(); }));
+  reset.MenuOnly = true;
+  reset.Enabled = [hidden] { return !hidden(); };
+  Rows.push_back(show);
+  Rows.push_back(line);
+  Rows.push_back(reset);
+}
+
 const std::vector<TToolTable>& Tables() {
   static const std::vector<TToolTable> tables{
       {TToolName::Hand, HandRows, None},
@@ -495,7 +538,12 @@ const std::vector<TToolTable>& Tables() {
       {TToolName::Lasso, LassoRows, None},
       {TToolName::Crop, CropRows, None},
       {TToolName::PaintBucket, PaintBucketRows, GradientBoxMessages},
-      {TToolName::PerspectiveGrid, PerspectiveGridRows, None},
+      {TToolName::PerspectiveGrid, PerspectiveGridRows,
+       [] {
+         return std::vector<TMessageClass>{MessageClassOf<TPerspectiveGridToolChangedMessage>(),
+                                           MessageClassOf<TDocumentsActiveChangedMessage>(),
+                                           MessageClassOf<TToolsActiveChangedMessage>()};
+       }},
       {TToolName::Shape, ShapeToolOptionRows, CustomShapeBoxMessages},
       {TToolName::Eraser, EraserRows, [] { return std::vector<TMessageClass>{MessageClassOf<TEraserToolSettingsChangedMessage>()}; }},
       {TToolName::Stamp, StampRows, [] { return std::vector<TMessageClass>{MessageClassOf<TStampToolSettingsChangedMessage>()}; }},
@@ -563,6 +611,7 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
   std::vector<TOptionRows::TMessageAction> actions;
   if (Tool == TToolName::Dropper) AddDropperExtras(list, actions, Services);
   if (Tool == TToolName::RotateView) AddRotateViewExtras(Tools, list, actions, Services);
+  if (Tool == TToolName::PerspectiveGrid) AddPerspectiveGridExtras(Tools, list, Services);
   auto rows = std::make_unique<TOptionRows>(Tool, std::move(list), Services.CommandFactory);
   rows->MessageActions = std::move(actions);
   rows->MenuOptionsFirst = Tool == TToolName::Dropper;

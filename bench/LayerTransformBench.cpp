@@ -4,7 +4,8 @@
 // same transformed area to memory. The same thread count each: the apply resamples
 // its pieces on the engine pool (one worker per processor), and libvips gets as many
 // threads (run the program under "taskset -c 0" for one thread each). Rates are Mpix/s
-// of the source; the last lines print the ratio engine / libvips for each transform.
+// of the source; the last lines print the ratio engine / libvips for each transform,
+// with the engine's kernels at the best level the processor runs and at SSE2.
 #include <vips/vips.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "bench/EngineMemory.h"
 #include "document/operations/GeometryHelper.h"
 #include "tessel/BitmapHelper.h"
+#include "tessel/InstructionSet.h"
 #include "tools/transform/LayerApply.h"
 
 namespace velvorin {
@@ -63,7 +65,13 @@ void SetRate(benchmark::State& State) {
       benchmark::Counter(double(Side) * Side * State.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
-void EngineApply(benchmark::State& State, const TCase& Case) {
+void EngineApply(benchmark::State& State, const TCase& Case, TTesselInstructionSet Level) {
+  const TTesselInstructionSet saved = InstructionSet();
+  if (SetInstructionSet(Level) != Level) {
+    SetInstructionSet(saved);
+    State.SkipWithError("instruction set not supported");
+    return;
+  }
   TTransformValues values;
   values.PivotPoint = TFloatPoint{float(Side) / 2, float(Side) / 2};
   values.Scaling = TFloatPoint{Case.Scale, Case.Scale};
@@ -77,6 +85,7 @@ void EngineApply(benchmark::State& State, const TCase& Case) {
     if (!TransformBitmap(*layer, t, TBitmapTransformQuality::Linear, nullptr)) State.SkipWithError("transform");
     benchmark::DoNotOptimize(layer.get());
   }
+  SetInstructionSet(saved);
   SetRate(State);
 }
 
@@ -113,8 +122,13 @@ int main(int Argc, char** Argv) {
   int count = static_cast<int>(args.size());
   auto memory = std::make_unique<bench::TEngineMemory>(int64_t{3} << 30);
 
+  const TTesselInstructionSet best = SupportedInstructionSet();
   for (const TCase& c : Cases) {
-    bench::AddRepeated(std::string("engine/") + c.Name, [c](benchmark::State& S) { EngineApply(S, c); }, 3)
+    bench::AddRepeated(std::string("engine/") + c.Name, [c, best](benchmark::State& S) { EngineApply(S, c, best); }, 3)
+        ->UseRealTime();
+    // The baseline of every x86-64 processor, for machines without AVX2.
+    bench::AddRepeated(std::string("engine-sse2/") + c.Name,
+                       [c](benchmark::State& S) { EngineApply(S, c, TTesselInstructionSet::SSE2); }, 3)
         ->UseRealTime();
     bench::AddRepeated(std::string("vips/") + c.Name, [c](benchmark::State& S) { VipsAffine(S, c); }, 3)
         ->UseRealTime();
@@ -130,9 +144,12 @@ int main(int Argc, char** Argv) {
               bench::Processors());
   for (const TCase& c : Cases) {
     const std::string e = std::string("engine/") + c.Name, v = std::string("vips/") + c.Name;
+    const std::string e2 = std::string("engine-sse2/") + c.Name;
     if (r.count(e) && r.count(v))
       std::printf("%-10s engine %9.1f   vips_affine %9.1f   ratio engine/libvips %.3f\n", c.Name, r[e], r[v],
                   r[e] / r[v]);
+    if (r.count(e2) && r.count(v))
+      std::printf("%-10s engine at SSE2 %9.1f   ratio engine/libvips %.3f\n", c.Name, r[e2], r[e2] / r[v]);
   }
   g_object_unref(Picture().Image);
   Picture().Layer.reset();

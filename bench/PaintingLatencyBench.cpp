@@ -6,8 +6,11 @@
 //    30 px soft brush at 10 % spacing, the event loop served between samples as the
 //    program's is. Per sample: the time from its pointer event to the repainter's
 //    hand-over of the area it painted to the image control, and on to the end of the
-//    control's next paint (the pixels in its window, offscreen platform). Goal: p95
-//    within one repaint tick plus 10 ms; main-thread time per hand-over under 2 ms.
+//    control's next paint (the pixels in its window, offscreen platform). The whole
+//    document is in view and shown before the stroke starts. Also printed: the
+//    document's first paint, each paint's time and the tool's time per pointer move
+//    on the main thread. Goal: p95 within one repaint tick plus 10 ms; main-thread
+//    time per hand-over under 2 ms.
 // 2. Point-queue hand-off latency of the painting tools' queue beside
 //    moodycamel::BlockingReaderWriterQueue, one producer and one blocking consumer,
 //    measured in the same run: the ratio is queue / peer (below 1: the queue is faster).
@@ -225,11 +228,14 @@ class TTimedPaintCore : public IPaintCore {
 class TStampedImage : public TTesselImage {
  public:
   std::vector<TClock::time_point> Painted;
+  std::vector<double> PaintMs;
 
  protected:
   void paintEvent(QPaintEvent* Event) override {
+    const auto begin = TClock::now();
     TTesselImage::paintEvent(Event);
     Painted.push_back(TClock::now());
+    PaintMs.push_back(std::chrono::duration<double, std::milli>(Painted.back() - begin).count());
   }
 };
 
@@ -248,6 +254,12 @@ struct TStrokeResult {
   // hand-over: the pixels are in the window.
   std::vector<double> PixelsMs;
   std::vector<double> MainThreadMs;
+  // How long each of the viewer's paints took.
+  std::vector<double> PaintMs;
+  // The document's first paint in the view, before the stroke.
+  double FirstPaintMs = 0;
+  // How long the tool kept the main thread in each pointer move.
+  std::vector<double> MoveMs;
   uint32_t TickMs = 0;
 };
 
@@ -257,10 +269,19 @@ TStrokeResult PaintTimedStroke() {
                           TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
   data->History()->Start("New");
   TStampedImage viewer;
-  viewer.resize(800, 600);
+  // The whole document in view: a sample painted outside the view has no pixels to
+  // show, and timing it against a later paint of other pixels measured nothing.
+  viewer.resize(1040, 1040);
   viewer.show();
   viewer.SetDocument(data->Data());
   viewer.SetScale(0.25f);
+  // The document is on screen before the stroke starts, as in the program: its first
+  // paint builds the view's levels of the whole document and is no part of the stroke.
+  for (const auto until = TClock::now() + std::chrono::seconds(30); viewer.Painted.empty() && TClock::now() < until;)
+    ServeUntil(TClock::now() + std::chrono::milliseconds(1));
+  const double firstPaintMs = viewer.PaintMs.empty() ? 0.0 : viewer.PaintMs.front();
+  viewer.Painted.clear();
+  viewer.PaintMs.clear();
   auto documents = std::make_shared<TBenchDocuments>();
   documents->Window = std::make_shared<TBenchWindow>(data.get());
   auto engine = std::make_shared<TPaintCore>();
@@ -274,6 +295,7 @@ TStrokeResult PaintTimedStroke() {
                                            nullptr, nullptr);
   tool->Initialize();
   TStrokeResult result;
+  result.FirstPaintMs = firstPaintMs;
   result.TickMs = tool->Repainter().Interval();
   std::vector<TClock::time_point> handOvers;
   tool->Repainter().SetViewer(&viewer);
@@ -300,6 +322,7 @@ TStrokeResult PaintTimedStroke() {
     move.DocumentPos = move.ViewportPos = position(i);
     sent[size_t(i)] = TClock::now();
     tool->MouseMove(1, move);
+    result.MoveMs.push_back(std::chrono::duration<double, std::milli>(TClock::now() - sent[size_t(i)]).count());
   }
   tool->MouseUp(1, press);
   for (const auto until = TClock::now() + std::chrono::seconds(60); tool->GetIsPainting() && TClock::now() < until;)
@@ -308,6 +331,7 @@ TStrokeResult PaintTimedStroke() {
   ServeUntil(TClock::now() + std::chrono::milliseconds(100));
   tool.reset();
   viewer.SetDocument(nullptr);
+  result.PaintMs = viewer.PaintMs;
   // A sample reaches the screen with the first hand-over after it was painted.
   std::lock_guard guard(timed->Lock);
   size_t h = 0;
@@ -346,6 +370,11 @@ int main(int argc, char** argv) {
               p95 <= stroke.TickMs + 10 ? "met" : "missed");
   std::printf("pointer event to pixels in the viewer's window: p50 %.1f ms, p95 %.1f ms over %zu samples\n",
               Percentile(stroke.PixelsMs, 0.5), Percentile(stroke.PixelsMs, 0.95), stroke.PixelsMs.size());
+  std::printf("the document's first paint, before the stroke: %.1f ms\n", stroke.FirstPaintMs);
+  std::printf("viewer paints: p50 %.1f ms, p95 %.1f ms, max %.1f ms over %zu paints\n", Percentile(stroke.PaintMs, 0.5),
+              Percentile(stroke.PaintMs, 0.95), Percentile(stroke.PaintMs, 1.0), stroke.PaintMs.size());
+  std::printf("pointer moves on the main thread: p50 %.2f ms, p95 %.2f ms, max %.1f ms\n", Percentile(stroke.MoveMs, 0.5),
+              Percentile(stroke.MoveMs, 0.95), Percentile(stroke.MoveMs, 1.0));
   std::printf("main thread per hand-over: p95 %.2f ms, max %.2f ms over %zu hand-overs (goal under 2 ms): %s\n",
               mainP95, mainMax, stroke.MainThreadMs.size(), mainMax < 2.0 ? "met" : "missed");
   return 0;

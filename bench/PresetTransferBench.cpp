@@ -14,7 +14,6 @@
 #include <zip.h>
 
 #include <QApplication>
-#include <QListWidget>
 #include <chrono>
 #include <filesystem>
 
@@ -30,7 +29,9 @@
 #include "services/Messenger.h"
 #include "services/Preferences.h"
 #include "services/StandardResources.h"
+#include "ui/controls/PresetView.h"
 #include "ui/dialogs/presets/PresetManagerForm.h"
+#include "ui/dialogs/presets/PresetSelectorFrame.h"
 
 extern char** environ;
 
@@ -53,6 +54,8 @@ class TMarksLocalization : public ILocalization {
 
 std::string GStandard, GWork;
 size_t GVariantsShown = 0;
+// Variants shown as stroke thumbnails (a painted sample stroke each) instead of the list.
+bool GStrokeThumbnails = false;
 double GPageMs = 0;
 
 struct TShipped {
@@ -76,14 +79,19 @@ struct TShipped {
 
 // Opens the manager on its brush page and visits every category.
 void OpenBrushPage(TShipped& Shipped, const std::shared_ptr<IBitmapCache>& Cache) {
-  auto preview = std::make_shared<TPresetPreview>(Cache, Shipped.Presets, Shipped.Resources, Shipped.Preferences);
-  auto model = std::make_shared<TPresetManagerModel>(Shipped.Presets, nullptr, nullptr, Shipped.Localization);
-  TPresetManagerForm form(model, preview, {});
+  TPresetManagerFormServices services;
+  services.Messenger = Shipped.Messenger;
+  services.Presets = Shipped.Presets;
+  services.Preview = std::make_shared<TPresetPreview>(Cache, Shipped.Presets, Shipped.Resources, Shipped.Preferences);
+  services.Localization = Shipped.Localization;
+  TPresetManagerViewStyles::Current().Variant = GStrokeThumbnails ? TQDLPresetViewStyle::Detailed : TQDLPresetViewStyle::List;
+  TPresetManagerForm form(services);
+  auto* frame = dynamic_cast<TBrushSelectorFrame*>(form.Frame(TPresetSelectorPreset::Brushes));
   GVariantsShown = 0;
-  for (int i = 0; i < form.CategoryList()->count(); ++i) {
-    form.CategoryList()->setCurrentRow(i);
-    while (form.PreviewsPending()) QApplication::processEvents();
-    GVariantsShown += size_t(form.EntryList()->count());
+  for (const auto& category : Shipped.Brushes->Categories()) {
+    frame->CategoryView()->SelectItem(category->Id());
+    QApplication::processEvents();
+    GVariantsShown += size_t(frame->VariantView()->ItemCount());
   }
   benchmark::DoNotOptimize(GVariantsShown);
 }
@@ -123,6 +131,18 @@ void BM_BrushPageWarm(benchmark::State& State) {
   }
   State.counters["page_ms"] = benchmark::Counter(GPageMs, benchmark::Counter::kAvgIterations);
   GPageMs = 0;
+}
+
+void BM_BrushPageStrokesCold(benchmark::State& State) {
+  GStrokeThumbnails = true;
+  BM_BrushPageCold(State);
+  GStrokeThumbnails = false;
+}
+
+void BM_BrushPageStrokesWarm(benchmark::State& State) {
+  GStrokeThumbnails = true;
+  BM_BrushPageWarm(State);
+  GStrokeThumbnails = false;
 }
 
 // 1,000 definitions in ten categories, written with "\" between folder and file as
@@ -215,6 +235,8 @@ int main(int Argc, char** Argv) {
 
   AddRepeated("brush_page_cold", BM_BrushPageCold, 3)->UseRealTime();
   AddRepeated("brush_page_warm", BM_BrushPageWarm, 3)->UseRealTime();
+  AddRepeated("brush_page_strokes_cold", BM_BrushPageStrokesCold, 3)->UseRealTime();
+  AddRepeated("brush_page_strokes_warm", BM_BrushPageStrokesWarm, 3)->UseRealTime();
   AddRepeated("import_1000", BM_ImportPackage, 3)->UseRealTime();
   AddRepeated("bsdtar_1000", BM_Bsdtar, 3)->UseRealTime();
   int count = static_cast<int>(args.size());
@@ -229,6 +251,10 @@ int main(int Argc, char** Argv) {
   auto& pages = reporter.RatesOf["page_ms"];
   if (pages.count("brush_page_cold")) std::printf("  cold (previews made)      %8.1f ms\n", pages["brush_page_cold"]);
   if (pages.count("brush_page_warm")) std::printf("  warm (previews cached)    %8.1f ms\n", pages["brush_page_warm"]);
+  if (pages.count("brush_page_strokes_cold"))
+    std::printf("  stroke thumbnails, cold   %8.1f ms\n", pages["brush_page_strokes_cold"]);
+  if (pages.count("brush_page_strokes_warm"))
+    std::printf("  stroke thumbnails, warm   %8.1f ms\n", pages["brush_page_strokes_warm"]);
   std::printf("Importing a 1,000-entry brush package beside bsdtar -xf of the same archive\n");
   if (rates.count("import_1000") && rates.count("bsdtar_1000"))
     std::printf("  import %10.1f entries/s   bsdtar %10.1f entries/s   ratio import/bsdtar %.3f\n",

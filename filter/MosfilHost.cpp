@@ -304,6 +304,9 @@ int32_t TMosfilHost::ExecuteFilterItem(const std::string& Name, TPluginFilterBlo
       Blocks.FHostBlock->SetFilterName(caption.c_str());
     }
     if (ExecuteFilter()) {
+      // A finished run's last rows reach the layer; a cancelled or failed one's go
+      // with the rest of its bands (ResetLayer).
+      WriteHeldRows();
       if (HasStoredParameters) FLastParameters[index] = StoredParameters;
       result = PLG_RESULT_OK;
     } else {
@@ -322,6 +325,7 @@ int32_t TMosfilHost::ExecuteFilterItem(const std::string& Name, TPluginFilterBlo
 }
 
 void TMosfilHost::ResetLayer() {
+  DropHeldRows();
   // A cancelled or failed run leaves the layer as it was: the bands written so far
   // go back to the copy the call keeps for undo.
   if (FDstData && FActiveDocument && FDstData->Reset) FDstData->Reset(FDstData, FActiveDocument);
@@ -456,6 +460,13 @@ void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
   std::vector<uint8_t>& area = FArea;
   area.resize(size_t(w) * h * bpp);
   const TPluginRect pluginRect{target.Left, target.Top, target.Right, target.Bottom};
+  // Held rows go on only with the rows right below them over the same columns; any
+  // other write first writes them, so every band reads the layer as the bands before
+  // it left it.
+  const bool holding = FSrcData != FDstData;
+  const bool below = !FHeld.empty() && pluginRect.X1 == FHeldRect.X1 && pluginRect.X2 == FHeldRect.X2 &&
+                     pluginRect.Y1 == FHeldRect.Y2;
+  if (!below) WriteHeldRows();
   FDstData->GetArea(FDstData, pluginRect, area.data());
   const TPlaneCopy copy{deep ? 2 : 1, bpp, Block.Samples(), Block.LoPlane, std::min({int32_t(Block.HiPlane), channels - 1, 3})};
   const auto* in = static_cast<const uint8_t*>(Block.Data);
@@ -465,7 +476,29 @@ void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
                                        copy.Samples + Block.PreDummyPlanes) * copy.Bpc;
     copy.FromPlanes(samples, &area[size_t(r) * w * bpp], w);
   }
-  FDstData->SetArea(FDstData, pluginRect, area.data());
+  if (!holding) {
+    FDstData->SetArea(FDstData, pluginRect, area.data());
+    return;
+  }
+  FHeld.insert(FHeld.end(), area.begin(), area.end());
+  FHeldRect = below ? TPluginRect{FHeldRect.X1, FHeldRect.Y1, FHeldRect.X2, pluginRect.Y2} : pluginRect;
+  int32_t tileHeight = 0, tileWidth = 0;
+  GetTileSize(tileHeight, tileWidth);
+  if (tileHeight <= 0 || FHeldRect.Y2 % tileHeight == 0) WriteHeldRows();
+}
+
+void TMosfilHost::WriteHeldRows() {
+  if (FHeld.empty()) return;
+  // Forgotten before the write: a write that raises leaves nothing to write twice.
+  const std::vector<uint8_t> held = std::move(FHeld);
+  const TPluginRect rect = FHeldRect;
+  DropHeldRows();
+  if (FDstData) FDstData->SetArea(FDstData, rect, held.data());
+}
+
+void TMosfilHost::DropHeldRows() {
+  FHeld.clear();
+  FHeldRect = TPluginRect{};
 }
 
 }  // namespace velvorin::filter

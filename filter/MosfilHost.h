@@ -77,6 +77,9 @@ class TMosfilHost : public TPSFilterHost {
   bool CheckMemory();
   void ResetLayer();
   void ReportProgress(int32_t Done, int32_t Total);
+  // Writes the held rows into the layer; DropHeldRows forgets them.
+  void WriteHeldRows();
+  void DropHeldRows();
   // Bytes a pixel, whether samples are 16 bits, and the colour channels of a data object.
   void PixelLayout(pPluginDataObject Data, int32_t& Bpp, bool& Deep, int32_t& Channels);
 
@@ -92,6 +95,12 @@ class TMosfilHost : public TPSFilterHost {
   std::map<int32_t, std::vector<uint8_t>> FLastParameters;
   // Pixels of the area being read or written, kept from band to band.
   std::vector<uint8_t> FArea;
+  // Finished rows held until they fill whole rows of the engine's tiles (FHeld, over
+  // FHeldRect, empty when none): a tile the undo step shares is then written over
+  // whole instead of copied for a band of a few rows first. Only while the module
+  // reads the undo copy, never the layer it writes.
+  std::vector<uint8_t> FHeld;
+  TPluginRect FHeldRect{};
 };
 
 }  // namespace velvorin::filter

@@ -4,6 +4,7 @@
 #include <climits>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 
 #include "platform/Format.h"
@@ -202,7 +203,8 @@ TTesselTile* TTesselTileManager::GetTileToOverwrite(int32_t TileNum) {
     std::lock_guard guard(FGetTileLock);
     tile = FTiles.GetTile(TileNum);
     if (!tile) return nullptr;
-    if (tile->ShareCount() > 1) ReplaceWithCopy(TileNum, tile);
+    // Every pixel is written: the shared pixels need not be read, let alone copied.
+    if (tile->ShareCount() > 1) ReplaceWithNew(TileNum, tile);
     cache.PinTile(tile);
   }
   cache.LockPinnedTile(tile, false);
@@ -232,6 +234,13 @@ void TTesselTileManager::ReplaceWithCopy(int32_t TileNum, TTesselTile*& Tile) {
   }
   cache.UnLockTile(Tile);
   Tile = copy;
+}
+
+void TTesselTileManager::ReplaceWithNew(int32_t TileNum, TTesselTile*& Tile) {
+  TTesselTile* fresh = TesselTileCache().NewTile(Tile->Width, Tile->Height, Tile->Bpp);
+  if (!fresh) throw std::bad_alloc();
+  DetachAttachTile(TileNum, fresh);
+  Tile = fresh;
 }
 
 void TTesselTileManager::ReleaseTile(int32_t TileNum) {

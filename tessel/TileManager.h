@@ -74,7 +74,9 @@ class TTesselTileManager : public TTesselThreadPersistent {
   TTesselTile* GetTile(int32_t TileNum, TTesselGetTileOptions Options);
   TTesselTile* GetTileAt(int32_t Col, int32_t Row, TTesselGetTileOptions Options);
   // The tile locked for writing by a caller that writes every pixel of it: a tile
-  // never filled is not filled first. Released like any other lock.
+  // never filled is not filled first, and a tile shared with other holders (an undo
+  // step) is left to them unread while this position gets a new one. Released like
+  // any other lock.
   TTesselTile* GetTileToOverwrite(int32_t TileNum);
   void ReleaseTile(int32_t TileNum);
   void ReleaseTile(TTesselTile* Tile);
@@ -113,6 +115,8 @@ class TTesselTileManager : public TTesselThreadPersistent {
   void CreateTiles();
   void FreeTiles();
   void ReplaceWithCopy(int32_t TileNum, TTesselTile*& Tile);
+  // This position gets a new tile without pixels; the other holders keep Tile.
+  void ReplaceWithNew(int32_t TileNum, TTesselTile*& Tile);
   // proc(x, y, src's tile there, unlocked) for the top-left corner of each tile the
   // half-open rectangle touches, clipped to both managers.
   template <class TTileProc>

@@ -26,6 +26,8 @@
 #include "ui/dialogs/LanguageFiles.h"
 #include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
+#include "ui/dialogs/interfaces/PresetManagerHelpers.h"
+#include "ui/dialogs/presets/PresetManagerForm.h"
 #include "ui/dialogs/interfaces/Progress.h"
 
 namespace velvorin {
@@ -139,6 +141,21 @@ TEST(ProgramServicesTest, PresetManagerPreviewsAndHistoriesResolve) {
   TContainer& container = testing::ProgramContainer();
   EXPECT_NE(container.Resolve<IPresetManagerForm>(), nullptr);
   EXPECT_NE(container.Resolve<IPresetManagerImportExportHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerBrushesHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerCapturedHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerPaperHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerImagestampHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerGradientHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IPresetManagerCustomShapeHelper>(), nullptr);
+  EXPECT_NE(container.Resolve<IGradientEditorForm>(), nullptr);
+  // The preset manager window finds every service its pages work with.
+  const TPresetManagerFormServices manager = TPresetManagerFormServices::From(container);
+  for (const bool found : {bool(manager.Messenger), bool(manager.Presets), bool(manager.Preview),
+                           bool(manager.ErrorHandler), bool(manager.ImportExport), bool(manager.Brushes),
+                           bool(manager.Paper), bool(manager.Imagestamp), bool(manager.Captured),
+                           bool(manager.Gradient), bool(manager.CustomShape)})
+    EXPECT_TRUE(found);
+  EXPECT_TRUE(container.IsRegistered<ISessionEntry>("TPresetManagerSession"));
   EXPECT_NE(container.Resolve<IPresetPreview>(), nullptr);
   EXPECT_NE(dynamic_cast<TBrushHistory*>(container.Resolve<IBrushHistory>().get()), nullptr);
   EXPECT_NE(dynamic_cast<TColorsHistory*>(container.Resolve<IColorsHistory>().get()), nullptr);

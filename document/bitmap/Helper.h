@@ -42,7 +42,9 @@ class TBitmapTransformationHelper {
                                    TTesselTransformation& Transformation, TRect& SrcArea);
 
   // Samples Piece of Dst. Sample(Source, Point, Pixel) writes the source-format pixel
-  // of one table point (never NoSourcePoint). Grow widens the source block by that
+  // of one table point (never NoSourcePoint); a sampler with a member
+  // Row(Source, Points, Count, Line, Color) fills a whole line at a time instead, Color's
+  // bytes where a point is NoSourcePoint. Grow widens the source block by that
   // many pixels inside Src for the neighbours a sampler reads.
   template <class TSample>
   static void SamplePiece(TTesselBitmap& Src, TTesselBitmap& Dst, const TRect& Piece,
@@ -90,12 +92,17 @@ void TBitmapTransformationHelper::SamplePiece(TTesselBitmap& Src, TTesselBitmap&
   const uint16_t alpha = Src.RealAlpha();
   const TPoint* p = points.Data();
   for (int32_t y = 0; y < area.Height(); ++y) {
-    uint8_t* pixel = line.data();
-    for (int32_t x = 0; x < width; ++x, ++p, pixel += source.Bpp) {
-      if (p->X == NoSourcePoint.X && p->Y == NoSourcePoint.Y)
-        std::memcpy(pixel, Color.Value(), size_t(source.Bpp));
-      else
-        Sample(source, *p, pixel);
+    if constexpr (requires { Sample.Row(source, p, width, line.data(), Color.Value()); }) {
+      Sample.Row(source, p, width, line.data(), Color.Value());
+      p += width;
+    } else {
+      uint8_t* pixel = line.data();
+      for (int32_t x = 0; x < width; ++x, ++p, pixel += source.Bpp) {
+        if (p->X == NoSourcePoint.X && p->Y == NoSourcePoint.Y)
+          std::memcpy(pixel, Color.Value(), size_t(source.Bpp));
+        else
+          Sample(source, *p, pixel);
+      }
     }
     LineProc(line.data(), output.data() + outStride * y, uint32_t(width), alpha, nullptr);
   }

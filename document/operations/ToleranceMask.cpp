@@ -12,10 +12,12 @@
 #include "tessel/BitmapHelper.h"
 #include "tessel/ChannelConversation.h"
 #include "tessel/MemoryManager.h"
+#include "tessel/SelectionMask.h"
 #include "tessel/ThreadPool.h"
 #include "tessel/TileCache.h"
 #include "tessel/TileHold.h"
 #include "tessel/TileManager.h"
+#include "tessel/Transfer.h"
 
 namespace velvorin {
 
@@ -25,7 +27,9 @@ namespace {
 // is answered inline: Colour compares the colour channels, Opaque the same after
 // refusing a transparent pixel, Alpha only alpha. Every other case takes the general
 // test, so all give the same values.
-enum class TTestKind : uint8_t { General, Colour, Opaque, Alpha };
+// OpaqueExact is Opaque at tolerance 0 on four 8-bit channels: the colour bytes of
+// the pixel's word equal the reference's and its alpha byte is not 0.
+enum class TTestKind : uint8_t { General, Colour, Opaque, Alpha, OpaqueExact };
 
 template <class TChannel, int Channels, TTestKind Kind>
 class TPixelTest {
@@ -46,6 +50,13 @@ class TPixelTest {
     if constexpr (Kind == TTestKind::General) {
       return TBitmapMaskHelper::GetColorDifference(FColors, P, FThreshold, FFormat, FAntiAlias, FHasAlpha,
                                                    FTransparency);
+    } else if constexpr (Kind == TTestKind::OpaqueExact) {
+      static_assert(Channels == 4 && sizeof(TChannel) == 1);
+      uint32_t word, reference;
+      std::memcpy(&word, P, 4);
+      std::memcpy(&reference, FReference, 4);
+      const uint32_t alphaBits = 0xFFu << (8 * alpha);
+      return ((word ^ reference) & ~alphaBits) == 0 && (word & alphaBits) != 0 ? Full : 0;
     } else if constexpr (Kind == TTestKind::Alpha) {
       return Near(P[alpha], FReference[alpha]) ? Full : 0;
     } else {
@@ -313,6 +324,8 @@ void Fill(TTesselBitmap& Source, TTesselBitmap& Mask, const TPixelPointers& Colo
   const TTestKind kind = TPixelTest<TChannel, Channels, TTestKind::General>::KindOf(
       Colors, Threshold, AntiAlias, TBitmapMaskHelper::HasAlpha(Source.ColorFormat()), Transparency);
   if constexpr (Channels == 4) {
+    if constexpr (sizeof(TChannel) == 1)
+      if (kind == TTestKind::Opaque && Threshold == 0) return run.template operator()<TTestKind::OpaqueExact>();
     if (kind == TTestKind::Opaque) return run.template operator()<TTestKind::Opaque>();
     if (kind == TTestKind::Alpha) return run.template operator()<TTestKind::Alpha>();
   }
@@ -392,6 +405,16 @@ std::unique_ptr<TTesselBitmap> CreateFromStart(TTesselBitmap& Source, TPoint Sta
                     Coverage);
 }
 
+// The positions holding a tile with pixels.
+std::vector<int32_t> ValidTileNumbers(TTesselTileManager& Manager) {
+  std::vector<int32_t> present;
+  for (int32_t n = 0; n < Manager.NrTiles(); ++n) {
+    const TTesselTile* tile = Manager.GetTile(n, 0);
+    if (tile && tile->Has(TTesselTileFlag::Valid)) present.push_back(n);
+  }
+  return present;
+}
+
 bool AnyAboveZero(const TTesselTile& Tile) {
   const auto* bytes = static_cast<const uint8_t*>(Tile.Data);
   return std::any_of(bytes, bytes + Tile.Size, [](uint8_t B) { return B != 0; });
@@ -402,16 +425,46 @@ bool AnyAboveZero(const TTesselTile& Tile) {
 void ForEachMaskTile(TTesselBitmap& Mask, const std::function<void(int32_t, const TTesselTile&)>& Proc) {
   if (Mask.Empty()) return;
   TTesselTileManager& manager = *Mask.TileManager();
-  std::vector<int32_t> present;
-  for (int32_t n = 0; n < manager.NrTiles(); ++n) {
-    const TTesselTile* tile = manager.GetTile(n, 0);
-    if (tile && tile->Has(TTesselTileFlag::Valid)) present.push_back(n);
-  }
+  const std::vector<int32_t> present = ValidTileNumbers(manager);
   TesselThreadPool().ParallelFor(int64_t(present.size()), [&](int64_t I) {
     const int32_t n = present[size_t(I)];
     const TTesselTileHold hold(manager, manager.GetTile(n, TileOptionsRead));
     const TTesselTile* tile = hold.Tile();
     if (tile && tile->Data && AnyAboveZero(*tile)) Proc(n, *tile);
+  });
+}
+
+void CutMaskBySelection(TTesselBitmap& Mask, TTesselBitmap& Selection, const TRect& SelectionRect) {
+  if (Mask.Empty()) return;
+  TTesselTileManager& manager = *Mask.TileManager();
+  TTesselTileManager& selection = *Selection.TileManager();
+  const TLineCombineEvent cut = Mask.ColorFormat() == TTesselColorFormat::Gray8 ? &MaskCutLine8 : &MaskCutLine16;
+  const int32_t bpp = Mask.Bpp();
+  const std::vector<int32_t> present = ValidTileNumbers(manager);
+  TesselThreadPool().ParallelFor(int64_t(present.size()), [&](int64_t I) {
+    const int32_t n = present[size_t(I)];
+    const TTesselTileHold hold(manager, manager.GetTile(n, TileOptionsReadWrite));
+    TTesselTile* tile = hold.Tile();
+    if (!tile || !tile->Data) return;
+    const int32_t x0 = n % manager.NrTileCols() * TesselTileSize, y0 = n / manager.NrTileCols() * TesselTileSize;
+    const TRect inside = IntersectRect(TRect{x0, y0, x0 + tile->Width, y0 + tile->Height}, SelectionRect);
+    const int64_t stride = int64_t(tile->Width) * bpp;
+    auto* data = static_cast<uint8_t*>(tile->Data);
+    thread_local std::vector<uint8_t> line;
+    line.resize(size_t(std::max(inside.Width(), 0)) * size_t(bpp));
+    for (int32_t y = y0; y < y0 + tile->Height; ++y) {
+      uint8_t* row = data + stride * (y - y0);
+      if (inside.IsEmpty() || y < inside.Top || y >= inside.Bottom) {
+        std::memset(row, 0, size_t(stride));
+        continue;
+      }
+      std::memset(row, 0, size_t(inside.Left - x0) * size_t(bpp));
+      std::memset(row + int64_t(inside.Right - x0) * bpp, 0, size_t(x0 + tile->Width - inside.Right) * size_t(bpp));
+      const int32_t sy = y - SelectionRect.Top;
+      selection.ReadTileData(inside.Left - SelectionRect.Left, sy, inside.Right - 1 - SelectionRect.Left, sy,
+                             line.data(), int64_t(line.size()));
+      cut(line.data(), row + int64_t(inside.Left - x0) * bpp, uint32_t(inside.Width()), 0, nullptr);
+    }
   });
 }
 

@@ -29,6 +29,13 @@ enum class TMaskCoverage : uint8_t { Whole, Reached };
 // Tiles that are all 0 and positions without a tile are passed over.
 void ForEachMaskTile(TTesselBitmap& Mask, const std::function<void(int32_t, const TTesselTile&)>& Proc);
 
+// Cuts Mask (Gray8 or Gray16, either coverage) by Selection, which lies over
+// SelectionRect in Mask's coordinates with that rectangle's size and Mask's format:
+// outside the rectangle values become 0, inside each is scaled by the selection's
+// value as AddMaskBitmap's Cut scales it. Only positions holding a tile are touched
+// and none is added, so a Reached mask keeps the size of the fill.
+void CutMaskBySelection(TTesselBitmap& Mask, TTesselBitmap& Selection, const TRect& SelectionRect);
+
 // The reference is the pixel at Start. A Start outside the source, or outside the
 // area (clipped to the source), gives an empty bitmap without size.
 std::unique_ptr<TTesselBitmap> CreateContiguousMask(TTesselBitmap& Source, TPoint Start, const TRect& Area,

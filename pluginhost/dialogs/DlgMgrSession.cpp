@@ -74,7 +74,16 @@ int32_t TPluginDlgMgrSession::AddControl(const std::shared_ptr<IPluginControl>& 
   const int32_t id = current + 1;
   std::lock_guard<std::mutex> guard(FLock);
   FControls[id] = Ctrl;
+  if (FKeeper) {
+    FOwned.push_back(id);
+    FKeeper->push_back(id);
+  }
   return id;
+}
+
+void TPluginDlgMgrSession::SetKeeper(std::vector<int32_t>* Keeper) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FKeeper = Keeper;
 }
 
 int32_t TPluginDlgMgrSession::GetControlID(const void* DMControl) {

@@ -64,6 +64,10 @@ class TPluginDlgMgrSession {
   void ReleaseControl(int32_t ID);
   // Another part of the program keeps the control across calls: Clear leaves it.
   std::shared_ptr<IPluginControl> TakeOwnership(int32_t ID);
+  // While a keeper is set, every control added is taken over at once and its id
+  // appended to Keeper: a preferences page keeps whatever its creation call made,
+  // also through the sub-blocks' own New functions. Null ends it.
+  void SetKeeper(std::vector<int32_t>* Keeper);
   void* GetHostBlock(int32_t ID) const;
 
   // The control under the id; null when absent.
@@ -111,6 +115,7 @@ class TPluginDlgMgrSession {
   mutable std::mutex FLock;
   std::map<int32_t, std::shared_ptr<IPluginControl>> FControls;
   std::vector<int32_t> FOwned;
+  std::vector<int32_t>* FKeeper = nullptr;
   std::shared_ptr<IPluginHostSession> FHostSession;
 };
 

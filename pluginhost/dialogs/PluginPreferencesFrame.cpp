@@ -65,6 +65,20 @@ class TPreferencesPluginForm : public IPluginForm {
   QPointer<QWidget> FFrame;
 };
 
+// The session keeps every control added while the scope lives, for the page.
+class TKeeperScope {
+ public:
+  TKeeperScope(TPluginDlgMgrSession& Session, std::vector<int32_t>& Keeper) : FSession(Session) {
+    FSession.SetKeeper(&Keeper);
+  }
+  ~TKeeperScope() { FSession.SetKeeper(nullptr); }
+  TKeeperScope(const TKeeperScope&) = delete;
+  TKeeperScope& operator=(const TKeeperScope&) = delete;
+
+ private:
+  TPluginDlgMgrSession& FSession;
+};
+
 TPluginDlgMgrSession* DialogManagerSession(IPluginHost& Host) {
   for (const auto& block : Host.GetBlocks())
     if (auto* factory = dynamic_cast<TPluginDlgMgrBlockFactory*>(block.get())) return &factory->Session();
@@ -100,6 +114,9 @@ void TPluginPreferencesFrame::Initialize(std::shared_ptr<IPreferencesHost> Host)
   FSession->TakeOwnership(FDlgMgrForm);
   FPluginControls.push_back(FDlgMgrForm);
   FSession->OpenPage();
+  // Whatever the creation call makes lives with the page, not only what
+  // NewPageControl hands over.
+  const TKeeperScope keeping(*FSession, FPluginControls);
   FPluginHost->SendSelector(FName, PLG_SELECTOR_PREFERENCES_CREATE);
 }
 

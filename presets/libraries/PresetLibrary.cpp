@@ -1,6 +1,10 @@
 #include "presets/libraries/PresetLibrary.h"
 
+#include <algorithm>
+#include <charconv>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "platform/AsciiText.h"
 #include "platform/Format.h"
@@ -15,12 +19,26 @@ TGUID TPresetLibrary::ConvertId(const TGUID& BaseId, uint32_t Id) {
 }
 
 std::vector<TGUID> TPresetLibrary::LoadOrder(const TSessionValues& Values, const std::string& Prefix) {
+  // Only the keys "<Prefix>.<position>" count, positions 1 to MaxOrderPosition written
+  // as SaveOrder writes them; they are read from the sorted section in one pass
+  // instead of asking for every possible position.
+  const std::string head = Prefix + ".";
+  std::vector<std::pair<int32_t, const std::string*>> found;
+  for (auto it = Values.lower_bound(head); it != Values.end() && it->first.compare(0, head.size(), head) == 0; ++it) {
+    const std::string_view digits = std::string_view(it->first).substr(head.size());
+    int32_t position = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), position);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '0' || position < 1 ||
+        position > MaxOrderPosition)
+      continue;
+    found.emplace_back(position, &it->second);
+  }
+  std::sort(found.begin(), found.end());
   std::vector<TGUID> result;
-  for (int32_t i = 1; i <= MaxOrderPosition; ++i) {
-    const auto found = Values.find(Format("%s.%d", Prefix, i));
-    if (found == Values.end()) continue;
-    const auto id = StringToId(found->second);
-    if (!id) throw std::invalid_argument("Not an id: " + found->second);
+  result.reserve(found.size());
+  for (const auto& [position, text] : found) {
+    const auto id = StringToId(*text);
+    if (!id) throw std::invalid_argument("Not an id: " + *text);
     result.push_back(*id);
   }
   return result;

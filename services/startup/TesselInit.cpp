@@ -11,6 +11,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Format.h"
+#include "platform/Thread.h"
 #include "services/ApplicationFolders.h"
 #include "services/Log.h"
 #include "services/Preferences.h"
@@ -106,7 +107,10 @@ void TStartupShutdownTesselInitTask::Run() {
   FMemoryManager->Initialize(FPreferences->GetValueAs<TTesselMemoryManagerAllocator>(
       TPreferencesEntry::MemoryAllocator, TTesselMemoryManagerAllocator::Default));
 
-  TTesselImpasto::InitImpastoGlobals();
+  // The shared relief light tables take a tenth of a second to compute: a worker
+  // builds them while start-up goes on; the first relief that needs them earlier
+  // waits for that one computation.
+  RunTask([] { TTesselImpasto::InitImpastoGlobals(); });
 }
 
 }  // namespace velvorin

@@ -11,7 +11,12 @@ void Place(QWidget* W, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
 }  // namespace
 
 TTesselScrollProperties::TTesselScrollProperties(TTesselCustomImageViewer* Image) : FImage(Image) {
+  // The image control paints only its viewport and claims to be opaque, so nothing is
+  // drawn beneath the status bar's place: it fills itself, in the scroll bars' colour,
+  // or it would keep whatever was painted there before (old text, a previous style).
   FStatusBar = new QWidget(Image);
+  FStatusBar->setBackgroundRole(QPalette::Base);
+  FStatusBar->setAutoFillBackground(true);
   FHScroll = new QScrollBar(Qt::Horizontal, Image);
   FVScroll = new QScrollBar(Qt::Vertical, Image);
   FCorner = new QWidget(Image);

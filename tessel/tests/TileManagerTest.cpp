@@ -164,6 +164,33 @@ TEST_F(TileManagerTest, WritingASharedTileCopiesItForTheWriterOnly) {
   EXPECT_EQ(Manager->Allocator()->Allocated(), 0);
 }
 
+// A write over a whole tile shared with another holder (an undo step) gives the
+// writer a new tile and leaves the shared one unread: swapped out, it stays out.
+TEST_F(TileManagerTest, OverwritingASharedTileLeavesItUnreadForTheOtherHolder) {
+  uint8_t fill = 7;
+  auto* a = Filled(128, 64, TTesselColorFormat::Gray8, &fill);
+  SetPixelByte(a, 5, 3, 9);
+  auto* b = new TTesselTileManager(128, 64, TTesselColorFormat::Gray8);
+  b->MapTiles(a, 0, 0, 128, 64, false);
+  TTesselTile* shared = a->GetTile(0, 0);
+  ASSERT_EQ(b->GetTile(0, 0), shared);
+  Cache().MakeRoom(Cache().MaxUseableSize() - 1);  // every tile to its swap slot
+  ASSERT_EQ(shared->Data, nullptr);
+
+  const std::vector<uint8_t> ones(size_t(128) * 64, 1);
+  b->WriteTileData(0, 0, 127, 63, ones.data(), 128);
+  EXPECT_EQ(shared->Data, nullptr);
+  EXPECT_NE(b->GetTile(0, 0), shared);
+  EXPECT_EQ(shared->ShareCount(), 1);
+  EXPECT_EQ(PixelByte(a, 5, 3), 9);
+  EXPECT_EQ(PixelByte(a, 6, 3), 7);
+  EXPECT_EQ(PixelByte(b, 5, 3), 1);
+  EXPECT_EQ(PixelByte(b, 100, 60), 1);
+  TTesselTileManager::Unref(a);
+  TTesselTileManager::Unref(b);
+  EXPECT_EQ(Cache().TileList().Count(), 0u);
+}
+
 TEST_F(TileManagerTest, MapTilesWithOnlyValidSkipsUnfilledTiles) {
   uint8_t fill = 3;
   auto* a = Filled(128, 64, TTesselColorFormat::Gray8, &fill);

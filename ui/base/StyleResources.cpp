@@ -30,7 +30,19 @@ constexpr TLook LightLook = {0xFFF0F0F0, 0xFFFCFCFC, 0xFF000000, 0xFFA9A9A9, 0xF
                              0xFFDBDBDB, 0xFFCCCCCC, 0xFFCCCCCC, 0xFF787878, 0xFFE8E8E8, 0xFFD9D9D9,
                              0xFFD1D1D1, 0xFF787878, 0x8073A9F0};
 
+// The small switches and list rows drawn by hand, dark and light.
+struct TChooserLook {
+  TAlphaColor InvertFill, InvertStroke, InvertMark, InvertMarkChecked, InvertMarkPressed, InvertMarkPressedChecked,
+      RowFill, EyeFill, EyeStroke, Eye;
+};
+constexpr TChooserLook DarkChooserLook = {0xFF292929, 0xFF6C6C6C, 0xFF6C6C6C, 0xFFCCCCCC, 0xFF242424,
+                                          0xFF6F6F6F, 0xFF323232, 0xFF323232, 0xFF6C6C6C, 0xFFE1E1E1};
+constexpr TChooserLook LightChooserLook = {0xFFFAFAFA, 0xFFA9A9A9, 0xFFA9A9A9, 0xFF6C6C6C, 0xFFB3B3B3,
+                                           0xFF535353, 0xFFF0F0F0, 0xFFF0F0F0, 0xFFA9A9A9, 0xFF000000};
+
 TStyleResource MakeResource(const std::string& Name, const TLook& L, TAlphaColor PanelStroke) {
+  // Panels in dark looks carry light text.
+  const TChooserLook& C = (L.Text & 0xFF) > 0x80 ? DarkChooserLook : LightChooserLook;
   TStyleResource r;
   r.Name = Name;
   r.Elements = {
@@ -79,6 +91,19 @@ TStyleResource MakeResource(const std::string& Name, const TLook& L, TAlphaColor
       {"htmlpanelstyle.stroke", L.PreviewStroke},
       {"groupboxstyle.stroke", PanelStroke},
       {"draggripstyle.line", L.Thumb},
+      {"expressioninvertboxstyle.background.fill", C.InvertFill},
+      {"expressioninvertboxstyle.background.stroke", C.InvertStroke},
+      {"expressioninvertboxstyle.checkmark.fill", C.InvertMark},
+      {"expressioninvertboxstyle.checkmark.checked", C.InvertMarkChecked},
+      {"expressioninvertboxstyle.checkmark.pressed", C.InvertMarkPressed},
+      {"expressioninvertboxstyle.checkmark.pressedchecked", C.InvertMarkPressedChecked},
+      {"expressioninvertboxstyle.text", L.Text},
+      {"treeviewstyle.alternatingrowbackground", C.RowFill},
+      {"layerviewcheckboxstyle.background.fill", C.EyeFill},
+      {"layerviewcheckboxstyle.background.stroke", C.EyeStroke},
+      {"layerviewcheckboxstyle.checkmark.fill", C.Eye},
+      {"layerviewitemstyle.text", L.Text},
+      {"layerviewitemstyle.protectedglyph.fill", L.Text},
       {"listboxstyle.alternatingrowbackground", L.Window},
       {"presetviewitemlist.text", L.Text},
       {"presetcomboboxstyle.background.fill", L.Window},

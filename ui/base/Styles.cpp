@@ -1,6 +1,7 @@
 #include "ui/base/Styles.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <array>
@@ -38,14 +39,21 @@ constexpr TStyleRow BlackRow = [] {
 constexpr std::array<const TStyleRow*, 4> StyleRows = {&DarkRow, &BlackRow, &BlackRow, &LightRow};
 
 TQDLFMXStyleType GCurrentType = TQDLFMXStyleType::SystemDefault;
+// The base style this program set; the application owns it.
+QPointer<QStyle> GBaseStyle;
 
 void ApplyStyleResource(const TStyleResource* Resource) {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   SetCurrentStyleResource(Resource);
   if (!app) return;
-  // One base look whatever the desktop: the style data paints over it.
-  if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // One base look whatever the desktop: the style data paints over it. Set once: with a
+  // style sheet the application's style is a wrapper of another name, and each new
+  // base style re-polishes every widget of the program.
+  const QStyle* current = QApplication::style();
+  if (!GBaseStyle || (current != GBaseStyle && GBaseStyle->parent() != current)) {
+    GBaseStyle = QStyleFactory::create(QStringLiteral("Fusion"));
+    QApplication::setStyle(GBaseStyle);
+  }
   if (Resource) {
     QApplication::setPalette(Resource->Palette());
     app->setStyleSheet(Resource->StyleSheet());

@@ -199,8 +199,11 @@ std::string TDocumentFrameStatusBar::ContentText(TStatusBarContent Value) const 
 
 void TDocumentFrameStatusBar::UpdateContent() {
   if (!FViewer || !FViewer->Document()) return;
-  FBackground->setStyleSheet(QString("#DocumentStatusBar { border-top: 1px solid %1; border-right: 1px solid %1; }")
-                                 .arg(GetStyleQColor(StyleColor::ItemFrame).name()));
+  // A widget's own style sheet costs a re-polish of it and its children: set it only
+  // when the style's frame colour differs.
+  const QString sheet = QString("#DocumentStatusBar { border-top: 1px solid %1; border-right: 1px solid %1; }")
+                            .arg(GetStyleQColor(StyleColor::ItemFrame).name());
+  if (FBackground->styleSheet() != sheet) FBackground->setStyleSheet(sheet);
   FLabel->setText(QString::fromStdString(ContentText(FContent)));
 }
 

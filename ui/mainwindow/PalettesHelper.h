@@ -1,9 +1,8 @@
 #pragma once
 // The palettes as the main window holds them: the default palettes factory (frames of
 // the built-in palettes, made through the frame factories their folders register), the
-// palettes service over those frames, the helper that docks them into the main window
-// and stores their layout at the end, and the palette refresh entry (IFrames).
-#include <QPointer>
+// helper that docks the palettes service's frames into the main window and stores their
+// layout at the end, and the palette refresh entry (IFrames).
 #include <map>
 #include <memory>
 #include <string>
@@ -34,31 +33,6 @@ class TDefaultPalettesFactory : public IDefaultPalettesFactory {
 
  private:
   std::shared_ptr<TContainer> FContainer;
-};
-
-// The palettes service over the frames of the default palettes factory. A frame that
-// also is an IPalette takes part in sessions and the Window menu.
-class TMainFormPalettes : public IPalettes {
- public:
-  using TInject = velvorin::TInject<IDefaultPalettesFactory>;
-  explicit TMainFormPalettes(std::shared_ptr<IDefaultPalettesFactory> Factory) : FFactory(std::move(Factory)) {}
-  ~TMainFormPalettes() override;
-
-  void Initialize() override;
-  std::vector<std::shared_ptr<IPalette>> GetAll() override;
-  void Release() override;
-  std::shared_ptr<IPalette> Get(const std::string& ID) override;
-  bool GetVisible(const std::string& ID) override;
-  void SetVisible(const std::string& ID, bool Visible) override;
-  bool LoadFrom(const TPalettesLayoutValues* Values) override;
-  bool SaveTo(TPalettesLayoutValues* Values) override;
-  // Docks the frames into the main window's dock area (right of the documents).
-  void Attach(TQDLDockArea* DockArea);
-
- private:
-  std::shared_ptr<IDefaultPalettesFactory> FFactory;
-  std::vector<QPointer<TQDLDockFrame>> FFrames;
-  QPointer<TQDLDockArea> FDockArea;
 };
 
 class TPalettesHelper {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ui/palettes/PaletteFrame.h"
+#include "ui/palettes/interfaces/Frames.h"
 
 namespace velvorin {
 
@@ -27,6 +28,7 @@ class TButtonsFrame : public TPaletteFrame {
   std::shared_ptr<IMenuCommandFactory> FMenuCommandFactory;
 };
 
+class TButtonsFrameAccess : public IButtonsFrame {};
 using TButtonsFrameBlockablePalette = TFrameBlockablePalette<TButtonsFrame>;
 
 // The quick-access frame ("quickaccess") at the right end of the property bar strip:
@@ -43,6 +45,7 @@ class TFeedbackQuickAccessFrame : public TPaletteFrame {
   std::shared_ptr<IMenuCommandFactory> FMenuCommandFactory;
 };
 
+class TFeedbackQuickAccessFrameAccess : public IQuickAccessFrame {};
 using TFeedbackQuickAccessFrameBlockablePalette = TFrameBlockablePalette<TFeedbackQuickAccessFrame>;
 
 class TFeedbackQuickAccessFactory : public IQuickAccessPaletteFactory {

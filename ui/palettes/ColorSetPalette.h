@@ -68,6 +68,7 @@ class TColorSetFrame : public TPaletteFrame {
   std::shared_ptr<IColorsHistory> FColorsHistory;
 };
 
+class TColorSetFrameAccess : public IColorSetFrame {};
 using TColorSetFrameBlockablePalette = TFrameBlockablePalette<TColorSetFrame>;
 
 }  // namespace velvorin

@@ -7,6 +7,7 @@
 #include "commands/interfaces/Command.h"
 #include "document/DocumentData.h"
 #include "platform/ui/SvgImageList.h"
+#include "ui/controls/HistoryView.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -35,10 +36,19 @@ THistoryFrame::THistoryFrame(std::shared_ptr<TContainer> Container)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 2);
   column->setSpacing(3);
-  FHistoryView = new QListWidget(this);
+  FHistoryView = new TQDLHistoryView(this);
   FHistoryView->setObjectName(QStringLiteral("HistoryView"));
-  FHistoryView->setSelectionMode(QAbstractItemView::SingleSelection);
-  FHistoryView->setUniformItemSizes(true);
+  // The rows are the history state last read; their identifiers name document and entry.
+  FHistoryView->OnGetItemsCount = [this] { return int(FState.Rows.size()); };
+  FHistoryView->OnCreateItem = [this](int Index, TQDLHistoryViewItemID& ID) { ID = {FDocumentID, Index}; };
+  FHistoryView->OnUpdateItem = [this](TQDLHistoryViewItem* Item) {
+    const int index = Item->ID.HistoryItem;
+    if (index < 0 || index >= int(FState.Rows.size())) return;
+    const THistoryRow& row = FState.Rows[size_t(index)];
+    Item->setText(QString::fromStdString(row.Caption));
+    if (TSharedResources* shared = TSharedResources::Instance())
+      Item->setIcon(shared->HistoryImages->Icon(HistoryKindImage(row.Kind)));
+  };
   column->addWidget(FHistoryView, 1);
   auto* bottom = new QHBoxLayout();
   bottom->setSpacing(1);
@@ -49,7 +59,10 @@ THistoryFrame::THistoryFrame(std::shared_ptr<TContainer> Container)
   bottom->addStretch(1);
   column->addLayout(bottom);
 
-  connect(FHistoryView, &QListWidget::currentRowChanged, this, [this](int Row) { RowChanged(Row); });
+  // The selection moves before the current row does: the selected entry is the one chosen.
+  FHistoryView->OnChange = [this](TQDLHistoryView* View) {
+    if (const TQDLHistoryViewItem* item = View->GetSelectedItem()) RowChanged(View->row(item));
+  };
   connect(FStepBackBtn, &QToolButton::clicked, this, [this] { StepBack(); });
   connect(FStepForwardBtn, &QToolButton::clicked, this, [this] { StepForward(); });
   connect(FClearBtn, &QToolButton::clicked, this, [this] { Clear(); });
@@ -92,7 +105,7 @@ void THistoryFrame::SetDocument(int32_t DocumentID) {
   FDocumentID = DocumentID;
   TUpdateScope update(this);
   FState = {};
-  FHistoryView->clear();
+  FHistoryView->ClearItems();
   UpdateButtons();
 }
 
@@ -102,24 +115,22 @@ void THistoryFrame::Update(int32_t, TFrameUpdateOptions Options) {
   TUpdateScope update(this);
   FState = ReadHistoryState(history);
   // Entries are few (the history's slots): the list is rebuilt whenever it may differ.
-  if (Options.Contains(TFrameUpdateOption::AllItems) || FHistoryView->count() != int(FState.Rows.size())) {
-    FHistoryView->clear();
-    TSharedResources* shared = TSharedResources::Instance();
-    for (const THistoryRow& row : FState.Rows) {
-      auto* item = new QListWidgetItem(QString::fromStdString(row.Caption), FHistoryView);
-      if (shared) item->setIcon(shared->HistoryImages->Icon(HistoryKindImage(row.Kind)));
-    }
-  }
-  if (FState.Current >= 0) {
-    FHistoryView->setCurrentRow(FState.Current);
-    FHistoryView->scrollToItem(FHistoryView->item(FState.Current));
-  }
+  if (Options.Contains(TFrameUpdateOption::AllItems) || FHistoryView->count() != int(FState.Rows.size()))
+    FHistoryView->BuildItems();
+  else
+    FHistoryView->UpdateItems();
+  if (FState.Current >= 0) FHistoryView->SelectItem(TQDLHistoryViewItemID{FDocumentID, FState.Current});
   UpdateButtons();
+}
+
+int THistoryFrame::SelectedRow() const {
+  const TQDLHistoryViewItem* item = FHistoryView->GetSelectedItem();
+  return item ? FHistoryView->row(item) : -1;
 }
 
 void THistoryFrame::UpdateButtons() {
   TUpdateScope update(this);
-  const int row = FHistoryView->currentRow();
+  const int row = SelectedRow();
   const int count = FHistoryView->count();
   FHistoryView->setEnabled(FDocumentID != -1);
   FStepBackBtn->setEnabled(row > 0);
@@ -137,11 +148,12 @@ void THistoryFrame::RowChanged(int Row) {
 }
 
 void THistoryFrame::StepBack() {
-  if (!Updating() && FHistoryView->currentRow() > 0) FHistoryView->setCurrentRow(FHistoryView->currentRow() - 1);
+  const int row = SelectedRow();
+  if (!Updating() && row > 0) FHistoryView->setCurrentRow(row - 1);
 }
 
 void THistoryFrame::StepForward() {
-  const int row = FHistoryView->currentRow();
+  const int row = SelectedRow();
   if (!Updating() && row >= 0 && row < FHistoryView->count() - 1) FHistoryView->setCurrentRow(row + 1);
 }
 

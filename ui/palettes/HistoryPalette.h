@@ -6,7 +6,6 @@
 // calls the palette back through IHistoryFrame once it ran.
 //
 // Threads: main thread.
-#include <QListWidget>
 #include <QMenu>
 
 #include "ui/palettes/HistoryPaletteModel.h"
@@ -17,6 +16,7 @@ namespace velvorin {
 
 class ICommandFactory;
 class IDocuments;
+class TQDLHistoryView;
 class TQDLSpeedButton;
 
 class THistoryFrame : public TPaletteFrame {
@@ -27,7 +27,7 @@ class THistoryFrame : public TPaletteFrame {
   void Update(int32_t SelectedItem, TFrameUpdateOptions Options);
   void SetDocument(int32_t DocumentID);
 
-  QListWidget* HistoryView() const { return FHistoryView; }
+  TQDLHistoryView* HistoryView() const { return FHistoryView; }
   TQDLSpeedButton* StepBackBtn() const { return FStepBackBtn; }
   TQDLSpeedButton* StepForwardBtn() const { return FStepForwardBtn; }
   TQDLSpeedButton* ClearBtn() const { return FClearBtn; }
@@ -38,9 +38,10 @@ class THistoryFrame : public TPaletteFrame {
  private:
   THistory* History() const;
   void RowChanged(int Row);
+  int SelectedRow() const;
   void UpdateButtons();
 
-  QListWidget* FHistoryView;
+  TQDLHistoryView* FHistoryView;
   TQDLSpeedButton* FStepBackBtn;
   TQDLSpeedButton* FStepForwardBtn;
   TQDLSpeedButton* FClearBtn;

@@ -14,6 +14,7 @@
 #include "document/LayerAccess.h"
 #include "platform/EnumNames.h"
 #include "platform/Format.h"
+#include "services/interfaces/Dialogs.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/SpeedButton.h"
@@ -45,6 +46,7 @@ TLayersFrame::TLayersFrame(std::shared_ptr<TContainer> Container)
   FDocuments = Service<IDocuments>();
   FCommandFactory = Service<ICommandFactory>();
   FMenuCommandFactory = Service<IMenuCommandFactory>();
+  FDialogs = Service<IDialogs>();
   FView = new TLayersPaletteView(this);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -393,11 +395,32 @@ void TLayersFrame::NewGroup() {
                                                               uint8_t(0), TTesselBlendMode::Custom, TLayerColor{}));
 }
 
+bool TLayersFrame::ConfirmDelete(const TPixelLayer& Layer, bool& DeleteGrouped) const {
+  DeleteGrouped = false;
+  if (!FDialogs) return true;
+  if (Layer.Style() == TLayerStyle::Group) {
+    // Yes takes the members along, No leaves them where the group was.
+    const std::string question = Format(
+        Tr("Delete the layer group \"%s\" and its contents or delete only the group?").toStdString().c_str(),
+        Layer.Name().c_str());
+    const TModalResult answer = FDialogs->MessageBox(question, TMsgDlgType::Confirmation,
+                                                     TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel});
+    if (answer != mrYes && answer != mrNo) return false;
+    DeleteGrouped = answer == mrYes;
+    return true;
+  }
+  const std::string question = Format(Tr("Delete the layer \"%s\" ?").toStdString().c_str(), Layer.Name().c_str());
+  return FDialogs->MessageBox(question, TMsgDlgType::Confirmation, TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No}) !=
+         mrNo;
+}
+
 void TLayersFrame::DeleteLayer() {
   TPixelLayer* layer = ActiveLayer();
-  if (!layer || Updating() || !FView->DeleteBtn->isEnabled()) return;
-  // A group goes with its members.
-  Run("DeleteLayer", std::make_unique<TDeleteLayerCommandParameter>(layer->Index(), layer->Style() == TLayerStyle::Group));
+  if (!layer || Updating() || !FView->DeleteBtn->isEnabled() || Blocked()) return;
+  // A layer is gone for good once the history forgets it: the user confirms first.
+  bool deleteGrouped = false;
+  if (!ConfirmDelete(*layer, deleteGrouped)) return;
+  Run("DeleteLayer", std::make_unique<TDeleteLayerCommandParameter>(layer->Index(), deleteGrouped));
 }
 
 void TLayersFrame::MoveLayer(bool Up) {

@@ -20,6 +20,7 @@ namespace velvorin {
 enum class TThumbnailSize : uint8_t;
 
 class ICommandFactory;
+class IDialogs;
 class IDocuments;
 class IMenuCommandFactory;
 class TCommandParameter;
@@ -69,6 +70,8 @@ class TLayersFrame : public TPaletteFrame {
   void RowPressed(const QPoint& At, Qt::MouseButton Button);
   void CurrentRowChanged(int Row);
   void MarkDocumentModified();
+  // Asks before a layer goes; for a group also whether its members go with it.
+  bool ConfirmDelete(const TPixelLayer& Layer, bool& DeleteGrouped) const;
   void Listen(const TMessage& Message);
   void BuildMenus();
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -81,6 +84,7 @@ class TLayersFrame : public TPaletteFrame {
   std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<ICommandFactory> FCommandFactory;
   std::shared_ptr<IMenuCommandFactory> FMenuCommandFactory;
+  std::shared_ptr<IDialogs> FDialogs;
 };
 
 class TLayersFrameAccess : public ILayersFrame {

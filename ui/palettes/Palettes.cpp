@@ -1,8 +1,11 @@
 #include "ui/palettes/Palettes.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QToolBar>
 
+#include <set>
 #include <stdexcept>
 
 #include "platform/Format.h"
@@ -85,6 +88,59 @@ QAction* AttachPropertyBar(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
   return area->addWidget(Frame);
 }
 
+// The quick-access frame at the right end of the property bar strip shows only while
+// the strip has room for it beside what the other frames need, so it never pushes the
+// tool options together at a small window width.
+class TQuickAccessPlacement : public QObject {
+ public:
+  TQuickAccessPlacement(QToolBar* Bar, QAction* Action, QWidget* Frame)
+      : QObject(Bar), FBar(Bar), FAction(Action), FFrame(Frame) {
+    Bar->installEventFilter(this);
+    Place();
+  }
+
+  // The room the strip's other frames take at their natural widths.
+  int Taken() const {
+    const auto* layout = FBar->layout();
+    const int spacing = layout ? std::max(layout->spacing(), 0) : 0;
+    int taken = layout ? layout->contentsMargins().left() + layout->contentsMargins().right() : 0;
+    // The strip's handle, when it has one.
+    if (FBar->isMovable()) taken += 10;
+    for (QAction* action : FBar->actions()) {
+      if (action == FAction || !action->isVisible()) continue;
+      if (const QWidget* widget = FBar->widgetForAction(action)) taken += widget->sizeHint().width() + spacing;
+    }
+    return taken;
+  }
+
+  void Place() {
+    if (!FFrame || !FAction) return;
+    const bool room = FBar->width() - Taken() > FFrame->width();
+    if (FAction->isVisible() != room) FAction->setVisible(room);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == FBar && (Event->type() == QEvent::Resize || Event->type() == QEvent::LayoutRequest ||
+                            Event->type() == QEvent::Show))
+      Place();
+    return false;
+  }
+
+ private:
+  QToolBar* FBar;
+  QPointer<QAction> FAction;
+  QPointer<QWidget> FFrame;
+};
+
+void AttachQuickAccess(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
+  QAction* action = AttachPropertyBar(DockArea, Frame);
+  if (!action) return;
+  Frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  auto* bar = Frame->parentWidget() ? qobject_cast<QToolBar*>(Frame->parentWidget()) : nullptr;
+  if (bar) new TQuickAccessPlacement(bar, action, Frame);
+}
+
 // Property-bar frames that wait for the Window menu: the button bar takes width the
 // tool options need at the first window size.
 bool StartsHidden(const std::string& Id) { return Id == "buttons"; }
@@ -155,26 +211,37 @@ void TPalettes::Attach(TQDLDockArea* DockArea) {
       FPropertyBarActions[id] = action;
       if (StartsHidden(id)) action->setVisible(false);
     }
-  if (auto* quick = qobject_cast<TQDLDockFrame*>(FQuickAccess.data())) AttachPropertyBar(DockArea, quick);
+  if (auto* quick = qobject_cast<TQDLDockFrame*>(FQuickAccess.data())) AttachQuickAccess(DockArea, quick);
   if (FPalettesGuard) FPalettesGuard->Enable(DockArea);
 }
 
 bool TPalettes::LoadFrom(const TPalettesLayoutValues* Values) {
   CheckAreas();
   if (!Values || Values->empty()) return false;
+  std::set<std::string> barIds;
+  for (const auto& [id, action] : FPropertyBarActions) barIds.insert(id);
+  std::vector<TBarPanelState> bars;
+  // A strip the map cannot show leaves the whole layout as it was.
+  if (!TPalettesBarAreaLoader(std::move(barIds)).LoadFrom(Values, bars)) return false;
   bool loaded = false;
   {
     TUpdateScope update(FDockArea.data());
     loaded = TPalettesDockAreaLoader(FDockArea).LoadFrom(Values);
   }
-  if (loaded && FMessenger) FMessenger->Send<TPaletteLayoutLoadedMessage>(this);
-  return loaded;
+  if (!loaded) return false;
+  for (const TBarPanelState& bar : bars) SetVisible(bar.ID, bar.Visible);
+  if (FMessenger) FMessenger->Send<TPaletteLayoutLoadedMessage>(this);
+  return true;
 }
 
 bool TPalettes::SaveTo(TPalettesLayoutValues* Values) {
   CheckAreas();
   if (!Values) return false;
-  return TPalettesDockAreaSaver(FDockArea).SaveTo(Values);
+  std::vector<TBarPanelState> bars;
+  for (const std::string& id : FOrder)
+    if (const auto it = FPropertyBarActions.find(id); it != FPropertyBarActions.end() && it->second)
+      bars.push_back({id, it->second->isVisible()});
+  return TPalettesBarAreaSaver(std::move(bars)).SaveTo(Values) && TPalettesDockAreaSaver(FDockArea).SaveTo(Values);
 }
 
 std::vector<std::shared_ptr<IPalette>> TPalettes::GetAll() {

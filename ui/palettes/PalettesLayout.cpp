@@ -99,6 +99,54 @@ double ReadLayoutSize(const std::string& Text) {
   return value;
 }
 
+// --- the property bar strip ---
+
+namespace {
+constexpr const char* BarDockStem = "BarDock0";
+}
+
+bool TPalettesBarAreaSaver::SaveTo(TValues* Values) {
+  if (!Values) return false;
+  TValues& values = *Values;
+  values[Key(BarDockStem, "Zone")] = "Top";
+  values[Key(BarDockStem, "Top")] = "0";
+  values[Key(BarDockStem, "Left")] = "0";
+  int index = 0;
+  for (const TBarPanelState& panel : FPanels) {
+    if (!WithinBound(index, "BarPanel")) break;
+    const std::string stem = Stem("BarPanel", index++);
+    values[Key(stem, "Owner")] = BarDockStem;
+    values[Key(stem, "ID")] = panel.ID;
+    values[Key(stem, "Visible")] = BoolText(panel.Visible);
+  }
+  return true;
+}
+
+bool TPalettesBarAreaLoader::LoadFrom(const TValues* Values, std::vector<TBarPanelState>& States) {
+  States.clear();
+  if (!Values || !Find(*Values, Key(Stem("BarDock", 0), "Zone"))) return true;
+  std::map<std::string, bool> shown;
+  std::set<std::string> docks;
+  for (int k = 0; k < MaxLayoutEntries && Find(*Values, Key(Stem("BarDock", k), "Zone")); ++k) {
+    // The strip is the one place bars live: a floating dock's bars join it.
+    if (!SameAsciiText(*Find(*Values, Key(Stem("BarDock", k), "Zone")), "Top"))
+      TLog<TPalettesBarAreaLoader>::Warning("Dock %s is shown in the property bar strip", Stem("BarDock", k).c_str());
+    docks.insert(Stem("BarDock", k));
+  }
+  for (int n = 0; n < MaxLayoutEntries && Find(*Values, Key(Stem("BarPanel", n), "Owner")); ++n) {
+    const std::string stem = Stem("BarPanel", n);
+    if (!docks.count(*Find(*Values, Key(stem, "Owner")))) continue;
+    const std::string* id = Find(*Values, Key(stem, "ID"));
+    if (!id || !FIds.count(*id)) {
+      TLog<TPalettesBarAreaLoader>::Warning("Property bar %s not found", id ? id->c_str() : stem.c_str());
+      return false;
+    }
+    shown[*id] = ReadBool(*Values, Key(stem, "Visible"));
+  }
+  for (const std::string& id : FIds) States.push_back({id, shown.count(id) ? shown[id] : false});
+  return true;
+}
+
 // --- saving ---
 
 bool TPalettesDockAreaSaver::SaveTo(TValues* Values) {

@@ -17,7 +17,9 @@
 //
 // Threads: main thread only.
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ui/palettes/interfaces/Palettes.h"
 
@@ -47,6 +49,38 @@ class TPalettesDockAreaLoader {
 
  private:
   TQDLDockArea* FDockArea;
+};
+
+// One frame of the property bar strip (the tool options, the button bar) as a layout
+// keeps it: its palette id and whether it is shown.
+struct TBarPanelState {
+  std::string ID;
+  bool Visible = true;
+  friend bool operator==(const TBarPanelState&, const TBarPanelState&) = default;
+};
+
+// The strip is one dock along the top: "BarDock0." Zone ("Top"), Top, Left; each frame
+// "BarPanel%d." Owner ("BarDock0"), ID, Visible, in the strip's order.
+class TPalettesBarAreaSaver {
+ public:
+  explicit TPalettesBarAreaSaver(std::vector<TBarPanelState> Panels) : FPanels(std::move(Panels)) {}
+  bool SaveTo(TPalettesLayoutValues* Values);
+
+ private:
+  std::vector<TBarPanelState> FPanels;
+};
+
+class TPalettesBarAreaLoader {
+ public:
+  // PropertyBarIds: the ids of the property-bar palettes there are.
+  explicit TPalettesBarAreaLoader(std::set<std::string> PropertyBarIds) : FIds(std::move(PropertyBarIds)) {}
+  // The state of every property-bar palette: those the map names as it says, the rest
+  // hidden. A map without a strip (written before the strip was kept) gives no states,
+  // and the strip stays as it is. False for a panel naming no property-bar palette.
+  bool LoadFrom(const TPalettesLayoutValues* Values, std::vector<TBarPanelState>& States);
+
+ private:
+  std::set<std::string> FIds;
 };
 
 // A size as the map stores it; 0 for a text that is no number.

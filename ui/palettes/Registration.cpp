@@ -26,10 +26,12 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IPalettes, TPalettes>().AsSingleton();
 
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TButtonsFrame>>("TButtonsFrame");
+  TTypesRegistry::Add<IButtonsFrame, TButtonsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TButtonsFrameBlockablePalette>("TButtonsFrameBlockablePalette").AsSingleton();
-  // The feedback quick-access frame is not registered yet: at the first window size the
-  // tool options fill the property bar strip, and 28 more pixels push their boxes
-  // into each other. TPalettes places it once a factory is registered.
+  // The feedback quick-access frame shows at the strip's right end while the tool
+  // options leave room for it.
+  TTypesRegistry::Add<IQuickAccessPaletteFactory, TFeedbackQuickAccessFactory>();
+  TTypesRegistry::Add<IQuickAccessFrame, TFeedbackQuickAccessFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TFeedbackQuickAccessFrameBlockablePalette>(
       "TFeedbackQuickAccessFrameBlockablePalette")
       .AsSingleton();
@@ -37,6 +39,7 @@ void RegisterPalettesTypes() {
   TTypesRegistry::Add<IColorsFrame, TColorsFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TColorsFrameBlockablePalette>("TColorsFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TColorSetFrame>>("TColorSetFrame");
+  TTypesRegistry::Add<IColorSetFrame, TColorSetFrameAccess>().AsSingleton();
   TTypesRegistry::Add<IBlockablePalette, TColorSetFrameBlockablePalette>("TColorSetFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IPaletteFrameFactory, TPaletteFrameFactory<TLayersFrame>>("TLayersFrame");
   TTypesRegistry::Add<ILayersFrame, TLayersFrameAccess>().AsSingleton();

@@ -20,6 +20,7 @@
 #include "tessel/BackBuffer.h"
 #include "tessel/Composite.h"
 #include "tessel/Transfer.h"
+#include "ui/controls/SelectionView.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -72,10 +73,24 @@ TSelectionsFrame::TSelectionsFrame(std::shared_ptr<TContainer> Container)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 2);
   column->setSpacing(3);
-  FView = new QListWidget(this);
+  FView = new TQDLSelectionView(this);
   FView->setObjectName(QStringLiteral("SelectionView"));
-  FView->setIconSize(QSize(FRowHeight - 4, FRowHeight - 4));
-  FView->setUniformItemSizes(true);
+  // Rows are the document's saved selections in order, keyed by their ids.
+  FView->OnGetItemsCount = [this] {
+    TSelections* selections = Selections();
+    return selections ? int(selections->Count()) : 0;
+  };
+  FView->OnCreateItem = [this](int Index, TQDLSelectionViewItemID& ID) {
+    TSelections* selections = Selections();
+    const TSelectionItem* item = selections ? selections->Get(Index) : nullptr;
+    if (item) ID = {FDocumentID, item->ID()};
+  };
+  FView->OnUpdateItem = [this](TQDLSelectionViewItem* Item) {
+    TSelections* selections = Selections();
+    const int index = selections ? selections->IndexOf(Item->ID.Selection) : -1;
+    if (index >= 0) Item->setText(0, QString::fromStdString(selections->Get(index)->Name()));
+  };
+  FView->OnGetItemPreview = [this](TQDLSelectionViewItem* Item) { return Thumbnail(Item->ID.Selection); };
   column->addWidget(FView, 1);
   auto* bottom = new QHBoxLayout();
   bottom->setSpacing(1);
@@ -107,7 +122,9 @@ TSelectionsFrame::TSelectionsFrame(std::shared_ptr<TContainer> Container)
           [this] { RunDialogCommand("SetSelectionProperties", "TSelectionPropertiesForm"); });
   bottom->addStretch(1);
   column->addLayout(bottom);
-  connect(FView, &QListWidget::currentRowChanged, this, [this](int Row) { RowChanged(Row); });
+  FView->OnChange = [this](TQDLSelectionView* View) {
+    if (TQDLSelectionViewItem* item = View->GetSelectedItem()) RowChanged(View->indexOfTopLevelItem(item));
+  };
 
   FMenu = new QMenu(this);
   FMenu->setObjectName(QStringLiteral("FramePopupMenu"));
@@ -147,21 +164,23 @@ void TSelectionsFrame::SetDocument(int32_t DocumentID) {
   if (DocumentID == FDocumentID) return;
   FDocumentID = DocumentID;
   TUpdateScope update(this);
-  FView->clear();
+  FView->ClearItems();
   UpdateButtons();
 }
 
-QIcon TSelectionsFrame::Thumbnail(int32_t SelectionID) {
+QImage TSelectionsFrame::Thumbnail(int32_t SelectionID) {
   const auto key = std::make_pair(FDocumentID, SelectionID);
   if (const auto it = FThumbnails.find(key); it != FThumbnails.end()) return it->second;
   TDocumentData* data = Data();
-  QIcon icon;
+  QImage picture;
+  // Twice as wide as high at most: a wide document keeps its shape beside the name.
+  const int side = FView->ItemHeight() - 4;
   try {
-    if (data) icon = QIcon(QPixmap::fromImage(RenderSelectionThumbnail(*data, SelectionID, TSize{FRowHeight - 4, FRowHeight - 4})));
+    if (data) picture = RenderSelectionThumbnail(*data, SelectionID, TSize{side * 2, side});
   } catch (...) {
     // No picture: the row shows its name only.
   }
-  return FThumbnails[key] = icon;
+  return FThumbnails[key] = picture;
 }
 
 void TSelectionsFrame::Update(int32_t SelectedItem, TFrameUpdateOptions Options) {
@@ -180,14 +199,9 @@ void TSelectionsFrame::Update(int32_t SelectedItem, TFrameUpdateOptions Options)
 
 void TSelectionsFrame::Rebuild() {
   TSelections* selections = Selections();
-  FView->clear();
-  if (!selections) return;
-  for (int32_t i = 0; i < selections->Count(); ++i) {
-    const TSelectionItem* item = selections->Get(i);
-    auto* row = new QListWidgetItem(Thumbnail(item->ID()), QString::fromStdString(item->Name()), FView);
-    row->setSizeHint(QSize(0, FRowHeight));
-  }
-  if (selections->ActiveIndex() >= 0) FView->setCurrentRow(selections->ActiveIndex());
+  FView->BuildItems();
+  if (!selections || selections->ActiveIndex() < 0) return;
+  if (const TSelectionItem* active = selections->Active()) FView->SelectItem(TQDLSelectionViewItemID{FDocumentID, active->ID()});
 }
 
 void TSelectionsFrame::UpdateButtons() {
@@ -252,16 +266,16 @@ void TSelectionsFrame::DeleteSelection() {
 void TSelectionsFrame::ShowOptions() {
   if (Blocked()) return;
   TThumbnailOptionsForm form(Tr("Selections Palette Options"), window());
-  form.SetThumbnailSize(TThumbnailSize((FRowHeight - 20) / 10));
+  form.SetThumbnailSize(TThumbnailSize(FView->ThumbnailSize()));
   if (ExecModal(form) != QDialog::Accepted) return;
   SetThumbnailSize(form.ThumbnailSize());
 }
 
 void TSelectionsFrame::SetThumbnailSize(TThumbnailSize Size) {
-  FRowHeight = 20 + 10 * int(Size);
-  FView->setIconSize(QSize(FRowHeight - 4, FRowHeight - 4));
+  // The pictures are made again at the new row height.
   FThumbnails.clear();
-  Rebuild();
+  TUpdateScope update(this);
+  FView->SetThumbnailSize(TQDLSelectionViewThumbnailSize(Size));
 }
 
 bool TSelectionsFrame::LoadSession(const TSessionValues* Values) {
@@ -275,7 +289,7 @@ bool TSelectionsFrame::LoadSession(const TSessionValues* Values) {
 
 bool TSelectionsFrame::SaveSession(TSessionValues* Values) {
   if (!Values) return false;
-  (*Values)["Selections.ThumbnailSize"] = EnumName(TSelectionsThumbnailSize((FRowHeight - 20) / 10));
+  (*Values)["Selections.ThumbnailSize"] = EnumName(TSelectionsThumbnailSize(FView->ThumbnailSize()));
   return true;
 }
 

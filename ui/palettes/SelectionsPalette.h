@@ -6,7 +6,7 @@
 // through ISelectionsFrame.
 //
 // Threads: main thread.
-#include <QListWidget>
+#include <QImage>
 #include <QMenu>
 #include <map>
 
@@ -23,6 +23,7 @@ class IDialogs;
 class IDocuments;
 class TDocumentData;
 class TSelections;
+class TQDLSelectionView;
 class TQDLSpeedButton;
 
 // The picture of a saved selection's mask inside Bound: the mask white on black at
@@ -39,7 +40,7 @@ class TSelectionsFrame : public TPaletteFrame {
   void Update(int32_t SelectedItem, TFrameUpdateOptions Options);
   void SetDocument(int32_t DocumentID);
 
-  QListWidget* SelectionView() const { return FView; }
+  TQDLSelectionView* SelectionView() const { return FView; }
   TQDLSpeedButton* Btn(const char* Name) const;
   void NewSelection();
   void SaveSelection();
@@ -56,14 +57,13 @@ class TSelectionsFrame : public TPaletteFrame {
   void UpdateButtons();
   void RowChanged(int Row);
   std::string NextSelectionName() const;
-  QIcon Thumbnail(int32_t SelectionID);
+  QImage Thumbnail(int32_t SelectionID);
 
-  QListWidget* FView;
+  TQDLSelectionView* FView;
   std::map<std::string, TQDLSpeedButton*> FButtons;
   QMenu* FMenu;
-  std::map<std::pair<int32_t, int32_t>, QIcon> FThumbnails;
+  std::map<std::pair<int32_t, int32_t>, QImage> FThumbnails;
   int32_t FDocumentID = -1;
-  int FRowHeight = 30;
   std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<ICommandFactory> FCommandFactory;
   std::shared_ptr<IDialogs> FDialogs;

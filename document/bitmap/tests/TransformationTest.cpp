@@ -11,6 +11,7 @@
 #include "document/bitmap/tests/BitmapTestSupport.h"
 #include "services/StartupShutdown.h"
 #include "tessel/BitmapHelper.h"
+#include "tessel/InstructionSet.h"
 
 namespace velvorin {
 namespace {
@@ -241,6 +242,64 @@ TEST_F(TransformationTest, GoldenFreeRotation) {
         g.Format == F::RGBA8 ? TBitmapTransformColor(TColorRGBA8{0, 0, 0, 0}) : TBitmapTransformColor(TColorRGB16{32768, 32768, 32768});
     ASSERT_TRUE(TBitmapTransformation::Transform(src, dst, t, g.Quality, color));
     EXPECT_EQ(Fnv(ReadBytes(dst)), g.Hash) << int(g.Quality) << " " << int(g.Format);
+  }
+}
+
+// Every instruction-set level samples bilinearly with the scalar rule's bits: noise
+// with ragged alpha (faint coverage included) turned, shrunk and skewed, its edges
+// blending into an opaque fill colour, in each format the vector rows take.
+TEST_F(TransformationTest, BilinearLevelsGiveTheScalarBits) {
+  struct TLevelGuard {
+    TTesselInstructionSet Saved = InstructionSet();
+    ~TLevelGuard() { SetInstructionSet(Saved); }
+  } guard;
+  const uint8_t fill[8] = {200, 17, 90, 255, 3, 128, 64, 128};
+  for (const F format : {F::RGB8, F::Impasto8, F::RGBA8, F::RGB16, F::Impasto16, F::RGBA16}) {
+    TTesselBitmap src;
+    src.SetSize(97, 83, format);
+    PaintNoise(src, 11, format == F::RGBA8);
+    if (format == F::RGBA16 || format == F::RGB16 || format == F::Impasto16) {
+      // 16-bit channels hold 0..32768.
+      std::vector<uint16_t> words(size_t(src.Width()) * src.Height() * src.Bpp() / 2);
+      std::mt19937 random(3);
+      for (size_t i = 0; i < words.size(); ++i) words[i] = uint16_t(random() % 32769);
+      if (format == F::RGBA16)
+        for (size_t i = 3; i < words.size(); i += 4)
+          if (random() % 4 == 0) words[i] = uint16_t(random() % 3);
+      TTesselBitmapHelper::WriteRect(src, 0, 0, src.Width(), src.Height(), words.data());
+    }
+    TBitmapTransformColor color(TColorGray8{0});
+    switch (format) {
+      case F::RGBA8: color = TBitmapTransformColor(TColorRGBA8{fill[0], fill[1], fill[2], fill[3]}); break;
+      case F::RGB8: color = TBitmapTransformColor(TColorRGB8{fill[0], fill[1], fill[2]}); break;
+      case F::Impasto8: color = TBitmapTransformColor(TColorImp8{fill[0], fill[1], fill[2]}); break;
+      case F::RGBA16: color = TBitmapTransformColor(TColorRGBA16{1000, 32768, 7, 20000}); break;
+      case F::RGB16: color = TBitmapTransformColor(TColorRGB16{1000, 32768, 7}); break;
+      default: color = TBitmapTransformColor(TColorImp16{16448, 300, 32768}); break;
+    }
+    for (const float angle : {0.0f, 15.0f, -73.0f}) {
+      std::vector<uint8_t> reference;
+      for (const TTesselInstructionSet level :
+           {TTesselInstructionSet::Scalar, TTesselInstructionSet::SSE2, TTesselInstructionSet::AVX2}) {
+        if (SetInstructionSet(level) != level) continue;
+        TTesselAffineTransformation t;
+        t.SetSrcRect(TFloatRect{0, 0, float(src.Width()), float(src.Height())});
+        t.Rotate(40, 30, angle);
+        t.Scale(0.61f, 1.37f);
+        t.Skew(0.2f, 0);
+        t.PrepareTransform();
+        const TRect b = t.GetTransformedBounds();
+        t.Translate(float(-b.Left), float(-b.Top));
+        t.PrepareTransform();
+        TTesselBitmap dst;
+        dst.SetSize(b.Width(), b.Height(), format);
+        ASSERT_TRUE(TBitmapTransformation::Transform(src, dst, t, TQuality::Linear, color));
+        if (level == TTesselInstructionSet::Scalar)
+          reference = ReadBytes(dst);
+        else
+          EXPECT_EQ(Fnv(ReadBytes(dst)), Fnv(reference)) << int(format) << " " << angle << " level " << int(level);
+      }
+    }
   }
 }
 

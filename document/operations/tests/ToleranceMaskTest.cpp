@@ -222,6 +222,21 @@ TEST_F(ToleranceMaskTest, TransparentPixels) {
   EXPECT_EQ(Mask(*contiguous), (std::vector<uint8_t>{255, 255, 0}));
 }
 
+// At tolerance 0 an opaque reference takes exactly its colour at any alpha above 0:
+// one step in any colour channel, or no coverage, leaves the pixel out.
+TEST_F(ToleranceMaskTest, ToleranceZeroTakesTheExactColourOfCoveredPixels) {
+  const TColorRGBA8 row[] = {{10, 20, 30, 255}, {11, 20, 30, 255}, {10, 19, 30, 255}, {10, 20, 31, 255},
+                             {10, 20, 30, 1},   {10, 20, 30, 0},   {9, 20, 30, 255},  {10, 20, 30, 128}};
+  MakeSource(8, 1, TTesselColorFormat::RGBA8, [&](int X, int) { return row[X]; });
+  const std::vector<uint8_t> expected{255, 0, 0, 0, 255, 0, 0, 255};
+  EXPECT_EQ(Mask(*CreateGlobalMask(Source, TPoint{0, 0}, Source.BoundsRect(), 0, false, false)), expected);
+  // The same answers as the general test gives with a second reference colour of no match.
+  const TColorRGBA8 reference = row[0], none{1, 1, 1, 0};
+  EXPECT_EQ(Mask(*CreateGlobalMask(Source, TPixelPointers{&reference, &none}, TPoint{0, 0}, Source.BoundsRect(), 0,
+                                   false, false)),
+            expected);
+}
+
 TEST_F(ToleranceMaskTest, AntiAliasedEdgeLetsTheFillPass) {
   MakeSource(4, 1, TTesselColorFormat::RGBA8, [](int X, int) {
     const uint8_t v[] = {0, 120, 0, 200};

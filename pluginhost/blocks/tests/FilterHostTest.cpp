@@ -123,18 +123,29 @@ TEST_P(FilterHostTest, BlurEqualsTheReference) {
             }));
 }
 
+// Only the selection changes, and the undo step gives every pixel back: one inside a
+// row of tiles, and one starting inside a tile row and ending inside the next, whose
+// bands of a few rows reach the layer in whole rows of tiles.
 TEST_P(FilterHostTest, OnlyTheSelectionChanges) {
-  TDocumentData* doc = AddDocument(GetParam());
-  // Document (30, 25)..(70, 45) is layer (20, 20)..(60, 40).
-  doc->Selection()->CreateMask(TRect{30, 25, 70, 45}, 32768);
-  TTesselBitmap& layer = *doc->Layer()->Active()->Pixel();
-  const int32_t w = layer.Width(), h = layer.Height();
-  const std::vector<uint8_t> before = Pixels(layer);
-  ASSERT_TRUE(Apply(doc, "Test Invert").Result);
-  EXPECT_EQ(Pixels(layer), Reference(before, w, h, [&](int32_t X, int32_t Y, int32_t C) {
-              const bool inside = X >= 20 && X < 60 && Y >= 20 && Y < 40;
-              return inside ? Max() - At(before, w, X, Y, C) : At(before, w, X, Y, C);
-            }));
+  struct TCase {
+    TRect Selection, OnLayer;  // the layer lies at document (10, 5)
+  };
+  for (const TCase& c : {TCase{{30, 25, 70, 45}, {20, 20, 60, 40}}, TCase{{12, 8, 104, 83}, {2, 3, 94, 78}}}) {
+    TDocumentData* doc = AddDocument(GetParam());
+    doc->Selection()->CreateMask(c.Selection, 32768);
+    TTesselBitmap& layer = *doc->Layer()->Active()->Pixel();
+    const int32_t w = layer.Width(), h = layer.Height();
+    const std::vector<uint8_t> before = Pixels(layer);
+    ASSERT_TRUE(Apply(doc, "Test Invert").Result);
+    const TRect r = c.OnLayer;
+    EXPECT_EQ(Pixels(layer), Reference(before, w, h, [&](int32_t X, int32_t Y, int32_t C) {
+                const bool inside = X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom;
+                return inside ? Max() - At(before, w, X, Y, C) : At(before, w, X, Y, C);
+              }))
+        << r.Top;
+    ASSERT_TRUE(Undo(doc));
+    EXPECT_EQ(Pixels(*doc->Layer()->Active()->Pixel()), before) << r.Top;
+  }
 }
 
 TEST_P(FilterHostTest, TheLastFilterRepeatsWithItsParameters) {

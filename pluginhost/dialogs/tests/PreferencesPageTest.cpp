@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -121,6 +122,12 @@ TEST_P(PreferencesPageTest, ThePluginBuildsItsPageAndStoresItsSettingOnOk) {
   EXPECT_EQ(choice->currentText(), "Large previews");
   EXPECT_EQ(name->text(), "/home/painter/Textures");
   EXPECT_EQ(option->geometry().topLeft(), QPoint(130, 52));
+  // Also the button made with the button block's own New function during the call.
+  QAbstractButton* reset = nullptr;
+  for (auto* button : frame->findChildren<QAbstractButton*>())
+    if (button->text() == "Reset") reset = button;
+  ASSERT_NE(reset, nullptr) << "a control made on the page during its creation call stays with the page";
+  EXPECT_EQ(reset->geometry().topLeft(), QPoint(130, 140));
 
   option->setChecked(true);
   pages[0]->Finalize(true);

@@ -94,6 +94,22 @@ TEST(PresetOrderTest, OrderKeysRoundTripAndSkipGaps) {
   EXPECT_THROW(TPresetLibrary::LoadOrder(values, "Captured"), std::invalid_argument);
 }
 
+TEST(PresetOrderTest, OnlyPositionsAsWrittenCountInNumberOrder) {
+  const std::vector<TGUID> ids = {TestLetter('A'), TestLetter('B'), TestLetter('C'), TestLetter('D')};
+  TSessionValues values;
+  values["Captured.10"] = IdToString(ids[2]);
+  values["Captured.9"] = IdToString(ids[1]);
+  values["Captured.1"] = IdToString(ids[0]);
+  // Keys SaveOrder never writes are not positions, whatever they hold.
+  for (const char* key : {"Captured.0", "Captured.01", "Captured.+2", "Captured.-3", "Captured.2x", "Captured. 4",
+                          "Captured.", "Captured", "CapturedX.2", "Captured.5.1", "Captured.4294967297"})
+    values[key] = "not an id";
+  values["Paper.2"] = IdToString(ids[3]);
+  EXPECT_EQ(TPresetLibrary::LoadOrder(values, "Captured"), (std::vector<TGUID>{ids[0], ids[1], ids[2]}));
+  EXPECT_EQ(TPresetLibrary::LoadOrder(values, "Paper"), (std::vector<TGUID>{ids[3]}));
+  EXPECT_TRUE(TPresetLibrary::LoadOrder(values, "Brush").empty());
+}
+
 TEST(PresetNameTest, FreeNamesCountFromTheGivenName) {
   const auto translate = [](const std::string& Text) { return Text == "!Chalk!" ? std::string("Kreide") : Text; };
   struct Case {

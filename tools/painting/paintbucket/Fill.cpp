@@ -9,6 +9,7 @@
 #include "files/events/Events.h"
 #include "platform/Thread.h"
 #include "tessel/SelectionMask.h"
+#include "tessel/Transfer.h"
 #include "tools/BaseHelper.h"
 #include "tools/ToolOperation.h"
 #include "tools/painting/paintbucket/EventsItem.h"
@@ -50,9 +51,13 @@ bool TPaintBucketToolFill::IsValidPosition(TDocumentData* Data, int32_t LayerInd
 }
 
 int64_t TPaintBucketToolFill::RequiredMemory(TDocumentData& Data) {
-  const int64_t pixels = int64_t(Data.Width()) * Data.Height();
-  int64_t bytes = pixels * DepthBytes(Data, 4) + pixels * DepthBytes(Data, 1);
+  // A fill reaches no further than the selection's rectangle within the document: its
+  // mask, and the layer pixels it paints and the undo step keeps, lie there.
   TSelectionAccess& selection = *Data.Selection();
+  const TRect document{0, 0, Data.Width(), Data.Height()};
+  const TRect area = selection.IsPresent() ? IntersectRect(RoundRect(selection.Location()), document) : document;
+  const int64_t pixels = area.IsEmpty() ? 0 : int64_t(area.Width()) * area.Height();
+  int64_t bytes = pixels * DepthBytes(Data, 4) + pixels * DepthBytes(Data, 1);
   if (selection.IsPresent())
     bytes += int64_t(selection.Mask()->Width()) * selection.Mask()->Height() * selection.Mask()->Bpp();
   return bytes;

@@ -36,7 +36,9 @@ class TPaintBucketToolFill {
                    const TColorRGB8& StopColor, const TGUID& Gradient);
 
   static bool IsValidPosition(TDocumentData* Data, int32_t LayerIndex, const TPoint& Pos);
-  // Bytes the fill needs: an RGBA and a grey canvas, and the selection mask.
+  // Bytes the fill can need: RGBA and grey pixels over the area it may fill (the
+  // selection's rectangle within the document, else the document), and the selection
+  // mask.
   static int64_t RequiredMemory(TDocumentData& Data);
 
  private:

@@ -29,18 +29,30 @@ std::unique_ptr<TTesselBitmap> CreateFillMask(TDocumentData& Data, TPixelLayer& 
   const TRect bounds = GetFillBounds(Data, Layer);
   TTesselBitmap& pixels = *Layer.Pixel();
   TSelectionAccess& selection = *Data.Selection();
-  const bool cut = selection.IsPresent() && selection.Mask() && !selection.Mask()->Empty();
-  // Only the selection's cut needs a tile at every position; otherwise the mask
-  // costs the region the fill reaches.
-  const TMaskCoverage coverage = cut ? TMaskCoverage::Whole : TMaskCoverage::Reached;
+  TTesselBitmap* cut = selection.IsPresent() && selection.Mask() && !selection.Mask()->Empty() ? selection.Mask() : nullptr;
+  // The selection's rectangle in the layer's pixels, where its mask lies.
+  const TRect selectionRect = cut ? OffsetRect(RoundedRect(selection.Location()), -RoundedRect(Layer.Location()).Left,
+                                               -RoundedRect(Layer.Location()).Top)
+                                  : TRect{};
+  // A selection mask of the rectangle's size and the fill mask's depth cuts the mask
+  // where the fill reached, so the mask costs the region the fill reaches; any other
+  // is laid over a mask with a tile at every position.
+  const TTesselColorFormat maskFormat =
+      pixels.ColorMode() == TTesselColorMode::RGB16 ? TTesselColorFormat::Gray16 : TTesselColorFormat::Gray8;
+  const bool cutReached = cut && cut->Width() == selectionRect.Width() && cut->Height() == selectionRect.Height() &&
+                          cut->ColorFormat() == maskFormat;
+  const TMaskCoverage coverage = cut && !cutReached ? TMaskCoverage::Whole : TMaskCoverage::Reached;
   // Transparency matching: a transparent start takes every transparent pixel, an
   // opaque one never takes a transparent pixel.
   std::unique_ptr<TTesselBitmap> mask =
       Contiguous ? CreateContiguousMask(pixels, start, bounds, Tolerance, false, true, coverage)
                  : CreateGlobalMask(pixels, start, bounds, Tolerance, false, true, coverage);
-  if (mask && !mask->Empty() && cut)
-    AddMaskBitmap(*mask, *selection.Mask(), Layer.Location(), RoundedRect(selection.Location()),
-                  TTesselSelectionAddMode::Cut, false);
+  if (!mask || mask->Empty() || !cut) return mask;
+  if (cutReached)
+    CutMaskBySelection(*mask, *cut, selectionRect);
+  else
+    AddMaskBitmap(*mask, *cut, Layer.Location(), RoundedRect(selection.Location()), TTesselSelectionAddMode::Cut,
+                  false);
   return mask;
 }
 

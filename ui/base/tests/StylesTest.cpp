@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPalette>
+#include <QStyle>
 #include <array>
 
 #include "platform/ui/MessageManager.h"
@@ -105,6 +106,33 @@ TEST_F(StylesTest, AppliedStyleSetsThePalette) {
   EXPECT_EQ(GetStyleName(), "Dark");
   SetStyleType(TQDLFMXStyleType::Light);
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+}
+
+// Restyling costs a pass over every widget of the program per change of style:
+// switching the look makes one such pass, not one for a new base style as well.
+TEST_F(StylesTest, SwitchingRestylesEachWidgetOnce) {
+  class TCountingWidget : public QWidget {
+   public:
+    int StyleChanges = 0;
+
+   protected:
+    void changeEvent(QEvent* Event) override {
+      if (Event->type() == QEvent::StyleChange) ++StyleChanges;
+      QWidget::changeEvent(Event);
+    }
+  };
+  SetStyleType(TQDLFMXStyleType::Dark);
+  TCountingWidget widget;
+  widget.show();
+  QApplication::processEvents();
+  const QStyle* base = QApplication::style();
+  for (const TQDLFMXStyleType type : {TQDLFMXStyleType::Light, TQDLFMXStyleType::Dark}) {
+    widget.StyleChanges = 0;
+    SetStyleType(type);
+    QApplication::processEvents();
+    EXPECT_EQ(widget.StyleChanges, 1) << EnumName(type);
+    EXPECT_EQ(QApplication::style(), base) << "the style sheet's style is kept, with its base";
+  }
 }
 
 // The combo box's arrow is drawn in the text's colour, so it reads on the box in both

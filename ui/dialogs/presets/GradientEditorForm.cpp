@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/Thread.h"
 #include "presets/previews/GradientPreviewGenerator.h"
 
 namespace velvorin {
@@ -195,6 +196,18 @@ void TGradientEditorForm::RemoveSelected() {
   }
   list.erase(list.begin() + row);
   Fill();
+}
+
+bool TGradientEditorFormAccess::Show(TGradientData& Data) {
+  bool accepted = false;
+  Synchronize([&] {
+    TGradientEditorForm editor(Data, FLocalization);
+    if (editor.exec() != QDialog::Accepted) return;
+    Data.Release();
+    Data = editor.Result();
+    accepted = true;
+  });
+  return accepted;
 }
 
 }  // namespace velvorin

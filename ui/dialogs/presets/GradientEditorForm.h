@@ -8,6 +8,8 @@
 
 #include "document/operations/Gradient.h"
 #include "services/interfaces/Localization.h"
+#include "platform/Container.h"
+#include "ui/dialogs/interfaces/PresetManagerHelpers.h"
 
 class QLabel;
 class QTableWidget;
@@ -42,6 +44,18 @@ class TGradientEditorForm : public QDialog {
   QLabel* FBar;
   QTableWidget* FSegments;
   int FUpdating = 0;
+};
+
+// The editor as the gradient operations open it: modal, on the main thread.
+class TGradientEditorFormAccess : public IGradientEditorForm {
+ public:
+  using TInject = velvorin::TInject<ILocalization>;
+  explicit TGradientEditorFormAccess(std::shared_ptr<ILocalization> Localization)
+      : FLocalization(std::move(Localization)) {}
+  bool Show(TGradientData& Data) override;
+
+ private:
+  std::shared_ptr<ILocalization> FLocalization;
 };
 
 }  // namespace velvorin

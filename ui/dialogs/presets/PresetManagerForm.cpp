@@ -1,420 +1,694 @@
 #include "ui/dialogs/presets/PresetManagerForm.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QPushButton>
+#include <optional>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTimer>
+#include <QResizeEvent>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "platform/Thread.h"
-#include "presets/libraries/PresetId.h"
-#include "ui/dialogs/presets/PresetImages.h"
-#include "ui/dialogs/presets/GradientEditorForm.h"
-#include "ui/dialogs/presets/MoveBrushVariantForm.h"
+#include "services/Log.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/MenuItem.h"
+#include "ui/controls/PopupMenuButton.h"
+#include "ui/controls/SharedResources.h"
+#include "ui/controls/SpeedButton.h"
+#include "platform/ui/SvgImageList.h"
+#include "ui/dialogs/presets/PresetSelectorFrame.h"
 
 namespace velvorin {
 
 namespace {
 
-constexpr int IdRole = Qt::UserRole + 1;
-constexpr int ReadOnlyRole = Qt::UserRole + 2;
+using TPage = TPresetSelectorPreset;
+using V = TQDLPresetViewStyle;
 
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+constexpr TPage Pages[] = {TPage::Brushes, TPage::Paper, TPage::Imagestamp,
+                           TPage::Captured, TPage::Gradient, TPage::CustomShape};
+constexpr const char* PageCaptions[] = {"Brushes", "Paper", "Imagestamp", "Captured", "Gradient", "Custom Shape"};
 
-TGUID IdOf(const QListWidgetItem* Item) {
-  if (!Item) return {};
-  return StringToId(Item->data(IdRole).toString().toStdString()).value_or(TGUID{});
+// The session keys of the seven styles, and where each lives.
+struct TStyleKey {
+  const char* Key;
+  TQDLPresetViewStyle TPresetManagerViewStyles::*Style;
+};
+constexpr TStyleKey StyleKeys[] = {
+    {"PresetManager.CategoryViewStyle", &TPresetManagerViewStyles::Category},
+    {"PresetManager.VariantViewStyle", &TPresetManagerViewStyles::Variant},
+    {"PresetManager.PaperViewStyle", &TPresetManagerViewStyles::Paper},
+    {"PresetManager.ImagestampViewStyle", &TPresetManagerViewStyles::Imagestamp},
+    {"PresetManager.CapturedViewStyle", &TPresetManagerViewStyles::Captured},
+    {"PresetManager.GradientViewStyle", &TPresetManagerViewStyles::Gradient},
+    {"PresetManager.CustomShapeViewStyle", &TPresetManagerViewStyles::CustomShape},
+};
+
+// The speed buttons of the bottom rows: name suffix, image of the shared button
+// images, hint.
+struct TSpeedButtonRow {
+  const char* Name;
+  int Image;
+  const char* Hint;
+};
+constexpr TSpeedButtonRow SpeedButtons[] = {
+    {"MoveUpBtn", 2, "Move up"}, {"MoveDownBtn", 3, "Move down"}, {"RenameBtn", 61, "Rename preset"},
+    {"DeleteBtn", 6, "Delete preset"}};
+
+// The menu of one page: key, caption, and what a click does ("-" a separator).
+struct TMenuRow {
+  const char* Key;
+  const char* Caption;
+  std::function<void(TPresetManagerForm&)> Click;
+};
+
+QIcon ButtonImage(int Index) {
+  TSharedResources* shared = TSharedResources::Instance();
+  return shared && shared->ButtonImages ? shared->ButtonImages->Icon(Index) : QIcon();
 }
 
-struct TButtonRow {
-  const char* Name;
-  const char* Caption;
-};
-
-constexpr TButtonRow Buttons[] = {
-    {"ImportBtn", "Import..."},   {"ExportBtn", "Export..."},   {"RenameBtn", "Rename..."},
-    {"DuplicateBtn", "Duplicate"}, {"DeleteBtn", "Delete"},      {"UpBtn", "Move Up"},
-    {"DownBtn", "Move Down"},      {"MoveBtn", "Move To..."},    {"EditBtn", "Edit..."},
-    {"CloseBtn", "Close"},
-};
+template <class T>
+std::shared_ptr<T> ServiceOf(TContainer& Container) {
+  return Container.IsRegistered<T>() ? Container.Resolve<T>() : nullptr;
+}
 
 }  // namespace
 
-TPresetManagerForm::TPresetManagerForm(std::shared_ptr<TPresetManagerModel> Model,
-                                       std::shared_ptr<IPresetPreview> Preview, TQuestions Questions, QWidget* Parent)
-    : QDialog(Parent), FModel(std::move(Model)), FPreview(std::move(Preview)), FQuestions(std::move(Questions)) {
+// --- the session's styles ---
+
+TPresetManagerViewStyles& TPresetManagerViewStyles::Current() {
+  static TPresetManagerViewStyles styles;
+  return styles;
+}
+
+TQDLPresetViewStyle& TPresetManagerViewStyles::Of(TPresetSelectorPreset Page) {
+  switch (Page) {
+    case TPage::Paper: return Paper;
+    case TPage::Imagestamp: return Imagestamp;
+    case TPage::Captured: return Captured;
+    case TPage::Gradient: return Gradient;
+    case TPage::CustomShape: return CustomShape;
+    case TPage::Brushes: break;
+  }
+  return Variant;
+}
+
+bool TPresetManagerSession::LoadValues(const TSessionValues* Values) {
+  if (!Values) return false;
+  try {
+    TPresetManagerViewStyles& styles = TPresetManagerViewStyles::Current();
+    for (const TStyleKey& key : StyleKeys) {
+      const auto it = Values->find(key.Key);
+      // A name that is no style keeps the style as it was.
+      if (it != Values->end() && !it->second.empty())
+        styles.*key.Style = EnumFromNameDef(it->second, styles.*key.Style);
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TPresetManagerSession::SaveValues(TSessionValues* Values) {
+  if (!Values) return false;
+  try {
+    const TPresetManagerViewStyles& styles = TPresetManagerViewStyles::Current();
+    for (const TStyleKey& key : StyleKeys) (*Values)[key.Key] = EnumName(styles.*key.Style);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TPresetManagerFormServices TPresetManagerFormServices::From(TContainer& Container) {
+  TPresetManagerFormServices s;
+  s.Messenger = ServiceOf<IMessenger>(Container);
+  s.Presets = ServiceOf<IPresets>(Container);
+  s.Preview = ServiceOf<IPresetPreview>(Container);
+  s.Localization = ServiceOf<ILocalization>(Container);
+  s.ErrorHandler = ServiceOf<IErrorHandler>(Container);
+  s.ImportExport = ServiceOf<IPresetManagerImportExportHelper>(Container);
+  s.Brushes = ServiceOf<IPresetManagerBrushesHelper>(Container);
+  s.Paper = ServiceOf<IPresetManagerPaperHelper>(Container);
+  s.Imagestamp = ServiceOf<IPresetManagerImagestampHelper>(Container);
+  s.Captured = ServiceOf<IPresetManagerCapturedHelper>(Container);
+  s.Gradient = ServiceOf<IPresetManagerGradientHelper>(Container);
+  s.CustomShape = ServiceOf<IPresetManagerCustomShapeHelper>(Container);
+  return s;
+}
+
+// --- the window ---
+
+TPresetManagerForm::TPresetManagerForm(TPresetManagerFormServices Services, QWidget* Parent)
+    : QDialog(Parent), FServices(std::move(Services)) {
   setObjectName(QStringLiteral("PresetManagerForm"));
+  const auto tr = [this](const char* Text) {
+    return QString::fromStdString(FServices.Localization ? FServices.Localization->TranslateText(Text) : Text);
+  };
   setWindowTitle(tr("Preset Manager"));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(8);
+  // No border icons: OK and Esc close the window.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  resize(ClientWidth, ClientHeight);
+  setMinimumSize(520, 450);
 
-  FPages = new QListWidget(this);
-  FPages->setObjectName(QStringLiteral("PagesList"));
-  FPages->setFixedWidth(130);
-  FPages->setSpacing(3);
-  for (TPresetManagerPage page : TPresetManagerModel::Pages()) FPages->addItem(Q(FModel->PageCaption(page)));
-  layout->addWidget(FPages);
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 8, 0);
+  outer->setSpacing(0);
 
-  auto* lists = new QVBoxLayout();
-  FCategories = new QListWidget(this);
-  FCategories->setObjectName(QStringLiteral("CategoriesList"));
-  FCategories->setViewMode(QListView::IconMode);
-  FCategories->setFlow(QListView::LeftToRight);
-  FCategories->setWrapping(false);
-  FCategories->setIconSize(QSize(PreviewSide, PreviewSide));
-  FCategories->setFixedHeight(PreviewSide + 44);
-  FCategories->setMovement(QListView::Static);
-  lists->addWidget(FCategories);
-  FEntries = new QListWidget(this);
-  FEntries->setObjectName(QStringLiteral("EntriesList"));
-  FEntries->setViewMode(QListView::IconMode);
-  FEntries->setIconSize(QSize(PreviewSide, PreviewSide));
-  FEntries->setGridSize(QSize(PreviewSide + 44, PreviewSide + 36));
-  FEntries->setResizeMode(QListView::Adjust);
-  FEntries->setMovement(QListView::Static);
-  FEntries->setWordWrap(true);
-  lists->addWidget(FEntries, 1);
-  layout->addLayout(lists, 1);
+  auto* content = new QVBoxLayout();
+  content->setContentsMargins(0, 0, 0, 0);
+  content->setSpacing(0);
+  auto* top = new QHBoxLayout();
+  top->setContentsMargins(8, 8, 16, 8);
+  top->setSpacing(4);
+  auto* label = new QLabel(tr("Preset type:"), this);
+  label->setObjectName(QStringLiteral("Label1"));
+  top->addWidget(label);
+  FPresetBox = new TQDLComboBox(this);
+  FPresetBox->setObjectName(QStringLiteral("PresetBox"));
+  FPresetBox->setFixedSize(200, 22);
+  for (const char* caption : PageCaptions) FPresetBox->addItem(tr(caption));
+  top->addWidget(FPresetBox);
+  FMenuBtn = new TQDLPopupMenuButton(this);
+  FMenuBtn->setObjectName(QStringLiteral("MenuBtn"));
+  FMenuBtn->setFixedSize(21, 20);
+  FMenuBtn->setIcon(ButtonImage(16));
+  FMenuBtn->setIconSize(QSize(16, 16));
+  if (FMenuBtn->icon().isNull()) FMenuBtn->setArrowType(Qt::DownArrow);
+  top->addWidget(FMenuBtn);
+  top->addStretch(1);
+  content->addLayout(top);
+
+  FSelectorLayout = new QStackedWidget(this);
+  FSelectorLayout->setObjectName(QStringLiteral("SelectorLayout"));
+  FSelectorLayout->setContentsMargins(8, 0, 16, 0);
+  content->addWidget(FSelectorLayout, 1);
+
+  FBottomLayout = new QWidget(this);
+  FBottomLayout->setObjectName(QStringLiteral("BottomLayout"));
+  FBottomLayout->setFixedHeight(22 + 2 + 8);
+  auto* bottom = new QHBoxLayout(FBottomLayout);
+  bottom->setContentsMargins(8, 2, 16, 8);
+  bottom->setSpacing(0);
+  for (const char* prefix : {"Primary", "Secondary"}) {
+    auto* row = new QWidget(FBottomLayout);
+    row->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("Layout"));
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, std::string(prefix) == "Primary" ? 4 : 0, 0);
+    buttons->setSpacing(0);
+    for (const TSpeedButtonRow& b : SpeedButtons) {
+      auto* button = new TQDLTransparentSpeedButton(row);
+      button->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(b.Name));
+      button->setFixedSize(23, 22);
+      button->setIcon(ButtonImage(b.Image));
+      button->setIconSize(QSize(16, 16));
+      button->setToolTip(tr(b.Hint));
+      buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    const bool primary = std::string(prefix) == "Primary";
+    // The primary row keeps to the left when it is alone on the page.
+    if (primary)
+      bottom->addWidget(row, 0, Qt::AlignLeft);
+    else
+      bottom->addWidget(row, 1);
+    (primary ? FPrimaryLayout : FSecondaryLayout) = row;
+  }
+  content->addWidget(FBottomLayout);
+  outer->addLayout(content, 1);
 
   auto* column = new QVBoxLayout();
-  column->setSpacing(6);
-  for (const TButtonRow& row : Buttons) {
-    auto* button = new QPushButton(tr(row.Caption), this);
-    button->setObjectName(QString::fromLatin1(row.Name));
-    button->setFixedWidth(96);
+  column->setContentsMargins(0, 6, 0, 8);
+  column->setSpacing(0);
+  const auto addButton = [&](const char* Name, const char* Caption, int Gap) {
+    auto* button = new QPushButton(tr(Caption), this);
+    button->setObjectName(QString::fromLatin1(Name));
+    button->setFixedSize(100, 22);
+    column->addSpacing(Gap);
     column->addWidget(button);
-    if (std::string(row.Name) == "EditBtn") column->addStretch(1);
-  }
-  layout->addLayout(column);
-
-  connect(Button("ImportBtn"), &QPushButton::clicked, this, [this] { ImportPresets(); });
-  connect(Button("ExportBtn"), &QPushButton::clicked, this, [this] { ExportSelected(); });
-  connect(Button("RenameBtn"), &QPushButton::clicked, this, [this] { RenameSelected(); });
-  connect(Button("DuplicateBtn"), &QPushButton::clicked, this, [this] { DuplicateSelected(); });
-  connect(Button("DeleteBtn"), &QPushButton::clicked, this, [this] { DeleteSelected(); });
-  connect(Button("UpBtn"), &QPushButton::clicked, this, [this] { MoveSelected(true); });
-  connect(Button("DownBtn"), &QPushButton::clicked, this, [this] { MoveSelected(false); });
-  connect(Button("MoveBtn"), &QPushButton::clicked, this, [this] { MoveVariantToCategory(); });
-  connect(Button("EditBtn"), &QPushButton::clicked, this, [this] { EditSelectedGradient(); });
-  connect(Button("CloseBtn"), &QPushButton::clicked, this, &QDialog::accept);
-  connect(FPages, &QListWidget::currentRowChanged, this, [this](int Row) {
-    if (FUpdating == 0 && Row >= 0) SelectPage(TPresetManagerModel::Pages()[size_t(Row)]);
+    return button;
+  };
+  QPushButton* ok = addButton("OkBtn", "OK", 0);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(addButton("ImportBtn", "Import...", 15), &QPushButton::clicked, this, [this] {
+    ExecuteAction([this] {
+      if (FServices.ImportExport) FServices.ImportExport->ImportPresets();
+    });
   });
-  connect(FCategories, &QListWidget::currentItemChanged, this, [this] {
-    if (FUpdating == 0) FillEntries();
+  connect(addButton("ExportBtn", "Export...", 5), &QPushButton::clicked, this, [this] { Export(); });
+  column->addStretch(1);
+  outer->addLayout(column);
+
+  const auto bind = [this](const char* Name, std::function<void()> Action) {
+    connect(Button(Name), &QAbstractButton::clicked, this, [this, Action] { ExecuteAction(Action); });
+  };
+  bind("PrimaryMoveUpBtn", [this] { Arrange(false, true); });
+  bind("PrimaryMoveDownBtn", [this] { Arrange(false, false); });
+  bind("PrimaryRenameBtn", [this] { Rename(false); });
+  bind("PrimaryDeleteBtn", [this] { Delete(false); });
+  bind("SecondaryMoveUpBtn", [this] { Arrange(true, true); });
+  bind("SecondaryMoveDownBtn", [this] { Arrange(true, false); });
+  bind("SecondaryRenameBtn", [this] { Rename(true); });
+  bind("SecondaryDeleteBtn", [this] { Delete(true); });
+
+  CreateMenus();
+  ++FUpdateCount;
+  CreateSelectorFrames();
+  --FUpdateCount;
+  connect(FPresetBox, &QComboBox::currentIndexChanged, this, [this](int Index) {
+    if (FUpdateCount != 0 || Index < 0) return;
+    ++FUpdateCount;
+    ShowPreset(Pages[Index]);
+    --FUpdateCount;
   });
-  connect(FEntries, &QListWidget::currentItemChanged, this, [this] { UpdateButtons(); });
-
-  resize(680, 460);
-  SelectPage(TPresetManagerPage::Brushes);
+  if (FServices.Messenger)
+    FMessageSubscriptions.Subscribe(*FServices.Messenger,
+                                    MakeListener<TMessage>([this](const void*, const TMessage&) {
+                                      Synchronize([this] { UpdateButtons(); });
+                                    }),
+                                    {MessageClassOf<TBrushesSelectorChangedMessage>(),
+                                     MessageClassOf<TPresetSelectorChangedMessage>()});
+  ok->setFocus();
 }
 
-QPushButton* TPresetManagerForm::Button(const char* Name) const {
-  return findChild<QPushButton*>(QString::fromLatin1(Name));
+TPresetManagerForm::~TPresetManagerForm() {
+  if (FServices.Messenger) FMessageSubscriptions.Unsubscribe(*FServices.Messenger);
 }
 
-void TPresetManagerForm::SelectPage(TPresetManagerPage Page) {
-  FPage = Page;
-  ++FUpdating;
-  FPages->setCurrentRow(int(Page));
-  --FUpdating;
-  Refresh();
-}
-
-QIcon TPresetManagerForm::PreviewIcon(const TGUID& Id, bool Category) const {
-  if (!FPreview) return {};
-  const TPreviewSettings settings = TPreviewSettings::CreateSized({PreviewSide, PreviewSide}, {});
-  std::unique_ptr<TBitmapSurface> surface;
-  switch (FPage) {
-    case TPresetManagerPage::Brushes:
-      surface = Category ? FPreview->GetBrushCategoryPreview(Id, settings)
-                         : FPreview->GetBrushVariantPreview(Id, settings);
-      break;
-    case TPresetManagerPage::Captured: surface = FPreview->GetCapturedPreview(Id, settings); break;
-    case TPresetManagerPage::Papers: surface = FPreview->GetPaperPreview(Id, settings); break;
-    case TPresetManagerPage::Imagestamps: surface = FPreview->GetImagestampPreview(Id, settings); break;
-    case TPresetManagerPage::Gradients: surface = FPreview->GetGradientPreview(Id, settings); break;
+void TPresetManagerForm::CreateSelectorFrames() {
+  const TPresetSelectorServices services{FServices.Messenger, FServices.Presets, FServices.Preview};
+  for (TPage page : Pages) {
+    QWidget* frame = page == TPage::Brushes ? static_cast<QWidget*>(new TBrushSelectorFrame(services, true))
+                                            : new TPresetSelectorFrame(services, page, true);
+    FSelectorLayout->addWidget(frame);
+    FSelectorFrames[page] = frame;
   }
-  if (!surface || surface->Empty()) return {};
-  return QIcon(QPixmap::fromImage(PresetImage(surface.get())));
+  ShowPreset(TPage::Brushes);
+  ApplySessionStyles();
 }
 
-void TPresetManagerForm::FillCategories() {
-  const TGUID selected = SelectedCategory();
-  ++FUpdating;
-  FCategories->clear();
-  FCategories->setVisible(FPage == TPresetManagerPage::Brushes);
-  if (FPage == TPresetManagerPage::Brushes)
-    for (const TPresetManagerEntry& entry : FModel->Categories()) {
-      auto* item = new QListWidgetItem(PreviewIcon(entry.Id, true), Q(entry.Name), FCategories);
-      item->setData(IdRole, Q(IdToString(entry.Id)));
-      item->setData(ReadOnlyRole, entry.ReadOnly);
-      if (entry.Id == selected) FCategories->setCurrentItem(item);
-    }
-  if (!FCategories->currentItem() && FCategories->count() > 0) FCategories->setCurrentRow(0);
-  --FUpdating;
-}
-
-void TPresetManagerForm::FillEntries() {
-  const TGUID selected = SelectedEntry();
-  FEntries->clear();
-  for (const TPresetManagerEntry& entry : FModel->Entries(FPage, SelectedCategory())) {
-    auto* item = new QListWidgetItem(Q(entry.Name), FEntries);
-    item->setData(IdRole, Q(IdToString(entry.Id)));
-    item->setData(ReadOnlyRole, entry.ReadOnly);
-    item->setToolTip(Q(entry.Name) + (entry.ReadOnly ? tr(" (shipped, read-only)") : QString()));
-    if (entry.Id == selected) FEntries->setCurrentItem(item);
+void TPresetManagerForm::ApplySessionStyles() {
+  TPresetManagerViewStyles& styles = TPresetManagerViewStyles::Current();
+  if (auto* brushes = dynamic_cast<IBrushesSelector*>(Frame(TPage::Brushes))) {
+    brushes->SetCategoryViewStyle(styles.Category);
+    brushes->SetVariantViewStyle(styles.Variant);
   }
-  // Pictures come a few at a time from the event loop, so the window opens and
-  // answers at once however many presets a page holds.
-  FPreviewRow = 0;
-  ++FPreviewRound;
-  if (FEntries->count() > 0) QTimer::singleShot(0, this, [this, round = FPreviewRound] { LoadPreviews(round); });
+  for (TPage page : {TPage::Paper, TPage::Imagestamp, TPage::Captured, TPage::Gradient, TPage::CustomShape})
+    if (auto* selector = dynamic_cast<IPresetSelector*>(Frame(page))) selector->SetViewStyle(styles.Of(page));
+}
+
+QWidget* TPresetManagerForm::Frame(TPresetSelectorPreset Page) const {
+  const auto it = FSelectorFrames.find(Page);
+  return it == FSelectorFrames.end() ? nullptr : it->second;
+}
+
+QAbstractButton* TPresetManagerForm::Button(const char* Name) const {
+  return findChild<QAbstractButton*>(QString::fromLatin1(Name));
+}
+
+void TPresetManagerForm::ShowPreset(TPresetSelectorPreset Page) {
+  ++FUpdateCount;
+  FPresetBox->setCurrentIndex(int(Page));
+  --FUpdateCount;
+  if (QWidget* frame = Frame(Page)) FSelectorLayout->setCurrentWidget(frame);
+  Button("ExportBtn")->setEnabled(Page != TPage::CustomShape);
+  FSecondaryLayout->setVisible(Page == TPage::Brushes);
   UpdateButtons();
+  FMenuBtn->setMenu(PageMenu(Page));
 }
 
-void TPresetManagerForm::LoadPreviews(int Round) {
-  if (Round != FPreviewRound) return;  // the list was filled again meanwhile
-  const int end = std::min(FEntries->count(), FPreviewRow + PreviewsPerSlice);
-  for (; FPreviewRow < end; ++FPreviewRow) {
-    QListWidgetItem* item = FEntries->item(FPreviewRow);
-    item->setIcon(PreviewIcon(IdOf(item), false));
+TPresetSelectorPreset TPresetManagerForm::GetCurrentPreset() const {
+  const int index = FPresetBox->currentIndex();
+  return index >= 0 && index < int(std::size(Pages)) ? Pages[index] : TPage::Brushes;
+}
+
+TGUID TPresetManagerForm::GetSelectedPreset() const {
+  auto* selector = dynamic_cast<IPresetSelector*>(Frame(GetCurrentPreset()));
+  return selector ? selector->GetValue() : TGUID{};
+}
+
+TGUID TPresetManagerForm::GetSelectedCategory() const {
+  auto* selector = dynamic_cast<IBrushesSelector*>(Frame(GetCurrentPreset()));
+  return selector ? selector->GetCategory() : TGUID{};
+}
+
+TGUID TPresetManagerForm::GetSelectedVariant() const {
+  auto* selector = dynamic_cast<IBrushesSelector*>(Frame(GetCurrentPreset()));
+  return selector ? selector->GetVariant() : TGUID{};
+}
+
+IPresetManagerItemHelper* TPresetManagerForm::PageHelper(TPresetSelectorPreset Page) const {
+  switch (Page) {
+    case TPage::Paper: return FServices.Paper.get();
+    case TPage::Imagestamp: return FServices.Imagestamp.get();
+    case TPage::Captured: return FServices.Captured.get();
+    case TPage::Gradient: return FServices.Gradient.get();
+    case TPage::CustomShape: return FServices.CustomShape.get();
+    case TPage::Brushes: break;
   }
-  if (FPreviewRow < FEntries->count())
-    QTimer::singleShot(0, this, [this, Round] { LoadPreviews(Round); });
-}
-
-bool TPresetManagerForm::PreviewsPending() const { return FPreviewRow < FEntries->count(); }
-
-void TPresetManagerForm::Refresh() {
-  FillCategories();
-  FillEntries();
+  return nullptr;
 }
 
 void TPresetManagerForm::UpdateButtons() {
-  const QListWidgetItem* entry = FEntries->currentItem();
-  const QListWidgetItem* category = FCategories->currentItem();
-  const bool brushes = FPage == TPresetManagerPage::Brushes;
-  const bool any = entry || (brushes && category);
-  const QListWidgetItem* target = entry ? entry : (brushes ? category : nullptr);
-  const bool writable = target && !target->data(ReadOnlyRole).toBool();
-  Button("ExportBtn")->setEnabled(any);
-  Button("RenameBtn")->setEnabled(writable);
-  Button("DuplicateBtn")->setEnabled(entry != nullptr);
-  Button("DeleteBtn")->setEnabled(writable);
-  Button("UpBtn")->setEnabled(any);
-  Button("DownBtn")->setEnabled(any);
-  Button("MoveBtn")->setVisible(brushes);
-  Button("MoveBtn")->setEnabled(brushes && entry && !entry->data(ReadOnlyRole).toBool());
-  Button("EditBtn")->setVisible(FPage == TPresetManagerPage::Gradients);
-  Button("EditBtn")->setEnabled(entry != nullptr);
-}
-
-bool TPresetManagerForm::SelectCategory(const TGUID& Id) {
-  for (int i = 0; i < FCategories->count(); ++i)
-    if (IdOf(FCategories->item(i)) == Id) {
-      FCategories->setCurrentRow(i);
-      FEntries->setCurrentItem(nullptr);
-      return true;
+  const TPage page = GetCurrentPreset();
+  bool primaryRename = false, primaryDelete = false, secondaryRename = false, secondaryDelete = false;
+  if (page == TPage::Brushes) {
+    if (const auto& brushes = FServices.Brushes) {
+      const TGUID category = GetSelectedCategory(), variant = GetSelectedVariant();
+      primaryRename = brushes->CanRename(category);
+      primaryDelete = brushes->CanDelete(category);
+      secondaryRename = brushes->CanRename(variant);
+      secondaryDelete = brushes->CanDelete(variant);
     }
-  return false;
+  } else if (IPresetManagerItemHelper* helper = PageHelper(page)) {
+    const TGUID item = GetSelectedPreset();
+    primaryRename = helper->CanRename(item);
+    primaryDelete = helper->CanDelete(item);
+  }
+  Button("PrimaryRenameBtn")->setEnabled(primaryRename);
+  Button("PrimaryDeleteBtn")->setEnabled(primaryDelete);
+  Button("SecondaryRenameBtn")->setEnabled(secondaryRename);
+  Button("SecondaryDeleteBtn")->setEnabled(secondaryDelete);
 }
 
-bool TPresetManagerForm::SelectEntry(const TGUID& Id) {
-  for (int i = 0; i < FEntries->count(); ++i)
-    if (IdOf(FEntries->item(i)) == Id) {
-      FEntries->setCurrentRow(i);
-      return true;
-    }
-  return false;
-}
-
-TGUID TPresetManagerForm::SelectedEntry() const { return IdOf(FEntries->currentItem()); }
-TGUID TPresetManagerForm::SelectedCategory() const { return IdOf(FCategories->currentItem()); }
-
-TGUID TPresetManagerForm::Target() const {
-  const TGUID entry = SelectedEntry();
-  if (!(entry == TGUID{}) || FPage != TPresetManagerPage::Brushes) return entry;
-  return SelectedCategory();
-}
-
-void TPresetManagerForm::ImportPresets() {
-  const std::string file = FQuestions.AskImportFile ? FQuestions.AskImportFile() : std::string();
-  if (file.empty()) return;
-  std::string report;
+void TPresetManagerForm::ExecuteAction(const std::function<void()>& Action) {
+  if (FUpdateCount != 0) return;
+  ++FUpdateCount;
   try {
-    report = FModel->ImportReport(FModel->Import(file));
+    Action();
   } catch (const std::exception& e) {
-    report = tr("The file was not imported: ").toStdString() + e.what();
+    TLog<TPresetManagerForm>::Error(e.what());
+    if (FServices.ErrorHandler) FServices.ErrorHandler->ShowError(TErrorCode::ExecuteCommand, false, e.what());
   }
-  Refresh();
-  if (FQuestions.Tell) FQuestions.Tell(report);
+  --FUpdateCount;
+  UpdateButtons();
 }
 
-void TPresetManagerForm::ExportSelected() {
-  const TGUID target = Target();
-  if (target == TGUID{} || !FQuestions.AskExportFile) return;
-  const std::string file = FQuestions.AskExportFile(TPresetManagerModel::ExportExtension(FPage));
-  if (file.empty()) return;
-  bool done = false;
-  try {
-    done = FModel->Export(FPage, target, file);
-  } catch (const std::exception&) {
-    done = false;
+void TPresetManagerForm::Rename(bool Secondary) {
+  const TPage page = GetCurrentPreset();
+  if (page == TPage::Brushes) {
+    if (!FServices.Brushes) return;
+    if (Secondary)
+      FServices.Brushes->RenameVariant(GetSelectedVariant());
+    else
+      FServices.Brushes->RenameCategory(GetSelectedCategory());
+  } else if (IPresetManagerItemHelper* helper = PageHelper(page)) {
+    if (!Secondary) helper->Rename(GetSelectedPreset());
   }
-  if (!done && FQuestions.Tell) FQuestions.Tell(tr("The preset could not be exported.").toStdString());
 }
 
-void TPresetManagerForm::RenameSelected() {
-  const TGUID target = Target();
-  const QListWidgetItem* item = SelectedEntry() == TGUID{} ? FCategories->currentItem() : FEntries->currentItem();
-  if (target == TGUID{} || !item || !FQuestions.AskName) return;
-  std::string name = item->text().toStdString();
-  if (!FQuestions.AskName(tr("Rename").toStdString(), name) || name.empty()) return;
-  if (FModel->Rename(FPage, target, name)) Refresh();
+void TPresetManagerForm::Delete(bool Secondary) {
+  const TPage page = GetCurrentPreset();
+  if (page == TPage::Brushes) {
+    if (!FServices.Brushes) return;
+    if (Secondary)
+      FServices.Brushes->DeleteVariant(GetSelectedVariant());
+    else
+      FServices.Brushes->DeleteCategory(GetSelectedCategory());
+  } else if (IPresetManagerItemHelper* helper = PageHelper(page)) {
+    if (!Secondary) helper->Delete(GetSelectedPreset());
+  }
 }
 
-void TPresetManagerForm::DuplicateSelected() {
-  const TGUID added = FModel->Duplicate(FPage, SelectedEntry());
-  if (added == TGUID{}) return;
-  Refresh();
-  SelectEntry(added);
+void TPresetManagerForm::Arrange(bool Secondary, bool Up) {
+  const TPage page = GetCurrentPreset();
+  if (page == TPage::Brushes) {
+    if (!FServices.Brushes) return;
+    const auto position = Up ? TBrushLibraryArrangePosition::OneUp : TBrushLibraryArrangePosition::OneDown;
+    if (Secondary)
+      FServices.Brushes->ArrangeVariant(GetSelectedVariant(), position);
+    else
+      FServices.Brushes->ArrangeCategory(GetSelectedCategory(), position);
+  } else if (IPresetManagerItemHelper* helper = PageHelper(page)) {
+    if (!Secondary)
+      helper->Arrange(GetSelectedPreset(),
+                      Up ? TPresetLibraryArrangePosition::OneUp : TPresetLibraryArrangePosition::OneDown);
+  }
 }
 
-void TPresetManagerForm::DeleteSelected() {
-  if (FModel->Delete(FPage, Target())) Refresh();
+void TPresetManagerForm::Export() {
+  const TPage page = GetCurrentPreset();
+  std::optional<TPresetsExporterPreset> kind;
+  switch (page) {
+    case TPage::Brushes: kind = TPresetsExporterPreset::Brush; break;
+    case TPage::Paper: kind = TPresetsExporterPreset::Paper; break;
+    case TPage::Imagestamp: kind = TPresetsExporterPreset::Imagestamp; break;
+    case TPage::Captured: kind = TPresetsExporterPreset::Captured; break;
+    case TPage::Gradient: kind = TPresetsExporterPreset::Gradient; break;
+    case TPage::CustomShape: break;
+  }
+  if (!kind) return;
+  const TGUID id = page == TPage::Brushes ? GetSelectedVariant() : GetSelectedPreset();
+  ExecuteAction([this, kind, id] {
+    if (FServices.ImportExport) FServices.ImportExport->ExportPreset(*kind, id);
+  });
 }
 
-void TPresetManagerForm::MoveSelected(bool Up) {
-  const TGUID target = Target();
-  if (target == TGUID{}) return;
-  FModel->Move(FPage, target, Up);
-  Refresh();
+void TPresetManagerForm::SetPageStyle(TQDLPresetViewStyle Style) {
+  const TPage page = GetCurrentPreset();
+  if (page == TPage::Brushes) return;
+  if (auto* selector = dynamic_cast<IPresetSelector*>(Frame(page))) selector->SetViewStyle(Style);
+  // The value asked for is kept, even when the frame ignored it.
+  TPresetManagerViewStyles::Current().Of(page) = Style;
 }
 
-void TPresetManagerForm::MoveVariantToCategory() {
-  const TGUID variant = SelectedEntry();
-  if (variant == TGUID{}) return;
-  if (FQuestions.MoveVariant) {
-    TGUID target;
-    std::string name;
-    if (!FQuestions.MoveVariant(variant, target, name)) return;
-    using R = TPresetManagerModel::TMoveResult;
-    const auto warn = [this](const char* Kind) {
-      if (FQuestions.Tell)
-        FQuestions.Tell(tr("That %1 already exists. Please choose a different name for this %1.").arg(tr(Kind)).toStdString());
-    };
-    switch (FModel->MoveVariant(variant, target, name)) {
-      case R::Moved: Refresh(); break;
-      case R::CategoryExists: warn("category"); break;
-      case R::VariantExists: warn("variant"); break;
-      case R::Refused: break;
+void TPresetManagerForm::SetBrushStyle(bool Category, TQDLPresetViewStyle Style) {
+  auto* brushes = dynamic_cast<IBrushesSelector*>(Frame(TPage::Brushes));
+  if (Category) {
+    if (brushes) brushes->SetCategoryViewStyle(Style);
+    TPresetManagerViewStyles::Current().Category = Style;
+  } else {
+    if (brushes) brushes->SetVariantViewStyle(Style);
+    TPresetManagerViewStyles::Current().Variant = Style;
+  }
+}
+
+QMenu* TPresetManagerForm::PageMenu(TPresetSelectorPreset Page) const {
+  const auto it = FMenus.find(Page);
+  return it == FMenus.end() ? nullptr : it->second;
+}
+
+QAction* TPresetManagerForm::MenuItem(const char* Key) const {
+  const auto it = FItems.find(Key);
+  return it == FItems.end() ? nullptr : it->second;
+}
+
+void TPresetManagerForm::CreateMenus() {
+  using F = TPresetManagerForm;
+  const auto run = [](std::function<void(F&)> Action) {
+    return [Action](F& Form) { Form.ExecuteAction([&Form, Action] { Action(Form); }); };
+  };
+  const auto brushes = [run](void (IPresetManagerBrushesHelper::*Operation)(const TGUID&), bool Category) {
+    return run([Operation, Category](F& Form) {
+      if (Form.FServices.Brushes)
+        (Form.FServices.Brushes.get()->*Operation)(Category ? Form.GetSelectedCategory() : Form.GetSelectedVariant());
+    });
+  };
+  const auto style = [](TQDLPresetViewStyle Style) { return [Style](F& Form) { Form.SetPageStyle(Style); }; };
+  const auto brushStyle = [](bool Category, TQDLPresetViewStyle Style) {
+    return [Category, Style](F& Form) { Form.SetBrushStyle(Category, Style); };
+  };
+  const auto rename = run([](F& Form) { Form.Rename(false); });
+  const auto remove = run([](F& Form) { Form.Delete(false); });
+  // Making and editing presets of a page, beside the rename and delete of every page.
+  const auto paperSave = run([](F& Form) {
+    if (Form.FServices.Paper) Form.FServices.Paper->SaveAs(Form.GetSelectedPreset());
+  });
+  const auto capturedGenerate = run([](F& Form) {
+    if (Form.FServices.Captured) Form.FServices.Captured->Generate();
+  });
+  const auto gradientEdit = run([](F& Form) {
+    if (Form.FServices.Gradient) Form.FServices.Gradient->Edit(Form.GetSelectedPreset());
+  });
+  const auto gradientSave = run([](F& Form) {
+    if (Form.FServices.Gradient) Form.FServices.Gradient->SaveAs(Form.GetSelectedPreset());
+  });
+  using B = IPresetManagerBrushesHelper;
+  const std::vector<std::pair<TPage, std::vector<TMenuRow>>> menus = {
+      {TPage::Brushes,
+       {{"MenuBrushesRenameVariant", "Rename Variant...", brushes(&B::RenameVariant, false)},
+        {"MenuBrushesMoveVariant", "Move Variant...", brushes(&B::MoveVariant, false)},
+        {"MenuBrushesDeleteVariant", "Delete Variant", brushes(&B::DeleteVariant, false)},
+        {"MenuBrushesSetDefaultVariant", "Set Default Variant", brushes(&B::SetDefaultVariant, false)},
+        {"MenuBrushesSaveVariant", "Save Variant...", brushes(&B::SaveVariantAs, false)},
+        {"MenuBrushesSeparator1", "-", nullptr},
+        {"MenuBrushesRenameCategory", "Rename Category...", brushes(&B::RenameCategory, true)},
+        {"MenuBrushesDeleteCategory", "Delete Category", brushes(&B::DeleteCategory, true)},
+        {"MenuBrushesSeparator2", "-", nullptr},
+        {"MenuBrushesCategoryView", "Category View", nullptr},
+        {"MenuBrushesCategoryViewList", "List", brushStyle(true, V::List)},
+        {"MenuBrushesCategoryViewThumbnail", "Thumbnail", brushStyle(true, V::Icons)},
+        {"MenuBrushesVariantView", "Variant View", nullptr},
+        {"MenuBrushesVariantViewList", "List", brushStyle(false, V::List)},
+        {"MenuBrushesVariantViewThumbnail", "Thumbnail", brushStyle(false, V::Icons)},
+        {"MenuBrushesVariantViewStrokeThumbnail", "Stroke Thumbnail", brushStyle(false, V::Detailed)},
+        {"MenuBrushesSeparator3", "-", nullptr},
+        {"MenuBrushesRestoreDefaultVariant", "Restore Default Variant", brushes(&B::RestoreDefaultVariant, false)},
+        {"MenuBrushesRestoreAllDefaultVariants", "Restore All Default Variants", run([](F& Form) {
+           if (Form.FServices.Brushes) Form.FServices.Brushes->RestoreAllDefaultVariants();
+         })}}},
+      {TPage::Paper,
+       {{"MenuPaperRename", "Rename Paper...", rename},
+        {"MenuPaperDelete", "Delete Paper", remove},
+        {"MenuPaperSave", "Save Paper...", paperSave},
+        {"MenuPaperSeparator1", "-", nullptr},
+        {"MenuPaperViewList", "List", style(V::List)},
+        {"MenuPaperViewThumbnail", "Thumbnail", style(V::Icons)}}},
+      {TPage::Imagestamp,
+       {{"MenuImagestampRename", "Rename Imagestamp...", rename},
+        {"MenuImagestampDelete", "Delete Imagestamp", remove},
+        {"MenuImagestampSeparator1", "-", nullptr},
+        {"MenuImagestampViewList", "List", style(V::List)},
+        {"MenuImagestampViewThumbnail", "Thumbnail", style(V::Icons)}}},
+      {TPage::Captured,
+       {{"MenuCapturedRename", "Rename Captured...", rename},
+        {"MenuCapturedDelete", "Delete Captured", remove},
+        {"MenuCapturedGenerate", "Generate Captured...", capturedGenerate},
+        {"MenuCapturedSeparator1", "-", nullptr},
+        {"MenuCapturedViewList", "List", style(V::List)},
+        {"MenuCapturedViewThumbnail", "Thumbnail", style(V::Icons)}}},
+      {TPage::Gradient,
+       {{"MenuGradientRename", "Rename Gradient...", rename},
+        {"MenuGradientDelete", "Delete Gradient", remove},
+        {"MenuGradientEdit", "Edit Gradient...", gradientEdit},
+        {"MenuGradientSave", "Save Gradient...", gradientSave},
+        {"MenuGradientSeparator1", "-", nullptr},
+        {"MenuGradientViewList", "List", style(V::List)},
+        {"MenuGradientViewThumbnail", "Thumbnail", style(V::Icons)}}},
+      {TPage::CustomShape,
+       {{"MenuCustomShapeRename", "Rename Custom Shape...", rename},
+        {"MenuCustomShapeDelete", "Delete Custom Shape", remove},
+        {"MenuCustomShapeSeparator1", "-", nullptr},
+        {"MenuCustomShapeViewList", "List", style(V::List)},
+        {"MenuCustomShapeViewThumbnail", "Thumbnail", style(V::Icons)}}},
+  };
+  for (const auto& [page, rows] : menus) {
+    auto* menu = new TQDLPopupMenu(this);
+    menu->setObjectName(QString::fromStdString(EnumName(page) + "PopupMenu"));
+    QMenu* target = menu;
+    for (const TMenuRow& row : rows) {
+      const std::string key = row.Key;
+      const QString caption =
+          QString::fromStdString(FServices.Localization ? FServices.Localization->TranslateText(row.Caption) : row.Caption);
+      if (std::string(row.Caption) == "-") {
+        target = menu;
+        FItems[key] = menu->addSeparator();
+        continue;
+      }
+      if (!row.Click) {  // a submenu: the rows up to the next separator go under it
+        auto* submenu = new TQDLPopupMenu(menu);
+        auto* item = new TQDLMenuItem(caption, menu);
+        item->SetSubMenu(submenu);
+        menu->addAction(item);
+        FItems[key] = item;
+        target = submenu;
+        continue;
+      }
+      auto* item = new TQDLMenuItem(caption, target);
+      item->setObjectName(QString::fromStdString(key));
+      // Only the view items carry a check mark.
+      item->setCheckable(caption == QStringLiteral("List") || key.find("View") != std::string::npos);
+      const auto click = row.Click;
+      connect(item, &QAction::triggered, this, [this, click] { click(*this); });
+      target->addAction(item);
+      FItems[key] = item;
     }
-    return;
+    connect(menu, &QMenu::aboutToShow, this, [this, page = page] { PreparePageMenu(page); });
+    FMenus[page] = menu;
   }
-  if (!FQuestions.AskName) return;
-  std::string category;
-  if (!FQuestions.AskName(tr("Move to category").toStdString(), category) || category.empty()) return;
-  if (FModel->MoveVariant(variant, category)) Refresh();
 }
 
-void TPresetManagerForm::EditSelectedGradient() {
-  const TGUID id = SelectedEntry();
-  if (FPage != TPresetManagerPage::Gradients || id == TGUID{} || !FQuestions.EditGradient) return;
-  TGradientData data = FModel->GradientData(id);
-  if (!FQuestions.EditGradient(data)) {
-    data.Release();
+void TPresetManagerForm::PreparePageMenu(TPresetSelectorPreset Page) {
+  const auto set = [this](const char* Key, bool Enabled) {
+    if (QAction* item = MenuItem(Key)) item->setEnabled(Enabled);
+  };
+  const auto check = [this](const char* Key, bool Checked) {
+    if (QAction* item = MenuItem(Key)) item->setChecked(Checked);
+  };
+  if (Page == TPage::Brushes) {
+    const auto& helper = FServices.Brushes;
+    const TGUID variant = GetSelectedVariant(), category = GetSelectedCategory();
+    const bool deleteVariant = helper && helper->CanDelete(variant);
+    set("MenuBrushesRenameVariant", helper && helper->CanRename(variant));
+    set("MenuBrushesDeleteVariant", deleteVariant);
+    set("MenuBrushesMoveVariant", deleteVariant);
+    set("MenuBrushesSetDefaultVariant", helper && helper->CanSave(variant));
+    set("MenuBrushesSaveVariant", helper && !(variant == TGUID{}));
+    set("MenuBrushesRenameCategory", helper && helper->CanRename(category));
+    set("MenuBrushesDeleteCategory", helper && helper->CanDelete(category));
+    auto* brushes = dynamic_cast<IBrushesSelector*>(Frame(TPage::Brushes));
+    const V categoryStyle = brushes ? brushes->GetCategoryViewStyle() : V::List;
+    const V variantStyle = brushes ? brushes->GetVariantViewStyle() : V::List;
+    check("MenuBrushesCategoryViewList", categoryStyle == V::List);
+    check("MenuBrushesCategoryViewThumbnail", categoryStyle != V::List);
+    check("MenuBrushesVariantViewList", variantStyle == V::List);
+    check("MenuBrushesVariantViewThumbnail", variantStyle == V::Icons);
+    check("MenuBrushesVariantViewStrokeThumbnail", variantStyle == V::Detailed);
     return;
   }
-  const TGUID saved = FModel->SaveGradient(id, data);
-  data.Release();
-  Refresh();
-  SelectEntry(saved);
+  const std::string prefix = "Menu" + EnumName(Page);
+  IPresetManagerItemHelper* helper = PageHelper(Page);
+  const TGUID item = GetSelectedPreset();
+  set((prefix + "Rename").c_str(), helper && helper->CanRename(item));
+  set((prefix + "Delete").c_str(), helper && helper->CanDelete(item));
+  for (const char* suffix : {"Save", "Edit"}) set((prefix + suffix).c_str(), helper && !(item == TGUID{}));
+  auto* selector = dynamic_cast<IPresetSelector*>(Frame(Page));
+  const V style = selector ? selector->GetViewStyle() : V::List;
+  check((prefix + "ViewList").c_str(), style == V::List);
+  check((prefix + "ViewThumbnail").c_str(), style != V::List);
+}
+
+void TPresetManagerForm::resizeEvent(QResizeEvent* Event) {
+  QDialog::resizeEvent(Event);
+  FPrimaryLayout->setFixedWidth(FBottomLayout->width() / 2);
 }
 
 // --- the access objects ---
 
-TPresetManagerForm::TQuestions TPresetManagerFormAccess::WindowQuestions(std::shared_ptr<IDialogs> Dialogs,
-                                                                         std::shared_ptr<ILocalization> Localization,
-                                                                         QWidget* Owner) {
-  TPresetManagerForm::TQuestions questions;
-  questions.AskName = [Dialogs](const std::string& Caption, std::string& Value) {
-    return Dialogs && Dialogs->InputQuery(Caption, "Name:", Value);
-  };
-  questions.AskImportFile = [Owner] {
-    const QString file = QFileDialog::getOpenFileName(
-        Owner, QObject::tr("Import Presets"), QString(),
-        QObject::tr("Presets (*.pbv *.abr *.cbr *.pap *.ims *.grd *.vsh);;All files (*)"));
-    return file.toStdString();
-  };
-  questions.AskExportFile = [Owner](const std::string& Extension) {
-    const QString pattern = QStringLiteral("*") + QString::fromStdString(Extension);
-    QString file = QFileDialog::getSaveFileName(Owner, QObject::tr("Export Preset"), QString(),
-                                                QObject::tr("Presets (%1)").arg(pattern));
-    if (!file.isEmpty() && !file.endsWith(QString::fromStdString(Extension), Qt::CaseInsensitive))
-      file += QString::fromStdString(Extension);
-    return file.toStdString();
-  };
-  questions.Tell = [Dialogs](const std::string& Text) {
-    if (Dialogs) Dialogs->MessageBox(Text, TQDLMsgDlgType::Information, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
-  };
-  questions.EditGradient = [Localization, Owner](TGradientData& Data) {
-    TGradientEditorForm editor(Data, Localization, Owner);
-    if (editor.exec() != QDialog::Accepted) return false;
-    Data.Release();
-    Data = editor.Result();
-    return true;
-  };
-  return questions;
+std::string AskPresetImportFile(QWidget* Owner) {
+  return QFileDialog::getOpenFileName(Owner, QObject::tr("Import Presets"), QString(),
+                                      QObject::tr("Presets (*.pbv *.abr *.cbr *.pap *.ims *.grd *.vsh);;All files (*)"))
+      .toStdString();
 }
 
-TPresetManagerFormAccess::TPresetManagerFormAccess(std::shared_ptr<IPresets> Presets,
-                                                   std::shared_ptr<IPresetsImporter> Importer,
-                                                   std::shared_ptr<IPresetsExporter> Exporter,
-                                                   std::shared_ptr<IPresetPreview> Preview,
-                                                   std::shared_ptr<ILocalization> Localization,
-                                                   std::shared_ptr<IDialogs> Dialogs)
-    : FModel(std::make_shared<TPresetManagerModel>(std::move(Presets), std::move(Importer), std::move(Exporter),
-                                                   Localization)),
-      FPreview(std::move(Preview)),
-      FLocalization(std::move(Localization)),
-      FDialogs(std::move(Dialogs)) {}
+std::string AskPresetExportFile(QWidget* Owner, const std::string& Extension) {
+  const QString pattern = QStringLiteral("*") + QString::fromStdString(Extension);
+  QString file = QFileDialog::getSaveFileName(Owner, QObject::tr("Export Preset"), QString(),
+                                              QObject::tr("Presets (%1)").arg(pattern));
+  if (!file.isEmpty() && !file.endsWith(QString::fromStdString(Extension), Qt::CaseInsensitive))
+    file += QString::fromStdString(Extension);
+  return file.toStdString();
+}
 
 void TPresetManagerFormAccess::Show() {
-  Synchronize([this] {
-    TPresetManagerForm window(FModel, FPreview, {});
-    TPresetManagerForm::TQuestions questions = WindowQuestions(FDialogs, FLocalization, &window);
-    questions.MoveVariant = [this, &window](const TGUID& Variant, TGUID& Target, std::string& Name) {
-      TMoveBrushVariantForm form(FModel->Presets()->Brushes(), FLocalization, &window);
-      form.ShowVariant(Variant);
-      if (!form.ShowModal()) return false;
-      Target = form.TargetCategoryID();
-      Name = form.NewCategoryName();
-      return true;
-    };
-    window.SetQuestions(questions);
+  TLog<TPresetManagerFormAccess>::Info("Showing");
+  const auto container = FContainer.lock();
+  if (!container) return;
+  const TPresetManagerFormServices services = TPresetManagerFormServices::From(*container);
+  Synchronize([&services] {
+    TPresetManagerForm window(services, QApplication::activeWindow());
     window.exec();
   });
 }
 
 TPresetManagerImportExportHelper::TPresetManagerImportExportHelper(std::shared_ptr<IPresets> Presets,
                                                                    std::shared_ptr<IPresetsImporter> Importer,
+                                                                   std::shared_ptr<IPresetsExporter> Exporter,
                                                                    std::shared_ptr<ILocalization> Localization,
                                                                    std::shared_ptr<IDialogs> Dialogs)
-    : FModel(std::make_shared<TPresetManagerModel>(std::move(Presets), std::move(Importer), nullptr,
+    : FModel(std::make_shared<TPresetManagerModel>(std::move(Presets), std::move(Importer), std::move(Exporter),
                                                    std::move(Localization))),
       FDialogs(std::move(Dialogs)) {}
 
 void TPresetManagerImportExportHelper::ImportPresets() {
   std::string file;
-  Synchronize([&file] {
-    file = QFileDialog::getOpenFileName(nullptr, QObject::tr("Import Presets"), QString(),
-                                        QObject::tr("Presets (*.pbv *.abr *.cbr *.pap *.ims *.grd *.vsh)"))
-               .toStdString();
-  });
+  if (FAskImportFile)
+    file = FAskImportFile();
+  else
+    Synchronize([&file] { file = AskPresetImportFile(nullptr); });
   if (!file.empty()) ImportPreset(file);
 }
 
@@ -426,6 +700,27 @@ void TPresetManagerImportExportHelper::ImportPreset(const std::string& FileName)
     report = std::string("The file was not imported: ") + e.what();
   }
   if (FDialogs) FDialogs->MessageBox(report, TQDLMsgDlgType::Information, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
+}
+
+void TPresetManagerImportExportHelper::ExportPreset(TPresetsExporterPreset Preset, const TGUID& Value) {
+  if (Value == TGUID{}) return;
+  const TPresetManagerPage page = TPresetManagerModel::PageOf(Preset);
+  const std::string extension = TPresetManagerModel::ExportExtension(page);
+  std::string file;
+  if (FAskExportFile)
+    file = FAskExportFile(extension);
+  else
+    Synchronize([&file, &extension] { file = AskPresetExportFile(nullptr, extension); });
+  if (file.empty()) return;
+  bool done = false;
+  try {
+    done = FModel->Export(page, Value, file);
+  } catch (const std::exception&) {
+    done = false;
+  }
+  if (!done && FDialogs)
+    FDialogs->MessageBox(FModel->Translate("The preset could not be exported."), TQDLMsgDlgType::Warning,
+                         TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
 }
 
 }  // namespace velvorin

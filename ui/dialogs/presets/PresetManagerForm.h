@@ -1,125 +1,168 @@
 #pragma once
-// The preset manager: one page per preset kind (brushes with their categories,
-// captured brushes, papers, image stamps, gradients) showing every preset with its
-// preview, and the buttons that import, export, rename, duplicate, delete, reorder,
-// move brushes between categories and edit gradients. The window only binds to the
-// model; what each button does lives there.
+// The preset manager window, its session entry and the import and export service.
 #include <QDialog>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/Container.h"
 #include "presets/interfaces/PresetPreview.h"
+#include "services/Subscriptions.h"
 #include "services/interfaces/Dialogs.h"
+#include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/SessionStore.h"
 #include "ui/dialogs/interfaces/Forms.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
+#include "ui/dialogs/interfaces/PresetManagerHelpers.h"
+#include "ui/dialogs/interfaces/PresetSelector.h"
 #include "ui/dialogs/presets/PresetManagerModel.h"
 
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
+class QAbstractButton;
+class QComboBox;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
 
 namespace velvorin {
 
+// The view styles the window keeps for the whole run, stored in the session's
+// Windows section; every one List at the first start.
+struct TPresetManagerViewStyles {
+  TQDLPresetViewStyle Category = TQDLPresetViewStyle::List;
+  TQDLPresetViewStyle Variant = TQDLPresetViewStyle::List;
+  TQDLPresetViewStyle Paper = TQDLPresetViewStyle::List;
+  TQDLPresetViewStyle Imagestamp = TQDLPresetViewStyle::List;
+  TQDLPresetViewStyle Captured = TQDLPresetViewStyle::List;
+  TQDLPresetViewStyle Gradient = TQDLPresetViewStyle::List;
+  TQDLPresetViewStyle CustomShape = TQDLPresetViewStyle::List;
+  static TPresetManagerViewStyles& Current();
+  // The style of a page other than Brushes.
+  TQDLPresetViewStyle& Of(TPresetSelectorPreset Page);
+};
+
+class TPresetManagerSession : public ISessionEntry {
+ public:
+  TSessionSection GetSection() override { return TSessionSection::Windows; }
+  bool LoadValues(const TSessionValues* Values) override;
+  bool SaveValues(TSessionValues* Values) override;
+};
+
+// What the window works with; a missing helper leaves its page's actions doing nothing.
+struct TPresetManagerFormServices {
+  std::shared_ptr<IMessenger> Messenger;
+  std::shared_ptr<IPresets> Presets;
+  std::shared_ptr<IPresetPreview> Preview;
+  std::shared_ptr<ILocalization> Localization;
+  std::shared_ptr<IErrorHandler> ErrorHandler;
+  std::shared_ptr<IPresetManagerImportExportHelper> ImportExport;
+  std::shared_ptr<IPresetManagerBrushesHelper> Brushes;
+  std::shared_ptr<IPresetManagerPaperHelper> Paper;
+  std::shared_ptr<IPresetManagerImagestampHelper> Imagestamp;
+  std::shared_ptr<IPresetManagerCapturedHelper> Captured;
+  std::shared_ptr<IPresetManagerGradientHelper> Gradient;
+  std::shared_ptr<IPresetManagerCustomShapeHelper> CustomShape;
+  static TPresetManagerFormServices From(TContainer& Container);
+};
+
+// The preset manager: a page per preset library, chosen in the type box, each a
+// selector frame; the buttons under it and the page's menu hand the selected preset
+// to the kind's operations service, which asks its own questions. The window holds no
+// preset data: the frames follow the libraries' messages.
 class TPresetManagerForm : public QDialog {
   Q_OBJECT
  public:
-  // What the buttons ask the user; tests answer without windows.
-  struct TQuestions {
-    std::function<bool(const std::string& Caption, std::string& Value)> AskName;
-    std::function<std::string(const std::string& Extension)> AskExportFile;
-    std::function<std::string()> AskImportFile;
-    std::function<void(const std::string& Text)> Tell;
-    std::function<bool(TGradientData& Data)> EditGradient;
-    // Where a brush variant goes: a category id, or an empty id and a new name.
-    std::function<bool(const TGUID& Variant, TGUID& TargetCategory, std::string& NewCategoryName)> MoveVariant;
-  };
+  static constexpr int ClientWidth = 632, ClientHeight = 550;
+  explicit TPresetManagerForm(TPresetManagerFormServices Services, QWidget* Parent = nullptr);
+  ~TPresetManagerForm() override;
 
-  TPresetManagerForm(std::shared_ptr<TPresetManagerModel> Model, std::shared_ptr<IPresetPreview> Preview,
-                     TQuestions Questions, QWidget* Parent = nullptr);
+  void ShowPreset(TPresetSelectorPreset Page);
+  TPresetSelectorPreset GetCurrentPreset() const;
+  QWidget* Frame(TPresetSelectorPreset Page) const;
+  TGUID GetSelectedPreset() const;
+  TGUID GetSelectedCategory() const;
+  TGUID GetSelectedVariant() const;
 
-  void SetQuestions(TQuestions Questions) { FQuestions = std::move(Questions); }
-  void SelectPage(TPresetManagerPage Page);
-  TPresetManagerPage Page() const { return FPage; }
-  // Selects a category (brush page) or an entry by id; false when it is not listed.
-  bool SelectCategory(const TGUID& Id);
-  bool SelectEntry(const TGUID& Id);
-  TGUID SelectedEntry() const;
-  TGUID SelectedCategory() const;
-  QListWidget* EntryList() const { return FEntries; }
-  QListWidget* CategoryList() const { return FCategories; }
-  QPushButton* Button(const char* Name) const;
+  QComboBox* PresetBox() const { return FPresetBox; }
+  QToolButton* MenuBtn() const { return FMenuBtn; }
+  QWidget* SecondaryLayout() const { return FSecondaryLayout; }
+  QWidget* PrimaryLayout() const { return FPrimaryLayout; }
+  QAbstractButton* Button(const char* Name) const;
+  // The page's menu (as the menu button shows it) and an item of any page's menu.
+  QMenu* PageMenu(TPresetSelectorPreset Page) const;
+  QAction* MenuItem(const char* Key) const;
+  // Enabled and checked states as the page's menu opens.
+  void PreparePageMenu(TPresetSelectorPreset Page);
+  void UpdateButtons();
 
-  // The buttons' actions.
-  void ImportPresets();
-  void ExportSelected();
-  void RenameSelected();
-  void DuplicateSelected();
-  void DeleteSelected();
-  void MoveSelected(bool Up);
-  void MoveVariantToCategory();
-  void EditSelectedGradient();
-  void Refresh();
-
-  static constexpr int PreviewSide = 48;
-  static constexpr int PreviewsPerSlice = 8;
-  // Entries whose pictures the event loop has not made yet.
-  bool PreviewsPending() const;
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
-  void FillCategories();
-  void FillEntries();
-  void UpdateButtons();
-  void LoadPreviews(int Round);
-  QIcon PreviewIcon(const TGUID& Id, bool Category) const;
-  // The selected preset of the page: a variant, or the category when none is.
-  TGUID Target() const;
+  void CreateSelectorFrames();
+  void CreateMenus();
+  void ApplySessionStyles();
+  // Runs Action unless another is running or the window is updating; an error is
+  // reported and the window stays as it was.
+  void ExecuteAction(const std::function<void()>& Action);
+  IPresetManagerItemHelper* PageHelper(TPresetSelectorPreset Page) const;
+  void Rename(bool Secondary);
+  void Delete(bool Secondary);
+  void Arrange(bool Secondary, bool Up);
+  void Export();
+  void SetPageStyle(TQDLPresetViewStyle Style);
+  void SetBrushStyle(bool Category, TQDLPresetViewStyle Style);
 
-  std::shared_ptr<TPresetManagerModel> FModel;
-  std::shared_ptr<IPresetPreview> FPreview;
-  TQuestions FQuestions;
-  TPresetManagerPage FPage = TPresetManagerPage::Brushes;
-  QListWidget* FPages;
-  QListWidget* FCategories;
-  QListWidget* FEntries;
-  int FUpdating = 0;
-  int FPreviewRow = 0;
-  int FPreviewRound = 0;
+  TPresetManagerFormServices FServices;
+  int32_t FUpdateCount = 0;
+  std::map<TPresetSelectorPreset, QWidget*> FSelectorFrames;
+  std::map<TPresetSelectorPreset, QMenu*> FMenus;
+  std::map<std::string, QAction*> FItems;
+  TMessengerSubscriptions FMessageSubscriptions;
+  QComboBox* FPresetBox;
+  QToolButton* FMenuBtn;
+  QStackedWidget* FSelectorLayout;
+  QWidget* FBottomLayout;
+  QWidget* FPrimaryLayout;
+  QWidget* FSecondaryLayout;
 };
 
-// The preset manager as commands open it: modal, on the main thread.
+// The preset manager as commands open it: a new window each time, modal, on the main thread.
 class TPresetManagerFormAccess : public IPresetManagerForm {
  public:
-  using TInject = velvorin::TInject<IPresets, IPresetsImporter, IPresetsExporter, IPresetPreview, ILocalization, IDialogs>;
-  TPresetManagerFormAccess(std::shared_ptr<IPresets> Presets, std::shared_ptr<IPresetsImporter> Importer,
-                           std::shared_ptr<IPresetsExporter> Exporter, std::shared_ptr<IPresetPreview> Preview,
-                           std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDialogs> Dialogs);
+  using TInject = velvorin::TInject<TContainer>;
+  explicit TPresetManagerFormAccess(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
   void Show() override;
-  // The questions a real window asks through file and input dialogs.
-  static TPresetManagerForm::TQuestions WindowQuestions(std::shared_ptr<IDialogs> Dialogs,
-                                                        std::shared_ptr<ILocalization> Localization,
-                                                        QWidget* Owner);
 
  private:
-  std::shared_ptr<TPresetManagerModel> FModel;
-  std::shared_ptr<IPresetPreview> FPreview;
-  std::shared_ptr<ILocalization> FLocalization;
-  std::shared_ptr<IDialogs> FDialogs;
+  std::weak_ptr<TContainer> FContainer;
 };
+
+// The file dialogs of the import and export services: the chosen file, empty on Cancel.
+std::string AskPresetImportFile(QWidget* Owner);
+std::string AskPresetExportFile(QWidget* Owner, const std::string& Extension);
 
 // Imports preset files picked by the user, dropped or named on the command line,
 // and tells what was imported and what was refused.
 class TPresetManagerImportExportHelper : public IPresetManagerImportExportHelper {
  public:
-  using TInject = velvorin::TInject<IPresets, IPresetsImporter, ILocalization, IDialogs>;
+  using TInject = velvorin::TInject<IPresets, IPresetsImporter, IPresetsExporter, ILocalization, IDialogs>;
   TPresetManagerImportExportHelper(std::shared_ptr<IPresets> Presets, std::shared_ptr<IPresetsImporter> Importer,
+                                   std::shared_ptr<IPresetsExporter> Exporter,
                                    std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDialogs> Dialogs);
   void ImportPresets() override;
   void ImportPreset(const std::string& FileName) override;
+  void ExportPreset(TPresetsExporterPreset Preset, const TGUID& Value) override;
+  // Tests name the files without a window.
+  void SetAskExportFile(std::function<std::string(const std::string& Extension)> Value) {
+    FAskExportFile = std::move(Value);
+  }
+  void SetAskImportFile(std::function<std::string()> Value) { FAskImportFile = std::move(Value); }
 
  private:
   std::shared_ptr<TPresetManagerModel> FModel;
   std::shared_ptr<IDialogs> FDialogs;
+  std::function<std::string(const std::string& Extension)> FAskExportFile;
+  std::function<std::string()> FAskImportFile;
 };
 
 }  // namespace velvorin

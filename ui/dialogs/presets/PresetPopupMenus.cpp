@@ -1,14 +1,12 @@
 #include "ui/dialogs/presets/PresetPopupMenus.h"
 
 #include <QCursor>
+#include <optional>
 
 #include "commands/interfaces/Command.h"
 #include "commands/PresetEditCommands.h"
-#include "commands/CaptureCommands.h"
 #include "document/DocumentData.h"
 #include "platform/Format.h"
-#include "services/Common.h"
-#include "presets/libraries/PresetId.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
 
@@ -18,17 +16,7 @@ namespace {
 
 using TMenu = TPresetManagerBasePopupMenu;
 using TSel = TPresetManagerSelector;
-
-// The preset manager's page of a kind; Brushes for both brush lists.
-TPresetManagerPage PageOf(TSel Selector) {
-  switch (Selector) {
-    case TSel::Captured: return TPresetManagerPage::Captured;
-    case TSel::Paper: return TPresetManagerPage::Papers;
-    case TSel::Imagestamp: return TPresetManagerPage::Imagestamps;
-    case TSel::Gradient: return TPresetManagerPage::Gradients;
-    default: return TPresetManagerPage::Brushes;
-  }
-}
+using TArrange = TPresetLibraryArrangePosition;
 
 IPresetLibraryBase* LibraryOf(IPresets& Presets, TSel Selector) {
   switch (Selector) {
@@ -41,193 +29,71 @@ IPresetLibraryBase* LibraryOf(IPresets& Presets, TSel Selector) {
   }
 }
 
-// The lower-case kind name the texts use ("captured", "paper", ...).
-const char* KindText(TSel Selector) {
+std::optional<TPresetsExporterPreset> ExportKind(TSel Selector) {
   switch (Selector) {
-    case TSel::Captured: return "captured";
-    case TSel::Paper: return "paper";
-    case TSel::Imagestamp: return "imagestamp";
-    case TSel::Gradient: return "gradient";
-    case TSel::CustomShape: return "custom shape";
-    default: return "brush";
+    case TSel::Captured: return TPresetsExporterPreset::Captured;
+    case TSel::Paper: return TPresetsExporterPreset::Paper;
+    case TSel::Imagestamp: return TPresetsExporterPreset::Imagestamp;
+    case TSel::Gradient: return TPresetsExporterPreset::Gradient;
+    case TSel::Variant: return TPresetsExporterPreset::Brush;
+    default: return std::nullopt;
   }
 }
+
+}  // namespace
+
+TCustomPaletteAction PresetPaletteAction(TPresetManagerSelector Selector) {
+  switch (Selector) {
+    case TSel::Captured: return TCustomPaletteAction::SelectCaptured;
+    case TSel::Paper: return TCustomPaletteAction::SelectPaper;
+    case TSel::Imagestamp: return TCustomPaletteAction::SelectImagestamp;
+    case TSel::Gradient: return TCustomPaletteAction::SelectGradient;
+    case TSel::Variant: return TCustomPaletteAction::SelectBrush;
+    default: return TCustomPaletteAction::None;
+  }
+}
+
+namespace {
 
 std::string Translate(const TMenu& Menu, const std::string& Text) {
   return Menu.Services().Localization ? Menu.Services().Localization->TranslateText(Text) : Text;
 }
 
-// Name and read-only flag of an item of any item library.
-struct TItemFacts {
-  bool Exists = false;
-  std::string Name;
-  bool ReadOnly = true;
-  size_t LibraryCount = 0;
-};
+// --- clicks: each hands the active preset to its kind's service ---
 
-template <class TLibrary>
-TItemFacts FactsIn(TLibrary* Library, const TGUID& Id) {
-  TItemFacts facts;
-  if (!Library) return facts;
-  facts.LibraryCount = Library->Items().size();
-  if (const auto item = Library->GetItem(Id)) {
-    facts.Exists = true;
-    facts.Name = item->GetName();
-    facts.ReadOnly = item->IsReadOnly();
-  }
-  return facts;
+void Rename(TMenu& M) {
+  if (IPresetManagerItemHelper* helper = M.ItemHelper()) helper->Rename(M.ActiveItem());
+}
+void Delete(TMenu& M) {
+  if (IPresetManagerItemHelper* helper = M.ItemHelper()) helper->Delete(M.ActiveItem());
+}
+bool CanRename(TMenu& M) {
+  IPresetManagerItemHelper* helper = M.ItemHelper();
+  return helper && helper->CanRename(M.ActiveItem());
+}
+bool CanDelete(TMenu& M) {
+  IPresetManagerItemHelper* helper = M.ItemHelper();
+  return helper && helper->CanDelete(M.ActiveItem());
 }
 
-TItemFacts Facts(const TMenu& Menu, const TGUID& Id) {
-  IPresets* presets = Menu.Services().Presets.get();
-  if (!presets) return {};
-  switch (Menu.Selector()) {
-    case TSel::Captured: return FactsIn(presets->Captured().get(), Id);
-    case TSel::Paper: return FactsIn(presets->Paper().get(), Id);
-    case TSel::Imagestamp: return FactsIn(presets->Imagestamp().get(), Id);
-    case TSel::Gradient: return FactsIn(presets->Gradient().get(), Id);
-    case TSel::CustomShape: return FactsIn(presets->CustomShape().get(), Id);
-    default: return {};
+bool CanCapture(TMenu& M) {
+  const auto& s = M.Services();
+  switch (M.Selector()) {
+    case TSel::Paper: return s.Paper && s.Paper->CanCapture();
+    case TSel::Imagestamp: return s.Imagestamp && s.Imagestamp->CanCapture();
+    case TSel::Gradient: return s.Gradient && s.Gradient->CanCapture();
+    default: return s.Captured && s.Captured->CanCapture();  // the brush menu captures tips too
   }
 }
 
-bool CanRename(TMenu& Menu) {
-  const TItemFacts facts = Facts(Menu, Menu.ActiveItem());
-  return facts.Exists && !facts.ReadOnly;
-}
-
-// The last item of a library is never deleted.
-bool CanDelete(TMenu& Menu) {
-  const TItemFacts facts = Facts(Menu, Menu.ActiveItem());
-  return facts.Exists && !facts.ReadOnly && facts.LibraryCount > 1;
-}
-
-bool NameTaken(const TMenu& Menu, const std::string& Name) {
-  IPresets* presets = Menu.Services().Presets.get();
-  const auto taken = [&](auto* Library) {
-    if (!Library) return false;
-    for (const auto& item : Library->Items())
-      if (item->GetName() == Name) return true;
-    return false;
-  };
-  switch (Menu.Selector()) {
-    case TSel::Captured: return taken(presets->Captured().get());
-    case TSel::Paper: return taken(presets->Paper().get());
-    case TSel::Imagestamp: return taken(presets->Imagestamp().get());
-    case TSel::Gradient: return taken(presets->Gradient().get());
-    case TSel::CustomShape: return taken(presets->CustomShape().get());
-    default: return false;
+void Capture(TMenu& M) {
+  const auto& s = M.Services();
+  switch (M.Selector()) {
+    case TSel::Paper: if (s.Paper) s.Paper->Capture(); break;
+    case TSel::Imagestamp: if (s.Imagestamp) s.Imagestamp->Capture(); break;
+    case TSel::Gradient: if (s.Gradient) s.Gradient->Capture(); break;
+    default: if (s.Captured) s.Captured->Capture(); break;
   }
-}
-
-void Tell(const TMenu& Menu, const std::string& Text) {
-  if (Menu.Services().Questions.Tell) Menu.Services().Questions.Tell(Text);
-}
-
-// Asks for a name until it is free or the user cancels; empty on cancel.
-std::string AskFreeName(const TMenu& Menu, const std::string& Caption, std::string Value) {
-  const auto& ask = Menu.Services().Questions.AskName;
-  if (!ask) return {};
-  for (;;) {
-    if (!ask(Translate(Menu, Caption), Value) || Value.empty()) return {};
-    if (!NameTaken(Menu, Value)) return Value;
-    Tell(Menu, Translate(Menu, Format("That %s already exists. Please choose a different name for this %s.",
-                                      KindText(Menu.Selector()), KindText(Menu.Selector()))));
-  }
-}
-
-void Rename(TMenu& Menu) {
-  const TGUID id = Menu.ActiveItem();
-  const TItemFacts facts = Facts(Menu, id);
-  if (!facts.Exists || facts.ReadOnly) return;
-  const std::string name = AskFreeName(Menu, Format("Rename %s", KindText(Menu.Selector())), facts.Name);
-  if (name.empty()) return;
-  if (Menu.Selector() == TSel::CustomShape) {
-    if (const auto item = Menu.Services().Presets->CustomShape()->GetItem(id)) item->SetName(name);
-    return;
-  }
-  Menu.Services().Model->Rename(PageOf(Menu.Selector()), id, name);
-}
-
-void Delete(TMenu& Menu) {
-  const TGUID id = Menu.ActiveItem();
-  const TItemFacts facts = Facts(Menu, id);
-  if (!CanDelete(Menu)) return;
-  const std::string source = Format("Delete the %s \"%%s\"?", KindText(Menu.Selector()));
-  const std::string question = FormatTranslated(Translate(Menu, source), source.c_str(), facts.Name);
-  if (Menu.Services().Confirm && !Menu.Services().Confirm(question)) return;
-  if (IPresetLibraryBase* library = LibraryOf(*Menu.Services().Presets, Menu.Selector())) library->RemoveItem(id);
-}
-
-// A copy of the active item (read-only ones too) under a new name.
-void SaveAs(TMenu& Menu) {
-  const TGUID id = Menu.ActiveItem();
-  const TItemFacts facts = Facts(Menu, id);
-  if (!facts.Exists) return;
-  const std::string name = AskFreeName(Menu, Format("Save %s", KindText(Menu.Selector())), facts.Name);
-  if (name.empty()) return;
-  const TPresetManagerPage page = PageOf(Menu.Selector());
-  const TGUID copy = Menu.Services().Model->Duplicate(page, id);
-  if (copy == TGUID{}) return;
-  Menu.Services().Model->Rename(page, copy, name);
-  if (IPresetLibraryBase* library = LibraryOf(*Menu.Services().Presets, Menu.Selector())) library->SetActiveItem(copy);
-}
-
-void RunCommand(TMenu& Menu, const std::string& Name, std::unique_ptr<TCommandParameter> Parameter) {
-  if (Menu.Services().Commands) Menu.Services().Commands->Execute(Name, std::move(Parameter));
-}
-
-void Capture(TMenu& Menu) {
-  const TSel kind = Menu.Selector();
-  if (kind == TSel::Captured || kind == TSel::Variant) {
-    std::string name = Translate(Menu, "New captured"), brushName;
-    bool updateBrush = false, createBrush = false;
-    const auto& save = Menu.Services().SaveCaptured;
-    if (save ? !save(name, updateBrush, createBrush, brushName) : (name = AskFreeName(Menu, "Capture Brush", name)).empty())
-      return;
-    const auto brushes = Menu.Services().Presets->Brushes();
-    RunCommand(Menu, "CaptureCaptured",
-               std::make_unique<TCaptureCapturedCommandParameter>(name, updateBrush, createBrush,
-                                                                  brushes ? brushes->GetActiveVariant() : TGUID{},
-                                                                  brushName,
-                                                                  brushes ? brushes->GetActiveCategory() : TGUID{}));
-    return;
-  }
-  if (kind == TSel::Imagestamp) {
-    std::string name = Translate(Menu, "New imagestamp");
-    int width = 0, height = 0, count = 1;
-    const auto& save = Menu.Services().SaveImagestamp;
-    if (save ? !save(name, width, height, count) : (name = AskFreeName(Menu, "Capture Imagestamp", name)).empty())
-      return;
-    if (name.empty()) return;
-    RunCommand(Menu, "CaptureImagestamp",
-               std::make_unique<TCaptureImagestampCommandParameter>(name, TSize{width, height}, count));
-    return;
-  }
-  const bool paper = kind == TSel::Paper;
-  const std::string name =
-      AskFreeName(Menu, paper ? "Capture Paper" : "Capture Gradient", Translate(Menu, paper ? "New paper" : "New gradient"));
-  if (name.empty()) return;
-  if (paper)
-    RunCommand(Menu, "CapturePaper", std::make_unique<TCapturePaperCommandParameter>(name));
-  else
-    RunCommand(Menu, "CaptureGradient", std::make_unique<TCaptureGradientCommandParameter>(name));
-}
-
-void GenerateCaptured(TMenu& Menu) {
-  const auto& generate = Menu.Services().GenerateCaptured;
-  if (!generate) return;
-  std::string name = Translate(Menu, "New captured");
-  TPaintCoreBuffer tip;
-  TPaintCoreBufferHolder holder(tip);
-  if (!generate(name, tip) || name.empty() || IsPaintCoreBufferEmpty(tip)) return;
-  if (NameTaken(Menu, name)) {
-    Tell(Menu, Translate(Menu, "That captured already exists. Please choose a different name for this captured."));
-    return;
-  }
-  const auto library = Menu.Services().Presets->Captured();
-  const TGUID added = library->AddItem(CreateId(), name, tip);
-  if (added != TGUID{}) library->SetActiveItem(added);
 }
 
 void EditPreset(TMenu& Menu, TEditPresetPreset Preset) {
@@ -240,26 +106,13 @@ void EditPreset(TMenu& Menu, TEditPresetPreset Preset) {
                                       TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
 }
 
-void EditGradient(TMenu& Menu) {
-  const TGUID id = Menu.ActiveItem();
-  const auto& edit = Menu.Services().Questions.EditGradient;
-  if (id == TGUID{} || !edit) return;
-  TGradientData data = Menu.Services().Model->GradientData(id);
-  if (edit(data)) {
-    const TGUID saved = Menu.Services().Model->SaveGradient(id, data);
-    Menu.Services().Presets->Gradient()->SetActiveItem(saved);
-  }
-  data.Release();
+void Export(TMenu& M) {
+  const auto kind = ExportKind(M.Selector());
+  if (kind && M.Services().ImportExport) M.Services().ImportExport->ExportPreset(*kind, M.ActiveItem());
 }
 
-void Export(TMenu& Menu) {
-  const TGUID id = Menu.ActiveItem();
-  const auto& ask = Menu.Services().Questions.AskExportFile;
-  if (id == TGUID{} || !ask) return;
-  const TPresetManagerPage page = PageOf(Menu.Selector());
-  const std::string file = ask(TPresetManagerModel::ExportExtension(page));
-  if (file.empty()) return;
-  if (!Menu.Services().Model->Export(page, id, file)) Tell(Menu, Translate(Menu, "The preset was not exported."));
+void AsCommand(TMenu& M) {
+  if (M.Services().CustomPalettes) M.Services().CustomPalettes->AddCommand(PresetPaletteAction(M.Selector()));
 }
 
 void SetViewStyle(TMenu& Menu, TSel Selector, TQDLPresetViewStyle Style) {
@@ -270,123 +123,28 @@ void SetViewStyle(TMenu& Menu, TSel Selector, TQDLPresetViewStyle Style) {
   Menu.SelectorHelper().SetStyle(Selector, Style);
 }
 
-// --- the brush library's operations on the active variant and category ---
-
-std::shared_ptr<IBrushVariant> ActiveVariant(const TMenu& Menu) {
-  const auto brushes = Menu.Services().Presets->Brushes();
-  return brushes ? brushes->GetVariant(brushes->GetActiveVariant()) : nullptr;
+// A brush operation on the active variant (or, with Category, the active category).
+template <class TAction>
+auto OnBrushes(TAction Action, bool Category = false) {
+  return [Action, Category](TMenu& M) {
+    if (const auto& helper = M.Services().Brushes) Action(*helper, Category ? M.ActiveCategory() : M.ActiveItem());
+  };
+}
+template <class TTest>
+auto BrushTest(TTest Test, bool Category = false) {
+  return [Test, Category](TMenu& M) {
+    const auto& helper = M.Services().Brushes;
+    return helper && Test(*helper, Category ? M.ActiveCategory() : M.ActiveItem());
+  };
 }
 
-std::shared_ptr<IBrushCategory> ActiveCategory(const TMenu& Menu) {
-  const auto brushes = Menu.Services().Presets->Brushes();
-  return brushes ? brushes->GetCategory(brushes->GetActiveCategory()) : nullptr;
+// --- rows ---
+
+// Every row that starts an operation runs it through the menu's Execute wrapper.
+std::function<void(TMenu&)> Run(std::function<void(TMenu&)> Action) {
+  return [Action](TMenu& M) { M.Execute([&M, Action] { Action(M); }); };
 }
 
-bool CanRenameVariant(TMenu& Menu) {
-  const auto variant = ActiveVariant(Menu);
-  return variant && !variant->IsReadOnly();
-}
-
-bool CanDeleteVariant(TMenu& Menu) {
-  const auto category = ActiveCategory(Menu);
-  return CanRenameVariant(Menu) && category && category->Variants().size() > 1;
-}
-
-bool CanRenameCategory(TMenu& Menu) {
-  const auto category = ActiveCategory(Menu);
-  return category && !category->IsReadOnly();
-}
-
-bool CanDeleteCategory(TMenu& Menu) {
-  const auto brushes = Menu.Services().Presets->Brushes();
-  return CanRenameCategory(Menu) && brushes && brushes->Categories().size() > 1;
-}
-
-// Variant names are unique across the whole library, stored or as shown.
-bool VariantNameExists(const TMenu& Menu, const std::string& Name) {
-  const auto brushes = Menu.Services().Presets->Brushes();
-  if (!brushes) return false;
-  for (const auto& category : brushes->Categories())
-    if (Menu.Services().Model->VariantNameExistsIn(category->Id(), Name)) return true;
-  return false;
-}
-
-void WarnTaken(const TMenu& Menu, bool Category) {
-  Tell(Menu, Translate(Menu, Category ? "That category already exists. Please choose a different name for this category."
-                                      : "That variant already exists. Please choose a different name for this variant."));
-}
-
-void RenameBrush(TMenu& Menu, bool Category) {
-  const auto brushes = Menu.Services().Presets->Brushes();
-  if (!brushes || !Menu.Services().Questions.AskName || !(Category ? CanRenameCategory(Menu) : CanRenameVariant(Menu)))
-    return;
-  const TGUID id = Category ? brushes->GetActiveCategory() : brushes->GetActiveVariant();
-  const std::string current = Category ? ActiveCategory(Menu)->GetName() : ActiveVariant(Menu)->GetName();
-  const std::string shown =
-      Menu.Services().Localization ? Menu.Services().Localization->TranslatePreset(current) : current;
-  std::string name = shown;
-  if (!Menu.Services().Questions.AskName(Translate(Menu, Category ? "Rename category" : "Rename variant"), name) ||
-      name.empty())
-    return;
-  // Nothing changed: the same name as shown (for categories, as its folder would be named).
-  if ((Category ? ReplaceInvalidFileNameChars(name, ".") : name) == shown) return;
-  if (Category ? Menu.Services().Model->CategoryNameExists(name) : VariantNameExists(Menu, name)) {
-    WarnTaken(Menu, Category);
-    return;
-  }
-  Menu.Services().Model->Rename(TPresetManagerPage::Brushes, id, name);
-}
-
-void DeleteBrush(TMenu& Menu, bool Category) {
-  const auto brushes = Menu.Services().Presets->Brushes();
-  if (!brushes || !(Category ? CanDeleteCategory(Menu) : CanDeleteVariant(Menu))) return;
-  const std::string name = Category ? ActiveCategory(Menu)->GetName() : ActiveVariant(Menu)->GetName();
-  const char* source = Category ? "Delete the category \"%s\" and all its variants?" : "Delete the variant \"%s\"?";
-  const std::string question = FormatTranslated(Translate(Menu, source), source, name);
-  if (Menu.Services().Confirm && !Menu.Services().Confirm(question)) return;
-  Menu.Services().Model->Delete(TPresetManagerPage::Brushes,
-                                Category ? brushes->GetActiveCategory() : brushes->GetActiveVariant());
-}
-
-void SaveVariantAs(TMenu& Menu) {
-  const auto brushes = Menu.Services().Presets->Brushes();
-  const auto variant = ActiveVariant(Menu);
-  if (!brushes || !variant) return;
-  std::string name = Translate(Menu, "New variant"), categoryName;
-  TGUID categoryId = brushes->GetActiveCategory();
-  const auto& save = Menu.Services().SaveBrush;
-  if (save) {
-    if (!save(name, categoryId, categoryName) || name.empty() || (categoryId == TGUID{} && categoryName.empty()))
-      return;
-  } else if (!Menu.Services().Questions.AskName ||
-             !Menu.Services().Questions.AskName(Translate(Menu, "Save variant"), name) || name.empty()) {
-    return;
-  }
-  if (VariantNameExists(Menu, name)) {
-    WarnTaken(Menu, false);
-    return;
-  }
-  const TGUID saved = categoryId == TGUID{} ? brushes->AddVariant(variant->Id(), name, categoryName)
-                                            : brushes->AddVariant(variant->Id(), name, categoryId);
-  if (saved != TGUID{}) brushes->SetActiveVariant(saved);
-}
-
-void SetDefaultVariant(TMenu& Menu) {
-  if (!CanRenameVariant(Menu)) return;
-  if (Menu.Services().Confirm &&
-      !Menu.Services().Confirm(Translate(Menu, "Do you want to create your own default for this variant?")))
-    return;
-  Menu.Services().Presets->Brushes()->SetDefaultVariant(Menu.ActiveItem());
-}
-
-void RestoreAllDefaultVariants(TMenu& Menu) {
-  if (Menu.Services().Confirm &&
-      !Menu.Services().Confirm(Translate(Menu, "Really delete all current variants and restore to original state?")))
-    return;
-  Menu.Services().Presets->Brushes()->RestoreAllDefaultVariants();
-}
-
-// Rows shared by the item kinds: the view styles, the manager, import and export.
 TPresetMenuRow StyleRow(const std::string& Key, const char* Caption, TSel Selector, TQDLPresetViewStyle Style,
                         const std::string& Submenu = {}) {
   return {Key, Caption, [Selector, Style](TMenu& M) { SetViewStyle(M, Selector, Style); }, nullptr,
@@ -402,44 +160,47 @@ TPresetMenuRow StyleRow(const std::string& Key, const char* Caption, TSel Select
 TPresetMenuRow Separator(const std::string& Key) { return {Key, "-", nullptr, nullptr, nullptr}; }
 
 TPresetMenuRow ManagerRow(const std::string& Key) {
-  return {Key, "Preset Manager...", [](TMenu& M) { RunCommand(M, "ShowPresetManager", nullptr); }, nullptr, nullptr};
-}
-
-TPresetMenuRow ImportRow(const std::string& Key, const std::string& Caption) {
-  return {Key, Caption, [](TMenu& M) {
-            if (M.Services().ImportExport) M.Services().ImportExport->ImportPresets();
+  return {Key, "Preset Manager...",
+          [](TMenu& M) {
+            if (M.Services().Commands)
+              M.Services().Commands->Execute(std::string("ShowPresetManager"), std::unique_ptr<TCommandParameter>());
           },
           nullptr, nullptr};
 }
 
-bool CanCaptureNow(TMenu& M) { return M.Services().CanCapture && M.Services().CanCapture(); }
-bool CanMapNow(TMenu& M) { return M.Services().CanMap && M.Services().CanMap(); }
+TPresetMenuRow ImportRow(const std::string& Key, const std::string& Caption) {
+  return {Key, Caption, Run([](TMenu& M) {
+            if (M.Services().ImportExport) M.Services().ImportExport->ImportPresets();
+          }),
+          nullptr, nullptr};
+}
+
+TPresetMenuRow AsCommandRow(const std::string& Key, const std::string& Caption) {
+  return {Key, Caption, Run(AsCommand), [](TMenu& M) { return bool(M.Services().CustomPalettes); }, nullptr};
+}
 
 // The layout the captured, paper and image stamp menus share.
 std::vector<TPresetMenuRow> ItemKindRows(TSel S, const std::string& P, const char* Title,
                                          std::vector<TPresetMenuRow> Third, TEditPresetPreset Edit) {
   const auto key = [&P](const char* Suffix) { return P + Suffix; };
   std::vector<TPresetMenuRow> rows = {
-      {key("Capture"), Format("Capture %s...", Title), [](TMenu& M) { M.Execute([&M] { Capture(M); }); },
-       CanCaptureNow, nullptr},
-      {key("Edit"), Format("Edit %s", Title),
-       [Edit](TMenu& M) { M.Execute([&M, Edit] { EditPreset(M, Edit); }); }, nullptr, nullptr}};
+      {key("Capture"), Format("Capture %s...", S == TSel::Captured ? "Brush" : Title), Run(Capture), CanCapture,
+       nullptr},
+      {key("Edit"), Format("Edit %s", Title), Run([Edit](TMenu& M) { EditPreset(M, Edit); }), nullptr, nullptr}};
   for (auto& row : Third) rows.push_back(row);
   const std::vector<TPresetMenuRow> rest = {
       Separator(key("Separator1")),
       StyleRow(key("ListStyle"), "List", S, TQDLPresetViewStyle::List),
       StyleRow(key("IconStyle"), "Thumbnail", S, TQDLPresetViewStyle::Icons),
       Separator(key("Separator2")),
-      {key("Rename"), Format("Rename %s...", Title), [](TMenu& M) { M.Execute([&M] { Rename(M); }); },
-       CanRename, nullptr},
-      {key("Delete"), Format("Delete %s", Title), [](TMenu& M) { M.Execute([&M] { Delete(M); }); },
-       CanDelete, nullptr},
+      {key("Rename"), Format("Rename %s...", Title), Run(Rename), CanRename, nullptr},
+      {key("Delete"), Format("Delete %s", Title), Run(Delete), CanDelete, nullptr},
+      AsCommandRow(key("AsCommand"), Format("%s as Command...", Title)),
       Separator(key("Separator3")),
       ManagerRow(key("Manager")),
       Separator(key("Separator4")),
       ImportRow(key("Import"), Format("Import %s...", Title)),
-      {key("Export"), Format("Export %s...", Title), [](TMenu& M) { M.Execute([&M] { Export(M); }); },
-       nullptr, nullptr}};
+      {key("Export"), Format("Export %s...", Title), Run(Export), nullptr, nullptr}};
   rows.insert(rows.end(), rest.begin(), rest.end());
   return rows;
 }
@@ -448,67 +209,84 @@ std::vector<TPresetMenuRow> ItemKindRows(TSel S, const std::string& P, const cha
 
 std::vector<TPresetMenuRow> PresetMenuRows(TPresetManagerSelector Selector) {
   using V = TQDLPresetViewStyle;
-  const auto run = [](void (*Action)(TMenu&)) {
-    return [Action](TMenu& M) { M.Execute([&M, Action] { Action(M); }); };
-  };
+  using B = IPresetManagerBrushesHelper;
   switch (Selector) {
     case TSel::Captured:
       return ItemKindRows(Selector, "MenuCaptured", "Captured",
-                          {{"MenuCapturedGenerate", "Generate Captured...", run(GenerateCaptured),
-                            [](TMenu& M) { return bool(M.Services().GenerateCaptured); }, nullptr}},
+                          {{"MenuCapturedGenerate", "Generate Captured...", Run([](TMenu& M) {
+                              if (M.Services().Captured) M.Services().Captured->Generate();
+                            }),
+                            nullptr, nullptr}},
                           TEditPresetPreset::Captured);
     case TSel::Paper:
       return ItemKindRows(Selector, "MenuPaper", "Paper",
-                          {{"MenuPaperSave", "Save Paper...", run(SaveAs), nullptr, nullptr}}, TEditPresetPreset::Paper);
+                          {{"MenuPaperSave", "Save Paper...", Run([](TMenu& M) {
+                              if (M.Services().Paper) M.Services().Paper->SaveAs(M.ActiveItem());
+                            }),
+                            nullptr, nullptr}},
+                          TEditPresetPreset::Paper);
     case TSel::Imagestamp:
       return ItemKindRows(Selector, "MenuImagestamp", "Imagestamp", {}, TEditPresetPreset::Imagestamp);
-    case TSel::Gradient:
-      return {{"MenuGradientCapture", "Capture Gradient...", run(Capture), CanCaptureNow, nullptr},
+    case TSel::Gradient: {
+      const auto gradient = [](void (*Action)(IPresetManagerGradientHelper&, const TGUID&)) {
+        return Run([Action](TMenu& M) {
+          if (M.Services().Gradient) Action(*M.Services().Gradient, M.ActiveItem());
+        });
+      };
+      return {{"MenuGradientCapture", "Capture Gradient...", Run(Capture), CanCapture, nullptr},
               {"MenuGradientMap", "Map Gradient",
-               run([](TMenu& M) {
-                 if (M.Services().MapGradient && M.ActiveItem() != TGUID{}) M.Services().MapGradient(M.ActiveItem());
-               }),
-               CanMapNow, nullptr},
+               gradient([](IPresetManagerGradientHelper& H, const TGUID& Id) { H.Map(Id); }),
+               [](TMenu& M) { return M.Services().Gradient && M.Services().Gradient->CanMap(); }, nullptr},
               Separator("MenuGradientSeparator1"),
               StyleRow("MenuGradientListStyle", "List", Selector, V::List),
               StyleRow("MenuGradientIconStyle", "Thumbnail", Selector, V::Icons),
               Separator("MenuGradientSeparator2"),
-              {"MenuGradientEdit", "Edit Gradient...", run(EditGradient), nullptr, nullptr},
-              {"MenuGradientSave", "Save Gradient...", run(SaveAs), nullptr, nullptr},
+              {"MenuGradientEdit", "Edit Gradient...",
+               gradient([](IPresetManagerGradientHelper& H, const TGUID& Id) { H.Edit(Id); }), nullptr, nullptr},
+              {"MenuGradientSave", "Save Gradient...",
+               gradient([](IPresetManagerGradientHelper& H, const TGUID& Id) { H.SaveAs(Id); }), nullptr, nullptr},
               Separator("MenuGradientSeparator3"),
-              {"MenuGradientRename", "Rename Gradient...", run(Rename), CanRename, nullptr},
-              {"MenuGradientDelete", "Delete Gradient", run(Delete), CanDelete, nullptr},
+              {"MenuGradientRename", "Rename Gradient...", Run(Rename), CanRename, nullptr},
+              {"MenuGradientDelete", "Delete Gradient", Run(Delete), CanDelete, nullptr},
+              AsCommandRow("MenuGradientAsCommand", "Gradient as Command..."),
               Separator("MenuGradientSeparator4"),
               ManagerRow("MenuGradientManager"),
               Separator("MenuGradientSeparator5"),
               ImportRow("MenuGradientImport", "Import Gradient..."),
-              {"MenuGradientExport", "Export Gradient...", run(Export), nullptr, nullptr}};
+              {"MenuGradientExport", "Export Gradient...", Run(Export), nullptr, nullptr}};
+    }
     case TSel::CustomShape:
       return {StyleRow("MenuCustomShapeListStyle", "List", Selector, V::List),
               StyleRow("MenuCustomShapeIconStyle", "Thumbnail", Selector, V::Icons),
               Separator("MenuCustomShapeSeparator1"),
-              {"MenuCustomShapeRename", "Rename Custom Shape...", run(Rename), CanRename, nullptr},
-              {"MenuCustomShapeDelete", "Delete Custom Shape", run(Delete), CanDelete, nullptr},
+              {"MenuCustomShapeRename", "Rename Custom Shape...", Run(Rename), CanRename, nullptr},
+              {"MenuCustomShapeDelete", "Delete Custom Shape", Run(Delete), CanDelete, nullptr},
               Separator("MenuCustomShapeSeparator2"),
               ManagerRow("MenuCustomShapeManager"),
               Separator("MenuCustomShapeSeparator3"),
               ImportRow("MenuCustomShapeImport", "Import Custom Shape...")};
-    case TSel::Variant: {
-      return {{"MenuBrushCapture", "Capture Brush...", run(Capture), CanCaptureNow, nullptr},
+    case TSel::Variant:
+      return {{"MenuBrushCapture", "Capture Brush...", Run(Capture), CanCapture, nullptr},
               Separator("MenuBrushSeparator1"),
-              {"MenuBrushSaveVariant", "Save Variant...", run(SaveVariantAs), nullptr, nullptr},
-              {"MenuBrushRenameVariant", "Rename Variant...", run([](TMenu& M) { RenameBrush(M, false); }),
-               CanRenameVariant, nullptr},
-              {"MenuBrushDeleteVariant", "Delete Variant", run([](TMenu& M) { DeleteBrush(M, false); }),
-               CanDeleteVariant, nullptr},
+              {"MenuBrushSaveVariant", "Save Variant...",
+               Run(OnBrushes([](B& H, const TGUID& Id) { H.SaveVariantAs(Id); })), nullptr, nullptr},
+              {"MenuBrushRenameVariant", "Rename Variant...",
+               Run(OnBrushes([](B& H, const TGUID& Id) { H.RenameVariant(Id); })),
+               BrushTest([](B& H, const TGUID& Id) { return H.CanRename(Id); }), nullptr},
+              {"MenuBrushDeleteVariant", "Delete Variant",
+               Run(OnBrushes([](B& H, const TGUID& Id) { H.DeleteVariant(Id); })),
+               BrushTest([](B& H, const TGUID& Id) { return H.CanDelete(Id); }), nullptr},
               {"MenuBrushSetDefaultVariant", "Set Default Variant",
-               run(SetDefaultVariant),
-               CanRenameVariant, nullptr},
+               Run(OnBrushes([](B& H, const TGUID& Id) { H.SetDefaultVariant(Id); })),
+               BrushTest([](B& H, const TGUID& Id) { return H.CanSave(Id); }), nullptr},
+              AsCommandRow("MenuBrushVariantAsCommand", "Variant as Command..."),
               Separator("MenuBrushSeparator2"),
-              {"MenuBrushRenameCategory", "Rename Category...", run([](TMenu& M) { RenameBrush(M, true); }),
-               CanRenameCategory, nullptr},
-              {"MenuBrushDeleteCategory", "Delete Category", run([](TMenu& M) { DeleteBrush(M, true); }),
-               CanDeleteCategory, nullptr},
+              {"MenuBrushRenameCategory", "Rename Category...",
+               Run(OnBrushes([](B& H, const TGUID& Id) { H.RenameCategory(Id); }, true)),
+               BrushTest([](B& H, const TGUID& Id) { return H.CanRename(Id); }, true), nullptr},
+              {"MenuBrushDeleteCategory", "Delete Category",
+               Run(OnBrushes([](B& H, const TGUID& Id) { H.DeleteCategory(Id); }, true)),
+               BrushTest([](B& H, const TGUID& Id) { return H.CanDelete(Id); }, true), nullptr},
               Separator("MenuBrushSeparator3"),
               {"MenuBrushCategoryView", "Category View", nullptr, nullptr, nullptr},
               StyleRow("MenuBrushCategoryListStyle", "List", TSel::Category, V::List, "MenuBrushCategoryView"),
@@ -520,16 +298,14 @@ std::vector<TPresetMenuRow> PresetMenuRows(TPresetManagerSelector Selector) {
                        "MenuBrushVariantView"),
               Separator("MenuBrushSeparator4"),
               {"MenuBrushRestoreDefaultVariant", "Restore Default Variant",
-               run([](TMenu& M) { M.Services().Presets->Brushes()->RestoreDefaultVariant(M.ActiveItem()); }), nullptr,
-               nullptr},
+               Run(OnBrushes([](B& H, const TGUID& Id) { H.RestoreDefaultVariant(Id); })), nullptr, nullptr},
               {"MenuBrushRestoreAllDefaultVariants", "Restore All Default Variants",
-               run(RestoreAllDefaultVariants), nullptr, nullptr},
+               Run(OnBrushes([](B& H, const TGUID&) { H.RestoreAllDefaultVariants(); })), nullptr, nullptr},
               Separator("MenuBrushSeparator5"),
               ManagerRow("MenuBrushManager"),
               Separator("MenuBrushSeparator6"),
               ImportRow("MenuBrushImport", "Import Brush..."),
-              {"MenuBrushExport", "Export Brush...", run(Export), nullptr, nullptr}};
-    }
+              {"MenuBrushExport", "Export Brush...", Run(Export), nullptr, nullptr}};
     case TSel::Category:
       return {};
   }
@@ -620,6 +396,17 @@ TGUID TPresetManagerBasePopupMenu::ActiveItem() const {
   }
   IPresetLibraryBase* library = LibraryOf(*FServices.Presets, FSelector);
   return library ? library->GetActiveItem() : TGUID{};
+}
+
+IPresetManagerItemHelper* TPresetManagerBasePopupMenu::ItemHelper() const {
+  switch (FSelector) {
+    case TSel::Captured: return FServices.Captured.get();
+    case TSel::Paper: return FServices.Paper.get();
+    case TSel::Imagestamp: return FServices.Imagestamp.get();
+    case TSel::Gradient: return FServices.Gradient.get();
+    case TSel::CustomShape: return FServices.CustomShape.get();
+    default: return nullptr;
+  }
 }
 
 TGUID TPresetManagerBasePopupMenu::ActiveCategory() const {

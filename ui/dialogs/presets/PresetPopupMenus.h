@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "presets/interfaces/Presets.h"
+#include "services/interfaces/Localization.h"
 #include "ui/controls/MenuItem.h"
+#include "ui/dialogs/interfaces/PresetManagerHelpers.h"
 #include "ui/dialogs/interfaces/PresetSelector.h"
-#include "ui/dialogs/presets/PresetManagerForm.h"
-#include "ui/dialogs/presets/PresetManagerModel.h"
+#include "ui/palettes/interfaces/CustomPalettes.h"
 
 namespace velvorin {
 
@@ -20,28 +21,22 @@ class ICommandFactory;
 class IPresetManagerImportExportHelper;
 class TQDLPresetComboBox;
 
-// What the menus reach; a missing service disables what needs it.
+// What the menus reach; a missing service disables what needs it. Every operation
+// is the kind's preset operations service's.
 struct TPresetMenuServices {
   std::shared_ptr<IPresets> Presets;
-  std::shared_ptr<TPresetManagerModel> Model;
   std::shared_ptr<ICommandFactory> Commands;
   std::shared_ptr<IPresetManagerImportExportHelper> ImportExport;
   std::shared_ptr<ILocalization> Localization;
-  TPresetManagerForm::TQuestions Questions;
-  std::function<bool(const std::string& Message)> Confirm;
+  std::shared_ptr<IPresetManagerBrushesHelper> Brushes;
+  std::shared_ptr<IPresetManagerCapturedHelper> Captured;
+  std::shared_ptr<IPresetManagerPaperHelper> Paper;
+  std::shared_ptr<IPresetManagerImagestampHelper> Imagestamp;
+  std::shared_ptr<IPresetManagerGradientHelper> Gradient;
+  std::shared_ptr<IPresetManagerCustomShapeHelper> CustomShape;
+  std::shared_ptr<IManageCustomPalettesHelper> CustomPalettes;
   // True while the active tool is in use or painting: every item is then disabled.
   std::function<bool()> ToolInUse;
-  // Capture needs a selection on a pixel layer, mapping only the pixel layer.
-  std::function<bool()> CanCapture;
-  std::function<bool()> CanMap;
-  // The dialogs of the save and capture steps (null: the step asks for a name only).
-  std::function<bool(std::string& Name, bool& UpdateBrush, bool& CreateBrush, std::string& BrushName)> SaveCaptured;
-  std::function<bool(std::string& Name, int& SegmentWidth, int& SegmentHeight, int& SegmentCount)> SaveImagestamp;
-  // CategoryId empty on return: a new category named CategoryName.
-  std::function<bool(std::string& Name, TGUID& CategoryId, std::string& CategoryName)> SaveBrush;
-  // A generated tip in Data (then the caller's) under Name.
-  std::function<bool(std::string& Name, TPaintCoreBuffer& Data)> GenerateCaptured;
-  std::function<void(const TGUID& Gradient)> MapGradient;
 };
 
 class TPresetManagerBasePopupMenu;
@@ -83,6 +78,8 @@ class TPresetManagerBasePopupMenu : public TQDLPopupMenu {
   // The active preset of the menu's kind (the active variant for brushes).
   TGUID ActiveItem() const;
   TGUID ActiveCategory() const;
+  // The operations service of the menu's item kind; null for brushes.
+  IPresetManagerItemHelper* ItemHelper() const;
 
  private:
   void AddRow(const TPresetMenuRow& Row);
@@ -96,6 +93,10 @@ class TPresetManagerBasePopupMenu : public TQDLPopupMenu {
   std::vector<std::string> FKeys;
   QWidget* FPopupComponent = nullptr;
 };
+
+// The custom-palette button that selects the active preset of the kind; None for
+// custom shapes and categories.
+TCustomPaletteAction PresetPaletteAction(TPresetManagerSelector Selector);
 
 // The rows of one kind's menu; none for Category (the brush selector's category list).
 std::vector<TPresetMenuRow> PresetMenuRows(TPresetManagerSelector Selector);

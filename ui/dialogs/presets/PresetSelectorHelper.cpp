@@ -5,18 +5,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "commands/MapGradientCommand.h"
 #include "commands/interfaces/Command.h"
-#include "document/DocumentData.h"
 #include "platform/Format.h"
-#include "presets/interfaces/PresetsExporter.h"
-#include "presets/interfaces/PresetsImporter.h"
-#include "services/interfaces/Dialogs.h"
 #include "tools/ToolsHelper.h"
-#include "ui/dialogs/interfaces/PresetDialogs.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin {
 
@@ -159,9 +151,17 @@ void TPresetManagerSelectorHelper::SetSize(TPresetManagerSelector Selector, TPre
 
 TSize TPresetManagerSelectorHelper::GetMinSize(TPresetManagerSelector Selector) { return Defaults(Selector).MinSize; }
 
-void TPresetManagerSelectorHelper::AsCommand(TPresetManagerSelector) {
-  // Custom palettes take commands through their own helper, which the palettes register
-  // when they have it; until then a double-clicked preview adds nothing.
+void TPresetManagerSelectorHelper::AsCommand(TPresetManagerSelector Selector) {
+  const TPresetMenuServices& services = Services();
+  const TCustomPaletteAction action = PresetPaletteAction(Selector);
+  if ((services.ToolInUse && services.ToolInUse()) || !services.CustomPalettes || action == TCustomPaletteAction::None)
+    return;
+  const auto palettes = services.CustomPalettes;
+  const auto add = [palettes, action] { palettes->AddCommand(action); };
+  if (services.Commands)
+    services.Commands->Execute(false, add);
+  else
+    add();
 }
 
 std::string TPresetManagerSelectorHelper::GetHint(TPresetManagerSelector Selector) {
@@ -180,56 +180,17 @@ TPresetMenuServices PresetMenuServicesFrom(TContainer& Container) {
   s.Commands = get((ICommandFactory*)nullptr);
   s.ImportExport = get((IPresetManagerImportExportHelper*)nullptr);
   s.Localization = get((ILocalization*)nullptr);
-  const auto dialogs = get((IDialogs*)nullptr);
-  if (s.Presets)
-    s.Model = std::make_shared<TPresetManagerModel>(s.Presets, get((IPresetsImporter*)nullptr),
-                                                    get((IPresetsExporter*)nullptr), s.Localization);
-  s.Questions = TPresetManagerFormAccess::WindowQuestions(dialogs, s.Localization, nullptr);
-  s.Confirm = [dialogs](const std::string& Message) {
-    return !dialogs || dialogs->MessageBox(Message, TQDLMsgDlgType::Confirmation,
-                                           TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) != mrNo;
-  };
+  s.Brushes = get((IPresetManagerBrushesHelper*)nullptr);
+  s.Captured = get((IPresetManagerCapturedHelper*)nullptr);
+  s.Paper = get((IPresetManagerPaperHelper*)nullptr);
+  s.Imagestamp = get((IPresetManagerImagestampHelper*)nullptr);
+  s.Gradient = get((IPresetManagerGradientHelper*)nullptr);
+  s.CustomShape = get((IPresetManagerCustomShapeHelper*)nullptr);
+  s.CustomPalettes = get((IManageCustomPalettesHelper*)nullptr);
   if (const auto tools = get((ITools*)nullptr)) {
     auto helper = std::make_shared<TToolsHelper>(tools);
     s.ToolInUse = [helper] { return helper->IsActiveToolInUse(); };
   }
-  const auto documents = get((IDocuments*)nullptr);
-  // The active document's data when its active layer holds pixels.
-  const auto pixelData = [documents]() -> TDocumentData* {
-    const auto document = documents ? documents->GetActive() : nullptr;
-    TDocumentData* data = document ? document->Data() : nullptr;
-    TPixelLayer* layer = data ? data->Layer()->Active() : nullptr;
-    return layer && layer->Style() == TLayerStyle::Pixel ? data : nullptr;
-  };
-  s.CanMap = [pixelData] { return pixelData() != nullptr; };
-  s.CanCapture = [pixelData] {
-    TDocumentData* data = pixelData();
-    return data && data->Selection()->IsPresent();
-  };
-  if (const auto presetDialogs = get((IPresetDialogs*)nullptr)) {
-    s.SaveBrush = [presetDialogs](std::string& Name, TGUID& CategoryId, std::string& CategoryName) {
-      return presetDialogs->SaveBrush("Save variant", "Name:", Name, CategoryId, CategoryName);
-    };
-    s.SaveCaptured = [presetDialogs](std::string& Name, bool& UpdateBrush, bool& CreateBrush, std::string& BrushName) {
-      return presetDialogs->SaveCaptured("Capture Brush", "Name:", Name, UpdateBrush, CreateBrush, BrushName);
-    };
-    s.SaveImagestamp = [presetDialogs](std::string& Name, int& Width, int& Height, int& Count) {
-      return presetDialogs->SaveImagestamp(Name, Width, Height, Count);
-    };
-    s.GenerateCaptured = [presetDialogs](std::string& Name, TPaintCoreBuffer& Data) {
-      return presetDialogs->GenerateCaptured("Generate Captured", Name, Data);
-    };
-  }
-  const auto colors = get((IColors*)nullptr);
-  const auto commands = s.Commands;
-  s.MapGradient = [pixelData, colors, commands](const TGUID& Gradient) {
-    TDocumentData* data = pixelData();
-    if (!data || !commands) return;
-    const TColorRGB8 start = colors ? colors->GetForegroundColor() : TColorRGB8{0, 0, 0};
-    const TColorRGB8 stop = colors ? colors->GetBackgroundColor() : TColorRGB8{255, 255, 255};
-    commands->Execute("MapGradient",
-                      std::make_unique<TMapGradientCommandParameter>(data->Layer()->Active(), Gradient, start, stop));
-  };
   return s;
 }
 

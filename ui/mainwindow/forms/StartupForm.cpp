@@ -63,13 +63,16 @@ void TStartupForm::showEvent(QShowEvent* Event) {
   if (FStartingUp) return;
   FStartingUp = true;
   update();
-  // The splash is painted before start-up takes the main thread; the timer belongs to
-  // the form, so a form freed in the meantime starts nothing.
+  // The splash is painted before start-up takes the main thread: its first paint
+  // starts the steps (see paintEvent), this timer only when no paint comes. Timers
+  // belong to the form, so a form freed in the meantime starts nothing.
   QTimer::singleShot(StartupDelayMilliseconds, this, [this] { RunStartup(); });
 }
 
 void TStartupForm::RunStartup() {
-  if (FFinished) return;
+  // The status lines serve the event loop, where the other trigger may fire.
+  if (FFinished || FStartupBegun) return;
+  FStartupBegun = true;
   Log::Verbose("Starting up...");
   try {
     FContainer->Resolve<IStartupShutdown>()->Startup();
@@ -146,6 +149,9 @@ void TStartupForm::paintEvent(QPaintEvent*) {
   painter.setFont(version);
   painter.setPen(QColor(0xC8, 0xC0, 0xB0));
   painter.drawText(QRect(0, 180, ClientWidth, 30), Qt::AlignCenter, VersionText());
+  // The splash is on its way to the screen: start-up may take the main thread once
+  // this paint has been handed on.
+  if (FStartingUp && !FStartupBegun) QTimer::singleShot(0, this, [this] { RunStartup(); });
 }
 
 QString TStartupForm::VersionText() { return QString::fromStdString(GetMajorMinorVersion()); }

@@ -29,7 +29,8 @@ class TStartupForm : public QWidget {
  public:
   static constexpr int ClientWidth = 520;
   static constexpr int ClientHeight = 350;
-  // Time the event loop gets to put the splash on screen before start-up begins.
+  // Start-up begins as soon as the splash has been painted; should no paint come (a
+  // window never exposed), it begins this long after the splash was shown.
   static constexpr int StartupDelayMilliseconds = 250;
 
   explicit TStartupForm(std::shared_ptr<TContainer> Container, QWidget* Parent = nullptr);
@@ -63,6 +64,8 @@ class TStartupForm : public QWidget {
   std::shared_ptr<IErrorHandler> FErrorHandler;
   TMessengerSubscriptions FMessageSubscriptions;
   bool FStartingUp = false;
+  // Set when the start-up steps begin: the paint and the delay both ask for them.
+  bool FStartupBegun = false;
   // Set once the splash hands over (or fails to): a start-up still pending must not run.
   bool FFinished = false;
   int FDotCount = 0;

@@ -1,13 +1,17 @@
 // The main window with real document windows: opening, activating, arranging and
 // closing them, zooming, scrolling and turning the view, and the status bar's lines.
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QWheelEvent>
 #include <cmath>
 
 #include "commands/interfaces/Clipboard.h"
+#include "services/interfaces/Preferences.h"
 #include "ui/mainwindow/DocumentStatusBar.h"
 #include "ui/mainwindow/tests/MainWindowFixture.h"
 
@@ -174,6 +178,45 @@ TEST_F(MainWindowTest, TheStatusBarShowsSizeToolMemoryAndLayers) {
   const auto next = Open("next.vld");
   EXPECT_EQ(Frame(next)->StatusBar()->Content(), TStatusBarContent::LayerCount);
   EXPECT_EQ(Frame(next)->StatusBar()->Label()->text(), QStringLiteral("Layers: 1"));
+}
+
+// The status bar sits in the viewer's scroll-bar row, beneath which the viewer paints
+// nothing: after a change of style it must show the new colours and only the new text.
+TEST_F(MainWindowTest, TheStatusBarRepaintsInANewStyleWithoutItsOldText) {
+  const auto document = Open("restyle.vld", 640, 480);
+  TDocumentFrameStatusBar& bar = *Frame(document)->StatusBar();
+  bar.SetContent(TStatusBarContent::DocumentSizes);
+  Settle();
+  QLabel* label = bar.Label();
+  ASSERT_TRUE(label->isVisible());
+  const auto grabLabel = [&] {
+    Form->repaint();
+    Settle();
+    const QPoint at = label->mapTo(Form.get(), QPoint(0, 0));
+    return Form->screen()->grabWindow(Form->winId(), at.x(), at.y(), label->width(), label->height()).toImage();
+  };
+  const QImage dark = grabLabel();
+  ASSERT_FALSE(dark.isNull());
+
+  SetStyleType(TQDLFMXStyleType::Light);
+  Messenger->Send<TPreferencesEntryChangedMessage>(this, TPreferencesEntry::Style);
+  bar.SetContent(TStatusBarContent::LayerCount);
+  const QImage light = grabLabel();
+  SetStyleType(TQDLFMXStyleType::Dark);
+  ASSERT_EQ(light.size(), dark.size());
+
+  // Outside the new, shorter text every pixel is the light background.
+  const QRect text = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                         label->fontMetrics().size(0, label->text()) + QSize(2, 2), label->rect());
+  const QColor background = light.pixelColor(1, light.height() / 2);
+  EXPECT_GT(background.lightness(), 160) << "the bar keeps the dark style's colour";
+  int stale = 0;
+  for (int y = 0; y < light.height(); ++y)
+    for (int x = 0; x < light.width(); ++x)
+      if (!text.contains(x, y) && light.pixelColor(x, y) != background) ++stale;
+  EXPECT_EQ(stale, 0) << "pixels of the old text remain beside the new";
+  QDir().mkpath(QStringLiteral(VELVORIN_ARTIFACT_DIR));
+  light.save(QStringLiteral(VELVORIN_ARTIFACT_DIR) + "/status-bar-restyled-offscreen.png");
 }
 
 class TCountingClipboard : public IClipboard {

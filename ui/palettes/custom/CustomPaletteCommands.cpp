@@ -14,6 +14,7 @@
 #include "platform/Thread.h"
 #include "ui/base/Styles.h"
 #include "services/interfaces/Messenger.h"
+#include "services/interfaces/Preferences.h"
 #include "ui/controls/MenuItem.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
@@ -190,14 +191,6 @@ void TClickMenuCommand::Click() {
 
 // --- preset button ---
 
-QImage SurfaceImage(const TBitmapSurface& Surface) {
-  if (Surface.Empty()) return {};
-  QImage image(Surface.Width, Surface.Height, QImage::Format_ARGB32);
-  for (int32_t y = 0; y < Surface.Height; ++y)
-    std::memcpy(image.scanLine(y), Surface.Scanline(y), size_t(Surface.Width) * 4);
-  return image;
-}
-
 namespace {
 
 // The preset's picture inside a one-pixel frame; a click selects.
@@ -223,17 +216,26 @@ class TPresetButton : public QWidget {
 
 }  // namespace
 
-TSelectPresetCommand::TSelectPresetCommand(std::unique_ptr<TCustomPresetKind> Kind, std::shared_ptr<IMessenger> Messenger)
+TSelectPresetCommand::TSelectPresetCommand(std::unique_ptr<TPresetKind> Kind, std::shared_ptr<IMessenger> Messenger)
     : FKind(std::move(Kind)), FMessenger(std::move(Messenger)) {
   if (!FMessenger || !FKind) return;
   TMessageListener listener;
   std::weak_ptr<bool> alive = FAlive;
-  listener.Method = [this, alive](const void*, const TMessage&) {
-    Synchronize([this, alive] {
-      if (const auto flag = alive.lock(); flag && *flag) UpdateHighlight();
+  listener.Method = [this, alive](const void*, const TMessage& Message) {
+    const auto* preference = dynamic_cast<const TPreferencesEntryChangedMessage*>(&Message);
+    if (preference && preference->Value() != TPreferencesEntry::Style) return;
+    // A new style draws the picture again with its colours; a new active preset moves
+    // the frame.
+    const bool restyle = preference != nullptr;
+    Synchronize([this, alive, restyle] {
+      const auto flag = alive.lock();
+      if (!flag || !*flag) return;
+      if (restyle) UpdateControl();
+      UpdateHighlight();
     });
   };
-  FSubscriptions.Subscribe(*FMessenger, listener, {FKind->ActiveChanged()});
+  FSubscriptions.Subscribe(*FMessenger, listener,
+                           {FKind->ActiveChanged(), MessageClassOf<TPreferencesEntryChangedMessage>()});
 }
 
 TSelectPresetCommand::~TSelectPresetCommand() {
@@ -300,7 +302,7 @@ std::unique_ptr<TCustomFrameCommand> CreateCustomFrameCommand(TCustomPaletteActi
     case A::SelectImagestamp:
     case A::SelectGradient:
       return std::make_unique<TSelectPresetCommand>(
-          TCustomPresetKind::Create(Action, Services.Presets, Services.Preview, Services.Localization), Services.Messenger);
+          TPresetKind::Create(Action, Services.Presets, Services.Preview, Services.Localization), Services.Messenger);
   }
   return nullptr;
 }

@@ -16,7 +16,8 @@
 
 #include "services/Subscriptions.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/palettes/custom/CustomPresetKinds.h"
+#include "ui/palettes/PresetBoxes.h"
+#include "ui/palettes/PresetKinds.h"
 #include "ui/palettes/interfaces/CustomPalettes.h"
 
 namespace velvorin {
@@ -101,7 +102,7 @@ class TClickMenuCommand : public TCustomFrameCommand {
 // shows them in its hint.
 class TSelectPresetCommand : public TCustomFrameCommand {
  public:
-  TSelectPresetCommand(std::unique_ptr<TCustomPresetKind> Kind, std::shared_ptr<IMessenger> Messenger);
+  TSelectPresetCommand(std::unique_ptr<TPresetKind> Kind, std::shared_ptr<IMessenger> Messenger);
   ~TSelectPresetCommand() override;
   std::string GetCaption() override;
   void Click();
@@ -115,14 +116,11 @@ class TSelectPresetCommand : public TCustomFrameCommand {
  private:
   TGUID PresetId() const;
   void UpdateHighlight();
-  std::unique_ptr<TCustomPresetKind> FKind;
+  std::unique_ptr<TPresetKind> FKind;
   std::shared_ptr<IMessenger> FMessenger;
   TMessengerSubscriptions FSubscriptions;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
-
-// A preset picture as an image; null for an empty one.
-QImage SurfaceImage(const TBitmapSurface& Surface);
 
 // The services a palette's buttons work with.
 struct TCustomFrameServices {

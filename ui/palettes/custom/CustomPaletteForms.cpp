@@ -99,7 +99,7 @@ namespace {
 
 const char* const ActionCaptions[] = {"Brush variant", "Shortcut", "Tool", "Paper", "Imagestamp", "Captured", "Gradient"};
 
-QIcon PresetIcon(TCustomPresetKind& Kind, const TGUID& Id) {
+QIcon PresetIcon(TPresetKind& Kind, const TGUID& Id) {
   const auto surface = Kind.Preview(Id, TPreviewSettings::CreateSized({24, 24}, {TPreviewFlag::Icon, TPreviewFlag::Defaults}));
   if (!surface || surface->Empty()) return {};
   return QIcon(QPixmap::fromImage(SurfaceImage(*surface)));
@@ -156,9 +156,9 @@ TAddCustomPaletteForm::TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes
         auto* item = new QListWidgetItem(QString::fromStdString(choice.Path), view);
         item->setData(Qt::UserRole, QString::number(choice.Id));
       }
-    } else if (auto kind = TCustomPresetKind::Create(action, Services.Presets, Services.Preview, Services.Localization)) {
+    } else if (auto kind = TPresetKind::Create(action, Services.Presets, Services.Preview, Services.Localization)) {
       const TGUID activeId = kind->GetActive();
-      for (const TCustomPresetEntry& entry : kind->Entries()) {
+      for (const TPresetEntry& entry : kind->Entries()) {
         auto* item = new QListWidgetItem(PresetIcon(*kind, entry.Id), QString::fromStdString(entry.Name), view);
         item->setData(Qt::UserRole, QString::fromStdString(GUIDToString(entry.Id)));
         item->setSizeHint(QSize(0, 30));

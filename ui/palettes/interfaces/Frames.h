@@ -57,5 +57,17 @@ class IToolsFrame {
  public:
   virtual ~IToolsFrame() = default;
 };
+class IColorSetFrame {
+ public:
+  virtual ~IColorSetFrame() = default;
+};
+class IButtonsFrame {
+ public:
+  virtual ~IButtonsFrame() = default;
+};
+class IQuickAccessFrame {
+ public:
+  virtual ~IQuickAccessFrame() = default;
+};
 
 }  // namespace velvorin

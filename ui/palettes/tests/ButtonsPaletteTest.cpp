@@ -10,6 +10,7 @@
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/palettes/ButtonsPalette.h"
 #include "ui/palettes/Palettes.h"
+#include "ui/palettes/PalettesLayout.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {
@@ -63,17 +64,28 @@ TEST(ButtonsPaletteTest, ButtonsRunTheirMenuCommands) {
 namespace velvorin {
 namespace {
 
+// A main window with a dock area beside its property bar strip.
+struct TMainWindowScene {
+  TMainWindowScene() {
+    Window.setObjectName(QStringLiteral("MainForm"));
+    Window.resize(1000, 700);
+    auto* site = new QWidget(&Window);
+    Window.setCentralWidget(site);
+    Area = new TQDLDockArea(site);
+    Area->SetCentralControl(new QLabel(QStringLiteral("Documents")));
+  }
+  // The application comes first: the window below is a widget.
+  bool FApplication = (testing::TestApplication(), true);
+  QMainWindow Window;
+  TQDLDockArea* Area;
+};
+
 // In the main window the bar waits hidden in the property bar strip until the
 // Window menu shows it; the tool options strip shows and hides the same way.
 TEST(ButtonsPaletteTest, TheBarWaitsHiddenInThePropertyBarStrip) {
-  testing::TestApplication();
-  QMainWindow window;
-  window.setObjectName(QStringLiteral("MainForm"));
-  window.resize(1000, 700);
-  auto* site = new QWidget(&window);
-  window.setCentralWidget(site);
-  auto* area = new TQDLDockArea(site);
-  area->SetCentralControl(new QLabel(QStringLiteral("Documents")));
+  TMainWindowScene scene;
+  QMainWindow& window = scene.Window;
+  TQDLDockArea* area = scene.Area;
   auto container = std::make_shared<TContainer>();
   auto commands = std::make_shared<TRecordingMenuCommands>();
   container->RegisterInstance<IMenuCommandFactory>(commands);
@@ -100,6 +112,121 @@ TEST(ButtonsPaletteTest, TheBarWaitsHiddenInThePropertyBarStrip) {
   EXPECT_EQ(commands->Executed, (std::vector<std::string>{"TSendFeedbackCommand"}));
   palettes.Release();
   EXPECT_EQ(palettes.QuickAccess(), nullptr);
+}
+
+// A property bar whose natural width is set by the test, as the tool options' is by
+// the active tool.
+class TWideBar : public TPaletteFrame {
+ public:
+  explicit TWideBar(int Width) : TPaletteFrame(nullptr, QStringLiteral("wide"), QStringLiteral("Wide"), TQDLDockFrameStyle::PropertyBar) {
+    setMinimumWidth(100);
+    setFixedHeight(30);
+    SetNatural(Width);
+  }
+  void SetNatural(int Width) {
+    FNatural = Width;
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return {FNatural, 30}; }
+
+ private:
+  int FNatural;
+};
+
+class TWideBarOnly : public IDefaultPalettesFactory {
+ public:
+  explicit TWideBarOnly(TWideBar* Bar) : FBar(Bar) {}
+  std::vector<TQDLDockFrame*> CreateAll() override { return {FBar}; }
+
+ private:
+  TWideBar* FBar;
+};
+
+// The feedback button stands at the strip's right end while the other frames leave it
+// room, and steps aside when they need the whole width.
+TEST(ButtonsPaletteTest, TheFeedbackButtonShowsOnlyWhereThereIsRoom) {
+  TMainWindowScene scene;
+  QMainWindow& window = scene.Window;
+  TQDLDockArea* area = scene.Area;
+  auto container = std::make_shared<TContainer>();
+  auto* wide = new TWideBar(600);
+  TPalettes palettes(nullptr, std::make_shared<TWideBarOnly>(wide), nullptr, nullptr);
+  palettes.SetQuickAccessFactory(std::make_shared<TFeedbackQuickAccessFactory>(container));
+  palettes.Initialize();
+  palettes.Attach(area);
+  window.show();
+  testing::ProcessEvents();
+  QWidget* quick = palettes.QuickAccess();
+  ASSERT_NE(quick, nullptr);
+  const auto* strip = window.findChild<QToolBar*>(QStringLiteral("PropertyBarArea"));
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(quick->isVisible());
+  EXPECT_GT(quick->geometry().right(), strip->width() - 40) << "at the strip's right end";
+  wide->SetNatural(990);  // the tool options need the whole width
+  testing::ProcessEvents();
+  EXPECT_FALSE(quick->isVisible());
+  window.resize(1400, 700);  // a wider window gives the room back
+  testing::ProcessEvents();
+  EXPECT_TRUE(quick->isVisible());
+  palettes.Release();
+}
+
+}  // namespace
+}  // namespace velvorin
+
+namespace velvorin {
+namespace {
+
+// The button bar's place in the strip is part of the layout: shown when the layout
+// was saved, shown again when it is loaded.
+TEST(ButtonsPaletteTest, TheLayoutKeepsWhetherTheBarIsShown) {
+  TMainWindowScene scene;
+  QMainWindow& window = scene.Window;
+  TQDLDockArea* area = scene.Area;
+  auto container = std::make_shared<TContainer>();
+  TPalettes palettes(nullptr, std::make_shared<TButtonsOnly>(container), nullptr, nullptr);
+  palettes.Initialize();
+  palettes.Attach(area);
+  window.show();
+  testing::ProcessEvents();
+  ASSERT_FALSE(palettes.GetVisible("buttons"));
+  palettes.SetVisible("buttons", true);
+  TPalettesLayoutValues shown;
+  ASSERT_TRUE(palettes.SaveTo(&shown));
+  EXPECT_EQ(shown["BarDock0.Zone"], "Top");
+  EXPECT_EQ(shown["BarPanel0.Owner"], "BarDock0");
+  EXPECT_EQ(shown["BarPanel0.ID"], "buttons");
+  EXPECT_EQ(shown["BarPanel0.Visible"], "True");
+  palettes.SetVisible("buttons", false);
+  ASSERT_TRUE(palettes.LoadFrom(&shown));
+  EXPECT_TRUE(palettes.GetVisible("buttons"));
+
+  // A layout written before the strip was kept leaves the bar as it is.
+  TPalettesLayoutValues older = shown;
+  for (const char* key : {"BarDock0.Zone", "BarDock0.Top", "BarDock0.Left", "BarPanel0.Owner", "BarPanel0.ID",
+                          "BarPanel0.Visible"})
+    older.erase(key);
+  ASSERT_TRUE(palettes.LoadFrom(&older));
+  EXPECT_TRUE(palettes.GetVisible("buttons"));
+  // A strip naming a bar there is not refuses the whole layout.
+  TPalettesLayoutValues unknown = shown;
+  unknown["BarPanel0.Visible"] = "False";
+  unknown["BarPanel1.Owner"] = "BarDock0";
+  unknown["BarPanel1.ID"] = "nosuchbar";
+  EXPECT_FALSE(palettes.LoadFrom(&unknown));
+  EXPECT_TRUE(palettes.GetVisible("buttons"));
+  palettes.Release();
+}
+
+TEST(ButtonsPaletteTest, BarsTheLayoutDoesNotNameAreHidden) {
+  TPalettesLayoutValues values{{"BarDock0.Zone", "top"},      {"BarDock1.Zone", "Floating"},
+                               {"BarPanel0.Owner", "BarDock1"}, {"BarPanel0.ID", "options"},
+                               {"BarPanel0.Visible", "true"},   {"BarPanel2.Owner", "BarDock0"},
+                               {"BarPanel2.ID", "buttons"},     {"BarPanel2.Visible", "True"}};
+  std::vector<TBarPanelState> states;
+  ASSERT_TRUE(TPalettesBarAreaLoader({"buttons", "options"}).LoadFrom(&values, states));
+  // Read until the first gap: BarPanel2 lies past it.
+  EXPECT_EQ(states, (std::vector<TBarPanelState>{{"buttons", false}, {"options", true}}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "commands/LayerPropertyCommands.h"
 #include "document/LayerAccess.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/controls/HistoryView.h"
 #include "ui/palettes/HistoryPalette.h"
 #include "ui/palettes/tests/PaletteDocumentTest.h"
 

@@ -69,8 +69,42 @@ class LayersPaletteTest : public testing::PaletteDocumentTest {
     Settle();
   }
 
+  std::shared_ptr<IDialogs> MakeDialogs() override { return Dialogs; }
+  std::shared_ptr<testing::TAnsweringDialogs> Dialogs = std::make_shared<testing::TAnsweringDialogs>();
   std::unique_ptr<TLayersFrame> Frame;
 };
+
+TEST_F(LayersPaletteTest, DeletingAsksFirstAndAGroupAsksAboutItsMembers) {
+  AddDocument();
+  Open();
+  Select("Layer 1");
+  Dialogs->Answer = mrNo;
+  View().DeleteBtn->click();
+  Settle();
+  EXPECT_EQ(Dialogs->Questions, (std::vector<std::string>{"Delete the layer \"Layer 1\" ?"}));
+  EXPECT_EQ(Names().size(), 3u) << "No keeps the layer";
+  Dialogs->Answer = mrYes;
+  View().DeleteBtn->click();
+  Settle();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Layer 2", "Background"}));
+
+  Frame->NewGroup();
+  Settle();
+  const std::string group = Data().Layer()->Active()->Name();
+  Dialogs->Questions.clear();
+  Dialogs->Answer = mrCancel;
+  View().DeleteBtn->click();
+  Settle();
+  ASSERT_EQ(Dialogs->Questions.size(), 1u);
+  EXPECT_EQ(Dialogs->Questions[0],
+            "Delete the layer group \"" + group + "\" and its contents or delete only the group?");
+  EXPECT_NE(Layer(group), nullptr) << "Cancel keeps the group";
+  Dialogs->Answer = mrNo;
+  View().DeleteBtn->click();
+  Settle();
+  EXPECT_EQ(Layer(group), nullptr) << "No deletes the group alone";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Layer 2", "Background"}));
+}
 
 TEST_F(LayersPaletteTest, ListsTheStackTopFirstAndFollowsTheActiveDocument) {
   AddDocument();

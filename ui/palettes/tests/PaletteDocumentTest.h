@@ -19,11 +19,24 @@
 #include "services/UserInteraction.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/tests/TesselMemoryFixture.h"
+#include "testing/SilentDialogs.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin::testing {
+
+// Answers every question as the test says, and keeps the questions.
+class TAnsweringDialogs : public TSilentDialogs {
+ public:
+  using TSilentDialogs::MessageBox;
+  TModalResult MessageBox(const std::string& Message, TMsgDlgType, TMsgDlgButtons) override {
+    Questions.push_back(Message);
+    return Answer;
+  }
+  std::vector<std::string> Questions;
+  TModalResult Answer = mrYes;
+};
 
 using namespace command_testing;
 

@@ -5,6 +5,7 @@
 
 #include "document/SelectionAccess.h"
 #include "document/Selections.h"
+#include "ui/controls/SelectionView.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/palettes/PaletteOptionsForm.h"
 #include "ui/palettes/SelectionsPalette.h"
@@ -17,19 +18,8 @@ namespace {
 
 class SelectionsPaletteTest : public testing::PaletteDocumentTest {
  protected:
-  // Answers the delete question as the test says, and keeps it.
-  class TAnsweringDialogs : public testing::TSilentDialogs {
-   public:
-    using TSilentDialogs::MessageBox;
-    TModalResult MessageBox(const std::string& Message, TMsgDlgType, TMsgDlgButtons) override {
-      Questions.push_back(Message);
-      return Answer;
-    }
-    std::vector<std::string> Questions;
-    TModalResult Answer = mrYes;
-  };
   std::shared_ptr<IDialogs> MakeDialogs() override { return Dialogs; }
-  std::shared_ptr<TAnsweringDialogs> Dialogs = std::make_shared<TAnsweringDialogs>();
+  std::shared_ptr<testing::TAnsweringDialogs> Dialogs = std::make_shared<testing::TAnsweringDialogs>();
   void RegisterMore() override {
     Container->RegisterInstance<ISelectionsFrame>(std::make_shared<TSelectionsFrameAccess>());
   }
@@ -49,7 +39,7 @@ class SelectionsPaletteTest : public testing::PaletteDocumentTest {
 TEST_F(SelectionsPaletteTest, SavedSelectionsAreListedChosenAndChangedThroughTheCommands) {
   TDocumentData& data = AddDocument(100, 50, 0);
   Open();
-  EXPECT_EQ(Frame->SelectionView()->count(), 0);
+  EXPECT_EQ(Frame->SelectionView()->ItemCount(), 0);
   EXPECT_FALSE(Frame->Btn("LoadBtn")->isEnabled());
   EXPECT_FALSE(Frame->Btn("SaveBtn")->isEnabled());  // no current selection
   EXPECT_TRUE(Frame->Btn("NewBtn")->isEnabled());
@@ -59,8 +49,10 @@ TEST_F(SelectionsPaletteTest, SavedSelectionsAreListedChosenAndChangedThroughThe
   EXPECT_TRUE(Frame->Btn("SaveBtn")->isEnabled());
   Frame->SaveSelection();
   Settle();
-  ASSERT_EQ(Frame->SelectionView()->count(), 1);
-  EXPECT_EQ(Frame->SelectionView()->item(0)->text(), "Selection 1");
+  ASSERT_EQ(Frame->SelectionView()->ItemCount(), 1);
+  EXPECT_EQ(Frame->SelectionView()->Item(0)->text(0), "Selection 1");
+  // The row's thumbnail fits the row and keeps the document's shape.
+  EXPECT_EQ(Frame->SelectionView()->Item(0)->Thumbnail().size(), QSize(52, 26));
   // The picture shows the mask white where it selects.
   const QImage picture = RenderSelectionThumbnail(data, data.Selections()->Get(0)->ID(), TSize{26, 26});
   ASSERT_FALSE(picture.isNull());
@@ -70,9 +62,9 @@ TEST_F(SelectionsPaletteTest, SavedSelectionsAreListedChosenAndChangedThroughThe
 
   Frame->NewSelection();
   Settle();
-  ASSERT_EQ(Frame->SelectionView()->count(), 2);
-  EXPECT_EQ(Frame->SelectionView()->item(1)->text(), "Selection 2");
-  Frame->SelectionView()->setCurrentRow(0);
+  ASSERT_EQ(Frame->SelectionView()->ItemCount(), 2);
+  EXPECT_EQ(Frame->SelectionView()->Item(1)->text(0), "Selection 2");
+  Frame->SelectionView()->SelectItem(Frame->SelectionView()->Item(0));
   EXPECT_EQ(data.Selections()->ActiveIndex(), 0);
   // Deleting asks first; No keeps the selection.
   Dialogs->Answer = mrNo;
@@ -83,7 +75,7 @@ TEST_F(SelectionsPaletteTest, SavedSelectionsAreListedChosenAndChangedThroughThe
   Dialogs->Answer = mrYes;
   Frame->DeleteSelection();
   Settle();
-  EXPECT_EQ(Frame->SelectionView()->count(), 1);
+  EXPECT_EQ(Frame->SelectionView()->ItemCount(), 1);
   EXPECT_EQ(data.Selections()->Count(), 1);
 }
 
@@ -91,7 +83,7 @@ TEST_F(SelectionsPaletteTest, TheOptionsChangeTheThumbnailSize) {
   AddDocument();
   Open();
   Frame->SetThumbnailSize(TThumbnailSize::Big);
-  EXPECT_EQ(Frame->SelectionView()->iconSize(), QSize(36, 36));
+  EXPECT_EQ(Frame->SelectionView()->ItemHeight(), 40);
   TSessionValues values;
   ASSERT_TRUE(Frame->SaveSession(&values));
   EXPECT_EQ(values["Selections.ThumbnailSize"], "Big");

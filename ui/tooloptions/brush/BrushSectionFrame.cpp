@@ -6,8 +6,10 @@
 #include "ui/base/Common.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
+#include "ui/controls/ExpressionComboBox.h"
 #include "ui/controls/Labl.h"
 #include "ui/controls/Separator.h"
+#include "ui/controls/SharedResources.h"
 #include "ui/controls/TrackBarEdit.h"
 #include "ui/tooloptions/OptionRows.h"
 
@@ -119,12 +121,26 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
       place->setObjectName(Named(row.Name, "Layout"));
       auto* layout = new QHBoxLayout(place);
       layout->setContentsMargins(0, 0, 0, 0);
-      layout->setSpacing(6);
-      QComboBox* box = addChoice("Box");
-      box->setParent(place);
-      layout->addWidget(box, 1);
-      auto* invert = new TQDLCheckBox(Translated("Invert"), place);
+      layout->setSpacing(4);
+      // The pen input as its picture; the drop-down names each input beside its picture.
+      auto* box = new TQDLExpressionComboBox(place);
+      box->setObjectName(Named(row.Name, "Box"));
+      box->setFixedSize(39, 22);
+      box->SetItemWidth(152);
+      if (TSharedResources* shared = TSharedResources::Instance()) box->SetImages(shared->ExpressionImages);
+      QStringList items;
+      for (const std::string& item : FModel->Items(Index)) items.append(Translated(item));
+      box->SetItems(items);
+      box->setToolTip(Translated("Expression"));
+      box->OnChanged = [this, Index](TQDLPresetComboBox* Sender) {
+        Changed(Index, static_cast<TQDLExpressionComboBox*>(Sender)->ItemIndex());
+      };
+      widgets.push_back(box);
+      layout->addWidget(box);
+      auto* invert = new TQDLExpressionInvertBox(place);
       invert->setObjectName(Named(row.Name, "InvertBox"));
+      invert->setToolTip(Translated("Invert expression"));
+      invert->setFixedSize(19, 22);
       connect(invert, &QAbstractButton::clicked, this, [this, Index](bool Checked) {
         GuardFramework("TBrushSectionFrame", [&] {
           FModel->ChangeInvert(Index, Checked);
@@ -132,6 +148,7 @@ void TBrushSectionFrame::BuildRow(size_t Index, int GridRow) {
         });
       });
       layout->addWidget(invert);
+      layout->addStretch(1);
       addLabel(nullptr);
       FGrid->addWidget(place, GridRow, 1);
       widgets.push_back(place);
@@ -184,6 +201,8 @@ void TBrushSectionFrame::UpdateControls() {
     const int32_t value = FModel->Value(i);
     if (auto* edit = qobject_cast<TQDLTrackBarEdit*>(control)) {
       edit->SetValue(value);
+    } else if (auto* expression = qobject_cast<TQDLExpressionComboBox*>(control)) {
+      expression->SetItemIndex(value);
     } else if (auto* box = qobject_cast<QComboBox*>(control)) {
       if (row.Kind == TBrushRowKind::Category) {
         // The categories are the current method's.

@@ -14,8 +14,12 @@
 #include "tessel/BitmapHelper.h"
 #include "tessel/ChannelOperations8.h"
 #include "tessel/Composite.h"
+#include "tessel/SelectionMask.h"
+#include "tessel/MemoryManager.h"
+#include "tessel/TileCache.h"
 #include "tools/ToolOperation.h"
 #include "tools/EventsItem.h"
+#include "document/operations/ToleranceMask.h"
 #include "tools/painting/paintbucket/Mask.h"
 #include "tools/tests/OneShotTestSupport.h"
 
@@ -232,6 +236,63 @@ TEST_F(PaintBucketToolTest, SelectionClipsAndAStartOnUnselectedPixelsStillRecord
   EXPECT_EQ(Doc->History()->EntryCount(), entries + 1);
   EXPECT_EQ(Doc->Events()->Count(), events + 1);
   EXPECT_FALSE(Doc->Modified());
+}
+
+// A small selection on a large document: the memory check asks for the selection's
+// region, not the canvas, and the fill's mask holds tiles only where the selection and
+// the fill reach, as the tile engine counts its memory.
+TEST_F(PaintBucketToolTest, FillInASmallSelectionCostsItsRegion) {
+  Doc = NewCanvas(4000, 3000);
+  Documents->CloseAll();
+  Window = Documents->Open(Doc.get(), false);
+  Doc->Selection()->CreateMask(TRect{1000, 1000, 1020, 1010}, TColorGray16(32768));
+  const TTesselBitmap& selected = *Doc->Selection()->Mask();
+  const int64_t selectionBytes = int64_t(selected.Width()) * selected.Height() * selected.Bpp();
+  Check->FAsked.Clear();
+  ASSERT_EQ(Fill(TPoint{1005, 1005}, 0), TToolResult::Ok);
+  EXPECT_EQ(Check->FAsked.Lines(),
+            (std::vector<std::string>{"Virtual " + std::to_string(20 * 10 * 5 + selectionBytes)}));
+  EXPECT_TRUE(IsRed(At(Layer(), 1000, 1000)));
+  EXPECT_TRUE(IsRed(At(Layer(), 1019, 1009)));
+  EXPECT_FALSE(IsRed(At(Layer(), 1020, 1009)));
+  EXPECT_FALSE(IsRed(At(Layer(), 999, 1000)));
+
+  // Once the layer's tiles under the selection are in memory, a mask of the same fill
+  // adds at most the four mask tiles the selection's rectangle touches.
+  CreateFillMask(*Doc, *Layer(), TPoint{1005, 1005}, true, 0);
+  const int64_t before = TesselTileCache().CurrentSize();
+  const std::unique_ptr<TTesselBitmap> mask = CreateFillMask(*Doc, *Layer(), TPoint{1005, 1005}, true, 0);
+  EXPECT_LE(TesselTileCache().CurrentSize() - before, 4 * TesselTileSize * TesselTileSize);
+  EXPECT_EQ(MaskMaximum(*mask), 255);
+
+  // The memory check still refuses what does not fit.
+  Check->FMemoryLimit = 20 * 10 * 5 + selectionBytes - 1;
+  EXPECT_EQ(Fill(TPoint{1005, 1005}, 0), TToolResult::NotEnoughMemory);
+}
+
+// A feathered selection fades the fill by its values: the mask cut where the fill
+// reached equals the whole mask cut by the engine's selection combine.
+TEST_F(PaintBucketToolTest, FeatheredSelectionCutsTheMaskAsTheSelectionCombineDoes) {
+  TPixelLayer* layer = Layer();
+  for (int32_t x = 0; x < 40; ++x) Put(layer, x, 17, Black);  // a wall the fill stops at
+  Doc->Selection()->CreateMask(TRect{5, 4, 37, 26}, TColorGray16(32768));
+  TTesselBitmap& selected = *Doc->Selection()->Mask();
+  std::vector<uint8_t> values(size_t(selected.Width()) * selected.Height() * selected.Bpp());
+  for (size_t i = 0; i < values.size(); ++i) values[i] = uint8_t(i * 37 % 256);
+  TTesselBitmapHelper::WriteRect(selected, 0, 0, selected.Width(), selected.Height(), values.data());
+  for (const bool contiguous : {true, false}) {
+    const std::unique_ptr<TTesselBitmap> mask = CreateFillMask(*Doc, *layer, TPoint{20, 10}, contiguous, 0);
+    std::unique_ptr<TTesselBitmap> expected =
+        contiguous ? CreateContiguousMask(*layer->Pixel(), TPoint{20, 10}, GetFillBounds(*Doc, *layer), 0, false, true)
+                   : CreateGlobalMask(*layer->Pixel(), TPoint{20, 10}, GetFillBounds(*Doc, *layer), 0, false, true);
+    AddMaskBitmap(*expected, selected, layer->Location(), RoundedRect(Doc->Selection()->Location()),
+                  TTesselSelectionAddMode::Cut, false);
+    std::vector<uint8_t> got(40 * 30), want(40 * 30);
+    TTesselBitmapHelper::ReadRect(*mask, 0, 0, 40, 30, got.data());
+    TTesselBitmapHelper::ReadRect(*expected, 0, 0, 40, 30, want.data());
+    EXPECT_EQ(got, want) << contiguous;
+    EXPECT_GT(MaskMaximum(*mask), 0);
+  }
 }
 
 TEST_F(PaintBucketToolTest, UndoGivesBackAGrownLayer) {

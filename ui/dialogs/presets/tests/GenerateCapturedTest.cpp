@@ -15,7 +15,9 @@
 #include "ui/controls/TrackBarEdit.h"
 #include "ui/dialogs/presets/Bristles.h"
 #include "ui/dialogs/presets/GenerateCapturedForm.h"
+#include "ui/dialogs/presets/ItemHelpers.h"
 #include "ui/dialogs/presets/PresetSelectorHelper.h"
+#include "ui/dialogs/presets/tests/PresetHelperFakes.h"
 #include "ui/dialogs/presets/tests/Grabs.h"
 
 namespace velvorin::transfer_testing {
@@ -106,20 +108,26 @@ TEST_F(GenerateCapturedFormTest, TheWindowHandsBackAGreyTip) {
   EXPECT_GT(dark(), sparse);
 }
 
+// The generated tip reaches the library through the captured operations service.
 TEST_F(GenerateCapturedFormTest, TheCapturedMenuStoresTheTip) {
   auto facade = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, Imagestamp, Gradient, nullptr, nullptr,
                                            CustomShape);
+  struct TGenerating : TScriptedPresetDialogs {
+    explicit TGenerating(std::shared_ptr<ILocalization> L) : Localization(std::move(L)) {}
+    bool GenerateCaptured(const std::string&, std::string& Name, TPaintCoreBuffer& Data) override {
+      Name = BrushName;
+      Data = TGenerateCapturedForm(Localization).CreateMask();
+      return true;
+    }
+    std::shared_ptr<ILocalization> Localization;
+  };
+  auto presetDialogs = std::make_shared<TGenerating>(Localization);
+  presetDialogs->BrushName = "Fan";
+  auto dialogs = std::make_shared<TScriptedDialogs>();
   TPresetMenuServices services;
   services.Presets = facade;
-  services.Model = std::make_shared<TPresetManagerModel>(facade, Importer, Exporter, Localization);
-  std::string answer = "Fan";
-  services.GenerateCaptured = [this, &answer](std::string& Name, TPaintCoreBuffer& Data) {
-    Name = answer;
-    Data = TGenerateCapturedForm(Localization).CreateMask();
-    return true;
-  };
-  std::vector<std::string> told;
-  services.Questions.Tell = [&told](const std::string& Text) { told.push_back(Text); };
+  services.Captured = std::make_shared<TPresetManagerCapturedHelper>(Captured, dialogs, presetDialogs, Localization,
+                                                                     nullptr, nullptr, Brushes);
   TPresetManagerSelectorHelper helper([&services] { return services; });
   helper.PopupMenu(TPresetManagerSelector::Captured)->Item("MenuCapturedGenerate")->trigger();
   ASSERT_EQ(Captured->Items().size(), 1u);
@@ -128,8 +136,8 @@ TEST_F(GenerateCapturedFormTest, TheCapturedMenuStoresTheTip) {
   // The same name again is refused.
   helper.PopupMenu(TPresetManagerSelector::Captured)->Item("MenuCapturedGenerate")->trigger();
   EXPECT_EQ(Captured->Items().size(), 1u);
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0], "That captured already exists. Please choose a different name for this captured.");
+  EXPECT_EQ(dialogs->Warnings,
+            std::vector<std::string>{"That captured already exists. Please choose a different name for this captured."});
 }
 
 TEST_F(GenerateCapturedFormTest, KeepsScreenshots) {

@@ -16,7 +16,8 @@
 #include "ui/controls/Edit.h"
 #include "ui/controls/Labl.h"
 #include "ui/dialogs/presets/MoveBrushVariantForm.h"
-#include "ui/dialogs/presets/PresetManagerModel.h"
+#include "ui/dialogs/presets/BrushesHelper.h"
+#include "ui/dialogs/presets/tests/PresetHelperFakes.h"
 #include "ui/dialogs/presets/tests/Grabs.h"
 
 namespace velvorin::transfer_testing {
@@ -32,7 +33,6 @@ class MoveBrushVariantTest : public TransferTest {
     Brushes->LoadBrushes(BrushesFolder().string());
     Facade = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, Imagestamp, Gradient, nullptr, nullptr,
                                         CustomShape);
-    Model = std::make_shared<TPresetManagerModel>(Facade, Importer, Exporter, Localization);
   }
   void AddBrushes(const char* Category, std::initializer_list<const char*> Variants) {
     const fs::path folder = BrushesFolder() / Category;
@@ -53,7 +53,6 @@ class MoveBrushVariantTest : public TransferTest {
   }
 
   std::shared_ptr<IPresets> Facade;
-  std::shared_ptr<TPresetManagerModel> Model;
 };
 
 TEST_F(MoveBrushVariantTest, TheWindowAsksForACategory) {
@@ -76,22 +75,37 @@ TEST_F(MoveBrushVariantTest, TheWindowAsksForACategory) {
 }
 
 TEST_F(MoveBrushVariantTest, TakenNamesMoveNothing) {
-  using R = TPresetManagerModel::TMoveResult;
+  auto dialogs = std::make_shared<TScriptedDialogs>();
+  TPresetManagerBrushesHelper helper(Brushes, dialogs, nullptr, Localization);
+  TGUID target;
+  std::string newName;
+  helper.SetAskMoveTarget([&](const TGUID&, TGUID& Target, std::string& Name) {
+    Target = target;
+    Name = newName;
+    return true;
+  });
+  const auto move = [&](const TGUID& Variant, const TGUID& Target, const std::string& Name) {
+    target = Target;
+    newName = Name;
+    helper.MoveVariant(Variant);
+  };
   const TGUID soft = Variant("Pencils", "Soft");
   // "soft" lives in Oils already: letter case does not make it another name.
-  EXPECT_EQ(Model->MoveVariant(soft, Category("Oils")->Id(), ""), R::VariantExists);
-  EXPECT_EQ(Model->MoveVariant(soft, TGUID{}, "OILS"), R::CategoryExists);
-  EXPECT_EQ(Model->MoveVariant(soft, TGUID{}, ""), R::Refused);
+  move(soft, Category("Oils")->Id(), "");
+  move(soft, TGUID{}, "OILS");
+  move(soft, TGUID{}, "");
+  EXPECT_EQ(dialogs->Warnings.size(), 2u);
   EXPECT_EQ(Category("Pencils")->Variants().size(), 3u);
 
-  EXPECT_EQ(Model->MoveVariant(soft, TGUID{}, "Inks"), R::Moved);
+  move(soft, TGUID{}, "Inks");
   ASSERT_NE(Category("Inks"), nullptr);
   EXPECT_EQ(Category("Inks")->Variants().size(), 1u);
   EXPECT_TRUE(fs::exists(BrushesFolder() / "Inks" / "Soft.xml"));
-  EXPECT_EQ(Model->MoveVariant(Variant("Pencils", "HB"), Category("Oils")->Id(), ""), R::Moved);
+  move(Variant("Pencils", "HB"), Category("Oils")->Id(), "");
   EXPECT_EQ(Category("Oils")->Variants().size(), 3u);
   // The last variant of its category stays.
-  EXPECT_EQ(Model->MoveVariant(soft, Category("Oils")->Id(), ""), R::Refused);
+  move(soft, Category("Oils")->Id(), "");
+  EXPECT_EQ(Category("Inks")->Variants().size(), 1u);
 }
 
 TEST_F(MoveBrushVariantTest, KeepsScreenshots) {

@@ -78,7 +78,6 @@ TEST_F(PresetSelectorGalleryTest, KeepsPicturesOfTheFramesAndAMenu) {
   });
   TPresetMenuServices menuServices;
   menuServices.Presets = Facade;
-  menuServices.Model = std::make_shared<TPresetManagerModel>(Facade, Importer, Exporter, Localization);
   TPresetManagerSelectorHelper helper([&] { return menuServices; });
   testing::KeepStyledGrabs("gradientmenu", [&] {
     // The menu object belongs to the helper: the picture is taken of a widget that shows it.

@@ -11,7 +11,11 @@
 #include "presets/libraries/Presets.h"
 #include "presets/transfer/tests/TransferTestSupport.h"
 #include "ui/controls/PresetComboBox.h"
+#include "ui/dialogs/interfaces/PresetImport.h"
+#include "ui/dialogs/presets/BrushesHelper.h"
+#include "ui/dialogs/presets/ItemHelpers.h"
 #include "ui/dialogs/presets/PresetSelectorHelper.h"
+#include "ui/dialogs/presets/tests/PresetHelperFakes.h"
 
 namespace velvorin::transfer_testing {
 namespace {
@@ -55,6 +59,38 @@ TEST(PresetSelectorHelperSessionTest, StylesAndSizesPerKind) {
   EXPECT_TRUE(next.LoadSession(nullptr));
 }
 
+// Adds buttons to no palette: records which kind was asked for.
+class TRecordingCustomPalettes : public IManageCustomPalettesHelper {
+ public:
+  bool NewPalette() override { return false; }
+  bool RenamePalette(ICustomPalette&) override { return false; }
+  bool DeletePalette(ICustomPalette&) override { return false; }
+  bool AddCommand(ICustomPalette&) override { return false; }
+  bool AddCommand(TCustomPaletteAction Action) override {
+    Actions.push_back(Action);
+    return true;
+  }
+  bool RemoveCommand(ICustomPalette&) override { return false; }
+  std::vector<TCustomPaletteAction> Actions;
+};
+
+class TRecordingImportExport : public IPresetManagerImportExportHelper {
+ public:
+  void ImportPresets() override { ++Imports; }
+  void ImportPreset(const std::string&) override {}
+  void ExportPreset(TPresetsExporterPreset Preset, const TGUID& Value) override { Exports.emplace_back(Preset, Value); }
+  int Imports = 0;
+  std::vector<std::pair<TPresetsExporterPreset, TGUID>> Exports;
+};
+
+// Capture is offered when the test says so.
+class TCapturableGradients : public TPresetManagerGradientHelper {
+ public:
+  using TPresetManagerGradientHelper::TPresetManagerGradientHelper;
+  bool CanCapture() override { return Capturable; }
+  bool Capturable = false;
+};
+
 class PresetMenuTest : public TransferTest {
  protected:
   void SetUp() override {
@@ -63,19 +99,19 @@ class PresetMenuTest : public TransferTest {
     Facade = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, Imagestamp, Gradient, nullptr, nullptr,
                                         CustomShape);
     Services.Presets = Facade;
-    Services.Model = std::make_shared<TPresetManagerModel>(Facade, Importer, Exporter, Localization);
-    Services.Questions.AskName = [this](const std::string& Caption, std::string& Value) {
-      Asked.push_back(Caption);
-      if (Answers.empty()) return false;
-      Value = Answers.front();
-      Answers.erase(Answers.begin());
-      return true;
-    };
-    Services.Questions.Tell = [this](const std::string& Text) { Told.push_back(Text); };
-    Services.Confirm = [this](const std::string& Text) {
-      Told.push_back(Text);
-      return ConfirmAnswer;
-    };
+    Services.Commands = Commands;
+    Services.ImportExport = ImportExport;
+    Services.CustomPalettes = Palettes;
+    Services.Brushes = std::make_shared<TPresetManagerBrushesHelper>(Brushes, Dialogs, PresetDialogs, Localization);
+    Services.Captured = std::make_shared<TPresetManagerCapturedHelper>(Captured, Dialogs, PresetDialogs, Localization,
+                                                                       nullptr, Commands, Brushes);
+    Services.Paper = std::make_shared<TPresetManagerPaperHelper>(Paper, Dialogs, Localization, nullptr, Commands);
+    Services.Imagestamp = std::make_shared<TPresetManagerImagestampHelper>(Imagestamp, Dialogs, PresetDialogs,
+                                                                           Localization, nullptr, Commands);
+    Gradients = std::make_shared<TCapturableGradients>(Gradient, Dialogs, Localization, nullptr, Commands, nullptr,
+                                                       nullptr);
+    Services.Gradient = Gradients;
+    Services.CustomShape = std::make_shared<TPresetManagerCustomShapeHelper>(CustomShape, Dialogs, Localization);
     Services.ToolInUse = [this] { return ToolBusy; };
     Helper = std::make_unique<TPresetManagerSelectorHelper>([this] { return Services; });
   }
@@ -119,9 +155,13 @@ class PresetMenuTest : public TransferTest {
 
   std::shared_ptr<IPresets> Facade;
   TPresetMenuServices Services;
+  std::shared_ptr<TScriptedDialogs> Dialogs = std::make_shared<TScriptedDialogs>();
+  std::shared_ptr<TScriptedPresetDialogs> PresetDialogs = std::make_shared<TScriptedPresetDialogs>();
+  std::shared_ptr<TRecordingCommandFactory> Commands = std::make_shared<TRecordingCommandFactory>();
+  std::shared_ptr<TRecordingImportExport> ImportExport = std::make_shared<TRecordingImportExport>();
+  std::shared_ptr<TRecordingCustomPalettes> Palettes = std::make_shared<TRecordingCustomPalettes>();
+  std::shared_ptr<TCapturableGradients> Gradients;
   std::unique_ptr<TPresetManagerSelectorHelper> Helper;
-  std::vector<std::string> Answers, Asked, Told;
-  bool ConfirmAnswer = true;
   bool ToolBusy = false;
 };
 
@@ -188,25 +228,27 @@ TEST_F(PresetMenuTest, ExactlyOneStyleIsChecked) {
             std::vector<std::string>{"MenuBrushCategoryListStyle"});
 }
 
-TEST_F(PresetMenuTest, RenameAsksAgainForATakenName) {
+TEST_F(PresetMenuTest, RenameWarnsOfATakenName) {
   AddPapers({"Rough", "Smooth"});
   Paper->SetActiveItem(Paper->Items()[1]->Id());
-  Answers = {"Rough", "Canvas"};
+  Dialogs->Names = {"Rough", "Canvas"};
+  Click(Menu(TSel::Paper), "MenuPaperRename");
+  EXPECT_EQ(PaperNames(), (std::vector<std::string>{"Rough", "Smooth"}));
+  EXPECT_EQ(Dialogs->Warnings,
+            std::vector<std::string>{"That paper already exists. Please choose a different name for this paper."});
   Click(Menu(TSel::Paper), "MenuPaperRename");
   EXPECT_EQ(PaperNames(), (std::vector<std::string>{"Rough", "Canvas"}));
-  EXPECT_EQ(Asked, (std::vector<std::string>{"Rename paper", "Rename paper"}));
-  ASSERT_EQ(Told.size(), 1u);
-  EXPECT_EQ(Told[0], "That paper already exists. Please choose a different name for this paper.");
+  EXPECT_EQ(Dialogs->Captions, (std::vector<std::string>{"Rename paper", "Rename paper"}));
 }
 
 TEST_F(PresetMenuTest, DeleteAsksAndKeepsTheLastItem) {
   AddPapers({"Rough", "Smooth"});
   Paper->SetActiveItem(Paper->Items()[0]->Id());
-  ConfirmAnswer = false;
+  Dialogs->Answer = mrNo;
   Click(Menu(TSel::Paper), "MenuPaperDelete");
   EXPECT_EQ(PaperNames().size(), 2u);
-  EXPECT_EQ(Told.back(), "Delete the paper \"Rough\"?");
-  ConfirmAnswer = true;
+  EXPECT_EQ(Dialogs->Questions.back(), "Delete the paper \"Rough\"?");
+  Dialogs->Answer = mrYes;
   Click(Menu(TSel::Paper), "MenuPaperDelete");
   EXPECT_EQ(PaperNames(), std::vector<std::string>{"Smooth"});
   Paper->SetActiveItem(Paper->Items()[0]->Id());
@@ -217,7 +259,7 @@ TEST_F(PresetMenuTest, DeleteAsksAndKeepsTheLastItem) {
 TEST_F(PresetMenuTest, SavePaperMakesANamedCopy) {
   AddPapers({"Rough"});
   Paper->SetActiveItem(Paper->Items()[0]->Id());
-  Answers = {"Rough copy"};
+  Dialogs->Names = {"Rough copy"};
   Click(Menu(TSel::Paper), "MenuPaperSave");
   EXPECT_EQ(PaperNames(), (std::vector<std::string>{"Rough", "Rough copy"}));
   EXPECT_EQ(Paper->GetActiveItem(), Paper->Items()[1]->Id());
@@ -233,46 +275,71 @@ TEST_F(PresetMenuTest, BrushItemsFollowTheLibrary) {
   EXPECT_TRUE(Enabled(menu, "MenuBrushRenameVariant"));
   EXPECT_TRUE(Enabled(menu, "MenuBrushSetDefaultVariant"));
   // Saved as a new variant in the same category, which becomes active.
-  Answers = {"Pencil soft"};  // no save window: the name box
+  PresetDialogs->BrushName = "Pencil soft";
+  PresetDialogs->Category = Brushes->GetActiveCategory();
   Click(menu, "MenuBrushSaveVariant");
   const auto category = Brushes->GetCategory(Brushes->GetActiveCategory());
   ASSERT_NE(category, nullptr);
   ASSERT_EQ(category->Variants().size(), 2u);
   EXPECT_EQ(Brushes->GetVariant(Brushes->GetActiveVariant())->GetName(), "Pencil soft");
   // Variant names are unique in the library whatever their letter case.
-  Answers = {"PENCIL"};
+  Dialogs->Names = {"PENCIL"};
   Click(menu, "MenuBrushRenameVariant");
   EXPECT_EQ(Brushes->GetVariant(Brushes->GetActiveVariant())->GetName(), "Pencil soft");
-  EXPECT_EQ(Told.back(), "That variant already exists. Please choose a different name for this variant.");
+  EXPECT_EQ(Dialogs->Warnings.back(), "That variant already exists. Please choose a different name for this variant.");
   menu.UpdateItems();
   EXPECT_TRUE(Enabled(menu, "MenuBrushDeleteVariant"));
   Click(menu, "MenuBrushDeleteVariant");
   EXPECT_EQ(category->Variants().size(), 1u);
-  EXPECT_EQ(Told.back(), "Delete the variant \"Pencil soft\"?");
+  EXPECT_EQ(Dialogs->Questions.back(), "Delete the variant \"Pencil soft\"?");
 }
 
 TEST_F(PresetMenuTest, CaptureAsksANameAndRunsTheCommand) {
-  struct TRecorder : ICommandFactory {
-    std::vector<std::string> Names;
-    void Execute(const std::string& Name, std::unique_ptr<TCommandParameter>, TCommandOptions) override {
-      Names.push_back(Name);
-    }
-    void Execute(bool, TCommandAction Action, TCommandOptions) override { Action(); }
-    std::vector<std::string> GetExecuting() override { return {}; }
-  };
-  auto recorder = std::make_shared<TRecorder>();
-  Services.Commands = recorder;
-  bool canCapture = false;
-  Services.CanCapture = [&] { return canCapture; };
-  Helper = std::make_unique<TPresetManagerSelectorHelper>([this] { return Services; });
   EXPECT_FALSE(Enabled(Menu(TSel::Gradient), "MenuGradientCapture"));  // no selection on a pixel layer
-  canCapture = true;
-  Answers = {"Dusk"};
+  Gradients->Capturable = true;
+  EXPECT_TRUE(Enabled(Menu(TSel::Gradient), "MenuGradientCapture"));
+  Dialogs->Names = {"Dusk"};
   Click(Menu(TSel::Gradient), "MenuGradientCapture");
-  Answers = {};
   Click(Menu(TSel::Paper), "MenuPaperCapture");  // cancelled: no command
   Click(Menu(TSel::Gradient), "MenuGradientManager");
-  EXPECT_EQ(recorder->Names, (std::vector<std::string>{"CaptureGradient", "ShowPresetManager"}));
+  EXPECT_EQ(Commands->Names, (std::vector<std::string>{"CaptureGradient", "ShowPresetManager"}));
+}
+
+// Each kind's "as Command" item asks the custom palettes for a button selecting its
+// active preset; the double-clicked preview of a box does the same.
+TEST_F(PresetMenuTest, AsCommandAddsAPaletteButtonOfTheKind) {
+  const std::pair<TSel, const char*> rows[] = {{TSel::Captured, "MenuCapturedAsCommand"},
+                                               {TSel::Paper, "MenuPaperAsCommand"},
+                                               {TSel::Imagestamp, "MenuImagestampAsCommand"},
+                                               {TSel::Gradient, "MenuGradientAsCommand"},
+                                               {TSel::Variant, "MenuBrushVariantAsCommand"}};
+  for (const auto& [selector, key] : rows) {
+    EXPECT_TRUE(Enabled(Menu(selector), key));
+    Click(Menu(selector), key);
+  }
+  EXPECT_EQ(Palettes->Actions,
+            (std::vector<TCustomPaletteAction>{TCustomPaletteAction::SelectCaptured, TCustomPaletteAction::SelectPaper,
+                                               TCustomPaletteAction::SelectImagestamp,
+                                               TCustomPaletteAction::SelectGradient,
+                                               TCustomPaletteAction::SelectBrush}));
+  EXPECT_EQ(Menu(TSel::Captured).Item("MenuCapturedAsCommand")->text(), QStringLiteral("Captured as Command..."));
+  Helper->AsCommand(TSel::Paper);
+  Helper->AsCommand(TSel::CustomShape);  // shapes have no palette button
+  ToolBusy = true;
+  Helper->AsCommand(TSel::Gradient);  // nothing while a tool paints
+  EXPECT_EQ(Palettes->Actions.size(), 6u);
+  EXPECT_EQ(Palettes->Actions.back(), TCustomPaletteAction::SelectPaper);
+}
+
+TEST_F(PresetMenuTest, ExportHandsTheActivePresetToTheExporter) {
+  AddPapers({"Rough", "Smooth"});
+  Paper->SetActiveItem(Paper->Items()[1]->Id());
+  Click(Menu(TSel::Paper), "MenuPaperExport");
+  Click(Menu(TSel::Paper), "MenuPaperImport");
+  ASSERT_EQ(ImportExport->Exports.size(), 1u);
+  EXPECT_EQ(ImportExport->Exports[0].first, TPresetsExporterPreset::Paper);
+  EXPECT_EQ(ImportExport->Exports[0].second, Paper->Items()[1]->Id());
+  EXPECT_EQ(ImportExport->Imports, 1);
 }
 
 }  // namespace

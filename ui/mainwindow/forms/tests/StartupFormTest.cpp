@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QLabel>
 #include <QTimer>
+#include <chrono>
 
 #include "platform/Thread.h"
 #include "platform/ui/QtApplication.h"
@@ -74,6 +75,21 @@ class TFakeMainFormCreator : public IMainFormCreator {
   std::function<void()> FOnCreate;
 };
 
+// Runs the event loop until the main window is made: 0, or 9 after 30 s without it.
+int RunUntilCreated(const TFakeMainFormCreator& Creator) {
+  // Timers of this call only: none fires into a later test's loop.
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(9); });
+  limit.start(30000);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (Creator.Created) QCoreApplication::exit(0);
+  });
+  poll.start(10);
+  return QCoreApplication::exec();
+}
+
 class TNoChannel : public IInstanceChannel {
  public:
   void SetArgumentHandler(std::function<void(const std::string&)> Handler) override { this->Handler = Handler; }
@@ -81,6 +97,21 @@ class TNoChannel : public IInstanceChannel {
   bool HandOver(const std::vector<std::string>&) override { return true; }
   std::string LastProblem() const override { return {}; }
   std::function<void(const std::string&)> Handler;
+};
+
+void ServeEventsFor(int Milliseconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+  while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The splash, counting its paints.
+struct TCountingForm : TStartupForm {
+  using TStartupForm::TStartupForm;
+  void paintEvent(QPaintEvent* Event) override {
+    ++Paints;
+    TStartupForm::paintEvent(Event);
+  }
+  int Paints = 0;
 };
 
 class StartupFormTest : public ::testing::Test {
@@ -140,14 +171,8 @@ TEST_F(StartupFormTest, MainWindowComesAfterStartupWithTheSplashHidden) {
   FContainer->RegisterInstance<IMainFormCreator>(creator);
   TApplicationHelper::SetState(TApplicationState::Starting);
 
-  form->show();  // start-up begins 250 ms later, from the event loop
-  QTimer::singleShot(30000, [] { QCoreApplication::exit(9); });
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (creator->Created) QCoreApplication::exit(0);
-  });
-  poll.start(10);
-  ASSERT_EQ(QCoreApplication::exec(), 0);
+  form->show();  // start-up begins once the splash is painted, from the event loop
+  ASSERT_EQ(RunUntilCreated(*creator), 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   EXPECT_FALSE(splashVisibleAtCreation);
@@ -157,6 +182,42 @@ TEST_F(StartupFormTest, MainWindowComesAfterStartupWithTheSplashHidden) {
   EXPECT_EQ(delivered, std::vector<std::string>{"early.vld"});
   channel->Handler("late.vld");
   EXPECT_EQ(delivered, (std::vector<std::string>{"early.vld", "late.vld"}));
+  delete creator->Created;
+}
+
+// Start-up serves the event loop while its steps run; neither a later paint of the
+// splash nor the fallback delay may begin it a second time.
+TEST_F(StartupFormTest, StartupBeginsAfterTheSplashIsPaintedAndOnlyOnce) {
+  class TSlowStartup : public IStartupShutdown {
+   public:
+    void Startup() override {
+      ++Runs;
+      PaintedFirst = Form && Form->Paints > 0;
+      Form->update();
+      ServeEventsFor(TStartupForm::StartupDelayMilliseconds + 100);
+    }
+    void Shutdown() override {}
+    TCountingForm* Form = nullptr;
+    int Runs = 0;
+    bool PaintedFirst = false;
+  };
+  auto startup = std::make_shared<TSlowStartup>();
+  FContainer->RegisterInstance<IStartupShutdown>(startup);
+  auto creator = std::make_shared<TFakeMainFormCreator>([] {});
+  FContainer->RegisterInstance<IMainFormCreator>(creator);
+  auto single = std::make_shared<TSingleInstance>(std::make_shared<TNoChannel>(), FMessenger);
+  ASSERT_TRUE(single->IsFirst(true));
+  FContainer->RegisterInstance<ISingleInstance>(single);
+  // The splash frees itself once the main window is up.
+  QPointer<TCountingForm> form = new TCountingForm(FContainer);
+  startup->Form = form;
+  form->show();
+  ASSERT_EQ(RunUntilCreated(*creator), 0);
+  // Past the fallback delay once more: nothing begins again.
+  ServeEventsFor(TStartupForm::StartupDelayMilliseconds + 50);
+  EXPECT_EQ(startup->Runs, 1);
+  EXPECT_TRUE(startup->PaintedFirst) << "the splash is painted before the steps take the main thread";
+  EXPECT_TRUE(form.isNull());
   delete creator->Created;
 }
 

@@ -8,6 +8,7 @@
 #include "presets/interfaces/CapturedLibrary.h"
 #include "presets/interfaces/Presets.h"
 #include "services/Messenger.h"
+#include "services/interfaces/Preferences.h"
 #include "ui/palettes/custom/CustomPaletteCommands.h"
 #include "ui/palettes/custom/CustomPaletteForms.h"
 
@@ -140,6 +141,19 @@ TEST_F(CustomPresetButtonTest, TheButtonOfTheActivePresetIsFramed) {
   EXPECT_FALSE(Preset(sponge).Highlighted());
   chalk->SetSize(TCommandControlSize::Big);
   EXPECT_EQ(chalk->Control()->size(), QSize(36, 36));
+}
+
+TEST_F(CustomPresetButtonTest, AStyleChangeDrawsThePicturesAgain) {
+  auto chalk = Button(TGUID{1, 0, 0, {1}});
+  const size_t drawn = Preview->Sizes.size();
+  Messenger->Send<TPreferencesEntryChangedMessage>(nullptr, TPreferencesEntry::HistoryCount);
+  EXPECT_EQ(Preview->Sizes.size(), drawn) << "another preference changes nothing";
+  Messenger->Send<TPreferencesEntryChangedMessage>(nullptr, TPreferencesEntry::Style);
+  EXPECT_EQ(Preview->Sizes.size(), drawn + 1);
+  // A change of the active preset only moves the frame.
+  Library->SetActiveItem(TGUID{1, 0, 0, {1}});
+  EXPECT_EQ(Preview->Sizes.size(), drawn + 1);
+  EXPECT_TRUE(Preset(chalk).Highlighted());
 }
 
 TEST_F(CustomPresetButtonTest, AButtonWhosePresetIsGoneDoesNothing) {

@@ -18,6 +18,7 @@
 #include "platform/Thread.h"
 #include "presets/brushes/BrushVariantXML.h"
 #include "ui/base/Styles.h"
+#include "ui/controls/ExpressionComboBox.h"
 #include "ui/controls/TrackBarEdit.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/PresetComboBox.h"
@@ -93,6 +94,8 @@ void Operate(TBrushSectionFrame& Frame, size_t Row, int32_t Value) {
   Enable(control, &Frame);
   if (auto* edit = qobject_cast<TQDLTrackBarEdit*>(control)) {
     edit->SetValue(Value);
+  } else if (auto* expression = qobject_cast<TQDLExpressionComboBox*>(control)) {
+    expression->SetItemIndex(Value);
   } else if (auto* box = qobject_cast<QComboBox*>(control)) {
     box->setCurrentIndex(Value);
     emit box->activated(Value);
@@ -104,6 +107,7 @@ void Operate(TBrushSectionFrame& Frame, size_t Row, int32_t Value) {
 int32_t Shown(TBrushSectionFrame& Frame, size_t Row) {
   QWidget* control = Frame.Control(Row);
   if (auto* edit = qobject_cast<TQDLTrackBarEdit*>(control)) return edit->Value();
+  if (auto* expression = qobject_cast<TQDLExpressionComboBox*>(control)) return expression->ItemIndex();
   if (auto* box = qobject_cast<QComboBox*>(control)) return box->currentIndex();
   if (auto* check = qobject_cast<QAbstractButton*>(control)) return check->isChecked() ? 1 : 0;
   return -1;

@@ -1,4 +1,4 @@
-#include "ui/palettes/custom/CustomPresetKinds.h"
+#include "ui/palettes/PresetKinds.h"
 
 #include "presets/interfaces/BrushLibrary.h"
 #include "presets/interfaces/CapturedLibrary.h"
@@ -12,7 +12,7 @@ namespace velvorin {
 
 namespace {
 
-class TKindBase : public TCustomPresetKind {
+class TKindBase : public TPresetKind {
  public:
   TKindBase(std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<ILocalization> Localization)
       : FPreview(std::move(Preview)), FLocalization(std::move(Localization)) {}
@@ -33,8 +33,8 @@ class TLibraryKind : public TKindBase {
   TLibraryKind(std::shared_ptr<TLibrary> Library, TPreviewOf PreviewOf, std::shared_ptr<IPresetPreview> Preview,
                std::shared_ptr<ILocalization> Localization)
       : TKindBase(std::move(Preview), std::move(Localization)), FLibrary(std::move(Library)), FPreviewOf(PreviewOf) {}
-  std::vector<TCustomPresetEntry> Entries() override {
-    std::vector<TCustomPresetEntry> entries;
+  std::vector<TPresetEntry> Entries() override {
+    std::vector<TPresetEntry> entries;
     for (const auto& item : FLibrary->Items()) entries.push_back({item->Id(), Translated(item->GetName())});
     return entries;
   }
@@ -59,8 +59,8 @@ class TBrushKind : public TKindBase {
   TBrushKind(std::shared_ptr<IBrushLibrary> Library, std::shared_ptr<IPresetPreview> Preview,
              std::shared_ptr<ILocalization> Localization)
       : TKindBase(std::move(Preview), std::move(Localization)), FLibrary(std::move(Library)) {}
-  std::vector<TCustomPresetEntry> Entries() override {
-    std::vector<TCustomPresetEntry> entries;
+  std::vector<TPresetEntry> Entries() override {
+    std::vector<TPresetEntry> entries;
     for (const auto& category : FLibrary->Categories())
       for (const auto& variant : category->Variants())
         entries.push_back({variant->Id(), Translated(category->GetName()) + " > " + Translated(variant->GetName())});
@@ -87,7 +87,7 @@ class TBrushKind : public TKindBase {
 
 }  // namespace
 
-std::unique_ptr<TCustomPresetKind> TCustomPresetKind::Create(TCustomPaletteAction Action,
+std::unique_ptr<TPresetKind> TPresetKind::Create(TCustomPaletteAction Action,
                                                              const std::shared_ptr<IPresets>& Presets,
                                                              const std::shared_ptr<IPresetPreview>& Preview,
                                                              const std::shared_ptr<ILocalization>& Localization) {

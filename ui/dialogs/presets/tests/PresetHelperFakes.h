@@ -1,0 +1,154 @@
+#pragma once
+// Fakes for the preset operations: boxes answered from a script, save dialogs that
+// return set values, a command factory and a gradient editor that record their calls.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/interfaces/Command.h"
+#include "document/DocumentData.h"
+#include "document/fonts/VectorFigure.h"
+#include "document/operations/Gradient.h"
+#include "presets/libraries/tests/PresetTestSupport.h"
+#include "testing/SilentDialogs.h"
+#include "ui/dialogs/interfaces/PresetDialogs.h"
+#include "ui/dialogs/interfaces/PresetManagerHelpers.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+
+namespace velvorin::transfer_testing {
+
+// Input boxes answered from a queue (nullopt: Cancel), confirmations with Answer;
+// every box's text is kept.
+class TScriptedDialogs : public velvorin::testing::TSilentDialogs {
+ public:
+  using TSilentDialogs::MessageBox;
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType Type, TQDLMsgDlgButtons) override {
+    (Type == TQDLMsgDlgType::Confirmation ? Questions : Type == TQDLMsgDlgType::Warning ? Warnings : Notes)
+        .push_back(Message);
+    return Type == TQDLMsgDlgType::Confirmation ? Answer : mrOk;
+  }
+  bool InputQuery(const std::string& Caption, const std::string&, std::string& Value) override {
+    Captions.push_back(Caption);
+    Shown.push_back(Value);
+    if (Names.empty()) return false;
+    const std::optional<std::string> answer = Names.front();
+    Names.pop_front();
+    if (!answer) return false;
+    Value = *answer;
+    return true;
+  }
+  std::deque<std::optional<std::string>> Names;
+  TModalResult Answer = mrYes;
+  std::vector<std::string> Captions, Shown, Questions, Warnings, Notes;
+};
+
+class TScriptedPresetDialogs : public IPresetDialogs {
+ public:
+  bool SaveBrush(const std::string&, const std::string&, std::string& Name, TGUID& CategoryId,
+                 std::string& CategoryName) override {
+    Name = BrushName;
+    CategoryId = Category;
+    CategoryName = NewCategory;
+    return Confirm;
+  }
+  bool SaveCaptured(const std::string&, const std::string&, std::string& Name, bool& Update, bool& Create,
+                    std::string& Brush) override {
+    Name = BrushName;
+    Update = UpdateBrush;
+    Create = CreateBrush;
+    Brush = VariantName;
+    return Confirm;
+  }
+  bool SaveImagestamp(std::string& Name, int32_t& Width, int32_t& Height, int32_t& Count) override {
+    Name = BrushName;
+    Width = Height = 16;
+    Count = 4;
+    return Confirm;
+  }
+  bool GenerateCaptured(const std::string&, std::string& Name, TPaintCoreBuffer& Data) override {
+    Name = BrushName;
+    FreePaintCoreBuffer(Data);
+    Data = velvorin::testing::GrayImage(20, 10, 9);
+    return Confirm;
+  }
+  bool Confirm = true, UpdateBrush = false, CreateBrush = false;
+  std::string BrushName, VariantName, NewCategory;
+  TGUID Category;
+};
+
+class TRecordingCommandFactory : public ICommandFactory {
+ public:
+  using ICommandFactory::Execute;
+  void Execute(const std::string& Name, std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options) override {
+    Names.push_back(Name);
+    Parameters.push_back(std::move(Parameter));
+    IgnoresBlocking = Options.Contains(TCommandOption::IgnoreBlockedUserInteraction);
+  }
+  void Execute(bool, TCommandAction Action, TCommandOptions) override { Action(); }
+  std::vector<std::string> GetExecuting() override { return {}; }
+  std::vector<std::string> Names;
+  std::vector<std::unique_ptr<TCommandParameter>> Parameters;
+  bool IgnoresBlocking = false;
+};
+
+// Edits the first segment's middle point and right colour.
+class TFakeGradientEditor : public IGradientEditorForm {
+ public:
+  bool Show(TGradientData& Data) override {
+    ++Shown;
+    if (!Accept) return false;
+    TGradientData edited = TGradientData::Clone(Data);
+    (*edited.Segments)[0].Middle = 0.25f;
+    (*edited.Segments)[0].RightColor = TGradientColor::Create(0, 1, 0, 1);
+    Data.Release();
+    Data = edited;
+    return true;
+  }
+  bool Accept = true;
+  int Shown = 0;
+};
+
+// One open document, active, or none.
+class TOneDocument : public IDocuments, public IDocument {
+ public:
+  bool CloseAll() override { return true; }
+  std::shared_ptr<IDocument> GetActive() override {
+    return FData ? std::shared_ptr<IDocument>(std::shared_ptr<IDocument>{}, this) : nullptr;
+  }
+  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {}; }
+  std::shared_ptr<IDocument> Get(int32_t) override { return GetActive(); }
+  void Update(int32_t) override {}
+  void SetActive(int32_t) override {}
+  int32_t ID() override { return 1; }
+  TDocumentData* Data() override { return FData.get(); }
+  // A document with a white background layer.
+  TDocumentData& Open() {
+    FData = std::make_unique<TDocumentData>("", 64, 48, 96, TTesselColorMode::RGB8, "Test", 0, false, "Velvorin");
+    FData->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+    return *FData;
+  }
+
+ private:
+  std::unique_ptr<TDocumentData> FData;
+};
+
+// A gradient of one red-to-blue segment.
+inline TGradientData TwoStops() {
+  TGradientData data = TGradientData::Create(TGradientType::Linear, 0, TGradientBlendMode::Custom);
+  data.AddSegment(0, 0.5f, 1, TGradientColor::Create(1, 0, 0, 1), TGradientColor::Create(0, 0, 1, 1),
+                  TGradientSegmentStyle::Linear);
+  return data;
+}
+
+// A filled square shape.
+inline TVectorFigureGroup Square() {
+  TVectorFigure figure;
+  figure.Opacity = 255;
+  figure.AddPath(TVectorFigurePath::Create(TVectorFigurePathKind::Rect, {-1, -1}, {1, 1}));
+  TVectorFigureGroup group;
+  group.AddFigure(figure);
+  return group;
+}
+
+}  // namespace velvorin::transfer_testing

@@ -9,10 +9,13 @@
 #include "presets/interfaces/GradientLibrary.h"
 #include "presets/interfaces/ImagestampLibrary.h"
 #include "presets/interfaces/PaperLibrary.h"
+#include "services/Log.h"
 #include "ui/base/Common.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/controls/TextureComboBox.h"
+#include "ui/tooloptions/brush/PaperAdjustment.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 
 namespace velvorin {
@@ -104,7 +107,7 @@ TPresetBoxSource BrushPickerSource(const TBrushPresetServices& Services, TBrushP
 TQDLPresetComboBox* MakeBrushPicker(const TBrushPresetServices& Services, TBrushPresetPicker Picker, QWidget* Parent,
                                     std::function<void()>& Refresh) {
   if (!HasPickerLibrary(Services, Picker)) return nullptr;
-  auto* box = new TQDLPresetComboBox(Parent);
+  TQDLPresetComboBox* box = NewPickerBox(Services, Picker, Parent);
   box->setFixedSize(60, 22);
   box->SetStyle(TQDLPresetViewStyle::List);
   auto* binding = new TPresetBoxBinding(box, BrushPickerSource(Services, Picker),
@@ -121,6 +124,43 @@ TQDLPresetComboBox* MakeBrushPicker(const TBrushPresetServices& Services, TBrush
     };
   }
   return box;
+}
+
+void BindTextureValues(TQDLTextureComboBox& Box, std::shared_ptr<IPaperLibrary> Papers,
+                       std::shared_ptr<IPresetPreview> Preview) {
+  // The glyphs of the scale, contrast and brightness editors.
+  if (TSharedResources* shared = TSharedResources::Instance()) {
+    Box.SetImages(shared->ButtonImages);
+    Box.SetGlyphIndexes(77, 78, 79);
+  }
+  Box.OnUpdateValues = [Papers](int& Scale, int& Contrast, int& Brightness, bool& Invert) {
+    TPaperAdjustment values{Scale, Contrast, Brightness, Invert};
+    if (!Papers || !ReadPaperAdjustment(*Papers, values)) return;
+    Scale = values.Scale, Contrast = values.Contrast, Brightness = values.Brightness, Invert = values.Invert;
+  };
+  Box.OnValuesChanged = [Papers](TQDLTextureComboBox* Sender) {
+    if (Papers) AdjustActivePaper(*Papers, {Sender->Scale(), Sender->Contrast(), Sender->Brightness(), Sender->Invert()});
+  };
+  Box.OnGetTexturePreview = [Papers, Preview](TQDLTextureComboBox* Sender, QSize Size) -> QImage {
+    const TGUID active = Papers ? Papers->GetActiveItem() : TGUID{};
+    if (!Papers || !Papers->GetItem(active)) {
+      TLog<TPaperAdjustment>::Error("Invalid get texture preview %s", PresetViewItemIDToString(Sender->Selected()));
+      return {};
+    }
+    if (!Preview) return {};
+    // Drawn afresh: the adjustments just made change the picture.
+    TPreviewSettings settings = TPreviewSettings::CreateFrom(TPreviewSettings::Default(),
+                                                             {float(Size.width()), float(Size.height())});
+    settings.Flags.Bits |= TPreviewFlags::Bit(TPreviewFlag::NoCache);
+    return PresetImage(Preview->GetPaperPreview(active, settings));
+  };
+}
+
+TQDLPresetComboBox* NewPickerBox(const TBrushPresetServices& Services, TBrushPresetPicker Picker, QWidget* Parent) {
+  if (Picker != P::Texture) return new TQDLPresetComboBox(Parent);
+  auto* texture = new TQDLTextureComboBox(Parent);
+  BindTextureValues(*texture, Services.Papers, Services.Preview);
+  return texture;
 }
 
 int32_t PickerBrushSize(const TBrushPresetServices& Services, TBrushPresetPicker Picker) {

@@ -92,6 +92,8 @@ struct TOptionRow {
   bool MenuSeparator = false;
   // Number rows of angles: a dial with its number in place of the box.
   bool Dial = false;
+  // Choice rows of font families: the drop-down shows each family's sample in its face.
+  bool FontSamples = false;
   // Color rows: asks the user for a colour, starting from the current one; the chosen
   // colour, or none when the user cancelled.
   std::function<std::optional<int32_t>(int32_t)> Ask;

@@ -21,6 +21,7 @@
 #include "ui/controls/ColorPanel.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/FontComboBox.h"
 #include "ui/controls/Labl.h"
 #include "ui/controls/PopupMenuButton.h"
 #include "ui/controls/Separator.h"
@@ -196,7 +197,8 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
     }
     case TOptionKind::Choice: {
       if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
-      auto* box = new TQDLComboBox(this);
+      QComboBox* box = row.FontSamples ? static_cast<QComboBox*>(new TQDLFontComboBox(this))
+                                       : static_cast<QComboBox*>(new TQDLComboBox(this));
       box->setObjectName(ControlName(row, "Box"));
       if (!row.ItemShown)
         for (const std::string& item : FRows->Items(Index))

@@ -86,6 +86,7 @@ TOptionRow FontRow(const THelper& H, const std::shared_ptr<TTextPanelState>& Sta
   // another face can be chosen.
   row.Enabled = [State] { return !State->Faces().empty(); };
   row.Width = 160;
+  row.FontSamples = true;
   return row;
 }
 

@@ -34,8 +34,7 @@ TGUID VariantCaptured(TBrushSettingsHelper& Settings) {
 
 // The variant keeps the name beside the identifier, so it finds its brush again after
 // the library was installed anew.
-void ChooseCaptured(const std::shared_ptr<TBrushSettingsHelper>& Settings, ICapturedLibrary& Library, const TGUID& Id) {
-  Library.SetActiveItem(Id);
+void WriteCaptured(const std::shared_ptr<TBrushSettingsHelper>& Settings, ICapturedLibrary& Library, const TGUID& Id) {
   if (!Settings) return;
   const auto item = Library.GetItem(Id);
   const std::string name = item ? item->GetName() : std::string();
@@ -44,6 +43,11 @@ void ChooseCaptured(const std::shared_ptr<TBrushSettingsHelper>& Settings, ICapt
     Presets.CapturedId = Id;
     Presets.CapturedName = name;
   });
+}
+
+void ChooseCaptured(const std::shared_ptr<TBrushSettingsHelper>& Settings, ICapturedLibrary& Library, const TGUID& Id) {
+  Library.SetActiveItem(Id);
+  WriteCaptured(Settings, Library, Id);
 }
 
 }  // namespace
@@ -115,12 +119,21 @@ TQDLPresetComboBox* MakeBrushPicker(const TBrushPresetServices& Services, TBrush
   binding->UpdateBox();
   Refresh = [binding] { binding->UpdateBox(); };
   if (Picker == P::Captured) {
-    // The captured library follows the variant shown.
+    // A captured brush chosen elsewhere (another palette) becomes the variant's; a
+    // variant chosen or changed brings its captured brush into the library.
     const auto library = Services.Captured;
-    Refresh = [binding, box, library] {
+    const auto settings = Services.Settings;
+    auto lastActive = std::make_shared<TGUID>(library->GetActiveItem());
+    Refresh = [binding, box, library, settings, lastActive] {
+      const TGUID active = library->GetActiveItem();
+      const bool chosenElsewhere = active != *lastActive && active != TGUID{};
+      // Noted first: the variant's change message brings this back here.
+      *lastActive = active;
+      if (chosenElsewhere && settings && VariantCaptured(*settings) != active) WriteCaptured(settings, *library, active);
       binding->UpdateBox();
       if (box->Selected() != TGUID{} && library->GetActiveItem() != box->Selected())
         library->SetActiveItem(box->Selected());
+      *lastActive = library->GetActiveItem();
     };
   }
   return box;

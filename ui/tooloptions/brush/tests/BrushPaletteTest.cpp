@@ -307,6 +307,13 @@ TEST_F(BrushPickersTest, TheCapturedBrushChosenIsWrittenIntoTheVariantByIdAndNam
   EXPECT_EQ(box->Selected(), TGUID{3});
   EXPECT_EQ(Captured->Active, TGUID{3});
 
+  // A captured brush chosen elsewhere (another palette) becomes the variant's.
+  Captured->SetActiveItem(TGUID{1});
+  EXPECT_EQ(Captured->Active, TGUID{1}) << "not turned back";
+  EXPECT_EQ(box->Selected(), TGUID{1});
+  EXPECT_EQ(Library->B->Presets.CapturedId, TGUID{1});
+  EXPECT_EQ(Library->B->Presets.CapturedName, "Chalk");
+
   // A brush type without captured tips leaves the box disabled.
   Library->SetActiveVariant(Library->A->Id());
   int updating = 0;

@@ -81,7 +81,7 @@ TEST(ProgramPresetBoxesTest, GradientBoxesShareTheirDropDownThroughTheServiceAnd
 }
 
 // The brush panel's and the Brush palette's boxes are the service's kinds, the texture
-// boxes paper boxes.
+// boxes paper boxes whose drop-down keeps room for the texture's own editors.
 TEST(ProgramPresetBoxesTest, BrushPanelBoxesTakeTheirKindsMinimumAndHint) {
   testing::TestApplication();
   TContainer& container = testing::ProgramContainer();
@@ -93,7 +93,7 @@ TEST(ProgramPresetBoxesTest, BrushPanelBoxesTakeTheirKindsMinimumAndHint) {
     QSize Minimum;
     const char* Hint;
   };
-  for (const TCase& c : {TCase{"BrushCapturedBox", {185, 120}, "Captured"}, TCase{"BrushTextureBox", {240, 200}, "Paper"},
+  for (const TCase& c : {TCase{"BrushCapturedBox", {185, 120}, "Captured"}, TCase{"BrushTextureBox", {255, 210}, "Paper"},
                          TCase{"BrushImagestampBox", {185, 120}, "Imagestamp"},
                          TCase{"BrushGradientBox", {185, 120}, "Gradient"}}) {
     SCOPED_TRACE(c.Name);
@@ -105,7 +105,7 @@ TEST(ProgramPresetBoxesTest, BrushPanelBoxesTakeTheirKindsMinimumAndHint) {
   // The Brush palette's sections have the same kinds' boxes.
   std::unique_ptr<QWidget> palette(container.Resolve<IPaletteFrameFactory>("TBrushFrame")->Create());
   for (const TCase& c : {TCase{"BrushCapturedBox", {185, 120}, "Captured"},
-                         TCase{"BrushGrainTextureBox", {240, 200}, "Paper"},
+                         TCase{"BrushGrainTextureBox", {255, 210}, "Paper"},
                          TCase{"BrushImagestampBox", {185, 120}, "Imagestamp"},
                          TCase{"BrushGradientBox", {185, 120}, "Gradient"}}) {
     SCOPED_TRACE(c.Name);

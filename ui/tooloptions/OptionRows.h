@@ -72,6 +72,8 @@ struct TOptionRow {
   std::function<bool()> Enabled;
   // A label after a numeric box ("% width,"); it scrubs the box as the caption does.
   std::string Suffix;
+  // A suffix that changes with other options ("pixels" or "%"), read at every refresh.
+  std::function<std::string()> SuffixSource;
   // Choice rows whose items come and go (the styles a font face offers): whether item
   // I of Items is offered now. The box lists only the offered ones; the value stays an
   // index into Items, and -1 (nothing shown) when the tool's item is not offered.
@@ -84,6 +86,14 @@ struct TOptionRow {
   // Actions that change no document (showing a palette) run at once instead of
   // through the command factory, and stay out of the tool's popup menu.
   bool ThroughFactory = true;
+  // Actions offered only in the tool's popup menu (no button), after a separator when
+  // MenuSeparator is set.
+  bool MenuOnly = false;
+  bool MenuSeparator = false;
+  // Number rows of angles: a dial with its number in place of the box.
+  bool Dial = false;
+  // Choice rows of font families: the drop-down shows each family's sample in its face.
+  bool FontSamples = false;
   // Color rows: asks the user for a colour, starting from the current one; the chosen
   // colour, or none when the user cancelled.
   std::function<std::optional<int32_t>(int32_t)> Ask;
@@ -189,6 +199,8 @@ class TOptionRows {
   std::vector<TOptionShortcut> Shortcuts;
   // Whether the shortcuts act now (the panel's tool is active and not in use).
   std::function<bool()> ShortcutsAllowed;
+  // The tool's popup menu lists the options offered there before its actions.
+  bool MenuOptionsFirst = false;
   // A custom shortcut was pressed: steps its row when it is this panel's, allowed now
   // and its row is shown. True when the tool was asked.
   bool Shortcut(uint32_t Id);

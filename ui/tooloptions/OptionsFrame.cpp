@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -14,11 +15,13 @@
 #include "services/interfaces/StartupShutdown.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/base/Common.h"
+#include "ui/controls/ArcDialEdit.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ColorPanel.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/FontComboBox.h"
 #include "ui/controls/Labl.h"
 #include "ui/controls/PopupMenuButton.h"
 #include "ui/controls/Separator.h"
@@ -124,6 +127,23 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
   };
   switch (row.Kind) {
     case TOptionKind::Number: {
+      if (row.Dial) {
+        auto* label = row.Caption.empty() ? nullptr : RowLabel(this, row);
+        auto* dial = new TQDLArcDialEdit(this);
+        dial->setObjectName(ControlName(row, "Edit"));
+        dial->setFixedSize(56, 22);
+        dial->SetEditWidth(30);
+        dial->SetSpacing(4);
+        dial->setFocusPolicy(Qt::NoFocus);
+        dial->OnChange = [change](TQDLArcDialEdit* Sender) { change(Sender->Value()); };
+        if (label) {
+          label->SetScrubControl(dial);
+          FLayout->addWidget(label);
+        }
+        FLayout->addWidget(dial);
+        FControls[Index] = dial;
+        break;
+      }
       TQDLLabel* label = row.Caption.empty() ? nullptr : RowLabel(this, row);
       auto* edit = new TQDLComboTrackBar(this);
       edit->setObjectName(ControlName(row, "Edit"));
@@ -137,7 +157,7 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
         FLayout->addWidget(label);
       }
       FLayout->addWidget(edit);
-      if (!row.Suffix.empty()) {
+      if (!row.Suffix.empty() || row.SuffixSource) {
         auto* suffix = new TQDLLabel(Translated(row.Suffix), this);
         suffix->setObjectName(ControlName(row, "SuffixLabel"));
         suffix->setFixedHeight(22);
@@ -177,7 +197,8 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
     }
     case TOptionKind::Choice: {
       if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
-      auto* box = new TQDLComboBox(this);
+      QComboBox* box = row.FontSamples ? static_cast<QComboBox*>(new TQDLFontComboBox(this))
+                                       : static_cast<QComboBox*>(new TQDLComboBox(this));
       box->setObjectName(ControlName(row, "Box"));
       if (!row.ItemShown)
         for (const std::string& item : FRows->Items(Index))
@@ -209,6 +230,7 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       break;
     }
     case TOptionKind::Action: {
+      if (row.MenuOnly) break;
       QAbstractButton* button;
       if (!row.Images.empty()) {
         auto* image = ImageButton(this, ControlName(row, "Btn"), row.Images[0], row.Hint.empty() ? row.Caption : row.Hint);
@@ -340,11 +362,16 @@ void TToolOptionsFrame::UpdateControls() {
       for (QWidget* widget : FRowWidgets[i]) widget->setEnabled(enabled);
     }
     if (FCustomUpdates[i]) FCustomUpdates[i]();
+    if (row.SuffixSource)
+      if (auto* suffix = findChild<QLabel*>(ControlName(row, "SuffixLabel")))
+        suffix->setText(Translated(row.SuffixSource()));
     QWidget* control = FControls[i];
     if (!control || !row.Get) continue;
     const int32_t value = FRows->Value(i);
     if (auto* edit = qobject_cast<TQDLComboTrackBar*>(control))
       edit->SetValue(value);
+    else if (auto* dial = qobject_cast<TQDLArcDialEdit*>(control))
+      dial->SetValue(value);
     else if (auto* box = qobject_cast<QComboBox*>(control)) {
       if (row.ItemsSource) {
         QStringList items;
@@ -440,23 +467,33 @@ void TToolOptionsFrame::AddMenuOptions(size_t Index) {
 
 void TToolOptionsFrame::BuildToolPopupMenu() {
   // Apply and cancel first, then the tool's actions, then each option that the menu
-  // offers as a group of its own.
+  // offers as a group of its own (or the options before the actions, as the tool asks).
   const auto& rows = FRows->Rows();
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].Kind == TOptionKind::ApplyCancel) {
       AddMenuAction("MenuToolApply", Translated("Apply"), i, 1);
       AddMenuAction("MenuToolCancel", Translated("Cancel"), i, 0);
     }
+  auto options = [&] {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].InMenu) AddMenuOptions(i);
+  };
+  if (FRows->MenuOptionsFirst) options();
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].Kind == TOptionKind::Action && rows[i].ThroughFactory) AddMenuAction("MenuToolAction", Translated(rows[i].Caption), i, 0);
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].InMenu) AddMenuOptions(i);
+    if (rows[i].Kind == TOptionKind::Action && rows[i].ThroughFactory) {
+      if (rows[i].MenuSeparator && FToolPopupMenu) FToolPopupMenu->addSeparator();
+      QAction* action = AddMenuAction("MenuToolAction", Translated(rows[i].Caption), i, 0);
+      // Offered as the row's rule allows, like its button.
+      if (rows[i].Enabled) FMenuItems.push_back(TMenuItem{action, i, ActionItem});
+    }
+  if (!FRows->MenuOptionsFirst) options();
 }
 
 void TToolOptionsFrame::UpdateToolPopupMenu() {
   for (const TMenuItem& item : FMenuItems) {
-    const int32_t value = FRows->Value(item.Row);
     item.Action->setEnabled(FRows->Enabled(item.Row));
+    if (item.Item == ActionItem) continue;
+    const int32_t value = FRows->Value(item.Row);
     if (item.Item < 0) {
       item.Action->setChecked(value != 0);
     } else {

@@ -63,8 +63,10 @@ class TToolOptionsFrame : public QFrame {
   struct TMenuItem {
     QAction* Action;
     size_t Row;
-    int32_t Item;  // the item of a Modes or Choice row; -1 for a Check row
+    int32_t Item;  // the item of a Modes or Choice row; -1 for a Check row; ActionItem
   };
+  // An action's item, enabled by its row's rule only.
+  static constexpr int32_t ActionItem = -2;
 
   void BuildRow(size_t Index);
   void BuildToolPopupMenu();

@@ -76,8 +76,10 @@ TPresetBoxBinding::TPresetBoxBinding(TQDLPresetComboBox* Box, TPresetBoxSource S
 void TPresetBoxBinding::BindSelector() {
   const std::shared_ptr<IPresetManagerSelectorHelper> helper = FSelector.Helper;
   const TPresetManagerSelector selector = FSelector.Selector;
+  // A box whose drop-down holds more than the list (the texture box) keeps its own
+  // larger minimum.
   const TSize minimum = helper->GetMinSize(selector);
-  FBox->SetDropDownMinSize(QSize(minimum.Width, minimum.Height));
+  FBox->SetDropDownMinSize(QSize(minimum.Width, minimum.Height).expandedTo(FBox->DropDownMinSize()));
   FBox->setToolTip(QString::fromStdString(helper->GetHint(selector)));
   TQDLPresetComboBoxButtonInfo buttons = FBox->Buttons();
   buttons.Visible = {TQDLPresetComboBoxButton::Menu};
@@ -110,9 +112,13 @@ void TPresetBoxBinding::UpdateBox() {
 namespace velvorin {
 
 TQDLPresetComboBox* AttachPresetBox(TToolOptionsFrame& Frame, const std::string& RowName, int Width,
-                                    const std::string& Hint, TPresetBoxSource Source, TPresetBoxSelector Selector) {
-  if (!Frame.Control(RowName)) return nullptr;
-  auto* box = new TQDLPresetComboBox(&Frame);
+                                    const std::string& Hint, TPresetBoxSource Source, TPresetBoxSelector Selector,
+                                    TQDLPresetComboBox* Box) {
+  if (!Frame.Control(RowName)) {
+    delete Box;
+    return nullptr;
+  }
+  auto* box = Box ? Box : new TQDLPresetComboBox(&Frame);
   box->setObjectName(QString::fromStdString(RowName));
   box->setFixedSize(Width, 22);
   box->SetStyle(TQDLPresetViewStyle::List);

@@ -101,10 +101,11 @@ class TPresetBoxBinding : public QObject {
 
 // A preset box of the option bars' look (list style, menu button only), bound to Source
 // and Selector, in the panel's Custom row RowName; null when the panel has no such
-// place. Hint is the tooltip when there is no selector helper to give it.
+// place. Hint is the tooltip when there is no selector helper to give it. Box, when
+// given, is the box to place (a texture box); it is freed when there is no place.
 TQDLPresetComboBox* AttachPresetBox(TToolOptionsFrame& Frame, const std::string& RowName, int Width,
                                     const std::string& Hint, TPresetBoxSource Source,
-                                    TPresetBoxSelector Selector = {});
+                                    TPresetBoxSelector Selector = {}, TQDLPresetComboBox* Box = nullptr);
 
 // The gradients, whose box shows the chosen gradient in the current colours.
 TPresetBoxSource GradientBoxSource(std::shared_ptr<IGradientLibrary> Library, std::shared_ptr<IPresetPreview> Preview,

@@ -22,16 +22,6 @@ namespace {
 using I = ITextTool;
 using THelper = std::shared_ptr<TToolsHelper>;
 
-int32_t PackColor(const TColorRGB8& C) { return (int32_t(C.R) << 16) | (int32_t(C.G) << 8) | int32_t(C.B); }
-
-TColorRGB8 UnpackColor(int32_t V) {
-  TColorRGB8 color{};
-  color.R = uint8_t(V >> 16);
-  color.G = uint8_t(V >> 8);
-  color.B = uint8_t(V);
-  return color;
-}
-
 // The font service lists a face's styles in the layer's own order.
 static_assert(int(TFontsManagerFontStyle::BoldItalic) == int(TLayerFontStyle::BoldItalic) &&
               int(TFontsManagerFontStyle::Italic) == int(TLayerFontStyle::Italic) &&
@@ -96,6 +86,7 @@ TOptionRow FontRow(const THelper& H, const std::shared_ptr<TTextPanelState>& Sta
   // another face can be chosen.
   row.Enabled = [State] { return !State->Faces().empty(); };
   row.Width = 160;
+  row.FontSamples = true;
   return row;
 }
 

@@ -6,9 +6,14 @@
 #include <functional>
 #include <memory>
 
+#include "tessel/ColorTypes.h"
 #include "tools/ToolsHelper.h"
 
 namespace velvorin {
+
+// A colour as a colour row's value, 0xRRGGBB, and back.
+inline int32_t PackColor(const TColorRGB8& C) { return (int32_t(C.R) << 16) | (int32_t(C.G) << 8) | int32_t(C.B); }
+inline TColorRGB8 UnpackColor(int32_t V) { return TColorRGB8{uint8_t(V), uint8_t(V >> 8), uint8_t(V >> 16)}; }
 
 template <class I, class G>
 std::function<int32_t()> ToolReader(const std::shared_ptr<TToolsHelper>& H, G Get) {

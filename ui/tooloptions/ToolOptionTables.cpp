@@ -1,6 +1,10 @@
 #include "ui/tooloptions/ToolOptionTables.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 
 #include "presets/interfaces/CustomShapeLibrary.h"
 #include "presets/interfaces/GradientLibrary.h"
@@ -14,10 +18,13 @@
 #include "tools/interfaces/PaintBucketTool.h"
 #include "tools/interfaces/PerspectiveGridTool.h"
 #include "tools/interfaces/SelectionTool.h"
+#include "services/Log.h"
 #include "services/interfaces/Dialogs.h"
 #include "ui/base/Common.h"
 #include "tools/interfaces/StampTool.h"
 #include "tools/interfaces/ViewTools.h"
+#include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/CloneHelper.h"
@@ -57,6 +64,14 @@ std::vector<TOptionRow> HandRows(const THelper& H) {
                     ToolRunner<IHandTool>(H, [](IHandTool& T) { T.CenterDocument(); }))};
 }
 
+// One zoom step in the tool's menu only.
+TOptionRow MenuStep(std::string Name, std::string Caption, std::function<void()> Run, bool Separator) {
+  TOptionRow row = ActionRow(std::move(Name), std::move(Caption), std::move(Run));
+  row.MenuOnly = true;
+  row.MenuSeparator = Separator;
+  return row;
+}
+
 std::vector<TOptionRow> ZoomRows(const THelper& H) {
   TOptionRow direction = ModesRow("Zoom", {"Zoom in", "Zoom out"},
                                   ToolReader<IZoomTool>(H, [](IZoomTool& T) { return T.GetDirection(); }),
@@ -68,14 +83,20 @@ std::vector<TOptionRow> ZoomRows(const THelper& H) {
   return {direction, SeparatorRow("ZoomSeparator"),
           ActionRow("ActualPixels", "Actual Pixels", zoom([](IZoomTool& T) { T.ActualPixels(); })),
           ActionRow("FitOnScreen", "Fit on Screen", zoom([](IZoomTool& T) { T.FitOnScreen(); })),
-          ActionRow("PrintSize", "Print Size", zoom([](IZoomTool& T) { T.PrintSize(); }))};
+          ActionRow("PrintSize", "Print Size", zoom([](IZoomTool& T) { T.PrintSize(); })),
+          MenuStep("ZoomInStep", "Zoom In", zoom([](IZoomTool& T) { T.ZoomIn(); }), true),
+          MenuStep("ZoomOutStep", "Zoom Out", zoom([](IZoomTool& T) { T.ZoomOut(); }), false)};
 }
 
 std::vector<TOptionRow> DropperRows(const THelper& H) {
   using I = IDropperTool;
   // The source box lists "All layers" first: item 0 is all layers.
-  return {ChoiceRow("SampleSize", "Sample size:", SampleSizeItems(), ToolReader<I>(H, [](I& T) { return T.GetMode(); }),
-                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetMode(static_cast<TDropperToolMode>(V)); })),
+  TOptionRow size = ChoiceRow("SampleSize", "Sample size:", SampleSizeItems(),
+                              ToolReader<I>(H, [](I& T) { return T.GetMode(); }),
+                              ToolWriter<I>(H, [](I& T, int32_t V) { T.SetMode(static_cast<TDropperToolMode>(V)); }));
+  size.InMenu = true;
+  size.MenuItems = {"Point Sample", "3 by 3 Average", "5 by 5 Average"};
+  return {size,
           ChoiceRow("SampleSrc", "Sample:", {"All layers", "Active layer"},
                     ToolReader<I>(H, [](I& T) { return T.GetAllLayer() ? 0 : 1; }),
                     ToolWriter<I>(H, [](I& T, int32_t V) { T.SetAllLayer(V == 0); }))};
@@ -83,7 +104,10 @@ std::vector<TOptionRow> DropperRows(const THelper& H) {
 
 std::vector<TOptionRow> RotateViewRows(const THelper& H) {
   using I = IRotateViewTool;
-  return {ActionRow("Reset", "Reset", ToolRunner<I>(H, [](I& T) { T.Reset(); }))};
+  // The angle dial and the preset angles are added with the panel's services.
+  TOptionRow reset = ActionRow("Reset", "Reset", ToolRunner<I>(H, [](I& T) { T.Reset(); }));
+  reset.MenuSeparator = true;
+  return {reset};
 }
 
 std::vector<TOptionRow> MoveRows(const THelper& H) {
@@ -107,21 +131,50 @@ std::vector<TOptionRow> MoveRows(const THelper& H) {
                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetShowTransform(V != 0); }))};
 }
 
+// How a panel shows the two boxes of a TSize option.
+struct TSizeRowsLook {
+  std::string XCaption, YCaption;  // the labels in front of the boxes
+  std::string XSuffix, YSuffix;    // the labels after them
+  // The unit after both boxes, read at every refresh (replaces the suffixes).
+  std::function<std::string()> Unit;
+  // When the boxes take input.
+  std::function<bool()> Enabled;
+  // A button between the boxes swaps width and height.
+  bool Swap = false;
+};
+
 // Width and height of a TSize option as two boxes.
 template <class I, class G, class S>
-std::vector<TOptionRow> SizeRows(const THelper& H, G Get, S Set) {
+std::vector<TOptionRow> SizeRows(const THelper& H, G Get, S Set, const TSizeRowsLook& Look) {
   auto width = ToolReader<I>(H, [Get](I& T) { return Get(T).Width; });
   auto height = ToolReader<I>(H, [Get](I& T) { return Get(T).Height; });
-  return {NumberRow("SizeX", "W:", 1, 999, width, ToolWriter<I>(H, [Get, Set](I& T, int32_t V) {
-                      TSize size = Get(T);
-                      size.Width = V;
-                      Set(T, size);
-                    })),
-          NumberRow("SizeY", "H:", 1, 999, height, ToolWriter<I>(H, [Get, Set](I& T, int32_t V) {
-                      TSize size = Get(T);
-                      size.Height = V;
-                      Set(T, size);
-                    }))};
+  TOptionRow x = NumberRow("SizeX", Look.XCaption, 1, 999, width, ToolWriter<I>(H, [Get, Set](I& T, int32_t V) {
+                             TSize size = Get(T);
+                             size.Width = V;
+                             Set(T, size);
+                           }));
+  TOptionRow y = NumberRow("SizeY", Look.YCaption, 1, 999, height, ToolWriter<I>(H, [Get, Set](I& T, int32_t V) {
+                             TSize size = Get(T);
+                             size.Height = V;
+                             Set(T, size);
+                           }));
+  x.Suffix = Look.XSuffix, y.Suffix = Look.YSuffix;
+  x.SuffixSource = y.SuffixSource = Look.Unit;
+  x.Enabled = y.Enabled = Look.Enabled;
+  std::vector<TOptionRow> rows{x};
+  if (Look.Swap) {
+    // A setting of the tool, not a change of the document: no command around it.
+    TOptionRow swap = ActionRow("SizeSwap", "", ToolRunner<I>(H, [Get, Set](I& T) {
+                                  const TSize size = Get(T);
+                                  Set(T, TSize{size.Height, size.Width});
+                                }));
+    swap.Images = {34};
+    swap.ThroughFactory = false;
+    swap.Enabled = Look.Enabled;
+    rows.push_back(swap);
+  }
+  rows.push_back(y);
+  return rows;
 }
 
 std::vector<TOptionRow> SelectionRows(const THelper& H) {
@@ -142,8 +195,13 @@ std::vector<TOptionRow> SelectionRows(const THelper& H) {
       ChoiceRow("SizeStyle", "Style:", {"Normal", "Fixed Ratio", "Fixed Size"},
                 ToolReader<I>(H, [](I& T) { return T.GetStyle(); }),
                 ToolWriter<I>(H, [](I& T, int32_t V) { T.SetStyle(static_cast<TSelectionToolStyle>(V)); }))};
+  // The size counts only for a fixed ratio or size: a ratio in percent, a size in pixels.
+  TSizeRowsLook look{"W:", "H:", "", "", nullptr, nullptr, true};
+  const auto style = ToolReader<I>(H, [](I& T) { return T.GetStyle(); });
+  look.Unit = [style]() -> std::string { return style() == int32_t(TSelectionToolStyle::FixedRatio) ? "%" : "pixels"; };
+  look.Enabled = [style] { return style() != int32_t(TSelectionToolStyle::Normal); };
   for (TOptionRow& row : SizeRows<I>(
-           H, [](I& T) { return T.GetSize(); }, [](I& T, TSize V) { T.SetSize(V); }))
+           H, [](I& T) { return T.GetSize(); }, [](I& T, TSize V) { T.SetSize(V); }, look))
     rows.push_back(std::move(row));
   return rows;
 }
@@ -186,8 +244,11 @@ std::vector<TOptionRow> CropRows(const THelper& H) {
                                               ToolRunner<I>(H, [](I& T) { T.Cancel(); })),
                                CheckRow("Ratio", "Ratio:", ToolReader<I>(H, [](I& T) { return T.GetRatio(); }),
                                         ToolWriter<I>(H, [](I& T, int32_t V) { T.SetRatio(V != 0); }))};
+  // The proportions in percent, asked for only with Ratio on.
+  TSizeRowsLook look{"", "", "% Width,", "% Height", nullptr, nullptr, false};
+  look.Enabled = ToolReader<I>(H, [](I& T) { return T.GetRatio(); });
   for (TOptionRow& row : SizeRows<I>(
-           H, [](I& T) { return T.GetSize(); }, [](I& T, TSize V) { T.SetSize(V); }))
+           H, [](I& T) { return T.GetSize(); }, [](I& T, TSize V) { T.SetSize(V); }, look))
     rows.push_back(std::move(row));
   rows.push_back(SeparatorRow("SizeSeparator"));
   rows.push_back(CheckRow("Shield", "Crop shield", ToolReader<I>(H, [](I& T) { return T.GetShield(); }),
@@ -216,13 +277,22 @@ std::vector<TOptionRow> PaintBucketRows(const THelper& H) {
 
 std::vector<TOptionRow> PerspectiveGridRows(const THelper& H) {
   using I = IPerspectiveGridTool;
+  // The spacing's first change after the box gains or loses the focus starts an undo
+  // step; the rest of a drag joins it.
+  auto undoNeeded = std::make_shared<bool>(true);
+  TOptionRow spacing = NumberRow("Spacing", "Spacing:", 10, 400, ToolReader<I>(H, [](I& T) { return T.GetSpacing(); }),
+                                 ToolWriter<I>(H, [undoNeeded](I& T, int32_t V) {
+                                   const bool merge = !*undoNeeded;
+                                   *undoNeeded = false;
+                                   T.SetSpacing(static_cast<uint16_t>(V), merge);
+                                 }));
+  spacing.OnFocusChange = [undoNeeded] { *undoNeeded = true; };
+  // The line colours (with their dialog) are added with the panel's services.
   return {CheckRow("HorzVisible", "Horizontal:", ToolReader<I>(H, [](I& T) { return T.GetHorzVisible(); }),
                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetHorzVisible(V != 0); })),
           CheckRow("VertVisible", "Vertical:", ToolReader<I>(H, [](I& T) { return T.GetVertVisible(); }),
                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetVertVisible(V != 0); })),
-          SeparatorRow("VisibleSeparator"),
-          NumberRow("Spacing", "Spacing:", 10, 400, ToolReader<I>(H, [](I& T) { return T.GetSpacing(); }),
-                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetSpacing(static_cast<uint16_t>(V)); }))};
+          SeparatorRow("VisibleSeparator"), spacing, SeparatorRow("SpacingSeparator")};
 }
 
 // The six type buttons and the types they set; a spiral or conical preset of the
@@ -348,6 +418,114 @@ std::vector<TMessageClass> CustomShapeBoxMessages() {
   return {MessageClassOf<TCustomShapeLibraryActiveChangedMessage>()};
 }
 
+// The dropper's swatch of the colour under it while the user drags, and the menu's
+// copies of the active colour.
+void AddDropperExtras(std::vector<TOptionRow>& Rows, std::vector<TOptionRows::TMessageAction>& Actions,
+                      const TToolOptionServices& Services) {
+  struct TDrop {
+    bool Visible = false;
+    int32_t Color = 0;
+  };
+  auto drop = std::make_shared<TDrop>();
+  TOptionRow swatch = ColorRow("DropColor", "Color:", [drop] { return drop->Color; }, [](int32_t) {}, nullptr);
+  swatch.Visible = [drop] { return drop->Visible; };
+  TOptionRow line = SeparatorRow("DropColorSeparator");
+  line.Visible = swatch.Visible;
+  Rows.push_back(SeparatorRow("SampleSrcSeparator"));
+  Rows.push_back(swatch);
+  Rows.push_back(line);
+  Actions.push_back({MessageClassOf<TDropperToolDropColorMessage>(), [drop](const TMessage& Message) {
+                       const auto& dropped = static_cast<const TDropperToolDropColorMessage&>(Message);
+                       // 16-bit channels run to 32768; the swatch is always opaque.
+                       const TColorRGBA16 c = dropped.ValueA();
+                       auto eight = [](uint16_t V) { return int32_t((std::min<uint32_t>(V, 32768) * 255 + 16384) / 32768); };
+                       drop->Color = (eight(c.R) << 16) | (eight(c.G) << 8) | eight(c.B);
+                       drop->Visible = dropped.ValueB();
+                     }});
+  const std::shared_ptr<IColors> colors = Services.Colors;
+  auto copy = [colors](bool Html) {
+    return [colors, Html] {
+      if (!colors) return;
+      QClipboard* clipboard = QGuiApplication::clipboard();
+      if (!clipboard) {
+        TLog<TToolOptionServices>::Warning("Clipboard service is not supported");
+        return;
+      }
+      clipboard->setText(QString::fromStdString(ColorCodeText(colors->GetActiveColor(), Html)));
+    };
+  };
+  TOptionRow html = ActionRow("CopyHtml", "Copy Color as HTML", copy(true));
+  html.MenuOnly = html.MenuSeparator = true;
+  TOptionRow hex = ActionRow("CopyHex", "Copy Color as Hex Code", copy(false));
+  hex.MenuOnly = true;
+  Rows.push_back(html);
+  Rows.push_back(hex);
+}
+
+// The view angle on a dial, shown as the tool reports it, and the preset angles of the
+// menu; every turn goes through the command factory.
+void AddRotateViewExtras(const THelper& H, std::vector<TOptionRow>& Rows,
+                         std::vector<TOptionRows::TMessageAction>& Actions, const TToolOptionServices& Services) {
+  using I = IRotateViewTool;
+  auto angle = std::make_shared<int32_t>(0);
+  const std::shared_ptr<ICommandFactory> factory = Services.CommandFactory;
+  auto rotate = [H, factory](int32_t Angle) {
+    auto run = [H, Angle] {
+      if (const auto tool = H->GetTool<I>()) tool->RotateTo(Angle);
+    };
+    if (factory)
+      factory->Execute(false, run);
+    else
+      run();
+  };
+  TOptionRow dial = NumberRow("Angle", "Angle:", -360, 360, [angle] { return *angle; }, rotate);
+  dial.Dial = true;
+  std::vector<TOptionRow> front{dial, SeparatorRow("AngleSeparator")};
+  for (int32_t preset : {45, 90, 135, 180, 225, 270, 315}) {
+    TOptionRow item = ActionRow("Rotate" + std::to_string(preset), std::to_string(preset) + "\u00B0", [H, preset] {
+      if (const auto tool = H->GetTool<I>()) tool->RotateTo(preset);
+    });
+    item.MenuOnly = true;
+    front.push_back(item);
+  }
+  Rows.insert(Rows.begin(), front.begin(), front.end());
+  Actions.push_back({MessageClassOf<TRotateViewToolAngleChangedMessage>(), [angle](const TMessage& Message) {
+                       *angle = static_cast<const TRotateViewToolAngleChangedMessage&>(Message).Value();
+                     }});
+}
+
+// The grid's line colours beside their switches, chosen in the colour dialog; the Show
+// button while the active document's grid is hidden; Show and Reset in the menu.
+void AddPerspectiveGridExtras(const THelper& H, std::vector<TOptionRow>& Rows, const TToolOptionServices& Services) {
+  using I = IPerspectiveGridTool;
+  const std::shared_ptr<IColorDialog> dialog = Services.ColorDialog;
+  auto ask = [dialog](int32_t Current) -> std::optional<int32_t> {
+    if (!dialog) return std::nullopt;
+    TColorRGB8 color = UnpackColor(Current);
+    if (!dialog->Show("", color)) return std::nullopt;
+    return PackColor(color);
+  };
+  TOptionRow horz = ColorRow("HorzColor", "", ToolReader<I>(H, [](I& T) { return PackColor(T.GetHorzColor()); }),
+                             ToolWriter<I>(H, [](I& T, int32_t V) { T.SetHorzColor(UnpackColor(V)); }), ask);
+  TOptionRow vert = ColorRow("VertColor", "", ToolReader<I>(H, [](I& T) { return PackColor(T.GetVertColor()); }),
+                             ToolWriter<I>(H, [](I& T, int32_t V) { T.SetVertColor(UnpackColor(V)); }), ask);
+  Rows.insert(Rows.begin() + 1, horz);
+  Rows.insert(Rows.begin() + 3, vert);
+  const auto hidden = ToolTest<I>(H, [](I& T) { return !T.GetVisible(); });
+  const std::shared_ptr<IDocuments> documents = Services.Documents;
+  TOptionRow show = ActionRow("Show", "Show", ToolRunner<I>(H, [](I& T) { T.SetVisible(true); }));
+  show.Visible = [hidden, documents] { return documents && documents->GetActive() && hidden(); };
+  show.Enabled = hidden;
+  TOptionRow line = SeparatorRow("ShowSeparator");
+  line.Visible = show.Visible;
+  TOptionRow reset = ActionRow("Reset", "Reset", ToolRunner<I>(H, [](I& T) { T.Reset(); }));
+  reset.MenuOnly = true;
+  reset.Enabled = [hidden] { return !hidden(); };
+  Rows.push_back(show);
+  Rows.push_back(line);
+  Rows.push_back(reset);
+}
+
 const std::vector<TToolTable>& Tables() {
   static const std::vector<TToolTable> tables{
       {TToolName::Hand, HandRows, None},
@@ -360,7 +538,12 @@ const std::vector<TToolTable>& Tables() {
       {TToolName::Lasso, LassoRows, None},
       {TToolName::Crop, CropRows, None},
       {TToolName::PaintBucket, PaintBucketRows, GradientBoxMessages},
-      {TToolName::PerspectiveGrid, PerspectiveGridRows, None},
+      {TToolName::PerspectiveGrid, PerspectiveGridRows,
+       [] {
+         return std::vector<TMessageClass>{MessageClassOf<TPerspectiveGridToolChangedMessage>(),
+                                           MessageClassOf<TDocumentsActiveChangedMessage>(),
+                                           MessageClassOf<TToolsActiveChangedMessage>()};
+       }},
       {TToolName::Shape, ShapeToolOptionRows, CustomShapeBoxMessages},
       {TToolName::Eraser, EraserRows, [] { return std::vector<TMessageClass>{MessageClassOf<TEraserToolSettingsChangedMessage>()}; }},
       {TToolName::Stamp, StampRows, [] { return std::vector<TMessageClass>{MessageClassOf<TStampToolSettingsChangedMessage>()}; }},
@@ -375,6 +558,16 @@ std::function<bool()> ActiveAndIdle(std::shared_ptr<TToolsHelper> Tools, TToolNa
     const auto active = Tools ? Tools->Tools().GetActive() : nullptr;
     return active && active->Name() == Tool && !active->GetInUse();
   };
+}
+
+std::string ColorCodeText(const TColorRGB8& Color, bool Html) {
+  const uint32_t value = uint32_t(Color.B) + 256u * Color.G + 65536u * Color.R;
+  char digits[8];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, 16);
+  std::string text(error == std::errc{} ? std::string(digits, end) : std::string("0"));
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  text.insert(0, 6 - std::min<size_t>(6, text.size()), '0');
+  return Html ? "color=\"#" + text + "\"" : text;
 }
 
 const std::vector<TToolName>& ToolsWithOptionRows() {
@@ -414,7 +607,14 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
   const auto& tables = Tables();
   const auto table = std::find_if(tables.begin(), tables.end(), [Tool](const TToolTable& T) { return T.Tool == Tool; });
   if (table == tables.end()) return nullptr;
-  auto rows = std::make_unique<TOptionRows>(Tool, table->Rows(Tools), Services.CommandFactory);
+  std::vector<TOptionRow> list = table->Rows(Tools);
+  std::vector<TOptionRows::TMessageAction> actions;
+  if (Tool == TToolName::Dropper) AddDropperExtras(list, actions, Services);
+  if (Tool == TToolName::RotateView) AddRotateViewExtras(Tools, list, actions, Services);
+  if (Tool == TToolName::PerspectiveGrid) AddPerspectiveGridExtras(Tools, list, Services);
+  auto rows = std::make_unique<TOptionRows>(Tool, std::move(list), Services.CommandFactory);
+  rows->MessageActions = std::move(actions);
+  rows->MenuOptionsFirst = Tool == TToolName::Dropper;
   rows->RefreshMessages = table->RefreshMessages();
   if (Tool == TToolName::Crop) rows->EditingMessage = MessageClassOf<TCropToolStateChangedMessage>();
   // The painting tools' size and opacity follow the brush shortcuts while they are active.
@@ -425,6 +625,23 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
                        {GetCustomShortcutId(C::IncBrushOpacity), "Opacity", 1},
                        {GetCustomShortcutId(C::DecBrushOpacity), "Opacity", -1}};
     rows->ShortcutsAllowed = ActiveAndIdle(Tools, Tool);
+  }
+  if (Tool == TToolName::RotateView) {
+    // Like centring, resetting the view's rotation works with any idle tool.
+    rows->Shortcuts = {{GetCustomShortcutId(TKeyboardShortcutsCustom::ResetViewRotation), "Reset", 0}};
+    rows->ShortcutsAllowed = [Tools] {
+      const auto active = Tools->Tools().GetActive();
+      return !active || !active->GetInUse();
+    };
+  }
+  if (Tool == TToolName::Hand) {
+    // The hand's panel is subscribed while any tool is active: the shortcut centres the
+    // document whatever the tool, unless that tool is in the middle of its work.
+    rows->Shortcuts = {{GetCustomShortcutId(TKeyboardShortcutsCustom::CenterView), "CenterDocument", 0}};
+    rows->ShortcutsAllowed = [Tools] {
+      const auto active = Tools->Tools().GetActive();
+      return !active || !active->GetInUse();
+    };
   }
   if (Tool == TToolName::Stamp)
     rows->MessageActions.push_back(

@@ -3,7 +3,9 @@
 // property bar shows, their ranges, and the tool operation each one reads and writes.
 // One table per tool; the panel widget is the same for all of them.
 #include <memory>
+#include <string>
 
+#include "tessel/ColorTypes.h"
 #include "tools/ToolsHelper.h"
 #include "ui/tooloptions/OptionRows.h"
 
@@ -40,6 +42,10 @@ struct TToolOptionServices {
   // property bar.
   std::function<std::shared_ptr<IPalettes>()> Palettes;
 };
+
+// The colour as the clipboard gets it: six upper-case hexadecimal digits, red first;
+// for HTML inside color="#...".
+std::string ColorCodeText(const TColorRGB8& Color, bool Html);
 
 // Whether Tool is the active tool and not in the middle of an operation: when a panel's
 // keyboard shortcuts act.

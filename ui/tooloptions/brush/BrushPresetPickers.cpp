@@ -9,13 +9,14 @@
 #include "presets/interfaces/GradientLibrary.h"
 #include "presets/interfaces/ImagestampLibrary.h"
 #include "presets/interfaces/PaperLibrary.h"
+#include "services/Log.h"
 #include "ui/base/Common.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/controls/TextureComboBox.h"
-#include "ui/tooloptions/brush/BrushSettingsHelper.h"
 #include "ui/tooloptions/brush/PaperAdjustment.h"
+#include "ui/tooloptions/brush/BrushSettingsHelper.h"
 
 namespace velvorin {
 
@@ -33,8 +34,7 @@ TGUID VariantCaptured(TBrushSettingsHelper& Settings) {
 
 // The variant keeps the name beside the identifier, so it finds its brush again after
 // the library was installed anew.
-void ChooseCaptured(const std::shared_ptr<TBrushSettingsHelper>& Settings, ICapturedLibrary& Library, const TGUID& Id) {
-  Library.SetActiveItem(Id);
+void WriteCaptured(const std::shared_ptr<TBrushSettingsHelper>& Settings, ICapturedLibrary& Library, const TGUID& Id) {
   if (!Settings) return;
   const auto item = Library.GetItem(Id);
   const std::string name = item ? item->GetName() : std::string();
@@ -45,33 +45,9 @@ void ChooseCaptured(const std::shared_ptr<TBrushSettingsHelper>& Settings, ICapt
   });
 }
 
-// The paper box's drop-down also shows the active paper tiled and edits its scale,
-// contrast, brightness and inversion.
-TQDLPresetComboBox* MakeTextureBox(const std::shared_ptr<IPaperLibrary>& Papers, QWidget* Parent) {
-  auto* box = new TQDLTextureComboBox(Parent);
-  if (TSharedResources* shared = TSharedResources::Instance()) {
-    box->SetImages(shared->ButtonImages);
-    box->SetGlyphIndexes(77, 78, 79);
-  }
-  box->OnUpdateValues = [Papers](int& Scale, int& Contrast, int& Brightness, bool& Invert) {
-    TPaperAdjustment values{Scale, Contrast, Brightness, Invert};
-    if (!ReadPaperAdjustment(*Papers, values)) return;
-    Scale = values.Scale;
-    Contrast = values.Contrast;
-    Brightness = values.Brightness;
-    Invert = values.Invert;
-  };
-  box->OnValuesChanged = [Papers](TQDLTextureComboBox* Sender) {
-    AdjustActivePaper(*Papers, {Sender->Scale(), Sender->Contrast(), Sender->Brightness(), Sender->Invert()});
-  };
-  box->OnGetTexturePreview = [Papers](TQDLTextureComboBox*, QSize Size) {
-    const auto item = Papers->GetItem(Papers->GetActiveItem());
-    const auto paper = item ? item->GetData() : nullptr;
-    return paper ? TiledGrainImage(static_cast<const uint8_t*>(paper->Data), paper->Width, paper->Height,
-                                   paper->RowBytes(), paper->Bpp, Size)
-                 : QImage();
-  };
-  return box;
+void ChooseCaptured(const std::shared_ptr<TBrushSettingsHelper>& Settings, ICapturedLibrary& Library, const TGUID& Id) {
+  Library.SetActiveItem(Id);
+  WriteCaptured(Settings, Library, Id);
 }
 
 }  // namespace
@@ -135,8 +111,7 @@ TPresetBoxSource BrushPickerSource(const TBrushPresetServices& Services, TBrushP
 TQDLPresetComboBox* MakeBrushPicker(const TBrushPresetServices& Services, TBrushPresetPicker Picker, QWidget* Parent,
                                     std::function<void()>& Refresh) {
   if (!HasPickerLibrary(Services, Picker)) return nullptr;
-  TQDLPresetComboBox* box =
-      Picker == P::Texture ? MakeTextureBox(Services.Papers, Parent) : new TQDLPresetComboBox(Parent);
+  TQDLPresetComboBox* box = NewPickerBox(Services, Picker, Parent);
   box->setFixedSize(60, 22);
   box->SetStyle(TQDLPresetViewStyle::List);
   auto* binding = new TPresetBoxBinding(box, BrushPickerSource(Services, Picker),
@@ -144,15 +119,61 @@ TQDLPresetComboBox* MakeBrushPicker(const TBrushPresetServices& Services, TBrush
   binding->UpdateBox();
   Refresh = [binding] { binding->UpdateBox(); };
   if (Picker == P::Captured) {
-    // The captured library follows the variant shown.
+    // A captured brush chosen elsewhere (another palette) becomes the variant's; a
+    // variant chosen or changed brings its captured brush into the library.
     const auto library = Services.Captured;
-    Refresh = [binding, box, library] {
+    const auto settings = Services.Settings;
+    auto lastActive = std::make_shared<TGUID>(library->GetActiveItem());
+    Refresh = [binding, box, library, settings, lastActive] {
+      const TGUID active = library->GetActiveItem();
+      const bool chosenElsewhere = active != *lastActive && active != TGUID{};
+      // Noted first: the variant's change message brings this back here.
+      *lastActive = active;
+      if (chosenElsewhere && settings && VariantCaptured(*settings) != active) WriteCaptured(settings, *library, active);
       binding->UpdateBox();
       if (box->Selected() != TGUID{} && library->GetActiveItem() != box->Selected())
         library->SetActiveItem(box->Selected());
+      *lastActive = library->GetActiveItem();
     };
   }
   return box;
+}
+
+void BindTextureValues(TQDLTextureComboBox& Box, std::shared_ptr<IPaperLibrary> Papers,
+                       std::shared_ptr<IPresetPreview> Preview) {
+  // The glyphs of the scale, contrast and brightness editors.
+  if (TSharedResources* shared = TSharedResources::Instance()) {
+    Box.SetImages(shared->ButtonImages);
+    Box.SetGlyphIndexes(77, 78, 79);
+  }
+  Box.OnUpdateValues = [Papers](int& Scale, int& Contrast, int& Brightness, bool& Invert) {
+    TPaperAdjustment values{Scale, Contrast, Brightness, Invert};
+    if (!Papers || !ReadPaperAdjustment(*Papers, values)) return;
+    Scale = values.Scale, Contrast = values.Contrast, Brightness = values.Brightness, Invert = values.Invert;
+  };
+  Box.OnValuesChanged = [Papers](TQDLTextureComboBox* Sender) {
+    if (Papers) AdjustActivePaper(*Papers, {Sender->Scale(), Sender->Contrast(), Sender->Brightness(), Sender->Invert()});
+  };
+  Box.OnGetTexturePreview = [Papers, Preview](TQDLTextureComboBox* Sender, QSize Size) -> QImage {
+    const TGUID active = Papers ? Papers->GetActiveItem() : TGUID{};
+    if (!Papers || !Papers->GetItem(active)) {
+      TLog<TPaperAdjustment>::Error("Invalid get texture preview %s", PresetViewItemIDToString(Sender->Selected()));
+      return {};
+    }
+    if (!Preview) return {};
+    // Drawn afresh: the adjustments just made change the picture.
+    TPreviewSettings settings = TPreviewSettings::CreateFrom(TPreviewSettings::Default(),
+                                                             {float(Size.width()), float(Size.height())});
+    settings.Flags.Bits |= TPreviewFlags::Bit(TPreviewFlag::NoCache);
+    return PresetImage(Preview->GetPaperPreview(active, settings));
+  };
+}
+
+TQDLPresetComboBox* NewPickerBox(const TBrushPresetServices& Services, TBrushPresetPicker Picker, QWidget* Parent) {
+  if (Picker != P::Texture) return new TQDLPresetComboBox(Parent);
+  auto* texture = new TQDLTextureComboBox(Parent);
+  BindTextureValues(*texture, Services.Papers, Services.Preview);
+  return texture;
 }
 
 int32_t PickerBrushSize(const TBrushPresetServices& Services, TBrushPresetPicker Picker) {

@@ -19,6 +19,7 @@ class IGradientLibrary;
 class IImagestampLibrary;
 class IPaperLibrary;
 class TBrushSettingsHelper;
+class TQDLTextureComboBox;
 
 struct TBrushPresetServices {
   std::shared_ptr<TBrushSettingsHelper> Settings;
@@ -47,6 +48,14 @@ int32_t PickerBrushSize(const TBrushPresetServices& Services, TBrushPresetPicker
 // button beside it that makes the brush as large as the tip. Refresh is set as below.
 QWidget* MakeBrushPickerRow(const TBrushPresetServices& Services, TBrushPresetPicker Picker, QWidget* Parent,
                             std::function<void()>& Refresh);
+
+// The texture box's drop-down shows and edits the active paper's scale, contrast,
+// brightness and invert, with the paper's picture as adjusted.
+void BindTextureValues(TQDLTextureComboBox& Box, std::shared_ptr<IPaperLibrary> Papers,
+                       std::shared_ptr<IPresetPreview> Preview);
+
+// A new box for the picker's kind: a texture box for papers, bound to its values.
+TQDLPresetComboBox* NewPickerBox(const TBrushPresetServices& Services, TBrushPresetPicker Picker, QWidget* Parent);
 
 // A bound box of the option bars' look, Parent's child; Refresh is set to what shows the
 // library's active item again. Null without the picker's library.

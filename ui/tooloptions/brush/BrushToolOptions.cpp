@@ -308,7 +308,8 @@ void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSett
                               TPlace{"BrushGradientBox", P::Gradient, "Gradient"}})
     if (HasPickerLibrary(services, place.Picker))
       AttachPresetBox(Frame, place.Row, Width, place.Hint, BrushPickerSource(services, place.Picker),
-                      PresetBoxSelector(services.SelectorHelper, PickerSelector(place.Picker)));
+                      PresetBoxSelector(services.SelectorHelper, PickerSelector(place.Picker)),
+                      NewPickerBox(services, place.Picker, &Frame));
 }
 
 QWidget* TBrushToolOptionsFrameFactory::Create() {

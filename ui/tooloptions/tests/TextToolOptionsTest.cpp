@@ -13,6 +13,7 @@
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
+#include "ui/controls/FontComboBox.h"
 #include "ui/tooloptions/OptionsFrame.h"
 #include "ui/tooloptions/TextToolOptions.h"
 #include "ui/tooloptions/ToolOptionTables.h"
@@ -109,6 +110,7 @@ TEST_F(TextToolOptionsTest, FacesAreSortedAndTheStyleBoxListsWhatTheFaceOffers) 
   Make();
   EXPECT_EQ(Items("Font"), (QStringList{"Display", "Mono", "Serif"}));
   EXPECT_EQ(Box("Font")->currentText(), "Serif");
+  EXPECT_NE(qobject_cast<TQDLFontComboBox*>(Box("Font")), nullptr) << "the families show their samples";
   EXPECT_EQ(Items("Style"), (QStringList{"Regular", "Italic", "Bold", "Bold Italic"}));
 
   Text->Style = TLayerFontStyle::Regular;

@@ -24,6 +24,7 @@
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/controls/SharedResources.h"
+#include "ui/controls/TextureComboBox.h"
 #include "ui/tooloptions/brush/BrushPresetPickers.h"
 #include "ui/tooloptions/brush/BrushPreview.h"
 #include "ui/tooloptions/brush/BrushSectionFrame.h"
@@ -307,6 +308,13 @@ TEST_F(BrushPickersTest, TheCapturedBrushChosenIsWrittenIntoTheVariantByIdAndNam
   EXPECT_EQ(box->Selected(), TGUID{3});
   EXPECT_EQ(Captured->Active, TGUID{3});
 
+  // A captured brush chosen elsewhere (another palette) becomes the variant's.
+  Captured->SetActiveItem(TGUID{1});
+  EXPECT_EQ(Captured->Active, TGUID{1}) << "not turned back";
+  EXPECT_EQ(box->Selected(), TGUID{1});
+  EXPECT_EQ(Library->B->Presets.CapturedId, TGUID{1});
+  EXPECT_EQ(Library->B->Presets.CapturedName, "Chalk");
+
   // A brush type without captured tips leaves the box disabled.
   Library->SetActiveVariant(Library->A->Id());
   int updating = 0;
@@ -334,6 +342,27 @@ TEST_F(BrushPickersTest, ResettingTheSizeTakesTheCapturedTipsLargerSide) {
   Captured->ActiveData.reset();
   reset->click();
   EXPECT_EQ(Library->A->Writes, writes) << "no tip, no change";
+}
+
+// The texture box's drop-down shows the active paper's scale in percent with its
+// contrast, brightness and invert, and an edit there adjusts the paper.
+TEST_F(BrushPickersTest, TheTextureBoxEditsTheActivePapersAdjustments) {
+  auto* box = Palette->findChild<TQDLTextureComboBox*>("BrushGrainTextureBox");
+  ASSERT_NE(box, nullptr);
+  const auto paper = Papers->Find(TGUID{1});
+  paper->Scale = 1.5f, paper->Contrast = -20, paper->Brightness = 10, paper->Invert = true;
+  box->DropDown();
+  EXPECT_EQ(box->ScaleEdit()->Value(), 150);
+  EXPECT_EQ(box->ContrastEdit()->Value(), -20);
+  EXPECT_EQ(box->BrightnessEdit()->Value(), 10);
+  EXPECT_TRUE(box->Invert());
+  EXPECT_EQ(Papers->Adjusts, 0) << "showing the values writes nothing";
+  box->ScaleEdit()->SetValue(75);
+  EXPECT_FLOAT_EQ(paper->Scale, 0.75f);
+  EXPECT_EQ(paper->Contrast, -20);
+  EXPECT_TRUE(paper->Invert);
+  EXPECT_EQ(Library->A->Writes, 0) << "the paper is the library's, not the variant's";
+  box->CloseDropDown();
 }
 
 TEST_F(BrushPickersTest, TheTextureBoxFollowsThePaperChosenElsewhereAndSetsTheActivePaper) {

@@ -381,7 +381,7 @@ TEST_F(BrushPickersTest, TheTextureBoxFollowsThePaperChosenElsewhereAndSetsTheAc
   EXPECT_EQ(Box("BrushGradientBox"), nullptr) << "no gradient library, no gradient box";
 }
 
-TEST_F(BrushPickersTest, TheTextureBoxEditsTheActivePapersAdjustments) {
+TEST_F(BrushPickersTest, TheGrainRowsTextureBoxScalesTheActivePaperInPercent) {
   auto* box = qobject_cast<TQDLTextureComboBox*>(Box("BrushGrainTextureBox"));
   ASSERT_NE(box, nullptr) << "the paper row's box is a texture box";
   Papers->SetActiveItem(TGUID{2});

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
@@ -32,6 +33,7 @@
 #include "tools/EventHelper.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
+#include "ui/controls/Dialogs.h"
 #include "ui/controls/DocumentArea.h"
 #include "ui/docking/DockArea.h"
 #include "ui/mainwindow/Documents.h"
@@ -103,7 +105,12 @@ void TMainForm::RequestClose() {
 
 void TMainForm::CloseIfRequested() {
   if (!GCloseRequested || !FIsReady || FClosed) return;
-  // A question on screen is answered first; the close follows.
+  // Open menus and dialogs are cancelled as Escape would; a question on screen (it may
+  // be the save question) is answered first. The close follows.
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
+      dialog && !dynamic_cast<TMessageForm*>(dialog))
+    dialog->reject();
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
     QTimer::singleShot(250, this, [this] { CloseIfRequested(); });
     return;

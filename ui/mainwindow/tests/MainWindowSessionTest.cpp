@@ -1,10 +1,13 @@
 // What the main window keeps between runs: its placement and the documents it had
 // open, written when it closes and restored when the next one starts.
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QThread>
 #include <filesystem>
 #include <fstream>
 
+#include "ui/controls/Dialogs.h"
 #include "ui/mainwindow/interfaces/CommandLineProcessor.h"
 #include "ui/mainwindow/tests/MainWindowFixture.h"
 
@@ -42,6 +45,16 @@ class MainWindowSessionTest : public testing::MainWindowTest {
       QThread::msleep(10);
     }
     return Window.IsReady();
+  }
+  // The window closes within a few seconds (a close waiting for a question retries on a timer).
+  static bool WaitClosed(const TMainForm& Window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (Window.isVisible() && clock.elapsed() < 5000) {
+      QApplication::processEvents();
+      QThread::msleep(10);
+    }
+    return !Window.isVisible();
   }
   // A main window as the next start makes it, with what the session store loaded.
   void Restart(const TSessionValues& Windows) {
@@ -146,6 +159,32 @@ TEST_F(MainWindowSessionTest, ACloseAskedForFromOutsideWaitsForTheWindowAndItsQu
   EXPECT_TRUE(Form->isVisible());
   EXPECT_EQ(Dialogs->Questions.size(), 1u);
   EXPECT_EQ(Area().FrameCount(), 1);
+}
+
+// A terminal's Ctrl+C or the session's SIGTERM ends the program also while a dialog is
+// open: the dialog is cancelled as Escape would, then the window closes. A question of
+// the program's own stays until it is answered.
+TEST_F(MainWindowSessionTest, ACloseAskedForFromOutsideCancelsAnOpenDialog) {
+  ASSERT_TRUE(WaitReady(*Form));
+  {
+    QDialog dialog;
+    QTimer::singleShot(0, [&] { TMainForm::RequestClose(); });
+    QTimer::singleShot(5000, &dialog, [&] { dialog.done(QDialog::Accepted); });  // a guard, never the path
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  }
+  EXPECT_TRUE(WaitClosed(*Form));
+
+  Restart({});
+  ASSERT_TRUE(WaitReady(*Form));
+  std::unique_ptr<TMessageForm> question(CreateMessageDialog("Keep going?", {}, TQDLMsgDlgType::Confirmation,
+                                                             {TQDLMsgDlgBtn::Yes}, TQDLMsgDlgBtn::Yes, nullptr, false));
+  QTimer::singleShot(0, [&] { TMainForm::RequestClose(); });
+  QTimer::singleShot(600, question.get(), [&] {
+    EXPECT_TRUE(question->isVisible()) << "a question is answered first";
+    question->done(mrYes);
+  });
+  question->exec();
+  EXPECT_TRUE(WaitClosed(*Form)) << "and the close follows";
 }
 
 }  // namespace

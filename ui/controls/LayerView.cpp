@@ -28,7 +28,10 @@ class TLayerRowDelegate : public QStyledItemDelegate {
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
     auto* item = static_cast<TQDLLayerViewItem*>(FView->itemFromIndex(Index));
     if (!item) return;
-    GuardFramework("TQDLLayerView", [&] { PaintRow(*Painter, Option, *item); });
+    GuardFramework("TQDLLayerView", [&] {
+      FView->EnsurePreview(item);
+      PaintRow(*Painter, Option, *item);
+    });
   }
 
  private:
@@ -202,12 +205,36 @@ void TQDLLayerView::RebuildItems() {
   if (TQDLLayerViewItem* again = GetItem(selected)) setCurrentItem(again);
 }
 
+void TQDLLayerView::SetLazyPreviews(bool Value) { FLazyPreviews = Value; }
+
 void TQDLLayerView::UpdateItem(TQDLLayerViewItem* Item, TQDLLayerViewUpdateOptions Options) {
   if (!Item) return;
   GuardFramework("TQDLLayerView", [&] {
     TCountScope updating(FUpdating);
     if (Options.Contains(TQDLLayerViewUpdateOption::Properties) && OnUpdateItem) OnUpdateItem(Item);
-    if (Options.Contains(TQDLLayerViewUpdateOption::Preview) && OnGetItemPreview) Item->SetThumbnail(OnGetItemPreview(Item));
+    if (!Options.Contains(TQDLLayerViewUpdateOption::Preview)) return;
+    if (FLazyPreviews) {
+      Item->FPreviewPending = true;
+      Item->Repaint();
+    } else {
+      AskPreview(Item);
+    }
+  });
+}
+
+void TQDLLayerView::AskPreview(TQDLLayerViewItem* Item) {
+  Item->FPreviewPending = false;
+  if (OnGetItemPreview) Item->SetThumbnail(OnGetItemPreview(Item));
+}
+
+void TQDLLayerView::EnsurePreview(TQDLLayerViewItem* Item) {
+  if (!Item || !Item->FPreviewPending) return;
+  GuardFramework("TQDLLayerView", [&] {
+    TCountScope updating(FUpdating);
+    Item->FPreviewPending = false;
+    if (!OnGetItemPreview) return;
+    // Stored without a repaint: the row is being painted now.
+    if (const QImage image = OnGetItemPreview(Item); !image.isNull()) Item->FThumbnail = image.copy();
   });
 }
 

@@ -59,8 +59,11 @@ class TQDLLayerViewItem : public QTreeWidgetItem {
   void SetThumbnail(const QImage& Value);
   // Top level (0) or a group's member (1).
   int Level() const { return parent() ? 1 : 0; }
+  // A lazy view still owes this row its thumbnail (asked when the row comes into sight).
+  bool PreviewPending() const { return FPreviewPending; }
 
  private:
+  friend class TQDLLayerView;
   TQDLLayerView* View() const;
   void Repaint() const;
 
@@ -68,6 +71,7 @@ class TQDLLayerViewItem : public QTreeWidgetItem {
   bool FChecked = false;
   TAlphaColor FColor = 0;
   bool FProtected = false;
+  bool FPreviewPending = false;
   QImage FThumbnail;
 };
 
@@ -86,6 +90,14 @@ class TQDLLayerView : public TQDLTreeView {
   // A new size changes the row height and asks for every thumbnail again.
   void SetThumbnailSize(TQDLLayerViewThumbnailSize Value);
   int ItemHeight() const { return LayerViewItemHeight(FThumbnailSize); }
+  // A lazy view asks OnGetItemPreview only for rows in sight, as they scroll into view:
+  // building and updating only mark the thumbnails owed, so a stack of hundreds of
+  // layers costs a thumbnail per visible row. An eager view (the default) asks for
+  // every row at once.
+  bool LazyPreviews() const { return FLazyPreviews; }
+  void SetLazyPreviews(bool Value);
+  // Asks for the row's thumbnail when it is still owed; the rows call it as they paint.
+  void EnsurePreview(TQDLLayerViewItem* Item);
 
   // The highest index first: the top of the list is the last layer. A member follows
   // its group.
@@ -118,7 +130,8 @@ class TQDLLayerView : public TQDLTreeView {
   std::function<int()> OnGetItemsCount;
   std::function<void(int Index, TQDLLayerViewItemOptions& Options, TQDLLayerViewItemID& ID)> OnCreateItem;
   std::function<void(TQDLLayerViewItem* Item)> OnUpdateItem;
-  // The item's thumbnail, fitted to the row; a null image leaves the stored one.
+  // The item's thumbnail, fitted to the row; a null image leaves the stored one. A lazy
+  // view asks while it paints the row, so the answer must not change the items.
   std::function<QImage(TQDLLayerViewItem* Item)> OnGetItemPreview;
   std::function<void(TQDLLayerView* Sender)> OnChange;
   // The user clicked the eye (the item is already toggled).
@@ -135,7 +148,10 @@ class TQDLLayerView : public TQDLTreeView {
   void SelectionChanged();
   void Fire(const std::function<void(TQDLLayerViewItem*)>& Event, TQDLLayerViewItem* Item);
 
+  void AskPreview(TQDLLayerViewItem* Item);
+
   bool FShowCheckBoxes = true;
+  bool FLazyPreviews = false;
   TQDLLayerViewThumbnailSize FThumbnailSize = TQDLLayerViewThumbnailSize::Default;
   int FUpdating = 0;
 };

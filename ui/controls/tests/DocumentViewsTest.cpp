@@ -292,6 +292,54 @@ TEST_F(DocumentViewsTest, BigLayerThumbnailsAskOnlyForPictures) {
   EXPECT_EQ(view.GetSelectedID(), (TQDLLayerViewItemID{5, 10}));
 }
 
+TEST_F(DocumentViewsTest, LazyLayerThumbnailsAskOnlyForRowsInSight) {
+  TQDLLayerView view;
+  TLayerOwner owner;
+  owner.Layers.clear();
+  for (int id = 0; id < 300; ++id) owner.Layers.push_back({id, QString::number(id), {}, true, 0, false});
+  owner.Attach(view);
+  view.SetLazyPreviews(true);
+  view.resize(240, 200);
+  view.BuildItems();
+  EXPECT_EQ(owner.Properties, 300) << "every row still has its name and state";
+  EXPECT_EQ(owner.Previews, 0) << "nothing is in sight before the view shows";
+  view.show();
+  QApplication::processEvents();
+  view.viewport()->grab();
+  const int inSight = view.viewport()->height() / view.ItemHeight() + 1;
+  EXPECT_GT(owner.Previews, 0);
+  EXPECT_LE(owner.Previews, inSight);
+  const std::vector<TQDLLayerViewItem*> items = view.Items();
+  EXPECT_FALSE(items.front()->Thumbnail().isNull());
+  EXPECT_TRUE(items.back()->Thumbnail().isNull());
+  EXPECT_TRUE(items.back()->PreviewPending());
+  // Painting the same rows again asks nothing more.
+  const int shown = owner.Previews;
+  view.viewport()->grab();
+  EXPECT_EQ(owner.Previews, shown);
+  // Rows scrolled into view ask as they come.
+  view.scrollToItem(items.back());
+  QApplication::processEvents();
+  view.viewport()->grab();
+  EXPECT_FALSE(items.back()->Thumbnail().isNull());
+  EXPECT_FALSE(items.back()->PreviewPending());
+  EXPECT_LE(owner.Previews, shown + inSight);
+  // A changed row out of sight waits; one in sight asks once.
+  const int scrolled = owner.Previews;
+  view.UpdateItem(items.front(), {TQDLLayerViewUpdateOption::Preview});
+  view.viewport()->grab();
+  EXPECT_EQ(owner.Previews, scrolled);
+  EXPECT_TRUE(items.front()->PreviewPending());
+  view.UpdateItem(items.back(), {TQDLLayerViewUpdateOption::Preview});
+  view.viewport()->grab();
+  EXPECT_EQ(owner.Previews, scrolled + 1);
+  // A new thumbnail size owes every row again, still asked only in sight.
+  view.SetThumbnailSize(TQDLLayerViewThumbnailSize::Small);
+  view.viewport()->grab();
+  EXPECT_LE(owner.Previews, scrolled + 1 + view.viewport()->height() / view.ItemHeight() + 1);
+  EXPECT_EQ(items.back()->Thumbnail().height(), 18);
+}
+
 struct TSelectionOwner {
   std::vector<int> Ids{4, 9, 2};
   int Properties = 0, Previews = 0, Changes = 0;

@@ -114,6 +114,14 @@ TEST(ProgramPresetBoxesTest, BrushPanelBoxesTakeTheirKindsMinimumAndHint) {
     EXPECT_EQ(box->DropDownMinSize(), c.Minimum);
     EXPECT_EQ(box->toolTip(), c.Hint);
   }
+  // Its menu reaches the brushes' preset operations.
+  auto* frame = dynamic_cast<TQDLDockFrame*>(palette.get());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->Menu(), nullptr);
+  emit frame->Menu()->aboutToShow();
+  auto* save = frame->Menu()->findChild<QAction*>("MenuSaveVariant");
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(save->isEnabled());
 }
 
 }  // namespace

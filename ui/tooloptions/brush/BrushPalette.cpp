@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commands/interfaces/Command.h"
 #include "platform/Thread.h"
 #include "platform/TypeName.h"
 #include "presets/interfaces/BrushLibrary.h"
@@ -14,12 +15,15 @@
 #include "presets/interfaces/ImagestampLibrary.h"
 #include "presets/interfaces/PaperLibrary.h"
 #include "presets/interfaces/PresetPreview.h"
+#include "ui/dialogs/interfaces/PresetManagerHelpers.h"
 #include "ui/dialogs/interfaces/PresetSelector.h"
+#include "ui/palettes/interfaces/CustomPalettes.h"
 #include "services/interfaces/StartupShutdown.h"
 #include "services/interfaces/Localization.h"
 #include "ui/base/Common.h"
 #include "ui/controls/FormHelper.h"
 #include "ui/controls/PresetComboBox.h"
+#include "ui/controls/ViewRows.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/OptionRows.h"
 #include "ui/tooloptions/brush/BrushNames.h"
@@ -105,17 +109,8 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
   scroll->setWidget(content);
   outer->addWidget(scroll, 1);
 
-  // The palette's menu: keep the variant as it is now as its definition, or go back to it.
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("BrushPaletteMenu"));
-  QAction* save = menu->addAction(QString::fromStdString(TranslateText("Save Variant")));
-  save->setObjectName(QStringLiteral("MenuSaveVariant"));
-  QAction* restore = menu->addAction(QString::fromStdString(TranslateText("Restore Default Variant")));
-  restore->setObjectName(QStringLiteral("MenuRestoreVariant"));
-  connect(save, &QAction::triggered, this, [this] { GuardFramework("TBrushFrame", [this] { SaveVariant(); }); });
-  connect(restore, &QAction::triggered, this,
-          [this] { GuardFramework("TBrushFrame", [this] { RestoreVariant(); }); });
-  SetMenu(menu);
+  SetStyle(TBrushFrameStyle::Default);
+  BuildMenu();
 
   std::weak_ptr<int> alive = FAlive;
   FPreview = std::make_unique<TBrushPreview>([this, alive](const QImage& Picture) {
@@ -151,6 +146,102 @@ void TBrushFrame::RestoreVariant() {
   IBrushLibrary* library = FSettings ? FSettings->BrushLibrary() : nullptr;
   if (library && library->GetVariant(library->GetActiveVariant()))
     library->RestoreDefaultVariant(library->GetActiveVariant());
+}
+
+TGUID TBrushFrame::ActiveVariant() const {
+  IBrushLibrary* library = FSettings ? FSettings->BrushLibrary() : nullptr;
+  return library ? library->GetActiveVariant() : TGUID{};
+}
+
+void TBrushFrame::SetMenuServices(TBrushPaletteMenuServices Services) {
+  FMenuServices = std::move(Services);
+  UpdateMenu();
+}
+
+void TBrushFrame::BuildMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("BrushPaletteMenu"));
+  auto row = [this, menu](const char* Key, const char* Caption, std::function<void()> Click) {
+    if (std::string_view(Caption) == "-") {
+      menu->addSeparator()->setObjectName(QString::fromUtf8(Key));
+      return;
+    }
+    QAction* action = menu->addAction(QString::fromStdString(TranslateText(Caption)));
+    action->setObjectName(QString::fromUtf8(Key));
+    connect(action, &QAction::triggered, this,
+            [Click = std::move(Click)] { GuardFramework("TBrushFrame", Click); });
+  };
+  auto& s = FMenuServices;
+  // The variant is the one active when the row is chosen, not when the menu was built.
+  row("MenuCaptureBrush", "Capture Brush...", [this, &s] {
+    if (s.Captured) RunMenuAction([&s] { s.Captured->Capture(); });
+  });
+  row("MenuCaptureImagestamp", "Capture Imagestamp...", [this, &s] {
+    if (s.Imagestamp) RunMenuAction([&s] { s.Imagestamp->Capture(); });
+  });
+  row("MenuSeparator1", "-", nullptr);
+  row("MenuSaveVariant", "Save Variant...", [this, &s] {
+    if (s.Brushes) RunMenuAction([this, &s] { s.Brushes->SaveVariantAs(ActiveVariant()); });
+  });
+  row("MenuVariantAsCommand", "Variant as Command...", [this, &s] {
+    if (s.CustomPalettes)
+      RunMenuAction([&s] { s.CustomPalettes->AddCommand(TCustomPaletteAction::SelectBrush); });
+  });
+  row("MenuSeparator2", "-", nullptr);
+  row("MenuSetDefaultVariant", "Set Default Variant...", [this, &s] {
+    if (s.Brushes)
+      RunMenuAction([this, &s] { s.Brushes->SetDefaultVariant(ActiveVariant()); });
+    else
+      RunMenuAction([this] { SaveVariant(); });
+  });
+  row("MenuRestoreVariant", "Restore Default Variant", [this, &s] {
+    if (s.Brushes)
+      RunMenuAction([this, &s] { s.Brushes->RestoreDefaultVariant(ActiveVariant()); });
+    else
+      RunMenuAction([this] { RestoreVariant(); });
+  });
+  row("MenuSeparator3", "-", nullptr);
+  // Opens its own window: straight to the command, not through the menu's action wrapper.
+  row("MenuPresetManager", "Preset Manager...", [this, &s] {
+    if (FUpdateCount > 0 || !s.Commands) return;
+    const TCountScope update(FUpdateCount);
+    s.Commands->Execute(std::string("ShowPresetManager"), std::unique_ptr<TCommandParameter>());
+  });
+  connect(menu, &QMenu::aboutToShow, this, [this] { GuardFramework("TBrushFrame", [this] { UpdateMenu(); }); });
+  SetMenu(menu);
+  UpdateMenu();
+}
+
+void TBrushFrame::UpdateMenu() {
+  QMenu* menu = Menu();
+  if (!menu) return;
+  const auto& s = FMenuServices;
+  const TGUID variant = ActiveVariant();
+  auto enable = [menu](const char* Key, bool Value) {
+    if (auto* action = menu->findChild<QAction*>(QString::fromUtf8(Key))) action->setEnabled(Value);
+  };
+  enable("MenuCaptureBrush", s.Captured && s.Captured->CanCapture());
+  enable("MenuCaptureImagestamp", s.Imagestamp && s.Imagestamp->CanCapture());
+  enable("MenuSaveVariant", s.Brushes != nullptr);
+  enable("MenuVariantAsCommand", s.CustomPalettes != nullptr);
+  enable("MenuSetDefaultVariant", s.Brushes ? s.Brushes->CanSave(variant) : true);
+  enable("MenuRestoreVariant", true);
+  enable("MenuPresetManager", s.Commands != nullptr);
+}
+
+void TBrushFrame::RunMenuAction(const std::function<void()>& Action) {
+  if (FUpdateCount > 0) return;
+  const TCountScope update(FUpdateCount);
+  if (FMenuServices.Commands)
+    FMenuServices.Commands->Execute(false, Action);
+  else
+    Action();
+}
+
+void TBrushFrame::SetStyle(TBrushFrameStyle Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  SetMinSize(QPoint(Value == TBrushFrameStyle::Compact ? 230 : 330, 200));
 }
 
 void TBrushFrame::resizeEvent(QResizeEvent* Event) {
@@ -216,6 +307,11 @@ void TBrushFrame::MessageListener(const void*, const TMessage& Message) {
 
 bool TBrushFrame::LoadSession(const TSessionValues* Values) {
   if (!Values) return false;
+  if (const auto style = Values->find("Brush.Style"); style != Values->end()) {
+    const QString name = QString::fromStdString(style->second);
+    if (name.compare(QStringLiteral("Default"), Qt::CaseInsensitive) == 0) SetStyle(TBrushFrameStyle::Default);
+    if (name.compare(QStringLiteral("Compact"), Qt::CaseInsensitive) == 0) SetStyle(TBrushFrameStyle::Compact);
+  }
   if (const auto history = Values->find("Brush.CategoryHistory"); history != Values->end())
     FCategoryHistory->LoadFromString(history->second);
   const auto it = Values->find("Brush.Folded");
@@ -231,6 +327,7 @@ bool TBrushFrame::SaveSession(TSessionValues* Values) {
   for (const TBrushSection& section : BrushSections())
     if (!SectionOpen(std::string(section.Name))) folded += (folded.empty() ? "" : ",") + std::string(section.Name);
   (*Values)["Brush.Folded"] = folded;
+  (*Values)["Brush.Style"] = FStyle == TBrushFrameStyle::Compact ? "Compact" : "Default";
   (*Values)["Brush.CategoryHistory"] = FCategoryHistory->SaveToString();
   return true;
 }
@@ -259,6 +356,13 @@ TQDLDockFrame* TBrushFrameFactory::Create() {
       [pickers](TBrushPresetPicker Picker, QWidget* Parent, std::function<void()>& Refresh) -> QWidget* {
         return MakeBrushPickerRow(pickers, Picker, Parent, Refresh);
       });
+  TBrushPaletteMenuServices menu;
+  menu.Commands = optional(static_cast<std::shared_ptr<ICommandFactory>*>(nullptr));
+  menu.Captured = optional(static_cast<std::shared_ptr<IPresetManagerCapturedHelper>*>(nullptr));
+  menu.Imagestamp = optional(static_cast<std::shared_ptr<IPresetManagerImagestampHelper>*>(nullptr));
+  menu.Brushes = optional(static_cast<std::shared_ptr<IPresetManagerBrushesHelper>*>(nullptr));
+  menu.CustomPalettes = optional(static_cast<std::shared_ptr<IManageCustomPalettesHelper>*>(nullptr));
+  frame->SetMenuServices(std::move(menu));
   TFormHelper::SetupFrame(frame, c.IsRegistered<ILocalization>() ? c.Resolve<ILocalization>() : nullptr);
   return frame;
 }

@@ -4,10 +4,12 @@
 // variant through the brush settings helper and follows changes made elsewhere (the
 // property bar, another section, a new variant).
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/Container.h"
+#include "platform/GUID.h"
 #include "services/Subscriptions.h"
 #include "services/interfaces/Messenger.h"
 #include "ui/base/DockFrame.h"
@@ -27,6 +29,25 @@ class TBrushTypeHelper;
 class TBrushMethodHelper;
 class TBrushCategoryHistory;
 class IColors;
+class ICommandFactory;
+class IPresetManagerBrushesHelper;
+class IPresetManagerCapturedHelper;
+class IPresetManagerImagestampHelper;
+class IManageCustomPalettesHelper;
+
+// What the palette's menu reaches; a missing service disables its rows (but for the
+// default-variant rows, which then go to the brush library directly).
+struct TBrushPaletteMenuServices {
+  std::shared_ptr<ICommandFactory> Commands;
+  std::shared_ptr<IPresetManagerCapturedHelper> Captured;
+  std::shared_ptr<IPresetManagerImagestampHelper> Imagestamp;
+  std::shared_ptr<IPresetManagerBrushesHelper> Brushes;
+  std::shared_ptr<IManageCustomPalettesHelper> CustomPalettes;
+};
+
+// Where the sections' navigation sits: a list at the left, or a combo box on top in
+// the narrow palette.
+enum class TBrushFrameStyle : uint8_t { Default, Compact };
 
 class TBrushFrame : public TQDLDockFrame, public IPalette {
   Q_OBJECT
@@ -42,6 +63,7 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   std::string ID() override { return "brush"; }
   std::string GetTitle() override;
   TPaletteKind GetKind() override { return TPaletteKind::Default; }
+  // "Brush.Style": "Default" or "Compact" (read in any letter case);
   // "Brush.Folded": the names of the folded sections, joined by ","; and
   // "Brush.CategoryHistory": the last category of each method.
   bool LoadSession(const TSessionValues* Values) override;
@@ -61,6 +83,13 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   // definition's state comes back.
   void SaveVariant();
   void RestoreVariant();
+  void SetMenuServices(TBrushPaletteMenuServices Services);
+  // Enables the menu's rows as the services answer for the active variant (as the menu opens).
+  void UpdateMenu();
+
+  TBrushFrameStyle Style() const { return FStyle; }
+  // The narrow style lets the palette shrink further.
+  void SetStyle(TBrushFrameStyle Value);
 
  protected:
   // A new width gets a stroke of its width.
@@ -69,6 +98,11 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
  private:
   void MessageListener(const void* Sender, const TMessage& Message);
   void RequestPreview();
+  void BuildMenu();
+  // Runs a menu row's action once at a time, through the command factory (refused while
+  // the program is blocked; its failure reported there).
+  void RunMenuAction(const std::function<void()>& Action);
+  TGUID ActiveVariant() const;
 
   std::shared_ptr<IMessenger> FMessenger;
   std::shared_ptr<TBrushSettingsHelper> FSettings;
@@ -80,6 +114,9 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   QLabel* FPreviewLabel;
   std::unique_ptr<TBrushPreview> FPreview;
   int FPreviewsShown = 0;
+  int FUpdateCount = 0;
+  TBrushFrameStyle FStyle = TBrushFrameStyle::Compact;
+  TBrushPaletteMenuServices FMenuServices;
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 

@@ -16,6 +16,8 @@
 #include <set>
 
 #include "platform/Thread.h"
+#include "ui/dialogs/interfaces/PresetManagerHelpers.h"
+#include "ui/palettes/interfaces/CustomPalettes.h"
 #include "presets/brushes/BrushVariantXML.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/ExpressionComboBox.h"
@@ -481,7 +483,7 @@ namespace {
 
 TEST_F(BrushPaletteTest, TheMenuSavesAndRestoresTheActiveVariant) {
   ASSERT_NE(Palette->Menu(), nullptr);
-  Palette->Menu()->findChild<QAction*>("MenuSaveVariant")->trigger();
+  Palette->Menu()->findChild<QAction*>("MenuSetDefaultVariant")->trigger();
   Palette->Menu()->findChild<QAction*>("MenuRestoreVariant")->trigger();
   EXPECT_EQ(Library->Saved, std::vector<TGUID>{Library->A->Id()});
   EXPECT_EQ(Library->Restored, std::vector<TGUID>{Library->A->Id()});
@@ -525,6 +527,200 @@ TEST_F(BrushPaletteTest, AVariantChangedInThePaletteReadsBackEqualFromItsDefinit
   for (const TBrushSettingField& field : BrushSettingFields())
     EXPECT_EQ(field.Get(read), field.Get(edited)) << field.Field;
   EXPECT_EQ(std::memcmp(&read, &edited, sizeof edited), 0);
+}
+
+// Recording stand-ins for the preset operations the palette's menu reaches.
+struct TMenuRecord {
+  std::vector<std::string> Calls;
+  bool CanCaptureBrush = true, CanCaptureStamp = true, CanSave = true;
+  TGUID AskedCanSave;
+};
+
+class TRecordingCaptured : public IPresetManagerCapturedHelper {
+ public:
+  explicit TRecordingCaptured(TMenuRecord& Record) : FRecord(Record) {}
+  bool CanRename(const TGUID&) override { return true; }
+  bool CanDelete(const TGUID&) override { return true; }
+  void Rename(const TGUID&) override {}
+  void Delete(const TGUID&) override {}
+  void Arrange(const TGUID&, TPresetLibraryArrangePosition) override {}
+  bool CanCapture() override { return FRecord.CanCaptureBrush; }
+  void Capture() override { FRecord.Calls.push_back("CaptureBrush"); }
+  void Generate() override { FRecord.Calls.push_back("Generate"); }
+
+ private:
+  TMenuRecord& FRecord;
+};
+
+class TRecordingImagestamp : public IPresetManagerImagestampHelper {
+ public:
+  explicit TRecordingImagestamp(TMenuRecord& Record) : FRecord(Record) {}
+  bool CanRename(const TGUID&) override { return true; }
+  bool CanDelete(const TGUID&) override { return true; }
+  void Rename(const TGUID&) override {}
+  void Delete(const TGUID&) override {}
+  void Arrange(const TGUID&, TPresetLibraryArrangePosition) override {}
+  bool CanCapture() override { return FRecord.CanCaptureStamp; }
+  void Capture() override { FRecord.Calls.push_back("CaptureImagestamp"); }
+
+ private:
+  TMenuRecord& FRecord;
+};
+
+class TRecordingBrushes : public IPresetManagerBrushesHelper {
+ public:
+  TRecordingBrushes(TMenuRecord& Record, TGUID Expected) : FRecord(Record), FExpected(Expected) {}
+  bool CanRename(const TGUID&) override { return true; }
+  bool CanDelete(const TGUID&) override { return true; }
+  bool CanSave(const TGUID& Id) override {
+    FRecord.AskedCanSave = Id;
+    return FRecord.CanSave;
+  }
+  void RenameCategory(const TGUID&) override {}
+  void RenameVariant(const TGUID&) override {}
+  void DeleteCategory(const TGUID&) override {}
+  void DeleteVariant(const TGUID&) override {}
+  void SetDefaultVariant(const TGUID& Id) override { Record("SetDefaultVariant", Id); }
+  void RestoreDefaultVariant(const TGUID& Id) override { Record("RestoreDefaultVariant", Id); }
+  void RestoreAllDefaultVariants() override {}
+  void MoveVariant(const TGUID&) override {}
+  void SaveVariantAs(const TGUID& Id) override { Record("SaveVariantAs", Id); }
+  void ArrangeCategory(const TGUID&, TBrushLibraryArrangePosition) override {}
+  void ArrangeVariant(const TGUID&, TBrushLibraryArrangePosition) override {}
+
+ private:
+  // A call for any variant but the active one is recorded as such.
+  void Record(const std::string& Name, const TGUID& Id) {
+    FRecord.Calls.push_back(Id == FExpected ? Name : Name + " of another variant");
+  }
+  TMenuRecord& FRecord;
+  TGUID FExpected;
+};
+
+class TRecordingCustomPalettes : public IManageCustomPalettesHelper {
+ public:
+  explicit TRecordingCustomPalettes(TMenuRecord& Record) : FRecord(Record) {}
+  bool NewPalette() override { return false; }
+  bool RenamePalette(ICustomPalette&) override { return false; }
+  bool DeletePalette(ICustomPalette&) override { return false; }
+  bool AddCommand(ICustomPalette&) override { return false; }
+  bool AddCommand(TCustomPaletteAction Action) override {
+    FRecord.Calls.push_back(Action == TCustomPaletteAction::SelectBrush ? "AddSelectBrush" : "AddOther");
+    return true;
+  }
+  bool RemoveCommand(ICustomPalette&) override { return false; }
+
+ private:
+  TMenuRecord& FRecord;
+};
+
+class TRecordingCommands : public TImmediateCommandFactory {
+ public:
+  using TImmediateCommandFactory::Execute;
+  explicit TRecordingCommands(TMenuRecord& Record) : FRecord(Record) {}
+  void Execute(const std::string& Name, std::unique_ptr<TCommandParameter> Parameter, TCommandOptions) override {
+    FRecord.Calls.push_back(Name + (Parameter ? " with a parameter" : ""));
+  }
+
+ private:
+  TMenuRecord& FRecord;
+};
+
+class BrushPaletteMenuTest : public BrushPaletteTest {
+ protected:
+  void SetUp() override {
+    BrushPaletteTest::SetUp();
+    Commands = std::make_shared<TRecordingCommands>(Record);
+    TBrushPaletteMenuServices services;
+    services.Commands = Commands;
+    services.Captured = std::make_shared<TRecordingCaptured>(Record);
+    services.Imagestamp = std::make_shared<TRecordingImagestamp>(Record);
+    services.Brushes = std::make_shared<TRecordingBrushes>(Record, Library->Active);
+    services.CustomPalettes = std::make_shared<TRecordingCustomPalettes>(Record);
+    Palette->SetMenuServices(std::move(services));
+  }
+  QAction* Row(const char* Key) const { return Palette->Menu()->findChild<QAction*>(QString::fromUtf8(Key)); }
+  // What the menu shows as it opens.
+  void Open() { emit Palette->Menu()->aboutToShow(); }
+
+  TMenuRecord Record;
+  std::shared_ptr<TRecordingCommands> Commands;
+};
+
+TEST_F(BrushPaletteMenuTest, ListsTheCaptureAndVariantRowsInOrder) {
+  std::vector<QString> rows;
+  for (QAction* action : Palette->Menu()->actions())
+    rows.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+  const std::vector<QString> expected{"Capture Brush...",        "Capture Imagestamp...",   "-",
+                                      "Save Variant...",         "Variant as Command...",   "-",
+                                      "Set Default Variant...",  "Restore Default Variant", "-",
+                                      "Preset Manager..."};
+  EXPECT_EQ(rows, expected);
+}
+
+// Each row calls its service once, with the variant active when it is chosen.
+TEST_F(BrushPaletteMenuTest, EachRowCallsItsServiceForTheActiveVariant) {
+  const struct {
+    const char* Row;
+    std::string Call;
+  } cases[] = {{"MenuCaptureBrush", "CaptureBrush"},
+               {"MenuCaptureImagestamp", "CaptureImagestamp"},
+               {"MenuSaveVariant", "SaveVariantAs"},
+               {"MenuVariantAsCommand", "AddSelectBrush"},
+               {"MenuSetDefaultVariant", "SetDefaultVariant"},
+               {"MenuRestoreVariant", "RestoreDefaultVariant"},
+               {"MenuPresetManager", "ShowPresetManager"}};
+  Open();
+  for (const auto& c : cases) {
+    Record.Calls.clear();
+    ASSERT_NE(Row(c.Row), nullptr) << c.Row;
+    Row(c.Row)->trigger();
+    EXPECT_EQ(Record.Calls, std::vector<std::string>{c.Call}) << c.Row;
+  }
+  EXPECT_TRUE(Library->Saved.empty() && Library->Restored.empty()) << "the services, not the library";
+}
+
+TEST_F(BrushPaletteMenuTest, RowsAreEnabledAsTheServicesAnswerWhenTheMenuOpens) {
+  for (const bool can : {false, true}) {
+    Record.CanCaptureBrush = Record.CanCaptureStamp = Record.CanSave = can;
+    Open();
+    EXPECT_EQ(Row("MenuCaptureBrush")->isEnabled(), can);
+    EXPECT_EQ(Row("MenuCaptureImagestamp")->isEnabled(), can);
+    EXPECT_EQ(Row("MenuSetDefaultVariant")->isEnabled(), can);
+    EXPECT_EQ(Record.AskedCanSave, Library->Active);
+    for (const char* always : {"MenuSaveVariant", "MenuVariantAsCommand", "MenuRestoreVariant", "MenuPresetManager"})
+      EXPECT_TRUE(Row(always)->isEnabled()) << always;
+  }
+}
+
+// The actions run through the command factory: while the program is blocked they do not run.
+TEST_F(BrushPaletteMenuTest, ActionsGoThroughTheCommandFactoryAndNothingRunsWhileBlocked) {
+  Commands->Blocked = true;
+  Row("MenuCaptureBrush")->trigger();
+  Row("MenuSaveVariant")->trigger();
+  EXPECT_TRUE(Record.Calls.empty());
+  EXPECT_EQ(Commands->Requests, 2);
+}
+
+TEST_F(BrushPaletteTest, TheStyleIsKeptAndReadInAnyLetterCase) {
+  TSessionValues values;
+  ASSERT_TRUE(Palette->SaveSession(&values));
+  EXPECT_EQ(values["Brush.Style"], "Default");
+  EXPECT_EQ(Palette->MinSize().x(), 330);
+
+  values["Brush.Style"] = "compact";
+  ASSERT_TRUE(Palette->LoadSession(&values));
+  EXPECT_EQ(Palette->Style(), TBrushFrameStyle::Compact);
+  EXPECT_EQ(Palette->MinSize().x(), 230);
+  ASSERT_TRUE(Palette->SaveSession(&values));
+  EXPECT_EQ(values["Brush.Style"], "Compact");
+
+  values["Brush.Style"] = "Wide";
+  EXPECT_TRUE(Palette->LoadSession(&values)) << "a name of no style is no failure";
+  EXPECT_EQ(Palette->Style(), TBrushFrameStyle::Compact) << "and keeps the style";
+  values["Brush.Style"] = "DEFAULT";
+  ASSERT_TRUE(Palette->LoadSession(&values));
+  EXPECT_EQ(Palette->Style(), TBrushFrameStyle::Default);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/PresetComboBox.h"
+#include "ui/controls/TextureComboBox.h"
+#include "ui/controls/TrackBarEdit.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/tooloptions/PresetBoxBinding.h"
 #include "ui/tooloptions/brush/tests/BrushTestSupport.h"
@@ -243,6 +245,36 @@ TEST_F(BrushToolOptionsTest, PresetBoxesShowWithTheBrushTypesThatUseThem) {
   Helper->GetSettings(settings);
   EXPECT_EQ(!boxes[3]->isHidden(), Types->GetFeatures(settings).Contains(TPaintCoreFeature::ColorVariation));
   EXPECT_EQ(presets.Sets, 0) << "showing the boxes writes nothing";
+}
+
+// The property bar's paper box is the texture box the Brush palette uses: its drop-down
+// shows the active paper's adjustments and an edit there adjusts that paper.
+TEST_F(BrushToolOptionsTest, ThePaperBoxsDropDownEditsTheActivePaper) {
+  auto papers = std::make_shared<tooloptions_testing::TFakePaperLibrary>(Messenger);
+  int updates = 0;
+  Helper->UpdateSettings(updates, [](TPaintCoreBrushSettings& S) { S.General_BrushType = PaintCoreTypeID::Captured; });
+  AttachBrushPresetBoxes(*Frame, Helper, nullptr, nullptr, nullptr, papers, nullptr, nullptr, nullptr);
+  auto* box = Frame->findChild<TQDLTextureComboBox*>("BrushTextureBox");
+  ASSERT_NE(box, nullptr) << "a texture box in the paper's place";
+  papers->SetActiveItem(TGUID{2});
+  auto& paper = static_cast<tooloptions_testing::TFakePaperItem&>(*papers->GetItem(TGUID{2}));
+  paper.Scale = 1.5f, paper.Contrast = -20, paper.Brightness = 10, paper.Invert = true;
+  const int writes = Library->A->Writes;
+  box->DropDown();
+  EXPECT_EQ(box->ScaleEdit()->Value(), 150);
+  EXPECT_EQ(box->ContrastEdit()->Value(), -20);
+  EXPECT_EQ(box->BrightnessEdit()->Value(), 10);
+  EXPECT_TRUE(box->Invert());
+  EXPECT_EQ(papers->Adjusts, 0) << "showing the values writes nothing";
+  box->ScaleEdit()->SetValue(75);
+  box->BrightnessEdit()->SetValue(-5);
+  EXPECT_FLOAT_EQ(paper.Scale, 0.75f);
+  EXPECT_EQ(paper.Brightness, -5);
+  EXPECT_EQ(paper.Contrast, -20);
+  EXPECT_TRUE(paper.Invert);
+  EXPECT_EQ(papers->Adjusts, 2);
+  EXPECT_EQ(Library->A->Writes, writes) << "the paper is the library's, not the variant's";
+  box->CloseDropDown();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/EnumNames.h"
 #include "platform/Format.h"
 #include "services/interfaces/Dialogs.h"
+#include "ui/controls/DialogHelpers.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/SpeedButton.h"
@@ -460,20 +461,8 @@ void TLayersFrame::NewGroup() {
 bool TLayersFrame::ConfirmDelete(const TPixelLayer& Layer, bool& DeleteGrouped) const {
   DeleteGrouped = false;
   if (!FDialogs) return true;
-  if (Layer.Style() == TLayerStyle::Group) {
-    // Yes takes the members along, No leaves them where the group was.
-    const std::string question = Format(
-        Tr("Delete the layer group \"%s\" and its contents or delete only the group?").toStdString().c_str(),
-        Layer.Name().c_str());
-    const TModalResult answer = FDialogs->MessageBox(question, TMsgDlgType::Confirmation,
-                                                     TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel});
-    if (answer != mrYes && answer != mrNo) return false;
-    DeleteGrouped = answer == mrYes;
-    return true;
-  }
-  const std::string question = Format(Tr("Delete the layer \"%s\" ?").toStdString().c_str(), Layer.Name().c_str());
-  return FDialogs->MessageBox(question, TMsgDlgType::Confirmation, TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No}) !=
-         mrNo;
+  const TLayersDialogHelper helper(FDialogs, [this](const std::string& Text) { return Tr(Text).toStdString(); });
+  return helper.DeleteLayer(Layer.Name(), Layer.Style() == TLayerStyle::Group, DeleteGrouped);
 }
 
 void TLayersFrame::DeleteLayer() {

@@ -20,6 +20,7 @@
 #include "tessel/BackBuffer.h"
 #include "tessel/Composite.h"
 #include "tessel/Transfer.h"
+#include "ui/controls/DialogHelpers.h"
 #include "ui/controls/SelectionView.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
@@ -253,11 +254,8 @@ void TSelectionsFrame::DeleteSelection() {
   if (Updating() || !selections || !selections->Active() || !FCommandFactory || Blocked()) return;
   // A saved selection is gone for good: the user confirms first.
   if (FDialogs) {
-    const std::string question =
-        Format(Tr("Delete the selection \"%s\"?").toStdString().c_str(), selections->Active()->Name().c_str());
-    if (FDialogs->MessageBox(question, TMsgDlgType::Confirmation, TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No}) !=
-        mrYes)
-      return;
+    const TSelectionsDialogHelper helper(FDialogs, [this](const std::string& Text) { return Tr(Text).toStdString(); });
+    if (!helper.DeleteSelection(selections->Active()->Name())) return;
   }
   FCommandFactory->Execute("DeleteSelection",
                            std::make_unique<TDeleteSelectionCommandParameter>(selections->ActiveIndex()));

@@ -14,6 +14,7 @@
 #include "tools/interfaces/LayerTransformTool.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/LayerTransformTool.h"
+#include "ui/controls/DialogHelpers.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
@@ -116,8 +117,8 @@ void Mirror(const C& X, TBitmapMirrorKind Kind) {
   X.Run(N::MirrorLayer, std::make_unique<TMirrorLayerCommandParameter>(X.ActiveLayerIndex(), Kind));
 }
 
-std::string AskText(const C& X, const char* Source, const std::string& Name) {
-  return FormatTranslated(X.TranslateText(Source), Source, Name);
+TLayersDialogHelper LayersQuestions(const C& X) {
+  return TLayersDialogHelper(X.Service<IDialogs>(), [&X](const std::string& Text) { return X.TranslateText(Text); });
 }
 
 // Asks inside the factory's action (the interface is blocked), so the document
@@ -128,16 +129,7 @@ void DeleteLayer(const C& X) {
     const TPixelLayer* layer = X.Status().DocumentData() ? Layers(X).Active() : nullptr;
     if (!dialogs || !layer) return;
     bool deleteGrouped = false;
-    if (layer->Style() == TLayerStyle::Group) {
-      const TModalResult answer = dialogs->MessageBox(
-          AskText(X, "Delete the layer group \"%s\" and its contents or delete only the group?", layer->Name()),
-          TQDLMsgDlgType::Confirmation, {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No, TQDLMsgDlgBtn::Cancel});
-      if (answer != mrYes && answer != mrNo) return;
-      deleteGrouped = answer == mrYes;
-    } else if (dialogs->MessageBox(AskText(X, "Delete the layer \"%s\" ?", layer->Name()), TQDLMsgDlgType::Confirmation,
-                                   {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) != mrYes) {
-      return;
-    }
+    if (!LayersQuestions(X).DeleteLayer(layer->Name(), layer->Style() == TLayerStyle::Group, deleteGrouped)) return;
     X.Run(N::DeleteLayer, std::make_unique<TDeleteLayerCommandParameter>(X.ActiveLayerIndex(), deleteGrouped),
           TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
   });
@@ -146,10 +138,7 @@ void DeleteLayer(const C& X) {
 // No does not cancel: the relief is then removed without being applied first.
 void ClearImpasto(const C& X) {
   X.RunAction([&X] {
-    const auto dialogs = X.Service<IDialogs>();
-    const bool merge =
-        dialogs && dialogs->MessageBox(X.TranslateText("Apply impasto effect before deleting it?"),
-                                       TQDLMsgDlgType::Confirmation, {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) == mrYes;
+    const bool merge = LayersQuestions(X).ApplyImpasto();
     X.Run(N::RemoveLayerImpasto, std::make_unique<TRemoveLayerImpastoCommandParameter>(X.ActiveLayerIndex(), merge),
           TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
   });

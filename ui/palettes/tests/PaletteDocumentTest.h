@@ -34,6 +34,10 @@ class TAnsweringDialogs : public TSilentDialogs {
     Questions.push_back(Message);
     return Answer;
   }
+  TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType, TQDLMsgDlgButtons) override {
+    Questions.push_back(Message);
+    return Answer;
+  }
   std::vector<std::string> Questions;
   TModalResult Answer = mrYes;
 };

@@ -26,8 +26,9 @@ bool TLayersDialogHelper::DeleteLayer(const std::string& Name, bool IsGroup, boo
     DeleteGrouped = answer == mrYes;
     return true;
   }
+  // A box closed without an answer deletes nothing, as a group's Cancel does.
   return FDialogs->MessageBox(Ask(FTranslate, "Delete the layer \"%s\" ?", Name), TQDLMsgDlgType::Confirmation,
-                              {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) != mrNo;
+                              {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) == mrYes;
 }
 
 bool TLayersDialogHelper::ApplyImpasto() const {

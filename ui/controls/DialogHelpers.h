@@ -16,8 +16,8 @@ class TLayersDialogHelper {
  public:
   TLayersDialogHelper(std::shared_ptr<IDialogs> Dialogs, TQuestionTranslator Translate);
   // True when the layer shall go. For a group Yes takes its members along
-  // (DeleteGrouped), No leaves them where the group was, Cancel keeps all; for any
-  // other layer only No keeps it.
+  // (DeleteGrouped), No leaves them where the group was, Cancel keeps all; any other
+  // layer goes only on Yes.
   bool DeleteLayer(const std::string& Name, bool IsGroup, bool& DeleteGrouped) const;
   // True only for Yes: the relief is applied before it is removed.
   bool ApplyImpasto() const;

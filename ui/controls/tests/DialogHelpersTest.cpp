@@ -31,12 +31,12 @@ struct TDeleteLayerCase {
 };
 
 // Yes, No and a box closed otherwise, for a group and for any other layer: a group's No
-// still deletes the group alone, while any other layer is kept only by No.
+// still deletes the group alone; a box closed without an answer deletes nothing.
 TEST(DialogHelpersTest, DeleteLayerReadsEachAnswer) {
   const TDeleteLayerCase cases[] = {
       {true, mrYes, true, true},     {true, mrNo, true, false},   {true, mrCancel, false, false},
       {true, mrNone, false, false},  {false, mrYes, true, false}, {false, mrNo, false, false},
-      {false, mrNone, true, false},
+      {false, mrNone, false, false}, {false, mrCancel, false, false},
   };
   for (const TDeleteLayerCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.IsGroup) + " " + std::to_string(c.Answer));

@@ -36,6 +36,7 @@
 #include "ui/controls/Dialogs.h"
 #include "ui/controls/DocumentArea.h"
 #include "ui/docking/DockArea.h"
+#include "ui/docking/PropertyBarArea.h"
 #include "ui/mainwindow/Documents.h"
 #include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/PalettesHelper.h"
@@ -263,9 +264,18 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
   menuBar()->setNativeMenuBar(false);
   BuildMainMenu(menuBar());
 
-  FSite = new QWidget(this);
+  // The property bars take the strip along the top, the dock area the rest.
+  auto* main = new QWidget(this);
+  main->setObjectName("MainSite");
+  auto* column = new QVBoxLayout(main);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  FPropertyBarArea = new TQDLPropertyBarArea(main);
+  column->addWidget(FPropertyBarArea);
+  FSite = new QWidget(main);
   FSite->setObjectName("DockSite");
-  setCentralWidget(FSite);
+  column->addWidget(FSite, 1);
+  setCentralWidget(main);
   FDocumentArea = new TQDLDocumentArea(FSite);
   FDocumentArea->setObjectName("DocumentArea");
   FDockArea = new TQDLDockArea(FSite);
@@ -312,7 +322,7 @@ void TMainForm::Initialize() {
       if (auto* own = dynamic_cast<TMainFormDocuments*>(documents.get())) own->Initialize();
     if (auto menuHelper = Service<TMenuHelper>()) menuHelper->Initialize(menuBar());
     if (auto shortcuts = Service<IKeyboardShortcutsHelper>()) shortcuts->UpdateMenu(menuBar());
-    if (auto palettes = Service<TPalettesHelper>()) palettes->Initialize(FDockArea);
+    if (auto palettes = Service<TPalettesHelper>()) palettes->Initialize(FPropertyBarArea, FDockArea);
     if (FMessenger) FMessenger->Send<TMainFormInitializedMessage>(this);
   } catch (const std::exception& e) {
     Log::Error(e, "Main window set-up failed");

@@ -22,6 +22,7 @@ namespace velvorin {
 
 class IDocuments;
 class TQDLDockArea;
+class TQDLPropertyBarArea;
 class TQDLDocumentArea;
 class TMainFormDocuments;
 
@@ -46,6 +47,7 @@ class TMainForm : public QMainWindow {
 
   TQDLDocumentArea* DocumentArea() const { return FDocumentArea; }
   TQDLDockArea* DockArea() const { return FDockArea; }
+  TQDLPropertyBarArea* PropertyBarArea() const { return FPropertyBarArea; }
   bool IsReady() const { return FIsReady.load(); }
   // Blocking operations of the access objects.
   void BlockMainWindow();
@@ -81,6 +83,7 @@ class TMainForm : public QMainWindow {
   TMessengerSubscriptions FMessageSubscriptions;
   QWidget* FSite = nullptr;
   TQDLDockArea* FDockArea = nullptr;
+  TQDLPropertyBarArea* FPropertyBarArea = nullptr;
   TQDLDocumentArea* FDocumentArea = nullptr;
   QWidget* FBlockOverlay = nullptr;
   std::atomic<bool> FIsReady{false};

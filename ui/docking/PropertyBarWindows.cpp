@@ -1,0 +1,229 @@
+#include "ui/docking/PropertyBarWindows.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "platform/Scope.h"
+#include "ui/base/Common.h"
+#include "ui/base/Styles.h"
+
+namespace velvorin {
+
+// --- title bar ---
+
+TQDLPropertyBarDockTitleBar::TQDLPropertyBarDockTitleBar(QWidget* Owner, TQDLPropertyBarDock* Dock)
+    : QWidget(Owner), FDock(Dock) {
+  setObjectName(QStringLiteral("PropertyBarDockTitleBar"));
+  setCursor(Qt::SizeAllCursor);
+}
+
+void TQDLPropertyBarDockTitleBar::paintEvent(QPaintEvent*) {
+  GuardFramework("TQDLPropertyBarDockTitleBar", [this] {
+    QPainter painter(this);
+    painter.fillRect(rect(), GetStyleQColor(StyleColor::TitleBarBackground));
+    painter.setPen(GetStyleQColor(StyleColor::TitleBarBorder));
+    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    // A column of dots says the window is moved from here.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(GetStyleQColor(StyleColor::TitleBarLine));
+    const int x = (width() - 1) / 2 - 1;
+    for (int y = 8; y + 2 <= height() - 7; y += 4) painter.drawRect(x, y, 2, 2);
+  });
+}
+
+void TQDLPropertyBarDockTitleBar::mousePressEvent(QMouseEvent* Event) {
+  if (Event->button() != Qt::LeftButton || !FDock || !FDock->Area()) return;
+  GuardFramework("TQDLPropertyBarDockTitleBar", [&] {
+    TQDLPropertyBarDragDropObject& drag = FDock->Area()->DragDrop();
+    auto* window = qobject_cast<TQDLPropertyBarDockWindow*>(this->window());
+    if (drag.Dragging() || !window) return;
+    drag.StartDrag(FDock);
+    window->FollowPointer(Event->globalPosition().toPoint());
+  });
+}
+
+// --- window ---
+
+TQDLPropertyBarDockWindow::TQDLPropertyBarDockWindow(TQDLPropertyBarDock* Dock, QWidget* Owner)
+    : TFireForm(Owner, true), FDock(Dock), FTitleBar(new TQDLPropertyBarDockTitleBar(this, Dock)) {
+  setObjectName(QStringLiteral("PropertyBarDockWindow"));
+  setWindowTitle(QStringLiteral("Property Bar"));
+  const QRect main = Owner ? Owner->geometry() : QRect();
+  Dock->StoreLocation(QPoint(main.left() + main.width() / 3, main.top() + main.height() / 3));
+  Dock->OnUpdateLayout = [this] { UpdateWindowSize(); };
+  Dock->OnLocationChanged = [this] { MoveWindow(); };
+  Dock->setParent(this);
+  Dock->move(TQDLPropertyBarDockTitleBar::TitleWidth, 0);
+  FTitleBar->setGeometry(0, 0, TQDLPropertyBarDockTitleBar::TitleWidth, TQDLPropertyBarDock::DockHeight);
+  hide();
+}
+
+TQDLPropertyBarDockWindow::~TQDLPropertyBarDockWindow() {
+  hide();
+  if (FDock) {
+    FDock->OnUpdateLayout = nullptr;
+    FDock->OnLocationChanged = nullptr;
+  }
+}
+
+TFireFormHitArea TQDLPropertyBarDockWindow::HitTest(const QPoint&) const { return TFireFormHitArea::None; }
+
+void TQDLPropertyBarDockWindow::UpdateWindowSize() {
+  if (!FDock || FDock->OpenCount() == 0) {
+    hide();
+    return;
+  }
+  int w = TQDLPropertyBarDock::PanelSpacing;
+  for (const TQDLPropertyBarPanel* panel : FDock->Panels())
+    if (!panel->IsClosed()) w += panel->width() + TQDLPropertyBarDock::PanelSpacing;
+  FDock->resize(w, TQDLPropertyBarDock::DockHeight);
+  const QSize size(TQDLPropertyBarDockTitleBar::TitleWidth + w, TQDLPropertyBarDock::DockHeight);
+  setFixedSize(size);
+  if (isHidden()) {
+    MoveWindow();
+    show();
+    UpdateFrame();
+  }
+}
+
+void TQDLPropertyBarDockWindow::MoveWindow() {
+  if (FDock) move(FDock->Location());
+}
+
+void TQDLPropertyBarDockWindow::FollowPointer(const QPoint& Pointer) {
+  QPointer<TQDLPropertyBarDockWindow> self(this);
+  QPointer<TQDLPropertyBarArea> area = FDock ? FDock->Area() : nullptr;
+  FLastPointer = Pointer;
+  StartDrag(this, Pointer, [area, self, Pointer] {
+    // The drop point is where the pointer was last seen.
+    if (area) area->DragDrop().StopDrag(self ? self->FLastPointer : Pointer);
+  });
+}
+
+void TQDLPropertyBarDockWindow::DragMoved(const QPoint& Pointer, Qt::KeyboardModifiers) {
+  FLastPointer = Pointer;
+  if (FDock && FDock->Area()) FDock->Area()->DragDrop().MoveDrag(Pointer);
+}
+
+void TQDLPropertyBarDockWindow::moveEvent(QMoveEvent* Event) {
+  TFireForm::moveEvent(Event);
+  if (FDock) FDock->StoreLocation(pos());
+}
+
+void TQDLPropertyBarDockWindow::paintEvent(QPaintEvent*) {
+  GuardFramework("TQDLPropertyBarDockWindow", [this] {
+    QPainter painter(this);
+    painter.fillRect(rect(), GetStyleQColor(StyleColor::WindowBackground));
+    painter.setPen(GetStyleQColor(StyleColor::TitleBarBorder));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  });
+}
+
+// --- drag and drop ---
+
+void TQDLPropertyBarDragDropObject::StartDrag(TQDLPropertyBarPanel* Panel, const QPoint& Pointer) {
+  if (FDragging || !Panel || !FArea->GetDock(Panel)) return;
+  const bool closed = Panel->IsClosed();
+  FArea->RemovePanel(Panel);
+  auto* dock = static_cast<TQDLPropertyBarFloatingDock*>(FArea->AddDock(TQDLPropertyBarZone::Floating));
+  dock->SetLocation(Pointer);
+  FArea->InsertPanel(Panel, closed, dock);
+  StartDrag(dock);
+  if (TQDLPropertyBarDockWindow* window = dock->Window()) window->FollowPointer(Pointer);
+}
+
+void TQDLPropertyBarDragDropObject::StartDrag(TQDLPropertyBarDock* Dock) {
+  if (FDragging || !FArea->Owns(Dock)) return;
+  FSrcDock = Dock;
+  FDragging = true;
+}
+
+void TQDLPropertyBarDragDropObject::ClearHover() {
+  if (FHoverDock) FHoverDock->SetHighlight(false);
+  FHoverDock = nullptr;
+}
+
+void TQDLPropertyBarDragDropObject::MoveDrag(const QPoint& Point) {
+  if (!FDragging) return;
+  TQDLPropertyBarDock* target = FArea->GetDockAt(Point);
+  if (target == FHoverDock) return;
+  ClearHover();
+  if (target && target != FSrcDock) {
+    target->SetHighlight(true);
+    FHoverDock = target;
+  }
+}
+
+namespace {
+
+// The list position a drop at the screen point takes: before the first open panel
+// whose middle lies right of the point.
+int DropIndex(const TQDLPropertyBarDock* Dock, const QPoint& Point) {
+  const int x = Dock->mapFromGlobal(Point).x();
+  const auto& panels = Dock->Panels();
+  for (size_t i = 0; i < panels.size(); ++i)
+    if (!panels[i]->IsClosed() && panels[i]->x() + panels[i]->width() / 2 > x) return int(i);
+  return int(panels.size());
+}
+
+}  // namespace
+
+void TQDLPropertyBarDragDropObject::StopDrag(const QPoint& Point) {
+  if (!FDragging) return;
+  QPointer<TQDLPropertyBarDock> target = FHoverDock;
+  ClearHover();
+  TQDLPropertyBarDock* source = FSrcDock;
+  FDragging = false;
+  FSrcDock = nullptr;
+  if (!target || !source || !FArea->Owns(target)) return;
+  int at = DropIndex(target, Point);
+  TUpdateScope update(target.data());
+  for (TQDLPropertyBarPanel* panel : std::vector(source->Panels())) {
+    const bool closed = panel->IsClosed();
+    FArea->RemovePanel(panel);
+    FArea->InsertPanel(panel, closed, target);
+    target->MovePanel(panel, at++);
+  }
+  FArea->UpdateBarHeight();
+}
+
+// --- release timer ---
+
+TQDLPropertyBarReleaseTimer::TQDLPropertyBarReleaseTimer(QObject* Owner) : QObject(Owner) {
+  FTimer.setInterval(Interval);
+  QObject::connect(&FTimer, &QTimer::timeout, this, [this] { ReleaseAll(); });
+}
+
+TQDLPropertyBarReleaseTimer::~TQDLPropertyBarReleaseTimer() {
+  FTimer.stop();
+  ReleaseAll();
+}
+
+void TQDLPropertyBarReleaseTimer::ReleaseObject(QObject* Object) {
+  FTimer.stop();
+  {
+    std::lock_guard lock(FLock);
+    FObjects.emplace_back(Object);
+  }
+  FTimer.start();
+}
+
+void TQDLPropertyBarReleaseTimer::ReleaseAll() {
+  // The timer never waits for the list: a busy list is tried again at the next tick.
+  std::unique_lock lock(FLock, std::try_to_lock);
+  if (!lock.owns_lock()) return;
+  std::vector<QPointer<QObject>> objects;
+  objects.swap(FObjects);
+  lock.unlock();
+  for (const auto& object : objects) delete object.data();
+  FTimer.stop();
+}
+
+int TQDLPropertyBarReleaseTimer::Pending() {
+  std::lock_guard lock(FLock);
+  return int(FObjects.size());
+}
+
+}  // namespace velvorin

@@ -57,10 +57,12 @@ TQDLPropertyBarDockWindow::TQDLPropertyBarDockWindow(TQDLPropertyBarDock* Dock, 
   Dock->setParent(this);
   Dock->move(TQDLPropertyBarDockTitleBar::TitleWidth, 0);
   FTitleBar->setGeometry(0, 0, TQDLPropertyBarDockTitleBar::TitleWidth, TQDLPropertyBarDock::DockHeight);
+  if (Owner) Owner->installEventFilter(this);
   hide();
 }
 
 TQDLPropertyBarDockWindow::~TQDLPropertyBarDockWindow() {
+  if (parentWidget()) parentWidget()->removeEventFilter(this);
   hide();
   if (FDock) {
     FDock->OnUpdateLayout = nullptr;
@@ -83,9 +85,22 @@ void TQDLPropertyBarDockWindow::UpdateWindowSize() {
   setFixedSize(size);
   if (isHidden()) {
     MoveWindow();
+    // Shown before its main window, it would stand under it where no window manager
+    // keeps tool windows above: it waits for the main window to show.
+    if (parentWidget() && !parentWidget()->isVisible()) return;
     show();
+    raise();
     UpdateFrame();
   }
+}
+
+bool TQDLPropertyBarDockWindow::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == parentWidget() && Event->type() == QEvent::Show && FDock && FDock->OpenCount() > 0 && isHidden()) {
+    MoveWindow();
+    show();
+    raise();
+  }
+  return TFireForm::eventFilter(Watched, Event);
 }
 
 void TQDLPropertyBarDockWindow::MoveWindow() {

@@ -53,6 +53,8 @@ class TQDLPropertyBarDockWindow : public TFireForm {
 
  protected:
   void DragMoved(const QPoint& Pointer, Qt::KeyboardModifiers Modifiers) override;
+  // Shows again with its main window.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void moveEvent(QMoveEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
 

@@ -191,6 +191,21 @@ TEST(PropertyBarAreaTest, AFloatingWindowDroppedOnNoDockStaysWhereItIsAndHidesWi
   EXPECT_EQ(area->height(), 0) << "no bar is left in the top dock";
 }
 
+// A layout restored before the main window shows: the floating window waits for it, so
+// it comes up above the main window also where no window manager stacks them.
+TEST(PropertyBarAreaTest, AFloatingWindowMadeBeforeItsMainWindowShowsWithIt) {
+  TBarScene scene;
+  scene.Window->hide();
+  TQDLPropertyBarDock* dock = scene.Area->AddDock(TQDLPropertyBarZone::Floating);
+  scene.Area->InsertPanel(scene.Buttons, false, dock);
+  TQDLPropertyBarDockWindow* window = scene.Area->WindowList()[0];
+  EXPECT_FALSE(window->isVisible());
+  scene.Window->show();
+  ProcessEvents();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->pos(), dock->Location());
+}
+
 TEST(PropertyBarAreaTest, TheQuickAccessFrameShowsOnlyWhereThereIsRoom) {
   TBarScene scene;
   QWidget* quick = scene.Quick;

@@ -204,41 +204,4 @@ void TQDLPropertyBarDragDropObject::StopDrag(const QPoint& Point) {
   FArea->UpdateBarHeight();
 }
 
-// --- release timer ---
-
-TQDLPropertyBarReleaseTimer::TQDLPropertyBarReleaseTimer(QObject* Owner) : QObject(Owner) {
-  FTimer.setInterval(Interval);
-  QObject::connect(&FTimer, &QTimer::timeout, this, [this] { ReleaseAll(); });
-}
-
-TQDLPropertyBarReleaseTimer::~TQDLPropertyBarReleaseTimer() {
-  FTimer.stop();
-  ReleaseAll();
-}
-
-void TQDLPropertyBarReleaseTimer::ReleaseObject(QObject* Object) {
-  FTimer.stop();
-  {
-    std::lock_guard lock(FLock);
-    FObjects.emplace_back(Object);
-  }
-  FTimer.start();
-}
-
-void TQDLPropertyBarReleaseTimer::ReleaseAll() {
-  // The timer never waits for the list: a busy list is tried again at the next tick.
-  std::unique_lock lock(FLock, std::try_to_lock);
-  if (!lock.owns_lock()) return;
-  std::vector<QPointer<QObject>> objects;
-  objects.swap(FObjects);
-  lock.unlock();
-  for (const auto& object : objects) delete object.data();
-  FTimer.stop();
-}
-
-int TQDLPropertyBarReleaseTimer::Pending() {
-  std::lock_guard lock(FLock);
-  return int(FObjects.size());
-}
-
 }  // namespace velvorin

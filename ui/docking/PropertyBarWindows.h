@@ -9,11 +9,9 @@
 //
 // Threads: main thread only; the release timer's list has a lock of its own.
 #include <QPointer>
-#include <QTimer>
-#include <mutex>
-#include <vector>
 
 #include "ui/base/FireForm.h"
+#include "ui/base/ReleaseTimer.h"
 #include "ui/docking/PropertyBarArea.h"
 
 namespace velvorin {
@@ -85,22 +83,11 @@ class TQDLPropertyBarDragDropObject {
   QPointer<TQDLPropertyBarDock> FHoverDock;
 };
 
-// Frees handed-over objects 2000 ms after the last hand-over.
-class TQDLPropertyBarReleaseTimer : public QObject {
-  Q_OBJECT
+// Frees released floating docks 2000 ms after the last release.
+class TQDLPropertyBarReleaseTimer : public TReleaseTimer {
  public:
   static constexpr int Interval = 2000;
-  explicit TQDLPropertyBarReleaseTimer(QObject* Owner = nullptr);
-  ~TQDLPropertyBarReleaseTimer() override;
-  void ReleaseObject(QObject* Object);
-  void ReleaseAll();
-  int Pending();
-  bool Active() const { return FTimer.isActive(); }
-
- private:
-  QTimer FTimer;
-  std::mutex FLock;
-  std::vector<QPointer<QObject>> FObjects;
+  explicit TQDLPropertyBarReleaseTimer(QObject* Owner = nullptr) : TReleaseTimer(Interval, Owner) {}
 };
 
 }  // namespace velvorin

@@ -13,46 +13,6 @@
 
 namespace velvorin {
 
-// --- release timer ---
-
-TPalettesReleaseTimer::TPalettesReleaseTimer() {
-  FTimer.setInterval(Interval);
-  FTimer.setSingleShot(false);
-  QObject::connect(&FTimer, &QTimer::timeout, this, [this] { ReleaseStep(); });
-}
-
-TPalettesReleaseTimer::~TPalettesReleaseTimer() { ForceRelease(); }
-
-void TPalettesReleaseTimer::ReleaseFrame(QWidget* Frame) {
-  FTimer.stop();
-  {
-    std::lock_guard lock(FLock);
-    FFrames.emplace_back(Frame);
-  }
-  FTimer.start();
-}
-
-void TPalettesReleaseTimer::ReleaseStep() {
-  // The timer never waits for the list: a busy list is tried again at the next tick.
-  std::unique_lock lock(FLock, std::try_to_lock);
-  if (!lock.owns_lock()) return;
-  std::vector<QPointer<QWidget>> frames;
-  frames.swap(FFrames);
-  lock.unlock();
-  for (const auto& frame : frames) delete frame.data();
-  FTimer.stop();
-}
-
-void TPalettesReleaseTimer::ForceRelease() {
-  FTimer.stop();
-  ReleaseStep();
-}
-
-int TPalettesReleaseTimer::Pending() {
-  std::lock_guard lock(FLock);
-  return int(FFrames.size());
-}
-
 // --- manager ---
 
 namespace {

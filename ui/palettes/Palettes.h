@@ -10,15 +10,14 @@
 // Threads: main thread only; the release timer's list has a lock of its own.
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/Container.h"
 #include "services/interfaces/Messenger.h"
+#include "ui/base/ReleaseTimer.h"
 #include "ui/docking/ControlPanel.h"
 #include "ui/docking/PropertyBarArea.h"
 #include "ui/mainwindow/interfaces/PaletteFactories.h"
@@ -29,23 +28,12 @@ namespace velvorin {
 
 class TFireDockControlPanel;
 
-// Frees handed-over frames 3000 ms after the last hand-over.
-class TPalettesReleaseTimer : public QObject {
-  Q_OBJECT
+// Frees removed palette frames 3000 ms after the last removal.
+class TPalettesReleaseTimer : public TReleaseTimer {
  public:
   static constexpr int Interval = 3000;
-  TPalettesReleaseTimer();
-  ~TPalettesReleaseTimer() override;
-  void ReleaseFrame(QWidget* Frame);
-  void ForceRelease();
-  int Pending();
-
- private:
-  void ReleaseStep();
-
-  QTimer FTimer;
-  std::mutex FLock;
-  std::vector<QPointer<QWidget>> FFrames;
+  TPalettesReleaseTimer() : TReleaseTimer(Interval) {}
+  void ReleaseFrame(QWidget* Frame) { ReleaseObject(Frame); }
 };
 
 class TPalettes : public IPalettes {

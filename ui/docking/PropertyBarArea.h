@@ -241,6 +241,10 @@ class TQDLPropertyBarArea : public QWidget {
   TQDLPropertyBarDragDropObject& DragDrop() { return *FDragDrop; }
   TQDLPropertyBarReleaseTimer& ReleaseTimer() { return *FReleaseTimer; }
 
+  // While locked (the palettes are blocked) no bar is torn off or moved.
+  bool IsLayoutLocked() const { return FLayoutLocked; }
+  void SetLayoutLocked(bool Value) { FLayoutLocked = Value; }
+
   void BeginUpdate();
   void EndUpdate();
   // 36 while the top dock shows an open panel, else 0.
@@ -259,6 +263,7 @@ class TQDLPropertyBarArea : public QWidget {
   std::unique_ptr<TQDLPropertyBarDragDropObject> FDragDrop;
   std::unique_ptr<TQDLPropertyBarReleaseTimer> FReleaseTimer;
   int FUpdateCount = 0;
+  bool FLayoutLocked = false;
 };
 
 }  // namespace velvorin

@@ -38,7 +38,7 @@ void TQDLPropertyBarDockTitleBar::mousePressEvent(QMouseEvent* Event) {
   GuardFramework("TQDLPropertyBarDockTitleBar", [&] {
     TQDLPropertyBarDragDropObject& drag = FDock->Area()->DragDrop();
     auto* window = qobject_cast<TQDLPropertyBarDockWindow*>(this->window());
-    if (drag.Dragging() || !window) return;
+    if (drag.Dragging() || !window || FDock->Area()->IsLayoutLocked()) return;
     drag.StartDrag(FDock);
     window->FollowPointer(Event->globalPosition().toPoint());
   });
@@ -139,7 +139,7 @@ void TQDLPropertyBarDockWindow::paintEvent(QPaintEvent*) {
 // --- drag and drop ---
 
 void TQDLPropertyBarDragDropObject::StartDrag(TQDLPropertyBarPanel* Panel, const QPoint& Pointer) {
-  if (FDragging || !Panel || !FArea->GetDock(Panel)) return;
+  if (FDragging || !Panel || !FArea->GetDock(Panel) || FArea->IsLayoutLocked()) return;
   const bool closed = Panel->IsClosed();
   FArea->RemovePanel(Panel);
   auto* dock = static_cast<TQDLPropertyBarFloatingDock*>(FArea->AddDock(TQDLPropertyBarZone::Floating));

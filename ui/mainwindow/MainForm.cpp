@@ -543,7 +543,14 @@ void TMainForm::UnblockMainWindow() {
 
 void TMainForm::BlockDocumentSwitching() { FDocumentArea->SetTabsLocked(true); }
 void TMainForm::UnblockDocumentSwitching() { FDocumentArea->SetTabsLocked(false); }
-void TMainForm::BlockPalette() { FDockArea->SetLayoutLocked(true); }
-void TMainForm::UnblockPalette() { FDockArea->SetLayoutLocked(false); }
+void TMainForm::BlockPalette() {
+  FDockArea->SetLayoutLocked(true);
+  FPropertyBarArea->SetLayoutLocked(true);
+}
+
+void TMainForm::UnblockPalette() {
+  FDockArea->SetLayoutLocked(false);
+  FPropertyBarArea->SetLayoutLocked(false);
+}
 
 }  // namespace velvorin

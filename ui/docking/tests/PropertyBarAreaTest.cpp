@@ -116,7 +116,12 @@ TEST(PropertyBarAreaTest, DraggingAGripFloatsTheBarAndTheTitleDocksItBack) {
   testing::DragPointer(grip, start, start + QPoint(3, 0), 2);
   EXPECT_EQ(area->DockCount(), 1);
 
+  // Nothing moves while the palettes are blocked.
   const QPoint drop = scene.Window->mapToGlobal(QPoint(400, 250));
+  area->SetLayoutLocked(true);
+  scene.DragGrip("buttons", drop);
+  EXPECT_EQ(area->DockCount(), 1);
+  area->SetLayoutLocked(false);
   scene.DragGrip("buttons", drop);
   ASSERT_EQ(area->DockCount(), 2);
   TQDLPropertyBarDock* floating = area->GetDock(1);

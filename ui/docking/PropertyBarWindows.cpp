@@ -1,5 +1,7 @@
 #include "ui/docking/PropertyBarWindows.h"
 
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -104,7 +106,24 @@ bool TQDLPropertyBarDockWindow::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TQDLPropertyBarDockWindow::MoveWindow() {
-  if (FDock) move(FDock->Location());
+  if (!FDock) return;
+  // A place on no screen (a layout saved with another monitor) would leave the bar out
+  // of reach: it comes back a third of the way into the main window.
+  const QPoint title = FDock->Location() + QPoint(TQDLPropertyBarDockTitleBar::TitleWidth / 2, TQDLPropertyBarDock::DockHeight / 2);
+  if (!QGuiApplication::screenAt(title) && parentWidget()) {
+    const QRect main = parentWidget()->geometry();
+    FDock->StoreLocation(QPoint(main.left() + main.width() / 3, main.top() + main.height() / 3));
+  }
+  move(FDock->Location());
+}
+
+void TQDLPropertyBarDockWindow::closeEvent(QCloseEvent* Event) {
+  // Closed by the window system: its bars close, so the menus offer to show them again.
+  Event->accept();
+  GuardFramework("TQDLPropertyBarDockWindow", [this] {
+    if (FDock && FDock->Area())
+      for (TQDLPropertyBarPanel* panel : std::vector(FDock->Panels())) FDock->Area()->ClosePanel(panel);
+  });
 }
 
 void TQDLPropertyBarDockWindow::FollowPointer(const QPoint& Pointer) {

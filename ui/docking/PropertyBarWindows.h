@@ -54,6 +54,7 @@ class TQDLPropertyBarDockWindow : public TFireForm {
   // Shows again with its main window.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void moveEvent(QMoveEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
 
  private:

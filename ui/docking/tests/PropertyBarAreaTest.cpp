@@ -211,6 +211,26 @@ TEST(PropertyBarAreaTest, AFloatingWindowMadeBeforeItsMainWindowShowsWithIt) {
   EXPECT_EQ(window->pos(), dock->Location());
 }
 
+// A window closed by the window system closes its bars; one placed on no screen comes
+// back into reach.
+TEST(PropertyBarAreaTest, AFloatingWindowClosedOrOutOfReach) {
+  TBarScene scene;
+  TQDLPropertyBarDock* dock = scene.Area->AddDock(TQDLPropertyBarZone::Floating);
+  scene.Area->InsertPanel(scene.Buttons, false, dock);
+  TQDLPropertyBarDockWindow* window = scene.Area->WindowList()[0];
+  ASSERT_TRUE(window->isVisible());
+  window->close();
+  ProcessEvents();
+  EXPECT_TRUE(scene.Panel("buttons")->IsClosed());
+  EXPECT_FALSE(window->isVisible());
+  dock->SetLocation(QPoint(-20000, -20000));
+  scene.Area->ShowPanel(scene.Panel("buttons"));
+  ASSERT_TRUE(window->isVisible());
+  const QRect main = scene.Window->geometry();
+  EXPECT_EQ(window->pos(), QPoint(main.left() + main.width() / 3, main.top() + main.height() / 3));
+  EXPECT_EQ(dock->Location(), window->pos());
+}
+
 TEST(PropertyBarAreaTest, TheQuickAccessFrameShowsOnlyWhereThereIsRoom) {
   TBarScene scene;
   QWidget* quick = scene.Quick;

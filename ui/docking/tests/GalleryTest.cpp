@@ -87,6 +87,20 @@ TEST_P(DockGalleryTest, PropertyBarStripWithTwoBarsAndAFloatingBar) {
   Keep(image.copy(floating).scaled(floating.size() * 4), "property-bars-floating-zoom");
   const QRect left(area->mapTo(gallery.Window.get(), QPoint(0, -4)), QSize(120, 44));
   Keep(image.copy(left).scaled(left.size() * 4), "property-bars-strip-zoom");
+
+  // The floating bar carried by its title over the strip: the strip shows it takes it.
+  auto* carried = area->WindowList()[0];
+  const QPoint grip = carried->TitleBar()->mapToGlobal(QPoint(8, 18));
+  const QPoint over = area->mapToGlobal(QPoint(area->width() - 260, 18));
+  testing::Press(carried, grip);
+  testing::Move(carried, grip + QPoint(-10, -10));
+  testing::Move(carried, over);
+  testing::ProcessEvents();
+  ASSERT_TRUE(area->TopDock()->Highlighted());
+  Keep(GrabScreen(gallery.Window.get()), "property-bars-drop");
+  testing::Release(carried, over);
+  testing::ProcessEvents();
+  EXPECT_EQ(area->DockCount(), 1);
 }
 
 TEST_P(DockGalleryTest, CaptionedPanelsSlidOutSideAndDropPreview) {

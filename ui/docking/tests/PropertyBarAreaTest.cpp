@@ -196,6 +196,39 @@ TEST(PropertyBarAreaTest, AFloatingWindowDroppedOnNoDockStaysWhereItIsAndHidesWi
   EXPECT_EQ(area->height(), 0) << "no bar is left in the top dock";
 }
 
+// Bars move between floating windows too: torn off one that holds two, and a whole
+// window dropped on another.
+TEST(PropertyBarAreaTest, BarsMoveBetweenFloatingWindows) {
+  TBarScene scene;
+  TQDLPropertyBarArea* area = scene.Area;
+  TQDLPropertyBarDock* first = area->AddDock(TQDLPropertyBarZone::Floating);
+  area->InsertPanel(scene.Options, false, first);
+  area->InsertPanel(scene.Buttons, false, first);
+  first->SetLocation(scene.Window->mapToGlobal(QPoint(100, 200)));
+  ASSERT_EQ(area->DockCount(), 2);
+  TQDLPropertyBarDockWindow* firstWindow = area->WindowList()[0];
+  EXPECT_EQ(firstWindow->width(), 16 + 4 + 310 + 4 + 220 + 4);
+  scene.DragGrip("buttons", scene.Window->mapToGlobal(QPoint(300, 380)));
+  ASSERT_EQ(area->DockCount(), 3);
+  EXPECT_EQ(first->Panels().size(), 1u);
+  EXPECT_EQ(firstWindow->width(), 16 + 4 + 310 + 4) << "the window shrinks to what is left";
+  TQDLPropertyBarDockWindow* second = area->WindowList()[1];
+  // The second window dropped on the first: its bar joins the first window's.
+  const QPoint title = second->TitleBar()->mapToGlobal(QPoint(8, 18));
+  const QPoint over = firstWindow->mapToGlobal(QPoint(firstWindow->width() - 10, 18));
+  testing::Press(second, title);
+  testing::Move(second, title + QPoint(10, -10));
+  testing::Move(second, over);
+  EXPECT_TRUE(first->Highlighted());
+  testing::Release(second, over);
+  ProcessEvents();
+  EXPECT_EQ(area->DockCount(), 2);
+  ASSERT_EQ(first->Panels().size(), 2u);
+  EXPECT_EQ(first->Panels()[1]->ID(), QStringLiteral("buttons"));
+  EXPECT_EQ(scene.TopOrder(), std::vector<QString>{});
+  EXPECT_EQ(area->height(), 0);
+}
+
 // A layout restored before the main window shows: the floating window waits for it, so
 // it comes up above the main window also where no window manager stacks them.
 TEST(PropertyBarAreaTest, AFloatingWindowMadeBeforeItsMainWindowShowsWithIt) {

@@ -18,6 +18,7 @@
 #include "platform/EnumNames.h"
 #include "platform/Format.h"
 #include "services/interfaces/Dialogs.h"
+#include "services/interfaces/Preferences.h"
 #include "ui/controls/DialogHelpers.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
@@ -141,7 +142,8 @@ TLayersFrame::TLayersFrame(std::shared_ptr<TContainer> Container)
   BuildMenus();
 
   TLiveFrame<TLayersFrame>::Frame = this;
-  Subscribe({MessageClassOf<TDocumentsActiveChangedMessage>(), MessageClassOf<TKeyboardShortcutPressed>()},
+  Subscribe({MessageClassOf<TDocumentsActiveChangedMessage>(), MessageClassOf<TKeyboardShortcutPressed>(),
+             MessageClassOf<TPreferencesEntryChangedMessage>()},
             [this](const void*, const TMessage& Message) { Listen(Message); });
   UpdateControls();
 }
@@ -320,6 +322,14 @@ void TLayersFrame::Listen(const TMessage& Message) {
       if (previous == -1 && FDocumentID != -1) FThumbnails.Clear(FDocumentID);
       SetDocument(next);
       if (next != -1) Update(-1, {TFrameUpdateOption::AllItems});
+    });
+  } else if (typeid(Message) == typeid(TPreferencesEntryChangedMessage)) {
+    if (static_cast<const TPreferencesEntryChangedMessage&>(Message).Value() != TPreferencesEntry::Style) return;
+    HandOver([this] {
+      // The glyphs of groups and text layers are drawn in the style's ink.
+      FThumbnails.Clear();
+      TUpdateScope update(this);
+      FView->LayerView->UpdateItems({TQDLLayerViewUpdateOption::Preview});
     });
   } else if (typeid(Message) == typeid(TKeyboardShortcutPressed)) {
     const auto& pressed = static_cast<const TKeyboardShortcutPressed&>(Message);

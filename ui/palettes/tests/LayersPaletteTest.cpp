@@ -10,6 +10,8 @@
 
 #include "document/LayerAccess.h"
 #include "document/history/History.h"
+#include "services/interfaces/Preferences.h"
+#include "ui/base/Styles.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/LayerView.h"
@@ -434,6 +436,37 @@ TEST_F(LayersPaletteTest, CtrlClickSelectsTheContentAndDoubleClickOpensTheProper
   Click("Layer 1", TQDLLayerViewPart::Text);
   EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 1");
   EXPECT_TRUE(MenuCommands->Executed.empty());
+}
+
+TEST_F(LayersPaletteTest, AStyleChangeRedrawsTheGroupAndTextGlyphs) {
+  AddDocument();
+  Data().Layer()->NewGroup("Figure", TLayerColor::Default(), false, -1);
+  Open();
+  Tree().viewport()->repaint();
+  // The darkest pixel of the folder glyph: the ink of the style.
+  auto ink = [this] {
+    const QImage picture = Row("Figure").Thumbnail();
+    int darkest = 255 * 4;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        if (c.alpha() > 200) darkest = std::min(darkest, c.red() + c.green() + c.blue());
+      }
+    return darkest;
+  };
+  SetStyleType(TQDLFMXStyleType::Light);
+  Messenger->Send<TPreferencesEntryChangedMessage>(nullptr, TPreferencesEntry::Style);
+  Settle();
+  Tree().viewport()->repaint();
+  const int light = ink();
+  SetStyleType(TQDLFMXStyleType::Dark);
+  Messenger->Send<TPreferencesEntryChangedMessage>(nullptr, TPreferencesEntry::Style);
+  Settle();
+  Tree().viewport()->repaint();
+  const int dark = ink();
+  SetStyleType(TQDLFMXStyleType::Light);
+  EXPECT_LT(light, 100) << "dark ink on the light style";
+  EXPECT_GT(dark, 300) << "light ink on the dark style";
 }
 
 TEST(LayerTablesTest, BlendModesAndColorTagsMapToListPositions) {

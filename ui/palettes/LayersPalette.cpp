@@ -188,11 +188,14 @@ void TLayersFrame::WireLayerView() {
   };
   view->OnChange = [this](TQDLLayerView* Sender) { LayerChosen(Sender->GetSelectedItem()); };
   view->OnChangeCheck = [this](TQDLLayerViewItem* Item) {
-    const TQDLLayerViewItemID id = Item->ID;
-    if (!Updating()) ToggleVisibility(id.Layer);
-    // The eye shows what the document holds, also when the command did not run.
+    if (!Updating() && !Blocked() && FCommandFactory) {
+      // The command calls the palette back with the layer's new state.
+      ToggleVisibility(Item->ID.Layer);
+      return;
+    }
+    // Nothing runs: the eye goes back to what the document holds.
     TUpdateScope update(this);
-    FView->LayerView->UpdateItem(id, {TQDLLayerViewUpdateOption::Properties});
+    FView->LayerView->UpdateItem(Item, {TQDLLayerViewUpdateOption::Properties});
   };
   view->OnChangeProtected = [this](TQDLLayerViewItem* Item) { ProtectedClicked(Item); };
   view->OnChangeExpanded = [this](TQDLLayerViewItem* Item) {

@@ -209,6 +209,14 @@ TEST_F(LayersPaletteTest, TheEyeTogglesVisibilityAsAnUndoStep) {
   EXPECT_TRUE(Layer("Layer 1")->Visible());
   EXPECT_TRUE(Row("Layer 1").IsChecked());
   EXPECT_EQ(Data().History()->EntryIndex(), steps + 2);
+  // A blocked palette runs nothing, and the eye keeps showing the layer as it is.
+  Frame->BlockPalette({});
+  ASSERT_TRUE(Frame->Blocked());
+  Click("Layer 1", TQDLLayerViewPart::Check);
+  EXPECT_TRUE(Layer("Layer 1")->Visible());
+  EXPECT_TRUE(Row("Layer 1").IsChecked());
+  EXPECT_EQ(Data().History()->EntryIndex(), steps + 2);
+  Frame->UnblockPalette();
 }
 
 TEST_F(LayersPaletteTest, TheOptionsChangeTheThumbnailSize) {

@@ -475,9 +475,14 @@ bool TLayersFrame::eventFilter(QObject* Watched, QEvent* Event) {
         RunMenuCommand("TSelectLayerContentCommand");
         return true;
       }
-      if (layer && mouse->button() == Qt::RightButton && !Updating() && !Blocked()) {
-        FView->LayerView->SelectItem(item);
-        (layer->Style() == TLayerStyle::Group ? FGroupMenu : FPixelMenu)->popup(mouse->globalPosition().toPoint());
+      if (mouse->button() == Qt::RightButton && !Updating() && !Blocked()) {
+        if (layer) {
+          FView->LayerView->SelectItem(item);
+          (layer->Style() == TLayerStyle::Group ? FGroupMenu : FPixelMenu)->popup(mouse->globalPosition().toPoint());
+        } else if (!item) {
+          // Below the rows: the palette's own menu (new layer, merge, flatten, options).
+          FFrameMenu->popup(mouse->globalPosition().toPoint());
+        }
         return true;
       }
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -424,6 +425,16 @@ TEST_F(LayersPaletteTest, RightClickOpensTheMenuOfTheRowsLayer) {
   EXPECT_EQ(Data().Layer()->Active()->Name(), "Figure");
   EXPECT_TRUE(Frame->GroupMenu()->isVisible());
   Frame->GroupMenu()->hide();
+  // Below the last row: the palette's menu, the active layer kept.
+  const QPoint below(20, Tree().viewport()->height() - 5);
+  ASSERT_EQ(Tree().itemAt(below), nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, below, Tree().viewport()->mapToGlobal(below), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(Tree().viewport(), &press);
+  Settle();
+  EXPECT_TRUE(Frame->FrameMenu()->isVisible());
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Figure");
+  Frame->FrameMenu()->hide();
 }
 
 TEST_F(LayersPaletteTest, CtrlClickSelectsTheContentAndDoubleClickOpensTheProperties) {
@@ -444,6 +455,27 @@ TEST_F(LayersPaletteTest, CtrlClickSelectsTheContentAndDoubleClickOpensTheProper
   Click("Layer 1", TQDLLayerViewPart::Text);
   EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 1");
   EXPECT_TRUE(MenuCommands->Executed.empty());
+}
+
+TEST_F(LayersPaletteTest, ArrowKeysChooseTheNextRowInSight) {
+  TDocumentData& data = AddDocument();
+  data.Layer()->NewGroup("Figure", TLayerColor::Default(), false, -1);
+  data.Layer()->NewPixel("Ink", 120, 90, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
+                         TLayerColor::Default(), TTesselBlendMode::Blend, true, -1);
+  static_cast<TGroupLayer*>(Layer("Figure"))->SetExpanded(false);
+  data.Layer()->SetActiveIndex(data.Layer()->IndexOf(Layer("Figure")->ID()));
+  Open();
+  auto press = [this](Qt::Key Key) {
+    QKeyEvent key(QEvent::KeyPress, Key, Qt::NoModifier);
+    QApplication::sendEvent(&Tree(), &key);
+    Settle();
+  };
+  press(Qt::Key_Down);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 2") << "the closed group's member is passed over";
+  press(Qt::Key_Down);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 1");
+  press(Qt::Key_Up);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 2");
 }
 
 TEST_F(LayersPaletteTest, AStyleChangeRedrawsTheGroupAndTextGlyphs) {

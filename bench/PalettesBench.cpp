@@ -25,7 +25,7 @@ namespace {
 
 constexpr int Side = 4096;
 constexpr int Layers = 50;
-constexpr TSize Bound{26, 26};  // the picture of a default row (30 pixels high)
+constexpr TSize Bound{52, 26};  // the picture bound of a default row (30 pixels high)
 
 std::unique_ptr<TDocumentData> MakeDocument() {
   auto data = std::make_unique<TDocumentData>("Bench", Side, Side, 72, TTesselColorMode::RGB8, "New", 0, false, "Velvorin");

@@ -89,7 +89,7 @@ int main(int Argc, char** Argv) {
   benchmark::Shutdown();
   auto& r = reporter.Rates;
   if (r.count("palette/refresh") && r.count("renderer/full"))
-    std::printf("\n%d-layer %dx%d document, %dx%d pictures, medians of 5 repetitions\n"
+    std::printf("\n%d-layer %dx%d document, pictures in %dx%d, medians of 5 repetitions\n"
                 "layers palette refresh after a stroke %8.2f ms   full render at thumbnail scale %8.2f ms   "
                 "ratio refresh/render %.3f\n",
                 Layers, Side, Side, Bound.Width, Bound.Height, 1000 / r["palette/refresh"], 1000 / r["renderer/full"],

@@ -38,11 +38,6 @@ VELVORIN_ENUM_NAMES(TLayersThumbnailSize, "Small", "Default", "Big");
 
 namespace {
 
-// The tag behind the eye: opaque, or 0 for none.
-TAlphaColor TagColor(const TLayerColor& Color) {
-  return Color.Valid ? 0xFF000000u | uint32_t(Color.R) << 16 | uint32_t(Color.G) << 8 | Color.B : 0;
-}
-
 // The picture of a group (a folder) or a text layer (a T), in the style's ink, of the
 // same size as the layer pictures so that every name starts at the same place.
 QImage KindPicture(TLayerStyle Style, QSize Size) {
@@ -172,7 +167,7 @@ void TLayersFrame::WireLayerView() {
     Item->setText(0, QString::fromStdString(row.Name));
     Item->setToolTip(0, QString::fromStdString(row.Name));
     Item->SetIsProtected(!row.Locking.Empty());
-    Item->SetColor(TagColor(row.Color));
+    Item->SetColor(row.Color.ToAlphaColor());
     // Whether a group is open is kept in the document (and its file).
     if (row.Group) Item->setExpanded(row.Expanded);
   };

@@ -305,9 +305,7 @@ TEST_F(LayersPaletteTest, OrderNewLayersColorTagsAndDeleteAreUndoable) {
   Frame->SetColorTag(2);  // red
   Settle();
   EXPECT_EQ(LayerColorToIndex(Layer(added)->Color()), 2);
-  EXPECT_EQ(Row(added).Color(), 0xFF000000u | uint32_t(Layer(added)->Color().R) << 16 |
-                                    uint32_t(Layer(added)->Color().G) << 8 | Layer(added)->Color().B)
-      << "the tag shows behind the eye";
+  EXPECT_EQ(Row(added).Color(), IndexToLayerColor(2).ToAlphaColor()) << "the tag shows behind the eye";
   View().DeleteBtn->click();
   Settle();
   EXPECT_EQ(Names().size(), 3u);

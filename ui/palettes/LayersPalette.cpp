@@ -3,6 +3,7 @@
 #include "platform/ui/ModalPolicy.h"
 #include "ui/palettes/PaletteOptionsForm.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include "ui/controls/DialogHelpers.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/Labl.h"
 #include "ui/controls/LayerView.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -117,6 +119,12 @@ TLayersFrame::TLayersFrame(std::shared_ptr<TContainer> Container)
     opacityChanged();
     FLayerOpacityUndoNeeded = true;
   };
+  // Entering or leaving the field, and each drag on its label, start a new undo step.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
+    for (QWidget* w : {Old, Now})
+      if (w && (w == FView->OpacityEdit || FView->OpacityEdit->isAncestorOf(w))) FLayerOpacityUndoNeeded = true;
+  });
+  FView->OpacityLabel->installEventFilter(this);
   for (TQDLSpeedButton* lock : {FView->LockPositionBtn, FView->LockTransparencyBtn, FView->LockAllBtn})
     connect(lock, &QToolButton::clicked, this, [this] {
       TPixelLayer* layer = ActiveLayer();
@@ -455,6 +463,7 @@ void TLayersFrame::MarkDocumentModified() {
 }
 
 bool TLayersFrame::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FView->OpacityLabel && Event->type() == QEvent::MouseButtonPress) FLayerOpacityUndoNeeded = true;
   if (Watched == FView->LayerView->viewport() && Event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(Event);
     try {

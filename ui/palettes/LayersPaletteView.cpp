@@ -7,6 +7,7 @@
 #include "platform/ui/SvgImageList.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/Labl.h"
 #include "ui/controls/LayerView.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
@@ -41,7 +42,7 @@ TLayersPaletteView::TLayersPaletteView(QWidget* Parent) : QWidget(Parent) {
   for (const std::string& name : LayerBlendModeNames()) BlendmodeBox->addItem(QString::fromStdString(name));
   BlendmodeBox->setMaxVisibleItems(18);
   top->addWidget(BlendmodeBox, 1);
-  OpacityLabel = new QLabel(QStringLiteral("Opacity:"), this);
+  OpacityLabel = new TQDLLabel(QStringLiteral("Opacity:"), this);
   OpacityLabel->setObjectName(QStringLiteral("Label1"));
   top->addWidget(OpacityLabel);
   OpacityEdit = new TQDLComboTrackBar(this);
@@ -50,6 +51,7 @@ TLayersPaletteView::TLayersPaletteView(QWidget* Parent) : QWidget(Parent) {
   OpacityEdit->SetDecimals(0);
   OpacityEdit->SetValue(100);
   OpacityEdit->setFixedWidth(56);
+  OpacityLabel->SetScrubControl(OpacityEdit);
   top->addWidget(OpacityEdit);
   column->addLayout(top);
 

@@ -15,6 +15,7 @@ class TQDLComboBox;
 class TQDLComboTrackBar;
 class TQDLLayerView;
 class TQDLLayerViewItem;
+class TQDLLabel;
 class TQDLSpeedButton;
 
 class TLayersPaletteView : public QWidget {
@@ -23,7 +24,8 @@ class TLayersPaletteView : public QWidget {
   explicit TLayersPaletteView(QWidget* Parent);
 
   TQDLComboBox* BlendmodeBox = nullptr;
-  QLabel* OpacityLabel = nullptr;
+  // Dragging on it scrubs the opacity.
+  TQDLLabel* OpacityLabel = nullptr;
   TQDLComboTrackBar* OpacityEdit = nullptr;
   QLabel* LockLabel = nullptr;
   TQDLSpeedButton* LockPositionBtn = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/base/Styles.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/Labl.h"
 #include "ui/controls/LayerView.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
@@ -259,6 +260,24 @@ TEST_F(LayersPaletteTest, BlendModeOpacityAndLocksGoThroughTheCommands) {
   Undo();  // both opacity changes were one step
   EXPECT_EQ(Layer("Layer 1")->Opacity(), 100);
   EXPECT_EQ(Layer("Layer 1")->BlendMode(), TTesselBlendMode::Substractive);
+
+  // Dragging on "Opacity:" scrubs the value: one undo step for the whole drag.
+  auto mouse = [this](QEvent::Type Type, int X, Qt::MouseButtons Buttons) {
+    const QPoint at(X, View().OpacityLabel->height() / 2);
+    QMouseEvent event(Type, at, View().OpacityLabel->mapToGlobal(at), Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      Buttons, Qt::NoModifier);
+    QApplication::sendEvent(View().OpacityLabel, &event);
+    Settle();
+  };
+  View().OpacityEdit->SetValue(50);
+  Settle();
+  mouse(QEvent::MouseButtonPress, 5, Qt::LeftButton);
+  mouse(QEvent::MouseMove, 0, Qt::LeftButton);
+  mouse(QEvent::MouseMove, -20, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, -20, Qt::NoButton);
+  EXPECT_EQ(Layer("Layer 1")->Opacity(), 25);
+  Undo();
+  EXPECT_EQ(Layer("Layer 1")->Opacity(), 50);
 
   View().LockAllBtn->click();
   Settle();

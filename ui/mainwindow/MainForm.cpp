@@ -36,7 +36,9 @@
 #include "ui/controls/Dialogs.h"
 #include "ui/controls/DocumentArea.h"
 #include "ui/docking/DockArea.h"
+#include "ui/mainwindow/DocumentFrame.h"
 #include "ui/mainwindow/Documents.h"
+#include "ui/mainwindow/ModalFocusReturn.h"
 #include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/mainwindow/interfaces/CommandLineProcessor.h"
@@ -287,6 +289,14 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
   TMainFormSession::ApplyTo(*this);
   // Keys go through the window whichever of its controls has the focus.
   qApp->installEventFilter(this);
+  // Where no window manager does it, closing a dialog gives the keyboard back here.
+  new TModalFocusReturn(
+      this,
+      [this]() -> QWidget* {
+        auto* frame = dynamic_cast<TDocumentFrame*>(FDocumentArea ? FDocumentArea->SelectedFrame() : nullptr);
+        return frame ? frame->Viewer() : nullptr;
+      },
+      this);
   Initialize();
   if (FMessenger) {
     TMessageListener listener;

@@ -106,15 +106,23 @@ void TMainForm::RequestClose() {
 }
 
 void TMainForm::CloseIfRequested() {
-  if (!GCloseRequested || !FIsReady || FClosed) return;
-  // Open menus and dialogs are cancelled as Escape would; a question on screen (it may
-  // be the save question) is answered first. The close follows.
+  if (!GCloseRequested || FClosed) return;
+  // Open menus and dialogs are cancelled as Escape would, also those of the start task
+  // (the welcome window), which holds the window's readiness until it is closed; a
+  // question on screen (it may be the save question) is answered first. The close
+  // follows.
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
       dialog && !dynamic_cast<TMessageForm*>(dialog))
     dialog->reject();
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-    QTimer::singleShot(250, this, [this] { CloseIfRequested(); });
+  if (!FIsReady || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    if (!FCloseRetryPending) {
+      FCloseRetryPending = true;
+      QTimer::singleShot(250, this, [this] {
+        FCloseRetryPending = false;
+        CloseIfRequested();
+      });
+    }
     return;
   }
   GCloseRequested = false;

@@ -37,7 +37,9 @@
 #include "ui/controls/DocumentArea.h"
 #include "ui/docking/DockArea.h"
 #include "ui/docking/PropertyBarArea.h"
+#include "ui/mainwindow/DocumentFrame.h"
 #include "ui/mainwindow/Documents.h"
+#include "ui/mainwindow/ModalFocusReturn.h"
 #include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/mainwindow/interfaces/CommandLineProcessor.h"
@@ -105,15 +107,23 @@ void TMainForm::RequestClose() {
 }
 
 void TMainForm::CloseIfRequested() {
-  if (!GCloseRequested || !FIsReady || FClosed) return;
-  // Open menus and dialogs are cancelled as Escape would; a question on screen (it may
-  // be the save question) is answered first. The close follows.
+  if (!GCloseRequested || FClosed) return;
+  // Open menus and dialogs are cancelled as Escape would, also those of the start task
+  // (the welcome window), which holds the window's readiness until it is closed; a
+  // question on screen (it may be the save question) is answered first. The close
+  // follows.
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
       dialog && !dynamic_cast<TMessageForm*>(dialog))
     dialog->reject();
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-    QTimer::singleShot(250, this, [this] { CloseIfRequested(); });
+  if (!FIsReady || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    if (!FCloseRetryPending) {
+      FCloseRetryPending = true;
+      QTimer::singleShot(250, this, [this] {
+        FCloseRetryPending = false;
+        CloseIfRequested();
+      });
+    }
     return;
   }
   GCloseRequested = false;
@@ -297,6 +307,14 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
   TMainFormSession::ApplyTo(*this);
   // Keys go through the window whichever of its controls has the focus.
   qApp->installEventFilter(this);
+  // Where no window manager does it, closing a dialog gives the keyboard back here.
+  new TModalFocusReturn(
+      this,
+      [this]() -> QWidget* {
+        auto* frame = dynamic_cast<TDocumentFrame*>(FDocumentArea ? FDocumentArea->SelectedFrame() : nullptr);
+        return frame ? frame->Viewer() : nullptr;
+      },
+      this);
   Initialize();
   if (FMessenger) {
     TMessageListener listener;

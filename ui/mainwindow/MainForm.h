@@ -89,6 +89,8 @@ class TMainForm : public QMainWindow {
   std::atomic<bool> FIsReady{false};
   bool FClosing = false;
   bool FClosed = false;
+  // A retry of a close asked for from outside is waiting on its timer.
+  bool FCloseRetryPending = false;
   bool FStarted = false;
   const QEvent* FLastKeyEvent = nullptr;
   quint64 FLastKeyTime = 0;

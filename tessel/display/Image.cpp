@@ -349,7 +349,14 @@ void TTesselCustomImage::RenderInBackground() {
   if (job.RebuildRect.IsEmpty() || !FRebuildQueue->Started()) return;
   FRenderJob = job.Id;
   FRenderJobGeneration = generation;
-  FRebuildQueue->AddJob(std::move(job));
+  // Started once the paint is on screen: the render's threads would slow it down.
+  auto pending = std::make_shared<TTesselImageRebuildJob>(std::move(job));
+  QMetaObject::invokeMethod(
+      this,
+      [this, pending] {
+        if (FRenderJob == pending->Id && FRebuildQueue->Started()) FRebuildQueue->AddJob(std::move(*pending));
+      },
+      Qt::QueuedConnection);
 }
 
 void TTesselCustomImage::RenderFinished(uint64_t Id) {

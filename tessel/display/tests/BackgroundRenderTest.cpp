@@ -5,7 +5,9 @@
 // render is safe.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <ostream>
 #include <random>
@@ -62,11 +64,13 @@ class BackgroundRenderTest : public DisplayTest {
     return view;
   }
 
-  // Serves the rebuild thread's hand-overs and paints what they ask for until no
+  // Serves the event loop (which starts a render once the paint that asked for it is
+  // done) and the rebuild thread's hand-overs, and paints what they ask for, until no
   // render is left.
   static void Complete(TPaintProbe& View) {
     for (int round = 0; round < 20; ++round) {
-      WaitServing([&] { return !View.RenderPending(); });
+      do QCoreApplication::processEvents();
+      while (!WaitServingFor([&] { return !View.RenderPending(); }, std::chrono::milliseconds(5)));
       View.PaintPending();
       if (!View.RenderPending()) return;
     }
@@ -144,6 +148,8 @@ TEST_F(BackgroundRenderTest, ARenderForAViewThatMovedIsDroppedAndLeavesNoStalePi
   Progressive->PaintView();
   const TRect first = Progressive->GetVisibleBitmapRect();
   ASSERT_TRUE(Progressive->RenderPending());
+  QCoreApplication::processEvents();  // its render waits behind the held job
+  ASSERT_EQ(Progressive->RebuildQueue()->JobCount(), 2);
   Progressive->ScrollToCenter(1700, 1300);
   Progressive->PaintView();
   const TRect second = Progressive->GetVisibleBitmapRect();
@@ -167,6 +173,7 @@ TEST_F(BackgroundRenderTest, ClosingTheDocumentOrTheViewDuringTheRenderIsSafe) {
     Progressive = MakeView(TViewCase{round % 2 ? 0.4f : 1.0f, round % 3 ? 0 : 45}, 0);
     Progressive->PaintView();
     ASSERT_TRUE(Progressive->RenderPending());
+    QCoreApplication::processEvents();  // the render starts
     if (round % 2 == 0) {
       // The document goes while the view stays: the render stops before it is freed.
       Progressive->SetDocument(nullptr);

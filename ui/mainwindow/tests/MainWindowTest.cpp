@@ -13,6 +13,7 @@
 #include "commands/interfaces/Clipboard.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/mainwindow/DocumentStatusBar.h"
+#include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/mainwindow/tests/MainWindowFixture.h"
 
 namespace velvorin {
@@ -163,6 +164,30 @@ TEST_F(MainWindowTest, TheViewScrollsAndTurns) {
   document->SetAngle(90);
   document->SetAngle(-90);
   EXPECT_EQ(document->GetAngle(), 270) << "a turn to the left is three to the right";
+}
+
+// Keeps the navigator's refreshes.
+class TNavigatorCalls : public IFrames {
+ public:
+  void Initialize() override {}
+  void UpdateNavigator(int32_t DocumentID, TFrameNavigatorUpdateOptions Options) override {
+    Calls.emplace_back(DocumentID, Options);
+  }
+  std::vector<std::pair<int32_t, TFrameNavigatorUpdateOptions>> Calls;
+};
+
+// A canvas of a new size (a crop, the canvas size, their undo) gives the navigator a
+// new picture of the document and a new view box.
+TEST_F(MainWindowTest, AResizedCanvasRedrawsTheNavigatorsPicture) {
+  auto frames = std::make_shared<TNavigatorCalls>();
+  Container->RegisterInstance<IFrames>(frames);
+  const auto document = Open("resized.vld", 300, 200);
+  frames->Calls.clear();
+  document->Update(WholeDocumentArea, TDocumentUpdateOption::Resize);
+  ASSERT_EQ(frames->Calls.size(), 1u);
+  EXPECT_EQ(frames->Calls[0].first, document->ID());
+  EXPECT_TRUE(frames->Calls[0].second.Contains(TFrameNavigatorUpdateOption::Preview));
+  EXPECT_TRUE(frames->Calls[0].second.Contains(TFrameNavigatorUpdateOption::ViewBox));
 }
 
 TEST_F(MainWindowTest, TheStatusBarShowsSizeToolMemoryAndLayers) {

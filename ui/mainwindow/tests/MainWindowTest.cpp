@@ -9,10 +9,13 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <cmath>
+#include <new>
 
 #include "commands/interfaces/Clipboard.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/mainwindow/DocumentStatusBar.h"
+#include "tools/EventHelper.h"
+#include "tools/ToolsHelper.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/mainwindow/tests/MainWindowFixture.h"
 
@@ -188,6 +191,39 @@ TEST_F(MainWindowTest, AResizedCanvasRedrawsTheNavigatorsPicture) {
   EXPECT_EQ(frames->Calls[0].first, document->ID());
   EXPECT_TRUE(frames->Calls[0].second.Contains(TFrameNavigatorUpdateOption::Preview));
   EXPECT_TRUE(frames->Calls[0].second.Contains(TFrameNavigatorUpdateOption::ViewBox));
+}
+
+// Keeps the characters of the keys it is given.
+class TTypingTool : public ITool, public IToolKeyboardEvents {
+ public:
+  TToolName Name() override { return TToolName::Text; }
+  bool GetInUse() override { return false; }
+  void KeyboardDown(int32_t, const TToolKeyboardEventData& Data) override {
+    if (Data.KeyChar) Typed += char(Data.KeyChar);
+  }
+  void KeyboardUp(int32_t, const TToolKeyboardEventData&) override {}
+  std::string Typed;
+};
+
+// A capital comes as Shift and the letter in the same millisecond, and the toolkit may
+// build the second event where the first one was: the letter still reaches the tool.
+TEST_F(MainWindowTest, AKeyInTheSameMillisecondAsShiftReachesTheTool) {
+  auto typing = std::make_shared<TTypingTool>();
+  Tools->Active = typing;
+  Container->RegisterInstance<TToolsEventHelper>(
+      std::make_shared<TToolsEventHelper>(std::make_shared<TToolsHelper>(Tools), nullptr, nullptr, Documents));
+  const auto document = Open("typed.vld");
+  QWidget* viewer = Frame(document)->Viewer();
+  alignas(QKeyEvent) unsigned char place[sizeof(QKeyEvent)];
+  auto send = [&](int Key, Qt::KeyboardModifiers Modifiers, const QString& Text) {
+    auto* event = new (place) QKeyEvent(QEvent::KeyPress, Key, Modifiers, Text);
+    event->setTimestamp(1000);
+    QApplication::sendEvent(viewer, event);
+    event->~QKeyEvent();
+  };
+  send(Qt::Key_Shift, Qt::ShiftModifier, QString());
+  send(Qt::Key_H, Qt::ShiftModifier, QStringLiteral("H"));
+  EXPECT_EQ(typing->Typed, "H");
 }
 
 TEST_F(MainWindowTest, TheStatusBarShowsSizeToolMemoryAndLayers) {

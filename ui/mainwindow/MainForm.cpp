@@ -486,9 +486,15 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     return false;
   auto* key = static_cast<QKeyEvent*>(Event);
   // An unhandled key travels up the widget chain as the same event: once is enough.
-  if (Event == FLastKeyEvent && key->timestamp() == FLastKeyTime) return false;
+  // Another event may reuse the address within the same millisecond (Shift and the
+  // letter of a capital come together): its kind and key tell it apart.
+  if (Event == FLastKeyEvent && key->timestamp() == FLastKeyTime && type == FLastKeyType &&
+      key->key() == FLastKey)
+    return false;
   FLastKeyEvent = Event;
   FLastKeyTime = key->timestamp();
+  FLastKeyType = type;
+  FLastKey = key->key();
   bool handled = false;
   GuardFramework("TMainForm", [&] {
     if (type == QEvent::KeyPress)

@@ -4,6 +4,7 @@
 // starts the program's interactive life once it is shown, routes keys, menu openings,
 // double clicks and dropped files to the services that handle them, and on closing
 // asks every document to close and then runs the program's shut-down.
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <atomic>
@@ -94,6 +95,8 @@ class TMainForm : public QMainWindow {
   bool FStarted = false;
   const QEvent* FLastKeyEvent = nullptr;
   quint64 FLastKeyTime = 0;
+  QEvent::Type FLastKeyType = QEvent::None;
+  int FLastKey = 0;
   // Hand-overs from the start task run only while the window is there.
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };

@@ -216,6 +216,11 @@ int64_t TTesselImageProjection::RenderCost(float Scale, const TRect& DocumentRec
   return FPyramid->RenderCost(LevelFor(Scale), IntersectRect(DocumentRect, DocumentBounds()), TopLevelWeight);
 }
 
+int32_t TTesselImageProjection::RenderedLevelNear(float Scale, const TRect& DocumentRect) {
+  Update();
+  return FPyramid->RenderedLevelNear(LevelFor(Scale), IntersectRect(DocumentRect, DocumentBounds()));
+}
+
 TTesselTileManager* TTesselImageProjection::RenderedTiles(float Scale, const TRect& DocumentRect, bool& IsPremult) {
   Update();
   return FPyramid->RenderedTiles(LevelFor(Scale), IntersectRect(DocumentRect, DocumentBounds()), IsPremult);

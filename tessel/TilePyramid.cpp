@@ -250,6 +250,23 @@ int64_t TTesselTilePyramid::RenderCost(int32_t Level, const TRect& DocumentRect,
   return cost;
 }
 
+int32_t TTesselTilePyramid::RenderedLevelNear(int32_t Level, const TRect& DocumentRect) {
+  if (DocumentRect.IsEmpty()) return -1;
+  TLockScope lock(*this);
+  const int32_t served = EnsureLevels(Level);
+  auto rendered = [&](int32_t L) {
+    if (L < 0 || L > FLevels || L == served) return false;
+    const TRect r =
+        PyramidLevelRect(DocumentRect.Left, DocumentRect.Top, DocumentRect.Width(), DocumentRect.Height(), L);
+    return WaitingTiles(L, r) == 0;
+  };
+  for (int32_t step = 1; step < TesselPyramidLevelCount; ++step) {
+    if (rendered(served - step)) return served - step;
+    if (rendered(served + step)) return served + step;
+  }
+  return -1;
+}
+
 TTesselTileManager* TTesselTilePyramid::RenderedTiles(int32_t Level, const TRect& DocumentRect, bool& IsPremult) {
   TLockScope lock(*this);
   const int32_t level = EnsureLevels(Level);

@@ -72,6 +72,9 @@ class TTesselTilePyramid : public TTesselThreadPersistent {
   // level's tiles there are rendered, else the waiting tiles of every level down to
   // it, those of level 0 counted TopLevelWeight times (they compose every layer).
   int64_t RenderCost(int32_t Level, const TRect& DocumentRect, int64_t TopLevelWeight);
+  // The level nearest to Level (the deepest available when deeper), other than it,
+  // whose tiles holding the document rectangle are all rendered; -1 when none is.
+  int32_t RenderedLevelNear(int32_t Level, const TRect& DocumentRect);
   // The rendered tiles of level Level (the deepest available when deeper) over the part
   // that holds the document rectangle, shared into a manager of the level's size that renders nothing: every
   // other position holds no tile and reads as transparent. Owned by the caller (Unref).

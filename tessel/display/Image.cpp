@@ -370,6 +370,19 @@ void TTesselCustomImage::WithProjectionLevel(const TRect& ClipRect,
     const TRect painted = PaintedImageRect(ClipRect);
     if (FProjection->RenderCost(FScale, painted, std::max(1, FDocument->Layers()->Count())) > FPaintRenderBudget) {
       bool premultiplied = false;
+      // Another level that holds the whole area (after a zoom) stands in for the one
+      // being rendered; else the rendered tiles show over the squares.
+      const int32_t standIn = FProjection->RenderedLevelNear(FScale, painted);
+      if (standIn >= 0) {
+        TTesselTileManager* manager = FProjection->Pyramid()->TileManager(standIn, PyramidKeepLocked, premultiplied);
+        {
+          TLockScope lock(*FProjection->Pyramid(), TLockHeld{});
+          TTesselBitmap level(manager);
+          Proc(level, premultiplied);
+        }
+        RenderInBackground();
+        return;
+      }
       TTesselTileManager* rendered = FProjection->RenderedTiles(FScale, painted, premultiplied);
       try {
         TTesselBitmap level(rendered);

@@ -122,9 +122,9 @@ std::vector<TRect> TTesselImageRebuildQueue::RenderPieces(const TRect& R, int32_
 }
 
 // Rebuild thread. Each piece is validated under the pyramid's lock, so a paint waits
-// for one piece at most; what is done is repainted every few frames, and the whole
-// rectangle once more at the end (a paint may have shown a piece as waiting that
-// another reader rendered meanwhile).
+// for one piece at most; what is done is repainted every few frames, and at the end
+// so are the pieces found rendered already (a paint may have shown one as waiting
+// that another reader rendered meanwhile).
 void TTesselImageRebuildQueue::RunRender(TTesselImageRebuildJob& Job) {
   TTesselCustomImage* image = FOwner;
   const std::weak_ptr<int> alive = Job.Alive;
@@ -136,7 +136,7 @@ void TTesselImageRebuildQueue::RunRender(TTesselImageRebuildJob& Job) {
       if (!R.IsEmpty()) image->Repaint(R, TTesselImageCoordinates::Image);
     });
   };
-  TRect done;
+  TRect done, found;
   bool dropped = false;
   try {
     TTesselImageProjection* projection = image->Projection();
@@ -150,7 +150,10 @@ void TTesselImageRebuildQueue::RunRender(TTesselImageRebuildJob& Job) {
         dropped = true;
         break;
       }
-      if (projection->RenderCost(Job.Scale, piece) == 0) continue;
+      if (projection->RenderCost(Job.Scale, piece) == 0) {
+        found = found.IsEmpty() ? piece : UnionRect(found, piece);
+        continue;
+      }
       projection->Validate(Job.Scale, piece);
       done = done.IsEmpty() ? piece : UnionRect(done, piece);
       if (std::chrono::steady_clock::now() - flushed >= FlushEvery) {
@@ -163,7 +166,8 @@ void TTesselImageRebuildQueue::RunRender(TTesselImageRebuildJob& Job) {
     handOver(Job.RebuildRect, true);
     throw;
   }
-  handOver(dropped ? done : Job.RebuildRect, true);
+  if (!found.IsEmpty()) done = done.IsEmpty() ? found : UnionRect(done, found);
+  handOver(done, true);
 }
 
 // Rebuild thread. A failing job is logged and the next one runs, so Stop never waits

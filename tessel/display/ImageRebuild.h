@@ -75,7 +75,7 @@ class TTesselImageRebuildQueue {
   // PieceSide document pixels), covering R grown to whole tiles, the ones nearest its
   // centre first.
   static std::vector<TRect> RenderPieces(const TRect& R, int32_t Level);
-  static constexpr int32_t PieceSide = 512;
+  static constexpr int32_t PieceSide = 1024;
   int32_t JobCount() const { return FJobCount.load(); }
 
  private:

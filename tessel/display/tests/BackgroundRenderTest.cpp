@@ -121,6 +121,30 @@ TEST_F(BackgroundRenderTest, AWideFirstPaintShowsSquaresAndCompletesAsAFullRende
   }
 }
 
+TEST_F(BackgroundRenderTest, ARenderedLevelStandsInForTheOneBeingRendered) {
+  MakeNoise(1001, 701);
+  const TViewCase c{0.3f, 0};
+  Progressive = MakeView(c, 0);
+  Progressive->PaintView();
+  Complete(*Progressive);
+  // A change of every pixel re-rendered at once: level 0 holds it, the reduced level the
+  // view reads waits.
+  auto* layer = static_cast<TTesselBitmapLayer*>(Document->Layers()->Items(0));
+  Paint<TColorRGBA8>(*layer->Pixel(), [](int X, int Y) { return TColorRGBA8{uint8_t(X), uint8_t(Y), 90, 255}; });
+  Progressive->Rebuild(TRect{0, 0, 1001, 701}, 0);
+  Progressive->PaintView();
+  ASSERT_TRUE(Progressive->RenderPending());
+  // What a view reading level 0 at this zoom shows.
+  Reference = MakeView(c, -1);
+  Reference->Projection()->SetUseLevels(false);
+  Reference->PaintView();
+  EXPECT_EQ(Differences(*Progressive->Buffer(), *Reference->Buffer()), 0);
+  Complete(*Progressive);
+  Reference = MakeView(c, -1);
+  Reference->PaintView();
+  EXPECT_EQ(Differences(*Progressive->Buffer(), *Reference->Buffer()), 0);
+}
+
 TEST_F(BackgroundRenderTest, SmallPaintsWithinTheBudgetRenderAtOnce) {
   MakeNoise(301, 201);
   Progressive = MakeView(TViewCase{1, 0}, TTesselCustomImage::DefaultPaintRenderBudget);
@@ -209,6 +233,13 @@ TEST_F(BackgroundRenderTest, RenderedTilesShareWhatIsReadyAndNothingElse) {
   TTesselTileManager::Unref(rendered);
   // Nothing was rendered by asking.
   EXPECT_EQ(projection.RenderCost(1, all, 1), 18);
+  // Level 0 rendered whole, level 1 (the level for 0.5 of a 300 x 200 document) waiting.
+  EXPECT_EQ(projection.RenderedLevelNear(0.5f, all), -1);
+  projection.Validate(1, all);
+  EXPECT_EQ(projection.RenderedLevelNear(0.5f, all), 0);
+  EXPECT_EQ(projection.RenderedLevelNear(0.5f, TRect{0, 0, 64, 64}), 0);
+  projection.Validate(0.5f, all);
+  EXPECT_EQ(projection.RenderCost(0.5f, all), 0);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //    record, the data-access block, undo) on a 4000 x 3000 RGBA8 layer, beside a
 //    direct invert loop over a contiguous buffer of the same pixels, and beside the
 //    same loop writing into memory taken anew for each run (the filter's new pixels
-//    need new memory too: the undo step keeps the old).
+//    need new memory too: the undo step keeps the old); and the host's run undone
+//    after each time, so its new pixels reuse the engine's tile memory.
 // Prints MB/s of each (medians of repetitions) and the ratios.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 
 #include "bench/BenchSupport.h"
 #include "document/DocumentData.h"
+#include "document/history/History.h"
 #include "document/operations/Iterator.h"
 #include "pluginhost/blocks/AreaIteratorBlock.h"
 #include "pluginhost/blocks/DataAccessBlock.h"
@@ -252,6 +254,22 @@ void BM_FilterHostInvert(benchmark::State& State) {
   State.counters["MBps"] = benchmark::Counter(f.Bytes() / MiB, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The same run, each followed (untimed) by its undo: the next run drops the undone
+// step, so the engine's tiles come back from its own cache instead of fresh memory.
+// What the host's band copies cost without first touching new pages.
+void BM_FilterHostInvertReusingMemory(benchmark::State& State) {
+  TFilterFixture& f = FilterFixture();
+  for (auto _ : State) {
+    if (!f.Host.ApplyFilter(f.Doc.get(), f.Invert, {TPluginHostApplyOption::CreateUndo}).Result)
+      State.SkipWithError("the filter failed");
+    State.PauseTiming();
+    THistoryItemRestoreOptions options;
+    f.Doc->History()->StepBack(options);
+    State.ResumeTiming();
+  }
+  State.counters["MBps"] = benchmark::Counter(f.Bytes() / MiB, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_DirectInvert(benchmark::State& State) {
   TFilterFixture& f = FilterFixture();
   std::vector<uint8_t> pixels(size_t(f.Width) * f.Height * 4);
@@ -294,6 +312,7 @@ int main(int Argc, char** Argv) {
   bench::AddRepeated("area_iterator_noop_8192", BM_AreaIteratorNoOp, 5);
   bench::AddRepeated("engine_parallel_noop_8192", BM_EngineParallelLoopNoOp, 5);
   bench::AddRepeated("filter_host_invert_4000x3000", BM_FilterHostInvert, 5);
+  bench::AddRepeated("filter_host_invert_reusing_memory_4000x3000", BM_FilterHostInvertReusingMemory, 5);
   bench::AddRepeated("direct_invert_4000x3000", BM_DirectInvert, 5);
   bench::AddRepeated("direct_invert_into_new_memory_4000x3000", BM_DirectInvertIntoNewMemory, 5);
   benchmark::Initialize(&Argc, Argv);
@@ -312,6 +331,8 @@ int main(int Argc, char** Argv) {
         "engine_parallel_noop_8192");
   ratio("invert through the filter host beside a direct loop", "filter_host_invert_4000x3000",
         "direct_invert_4000x3000");
+  ratio("invert through the filter host reusing the engine's memory beside a direct loop",
+        "filter_host_invert_reusing_memory_4000x3000", "direct_invert_4000x3000");
   ratio("invert through the filter host beside a direct loop into new memory", "filter_host_invert_4000x3000",
         "direct_invert_into_new_memory_4000x3000");
   return 0;

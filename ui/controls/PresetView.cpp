@@ -348,7 +348,8 @@ void TQDLPresetView::QueuePreview(TQDLPresetViewItem* Item, TQDLPresetViewItemPr
   TQDLPresetViewItem::TRequest& request = Item->FRequests[size_t(Source)];
   request.Pending = true;
   ++request.Number;
-  if (!PreviewPlaceholder.isNull()) Item->SetPreview(QSize(0, 0), &PreviewPlaceholder, Source);
+  if (const QImage& placeholder = PreviewPlaceholders[size_t(Source)]; !placeholder.isNull())
+    Item->SetPreview(QSize(0, 0), &placeholder, Source);
   FFillTimer.start();
 }
 

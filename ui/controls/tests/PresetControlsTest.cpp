@@ -400,8 +400,9 @@ class PresetBackgroundPreviewsTest : public PresetControlsTest {
     View = std::make_unique<TQDLPresetView>();
     Library.Attach(*View);
     View->resize(200, 5 * View->ItemHeight());
-    View->PreviewPlaceholder = QImage(22, 22, QImage::Format_ARGB32);
-    View->PreviewPlaceholder.fill(Qt::gray);
+    QImage& placeholder = View->PreviewPlaceholders[size_t(Source::SmallPreview)];
+    placeholder = QImage(22, 22, QImage::Format_ARGB32);
+    placeholder.fill(Qt::gray);
     View->SetBackgroundPreviews(true);
   }
   // Serves the hand-overs and the events until the view has every picture.
@@ -414,7 +415,8 @@ class PresetBackgroundPreviewsTest : public PresetControlsTest {
         std::chrono::seconds(20));
   }
   bool ShowsPlaceholder(int Index) const {
-    return View->Item(Index)->Preview(Source::SmallPreview).Bitmap == View->PreviewPlaceholder;
+    return View->Item(Index)->Preview(Source::SmallPreview).Bitmap ==
+           View->PreviewPlaceholders[size_t(Source::SmallPreview)];
   }
 
   TFakeLibrary Library;

@@ -394,13 +394,22 @@ bool TQDLPresetView::FillPreview(TQDLPresetViewItem* Item) {
     QSize size(0, 0);
     TQDLPresetViewPreviewJob job;
     if (OnPrepareItemPreview) GuardFramework("TQDLPresetViewItem", [&] { job = OnPrepareItemPreview(Item, source, size); });
-    if (job) {
+    if (job && HasMainThread()) {
       // Stays pending until the worker's picture arrives.
       if (!FWorker) FWorker = std::make_unique<TPreviewWorker>(this, FAlive);
       FWorker->Add({Item->ID, source, request.Number, size, std::move(job)});
       continue;
     }
     request.Pending = false;
+    if (job) {
+      // Without a registered main thread nothing could hand the picture back: drawn here.
+      GuardFramework("TQDLPresetViewItem", [&] {
+        const QImage bitmap = job();
+        Item->SetPreview(size, bitmap.isNull() ? nullptr : &bitmap, source);
+      });
+      madeHere = true;
+      continue;
+    }
     if (!OnGetItemPreview) continue;
     GuardFramework("TQDLPresetViewItem", [&] {
       const QImage bitmap = OnGetItemPreview(Item, source, size);

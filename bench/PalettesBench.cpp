@@ -1,5 +1,5 @@
 // The layers palette's refresh after a stroke on a 50-layer 4096 x 4096 document: the
-// changed layer's row is read again and its picture drawn anew on the thumbnail
+// changed layer's row facts are read again and its picture drawn anew on the thumbnail
 // worker (the other 49 stay cached), measured beside one full-document render at the
 // same thumbnail scale by the display's renderer (the tile pyramid the navigator
 // uses), in the same run. Each layer holds a 512 x 512 patch of paint, so the
@@ -25,7 +25,7 @@ namespace {
 
 constexpr int Side = 4096;
 constexpr int Layers = 50;
-constexpr TSize Bound{26, 26};  // the picture of a default row (30 pixels high)
+constexpr TSize Bound{52, 26};  // the picture bound of a default row (30 pixels high)
 
 std::unique_ptr<TDocumentData> MakeDocument() {
   auto data = std::make_unique<TDocumentData>("Bench", Side, Side, 72, TTesselColorMode::RGB8, "New", 0, false, "Velvorin");
@@ -52,9 +52,9 @@ void PaletteRefresh(benchmark::State& State) {
   for (auto _ : State) {
     const int x = 64 * (n++ % 60);
     TTesselBitmapHelper::FillRect8(*layer->Pixel(), x, 1000, x + 64, 1064, 0xFF3366CCu);
-    // What the palette does on the stroke's refresh: the rows read again, the changed
-    // layer's picture invalidated, requested and delivered.
-    benchmark::DoNotOptimize(ReadLayerRows(*GData));
+    // What the palette does on the stroke's refresh: the changed layer's row read
+    // again, its picture invalidated, requested and delivered.
+    benchmark::DoNotOptimize(ReadLayerRow(*layer));
     thumbnails.Invalidate(1, layer->ID());
     thumbnails.Get(1, GData, layer->ID(), Bound);
     thumbnails.WaitIdle();
@@ -89,7 +89,7 @@ int main(int Argc, char** Argv) {
   benchmark::Shutdown();
   auto& r = reporter.Rates;
   if (r.count("palette/refresh") && r.count("renderer/full"))
-    std::printf("\n%d-layer %dx%d document, %dx%d pictures, medians of 5 repetitions\n"
+    std::printf("\n%d-layer %dx%d document, pictures in %dx%d, medians of 5 repetitions\n"
                 "layers palette refresh after a stroke %8.2f ms   full render at thumbnail scale %8.2f ms   "
                 "ratio refresh/render %.3f\n",
                 Layers, Side, Side, Bound.Width, Bound.Height, 1000 / r["palette/refresh"], 1000 / r["renderer/full"],

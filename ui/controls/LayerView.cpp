@@ -281,7 +281,15 @@ void TQDLLayerView::SelectItem(const TQDLLayerViewItemID& ID) { SelectItem(GetIt
 void TQDLLayerView::SelectItem(TQDLLayerViewItem* Item) {
   if (!Item || Item->treeWidget() != this || Item->isSelected()) return;
   setCurrentItem(Item);
-  scrollToItem(Item);
+  // Not scrollToItem: that opens the item's group first.
+  scrollTo(indexFromItem(Item));
+}
+
+void TQDLLayerView::scrollTo(const QModelIndex& Index, ScrollHint Hint) {
+  // A member of a closed group stays hidden (the tree would open the group behind the
+  // owner's back): its group comes into sight instead.
+  const QModelIndex parent = Index.parent();
+  TQDLTreeView::scrollTo(parent.isValid() && !isExpanded(parent) ? parent : Index, Hint);
 }
 
 void TQDLLayerView::SelectionChanged() {

@@ -140,6 +140,7 @@ class TQDLLayerView : public TQDLTreeView {
   std::function<void(TQDLLayerViewItem* Item)> OnChangeExpanded;
 
  protected:
+  void scrollTo(const QModelIndex& Index, ScrollHint Hint = EnsureVisible) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
 

@@ -3,9 +3,12 @@
 #include "platform/ui/ModalPolicy.h"
 #include "ui/palettes/PaletteOptionsForm.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <map>
 
 #include "commands/LayerContentCommands.h"
@@ -16,15 +19,19 @@
 #include "platform/EnumNames.h"
 #include "platform/Format.h"
 #include "services/interfaces/Dialogs.h"
+#include "services/interfaces/Preferences.h"
 #include "ui/controls/DialogHelpers.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/Labl.h"
+#include "ui/controls/LayerView.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/palettes/LayerTables.h"
+#include "ui/palettes/LayersPaletteModel.h"
 
 namespace velvorin {
 
@@ -33,10 +40,36 @@ VELVORIN_ENUM_NAMES(TLayersThumbnailSize, "Small", "Default", "Big");
 
 namespace {
 
-int RowHeightOf(TLayersThumbnailSize Size) { return 20 + 10 * int(Size); }
-TLayersThumbnailSize ThumbnailSizeOf(int RowHeight) {
-  return RowHeight <= 20 ? TLayersThumbnailSize::Small
-                         : RowHeight >= 40 ? TLayersThumbnailSize::Big : TLayersThumbnailSize::Default;
+// The picture of a group (a folder) or a text layer (a T), in the style's ink, of the
+// same size as the layer pictures so that every name starts at the same place.
+QImage KindPicture(TLayerStyle Style, QSize Size) {
+  QImage image(Size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink = ToQColor(GetStyleColor(StyleColor::Foreground));
+  const qreal side = std::min(Size.width(), Size.height()) * 0.8;
+  const QRectF r(QPointF((Size.width() - side) / 2, (Size.height() - side) / 2), QSizeF(side, side));
+  p.setPen(QPen(ink, 1.2));
+  if (Style == TLayerStyle::Group) {
+    const QRectF f = r.adjusted(0, side * 0.12, 0, -side * 0.1);
+    QPainterPath folder;
+    folder.moveTo(f.left(), f.bottom());
+    folder.lineTo(f.left(), f.top());
+    folder.lineTo(f.left() + f.width() * 0.4, f.top());
+    folder.lineTo(f.left() + f.width() * 0.5, f.top() + f.height() * 0.18);
+    folder.lineTo(f.right(), f.top() + f.height() * 0.18);
+    folder.lineTo(f.right(), f.bottom());
+    folder.closeSubpath();
+    p.drawPath(folder);
+  } else {
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(int(side), 6));
+    p.setFont(font);
+    p.drawText(r, Qt::AlignCenter, QStringLiteral("T"));
+  }
+  return image;
 }
 
 }  // namespace
@@ -56,19 +89,7 @@ TLayersFrame::TLayersFrame(std::shared_ptr<TContainer> Container)
   FView->OpacityLabel->setText(Tr("Opacity:"));
   FView->LockLabel->setText(Tr("Lock:"));
 
-  FView->Model->OnGetThumbnail = [this](const TLayerRow& Row, int Size) {
-    try {
-      return FThumbnails.Get(FDocumentID, Data(), Row.ID, TSize{Size, Size});
-    } catch (...) {
-      return QImage();
-    }
-  };
-  FThumbnails.OnReady = [this](int32_t DocumentID, int32_t LayerID) {
-    if (DocumentID == FDocumentID) FView->Model->RowChanged(FView->Model->RowOf(LayerID));
-  };
-  connect(FView->LayerView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& Current) { CurrentRowChanged(Current.row()); });
-  FView->LayerView->viewport()->installEventFilter(this);
+  WireLayerView();
 
   connect(FView->BlendmodeBox, &QComboBox::currentIndexChanged, this, [this](int Index) {
     if (Updating() || Index < 0) return;
@@ -98,6 +119,12 @@ TLayersFrame::TLayersFrame(std::shared_ptr<TContainer> Container)
     opacityChanged();
     FLayerOpacityUndoNeeded = true;
   };
+  // Entering or leaving the field, and each drag on its label, start a new undo step.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
+    for (QWidget* w : {Old, Now})
+      if (w && (w == FView->OpacityEdit || FView->OpacityEdit->isAncestorOf(w))) FLayerOpacityUndoNeeded = true;
+  });
+  FView->OpacityLabel->installEventFilter(this);
   for (TQDLSpeedButton* lock : {FView->LockPositionBtn, FView->LockTransparencyBtn, FView->LockAllBtn})
     connect(lock, &QToolButton::clicked, this, [this] {
       TPixelLayer* layer = ActiveLayer();
@@ -118,12 +145,98 @@ TLayersFrame::TLayersFrame(std::shared_ptr<TContainer> Container)
   BuildMenus();
 
   TLiveFrame<TLayersFrame>::Frame = this;
-  Subscribe({MessageClassOf<TDocumentsActiveChangedMessage>(), MessageClassOf<TKeyboardShortcutPressed>()},
+  Subscribe({MessageClassOf<TDocumentsActiveChangedMessage>(), MessageClassOf<TKeyboardShortcutPressed>(),
+             MessageClassOf<TPreferencesEntryChangedMessage>()},
             [this](const void*, const TMessage& Message) { Listen(Message); });
   UpdateControls();
 }
 
 TLayersFrame::~TLayersFrame() { FThumbnails.OnReady = nullptr; }
+
+void TLayersFrame::WireLayerView() {
+  TQDLLayerView* view = FView->LayerView;
+  view->OnGetItemsCount = [this] {
+    TDocumentData* data = Data();
+    return data && data->Layer() ? int(data->Layer()->Count()) : 0;
+  };
+  view->OnCreateItem = [this](int Index, TQDLLayerViewItemOptions& Options, TQDLLayerViewItemID& ID) {
+    TDocumentData* data = Data();
+    const TPixelLayer* layer = data && data->Layer() && Index >= 0 ? data->Layer()->GetLayer(Index) : nullptr;
+    if (!layer) return;
+    ID = {FDocumentID, layer->ID()};
+    if (layer->Style() == TLayerStyle::Group) Options.Include(TQDLLayerViewItemOption::Group);
+    if (layer->Options().Contains(TLayerOption::Grouped)) Options.Include(TQDLLayerViewItemOption::Children);
+  };
+  view->OnUpdateItem = [this](TQDLLayerViewItem* Item) {
+    const TPixelLayer* layer = LayerOf(Item);
+    if (!layer) return;
+    const TLayerRow row = ReadLayerRow(*layer);
+    Item->SetChecked(row.Visible);
+    Item->setText(0, QString::fromStdString(row.Name));
+    Item->setToolTip(0, QString::fromStdString(row.Name));
+    Item->SetIsProtected(!row.Locking.Empty());
+    Item->SetColor(row.Color.ToAlphaColor());
+    // Whether a group is open is kept in the document (and its file).
+    if (row.Group) Item->setExpanded(row.Expanded);
+  };
+  view->OnGetItemPreview = [this](TQDLLayerViewItem* Item) {
+    try {
+      return RowPicture(Item);
+    } catch (...) {
+      return QImage();
+    }
+  };
+  FThumbnails.OnReady = [this](int32_t DocumentID, int32_t LayerID) {
+    if (DocumentID == FDocumentID) FView->LayerView->UpdateItem({DocumentID, LayerID}, {TQDLLayerViewUpdateOption::Preview});
+  };
+  view->OnChange = [this](TQDLLayerView* Sender) { LayerChosen(Sender->GetSelectedItem()); };
+  view->OnChangeCheck = [this](TQDLLayerViewItem* Item) {
+    if (!Updating() && !Blocked() && FCommandFactory) {
+      // The command calls the palette back with the layer's new state.
+      ToggleVisibility(Item->ID.Layer);
+      return;
+    }
+    // Nothing runs: the eye goes back to what the document holds.
+    TUpdateScope update(this);
+    FView->LayerView->UpdateItem(Item, {TQDLLayerViewUpdateOption::Properties});
+  };
+  view->OnChangeProtected = [this](TQDLLayerViewItem* Item) { ProtectedClicked(Item); };
+  view->OnChangeExpanded = [this](TQDLLayerViewItem* Item) {
+    if (Updating()) return;
+    if (TPixelLayer* layer = LayerOf(Item); layer && layer->Style() == TLayerStyle::Group)
+      static_cast<TGroupLayer*>(layer)->SetExpanded(Item->isExpanded());
+  };
+  connect(view, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (!Updating() && FView->SettingsBtn->isEnabled()) RunMenuCommand("TLayerPropertiesCommand");
+  });
+  view->viewport()->installEventFilter(this);
+}
+
+TPixelLayer* TLayersFrame::LayerOf(const TQDLLayerViewItem* Item) const {
+  TDocumentData* data = Data();
+  if (!Item || Item->ID.Document != FDocumentID || !data || !data->Layer()) return nullptr;
+  return data->Layer()->GetByID(Item->ID.Layer);
+}
+
+QImage TLayersFrame::RowPicture(const TQDLLayerViewItem* Item) {
+  TDocumentData* data = Data();
+  const TPixelLayer* layer = LayerOf(Item);
+  if (!layer) return {};
+  // Twice as wide as high at most: a wide document keeps its shape beside the name.
+  const int side = std::max(FView->RowHeight() - 4, 4);
+  const TSize bound{side * 2, side};
+  const TPreviewGeometry geometry = PreviewGeometry(data->Width(), data->Height(), bound);
+  if (geometry.Size.Width <= 0 || geometry.Size.Height <= 0) return {};
+  const QSize size(geometry.Size.Width, geometry.Size.Height);
+  if (layer->Style() != TLayerStyle::Pixel) return KindPicture(layer->Style(), size);
+  QImage picture = FThumbnails.Get(FDocumentID, data, layer->ID(), bound);
+  if (picture.isNull() && Item->Thumbnail().isNull()) {
+    // Black until the worker delivers, so the row holds its place.
+    picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::black);
+  }
+  return picture;
+}
 
 void TLayersFrame::BuildMenus() {
   FFrameMenu = new QMenu(this);
@@ -216,6 +329,14 @@ void TLayersFrame::Listen(const TMessage& Message) {
       SetDocument(next);
       if (next != -1) Update(-1, {TFrameUpdateOption::AllItems});
     });
+  } else if (typeid(Message) == typeid(TPreferencesEntryChangedMessage)) {
+    if (static_cast<const TPreferencesEntryChangedMessage&>(Message).Value() != TPreferencesEntry::Style) return;
+    HandOver([this] {
+      // The glyphs of groups and text layers are drawn in the style's ink.
+      FThumbnails.Clear();
+      TUpdateScope update(this);
+      FView->LayerView->UpdateItems({TQDLLayerViewUpdateOption::Preview});
+    });
   } else if (typeid(Message) == typeid(TKeyboardShortcutPressed)) {
     const auto& pressed = static_cast<const TKeyboardShortcutPressed&>(Message);
     if (pressed.ValueA() != TKeyboardShortcutKind::Custom) return;
@@ -233,7 +354,10 @@ void TLayersFrame::Listen(const TMessage& Message) {
 void TLayersFrame::SetDocument(int32_t DocumentID) {
   if (DocumentID == FDocumentID) return;
   FDocumentID = DocumentID;
-  FView->Model->SetRows({});
+  {
+    TUpdateScope update(this);
+    FView->LayerView->ClearItems();
+  }
   UpdateControls();
 }
 
@@ -242,35 +366,35 @@ void TLayersFrame::Update(int32_t SelectedItem, TFrameUpdateOptions Options) {
   if (!data || !data->Layer()) return;
   TUpdateScope update(this);
   using O = TFrameUpdateOption;
-  if (Options.Contains(O::AllPreviews)) FThumbnails.Clear(FDocumentID);
+  using V = TQDLLayerViewUpdateOption;
+  const TQDLLayerViewItemID id{FDocumentID, SelectedItem};
+  if (Options.Contains(O::AllPreviews)) {
+    FThumbnails.Clear(FDocumentID);
+    if (!Options.Contains(O::AllItems)) FView->LayerView->UpdateItems({V::Preview});
+  }
   if (Options.Contains(O::AllItems)) {
     Rebuild();
-  } else if (Options.Contains(O::SelectedItem)) {
-    // One layer's facts; reading the rows is cheap next to painting them.
-    for (const TLayerRow& row : ReadLayerRows(*data))
-      if (row.ID == SelectedItem) FView->Model->UpdateRow(row);
+    SelectActiveRow();
   }
-  if (Options.Contains(O::SelectedPreview)) {
-    FThumbnails.Invalidate(FDocumentID, SelectedItem);
-    FView->Model->RowChanged(FView->Model->RowOf(SelectedItem));
+  if (data->Layer()->GetByID(SelectedItem)) {
+    if (Options.Contains(O::Selected)) FView->LayerView->SelectItem(id);
+    if (Options.Contains(O::SelectedItem)) FView->LayerView->UpdateItem(id, {V::Properties});
+    if (Options.Contains(O::SelectedPreview)) {
+      FThumbnails.Invalidate(FDocumentID, SelectedItem);
+      FView->LayerView->UpdateItem(id, {V::Preview});
+    }
   }
-  if (Options.Contains(O::Selected) || Options.Contains(O::AllItems)) SelectActiveRow();
   UpdateControls();
 }
 
 void TLayersFrame::Rebuild() {
-  TDocumentData* data = Data();
-  FView->Model->SetRows(data ? ReadLayerRows(*data) : std::vector<TLayerRow>{});
+  TUpdateScope update(this);
+  FView->LayerView->BuildItems();
 }
 
 void TLayersFrame::SelectActiveRow() {
   TUpdateScope update(this);
-  TPixelLayer* layer = ActiveLayer();
-  const int row = layer ? FView->Model->RowOf(layer->ID()) : -1;
-  if (row < 0) return;
-  const QModelIndex index = FView->Model->index(row);
-  FView->LayerView->setCurrentIndex(index);
-  FView->LayerView->scrollTo(index);
+  if (TPixelLayer* layer = ActiveLayer()) FView->LayerView->SelectItem(TQDLLayerViewItemID{FDocumentID, layer->ID()});
 }
 
 void TLayersFrame::UpdateControls() {
@@ -302,13 +426,13 @@ void TLayersFrame::UpdateControls() {
   FView->SettingsBtn->setEnabled(buttons.Settings);
 }
 
-void TLayersFrame::CurrentRowChanged(int Row) {
+void TLayersFrame::LayerChosen(const TQDLLayerViewItem* Item) {
   if (Updating()) return;
-  const TLayerRow* row = FView->Model->RowAt(Row);
   TDocumentData* data = Data();
-  if (!row || !data || !data->Layer()) return;
+  const TPixelLayer* layer = LayerOf(Item);
+  if (!layer || !data) return;
   TLayerAccess& layers = *data->Layer();
-  const int32_t index = layers.IndexOf(row->ID);
+  const int32_t index = layers.IndexOf(layer->ID());
   if (index < 0) return;
   if (layers.ActiveIndex() != index) {
     // Which layer is active is the palette's own change, made in the document itself.
@@ -319,6 +443,18 @@ void TLayersFrame::CurrentRowChanged(int Row) {
   UpdateControls();
 }
 
+void TLayersFrame::ProtectedClicked(TQDLLayerViewItem* Item) {
+  // The lock mark of the background turns it into a layer; on other layers it only shows.
+  TDocumentData* data = Data();
+  const TPixelLayer* layer = LayerOf(Item);
+  if (Updating() || !layer || !layer->IsBackground()) return;
+  FView->LayerView->SelectItem(Item);
+  const int32_t count = data->Statistics()->PixelLayerCount();
+  Run("BackgroundToLayer", std::make_unique<TBackgroundToLayerCommandParameter>(
+                               layer->Index(), Format(Tr("Layer %d").toStdString().c_str(), count + 1), uint8_t(100),
+                               TTesselBlendMode::Blend, TLayerColor::Default()));
+}
+
 void TLayersFrame::MarkDocumentModified() {
   TDocumentData* data = Data();
   if (!data || data->Modified()) return;
@@ -327,52 +463,36 @@ void TLayersFrame::MarkDocumentModified() {
 }
 
 bool TLayersFrame::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FView->OpacityLabel && Event->type() == QEvent::MouseButtonPress) FLayerOpacityUndoNeeded = true;
   if (Watched == FView->LayerView->viewport() && Event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(Event);
     try {
-      const QModelIndex index = FView->LayerView->indexAt(mouse->position().toPoint());
-      const TLayerRow* row = FView->Model->RowAt(index.row());
-      if (row && !Updating() && mouse->button() == Qt::LeftButton) {
-        const TLayerRowPart part =
-            TLayerRowDelegate::PartAt(*row, FView->LayerView->visualRect(index), mouse->position().toPoint());
-        if (part == TLayerRowPart::Eye) {
-          ToggleVisibility(row->ID);
-          return true;
-        }
-        if (part == TLayerRowPart::Expander) {
-          ToggleExpanded(row->ID);
-          return true;
-        }
-        if (part == TLayerRowPart::Lock && row->Background) {
-          FView->LayerView->setCurrentIndex(index);
-          TDocumentData* data = Data();
-          const int32_t count = data ? data->Statistics()->PixelLayerCount() : 0;
-          Run("BackgroundToLayer",
-              std::make_unique<TBackgroundToLayerCommandParameter>(
-                  row->Index, Format(Tr("Layer %d").toStdString().c_str(), count + 1), uint8_t(100),
-                  TTesselBlendMode::Blend, TLayerColor::Default()));
-          return true;
-        }
-        if ((mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) == Qt::ControlModifier) {
-          FView->LayerView->setCurrentIndex(index);
-          RunMenuCommand("TSelectLayerContentCommand");
-          return true;
-        }
+      const QPoint at = mouse->position().toPoint();
+      auto* item = static_cast<TQDLLayerViewItem*>(FView->LayerView->itemAt(at));
+      const TPixelLayer* layer = LayerOf(item);
+      const TQDLLayerViewPart part = FView->LayerView->PartAt(at);
+      const bool onName = part == TQDLLayerViewPart::Text || part == TQDLLayerViewPart::Preview;
+      // Ctrl+click on a row selects the layer's content (Ctrl+Shift+click does not).
+      if (layer && onName && !Updating() && mouse->button() == Qt::LeftButton &&
+          (mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) == Qt::ControlModifier) {
+        FView->LayerView->SelectItem(item);
+        RunMenuCommand("TSelectLayerContentCommand");
+        return true;
       }
-      if (row && mouse->button() == Qt::RightButton && !Blocked()) {
-        FView->LayerView->setCurrentIndex(index);
-        (row->Group ? FGroupMenu : FPixelMenu)->popup(mouse->globalPosition().toPoint());
+      if (mouse->button() == Qt::RightButton && !Updating() && !Blocked()) {
+        if (layer) {
+          FView->LayerView->SelectItem(item);
+          (layer->Style() == TLayerStyle::Group ? FGroupMenu : FPixelMenu)->popup(mouse->globalPosition().toPoint());
+        } else if (!item) {
+          // Below the rows: the palette's own menu (new layer, merge, flatten, options).
+          FFrameMenu->popup(mouse->globalPosition().toPoint());
+        }
         return true;
       }
     } catch (...) {
       // Nothing leaves an event handler; the click does nothing.
       return true;
     }
-  }
-  if (Watched == FView->LayerView->viewport() && Event->type() == QEvent::MouseButtonDblClick && !Updating() &&
-      FView->SettingsBtn->isEnabled()) {
-    RunMenuCommand("TLayerPropertiesCommand");
-    return true;
   }
   return TPaletteFrame::eventFilter(Watched, Event);
 }
@@ -394,12 +514,10 @@ void TLayersFrame::ToggleVisibility(int32_t LayerID) {
 }
 
 void TLayersFrame::ToggleExpanded(int32_t LayerID) {
-  TDocumentData* data = Data();
-  TPixelLayer* layer = data && data->Layer() ? data->Layer()->GetByID(LayerID) : nullptr;
-  if (!layer || layer->Style() != TLayerStyle::Group) return;
-  auto* group = static_cast<TGroupLayer*>(layer);
-  group->SetExpanded(!group->Expanded());
-  Update(-1, {TFrameUpdateOption::AllItems});
+  // As a click on the group's arrow: the row opens or closes and the group follows.
+  if (TQDLLayerViewItem* item = FView->LayerView->GetItem({FDocumentID, LayerID});
+      item && item->Options().Contains(TQDLLayerViewItemOption::Group))
+    item->setExpanded(!item->isExpanded());
 }
 
 void TLayersFrame::UpdateMenuEntries(QMenu* Menu) {
@@ -489,7 +607,7 @@ void TLayersFrame::MergeDown() {
 void TLayersFrame::ShowOptions() {
   if (Blocked()) return;
   TThumbnailOptionsForm form(Tr("Layers Palette Options"), window());
-  form.SetThumbnailSize(TThumbnailSize(ThumbnailSizeOf(FView->RowHeight())));
+  form.SetThumbnailSize(TThumbnailSize(FView->LayerView->ThumbnailSize()));
   if (ExecModal(form) != QDialog::Accepted) return;
   SetThumbnailSize(form.ThumbnailSize());
 }
@@ -497,20 +615,20 @@ void TLayersFrame::ShowOptions() {
 void TLayersFrame::SetThumbnailSize(TThumbnailSize Size) {
   // Pictures of the old size are of no use any more.
   FThumbnails.Clear();
-  FView->SetRowHeight(RowHeightOf(TLayersThumbnailSize(Size)));
-  Rebuild();
+  TUpdateScope update(this);
+  FView->LayerView->SetThumbnailSize(TQDLLayerViewThumbnailSize(Size));
 }
 
 bool TLayersFrame::LoadSession(const TSessionValues* Values) {
   if (!Values) return false;
   if (const auto it = Values->find("Layers.ThumbnailSize"); it != Values->end())
-    FView->SetRowHeight(RowHeightOf(EnumFromNameDef(it->second, TLayersThumbnailSize::Default)));
+    SetThumbnailSize(TThumbnailSize(EnumFromNameDef(it->second, TLayersThumbnailSize::Default)));
   return true;
 }
 
 bool TLayersFrame::SaveSession(TSessionValues* Values) {
   if (!Values) return false;
-  (*Values)["Layers.ThumbnailSize"] = EnumName(ThumbnailSizeOf(FView->RowHeight()));
+  (*Values)["Layers.ThumbnailSize"] = EnumName(TLayersThumbnailSize(FView->LayerView->ThumbnailSize()));
   return true;
 }
 

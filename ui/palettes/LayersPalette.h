@@ -24,6 +24,7 @@ class IDialogs;
 class IDocuments;
 class IMenuCommandFactory;
 class TCommandParameter;
+class TQDLLayerViewItem;
 
 class TLayersFrame : public TPaletteFrame {
   Q_OBJECT
@@ -72,8 +73,15 @@ class TLayersFrame : public TPaletteFrame {
   void UpdateControls();
   void Run(const char* Command, std::unique_ptr<TCommandParameter> Parameter);
   void RunMenuCommand(const char* ClassName);
-  void RowPressed(const QPoint& At, Qt::MouseButton Button);
-  void CurrentRowChanged(int Row);
+  void WireLayerView();
+  // The layer of a row of the shown document (null for another's or a gone layer).
+  TPixelLayer* LayerOf(const TQDLLayerViewItem* Item) const;
+  // A row's thumbnail as the tree asks for it: the layer's picture from the worker
+  // (black until it arrives), a folder for a group, a T for a text layer.
+  QImage RowPicture(const TQDLLayerViewItem* Item);
+  // The user chose a row: its layer becomes the active layer.
+  void LayerChosen(const TQDLLayerViewItem* Item);
+  void ProtectedClicked(TQDLLayerViewItem* Item);
   void MarkDocumentModified();
   // Asks before a layer goes; for a group also whether its members go with it.
   bool ConfirmDelete(const TPixelLayer& Layer, bool& DeleteGrouped) const;

@@ -4,35 +4,22 @@
 
 namespace velvorin {
 
-std::vector<TLayerRow> ReadLayerRows(const TDocumentData& Data) {
-  std::vector<TLayerRow> rows;
-  const TLayerAccess* layers = Data.Layer();
-  if (!layers) return rows;
-  const int32_t count = layers->Count();
-  rows.reserve(size_t(count));
-  for (int32_t index = count - 1; index >= 0; --index) {
-    const TPixelLayer* layer = layers->GetLayer(index);
-    if (!layer) continue;
-    const bool grouped = layer->Options().Contains(TLayerOption::Grouped);
-    // Members of a collapsed group are not listed.
-    if (grouped && layer->Master() && !layer->Master()->Expanded()) continue;
-    TLayerRow row;
-    row.ID = layer->ID();
-    row.Index = index;
-    row.Name = layer->Name();
-    row.Style = layer->Style();
-    row.Visible = layer->Visible();
-    row.Background = layer->IsBackground();
-    row.Group = layer->Style() == TLayerStyle::Group;
-    row.Grouped = grouped;
-    row.Expanded = row.Group && static_cast<const TGroupLayer*>(layer)->Expanded();
-    row.Locking = layer->Locking();
-    row.Color = layer->Color();
-    row.Opacity = layer->Opacity();
-    row.BlendMode = layer->BlendMode();
-    rows.push_back(std::move(row));
-  }
-  return rows;
+TLayerRow ReadLayerRow(const TPixelLayer& Layer) {
+  TLayerRow row;
+  row.ID = Layer.ID();
+  row.Index = Layer.Index();
+  row.Name = Layer.Name();
+  row.Style = Layer.Style();
+  row.Visible = Layer.Visible();
+  row.Background = Layer.IsBackground();
+  row.Group = Layer.Style() == TLayerStyle::Group;
+  row.Grouped = Layer.Options().Contains(TLayerOption::Grouped);
+  row.Expanded = row.Group && static_cast<const TGroupLayer&>(Layer).Expanded();
+  row.Locking = Layer.Locking();
+  row.Color = Layer.Color();
+  row.Opacity = Layer.Opacity();
+  row.BlendMode = Layer.BlendMode();
+  return row;
 }
 
 TLayerButtons LayerButtonsFor(const TDocumentData& Data, const TPixelLayer& Layer) {

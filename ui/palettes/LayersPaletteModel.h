@@ -1,7 +1,7 @@
 #pragma once
 // What the layers palette shows of a document, read on the main thread for display:
-// one row per layer from the top of the stack down (members of a collapsed group
-// left out), and which of the palette's buttons apply to a layer. No Qt here.
+// the facts of a layer's row, and which of the palette's buttons apply to a layer.
+// No Qt here.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +19,7 @@ struct TLayerRow {
   bool Visible = true;
   bool Background = false;
   bool Group = false;
-  bool Grouped = false;   // a member of a group: drawn indented
+  bool Grouped = false;   // a member of a group: nested under it
   bool Expanded = false;  // a group whose members are listed
   TLayerLocking Locking;
   TLayerColor Color;
@@ -27,7 +27,7 @@ struct TLayerRow {
   TTesselBlendMode BlendMode = TTesselBlendMode::Blend;
 };
 
-std::vector<TLayerRow> ReadLayerRows(const TDocumentData& Data);
+TLayerRow ReadLayerRow(const TPixelLayer& Layer);
 
 struct TLayerButtons {
   bool MoveUp = false, MoveDown = false, NewGroup = false, NewLayer = false, Delete = false, Copy = false,

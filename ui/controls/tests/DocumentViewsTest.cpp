@@ -290,6 +290,13 @@ TEST_F(DocumentViewsTest, BigLayerThumbnailsAskOnlyForPictures) {
   view.SelectItem(TQDLLayerViewItemID{5, 10});
   view.RebuildItems();
   EXPECT_EQ(view.GetSelectedID(), (TQDLLayerViewItemID{5, 10}));
+  // Choosing a member of a closed group leaves the group closed.
+  view.Items()[1]->setExpanded(false);
+  const int expands = owner.Expands;
+  view.SelectItem(TQDLLayerViewItemID{5, 11});
+  EXPECT_EQ(view.GetSelectedID(), (TQDLLayerViewItemID{5, 11}));
+  EXPECT_FALSE(view.Items()[1]->isExpanded());
+  EXPECT_EQ(owner.Expands, expands) << "nothing opened";
 }
 
 TEST_F(DocumentViewsTest, LazyLayerThumbnailsAskOnlyForRowsInSight) {

@@ -147,6 +147,60 @@ TEST_P(PalettesGalleryTest, PalettesBehindTabs) {
   SetStyleType(TQDLFMXStyleType::Light);
 }
 
+// The Layers palette alone over a document with a group (one open, one closed), a
+// text layer, a hidden layer, colour tags and locks:
+// build/artifacts/palettes-layers-<style>-<platform>.png.
+TEST_P(PalettesGalleryTest, LayersPaletteWithGroups) {
+  SetStyleType(GetParam());
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
+  TDocumentData& data = AddDocument(800, 500, 0);
+  TLayerAccess& layers = *data.Layer();
+  TGroupLayer* group = nullptr;
+  // A member goes in just below its group: the group is made active first.
+  auto paint = [&](const char* Name, bool Grouped, uint32_t Color, TRect Area) {
+    if (Grouped) layers.SetActiveIndex(group->Index());
+    layers.NewPixel(Name, 800, 500, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100, TLayerColor::Default(),
+                    TTesselBlendMode::Blend, Grouped, -1);
+    TTesselBitmapHelper::FillRect8(*layers.Active()->Pixel(), Area.Left, Area.Top, Area.Right, Area.Bottom, Color);
+    return layers.Active();
+  };
+  paint("Sky", false, 0xFF6FA8DCu, {0, 0, 800, 260});
+  paint("Hills", false, 0xFF3B7D3Bu, {0, 220, 800, 500})->SetVisible(false);
+  layers.NewGroup("Trees", TLayerColor::Create(74, 200, 74), false, -1);
+  group = static_cast<TGroupLayer*>(layers.Active());
+  paint("Trunks", true, 0xFF6B4226u, {200, 250, 240, 420});
+  group->SetExpanded(false);
+  layers.NewGroup("Figure", TLayerColor::Default(), false, -1);
+  group = static_cast<TGroupLayer*>(layers.Active());
+  paint("Colour", true, 0xFFE0A080u, {420, 180, 560, 460});
+  paint("Ink lines of the figure, second pass", true, 0xFF202020u, {430, 170, 550, 470})
+      ->SetColor(TLayerColor::Create(255, 74, 74));
+  layers.NewText("Title", 100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+  paint("Sun", false, 0xFFFFC845u, {560, 60, 680, 180})->SetLocking(TLayerLocking{TLayerLock::All});
+
+  QWidget window;
+  window.setAutoFillBackground(true);
+  auto* row = new QHBoxLayout(&window);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* frame = new TLayersFrame(Container);
+  row->addWidget(frame);
+  window.resize(260, 420);
+  window.show();
+  Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, -1, Documents->GetActive()->ID());
+  testing::ProcessEvents();
+  frame->Thumbnails().WaitIdle();
+  testing::ProcessEvents();
+  const QImage image = window.grab().toImage();
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  EXPECT_TRUE(image.save(folder + QStringLiteral("/palettes-layers-%1-%2.png")
+                                      .arg(QString::fromStdString(GetStyleName()).toLower(),
+                                           QGuiApplication::platformName())));
+  window.close();
+  SetStyleType(TQDLFMXStyleType::Light);
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, PalettesGalleryTest, ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light),
                          [](const ::testing::TestParamInfo<TQDLFMXStyleType>& Info) {
                            return GetStyleName(Info.param);

@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include "document/LayerAccess.h"
 #include "document/history/History.h"
+#include "services/interfaces/Preferences.h"
+#include "ui/base/Styles.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/Labl.h"
+#include "ui/controls/LayerView.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/palettes/LayerTables.h"
 #include "ui/palettes/LayersPalette.h"
 #include "ui/palettes/PaletteOptionsForm.h"
@@ -21,9 +27,19 @@
 namespace velvorin {
 namespace {
 
+class TRecordingMenuCommands : public IMenuCommandFactory {
+ public:
+  std::shared_ptr<IMenuCommand> Get(const std::string&) override { return nullptr; }
+  void Execute(const std::string& CommandName) override { Executed.push_back(CommandName); }
+  std::vector<std::string> Executed;
+};
+
 class LayersPaletteTest : public testing::PaletteDocumentTest {
  protected:
-  void RegisterMore() override { Container->RegisterInstance<ILayersFrame>(std::make_shared<TLayersFrameAccess>()); }
+  void RegisterMore() override {
+    Container->RegisterInstance<ILayersFrame>(std::make_shared<TLayersFrameAccess>());
+    Container->RegisterInstance<IMenuCommandFactory>(MenuCommands);
+  }
   void TearDown() override {
     Frame.reset();
     PaletteDocumentTest::TearDown();
@@ -38,14 +54,16 @@ class LayersPaletteTest : public testing::PaletteDocumentTest {
     return *Frame;
   }
   TLayersPaletteView& View() { return *Frame->View(); }
+  TQDLLayerView& Tree() { return *View().LayerView; }
+  // Every row, top first, group members after their group.
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const TLayerRow& row : View().Model->Rows()) names.push_back(row.Name);
+    for (const TQDLLayerViewItem* item : Tree().Items()) names.push_back(item->text(0).toStdString());
     return names;
   }
-  const TLayerRow& Row(const std::string& Name) {
-    for (const TLayerRow& row : View().Model->Rows())
-      if (row.Name == Name) return row;
+  TQDLLayerViewItem& Row(const std::string& Name) {
+    for (TQDLLayerViewItem* item : Tree().Items())
+      if (item->text(0).toStdString() == Name) return *item;
     throw std::logic_error("no row " + Name);
   }
   TPixelLayer* Layer(const std::string& Name) {
@@ -53,26 +71,45 @@ class LayersPaletteTest : public testing::PaletteDocumentTest {
       if (Data().Layer()->GetLayer(i)->Name() == Name) return Data().Layer()->GetLayer(i);
     return nullptr;
   }
-  void Select(const std::string& Name) {
-    View().LayerView->setCurrentIndex(View().Model->index(View().Model->RowOf(Row(Name).ID)));
+  void Select(const std::string& Name) { Tree().setCurrentItem(&Row(Name)); }
+  // The middle of a part of a row (viewport coordinates).
+  QPoint PointOf(const std::string& Name, TQDLLayerViewPart Part) {
+    TQDLLayerViewItem& item = Row(Name);
+    const QRect rect = View().RowRect(item.ID.Layer);
+    const TQDLLayerView::TRowGeometry g = Tree().Geometry(item, QRect(0, rect.top(), Tree().viewport()->width(), rect.height()));
+    switch (Part) {
+      case TQDLLayerViewPart::Check: return g.Check.center();
+      case TQDLLayerViewPart::Expander: return g.Expander.center();
+      case TQDLLayerViewPart::Preview: return g.Preview.center();
+      case TQDLLayerViewPart::Protected: return g.Protected.center();
+      default: return g.Text.center();
+    }
   }
-  void Click(const std::string& Name, TLayerRowPart Part) {
-    const QRect rect = View().RowRect(Row(Name).ID);
-    QPoint at;
-    for (int x = rect.left(); x <= rect.right(); ++x)
-      if (TLayerRowDelegate::PartAt(Row(Name), rect, QPoint(x, rect.center().y())) == Part) {
-        at = QPoint(x + 1, rect.center().y());
-        break;
-      }
-    QMouseEvent press(QEvent::MouseButtonPress, at, View().LayerView->viewport()->mapToGlobal(at), Qt::LeftButton,
+  void Click(const std::string& Name, TQDLLayerViewPart Part, Qt::MouseButton Button = Qt::LeftButton,
+             Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    const QPoint at = PointOf(Name, Part);
+    EXPECT_EQ(Tree().PartAt(at), Part) << Name;
+    QMouseEvent press(QEvent::MouseButtonPress, at, Tree().viewport()->mapToGlobal(at), Button, Button, Modifiers);
+    QApplication::sendEvent(Tree().viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Tree().viewport()->mapToGlobal(at), Button, Qt::NoButton,
+                        Modifiers);
+    QApplication::sendEvent(Tree().viewport(), &release);
+    Settle();
+  }
+
+  void DoubleClick(const std::string& Name) {
+    Click(Name, TQDLLayerViewPart::Text);
+    const QPoint at = PointOf(Name, TQDLLayerViewPart::Text);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, Tree().viewport()->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(View().LayerView->viewport(), &press);
+    QApplication::sendEvent(Tree().viewport(), &twice);
     Settle();
   }
 
   std::shared_ptr<IDialogs> MakeDialogs() override { return Dialogs; }
   std::shared_ptr<testing::TAnsweringDialogs> Dialogs = std::make_shared<testing::TAnsweringDialogs>();
   std::unique_ptr<TLayersFrame> Frame;
+  std::shared_ptr<TRecordingMenuCommands> MenuCommands = std::make_shared<TRecordingMenuCommands>();
 };
 
 TEST_F(LayersPaletteTest, RowMenusFollowTheActiveLayer) {
@@ -140,8 +177,10 @@ TEST_F(LayersPaletteTest, ListsTheStackTopFirstAndFollowsTheActiveDocument) {
   AddDocument();
   Open();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Layer 2", "Layer 1", "Background"}));
-  EXPECT_EQ(View().LayerView->currentIndex().row(), 0);  // the active layer
-  EXPECT_TRUE(Row("Background").Background);
+  EXPECT_EQ(Tree().GetSelectedItem(), Tree().Items().front());  // the active layer
+  EXPECT_EQ(Tree().GetSelectedID(), (TQDLLayerViewItemID{Frame->DocumentID(), Data().Layer()->Active()->ID()}));
+  EXPECT_TRUE(Row("Background").IsProtected()) << "the background shows its lock";
+  EXPECT_FALSE(Row("Layer 1").IsProtected());
   // No document: an empty, disabled palette.
   Frame->SetDocument(-1);
   EXPECT_TRUE(Names().empty());
@@ -155,23 +194,31 @@ TEST_F(LayersPaletteTest, TheEyeTogglesVisibilityAsAnUndoStep) {
   AddDocument();
   Open();
   const int32_t steps = Data().History()->EntryIndex();
-  Click("Layer 1", TLayerRowPart::Eye);
+  Click("Layer 1", TQDLLayerViewPart::Check);
   EXPECT_FALSE(Layer("Layer 1")->Visible());
-  EXPECT_FALSE(Row("Layer 1").Visible);
+  EXPECT_FALSE(Row("Layer 1").IsChecked());
   EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 2");  // the eye does not select
   EXPECT_EQ(Data().History()->EntryIndex(), steps + 1);
   // Undo shows the layer again, and the row follows.
   Undo();
   EXPECT_TRUE(Layer("Layer 1")->Visible());
-  EXPECT_TRUE(Row("Layer 1").Visible);
+  EXPECT_TRUE(Row("Layer 1").IsChecked());
   Redo();
   EXPECT_FALSE(Layer("Layer 1")->Visible());
-  EXPECT_FALSE(Row("Layer 1").Visible);
+  EXPECT_FALSE(Row("Layer 1").IsChecked());
   // The eye brings it back as a step of its own.
-  Click("Layer 1", TLayerRowPart::Eye);
+  Click("Layer 1", TQDLLayerViewPart::Check);
   EXPECT_TRUE(Layer("Layer 1")->Visible());
-  EXPECT_TRUE(Row("Layer 1").Visible);
+  EXPECT_TRUE(Row("Layer 1").IsChecked());
   EXPECT_EQ(Data().History()->EntryIndex(), steps + 2);
+  // A blocked palette runs nothing, and the eye keeps showing the layer as it is.
+  Frame->BlockPalette({});
+  ASSERT_TRUE(Frame->Blocked());
+  Click("Layer 1", TQDLLayerViewPart::Check);
+  EXPECT_TRUE(Layer("Layer 1")->Visible());
+  EXPECT_TRUE(Row("Layer 1").IsChecked());
+  EXPECT_EQ(Data().History()->EntryIndex(), steps + 2);
+  Frame->UnblockPalette();
 }
 
 TEST_F(LayersPaletteTest, TheOptionsChangeTheThumbnailSize) {
@@ -214,10 +261,28 @@ TEST_F(LayersPaletteTest, BlendModeOpacityAndLocksGoThroughTheCommands) {
   EXPECT_EQ(Layer("Layer 1")->Opacity(), 100);
   EXPECT_EQ(Layer("Layer 1")->BlendMode(), TTesselBlendMode::Substractive);
 
+  // Dragging on "Opacity:" scrubs the value: one undo step for the whole drag.
+  auto mouse = [this](QEvent::Type Type, int X, Qt::MouseButtons Buttons) {
+    const QPoint at(X, View().OpacityLabel->height() / 2);
+    QMouseEvent event(Type, at, View().OpacityLabel->mapToGlobal(at), Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      Buttons, Qt::NoModifier);
+    QApplication::sendEvent(View().OpacityLabel, &event);
+    Settle();
+  };
+  View().OpacityEdit->SetValue(50);
+  Settle();
+  mouse(QEvent::MouseButtonPress, 5, Qt::LeftButton);
+  mouse(QEvent::MouseMove, 0, Qt::LeftButton);
+  mouse(QEvent::MouseMove, -20, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, -20, Qt::NoButton);
+  EXPECT_EQ(Layer("Layer 1")->Opacity(), 25);
+  Undo();
+  EXPECT_EQ(Layer("Layer 1")->Opacity(), 50);
+
   View().LockAllBtn->click();
   Settle();
   EXPECT_TRUE(Layer("Layer 1")->Locking().Contains(TLayerLock::All));
-  EXPECT_TRUE(Row("Layer 1").Locking.Contains(TLayerLock::All));
+  EXPECT_TRUE(Row("Layer 1").IsProtected());
   EXPECT_FALSE(View().LockPositionBtn->isEnabled());
   View().LockAllBtn->click();
   Settle();
@@ -236,7 +301,7 @@ TEST_F(LayersPaletteTest, TheBackgroundLeavesOnlyWhatAppliesToIt) {
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
   EXPECT_TRUE(View().NewLayerBtn->isEnabled());
   // The lock mark of the background turns it into a layer.
-  Click("Background", TLayerRowPart::Lock);
+  Click("Background", TQDLLayerViewPart::Protected);
   EXPECT_FALSE(Data().Layer()->GetLayer(0)->IsBackground());
 }
 
@@ -255,11 +320,11 @@ TEST_F(LayersPaletteTest, OrderNewLayersColorTagsAndDeleteAreUndoable) {
   EXPECT_EQ(Names().size(), 4u);
   const std::string added = Data().Layer()->Active()->Name();
   EXPECT_EQ(added.rfind("Layer ", 0), 0u);
-  EXPECT_EQ(View().LayerView->currentIndex().row(), View().Model->RowOf(Row(added).ID));
+  EXPECT_EQ(Tree().GetSelectedItem(), &Row(added));
   Frame->SetColorTag(2);  // red
   Settle();
   EXPECT_EQ(LayerColorToIndex(Layer(added)->Color()), 2);
-  EXPECT_TRUE(Row(added).Color.Valid);
+  EXPECT_EQ(Row(added).Color(), IndexToLayerColor(2).ToAlphaColor()) << "the tag shows behind the eye";
   View().DeleteBtn->click();
   Settle();
   EXPECT_EQ(Names().size(), 3u);
@@ -295,7 +360,7 @@ TEST_F(LayersPaletteTest, FiveHundredLayersListAndRepaintQuickly) {
   Open();
   View().LayerView->viewport()->repaint();
   const qint64 built = timer.elapsed();
-  EXPECT_EQ(View().Model->rowCount(), 501);
+  EXPECT_EQ(Tree().Items().size(), 501u);
   // Only the rows in sight asked for a picture.
   Frame->Thumbnails().WaitIdle();
   EXPECT_LT(Frame->Thumbnails().Rendered(), 40);
@@ -323,6 +388,142 @@ TEST_F(LayersPaletteTest, SessionKeepsTheThumbnailSize) {
   values["Layers.ThumbnailSize"] = "Huge";
   Frame->LoadSession(&values);
   EXPECT_EQ(View().RowHeight(), 30);
+}
+
+TEST_F(LayersPaletteTest, GroupsNestTheirMembersAndKeepTheirFoldInTheDocument) {
+  TDocumentData& data = AddDocument();
+  data.Layer()->NewGroup("Figure", TLayerColor::Default(), false, -1);
+  data.Layer()->NewPixel("Ink", 120, 90, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
+                         TLayerColor::Default(), TTesselBlendMode::Blend, true, -1);
+  auto* group = static_cast<TGroupLayer*>(Layer("Figure"));
+  ASSERT_EQ(group->Style(), TLayerStyle::Group);
+  ASSERT_TRUE(Layer("Ink")->Options().Contains(TLayerOption::Grouped));
+  Open();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Figure", "Ink", "Layer 2", "Layer 1", "Background"}));
+  ASSERT_EQ(Row("Figure").childCount(), 1);
+  EXPECT_EQ(Row("Figure").child(0), &Row("Ink")) << "the member nests under its group";
+  EXPECT_TRUE(Row("Figure").isExpanded());
+  EXPECT_FALSE(View().RowRect(Layer("Ink")->ID()).isEmpty());
+
+  // The arrow closes the group in the document itself: no undo step, the member hides.
+  const int32_t steps = Data().History()->EntryIndex();
+  Click("Figure", TQDLLayerViewPart::Expander);
+  EXPECT_FALSE(group->Expanded());
+  EXPECT_FALSE(Layer("Ink")->Options().Contains(TLayerOption::Expanded));
+  EXPECT_TRUE(View().RowRect(Layer("Ink")->ID()).isEmpty());
+  EXPECT_EQ(Data().History()->EntryIndex(), steps);
+  // Built again (another document shown and back, a command), the group stays closed.
+  Frame->Update(-1, {TFrameUpdateOption::AllItems});
+  EXPECT_FALSE(Row("Figure").isExpanded());
+  EXPECT_TRUE(View().RowRect(Layer("Ink")->ID()).isEmpty());
+  // A group the document holds open (as a file may) shows open after the next build.
+  group->SetExpanded(true);
+  Frame->Update(group->ID(), {TFrameUpdateOption::SelectedItem});
+  EXPECT_TRUE(Row("Figure").isExpanded());
+  Click("Figure", TQDLLayerViewPart::Expander);
+  Click("Figure", TQDLLayerViewPart::Expander);
+  EXPECT_TRUE(group->Expanded());
+  // A group's picture is the same size as the layers' pictures, so the names line up.
+  Tree().viewport()->repaint();
+  EXPECT_EQ(Row("Figure").Thumbnail().size(), Row("Layer 1").Thumbnail().size());
+  EXPECT_FALSE(Row("Figure").Thumbnail().isNull());
+}
+
+TEST_F(LayersPaletteTest, RightClickOpensTheMenuOfTheRowsLayer) {
+  AddDocument();
+  Data().Layer()->NewGroup("Figure", TLayerColor::Default(), false, -1);
+  Open();
+  Click("Layer 1", TQDLLayerViewPart::Text, Qt::RightButton);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 1") << "the row is chosen first";
+  EXPECT_TRUE(Frame->PixelMenu()->isVisible());
+  EXPECT_FALSE(Frame->GroupMenu()->isVisible());
+  Frame->PixelMenu()->hide();
+  Click("Figure", TQDLLayerViewPart::Preview, Qt::RightButton);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Figure");
+  EXPECT_TRUE(Frame->GroupMenu()->isVisible());
+  Frame->GroupMenu()->hide();
+  // Below the last row: the palette's menu, the active layer kept.
+  const QPoint below(20, Tree().viewport()->height() - 5);
+  ASSERT_EQ(Tree().itemAt(below), nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, below, Tree().viewport()->mapToGlobal(below), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(Tree().viewport(), &press);
+  Settle();
+  EXPECT_TRUE(Frame->FrameMenu()->isVisible());
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Figure");
+  Frame->FrameMenu()->hide();
+}
+
+TEST_F(LayersPaletteTest, CtrlClickSelectsTheContentAndDoubleClickOpensTheProperties) {
+  AddDocument();
+  Open();
+  Click("Layer 1", TQDLLayerViewPart::Text, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 1");
+  EXPECT_EQ(MenuCommands->Executed, (std::vector<std::string>{"TSelectLayerContentCommand"}));
+  Click("Layer 2", TQDLLayerViewPart::Text, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(MenuCommands->Executed.size(), 1u) << "Ctrl+Shift+click does not select the content";
+  MenuCommands->Executed.clear();
+  DoubleClick("Layer 2");
+  EXPECT_EQ(MenuCommands->Executed, (std::vector<std::string>{"TLayerPropertiesCommand"}));
+  MenuCommands->Executed.clear();
+  DoubleClick("Background");
+  EXPECT_TRUE(MenuCommands->Executed.empty()) << "the background has no properties window";
+  // A plain click on the name chooses the row without a command.
+  Click("Layer 1", TQDLLayerViewPart::Text);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 1");
+  EXPECT_TRUE(MenuCommands->Executed.empty());
+}
+
+TEST_F(LayersPaletteTest, ArrowKeysChooseTheNextRowInSight) {
+  TDocumentData& data = AddDocument();
+  data.Layer()->NewGroup("Figure", TLayerColor::Default(), false, -1);
+  data.Layer()->NewPixel("Ink", 120, 90, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
+                         TLayerColor::Default(), TTesselBlendMode::Blend, true, -1);
+  static_cast<TGroupLayer*>(Layer("Figure"))->SetExpanded(false);
+  data.Layer()->SetActiveIndex(data.Layer()->IndexOf(Layer("Figure")->ID()));
+  Open();
+  auto press = [this](Qt::Key Key) {
+    QKeyEvent key(QEvent::KeyPress, Key, Qt::NoModifier);
+    QApplication::sendEvent(&Tree(), &key);
+    Settle();
+  };
+  press(Qt::Key_Down);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 2") << "the closed group's member is passed over";
+  press(Qt::Key_Down);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 1");
+  press(Qt::Key_Up);
+  EXPECT_EQ(Data().Layer()->Active()->Name(), "Layer 2");
+}
+
+TEST_F(LayersPaletteTest, AStyleChangeRedrawsTheGroupAndTextGlyphs) {
+  AddDocument();
+  Data().Layer()->NewGroup("Figure", TLayerColor::Default(), false, -1);
+  Open();
+  Tree().viewport()->repaint();
+  // The darkest pixel of the folder glyph: the ink of the style.
+  auto ink = [this] {
+    const QImage picture = Row("Figure").Thumbnail();
+    int darkest = 255 * 4;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        if (c.alpha() > 200) darkest = std::min(darkest, c.red() + c.green() + c.blue());
+      }
+    return darkest;
+  };
+  SetStyleType(TQDLFMXStyleType::Light);
+  Messenger->Send<TPreferencesEntryChangedMessage>(nullptr, TPreferencesEntry::Style);
+  Settle();
+  Tree().viewport()->repaint();
+  const int light = ink();
+  SetStyleType(TQDLFMXStyleType::Dark);
+  Messenger->Send<TPreferencesEntryChangedMessage>(nullptr, TPreferencesEntry::Style);
+  Settle();
+  Tree().viewport()->repaint();
+  const int dark = ink();
+  SetStyleType(TQDLFMXStyleType::Light);
+  EXPECT_LT(light, 100) << "dark ink on the light style";
+  EXPECT_GT(dark, 300) << "light ink on the dark style";
 }
 
 TEST(LayerTablesTest, BlendModesAndColorTagsMapToListPositions) {

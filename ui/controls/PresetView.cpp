@@ -136,6 +136,12 @@ class TQDLPresetView::TPreviewWorker {
     TQDLPresetViewPreviewJob Draw;
   };
 
+  // Main thread: the jobs not begun are dropped (their items are gone).
+  void Drop() {
+    std::lock_guard lock(FLock);
+    FJobs.clear();
+  }
+
   TPreviewWorker(TQDLPresetView* View, std::weak_ptr<int> Alive) : FView(View), FAlive(std::move(Alive)) {
     FThread = std::thread([this] { Run(); });
   }
@@ -281,6 +287,7 @@ void TQDLPresetView::ClearItems() {
   ++FUpdating;
   clear();
   --FUpdating;
+  if (FWorker) FWorker->Drop();
 }
 
 void TQDLPresetView::BuildItems() {
@@ -347,7 +354,9 @@ void TQDLPresetView::AskPreview(TQDLPresetViewItem* Item, TQDLPresetViewItemPrev
 void TQDLPresetView::QueuePreview(TQDLPresetViewItem* Item, TQDLPresetViewItemPreviewSource Source) {
   TQDLPresetViewItem::TRequest& request = Item->FRequests[size_t(Source)];
   request.Pending = true;
-  ++request.Number;
+  // Numbered across the view: a picture for an item of a list built before never
+  // passes for one of the new list.
+  request.Number = ++FRequests;
   if (const QImage& placeholder = PreviewPlaceholders[size_t(Source)]; !placeholder.isNull())
     Item->SetPreview(QSize(0, 0), &placeholder, Source);
   FFillTimer.start();

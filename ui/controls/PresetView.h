@@ -37,7 +37,7 @@ class TQDLPresetViewItem : public QListWidgetItem {
   friend class TQDLPresetView;
   struct TRequest {
     bool Pending = false;
-    // Counts the requests: a picture drawn for an older one is dropped.
+    // The latest request's number: a picture drawn for an older one is dropped.
     uint64_t Number = 0;
   };
   std::array<TPreview, 2> FPreviews;
@@ -130,6 +130,7 @@ class TQDLPresetView : public TQDLListBox {
   TQDLPresetViewStyle FStyle = TQDLPresetViewStyle::List;
   int FUpdating = 0;
   bool FBackground = false;
+  uint64_t FRequests = 0;
   QTimer FFillTimer;
   std::unique_ptr<TPreviewWorker> FWorker;
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);

@@ -480,6 +480,19 @@ TEST_F(PresetBackgroundPreviewsTest, JobsAreDrawnOffTheMainThread) {
   View->UpdateItem(View->Item(1), {TQDLPresetViewUpdateOption::Preview});
   ASSERT_TRUE(WaitForPictures());
   EXPECT_EQ(View->Item(1)->Preview(Source::SmallPreview).Bitmap, Library.Picture(12 + 9, QSize(22, 22)));
+
+  // The list built again while its pictures are under way shows the new ones only.
+  colour = 20;
+  View->BuildItems();
+  View->show();
+  QCoreApplication::processEvents();  // the old list's jobs are handed over
+  colour = 30;
+  View->RebuildItems();
+  ASSERT_TRUE(WaitForPictures());
+  for (int i = 0; i < View->ItemCount(); ++i)
+    EXPECT_EQ(View->Item(i)->Preview(Source::SmallPreview).Bitmap,
+              Library.Picture(PresetViewItemIDToInteger(View->Item(i)->ID) + 30, QSize(22, 22)))
+        << i;
 }
 
 // Closing the list while its pictures are drawn waits for none but the one under way,

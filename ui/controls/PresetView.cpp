@@ -136,6 +136,12 @@ class TQDLPresetView::TPreviewWorker {
     TQDLPresetViewPreviewJob Draw;
   };
 
+  // Main thread: the jobs not begun are dropped (their items are gone).
+  void Drop() {
+    std::lock_guard lock(FLock);
+    FJobs.clear();
+  }
+
   TPreviewWorker(TQDLPresetView* View, std::weak_ptr<int> Alive) : FView(View), FAlive(std::move(Alive)) {
     FThread = std::thread([this] { Run(); });
   }
@@ -281,6 +287,7 @@ void TQDLPresetView::ClearItems() {
   ++FUpdating;
   clear();
   --FUpdating;
+  if (FWorker) FWorker->Drop();
 }
 
 void TQDLPresetView::BuildItems() {
@@ -347,8 +354,11 @@ void TQDLPresetView::AskPreview(TQDLPresetViewItem* Item, TQDLPresetViewItemPrev
 void TQDLPresetView::QueuePreview(TQDLPresetViewItem* Item, TQDLPresetViewItemPreviewSource Source) {
   TQDLPresetViewItem::TRequest& request = Item->FRequests[size_t(Source)];
   request.Pending = true;
-  ++request.Number;
-  if (!PreviewPlaceholder.isNull()) Item->SetPreview(QSize(0, 0), &PreviewPlaceholder, Source);
+  // Numbered across the view: a picture for an item of a list built before never
+  // passes for one of the new list.
+  request.Number = ++FRequests;
+  if (const QImage& placeholder = PreviewPlaceholders[size_t(Source)]; !placeholder.isNull())
+    Item->SetPreview(QSize(0, 0), &placeholder, Source);
   FFillTimer.start();
 }
 
@@ -393,13 +403,22 @@ bool TQDLPresetView::FillPreview(TQDLPresetViewItem* Item) {
     QSize size(0, 0);
     TQDLPresetViewPreviewJob job;
     if (OnPrepareItemPreview) GuardFramework("TQDLPresetViewItem", [&] { job = OnPrepareItemPreview(Item, source, size); });
-    if (job) {
+    if (job && HasMainThread()) {
       // Stays pending until the worker's picture arrives.
       if (!FWorker) FWorker = std::make_unique<TPreviewWorker>(this, FAlive);
       FWorker->Add({Item->ID, source, request.Number, size, std::move(job)});
       continue;
     }
     request.Pending = false;
+    if (job) {
+      // Without a registered main thread nothing could hand the picture back: drawn here.
+      GuardFramework("TQDLPresetViewItem", [&] {
+        const QImage bitmap = job();
+        Item->SetPreview(size, bitmap.isNull() ? nullptr : &bitmap, source);
+      });
+      madeHere = true;
+      continue;
+    }
     if (!OnGetItemPreview) continue;
     GuardFramework("TQDLPresetViewItem", [&] {
       const QImage bitmap = OnGetItemPreview(Item, source, size);

@@ -37,7 +37,7 @@ class TQDLPresetViewItem : public QListWidgetItem {
   friend class TQDLPresetView;
   struct TRequest {
     bool Pending = false;
-    // Counts the requests: a picture drawn for an older one is dropped.
+    // The latest request's number: a picture drawn for an older one is dropped.
     uint64_t Number = 0;
   };
   std::array<TPreview, 2> FPreviews;
@@ -94,8 +94,8 @@ class TQDLPresetView : public TQDLListBox {
   // After the view's look was applied (shown, style switched): owners scroll here.
   std::function<void(TQDLPresetView* Sender)> OnApplyStyleLookup;
 
-  // Background previews: the list fills at once and its items show PreviewPlaceholder
-  // until their pictures arrive, the rows in sight first. A job from
+  // Background previews: the list fills at once and its items show the placeholder of
+  // each kind of picture (none when null) until their pictures arrive, the rows in sight first. A job from
   // OnPrepareItemPreview is drawn on the view's worker; without one, OnGetItemPreview
   // runs for a few items per turn of the event loop. A picture stays with its item
   // until the item's preview is updated again. Off: every picture is asked at once.
@@ -103,7 +103,7 @@ class TQDLPresetView : public TQDLListBox {
   bool BackgroundPreviews() const { return FBackground; }
   // Pictures asked for and not arrived yet.
   int PendingPreviews() const;
-  QImage PreviewPlaceholder;
+  std::array<QImage, 2> PreviewPlaceholders;
   // Null (or an empty job) for an item whose picture is asked through OnGetItemPreview.
   std::function<TQDLPresetViewPreviewJob(TQDLPresetViewItem* Item, TQDLPresetViewItemPreviewSource Source,
                                          QSize& Size)>
@@ -130,6 +130,7 @@ class TQDLPresetView : public TQDLListBox {
   TQDLPresetViewStyle FStyle = TQDLPresetViewStyle::List;
   int FUpdating = 0;
   bool FBackground = false;
+  uint64_t FRequests = 0;
   QTimer FFillTimer;
   std::unique_ptr<TPreviewWorker> FWorker;
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);

@@ -400,8 +400,9 @@ class PresetBackgroundPreviewsTest : public PresetControlsTest {
     View = std::make_unique<TQDLPresetView>();
     Library.Attach(*View);
     View->resize(200, 5 * View->ItemHeight());
-    View->PreviewPlaceholder = QImage(22, 22, QImage::Format_ARGB32);
-    View->PreviewPlaceholder.fill(Qt::gray);
+    QImage& placeholder = View->PreviewPlaceholders[size_t(Source::SmallPreview)];
+    placeholder = QImage(22, 22, QImage::Format_ARGB32);
+    placeholder.fill(Qt::gray);
     View->SetBackgroundPreviews(true);
   }
   // Serves the hand-overs and the events until the view has every picture.
@@ -414,7 +415,8 @@ class PresetBackgroundPreviewsTest : public PresetControlsTest {
         std::chrono::seconds(20));
   }
   bool ShowsPlaceholder(int Index) const {
-    return View->Item(Index)->Preview(Source::SmallPreview).Bitmap == View->PreviewPlaceholder;
+    return View->Item(Index)->Preview(Source::SmallPreview).Bitmap ==
+           View->PreviewPlaceholders[size_t(Source::SmallPreview)];
   }
 
   TFakeLibrary Library;
@@ -478,6 +480,19 @@ TEST_F(PresetBackgroundPreviewsTest, JobsAreDrawnOffTheMainThread) {
   View->UpdateItem(View->Item(1), {TQDLPresetViewUpdateOption::Preview});
   ASSERT_TRUE(WaitForPictures());
   EXPECT_EQ(View->Item(1)->Preview(Source::SmallPreview).Bitmap, Library.Picture(12 + 9, QSize(22, 22)));
+
+  // The list built again while its pictures are under way shows the new ones only.
+  colour = 20;
+  View->BuildItems();
+  View->show();
+  QCoreApplication::processEvents();  // the old list's jobs are handed over
+  colour = 30;
+  View->RebuildItems();
+  ASSERT_TRUE(WaitForPictures());
+  for (int i = 0; i < View->ItemCount(); ++i)
+    EXPECT_EQ(View->Item(i)->Preview(Source::SmallPreview).Bitmap,
+              Library.Picture(PresetViewItemIDToInteger(View->Item(i)->ID) + 30, QSize(22, 22)))
+        << i;
 }
 
 // Closing the list while its pictures are drawn waits for none but the one under way,

@@ -399,10 +399,14 @@ bool TFireDockLayoutEngine::LoadLayoutFromXML(const pugi::xml_node& Node) {
     places.FloatingOwner = owner(Word::Floating);
     places.LastOwner = owner(Word::Last);
   }
-  // Layout panels and their children.
-  for (auto& [item, panel] : layouts) {
-    if (!LoadPanelFromXML(item, panel, map)) FreeLayoutPanel(panel);
-  }
+  // Layout panels and their children, groups last: the tree of layouts stands in its
+  // place before any control panel enters it, so each control panel (and the styled
+  // frame it holds) is moved once instead of again with every layout above it.
+  for (const bool groups : {false, true})
+    for (auto& [item, panel] : layouts) {
+      if (IsLayoutPanelType(panel, Kind::Tabbed) != groups) continue;
+      if (!LoadPanelFromXML(item, panel, map)) FreeLayoutPanel(panel);
+    }
   SetRootPanel(root);
   ReadSizes(centralNode, central);
 

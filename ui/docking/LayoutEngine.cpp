@@ -44,7 +44,9 @@ void TFireDockLayoutEngine::UpdateDockSite() {
 void TFireDockLayoutEngine::SetRootPanel(TFireDockSplitLayoutPanel* Panel) {
   FRootSplitPanel = Panel;
   if (!Panel) return;
-  Panel->setParent(FManager ? FManager->DockLayout() : nullptr);
+  // Moving a widget restyles its whole tree, even to the parent it already has.
+  QWidget* site = FManager ? FManager->DockLayout() : nullptr;
+  if (Panel->parentWidget() != site) Panel->setParent(site);
   Panel->SetPanelVisible(true);
 }
 

@@ -22,6 +22,7 @@
 #include "services/StreamHelper.h"
 #include "ui/docking/AutoHideLayoutPanel.h"
 #include "ui/docking/ControlPanel.h"
+#include "ui/docking/DockArea.h"
 #include "ui/docking/DockManager.h"
 #include "ui/docking/DockWindows.h"
 #include "ui/docking/DocumentPanels.h"
@@ -400,13 +401,16 @@ bool TFireDockLayoutEngine::LoadLayoutFromXML(const pugi::xml_node& Node) {
     places.LastOwner = owner(Word::Last);
   }
   // Layout panels and their children, groups last: the tree of layouts stands in its
-  // place before any control panel enters it, so each control panel (and the styled
-  // frame it holds) is moved once instead of again with every layout above it.
-  for (const bool groups : {false, true})
+  // place (the main root under the dock site) before any control panel enters it, so
+  // each control panel and its styled frame is moved once, not again with every layout
+  // above it.
+  for (const bool groups : {false, true}) {
+    if (groups) root->setParent(FManager ? FManager->DockLayout() : nullptr);
     for (auto& [item, panel] : layouts) {
       if (IsLayoutPanelType(panel, Kind::Tabbed) != groups) continue;
       if (!LoadPanelFromXML(item, panel, map)) FreeLayoutPanel(panel);
     }
+  }
   SetRootPanel(root);
   ReadSizes(centralNode, central);
 

@@ -33,6 +33,7 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
 #include "ui/dialogs/LanguageFiles.h"
+#include "ui/mainwindow/forms/UpdatePreferencesFrame.h"
 #include "ui/mainwindow/menus/MainMenu.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcuts.h"
@@ -146,6 +147,8 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
   auto container = std::make_shared<TContainer>();
   container->RegisterInstance<IPreferences>(preferences);
   container->RegisterInstance<ILanguageFiles>(std::make_shared<TGalleryLanguages>());
+  container->RegisterInstance<ILocalization>(std::make_shared<testing::TPlainLocalization>());
+  container->RegisterType<IPreferencesEntry, TUpdatePreferencesFrame>("TUpdatePreferencesFrame");
   container->Build();
   const auto preferencesPage = [container](int Page) {
     return [container, Page] {
@@ -180,7 +183,8 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"PreferencesForm-Transparency", preferencesPage(6)},
       {"PreferencesForm-GuidesGrid", preferencesPage(7)},
       {"PreferencesForm-Language", preferencesPage(8)},
-      {"PreferencesForm-Advanced", preferencesPage(9)},
+      {"PreferencesForm-Update", preferencesPage(9)},
+      {"PreferencesForm-Advanced", preferencesPage(10)},
       {"LayerPropertiesForm",
        [=] { return std::make_unique<TLayerPropertiesForm>(nullptr, Documents, preferences); }},
       {"LayerGroupPropertiesForm", [=] { return std::make_unique<TLayerGroupPropertiesForm>(nullptr, Documents); }},

@@ -269,6 +269,9 @@ TEST_P(DialogGalleryTest, EveryDialogInTheStyle) {
     std::unique_ptr<TDialogForm> form = entry.Make();
     const QImage image = testing::GrabDialog(*form, QString::fromLatin1(entry.Name));
     ASSERT_FALSE(image.isNull()) << entry.Name;
+    form->show();
+    for (const std::string& text : testing::ClippedTexts(*form)) ADD_FAILURE() << entry.Name << ": " << text;
+    form->hide();
     EXPECT_EQ(image.pixelColor(2, image.height() - 2), ToQColor(GetStyleColor(StyleColor::WindowBackground)))
         << entry.Name << ": the window takes the style's background";
     const QRect ok = form->OKBtn()->geometry();

@@ -218,6 +218,7 @@ QString TStyleResource::StyleSheet() const {
              "QRadioButton::indicator { border-radius: 7px; }\n"
              "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %6; border-color: %6; }\n"
              "QCheckBox::indicator:checked { image: url(:/base/CheckTick.svg); }\n"
+             "QRadioButton::indicator:checked { image: url(:/base/RadioDot.svg); }\n"
              "QToolTip { background: %11; color: %1; border: 1px solid %3; }\n"
              "QSplitter::handle { background: %12; }\n"
              "QScrollArea { border: none; }\n"

@@ -223,6 +223,33 @@ TEST_F(StylesTest, UncheckedIndicatorsStandOutInBothLooks) {
   }
 }
 
+// A chosen radio button carries a dot, as a ticked check box carries its tick: a
+// filled circle alone reads as a blot rather than as a choice.
+TEST_F(StylesTest, ChosenRadioButtonsShowADot) {
+  for (auto type : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
+    SCOPED_TRACE(GetStyleName(type));
+    SetStyleType(type);
+    QRadioButton radio;
+    radio.setChecked(true);
+    radio.resize(60, 20);
+    radio.ensurePolished();
+    const QImage image = radio.grab().toImage();
+    // The indicator is the first accent-coloured run of the middle row.
+    const int y = image.height() / 2;
+    const QColor accent = ToQColor(StyleElementColor("editstyle.focus", 0));
+    int first = -1, last = -1;
+    for (int x = 0; x < 24; ++x)
+      if (std::abs(QColor(image.pixel(x, y)).blue() - accent.blue()) < 16 &&
+          std::abs(QColor(image.pixel(x, y)).red() - accent.red()) < 16) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    ASSERT_GE(first, 0) << "no accent-coloured indicator";
+    const QColor middle = image.pixel((first + last) / 2, y);
+    EXPECT_GT(qGray(middle.rgb()) - qGray(accent.rgb()), 100) << "the chosen circle has no dot";
+  }
+}
+
 TEST_F(StylesTest, MissingStyleFileKeepsTheLookAndSendsNothing) {
   SetStyleType(TQDLFMXStyleType::Light);
   FMessages.clear();

@@ -139,6 +139,9 @@ TEST_P(PalettesGalleryTest, PalettesBehindTabs) {
   row->addWidget(navigatorOptions, 0, Qt::AlignTop);
   window.show();
   testing::ProcessEvents();
+  EXPECT_EQ(infoOptions->ColorModeBox()->mapTo(infoOptions, QPoint()).x(),
+            infoOptions->DisplayUnitBox()->mapTo(infoOptions, QPoint()).x())
+      << "the Info options' boxes start in one column";
   for (QWidget* part : std::initializer_list<QWidget*>{text, options, infoOptions, navigatorOptions})
     for (const std::string& clipped : testing::ClippedTexts(*part))
       ADD_FAILURE() << part->objectName().toStdString() << ": " << clipped;

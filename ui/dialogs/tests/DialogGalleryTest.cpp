@@ -183,6 +183,15 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"PreferencesForm-Transparency", preferencesPage(6)},
       {"PreferencesForm-GuidesGrid", preferencesPage(7)},
       {"PreferencesForm-Language", preferencesPage(8)},
+      {"PreferencesForm-Language-NoFiles",
+       [preferences] {
+         auto bare = std::make_shared<TContainer>();
+         bare->RegisterInstance<IPreferences>(preferences);
+         bare->Build();
+         auto form = std::make_unique<TPreferencesForm>(bare);
+         form->ShowEntry(8);
+         return form;
+       }},
       {"PreferencesForm-Update", preferencesPage(9)},
       {"PreferencesForm-Advanced", preferencesPage(10)},
       {"LayerPropertiesForm",

@@ -276,9 +276,12 @@ TStrokeResult PaintTimedStroke() {
   viewer.SetDocument(data->Data());
   viewer.SetScale(0.25f);
   // The document is on screen before the stroke starts, as in the program: its first
-  // paint builds the view's levels of the whole document and is no part of the stroke.
-  for (const auto until = TClock::now() + std::chrono::seconds(30); viewer.Painted.empty() && TClock::now() < until;)
+  // paint, and the background render of the view's levels it hands on, are no part of
+  // the stroke.
+  for (const auto until = TClock::now() + std::chrono::seconds(30);
+       (viewer.Painted.empty() || viewer.RenderPending()) && TClock::now() < until;)
     ServeUntil(TClock::now() + std::chrono::milliseconds(1));
+  ServeUntil(TClock::now() + std::chrono::milliseconds(20));  // the last piece's paint
   const double firstPaintMs = viewer.PaintMs.empty() ? 0.0 : viewer.PaintMs.front();
   viewer.Painted.clear();
   viewer.PaintMs.clear();

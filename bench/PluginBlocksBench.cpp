@@ -4,7 +4,10 @@
 //    the same layer;
 //  - our invert filter run through the filter host plug-in (Filter.so, the filter
 //    record, the data-access block, undo) on a 4000 x 3000 RGBA8 layer, beside a
-//    direct invert loop over a contiguous buffer of the same pixels.
+//    direct invert loop over a contiguous buffer of the same pixels, and beside the
+//    same loop writing into memory taken anew for each run (the filter's new pixels
+//    need new memory too: the undo step keeps the old); and the host's run undone
+//    after each time, so its new pixels reuse the engine's tile memory.
 // Prints MB/s of each (medians of repetitions) and the ratios.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 
 #include "bench/BenchSupport.h"
 #include "document/DocumentData.h"
+#include "document/history/History.h"
 #include "document/operations/Iterator.h"
 #include "pluginhost/blocks/AreaIteratorBlock.h"
 #include "pluginhost/blocks/DataAccessBlock.h"
@@ -250,6 +254,22 @@ void BM_FilterHostInvert(benchmark::State& State) {
   State.counters["MBps"] = benchmark::Counter(f.Bytes() / MiB, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The same run, each followed (untimed) by its undo: the next run drops the undone
+// step, so the engine's tiles come back from its own cache instead of fresh memory.
+// What the host's band copies cost without first touching new pages.
+void BM_FilterHostInvertReusingMemory(benchmark::State& State) {
+  TFilterFixture& f = FilterFixture();
+  for (auto _ : State) {
+    if (!f.Host.ApplyFilter(f.Doc.get(), f.Invert, {TPluginHostApplyOption::CreateUndo}).Result)
+      State.SkipWithError("the filter failed");
+    State.PauseTiming();
+    THistoryItemRestoreOptions options;
+    f.Doc->History()->StepBack(options);
+    State.ResumeTiming();
+  }
+  State.counters["MBps"] = benchmark::Counter(f.Bytes() / MiB, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_DirectInvert(benchmark::State& State) {
   TFilterFixture& f = FilterFixture();
   std::vector<uint8_t> pixels(size_t(f.Width) * f.Height * 4);
@@ -257,6 +277,25 @@ void BM_DirectInvert(benchmark::State& State) {
   for (auto _ : State) {
     for (size_t i = 0; i < pixels.size(); i += 4)
       for (int c = 0; c < 3; ++c) pixels[i + c] = uint8_t(255 - pixels[i + c]);
+    benchmark::ClobberMemory();
+  }
+  State.counters["MBps"] = benchmark::Counter(f.Bytes() / MiB, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same invert written into memory taken anew for each run, as a filter's new
+// pixels are (the undo step keeps the old ones): what first touching fresh pages
+// costs on this machine, beside the filter host's run.
+void BM_DirectInvertIntoNewMemory(benchmark::State& State) {
+  TFilterFixture& f = FilterFixture();
+  std::vector<uint8_t> pixels(size_t(f.Width) * f.Height * 4);
+  TTesselBitmapHelper::ReadRect(*f.Doc->Layer()->Active()->Pixel(), 0, 0, f.Width, f.Height, pixels.data());
+  for (auto _ : State) {
+    std::unique_ptr<uint8_t[]> fresh(new uint8_t[pixels.size()]);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      for (int c = 0; c < 3; ++c) fresh[i + c] = uint8_t(255 - pixels[i + c]);
+      fresh[i + 3] = pixels[i + 3];
+    }
+    benchmark::DoNotOptimize(fresh.get());
     benchmark::ClobberMemory();
   }
   State.counters["MBps"] = benchmark::Counter(f.Bytes() / MiB, benchmark::Counter::kIsIterationInvariantRate);
@@ -273,7 +312,9 @@ int main(int Argc, char** Argv) {
   bench::AddRepeated("area_iterator_noop_8192", BM_AreaIteratorNoOp, 5);
   bench::AddRepeated("engine_parallel_noop_8192", BM_EngineParallelLoopNoOp, 5);
   bench::AddRepeated("filter_host_invert_4000x3000", BM_FilterHostInvert, 5);
+  bench::AddRepeated("filter_host_invert_reusing_memory_4000x3000", BM_FilterHostInvertReusingMemory, 5);
   bench::AddRepeated("direct_invert_4000x3000", BM_DirectInvert, 5);
+  bench::AddRepeated("direct_invert_into_new_memory_4000x3000", BM_DirectInvertIntoNewMemory, 5);
   benchmark::Initialize(&Argc, Argv);
   bench::TRateReporter reporter("MBps");
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -290,5 +331,9 @@ int main(int Argc, char** Argv) {
         "engine_parallel_noop_8192");
   ratio("invert through the filter host beside a direct loop", "filter_host_invert_4000x3000",
         "direct_invert_4000x3000");
+  ratio("invert through the filter host reusing the engine's memory beside a direct loop",
+        "filter_host_invert_reusing_memory_4000x3000", "direct_invert_4000x3000");
+  ratio("invert through the filter host beside a direct loop into new memory", "filter_host_invert_4000x3000",
+        "direct_invert_into_new_memory_4000x3000");
   return 0;
 }

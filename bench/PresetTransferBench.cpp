@@ -19,6 +19,7 @@
 
 #include "bench/BenchSupport.h"
 #include "platform/Folders.h"
+#include "platform/Thread.h"
 #include "presets/brushes/BrushLibrary.h"
 #include "presets/libraries/CapturedLibrary.h"
 #include "presets/libraries/Presets.h"
@@ -77,8 +78,11 @@ struct TShipped {
   }
 };
 
-// Opens the manager on its brush page and visits every category.
-void OpenBrushPage(TShipped& Shipped, const std::shared_ptr<IBitmapCache>& Cache) {
+// Opens the manager on its brush page and visits every category. The variant list
+// paints its stroke thumbnails in the background: Complete waits in each category
+// until every picture is shown (and cached), else the page is left as soon as it is
+// built, which is what holds the main thread.
+void OpenBrushPage(TShipped& Shipped, const std::shared_ptr<IBitmapCache>& Cache, bool Complete = false) {
   TPresetManagerFormServices services;
   services.Messenger = Shipped.Messenger;
   services.Presets = Shipped.Presets;
@@ -91,10 +95,17 @@ void OpenBrushPage(TShipped& Shipped, const std::shared_ptr<IBitmapCache>& Cache
   for (const auto& category : Shipped.Brushes->Categories()) {
     frame->CategoryView()->SelectItem(category->Id());
     QApplication::processEvents();
+    if (Complete)
+      WaitServing([frame] {
+        QApplication::processEvents();
+        return frame->VariantView()->PendingPreviews() == 0;
+      });
     GVariantsShown += size_t(frame->VariantView()->ItemCount());
   }
   benchmark::DoNotOptimize(GVariantsShown);
 }
+
+bool GComplete = false;
 
 void BM_BrushPageCold(benchmark::State& State) {
   TShipped shipped;
@@ -106,7 +117,7 @@ void BM_BrushPageCold(benchmark::State& State) {
     cache->Initialize(file);
     State.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    OpenBrushPage(shipped, cache);
+    OpenBrushPage(shipped, cache, GComplete);
     GPageMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   State.counters["page_ms"] = benchmark::Counter(GPageMs, benchmark::Counter::kAvgIterations);
@@ -120,7 +131,7 @@ void BM_BrushPageWarm(benchmark::State& State) {
   {
     auto cache = std::make_shared<TBitmapCache>();
     cache->Initialize(file);
-    OpenBrushPage(shipped, cache);
+    OpenBrushPage(shipped, cache, true);
   }
   for (auto _ : State) {
     const auto start = std::chrono::steady_clock::now();
@@ -137,6 +148,14 @@ void BM_BrushPageStrokesCold(benchmark::State& State) {
   GStrokeThumbnails = true;
   BM_BrushPageCold(State);
   GStrokeThumbnails = false;
+}
+
+// Until every stroke of every category is shown: the whole work, main thread and
+// the list's own thread together.
+void BM_BrushPageStrokesColdComplete(benchmark::State& State) {
+  GStrokeThumbnails = GComplete = true;
+  BM_BrushPageCold(State);
+  GStrokeThumbnails = GComplete = false;
 }
 
 void BM_BrushPageStrokesWarm(benchmark::State& State) {
@@ -221,6 +240,8 @@ int main(int Argc, char** Argv) {
   using namespace velvorin::bench;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(Argc, Argv);
+  // The lists hand their pictures back to this thread.
+  SetMainThread();
   std::vector<char*> args;
   GStandard = VELVORIN_STANDARD_FOLDER;
   for (int i = 0; i < Argc; ++i) {
@@ -236,6 +257,7 @@ int main(int Argc, char** Argv) {
   AddRepeated("brush_page_cold", BM_BrushPageCold, 3)->UseRealTime();
   AddRepeated("brush_page_warm", BM_BrushPageWarm, 3)->UseRealTime();
   AddRepeated("brush_page_strokes_cold", BM_BrushPageStrokesCold, 3)->UseRealTime();
+  AddRepeated("brush_page_strokes_cold_complete", BM_BrushPageStrokesColdComplete, 3)->UseRealTime();
   AddRepeated("brush_page_strokes_warm", BM_BrushPageStrokesWarm, 3)->UseRealTime();
   AddRepeated("import_1000", BM_ImportPackage, 3)->UseRealTime();
   AddRepeated("bsdtar_1000", BM_Bsdtar, 3)->UseRealTime();
@@ -252,7 +274,10 @@ int main(int Argc, char** Argv) {
   if (pages.count("brush_page_cold")) std::printf("  cold (previews made)      %8.1f ms\n", pages["brush_page_cold"]);
   if (pages.count("brush_page_warm")) std::printf("  warm (previews cached)    %8.1f ms\n", pages["brush_page_warm"]);
   if (pages.count("brush_page_strokes_cold"))
-    std::printf("  stroke thumbnails, cold   %8.1f ms\n", pages["brush_page_strokes_cold"]);
+    std::printf("  stroke thumbnails, cold   %8.1f ms (main thread; strokes painted behind)\n",
+                pages["brush_page_strokes_cold"]);
+  if (pages.count("brush_page_strokes_cold_complete"))
+    std::printf("  stroke thumbnails, cold, every stroke shown %8.1f ms\n", pages["brush_page_strokes_cold_complete"]);
   if (pages.count("brush_page_strokes_warm"))
     std::printf("  stroke thumbnails, warm   %8.1f ms\n", pages["brush_page_strokes_warm"]);
   std::printf("Importing a 1,000-entry brush package beside bsdtar -xf of the same archive\n");

@@ -291,8 +291,12 @@ int32_t TMosfilHost::ExecuteFilterItem(const std::string& Name, TPluginFilterBlo
     }
     TPIPLManager& filter = PluginList.GetManager(index);
     struct TUnload {
-      TPSFilterHost& Host;
-      ~TUnload() { Host.UnloadPlugin(); }
+      TMosfilHost& Host;
+      ~TUnload() {
+        Host.UnloadPlugin();
+        ForgetBuffer(Host.FArea);
+        ForgetBuffer(Host.FHeld);
+      }
     } unload{*this};
     if (!LoadPlugin(filter)) return PLG_RESULT_FAILED;
     auto last = FLastParameters.find(index);
@@ -429,7 +433,7 @@ void TMosfilHost::ReadData(TDataBlock& Block, const TPIRect32& Rect, int32_t Ste
   const int32_t y2 = std::min<int64_t>(int64_t(y1) + int64_t(h) * Step, size.Height);
   if (x2 <= x1 || y2 <= y1) return;
   const int32_t areaWidth = x2 - x1;
-  std::vector<uint8_t>& area = FArea;
+  TByteBuffer& area = FArea;
   area.resize(size_t(areaWidth) * (y2 - y1) * bpp);
   FSrcData->GetArea(FSrcData, TPluginRect{x1, y1, x2, y2}, area.data());
   const TPlaneCopy copy{deep ? 2 : 1, bpp, Block.Samples(), Block.LoPlane, std::min({int32_t(Block.HiPlane), channels - 1, 3})};
@@ -465,13 +469,15 @@ void TMosfilHost::WriteData(TDataBlock& Block, const TPIRect32& Rect) {
                      pluginRect.Y1 == FHeldRect.Y2;
   if (!below) WriteHeldRows();
   // The rows are merged where they are held, or in the scratch area.
-  std::vector<uint8_t>& buffer = holding ? FHeld : FArea;
+  TByteBuffer& buffer = holding ? FHeld : FArea;
   const size_t start = holding ? buffer.size() : 0;
   buffer.resize(start + size_t(w) * h * bpp);
   uint8_t* area = buffer.data() + start;
-  // The current pixels first, so channels the module does not deliver keep their values.
-  FDstData->GetArea(FDstData, pluginRect, area);
   const TPlaneCopy copy{deep ? 2 : 1, bpp, Block.Samples(), Block.LoPlane, std::min({int32_t(Block.HiPlane), channels - 1, 3})};
+  // The current pixels first, so channels the module does not deliver keep their
+  // values; a block delivering every channel needs none of them.
+  const bool everyChannel = copy.LoPlane == 0 && copy.LastPlane == channels - 1 && copy.Bpc * channels == bpp;
+  if (!everyChannel) FDstData->GetArea(FDstData, pluginRect, area);
   const auto* in = static_cast<const uint8_t*>(Block.Data);
   for (int32_t r = 0; r < h; ++r) {
     const int32_t y = target.Top + r;

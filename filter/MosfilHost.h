@@ -94,12 +94,12 @@ class TMosfilHost : public TPSFilterHost {
   // The parameters each filter item ran with last, kept for its repeated runs.
   std::map<int32_t, std::vector<uint8_t>> FLastParameters;
   // Pixels of the area being read or written, kept from band to band.
-  std::vector<uint8_t> FArea;
+  TByteBuffer FArea;
   // Finished rows held until they fill whole rows of the engine's tiles (FHeld, over
   // FHeldRect, empty when none): a tile the undo step shares is then written over
   // whole instead of copied for a band of a few rows first. Only while the module
   // reads the undo copy, never the layer it writes.
-  std::vector<uint8_t> FHeld;
+  TByteBuffer FHeld;
   TPluginRect FHeldRect{};
 };
 

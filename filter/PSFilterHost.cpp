@@ -31,6 +31,27 @@ const std::string PropertySuiteKey = std::string(PIF_PROPERTY_SUITE_NAME) + "1";
 
 bool EmptyRect(const TPIRect32& R) { return !(R.Top < R.Bottom && R.Left < R.Right); }
 
+bool Intersects(const TPIRect32& A, const TPIRect32& B) {
+  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+// An empty block whose buffer memory stays for the next run's bands.
+void ForgetBlock(TDataBlock& Block) {
+  TByteBuffer buffer = std::move(Block.Buffer);
+  ForgetBuffer(buffer);
+  Block = TDataBlock{};
+  Block.Buffer = std::move(buffer);
+}
+
+// Whether two requests ask for the same samples laid out alike.
+bool SameRequest(const TDataBlock& A, const TDataBlock& B) {
+  return A.Rect.Top == B.Rect.Top && A.Rect.Left == B.Rect.Left && A.Rect.Bottom == B.Rect.Bottom &&
+         A.Rect.Right == B.Rect.Right && A.LoPlane == B.LoPlane && A.HiPlane == B.HiPlane &&
+         A.PreDummyPlanes == B.PreDummyPlanes && A.PostDummyPlanes == B.PostDummyPlanes && A.Bpc == B.Bpc;
+}
+
+int32_t StepOf(int32_t Rate) { return Rate == 0 ? 1 : std::max(1, Rate >> 16); }
+
 TPIRect32 Widen(const TPIRect& R) { return TPIRect32{R.Top, R.Left, R.Bottom, R.Right}; }
 TPIRect Narrow(const TPIRect32& R) {
   auto n = [](int32_t V) { return static_cast<int16_t>(std::clamp<int32_t>(V, INT16_MIN, INT16_MAX)); };
@@ -126,8 +147,8 @@ void TPSFilterHost::ExecuteAbout() {
 void TPSFilterHost::FreeRun() {
   FDescriptorSuite.Clear();
   FDescriptorParameters.Descriptor = nullptr;
-  FCachedInData = TDataBlock{};
-  FCachedOutData = TDataBlock{};
+  ForgetBlock(FCachedInData);
+  ForgetBlock(FCachedOutData);
   FHaveLastData = false;
   FBuffers.clear();
   FSuites.clear();
@@ -324,22 +345,31 @@ TPIResult TPSFilterHost::AdvanceState() {
     if (OnAdvanceState) OnAdvanceState();
     TPIFilterRecord& r = FFilterRecord;
     const uint8_t bpc = r.ImageMode == PIF_MODE_RGB48 ? 2 : 1;
+    bool inputRead = false;
     if (!EmptyRect(InRect())) {
       TDataBlock request;
       request.Rect = InRect();
       request.LoPlane = r.InLoPlane, request.HiPlane = r.InHiPlane;
       request.PreDummyPlanes = r.InPreDummyPlanes, request.PostDummyPlanes = r.InPostDummyPlanes;
       request.Rate = r.InputRate, request.Bpc = bpc;
-      Prepare(FCachedInData, request, r.InData, r.InColumnBytes, r.InRowBytes, r.InPlaneBytes, true);
+      inputRead = Prepare(FCachedInData, request, r.InData, r.InColumnBytes, r.InRowBytes, r.InPlaneBytes, nullptr);
     }
     if (!EmptyRect(OutRect())) {
+      const bool wroteBack = FHaveLastData;
+      const TPIRect32 written = FCachedOutData.Rect;
       WriteBack();
       TDataBlock request;
       request.Rect = OutRect();
       request.LoPlane = r.OutLoPlane, request.HiPlane = r.OutHiPlane;
       request.PreDummyPlanes = r.OutPreDummyPlanes, request.PostDummyPlanes = r.OutPostDummyPlanes;
       request.Rate = 0, request.Bpc = bpc;
-      Prepare(FCachedOutData, request, r.OutData, r.OutColumnBytes, r.OutRowBytes, r.OutPlaneBytes, false);
+      // An output band asking for the samples the input band just read takes a copy of
+      // them instead of reading the image again, unless the write-back above changed
+      // pixels of it in between.
+      const bool sameAsInput = inputRead && StepOf(FCachedInData.Rate) == 1 && SameRequest(request, FCachedInData) &&
+                               !(wroteBack && Intersects(written, request.Rect));
+      Prepare(FCachedOutData, request, r.OutData, r.OutColumnBytes, r.OutRowBytes, r.OutPlaneBytes,
+              sameAsInput ? &FCachedInData : nullptr);
       FHaveLastData = true;
     }
     return PIF_NO_ERROR;
@@ -350,14 +380,14 @@ TPIResult TPSFilterHost::AdvanceState() {
   }
 }
 
-void TPSFilterHost::Prepare(TDataBlock& Cache, const TDataBlock& Request, void*& Data, int32_t& ColumnBytes,
-                            int32_t& RowBytes, int32_t& PlaneBytes, bool Input) {
+bool TPSFilterHost::Prepare(TDataBlock& Cache, const TDataBlock& Request, void*& Data, int32_t& ColumnBytes,
+                            int32_t& RowBytes, int32_t& PlaneBytes, const TDataBlock* Source) {
   // Planes the image has, dummy counts in reason: anything else is a broken request.
   if (Request.LoPlane < 0 || Request.HiPlane < Request.LoPlane || Request.HiPlane >= FFilterRecord.Planes ||
       Request.PreDummyPlanes < 0 || Request.PostDummyPlanes < 0 || Request.PreDummyPlanes > MaxDummyPlanes ||
       Request.PostDummyPlanes > MaxDummyPlanes)
     throw EPhotoshopError("The plug-in received an erroneous parameter block.");
-  const int32_t step = Request.Rate == 0 ? 1 : std::max(1, Request.Rate >> 16);
+  const int32_t step = StepOf(Request.Rate);
   const bool covered = !Cache.Buffer.empty() && Request.Rect.Top >= Cache.Rect.Top &&
                        Request.Rect.Left >= Cache.Rect.Left && Request.Rect.Bottom <= Cache.Rect.Bottom &&
                        Request.Rect.Right <= Cache.Rect.Right && Request.Rate == Cache.Rate &&
@@ -373,7 +403,7 @@ void TPSFilterHost::Prepare(TDataBlock& Cache, const TDataBlock& Request, void*&
     ColumnBytes = static_cast<int32_t>(samples * Cache.Bpc);
     RowBytes = Cache.Width() * ColumnBytes;
     PlaneBytes = Cache.Bpc;
-    return;
+    return false;
   }
   const int64_t width = int64_t(Request.Rect.Right) - Request.Rect.Left;
   const int64_t height = int64_t(Request.Rect.Bottom) - Request.Rect.Top;
@@ -381,7 +411,7 @@ void TPSFilterHost::Prepare(TDataBlock& Cache, const TDataBlock& Request, void*&
   if (width <= 0 || height <= 0 || rowBytes > MaxFilterRequestBytes || height > MaxFilterRequestBytes / rowBytes)
     throw EPhotoshopError("Ran out of memory [not enough room in heap zone]");
   // The buffer's memory is kept from request to request.
-  std::vector<uint8_t> buffer = std::move(Cache.Buffer);
+  TByteBuffer buffer = std::move(Cache.Buffer);
   Cache = Request;
   Cache.Buffer = std::move(buffer);
   // Samples outside the image, and dummy planes, hold the dummy plane value; a request
@@ -390,17 +420,22 @@ void TPSFilterHost::Prepare(TDataBlock& Cache, const TDataBlock& Request, void*&
   const bool allRead = Request.PreDummyPlanes == 0 && Request.PostDummyPlanes == 0 && !EmptyRect(inside) &&
                        inside.Top == Request.Rect.Top && inside.Left == Request.Rect.Left &&
                        inside.Bottom == Request.Rect.Bottom && inside.Right == Request.Rect.Right;
-  if (allRead)
-    Cache.Buffer.resize(static_cast<size_t>(rowBytes * height));
-  else
-    Cache.Buffer.assign(static_cast<size_t>(rowBytes * height), static_cast<uint8_t>(FFilterRecord.DummyPlaneValue));
+  const size_t bytes = static_cast<size_t>(rowBytes * height);
+  if (Source != nullptr) {
+    Cache.Buffer.resize(bytes);
+    std::memcpy(Cache.Buffer.data(), Source->Buffer.data(), bytes);
+  } else if (allRead) {
+    Cache.Buffer.resize(bytes);
+  } else {
+    Cache.Buffer.assign(bytes, static_cast<uint8_t>(FFilterRecord.DummyPlaneValue));
+  }
   Cache.Data = Cache.Buffer.data();
-  if (!EmptyRect(inside)) ReadData(Cache, inside, step);
-  (void)Input;
+  if (Source == nullptr && !EmptyRect(inside)) ReadData(Cache, inside, step);
   Data = Cache.Data;
   ColumnBytes = static_cast<int32_t>(samples * Request.Bpc);
   RowBytes = static_cast<int32_t>(rowBytes);
   PlaneBytes = Request.Bpc;
+  return true;
 }
 
 void TPSFilterHost::WriteBack() {

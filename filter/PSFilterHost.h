@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filter/DescriptorSuite.h"
@@ -31,10 +32,45 @@ class EPhotoshopError : public std::runtime_error {
 // Largest buffer one data request may need.
 inline constexpr int64_t MaxFilterRequestBytes = int64_t(1) << 31;
 
+// Bytes of a band or an area: growing leaves the new bytes as they are, since every
+// user writes them before they are read (a zero fill would touch each page twice).
+template <class T>
+struct TUninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUninitialisedAllocator<U>;
+  };
+  TUninitialisedAllocator() = default;
+  template <class U>
+  TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* P) noexcept {
+    ::new (static_cast<void*>(P)) U;
+  }
+  template <class U, class... TArgs>
+  void construct(U* P, TArgs&&... Args) {
+    ::new (static_cast<void*>(P)) U(std::forward<TArgs>(Args)...);
+  }
+};
+using TByteBuffer = std::vector<uint8_t, TUninitialisedAllocator<uint8_t>>;
+
+// Band memory kept from run to run up to this size; a larger buffer (a module asking
+// for the whole image at once) goes back at the end of its run.
+inline constexpr size_t MaxKeptBufferBytes = size_t(16) << 20;
+
+// Empties Buffer; its memory stays for the next use unless it is above the size kept.
+template <class TBuffer>
+void ForgetBuffer(TBuffer& Buffer) {
+  if (Buffer.capacity() > MaxKeptBufferBytes)
+    TBuffer().swap(Buffer);
+  else
+    Buffer.clear();
+}
+
 // One prepared data request and its buffer: the rectangle as asked (in sampled
 // coordinates), the planes, the dummy planes around them and the bytes per sample.
 struct TDataBlock {
-  std::vector<uint8_t> Buffer;
+  TByteBuffer Buffer;
   void* Data = nullptr;
   TPIRect32 Rect{};
   int16_t LoPlane = 0;
@@ -174,8 +210,10 @@ class TPSFilterHost {
   TPIResult CallPlugin(int16_t Selector);
   void Check(TPIResult Result);
   void InitFilterRecord();
-  void Prepare(TDataBlock& Cache, const TDataBlock& Request, void*& Data, int32_t& ColumnBytes, int32_t& RowBytes,
-               int32_t& PlaneBytes, bool Input);
+  // Serves Request from Cache when it covers it (false), else fills Cache anew (true):
+  // from Source when given (a block holding the same samples), else from the image.
+  bool Prepare(TDataBlock& Cache, const TDataBlock& Request, void*& Data, int32_t& ColumnBytes, int32_t& RowBytes,
+               int32_t& PlaneBytes, const TDataBlock* Source);
   void WriteBack();
   TPIRect32 InRect() const;
   TPIRect32 OutRect() const;

@@ -211,6 +211,21 @@ TTesselTileManager* TTesselImageProjection::TopLevelTileManager(TTesselTilePyram
   return FPyramid->TileManager(0, Options, isPremult);
 }
 
+int64_t TTesselImageProjection::RenderCost(float Scale, const TRect& DocumentRect, int64_t TopLevelWeight) {
+  Update();
+  return FPyramid->RenderCost(LevelFor(Scale), IntersectRect(DocumentRect, DocumentBounds()), TopLevelWeight);
+}
+
+int32_t TTesselImageProjection::RenderedLevelNear(float Scale, const TRect& DocumentRect) {
+  Update();
+  return FPyramid->RenderedLevelNear(LevelFor(Scale), IntersectRect(DocumentRect, DocumentBounds()));
+}
+
+TTesselTileManager* TTesselImageProjection::RenderedTiles(float Scale, const TRect& DocumentRect, bool& IsPremult) {
+  Update();
+  return FPyramid->RenderedTiles(LevelFor(Scale), IntersectRect(DocumentRect, DocumentBounds()), IsPremult);
+}
+
 void TTesselImageProjection::Invalidate(const TRect& DocumentRect) {
   if (!FPyramid) return;
   Update();

@@ -55,6 +55,17 @@ class TTesselImageProjection : public TTesselThreadPersistent {
   // small), and its size.
   int32_t ServedLevel(float Scale, TSize& LevelSize);
 
+  // The tile renders that showing DocumentRect at Scale asks for: none when the level's
+  // tiles there are rendered; level-0 tiles count TopLevelWeight times (the layers they
+  // compose).
+  int64_t RenderCost(float Scale, const TRect& DocumentRect, int64_t TopLevelWeight = 1);
+  // Another level that holds DocumentRect rendered, the nearest to the level for Scale;
+  // -1 when none does (see TTesselTilePyramid::RenderedLevelNear).
+  int32_t RenderedLevelNear(float Scale, const TRect& DocumentRect);
+  // What is rendered of the level for Scale over DocumentRect, in a manager that renders
+  // nothing itself (see TTesselTilePyramid::RenderedTiles); owned by the caller.
+  TTesselTileManager* RenderedTiles(float Scale, const TRect& DocumentRect, bool& IsPremult);
+
   void Invalidate(const TRect& DocumentRect);
   bool Validate(float Scale, const TRect& DocumentRect);
   bool Rebuild(const TRect& InvalidRect, const TRect& RebuildRect);

@@ -99,7 +99,8 @@ TTesselTileManager::TTesselTileManager(int32_t Width, int32_t Height, TTesselCol
       FBpp(ColorFormatBpp(ColorFormat)),
       FColorFormat(ColorFormat),
       FNrTileRows(FWidth == 0 || FHeight == 0 ? 0 : TileCount(FHeight)),
-      FNrTileCols(FWidth == 0 || FHeight == 0 ? 0 : TileCount(FWidth)) {
+      FNrTileCols(FWidth == 0 || FHeight == 0 ? 0 : TileCount(FWidth)),
+      FSparse(true) {
   if (int64_t(FNrTileCols) * FNrTileRows > INT32_MAX)
     throw std::length_error(Format("%d x %d pixels need more tiles than can be numbered", FWidth, FHeight));
   if (NrTiles() > 0) FTiles.InitTiles(FNrTileCols, FNrTileRows);

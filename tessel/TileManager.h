@@ -54,6 +54,8 @@ class TTesselTileManager : public TTesselThreadPersistent {
   static void Unref(TTesselTileManager*& Manager);
 
   int32_t RefCount() const { return FRefCount.load(); }
+  // Made without tiles (TTesselNoTiles): some positions may hold none.
+  bool Sparse() const { return FSparse; }
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
   int32_t Bpp() const { return FBpp; }
@@ -135,6 +137,7 @@ class TTesselTileManager : public TTesselThreadPersistent {
   TTesselTileManagerList FTiles;
   TTesselTileManagerOnValidateTile FOnValidateTile = nullptr;
   void* FUserData = nullptr;
+  bool FSparse = false;
   TSpinLock FGetTileLock;
 };
 

@@ -222,6 +222,68 @@ TTesselTileManager* TTesselTilePyramid::TileManager(int32_t Level, TTesselTilePy
   return result;
 }
 
+int64_t TTesselTilePyramid::WaitingTiles(int32_t Level, const TRect& LevelRect) const {
+  if (Level < 0 || Level > FLevels) return 0;
+  TTesselTileManager* manager = FTileManagers[Level];
+  const TRect r{std::max(LevelRect.Left, 0), std::max(LevelRect.Top, 0), std::min(LevelRect.Right, manager->Width()),
+                std::min(LevelRect.Bottom, manager->Height())};
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return 0;
+  int64_t waiting = 0;
+  for (int32_t row = r.Top / TesselTileSize; row <= (r.Bottom - 1) / TesselTileSize; ++row)
+    for (int32_t col = r.Left / TesselTileSize; col <= (r.Right - 1) / TesselTileSize; ++col) {
+      const TTesselTile* tile = manager->GetTileAt(col, row, 0);
+      waiting += !tile || !tile->Has(TTesselTileFlag::Valid);
+    }
+  return waiting;
+}
+
+int64_t TTesselTilePyramid::RenderCost(int32_t Level, const TRect& DocumentRect, int64_t TopLevelWeight) {
+  if (DocumentRect.IsEmpty()) return 0;
+  TLockScope lock(*this);
+  const int32_t deepest = std::min(EnsureLevels(Level), Level);
+  auto levelRect = [&](int32_t L) {
+    return PyramidLevelRect(DocumentRect.Left, DocumentRect.Top, DocumentRect.Width(), DocumentRect.Height(), L);
+  };
+  if (WaitingTiles(deepest, levelRect(deepest)) == 0) return 0;
+  int64_t cost = WaitingTiles(0, levelRect(0)) * std::max<int64_t>(TopLevelWeight, 1);
+  for (int32_t level = 1; level <= deepest; ++level) cost += WaitingTiles(level, levelRect(level));
+  return cost;
+}
+
+int32_t TTesselTilePyramid::RenderedLevelNear(int32_t Level, const TRect& DocumentRect) {
+  if (DocumentRect.IsEmpty()) return -1;
+  TLockScope lock(*this);
+  const int32_t served = EnsureLevels(Level);
+  auto rendered = [&](int32_t L) {
+    if (L < 0 || L > FLevels || L == served) return false;
+    const TRect r =
+        PyramidLevelRect(DocumentRect.Left, DocumentRect.Top, DocumentRect.Width(), DocumentRect.Height(), L);
+    return WaitingTiles(L, r) == 0;
+  };
+  for (int32_t step = 1; step < TesselPyramidLevelCount; ++step) {
+    if (rendered(served - step)) return served - step;
+    if (rendered(served + step)) return served + step;
+  }
+  return -1;
+}
+
+TTesselTileManager* TTesselTilePyramid::RenderedTiles(int32_t Level, const TRect& DocumentRect, bool& IsPremult) {
+  TLockScope lock(*this);
+  const int32_t level = EnsureLevels(Level);
+  IsPremult = level > 0 && FQuality == TTesselTilePyramidQuality::Average;
+  TTesselTileManager* manager = FTileManagers[level];
+  auto* result = new TTesselTileManager(manager->Width(), manager->Height(), manager->ColorFormat(), TTesselNoTiles{});
+  const TRect r =
+      PyramidLevelRect(DocumentRect.Left, DocumentRect.Top, DocumentRect.Width(), DocumentRect.Height(), level);
+  try {
+    if (!DocumentRect.IsEmpty()) result->MapTiles(manager, r.Left, r.Top, r.Right, r.Bottom, true);
+  } catch (...) {
+    TTesselTileManager::Unref(result);
+    throw;
+  }
+  return result;
+}
+
 void TTesselTilePyramid::InvalidateLevels(int32_t X, int32_t Y, int32_t W, int32_t H, int32_t FirstLevel) {
   for (int32_t level = FirstLevel; level <= FLevels; ++level) {
     const TRect r = PyramidLevelRect(X, Y, W, H, level);

@@ -65,6 +65,21 @@ class TTesselTilePyramid : public TTesselThreadPersistent {
                int32_t H2);
   void UpdateTopLevelValidation(TTesselTileManagerOnValidateTile Proc, void* UserData);
 
+  // Tiles of level Level touching the level rectangle that still wait to be rendered
+  // (read without locking them: a hint, exact while nobody renders or invalidates).
+  int64_t WaitingTiles(int32_t Level, const TRect& LevelRect) const;
+  // The renders that showing the document rectangle at Level asks for: none when the
+  // level's tiles there are rendered, else the waiting tiles of every level down to
+  // it, those of level 0 counted TopLevelWeight times (they compose every layer).
+  int64_t RenderCost(int32_t Level, const TRect& DocumentRect, int64_t TopLevelWeight);
+  // The level nearest to Level (the deepest available when deeper), other than it,
+  // whose tiles holding the document rectangle are all rendered; -1 when none is.
+  int32_t RenderedLevelNear(int32_t Level, const TRect& DocumentRect);
+  // The rendered tiles of level Level (the deepest available when deeper) over the part
+  // that holds the document rectangle, shared into a manager of the level's size that renders nothing: every
+  // other position holds no tile and reads as transparent. Owned by the caller (Unref).
+  TTesselTileManager* RenderedTiles(int32_t Level, const TRect& DocumentRect, bool& IsPremult);
+
   // Validates, in 64 x 64 pieces on the pool, the tiles holding each piece's top-left
   // pixel; true when any was rendered.
   static bool ValidateRect(TTesselTileManager* Manager, int32_t X, int32_t Y, int32_t W, int32_t H);

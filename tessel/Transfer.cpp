@@ -161,7 +161,8 @@ void CopyRows(TDst& Dst, const TRect& D, TTesselBitmap& Src, int32_t X, int32_t 
     }
   }
   const int64_t srcStride = int64_t(w) * Src.Bpp();
-  TScratch source(size_t(srcStride) * size_t(h), !inside);
+  // Outside the source, and where a sparse source holds no tile, it reads as transparent.
+  TScratch source(size_t(srcStride) * size_t(h), !inside || Src.TileManager()->Sparse());
   Src.TileManager()->ReadTileData(X, Y, X + w - 1, Y + h - 1, source.data(), srcStride);
   WithDestinationRows(Dst, D, [&](uint8_t* First, int64_t DstStride) {
     for (int32_t r = 0; r < h; ++r)

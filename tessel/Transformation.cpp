@@ -218,7 +218,12 @@ class TBlockSource {
   void ReadWindow(const TBlockMapper& M) {
     FLeft = M.MinX, FTop = M.MinY;
     FStride = (int64_t(M.MaxX) - M.MinX + 1) * FBpp;
-    FPixels.resize(size_t(FStride) * size_t(int64_t(M.MaxY) - M.MinY + 1));
+    const size_t bytes = size_t(FStride) * size_t(int64_t(M.MaxY) - M.MinY + 1);
+    // Positions without a tile read as transparent, not as the last block's pixels.
+    if (FSrc.TileManager()->Sparse())
+      FPixels.assign(bytes, 0);
+    else
+      FPixels.resize(bytes);
     FSrc.TileManager()->ReadTileData(M.MinX, M.MinY, M.MaxX, M.MaxY, FPixels.data(), FStride);
   }
   void Gather(const TBlockMapper& M, size_t Count) {
@@ -243,6 +248,8 @@ class TBlockSource {
                       static_cast<const uint8_t*>(tile->Data) +
                           (size_t(y % TesselTileSize) * tile->Width + size_t(x % TesselTileSize)) * size_t(FBpp),
                       size_t(FBpp));
+        else
+          std::memset(FPixels.data() + i * size_t(FBpp), 0, size_t(FBpp));
       }
     } catch (...) {
       if (tile) manager->ReleaseTile(tile);

@@ -104,6 +104,8 @@ TEST(ProgramPresetBoxesTest, BrushPanelBoxesTakeTheirKindsMinimumAndHint) {
   }
   // The Brush palette's sections have the same kinds' boxes.
   std::unique_ptr<QWidget> palette(container.Resolve<IPaletteFrameFactory>("TBrushFrame")->Create());
+  // The palette makes its sections when it first shows.
+  palette->show();
   for (const TCase& c : {TCase{"BrushCapturedBox", {185, 120}, "Captured"},
                          TCase{"BrushGrainTextureBox", {255, 210}, "Paper"},
                          TCase{"BrushImagestampBox", {185, 120}, "Imagestamp"},

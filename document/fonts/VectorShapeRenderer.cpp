@@ -163,10 +163,15 @@ void TVectorFigureRenderer::BuildFigurePath(const TVectorFigure& Figure, float X
     switch (item.Kind) {
       case TVectorFigurePathKind::Line: Path.Line(p1.X, p1.Y, p2.X, p2.Y); break;
       case TVectorFigurePathKind::Bezier: Path.Bezier(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y); break;
-      // Arc and ellipse items carry their radii and angles as mapped points.
+      // Arc items carry their radii and angles as mapped points.
       case TVectorFigurePathKind::Arc: Path.Arc(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y); break;
       case TVectorFigurePathKind::Rect: Path.Rectangle(p1.X, p1.Y, p2.X, p2.Y); break;
-      case TVectorFigurePathKind::Ellipse: Path.Ellipse(p1.X, p1.Y, p2.X, p2.Y); break;
+      // An ellipse fills the box of its two corners, as a rectangle does and as the
+      // shape tool outlines it while it is dragged (centre and radii taken as mapped
+      // points would put a circle's centre at the box's corner and double its size).
+      case TVectorFigurePathKind::Ellipse:
+        Path.Ellipse((p1.X + p2.X) / 2, (p1.Y + p2.Y) / 2, std::abs(p2.X - p1.X) / 2, std::abs(p2.Y - p1.Y) / 2);
+        break;
       default: break;
     }
   }

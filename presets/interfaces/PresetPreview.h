@@ -2,6 +2,7 @@
 // What every preset preview request carries, and the pixel surfaces previews are.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -111,6 +112,15 @@ class IPresetPreview {
   virtual std::unique_ptr<TBitmapSurface> GetImagestampPreview(const TGUID& ID, const TPreviewSettings& Settings) = 0;
   virtual std::unique_ptr<TBitmapSurface> GetGradientPreview(const TGUID& ID, const TPreviewSettings& Settings) = 0;
   virtual std::unique_ptr<TBitmapSurface> GetCustomShapePreview(const TGUID& ID, const TPreviewSettings& Settings) = 0;
+
+  // A brush variant's sample stroke in two steps, for lists that draw off the main
+  // thread: called on the main thread, it reads the variant now and answers a job that
+  // paints on any thread (never null: empty for nothing to show) and keeps nothing.
+  // Null when the picture is cached or is no stroke: ask GetBrushVariantPreview then.
+  using TSurfaceJob = std::function<std::unique_ptr<TBitmapSurface>()>;
+  virtual TSurfaceJob PrepareBrushVariantPreview(const TGUID&, const TPreviewSettings&) { return nullptr; }
+  // Main thread: keeps a picture such a job painted in the preview cache.
+  virtual void StoreBrushVariantPreview(const TGUID&, const TPreviewSettings&, const TBitmapSurface&) {}
 };
 
 }  // namespace velvorin

@@ -121,6 +121,27 @@ std::unique_ptr<TBitmapSurface> TPresetPreview::GetBrushVariantPreview(const TGU
   });
 }
 
+IPresetPreview::TSurfaceJob TPresetPreview::PrepareBrushVariantPreview(const TGUID& ID,
+                                                                      const TPreviewSettings& Settings) {
+  CheckThread();
+  if (!Settings.Flags.Contains(TPreviewFlag::Stroke) || Settings.Size == TPreviewSize{}) return nullptr;
+  if (FBitmapCache && FBitmapCache->Exists(TBitmapCacheGroup::BrushVariantStroke, ID, Settings.Size)) return nullptr;
+  const auto variant = FPresets->Brushes() ? FPresets->Brushes()->GetVariant(ID) : nullptr;
+  auto paint = FGenerator.PrepareStrokePreview(variant.get(), Settings);
+  if (!paint) return [] { return std::make_unique<TBitmapSurface>(); };
+  return [paint = std::move(paint)] {
+    std::unique_ptr<TBitmapSurface> surface = paint();
+    return surface ? std::move(surface) : std::make_unique<TBitmapSurface>();
+  };
+}
+
+void TPresetPreview::StoreBrushVariantPreview(const TGUID& ID, const TPreviewSettings& Settings,
+                                              const TBitmapSurface& Surface) {
+  CheckThread();
+  if (FBitmapCache && !Surface.Empty() && !(Settings.Size == TPreviewSize{}))
+    FBitmapCache->Add(TBitmapCacheGroup::BrushVariantStroke, ID, &Surface);
+}
+
 std::unique_ptr<TBitmapSurface> TPresetPreview::GetCapturedPreview(const TGUID& ID, const TPreviewSettings& Settings) {
   return Get(TBitmapCacheGroup::Captured, ID, Settings, true, true, [&] {
     const auto item = FPresets->Captured() ? FPresets->Captured()->GetItem(ID) : nullptr;

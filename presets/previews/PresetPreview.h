@@ -29,6 +29,8 @@ class TPresetPreview : public IPresetPreview {
   std::unique_ptr<TBitmapSurface> GetImagestampPreview(const TGUID& ID, const TPreviewSettings& Settings) override;
   std::unique_ptr<TBitmapSurface> GetGradientPreview(const TGUID& ID, const TPreviewSettings& Settings) override;
   std::unique_ptr<TBitmapSurface> GetCustomShapePreview(const TGUID& ID, const TPreviewSettings& Settings) override;
+  TSurfaceJob PrepareBrushVariantPreview(const TGUID& ID, const TPreviewSettings& Settings) override;
+  void StoreBrushVariantPreview(const TGUID& ID, const TPreviewSettings& Settings, const TBitmapSurface& Surface) override;
 
   // The generated picture scaled into Size, centred over Fill, keeping its shape.
   static std::unique_ptr<TBitmapSurface> Fitted(const TBitmapSurface& Source, const TPreviewSettings& Settings);

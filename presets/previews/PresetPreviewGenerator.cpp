@@ -123,27 +123,28 @@ void TPresetPreviewGenerator::PreparePaintSettings(IBrushVariant& Variant, const
   const auto opposite = [](uint8_t C) { return uint8_t(C == 128 ? 255 : 255 - C); };
   Paint.BackgroundColor = TColorRGB8{opposite(Paint.ForegroundColor.B), opposite(Paint.ForegroundColor.G),
                                      opposite(Paint.ForegroundColor.R)};
+  // The items are found now; their data is read when the engine first needs it (a
+  // stroke job reads it on its own thread, through the items' own locks).
   const TGUID capturedId = Variant.GetPresets().CapturedId;
   const auto captured = FPresets ? FPresets->Captured() : nullptr;
-  Paint.CapturedData = TPaintCorePreset<TPaintCoreBuffer>([captured, capturedId] {
-    const auto item = captured ? captured->GetItem(capturedId) : nullptr;
-    const auto data = item ? item->GetData() : nullptr;
+  const auto capturedItem = captured ? captured->GetItem(capturedId) : nullptr;
+  Paint.CapturedData = TPaintCorePreset<TPaintCoreBuffer>([capturedItem] {
+    const auto data = capturedItem ? capturedItem->GetData() : nullptr;
     return data ? CopyPaintCoreBuffer(*data) : TPaintCoreBuffer{};
   });
   // With Defaults the preview looks the same whatever paper and stamp are active.
   const bool defaults = Settings.Flags.Contains(TPreviewFlag::Defaults);
   const auto paper = FPresets ? FPresets->Paper() : nullptr;
-  Paint.PaperData = TPaintCorePreset<TPaintCoreBuffer>([paper, defaults] {
-    if (!paper) return TPaintCoreBuffer{};
-    const auto item = paper->GetItem(defaults ? DefaultPaperId : paper->GetActiveItem());
-    const auto data = item ? item->GetData() : nullptr;
+  const auto paperItem = paper ? paper->GetItem(defaults ? DefaultPaperId : paper->GetActiveItem()) : nullptr;
+  Paint.PaperData = TPaintCorePreset<TPaintCoreBuffer>([paperItem] {
+    const auto data = paperItem ? paperItem->GetData() : nullptr;
     return data ? CopyPaintCoreBuffer(*data) : TPaintCoreBuffer{};
   });
   const auto stamps = FPresets ? FPresets->Imagestamp() : nullptr;
-  Paint.ImagestampData = TPaintCorePreset<TPaintCoreImagestamp>([stamps, defaults] {
-    if (!stamps) return TPaintCoreImagestamp{};
-    const auto item = stamps->GetItem(defaults ? DefaultImagestampId : stamps->GetActiveItem());
-    const auto data = item ? item->GetData() : nullptr;
+  const auto stampItem =
+      stamps ? stamps->GetItem(defaults ? DefaultImagestampId : stamps->GetActiveItem()) : nullptr;
+  Paint.ImagestampData = TPaintCorePreset<TPaintCoreImagestamp>([stampItem] {
+    const auto data = stampItem ? stampItem->GetData() : nullptr;
     return data ? CopyPaintCoreImagestamp(*data) : TPaintCoreImagestamp{};
   });
 }
@@ -183,16 +184,25 @@ std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetTipPreview(IBrushVar
   return surface;
 }
 
-std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetStrokePreview(IBrushVariant* Variant,
-                                                                          const TPreviewSettings& Settings) {
+namespace {
+
+// Paints the sample stroke with Paint (prepared, its data released here) on Engine.
+std::unique_ptr<TBitmapSurface> PaintStroke(TPaintCorePaintSettings& Paint, const TPreviewSettings& Settings,
+                                            TPaintCore& Engine) {
+  struct TReleased {
+    TPaintCorePaintSettings& Settings;
+    bool Started = false;
+    ~TReleased() {
+      if (!Started) TPaintCorePaintSettingsHelper::Release(Settings);
+    }
+  } released{Paint};
+  TPaintCorePaintSettings& paint = Paint;
+  TPaintCore& engine = Engine;
   const int32_t w = Settings.Size.cx, h = Settings.Size.cy;
-  if (!Variant || w < 2 || h <= 0) return nullptr;
   // The stroke's own page: nothing of it is a user's document, and no undo is kept.
   TDocumentData document("", w, h, 96, TTesselColorMode::RGB8, "Preview", 0, false, "Velvorin");
   const TColorRGB8 fill{Channel(Settings.Fill, 0), Channel(Settings.Fill, 8), Channel(Settings.Fill, 16)};
   if (!document.Layer()->NewBackground("Background", fill, TLayerColor::Default())) return nullptr;
-  TPaintCorePaintSettings paint;
-  PreparePaintSettings(*Variant, Settings, paint);
   paint.Document = &document;
   paint.BrushSettings.Size_Size =
       uint16_t(std::clamp<int32_t>(std::min<int32_t>(paint.BrushSettings.Size_Size, std::min(w / 3, h / 3)), 1, 65535));
@@ -203,8 +213,7 @@ std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetStrokePreview(IBrush
   float angle = 0, direction = 0;
   int32_t refX = -1, refY = -1;
   const auto fixed = [](double V) { return TPaintCoreFixed(std::nearbyint(V * 65536)); };
-  TPaintCore& engine = Engine();
-  bool started = false;
+  bool& started = released.Started;
   for (int32_t i = 0; i < length; ++i) {
     const int32_t dy = int32_t(std::nearbyint(std::sin(angle) * float(amplitude)));
     const double pressure = i <= 100 ? i / 100.0 : (i >= length - 101 ? (length - i - 1) / 100.0 : 1.0);
@@ -229,7 +238,7 @@ std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetStrokePreview(IBrush
     }
     angle += step;
   }
-  if (!started) TPaintCorePaintSettingsHelper::Release(paint);
+  paint.Document = nullptr;
 
   TTesselBitmap& bitmap = *document.Layer()->Active()->Pixel();
   const int32_t bpp = bitmap.Bpp();
@@ -246,6 +255,38 @@ std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetStrokePreview(IBrush
       q[3] = 255;
     }
   return surface;
+}
+
+}  // namespace
+
+struct TPresetPreviewGenerator::TJobEngine {
+  std::mutex Lock;
+  std::unique_ptr<TPaintCore> Core;
+};
+
+std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetStrokePreview(IBrushVariant* Variant,
+                                                                          const TPreviewSettings& Settings) {
+  if (!Variant || Settings.Size.cx < 2 || Settings.Size.cy <= 0) return nullptr;
+  TPaintCorePaintSettings paint;
+  PreparePaintSettings(*Variant, Settings, paint);
+  return PaintStroke(paint, Settings, Engine());
+}
+
+std::function<std::unique_ptr<TBitmapSurface>()> TPresetPreviewGenerator::PrepareStrokePreview(
+    IBrushVariant* Variant, const TPreviewSettings& Settings) {
+  if (!Variant) return nullptr;
+  if (Settings.Size.cx < 2 || Settings.Size.cy <= 0) return [] { return std::unique_ptr<TBitmapSurface>(); };
+  auto paint = std::make_shared<TPaintCorePaintSettings>();
+  PreparePaintSettings(*Variant, Settings, *paint);
+  if (!FJobEngine) FJobEngine = std::make_shared<TJobEngine>();
+  return [engine = FJobEngine, paint, Settings]() -> std::unique_ptr<TBitmapSurface> {
+    std::lock_guard lock(engine->Lock);
+    if (!engine->Core) {
+      engine->Core = std::make_unique<TPaintCore>();
+      engine->Core->Initialize();
+    }
+    return PaintStroke(*paint, Settings, *engine->Core);
+  };
 }
 
 std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetPreview(ICapturedItem* Item,

@@ -2,6 +2,7 @@
 // Makes the picture of one preset from its data: brush category pictures, brush
 // variant tips, captured tips, papers, image stamps and gradients. Surfaces are
 // 32-bit blue, green, red, alpha; null when the preset has nothing to show.
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -34,6 +35,11 @@ class TPresetPreviewGenerator {
   std::unique_ptr<TBitmapSurface> GetPreview(IBrushVariant* Variant, const TPreviewSettings& Settings);
   std::unique_ptr<TBitmapSurface> GetTipPreview(IBrushVariant* Variant, const TPreviewSettings& Settings);
   std::unique_ptr<TBitmapSurface> GetStrokePreview(IBrushVariant* Variant, const TPreviewSettings& Settings);
+  // The stroke in two steps: the variant and its presets' items are read now (main
+  // thread); the job paints on any thread with an engine of the jobs' own. Null
+  // without a variant.
+  std::function<std::unique_ptr<TBitmapSurface>()> PrepareStrokePreview(IBrushVariant* Variant,
+                                                                         const TPreviewSettings& Settings);
   std::unique_ptr<TBitmapSurface> GetPreview(ICapturedItem* Item, const TPreviewSettings& Settings);
   std::unique_ptr<TBitmapSurface> GetPreview(IPaperItem* Item, const TPreviewSettings& Settings);
   std::unique_ptr<TBitmapSurface> GetPreview(IImagestampItem* Item, const TPreviewSettings& Settings);
@@ -54,6 +60,10 @@ class TPresetPreviewGenerator {
   TGradientPreviewGenerator FGradient;
   std::mutex FEngineLock;
   std::unique_ptr<TPaintCore> FPaintCore;
+  // The engine of the stroke jobs, one job at a time; shared with jobs that outlive the
+  // generator.
+  struct TJobEngine;
+  std::shared_ptr<TJobEngine> FJobEngine;
 };
 
 // Grey mask byte M blends a surface pixel's blue, green and red toward Color; alpha 255.

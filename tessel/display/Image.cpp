@@ -64,6 +64,7 @@ TTesselCustomImage::TTesselCustomImage(QWidget* Parent) : TTesselImageBox(Parent
 }
 
 TTesselCustomImage::~TTesselCustomImage() {
+  FAlive.reset();  // hand-overs still queued by the rebuild thread find the control gone
   FRebuildQueue->Stop();
   SetDocument(nullptr);
   FRebuildQueue.reset();
@@ -94,6 +95,7 @@ void TTesselCustomImage::SetDocument(TTesselDocument* Value) {
   }
   FProjection.reset();
   FDocument = nullptr;
+  FRenderJob = 0;  // the stopped queue dropped it
   InvalidateCoordXForm();
   if (Value) {
     FDocument = Value;
@@ -315,8 +317,85 @@ void TTesselCustomImage::UpdateBuffer(const TRect& R) {
   DrawViewport();
 }
 
-void TTesselCustomImage::WithProjectionLevel(const std::function<void(TTesselBitmap&, bool)>& Proc) {
+TRect TTesselCustomImage::PaintedImageRect(const TRect& ClipRect) {
+  const TRect clip = IntersectRect(ClipRect, GetViewportRect());
+  if (clip.IsEmpty() || !HasValidDocument()) return TRect{};
+  // The corners through the view's own mapping (turned views included).
+  const TPoint corners[] = {ControlToBitmap(TPoint{clip.Left, clip.Top}, TRectRounding::Inside),
+                            ControlToBitmap(TPoint{clip.Right, clip.Top}, TRectRounding::Inside),
+                            ControlToBitmap(TPoint{clip.Left, clip.Bottom}, TRectRounding::Inside),
+                            ControlToBitmap(TPoint{clip.Right, clip.Bottom}, TRectRounding::Inside)};
+  TRect r{corners[0].X, corners[0].Y, corners[0].X, corners[0].Y};
+  for (const TPoint& c : corners) {
+    r.Left = std::min(r.Left, c.X), r.Top = std::min(r.Top, c.Y);
+    r.Right = std::max(r.Right, c.X), r.Bottom = std::max(r.Bottom, c.Y);
+  }
+  // A view pixel samples up to a level pixel beside its corner point.
+  const int32_t margin = 2 + static_cast<int32_t>(std::ceil(2.0 / std::max(FScale, MinimumScale)));
+  return IntersectRect(TRect{r.Left - margin, r.Top - margin, r.Right + margin, r.Bottom + margin},
+                       TRect{0, 0, FDocument->Width(), FDocument->Height()});
+}
+
+void TTesselCustomImage::RenderInBackground() {
+  const uint64_t generation = ViewGeneration();
+  if (FRenderJob != 0 && FRenderJobGeneration == generation) return;
+  TTesselImageRebuildJob job;
+  job.Render = true;
+  job.RebuildRect = PaintedImageRect(GetViewportRect());
+  job.Scale = FScale;
+  job.Generation = generation;
+  job.Id = ++FLastRenderJob;
+  job.Alive = FAlive;
+  if (job.RebuildRect.IsEmpty() || !FRebuildQueue->Started()) return;
+  FRenderJob = job.Id;
+  FRenderJobGeneration = generation;
+  // Started once the paint is on screen: the render's threads would slow it down.
+  auto pending = std::make_shared<TTesselImageRebuildJob>(std::move(job));
+  QMetaObject::invokeMethod(
+      this,
+      [this, pending] {
+        if (FRenderJob == pending->Id && FRebuildQueue->Started()) FRebuildQueue->AddJob(std::move(*pending));
+      },
+      Qt::QueuedConnection);
+}
+
+void TTesselCustomImage::RenderFinished(uint64_t Id) {
+  if (FRenderJob == Id) FRenderJob = 0;
+}
+
+void TTesselCustomImage::WithProjectionLevel(const TRect& ClipRect,
+                                             const std::function<void(TTesselBitmap&, bool)>& Proc) {
   if (!FProjection) return;
+  if (FPaintRenderBudget >= 0) {
+    const TRect painted = PaintedImageRect(ClipRect);
+    if (FProjection->RenderCost(FScale, painted, std::max(1, FDocument->Layers()->Count())) > FPaintRenderBudget) {
+      bool premultiplied = false;
+      // Another level that holds the whole area (after a zoom) stands in for the one
+      // being rendered; else the rendered tiles show over the squares.
+      const int32_t standIn = FProjection->RenderedLevelNear(FScale, painted);
+      if (standIn >= 0) {
+        TTesselTileManager* manager = FProjection->Pyramid()->TileManager(standIn, PyramidKeepLocked, premultiplied);
+        {
+          TLockScope lock(*FProjection->Pyramid(), TLockHeld{});
+          TTesselBitmap level(manager);
+          Proc(level, premultiplied);
+        }
+        RenderInBackground();
+        return;
+      }
+      TTesselTileManager* rendered = FProjection->RenderedTiles(FScale, painted, premultiplied);
+      try {
+        TTesselBitmap level(rendered);
+        Proc(level, premultiplied);
+      } catch (...) {
+        TTesselTileManager::Unref(rendered);
+        throw;
+      }
+      TTesselTileManager::Unref(rendered);
+      RenderInBackground();
+      return;
+    }
+  }
   bool premultiplied = false;
   TTesselTileManager* manager = FProjection->TileManager(FScale, PyramidKeepLocked, premultiplied);
   TLockScope lock(*FProjection->Pyramid(), TLockHeld{});
@@ -328,7 +407,7 @@ void TTesselCustomImage::PaintBuffer(const TRect& ClipRect) {
   if (!FBuffer) return;
   PaintBackground(ClipRect);
   PaintSquares(ClipRect);
-  WithProjectionLevel([&](TTesselBitmap& Level, bool Premultiplied) {
+  WithProjectionLevel(ClipRect, [&](TTesselBitmap& Level, bool Premultiplied) {
     TTesselStretchTransferParams params;
     params.DstRect = FCachedBitmapRect;
     params.DstClip = ClipRect;
@@ -378,6 +457,7 @@ void TTesselCustomImage::Resize() {
     // The worker renders into the projection: it must be idle while it is replaced.
     const bool started = FRebuildQueue->Started();
     FRebuildQueue->Stop();
+    FRenderJob = 0;
     CreateProjection();
     if (started) FRebuildQueue->Start();
   }

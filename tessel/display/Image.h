@@ -4,6 +4,7 @@
 // (selection outline, grid, guides, tool overlays) on top, maps points between the
 // document and the control, and re-renders changed areas now or on its rebuild thread.
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -84,9 +85,28 @@ class TTesselCustomImage : public TTesselImageBox {
   virtual bool IsRotated() const { return false; }
   virtual TPoint RotateViewportPoint(const TPoint& P) { return P; }
 
-  // Open to overlays, which map document points with the cached transform.
+  // Open to overlays, which map document points with the cached transform. Every
+  // change of the view's geometry passes here and starts a new view generation.
   void UpdateCoordXForm();
-  void InvalidateCoordXForm() { FCacheValid = false; }
+  void InvalidateCoordXForm() {
+    FCacheValid = false;
+    FViewGeneration.fetch_add(1);
+  }
+  // Counts the changes of the view's geometry; read by the rebuild thread.
+  uint64_t ViewGeneration() const { return FViewGeneration.load(); }
+
+  // A paint that would render more tiles than this (level-0 tiles counted once per
+  // layer) shows what is rendered at once, the transparency squares where tiles wait,
+  // and leaves the waiting tiles to the rebuild thread, which repaints them as they
+  // are done; the picture then completes as a paint that rendered everything would
+  // have drawn it. Negative: every paint renders what it shows.
+  static constexpr int64_t DefaultPaintRenderBudget = 512;
+  int64_t PaintRenderBudget() const { return FPaintRenderBudget; }
+  void SetPaintRenderBudget(int64_t Value) { FPaintRenderBudget = Value; }
+  // A render of waiting tiles asked for by a paint has not finished yet.
+  bool RenderPending() const { return FRenderJob != 0; }
+  // Main thread, from the rebuild thread's hand-over: the render job Id has ended.
+  void RenderFinished(uint64_t Id);
 
   void SetOnChange(TTesselImageNotifyEvent Handler) { FOnChange = std::move(Handler); }
   void SetOnPaintBuffer(TTesselImageNotifyEvent Handler) { FOnPaintBuffer = std::move(Handler); }
@@ -110,8 +130,15 @@ class TTesselCustomImage : public TTesselImageBox {
   void PaintEmpty(const TRect& R);
   void UpdateBuffer(const TRect& R);
   // The level of the projection for the scale, wrapped as a bitmap, while Proc runs
-  // with the pyramid locked.
-  void WithProjectionLevel(const std::function<void(TTesselBitmap& Level, bool Premultiplied)>& Proc);
+  // with the pyramid locked; when showing ClipRect would render more than the budget,
+  // only the level's rendered tiles, and the rest is rendered in the background.
+  void WithProjectionLevel(const TRect& ClipRect,
+                           const std::function<void(TTesselBitmap& Level, bool Premultiplied)>& Proc);
+  // The document pixels that the view pixels of ClipRect show, with a margin for the
+  // sampling of the level the view reads.
+  TRect PaintedImageRect(const TRect& ClipRect);
+  // Queues a render of the view's waiting tiles unless one for this view runs.
+  void RenderInBackground();
   void CreateProjection();
   void ResetSquares();
   bool HasValidDocument() const;
@@ -151,6 +178,12 @@ class TTesselCustomImage : public TTesselImageBox {
   bool FCacheValid = false;
   TRect FCachedBitmapRect;
   int32_t FSquaresCheckSize = 3;
+  std::atomic<uint64_t> FViewGeneration{0};
+  int64_t FPaintRenderBudget = DefaultPaintRenderBudget;
+  uint64_t FRenderJob = 0;  // the running render job's id, 0 when none
+  uint64_t FRenderJobGeneration = 0;
+  uint64_t FLastRenderJob = 0;
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 
 // The concrete control.

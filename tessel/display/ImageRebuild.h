@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "tessel/Document.h"
 #include "tessel/ThreadedQueue.h"
@@ -37,6 +38,16 @@ struct TTesselImageRebuildJob {
   TRect RebuildRect;
   TTesselTilePyramidQuality Quality = TTesselTilePyramidQuality::Linear;
 
+  // A render job (made by a paint that left tiles waiting): no snapshot, no invalid
+  // rectangle; the worker renders the waiting tiles of RebuildRect as the view at Scale
+  // reads them, piece by piece, repaints what is done on the main thread as it goes
+  // and gives up when the view it was asked for is gone (another Generation).
+  bool Render = false;
+  float Scale = 1;
+  uint64_t Generation = 0;
+  uint64_t Id = 0;
+  std::weak_ptr<int> Alive;  // expires with the control; checked on the main thread
+
   // A snapshot of Document (size, resolution, mode, layers sharing their tiles,
   // lighting, active layer).
   static TTesselImageRebuildJob Create(TTesselDocument* Document, const TRect& InvalidRect,
@@ -60,11 +71,17 @@ class TTesselImageRebuildQueue {
   void AddJob(TTesselImageRebuildJob&& Job);
   void WaitNoJobs();
   void WaitClosed();
+  // A render job's pieces: squares of whole tiles of the level the view reads (at least
+  // PieceSide document pixels), covering R grown to whole tiles, the ones nearest its
+  // centre first.
+  static std::vector<TRect> RenderPieces(const TRect& R, int32_t Level);
+  static constexpr int32_t PieceSide = 1024;
   int32_t JobCount() const { return FJobCount.load(); }
 
  private:
   void Execute();
   void RunJob(TTesselImageRebuildJob& Job);
+  void RunRender(TTesselImageRebuildJob& Job);
   void JobDone();
 
   TTesselCustomImage* FOwner;
@@ -72,6 +89,7 @@ class TTesselImageRebuildQueue {
   std::unique_ptr<TTesselEvent> FClosedEvent;
   std::unique_ptr<TTesselEvent> FNoJobsEvent;
   std::atomic<int32_t> FJobCount{0};
+  std::atomic<bool> FStopping{false};
   std::thread FThread;
 };
 

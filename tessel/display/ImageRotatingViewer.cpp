@@ -189,7 +189,7 @@ void TTesselCustomImageRotatingViewer::PaintBuffer(const TRect& ClipRect) {
   if (!FBuffer) return;
   PaintBackground(ClipRect);
   UpdateCoordXForm();
-  WithProjectionLevel([&](TTesselBitmap& Level, bool Premultiplied) {
+  WithProjectionLevel(ClipRect, [&](TTesselBitmap& Level, bool Premultiplied) {
     // The level stretched over the document, turned about the document's centre,
     // scaled and placed as DocumentToView maps points; each view pixel shows the level
     // pixel under its centre, so points, overlays and repaint areas meet the picture.

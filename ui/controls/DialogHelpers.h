@@ -1,20 +1,20 @@
 #pragma once
 // The confirmation questions of the Layers and Selections palettes, which the Layer
 // menu asks too: one wording and one reading of the answers wherever they are asked.
-#include <functional>
+// Both are container singletons; the palettes and the menu commands are given them.
 #include <memory>
 #include <string>
 
+#include "platform/Container.h"
+#include "services/interfaces/Dialogs.h"
+#include "services/interfaces/Localization.h"
+
 namespace velvorin {
-
-class IDialogs;
-
-// Translates a question's source text (the caller's translation source).
-using TQuestionTranslator = std::function<std::string(const std::string&)>;
 
 class TLayersDialogHelper {
  public:
-  TLayersDialogHelper(std::shared_ptr<IDialogs> Dialogs, TQuestionTranslator Translate);
+  using TInject = velvorin::TInject<IDialogs, ILocalization>;
+  TLayersDialogHelper(std::shared_ptr<IDialogs> Dialogs, std::shared_ptr<ILocalization> Localization);
   // True when the layer shall go. For a group Yes takes its members along
   // (DeleteGrouped), No leaves them where the group was, Cancel keeps all; any other
   // layer goes only on Yes.
@@ -24,18 +24,19 @@ class TLayersDialogHelper {
 
  private:
   std::shared_ptr<IDialogs> FDialogs;
-  TQuestionTranslator FTranslate;
+  std::shared_ptr<ILocalization> FLocalization;
 };
 
 class TSelectionsDialogHelper {
  public:
-  TSelectionsDialogHelper(std::shared_ptr<IDialogs> Dialogs, TQuestionTranslator Translate);
+  using TInject = velvorin::TInject<IDialogs, ILocalization>;
+  TSelectionsDialogHelper(std::shared_ptr<IDialogs> Dialogs, std::shared_ptr<ILocalization> Localization);
   // True only for Yes.
   bool DeleteSelection(const std::string& Name) const;
 
  private:
   std::shared_ptr<IDialogs> FDialogs;
-  TQuestionTranslator FTranslate;
+  std::shared_ptr<ILocalization> FLocalization;
 };
 
 }  // namespace velvorin

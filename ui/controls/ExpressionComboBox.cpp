@@ -101,6 +101,16 @@ QImage TQDLExpressionComboBox::ImageOf(int Index, QSize Size) const {
   return image;
 }
 
+void TQDLExpressionComboBox::SetImages(TSvgImageList* Value) {
+  if (Value == FImages) return;
+  disconnect(FImagesChanged);
+  FImages = Value;
+  // The shared lists are recoloured after the widgets saw the style change: the
+  // picture made then would keep the old style's ink.
+  if (FImages) FImagesChanged = connect(FImages, &TSvgImageList::Changed, this, [this] { UpdatePreview(); });
+  UpdatePreview();
+}
+
 int TQDLExpressionComboBox::ItemIndex() const { return PresetViewItemIDToInteger(Selected()); }
 
 void TQDLExpressionComboBox::SetItemIndex(int Value) {

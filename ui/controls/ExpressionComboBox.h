@@ -47,7 +47,8 @@ class TQDLExpressionComboBox : public TQDLPresetComboBox {
   int ItemWidth() const { return FItemWidth; }
   void SetItemWidth(int Value) { FItemWidth = Value; }
   TSvgImageList* Images() const { return FImages; }
-  void SetImages(TSvgImageList* Value) { FImages = Value; }
+  // The box's picture is drawn again whenever the list changes (recoloured for a new style).
+  void SetImages(TSvgImageList* Value);
   int PreviewSize() const { return FPreviewSize; }
   void SetPreviewSize(int Value);
   // The drop-down's height for the items at the screen's scale.
@@ -62,6 +63,7 @@ class TQDLExpressionComboBox : public TQDLPresetComboBox {
   QStringList FItems;
   int FItemWidth = 120;
   TSvgImageList* FImages = nullptr;
+  QMetaObject::Connection FImagesChanged;
   int FPreviewSize = 18;
 };
 

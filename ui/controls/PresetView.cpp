@@ -1,8 +1,16 @@
 #include "ui/controls/PresetView.h"
 
-#include <QPainter>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/Thread.h"
 
 #include "services/xml/ExtendedXMLParser.h"
 #include "ui/base/Common.h"
@@ -115,7 +123,91 @@ class TPresetViewDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+// The view's own thread for the pictures its owner hands over as jobs: one at a time,
+// in the order asked; each result goes back to the main thread, where it is dropped
+// when the view is gone or the item was asked again meanwhile.
+class TQDLPresetView::TPreviewWorker {
+ public:
+  struct TJob {
+    TQDLPresetViewItemID ID;
+    TQDLPresetViewItemPreviewSource Source;
+    uint64_t Number = 0;
+    QSize Size;
+    TQDLPresetViewPreviewJob Draw;
+  };
+
+  // Main thread: the jobs not begun are dropped (their items are gone).
+  void Drop() {
+    std::lock_guard lock(FLock);
+    FJobs.clear();
+  }
+
+  TPreviewWorker(TQDLPresetView* View, std::weak_ptr<int> Alive) : FView(View), FAlive(std::move(Alive)) {
+    FThread = std::thread([this] { Run(); });
+  }
+
+  // Main thread: drops the jobs not begun and waits for the one under way, serving the
+  // hand-overs meanwhile.
+  ~TPreviewWorker() {
+    {
+      std::lock_guard lock(FLock);
+      FClosing = true;
+      FJobs.clear();
+    }
+    FWake.notify_all();
+    WaitServing([this] { return FStopped.load(); });
+    FThread.join();
+  }
+
+  void Add(TJob Job) {
+    {
+      std::lock_guard lock(FLock);
+      FJobs.push_back(std::move(Job));
+    }
+    FWake.notify_one();
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      TJob job;
+      {
+        std::unique_lock lock(FLock);
+        FWake.wait(lock, [this] { return FClosing || !FJobs.empty(); });
+        if (FClosing) break;
+        job = std::move(FJobs.front());
+        FJobs.pop_front();
+      }
+      QImage picture;
+      try {
+        picture = job.Draw();
+      } catch (...) {
+        // A picture that cannot be drawn stays away; the item keeps its placeholder.
+      }
+      job.Draw = nullptr;
+      Queue([view = FView, alive = FAlive, id = job.ID, source = job.Source, number = job.Number, size = job.Size,
+             picture = std::move(picture)]() mutable {
+        if (!alive.expired()) view->DeliverPreview(id, source, number, size, std::move(picture));
+      });
+    }
+    FStopped = true;
+    NotifyWaiters();
+  }
+
+  TQDLPresetView* FView;
+  std::weak_ptr<int> FAlive;
+  std::mutex FLock;
+  std::condition_variable FWake;
+  std::deque<TJob> FJobs;
+  bool FClosing = false;
+  std::atomic<bool> FStopped{false};
+  std::thread FThread;
+};
+
 TQDLPresetView::TQDLPresetView(QWidget* Parent) : TQDLListBox(Parent) {
+  FFillTimer.setSingleShot(true);
+  FFillTimer.setInterval(0);
+  connect(&FFillTimer, &QTimer::timeout, this, [this] { GuardFramework("TQDLPresetView", [this] { FillPreviews(); }); });
   setItemDelegate(new TPresetViewDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
@@ -128,8 +220,11 @@ TQDLPresetView::TQDLPresetView(QWidget* Parent) : TQDLListBox(Parent) {
 }
 
 TQDLPresetView::~TQDLPresetView() {
-  // No owner hears of items going with the view.
+  // No owner hears of items going with the view, and no picture arrives any more.
   ++FUpdating;
+  FAlive.reset();
+  FFillTimer.stop();
+  FWorker.reset();
 }
 
 int TQDLPresetView::ItemHeight() const {
@@ -192,6 +287,7 @@ void TQDLPresetView::ClearItems() {
   ++FUpdating;
   clear();
   --FUpdating;
+  if (FWorker) FWorker->Drop();
 }
 
 void TQDLPresetView::BuildItems() {
@@ -243,12 +339,105 @@ void TQDLPresetView::UpdateItems(TQDLPresetViewUpdateOptions Options) {
 }
 
 void TQDLPresetView::AskPreview(TQDLPresetViewItem* Item, TQDLPresetViewItemPreviewSource Source) {
+  if (FBackground && Item && (OnGetItemPreview || OnPrepareItemPreview)) {
+    QueuePreview(Item, Source);
+    return;
+  }
   if (!Item || !OnGetItemPreview) return;
   GuardFramework("TQDLPresetViewItem", [&] {
     QSize size(0, 0);
     const QImage bitmap = OnGetItemPreview(Item, Source, size);
     Item->SetPreview(size, bitmap.isNull() ? nullptr : &bitmap, Source);
   });
+}
+
+void TQDLPresetView::QueuePreview(TQDLPresetViewItem* Item, TQDLPresetViewItemPreviewSource Source) {
+  TQDLPresetViewItem::TRequest& request = Item->FRequests[size_t(Source)];
+  request.Pending = true;
+  // Numbered across the view: a picture for an item of a list built before never
+  // passes for one of the new list.
+  request.Number = ++FRequests;
+  if (const QImage& placeholder = PreviewPlaceholders[size_t(Source)]; !placeholder.isNull())
+    Item->SetPreview(QSize(0, 0), &placeholder, Source);
+  FFillTimer.start();
+}
+
+int TQDLPresetView::PendingPreviews() const {
+  int pending = 0;
+  for (int i = 0; i < count(); ++i)
+    for (const auto& request : Item(i)->FRequests) pending += request.Pending ? 1 : 0;
+  return pending;
+}
+
+void TQDLPresetView::FillPreviews() {
+  // A turn takes a few milliseconds at most, so the list answers the user meanwhile.
+  constexpr qint64 Budget = 8;
+  QElapsedTimer clock;
+  clock.start();
+  const QRect sight = viewport()->rect();
+  std::vector<TQDLPresetViewItem*> order;
+  order.reserve(size_t(count()));
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < count(); ++i) {
+      TQDLPresetViewItem* item = Item(i);
+      if (!item->FRequests[0].Pending && !item->FRequests[1].Pending) continue;
+      const bool inSight = !isRowHidden(i) && visualItemRect(item).intersects(sight);
+      if (inSight == (pass == 0)) order.push_back(item);
+    }
+  for (TQDLPresetViewItem* item : order) {
+    if (FillPreview(item) && clock.elapsed() >= Budget) {
+      FFillTimer.start();
+      return;
+    }
+  }
+}
+
+// Asks the item's pending pictures: a job goes to the worker; a picture made here is
+// stored at once. True when a picture was made on this thread.
+bool TQDLPresetView::FillPreview(TQDLPresetViewItem* Item) {
+  bool madeHere = false;
+  for (size_t s = 0; s < Item->FRequests.size(); ++s) {
+    TQDLPresetViewItem::TRequest& request = Item->FRequests[s];
+    if (!request.Pending) continue;
+    const auto source = static_cast<TQDLPresetViewItemPreviewSource>(s);
+    QSize size(0, 0);
+    TQDLPresetViewPreviewJob job;
+    if (OnPrepareItemPreview) GuardFramework("TQDLPresetViewItem", [&] { job = OnPrepareItemPreview(Item, source, size); });
+    if (job && HasMainThread()) {
+      // Stays pending until the worker's picture arrives.
+      if (!FWorker) FWorker = std::make_unique<TPreviewWorker>(this, FAlive);
+      FWorker->Add({Item->ID, source, request.Number, size, std::move(job)});
+      continue;
+    }
+    request.Pending = false;
+    if (job) {
+      // Without a registered main thread nothing could hand the picture back: drawn here.
+      GuardFramework("TQDLPresetViewItem", [&] {
+        const QImage bitmap = job();
+        Item->SetPreview(size, bitmap.isNull() ? nullptr : &bitmap, source);
+      });
+      madeHere = true;
+      continue;
+    }
+    if (!OnGetItemPreview) continue;
+    GuardFramework("TQDLPresetViewItem", [&] {
+      const QImage bitmap = OnGetItemPreview(Item, source, size);
+      Item->SetPreview(size, bitmap.isNull() ? nullptr : &bitmap, source);
+    });
+    madeHere = true;
+  }
+  return madeHere;
+}
+
+void TQDLPresetView::DeliverPreview(const TQDLPresetViewItemID& ID, TQDLPresetViewItemPreviewSource Source,
+                                    uint64_t Number, QSize Size, QImage Picture) {
+  for (int i = 0; i < count(); ++i) {
+    TQDLPresetViewItem* item = Item(i);
+    TQDLPresetViewItem::TRequest& request = item->FRequests[size_t(Source)];
+    if (item->ID != ID || !request.Pending || request.Number != Number) continue;
+    request.Pending = false;
+    item->SetPreview(Size, Picture.isNull() ? nullptr : &Picture, Source);
+  }
 }
 
 TQDLPresetViewItem* TQDLPresetView::Item(int Index) const { return static_cast<TQDLPresetViewItem*>(item(Index)); }

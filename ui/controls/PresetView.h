@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QListWidgetItem>
 #include <QSize>
+#include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "ui/controls/ListBox.h"
 #include "ui/controls/PresetViewTypes.h"
@@ -28,10 +30,23 @@ class TQDLPresetViewItem : public QListWidgetItem {
   void SetPreview(QSize Size, const QImage* Bitmap, TQDLPresetViewItemPreviewSource Source);
   // The width the preview takes in a row: the stored width, else the picture's.
   int PreviewWidth(TQDLPresetViewItemPreviewSource Source) const;
+  // Whether the picture is still asked for (background previews).
+  bool PreviewPending(TQDLPresetViewItemPreviewSource Source) const { return FRequests[size_t(Source)].Pending; }
 
  private:
+  friend class TQDLPresetView;
+  struct TRequest {
+    bool Pending = false;
+    // The latest request's number: a picture drawn for an older one is dropped.
+    uint64_t Number = 0;
+  };
   std::array<TPreview, 2> FPreviews;
+  std::array<TRequest, 2> FRequests;
 };
+
+// An item's picture drawn off the main thread: the owner reads what it needs when it
+// makes the job (on the main thread); the job only draws.
+using TQDLPresetViewPreviewJob = std::function<QImage()>;
 
 class TQDLPresetView : public TQDLListBox {
   Q_OBJECT
@@ -79,6 +94,21 @@ class TQDLPresetView : public TQDLListBox {
   // After the view's look was applied (shown, style switched): owners scroll here.
   std::function<void(TQDLPresetView* Sender)> OnApplyStyleLookup;
 
+  // Background previews: the list fills at once and its items show the placeholder of
+  // each kind of picture (none when null) until their pictures arrive, the rows in sight first. A job from
+  // OnPrepareItemPreview is drawn on the view's worker; without one, OnGetItemPreview
+  // runs for a few items per turn of the event loop. A picture stays with its item
+  // until the item's preview is updated again. Off: every picture is asked at once.
+  void SetBackgroundPreviews(bool Value) { FBackground = Value; }
+  bool BackgroundPreviews() const { return FBackground; }
+  // Pictures asked for and not arrived yet.
+  int PendingPreviews() const;
+  std::array<QImage, 2> PreviewPlaceholders;
+  // Null (or an empty job) for an item whose picture is asked through OnGetItemPreview.
+  std::function<TQDLPresetViewPreviewJob(TQDLPresetViewItem* Item, TQDLPresetViewItemPreviewSource Source,
+                                         QSize& Size)>
+      OnPrepareItemPreview;
+
  protected:
   void changeEvent(QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
@@ -88,10 +118,22 @@ class TQDLPresetView : public TQDLListBox {
   void ApplyLayout();
   void FitItemWidths();
   void AskPreview(TQDLPresetViewItem* Item, TQDLPresetViewItemPreviewSource Source);
+  void QueuePreview(TQDLPresetViewItem* Item, TQDLPresetViewItemPreviewSource Source);
+  // One turn of the background fill: the rows in sight first, for a few milliseconds.
+  void FillPreviews();
+  bool FillPreview(TQDLPresetViewItem* Item);
+  void DeliverPreview(const TQDLPresetViewItemID& ID, TQDLPresetViewItemPreviewSource Source, uint64_t Number,
+                      QSize Size, QImage Picture);
   void SelectionChanged();
 
+  class TPreviewWorker;
   TQDLPresetViewStyle FStyle = TQDLPresetViewStyle::List;
   int FUpdating = 0;
+  bool FBackground = false;
+  uint64_t FRequests = 0;
+  QTimer FFillTimer;
+  std::unique_ptr<TPreviewWorker> FWorker;
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 
 }  // namespace velvorin

@@ -343,6 +343,11 @@ void TDocumentFrame::Update(const TRect& Area, TDocumentUpdateOption Option) {
     case TDocumentUpdateOption::Resize:
       FViewer->DocumentResized();
       FViewer->update();
+      // A canvas of another size (crop, canvas size, their undo) needs a new picture
+      // and view box in the navigator; the view's own rebuild does not tell it.
+      if (FFrames)
+        FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox,
+                                                                   TFrameNavigatorUpdateOption::Preview});
       break;
     case TDocumentUpdateOption::Viewport:
       if (whole)

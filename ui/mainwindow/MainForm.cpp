@@ -36,7 +36,10 @@
 #include "ui/controls/Dialogs.h"
 #include "ui/controls/DocumentArea.h"
 #include "ui/docking/DockArea.h"
+#include "ui/docking/PropertyBarArea.h"
+#include "ui/mainwindow/DocumentFrame.h"
 #include "ui/mainwindow/Documents.h"
+#include "ui/mainwindow/ModalFocusReturn.h"
 #include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/mainwindow/interfaces/CommandLineProcessor.h"
@@ -104,15 +107,23 @@ void TMainForm::RequestClose() {
 }
 
 void TMainForm::CloseIfRequested() {
-  if (!GCloseRequested || !FIsReady || FClosed) return;
-  // Open menus and dialogs are cancelled as Escape would; a question on screen (it may
-  // be the save question) is answered first. The close follows.
+  if (!GCloseRequested || FClosed) return;
+  // Open menus and dialogs are cancelled as Escape would, also those of the start task
+  // (the welcome window), which holds the window's readiness until it is closed; a
+  // question on screen (it may be the save question) is answered first. The close
+  // follows.
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
       dialog && !dynamic_cast<TMessageForm*>(dialog))
     dialog->reject();
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-    QTimer::singleShot(250, this, [this] { CloseIfRequested(); });
+  if (!FIsReady || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    if (!FCloseRetryPending) {
+      FCloseRetryPending = true;
+      QTimer::singleShot(250, this, [this] {
+        FCloseRetryPending = false;
+        CloseIfRequested();
+      });
+    }
     return;
   }
   GCloseRequested = false;
@@ -263,9 +274,18 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
   menuBar()->setNativeMenuBar(false);
   BuildMainMenu(menuBar());
 
-  FSite = new QWidget(this);
+  // The property bars take the strip along the top, the dock area the rest.
+  auto* main = new QWidget(this);
+  main->setObjectName("MainSite");
+  auto* column = new QVBoxLayout(main);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  FPropertyBarArea = new TQDLPropertyBarArea(main);
+  column->addWidget(FPropertyBarArea);
+  FSite = new QWidget(main);
   FSite->setObjectName("DockSite");
-  setCentralWidget(FSite);
+  column->addWidget(FSite, 1);
+  setCentralWidget(main);
   FDocumentArea = new TQDLDocumentArea(FSite);
   FDocumentArea->setObjectName("DocumentArea");
   FDockArea = new TQDLDockArea(FSite);
@@ -287,6 +307,14 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
   TMainFormSession::ApplyTo(*this);
   // Keys go through the window whichever of its controls has the focus.
   qApp->installEventFilter(this);
+  // Where no window manager does it, closing a dialog gives the keyboard back here.
+  new TModalFocusReturn(
+      this,
+      [this]() -> QWidget* {
+        auto* frame = dynamic_cast<TDocumentFrame*>(FDocumentArea ? FDocumentArea->SelectedFrame() : nullptr);
+        return frame ? frame->Viewer() : nullptr;
+      },
+      this);
   Initialize();
   if (FMessenger) {
     TMessageListener listener;
@@ -312,7 +340,7 @@ void TMainForm::Initialize() {
       if (auto* own = dynamic_cast<TMainFormDocuments*>(documents.get())) own->Initialize();
     if (auto menuHelper = Service<TMenuHelper>()) menuHelper->Initialize(menuBar());
     if (auto shortcuts = Service<IKeyboardShortcutsHelper>()) shortcuts->UpdateMenu(menuBar());
-    if (auto palettes = Service<TPalettesHelper>()) palettes->Initialize(FDockArea);
+    if (auto palettes = Service<TPalettesHelper>()) palettes->Initialize(FPropertyBarArea, FDockArea);
     if (FMessenger) FMessenger->Send<TMainFormInitializedMessage>(this);
   } catch (const std::exception& e) {
     Log::Error(e, "Main window set-up failed");
@@ -458,9 +486,15 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     return false;
   auto* key = static_cast<QKeyEvent*>(Event);
   // An unhandled key travels up the widget chain as the same event: once is enough.
-  if (Event == FLastKeyEvent && key->timestamp() == FLastKeyTime) return false;
+  // Another event may reuse the address within the same millisecond (Shift and the
+  // letter of a capital come together): its kind and key tell it apart.
+  if (Event == FLastKeyEvent && key->timestamp() == FLastKeyTime && type == FLastKeyType &&
+      key->key() == FLastKey)
+    return false;
   FLastKeyEvent = Event;
   FLastKeyTime = key->timestamp();
+  FLastKeyType = type;
+  FLastKey = key->key();
   bool handled = false;
   GuardFramework("TMainForm", [&] {
     if (type == QEvent::KeyPress)
@@ -533,7 +567,14 @@ void TMainForm::UnblockMainWindow() {
 
 void TMainForm::BlockDocumentSwitching() { FDocumentArea->SetTabsLocked(true); }
 void TMainForm::UnblockDocumentSwitching() { FDocumentArea->SetTabsLocked(false); }
-void TMainForm::BlockPalette() { FDockArea->SetLayoutLocked(true); }
-void TMainForm::UnblockPalette() { FDockArea->SetLayoutLocked(false); }
+void TMainForm::BlockPalette() {
+  FDockArea->SetLayoutLocked(true);
+  FPropertyBarArea->SetLayoutLocked(true);
+}
+
+void TMainForm::UnblockPalette() {
+  FDockArea->SetLayoutLocked(false);
+  FPropertyBarArea->SetLayoutLocked(false);
+}
 
 }  // namespace velvorin

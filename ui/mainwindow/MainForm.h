@@ -4,6 +4,7 @@
 // starts the program's interactive life once it is shown, routes keys, menu openings,
 // double clicks and dropped files to the services that handle them, and on closing
 // asks every document to close and then runs the program's shut-down.
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <atomic>
@@ -22,6 +23,7 @@ namespace velvorin {
 
 class IDocuments;
 class TQDLDockArea;
+class TQDLPropertyBarArea;
 class TQDLDocumentArea;
 class TMainFormDocuments;
 
@@ -46,6 +48,7 @@ class TMainForm : public QMainWindow {
 
   TQDLDocumentArea* DocumentArea() const { return FDocumentArea; }
   TQDLDockArea* DockArea() const { return FDockArea; }
+  TQDLPropertyBarArea* PropertyBarArea() const { return FPropertyBarArea; }
   bool IsReady() const { return FIsReady.load(); }
   // Blocking operations of the access objects.
   void BlockMainWindow();
@@ -81,14 +84,19 @@ class TMainForm : public QMainWindow {
   TMessengerSubscriptions FMessageSubscriptions;
   QWidget* FSite = nullptr;
   TQDLDockArea* FDockArea = nullptr;
+  TQDLPropertyBarArea* FPropertyBarArea = nullptr;
   TQDLDocumentArea* FDocumentArea = nullptr;
   QWidget* FBlockOverlay = nullptr;
   std::atomic<bool> FIsReady{false};
   bool FClosing = false;
   bool FClosed = false;
+  // A retry of a close asked for from outside is waiting on its timer.
+  bool FCloseRetryPending = false;
   bool FStarted = false;
   const QEvent* FLastKeyEvent = nullptr;
   quint64 FLastKeyTime = 0;
+  QEvent::Type FLastKeyType = QEvent::None;
+  int FLastKey = 0;
   // Hand-overs from the start task run only while the window is there.
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };

@@ -33,9 +33,9 @@ std::vector<TQDLDockFrame*> TDefaultPalettesFactory::CreateAll() {
   return frames;
 }
 
-void TPalettesHelper::Initialize(TQDLDockArea* DockArea) {
+void TPalettesHelper::Initialize(TQDLPropertyBarArea* BarArea, TQDLDockArea* DockArea) {
   if (!FPalettes) return;
-  FPalettes->Attach(DockArea);
+  FPalettes->Attach(BarArea, DockArea);
   TPalettesLayoutValues layout = FStoredLayout;
   if (const auto library = OptionalService<IPalettesLayoutLibrary>(FContainer)) {
     if (layout.empty()) layout = library->GetActiveData();

@@ -20,6 +20,7 @@
 namespace velvorin {
 
 class TQDLDockArea;
+class TQDLPropertyBarArea;
 class TQDLDockFrame;
 
 // The frame class names of the built-in palettes, in their order.
@@ -41,7 +42,7 @@ class TPalettesHelper {
   TPalettesHelper(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IPreferences> Preferences,
                   std::shared_ptr<TContainer> Container = nullptr)
       : FPalettes(std::move(Palettes)), FPreferences(std::move(Preferences)), FContainer(std::move(Container)) {}
-  void Initialize(TQDLDockArea* DockArea);
+  void Initialize(TQDLPropertyBarArea* BarArea, TQDLDockArea* DockArea);
   // Stores the layout when the preference SavePalettesLayout asks for it.
   void Release();
   const TPalettesLayoutValues& StoredLayout() const { return FStoredLayout; }

@@ -81,7 +81,7 @@ TLayersFrame::TLayersFrame(std::shared_ptr<TContainer> Container)
   FDocuments = Service<IDocuments>();
   FCommandFactory = Service<ICommandFactory>();
   FMenuCommandFactory = Service<IMenuCommandFactory>();
-  FDialogs = Service<IDialogs>();
+  FDialogHelper = Service<TLayersDialogHelper>();
   FView = new TLayersPaletteView(this);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -578,9 +578,8 @@ void TLayersFrame::NewGroup() {
 
 bool TLayersFrame::ConfirmDelete(const TPixelLayer& Layer, bool& DeleteGrouped) const {
   DeleteGrouped = false;
-  if (!FDialogs) return true;
-  const TLayersDialogHelper helper(FDialogs, [this](const std::string& Text) { return Tr(Text).toStdString(); });
-  return helper.DeleteLayer(Layer.Name(), Layer.Style() == TLayerStyle::Group, DeleteGrouped);
+  if (!FDialogHelper) return true;
+  return FDialogHelper->DeleteLayer(Layer.Name(), Layer.Style() == TLayerStyle::Group, DeleteGrouped);
 }
 
 void TLayersFrame::DeleteLayer() {

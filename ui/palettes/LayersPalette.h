@@ -20,7 +20,7 @@ namespace velvorin {
 enum class TThumbnailSize : uint8_t;
 
 class ICommandFactory;
-class IDialogs;
+class TLayersDialogHelper;
 class IDocuments;
 class IMenuCommandFactory;
 class TCommandParameter;
@@ -101,7 +101,7 @@ class TLayersFrame : public TPaletteFrame {
   std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<ICommandFactory> FCommandFactory;
   std::shared_ptr<IMenuCommandFactory> FMenuCommandFactory;
-  std::shared_ptr<IDialogs> FDialogs;
+  std::shared_ptr<TLayersDialogHelper> FDialogHelper;
 };
 
 class TLayersFrameAccess : public ILayersFrame {

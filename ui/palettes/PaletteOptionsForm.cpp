@@ -1,5 +1,6 @@
 #include "ui/palettes/PaletteOptionsForm.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -24,7 +25,12 @@ TThumbnailOptionsForm::TThumbnailOptionsForm(const QString& Caption, QWidget* Pa
   setObjectName(QStringLiteral("ThumbnailOptionsForm"));
   setWindowTitle(Caption);
   auto* row = new QHBoxLayout(this);
+  // A small window of fixed size: the group on the left, OK and Cancel at its right.
+  row->setContentsMargins(8, 8, 8, 8);
+  row->setSpacing(16);
+  row->setSizeConstraint(QLayout::SetFixedSize);
   auto* group = FGroup = new QGroupBox(tr("Thumbnail size"), this);
+  group->setMinimumSize(115, 161);
   // The title sets the least width: nothing of it is cut.
   group->setMinimumWidth(group->fontMetrics().horizontalAdvance(group->title()) + 32);
   auto* grid = new QGridLayout(group);
@@ -49,6 +55,7 @@ TThumbnailOptionsForm::TThumbnailOptionsForm(const QString& Caption, QWidget* Pa
   }
   row->addWidget(group);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+  for (QAbstractButton* button : box->buttons()) button->setMinimumSize(100, 22);
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
   row->addWidget(box, 0, Qt::AlignTop);

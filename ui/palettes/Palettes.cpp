@@ -1,11 +1,5 @@
 #include "ui/palettes/Palettes.h"
 
-#include <QEvent>
-#include <QLayout>
-#include <QMainWindow>
-#include <QToolBar>
-
-#include <set>
 #include <stdexcept>
 
 #include "platform/Format.h"
@@ -19,46 +13,6 @@
 
 namespace velvorin {
 
-// --- release timer ---
-
-TPalettesReleaseTimer::TPalettesReleaseTimer() {
-  FTimer.setInterval(Interval);
-  FTimer.setSingleShot(false);
-  QObject::connect(&FTimer, &QTimer::timeout, this, [this] { ReleaseStep(); });
-}
-
-TPalettesReleaseTimer::~TPalettesReleaseTimer() { ForceRelease(); }
-
-void TPalettesReleaseTimer::ReleaseFrame(QWidget* Frame) {
-  FTimer.stop();
-  {
-    std::lock_guard lock(FLock);
-    FFrames.emplace_back(Frame);
-  }
-  FTimer.start();
-}
-
-void TPalettesReleaseTimer::ReleaseStep() {
-  // The timer never waits for the list: a busy list is tried again at the next tick.
-  std::unique_lock lock(FLock, std::try_to_lock);
-  if (!lock.owns_lock()) return;
-  std::vector<QPointer<QWidget>> frames;
-  frames.swap(FFrames);
-  lock.unlock();
-  for (const auto& frame : frames) delete frame.data();
-  FTimer.stop();
-}
-
-void TPalettesReleaseTimer::ForceRelease() {
-  FTimer.stop();
-  ReleaseStep();
-}
-
-int TPalettesReleaseTimer::Pending() {
-  std::lock_guard lock(FLock);
-  return int(FFrames.size());
-}
-
 // --- manager ---
 
 namespace {
@@ -69,77 +23,6 @@ std::shared_ptr<T> Optional(const std::shared_ptr<TContainer>& Container) {
 }
 
 bool IsDockStyle(const TQDLDockFrame* Frame) { return Frame->Style() != TQDLDockFrameStyle::PropertyBar; }
-
-// Property bars (the tool options) take a strip along the top of the main window,
-// above the dock area, rather than a dock panel.
-QAction* AttachPropertyBar(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
-  auto* window = DockArea->SiteControl() ? qobject_cast<QMainWindow*>(DockArea->SiteControl()->window()) : nullptr;
-  if (!window) return nullptr;
-  auto* area = window->findChild<QToolBar*>(QStringLiteral("PropertyBarArea"));
-  if (!area) {
-    area = new QToolBar(window);
-    area->setObjectName(QStringLiteral("PropertyBarArea"));
-    area->setMovable(false);
-    area->setFloatable(false);
-    area->setContextMenuPolicy(Qt::PreventContextMenu);
-    window->addToolBar(Qt::TopToolBarArea, area);
-  }
-  if (Frame->minimumWidth() != Frame->maximumWidth()) Frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  return area->addWidget(Frame);
-}
-
-// The quick-access frame at the right end of the property bar strip shows only while
-// the strip has room for it beside what the other frames need, so it never pushes the
-// tool options together at a small window width.
-class TQuickAccessPlacement : public QObject {
- public:
-  TQuickAccessPlacement(QToolBar* Bar, QAction* Action, QWidget* Frame)
-      : QObject(Bar), FBar(Bar), FAction(Action), FFrame(Frame) {
-    Bar->installEventFilter(this);
-    Place();
-  }
-
-  // The room the strip's other frames take at their natural widths.
-  int Taken() const {
-    const auto* layout = FBar->layout();
-    const int spacing = layout ? std::max(layout->spacing(), 0) : 0;
-    int taken = layout ? layout->contentsMargins().left() + layout->contentsMargins().right() : 0;
-    // The strip's handle, when it has one.
-    if (FBar->isMovable()) taken += 10;
-    for (QAction* action : FBar->actions()) {
-      if (action == FAction || !action->isVisible()) continue;
-      if (const QWidget* widget = FBar->widgetForAction(action)) taken += widget->sizeHint().width() + spacing;
-    }
-    return taken;
-  }
-
-  void Place() {
-    if (!FFrame || !FAction) return;
-    const bool room = FBar->width() - Taken() > FFrame->width();
-    if (FAction->isVisible() != room) FAction->setVisible(room);
-  }
-
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Watched == FBar && (Event->type() == QEvent::Resize || Event->type() == QEvent::LayoutRequest ||
-                            Event->type() == QEvent::Show))
-      Place();
-    return false;
-  }
-
- private:
-  QToolBar* FBar;
-  QPointer<QAction> FAction;
-  QPointer<QWidget> FFrame;
-};
-
-void AttachQuickAccess(TQDLDockArea* DockArea, TQDLDockFrame* Frame) {
-  QAction* action = AttachPropertyBar(DockArea, Frame);
-  if (!action) return;
-  Frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  auto* bar = Frame->parentWidget() ? qobject_cast<QToolBar*>(Frame->parentWidget()) : nullptr;
-  if (bar) new TQuickAccessPlacement(bar, action, Frame);
-}
 
 // Property-bar frames that wait for the Window menu: the button bar takes width the
 // tool options need at the first window size.
@@ -174,7 +57,7 @@ void TPalettes::Register(TQDLDockFrame* Frame) {
 }
 
 void TPalettes::CheckAreas() const {
-  if (!FDockArea) throw std::logic_error("Areas are not attached");
+  if (!FDockArea || !FPropertyBarArea) throw std::logic_error("Areas are not attached");
 }
 
 void TPalettes::Initialize() {
@@ -193,10 +76,17 @@ void TPalettes::Initialize() {
 }
 
 void TPalettes::Attach(TQDLDockArea* DockArea) {
+  QWidget* site = DockArea ? DockArea->SiteControl() : nullptr;
+  Attach(site ? site->window()->findChild<TQDLPropertyBarArea*>() : nullptr, DockArea);
+}
+
+void TPalettes::Attach(TQDLPropertyBarArea* BarArea, TQDLDockArea* DockArea) {
+  FPropertyBarArea = BarArea;
   FDockArea = DockArea;
   CheckAreas();
   {
-    TUpdateScope update(DockArea);
+    TUpdateScope bars(BarArea);
+    TUpdateScope docks(DockArea);
     for (const std::string& id : FOrder) {
       TQDLDockFrame* frame = FFrames[id];
       if (!frame) continue;
@@ -205,31 +95,26 @@ void TPalettes::Attach(TQDLDockArea* DockArea) {
       else
         FPropertyBarFrames[id] = frame;
     }
+    // Until a layout says otherwise every bar stands in the top dock, in palette order.
+    for (const std::string& id : FOrder)
+      if (const auto it = FPropertyBarFrames.find(id); it != FPropertyBarFrames.end())
+        BarArea->AddPanel(it->second, StartsHidden(id), TQDLPropertyBarZone::Top);
+    BarArea->SetQuickAccess(qobject_cast<TQDLDockFrame*>(FQuickAccess.data()));
   }
-  for (const auto& [id, frame] : FPropertyBarFrames)
-    if (QAction* action = AttachPropertyBar(DockArea, frame)) {
-      FPropertyBarActions[id] = action;
-      if (StartsHidden(id)) action->setVisible(false);
-    }
-  if (auto* quick = qobject_cast<TQDLDockFrame*>(FQuickAccess.data())) AttachQuickAccess(DockArea, quick);
   if (FPalettesGuard) FPalettesGuard->Enable(DockArea);
 }
 
 bool TPalettes::LoadFrom(const TPalettesLayoutValues* Values) {
   CheckAreas();
   if (!Values || Values->empty()) return false;
-  std::set<std::string> barIds;
-  for (const auto& [id, action] : FPropertyBarActions) barIds.insert(id);
-  std::vector<TBarPanelState> bars;
-  // A strip the map cannot show leaves the whole layout as it was.
-  if (!TPalettesBarAreaLoader(std::move(barIds)).LoadFrom(Values, bars)) return false;
+  // A bar area the map cannot show leaves the whole layout as it was.
+  if (!TPalettesBarAreaLoader(FPropertyBarArea, FPropertyBarFrames).LoadFrom(Values)) return false;
   bool loaded = false;
   {
     TUpdateScope update(FDockArea.data());
     loaded = TPalettesDockAreaLoader(FDockArea).LoadFrom(Values);
   }
   if (!loaded) return false;
-  for (const TBarPanelState& bar : bars) SetVisible(bar.ID, bar.Visible);
   if (FMessenger) FMessenger->Send<TPaletteLayoutLoadedMessage>(this);
   return true;
 }
@@ -237,11 +122,7 @@ bool TPalettes::LoadFrom(const TPalettesLayoutValues* Values) {
 bool TPalettes::SaveTo(TPalettesLayoutValues* Values) {
   CheckAreas();
   if (!Values) return false;
-  std::vector<TBarPanelState> bars;
-  for (const std::string& id : FOrder)
-    if (const auto it = FPropertyBarActions.find(id); it != FPropertyBarActions.end() && it->second)
-      bars.push_back({id, it->second->isVisible()});
-  return TPalettesBarAreaSaver(std::move(bars)).SaveTo(Values) && TPalettesDockAreaSaver(FDockArea).SaveTo(Values);
+  return TPalettesBarAreaSaver(FPropertyBarArea).SaveTo(Values) && TPalettesDockAreaSaver(FDockArea).SaveTo(Values);
 }
 
 std::vector<std::shared_ptr<IPalette>> TPalettes::GetAll() {
@@ -271,15 +152,24 @@ TFireDockControlPanel* TPalettes::DockPanel(const std::string& ID) const {
 bool TPalettes::GetVisible(const std::string& ID) {
   if (TFireDockControlPanel* panel = DockPanel(ID))
     return panel->IsValid() && !panel->IsClosed() && panel->IsActive();
-  if (const auto it = FPropertyBarActions.find(ID); it != FPropertyBarActions.end() && it->second)
-    return it->second->isVisible();
-  if (const auto it = FPropertyBarFrames.find(ID); it != FPropertyBarFrames.end()) return it->second->isVisible();
+  if (const auto it = FPropertyBarFrames.find(ID); it != FPropertyBarFrames.end() && FPropertyBarArea) {
+    const TQDLPropertyBarPanel* panel = FPropertyBarArea->GetPanel(it->second);
+    return panel && panel->IsValid() && !panel->IsClosed();
+  }
   return false;
 }
 
 void TPalettes::SetVisible(const std::string& ID, bool Value) {
-  if (const auto it = FPropertyBarActions.find(ID); it != FPropertyBarActions.end() && it->second) {
-    it->second->setVisible(Value);
+  if (const auto it = FPropertyBarFrames.find(ID); it != FPropertyBarFrames.end()) {
+    if (!FPropertyBarArea) return;
+    TQDLPropertyBarPanel* panel = FPropertyBarArea->GetPanel(it->second);
+    // A bar the layout left out joins the top dock.
+    if (!panel) panel = FPropertyBarArea->AddPanel(it->second, true, TQDLPropertyBarZone::Top);
+    if (!panel || !panel->IsValid()) return;
+    if (Value)
+      FPropertyBarArea->ShowPanel(panel);
+    else
+      FPropertyBarArea->ClosePanel(panel);
     return;
   }
   TFireDockControlPanel* panel = DockPanel(ID);
@@ -338,8 +228,11 @@ bool TPalettes::Update(const std::string& ID) {
 void TPalettes::Release() {
   FReleaseTimer.ForceRelease();
   if (FPalettesGuard) FPalettesGuard->Disable();
+  if (FPropertyBarArea) {
+    FPropertyBarArea->SetQuickAccess(nullptr);
+    FPropertyBarArea->DeletePanels();
+  }
   FPropertyBarFrames.clear();
-  FPropertyBarActions.clear();
   delete FQuickAccess.data();
   for (auto& [id, panel] : FDockPanels)
     if (panel && FDockArea) panel->SetContent(nullptr);

@@ -8,19 +8,18 @@
 // and restores the palette layout as a flat map, and switches the palettes guard.
 //
 // Threads: main thread only; the release timer's list has a lock of its own.
-#include <QAction>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/Container.h"
 #include "services/interfaces/Messenger.h"
+#include "ui/base/ReleaseTimer.h"
 #include "ui/docking/ControlPanel.h"
+#include "ui/docking/PropertyBarArea.h"
 #include "ui/mainwindow/interfaces/PaletteFactories.h"
 #include "ui/palettes/interfaces/CustomPalettes.h"
 #include "ui/palettes/interfaces/Palettes.h"
@@ -29,23 +28,12 @@ namespace velvorin {
 
 class TFireDockControlPanel;
 
-// Frees handed-over frames 3000 ms after the last hand-over.
-class TPalettesReleaseTimer : public QObject {
-  Q_OBJECT
+// Frees removed palette frames 3000 ms after the last removal.
+class TPalettesReleaseTimer : public TReleaseTimer {
  public:
   static constexpr int Interval = 3000;
-  TPalettesReleaseTimer();
-  ~TPalettesReleaseTimer() override;
-  void ReleaseFrame(QWidget* Frame);
-  void ForceRelease();
-  int Pending();
-
- private:
-  void ReleaseStep();
-
-  QTimer FTimer;
-  std::mutex FLock;
-  std::vector<QPointer<QWidget>> FFrames;
+  TPalettesReleaseTimer() : TReleaseTimer(Interval) {}
+  void ReleaseFrame(QWidget* Frame) { ReleaseObject(Frame); }
 };
 
 class TPalettes : public IPalettes {
@@ -60,7 +48,9 @@ class TPalettes : public IPalettes {
 
   void Initialize() override;
   void Release() override;
+  // The property bar area is the one in the dock area's window.
   void Attach(TQDLDockArea* DockArea) override;
+  void Attach(TQDLPropertyBarArea* BarArea, TQDLDockArea* DockArea) override;
   bool LoadFrom(const TPalettesLayoutValues* Values) override;
   bool SaveTo(TPalettesLayoutValues* Values) override;
   std::vector<std::shared_ptr<IPalette>> GetAll() override;
@@ -82,6 +72,7 @@ class TPalettes : public IPalettes {
     FQuickAccessFactory = std::move(Factory);
   }
   QWidget* QuickAccess() const { return FQuickAccess; }
+  TQDLPropertyBarArea* PropertyBarArea() const { return FPropertyBarArea; }
 
  private:
   void Register(TQDLDockFrame* Frame);
@@ -96,11 +87,10 @@ class TPalettes : public IPalettes {
   QPointer<QWidget> FQuickAccess;
   std::map<std::string, QPointer<TQDLDockFrame>> FFrames;
   std::map<std::string, QPointer<TFireDockControlPanel>> FDockPanels;
-  // Property-bar frames: kept apart until the program has a property bar area.
+  // The palettes of the property bar area (not owning).
   std::map<std::string, TQDLDockFrame*> FPropertyBarFrames;
-  // The strip's entry of each property-bar frame: shows and hides it.
-  std::map<std::string, QPointer<QAction>> FPropertyBarActions;
   std::vector<std::string> FOrder;
+  QPointer<TQDLPropertyBarArea> FPropertyBarArea;
   QPointer<TQDLDockArea> FDockArea;
   TPalettesReleaseTimer FReleaseTimer;
 };

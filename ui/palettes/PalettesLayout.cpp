@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/AsciiText.h"
 #include "platform/Format.h"
@@ -17,6 +18,7 @@
 #include "ui/docking/DockWindows.h"
 #include "ui/docking/LayoutEngine.h"
 #include "ui/docking/LayoutPanel.h"
+#include "ui/docking/PropertyBarArea.h"
 
 namespace velvorin {
 
@@ -43,7 +45,11 @@ const std::string* Find(const TValues& Values, const std::string& Key) {
 int ReadInt(const TValues& Values, const std::string& Key) {
   const std::string* text = Find(Values, Key);
   int value = 0;
-  if (!text || std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc()) return 0;
+  if (!text) return 0;
+  const char* end = text->data() + text->size();
+  const auto result = std::from_chars(text->data(), end, value);
+  // "12.5" is no integer: the whole text must read.
+  if (result.ec != std::errc() || result.ptr != end) return 0;
   return value;
 }
 
@@ -99,51 +105,109 @@ double ReadLayoutSize(const std::string& Text) {
   return value;
 }
 
-// --- the property bar strip ---
+// --- the property bar area ---
 
 namespace {
-constexpr const char* BarDockStem = "BarDock0";
+
+struct TBarPanelEntry {
+  TQDLDockFrame* Frame;
+  bool Visible;
+};
+
+struct TBarDockEntry {
+  TQDLPropertyBarZone Zone;
+  QPoint Location;
+  std::vector<TBarPanelEntry> Panels;
+};
+
+void CheckBarPanelIDs(TQDLPropertyBarArea* Area) {
+  for (int d = 0; d < Area->DockCount(); ++d)
+    for (const TQDLPropertyBarPanel* panel : Area->GetDock(d)->Panels())
+      if (panel->ID().isEmpty())
+        throw std::invalid_argument(Format("BarPanel %s has no ID", std::string(panel->metaObject()->className())));
 }
 
-bool TPalettesBarAreaSaver::SaveTo(TValues* Values) {
-  if (!Values) return false;
-  TValues& values = *Values;
-  values[Key(BarDockStem, "Zone")] = "Top";
-  values[Key(BarDockStem, "Top")] = "0";
-  values[Key(BarDockStem, "Left")] = "0";
+// Every present entry of a bar family, from 0 until the first gap, within the bound.
+template <class F>
+void ForEachBarEntry(const TValues& Values, const char* Family, const char* Name, F&& Visit) {
   int index = 0;
-  for (const TBarPanelState& panel : FPanels) {
-    if (!WithinBound(index, "BarPanel")) break;
-    const std::string stem = Stem("BarPanel", index++);
-    values[Key(stem, "Owner")] = BarDockStem;
-    values[Key(stem, "ID")] = panel.ID;
-    values[Key(stem, "Visible")] = BoolText(panel.Visible);
+  for (; index < MaxLayoutEntries; ++index) {
+    const std::string stem = Stem(Family, index);
+    if (!Find(Values, Key(stem, Name))) return;
+    Visit(stem);
+  }
+  if (Find(Values, Key(Stem(Family, index), Name)))
+    TLog<TPalettesBarAreaLoader>::Warning("Layout has more than %d %s entries; the rest is not loaded",
+                                          MaxLayoutEntries, Family);
+}
+
+}  // namespace
+
+bool TPalettesBarAreaSaver::SaveTo(TValues* Values) {
+  if (!Values || !FBarArea) return false;
+  CheckBarPanelIDs(FBarArea);
+  TValues& values = *Values;
+  int dockIndex = 0, panelIndex = 0;
+  for (int d = 0; d < FBarArea->DockCount(); ++d) {
+    if (!WithinBound(dockIndex, "BarDock")) break;
+    TQDLPropertyBarDock* dock = FBarArea->GetDock(d);
+    const std::string dockStem = Stem("BarDock", dockIndex++);
+    values[Key(dockStem, "Zone")] = EnumName(dock->GetZone());
+    values[Key(dockStem, "Top")] = std::to_string(dock->Location().y());
+    values[Key(dockStem, "Left")] = std::to_string(dock->Location().x());
+    for (const TQDLPropertyBarPanel* panel : dock->Panels()) {
+      if (!WithinBound(panelIndex, "BarPanel")) break;
+      const std::string stem = Stem("BarPanel", panelIndex++);
+      values[Key(stem, "Owner")] = dockStem;
+      values[Key(stem, "ID")] = panel->ID().toStdString();
+      values[Key(stem, "Visible")] = BoolText(!panel->IsClosed());
+    }
   }
   return true;
 }
 
-bool TPalettesBarAreaLoader::LoadFrom(const TValues* Values, std::vector<TBarPanelState>& States) {
-  States.clear();
-  if (!Values || !Find(*Values, Key(Stem("BarDock", 0), "Zone"))) return true;
-  std::map<std::string, bool> shown;
-  std::set<std::string> docks;
-  for (int k = 0; k < MaxLayoutEntries && Find(*Values, Key(Stem("BarDock", k), "Zone")); ++k) {
-    // The strip is the one place bars live: a floating dock's bars join it.
-    if (!SameAsciiText(*Find(*Values, Key(Stem("BarDock", k), "Zone")), "Top"))
-      TLog<TPalettesBarAreaLoader>::Warning("Dock %s is shown in the property bar strip", Stem("BarDock", k).c_str());
-    docks.insert(Stem("BarDock", k));
-  }
-  for (int n = 0; n < MaxLayoutEntries && Find(*Values, Key(Stem("BarPanel", n), "Owner")); ++n) {
-    const std::string stem = Stem("BarPanel", n);
-    if (!docks.count(*Find(*Values, Key(stem, "Owner")))) continue;
-    const std::string* id = Find(*Values, Key(stem, "ID"));
-    if (!id || !FIds.count(*id)) {
-      TLog<TPalettesBarAreaLoader>::Warning("Property bar %s not found", id ? id->c_str() : stem.c_str());
-      return false;
+bool TPalettesBarAreaLoader::LoadFrom(const TValues* Values) {
+  if (!Values || Values->empty() || !FBarArea) return false;
+  CheckBarPanelIDs(FBarArea);
+  // The whole map is read first: a bar it cannot place leaves the area as it was.
+  std::vector<TBarDockEntry> docks;
+  std::map<std::string, size_t> dockOf;
+  ForEachBarEntry(*Values, "BarDock", "Zone", [&](const std::string& Stem) {
+    const auto zone = EnumFromNameDef(*Find(*Values, Key(Stem, "Zone")), TQDLPropertyBarZone::Top);
+    dockOf[Stem] = docks.size();
+    docks.push_back({zone, QPoint(ReadInt(*Values, Key(Stem, "Left")), ReadInt(*Values, Key(Stem, "Top"))), {}});
+  });
+  if (docks.empty()) return true;
+  bool sound = true;
+  ForEachBarEntry(*Values, "BarPanel", "Owner", [&](const std::string& Stem) {
+    const auto dock = dockOf.find(*Find(*Values, Key(Stem, "Owner")));
+    if (!sound || dock == dockOf.end()) return;
+    const std::string* id = Find(*Values, Key(Stem, "ID"));
+    const auto frame = id ? FBarFrames.find(*id) : FBarFrames.end();
+    if (frame == FBarFrames.end() || !frame->second) {
+      TLog<TPalettesBarAreaLoader>::Warning("Property bar %s not found", id ? *id : Stem);
+      sound = false;
+      return;
     }
-    shown[*id] = ReadBool(*Values, Key(stem, "Visible"));
+    docks[dock->second].Panels.push_back({frame->second, ReadBool(*Values, Key(Stem, "Visible"))});
+  });
+  if (!sound) {
+    TLog<TPalettesBarAreaLoader>::Error("Failed to load bar area from values");
+    return false;
   }
-  for (const std::string& id : FIds) States.push_back({id, shown.count(id) ? shown[id] : false});
+  TUpdateScope update(FBarArea);
+  FBarArea->DeletePanels();
+  for (const TBarDockEntry& entry : docks) {
+    // A floating dock without bars would be released at once: none is made.
+    if (entry.Zone == TQDLPropertyBarZone::Floating && entry.Panels.empty()) continue;
+    TQDLPropertyBarDock* dock = FBarArea->AddDock(entry.Zone);
+    if (entry.Zone == TQDLPropertyBarZone::Floating) dock->SetLocation(entry.Location);
+    for (const TBarPanelEntry& panel : entry.Panels) {
+      // A bar the map names twice stays where it was first placed.
+      if (FBarArea->GetPanel(panel.Frame)) continue;
+      FBarArea->InsertPanel(panel.Frame, !panel.Visible, dock);
+    }
+  }
   return true;
 }
 

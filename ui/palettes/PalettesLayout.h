@@ -26,6 +26,8 @@
 namespace velvorin {
 
 class TQDLDockArea;
+class TQDLDockFrame;
+class TQDLPropertyBarArea;
 
 // The shared bound of every numbered family (panels, layouts, windows, children).
 constexpr int MaxLayoutEntries = 256;
@@ -51,36 +53,33 @@ class TPalettesDockAreaLoader {
   TQDLDockArea* FDockArea;
 };
 
-// One frame of the property bar strip (the tool options, the button bar) as a layout
-// keeps it: its palette id and whether it is shown.
-struct TBarPanelState {
-  std::string ID;
-  bool Visible = true;
-  friend bool operator==(const TBarPanelState&, const TBarPanelState&) = default;
-};
-
-// The strip is one dock along the top: "BarDock0." Zone ("Top"), Top, Left; each frame
-// "BarPanel%d." Owner ("BarDock0"), ID, Visible, in the strip's order.
+// The property bar area: per dock "BarDock%d." Zone ("Top" or "Floating"), Top, Left
+// (its screen position); per bar "BarPanel%d." Owner (its dock's stem), ID, Visible, in
+// dock order and each dock's order. The top dock comes first.
 class TPalettesBarAreaSaver {
  public:
-  explicit TPalettesBarAreaSaver(std::vector<TBarPanelState> Panels) : FPanels(std::move(Panels)) {}
+  explicit TPalettesBarAreaSaver(TQDLPropertyBarArea* BarArea) : FBarArea(BarArea) {}
+  // False for a null map. Throws std::invalid_argument for a bar without ID.
   bool SaveTo(TPalettesLayoutValues* Values);
 
  private:
-  std::vector<TBarPanelState> FPanels;
+  TQDLPropertyBarArea* FBarArea;
 };
 
 class TPalettesBarAreaLoader {
  public:
-  // PropertyBarIds: the ids of the property-bar palettes there are.
-  explicit TPalettesBarAreaLoader(std::set<std::string> PropertyBarIds) : FIds(std::move(PropertyBarIds)) {}
-  // The state of every property-bar palette: those the map names as it says, the rest
-  // hidden. A map without a strip (written before the strip was kept) gives no states,
-  // and the strip stays as it is. False for a panel naming no property-bar palette.
-  bool LoadFrom(const TPalettesLayoutValues* Values, std::vector<TBarPanelState>& States);
+  // BarFrames: the property-bar palettes there are, by id.
+  TPalettesBarAreaLoader(TQDLPropertyBarArea* BarArea, std::map<std::string, TQDLDockFrame*> BarFrames)
+      : FBarArea(BarArea), FBarFrames(std::move(BarFrames)) {}
+  // Rebuilds the docks and bars the map names; bars it does not name are left out. A
+  // map without bar docks (written before they were kept) leaves the area as it is.
+  // False, with the area as it was, for a null or empty map or a bar naming no
+  // property-bar palette.
+  bool LoadFrom(const TPalettesLayoutValues* Values);
 
  private:
-  std::set<std::string> FIds;
+  TQDLPropertyBarArea* FBarArea;
+  std::map<std::string, TQDLDockFrame*> FBarFrames;
 };
 
 // A size as the map stores it; 0 for a text that is no number.

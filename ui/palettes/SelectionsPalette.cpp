@@ -15,7 +15,6 @@
 #include "platform/Scope.h"
 #include "platform/ui/ModalPolicy.h"
 #include "platform/ui/SvgImageList.h"
-#include "services/interfaces/Dialogs.h"
 #include "ui/palettes/PaletteOptionsForm.h"
 #include "tessel/BackBuffer.h"
 #include "tessel/Composite.h"
@@ -70,7 +69,7 @@ TSelectionsFrame::TSelectionsFrame(std::shared_ptr<TContainer> Container)
   SetMinSize(QPoint(230, 130));
   FDocuments = Service<IDocuments>();
   FCommandFactory = Service<ICommandFactory>();
-  FDialogs = Service<IDialogs>();
+  FDialogHelper = Service<TSelectionsDialogHelper>();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 2);
   column->setSpacing(3);
@@ -253,10 +252,7 @@ void TSelectionsFrame::DeleteSelection() {
   TSelections* selections = Selections();
   if (Updating() || !selections || !selections->Active() || !FCommandFactory || Blocked()) return;
   // A saved selection is gone for good: the user confirms first.
-  if (FDialogs) {
-    const TSelectionsDialogHelper helper(FDialogs, [this](const std::string& Text) { return Tr(Text).toStdString(); });
-    if (!helper.DeleteSelection(selections->Active()->Name())) return;
-  }
+  if (FDialogHelper && !FDialogHelper->DeleteSelection(selections->Active()->Name())) return;
   FCommandFactory->Execute("DeleteSelection",
                            std::make_unique<TDeleteSelectionCommandParameter>(selections->ActiveIndex()));
 }

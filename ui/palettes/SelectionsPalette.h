@@ -19,7 +19,7 @@ namespace velvorin {
 enum class TThumbnailSize : uint8_t;
 
 class ICommandFactory;
-class IDialogs;
+class TSelectionsDialogHelper;
 class IDocuments;
 class TDocumentData;
 class TSelections;
@@ -66,7 +66,7 @@ class TSelectionsFrame : public TPaletteFrame {
   int32_t FDocumentID = -1;
   std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<ICommandFactory> FCommandFactory;
-  std::shared_ptr<IDialogs> FDialogs;
+  std::shared_ptr<TSelectionsDialogHelper> FDialogHelper;
 };
 
 class TSelectionsFrameAccess : public ISelectionsFrame {

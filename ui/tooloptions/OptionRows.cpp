@@ -189,6 +189,10 @@ bool TOptionRows::Change(size_t Index, double Value) {
   return false;
 }
 
+bool TOptionRows::ActsWhileHidden() const {
+  return !MessageActions.empty() || CheckSettings || !Shortcuts.empty();
+}
+
 bool TOptionRows::Shortcut(uint32_t Id) {
   for (const TOptionShortcut& shortcut : Shortcuts) {
     if (shortcut.Id != Id) continue;

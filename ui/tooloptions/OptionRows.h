@@ -204,6 +204,11 @@ class TOptionRows {
   // A custom shortcut was pressed: steps its row when it is this panel's, allowed now
   // and its row is shown. True when the tool was asked.
   bool Shortcut(uint32_t Id);
+  // Whether a panel of these rows does something while hidden (message actions, the
+  // settings check, shortcuts: the hand's centres the view whatever the tool): such a
+  // panel must exist from the start, the others may be made when their tool is first
+  // chosen.
+  bool ActsWhileHidden() const;
 
  private:
   void RunGuarded(const TOptionRow& Row, int32_t Value, bool ThroughFactory);

@@ -28,6 +28,9 @@ class IToolOptionsFrameFactory {
   virtual ~IToolOptionsFrameFactory() = default;
   // A new panel without parent; the caller owns it.
   virtual QWidget* Create() = 0;
+  // Whether the panel may be made when its tool is first chosen rather than with the
+  // property bar: it only shows its tool's options and acts on nothing while hidden.
+  virtual bool MayWait() { return false; }
 };
 
 class TToolOptionsFrame : public QFrame {

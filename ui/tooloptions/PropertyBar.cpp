@@ -96,6 +96,7 @@ TOptionsFrame::TOptionsFrame(std::shared_ptr<TContainer> Container, QWidget* Own
   // The frame set-up: the panels' texts in the bar's language, and preset names shown
   // as their translations.
   TFormHelper::SetupFrame(this, Service<ILocalization>());
+  FEntriesTranslated = true;
   ShowActiveToolFrame();
 }
 
@@ -116,20 +117,52 @@ void TOptionsFrame::CreateEntries() {
     const std::string name = EnumName(tool);
     if (!FContainer || !FContainer->IsRegistered<IToolOptionsFrameFactory>(name)) continue;
     try {
-      QWidget* frame = FContainer->Resolve<IToolOptionsFrameFactory>(name)->Create();
-      if (!frame) continue;
-      frame->setParent(this);
-      frame->hide();
-      FEntries[tool] = TEntry{frame, image};
+      auto factory = FContainer->Resolve<IToolOptionsFrameFactory>(name);
+      if (factory->MayWait()) {
+        FEntries[tool] = TEntry{nullptr, image, std::move(factory)};
+        continue;
+      }
+      if (QWidget* frame = MakeEntryFrame(*factory)) FEntries[tool] = TEntry{frame, image, nullptr};
     } catch (const std::exception& e) {
       Log::Error(e, "The options of the tool " + name + " could not be made");
     }
   }
 }
 
-QWidget* TOptionsFrame::EntryFrame(TToolName Tool) const {
+QWidget* TOptionsFrame::MakeEntryFrame(IToolOptionsFrameFactory& Factory) {
+  QWidget* frame = Factory.Create();
+  if (!frame) return nullptr;
+  frame->setParent(this);
+  frame->hide();
+  // A panel made after the bar's set-up gets its texts in the bar's language here.
+  if (FEntriesTranslated) {
+    const uint32_t source = TranslationSourceOf(objectName());
+    TranslateWidgetTree(frame, [source](const std::string& Text) { return TFormHelper::TranslateSource(Text, source); });
+  }
+  // The overlay of a blocked bar stays above a panel made under it.
+  if (QWidget* overlay = FBlockOverlay.Overlay()) overlay->raise();
+  return frame;
+}
+
+QWidget* TOptionsFrame::EntryFrame(TToolName Tool) {
   const auto it = FEntries.find(Tool);
-  return it == FEntries.end() ? nullptr : it->second.Frame.data();
+  if (it == FEntries.end()) return nullptr;
+  TEntry& entry = it->second;
+  if (!entry.Frame && entry.Factory) {
+    const std::string name = EnumName(Tool);
+    auto factory = std::move(entry.Factory);
+    try {
+      entry.Frame = MakeEntryFrame(*factory);
+    } catch (const std::exception& e) {
+      Log::Error(e, "The options of the tool " + name + " could not be made");
+    }
+  }
+  return entry.Frame.data();
+}
+
+bool TOptionsFrame::EntryMade(TToolName Tool) const {
+  const auto it = FEntries.find(Tool);
+  return it != FEntries.end() && it->second.Frame;
 }
 
 void TOptionsFrame::ShowActiveToolFrame() {
@@ -139,11 +172,11 @@ void TOptionsFrame::ShowActiveToolFrame() {
 
 void TOptionsFrame::ShowToolFrame(TToolName Name) {
   if (Name == FActive) return;
-  if (QWidget* old = EntryFrame(FActive)) old->hide();
+  if (QWidget* old = EntryMade(FActive) ? EntryFrame(FActive) : nullptr) old->hide();
   FActive = Name;
+  QWidget* frame = EntryFrame(Name);
+  if (!frame) return;
   const auto it = FEntries.find(Name);
-  if (it == FEntries.end() || !it->second.Frame) return;
-  QWidget* frame = it->second.Frame;
   frame->setGeometry(FramePositionX, 0, std::max(0, width() - FramePositionX), PropertyBarHeight);
   frame->show();
   FToolImageIndex = it->second.ImageIndex;
@@ -163,7 +196,8 @@ bool TOptionsFrame::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TOptionsFrame::resizeEvent(QResizeEvent* Event) {
   TQDLDockFrame::resizeEvent(Event);
-  if (QWidget* frame = EntryFrame(FActive)) frame->resize(std::max(0, width() - FramePositionX), PropertyBarHeight);
+  if (QWidget* frame = EntryMade(FActive) ? EntryFrame(FActive) : nullptr)
+    frame->resize(std::max(0, width() - FramePositionX), PropertyBarHeight);
 }
 
 void TOptionsFrame::ToolImageMouseUp(Qt::MouseButton Button) {

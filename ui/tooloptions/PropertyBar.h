@@ -2,7 +2,9 @@
 // The property bar: the palette "options" that shows the option panel of the active
 // tool to the right of the tool's image. It makes every tool's panel once, through the
 // panel factories the tool option folders register under the tool names, keeps them
-// all (hidden panels still follow their tools), and shows the active tool's. A click
+// all (hidden panels still follow their tools), and shows the active tool's. A panel
+// that only shows its tool's options is made when its tool is first chosen (or first
+// asked for), which spares the start-up building and styling panels nobody sees. A click
 // on the tool image offers to reset the active tool or all tools; tool errors reach
 // the user as message boxes; a block overlay covers the bar while the interface is
 // blocked.
@@ -28,6 +30,7 @@ class QAction;
 namespace velvorin {
 
 class ICommandFactory;
+class IToolOptionsFrameFactory;
 
 class TOptionsFrame : public TQDLDockFrame, public IPalette {
   Q_OBJECT
@@ -38,6 +41,8 @@ class TOptionsFrame : public TQDLDockFrame, public IPalette {
   struct TEntry {
     QPointer<QWidget> Frame;
     int ImageIndex = 0;
+    // Set while the panel waits to be made.
+    std::shared_ptr<IToolOptionsFrameFactory> Factory;
   };
   // The tools in the order their panels are made, with the index of each tool's image
   // in the shared tool images.
@@ -58,7 +63,10 @@ class TOptionsFrame : public TQDLDockFrame, public IPalette {
   bool Blocked() const { return FBlockOverlay.Visible(); }
 
   TToolName Active() const { return FActive; }
-  QWidget* EntryFrame(TToolName Tool) const;
+  // The panel of Tool, made now when it was waiting; null when the tool has none.
+  QWidget* EntryFrame(TToolName Tool);
+  // Whether the panel of Tool exists (without making it).
+  bool EntryMade(TToolName Tool) const;
   int ToolImageIndex() const { return FToolImageIndex; }
   // Shows the frame of Tool; nothing when it is shown already.
   void ShowToolFrame(TToolName Name);
@@ -81,6 +89,7 @@ class TOptionsFrame : public TQDLDockFrame, public IPalette {
 
  private:
   void CreateEntries();
+  QWidget* MakeEntryFrame(IToolOptionsFrameFactory& Factory);
   void ShowActiveToolFrame();
   void MessageListener(const void* Sender, const TMessage& Message);
   template <class T>
@@ -96,6 +105,8 @@ class TOptionsFrame : public TQDLDockFrame, public IPalette {
   std::shared_ptr<IDialogs> FDialogs;
   std::shared_ptr<ICommandFactory> FCommandFactory;
   QLabel* FToolImage;
+  // Set once the bar's own texts are translated: panels made later translate their own.
+  bool FEntriesTranslated = false;
   int FToolImageIndex = -1;
   QMenu* FResetPopupMenu;
   QAction* FMenuResetTool;

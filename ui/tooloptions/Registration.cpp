@@ -37,6 +37,22 @@ class TTableOptionsFrameFactory : public IToolOptionsFrameFactory {
   using TInject = velvorin::TInject<TContainer>;
   explicit TTableOptionsFrameFactory(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
   QWidget* Create() override {
+    const TToolOptionServices services = Services();
+    std::unique_ptr<TOptionRows> rows = FRows ? std::move(FRows) : Rows(services);
+    if (!rows) return nullptr;
+    auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(*FContainer),
+                                        Optional<IApplyCancelFrameFactory>(*FContainer));
+    AttachPresetBoxes(*frame, services);
+    return frame;
+  }
+
+  bool MayWait() override {
+    if (!FRows) FRows = Rows(Services());
+    return FRows && !FRows->ActsWhileHidden();
+  }
+
+ private:
+  TToolOptionServices Services() const {
     TToolOptionServices services;
     services.CommandFactory = Optional<ICommandFactory>(*FContainer);
     services.FontsManager = Optional<IFontsManager>(*FContainer);
@@ -53,16 +69,16 @@ class TTableOptionsFrameFactory : public IToolOptionsFrameFactory {
       const auto owner = container.lock();
       return owner ? Optional<IPalettes>(*owner) : nullptr;
     };
-    auto rows = CreateToolOptionRows(Tool, Optional<TToolsHelper>(*FContainer, TypeNameOf<TToolsHelper>()), services);
-    if (!rows) return nullptr;
-    auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(*FContainer),
-                                        Optional<IApplyCancelFrameFactory>(*FContainer));
-    AttachPresetBoxes(*frame, services);
-    return frame;
+    return services;
   }
 
- private:
+  std::unique_ptr<TOptionRows> Rows(const TToolOptionServices& Services) const {
+    return CreateToolOptionRows(Tool, Optional<TToolsHelper>(*FContainer, TypeNameOf<TToolsHelper>()), Services);
+  }
+
   std::shared_ptr<TContainer> FContainer;
+  // The rows read by MayWait, kept for the panel.
+  std::unique_ptr<TOptionRows> FRows;
 };
 
 template <TToolName Tool>

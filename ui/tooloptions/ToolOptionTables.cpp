@@ -238,21 +238,30 @@ std::vector<TOptionRow> LassoRows(const THelper& H) {
                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetAntiAlias(V != 0); }))};
 }
 
-std::vector<TOptionRow> CropRows(const THelper& H) {
+// While a crop rectangle is being edited its options are locked (Apply or Cancel ends
+// the edit), and the apply/cancel box shows after the last control.
+std::vector<TOptionRow> CropRows(const THelper& H, const std::shared_ptr<TOptionRows*>& Owner) {
   using I = ICropTool;
-  std::vector<TOptionRow> rows{ApplyCancelRow(ToolRunner<I>(H, [](I& T) { T.Apply(); }),
-                                              ToolRunner<I>(H, [](I& T) { T.Cancel(); })),
-                               CheckRow("Ratio", "Ratio:", ToolReader<I>(H, [](I& T) { return T.GetRatio(); }),
-                                        ToolWriter<I>(H, [](I& T, int32_t V) { T.SetRatio(V != 0); }))};
+  const auto idle = [Owner] { return !*Owner || !(*Owner)->Editing; };
+  TOptionRow ratio = CheckRow("Ratio", "Ratio:", ToolReader<I>(H, [](I& T) { return T.GetRatio(); }),
+                              ToolWriter<I>(H, [](I& T, int32_t V) { T.SetRatio(V != 0); }));
+  ratio.Enabled = idle;
+  std::vector<TOptionRow> rows{ratio};
   // The proportions in percent, asked for only with Ratio on.
   TSizeRowsLook look{"", "", "% Width,", "% Height", nullptr, nullptr, false};
-  look.Enabled = ToolReader<I>(H, [](I& T) { return T.GetRatio(); });
+  look.Enabled = [idle, ratioOn = ratio.Get] { return idle() && ratioOn() != 0; };
   for (TOptionRow& row : SizeRows<I>(
            H, [](I& T) { return T.GetSize(); }, [](I& T, TSize V) { T.SetSize(V); }, look))
     rows.push_back(std::move(row));
   rows.push_back(SeparatorRow("SizeSeparator"));
-  rows.push_back(CheckRow("Shield", "Crop shield", ToolReader<I>(H, [](I& T) { return T.GetShield(); }),
-                          ToolWriter<I>(H, [](I& T, int32_t V) { T.SetShield(V != 0); })));
+  TOptionRow shield = CheckRow("Shield", "Crop shield", ToolReader<I>(H, [](I& T) { return T.GetShield(); }),
+                               ToolWriter<I>(H, [](I& T, int32_t V) { T.SetShield(V != 0); }));
+  shield.Enabled = idle;
+  rows.push_back(shield);
+  TOptionRow separator = SeparatorRow("ShieldSeparator");
+  separator.Visible = [idle] { return !idle(); };
+  rows.push_back(separator);
+  rows.push_back(ApplyCancelRow(ToolRunner<I>(H, [](I& T) { T.Apply(); }), ToolRunner<I>(H, [](I& T) { T.Cancel(); })));
   return rows;
 }
 
@@ -536,7 +545,6 @@ const std::vector<TToolTable>& Tables() {
       {TToolName::Selection, SelectionRows, None},
       {TToolName::MagicWand, MagicWandRows, None},
       {TToolName::Lasso, LassoRows, None},
-      {TToolName::Crop, CropRows, None},
       {TToolName::PaintBucket, PaintBucketRows, GradientBoxMessages},
       {TToolName::PerspectiveGrid, PerspectiveGridRows,
        [] {
@@ -604,6 +612,13 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
     rows->EditingMessage = MessageClassOf<TGradientToolStateChangedMessage>();
     return rows;
   }
+  if (Tool == TToolName::Crop) {
+    auto owner = std::make_shared<TOptionRows*>(nullptr);
+    auto rows = std::make_unique<TOptionRows>(Tool, CropRows(Tools, owner), Services.CommandFactory);
+    *owner = rows.get();
+    rows->EditingMessage = MessageClassOf<TCropToolStateChangedMessage>();
+    return rows;
+  }
   const auto& tables = Tables();
   const auto table = std::find_if(tables.begin(), tables.end(), [Tool](const TToolTable& T) { return T.Tool == Tool; });
   if (table == tables.end()) return nullptr;
@@ -616,7 +631,6 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
   rows->MessageActions = std::move(actions);
   rows->MenuOptionsFirst = Tool == TToolName::Dropper;
   rows->RefreshMessages = table->RefreshMessages();
-  if (Tool == TToolName::Crop) rows->EditingMessage = MessageClassOf<TCropToolStateChangedMessage>();
   // The painting tools' size and opacity follow the brush shortcuts while they are active.
   if (Tool == TToolName::Eraser || Tool == TToolName::Stamp) {
     using C = TKeyboardShortcutsCustom;

@@ -174,6 +174,26 @@ TEST_F(VectorRendererTest, FigureGroupsMapIntoTheirRectangle) {
   EXPECT_EQ(renderer.FigureColor(255, fore, back).B, 200);
 }
 
+// An ellipse element fills the box of its two corners: the shipped circle drawn into
+// a square is the square's inscribed circle.
+TEST_F(VectorRendererTest, FigureEllipsesFillTheBoxOfTheirCorners) {
+  TVectorFigureGroup group;
+  TVectorFigure circle{0, 255, {}};
+  circle.AddPath(TVectorFigurePath::Create(TVectorFigurePathKind::Ellipse, {-1, -1}, {1, 1}));
+  group.AddFigure(circle);
+  TTesselBuffer buffer;
+  buffer.SetSize(60, 60, TTesselColorFormat::RGBA8);
+  std::fill_n(buffer.Bits(), buffer.Size(), 0);
+  TVectorFigureRenderer renderer(TVectorShapeRendererMode::FillOnly);
+  renderer.Attach(&buffer);
+  renderer.Figure(group, 10, 10, 50, 50, TColorRGBA8{0, 0, 0, 255}, TColorRGBA8{255, 255, 255, 255});
+  auto alpha = [&](int X, int Y) { return reinterpret_cast<const TColorRGBA8*>(buffer.GetPixelPtr(X, Y))->A; };
+  for (const auto& [x, y] : {std::pair{30, 30}, {12, 30}, {47, 30}, {30, 12}, {30, 47}})
+    EXPECT_EQ(alpha(x, y), 255) << x << "," << y << " lies inside the circle";
+  for (const auto& [x, y] : {std::pair{12, 12}, {47, 47}, {12, 47}, {47, 12}, {5, 5}, {55, 30}})
+    EXPECT_EQ(alpha(x, y), 0) << x << "," << y << " lies outside it";
+}
+
 class TextPlacementTest : public VectorRendererTest {
  protected:
   std::shared_ptr<TFontEngineCache> Cache = std::make_shared<TFontEngineCache>(

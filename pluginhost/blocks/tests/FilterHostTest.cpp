@@ -79,6 +79,13 @@ class FilterHostTest : public BlocksTest, public ::testing::WithParamInterface<T
         for (int32_t c = 0; c < 3; ++c) Put(result, W, x, y, c, Pixel(x, y, c));
     return result;
   }
+  // The invert of the colour channels inside R (layer coordinates); the rest as it was.
+  std::vector<uint8_t> InvertedInside(const std::vector<uint8_t>& Before, int32_t W, int32_t H, const TRect& R) const {
+    return Reference(Before, W, H, [&](int32_t X, int32_t Y, int32_t C) {
+      const bool inside = X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+      return inside ? Max() - At(Before, W, X, Y, C) : At(Before, W, X, Y, C);
+    });
+  }
 };
 
 TEST_P(FilterHostTest, FiltersAreRegisteredFromTheirFolder) {
@@ -138,13 +145,43 @@ TEST_P(FilterHostTest, OnlyTheSelectionChanges) {
     const std::vector<uint8_t> before = Pixels(layer);
     ASSERT_TRUE(Apply(doc, "Test Invert").Result);
     const TRect r = c.OnLayer;
-    EXPECT_EQ(Pixels(layer), Reference(before, w, h, [&](int32_t X, int32_t Y, int32_t C) {
-                const bool inside = X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom;
-                return inside ? Max() - At(before, w, X, Y, C) : At(before, w, X, Y, C);
-              }))
-        << r.Top;
+    EXPECT_EQ(Pixels(layer), InvertedInside(before, w, h, r)) << r.Top;
     ASSERT_TRUE(Undo(doc));
     EXPECT_EQ(Pixels(*doc->Layer()->Active()->Pixel()), before) << r.Top;
+  }
+}
+
+// A layer of odd size (a partial band and a partial row of tiles at its foot) whose
+// pixels, alpha included, are all different: the invert through the host equals a
+// direct invert byte for byte, over the whole layer and inside a selection whose
+// edges cut tiles and bands, and alpha, which the module never delivers, is kept.
+TEST_P(FilterHostTest, InvertOfAnOddLayerEqualsADirectInvert) {
+  struct TCase {
+    bool Selected;
+    TRect Selection, OnLayer;  // the layer lies at document (7, 3)
+  };
+  constexpr int32_t LayerWidth = 203, LayerHeight = 141;
+  for (const TCase& c : {TCase{false, {}, {0, 0, LayerWidth, LayerHeight}},
+                         TCase{true, {20, 32, 177, 134}, {13, 29, 170, 131}}}) {
+    TDocumentData* doc = AddDocument(GetParam(), 230, 160);
+    doc->Layer()->NewPixel("Odd", LayerWidth, LayerHeight, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
+                           TLayerColor::Default(), TTesselBlendMode::Blend, false, 1);
+    TPixelLayer* odd = doc->Layer()->Active();
+    odd->SetLocation(TFloatRect{7, 3, 7 + LayerWidth, 3 + LayerHeight});
+    TTesselBitmap& layer = *odd->Pixel();
+    ASSERT_EQ(layer.Width(), LayerWidth);
+    std::vector<uint8_t> before(size_t(LayerWidth) * LayerHeight * layer.Bpp());
+    uint32_t seed = 12345;
+    for (int32_t y = 0; y < LayerHeight; ++y)
+      for (int32_t x = 0; x < LayerWidth; ++x)
+        for (int32_t ch = 0; ch < 4; ++ch) {
+          seed = seed * 1664525u + 1013904223u;
+          Put(before, LayerWidth, x, y, ch, int32_t((seed >> 8) % uint32_t(Max() + 1)));
+        }
+    TTesselBitmapHelper::WriteRect(layer, 0, 0, LayerWidth, LayerHeight, before.data());
+    if (c.Selected) doc->Selection()->CreateMask(c.Selection, 32768);
+    ASSERT_TRUE(Apply(doc, "Test Invert").Result);
+    EXPECT_EQ(Pixels(layer), InvertedInside(before, LayerWidth, LayerHeight, c.OnLayer)) << c.Selected;
   }
 }
 

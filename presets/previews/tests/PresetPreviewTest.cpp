@@ -210,6 +210,46 @@ TEST_F(PresetPreviewTest, StrokePreviewPaintsASineWaveOnItsOwnPage) {
   EXPECT_EQ(Cache->Adds, adds);
 }
 
+// A list painting strokes off the main thread: the variant is read on the main
+// thread, the job paints on another one the very picture the service makes itself,
+// and once stored the cache answers and no job is offered.
+TEST_F(PresetPreviewTest, AStrokeJobPaintsOnAnotherThreadWhatTheServicePaints) {
+  const fs::path category = fs::path(GetUserBrushesFolder()) / "Round";
+  fs::create_directories(category);
+  TPaintCoreBrushSettings settings = DefaultBrushSettings();
+  settings.Size_Size = 40;
+  const TGUID id = CreateId();
+  TBrushVariantXMLWriter((category / "Pen.xml").string())
+      .WriteFile(id, "Pen", DefaultBrushVariantInput(), DefaultBrushVariantPresets(), settings);
+  ASSERT_TRUE(Brushes->LoadBrushes(GetUserBrushesFolder()));
+  const TPreviewSettings stroke =
+      TPreviewSettings::Create({160, 48}, 0xFF000000u, 0xFFFFFFFFu, {TPreviewFlag::Stroke, TPreviewFlag::Defaults});
+  EXPECT_EQ(Preview->PrepareBrushVariantPreview(id, TPreviewSettings::CreateSized({22, 22}, {TPreviewFlag::Tip})),
+            nullptr)
+      << "tips are made at once";
+
+  const auto job = Preview->PrepareBrushVariantPreview(id, stroke);
+  ASSERT_NE(job, nullptr);
+  std::unique_ptr<TBitmapSurface> painted;
+  std::thread([&] { painted = job(); }).join();
+  ASSERT_NE(painted, nullptr);
+  const auto direct = TPresetPreview(nullptr, Presets, Resources, Preferences).GetBrushVariantPreview(id, stroke);
+  ASSERT_EQ(painted->Width, direct->Width);
+  ASSERT_EQ(painted->Height, direct->Height);
+  EXPECT_EQ(painted->Pixels, direct->Pixels) << "bit for bit";
+  EXPECT_EQ(Cache->Adds, 0) << "the job keeps nothing";
+
+  Preview->StoreBrushVariantPreview(id, stroke, *painted);
+  EXPECT_EQ(Cache->Adds, 1);
+  EXPECT_EQ(Preview->PrepareBrushVariantPreview(id, stroke), nullptr) << "cached now";
+  EXPECT_EQ(Preview->GetBrushVariantPreview(id, stroke)->Pixels, painted->Pixels);
+
+  // A variant the library does not hold gives an empty picture, as the service does.
+  const auto missing = Preview->PrepareBrushVariantPreview(CreateId(), stroke);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(missing()->Empty());
+}
+
 TEST_F(PresetPreviewTest, OnlyTheMainThreadIsServed) {
   int argc = 0;
   QCoreApplication application(argc, nullptr);

@@ -10,6 +10,7 @@
 #include "tessel/BitmapLayer.h"
 #include "tessel/Configuration.h"
 #include "tessel/Document.h"
+#include "tessel/display/ImageRotatingViewer.h"
 #include "tessel/tests/EngineTestSupport.h"
 
 namespace velvorin {
@@ -55,6 +56,25 @@ class DisplayTest : public engine_testing::EngineTest {
   }
 
   std::unique_ptr<TTesselDocument> Document;
+};
+
+// A viewer whose paints the test starts itself, without a window system.
+class TPaintProbe : public TTesselImageRotatingViewer {
+ public:
+  using TTesselImageRotatingViewer::TTesselImageRotatingViewer;
+  // What a paint event for the pending repaint area renders.
+  void PaintPending() { Paint(FRepaintRect); }
+  // The whole view, as a paint event of the whole control does.
+  void PaintView() {
+    SetBufferValid(false);
+    FRepaintRect = TRect{};
+    Paint(GetViewportRect());
+  }
+  // Everything anew, the projection included.
+  void PaintAll() {
+    Invalidate();
+    PaintView();
+  }
 };
 
 inline uint32_t PixelOf(const QImage& Image, int X, int Y) { return Image.pixel(X, Y); }

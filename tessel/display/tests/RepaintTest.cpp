@@ -19,21 +19,6 @@ namespace {
 
 using namespace engine_testing;
 
-// A viewer whose paints the test starts itself, without a window system.
-class TPaintProbe : public TTesselImageRotatingViewer {
- public:
-  using TTesselImageRotatingViewer::TTesselImageRotatingViewer;
-  // What a paint event for the pending repaint area renders.
-  void PaintPending() { Paint(FRepaintRect); }
-  // Everything anew, the projection included.
-  void PaintAll() {
-    Invalidate();
-    SetBufferValid(false);
-    FRepaintRect = TRect{};
-    Paint(GetViewportRect());
-  }
-};
-
 struct TRepaintCase {
   float Zoom;
   int32_t Angle;

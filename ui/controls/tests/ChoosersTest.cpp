@@ -261,6 +261,21 @@ TEST_F(ChoosersTest, ExpressionBoxWithoutImagesShowsNoPictures) {
   EXPECT_EQ(face.pixelColor(pictured.PreviewRect().center()), QColor(0x30, 0xC0, 0x30));
 }
 
+// The shared picture lists are recoloured when the style changes, after the widgets
+// saw the change: the box's picture follows the list, not the style event.
+TEST_F(ChoosersTest, ExpressionBoxRedrawsItsPictureWhenItsListChanges) {
+  TQDLExpressionComboBox box;
+  TSvgImageList* images = Squares(&box);
+  box.SetItems(ThreeControllers());
+  box.SetImages(images);
+  box.resize(39, 22);
+  box.SetItemIndex(1);
+  EXPECT_EQ(box.grab().toImage().pixelColor(box.PreviewRect().center()), QColor(0x30, 0xC0, 0x30));
+  images->SetSvgText(1, QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'><rect x='2' "
+                                       "y='2' width='12' height='12' fill='#e0e0e0'/></svg>"));
+  EXPECT_EQ(box.grab().toImage().pixelColor(box.PreviewRect().center()), QColor(0xE0, 0xE0, 0xE0));
+}
+
 TEST_F(ChoosersTest, InvertBoxIsASquareSwitch) {
   SetStyleType(TQDLFMXStyleType::Dark);
   TQDLExpressionInvertBox box;

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "platform/MsgDlg.h"
+#include "services/TypesRegistry.h"
 #include "testing/SilentDialogs.h"
+#include "ui/controls/Registration.h"
+#include "ui/controls/tests/Fakes.h"
 
 namespace velvorin {
 namespace {
@@ -53,18 +56,52 @@ TEST(DialogHelpersTest, DeleteLayerReadsEachAnswer) {
   }
 }
 
+// Gives one fixed translation for every text.
+class TOneTranslation : public testing::TFakeLocalization {
+ public:
+  explicit TOneTranslation(std::string Text) : FText(std::move(Text)) {}
+  std::string Translate(const std::string&, uint32_t) override { return FText; }
+  std::string FText;
+};
+
 // A name is shown as written, and a translation asking for other conversions than the
 // source's is not used (a "%n" in a language file cannot reach the formatter).
 TEST(DialogHelpersTest, NamesAndTranslationsCannotSteerTheFormat) {
   auto dialogs = std::make_shared<TAnswering>();
   dialogs->Answer = mrYes;
   bool grouped = false;
-  TLayersDialogHelper(dialogs, [](const std::string&) { return std::string("Weg mit %s %n?"); })
+  TLayersDialogHelper(dialogs, std::make_shared<TOneTranslation>("Weg mit %s %n?"))
       .DeleteLayer("100% %s", false, grouped);
-  TSelectionsDialogHelper(dialogs, [](const std::string&) { return std::string("Auswahl \"%s\" entfernen?"); })
+  TSelectionsDialogHelper(dialogs, std::make_shared<TOneTranslation>("Auswahl \"%s\" entfernen?"))
       .DeleteSelection("Edge");
   EXPECT_EQ(dialogs->Questions,
             (std::vector<std::string>{"Delete the layer \"100% %s\" ?", "Auswahl \"Edge\" entfernen?"}));
+}
+
+// The helpers are the container's singletons, built from its dialogs and language,
+// and their questions come from the general table (no form's context).
+TEST(DialogHelpersTest, ContainerGivesOneHelperOfEachKind) {
+  auto dialogs = std::make_shared<TAnswering>();
+  auto localization = std::make_shared<testing::TFakeLocalization>();
+  TContainer container;
+  container.RegisterInstance<IDialogs>(dialogs);
+  container.RegisterInstance<ILocalization>(localization);
+  RegisterControlsTypes();
+  TTypesRegistry::Instance().CopyInto(container);
+  const auto layers = container.Resolve<TLayersDialogHelper>();
+  ASSERT_NE(layers, nullptr);
+  EXPECT_EQ(container.Resolve<TLayersDialogHelper>(), layers);
+  const auto selections = container.Resolve<TSelectionsDialogHelper>();
+  ASSERT_NE(selections, nullptr);
+  EXPECT_EQ(container.Resolve<TSelectionsDialogHelper>(), selections);
+
+  dialogs->Answer = mrYes;
+  bool grouped = false;
+  EXPECT_TRUE(layers->DeleteLayer("Sky", false, grouped));
+  EXPECT_TRUE(selections->DeleteSelection("Edge"));
+  EXPECT_EQ(dialogs->Questions,
+            (std::vector<std::string>{"Delete the layer \"Sky\" ?@0", "Delete the selection \"Edge\"?@0"}));
+  EXPECT_EQ(localization->Sources, (std::vector<uint32_t>{TranslationSourceGeneral, TranslationSourceGeneral}));
 }
 
 TEST(DialogHelpersTest, ImpastoAndSelectionsNeedYes) {

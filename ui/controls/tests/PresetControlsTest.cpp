@@ -5,8 +5,13 @@
 #include <QApplication>
 #include <QPainter>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
+
+#include "platform/Thread.h"
 
 #include "platform/ui/tests/TestApplication.h"
 #include "ui/controls/Popup.h"
@@ -383,6 +388,140 @@ TEST_F(PresetControlsTest, HistoryOwnerMayRebuildFromAClick) {
   testing::SendMouse(&history, QEvent::MouseButtonPress, onThird, Qt::LeftButton, Qt::LeftButton);
   testing::SendMouse(&history, QEvent::MouseButtonRelease, onThird, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(PresetViewItemIDToInteger(history.Item(0)->ID), 3);
+}
+
+// Background previews: many items, a view showing a few rows.
+class PresetBackgroundPreviewsTest : public PresetControlsTest {
+ protected:
+  void SetUp() override {
+    PresetControlsTest::SetUp();
+    SetMainThread();
+    for (int i = 0; i < 60; ++i) Library.Items.emplace_back(100 + i, QStringLiteral("Variant %1").arg(i));
+    View = std::make_unique<TQDLPresetView>();
+    Library.Attach(*View);
+    View->resize(200, 5 * View->ItemHeight());
+    QImage& placeholder = View->PreviewPlaceholders[size_t(Source::SmallPreview)];
+    placeholder = QImage(22, 22, QImage::Format_ARGB32);
+    placeholder.fill(Qt::gray);
+    View->SetBackgroundPreviews(true);
+  }
+  // Serves the hand-overs and the events until the view has every picture.
+  bool WaitForPictures() {
+    return WaitServingFor(
+        [this] {
+          QCoreApplication::processEvents();
+          return View->PendingPreviews() == 0;
+        },
+        std::chrono::seconds(20));
+  }
+  bool ShowsPlaceholder(int Index) const {
+    return View->Item(Index)->Preview(Source::SmallPreview).Bitmap ==
+           View->PreviewPlaceholders[size_t(Source::SmallPreview)];
+  }
+
+  TFakeLibrary Library;
+  std::unique_ptr<TQDLPresetView> View;
+};
+
+// The list is there at once with placeholders; the pictures come while events are
+// served, the rows in sight first, each asked once.
+TEST_F(PresetBackgroundPreviewsTest, TheListShowsAtOnceAndFillsInTheRowsInSightFirst) {
+  std::vector<int> asked;
+  auto picture = View->OnGetItemPreview;
+  View->OnGetItemPreview = [&asked, picture, this](TQDLPresetViewItem* Item, Source S, QSize& Size) {
+    asked.push_back(View->row(Item));
+    return picture(Item, S, Size);
+  };
+  View->BuildItems();
+  ASSERT_EQ(View->ItemCount(), 64);
+  EXPECT_TRUE(asked.empty()) << "no picture while the list is built";
+  EXPECT_EQ(View->PendingPreviews(), 64);
+  for (int i = 0; i < View->ItemCount(); ++i) EXPECT_TRUE(ShowsPlaceholder(i)) << i;
+  EXPECT_EQ(View->Item(3)->text(), QStringLiteral("Oil")) << "captions at once";
+
+  View->show();
+  View->scrollToItem(View->Item(40), QAbstractItemView::PositionAtTop);
+  ASSERT_TRUE(WaitForPictures());
+  ASSERT_EQ(asked.size(), 64u) << "each picture once";
+  EXPECT_EQ(asked.front(), 40) << "the first row in sight first";
+  for (int i = 0; i < 3; ++i) EXPECT_GE(asked[size_t(i)], 40);
+  EXPECT_FALSE(ShowsPlaceholder(0));
+  EXPECT_EQ(View->Item(0)->Preview(Source::SmallPreview).Bitmap, Library.Picture(11, QSize(22, 22)));
+  EXPECT_EQ(View->Item(0)->Preview(Source::SmallPreview).Size, QSize(22, 22));
+}
+
+// A job the owner makes on the main thread is drawn on the view's worker; a picture
+// asked again meanwhile replaces the older one, whichever arrives first.
+TEST_F(PresetBackgroundPreviewsTest, JobsAreDrawnOffTheMainThread) {
+  const std::thread::id main = std::this_thread::get_id();
+  std::atomic<int> offMain{0}, drawn{0};
+  std::atomic<int> colour{0};
+  View->OnPrepareItemPreview = [&](TQDLPresetViewItem* Item, Source, QSize& Size) -> TQDLPresetViewPreviewJob {
+    Size = QSize(22, 22);
+    const int id = PresetViewItemIDToInteger(Item->ID) + colour.load();
+    return [&, id, this] {
+      if (std::this_thread::get_id() != main) ++offMain;
+      ++drawn;
+      return Library.Picture(id, QSize(22, 22));
+    };
+  };
+  View->BuildItems();
+  EXPECT_EQ(View->PendingPreviews(), 64);
+  ASSERT_TRUE(WaitForPictures());
+  EXPECT_EQ(Library.PreviewRequests[Source::SmallPreview], 0) << "nothing drawn on the main thread";
+  EXPECT_EQ(offMain.load(), drawn.load());
+  EXPECT_EQ(drawn.load(), 64);
+  EXPECT_EQ(View->Item(1)->Preview(Source::SmallPreview).Bitmap, Library.Picture(12, QSize(22, 22)));
+
+  // Asked twice in a row: only the newer picture stays.
+  colour = 5;
+  View->UpdateItem(View->Item(1), {TQDLPresetViewUpdateOption::Preview});
+  colour = 9;
+  View->UpdateItem(View->Item(1), {TQDLPresetViewUpdateOption::Preview});
+  ASSERT_TRUE(WaitForPictures());
+  EXPECT_EQ(View->Item(1)->Preview(Source::SmallPreview).Bitmap, Library.Picture(12 + 9, QSize(22, 22)));
+
+  // The list built again while its pictures are under way shows the new ones only.
+  colour = 20;
+  View->BuildItems();
+  View->show();
+  QCoreApplication::processEvents();  // the old list's jobs are handed over
+  colour = 30;
+  View->RebuildItems();
+  ASSERT_TRUE(WaitForPictures());
+  for (int i = 0; i < View->ItemCount(); ++i)
+    EXPECT_EQ(View->Item(i)->Preview(Source::SmallPreview).Bitmap,
+              Library.Picture(PresetViewItemIDToInteger(View->Item(i)->ID) + 30, QSize(22, 22)))
+        << i;
+}
+
+// Closing the list while its pictures are drawn waits for none but the one under way,
+// and nothing arrives afterwards.
+TEST_F(PresetBackgroundPreviewsTest, ClosingTheListWhileItsPicturesAreDrawnIsSafe) {
+  std::atomic<int> drawn{0};
+  View->OnPrepareItemPreview = [&](TQDLPresetViewItem*, Source, QSize&) -> TQDLPresetViewPreviewJob {
+    return [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ++drawn;
+      return QImage(22, 22, QImage::Format_ARGB32);
+    };
+  };
+  View->BuildItems();
+  View->show();
+  ASSERT_TRUE(WaitServingFor(
+      [&] {
+        QCoreApplication::processEvents();
+        return drawn.load() >= 2;
+      },
+      std::chrono::seconds(20)));
+  View.reset();
+  const int atClose = drawn.load();
+  EXPECT_LT(atClose, 64) << "the rest was dropped";
+  // The hand-overs of pictures drawn before the close find no view.
+  CheckSynchronize();
+  QCoreApplication::processEvents();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(drawn.load(), atClose) << "nothing is drawn after the close";
 }
 
 }  // namespace

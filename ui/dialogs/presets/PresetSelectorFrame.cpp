@@ -306,6 +306,26 @@ TBrushSelectorFrame::TBrushSelectorFrame(TPresetSelectorServices Services, bool 
     const TPreviewSettings& settings = S == Source::BigPreview ? FPreviewStrokeSettings : FPreviewSettings;
     return Picture(FServices.PresetPreview->GetBrushVariantPreview(Item->ID, settings), Size);
   };
+  // The list opens at once and fills in: sample strokes not in the cache are painted on
+  // the list's own thread over a plain page, and kept in the cache for the next time.
+  FVariantView->SetBackgroundPreviews(true);
+  QImage& page = FVariantView->PreviewPlaceholders[size_t(Source::BigPreview)];
+  page = QImage(FPreviewStrokeSettings.Size.cx, FPreviewStrokeSettings.Size.cy, QImage::Format_ARGB32);
+  page.fill(QColor::fromRgba(FPreviewStrokeSettings.Fill));
+  FVariantView->OnPrepareItemPreview = [this](TQDLPresetViewItem* Item, Source S, QSize& Size) -> TQDLPresetViewPreviewJob {
+    if (S != Source::BigPreview || !FServices.PresetPreview) return nullptr;
+    IPresetPreview::TSurfaceJob paint = FServices.PresetPreview->PrepareBrushVariantPreview(Item->ID, FPreviewStrokeSettings);
+    if (!paint) return nullptr;
+    Size = QSize(FPreviewStrokeSettings.Size.cx, FPreviewStrokeSettings.Size.cy);
+    std::weak_ptr<IPresetPreview> service = FServices.PresetPreview;
+    return [paint = std::move(paint), service, id = Item->ID, settings = FPreviewStrokeSettings]() -> QImage {
+      std::shared_ptr<TBitmapSurface> surface = paint();
+      Queue([service, id, settings, surface] {
+        if (const auto owner = service.lock()) owner->StoreBrushVariantPreview(id, settings, *surface);
+      });
+      return PresetImage(surface.get());
+    };
+  };
 
   FCategoryView->BuildItems();
   FCategoryView->SelectItem(FSelectedCategory);

@@ -11,6 +11,7 @@
 #include "ui/controls/ListBox.h"
 #include "ui/controls/MenuItem.h"
 #include "ui/controls/SharedResources.h"
+#include "ui/controls/Separator.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/controls/TabControl.h"
 #include "ui/controls/TrackBarEdit.h"
@@ -130,7 +131,86 @@ QLabel* Note(const QString& Text) {
   return label;
 }
 
+TQDLDockFrame* MakeBar(const QString& Ident, int Width) {
+  auto* frame = MakeFrame(Ident, Ident, QPoint(Width, PropertyBarHeight));
+  frame->SetStyle(TQDLDockFrameStyle::PropertyBar);
+  frame->setFixedWidth(Width);
+  return frame;
+}
+
+// A row of image buttons from X on, 23 by 22 with a gap of 1; returns the right end.
+int AddButtons(QWidget* Bar, int X, std::initializer_list<int> Images, bool Tools = false) {
+  TSharedResources* shared = TSharedResources::Instance();
+  for (int image : Images) {
+    auto* button = new TQDLSpeedButton(Bar);
+    button->setGeometry(X, 4, 23, 22);
+    if (shared) button->setIcon((Tools ? shared->ToolImages : shared->ButtonImages)->Icon(image));
+    button->setIconSize(QSize(16, 16));
+    X += 24;
+  }
+  return X;
+}
+
+TQDLDockFrame* OptionsBar() {
+  auto* bar = MakeBar(QStringLiteral("options"), 430);
+  AddButtons(bar, 2, {0}, true);
+  (new TQDLToolbarSeparator(bar))->setGeometry(30, 3, 1, 24);
+  int x = 40;
+  for (const auto& [name, value] : {std::pair{"Size", 24}, std::pair{"Opacity", 80}}) {
+    auto* label = new TQDLLabel(QString::fromLatin1(name), bar);
+    label->setGeometry(x, 4, 52, 22);
+    label->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
+    auto* edit = new TQDLTrackBarEdit(bar);
+    edit->SetMaxValue(100);
+    edit->SetEditWidth(36);
+    edit->SetValue(value);
+    edit->setGeometry(x + 56, 4, 130, 22);
+    x += 192;
+  }
+  return bar;
+}
+
 }  // namespace
+
+TPropertyBarGallery::TPropertyBarGallery() {
+  TestApplication();
+  Window = std::make_unique<QWidget>();
+  Window->setObjectName(QStringLiteral("MainForm"));
+  Window->setAutoFillBackground(true);
+  Window->setGeometry(20, 20, 1000, 360);
+  auto* column = new QVBoxLayout(Window.get());
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* menu = new TQDLMainMenu(Window.get());
+  for (const char* title : {"File", "Edit", "Layer", "Select", "View", "Window", "Help"}) menu->addMenu(QString::fromLatin1(title));
+  column->addWidget(menu);
+  Area = new TQDLPropertyBarArea(Window.get());
+  column->addWidget(Area);
+  column->addWidget(MakeDocuments(), 1);
+
+  auto* buttons = MakeBar(QStringLiteral("buttons"), 196);
+  AddButtons(buttons, 2, {0, 1, 2, 3, 4, 5, 6, 7});
+  auto* playback = MakeBar(QStringLiteral("playback"), 100);
+  AddButtons(playback, 2, {8, 9, 10, 11});
+  auto* quick = MakeBar(QStringLiteral("quickaccess"), 28);
+  AddButtons(quick, 2, {12});
+  Frames = {OptionsBar(), buttons, playback, quick};
+  Area->AddPanel(Frames[0], false, TQDLPropertyBarZone::Top);
+  Area->AddPanel(buttons, false, TQDLPropertyBarZone::Top);
+  Area->SetQuickAccess(quick);
+  Window->show();
+  ProcessEvents();
+  TQDLPropertyBarDock* floating = Area->AddDock(TQDLPropertyBarZone::Floating);
+  floating->SetLocation(Window->geometry().topLeft() + QPoint(540, 190));
+  Area->InsertPanel(playback, false, floating);
+  ProcessEvents();
+}
+
+TPropertyBarGallery::~TPropertyBarGallery() {
+  Window.reset();
+  for (TQDLDockFrame* frame : Frames) delete frame;
+  ProcessEvents();
+}
 
 TDockAreaGallery::TDockAreaGallery() {
   TestApplication();

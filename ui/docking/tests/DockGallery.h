@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/docking/DockArea.h"
+#include "ui/docking/PropertyBarArea.h"
 
 namespace velvorin::testing {
 
@@ -34,6 +35,17 @@ class TCaptionGallery {
   TFireDockControlPanel* History = nullptr;
   TFireDockControlPanel* Brushes = nullptr;
   TFireDockControlPanel* Info = nullptr;
+};
+
+// The property bar strip under a menu bar: the tool options and a button bar in the
+// top dock with the quick-access button at its right end, and a third bar floating.
+class TPropertyBarGallery {
+ public:
+  TPropertyBarGallery();
+  ~TPropertyBarGallery();
+  std::unique_ptr<QWidget> Window;
+  TQDLPropertyBarArea* Area = nullptr;
+  std::vector<TQDLDockFrame*> Frames;
 };
 
 // Window as the screen shows it, with the program's other visible windows (floating

@@ -10,6 +10,7 @@
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/docking/DragDrop.h"
+#include "ui/docking/PropertyBarWindows.h"
 #include "ui/docking/Splitters.h"
 #include "ui/docking/TitleBar.h"
 #include "ui/docking/tests/DockGallery.h"
@@ -61,6 +62,45 @@ TEST_P(DockGalleryTest, DockAreaWithPalettesToolBarAndFloatingPalette) {
   ASSERT_FALSE(window->TitleBar()->isHidden());
   const QPoint bar = window->GetForm()->geometry().topLeft() - gallery.Window->geometry().topLeft() + QPoint(40, 8);
   EXPECT_EQ(image.pixelColor(bar), StyleColorAt(StyleColor::TitleBarBackground)) << "floating caption";
+}
+
+TEST_P(DockGalleryTest, PropertyBarStripWithTwoBarsAndAFloatingBar) {
+  testing::TPropertyBarGallery gallery;
+  const QImage image = GrabScreen(gallery.Window.get());
+  Keep(image, "property-bars");
+  TQDLPropertyBarArea* area = gallery.Area;
+  ASSERT_EQ(area->height(), TQDLPropertyBarDock::DockHeight);
+  // The strip's bottom line, and a grip line at each bar's left end.
+  const QPoint bottom = area->mapTo(gallery.Window.get(), QPoint(area->width() / 2, area->height() - 1));
+  EXPECT_EQ(image.pixelColor(bottom), StyleColorAt(StyleColor::TitleBarBorder)) << "strip bottom line";
+  // The floating bar's window with its title strip.
+  ASSERT_EQ(area->WindowList().size(), 1u);
+  const QWidget* window = area->WindowList()[0];
+  ASSERT_TRUE(window->isVisible());
+  const QPoint title = window->geometry().topLeft() - gallery.Window->geometry().topLeft() + QPoint(3, 4);
+  EXPECT_EQ(image.pixelColor(title), StyleColorAt(StyleColor::TitleBarBackground)) << "floating title";
+  EXPECT_TRUE(area->QuickAccess()->isVisible());
+  // The floating window and the strip's left end, four times enlarged, to judge grips
+  // and lines pixel by pixel.
+  const QRect floating(window->geometry().topLeft() - gallery.Window->geometry().topLeft() - QPoint(6, 6),
+                       QSize(window->width() + 12, 48));
+  Keep(image.copy(floating).scaled(floating.size() * 4), "property-bars-floating-zoom");
+  const QRect left(area->mapTo(gallery.Window.get(), QPoint(0, -4)), QSize(120, 44));
+  Keep(image.copy(left).scaled(left.size() * 4), "property-bars-strip-zoom");
+
+  // The floating bar carried by its title over the strip: the strip shows it takes it.
+  auto* carried = area->WindowList()[0];
+  const QPoint grip = carried->TitleBar()->mapToGlobal(QPoint(8, 18));
+  const QPoint over = area->mapToGlobal(QPoint(area->width() - 260, 18));
+  testing::Press(carried, grip);
+  testing::Move(carried, grip + QPoint(-10, -10));
+  testing::Move(carried, over);
+  testing::ProcessEvents();
+  ASSERT_TRUE(area->TopDock()->Highlighted());
+  Keep(GrabScreen(gallery.Window.get()), "property-bars-drop");
+  testing::Release(carried, over);
+  testing::ProcessEvents();
+  EXPECT_EQ(area->DockCount(), 1);
 }
 
 TEST_P(DockGalleryTest, CaptionedPanelsSlidOutSideAndDropPreview) {

@@ -10,7 +10,6 @@
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
 #include "platform/Format.h"
-#include "services/interfaces/Dialogs.h"
 #include "tools/interfaces/LayerTransformTool.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/LayerTransformTool.h"
@@ -117,19 +116,15 @@ void Mirror(const C& X, TBitmapMirrorKind Kind) {
   X.Run(N::MirrorLayer, std::make_unique<TMirrorLayerCommandParameter>(X.ActiveLayerIndex(), Kind));
 }
 
-TLayersDialogHelper LayersQuestions(const C& X) {
-  return TLayersDialogHelper(X.Service<IDialogs>(), [&X](const std::string& Text) { return X.TranslateText(Text); });
-}
-
 // Asks inside the factory's action (the interface is blocked), so the document
-// command starts ignoring that block.
+// command starts ignoring that block. Without the questions nothing is deleted.
 void DeleteLayer(const C& X) {
   X.RunAction([&X] {
-    const auto dialogs = X.Service<IDialogs>();
+    const auto questions = X.Service<TLayersDialogHelper>();
     const TPixelLayer* layer = X.Status().DocumentData() ? Layers(X).Active() : nullptr;
-    if (!dialogs || !layer) return;
+    if (!questions || !layer) return;
     bool deleteGrouped = false;
-    if (!LayersQuestions(X).DeleteLayer(layer->Name(), layer->Style() == TLayerStyle::Group, deleteGrouped)) return;
+    if (!questions->DeleteLayer(layer->Name(), layer->Style() == TLayerStyle::Group, deleteGrouped)) return;
     X.Run(N::DeleteLayer, std::make_unique<TDeleteLayerCommandParameter>(X.ActiveLayerIndex(), deleteGrouped),
           TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
   });
@@ -138,7 +133,8 @@ void DeleteLayer(const C& X) {
 // No does not cancel: the relief is then removed without being applied first.
 void ClearImpasto(const C& X) {
   X.RunAction([&X] {
-    const bool merge = LayersQuestions(X).ApplyImpasto();
+    const auto questions = X.Service<TLayersDialogHelper>();
+    const bool merge = questions && questions->ApplyImpasto();
     X.Run(N::RemoveLayerImpasto, std::make_unique<TRemoveLayerImpastoCommandParameter>(X.ActiveLayerIndex(), merge),
           TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
   });

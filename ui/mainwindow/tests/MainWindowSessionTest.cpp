@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "services/interfaces/StartupWelcome.h"
 #include "ui/controls/Dialogs.h"
 #include "ui/mainwindow/interfaces/CommandLineProcessor.h"
 #include "ui/mainwindow/tests/MainWindowFixture.h"
@@ -185,6 +186,27 @@ TEST_F(MainWindowSessionTest, ACloseAskedForFromOutsideCancelsAnOpenDialog) {
   });
   question->exec();
   EXPECT_TRUE(WaitClosed(*Form)) << "and the close follows";
+}
+
+// The welcome window of the start task holds the window's readiness: a close asked for
+// from outside while it is open cancels it, and the window closes.
+class TDialogWelcome : public IStartupWelcome {
+ public:
+  void Show() override {
+    QDialog dialog;
+    QTimer::singleShot(0, [] { TMainForm::RequestClose(); });
+    QTimer::singleShot(4000, &dialog, [&] { dialog.done(QDialog::Accepted); });  // a guard, never the path
+    Result = dialog.exec();
+  }
+  int Result = -1;
+};
+
+TEST_F(MainWindowSessionTest, ACloseAskedForFromOutsideCancelsTheWelcomeWindow) {
+  auto welcome = std::make_shared<TDialogWelcome>();
+  Container->RegisterInstance<IStartupWelcome>(welcome);
+  Restart({});
+  EXPECT_TRUE(WaitClosed(*Form));
+  EXPECT_EQ(welcome->Result, QDialog::Rejected) << "cancelled, not left for the user";
 }
 
 }  // namespace

@@ -9,10 +9,14 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <cmath>
+#include <new>
 
 #include "commands/interfaces/Clipboard.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/mainwindow/DocumentStatusBar.h"
+#include "tools/EventHelper.h"
+#include "tools/ToolsHelper.h"
+#include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/mainwindow/tests/MainWindowFixture.h"
 
 namespace velvorin {
@@ -163,6 +167,63 @@ TEST_F(MainWindowTest, TheViewScrollsAndTurns) {
   document->SetAngle(90);
   document->SetAngle(-90);
   EXPECT_EQ(document->GetAngle(), 270) << "a turn to the left is three to the right";
+}
+
+// Keeps the navigator's refreshes.
+class TNavigatorCalls : public IFrames {
+ public:
+  void Initialize() override {}
+  void UpdateNavigator(int32_t DocumentID, TFrameNavigatorUpdateOptions Options) override {
+    Calls.emplace_back(DocumentID, Options);
+  }
+  std::vector<std::pair<int32_t, TFrameNavigatorUpdateOptions>> Calls;
+};
+
+// A canvas of a new size (a crop, the canvas size, their undo) gives the navigator a
+// new picture of the document and a new view box.
+TEST_F(MainWindowTest, AResizedCanvasRedrawsTheNavigatorsPicture) {
+  auto frames = std::make_shared<TNavigatorCalls>();
+  Container->RegisterInstance<IFrames>(frames);
+  const auto document = Open("resized.vld", 300, 200);
+  frames->Calls.clear();
+  document->Update(WholeDocumentArea, TDocumentUpdateOption::Resize);
+  ASSERT_EQ(frames->Calls.size(), 1u);
+  EXPECT_EQ(frames->Calls[0].first, document->ID());
+  EXPECT_TRUE(frames->Calls[0].second.Contains(TFrameNavigatorUpdateOption::Preview));
+  EXPECT_TRUE(frames->Calls[0].second.Contains(TFrameNavigatorUpdateOption::ViewBox));
+}
+
+// Keeps the characters of the keys it is given.
+class TTypingTool : public ITool, public IToolKeyboardEvents {
+ public:
+  TToolName Name() override { return TToolName::Text; }
+  bool GetInUse() override { return false; }
+  void KeyboardDown(int32_t, const TToolKeyboardEventData& Data) override {
+    if (Data.KeyChar) Typed += char(Data.KeyChar);
+  }
+  void KeyboardUp(int32_t, const TToolKeyboardEventData&) override {}
+  std::string Typed;
+};
+
+// A capital comes as Shift and the letter in the same millisecond, and the toolkit may
+// build the second event where the first one was: the letter still reaches the tool.
+TEST_F(MainWindowTest, AKeyInTheSameMillisecondAsShiftReachesTheTool) {
+  auto typing = std::make_shared<TTypingTool>();
+  Tools->Active = typing;
+  Container->RegisterInstance<TToolsEventHelper>(
+      std::make_shared<TToolsEventHelper>(std::make_shared<TToolsHelper>(Tools), nullptr, nullptr, Documents));
+  const auto document = Open("typed.vld");
+  QWidget* viewer = Frame(document)->Viewer();
+  alignas(QKeyEvent) unsigned char place[sizeof(QKeyEvent)];
+  auto send = [&](int Key, Qt::KeyboardModifiers Modifiers, const QString& Text) {
+    auto* event = new (place) QKeyEvent(QEvent::KeyPress, Key, Modifiers, Text);
+    event->setTimestamp(1000);
+    QApplication::sendEvent(viewer, event);
+    event->~QKeyEvent();
+  };
+  send(Qt::Key_Shift, Qt::ShiftModifier, QString());
+  send(Qt::Key_H, Qt::ShiftModifier, QStringLiteral("H"));
+  EXPECT_EQ(typing->Typed, "H");
 }
 
 TEST_F(MainWindowTest, TheStatusBarShowsSizeToolMemoryAndLayers) {

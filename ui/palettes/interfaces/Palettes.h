@@ -13,6 +13,7 @@ namespace velvorin {
 
 class TQDLDockArea;
 class TQDLDockFrame;
+class TQDLPropertyBarArea;
 
 enum class TPaletteKind : uint8_t { Default, Custom };
 
@@ -63,6 +64,8 @@ class IPalettes {
   // The rest of the service; neutral defaults keep small fakes small.
   // Gives every dock-style palette its (closed) dock panel in DockArea.
   virtual void Attach(TQDLDockArea* DockArea) {}
+  // The same, and the property bars go to the top dock of BarArea.
+  virtual void Attach(TQDLPropertyBarArea* BarArea, TQDLDockArea* DockArea) { Attach(DockArea); }
   virtual int32_t GetCount() { return int32_t(GetAll().size()); }
   // A custom palette made at run time (its frame is handed over); false for none or
   // a frame that is not a palette-style frame.

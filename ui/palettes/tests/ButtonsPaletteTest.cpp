@@ -4,7 +4,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
-#include <QToolBar>
+#include <QVBoxLayout>
 
 #include "ui/controls/SpeedButton.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
@@ -69,14 +69,21 @@ struct TMainWindowScene {
   TMainWindowScene() {
     Window.setObjectName(QStringLiteral("MainForm"));
     Window.resize(1000, 700);
-    auto* site = new QWidget(&Window);
-    Window.setCentralWidget(site);
+    auto* main = new QWidget(&Window);
+    auto* column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    BarArea = new TQDLPropertyBarArea(main);
+    column->addWidget(BarArea);
+    auto* site = new QWidget(main);
+    column->addWidget(site, 1);
+    Window.setCentralWidget(main);
     Area = new TQDLDockArea(site);
     Area->SetCentralControl(new QLabel(QStringLiteral("Documents")));
   }
   // The application comes first: the window below is a widget.
   bool FApplication = (testing::TestApplication(), true);
   QMainWindow Window;
+  TQDLPropertyBarArea* BarArea;
   TQDLDockArea* Area;
 };
 
@@ -95,7 +102,7 @@ TEST(ButtonsPaletteTest, TheBarWaitsHiddenInThePropertyBarStrip) {
   palettes.Attach(area);
   window.show();
   testing::ProcessEvents();
-  ASSERT_NE(window.findChild<QToolBar*>(QStringLiteral("PropertyBarArea")), nullptr);
+  ASSERT_NE(window.findChild<TQDLPropertyBarArea*>(QStringLiteral("PropertyBarArea")), nullptr);
   EXPECT_FALSE(palettes.GetVisible("buttons"));
   palettes.SetVisible("buttons", true);
   testing::ProcessEvents();
@@ -103,7 +110,9 @@ TEST(ButtonsPaletteTest, TheBarWaitsHiddenInThePropertyBarStrip) {
   EXPECT_EQ(palettes.Get("buttons")->GetTitle(), "Button Bar");
   palettes.SetVisible("buttons", false);
   EXPECT_FALSE(palettes.GetVisible("buttons"));
-  // The feedback button sits in the strip and is no palette.
+  // The feedback button sits in the strip beside an open bar and is no palette.
+  palettes.SetVisible("buttons", true);
+  testing::ProcessEvents();
   auto* quick = static_cast<TFeedbackQuickAccessFrame*>(palettes.QuickAccess());
   ASSERT_NE(quick, nullptr);
   EXPECT_TRUE(quick->isVisible());
@@ -158,7 +167,7 @@ TEST(ButtonsPaletteTest, TheFeedbackButtonShowsOnlyWhereThereIsRoom) {
   testing::ProcessEvents();
   QWidget* quick = palettes.QuickAccess();
   ASSERT_NE(quick, nullptr);
-  const auto* strip = window.findChild<QToolBar*>(QStringLiteral("PropertyBarArea"));
+  const auto* strip = window.findChild<TQDLPropertyBarArea*>(QStringLiteral("PropertyBarArea"));
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(quick->isVisible());
   EXPECT_GT(quick->geometry().right(), strip->width() - 40) << "at the strip's right end";
@@ -218,15 +227,35 @@ TEST(ButtonsPaletteTest, TheLayoutKeepsWhetherTheBarIsShown) {
   palettes.Release();
 }
 
-TEST(ButtonsPaletteTest, BarsTheLayoutDoesNotNameAreHidden) {
-  TPalettesLayoutValues values{{"BarDock0.Zone", "top"},      {"BarDock1.Zone", "Floating"},
-                               {"BarPanel0.Owner", "BarDock1"}, {"BarPanel0.ID", "options"},
-                               {"BarPanel0.Visible", "true"},   {"BarPanel2.Owner", "BarDock0"},
-                               {"BarPanel2.ID", "buttons"},     {"BarPanel2.Visible", "True"}};
-  std::vector<TBarPanelState> states;
-  ASSERT_TRUE(TPalettesBarAreaLoader({"buttons", "options"}).LoadFrom(&values, states));
-  // Read until the first gap: BarPanel2 lies past it.
-  EXPECT_EQ(states, (std::vector<TBarPanelState>{{"buttons", false}, {"options", true}}));
+TEST(ButtonsPaletteTest, BarsTheLayoutDoesNotNameAreLeftOut) {
+  TMainWindowScene scene;
+  auto container = std::make_shared<TContainer>();
+  auto* wide = new TWideBar(300);
+  TPalettes palettes(nullptr, std::make_shared<TWideBarOnly>(wide), nullptr, nullptr);
+  palettes.Initialize();
+  palettes.Attach(scene.Area);
+  scene.Window.show();
+  testing::ProcessEvents();
+  ASSERT_TRUE(palettes.GetVisible("wide"));
+  TPalettesLayoutValues values;
+  ASSERT_TRUE(palettes.SaveTo(&values));
+  values["BarDock0.Zone"] = "top";
+  values["BarDock1.Zone"] = "Floating";
+  values["BarPanel0.Owner"] = "BarDock1";
+  values["BarPanel0.ID"] = "wide";
+  values["BarPanel0.Visible"] = "true";
+  // Read until the first gap: BarPanel2 lies past it and names no bar there is.
+  values["BarPanel2.Owner"] = "BarDock0";
+  values["BarPanel2.ID"] = "nosuchbar";
+  ASSERT_TRUE(palettes.LoadFrom(&values));
+  testing::ProcessEvents();
+  TQDLPropertyBarArea* bars = palettes.PropertyBarArea();
+  ASSERT_EQ(bars->DockCount(), 2);
+  EXPECT_EQ(bars->GetDock(1)->GetZone(), TQDLPropertyBarZone::Floating);
+  EXPECT_EQ(bars->GetDock(bars->GetPanel(QStringLiteral("wide"))), bars->GetDock(1));
+  EXPECT_TRUE(palettes.GetVisible("wide"));
+  EXPECT_EQ(bars->height(), 0) << "the top dock has no open bar";
+  palettes.Release();
 }
 
 }  // namespace

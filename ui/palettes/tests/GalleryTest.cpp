@@ -7,12 +7,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "document/LayerAccess.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/docking/DockArea.h"
+#include "ui/docking/PropertyBarArea.h"
 #include "ui/palettes/ColorsPalette.h"
 #include "ui/palettes/DefaultLayout.h"
 #include "ui/palettes/HistoryPalette.h"
@@ -74,7 +76,13 @@ TEST_P(PalettesGalleryTest, DefaultLayoutBesideADocument) {
 
   auto window = std::make_unique<QWidget>();
   window->setGeometry(0, 0, 1100, 760);
-  auto* area = new TQDLDockArea(window.get());
+  auto* column = new QVBoxLayout(window.get());
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(new TQDLPropertyBarArea(window.get()));
+  auto* site = new QWidget(window.get());
+  column->addWidget(site, 1);
+  auto* area = new TQDLDockArea(site);
   auto* documents = new QLabel(QStringLiteral("Documents"));
   documents->setAlignment(Qt::AlignCenter);
   area->SetCentralControl(documents);

@@ -20,6 +20,7 @@
 #include "tessel/BitmapHelper.h"
 #include "tessel/tests/TesselMemoryFixture.h"
 #include "testing/SilentDialogs.h"
+#include "ui/controls/DialogHelpers.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/tests/PaletteTesting.h"
@@ -84,6 +85,9 @@ class PaletteDocumentTest : public TesselMemoryTest {
     Container->RegisterInstance<IClipboard>(std::make_shared<TEmptyClipboard>());
     RegisterCommands(*Container);
     RegisterMore();
+    // After RegisterMore, so a test's own helper stands in for these.
+    Container->AsSingleton(Container->RegisterType<TLayersDialogHelper, TLayersDialogHelper>());
+    Container->AsSingleton(Container->RegisterType<TSelectionsDialogHelper, TSelectionsDialogHelper>());
     Container->Build();
     Factory = Container->Resolve<ICommandFactory>();
     Container->Resolve<IFrames>()->Initialize();

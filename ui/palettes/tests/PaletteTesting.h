@@ -3,12 +3,14 @@
 // frames, for the palette manager and layout tests.
 #include <QApplication>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/tests/TestApplication.h"
 #include "ui/docking/DockArea.h"
+#include "ui/docking/PropertyBarArea.h"
 #include "ui/mainwindow/interfaces/PaletteFactories.h"
 #include "ui/palettes/PaletteFrame.h"
 
@@ -59,7 +61,15 @@ class TPaletteScene {
     Window = std::make_unique<QWidget>();
     Window->setObjectName(QStringLiteral("MainForm"));
     Window->setGeometry(40, 30, 1000, 700);
-    DockArea = new TQDLDockArea(Window.get());
+    // The main window's column: the property bar strip over the dock area's site.
+    auto* column = new QVBoxLayout(Window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    BarArea = new TQDLPropertyBarArea(Window.get());
+    column->addWidget(BarArea);
+    auto* site = new QWidget(Window.get());
+    column->addWidget(site, 1);
+    DockArea = new TQDLDockArea(site);
     auto* documents = new QLabel(QStringLiteral("Documents"));
     documents->setAlignment(Qt::AlignCenter);
     DockArea->SetCentralControl(documents);
@@ -73,6 +83,7 @@ class TPaletteScene {
   }
 
   std::unique_ptr<QWidget> Window;
+  TQDLPropertyBarArea* BarArea = nullptr;
   TQDLDockArea* DockArea = nullptr;
 };
 

@@ -11,6 +11,8 @@
 #include "ui/palettes/SelectionsPalette.h"
 #include "testing/SilentDialogs.h"
 #include <QMouseEvent>
+#include <QAbstractButton>
+#include <QRadioButton>
 #include "ui/palettes/tests/PaletteDocumentTest.h"
 
 namespace velvorin {
@@ -93,6 +95,28 @@ TEST_F(SelectionsPaletteTest, TheOptionsChangeTheThumbnailSize) {
   QApplication::sendEvent(form.Glyph(TThumbnailSize::Small), &click);
   EXPECT_TRUE(form.SizeBtn(TThumbnailSize::Small)->isChecked()) << "a picture chooses its size";
   EXPECT_EQ(form.ThumbnailSize(), TThumbnailSize::Small);
+}
+
+// The window keeps its size: at least the group and the two buttons' room, never resized.
+TEST_F(SelectionsPaletteTest, TheOptionsWindowHasAFixedSizeAndWideButtons) {
+  TThumbnailOptionsForm form(QStringLiteral("Selections Palette Options"));
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.windowTitle(), "Selections Palette Options");
+  EXPECT_GE(form.width(), 247);
+  EXPECT_GE(form.height(), 177);
+  EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "not resizable";
+  const QList<QAbstractButton*> buttons = form.findChildren<QAbstractButton*>(Qt::FindChildrenRecursively);
+  int wide = 0;
+  for (QAbstractButton* button : buttons)
+    if (!qobject_cast<QRadioButton*>(button)) {
+      EXPECT_GE(button->width(), 100) << button->text().toStdString();
+      ++wide;
+    }
+  EXPECT_EQ(wide, 2) << "OK and Cancel";
+  const int sides[] = {28, 36, 44};
+  for (TThumbnailSize size : {TThumbnailSize::Small, TThumbnailSize::Default, TThumbnailSize::Big})
+    EXPECT_EQ(form.Glyph(size)->size(), QSize(sides[int(size)], sides[int(size)]));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "commands/interfaces/Command.h"
 #include "platform/Thread.h"
@@ -54,7 +55,13 @@ std::vector<std::string> SplitNames(const std::string& Text) {
 TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<TBrushSettingsHelper> Settings,
                          std::shared_ptr<TBrushTypeHelper> Types, std::shared_ptr<TBrushMethodHelper> Methods,
                          std::shared_ptr<IColors> Colors, QWidget* Owner, TBrushPickerFactory Pickers)
-    : TQDLDockFrame(Owner), FMessenger(std::move(Messenger)), FSettings(std::move(Settings)), FColors(std::move(Colors)) {
+    : TQDLDockFrame(Owner),
+      FMessenger(std::move(Messenger)),
+      FSettings(std::move(Settings)),
+      FColors(std::move(Colors)),
+      FTypes(std::move(Types)),
+      FMethods(std::move(Methods)),
+      FPickers(std::move(Pickers)) {
   setObjectName(QStringLiteral("BrushFrame"));
   SetIdent(QStringLiteral("brush"));
   SetText(QString::fromStdString(GetTitle()));
@@ -76,37 +83,12 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* content = new QWidget(scroll);
-  auto* column = new QVBoxLayout(content);
+  FSectionsContent = new QWidget(scroll);
+  auto* column = new QVBoxLayout(FSectionsContent);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  for (const TBrushSection& section : BrushSections()) {
-    auto* header = new QToolButton(content);
-    header->setObjectName(FromView(section.Name) + QStringLiteral("Header"));
-    header->setText(QString::fromStdString(TranslateText(std::string(section.Title))));
-    header->setCheckable(true);
-    header->setChecked(true);
-    header->setArrowType(Qt::DownArrow);
-    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    header->setAutoRaise(true);
-    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    header->setFixedHeight(24);
-    QFont bold = header->font();
-    bold.setBold(true);
-    header->setFont(bold);
-    auto* frame = new TBrushSectionFrame(
-        std::make_unique<TBrushSectionModel>(section, FSettings, Types, Methods, FCategoryHistory), content, Pickers);
-    connect(header, &QToolButton::toggled, frame, [header, frame](bool Open) {
-      header->setArrowType(Open ? Qt::DownArrow : Qt::RightArrow);
-      frame->setVisible(Open);
-    });
-    column->addWidget(header);
-    column->addWidget(frame);
-    FHeaders.push_back(header);
-    FSections.push_back(frame);
-  }
   column->addStretch(1);
-  scroll->setWidget(content);
+  scroll->setWidget(FSectionsContent);
   outer->addWidget(scroll, 1);
 
   SetStyle(TBrushFrameStyle::Default);
@@ -129,6 +111,68 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
          MessageClassOf<TImagestampLibraryActiveChangedMessage>()});
   }
   RequestPreview();
+}
+
+void TBrushFrame::MakeSections() {
+  if (!FSections.empty()) return;
+  auto* column = static_cast<QVBoxLayout*>(FSectionsContent->layout());
+  const int stretch = column->count() - 1;
+  for (const TBrushSection& section : BrushSections()) {
+    auto* header = new QToolButton(FSectionsContent);
+    header->setObjectName(FromView(section.Name) + QStringLiteral("Header"));
+    header->setText(QString::fromStdString(TranslateText(std::string(section.Title))));
+    header->setCheckable(true);
+    header->setChecked(true);
+    header->setArrowType(Qt::DownArrow);
+    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    header->setAutoRaise(true);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header->setFixedHeight(24);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    auto* frame = new TBrushSectionFrame(
+        std::make_unique<TBrushSectionModel>(section, FSettings, FTypes, FMethods, FCategoryHistory), FSectionsContent,
+        FPickers);
+    connect(header, &QToolButton::toggled, frame, [header, frame](bool Open) {
+      header->setArrowType(Open ? Qt::DownArrow : Qt::RightArrow);
+      frame->setVisible(Open);
+    });
+    column->insertWidget(stretch + 2 * int(FSections.size()), header);
+    column->insertWidget(stretch + 2 * int(FSections.size()) + 1, frame);
+    FHeaders.push_back(header);
+    FSections.push_back(frame);
+    if (FFolded.count(std::string(section.Name))) header->setChecked(false);
+  }
+  FFolded.clear();
+  // The texts of a frame made after the palette's set-up are translated as the palette's were.
+  if (FLocalized) {
+    const uint32_t source = TranslationSourceOf(objectName());
+    TranslateWidgetTree(FSectionsContent,
+                        [source](const std::string& Text) { return TFormHelper::TranslateSource(Text, source); });
+  }
+}
+
+void TBrushFrame::SetupTexts(std::shared_ptr<ILocalization> Localization) {
+  TFormHelper::SetupFrame(this, std::move(Localization));
+  FLocalized = true;
+}
+
+const std::vector<TBrushSectionFrame*>& TBrushFrame::Sections() {
+  MakeSections();
+  return FSections;
+}
+
+void TBrushFrame::showEvent(QShowEvent* Event) {
+  if (FSections.empty()) {
+    MakeSections();
+    // Children made while their parent shows wait for a show of their own.
+    for (size_t i = 0; i < FSections.size(); ++i) {
+      FHeaders[i]->show();
+      FSections[i]->setVisible(FHeaders[i]->isChecked());
+    }
+  }
+  TQDLDockFrame::showEvent(Event);
 }
 
 TBrushFrame::~TBrushFrame() {
@@ -251,7 +295,8 @@ void TBrushFrame::resizeEvent(QResizeEvent* Event) {
 
 std::string TBrushFrame::GetTitle() { return TranslateText("Brush"); }
 
-TBrushSectionFrame* TBrushFrame::Section(const std::string& Name) const {
+TBrushSectionFrame* TBrushFrame::Section(const std::string& Name) {
+  MakeSections();
   const auto& sections = BrushSections();
   for (size_t i = 0; i < sections.size(); ++i)
     if (sections[i].Name == Name) return FSections[i];
@@ -259,6 +304,13 @@ TBrushSectionFrame* TBrushFrame::Section(const std::string& Name) const {
 }
 
 void TBrushFrame::SetSectionOpen(const std::string& Name, bool Open) {
+  if (FSections.empty()) {
+    if (Open)
+      FFolded.erase(Name);
+    else
+      FFolded.insert(Name);
+    return;
+  }
   const auto& sections = BrushSections();
   for (size_t i = 0; i < sections.size(); ++i)
     if (sections[i].Name == Name) FHeaders[i]->setChecked(Open);
@@ -266,6 +318,9 @@ void TBrushFrame::SetSectionOpen(const std::string& Name, bool Open) {
 
 bool TBrushFrame::SectionOpen(const std::string& Name) const {
   const auto& sections = BrushSections();
+  if (FSections.empty())
+    return FFolded.count(Name) == 0 &&
+           std::any_of(sections.begin(), sections.end(), [&Name](const TBrushSection& S) { return S.Name == Name; });
   for (size_t i = 0; i < sections.size(); ++i)
     if (sections[i].Name == Name) return FHeaders[i]->isChecked();
   return false;
@@ -363,7 +418,7 @@ TQDLDockFrame* TBrushFrameFactory::Create() {
   menu.Brushes = optional(static_cast<std::shared_ptr<IPresetManagerBrushesHelper>*>(nullptr));
   menu.CustomPalettes = optional(static_cast<std::shared_ptr<IManageCustomPalettesHelper>*>(nullptr));
   frame->SetMenuServices(std::move(menu));
-  TFormHelper::SetupFrame(frame, c.IsRegistered<ILocalization>() ? c.Resolve<ILocalization>() : nullptr);
+  frame->SetupTexts(c.IsRegistered<ILocalization>() ? c.Resolve<ILocalization>() : nullptr);
   return frame;
 }
 

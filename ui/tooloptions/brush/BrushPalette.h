@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/Container.h"
@@ -21,6 +22,8 @@ class QLabel;
 class QToolButton;
 
 namespace velvorin {
+
+class ILocalization;
 
 class TBrushPreview;
 class TBrushSectionFrame;
@@ -69,8 +72,14 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   bool LoadSession(const TSessionValues* Values) override;
   bool SaveSession(TSessionValues* Values) override;
 
-  const std::vector<TBrushSectionFrame*>& Sections() const { return FSections; }
-  TBrushSectionFrame* Section(const std::string& Name) const;
+  // The sections are made when the palette first shows (or is first asked for them):
+  // a palette behind another tab costs the start-up nothing.
+  const std::vector<TBrushSectionFrame*>& Sections();
+  TBrushSectionFrame* Section(const std::string& Name);
+  bool SectionsMade() const { return !FSections.empty(); }
+  // The frame set-up (texts in the program's language); sections made later get theirs
+  // when they are made.
+  void SetupTexts(std::shared_ptr<ILocalization> Localization);
   void SetSectionOpen(const std::string& Name, bool Open);
   bool SectionOpen(const std::string& Name) const;
   // Every section reads the variant again (but the one whose own change this is), and
@@ -94,9 +103,11 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
  protected:
   // A new width gets a stroke of its width.
   void resizeEvent(QResizeEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
 
  private:
   void MessageListener(const void* Sender, const TMessage& Message);
+  void MakeSections();
   void RequestPreview();
   void BuildMenu();
   // Runs a menu row's action once at a time, through the command factory (refused while
@@ -111,6 +122,14 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   std::shared_ptr<TBrushCategoryHistory> FCategoryHistory;
   std::vector<TBrushSectionFrame*> FSections;
   std::vector<QToolButton*> FHeaders;
+  // What the sections are made from, kept until they are made.
+  std::shared_ptr<TBrushTypeHelper> FTypes;
+  std::shared_ptr<TBrushMethodHelper> FMethods;
+  TBrushPickerFactory FPickers;
+  QWidget* FSectionsContent = nullptr;
+  // The folded sections' names while the sections are not made yet.
+  std::set<std::string> FFolded;
+  bool FLocalized = false;
   QLabel* FPreviewLabel;
   std::unique_ptr<TBrushPreview> FPreview;
   int FPreviewsShown = 0;

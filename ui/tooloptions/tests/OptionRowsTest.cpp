@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <cmath>
+#include <set>
 
 #include "services/Messenger.h"
 #include "tools/ToolsHelper.h"
@@ -137,6 +138,35 @@ TEST(ToolOptionTablesTest, EveryToolHasARowTableWithNamedRowsAndRanges) {
     }
   }
   EXPECT_EQ(CreateToolOptionRows(TToolName::Brush, helper, nullptr), nullptr) << "the brush has a panel of its own";
+}
+
+// Panels that act while hidden must be made with the property bar; the others may wait
+// for their tool. The text panel checks the font face at start-up, the transform panels
+// switch tools when a transform begins elsewhere, the hand's shortcut centres the view
+// whatever the tool.
+TEST(ToolOptionTablesTest, OnlyPanelsThatActWhileHiddenMustExistFromTheStart) {
+  auto tools = std::make_shared<TFakeTools>();
+  auto helper = std::make_shared<TToolsHelper>(tools);
+  for (TToolName tool : ToolsWithOptionRows()) {
+    const auto rows = CreateToolOptionRows(tool, helper, nullptr);
+    ASSERT_NE(rows, nullptr) << EnumName(tool);
+    using N = TToolName;
+    const std::set<TToolName> acting{N::Hand,           N::Dropper,            N::RotateView, N::Text,
+                                     N::LayerTransform, N::SelectionTransform, N::Eraser,     N::Stamp};
+    const bool acts = acting.count(tool) > 0;
+    EXPECT_EQ(rows->ActsWhileHidden(), acts) << EnumName(tool);
+  }
+  // Each rule on its own makes a panel act while hidden.
+  auto rows = CreateToolOptionRows(TToolName::Zoom, helper, nullptr);
+  ASSERT_FALSE(rows->ActsWhileHidden());
+  rows->Shortcuts.push_back({1, "Zoom", 1});
+  EXPECT_TRUE(rows->ActsWhileHidden()) << "a shortcut";
+  rows->Shortcuts.clear();
+  rows->CheckSettings = [] {};
+  EXPECT_TRUE(rows->ActsWhileHidden()) << "a settings check";
+  rows->CheckSettings = nullptr;
+  rows->MessageActions.push_back({MessageClassOf<TToolsResetMessage>(), [](const TMessage&) {}});
+  EXPECT_TRUE(rows->ActsWhileHidden()) << "a message action";
 }
 
 TEST(ToolOptionsFrameTest, ControlsShowTheToolAndWriteBackWithoutEcho) {

@@ -42,7 +42,9 @@ class TTableFactory : public IToolOptionsFrameFactory {
     ++Made;
     return new TToolOptionsFrame(CreateToolOptionRows(FTool, FHelper, nullptr), FMessenger);
   }
+  bool MayWait() override { return Waits; }
   int Made = 0;
+  bool Waits = false;
 
  private:
   TToolName FTool;
@@ -126,6 +128,36 @@ TEST_F(PropertyBarTest, FollowsTheActiveToolAndTheSessionsChoice) {
   EXPECT_EQ(Bar->Active(), TToolName::Eraser);
   ASSERT_EQ(VisibleFrames().size(), 1u);
   EXPECT_EQ(VisibleFrames()[0], Bar->EntryFrame(TToolName::Eraser));
+}
+
+// A panel that may wait is made when its tool is first chosen (or first asked for),
+// once, under the overlay of a blocked bar; the others are made with the bar.
+TEST_F(PropertyBarTest, APanelThatMayWaitIsMadeWhenItsToolIsFirstChosen) {
+  Bar.reset();
+  Factories[0]->Made = Factories[1]->Made = 0;
+  Factories[1]->Waits = true;  // the hand's
+  Bar = std::make_unique<TOptionsFrame>(Container);
+  Bar->resize(800, PropertyBarHeight);
+  EXPECT_EQ(Factories[0]->Made, 1) << "the active eraser's";
+  EXPECT_EQ(Factories[1]->Made, 0);
+  EXPECT_FALSE(Bar->EntryMade(TToolName::Hand));
+  Bar->BlockPalette({});
+  Activate(TToolName::Hand);
+  EXPECT_EQ(Factories[1]->Made, 1);
+  ASSERT_EQ(VisibleFrames().size(), 1u);
+  QWidget* hand = Bar->EntryFrame(TToolName::Hand);
+  EXPECT_EQ(VisibleFrames()[0], hand);
+  EXPECT_EQ(hand->parentWidget(), Bar.get());
+  EXPECT_EQ(hand->geometry(), QRect(TOptionsFrame::FramePositionX, 0, 800 - TOptionsFrame::FramePositionX, PropertyBarHeight));
+  EXPECT_EQ(Bar->ToolImageIndex(), 15);
+  ASSERT_TRUE(Bar->Blocked());
+  const QWidget* top = Bar->childAt(TOptionsFrame::FramePositionX + 20, PropertyBarHeight / 2);
+  ASSERT_NE(top, nullptr);
+  EXPECT_FALSE(top == hand || hand->isAncestorOf(top)) << "the overlay stays above the new panel";
+  Bar->UnblockPalette();
+  Activate(TToolName::Eraser);
+  Activate(TToolName::Hand);
+  EXPECT_EQ(Factories[1]->Made, 1) << "made once";
 }
 
 TEST_F(PropertyBarTest, ResetMenuResetsThroughTheFactoryAndOnlyWhenAllowed) {

@@ -116,5 +116,18 @@ TEST_F(ShapeToolOptionsTest, ModeAndNumbersWriteTheToolWithinTheirRanges) {
   EXPECT_EQ(Shape->Opacity, 40);
 }
 
+// The custom shape's box shows only while the custom shape is chosen.
+TEST_F(ShapeToolOptionsTest, TheCustomShapeBoxShowsForTheCustomShape) {
+  auto* box = new QWidget;
+  box->setFixedSize(39, 22);
+  ASSERT_TRUE(Frame->SetCustomControl("CustomShapeBox", box, nullptr));
+  Frame->show();
+  ShapeButton(S::Rect)->click();
+  EXPECT_FALSE(Shown("CustomShapeBox"));
+  ShapeButton(S::Custom)->click();
+  EXPECT_TRUE(Shown("CustomShapeBox"));
+  EXPECT_TRUE(box->isVisible());
+}
+
 }  // namespace
 }  // namespace velvorin::tooloptions_testing

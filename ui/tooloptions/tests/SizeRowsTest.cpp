@@ -107,5 +107,50 @@ TEST(SizeRowsTest, TheCropProportionsCountOnlyWithRatio) {
   EXPECT_TRUE(width->isEnabled());
 }
 
+// While a crop rectangle is being edited its options are locked and the apply/cancel
+// box shows after the last control; when the edit ends they come back, the boxes only
+// with Ratio on.
+TEST(SizeRowsTest, TheCropOptionsAreLockedWhileACropIsEdited) {
+  testing::TestApplication();
+  auto tools = std::make_shared<TFakeTools>();
+  auto tool = std::make_shared<TFakeCropTool>();
+  tool->Ratio = true;
+  tools->Tools[TToolName::Crop] = tool;
+  auto messenger = std::make_shared<TMessenger>();
+  TToolOptionsFrame frame(CreateToolOptionRows(TToolName::Crop, std::make_shared<TToolsHelper>(tools), nullptr),
+                          messenger);
+  frame.show();
+  auto* ratio = frame.findChild<QAbstractButton*>("RatioBox");
+  auto* shield = frame.findChild<QAbstractButton*>("ShieldBox");
+  auto* width = frame.findChild<TQDLComboTrackBar*>("SizeXEdit");
+  auto* height = frame.findChild<TQDLComboTrackBar*>("SizeYEdit");
+  auto* widthLabel = frame.findChild<QLabel*>("SizeXSuffixLabel");
+  auto* apply = frame.findChild<QWidget*>("ApplyCancelLayout");
+  ASSERT_TRUE(ratio && shield && width && height && widthLabel && apply);
+  EXPECT_TRUE(width->isEnabled());
+  EXPECT_FALSE(apply->isVisible());
+
+  messenger->Send<TCropToolStateChangedMessage>(nullptr, true);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(ratio->isEnabled());
+  EXPECT_FALSE(shield->isEnabled());
+  EXPECT_FALSE(width->isEnabled());
+  EXPECT_FALSE(height->isEnabled());
+  EXPECT_FALSE(widthLabel->isEnabled());
+  ASSERT_TRUE(apply->isVisible());
+  for (QWidget* control : {static_cast<QWidget*>(ratio), static_cast<QWidget*>(shield), static_cast<QWidget*>(height)})
+    EXPECT_LT(control->mapTo(&frame, QPoint()).x(), apply->mapTo(&frame, QPoint()).x())
+        << "apply and cancel come after " << control->objectName().toStdString();
+
+  messenger->Send<TCropToolStateChangedMessage>(nullptr, false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ratio->isEnabled());
+  EXPECT_TRUE(shield->isEnabled());
+  EXPECT_TRUE(width->isEnabled());
+  EXPECT_FALSE(apply->isVisible());
+  ratio->click();
+  EXPECT_FALSE(width->isEnabled()) << "without Ratio the proportions do not count";
+}
+
 }  // namespace
 }  // namespace velvorin::tooloptions_testing

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "platform/Thread.h"
 #include "platform/ui/tests/TestApplication.h"
 #include "presets/brushes/BrushVariantXML.h"
 #include "presets/libraries/PresetId.h"
@@ -11,6 +12,7 @@
 #include "presets/previews/BitmapCache.h"
 #include "presets/previews/PresetPreview.h"
 #include "presets/transfer/tests/TransferTestSupport.h"
+#include "tessel/MemoryManager.h"
 #include "ui/controls/PresetView.h"
 #include "ui/dialogs/presets/PresetSelectorFrame.h"
 
@@ -153,6 +155,66 @@ TEST_F(PresetSelectorFrameTest, BrushFrameMovesTheVariantListWithTheCategory) {
   EXPECT_EQ(frame.GetVariantViewStyle(), TQDLPresetViewStyle::Detailed);  // stroke thumbnails for variants
   frame.SetCategoryViewStyle(TQDLPresetViewStyle::Detailed);
   EXPECT_EQ(frame.GetCategoryViewStyle(), TQDLPresetViewStyle::List);
+}
+
+// The variant list with stroke thumbnails opens at once over plain pages; the strokes
+// are painted off the main thread, arrive while events are served and stay in the
+// preview cache, so the next opening draws nothing. Closing it while strokes are being
+// painted is safe.
+TEST_F(PresetSelectorFrameTest, StrokeThumbnailsFillInAfterTheListOpensAndAreCached) {
+  SetMainThread();
+  // The strokes are painted on pages of the tile engine.
+  TTesselMemoryManager memory;
+  memory.SetMaxMemoryByte(int64_t(128) << 20);
+  memory.SetTempDir(Root.string());
+  memory.SetTempName("Swap");
+  memory.Initialize(TTesselMemoryManagerAllocator::Default);
+  AddBrushes("Oils", {"Flat", "Round", "Knife", "Fan", "Filbert", "Rigger"});
+  Brushes->LoadBrushes(BrushesFolder().string());
+  const auto oils = Category("Oils");
+  ASSERT_TRUE(oils);
+  Brushes->SetActiveCategory(oils->Id());
+  auto waitForStrokes = [](TQDLPresetView& View) {
+    return WaitServingFor(
+        [&View] {
+          QCoreApplication::processEvents();
+          return View.PendingPreviews() == 0;
+        },
+        std::chrono::seconds(30));
+  };
+  QImage stroke;
+  {
+    TBrushSelectorFrame frame(Services, true);
+    frame.SetVariantViewStyle(TQDLPresetViewStyle::Detailed);
+    TQDLPresetView& view = *frame.VariantView();
+    ASSERT_EQ(view.ItemCount(), 6);
+    const QImage page = view.PreviewPlaceholders[size_t(Source::BigPreview)];
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GE(view.PendingPreviews(), 6) << "the list is there before its strokes";
+    EXPECT_EQ(view.Item(0)->Preview(Source::BigPreview).Bitmap, page);
+    ASSERT_TRUE(waitForStrokes(view));
+    stroke = view.Item(0)->Preview(Source::BigPreview).Bitmap;
+    EXPECT_EQ(stroke.size(), page.size());
+    EXPECT_NE(stroke, page) << "a stroke is painted on the page";
+    // The stores reach the cache through the main thread.
+    CheckSynchronize();
+  }
+  {
+    TBrushSelectorFrame frame(Services, true);
+    frame.SetVariantViewStyle(TQDLPresetViewStyle::Detailed);
+    TQDLPresetView& view = *frame.VariantView();
+    ASSERT_TRUE(waitForStrokes(view));
+    EXPECT_EQ(view.Item(0)->Preview(Source::BigPreview).Bitmap, stroke) << "from the cache";
+  }
+  // Closed at once, with strokes under way.
+  Cache->Clear();
+  {
+    TBrushSelectorFrame frame(Services, true);
+    frame.SetVariantViewStyle(TQDLPresetViewStyle::Detailed);
+    QCoreApplication::processEvents();
+  }
+  CheckSynchronize();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "commands/LayerContentCommands.h"
 #include "commands/LayerStackCommands.h"
 #include "document/Layer.h"
+#include "ui/controls/DialogHelpers.h"
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"
 
 namespace velvorin {
@@ -177,6 +178,36 @@ TEST_F(LayerCommandsTest, TransformsStartTheLayerTransformTool) {
             (std::vector<TLayerTransformToolMode>{TLayerTransformToolMode::Scale, TLayerTransformToolMode::Free}));
   Run("TMirrorLayerVerticalCommand");
   EXPECT_EQ(S.Factory->Last<TMirrorLayerCommandParameter>()->FKind, TBitmapMirrorKind::Vertical);
+}
+
+// The menu asks through the helper the container gives it, not through dialogs of its own.
+class LayerQuestionsTest : public MenuCommandsTest {
+ protected:
+  void SetUp() override {
+    MenuCommandsTest::SetUp();
+    S.Container->RegisterInstance<TLayersDialogHelper>(std::make_shared<TLayersDialogHelper>(Asker, nullptr));
+    Build();
+    Doc = Open("", 64, 48);
+    for (const char* name : {"Under", "Paint"})
+      Doc->Layer()->NewPixel(name, 64, 48, TTesselColorFormat::RGBA8, Transparent, 100, TLayerColor::Default(),
+                             TTesselBlendMode::Blend, false, -1);
+  }
+  std::shared_ptr<TAnsweringDialogs> Asker = std::make_shared<TAnsweringDialogs>();
+  TDocumentData* Doc = nullptr;
+};
+
+TEST_F(LayerQuestionsTest, DeleteAndClearImpastoAskTheRegisteredHelper) {
+  Asker->Answers = {mrYes};
+  Run("TDeleteLayerCommand");
+  ASSERT_NE(S.Factory->Last<TDeleteLayerCommandParameter>(), nullptr);
+  Doc->Layer()->Active()->AddImpasto();
+  Asker->Answers = {mrYes};
+  Run("TRemoveLayerImpastoCommand");
+  ASSERT_NE(S.Factory->Last<TRemoveLayerImpastoCommandParameter>(), nullptr);
+  EXPECT_TRUE(S.Factory->Last<TRemoveLayerImpastoCommandParameter>()->FMerge);
+  EXPECT_EQ(Asker->Messages, (std::vector<std::string>{"Delete the layer \"Paint\" ?",
+                                                       "Apply impasto effect before deleting it?"}));
+  EXPECT_TRUE(S.Dialogs->Messages.empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "services/TypesRegistry.h"
 #include "tools/interfaces/LayerTransformTool.h"
+#include "ui/controls/Registration.h"
 #include "tools/interfaces/PerspectiveGridTool.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
@@ -166,6 +167,7 @@ class MenuCommandsTest : public DocumentTest {
   // Registers the program's menu and its commands (the file dialogs replaced by the
   // fake), builds the menu in a window and binds it.
   void Build() {
+    RegisterControlsTypes();
     RegisterMainWindowMenusTypes();
     RegisterMainWindowMenuCommandsTypes();
     TTypesRegistry::Instance().CopyInto(*S.Container);

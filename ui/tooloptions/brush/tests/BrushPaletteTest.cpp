@@ -271,6 +271,8 @@ class BrushPickersTest : public BrushTest {
                                                    std::function<void()>& Refresh) -> QWidget* {
                                               return MakeBrushPickerRow(Services, Picker, Parent, Refresh);
                                             });
+    // The sections (and their boxes) are made when first asked for.
+    Palette->Sections();
   }
   void TearDown() override {
     Palette.reset();
@@ -471,6 +473,7 @@ TEST_F(BrushTest, MakingThePaletteWritesNothingToTheVariant) {
   SetMainThread();
   const TPaintCoreBrushSettings before = Library->A->Settings;
   TBrushFrame palette(Messenger, Helper, Types, Methods);
+  ASSERT_FALSE(palette.Sections().empty());
   EXPECT_EQ(Library->A->Writes, 0);
   EXPECT_EQ(std::memcmp(&before, &Library->A->Settings, sizeof before), 0);
 }
@@ -700,6 +703,34 @@ TEST_F(BrushPaletteMenuTest, ActionsGoThroughTheCommandFactoryAndNothingRunsWhil
   Row("MenuSaveVariant")->trigger();
   EXPECT_TRUE(Record.Calls.empty());
   EXPECT_EQ(Commands->Requests, 2);
+}
+
+// The sections are made when the palette first shows: folds the session loaded before
+// then are kept, apply to the sections made, and are saved the same either way.
+TEST_F(BrushPaletteTest, SectionsAreMadeWhenThePaletteFirstShowsWithTheSessionsFolds) {
+  ASSERT_FALSE(Palette->SectionsMade());
+  EXPECT_EQ(Palette->findChild<QWidget*>(QStringLiteral("BrushSizeEdit")), nullptr);
+  TSessionValues values{{"Brush.Folded", "Size,Grain"}};
+  ASSERT_TRUE(Palette->LoadSession(&values));
+  EXPECT_FALSE(Palette->SectionOpen("Size"));
+  EXPECT_TRUE(Palette->SectionOpen("Impasto"));
+  EXPECT_FALSE(Palette->SectionOpen("NoSuchSection"));
+  TSessionValues before;
+  ASSERT_TRUE(Palette->SaveSession(&before));
+  EXPECT_EQ(before["Brush.Folded"], "Size,Grain");
+  ASSERT_FALSE(Palette->SectionsMade());
+
+  Palette->show();
+  ASSERT_TRUE(Palette->SectionsMade());
+  EXPECT_NE(Palette->findChild<QWidget*>(QStringLiteral("BrushSizeEdit")), nullptr);
+  EXPECT_FALSE(Palette->Section("Size")->isVisible()) << "folded";
+  EXPECT_FALSE(Palette->Section("Grain")->isVisible()) << "folded";
+  EXPECT_TRUE(Palette->Section("Impasto")->isVisible());
+  TSessionValues after;
+  ASSERT_TRUE(Palette->SaveSession(&after));
+  EXPECT_EQ(after["Brush.Folded"], before["Brush.Folded"]);
+  Palette->SetSectionOpen("Size", true);
+  EXPECT_TRUE(Palette->Section("Size")->isVisible());
 }
 
 TEST_F(BrushPaletteTest, TheStyleIsKeptAndReadInAnyLetterCase) {

@@ -7,6 +7,9 @@
 // name, opens a second document through the file dialog, makes a third through the
 // new-document dialog and quits. What the screen shows is checked on grabs of the
 // display, and the saved files are read back with the document reader.
+// Two shorter sessions follow: a colour picked in the Colors palette paints and a layer
+// hidden in the Layers palette leaves the screen; the property bar is torn off into a
+// window of its own, used there and docked back.
 //
 // The parent test starts Xvfb on a free display and runs the child test in a copy of
 // this program there (the child needs a Qt application on that display to grab it);
@@ -88,7 +91,7 @@ TEST(PersonSessionTest, APersonPaintsUndoesRedoesSavesAndQuits) {
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QStringLiteral("--gtest_filter=PersonSessionChild.*")});
-  const bool finished = child.waitForFinished(120000);
+  const bool finished = child.waitForFinished(240000);
   const QString output = QString::fromLocal8Bit(child.readAll());
   if (!finished) child.kill();
   server.terminate();
@@ -487,6 +490,24 @@ class PersonSessionChild : public DocumentTest {
     return menu;
   }
 
+  // Starts the program on the first document; each session starts afresh, so the
+  // welcome message greets again and its OK closes it.
+  void StartPastTheWelcome() {
+    FProgram = std::make_unique<QProcess>();
+    FProgram->setProcessEnvironment(FEnvironment);
+    FProgram->setProcessChannelMode(QProcess::MergedChannels);
+    FProgram->start(QStringLiteral(VELVORIN_PROGRAM_FILE), {FDocumentFile});
+    ASSERT_TRUE(FProgram->waitForStarted(10000));
+    ASSERT_TRUE(WaitFor([&] { return Log().contains("{TWelcomeMessageFormAccess} Showing"); }, 40000))
+        << Log().toStdString();
+    const QRect welcome = WindowRect(QStringLiteral("^Welcome$"), 10000);
+    ASSERT_FALSE(welcome.isEmpty()) << "the welcome window shows";
+    Click(QPoint(welcome.right() - 8 - 50, welcome.bottom() - 8 - 12));
+    ASSERT_TRUE(WaitFor([&] { return Log().contains("{TMainForm} Main window ready") && Log().contains("Document added"); },
+                        40000))
+        << Log().toStdString();
+  }
+
   QString FBase, FUserData, FDocumentFile, FSecondFile;
   QProcessEnvironment FEnvironment;
   std::unique_ptr<QProcess> FProgram;
@@ -852,19 +873,7 @@ QRect FindSelectedRow(const QImage& Screen, int X) {
 }
 
 TEST_F(PersonSessionChild, PickAColorPaintWithItAndHideALayer) {
-  FProgram = std::make_unique<QProcess>();
-  FProgram->setProcessEnvironment(FEnvironment);
-  FProgram->setProcessChannelMode(QProcess::MergedChannels);
-  FProgram->start(QStringLiteral(VELVORIN_PROGRAM_FILE), {FDocumentFile});
-  ASSERT_TRUE(FProgram->waitForStarted(10000));
-  // Each session starts afresh, so the welcome message greets again; OK closes it.
-  ASSERT_TRUE(WaitFor([&] { return Log().contains("{TWelcomeMessageFormAccess} Showing"); }, 40000)) << Log().toStdString();
-  const QRect welcome = WindowRect(QStringLiteral("^Welcome$"), 10000);
-  ASSERT_FALSE(welcome.isEmpty()) << "the welcome window shows";
-  Click(QPoint(welcome.right() - 8 - 50, welcome.bottom() - 8 - 12));
-  ASSERT_TRUE(WaitFor([&] { return Log().contains("{TMainForm} Main window ready") && Log().contains("Document added"); },
-                      40000))
-      << Log().toStdString();
+  ASSERT_NO_FATAL_FAILURE(StartPastTheWelcome());
   const QImage opened = SettledGrab("palettes-opened");
   const QRect canvas = FindCanvas(opened);
   ASSERT_FALSE(canvas.isEmpty()) << "no document on screen";
@@ -917,6 +926,75 @@ TEST_F(PersonSessionChild, PickAColorPaintWithItAndHideALayer) {
   EXPECT_EQ(Compare(painted, hidden, corner, {}, {}, 0.0).Changed, 0) << "the background stays as it was";
   EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
   // The document is changed: the program would ask to save it; the session ends here.
+  FProgram->kill();
+  FProgram->waitForFinished(5000);
+}
+
+// --- The property bar torn off by its grip into a window of its own, used there, and
+// docked back into the strip by that window's title. ---
+TEST_F(PersonSessionChild, TearOffThePropertyBarUseItAndDockItBack) {
+  ASSERT_NO_FATAL_FAILURE(StartPastTheWelcome());
+  const QRect window = WindowNamed(QStringLiteral("Velvorin"));
+  ASSERT_FALSE(window.isEmpty());
+  const QImage opened = SettledGrab("bar-opened");
+  const QRect canvas = FindCanvas(opened);
+  ASSERT_FALSE(canvas.isEmpty()) << "no document on screen";
+  const QPoint box = FindSizeBox(opened, window.top() + 24, canvas.top() - 40);
+  ASSERT_GE(box.x(), 0) << "the size box shows in the strip";
+  const QPoint rest(canvas.left() - 30 > 0 ? canvas.left() - 30 : canvas.left() + 5, canvas.top() + 5);
+  MoveTo(rest);
+  Key(QStringLiteral("b"));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("TToolsActiveChangedMessage"); }, 5000));
+
+  // A first stroke at the brush's own size, across the upper part of the document.
+  const int middle = canvas.center().x();
+  const QPoint thinFrom(canvas.left() + canvas.width() / 4, canvas.top() + canvas.height() / 4);
+  Drag(thinFrom, QPoint(canvas.left() + canvas.width() * 3 / 4, thinFrom.y()));
+  MoveTo(rest);
+
+  // The grip at the bar's left edge, dragged below the main window: the bar floats there
+  // in a window of its own, size box and all.
+  const QPoint grip(window.left() + 5, box.y());
+  Drag(grip, QPoint(window.left() + 200, window.bottom() + 40));
+  const QRect floating = WindowRect(QStringLiteral("^Property Bar$"), 5000);
+  ASSERT_FALSE(floating.isEmpty()) << "the bar floats in a window of its own";
+  EXPECT_GT(floating.top(), window.bottom()) << "where it was dropped";
+  MoveTo(rest);
+  const QImage torn = SettledGrab("bar-floating");
+  const QPoint floatingBox = FindSizeBox(torn, floating.top(), floating.bottom() + 1);
+  ASSERT_TRUE(floating.contains(floatingBox)) << "the size box went with the bar";
+
+  // The floating bar works as the docked one did: a wider stroke below the first.
+  MoveTo(floatingBox);
+  XDo({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")});
+  XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("60")});
+  Key(QStringLiteral("Return"));
+  const QRect moved = FindCanvas(torn);
+  ASSERT_FALSE(moved.isEmpty()) << "the document still shows";
+  const QPoint wideFrom(moved.left() + moved.width() / 4, moved.top() + moved.height() * 3 / 4);
+  Drag(wideFrom, QPoint(moved.left() + moved.width() * 3 / 4, wideFrom.y()));
+  MoveTo(rest);
+  const QImage wide = SettledGrab("bar-floating-wide-stroke");
+  const int split = (moved.top() + wideFrom.y()) / 2 + 10;
+  const int thin = DarkRows(wide, middle, moved.top() + 1, split);
+  const int thick = DarkRows(wide, middle, split + 1, moved.bottom() - 1);
+  EXPECT_GE(thin, 1) << "the first stroke crosses the column";
+  EXPECT_GT(thick, thin * 3) << "the size typed in the floating bar paints: " << thin << " rows, then " << thick;
+
+  // The window's title strip (its left end) dragged onto the strip's place under the
+  // menu bar docks the bar back: the window goes, the size box shows in the strip again.
+  Drag(QPoint(floating.left() + 6, floating.center().y()), QPoint(window.left() + 300, box.y()));
+  MoveTo(rest);
+  EXPECT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("Property Bar")).isEmpty(); }, 5000))
+      << "the floating window closes";
+  const QImage back = SettledGrab("bar-docked-back");
+  const QRect settled = FindCanvas(back);
+  ASSERT_FALSE(settled.isEmpty());
+  EXPECT_EQ(settled.top(), canvas.top()) << "the document area gives the strip its room back";
+  const QPoint dockedBox = FindSizeBox(back, window.top() + 24, settled.top() - 40);
+  EXPECT_GE(dockedBox.x(), 0) << "the size box is back in the strip";
+  EXPECT_EQ(dockedBox.y(), box.y());
+  EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
   FProgram->kill();
   FProgram->waitForFinished(5000);
 }

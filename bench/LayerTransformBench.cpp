@@ -5,7 +5,9 @@
 // its pieces on the engine pool (one worker per processor), and libvips gets as many
 // threads (run the program under "taskset -c 0" for one thread each). Rates are Mpix/s
 // of the source; the last lines print the ratio engine / libvips for each transform,
-// with the engine's kernels at the best level the processor runs and at SSE2.
+// with the engine's kernels at the best level the processor runs and at SSE2. The
+// same transforms of a 4096 x 4096 grey mask (a selection being transformed) follow,
+// beside vips_affine on a one-band image.
 #include <vips/vips.h>
 
 #include <cmath>
@@ -53,6 +55,25 @@ TPicture& Picture() {
   return p;
 }
 
+// A soft-edged selection: ramps and noise between fully selected and unselected.
+TPicture& Mask() {
+  static TPicture p;
+  if (!p.Bytes.empty()) return p;
+  const int n = Side;
+  p.Bytes.resize(size_t(n) * n);
+  bench::TXorShift rng{0xD1B54A32D192ED03ull};
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const int band = (x / 128 + y / 96) % 5;
+      p.Bytes[size_t(y) * n + x] = band == 0 ? 0 : band == 1 ? 255 : uint8_t((x + y + (rng() & 31)) & 255);
+    }
+  p.Layer = std::make_unique<TTesselBitmap>();
+  p.Layer->SetSize(n, n, TTesselColorFormat::Gray8);
+  TTesselBitmapHelper::WriteRect(*p.Layer, 0, 0, n, n, p.Bytes.data());
+  p.Image = vips_image_new_from_memory_copy(p.Bytes.data(), p.Bytes.size(), n, n, 1, VIPS_FORMAT_UCHAR);
+  return p;
+}
+
 struct TCase {
   const char* Name;
   float Angle;
@@ -65,7 +86,7 @@ void SetRate(benchmark::State& State) {
       benchmark::Counter(double(Side) * Side * State.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
-void EngineApply(benchmark::State& State, const TCase& Case, TTesselInstructionSet Level) {
+void EngineApply(benchmark::State& State, TPicture& Source, const TCase& Case, TTesselInstructionSet Level) {
   const TTesselInstructionSet saved = InstructionSet();
   if (SetInstructionSet(Level) != Level) {
     SetInstructionSet(saved);
@@ -78,7 +99,7 @@ void EngineApply(benchmark::State& State, const TCase& Case, TTesselInstructionS
   values.Angle = Case.Angle;
   for (auto _ : State) {
     // The apply resamples into the layer's own bitmap from a shared-tile copy of it.
-    std::unique_ptr<TTesselBitmap> layer = TemporaryCopy(*Picture().Layer);
+    std::unique_ptr<TTesselBitmap> layer = TemporaryCopy(*Source.Layer);
     TTesselAffineTransformation t;
     TRect bounds;
     BuildItemResampling(t, values, Side, Side, bounds);
@@ -89,7 +110,7 @@ void EngineApply(benchmark::State& State, const TCase& Case, TTesselInstructionS
   SetRate(State);
 }
 
-void VipsAffine(benchmark::State& State, const TCase& Case) {
+void VipsAffine(benchmark::State& State, TPicture& Source, const TCase& Case) {
   vips_concurrency_set(bench::Processors());
   const double a = double(Case.Angle) * M_PI / 180.0;
   // The engine's turn is anticlockwise on screen for a positive angle: x' = c x + s y.
@@ -97,7 +118,7 @@ void VipsAffine(benchmark::State& State, const TCase& Case) {
   VipsInterpolate* bilinear = vips_interpolate_new("bilinear");
   for (auto _ : State) {
     VipsImage* out = nullptr;
-    if (vips_affine(Picture().Image, &out, c, s, -s, c, "interpolate", bilinear, nullptr)) {
+    if (vips_affine(Source.Image, &out, c, s, -s, c, "interpolate", bilinear, nullptr)) {
       State.SkipWithError("vips_affine");
       break;
     }
@@ -123,36 +144,48 @@ int main(int Argc, char** Argv) {
   auto memory = std::make_unique<bench::TEngineMemory>(int64_t{3} << 30);
 
   const TTesselInstructionSet best = SupportedInstructionSet();
-  for (const TCase& c : Cases) {
-    bench::AddRepeated(std::string("engine/") + c.Name, [c, best](benchmark::State& S) { EngineApply(S, c, best); }, 3)
-        ->UseRealTime();
-    // The baseline of every x86-64 processor, for machines without AVX2.
-    bench::AddRepeated(std::string("engine-sse2/") + c.Name,
-                       [c](benchmark::State& S) { EngineApply(S, c, TTesselInstructionSet::SSE2); }, 3)
-        ->UseRealTime();
-    bench::AddRepeated(std::string("vips/") + c.Name, [c](benchmark::State& S) { VipsAffine(S, c); }, 3)
-        ->UseRealTime();
-  }
+  struct TSource {
+    const char* Prefix;
+    TPicture& (*Get)();
+  };
+  const TSource sources[] = {{"", &Picture}, {"mask-", &Mask}};
+  for (const TSource& src : sources)
+    for (const TCase& c : Cases) {
+      const std::string name = std::string(src.Prefix) + c.Name;
+      auto get = src.Get;
+      bench::AddRepeated("engine/" + name, [c, best, get](benchmark::State& S) { EngineApply(S, get(), c, best); }, 3)
+          ->UseRealTime();
+      // The baseline of every x86-64 processor, for machines without AVX2.
+      bench::AddRepeated("engine-sse2/" + name,
+                         [c, get](benchmark::State& S) { EngineApply(S, get(), c, TTesselInstructionSet::SSE2); }, 3)
+          ->UseRealTime();
+      bench::AddRepeated("vips/" + name, [c, get](benchmark::State& S) { VipsAffine(S, get(), c); }, 3)->UseRealTime();
+    }
   Picture();
+  Mask();
   benchmark::Initialize(&count, args.data());
   bench::TRateReporter reporter("Mpix/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   auto& r = reporter.Rates;
-  std::printf("\n%dx%d RGBA8 source, bilinear, Mpix/s of the source, %d threads each\n", Side, Side,
-              bench::Processors());
-  for (const TCase& c : Cases) {
-    const std::string e = std::string("engine/") + c.Name, v = std::string("vips/") + c.Name;
-    const std::string e2 = std::string("engine-sse2/") + c.Name;
-    if (r.count(e) && r.count(v))
-      std::printf("%-10s engine %9.1f   vips_affine %9.1f   ratio engine/libvips %.3f\n", c.Name, r[e], r[v],
-                  r[e] / r[v]);
-    if (r.count(e2) && r.count(v))
-      std::printf("%-10s engine at SSE2 %9.1f   ratio engine/libvips %.3f\n", c.Name, r[e2], r[e2] / r[v]);
+  for (const TSource& src : sources) {
+    std::printf("\n%dx%d %s source, bilinear, Mpix/s of the source, %d threads each\n", Side, Side,
+                src.Prefix[0] ? "Gray8 mask" : "RGBA8", bench::Processors());
+    for (const TCase& c : Cases) {
+      const std::string name = std::string(src.Prefix) + c.Name;
+      const std::string e = "engine/" + name, v = "vips/" + name, e2 = "engine-sse2/" + name;
+      if (r.count(e) && r.count(v))
+        std::printf("%-15s engine %9.1f   vips_affine %9.1f   ratio engine/libvips %.3f\n", name.c_str(), r[e], r[v],
+                    r[e] / r[v]);
+      if (r.count(e2) && r.count(v))
+        std::printf("%-15s engine at SSE2 %9.1f   ratio engine/libvips %.3f\n", name.c_str(), r[e2], r[e2] / r[v]);
+    }
   }
-  g_object_unref(Picture().Image);
-  Picture().Layer.reset();
+  for (const TSource& src : sources) {
+    g_object_unref(src.Get().Image);
+    src.Get().Layer.reset();
+  }
   memory.reset();
   vips_shutdown();
   return 0;

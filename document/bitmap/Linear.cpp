@@ -114,6 +114,11 @@ template <>
 struct TLaneOps<TLanes> {
   typedef int32_t TWhole __attribute__((vector_size(16)));
   [[gnu::always_inline]] static TLanes Splat(double D) { return TLanes{} + D; }
+  [[gnu::always_inline]] static TLanes Load(const double* D) {
+    TLanes v;
+    std::memcpy(&v, D, sizeof v);
+    return v;
+  }
   [[gnu::always_inline]] static TLanes FromWhole(__m128i W) { return __builtin_convertvector(TWhole(W), TLanes); }
   [[gnu::always_inline]] static __m128i ToWhole(TLanes V) { return __m128i(__builtin_convertvector(V, TWhole)); }
   [[gnu::always_inline]] static double Last(TLanes V) { return V[3]; }
@@ -135,6 +140,7 @@ struct TLaneOps<TLanes> {
 template <>
 struct TLaneOps<TPairLanes> {
   [[gnu::always_inline]] static TPairLanes Splat(double D) { return {_mm_set1_pd(D), _mm_set1_pd(D)}; }
+  [[gnu::always_inline]] static TPairLanes Load(const double* D) { return {_mm_loadu_pd(D), _mm_loadu_pd(D + 2)}; }
   [[gnu::always_inline]] static TPairLanes FromWhole(__m128i W) {
     return {_mm_cvtepi32_pd(W), _mm_cvtepi32_pd(_mm_shuffle_epi32(W, _MM_SHUFFLE(3, 2, 3, 2)))};
   }
@@ -277,6 +283,66 @@ template <class TChannel, int Channels, bool Alpha>
   BilinearRow<TLanes, TChannel, Channels, Alpha>(Source, Clip, P, Count, Line, Color);
 }
 
+// --- one-channel images (masks), four pixels at a time ---
+//
+// Each lane holds one output pixel: its four neighbours and fractions are laid down
+// side by side, then the four blends take the scalar rule's operations in its order.
+template <class V, class TChannel>
+[[gnu::always_inline]] inline void GreyRow(const TTransformSource& Source, const TRect& Clip, const TPoint* P,
+                                           int32_t Count, uint8_t* Line, const uint8_t* Color) {
+  using Ops = TLaneOps<V>;
+  const double* fraction = FractionTable();
+  const int64_t stride = Source.Area.Width();
+  TChannel color;
+  std::memcpy(&color, Color, sizeof color);
+  auto neighbour = [&](int32_t X, int32_t Y) -> int32_t {
+    if (X < Clip.Left || X >= Clip.Right || Y < Clip.Top || Y >= Clip.Bottom) return color;
+    return *reinterpret_cast<const TChannel*>(Source.At(X, Y));
+  };
+  for (int32_t i = 0; i < Count; i += 4, P += 4) {
+    const int32_t lanes = std::min<int32_t>(4, Count - i);
+    alignas(16) int32_t c00[4] = {}, c10[4] = {}, c01[4] = {}, c11[4] = {};
+    double fx[4] = {}, fy[4] = {};
+    for (int32_t k = 0; k < lanes; ++k) {
+      // A point without source reads nothing (the block may not hold its neighbours).
+      if (P[k].X == NoSourcePoint.X && P[k].Y == NoSourcePoint.Y) continue;
+      const int32_t x0 = P[k].X >> 8, y0 = P[k].Y >> 8;
+      fx[k] = fraction[P[k].X & 255], fy[k] = fraction[P[k].Y & 255];
+      if (x0 >= Clip.Left && x0 + 1 < Clip.Right && y0 >= Clip.Top && y0 + 1 < Clip.Bottom) {
+        const auto* n = reinterpret_cast<const TChannel*>(Source.At(x0, y0));
+        c00[k] = n[0], c10[k] = n[1], c01[k] = n[stride], c11[k] = n[stride + 1];
+      } else {
+        c00[k] = neighbour(x0, y0), c10[k] = neighbour(x0 + 1, y0);
+        c01[k] = neighbour(x0, y0 + 1), c11[k] = neighbour(x0 + 1, y0 + 1);
+      }
+    }
+    const V n00 = Ops::FromWhole(_mm_load_si128(reinterpret_cast<const __m128i*>(c00)));
+    const V n10 = Ops::FromWhole(_mm_load_si128(reinterpret_cast<const __m128i*>(c10)));
+    const V n01 = Ops::FromWhole(_mm_load_si128(reinterpret_cast<const __m128i*>(c01)));
+    const V n11 = Ops::FromWhole(_mm_load_si128(reinterpret_cast<const __m128i*>(c11)));
+    const V u = Ops::Load(fx), v = Ops::Load(fy);
+    const V gu = Ops::Splat(1.0) - u, gv = Ops::Splat(1.0) - v;
+    const V blend = gv * (gu * n00 + u * n10) + v * (gu * n01 + u * n11);
+    TChannel out[4];
+    StoreWhole<TChannel, 4>(Ops::ToWhole(RoundLanes<V, TChannel>(blend)), out);
+    for (int32_t k = 0; k < lanes; ++k)
+      if (P[k].X == NoSourcePoint.X && P[k].Y == NoSourcePoint.Y) out[k] = color;
+    std::memcpy(Line + size_t(i) * sizeof(TChannel), out, size_t(lanes) * sizeof(TChannel));
+  }
+}
+
+template <class TChannel>
+void GreyRowSse2(const TTransformSource& Source, const TRect& Clip, const TPoint* P, int32_t Count, uint8_t* Line,
+                 const uint8_t* Color) {
+  GreyRow<TPairLanes, TChannel>(Source, Clip, P, Count, Line, Color);
+}
+
+template <class TChannel>
+[[gnu::target("avx2")]] void GreyRowAvx2(const TTransformSource& Source, const TRect& Clip, const TPoint* P,
+                                         int32_t Count, uint8_t* Line, const uint8_t* Color) {
+  GreyRow<TLanes, TChannel>(Source, Clip, P, Count, Line, Color);
+}
+
 #endif
 
 using TBilinearRowProc = void (*)(const TTransformSource&, const TRect&, const TPoint*, int32_t, uint8_t*,
@@ -298,6 +364,10 @@ TBilinearRowProc BilinearRowProc() {
     const TTesselInstructionSet level = InstructionSet();
     if (level >= TTesselInstructionSet::AVX2) return &BilinearRowAvx2<TChannel, Channels, Alpha>;
     if (level >= TTesselInstructionSet::SSE2) return &BilinearRowSse2<TChannel, Channels, Alpha>;
+  } else if constexpr (Channels == 1) {
+    const TTesselInstructionSet level = InstructionSet();
+    if (level >= TTesselInstructionSet::AVX2) return &GreyRowAvx2<TChannel>;
+    if (level >= TTesselInstructionSet::SSE2) return &GreyRowSse2<TChannel>;
   }
 #endif
   return nullptr;

@@ -101,6 +101,7 @@ TStyleResource MakeResource(const std::string& Name, const TLook& L, TAlphaColor
       {"treeviewstyle.alternatingrowbackground", C.RowFill},
       {"layerviewcheckboxstyle.background.fill", C.EyeFill},
       {"layerviewcheckboxstyle.background.stroke", C.EyeStroke},
+      {"checkboxstyle.background.stroke", C.InvertStroke},
       {"layerviewcheckboxstyle.checkmark.fill", C.Eye},
       {"layerviewitemstyle.text", L.Text},
       {"layerviewitemstyle.protectedglyph.fill", L.Text},
@@ -210,14 +211,19 @@ QString TStyleResource::StyleSheet() const {
              "QTabWidget::pane { border: 1px solid %17; background: %18; top: -1px; }\n"
              "QTabBar::tab { background: %19; border: 1px solid %17; border-bottom: none; padding: 3px 8px 2px 8px; margin-right: -1px; min-width: 30px; }\n"
              "QTabBar::tab:selected { background: %18; }\n"
-             "QCheckBox::indicator, QRadioButton::indicator { width: 13px; height: 13px; background: %8; border: 1px solid %9; }\n"
+             // The ring in the colour of the program's own drawn check boxes: the field
+             // border alone all but vanishes on the dark window.
+             "QCheckBox::indicator, QRadioButton::indicator { width: 13px; height: 13px; background: %8; border: 1px solid %21; }\n"
              "QCheckBox::indicator { border-radius: 2px; }\n"
              "QRadioButton::indicator { border-radius: 7px; }\n"
              "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %6; border-color: %6; }\n"
              "QCheckBox::indicator:checked { image: url(:/base/CheckTick.svg); }\n"
+             "QRadioButton::indicator:checked { image: url(:/base/RadioDot.svg); }\n"
              "QToolTip { background: %11; color: %1; border: 1px solid %3; }\n"
              "QSplitter::handle { background: %12; }\n"
-             "QScrollArea { border: none; }\n")
+             "QScrollArea { border: none; }\n"
+             // Plain OK and Cancel as in every other window, whatever the desktop's theme says.
+             "QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }\n")
       .arg(c("labelstyle.text"), c("buttonstyle.fill"), c("buttonstyle.stroke"), c("buttonstyle.hot"),
            c("buttonstyle.pressed"), c("editstyle.focus"), c("labelstyle.disabled"), c("editstyle.fill"),
            c("editstyle.stroke"))
@@ -225,7 +231,8 @@ QString TStyleResource::StyleSheet() const {
            c("buttonstyle.stroke"), c("trackbarstyle.track"), c("trackbarstyle.thumb"), c("groupboxstyle.stroke"),
            c("tabcontrolstyle.background.stroke"), c("tabitemstyle.selected"), c("tabitemstyle.fill"))
       // Arrows and crosses in the text's colour: light text, light drawings.
-      .arg(ToQColor(Color("labelstyle.text")).lightness() > 127 ? QStringLiteral("Light") : QStringLiteral("Dark"));
+      .arg(ToQColor(Color("labelstyle.text")).lightness() > 127 ? QStringLiteral("Light") : QStringLiteral("Dark"),
+           c("checkboxstyle.background.stroke"));
 }
 
 TStyleResources& TStyleResources::Instance() {

@@ -24,20 +24,40 @@ QString DefaultPathSvg(TQDLPathSource Source) {
   return cache[index];
 }
 
-void PaintDefaultPath(QPainter& Painter, const QRectF& Rect, TQDLPathSource Source, TAlphaColor Color) {
-  QString svg = DefaultPathSvg(Source);
-  svg.replace(QStringLiteral("currentColor"), ColorName(Color));
-  QSvgRenderer renderer(svg.toUtf8());
-  if (!renderer.isValid()) return;
-  const QRectF box = renderer.viewBoxF();
-  if (box.width() <= 0 || box.height() <= 0) return;
-  const qreal scale = std::min(Rect.width() / box.width(), Rect.height() / box.height());
-  const QSizeF size(box.width() * scale, box.height() * scale);
+namespace {
+// Fits Box of the drawing (in its own coordinates) into Rect, proportions kept, centred.
+void RenderFitted(QPainter& Painter, QSvgRenderer& Renderer, const QRectF& Box, const QRectF& Rect, TAlphaColor Color) {
+  if (Box.width() <= 0 || Box.height() <= 0) return;
+  Renderer.setViewBox(Box);
+  const qreal scale = std::min(Rect.width() / Box.width(), Rect.height() / Box.height());
+  const QSizeF size(Box.width() * scale, Box.height() * scale);
   Painter.save();
   Painter.setOpacity(Painter.opacity() * (Color >> 24) / 255.0);
   Painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&Painter, QRectF(Rect.center() - QPointF(size.width() / 2, size.height() / 2), size));
+  Renderer.render(&Painter, QRectF(Rect.center() - QPointF(size.width() / 2, size.height() / 2), size));
   Painter.restore();
+}
+
+QString ColoredSvg(TQDLPathSource Source, TAlphaColor Color) {
+  QString svg = DefaultPathSvg(Source);
+  svg.replace(QStringLiteral("currentColor"), ColorName(Color));
+  return svg;
+}
+}  // namespace
+
+void PaintDefaultPath(QPainter& Painter, const QRectF& Rect, TQDLPathSource Source, TAlphaColor Color) {
+  QSvgRenderer renderer(ColoredSvg(Source, Color).toUtf8());
+  if (renderer.isValid()) RenderFitted(Painter, renderer, renderer.viewBoxF(), Rect, Color);
+}
+
+void PaintDefaultPathOutline(QPainter& Painter, const QRectF& Rect, TQDLPathSource Source, TAlphaColor Color) {
+  QString svg = ColoredSvg(Source, Color);
+  svg.replace(QStringLiteral("<path "), QStringLiteral("<path id=\"outline\" "));
+  QSvgRenderer renderer(svg.toUtf8());
+  if (!renderer.isValid()) return;
+  // A drawing of several outlines (or none) keeps its art canvas.
+  const QRectF outline = svg.count(QStringLiteral("<path ")) == 1 ? renderer.boundsOnElement(QStringLiteral("outline")) : QRectF();
+  RenderFitted(Painter, renderer, outline.isEmpty() ? renderer.viewBoxF() : outline, Rect, Color);
 }
 
 TQDLCustomDefaultPath::TQDLCustomDefaultPath(QWidget* Parent) : QWidget(Parent) {

@@ -28,6 +28,9 @@ VELVORIN_ENUM_NAMES(TQDLPathSource, "Undefined", "Error", "Warning", "Informatio
 QString DefaultPathSvg(TQDLPathSource Source);
 // The shape drawn in colour into rect, fitted with its proportions kept.
 void PaintDefaultPath(QPainter& Painter, const QRectF& Rect, TQDLPathSource Source, TAlphaColor Color);
+// The shape's own outline, not its square art canvas, fitted into Rect: for a glyph
+// that is given a size of its own (the layer view's eye, 13 x 9, and padlock, 9 x 11).
+void PaintDefaultPathOutline(QPainter& Painter, const QRectF& Rect, TQDLPathSource Source, TAlphaColor Color);
 
 class TQDLCustomDefaultPath : public QWidget {
   Q_OBJECT

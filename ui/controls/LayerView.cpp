@@ -46,7 +46,7 @@ class TLayerRowDelegate : public QStyledItemDelegate {
       if (Item.Color() != 0) P.fillRect(g.Check, ToQColor(Item.Color()));
       const QPointF c = QRectF(g.Check).center();
       if (Item.IsChecked()) {
-        PaintDefaultPath(P, QRectF(c.x() - 6.5, c.y() - 4.5, 13, 9), TQDLPathSource::OpenEye,
+        PaintDefaultPathOutline(P, QRectF(c.x() - 6.5, c.y() - 4.5, 13, 9), TQDLPathSource::OpenEye,
                          StyleElementColor("layerviewcheckboxstyle.checkmark.fill", GetStyleColor(StyleColor::Foreground)));
       } else {
         const QRectF box(c.x() - 6.5, c.y() - 6.5, 13, 13);
@@ -69,7 +69,7 @@ class TLayerRowDelegate : public QStyledItemDelegate {
       P.save();
       P.setRenderHint(QPainter::Antialiasing);
       const QPointF c = QRectF(g.Protected).center();
-      PaintDefaultPath(P, QRectF(c.x() - 4.5, c.y() - 5.5, 9, 11), TQDLPathSource::Locked,
+      PaintDefaultPathOutline(P, QRectF(c.x() - 4.5, c.y() - 5.5, 9, 11), TQDLPathSource::Locked,
                        StyleElementColor("layerviewitemstyle.protectedglyph.fill", GetStyleColor(StyleColor::Foreground)));
       P.restore();
     }

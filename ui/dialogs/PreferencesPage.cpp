@@ -20,7 +20,7 @@ using namespace DialogMetrics;
 
 namespace {
 
-constexpr int ControlLeft = 170, ControlWidth = 200, ColumnWidth = 240;
+constexpr int ControlLeft = PreferencesFieldLeft, ControlWidth = 200, ColumnWidth = 240;
 
 int IndexOfMember(const std::vector<TChoice>& Choices, const std::string& Member, int Default) {
   for (size_t i = 0; i < Choices.size(); ++i)

@@ -465,6 +465,10 @@ void TLanguagePreferencesFrame::ShowDetails() {
   Quietly([this] {
     const bool enabled = FLanguageBox->count() > 0;
     Frame()->setEnabled(enabled);
+    // A page of empty, unavailable fields says why it is so.
+    if (!enabled)
+      FCommentLabel->SetText(QString::fromStdString(
+          _("No language files are installed: the program shows its texts in English.")));
     const int index = FLanguageBox->currentIndex();
     if (!enabled || index < 0 || !FLanguageFiles) return;
     const std::shared_ptr<ILanguageFile> file = FLanguageFiles->GetFile(index);

@@ -1,5 +1,6 @@
 #include "ui/palettes/LayerThumbnails.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/LayerAccess.h"
@@ -14,8 +15,10 @@ namespace velvorin {
 TPreviewGeometry PreviewGeometry(int32_t DocumentWidth, int32_t DocumentHeight, TSize Bound) {
   TPreviewGeometry result;
   if (DocumentWidth <= 0 || DocumentHeight <= 0 || Bound.Width <= 0 || Bound.Height <= 0) return result;
-  result.Scale = DocumentWidth > DocumentHeight ? float(double(Bound.Width) / DocumentWidth)
-                                                : float(double(Bound.Height) / DocumentHeight);
+  // The side that reaches its edge of the bound first fills it: with a square bound that
+  // is the longer side, with the Layers palette's wide bound a 3:2 document fills the
+  // height instead of being cut off at the bottom.
+  result.Scale = float(std::min(double(Bound.Width) / DocumentWidth, double(Bound.Height) / DocumentHeight));
   // Rounded up, but not for the last bit of a single-precision scale (200 x 0.1f is 20).
   auto up = [&](int32_t Side) { return int32_t(std::ceil(double(Side) * result.Scale - 1e-4)); };
   result.Size.Width = std::clamp(up(DocumentWidth), 0, Bound.Width);

@@ -32,8 +32,8 @@ namespace velvorin {
 
 class TTesselBitmap;
 
-// The size of a document's picture inside Bound and the scale that gives it: the
-// longer side fills the bound (the height for a square document).
+// The size of a document's picture inside Bound and the scale that gives it: the whole
+// document fits, the side that meets the bound first filling it.
 struct TPreviewGeometry {
   TSize Size{0, 0};
   float Scale = 0;

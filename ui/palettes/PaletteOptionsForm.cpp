@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "platform/ui/SvgImageList.h"
 #include "ui/base/Styles.h"
@@ -85,10 +87,12 @@ TInfoOptionsForm::TInfoOptionsForm(QWidget* Parent) : QDialog(Parent) {
   setWindowTitle(tr("Info Palette Options"));
   auto* row = new QHBoxLayout(this);
   auto* column = new QVBoxLayout();
+  std::vector<QLabel*> labels;
   auto addBox = [&](const QString& Title, const QString& Label, const char* Name, const QStringList& Items) {
     auto* group = new QGroupBox(Title, this);
     auto* line = new QHBoxLayout(group);
     auto* label = new QLabel(Label, group);
+    labels.push_back(label);
     auto* box = new QComboBox(group);
     box->setObjectName(QString::fromLatin1(Name));
     box->addItems(Items);
@@ -103,6 +107,10 @@ TInfoOptionsForm::TInfoOptionsForm(QWidget* Parent) : QDialog(Parent) {
   FDisplayUnitBox = addBox(tr("Mouse coordinates"), tr("Units:"), "DisplayUnitBox",
                            {QStringLiteral("Default"), QStringLiteral("pixels"), QStringLiteral("inches"),
                             QStringLiteral("cm"), QStringLiteral("mm")});
+  // The boxes of both groups start in one column: their labels share the widest width.
+  int labelWidth = 0;
+  for (const QLabel* label : labels) labelWidth = std::max(labelWidth, label->sizeHint().width());
+  for (QLabel* label : labels) label->setFixedWidth(labelWidth);
   column->addStretch(1);
   row->addLayout(column, 1);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);

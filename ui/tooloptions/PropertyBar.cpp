@@ -175,12 +175,30 @@ void TOptionsFrame::ShowToolFrame(TToolName Name) {
   if (QWidget* old = EntryMade(FActive) ? EntryFrame(FActive) : nullptr) old->hide();
   FActive = Name;
   QWidget* frame = EntryFrame(Name);
-  if (!frame) return;
+  if (!frame) {
+    updateGeometry();
+    return;
+  }
   const auto it = FEntries.find(Name);
   frame->setGeometry(FramePositionX, 0, std::max(0, width() - FramePositionX), PropertyBarHeight);
   frame->show();
   FToolImageIndex = it->second.ImageIndex;
   ShowToolImage();
+  // Another tool's panel needs other room: the bar area lays its bars out again.
+  updateGeometry();
+}
+
+QSize TOptionsFrame::sizeHint() const {
+  const auto it = FEntries.find(FActive);
+  const QWidget* frame = it != FEntries.end() ? it->second.Frame.data() : nullptr;
+  const int panel = frame ? std::max(0, frame->sizeHint().width()) : 0;
+  return QSize(FramePositionX + panel, PropertyBarHeight);
+}
+
+bool TOptionsFrame::event(QEvent* Event) {
+  // The shown panel's layout changed (rows shown or hidden): its room changes with it.
+  if (Event->type() == QEvent::LayoutRequest) updateGeometry();
+  return TQDLDockFrame::event(Event);
 }
 
 void TOptionsFrame::ShowToolImage() {

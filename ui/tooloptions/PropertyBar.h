@@ -83,7 +83,12 @@ class TOptionsFrame : public TQDLDockFrame, public IPalette {
   // A release of a mouse button over the tool image (only the left one opens the menu).
   void ToolImageMouseUp(Qt::MouseButton Button);
 
+  // The room the tool image and the active tool's panel need: the width a bar area
+  // gives the bar, so a floating bar is as wide as the tool's options.
+  QSize sizeHint() const override;
+
  protected:
+  bool event(QEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 

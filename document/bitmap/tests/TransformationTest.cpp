@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "document/bitmap/Helper.h"
@@ -245,14 +247,40 @@ TEST_F(TransformationTest, GoldenFreeRotation) {
   }
 }
 
+// Src through Move (a transformation of Src's rectangle, moved to start at (0, 0)) at
+// every instruction-set level the processor runs: each level gives the scalar bytes.
+void ExpectEveryLevelGivesTheScalarBits(TTesselBitmap& Src, const TBitmapTransformColor& Color,
+                                        const std::function<void(TTesselAffineTransformation&)>& Move,
+                                        const std::string& What) {
+  const TTesselInstructionSet saved = InstructionSet();
+  std::vector<uint8_t> reference;
+  for (const TTesselInstructionSet level :
+       {TTesselInstructionSet::Scalar, TTesselInstructionSet::SSE2, TTesselInstructionSet::AVX2}) {
+    if (SetInstructionSet(level) != level) continue;
+    TTesselAffineTransformation t;
+    t.SetSrcRect(TFloatRect{0, 0, float(Src.Width()), float(Src.Height())});
+    Move(t);
+    t.PrepareTransform();
+    const TRect b = t.GetTransformedBounds();
+    t.Translate(float(-b.Left), float(-b.Top));
+    t.PrepareTransform();
+    TTesselBitmap dst;
+    dst.SetSize(b.Width(), b.Height(), Src.ColorFormat());
+    const bool done = TBitmapTransformation::Transform(Src, dst, t, TQuality::Linear, Color);
+    EXPECT_TRUE(done) << What;
+    if (!done) break;
+    if (level == TTesselInstructionSet::Scalar)
+      reference = ReadBytes(dst);
+    else
+      EXPECT_EQ(Fnv(ReadBytes(dst)), Fnv(reference)) << What << " level " << int(level);
+  }
+  SetInstructionSet(saved);
+}
+
 // Every instruction-set level samples bilinearly with the scalar rule's bits: noise
 // with ragged alpha (faint coverage included) turned, shrunk and skewed, its edges
 // blending into an opaque fill colour, in each format the vector rows take.
 TEST_F(TransformationTest, BilinearLevelsGiveTheScalarBits) {
-  struct TLevelGuard {
-    TTesselInstructionSet Saved = InstructionSet();
-    ~TLevelGuard() { SetInstructionSet(Saved); }
-  } guard;
   const uint8_t fill[8] = {200, 17, 90, 255, 3, 128, 64, 128};
   for (const F format : {F::RGB8, F::Impasto8, F::RGBA8, F::RGB16, F::Impasto16, F::RGBA16}) {
     TTesselBitmap src;
@@ -277,29 +305,47 @@ TEST_F(TransformationTest, BilinearLevelsGiveTheScalarBits) {
       case F::RGB16: color = TBitmapTransformColor(TColorRGB16{1000, 32768, 7}); break;
       default: color = TBitmapTransformColor(TColorImp16{16448, 300, 32768}); break;
     }
-    for (const float angle : {0.0f, 15.0f, -73.0f}) {
-      std::vector<uint8_t> reference;
-      for (const TTesselInstructionSet level :
-           {TTesselInstructionSet::Scalar, TTesselInstructionSet::SSE2, TTesselInstructionSet::AVX2}) {
-        if (SetInstructionSet(level) != level) continue;
-        TTesselAffineTransformation t;
-        t.SetSrcRect(TFloatRect{0, 0, float(src.Width()), float(src.Height())});
-        t.Rotate(40, 30, angle);
-        t.Scale(0.61f, 1.37f);
-        t.Skew(0.2f, 0);
-        t.PrepareTransform();
-        const TRect b = t.GetTransformedBounds();
-        t.Translate(float(-b.Left), float(-b.Top));
-        t.PrepareTransform();
-        TTesselBitmap dst;
-        dst.SetSize(b.Width(), b.Height(), format);
-        ASSERT_TRUE(TBitmapTransformation::Transform(src, dst, t, TQuality::Linear, color));
-        if (level == TTesselInstructionSet::Scalar)
-          reference = ReadBytes(dst);
-        else
-          EXPECT_EQ(Fnv(ReadBytes(dst)), Fnv(reference)) << int(format) << " " << angle << " level " << int(level);
-      }
+    for (const float angle : {0.0f, 15.0f, -73.0f})
+      ExpectEveryLevelGivesTheScalarBits(
+          src, color,
+          [angle](TTesselAffineTransformation& T) {
+            T.Rotate(40, 30, angle);
+            T.Scale(0.61f, 1.37f);
+            T.Skew(0.2f, 0);
+          },
+          std::to_string(int(format)) + " angle " + std::to_string(angle));
+  }
+}
+
+// Masks (one channel, a selection being transformed) shrunk, turned and grown: every
+// level gives the scalar sampler's bytes, along the edges and the row ends too.
+TEST_F(TransformationTest, BilinearLevelsGiveTheScalarBitsForMasks) {
+  struct TMove {
+    float Angle, Scale;
+  };
+  for (const F format : {F::Gray8, F::Gray16}) {
+    TTesselBitmap src;
+    src.SetSize(97, 83, format);
+    PaintNoise(src, 5, false);
+    TBitmapTransformColor color(TColorGray8{77});
+    if (format == F::Gray16) {
+      // 16-bit channels hold 0..32768; whole runs at both ends of the range.
+      std::vector<uint16_t> words(size_t(src.Width()) * src.Height());
+      std::mt19937 random(9);
+      for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (i / 40) % 4 == 0 ? 32768 : (i / 40) % 4 == 1 ? 0 : uint16_t(random() % 32769);
+      TTesselBitmapHelper::WriteRect(src, 0, 0, src.Width(), src.Height(), words.data());
+      color = TBitmapTransformColor(TColorGray16{20000});
     }
+    for (const TMove move : {TMove{0, 0.5f}, TMove{30, 1}, TMove{0, 2}})
+      ExpectEveryLevelGivesTheScalarBits(
+          src, color,
+          [move](TTesselAffineTransformation& T) {
+            T.Rotate(48.5f, 41.5f, move.Angle);
+            T.Scale(move.Scale, move.Scale);
+          },
+          std::to_string(int(format)) + " angle " + std::to_string(move.Angle) + " scale " +
+              std::to_string(move.Scale));
   }
 }
 

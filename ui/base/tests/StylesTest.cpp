@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QImage>
 #include <QMenu>
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
 #include <array>
+#include <cmath>
 
 #include "platform/ui/MessageManager.h"
 #include "platform/ui/SystemAppearance.h"
@@ -189,6 +192,61 @@ TEST_F(StylesTest, UnavailableMenuItemsLookUnavailableInBothLooks) {
       return result;
     };
     EXPECT_GE(strongest(first) - strongest(second), 40) << "the unavailable item is drawn like the others";
+  }
+}
+
+// An unchecked check box or radio button shows where it is: its ring stands out from
+// the window (a contrast ratio of at least 2 : 1) in both looks.
+TEST_F(StylesTest, UncheckedIndicatorsStandOutInBothLooks) {
+  const auto luminance = [](int Gray) {
+    const double c = Gray / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  for (auto type : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
+    SCOPED_TRACE(GetStyleName(type));
+    SetStyleType(type);
+    QCheckBox check;
+    QRadioButton radio;
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{&check, &radio}) {
+      button->resize(60, 20);
+      button->ensurePolished();
+      const QImage image = button->grab().toImage();
+      const double window = luminance(qGray(image.pixel(image.width() - 2, image.height() / 2)));
+      double strongest = 1;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < 20; ++x) {
+          const double l = luminance(qGray(image.pixel(x, y)));
+          strongest = std::max(strongest, (std::max(l, window) + 0.05) / (std::min(l, window) + 0.05));
+        }
+      EXPECT_GE(strongest, 2.0) << button->metaObject()->className() << ": the ring all but vanishes";
+    }
+  }
+}
+
+// A chosen radio button carries a dot, as a ticked check box carries its tick: a
+// filled circle alone reads as a blot rather than as a choice.
+TEST_F(StylesTest, ChosenRadioButtonsShowADot) {
+  for (auto type : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
+    SCOPED_TRACE(GetStyleName(type));
+    SetStyleType(type);
+    QRadioButton radio;
+    radio.setChecked(true);
+    radio.resize(60, 20);
+    radio.ensurePolished();
+    const QImage image = radio.grab().toImage();
+    // The indicator is the first accent-coloured run of the middle row.
+    const int y = image.height() / 2;
+    const QColor accent = ToQColor(StyleElementColor("editstyle.focus", 0));
+    int first = -1, last = -1;
+    for (int x = 0; x < 24; ++x)
+      if (std::abs(QColor(image.pixel(x, y)).blue() - accent.blue()) < 16 &&
+          std::abs(QColor(image.pixel(x, y)).red() - accent.red()) < 16) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    ASSERT_GE(first, 0) << "no accent-coloured indicator";
+    const QColor middle = image.pixel((first + last) / 2, y);
+    EXPECT_GT(qGray(middle.rgb()) - qGray(accent.rgb()), 100) << "the chosen circle has no dot";
   }
 }
 

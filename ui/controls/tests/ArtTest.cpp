@@ -45,6 +45,32 @@ TEST_F(ArtTest, EveryShapeHasADrawing) {
   EXPECT_EQ(DefaultPathSvg(TQDLPathSource(99)), DefaultPathSvg(TQDLPathSource::Undefined));
 }
 
+// A glyph given a size of its own (the layer view's eye in 13 x 9, its padlock in
+// 9 x 11) fills that size with its outline; fitted by its square art canvas it shrank
+// to about half.
+TEST_F(ArtTest, OutlinesFillTheSizeTheyAreGiven) {
+  struct TCase {
+    TQDLPathSource Source;
+    QRectF Rect;
+    int Wide, High;  // the ink's extent at least
+  };
+  for (const TCase& c : {TCase{TQDLPathSource::OpenEye, QRectF(2, 2, 13, 9), 12, 7},
+                         TCase{TQDLPathSource::Locked, QRectF(2, 2, 9, 11), 8, 10}}) {
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintDefaultPathOutline(painter, c.Rect, c.Source, 0xFF102030);
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) > 64) ink |= QRect(x, y, 1, 1);
+    EXPECT_GE(ink.width(), c.Wide) << EnumName(c.Source);
+    EXPECT_GE(ink.height(), c.High) << EnumName(c.Source);
+    EXPECT_TRUE(c.Rect.toAlignedRect().adjusted(-1, -1, 1, 1).contains(ink)) << EnumName(c.Source);
+  }
+}
+
 TEST_F(ArtTest, SharedShapes) {
   EXPECT_EQ(DefaultPathSvg(TQDLPathSource::DropDown), DefaultPathSvg(TQDLPathSource::ScrollDown));
   EXPECT_EQ(DefaultPathSvg(TQDLPathSource::DropDown), DefaultPathSvg(TQDLPathSource::Collapse));

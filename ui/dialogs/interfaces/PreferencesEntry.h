@@ -7,6 +7,10 @@ class QWidget;
 
 namespace velvorin {
 
+// Where a page's fields start right of their labels, in the page's coordinates; every
+// page, the program's and those registered from other folders, keeps to it.
+inline constexpr int PreferencesFieldLeft = 170;
+
 class IPreferencesHost {
  public:
   virtual ~IPreferencesHost() = default;

@@ -33,6 +33,7 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
 #include "ui/dialogs/LanguageFiles.h"
+#include "ui/mainwindow/forms/UpdatePreferencesFrame.h"
 #include "ui/mainwindow/menus/MainMenu.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcuts.h"
@@ -146,6 +147,8 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
   auto container = std::make_shared<TContainer>();
   container->RegisterInstance<IPreferences>(preferences);
   container->RegisterInstance<ILanguageFiles>(std::make_shared<TGalleryLanguages>());
+  container->RegisterInstance<ILocalization>(std::make_shared<testing::TPlainLocalization>());
+  container->RegisterType<IPreferencesEntry, TUpdatePreferencesFrame>("TUpdatePreferencesFrame");
   container->Build();
   const auto preferencesPage = [container](int Page) {
     return [container, Page] {
@@ -180,7 +183,17 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"PreferencesForm-Transparency", preferencesPage(6)},
       {"PreferencesForm-GuidesGrid", preferencesPage(7)},
       {"PreferencesForm-Language", preferencesPage(8)},
-      {"PreferencesForm-Advanced", preferencesPage(9)},
+      {"PreferencesForm-Language-NoFiles",
+       [preferences] {
+         auto bare = std::make_shared<TContainer>();
+         bare->RegisterInstance<IPreferences>(preferences);
+         bare->Build();
+         auto form = std::make_unique<TPreferencesForm>(bare);
+         form->ShowEntry(8);
+         return form;
+       }},
+      {"PreferencesForm-Update", preferencesPage(9)},
+      {"PreferencesForm-Advanced", preferencesPage(10)},
       {"LayerPropertiesForm",
        [=] { return std::make_unique<TLayerPropertiesForm>(nullptr, Documents, preferences); }},
       {"LayerGroupPropertiesForm", [=] { return std::make_unique<TLayerGroupPropertiesForm>(nullptr, Documents); }},
@@ -265,6 +278,9 @@ TEST_P(DialogGalleryTest, EveryDialogInTheStyle) {
     std::unique_ptr<TDialogForm> form = entry.Make();
     const QImage image = testing::GrabDialog(*form, QString::fromLatin1(entry.Name));
     ASSERT_FALSE(image.isNull()) << entry.Name;
+    form->show();
+    for (const std::string& text : testing::ClippedTexts(*form)) ADD_FAILURE() << entry.Name << ": " << text;
+    form->hide();
     EXPECT_EQ(image.pixelColor(2, image.height() - 2), ToQColor(GetStyleColor(StyleColor::WindowBackground)))
         << entry.Name << ": the window takes the style's background";
     const QRect ok = form->OKBtn()->geometry();

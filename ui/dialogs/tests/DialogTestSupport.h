@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/tests/ClippedTexts.h"
 #include "platform/ui/tests/TestApplication.h"
 #include "presets/interfaces/DocumentSizePresets.h"
 #include "services/interfaces/ErrorHandler.h"

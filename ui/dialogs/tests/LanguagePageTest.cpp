@@ -232,6 +232,8 @@ TEST_F(LanguagePageTest, WithoutLanguageFilesOkChangesNothing) {
   EXPECT_EQ(PreferenceText(*FPreferences, E::LanguageFile), "");
   EXPECT_TRUE(std::filesystem::exists(FCache)) << "the plug-ins' cache is kept";
   EXPECT_TRUE(FAnnounced.empty());
+  EXPECT_TRUE(page->Control<TQDLHtmlLabel>("CommentLabel")->Text().contains(QStringLiteral("No language files")))
+      << "the unavailable page says why";
 }
 
 TEST_F(LanguagePageTest, CancelStoresAndDeletesNothing) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -257,6 +260,33 @@ TEST_F(PreferencesFormTest, AdvancedSharesOneFrameRateAndOneLoggingSwitch) {
   for (E rate : {E::BrushFps, E::MoveFps, E::TransformationFps}) EXPECT_EQ(FPreferences->GetValueAs<int32_t>(rate, 0), 30);
   EXPECT_FALSE(FPreferences->GetValueAs<bool>(E::Logging, true));
   EXPECT_FALSE(FPreferences->GetValueAs<bool>(E::UpdateVerbose, true));
+}
+
+// The first box of a row labelled on its left starts in the page column on every page, the Update page
+// (registered from another folder) included, with the row height of the others.
+TEST_F(PreferencesFormTest, LabelledBoxesStartInOneColumnOnEveryPage) {
+  const auto form = Open();
+  int boxes = 0;
+  for (int i = 0; i < form->EntryCount(); ++i) {
+    form->ShowEntry(i);
+    QWidget* frame = form->Entry(i)->GetFrame();
+    const QList<QLabel*> labels = frame->findChildren<QLabel*>();
+    for (QComboBox* box : frame->findChildren<QComboBox*>()) {
+      const bool labelled = std::any_of(labels.begin(), labels.end(), [box](const QLabel* Label) {
+        return Label->x() == 0 && Label->geometry().center().y() >= box->y() &&
+               Label->geometry().center().y() <= box->geometry().bottom();
+      });
+      const QList<QWidget*> fields = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+      const bool first = std::none_of(fields.begin(), fields.end(), [box](const QWidget* Field) {
+        return !qobject_cast<const QLabel*>(Field) && Field->x() < box->x() && Field->y() == box->y();
+      });
+      if (!labelled || !first || box->parentWidget() != frame) continue;
+      ++boxes;
+      EXPECT_EQ(box->x(), PreferencesFieldLeft) << form->Entry(i)->GetTitle() << ": " << box->objectName().toStdString();
+      EXPECT_EQ(box->height(), DialogMetrics::RowHeight) << form->Entry(i)->GetTitle();
+    }
+  }
+  EXPECT_GE(boxes, 10);
 }
 
 }  // namespace

@@ -44,14 +44,16 @@ TUpdatePreferencesFrame::TUpdatePreferencesFrame(std::shared_ptr<IPreferences> P
   FLabel->setGeometry(0, 2, 150, 17);
   FUpdateChannelBox = new TQDLComboBox(FFrame);
   FUpdateChannelBox->setObjectName(QStringLiteral("UpdateChannelBox"));
-  FUpdateChannelBox->setGeometry(160, 0, 200, 24);
+  // The box stands in the column where the program's own preference pages start
+  // their fields, so the page does not jump sideways from its neighbours.
+  FUpdateChannelBox->setGeometry(PreferencesFieldLeft, 0, 200, 22);
   auto* separator = new TQDLSeparator(FFrame);
   separator->setObjectName(QStringLiteral("Separator1"));
   separator->SetLineType(TLineType::Top);
-  separator->setGeometry(0, 32, 482, 8);
+  separator->setGeometry(0, 30, 482, 8);
   FAutoUpdateBox = new TQDLCheckBox(QStringLiteral("Automatically check for updates"), FFrame);
   FAutoUpdateBox->setObjectName(QStringLiteral("AutoUpdateBox"));
-  FAutoUpdateBox->move(0, 43);
+  FAutoUpdateBox->move(0, 41);
   static_cast<TQDLCheckBox*>(FAutoUpdateBox)->SetAutoWidth(true);
   TFormHelper::SetupFrame(FFrame, FLocalization);
   {

@@ -1,6 +1,11 @@
 #include "ui/mainwindow/menucommands/FileDialogs.h"
 
+#include <QDateTime>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
+#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -26,6 +31,20 @@ QString DefaultSuffixOf(const QString& NameFilter) {
   return match.hasMatch() ? match.captured(1) : QString();
 }
 
+void SizeFileDialog(QFileDialog& Dialog) {
+  // Qt sizes the date column for "10/29/81 02:02PM"; the file model writes dates in the
+  // system locale's longer form, which would end in "...".
+  const QFontMetrics metrics = Dialog.fontMetrics();
+  const QString widest =
+      QLocale::system().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+  if (auto* view = Dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    // Types are the desktop's descriptions ("PNG image", "empty document").
+    view->header()->resizeSection(2, std::max(view->header()->sectionSize(2), 20 * metrics.averageCharWidth()));
+    view->header()->resizeSection(3, std::max(view->header()->sectionSize(3), metrics.horizontalAdvance(widest) + 24));
+  }
+  Dialog.resize(Dialog.sizeHint().expandedTo(QSize(120 * metrics.averageCharWidth(), 30 * metrics.height())));
+}
+
 bool TFileDialogs::Execute(TFileDialogRequest& Request, std::vector<std::string>& Files) {
   bool accepted = false;
   Synchronize([&] {
@@ -46,6 +65,7 @@ bool TFileDialogs::Execute(TFileDialogRequest& Request, std::vector<std::string>
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& Filter) { dialog.setDefaultSuffix(DefaultSuffixOf(Filter)); });
     if (!Request.FileName.empty()) dialog.selectFile(QString::fromStdString(Request.FileName));
+    SizeFileDialog(dialog);
     if (ExecModal(dialog) != QDialog::Accepted) return;
     Files.clear();
     for (const QString& file : dialog.selectedFiles()) Files.push_back(file.toStdString());

@@ -3,6 +3,8 @@
 // same on every desktop, and one tests can drive), run modally on the main thread.
 #include <QStringList>
 
+class QFileDialog;
+
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 
 namespace velvorin {
@@ -11,6 +13,9 @@ namespace velvorin {
 QStringList NameFiltersOf(const std::string& Filter);
 // The extension a filter's first pattern gives ("png" for "*.png"); empty for "*".
 QString DefaultSuffixOf(const QString& NameFilter);
+
+// Gives a file dialog room for its columns: at Qt's own size the dates are cut.
+void SizeFileDialog(QFileDialog& Dialog);
 
 class TFileDialogs : public IFileDialogs {
  public:

@@ -1,6 +1,7 @@
 #include "ui/palettes/custom/CustomPaletteForms.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -364,6 +365,12 @@ TManageCustomPalettesForm::TManageCustomPalettesForm(std::shared_ptr<IPalettes> 
   FPalettesBox = new QListWidget(this);
   FPalettesBox->setObjectName(QStringLiteral("PalettesBox"));
   row->addWidget(FPalettesBox, 1);
+  FEmptyHint = new QLabel(tr("No custom palettes yet.\nNew... makes one with its first button."), FPalettesBox->viewport());
+  FEmptyHint->setObjectName(QStringLiteral("EmptyHint"));
+  FEmptyHint->setAlignment(Qt::AlignCenter);
+  FEmptyHint->setWordWrap(true);
+  FEmptyHint->setForegroundRole(QPalette::PlaceholderText);
+  FPalettesBox->viewport()->installEventFilter(this);
   auto* column = new QVBoxLayout();
   auto addButton = [&](const char* Name, const QString& Text) {
     auto* button = new QPushButton(Text, this);
@@ -377,8 +384,11 @@ TManageCustomPalettesForm::TManageCustomPalettesForm(std::shared_ptr<IPalettes> 
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   column->addSpacing(12);
   connect(addButton("NewBtn", tr("New...")), &QPushButton::clicked, this, [this] { NewClick(); });
-  connect(addButton("RenameBtn", tr("Rename...")), &QPushButton::clicked, this, [this] { RenameClick(); });
-  connect(addButton("DeleteBtn", tr("Delete...")), &QPushButton::clicked, this, [this] { DeleteClick(); });
+  FRenameBtn = addButton("RenameBtn", tr("Rename..."));
+  connect(FRenameBtn, &QPushButton::clicked, this, [this] { RenameClick(); });
+  FDeleteBtn = addButton("DeleteBtn", tr("Delete..."));
+  connect(FDeleteBtn, &QPushButton::clicked, this, [this] { DeleteClick(); });
+  connect(FPalettesBox, &QListWidget::currentRowChanged, this, [this] { UpdateControls(); });
   column->addStretch(1);
   row->addLayout(column);
   if (FPalettes) FCustomPalettes = RegisteredCustomPalettes(*FPalettes);
@@ -389,6 +399,21 @@ void TManageCustomPalettesForm::Fill(int Index) {
   FPalettesBox->clear();
   for (ICustomPalette* palette : FCustomPalettes) FPalettesBox->addItem(QString::fromStdString(palette->GetTitle()));
   if (FPalettesBox->count() > 0) FPalettesBox->setCurrentRow(std::clamp(Index, 0, FPalettesBox->count() - 1));
+  UpdateControls();
+}
+
+// Rename and Delete need a chosen palette; an empty list says why it is empty.
+void TManageCustomPalettesForm::UpdateControls() {
+  const bool chosen = FPalettesBox->currentRow() >= 0;
+  FRenameBtn->setEnabled(chosen);
+  FDeleteBtn->setEnabled(chosen);
+  FEmptyHint->setVisible(FPalettesBox->count() == 0);
+}
+
+bool TManageCustomPalettesForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FPalettesBox->viewport() && Event->type() == QEvent::Resize)
+    FEmptyHint->setGeometry(FPalettesBox->viewport()->rect().adjusted(8, 8, -8, -8));
+  return QDialog::eventFilter(Watched, Event);
 }
 
 template <class TWork>

@@ -19,6 +19,9 @@
 #include "ui/palettes/interfaces/CustomPalettes.h"
 #include "ui/palettes/interfaces/Palettes.h"
 
+class QLabel;
+class QPushButton;
+
 namespace velvorin {
 
 class IDialogs;
@@ -126,15 +129,22 @@ class TManageCustomPalettesForm : public QDialog {
   TManageCustomPalettesForm(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IManageCustomPalettesHelper> Helper,
                             std::shared_ptr<IErrorHandler> ErrorHandler, QWidget* Parent = nullptr);
   QListWidget* PalettesBox() const { return FPalettesBox; }
+  // The line shown in the empty list, saying how a palette comes about.
+  QLabel* EmptyHint() const { return FEmptyHint; }
   void NewClick();
   void RenameClick();
   void DeleteClick();
 
  private:
   void Fill(int Index);
+  void UpdateControls();
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   template <class TWork>
   void Guarded(TWork&& Work);
   QListWidget* FPalettesBox;
+  QLabel* FEmptyHint;
+  QPushButton* FRenameBtn = nullptr;
+  QPushButton* FDeleteBtn = nullptr;
   std::vector<ICustomPalette*> FCustomPalettes;
   std::shared_ptr<IPalettes> FPalettes;
   std::shared_ptr<IManageCustomPalettesHelper> FHelper;

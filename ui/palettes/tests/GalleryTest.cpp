@@ -22,6 +22,7 @@
 #include "ui/palettes/NavigatorPalette.h"
 #include "ui/palettes/Palettes.h"
 #include "ui/palettes/PaletteOptionsForm.h"
+#include "platform/ui/tests/ClippedTexts.h"
 #include "ui/palettes/TextPalette.h"
 #include "ui/palettes/ToolsPalette.h"
 #include "ui/palettes/tests/TextToolFakes.h"
@@ -146,6 +147,12 @@ TEST_P(PalettesGalleryTest, PalettesBehindTabs) {
   row->addWidget(navigatorOptions, 0, Qt::AlignTop);
   window.show();
   testing::ProcessEvents();
+  EXPECT_EQ(infoOptions->ColorModeBox()->mapTo(infoOptions, QPoint()).x(),
+            infoOptions->DisplayUnitBox()->mapTo(infoOptions, QPoint()).x())
+      << "the Info options' boxes start in one column";
+  for (QWidget* part : std::initializer_list<QWidget*>{text, options, infoOptions, navigatorOptions})
+    for (const std::string& clipped : testing::ClippedTexts(*part))
+      ADD_FAILURE() << part->objectName().toStdString() << ": " << clipped;
   const QImage image = window.grab().toImage();
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
   QDir().mkpath(folder);

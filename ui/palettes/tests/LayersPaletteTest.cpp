@@ -540,12 +540,19 @@ TEST(LayerTablesTest, BlendModesAndColorTagsMapToListPositions) {
   EXPECT_EQ(LayerBlendModeNames().size(), 18u);
 }
 
-TEST(LayerThumbnailTest, PreviewGeometryFillsTheLongerSide) {
+TEST(LayerThumbnailTest, PreviewGeometryFitsTheWholeDocument) {
   const TPreviewGeometry wide = PreviewGeometry(1000, 500, TSize{30, 30});
   EXPECT_EQ(wide.Size, (TSize{30, 15}));
   EXPECT_FLOAT_EQ(wide.Scale, 0.03f);
   EXPECT_EQ(PreviewGeometry(200, 200, TSize{30, 20}).Size, (TSize{20, 20}));
   EXPECT_EQ(PreviewGeometry(0, 10, TSize{30, 30}).Size, (TSize{0, 0}));
+  // The palette's rows give a bound twice as wide as high: a 3:2 document is as high
+  // as the bound, not as wide (which cut its lower part off).
+  const TPreviewGeometry landscape = PreviewGeometry(600, 400, TSize{52, 26});
+  EXPECT_EQ(landscape.Size, (TSize{39, 26}));
+  EXPECT_FLOAT_EQ(landscape.Scale, 26.0f / 400);
+  EXPECT_EQ(PreviewGeometry(2000, 400, TSize{52, 26}).Size, (TSize{52, 11}));
+  EXPECT_EQ(PreviewGeometry(400, 600, TSize{52, 26}).Size, (TSize{18, 26}));
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 #include "ui/tooloptions/PropertyBar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include "commands/tests/CommandFakes.h"
 #include "services/Messenger.h"
 #include "services/interfaces/StartupShutdown.h"
 #include "tools/ToolsHelper.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/docking/PropertyBarArea.h"
+#include "ui/docking/PropertyBarWindows.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
 #include "ui/tooloptions/OptionsFrame.h"
 #include "ui/tooloptions/ToolOptionTables.h"
@@ -260,6 +266,67 @@ TEST(ApplyCancelFrameTest, AttachesToItsPlaceAndCallsOnlyRegisteredHandlers) {
   bare.RegisterOnApply([&](QObject* Sender) { applied += Sender == &bare ? 10 : 100; });
   bare.ApplyButton()->click();
   EXPECT_EQ(applied, 11);
+}
+
+// Lets the posted layout requests run.
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// The bar is as wide as the tool image and the active tool's panel need, so a floating
+// bar shrinks and grows with the tool; the pictures of the
+// floating bar for both tools land in build/artifacts/floating-options-<tool>.png.
+TEST_F(PropertyBarTest, TakesTheRoomOfTheActiveToolsPanelDockedAndFloating) {
+  const auto natural = [this](TToolName Tool) {
+    return TOptionsFrame::FramePositionX + Bar->EntryFrame(Tool)->sizeHint().width();
+  };
+  EXPECT_EQ(Bar->sizeHint().width(), natural(TToolName::Eraser));
+  Activate(TToolName::Hand);
+  EXPECT_EQ(Bar->sizeHint().width(), natural(TToolName::Hand));
+  EXPECT_GT(natural(TToolName::Hand), 300) << "not the width the bar was made with";
+  Tools->Tools[TToolName::Lasso] = std::make_shared<TPlainTool>(TToolName::Lasso);
+  Activate(TToolName::Lasso);
+  EXPECT_EQ(Bar->sizeHint().width(), TOptionsFrame::FramePositionX) << "a tool without options: the image only";
+  Activate(TToolName::Eraser);
+
+  QWidget main;
+  main.setGeometry(40, 30, 1200, 500);
+  auto* column = new QVBoxLayout(&main);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* area = new TQDLPropertyBarArea(&main);
+  column->addWidget(area);
+  column->addWidget(new QWidget(&main), 1);
+  // Docked, the bar takes its natural room in the strip.
+  area->AddPanel(Bar.get(), false, TQDLPropertyBarZone::Top);
+  main.show();
+  Settle();
+  EXPECT_EQ(Bar->width(), natural(TToolName::Eraser));
+  Activate(TToolName::Hand);
+  Settle();
+  EXPECT_EQ(Bar->width(), natural(TToolName::Hand)) << "the strip lays out again";
+
+  TQDLPropertyBarDock* dock = area->AddDock(TQDLPropertyBarZone::Floating);
+  area->InsertPanel(area->GetPanel(QStringLiteral("options")), false, dock);
+  Settle();
+  ASSERT_EQ(area->WindowList().size(), 1u);
+  TQDLPropertyBarDockWindow* window = area->WindowList()[0];
+  const auto windowWidth = [](int Frame) {
+    return TQDLPropertyBarDockTitleBar::TitleWidth + TQDLPropertyBarDock::PanelSpacing + TQDLPropertyBarPanel::FrameLeft +
+           Frame + TQDLPropertyBarDock::PanelSpacing;
+  };
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  EXPECT_EQ(window->width(), windowWidth(natural(TToolName::Hand)));
+  EXPECT_TRUE(window->grab().toImage().save(folder + QStringLiteral("/floating-options-hand.png")));
+  Activate(TToolName::Lasso);
+  Settle();
+  EXPECT_EQ(window->width(), windowWidth(TOptionsFrame::FramePositionX)) << "the window shrinks with the tool";
+  Activate(TToolName::Eraser);
+  Settle();
+  EXPECT_EQ(window->width(), windowWidth(natural(TToolName::Eraser))) << "and grows again";
+  EXPECT_TRUE(window->grab().toImage().save(folder + QStringLiteral("/floating-options-eraser.png")));
+  // The bar is the fixture's: the area hands it back before it goes.
+  area->DeletePanel(area->GetPanel(QStringLiteral("options")));
 }
 
 }  // namespace

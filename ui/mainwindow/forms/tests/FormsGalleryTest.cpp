@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/ui/tests/ClippedTexts.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/HtmlLabel.h"
@@ -108,6 +109,7 @@ class FormsGalleryTest : public TWindowTest, public ::testing::WithParamInterfac
     WhenShown(Name, [&](QWidget* Window) {
       image = Window->grab().toImage();
       KeepPicture(Window, Picture);
+      for (const std::string& clipped : testing::ClippedTexts(*Window)) ADD_FAILURE() << Picture.toStdString() << ": " << clipped;
       if (Check) Check(Window, image);
       static_cast<QDialog*>(Window)->reject();
     });

@@ -1,15 +1,20 @@
 // The File menu: opening through the file dialog, closing, cloning and their states;
 // saving in place, as another format and iteratively, with the warning before a
 // format that drops what the document holds.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "commands/DocumentFileCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/interfaces/OpenDocument.h"
 #include "document/Layer.h"
 #include "files/events/Events.h"
+#include "ui/base/Styles.h"
+#include "ui/mainwindow/menucommands/FileDialogs.h"
 #include "ui/mainwindow/menucommands/FileDialogsHelper.h"
 #include "ui/mainwindow/menucommands/SaveDocumentHelper.h"
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"
@@ -129,6 +134,40 @@ TEST_F(FileCommandsTest, FiltersAndTheBestOneForADocument) {
   EXPECT_EQ(Dialogs->GetBestFilterIndex(&other, "PNG Image|*.png|JPEG Image|*.jpg"), 1);
   EXPECT_EQ(Dialogs->GetBestFilterIndex(nullptr, filter), 1);
   EXPECT_EQ(Dialogs->GetBestFilterIndex(&jpeg, ""), 1);
+}
+
+// The open dialog shows a file's whole modification date beside a long name, in both
+// styles: build/artifacts/file-dialog-<style>.png.
+TEST_F(FileCommandsTest, TheFileDialogShowsWholeDates) {
+  QTemporaryDir folder;
+  QFile file(folder.filePath(QStringLiteral("Harbour at dusk, second study.vld")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  for (auto style : {TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light}) {
+    SetStyleType(style);
+    QFileDialog dialog(nullptr, QStringLiteral("Open"), folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setViewMode(QFileDialog::Detail);
+    SizeFileDialog(dialog);
+    dialog.show();
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QModelIndex row;
+    for (int i = 0; i < 200 && !row.isValid(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (view->model()->rowCount(view->rootIndex()) > 0) row = view->model()->index(0, 3, view->rootIndex());
+    }
+    ASSERT_TRUE(row.isValid());
+    const QString date = row.data().toString();
+    EXPECT_GE(view->columnWidth(3), view->fontMetrics().horizontalAdvance(date) + 8) << date.toStdString();
+    EXPECT_LE(view->columnViewportPosition(3) + view->columnWidth(3), view->viewport()->width())
+        << "the date column ends inside the view";
+    QDir().mkpath(QStringLiteral(VELVORIN_ARTIFACT_DIR));
+    dialog.grab().save(QStringLiteral(VELVORIN_ARTIFACT_DIR "/file-dialog-%1.png")
+                           .arg(QString::fromStdString(GetStyleName()).toLower()));
+    dialog.reject();
+  }
+  SetStyleType(TQDLFMXStyleType::Light);
 }
 
 TEST_F(FileCommandsTest, WhatAFormatCannotKeep) {

@@ -4,6 +4,9 @@
 // blocking, tool buttons, and the management operations with their questions.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPushButton>
+#include <QApplication>
 #include <QDir>
 #include <fstream>
 
@@ -295,6 +298,31 @@ TEST_F(CustomPaletteTest, RenameRefusesTakenNamesAndTheOwnTitle) {
   EXPECT_TRUE(Helper->RenamePalette(palette));
   EXPECT_EQ(palette.GetTitle(), "Quick tools");
   EXPECT_EQ(Palettes->Updated, (std::vector<std::string>{palette.ID()}));
+}
+
+TEST_F(CustomPaletteTest, TheManageWindowExplainsAnEmptyListAndRenamesOnlyAChosenPalette) {
+  const auto buttons = [](TManageCustomPalettesForm& Form) {
+    return std::pair{Form.findChild<QPushButton*>(QStringLiteral("RenameBtn"))->isEnabled(),
+                     Form.findChild<QPushButton*>(QStringLiteral("DeleteBtn"))->isEnabled()};
+  };
+  {
+    TManageCustomPalettesForm empty(Palettes, Helper, nullptr);
+    empty.show();
+    QApplication::processEvents();
+    QLabel* hint = empty.EmptyHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible()) << "an empty list says how a palette comes about";
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height()) << "the hint is not clipped";
+    EXPECT_EQ(buttons(empty), std::pair(false, false));
+  }
+  ASSERT_TRUE(Helper->NewPalette());
+  TManageCustomPalettesForm form(Palettes, Helper, nullptr);
+  EXPECT_TRUE(form.EmptyHint()->isHidden());
+  EXPECT_EQ(buttons(form), std::pair(true, true));
+  form.DeleteClick();
+  EXPECT_EQ(form.PalettesBox()->count(), 0);
+  EXPECT_FALSE(form.EmptyHint()->isHidden());
+  EXPECT_EQ(buttons(form), std::pair(false, false));
 }
 
 TEST_F(CustomPaletteTest, RemovingButtonsAndPalettesAsks) {

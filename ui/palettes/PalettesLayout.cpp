@@ -166,6 +166,32 @@ bool TPalettesBarAreaSaver::SaveTo(TValues* Values) {
   return true;
 }
 
+namespace {
+
+// The map puts exactly the bars the top dock already holds there, in the same order,
+// and nothing elsewhere (the usual start: the bars were attached in palette order and
+// the saved layout left them so): only their shown state is set. Taking them out and in
+// again would restyle every bar's widgets twice for nothing.
+bool StripAlreadyHolds(TQDLPropertyBarArea* Area, const std::vector<TBarDockEntry>& Docks) {
+  if (Docks.size() != 1 || Docks[0].Zone != TQDLPropertyBarZone::Top || Area->DockCount() != 1) return false;
+  TQDLPropertyBarDock* top = Area->TopDock();
+  if (!top || Area->GetDock(0) != top) return false;
+  const std::vector<TQDLPropertyBarPanel*>& panels = top->Panels();
+  const std::vector<TBarPanelEntry>& wanted = Docks[0].Panels;
+  if (panels.size() != wanted.size()) return false;
+  for (size_t i = 0; i < panels.size(); ++i)
+    if (panels[i]->Frame() != wanted[i].Frame) return false;
+  for (size_t i = 0; i < panels.size(); ++i) {
+    if (wanted[i].Visible)
+      Area->ShowPanel(panels[i]);
+    else
+      Area->ClosePanel(panels[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TPalettesBarAreaLoader::LoadFrom(const TValues* Values) {
   if (!Values || Values->empty() || !FBarArea) return false;
   CheckBarPanelIDs(FBarArea);
@@ -196,6 +222,7 @@ bool TPalettesBarAreaLoader::LoadFrom(const TValues* Values) {
     return false;
   }
   TUpdateScope update(FBarArea);
+  if (StripAlreadyHolds(FBarArea, docks)) return true;
   FBarArea->DeletePanels();
   for (const TBarDockEntry& entry : docks) {
     // A floating dock without bars would be released at once: none is made.

@@ -97,6 +97,46 @@ TEST(PropertyBarLayoutTest, ALayoutKeepsFloatingDocksWhereTheyStand) {
   EXPECT_TRUE(bars->WindowList()[0]->isVisible());
 }
 
+// A layout that leaves the strip as the bars already stand (the usual start) only sets
+// which are shown: the bars stay in their panels, so their widgets are not moved and
+// restyled again. Another order takes them out and puts them back in that order.
+TEST(PropertyBarLayoutTest, AStripAsItStandsOnlyChangesWhatIsShown) {
+  TBarsScene scene;
+  TQDLPropertyBarArea* bars = scene.Bars();
+  TQDLPropertyBarPanel* options = scene.Panel("options");
+  TQDLPropertyBarPanel* buttons = scene.Panel("buttons");
+  ASSERT_TRUE(options && buttons);
+  // Every move of a bar's frame to another parent (each one restyles it) is counted.
+  struct TParentChanges : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* Event) override {
+      if (Event->type() == QEvent::ParentChange) ++Count;
+      return false;
+    }
+  } moves;
+  options->Frame()->installEventFilter(&moves);
+  buttons->Frame()->installEventFilter(&moves);
+  TPalettesLayoutValues values = scene.Saved();
+  ASSERT_EQ(values.at("BarPanel0.ID"), "options");
+  ASSERT_EQ(values.at("BarPanel1.ID"), "buttons");
+  values["BarPanel0.Visible"] = "False";
+  values["BarPanel1.Visible"] = "True";
+  ASSERT_TRUE(scene.Palettes.LoadFrom(&values));
+  EXPECT_EQ(moves.Count, 0) << "the bars stay where they stand";
+  EXPECT_FALSE(scene.Palettes.GetVisible("options"));
+  EXPECT_TRUE(scene.Palettes.GetVisible("buttons"));
+  ASSERT_EQ(bars->DockCount(), 1);
+
+  std::swap(values["BarPanel0.ID"], values["BarPanel1.ID"]);
+  ASSERT_TRUE(scene.Palettes.LoadFrom(&values));
+  ASSERT_EQ(bars->TopDock()->Panels().size(), 2u);
+  EXPECT_EQ(bars->TopDock()->Panels()[0]->ID(), QStringLiteral("buttons"));
+  EXPECT_EQ(bars->TopDock()->Panels()[1]->ID(), QStringLiteral("options"));
+  EXPECT_GT(moves.Count, 0);
+  EXPECT_FALSE(scene.Palettes.GetVisible("buttons"));
+  EXPECT_TRUE(scene.Palettes.GetVisible("options"));
+}
+
 TEST(PropertyBarLayoutTest, DamagedMapsLoadWhatTheySayOrChangeNothing) {
   TBarsScene scene;
   const TPalettesLayoutValues base = scene.Saved();

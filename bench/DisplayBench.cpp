@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/LevelStretch.h"
 #include "tessel/BackBuffer.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/BitmapLayer.h"
-#include "tessel/Composite.h"
 #include "tessel/Configuration.h"
 #include "tessel/Document.h"
 #include "tessel/ImageProjection.h"
@@ -161,13 +161,7 @@ void EngineStretch(benchmark::State& State, float Zoom, TTesselParallelMode Mode
   bool premultiplied = false;
   TTesselBitmap level(s.Projection->TileManager(Zoom, 0, premultiplied));
   const int32_t side = int32_t(double(Size) * Zoom);
-  TTesselStretchTransferParams params;
-  params.DstRect = TRect{0, 0, side, side};
-  params.DstClip = dst.BoundsRect();
-  params.SrcRect = level.BoundsRect();
-  params.CombineCallBack = CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8,
-                                              premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
-  params.Magnification = Zoom >= 1;
+  const TTesselStretchTransferParams params = bench::LevelStretch(level, dst, side, premultiplied, Zoom >= 1);
   for (auto _ : State) {
     StretchTransferTiled(dst, level, params, Mode);
     benchmark::ClobberMemory();

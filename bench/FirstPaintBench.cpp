@@ -34,12 +34,12 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/LevelStretch.h"
 #include "bench/EngineMemory.h"
 #include "platform/Thread.h"
 #include "platform/ui/QtApplication.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/BitmapLayer.h"
-#include "tessel/Composite.h"
 #include "tessel/Configuration.h"
 #include "tessel/Document.h"
 #include "tessel/Transfer.h"
@@ -178,14 +178,8 @@ void Reference(benchmark::State& State, int Size) {
     projection.Validate(scale, TRect{0, 0, Size, Size});
     bool premultiplied = false;
     TTesselBitmap level(projection.TileManager(scale, 0, premultiplied));
-    TTesselStretchTransferParams params;
-    params.DstRect = TRect{0, 0, side, side};
-    params.DstClip = buffer.BoundsRect();
-    params.SrcRect = level.BoundsRect();
-    params.CombineCallBack = CompositeLineProcs(TTesselColorFormat::RGBA8, TTesselColorFormat::RGBA8,
-                                                premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
-    params.Magnification = false;
-    StretchTransferTiled(buffer, level, params, TTesselParallelMode::MultiThreaded);
+    StretchTransferTiled(buffer, level, bench::LevelStretch(level, buffer, side, premultiplied, false),
+                         TTesselParallelMode::MultiThreaded);
     const double ms = Ms(TClock::now() - start);
     Record(std::to_string(Size) + "/reference", ms);
     State.SetIterationTime(ms / 1000);

@@ -6,7 +6,10 @@
 #include <QHBoxLayout>
 #include <QMenu>
 
+#include "paintcore/BrushOperators.h"
+#include "paintcore/PaintCore.h"
 #include "platform/AsciiText.h"
+#include "presets/interfaces/BrushLibrary.h"
 #include "presets/interfaces/ColorsHistory.h"
 #include "services/Log.h"
 #include "services/interfaces/StartupShutdown.h"
@@ -42,6 +45,7 @@ TColorsFrame::TColorsFrame(std::shared_ptr<TContainer> Container)
   FView->ColorPicker->OnChanged = [this](TQDLColorPicker* Sender) {
     if (!Updating()) SetActiveColor(Sender->Value());
   };
+  FView->ColorPicker->OnPreview = [this](TQDLColorPicker*, TAlphaColor Color) { ColorPickerPreview(Color); };
   connect(FView->CloneModeBtn, &QToolButton::clicked, this, [this] {
     if (!Updating() && FColors) {
       TUpdateScope update(this);
@@ -80,6 +84,7 @@ TColorsFrame::TColorsFrame(std::shared_ptr<TContainer> Container)
   TLiveFrame<TColorsFrame>::Frame = this;
   Subscribe({MessageClassOf<TColorsColorChanged>(), MessageClassOf<TColorsActiveChanged>(),
              MessageClassOf<TColorsCloneModeChanged>(), MessageClassOf<TStartupShutdownTaskExecutedMessage>(),
+             MessageClassOf<TBrushVariantChangedMessage>(), MessageClassOf<TBrushLibraryActiveChangedMessage>(),
              MessageClassOf<TKeyboardShortcutPressed>()},
             [this](const void*, const TMessage& Message) { Listen(Message); });
   UpdateColors();
@@ -100,6 +105,11 @@ void TColorsFrame::Listen(const TMessage& Message) {
         UpdateColors();
         UpdateCloneMode();
       });
+  } else if (type == typeid(TBrushLibraryActiveChangedMessage)) {
+    HandOver([this] { UpdateCloneModeEnabled(); });
+  } else if (type == typeid(TBrushVariantChangedMessage)) {
+    if (static_cast<const TBrushVariantChangedMessage&>(Message).ValueB() == TBrushVariantChangedContent::Settings)
+      HandOver([this] { UpdateCloneModeEnabled(); });
   } else if (type == typeid(TKeyboardShortcutPressed)) {
     const auto& pressed = static_cast<const TKeyboardShortcutPressed&>(Message);
     if (pressed.ValueA() != TKeyboardShortcutKind::Custom) return;
@@ -133,6 +143,30 @@ void TColorsFrame::UpdateCloneMode() {
   auto* effect = clone ? new QGraphicsOpacityEffect(FView->ColorPicker) : nullptr;
   if (effect) effect->setOpacity(0.5);
   FView->ColorPicker->setGraphicsEffect(effect);
+}
+
+void TColorsFrame::UpdateCloneModeEnabled() {
+  TUpdateScope update(this);
+  const auto library = Service<IBrushLibrary>();
+  const auto variant = library ? library->GetVariant(library->GetActiveVariant()) : nullptr;
+  const auto paintCore = Service<IPaintCore>();
+  TPaintCore* engine = InitializedPaintCore(paintCore.get());
+  bool clones = false;
+  if (variant && engine) {
+    const TPaintCoreBrushSettings settings = variant->GetSettings();
+    clones = engine->BrushOperators()
+                 .Features(settings.General_BrushType, settings.General_BrushMethod, settings.General_BrushCategory)
+                 .Contains(TPaintCoreFeature::CloneColor);
+  }
+  FView->CloneModeBtn->setEnabled(clones);
+}
+
+void TColorsFrame::ColorPickerPreview(TAlphaColor Color) {
+  if (!FFrames) return;
+  if (Color != 0)
+    FFrames->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Color}, ToColorRGB8(Color));
+  else
+    FFrames->UpdateInfo({TFrameInfoUpdateOption::Color}, TColorRGB8{});
 }
 
 void TColorsFrame::SetActiveColor(TAlphaColor Color) {

@@ -277,9 +277,15 @@ std::unique_ptr<TBitmapSurface> PaintStroke(TPaintCorePaintSettings& Paint, cons
   return surface;
 }
 
-// The built-in picture clone brushes paint from in a preview, as a one-layer document
-// (white under it), or null when the picture cannot be read.
-TDocumentData* NewCloneSourceDocument() {
+}  // namespace
+
+bool NeedsPreviewCloneSource(TPaintCore& Engine, const TPaintCoreBrushSettings& Brush) {
+  const bool method =
+      Engine.BrushOperators().Features(Brush.General_BrushType, -1, 0).Contains(TPaintCoreFeature::Method);
+  return Brush.Color_Clone != 0 || (method && Brush.General_BrushMethod == PaintCoreMethodID::Clone);
+}
+
+std::unique_ptr<TDocumentData> NewPreviewCloneSource() {
   QImage picture(QStringLiteral(":/previews/RESCLONEPREVIMG.png"));
   if (picture.isNull()) {
     TLog<TPresetPreviewGenerator>::Error("Clone preview picture is missing");
@@ -303,10 +309,8 @@ TDocumentData* NewCloneSourceDocument() {
     }
     TTesselBitmapHelper::WriteHorzLine(bitmap, 0, y, picture.width(), row.data());
   }
-  return document.release();
+  return document;
 }
-
-}  // namespace
 
 struct TPresetPreviewGenerator::TJobEngine {
   std::mutex Lock;
@@ -322,8 +326,8 @@ void TPresetPreviewGenerator::PrepareStroke(IBrushVariant& Variant, const TPrevi
   const TPaintCoreMethod kind = brush.General_BrushMethod;
   // The previewed variant decides (not the active one), so every clone brush of a list
   // shows what it paints.
-  if (brush.Color_Clone != 0 || (method && kind == PaintCoreMethodID::Clone)) {
-    Paint.CloneDocument = NewCloneSourceDocument();
+  if (NeedsPreviewCloneSource(Engine(), brush)) {
+    Paint.CloneDocument = NewPreviewCloneSource().release();
     if (Paint.CloneDocument) Paint.Options.Include(TPaintCorePaintSettingsOption::ReleaseCloneDocument);
   }
   if (FPreferences) {

@@ -21,8 +21,10 @@
 
 namespace velvorin {
 
+class TDocumentData;
 class TPaintCore;
 struct TPaintCorePaintSettings;
+struct TPaintCoreBrushSettings;
 
 // What a stroke preview is painted over, read from the preferences on the main thread:
 // the transparency checkerboard and, for brushes that only move paint, stripes of its
@@ -79,6 +81,13 @@ class TPresetPreviewGenerator {
   struct TJobEngine;
   std::shared_ptr<TJobEngine> FJobEngine;
 };
+
+// Whether a stroke of Brush paints from a clone source: it clones colour, or its type
+// offers methods and its method is Clone.
+bool NeedsPreviewCloneSource(TPaintCore& Engine, const TPaintCoreBrushSettings& Brush);
+// The built-in picture clone brushes paint from in previews, as a one-layer document,
+// or null when the picture cannot be read. Any thread.
+std::unique_ptr<TDocumentData> NewPreviewCloneSource();
 
 // Grey mask byte M blends a surface pixel's blue, green and red toward Color; alpha 255.
 void BlendMaskPixel(uint8_t* Pixel, TAlphaColor Color, uint8_t M);

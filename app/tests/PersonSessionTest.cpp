@@ -930,6 +930,71 @@ TEST_F(PersonSessionChild, PickAColorPaintWithItAndHideALayer) {
   FProgram->waitForFinished(5000);
 }
 
+// --- File > Clone by mouse, then a stroke across the clone: the brush paints with the
+// colours of the source under it, not with the foreground colour. ---
+TEST_F(PersonSessionChild, CloneADocumentAndPaintWithItsColours) {
+  // A band across the middle of the source's active layer (the layer a clone brush
+  // takes its colours from): red on the left, blue on the right, the white background
+  // above and below it so the canvas shows where it is.
+  {
+    auto document = NewDocument(DocumentWidth, DocumentHeight);
+    ASSERT_TRUE(document->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default()));
+    ASSERT_TRUE(document->Layer()->NewPixel("Layer 1", DocumentWidth, DocumentHeight, TTesselColorFormat::RGBA8,
+                                            TColorRGBA8{0, 0, 0, 0}, 100, TLayerColor::Default(),
+                                            TTesselBlendMode::Blend, false, -1));
+    document->Layer()->SetActiveIndex(1);
+    TTesselBitmap& band = *document->Layer()->GetLayer(1)->Pixel();
+    const int top = DocumentHeight / 3, bottom = DocumentHeight * 2 / 3;
+    TTesselBitmapHelper::FillRect8(band, 0, top, DocumentWidth / 2, bottom, 0xFFFF0000u);
+    TTesselBitmapHelper::FillRect8(band, DocumentWidth / 2, top, DocumentWidth, bottom, 0xFF0000FFu);
+    TFileSaver saver(FDocumentFile.toStdString(), TWriterBaseOptions{TWriterBaseOption::Compression});
+    ASSERT_TRUE(saver.SaveDocument(document.get(), TFileSaverVersion::Version5));
+  }
+  ASSERT_NO_FATAL_FAILURE(StartPastTheWelcome());
+  const QImage opened = SettledGrab("clone-source");
+  const QRect source = FindCanvas(opened);
+  ASSERT_FALSE(source.isEmpty()) << "no document on screen";
+  const QPoint rest(source.left() - 30 > 0 ? source.left() - 30 : source.left() + 5, source.top() + 5);
+
+  // File is the first title; Clone is its fifth item (rows of text, the separators'
+  // thin lines left out).
+  std::vector<std::pair<int, int>> rows;
+  const QRect menu = OpenMenu(0, rows);
+  std::vector<int> items;
+  for (const auto& row : rows)
+    if (row.second - row.first >= 4) items.push_back((row.first + row.second) / 2);
+  ASSERT_GE(int(items.size()), 5) << "New, Open, Open Events, Open Recent, Clone";
+  Click(QPoint(menu.left() + 40, items[4]));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("Executing (CloneDocument)"); }, 5000))
+      << Log().toStdString();
+  ASSERT_TRUE(WaitFor([&] { return Log().count("Document added") >= 2; }, 10000)) << "the clone opens in a window";
+  MoveTo(rest);
+  const QImage cloned = SettledGrab("clone-opened");
+  const QRect canvas = FindCanvas(cloned);
+  ASSERT_FALSE(canvas.isEmpty()) << "the clone shows";
+  // The stroke runs along the band, from its red half into its blue half.
+  const int y = canvas.top() + canvas.height() / 2;
+  const QPoint from(canvas.left() + canvas.width() / 8, y), to(canvas.right() - canvas.width() / 8, y);
+  Drag(from, to);
+  MoveTo(rest);
+  const QImage painted = SettledGrab("clone-stroke");
+  int red = 0, blue = 0, dark = 0;
+  for (int i = 1; i < 20; ++i) {
+    const QPoint at = from + (to - from) * i / 20;
+    const QRgb c = painted.pixel(at);
+    const bool left = at.x() < canvas.center().x() - 10, right = at.x() > canvas.center().x() + 10;
+    if (left && qRed(c) > 170 && qGreen(c) < 100 && qBlue(c) < 100) ++red;
+    if (right && qBlue(c) > 170 && qRed(c) < 100 && qGreen(c) < 100) ++blue;
+    if (qGray(c) < 40) ++dark;
+  }
+  EXPECT_GE(red, 6) << "the source's red under the left half of the stroke";
+  EXPECT_GE(blue, 6) << "the source's blue under the right half";
+  EXPECT_EQ(dark, 0) << "nothing in the foreground's black";
+  EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
+  FProgram->kill();
+  FProgram->waitForFinished(5000);
+}
+
 // --- The property bar torn off by its grip into a window of its own, used there, and
 // docked back into the strip by that window's title. ---
 TEST_F(PersonSessionChild, TearOffThePropertyBarUseItAndDockItBack) {

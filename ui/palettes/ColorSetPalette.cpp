@@ -59,11 +59,12 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 2);
   column->setSpacing(3);
-  // One row of the smallest swatches holds every recent colour.
+  // One row of the smallest swatches holds every recent colour; the strip is just high
+  // enough for it inside its frame.
   FRecentView = new TQDLColorSetView(this);
   FRecentView->setObjectName(QStringLiteral("RecentView"));
   FRecentView->SetSwatchSize(TQDLColorSetViewSwatchSize::Tiny);
-  FRecentView->setFixedHeight(15);
+  FRecentView->setFixedHeight(13);
   column->addWidget(FRecentView);
   column->addSpacing(1);
   FView = new TQDLColorSetView(this);

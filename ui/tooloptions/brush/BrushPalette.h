@@ -4,6 +4,8 @@
 // variant through the brush settings helper and follows changes made elsewhere (the
 // property bar, another section, a new variant).
 #include <QPointer>
+#include <QSize>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -21,6 +23,7 @@
 #include "ui/tooloptions/brush/BrushSectionFrame.h"
 
 class QLabel;
+class QTimer;
 class QToolButton;
 
 namespace velvorin {
@@ -91,6 +94,9 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   TBrushPreview& Preview() { return *FPreview; }
   QLabel* PreviewLabel() const { return FPreviewLabel; }
   int PreviewsShown() const { return FPreviewsShown; }
+  // Whether the palette layout has been loaded, so that resizing renders previews.
+  bool ResizeLive() const { return FResizeLive; }
+  static constexpr int ResizeDelay = 500;  // ms
   // The menu's commands: the active variant's state becomes its definition, or the
   // definition's state comes back.
   void SaveVariant();
@@ -109,7 +115,8 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   bool Blocked() const { return FBlockOverlay.Visible(); }
 
  protected:
-  // A new width gets a stroke of its width.
+  // Once the palette layout has been loaded, a new width gets a stroke of its width,
+  // once the width has stayed put for ResizeDelay; placing the layout renders nothing.
   void resizeEvent(QResizeEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
 
@@ -148,6 +155,9 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   std::unique_ptr<TBrushCloneColorLink> FCloneColorLink;
   TBlockOverlay FBlockOverlay{this};
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+  std::atomic<bool> FResizeLive{false};
+  QTimer* FResizeTimer;
+  QSize FResizeLastSize;
 };
 
 using TBrushFrameBlockablePalette = TFrameBlockablePalette<TBrushFrame>;

@@ -1,12 +1,13 @@
 // The Edit, Document, Select, Window and Help menu commands, Exit and Clear Recent,
 // and the layer-content selection the layers palette runs by name.
+#include "commands/ClipboardCommands.h"
+#include "commands/DialogCommands.h"
 #include "commands/DocumentGeometryCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerContentCommands.h"
 #include "commands/SelectionCommands.h"
 #include "commands/ViewCommands.h"
 #include "commands/interfaces/Clipboard.h"
-#include "commands/interfaces/DocumentParameters.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
@@ -18,7 +19,6 @@
 #include "services/interfaces/ProductUpdater.h"
 #include "tools/interfaces/SelectionTransformTool.h"
 #include "tools/interfaces/Tools.h"
-#include "tools/interfaces/SelectionTransformTool.h"
 #include "ui/dialogs/interfaces/Forms.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/mainwindow/interfaces/MainForm.h"
@@ -52,13 +52,13 @@ void Purge(const C& X, TPurgeMemoryContent Content) {
   X.Run(N::PurgeMemory, std::make_unique<TPurgeMemoryCommandParameter>(Content));
 }
 
+// Purges only on Yes, or without a box when the user switched the warning off (the
+// answer is then mrNone); No, Escape and the window's close button keep everything.
 void PurgeAll(const C& X) {
-  const auto dialogs = X.Service<IDialogs>();
-  const TModalResult answer =
-      dialogs ? dialogs->MessageBox(X.TranslateText("This cannot be undone. Continue?"), TQDLMsgDlgType::Confirmation,
-                                    {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}, TPreferencesEntry::WarningPurgeAll)
-              : mrNone;
-  if (answer != mrNo) Purge(X, TPurgeMemoryContent::All);
+  const TModalResult answer = X.Service<IDialogs>()->MessageBox(
+      X.TranslateText("This cannot be undone. Continue?"), TQDLMsgDlgType::Confirmation,
+      {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}, TPreferencesEntry::WarningPurgeAll);
+  if (answer == mrYes || answer == mrNone) Purge(X, TPurgeMemoryContent::All);
 }
 
 // Rotating, mirroring and cropping the whole document first rasterizes its text

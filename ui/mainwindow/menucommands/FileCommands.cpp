@@ -107,6 +107,14 @@ void Print(const C& X) {
   });
 }
 
+// Names the active document in the parameter and passes no document: the factory
+// must neither refresh nor record into the window the command closes, so the
+// command refuses a request that carries one.
+void CloseDocument(const C& X) {
+  X.Factory().Execute(nullptr, CommandNameText(N::CloseDocument),
+                      std::make_unique<TCloseDocumentCommandParameter>(X.ActiveDocument().get()));
+}
+
 // On a pool task: the copy exists when the command returns; then the brush paints
 // from the source in clone mode, also when the command refused.
 void CloneDocument(const C& X) {
@@ -133,11 +141,7 @@ const TMenuCommandRow Rows[] = {
     {"TOpenDocumentCommand", [](const C& X) { return X.Has<IFileDialogs>() && X.Has<TFileDialogsHelper>(); }, Unlocked,
      OpenDocuments},
     {"TOpenEventsCommand", [](const C& X) { return X.Has<IFileDialogs>(); }, Unlocked, OpenEvents},
-    {"TCloseDocumentCommand", nullptr, UnlockedWithDocument,
-     [](const C& X) {
-       const std::shared_ptr<IDocument> document = X.ActiveDocument();
-       X.Run(N::CloseDocument, std::make_unique<TCloseDocumentCommandParameter>(document ? document->ID() : -1));
-     }},
+    {"TCloseDocumentCommand", nullptr, UnlockedWithDocument, CloseDocument},
     {"TSaveDocumentCommand", HasSaving, CanSaveChanges,
      [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveAsync(); }},
     {"TSaveDocumentAsCommand", HasSaving, CanSave, [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveAsAsync(); }},

@@ -14,18 +14,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -45,6 +48,7 @@
 #include "document/LayerAccess.h"
 #include "document/SelectionAccess.h"
 #include "document/history/History.h"
+#include "files/vld/FileSaver.h"
 #include "platform/Container.h"
 #include "platform/Folders.h"
 #include "platform/ui/Keys.h"
@@ -54,6 +58,7 @@
 #include "services/TypesRegistry.h"
 #include "services/Preferences.h"
 #include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/MostRecentlyUsed.h"
 #include "services/interfaces/UserInteraction.h"
 #include "tessel/BitmapHelper.h"
 #include "testing/PrivateUserFolders.h"
@@ -192,6 +197,7 @@ class TProgram {
     Container->RegisterInstance<IDialogs>(Dialogs);
     Container->RegisterInstance<IErrorHandler>(Errors);
     TTypesRegistry::Instance().CopyInto(*Container);
+    WatchModals();
     ShowStartupForm(*Container);
     Started = WaitFor([] { return MainForm() && MainForm()->IsReady(); }, 90000);
   }
@@ -217,15 +223,14 @@ class TProgram {
     return true;
   }
 
-  // Until no command runs and nothing blocks the program; then the queued refreshes.
+  // Until no command runs and the program is not blocked (a transform tool keeps the
+  // menus blocked while it works); then the queued refreshes.
   bool WaitIdle() {
     const auto factory = Container->Resolve<ICommandFactory>();
     const auto interaction = Container->Resolve<IUserInteraction>();
-    const TInteractions all{TInteraction::MainMenu, TInteraction::Palettes, TInteraction::DocumentSwitching,
-                            TInteraction::Application};
     int quiet = 0;
     const bool idle = WaitFor([&] {
-      quiet = factory->GetExecuting().empty() && !interaction->IsBlocked(all) ? quiet + 1 : 0;
+      quiet = factory->GetExecuting().empty() && !interaction->IsBlocked(TInteraction::Application) ? quiet + 1 : 0;
       return quiet >= 3;
     });
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -250,8 +255,23 @@ class TProgram {
   TUrlRecorder Urls;
   std::string FilterFolder;
   bool Started = false;
+  // Modal windows that bypassed the modal policy and waited for a user.
+  std::vector<std::string> StrayModals;
 
  private:
+  // The policy closes every modal window at once offscreen; one run without it would
+  // wait for ever, so it is closed here and named.
+  void WatchModals() {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, [this] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        StrayModals.push_back(dialog->metaObject()->className());
+        dialog->reject();
+      }
+    });
+    timer->start(500);
+  }
+
   // The invert module of the filter host's tests, alone in a folder of this run, named
   // as the second filter folder in the plug-in settings.
   void InstallTestFilter() {
@@ -273,7 +293,7 @@ TProgram* GProgram = nullptr;
 
 // The layer content: opaque red over the left part, so mirrors and filters show.
 constexpr uint32_t Red = 0xFFFF0000u;
-constexpr TRect Content{8, 8, 40, 40};
+constexpr TRect Content{8, 8, 40, 24};
 constexpr TRect SelectionArea{4, 4, 48, 48};
 constexpr int ProbeX = 16, ProbeY = 16;
 
@@ -284,9 +304,11 @@ std::unique_ptr<TDocumentData> NewData(const std::string& Name, int32_t Width, i
   return data;
 }
 
-TPixelLayer* AddPixelLayer(TDocumentData& Data, const std::string& Name, bool Grouped = false) {
-  Data.Layer()->NewPixel(Name, Data.Width(), Data.Height(), TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
-                         TLayerColor::Default(), TTesselBlendMode::Blend, Grouped, -1);
+// A layer over the document, or (Smaller) over its top left part only.
+TPixelLayer* AddPixelLayer(TDocumentData& Data, const std::string& Name, bool Grouped = false, bool Smaller = false) {
+  Data.Layer()->NewPixel(Name, Data.Width() - (Smaller ? 16 : 0), Data.Height() - (Smaller ? 8 : 0),
+                         TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100, TLayerColor::Default(),
+                         TTesselBlendMode::Blend, Grouped, -1);
   TPixelLayer* layer = Data.Layer()->Active();
   TTesselBitmapHelper::FillRect8(*layer->Pixel(), Content.Left, Content.Top, Content.Right, Content.Bottom, Red);
   return layer;
@@ -301,11 +323,20 @@ struct TScenario {
   std::vector<const char*> Steps = {};
 };
 
+// A painted layer short of the document's size, a guide and a stored selection; with
+// Selected a selection over the paint, else an empty layer above the painted one.
 std::unique_ptr<TDocumentData> PixelDocument(bool Selected) {
   auto data = NewData(Selected ? "pixel-selected" : "pixel", 96, 64);
-  AddPixelLayer(*data, "Paint");
+  AddPixelLayer(*data, "Paint", false, true);
   data->Grid()->AddGuide(60, TTesselGuideOrientation::Vertical);
-  if (Selected) data->Selection()->CreateMask(SelectionArea, TColorGray16{32768});
+  data->Selections()->Add("Stored", SelectionArea);
+  if (Selected) {
+    data->Selection()->CreateMask(SelectionArea, TColorGray16{32768});
+  } else {
+    data->Layer()->NewPixel("Top", 96, 64, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
+                            TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
+    data->Layer()->SetActiveIndex(1);
+  }
   return data;
 }
 
@@ -482,15 +513,21 @@ const std::vector<TItemRow>& ItemRows() {
        nullptr, mrYes},
       // Document
       {"MenuDocumentMode16Bits", "16 bits per channel", [](auto&, auto& A) { return A.Mode == TTesselColorMode::RGB16; }},
-      {"MenuDocumentRotate180", "turned", ProbeChanged},
+      // (Yes: text layers may be rasterized first.)
+      {"MenuDocumentRotate180", "turned", ProbeChanged, "pixel", mrYes},
+      {"MenuDocumentRotate180", "turned", NewStep, nullptr, mrYes},
       {"MenuDocumentRotate90CW", "width and height swapped",
-       [](auto& B, auto& A) { return A.Width == B.Height && A.Height == B.Width; }},
+       [](auto& B, auto& A) { return A.Width == B.Height && A.Height == B.Width; }, nullptr, mrYes},
       {"MenuDocumentRotate90CCW", "width and height swapped",
-       [](auto& B, auto& A) { return A.Width == B.Height && A.Height == B.Width; }},
-      {"MenuDocumentRotateHorizontal", "mirrored", NewStep},
-      {"MenuDocumentRotateVertical", "mirrored", NewStep},
-      {"MenuDocumentCrop", "the selection's size",
-       [](auto&, auto& A) { return A.Width == SelectionArea.Right - SelectionArea.Left && A.Height == SelectionArea.Bottom - SelectionArea.Top; }},
+       [](auto& B, auto& A) { return A.Width == B.Height && A.Height == B.Width; }, nullptr, mrYes},
+      {"MenuDocumentRotateHorizontal", "mirrored", NewStep, nullptr, mrYes},
+      {"MenuDocumentRotateVertical", "mirrored", NewStep, nullptr, mrYes},
+      {"MenuDocumentCrop", "cut to the selection",
+       [](auto& B, auto& A) {
+         return A.Width == int32_t(B.SelectionRect.Right - B.SelectionRect.Left) &&
+                A.Height == int32_t(B.SelectionRect.Bottom - B.SelectionRect.Top);
+       },
+       nullptr, mrYes},
       // Layer
       {"MenuLayerDelete", "a layer fewer (Yes)", [](auto& B, auto& A) { return A.Layers < B.Layers; }, nullptr, mrYes},
       {"MenuLayerExpand", "a new step", NewStep},
@@ -542,10 +579,12 @@ const std::vector<TItemRow>& ItemRows() {
 }
 
 const TItemRow* RowOf(const std::string& Name, const std::string& Text, const std::string& Scenario) {
-  const std::string& name = Name;
-  const std::string& text = Text;
+  // The entries a filter module adds are named by a number: their rows name their text.
+  const bool filterEntry = Name.rfind("MenuPlugin", 0) == 0 && Name.size() > 10 && std::isdigit(uint8_t(Name[10]));
   for (const TItemRow& row : ItemRows())
-    if ((name == row.Item || text == row.Item) && (!row.Scenario || Scenario.rfind(row.Scenario, 0) == 0)) return &row;
+    if ((Name == row.Item || (filterEntry && Text == row.Item)) &&
+        (!row.Scenario || Scenario.rfind(row.Scenario, 0) == 0))
+      return &row;
   return nullptr;
 }
 
@@ -559,6 +598,9 @@ const TDisabledRow DisabledItems[] = {
     {"MenuViewShowHideImpasto", "no document has impasto"},
     {"MenuPrint", "no printer is installed (the platform's printer list is empty)"},
     {"MenuPrintSetup", "no printer is installed"},
+    {"MenuPrintWithPreview", "no printer is installed"},
+    {"MenuWindow4Up", "the states have two open documents; four tiles need more"},
+    {"MenuWindowDeleteLayout", "no palette layout of the user's own exists; the standard ones are not deleted"},
 };
 
 const char* DisabledReason(const std::string& Item) {
@@ -591,7 +633,8 @@ std::vector<QAction*> MenuItems() {
 // windows add, its text.
 std::string Label(const QAction* Item) {
   std::string name = Item->objectName().toStdString();
-  if (name.rfind("MenuPlugin", 0) == 0 || name.empty() || name.find("Window") != std::string::npos)
+  if (name.rfind("MenuPlugin", 0) == 0 || name.rfind("MenuMRU", 0) == 0 || name.empty() ||
+      name.find("Window") != std::string::npos)
     name += " \"" + Item->text().toStdString() + "\"";
   return name;
 }
@@ -623,9 +666,18 @@ class ProgramWiringTest : public ::testing::Test {
 
   QMainWindow* Window() { return MainForm(); }
 
+  // Where a key goes: the main window's focused control, as for a person's key.
+  QWidget* KeyTarget() {
+    Window()->activateWindow();
+    QTest::qWaitForWindowActive(Window(), 2000);
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == Window() ? focus : Window();
+  }
+
   // Opens a second document first, then the scenario's: the one under test is active.
   void Prepare(const TScenario& Scenario) {
     P->CloseAllDocuments();
+    P->Container->Resolve<IMostRecentlyUsed>()->Clear();
     if (TMainForm* form = MainForm()) form->setFocus();
     if (const auto tools = P->Container->Resolve<ITools>(); tools->GetActive() && tools->GetActive()->Name() != TToolName::Brush)
       tools->SetActive(TToolName::Brush);
@@ -636,11 +688,20 @@ class ProgramWiringTest : public ::testing::Test {
     other->SetModified(true);
     ASSERT_NE(P->Documents()->New(other), nullptr);
     auto data = Scenario.Build();
+    // On disk already, so Save writes in place.
+    if (!QFileInfo::exists(QString::fromStdString(data->FileName()))) {
+      TFileSaver saver(data->FileName(), TWriterBaseOptions{TWriterBaseOption::Compression});
+      ASSERT_TRUE(saver.SaveDocument(data.get(), TFileSaverVersion::Version5));
+    }
     for (int32_t i = 0; i < data->Layer()->Count(); ++i)
       ASSERT_NE(data->Layer()->GetLayer(i)->ID(), i) << "layer ids differ from places";
     data->SetModified(true);
     ASSERT_NE(P->Documents()->New(data), nullptr);
     P->WaitIdle();
+    // One recent file: the document under test.
+    const auto recent = P->Container->Resolve<IMostRecentlyUsed>();
+    recent->Clear();
+    recent->AddFileName(P->Documents()->GetActive()->Data()->FileName());
     for (const char* step : Scenario.Steps) {
       P->UpdateMenus();
       TQDLMenuItem* item = FindMenuItem(P->MenuBar(), QString::fromLatin1(step));
@@ -676,6 +737,10 @@ class ProgramWiringTest : public ::testing::Test {
       EXPECT_FALSE(box.Error) << Label << " (" << Scenario << ") showed: " << box.Text;
       verdict += box.Error ? "; ERROR \"" + box.Text + "\"" : "; asked \"" + box.Text + "\"";
     }
+    for (const std::string& modal : std::exchange(P->StrayModals, {})) {
+      ADD_FAILURE() << Label << " (" << Scenario << ") waited in a modal " << modal << " outside the modal policy";
+      verdict += "; ERROR modal " + modal + " outside the modal policy";
+    }
     for (const TErrorCode code : P->Errors->Take()) {
       ADD_FAILURE() << Label << " (" << Scenario << ") opened the error window " << EnumName(code);
       verdict += std::string("; ERROR window ") + EnumName(code);
@@ -686,11 +751,16 @@ class ProgramWiringTest : public ::testing::Test {
       verdict += std::string(holds ? "; " : "; MISSING: ") + row->Effect;
     }
     if (Also) verdict += Also(before, after);
-    // A transform started by an item ends before the next one, as Escape would.
+    // A transform started by an item is cancelled with Escape before the next one.
     if (after.Tool == TToolName::LayerTransform || after.Tool == TToolName::SelectionTransform) {
+      QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+      P->WaitIdle();
       P->Container->Resolve<ITools>()->SetActive(TToolName::Brush);
       P->WaitIdle();
     }
+    const bool blocked = P->Container->Resolve<IUserInteraction>()->IsBlocked(TInteraction::MainMenu);
+    EXPECT_FALSE(blocked) << Label << " (" << Scenario << ") left the menus blocked";
+    if (blocked) verdict += "; ERROR the menus stay blocked";
     return verdict;
   }
 
@@ -728,14 +798,20 @@ TEST_F(ProgramWiringTest, EveryEnabledMenuItemRunsWithoutRefusalOrError) {
     ASSERT_NO_FATAL_FAILURE(Prepare(scenario));
     std::string prepared = Fingerprint(Observe());
     lines.push_back(std::string("== ") + scenario.Name);
-    const size_t count = MenuItems().size();
-    for (size_t i = 0; i < count; ++i) {
+    // The items as the prepared state shows them; each is found again by its label, as
+    // the recent files and the open documents make theirs anew.
+    P->UpdateMenus();
+    std::vector<std::string> labels;
+    for (QAction* item : MenuItems()) labels.push_back(Label(item));
+    for (const std::string& label : labels) {
       P->UpdateMenus();
-      const std::vector<QAction*> items = MenuItems();
-      if (i >= items.size()) break;
-      QAction* item = items[i];
-      const std::string name = item->objectName().toStdString();
-      const std::string label = Label(item);
+      QAction* item = nullptr;
+      for (QAction* candidate : MenuItems())
+        if (Label(candidate) == label) item = candidate;
+      if (!item) {
+        lines.push_back(label + ": gone");
+        continue;
+      }
       if (!everEnabled.count(label)) order.push_back(label), everEnabled[label] = false;
       if (!item->isVisible()) {
         lines.push_back(label + ": hidden");
@@ -804,28 +880,27 @@ TEST_F(ProgramWiringTest, EveryDefaultShortcutReachesItsTarget) {
   const auto messenger = P->Container->Resolve<IMessenger>();
   const int32_t subscription = messenger->Subscribe<TKeyboardShortcutPressed>(MakeListener<TKeyboardShortcutPressed>(
       [&](const void*, const TKeyboardShortcutPressed& M) { pressed.emplace_back(M.ValueA(), M.ValueB()); }));
+  // Tool and custom keys act on a painted layer with a selection, beside another document.
+  const TScenario& painted = Scenarios().front();
   // Last Filter repeats a filter run before.
   {
-    const TScenario* scenario = PrepareEnabling("MenuSelectAll");
-    ASSERT_NE(scenario, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Prepare(painted));
     for (QAction* item : MenuItems())
-      if (item->text() == QStringLiteral("Test Invert")) Run(item, scenario->Name);
+      if (item->text() == QStringLiteral("Test Invert") && !item->objectName().startsWith(QStringLiteral("MenuPluginAbout")))
+        Run(item, painted.Name);
+    P->UpdateMenus();
+    EXPECT_TRUE(FindMenuItem(P->MenuBar(), QStringLiteral("MenuFilterLastFilter"))->isEnabled());
   }
   std::vector<std::string> lines;
   for (const TKeyboardShortcut& shortcut : shortcuts) {
-    const uint16_t key = shortcut.Value & 0x0FFF;
-    Qt::KeyboardModifiers modifiers;
-    if (shortcut.Value & 0x2000) modifiers |= Qt::ShiftModifier;
-    if (shortcut.Value & 0x4000) modifiers |= Qt::ControlModifier;
-    if (shortcut.Value & 0x8000) modifiers |= Qt::AltModifier;
-    const auto helper = P->Container->Resolve<IKeyboardShortcutsHelper>();
-    const std::string keys = helper->ShortcutToText(shortcut.Value);
+    // The key as the program names it in its menus, pressed as a person reads it there.
+    const std::string keys = P->Container->Resolve<IKeyboardShortcutsHelper>()->ShortcutToText(shortcut.Value);
     SCOPED_TRACE(keys);
+    const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
+    ASSERT_EQ(sequence.count(), 1) << keys;
+    const QKeyCombination combination = sequence[0];
     const auto press = [&] {
-      Window()->activateWindow();
-      QTest::qWaitForWindowActive(Window(), 2000);
-      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Window();
-      QTest::keyClick(target, Qt::Key(QtKeyFromVirtualKey(key)), modifiers);
+      QTest::sendKeyEvent(QTest::Click, KeyTarget(), combination.key(), QString(), combination.keyboardModifiers());
     };
     if (shortcut.Kind == TKeyboardShortcutKind::Menu) {
       QAction* item = nullptr;
@@ -855,8 +930,8 @@ TEST_F(ProgramWiringTest, EveryDefaultShortcutReachesItsTarget) {
       lines.push_back(keys + " " + name + " (" + scenario->Name + "): " + verdict);
       continue;
     }
-    const TScenario* scenario = PrepareEnabling("MenuSelectAll");
-    ASSERT_NE(scenario, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Prepare(painted));
+    const TScenario* scenario = &painted;
     pressed.clear();
     if (shortcut.Kind == TKeyboardShortcutKind::Tool) {
       TToolName tool = TToolName::Unknown;
@@ -875,6 +950,11 @@ TEST_F(ProgramWiringTest, EveryDefaultShortcutReachesItsTarget) {
     std::string custom = "?";
     for (int i = 0; i < int(EnumCount<TKeyboardShortcutsCustom>()); ++i)
       if (GetCustomShortcutId(TKeyboardShortcutsCustom(i)) == shortcut.Id) custom = EnumName(TKeyboardShortcutsCustom(i));
+    // The next tab from the first document.
+    if (custom == "NextDocumentTab") {
+      P->Documents()->SetActive(P->Documents()->GetAll().front()->ID());
+      P->WaitIdle();
+    }
     const std::string verdict =
         Act(keys, "Custom" + custom, {}, scenario->Name, press, [&](const TState& B, const TState& A) {
           const bool announced = pressed.size() == 1 && pressed[0].second == shortcut.Id;

@@ -53,6 +53,7 @@
 #include "platform/Folders.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/tests/TestApplication.h"
+#include "pluginhost/interfaces/PluginHostUserInterface.h"
 #include "services/Application.h"
 #include "services/ApplicationFolders.h"
 #include "services/TypesRegistry.h"
@@ -789,6 +790,8 @@ class ProgramWiringTest : public ::testing::Test {
 // Every item of the main menu, in every representative document state: each enabled
 // one runs; the items no state enables are those of the table, for its reasons.
 TEST_F(ProgramWiringTest, EveryEnabledMenuItemRunsWithoutRefusalOrError) {
+  // Filters ask the window for its colours and progress through the host block.
+  EXPECT_FALSE(P->Container->ResolveAll<IPluginHostUserInterface>().empty());
   std::vector<std::string> lines;
   std::map<std::string, bool> everEnabled;
   std::map<std::string, std::string> firstSeen;  // label per item name, menu order kept below

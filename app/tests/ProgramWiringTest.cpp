@@ -630,13 +630,11 @@ std::vector<QAction*> MenuItems() {
   return items;
 }
 
-// An item's name in the verdicts: its component name and, for the items plug-ins and
-// windows add, its text.
+// An item's name in the verdicts: its component name and, for the entries plug-ins add
+// (named by a number), its text.
 std::string Label(const QAction* Item) {
   std::string name = Item->objectName().toStdString();
-  if (name.rfind("MenuPlugin", 0) == 0 || name.rfind("MenuMRU", 0) == 0 || name.empty() ||
-      name.find("Window") != std::string::npos)
-    name += " \"" + Item->text().toStdString() + "\"";
+  if (name.rfind("MenuPlugin", 0) == 0 || name.empty()) name += " \"" + Item->text().toStdString() + "\"";
   return name;
 }
 

@@ -857,10 +857,19 @@ TEST_F(ProgramWiringTest, ButtonBarButtonsRunTheirMenuItems) {
                              {"UndoBtn", "MenuEditUndo"},     {"RedoBtn", "MenuEditRedo"},
                              {"FeedbackBtn", "MenuHelpSendFeedback"}};
   std::vector<std::string> lines;
+  // The button bar starts hidden: its Window menu entry shows it.
+  if (auto* bar = Window()->findChild<TQDLSpeedButton*>(QStringLiteral("NewBtn")); !bar || !bar->isVisible()) {
+    P->UpdateMenus();
+    TQDLMenuItem* show = FindMenuItem(P->MenuBar(), QStringLiteral("MenuWindowPalettebuttons"));
+    ASSERT_NE(show, nullptr);
+    show->trigger();
+    P->WaitIdle();
+  }
   for (const TButton& b : buttons) {
     SCOPED_TRACE(b.Button);
     auto* button = Window()->findChild<TQDLSpeedButton*>(QString::fromLatin1(b.Button));
     ASSERT_NE(button, nullptr) << b.Button << " is on the main window";
+    if (std::string(b.Button) != "FeedbackBtn") EXPECT_TRUE(button->isVisible()) << b.Button << " shows";
     const TScenario* scenario = PrepareEnabling(b.Item);
     ASSERT_NE(scenario, nullptr) << b.Item << " is enabled in some state";
     const TQDLMenuItem* item = FindMenuItem(P->MenuBar(), QString::fromLatin1(b.Item));

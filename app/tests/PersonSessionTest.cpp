@@ -7,9 +7,11 @@
 // name, opens a second document through the file dialog, makes a third through the
 // new-document dialog and quits. What the screen shows is checked on grabs of the
 // display, and the saved files are read back with the document reader.
-// Two shorter sessions follow: a colour picked in the Colors palette paints and a layer
+// Shorter sessions follow: a colour picked in the Colors palette paints and a layer
 // hidden in the Layers palette leaves the screen; the property bar is torn off into a
-// window of its own, used there and docked back.
+// window of its own, used there and docked back; a painted layer is copied to a new
+// one with the clipboard keys, a filter module from the Filter menu inverts the copy,
+// and Ctrl+W closes the saved document.
 //
 // The parent test starts Xvfb on a free display and runs the child test in a copy of
 // this program there (the child needs a Qt application on that display to grab it);
@@ -91,7 +93,7 @@ TEST(PersonSessionTest, APersonPaintsUndoesRedoesSavesAndQuits) {
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QStringLiteral("--gtest_filter=PersonSessionChild.*")});
-  const bool finished = child.waitForFinished(240000);
+  const bool finished = child.waitForFinished(360000);
   const QString output = QString::fromLocal8Bit(child.readAll());
   if (!finished) child.kill();
   server.terminate();
@@ -1062,6 +1064,114 @@ TEST_F(PersonSessionChild, TearOffThePropertyBarUseItAndDockItBack) {
   EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
   FProgram->kill();
   FProgram->waitForFinished(5000);
+}
+
+// --- The clipboard, a filter and closing: Ctrl+A, Ctrl+C and Ctrl+V put a copy of the
+// painted layer on a layer of its own, the test filter module from the Filter menu
+// inverts that copy, the saved file holds both, and Ctrl+W closes the document. ---
+TEST_F(PersonSessionChild, CopyPasteFilterSaveAndClose) {
+  // The filter host's invert module, alone in a folder of this session, named as the
+  // second filter folder in the plug-in settings.
+  const QString filters = FBase + "/filters";
+  ASSERT_TRUE(QDir().mkpath(filters));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VELVORIN_TEST_FILTER_DIR "/Invert.8bf"), filters + "/Invert.8bf"));
+  {
+    QFile settings(FUserData + "/Plugin Settings.xml");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Velvorin-Plugin-Settings>\n\t<Data\n"
+                                  "\t\tFilterHostFolder2=\"%1\">\n\t</Data>\n</Velvorin-Plugin-Settings>\n")
+                       .arg(filters)
+                       .toUtf8());
+  }
+  // Update checks meet a closed port of this machine.
+  FEnvironment.insert(QStringLiteral("VELVORIN_UPDATE_SERVER"), QStringLiteral("https://127.0.0.1:9/8"));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheWelcome());
+  const QImage opened = SettledGrab("clipboard-opened");
+  const QRect canvas = FindCanvas(opened);
+  ASSERT_FALSE(canvas.isEmpty()) << "no document on screen";
+  const QPoint rest(canvas.left() - 30 > 0 ? canvas.left() - 30 : canvas.left() + 5, canvas.top() + 5);
+  MoveTo(rest);
+  Key(QStringLiteral("b"));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("TToolsActiveChangedMessage"); }, 5000));
+  const QPoint from(canvas.left() + canvas.width() / 4, canvas.center().y());
+  const QPoint to(canvas.left() + canvas.width() * 3 / 4, canvas.center().y() - 30);
+  Drag(from, to);
+  MoveTo(rest);
+  const auto darkOnPath = [&](const QImage& Screen) {
+    int dark = 0;
+    for (int i = 1; i < 10; ++i)
+      if (qGray(Screen.pixel(from + (to - from) * i / 10)) < 200) ++dark;
+    return dark;
+  };
+  const QImage painted = SettledGrab("clipboard-stroke");
+  ASSERT_GE(darkOnPath(painted), 8) << "the stroke shows";
+
+  // Select all, copy, paste: the copy lands on a new layer over the stroke.
+  Key(QStringLiteral("ctrl+a"));
+  Key(QStringLiteral("ctrl+c"));
+  Key(QStringLiteral("ctrl+v"));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("PasteFromClipboard"); }, 10000)) << Log().toStdString();
+  Key(QStringLiteral("ctrl+d"));
+  MoveTo(rest);
+  const QImage pasted = SettledGrab("clipboard-pasted");
+  EXPECT_GE(darkOnPath(pasted), 8) << "the copy lies on the stroke";
+  EXPECT_FALSE(Log().contains("parameters are not valid")) << Log().toStdString();
+
+  // Filter > Velvorin Tests > Test Invert by mouse: the copy turns light over the stroke.
+  std::vector<std::pair<int, int>> rows;
+  const QRect menu = OpenMenu(5, rows);
+  ASSERT_GE(int(rows.size()), 2) << "Last Filter and the test module's group";
+  const auto withMenu = VisibleWindows();
+  const QPoint group(menu.left() + 40, (rows[1].first + rows[1].second) / 2);
+  MoveTo(group);
+  QThread::msleep(600);  // the submenu opens on a pause
+  const QRect submenu = NewWindow(withMenu);
+  ASSERT_FALSE(submenu.isEmpty()) << "the group of the test module opens";
+  const QImage withSubmenu = SettledGrab(QStringLiteral("filter-menu"));
+  const auto entries = InkRuns(withSubmenu, submenu.adjusted(4, 2, -22, -2), false, 3);
+  ASSERT_FALSE(entries.empty()) << "Test Invert";
+  MoveTo(QPoint(submenu.left() + 30, group.y()));
+  Click(QPoint(submenu.left() + 30, (entries[0].first + entries[0].second) / 2));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("ApplyFilter"); }, 10000)) << Log().toStdString();
+  MoveTo(rest);
+  const QImage inverted = SettledGrab("filter-inverted");
+  EXPECT_LE(darkOnPath(inverted), 2) << "the inverted copy covers the stroke";
+  EXPECT_EQ(Compare(pasted, inverted, QRect(canvas.left() + 5, canvas.bottom() - 60, 60, 50), {}, {}, 0.0).Changed, 0)
+      << "away from the stroke nothing changed";
+
+  // Saved, then Ctrl+W closes the document: no canvas is left.
+  const QDateTime savedBefore = QFileInfo(FDocumentFile).lastModified();
+  FocusMainWindow();
+  MoveTo(rest);
+  Key(QStringLiteral("ctrl+s"));
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo(FDocumentFile).lastModified() != savedBefore; }, 15000))
+      << "the file was saved";
+  QThread::msleep(500);
+  Key(QStringLiteral("ctrl+w"));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("Document removed"); }, 10000)) << Log().toStdString();
+  EXPECT_TRUE(FindCanvas(SettledGrab("closed")).isEmpty()) << "the document's window is gone";
+  EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
+  FocusMainWindow();
+  Key(QStringLiteral("ctrl+q"));
+  ASSERT_TRUE(FProgram->waitForFinished(30000)) << Log().toStdString();
+  EXPECT_EQ(FProgram->exitCode(), 0) << Log().toStdString();
+
+  // The saved file: the stroke's layer and, above it, its inverted copy.
+  TFileLoader loader(FDocumentFile.toStdString(), TReaderBaseOptions{});
+  std::unique_ptr<TDocumentData> saved;
+  ASSERT_TRUE(loader.LoadDocument(saved, "Open", 10, "Velvorin"));
+  ASSERT_EQ(saved->Layer()->Count(), 3) << "the background, the stroke and the copy";
+  int copied = 0, light = 0;
+  for (int i = 1; i < 10; ++i) {
+    const QPoint at = from + (to - from) * i / 10 - canvas.topLeft();
+    uint8_t stroke[8] = {}, copy[8] = {};
+    TTesselBitmapHelper::GetPixel(*saved->Layer()->GetLayer(1)->Pixel(), at.x(), at.y(), stroke);
+    TTesselBitmapHelper::GetPixel(*saved->Layer()->GetLayer(2)->Pixel(), at.x(), at.y(), copy);
+    if (stroke[3] > 128 && copy[3] == stroke[3]) ++copied;
+    if ((int(copy[0]) + copy[1] + copy[2]) / 3 > 200) ++light;
+  }
+  EXPECT_GE(copied, 8) << "the copy holds the stroke where it was";
+  EXPECT_GE(light, 8) << "inverted";
 }
 
 }  // namespace

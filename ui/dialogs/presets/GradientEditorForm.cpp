@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Thread.h"
+#include "platform/ui/ModalPolicy.h"
 #include "presets/previews/GradientPreviewGenerator.h"
 
 namespace velvorin {
@@ -202,7 +203,7 @@ bool TGradientEditorFormAccess::Show(TGradientData& Data) {
   bool accepted = false;
   Synchronize([&] {
     TGradientEditorForm editor(Data, FLocalization);
-    if (editor.exec() != QDialog::Accepted) return;
+    if (ExecModal(editor) != QDialog::Accepted) return;
     Data.Release();
     Data = editor.Result();
     accepted = true;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Thread.h"
+#include "platform/ui/ModalPolicy.h"
 #include "services/Log.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/MenuItem.h"
@@ -648,16 +649,31 @@ void TPresetManagerForm::resizeEvent(QResizeEvent* Event) {
 
 // --- the access objects ---
 
+namespace {
+
+// The chosen file, or empty when the window was cancelled; the window goes through the
+// modal policy, as every other window does.
+QString AskPresetFile(QWidget* Owner, const QString& Title, const QString& Filter, QFileDialog::AcceptMode Mode) {
+  QFileDialog dialog(Owner, Title, QString(), Filter);
+  dialog.setAcceptMode(Mode);
+  dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
 std::string AskPresetImportFile(QWidget* Owner) {
-  return QFileDialog::getOpenFileName(Owner, QObject::tr("Import Presets"), QString(),
-                                      QObject::tr("Presets (*.pbv *.abr *.cbr *.pap *.ims *.grd *.vsh);;All files (*)"))
+  return AskPresetFile(Owner, QObject::tr("Import Presets"),
+                       QObject::tr("Presets (*.pbv *.abr *.cbr *.pap *.ims *.grd *.vsh);;All files (*)"),
+                       QFileDialog::AcceptOpen)
       .toStdString();
 }
 
 std::string AskPresetExportFile(QWidget* Owner, const std::string& Extension) {
   const QString pattern = QStringLiteral("*") + QString::fromStdString(Extension);
-  QString file = QFileDialog::getSaveFileName(Owner, QObject::tr("Export Preset"), QString(),
-                                              QObject::tr("Presets (%1)").arg(pattern));
+  QString file = AskPresetFile(Owner, QObject::tr("Export Preset"), QObject::tr("Presets (%1)").arg(pattern),
+                               QFileDialog::AcceptSave);
   if (!file.isEmpty() && !file.endsWith(QString::fromStdString(Extension), Qt::CaseInsensitive))
     file += QString::fromStdString(Extension);
   return file.toStdString();
@@ -670,7 +686,7 @@ void TPresetManagerFormAccess::Show() {
   const TPresetManagerFormServices services = TPresetManagerFormServices::From(*container);
   Synchronize([&services] {
     TPresetManagerForm window(services, QApplication::activeWindow());
-    window.exec();
+    ExecModal(window);
   });
 }
 

@@ -2,6 +2,7 @@
 // a layer transform whose frame reached past the canvas is applied, the grey around
 // the canvas is plain grey again; while a crop frame with its shield is dragged, all
 // of the canvas outside the frame is shaded and all of it inside is not.
+#include <QElapsedTimer>
 #include <QImage>
 
 #include "commands/CommandFactory.h"
@@ -12,6 +13,7 @@
 #include "services/Preferences.h"
 #include "services/UserInteraction.h"
 #include "tessel/BitmapHelper.h"
+#include "tessel/display/BackBufferHelper.h"
 #include "tools/crop/CropTool.h"
 #include "tools/tests/QuickInfoFake.h"
 #include "tools/tests/ToolTestSupport.h"
@@ -28,6 +30,7 @@ class OverlayRepaintTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     SetMainThread();
+    Container->RegisterInstance<TContainer>(Container);
     Container->RegisterInstance<IErrorHandler>(std::make_shared<command_testing::TFakeErrorHandler>());
     Container->RegisterInstance<IProgress>(Progress);
     Container->RegisterInstance<ILocalization>(Localization);
@@ -61,9 +64,17 @@ class OverlayRepaintTest : public MainWindowTest {
         },
         std::chrono::seconds(20));
   }
+  // What the window shows: the view's back buffer once the pending paints ran (a
+  // grab of the widget would paint all of it anew and hide a missed area).
   QImage Grab() {
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    return Viewer->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Past the frame-rate limit of the transform's repaints.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    TTesselBackBuffer* buffer = Viewer->Buffer();
+    if (!buffer) return {};
+    TLockScope lock(*buffer);
+    return TTesselBackBufferHelper::CreateImage(*buffer).convertToFormat(QImage::Format_RGB32);
   }
   QPoint View(int32_t X, int32_t Y) {
     const TPoint p = Document->Convert(TPoint{X, Y}, TDocumentConvertOption::DocumentToViewport);
@@ -92,7 +103,7 @@ class OverlayRepaintTest : public MainWindowTest {
   std::shared_ptr<ICommandFactory> Factory;
   std::shared_ptr<IUserInteraction> Interaction;
   std::shared_ptr<IDocument> Document;
-  QWidget* Viewer = nullptr;
+  TTesselImageRotatingViewer* Viewer = nullptr;
 };
 
 TEST_F(OverlayRepaintTest, AnAppliedTransformLeavesNoFrameOutsideTheCanvas) {
@@ -102,13 +113,14 @@ TEST_F(OverlayRepaintTest, AnAppliedTransformLeavesNoFrameOutsideTheCanvas) {
   const QImage before = Grab();
   // The grey right of and below the canvas, where the dragged frame reaches.
   const QRect outside(View(300, 0).x() + 2, View(0, 200).y() + 2, 60, 40);
-  ASSERT_LT(outside.right(), Viewer->width());
-  ASSERT_LT(outside.bottom(), Viewer->height());
+  ASSERT_LT(outside.right(), before.width());
+  ASSERT_LT(outside.bottom(), before.height());
   tool->Start(TLayerTransformToolMode::Free);
   tool->MouseDown(Document->ID(), At(200, 130));
   tool->MouseMove(Document->ID(), At(280, 180));
   tool->MouseMove(Document->ID(), At(330, 225));
   const QImage dragged = Grab();
+  dragged.save(QStringLiteral(VELVORIN_ARTIFACT_DIR "/overlay-transform-dragged.png"));
   EXPECT_GT(Changed(before, dragged, outside), 0) << "the frame shows beside the canvas while dragged";
   tool->MouseUp(Document->ID(), At(330, 225));
   const TToolKeyboardEventData enter{13, 0, {}};

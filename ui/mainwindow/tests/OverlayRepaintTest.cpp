@@ -1,6 +1,6 @@
 // The transform and crop frames in a real document window leave nothing behind: after
-// a layer transform whose frame reached past the canvas is applied, the grey around
-// the canvas is plain grey again; while a crop frame with its shield is dragged, all
+// a layer transform whose frame reached past the canvas and was dragged back inside is
+// applied, the grey around the canvas is plain grey again; while a crop frame with its shield is dragged, all
 // of the canvas outside the frame is shaded and all of it inside is not.
 #include <QElapsedTimer>
 #include <QImage>
@@ -123,6 +123,15 @@ TEST_F(OverlayRepaintTest, AnAppliedTransformLeavesNoFrameOutsideTheCanvas) {
   dragged.save(QStringLiteral(VELVORIN_ARTIFACT_DIR "/overlay-transform-dragged.png"));
   EXPECT_GT(Changed(before, dragged, outside), 0) << "the frame shows beside the canvas while dragged";
   tool->MouseUp(Document->ID(), At(330, 225));
+  Grab();
+  // A second drag shrinks the frame back inside the canvas, the window painting each
+  // step as it comes.
+  tool->MouseDown(Document->ID(), At(330, 225));
+  tool->MouseMove(Document->ID(), At(290, 190));
+  Grab();
+  tool->MouseMove(Document->ID(), At(250, 160));
+  Grab();
+  tool->MouseUp(Document->ID(), At(250, 160));
   const TToolKeyboardEventData enter{13, 0, {}};
   tool->KeyboardDown(Document->ID(), enter);
   tool->KeyboardUp(Document->ID(), enter);
@@ -130,7 +139,7 @@ TEST_F(OverlayRepaintTest, AnAppliedTransformLeavesNoFrameOutsideTheCanvas) {
   const QImage applied = Grab();
   applied.save(QStringLiteral(VELVORIN_ARTIFACT_DIR "/overlay-transform-applied.png"));
   EXPECT_EQ(Changed(before, applied, outside), 0) << "no frame is left on the grey";
-  EXPECT_GT(Changed(before, applied, QRect(View(210, 140), View(290, 190))), 0) << "the layer grew there";
+  EXPECT_GT(Changed(before, applied, QRect(View(205, 135), View(245, 155))), 0) << "the layer grew there";
 }
 
 TEST_F(OverlayRepaintTest, TheCropShieldShadesAllTheCanvasOutsideTheDraggedFrame) {

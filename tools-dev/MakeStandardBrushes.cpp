@@ -2,7 +2,8 @@
 // category with one definition file per variant, made from the tables below, and a
 // picture per category (plus the pictures new user categories start from), drawn
 // here from a formula. The variants cover every brush type and every brush method
-// with each of its categories; the first pencil is the default variant.
+// with each of its categories; the first pencil is the default variant, the plain
+// eraser the default of the stylus's eraser end.
 // Usage: velvorin_make_standard_brushes <standard folder>
 #include <QImage>
 #include <QString>
@@ -238,13 +239,21 @@ bool SavePicture(const QImage& Image, const fs::path& FileName) {
   return false;
 }
 
+// The program names two variants by id: the first of the first category is the default
+// brush, the plain eraser the one the stylus's eraser end starts with. The others take
+// the id of their name.
+TGUID VariantId(const TVariantRow& Variant, bool FirstOfAll) {
+  if (FirstOfAll) return DefaultBrushVariantId;
+  if (std::string(Variant.Name) == "Eraser") return DefaultEraserBrushVariantId;
+  return BrushIDFromName(Variant.Name);
+}
+
 bool WriteCategory(const fs::path& Brushes, const TCategoryRow& Row, int Index) {
   const fs::path folder = Brushes / Row.Name;
   fs::create_directories(folder);
   for (const TVariantRow& variant : Row.Variants) {
     const std::string file = (folder / (std::string(variant.Name) + ".xml")).string();
-    const bool isDefault = Index == 0 && &variant == &Row.Variants.front();
-    const TGUID id = isDefault ? DefaultBrushVariantId : BrushIDFromName(variant.Name);
+    const TGUID id = VariantId(variant, Index == 0 && &variant == &Row.Variants.front());
     TBrushVariantXMLWriter(file).WriteFile(id, "!" + std::string(variant.Name) + "!", DefaultBrushVariantInput(),
                                            DefaultBrushVariantPresets(), SettingsOf(variant));
   }

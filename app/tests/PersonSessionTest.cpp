@@ -11,7 +11,8 @@
 // hidden in the Layers palette leaves the screen; the property bar is torn off into a
 // window of its own, used there and docked back; a painted layer is copied to a new
 // one with the clipboard keys, a filter module from the Filter menu inverts the copy,
-// and Ctrl+W closes the saved document.
+// and Ctrl+W closes the saved document; the space bar pans and Alt picks a colour
+// while the brush is active, and the move tool's frame scales the layer.
 //
 // The parent test starts Xvfb on a free display and runs the child test in a copy of
 // this program there (the child needs a Qt application on that display to grab it);
@@ -93,7 +94,7 @@ TEST(PersonSessionTest, APersonPaintsUndoesRedoesSavesAndQuits) {
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QStringLiteral("--gtest_filter=PersonSessionChild.*")});
-  const bool finished = child.waitForFinished(360000);
+  const bool finished = child.waitForFinished(480000);
   const QString output = QString::fromLocal8Bit(child.readAll());
   if (!finished) child.kill();
   server.terminate();
@@ -1172,6 +1173,160 @@ TEST_F(PersonSessionChild, CopyPasteFilterSaveAndClose) {
   }
   EXPECT_GE(copied, 8) << "the copy holds the stroke where it was";
   EXPECT_GE(light, 8) << "inverted";
+}
+
+// --- Temporary tools and the move tool's frame: with the brush active the space bar
+// pans the view and Alt picks a colour; a corner handle of the move tool's frame
+// scales the layer. ---
+
+// The pixels of Area that are not white.
+int NotWhite(const QImage& Screen, const QRect& Area) {
+  int count = 0;
+  for (int y = Area.top(); y <= Area.bottom(); ++y)
+    for (int x = Area.left(); x <= Area.right(); ++x)
+      if (Rgb(Screen, x, y) != 0xFFFFFFu) ++count;
+  return count;
+}
+
+// The empty check boxes of the strip between From and Above, left to right: the
+// centres of small square outlines (a top edge of one colour, sides of that colour a
+// little further out where the corners are rounded, an inside of another colour).
+std::vector<QPoint> FindCheckBoxes(const QImage& Screen, int From, int Above) {
+  std::vector<QPoint> boxes;
+  const auto column = [&](int X, int Top, int Bottom, QRgb C) {
+    for (int y = Top; y <= Bottom; ++y)
+      if (Rgb(Screen, X, y) != C) return false;
+    return true;
+  };
+  for (int y = std::max(0, From); y < Above; ++y)
+    for (int x = 4; x + 20 < Screen.width(); ++x) {
+      const QRgb c = Rgb(Screen, x, y);
+      if (Rgb(Screen, x - 1, y) == c) continue;
+      int side = 0;
+      while (side < 18 && Rgb(Screen, x + side, y) == c) ++side;
+      if (side < 9 || side > 16 || y + side + 4 >= Screen.height()) continue;
+      bool left = false, right = false;
+      for (int d = 0; d <= 3; ++d) {
+        left = left || column(x - d, y + 3, y + side - 2, c);
+        right = right || column(x + side - 1 + d, y + 3, y + side - 2, c);
+      }
+      if (!left || !right || Rgb(Screen, x + side / 2, y + side / 2) == c) continue;
+      // An empty box: its inside is one colour (a letter's loop is not).
+      const QRgb inside = Rgb(Screen, x + side / 2, y + side / 2);
+      bool plain = true;
+      for (int iy = y + 3; iy <= y + side - 2 && plain; ++iy)
+        for (int ix = x + 1; ix <= x + side - 2 && plain; ++ix) plain = Rgb(Screen, ix, iy) == inside;
+      if (!plain) continue;
+      const QPoint centre(x + side / 2, y + side / 2 + 1);
+      if (std::none_of(boxes.begin(), boxes.end(), [&](QPoint B) { return (B - centre).manhattanLength() < 10; }))
+        boxes.push_back(centre);
+    }
+  std::sort(boxes.begin(), boxes.end(), [](QPoint A, QPoint B) { return A.x() < B.x(); });
+  return boxes;
+}
+
+TEST_F(PersonSessionChild, PanAndPickWithTheBrushAndScaleByTheMoveFrame) {
+  ASSERT_NO_FATAL_FAILURE(StartPastTheWelcome());
+  const QRect window = WindowNamed(QStringLiteral("Velvorin"));
+  ASSERT_FALSE(window.isEmpty());
+  const QImage opened = SettledGrab("temporary-opened");
+  const QRect canvas = FindCanvas(opened);
+  ASSERT_FALSE(canvas.isEmpty()) << "no document on screen";
+  MoveTo(QPoint(canvas.left() - 30, canvas.top() + 5));
+  Key(QStringLiteral("b"));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("TToolsActiveChangedMessage"); }, 5000));
+
+  // The space bar held, a drag with the brush: the canvas follows the hand, unpainted
+  // (and stays whole in the view: it has some 70 pixels of grey on each side).
+  const QPoint pan(-50, -45);
+  XDo({QStringLiteral("keydown"), QStringLiteral("space")});
+  Drag(canvas.center(), canvas.center() + pan);
+  XDo({QStringLiteral("keyup"), QStringLiteral("space")});
+  // From now on the pointer rests on the grey below the moved canvas.
+  const QPoint rest(canvas.center().x() + pan.x(), canvas.bottom() + pan.y() + 25);
+  MoveTo(rest);
+  const QImage panned = SettledGrab("temporary-panned");
+  const QRect moved = FindCanvas(panned);
+  ASSERT_FALSE(moved.isEmpty()) << "the document still shows";
+  EXPECT_NEAR(moved.left() - canvas.left(), pan.x(), 4) << "the view moved with the drag";
+  EXPECT_NEAR(moved.top() - canvas.top(), pan.y(), 4);
+  EXPECT_NEAR(moved.width(), canvas.width(), 2);
+  EXPECT_EQ(NotWhite(panned, moved.adjusted(1, 1, -1, -1)), 0) << "the brush painted nothing";
+
+  // A black stroke; red chosen in the Colors palette; Alt+click on the stroke takes its
+  // black back instead of painting a red dot.
+  const QPoint a1(moved.left() + moved.width() / 5, moved.top() + moved.height() / 4);
+  const QPoint a2(moved.left() + moved.width() * 4 / 5, a1.y());
+  Drag(a1, a2);
+  MoveTo(rest);
+  const QPoint red = FindRedCorner(SettledGrab("temporary-black-stroke"), moved.right() + 20);
+  ASSERT_GE(red.x(), 0) << "no colour wheel on screen";
+  MoveTo(red - QPoint(8, 0));
+  XDo({QStringLiteral("click"), QStringLiteral("1")});
+  const QPoint pick((a1.x() + a2.x()) / 2, a1.y());
+  MoveTo(pick);
+  XDo({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("click"), QStringLiteral("1"),
+       QStringLiteral("keyup"), QStringLiteral("alt")});
+  MoveTo(rest);
+  const QImage picked = SettledGrab("temporary-picked");
+  const auto reddish = [](QRgb C) { return qRed(C) > std::max(qGreen(C), qBlue(C)) + 60; };
+  EXPECT_FALSE(reddish(picked.pixel(pick))) << "Alt+click paints no dot";
+  const QPoint b1(a1.x(), moved.top() + moved.height() / 2);
+  const QPoint b2(a2.x(), b1.y());
+  Drag(b1, b2);
+  MoveTo(rest);
+  const QImage second = SettledGrab("temporary-second-stroke");
+  int dark = 0, redOnPath = 0;
+  for (int i = 1; i < 10; ++i) {
+    const QRgb c = second.pixel(b1 + (b2 - b1) * i / 10);
+    if (qGray(c) < 120) ++dark;
+    if (reddish(c)) ++redOnPath;
+  }
+  EXPECT_GE(dark, 8) << "the second stroke paints in the picked black";
+  EXPECT_EQ(redOnPath, 0) << "not in the red chosen before";
+
+  // The move tool with its transform controls: the layer covers the canvas, so the
+  // frame's bottom-right handle sits on the canvas's corner. Dragged to three quarters
+  // of the canvas and applied with Enter, the layer shrinks to that size.
+  const int switches = Log().count(QStringLiteral("TToolsActiveChangedMessage"));
+  Key(QStringLiteral("v"));
+  ASSERT_TRUE(WaitFor([&] { return Log().count(QStringLiteral("TToolsActiveChangedMessage")) > switches; }, 5000));
+  // The property bar is the strip under the menu bar.
+  const std::vector<QPoint> boxes =
+      FindCheckBoxes(SettledGrab("temporary-move-tool"), window.top() + 24, window.top() + 60);
+  std::string found;
+  for (QPoint b : boxes) found += std::to_string(b.x()) + "," + std::to_string(b.y()) + " ";
+  ASSERT_EQ(boxes.size(), 2u) << "Auto select and Show transform controls: " << found;
+  Click(boxes[1]);
+  MoveTo(rest);
+  const QImage framed = SettledGrab("temporary-move-frame");
+  EXPECT_NE(Rgb(framed, moved.right(), moved.bottom()), Rgb(panned, moved.right(), moved.bottom()))
+      << "a handle shows on the layer's corner";
+  const QPoint target(moved.left() + moved.width() * 3 / 4, moved.top() + moved.height() * 3 / 4);
+  Drag(QPoint(moved.right(), moved.bottom()), target);
+  SettledGrab("temporary-handle-dragged");
+  Key(QStringLiteral("Return"));
+  ASSERT_TRUE(WaitFor([&] { return Log().count(QStringLiteral("TToolsActiveChangedMessage")) >= switches + 3; }, 10000))
+      << "the transform ends and the move tool is active again";
+  MoveTo(rest);
+  const QImage scaled = SettledGrab("temporary-scaled");
+  // Each stroke shrinks towards the canvas's top-left corner by a quarter.
+  const auto shrunk = [&](QPoint P) {
+    return QPoint(moved.left() + (P.x() - moved.left()) * 3 / 4, moved.top() + (P.y() - moved.top()) * 3 / 4);
+  };
+  int darkScaled = 0, leftBehind = 0;
+  for (int i = 2; i < 9; ++i) {
+    if (qGray(scaled.pixel(shrunk(b1 + (b2 - b1) * i / 10))) < 200) ++darkScaled;
+    if (qGray(scaled.pixel(b1 + (b2 - b1) * i / 10)) < 200) ++leftBehind;
+  }
+  EXPECT_GE(darkScaled, 6) << "the stroke shows scaled down";
+  EXPECT_LE(leftBehind, 1) << "and has left its old place";
+  // The grey around the canvas shows nothing of the frame.
+  const QRect around(moved.right() + 2, moved.top(), 30, moved.height() + 30);
+  EXPECT_EQ(Compare(panned, scaled, around, {}, {}, 0.0).Changed, 0) << "no frame is left beside the canvas";
+  EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
+  FProgram->kill();
+  FProgram->waitForFinished(5000);
 }
 
 }  // namespace

@@ -466,6 +466,8 @@ bool TMainForm::FormKeyDown(QKeyEvent* Event) {
   if (!active || !events) return false;
   // Tools get the typed character as the event's text has it (case, composed keys).
   events->SendKeyDownToActive(active->ID(), CreateToolKeyboardEventData(*Event));
+  // A held key may call up a temporary tool: the pointer shows it before the press.
+  active->Update(WholeDocumentArea, TDocumentUpdateOption::Cursor);
   return true;
 }
 
@@ -473,9 +475,10 @@ void TMainForm::FormKeyUp(QKeyEvent* Event) {
   auto events = Service<TToolsEventHelper>();
   if (!events) return;
   auto documents = Service<IDocuments>();
-  if (auto active = documents ? documents->GetActive() : nullptr)
-    events->SendKeyUpToActive(active->ID(), CreateToolKeyboardEventData(*Event));
+  auto active = documents ? documents->GetActive() : nullptr;
+  if (active) events->SendKeyUpToActive(active->ID(), CreateToolKeyboardEventData(*Event));
   events->ClearKeyboardState();
+  if (active) active->Update(WholeDocumentArea, TDocumentUpdateOption::Cursor);
 }
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {

@@ -58,16 +58,27 @@ class TNamedTool : public ITool {
   TToolName FName;
 };
 
+// One active tool, and others that are never active.
 class TOneTool : public ITools {
  public:
   void Initialize() override {}
   bool LoadFrom(const TSessionValues*) override { return true; }
   bool SaveTo(TSessionValues*) override { return true; }
-  std::vector<std::shared_ptr<ITool>> GetTools() override { return {Active}; }
+  std::vector<std::shared_ptr<ITool>> GetTools() override {
+    std::vector<std::shared_ptr<ITool>> tools{Active};
+    tools.insert(tools.end(), Others.begin(), Others.end());
+    return tools;
+  }
   std::shared_ptr<ITool> GetActive() override { return Active; }
-  std::shared_ptr<ITool> GetTool(TToolName Name) override { return Name == Active->Name() ? Active : nullptr; }
+  std::shared_ptr<ITool> GetTool(TToolName Name) override {
+    for (const auto& tool : GetTools())
+      if (tool->Name() == Name) return tool;
+    return nullptr;
+  }
   void SetActive(TToolName) override {}
   std::shared_ptr<ITool> Active = std::make_shared<TNamedTool>(TToolName::Brush);
+  // Tools besides the active one, reached by name only.
+  std::vector<std::shared_ptr<ITool>> Others;
 };
 
 class MainWindowTest : public DocumentTest {

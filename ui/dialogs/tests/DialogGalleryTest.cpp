@@ -163,7 +163,7 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"KeyboardShortcutsEditorForm", [menu] { return ShortcutsEditor(menu); }},
       {"PrintPreviewForm",
        [=] {
-         auto form = std::make_unique<TPrintPreviewForm>(nullptr, nullptr);
+         auto form = std::make_unique<TPrintPreviewForm>(nullptr, nullptr, nullptr);
          form->Load(*Documents->GetActive()->Data());
          form->CaptionBox()->setChecked(true);
          form->CutMarksBox()->setChecked(true);

@@ -30,7 +30,7 @@ namespace {
 constexpr double MillimetresPerInch = 25.4;
 // The page's edge, so a white page stands apart from a light background.
 constexpr uint32_t PageEdge = 0xFF808080u;
-constexpr int ZoomButtonSide = 20, ZoomLabelWidth = 44;
+constexpr int ZoomButtonSide = 22, ZoomLabelWidth = 44;
 constexpr int GroupLeft = 306, GroupWidth = 340, ButtonColumnWidth = 100, EditLeft = 84, EditWidth = 96, UnitLeft = 186, UnitWidth = 90;
 
 double OrDefault(double Dpi) { return Dpi > 0 ? Dpi : 72; }
@@ -135,15 +135,17 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
   // Zoom under the preview's right edge: out, the zoom, in; the wheel zooms too, the
   // page drags, and a double click on it fits it again.
   const int zoomRight = Margin + 290;
-  FZoomInBtn = Place(new TQDLButton(this), "ZoomInBtn", zoomRight - ZoomButtonSide, 307, ZoomButtonSide, ZoomButtonSide);
+  FZoomInBtn = Place(new TQDLButton(this), "ZoomInBtn", zoomRight - ZoomButtonSide, 306, ZoomButtonSide, ZoomButtonSide);
   FZoomLabel = Place(new TQDLLabel(this), "ZoomLabel", zoomRight - ZoomButtonSide - ZoomLabelWidth, 306, ZoomLabelWidth);
-  FZoomOutBtn = Place(new TQDLButton(this), "ZoomOutBtn", zoomRight - 2 * ZoomButtonSide - ZoomLabelWidth, 307,
+  FZoomOutBtn = Place(new TQDLButton(this), "ZoomOutBtn", zoomRight - 2 * ZoomButtonSide - ZoomLabelWidth, 306,
                       ZoomButtonSide, ZoomButtonSide);
   FZoomInBtn->setText(QStringLiteral("+"));
   FZoomOutBtn->setText(QStringLiteral("-"));
   for (TQDLButton* button : {FZoomInBtn, FZoomOutBtn}) {
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
+    // Small square buttons: the set's padding would hide their sign.
+    button->setStyleSheet(QStringLiteral("padding: 0px; min-height: 0px; min-width: 0px;"));
   }
   FZoomLabel->setAlignment(Qt::AlignCenter);
 

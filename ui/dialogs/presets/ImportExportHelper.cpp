@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Format.h"
+#include "services/Log.h"
 
 namespace velvorin {
 
@@ -160,9 +161,17 @@ void TPresetManagerImportExportHelper::ExportPreset(TPresetsExporterPreset Prese
   std::vector<std::string> files;
   if (!FFileDialogs->Execute(request, files) || files.empty()) return;
   const std::string& file = files.front();
-  const TProgressShown progress(FProgress.get(), Translate("Processing command"));
-  if (!(FPresetsExporter && FPresetsExporter->Export(Preset, Value, file)) && FErrorHandler)
-    FErrorHandler->ShowError(TErrorCode::WritingFile, TErrorArgs{file});
+  bool written = false;
+  {
+    const TProgressShown progress(FProgress.get(), Translate("Processing command"));
+    try {
+      written = FPresetsExporter && FPresetsExporter->Export(Preset, Value, file);
+    } catch (const std::exception& e) {
+      // A file that cannot be opened or written is the same failure for the user.
+      Log::Error(e, Format("Failed to export to %s", file));
+    }
+  }
+  if (!written && FErrorHandler) FErrorHandler->ShowError(TErrorCode::WritingFile, TErrorArgs{file});
 }
 
 }  // namespace velvorin

@@ -11,6 +11,7 @@
 #include "platform/Container.h"
 #include "presets/interfaces/PresetsExporter.h"
 #include "presets/interfaces/PresetsImporter.h"
+#include "services/Log.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
@@ -41,6 +42,7 @@ class TPresetManagerImportExportHelper : public IPresetManagerImportExportHelper
   void ExportPreset(TPresetsExporterPreset Preset, const TGUID& Value) override;
 
  private:
+  using Log = TLog<TPresetManagerImportExportHelper>;
   std::string Translate(const std::string& Text) const;
   void Report(const TPresetsImporterResult& Result);
 

@@ -11,15 +11,15 @@
 
 #include "document/DocumentData.h"
 #include "document/LayerAccess.h"
+#include "document/tests/DocumentTestSupport.h"
 #include "presets/interfaces/ColorsHistory.h"
 #include "services/Messenger.h"
-#include "tools/interfaces/Tools.h"
+#include "testing/OneTool.h"
 #include "ui/controls/ColorPanel.h"
 #include "ui/controls/ColorSelector.h"
 #include "ui/controls/Labl.h"
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
-#include "ui/mainwindow/tests/MainWindowFixture.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ColorsPalette.h"
 #include "ui/palettes/ToolsPalette.h"
@@ -27,9 +27,10 @@
 namespace velvorin {
 namespace {
 
-class ColorSwatchPickerTest : public ::testing::TestWithParam<bool> {
+class ColorSwatchPickerTest : public DocumentTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
+    DocumentTest::SetUp();
     testing::Application();
     qputenv("VELVORIN_AUTO_DISMISS", "-1");
     Container->RegisterInstance<TContainer>(std::shared_ptr<TContainer>(Container.get(), [](TContainer*) {}));
@@ -51,6 +52,8 @@ class ColorSwatchPickerTest : public ::testing::TestWithParam<bool> {
   void TearDown() override {
     qunsetenv("VELVORIN_AUTO_DISMISS");
     Container->Clear();
+    Documents->FActive.reset();
+    DocumentTest::TearDown();
   }
   // The Colors palette (false) or the Tools palette (true), shown.
   std::unique_ptr<QWidget> Palette() {

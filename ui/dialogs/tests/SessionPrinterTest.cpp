@@ -1,5 +1,6 @@
-// One printer for the session, through the program's own menu rows and the real
-// printer service: the paper chosen in Page Setup is the page the print preview shows
+// One printer for the session, through the program's own menu rows (File > Page
+// Setup, Print and Print with Preview as the menu builds them) and the real printer
+// service: the paper chosen in Page Setup is the page the print preview shows
 // and the page that prints, and the print dialog's printer (its copies) is the one
 // that prints, whether the user came through Print or Print with Preview.
 #include <gtest/gtest.h>
@@ -16,12 +17,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "document/DocumentData.h"
+#include "document/tests/DocumentTestSupport.h"
+#include "services/interfaces/UserInteraction.h"
 #include "ui/controls/Labl.h"
 #include "ui/controls/PreviewPanel.h"
+#include "ui/dialogs/DialogMenuCommands.h"
 #include "ui/dialogs/DocumentPrinter.h"
 #include "ui/dialogs/PrintPreviewForm.h"
-#include "ui/dialogs/Registration.h"
-#include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"
+#include "ui/dialogs/tests/DialogTestSupport.h"
+#include "ui/mainwindow/menucommands/MenuCommandTable.h"
+#include "ui/mainwindow/menus/MenuCommandStatus.h"
 
 namespace velvorin {
 namespace {
@@ -48,10 +54,10 @@ TPdfInfo ReadPdfInfo(const QString& File) {
 }
 
 // Runs Work on the first modal window of type T to come up (polled, so it finds a
-// window that opens after others closed).
+// window that opens after others closed). The poll ends with Owner.
 template <class T>
-void WhenModal(std::function<void(T*)> Work) {
-  auto* timer = new QTimer();
+void WhenModal(QObject& Owner, std::function<void(T*)> Work) {
+  auto* timer = new QTimer(&Owner);
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, Work] {
     auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
@@ -70,35 +76,75 @@ T* FindByText(QWidget& Parent, const QString& Text) {
   return nullptr;
 }
 
-class SessionPrinterTest : public testing::MenuCommandsTest {
+class TNothingBlocked : public IUserInteraction {
+ public:
+  void Block(TInteraction) override {}
+  void Block(TInteractions) override {}
+  void Block(TInteraction, const TBlockExceptions&) override {}
+  void Block(TInteractions, const TBlockExceptions&) override {}
+  void Unblock(TInteraction) override {}
+  void Unblock(TInteractions) override {}
+  bool IsBlocked(TInteraction) override { return false; }
+  bool IsBlocked(TInteractions) override { return false; }
+};
+
+// Runs actions at once; the print command prints the active document on the service.
+class TPrintingCommandFactory : public ICommandFactory {
+ public:
+  using ICommandFactory::Execute;
+  void Execute(const std::string& Name, std::unique_ptr<TCommandParameter>, TCommandOptions) override {
+    Names.push_back(Name);
+    if (Name == "PrintDocument") Printed = Printer->Print(Documents->GetActive());
+  }
+  void Execute(bool, TCommandAction Action, TCommandOptions) override { Action(); }
+  std::vector<std::string> GetExecuting() override { return {}; }
+  std::shared_ptr<IDocumentPrinter> Printer;
+  std::shared_ptr<IDocuments> Documents;
+  std::vector<std::string> Names;
+  bool Printed = false;
+};
+
+class SessionPrinterTest : public DocumentTest {
  protected:
   void SetUp() override {
-    MenuCommandsTest::SetUp();
+    DocumentTest::SetUp();
+    testing::Application();
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
       GTEST_SKIP() << "pdfinfo is missing (poppler-utils)";
     // The dialogs wait for the "user" below.
     qputenv("VELVORIN_AUTO_DISMISS", "-1");
-    RegisterDialogsTypes();
-    Build();
-    Printer = std::dynamic_pointer_cast<TDocumentPrinter>(S.Container->Resolve<IDocumentPrinter>());
-    ASSERT_NE(Printer, nullptr);
     ASSERT_TRUE(Folder.isValid());
     Printer->SetOutputFileName(Pdf().toStdString());
-    Open("/pictures/Harbour.vld", 600, 400);
-    // The print command prints the active document on the service.
-    S.Factory->OnRequest = [this](const testing::TRecordingCommandFactory::TRequest& Request) {
-      if (Request.Name == "PrintDocument") Printed = Printer->Print(S.Documents->GetActive());
-    };
+    Container->RegisterInstance<TContainer>(std::shared_ptr<TContainer>(Container.get(), [](TContainer*) {}));
+    Container->RegisterInstance<IDocumentPrinter>(Printer);
+    Container->RegisterInstance<ILocalization>(Localization);
+    Documents->FActive = std::make_shared<testing::TFakeDocument>(std::make_unique<TDocumentData>(
+        "/pictures/Harbour.vld", 600, 400, 300, TTesselColorMode::RGB8, "New", 10, false, "Velvorin"));
+    Factory->Printer = Printer;
+    Factory->Documents = Documents;
   }
   void TearDown() override {
     qunsetenv("VELVORIN_AUTO_DISMISS");
-    MenuCommandsTest::TearDown();
+    Container->Clear();
+    Documents->FActive.reset();
+    DocumentTest::TearDown();
+  }
+  // Runs the menu command of that class as a click on its menu item does.
+  void Run(const std::string& ClassName) {
+    std::vector<TMenuCommandRow> rows(FileMenuCommands().begin(), FileMenuCommands().end());
+    rows.insert(rows.end(), DialogMenuCommands().begin(), DialogMenuCommands().end());
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const TMenuCommandRow& R) { return R.ClassName == ClassName; });
+    ASSERT_NE(row, rows.end()) << ClassName;
+    auto status = std::make_shared<TMenuCommandStatus>(Documents, std::make_shared<TNothingBlocked>(),
+                                                       std::make_shared<testing::TScriptedDialogs>(), Localization);
+    TTableMenuCommand command(*row, status, Factory, Container);
+    command.Execute();
   }
   QString Pdf() const { return Folder.filePath(QStringLiteral("page.pdf")); }
 
   // Page Setup as a user makes it: A5, landscape, OK.
   void ChooseA5Landscape() {
-    WhenModal<QPageSetupDialog>([this](QPageSetupDialog* dialog) {
+    WhenModal<QPageSetupDialog>(Polls, [this](QPageSetupDialog* dialog) {
       EXPECT_EQ(dialog->printer(), &Printer->SessionPrinter()) << "the session's printer";
       auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
       ASSERT_NE(sizes, nullptr);
@@ -114,7 +160,7 @@ class SessionPrinterTest : public testing::MenuCommandsTest {
   }
   // The print dialog as a user leaves it: the session's printer with two copies, OK.
   void PrintTwoCopies() {
-    WhenModal<QPrintDialog>([this](QPrintDialog* dialog) {
+    WhenModal<QPrintDialog>(Polls, [this](QPrintDialog* dialog) {
       EXPECT_EQ(dialog->printer(), &Printer->SessionPrinter()) << "the session's printer";
       dialog->printer()->setCopyCount(2);
       // Done, not accept: the platform dialog would take its own widgets' printer.
@@ -122,9 +168,13 @@ class SessionPrinterTest : public testing::MenuCommandsTest {
     });
   }
 
-  std::shared_ptr<TDocumentPrinter> Printer;
+  std::shared_ptr<TContainer> Container = std::make_shared<TContainer>();
+  std::shared_ptr<TDocumentPrinter> Printer = std::make_shared<TDocumentPrinter>();
+  std::shared_ptr<testing::TPlainLocalization> Localization = std::make_shared<testing::TPlainLocalization>();
+  std::shared_ptr<testing::TFakeDocuments> Documents = std::make_shared<testing::TFakeDocuments>();
+  std::shared_ptr<TPrintingCommandFactory> Factory = std::make_shared<TPrintingCommandFactory>();
   QTemporaryDir Folder;
-  bool Printed = false;
+  QObject Polls;
 };
 
 TEST_F(SessionPrinterTest, PageSetupChoosesThePaperThatPrints) {
@@ -133,7 +183,7 @@ TEST_F(SessionPrinterTest, PageSetupChoosesThePaperThatPrints) {
   EXPECT_GT(page.Size.Width, page.Size.Height) << "landscape";
   PrintTwoCopies();
   Run("TPrintCommand");
-  ASSERT_TRUE(Printed);
+  ASSERT_TRUE(Factory->Printed);
   const TPdfInfo pdf = ReadPdfInfo(Pdf());
   EXPECT_EQ(pdf.Pages, 2) << "two copies";
   // A5 landscape: 210 x 148 mm.
@@ -143,7 +193,7 @@ TEST_F(SessionPrinterTest, PageSetupChoosesThePaperThatPrints) {
 
 TEST_F(SessionPrinterTest, ThePreviewShowsTheSessionsPageAndPrintsOnIt) {
   ChooseA5Landscape();
-  WhenModal<TPrintPreviewForm>([this](TPrintPreviewForm* form) {
+  WhenModal<TPrintPreviewForm>(Polls, [this](TPrintPreviewForm* form) {
     const TPrinterPageInfo page = Printer->PageInfo();
     EXPECT_EQ(form->PageSize(), QSize(page.Size.Width, page.Size.Height));
     EXPECT_GT(form->PagePreview().Size().width(), form->PagePreview().Size().height()) << "a landscape miniature";
@@ -160,17 +210,17 @@ TEST_F(SessionPrinterTest, ThePreviewShowsTheSessionsPageAndPrintsOnIt) {
   });
   PrintTwoCopies();
   Run("TPrintWithPreviewCommand");
-  ASSERT_TRUE(Printed);
+  ASSERT_TRUE(Factory->Printed);
   const TPdfInfo pdf = ReadPdfInfo(Pdf());
   EXPECT_EQ(pdf.Pages, 2);
   EXPECT_NEAR(pdf.PageSize.width(), 595.3, 1);
 }
 
 TEST_F(SessionPrinterTest, CancellingThePrintDialogPrintsNothing) {
-  WhenModal<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
+  WhenModal<QPrintDialog>(Polls, [](QPrintDialog* dialog) { dialog->reject(); });
   Run("TPrintCommand");
-  EXPECT_FALSE(Printed);
-  for (const auto& request : S.Factory->Requests) EXPECT_NE(request.Name, "PrintDocument");
+  EXPECT_FALSE(Factory->Printed);
+  EXPECT_TRUE(Factory->Names.empty());
 }
 
 }  // namespace

@@ -8,10 +8,14 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "input/GUIDText.h"
 #include "presets/brushes/BrushVariantXML.h"
 #include "presets/libraries/PresetId.h"
+#include "testing/OneTool.h"
+#include "ui/controls/GlyphImages.h"
 #include "ui/controls/MenuItem.h"
 #include "ui/controls/PresetView.h"
+#include "ui/controls/SharedResources.h"
 #include "ui/controls/TreeView.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
 #include "ui/dialogs/presets/MenuSelectorFrame.h"
@@ -20,7 +24,6 @@
 #include "ui/dialogs/presets/tests/Grabs.h"
 #include "ui/dialogs/presets/tests/PresetScene.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
-#include "ui/mainwindow/tests/MainWindowFixture.h"
 #include "ui/palettes/custom/CustomPaletteForms.h"
 
 namespace velvorin::transfer_testing {
@@ -108,7 +111,10 @@ TEST_F(AddCustomPaletteFormTest, BrushesAreChosenByCategoryAndVariant) {
   ASSERT_NE(frame, nullptr);
   EXPECT_FALSE(frame->isHidden());
   ASSERT_EQ(frame->CategoryView()->ItemCount(), 2);
-  const auto inks = Brushes->Categories()[1];
+  std::shared_ptr<IBrushCategory> inks;
+  for (const auto& category : Brushes->Categories())
+    if (category->GetName() == "Inks") inks = category;
+  ASSERT_NE(inks, nullptr);
   frame->CategoryView()->SelectItem(inks->Id());
   EXPECT_EQ(frame->VariantView()->ItemCount(), 3);
   const TGUID wash = inks->Variants()[2]->Id();
@@ -188,6 +194,9 @@ TEST_F(AddCustomPaletteFormTest, TheAccessObjectRunsTheWindowAndReturnsTheChoice
 }
 
 TEST_F(AddCustomPaletteFormTest, KeepsPicturesInBothStyles) {
+  // The tools' pictures, as the running program has them.
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
   ShowMainMenu();
   testing::KeepStyledGrabs("addcustompalette-brushes", [this]() -> std::unique_ptr<QWidget> { return Open(); });
   testing::KeepStyledGrabs("addcustompalette-tools", [this]() -> std::unique_ptr<QWidget> {

@@ -15,6 +15,7 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/ColorPanel.h"
 #include "ui/controls/ComboTrackBar.h"
+#include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/presets/tests/Grabs.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 

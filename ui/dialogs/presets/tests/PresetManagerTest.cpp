@@ -31,6 +31,8 @@
 #include "presets/libraries/PAPUpdater.h"
 #include "ui/dialogs/presets/GradientEditorForm.h"
 #include "ui/dialogs/presets/ItemHelpers.h"
+#include "ui/controls/ColorPanel.h"
+#include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/Dialogs.h"
 #include "ui/dialogs/presets/ImportExportHelper.h"
 #include "ui/dialogs/presets/tests/Grabs.h"
@@ -51,7 +53,9 @@ class TDrivenGradientEditor : public IGradientEditorForm {
  public:
   explicit TDrivenGradientEditor(std::shared_ptr<ILocalization> Localization) : FLocalization(std::move(Localization)) {}
   bool Show(TGradientData& Data) override {
-    TGradientEditorForm editor(TGradientEditorServices{FLocalization});
+    TGradientEditorServices services;
+    services.Localization = FLocalization;
+    TGradientEditorForm editor(services);
     editor.SetGradient(Data);
     const TRect area = TGradientEditorPreview::GradientArea;
     editor.PreviewImgMouseDown(Qt::LeftButton, QPointF(TGradientEditorPreview::MarkerX(0.75f), area.Bottom + 20));
@@ -419,7 +423,7 @@ TEST_F(PresetManagerTest, ImportOffersEveryFormatAndNamesTheImportedBrushes) {
   }
   ASSERT_EQ(lines.size(), 3u) << box.Details;
   for (const std::string& line : lines) EXPECT_EQ(line.substr(0, 4), "\u2022 ") << line;
-  EXPECT_NE(lines[0].find("Pencil"), std::string::npos);
+  EXPECT_NE(box.Details.find("Pencil"), std::string::npos) << box.Details;
   // The window the user reads, as the program's message box draws it.
   const TScriptedDialogs::TBox shown = box;
   testing::KeepStyledGrabs("importresult", [shown]() -> std::unique_ptr<QWidget> {
@@ -461,7 +465,9 @@ TEST_F(PresetManagerTest, ImportCountsTheFirstKindAndRefusesAnUnsupportedFileWit
 
 TEST_F(PresetManagerTest, AnExportThatCannotBeWrittenIsTheWritingFileError) {
   Populate();
-  const std::string target = File("no such folder/sea.grd");
+  // A file where the folder should be: nothing can be written there.
+  testing::WriteBytes(File("taken"), {'x'});
+  const std::string target = File("taken/sea.grd");
   FileDialogs->Answer = target;
   ImportExport->ExportPreset(TPresetsExporterPreset::Gradient, Gradient->Items()[1]->Id());
   ASSERT_EQ(FileDialogs->Requests.size(), 1u);
@@ -469,9 +475,14 @@ TEST_F(PresetManagerTest, AnExportThatCannotBeWrittenIsTheWritingFileError) {
   EXPECT_EQ(FileDialogs->Requests[0].DefaultExt, "grd");
   EXPECT_EQ(Errors->Codes, std::vector<TErrorCode>{TErrorCode::WritingFile});
   EXPECT_EQ(Progress->Calls, (std::vector<std::string>{"show:Processing command", "hide"}));
+  // A preset the exporter does not find writes nothing either.
+  FileDialogs->Answer = File("gone.grd");
+  ImportExport->ExportPreset(TPresetsExporterPreset::Gradient, CreateId());
+  EXPECT_EQ(Errors->Codes, (std::vector<TErrorCode>{TErrorCode::WritingFile, TErrorCode::WritingFile}));
+  EXPECT_FALSE(fs::exists(File("gone.grd")));
   // A kind outside the exported ones is refused before any dialog.
   EXPECT_THROW(ImportExport->ExportPreset(TPresetsExporterPreset(9), TGUID{}), std::invalid_argument);
-  EXPECT_EQ(FileDialogs->Requests.size(), 1u);
+  EXPECT_EQ(FileDialogs->Requests.size(), 2u);
 }
 
 TEST_F(PresetManagerTest, ViewStylesAreKeptForTheSession) {

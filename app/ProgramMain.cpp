@@ -53,7 +53,6 @@
 #include "tools/lasso/Registration.h"
 #include "tools/magicwand/Registration.h"
 #include "tools/move/Registration.h"
-#include "tools/painting/Registration.h"
 #include "tools/painting/brush/Registration.h"
 #include "tools/painting/dropper/DropperTool.h"
 #include "tools/painting/eraser/EraserTool.h"
@@ -123,7 +122,6 @@ void RegisterProgramTypes() {
   RegisterFilesRecoveryTypes();
   RegisterInputTypes();
   RegisterToolsTypes();
-  RegisterPaintingToolTypes();
   RegisterBrushToolTypes();
   RegisterEraserToolTypes();
   RegisterStampToolTypes();

@@ -8,6 +8,7 @@
 #include "document/DocumentData.h"
 #include "platform/Format.h"
 #include "presets/libraries/PresetId.h"
+#include "services/interfaces/DialogAnswers.h"
 #include "services/xml/XMLParser.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/palettes/interfaces/Colors.h"
@@ -57,10 +58,7 @@ void TPresetItemHelperCommon::Warn(const char* Text) {
   if (FDialogs) FDialogs->MessageBox(Translate(Text), TQDLMsgDlgType::Warning, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
 }
 
-bool TPresetItemHelperCommon::Confirm(const std::string& Text) {
-  return !FDialogs || FDialogs->MessageBox(Text, TQDLMsgDlgType::Confirmation,
-                                           TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) != mrNo;
-}
+bool TPresetItemHelperCommon::Confirm(const std::string& Text) { return AskYesNo(*FDialogs, Text); }
 
 bool TPresetItemHelperCommon::AskName(const char* Caption, std::string& Value) {
   return FDialogs && FDialogs->InputQuery(Translate(Caption), Translate("Name:"), Value);

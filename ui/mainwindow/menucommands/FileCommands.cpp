@@ -33,17 +33,15 @@ bool Unlocked(const C& X) { return X.Status().IsUnlocked(); }
 bool UnlockedWithDocument(const C& X) { return X.Status().IsUnlocked() && X.Status().HasDocument(); }
 bool CanSave(const C& X) { return UnlockedWithDocument(X) && !X.Status().IsProtected(); }
 bool CanSaveChanges(const C& X) { return CanSave(X) && X.Status().DocumentData()->Modified(); }
-bool HasSaving(const C& X) { return X.Has<TSaveDocumentHelper>(); }
 bool CanPrint(const C& X) {
-  const auto printer = X.Service<IDocumentPrinter>();
-  return printer && printer->CanPrint();
+  return X.Service<IDocumentPrinter>()->CanPrint();
 }
 
 template <class TParameter>
 void OpenFiles(const C& X, TFileDialogRequest Request, TCommandName Name) {
   const auto dialogs = X.Service<IFileDialogs>();
   std::vector<std::string> files;
-  if (!dialogs || !dialogs->Execute(Request, files)) return;
+  if (!dialogs->Execute(Request, files)) return;
   TCommandParameters parameters;
   for (const std::string& file : files) {
     if constexpr (std::is_same_v<TParameter, TOpenDocumentCommandParameter>)
@@ -92,6 +90,14 @@ void Print(const C& X) {
   });
 }
 
+// Names the active document in the parameter and passes no document: the factory
+// must neither refresh nor record into the window the command closes, so the
+// command refuses a request that carries one.
+void CloseDocument(const C& X) {
+  X.Factory().Execute(nullptr, CommandNameText(N::CloseDocument),
+                      std::make_unique<TCloseDocumentCommandParameter>(X.ActiveDocument().get()));
+}
+
 // On a pool task: the copy exists when the command returns; then the brush paints
 // from the source in clone mode, also when the command refused.
 void CloneDocument(const C& X) {
@@ -106,36 +112,32 @@ void CloneDocument(const C& X) {
                                                            CloneOpacity),
           TCommandOptions{Ignore, TCommandOption::ExecuteSynchronous});
     Synchronize([&X] {
-      if (const auto tools = X.Service<ITools>()) tools->SetActive(TToolName::Brush);
-      if (const auto colors = X.Service<IColors>()) colors->SetCloneMode(true);
+      X.Service<ITools>()->SetActive(TToolName::Brush);
+      X.Service<IColors>()->SetCloneMode(true);
     });
   });
 }
 
 const TMenuCommandRow Rows[] = {
-    {"TNewDocumentCommand", [](const C& X) { return X.HasDialog("TNewDocumentForm"); }, Unlocked,
+    {"TNewDocumentCommand", nullptr, Unlocked,
      [](const C& X) { X.RunDialog(N::NewDocument, "TNewDocumentForm"); }},
-    {"TOpenDocumentCommand", [](const C& X) { return X.Has<IFileDialogs>() && X.Has<TFileDialogsHelper>(); }, Unlocked,
+    {"TOpenDocumentCommand", nullptr, Unlocked,
      OpenDocuments},
-    {"TOpenEventsCommand", [](const C& X) { return X.Has<IFileDialogs>(); }, Unlocked, OpenEvents},
-    {"TCloseDocumentCommand", nullptr, UnlockedWithDocument,
-     [](const C& X) {
-       const std::shared_ptr<IDocument> document = X.ActiveDocument();
-       X.Run(N::CloseDocument, std::make_unique<TCloseDocumentCommandParameter>(document ? document->ID() : -1));
-     }},
-    {"TSaveDocumentCommand", HasSaving, CanSaveChanges,
+    {"TOpenEventsCommand", nullptr, Unlocked, OpenEvents},
+    {"TCloseDocumentCommand", nullptr, UnlockedWithDocument, CloseDocument},
+    {"TSaveDocumentCommand", nullptr, CanSaveChanges,
      [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveAsync(); }},
-    {"TSaveDocumentAsCommand", HasSaving, CanSave, [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveAsAsync(); }},
-    {"TSaveDocumentIterativeCommand", HasSaving, CanSaveChanges,
+    {"TSaveDocumentAsCommand", nullptr, CanSave, [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveAsAsync(); }},
+    {"TSaveDocumentIterativeCommand", nullptr, CanSaveChanges,
      [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveIterativeAsync(); }},
-    {"TFileInformationCommand", [](const C& X) { return X.Has<IFileInformationForm>(); },
+    {"TFileInformationCommand", nullptr,
      [](const C& X) { return UnlockedWithDocument(X) && !X.Status().DocumentData()->Exif()->Data().empty(); },
      [](const C& X) { X.Run(N::ShowFileInformation, nullptr); }},
-    {"TPrintSetupCommand", [](const C& X) { return X.Has<IDocumentPrinter>(); },
+    {"TPrintSetupCommand", nullptr,
      [](const C& X) { return Unlocked(X) && CanPrint(X); }, PrintSetup},
-    {"TPrintCommand", [](const C& X) { return X.Has<IDocumentPrinter>(); },
+    {"TPrintCommand", nullptr,
      [](const C& X) { return UnlockedWithDocument(X) && CanPrint(X); }, Print},
-    {"TCloneDocumentCommand", [](const C& X) { return X.Has<ITools>() && X.Has<IColors>(); }, CanSave, CloneDocument},
+    {"TCloneDocumentCommand", nullptr, CanSave, CloneDocument},
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -94,6 +96,11 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
   SetStyle(TBrushFrameStyle::Default);
   BuildMenu();
 
+  FResizeTimer = new QTimer(this);
+  FResizeTimer->setSingleShot(true);
+  FResizeTimer->setInterval(ResizeDelay);
+  connect(FResizeTimer, &QTimer::timeout, this, [this] { RequestPreview(); });
+
   std::weak_ptr<int> alive = FAlive;
   FPreview = std::make_unique<TBrushPreview>([this, alive](const QImage& Picture) {
     if (alive.expired()) return;
@@ -108,7 +115,7 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
         {MessageClassOf<TStartupShutdownTaskExecutedMessage>(), MessageClassOf<TBrushLibraryActiveChangedMessage>(),
          MessageClassOf<TBrushVariantChangedMessage>(), MessageClassOf<TCapturedLibraryActiveChangedMessage>(),
          MessageClassOf<TPaperLibraryActiveChangedMessage>(), MessageClassOf<TGradientLibraryActiveChangedMessage>(),
-         MessageClassOf<TImagestampLibraryActiveChangedMessage>()});
+         MessageClassOf<TImagestampLibraryActiveChangedMessage>(), MessageClassOf<TPaletteLayoutLoadedMessage>()});
   }
   RequestPreview();
 }
@@ -290,7 +297,8 @@ void TBrushFrame::SetStyle(TBrushFrameStyle Value) {
 
 void TBrushFrame::resizeEvent(QResizeEvent* Event) {
   TQDLDockFrame::resizeEvent(Event);
-  RequestPreview();
+  if (FResizeLive && Event->size().width() != FResizeLastSize.width()) FResizeTimer->start();
+  FResizeLastSize = Event->size();
 }
 
 std::string TBrushFrame::GetTitle() { return TranslateText("Brush"); }
@@ -343,6 +351,10 @@ void TBrushFrame::RequestPreview() {
 }
 
 void TBrushFrame::MessageListener(const void*, const TMessage& Message) {
+  if (dynamic_cast<const TPaletteLayoutLoadedMessage*>(&Message)) {
+    FResizeLive = true;
+    return;
+  }
   if (const auto* task = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&Message))
     if (task->Value() != TStartupShutdownTask::SessionInit) return;
   if (const auto* changed = dynamic_cast<const TBrushVariantChangedMessage*>(&Message))

@@ -4,6 +4,8 @@
 // variant through the brush settings helper and follows changes made elsewhere (the
 // property bar, another section, a new variant).
 #include <QPointer>
+#include <QSize>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -19,6 +21,7 @@
 #include "ui/tooloptions/brush/BrushSectionFrame.h"
 
 class QLabel;
+class QTimer;
 class QToolButton;
 
 namespace velvorin {
@@ -88,6 +91,9 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   TBrushPreview& Preview() { return *FPreview; }
   QLabel* PreviewLabel() const { return FPreviewLabel; }
   int PreviewsShown() const { return FPreviewsShown; }
+  // Whether the palette layout has been loaded, so that resizing renders previews.
+  bool ResizeLive() const { return FResizeLive; }
+  static constexpr int ResizeDelay = 500;  // ms
   // The menu's commands: the active variant's state becomes its definition, or the
   // definition's state comes back.
   void SaveVariant();
@@ -101,7 +107,8 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   void SetStyle(TBrushFrameStyle Value);
 
  protected:
-  // A new width gets a stroke of its width.
+  // Once the palette layout has been loaded, a new width gets a stroke of its width,
+  // once the width has stayed put for ResizeDelay; placing the layout renders nothing.
   void resizeEvent(QResizeEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
 
@@ -137,6 +144,9 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   TBrushFrameStyle FStyle = TBrushFrameStyle::Compact;
   TBrushPaletteMenuServices FMenuServices;
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+  std::atomic<bool> FResizeLive{false};
+  QTimer* FResizeTimer;
+  QSize FResizeLastSize;
 };
 
 class TBrushFrameFactory : public IPaletteFrameFactory {

@@ -166,6 +166,22 @@ TEST_F(PresetManagerHelpersTest, DeleteAsksAndKeepsTheLastItem) {
   EXPECT_FALSE(GradientHelper->CanDelete(sunset));
 }
 
+// A delete question agrees only on Yes: No, Escape and the box's close button (No or
+// Cancel), and a box that gave no answer, keep the item.
+TEST_F(PresetManagerHelpersTest, OnlyYesDeletes) {
+  const struct {
+    TModalResult Answer;
+    bool Deletes;
+  } cases[] = {{mrNo, false}, {mrCancel, false}, {mrNone, false}, {mrYes, true}};
+  for (const auto& c : cases) {
+    Dialogs->Answer = c.Answer;
+    GradientHelper->Delete(Gradient->Items()[1]->Id());
+    EXPECT_EQ(NamesOf(*Gradient).size(), c.Deletes ? 1u : 2u) << "gradient, answer " << c.Answer;
+    BrushesHelper->DeleteVariant(VariantNamed("Ink"));
+    EXPECT_EQ(CategoryNamed("Mine")->Variants().size(), c.Deletes ? 1u : 2u) << "brush variant, answer " << c.Answer;
+  }
+}
+
 TEST_F(PresetManagerHelpersTest, ArrangeMovesOnePlaceAndClampsAtTheEnds) {
   const TGUID hard = Captured->Items()[2]->Id();
   CapturedHelper->Arrange(hard, TPresetLibraryArrangePosition::OneUp);

@@ -118,6 +118,7 @@ class SessionPrinterTest : public DocumentTest {
     Container->RegisterInstance<TContainer>(std::shared_ptr<TContainer>(Container.get(), [](TContainer*) {}));
     Container->RegisterInstance<IDocumentPrinter>(Printer);
     Container->RegisterInstance<ILocalization>(Localization);
+    Container->RegisterInstance<IColorDialog>(std::make_shared<testing::TFakeColorDialog>());
     Documents->FActive = std::make_shared<testing::TFakeDocument>(std::make_unique<TDocumentData>(
         "/pictures/Harbour.vld", 600, 400, 300, TTesselColorMode::RGB8, "New", 10, false, "Velvorin"));
     Factory->Printer = Printer;

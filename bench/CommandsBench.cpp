@@ -70,8 +70,8 @@ void MemcpyBytes(benchmark::State& State, int64_t Bytes) {
 
 // A document of Side x Side with a background and nine layers, each with a block of
 // paint inside the crop, and the crop's selection.
-std::shared_ptr<TFakeDocument> MakeDocument(TCallLog& Log) {
-  auto data = std::make_unique<TDocumentData>("Crop", Side, Side, 72, TTesselColorMode::RGB8, "New", 5, false,
+std::shared_ptr<testing::TDocumentWindow> MakeDocument(TCallLog& Log) {
+  auto data = std::make_shared<TDocumentData>("Crop", Side, Side, 72, TTesselColorMode::RGB8, "New", 5, false,
                                               "Velvorin");
   TLayerAccess& layers = *data->Layer();
   layers.NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
@@ -87,7 +87,9 @@ std::shared_ptr<TFakeDocument> MakeDocument(TCallLog& Log) {
   }
   data->Selection()->CreateMask(TRect{inset / 2, inset / 2, Side - inset / 2, Side - inset / 2},
                                 TColorGray16{32768});
-  return std::make_shared<TFakeDocument>(1, std::move(data), Log);
+  auto window = std::make_shared<testing::TDocumentWindow>(1, std::move(data));
+  window->OnCall = [&Log](const std::string& Line) { Log.Add(Line); };
+  return window;
 }
 
 void EngineCrop(benchmark::State& State) {

@@ -140,7 +140,7 @@ TEST_F(ApplyFilterCommandTest, FailuresRecordNothingAndRestoreTheStore) {
   EXPECT_EQ(Store->FBlocks["Levels"], (std::vector<uint8_t>{7}));
   // The reset repaints the active layer's area.
   EXPECT_TRUE(Calls.Contains(Format("Update %d %s Rebuild", Documents->GetActive()->ID(),
-                                    RectText(Data().Layer()->Active()->Bounds()))));
+                                    testing::TDocumentWindow::RectText(Data().Layer()->Active()->Bounds()))));
   // A filter that raises: the navigator comes back and so do the user's settings.
   Host->FThrow = true;
   Calls.Clear();
@@ -206,7 +206,7 @@ TEST_F(ApplyFilterCommandTest, RefreshesWhatTheFilterReports) {
   EXPECT_FALSE(order.Contains(Format("Select %d Rebuild", id)));
   run({D::DocumentResized, D::UndoChanged});
   const TCallLog& resized = Calls;
-  EXPECT_TRUE(resized.Contains(Format("Update %d %s Resize", id, RectText(WholeDocumentArea))));
+  EXPECT_TRUE(resized.Contains(Format("Update %d %s Resize", id, testing::TDocumentWindow::RectText(WholeDocumentArea))));
   EXPECT_TRUE(resized.Contains(Format("History %d", bits({TFrameUpdateOption::AllItems}))));
   EXPECT_TRUE(resized.Contains(Format("Info %d 0 0", int(TFrameInfoUpdateOptions{TFrameInfoUpdateOption::Size}.Bits()))));
   run({D::SelectionChanged, D::LayerChanged});

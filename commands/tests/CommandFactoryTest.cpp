@@ -204,7 +204,7 @@ TEST_F(CommandFactoryTest, AnExceptionIsReportedOnceTheProgressHiddenAndTheProgr
   EXPECT_FALSE(Interaction->IsBlocked(TInteraction::Application));
   EXPECT_TRUE(Calls.Contains("Layers 5"));
   EXPECT_TRUE(Calls.Contains("History 1"));
-  EXPECT_EQ(document->Paused(), 0);
+  EXPECT_EQ(document->AntsPaused, 0);
   EXPECT_EQ(LivingProbes, 0);
 }
 
@@ -217,8 +217,8 @@ TEST_F(CommandFactoryTest, TheSelectionOutlineResumesOnTheDocumentItWasPausedOn)
   Factory->Execute(Documents->GetActive(), "Probe", std::make_unique<TPlainProbeParameter>(),
                    {TCommandOption::ExecuteSynchronous},
                    [&](bool) { Documents->SetActive(second->ID()); });
-  EXPECT_EQ(first->Paused(), 0);
-  EXPECT_EQ(second->Paused(), 0);
+  EXPECT_EQ(first->AntsPaused, 0);
+  EXPECT_EQ(second->AntsPaused, 0);
 }
 
 TEST_F(CommandFactoryTest, AnUpdateThatReplacesTheDocumentRedirectsTheLaterParameters) {

@@ -1,7 +1,7 @@
 #pragma once
 // The services around the commands, as fakes that record what the commands ask of
-// them: document windows that own real documents, palettes, progress window, message
-// boxes, error handler, memory and size checks, preferences, localization.
+// them: palettes, progress window, message boxes, error handler, memory and size
+// checks, preferences, localization. The document windows are testing/DocumentWindows.h.
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -16,6 +16,7 @@
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
+#include "testing/DocumentWindows.h"
 #include "testing/SilentDialogs.h"
 #include "files/events/Interfaces.h"
 #include "tools/interfaces/Tools.h"
@@ -54,107 +55,6 @@ class TCallLog {
  private:
   mutable std::mutex FLock;
   std::vector<std::string> FLines;
-};
-
-inline std::string RectText(const TRect& R) { return Format("%d,%d,%d,%d", R.Left, R.Top, R.Right, R.Bottom); }
-
-class TFakeDocument : public IDocument {
- public:
-  TFakeDocument(int32_t ID, std::unique_ptr<TDocumentData> Data, TCallLog& Log)
-      : FID(ID), FData(std::move(Data)), FLog(Log) {}
-  int32_t ID() override { return FID; }
-  TDocumentData* Data() override { return FData.get(); }
-  void Update(const TRect& Area, TDocumentUpdateOption Option) override {
-    FLog.Add(Format("Update %d %s %s", FID, RectText(Area), EnumName(Option)));
-  }
-  void Select(TDocumentSelectOption Option) override {
-    if (Option == TDocumentSelectOption::Disable) ++FPaused;
-    if (Option == TDocumentSelectOption::Enable) --FPaused;
-    if (Option != TDocumentSelectOption::Disable && Option != TDocumentSelectOption::Enable)
-      FLog.Add(Format("Select %d %s", FID, EnumName(Option)));
-  }
-  void Grid(TDocumentGridOption Option) override { FLog.Add(Format("Grid %d %s", FID, EnumName(Option))); }
-  // Pauses of the selection outline not resumed yet.
-  int32_t Paused() const { return FPaused.load(); }
-  std::unique_ptr<TDocumentData> Release() { return std::move(FData); }
-
- private:
-  int32_t FID;
-  std::unique_ptr<TDocumentData> FData;
-  TCallLog& FLog;
-  std::atomic<int32_t> FPaused{0};
-};
-
-class TFakeDocuments : public IDocuments {
- public:
-  explicit TFakeDocuments(TCallLog& Log) : FLog(Log) {}
-  std::shared_ptr<TFakeDocument> Add(std::unique_ptr<TDocumentData> Data) {
-    std::lock_guard lock(FLock);
-    auto document = std::make_shared<TFakeDocument>(++FNextID, std::move(Data), FLog);
-    FDocuments.push_back(document);
-    FActive = document;
-    return document;
-  }
-  bool CloseAll() override {
-    std::lock_guard lock(FLock);
-    FDocuments.clear();
-    FActive.reset();
-    return true;
-  }
-  std::shared_ptr<IDocument> GetActive() override {
-    std::lock_guard lock(FLock);
-    return FActive;
-  }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override {
-    std::lock_guard lock(FLock);
-    return {FDocuments.begin(), FDocuments.end()};
-  }
-  std::shared_ptr<IDocument> Get(int32_t ID) override { return Find(ID); }
-  std::shared_ptr<TFakeDocument> Find(int32_t ID) {
-    std::lock_guard lock(FLock);
-    for (const auto& document : FDocuments)
-      if (document->ID() == ID) return document;
-    return nullptr;
-  }
-  void Update(int32_t ID) override { FLog.Add(Format("Documents.Update %d", ID)); }
-  std::shared_ptr<IDocument> New(std::unique_ptr<TDocumentData>& Data) override {
-    auto document = Add(std::move(Data));
-    FLog.Add(Format("Documents.New %d", document->ID()));
-    return document;
-  }
-  bool Close(int32_t ID) override {
-    std::lock_guard lock(FLock);
-    FLog.Add(Format("Documents.Close %d", ID));
-    for (auto it = FDocuments.begin(); it != FDocuments.end(); ++it) {
-      if ((*it)->ID() != ID) continue;
-      FDocuments.erase(it);
-      if (FActive && FActive->ID() == ID) FActive = FDocuments.empty() ? nullptr : FDocuments.back();
-      return true;
-    }
-    return false;
-  }
-  void SetActive(int32_t ID) override {
-    FLog.Add(Format("Documents.SetActive %d", ID));
-    if (auto document = Find(ID)) {
-      std::lock_guard lock(FLock);
-      FActive = document;
-    }
-  }
-  void ClearActive() {
-    std::lock_guard lock(FLock);
-    FActive.reset();
-  }
-  size_t Count() {
-    std::lock_guard lock(FLock);
-    return FDocuments.size();
-  }
-
- private:
-  std::mutex FLock;
-  TCallLog& FLog;
-  std::vector<std::shared_ptr<TFakeDocument>> FDocuments;
-  std::shared_ptr<TFakeDocument> FActive;
-  int32_t FNextID = 0;
 };
 
 class TFakeFrames : public IFrames {

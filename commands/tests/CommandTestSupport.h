@@ -1,7 +1,8 @@
 #pragma once
 // A program around the commands: a container with the fakes of CommandFakes.h, the
-// real user-interaction counter, the real factory and every command; documents made
-// in the engine's test memory; requests that run and wait.
+// document windows of testing/DocumentWindows.h, the real user-interaction counter,
+// the real factory and every command; documents made in the engine's test memory;
+// requests that run and wait.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -35,7 +36,9 @@ class CommandTest : public TesselMemoryTest {
     SetMainThread();
     Container = std::make_shared<TContainer>();
     Container->RegisterInstance<TContainer>(Container);
-    Documents = std::make_shared<TFakeDocuments>(Calls);
+    Documents = std::make_shared<testing::TDocumentWindows>();
+    Documents->OnCall = [this](const std::string& Line) { Calls.Add(Line); };
+    Documents->OpenNewWindows();
     Frames = std::make_shared<TFakeFrames>(Calls);
     Progress = std::make_shared<TFakeProgress>();
     Dialogs = std::make_shared<TFakeDialogs>();
@@ -84,16 +87,16 @@ class CommandTest : public TesselMemoryTest {
   virtual void RegisterMore() {}
 
   // A window with a new empty document of that size; it becomes the active one.
-  std::shared_ptr<TFakeDocument> AddDocument(int32_t Width = 120, int32_t Height = 90,
+  std::shared_ptr<testing::TDocumentWindow> AddDocument(int32_t Width = 120, int32_t Height = 90,
                                              TTesselColorMode Mode = TTesselColorMode::RGB8,
                                              const std::string& Name = "Doc") {
     return Documents->Add(
-        std::make_unique<TDocumentData>(Name, Width, Height, 72, Mode, "New", 50, false, "Velvorin"));
+        std::make_shared<TDocumentData>(Name, Width, Height, 72, Mode, "New", 50, false, "Velvorin"));
   }
 
   // A document with every kind of layer (background, a pixel layer with content, a
   // text layer, a group), a stored selection, a guide and an active selection.
-  std::shared_ptr<TFakeDocument> AddRichDocument(int32_t Width, int32_t Height, TTesselColorMode Mode) {
+  std::shared_ptr<testing::TDocumentWindow> AddRichDocument(int32_t Width, int32_t Height, TTesselColorMode Mode) {
     TTextLayer::SetTextRenderer([](TTextLayer& Layer) {
       Layer.Pixel()->SetSize(12, 6, Layer.Pixel()->ColorFormat() == TTesselColorFormat::None
                                         ? TTesselColorFormat::RGBA8
@@ -183,7 +186,7 @@ class CommandTest : public TesselMemoryTest {
 
   std::shared_ptr<TContainer> Container;
   TCallLog Calls;
-  std::shared_ptr<TFakeDocuments> Documents;
+  std::shared_ptr<testing::TDocumentWindows> Documents;
   std::shared_ptr<TFakeFrames> Frames;
   std::shared_ptr<TFakeProgress> Progress;
   std::shared_ptr<TFakeDialogs> Dialogs;

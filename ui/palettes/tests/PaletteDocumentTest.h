@@ -62,7 +62,9 @@ class PaletteDocumentTest : public TesselMemoryTest {
     SetMainThread();
     Container = std::make_shared<TContainer>();
     Container->RegisterInstance<TContainer>(Container);
-    Documents = std::make_shared<TFakeDocuments>(Calls);
+    Documents = std::make_shared<testing::TDocumentWindows>();
+    Documents->OnCall = [this](const std::string& Line) { Calls.Add(Line); };
+    Documents->OpenNewWindows();
     Container->RegisterInstance<IDocuments>(Documents);
     Container->AsSingleton(Container->RegisterType<IFrames, TFrames>());
     Container->RegisterInstance<IProgress>(std::make_shared<TFakeProgress>());
@@ -109,7 +111,7 @@ class PaletteDocumentTest : public TesselMemoryTest {
   // becomes the active one.
   TDocumentData& AddDocument(int32_t Width = 120, int32_t Height = 90, int Layers = 2) {
     auto document = Documents->Add(
-        std::make_unique<TDocumentData>("Doc", Width, Height, 72, TTesselColorMode::RGB8, "New", 50, false, "Velvorin"));
+        std::make_shared<TDocumentData>("Doc", Width, Height, 72, TTesselColorMode::RGB8, "New", 50, false, "Velvorin"));
     TDocumentData& data = *document->Data();
     data.Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
     for (int i = 1; i <= Layers; ++i)
@@ -137,7 +139,7 @@ class PaletteDocumentTest : public TesselMemoryTest {
 
   TCallLog Calls;
   std::shared_ptr<TContainer> Container;
-  std::shared_ptr<TFakeDocuments> Documents;
+  std::shared_ptr<testing::TDocumentWindows> Documents;
   std::shared_ptr<TMessenger> Messenger = std::make_shared<TMessenger>();
   std::shared_ptr<ICommandFactory> Factory;
 };

@@ -82,64 +82,31 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
   const TOptionRow& row = FRows->Rows()[Index];
   TBarPlace place(*FLayout);
   const TRowKit kit{this, place, row.Name, row.Caption, RowChange(Index)};
-  QWidget* control = BuildControl(kit, Index);
+  // The kit's builder for the row's kind.
+  QWidget* control = std::visit([&](const auto& Part) { return BuildPart(kit, Index, Part); }, row.Part);
   FControls[Index] = control;
   FRowWidgets[Index] = std::move(place.Widgets);
   if (!control) return;
   if (row.Width > 0) control->setFixedWidth(row.Width);
-  if (!row.Hint.empty() && row.Kind != TOptionKind::Modes) control->setToolTip(TranslatedCaption(row.Hint));
+  if (!row.Hint.empty() && row.Kind() != TOptionKind::Modes) control->setToolTip(TranslatedCaption(row.Hint));
 }
 
-QWidget* TToolOptionsFrame::BuildControl(const TRowKit& Kit, size_t Index) {
-  const TOptionRow& row = FRows->Rows()[Index];
-  const int image = row.Images.empty() ? -1 : row.Images[0];
-  switch (row.Kind) {
-    case TOptionKind::Number:
-      return BuildNumberRow(Kit, Index);
-    case TOptionKind::Check:
-      return BuildCheck(Kit, TCheckLook{image, row.Hint});
-    case TOptionKind::Choice:
-      return BuildChoiceRow(Kit, Index);
-    case TOptionKind::Modes:
-      return BuildModes(Kit, row.Items, row.Images)->button(0);
-    case TOptionKind::Action:
-      return row.MenuOnly ? nullptr : BuildAction(Kit, image, row.Hint);
-    case TOptionKind::Menu:
-      return BuildMenuRow(Kit, Index);
-    case TOptionKind::Separator:
-      BuildSeparator(Kit);
-      return nullptr;
-    case TOptionKind::Custom:
-      return BuildCustomPlace(Kit);
-    case TOptionKind::Color:
-      return BuildColor(Kit, [this, Index] {
-        GuardFramework(objectName().toStdString(), [&] {
-          FRows->Pick(Index);
-          UpdateControls();
-        });
-      });
-    case TOptionKind::ApplyCancel:
-      return BuildApplyCancel(Kit);
-  }
-  return nullptr;
-}
-
-QWidget* TToolOptionsFrame::BuildNumberRow(const TRowKit& Kit, size_t Index) {
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionNumber& Part) {
   const TOptionRow& row = FRows->Rows()[Index];
   TNumberLook look;
-  look.Style = row.Dial ? TNumberStyle::Dial : TNumberStyle::Box;
+  look.Style = Part.Dial ? TNumberStyle::Dial : TNumberStyle::Box;
   look.Min = row.Min;
   look.Max = row.Max;
-  look.HasSuffix = !row.Suffix.empty() || row.SuffixSource;
-  look.Suffix = row.Suffix;
+  look.HasSuffix = !Part.Suffix.empty() || Part.SuffixSource;
+  look.Suffix = Part.Suffix;
   QWidget* control = BuildNumber(Kit, look);
   auto* edit = qobject_cast<TQDLComboTrackBar*>(control);
   if (!edit) return control;
-  if (row.OnFocusChange) {
+  if (Part.OnFocusChange) {
     edit->Edit()->installEventFilter(this);
     FFocusWatched.emplace_back(edit->Edit(), Index);
   }
-  if (row.ChangeOnClose) {
+  if (Part.ChangeOnClose) {
     edit->OnShowDropDown = [this](TQDLComboTrackBar*) { ++FRows->UpdateCount; };
     edit->OnHideDropDown = [this, change = Kit.Change](TQDLComboTrackBar* Sender) {
       --FRows->UpdateCount;
@@ -149,36 +116,81 @@ QWidget* TToolOptionsFrame::BuildNumberRow(const TRowKit& Kit, size_t Index) {
   return edit;
 }
 
-QWidget* TToolOptionsFrame::BuildChoiceRow(const TRowKit& Kit, size_t Index) {
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionCheck& Part) {
+  return BuildCheck(Kit, TCheckLook{Part.Image, FRows->Rows()[Index].Hint});
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionChoice& Part) {
   const TOptionRow& row = FRows->Rows()[Index];
   TChoiceLook look;
   // A box of offered items is filled as the panel reads the tool; the names of a
   // changing list are shown as they are.
-  if (!row.ItemShown)
+  if (!Part.ItemShown)
     for (const std::string& item : FRows->Items(Index))
-      look.Items << (row.ItemsSource ? QString::fromStdString(item) : TranslatedCaption(item));
-  look.FontSamples = row.FontSamples;
+      look.Items << (Part.ItemsSource ? QString::fromStdString(item) : TranslatedCaption(item));
+  look.FontSamples = Part.FontSamples;
   look.MinWidth = row.Width > 0 ? row.Width : look.MinWidth;
   return BuildChoice(Kit, look);
 }
 
-QWidget* TToolOptionsFrame::BuildMenuRow(const TRowKit& Kit, size_t Index) {
-  const TOptionRow& row = FRows->Rows()[Index];
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t, const TOptionModes& Part) {
+  return BuildModes(Kit, Part.Hints, Part.Images)->button(0);
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionAction& Part) {
+  return Part.MenuOnly ? nullptr : BuildAction(Kit, Part.Image, FRows->Rows()[Index].Hint);
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t, const TOptionSeparator&) {
+  BuildSeparator(Kit);
+  return nullptr;
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t, const TOptionApplyCancel&) {
+  auto* place = new QWidget(this);
+  place->setObjectName(QStringLiteral("ApplyCancelLayout"));
+  place->setFixedHeight(FrameHeight);
+  if (FApplyCancel)
+    FApplyCancel->CreateAndAttachTo(
+        place, [change = Kit.Change](QObject*) { change(1); }, [change = Kit.Change](QObject*) { change(0); });
+  Kit.Place.AddControl(place);
+  return place;
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionColor&) {
+  return BuildColor(Kit, [this, Index] {
+    GuardFramework(objectName().toStdString(), [&] {
+      FRows->Pick(Index);
+      UpdateControls();
+    });
+  });
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t, const TOptionCustom&) {
+  // An empty place until the panel's maker supplies the control (SetCustomControl).
+  auto* place = new QWidget(this);
+  place->setObjectName(QString::fromStdString(Kit.Name));
+  place->setFixedSize(0, 0);
+  return PlacePresetBox(Kit, place);
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionMenu& Part) {
   std::vector<TMenuChoice> choices;
-  for (size_t m = 0; m < row.Items.size(); ++m) {
-    const int32_t value = m < row.ItemValues.size() && row.Items[m] != "-" ? row.ItemValues[m] : -1;
-    choices.push_back({value, TranslatedCaption(row.Items[m]), m < row.Images.size() ? row.Images[m] : -1});
+  for (size_t m = 0; m < Part.Items.size(); ++m) {
+    const int32_t value = m < Part.ItemValues.size() && Part.Items[m] != "-" ? Part.ItemValues[m] : -1;
+    choices.push_back({value, TranslatedCaption(Part.Items[m]), m < Part.Images.size() ? Part.Images[m] : -1});
   }
   QMenu* menu = nullptr;
   QToolButton* button = BuildMenu(Kit, choices, menu);
   // What is offered and checked is read as the menu opens.
   connect(menu, &QMenu::aboutToShow, this, [this, Index, menu, change = Kit.Change] {
     GuardFramework(objectName().toStdString(), [&] {
-      const TOptionRow& shown = FRows->Rows()[Index];
+      const TOptionRow& row = FRows->Rows()[Index];
+      const auto& shown = std::get<TOptionMenu>(row.Part);
       if (shown.MenuSource) {
         menu->clear();
         for (const auto& [caption, value] : shown.MenuSource())
-          AddMenuChoice(*menu, QString::fromStdString(shown.Name), {value, QString::fromStdString(caption)}, change);
+          AddMenuChoice(*menu, QString::fromStdString(row.Name), {value, QString::fromStdString(caption)}, change);
       }
       const int32_t current = FRows->Value(Index);
       for (QAction* action : menu->actions()) {
@@ -196,31 +208,13 @@ QWidget* TToolOptionsFrame::BuildMenuRow(const TRowKit& Kit, size_t Index) {
   return button;
 }
 
-QWidget* TToolOptionsFrame::BuildCustomPlace(const TRowKit& Kit) {
-  // An empty place until the panel's maker supplies the control (SetCustomControl).
-  auto* place = new QWidget(this);
-  place->setObjectName(QString::fromStdString(Kit.Name));
-  place->setFixedSize(0, 0);
-  return PlacePresetBox(Kit, place);
-}
-
-QWidget* TToolOptionsFrame::BuildApplyCancel(const TRowKit& Kit) {
-  auto* place = new QWidget(this);
-  place->setObjectName(QStringLiteral("ApplyCancelLayout"));
-  place->setFixedHeight(FrameHeight);
-  if (FApplyCancel)
-    FApplyCancel->CreateAndAttachTo(
-        place, [change = Kit.Change](QObject*) { change(1); }, [change = Kit.Change](QObject*) { change(0); });
-  Kit.Place.AddControl(place);
-  return place;
-}
-
 void TToolOptionsFrame::UpdateControls() {
   TUpdateCountScope guard(FRows->UpdateCount);
   for (size_t i = 0; i < FRows->Rows().size(); ++i) {
     const TOptionRow& row = FRows->Rows()[i];
-    if (row.Visible || (row.Kind == TOptionKind::ApplyCancel && FRows->EditingMessage)) {
-      const bool visible = row.Kind == TOptionKind::ApplyCancel ? FRows->Editing : row.Visible();
+    const bool applyCancel = row.Kind() == TOptionKind::ApplyCancel;
+    if (row.Visible || (applyCancel && FRows->EditingMessage)) {
+      const bool visible = applyCancel ? FRows->Editing : row.Visible();
       for (QWidget* widget : FRowWidgets[i]) widget->setVisible(visible);
     }
     if (row.Enabled) {
@@ -228,19 +222,21 @@ void TToolOptionsFrame::UpdateControls() {
       for (QWidget* widget : FRowWidgets[i]) widget->setEnabled(enabled);
     }
     if (FCustomUpdates[i]) FCustomUpdates[i]();
-    if (row.SuffixSource)
+    if (const auto* number = row.If<TOptionNumber>(); number && number->SuffixSource)
       if (auto* suffix = findChild<QLabel*>(QString::fromStdString(row.Name) + QStringLiteral("SuffixLabel")))
-        suffix->setText(TranslatedCaption(row.SuffixSource()));
+        suffix->setText(TranslatedCaption(number->SuffixSource()));
     QWidget* control = FControls[i];
     if (!control || !row.Get) continue;
     const int32_t value = FRows->Value(i);
-    if (auto* menuButton = qobject_cast<TQDLPopupMenuButton*>(control)) {
-      ShowMenuValue(row, *menuButton, value);
+    const auto* menu = row.If<TOptionMenu>();
+    if (auto* menuButton = qobject_cast<TQDLPopupMenuButton*>(control); menu && menuButton) {
+      ShowMenuValue(*menu, *menuButton, value);
       continue;
     }
-    if (auto* box = qobject_cast<QComboBox*>(control)) {
-      if (row.ItemsSource) RefillChoiceBox(*box, row.ItemsSource());
-      if (row.ItemShown) {
+    const auto* choice = row.If<TOptionChoice>();
+    if (auto* box = qobject_cast<QComboBox*>(control); choice && box) {
+      if (choice->ItemsSource) RefillChoiceBox(*box, choice->ItemsSource());
+      if (choice->ItemShown) {
         FillChoiceBox(i);
         box->setCurrentIndex(box->findData(value));
         continue;
@@ -260,14 +256,14 @@ void TToolOptionsFrame::RefillChoiceBox(QComboBox& Box, const std::vector<std::s
   Box.addItems(items);
 }
 
-void TToolOptionsFrame::ShowMenuValue(const TOptionRow& Row, QToolButton& Button, int32_t Value) {
-  const size_t image = Row.ButtonImages.size() == 1 ? 0 : static_cast<size_t>(std::max(Value, 0));
-  const QIcon icon = SharedButtonImage(image < Row.ButtonImages.size() ? Row.ButtonImages[image] : -1);
+void TToolOptionsFrame::ShowMenuValue(const TOptionMenu& Menu, QToolButton& Button, int32_t Value) {
+  const size_t image = Menu.ButtonImages.size() == 1 ? 0 : static_cast<size_t>(std::max(Value, 0));
+  const QIcon icon = SharedButtonImage(image < Menu.ButtonImages.size() ? Menu.ButtonImages[image] : -1);
   Button.setIcon(icon);
   if (!icon.isNull()) return;
   // Without the shared pictures the button names the value's first letter.
-  for (size_t m = 0; m < Row.Items.size() && m < Row.ItemValues.size(); ++m)
-    if (Row.ItemValues[m] == Value) Button.setText(TranslatedCaption(Row.Items[m]).left(1));
+  for (size_t m = 0; m < Menu.Items.size() && m < Menu.ItemValues.size(); ++m)
+    if (Menu.ItemValues[m] == Value) Button.setText(TranslatedCaption(Menu.Items[m]).left(1));
 }
 
 void TToolOptionsFrame::FillChoiceBox(size_t Index) {
@@ -297,7 +293,7 @@ QAction* TToolOptionsFrame::AddMenuAction(const char* Name, const QString& Text,
   connect(action, &QAction::triggered, this, [this, Row, Value] {
     GuardFramework(objectName().toStdString(), [&] {
       // A check item turns its option over.
-      const bool check = FRows->Rows()[Row].Kind == TOptionKind::Check;
+      const bool check = FRows->Rows()[Row].Kind() == TOptionKind::Check;
       FRows->Change(Row, check ? (FRows->Value(Row) ? 0 : 1) : Value);
       UpdateControls();
     });
@@ -308,15 +304,17 @@ QAction* TToolOptionsFrame::AddMenuAction(const char* Name, const QString& Text,
 void TToolOptionsFrame::AddMenuOptions(size_t Index) {
   const TOptionRow& row = FRows->Rows()[Index];
   if (FToolPopupMenu && !FToolPopupMenu->actions().isEmpty()) FToolPopupMenu->addSeparator();
-  auto caption = [&row](size_t Item) {
+  const bool check = row.Kind() == TOptionKind::Check;
+  const std::vector<std::string> items = FRows->Items(Index);
+  auto caption = [&](size_t Item) {
     if (Item < row.MenuItems.size()) return row.MenuItems[Item];
-    if (row.Kind == TOptionKind::Check) return row.Caption;
-    return Item < row.Items.size() ? row.Items[Item] : std::string();
+    if (check) return row.Caption;
+    return Item < items.size() ? items[Item] : std::string();
   };
   const std::string name = "MenuTool" + row.Name;
-  const size_t count = row.Kind == TOptionKind::Check ? 1 : FRows->Items(Index).size();
+  const size_t count = check ? 1 : items.size();
   for (size_t item = 0; item < count; ++item) {
-    const int32_t value = row.Kind == TOptionKind::Check ? -1 : static_cast<int32_t>(item);
+    const int32_t value = check ? -1 : static_cast<int32_t>(item);
     const std::string itemName = count > 1 ? name + std::to_string(item) : name;
     QAction* action = AddMenuAction(itemName.c_str(), TranslatedCaption(caption(item)), Index, value);
     action->setCheckable(true);
@@ -329,7 +327,7 @@ void TToolOptionsFrame::BuildToolPopupMenu() {
   // offers as a group of its own (or the options before the actions, as the tool asks).
   const auto& rows = FRows->Rows();
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].Kind == TOptionKind::ApplyCancel) {
+    if (rows[i].Kind() == TOptionKind::ApplyCancel) {
       AddMenuAction("MenuToolApply", TranslatedCaption("Apply"), i, 1);
       AddMenuAction("MenuToolCancel", TranslatedCaption("Cancel"), i, 0);
     }
@@ -338,15 +336,17 @@ void TToolOptionsFrame::BuildToolPopupMenu() {
       if (rows[i].InMenu) AddMenuOptions(i);
   };
   if (FRows->MenuOptionsFirst) options();
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].Kind == TOptionKind::Action && (rows[i].ThroughFactory || rows[i].MenuOnly)) {
-      if (rows[i].MenuSeparator && FToolPopupMenu) FToolPopupMenu->addSeparator();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto* part = rows[i].If<TOptionAction>();
+    if (part && (part->ThroughFactory || part->MenuOnly)) {
+      if (part->MenuSeparator && FToolPopupMenu) FToolPopupMenu->addSeparator();
       // Items of the menu alone carry their row's name; a button's twin is an action.
-      const std::string name = rows[i].MenuOnly ? "MenuTool" + rows[i].Name : std::string("MenuToolAction");
+      const std::string name = part->MenuOnly ? "MenuTool" + rows[i].Name : std::string("MenuToolAction");
       QAction* action = AddMenuAction(name.c_str(), TranslatedCaption(rows[i].Caption), i, 0);
       // Offered as the row's rule allows, like its button.
       if (rows[i].Enabled) FMenuItems.push_back(TMenuItem{action, i, ActionItem});
     }
+  }
   if (!FRows->MenuOptionsFirst) options();
 }
 
@@ -371,14 +371,16 @@ bool TToolOptionsFrame::eventFilter(QObject* Watched, QEvent* Event) {
     if (static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
       for (const auto& [object, row] : FFocusWatched)
         if (object == Watched)
-          GuardFramework(objectName().toStdString(), [this, row = row] { FRows->Rows()[row].OnFocusChange(); });
+          GuardFramework(objectName().toStdString(), [this, row = row] {
+            std::get<TOptionNumber>(FRows->Rows()[row].Part).OnFocusChange();
+          });
   }
   return QFrame::eventFilter(Watched, Event);
 }
 
 bool TToolOptionsFrame::SetCustomControl(const std::string& RowName, QWidget* Control, std::function<void()> Update) {
   const int index = FRows->IndexOf(RowName);
-  if (index < 0 || FRows->Rows()[size_t(index)].Kind != TOptionKind::Custom || !Control) return false;
+  if (index < 0 || FRows->Rows()[size_t(index)].Kind() != TOptionKind::Custom || !Control) return false;
   QWidget* place = FControls[size_t(index)];
   Control->setParent(this);
   if (Control->objectName().isEmpty()) Control->setObjectName(QString::fromStdString(RowName));

@@ -75,19 +75,23 @@ class TToolOptionsFrame : public QFrame {
   // What a change of a row's control does: the value goes to the tool through the rows.
   std::function<void(double)> RowChange(size_t Index);
   void BuildRow(size_t Index);
-  // The control of the row (null for separators and menu-only actions), made by the
-  // kit's builder for its kind.
-  QWidget* BuildControl(const TRowKit& Kit, size_t Index);
-  QWidget* BuildNumberRow(const TRowKit& Kit, size_t Index);
-  QWidget* BuildChoiceRow(const TRowKit& Kit, size_t Index);
-  QWidget* BuildMenuRow(const TRowKit& Kit, size_t Index);
-  QWidget* BuildCustomPlace(const TRowKit& Kit);
-  QWidget* BuildApplyCancel(const TRowKit& Kit);
+  // The control of a row of each kind (null for separators and menu-only actions),
+  // made by the kit's builder for the kind.
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionNumber& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionCheck& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionChoice& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionModes& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionAction& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionSeparator& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionApplyCancel& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionColor& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionCustom& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionMenu& Part);
   void BuildToolPopupMenu();
   void AddMenuOptions(size_t Index);
   QAction* AddMenuAction(const char* Name, const QString& Text, size_t Row, int32_t Value);
   // A menu button's picture for the value.
-  static void ShowMenuValue(const TOptionRow& Row, QToolButton& Button, int32_t Value);
+  static void ShowMenuValue(const TOptionMenu& Menu, QToolButton& Button, int32_t Value);
   void FillChoiceBox(size_t Index);
   // A changing list: the box's items again when they differ from Items.
   static void RefillChoiceBox(QComboBox& Box, const std::vector<std::string>& Items);

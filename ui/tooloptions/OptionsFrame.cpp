@@ -192,17 +192,7 @@ QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TO
         for (const auto& [caption, value] : shown.MenuSource())
           AddMenuChoice(*menu, QString::fromStdString(row.Name), {value, QString::fromStdString(caption)}, change);
       }
-      const int32_t current = FRows->Value(Index);
-      for (QAction* action : menu->actions()) {
-        if (action->isSeparator()) continue;
-        const int32_t value = action->data().toInt();
-        action->setChecked(value == current);
-        // A pictured item shows no check mark: the chosen one stands out in bold.
-        QFont font = menu->font();
-        font.setBold(value == current);
-        action->setFont(font);
-        action->setEnabled(!shown.ValueEnabled || shown.ValueEnabled(value));
-      }
+      MarkMenuChoice(*menu, FRows->Value(Index), shown.ValueEnabled);
     });
   });
   return button;

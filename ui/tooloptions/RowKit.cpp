@@ -270,6 +270,18 @@ QAction* AddMenuChoice(QMenu& Menu, const QString& Name, const TMenuChoice& Choi
   return action;
 }
 
+void MarkMenuChoice(QMenu& Menu, int32_t Current, const std::function<bool(int32_t)>& Offered) {
+  for (QAction* action : Menu.actions()) {
+    if (action->isSeparator()) continue;
+    const int32_t value = action->data().toInt();
+    action->setChecked(value == Current);
+    QFont font = Menu.font();
+    font.setBold(value == Current);
+    action->setFont(font);
+    action->setEnabled(!Offered || Offered(value));
+  }
+}
+
 QToolButton* BuildMenu(const TRowKit& Kit, const std::vector<TMenuChoice>& Choices, QMenu*& Menu) {
   auto* button = new TQDLPopupMenuButton(Kit.Parent);
   button->setObjectName(Kit.ControlName("Button"));

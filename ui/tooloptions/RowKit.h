@@ -158,6 +158,10 @@ struct TMenuChoice {
 QAction* AddMenuChoice(QMenu& Menu, const QString& Name, const TMenuChoice& Choice,
                        const std::function<void(double)>& Change);
 
+// Checks the item of Current, which stands out in bold (a pictured item shows no check
+// mark), and enables the items whose value Offered accepts (absent: all).
+void MarkMenuChoice(QMenu& Menu, int32_t Current, const std::function<bool(int32_t)>& Offered);
+
 // A button whose menu ("<Name>PopupMenu") chooses the value; a choice of a negative
 // value is a separator.
 QToolButton* BuildMenu(const TRowKit& Kit, const std::vector<TMenuChoice>& Choices, QMenu*& Menu);

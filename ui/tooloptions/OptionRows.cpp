@@ -75,9 +75,10 @@ TOptionRow ActionRow(std::string Name, std::string Caption, std::function<void()
 TOptionRow SeparatorRow(std::string Name) { return PlainRow(std::move(Name), TOptionSeparator{}); }
 
 TOptionRow ApplyCancelRow(std::function<void()> Apply, std::function<void()> Cancel) {
-  return ValueRow("ApplyCancel", {}, 0, 1, nullptr,
-                  [Apply = std::move(Apply), Cancel = std::move(Cancel)](int32_t Value) { Value ? Apply() : Cancel(); },
-                  TOptionApplyCancel{});
+  return ValueRow(
+      "ApplyCancel", {}, 0, 1, nullptr,
+      [Apply = std::move(Apply), Cancel = std::move(Cancel)](int32_t Value) { Value ? Apply() : Cancel(); },
+      TOptionApplyCancel{});
 }
 
 TOptionRow CustomRow(std::string Name) { return PlainRow(std::move(Name), TOptionCustom{}); }
@@ -117,8 +118,7 @@ int32_t TOptionRows::Value(size_t Index) const {
   if (const auto* menu = row.If<TOptionMenu>(); menu && menu->MenuSource) return row.Get();
   if (const auto* choice = row.If<TOptionChoice>()) {
     // A changing list has no fixed range; -1 shows no item.
-    if (choice->ItemsSource)
-      return std::clamp<int32_t>(row.Get(), -1, static_cast<int32_t>(Items(Index).size()) - 1);
+    if (choice->ItemsSource) return std::clamp<int32_t>(row.Get(), -1, static_cast<int32_t>(Items(Index).size()) - 1);
     if (choice->ItemShown) {
       const int32_t item = row.Get();
       const bool offered =

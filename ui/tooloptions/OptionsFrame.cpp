@@ -361,9 +361,8 @@ bool TToolOptionsFrame::eventFilter(QObject* Watched, QEvent* Event) {
     if (static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
       for (const auto& [object, row] : FFocusWatched)
         if (object == Watched)
-          GuardFramework(objectName().toStdString(), [this, row = row] {
-            std::get<TOptionNumber>(FRows->Rows()[row].Part).OnFocusChange();
-          });
+          GuardFramework(objectName().toStdString(),
+                         [this, row = row] { std::get<TOptionNumber>(FRows->Rows()[row].Part).OnFocusChange(); });
   }
   return QFrame::eventFilter(Watched, Event);
 }

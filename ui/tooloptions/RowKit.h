@@ -100,9 +100,9 @@ TQDLLabel* BuildLabel(const TRowKit& Kit, QWidget* Scrubbed = nullptr);
 QWidget* BuildInnerRow(const TRowKit& Kit, QHBoxLayout*& Layout);
 
 enum class TNumberStyle : uint8_t {
-  Box,     // a box with a slider drop-down ("SizeEdit")
-  Dial,    // an angle dial with its number
-  Slider   // a track bar with its number and a unit after it (a section's row)
+  Box,    // a box with a slider drop-down ("SizeEdit")
+  Dial,   // an angle dial with its number
+  Slider  // a track bar with its number and a unit after it (a section's row)
 };
 
 struct TNumberLook {

@@ -27,7 +27,8 @@ namespace {
 
 class RowKitTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::TestApplication(); }
+  // Before the widgets below: a widget needs the application.
+  bool Application = (testing::TestApplication(), true);
 
   // A kit for the row "Opt" whose changes are recorded.
   TRowKit Kit(TRowPlace& Place, std::string Caption = "Opt:") {

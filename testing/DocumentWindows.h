@@ -36,16 +36,12 @@ class TDocumentWindow : public IDocument {
   void SetScale(float Value) override { Scale = std::clamp(Value, 0.0625f, 32.0f); }
   int32_t GetAngle() override { return Angle; }
   void SetAngle(int32_t Value) override { Angle = Value < 0 ? Value + 360 : Value; }
-  void Fit(bool ZoomIn) override {
-    Fits.push_back(ZoomIn);
-  }
+  void Fit(bool ZoomIn) override { Fits.push_back(ZoomIn); }
   void Update(const TRect& Area, TDocumentUpdateOption Option) override {
     Updates.push_back({Area, Option});
     Call("Update " + std::to_string(FID) + " " + RectText(Area) + " " + EnumName(Option));
   }
-  void Scroll(int32_t Dx, int32_t Dy, TDocumentScrollOption Option) override {
-    Scrolls.push_back({Dx, Dy, Option});
-  }
+  void Scroll(int32_t Dx, int32_t Dy, TDocumentScrollOption Option) override { Scrolls.push_back({Dx, Dy, Option}); }
   void Select(TDocumentSelectOption Option) override {
     Selects.push_back(Option);
     // Pauses of the outline balance out; a test checks AntsPaused is back to 0.

@@ -5,7 +5,7 @@
 #include "document/tests/DocumentTestSupport.h"
 #include "files/events/Factory.h"
 #include "files/events/tests/TestItems.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "testing/DocumentWindows.h"
 
 namespace velvorin {
 namespace {
@@ -27,21 +27,11 @@ void RegisterItems() {
   (void)once;
 }
 
-class TWindow : public IDocument {
- public:
-  explicit TWindow(TDocumentData* Data) : FData(Data) {}
-  int32_t ID() override { return 1; }
-  TDocumentData* Data() override { return FData; }
-
- private:
-  TDocumentData* FData;
-};
-
 class ErrorReportDocumentTest : public DocumentTest {};
 
 TEST_F(ErrorReportDocumentTest, SizeModeLayersAndTheActiveLayer) {
   Doc = NewDocument(640, 480, TTesselColorMode::RGB16);
-  TWindow window(Doc.get());
+  testing::TDocumentWindow window(1, Doc.get());
   TErrorReportDocument report;
   EXPECT_EQ(report.DocumentLines(window), (std::vector<std::string>{"Active Document: 640x480@72 (RGB16), Layers: 0"}));
   AddPixel(*Doc, "Bottom", -1, 30, 20);
@@ -50,7 +40,7 @@ TEST_F(ErrorReportDocumentTest, SizeModeLayersAndTheActiveLayer) {
   EXPECT_EQ(report.DocumentLines(window),
             (std::vector<std::string>{"Active Document: 640x480@72 (RGB16), Layers: 2",
                                       "Active Layer:    30x20 (Pixel), Index: 0"}));
-  TWindow empty(nullptr);
+  testing::TDocumentWindow empty(1, nullptr);
   EXPECT_TRUE(report.DocumentLines(empty).empty());
 }
 
@@ -59,7 +49,7 @@ TEST_F(ErrorReportDocumentTest, SizeModeLayersAndTheActiveLayer) {
 TEST_F(ErrorReportDocumentTest, EventsHistoryNamesTheLatestEventsAndTheFirst) {
   RegisterItems();
   Doc = NewDocument();
-  TWindow window(Doc.get());
+  testing::TDocumentWindow window(1, Doc.get());
   TErrorReportDocument report;
   EXPECT_TRUE(report.HistoryLines(window).empty());
   Doc->Events()->Add(TSelectAllItem::Create());

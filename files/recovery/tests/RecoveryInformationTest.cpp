@@ -29,35 +29,6 @@ QCoreApplication& Application() {
   return *app;
 }
 
-class TFakeDocument : public IDocument {
- public:
-  TFakeDocument(int32_t ID, std::unique_ptr<TDocumentData> Data) : FID(ID), FData(std::move(Data)) {}
-  int32_t ID() override { return FID; }
-  TDocumentData* Data() override { return FData.get(); }
-
- private:
-  int32_t FID;
-  std::unique_ptr<TDocumentData> FData;
-};
-
-class TFakeDocuments : public IDocuments {
- public:
-  bool CloseAll() override { return false; }
-  std::shared_ptr<IDocument> GetActive() override { return Open.empty() ? nullptr : Open.front(); }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return Open; }
-  std::shared_ptr<IDocument> Get(int32_t ID) override {
-    if (std::find(Closing.begin(), Closing.end(), ID) != Closing.end()) return nullptr;
-    for (const auto& document : Open)
-      if (document->ID() == ID) return document;
-    return nullptr;
-  }
-  void Update(int32_t) override {}
-  void SetActive(int32_t) override {}
-  std::vector<std::shared_ptr<IDocument>> Open;
-  // Listed by GetAll but closed by the time the run looks them up.
-  std::vector<int32_t> Closing;
-};
-
 class TFakeTool : public ITool {
  public:
   explicit TFakeTool(TToolName Name) : FName(Name) {}
@@ -116,13 +87,13 @@ class RecoveryInformationTest : public VLDTest {
   }
   void TearDown() override {
     Recovery.reset();
-    Documents->Open.clear();
+    Documents->CloseAll();
     fs::remove_all(FHome);
     VLDTest::TearDown();
   }
   std::string FHome;
   void Open(int32_t ID, std::unique_ptr<TDocumentData> Data) {
-    Documents->Open.push_back(std::make_shared<TFakeDocument>(ID, std::move(Data)));
+    Documents->AddWindow(std::make_shared<testing::TDocumentWindow>(ID, std::move(Data)));
   }
   static std::string Copy(const std::string& Name) { return (fs::path(GetRecoveryFolder()) / Name).string(); }
   static std::vector<std::string> Names() {
@@ -143,7 +114,7 @@ class RecoveryInformationTest : public VLDTest {
 
   std::shared_ptr<TFakePreferences> Preferences = std::make_shared<TFakePreferences>();
   std::shared_ptr<TFakeTools> Tools = std::make_shared<TFakeTools>();
-  std::shared_ptr<TFakeDocuments> Documents = std::make_shared<TFakeDocuments>();
+  std::shared_ptr<testing::TDocumentWindows> Documents = std::make_shared<testing::TDocumentWindows>();
   std::unique_ptr<TRecoveryInformation> Recovery =
       std::make_unique<TRecoveryInformation>(Preferences, Tools, Documents);
 };
@@ -153,7 +124,7 @@ TEST_F(RecoveryInformationTest, EachOpenDocumentGetsACopyThatOpensAsTheDocument)
   Open(12, RichDocument(TTesselColorMode::RGB16));
   Recovery->Run();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Document-12.vld", "Document-3.vld"}));
-  for (const auto& document : Documents->Open) {
+  for (const auto& document : Documents->GetAll()) {
     TFileLoader loader(Copy(Format("Document-%d.vld", document->ID())), AllReaderOptions);
     std::unique_ptr<TDocumentData> loaded;
     ASSERT_TRUE(loader.LoadDocument(loaded, "Open", 10, "Velvorin"));
@@ -171,12 +142,12 @@ TEST_F(RecoveryInformationTest, CopiesLeftByAnUnexpectedEndAreOfferedAtTheNextSt
   Open(12, RichDocument(TTesselColorMode::RGB8));
   Recovery->Run();
   Recovery.reset();
-  Documents->Open.clear();
+  Documents->CloseAll();
 
   Recovery = std::make_unique<TRecoveryInformation>(Preferences, Tools, Documents);
   Recovery->Initialize();
   auto recovery = std::shared_ptr<TRecoveryInformation>(Recovery.get(), [](TRecoveryInformation*) {});
-  auto windows = std::make_shared<recovery_testing::TWindows>();
+  auto windows = std::make_shared<testing::TDocumentWindows>();
   auto factory = std::make_shared<recovery_testing::TFactory>(*windows);
   auto dialogs = std::make_shared<recovery_testing::TAnsweringDialogs>();
   TRecoveryMessage offer(recovery, dialogs, std::make_shared<recovery_testing::TErrors>(),
@@ -196,7 +167,7 @@ TEST_F(RecoveryInformationTest, CopiesOfClosedDocumentsBecomeBackupsReplacingOld
   Touch("Document-2.bak", "older backup");
   Touch("document-1.VLD", "same document, other case");  // still the open window's copy
   Touch("Other.vld", "stale");
-  Documents->Open.pop_back();  // window 2 closed
+  Documents->Close(2);
   Recovery->Run();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Document-1.vld", "Document-2.bak", "Other.bak", "document-1.VLD"}));
   EXPECT_NE(Contents("Document-2.bak"), "older backup");

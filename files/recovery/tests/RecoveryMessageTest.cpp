@@ -32,7 +32,7 @@ class RecoveryMessageTest : public ::testing::Test {
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const auto& window : Windows->Open) names.push_back(window->Data()->FileName());
+    for (const auto& window : Windows->GetAll()) names.push_back(window->Data()->FileName());
     return names;
   }
 
@@ -40,7 +40,7 @@ class RecoveryMessageTest : public ::testing::Test {
   std::shared_ptr<TAnsweringDialogs> Dialogs = std::make_shared<TAnsweringDialogs>();
   std::shared_ptr<TErrors> Errors = std::make_shared<TErrors>();
   std::shared_ptr<TDictionary> Dictionary = std::make_shared<TDictionary>();
-  std::shared_ptr<TWindows> Windows = std::make_shared<TWindows>();
+  std::shared_ptr<testing::TDocumentWindows> Windows = std::make_shared<testing::TDocumentWindows>();
   std::shared_ptr<TFactory> Factory = std::make_shared<TFactory>(*Windows);
 };
 
@@ -65,7 +65,7 @@ TEST_F(RecoveryMessageTest, TheQuestionIsAWarningTheUserCanSwitchOff) {
   EXPECT_EQ(question.Preference, TPreferencesEntry::WarningRecovery);
   // Answered No: nothing opens, nothing is reported.
   EXPECT_EQ(Factory->Actions, 0);
-  EXPECT_TRUE(Windows->Open.empty());
+  EXPECT_TRUE(Windows->GetAll().empty());
 }
 
 // Yes restores, and so does a question the user switched off (no box, answer 0); No,
@@ -77,7 +77,7 @@ TEST_F(RecoveryMessageTest, OnlyYesOrASwitchedOffQuestionRestores) {
     bool Restores;
   } cases[] = {{mrYes, true}, {mrNone, true}, {mrNo, false}, {mrCancel, false}};
   for (const auto& c : cases) {
-    Windows->Open.clear();
+    Windows->CloseAll();
     Factory->Requests.clear();
     Copies->Files = {"/r/Document-1.vld"};
     Dialogs->Answer = c.Answer;
@@ -99,7 +99,7 @@ TEST_F(RecoveryMessageTest, TwoCopiesOpenAsUntitledModifiedDocuments) {
               (TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction, TCommandOption::ExecuteSynchronous}));
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"Untitled 1 Recovered", "Untitled 2 Recovered"}));
-  for (const auto& window : Windows->Open) EXPECT_TRUE(window->Data()->Modified());
+  for (const auto& window : Windows->GetAll()) EXPECT_TRUE(window->Data()->Modified());
   EXPECT_EQ(Windows->Updated, (std::vector<int32_t>{1, 2}));
   ASSERT_EQ(Dialogs->Boxes.size(), 2u);
   const TBox& report = Dialogs->Boxes[1];
@@ -112,11 +112,11 @@ TEST_F(RecoveryMessageTest, TwoCopiesOpenAsUntitledModifiedDocuments) {
 // A document opened from the command line before the offer keeps its name and state
 // and is not counted as restored.
 TEST_F(RecoveryMessageTest, DocumentsOpenedOtherwiseKeepTheirNames) {
-  Windows->Add("/home/user/Sketch.vld");
+  Windows->Add(NamedDocument("/home/user/Sketch.vld"));
   Copies->Files = {"/r/Document-2.vld", "unreadable.vld"};
   EXPECT_FALSE(Show());
   EXPECT_EQ(Names(), (std::vector<std::string>{"/home/user/Sketch.vld", "Untitled 1 Recovered"}));
-  EXPECT_FALSE(Windows->Open[0]->Data()->Modified());
+  EXPECT_FALSE(Windows->GetAll()[0]->Data()->Modified());
   EXPECT_EQ(Windows->Updated, (std::vector<int32_t>{2}));
   ASSERT_EQ(Dialogs->Boxes.size(), 2u);
   EXPECT_EQ(Dialogs->Boxes[1].Message, "1 documents were successfully restored from the last recovery information");
@@ -129,7 +129,7 @@ TEST_F(RecoveryMessageTest, NothingRestoredNothingReported) {
   Factory->Blocked = true;  // the factory refuses to start: the action never runs
   Copies->Files = {"/r/Document-1.vld"};
   EXPECT_FALSE(Show());
-  EXPECT_TRUE(Windows->Open.empty());
+  EXPECT_TRUE(Windows->GetAll().empty());
   EXPECT_EQ(Dialogs->Boxes.size(), 2u);
 }
 

@@ -12,10 +12,10 @@
 #include "commands/interfaces/OpenDocument.h"
 #include "document/DocumentData.h"
 #include "services/interfaces/Dialogs.h"
+#include "testing/DocumentWindows.h"
 #include "testing/SilentDialogs.h"
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
-#include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin::recovery_testing {
 
@@ -66,39 +66,10 @@ class TDictionary : public ILocalization {
   std::map<std::string, std::string> Words;
 };
 
-class TWindow : public IDocument {
- public:
-  TWindow(int32_t ID, const std::string& FileName)
-      : FID(ID),
-        FData(std::make_unique<TDocumentData>(FileName, 8, 8, 72, TTesselColorMode::RGB8, "New", 10, false,
-                                              "Velvorin")) {}
-  int32_t ID() override { return FID; }
-  TDocumentData* Data() override { return FData.get(); }
-
- private:
-  int32_t FID;
-  std::unique_ptr<TDocumentData> FData;
-};
-
-class TWindows : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return Open.empty() ? nullptr : Open.back(); }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return Open; }
-  std::shared_ptr<IDocument> Get(int32_t ID) override {
-    for (const auto& window : Open)
-      if (window->ID() == ID) return window;
-    return nullptr;
-  }
-  void Update(int32_t ID) override { Updated.push_back(ID); }
-  std::shared_ptr<IDocument> Add(const std::string& FileName) {
-    Open.push_back(std::make_shared<TWindow>(NextID++, FileName));
-    return Open.back();
-  }
-  std::vector<std::shared_ptr<IDocument>> Open;
-  std::vector<int32_t> Updated;
-  int32_t NextID = 1;
-};
+// A small document of that file name.
+inline std::shared_ptr<TDocumentData> NamedDocument(const std::string& FileName) {
+  return std::make_shared<TDocumentData>(FileName, 8, 8, 72, TTesselColorMode::RGB8, "New", 10, false, "Velvorin");
+}
 
 struct TRequest {
   std::string Command;
@@ -111,14 +82,14 @@ struct TRequest {
 // named "unreadable.vld" opens nothing (the command reports that itself).
 class TFactory : public ICommandFactory {
  public:
-  explicit TFactory(TWindows& Windows) : FWindows(Windows) {}
+  explicit TFactory(testing::TDocumentWindows& Windows) : FWindows(Windows) {}
   using ICommandFactory::Execute;
   void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
                TCommandOptions Options) override {
     const auto* open = dynamic_cast<const TOpenDocumentCommandParameter*>(Parameter.get());
     ASSERT_NE(open, nullptr);
     Requests.push_back({CommandName, open->FileName(), open->UpdateMRU(), Options});
-    if (open->FileName() != "unreadable.vld") FWindows.Add(open->FileName());
+    if (open->FileName() != "unreadable.vld") FWindows.Add(NamedDocument(open->FileName()));
   }
   void Execute(bool Async, TCommandAction Action, TCommandOptions) override {
     EXPECT_FALSE(Async);
@@ -133,7 +104,7 @@ class TFactory : public ICommandFactory {
   int Actions = 0;
 
  private:
-  TWindows& FWindows;
+  testing::TDocumentWindows& FWindows;
 };
 
 }  // namespace velvorin::recovery_testing

@@ -36,39 +36,9 @@
 #include "services/interfaces/Dialogs.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/tests/TesselMemoryFixture.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "testing/DocumentWindows.h"
 
 namespace velvorin::testing {
-
-class TFakeDocumentWindow : public IDocument {
- public:
-  TFakeDocumentWindow(int32_t ID, TDocumentData* Data) : FID(ID), FData(Data) {}
-  int32_t ID() override { return FID; }
-  TDocumentData* Data() override { return FData; }
-  void Update(const TRect&, TDocumentUpdateOption Option) override { Updates.push_back(Option); }
-  std::vector<TDocumentUpdateOption> Updates;
-
- private:
-  int32_t FID;
-  TDocumentData* FData;
-};
-
-class TFakeDocuments : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return Windows.empty() ? nullptr : Windows.back(); }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {Windows.begin(), Windows.end()}; }
-  std::shared_ptr<IDocument> Get(int32_t ID) override {
-    for (const auto& w : Windows)
-      if (w->ID() == ID) return w;
-    return nullptr;
-  }
-  void Update(int32_t) override {}
-  bool Close(int32_t ID) override {
-    return std::erase_if(Windows, [ID](const auto& W) { return W->ID() == ID; }) > 0;
-  }
-  std::vector<std::shared_ptr<TFakeDocumentWindow>> Windows;
-};
 
 class TFakeCheck : public ICheck {
  public:
@@ -183,7 +153,7 @@ struct TBlocksHostParts {
   std::shared_ptr<TRecordingMessenger> Messenger = std::make_shared<TRecordingMessenger>();
   std::shared_ptr<TFakeLocalization> Localization = std::make_shared<TFakeLocalization>();
   std::shared_ptr<TFakePreferences> Preferences = std::make_shared<TFakePreferences>();
-  std::shared_ptr<TFakeDocuments> Documents = std::make_shared<TFakeDocuments>();
+  std::shared_ptr<TDocumentWindows> Documents = std::make_shared<TDocumentWindows>();
   std::shared_ptr<TFakeCheck> Check = std::make_shared<TFakeCheck>();
   std::shared_ptr<TFakeDialogs> Dialogs = std::make_shared<TFakeDialogs>();
   std::shared_ptr<TPluginHostStringBuffer> StringBuffer = std::make_shared<TPluginHostStringBuffer>();
@@ -273,7 +243,7 @@ class BlocksTest : public TesselMemoryTest {
     layer->SetLocation(TFloatRect{10, 5, 110, 85});
     FillRamp(*layer->Pixel());
     TDocumentData* data = doc.get();
-    Parts->Documents->Windows.push_back(std::make_shared<TFakeDocumentWindow>(int32_t(Docs.size()) + 1, data));
+    Parts->Documents->Add(data);
     Docs.push_back(std::move(doc));
     return data;
   }

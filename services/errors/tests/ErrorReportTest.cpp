@@ -19,9 +19,9 @@
 #include "services/interfaces/UserInteraction.h"
 #include "services/interfaces/WindowScreenshot.h"
 #include "services/tests/SettingsTestSupport.h"
+#include "testing/DocumentWindows.h"
 #include "testing/HttpTestServer.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin {
 
@@ -73,21 +73,14 @@ TEST(ErrorReportTest, SameFailureSameIdentifierAsFirstSystemLine) {
   b.Clear();
 }
 
-class TReportedWindow : public IDocument {
- public:
-  int32_t ID() override { return 7; }
-  TDocumentData* Data() override { return nullptr; }
-};
-
-class TReportedWindows : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return Active; }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {Active, std::make_shared<TReportedWindow>()}; }
-  std::shared_ptr<IDocument> Get(int32_t) override { return nullptr; }
-  void Update(int32_t) override {}
-  std::shared_ptr<IDocument> Active = std::make_shared<TReportedWindow>();
-};
+// Two open windows, the first active.
+std::shared_ptr<IDocuments> ReportedWindows() {
+  auto windows = std::make_shared<testing::TDocumentWindows>();
+  const int32_t first = windows->Add(std::shared_ptr<TDocumentData>())->ID();
+  windows->Add(std::shared_ptr<TDocumentData>());
+  windows->SetActive(first);
+  return windows;
+}
 
 class TDescribedDocument : public IErrorReportDocument {
  public:
@@ -127,7 +120,7 @@ class TBusyFactory : public ICommandFactory {
 // part present only when its service is.
 TEST(ErrorReportTest, SessionDataAndEventsHistoryOfTheActiveDocument) {
   auto container = std::make_shared<TContainer>();
-  container->RegisterInstance<IDocuments>(std::make_shared<TReportedWindows>());
+  container->RegisterInstance<IDocuments>(ReportedWindows());
   container->RegisterInstance<IErrorReportDocument>(std::make_shared<TDescribedDocument>());
   container->RegisterInstance<ITools>(std::make_shared<TReportedTools>());
   container->RegisterInstance<ICommandFactory>(std::make_shared<TBusyFactory>());
@@ -211,7 +204,7 @@ class TSavedDocument : public TDescribedDocument {
 
 TEST(ErrorReportPrivacyTest, GeneratedReportMasksTheMessageAndEveryLine) {
   auto container = std::make_shared<TContainer>();
-  container->RegisterInstance<IDocuments>(std::make_shared<TReportedWindows>());
+  container->RegisterInstance<IDocuments>(ReportedWindows());
   container->RegisterInstance<IErrorReportDocument>(std::make_shared<TSavedDocument>());
   const std::string user = TSystemInformation::UserName();
   TErrorReportData report =

@@ -71,8 +71,8 @@ void MemcpyBytes(benchmark::State& State, int64_t Bytes) {
 // A document of Side x Side with a background and nine layers, each with a block of
 // paint inside the crop, and the crop's selection.
 std::shared_ptr<testing::TDocumentWindow> MakeDocument(TCallLog& Log) {
-  auto data = std::make_shared<TDocumentData>("Crop", Side, Side, 72, TTesselColorMode::RGB8, "New", 5, false,
-                                              "Velvorin");
+  auto data =
+      std::make_shared<TDocumentData>("Crop", Side, Side, 72, TTesselColorMode::RGB8, "New", 5, false, "Velvorin");
   TLayerAccess& layers = *data->Layer();
   layers.NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
   const int inset = Side / 8;

@@ -206,7 +206,8 @@ TEST_F(ApplyFilterCommandTest, RefreshesWhatTheFilterReports) {
   EXPECT_FALSE(order.Contains(Format("Select %d Rebuild", id)));
   run({D::DocumentResized, D::UndoChanged});
   const TCallLog& resized = Calls;
-  EXPECT_TRUE(resized.Contains(Format("Update %d %s Resize", id, testing::TDocumentWindow::RectText(WholeDocumentArea))));
+  EXPECT_TRUE(
+      resized.Contains(Format("Update %d %s Resize", id, testing::TDocumentWindow::RectText(WholeDocumentArea))));
   EXPECT_TRUE(resized.Contains(Format("History %d", bits({TFrameUpdateOption::AllItems}))));
   EXPECT_TRUE(resized.Contains(Format("Info %d 0 0", int(TFrameInfoUpdateOptions{TFrameInfoUpdateOption::Size}.Bits()))));
   run({D::SelectionChanged, D::LayerChanged});

@@ -88,10 +88,9 @@ class CommandTest : public TesselMemoryTest {
 
   // A window with a new empty document of that size; it becomes the active one.
   std::shared_ptr<testing::TDocumentWindow> AddDocument(int32_t Width = 120, int32_t Height = 90,
-                                             TTesselColorMode Mode = TTesselColorMode::RGB8,
-                                             const std::string& Name = "Doc") {
-    return Documents->Add(
-        std::make_shared<TDocumentData>(Name, Width, Height, 72, Mode, "New", 50, false, "Velvorin"));
+                                                        TTesselColorMode Mode = TTesselColorMode::RGB8,
+                                                        const std::string& Name = "Doc") {
+    return Documents->Add(std::make_shared<TDocumentData>(Name, Width, Height, 72, Mode, "New", 50, false, "Velvorin"));
   }
 
   // A document with every kind of layer (background, a pixel layer with content, a

@@ -19,8 +19,8 @@
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/tests/TesselMemoryFixture.h"
+#include "testing/DocumentWindows.h"
 #include "ui/controls/ComboTrackBar.h"
-#include "ui/mainwindow/interfaces/Documents.h"
 #include "document/GridAccess.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/palettes/NavigatorPalette.h"
@@ -32,34 +32,18 @@ namespace {
 
 // A document window showing its document at Scale from Offset (window pixels), in a
 // viewport of 400 x 300.
-class TViewportDocument : public IDocument {
+class TViewportDocument : public testing::TDocumentWindow {
  public:
-  explicit TViewportDocument(std::unique_ptr<TDocumentData> Data) : FData(std::move(Data)) {}
-  int32_t ID() override { return 7; }
-  TDocumentData* Data() override { return FData.get(); }
-  float GetScale() override { return Scale; }
+  explicit TViewportDocument(std::unique_ptr<TDocumentData> Data) : TDocumentWindow(7, std::move(Data)) {}
   TRect Viewport() override { return TRect{0, 0, 400, 300}; }
-  int32_t GetAngle() override { return Angle; }
   TPoint Convert(const TPoint& P, TDocumentConvertOption) override {
     return TPoint{int32_t((P.X + Offset.x()) / Scale), int32_t((P.Y + Offset.y()) / Scale)};
   }
-  void Scroll(int32_t Dx, int32_t Dy, TDocumentScrollOption) override { Offset += QPoint(Dx, Dy); }
-  float Scale = 1;
-  int32_t Angle = 0;
+  void Scroll(int32_t Dx, int32_t Dy, TDocumentScrollOption Option) override {
+    TDocumentWindow::Scroll(Dx, Dy, Option);
+    Offset += QPoint(Dx, Dy);
+  }
   QPoint Offset{0, 0};
-
- private:
-  std::unique_ptr<TDocumentData> FData;
-};
-
-class TOneDocument : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return Document; }
-  std::shared_ptr<IDocument> Get(int32_t ID) override { return Document && ID == Document->ID() ? Document : nullptr; }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {Document}; }
-  void Update(int32_t) override {}
-  std::shared_ptr<TViewportDocument> Document;
 };
 
 class NavigatorPaletteTest : public TesselMemoryTest {
@@ -73,7 +57,7 @@ class NavigatorPaletteTest : public TesselMemoryTest {
     data->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
     // The left half red.
     TTesselBitmapHelper::FillRect8(*data->Layer()->GetLayer(0)->Pixel(), 0, 0, 400, 400, 0xFFFF0000u);
-    Documents->Document = std::make_shared<TViewportDocument>(std::move(data));
+    Window = Documents->AddWindow(std::make_shared<TViewportDocument>(std::move(data)));
     Container->RegisterInstance<IMessenger>(Messenger);
     Container->RegisterInstance<IDocuments>(Documents);
     Frame = std::make_unique<TNavigatorFrame>(Container);
@@ -83,7 +67,8 @@ class NavigatorPaletteTest : public TesselMemoryTest {
   }
   void TearDown() override {
     Frame.reset();
-    Documents->Document.reset();
+    Documents->CloseAll();
+    Window.reset();
     testing::ProcessEvents();
     TesselMemoryTest::TearDown();
   }
@@ -95,7 +80,8 @@ class NavigatorPaletteTest : public TesselMemoryTest {
 
   std::shared_ptr<TContainer> Container = std::make_shared<TContainer>();
   std::shared_ptr<TMessenger> Messenger = std::make_shared<TMessenger>();
-  std::shared_ptr<TOneDocument> Documents = std::make_shared<TOneDocument>();
+  std::shared_ptr<testing::TDocumentWindows> Documents = std::make_shared<testing::TDocumentWindows>();
+  std::shared_ptr<TViewportDocument> Window;
   std::unique_ptr<TNavigatorFrame> Frame;
 };
 
@@ -118,12 +104,12 @@ TEST_F(NavigatorPaletteTest, ThePictureShowsTheDocumentAndTheViewBoxTheWindow) {
 
 TEST_F(NavigatorPaletteTest, DraggingTheBoxScrollsTheWindowByDocumentPixelsAtItsScale) {
   Open();
-  Documents->Document->Scale = 2;
+  Window->Scale = 2;
   const QRect whole = Frame->View()->PictureRect();
   Frame->DragViewBox(QPoint(10, 0));
   // 10 picture pixels are 10 x 800 / width document pixels, twice that in the window.
-  EXPECT_NEAR(Documents->Document->Offset.x(), 10.0 * 800 / whole.width() * 2, 1);
-  EXPECT_EQ(Documents->Document->Offset.y(), 0);
+  EXPECT_NEAR(Window->Offset.x(), 10.0 * 800 / whole.width() * 2, 1);
+  EXPECT_EQ(Window->Offset.y(), 0);
 }
 
 TEST_F(NavigatorPaletteTest, ChangesRenderOnceAndNoDocumentClearsThePicture) {
@@ -186,7 +172,7 @@ TEST_F(NavigatorPaletteTest, ThePicturesMenuShowsWhatTheViewShowsAndHides) {
   EXPECT_TRUE(entry("MenuShowHideGrid")->isEnabled());
   EXPECT_FALSE(entry("MenuShowHideGuides")->isEnabled()) << "no guide";
   EXPECT_FALSE(entry("MenuShowHideImpasto")->isEnabled()) << "no impasto";
-  Documents->Document->Data()->Grid()->SetGridVisible(true);
+  Window->Data()->Grid()->SetGridVisible(true);
   Frame->UpdateGlyphMenu();
   EXPECT_EQ(entry("MenuShowHideGrid")->text(), "Hide Grid");
   // Without a document nothing applies.
@@ -284,7 +270,7 @@ class NavigatorViewTest : public NavigatorPaletteTest {
  protected:
   void SetUp() override {
     NavigatorPaletteTest::SetUp();
-    Tools = std::make_shared<TViewTools>(*Documents->Document);
+    Tools = std::make_shared<TViewTools>(*Window);
     Container->RegisterInstance<ITools>(Tools);
     Container->RegisterInstance<IPreferences>(Preferences);
     // The frame finds its tools when it is made.
@@ -303,7 +289,7 @@ class NavigatorViewTest : public NavigatorPaletteTest {
     QApplication::sendEvent(Frame->View(), &wheel);
     return wheel.isAccepted();
   }
-  TViewportDocument& Document() { return *Documents->Document; }
+  TViewportDocument& Document() { return *Window; }
   std::shared_ptr<TViewTools> Tools;
   std::shared_ptr<TPreferences> Preferences = std::make_shared<TPreferences>();
 };

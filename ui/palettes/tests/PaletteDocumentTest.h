@@ -110,8 +110,8 @@ class PaletteDocumentTest : public TesselMemoryTest {
   // A document of that size with a background and Layers pixel layers above it; it
   // becomes the active one.
   TDocumentData& AddDocument(int32_t Width = 120, int32_t Height = 90, int Layers = 2) {
-    auto document = Documents->Add(
-        std::make_shared<TDocumentData>("Doc", Width, Height, 72, TTesselColorMode::RGB8, "New", 50, false, "Velvorin"));
+    auto document = Documents->Add(std::make_shared<TDocumentData>("Doc", Width, Height, 72, TTesselColorMode::RGB8,
+                                                                   "New", 50, false, "Velvorin"));
     TDocumentData& data = *document->Data();
     data.Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
     for (int i = 1; i <= Layers; ++i)

@@ -49,7 +49,7 @@
 #include "tessel/BitmapHelper.h"
 #include "tessel/MemoryManager.h"
 #include "tessel/Platform.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "testing/DocumentWindows.h"
 
 namespace velvorin {
 namespace {
@@ -89,26 +89,6 @@ class TBenchCheck : public ICheck {
  public:
   bool IsMemoryOk(TCheckMemory, int64_t) override { return true; }
   bool IsSizeOk(int32_t Width, int32_t Height) override { return Width > 0 && Height > 0; }
-};
-
-class TBenchWindow : public IDocument {
- public:
-  explicit TBenchWindow(TDocumentData* Data) : FData(Data) {}
-  int32_t ID() override { return 1; }
-  TDocumentData* Data() override { return FData; }
-
- private:
-  TDocumentData* FData;
-};
-
-class TBenchDocuments : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return Window; }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {Window}; }
-  std::shared_ptr<IDocument> Get(int32_t) override { return Window; }
-  void Update(int32_t) override {}
-  std::shared_ptr<IDocument> Window;
 };
 
 // The engine, a scratch swap folder and one document with one RGBA8 layer.
@@ -196,7 +176,7 @@ struct TFilterFixture {
   std::unique_ptr<TDocumentData> Doc = MakeDocument(Width, Height);
   std::shared_ptr<TBenchLocalization> Localization = std::make_shared<TBenchLocalization>();
   std::shared_ptr<TBenchPreferences> Preferences = std::make_shared<TBenchPreferences>();
-  std::shared_ptr<TBenchDocuments> Documents = std::make_shared<TBenchDocuments>();
+  std::shared_ptr<testing::TDocumentWindows> Documents = std::make_shared<testing::TDocumentWindows>();
   std::shared_ptr<TBenchCheck> Check = std::make_shared<TBenchCheck>();
   std::shared_ptr<TPluginHostStringBuffer> StringBuffer = std::make_shared<TPluginHostStringBuffer>();
   std::shared_ptr<TPluginHostSession> Session = std::make_shared<TPluginHostSession>();
@@ -224,7 +204,7 @@ struct TFilterFixture {
   std::string Invert;
 
   explicit TFilterFixture(std::string ScratchFolder) : Folder(std::move(ScratchFolder)) {
-    Documents->Window = std::make_shared<TBenchWindow>(Doc.get());
+    Documents->Add(Doc.get());
     std::ofstream(SettingsFile) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Velvorin " << GetMajorVersion()
                                 << "." << GetMinorVersion()
                                 << " Plugin Settings -->\n<Velvorin-Plugin-Settings>\n\t<Data\n\t\tFilterHostFolder2=\""

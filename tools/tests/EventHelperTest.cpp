@@ -147,7 +147,7 @@ class RotatedPressTest : public EventHelperTest {
   void SetUp() override {
     EventHelperTest::SetUp();
     Doc = NewDocument(200, 100);
-    Window = Documents->Open(Doc.get());
+    Window = OpenWindow(Doc.get());
     Window->SetAngle(30);
     // The pointer rests where document pixel (150, 40) is on screen.
     Helper->SetPointerPosition([this] {
@@ -156,7 +156,7 @@ class RotatedPressTest : public EventHelperTest {
       return TPoint{screen.x(), screen.y()};
     });
   }
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
 };
 
 TEST_F(RotatedPressTest, AToolThatCannotWorkRotatedTurnsTheViewBack) {

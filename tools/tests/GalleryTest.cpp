@@ -21,7 +21,7 @@ TEST_F(ToolsGalleryTest, QuickInfoAndShapeOverlays) {
   QDir().mkpath(VELVORIN_ARTIFACT_DIR);
   Doc = NewDocument(240, 160);
   Doc->Layer()->NewBackground("Background", TColorRGB8{200, 150, 90}, TLayerColor::Default());
-  auto window = Documents->Open(Doc.get());
+  auto window = OpenWindow(Doc.get());
   auto* overlay = static_cast<TBaseToolShapeOverlay*>(
       window->Overlay(TDocumentOverlayOption::Add, &OverlayClass<TBaseToolShapeOverlay>));
   overlay->AddRectangle(20, 20, 120, 90);

@@ -16,12 +16,12 @@ class OverlayTest : public ToolTest {
   void SetUp() override {
     ToolTest::SetUp();
     Doc = NewDocument(200, 100);
-    Window = Documents->Open(Doc.get());
+    Window = OpenWindow(Doc.get());
     Overlay = static_cast<TBaseToolShapeOverlay*>(
         Window->Overlay(TDocumentOverlayOption::Add, &OverlayClass<TBaseToolShapeOverlay>));
   }
   QImage Grab() { return Window->Viewer->grab().toImage(); }
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   TBaseToolShapeOverlay* Overlay = nullptr;
 };
 

@@ -54,7 +54,7 @@ TEST_F(QuickInfoFrameTest, DocumentCornersNeedAnActiveDocument) {
   EXPECT_EQ(Access->PlacementRect(), QRect());
   EXPECT_FALSE(Access->FollowsPointer());
   Doc = NewDocument();
-  auto window = Documents->Open(Doc.get());
+  auto window = OpenWindow(Doc.get());
   const TPoint corner = window->Convert(TPoint{INT_MAX, INT_MAX}, TDocumentConvertOption::ViewportToScreen);
   const QRect r = Access->PlacementRect();
   EXPECT_EQ(r.right() + 1, corner.X - 6);

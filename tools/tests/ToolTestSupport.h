@@ -20,6 +20,7 @@
 #include "tessel/display/Image.h"
 #include "tessel/display/ImageRotatingViewer.h"
 #include "tessel/display/MarchingAnts.h"
+#include "testing/DocumentWindows.h"
 #include "ui/controls/interfaces/CustomCursor.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/Frames.h"
@@ -60,36 +61,28 @@ class TCountingFrames : public IFrames {
 };
 
 // A document window over a document it does not own, with a real rotating viewer when
-// asked for, which the test may show or leave hidden.
-class TFakeDocument : public IDocument {
+// asked for, which the test may show or leave hidden. Without a viewer it answers as
+// the plain test window does.
+class TViewerWindow : public testing::TDocumentWindow {
  public:
-  TFakeDocument(int32_t ID, TDocumentData* Data, bool WithViewer) : FID(ID), FData(Data) {
+  TViewerWindow(int32_t ID, TDocumentData* Data, bool WithViewer) : TDocumentWindow(ID, Data) {
     if (!WithViewer) return;
     Viewer = std::make_unique<TTesselImageRotatingViewer>();
     Viewer->resize(320, 240);
     Viewer->SetDocument(Data->Data());
   }
-  ~TFakeDocument() override {
+  ~TViewerWindow() override {
     if (Viewer) Viewer->SetDocument(nullptr);
   }
-  int32_t ID() override { return FID; }
-  TDocumentData* Data() override { return FData; }
-  float GetScale() override { return Viewer ? Viewer->Scale() : 1.0f; }
+  float GetScale() override { return Viewer ? Viewer->Scale() : TDocumentWindow::GetScale(); }
   void SetScale(float Value) override {
-    if (Viewer) Viewer->SetScale(Value);
+    if (!Viewer) return TDocumentWindow::SetScale(Value);
+    Viewer->SetScale(Value);
   }
-  int32_t GetAngle() override { return Viewer ? Viewer->Angle() : 0; }
+  int32_t GetAngle() override { return Viewer ? Viewer->Angle() : TDocumentWindow::GetAngle(); }
   void SetAngle(int32_t Value) override {
-    if (Viewer && Value != Viewer->Angle()) Viewer->SetAngle(Value < 0 ? Value + 360 : Value);
-  }
-  void Update(const TRect& Area, TDocumentUpdateOption Option) override { Updates.push_back({Area, Option}); }
-  void Scroll(int32_t Dx, int32_t Dy, TDocumentScrollOption Option) override { Scrolls.push_back({Dx, Dy, Option}); }
-  void Center() override { ++Centers; }
-  void Fit(bool ZoomIn) override { Fits.push_back(ZoomIn); }
-  void Select(TDocumentSelectOption Option) override {
-    Selects.push_back(Option);
-    if (Option == TDocumentSelectOption::Disable) ++AntsPaused;
-    if (Option == TDocumentSelectOption::Enable) --AntsPaused;
+    if (!Viewer) return TDocumentWindow::SetAngle(Value);
+    if (Value != Viewer->Angle()) Viewer->SetAngle(Value < 0 ? Value + 360 : Value);
   }
   TTesselCustomOverlay* Overlay(TDocumentOverlayOption, TDocumentOverlayClass OverlayClass) override {
     if (!OverlayClass || !Viewer) return nullptr;
@@ -117,72 +110,9 @@ class TFakeDocument : public IDocument {
     }
     return P;
   }
-  TRect Viewport() override { return Viewer ? Viewer->GetViewportRect() : TRect{}; }
+  TRect Viewport() override { return Viewer ? Viewer->GetViewportRect() : TDocumentWindow::Viewport(); }
 
-  struct TUpdate {
-    TRect Area;
-    TDocumentUpdateOption Option;
-  };
-  std::vector<TUpdate> Updates;
-  struct TScroll {
-    int32_t X, Y;
-    TDocumentScrollOption Option;
-    friend bool operator==(const TScroll&, const TScroll&) = default;
-  };
-  std::vector<TScroll> Scrolls;
-  int Centers = 0;
-  std::vector<bool> Fits;
-  std::vector<TDocumentSelectOption> Selects;
-  int AntsPaused = 0;
   std::unique_ptr<TTesselImageRotatingViewer> Viewer;
-
- private:
-  int32_t FID;
-  TDocumentData* FData;
-};
-
-class TFakeDocuments : public IDocuments {
- public:
-  std::shared_ptr<TFakeDocument> Open(TDocumentData* Data, bool WithViewer = true) {
-    auto document = std::make_shared<TFakeDocument>(++FLastID, Data, WithViewer);
-    FDocuments.push_back(document);
-    FEverOpened.push_back(document);
-    Active = document;
-    return document;
-  }
-  bool Close(int32_t ID) override {
-    std::erase_if(FDocuments, [ID](const auto& D) { return D->ID() == ID; });
-    if (Active && Active->ID() == ID) Active = FDocuments.empty() ? nullptr : FDocuments.back();
-    return true;
-  }
-  bool CloseAll() override {
-    FDocuments.clear();
-    Active.reset();
-    return true;
-  }
-  std::shared_ptr<IDocument> GetActive() override { return Active; }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {FDocuments.begin(), FDocuments.end()}; }
-  std::shared_ptr<IDocument> Get(int32_t ID) override {
-    for (const auto& d : FDocuments)
-      if (d->ID() == ID) return d;
-    return nullptr;
-  }
-  void Update(int32_t ID) override { Updated.push_back(ID); }
-  // Closes every window and frees every viewer opened here, also of windows a test
-  // still holds, before the documents and the engine memory go.
-  void ReleaseAll() {
-    for (const auto& window : FEverOpened)
-      if (auto w = window.lock()) w->Viewer.reset();
-    CloseAll();
-  }
-
-  std::shared_ptr<TFakeDocument> Active;
-  std::vector<int32_t> Updated;
-
- private:
-  std::vector<std::shared_ptr<TFakeDocument>> FDocuments;
-  std::vector<std::weak_ptr<TFakeDocument>> FEverOpened;
-  int32_t FLastID = 0;
 };
 
 // The services every tool is built with, over engine memory and the application object.
@@ -193,10 +123,10 @@ class ToolTest : public DocumentTest {
     DocumentTest::SetUp();
     Messenger = std::make_shared<TMessenger>();
     Preferences = std::make_shared<TPreferences>();
-    Documents = std::make_shared<TFakeDocuments>();
+    Documents = std::make_shared<testing::TDocumentWindows>();
   }
   void TearDown() override {
-    Documents->ReleaseAll();
+    ReleaseWindows();
     Documents.reset();
     DocumentTest::TearDown();
   }
@@ -208,9 +138,26 @@ class ToolTest : public DocumentTest {
     return seen;
   }
 
+  // A window over Data (which the test keeps alive), made active.
+  std::shared_ptr<TViewerWindow> OpenWindow(TDocumentData* Data, bool WithViewer = true) {
+    auto window = Documents->AddWindow(std::make_shared<TViewerWindow>(Documents->NextID(), Data, WithViewer));
+    FEverOpened.push_back(window);
+    return window;
+  }
+  // Closes every window and frees every viewer opened here, also of windows a test
+  // still holds, before the documents and the engine memory go.
+  void ReleaseWindows() {
+    for (const auto& window : FEverOpened)
+      if (auto w = window.lock()) w->Viewer.reset();
+    Documents->CloseAll();
+  }
+
   std::shared_ptr<TMessenger> Messenger;
   std::shared_ptr<TPreferences> Preferences;
-  std::shared_ptr<TFakeDocuments> Documents;
+  std::shared_ptr<testing::TDocumentWindows> Documents;
+
+ private:
+  std::vector<std::weak_ptr<TViewerWindow>> FEverOpened;
 };
 
 }  // namespace velvorin::tool_testing

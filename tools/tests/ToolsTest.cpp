@@ -164,7 +164,7 @@ TEST_F(ToolsTest, ResetAnnouncesTheToolAndTheCursorPreferenceDecidesTheCursor) {
 
 TEST_F(ToolsTest, MarchingAntsSwitchGoesToTheNamedWindow) {
   Doc = NewDocument();
-  auto window = Documents->Open(Doc.get(), false);
+  auto window = OpenWindow(Doc.get(), false);
   auto tool = Make(TToolName::Move);
   tool->SetDocumentMarchingAntsEnabled(window->ID(), false);
   tool->SetDocumentMarchingAntsEnabled(window->ID(), true);
@@ -200,7 +200,7 @@ TEST_F(ToolsTest, DocumentLookUp) {
   EXPECT_EQ(GetActiveDocumentID(*Documents), InvalidDocumentID);
   EXPECT_EQ(GetDocumentData(*Documents, InvalidDocumentID), nullptr);
   Doc = NewDocument();
-  auto window = Documents->Open(Doc.get(), false);
+  auto window = OpenWindow(Doc.get(), false);
   EXPECT_EQ(GetActiveDocumentID(*Documents), window->ID());
   std::shared_ptr<IDocument> found;
   EXPECT_EQ(GetDocumentAndData(*Documents, window->ID(), found), Doc.get());

@@ -29,7 +29,7 @@ class CropTest : public ToolTest {
     Small = AddPixel(*Doc, "Small", -1, 10, 10);
     Small->SetLocation(TFloatRect{160, 30, 170, 40});
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get(), false);
+    Window = OpenWindow(Doc.get(), false);
   }
   TPixelLayer* Background() { return Doc->Layer()->GetLayer(0); }
   TToolResult Crop(const TRect& Bounds, TColorRGB8 Fill = {0, 0, 0}) {
@@ -42,7 +42,7 @@ class CropTest : public ToolTest {
     return c;
   }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   TPixelLayer* Small = nullptr;
   std::shared_ptr<command_testing::TFakeCheck> Check = std::make_shared<command_testing::TFakeCheck>();
   std::shared_ptr<TCountingFrames> Frames = std::make_shared<TCountingFrames>();
@@ -124,7 +124,7 @@ TEST_F(CropTest, ReplayUsesTheRecordedFillColour) {
   auto other = NewDocument(200, 100);
   other->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
   other->History()->Start("New");
-  Documents->Open(other.get(), false);
+  OpenWindow(other.get(), false);
   TCropToolEventsExecutor executor(Documents, Check, Progress, Localization, Frames);
   EXPECT_TRUE(executor.GetOptions().Contains(TEventsExecutorOption::ReleaseItemAfterExecute));
   ASSERT_TRUE(executor.CanExecute(item));
@@ -133,7 +133,7 @@ TEST_F(CropTest, ReplayUsesTheRecordedFillColour) {
   ASSERT_EQ(other->Events()->Count(), 1);
   auto* replayed = dynamic_cast<TCropToolEventsItem*>(other->Events()->GetItem(0));
   EXPECT_EQ(TEventsColorRGB8Helper::ToColor(replayed->FFillColor).R, 7);
-  Documents->ReleaseAll();
+  ReleaseWindows();
   EXPECT_FALSE(executor.Execute(item));
 }
 

@@ -32,7 +32,7 @@ class CropToolTest : public OneShotToolTest {
     Doc = NewDocument(200, 100);
     Doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Window->Viewer->resize(640, 480);
     Window->Viewer->SetScale(1);
     Tool = MakeTool(Check);
@@ -70,7 +70,7 @@ class CropToolTest : public OneShotToolTest {
   TCropToolEditOverlay* Frame() { return Tool->EditHandler().Overlay(); }
   QImage Grab() { return Window->Viewer->grab().toImage(); }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TRecordingQuickInfo> Info = std::make_shared<TRecordingQuickInfo>();
   std::shared_ptr<TPlainLocalization> Plain = std::make_shared<TPlainLocalization>();
   std::shared_ptr<command_testing::TFakeColors> Colors = std::make_shared<command_testing::TFakeColors>();

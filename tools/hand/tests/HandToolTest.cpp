@@ -14,7 +14,7 @@ class HandToolTest : public ToolTest {
   void SetUp() override {
     ToolTest::SetUp();
     Doc = NewDocument(200, 100);
-    Window = Documents->Open(Doc.get(), false);
+    Window = OpenWindow(Doc.get(), false);
     Tool = std::make_shared<THandTool>(Documents, Messenger, Preferences);
     Tool->Initialize();
     Popups = Watch<TToolsShowPopupMessage>();
@@ -22,7 +22,7 @@ class HandToolTest : public ToolTest {
   static TToolMouseEventData At(B Button, int32_t X, int32_t Y) {
     return TToolMouseEventData::Create(TToolMouseEventSource::Mouse, Button, {}, TPoint{X, Y}, TPoint{X, Y});
   }
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<THandTool> Tool;
   std::shared_ptr<std::vector<TToolsShowPopupMessage>> Popups;
 };
@@ -35,8 +35,8 @@ TEST_F(HandToolTest, DragScrollsAgainstThePointerAndPausesTheAnts) {
   Tool->MouseMove(id, At(B::mbLeft, 60, 46));
   Tool->MouseMove(id, At(B::mbLeft, 61, 46));
   ASSERT_EQ(Window->Scrolls.size(), 2u);
-  EXPECT_EQ(Window->Scrolls[0], (TFakeDocument::TScroll{-10, 4, TDocumentScrollOption::ToPosition}));
-  EXPECT_EQ(Window->Scrolls[1], (TFakeDocument::TScroll{-1, 0, TDocumentScrollOption::ToPosition}));
+  EXPECT_EQ(Window->Scrolls[0], (TViewerWindow::TScroll{-10, 4, TDocumentScrollOption::ToPosition}));
+  EXPECT_EQ(Window->Scrolls[1], (TViewerWindow::TScroll{-1, 0, TDocumentScrollOption::ToPosition}));
   EXPECT_EQ(Window->Updates.back().Option, TDocumentUpdateOption::Repaint);
   Tool->MouseUp(id, At(B::mbLeft, 61, 46));
   EXPECT_FALSE(Tool->GetInUse());

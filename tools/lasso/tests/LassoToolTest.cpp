@@ -18,7 +18,7 @@ class LassoToolTest : public SelectionToolTestBase {
     RegisterEventsItem<TLassoToolCreateEventsItem>(GetToolEventsItemType(TToolEventsID::LassoCreate));
     RegisterEventsItem<TSelectionToolMoveEventsItem>(GetToolEventsItemType(TToolEventsID::SelectionMove));
     Doc = NewDocument(200, 100);
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Tool = std::make_shared<TLassoTool>(Documents, Messenger, Interaction, QuickInfo, Localization, Preferences,
                                         Frames, Factory, Check, Progress);
     Tool->Initialize();
@@ -41,7 +41,7 @@ class LassoToolTest : public SelectionToolTestBase {
     Tool->MouseUp(ID(), Mouse(X, Y));
   }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TLassoTool> Tool;
 };
 

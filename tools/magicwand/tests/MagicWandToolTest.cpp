@@ -28,7 +28,7 @@ class MagicWandToolTest : public SelectionToolTestBase {
     Doc->Layer()->NewPixel("Layer", 200, 100, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
                            TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Tool = std::make_shared<TMagicWandTool>(Documents, Messenger, Frames, QuickInfo, Interaction, Localization,
                                             Preferences, Factory, Check, Progress);
     Tool->Initialize();
@@ -52,7 +52,7 @@ class MagicWandToolTest : public SelectionToolTestBase {
     ASSERT_TRUE(WaitFor([this] { return !AnyBlocked(); }));
   }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TMagicWandTool> Tool;
 };
 

@@ -35,7 +35,7 @@ class MoveToolTest : public OneShotToolTest {
     Bottom = AddLayer("Bottom", 0, 0, 300, 200);
     Top = AddLayer("Top", 10, 10, 50, 40);
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Tool = std::make_shared<TMoveTool>(Documents, Messenger, Frames, Interaction, QuickInfo, Localization, Preferences,
                                        std::make_shared<TFixedColors>());
     Tool->Initialize();
@@ -86,7 +86,7 @@ class MoveToolTest : public OneShotToolTest {
   }
 
   std::shared_ptr<TRecordingQuickInfo> QuickInfo = std::make_shared<TRecordingQuickInfo>();
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TMoveTool> Tool;
   TPixelLayer* Bottom = nullptr;
   TPixelLayer* Top = nullptr;

@@ -34,7 +34,7 @@ class TransformFrameTest : public OneShotToolTest {
     Layer->SetLocation(TFloatRect{50, 40, 150, 100});
     TTesselBitmapHelper::FillRect8(*Layer->Pixel(), 0, 0, 100, 60, 0xFF336699);
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Tool = std::make_shared<TMoveTool>(Documents, Messenger, Frames, Interaction, QuickInfo, Localization, Preferences,
                                        std::make_shared<TWhiteBackground>());
     Tool->Initialize();
@@ -53,7 +53,7 @@ class TransformFrameTest : public OneShotToolTest {
   QImage Grab() { return Window->Viewer->grab().toImage(); }
 
   std::shared_ptr<TRecordingQuickInfo> QuickInfo = std::make_shared<TRecordingQuickInfo>();
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TMoveTool> Tool;
   TPixelLayer* Layer = nullptr;
 };

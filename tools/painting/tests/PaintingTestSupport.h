@@ -190,7 +190,7 @@ class PaintingTest : public ToolTest {
     UserInteraction = std::make_shared<TCountingUserInteraction>();
   }
   void TearDown() override {
-    Documents->ReleaseAll();
+    ReleaseWindows();
     Kept.clear();
     Engine.reset();
     ToolTest::TearDown();

@@ -38,7 +38,7 @@ class RepainterHandOverTest : public PaintingTest {};
 
 TEST_F(RepainterHandOverTest, AStrokeShorterThanOneTickIsShownByTheStop) {
   TDocumentData* doc = NewPaintDocument();
-  auto window = Documents->Open(doc);
+  auto window = OpenWindow(doc);
   Preferences->SetValue(TPreferencesEntry::BrushFps, TValue(int32_t(1)));
   TPaintingToolRepainter repainter(Preferences);
   std::vector<TRect> repainted;
@@ -63,7 +63,7 @@ TEST_F(RepainterHandOverTest, AStrokeShorterThanOneTickIsShownByTheStop) {
 // waits for it, so the main thread still gets at most one hand-over per interval.
 TEST_F(RepainterHandOverTest, TheFirstAreaShowsAtOnceAndLaterOnesAtTheNextTick) {
   TDocumentData* doc = NewPaintDocument();
-  auto window = Documents->Open(doc);
+  auto window = OpenWindow(doc);
   Preferences->SetValue(TPreferencesEntry::BrushFps, TValue(int32_t(1)));  // a tick a second
   TPaintingToolRepainter repainter(Preferences);
   std::vector<std::chrono::steady_clock::time_point> handOvers;
@@ -116,7 +116,7 @@ class HandOverTest : public PaintingTest {};
 
 TEST_F(HandOverTest, TheInterfaceIsBlockedFromTheFirstStartToTheLastStop) {
   TDocumentData* doc = NewPaintDocument();
-  auto window = Documents->Open(doc);
+  auto window = OpenWindow(doc);
   int32_t queued = 1;
   TPaintingToolHandOver handOver(TToolName::Brush, Documents, UserInteraction, Frames, Messenger,
                                  [&] { return queued; });

@@ -25,7 +25,7 @@ class PerspectiveGridToolTest : public ToolTest {
     Doc->Grid()->SetPerspectivePoint1(TPoint{100, 200});
     Doc->Grid()->SetPerspectivePoint2(TPoint{800, 500});
     Doc->Grid()->SetPerspectiveVisible(true);
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Window->SetScale(1);
     Tool = std::make_shared<TPerspectiveGridTool>(Documents, Messenger, Prefs, Interaction, Info, Plain, Frames);
     Tool->Initialize();
@@ -44,7 +44,7 @@ class PerspectiveGridToolTest : public ToolTest {
     Tool->MouseUp(Window->ID(), At(B::mbLeft, To));
   }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<command_testing::TFakePreferences> Prefs = std::make_shared<command_testing::TFakePreferences>();
   std::shared_ptr<TUserInteraction> Interaction = std::make_shared<TUserInteraction>(std::make_shared<TContainer>());
   std::shared_ptr<TRecordingQuickInfo> Info = std::make_shared<TRecordingQuickInfo>();
@@ -193,12 +193,12 @@ TEST_F(PerspectiveGridToolTest, ResetAndDocumentSwitchesCarryTheValues) {
   auto other = NewDocument(300, 200);
   other->ToolSettings()->SetPerspectiveGridCustomized(true);
   other->Grid()->SetPerspectiveSpacing(21);
-  auto second = Documents->Open(other.get(), false);
+  auto second = OpenWindow(other.get(), false);
   Tool->DocumentChanged(Window->ID(), second->ID());
   EXPECT_FALSE(Doc->Grid()->PerspectiveEditMode());
   EXPECT_TRUE(other->Grid()->PerspectiveEditMode());
   EXPECT_EQ(Tool->GetSpacing(), 21) << "the options follow a customised document";
-  Documents->ReleaseAll();
+  ReleaseWindows();
 }
 
 TEST_F(PerspectiveGridToolTest, SettingsInTheSession) {

@@ -15,7 +15,7 @@ class RotateViewToolTest : public ToolTest {
   void SetUp() override {
     ToolTest::SetUp();
     Doc = NewDocument(200, 100);
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Tool = std::make_shared<TRotateViewTool>(Documents, Messenger, Preferences, QuickInfo,
                                              std::make_shared<TPlainLocalization>());
     Tool->Initialize();
@@ -26,7 +26,7 @@ class RotateViewToolTest : public ToolTest {
     return TToolMouseEventData::Create(TToolMouseEventSource::Mouse, Button, {}, TPoint{Center.X + Dx, Center.Y + Dy},
                                        TPoint{});
   }
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TRecordingQuickInfo> QuickInfo = std::make_shared<TRecordingQuickInfo>();
   std::shared_ptr<TRotateViewTool> Tool;
   std::shared_ptr<std::vector<TRotateViewToolAngleChangedMessage>> Angles;

@@ -22,7 +22,7 @@ class CreateOverlayTest : public SelectionToolTestBase, public ::testing::WithPa
   void SetUp() override {
     SelectionToolTestBase::SetUp();
     Doc = NewDocument(200, 100);
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Window->SetScale(GetParam().Scale);
     Window->SetAngle(GetParam().Angle);
     Tool = std::make_shared<TSelectionTool>(Documents, Messenger, Frames, QuickInfo, Interaction, Check, Localization,
@@ -44,7 +44,7 @@ class CreateOverlayTest : public SelectionToolTestBase, public ::testing::WithPa
            qBlue(After) == flip(qBlue(Before));
   }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TSelectionTool> Tool;
 };
 

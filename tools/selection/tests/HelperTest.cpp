@@ -65,7 +65,7 @@ TEST_P(SelectionHelperTest, TheWarningClassifiesByTheHighestValueAndSendsOneMess
 
 TEST_P(SelectionHelperTest, HidingTheAntsActsOnlyForNormalAndRepaintsTheOldOutline) {
   Doc = NewDocument(40, 40, GetParam());
-  auto window = Documents->Open(Doc.get(), false);
+  auto window = OpenWindow(Doc.get(), false);
   SetSelectionVisible(window.get(), false, TTesselSelectionAddMode::Add);
   EXPECT_TRUE(window->Selects.empty());
   SelectUniform(32768 >> (Eight() ? 7 : 0));
@@ -101,7 +101,7 @@ class SelectionClipTest : public ToolTest {};
 
 TEST_F(SelectionClipTest, ClippingNormalisesAndEmptiesWhatMissesTheCanvas) {
   Doc = NewDocument(40, 40);
-  auto window = Documents->Open(Doc.get(), false);
+  auto window = OpenWindow(Doc.get(), false);
   struct TCase {
     TRect In, Out;
   };

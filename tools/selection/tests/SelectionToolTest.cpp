@@ -26,7 +26,7 @@ class SelectionToolTest : public SelectionToolTestBase {
     RegisterEventsItem<TSelectionToolCreateEventsItem>(GetToolEventsItemType(TToolEventsID::SelectionCreate));
     RegisterEventsItem<TSelectionToolMoveEventsItem>(GetToolEventsItemType(TToolEventsID::SelectionMove));
     Doc = NewDocument(200, 100);
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Tool = std::make_shared<TSelectionTool>(Documents, Messenger, Frames, QuickInfo, Interaction, Check, Localization,
                                             Progress, Factory, Preferences);
     Tool->Initialize();
@@ -46,7 +46,7 @@ class SelectionToolTest : public SelectionToolTestBase {
   }
   TSelectionToolCreate Worker() { return TSelectionToolCreate(Documents, Check, Progress, Localization, Frames); }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TSelectionTool> Tool;
 };
 

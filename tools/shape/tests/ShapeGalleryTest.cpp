@@ -56,7 +56,7 @@ class ShapeGalleryTest : public OneShotToolTest {
     TTesselBitmapHelper::FillRectNoClipRGB8(ground, 0, 60, 200, 80, TColorRGB8{128, 128, 128});
     TTesselBitmapHelper::FillRectNoClipRGB8(ground, 0, 80, 200, 100, TColorRGB8{200, 120, 30});
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get());
+    Window = OpenWindow(Doc.get());
     Window->Viewer->SetBackgroundColor(Style.Backdrop);
     Window->Viewer->resize(240, 180);
     Window->Viewer->show();
@@ -90,7 +90,7 @@ class ShapeGalleryTest : public OneShotToolTest {
     }
   }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TShapeTool> Tool;
   std::vector<std::unique_ptr<TDocumentData>> Kept;
 };

@@ -59,7 +59,7 @@ class ShapeToolTest : public OneShotToolTest {
   }
   void Open(TTesselColorMode Mode) {
     Doc = Canvas(Mode);
-    Window = Documents->Open(Doc.get());
+    Window = OpenWindow(Doc.get());
     Tool = std::make_shared<TShapeTool>(Documents, Messenger, Preferences, nullptr, Localization, Interaction,
                                         std::make_shared<TRedForeground>(), nullptr, Factory, Check, Progress, Frames);
     Tool->Initialize();
@@ -96,7 +96,7 @@ class ShapeToolTest : public OneShotToolTest {
     return values;
   }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TShapeTool> Tool;
   std::unique_ptr<TDocumentData> Other;
 };
@@ -204,7 +204,7 @@ TEST_F(ShapeToolTest, ANewLayerIsMadeForTheFigureAndUndoRemovesIt) {
 
 TEST_F(ShapeToolTest, SixteenBitFiguresReplayToTheSamePixels) {
   Tool.reset();
-  Documents->ReleaseAll();
+  ReleaseWindows();
   Open(TTesselColorMode::RGB16);
   Tool->SetShape(S::Polygon);
   Tool->SetPolygonPoints(7);
@@ -215,11 +215,11 @@ TEST_F(ShapeToolTest, SixteenBitFiguresReplayToTheSamePixels) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->FPolygonPoints, 7);
   Other = Canvas(TTesselColorMode::RGB16);
-  Documents->Open(Other.get(), false);
+  OpenWindow(Other.get(), false);
   TShapeToolEventsExecutor executor(Documents, Check, Progress, Localization, Frames, nullptr);
   ASSERT_TRUE(executor.Execute(item));
   EXPECT_EQ(Bytes(*Other->Layer()->GetLayer(1)->Pixel()), Bytes(*Paint()->Pixel()));
-  Documents->ReleaseAll();
+  ReleaseWindows();
   EXPECT_FALSE(executor.Execute(item)) << "no document to replay into";
 }
 

@@ -94,7 +94,7 @@ class TextToolTest : public OneShotToolTest {
   }
   void Open(TTesselColorMode Mode) {
     Doc = Page(Mode);
-    Window = Documents->Open(Doc.get());
+    Window = OpenWindow(Doc.get());
     Tool = std::make_shared<TTextTool>(Documents, Messenger, Preferences, Interaction, Check, Clipboard, Frames,
                                        Localization, Factory, Fonts);
     Tool->Initialize();
@@ -127,7 +127,7 @@ class TextToolTest : public OneShotToolTest {
   std::string FontFolder;
   std::shared_ptr<TTextClipboard> Clipboard = std::make_shared<TTextClipboard>();
   std::shared_ptr<TFaces> Fonts = std::make_shared<TFaces>();
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TTextTool> Tool;
   std::unique_ptr<TDocumentData> Other;
 };
@@ -273,7 +273,7 @@ TEST_F(TextToolTest, EditingAnExistingLayerAndCancellingRestoresIt) {
 
 TEST_F(TextToolTest, SixteenBitTextReplaysToTheSamePixels) {
   Tool.reset();
-  Documents->ReleaseAll();
+  ReleaseWindows();
   Open(TTesselColorMode::RGB16);
   Tool->SetFontColor(TColorRGB8{0, 0, 200});
   Click(40, 60);
@@ -285,7 +285,7 @@ TEST_F(TextToolTest, SixteenBitTextReplaysToTheSamePixels) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->FText, "Deep");
   Other = Page(TTesselColorMode::RGB16);
-  Documents->Open(Other.get(), false);
+  OpenWindow(Other.get(), false);
   TTextToolEventsExecutor executor(Documents, Check, Localization, Frames);
   ASSERT_TRUE(executor.Execute(item));
   ASSERT_EQ(Other->Layer()->Count(), 2);

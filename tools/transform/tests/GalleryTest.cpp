@@ -26,7 +26,7 @@ class TransformGalleryTest : public OneShotToolTest {
     TTesselBitmapHelper::FillRect8(*square->Pixel(), 10, 10, 40, 30, 0xFFE0C020);
     square->SetLocation(TFloatRect{80, 60, 160, 120});
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get());
+    Window = OpenWindow(Doc.get());
     Window->Viewer->resize(320, 240);
     Window->Viewer->show();
     Window->Viewer->CenterViewport();
@@ -35,7 +35,7 @@ class TransformGalleryTest : public OneShotToolTest {
     Window->Viewer->repaint();
     return Window->Viewer->grab().toImage();
   }
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
 };
 
 TEST_F(TransformGalleryTest, LayerAndSelectionFrames) {

@@ -72,7 +72,7 @@ class LayerTransformTest : public OneShotToolTest {
   }
   void Open(TTesselColorMode Mode) {
     Doc = RampDocument(Mode);
-    Window = Documents->Open(Doc.get());
+    Window = OpenWindow(Doc.get());
     Tool = std::make_shared<TLayerTransformTool>(Documents, Messenger, Preferences, Localization, Interaction, nullptr,
                                                  Factory, Check, Progress, Frames);
     Tool->Initialize();
@@ -102,7 +102,7 @@ class LayerTransformTest : public OneShotToolTest {
     ASSERT_TRUE(WaitFor([this] { return !AnyBlocked(); }));
   }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TLayerTransformTool> Tool;
   std::unique_ptr<TDocumentData> Other;
 };
@@ -237,7 +237,7 @@ TEST_F(LayerTransformTest, SkewDragShearsAndTheRecordingReplaysToTheSamePixels) 
   EXPECT_FLOAT_EQ(item->Values().Skew.X, -0.3f);
 
   Other = RampDocument(TTesselColorMode::RGB8);
-  Documents->Open(Other.get(), false);
+  OpenWindow(Other.get(), false);
   TLayerTransformToolEventsExecutor executor(Documents, Check, Progress, Localization, Frames);
   ASSERT_TRUE(executor.CanExecute(item));
   ASSERT_TRUE(executor.Execute(item));
@@ -249,7 +249,7 @@ TEST_F(LayerTransformTest, SkewDragShearsAndTheRecordingReplaysToTheSamePixels) 
 
 TEST_F(LayerTransformTest, SixteenBitRotationFromThePanelUndoesAndReplays) {
   Tool.reset();
-  Documents->ReleaseAll();
+  ReleaseWindows();
   Open(TTesselColorMode::RGB16);
   const std::vector<uint8_t> before = Bytes(*Ramp()->Pixel());
   Tool->Start(TLayerTransformToolMode::Free);
@@ -272,7 +272,7 @@ TEST_F(LayerTransformTest, SixteenBitRotationFromThePanelUndoesAndReplays) {
   EXPECT_EQ(Bytes(*Ramp()->Pixel()), before);
 
   Other = RampDocument(TTesselColorMode::RGB16);
-  Documents->Open(Other.get(), false);
+  OpenWindow(Other.get(), false);
   TLayerTransformToolEventsExecutor executor(Documents, Check, Progress, Localization, Frames);
   ASSERT_TRUE(executor.Execute(item));
   EXPECT_EQ(Bytes(*Other->Layer()->GetLayer(1)->Pixel()), after);

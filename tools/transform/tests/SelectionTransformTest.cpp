@@ -42,7 +42,7 @@ class SelectionTransformTest : public OneShotToolTest {
     OneShotToolTest::SetUp();
     RegisterEventsItem<TSelectionTransformToolEventsItem>(GetToolEventsItemType(TToolEventsID::SelectionTransform));
     Doc = SelectedDocument();
-    Window = Documents->Open(Doc.get());
+    Window = OpenWindow(Doc.get());
     Tool = std::make_shared<TSelectionTransformTool>(Documents, Messenger, Preferences, Localization, Interaction,
                                                      nullptr, Factory, Check, Progress, Frames);
     Tool->Initialize();
@@ -75,7 +75,7 @@ class SelectionTransformTest : public OneShotToolTest {
   }
   TTesselMarchingAnts* Ants() { return Window->Viewer->MarchingAnts(); }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TSelectionTransformTool> Tool;
   std::unique_ptr<TDocumentData> Other;
 };
@@ -165,7 +165,7 @@ TEST_F(SelectionTransformTest, RecordingReplaysToTheSameMask) {
   auto* item = dynamic_cast<TSelectionTransformToolEventsItem*>(Doc->Events()->GetItem(0));
   ASSERT_NE(item, nullptr);
   Other = SelectedDocument();
-  Documents->Open(Other.get(), false);
+  OpenWindow(Other.get(), false);
   TSelectionTransformToolEventsExecutor executor(Documents, Check, Progress, Localization, Frames);
   ASSERT_TRUE(executor.CanExecute(item));
   ASSERT_TRUE(executor.Execute(item));

@@ -37,7 +37,7 @@ class ZoomToolTest : public ToolTest {
   void SetUp() override {
     ToolTest::SetUp();
     Doc = NewDocument(200, 100);
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Window->Viewer->resize(800, 600);
     Interaction = std::make_shared<TUserInteraction>(std::make_shared<TContainer>());
     Tool = std::make_shared<TZoomTool>(Documents, Messenger, Preferences, QuickInfo,
@@ -56,7 +56,7 @@ class ZoomToolTest : public ToolTest {
     return Interaction->IsBlocked(TInteraction::MainMenu) || Interaction->IsBlocked(TInteraction::Palettes) ||
            Interaction->IsBlocked(TInteraction::DocumentSwitching);
   }
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TUserInteraction> Interaction;
   std::shared_ptr<TRecordingQuickInfo> QuickInfo = std::make_shared<TRecordingQuickInfo>();
   std::shared_ptr<TZoomTool> Tool;
@@ -71,7 +71,7 @@ TEST_F(ZoomToolTest, ClickZoomsOneStepAndCentresASmallDocument) {
   EXPECT_FALSE(Blocked());
   EXPECT_EQ(Window->AntsPaused, 0);
   // 400 x 200 fits into 800 x 600: centred, not scrolled to the click.
-  EXPECT_EQ(Window->Scrolls.back(), (TFakeDocument::TScroll{100, 50, TDocumentScrollOption::ToCenter}));
+  EXPECT_EQ(Window->Scrolls.back(), (TViewerWindow::TScroll{100, 50, TDocumentScrollOption::ToCenter}));
   EXPECT_EQ(QuickInfo->Last(), "Zoom: 200 %");
 }
 
@@ -101,7 +101,7 @@ TEST_F(ZoomToolTest, RectangleFitsTheComparedSide) {
   Drag(100, 100, 300, 200);
   EXPECT_FLOAT_EQ(Window->GetScale(), float(view.Height()) / 100);
   // The middle of press and release (document positions 50,50 and 150,100).
-  EXPECT_EQ(Window->Scrolls.back(), (TFakeDocument::TScroll{100, 75, TDocumentScrollOption::ToCenter}));
+  EXPECT_EQ(Window->Scrolls.back(), (TViewerWindow::TScroll{100, 75, TDocumentScrollOption::ToCenter}));
   EXPECT_EQ(Window->Viewer->Overlays()->Count(), overlays) << "the rectangle overlay goes at the release";
 }
 

@@ -47,12 +47,12 @@ class ColorSwatchPickerTest : public DocumentTest, public ::testing::WithParamIn
                                                 false, "Velvorin");
     data->Layer()->NewPixel("Orange", 8, 8, TTesselColorFormat::RGBA8, TColorRGBA8{Orange.B, Orange.G, Orange.R, 255},
                             100, TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
-    Documents->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
+    Documents->Add(std::move(data));
   }
   void TearDown() override {
     qunsetenv("VELVORIN_AUTO_DISMISS");
     Container->Clear();
-    Documents->FActive.reset();
+    Documents->CloseAll();
     DocumentTest::TearDown();
   }
   // The Colors palette (false) or the Tools palette (true), shown.
@@ -77,7 +77,7 @@ class ColorSwatchPickerTest : public DocumentTest, public ::testing::WithParamIn
   std::shared_ptr<TContainer> Container = std::make_shared<TContainer>();
   std::shared_ptr<TMessenger> Messenger = std::make_shared<TMessenger>();
   std::shared_ptr<TColors> Colors = std::make_shared<TColors>(Messenger);
-  std::shared_ptr<testing::TFakeDocuments> Documents = std::make_shared<testing::TFakeDocuments>();
+  std::shared_ptr<testing::TDocumentWindows> Documents = std::make_shared<testing::TDocumentWindows>();
 };
 
 TEST_P(ColorSwatchPickerTest, ADoubleClickOnASwatchPicksFromTheCanvasInTheProgramsPicker) {

@@ -262,19 +262,19 @@ class DialogGalleryTest : public DocumentTest, public ::testing::WithParamInterf
     exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 250);
     exif["Exif.Photo.Flash"] = uint16_t(0x10);
     exif["Exif.GPSInfo.GPSAltitude"] = Exiv2::URational(124, 10);
-    FDocuments->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
+    FDocuments->Add(std::move(data));
     SetStyleType(GetParam());
     FShared = std::make_unique<TSharedResources>(std::make_shared<TGlyphImages>(nullptr, nullptr));
     FShared->Initialize();
   }
   void TearDown() override {
-    FDocuments->FActive.reset();
+    FDocuments->CloseAll();
     FShared.reset();
     SetStyleType(TQDLFMXStyleType::Light);
     DocumentTest::TearDown();
   }
   std::unique_ptr<TSharedResources> FShared;
-  std::shared_ptr<testing::TFakeDocuments> FDocuments = std::make_shared<testing::TFakeDocuments>();
+  std::shared_ptr<testing::TDocumentWindows> FDocuments = std::make_shared<testing::TDocumentWindows>();
 };
 
 TEST_P(DialogGalleryTest, EveryDialogInTheStyle) {

@@ -17,6 +17,7 @@
 #include "presets/interfaces/PresetPreview.h"
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
+#include "testing/DocumentWindows.h"
 #include "testing/SilentDialogs.h"
 #include "ui/base/Styles.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
@@ -130,27 +131,6 @@ class TPlainLocalization : public ILocalization {
   std::string Translate(const std::string& Input, uint32_t) override { return Input; }
   std::string TranslateText(const std::string& Input) override { return Input; }
   std::string TranslatePreset(const std::string& Input) override { return Input; }
-};
-
-// One open document window around a document the test made.
-class TFakeDocument : public IDocument {
- public:
-  explicit TFakeDocument(std::unique_ptr<TDocumentData> Data) : FData(std::move(Data)) {}
-  int32_t ID() override { return 1; }
-  TDocumentData* Data() override { return FData.get(); }
-  std::unique_ptr<TDocumentData> FData;
-};
-
-class TFakeDocuments : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return FActive; }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override {
-    return FActive ? std::vector<std::shared_ptr<IDocument>>{FActive} : std::vector<std::shared_ptr<IDocument>>{};
-  }
-  std::shared_ptr<IDocument> Get(int32_t) override { return FActive; }
-  void Update(int32_t) override {}
-  std::shared_ptr<IDocument> FActive;
 };
 
 // No pictures: the lists show names only.

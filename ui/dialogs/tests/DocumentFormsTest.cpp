@@ -44,16 +44,16 @@ class DocumentFormsTest : public DocumentTest {
     testing::Application();
   }
   void TearDown() override {
-    FDocuments->FActive.reset();
+    FDocuments->CloseAll();
     DocumentTest::TearDown();
   }
   TDocumentData& Open(const char* File, int32_t Dpi = 72) {
     auto data = std::make_unique<TDocumentData>(File, 200, 100, Dpi, TTesselColorMode::RGB8, "New", 10, false,
                                                 "Velvorin");
-    FDocuments->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
-    return *FDocuments->FActive->Data();
+    FDocuments->Add(std::move(data));
+    return *FDocuments->GetActive()->Data();
   }
-  std::shared_ptr<testing::TFakeDocuments> FDocuments = std::make_shared<testing::TFakeDocuments>();
+  std::shared_ptr<testing::TDocumentWindows> FDocuments = std::make_shared<testing::TDocumentWindows>();
 };
 
 TEST_F(DocumentFormsTest, DuplicateDocumentProposesTheCopyName) {

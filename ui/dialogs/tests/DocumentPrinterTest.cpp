@@ -88,10 +88,10 @@ class DocumentPrinterTest : public DocumentTest {
     EXPECT_TRUE(data->Layer()->NewBackground("Background", TColorRGB8{0, 0, 255}, TLayerColor::Default()));
     EXPECT_TRUE(data->Layer()->NewPixel("Blue", 100, 100, TTesselColorFormat::RGBA8, TColorRGBA8{255, 0, 0, 255}, 100,
                                         TLayerColor::Default(), TTesselBlendMode::Blend, false, -1));
-    FDocuments = std::make_shared<testing::TFakeDocument>(std::move(data));
+    FDocuments = std::make_shared<testing::TDocumentWindow>(1, std::move(data));
     return FDocuments;
   }
-  std::shared_ptr<testing::TFakeDocument> FDocuments;
+  std::shared_ptr<testing::TDocumentWindow> FDocuments;
 };
 
 TEST_F(DocumentPrinterTest, RefusesWithoutADocument) {

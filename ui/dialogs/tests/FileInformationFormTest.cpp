@@ -120,11 +120,11 @@ TEST(FileInformationTest, GpsUnitsFollowTheirReferences) {
 
 TEST(FileInformationTest, TheWindowListsTheActiveDocumentsSections) {
   testing::Application();
-  auto documents = std::make_shared<testing::TFakeDocuments>();
+  auto documents = std::make_shared<testing::TDocumentWindows>();
   auto data = std::make_unique<TDocumentData>("/pictures/Photo.vld", 64, 48, 300, TTesselColorMode::RGB16, "New", 10,
                                               false, "Velvorin");
   data->Exif()->Data()["Exif.Photo.FNumber"] = Exiv2::URational(28, 10);
-  documents->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
+  documents->Add(std::move(data));
   TFileInformationForm form(nullptr, documents);
   const std::vector<std::string> rows = form.ShownRows();
   ASSERT_GE(rows.size(), 4u);
@@ -134,7 +134,7 @@ TEST(FileInformationTest, TheWindowListsTheActiveDocumentsSections) {
   EXPECT_NE(std::find(rows.begin(), rows.end(), "Software: Velvorin"), rows.end());
   EXPECT_EQ(std::find(rows.begin(), rows.end(), "GPS sub-IFD"), rows.end());
 
-  documents->FActive.reset();
+  documents->CloseAll();
   TFileInformationForm empty(nullptr, documents);
   EXPECT_TRUE(empty.ShownRows().empty());
 }

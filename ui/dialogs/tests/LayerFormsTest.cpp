@@ -50,14 +50,14 @@ class LayerFormsTest : public DocumentTest {
     testing::Application();
     auto data = std::make_unique<TDocumentData>("/a.vld", 400, 300, 72, TTesselColorMode::RGB8, "New", 10, false,
                                                 "Velvorin");
-    FDocuments->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
+    FDocuments->Add(std::move(data));
   }
   void TearDown() override {
-    FDocuments->FActive.reset();
+    FDocuments->CloseAll();
     DocumentTest::TearDown();
   }
-  TDocumentData& Data() { return *FDocuments->FActive->Data(); }
-  std::shared_ptr<testing::TFakeDocuments> FDocuments = std::make_shared<testing::TFakeDocuments>();
+  TDocumentData& Data() { return *FDocuments->GetActive()->Data(); }
+  std::shared_ptr<testing::TDocumentWindows> FDocuments = std::make_shared<testing::TDocumentWindows>();
 };
 
 TEST_F(LayerFormsTest, PropertiesOpenWithTheLayerAndHandItBack) {
@@ -101,7 +101,7 @@ TEST_F(LayerFormsTest, NewLayersProposeTheNextNames) {
   EXPECT_EQ(ValuesOf<TNewLayerCommandParameter>(parameter).FStyle, TLayerStyle::Group);
   EXPECT_EQ(ValuesOf<TNewLayerCommandParameter>(parameter).FOpacity, 0);
   EXPECT_EQ(ValuesOf<TNewLayerCommandParameter>(parameter).FBlendMode, TTesselBlendMode::Custom);
-  FDocuments->FActive.reset();
+  FDocuments->CloseAll();
   TNewPixelLayerForm none(nullptr, FDocuments);
   EXPECT_TRUE(none.NameEdit()->text().isEmpty()) << "no document, no name";
 }

@@ -174,7 +174,7 @@ TEST_F(PrintPreviewFormTest, DoneAndPrintStoreTheSettingsCancelDoesNot) {
 TEST_F(PrintPreviewFormTest, TheStoredSettingsPrintWhereThePreviewShowedThem) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  auto document = std::make_shared<testing::TFakeDocument>(std::move(FData));
+  auto document = std::make_shared<testing::TDocumentWindow>(1, std::move(FData));
   TDocumentData& data = *document->Data();
   TDocumentDataPrintSettings settings;
   settings.SetValid(true);

@@ -24,30 +24,6 @@ namespace {
 
 using M = TTesselSelectionAddMode;
 
-// A document window of a given identifier, file name and size.
-class TNamedDocument : public IDocument {
- public:
-  TNamedDocument(int32_t ID, std::unique_ptr<TDocumentData> Data) : FID(ID), FData(std::move(Data)) {}
-  int32_t ID() override { return FID; }
-  TDocumentData* Data() override { return FData.get(); }
-  int32_t FID;
-  std::unique_ptr<TDocumentData> FData;
-};
-
-class TDocumentList : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return FAll.empty() ? nullptr : FAll.front(); }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {FAll.begin(), FAll.end()}; }
-  std::shared_ptr<IDocument> Get(int32_t ID) override {
-    for (const auto& d : FAll)
-      if (d->ID() == ID) return d;
-    return nullptr;
-  }
-  void Update(int32_t) override {}
-  std::vector<std::shared_ptr<TNamedDocument>> FAll;
-};
-
 template <class T>
 const auto& ValuesOf(const std::unique_ptr<TCommandParameter>& Parameter) {
   return dynamic_cast<T&>(*Parameter).Values();
@@ -60,7 +36,7 @@ class SelectionFormsTest : public DocumentTest {
     testing::Application();
   }
   void TearDown() override {
-    FDocuments->FAll.clear();
+    FDocuments->CloseAll();
     DocumentTest::TearDown();
   }
   // The first document added is the active one.
@@ -69,15 +45,18 @@ class SelectionFormsTest : public DocumentTest {
     auto data = std::make_unique<TDocumentData>(File, Width, Height, 72, TTesselColorMode::RGB8, "New", 10, false,
                                                 "Velvorin");
     for (const char* name : Saved) data->Selections()->Add(name, TRect{0, 0, 10, 10});
-    FDocuments->FAll.push_back(std::make_shared<TNamedDocument>(ID, std::move(data)));
-    return *FDocuments->FAll.back()->Data();
+    const auto first = FDocuments->GetActive();
+    auto window = FDocuments->AddWindow(
+        std::make_shared<testing::TDocumentWindow>(ID, std::shared_ptr<TDocumentData>(std::move(data))));
+    if (first) FDocuments->SetActive(first->ID());
+    return *window->Data();
   }
   static QStringList Items(const QComboBox* Box) {
     QStringList items;
     for (int i = 0; i < Box->count(); ++i) items << Box->itemText(i);
     return items;
   }
-  std::shared_ptr<TDocumentList> FDocuments = std::make_shared<TDocumentList>();
+  std::shared_ptr<testing::TDocumentWindows> FDocuments = std::make_shared<testing::TDocumentWindows>();
 };
 
 TEST_F(SelectionFormsTest, PropertiesRenameTheActiveSavedSelection) {

@@ -119,15 +119,15 @@ class SessionPrinterTest : public DocumentTest {
     Container->RegisterInstance<IDocumentPrinter>(Printer);
     Container->RegisterInstance<ILocalization>(Localization);
     Container->RegisterInstance<IColorDialog>(std::make_shared<testing::TFakeColorDialog>());
-    Documents->FActive = std::make_shared<testing::TFakeDocument>(std::make_unique<TDocumentData>(
-        "/pictures/Harbour.vld", 600, 400, 300, TTesselColorMode::RGB8, "New", 10, false, "Velvorin"));
+    Documents->Add(std::make_unique<TDocumentData>("/pictures/Harbour.vld", 600, 400, 300, TTesselColorMode::RGB8,
+                                                   "New", 10, false, "Velvorin"));
     Factory->Printer = Printer;
     Factory->Documents = Documents;
   }
   void TearDown() override {
     qunsetenv("VELVORIN_AUTO_DISMISS");
     Container->Clear();
-    Documents->FActive.reset();
+    Documents->CloseAll();
     DocumentTest::TearDown();
   }
   // Runs the menu command of that class as a click on its menu item does.
@@ -172,7 +172,7 @@ class SessionPrinterTest : public DocumentTest {
   std::shared_ptr<TContainer> Container = std::make_shared<TContainer>();
   std::shared_ptr<TDocumentPrinter> Printer = std::make_shared<TDocumentPrinter>();
   std::shared_ptr<testing::TPlainLocalization> Localization = std::make_shared<testing::TPlainLocalization>();
-  std::shared_ptr<testing::TFakeDocuments> Documents = std::make_shared<testing::TFakeDocuments>();
+  std::shared_ptr<testing::TDocumentWindows> Documents = std::make_shared<testing::TDocumentWindows>();
   std::shared_ptr<TPrintingCommandFactory> Factory = std::make_shared<TPrintingCommandFactory>();
   QTemporaryDir Folder;
   QObject Polls;

@@ -43,9 +43,9 @@ class SizeFormsTest : public DocumentTest {
   }
   void Open(int32_t Width, int32_t Height, TTesselColorMode Mode = TTesselColorMode::RGB8, int32_t Dpi = 72) {
     auto data = std::make_unique<TDocumentData>("", Width, Height, Dpi, Mode, "New", 10, false, "Velvorin");
-    FDocuments->FActive = std::make_shared<testing::TFakeDocument>(std::move(data));
+    FDocuments->Add(std::move(data));
   }
-  TDocumentData& Data() { return *FDocuments->FActive->Data(); }
+  TDocumentData& Data() { return *FDocuments->GetActive()->Data(); }
   std::unique_ptr<TResizeDocumentForm> Canvas() {
     return std::make_unique<TResizeDocumentForm>(nullptr, FDocuments, FPreferences, FDialogs, FColors);
   }
@@ -53,11 +53,11 @@ class SizeFormsTest : public DocumentTest {
     return std::make_unique<TScaleDocumentForm>(nullptr, FDocuments, FPreferences);
   }
   void TearDown() override {
-    FDocuments->FActive.reset();
+    FDocuments->CloseAll();
     DocumentTest::TearDown();
   }
 
-  std::shared_ptr<testing::TFakeDocuments> FDocuments = std::make_shared<testing::TFakeDocuments>();
+  std::shared_ptr<testing::TDocumentWindows> FDocuments = std::make_shared<testing::TDocumentWindows>();
   std::shared_ptr<TPreferences> FPreferences = std::make_shared<TPreferences>();
   std::shared_ptr<testing::TScriptedDialogs> FDialogs = std::make_shared<testing::TScriptedDialogs>();
   std::shared_ptr<testing::TFakeColors> FColors = std::make_shared<testing::TFakeColors>();

@@ -5,10 +5,10 @@
 #include <QMenu>
 
 #include "services/Messenger.h"
+#include "testing/DocumentWindows.h"
 #include "tools/interfaces/PerspectiveGridTool.h"
 #include "ui/controls/ColorPanel.h"
 #include "ui/controls/ComboTrackBar.h"
-#include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/tooloptions/OptionsFrame.h"
 #include "ui/tooloptions/ToolOptionTables.h"
 #include "ui/tooloptions/tests/ToolOptionsTestSupport.h"
@@ -52,28 +52,12 @@ class TGreenDialog : public IColorDialog {
   }
 };
 
-class TOneWindow : public IDocument {
- public:
-  int32_t ID() override { return 1; }
-  TDocumentData* Data() override { return nullptr; }
-};
-
-class TWindows : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return Active; }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {}; }
-  std::shared_ptr<IDocument> Get(int32_t) override { return nullptr; }
-  void Update(int32_t) override {}
-  std::shared_ptr<IDocument> Active;
-};
-
 TEST(PerspectiveGridOptionsTest, ColoursShowResetAndOneUndoStepPerSpacingEdit) {
   testing::TestApplication();
   auto tools = std::make_shared<TFakeTools>();
   auto grid = std::make_shared<TFakeGrid>();
   tools->Tools[TToolName::PerspectiveGrid] = grid;
-  auto windows = std::make_shared<TWindows>();
+  auto windows = std::make_shared<testing::TDocumentWindows>();
   TToolOptionServices services;
   services.ColorDialog = std::make_shared<TGreenDialog>();
   services.Documents = windows;
@@ -93,7 +77,7 @@ TEST(PerspectiveGridOptionsTest, ColoursShowResetAndOneUndoStepPerSpacingEdit) {
   auto* show = frame.findChild<QAbstractButton*>("ShowBtn");
   ASSERT_NE(show, nullptr);
   EXPECT_FALSE(show->isVisible()) << "no document";
-  windows->Active = std::make_shared<TOneWindow>();
+  windows->Add(std::shared_ptr<TDocumentData>());  // the grid needs no document
   messenger->Send<TDocumentsActiveChangedMessage>(this, -1, 1);
   EXPECT_TRUE(show->isVisible()) << "a document whose grid is hidden";
   auto* menu = frame.findChild<QMenu*>("ToolPopupMenu");

@@ -27,7 +27,7 @@ class OptionEffectTest : public OneShotToolTest {
     Doc->Layer()->NewPixel("Canvas", 40, 30, TTesselColorFormat::RGBA8, White, 100, TLayerColor::Default(),
                            TTesselBlendMode::Blend, false, -1);
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get(), false);
+    Window = OpenWindow(Doc.get(), false);
     Colors->FForeground = TColorRGB8{0, 0, 255};  // red (B, G, R)
     Colors->FBackground = TColorRGB8{255, 0, 0};  // blue
     Tool = std::make_shared<TPaintBucketTool>(Documents, Messenger, Preferences, Interaction, Colors, Factory, Check,
@@ -88,7 +88,7 @@ class OptionEffectTest : public OneShotToolTest {
   }
   static bool IsRed(TColorRGBA8 C) { return C.R == 255 && C.G == 0 && C.B == 0; }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<command_testing::TFakeColors> Colors = std::make_shared<command_testing::TFakeColors>();
   std::shared_ptr<command_testing::TFakeGradientLibrary> Gradients =
       std::make_shared<command_testing::TFakeGradientLibrary>();
@@ -162,7 +162,7 @@ class GradientApplyCancelTest : public OneShotToolTest {
     Doc->Layer()->NewPixel("Canvas", 100, 60, TTesselColorFormat::RGBA8, TColorRGBA8{0, 255, 0, 255}, 100,
                            TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Window->Viewer->resize(640, 480);
     Colors->FForeground = TColorRGB8{0, 0, 255};
     Colors->FBackground = TColorRGB8{255, 0, 0};
@@ -204,7 +204,7 @@ class GradientApplyCancelTest : public OneShotToolTest {
   }
   bool Settle() { return WaitIdle() && WaitFor([&] { return !AnyBlocked(); }); }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TRecordingQuickInfo> Info = std::make_shared<TRecordingQuickInfo>();
   std::shared_ptr<TPlainLocalization> Plain = std::make_shared<TPlainLocalization>();
   std::shared_ptr<command_testing::TFakeColors> Colors = std::make_shared<command_testing::TFakeColors>();

@@ -30,7 +30,7 @@ class ShapeOptionEffectTest : public OneShotToolTest {
     Doc->Layer()->NewPixel("Paint", 200, 150, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
                            TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get());
+    Window = OpenWindow(Doc.get());
     Tool = std::make_shared<TShapeTool>(Documents, Messenger, Preferences, nullptr, Localization, Interaction,
                                         std::make_shared<TBlackForeground>(), nullptr, Factory, Check, Progress,
                                         Frames);
@@ -79,7 +79,7 @@ class ShapeOptionEffectTest : public OneShotToolTest {
   }
 
   std::shared_ptr<tooloptions_testing::TFakeTools> Registry = std::make_shared<tooloptions_testing::TFakeTools>();
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TShapeTool> Tool;
   std::unique_ptr<TToolOptionsFrame> Panel;
 };

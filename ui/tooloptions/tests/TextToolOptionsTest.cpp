@@ -202,7 +202,7 @@ TEST_F(TextToolOptionsTest, ColorComesFromTheDialogOrFromTheForegroundOutsideTex
   // A new foreground colour reaches the text tool while a pixel layer is active...
   Doc = NewDocument(40, 30);
   AddPixel(*Doc, "Pixels");
-  Documents->Open(Doc.get(), false);
+  OpenWindow(Doc.get(), false);
   Colors->Foreground = TColorRGB8{1, 2, 3};
   Messenger->Send<TColorsColorChanged>(this);
   EXPECT_TRUE(SameColor(Text->Color, TColorRGB8{1, 2, 3}));

@@ -63,7 +63,7 @@ class ToolRelaysTest : public SelectionToolTestBase {
     Doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
     Paint = AddLayer("Paint", 50, 40, 100, 60);
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Window->Viewer->resize(640, 480);
     Window->Viewer->SetScale(1);
     Move = std::make_shared<TMoveTool>(Documents, Messenger, Frames, Interaction, QuickInfo, Localization, Preferences,
@@ -143,7 +143,7 @@ class ToolRelaysTest : public SelectionToolTestBase {
   std::shared_ptr<command_testing::TFakeColors> Colors = std::make_shared<command_testing::TFakeColors>();
   std::shared_ptr<TRecordedBoxes> Boxes = std::make_shared<TRecordedBoxes>();
   std::shared_ptr<TDialogs> RealDialogs;
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   TPixelLayer* Paint = nullptr;
   std::shared_ptr<TMoveTool> Move;
   std::shared_ptr<TLayerTransformTool> Transform;

@@ -23,7 +23,7 @@ class TransformOptionEffectTest : public OneShotToolTest {
     Doc->Layer()->NewPixel("Paint", 100, 80, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 255, 255}, 100,
                            TLayerColor::Default(), TTesselBlendMode::Blend, false, -1);
     Doc->History()->Start("New");
-    Window = Documents->Open(Doc.get());
+    Window = OpenWindow(Doc.get());
     Tool = std::make_shared<TLayerTransformTool>(Documents, Messenger, Preferences, Localization, Interaction, nullptr,
                                                  Factory, Check, Progress, Frames);
     Tool->Initialize();
@@ -42,7 +42,7 @@ class TransformOptionEffectTest : public OneShotToolTest {
   TQDLComboTrackBar* Box(const char* Row) { return qobject_cast<TQDLComboTrackBar*>(Panel->Control(Row)); }
 
   std::shared_ptr<tooloptions_testing::TFakeTools> Registry = std::make_shared<tooloptions_testing::TFakeTools>();
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TLayerTransformTool> Tool;
   std::unique_ptr<TToolOptionsFrame> Panel;
 };

@@ -26,8 +26,8 @@ class BrushToolTest : public PaintingTest {
     Tool.reset();
     PaintingTest::TearDown();
   }
-  std::shared_ptr<TFakeDocument> Open(TDocumentData* Data) {
-    auto window = Documents->Open(Data);
+  std::shared_ptr<TViewerWindow> Open(TDocumentData* Data) {
+    auto window = OpenWindow(Data);
     Tool->DocumentChanged(InvalidDocumentID, window->ID());
     return window;
   }

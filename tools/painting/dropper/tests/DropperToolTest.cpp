@@ -27,7 +27,7 @@ class DropperToolTest : public ToolTest {
     Doc = NewDocument(40, 30);
     Doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
     Top = AddPixel(*Doc, "Top", -1, 10, 10);
-    Window = Documents->Open(Doc.get(), false);
+    Window = OpenWindow(Doc.get(), false);
     Tool = std::make_shared<TDropperTool>(Documents, Messenger, Preferences, Colors, Recent);
     Tool->Initialize();
     Drops = Watch<TDropperToolDropColorMessage>();
@@ -43,7 +43,7 @@ class DropperToolTest : public ToolTest {
     Tool->MouseUp(Window->ID(), At(B::mbLeft, X, Y));
   }
   TPixelLayer* Top = nullptr;
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<command_testing::TFakeColors> Colors = std::make_shared<command_testing::TFakeColors>();
   std::shared_ptr<TRecentColors> Recent = std::make_shared<TRecentColors>();
   std::shared_ptr<TDropperTool> Tool;

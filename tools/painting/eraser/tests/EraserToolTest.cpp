@@ -25,7 +25,7 @@ class EraserToolTest : public PaintingTest {
   std::pair<TDocumentData*, int32_t> Opaque() {
     TDocumentData* doc = NewPaintDocument();
     TTesselBitmapHelper::FillRectNoClip8(*doc->Layer()->Active()->Pixel(), 0, 0, 160, 100, 0xFFFF0000u);
-    return {doc, Documents->Open(doc)->ID()};
+    return {doc, OpenWindow(doc)->ID()};
   }
   static TToolMouseEventData At(int32_t X, int32_t Y, TShiftState Shift = {}) {
     return TToolMouseEventData::Create(TToolMouseEventSource::Mouse, TMouseButton::mbLeft, Shift, {X, Y}, {X, Y});

@@ -40,7 +40,7 @@ class GradientToolTest : public OneShotToolTest {
     OneShotToolTest::SetUp();
     RegisterEventsItem<TGradientToolEventsItem>(GetToolEventsItemType(TToolEventsID::Gradient));
     Doc = NewCanvas(100, 60);
-    Window = Documents->Open(Doc.get(), true);
+    Window = OpenWindow(Doc.get(), true);
     Window->Viewer->resize(640, 480);
     Colors->FForeground = Red;
     Colors->FBackground = Blue;
@@ -97,7 +97,7 @@ class GradientToolTest : public OneShotToolTest {
   bool Settle() { return WaitIdle() && WaitFor([&] { return !AnyBlocked(); }); }
   TGradientToolEditOverlay* Line() { return Tool->EditHandler().Overlay(); }
 
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TRecordingQuickInfo> Info = std::make_shared<TRecordingQuickInfo>();
   std::shared_ptr<TPlainLocalization> Plain = std::make_shared<TPlainLocalization>();
   std::shared_ptr<TFakeColors> Colors = std::make_shared<TFakeColors>();
@@ -247,10 +247,10 @@ TEST_F(GradientToolTest, EscapeRestoresTheLayerAndRecordsNothing) {
 
 TEST_F(GradientToolTest, ApplyOrCancelRightAfterAPreviewWaitsForIt) {
   // A large layer, so the preview is still being drawn when Enter comes.
-  Documents->ReleaseAll();
+  ReleaseWindows();
   Window.reset();
   Doc = NewCanvas(1500, 1500);
-  Window = Documents->Open(Doc.get(), true);
+  Window = OpenWindow(Doc.get(), true);
   const std::vector<uint8_t> before = Pixels();
   Drag({0, 0}, {1500, 0});
   Key(Enter);
@@ -350,7 +350,7 @@ TEST_F(GradientToolTest, ReplayUsesTheRecordedColours) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(TEventsRectHelper::ToRect(item->FArea), (TRect{0, 30, 100, 30}));
   auto other = NewCanvas(100, 60);
-  Documents->Open(other.get(), false);
+  OpenWindow(other.get(), false);
   Colors->FForeground = TColorRGB8{0, 255, 0};
   TGradientToolEventsExecutor executor(Documents, Check, Progress, Plain, Frames, Gradients);
   ASSERT_TRUE(executor.CanExecute(item));
@@ -359,7 +359,7 @@ TEST_F(GradientToolTest, ReplayUsesTheRecordedColours) {
   TTesselBitmapHelper::GetPixel(*other->Layer()->Active()->Pixel(), 0, 0, &c);
   EXPECT_GT(c.R, 250) << "the recorded start colour, not the current foreground";
   EXPECT_EQ(other->Events()->Count(), 1);
-  Documents->ReleaseAll();
+  ReleaseWindows();
   EXPECT_FALSE(executor.Execute(item));
 }
 

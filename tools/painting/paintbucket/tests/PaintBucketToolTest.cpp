@@ -47,7 +47,7 @@ class PaintBucketToolTest : public OneShotToolTest {
     OneShotToolTest::SetUp();
     RegisterEventsItem<TPaintBucketToolEventsItem>(GetToolEventsItemType(TToolEventsID::PaintBucket));
     Doc = NewCanvas(40, 30);
-    Window = Documents->Open(Doc.get(), false);
+    Window = OpenWindow(Doc.get(), false);
     Tool = MakeTool(Check);
   }
   void TearDown() override {
@@ -105,7 +105,7 @@ class PaintBucketToolTest : public OneShotToolTest {
   }
 
   std::unique_ptr<TDocumentData> Doc, Replayed;
-  std::shared_ptr<TFakeDocument> Window;
+  std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<TFakeColors> Colors = std::make_shared<TFakeColors>();
   std::shared_ptr<TFakeGradientLibrary> Gradients = std::make_shared<TFakeGradientLibrary>();
   std::shared_ptr<TPaintBucketTool> Tool;
@@ -116,7 +116,7 @@ TEST_F(PaintBucketToolTest, OnePixelMazeKeepsTheFillInItsCorridor) {
   auto doc = NewCanvas(9, 9);
   Doc = std::move(doc);
   Documents->CloseAll();
-  Window = Documents->Open(Doc.get(), false);
+  Window = OpenWindow(Doc.get(), false);
   // The spiral's corridor is one pixel wide; the cell at (5, 4) is walled in.
   const char* walls[] = {"#########", "#.......#", "#.#####.#", "#.#..##.#", "#.#.#.#.#",
                          "#.#.###.#", "#.#.....#", "#.#######", "#........"};
@@ -244,7 +244,7 @@ TEST_F(PaintBucketToolTest, SelectionClipsAndAStartOnUnselectedPixelsStillRecord
 TEST_F(PaintBucketToolTest, FillInASmallSelectionCostsItsRegion) {
   Doc = NewCanvas(4000, 3000);
   Documents->CloseAll();
-  Window = Documents->Open(Doc.get(), false);
+  Window = OpenWindow(Doc.get(), false);
   Doc->Selection()->CreateMask(TRect{1000, 1000, 1020, 1010}, TColorGray16(32768));
   const TTesselBitmap& selected = *Doc->Selection()->Mask();
   const int64_t selectionBytes = int64_t(selected.Width()) * selected.Height() * selected.Bpp();
@@ -277,7 +277,7 @@ TEST_F(PaintBucketToolTest, FeatheredSelectionCutsTheMaskAsTheSelectionCombineDo
     const bool deep = mode == TTesselColorMode::RGB16;
     Doc = NewCanvas(40, 30, mode);
     Documents->CloseAll();
-    Window = Documents->Open(Doc.get(), false);
+    Window = OpenWindow(Doc.get(), false);
     TPixelLayer* layer = Layer();
     // A wall the fill stops at.
     const TColorRGBA16 wall16{0, 0, 0, 32768};
@@ -360,7 +360,7 @@ TEST_F(PaintBucketToolTest, MissingGradientIsInvalidAndRecordsNothing) {
 TEST_F(PaintBucketToolTest, SixteenBitDocumentFillsWithWidenedColour) {
   Doc = NewCanvas(20, 20, TTesselColorMode::RGB16);
   Documents->CloseAll();
-  Window = Documents->Open(Doc.get(), false);
+  Window = OpenWindow(Doc.get(), false);
   ASSERT_EQ(Fill(TPoint{3, 3}, 0), TToolResult::Ok);
   TColorRGBA16 c{};
   TTesselBitmapHelper::GetPixel(*Layer()->Pixel(), 19, 19, &c);
@@ -455,7 +455,7 @@ TEST_F(PaintBucketToolTest, RecordedFillReplaysTheSamePixels) {
 
   Replayed = NewCanvas(40, 30);
   for (int32_t y = 0; y < 30; ++y) Put(Replayed->Layer()->Active(), 20, y, Black);
-  auto replayWindow = Documents->Open(Replayed.get(), false);
+  auto replayWindow = OpenWindow(Replayed.get(), false);
   TPaintBucketToolEventsExecutor executor(Documents, Check, Progress, Localization, Frames, Gradients);
   EXPECT_TRUE(executor.GetOptions().Contains(TEventsExecutorOption::ReleaseItemAfterExecute));
   ASSERT_TRUE(executor.CanExecute(item));

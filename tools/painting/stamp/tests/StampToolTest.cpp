@@ -40,9 +40,9 @@ class StampToolTest : public PaintingTest {
 TEST_F(StampToolTest, ClonesFromTheSourceOffsetAcrossDocuments) {
   TDocumentData* source = NewPaintDocument(160, 100);
   TTesselBitmapHelper::FillRectNoClip8(*source->Layer()->Active()->Pixel(), 20, 20, 40, 40, 0xFFFF0000u);
-  const int32_t sourceID = Documents->Open(source)->ID();
+  const int32_t sourceID = OpenWindow(source)->ID();
   TDocumentData* target = NewPaintDocument(160, 100);
-  const int32_t targetID = Documents->Open(target)->ID();
+  const int32_t targetID = OpenWindow(target)->ID();
   // Alt-click at (30, 30): the source point is kept relative to the source's centre.
   Tool->MouseDown(sourceID, At(30, 30, TShiftState{TShiftStateItem::ssAlt}));
   Tool->MouseUp(sourceID, At(30, 30, TShiftState{TShiftStateItem::ssAlt}));
@@ -58,7 +58,7 @@ TEST_F(StampToolTest, ClonesFromTheSourceOffsetAcrossDocuments) {
 
 TEST_F(StampToolTest, WithoutASourceNothingIsPaintedAndTheUserIsTold) {
   TDocumentData* doc = NewPaintDocument();
-  const int32_t id = Documents->Open(doc)->ID();
+  const int32_t id = OpenWindow(doc)->ID();
   auto invalid = Watch<TStampToolCloneSourceInvalidMessage>();
   Tool->MouseDown(id, At(10, 10));
   Tool->MouseMove(id, At(20, 10));
@@ -70,13 +70,13 @@ TEST_F(StampToolTest, WithoutASourceNothingIsPaintedAndTheUserIsTold) {
 
 TEST_F(StampToolTest, AClosedSourceMakesTheNextStrokeInvalid) {
   TDocumentData* source = NewPaintDocument(500, 400);
-  const int32_t sourceID = Documents->Open(source)->ID();
+  const int32_t sourceID = OpenWindow(source)->ID();
   Tool->MouseDown(sourceID, At(300, 150, TShiftState{TShiftStateItem::ssAlt}));
   Tool->MouseUp(sourceID, At(300, 150, TShiftState{TShiftStateItem::ssAlt}));
   EXPECT_EQ(Tool->Source().SourcePos(), (TPoint{50, -50}));
   Documents->Close(sourceID);
   TDocumentData* doc = NewPaintDocument();
-  const int32_t id = Documents->Open(doc)->ID();
+  const int32_t id = OpenWindow(doc)->ID();
   auto invalid = Watch<TStampToolCloneSourceInvalidMessage>();
   Tool->MouseDown(id, At(10, 10));
   Tool->MouseUp(id, At(10, 10));

@@ -11,12 +11,12 @@
 #include "document/fonts/VectorFigure.h"
 #include "document/operations/Gradient.h"
 #include "presets/libraries/tests/PresetTestSupport.h"
+#include "testing/DocumentWindows.h"
 #include "testing/SilentDialogs.h"
 #include "ui/dialogs/interfaces/PresetDialogs.h"
 #include "ui/dialogs/interfaces/PresetManagerHelpers.h"
 #include "ui/dialogs/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
-#include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin::transfer_testing {
 
@@ -153,29 +153,12 @@ class TFakeGradientEditor : public IGradientEditorForm {
   int Shown = 0;
 };
 
-// One open document, active, or none.
-class TOneDocument : public IDocuments, public IDocument {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override {
-    return FData ? std::shared_ptr<IDocument>(std::shared_ptr<IDocument>{}, this) : nullptr;
-  }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {}; }
-  std::shared_ptr<IDocument> Get(int32_t) override { return GetActive(); }
-  void Update(int32_t) override {}
-  void SetActive(int32_t) override {}
-  int32_t ID() override { return 1; }
-  TDocumentData* Data() override { return FData.get(); }
-  // A document with a white background layer.
-  TDocumentData& Open() {
-    FData = std::make_unique<TDocumentData>("", 64, 48, 96, TTesselColorMode::RGB8, "Test", 0, false, "Velvorin");
-    FData->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
-    return *FData;
-  }
-
- private:
-  std::unique_ptr<TDocumentData> FData;
-};
+// A document with a white background layer.
+inline std::shared_ptr<TDocumentData> WhiteDocument() {
+  auto data = std::make_shared<TDocumentData>("", 64, 48, 96, TTesselColorMode::RGB8, "Test", 0, false, "Velvorin");
+  data->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+  return data;
+}
 
 // A gradient of one red-to-blue segment.
 inline TGradientData TwoStops() {

@@ -319,7 +319,7 @@ TEST_F(PresetManagerHelpersTest, CaptureAndMapAreOfferedByTheActiveLayerAndSelec
   memory.SetTempDir((Root / "swap").string());
   memory.SetTempName("Swap");
   memory.Initialize(TTesselMemoryManagerAllocator::Default);
-  auto documents = std::make_shared<TOneDocument>();
+  auto documents = std::make_shared<testing::TDocumentWindows>();
   TPresetManagerCapturedHelper captured(Captured, Dialogs, PresetDialogs, Localization, documents, Commands, Brushes);
   TPresetManagerPaperHelper paper(Paper, Dialogs, Localization, documents, Commands);
   TPresetManagerImagestampHelper stamp(Imagestamp, Dialogs, PresetDialogs, Localization, documents, Commands);
@@ -329,7 +329,7 @@ TEST_F(PresetManagerHelpersTest, CaptureAndMapAreOfferedByTheActiveLayerAndSelec
                              gradient.CanMap()};
   };
   EXPECT_EQ(offers(), (std::vector<bool>{false, false, false, false, false}));  // no document
-  TDocumentData& data = documents->Open();
+  TDocumentData& data = *documents->Add(WhiteDocument())->Data();
   EXPECT_EQ(offers(), (std::vector<bool>{false, false, false, false, true}));  // no selection
   data.Selection()->CreateMask(TColorGray16{32768});
   EXPECT_EQ(offers(), (std::vector<bool>{true, true, false, true, true}));  // a background has no transparency

@@ -126,19 +126,22 @@ TEST_F(FileCommandsTest, CloseNamesTheActiveDocumentAndTheCommandClosesIt) {
   EXPECT_EQ(S.Factory->Last<TCloseDocumentCommandParameter>()->FDocumentID, 2);
   const std::shared_ptr<IDocument> document =
       request.OnActiveDocument ? S.Documents->GetActive() : S.Documents->Get(request.DocumentID);
+  std::vector<std::string> calls;
+  S.Documents->OnCall = [&calls](const std::string& Line) { calls.push_back(Line); };
   TCloseDocumentCommand command(S.Documents);
   ASSERT_EQ(command.CanExecute(document, request.Parameter.get()), TCanExecuteResult::Ok);
   ASSERT_TRUE(command.Execute(document, request.Parameter.get()));
   std::shared_ptr<IDocument> none;
   command.Update(none);
-  EXPECT_EQ(S.Documents->Closed, std::vector<int32_t>{2});
+  EXPECT_EQ(calls, std::vector<std::string>{"Documents.Close 2"});
+  EXPECT_EQ(S.Documents->Find(2), nullptr);
 }
 
 TEST_F(FileCommandsTest, FiltersAndTheBestOneForADocument) {
   EXPECT_EQ(Dialogs->GetSaveDialogFilter(), "Velvorin Document|*.vld|PNG Image|*.png|JPEG Image|*.jpg; *.jpeg");
-  TFakeDocument jpeg(
+  TDocumentWindow jpeg(
       1, std::make_unique<TDocumentData>("/p/x.JPEG", 8, 8, 72, TTesselColorMode::RGB8, "New", 1, false, "Velvorin"));
-  TFakeDocument other(
+  TDocumentWindow other(
       2, std::make_unique<TDocumentData>("/p/x.tif", 8, 8, 72, TTesselColorMode::RGB8, "New", 1, false, "Velvorin"));
   const std::string filter = Dialogs->GetSaveDialogFilter();
   EXPECT_EQ(Dialogs->GetBestFilterIndex(&jpeg, filter), 3);

@@ -115,7 +115,7 @@ TEST_F(MainMenuStructureTest, OpeningAnyTopLevelMenuUpdatesEveryBranch) {
   Open();
   Helper->UpdateMenus();
   EXPECT_TRUE(Item("MenuSelectAll")->isEnabled());
-  S.Documents->CloseAllWindows();
+  S.Documents->CloseAll();
   emit Item("MenuHelp")->menu()->aboutToShow();
   EXPECT_FALSE(Item("MenuSelectAll")->isEnabled()) << "the Select branch follows the Help menu's opening";
 }

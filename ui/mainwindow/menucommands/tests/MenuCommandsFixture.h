@@ -175,7 +175,7 @@ class MenuCommandsTest : public DocumentTest {
   void TearDown() override {
     Helper.reset();
     Window.reset();
-    S.Documents->CloseAllWindows();
+    S.Documents->CloseAll();
     DocumentTest::TearDown();
   }
   // Registers the program's menu and its commands (the file dialogs replaced by the
@@ -213,7 +213,8 @@ class MenuCommandsTest : public DocumentTest {
   void Run(const std::string& ClassName) { S.Container->Resolve<IMenuCommandFactory>()->Execute(ClassName); }
   TDocumentData* Open(const std::string& FileName = {}, int32_t W = 64, int32_t H = 48,
                       TTesselColorMode Mode = TTesselColorMode::RGB8) {
-    return S.Documents->Add(std::make_unique<TDocumentData>(FileName, W, H, 72, Mode, "New", 10, false, "Velvorin"));
+    return S.Documents->Add(std::make_shared<TDocumentData>(FileName, W, H, 72, Mode, "New", 10, false, "Velvorin"))
+        ->Data();
   }
 
   TMenuServices S;

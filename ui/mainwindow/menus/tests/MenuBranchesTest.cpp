@@ -89,7 +89,7 @@ class MenuBranchesTest : public DocumentTest {
   void TearDown() override {
     Helper.reset();
     Window.reset();
-    S.Documents->CloseAllWindows();
+    S.Documents->CloseAll();
     DocumentTest::TearDown();
   }
   // Builds the menu in a window's menu bar and runs the builders over it.
@@ -115,8 +115,10 @@ class MenuBranchesTest : public DocumentTest {
     return names;
   }
   TDocumentData* Open(const std::string& FileName = {}) {
-    TDocumentData* doc = S.Documents->Add(
-        std::make_unique<TDocumentData>(FileName, 64, 48, 72, TTesselColorMode::RGB8, "New", 10, false, "Velvorin"));
+    TDocumentData* doc = S.Documents
+                             ->Add(std::make_shared<TDocumentData>(FileName, 64, 48, 72, TTesselColorMode::RGB8, "New",
+                                                                   10, false, "Velvorin"))
+                             ->Data();
     AddPixel(*doc, "Paint", -1, 64, 48);
     return doc;
   }
@@ -383,12 +385,12 @@ TEST_F(MenuBranchesTest, WindowMenuListsDocumentsPalettesAndLayouts) {
   EXPECT_FALSE(Item("MenuWindow4Up")->isEnabled());
   EXPECT_FALSE(Item("MenuWindowConsolidateAll")->isEnabled()) << "already the arrangement";
   Item("MenuWindowDocument0")->trigger();
-  EXPECT_EQ(S.Documents->ActiveID, 1);
+  EXPECT_EQ(S.Documents->GetActive()->ID(), 1);
   Item("MenuWindow2UpVertical")->trigger();
   EXPECT_EQ(Area->Arrangement, TQDLDocumentAreaArrangement::TwoTilesVert);
 
   // Closing the last document removes the entries and hides the separator.
-  S.Documents->CloseAllWindows();
+  S.Documents->CloseAll();
   S.Messenger->Send<TDocumentsCountChangedMessage>(this);
   EXPECT_TRUE(ItemsWithPrefix(window, QStringLiteral("MenuWindowDocument")).isEmpty());
   EXPECT_FALSE(Item("MenuSeparator39")->isVisible());

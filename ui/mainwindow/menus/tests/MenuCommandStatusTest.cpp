@@ -21,11 +21,11 @@ class MenuCommandStatusTest : public DocumentTest {
     Status = std::make_shared<TMenuCommandStatus>(S.Documents, S.Interaction, S.Dialogs, S.Localization);
   }
   void TearDown() override {
-    S.Documents->CloseAllWindows();
+    S.Documents->CloseAll();
     DocumentTest::TearDown();
   }
   TDocumentData* Open(int32_t W = 64, int32_t H = 48, TTesselColorMode Mode = TTesselColorMode::RGB8) {
-    return S.Documents->Add(NewDocument(W, H, Mode));
+    return S.Documents->Add(NewDocument(W, H, Mode))->Data();
   }
 
   TMenuServices S;

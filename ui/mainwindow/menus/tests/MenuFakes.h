@@ -34,6 +34,7 @@
 #include "testing/SilentDialogs.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/controls/MenuItem.h"
+#include "testing/DocumentWindows.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/MainForm.h"
 
@@ -46,65 +47,6 @@ inline TQtApplication& MenuApplication() {
   static auto* app = new TQtApplication(argc, argv);
   return *app;
 }
-
-class TFakeDocument : public IDocument {
- public:
-  TFakeDocument(int32_t ID, std::unique_ptr<TDocumentData> Data) : FID(ID), FData(std::move(Data)) {}
-  int32_t ID() override { return FID; }
-  TDocumentData* Data() override { return FData.get(); }
-
- private:
-  int32_t FID;
-  std::unique_ptr<TDocumentData> FData;
-};
-
-class TFakeDocuments : public IDocuments {
- public:
-  bool CloseAll() override {
-    ++CloseAllCount;
-    return true;
-  }
-  std::shared_ptr<IDocument> GetActive() override {
-    for (auto& d : Open)
-      if (d->ID() == ActiveID) return d;
-    return nullptr;
-  }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {Open.begin(), Open.end()}; }
-  std::shared_ptr<IDocument> Get(int32_t ID) override {
-    for (auto& d : Open)
-      if (d->ID() == ID) return d;
-    return nullptr;
-  }
-  void Update(int32_t) override {}
-  void SetActive(int32_t ID) override { ActiveID = ID; }
-  std::shared_ptr<IDocument> New(std::unique_ptr<TDocumentData>& Data) override {
-    Add(std::move(Data));
-    return Open.back();
-  }
-  bool Close(int32_t ID) override {
-    const auto gone = std::erase_if(Open, [ID](const auto& d) { return d->ID() == ID; });
-    if (gone) Closed.push_back(ID);
-    if (ActiveID == ID) ActiveID = Open.empty() ? NoDocumentID : Open.back()->ID();
-    return gone > 0;
-  }
-
-  // Opens a document window for it and makes it active.
-  TDocumentData* Add(std::unique_ptr<TDocumentData> Data) {
-    const int32_t id = static_cast<int32_t>(Open.size()) + 1;
-    Open.push_back(std::make_shared<TFakeDocument>(id, std::move(Data)));
-    ActiveID = id;
-    return Open.back()->Data();
-  }
-  void CloseAllWindows() {
-    Open.clear();
-    ActiveID = NoDocumentID;
-  }
-
-  std::vector<std::shared_ptr<TFakeDocument>> Open;
-  int32_t ActiveID = NoDocumentID;
-  int CloseAllCount = 0;
-  std::vector<int32_t> Closed;
-};
 
 // Every request, as the factory received it; actions run at once (not while
 // Blocked, as the real factory refuses them). A request that names no command of the
@@ -398,6 +340,7 @@ class TFakeLayoutLibrary : public IPalettesLayoutLibrary {
 // The services the main menu needs, registered in a container that holds itself.
 struct TMenuServices {
   TMenuServices() {
+    Documents->OpenNewWindows();
     Container->RegisterInstance<TContainer>(std::shared_ptr<TContainer>(Container.get(), [](TContainer*) {}));
     Container->RegisterInstance<IDocuments>(Documents);
     Container->RegisterInstance<ICommandFactory>(Factory);
@@ -413,7 +356,7 @@ struct TMenuServices {
   }
 
   std::shared_ptr<TContainer> Container = std::make_shared<TContainer>();
-  std::shared_ptr<TFakeDocuments> Documents = std::make_shared<TFakeDocuments>();
+  std::shared_ptr<TDocumentWindows> Documents = std::make_shared<TDocumentWindows>();
   std::shared_ptr<TRecordingCommandFactory> Factory = std::make_shared<TRecordingCommandFactory>();
   std::shared_ptr<TFakeUserInteraction> Interaction = std::make_shared<TFakeUserInteraction>();
   std::shared_ptr<TAnsweringDialogs> Dialogs = std::make_shared<TAnsweringDialogs>();

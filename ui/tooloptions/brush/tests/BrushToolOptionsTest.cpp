@@ -21,7 +21,7 @@
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "platform/Thread.h"
 #include "ui/base/Styles.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "testing/DocumentWindows.h"
 #include "ui/controls/GlyphImages.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/controls/TextureComboBox.h"
@@ -283,43 +283,20 @@ TEST_F(BrushToolOptionsTest, ThePaperBoxsDropDownEditsTheActivePaper) {
 namespace velvorin::brush_testing {
 namespace {
 
-// The open documents, each a window with an id.
-class TDocumentWindow : public IDocument {
- public:
-  TDocumentWindow(int32_t Id, std::unique_ptr<TDocumentData> Data) : FId(Id), FData(std::move(Data)) {}
-  int32_t ID() override { return FId; }
-  TDocumentData* Data() override { return FData.get(); }
-
- private:
-  int32_t FId;
-  std::unique_ptr<TDocumentData> FData;
-};
-
-class TWindows : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return Active; }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return All; }
-  std::shared_ptr<IDocument> Get(int32_t) override { return nullptr; }
-  void Update(int32_t) override {}
-  std::vector<std::shared_ptr<IDocument>> All;
-  std::shared_ptr<IDocument> Active;
-};
-
-
 // The clone source button offers the open documents by file name while the brush clones
 // and a document is active; a clone source refused by the tool is told to the user.
 TEST_F(BrushToolOptionsTest, TheCloneSourceMenuListsTheOpenDocumentsAndARefusalIsTold) {
   SetMainThread();
-  auto windows = std::make_shared<TWindows>();
+  auto windows = std::make_shared<testing::TDocumentWindows>();
   auto dialogs = std::make_shared<tooloptions_testing::TRecordedDialogs>();
   auto named = [](const char* Name) {
     std::unique_ptr<TDocumentData> data = NewDocument(20, 10);
     data->SetFileName(std::string("/pictures/") + Name);
     return data;
   };
-  windows->All = {std::make_shared<TDocumentWindow>(7, named("sky.vld")),
-                  std::make_shared<TDocumentWindow>(9, named("sea.vld"))};
+  windows->AddWindow(std::make_shared<testing::TDocumentWindow>(7, named("sky.vld")));
+  windows->AddWindow(std::make_shared<testing::TDocumentWindow>(9, named("sea.vld")));
+  windows->ClearActive();
   Library->A->Settings.Color_Clone = 1;
   TToolOptionsFrame frame(CreateBrushToolOptionRows(std::make_shared<TToolsHelper>(Tools), Helper, Types, nullptr,
                                                     Factory, windows, dialogs),
@@ -330,7 +307,7 @@ TEST_F(BrushToolOptionsTest, TheCloneSourceMenuListsTheOpenDocumentsAndARefusalI
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->isVisible()) << "the brush clones colour";
   EXPECT_FALSE(button->isEnabled()) << "no active document";
-  windows->Active = windows->All[1];
+  windows->SetActive(9);
   Messenger->Send<TDocumentsActiveChangedMessage>(this, -1, 9);
   EXPECT_TRUE(button->isEnabled());
 

@@ -1,9 +1,6 @@
 #pragma once
-// The open document windows, as the services below the main window use them. The
-// operations on one window that tools and commands use (zoom, rotation, repaints,
-// the selection outline, overlays, point conversion) answer what a window without
-// a viewer answers until a window implements them: scale 1.0, angle 0, the point
-// unchanged, an empty viewport, no overlay.
+// The open document windows, as the services below the main window use them: the
+// main window implements them; tests use testing/DocumentWindows.h.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,28 +68,26 @@ class IDocument {
   virtual TDocumentData* Data() = 0;
 
   // 1.0 = 100 %.
-  virtual float GetScale() { return 1.0f; }
+  virtual float GetScale() = 0;
   // Clamped to 0.0625 .. 32.
-  virtual void SetScale(float /*Value*/) {}
+  virtual void SetScale(float Value) = 0;
   // Degrees.
-  virtual int32_t GetAngle() { return 0; }
+  virtual int32_t GetAngle() = 0;
   // A negative value gets 360 added once.
-  virtual void SetAngle(int32_t /*Value*/) {}
-  virtual void Fit(bool /*ZoomIn*/) {}
+  virtual void SetAngle(int32_t Value) = 0;
+  virtual void Fit(bool ZoomIn) = 0;
   // Area in document pixels (viewport pixels for Viewport); WholeDocumentArea for all.
-  virtual void Update(const TRect& /*Area*/, TDocumentUpdateOption /*Option*/) {}
-  virtual void Scroll(int32_t /*Dx*/, int32_t /*Dy*/, TDocumentScrollOption /*Option*/) {}
-  virtual void Select(TDocumentSelectOption /*Option*/) {}
-  virtual void Grid(TDocumentGridOption /*Option*/) {}
-  virtual void Center() {}
+  virtual void Update(const TRect& Area, TDocumentUpdateOption Option) = 0;
+  virtual void Scroll(int32_t Dx, int32_t Dy, TDocumentScrollOption Option) = 0;
+  virtual void Select(TDocumentSelectOption Option) = 0;
+  virtual void Grid(TDocumentGridOption Option) = 0;
+  virtual void Center() = 0;
   // A new overlay of that class in the viewer's collection, which owns it (the caller
   // may free it); null for a null class or a window without viewer.
-  virtual TTesselCustomOverlay* Overlay(TDocumentOverlayOption /*Option*/, TDocumentOverlayClass /*OverlayClass*/) {
-    return nullptr;
-  }
-  virtual TPoint Convert(const TPoint& P, TDocumentConvertOption /*Option*/) { return P; }
+  virtual TTesselCustomOverlay* Overlay(TDocumentOverlayOption Option, TDocumentOverlayClass OverlayClass) = 0;
+  virtual TPoint Convert(const TPoint& P, TDocumentConvertOption Option) = 0;
   // The viewer's viewport rectangle.
-  virtual TRect Viewport() { return TRect{}; }
+  virtual TRect Viewport() = 0;
 };
 
 class IDocuments {
@@ -111,12 +106,12 @@ class IDocuments {
   virtual void Update(int32_t ID) = 0;
   // A new window that owns Data from now on and becomes the active one; null (Data
   // left with the caller) without a main window. Main thread only.
-  virtual std::shared_ptr<IDocument> New(std::unique_ptr<TDocumentData>& Data) { return nullptr; }
+  virtual std::shared_ptr<IDocument> New(std::unique_ptr<TDocumentData>& Data) = 0;
   // Closes the window through its own close handling; False for an unknown ID or
   // when the window stays open. Main thread only.
-  virtual bool Close(int32_t ID) { return false; }
+  virtual bool Close(int32_t ID) = 0;
   // Brings the window with that identifier to the front; main thread only.
-  virtual void SetActive(int32_t ID) {}
+  virtual void SetActive(int32_t ID) = 0;
 };
 
 }  // namespace velvorin

@@ -200,7 +200,7 @@ int ProgramMain(int Argc, char** Argv) {
   SetTemporaryFilesJournal(PathCombine(GetUserDataFolder(), "Temporary Files"));
   RemoveDeadTemporaryFiles({GetRecoveryFolder()});
 
-  if (container.IsRegistered<ILocalization>()) container.Resolve<ILocalization>()->Initialize();
+  container.Resolve<ILocalization>()->Initialize();
   // The windows' shared images and message icons, made on the main thread.
   TSharedResources::Create(container);
   QApplication::setApplicationName(QString::fromUtf8(ProductName));

@@ -29,7 +29,6 @@
 #include "ui/base/Styles.h"
 #include "ui/mainwindow/DocumentHandle.h"
 #include "ui/mainwindow/DocumentStatusBar.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/mainwindow/menucommands/SaveDocumentHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcutsHelper.h"
@@ -45,11 +44,6 @@ std::atomic<int32_t> GDocumentIDCounter{0};
 constexpr std::array<float, 19> ZoomSteps{0.0625f, 0.083333f, 0.125f, 0.166667f, 0.25f, 0.333333f, 0.5f,
                                           0.666667f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 6.0f, 8.0f, 12.0f,
                                           16.0f, 24.0f, 32.0f};
-
-template <class T>
-std::shared_ptr<T> Optional(const std::shared_ptr<TContainer>& Container) {
-  return OptionalService<T>(Container);
-}
 
 TMouseButton ToolButton(Qt::MouseButton Button) {
   switch (Button) {
@@ -89,13 +83,13 @@ int32_t NextDocumentID() { return ++GDocumentIDCounter; }
 
 TDocumentFrame::TDocumentFrame(std::shared_ptr<TContainer> Container, QWidget* Owner)
     : TQDLDocumentFrame(Owner), FContainer(std::move(Container)), FID(NextDocumentID()) {
-  FPreferences = Optional<IPreferences>(FContainer);
-  FDialogs = Optional<IDialogs>(FContainer);
-  FTools = Optional<ITools>(FContainer);
-  FToolsEventHelper = Optional<TToolsEventHelper>(FContainer);
-  FErrorHandler = Optional<IErrorHandler>(FContainer);
-  FFrames = Optional<IFrames>(FContainer);
-  FPenTablet = Optional<IPenTablet>(FContainer);
+  FPreferences = FContainer->Resolve<IPreferences>();
+  FDialogs = FContainer->Resolve<IDialogs>();
+  FTools = FContainer->Resolve<ITools>();
+  FToolsEventHelper = FContainer->Resolve<TToolsEventHelper>();
+  FErrorHandler = FContainer->Resolve<IErrorHandler>();
+  FFrames = FContainer->Resolve<IFrames>();
+  FPenTablet = FContainer->Resolve<IPenTablet>();
   SetFreeOnRemove(true);
   resize(320, 240);
   FViewer = new TDocumentViewer(this);
@@ -260,8 +254,7 @@ QString TDocumentFrame::DocumentTitle() const {
     if (trimmed.endsWith(separator)) trimmed.chop(separator.size());
   }
   const int bits = FData->Mode() == TTesselColorMode::RGB16 ? 16 : 8;
-  auto localization = Optional<ILocalization>(FContainer);
-  const std::string bitsText = localization ? localization->TranslateText("%d-bit") : "%d-bit";
+  const std::string bitsText = FContainer->Resolve<ILocalization>()->TranslateText("%d-bit");
   QString title = QString("%1 @ %2% (%3)").arg(name, trimmed, QString::fromStdString(bitsText).replace("%d", QString::number(bits)));
   if (FData->Modified()) title += " *";
   return title;
@@ -270,8 +263,8 @@ QString TDocumentFrame::DocumentTitle() const {
 void TDocumentFrame::FrameCloseQuery(bool& CanClose) {
   CanClose = true;
   if (FToolsEventHelper) FToolsEventHelper->SendDocumentCloseToActive(FID, CanClose);
-  auto localization = Optional<ILocalization>(FContainer);
-  auto translate = [&](const std::string& Text) { return localization ? localization->TranslateText(Text) : Text; };
+  const auto localization = FContainer->Resolve<ILocalization>();
+  auto translate = [&](const std::string& Text) { return localization->TranslateText(Text); };
   if (!CanClose) {
     if (FDialogs)
       FDialogs->MessageBox(translate("Could not complete your request because a tool is still in use."),
@@ -288,7 +281,7 @@ void TDocumentFrame::FrameCloseQuery(bool& CanClose) {
   if (answer == mrCancel) {
     CanClose = false;
   } else if (answer == mrYes) {
-    if (auto saver = Optional<TSaveDocumentHelper>(FContainer)) saver->SaveSync();
+    FContainer->Resolve<TSaveDocumentHelper>()->SaveSync();
     if (FData->Modified()) CanClose = false;
   }
 }

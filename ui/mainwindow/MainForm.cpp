@@ -40,7 +40,6 @@
 #include "ui/mainwindow/DocumentFrame.h"
 #include "ui/mainwindow/Documents.h"
 #include "ui/mainwindow/ModalFocusReturn.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/mainwindow/interfaces/CommandLineProcessor.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -254,9 +253,10 @@ std::vector<std::string> TOpenDocumentsSession::FilesToOpen() {
 // ---------------------------------------------------------------------------------------
 // Window
 
+// The registered service; raises EContainerError naming it when there is none.
 template <class T>
 std::shared_ptr<T> TMainForm::Service() const {
-  return OptionalService<T>(FContainer);
+  return FContainer->Resolve<T>();
 }
 
 TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
@@ -300,7 +300,7 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
       std::vector<std::string> names;
       for (const QUrl& url : Data->urls())
         if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
-      if (auto processor = Service<ICommandLineProcessor>(); processor && !names.empty()) processor->Process(names);
+      if (!names.empty()) Service<ICommandLineProcessor>()->Process(names);
     });
   };
 
@@ -336,15 +336,14 @@ TMainForm::~TMainForm() {
 
 void TMainForm::Initialize() {
   try {
-    if (auto documents = Service<IDocuments>())
-      if (auto* own = dynamic_cast<TMainFormDocuments*>(documents.get())) own->Initialize();
-    if (auto menuHelper = Service<TMenuHelper>()) menuHelper->Initialize(menuBar());
-    if (auto shortcuts = Service<IKeyboardShortcutsHelper>()) shortcuts->UpdateMenu(menuBar());
-    if (auto palettes = Service<TPalettesHelper>()) palettes->Initialize(FPropertyBarArea, FDockArea);
+    if (auto* own = dynamic_cast<TMainFormDocuments*>(Service<IDocuments>().get())) own->Initialize();
+    Service<TMenuHelper>()->Initialize(menuBar());
+    Service<IKeyboardShortcutsHelper>()->UpdateMenu(menuBar());
+    Service<TPalettesHelper>()->Initialize(FPropertyBarArea, FDockArea);
     if (FMessenger) FMessenger->Send<TMainFormInitializedMessage>(this);
   } catch (const std::exception& e) {
     Log::Error(e, "Main window set-up failed");
-    if (auto errors = Service<IErrorHandler>()) errors->ShowError(TErrorCode::MainFormInit, true);
+    Service<IErrorHandler>()->ShowError(TErrorCode::MainFormInit, true);
   }
 }
 
@@ -360,7 +359,7 @@ void TMainForm::showEvent(QShowEvent* Event) {
 void TMainForm::StartTask() {
   try {
     if (FMessenger) FMessenger->Send<TMainFormShownMessage>(this);
-    if (auto welcome = Service<IStartupWelcome>()) welcome->Show();
+    Service<IStartupWelcome>()->Show();
   } catch (const std::exception& e) {
     Log::Error(e, "Start of the main window failed");
   }
@@ -371,14 +370,12 @@ void TMainForm::StartTask() {
   std::weak_ptr<int> alive = FAlive;
   TThreadPool::Default().Run([this, alive, pluginHost, processor] {
     try {
-      if (pluginHost) pluginHost->Show();
-      if (processor) {
-        processor->ProcessParams();
-        // Without files of its own, the program opens again what was open when it ended.
-        if (TApplicationHelper::Arguments().empty())
-          if (std::vector<std::string> files = TOpenDocumentsSession::FilesToOpen(); !files.empty())
-            processor->Process(files);
-      }
+      pluginHost->Show();
+      processor->ProcessParams();
+      // Without files of its own, the program opens again what was open when it ended.
+      if (TApplicationHelper::Arguments().empty())
+        if (std::vector<std::string> files = TOpenDocumentsSession::FilesToOpen(); !files.empty())
+          processor->Process(files);
     } catch (const std::exception& e) {
       Log::Error(e, "Opening the files of the command line failed");
     }
@@ -395,8 +392,8 @@ void TMainForm::StartTask() {
 bool TMainForm::CloseQuery() {
   if (!FIsReady) return false;
   auto documents = Service<IDocuments>();
-  if (documents) TOpenDocumentsSession::UpdateFrom(*documents);
-  return !documents || documents->CloseAll();
+  TOpenDocumentsSession::UpdateFrom(*documents);
+  return documents->CloseAll();
 }
 
 void TMainForm::closeEvent(QCloseEvent* Event) {
@@ -425,12 +422,12 @@ void TMainForm::FormClose() {
 void TMainForm::Release() {
   try {
     if (FMessenger) FMessenger->Send<TMainFormReleasingMessage>(this);
-    if (auto stylus = Service<IStylus>()) stylus->SetActive(TPenTabletCursor::Pen);
-    if (auto palettes = Service<TPalettesHelper>()) palettes->Release();
-    if (auto shutdown = Service<IStartupShutdown>()) shutdown->Shutdown();
+    Service<IStylus>()->SetActive(TPenTabletCursor::Pen);
+    Service<TPalettesHelper>()->Release();
+    Service<IStartupShutdown>()->Shutdown();
   } catch (const std::exception& e) {
     Log::Error(e, "Main window release failed");
-    if (auto errors = Service<IErrorHandler>()) errors->ShowError(TErrorCode::MainFormRelease);
+    Service<IErrorHandler>()->ShowError(TErrorCode::MainFormRelease);
   }
 }
 
@@ -440,19 +437,17 @@ void TMainForm::changeEvent(QEvent* Event) {
     // Back from another program: what it put on the system clipboard becomes the
     // program's clipboard (the import runs as a task and returns at once).
     GuardFramework("TMainForm", [&] {
-      if (auto clipboard = Service<IClipboard>()) clipboard->ImportData();
+      Service<IClipboard>()->ImportData();
     });
   }
 }
 
 bool TMainForm::FormKeyDown(QKeyEvent* Event) {
   TKeyPress press = KeyPressFromEvent(*Event);
-  if (auto processor = Service<IKeyboardShortcutsProcessor>(); processor && processor->Process(press.Key, press.KeyChar, press.Shift))
-    return true;
-  auto documents = Service<IDocuments>();
-  auto active = documents ? documents->GetActive() : nullptr;
+  if (Service<IKeyboardShortcutsProcessor>()->Process(press.Key, press.KeyChar, press.Shift)) return true;
+  auto active = Service<IDocuments>()->GetActive();
+  if (!active) return false;
   auto events = Service<TToolsEventHelper>();
-  if (!active || !events) return false;
   // Tools get the typed character as the event's text has it (case, composed keys).
   events->SendKeyDownToActive(active->ID(), CreateToolKeyboardEventData(*Event));
   return true;
@@ -460,9 +455,7 @@ bool TMainForm::FormKeyDown(QKeyEvent* Event) {
 
 void TMainForm::FormKeyUp(QKeyEvent* Event) {
   auto events = Service<TToolsEventHelper>();
-  if (!events) return;
-  auto documents = Service<IDocuments>();
-  if (auto active = documents ? documents->GetActive() : nullptr)
+  if (auto active = Service<IDocuments>()->GetActive())
     events->SendKeyUpToActive(active->ID(), CreateToolKeyboardEventData(*Event));
   events->ClearKeyboardState();
 }
@@ -474,7 +467,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     // date when their menu opens: so they are, too, before a key can reach them.
     if (auto* widget = qobject_cast<QWidget*>(Watched); widget && widget->window() == this)
       GuardFramework("TMainForm", [&] {
-        if (auto menus = Service<TMenuHelper>()) menus->UpdateMenus();
+        Service<TMenuHelper>()->UpdateMenus();
       });
     return false;
   }
@@ -514,9 +507,9 @@ void TMainForm::MessageListener(const void*, const TMessage& Message) {
   }
   if (kind == MessageClassOf<TDocumentsActiveChangedMessage>()) {
     const auto& m = static_cast<const TDocumentsActiveChangedMessage&>(Message);
-    if (events) events->SendDocumentChangedToActive(m.ValueA(), m.ValueB());
+    events->SendDocumentChangedToActive(m.ValueA(), m.ValueB());
   } else if (kind == MessageClassOf<TDocumentsUpdatedMessage>()) {
-    if (events) events->SendDocumentUpdatedToActive(static_cast<const TDocumentsUpdatedMessage&>(Message).Value());
+    events->SendDocumentUpdatedToActive(static_cast<const TDocumentsUpdatedMessage&>(Message).Value());
   } else if (kind == MessageClassOf<TKeyboardShortcutPressed>()) {
     const auto& m = static_cast<const TKeyboardShortcutPressed&>(Message);
     if (MainWindowBlocked()) return;
@@ -525,8 +518,8 @@ void TMainForm::MessageListener(const void*, const TMessage& Message) {
       if (m.ValueB() == GetCustomShortcutId(TKeyboardShortcutsCustom::NextDocumentTab)) FDocumentArea->SelectNextFrame();
     } else if (m.ValueA() == TKeyboardShortcutKind::Tool) {
       // The tool a tool key names becomes the active one.
-      if (auto tools = Service<ITools>())
-        for (const auto& tool : tools->GetTools())
+      const auto tools = Service<ITools>();
+      for (const auto& tool : tools->GetTools())
           if (tool && GetToolShortcutId(tool->Name()) == m.ValueB()) {
             tools->SetActive(tool->Name());
             break;
@@ -534,19 +527,15 @@ void TMainForm::MessageListener(const void*, const TMessage& Message) {
     }
   } else if (kind == MessageClassOf<TPenTabletActiveCursorChangedMessage>()) {
     if (MainWindowBlocked()) return;
-    if (auto stylus = Service<IStylus>())
-      stylus->SetActive(static_cast<const TPenTabletActiveCursorChangedMessage&>(Message).Value());
+    Service<IStylus>()->SetActive(static_cast<const TPenTabletActiveCursorChangedMessage&>(Message).Value());
   } else if (kind == MessageClassOf<TSingleInstanceCmdLineArgMessage>()) {
-    if (auto processor = Service<ICommandLineProcessor>())
-      processor->Process(static_cast<const TSingleInstanceCmdLineArgMessage&>(Message).Value());
+    Service<ICommandLineProcessor>()->Process(static_cast<const TSingleInstanceCmdLineArgMessage&>(Message).Value());
   }
 }
 
 void TMainForm::DocumentAreaDblClick() {
-  auto preferences = Service<IPreferences>();
-  const std::string choice = preferences ? TValueHelper::AsText(preferences->GetValue(TPreferencesEntry::WindowClick)) : "";
+  const std::string choice = TValueHelper::AsText(Service<IPreferences>()->GetValue(TPreferencesEntry::WindowClick));
   auto commands = Service<IMenuCommandFactory>();
-  if (!commands) return;
   if (choice == "NewDocument") commands->Execute("TNewDocumentCommand");
   if (choice == "OpenDocument") commands->Execute("TOpenDocumentCommand");
 }

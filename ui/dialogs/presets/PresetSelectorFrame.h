@@ -13,6 +13,7 @@
 #include "services/Subscriptions.h"
 #include "services/interfaces/Messenger.h"
 #include "ui/dialogs/interfaces/PresetSelector.h"
+#include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 
 namespace velvorin {
 
@@ -104,13 +105,21 @@ class TBrushSelectorFrame : public QWidget, public IPresetSelector, public IBrus
 // Makes the frames from the container's services, resolved when a frame is made.
 class TPresetSelectorFrameFactory : public IPresetSelectorFrameFactory {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TPresetSelectorFrameFactory(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<IMessenger, IPresets, IPresetPreview, IKeyboardShortcutsHelper>;
+  TPresetSelectorFrameFactory(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IPresets> Presets,
+                              std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IKeyboardShortcutsHelper> Shortcuts)
+      : FMessenger(std::move(Messenger)),
+        FPresets(std::move(Presets)),
+        FPreview(std::move(Preview)),
+        FShortcuts(std::move(Shortcuts)) {}
   QWidget* CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset, bool Messaging) override;
   QWidget* CreateMenuSelector(QWidget* Parent) override;
 
  private:
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<IMessenger> FMessenger;
+  std::shared_ptr<IPresets> FPresets;
+  std::shared_ptr<IPresetPreview> FPreview;
+  std::shared_ptr<IKeyboardShortcutsHelper> FShortcuts;
 };
 
 }  // namespace velvorin

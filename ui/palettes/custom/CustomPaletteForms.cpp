@@ -215,15 +215,7 @@ bool TAddCustomPaletteFormAccess::ShowForm(TCustomPaletteAction Action, bool Tar
   std::string target;
   TCustomPaletteCommand command;
   RunOnMainThread([&] {
-    const std::shared_ptr<TContainer> container = FContainer.lock();
-    if (!container) return;
-    auto optional = [&](auto* Tag) {
-      using T = std::remove_pointer_t<decltype(Tag)>;
-      return container->IsRegistered<T>() ? container->Resolve<T>() : nullptr;
-    };
-    const TCustomFrameServices services{optional((ITools*)nullptr), nullptr, optional((IPresets*)nullptr),
-                                       optional((IPresetPreview*)nullptr), optional((ILocalization*)nullptr)};
-    TAddCustomPaletteForm form(optional((IPalettes*)nullptr), services, MainFormWidget());
+    TAddCustomPaletteForm form(FPalettes, FServices, MainFormWidget());
     form.SetAction(Action);
     form.SetTargetEnabled(TargetEnabled);
     CenterOnMainForm(&form);

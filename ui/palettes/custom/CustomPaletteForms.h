@@ -81,15 +81,20 @@ class TAddCustomPaletteForm : public QDialog {
 // Shows the button window on the main thread.
 class TAddCustomPaletteFormAccess : public IAddCustomPaletteForm {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TAddCustomPaletteFormAccess(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  using TInject = velvorin::TInject<IPalettes, ITools, IPresets, IPresetPreview, ILocalization>;
+  TAddCustomPaletteFormAccess(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<ITools> Tools,
+                              std::shared_ptr<IPresets> Presets, std::shared_ptr<IPresetPreview> Preview,
+                              std::shared_ptr<ILocalization> Localization)
+      : FPalettes(std::move(Palettes)),
+        FServices{std::move(Tools), nullptr, std::move(Presets), std::move(Preview), std::move(Localization)} {}
   bool Show(TCustomPaletteAction Action, std::string& Target, TCustomPaletteCommand& Command) override;
   bool Show(std::string& Target, TCustomPaletteCommand& Command) override;
   bool Show(TCustomPaletteCommand& Command) override;
 
  private:
   bool ShowForm(TCustomPaletteAction Action, bool TargetEnabled, std::string& Target, TCustomPaletteCommand& Command);
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<IPalettes> FPalettes;
+  TCustomFrameServices FServices;
 };
 
 class TManageCustomPalettesHelper : public IManageCustomPalettesHelper {

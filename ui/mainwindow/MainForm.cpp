@@ -17,6 +17,7 @@
 #include "commands/interfaces/Clipboard.h"
 #include "input/interfaces/PenTablet.h"
 #include "input/interfaces/Stylus.h"
+#include "platform/Format.h"
 #include "platform/Thread.h"
 #include "pluginhost/interfaces/PluginHost.h"
 #include "services/Application.h"
@@ -35,6 +36,8 @@
 #include "ui/base/Styles.h"
 #include "ui/controls/Dialogs.h"
 #include "ui/controls/DocumentArea.h"
+#include "ui/controls/MenuItem.h"
+#include "ui/controls/QuickInfo.h"
 #include "ui/docking/DockArea.h"
 #include "ui/docking/PropertyBarArea.h"
 #include "ui/mainwindow/DocumentFrame.h"
@@ -47,6 +50,7 @@
 #include "ui/mainwindow/interfaces/MainForm.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/mainwindow/menus/MainMenu.h"
+#include "ui/mainwindow/menus/MenuCommandStatus.h"
 #include "ui/mainwindow/menus/MenuHelper.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcutsHelper.h"
@@ -261,10 +265,10 @@ std::shared_ptr<T> TMainForm::Service() const {
 
 TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
     : QMainWindow(Parent), FContainer(std::move(Container)) {
+  FMessenger = Service<IMessenger>();
   InitializeFramework();
   setObjectName("MainForm");
   GMainForm = this;
-  FMessenger = Service<IMessenger>();
   const QString name = QString::fromUtf8(ProductName);
   QApplication::setApplicationDisplayName(name);
   setWindowTitle(name);
@@ -273,6 +277,10 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
   setAcceptDrops(true);
   menuBar()->setNativeMenuBar(false);
   BuildMainMenu(menuBar());
+  if (QAction* about = FindMenuItem(menuBar(), QStringLiteral("MenuHelpAbout"))) {
+    const char* source = "About %s...";
+    about->setText(QString::fromStdString(FormatTranslated(Translate(source), source, std::string(ProductName))));
+  }
 
   // The property bars take the strip along the top, the dock area the rest.
   auto* main = new QWidget(this);
@@ -292,6 +300,9 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
   FDockArea->setObjectName("DockArea");
   FDockArea->SetCentralControl(FDocumentArea);
   FDockArea->SetCentralPanelVisible(true);
+  FDockArea->OnClosePanel = [this](QObject*, TFireDockPanelBase*, bool& Handled) {
+    GuardFramework("TMainForm", [&] { DockAreaClosePanel(Handled); });
+  };
   SetMainDocumentArea(FDocumentArea);
   FDocumentArea->OnDblClick = [this] { GuardFramework("TMainForm", [&] { DocumentAreaDblClick(); }); };
   FDocumentArea->OnDragOver = [](const QMimeData* Data) { return Data && Data->hasUrls(); };
@@ -316,20 +327,18 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
       },
       this);
   Initialize();
-  if (FMessenger) {
-    TMessageListener listener;
-    listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
-    FMessageSubscriptions.Subscribe(
-        *FMessenger, listener,
-        {MessageClassOf<TMostRecentlyUsedChangedMessage>(), MessageClassOf<TDocumentsActiveChangedMessage>(),
-         MessageClassOf<TDocumentsUpdatedMessage>(), MessageClassOf<TKeyboardShortcutPressed>(),
-         MessageClassOf<TPenTabletActiveCursorChangedMessage>(), MessageClassOf<TSingleInstanceCmdLineArgMessage>()});
-  }
+  TMessageListener listener;
+  listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
+  FMessageSubscriptions.Subscribe(
+      *FMessenger, listener,
+      {MessageClassOf<TMostRecentlyUsedChangedMessage>(), MessageClassOf<TDocumentsActiveChangedMessage>(),
+       MessageClassOf<TDocumentsUpdatedMessage>(), MessageClassOf<TKeyboardShortcutPressed>(),
+       MessageClassOf<TPenTabletActiveCursorChangedMessage>(), MessageClassOf<TSingleInstanceCmdLineArgMessage>()});
 }
 
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
-  if (!FClosed && FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
+  if (!FClosed) FMessageSubscriptions.Unsubscribe(*FMessenger);
   if (FBlockOverlay) FBlockOverlay->hide();
   SetMainDocumentArea(nullptr);
 }
@@ -340,7 +349,7 @@ void TMainForm::Initialize() {
     Service<TMenuHelper>()->Initialize(menuBar());
     Service<IKeyboardShortcutsHelper>()->UpdateMenu(menuBar());
     Service<TPalettesHelper>()->Initialize(FPropertyBarArea, FDockArea);
-    if (FMessenger) FMessenger->Send<TMainFormInitializedMessage>(this);
+    FMessenger->Send<TMainFormInitializedMessage>(this);
   } catch (const std::exception& e) {
     Log::Error(e, "Main window set-up failed");
     Service<IErrorHandler>()->ShowError(TErrorCode::MainFormInit, true);
@@ -358,7 +367,7 @@ void TMainForm::showEvent(QShowEvent* Event) {
 
 void TMainForm::StartTask() {
   try {
-    if (FMessenger) FMessenger->Send<TMainFormShownMessage>(this);
+    FMessenger->Send<TMainFormShownMessage>(this);
     Service<IStartupWelcome>()->Show();
   } catch (const std::exception& e) {
     Log::Error(e, "Start of the main window failed");
@@ -414,14 +423,14 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 void TMainForm::FormClose() {
   FClosed = true;
   TApplicationHelper::SetState(TApplicationState::Stopping);
-  if (FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
+  FMessageSubscriptions.Unsubscribe(*FMessenger);
   TMainFormSession::UpdateFrom(*this);
   Release();
 }
 
 void TMainForm::Release() {
   try {
-    if (FMessenger) FMessenger->Send<TMainFormReleasingMessage>(this);
+    FMessenger->Send<TMainFormReleasingMessage>(this);
     Service<IStylus>()->SetActive(TPenTabletCursor::Pen);
     Service<TPalettesHelper>()->Release();
     Service<IStartupShutdown>()->Shutdown();
@@ -450,14 +459,17 @@ bool TMainForm::FormKeyDown(QKeyEvent* Event) {
   auto events = Service<TToolsEventHelper>();
   // Tools get the typed character as the event's text has it (case, composed keys).
   events->SendKeyDownToActive(active->ID(), CreateToolKeyboardEventData(*Event));
+  // A held key may call up a temporary tool: the pointer shows it before the press.
+  active->Update(WholeDocumentArea, TDocumentUpdateOption::Cursor);
   return true;
 }
 
 void TMainForm::FormKeyUp(QKeyEvent* Event) {
   auto events = Service<TToolsEventHelper>();
-  if (auto active = Service<IDocuments>()->GetActive())
-    events->SendKeyUpToActive(active->ID(), CreateToolKeyboardEventData(*Event));
+  const auto active = Service<IDocuments>()->GetActive();
+  if (active) events->SendKeyUpToActive(active->ID(), CreateToolKeyboardEventData(*Event));
   events->ClearKeyboardState();
+  if (active) active->Update(WholeDocumentArea, TDocumentUpdateOption::Cursor);
 }
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
@@ -526,11 +538,31 @@ void TMainForm::MessageListener(const void*, const TMessage& Message) {
           }
     }
   } else if (kind == MessageClassOf<TPenTabletActiveCursorChangedMessage>()) {
-    if (MainWindowBlocked()) return;
-    Service<IStylus>()->SetActive(static_cast<const TPenTabletActiveCursorChangedMessage&>(Message).Value());
+    ActiveCursorChanged(static_cast<const TPenTabletActiveCursorChangedMessage&>(Message).Value());
   } else if (kind == MessageClassOf<TSingleInstanceCmdLineArgMessage>()) {
     Service<ICommandLineProcessor>()->Process(static_cast<const TSingleInstanceCmdLineArgMessage&>(Message).Value());
   }
+}
+
+void TMainForm::DockAreaClosePanel(bool& Handled) {
+  if (Service<IUserInteraction>()->IsBlocked(TInteractions{TInteraction::Palettes, TInteraction::Application}))
+    Handled = true;
+}
+
+std::string TMainForm::Translate(const std::string& Text) const {
+  return Service<ILocalization>()->Translate(Text, MainFormTranslateSource());
+}
+
+void TMainForm::ActiveCursorChanged(TPenTabletCursor Cursor) {
+  if (MainWindowBlocked()) return;
+  const auto stylus = Service<IStylus>();
+  // Only a switch of the brush variant is worth telling: the pen's other end paints now.
+  if (!stylus->SetActive(Cursor)) return;
+  const auto quickInfo = Service<IQuickInfo>();
+  const char* source = "New tablet tool detected: %s";
+  const std::string tool = Translate(Cursor == TPenTabletCursor::Eraser ? "Eraser" : "Pen");
+  quickInfo->Show(TQuickInfoStyle::AutoHide,
+                  TQuickInfoContent::CreateStatic(FormatTranslated(Translate(source), source, tool)));
 }
 
 void TMainForm::DocumentAreaDblClick() {

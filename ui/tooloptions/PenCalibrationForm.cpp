@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/Thread.h"
+#include "platform/ui/ModalPolicy.h"
 #include "services/Log.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
@@ -279,7 +280,7 @@ void TPenCalibrationFormAccess::Show() {
   TLog<TPenCalibrationForm>::Info("Showing");
   Synchronize([calibration = FPenCalibration, tablet = FPenTablet] {
     TPenCalibrationForm form(calibration, tablet, QApplication::activeWindow());
-    form.exec();
+    ExecModal(form);
   });
 }
 

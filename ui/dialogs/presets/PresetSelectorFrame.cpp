@@ -17,6 +17,7 @@
 #include "ui/controls/PresetView.h"
 #include "ui/dialogs/presets/MenuSelectorFrame.h"
 #include "ui/dialogs/presets/PresetImages.h"
+#include "ui/dialogs/presets/ToolSelectorFrame.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 
 namespace velvorin {
@@ -465,6 +466,10 @@ QWidget* TPresetSelectorFrameFactory::CreatePresetSelector(QWidget* Parent, TPre
 QWidget* TPresetSelectorFrameFactory::CreateMenuSelector(QWidget* Parent) {
   return new TMenuSelectorFrame(
       MainMenuBar(), [helper = FShortcuts](const TQDLMenuItem* Item) { return helper->GetShortcutId(Item); }, Parent);
+}
+
+QWidget* TPresetSelectorFrameFactory::CreateToolSelector(QWidget* Parent) {
+  return new TToolSelectorFrame(FTools, FShortcutsEditor, Parent);
 }
 
 }  // namespace velvorin

@@ -22,8 +22,11 @@
 #include "services/interfaces/StartupShutdown.h"
 #include "services/interfaces/StartupWelcome.h"
 #include "services/tests/SystemInformationFakes.h"
+#include "tools/BestTool.h"
 #include "tools/EventHelper.h"
 #include "ui/controls/CustomCursor.h"
+#include "testing/OneTool.h"
+#include "testing/RecordingErrors.h"
 #include "testing/SilentDialogs.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/base/Styles.h"
@@ -50,37 +53,7 @@ inline TQtApplication& MainWindowApplication() {
   return *app;
 }
 
-class TNamedTool : public ITool {
- public:
-  explicit TNamedTool(TToolName Name) : FName(Name) {}
-  TToolName Name() override { return FName; }
-  bool GetInUse() override { return false; }
-
- private:
-  TToolName FName;
-};
-
-class TOneTool : public ITools {
- public:
-  void Initialize() override {}
-  bool LoadFrom(const TSessionValues*) override { return true; }
-  bool SaveTo(TSessionValues*) override { return true; }
-  std::vector<std::shared_ptr<ITool>> GetTools() override { return {Active}; }
-  std::shared_ptr<ITool> GetActive() override { return Active; }
-  std::shared_ptr<ITool> GetTool(TToolName Name) override { return Name == Active->Name() ? Active : nullptr; }
-  void SetActive(TToolName) override {}
-  std::shared_ptr<ITool> Active = std::make_shared<TNamedTool>(TToolName::Brush);
-};
-
 // The window's collaborators beyond the documents, each small and watched by the tests.
-class TRecordingErrors : public IErrorHandler {
- public:
-  void ShowError(TErrorCode Code) override { Codes.push_back(Code); }
-  void ShowError(TErrorCode Code, bool) override { Codes.push_back(Code); }
-  void ShowError(TErrorCode Code, const TErrorArgs&) override { Codes.push_back(Code); }
-  std::vector<TErrorCode> Codes;
-};
-
 // The start task's welcome messages: what the test gives it to do.
 class TScriptedWelcome : public IStartupWelcome {
  public:
@@ -221,6 +194,7 @@ class MainWindowTest : public DocumentTest {
     Container->RegisterInstance<IPenTablet>(std::make_shared<TNoTablet>());
     Container->RegisterInstance<TToolsEventHelper>(std::make_shared<TToolsEventHelper>(
         std::make_shared<TToolsHelper>(Tools), Errors, std::make_shared<TCustomCursorStore>(), Documents));
+    Container->RegisterInstance<TToolsHelperBestTool>(std::make_shared<TToolsHelperBestTool>(Tools, Preferences));
     auto status = std::make_shared<TMenuCommandStatus>(Documents, std::make_shared<TFakeUserInteraction>(), Dialogs,
                                                        localization);
     Container->RegisterInstance<TMenuHelper>(

@@ -1,11 +1,8 @@
 #include "ui/palettes/custom/Registration.h"
 
 #include "platform/ui/ModalPolicy.h"
-#include "presets/interfaces/PresetPreview.h"
-#include "presets/interfaces/Presets.h"
 #include "services/TypesRegistry.h"
 #include "services/interfaces/ErrorHandler.h"
-#include "services/interfaces/Localization.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 #include "ui/mainwindow/menucommands/MenuCommandTable.h"
 #include "ui/palettes/custom/CustomPalette.h"

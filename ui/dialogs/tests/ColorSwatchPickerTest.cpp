@@ -39,7 +39,7 @@ class ColorSwatchPickerTest : public DocumentTest, public ::testing::WithParamIn
     Container->RegisterInstance<ITools>(std::make_shared<testing::TOneTool>());
     Container->RegisterInstance<IDocuments>(Documents);
     // The program's colour dialog: the service in front of the picker window.
-    auto picker = std::make_shared<TColorPickerFormAccess>(Container);
+    auto picker = std::make_shared<TColorPickerFormAccess>(nullptr, Documents, nullptr);
     Container->RegisterInstance<IColorPickerForm>(picker);
     Container->RegisterInstance<IColorDialog>(std::make_shared<TColorDialog>(picker));
     // A document whose pixels are all orange.

@@ -16,6 +16,7 @@
 #include "platform/Container.h"
 #include "platform/ui/QtApplication.h"
 #include "input/interfaces/Stylus.h"
+#include "ui/controls/interfaces/QuickInfo.h"
 #include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/interfaces/ErrorHandler.h"
@@ -26,6 +27,7 @@
 #include "tools/EventHelper.h"
 #include "ui/controls/CustomCursor.h"
 #include "testing/OneTool.h"
+#include "testing/QuietInteraction.h"
 #include "testing/RecordingErrors.h"
 #include "testing/SilentDialogs.h"
 #include "tools/interfaces/Tools.h"
@@ -72,12 +74,32 @@ class TRecordingProcessor : public ICommandLineProcessor {
   std::vector<std::vector<std::string>> Opened;
 };
 
-class TPenOnlyStylus : public IStylus {
+// A pen whose other end counts as a switch of the brush variant.
+class TSwitchingStylus : public IStylus {
  public:
   bool LoadSession(const TSessionValues*) override { return true; }
   bool SaveSession(TSessionValues*) override { return true; }
-  TPenTabletCursor GetActive() override { return TPenTabletCursor::Pen; }
-  bool SetActive(TPenTabletCursor) override { return false; }
+  TPenTabletCursor GetActive() override { return FActive; }
+  bool SetActive(TPenTabletCursor Cursor) override {
+    if (Cursor == FActive) return false;
+    FActive = Cursor;
+    return true;
+  }
+  TPenTabletCursor FActive = TPenTabletCursor::Pen;
+};
+
+class TShownQuickInfo : public IQuickInfo {
+ public:
+  bool Show(TQuickInfoStyle Style, std::shared_ptr<IQuickInfoContent> Content) override {
+    Styles.push_back(Style);
+    Texts.push_back(Content->GetText());
+    return true;
+  }
+  bool Update() override { return true; }
+  bool Hide() override { return true; }
+  bool IsShown() override { return !Texts.empty(); }
+  std::vector<TQuickInfoStyle> Styles;
+  std::vector<std::string> Texts;
 };
 
 class TCountingShutdown : public IStartupShutdown {
@@ -106,18 +128,6 @@ class TNoShortcuts : public IKeyboardShortcutsProcessor, public IKeyboardShortcu
   std::string ShortcutToText(TShortCut) override { return {}; }
   void UpdateMenu(QMenuBar*) override {}
   bool IsSupportedShortcut(TShortCut) override { return false; }
-};
-
-class TNoPalettes : public IPalettes {
- public:
-  void Initialize() override {}
-  std::vector<std::shared_ptr<IPalette>> GetAll() override { return {}; }
-  void Release() override {}
-  std::shared_ptr<IPalette> Get(const std::string&) override { return nullptr; }
-  bool GetVisible(const std::string&) override { return false; }
-  void SetVisible(const std::string&, bool) override {}
-  bool LoadFrom(const TPalettesLayoutValues*) override { return true; }
-  bool SaveTo(TPalettesLayoutValues*) override { return false; }
 };
 
 class TRecordingMenuCommands : public IMenuCommandFactory {
@@ -183,7 +193,8 @@ class MainWindowTest : public DocumentTest {
     Container->RegisterInstance<IStartupWelcome>(Welcome);
     Container->RegisterInstance<IPluginHost>(std::make_shared<TFakePluginHost>());
     Container->RegisterInstance<ICommandLineProcessor>(CommandLine);
-    Container->RegisterInstance<IStylus>(std::make_shared<TPenOnlyStylus>());
+    Container->RegisterInstance<IStylus>(Stylus);
+    Container->RegisterInstance<IQuickInfo>(QuickInfo);
     Container->RegisterInstance<IStartupShutdown>(Shutdown);
     Container->RegisterInstance<IClipboard>(Clipboard);
     const auto shortcuts = std::make_shared<TNoShortcuts>();
@@ -192,6 +203,7 @@ class MainWindowTest : public DocumentTest {
     Container->RegisterInstance<IMenuCommandFactory>(MenuCommands);
     Container->RegisterInstance<IFrames>(Frames);
     Container->RegisterInstance<IPenTablet>(std::make_shared<TNoTablet>());
+    RegisterQuietInteraction(*Container);
     Container->RegisterInstance<TToolsEventHelper>(std::make_shared<TToolsEventHelper>(
         std::make_shared<TToolsHelper>(Tools), Errors, std::make_shared<TCustomCursorStore>(), Documents));
     Container->RegisterInstance<TToolsHelperBestTool>(std::make_shared<TToolsHelperBestTool>(Tools, Preferences));
@@ -219,6 +231,8 @@ class MainWindowTest : public DocumentTest {
   std::shared_ptr<TCountingClipboard> Clipboard = std::make_shared<TCountingClipboard>();
   std::shared_ptr<TRecordingMenuCommands> MenuCommands = std::make_shared<TRecordingMenuCommands>();
   std::shared_ptr<TNavigatorCalls> Frames = std::make_shared<TNavigatorCalls>();
+  std::shared_ptr<TSwitchingStylus> Stylus = std::make_shared<TSwitchingStylus>();
+  std::shared_ptr<TShownQuickInfo> QuickInfo = std::make_shared<TShownQuickInfo>();
   std::unique_ptr<TMainForm> Form;
 };
 

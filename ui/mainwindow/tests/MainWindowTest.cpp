@@ -357,38 +357,9 @@ TEST_F(MainWindowTest, APaletteStaysOpenWhileThePalettesAreBlocked) {
   interaction->Unblock(TInteraction::MainMenu);
 }
 
-class TSwitchingStylus : public IStylus {
- public:
-  bool LoadSession(const TSessionValues*) override { return true; }
-  bool SaveSession(TSessionValues*) override { return true; }
-  TPenTabletCursor GetActive() override { return FActive; }
-  bool SetActive(TPenTabletCursor Cursor) override {
-    if (Cursor == FActive) return false;
-    FActive = Cursor;
-    return true;
-  }
-  TPenTabletCursor FActive = TPenTabletCursor::Pen;
-};
-
-class TShownQuickInfo : public IQuickInfo {
- public:
-  bool Show(TQuickInfoStyle Style, std::shared_ptr<IQuickInfoContent> Content) override {
-    Styles.push_back(Style);
-    Texts.push_back(Content->GetText());
-    return true;
-  }
-  bool Update() override { return true; }
-  bool Hide() override { return true; }
-  bool IsShown() override { return !Texts.empty(); }
-  std::vector<TQuickInfoStyle> Styles;
-  std::vector<std::string> Texts;
-};
-
 TEST_F(MainWindowTest, TurningThePenOverSaysWhichEndPaintsNow) {
-  auto stylus = std::make_shared<TSwitchingStylus>();
-  auto quickInfo = std::make_shared<TShownQuickInfo>();
-  Container->RegisterInstance<IStylus>(stylus);
-  Container->RegisterInstance<IQuickInfo>(quickInfo);
+  const auto& stylus = Stylus;
+  const auto& quickInfo = QuickInfo;
   Messenger->Send<TPenTabletActiveCursorChangedMessage>(this, TPenTabletCursor::Eraser);
   Messenger->Send<TPenTabletActiveCursorChangedMessage>(this, TPenTabletCursor::Eraser);
   Messenger->Send<TPenTabletActiveCursorChangedMessage>(this, TPenTabletCursor::Pen);

@@ -173,7 +173,7 @@ TEST_F(AddCustomPaletteFormTest, MenuCommandsComeFromTheMainMenuAsATree) {
 
 TEST_F(AddCustomPaletteFormTest, TheAccessObjectRunsTheWindowAndReturnsTheChoice) {
   qputenv("VELVORIN_AUTO_DISMISS", "-1");
-  TAddCustomPaletteFormAccess access(Container);
+  TAddCustomPaletteFormAccess access(nullptr, Frames, nullptr);
   QTimer::singleShot(0, [] {
     auto* form = qobject_cast<TAddCustomPaletteForm*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);

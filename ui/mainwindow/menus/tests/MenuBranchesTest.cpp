@@ -65,19 +65,6 @@ class TFakePalettes : public IPalettes {
   std::vector<TPalettesLayoutValues> Loaded;
 };
 
-class TFakeDocumentArea : public IDocumentArea {
- public:
-  TQDLDocumentAreaArrangement GetArrangement() override { return Arrangement; }
-  void SetArrangement(TQDLDocumentAreaArrangement Value) override { Arrangement = Value; }
-  bool SupportsArrangement(TQDLDocumentAreaArrangement Value) override {
-    return Frames >= (Value == TQDLDocumentAreaArrangement::FourTiles ? 4
-                      : Value == TQDLDocumentAreaArrangement::OneTile ? 1
-                                                                      : 2);
-  }
-  TQDLDocumentAreaArrangement Arrangement = TQDLDocumentAreaArrangement::OneTile;
-  int Frames = 0;
-};
-
 class MenuBranchesTest : public DocumentTest {
  protected:
   void SetUp() override {

@@ -19,6 +19,7 @@
 #include "ui/palettes/custom/CustomPalette.h"
 #include "ui/palettes/custom/CustomPaletteFile.h"
 #include "ui/palettes/custom/CustomPaletteForms.h"
+#include "ui/palettes/custom/tests/CustomFrameServices.h"
 
 namespace velvorin {
 namespace {
@@ -135,6 +136,7 @@ class CustomPaletteTest : public ::testing::Test {
     QDir().mkpath(QString::fromStdString(Folder()));
     Container->RegisterInstance<IMessenger>(Messenger);
     Container->RegisterInstance<ITools>(Tools);
+    testing::RegisterCustomFrameServices(*Container);
     Factory = std::make_shared<TCustomPalettesFactory>(Container);
     Helper = std::make_shared<TManageCustomPalettesHelper>(Palettes, Factory, AddForm, nullptr, Dialogs);
     Container->RegisterInstance<IManageCustomPalettesHelper>(Helper);

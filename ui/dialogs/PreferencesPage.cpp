@@ -227,6 +227,12 @@ TQDLComboTrackBar* TPreferencesPage::AddNumber(const char* Name, const char* Lab
   return edit;
 }
 
+TQDLComboTrackBar* TPreferencesPage::AddNumber(const char* Name, const char* Label, TPreferencesEntry Entry,
+                                               bool Restart, const char* Suffix) {
+  const TPreferenceRange range = PreferenceRange(Entry).value();
+  return AddNumber(Name, Label, Entry, range.Min, range.Max, Restart, Suffix);
+}
+
 TQDLEdit* TPreferencesPage::AddFolder(const char* Name, const char* ButtonName, const char* Label,
                                       TPreferencesEntry Entry, bool Restart) {
   auto* edit = new TQDLEdit(FFrame);

@@ -137,8 +137,15 @@ void TTesselBitmapLayer::Assign(const TTesselPersistent* Source) {
   if (const auto* source = dynamic_cast<const TTesselBitmapLayer*>(Source)) {
     InsideUpdate(*this, [&] {
       // Tiles are shared copy-on-write; an empty source bitmap leaves ours as it is.
-      if (!source->FPixel->Empty()) InsideUpdate(*FPixel, [&] { FPixel->Assign(source->FPixel.get()); });
-      if (!source->FImpasto->Empty()) InsideUpdate(*FImpasto, [&] { FImpasto->Assign(source->FImpasto.get()); });
+      // The copy takes the source's fill colours too, so the tiles never painted stay
+      // unpainted on both sides instead of being filled to be shared.
+      const auto copy = [](TTesselBitmap& To, TTesselBitmap& From) {
+        if (From.Empty()) return;
+        To.SetFillColor(From.FillColor());
+        InsideUpdate(To, [&] { To.Assign(&From); });
+      };
+      copy(*FPixel, *source->FPixel);
+      copy(*FImpasto, *source->FImpasto);
     });
   }
   TTesselTransformationLayer::Assign(Source);

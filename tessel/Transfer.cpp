@@ -142,7 +142,7 @@ void CopyRows(TDst& Dst, const TRect& D, TTesselBitmap& Src, int32_t X, int32_t 
   const bool inside = Inside(Src, X, Y, X + w - 1, Y + h - 1);
   if (inside && X / TesselTileSize == (X + w - 1) / TesselTileSize && Y / TesselTileSize == (Y + h - 1) / TesselTileSize) {
     TTesselTileManager& manager = *Src.TileManager();
-    const TTileReadLock tile(manager, manager.GetTile(X, Y, TileOptionsRead));
+    const TTileReadLock tile(manager, manager.GetTile(X, Y, TileOptionsReadPixels));
     if (const TTesselTile* t = tile.Get()) {
       const int64_t srcStride = int64_t(t->Width) * t->Bpp;
       const auto* first = static_cast<const uint8_t*>(t->Data) + int64_t(Y & (TesselTileSize - 1)) * srcStride +
@@ -294,11 +294,11 @@ void StretchRows(TDst& Dst, const TRect& Clip, TTesselBitmap& Src, const TTessel
       int32_t r1 = r0;
       while (r1 < ch && rows[size_t(r1)] / TesselTileSize == tileRow) ++r1;
       const int32_t top = tileRow * TesselTileSize;
-      TTileReadLock next(manager, manager.GetTile(columns[0], top, TileOptionsRead));
+      TTileReadLock next(manager, manager.GetTile(columns[0], top, TileOptionsReadPixels));
       for (size_t run = 0; run < runCount; ++run) {
         const int32_t c0 = runStarts[run], c1 = runStarts[run + 1];
         const TTileReadLock tile(std::move(next));
-        if (run + 1 < runCount) next.Reset(manager.GetTile(columns[size_t(c1)], top, TileOptionsRead));
+        if (run + 1 < runCount) next.Reset(manager.GetTile(columns[size_t(c1)], top, TileOptionsReadPixels));
         const uint8_t* ahead = nullptr;
         size_t aheadStride = 0;
         TRowSpan aheadSpan;

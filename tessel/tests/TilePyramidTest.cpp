@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tessel/BitmapHelper.h"
 #include "tessel/BitmapLayer.h"
 #include "tessel/ImageProjection.h"
 #include "tessel/tests/EngineTestSupport.h"
@@ -67,6 +68,30 @@ class TilePyramidTest : public EngineTest {
   std::unique_ptr<TTesselDocument> Document;
   std::unique_ptr<TTesselImageProjection> Projection;
 };
+
+// A document too large to hold its full-size composite: a small level is rendered
+// through the levels above without keeping them, and an unpainted layer costs no
+// memory per tile either, so the whole picture takes about its small level.
+TEST_F(TilePyramidTest, ALargeDocumentIsShownSmallWithoutItsFullSizeLevels) {
+  const int32_t side = 12000;  // 144 million pixels: above the pass-through size
+  ASSERT_GE(int64_t(side) * side, TTesselTilePyramid::PassThroughPixels);
+  Document = std::make_unique<TTesselDocument>(nullptr, side, side, 72, TTesselColorMode::RGB8);
+  auto* layer = Document->Layers()->Add<TTesselBitmapLayer>();
+  layer->SetSize(side, side, TTesselColorFormat::RGBA8);
+  TTesselBitmapHelper::SetFillColorRGBA8(*layer->Pixel(), 0xFF336699u);
+  MakeProjection(TTesselTilePyramidQuality::Linear);
+  const int64_t before = Cache().CurrentSize();
+  const float scale = 1.0f / 64;
+  ASSERT_TRUE(Projection->Validate(scale, TRect{0, 0, side, side}));
+  const int32_t level = Projection->LevelFor(scale);
+  ASSERT_EQ(level, 6);
+  const TRect whole{0, 0, side, side};
+  EXPECT_EQ(Projection->RenderCost(scale, whole), 0) << "the level asked for is rendered";
+  EXPECT_GT(Projection->Pyramid()->WaitingTiles(0, whole), 0) << "the full-size level was not kept";
+  EXPECT_LT(Cache().CurrentSize() - before, int64_t(8) << 20);
+  const TColorRGBA8 p = LevelPixel(level, 10, 10);
+  EXPECT_EQ((std::array<int, 4>{p.B, p.G, p.R, p.A}), (std::array<int, 4>{0x99, 0x66, 0x33, 0xFF}));
+}
 
 TEST_F(TilePyramidTest, LevelsStopWhenSmallAndSixteenBitStaysAtTheTop) {
   TTesselTilePyramid pyramid(TTesselColorFormat::RGBA8, 3000, 2000, TTesselTilePyramidQuality::Linear);

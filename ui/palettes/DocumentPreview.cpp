@@ -22,19 +22,25 @@ TSize DocumentPictureSize(int32_t Width, int32_t Height, TSize Bound) {
 }
 
 QImage RenderDocumentPicture(TTesselDocument& Document, TSize Size) {
-  if (Size.Width <= 0 || Size.Height <= 0 || Document.Width() <= 0 || Document.Height() <= 0) return {};
+  TTesselImageProjection projection(&Document, TTesselColorFormat::RGBA8, TTesselTilePyramidQuality::Linear);
+  return RenderDocumentPicture(projection, Size);
+}
+
+QImage RenderDocumentPicture(TTesselImageProjection& Projection, TSize Size) {
+  const TTesselDocument* document = Projection.UserData().Document;
+  if (!document || Size.Width <= 0 || Size.Height <= 0 || document->Width() <= 0 || document->Height() <= 0)
+    return {};
   TTesselBackBuffer buffer;
   buffer.SetSize(Size.Width, Size.Height, TTesselColorFormat::RGBA8);
   FillTransparencyGrid(buffer, TTransparencyGridSize::Small, TTransparencyGridColor::Light);
-  const float scale = float(double(Size.Width) / Document.Width());
-  TTesselImageProjection projection(&Document, TTesselColorFormat::RGBA8, TTesselTilePyramidQuality::Linear);
-  projection.SetUseLevels(true);
-  const TRect whole{0, 0, Document.Width(), Document.Height()};
-  projection.Validate(scale, whole);
+  const float scale = float(double(Size.Width) / document->Width());
+  Projection.SetUseLevels(true);
+  const TRect whole{0, 0, document->Width(), document->Height()};
+  Projection.Validate(scale, whole);
   bool premultiplied = false;
-  TTesselTileManager* manager = projection.TileManager(scale, PyramidKeepLocked, premultiplied);
+  TTesselTileManager* manager = Projection.TileManager(scale, PyramidKeepLocked, premultiplied);
   {
-    TLockScope lock(*projection.Pyramid(), TLockHeld{});
+    TLockScope lock(*Projection.Pyramid(), TLockHeld{});
     TTesselBitmap level(manager);
     TTesselStretchTransferParams params;
     params.DstRect = buffer.BoundsRect();
@@ -68,12 +74,20 @@ TDocumentPreview::~TDocumentPreview() {
   if (FWorker.joinable()) FWorker.join();
 }
 
-void TDocumentPreview::Request(int32_t DocumentID, TDocumentData& Data, TSize Bound) {
+void TDocumentPreview::Request(int32_t DocumentID, TDocumentData& Data, TSize Bound, TTesselImageProjection* Shown) {
   TJob job;
   job.DocumentID = DocumentID;
   job.Size = DocumentPictureSize(Data.Width(), Data.Height(), Bound);
   if (job.Size.Width <= 0) return;
   job.Snapshot = TTesselImageRebuildJob::Snapshot(*Data.Data());
+  // What the window has rendered already is shared, not drawn again: the picture
+  // mostly comes from the small levels the window keeps.
+  if (Shown && Shown->Pyramid() && Shown->Pyramid()->Width() == job.Snapshot->Width() &&
+      Shown->Pyramid()->Height() == job.Snapshot->Height())
+    job.Projection = std::make_shared<TTesselImageProjection>(job.Snapshot.get(), Shown);
+  else
+    job.Projection = std::make_shared<TTesselImageProjection>(job.Snapshot.get(), TTesselColorFormat::RGBA8,
+                                                             TTesselTilePyramidQuality::Linear);
   {
     std::lock_guard lock(FLock);
     job.Generation = ++FGeneration;
@@ -109,10 +123,11 @@ void TDocumentPreview::Run() {
     }
     QImage picture;
     try {
-      picture = RenderDocumentPicture(*job.Snapshot, job.Size);
+      picture = RenderDocumentPicture(*job.Projection, job.Size);
     } catch (...) {
       // A picture that cannot be drawn stays away; the navigator keeps the last one.
     }
+    job.Projection.reset();
     job.Snapshot.reset();
     std::weak_ptr<std::atomic<bool>> alive = FAlive;
     Queue([this, alive, id = job.DocumentID, generation = job.Generation, picture = std::move(picture)] {

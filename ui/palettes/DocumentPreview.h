@@ -1,8 +1,10 @@
 #pragma once
 // The Navigator's picture of a whole document, drawn on a worker thread of its own:
 // a request takes a snapshot of the document's layers (tiles shared copy-on-write,
-// under the pixel gate) and the worker renders it through the display's projection
-// at the picture's scale. A newer request replaces one still waiting, so a burst of
+// under the pixel gate, unpainted tiles left unpainted) and the worker renders it
+// through a projection at the picture's scale, which starts with what the document's
+// window has rendered (its small levels), so mostly only a small level is reduced.
+// A large document is rendered through its full-size levels without keeping them. A newer request replaces one still waiting, so a burst of
 // changes renders once. The worker hands each picture to the main thread without
 // waiting for it, so stopping it never waits on the main thread (and a main thread
 // that waits for the worker can never hold it up).
@@ -23,11 +25,14 @@
 namespace velvorin {
 
 class TTesselDocument;
+class TTesselImageProjection;
 class TDocumentData;
 
 // The whole document drawn into a picture of exactly Size (transparent parts show
 // the checkerboard), through a tile pyramid level near that scale.
 QImage RenderDocumentPicture(TTesselDocument& Document, TSize Size);
+// The same through Projection (of the document to draw), whose rendered levels serve.
+QImage RenderDocumentPicture(TTesselImageProjection& Projection, TSize Size);
 // The picture's size for a document inside Bound: the document fitted, never enlarged.
 TSize DocumentPictureSize(int32_t Width, int32_t Height, TSize Bound);
 
@@ -38,7 +43,9 @@ class TDocumentPreview : public QObject {
   ~TDocumentPreview() override;
 
   // Queues a picture of the document as it is now, of DocumentPictureSize(Bound).
-  void Request(int32_t DocumentID, TDocumentData& Data, TSize Bound);
+  // Shown: the projection the document's window shows it through (null: none), whose
+  // rendered tiles the picture starts with.
+  void Request(int32_t DocumentID, TDocumentData& Data, TSize Bound, TTesselImageProjection* Shown = nullptr);
   // Drops a waiting request (the one being drawn is delivered, then ignored).
   void Reset();
   // Waits until no request waits or runs (tests and the bench).
@@ -52,6 +59,8 @@ class TDocumentPreview : public QObject {
     int32_t DocumentID = -1;
     uint64_t Generation = 0;
     std::shared_ptr<TTesselDocument> Snapshot;
+    // Over Snapshot; released before it.
+    std::shared_ptr<TTesselImageProjection> Projection;
     TSize Size{0, 0};
   };
   void Run();

@@ -73,6 +73,8 @@ std::shared_ptr<TTesselBitmap> SnapshotOf(TDocumentData& Data, TPixelLayer& Laye
   {
     // Between two of a stroke's dabs, never inside one.
     const std::lock_guard gate(Data.Data()->PixelGate());
+    // With the layer's fill colour: its unpainted tiles stay unpainted in the copy.
+    snapshot->SetFillColor(Layer.Pixel()->FillColor());
     snapshot->Assign(Layer.Pixel());
   }
   snapshot->SetBlendMode(TTesselBlendMode::Blend);

@@ -263,7 +263,8 @@ void TNavigatorFrame::SetDocument(int32_t DocumentID) {
 void TNavigatorFrame::UpdatePreview(int32_t DocumentID) {
   if (DocumentID != FDocumentID || !FPreviewEnabled) return;
   const auto document = Document();
-  if (document && document->Data()) FPreview.Request(FDocumentID, *document->Data(), PictureBound());
+  if (document && document->Data())
+    FPreview.Request(FDocumentID, *document->Data(), PictureBound(), document->Projection());
   UpdateControls();
 }
 

@@ -326,6 +326,20 @@ TEST_P(BlocksPluginTest, HostileObjectsAndRequestsAreRefused) {
   EXPECT_FALSE(doc->Selection()->IsPresent());
 }
 
+// A text re-rendered through the plug-in interface has the bound a document's reader
+// has; new data is sparse, so a large block costs only the tiles the plug-in touches.
+TEST_P(BlocksPluginTest, TextRenderingAndNewDataAreBounded) {
+  TDocumentData* doc = Doc();
+  ASSERT_TRUE(Run(doc, P(), "BOUNDS").Result);
+  EXPECT_EQ(Value("hugeText"), PLG_RESULT_FAILED);
+  EXPECT_NE(Value("smallText"), PLG_RESULT_FAILED) << "a small text passes the bound";
+  ASSERT_EQ(Value("bigData"), 1);
+  EXPECT_LT(Value("bigDataCost"), int64_t(1) << 20) << "3.6 GB of new data must not be cleared up front";
+  EXPECT_EQ(Value("bigSet"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("bigRead"), 0x04030201);
+  EXPECT_EQ(Value("bigUntouched"), 0);
+}
+
 TEST_P(BlocksPluginTest, PluginFPUChangesNeitherReachTheBlocksNorStay) {
   TDocumentData* doc = Doc();
   const TPluginFPUState before = TPluginFPUState::Current();
@@ -489,6 +503,12 @@ TEST_P(BlocksPluginTest, DialogsMemoryAndFileBlocks) {
   EXPECT_EQ(Value("kept"), 7);
   EXPECT_EQ(Value("release"), PLG_RESULT_OK);
   EXPECT_EQ(Value("releasedNull"), 1);
+  // Blocks released twice or never handed out are refused, and the program lives on.
+  EXPECT_EQ(Value("releaseTwice"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("twiceKept"), 1);
+  EXPECT_EQ(Value("releaseForeign"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("reallocForeign"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("foreignKept"), 1);
   EXPECT_EQ(Value("huge"), PLG_RESULT_EXCEPTION);
   EXPECT_EQ(Value("available"), 1);
   EXPECT_EQ(Value("fileNameEmpty"), 1);

@@ -64,7 +64,7 @@ void BusyFor(std::chrono::seconds Time) {
 TEST(TerminationSignalsTest, AStuckMainThreadEndsAfterTheGracePeriod) {
   const int status = RunChild(
       [](const std::function<void()>& Ready) {
-        TTerminationSignals signals([](int) {}, 300ms);
+        TTerminationSignals termination([](int) {}, 300ms);
         Ready();
         BusyFor(30s);  // never returns to the event loop
       },
@@ -77,7 +77,7 @@ TEST(TerminationSignalsTest, AStuckMainThreadEndsAfterTheGracePeriod) {
 TEST(TerminationSignalsTest, ASecondRequestEndsTheProgramAtOnce) {
   const int status = RunChild(
       [](const std::function<void()>& Ready) {
-        TTerminationSignals signals([](int) {}, std::chrono::milliseconds(60s));
+        TTerminationSignals termination([](int) {}, std::chrono::milliseconds(60s));
         Ready();
         BusyFor(30s);
       },
@@ -95,7 +95,7 @@ TEST(TerminationSignalsTest, AShutDownWithinTheGracePeriodRunsToItsEnd) {
   const int status = RunChild(
       [](const std::function<void()>& Ready) {
         {
-          TTerminationSignals signals([](int) { QCoreApplication::quit(); }, 300ms);
+          TTerminationSignals termination([](int) { QCoreApplication::quit(); }, 300ms);
           QTimer::singleShot(0, [&] { Ready(); });
           QCoreApplication::exec();
         }

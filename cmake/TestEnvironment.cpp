@@ -3,6 +3,11 @@
 // touches the user's data, and draws off screen unless a Qt platform is named. A
 // plain run, by hand or by ctest, needs no environment of its own.
 //
+// The user data, cache and state folders are the process's own: CTest runs each test
+// case as a process of its own, side by side with the other cases of the program, and
+// a case that writes the user's files (shortcuts, preferences, palettes) must never
+// see what another case wrote. They go when the process ends.
+//
 // Each test also gets a program folder of its own: CTest runs the tests of all
 // programs side by side, and they share the folder the test programs are built in,
 // so a test that puts a plug-in or an update library there would show it to every
@@ -11,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,13 +70,32 @@ class TPrivateProgramFolder : public ::testing::EmptyTestEventListener {
   std::string FFolder;
 };
 
+// The process's own user folders; removed at exit by the process that made them
+// (not by a forked child). Never destroyed: the removal runs after static destructors.
+const std::string* GUserFolders = nullptr;
+pid_t GUserFoldersOwner = 0;
+
+void RemoveUserFolders() {
+  if (!GUserFolders || ::getpid() != GUserFoldersOwner) return;
+  std::error_code ignored;
+  fs::remove_all(*GUserFolders, ignored);
+}
+
 [[gnu::constructor]] void SetUpTestEnvironment() {
   const std::string home = VELVORIN_TEST_HOME;
   ::mkdir((home.substr(0, home.rfind('/'))).c_str(), 0755);
   ::mkdir(home.c_str(), 0755);
-  SetFolder("XDG_DATA_HOME", home + "/data", 0755);
-  SetFolder("XDG_CACHE_HOME", home + "/cache", 0755);
-  SetFolder("XDG_STATE_HOME", home + "/state", 0755);
+  std::string user = home + "/user-XXXXXX";
+  if (::mkdtemp(user.data())) {
+    GUserFolders = new std::string(user);
+    GUserFoldersOwner = ::getpid();
+    std::atexit(RemoveUserFolders);
+  } else {
+    user = home;  // the program's shared folders
+  }
+  SetFolder("XDG_DATA_HOME", user + "/data", 0755);
+  SetFolder("XDG_CACHE_HOME", user + "/cache", 0755);
+  SetFolder("XDG_STATE_HOME", user + "/state", 0755);
   SetFolder("XDG_RUNTIME_DIR", home + "/run", 0700);
   SetFolder("TMPDIR", home + "/tmp", 0755);
   setenv("VELVORIN_SOURCE_DIR", VELVORIN_SOURCE_DIR, 1);

@@ -27,16 +27,16 @@ std::vector<TCommandRegistration> MakeRegistrations() {
   using N = TCommandName;
   return {
       CommandEntry<TNewDocumentCommand, TNewDocumentCommandParameter>(N::NewDocument),
-      CommandEntry<TOpenDocumentCommand>(N::OpenDocument),
-      CommandEntry<TImportDocumentCommand>(N::ImportDocument),
-      CommandEntry<TCloseDocumentCommand>(N::CloseDocument),
+      CommandEntry<TOpenDocumentCommand, TOpenDocumentCommandParameter>(N::OpenDocument),
+      CommandEntry<TImportDocumentCommand, TImportDocumentCommandParameter>(N::ImportDocument),
+      CommandEntry<TCloseDocumentCommand, TCloseDocumentCommandParameter>(N::CloseDocument),
       CommandEntry<TSaveDocumentCommand, TSaveDocumentCommandParameter>(N::SaveDocument),
       CommandEntry<TCloneDocumentCommand, TCloneDocumentCommandParameter>(N::CloneDocument),
       CommandEntry<TDuplicateDocumentCommand, TDuplicateDocumentCommandParameter>(N::DuplicateDocument),
-      CommandEntry<TOpenEventsCommand>(N::OpenEvents),
-      CommandEntry<TSaveEventsCommand>(N::SaveEvents),
+      CommandEntry<TOpenEventsCommand, TOpenEventsCommandParameter>(N::OpenEvents),
+      CommandEntry<TSaveEventsCommand, TSaveEventsCommandParameter>(N::SaveEvents),
       CommandEntry<TUndoRedoCommand, TUndoRedoCommandParameter>(N::UndoRedo),
-      CommandEntry<TPurgeMemoryCommand>(N::PurgeMemory),
+      CommandEntry<TPurgeMemoryCommand, TPurgeMemoryCommandParameter>(N::PurgeMemory),
       CommandEntry<TApplyFilterCommand, TApplyFilterCommandParameter>(N::ApplyFilter),
       CommandEntry<TResizeDocumentCommand, TResizeDocumentCommandParameter>(N::ResizeDocument),
       CommandEntry<TScaleDocumentCommand, TScaleDocumentCommandParameter>(N::ScaleDocument),
@@ -65,13 +65,13 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TPasteFromClipboardCommand, TPasteFromClipboardCommandParameter>(N::PasteFromClipboard),
       CommandEntry<TFillLayerCommand, TFillLayerCommandParameter>(N::FillLayer),
       CommandEntry<TMapGradientCommand, TMapGradientCommandParameter>(N::MapGradient),
-      CommandEntry<TCaptureCapturedCommand>(N::CaptureCaptured),
-      CommandEntry<TCapturePaperCommand>(N::CapturePaper),
-      CommandEntry<TCaptureImagestampCommand>(N::CaptureImagestamp),
-      CommandEntry<TCaptureGradientCommand>(N::CaptureGradient),
-      CommandEntry<TCaptureColorSetCommand>(N::CaptureColorSet),
-      CommandEntry<TEditPresetCommand>(N::EditPreset),
-      CommandEntry<TShowWebsiteCommand>(N::ShowWebsite),
+      CommandEntry<TCaptureCapturedCommand, TCaptureCapturedCommandParameter>(N::CaptureCaptured),
+      CommandEntry<TCapturePaperCommand, TCapturePaperCommandParameter>(N::CapturePaper),
+      CommandEntry<TCaptureImagestampCommand, TCaptureImagestampCommandParameter>(N::CaptureImagestamp),
+      CommandEntry<TCaptureGradientCommand, TCaptureGradientCommandParameter>(N::CaptureGradient),
+      CommandEntry<TCaptureColorSetCommand, TCaptureColorSetCommandParameter>(N::CaptureColorSet),
+      CommandEntry<TEditPresetCommand, TEditPresetCommandParameter>(N::EditPreset),
+      CommandEntry<TShowWebsiteCommand, TShowWebsiteCommandParameter>(N::ShowWebsite),
       CommandEntry<TCheckForUpdatesCommand>(N::CheckForUpdates),
       CommandEntry<TShowAboutCommand>(N::ShowAbout),
       CommandEntry<TShowSystemInformationCommand>(N::ShowSystemInformation),
@@ -80,7 +80,7 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TShowFileInformationCommand>(N::ShowFileInformation),
       CommandEntry<TPrintDocumentCommand>(N::PrintDocument),
       CommandEntry<TShowPenCalibrationCommand>(N::ShowPenCalibration),
-      CommandEntry<TSendFeedbackCommand>(N::SendFeedback),
+      CommandEntry<TSendFeedbackCommand, TSendFeedbackCommandParameter>(N::SendFeedback),
       CommandEntry<TShowPresetManagerCommand>(N::ShowPresetManager),
       CommandEntry<TBackgroundToLayerCommand, TBackgroundToLayerCommandParameter>(N::BackgroundToLayer),
       CommandEntry<TExtendLayerCommand, TExtendLayerCommandParameter>(N::ExtendLayer),
@@ -95,9 +95,9 @@ std::vector<TCommandRegistration> MakeRegistrations() {
       CommandEntry<TSeamCarveLayerCommand, TSeamCarveLayerCommandParameter>(N::SeamCarveLayer),
       CommandEntry<TAddGuideCommand, TAddGuideCommandParameter>(N::AddGuide),
       CommandEntry<TClearGuidesCommand, TClearGuidesCommandParameter>(N::ClearGuides),
-      CommandEntry<TLockGuidesCommand>(N::LockGuides),
-      CommandEntry<TShowGridCommand>(N::ShowGrid),
-      CommandEntry<TShowImpastoCommand>(N::ShowImpasto),
+      CommandEntry<TLockGuidesCommand, TLockGuidesCommandParameter>(N::LockGuides),
+      CommandEntry<TShowGridCommand, TShowGridCommandParameter>(N::ShowGrid),
+      CommandEntry<TShowImpastoCommand, TShowImpastoCommandParameter>(N::ShowImpasto),
       CommandEntry<TSetLayerVisibilityCommand, TSetLayerVisibilityCommandParameter>(N::SetLayerVisibility),
       CommandEntry<TSetLayerBlendModeCommand, TSetLayerBlendModeCommandParameter>(N::SetLayerBlendMode),
       CommandEntry<TSetLayerLockingCommand, TSetLayerLockingCommandParameter>(N::SetLayerLocking),
@@ -124,6 +124,12 @@ void RegisterParameters() {
 const std::vector<TCommandRegistration>& CommandRegistrations() {
   static const std::vector<TCommandRegistration> registrations = MakeRegistrations();
   return registrations;
+}
+
+const TCommandRegistration* FindCommandRegistration(const std::string& CommandName) {
+  for (const auto& entry : CommandRegistrations())
+    if (CommandNameText(entry.Name) == CommandName) return &entry;
+  return nullptr;
 }
 
 void RegisterCommands() {

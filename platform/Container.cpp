@@ -114,6 +114,14 @@ bool TContainer::IsRegisteredAnyRaw(std::type_index Service) const {
   return false;
 }
 
+std::vector<std::pair<std::type_index, std::string>> TContainer::Registrations() const {
+  std::lock_guard lock(FLock);
+  std::vector<std::pair<std::type_index, std::string>> result;
+  result.reserve(FRegistrations.size());
+  for (const auto& item : FRegistrations) result.emplace_back(item.ServiceType, item.Name);
+  return result;
+}
+
 void TContainer::Clear() {
   std::vector<std::shared_ptr<void>> created;
   {

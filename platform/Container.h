@@ -143,6 +143,8 @@ class TContainer {
   std::vector<std::shared_ptr<void>> ResolveAllRaw(std::type_index Service);
   bool IsRegisteredRaw(std::type_index Service, const std::string& Name) const;
   bool IsRegisteredAnyRaw(std::type_index Service) const;
+  // Every registration's service and name, in registration order.
+  std::vector<std::pair<std::type_index, std::string>> Registrations() const;
 
  private:
   std::shared_ptr<void> Produce(size_t Index);

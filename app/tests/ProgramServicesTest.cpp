@@ -11,6 +11,7 @@
 #include "files/events/Interfaces.h"
 #include "files/plugins/InternalPluginVLDReader.h"
 #include "files/plugins/InternalPluginVLDWriter.h"
+#include "platform/ui/tests/TestApplication.h"
 #include "pluginhost/core/PluginRegistry.h"
 #include "presets/history/BrushHistory.h"
 #include "presets/history/ColorsHistory.h"
@@ -52,6 +53,28 @@ TEST(ProgramServicesTest, BuiltInDocumentPluginsResolveAndRegisterTheirEntries) 
   // Saving with no document window open is "no active document", not a failure.
   EXPECT_EQ(TInternalPluginVLDWriter::Entry("VL_INTERNAL_VLD_WRITER", PLG_SELECTOR_EXECUTE, nullptr),
             PLG_RESULT_NO_DOCUMENT);
+}
+
+// Every service, factory, command, menu command, start-up step and window the program
+// registers can be made from what the program registers: one that cannot would fail
+// start-up, or a command or menu item, only when it is first asked for.
+TEST(ProgramServicesTest, EveryRegistrationOfTheProgramResolves) {
+  testing::TestApplication();
+  TContainer& container = testing::ProgramContainer();
+  // The program makes the shared images on the main thread once the container exists.
+  if (!container.IsRegistered<ISharedResources>())
+    container.RegisterInstance<ISharedResources>(std::make_shared<TNoSharedResources>());
+  const auto registrations = container.Registrations();
+  std::string failed;
+  for (const auto& [service, name] : registrations) {
+    const std::string what = SimpleTypeName(service) + (name.empty() ? "" : " \"" + name + "\"");
+    try {
+      if (!container.ResolveRaw(service, name)) failed += what + ": null\n";
+    } catch (const std::exception& e) {
+      failed += what + ": " + e.what() + "\n";
+    }
+  }
+  EXPECT_EQ(failed, "");
 }
 
 // The error report describes the active document through the document library; the

@@ -4,6 +4,7 @@
 #include "commands/DialogCommands.h"
 
 #include "commands/tests/CommandTestSupport.h"
+#include "testing/ScriptedUpdater.h"
 
 namespace velvorin::command_testing {
 namespace {
@@ -11,23 +12,6 @@ namespace {
 using R = TCanExecuteResult;
 using S = TShowWebsiteSite;
 using I = TProductUpdaterInstallResult;
-
-class TFakeUpdater : public IProductUpdater {
- public:
-  void Initialize() override {}
-  bool LoadSession(const TSessionValues*) override { return true; }
-  bool SaveSession(TSessionValues*) override { return true; }
-  void CheckScheduled() override {}
-  TProductUpdaterInstallResult Install() override {
-    ++FInstalls;
-    return FResult;
-  }
-  bool IsBusy() override { return FBusy; }
-  bool HasUpdate() override { return false; }
-  I FResult = I::NoUpdate;
-  bool FBusy = false;
-  int32_t FInstalls = 0;
-};
 
 class TFakeUpdateConfiguration : public IProductUpdaterConfiguration {
  public:
@@ -62,6 +46,9 @@ class TFakePrinter : public IDocumentPrinter {
     FPrinted = Document;
     return FResult;
   }
+  bool ExecutePrintSetupDialog() override { return false; }
+  bool ExecutePrintDialog() override { return false; }
+  TPrinterPageInfo PageInfo() override { return {}; }
   bool FCanPrint = true;
   bool FResult = true;
   std::shared_ptr<IDocument> FPrinted;
@@ -123,7 +110,7 @@ class DialogCommandsTest : public CommandTest {
   std::shared_ptr<TCountingForm<ISystemInformationForm>> SystemInformation =
       std::make_shared<TCountingForm<ISystemInformationForm>>();
   std::shared_ptr<TFakePrinter> Printer = std::make_shared<TFakePrinter>();
-  std::shared_ptr<TFakeUpdater> Updater = std::make_shared<TFakeUpdater>();
+  std::shared_ptr<testing::TScriptedUpdater> Updater = std::make_shared<testing::TScriptedUpdater>();
   std::shared_ptr<TFakeUpdateConfiguration> Configuration = std::make_shared<TFakeUpdateConfiguration>();
   std::shared_ptr<TMessageDialogs> Messages = std::make_shared<TMessageDialogs>();
   bool InstallerReady = true;
@@ -184,7 +171,7 @@ TEST_F(DialogCommandsTest, TheUpdaterTellsWhatHappened) {
   };
   for (const auto& c : cases) {
     Messages->FMessages.Clear();
-    Updater->FResult = c.Result;
+    Updater->Result = c.Result;
     InstallerReady = c.Ready;
     const auto command = Updates();
     ASSERT_EQ(command->CanExecute(nullptr, nullptr), R::Ok);
@@ -194,14 +181,14 @@ TEST_F(DialogCommandsTest, TheUpdaterTellsWhatHappened) {
     const std::vector<std::string> expected = c.Message ? std::vector<std::string>{c.Message} : std::vector<std::string>{};
     EXPECT_EQ(Messages->FMessages.Lines(), expected) << EnumName(c.Result);
   }
-  Updater->FBusy = true;
+  Updater->Busy = true;
   EXPECT_EQ(Updates()->CanExecute(nullptr, nullptr), R::NotSupported);
   // Without an update server there is nothing to ask.
-  Updater->FBusy = false;
+  Updater->Busy = false;
   Configuration->FUrl.clear();
-  const int32_t installs = Updater->FInstalls;
+  const int32_t installs = Updater->Installs;
   EXPECT_EQ(Updates()->CanExecute(nullptr, nullptr), R::NotSupported);
-  EXPECT_EQ(Updater->FInstalls, installs);
+  EXPECT_EQ(Updater->Installs, installs);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "commands/interfaces/OpenDocument.h"
 #include "document/DocumentData.h"
 #include "platform/Format.h"
+#include "services/interfaces/DialogAnswers.h"
 
 namespace velvorin {
 
@@ -55,7 +56,7 @@ bool TRecoveryMessage::AskToRestore() {
   const TModalResult answer =
       FDialogs->MessageBox(FLocalization->TranslateText(QuestionText), TQDLMsgDlgType::Warning,
                            TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}, TPreferencesEntry::WarningRecovery);
-  return answer != mrNo;
+  return AgreedToWarning(answer);
 }
 
 int TRecoveryMessage::Restore(const std::vector<std::string>& Files) {

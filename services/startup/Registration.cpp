@@ -22,25 +22,10 @@
 #include "services/startup/PresetsRelease.h"
 #include "services/startup/TesselInit.h"
 #include "services/startup/ToolsInit.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
 
 namespace velvorin {
 
-namespace {
-// Whether some library registered an implementation of TService.
-template <class TService>
-bool IsInRegistry() {
-  const TTypesRegistry& registry = TTypesRegistry::Instance();
-  for (int i = 0; i < registry.Count(); ++i)
-    if (registry.GetItem(i).ServiceType == typeid(TService)) return true;
-  return false;
-}
-}  // namespace
-
 void RegisterStartupStepTypes() {
-  // Steps join only once every collaborator they call exists; the driver names the
-  // first missing one ("Task %s is not implemented").
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPreInitTask>(
       "TStartupShutdownPreInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownEnvironmentInitTask>(
@@ -52,6 +37,8 @@ void RegisterStartupStepTypes() {
 }
 
 void RegisterModuleStepTypes() {
+  // Every step of the program is registered: a collaborator that cannot be made fails
+  // start-up with the container's error naming it.
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDefaultInitTask>("TStartupShutdownDefaultInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPaintCoreInitTask>("TStartupShutdownPaintCoreInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownFontsInitTask>("TStartupShutdownFontsInitTask");
@@ -60,36 +47,18 @@ void RegisterModuleStepTypes() {
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPresetsInitTask>("TStartupShutdownPresetsInitTask");
   TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPresetsReleaseTask>(
       "TStartupShutdownPresetsReleaseTask");
-  // The tools work on document windows: the step joins once the main window registers
-  // them and its palettes' refresh.
-  if (IsInRegistry<ITools>() && IsInRegistry<IDocuments>() && IsInRegistry<IFrames>())
-    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownToolsInitTask>("TStartupShutdownToolsInitTask");
-  // The windows' steps join once the main window's folder registers the palettes, the
-  // frames and the clipboard, and the control set its settings.
-  if (IsInRegistry<IPalettes>() && IsInRegistry<IFrames>() && IsInRegistry<IControlSet>() &&
-      IsInRegistry<IKeyboardShortcuts>()) {
-    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownUserInterfaceInitTask>(
-        "TStartupShutdownUserInterfaceInitTask");
-    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownUserInterfaceReleaseTask>(
-        "TStartupShutdownUserInterfaceReleaseTask");
-  }
-  if (IsInRegistry<IPalettes>() && IsInRegistry<ITools>() && IsInRegistry<IPresets>()) {
-    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownSessionInitTask>("TStartupShutdownSessionInitTask");
-    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownSessionReleaseTask>(
-        "TStartupShutdownSessionReleaseTask");
-  }
-  if (IsInRegistry<IProductUpdater>() && IsInRegistry<IRecoveryInformation>()) {
-    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPostInitTask>("TStartupShutdownPostInitTask");
-    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPreReleaseTask>("TStartupShutdownPreReleaseTask");
-  }
-  if (IsInRegistry<IClipboard>())
-    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDefaultReleaseTask>(
-        "TStartupShutdownDefaultReleaseTask");
-  if (IsInRegistry<IPenTablet>() && IsInRegistry<IPenCalibration>()) {
-    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDevicesInitTask>("TStartupShutdownDevicesInitTask");
-    TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDevicesReleaseTask>(
-        "TStartupShutdownDevicesReleaseTask");
-  }
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownToolsInitTask>("TStartupShutdownToolsInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownUserInterfaceInitTask>(
+      "TStartupShutdownUserInterfaceInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownUserInterfaceReleaseTask>(
+      "TStartupShutdownUserInterfaceReleaseTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownSessionInitTask>("TStartupShutdownSessionInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownSessionReleaseTask>("TStartupShutdownSessionReleaseTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPostInitTask>("TStartupShutdownPostInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownPreReleaseTask>("TStartupShutdownPreReleaseTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDefaultReleaseTask>("TStartupShutdownDefaultReleaseTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDevicesInitTask>("TStartupShutdownDevicesInitTask");
+  TTypesRegistry::Add<IStartupShutdownTask, TStartupShutdownDevicesReleaseTask>("TStartupShutdownDevicesReleaseTask");
 }
 
 }  // namespace velvorin

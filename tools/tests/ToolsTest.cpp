@@ -10,13 +10,13 @@
 namespace velvorin {
 
 // A tool interface for the typed look-up below.
-class IZoomTool {
+class IStepsTool {
  public:
-  virtual ~IZoomTool() = default;
+  virtual ~IStepsTool() = default;
   virtual int Steps() = 0;
 };
 template <>
-struct TToolInterface<IZoomTool> {
+struct TToolInterface<IStepsTool> {
   static constexpr TToolName Name = TToolName::Zoom;
 };
 
@@ -25,7 +25,7 @@ namespace {
 using namespace tool_testing;
 
 // Records what the registry asks of it.
-class TJournalTool : public TBaseTool, public IToolEvents, public IZoomTool {
+class TJournalTool : public TBaseTool, public IToolEvents, public IStepsTool {
  public:
   TJournalTool(TToolName ToolName, std::vector<std::string>& Journal, std::shared_ptr<IDocuments> Documents,
                std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IPreferences> Preferences)
@@ -177,8 +177,8 @@ TEST_F(ToolsTest, TypedLookUpByTheInterfacesTool) {
   auto zoom = Make(TToolName::Zoom);
   auto tools = std::make_shared<TTools>(Messenger, std::vector<std::shared_ptr<ITool>>{Make(TToolName::Brush), zoom});
   TToolsHelper helper(tools);
-  ASSERT_NE(helper.GetTool<IZoomTool>(), nullptr);
-  EXPECT_EQ(helper.GetTool<IZoomTool>()->Steps(), 3);
+  ASSERT_NE(helper.GetTool<IStepsTool>(), nullptr);
+  EXPECT_EQ(helper.GetTool<IStepsTool>()->Steps(), 3);
   EXPECT_EQ(helper.GetActiveTool<IToolEvents>(), nullptr);
   tools->SetActive(TToolName::Brush);
   EXPECT_NE(helper.GetActiveTool<IToolEvents>(), nullptr);

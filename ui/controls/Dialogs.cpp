@@ -211,15 +211,12 @@ std::vector<QPushButton*> TMessageForm::Buttons() const {
   return buttons;
 }
 
-void TMessageForm::keyPressEvent(QKeyEvent* Event) {
-  // Escape cancels; on a question without a Cancel button it answers No, an answer
-  // the question offers, rather than a Cancel it has no button for.
-  if (Event->key() == Qt::Key_Escape) {
-    if (CancelButton && CancelButton->objectName() == QStringLiteral("No")) CancelButton->click();
-    else done(mrCancel);
-    return;
-  }
-  QDialog::keyPressEvent(Event);
+// Escape and the title bar's close button cancel; on a question without a Cancel
+// button they answer No, an answer the question offers, rather than a Cancel it has no
+// button for. Never 0, the answer of a warning the user switched off.
+void TMessageForm::reject() {
+  if (CancelButton && CancelButton->objectName() == QStringLiteral("No")) CancelButton->click();
+  else done(mrCancel);
 }
 
 TMessageForm* CreateMessageDialog(const std::string& Msg, const std::string& Details, TQDLMsgDlgType DlgType,

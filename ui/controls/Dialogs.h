@@ -52,8 +52,8 @@ class TMessageForm : public QDialog {
   // The buttons from left to right.
   std::vector<QPushButton*> Buttons() const;
 
- protected:
-  void keyPressEvent(QKeyEvent* Event) override;
+ public slots:
+  void reject() override;
 };
 
 // Builds a message box without showing it (the caller owns it).

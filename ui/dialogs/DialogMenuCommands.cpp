@@ -1,8 +1,5 @@
 #include "ui/dialogs/DialogMenuCommands.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
-
 #include "commands/DocumentFileCommands.h"
 #include "commands/LayerContentCommands.h"
 #include "files/events/Events.h"
@@ -30,10 +27,9 @@ bool Unlocked(const C& X) { return X.Status().IsUnlocked(); }
 bool UnlockedWithDocument(const C& X) { return X.Status().IsUnlocked() && X.Status().HasDocument(); }
 bool UnlockedWithSelection(const C& X) { return X.Status().IsUnlocked() && X.Status().HasSelection(); }
 
-// A row whose item shows once its dialog exists and runs the command through it.
-#define VELVORIN_DIALOG_ROW(ClassName, Enabled, Command, Dialog)                  \
-  {ClassName, [](const C& X) { return X.HasDialog(Dialog); }, Enabled,           \
-   [](const C& X) { X.RunDialog(Command, Dialog); }}
+// A row that runs the command through its dialog.
+#define VELVORIN_DIALOG_ROW(ClassName, Enabled, Command, Dialog) \
+  {ClassName, nullptr, Enabled, [](const C& X) { X.RunDialog(Command, Dialog); }}
 
 bool CanDelete(const C& X) {
   auto& s = X.Status();
@@ -58,7 +54,7 @@ void SaveEvents(const C& X) {
   X.RunAction([&X] {
     const std::shared_ptr<IDocument> document = X.ActiveDocument();
     const auto dialogs = X.Service<IFileDialogs>();
-    if (!document || !document->Data() || !dialogs) return;
+    if (!document || !document->Data()) return;
     TFileDialogRequest request;
     request.Title = X.TranslateText("Save Events");
     request.Filter = "Events (*.Vle)|*.vle";
@@ -86,8 +82,7 @@ void SaveEvents(const C& X) {
 }
 
 bool CanPrintWithPreview(const C& X) {
-  const auto printer = X.Service<IDocumentPrinter>();
-  return UnlockedWithDocument(X) && printer && printer->CanPrint();
+  return UnlockedWithDocument(X) && X.Service<IDocumentPrinter>()->CanPrint();
 }
 
 // The preview first; Print there leads to the system print dialog, and only its OK
@@ -96,30 +91,25 @@ void PrintWithPreview(const C& X) {
   X.RunAction([&X] {
     const std::shared_ptr<IDocument> document = X.ActiveDocument();
     if (!document || !document->Data()) return;
+    const auto printer = X.Service<IDocumentPrinter>();
+    if (!printer) return;
     bool print = false;
     RunOnMainThread([&] {
       print = TPrintPreviewForm::Execute(*document->Data(), X.Service<ILocalization>(), X.Service<IColorDialog>(),
-                                         MainFormWidget());
-      if (!print) return;
-      QPrinter printer;
-      QPrintDialog dialog(&printer, MainFormWidget());
-      dialog.setObjectName(QStringLiteral("PrintDialog"));
-      dialog.setOption(QAbstractPrintDialog::PrintToFile);
-      print = ExecModal(dialog) == QDialog::Accepted;
+                                         printer, MainFormWidget());
     });
-    if (print) X.Run(N::PrintDocument, nullptr, TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
+    if (print && printer->ExecutePrintDialog()) X.Run(N::PrintDocument, nullptr, TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
   });
 }
 
 bool CanDeleteLayout(const C& X) {
-  const auto library = X.Service<IPalettesLayoutLibrary>();
-  return Unlocked(X) && library && HasDeletablePalettesLayout(*library);
+  return Unlocked(X) && HasDeletablePalettesLayout(*X.Service<IPalettesLayoutLibrary>());
 }
 
 // The chosen layout goes at once, without a further question.
 void DeleteLayout(const C& X) {
   const auto library = X.Service<IPalettesLayoutLibrary>();
-  if (!library || !HasDeletablePalettesLayout(*library)) return;
+  if (!HasDeletablePalettesLayout(*library)) return;
   X.RunAction([&X, library] {
     RunOnMainThread([&] {
       TDeletePalettesLayoutForm form(X.Service<ILocalization>(), library, MainFormWidget());
@@ -129,18 +119,15 @@ void DeleteLayout(const C& X) {
 }
 
 const TMenuCommandRow Rows[] = {
-    {"TDeleteLayoutCommand", [](const C& X) { return X.Has<IPalettesLayoutLibrary>(); }, CanDeleteLayout,
-     DeleteLayout},
-    {"TPrintWithPreviewCommand", [](const C& X) { return X.Has<IDocumentPrinter>(); }, CanPrintWithPreview,
-     PrintWithPreview},
-    {"TSaveEventsCommand", [](const C& X) { return X.Has<IFileDialogs>(); }, CanSaveEvents, SaveEvents},
+    {"TDeleteLayoutCommand", nullptr, CanDeleteLayout, DeleteLayout},
+    {"TPrintWithPreviewCommand", nullptr, CanPrintWithPreview, PrintWithPreview},
+    {"TSaveEventsCommand", nullptr, CanSaveEvents, SaveEvents},
     VELVORIN_DIALOG_ROW("TDuplicateDocumentCommand",
                         [](const C& X) { return UnlockedWithDocument(X) && !X.Status().IsProtected(); },
                         N::DuplicateDocument, "TDuplicateDocumentForm"),
     VELVORIN_DIALOG_ROW("TCanvasSizeCommand", UnlockedWithDocument, N::ResizeDocument, "TResizeDocumentForm"),
     VELVORIN_DIALOG_ROW("TDocumentSizeCommand", UnlockedWithDocument, N::ScaleDocument, "TScaleDocumentForm"),
-    {"TRotateDocumentFreeCommand", [](const C& X) { return X.HasDialog("TRotateDocumentForm"); },
-     UnlockedWithDocument,
+    {"TRotateDocumentFreeCommand", nullptr, UnlockedWithDocument,
      [](const C& X) {
        if (X.Status().TextRasterized()) X.RunDialog(N::FreeRotateDocument, "TRotateDocumentForm");
      }},
@@ -154,7 +141,7 @@ const TMenuCommandRow Rows[] = {
                           return s.IsUnlocked() && s.IsLayerPixel() && !s.IsLayerBackground() && s.IsLayerVisible();
                         },
                         N::SeamCarveLayer, "TSeamCarveLayerForm"),
-    {"TDeleteCommand", [](const C& X) { return X.HasDialog("TFillLayerForm"); }, CanDelete, Delete},
+    {"TDeleteCommand", nullptr, CanDelete, Delete},
     VELVORIN_DIALOG_ROW("TSendFeedbackCommand", Unlocked, N::SendFeedback, "TSendFeedbackForm"),
     VELVORIN_DIALOG_ROW("TSelectFeatherCommand", UnlockedWithSelection, N::FeatherSelection, "TFeatherSelectionForm"),
     VELVORIN_DIALOG_ROW("TSelectModifyCommand", UnlockedWithSelection, N::ModifySelection, "TModifySelectionForm"),

@@ -23,7 +23,6 @@
 #include "ui/controls/TreeView.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHtml.h"
 #include "ui/dialogs/KeyboardShortcutsSets.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcutsHelper.h"
@@ -465,21 +464,23 @@ void ApplyKeyboardShortcuts(const std::vector<TKeyboardShortcut>& Shortcuts, IKe
 void TKeyboardShortcutsEditor::Show() {
   Log::Info("Showing");
   const std::shared_ptr<TContainer> container = FContainer.lock();
+  if (!container) return;
+  // Every program has these: one that is missing is the container's error naming it.
   TKeyboardShortcutsEditorServices services;
-  services.Localization = OptionalService<ILocalization>(container);
-  services.KeyboardShortcuts = OptionalService<IKeyboardShortcuts>(container);
-  services.KeyboardShortcutsHelper = OptionalService<IKeyboardShortcutsHelper>(container);
-  services.Sets = OptionalService<IKeyboardShortcutsSets>(container);
-  services.EditorHelper = OptionalService<IKeyboardShortcutsEditorHelper>(container);
-  services.Html = OptionalService<IKeyboardShortcutsEditorHtml>(container);
-  services.ErrorHandler = OptionalService<IErrorHandler>(container);
-  services.Dialogs = OptionalService<IDialogs>(container);
-  services.FileDialogs = OptionalService<IFileDialogs>(container);
+  services.Localization = container->Resolve<ILocalization>();
+  services.KeyboardShortcuts = container->Resolve<IKeyboardShortcuts>();
+  services.KeyboardShortcutsHelper = container->Resolve<IKeyboardShortcutsHelper>();
+  services.Sets = container->Resolve<IKeyboardShortcutsSets>();
+  services.EditorHelper = container->Resolve<IKeyboardShortcutsEditorHelper>();
+  services.Html = container->Resolve<IKeyboardShortcutsEditorHtml>();
+  services.ErrorHandler = container->Resolve<IErrorHandler>();
+  services.Dialogs = container->Resolve<IDialogs>();
+  services.FileDialogs = container->Resolve<IFileDialogs>();
   RunOnMainThread([&] {
     auto* mainForm = qobject_cast<QMainWindow*>(MainFormWidget());
     QMenuBar* menu = mainForm ? mainForm->menuBar() : nullptr;
     TKeyboardShortcutsEditorForm form(services, menu, MainFormWidget());
-    if (!form.ShowModal() || !mainForm || !services.KeyboardShortcuts || !services.KeyboardShortcutsHelper) return;
+    if (!form.ShowModal() || !mainForm) return;
     ApplyKeyboardShortcuts(form.Shortcuts(), *services.KeyboardShortcuts, *services.KeyboardShortcutsHelper, menu);
   });
 }

@@ -31,7 +31,6 @@
 #include "ui/palettes/interfaces/Colors.h"
 #include "presets/interfaces/GradientLibrary.h"
 #include "presets/interfaces/PresetPreview.h"
-#include "ui/mainwindow/OptionalService.h"
 
 namespace velvorin {
 
@@ -413,10 +412,11 @@ std::unique_ptr<TCommandParameter> TLockGroupedLayerForm::GetParameter() {
 // --- Fill ---
 
 TFillLayerForm::TFillLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
-                               std::shared_ptr<TContainer> Container)
+                               std::shared_ptr<IColors> Colors, std::shared_ptr<IGradientLibrary> Gradients,
+                               std::shared_ptr<IPresetPreview> Previews)
     : TCommandDialogForm("FillLayerForm", "Fill", 422, ClientHeight, std::move(Localization)),
       FDocuments(std::move(Documents)),
-      FColors(OptionalColors(Container)) {
+      FColors(std::move(Colors)) {
   const int width = ButtonLeft(422) - 2 * Margin;
   FContentsGroup = Place(new TQDLGroupBox(QStringLiteral("Contents"), this), "GroupBox1", Margin, Margin, width, 83);
   TQDLLabel* label1 = LabelAt(FContentsGroup, "Label1", "Use:", LabelLeft, 22);
@@ -444,29 +444,25 @@ TFillLayerForm::TFillLayerForm(std::shared_ptr<ILocalization> Localization, std:
   ArrangeControlsEx({label2}, {FOpacityEdit}, 3);
   {
     const TUpdateGuard guard(FUpdateCount);
-    FillGradientBox(Container);
+    FillGradientBox(*Gradients, *Previews);
   }
   ContentsBoxChange();
   connect(FContentsBox, &QComboBox::currentIndexChanged, this, [this] { ContentsBoxChange(); });
 }
 
-void TFillLayerForm::FillGradientBox(const std::shared_ptr<TContainer>& Container) {
-  const auto library = OptionalService<IGradientLibrary>(Container);
-  if (!library) return;
-  const auto preview = OptionalService<IPresetPreview>(Container);
+void TFillLayerForm::FillGradientBox(IGradientLibrary& Gradients, IPresetPreview& Previews) {
   const TPreviewSettings settings =
       TPreviewSettings::CreateSized({64, 16}, {TPreviewFlag::Icon, TPreviewFlag::Defaults});
-  for (const auto& item : library->Items()) {
+  for (const auto& item : Gradients.Items()) {
     if (!item) continue;
     FGradients.push_back(item->Id());
     const std::string name = FLocalization ? FLocalization->TranslatePreset(item->GetName()) : item->GetName();
     QIcon icon;
-    if (preview)
-      if (const std::unique_ptr<TBitmapSurface> surface = preview->GetGradientPreview(item->Id(), settings))
-        icon = QIcon(QPixmap::fromImage(ImageOfSurface(*surface)));
+    if (const std::unique_ptr<TBitmapSurface> surface = Previews.GetGradientPreview(item->Id(), settings))
+      icon = QIcon(QPixmap::fromImage(ImageOfSurface(*surface)));
     FGradientBox->addItem(icon, QString::fromStdString(name));
   }
-  const auto active = std::find(FGradients.begin(), FGradients.end(), library->GetActiveItem());
+  const auto active = std::find(FGradients.begin(), FGradients.end(), Gradients.GetActiveItem());
   FGradientBox->setCurrentIndex(active == FGradients.end() ? (FGradients.empty() ? -1 : 0)
                                                            : int(active - FGradients.begin()));
 }
@@ -488,8 +484,8 @@ TGUID TFillLayerForm::Gradient() const {
 }
 
 std::unique_ptr<TCommandParameter> TFillLayerForm::GetParameter() {
-  const TColorRGB8 foreground = FColors ? FColors->GetForegroundColor() : TColorRGB8{0, 0, 0};
-  const TColorRGB8 background = FColors ? FColors->GetBackgroundColor() : TColorRGB8{255, 255, 255};
+  const TColorRGB8 foreground = FColors->GetForegroundColor();
+  const TColorRGB8 background = FColors->GetBackgroundColor();
   const auto opacity = uint8_t(std::clamp(FOpacityEdit->Value(), 0, 100));
   TDocumentData* data = DataOf(FDocuments ? FDocuments->GetActive() : nullptr);
   const TPixelLayer* layer = data ? data->Layer()->Active() : nullptr;

@@ -4,10 +4,13 @@
 // filling a layer with a colour.
 #include "platform/Container.h"
 #include "platform/GUID.h"
+#include "presets/interfaces/GradientLibrary.h"
+#include "presets/interfaces/PresetPreview.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin {
 
@@ -177,9 +180,10 @@ class TFillLayerForm : public TCommandDialogForm {
   // The item of ContentsBox that fills with a gradient.
   static constexpr int GradientItem = 5;
 
-  using TInject = velvorin::TInject<ILocalization, IDocuments, TContainer>;
+  using TInject = velvorin::TInject<ILocalization, IDocuments, IColors, IGradientLibrary, IPresetPreview>;
   TFillLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
-                 std::shared_ptr<TContainer> Container);
+                 std::shared_ptr<IColors> Colors, std::shared_ptr<IGradientLibrary> Gradients,
+                 std::shared_ptr<IPresetPreview> Previews);
   std::unique_ptr<TCommandParameter> GetParameter() override;
   // Shows the gradient box and its room for "Gradient", hides them otherwise.
   void ContentsBoxChange();
@@ -193,7 +197,7 @@ class TFillLayerForm : public TCommandDialogForm {
   TGUID Gradient() const;
 
  private:
-  void FillGradientBox(const std::shared_ptr<TContainer>& Container);
+  void FillGradientBox(IGradientLibrary& Gradients, IPresetPreview& Previews);
 
   std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<IColors> FColors;

@@ -58,21 +58,14 @@ QIcon AnchorGlyph(int Column, int Row, int AnchorColumn, int AnchorRow) {
 
 }  // namespace
 
-std::shared_ptr<IColors> OptionalColors(const std::shared_ptr<TContainer>& Container) {
-  if (!Container) return nullptr;
-  if (Container->IsRegistered<IColors>()) return Container->Resolve<IColors>();
-  if (Container->IsRegistered<IColors>("TPaintingToolColors")) return Container->Resolve<IColors>("TPaintingToolColors");
-  return nullptr;
-}
-
 TResizeDocumentForm::TResizeDocumentForm(std::shared_ptr<ILocalization> Localization,
                                          std::shared_ptr<IDocuments> Documents,
                                          std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IDialogs> Dialogs,
-                                         std::shared_ptr<TContainer> Container)
+                                         std::shared_ptr<IColors> Colors)
     : TSizeForm("ResizeDocumentForm", "Canvas Size", ClientHeight, std::move(Localization), std::move(Preferences)),
       FDocuments(std::move(Documents)),
       FDialogs(std::move(Dialogs)),
-      FColors(OptionalColors(Container)) {
+      FColors(std::move(Colors)) {
   BuildCurrentGroup(Margin, 0);
   const int newTop = FGroupBox1->geometry().bottom() + 8;
   BuildNewSizeRows(newTop, 22 + 2 * RowSpacing + 3 * AnchorButtonSize + 10, false);
@@ -138,8 +131,7 @@ void TResizeDocumentForm::UpdateAnchorImages() {
 }
 
 std::unique_ptr<TCommandParameter> TResizeDocumentForm::GetParameter() {
-  TColorRGB8 fill{255, 255, 255};
-  if (FColors) fill = FFillBox->currentIndex() == 0 ? FColors->GetForegroundColor() : FColors->GetBackgroundColor();
+  const TColorRGB8 fill = FFillBox->currentIndex() == 0 ? FColors->GetForegroundColor() : FColors->GetBackgroundColor();
   return std::make_unique<TResizeDocumentCommandParameter>(FSize.Width, FSize.Height, Anchor(), fill);
 }
 

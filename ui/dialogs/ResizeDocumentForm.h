@@ -8,10 +8,10 @@
 #include "services/interfaces/Dialogs.h"
 #include "ui/dialogs/SizeForm.h"
 #include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin {
 
-class IColors;
 class TDocumentData;
 class TQDLSpeedButton;
 
@@ -19,10 +19,10 @@ class TResizeDocumentForm : public TSizeForm {
   Q_OBJECT
  public:
   static constexpr int ClientHeight = 292;
-  using TInject = velvorin::TInject<ILocalization, IDocuments, IPreferences, IDialogs, TContainer>;
+  using TInject = velvorin::TInject<ILocalization, IDocuments, IPreferences, IDialogs, IColors>;
   TResizeDocumentForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
                       std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IDialogs> Dialogs,
-                      std::shared_ptr<TContainer> Container);
+                      std::shared_ptr<IColors> Colors);
 
   std::unique_ptr<TCommandParameter> GetParameter() override;
   TResizeAnchor Anchor() const;
@@ -43,9 +43,5 @@ class TResizeDocumentForm : public TSizeForm {
   std::array<TQDLSpeedButton*, 9> FAnchorButtons{};
   TQDLComboBox* FFillBox = nullptr;
 };
-
-// The colours service when one is registered (the colours palette's, else the
-// painting tools' own).
-std::shared_ptr<IColors> OptionalColors(const std::shared_ptr<TContainer>& Container);
 
 }  // namespace velvorin

@@ -68,16 +68,21 @@ TEST_F(RecoveryMessageTest, TheQuestionIsAWarningTheUserCanSwitchOff) {
   EXPECT_TRUE(Windows->Open.empty());
 }
 
-// A switched-off question returns what the box gives without asking: every answer
-// but No restores.
-TEST_F(RecoveryMessageTest, EveryAnswerButNoRestores) {
-  for (const TModalResult answer : {mrYes, mrOk, mrCancel, mrNone}) {
+// Yes restores, and so does a question the user switched off (no box, answer 0); No,
+// Escape and the box's close button (No on this Yes/No box, or a Cancel) keep the copies
+// for another start.
+TEST_F(RecoveryMessageTest, OnlyYesOrASwitchedOffQuestionRestores) {
+  const struct {
+    TModalResult Answer;
+    bool Restores;
+  } cases[] = {{mrYes, true}, {mrNone, true}, {mrNo, false}, {mrCancel, false}};
+  for (const auto& c : cases) {
     Windows->Open.clear();
     Factory->Requests.clear();
     Copies->Files = {"/r/Document-1.vld"};
-    Dialogs->Answer = answer;
+    Dialogs->Answer = c.Answer;
     EXPECT_FALSE(Show());
-    EXPECT_EQ(Factory->Requests.size(), 1u) << "answer " << answer;
+    EXPECT_EQ(Factory->Requests.size(), c.Restores ? 1u : 0u) << "answer " << c.Answer;
   }
 }
 

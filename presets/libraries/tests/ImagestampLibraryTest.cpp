@@ -14,7 +14,7 @@ using namespace velvorin::testing;
 
 TEST(ImagestampLibraryTest, StampsAreAddedWholeAndOnlyAsRGBA) {
   TOwnUserDataFolder userData;
-  auto messenger = std::make_shared<TRecordingMessenger>();
+  auto messenger = std::make_shared<TKeepingMessenger>();
   auto library = std::make_shared<TImagestampLibrary>(std::make_shared<TMemoryResources>(), messenger, nullptr);
   TPaintCoreImagestamp stamp = StampImage(64, 32, 32, 32, 2, 3);
   EXPECT_EQ(library->AddItem(TestId(1), "Leaves", stamp), TestId(1));

@@ -34,14 +34,14 @@ class PalettesLayoutLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FResources = std::make_shared<TMemoryResources>();
-    FMessenger = std::make_shared<TRecordingMessenger>();
+    FMessenger = std::make_shared<TKeepingMessenger>();
     FLibrary = std::make_shared<TPalettesLayoutLibrary>(FResources, FMessenger);
   }
   size_t ChangedMessages() { return FMessenger->Of<TPalettesLayoutLibraryChangedMessage>().size(); }
 
   TOwnUserDataFolder FUserData;
   std::shared_ptr<TMemoryResources> FResources;
-  std::shared_ptr<TRecordingMessenger> FMessenger;
+  std::shared_ptr<TKeepingMessenger> FMessenger;
   std::shared_ptr<TPalettesLayoutLibrary> FLibrary;
 };
 

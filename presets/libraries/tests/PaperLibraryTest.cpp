@@ -79,7 +79,7 @@ class PaperLibraryTest : public ::testing::Test {
 
   std::unique_ptr<TOwnUserDataFolder> FUserData;
   std::shared_ptr<TMemoryResources> FResources = std::make_shared<TMemoryResources>();
-  std::shared_ptr<TRecordingMessenger> FMessenger = std::make_shared<TRecordingMessenger>();
+  std::shared_ptr<TKeepingMessenger> FMessenger = std::make_shared<TKeepingMessenger>();
   std::shared_ptr<TPaperLibrary> FLibrary;
 };
 

@@ -101,7 +101,7 @@ class TMemoryResources : public IStandardResources {
 };
 
 // Records every message by class name and first value.
-class TRecordingMessenger : public IMessenger {
+class TKeepingMessenger : public IMessenger {
  public:
   int32_t SubscribeToMessage(TMessageClass, TMessageListener) override { return 0; }
   void Unsubscribe(TMessageClass, int32_t, bool) override {}

@@ -18,7 +18,7 @@ TEST(PresetsRegistrationTest, LibrariesAreSharedSingletons) {
   RegisterPresetsLibrariesTypes();
   TContainer container;
   container.RegisterInstance<IStandardResources>(std::make_shared<TMemoryResources>());
-  container.RegisterInstance<IMessenger>(std::make_shared<TRecordingMessenger>());
+  container.RegisterInstance<IMessenger>(std::make_shared<TKeepingMessenger>());
   container.RegisterInstance<ILocalization>(std::make_shared<TPresetLocalization>());
   container.RegisterInstance<IPreferences>(std::make_shared<TPreferences>());
   container.RegisterInstance<TContainer>(std::shared_ptr<TContainer>(&container, [](TContainer*) {}));

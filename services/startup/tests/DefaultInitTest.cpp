@@ -12,6 +12,7 @@
 #include "services/startup/DefaultInit.h"
 #include "services/tests/PrivateFolders.h"
 #include "services/tests/StartupFakes.h"
+#include "testing/ScriptedUpdater.h"
 
 namespace velvorin {
 namespace {
@@ -31,18 +32,6 @@ class TNoResources : public IStandardResources {
   std::string Path;
 };
 
-class TIdleUpdater : public IProductUpdater {
- public:
-  void Initialize() override { Initialized = true; }
-  bool LoadSession(const TSessionValues*) override { return true; }
-  bool SaveSession(TSessionValues*) override { return true; }
-  void CheckScheduled() override {}
-  TProductUpdaterInstallResult Install() override { return TProductUpdaterInstallResult::NoUpdate; }
-  bool IsBusy() override { return false; }
-  bool HasUpdate() override { return false; }
-  bool Initialized = false;
-};
-
 TEST(DefaultInitTest, MigratesThenOpensThePreviewCache) {
   // It empties and migrates the user data folder, which the other steps' tests use.
   TPrivateFolders folders;
@@ -59,7 +48,7 @@ TEST(DefaultInitTest, MigratesThenOpensThePreviewCache) {
   auto preferences = std::make_shared<TPreferences>();
   auto errors = std::make_shared<TRecordingErrorHandler>();
   auto resources = std::make_shared<TNoResources>();
-  auto updater = std::make_shared<TIdleUpdater>();
+  auto updater = std::make_shared<testing::TScriptedUpdater>();
   auto cache = std::make_shared<TBitmapCache>();
   TStartupShutdownDefaultInitTask step(std::make_shared<TRecordingMessenger>(), errors, preferences,
                                        std::make_shared<TPresetsMigrator>(preferences), resources, updater, cache);

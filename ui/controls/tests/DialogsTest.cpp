@@ -79,20 +79,33 @@ TEST_F(DialogsTest, CaptionsAndResults) {
   for (const auto& r : results) EXPECT_EQ(MsgDlgButtonResult(r.Button), r.Result) << MsgDlgButtonName(r.Button);
 }
 
-TEST_F(DialogsTest, EscapeEnterAndClicks) {
+// Escape and the title bar's close button cancel, or answer No on a question without
+// Cancel; neither answers 0, which callers read as a warning switched off.
+TEST_F(DialogsTest, EscapeEnterCloseAndClicks) {
+  const std::function<void(QDialog*)> escape = [](QDialog* D) { testing::SendKey(D, Qt::Key_Escape); };
+  const std::function<void(QDialog*)> enter = [](QDialog* D) { testing::SendKey(D, Qt::Key_Return); };
+  const std::function<void(QDialog*)> close = [](QDialog* D) { D->close(); };
+  const std::function<void(QDialog*)> clickNo = [](QDialog* D) {
+    D->findChild<QPushButton*>(QStringLiteral("No"))->click();
+  };
   const struct {
-    int Key;
+    const char* Name;
+    std::function<void(QDialog*)> Answer;
+    TQDLMsgDlgButtons Buttons;
     TModalResult Result;
-  } keys[] = {{Qt::Key_Escape, mrCancel}, {Qt::Key_Return, mrYes}};
-  for (const auto& k : keys) {
-    OnNextBox([k](QDialog* D) { testing::SendKey(D, k.Key); });
-    EXPECT_EQ(MessageDlg("Replace?", TQDLMsgDlgType::Confirmation, {B::Yes, B::No, B::Cancel}, Identity), k.Result);
+  } cases[] = {
+      {"Escape", escape, {B::Yes, B::No, B::Cancel}, mrCancel},
+      {"Enter", enter, {B::Yes, B::No, B::Cancel}, mrYes},
+      {"close button", close, {B::Yes, B::No, B::Cancel}, mrCancel},
+      {"No", clickNo, {B::Yes, B::No}, mrNo},
+      {"Escape without Cancel", escape, {B::Yes, B::No}, mrNo},
+      {"close button without Cancel", close, {B::Yes, B::No}, mrNo},
+      {"close button on OK", close, {B::OK}, mrCancel},
+  };
+  for (const auto& c : cases) {
+    OnNextBox(c.Answer);
+    EXPECT_EQ(MessageDlg("Replace?", TQDLMsgDlgType::Confirmation, c.Buttons, Identity), c.Result) << c.Name;
   }
-  OnNextBox([](QDialog* D) { D->findChild<QPushButton*>(QStringLiteral("No"))->click(); });
-  EXPECT_EQ(MessageDlg("Replace?", TQDLMsgDlgType::Confirmation, {B::Yes, B::No}, Identity), mrNo);
-  // A question without Cancel: Escape answers No, an answer the box offers.
-  OnNextBox([](QDialog* D) { testing::SendKey(D, Qt::Key_Escape); });
-  EXPECT_EQ(MessageDlg("Replace?", TQDLMsgDlgType::Confirmation, {B::Yes, B::No}, Identity), mrNo);
   // Help does not close the box; Escape then does.
   OnNextBox([](QDialog* D) {
     D->findChild<QPushButton*>(QStringLiteral("Help"))->click();

@@ -2,6 +2,7 @@
 
 #include "platform/Format.h"
 #include "services/Common.h"
+#include "services/interfaces/DialogAnswers.h"
 #include "services/xml/XMLParser.h"
 #include "ui/dialogs/presets/MoveBrushVariantForm.h"
 
@@ -38,10 +39,7 @@ void TPresetManagerBrushesHelper::Warn(const std::string& Text) {
   if (FDialogs) FDialogs->MessageBox(Translate(Text), TQDLMsgDlgType::Warning, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
 }
 
-bool TPresetManagerBrushesHelper::Confirm(const std::string& Text) {
-  return !FDialogs || FDialogs->MessageBox(Text, TQDLMsgDlgType::Confirmation,
-                                           TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) != mrNo;
-}
+bool TPresetManagerBrushesHelper::Confirm(const std::string& Text) { return AskYesNo(*FDialogs, Text); }
 
 bool TPresetManagerBrushesHelper::CanRename(const TGUID& PresetID) {
   if (const auto category = FBrushLibrary->GetCategory(PresetID)) return !category->IsReadOnly();

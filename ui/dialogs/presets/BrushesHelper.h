@@ -50,7 +50,7 @@ class TPresetManagerBrushesHelper : public IPresetManagerBrushesHelper {
   std::string Translate(const std::string& Text) const;
   std::string Shown(const std::string& Name) const;
   void Warn(const std::string& Text);
-  // False only for the answer No.
+  // True only for the answer Yes.
   bool Confirm(const std::string& Text);
   bool AskMoveTarget(const TGUID& VariantID, TGUID& Target, std::string& NewCategoryName);
 

@@ -39,7 +39,7 @@ class TPresetItemHelperCommon {
   std::string Translate(const std::string& Text) const;
   std::string Shown(const std::string& Name) const;
   void Warn(const char* Text);
-  // False only for the answer No.
+  // True only for the answer Yes.
   bool Confirm(const std::string& Text);
   // The input box; false on Cancel.
   bool AskName(const char* Caption, std::string& Value);
@@ -154,7 +154,6 @@ class TPresetManagerGradientHelper : public TPresetItemHelper<IPresetManagerGrad
   void Edit(const TGUID& PresetID) override;
 
  private:
-  void ReplaceStored(const TGUID& PresetID, const TGradientData& Data);
   std::shared_ptr<IColors> FColors;
   std::shared_ptr<IGradientEditorForm> FGradientEditor;
 };

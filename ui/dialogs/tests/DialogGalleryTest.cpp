@@ -31,6 +31,7 @@
 #include "ui/dialogs/KeyboardShortcutsEditorForm.h"
 #include "ui/dialogs/PrintPreviewForm.h"
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboTrackBar.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
 #include "ui/dialogs/LanguageFiles.h"
 #include "ui/mainwindow/forms/UpdatePreferencesFrame.h"
@@ -142,6 +143,9 @@ std::unique_ptr<TKeyboardShortcutsEditorForm> ShortcutsEditor(const std::shared_
 // The dialogs see one document of 2480 x 3508 at 300 pixels per inch with one layer.
 std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents) {
   auto preferences = std::make_shared<TPreferences>();
+  auto colors = std::make_shared<testing::TFakeColors>();
+  auto gradients = std::make_shared<command_testing::TFakeGradientLibrary>();
+  auto previews = std::make_shared<testing::TNoPreviews>();
   auto presets = std::make_shared<testing::TMemorySizePresets>();
   presets->FPresets = {testing::SizePreset("A4 (300 dpi)", 2480, 3508, 300), testing::SizePreset("Web", 800, 600, 72)};
   auto container = std::make_shared<TContainer>();
@@ -163,11 +167,14 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"KeyboardShortcutsEditorForm", [menu] { return ShortcutsEditor(menu); }},
       {"PrintPreviewForm",
        [=] {
-         auto form = std::make_unique<TPrintPreviewForm>(nullptr, nullptr);
+         auto form = std::make_unique<TPrintPreviewForm>(nullptr, nullptr, nullptr);
          form->Load(*Documents->GetActive()->Data());
          form->CaptionBox()->setChecked(true);
          form->CutMarksBox()->setChecked(true);
          form->MoreOptionsBox()->setChecked(true);
+         // Smaller than the page, so the label and the crop marks show around it.
+         form->ScaleToPaperBox()->setChecked(false);
+         form->ScaleEdit()->SetValue(60);
          return form;
        }},
       {"SortColorSetForm", [] { return std::make_unique<TSortColorSetForm>(nullptr); }},
@@ -200,13 +207,10 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"NewPixelLayerForm", [=] { return std::make_unique<TNewPixelLayerForm>(nullptr, Documents); }},
       {"NewGroupLayerForm", [=] { return std::make_unique<TNewGroupLayerForm>(nullptr, Documents); }},
       {"LockGroupedLayerForm", [=] { return std::make_unique<TLockGroupedLayerForm>(nullptr, Documents); }},
-      {"FillLayerForm", [=] { return std::make_unique<TFillLayerForm>(nullptr, Documents, nullptr); }},
+      {"FillLayerForm", [=] { return std::make_unique<TFillLayerForm>(nullptr, Documents, colors, gradients, previews); }},
       {"FillLayerForm-Gradient",
        [=] {
-         auto gradients = std::make_shared<TContainer>();
-         gradients->RegisterInstance<IGradientLibrary>(std::make_shared<command_testing::TFakeGradientLibrary>());
-         gradients->Build();
-         auto form = std::make_unique<TFillLayerForm>(nullptr, Documents, gradients);
+         auto form = std::make_unique<TFillLayerForm>(nullptr, Documents, colors, gradients, previews);
          form->ContentsBox()->setCurrentIndex(TFillLayerForm::GradientItem);
          return form;
        }},
@@ -223,7 +227,7 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
                                                    nullptr);
        }},
       {"ResizeDocumentForm",
-       [=] { return std::make_unique<TResizeDocumentForm>(nullptr, Documents, preferences, nullptr, nullptr); }},
+       [=] { return std::make_unique<TResizeDocumentForm>(nullptr, Documents, preferences, nullptr, colors); }},
       {"ScaleDocumentForm", [=] { return std::make_unique<TScaleDocumentForm>(nullptr, Documents, preferences); }},
       {"SeamCarveLayerForm", [=] { return std::make_unique<TSeamCarveLayerForm>(nullptr, Documents, preferences); }},
       {"DuplicateDocumentForm", [=] { return std::make_unique<TDuplicateDocumentForm>(nullptr, Documents); }},

@@ -115,7 +115,8 @@ TEST_F(LayerFormsTest, LockAndFill) {
   const auto locking = ValuesOf<TLockGroupedLayerCommandParameter>(lock.GetParameter()).FValue;
   EXPECT_EQ(locking, (TLayerLocking{TLayerLock::Position, TLayerLock::All}));
 
-  TFillLayerForm fill(nullptr, FDocuments, nullptr);
+  TFillLayerForm fill(nullptr, FDocuments, std::make_shared<testing::TFakeColors>(),
+                      std::make_shared<command_testing::TFakeGradientLibrary>(), std::make_shared<testing::TNoPreviews>());
   EXPECT_EQ(fill.ContentsBox()->currentIndex(), 0);
   EXPECT_EQ(fill.OpacityEdit()->Value(), 100);
   fill.ContentsBox()->setCurrentIndex(3);
@@ -132,13 +133,9 @@ TEST_F(LayerFormsTest, LockAndFill) {
 
 TEST_F(LayerFormsTest, FillWithAGradientFromForegroundToBackground) {
   AddPixel(Data(), "A");
-  auto container = std::make_shared<TContainer>();
   const auto gradients = std::make_shared<command_testing::TFakeGradientLibrary>();
   const auto colors = std::make_shared<testing::TFakeColors>();
-  container->RegisterInstance<IGradientLibrary>(gradients);
-  container->RegisterInstance<IColors>(colors);
-  container->Build();
-  TFillLayerForm fill(nullptr, FDocuments, container);
+  TFillLayerForm fill(nullptr, FDocuments, colors, gradients, std::make_shared<testing::TNoPreviews>());
   EXPECT_EQ(fill.height(), TFillLayerForm::ClientHeight);
   EXPECT_TRUE(fill.GradientBox()->isHidden());
   ASSERT_EQ(fill.GradientBox()->count(), 1);

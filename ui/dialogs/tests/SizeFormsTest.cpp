@@ -47,10 +47,7 @@ class SizeFormsTest : public DocumentTest {
   }
   TDocumentData& Data() { return *FDocuments->FActive->Data(); }
   std::unique_ptr<TResizeDocumentForm> Canvas() {
-    auto container = std::make_shared<TContainer>();
-    container->RegisterInstance<IColors>(FColors);
-    container->Build();
-    return std::make_unique<TResizeDocumentForm>(nullptr, FDocuments, FPreferences, FDialogs, container);
+    return std::make_unique<TResizeDocumentForm>(nullptr, FDocuments, FPreferences, FDialogs, FColors);
   }
   std::unique_ptr<TScaleDocumentForm> Scale() {
     return std::make_unique<TScaleDocumentForm>(nullptr, FDocuments, FPreferences);

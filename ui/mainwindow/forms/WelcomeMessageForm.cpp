@@ -12,7 +12,7 @@
 #include <exception>
 
 #include "commands/interfaces/Command.h"
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DialogCommands.h"
 #include "platform/ui/ModalPolicy.h"
 #include "platform/ui/SvgImageList.h"
 #include "services/Application.h"

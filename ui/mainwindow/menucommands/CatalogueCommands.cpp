@@ -1,24 +1,25 @@
 // The Edit, Document, Select, Window and Help menu commands, Exit and Clear Recent,
 // and the layer-content selection the layers palette runs by name.
+#include "commands/ClipboardCommands.h"
+#include "commands/DialogCommands.h"
 #include "commands/DocumentGeometryCommands.h"
 #include "commands/HistoryCommands.h"
 #include "commands/LayerContentCommands.h"
 #include "commands/SelectionCommands.h"
 #include "commands/ViewCommands.h"
 #include "commands/interfaces/Clipboard.h"
-#include "commands/interfaces/DocumentParameters.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/LayerAccess.h"
 #include "document/SelectionAccess.h"
 #include "presets/interfaces/PalettesLayoutLibrary.h"
 #include "services/Common.h"
+#include "services/interfaces/DialogAnswers.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/MostRecentlyUsed.h"
 #include "services/interfaces/ProductUpdater.h"
 #include "tools/interfaces/SelectionTransformTool.h"
 #include "tools/interfaces/Tools.h"
-#include "tools/interfaces/SelectionTransformTool.h"
 #include "ui/dialogs/interfaces/Forms.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/mainwindow/interfaces/MainForm.h"
@@ -37,11 +38,6 @@ bool Unlocked(const C& X) { return X.Status().IsUnlocked(); }
 bool UnlockedWithDocument(const C& X) { return X.Status().IsUnlocked() && X.Status().HasDocument(); }
 bool UnlockedWithSelection(const C& X) { return X.Status().IsUnlocked() && X.Status().HasSelection(); }
 
-template <class T>
-bool Needs(const C& X) {
-  return X.Has<T>();
-}
-
 // Copy needs a selection that overlaps the active layer's bitmap.
 bool SelectionCoversLayer(const C& X) {
   const TFloatRect r = X.Status().DocumentData()->Selection()->LocationToLayer(X.Status().Layer());
@@ -52,13 +48,13 @@ void Purge(const C& X, TPurgeMemoryContent Content) {
   X.Run(N::PurgeMemory, std::make_unique<TPurgeMemoryCommandParameter>(Content));
 }
 
+// Purges only on Yes, or without a box when the user switched the warning off (the
+// answer is then mrNone); No, Escape and the window's close button keep everything.
 void PurgeAll(const C& X) {
-  const auto dialogs = X.Service<IDialogs>();
-  const TModalResult answer =
-      dialogs ? dialogs->MessageBox(X.TranslateText("This cannot be undone. Continue?"), TQDLMsgDlgType::Confirmation,
-                                    {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}, TPreferencesEntry::WarningPurgeAll)
-              : mrNone;
-  if (answer != mrNo) Purge(X, TPurgeMemoryContent::All);
+  const TModalResult answer = X.Service<IDialogs>()->MessageBox(
+      X.TranslateText("This cannot be undone. Continue?"), TQDLMsgDlgType::Confirmation,
+      {TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}, TPreferencesEntry::WarningPurgeAll);
+  if (AgreedToWarning(answer)) Purge(X, TPurgeMemoryContent::All);
 }
 
 // Rotating, mirroring and cropping the whole document first rasterizes its text
@@ -77,7 +73,6 @@ void SaveLayout(const C& X) {
     const auto dialogs = X.Service<IDialogs>();
     const auto library = X.Service<IPalettesLayoutLibrary>();
     const auto palettes = X.Service<IPalettes>();
-    if (!dialogs || !library || !palettes) return;
     std::string name = X.TranslateText("New palette layout");
     if (!dialogs->InputQuery(X.TranslateText("Save Palettes Layout"), X.TranslateText("Name:"), name)) return;
     name = MakeValidFileName(name);
@@ -106,13 +101,13 @@ const TMenuCommandRow Rows[] = {
      [](const C& X) {
        X.Run(N::UndoRedo, std::make_unique<TUndoRedoCommandParameter>(TUndoRedoCommandDirection::OneForward));
      }},
-    {"TCutCommand", Needs<IClipboard>,
+    {"TCutCommand", nullptr,
      [](const C& X) {
        auto& s = X.Status();
        return s.IsUnlocked() && s.HasSelection() && s.HasLayer() && s.IsLayerPixel() && !s.IsProtected();
      },
      [](const C& X) { X.Run(N::CutToClipboard, std::make_unique<TCutToClipboardCommandParameter>()); }},
-    {"TCopyCommand", Needs<IClipboard>,
+    {"TCopyCommand", nullptr,
      [](const C& X) {
        auto& s = X.Status();
        return s.IsUnlocked() && s.HasSelection() && s.HasLayer() && !s.IsProtected() && !s.IsLayerGroup() &&
@@ -122,7 +117,7 @@ const TMenuCommandRow Rows[] = {
        X.Run(N::CopyToClipboard,
              std::make_unique<TCopyToClipboardCommandParameter>(TCopyToClipboardSource::ActiveLayer));
      }},
-    {"TCopyMergedCommand", Needs<IClipboard>,
+    {"TCopyMergedCommand", nullptr,
      [](const C& X) {
        auto& s = X.Status();
        return s.IsUnlocked() && s.HasSelection() && LayerCount(X) > 1 && !s.IsProtected();
@@ -130,49 +125,47 @@ const TMenuCommandRow Rows[] = {
      [](const C& X) {
        X.Run(N::CopyToClipboard, std::make_unique<TCopyToClipboardCommandParameter>(TCopyToClipboardSource::Document));
      }},
-    {"TPasteCommand", Needs<IClipboard>, [](const C& X) { return UnlockedWithDocument(X) && HasClipboardContent(X); },
+    {"TPasteCommand", nullptr, [](const C& X) { return UnlockedWithDocument(X) && HasClipboardContent(X); },
      [](const C& X) { X.Run(N::PasteFromClipboard, std::make_unique<TPasteFromClipboardCommandParameter>()); }},
-    {"TPurgeClipboardCommand", Needs<IClipboard>, [](const C& X) { return Unlocked(X) && HasClipboardContent(X); },
+    {"TPurgeClipboardCommand", nullptr, [](const C& X) { return Unlocked(X) && HasClipboardContent(X); },
      [](const C& X) { Purge(X, TPurgeMemoryContent::Clipboard); }},
     {"TPurgeHistoriesCommand", nullptr, [](const C& X) { return UnlockedWithDocument(X) && HistoryEntryCount(X) > 1; },
      [](const C& X) { Purge(X, TPurgeMemoryContent::Histories); }},
-    {"TPurgeAllCommand", Needs<IClipboard>,
+    {"TPurgeAllCommand", nullptr,
      [](const C& X) {
        return Unlocked(X) && ((X.Status().HasDocument() && HistoryEntryCount(X) > 1) || HasClipboardContent(X));
      },
      PurgeAll},
-    {"TKeyboardShortcutsCommand", Needs<IKeyboardShortcutsEditorForm>, Unlocked,
+    {"TKeyboardShortcutsCommand", nullptr, Unlocked,
      [](const C& X) { X.Run(N::ShowKeyboardShortcutsEditor, nullptr); }},
-    {"TPreferencesCommand", Needs<IPreferencesForm>, Unlocked, [](const C& X) { X.Run(N::ShowPreferences, nullptr); }},
-    {"TPresetManagerCommand", Needs<IPresetManagerForm>, Unlocked,
+    {"TPreferencesCommand", nullptr, Unlocked, [](const C& X) { X.Run(N::ShowPreferences, nullptr); }},
+    {"TPresetManagerCommand", nullptr, Unlocked,
      [](const C& X) { X.Run(N::ShowPresetManager, nullptr); }},
-    {"TImportPresetsCommand", Needs<IPresetManagerImportExportHelper>, Unlocked,
+    {"TImportPresetsCommand", nullptr, Unlocked,
      [](const C& X) {
        X.RunAction([&X] {
-         if (const auto helper = X.Service<IPresetManagerImportExportHelper>()) helper->ImportPresets();
+         X.Service<IPresetManagerImportExportHelper>()->ImportPresets();
        });
      }},
-    {"TPenCalibrationCommand", Needs<IPenCalibrationForm>, Unlocked,
+    {"TPenCalibrationCommand", nullptr, Unlocked,
      [](const C& X) { X.Run(N::ShowPenCalibration, nullptr); }},
 
     // File: the rest of the File menu has its own table.
-    {"TClearRecentCommand", Needs<IMostRecentlyUsed>, [](const C&) { return true; },
+    {"TClearRecentCommand", nullptr, [](const C&) { return true; },
      [](const C& X) {
        X.RunAction([&X] {
-         if (const auto mru = X.Service<IMostRecentlyUsed>()) mru->Clear();
+         X.Service<IMostRecentlyUsed>()->Clear();
        });
      }},
-    {"TCloseAppCommand", Needs<IMainForm>, Unlocked,
-     [](const C& X) {
-       if (const auto mainForm = X.Service<IMainForm>()) mainForm->Close();
-     }},
+    {"TCloseAppCommand", nullptr, Unlocked,
+     [](const C& X) { X.Service<IMainForm>()->Close(); }},
 
     // Document
     {"TDocumentMode8BitsCommand", nullptr, UnlockedWithDocument,
      [](const C& X) { ConvertMode(X, TTesselColorMode::RGB8); }},
     {"TDocumentMode16BitsCommand", nullptr, UnlockedWithDocument,
      [](const C& X) { ConvertMode(X, TTesselColorMode::RGB16); }},
-    {"TFillDocumentCommand", [](const C& X) { return X.HasDialog("TFillLayerForm"); },
+    {"TFillDocumentCommand", nullptr,
      [](const C& X) {
        auto& s = X.Status();
        return s.IsUnlocked() && s.IsLayerPixel() && s.IsLayerVisible() && !s.IsLayerEmpty();
@@ -210,7 +203,7 @@ const TMenuCommandRow Rows[] = {
      [](const C& X) { X.Run(N::SelectInverse, std::make_unique<TSelectInverseCommandParameter>()); }},
     {"TSelectGrowCommand", nullptr, UnlockedWithSelection,
      [](const C& X) { X.Run(N::GrowSelection, std::make_unique<TGrowSelectionCommandParameter>()); }},
-    {"TFreeSelectionTransformCommand", Needs<ITools>, UnlockedWithSelection,
+    {"TFreeSelectionTransformCommand", nullptr, UnlockedWithSelection,
      [](const C& X) {
        const auto tools = X.Service<ITools>();
        if (auto tool =
@@ -229,16 +222,16 @@ const TMenuCommandRow Rows[] = {
     // Window: the arrangement and palette entries are the Window menu's own.
     {"TCloseAllDocumentsCommand", nullptr, UnlockedWithDocument,
      [](const C& X) { X.Status().Documents()->CloseAll(); }},
-    {"TSaveLayoutCommand", Needs<IPalettes>, Unlocked, SaveLayout},
+    {"TSaveLayoutCommand", nullptr, Unlocked, SaveLayout},
 
     // Help
     {"TOnlineHelpCommand", nullptr, Unlocked, [](const C& X) { Website(X, TShowWebsiteSite::OnlineHelp); }},
     {"TGetSupportCommand", nullptr, Unlocked, [](const C& X) { Website(X, TShowWebsiteSite::Support); }},
     {"TBetaPortalCommand", nullptr, Unlocked, [](const C& X) { Website(X, TShowWebsiteSite::BetaPortal); }},
-    {"TSystemInformationCommand", Needs<ISystemInformationForm>, Unlocked,
+    {"TSystemInformationCommand", nullptr, Unlocked,
      [](const C& X) { X.Run(N::ShowSystemInformation, nullptr); }},
-    {"TAboutCommand", Needs<IAboutForm>, Unlocked, [](const C& X) { X.Run(N::ShowAbout, nullptr); }},
-    {"TCheckForUpdatesCommand", Needs<IProductUpdater>,
+    {"TAboutCommand", nullptr, Unlocked, [](const C& X) { X.Run(N::ShowAbout, nullptr); }},
+    {"TCheckForUpdatesCommand", nullptr,
      [](const C& X) { return Unlocked(X) && !X.Service<IProductUpdater>()->IsBusy(); },
      [](const C& X) { X.Run(N::CheckForUpdates, nullptr); }},
 };

@@ -1,9 +1,5 @@
 // The File menu commands that create, open, close, save, clone and print documents,
 // open recordings and show a document's file information.
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
-
 #include "commands/DocumentFileCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/interfaces/OpenDocument.h"
@@ -12,7 +8,6 @@
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Thread.h"
-#include "platform/ui/ModalPolicy.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/dialogs/interfaces/DocumentPrinter.h"
 #include "ui/dialogs/interfaces/Forms.h"
@@ -38,17 +33,15 @@ bool Unlocked(const C& X) { return X.Status().IsUnlocked(); }
 bool UnlockedWithDocument(const C& X) { return X.Status().IsUnlocked() && X.Status().HasDocument(); }
 bool CanSave(const C& X) { return UnlockedWithDocument(X) && !X.Status().IsProtected(); }
 bool CanSaveChanges(const C& X) { return CanSave(X) && X.Status().DocumentData()->Modified(); }
-bool HasSaving(const C& X) { return X.Has<TSaveDocumentHelper>(); }
 bool CanPrint(const C& X) {
-  const auto printer = X.Service<IDocumentPrinter>();
-  return printer && printer->CanPrint();
+  return X.Service<IDocumentPrinter>()->CanPrint();
 }
 
 template <class TParameter>
 void OpenFiles(const C& X, TFileDialogRequest Request, TCommandName Name) {
   const auto dialogs = X.Service<IFileDialogs>();
   std::vector<std::string> files;
-  if (!dialogs || !dialogs->Execute(Request, files)) return;
+  if (!dialogs->Execute(Request, files)) return;
   TCommandParameters parameters;
   for (const std::string& file : files) {
     if constexpr (std::is_same_v<TParameter, TOpenDocumentCommandParameter>)
@@ -83,28 +76,26 @@ void OpenEvents(const C& X) {
   });
 }
 
+// The session's one printer: what Page Setup sets there, printing uses.
 void PrintSetup(const C& X) {
-  X.RunAction([] {
-    Synchronize([] {
-      QPrinter printer;
-      QPageSetupDialog dialog(&printer);
-      dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
-      ExecModal(dialog);
-    });
+  X.RunAction([&X] {
+    if (const auto printer = X.Service<IDocumentPrinter>()) printer->ExecutePrintSetupDialog();
   });
 }
 
 void Print(const C& X) {
   X.RunAction([&X] {
-    bool accepted = false;
-    Synchronize([&accepted] {
-      QPrinter printer;
-      QPrintDialog dialog(&printer);
-      dialog.setObjectName(QStringLiteral("PrintDialog"));
-      accepted = ExecModal(dialog) == QDialog::Accepted;
-    });
-    if (accepted) X.Run(N::PrintDocument, nullptr, TCommandOptions{Ignore});
+    const auto printer = X.Service<IDocumentPrinter>();
+    if (printer && printer->ExecutePrintDialog()) X.Run(N::PrintDocument, nullptr, TCommandOptions{Ignore});
   });
+}
+
+// Names the active document in the parameter and passes no document: the factory
+// must neither refresh nor record into the window the command closes, so the
+// command refuses a request that carries one.
+void CloseDocument(const C& X) {
+  X.Factory().Execute(nullptr, CommandNameText(N::CloseDocument),
+                      std::make_unique<TCloseDocumentCommandParameter>(X.ActiveDocument().get()));
 }
 
 // On a pool task: the copy exists when the command returns; then the brush paints
@@ -121,36 +112,32 @@ void CloneDocument(const C& X) {
                                                            CloneOpacity),
           TCommandOptions{Ignore, TCommandOption::ExecuteSynchronous});
     Synchronize([&X] {
-      if (const auto tools = X.Service<ITools>()) tools->SetActive(TToolName::Brush);
-      if (const auto colors = X.Service<IColors>()) colors->SetCloneMode(true);
+      X.Service<ITools>()->SetActive(TToolName::Brush);
+      X.Service<IColors>()->SetCloneMode(true);
     });
   });
 }
 
 const TMenuCommandRow Rows[] = {
-    {"TNewDocumentCommand", [](const C& X) { return X.HasDialog("TNewDocumentForm"); }, Unlocked,
+    {"TNewDocumentCommand", nullptr, Unlocked,
      [](const C& X) { X.RunDialog(N::NewDocument, "TNewDocumentForm"); }},
-    {"TOpenDocumentCommand", [](const C& X) { return X.Has<IFileDialogs>() && X.Has<TFileDialogsHelper>(); }, Unlocked,
+    {"TOpenDocumentCommand", nullptr, Unlocked,
      OpenDocuments},
-    {"TOpenEventsCommand", [](const C& X) { return X.Has<IFileDialogs>(); }, Unlocked, OpenEvents},
-    {"TCloseDocumentCommand", nullptr, UnlockedWithDocument,
-     [](const C& X) {
-       const std::shared_ptr<IDocument> document = X.ActiveDocument();
-       X.Run(N::CloseDocument, std::make_unique<TCloseDocumentCommandParameter>(document ? document->ID() : -1));
-     }},
-    {"TSaveDocumentCommand", HasSaving, CanSaveChanges,
+    {"TOpenEventsCommand", nullptr, Unlocked, OpenEvents},
+    {"TCloseDocumentCommand", nullptr, UnlockedWithDocument, CloseDocument},
+    {"TSaveDocumentCommand", nullptr, CanSaveChanges,
      [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveAsync(); }},
-    {"TSaveDocumentAsCommand", HasSaving, CanSave, [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveAsAsync(); }},
-    {"TSaveDocumentIterativeCommand", HasSaving, CanSaveChanges,
+    {"TSaveDocumentAsCommand", nullptr, CanSave, [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveAsAsync(); }},
+    {"TSaveDocumentIterativeCommand", nullptr, CanSaveChanges,
      [](const C& X) { X.Service<TSaveDocumentHelper>()->SaveIterativeAsync(); }},
-    {"TFileInformationCommand", [](const C& X) { return X.Has<IFileInformationForm>(); },
+    {"TFileInformationCommand", nullptr,
      [](const C& X) { return UnlockedWithDocument(X) && !X.Status().DocumentData()->Exif()->Data().empty(); },
      [](const C& X) { X.Run(N::ShowFileInformation, nullptr); }},
-    {"TPrintSetupCommand", [](const C& X) { return X.Has<IDocumentPrinter>(); },
+    {"TPrintSetupCommand", nullptr,
      [](const C& X) { return Unlocked(X) && CanPrint(X); }, PrintSetup},
-    {"TPrintCommand", [](const C& X) { return X.Has<IDocumentPrinter>(); },
+    {"TPrintCommand", nullptr,
      [](const C& X) { return UnlockedWithDocument(X) && CanPrint(X); }, Print},
-    {"TCloneDocumentCommand", [](const C& X) { return X.Has<ITools>() && X.Has<IColors>(); }, CanSave, CloneDocument},
+    {"TCloneDocumentCommand", nullptr, CanSave, CloneDocument},
 };
 
 }  // namespace

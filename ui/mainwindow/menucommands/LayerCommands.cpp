@@ -102,9 +102,8 @@ bool CanTransform(const C& X) {
 }
 
 void Transform(const C& X, TLayerTransformToolMode Mode) {
-  const auto tools = X.Service<ITools>();
-  if (auto tool =
-          tools ? std::dynamic_pointer_cast<ILayerTransformTool>(tools->GetTool(TToolName::LayerTransform)) : nullptr)
+  if (auto tool = std::dynamic_pointer_cast<ILayerTransformTool>(
+          X.Service<ITools>()->GetTool(TToolName::LayerTransform)))
     tool->Start(Mode);
 }
 
@@ -117,12 +116,12 @@ void Mirror(const C& X, TBitmapMirrorKind Kind) {
 }
 
 // Asks inside the factory's action (the interface is blocked), so the document
-// command starts ignoring that block. Without the questions nothing is deleted.
+// command starts ignoring that block.
 void DeleteLayer(const C& X) {
   X.RunAction([&X] {
     const auto questions = X.Service<TLayersDialogHelper>();
     const TPixelLayer* layer = X.Status().DocumentData() ? Layers(X).Active() : nullptr;
-    if (!questions || !layer) return;
+    if (!layer) return;
     bool deleteGrouped = false;
     if (!questions->DeleteLayer(layer->Name(), layer->Style() == TLayerStyle::Group, deleteGrouped)) return;
     X.Run(N::DeleteLayer, std::make_unique<TDeleteLayerCommandParameter>(X.ActiveLayerIndex(), deleteGrouped),
@@ -134,7 +133,7 @@ void DeleteLayer(const C& X) {
 void ClearImpasto(const C& X) {
   X.RunAction([&X] {
     const auto questions = X.Service<TLayersDialogHelper>();
-    const bool merge = questions && questions->ApplyImpasto();
+    const bool merge = questions->ApplyImpasto();
     X.Run(N::RemoveLayerImpasto, std::make_unique<TRemoveLayerImpastoCommandParameter>(X.ActiveLayerIndex(), merge),
           TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
   });
@@ -145,29 +144,24 @@ const char* PropertiesDialog(const C& X) {
 }
 
 const TMenuCommandRow Rows[] = {
-    {"TNewPixelLayerCommand", [](const C& X) { return X.HasDialog("TNewPixelLayerForm"); }, UnlockedWithDocument,
+    {"TNewPixelLayerCommand", nullptr, UnlockedWithDocument,
      [](const C& X) { X.RunDialog(N::NewLayer, "TNewPixelLayerForm"); }},
-    {"TNewGroupLayerCommand", [](const C& X) { return X.HasDialog("TNewGroupLayerForm"); }, UnlockedWithDocument,
+    {"TNewGroupLayerCommand", nullptr, UnlockedWithDocument,
      [](const C& X) { X.RunDialog(N::NewLayer, "TNewGroupLayerForm"); }},
-    {"TConvertLayerCommand",
-     [](const C& X) {
-       return X.Status().IsLayerBackground() ? X.HasDialog("TBackgroundToLayerForm") : X.Has<IColors>();
-     },
-     CanConvert,
+    {"TConvertLayerCommand", nullptr, CanConvert,
      [](const C& X) {
        if (X.Status().IsLayerBackground()) {
          X.RunDialog(N::BackgroundToLayer, "TBackgroundToLayerForm");
          return;
        }
-       if (const auto colors = X.Service<IColors>())
-         X.Run(N::LayerToBackground, std::make_unique<TLayerToBackgroundCommandParameter>(
-                                         X.ActiveLayerIndex(), colors->GetBackgroundColor()));
+       X.Run(N::LayerToBackground, std::make_unique<TLayerToBackgroundCommandParameter>(
+                                       X.ActiveLayerIndex(), X.Service<IColors>()->GetBackgroundColor()));
      }},
-    {"TDuplicateLayerCommand", [](const C& X) { return X.HasDialog("TDuplicateLayerForm"); },
+    {"TDuplicateLayerCommand", nullptr,
      [](const C& X) { return X.Status().IsUnlocked() && X.Status().HasLayer(); },
      [](const C& X) { X.RunDialog(N::DuplicateLayer, "TDuplicateLayerForm"); }},
     {"TDeleteLayerCommand", nullptr, CanDelete, DeleteLayer},
-    {"TLayerPropertiesCommand", [](const C& X) { return X.HasDialog(PropertiesDialog(X)); },
+    {"TLayerPropertiesCommand", nullptr,
      [](const C& X) {
        auto& s = X.Status();
        return s.IsUnlocked() && s.HasLayer() && !s.IsLayerBackground();
@@ -197,7 +191,7 @@ const TMenuCommandRow Rows[] = {
      [](const C& X) {
        X.Run(N::UngroupLayers, std::make_unique<TUngroupLayersCommandParameter>(X.ActiveLayerIndex()));
      }},
-    {"TLockGroupedLayerCommand", [](const C& X) { return X.HasDialog("TLockGroupedLayerForm"); }, GroupHasMembers,
+    {"TLockGroupedLayerCommand", nullptr, GroupHasMembers,
      [](const C& X) { X.RunDialog(N::LockGroupedLayer, "TLockGroupedLayerForm"); }},
     {"TMergeLayerDownCommand", nullptr, CanMergeDown,
      [](const C& X) {
@@ -210,13 +204,13 @@ const TMenuCommandRow Rows[] = {
      }},
     {"TFlattenLayerCommand", nullptr, [](const C& X) { return UnlockedWithDocument(X) && LayerCount(X) > 1; },
      [](const C& X) { X.Run(N::FlattenLayer, std::make_unique<TFlattenLayerCommandParameter>()); }},
-    {"TFreeLayerTransformCommand", [](const C& X) { return X.Has<ITools>(); }, CanTransform,
+    {"TFreeLayerTransformCommand", nullptr, CanTransform,
      [](const C& X) { Transform(X, TLayerTransformToolMode::Free); }},
-    {"TScaleLayerTransformCommand", [](const C& X) { return X.Has<ITools>(); }, CanTransform,
+    {"TScaleLayerTransformCommand", nullptr, CanTransform,
      [](const C& X) { Transform(X, TLayerTransformToolMode::Scale); }},
-    {"TRotateLayerTransformCommand", [](const C& X) { return X.Has<ITools>(); }, CanTransform,
+    {"TRotateLayerTransformCommand", nullptr, CanTransform,
      [](const C& X) { Transform(X, TLayerTransformToolMode::Rotate); }},
-    {"TSkewLayerTransformCommand", [](const C& X) { return X.Has<ITools>(); }, CanTransform,
+    {"TSkewLayerTransformCommand", nullptr, CanTransform,
      [](const C& X) { Transform(X, TLayerTransformToolMode::Skew); }},
     {"TMirrorLayerHorizontalCommand", nullptr, CanTransform,
      [](const C& X) { Mirror(X, TBitmapMirrorKind::Horizontal); }},

@@ -29,8 +29,7 @@ int32_t HistoryEntryCount(const TMenuCommandContext& C) {
 }
 
 bool HasClipboardContent(const TMenuCommandContext& C) {
-  const auto clipboard = C.Service<IClipboard>();
-  return clipboard && clipboard->GetContent() != TClipboardContent::None;
+  return C.Service<IClipboard>()->GetContent() != TClipboardContent::None;
 }
 
 int32_t GuideCount(const TMenuCommandContext& C) {

@@ -7,9 +7,10 @@
 
 namespace velvorin {
 
-bool TMenuCommandContext::HasDialog(const char* DialogClass) const {
+TContainer& TMenuCommandContext::Container() const {
   const std::shared_ptr<TContainer> container = FContainer.lock();
-  return container && container->IsRegistered<ICommandDialog>(DialogClass);
+  if (!container) throw EContainerError("The menu commands outlived the program's container");
+  return *container;
 }
 
 void TMenuCommandContext::Run(TCommandName Name, std::unique_ptr<TCommandParameter> Parameter,
@@ -37,7 +38,7 @@ void TMenuCommandContext::RunDialog(TCommandName Name, const char* DialogClass) 
   const std::string className = DialogClass;
   FFactory->Execute(CommandNameText(Name), TCommandDialogClass([weak, className]() -> std::unique_ptr<ICommandDialog> {
                       const std::shared_ptr<TContainer> container = weak.lock();
-                      if (!container || !container->IsRegistered<ICommandDialog>(className)) return nullptr;
+                      if (!container) return nullptr;
                       return std::make_unique<TRegisteredCommandDialog>(container->Resolve<ICommandDialog>(className));
                     }),
                     TCommandOptions{});
@@ -51,13 +52,11 @@ int32_t TMenuCommandContext::ActiveLayerIndex() const {
 }
 
 std::string TMenuCommandContext::TranslateText(const std::string& Text) const {
-  const auto localization = Service<ILocalization>();
-  return localization ? localization->TranslateText(Text) : Text;
+  return Service<ILocalization>()->TranslateText(Text);
 }
 
 std::string TMenuCommandContext::Translate(const std::string& Text) const {
-  const auto localization = Service<ILocalization>();
-  return localization ? localization->Translate(Text, FStatus->TranslateSource()) : Text;
+  return Service<ILocalization>()->Translate(Text, FStatus->TranslateSource());
 }
 
 TTableMenuCommand::TTableMenuCommand(const TMenuCommandRow& Row, std::shared_ptr<IMenuCommandStatus> MenuStatus,

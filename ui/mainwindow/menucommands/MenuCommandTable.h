@@ -1,8 +1,8 @@
 #pragma once
 // Menu commands as rows of a table: the class name they are registered and bound
-// under, when they are visible, when enabled and what they do. A row is visible only
-// when every service or dialog it needs is there: what a later part of the program
-// brings is absent from the menu until it exists.
+// under, when they are visible, when enabled and what they do. The services and
+// dialogs a row uses are resolved plainly: one the program lacks is an error naming
+// it, never a hidden item.
 #include <memory>
 #include <span>
 #include <string>
@@ -24,24 +24,16 @@ class TMenuCommandContext {
   IMenuCommandStatus& Status() const { return *FStatus; }
   ICommandFactory& Factory() const { return *FFactory; }
 
-  // The service when it is registered; null otherwise.
+  // The registered service; raises EContainerError naming it when there is none.
   template <class T>
   std::shared_ptr<T> Service() const {
-    const std::shared_ptr<TContainer> container = FContainer.lock();
-    return container && container->IsRegistered<T>() ? container->Resolve<T>() : nullptr;
+    return Container().Resolve<T>();
   }
-  template <class T>
-  bool Has() const {
-    const std::shared_ptr<TContainer> container = FContainer.lock();
-    return container && container->IsRegistered<T>();
-  }
-  // Whether the dialog form of that class is registered: under ICommandDialog and
-  // its class name ("TFillLayerForm"), a new form for each resolution.
-  bool HasDialog(const char* DialogClass) const;
 
   // The parameter form: the named document command with a parameter.
   void Run(TCommandName Name, std::unique_ptr<TCommandParameter> Parameter, TCommandOptions Options = {}) const;
-  // The dialog form: the command with the parameter its dialog gives after OK.
+  // The dialog form: the command with the parameter its dialog gives after OK. The
+  // form is registered under ICommandDialog and its class name ("TFillLayerForm").
   void RunDialog(TCommandName Name, const char* DialogClass) const;
   // The action form: at once on this thread, under the factory's gate.
   void RunAction(TCommandAction Action) const;
@@ -54,6 +46,8 @@ class TMenuCommandContext {
   std::string Translate(const std::string& Text) const;
 
  private:
+  TContainer& Container() const;
+
   std::shared_ptr<IMenuCommandStatus> FStatus;
   std::shared_ptr<ICommandFactory> FFactory;
   std::weak_ptr<TContainer> FContainer;

@@ -18,14 +18,12 @@ using C = TMenuCommandContext;
 using N = TCommandName;
 
 bool UnlockedWithDocument(const C& X) { return X.Status().IsUnlocked() && X.Status().HasDocument(); }
-bool HasTools(const C& X) { return X.Has<ITools>(); }
 
 // The tool of that name as the interface asked for; raises, as the tool lookup
 // does, when there is none (the factory's action reports it).
 template <class T>
 std::shared_ptr<T> ToolAs(const C& X, TToolName Name, const char* InterfaceName) {
-  const auto tools = X.Service<ITools>();
-  std::shared_ptr<T> tool = tools ? std::dynamic_pointer_cast<T>(tools->GetTool(Name)) : nullptr;
+  std::shared_ptr<T> tool = std::dynamic_pointer_cast<T>(X.Service<ITools>()->GetTool(Name));
   if (!tool) throw std::invalid_argument(std::string(InterfaceName) + " is not a valid tool interface");
   return tool;
 }
@@ -39,13 +37,13 @@ void ShowGrid(const C& X, TTesselGridElement Element) {
 }
 
 const TMenuCommandRow Rows[] = {
-    {"TZoomInCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, static_cast<void (IZoomTool::*)()>(&IZoomTool::ZoomIn)); }},
-    {"TZoomOutCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, static_cast<void (IZoomTool::*)()>(&IZoomTool::ZoomOut)); }},
-    {"TFitOnScreenCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::FitOnScreen); }},
-    {"TActualPixelsCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::ActualPixels); }},
-    {"TPrintSizeCommand", HasTools, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::PrintSize); }},
+    {"TZoomInCommand", nullptr, UnlockedWithDocument, [](const C& X) { Zoom(X, static_cast<void (IZoomTool::*)()>(&IZoomTool::ZoomIn)); }},
+    {"TZoomOutCommand", nullptr, UnlockedWithDocument, [](const C& X) { Zoom(X, static_cast<void (IZoomTool::*)()>(&IZoomTool::ZoomOut)); }},
+    {"TFitOnScreenCommand", nullptr, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::FitOnScreen); }},
+    {"TActualPixelsCommand", nullptr, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::ActualPixels); }},
+    {"TPrintSizeCommand", nullptr, UnlockedWithDocument, [](const C& X) { Zoom(X, &IZoomTool::PrintSize); }},
     {"TShowHideGridCommand", nullptr, UnlockedWithDocument, [](const C& X) { ShowGrid(X, TTesselGridElement::Grid); }},
-    {"TShowHidePerspectiveGridCommand", HasTools, UnlockedWithDocument,
+    {"TShowHidePerspectiveGridCommand", nullptr, UnlockedWithDocument,
      [](const C& X) {
        X.RunAction([&X] {
          const auto grid = ToolAs<IPerspectiveGridTool>(X, TToolName::PerspectiveGrid, "IPerspectiveGridTool");
@@ -59,7 +57,7 @@ const TMenuCommandRow Rows[] = {
        X.Run(N::ShowImpasto, std::make_unique<TShowImpastoCommandParameter>(TShowImpastoAction::Toggle));
      }},
     // Snapping is program-wide, though it needs a document to mean anything.
-    {"TToggleSnapToBoundsCommand", [](const C& X) { return X.Has<IPreferences>(); }, UnlockedWithDocument,
+    {"TToggleSnapToBoundsCommand", nullptr, UnlockedWithDocument,
      [](const C& X) {
        X.RunAction([&X] {
          const auto preferences = X.Service<IPreferences>();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/ApplyFilterCommand.h"
 #include "platform/Container.h"
 #include "platform/EnumNames.h"
 #include "platform/EnumSet.h"

@@ -16,8 +16,7 @@ using C = TMenuCommandContext;
 
 // Window > Custom Palettes...: the manage window, at once under the command gate.
 const TMenuCommandRow ManageRows[] = {
-    {"TManageCustomPalettesCommand", [](const C& X) { return X.Has<IManageCustomPalettesHelper>(); },
-     [](const C& X) { return X.Status().IsUnlocked(); },
+    {"TManageCustomPalettesCommand", nullptr, [](const C& X) { return X.Status().IsUnlocked(); },
      [](const C& X) {
        X.RunAction([&X] {
          RunOnMainThread([&X] {

@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "ui/controls/ViewRows.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/OptionRows.h"
+#include "ui/tooloptions/brush/BrushCloneColorLink.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushPresetPickers.h"
 #include "ui/tooloptions/brush/BrushPreview.h"
@@ -94,6 +97,11 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
   SetStyle(TBrushFrameStyle::Default);
   BuildMenu();
 
+  FResizeTimer = new QTimer(this);
+  FResizeTimer->setSingleShot(true);
+  FResizeTimer->setInterval(ResizeDelay);
+  connect(FResizeTimer, &QTimer::timeout, this, [this] { RequestPreview(); });
+
   std::weak_ptr<int> alive = FAlive;
   FPreview = std::make_unique<TBrushPreview>([this, alive](const QImage& Picture) {
     if (alive.expired()) return;
@@ -108,8 +116,10 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
         {MessageClassOf<TStartupShutdownTaskExecutedMessage>(), MessageClassOf<TBrushLibraryActiveChangedMessage>(),
          MessageClassOf<TBrushVariantChangedMessage>(), MessageClassOf<TCapturedLibraryActiveChangedMessage>(),
          MessageClassOf<TPaperLibraryActiveChangedMessage>(), MessageClassOf<TGradientLibraryActiveChangedMessage>(),
-         MessageClassOf<TImagestampLibraryActiveChangedMessage>()});
+         MessageClassOf<TImagestampLibraryActiveChangedMessage>(), MessageClassOf<TPaletteLayoutLoadedMessage>()});
   }
+  FCloneColorLink = std::make_unique<TBrushCloneColorLink>(FMessenger, FSettings, FColors);
+  TLiveFrame<TBrushFrame>::Frame = this;
   RequestPreview();
 }
 
@@ -176,9 +186,18 @@ void TBrushFrame::showEvent(QShowEvent* Event) {
 }
 
 TBrushFrame::~TBrushFrame() {
+  if (TLiveFrame<TBrushFrame>::Frame == this) TLiveFrame<TBrushFrame>::Frame = nullptr;
   if (FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
   FPreview->Stop();
+  FBlockOverlay.Hide();
 }
+
+void TBrushFrame::BlockPalette(const TBlockExceptions&) {
+  FBlockOverlay.Show();
+  if (QMenu* menu = Menu()) menu->close();
+}
+
+void TBrushFrame::UnblockPalette() { FBlockOverlay.Hide(); }
 
 void TBrushFrame::SaveVariant() {
   IBrushLibrary* library = FSettings ? FSettings->BrushLibrary() : nullptr;
@@ -261,8 +280,10 @@ void TBrushFrame::UpdateMenu() {
   if (!menu) return;
   const auto& s = FMenuServices;
   const TGUID variant = ActiveVariant();
-  auto enable = [menu](const char* Key, bool Value) {
-    if (auto* action = menu->findChild<QAction*>(QString::fromUtf8(Key))) action->setEnabled(Value);
+  // A blocked palette offers nothing.
+  const bool free = !Blocked();
+  auto enable = [menu, free](const char* Key, bool Value) {
+    if (auto* action = menu->findChild<QAction*>(QString::fromUtf8(Key))) action->setEnabled(free && Value);
   };
   enable("MenuCaptureBrush", s.Captured && s.Captured->CanCapture());
   enable("MenuCaptureImagestamp", s.Imagestamp && s.Imagestamp->CanCapture());
@@ -290,7 +311,8 @@ void TBrushFrame::SetStyle(TBrushFrameStyle Value) {
 
 void TBrushFrame::resizeEvent(QResizeEvent* Event) {
   TQDLDockFrame::resizeEvent(Event);
-  RequestPreview();
+  if (FResizeLive && Event->size().width() != FResizeLastSize.width()) FResizeTimer->start();
+  FResizeLastSize = Event->size();
 }
 
 std::string TBrushFrame::GetTitle() { return TranslateText("Brush"); }
@@ -343,6 +365,10 @@ void TBrushFrame::RequestPreview() {
 }
 
 void TBrushFrame::MessageListener(const void*, const TMessage& Message) {
+  if (dynamic_cast<const TPaletteLayoutLoadedMessage*>(&Message)) {
+    FResizeLive = true;
+    return;
+  }
   if (const auto* task = dynamic_cast<const TStartupShutdownTaskExecutedMessage*>(&Message))
     if (task->Value() != TStartupShutdownTask::SessionInit) return;
   if (const auto* changed = dynamic_cast<const TBrushVariantChangedMessage*>(&Message))

@@ -4,6 +4,8 @@
 // variant through the brush settings helper and follows changes made elsewhere (the
 // property bar, another section, a new variant).
 #include <QPointer>
+#include <QSize>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -11,20 +13,24 @@
 
 #include "platform/Container.h"
 #include "platform/GUID.h"
+#include "platform/ui/BlockOverlay.h"
 #include "services/Subscriptions.h"
 #include "services/interfaces/Messenger.h"
 #include "ui/base/DockFrame.h"
 #include "ui/mainwindow/interfaces/PaletteFactories.h"
+#include "ui/palettes/PaletteFrame.h"
 #include "ui/palettes/interfaces/Palettes.h"
 #include "ui/tooloptions/brush/BrushSectionFrame.h"
 
 class QLabel;
+class QTimer;
 class QToolButton;
 
 namespace velvorin {
 
 class ILocalization;
 
+class TBrushCloneColorLink;
 class TBrushPreview;
 class TBrushSectionFrame;
 class TBrushSettingsHelper;
@@ -88,6 +94,9 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   TBrushPreview& Preview() { return *FPreview; }
   QLabel* PreviewLabel() const { return FPreviewLabel; }
   int PreviewsShown() const { return FPreviewsShown; }
+  // Whether the palette layout has been loaded, so that resizing renders previews.
+  bool ResizeLive() const { return FResizeLive; }
+  static constexpr int ResizeDelay = 500;  // ms
   // The menu's commands: the active variant's state becomes its definition, or the
   // definition's state comes back.
   void SaveVariant();
@@ -100,8 +109,14 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   // The narrow style lets the palette shrink further.
   void SetStyle(TBrushFrameStyle Value);
 
+  // While a long operation runs the palette takes no input and its menu stays shut.
+  void BlockPalette(const TBlockExceptions& Exceptions);
+  void UnblockPalette();
+  bool Blocked() const { return FBlockOverlay.Visible(); }
+
  protected:
-  // A new width gets a stroke of its width.
+  // Once the palette layout has been loaded, a new width gets a stroke of its width,
+  // once the width has stayed put for ResizeDelay; placing the layout renders nothing.
   void resizeEvent(QResizeEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
 
@@ -136,8 +151,16 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   int FUpdateCount = 0;
   TBrushFrameStyle FStyle = TBrushFrameStyle::Compact;
   TBrushPaletteMenuServices FMenuServices;
+  // Made with the palette, not with its sections: the link holds while they are unmade.
+  std::unique_ptr<TBrushCloneColorLink> FCloneColorLink;
+  TBlockOverlay FBlockOverlay{this};
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+  std::atomic<bool> FResizeLive{false};
+  QTimer* FResizeTimer;
+  QSize FResizeLastSize;
 };
+
+using TBrushFrameBlockablePalette = TFrameBlockablePalette<TBrushFrame>;
 
 class TBrushFrameFactory : public IPaletteFrameFactory {
  public:

@@ -16,6 +16,7 @@
 #include "services/update/ProductUpdaterClient.h"
 #include "services/interfaces/SystemInformation.h"
 #include "testing/HttpTestServer.h"
+#include "testing/ScriptedUpdater.h"
 #include "ui/controls/HtmlLabel.h"
 #include "ui/controls/Memo.h"
 #include "ui/mainwindow/forms/SystemInformationForm.h"
@@ -87,23 +88,6 @@ TEST_F(WindowsTest, ReleaseNotesInTheUsersLanguageElseEnglishElseNone) {
   EXPECT_EQ(english.Run(), QDialog::Rejected) << "Escape answers Later";
 }
 
-class TUpdater : public IProductUpdater {
- public:
-  void Initialize() override {}
-  bool LoadSession(const TSessionValues*) override { return true; }
-  bool SaveSession(TSessionValues*) override { return true; }
-  void CheckScheduled() override {}
-  TProductUpdaterInstallResult Install() override {
-    ++Installs;
-    return Result;
-  }
-  bool IsBusy() override { return false; }
-  bool HasUpdate() override { return Available; }
-  bool Available = false;
-  int Installs = 0;
-  TProductUpdaterInstallResult Result = TProductUpdaterInstallResult::Cancelled;
-};
-
 class TMenuCommands : public IMenuCommandFactory {
  public:
   std::shared_ptr<IMenuCommand> Get(const std::string&) override { return nullptr; }
@@ -120,7 +104,8 @@ class TErrors : public IErrorHandler {
 };
 
 TEST_F(WindowsTest, TheStartupItemInstallsAFoundUpdateAndClosesTheProgram) {
-  auto updater = std::make_shared<TUpdater>();
+  auto updater = std::make_shared<testing::TScriptedUpdater>();
+  updater->Result = TProductUpdaterInstallResult::Cancelled;
   auto commands = std::make_shared<TMenuCommands>();
   TUpdateAvailableMessage item(updater, std::make_shared<TErrors>(), commands);
   EXPECT_EQ(item.Priority(), 300);

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/DialogCommands.h"
 #include "ui/controls/HtmlLabel.h"
 #include "ui/mainwindow/forms/tests/FormsTestSupport.h"
 

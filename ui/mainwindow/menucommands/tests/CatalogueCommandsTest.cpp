@@ -2,7 +2,8 @@
 // parameters, the questions they ask and the edges of their rules.
 #include "commands/DocumentGeometryCommands.h"
 #include "commands/HistoryCommands.h"
-#include "commands/interfaces/DocumentParameters.h"
+#include "commands/ClipboardCommands.h"
+#include "commands/DialogCommands.h"
 #include "document/Layer.h"
 #include "document/SelectionAccess.h"
 #include "document/history/History.h"
@@ -75,9 +76,17 @@ TEST_F(CatalogueCommandsTest, PasteAndPurgeFollowTheClipboard) {
   Open();
   EXPECT_TRUE(Enabled("TPasteCommand")) << "text pastes as well";
 
-  S.Dialogs->Answers = {mrNo};
+  // No, Escape (the box's No) and its close button (Cancel) keep everything.
+  S.Dialogs->Answers = {mrNo, mrCancel};
+  Run("TPurgeAllCommand");
   Run("TPurgeAllCommand");
   EXPECT_TRUE(S.Factory->Requests.empty());
+  EXPECT_EQ(S.Dialogs->Messages.size(), 2u);
+  S.Dialogs->Answers = {mrYes};
+  Run("TPurgeAllCommand");
+  ASSERT_NE(S.Factory->Last<TPurgeMemoryCommandParameter>(), nullptr);
+  EXPECT_EQ(S.Factory->Last<TPurgeMemoryCommandParameter>()->FContent, TPurgeMemoryContent::All);
+  S.Factory->Requests.clear();
   Run("TPurgeAllCommand");  // the warning switched off: no box, answer 0
   auto* parameter = S.Factory->Last<TPurgeMemoryCommandParameter>();
   ASSERT_NE(parameter, nullptr);

@@ -115,11 +115,23 @@ TEST_F(FileCommandsTest, CloningNamesTheCopyAndPaintsFromTheSource) {
   EXPECT_TRUE(Colors->CloneMode);
 }
 
-TEST_F(FileCommandsTest, CloseRunsForTheActiveDocument) {
+// The program's close command, given the request as the factory received it,
+// closes the active window.
+TEST_F(FileCommandsTest, CloseNamesTheActiveDocumentAndTheCommandClosesIt) {
   Open();
   Open();
   Run("TCloseDocumentCommand");
+  ASSERT_EQ(S.Factory->LastName(), "CloseDocument");
+  const TRecordingCommandFactory::TRequest& request = S.Factory->Requests.back();
   EXPECT_EQ(S.Factory->Last<TCloseDocumentCommandParameter>()->FDocumentID, 2);
+  const std::shared_ptr<IDocument> document =
+      request.OnActiveDocument ? S.Documents->GetActive() : S.Documents->Get(request.DocumentID);
+  TCloseDocumentCommand command(S.Documents);
+  ASSERT_EQ(command.CanExecute(document, request.Parameter.get()), TCanExecuteResult::Ok);
+  ASSERT_TRUE(command.Execute(document, request.Parameter.get()));
+  std::shared_ptr<IDocument> none;
+  command.Update(none);
+  EXPECT_EQ(S.Documents->Closed, std::vector<int32_t>{2});
 }
 
 TEST_F(FileCommandsTest, FiltersAndTheBestOneForADocument) {

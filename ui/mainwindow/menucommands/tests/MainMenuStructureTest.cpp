@@ -255,18 +255,20 @@ TEST_F(MainMenuStructureTest, TheMenuAsDesignedWithEveryItemBoundToItsCommand) {
   EXPECT_EQ(Item("MenuFilterLastFilter")->ShortCutMode(), TShortCutMode::Dynamic);
 }
 
-TEST_F(MainMenuStructureTest, ItemsWhoseDialogsAreNotThereYetAreAbsent) {
+// An item shows whatever its command will use: a dialog or service the program lacks
+// is an error naming it when the item runs, never a hidden item. Items of commands
+// this program does not register (the dialogs' own, here) are left out.
+TEST_F(MainMenuStructureTest, ItemsShowWhetherOrNotTheirDialogsAreRegistered) {
   Build();
   Helper->UpdateMenus();
   for (const TMainMenuEntry& entry : MainMenuEntries())
     if (entry.Command && std::find(DialogModuleCommands.begin(), DialogModuleCommands.end(), entry.Command) !=
                              DialogModuleCommands.end())
       EXPECT_FALSE(Item(entry.Name)->isVisible()) << entry.Name;
-  // A command whose dialog or service is missing hides its item; one whose
-  // collaborators are all there shows it.
-  EXPECT_FALSE(Item("MenuNewDocument")->isVisible());
-  EXPECT_FALSE(Item("MenuEditPreferences")->isVisible());
-  EXPECT_FALSE(Item("MenuPrint")->isVisible());
+  EXPECT_TRUE(Item("MenuNewDocument")->isVisible());
+  EXPECT_TRUE(Item("MenuEditPreferences")->isVisible());
+  EXPECT_TRUE(Item("MenuPrint")->isVisible());
+  EXPECT_FALSE(Item("MenuPrint")->isEnabled()) << "no printer";
   EXPECT_TRUE(Item("MenuOpenDocument")->isVisible());
   EXPECT_TRUE(Item("MenuSelectAll")->isVisible());
   EXPECT_TRUE(Item("MenuExit")->isVisible());

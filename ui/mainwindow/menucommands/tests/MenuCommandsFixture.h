@@ -9,8 +9,10 @@
 #include <string>
 
 #include "services/TypesRegistry.h"
+#include "testing/ScriptedUpdater.h"
 #include "tools/interfaces/LayerTransformTool.h"
 #include "ui/controls/Registration.h"
+#include "ui/dialogs/interfaces/DocumentPrinter.h"
 #include "tools/interfaces/PerspectiveGridTool.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
@@ -135,6 +137,16 @@ class TFakeColors : public IColors {
   bool CloneMode = false;
 };
 
+// A machine without a printer.
+class TNoPrinter : public IDocumentPrinter {
+ public:
+  bool CanPrint() override { return false; }
+  bool Print(const std::shared_ptr<IDocument>&) override { return false; }
+  bool ExecutePrintSetupDialog() override { return false; }
+  bool ExecutePrintDialog() override { return false; }
+  TPrinterPageInfo PageInfo() override { return {}; }
+};
+
 // A dialog of a later part of the program, registered under its class name.
 class TFakeCommandDialog : public ICommandDialog {
  public:
@@ -155,6 +167,8 @@ class MenuCommandsTest : public DocumentTest {
     S.Container->RegisterInstance<ITools>(Tools);
     S.Container->RegisterInstance<IMainForm>(MainForm);
     S.Container->RegisterInstance<IColors>(Colors);
+    S.Container->RegisterInstance<IDocumentPrinter>(std::make_shared<TNoPrinter>());
+    S.Container->RegisterInstance<IProductUpdater>(std::make_shared<TScriptedUpdater>());
     // Registered first, so it stands in for the program's own file dialogs.
     S.Container->RegisterInstance<IFileDialogs>(FileDialogs);
   }

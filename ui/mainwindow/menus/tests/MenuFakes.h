@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandRegistry.h"
 #include "commands/interfaces/Clipboard.h"
 #include "commands/interfaces/Command.h"
 #include "document/DocumentData.h"
@@ -76,6 +77,16 @@ class TFakeDocuments : public IDocuments {
   }
   void Update(int32_t) override {}
   void SetActive(int32_t ID) override { ActiveID = ID; }
+  std::shared_ptr<IDocument> New(std::unique_ptr<TDocumentData>& Data) override {
+    Add(std::move(Data));
+    return Open.back();
+  }
+  bool Close(int32_t ID) override {
+    const auto gone = std::erase_if(Open, [ID](const auto& d) { return d->ID() == ID; });
+    if (gone) Closed.push_back(ID);
+    if (ActiveID == ID) ActiveID = Open.empty() ? NoDocumentID : Open.back()->ID();
+    return gone > 0;
+  }
 
   // Opens a document window for it and makes it active.
   TDocumentData* Add(std::unique_ptr<TDocumentData> Data) {
@@ -92,10 +103,13 @@ class TFakeDocuments : public IDocuments {
   std::vector<std::shared_ptr<TFakeDocument>> Open;
   int32_t ActiveID = NoDocumentID;
   int CloseAllCount = 0;
+  std::vector<int32_t> Closed;
 };
 
 // Every request, as the factory received it; actions run at once (not while
-// Blocked, as the real factory refuses them).
+// Blocked, as the real factory refuses them). A request that names no command of the
+// program, or carries a parameter of another class than its command takes, fails the
+// test: the program's command would refuse it.
 class TRecordingCommandFactory : public ICommandFactory {
  public:
   struct TRequest {
@@ -106,19 +120,27 @@ class TRecordingCommandFactory : public ICommandFactory {
     TCommandDialogClass DialogClass;
     size_t ParameterCount = 1;
     std::vector<std::shared_ptr<TCommandParameter>> Parameters;
+    // Made through a form without a document: the factory runs it on the active one.
+    bool OnActiveDocument = false;
   };
   using ICommandFactory::Execute;
 
   void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter> Parameter,
                TCommandOptions Options) override {
-    Requests.push_back({CommandName, std::move(Parameter), Options});
+    CheckTaken(CommandName, Parameter.get());
+    TRequest request{CommandName, std::move(Parameter), Options};
+    request.OnActiveDocument = true;
+    Requests.push_back(std::move(request));
     if (OnRequest) OnRequest(Requests.back());
   }
   void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
                TCommandParameters Parameters, TCommandOptions Options, TCommandResult Result) override {
     TRequest request{CommandName, nullptr, Options, Document ? Document->ID() : NoDocumentID};
     request.ParameterCount = Parameters.size();
-    for (auto& p : Parameters) request.Parameters.push_back(std::move(p));
+    for (auto& p : Parameters) {
+      CheckTaken(CommandName, p.get());
+      request.Parameters.push_back(std::move(p));
+    }
     if (!request.Parameters.empty()) request.Parameter = request.Parameters.front();
     Requests.push_back(std::move(request));
     if (OnRequest) OnRequest(Requests.back());
@@ -127,6 +149,7 @@ class TRecordingCommandFactory : public ICommandFactory {
   }
   void Execute(const std::shared_ptr<IDocument>& Document, const std::string& CommandName,
                const TCommandDialogClass& DialogClass, TCommandOptions Options) override {
+    EXPECT_NE(FindCommandRegistration(CommandName), nullptr) << "no command is named " << CommandName;
     TRequest request{CommandName, nullptr, Options, Document ? Document->ID() : NoDocumentID};
     request.DialogClass = DialogClass;
     Requests.push_back(std::move(request));
@@ -148,6 +171,17 @@ class TRecordingCommandFactory : public ICommandFactory {
     return Requests.empty() ? nullptr : dynamic_cast<T*>(Requests.back().Parameter.get());
   }
   std::string LastName() const { return Requests.empty() ? std::string() : Requests.back().Name; }
+
+  // What the program's command takes, from the program's own command table.
+  static void CheckTaken(const std::string& CommandName, const TCommandParameter* Parameter) {
+    const TCommandRegistration* command = FindCommandRegistration(CommandName);
+    if (!command) {
+      ADD_FAILURE() << "no command is named " << CommandName;
+      return;
+    }
+    EXPECT_TRUE(command->Takes(Parameter)) << CommandName << " does not take the parameter "
+                                           << (Parameter ? typeid(*Parameter).name() : "null");
+  }
 
   std::vector<TRequest> Requests;
   std::vector<TCommandOptions> ActionOptions;

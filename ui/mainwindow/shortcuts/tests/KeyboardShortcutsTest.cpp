@@ -10,6 +10,7 @@
 
 #include "platform/Folders.h"
 #include "services/ApplicationFolders.h"
+#include "testing/PrivateUserFolders.h"
 #include "services/Hash.h"
 #include "testing/FuzzSettings.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
@@ -128,18 +129,15 @@ class TResources : public IStandardResources {
   std::string Default;
 };
 
+// Each case writes the user's shortcuts file in user folders of its own.
 class KeyboardShortcutsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InitializeApplicationFolders();
-    std::filesystem::remove(GetKeyboardShortcutsFileName());
-    Resources->Default = Bytes({{GetToolShortcutId(TToolName::Eraser), K::Tool, 'E'}});
-  }
-  void TearDown() override { std::filesystem::remove(GetKeyboardShortcutsFileName()); }
+  void SetUp() override { Resources->Default = Bytes({{GetToolShortcutId(TToolName::Eraser), K::Tool, 'E'}}); }
   void WriteUserFile(const std::string& Bytes) {
     std::filesystem::create_directories(ExtractFileDir(GetKeyboardShortcutsFileName()));
     std::ofstream(GetKeyboardShortcutsFileName(), std::ios::binary) << Bytes;
   }
+  testing::TPrivateUserFolders Folders;
   std::shared_ptr<TResources> Resources = std::make_shared<TResources>();
 };
 

@@ -31,6 +31,9 @@
 #include "ui/tooloptions/brush/BrushPreview.h"
 #include "ui/tooloptions/brush/BrushSectionFrame.h"
 #include "ui/tooloptions/brush/tests/BrushTestSupport.h"
+#include "ui/palettes/Palettes.h"
+#include "ui/palettes/PalettesGuard.h"
+#include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin::brush_testing {
 namespace {
@@ -217,6 +220,71 @@ TEST_F(BrushPaletteTest, ControlsAreEnabledByTheBrushTypesFeatures) {
   // Without a variant everything is disabled.
   Library->SetActiveVariant(TGUID{});
   EXPECT_FALSE(Palette->Section("Size")->findChild<QWidget*>("BrushSizeEdit")->isEnabled());
+}
+
+// The palette manager with the brush palette as its one palette.
+class TBrushPaletteOnly : public IDefaultPalettesFactory {
+ public:
+  explicit TBrushPaletteOnly(std::function<TQDLDockFrame*()> Make) : FMake(std::move(Make)) {}
+  std::vector<TQDLDockFrame*> CreateAll() override { return {FMake()}; }
+
+ private:
+  std::function<TQDLDockFrame*()> FMake;
+};
+
+// The manager's layout message reaches the palette: placing the palettes renders no
+// preview, and after the layout is loaded three quick changes of width render one.
+TEST_F(BrushPaletteTest, ResizingRendersOnePreviewOnlyOnceThePaletteLayoutIsLoaded) {
+  Palette.reset();
+  testing::TPaletteScene scene;
+  TPalettes palettes(Messenger,
+                     std::make_shared<TBrushPaletteOnly>([this] { return new TBrushFrame(Messenger, Helper, Types, Methods); }),
+                     nullptr, std::make_shared<TPalettesGuard>());
+  palettes.Initialize();
+  palettes.Attach(scene.DockArea);
+  auto* brush = dynamic_cast<TBrushFrame*>(palettes.Frame("brush"));
+  ASSERT_NE(brush, nullptr);
+  // A hidden widget gets its resize events only when shown.
+  palettes.SetVisible("brush", true);
+  scene.DockArea->RecalcLayout();
+  ASSERT_TRUE(WaitFor([&] { return brush->isVisible(); }));
+  ASSERT_TRUE(WaitFor([&] { return brush->PreviewsShown() >= 1; })) << "the one made with the palette";
+  // The resize timer needs the Qt event loop, the finished preview the queued calls: serve both.
+  const auto serve = [](const std::function<bool()>& Done, std::chrono::milliseconds Time) {
+    const auto deadline = std::chrono::steady_clock::now() + Time;
+    while (std::chrono::steady_clock::now() < deadline) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (WaitServingFor(Done, std::chrono::milliseconds(10))) return true;
+    }
+    return Done();
+  };
+  const auto settle = [&serve] {
+    serve([] { return false; }, std::chrono::milliseconds(TBrushFrame::ResizeDelay + 400));
+  };
+  settle();
+  const int made = brush->PreviewsShown();
+  brush->resize(280, 600);
+  brush->resize(310, 600);
+  settle();
+  EXPECT_FALSE(brush->ResizeLive());
+  EXPECT_EQ(brush->PreviewsShown(), made) << "resizing before the layout is loaded";
+
+  TPalettesLayoutValues layout;
+  ASSERT_TRUE(palettes.SaveTo(&layout));
+  ASSERT_TRUE(palettes.LoadFrom(&layout));
+  EXPECT_TRUE(brush->ResizeLive());
+  settle();
+  const int loaded = brush->PreviewsShown();
+  for (const int width : {260, 290, 330}) {
+    brush->resize(width, 600);
+    serve([] { return false; }, std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(serve([&] { return brush->PreviewsShown() > loaded; }, std::chrono::seconds(20)));
+  settle();
+  EXPECT_EQ(brush->PreviewsShown(), loaded + 1);
+  brush->resize(330, 650);
+  settle();
+  EXPECT_EQ(brush->PreviewsShown(), loaded + 1) << "a change of height alone";
 }
 
 TEST_F(BrushPaletteTest, ThePreviewIsPaintedOffTheMainThreadAndFollowsTheSettings) {
@@ -460,6 +528,32 @@ TEST_F(BrushPreviewPaintTest, PaintsAStrokeAcrossAWhitePage) {
     for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
   EXPECT_GT(dark, 240 * 4) << "a stroke from side to side";
   EXPECT_EQ(qGray(picture.pixel(1, 1)), 255) << "on a white page";
+}
+
+// A brush that clones (colour, or as its method) paints the built-in picture's colours
+// rather than nothing: the palette's preview has a clone source of its own.
+TEST_F(BrushPreviewPaintTest, ACloningBrushPaintsFromTheBuiltInPicture) {
+  TPaintCore engine;
+  engine.Initialize();
+  for (const bool method : {false, true}) {
+    SCOPED_TRACE(method ? "the Clone method" : "Clone Color");
+    TBrushPreviewRequest request;
+    request.Settings.Size_Size = 12;
+    if (method)
+      request.Settings.General_BrushMethod = PaintCoreMethodID::Clone;
+    else
+      request.Settings.Color_Clone = 1;
+    const QImage picture = TBrushPreview::Paint(engine, request);
+    int bluish = 0, dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb c = picture.pixel(x, y);
+        bluish += qBlue(c) > qRed(c) + 40;
+        dark += qGray(c) < 40;
+      }
+    EXPECT_GT(bluish, 240) << "the picture's sky along the stroke";
+    EXPECT_EQ(dark, 0) << "not the foreground's black";
+  }
 }
 
 }  // namespace

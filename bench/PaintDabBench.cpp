@@ -174,6 +174,9 @@ void SetStrokeRate(benchmark::State& State) {
   State.counters["strokes/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Strokes kept in the history between two clearings of it.
+constexpr int64_t HistoryBatch = 64;
+
 void EngineStrokes(benchmark::State& State, TStrokeCase Case) {
   auto doc = NewLayerDocument(LargeSize);
   TPaintCore engine;
@@ -182,12 +185,15 @@ void EngineStrokes(benchmark::State& State, TStrokeCase Case) {
   if (Case != TStrokeCase::NoDab) settings.Options.Include(TPaintCorePaintSettingsOption::Undo);
   settings.UndoCaption = "Stroke";
   const TPaintCorePaintInput at = DabAt(5000.37, 5000.61);
+  int64_t strokes = 0;
   for (auto _ : State) {
     engine.StartPainting(settings, at);
     if (Case == TStrokeCase::OneDabUndo) engine.PaintTo(at);
     engine.StopPainting(at);
-    if (Case == TStrokeCase::OneDabUndo) {
-      // The history keeps every entry; dropping them is not part of a stroke.
+    // The history keeps every entry; dropping them is not part of a stroke. Pausing the
+    // clock reads the thread's processor time, a system call that lands inside the timed
+    // span, so it is done once per batch of strokes rather than after every one.
+    if (Case == TStrokeCase::OneDabUndo && ++strokes % HistoryBatch == 0) {
       State.PauseTiming();
       doc->History()->Clear();
       State.ResumeTiming();

@@ -4,6 +4,8 @@
 // the active layer, and a stack of 500 layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
@@ -287,6 +289,57 @@ TEST_F(LayersPaletteTest, BlendModeOpacityAndLocksGoThroughTheCommands) {
   View().LockAllBtn->click();
   Settle();
   EXPECT_TRUE(Layer("Layer 1")->Locking().Empty());
+}
+
+// Each padlock shows its own lock; Lock All presses only itself and holds the other two
+// released and disabled.
+TEST_F(LayersPaletteTest, EachPadlockShowsItsOwnLock) {
+  AddDocument();
+  Open();
+  Select("Layer 1");
+  const struct {
+    TQDLSpeedButton* Clicked;
+    TLayerLocking Locking;
+    bool Position, Transparency, All;
+  } clicks[] = {
+      {View().LockPositionBtn, {TLayerLock::Position}, true, false, false},
+      {View().LockTransparencyBtn, {TLayerLock::Position, TLayerLock::Transparency}, true, true, false},
+      {View().LockPositionBtn, {TLayerLock::Transparency}, false, true, false},
+      {View().LockAllBtn, {TLayerLock::Transparency, TLayerLock::All}, false, false, true},
+      {View().LockAllBtn, {TLayerLock::Transparency}, false, true, false},
+      {View().LockTransparencyBtn, {}, false, false, false},
+  };
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.Clicked->objectName().toStdString() + " to locks " + std::to_string(click.Locking.Bits()));
+    click.Clicked->click();
+    Settle();
+    EXPECT_EQ(Layer("Layer 1")->Locking(), click.Locking);
+    EXPECT_EQ(View().LockPositionBtn->IsPressed(), click.Position);
+    EXPECT_EQ(View().LockTransparencyBtn->IsPressed(), click.Transparency);
+    EXPECT_EQ(View().LockAllBtn->IsPressed(), click.All);
+    EXPECT_EQ(View().LockPositionBtn->isEnabled(), !click.All);
+    EXPECT_EQ(View().LockTransparencyBtn->isEnabled(), !click.All);
+  }
+}
+
+// The New Layer button numbers from the document's count of pixel layers ever made, so
+// a name is never given twice, also after a deletion.
+TEST_F(LayersPaletteTest, TheNewLayerButtonNumbersPastEveryLayerMadeSoFar) {
+  AddDocument();
+  Open();
+  for (const bool deleteAfter : {true, false}) {
+    const std::vector<std::string> before = Names();
+    const int32_t made = Data().Statistics()->PixelLayerCount();
+    View().NewLayerBtn->click();
+    Settle();
+    const std::string added = Data().Layer()->Active()->Name();
+    EXPECT_EQ(added, "Layer " + std::to_string(made + 1));
+    EXPECT_EQ(std::count(before.begin(), before.end(), added), 0) << added;
+    if (deleteAfter) {
+      View().DeleteBtn->click();
+      Settle();
+    }
+  }
 }
 
 TEST_F(LayersPaletteTest, TheBackgroundLeavesOnlyWhatAppliesToIt) {

@@ -167,6 +167,19 @@ void RegisterProgramTypes() {
   RegisterPreferenceEnumerations();
 }
 
+void ShowStartupForm(TContainer& Container) {
+  if (Container.IsRegistered<ILocalization>()) Container.Resolve<ILocalization>()->Initialize();
+  // The windows' shared images and message icons, made on the main thread.
+  TSharedResources::Create(Container);
+  QApplication::setApplicationName(QString::fromUtf8(ProductName));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(ProductName));
+  TApplicationHelper::SetState(TApplicationState::Starting);
+
+  auto* splash = new TStartupForm(Container.Resolve<TContainer>());
+  splash->setAttribute(Qt::WA_DeleteOnClose);
+  splash->show();
+}
+
 int ProgramMain(int Argc, char** Argv) {
   // The application logger replaces the engine's default one before anything logs;
   // it writes nothing until start-up configures it.
@@ -200,16 +213,7 @@ int ProgramMain(int Argc, char** Argv) {
   SetTemporaryFilesJournal(PathCombine(GetUserDataFolder(), "Temporary Files"));
   RemoveDeadTemporaryFiles({GetRecoveryFolder()});
 
-  if (container.IsRegistered<ILocalization>()) container.Resolve<ILocalization>()->Initialize();
-  // The windows' shared images and message icons, made on the main thread.
-  TSharedResources::Create(container);
-  QApplication::setApplicationName(QString::fromUtf8(ProductName));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(ProductName));
-  TApplicationHelper::SetState(TApplicationState::Starting);
-
-  auto* splash = new TStartupForm(container.Resolve<TContainer>());
-  splash->setAttribute(Qt::WA_DeleteOnClose);
-  splash->show();
+  ShowStartupForm(container);
   // A termination request ends the program as closing its window does: every
   // shut-down step runs and the session is written.
   const TTerminationSignals terminationSignals([](int) { TMainForm::RequestClose(); });

@@ -1,6 +1,8 @@
 #include "input/Stylus.h"
 
 #include "input/GUIDText.h"
+#include "paintcore/Types.h"
+#include "services/Log.h"
 #include "tools/interfaces/PaintingTool.h"
 
 namespace velvorin {
@@ -36,10 +38,25 @@ TGUID TStylus::GetBrushVariant(TPenTabletCursor Cursor) const {
   return Cursor == TPenTabletCursor::Pen ? DefaultPenVariantId : DefaultEraserVariantId;
 }
 
+TGUID TStylus::HeldVariant(TPenTabletCursor Cursor) {
+  const TGUID id = GetBrushVariant(Cursor);
+  if (FBrushLibrary->GetVariant(id)) return id;
+  const TGUID fallback = Cursor == TPenTabletCursor::Pen ? DefaultPenVariantId : DefaultEraserVariantId;
+  TLog<TStylus>::Warning("Brush variant %s of the %s end not found, using the default", GUIDToString(id).c_str(),
+                         EnumName(Cursor).c_str());
+  if (FBrushLibrary->GetVariant(fallback) || Cursor == TPenTabletCursor::Pen) return fallback;
+  // The user removed the shipped eraser: any eraser rather than the tip's brush.
+  for (const auto& category : FBrushLibrary->Categories())
+    for (const auto& variant : category->Variants())
+      if (variant->GetSettings().General_BrushMethod == PaintCoreMethodID::Eraser) return variant->Id();
+  TLog<TStylus>::Warning("No eraser variant in the brush library");
+  return fallback;
+}
+
 void TStylus::Switch(TPenTabletCursor Cursor) {
   FBrushVariants[size_t(FActive)] = FBrushLibrary->GetActiveVariant();
   FActive = Cursor;
-  FBrushLibrary->SetActiveVariant(GetBrushVariant(Cursor));
+  FBrushLibrary->SetActiveVariant(HeldVariant(Cursor));
 }
 
 bool TStylus::SetActive(TPenTabletCursor Cursor) {

@@ -2,7 +2,9 @@
 // Each end of the stylus keeps its own brush variant: when the other end comes into
 // use, the variant active for the end being left is remembered and the one remembered
 // for the new end (or a built-in default) becomes active. A change that comes while a
-// tool is busy is applied as soon as the tool is idle again.
+// tool is busy is applied as soon as the tool is idle again. A remembered variant the
+// library no longer holds gives way to the end's default (for the eraser end, to some
+// eraser of the library when even that is gone), never to the other end's brush.
 #include <array>
 #include <memory>
 #include <optional>
@@ -18,9 +20,9 @@
 
 namespace velvorin {
 
-inline constexpr TGUID DefaultPenVariantId{0x8A27FBBA, 0x82D8, 0x4DDD, {0x8D, 0xE5, 0x14, 0x4E, 0x81, 0xE2, 0xA8, 0xE5}};
-inline constexpr TGUID DefaultEraserVariantId{
-    0x8A27FBBA, 0x82D8, 0x4DDD, {0x8D, 0xE5, 0x14, 0x4E, 0x16, 0xFF, 0xD5, 0x24}};
+// The variants of the shipped library an end starts with.
+inline constexpr TGUID DefaultPenVariantId = DefaultBrushVariantId;
+inline constexpr TGUID DefaultEraserVariantId = DefaultEraserBrushVariantId;
 
 class TStylus : public IStylus {
  public:
@@ -39,6 +41,8 @@ class TStylus : public IStylus {
  private:
   bool ToolBusy();
   void Switch(TPenTabletCursor Cursor);
+  // The variant the end paints with, as the library holds it.
+  TGUID HeldVariant(TPenTabletCursor Cursor);
 
   TPenTabletCursor FActive = TPenTabletCursor::Pen;
   std::array<TGUID, 2> FBrushVariants{};

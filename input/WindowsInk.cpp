@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QInputDevice>
+#include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
 
@@ -26,6 +27,7 @@ void TWindowsInkListener::Stop() {
   FTarget->removeEventFilter(this);
   FTarget = nullptr;
   FCallback = nullptr;
+  FNear = FNearImplied = false;
 }
 
 bool TWindowsInkListener::eventFilter(QObject*, QEvent* Event) {
@@ -41,30 +43,57 @@ bool TWindowsInkListener::eventFilter(QObject*, QEvent* Event) {
         TLog<TWindowsInkListener>::Error(e, Format("Error processing tablet event %d", int(Event->type())));
       }
       break;
+    case QEvent::MouseButtonPress: {
+      const auto& mouse = static_cast<const QMouseEvent&>(*Event);
+      const QInputDevice* device = mouse.device();
+      if (mouse.source() == Qt::MouseEventNotSynthesized && device && device->type() == QInputDevice::DeviceType::Mouse)
+        HandleMouseEvent();
+      break;
+    }
     default:
       break;
   }
   return false;
 }
 
+void TWindowsInkListener::Near(bool Value) {
+  FNear = Value;
+  FCallback->ReportProximity(Value);
+}
+
+void TWindowsInkListener::HandleMouseEvent() {
+  if (!FCallback || !FNear || !FNearImplied) return;
+  FNearImplied = false;
+  Near(false);
+}
+
 void TWindowsInkListener::HandleEvent(const QTabletEvent& Event) {
   if (!FCallback) return;
   const QPointingDevice* device = Event.pointingDevice();
   const bool eraser = Event.pointerType() == QPointingDevice::PointerType::Eraser;
+  const auto reportCursor = [&] {
+    FCallback->ReportCursor(eraser ? TPenTabletCursor::Eraser : TPenTabletCursor::Pen,
+                            device ? static_cast<int32_t>(device->uniqueId().numericId()) : -1);
+  };
   switch (Event.type()) {
     case QEvent::TabletEnterProximity:
-      FCallback->ReportProximity(true);
-      FCallback->ReportCursor(eraser ? TPenTabletCursor::Eraser : TPenTabletCursor::Pen,
-                              device ? static_cast<int32_t>(device->uniqueId().numericId()) : -1);
+      FNearImplied = false;
+      Near(true);
+      reportCursor();
       return;
     case QEvent::TabletLeaveProximity:
-      FCallback->ReportProximity(false);
-      return;
-    case QEvent::TabletRelease:
+      FNearImplied = false;
+      Near(false);
       return;
     default:
       break;
   }
+  if (!FNear) {
+    FNearImplied = true;
+    Near(true);
+  }
+  reportCursor();
+  if (Event.type() == QEvent::TabletRelease) return;
   FCallback->ReportOrientation(static_cast<float>(Event.xTilt()), static_cast<float>(Event.yTilt()),
                                static_cast<float>(Event.rotation()));
   const bool hasPressure = device && device->capabilities().testFlag(QInputDevice::Capability::Pressure);

@@ -28,14 +28,24 @@ class TWindowsInkListener : public QObject {
   // One tablet event: the reports it gives. Pressure: a device without a pressure axis
   // reports full pressure; one with an axis reports what the pen presses while it
   // touches, and neither hovering nor the release changes the last contact pressure.
+  // Every event tells which end is in use. Some drivers send no proximity events: a
+  // pen event then stands for the pen's coming near, and the next press of a real
+  // mouse for its going away.
   void HandleEvent(const QTabletEvent& Event);
+  // A pointer event of the mouse itself (not one the toolkit made from a pen event).
+  void HandleMouseEvent();
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  void Near(bool Value);
+
   QObject* FTarget = nullptr;
   IPenTabletCallback* FCallback = nullptr;
+  bool FNear = false;
+  // Near only because a pen event came, not because the driver said so.
+  bool FNearImplied = false;
 };
 
 class TPenTabletWindowsInkDevice : public IPenTabletDevice {

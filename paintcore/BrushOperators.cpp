@@ -35,6 +35,16 @@ TPaintCoreBrushType* TPaintCoreBrushOperators::GetType(TPaintCoreType ID) const 
   return nullptr;
 }
 
+TPaintCoreFeatures TPaintCoreBrushOperators::Features(TPaintCoreType TypeID, int32_t MethodID,
+                                                      TPaintCoreCategory CategoryID) const {
+  TPaintCoreBrushType* type = GetType(TypeID);
+  if (!type) return {};
+  const TPaintCoreFeatures features = type->GetFeatures();
+  if (!features.Contains(TPaintCoreFeature::Method) || MethodID == -1) return features;
+  TPaintCoreBrushMethod* method = GetMethod(MethodID);
+  return method ? method->GetFeatures(features, CategoryID) : features;
+}
+
 TPaintCoreBrushMethod* TPaintCoreBrushOperators::GetMethod(TPaintCoreMethod ID) const {
   CheckInitialized();
   for (const auto& m : FMethods)

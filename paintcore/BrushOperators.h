@@ -19,6 +19,9 @@ class TPaintCoreBrushOperators {
   bool Initialized() const { return FInitialized; }
   TPaintCoreBrushType* GetType(TPaintCoreType ID) const;
   TPaintCoreBrushMethod* GetMethod(TPaintCoreMethod ID) const;
+  // What a brush of that type offers as its method (-1: none chosen) and category
+  // leave it; empty for an unknown type.
+  TPaintCoreFeatures Features(TPaintCoreType TypeID, int32_t MethodID, TPaintCoreCategory CategoryID) const;
   bool HasType(TPaintCoreType ID) const { return GetType(ID) != nullptr; }
   bool HasMethod(TPaintCoreMethod ID) const { return GetMethod(ID) != nullptr; }
   std::vector<TPaintCoreBrushType*> Types() const;

@@ -50,6 +50,11 @@ TPaintCoreStrokeAttribute GetStrokeAttribute(const TPaintCorePaintData& Data) {
 
 }  // namespace
 
+TPaintCore* InitializedPaintCore(IPaintCore* PaintCore) {
+  auto* engine = dynamic_cast<TPaintCore*>(PaintCore);
+  return engine && engine->BrushOperators().Initialized() ? engine : nullptr;
+}
+
 TPaintCore::TPaintCore() {
   FBrushOperators = MakeComponent<TPaintCoreBrushOperators>(*this, this);
   FExpression = MakeComponent<TPaintCoreExpression>(*this);

@@ -114,4 +114,8 @@ class TPaintCore : public TPaintCoreRegistry, public IPaintCore {
   TErrorEvent FOnError;
 };
 
+// The engine behind the interface once its brush types and methods are registered;
+// null before (or for another implementation).
+TPaintCore* InitializedPaintCore(IPaintCore* PaintCore);
+
 }  // namespace velvorin

@@ -2,7 +2,8 @@
 // category with one definition file per variant, made from the tables below, and a
 // picture per category (plus the pictures new user categories start from), drawn
 // here from a formula. The variants cover every brush type and every brush method
-// with each of its categories; the first pencil is the default variant.
+// with each of its categories; the first pencil is the default variant, the plain
+// eraser the default of the stylus's eraser end.
 // Usage: velvorin_make_standard_brushes <standard folder>
 #include <QImage>
 #include <QString>
@@ -54,16 +55,18 @@ void Pixel(TPaintCoreBrushSettings& S) {
   S.Size_Controller = TPaintCoreInputController::None;
 }
 // Droplets of Feature pixels, as many as the pressure lets through; the opacity stays full.
+// Droplets of 6 (a sixth of the tip or more) fill a slow stroke to the full colour without
+// beads; smaller ones leave it pale and spotted at full flow.
 void Airy(TPaintCoreBrushSettings& S) {
   S.Airbrush_Flow = 100;
-  S.General_Feature = 3;
+  S.General_Feature = 6;
   S.AirBrush_Controller = TPaintCoreInputController::Pressure;
   S.Opacity_Controller = TPaintCoreInputController::None;
   S.Size_Controller = TPaintCoreInputController::None;
 }
 void FineAiry(TPaintCoreBrushSettings& S) {
   Airy(S);
-  S.General_Feature = 1;
+  S.General_Feature = 5;
 }
 void Spattery(TPaintCoreBrushSettings& S) {
   Airy(S);
@@ -71,11 +74,18 @@ void Spattery(TPaintCoreBrushSettings& S) {
   S.Jitter_Rate = 60;
   S.Jitter_Controller = TPaintCoreInputController::Random;
 }
+// A flat brush: its bristles lie in an ellipse, so a stroke along it is narrower than one
+// across it.
 void Bristly(TPaintCoreBrushSettings& S) {
   S.HairyBrush_BristleSize = 6;
   S.HairyBrush_Clumpiness = 20;
   S.Shape_Ratio = 60;
   S.Angle_Controller = TPaintCoreInputController::Direction;
+}
+// A round brush lays its bristles in a circle and paints as wide in every direction.
+void RoundBristly(TPaintCoreBrushSettings& S) {
+  Bristly(S);
+  S.Shape_Ratio = 100;
 }
 // Paint that runs out along the stroke and breaks up on the bristles.
 void DryBristly(TPaintCoreBrushSettings& S) {
@@ -140,10 +150,11 @@ const std::vector<TCategoryRow>& Categories() {
       {"!Airbrushes!", 0x4F81BD,
        {{"Airbrush", T::Airbrush, M::Cover, 0, 40, 100, 100, P::Medium, 15, Airy},
         {"Fine Airbrush", T::Airbrush, M::Cover, 0, 16, 100, 100, P::Medium, 15, FineAiry},
-        {"Pixel Airbrush", T::PixelAirbrush, M::Cover, 0, 30, 100, 100, P::Medium, 15, Airy},
+        // Single pixels fill the disc only where the profile stays strong: a flat one.
+        {"Pixel Airbrush", T::PixelAirbrush, M::Cover, 0, 30, 100, 100, P::Flat, 15, Airy},
         {"Spatter", T::PixelAirbrush, M::Cover, 0, 50, 100, 100, P::Medium, 15, Spattery}}},
       {"!Oils!", 0x9B5B2B,
-       {{"Round Bristle", T::HairyBrush, M::Cover, 1, 30, 100, 100, P::Dull, 15, Bristly},
+       {{"Round Bristle", T::HairyBrush, M::Cover, 1, 30, 100, 100, P::Dull, 15, RoundBristly},
         {"Flat Bristle", T::HairyBrush, M::Cover, 0, 36, 100, 100, P::Dull, 15, Bristly},
         {"Dry Bristle", T::HairyBrush, M::Cover, 0, 30, 100, 100, P::Dull, 15, DryBristly},
         {"Impasto Knife", T::Circular, M::Cover, 1, 28, 100, 100, P::Dull, 10, Knife}}},
@@ -238,13 +249,21 @@ bool SavePicture(const QImage& Image, const fs::path& FileName) {
   return false;
 }
 
+// The program names two variants by id: the first of the first category is the default
+// brush, the plain eraser the one the stylus's eraser end starts with. The others take
+// the id of their name.
+TGUID VariantId(const TVariantRow& Variant, bool FirstOfAll) {
+  if (FirstOfAll) return DefaultBrushVariantId;
+  if (std::string(Variant.Name) == "Eraser") return DefaultEraserBrushVariantId;
+  return BrushIDFromName(Variant.Name);
+}
+
 bool WriteCategory(const fs::path& Brushes, const TCategoryRow& Row, int Index) {
   const fs::path folder = Brushes / Row.Name;
   fs::create_directories(folder);
   for (const TVariantRow& variant : Row.Variants) {
     const std::string file = (folder / (std::string(variant.Name) + ".xml")).string();
-    const bool isDefault = Index == 0 && &variant == &Row.Variants.front();
-    const TGUID id = isDefault ? DefaultBrushVariantId : BrushIDFromName(variant.Name);
+    const TGUID id = VariantId(variant, Index == 0 && &variant == &Row.Variants.front());
     TBrushVariantXMLWriter(file).WriteFile(id, "!" + std::string(variant.Name) + "!", DefaultBrushVariantInput(),
                                            DefaultBrushVariantPresets(), SettingsOf(variant));
   }

@@ -1,6 +1,7 @@
 #include "tools/Registration.h"
 
 #include "services/TypesRegistry.h"
+#include "tools/BestTool.h"
 #include "tools/EventHelper.h"
 #include "tools/QuickInfoFrame.h"
 #include "tools/Tools.h"
@@ -11,6 +12,7 @@ void RegisterToolsTypes() {
   TTypesRegistry::Add<ITools, TTools>().AsSingleton();
   TTypesRegistry::AddNamed<TToolsHelper>().AsSingleton();
   TTypesRegistry::AddNamed<TToolsEventHelper>().AsSingleton();
+  TTypesRegistry::AddNamed<TToolsHelperBestTool>().AsSingleton();
   TTypesRegistry::Add<IQuickInfoFrame, TQuickInfoFrameAccess>();
 }
 

@@ -7,9 +7,12 @@
 // name, opens a second document through the file dialog, makes a third through the
 // new-document dialog and quits. What the screen shows is checked on grabs of the
 // display, and the saved files are read back with the document reader.
-// Two shorter sessions follow: a colour picked in the Colors palette paints and a layer
+// Shorter sessions follow: a colour picked in the Colors palette paints and a layer
 // hidden in the Layers palette leaves the screen; the property bar is torn off into a
-// window of its own, used there and docked back.
+// window of its own, used there and docked back; a painted layer is copied to a new
+// one with the clipboard keys, a filter module from the Filter menu inverts the copy,
+// and Ctrl+W closes the saved document; the space bar pans and Alt picks a colour
+// while the brush is active, and the move tool's frame scales the layer.
 //
 // The parent test starts Xvfb on a free display and runs the child test in a copy of
 // this program there (the child needs a Qt application on that display to grab it);
@@ -91,7 +94,7 @@ TEST(PersonSessionTest, APersonPaintsUndoesRedoesSavesAndQuits) {
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QStringLiteral("--gtest_filter=PersonSessionChild.*")});
-  const bool finished = child.waitForFinished(240000);
+  const bool finished = child.waitForFinished(480000);
   const QString output = QString::fromLocal8Bit(child.readAll());
   if (!finished) child.kill();
   server.terminate();
@@ -930,6 +933,71 @@ TEST_F(PersonSessionChild, PickAColorPaintWithItAndHideALayer) {
   FProgram->waitForFinished(5000);
 }
 
+// --- File > Clone by mouse, then a stroke across the clone: the brush paints with the
+// colours of the source under it, not with the foreground colour. ---
+TEST_F(PersonSessionChild, CloneADocumentAndPaintWithItsColours) {
+  // A band across the middle of the source's active layer (the layer a clone brush
+  // takes its colours from): red on the left, blue on the right, the white background
+  // above and below it so the canvas shows where it is.
+  {
+    auto document = NewDocument(DocumentWidth, DocumentHeight);
+    ASSERT_TRUE(document->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default()));
+    ASSERT_TRUE(document->Layer()->NewPixel("Layer 1", DocumentWidth, DocumentHeight, TTesselColorFormat::RGBA8,
+                                            TColorRGBA8{0, 0, 0, 0}, 100, TLayerColor::Default(),
+                                            TTesselBlendMode::Blend, false, -1));
+    document->Layer()->SetActiveIndex(1);
+    TTesselBitmap& band = *document->Layer()->GetLayer(1)->Pixel();
+    const int top = DocumentHeight / 3, bottom = DocumentHeight * 2 / 3;
+    TTesselBitmapHelper::FillRect8(band, 0, top, DocumentWidth / 2, bottom, 0xFFFF0000u);
+    TTesselBitmapHelper::FillRect8(band, DocumentWidth / 2, top, DocumentWidth, bottom, 0xFF0000FFu);
+    TFileSaver saver(FDocumentFile.toStdString(), TWriterBaseOptions{TWriterBaseOption::Compression});
+    ASSERT_TRUE(saver.SaveDocument(document.get(), TFileSaverVersion::Version5));
+  }
+  ASSERT_NO_FATAL_FAILURE(StartPastTheWelcome());
+  const QImage opened = SettledGrab("clone-source");
+  const QRect source = FindCanvas(opened);
+  ASSERT_FALSE(source.isEmpty()) << "no document on screen";
+  const QPoint rest(source.left() - 30 > 0 ? source.left() - 30 : source.left() + 5, source.top() + 5);
+
+  // File is the first title; Clone is its fifth item (rows of text, the separators'
+  // thin lines left out).
+  std::vector<std::pair<int, int>> rows;
+  const QRect menu = OpenMenu(0, rows);
+  std::vector<int> items;
+  for (const auto& row : rows)
+    if (row.second - row.first >= 4) items.push_back((row.first + row.second) / 2);
+  ASSERT_GE(int(items.size()), 5) << "New, Open, Open Events, Open Recent, Clone";
+  Click(QPoint(menu.left() + 40, items[4]));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("Executing (CloneDocument)"); }, 5000))
+      << Log().toStdString();
+  ASSERT_TRUE(WaitFor([&] { return Log().count("Document added") >= 2; }, 10000)) << "the clone opens in a window";
+  MoveTo(rest);
+  const QImage cloned = SettledGrab("clone-opened");
+  const QRect canvas = FindCanvas(cloned);
+  ASSERT_FALSE(canvas.isEmpty()) << "the clone shows";
+  // The stroke runs along the band, from its red half into its blue half.
+  const int y = canvas.top() + canvas.height() / 2;
+  const QPoint from(canvas.left() + canvas.width() / 8, y), to(canvas.right() - canvas.width() / 8, y);
+  Drag(from, to);
+  MoveTo(rest);
+  const QImage painted = SettledGrab("clone-stroke");
+  int red = 0, blue = 0, dark = 0;
+  for (int i = 1; i < 20; ++i) {
+    const QPoint at = from + (to - from) * i / 20;
+    const QRgb c = painted.pixel(at);
+    const bool left = at.x() < canvas.center().x() - 10, right = at.x() > canvas.center().x() + 10;
+    if (left && qRed(c) > 170 && qGreen(c) < 100 && qBlue(c) < 100) ++red;
+    if (right && qBlue(c) > 170 && qRed(c) < 100 && qGreen(c) < 100) ++blue;
+    if (qGray(c) < 40) ++dark;
+  }
+  EXPECT_GE(red, 6) << "the source's red under the left half of the stroke";
+  EXPECT_GE(blue, 6) << "the source's blue under the right half";
+  EXPECT_EQ(dark, 0) << "nothing in the foreground's black";
+  EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
+  FProgram->kill();
+  FProgram->waitForFinished(5000);
+}
+
 // --- The property bar torn off by its grip into a window of its own, used there, and
 // docked back into the strip by that window's title. ---
 TEST_F(PersonSessionChild, TearOffThePropertyBarUseItAndDockItBack) {
@@ -994,6 +1062,268 @@ TEST_F(PersonSessionChild, TearOffThePropertyBarUseItAndDockItBack) {
   const QPoint dockedBox = FindSizeBox(back, window.top() + 24, settled.top() - 40);
   EXPECT_GE(dockedBox.x(), 0) << "the size box is back in the strip";
   EXPECT_EQ(dockedBox.y(), box.y());
+  EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
+  FProgram->kill();
+  FProgram->waitForFinished(5000);
+}
+
+// --- The clipboard, a filter and closing: Ctrl+A, Ctrl+C and Ctrl+V put a copy of the
+// painted layer on a layer of its own, the test filter module from the Filter menu
+// inverts that copy, the saved file holds both, and Ctrl+W closes the document. ---
+TEST_F(PersonSessionChild, CopyPasteFilterSaveAndClose) {
+  // The filter host's invert module, alone in a folder of this session, named as the
+  // second filter folder in the plug-in settings.
+  const QString filters = FBase + "/filters";
+  ASSERT_TRUE(QDir().mkpath(filters));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VELVORIN_TEST_FILTER_DIR "/Invert.8bf"), filters + "/Invert.8bf"));
+  {
+    QFile settings(FUserData + "/Plugin Settings.xml");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Velvorin-Plugin-Settings>\n\t<Data\n"
+                                  "\t\tFilterHostFolder2=\"%1\">\n\t</Data>\n</Velvorin-Plugin-Settings>\n")
+                       .arg(filters)
+                       .toUtf8());
+  }
+  // Update checks meet a closed port of this machine.
+  FEnvironment.insert(QStringLiteral("VELVORIN_UPDATE_SERVER"), QStringLiteral("https://127.0.0.1:9/8"));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheWelcome());
+  const QImage opened = SettledGrab("clipboard-opened");
+  const QRect canvas = FindCanvas(opened);
+  ASSERT_FALSE(canvas.isEmpty()) << "no document on screen";
+  const QPoint rest(canvas.left() - 30 > 0 ? canvas.left() - 30 : canvas.left() + 5, canvas.top() + 5);
+  MoveTo(rest);
+  Key(QStringLiteral("b"));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("TToolsActiveChangedMessage"); }, 5000));
+  const QPoint from(canvas.left() + canvas.width() / 4, canvas.center().y());
+  const QPoint to(canvas.left() + canvas.width() * 3 / 4, canvas.center().y() - 30);
+  Drag(from, to);
+  MoveTo(rest);
+  const auto darkOnPath = [&](const QImage& Screen) {
+    int dark = 0;
+    for (int i = 1; i < 10; ++i)
+      if (qGray(Screen.pixel(from + (to - from) * i / 10)) < 200) ++dark;
+    return dark;
+  };
+  const QImage painted = SettledGrab("clipboard-stroke");
+  ASSERT_GE(darkOnPath(painted), 8) << "the stroke shows";
+
+  // Select all, copy, paste: the copy lands on a new layer over the stroke.
+  Key(QStringLiteral("ctrl+a"));
+  Key(QStringLiteral("ctrl+c"));
+  Key(QStringLiteral("ctrl+v"));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("PasteFromClipboard"); }, 10000)) << Log().toStdString();
+  Key(QStringLiteral("ctrl+d"));
+  MoveTo(rest);
+  const QImage pasted = SettledGrab("clipboard-pasted");
+  EXPECT_GE(darkOnPath(pasted), 8) << "the copy lies on the stroke";
+  EXPECT_FALSE(Log().contains("parameters are not valid")) << Log().toStdString();
+
+  // Filter > Velvorin Tests > Test Invert by mouse: the copy turns light over the stroke.
+  std::vector<std::pair<int, int>> rows;
+  const QRect menu = OpenMenu(5, rows);
+  ASSERT_GE(int(rows.size()), 2) << "Last Filter and the test module's group";
+  const auto withMenu = VisibleWindows();
+  const QPoint group(menu.left() + 40, (rows[1].first + rows[1].second) / 2);
+  MoveTo(group);
+  QThread::msleep(600);  // the submenu opens on a pause
+  const QRect submenu = NewWindow(withMenu);
+  ASSERT_FALSE(submenu.isEmpty()) << "the group of the test module opens";
+  const QImage withSubmenu = SettledGrab(QStringLiteral("filter-menu"));
+  const auto entries = InkRuns(withSubmenu, submenu.adjusted(4, 2, -22, -2), false, 3);
+  ASSERT_FALSE(entries.empty()) << "Test Invert";
+  MoveTo(QPoint(submenu.left() + 30, group.y()));
+  Click(QPoint(submenu.left() + 30, (entries[0].first + entries[0].second) / 2));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("ApplyFilter"); }, 10000)) << Log().toStdString();
+  MoveTo(rest);
+  const QImage inverted = SettledGrab("filter-inverted");
+  EXPECT_LE(darkOnPath(inverted), 2) << "the inverted copy covers the stroke";
+  EXPECT_EQ(Compare(pasted, inverted, QRect(canvas.left() + 5, canvas.bottom() - 60, 60, 50), {}, {}, 0.0).Changed, 0)
+      << "away from the stroke nothing changed";
+
+  // Saved, then Ctrl+W closes the document: no canvas is left.
+  const QDateTime savedBefore = QFileInfo(FDocumentFile).lastModified();
+  FocusMainWindow();
+  MoveTo(rest);
+  Key(QStringLiteral("ctrl+s"));
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo(FDocumentFile).lastModified() != savedBefore; }, 15000))
+      << "the file was saved";
+  QThread::msleep(500);
+  Key(QStringLiteral("ctrl+w"));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("Document removed"); }, 10000)) << Log().toStdString();
+  EXPECT_TRUE(FindCanvas(SettledGrab("closed")).isEmpty()) << "the document's window is gone";
+  EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
+  FocusMainWindow();
+  Key(QStringLiteral("ctrl+q"));
+  ASSERT_TRUE(FProgram->waitForFinished(30000)) << Log().toStdString();
+  EXPECT_EQ(FProgram->exitCode(), 0) << Log().toStdString();
+
+  // The saved file: the stroke's layer and, above it, its inverted copy.
+  TFileLoader loader(FDocumentFile.toStdString(), TReaderBaseOptions{});
+  std::unique_ptr<TDocumentData> saved;
+  ASSERT_TRUE(loader.LoadDocument(saved, "Open", 10, "Velvorin"));
+  ASSERT_EQ(saved->Layer()->Count(), 3) << "the background, the stroke and the copy";
+  int copied = 0, light = 0;
+  for (int i = 1; i < 10; ++i) {
+    const QPoint at = from + (to - from) * i / 10 - canvas.topLeft();
+    uint8_t stroke[8] = {}, copy[8] = {};
+    TTesselBitmapHelper::GetPixel(*saved->Layer()->GetLayer(1)->Pixel(), at.x(), at.y(), stroke);
+    TTesselBitmapHelper::GetPixel(*saved->Layer()->GetLayer(2)->Pixel(), at.x(), at.y(), copy);
+    if (stroke[3] > 128 && copy[3] == stroke[3]) ++copied;
+    if ((int(copy[0]) + copy[1] + copy[2]) / 3 > 200) ++light;
+  }
+  EXPECT_GE(copied, 8) << "the copy holds the stroke where it was";
+  EXPECT_GE(light, 8) << "inverted";
+}
+
+// --- Temporary tools and the move tool's frame: with the brush active the space bar
+// pans the view and Alt picks a colour; a corner handle of the move tool's frame
+// scales the layer. ---
+
+// The pixels of Area that are not white.
+int NotWhite(const QImage& Screen, const QRect& Area) {
+  int count = 0;
+  for (int y = Area.top(); y <= Area.bottom(); ++y)
+    for (int x = Area.left(); x <= Area.right(); ++x)
+      if (Rgb(Screen, x, y) != 0xFFFFFFu) ++count;
+  return count;
+}
+
+// The empty check boxes of the strip between From and Above, left to right: the
+// centres of small square outlines (a top edge of one colour, sides of that colour a
+// little further out where the corners are rounded, an inside of another colour).
+std::vector<QPoint> FindCheckBoxes(const QImage& Screen, int From, int Above) {
+  std::vector<QPoint> boxes;
+  const auto column = [&](int X, int Top, int Bottom, QRgb C) {
+    for (int y = Top; y <= Bottom; ++y)
+      if (Rgb(Screen, X, y) != C) return false;
+    return true;
+  };
+  for (int y = std::max(0, From); y < Above; ++y)
+    for (int x = 4; x + 20 < Screen.width(); ++x) {
+      const QRgb c = Rgb(Screen, x, y);
+      if (Rgb(Screen, x - 1, y) == c) continue;
+      int side = 0;
+      while (side < 18 && Rgb(Screen, x + side, y) == c) ++side;
+      if (side < 9 || side > 16 || y + side + 4 >= Screen.height()) continue;
+      bool left = false, right = false;
+      for (int d = 0; d <= 3; ++d) {
+        left = left || column(x - d, y + 3, y + side - 2, c);
+        right = right || column(x + side - 1 + d, y + 3, y + side - 2, c);
+      }
+      if (!left || !right || Rgb(Screen, x + side / 2, y + side / 2) == c) continue;
+      // An empty box: its inside is one colour (a letter's loop is not).
+      const QRgb inside = Rgb(Screen, x + side / 2, y + side / 2);
+      bool plain = true;
+      for (int iy = y + 3; iy <= y + side - 2 && plain; ++iy)
+        for (int ix = x + 1; ix <= x + side - 2 && plain; ++ix) plain = Rgb(Screen, ix, iy) == inside;
+      if (!plain) continue;
+      const QPoint centre(x + side / 2, y + side / 2 + 1);
+      if (std::none_of(boxes.begin(), boxes.end(), [&](QPoint B) { return (B - centre).manhattanLength() < 10; }))
+        boxes.push_back(centre);
+    }
+  std::sort(boxes.begin(), boxes.end(), [](QPoint A, QPoint B) { return A.x() < B.x(); });
+  return boxes;
+}
+
+TEST_F(PersonSessionChild, PanAndPickWithTheBrushAndScaleByTheMoveFrame) {
+  ASSERT_NO_FATAL_FAILURE(StartPastTheWelcome());
+  const QRect window = WindowNamed(QStringLiteral("Velvorin"));
+  ASSERT_FALSE(window.isEmpty());
+  const QImage opened = SettledGrab("temporary-opened");
+  const QRect canvas = FindCanvas(opened);
+  ASSERT_FALSE(canvas.isEmpty()) << "no document on screen";
+  MoveTo(QPoint(canvas.left() - 30, canvas.top() + 5));
+  Key(QStringLiteral("b"));
+  ASSERT_TRUE(WaitFor([&] { return Log().contains("TToolsActiveChangedMessage"); }, 5000));
+
+  // The space bar held, a drag with the brush: the canvas follows the hand, unpainted
+  // (and stays whole in the view: it has some 70 pixels of grey on each side).
+  const QPoint pan(-50, -45);
+  XDo({QStringLiteral("keydown"), QStringLiteral("space")});
+  Drag(canvas.center(), canvas.center() + pan);
+  XDo({QStringLiteral("keyup"), QStringLiteral("space")});
+  // From now on the pointer rests on the grey below the moved canvas.
+  const QPoint rest(canvas.center().x() + pan.x(), canvas.bottom() + pan.y() + 25);
+  MoveTo(rest);
+  const QImage panned = SettledGrab("temporary-panned");
+  const QRect moved = FindCanvas(panned);
+  ASSERT_FALSE(moved.isEmpty()) << "the document still shows";
+  EXPECT_NEAR(moved.left() - canvas.left(), pan.x(), 4) << "the view moved with the drag";
+  EXPECT_NEAR(moved.top() - canvas.top(), pan.y(), 4);
+  EXPECT_NEAR(moved.width(), canvas.width(), 2);
+  EXPECT_EQ(NotWhite(panned, moved.adjusted(1, 1, -1, -1)), 0) << "the brush painted nothing";
+
+  // A black stroke; red chosen in the Colors palette; Alt+click on the stroke takes its
+  // black back instead of painting a red dot.
+  const QPoint a1(moved.left() + moved.width() / 5, moved.top() + moved.height() / 4);
+  const QPoint a2(moved.left() + moved.width() * 4 / 5, a1.y());
+  Drag(a1, a2);
+  MoveTo(rest);
+  const QPoint red = FindRedCorner(SettledGrab("temporary-black-stroke"), moved.right() + 20);
+  ASSERT_GE(red.x(), 0) << "no colour wheel on screen";
+  MoveTo(red - QPoint(8, 0));
+  XDo({QStringLiteral("click"), QStringLiteral("1")});
+  const QPoint pick((a1.x() + a2.x()) / 2, a1.y());
+  MoveTo(pick);
+  XDo({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("click"), QStringLiteral("1"),
+       QStringLiteral("keyup"), QStringLiteral("alt")});
+  MoveTo(rest);
+  const QImage picked = SettledGrab("temporary-picked");
+  const auto reddish = [](QRgb C) { return qRed(C) > std::max(qGreen(C), qBlue(C)) + 60; };
+  EXPECT_FALSE(reddish(picked.pixel(pick))) << "Alt+click paints no dot";
+  const QPoint b1(a1.x(), moved.top() + moved.height() / 2);
+  const QPoint b2(a2.x(), b1.y());
+  Drag(b1, b2);
+  MoveTo(rest);
+  const QImage second = SettledGrab("temporary-second-stroke");
+  int dark = 0, redOnPath = 0;
+  for (int i = 1; i < 10; ++i) {
+    const QRgb c = second.pixel(b1 + (b2 - b1) * i / 10);
+    if (qGray(c) < 120) ++dark;
+    if (reddish(c)) ++redOnPath;
+  }
+  EXPECT_GE(dark, 8) << "the second stroke paints in the picked black";
+  EXPECT_EQ(redOnPath, 0) << "not in the red chosen before";
+
+  // The move tool with its transform controls: the layer covers the canvas, so the
+  // frame's bottom-right handle sits on the canvas's corner. Dragged to three quarters
+  // of the canvas and applied with Enter, the layer shrinks to that size.
+  const int switches = Log().count(QStringLiteral("TToolsActiveChangedMessage"));
+  Key(QStringLiteral("v"));
+  ASSERT_TRUE(WaitFor([&] { return Log().count(QStringLiteral("TToolsActiveChangedMessage")) > switches; }, 5000));
+  // The property bar is the strip under the menu bar.
+  const std::vector<QPoint> boxes =
+      FindCheckBoxes(SettledGrab("temporary-move-tool"), window.top() + 24, window.top() + 60);
+  std::string found;
+  for (QPoint b : boxes) found += std::to_string(b.x()) + "," + std::to_string(b.y()) + " ";
+  ASSERT_EQ(boxes.size(), 2u) << "Auto select and Show transform controls: " << found;
+  Click(boxes[1]);
+  MoveTo(rest);
+  const QImage framed = SettledGrab("temporary-move-frame");
+  EXPECT_NE(Rgb(framed, moved.right(), moved.bottom()), Rgb(panned, moved.right(), moved.bottom()))
+      << "a handle shows on the layer's corner";
+  const QPoint target(moved.left() + moved.width() * 3 / 4, moved.top() + moved.height() * 3 / 4);
+  Drag(QPoint(moved.right(), moved.bottom()), target);
+  SettledGrab("temporary-handle-dragged");
+  Key(QStringLiteral("Return"));
+  ASSERT_TRUE(WaitFor([&] { return Log().count(QStringLiteral("TToolsActiveChangedMessage")) >= switches + 3; }, 10000))
+      << "the transform ends and the move tool is active again";
+  MoveTo(rest);
+  const QImage scaled = SettledGrab("temporary-scaled");
+  // Each stroke shrinks towards the canvas's top-left corner by a quarter.
+  const auto shrunk = [&](QPoint P) {
+    return QPoint(moved.left() + (P.x() - moved.left()) * 3 / 4, moved.top() + (P.y() - moved.top()) * 3 / 4);
+  };
+  int darkScaled = 0, leftBehind = 0;
+  for (int i = 2; i < 9; ++i) {
+    if (qGray(scaled.pixel(shrunk(b1 + (b2 - b1) * i / 10))) < 200) ++darkScaled;
+    if (qGray(scaled.pixel(b1 + (b2 - b1) * i / 10)) < 200) ++leftBehind;
+  }
+  EXPECT_GE(darkScaled, 6) << "the stroke shows scaled down";
+  EXPECT_LE(leftBehind, 1) << "and has left its old place";
+  // The grey around the canvas shows nothing of the frame.
+  const QRect around(moved.right() + 2, moved.top(), 30, moved.height() + 30);
+  EXPECT_EQ(Compare(panned, scaled, around, {}, {}, 0.0).Changed, 0) << "no frame is left beside the canvas";
   EXPECT_FALSE(Log().contains("[ERR]")) << Log().toStdString();
   FProgram->kill();
   FProgram->waitForFinished(5000);

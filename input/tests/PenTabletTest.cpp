@@ -321,7 +321,26 @@ TEST_F(WinTabTest, AnAxisWithoutAMaximumIsTakenAsZeroTo1024) {
   tablet->Release();
 }
 
-// A brush library of two variants for the stylus.
+// A variant known only by its id.
+class TStubVariant : public IBrushVariant {
+ public:
+  explicit TStubVariant(const TGUID& Id) : FId(Id) {}
+  TGUID Id() override { return FId; }
+  std::string GetName() override { return {}; }
+  void SetName(const std::string&) override {}
+  bool IsReadOnly() override { return true; }
+  TBrushVariantInput GetInput() override { return DefaultBrushVariantInput(); }
+  void SetInput(const TBrushVariantInput&) override {}
+  TBrushVariantPresets GetPresets() override { return DefaultBrushVariantPresets(); }
+  void SetPresets(const TBrushVariantPresets&) override {}
+  TPaintCoreBrushSettings GetSettings() override { return {}; }
+  void SetSettings(const TPaintCoreBrushSettings&) override {}
+
+ private:
+  TGUID FId;
+};
+
+// A brush library of the tip's variant and the default eraser for the stylus.
 class TStylusLibrary : public IBrushLibrary {
  public:
   void Initialize(const std::string&) override {}
@@ -335,7 +354,10 @@ class TStylusLibrary : public IBrushLibrary {
   TGUID GetActiveVariant() override { return Active; }
   void SetActiveVariant(const TGUID& Value) override { Active = Value; }
   std::shared_ptr<IBrushCategory> GetCategory(const TGUID&) override { return nullptr; }
-  std::shared_ptr<IBrushVariant> GetVariant(const TGUID&) override { return nullptr; }
+  std::shared_ptr<IBrushVariant> GetVariant(const TGUID& Value) override {
+    const bool held = Value == TGUID{1, 1, 1, {1}} || Value == DefaultEraserVariantId;
+    return held ? std::make_shared<TStubVariant>(Value) : nullptr;
+  }
   TGUID AddVariant(const std::string&, const TGUID&) override { return {}; }
   TGUID AddVariant(const std::string&, const std::string&) override { return {}; }
   TGUID AddVariant(const TGUID&, const std::string&, const TGUID&) override { return {}; }

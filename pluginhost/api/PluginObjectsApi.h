@@ -365,6 +365,7 @@ PLG_STATIC_ASSERT(sizeof(TPluginSelectionChannelBlock) == 44, "TPluginSelectionC
 PLG_STATIC_ASSERT(sizeof(TPluginIteratorThread) == 12, "TPluginIteratorThread");
 PLG_STATIC_ASSERT(sizeof(TPluginAreaIteratorBlock) == 44, "TPluginAreaIteratorBlock");
 PLG_STATIC_ASSERT(offsetof(TPluginAreaIteratorBlock, GetMaxThreads) == 36, "TPluginAreaIteratorBlock.GetMaxThreads");
+PLG_STATIC_ASSERT(sizeof(TPluginColorRGBA8) == 4, "TPluginColorRGBA8");
 PLG_STATIC_ASSERT(sizeof(TPluginPixelFetcherObject) == 40, "TPluginPixelFetcherObject");
 PLG_STATIC_ASSERT(sizeof(TPluginPixelFetcherBlock) == 12, "TPluginPixelFetcherBlock");
 PLG_STATIC_ASSERT(sizeof(TPluginConvertBlock) == 116, "TPluginConvertBlock");

@@ -191,13 +191,16 @@ int32_t GetColorAt(pPluginDocumentObject Document, TPluginPoint Pos, TPLGBool Sc
     GetDocumentColorAt(*data, pos.X, pos.Y, color);
     uint8_t out[4];
     switch (data->Mode()) {
-      case TTesselColorMode::RGB8:
-        out[0] = color.C8.B, out[1] = color.C8.G, out[2] = color.C8.R, out[3] = color.C8.A;
+      case TTesselColorMode::RGB8: {
+        const TColorRGBA8 c = color.GetRGB8();
+        out[0] = c.B, out[1] = c.G, out[2] = c.R, out[3] = c.A;
         break;
-      case TTesselColorMode::RGB16:
-        out[0] = Channel16To8(color.C16.B), out[1] = Channel16To8(color.C16.G), out[2] = Channel16To8(color.C16.R),
-        out[3] = Channel16To8(color.C16.A);
+      }
+      case TTesselColorMode::RGB16: {
+        const TColorRGBA16 c = color.GetRGB16();
+        out[0] = Channel16To8(c.B), out[1] = Channel16To8(c.G), out[2] = Channel16To8(c.R), out[3] = Channel16To8(c.A);
         break;
+      }
       default: return Failed;
     }
     std::copy(out, out + 4, static_cast<uint8_t*>(Color));

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/Thread.h"
+#include "platform/ui/ModalPolicy.h"
 #include "services/ApplicationFolders.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/HtmlLabel.h"
@@ -147,7 +148,7 @@ void TPluginAboutFormAccess::Show(const std::string& Title, const std::string& C
     form.SetTexts(Title, Copyright, Comment);
     if (QWidget* parent = form.parentWidget())
       form.move(parent->geometry().center() - QPoint(form.width() / 2, form.height() / 2));
-    form.exec();
+    ExecModal(form);
   });
 }
 

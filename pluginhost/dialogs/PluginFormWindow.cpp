@@ -28,8 +28,8 @@ TPluginFormWindow::TPluginFormWindow() : FLayout(new QWidget(this)) {
   // The plug-in hears of every pointer move, with or without a button held.
   setMouseTracking(true);
   FLayout->setMouseTracking(true);
-  // A fixed dialog without the title bar's extra buttons.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // A fixed dialog with a title and no border icons: the plug-in's own buttons end it.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
   setSizeGripEnabled(false);
   resize(104, 59);

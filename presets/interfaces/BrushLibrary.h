@@ -33,6 +33,10 @@ inline constexpr TGUID DefaultCapturedBrushId{
 // The shipped variant that is active when the session names none.
 inline constexpr TGUID DefaultBrushVariantId{
     0x8A27FBBA, 0x82D8, 0x4DDD, {0x8D, 0xE5, 0x14, 0x4E, 0x81, 0xE2, 0xA8, 0xE5}};
+// The shipped plain eraser: the stylus's eraser end paints with it until the user
+// chooses another.
+inline constexpr TGUID DefaultEraserBrushVariantId{
+    0x8A27FBBA, 0x82D8, 0x4DDD, {0x8D, 0xE5, 0x14, 0x4E, 0x16, 0xFF, 0xD5, 0x24}};
 
 // The captured brush a variant uses: by id, with its name as a second hint.
 struct TBrushVariantPresets {

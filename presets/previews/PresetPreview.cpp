@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <stdexcept>
 
+#include "input/GUIDText.h"
+#include "services/Log.h"
+
 namespace velvorin {
 
 namespace {
@@ -23,6 +26,24 @@ std::unique_ptr<TBitmapSurface> SurfaceOf(const QImage& Image) {
   for (int32_t y = 0; y < argb.height(); ++y)
     std::copy_n(argb.constScanLine(y), size_t(argb.width()) * 4, surface->Scanline(y));
   return surface;
+}
+
+using Log = TLog<TPresetPreview>;
+
+// The preset kind a cache group holds, as the log names it.
+const char* KindName(TBitmapCacheGroup Group) {
+  switch (Group) {
+    case TBitmapCacheGroup::BrushCategory: return "category";
+    case TBitmapCacheGroup::BrushVariantTip:
+    case TBitmapCacheGroup::BrushVariantStroke: return "variant";
+    case TBitmapCacheGroup::Captured: return "captured";
+    case TBitmapCacheGroup::Paper: return "paper";
+    case TBitmapCacheGroup::Imagestamp: return "imagestamp";
+    case TBitmapCacheGroup::GradientIcon: return "gradient";
+    case TBitmapCacheGroup::CustomShape: return "custom shape";
+    case TBitmapCacheGroup::Deleted: break;
+  }
+  return "preset";
 }
 
 void CheckThread() {
@@ -74,7 +95,11 @@ std::unique_ptr<TBitmapSurface> TPresetPreview::Get(TBitmapCacheGroup Group, con
                                                     TGenerate Generate) {
   CheckThread();
   if (Cache && FBitmapCache && FBitmapCache->Exists(Group, ID, Settings.Size))
-    if (auto cached = FBitmapCache->Get(Group, ID, Settings.Size)) return cached;
+    if (auto cached = FBitmapCache->Get(Group, ID, Settings.Size)) {
+      Log::Info("Cached %s %s", KindName(Group), GUIDToString(ID));
+      return cached;
+    }
+  Log::Info("Generating %s %s", KindName(Group), GUIDToString(ID));
   std::unique_ptr<TBitmapSurface> surface = Generate();
   if (!surface || surface->Empty()) return Placeholder(Fit ? Settings.Size : TPreviewSize{}, Settings);
   if (Fit && !(Settings.Size == TPreviewSize{}) &&
@@ -126,6 +151,7 @@ IPresetPreview::TSurfaceJob TPresetPreview::PrepareBrushVariantPreview(const TGU
   CheckThread();
   if (!Settings.Flags.Contains(TPreviewFlag::Stroke) || Settings.Size == TPreviewSize{}) return nullptr;
   if (FBitmapCache && FBitmapCache->Exists(TBitmapCacheGroup::BrushVariantStroke, ID, Settings.Size)) return nullptr;
+  Log::Info("Generating %s %s", KindName(TBitmapCacheGroup::BrushVariantStroke), GUIDToString(ID));
   const auto variant = FPresets->Brushes() ? FPresets->Brushes()->GetVariant(ID) : nullptr;
   auto paint = FGenerator.PrepareStrokePreview(variant.get(), Settings);
   if (!paint) return [] { return std::make_unique<TBitmapSurface>(); };

@@ -14,6 +14,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerAccess.h"
 #include "document/fonts/VectorShapeRenderer.h"
+#include "document/operations/Renderer.h"
 #include "tessel/Buffer.h"
 #include "services/Common.h"
 #include "tessel/BitmapHelper.h"
@@ -21,6 +22,9 @@
 #include "presets/previews/ImageReader.h"
 #include "services/ApplicationFolders.h"
 #include "services/Log.h"
+#include "services/TransparencyGrid.h"
+#include "tessel/BackBuffer.h"
+#include "tessel/ChannelConversation.h"
 #include "tessel/EngineNames.h"
 
 namespace velvorin {
@@ -186,9 +190,22 @@ std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetTipPreview(IBrushVar
 
 namespace {
 
+// Vertical lines one pixel wide every 6 pixels (x = 6, 12, ...), opaque.
+void DrawStripes(TTesselBitmap& Bitmap, uint8_t Grey) {
+  const bool deep = Bitmap.ColorFormat() == TTesselColorFormat::RGBA16;
+  const uint16_t wide = Channel8To16Table[Grey];
+  for (int32_t x = 6; x < Bitmap.Width(); x += 6) {
+    if (deep)
+      TTesselBitmapHelper::FillRect16(Bitmap, x, 0, x + 1, Bitmap.Height(), TColorRGBA16{wide, wide, wide, 32768});
+    else
+      TTesselBitmapHelper::FillRect8(Bitmap, x, 0, x + 1, Bitmap.Height(),
+                                     0xFF000000u | uint32_t(Grey) << 16 | uint32_t(Grey) << 8 | Grey);
+  }
+}
+
 // Paints the sample stroke with Paint (prepared, its data released here) on Engine.
 std::unique_ptr<TBitmapSurface> PaintStroke(TPaintCorePaintSettings& Paint, const TPreviewSettings& Settings,
-                                            TPaintCore& Engine) {
+                                            const TStrokeGround& Ground, TPaintCore& Engine) {
   struct TReleased {
     TPaintCorePaintSettings& Settings;
     bool Started = false;
@@ -199,10 +216,17 @@ std::unique_ptr<TBitmapSurface> PaintStroke(TPaintCorePaintSettings& Paint, cons
   TPaintCorePaintSettings& paint = Paint;
   TPaintCore& engine = Engine;
   const int32_t w = Settings.Size.cx, h = Settings.Size.cy;
-  // The stroke's own page: nothing of it is a user's document, and no undo is kept.
+  // The stroke's own page: nothing of it is a user's document, and no undo is kept. Its
+  // one layer holds Fill with Fill's alpha, so an eraser shows the checkerboard.
   TDocumentData document("", w, h, 96, TTesselColorMode::RGB8, "Preview", 0, false, "Velvorin");
-  const TColorRGB8 fill{Channel(Settings.Fill, 0), Channel(Settings.Fill, 8), Channel(Settings.Fill, 16)};
-  if (!document.Layer()->NewBackground("Background", fill, TLayerColor::Default())) return nullptr;
+  const TColorRGBA8 fill{Channel(Settings.Fill, 0), Channel(Settings.Fill, 8), Channel(Settings.Fill, 16),
+                         Channel(Settings.Fill, 24)};
+  if (!document.Layer()->NewPixel("Preview", w, h, TTesselColorFormat::RGBA16, fill, 100, TLayerColor::Default(),
+                                  TTesselBlendMode::Blend, false, 0))
+    return nullptr;
+  TPixelLayer* layer = document.Layer()->Active();
+  if (!layer || !layer->Pixel()) return nullptr;
+  if (Ground.Stripes) DrawStripes(*layer->Pixel(), Ground.Colors.First);
   paint.Document = &document;
   paint.BrushSettings.Size_Size =
       uint16_t(std::clamp<int32_t>(std::min<int32_t>(paint.BrushSettings.Size_Size, std::min(w / 3, h / 3)), 1, 65535));
@@ -240,36 +264,87 @@ std::unique_ptr<TBitmapSurface> PaintStroke(TPaintCorePaintSettings& Paint, cons
   }
   paint.Document = nullptr;
 
-  TTesselBitmap& bitmap = *document.Layer()->Active()->Pixel();
-  const int32_t bpp = bitmap.Bpp();
-  std::vector<uint8_t> pixels(size_t(w) * size_t(h) * size_t(bpp));
-  TTesselBitmapHelper::ReadRect(bitmap, 0, 0, w, h, pixels.data());
+  // The page over the checkerboard, as the document window shows transparent pixels.
+  TTesselBackBuffer buffer;
+  buffer.SetSize(w, h, TTesselColorFormat::RGBA8);
+  for (int32_t y = 0; y < h; ++y) FillTransparencyGridRow(buffer.GetScanLine(y), w, y, Ground.Shift, Ground.Colors);
+  TDocumentDataRenderer(&document).RenderTo(buffer, TRenderOptions::AutoImpasto, 255);
   auto surface = std::make_unique<TBitmapSurface>(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * size_t(bpp)];
-      uint8_t* q = surface->Scanline(y) + size_t(x) * 4;
-      q[0] = p[0];
-      q[1] = p[1];
-      q[2] = p[2];
-      q[3] = 255;
-    }
+  for (int32_t y = 0; y < h; ++y) {
+    std::copy_n(buffer.GetScanLine(y), size_t(w) * 4, surface->Scanline(y));
+    for (int32_t x = 0; x < w; ++x) surface->Scanline(y)[size_t(x) * 4 + 3] = 255;
+  }
   return surface;
 }
 
 }  // namespace
+
+bool NeedsPreviewCloneSource(TPaintCore& Engine, const TPaintCoreBrushSettings& Brush) {
+  const bool method =
+      Engine.BrushOperators().Features(Brush.General_BrushType, -1, 0).Contains(TPaintCoreFeature::Method);
+  return Brush.Color_Clone != 0 || (method && Brush.General_BrushMethod == PaintCoreMethodID::Clone);
+}
+
+std::unique_ptr<TDocumentData> NewPreviewCloneSource() {
+  QImage picture(QStringLiteral(":/previews/RESCLONEPREVIMG.png"));
+  if (picture.isNull()) {
+    TLog<TPresetPreviewGenerator>::Error("Clone preview picture is missing");
+    return nullptr;
+  }
+  picture = picture.convertToFormat(QImage::Format_RGB32);
+  auto document = std::make_unique<TDocumentData>("", picture.width(), picture.height(), 72, TTesselColorMode::RGB8,
+                                                  "Preview", 1, false, "Velvorin");
+  if (!document->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default())) return nullptr;
+  document->Layer()->SetActiveIndex(0);
+  TTesselBitmap& bitmap = *document->Layer()->Active()->Pixel();
+  const int32_t bpp = bitmap.Bpp();
+  std::vector<uint8_t> row(size_t(picture.width()) * size_t(bpp), 255);
+  for (int32_t y = 0; y < picture.height(); ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int32_t x = 0; x < picture.width(); ++x) {
+      uint8_t* to = &row[size_t(x) * size_t(bpp)];
+      to[0] = uint8_t(qBlue(from[x]));
+      to[1] = uint8_t(qGreen(from[x]));
+      to[2] = uint8_t(qRed(from[x]));
+    }
+    TTesselBitmapHelper::WriteHorzLine(bitmap, 0, y, picture.width(), row.data());
+  }
+  return document;
+}
 
 struct TPresetPreviewGenerator::TJobEngine {
   std::mutex Lock;
   std::unique_ptr<TPaintCore> Core;
 };
 
+void TPresetPreviewGenerator::PrepareStroke(IBrushVariant& Variant, const TPreviewSettings& Settings,
+                                            TPaintCorePaintSettings& Paint, TStrokeGround& Ground) {
+  PreparePaintSettings(Variant, Settings, Paint);
+  const TPaintCoreBrushSettings& brush = Paint.BrushSettings;
+  const bool method = Engine().BrushOperators().Features(brush.General_BrushType, -1, 0).Contains(
+      TPaintCoreFeature::Method);
+  const TPaintCoreMethod kind = brush.General_BrushMethod;
+  // The previewed variant decides (not the active one), so every clone brush of a list
+  // shows what it paints.
+  if (NeedsPreviewCloneSource(Engine(), brush)) {
+    Paint.CloneDocument = NewPreviewCloneSource().release();
+    if (Paint.CloneDocument) Paint.Options.Include(TPaintCorePaintSettingsOption::ReleaseCloneDocument);
+  }
+  if (FPreferences) {
+    Ground.Shift = GetTransparencyGridShift(*FPreferences);
+    Ground.Colors = GetTransparencyGridColors(*FPreferences);
+  }
+  Ground.Stripes = method && (kind == PaintCoreMethodID::Smear || kind == PaintCoreMethodID::Warp ||
+                              (kind == PaintCoreMethodID::Other && brush.General_BrushCategory != 4));
+}
+
 std::unique_ptr<TBitmapSurface> TPresetPreviewGenerator::GetStrokePreview(IBrushVariant* Variant,
                                                                           const TPreviewSettings& Settings) {
   if (!Variant || Settings.Size.cx < 2 || Settings.Size.cy <= 0) return nullptr;
   TPaintCorePaintSettings paint;
-  PreparePaintSettings(*Variant, Settings, paint);
-  return PaintStroke(paint, Settings, Engine());
+  TStrokeGround ground;
+  PrepareStroke(*Variant, Settings, paint, ground);
+  return PaintStroke(paint, Settings, ground, Engine());
 }
 
 std::function<std::unique_ptr<TBitmapSurface>()> TPresetPreviewGenerator::PrepareStrokePreview(
@@ -277,15 +352,16 @@ std::function<std::unique_ptr<TBitmapSurface>()> TPresetPreviewGenerator::Prepar
   if (!Variant) return nullptr;
   if (Settings.Size.cx < 2 || Settings.Size.cy <= 0) return [] { return std::unique_ptr<TBitmapSurface>(); };
   auto paint = std::make_shared<TPaintCorePaintSettings>();
-  PreparePaintSettings(*Variant, Settings, *paint);
+  TStrokeGround ground;
+  PrepareStroke(*Variant, Settings, *paint, ground);
   if (!FJobEngine) FJobEngine = std::make_shared<TJobEngine>();
-  return [engine = FJobEngine, paint, Settings]() -> std::unique_ptr<TBitmapSurface> {
+  return [engine = FJobEngine, paint, Settings, ground]() -> std::unique_ptr<TBitmapSurface> {
     std::lock_guard lock(engine->Lock);
     if (!engine->Core) {
       engine->Core = std::make_unique<TPaintCore>();
       engine->Core->Initialize();
     }
-    return PaintStroke(*paint, Settings, *engine->Core);
+    return PaintStroke(*paint, Settings, ground, *engine->Core);
   };
 }
 

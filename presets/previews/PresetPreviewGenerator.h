@@ -16,12 +16,24 @@
 #include "presets/interfaces/Presets.h"
 #include "presets/previews/GradientPreviewGenerator.h"
 #include "services/interfaces/Preferences.h"
+#include "services/TransparencyGrid.h"
 #include "services/interfaces/StandardResources.h"
 
 namespace velvorin {
 
+class TDocumentData;
 class TPaintCore;
 struct TPaintCorePaintSettings;
+struct TPaintCoreBrushSettings;
+
+// What a stroke preview is painted over, read from the preferences on the main thread:
+// the transparency checkerboard and, for brushes that only move paint, stripes of its
+// darker grey for them to move.
+struct TStrokeGround {
+  int Shift = 0;
+  TTransparencyGridColors Colors{204, 255};
+  bool Stripes = false;
+};
 
 class TPresetPreviewGenerator {
  public:
@@ -50,6 +62,10 @@ class TPresetPreviewGenerator {
   struct TPaintSettingsHolder;
   // What tips and strokes share: the variant's settings, colours and preset data.
   void PreparePaintSettings(IBrushVariant& Variant, const TPreviewSettings& Settings, TPaintCorePaintSettings& Paint);
+  // A stroke's settings besides: the built-in clone source for a brush that clones, and
+  // the ground it is painted over.
+  void PrepareStroke(IBrushVariant& Variant, const TPreviewSettings& Settings, TPaintCorePaintSettings& Paint,
+                     TStrokeGround& Ground);
   // A paint engine of the generator's own for brush tips, made at first use, so
   // previews never wait for the painting lock of the user's stroke.
   TPaintCore& Engine();
@@ -65,6 +81,13 @@ class TPresetPreviewGenerator {
   struct TJobEngine;
   std::shared_ptr<TJobEngine> FJobEngine;
 };
+
+// Whether a stroke of Brush paints from a clone source: it clones colour, or its type
+// offers methods and its method is Clone.
+bool NeedsPreviewCloneSource(TPaintCore& Engine, const TPaintCoreBrushSettings& Brush);
+// The built-in picture clone brushes paint from in previews, as a one-layer document,
+// or null when the picture cannot be read. Any thread.
+std::unique_ptr<TDocumentData> NewPreviewCloneSource();
 
 // Grey mask byte M blends a surface pixel's blue, green and red toward Color; alpha 255.
 void BlendMaskPixel(uint8_t* Pixel, TAlphaColor Color, uint8_t M);

@@ -1,5 +1,6 @@
 #include "tessel/display/BackBufferHelper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -7,6 +8,7 @@
 #include "platform/Scope.h"
 #include "tessel/Composite.h"
 #include "tessel/LineClipping.h"
+#include "tessel/Transfer.h"
 
 namespace velvorin {
 
@@ -117,6 +119,21 @@ QImage TTesselBackBufferHelper::CreateImage(const TTesselBackBuffer& Buffer) {
   const size_t rowBytes = size_t(Buffer.Width()) * 4;
   for (int32_t y = 0; y < Buffer.Height(); ++y) std::memcpy(image.scanLine(y), Buffer.GetScanLine(y), rowBytes);
   return image;
+}
+
+void TTesselBackBufferHelper::CopyPremultiplied(const TTesselBackBuffer& Buffer, QImage& Target, const TRect& R) {
+  const TRect r = IntersectRect(R, TRect{0, 0, std::min(Buffer.Width(), Target.width()),
+                                         std::min(Buffer.Height(), Target.height())});
+  if (Buffer.Empty() || r.IsEmpty() || Target.format() != QImage::Format_ARGB32_Premultiplied) return;
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    const auto* source = reinterpret_cast<const uint32_t*>(Buffer.GetScanLine(y)) + r.Left;
+    auto* target = reinterpret_cast<QRgb*>(Target.scanLine(y)) + r.Left;
+    for (int32_t i = 0, n = r.Width(); i < n; ++i) {
+      const uint32_t pixel = source[i];
+      // The display is opaque nearly everywhere: those pixels are their own premultiple.
+      target[i] = pixel >= 0xFF000000u ? pixel : qPremultiply(pixel);
+    }
+  }
 }
 
 void TTesselBackBufferHelper::Clear(TTesselBackBuffer& Buffer, uint32_t Color) {

@@ -8,6 +8,7 @@
 #include "platform/Scope.h"
 #include "tessel/Logger.h"
 #include "tessel/MemoryManager.h"
+#include "tessel/Transfer.h"
 #include "tessel/display/BackBufferHelper.h"
 
 namespace velvorin {
@@ -78,10 +79,16 @@ void TTesselImageBox::ResizeBuffer(bool UseViewport) {
 
 void TTesselImageBox::DrawBufferRect(const TRect& R) {
   if (!FBuffer || !BufferValid() || !FPainter || R.IsEmpty() || FBuffer->Empty()) return;
+  // Only what this paint puts on screen is copied: the rest of the screen image still
+  // holds what earlier paints copied there.
+  const TRect r = IntersectRect(R, FPaintRect);
+  if (r.IsEmpty()) return;
   TLockScope lock(*FBuffer);
-  const QImage image = TTesselBackBufferHelper::CreateImage(*FBuffer);
-  const QRect rect(R.Left, R.Top, R.Width(), R.Height());
-  FPainter->drawImage(rect, image, rect);
+  if (FScreen.width() != FBuffer->Width() || FScreen.height() != FBuffer->Height())
+    FScreen = QImage(FBuffer->Width(), FBuffer->Height(), QImage::Format_ARGB32_Premultiplied);
+  TTesselBackBufferHelper::CopyPremultiplied(*FBuffer, FScreen, r);
+  const QRect rect(r.Left, r.Top, r.Width(), r.Height());
+  FPainter->drawImage(rect, FScreen, rect);
 }
 
 void TTesselImageBox::Paint(const TRect& /*EventRect*/) {
@@ -99,6 +106,7 @@ void TTesselImageBox::paintEvent(QPaintEvent* Event) {
   QPainter painter(this);
   FPainter = &painter;
   const QRect r = Event->rect();
+  FPaintRect = TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   try {
     Paint(TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The widget base of the image controls: a pooled RGBA8 back buffer that the control
 // renders into and copies to the screen, and the control's option set.
+#include <QImage>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
@@ -73,6 +74,10 @@ class TTesselImageBox : public QWidget {
   std::atomic<bool> FBufferValid{false};
   TTesselImageBoxOptions FOptions = 0;
   QPainter* FPainter = nullptr;  // set while a paint runs
+  TRect FPaintRect;              // the area the running paint puts on screen
+  // The buffer as the screen takes it (premultiplied), kept between paints and brought
+  // up to date only in the areas that are painted.
+  QImage FScreen;
 };
 
 }  // namespace velvorin

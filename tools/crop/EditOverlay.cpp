@@ -126,8 +126,14 @@ void TCropToolEditOverlay::Drag(TShiftState Shift, int32_t X, int32_t Y) {
   }
   if (n == FLocation) return;
   FLocation = n;
-  const TRect area = InflateToolRect(UnionToolRect(v, FLastALoc), 2 * HandleSize);
-  RepaintViewport(area);
+  // The shield shades the whole canvas outside the frame: all of it changes. Without
+  // it the old frame, the new one and every area painted during the drag are redrawn.
+  const TRect area =
+      InflateToolRect(UnionToolRect(UnionToolRect(v, GetViewportLocation()), FLastALoc), 2 * HandleSize);
+  if (FShield)
+    Repaint();
+  else
+    RepaintViewport(area);
   FLastALoc = area;
 }
 

@@ -38,6 +38,7 @@ void TPaintingToolRepainterTimer::SetEnabled(bool Value) {
     {
       std::lock_guard lock(FLock);
       FTerminated = false;
+      FWoken = false;
     }
     FFinished = false;
     FThread = std::thread([this, interval = FInterval] {
@@ -58,16 +59,28 @@ void TPaintingToolRepainterTimer::SetEnabled(bool Value) {
   if (FThread.joinable()) FThread.join();
 }
 
+void TPaintingToolRepainterTimer::Wake() {
+  {
+    std::lock_guard lock(FLock);
+    if (FWoken) return;
+    FWoken = true;
+  }
+  FWake.notify_all();
+}
+
 void TPaintingToolRepainterTimer::Run(uint32_t Interval) {
   const auto period = std::chrono::milliseconds(std::max<uint32_t>(Interval, 1));
-  auto next = std::chrono::steady_clock::now() + period;
+  auto earliest = std::chrono::steady_clock::now();
   std::unique_lock lock(FLock);
-  while (!FWake.wait_until(lock, next, [this] { return FTerminated; })) {
+  for (;;) {
+    FWake.wait(lock, [this] { return FTerminated || FWoken; });
+    if (FWake.wait_until(lock, earliest, [this] { return FTerminated; })) return;
+    FWoken = false;
+    const auto began = std::chrono::steady_clock::now();
     lock.unlock();
     if (FOnTimer) FOnTimer();
     lock.lock();
-    // The next tick comes one interval after the handler returned.
-    next = std::chrono::steady_clock::now() + period;
+    earliest = began + period;
   }
 }
 
@@ -103,9 +116,15 @@ void TPaintingToolRepainter::RepaintDocument(TPaintCorePaintSettingsRepaintAxis 
   // The whole-stroke areas are repainted with the first axis.
   const int axis = Axis == PaintCoreNoAxis ? 1 : Axis;
   if (axis < 1 || axis > TPaintingToolRepainterRects::AxisCount) return;
-  std::lock_guard lock(FRectsLock);
-  FRects.Add(axis, Area);
-  FRectsChanged = true;
+  bool first = false;
+  {
+    std::lock_guard lock(FRectsLock);
+    FRects.Add(axis, Area);
+    first = !FRectsChanged;
+    FRectsChanged = true;
+  }
+  // The first area since the last hand-over wakes the timer; the rest go with it.
+  if (first) FTimer.Wake();
 }
 
 void TPaintingToolRepainter::Stop() {

@@ -43,8 +43,10 @@ class TPaintingToolRepainterRects {
   std::array<std::vector<TRect>, AxisCount> FRects;
 };
 
-// A thread that calls OnTimer every Interval milliseconds while enabled, sleeping until
-// the next tick in between.
+// A thread that, while enabled, calls OnTimer when woken: at once when the previous tick
+// began an interval ago or longer, else when it did. So the main thread gets at most one
+// tick per interval, the first area of a stroke shows without waiting out an interval,
+// and a slow tick does not stretch the next interval.
 class TPaintingToolRepainterTimer {
  public:
   using TOnTimer = std::function<void()>;
@@ -57,6 +59,8 @@ class TPaintingToolRepainterTimer {
   // Takes effect at the next enabling.
   void SetInterval(uint32_t Value) { FInterval = Value; }
   void SetOnTimer(TOnTimer Value) { FOnTimer = std::move(Value); }
+  // Something waits to be shown: tick as soon as the interval allows.
+  void Wake();
 
  private:
   void Run(uint32_t Interval);
@@ -68,6 +72,7 @@ class TPaintingToolRepainterTimer {
   std::mutex FLock;
   std::condition_variable FWake;
   bool FTerminated = false;
+  bool FWoken = false;
   // Set when the timer thread left its loop; the main thread waits for it serving hand-overs.
   std::atomic<bool> FFinished{true};
 };

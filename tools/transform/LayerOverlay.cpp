@@ -145,7 +145,10 @@ void TLayerTransformToolOverlay::SetValues(const TTransformValues& Values) {
 void TLayerTransformToolOverlay::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   const bool wasDragging = FIsDragging;
   TTransformFrameOverlay::MouseDown(Button, Shift, X, Y);
-  if (FIsDragging && !wasDragging) FOldRepaintRect = TRect{};
+  // The frame as the drag finds it is the old frame of its first step: a frame that
+  // shrinks must not leave its first outline behind (beside the canvas nothing else
+  // repaints it).
+  if (FIsDragging && !wasDragging) FOldRepaintRect = TransformRect();
 }
 
 void TLayerTransformToolOverlay::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {

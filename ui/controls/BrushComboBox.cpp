@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,6 +71,9 @@ QWidget* TQDLBrushComboBox::CreatePane(TPart Part) {
   view->SetStyle(category ? TQDLPresetViewStyle::List : TQDLPresetViewStyle::Detailed);
   view->OnChange = [this, Part](TQDLPresetView*) { ViewChanged(Part); };
   view->OnApplyStyleLookup = [](TQDLPresetView* View) { View->ScrollToSelected(); };
+  // A variant picked with the mouse is the brush the user wants: the drop-down goes,
+  // so the next press on a document paints with it instead of only closing the list.
+  if (!category) view->OnItemClick = [this](TQDLPresetViewItem*) { CloseDropDown(); };
   FViews[size_t(Part)] = view;
   row->addWidget(view, 1);
 
@@ -170,6 +174,8 @@ void TQDLBrushComboBox::BuildView(TPart Part) {
   view->OnGetItemPreview = events.OnGetItemPreview;
   view->BuildItems();
   view->SelectItem(FSelected[size_t(Part)]);
+  // From the top: a list scrolled as it was left would hide its first items.
+  view->scrollToTop();
   view->ScrollToSelected();
 }
 
@@ -185,6 +191,12 @@ void TQDLBrushComboBox::DropDownOpened() {
   ApplyButtons();
   if (OnShowDropDown) OnShowDropDown(this);
   FViews[size_t(TPart::Variant)]->setFocus();
+  // The lists have their final height only once the shown drop-down is laid out: the
+  // chosen items are brought into view again then.
+  QTimer::singleShot(0, this, [this] {
+    if (!DropDownOpen()) return;
+    for (TPart part : Parts) FViews[size_t(part)]->ScrollToSelected();
+  });
 }
 
 void TQDLBrushComboBox::DropDownClosed() {

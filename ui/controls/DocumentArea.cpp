@@ -487,7 +487,12 @@ void TQDLDocumentArea::Rearrange(TQDLDocumentAreaArrangement Value) {
     result->setChildrenCollapsible(false);
     return result;
   };
-  for (auto* group : FGroups) group->setMinimumSize(MinimumTileSize / 4, MinimumTileSize / 4);
+  // A splitter keeps every tile it resizes at least MinimumTileSize along its axis.
+  const bool sideBySide =
+      Value == TQDLDocumentAreaArrangement::TwoTilesVert || Value == TQDLDocumentAreaArrangement::FourTiles;
+  const bool stacked =
+      Value == TQDLDocumentAreaArrangement::TwoTilesHorz || Value == TQDLDocumentAreaArrangement::FourTiles;
+  for (auto* group : FGroups) group->setMinimumSize(sideBySide ? MinimumTileSize : 0, stacked ? MinimumTileSize : 0);
   switch (Value) {
     case TQDLDocumentAreaArrangement::OneTile: FRoot = FGroups[0]; break;
     case TQDLDocumentAreaArrangement::TwoTilesVert:

@@ -247,13 +247,14 @@ void TColorPickerForm::PickAt(const QPoint& ScreenPoint) {
   if (at.X < 0 || at.Y < 0 || at.X >= data->Width() || at.Y >= data->Height()) return;
   TDocumentColorPickerColor color;
   if (!GetDocumentColorAt(*data, at.X, at.Y, color)) return;
+  if (!color.IsVisible()) return;
   TColorRGB8 picked{};
-  if (color.Mode == TTesselColorMode::RGB16) {
-    if (color.C16.A == 0) return;
-    picked = TColorRGB8{Channel16To8(color.C16.B), Channel16To8(color.C16.G), Channel16To8(color.C16.R)};
+  if (color.Mode() == TTesselColorMode::RGB16) {
+    const TColorRGBA16 c = color.GetRGB16();
+    picked = TColorRGB8{Channel16To8(c.B), Channel16To8(c.G), Channel16To8(c.R)};
   } else {
-    if (color.C8.A == 0) return;
-    picked = TColorRGB8{color.C8.B, color.C8.G, color.C8.R};
+    const TColorRGBA8 c = color.GetRGB8();
+    picked = TColorRGB8{c.B, c.G, c.R};
   }
   SetColor(OpaqueColor(picked));
 }

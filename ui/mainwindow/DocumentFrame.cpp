@@ -24,6 +24,7 @@
 #include "services/interfaces/Localization.h"
 #include "tessel/display/GridGuidesOverlay.h"
 #include "tessel/display/MarchingAnts.h"
+#include "tools/BestTool.h"
 #include "tools/EventHelper.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
@@ -93,6 +94,7 @@ TDocumentFrame::TDocumentFrame(std::shared_ptr<TContainer> Container, QWidget* O
   FDialogs = Optional<IDialogs>(FContainer);
   FTools = Optional<ITools>(FContainer);
   FToolsEventHelper = Optional<TToolsEventHelper>(FContainer);
+  FBestTool = Optional<TToolsHelperBestTool>(FContainer);
   FErrorHandler = Optional<IErrorHandler>(FContainer);
   FFrames = Optional<IFrames>(FContainer);
   FPenTablet = Optional<IPenTablet>(FContainer);
@@ -499,6 +501,27 @@ IToolMouseEvents* TDocumentFrame::ActiveMouseTool() const {
   return FTools ? dynamic_cast<IToolMouseEvents*>(FTools->GetActive().get()) : nullptr;
 }
 
+std::shared_ptr<ITool> TDocumentFrame::PressTool(const TToolMouseEventData& Data) const {
+  if (!FTools) return nullptr;
+  if (FBestTool) {
+    const TToolName temporary = FBestTool->GetTool(Data);
+    if (temporary != TToolName::Unknown)
+      if (std::shared_ptr<ITool> tool = FTools->GetTool(temporary); dynamic_cast<IToolMouseEvents*>(tool.get()))
+        return tool;
+  }
+  return FTools->GetActive();
+}
+
+IToolMouseEvents* TDocumentFrame::HoverTool(const TToolMouseEventData& Data) const {
+  TToolMouseEventData press = Data;
+  press.Button = TMouseButton::mbLeft;
+  press.Shift.Exclude(TShiftStateItem::ssRight);
+  press.Shift.Exclude(TShiftStateItem::ssMiddle);
+  press.Shift.Include(TShiftStateItem::ssLeft);
+  if (FToolsEventHelper) press = press.WithKeyboard(FToolsEventHelper->LastKeyboardEventData());
+  return dynamic_cast<IToolMouseEvents*>(PressTool(press).get());
+}
+
 void TDocumentFrame::ApplyCursor(IToolMouseEvents* Tool, const TToolMouseEventData& Data) {
   if (!FToolsEventHelper || !FViewer) return;
   SetWidgetCursor(FViewer, FToolsEventHelper->GetMouseCursor(Tool, FID, Data));
@@ -507,11 +530,17 @@ void TDocumentFrame::ApplyCursor(IToolMouseEvents* Tool, const TToolMouseEventDa
 void TDocumentFrame::ViewerMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y) {
   if (!FToolsEventHelper || !FTools) return;
   FInputSource = FPenTablet && FPenTablet->IsActive() ? TToolMouseEventSource::Tablet : TToolMouseEventSource::Mouse;
+  // The pressed button is held, whatever the application has noted of it yet.
+  TShiftState shift = ToolShift(Shift);
+  shift.Include(Button == Qt::RightButton    ? TShiftStateItem::ssRight
+                : Button == Qt::MiddleButton ? TShiftStateItem::ssMiddle
+                                             : TShiftStateItem::ssLeft);
   const TToolMouseEventData data =
-      CreateToolMouseEventFromViewer(*FViewer, FInputSource, ToolButton(Button), ToolShift(Shift), X, Y)
+      CreateToolMouseEventFromViewer(*FViewer, FInputSource, ToolButton(Button), shift, X, Y)
           .WithKeyboard(FToolsEventHelper->LastKeyboardEventData());
-  FMousePressedTool = FTools->GetActive();
-  const TToolName activeName = FMousePressedTool ? FMousePressedTool->Name() : TToolName::Unknown;
+  FMousePressedTool = PressTool(data);
+  const std::shared_ptr<ITool> activeBefore = FTools->GetActive();
+  const TToolName activeName = activeBefore ? activeBefore->Name() : TToolName::Unknown;
   FToolsEventHelper->SendMouseDown(dynamic_cast<IToolMouseEvents*>(FMousePressedTool.get()), FID, data);
   // A press that switched tools: the rest of the gesture goes to the new one.
   const std::shared_ptr<ITool> active = FTools->GetActive();
@@ -526,7 +555,7 @@ void TDocumentFrame::ViewerMouseMove(Qt::KeyboardModifiers Shift, int32_t X, int
   IToolMouseEvents* tool =
       FMousePressedTool ? dynamic_cast<IToolMouseEvents*>(FMousePressedTool.get()) : ActiveMouseTool();
   FToolsEventHelper->SendMouseMove(tool, FID, data);
-  ApplyCursor(tool, data);
+  ApplyCursor(FMousePressedTool ? tool : HoverTool(data), data);
 }
 
 void TDocumentFrame::ViewerMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y) {
@@ -534,9 +563,10 @@ void TDocumentFrame::ViewerMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
   const TToolMouseEventData data =
       CreateToolMouseEventFromViewer(*FViewer, FInputSource, ToolButton(Button), ToolShift(Shift), X, Y);
   FToolsEventHelper->SendMouseUp(dynamic_cast<IToolMouseEvents*>(FMousePressedTool.get()), FID, data);
-  ApplyCursor(ActiveMouseTool(), data);
   FMousePressedTool.reset();
   FInputSource = TToolMouseEventSource::Mouse;
+  // The temporary tool's cursor goes with the press, unless its keys are still held.
+  ApplyCursor(HoverTool(data), data);
 }
 
 void TDocumentFrame::UpdateInfoPosition(const TPoint& P) {
@@ -550,7 +580,11 @@ void TDocumentFrame::UpdateInfoPosition(const TPoint& P) {
 void TDocumentFrame::UpdateCursor() {
   if (!FViewer || !FToolsEventHelper) return;
   const QPoint p = FViewer->mapFromGlobal(QCursor::pos());
-  ApplyCursor(ActiveMouseTool(), CreateToolMouseMoveEventFromViewer(*FViewer, FInputSource, TShiftState{}, p.x(), p.y()));
+  // Called after key changes too: the modifiers as they are now, not as the last
+  // pointer event had them.
+  const TToolMouseEventData data = CreateToolMouseMoveEventFromViewer(
+      *FViewer, FInputSource, ToolShift(QGuiApplication::queryKeyboardModifiers()), p.x(), p.y());
+  ApplyCursor(FMousePressedTool ? dynamic_cast<IToolMouseEvents*>(FMousePressedTool.get()) : HoverTool(data), data);
 }
 
 bool TDocumentFrame::ViewerWheel(QWheelEvent* Event) {
@@ -565,10 +599,16 @@ bool TDocumentFrame::ViewerWheel(QWheelEvent* Event) {
       FViewer->Scroll(sideways ? -delta / 2 : 0, sideways ? 0 : -delta / 2);
       return true;
     }
-    // A busy tool keeps the view unless it lets a zoom act while in use.
+    // A busy tool (in use, or still painting) keeps the view unless it lets a zoom act
+    // while in use.
     const std::shared_ptr<ITool> active = FTools ? FTools->GetActive() : nullptr;
-    if (active && active->GetInUse() && !active->GetOptions().Contains(TToolOption::SupportsZoomWhileInUse))
+    if (FBestTool) {
+      if (FBestTool->IsActiveToolBusy() &&
+          !(active && active->GetInUse() && FBestTool->ActiveToolInUseSupportsBestTool(TBestToolName::Zoom)))
+        return false;
+    } else if (active && active->GetInUse() && !active->GetOptions().Contains(TToolOption::SupportsZoomWhileInUse)) {
       return false;
+    }
     const QPoint local = Event->position().toPoint();
     const TPoint at = FViewer->ControlToBitmap(TPoint{local.x(), local.y()}, TRectRounding::Inside);
     const int sign = PreferenceBool(TPreferencesEntry::MouseWheelInvert, false) ? -1 : 1;

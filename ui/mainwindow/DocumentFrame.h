@@ -29,6 +29,7 @@ class TDocumentFrameStatusBar;
 class TDocumentHandle;
 class TToolsEventHelper;
 class TToolsHelper;
+class TToolsHelperBestTool;
 
 // The document window's viewer; a document that changed size re-lays its view out.
 class TDocumentViewer final : public TTesselImageRotatingViewer {
@@ -105,6 +106,12 @@ class TDocumentFrame : public TQDLDocumentFrame {
   void UpdateInfoPosition(const TPoint& P);
   void UpdateCursor();
   IToolMouseEvents* ActiveMouseTool() const;
+  // The tool a press takes: a temporary tool the button and the held keys call up, or
+  // the active tool.
+  std::shared_ptr<ITool> PressTool(const TToolMouseEventData& Data) const;
+  // Whose cursor shows while no press runs: the tool a left press would go to now, so
+  // that holding the space bar shows the hand before the press.
+  IToolMouseEvents* HoverTool(const TToolMouseEventData& Data) const;
   void ApplyCursor(IToolMouseEvents* Tool, const TToolMouseEventData& Data);
 
   std::shared_ptr<TContainer> FContainer;
@@ -122,6 +129,7 @@ class TDocumentFrame : public TQDLDocumentFrame {
   std::shared_ptr<IDialogs> FDialogs;
   std::shared_ptr<ITools> FTools;
   std::shared_ptr<TToolsEventHelper> FToolsEventHelper;
+  std::shared_ptr<TToolsHelperBestTool> FBestTool;
   std::shared_ptr<IErrorHandler> FErrorHandler;
   std::shared_ptr<IFrames> FFrames;
   std::shared_ptr<IPenTablet> FPenTablet;

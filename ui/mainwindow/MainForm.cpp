@@ -17,6 +17,7 @@
 #include "commands/interfaces/Clipboard.h"
 #include "input/interfaces/PenTablet.h"
 #include "input/interfaces/Stylus.h"
+#include "platform/Format.h"
 #include "platform/Thread.h"
 #include "pluginhost/interfaces/PluginHost.h"
 #include "services/Application.h"
@@ -35,6 +36,8 @@
 #include "ui/base/Styles.h"
 #include "ui/controls/Dialogs.h"
 #include "ui/controls/DocumentArea.h"
+#include "ui/controls/MenuItem.h"
+#include "ui/controls/QuickInfo.h"
 #include "ui/docking/DockArea.h"
 #include "ui/docking/PropertyBarArea.h"
 #include "ui/mainwindow/DocumentFrame.h"
@@ -48,6 +51,7 @@
 #include "ui/mainwindow/interfaces/MainForm.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/mainwindow/menus/MainMenu.h"
+#include "ui/mainwindow/menus/MenuCommandStatus.h"
 #include "ui/mainwindow/menus/MenuHelper.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcutsHelper.h"
@@ -273,6 +277,10 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
   setAcceptDrops(true);
   menuBar()->setNativeMenuBar(false);
   BuildMainMenu(menuBar());
+  if (QAction* about = FindMenuItem(menuBar(), QStringLiteral("MenuHelpAbout"))) {
+    const char* source = "About %s...";
+    about->setText(QString::fromStdString(FormatTranslated(Translate(source), source, std::string(ProductName))));
+  }
 
   // The property bars take the strip along the top, the dock area the rest.
   auto* main = new QWidget(this);
@@ -292,6 +300,9 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
   FDockArea->setObjectName("DockArea");
   FDockArea->SetCentralControl(FDocumentArea);
   FDockArea->SetCentralPanelVisible(true);
+  FDockArea->OnClosePanel = [this](QObject*, TFireDockPanelBase*, bool& Handled) {
+    GuardFramework("TMainForm", [&] { DockAreaClosePanel(Handled); });
+  };
   SetMainDocumentArea(FDocumentArea);
   FDocumentArea->OnDblClick = [this] { GuardFramework("TMainForm", [&] { DocumentAreaDblClick(); }); };
   FDocumentArea->OnDragOver = [](const QMimeData* Data) { return Data && Data->hasUrls(); };
@@ -455,6 +466,8 @@ bool TMainForm::FormKeyDown(QKeyEvent* Event) {
   if (!active || !events) return false;
   // Tools get the typed character as the event's text has it (case, composed keys).
   events->SendKeyDownToActive(active->ID(), CreateToolKeyboardEventData(*Event));
+  // A held key may call up a temporary tool: the pointer shows it before the press.
+  active->Update(WholeDocumentArea, TDocumentUpdateOption::Cursor);
   return true;
 }
 
@@ -462,9 +475,10 @@ void TMainForm::FormKeyUp(QKeyEvent* Event) {
   auto events = Service<TToolsEventHelper>();
   if (!events) return;
   auto documents = Service<IDocuments>();
-  if (auto active = documents ? documents->GetActive() : nullptr)
-    events->SendKeyUpToActive(active->ID(), CreateToolKeyboardEventData(*Event));
+  auto active = documents ? documents->GetActive() : nullptr;
+  if (active) events->SendKeyUpToActive(active->ID(), CreateToolKeyboardEventData(*Event));
   events->ClearKeyboardState();
+  if (active) active->Update(WholeDocumentArea, TDocumentUpdateOption::Cursor);
 }
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
@@ -533,13 +547,35 @@ void TMainForm::MessageListener(const void*, const TMessage& Message) {
           }
     }
   } else if (kind == MessageClassOf<TPenTabletActiveCursorChangedMessage>()) {
-    if (MainWindowBlocked()) return;
-    if (auto stylus = Service<IStylus>())
-      stylus->SetActive(static_cast<const TPenTabletActiveCursorChangedMessage&>(Message).Value());
+    ActiveCursorChanged(static_cast<const TPenTabletActiveCursorChangedMessage&>(Message).Value());
   } else if (kind == MessageClassOf<TSingleInstanceCmdLineArgMessage>()) {
     if (auto processor = Service<ICommandLineProcessor>())
       processor->Process(static_cast<const TSingleInstanceCmdLineArgMessage&>(Message).Value());
   }
+}
+
+void TMainForm::DockAreaClosePanel(bool& Handled) {
+  const auto interaction = Service<IUserInteraction>();
+  if (interaction && interaction->IsBlocked(TInteractions{TInteraction::Palettes, TInteraction::Application}))
+    Handled = true;
+}
+
+std::string TMainForm::Translate(const std::string& Text) const {
+  const auto localization = Service<ILocalization>();
+  return localization ? localization->Translate(Text, MainFormTranslateSource()) : Text;
+}
+
+void TMainForm::ActiveCursorChanged(TPenTabletCursor Cursor) {
+  if (MainWindowBlocked()) return;
+  const auto stylus = Service<IStylus>();
+  // Only a switch of the brush variant is worth telling: the pen's other end paints now.
+  if (!stylus || !stylus->SetActive(Cursor)) return;
+  const auto quickInfo = Service<IQuickInfo>();
+  if (!quickInfo) return;
+  const char* source = "New tablet tool detected: %s";
+  const std::string tool = Translate(Cursor == TPenTabletCursor::Eraser ? "Eraser" : "Pen");
+  quickInfo->Show(TQuickInfoStyle::AutoHide,
+                  TQuickInfoContent::CreateStatic(FormatTranslated(Translate(source), source, tool)));
 }
 
 void TMainForm::DocumentAreaDblClick() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "input/interfaces/PenTablet.h"
 #include "platform/Container.h"
 #include "services/Subscriptions.h"
 #include "services/interfaces/Messenger.h"
@@ -75,6 +76,12 @@ class TMainForm : public QMainWindow {
   void FormKeyUp(QKeyEvent* Event);
   void MessageListener(const void* Sender, const TMessage& Message);
   void DocumentAreaDblClick();
+  // The pen's tip or eraser end came into use: when that switched the brush variant, a
+  // popup says which end it is.
+  void ActiveCursorChanged(TPenTabletCursor Cursor);
+  // Closing a palette is refused while the palettes or the program are blocked.
+  void DockAreaClosePanel(bool& Handled);
+  std::string Translate(const std::string& Text) const;
   void CloseIfRequested();
   template <class T>
   std::shared_ptr<T> Service() const;

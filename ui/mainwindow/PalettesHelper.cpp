@@ -145,4 +145,13 @@ void TFrames::UpdateInfo(TFrameInfoUpdateOptions Options, int32_t X, int32_t Y) 
   });
 }
 
+void TFrames::UpdateInfo(TFrameInfoUpdateOptions Options, const TColorRGB8& Color) {
+  if (!FInfo) return;
+  Queue([info = FInfo, Options, Color] {
+    using O = TFrameInfoUpdateOption;
+    if (Options.Contains(O::Color)) info->UpdateColor(Options.Contains(O::Show), Color);
+    if (Options.Contains(O::Size)) info->UpdateSize();
+  });
+}
+
 }  // namespace velvorin

@@ -72,6 +72,7 @@ class TFrames : public IFrames {
   void UpdateNavigator(TFrameNavigatorUpdateOptions Options) override;
   void UpdateNavigator(int32_t DocumentID, TFrameNavigatorUpdateOptions Options) override;
   void UpdateInfo(TFrameInfoUpdateOptions Options, int32_t X, int32_t Y) override;
+  void UpdateInfo(TFrameInfoUpdateOptions Options, const TColorRGB8& Color) override;
 
  private:
   std::shared_ptr<TContainer> FContainer;

@@ -5,6 +5,7 @@
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainFormAccess.h"
 #include "ui/mainwindow/PalettesHelper.h"
+#include "ui/mainwindow/PluginHostUserInterface.h"
 
 namespace velvorin {
 
@@ -16,6 +17,7 @@ void RegisterMainWindowTypes() {
   TTypesRegistry::Add<TPalettesHelper, TPalettesHelper>().AsSingleton();
   TTypesRegistry::Add<IMainForm, TMainFormAccess>();
   TTypesRegistry::Add<IMainFormCreator, TMainFormCreator>();
+  TTypesRegistry::Add<IPluginHostUserInterface, TPluginHostUserInterface>().AsSingleton();
   TTypesRegistry::Add<ISessionEntry, TMainFormSession>("TMainFormSession");
   TTypesRegistry::Add<ISessionEntry, TOpenDocumentsSession>("TOpenDocumentsSession");
 }

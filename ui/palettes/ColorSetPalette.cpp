@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/AsciiText.h"
+#include "platform/ui/CursorTable.h"
 #include "platform/ui/SvgImageList.h"
 #include "presets/interfaces/ColorSetLibrary.h"
 #include "presets/interfaces/ColorsHistory.h"
@@ -23,8 +24,10 @@
 #include "ui/controls/ColorSetView.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/controls/interfaces/CustomCursor.h"
 #include "ui/palettes/ColorsPaletteView.h"
 #include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin {
@@ -52,9 +55,18 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   FColors = Service<IColors>();
   FColorsHistory = Service<IColorsHistory>();
   FDialogs = Service<IDialogs>();
+  FFrames = Service<IFrames>();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 2);
   column->setSpacing(3);
+  // One row of the smallest swatches holds every recent colour; the strip is just high
+  // enough for it inside its frame.
+  FRecentView = new TQDLColorSetView(this);
+  FRecentView->setObjectName(QStringLiteral("RecentView"));
+  FRecentView->SetSwatchSize(TQDLColorSetViewSwatchSize::Tiny);
+  FRecentView->setFixedHeight(14);
+  column->addWidget(FRecentView);
+  column->addSpacing(1);
   FView = new TQDLColorSetView(this);
   FView->setObjectName(QStringLiteral("ColorSetView"));
   FView->SetSwatchSize(TQDLColorSetViewSwatchSize::Small);
@@ -68,11 +80,21 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   bottom->addStretch(1);
   column->addLayout(bottom);
 
-  FView->OnGetSwatch = [this](TQDLColorSetView*, int Index) -> TAlphaColor {
-    if (!FLibrary || Index < 0 || Index >= FLibrary->SwatchCount()) return 0;
-    return ToAlphaColor(FLibrary->GetSwatch(Index));
-  };
+  // Both views show the dropper: a click picks the colour up.
+  const auto cursors = Service<ICustomCursor>();
+  const TCursor dropper = cursors ? cursors->Get(TCustomCursor::DropperTool) : TCursor(0);
+  const TCursorTable* table = TCursorTable::Instance();
+  const QCursor cursor = dropper > 0 && table ? table->Cursor(dropper) : QCursor(Qt::CrossCursor);
+  for (TQDLColorSetView* view : {FView, FRecentView}) {
+    view->OnGetSwatch = [this](TQDLColorSetView* Sender, int Index) -> TAlphaColor {
+      const std::optional<TColorRGB8> color = Swatch(Sender, Index);
+      return color ? ToAlphaColor(*color) : 0;
+    };
+    view->OnSwatchHover = [this](TQDLColorSetView* Sender, int Index) { SwatchHover(Sender, Index); };
+    view->setCursor(cursor);
+  }
   FView->OnSelectSwatch = [this](TQDLColorSetView*, int Index) { SelectSwatch(Index); };
+  FRecentView->OnSelectSwatch = [this](TQDLColorSetView*, int Index) { SelectRecentSwatch(Index); };
   connect(FAddBtn, &QToolButton::clicked, this, [this] { AddColor(); });
   connect(FDeleteBtn, &QToolButton::clicked, this, [this] { DeleteColor(); });
   FMenu = new QMenu(this);
@@ -107,17 +129,45 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   SetMenu(FMenu);
 
   TLiveFrame<TColorSetFrame>::Frame = this;
-  Subscribe({MessageClassOf<TStartupShutdownTaskExecutedMessage>(), MessageClassOf<TColorSetChangedMessage>()},
+  Subscribe({MessageClassOf<TStartupShutdownTaskExecutedMessage>(), MessageClassOf<TColorSetChangedMessage>(),
+             MessageClassOf<TColorsHistoryChanged>()},
             [this](const void*, const TMessage& Message) {
-              if (typeid(Message) == typeid(TStartupShutdownTaskExecutedMessage) &&
-                  static_cast<const TStartupShutdownTaskExecutedMessage&>(Message).Value() !=
-                      TStartupShutdownTask::SessionInit)
+              const auto& type = typeid(Message);
+              if (type == typeid(TColorsHistoryChanged)) return HandOver([this] { UpdateRecentView(); });
+              const bool session = type == typeid(TStartupShutdownTaskExecutedMessage);
+              if (session && static_cast<const TStartupShutdownTaskExecutedMessage&>(Message).Value() !=
+                                 TStartupShutdownTask::SessionInit)
                 return;
-              HandOver([this] {
+              HandOver([this, session] {
+                if (session) UpdateRecentView();
                 if (!Updating()) UpdateView();
               });
             });
   UpdateView();
+  UpdateRecentView();
+}
+
+std::optional<TColorRGB8> TColorSetFrame::Swatch(const TQDLColorSetView* View, int Index) const {
+  if (Index < 0) return std::nullopt;
+  if (View == FRecentView) {
+    if (!FColorsHistory || Index >= FColorsHistory->ItemCount()) return std::nullopt;
+    return FColorsHistory->GetItem(Index);
+  }
+  if (!FLibrary || Index >= FLibrary->SwatchCount()) return std::nullopt;
+  return FLibrary->GetSwatch(Index);
+}
+
+void TColorSetFrame::SwatchHover(TQDLColorSetView* View, int Index) {
+  if (!FFrames) return;
+  if (const std::optional<TColorRGB8> color = Swatch(View, Index))
+    FFrames->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Color}, *color);
+  else
+    FFrames->UpdateInfo({TFrameInfoUpdateOption::Color}, TColorRGB8{});
+}
+
+void TColorSetFrame::UpdateRecentView() {
+  TUpdateScope update(this);
+  FRecentView->SetSwatchCount(FColorsHistory ? FColorsHistory->ItemCount() : 0);
 }
 
 std::vector<std::string> ColorSetFiles() {
@@ -227,11 +277,24 @@ void TColorSetFrame::UpdateView() {
 }
 
 void TColorSetFrame::SelectSwatch(int Index) {
-  if (Updating() || Blocked() || !FLibrary || !FColors || Index < 0 || Index >= FLibrary->SwatchCount()) return;
-  TUpdateScope update(this);
-  const TColorRGB8 color = FLibrary->GetSwatch(Index);
-  FColors->SetActiveColor(color);
-  if (FColorsHistory) FColorsHistory->AddItem(color);
+  if (Updating() || Blocked()) return;
+  if (const std::optional<TColorRGB8> color = Swatch(FView, Index)) UseColor(*color);
+}
+
+void TColorSetFrame::SelectRecentSwatch(int Index) {
+  if (Updating() || Blocked()) return;
+  // The colour moves to the front of the strip.
+  if (const std::optional<TColorRGB8> color = Swatch(FRecentView, Index)) UseColor(*color);
+}
+
+void TColorSetFrame::UseColor(const TColorRGB8& Color) {
+  if (!FColors) return;
+  {
+    TUpdateScope update(this);
+    FColors->SetActiveColor(Color);
+    if (FColorsHistory) FColorsHistory->AddItem(Color);
+  }
+  UpdateRecentView();
 }
 
 void TColorSetFrame::AddColor() {

@@ -1,11 +1,13 @@
 #pragma once
-// The Color Set palette ("colorset"): the swatches of the colour set library. A click
-// on a swatch makes it the active colour (and a recent colour); the buttons add the
-// active colour to the set and take the last swatch away (a set never empties); the
-// menu restores the default set.
+// The Color Set palette ("colorset"): the swatches of the colour set library under a
+// strip of the recently used colours. A click on a swatch of either makes it the
+// active colour (and the newest recent colour); hovering one shows its values in the
+// Info palette; the buttons add the active colour to the set and take the last swatch
+// away (a set never empties); the menu restores the default set.
 //
 // Threads: main thread; library messages are handed over.
 #include <QMenu>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ class IColorSetLibrary;
 class IDialogs;
 class IColors;
 class IColorsHistory;
+class IFrames;
 class TQDLColorSetView;
 class TQDLSpeedButton;
 
@@ -33,6 +36,8 @@ class TColorSetFrame : public TPaletteFrame {
   bool SaveSession(TSessionValues* Values) override;
 
   TQDLColorSetView* ColorSetView() const { return FView; }
+  // The recent colours, newest first.
+  TQDLColorSetView* RecentView() const { return FRecentView; }
   TQDLSpeedButton* AddBtn() const { return FAddBtn; }
   TQDLSpeedButton* DeleteBtn() const { return FDeleteBtn; }
   void AddColor();
@@ -42,7 +47,11 @@ class TColorSetFrame : public TPaletteFrame {
   // Takes a new set from the active document through the capture dialog.
   void CaptureNewSet();
   void SelectSwatch(int Index);
+  void SelectRecentSwatch(int Index);
+  // The Info palette shows the hovered colour; -1 (no swatch) clears its read-out.
+  void SwatchHover(TQDLColorSetView* View, int Index);
   void UpdateView();
+  void UpdateRecentView();
   // Yes replaces the set, Append adds to it, anything else keeps it.
   void ResetSet();
   void LoadListedSet(size_t Index);
@@ -56,6 +65,11 @@ class TColorSetFrame : public TPaletteFrame {
 
  private:
   bool AskFile(bool Save, std::string& FileName);
+  // The colour of a swatch of View, null for an index outside it.
+  std::optional<TColorRGB8> Swatch(const TQDLColorSetView* View, int Index) const;
+  // The colour becomes the active one and the newest recent colour.
+  void UseColor(const TColorRGB8& Color);
+  TQDLColorSetView* FRecentView;
   TQDLColorSetView* FView;
   TQDLSpeedButton* FAddBtn;
   TQDLSpeedButton* FDeleteBtn;
@@ -66,6 +80,7 @@ class TColorSetFrame : public TPaletteFrame {
   std::shared_ptr<IColorSetLibrary> FLibrary;
   std::shared_ptr<IColors> FColors;
   std::shared_ptr<IColorsHistory> FColorsHistory;
+  std::shared_ptr<IFrames> FFrames;
 };
 
 class TColorSetFrameAccess : public IColorSetFrame {};

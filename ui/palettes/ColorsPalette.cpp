@@ -6,7 +6,10 @@
 #include <QHBoxLayout>
 #include <QMenu>
 
+#include "paintcore/BrushOperators.h"
+#include "paintcore/PaintCore.h"
 #include "platform/AsciiText.h"
+#include "presets/interfaces/BrushLibrary.h"
 #include "presets/interfaces/ColorsHistory.h"
 #include "services/Log.h"
 #include "services/interfaces/StartupShutdown.h"
@@ -14,6 +17,7 @@
 #include "ui/controls/ColorSelector.h"
 #include "ui/controls/ColorTrackBar.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
@@ -34,6 +38,7 @@ TColorsFrame::TColorsFrame(std::shared_ptr<TContainer> Container)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FView);
   FSelectorBinding = std::make_unique<TColorSelectorBinding>(FView->ColorSelector, FColors, FColorsHistory,
+                                                             Service<IColorDialog>(),
                                                              [this] { return !Updating() && !Blocked(); });
   for (TQDLColorTrackBarEdit* bar : {FView->ColorRedBar, FView->ColorGreenBar, FView->ColorBlueBar})
     bar->OnChange = [this](TQDLTrackBarEdit* Sender) {
@@ -42,6 +47,7 @@ TColorsFrame::TColorsFrame(std::shared_ptr<TContainer> Container)
   FView->ColorPicker->OnChanged = [this](TQDLColorPicker* Sender) {
     if (!Updating()) SetActiveColor(Sender->Value());
   };
+  FView->ColorPicker->OnPreview = [this](TQDLColorPicker*, TAlphaColor Color) { ColorPickerPreview(Color); };
   connect(FView->CloneModeBtn, &QToolButton::clicked, this, [this] {
     if (!Updating() && FColors) {
       TUpdateScope update(this);
@@ -80,6 +86,7 @@ TColorsFrame::TColorsFrame(std::shared_ptr<TContainer> Container)
   TLiveFrame<TColorsFrame>::Frame = this;
   Subscribe({MessageClassOf<TColorsColorChanged>(), MessageClassOf<TColorsActiveChanged>(),
              MessageClassOf<TColorsCloneModeChanged>(), MessageClassOf<TStartupShutdownTaskExecutedMessage>(),
+             MessageClassOf<TBrushVariantChangedMessage>(), MessageClassOf<TBrushLibraryActiveChangedMessage>(),
              MessageClassOf<TKeyboardShortcutPressed>()},
             [this](const void*, const TMessage& Message) { Listen(Message); });
   UpdateColors();
@@ -100,6 +107,11 @@ void TColorsFrame::Listen(const TMessage& Message) {
         UpdateColors();
         UpdateCloneMode();
       });
+  } else if (type == typeid(TBrushLibraryActiveChangedMessage)) {
+    HandOver([this] { UpdateCloneModeEnabled(); });
+  } else if (type == typeid(TBrushVariantChangedMessage)) {
+    if (static_cast<const TBrushVariantChangedMessage&>(Message).ValueB() == TBrushVariantChangedContent::Settings)
+      HandOver([this] { UpdateCloneModeEnabled(); });
   } else if (type == typeid(TKeyboardShortcutPressed)) {
     const auto& pressed = static_cast<const TKeyboardShortcutPressed&>(Message);
     if (pressed.ValueA() != TKeyboardShortcutKind::Custom) return;
@@ -133,6 +145,30 @@ void TColorsFrame::UpdateCloneMode() {
   auto* effect = clone ? new QGraphicsOpacityEffect(FView->ColorPicker) : nullptr;
   if (effect) effect->setOpacity(0.5);
   FView->ColorPicker->setGraphicsEffect(effect);
+}
+
+void TColorsFrame::UpdateCloneModeEnabled() {
+  TUpdateScope update(this);
+  const auto library = Service<IBrushLibrary>();
+  const auto variant = library ? library->GetVariant(library->GetActiveVariant()) : nullptr;
+  const auto paintCore = Service<IPaintCore>();
+  TPaintCore* engine = InitializedPaintCore(paintCore.get());
+  bool clones = false;
+  if (variant && engine) {
+    const TPaintCoreBrushSettings settings = variant->GetSettings();
+    clones = engine->BrushOperators()
+                 .Features(settings.General_BrushType, settings.General_BrushMethod, settings.General_BrushCategory)
+                 .Contains(TPaintCoreFeature::CloneColor);
+  }
+  FView->CloneModeBtn->setEnabled(clones);
+}
+
+void TColorsFrame::ColorPickerPreview(TAlphaColor Color) {
+  if (!FFrames) return;
+  if (Color != 0)
+    FFrames->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Color}, ToColorRGB8(Color));
+  else
+    FFrames->UpdateInfo({TFrameInfoUpdateOption::Color}, TColorRGB8{});
 }
 
 void TColorsFrame::SetActiveColor(TAlphaColor Color) {

@@ -43,6 +43,10 @@ class TColorsFrame : public TPaletteFrame {
  private:
   void UpdateColors();
   void UpdateCloneMode();
+  // The clone button offers itself only for a variant whose brush can clone colour.
+  void UpdateCloneModeEnabled();
+  // The colour under the pointer on the wheel or cube goes to the Info palette; 0 clears it.
+  void ColorPickerPreview(TAlphaColor Color);
   void SetActiveColor(TAlphaColor Color);
   void StartColorsHistoryTimer() { FHistoryTimer.start(); }
   void ColorsHistoryTimerTick();

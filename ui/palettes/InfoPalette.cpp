@@ -169,15 +169,18 @@ void TInfoFrame::ShowColor(uint32_t R, uint32_t G, uint32_t B) {
 void TInfoFrame::UpdateColor(bool Show, int32_t X, int32_t Y) {
   TDocumentData* data = Data();
   TDocumentColorPickerColor color;
-  if (!Show || !data || !GetDocumentColorAt(*data, X, Y, color)) return Clear({"ColorR", "ColorG", "ColorB"});
-  const bool deep = color.Mode == TTesselColorMode::RGB16;
-  if (deep ? color.C16.A == 0 : color.C8.A == 0) return Clear({"ColorR", "ColorG", "ColorB"});
-  if (deep && FColorMode == TInfoFrameColorMode::Always8Bit)
-    ShowColor(Channel16To8Table[color.C16.R], Channel16To8Table[color.C16.G], Channel16To8Table[color.C16.B]);
-  else if (deep)
-    ShowColor(color.C16.R, color.C16.G, color.C16.B);
-  else
-    UpdateColor(true, TColorRGB8{color.C8.B, color.C8.G, color.C8.R});
+  if (!Show || !data || !GetDocumentColorAt(*data, X, Y, color) || !color.IsVisible())
+    return Clear({"ColorR", "ColorG", "ColorB"});
+  if (color.Mode() == TTesselColorMode::RGB16) {
+    const TColorRGBA16 c = color.GetRGB16();
+    if (FColorMode == TInfoFrameColorMode::Always8Bit)
+      ShowColor(Channel16To8Table[c.R], Channel16To8Table[c.G], Channel16To8Table[c.B]);
+    else
+      ShowColor(c.R, c.G, c.B);
+  } else {
+    const TColorRGBA8 c = color.GetRGB8();
+    UpdateColor(true, TColorRGB8{c.B, c.G, c.R});
+  }
 }
 
 void TInfoFrame::UpdateColor(bool Show, const TColorRGB8& Color) {

@@ -15,6 +15,9 @@
 #include "platform/ui/ModalPolicy.h"
 #include "platform/ui/SvgImageList.h"
 #include "tessel/Impasto.h"
+#include "commands/interfaces/Command.h"
+#include "services/interfaces/Preferences.h"
+#include "tools/interfaces/PaintingTool.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/controls/ComboTrackBar.h"
@@ -23,6 +26,7 @@
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ColorsPaletteView.h"
 #include "ui/palettes/PaletteOptionsForm.h"
@@ -85,7 +89,14 @@ void TNavigatorView::paintEvent(QPaintEvent*) {
 }
 
 void TNavigatorView::mousePressEvent(QMouseEvent* Event) {
-  if (Event->button() != Qt::LeftButton || FPicture.isNull()) return;
+  if (Event->button() != Qt::LeftButton || FPicture.isNull() || FDragging) return;
+  bool allowed = true;
+  try {
+    allowed = !OnCanDrag || OnCanDrag();
+  } catch (...) {
+    allowed = false;
+  }
+  if (!allowed) return;
   FDragging = true;
   FLast = Event->position().toPoint();
   setCursor(Qt::ClosedHandCursor);
@@ -109,12 +120,12 @@ void TNavigatorView::mouseReleaseEvent(QMouseEvent*) {
 
 void TNavigatorView::wheelEvent(QWheelEvent* Event) {
   const int delta = Event->angleDelta().y();
-  if (delta == 0 || !OnWheel) return;
+  bool taken = false;
   try {
-    OnWheel(delta);
+    taken = delta != 0 && OnWheel && OnWheel(delta);
   } catch (...) {
   }
-  Event->accept();
+  Event->setAccepted(taken);
 }
 
 // --- frame ---
@@ -211,10 +222,9 @@ TNavigatorFrame::TNavigatorFrame(std::shared_ptr<TContainer> Container)
       ->setObjectName(QStringLiteral("MenuFrameOptions"));
   SetMenu(menu);
 
+  FView->OnCanDrag = [this] { return Document() && !Blocked() && CanNavigate(TToolOption::SupportsDragWhileInUse); };
   FView->OnDrag = [this](QPoint Delta) { DragViewBox(Delta); };
-  FView->OnWheel = [this](int Delta) {
-    if (!Updating()) WithZoomTool([Delta](IZoomTool& Zoom) { Delta > 0 ? Zoom.ZoomIn() : Zoom.ZoomOut(); });
-  };
+  FView->OnWheel = [this](int Delta) { return WheelZoom(Delta); };
   FZoomBar->OnChange = [this](TQDLComboTrackBar* Sender) {
     const float value = float(Sender->Value() / 100);
     if (!Updating()) WithZoomTool([value](IZoomTool& Zoom) { Zoom.ZoomTo(value); });
@@ -238,10 +248,16 @@ TNavigatorFrame::TNavigatorFrame(std::shared_ptr<TContainer> Container)
   connect(FResizeTimer, &QTimer::timeout, this, [this] { UpdatePreview(FDocumentID); });
 
   TLiveFrame<TNavigatorFrame>::Frame = this;
-  Subscribe({MessageClassOf<TDocumentsActiveChangedMessage>()}, [this](const void*, const TMessage& Message) {
-    const int32_t next = static_cast<const TDocumentsActiveChangedMessage&>(Message).ValueB();
-    HandOver([this, next] { SetDocument(next); });
-  });
+  Subscribe({MessageClassOf<TDocumentsActiveChangedMessage>(), MessageClassOf<TKeyboardShortcutPressed>()},
+            [this](const void*, const TMessage& Message) {
+              if (const auto* pressed = dynamic_cast<const TKeyboardShortcutPressed*>(&Message)) {
+                if (pressed->ValueA() != TKeyboardShortcutKind::Custom) return;
+                const TKeyboardShortcutId id = pressed->ValueB();
+                return HandOver([this, id] { ShortcutPressed(id); });
+              }
+              const int32_t next = static_cast<const TDocumentsActiveChangedMessage&>(Message).ValueB();
+              HandOver([this, next] { SetDocument(next); });
+            });
   UpdateControls();
 }
 
@@ -376,22 +392,82 @@ void TNavigatorFrame::DragViewBox(QPoint Delta) {
   UpdateViewBox(FDocumentID);
 }
 
+bool TNavigatorFrame::CanNavigate(TToolOption WhileInUse) const {
+  const std::shared_ptr<ITool> tool = FTools ? FTools->GetActive() : nullptr;
+  if (!tool) return true;
+  const bool inUse = tool->GetInUse();
+  const auto painting = std::dynamic_pointer_cast<IPaintingTool>(tool);
+  if (!inUse && !(painting && painting->GetIsPainting())) return true;
+  // A busy tool lets the view change only while in use, and only when it says so.
+  return inUse && tool->GetOptions().Contains(WhileInUse);
+}
+
+void TNavigatorFrame::Navigate(const std::function<void()>& Work) {
+  if (const auto commands = Service<ICommandFactory>())
+    commands->Execute(false, Work);
+  else
+    Work();
+}
+
 void TNavigatorFrame::WithZoomTool(const std::function<void(IZoomTool&)>& Work) {
-  if (Blocked() || !FTools || !Document()) return;
-  if (const auto zoom = std::dynamic_pointer_cast<IZoomTool>(FTools->GetTool(TToolName::Zoom))) {
-    TUpdateScope update(this);
-    Work(*zoom);
-  }
+  if (Updating() || Blocked() || !FTools || !Document() || !CanNavigate(TToolOption::SupportsZoomWhileInUse)) return;
+  Navigate([this, &Work] {
+    if (const auto zoom = std::dynamic_pointer_cast<IZoomTool>(FTools->GetTool(TToolName::Zoom))) {
+      TUpdateScope update(this);
+      Work(*zoom);
+    }
+  });
   UpdateViewBox(FDocumentID);
 }
 
 void TNavigatorFrame::WithRotateTool(const std::function<void(IRotateViewTool&)>& Work) {
-  if (Blocked() || !FTools || !Document()) return;
-  if (const auto rotate = std::dynamic_pointer_cast<IRotateViewTool>(FTools->GetTool(TToolName::RotateView))) {
-    TUpdateScope update(this);
-    Work(*rotate);
-  }
+  if (Updating() || Blocked() || !FTools || !Document() || !CanNavigate(TToolOption::SupportsRotateViewWhileInUse))
+    return;
+  Navigate([this, &Work] {
+    if (const auto rotate = std::dynamic_pointer_cast<IRotateViewTool>(FTools->GetTool(TToolName::RotateView))) {
+      TUpdateScope update(this);
+      Work(*rotate);
+    }
+  });
   UpdateViewBox(FDocumentID);
+}
+
+bool TNavigatorFrame::WheelZoom(int Delta) {
+  const auto preferences = Service<IPreferences>();
+  const auto wheelPreference = [&preferences](TPreferencesEntry Entry, bool Default) {
+    return preferences ? preferences->GetValueAs<bool>(Entry, Default) : Default;
+  };
+  if (Delta == 0 || Updating() || Blocked() || !Document() || !wheelPreference(TPreferencesEntry::MouseWheelZoom, true) ||
+      !CanNavigate(TToolOption::SupportsZoomWhileInUse))
+    return false;
+  if (!FTools || !std::dynamic_pointer_cast<IZoomTool>(FTools->GetTool(TToolName::Zoom))) return false;
+  const int sign = wheelPreference(TPreferencesEntry::MouseWheelInvert, false) ? -1 : 1;
+  // The same way round as the document window: turning the wheel away zooms in.
+  const bool in = Delta * sign > 0;
+  WithZoomTool([in](IZoomTool& Zoom) { in ? Zoom.ZoomIn() : Zoom.ZoomOut(); });
+  return true;
+}
+
+void TNavigatorFrame::RotateToAngle(int Degrees) { FAngleBar->SetValue(Degrees); }
+
+void TNavigatorFrame::RotateBy(int Degrees) {
+  int angle = int(std::lround(FAngleBar->Value() + Degrees)) % 360;
+  if (angle < 0) angle += 360;
+  RotateToAngle(angle);
+}
+
+void TNavigatorFrame::ShortcutPressed(TKeyboardShortcutId Id) {
+  using K = TKeyboardShortcutsCustom;
+  if (!FBottom->isEnabled() || Blocked()) return;
+  const auto is = [Id](K Custom) { return Id == GetCustomShortcutId(Custom); };
+  if (is(K::ViewZoomIn)) return WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomIn(); });
+  if (is(K::ViewZoomOut)) return WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomOut(); });
+  if (!CanNavigate(TToolOption::SupportsRotateViewWhileInUse)) return;
+  if (is(K::ViewRotateCW)) return RotateBy(5);
+  if (is(K::ViewRotateCCW)) return RotateBy(-5);
+  if (is(K::ViewRotate90Deg)) return RotateToAngle(90);
+  if (is(K::ViewRotate180Deg)) return RotateToAngle(180);
+  if (is(K::ViewRotate270Deg)) return RotateToAngle(270);
 }
 
 void TNavigatorFrame::UpdateControls() {

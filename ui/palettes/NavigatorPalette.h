@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "tools/interfaces/Tools.h"
+#include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/palettes/DocumentPreview.h"
 #include "ui/palettes/PaletteFrame.h"
 #include "ui/palettes/interfaces/Frames.h"
@@ -43,8 +45,11 @@ class TNavigatorView : public QWidget {
   QColor ViewBoxColor = QColor(74, 84, 255);
   TViewBoxLineWidth ViewBoxLineWidth = TViewBoxLineWidth::Thick;
 
+  // Asked at a press whether a drag may start.
+  std::function<bool()> OnCanDrag;
   std::function<void(QPoint Delta)> OnDrag;
-  std::function<void(int Delta)> OnWheel;
+  // True when the turn was taken.
+  std::function<bool(int Delta)> OnWheel;
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -88,6 +93,15 @@ class TNavigatorFrame : public TPaletteFrame {
   // or hidden through their menu commands.
   QMenu* GlyphMenu() const { return FGlyphMenu; }
   void UpdateGlyphMenu();
+  // Whether the view may change now: the active tool is idle, or it is in use and lets
+  // the view change meanwhile (WhileInUse: the tool option saying so for hand, zoom or
+  // rotate view).
+  bool CanNavigate(TToolOption WhileInUse) const;
+  // The wheel over the picture zooms one step per turn when the preferences let it.
+  // False when the wheel is not taken.
+  bool WheelZoom(int Delta);
+  // The custom shortcuts that zoom and turn the view ("." and "," turn it by 5°).
+  void ShortcutPressed(TKeyboardShortcutId Id);
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
@@ -102,6 +116,12 @@ class TNavigatorFrame : public TPaletteFrame {
   // change now.
   void WithZoomTool(const std::function<void(class IZoomTool&)>& Work);
   void WithRotateTool(const std::function<void(class IRotateViewTool&)>& Work);
+  // Runs a navigation through the command factory (refused while the program is
+  // blocked; at once without a factory).
+  void Navigate(const std::function<void()>& Work);
+  // Sets the angle bar, which turns the view as a user's change would.
+  void RotateBy(int Degrees);
+  void RotateToAngle(int Degrees);
 
   TNavigatorView* FView;
   QWidget* FBottom;

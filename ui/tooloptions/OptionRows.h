@@ -83,8 +83,9 @@ struct TOptionRow {
   // given, are the menu's captions in place of Items.
   bool InMenu = false;
   std::vector<std::string> MenuItems;
-  // Actions that change no document (showing a palette) run at once instead of
-  // through the command factory, and stay out of the tool's popup menu.
+  // Actions that change no document (showing a palette), or that run a named command
+  // through the factory themselves, run at once instead of inside a factory run; such a
+  // button stays out of the tool's popup menu (a menu-only row stays in it).
   bool ThroughFactory = true;
   // Actions offered only in the tool's popup menu (no button), after a separator when
   // MenuSeparator is set.

@@ -480,9 +480,11 @@ void TToolOptionsFrame::BuildToolPopupMenu() {
   };
   if (FRows->MenuOptionsFirst) options();
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].Kind == TOptionKind::Action && rows[i].ThroughFactory) {
+    if (rows[i].Kind == TOptionKind::Action && (rows[i].ThroughFactory || rows[i].MenuOnly)) {
       if (rows[i].MenuSeparator && FToolPopupMenu) FToolPopupMenu->addSeparator();
-      QAction* action = AddMenuAction("MenuToolAction", Translated(rows[i].Caption), i, 0);
+      // Items of the menu alone carry their row's name; a button's twin is an action.
+      const std::string name = rows[i].MenuOnly ? "MenuTool" + rows[i].Name : std::string("MenuToolAction");
+      QAction* action = AddMenuAction(name.c_str(), Translated(rows[i].Caption), i, 0);
       // Offered as the row's rule allows, like its button.
       if (rows[i].Enabled) FMenuItems.push_back(TMenuItem{action, i, ActionItem});
     }

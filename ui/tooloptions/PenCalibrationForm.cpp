@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/Thread.h"
+#include "platform/ui/ModalPolicy.h"
 #include "services/Log.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
@@ -284,7 +285,7 @@ void TPenCalibrationFormAccess::Show() {
                            : nullptr;
     auto tablet = container && container->IsRegistered<IPenTablet>() ? container->Resolve<IPenTablet>() : nullptr;
     TPenCalibrationForm form(calibration, tablet, QApplication::activeWindow());
-    form.exec();
+    ExecModal(form);
   });
 }
 

@@ -30,6 +30,7 @@
 #include "ui/tooloptions/CloneHelper.h"
 #include "ui/tooloptions/ShapeToolOptions.h"
 #include "ui/tooloptions/TextToolOptions.h"
+#include "ui/tooloptions/ToolRelays.h"
 #include "ui/tooloptions/TransformToolOptions.h"
 #include "ui/tooloptions/ToolOptionBindings.h"
 
@@ -617,6 +618,7 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
     auto rows = std::make_unique<TOptionRows>(Tool, CropRows(Tools, owner), Services.CommandFactory);
     *owner = rows.get();
     rows->EditingMessage = MessageClassOf<TCropToolStateChangedMessage>();
+    AddCropToolWarning(*rows, Services);
     return rows;
   }
   const auto& tables = Tables();
@@ -624,6 +626,8 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
   if (table == tables.end()) return nullptr;
   std::vector<TOptionRow> list = table->Rows(Tools);
   std::vector<TOptionRows::TMessageAction> actions;
+  if (Tool == TToolName::Selection || Tool == TToolName::MagicWand || Tool == TToolName::Lasso)
+    for (TOptionRow& row : SelectionMenuRows(Services)) list.push_back(std::move(row));
   if (Tool == TToolName::Dropper) AddDropperExtras(list, actions, Services);
   if (Tool == TToolName::RotateView) AddRotateViewExtras(Tools, list, actions, Services);
   if (Tool == TToolName::PerspectiveGrid) AddPerspectiveGridExtras(Tools, list, Services);
@@ -631,6 +635,8 @@ std::unique_ptr<TOptionRows> CreateToolOptionRows(TToolName Tool, std::shared_pt
   rows->MessageActions = std::move(actions);
   rows->MenuOptionsFirst = Tool == TToolName::Dropper;
   rows->RefreshMessages = table->RefreshMessages();
+  if (Tool == TToolName::Move) AddMoveToolRelays(*rows, Tools, Services);
+  if (Tool == TToolName::Selection) AddSelectionToolWarnings(*rows, Services);
   // The painting tools' size and opacity follow the brush shortcuts while they are active.
   if (Tool == TToolName::Eraser || Tool == TToolName::Stamp) {
     using C = TKeyboardShortcutsCustom;

@@ -256,6 +256,23 @@ TEST(DialogFormTest, ReleasingAFormNeverFreesAnotherFormsWindow) {
   EXPECT_TRUE(secondWindow.isNull());
 }
 
+TEST(DialogFormTest, AFreshFormHasATitleButNoBorderIcons) {
+  testing::TestApplication();
+  TPluginFormFactory factory({}, {});
+  auto form = factory.CreateForm();
+  ASSERT_NE(form, nullptr);
+  const QWidget* window = TPluginFormWindow::CurrentWindow();
+  ASSERT_NE(window, nullptr);
+  const Qt::WindowFlags flags = window->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  for (const Qt::WindowType icon : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                    Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
+    EXPECT_FALSE(flags.testFlag(icon)) << icon;
+  EXPECT_EQ(window->size(), QSize(104, 59));
+  form->Release();
+  testing::FlushDeletes();
+}
+
 TEST(DialogFormTest, RadioGroupsAreNamedFromACounter) {
   testing::TestApplication();
   TPluginFormFactory factory({}, {});

@@ -16,13 +16,6 @@ namespace {
 
 using ShippedBrushEffectTest = ShippedBrushTest;
 
-// How far a pixel has moved from white toward the stroke colour, 0 to 1.
-double Coverage(const TColorRGB8& P) {
-  const double s[3] = {255.0 - StrokeColor.B, 255.0 - StrokeColor.G, 255.0 - StrokeColor.R};
-  const double p[3] = {255.0 - P.B, 255.0 - P.G, 255.0 - P.R};
-  const double c = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / (s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-  return std::clamp(c, 0.0, 1.0);
-}
 int Difference(const TColorRGB8& A, const TColorRGB8& B) {
   return std::max({std::abs(A.B - B.B), std::abs(A.G - B.G), std::abs(A.R - B.R)});
 }

@@ -32,6 +32,14 @@ inline constexpr TColorRGB8 BandColors[3] = {{40, 50, 200}, {60, 160, 70}, {220,
 // The colour every variant paints with, B, G, R: a deep blue.
 inline constexpr TColorRGB8 StrokeColor = {150, 70, 30};
 
+// How far a pixel has moved from white toward the stroke colour, 0 to 1.
+inline double Coverage(const TColorRGB8& P) {
+  const double s[3] = {255.0 - StrokeColor.B, 255.0 - StrokeColor.G, 255.0 - StrokeColor.R};
+  const double p[3] = {255.0 - P.B, 255.0 - P.G, 255.0 - P.R};
+  const double c = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / (s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+  return std::clamp(c, 0.0, 1.0);
+}
+
 // The stroke's path, x from 16 to 264: along the green band at y 80 for the first
 // three tenths, up onto the page between three and five tenths, then along the page at
 // y 28; the pressure rises from 0.3 to 1 over the first 0.15, stays full to 0.85 and

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "input/Stylus.h"
 #include "paintcore/BrushOperators.h"
 #include "presets/brushes/BrushXMLMapping.h"
 #include "presets/brushes/tests/ShippedBrushSupport.h"
@@ -69,6 +70,50 @@ TEST_F(ShippedBrushesTest, EveryVariantTheEngineImplementsPaintsAStroke) {
     ++painted;
   }
   EXPECT_GT(painted, 0);
+}
+
+// A tool that is never busy: the stylus may switch ends at once.
+class TIdleTools : public ITools {
+ public:
+  class TIdleTool : public ITool {
+   public:
+    TToolName Name() override { return TToolName::Brush; }
+    bool GetInUse() override { return false; }
+  };
+  void Initialize() override {}
+  bool LoadFrom(const TSessionValues*) override { return true; }
+  bool SaveTo(TSessionValues*) override { return true; }
+  std::vector<std::shared_ptr<ITool>> GetTools() override { return {Tool}; }
+  std::shared_ptr<ITool> GetActive() override { return Tool; }
+  std::shared_ptr<ITool> Tool = std::make_shared<TIdleTool>();
+};
+
+// The eraser end of a pen on a fresh install erases, with the shipped plain eraser;
+// the tip's brush comes back when the tip is used again.
+TEST_F(ShippedBrushesTest, TheStylusEraserEndStartsWithTheShippedEraser) {
+  const auto eraser = Library->GetVariant(DefaultEraserBrushVariantId);
+  ASSERT_NE(eraser, nullptr) << "the eraser end's default is shipped";
+  EXPECT_EQ(eraser->GetSettings().General_BrushMethod, PaintCoreMethodID::Eraser);
+  TSessionValues none;
+  Library->LoadSession(&none);
+  TStylus stylus(Library, std::make_shared<TIdleTools>(), std::make_shared<TMessenger>());
+  ASSERT_TRUE(stylus.SetActive(TPenTabletCursor::Eraser));
+  EXPECT_EQ(Library->GetActiveVariant(), DefaultEraserBrushVariantId);
+  ASSERT_TRUE(stylus.SetActive(TPenTabletCursor::Pen));
+  EXPECT_EQ(Library->GetActiveVariant(), DefaultBrushVariantId);
+}
+
+// A remembered eraser that is gone (a variant the user deleted) gives way to the
+// default eraser, never to the tip's brush.
+TEST_F(ShippedBrushesTest, AnUnknownEraserVariantFallsBackToTheDefaultEraser) {
+  TStylus stylus(Library, std::make_shared<TIdleTools>(), std::make_shared<TMessenger>());
+  TSessionValues remembered{{"Eraser", "{12345678-1234-1234-1234-123456789ABC}"}};
+  ASSERT_TRUE(stylus.LoadSession(&remembered));
+  ASSERT_TRUE(stylus.SetActive(TPenTabletCursor::Eraser));
+  EXPECT_EQ(Library->GetActiveVariant(), DefaultEraserBrushVariantId);
+  bool logged = false;
+  for (const std::string& line : Lines()) logged = logged || line.find("not found") != std::string::npos;
+  EXPECT_TRUE(logged) << "the unknown id is logged";
 }
 
 }  // namespace

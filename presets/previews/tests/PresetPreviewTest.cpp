@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <tuple>
 #include <filesystem>
 #include <thread>
 
+#include "input/GUIDText.h"
+#include "paintcore/Types.h"
 #include "presets/brushes/BrushLibrary.h"
 #include "presets/brushes/BrushVariantXML.h"
 #include "presets/libraries/CapturedLibrary.h"
@@ -23,6 +28,7 @@
 #include "services/Messenger.h"
 #include "services/Preferences.h"
 #include "services/StandardResources.h"
+#include "services/TransparencyGrid.h"
 #include "tessel/tests/TesselMemoryFixture.h"
 
 namespace velvorin {
@@ -208,6 +214,126 @@ TEST_F(PresetPreviewTest, StrokePreviewPaintsASineWaveOnItsOwnPage) {
   const int adds = Cache->Adds;
   EXPECT_EQ(Preview->GetBrushVariantPreview(id, stroke)->Pixels, picture->Pixels);
   EXPECT_EQ(Cache->Adds, adds);
+}
+
+// What a stroke preview of a variant shows, by what the variant does: a smearing brush
+// moves the stripes painted for it, a cloning brush paints the built-in picture, and a
+// page left transparent shows the checkerboard the document window shows.
+class StrokeGroundTest : public PresetPreviewTest {
+ protected:
+  TGUID Variant(const char* Name, TPaintCoreMethod Method, bool CloneColor = false) {
+    const fs::path category = fs::path(GetUserBrushesFolder()) / "Kinds";
+    fs::create_directories(category);
+    TPaintCoreBrushSettings settings = DefaultBrushSettings();
+    settings.General_BrushType = PaintCoreTypeID::Circular;
+    settings.General_BrushMethod = Method;
+    settings.Size_Size = 40;
+    settings.Color_Clone = CloneColor ? 1 : 0;
+    const TGUID id = CreateId();
+    TBrushVariantXMLWriter((category / (std::string(Name) + ".xml")).string())
+        .WriteFile(id, Name, DefaultBrushVariantInput(), DefaultBrushVariantPresets(), settings);
+    return id;
+  }
+  std::unique_ptr<TBitmapSurface> Stroke(const TGUID& Id, TAlphaColor Fill = 0xFFFFFFFFu) {
+    return Preview->GetBrushVariantPreview(
+        Id, TPreviewSettings::Create({200, 60}, 0xFF000000u, Fill, {TPreviewFlag::Stroke, TPreviewFlag::Defaults}));
+  }
+  // Pixels along the wave whose blue stands clearly above their red: the picture's sky.
+  static int Bluish(const TBitmapSurface& S) {
+    int count = 0;
+    for (int32_t x = 40; x < 150; ++x)
+      for (int32_t y = 10; y < 50; ++y) {
+        const uint32_t p = Pixel(S, x, y);
+        count += int(p & 0xFF) > int((p >> 16) & 0xFF) + 40;
+      }
+    return count;
+  }
+};
+
+TEST_F(StrokeGroundTest, SmearingBrushesGetStripesEverySixPixels) {
+  const TGUID smear = Variant("Smear", PaintCoreMethodID::Smear);
+  const TGUID cover = Variant("Cover", PaintCoreMethodID::Cover);
+  ASSERT_TRUE(Brushes->LoadBrushes(GetUserBrushesFolder()));
+  const auto picture = Stroke(smear);
+  const uint8_t grey = GetTransparencyGridColors(*Preferences).First;
+  for (const int32_t x : {6, 12, 18, 192})
+    EXPECT_EQ(Pixel(*picture, x, 2), 0xFF000000u | grey << 16 | grey << 8 | grey) << x;
+  for (const int32_t x : {5, 7, 11, 13}) EXPECT_EQ(Pixel(*picture, x, 2), 0xFFFFFFFFu) << x;
+  // Along the wave the stripes are dragged sideways.
+  int moved = 0;
+  for (int32_t x = 60; x < 140; ++x) {
+    const uint32_t p = Pixel(*picture, x, 30);
+    moved += x % 6 != 0 && p != 0xFFFFFFFFu;
+  }
+  EXPECT_GT(moved, 10);
+  EXPECT_EQ(Pixel(*Stroke(cover), 6, 2), 0xFFFFFFFFu) << "a brush that lays paint gets a clean page";
+}
+
+TEST_F(StrokeGroundTest, CloningBrushesPaintTheBuiltInPicture) {
+  const TGUID clone = Variant("Clone", PaintCoreMethodID::Clone);
+  const TGUID colors = Variant("CloneColor", PaintCoreMethodID::Cover, true);
+  const TGUID cover = Variant("Cover", PaintCoreMethodID::Cover);
+  ASSERT_TRUE(Brushes->LoadBrushes(GetUserBrushesFolder()));
+  // Whatever variant is active: a list of cloners shows every one.
+  Brushes->SetActiveVariant(cover);
+  EXPECT_GT(Bluish(*Stroke(clone)), 100) << "the picture's sky along the wave";
+  EXPECT_GT(Bluish(*Stroke(colors)), 100) << "its colours, in the brush's own dabs";
+  EXPECT_EQ(Bluish(*Stroke(cover)), 0) << "a brush that does not clone paints its own colour";
+}
+
+// The stroke previews of every kind, one under another, kept for a look:
+// build/artifacts/previews-strokes.png.
+TEST_F(StrokeGroundTest, KeepsAPictureOfEveryKindOfStroke) {
+  std::vector<TGUID> ids;
+  for (const auto& [name, method, cloneColor] :
+       {std::tuple{"Cover", PaintCoreMethodID::Cover, false}, std::tuple{"Smear", PaintCoreMethodID::Smear, false},
+        std::tuple{"Warp", PaintCoreMethodID::Warp, false}, std::tuple{"Clone", PaintCoreMethodID::Clone, false},
+        std::tuple{"CloneColor", PaintCoreMethodID::Cover, true}, std::tuple{"Eraser", PaintCoreMethodID::Eraser, false}})
+    ids.push_back(Variant(name, method, cloneColor));
+  ASSERT_TRUE(Brushes->LoadBrushes(GetUserBrushesFolder()));
+  QImage sheet(200, int(60 * ids.size()), QImage::Format_ARGB32);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const auto picture = Stroke(ids[i]);
+    for (int32_t y = 0; y < picture->Height; ++y)
+      std::copy_n(picture->Scanline(y), size_t(picture->Width) * 4, sheet.scanLine(int(i) * 60 + y));
+  }
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  EXPECT_TRUE(sheet.save(folder + QStringLiteral("/previews-strokes.png")));
+}
+
+TEST_F(StrokeGroundTest, ATransparentPageShowsTheCheckerboard) {
+  const TGUID cover = Variant("Cover", PaintCoreMethodID::Cover);
+  ASSERT_TRUE(Brushes->LoadBrushes(GetUserBrushesFolder()));
+  const auto picture = Stroke(cover, 0x00FFFFFFu);
+  const TTransparencyGridColors greys = GetTransparencyGridColors(*Preferences);
+  const int cell = 1 << GetTransparencyGridShift(*Preferences);
+  const auto grey = [](uint8_t G) { return 0xFF000000u | uint32_t(G) << 16 | uint32_t(G) << 8 | G; };
+  EXPECT_EQ(Pixel(*picture, 0, 0), grey(greys.First));
+  EXPECT_EQ(Pixel(*picture, cell, 0), grey(greys.Second));
+  EXPECT_EQ(Pixel(*picture, 199, 59 - 59 % cell), Pixel(*picture, 199 - 2 * cell, 59 - 59 % cell));
+}
+
+// Each picture is logged as made or as found in the cache.
+TEST_F(PresetPreviewTest, PreviewsSayWhetherTheyWereMadeOrFoundInTheCache) {
+  const fs::path category = fs::path(GetUserBrushesFolder()) / "Round";
+  fs::create_directories(category);
+  const TGUID id = CreateId();
+  TBrushVariantXMLWriter((category / "Pen.xml").string())
+      .WriteFile(id, "Pen", DefaultBrushVariantInput(), DefaultBrushVariantPresets(), DefaultBrushSettings());
+  ASSERT_TRUE(Brushes->LoadBrushes(GetUserBrushesFolder()));
+  const TPreviewSettings tip = TPreviewSettings::Create({30, 30}, 0xFF000000u, 0xFFFFFFFFu, {});
+  Preview->GetBrushVariantPreview(id, tip);
+  Preview->GetBrushVariantPreview(id, tip);
+  Preview->GetPaperPreview(CreateId(), tip);
+  const std::string name = GUIDToString(id);
+  std::vector<std::string> lines;
+  for (const std::string& line : Logger->Snapshot())
+    if (line.find("{TPresetPreview}") != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("Generating variant " + name), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("Cached variant " + name), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("Generating paper {"), std::string::npos) << lines[2];
 }
 
 // A list painting strokes off the main thread: the variant is read on the main

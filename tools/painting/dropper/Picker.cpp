@@ -1,12 +1,48 @@
 #include "tools/painting/dropper/Picker.h"
 
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 
 #include "tessel/BitmapHelper.h"
 #include "tessel/ChannelConversation.h"
 #include "tessel/Composite.h"
 
 namespace velvorin {
+
+void TDocumentColorPickerColor::Clear() { std::memset(FData, 0, sizeof(FData)); }
+
+TColorRGBA8 TDocumentColorPickerColor::GetRGB8() const {
+  if (FMode != TTesselColorMode::RGB8) throw std::logic_error("Cannot convert RGB8 to RGB16");
+  TColorRGBA8 value;
+  std::memcpy(&value, FData, sizeof(value));
+  return value;
+}
+
+TColorRGBA16 TDocumentColorPickerColor::GetRGB16() const {
+  if (FMode != TTesselColorMode::RGB16) throw std::logic_error("Cannot convert RGB16 to RGB8");
+  TColorRGBA16 value;
+  std::memcpy(&value, FData, sizeof(value));
+  return value;
+}
+
+void TDocumentColorPickerColor::SetRGB8(const TColorRGBA8& Value) {
+  if (FMode != TTesselColorMode::RGB8) throw std::logic_error("Cannot assign RGB8 to RGB16");
+  std::memcpy(FData, &Value, sizeof(Value));
+}
+
+void TDocumentColorPickerColor::SetRGB16(const TColorRGBA16& Value) {
+  if (FMode != TTesselColorMode::RGB16) throw std::logic_error("Cannot assign RGB16 to RGB8");
+  std::memcpy(FData, &Value, sizeof(Value));
+}
+
+bool TDocumentColorPickerColor::IsVisible() const {
+  switch (FMode) {
+    case TTesselColorMode::RGB8: return GetRGB8().A != 0;
+    case TTesselColorMode::RGB16: return GetRGB16().A != 0;
+    default: return false;
+  }
+}
 
 namespace {
 
@@ -35,29 +71,31 @@ bool CompositeLayerPixel(TPixelLayer& Layer, int32_t X, int32_t Y, TDocumentColo
   const int32_t py = Y - static_cast<int32_t>(std::nearbyint(location.Top));
   if (!TTesselBitmapHelper::GetPixel(bitmap, px, py, pixel)) return false;
   const TPixelCombineEvent combine =
-      CompositePixelProcs(bitmap.ColorFormat(), RunningFormat(Color.Mode), Layer.BlendMode());
-  combine(pixel, &Color.C16, bitmap.RealAlpha(), nullptr);
+      CompositePixelProcs(bitmap.ColorFormat(), RunningFormat(Color.Mode()), Layer.BlendMode());
+  combine(pixel, Color.Bytes(), bitmap.RealAlpha(), nullptr);
   return true;
 }
 
 }  // namespace
 
 bool GetLayerColorAt(TPixelLayer* Layer, int32_t X, int32_t Y, TDocumentColorPickerColor& Color) {
-  Color = TDocumentColorPickerColor{};
-  if (!IsSampledLayer(Layer)) return false;
-  Color.Mode = Layer->Pixel()->ColorMode();
+  if (!IsSampledLayer(Layer)) {
+    Color.Clear();
+    return false;
+  }
+  Color = TDocumentColorPickerColor(Layer->Pixel()->ColorMode());
+  if (Color.Mode() == TTesselColorMode::None) return false;
   if (CompositeLayerPixel(*Layer, X, Y, Color)) return true;
-  Color = TDocumentColorPickerColor{};
+  Color.Clear();
   return false;
 }
 
 bool GetDocumentColorAt(TDocumentData& Data, int32_t X, int32_t Y, TDocumentColorPickerColor& Color) {
-  Color = TDocumentColorPickerColor{};
-  Color.Mode = Data.Mode();
-  if (Color.Mode != TTesselColorMode::RGB8 && Color.Mode != TTesselColorMode::RGB16) return true;
+  Color = TDocumentColorPickerColor(Data.Mode());
+  if (Color.Mode() != TTesselColorMode::RGB8 && Color.Mode() != TTesselColorMode::RGB16) return true;
   for (int32_t i = 0; i < Data.Layer()->Count(); ++i) {
     TPixelLayer* layer = Data.Layer()->GetLayer(i);
-    if (IsSampledLayer(layer) && layer->Pixel()->ColorMode() == Color.Mode) CompositeLayerPixel(*layer, X, Y, Color);
+    if (IsSampledLayer(layer) && layer->Pixel()->ColorMode() == Color.Mode()) CompositeLayerPixel(*layer, X, Y, Color);
   }
   return true;
 }
@@ -67,11 +105,11 @@ bool PickColorAt(TDocumentData& Data, const TPoint& Pos, bool AllLayers, TColorR
   const bool read = AllLayers ? GetDocumentColorAt(Data, Pos.X, Pos.Y, color)
                               : GetLayerColorAt(Data.Layer()->Active(), Pos.X, Pos.Y, color);
   if (!read) return false;
-  if (color.Mode == TTesselColorMode::RGB8) {
-    Color = TColorRGBA16{Channel8To16Table[color.C8.B], Channel8To16Table[color.C8.G], Channel8To16Table[color.C8.R],
-                         Channel8To16Table[color.C8.A]};
-  } else if (color.Mode == TTesselColorMode::RGB16) {
-    Color = color.C16;
+  if (color.Mode() == TTesselColorMode::RGB8) {
+    const TColorRGBA8 c = color.GetRGB8();
+    Color = TColorRGBA16{Channel8To16Table[c.B], Channel8To16Table[c.G], Channel8To16Table[c.R], Channel8To16Table[c.A]};
+  } else if (color.Mode() == TTesselColorMode::RGB16) {
+    Color = color.GetRGB16();
   } else {
     return false;
   }

@@ -59,6 +59,30 @@ TEST_F(RepainterHandOverTest, AStrokeShorterThanOneTickIsShownByTheStop) {
   EXPECT_EQ(repainted.size(), 1u);
 }
 
+// The pen's first dab shows without waiting out a tick; what follows within the tick
+// waits for it, so the main thread still gets at most one hand-over per interval.
+TEST_F(RepainterHandOverTest, TheFirstAreaShowsAtOnceAndLaterOnesAtTheNextTick) {
+  TDocumentData* doc = NewPaintDocument();
+  auto window = Documents->Open(doc);
+  Preferences->SetValue(TPreferencesEntry::BrushFps, TValue(int32_t(1)));  // a tick a second
+  TPaintingToolRepainter repainter(Preferences);
+  std::vector<std::chrono::steady_clock::time_point> handOvers;
+  repainter.SetOnRepainted([&](const TPaintingToolRepainterRects&, std::chrono::steady_clock::duration) {
+    handOvers.push_back(std::chrono::steady_clock::now());
+  });
+  repainter.Start(doc);
+  const auto painted = std::chrono::steady_clock::now();
+  repainter.RepaintDocument(1, TRect{0, 0, 10, 10});
+  ASSERT_TRUE(WaitServingFor([&] { return !handOvers.empty(); }, std::chrono::milliseconds(500)));
+  repainter.RepaintDocument(1, TRect{10, 0, 20, 10});
+  EXPECT_FALSE(WaitServingFor([&] { return handOvers.size() > 1; }, std::chrono::milliseconds(300)));
+  EXPECT_TRUE(WaitServingFor([&] { return handOvers.size() > 1; }, std::chrono::milliseconds(2000)));
+  repainter.Stop();
+  ASSERT_EQ(handOvers.size(), 2u);
+  EXPECT_LT(handOvers[0] - painted, std::chrono::milliseconds(500));
+  EXPECT_GE(handOvers[1] - handOvers[0], std::chrono::milliseconds(900));
+}
+
 TEST(OutlineContourTest, TheEdgePixelsOfTheDab) {
   constexpr uint16_t In = 30000, Out = 4112;
   const std::vector<uint16_t> square(9, In);

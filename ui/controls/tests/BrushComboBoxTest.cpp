@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QToolButton>
 
@@ -140,6 +143,45 @@ TEST_F(BrushSelectorTest, ChoosingInTheOpenDropDownChangesOnceAndRebuildsTheVari
   EXPECT_EQ(Brushes.Changes, 2);
   Box()->CloseDropDown();
   EXPECT_EQ(View(TPart::Variant)->ItemCount(), 0) << "the lists are built at each opening";
+}
+
+// A variant picked with the mouse closes the drop-down, so the next press on a document
+// paints; a category picked leaves it open for the variant.
+TEST_F(BrushSelectorTest, PickingAVariantClosesTheDropDown) {
+  Box()->DropDown();
+  QApplication::processEvents();
+  auto click = [](TQDLPresetView* View, int Index) {
+    const QPoint at = View->visualItemRect(View->Item(Index)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(at), View->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(View->viewport(), &event);
+    }
+  };
+  click(View(TPart::Category), 1);
+  EXPECT_TRUE(Box()->DropDownOpen()) << "a category is no brush yet";
+  EXPECT_EQ(Selector().Selected(TPart::Category), TBrushes::Id(2));
+  click(View(TPart::Variant), 2);
+  EXPECT_FALSE(Box()->DropDownOpen());
+  EXPECT_EQ(Selector().Selected(TPart::Variant), TBrushes::Id(23));
+}
+
+// However long the category list, it opens from its top with the chosen category in
+// view.
+TEST_F(BrushSelectorTest, TheCategoryListOpensWithTheChosenCategoryInView) {
+  Brushes.Categories.clear();
+  for (int i = 1; i <= 9; ++i) Brushes.Categories.push_back("Category " + std::to_string(i));
+  Box()->SetDropDownSize(QSizeF(400, 200));
+  for (int chosen : {2, 9, 1}) {
+    Selector().SetSelected(TPart::Category, TBrushes::Id(chosen));
+    Box()->DropDown();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    TQDLPresetView* view = View(TPart::Category);
+    const QRect item = view->visualItemRect(view->GetSelectedItem());
+    EXPECT_TRUE(view->viewport()->rect().contains(item)) << "category " << chosen;
+    if (chosen <= 2) EXPECT_EQ(view->verticalScrollBar()->value(), 0) << "the first categories show";
+    Box()->CloseDropDown();
+  }
 }
 
 TEST_F(BrushSelectorTest, ARecentBrushSelectsItsCategoryAndVariantUnlessItIsGone) {

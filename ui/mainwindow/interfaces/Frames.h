@@ -7,6 +7,7 @@
 
 #include "platform/EnumNames.h"
 #include "platform/EnumSet.h"
+#include "tessel/ColorTypes.h"
 
 namespace velvorin {
 
@@ -36,6 +37,9 @@ class IFrames {
   virtual void UpdateNavigator(int32_t DocumentID, TFrameNavigatorUpdateOptions Options) {}
   // With Selection, X x Y is the selection's size (shown only with Show).
   virtual void UpdateInfo(TFrameInfoUpdateOptions Options, int32_t X, int32_t Y) {}
+  // With Color, the colour read-out shows Color (a swatch or picker colour under the
+  // pointer) instead of the document's; without Show it is cleared.
+  virtual void UpdateInfo(TFrameInfoUpdateOptions Options, const TColorRGB8& Color) {}
 };
 
 }  // namespace velvorin

@@ -15,6 +15,7 @@
 #include "platform/Container.h"
 #include "platform/ui/QtApplication.h"
 #include "services/Messenger.h"
+#include "testing/OneTool.h"
 #include "testing/SilentDialogs.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/base/Styles.h"
@@ -46,28 +47,6 @@ class TAnsweringDialogs : public TSilentDialogs {
   }
   std::deque<TModalResult> Answers;
   std::vector<std::string> Questions;
-};
-
-class TNamedTool : public ITool {
- public:
-  explicit TNamedTool(TToolName Name) : FName(Name) {}
-  TToolName Name() override { return FName; }
-  bool GetInUse() override { return false; }
-
- private:
-  TToolName FName;
-};
-
-class TOneTool : public ITools {
- public:
-  void Initialize() override {}
-  bool LoadFrom(const TSessionValues*) override { return true; }
-  bool SaveTo(TSessionValues*) override { return true; }
-  std::vector<std::shared_ptr<ITool>> GetTools() override { return {Active}; }
-  std::shared_ptr<ITool> GetActive() override { return Active; }
-  std::shared_ptr<ITool> GetTool(TToolName Name) override { return Name == Active->Name() ? Active : nullptr; }
-  void SetActive(TToolName) override {}
-  std::shared_ptr<ITool> Active = std::make_shared<TNamedTool>(TToolName::Brush);
 };
 
 class MainWindowTest : public DocumentTest {

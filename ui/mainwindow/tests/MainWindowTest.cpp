@@ -5,13 +5,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QWheelEvent>
 #include <cmath>
 #include <new>
 
 #include "commands/interfaces/Clipboard.h"
+#include "input/interfaces/Stylus.h"
+#include "services/UserInteraction.h"
+#include "ui/controls/MenuItem.h"
+#include "ui/controls/interfaces/QuickInfo.h"
+#include "ui/docking/ControlPanel.h"
+#include "ui/docking/DockArea.h"
+#include "ui/mainwindow/menus/MainMenu.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/mainwindow/DocumentStatusBar.h"
 #include "tools/EventHelper.h"
@@ -92,6 +101,36 @@ TEST_F(MainWindowTest, TilesShowDocumentsSideBySideAndOneTileGathersThem) {
     for (size_t i = 0; i < shown.size(); ++i)
       for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_FALSE(shown[i].intersects(shown[j]));
   }
+}
+
+// Dragging a splitter as far as it goes leaves every tile at least 240 pixels along
+// the splitter's axis; a single tile has no splitter and no such floor.
+TEST_F(MainWindowTest, SplittersKeepEveryTileAtLeast240Pixels) {
+  const auto a = Open("a.vld"), b = Open("b.vld"), c = Open("c.vld"), d = Open("d.vld");
+  auto arrangement = Container->Resolve<IDocumentArea>();
+  for (const TQDLDocumentAreaArrangement value :
+       {TQDLDocumentAreaArrangement::TwoTilesVert, TQDLDocumentAreaArrangement::TwoTilesHorz,
+        TQDLDocumentAreaArrangement::FourTiles}) {
+    SCOPED_TRACE(EnumName(value));
+    arrangement->SetArrangement(value);
+    Settle();
+    // Every splitter pushed towards its first tile, then towards its last.
+    for (const bool first : {true, false}) {
+      for (QSplitter* splitter : Area().findChildren<QSplitter*>()) {
+        const int extent = splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
+        splitter->setSizes(first ? QList<int>{1, extent} : QList<int>{extent, 1});
+      }
+      Settle();
+      for (int i = 0; i < Area().GroupCount(); ++i) {
+        const QWidget* tile = Area().Group(i);
+        if (value != TQDLDocumentAreaArrangement::TwoTilesHorz) EXPECT_GE(tile->width(), 240) << i;
+        if (value != TQDLDocumentAreaArrangement::TwoTilesVert) EXPECT_GE(tile->height(), 240) << i;
+      }
+    }
+  }
+  arrangement->SetArrangement(TQDLDocumentAreaArrangement::OneTile);
+  Settle();
+  EXPECT_EQ(Area().Group(0)->minimumSize(), QSize(0, 0));
 }
 
 TEST_F(MainWindowTest, TheWheelZoomsByStepsAndTheZoomBoxSetsAnyScale) {
@@ -307,6 +346,82 @@ TEST_F(MainWindowTest, ActivatingTheWindowTakesOverTheSystemClipboard) {
   other.activateWindow();
   Settle();
   EXPECT_EQ(clipboard->Imports, before + 1) << "losing the focus imports nothing";
+}
+
+TEST_F(MainWindowTest, TheAboutItemNamesTheProgram) {
+  const QAction* about = FindMenuItem(Form->menuBar(), QStringLiteral("MenuHelpAbout"));
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->text(), QStringLiteral("About Velvorin..."));
+}
+
+// The close cross of a docked palette does nothing while the palettes or the whole
+// program are blocked, and closes it again once they are free.
+TEST_F(MainWindowTest, APaletteStaysOpenWhileThePalettesAreBlocked) {
+  auto interaction = std::make_shared<TUserInteraction>(Container);
+  Container->RegisterInstance<IUserInteraction>(interaction);
+  TQDLDockFrame frame;
+  frame.SetIdent(QStringLiteral("probe"));
+  frame.SetText(QStringLiteral("Probe"));
+  frame.SetStyle(TQDLDockFrameStyle::Palette);
+  TFireDockControlPanel* panel =
+      Form->DockArea()->AddDockPanel(&frame, TFireDockPanelArea::RightDockPanelArea, nullptr);
+  ASSERT_NE(panel, nullptr);
+  Settle();
+  ASSERT_FALSE(panel->IsClosed());
+  for (const TInteraction blocked : {TInteraction::Palettes, TInteraction::Application}) {
+    SCOPED_TRACE(EnumName(blocked));
+    interaction->Block(blocked);
+    panel->ClosePanel();
+    EXPECT_FALSE(panel->IsClosed());
+    interaction->Unblock(blocked);
+  }
+  interaction->Block(TInteraction::MainMenu);
+  panel->ClosePanel();
+  EXPECT_TRUE(panel->IsClosed()) << "a blocked menu leaves the palettes free";
+  interaction->Unblock(TInteraction::MainMenu);
+}
+
+class TSwitchingStylus : public IStylus {
+ public:
+  bool LoadSession(const TSessionValues*) override { return true; }
+  bool SaveSession(TSessionValues*) override { return true; }
+  TPenTabletCursor GetActive() override { return FActive; }
+  bool SetActive(TPenTabletCursor Cursor) override {
+    if (Cursor == FActive) return false;
+    FActive = Cursor;
+    return true;
+  }
+  TPenTabletCursor FActive = TPenTabletCursor::Pen;
+};
+
+class TShownQuickInfo : public IQuickInfo {
+ public:
+  bool Show(TQuickInfoStyle Style, std::shared_ptr<IQuickInfoContent> Content) override {
+    Styles.push_back(Style);
+    Texts.push_back(Content->GetText());
+    return true;
+  }
+  bool Update() override { return true; }
+  bool Hide() override { return true; }
+  bool IsShown() override { return !Texts.empty(); }
+  std::vector<TQuickInfoStyle> Styles;
+  std::vector<std::string> Texts;
+};
+
+TEST_F(MainWindowTest, TurningThePenOverSaysWhichEndPaintsNow) {
+  auto stylus = std::make_shared<TSwitchingStylus>();
+  auto quickInfo = std::make_shared<TShownQuickInfo>();
+  Container->RegisterInstance<IStylus>(stylus);
+  Container->RegisterInstance<IQuickInfo>(quickInfo);
+  Messenger->Send<TPenTabletActiveCursorChangedMessage>(this, TPenTabletCursor::Eraser);
+  Messenger->Send<TPenTabletActiveCursorChangedMessage>(this, TPenTabletCursor::Eraser);
+  Messenger->Send<TPenTabletActiveCursorChangedMessage>(this, TPenTabletCursor::Pen);
+  Settle();
+  EXPECT_EQ(stylus->FActive, TPenTabletCursor::Pen);
+  ASSERT_EQ(quickInfo->Texts.size(), 2u) << "the same end again switched nothing";
+  EXPECT_EQ(quickInfo->Texts[0], "New tablet tool detected: Eraser");
+  EXPECT_EQ(quickInfo->Texts[1], "New tablet tool detected: Pen");
+  EXPECT_EQ(quickInfo->Styles[0], TQuickInfoStyle::AutoHide);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "commands/CommandHelpers.h"
 #include "input/GUIDText.h"
 #include "platform/Folders.h"
+#include "platform/ui/ModalPolicy.h"
 #include "services/ApplicationFolders.h"
 #include "services/Hash.h"
 #include "services/Log.h"
@@ -251,7 +252,7 @@ void TCustomFrame::ShowOptions() {
   if (Blocked()) return;
   TCustomFrameOptionsForm form(window());
   form.SetControlSize(FControlSize);
-  if (form.exec() != QDialog::Accepted) return;
+  if (ExecModal(form) != QDialog::Accepted) return;
   const TCommandControlSize size = form.ControlSize();
   for (TCustomFrame* frame : All()) frame->SetControlSize(size);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScrollBar>
 #include <fstream>
 
 #include "platform/Folders.h"
@@ -12,12 +13,14 @@
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 
 #include "presets/interfaces/ColorSetLibrary.h"
+#include "presets/history/ColorsHistory.h"
 #include "presets/interfaces/ColorsHistory.h"
 #include "services/Messenger.h"
 #include "ui/controls/ColorSetView.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/palettes/ColorSetPalette.h"
 #include "ui/palettes/Colors.h"
+#include "ui/palettes/ColorsPaletteView.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {
@@ -171,6 +174,51 @@ TEST(ColorSetPaletteTest, TheMenuLoadsSavesAndListsColorSets) {
   emit frame.Menu()->aboutToShow();
   EXPECT_FALSE(frame.Menu()->findChild<QAction*>(QStringLiteral("MenuCaptureNewSet"))->isVisible());
   QDir(QString::fromStdString(folder)).removeRecursively();
+}
+
+// The strip above the set lists the recent colours, newest first, in one row: a
+// colour chosen from the set, from the strip or anywhere else moves to its front.
+TEST(ColorSetPaletteTest, TheRecentStripListsTheColoursUsedNewestFirst) {
+  testing::TestApplication();
+  auto container = std::make_shared<TContainer>();
+  auto messenger = std::make_shared<TMessenger>();
+  auto colors = std::make_shared<TColors>(messenger);
+  auto history = std::make_shared<TColorsHistory>(messenger);
+  container->RegisterInstance<IMessenger>(messenger);
+  container->RegisterInstance<IColors>(colors);
+  container->RegisterInstance<IColorSetLibrary>(std::make_shared<TSwatches>());
+  container->RegisterInstance<IColorsHistory>(history);
+  const TColorRGB8 red{0, 0, 255}, yellow{0, 255, 255};
+  history->AddItem(red);
+  history->AddItem(yellow);
+  TColorSetFrame frame(container);
+  frame.resize(230, 170);
+  frame.show();
+  testing::ProcessEvents();
+  TQDLColorSetView* recent = frame.RecentView();
+  ASSERT_NE(recent, nullptr);
+  EXPECT_LT(recent->geometry().bottom(), frame.ColorSetView()->geometry().top()) << "the strip sits above the set";
+  ASSERT_EQ(recent->SwatchCount(), 2);
+  EXPECT_EQ(recent->OnGetSwatch(recent, 0), ToAlphaColor(yellow));
+  EXPECT_EQ(recent->OnGetSwatch(recent, 2), 0u);
+
+  frame.ColorSetView()->OnSelectSwatch(frame.ColorSetView(), 1);  // green
+  testing::ProcessEvents();
+  ASSERT_EQ(recent->SwatchCount(), 3);
+  EXPECT_EQ(recent->OnGetSwatch(recent, 0), 0xFF00FF00u);
+  recent->OnSelectSwatch(recent, 2);  // red, the oldest
+  testing::ProcessEvents();
+  EXPECT_TRUE(SameColor(colors->GetForegroundColor(), red));
+  EXPECT_EQ(recent->OnGetSwatch(recent, 0), ToAlphaColor(red)) << "moved to the front, not repeated";
+  EXPECT_EQ(recent->SwatchCount(), 3);
+
+  // Colours used elsewhere arrive through the history's message; a full history
+  // still fits one row without a scroll bar.
+  for (uint8_t i = 0; i < 20; ++i) history->AddItem(TColorRGB8{i, uint8_t(10 * i), 100});
+  testing::ProcessEvents();
+  EXPECT_EQ(recent->SwatchCount(), history->ItemCount());
+  EXPECT_GE(recent->Columns(), recent->SwatchCount());
+  EXPECT_FALSE(recent->ScrollBar()->isVisible());
 }
 
 }  // namespace

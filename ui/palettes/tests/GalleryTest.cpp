@@ -15,6 +15,10 @@
 #include "ui/controls/SharedResources.h"
 #include "ui/docking/DockArea.h"
 #include "ui/docking/PropertyBarArea.h"
+#include "presets/history/ColorsHistory.h"
+#include "presets/libraries/ColorSetLibrary.h"
+#include "ui/controls/ColorSetView.h"
+#include "ui/palettes/ColorSetPalette.h"
 #include "ui/palettes/ColorsPalette.h"
 #include "ui/palettes/DefaultLayout.h"
 #include "ui/palettes/HistoryPalette.h"
@@ -145,12 +149,27 @@ TEST_P(PalettesGalleryTest, PalettesBehindTabs) {
   navigatorOptions->setWindowFlags(Qt::Widget);
   navigatorOptions->SetViewBoxLineColor(QColor(74, 84, 255));
   row->addWidget(navigatorOptions, 0, Qt::AlignTop);
+  // The Color Set with the default swatches under a strip of recent colours.
+  auto swatches = std::make_shared<TColorSetLibrary>(nullptr, Messenger);
+  swatches->LoadDefault(false);
+  auto recent = std::make_shared<TColorsHistory>(Messenger);
+  for (const TColorRGB8& color : {TColorRGB8{40, 40, 200}, TColorRGB8{60, 180, 230}, TColorRGB8{50, 150, 60},
+                                  TColorRGB8{200, 120, 40}, TColorRGB8{30, 30, 30}, TColorRGB8{220, 220, 220},
+                                  TColorRGB8{120, 40, 140}, TColorRGB8{0, 200, 255}})
+    recent->AddItem(color);
+  container->RegisterInstance<IColorSetLibrary>(swatches);
+  container->RegisterInstance<IColorsHistory>(recent);
+  container->RegisterInstance<IColors>(std::make_shared<TColors>(Messenger));
+  auto* colorSet = new TColorSetFrame(container);
+  colorSet->setFixedSize(230, 170);
+  row->addWidget(colorSet, 0, Qt::AlignTop);
   window.show();
   testing::ProcessEvents();
   EXPECT_EQ(infoOptions->ColorModeBox()->mapTo(infoOptions, QPoint()).x(),
             infoOptions->DisplayUnitBox()->mapTo(infoOptions, QPoint()).x())
       << "the Info options' boxes start in one column";
-  for (QWidget* part : std::initializer_list<QWidget*>{text, options, infoOptions, navigatorOptions})
+  EXPECT_EQ(colorSet->RecentView()->SwatchCount(), 8);
+  for (QWidget* part : std::initializer_list<QWidget*>{text, options, infoOptions, navigatorOptions, colorSet})
     for (const std::string& clipped : testing::ClippedTexts(*part))
       ADD_FAILURE() << part->objectName().toStdString() << ": " << clipped;
   const QImage image = window.grab().toImage();

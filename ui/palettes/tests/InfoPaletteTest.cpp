@@ -2,7 +2,14 @@
 // selection read-outs, lengths in the chosen unit, and the session keys.
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+
 #include "document/LayerAccess.h"
+#include "presets/history/ColorsHistory.h"
+#include "ui/controls/ColorPicker.h"
+#include "ui/controls/ColorSetView.h"
+#include "ui/palettes/ColorSetPalette.h"
+#include "ui/palettes/ColorsPalette.h"
 #include "ui/palettes/InfoPalette.h"
 #include "ui/palettes/PaletteOptionsForm.h"
 #include "ui/palettes/tests/PaletteDocumentTest.h"
@@ -12,7 +19,10 @@ namespace {
 
 class InfoPaletteTest : public testing::PaletteDocumentTest {
  protected:
-  void RegisterMore() override { Container->RegisterInstance<IInfoFrame>(std::make_shared<TInfoFrameAccess>()); }
+  void RegisterMore() override {
+    Container->RegisterInstance<IInfoFrame>(std::make_shared<TInfoFrameAccess>());
+    Container->RegisterInstance<IColorsHistory>(History);
+  }
   void TearDown() override {
     Frame.reset();
     PaletteDocumentTest::TearDown();
@@ -24,6 +34,7 @@ class InfoPaletteTest : public testing::PaletteDocumentTest {
     testing::ProcessEvents();
   }
   std::unique_ptr<TInfoFrame> Frame;
+  std::shared_ptr<TColorsHistory> History = std::make_shared<TColorsHistory>(Messenger);
 };
 
 TEST_F(InfoPaletteTest, ReadOutsFollowTheDocumentAndThePointer) {
@@ -91,6 +102,43 @@ TEST_F(InfoPaletteTest, TheOptionsWindowChoosesUnitAndColourMode) {
   Frame->SetOptions(TInfoFrameDisplayUnit::Inch, TInfoFrameColorMode::Always8Bit);
   EXPECT_EQ(Frame->Value("SizeW"), "2");
   EXPECT_EQ(Frame->ColorMode(), TInfoFrameColorMode::Always8Bit);
+}
+
+// The colour under the pointer on a swatch of the Color Set palette, or on the Colors
+// palette's wheel, reaches the read-out through the main window's refresh entry;
+// leaving it clears the read-out.
+TEST_F(InfoPaletteTest, SwatchesAndThePickerUnderThePointerShowTheirColour) {
+  AddDocument(40, 30, 0);
+  Open();
+  History->AddItem(TColorRGB8{10, 20, 30});
+  TColorSetFrame colorSet(Container);
+  colorSet.resize(230, 170);
+  colorSet.show();
+  testing::ProcessEvents();
+  TQDLColorSetView* recent = colorSet.RecentView();
+  const auto moveTo = [recent](QPointF At) {
+    QMouseEvent move(QEvent::MouseMove, At, recent->mapToGlobal(At), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(recent, &move);
+    testing::ProcessEvents();
+  };
+  moveTo(QPointF(4, 4));
+  EXPECT_EQ(Frame->Value("ColorR"), "30");
+  EXPECT_EQ(Frame->Value("ColorG"), "20");
+  EXPECT_EQ(Frame->Value("ColorB"), "10");
+  moveTo(QPointF(recent->width() - 3, 4));  // past the last swatch
+  EXPECT_TRUE(Frame->Value("ColorR").isEmpty());
+
+  TColorsFrame colors(Container);
+  TQDLColorPicker* picker = colors.View()->ColorPicker;
+  ASSERT_TRUE(picker->OnPreview);
+  picker->OnPreview(picker, 0xFF112233u);
+  testing::ProcessEvents();
+  EXPECT_EQ(Frame->Value("ColorR"), "17");
+  EXPECT_EQ(Frame->Value("ColorG"), "34");
+  EXPECT_EQ(Frame->Value("ColorB"), "51");
+  picker->OnPreview(picker, 0);
+  testing::ProcessEvents();
+  EXPECT_TRUE(Frame->Value("ColorB").isEmpty());
 }
 
 }  // namespace

@@ -3,13 +3,20 @@
 // follows the window, and dragging the box scrolls the window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QWheelEvent>
 
 #include "document/DocumentData.h"
 #include "document/LayerAccess.h"
 #include "platform/Thread.h"
 #include "services/Messenger.h"
+#include "services/Preferences.h"
+#include "tools/interfaces/PaintingTool.h"
+#include "tools/interfaces/Tools.h"
+#include "tools/interfaces/ViewTools.h"
+#include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/tests/TesselMemoryFixture.h"
 #include "ui/controls/ComboTrackBar.h"
@@ -32,11 +39,13 @@ class TViewportDocument : public IDocument {
   TDocumentData* Data() override { return FData.get(); }
   float GetScale() override { return Scale; }
   TRect Viewport() override { return TRect{0, 0, 400, 300}; }
+  int32_t GetAngle() override { return Angle; }
   TPoint Convert(const TPoint& P, TDocumentConvertOption) override {
     return TPoint{int32_t((P.X + Offset.x()) / Scale), int32_t((P.Y + Offset.y()) / Scale)};
   }
   void Scroll(int32_t Dx, int32_t Dy, TDocumentScrollOption) override { Offset += QPoint(Dx, Dy); }
   float Scale = 1;
+  int32_t Angle = 0;
   QPoint Offset{0, 0};
 
  private:
@@ -208,6 +217,166 @@ TEST_F(NavigatorPaletteTest, TheOptionsWindowChoosesTheViewBoxColourAndWidth) {
   Frame->SaveSession(&values);
   EXPECT_EQ(values["Navigator.ViewBoxColor"], "00C800");
   EXPECT_EQ(values["Navigator.ViewBoxLine"], "Thin");
+}
+
+// The view tools as the navigator reaches them, and a painting tool whose state the
+// tests set: idle, in use, or painting on after the pointer was let go.
+class TViewTools : public ITools {
+ public:
+  class TActiveTool : public ITool, public IPaintingTool {
+   public:
+    TToolName Name() override { return TToolName::Brush; }
+    bool GetInUse() override { return InUse; }
+    bool GetIsPainting() override { return Painting; }
+    TToolOptions GetOptions() override { return Options; }
+    bool InUse = false, Painting = false;
+    TToolOptions Options = DefaultToolOptions;
+  };
+  class TZoom : public ITool, public IZoomTool {
+   public:
+    explicit TZoom(TViewportDocument& Document) : FDocument(Document) {}
+    TToolName Name() override { return TToolName::Zoom; }
+    bool GetInUse() override { return false; }
+    TZoomToolDirection GetDirection() override { return {}; }
+    void SetDirection(TZoomToolDirection) override {}
+    void ActualPixels() override { FDocument.Scale = 1; }
+    void FitOnScreen() override {}
+    void PrintSize() override {}
+    void ZoomTo(float Value) override { FDocument.Scale = Value; }
+    void ZoomIn() override { FDocument.Scale *= 2; }
+    void ZoomIn(const TPoint&) override { ZoomIn(); }
+    void ZoomOut() override { FDocument.Scale /= 2; }
+    void ZoomOut(const TPoint&) override { ZoomOut(); }
+
+   private:
+    TViewportDocument& FDocument;
+  };
+  class TRotate : public ITool, public IRotateViewTool {
+   public:
+    explicit TRotate(TViewportDocument& Document) : FDocument(Document) {}
+    TToolName Name() override { return TToolName::RotateView; }
+    bool GetInUse() override { return false; }
+    void RotateTo(int32_t Value) override { FDocument.Angle = Value; }
+    void Reset() override { FDocument.Angle = 0; }
+
+   private:
+    TViewportDocument& FDocument;
+  };
+
+  explicit TViewTools(TViewportDocument& Document)
+      : Zoom(std::make_shared<TZoom>(Document)), Rotate(std::make_shared<TRotate>(Document)) {}
+  void Initialize() override {}
+  bool LoadFrom(const TSessionValues*) override { return true; }
+  bool SaveTo(TSessionValues*) override { return true; }
+  std::vector<std::shared_ptr<ITool>> GetTools() override { return {Active, Zoom, Rotate}; }
+  std::shared_ptr<ITool> GetActive() override { return Active; }
+  std::shared_ptr<ITool> GetTool(TToolName Name) override {
+    return Name == TToolName::Zoom ? std::shared_ptr<ITool>(Zoom)
+           : Name == TToolName::RotateView ? std::shared_ptr<ITool>(Rotate)
+                                           : nullptr;
+  }
+  std::shared_ptr<TActiveTool> Active = std::make_shared<TActiveTool>();
+  std::shared_ptr<TZoom> Zoom;
+  std::shared_ptr<TRotate> Rotate;
+};
+
+class NavigatorViewTest : public NavigatorPaletteTest {
+ protected:
+  void SetUp() override {
+    NavigatorPaletteTest::SetUp();
+    Tools = std::make_shared<TViewTools>(*Documents->Document);
+    Container->RegisterInstance<ITools>(Tools);
+    Container->RegisterInstance<IPreferences>(Preferences);
+    // The frame finds its tools when it is made.
+    Frame = std::make_unique<TNavigatorFrame>(Container);
+    Frame->resize(230, 160);
+    Frame->show();
+    Open();
+  }
+  void Press(TKeyboardShortcutsCustom Custom) {
+    Messenger->Send<TKeyboardShortcutPressed>(nullptr, TKeyboardShortcutKind::Custom, GetCustomShortcutId(Custom));
+    testing::ProcessEvents();
+  }
+  bool Wheel(int Delta) {
+    QWheelEvent wheel(QPointF(50, 30), QPointF(50, 30), QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Frame->View(), &wheel);
+    return wheel.isAccepted();
+  }
+  TViewportDocument& Document() { return *Documents->Document; }
+  std::shared_ptr<TViewTools> Tools;
+  std::shared_ptr<TPreferences> Preferences = std::make_shared<TPreferences>();
+};
+
+TEST_F(NavigatorViewTest, ShortcutsZoomAndTurnTheViewRoundTheCircle) {
+  Press(TKeyboardShortcutsCustom::ViewZoomIn);
+  EXPECT_EQ(Document().Scale, 2);
+  Press(TKeyboardShortcutsCustom::ViewZoomOut);
+  EXPECT_EQ(Document().Scale, 1);
+  struct TCase {
+    TKeyboardShortcutsCustom Key;
+    int From, To;
+  };
+  for (const TCase& c : {TCase{TKeyboardShortcutsCustom::ViewRotateCW, 358, 3},
+                         TCase{TKeyboardShortcutsCustom::ViewRotateCCW, 2, 357},
+                         TCase{TKeyboardShortcutsCustom::ViewRotateCW, 0, 5},
+                         TCase{TKeyboardShortcutsCustom::ViewRotate90Deg, 10, 90},
+                         TCase{TKeyboardShortcutsCustom::ViewRotate180Deg, 10, 180},
+                         TCase{TKeyboardShortcutsCustom::ViewRotate270Deg, 10, 270}}) {
+    SCOPED_TRACE(EnumName(c.Key) + " from " + std::to_string(c.From));
+    Frame->AngleBar()->SetValue(c.From);
+    Press(c.Key);
+    EXPECT_EQ(Document().Angle, c.To);
+    EXPECT_EQ(Frame->AngleBar()->Value(), c.To);
+  }
+  // Without a document the bottom row is off and the keys do nothing.
+  Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, 7, -1);
+  testing::ProcessEvents();
+  Press(TKeyboardShortcutsCustom::ViewRotate90Deg);
+  Press(TKeyboardShortcutsCustom::ViewZoomIn);
+  EXPECT_EQ(Document().Angle, 270);
+  EXPECT_EQ(Document().Scale, 1);
+}
+
+// A tool in the middle of its work keeps the view where it is, unless it lets that
+// kind of view change happen while in use; a stroke that is still painting after the
+// pointer was let go keeps it too.
+TEST_F(NavigatorViewTest, ABusyToolKeepsTheViewUnlessItAllowsTheChange) {
+  TViewTools::TActiveTool& tool = *Tools->Active;
+  tool.InUse = true;
+  tool.Options = DefaultToolOptions;
+  EXPECT_FALSE(Frame->CanNavigate(TToolOption::SupportsZoomWhileInUse));
+  Press(TKeyboardShortcutsCustom::ViewZoomIn);
+  Press(TKeyboardShortcutsCustom::ViewRotate90Deg);
+  EXPECT_FALSE(Wheel(120));
+  EXPECT_EQ(Document().Scale, 1);
+  EXPECT_EQ(Document().Angle, 0);
+  tool.Options.Include(TToolOption::SupportsZoomWhileInUse);
+  Press(TKeyboardShortcutsCustom::ViewZoomIn);
+  EXPECT_EQ(Document().Scale, 2) << "the tool lets a zoom act while in use";
+  Press(TKeyboardShortcutsCustom::ViewRotate90Deg);
+  EXPECT_EQ(Document().Angle, 0) << "but not a turn";
+  tool.InUse = false;
+  tool.Painting = true;
+  tool.Options.Include(TToolOption::SupportsRotateViewWhileInUse);
+  EXPECT_FALSE(Frame->CanNavigate(TToolOption::SupportsRotateViewWhileInUse)) << "painting on, not in use";
+  tool.Painting = false;
+  EXPECT_TRUE(Frame->CanNavigate(TToolOption::SupportsDragWhileInUse));
+  Press(TKeyboardShortcutsCustom::ViewRotate90Deg);
+  EXPECT_EQ(Document().Angle, 90);
+}
+
+TEST_F(NavigatorViewTest, TheWheelZoomsAsThePreferencesSay) {
+  EXPECT_TRUE(Wheel(120));
+  EXPECT_EQ(Document().Scale, 2) << "away from the user zooms in, as over the document";
+  EXPECT_TRUE(Wheel(-360));
+  EXPECT_EQ(Document().Scale, 1) << "one step per turn, whatever its size";
+  Preferences->SetValue(TPreferencesEntry::MouseWheelInvert, TValue(true));
+  EXPECT_TRUE(Wheel(120));
+  EXPECT_EQ(Document().Scale, 0.5);
+  Preferences->SetValue(TPreferencesEntry::MouseWheelZoom, TValue(false));
+  EXPECT_FALSE(Wheel(120));
+  EXPECT_EQ(Document().Scale, 0.5);
 }
 
 }  // namespace

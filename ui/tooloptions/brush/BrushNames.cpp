@@ -25,10 +25,7 @@ const std::vector<std::string>& MethodNames() {
   return names;
 }
 
-TPaintCore* EngineOf(const std::shared_ptr<IPaintCore>& PaintCore) {
-  auto* engine = dynamic_cast<TPaintCore*>(PaintCore.get());
-  return engine && engine->BrushOperators().Initialized() ? engine : nullptr;
-}
+TPaintCore* EngineOf(const std::shared_ptr<IPaintCore>& PaintCore) { return InitializedPaintCore(PaintCore.get()); }
 
 int32_t ToInt(const std::string& Text, int32_t Fallback) {
   int32_t value = 0;
@@ -84,12 +81,7 @@ TPaintCoreFeatures TBrushTypeHelper::GetFeatures(const TPaintCoreBrushSettings& 
 TPaintCoreFeatures TBrushTypeHelper::GetFeatures(TPaintCoreType TypeID, int32_t MethodID,
                                                  TPaintCoreCategory CategoryID) const {
   TPaintCore* engine = Engine();
-  TPaintCoreBrushType* type = engine ? engine->BrushOperators().GetType(TypeID) : nullptr;
-  if (!type) return {};
-  const TPaintCoreFeatures features = type->GetFeatures();
-  if (!features.Contains(TPaintCoreFeature::Method) || MethodID == -1) return features;
-  TPaintCoreBrushMethod* method = engine->BrushOperators().GetMethod(MethodID);
-  return method ? method->GetFeatures(features, CategoryID) : features;
+  return engine ? engine->BrushOperators().Features(TypeID, MethodID, CategoryID) : TPaintCoreFeatures{};
 }
 
 // The brush tool decides the same for its strokes; one list serves both.

@@ -29,6 +29,7 @@
 #include "ui/controls/ViewRows.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "ui/tooloptions/OptionRows.h"
+#include "ui/tooloptions/brush/BrushCloneColorLink.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushPresetPickers.h"
 #include "ui/tooloptions/brush/BrushPreview.h"
@@ -117,6 +118,8 @@ TBrushFrame::TBrushFrame(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<
          MessageClassOf<TPaperLibraryActiveChangedMessage>(), MessageClassOf<TGradientLibraryActiveChangedMessage>(),
          MessageClassOf<TImagestampLibraryActiveChangedMessage>(), MessageClassOf<TPaletteLayoutLoadedMessage>()});
   }
+  FCloneColorLink = std::make_unique<TBrushCloneColorLink>(FMessenger, FSettings, FColors);
+  TLiveFrame<TBrushFrame>::Frame = this;
   RequestPreview();
 }
 
@@ -183,9 +186,18 @@ void TBrushFrame::showEvent(QShowEvent* Event) {
 }
 
 TBrushFrame::~TBrushFrame() {
+  if (TLiveFrame<TBrushFrame>::Frame == this) TLiveFrame<TBrushFrame>::Frame = nullptr;
   if (FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
   FPreview->Stop();
+  FBlockOverlay.Hide();
 }
+
+void TBrushFrame::BlockPalette(const TBlockExceptions&) {
+  FBlockOverlay.Show();
+  if (QMenu* menu = Menu()) menu->close();
+}
+
+void TBrushFrame::UnblockPalette() { FBlockOverlay.Hide(); }
 
 void TBrushFrame::SaveVariant() {
   IBrushLibrary* library = FSettings ? FSettings->BrushLibrary() : nullptr;
@@ -268,8 +280,10 @@ void TBrushFrame::UpdateMenu() {
   if (!menu) return;
   const auto& s = FMenuServices;
   const TGUID variant = ActiveVariant();
-  auto enable = [menu](const char* Key, bool Value) {
-    if (auto* action = menu->findChild<QAction*>(QString::fromUtf8(Key))) action->setEnabled(Value);
+  // A blocked palette offers nothing.
+  const bool free = !Blocked();
+  auto enable = [menu, free](const char* Key, bool Value) {
+    if (auto* action = menu->findChild<QAction*>(QString::fromUtf8(Key))) action->setEnabled(free && Value);
   };
   enable("MenuCaptureBrush", s.Captured && s.Captured->CanCapture());
   enable("MenuCaptureImagestamp", s.Imagestamp && s.Imagestamp->CanCapture());

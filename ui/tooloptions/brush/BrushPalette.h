@@ -13,10 +13,12 @@
 
 #include "platform/Container.h"
 #include "platform/GUID.h"
+#include "platform/ui/BlockOverlay.h"
 #include "services/Subscriptions.h"
 #include "services/interfaces/Messenger.h"
 #include "ui/base/DockFrame.h"
 #include "ui/mainwindow/interfaces/PaletteFactories.h"
+#include "ui/palettes/PaletteFrame.h"
 #include "ui/palettes/interfaces/Palettes.h"
 #include "ui/tooloptions/brush/BrushSectionFrame.h"
 
@@ -28,6 +30,7 @@ namespace velvorin {
 
 class ILocalization;
 
+class TBrushCloneColorLink;
 class TBrushPreview;
 class TBrushSectionFrame;
 class TBrushSettingsHelper;
@@ -106,6 +109,11 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   // The narrow style lets the palette shrink further.
   void SetStyle(TBrushFrameStyle Value);
 
+  // While a long operation runs the palette takes no input and its menu stays shut.
+  void BlockPalette(const TBlockExceptions& Exceptions);
+  void UnblockPalette();
+  bool Blocked() const { return FBlockOverlay.Visible(); }
+
  protected:
   // Once the palette layout has been loaded, a new width gets a stroke of its width,
   // once the width has stayed put for ResizeDelay; placing the layout renders nothing.
@@ -143,11 +151,16 @@ class TBrushFrame : public TQDLDockFrame, public IPalette {
   int FUpdateCount = 0;
   TBrushFrameStyle FStyle = TBrushFrameStyle::Compact;
   TBrushPaletteMenuServices FMenuServices;
+  // Made with the palette, not with its sections: the link holds while they are unmade.
+  std::unique_ptr<TBrushCloneColorLink> FCloneColorLink;
+  TBlockOverlay FBlockOverlay{this};
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
   std::atomic<bool> FResizeLive{false};
   QTimer* FResizeTimer;
   QSize FResizeLastSize;
 };
+
+using TBrushFrameBlockablePalette = TFrameBlockablePalette<TBrushFrame>;
 
 class TBrushFrameFactory : public IPaletteFrameFactory {
  public:

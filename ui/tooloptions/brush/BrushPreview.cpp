@@ -9,6 +9,7 @@
 #include "paintcore/PaintInput.h"
 #include "paintcore/PaintSettings.h"
 #include "platform/Thread.h"
+#include "presets/previews/PresetPreviewGenerator.h"
 #include "services/Log.h"
 #include "tessel/BitmapHelper.h"
 
@@ -83,6 +84,12 @@ QImage TBrushPreview::Paint(TPaintCore& Engine, const TBrushPreviewRequest& Valu
   settings.BrushSettings.Size_Size = static_cast<uint16_t>(std::min<int>(Value.Settings.Size_Size, height * 2 / 3));
   settings.ForegroundColor = Value.Color;
   settings.UndoCaption = "Preview";
+  // A brush that clones paints from the previews' built-in picture.
+  std::unique_ptr<TDocumentData> cloneSource;
+  if (NeedsPreviewCloneSource(Engine, settings.BrushSettings)) {
+    cloneSource = NewPreviewCloneSource();
+    settings.CloneDocument = cloneSource.get();
+  }
 
   std::vector<TPaintCorePaintInput> samples;
   const int steps = std::max(8, width / 3);

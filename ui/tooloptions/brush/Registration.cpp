@@ -15,6 +15,7 @@ void RegisterToolOptionsBrushTypes() {
   TTypesRegistry::AddNamed<TBrushMethodHelper>().AsSingleton();
   TTypesRegistry::Add<IToolOptionsFrameFactory, TBrushToolOptionsFrameFactory>("Brush");
   TTypesRegistry::Add<IPaletteFrameFactory, TBrushFrameFactory>("TBrushFrame");
+  TTypesRegistry::Add<IBlockablePalette, TBrushFrameBlockablePalette>("TBrushFrameBlockablePalette").AsSingleton();
   TTypesRegistry::Add<IBrushPopup, TBrushPopupFrameAccess>().AsSingleton();
 }
 

@@ -143,7 +143,8 @@ TEST(ToolOptionTablesTest, EveryToolHasARowTableWithNamedRowsAndRanges) {
 // Panels that act while hidden must be made with the property bar; the others may wait
 // for their tool. The text panel checks the font face at start-up, the transform panels
 // switch tools when a transform begins elsewhere, the hand's shortcut centres the view
-// whatever the tool.
+// whatever the tool, and the move, selection and crop panels show their tools' warnings
+// (the move tool also warns as the temporary tool of a Ctrl press).
 TEST(ToolOptionTablesTest, OnlyPanelsThatActWhileHiddenMustExistFromTheStart) {
   auto tools = std::make_shared<TFakeTools>();
   auto helper = std::make_shared<TToolsHelper>(tools);
@@ -151,8 +152,9 @@ TEST(ToolOptionTablesTest, OnlyPanelsThatActWhileHiddenMustExistFromTheStart) {
     const auto rows = CreateToolOptionRows(tool, helper, nullptr);
     ASSERT_NE(rows, nullptr) << EnumName(tool);
     using N = TToolName;
-    const std::set<TToolName> acting{N::Hand,           N::Dropper,            N::RotateView, N::Text,
-                                     N::LayerTransform, N::SelectionTransform, N::Eraser,     N::Stamp};
+    const std::set<TToolName> acting{N::Hand,      N::Dropper,   N::RotateView,     N::Text,
+                                     N::Move,      N::Selection, N::Crop,           N::LayerTransform,
+                                     N::SelectionTransform,      N::Eraser,         N::Stamp};
     const bool acts = acting.count(tool) > 0;
     EXPECT_EQ(rows->ActsWhileHidden(), acts) << EnumName(tool);
   }

@@ -81,9 +81,52 @@ TEST_F(DropperToolTest, HalfOpaqueLayerCompositesOverTransparent) {
   Paint(Top, 1, 1, TColorRGBA8{0, 0, 255, 255});
   TDocumentColorPickerColor color;
   ASSERT_TRUE(GetLayerColorAt(Top, 1, 1, color));
-  EXPECT_EQ(color.Mode, TTesselColorMode::RGB8);
-  EXPECT_NEAR(color.C8.A, 127, 1) << "opacity 50 is master alpha 127";
-  EXPECT_EQ(color.C8.R, 255);
+  EXPECT_EQ(color.Mode(), TTesselColorMode::RGB8);
+  EXPECT_NEAR(color.GetRGB8().A, 127, 1) << "opacity 50 is master alpha 127";
+  EXPECT_EQ(color.GetRGB8().R, 255);
+}
+
+// The colour record answers only in the depth it holds: the other depth is a caller's
+// fault, never a silent reinterpretation of the bytes.
+TEST(DocumentColorPickerColor, ReadsAndWritesOnlyInItsOwnDepth) {
+  TDocumentColorPickerColor deep(TTesselColorMode::RGB16);
+  deep.SetRGB16(TColorRGBA16{1, 2, 3, 32768});
+  EXPECT_EQ(deep.GetRGB16().R, 3);
+  EXPECT_TRUE(deep.IsVisible());
+  const auto message = [](auto Call) {
+    try {
+      Call();
+    } catch (const std::logic_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("nothing raised");
+  };
+  EXPECT_EQ(message([&] { deep.GetRGB8(); }), "Cannot convert RGB8 to RGB16");
+  EXPECT_EQ(message([&] { deep.SetRGB8(TColorRGBA8{}); }), "Cannot assign RGB8 to RGB16");
+  TDocumentColorPickerColor flat(TTesselColorMode::RGB8);
+  flat.SetRGB8(TColorRGBA8{10, 20, 30, 0});
+  EXPECT_FALSE(flat.IsVisible()) << "alpha 0";
+  EXPECT_EQ(message([&] { flat.GetRGB16(); }), "Cannot convert RGB16 to RGB8");
+  EXPECT_EQ(message([&] { flat.SetRGB16(TColorRGBA16{}); }), "Cannot assign RGB16 to RGB8");
+  deep.Clear();
+  EXPECT_EQ(deep.Mode(), TTesselColorMode::RGB16) << "clearing keeps the mode";
+  EXPECT_FALSE(deep.IsVisible());
+  EXPECT_FALSE(TDocumentColorPickerColor().IsVisible()) << "mode None";
+}
+
+TEST_F(DropperToolTest, AHiddenLayerGivesNoColourAndKeepsTheColoursMode) {
+  Paint(Top, 1, 1, TColorRGBA8{0, 0, 255, 255});
+  Top->SetVisible(false);
+  TDocumentColorPickerColor color(TTesselColorMode::RGB16);
+  color.SetRGB16(TColorRGBA16{5, 5, 5, 32768});
+  EXPECT_FALSE(GetLayerColorAt(Top, 1, 1, color));
+  EXPECT_EQ(color.Mode(), TTesselColorMode::RGB16);
+  EXPECT_FALSE(color.IsVisible()) << "its data cleared";
+  // Outside the layer's bitmap: transparent in the layer's own depth.
+  Top->SetVisible(true);
+  EXPECT_FALSE(GetLayerColorAt(Top, 25, 25, color));
+  EXPECT_EQ(color.Mode(), TTesselColorMode::RGB8);
+  EXPECT_FALSE(color.IsVisible());
 }
 
 TEST_F(DropperToolTest, SquareAtTheLayerCornerAveragesOnlyExistingSamples) {

@@ -515,6 +515,32 @@ TEST_F(BrushPreviewPaintTest, PaintsAStrokeAcrossAWhitePage) {
   EXPECT_EQ(qGray(picture.pixel(1, 1)), 255) << "on a white page";
 }
 
+// A brush that clones (colour, or as its method) paints the built-in picture's colours
+// rather than nothing: the palette's preview has a clone source of its own.
+TEST_F(BrushPreviewPaintTest, ACloningBrushPaintsFromTheBuiltInPicture) {
+  TPaintCore engine;
+  engine.Initialize();
+  for (const bool method : {false, true}) {
+    SCOPED_TRACE(method ? "the Clone method" : "Clone Color");
+    TBrushPreviewRequest request;
+    request.Settings.Size_Size = 12;
+    if (method)
+      request.Settings.General_BrushMethod = PaintCoreMethodID::Clone;
+    else
+      request.Settings.Color_Clone = 1;
+    const QImage picture = TBrushPreview::Paint(engine, request);
+    int bluish = 0, dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb c = picture.pixel(x, y);
+        bluish += qBlue(c) > qRed(c) + 40;
+        dark += qGray(c) < 40;
+      }
+    EXPECT_GT(bluish, 240) << "the picture's sky along the stroke";
+    EXPECT_EQ(dark, 0) << "not the foreground's black";
+  }
+}
+
 }  // namespace
 }  // namespace velvorin::brush_testing
 

@@ -20,6 +20,8 @@
 #include "ui/controls/Labl.h"
 #include "ui/controls/LayerView.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/docking/LayoutPanel.h"
+#include "ui/docking/Splitters.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/palettes/LayerTables.h"
 #include "ui/palettes/LayersPalette.h"
@@ -340,6 +342,27 @@ TEST_F(LayersPaletteTest, TheNewLayerButtonNumbersPastEveryLayerMadeSoFar) {
       Settle();
     }
   }
+}
+
+// Docked beside the documents, the palette keeps its minimum of 230 pixels however far
+// the splitter between them is dragged over it.
+TEST_F(LayersPaletteTest, DockedItKeepsItsMinimumWidthWhenTheSplitterIsDraggedOverIt) {
+  AddDocument();
+  testing::TPaletteScene scene;
+  auto* frame = new TLayersFrame(Container);
+  TFireDockControlPanel* panel =
+      scene.DockArea->AddDockPanel(frame, QSizeF(300, 400), TFireDockPanelArea::RightDockPanelArea, nullptr);
+  ASSERT_NE(panel, nullptr);
+  testing::ProcessEvents();
+  auto* split = dynamic_cast<TFireDockSplitLayoutPanel*>(panel->GetParentPanel()->GetParentPanel());
+  ASSERT_NE(split, nullptr);
+  ASSERT_FALSE(split->Splitters().empty());
+  const int docked = frame->width();
+  ASSERT_GT(docked, 260);
+  const QPoint grip = testing::CentreOf(split->Splitters().back());
+  testing::DragPointer(scene.Window.get(), grip, grip + QPoint(2000, 0));
+  EXPECT_EQ(frame->width(), 230) << "docked at " << docked;
+  EXPECT_EQ(frame->View()->width(), 230);
 }
 
 TEST_F(LayersPaletteTest, TheBackgroundLeavesOnlyWhatAppliesToIt) {

@@ -389,7 +389,7 @@ struct TState {
   int32_t ActiveID = -1;
   TLayerStyle ActiveStyle = TLayerStyle::Pixel;
   TRect ActiveBounds;
-  std::vector<int32_t> LayerIds;  // bottom to top
+  std::vector<int32_t> LayerIds;       // bottom to top
   std::vector<int32_t> ActiveMembers;  // of the active group
   int Groups = 0;
   int32_t Width = 0, Height = 0;
@@ -505,7 +505,9 @@ std::vector<int32_t> Without(std::vector<int32_t> Ids, int32_t Id) {
   std::erase(Ids, Id);
   return Ids;
 }
-bool Holds(const TState& S, int32_t Id) { return std::find(S.LayerIds.begin(), S.LayerIds.end(), Id) != S.LayerIds.end(); }
+bool Holds(const TState& S, int32_t Id) {
+  return std::find(S.LayerIds.begin(), S.LayerIds.end(), Id) != S.LayerIds.end();
+}
 
 // Towards the top (+1) or the bottom (-1), the others in their order.
 bool ActiveMoved(const TState& B, const TState& A, int Towards) {
@@ -545,7 +547,8 @@ const std::vector<TItemRow>& ItemRows() {
       {"MenuEditCopyMerged", "the merged pixels on the clipboard",
        [](auto& B, auto& A) { return A.Clipboard == TClipboardContent::Bitmap && A.ClipboardData != B.ClipboardData; }},
       {"MenuEditPaste", "a layer more", [](auto& B, auto& A) { return A.Layers == B.Layers + 1; }},
-      {"MenuEditPurgeClipboard", "the clipboard empty", [](auto&, auto& A) { return A.Clipboard == TClipboardContent::None; }},
+      {"MenuEditPurgeClipboard", "the clipboard empty",
+       [](auto&, auto& A) { return A.Clipboard == TClipboardContent::None; }},
       {"MenuEditPurgeHistories", "one history entry left", [](auto&, auto& A) { return A.HistoryCount == 1; }},
       {"MenuEditPurgeAll", "history and clipboard empty (Yes)",
        [](auto& B, auto& A) {
@@ -553,7 +556,8 @@ const std::vector<TItemRow>& ItemRows() {
        },
        nullptr, mrYes},
       // Document
-      {"MenuDocumentMode16Bits", "16 bits per channel", [](auto&, auto& A) { return A.Mode == TTesselColorMode::RGB16; }},
+      {"MenuDocumentMode16Bits", "16 bits per channel",
+       [](auto&, auto& A) { return A.Mode == TTesselColorMode::RGB16; }},
       // (Yes: text layers may be rasterized first.)
       {"MenuDocumentRotate180", "turned", ProbeChanged, "pixel", mrYes},
       {"MenuDocumentRotate180", "turned", NewStep, nullptr, mrYes},
@@ -591,7 +595,8 @@ const std::vector<TItemRow>& ItemRows() {
       {"MenuLayerBringToFront", "the active layer higher, the others in order", ActiveHigher},
       {"MenuLayerBringForward", "the active layer higher, the others in order", ActiveHigher},
       {"MenuLayerUngroupAll", "no group left", [](auto&, auto& A) { return A.Groups == 0; }},
-      {"MenuLayerMergeDown", "the active layer merged into the one below, or the active group into one new layer; the others kept",
+      {"MenuLayerMergeDown",
+       "the active layer merged into the one below, or the active group into one new layer; the others kept",
        [](auto& B, auto& A) {
          if (B.ActiveStyle != TLayerStyle::Group) return A.LayerIds == Without(B.LayerIds, B.ActiveID);
          std::vector<int32_t> rest = Without(B.LayerIds, B.ActiveID);
@@ -600,10 +605,14 @@ const std::vector<TItemRow>& ItemRows() {
        }},
       {"MenuLayerMergeVisible", "fewer layers", [](auto& B, auto& A) { return A.Layers < B.Layers; }},
       {"MenuLayerFlatten", "one layer", [](auto&, auto& A) { return A.Layers == 1; }},
-      {"MenuLayerFreeTransform", "the layer transform tool", [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
-      {"MenuLayerTransformScale", "the layer transform tool", [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
-      {"MenuLayerTransformRotate", "the layer transform tool", [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
-      {"MenuLayerTransformSkew", "the layer transform tool", [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
+      {"MenuLayerFreeTransform", "the layer transform tool",
+       [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
+      {"MenuLayerTransformScale", "the layer transform tool",
+       [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
+      {"MenuLayerTransformRotate", "the layer transform tool",
+       [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
+      {"MenuLayerTransformSkew", "the layer transform tool",
+       [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
       // Select
       {"MenuSelectAll", "a selection", [](auto&, auto& A) { return A.Selection; }},
       {"MenuSelectDeselect", "no selection", [](auto&, auto& A) { return !A.Selection; }},
@@ -615,9 +624,11 @@ const std::vector<TItemRow>& ItemRows() {
       {"MenuViewZoomIn", "shown larger", [](auto& B, auto& A) { return A.Scale > B.Scale; }},
       {"MenuViewZoomOut", "shown smaller", [](auto& B, auto& A) { return A.Scale < B.Scale; }},
       {"MenuViewShowHideGrid", "the grid toggled", [](auto& B, auto& A) { return A.GridVisible != B.GridVisible; }},
-      {"MenuViewShowHideGuides", "the guides toggled", [](auto& B, auto& A) { return A.GuidesVisible != B.GuidesVisible; }},
+      {"MenuViewShowHideGuides", "the guides toggled",
+       [](auto& B, auto& A) { return A.GuidesVisible != B.GuidesVisible; }},
       {"MenuViewSnap", "the snap preference toggled", [](auto& B, auto& A) { return A.Preferences != B.Preferences; }},
-      {"MenuViewLockGuides", "the guides' lock toggled", [](auto& B, auto& A) { return A.GuidesLocked != B.GuidesLocked; }},
+      {"MenuViewLockGuides", "the guides' lock toggled",
+       [](auto& B, auto& A) { return A.GuidesLocked != B.GuidesLocked; }},
       {"MenuViewClearGuides", "no guides", [](auto&, auto& A) { return A.Guides == 0; }},
       // Window
       {"MenuWindowCloseAll", "no documents", [](auto&, auto& A) { return A.Documents == 0; }},

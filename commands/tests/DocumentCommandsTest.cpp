@@ -283,9 +283,8 @@ TEST_F(DocumentCommandsTest, EveryUndoOrRedoStepMarksTheDocumentModifiedAndNoSte
     D Direction;
     int32_t Index;
     bool Steps;
-  } steps[] = {{D::OneBack, -1, true},   {D::OneBack, -1, false}, {D::OneForward, -1, true},
-               {D::OneForward, -1, false}, {D::Specific, 0, true},  {D::Specific, 0, false},
-               {D::Specific, 1, true}};
+  } steps[] = {{D::OneBack, -1, true}, {D::OneBack, -1, false}, {D::OneForward, -1, true}, {D::OneForward, -1, false},
+               {D::Specific, 0, true}, {D::Specific, 0, false}, {D::Specific, 1, true}};
   for (const auto& step : steps) {
     SCOPED_TRACE(Format("direction %d index %d", int(step.Direction), step.Index));
     Data().SetModified(false);

@@ -132,9 +132,13 @@ TEST_P(LayerPropertyCommandsTest, AnOpacityChangeMergesOnlyIntoAnOpacityStep) {
        },
        false},
       {"blending",
-       [&] { return Run<TSetLayerBlendModeCommandParameter>(TCommandName::SetLayerBlendMode, Index(Pixel), TTesselBlendMode::Screen); },
+       [&] {
+         return Run<TSetLayerBlendModeCommandParameter>(TCommandName::SetLayerBlendMode, Index(Pixel),
+                                                        TTesselBlendMode::Screen);
+       },
        false},
-      {"opacity", [&] { return Run<TSetLayerOpacityCommandParameter>(TCommandName::SetLayerOpacity, Index(Pixel), 60, false); },
+      {"opacity",
+       [&] { return Run<TSetLayerOpacityCommandParameter>(TCommandName::SetLayerOpacity, Index(Pixel), 60, false); },
        true},
   };
   for (const auto& c : cases) {

@@ -99,7 +99,8 @@ TEST_P(LayerStackCommandsTest, DeletingALayerActivatesTheOneBelowAndAGroupKeepsI
 // A group deleted alone hands its members back to the stack; undone, they are its
 // members again, in the same places, as when the members go with it.
 TEST_P(LayerStackCommandsTest, DeletingAGroupUndoesToTheSameLayersWithOrWithoutItsMembers) {
-  ASSERT_TRUE(Run<TNewLayerCommandParameter>(N::NewLayer, TLayerStyle::Group, "g", 100, TTesselBlendMode::Blend, TLayerColor()));
+  ASSERT_TRUE(Run<TNewLayerCommandParameter>(N::NewLayer, TLayerStyle::Group, "g", 100, TTesselBlendMode::Blend,
+                                             TLayerColor()));
   auto* group = static_cast<TGroupLayer*>(Data().Layer()->Active());
   group->LinkLayer(A, false);
   group->LinkLayer(B, false);
@@ -143,7 +144,8 @@ TEST_F(DeleteLastLayerTest, TheCommandRefusesWhatWouldLeaveNoLayer) {
   EXPECT_EQ(Data().Layer()->Count(), 1);
   EXPECT_EQ(Data().History()->EntryCount(), steps) << "no step for a deletion that does not happen";
 
-  ASSERT_TRUE(Run<TNewLayerCommandParameter>(N::NewLayer, TLayerStyle::Group, "g", 100, TTesselBlendMode::Blend, TLayerColor()));
+  ASSERT_TRUE(Run<TNewLayerCommandParameter>(N::NewLayer, TLayerStyle::Group, "g", 100, TTesselBlendMode::Blend,
+                                             TLayerColor()));
   auto* group = static_cast<TGroupLayer*>(Data().Layer()->Active());
   group->LinkLayer(only, false);
   TDeleteLayerCommandParameter groupAlone(group->Index(), false), groupWithMembers(group->Index(), true);

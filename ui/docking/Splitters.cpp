@@ -212,10 +212,18 @@ void TFireDockAutoHidePanelSplitter::ApplyGeometry(const QRectF& NewRect, const 
   qreal length = 0;
   const TFireDockPanelArea area = side->GetDockArea();
   switch (area) {
-    case TFireDockPanelArea::LeftDockPanelArea: length = NewRect.left() - UnitedRect.left(); break;
-    case TFireDockPanelArea::RightDockPanelArea: length = UnitedRect.right() - NewRect.right(); break;
-    case TFireDockPanelArea::TopDockPanelArea: length = NewRect.top() - UnitedRect.top(); break;
-    case TFireDockPanelArea::BottomDockPanelArea: length = UnitedRect.bottom() - NewRect.bottom(); break;
+    case TFireDockPanelArea::LeftDockPanelArea:
+      length = NewRect.left() - UnitedRect.left();
+      break;
+    case TFireDockPanelArea::RightDockPanelArea:
+      length = UnitedRect.right() - NewRect.right();
+      break;
+    case TFireDockPanelArea::TopDockPanelArea:
+      length = NewRect.top() - UnitedRect.top();
+      break;
+    case TFireDockPanelArea::BottomDockPanelArea:
+      length = UnitedRect.bottom() - NewRect.bottom();
+      break;
     default: return;
   }
   TFireDockControlPanel* panel = side->ActivePanel();

@@ -173,7 +173,8 @@ TEST_F(MoveToolTest, ALockedLayerStaysAndItsDragWarnsOnce) {
 TEST_F(MoveToolTest, EitherLockThatPinsThePositionKeepsTheLayerFromDragsAndNudges) {
   const TLayerLocking lockings[] = {{TLayerLock::Position}, {TLayerLock::All}, {TLayerLock::Position, TLayerLock::All}};
   for (const TLayerLocking& locking : lockings) {
-    SCOPED_TRACE(Format("position %d all %d", locking.Contains(TLayerLock::Position), locking.Contains(TLayerLock::All)));
+    SCOPED_TRACE(
+        Format("position %d all %d", locking.Contains(TLayerLock::Position), locking.Contains(TLayerLock::All)));
     auto locked = Watch<TMoveToolLayerLockedMessage>();
     Top->SetLocation(TFloatRect{10, 10, 60, 50});
     Top->SetLocking(locking);

@@ -185,12 +185,13 @@ TEST(AutoHideTest, TheSideSplitterKeepsThePanelWithinItsLimits) {
     qreal Width;
   };
   const TCase cases[] = {
-      {A::LeftDockPanelArea, -20, 278},  {A::LeftDockPanelArea, -2000, 230}, {A::LeftDockPanelArea, 60, 358},
-      {A::LeftDockPanelArea, 2000, 400}, {A::RightDockPanelArea, 20, 278},   {A::RightDockPanelArea, 2000, 230},
+      {A::LeftDockPanelArea, -20, 278},  {A::LeftDockPanelArea, -2000, 230},  {A::LeftDockPanelArea, 60, 358},
+      {A::LeftDockPanelArea, 2000, 400}, {A::RightDockPanelArea, 20, 278},    {A::RightDockPanelArea, 2000, 230},
       {A::RightDockPanelArea, -60, 358}, {A::RightDockPanelArea, -2000, 400},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.Side == A::LeftDockPanelArea ? "left" : "right") + " side, drag " + std::to_string(c.Drag));
+    SCOPED_TRACE(std::string(c.Side == A::LeftDockPanelArea ? "left" : "right") + " side, drag " +
+                 std::to_string(c.Drag));
     TStoppedClock clock;
     TSideScene scene(c.Side, QSizeF(300, 300));
     scene.Panel->SetMinSize(QSizeF(230, 130));

@@ -232,9 +232,8 @@ TEST(SplitterTest, ADragPastEitherLimitStopsAtIt) {
     TDockScene<> scene;
     scene.Manager->SetCentralPanelVisible(false);
     TFireDockControlPanel* first = scene.AddPanel("First", A::LeftDockPanelArea, nullptr, QSizeF(300, 300));
-    TFireDockControlPanel* second =
-        scene.AddPanel("Second", c.Column ? A::BottomDockPanelArea : A::RightDockPanelArea, c.Column ? first : nullptr,
-                       QSizeF(300, 300));
+    TFireDockControlPanel* second = scene.AddPanel("Second", c.Column ? A::BottomDockPanelArea : A::RightDockPanelArea,
+                                                   c.Column ? first : nullptr, QSizeF(300, 300));
     first->SetMinSize(c.FirstMin);
     first->SetMaxSize(c.FirstMax);
     second->SetMinSize(c.SecondMin);
@@ -252,9 +251,8 @@ TEST(SplitterTest, ADragPastEitherLimitStopsAtIt) {
     two->GetMinMaxData(m2);
     const auto length = [&c](const QSizeF& Size) { return c.Column ? Size.height() : Size.width(); };
     const qreal united = length(one->GetGeometry().size()) + length(two->GetGeometry().size()) + SplitterSize;
-    const qreal expected = c.Towards < 0
-                               ? std::max(length(m1.MinSize), united - length(m2.MaxSize) - SplitterSize)
-                               : std::min(united - length(m2.MinSize) - SplitterSize, length(m1.MaxSize));
+    const qreal expected = c.Towards < 0 ? std::max(length(m1.MinSize), united - length(m2.MaxSize) - SplitterSize)
+                                         : std::min(united - length(m2.MinSize) - SplitterSize, length(m1.MaxSize));
     const auto dragFar = [&](int Towards) {
       const QPoint grip = testing::CentreOf(split->Splitters().front());
       const QPoint far = grip + (c.Column ? QPoint(0, 2000) : QPoint(2000, 0)) * Towards;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,12 +14,15 @@
 
 #include "document/LayerAccess.h"
 #include "document/history/History.h"
+#include "platform/ui/tests/ClippedTexts.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/Labl.h"
+#include "ui/controls/GlyphImages.h"
 #include "ui/controls/LayerView.h"
+#include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/docking/LayoutPanel.h"
 #include "ui/docking/Splitters.h"
@@ -345,14 +349,19 @@ TEST_F(LayersPaletteTest, TheNewLayerButtonNumbersPastEveryLayerMadeSoFar) {
 }
 
 // Docked beside the documents, the palette keeps its minimum of 230 pixels however far
-// the splitter between them is dragged over it.
+// the splitter between them is dragged over it, and every text still fits there.
 TEST_F(LayersPaletteTest, DockedItKeepsItsMinimumWidthWhenTheSplitterIsDraggedOverIt) {
+  // Styled and with its pictures, as the program shows it, for the screen grab.
+  SetStyleType(TQDLFMXStyleType::Light);
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
   AddDocument();
   testing::TPaletteScene scene;
   auto* frame = new TLayersFrame(Container);
   TFireDockControlPanel* panel =
       scene.DockArea->AddDockPanel(frame, QSizeF(300, 400), TFireDockPanelArea::RightDockPanelArea, nullptr);
   ASSERT_NE(panel, nullptr);
+  Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, -1, Documents->GetActive()->ID());
   testing::ProcessEvents();
   auto* split = dynamic_cast<TFireDockSplitLayoutPanel*>(panel->GetParentPanel()->GetParentPanel());
   ASSERT_NE(split, nullptr);
@@ -363,6 +372,10 @@ TEST_F(LayersPaletteTest, DockedItKeepsItsMinimumWidthWhenTheSplitterIsDraggedOv
   testing::DragPointer(scene.Window.get(), grip, grip + QPoint(2000, 0));
   EXPECT_EQ(frame->width(), 230) << "docked at " << docked;
   EXPECT_EQ(frame->View()->width(), 230);
+  for (const std::string& clipped : testing::ClippedTexts(*frame)) ADD_FAILURE() << "at its minimum: " << clipped;
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  EXPECT_TRUE(scene.Window->grab().save(folder + QStringLiteral("/layers-palette-at-its-minimum-width.png")));
 }
 
 TEST_F(LayersPaletteTest, TheBackgroundLeavesOnlyWhatAppliesToIt) {

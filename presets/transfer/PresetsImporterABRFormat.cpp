@@ -80,8 +80,8 @@ std::string TPresetsImporterABRFormat::AddVariant(const TABRBrush& Brush, int32_
   settings.Size_Size = uint16_t((Brush.Width + Brush.Height) / 2);
   settings.Spacing_Spacing = uint8_t(Version == 6 ? 100 : Brush.Spacing & 0xFF);
   settings.General_BrushType = PaintCoreTypeID::Captured;
-  settings.General_BrushMethod = 1;
-  settings.General_BrushCategory = 1;
+  settings.General_BrushMethod = PaintCoreMethodID::MildCover;
+  settings.General_BrushCategory = 1;  // "Soft Mild-Cover"
   TBrushVariantPresets presets = DefaultBrushVariantPresets();
   presets.CapturedId = CapturedId;
 

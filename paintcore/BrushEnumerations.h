@@ -44,8 +44,8 @@ struct TBrushEnumValue {
 // A brush type, a brush method or a category of a method.
 struct TBrushIdName {
   int32_t Id;
-  std::string_view Written;  // in brush definition files, "Mild-Cover"
-  std::string_view Caption;  // in the brush sections (untranslated), "Mild Cover"
+  std::string_view Written;                       // in brush definition files, "Mild-Cover"
+  std::string_view Caption;                       // in the brush sections (untranslated), "Mild Cover"
   std::span<const TBrushIdName> Categories = {};  // a method's, in category id order
 };
 
@@ -232,11 +232,8 @@ inline constexpr TBrushIdName ColoringCategories[] = {
     {3, "Grainy Soft Coloring", "Grainy Soft"},
 };
 inline constexpr TBrushIdName WarpCategories[] = {
-    {0, "Warp Warping", "Warp"},
-    {1, "Zoom In Warping", "Zoom In"},
-    {2, "Zoom Out Warping", "Zoom Out"},
-    {3, "Twirl CW Warping", "Twirl CW"},
-    {4, "Twirl CCW Warping", "Twirl CCW"},
+    {0, "Warp Warping", "Warp"},         {1, "Zoom In Warping", "Zoom In"},     {2, "Zoom Out Warping", "Zoom Out"},
+    {3, "Twirl CW Warping", "Twirl CW"}, {4, "Twirl CCW Warping", "Twirl CCW"},
 };
 inline constexpr TBrushIdName OtherCategories[] = {
     {0, "Darken Other", "Darken"},
@@ -270,16 +267,26 @@ static_assert(std::all_of(std::begin(BrushMethods), std::end(BrushMethods),
 // The values of a kind, row i being value i.
 constexpr std::span<const TBrushEnumValue> BrushEnumValues(TBrushEnumKind Kind) {
   switch (Kind) {
-    case TBrushEnumKind::Controller: return brush_tables::Controllers;
-    case TBrushEnumKind::BrushShape: return brush_tables::BrushShapes;
-    case TBrushEnumKind::ImpastoDrawTo: return brush_tables::ImpastoDrawTos;
-    case TBrushEnumKind::ImpastoMethod: return brush_tables::ImpastoMethods;
-    case TBrushEnumKind::CloneMode: return brush_tables::CloneModes;
-    case TBrushEnumKind::ColorVariation: return brush_tables::ColorVariations;
-    case TBrushEnumKind::CloneColorMethod: return brush_tables::CloneColorMethods;
-    case TBrushEnumKind::BrushProfile: return brush_tables::BrushProfiles;
-    case TBrushEnumKind::ColoringBorderColor: return brush_tables::ColoringBorderColors;
-    case TBrushEnumKind::StrokeAttribute: return brush_tables::StrokeAttributes;
+    case TBrushEnumKind::Controller:
+      return brush_tables::Controllers;
+    case TBrushEnumKind::BrushShape:
+      return brush_tables::BrushShapes;
+    case TBrushEnumKind::ImpastoDrawTo:
+      return brush_tables::ImpastoDrawTos;
+    case TBrushEnumKind::ImpastoMethod:
+      return brush_tables::ImpastoMethods;
+    case TBrushEnumKind::CloneMode:
+      return brush_tables::CloneModes;
+    case TBrushEnumKind::ColorVariation:
+      return brush_tables::ColorVariations;
+    case TBrushEnumKind::CloneColorMethod:
+      return brush_tables::CloneColorMethods;
+    case TBrushEnumKind::BrushProfile:
+      return brush_tables::BrushProfiles;
+    case TBrushEnumKind::ColoringBorderColor:
+      return brush_tables::ColoringBorderColors;
+    case TBrushEnumKind::StrokeAttribute:
+      return brush_tables::StrokeAttributes;
   }
   return {};
 }

@@ -26,7 +26,8 @@ constexpr TBrushSettingField Flag(std::string_view F, uint16_t O, uint8_t S, std
 template <class E>
 constexpr TBrushSettingField Enum(std::string_view F, uint16_t O, uint8_t S, std::string_view En, std::string_view I,
                                   K Kind, E Default) {
-  return {F, O, S, En, I, TBrushSettingKind::Enumeration, Kind, 0, BrushEnumValueCount(Kind) - 1, static_cast<int32_t>(Default)};
+  const int32_t last = BrushEnumValueCount(Kind) - 1;
+  return {F, O, S, En, I, TBrushSettingKind::Enumeration, Kind, 0, last, static_cast<int32_t>(Default)};
 }
 constexpr TBrushSettingField Controller(std::string_view F, uint16_t O, uint8_t S, std::string_view E,
                                         std::string_view I, C Default = C::None) {

@@ -13,11 +13,11 @@
 namespace velvorin::paint_testing {
 namespace {
 
-constexpr TBrushEnumKind Kinds[] = {
-    TBrushEnumKind::Controller,       TBrushEnumKind::BrushShape,     TBrushEnumKind::ImpastoDrawTo,
-    TBrushEnumKind::ImpastoMethod,    TBrushEnumKind::CloneMode,      TBrushEnumKind::ColorVariation,
-    TBrushEnumKind::CloneColorMethod, TBrushEnumKind::BrushProfile,   TBrushEnumKind::ColoringBorderColor,
-    TBrushEnumKind::StrokeAttribute};
+constexpr TBrushEnumKind Kinds[] = {TBrushEnumKind::Controller,          TBrushEnumKind::BrushShape,
+                                    TBrushEnumKind::ImpastoDrawTo,       TBrushEnumKind::ImpastoMethod,
+                                    TBrushEnumKind::CloneMode,           TBrushEnumKind::ColorVariation,
+                                    TBrushEnumKind::CloneColorMethod,    TBrushEnumKind::BrushProfile,
+                                    TBrushEnumKind::ColoringBorderColor, TBrushEnumKind::StrokeAttribute};
 
 // The compiler's view of an enumeration, which the tables' build-time checks rest on.
 enum class TProbe : uint8_t { First, Second };

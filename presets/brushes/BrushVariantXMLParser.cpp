@@ -33,10 +33,14 @@ std::string RemoveAll(std::string_view Text, std::string_view What) {
 std::string_view IgnoredWhenRead(TBrushEnumKind Kind) {
   switch (Kind) {
     case TBrushEnumKind::CloneColorMethod:
-    case TBrushEnumKind::StrokeAttribute: return " ";
-    case TBrushEnumKind::BrushProfile: return " Profile";
-    case TBrushEnumKind::ColoringBorderColor: return " Color";
-    default: return {};
+    case TBrushEnumKind::StrokeAttribute:
+      return " ";
+    case TBrushEnumKind::BrushProfile:
+      return " Profile";
+    case TBrushEnumKind::ColoringBorderColor:
+      return " Color";
+    default:
+      return {};
   }
 }
 

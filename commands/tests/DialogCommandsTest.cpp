@@ -46,6 +46,9 @@ class TFakePrinter : public IDocumentPrinter {
     FPrinted = Document;
     return FResult;
   }
+  bool ExecutePrintSetupDialog() override { return false; }
+  bool ExecutePrintDialog() override { return false; }
+  TPrinterPageInfo PageInfo() override { return {}; }
   bool FCanPrint = true;
   bool FResult = true;
   std::shared_ptr<IDocument> FPrinted;

@@ -19,7 +19,7 @@ namespace {
 constexpr int ZoomBarHeight = 14;
 constexpr int ZoomBarGap = 4;
 constexpr int ZoomBoxWidth = 70;
-constexpr int MinZoom = 13, MaxZoom = 500;
+constexpr int MinZoom = MinPreviewZoom, MaxZoom = MaxPreviewZoom;
 
 // The outer widget: lays its parts out whenever it is resized.
 class TPreviewHost : public QWidget {
@@ -58,18 +58,6 @@ class TClickLabel : public TQDLLabel {
 TAlphaColor Grey(uint8_t V) { return 0xFF000000u | (uint32_t(V) << 16) | (uint32_t(V) << 8) | V; }
 
 }  // namespace
-
-int32_t PreviewZoomIn(int32_t Zoom) {
-  for (int32_t step : {13, 25, 33, 50, 66, 100, 200, 300, 400})
-    if (Zoom < step) return step;
-  return MaxZoom;
-}
-
-int32_t PreviewZoomOut(int32_t Zoom) {
-  for (int32_t step : {400, 300, 200, 100, 66, 50, 33, 25})
-    if (Zoom > step) return step;
-  return MinZoom;
-}
 
 TPluginPreviewPanel::TPluginPreviewPanel(std::shared_ptr<ICustomCursor> CustomCursor,
                                          std::shared_ptr<IPreferences> Preferences)

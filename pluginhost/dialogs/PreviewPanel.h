@@ -16,10 +16,6 @@ class IPreferences;
 class TQDLButton;
 class TQDLLabel;
 
-// The zoom steps of the zoom bar.
-int32_t PreviewZoomIn(int32_t Zoom);
-int32_t PreviewZoomOut(int32_t Zoom);
-
 class TPluginPreviewPanel : public TPluginWidgetControl<IPluginPreviewPanel, QWidget> {
  public:
   TPluginPreviewPanel(std::shared_ptr<ICustomCursor> CustomCursor, std::shared_ptr<IPreferences> Preferences);

@@ -26,9 +26,10 @@ class TGradientLibraryActiveChangedMessage : public TPresetLibraryActiveChangedM
 
 class IGradientItem : public IPresetItem<TGradientData> {
  public:
-  // Edits live in memory only (read-only items accept them too) until saved as a new
-  // preset; each sends the Data change.
+  // Replaces the gradient: a user's gradient is stored again under its own id, a
+  // shipped one (read-only) keeps the edit for the run. Sends the Data change.
   virtual void SetData(const TGradientData& Value) = 0;
+  // The type lives in memory only; sends the Data change.
   virtual void SetType(TGradientType Value) = 0;
   // The stored 24 x 24 RGB8 icon, a new buffer the caller frees; empty when the file
   // cannot be read.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "presets/previews/GradientPreviewGenerator.h"
+#include "platform/Format.h"
 #include "services/ApplicationFolders.h"
 
 namespace velvorin {
@@ -31,11 +32,33 @@ std::shared_ptr<TGradientData> TGradientItem::GetData() {
 }
 
 void TGradientItem::SetData(const TGradientData& Value) {
-  {
+  if (!Store(Value)) {
     std::lock_guard lock(FLock);
     FData.Data = TGradientData::Clone(Value);
   }
   SendChanged(TPresetItemChangedContent::Data);
+}
+
+bool TGradientItem::Store(const TGradientData& Value) {
+  const TGradientGRDItem old = Record();
+  if (FReadOnly || old.FilePos == 0 || !TGradientLibraryKind::Accepts(Value)) return false;
+  try {
+    TGradientGRDItem stored;
+    {
+      // The new record is whole in the file before the old one goes, so a failure on
+      // the way leaves the gradient as it was stored.
+      TGradientGRDUpdater updater(FFileName);
+      stored = TGradientLibraryKind::Insert(updater, FId, old.Caption, Value);
+      if (IsEmptyId(stored.ID)) return false;
+      updater.Remove(old.FilePos);
+    }
+    std::lock_guard lock(FLock);
+    FData = std::move(stored);
+    return true;
+  } catch (const std::exception& e) {
+    Log::Warning(e, Format("Failed to store %s", FFileName));
+    return false;
+  }
 }
 
 void TGradientItem::SetType(TGradientType Value) {
@@ -63,11 +86,25 @@ TGradientLibrary::TGradientLibrary(std::shared_ptr<IStandardResources> Resources
     : TFilePresetLibrary(std::move(Resources), std::move(Messenger), std::move(Localization)),
       FPreferences(std::move(Preferences)) {
   ReplaceActiveData(MakePresetData(TGradientData::Default()));
+  // The items announce their edits; the active one's becomes what painting reads.
+  if (FMessenger)
+    FSubscription = FMessenger->Subscribe<TGradientItemChangedMessage>(MakeListener<TGradientItemChangedMessage>(
+        [this](const void*, const TGradientItemChangedMessage& Message) { ItemChanged(Message.ValueA(), Message.ValueB()); }));
 }
 
 void TGradientLibrary::Clear() {
   TFilePresetLibrary::Clear();
   ReplaceActiveData(MakePresetData(TGradientData::Default()));
+}
+
+TGradientLibrary::~TGradientLibrary() {
+  if (FSubscription != 0 && FMessenger)
+    FMessenger->Unsubscribe(MessageClassOf<TGradientItemChangedMessage>(), FSubscription, true);
+}
+
+void TGradientLibrary::ItemChanged(const TGUID& Id, TPresetItemChangedContent Content) {
+  if (Content != TPresetItemChangedContent::Data || Id != FActive) return;
+  if (const std::shared_ptr<TGradientItem> item = Find(Id)) ReplaceActiveData(item->GetData());
 }
 
 TGUID TGradientLibrary::AddItem(const TGUID& Value, const std::string& Name, const TGradientData& ItemData) {

@@ -1,12 +1,14 @@
 #pragma once
 // The gradients: shipped ones from the standard "Gradients" folder, the user's from
 // the user "Gradients" folder; new gradients go to "Custom Gradient.grd" with a
-// 24 x 24 preview rendered when they are added. Items keep their gradient in memory,
-// so an edited gradient lives until it is saved as a new preset.
+// 24 x 24 preview rendered when they are added. An edited gradient of the user is
+// stored again in its file under its own identifier, so buttons and recordings that
+// name it still find it; a shipped one keeps the edit for the run.
 #include "presets/interfaces/GradientLibrary.h"
 #include "presets/libraries/FilePresetItem.h"
 #include "presets/libraries/FilePresetLibrary.h"
 #include "presets/libraries/GRDUpdater.h"
+#include "services/Log.h"
 #include "services/interfaces/Preferences.h"
 
 namespace velvorin {
@@ -44,6 +46,12 @@ class TGradientItem : public TFilePresetItem<TGradientLibraryKind> {
   void SetData(const TGradientData& Value) override;
   void SetType(TGradientType Value) override;
   TPaintCoreBuffer GetPreview() override;
+
+ private:
+  using Log = TLog<TGradientItem>;
+  // Appends Value to the item's file under its id, then marks the old record removed;
+  // false (the file untouched) when the item is shipped or the file refuses it.
+  bool Store(const TGradientData& Value);
 };
 
 class TGradientLibrary : public TFilePresetLibrary<TGradientLibraryKind, TGradientItem> {
@@ -55,9 +63,15 @@ class TGradientLibrary : public TFilePresetLibrary<TGradientLibraryKind, TGradie
   TGUID AddItem(const TGUID& Value, const std::string& Name, const TGradientData& ItemData) override;
   // Leaves the default gradient (no segments) as the active data.
   void Clear() override;
+  ~TGradientLibrary() override;
+  TGradientLibrary(const TGradientLibrary&) = delete;
+  TGradientLibrary& operator=(const TGradientLibrary&) = delete;
 
  private:
+  void ItemChanged(const TGUID& Id, TPresetItemChangedContent Content);
+
   std::shared_ptr<IPreferences> FPreferences;
+  int32_t FSubscription = 0;
 };
 
 }  // namespace velvorin

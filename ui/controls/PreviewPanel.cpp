@@ -1,6 +1,7 @@
 #include "ui/controls/PreviewPanel.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,18 @@ TQDLPreviewPanelPixel* Row(QImage& Image, int Y) { return reinterpret_cast<TQDLP
 QRect Intersect(QRect A, QRect B) { return A.intersected(B); }
 
 }  // namespace
+
+int32_t PreviewZoomIn(int32_t Zoom) {
+  for (int32_t step : {13, 25, 33, 50, 66, 100, 200, 300, 400})
+    if (Zoom < step) return step;
+  return MaxPreviewZoom;
+}
+
+int32_t PreviewZoomOut(int32_t Zoom) {
+  for (int32_t step : {400, 300, 200, 100, 66, 50, 33, 25})
+    if (Zoom > step) return step;
+  return MinPreviewZoom;
+}
 
 // Raises the update count for one internal operation.
 struct TQDLPreviewPanel::TUpdate {
@@ -204,6 +217,7 @@ void TQDLPreviewPanel::FitPreview() {
     ResetPreview(true);
     DrawPreview();
   }
+  if (OnZoomChanged) OnZoomChanged(this);
 }
 
 void TQDLPreviewPanel::SetZoom(int32_t Value) {
@@ -213,6 +227,7 @@ void TQDLPreviewPanel::SetZoom(int32_t Value) {
   FZoom = Value;
   ResetPreview(true);
   DrawPreview();
+  if (OnZoomChanged) OnZoomChanged(this);
 }
 
 void TQDLPreviewPanel::ZoomCentered(int32_t Value) {
@@ -224,6 +239,7 @@ void TQDLPreviewPanel::ZoomCentered(int32_t Value) {
   FZoomOffset = {std::max(0, (FRealSize.Width - s.SrcSize.Width) / 2), std::max(0, (FRealSize.Height - s.SrcSize.Height) / 2)};
   ResetPreview(true);
   DrawPreview();
+  if (OnZoomChanged) OnZoomChanged(this);
 }
 
 void TQDLPreviewPanel::SetZoomOffset(TPoint Value) {
@@ -296,18 +312,47 @@ QPoint TQDLPreviewPanel::PreviewPosition(QPointF P) const {
 }
 
 void TQDLPreviewPanel::mousePressEvent(QMouseEvent* Event) {
+  if (FUserZoom && Event->button() == Qt::LeftButton) {
+    FPanning = true;
+    FPanStart = Event->position();
+    FPanOffset = FZoomOffset;
+  }
   const QPoint p = PreviewPosition(Event->position());
   if (OnMouseDown) OnMouseDown(Event->button(), p.x(), p.y());
 }
 
 void TQDLPreviewPanel::mouseMoveEvent(QMouseEvent* Event) {
+  if (FPanning) {
+    // The source moves with the pointer at the current zoom.
+    const double scale = std::max(1, FZoom) / 100.0;
+    const QPointF moved = (Event->position() - FPanStart) / scale;
+    SetZoomOffset({FPanOffset.X - int32_t(std::lround(moved.x())), FPanOffset.Y - int32_t(std::lround(moved.y()))});
+  }
   const QPoint p = PreviewPosition(Event->position());
   if (OnMouseMove) OnMouseMove(Qt::NoButton, p.x(), p.y());
 }
 
 void TQDLPreviewPanel::mouseReleaseEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::LeftButton) FPanning = false;
   const QPoint p = PreviewPosition(Event->position());
   if (OnMouseUp) OnMouseUp(Event->button(), p.x(), p.y());
+}
+
+void TQDLPreviewPanel::mouseDoubleClickEvent(QMouseEvent* Event) {
+  if (!FUserZoom) {
+    QWidget::mouseDoubleClickEvent(Event);
+    return;
+  }
+  FitPreview();
+}
+
+void TQDLPreviewPanel::wheelEvent(QWheelEvent* Event) {
+  const int delta = Event->angleDelta().y();
+  if (!FUserZoom || delta == 0) {
+    QWidget::wheelEvent(Event);
+    return;
+  }
+  ZoomCentered(delta > 0 ? PreviewZoomIn(FZoom) : PreviewZoomOut(FZoom));
 }
 
 void TQDLPreviewPanel::DrawHLine(int32_t Y, TAlphaColor Value) {

@@ -21,6 +21,11 @@ struct TQDLPreviewPanelPixel {
 #pragma pack(pop)
 static_assert(sizeof(TQDLPreviewPanelPixel) == 4);
 
+// The zoom steps of preview panels, in percent.
+inline constexpr int32_t MinPreviewZoom = 13, MaxPreviewZoom = 500;
+int32_t PreviewZoomIn(int32_t Zoom);
+int32_t PreviewZoomOut(int32_t Zoom);
+
 struct TQDLPreviewPanelScaleInfo {
   TSize SrcSize;
   TPoint SrcOffset;
@@ -60,6 +65,12 @@ class TQDLPreviewPanel : public QWidget {
   TAlphaColor Color() const { return FColor; }
   void SetColor(TAlphaColor Value) { FColor = Value; }
   void SetSquares(TAlphaColor Color1, TAlphaColor Color2, int32_t SizeShift);
+  // With user zoom the wheel zooms in and out by the zoom steps, the left button drags
+  // the view and a double click fits the source again. Off by default.
+  void SetUserZoom(bool Value) { FUserZoom = Value; }
+  bool UserZoom() const { return FUserZoom; }
+  // After every change of zoom or fit.
+  std::function<void(TQDLPreviewPanel*)> OnZoomChanged;
   int32_t SquaresSize() const { return FSquaresSize; }
 
   QImage& Buffer() { return FBuffer; }
@@ -73,6 +84,8 @@ class TQDLPreviewPanel : public QWidget {
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
   QSize sizeHint() const override { return {130, 130}; }
 
  private:
@@ -95,6 +108,10 @@ class TQDLPreviewPanel : public QWidget {
   TAlphaColor FColor = 0xFFFFFFFF;
   TAlphaColor FSquaresColor1 = 0xFFC0C0C0, FSquaresColor2 = 0xFFFFFFFF;
   int32_t FSquaresSize = 2;
+  bool FUserZoom = false;
+  bool FPanning = false;
+  QPointF FPanStart;
+  TPoint FPanOffset;
 };
 
 // The 8-bit blend of a preview pixel over a checkerboard pixel.

@@ -1,8 +1,5 @@
 #include "ui/dialogs/DialogMenuCommands.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
-
 #include "commands/DocumentFileCommands.h"
 #include "commands/LayerContentCommands.h"
 #include "files/events/Events.h"
@@ -94,18 +91,14 @@ void PrintWithPreview(const C& X) {
   X.RunAction([&X] {
     const std::shared_ptr<IDocument> document = X.ActiveDocument();
     if (!document || !document->Data()) return;
+    const auto printer = X.Service<IDocumentPrinter>();
+    if (!printer) return;
     bool print = false;
     RunOnMainThread([&] {
       print = TPrintPreviewForm::Execute(*document->Data(), X.Service<ILocalization>(), X.Service<IColorDialog>(),
-                                         MainFormWidget());
-      if (!print) return;
-      QPrinter printer;
-      QPrintDialog dialog(&printer, MainFormWidget());
-      dialog.setObjectName(QStringLiteral("PrintDialog"));
-      dialog.setOption(QAbstractPrintDialog::PrintToFile);
-      print = ExecModal(dialog) == QDialog::Accepted;
+                                         printer, MainFormWidget());
     });
-    if (print) X.Run(N::PrintDocument, nullptr, TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
+    if (print && printer->ExecutePrintDialog()) X.Run(N::PrintDocument, nullptr, TCommandOptions{TCommandOption::IgnoreBlockedUserInteraction});
   });
 }
 

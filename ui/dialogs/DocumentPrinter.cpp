@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +13,9 @@
 #include "document/DocumentData.h"
 #include "files/vld/Flatten.h"
 #include "platform/Folders.h"
+#include "platform/ui/ModalPolicy.h"
 #include "tessel/BitmapHelper.h"
+#include "ui/mainwindow/forms/ProgramForms.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin {
@@ -78,6 +82,15 @@ std::pair<int32_t, int32_t> CropMarkDistances(int32_t SourceDpi, double DeviceDp
   return {int32_t(3 * scale * 3), int32_t(10 * scale * 3)};
 }
 
+TDocumentPrinter::TDocumentPrinter() = default;
+TDocumentPrinter::~TDocumentPrinter() = default;
+
+QPrinter& TDocumentPrinter::SessionPrinter() {
+  const std::lock_guard lock(FLock);
+  if (!FPrinter) FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *FPrinter;
+}
+
 void TDocumentPrinter::SetOutputFileName(const std::string& FileName) {
   const std::lock_guard lock(FLock);
   FOutputFileName = FileName;
@@ -91,23 +104,80 @@ std::string TDocumentPrinter::OutputFileName() const {
   return variable ? std::string(variable) : std::string();
 }
 
+void TDocumentPrinter::NotePrinterChoice() {
+  QPrinter& printer = SessionPrinter();
+  const std::lock_guard lock(FLock);
+  FChosenPrinter = printer.printerName().toStdString();
+  FPrintsToFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
 bool TDocumentPrinter::CanPrint() {
   if (!OutputFileName().empty()) return true;
+  std::string chosen;
+  {
+    const std::lock_guard lock(FLock);
+    if (FPrintsToFile) return true;
+    chosen = FChosenPrinter;
+  }
   try {
-    const QPrinterInfo current = QPrinterInfo::defaultPrinter();
-    if (current.printerName().isEmpty()) return false;
-    return QPrinterInfo::availablePrinterNames().contains(current.printerName());
+    const QString name =
+        chosen.empty() ? QPrinterInfo::defaultPrinter().printerName() : QString::fromStdString(chosen);
+    if (name.isEmpty()) return false;
+    return QPrinterInfo::availablePrinterNames().contains(name);
   } catch (...) {
     return false;
   }
 }
 
+bool TDocumentPrinter::ExecutePrintSetupDialog() {
+  bool accepted = false;
+  RunOnMainThread([&] {
+    QPageSetupDialog dialog(&SessionPrinter(), MainFormWidget());
+    dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
+    accepted = ExecModal(dialog) == QDialog::Accepted;
+  });
+  if (accepted) NotePrinterChoice();
+  return accepted;
+}
+
+bool TDocumentPrinter::ExecutePrintDialog() {
+  bool accepted = false;
+  RunOnMainThread([&] {
+    QPrintDialog dialog(&SessionPrinter(), MainFormWidget());
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile);
+    accepted = ExecModal(dialog) == QDialog::Accepted;
+  });
+  if (accepted) NotePrinterChoice();
+  return accepted;
+}
+
+void TDocumentPrinter::PrepareOutput(QPrinter& Printer) {
+  Printer.setResolution(RequestedDpi);
+  const std::string file = OutputFileName();
+  if (file.empty()) return;
+  Printer.setOutputFormat(QPrinter::PdfFormat);
+  Printer.setOutputFileName(QString::fromStdString(file));
+}
+
+TPrinterPageInfo TDocumentPrinter::PageInfo() {
+  QPrinter& printer = SessionPrinter();
+  PrepareOutput(printer);
+  TPrinterPageInfo info;
+  info.Size = TSize{printer.width(), printer.height()};
+  info.DpiX = printer.logicalDpiX();
+  info.DpiY = printer.logicalDpiY();
+  if (info.DpiX <= 0 && info.DpiY <= 0) info.DpiX = info.DpiY = 600;
+  return info;
+}
+
 bool TDocumentPrinter::Print(const std::shared_ptr<IDocument>& Document) {
   TDocumentData* data = Document ? Document->Data() : nullptr;
   if (!data) return false;
+  QPrinter& printer = SessionPrinter();
   {
     const std::lock_guard lock(FLock);
-    if (FPrinting) return false;
+    if (FPrinting || printer.printerState() == QPrinter::Active) return false;
     FPrinting = true;
   }
   struct TDone {
@@ -118,13 +188,7 @@ bool TDocumentPrinter::Print(const std::shared_ptr<IDocument>& Document) {
     }
   } done{this};
   if (!data->PrintSettings()->Valid()) data->PrintSettings()->SetDefaults();
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setResolution(RequestedDpi);
-  const std::string file = OutputFileName();
-  if (!file.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(file));
-  }
+  PrepareOutput(printer);
   printer.setDocName(QString::fromStdString(ExtractFileName(data->FileName())));
   return PrintPage(*data, printer);
 }
@@ -145,33 +209,41 @@ bool TDocumentPrinter::PrintPage(TDocumentData& Data, QPrinter& Printer) {
   FDstArea = PrintDestinationArea(settings, Data.Width(), Data.Height(), sourceDpi, dpi, page);
   const QRect area(FDstArea.Left, FDstArea.Top, FDstArea.Right - FDstArea.Left, FDstArea.Bottom - FDstArea.Top);
   const auto aborted = [&] { return Printer.printerState() == QPrinter::Aborted; };
-
-  // Background: white is the paper's own; a negative turns it black.
-  const TColorRGB8 background = settings.Background();
-  QColor pageColor(background.R, background.G, background.B);
-  if (negative) pageColor = QColor(255 - background.R, 255 - background.G, 255 - background.B);
-  if (pageColor != QColor(255, 255, 255) && !aborted()) painter.fillRect(QRect(QPoint(0, 0), page), pageColor);
-
-  if (!aborted()) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(area, PrintImage(Data, negative));
-  }
+  const QImage image = PrintImage(Data, negative);
   const QString title = Printer.docName();
   const double sourceScaleY = dpi.y() / (sourceDpi > 0 ? sourceDpi : 72);
-  if (settings.Options().Contains(O::Caption) && !aborted()) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(8);
-    painter.setFont(font);
-    painter.setPen(MarkColor(negative));
-    const int32_t above = int32_t(30 * sourceScaleY);
-    const double textHeight = QFontMetricsF(font, &Printer).height();
-    painter.drawText(QRectF(area.left(), area.top() - above, area.width(), textHeight), Qt::AlignCenter, title);
-  }
-  if (settings.Options().Contains(O::CutMarks) && !aborted()) {
-    const auto [d1, d2] = CropMarkDistances(sourceDpi, dpi.y());
-    painter.setPen(QPen(MarkColor(negative), 0));
-    const std::array<QLine, 8> lines = CropMarkLines(FDstArea, d1, d2);
-    painter.drawLines(lines.data(), int(lines.size()));
+
+  const auto drawPage = [&] {
+    // Background: white is the paper's own; a negative turns it black.
+    const TColorRGB8 background = settings.Background();
+    QColor pageColor(background.R, background.G, background.B);
+    if (negative) pageColor = QColor(255 - background.R, 255 - background.G, 255 - background.B);
+    if (pageColor != QColor(255, 255, 255) && !aborted()) painter.fillRect(QRect(QPoint(0, 0), page), pageColor);
+    if (!aborted()) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+      painter.drawImage(area, image);
+    }
+    if (settings.Options().Contains(O::Caption) && !aborted()) {
+      QFont font(QStringLiteral("Liberation Sans"));
+      font.setPointSizeF(8);
+      painter.setFont(font);
+      painter.setPen(MarkColor(negative));
+      const int32_t above = int32_t(30 * sourceScaleY);
+      const double textHeight = QFontMetricsF(font, &Printer).height();
+      painter.drawText(QRectF(area.left(), area.top() - above, area.width(), textHeight), Qt::AlignCenter, title);
+    }
+    if (settings.Options().Contains(O::CutMarks) && !aborted()) {
+      const auto [d1, d2] = CropMarkDistances(sourceDpi, dpi.y());
+      painter.setPen(QPen(MarkColor(negative), 0));
+      const std::array<QLine, 8> lines = CropMarkLines(FDstArea, d1, d2);
+      painter.drawLines(lines.data(), int(lines.size()));
+    }
+  };
+  // A printer that cannot make copies itself gets the page once per copy.
+  const int copies = Printer.supportsMultipleCopies() ? 1 : std::max(1, Printer.copyCount());
+  for (int copy = 0; copy < copies && !aborted(); ++copy) {
+    if (copy > 0) Printer.newPage();
+    drawPage();
   }
   painter.end();
   return !aborted();

@@ -118,10 +118,9 @@ TPaintingPreferencesFrame::TPaintingPreferencesFrame(const TPreferencesPageServi
   AddCheck("LegacyResizeBox", "Legacy brush resize control", E::BrushLegacyResize, false, 0);
   AddCheck("PaintingOutlineBox", "Show brush outline while painting", E::BrushOutlinePainting, false, 1);
   AddSeparator();
-  // The members keep their numbers; on this system the pen arrives as the desktop's
-  // tablet events, and a WinTab library is looked for but rarely there.
-  AddCombo("PenTabletBox", "Pen Tablet interface:",
-           {{"Auto detect", "AutoDetect"}, {"WinTab library", "Wintab"}, {"System tablet", "WindowsInk"}},
+  // The pen arrives as the desktop's tablet events only; the stored members keep their
+  // names, and a stored "Wintab" of an older run shows as auto detect.
+  AddCombo("PenTabletBox", "Pen Tablet interface:", {{"Auto detect", "AutoDetect"}, {"System tablet", "WindowsInk"}},
            E::PenTablet, true);
 }
 

@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QLabel>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <cmath>
 
@@ -19,6 +17,7 @@
 #include "ui/controls/FormHelper.h"
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Labl.h"
+#include "ui/controls/PreviewPanel.h"
 #include "ui/dialogs/DocumentPrinter.h"
 
 namespace velvorin {
@@ -29,6 +28,9 @@ using O = TDocumentDataPrintSettingsOption;
 namespace {
 
 constexpr double MillimetresPerInch = 25.4;
+// The page's edge, so a white page stands apart from a light background.
+constexpr uint32_t PageEdge = 0xFF808080u;
+constexpr int ZoomButtonSide = 22, ZoomLabelWidth = 44;
 constexpr int GroupLeft = 306, GroupWidth = 340, ButtonColumnWidth = 100, EditLeft = 84, EditWidth = 96, UnitLeft = 186, UnitWidth = 90;
 
 double OrDefault(double Dpi) { return Dpi > 0 ? Dpi : 72; }
@@ -99,9 +101,11 @@ void TPagePreview::Rebuild(const TDocumentDataPrintSettings& Settings) {
 // --- The dialog ---
 
 TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization,
-                                     std::shared_ptr<IColorDialog> ColorDialog, QWidget* Parent)
+                                     std::shared_ptr<IColorDialog> ColorDialog,
+                                     std::shared_ptr<IDocumentPrinter> Printer, QWidget* Parent)
     : TDialogForm("PrintPreviewForm", "Print", ClientWidth, ClientHeight, std::move(Localization), Parent),
-      FColorDialog(std::move(ColorDialog)) {
+      FColorDialog(std::move(ColorDialog)),
+      FPrinter(std::move(Printer)) {
   OKBtn()->setObjectName(QStringLiteral("PrintBtn"));
   OKBtn()->setText(QStringLiteral("Print"));
   auto* done = AddColumnButton("DoneBtn", "Done", 2);
@@ -118,11 +122,32 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
   frame->setStyleSheet(QStringLiteral("QWidget#PreviewBackground { border: 1px solid %1; background: %2; }")
                            .arg(ToQColor(GetStyleColor(StyleColor::PreviewBorder)).name(),
                                 ToQColor(GetStyleColor(StyleColor::PreviewBackground)).name()));
-  FPreview = new QLabel(frame);
+  FPreview = new TQDLPreviewPanel(frame);
   FPreview->setObjectName(QStringLiteral("Preview"));
   FPreview->setGeometry(1, 1, 288, 288);
-  FPreview->setAlignment(Qt::AlignCenter);
-  FMoreOptionsBox = Place(new TQDLCheckBox(QStringLiteral("Show more options"), this), "MoreOptionsBox", Margin, 306, 200);
+  FPreview->SetColor(GetStyleColor(StyleColor::PreviewBackground));
+  FPreview->SetUserZoom(true);
+  FPreview->OnGetSourceSize = [this] { return TSize{FPagePreview.Size().width(), FPagePreview.Size().height()}; };
+  FPreview->OnGetSourceClip = [this] { return TRect{0, 0, FPagePreview.Size().width(), FPagePreview.Size().height()}; };
+  FPreview->OnGetSourceRow = [this](int32_t Y, TQDLPreviewPanelPixel* Data) { PageRow(Y, Data); };
+  FPreview->OnZoomChanged = [this](TQDLPreviewPanel*) { ShowZoom(); };
+  FMoreOptionsBox = Place(new TQDLCheckBox(QStringLiteral("Show more options"), this), "MoreOptionsBox", Margin, 306, 180);
+  // Zoom under the preview's right edge: out, the zoom, in; the wheel zooms too, the
+  // page drags, and a double click on it fits it again.
+  const int zoomRight = Margin + 290;
+  FZoomInBtn = Place(new TQDLButton(this), "ZoomInBtn", zoomRight - ZoomButtonSide, 306, ZoomButtonSide, ZoomButtonSide);
+  FZoomLabel = Place(new TQDLLabel(this), "ZoomLabel", zoomRight - ZoomButtonSide - ZoomLabelWidth, 306, ZoomLabelWidth);
+  FZoomOutBtn = Place(new TQDLButton(this), "ZoomOutBtn", zoomRight - 2 * ZoomButtonSide - ZoomLabelWidth, 306,
+                      ZoomButtonSide, ZoomButtonSide);
+  FZoomInBtn->setText(QStringLiteral("+"));
+  FZoomOutBtn->setText(QStringLiteral("-"));
+  for (TQDLButton* button : {FZoomInBtn, FZoomOutBtn}) {
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    // Small square buttons: the set's padding would hide their sign.
+    button->setStyleSheet(QStringLiteral("padding: 0px; min-height: 0px; min-width: 0px;"));
+  }
+  FZoomLabel->setAlignment(Qt::AlignCenter);
 
   auto* position = Place(new TQDLGroupBox(QStringLiteral("Position"), this), "GroupBox1", GroupLeft, Margin, GroupWidth, 112);
   QWidget* topLabel = nullptr;
@@ -186,6 +211,8 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
     connect(box, &QCheckBox::toggled, this, [this] { OptionBoxChange(); });
   connect(FMoreOptionsBox, &QCheckBox::toggled, this, [this] { MoreOptionsBoxChange(); });
   connect(background, &QPushButton::clicked, this, [this] { BackgroundBtnClick(); });
+  connect(FZoomInBtn, &QPushButton::clicked, this, [this] { ZoomInBtnClick(); });
+  connect(FZoomOutBtn, &QPushButton::clicked, this, [this] { ZoomOutBtnClick(); });
   FScaleEdit->OnChange = [this](TQDLComboTrackBar*) { ScaleEditChange(); };
   FWidthEdit->OnChange = [this](TQDLComboTrackBar*) { WidthEditChange(); };
   FHeightEdit->OnChange = [this](TQDLComboTrackBar*) { HeightEditChange(); };
@@ -220,8 +247,9 @@ TQDLComboBox* TPrintPreviewForm::AddUnitBox(QWidget* Group, const char* Name, in
 }
 
 bool TPrintPreviewForm::Execute(TDocumentData& Document, std::shared_ptr<ILocalization> Localization,
-                                std::shared_ptr<IColorDialog> ColorDialog, QWidget* Parent) {
-  TPrintPreviewForm form(std::move(Localization), std::move(ColorDialog), Parent);
+                                std::shared_ptr<IColorDialog> ColorDialog, std::shared_ptr<IDocumentPrinter> Printer,
+                                QWidget* Parent) {
+  TPrintPreviewForm form(std::move(Localization), std::move(ColorDialog), std::move(Printer), Parent);
   form.Load(Document);
   form.ShowModal();
   const int result = form.result();
@@ -241,16 +269,20 @@ void TPrintPreviewForm::Load(TDocumentData& Document) {
 }
 
 void TPrintPreviewForm::ReadPrinterPage() {
-  FPrinter.setResolution(TDocumentPrinter::RequestedDpi);
-  QPointF dpi(FPrinter.logicalDpiX(), FPrinter.logicalDpiY());
+  // Without a printer service the page is a portrait A4 at 600 dpi.
+  TPrinterPageInfo page{TSize{4960, 7016}, 600, 600};
+  if (FPrinter) page = FPrinter->PageInfo();
+  QPointF dpi(page.DpiX, page.DpiY);
   if (dpi.x() <= 0 && dpi.y() <= 0) dpi = QPointF(600, 600);
-  SetPage(QSize(FPrinter.width(), FPrinter.height()), dpi);
+  SetPage(QSize(page.Size.Width, page.Size.Height), dpi);
 }
 
 void TPrintPreviewForm::SetPage(QSize PageSize, QPointF PageDpi) {
   FPageSize = PageSize;
   FPageDpi = PageDpi;
   FPagePreview.Update(PageSize, PageDpi);
+  FPagePreview.Rebuild(FSettings);
+  FPreview->InitPreview();
   {
     const TUpdateGuard guard(FUpdateCount);
     FCenterDocumentBox->setChecked(HasOption(O::Center));
@@ -349,14 +381,32 @@ void TPrintPreviewForm::RefreshSizeEdits(bool Enabling) {
 
 void TPrintPreviewForm::RefreshPreview() {
   FPagePreview.Rebuild(FSettings);
-  // A thin edge keeps a white page apart from a light background.
-  QPixmap page = QPixmap::fromImage(FPagePreview.Page());
-  QPainter painter(&page);
-  painter.setPen(QColor(128, 128, 128));
-  painter.drawRect(page.rect().adjusted(0, 0, -1, -1));
-  painter.end();
-  FPreview->setPixmap(page);
+  FPreview->ResetPreview(true);
+  FPreview->DrawPreview();
 }
+
+void TPrintPreviewForm::PageRow(int32_t Y, void* Data) const {
+  const QImage& page = FPagePreview.Page();
+  auto* row = static_cast<uint32_t*>(Data);
+  if (Y < 0 || Y >= page.height()) return;
+  const int width = page.width();
+  if (Y == 0 || Y == page.height() - 1) {
+    std::fill_n(row, width, PageEdge);
+    return;
+  }
+  std::copy_n(reinterpret_cast<const uint32_t*>(page.constScanLine(Y)), width, row);
+  row[0] = row[width - 1] = PageEdge;
+}
+
+void TPrintPreviewForm::ShowZoom() {
+  FZoomLabel->setText(QStringLiteral("%1%").arg(FPreview->Zoom()));
+  FZoomOutBtn->setEnabled(FPreview->Zoom() > MinPreviewZoom);
+  FZoomInBtn->setEnabled(FPreview->Zoom() < MaxPreviewZoom);
+}
+
+void TPrintPreviewForm::ZoomInBtnClick() { FPreview->ZoomCentered(PreviewZoomIn(FPreview->Zoom())); }
+
+void TPrintPreviewForm::ZoomOutBtnClick() { FPreview->ZoomCentered(PreviewZoomOut(FPreview->Zoom())); }
 
 void TPrintPreviewForm::CenterDocumentBoxChange() {
   if (FUpdateCount > 0) return;
@@ -457,10 +507,7 @@ void TPrintPreviewForm::BackgroundBtnClick() {
 }
 
 void TPrintPreviewForm::PageSetupBtnClick() {
-  if (FUpdateCount > 0) return;
-  QPageSetupDialog dialog(&FPrinter, this);
-  dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
-  if (ExecModal(dialog) != QDialog::Accepted) return;
+  if (FUpdateCount > 0 || !FPrinter || !FPrinter->ExecutePrintSetupDialog()) return;
   ReadPrinterPage();
 }
 

@@ -4,7 +4,6 @@
 // centred or fitted to the paper, the page colour, a negative, a label and crop
 // marks. What it sets goes to the document's print settings, which the printer reads.
 #include <QImage>
-#include <QPrinter>
 #include <memory>
 #include <string>
 
@@ -15,8 +14,7 @@
 #include "tessel/Types.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
-
-class QLabel;
+#include "ui/dialogs/interfaces/DocumentPrinter.h"
 
 namespace velvorin {
 
@@ -26,6 +24,8 @@ class TQDLCheckBox;
 class TQDLComboBox;
 class TQDLComboTrackBar;
 class TQDLGroupBox;
+class TQDLLabel;
+class TQDLPreviewPanel;
 
 // The miniature page: the document rendered once at preview size, drawn where the
 // settings place it on a page scaled to fit the preview area.
@@ -61,13 +61,15 @@ class TPrintPreviewForm : public TDialogForm {
   // The modal result of "Done": settings kept, nothing printed.
   static constexpr int DoneResult = 8;
 
+  // Printer is the session's printer, whose page is shown and set up.
   TPrintPreviewForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IColorDialog> ColorDialog,
-                    QWidget* Parent = nullptr);
+                    std::shared_ptr<IDocumentPrinter> Printer, QWidget* Parent = nullptr);
 
   // Opens the dialog for the document; Print and Done store the settings in it. True
   // only for Print.
   static bool Execute(TDocumentData& Document, std::shared_ptr<ILocalization> Localization,
-                      std::shared_ptr<IColorDialog> ColorDialog, QWidget* Parent = nullptr);
+                      std::shared_ptr<IColorDialog> ColorDialog, std::shared_ptr<IDocumentPrinter> Printer,
+                      QWidget* Parent = nullptr);
 
   // Loads the document and its settings, and reads the printer's page.
   void Load(TDocumentData& Document);
@@ -91,6 +93,8 @@ class TPrintPreviewForm : public TDialogForm {
   void BackgroundBtnClick();
   void PageSetupBtnClick();
   void DoneBtnClick();
+  void ZoomInBtnClick();
+  void ZoomOutBtnClick();
 
   TQDLCheckBox* CenterDocumentBox() const { return FCenterDocumentBox; }
   TQDLCheckBox* ScaleToPaperBox() const { return FScaleToPaperBox; }
@@ -107,6 +111,8 @@ class TPrintPreviewForm : public TDialogForm {
   TQDLComboBox* LeftUnitBox() const { return FLeftUnitBox; }
   TQDLComboBox* WidthUnitBox() const { return FWidthUnitBox; }
   TQDLComboBox* HeightUnitBox() const { return FHeightUnitBox; }
+  TQDLPreviewPanel* Preview() const { return FPreview; }
+  TQDLLabel* ZoomLabel() const { return FZoomLabel; }
 
  private:
   using Log = TLog<TPrintPreviewForm>;
@@ -122,13 +128,15 @@ class TPrintPreviewForm : public TDialogForm {
   void RefreshPositionEdits(bool Enabling);
   void RefreshSizeEdits(bool Enabling);
   void RefreshPreview();
+  void ShowZoom();
+  void PageRow(int32_t Y, void* Data) const;
   void SetUnitValue(TQDLComboTrackBar* Edit, TMeasurementUnit Unit, float Value);
   TMeasurementUnit SizeUnit() const;
   TMeasurementUnit PositionUnit() const;
   QPointF Dpi() const;
 
   std::shared_ptr<IColorDialog> FColorDialog;
-  QPrinter FPrinter{QPrinter::HighResolution};
+  std::shared_ptr<IDocumentPrinter> FPrinter;
   std::string FDocumentName;
   QSize FDocumentSize{1, 1};
   int32_t FDocumentDpi = 72;
@@ -138,7 +146,10 @@ class TPrintPreviewForm : public TDialogForm {
   int32_t FOriginalScale = 100;
   TPagePreview FPagePreview{QSize(PreviewSize, PreviewSize)};
 
-  QLabel* FPreview;
+  TQDLPreviewPanel* FPreview;
+  TQDLButton* FZoomOutBtn;
+  TQDLLabel* FZoomLabel;
+  TQDLButton* FZoomInBtn;
   TQDLCheckBox* FMoreOptionsBox;
   TQDLComboTrackBar* FTopEdit;
   TQDLComboTrackBar* FLeftEdit;

@@ -1,19 +1,24 @@
 #include "ui/palettes/ColorSelectorBinding.h"
 
-#include <QColorDialog>
 #include <QGraphicsOpacityEffect>
 
 #include "presets/interfaces/ColorsHistory.h"
 #include "ui/controls/ColorSelector.h"
 #include "ui/controls/FormHelper.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/palettes/ColorsPaletteView.h"
 #include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin {
 
 TColorSelectorBinding::TColorSelectorBinding(TQDLColorSelector* Selector, std::shared_ptr<IColors> Colors,
-                                             std::shared_ptr<IColorsHistory> ColorsHistory, std::function<bool()> Idle)
-    : FSelector(Selector), FColors(std::move(Colors)), FColorsHistory(std::move(ColorsHistory)), FIdle(std::move(Idle)) {
+                                             std::shared_ptr<IColorsHistory> ColorsHistory,
+                                             std::shared_ptr<IColorDialog> ColorDialog, std::function<bool()> Idle)
+    : FSelector(Selector),
+      FColors(std::move(Colors)),
+      FColorsHistory(std::move(ColorsHistory)),
+      FColorDialog(std::move(ColorDialog)),
+      FIdle(std::move(Idle)) {
   FSelector->SetSwapHint(QString::fromStdString(TFormHelper::Translate(FSelector, "Switch colors")));
   FSelector->SetResetHint(QString::fromStdString(TFormHelper::Translate(FSelector, "Default colors")));
   FSelector->OnSelectedChanged = [this](TQDLColorSelector* Sender) {
@@ -59,13 +64,10 @@ void TColorSelectorBinding::Reset() {
 }
 
 void TColorSelectorBinding::Edit(bool Foreground) {
-  if (!FColors || FShowing || !FIdle()) return;
-  const TColorRGB8 color = Foreground ? FColors->GetForegroundColor() : FColors->GetBackgroundColor();
+  if (!FColors || !FColorDialog || FShowing || !FIdle()) return;
+  TColorRGB8 value = Foreground ? FColors->GetForegroundColor() : FColors->GetBackgroundColor();
   const std::string title = Foreground ? "Select foreground color:" : "Select background color:";
-  const QColor chosen = QColorDialog::getColor(QColor::fromRgb(ToAlphaColor(color)), FSelector->window(),
-                                               QString::fromStdString(TFormHelper::Translate(FSelector, title)));
-  if (!chosen.isValid()) return;
-  const TColorRGB8 value = ToColorRGB8(chosen.rgb());
+  if (!FColorDialog->Show(TFormHelper::Translate(FSelector, title), value)) return;
   if (Foreground)
     FColors->SetForegroundColor(value);
   else

@@ -64,7 +64,7 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   FRecentView = new TQDLColorSetView(this);
   FRecentView->setObjectName(QStringLiteral("RecentView"));
   FRecentView->SetSwatchSize(TQDLColorSetViewSwatchSize::Tiny);
-  FRecentView->setFixedHeight(13);
+  FRecentView->setFixedHeight(14);
   column->addWidget(FRecentView);
   column->addSpacing(1);
   FView = new TQDLColorSetView(this);

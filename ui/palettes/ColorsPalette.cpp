@@ -17,6 +17,7 @@
 #include "ui/controls/ColorSelector.h"
 #include "ui/controls/ColorTrackBar.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
@@ -37,6 +38,7 @@ TColorsFrame::TColorsFrame(std::shared_ptr<TContainer> Container)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FView);
   FSelectorBinding = std::make_unique<TColorSelectorBinding>(FView->ColorSelector, FColors, FColorsHistory,
+                                                             Service<IColorDialog>(),
                                                              [this] { return !Updating() && !Blocked(); });
   for (TQDLColorTrackBarEdit* bar : {FView->ColorRedBar, FView->ColorGreenBar, FView->ColorBlueBar})
     bar->OnChange = [this](TQDLTrackBarEdit* Sender) {

@@ -18,6 +18,7 @@
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/controls/TextureComboBox.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/palettes/PresetBoxes.h"
@@ -80,6 +81,7 @@ TToolsFrame::TToolsFrame(std::shared_ptr<TContainer> Container)
   FColorSelector->setFixedSize(32, 32);
   column->addWidget(FColorSelector, 0, Qt::AlignHCenter);
   FSelectorBinding = std::make_unique<TColorSelectorBinding>(FColorSelector, FColors, Service<IColorsHistory>(),
+                                                             Service<IColorDialog>(),
                                                              [this] { return !Updating() && !Blocked(); });
   AddPresetBoxes(column);
   column->addStretch(1);

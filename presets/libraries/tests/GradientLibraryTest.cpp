@@ -101,10 +101,11 @@ TEST_F(GradientLibraryTest, UniqueNames) {
   EXPECT_EQ(names, (std::vector<std::string>{"!Ocean!", "Blue", "Blue (1)", "Blue (2)", "bLUE (3)", "ocean (1)"}));
 }
 
-TEST_F(GradientLibraryTest, EditsLiveInMemory) {
+TEST_F(GradientLibraryTest, AnEditedUserGradientIsStoredUnderItsOwnId) {
   auto library = Make();
   library->AddItem(TestId(1), "One", RedToBlue());
-  const auto before = FileBytes(GetCustomGradientFileName());
+  library->AddItem(TestId(2), "Two", RedToBlue());
+  library->SetActiveItem(TestId(1));
   TMessageCounter<TGradientItemChangedMessage> changes(*Messenger);
   const auto item = library->GetItem(TestId(1));
   TGradientData edited = TGradientData::Clone(RedToBlue());
@@ -114,11 +115,25 @@ TEST_F(GradientLibraryTest, EditsLiveInMemory) {
   item->SetData(edited);
   edited.ClearSegments();  // the item keeps its own copy
   EXPECT_EQ(item->GetData()->SegmentCount(), 1);
+  ASSERT_EQ(changes.Received.size(), 1u);
+  EXPECT_EQ(changes.Received[0].ValueB(), C::Data);
+  // Painting reads the edited gradient of the active item.
+  EXPECT_EQ(library->GetActiveItemData(false)->SegmentCount(), 1);
+  // A fresh library finds the edit under the same id, in the same place, once.
+  auto fresh = Make();
+  fresh->LoadPresets(GetUserGradientsFolder());
+  std::vector<std::string> names;
+  for (const auto& i : fresh->Items()) names.push_back(i->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"Two", "One"})) << "the stored record is the newest in its file";
+  ASSERT_NE(fresh->GetItem(TestId(1)), nullptr);
+  EXPECT_EQ(fresh->GetItem(TestId(1))->GetData()->SegmentCount(), 1);
+  EXPECT_EQ((*fresh->GetItem(TestId(1))->GetData()->Segments)[0].LeftColor.G, 1.f);
+  // The type lives in memory only.
+  const auto before = FileBytes(GetCustomGradientFileName());
   item->SetType(TGradientType::Square);
   item->SetType(TGradientType::Square);
   EXPECT_EQ(item->GetData()->Typ, TGradientType::Square);
-  ASSERT_EQ(changes.Received.size(), 2u);
-  EXPECT_EQ(changes.Received[0].ValueB(), C::Data);
+  EXPECT_EQ(changes.Received.size(), 2u);
   EXPECT_EQ(FileBytes(GetCustomGradientFileName()), before);
   // A copy handed out is the caller's alone.
   auto copy = item->GetData();

@@ -1,19 +1,37 @@
 #pragma once
-// Printing a document: the print dialog and the printer, reached from any thread
-// (the dialog runs on the main thread).
+// Printing a document on the session's printer, reached from any thread. The one
+// printer of the session is what Page Setup, the print dialog, the print preview and
+// printing share: the printer, paper, copies and output file chosen in either dialog
+// are what the next page is printed with. The dialogs run on the main thread.
+#include <cstdint>
 #include <memory>
+
+#include "tessel/Types.h"
 
 namespace velvorin {
 
 class IDocument;
 
+// The printable page of the session's printer at the resolution printing asks for.
+struct TPrinterPageInfo {
+  TSize Size;  // device pixels
+  double DpiX = 600, DpiY = 600;
+};
+
 class IDocumentPrinter {
  public:
   virtual ~IDocumentPrinter() = default;
-  // Whether a printer is there to print on.
+  // Whether a printer (or a chosen output file) is there to print on.
   virtual bool CanPrint() = 0;
-  // Asks for the print settings and prints; False when cancelled or failed.
+  // Prints the document as one page (as many as the copies chosen) on the session's
+  // printer; False when refused or aborted.
   virtual bool Print(const std::shared_ptr<IDocument>& Document) = 0;
+  // The page set-up dialog for the session's printer; True when accepted.
+  virtual bool ExecutePrintSetupDialog() = 0;
+  // The print dialog (printer, copies, print to file) for the session's printer; True
+  // when accepted.
+  virtual bool ExecutePrintDialog() = 0;
+  virtual TPrinterPageInfo PageInfo() = 0;
 };
 
 }  // namespace velvorin

@@ -10,6 +10,7 @@
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/SessionStore.h"
 #include "tessel/Types.h"
+#include "tools/interfaces/Tools.h"
 #include "ui/controls/PresetViewTypes.h"
 
 class QWidget;
@@ -93,6 +94,14 @@ class IMenuSelector {
   virtual uint32_t GetValue() = 0;
 };
 
+// A list of the tools that may have a shortcut: the chosen tool.
+class IToolSelector {
+ public:
+  virtual ~IToolSelector() = default;
+  // Starts as the active tool; Unknown with nothing chosen.
+  virtual TToolName GetValue() = 0;
+};
+
 // Makes the selector frames for windows outside the dialogs folder. Messaging: follow
 // the libraries' change messages so the lists stay current.
 class IPresetSelectorFrameFactory {
@@ -102,6 +111,8 @@ class IPresetSelectorFrameFactory {
   virtual QWidget* CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset, bool Messaging) = 0;
   // A QWidget that is also an IMenuSelector; empty while no main window exists.
   virtual QWidget* CreateMenuSelector(QWidget* Parent) = 0;
+  // A QWidget that is also an IToolSelector.
+  virtual QWidget* CreateToolSelector(QWidget* Parent) = 0;
 };
 
 }  // namespace velvorin

@@ -263,29 +263,8 @@ void TPresetManagerGradientHelper::Edit(const TGUID& PresetID) {
   if (!data || !FGradientEditor) return;
   // The shared copy frees itself on every path.
   if (!FGradientEditor->Show(*data)) return;
+  // A user's gradient is stored again under its own id, so what names it finds it.
   item->SetData(*data);
-  // A shipped gradient keeps the edit for this run only; a user's gradient would lose
-  // it at the next start, so its file gets the edit too.
-  if (!item->IsReadOnly()) ReplaceStored(PresetID, *data);
-}
-
-void TPresetManagerGradientHelper::ReplaceStored(const TGUID& PresetID, const TGradientData& Data) {
-  // Library files only grow: the edit becomes a new record that takes the old one's
-  // name, place and active state, then the old record goes.
-  const auto items = FLibrary->Items();
-  const auto at = std::find_if(items.begin(), items.end(), [&](const auto& Item) { return Item->Id() == PresetID; });
-  if (at == items.end()) return;
-  const ptrdiff_t index = at - items.begin();
-  const std::string name = (*at)->GetName();
-  const TGUID added = FLibrary->AddItem(CreateId(), name, Data);
-  if (added == TGUID{}) return;
-  const bool wasActive = FLibrary->GetActiveItem() == PresetID;
-  FLibrary->RemoveItem(PresetID);
-  // The library named the new record apart while the old one still held the name.
-  if (const auto replacement = FLibrary->GetItem(added)) replacement->SetName(name);
-  for (ptrdiff_t steps = ptrdiff_t(items.size()) - 1 - index; steps > 0; --steps)
-    FLibrary->ArrangeItem(added, TPresetLibraryArrangePosition::OneUp);
-  if (wasActive) FLibrary->SetActiveItem(added);
 }
 
 // --- custom shapes ---

@@ -154,7 +154,6 @@ class TPresetManagerGradientHelper : public TPresetItemHelper<IPresetManagerGrad
   void Edit(const TGUID& PresetID) override;
 
  private:
-  void ReplaceStored(const TGUID& PresetID, const TGradientData& Data);
   std::shared_ptr<IColors> FColors;
   std::shared_ptr<IGradientEditorForm> FGradientEditor;
 };

@@ -1,7 +1,6 @@
 #include "ui/dialogs/presets/PresetManagerForm.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QPushButton>
 #include <optional>
 #include <QHBoxLayout>
@@ -649,36 +648,6 @@ void TPresetManagerForm::resizeEvent(QResizeEvent* Event) {
 
 // --- the access objects ---
 
-namespace {
-
-// The chosen file, or empty when the window was cancelled; the window goes through the
-// modal policy, as every other window does.
-QString AskPresetFile(QWidget* Owner, const QString& Title, const QString& Filter, QFileDialog::AcceptMode Mode) {
-  QFileDialog dialog(Owner, Title, QString(), Filter);
-  dialog.setAcceptMode(Mode);
-  dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
-}
-
-}  // namespace
-
-std::string AskPresetImportFile(QWidget* Owner) {
-  return AskPresetFile(Owner, QObject::tr("Import Presets"),
-                       QObject::tr("Presets (*.pbv *.abr *.cbr *.pap *.ims *.grd *.vsh);;All files (*)"),
-                       QFileDialog::AcceptOpen)
-      .toStdString();
-}
-
-std::string AskPresetExportFile(QWidget* Owner, const std::string& Extension) {
-  const QString pattern = QStringLiteral("*") + QString::fromStdString(Extension);
-  QString file = AskPresetFile(Owner, QObject::tr("Export Preset"), QObject::tr("Presets (%1)").arg(pattern),
-                               QFileDialog::AcceptSave);
-  if (!file.isEmpty() && !file.endsWith(QString::fromStdString(Extension), Qt::CaseInsensitive))
-    file += QString::fromStdString(Extension);
-  return file.toStdString();
-}
-
 void TPresetManagerFormAccess::Show() {
   TLog<TPresetManagerFormAccess>::Info("Showing");
   const auto container = FContainer.lock();
@@ -688,55 +657,6 @@ void TPresetManagerFormAccess::Show() {
     TPresetManagerForm window(services, QApplication::activeWindow());
     ExecModal(window);
   });
-}
-
-TPresetManagerImportExportHelper::TPresetManagerImportExportHelper(std::shared_ptr<IPresets> Presets,
-                                                                   std::shared_ptr<IPresetsImporter> Importer,
-                                                                   std::shared_ptr<IPresetsExporter> Exporter,
-                                                                   std::shared_ptr<ILocalization> Localization,
-                                                                   std::shared_ptr<IDialogs> Dialogs)
-    : FModel(std::make_shared<TPresetManagerModel>(std::move(Presets), std::move(Importer), std::move(Exporter),
-                                                   std::move(Localization))),
-      FDialogs(std::move(Dialogs)) {}
-
-void TPresetManagerImportExportHelper::ImportPresets() {
-  std::string file;
-  if (FAskImportFile)
-    file = FAskImportFile();
-  else
-    Synchronize([&file] { file = AskPresetImportFile(nullptr); });
-  if (!file.empty()) ImportPreset(file);
-}
-
-void TPresetManagerImportExportHelper::ImportPreset(const std::string& FileName) {
-  std::string report;
-  try {
-    report = FModel->ImportReport(FModel->Import(FileName));
-  } catch (const std::exception& e) {
-    report = std::string("The file was not imported: ") + e.what();
-  }
-  if (FDialogs) FDialogs->MessageBox(report, TQDLMsgDlgType::Information, TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
-}
-
-void TPresetManagerImportExportHelper::ExportPreset(TPresetsExporterPreset Preset, const TGUID& Value) {
-  if (Value == TGUID{}) return;
-  const TPresetManagerPage page = TPresetManagerModel::PageOf(Preset);
-  const std::string extension = TPresetManagerModel::ExportExtension(page);
-  std::string file;
-  if (FAskExportFile)
-    file = FAskExportFile(extension);
-  else
-    Synchronize([&file, &extension] { file = AskPresetExportFile(nullptr, extension); });
-  if (file.empty()) return;
-  bool done = false;
-  try {
-    done = FModel->Export(page, Value, file);
-  } catch (const std::exception&) {
-    done = false;
-  }
-  if (!done && FDialogs)
-    FDialogs->MessageBox(FModel->Translate("The preset could not be exported."), TQDLMsgDlgType::Warning,
-                         TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK});
 }
 
 }  // namespace velvorin

@@ -7,6 +7,8 @@
 
 #include "platform/Container.h"
 #include "presets/interfaces/PresetPreview.h"
+#include "presets/interfaces/Presets.h"
+#include "services/interfaces/Localization.h"
 #include "services/Subscriptions.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/ErrorHandler.h"
@@ -15,7 +17,6 @@
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/dialogs/interfaces/PresetManagerHelpers.h"
 #include "ui/dialogs/interfaces/PresetSelector.h"
-#include "ui/dialogs/presets/PresetManagerModel.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -135,34 +136,6 @@ class TPresetManagerFormAccess : public IPresetManagerForm {
 
  private:
   std::weak_ptr<TContainer> FContainer;
-};
-
-// The file dialogs of the import and export services: the chosen file, empty on Cancel.
-std::string AskPresetImportFile(QWidget* Owner);
-std::string AskPresetExportFile(QWidget* Owner, const std::string& Extension);
-
-// Imports preset files picked by the user, dropped or named on the command line,
-// and tells what was imported and what was refused.
-class TPresetManagerImportExportHelper : public IPresetManagerImportExportHelper {
- public:
-  using TInject = velvorin::TInject<IPresets, IPresetsImporter, IPresetsExporter, ILocalization, IDialogs>;
-  TPresetManagerImportExportHelper(std::shared_ptr<IPresets> Presets, std::shared_ptr<IPresetsImporter> Importer,
-                                   std::shared_ptr<IPresetsExporter> Exporter,
-                                   std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDialogs> Dialogs);
-  void ImportPresets() override;
-  void ImportPreset(const std::string& FileName) override;
-  void ExportPreset(TPresetsExporterPreset Preset, const TGUID& Value) override;
-  // Tests name the files without a window.
-  void SetAskExportFile(std::function<std::string(const std::string& Extension)> Value) {
-    FAskExportFile = std::move(Value);
-  }
-  void SetAskImportFile(std::function<std::string()> Value) { FAskImportFile = std::move(Value); }
-
- private:
-  std::shared_ptr<TPresetManagerModel> FModel;
-  std::shared_ptr<IDialogs> FDialogs;
-  std::function<std::string(const std::string& Extension)> FAskExportFile;
-  std::function<std::string()> FAskImportFile;
 };
 
 }  // namespace velvorin

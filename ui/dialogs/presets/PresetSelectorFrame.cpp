@@ -17,6 +17,7 @@
 #include "ui/controls/PresetView.h"
 #include "ui/dialogs/presets/MenuSelectorFrame.h"
 #include "ui/dialogs/presets/PresetImages.h"
+#include "ui/dialogs/presets/ToolSelectorFrame.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 
 namespace velvorin {
@@ -473,6 +474,12 @@ QWidget* TPresetSelectorFrameFactory::CreateMenuSelector(QWidget* Parent) {
   const auto helper = ServiceOf<IKeyboardShortcutsHelper>(FContainer.lock().get());
   return new TMenuSelectorFrame(
       MainMenuBar(), [helper](const TQDLMenuItem* Item) { return helper ? helper->GetShortcutId(Item) : 0u; }, Parent);
+}
+
+QWidget* TPresetSelectorFrameFactory::CreateToolSelector(QWidget* Parent) {
+  const auto container = FContainer.lock();
+  return new TToolSelectorFrame(ServiceOf<ITools>(container.get()),
+                                ServiceOf<IKeyboardShortcutsEditorHelper>(container.get()), Parent);
 }
 
 }  // namespace velvorin

@@ -108,6 +108,7 @@ class TPresetSelectorFrameFactory : public IPresetSelectorFrameFactory {
   explicit TPresetSelectorFrameFactory(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
   QWidget* CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset, bool Messaging) override;
   QWidget* CreateMenuSelector(QWidget* Parent) override;
+  QWidget* CreateToolSelector(QWidget* Parent) override;
 
  private:
   std::weak_ptr<TContainer> FContainer;

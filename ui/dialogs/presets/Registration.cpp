@@ -3,6 +3,7 @@
 #include "services/TypesRegistry.h"
 #include "ui/dialogs/presets/BrushesHelper.h"
 #include "ui/dialogs/presets/GradientEditorForm.h"
+#include "ui/dialogs/presets/ImportExportHelper.h"
 #include "ui/dialogs/presets/ItemHelpers.h"
 #include "ui/dialogs/presets/PresetManagerForm.h"
 #include "ui/dialogs/presets/PresetSelectorFrame.h"
@@ -19,6 +20,8 @@ void RegisterPresetDialogsTypes() {
   TTypesRegistry::Add<IPresetDialogs, TPresetDialogs>().AsSingleton();
   TTypesRegistry::Add<IPresetSelectorFrameFactory, TPresetSelectorFrameFactory>().AsSingleton();
   TTypesRegistry::Add<IGradientEditorForm, TGradientEditorFormAccess>();
+  // Every editor draws into a preview of its own.
+  TTypesRegistry::Add<IGradientEditorPreview, TGradientEditorPreview>();
   TTypesRegistry::Add<IPresetManagerBrushesHelper, TPresetManagerBrushesHelper>().AsSingleton();
   TTypesRegistry::Add<IPresetManagerCapturedHelper, TPresetManagerCapturedHelper>().AsSingleton();
   TTypesRegistry::Add<IPresetManagerPaperHelper, TPresetManagerPaperHelper>().AsSingleton();

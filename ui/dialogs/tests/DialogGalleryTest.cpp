@@ -31,6 +31,7 @@
 #include "ui/dialogs/KeyboardShortcutsEditorForm.h"
 #include "ui/dialogs/PrintPreviewForm.h"
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboTrackBar.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
 #include "ui/dialogs/LanguageFiles.h"
 #include "ui/mainwindow/forms/UpdatePreferencesFrame.h"
@@ -166,11 +167,14 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
       {"KeyboardShortcutsEditorForm", [menu] { return ShortcutsEditor(menu); }},
       {"PrintPreviewForm",
        [=] {
-         auto form = std::make_unique<TPrintPreviewForm>(nullptr, nullptr);
+         auto form = std::make_unique<TPrintPreviewForm>(nullptr, nullptr, nullptr);
          form->Load(*Documents->GetActive()->Data());
          form->CaptionBox()->setChecked(true);
          form->CutMarksBox()->setChecked(true);
          form->MoreOptionsBox()->setChecked(true);
+         // Smaller than the page, so the label and the crop marks show around it.
+         form->ScaleToPaperBox()->setChecked(false);
+         form->ScaleEdit()->SetValue(60);
          return form;
        }},
       {"SortColorSetForm", [] { return std::make_unique<TSortColorSetForm>(nullptr); }},

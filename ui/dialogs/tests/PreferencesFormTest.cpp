@@ -161,6 +161,19 @@ TEST_F(PreferencesFormTest, EnumerationBoxesMapTheirMembers) {
   EXPECT_EQ(PreferenceText(*FPreferences, E::RecoveryInterval), "Hourly");
 }
 
+TEST_F(PreferencesFormTest, ThePenTabletBoxOffersOnlyTheSystemTabletAndAutoDetect) {
+  // A value stored by an older run that could choose the WinTab library.
+  FPreferences->SetValue(E::PenTablet, std::string("Wintab"));
+  auto form = Open();
+  auto* box = Find<TQDLComboBox>(*form, "PenTabletBox");
+  ASSERT_EQ(box->count(), 2);
+  EXPECT_EQ(box->itemText(0), QStringLiteral("Auto detect"));
+  EXPECT_EQ(box->itemText(1), QStringLiteral("System tablet"));
+  EXPECT_EQ(box->currentText(), QStringLiteral("Auto detect"));
+  Close(std::move(form), true);
+  EXPECT_EQ(PreferenceText(*FPreferences, E::PenTablet), "AutoDetect");
+}
+
 TEST_F(PreferencesFormTest, ResettingWarningsWritesAtOnce) {
   FPreferences->SetValue(E::WarningPurgeAll, false);
   FPreferences->SetValue(E::WarningRecovery, false);

@@ -38,7 +38,7 @@ class PrintPreviewFormTest : public DocumentTest {
                                             false, "Velvorin");
   }
   std::unique_ptr<TPrintPreviewForm> Open() {
-    auto form = std::make_unique<TPrintPreviewForm>(nullptr, FColors);
+    auto form = std::make_unique<TPrintPreviewForm>(nullptr, FColors, nullptr);
     form->Load(*FData);
     form->SetPage(Page, PageDpi);
     return form;
@@ -164,7 +164,7 @@ TEST_F(PrintPreviewFormTest, DoneAndPrintStoreTheSettingsCancelDoesNot) {
       form->CutMarksBox()->setChecked(true);
       form->done(c.Result);
     });
-    EXPECT_EQ(TPrintPreviewForm::Execute(*FData, nullptr, nullptr), c.Printed) << c.Result;
+    EXPECT_EQ(TPrintPreviewForm::Execute(*FData, nullptr, nullptr, nullptr), c.Printed) << c.Result;
     EXPECT_EQ(FData->PrintSettings()->Valid(), c.Stored) << c.Result;
     EXPECT_EQ(FData->PrintSettings()->Options().Contains(O::CutMarks), c.Stored) << c.Result;
   }
@@ -183,17 +183,17 @@ TEST_F(PrintPreviewFormTest, TheStoredSettingsPrintWhereThePreviewShowedThem) {
   settings.SetPosition(TPoint{20, 30});
   settings.SetBackground(TColorRGB8{0, 0, 255});
   data.PrintSettings()->Assign(&settings);
-  auto form = std::make_unique<TPrintPreviewForm>(nullptr, nullptr);
+  // The preview reads the page of the printer that prints.
+  auto printer = std::make_shared<TDocumentPrinter>();
+  printer->SetOutputFileName(folder.filePath(QStringLiteral("page.pdf")).toStdString());
+  auto form = std::make_unique<TPrintPreviewForm>(nullptr, nullptr, printer);
   form->Load(data);
   const TRect shown = form->PagePreview().DocumentArea();
   const double pageScale = form->PagePreview().PageScale();
   data.PrintSettings()->Assign(&form->Settings());
 
-  TDocumentPrinter printer;
-  const std::string pdf = folder.filePath(QStringLiteral("page.pdf")).toStdString();
-  printer.SetOutputFileName(pdf);
-  ASSERT_TRUE(printer.Print(document));
-  const TRect printed = printer.LastDestinationArea();
+  ASSERT_TRUE(printer->Print(document));
+  const TRect printed = printer->LastDestinationArea();
   // The miniature is the printed page scaled down: the same place, one pixel of rounding.
   EXPECT_NEAR(shown.Left, printed.Left * pageScale, 1.0);
   EXPECT_NEAR(shown.Top, printed.Top * pageScale, 1.0);

@@ -1,9 +1,5 @@
 // The File menu commands that create, open, close, save, clone and print documents,
 // open recordings and show a document's file information.
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
-
 #include "commands/DocumentFileCommands.h"
 #include "commands/DocumentLifecycleCommands.h"
 #include "commands/interfaces/OpenDocument.h"
@@ -12,7 +8,6 @@
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Thread.h"
-#include "platform/ui/ModalPolicy.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/dialogs/interfaces/DocumentPrinter.h"
 #include "ui/dialogs/interfaces/Forms.h"
@@ -81,27 +76,17 @@ void OpenEvents(const C& X) {
   });
 }
 
+// The session's one printer: what Page Setup sets there, printing uses.
 void PrintSetup(const C& X) {
-  X.RunAction([] {
-    Synchronize([] {
-      QPrinter printer;
-      QPageSetupDialog dialog(&printer);
-      dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
-      ExecModal(dialog);
-    });
+  X.RunAction([&X] {
+    if (const auto printer = X.Service<IDocumentPrinter>()) printer->ExecutePrintSetupDialog();
   });
 }
 
 void Print(const C& X) {
   X.RunAction([&X] {
-    bool accepted = false;
-    Synchronize([&accepted] {
-      QPrinter printer;
-      QPrintDialog dialog(&printer);
-      dialog.setObjectName(QStringLiteral("PrintDialog"));
-      accepted = ExecModal(dialog) == QDialog::Accepted;
-    });
-    if (accepted) X.Run(N::PrintDocument, nullptr, TCommandOptions{Ignore});
+    const auto printer = X.Service<IDocumentPrinter>();
+    if (printer && printer->ExecutePrintDialog()) X.Run(N::PrintDocument, nullptr, TCommandOptions{Ignore});
   });
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Container.h"
 #include "platform/ui/QtApplication.h"
 #include "services/Messenger.h"
+#include "testing/OneTool.h"
 #include "testing/SilentDialogs.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/base/Styles.h"
@@ -46,39 +47,6 @@ class TAnsweringDialogs : public TSilentDialogs {
   }
   std::deque<TModalResult> Answers;
   std::vector<std::string> Questions;
-};
-
-class TNamedTool : public ITool {
- public:
-  explicit TNamedTool(TToolName Name) : FName(Name) {}
-  TToolName Name() override { return FName; }
-  bool GetInUse() override { return false; }
-
- private:
-  TToolName FName;
-};
-
-// One active tool, and others that are never active.
-class TOneTool : public ITools {
- public:
-  void Initialize() override {}
-  bool LoadFrom(const TSessionValues*) override { return true; }
-  bool SaveTo(TSessionValues*) override { return true; }
-  std::vector<std::shared_ptr<ITool>> GetTools() override {
-    std::vector<std::shared_ptr<ITool>> tools{Active};
-    tools.insert(tools.end(), Others.begin(), Others.end());
-    return tools;
-  }
-  std::shared_ptr<ITool> GetActive() override { return Active; }
-  std::shared_ptr<ITool> GetTool(TToolName Name) override {
-    for (const auto& tool : GetTools())
-      if (tool->Name() == Name) return tool;
-    return nullptr;
-  }
-  void SetActive(TToolName) override {}
-  std::shared_ptr<ITool> Active = std::make_shared<TNamedTool>(TToolName::Brush);
-  // Tools besides the active one, reached by name only.
-  std::vector<std::shared_ptr<ITool>> Others;
 };
 
 class MainWindowTest : public DocumentTest {

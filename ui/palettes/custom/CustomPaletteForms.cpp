@@ -2,32 +2,25 @@
 
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "input/GUIDText.h"
-#include "presets/interfaces/Presets.h"
 
 #include "platform/Format.h"
 #include "platform/ui/ModalPolicy.h"
-#include "platform/ui/SvgImageList.h"
 #include "services/Log.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
-#include "ui/controls/MenuItem.h"
-#include "ui/controls/SharedResources.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/FormHelper.h"
+#include "ui/dialogs/interfaces/PresetSelector.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
-#include "ui/mainwindow/shortcuts/IdHelper.h"
-#include "ui/palettes/ToolsPalette.h"
 
 namespace velvorin {
 
@@ -63,32 +56,6 @@ void TCustomFrameOptionsForm::SetControlSize(TCommandControlSize Size) {
 
 // --- the button window ---
 
-namespace {
-
-void CollectMenu(QMenu* Menu, const QString& Path, std::vector<TMenuChoice>& Choices) {
-  for (QAction* action : Menu->actions()) {
-    const QString text = action->text().remove(QLatin1Char('&'));
-    if (QMenu* sub = action->menu()) {
-      CollectMenu(sub, Path + text + QStringLiteral(" > "), Choices);
-      continue;
-    }
-    auto* item = dynamic_cast<TQDLMenuItem*>(action);
-    if (item && item->ShortCutMode() == TShortCutMode::Dynamic)
-      Choices.push_back({(Path + text).toStdString(), GetMenuShortcutId(item)});
-  }
-}
-
-}  // namespace
-
-std::vector<TMenuChoice> CustomPaletteMenuChoices() {
-  std::vector<TMenuChoice> choices;
-  auto* window = qobject_cast<QMainWindow*>(MainFormWidget());
-  if (!window || !window->menuBar()) return choices;
-  for (QAction* top : window->menuBar()->actions())
-    if (QMenu* menu = top->menu()) CollectMenu(menu, top->text().remove(QLatin1Char('&')) + QStringLiteral(" > "), choices);
-  return choices;
-}
-
 const std::vector<TCustomPaletteAction>& TAddCustomPaletteForm::Actions() {
   using A = TCustomPaletteAction;
   static const std::vector<A> actions{A::SelectBrush,      A::ClickMenu,      A::SelectTool,    A::SelectPaper,
@@ -100,88 +67,85 @@ namespace {
 
 const char* const ActionCaptions[] = {"Brush variant", "Shortcut", "Tool", "Paper", "Imagestamp", "Captured", "Gradient"};
 
-QIcon PresetIcon(TPresetKind& Kind, const TGUID& Id) {
-  const auto surface = Kind.Preview(Id, TPreviewSettings::CreateSized({24, 24}, {TPreviewFlag::Icon, TPreviewFlag::Defaults}));
-  if (!surface || surface->Empty()) return {};
-  return QIcon(QPixmap::fromImage(SurfaceImage(*surface)));
+// The selector frame of each action, in the order of Actions().
+QWidget* CreateSelectorFrame(IPresetSelectorFrameFactory& Frames, TCustomPaletteAction Action, QWidget* Parent) {
+  using A = TCustomPaletteAction;
+  using P = TPresetSelectorPreset;
+  switch (Action) {
+    case A::SelectBrush: return Frames.CreatePresetSelector(Parent, P::Brushes, false);
+    case A::ClickMenu: return Frames.CreateMenuSelector(Parent);
+    case A::SelectTool: return Frames.CreateToolSelector(Parent);
+    case A::SelectPaper: return Frames.CreatePresetSelector(Parent, P::Paper, false);
+    case A::SelectImagestamp: return Frames.CreatePresetSelector(Parent, P::Imagestamp, false);
+    case A::SelectCaptured: return Frames.CreatePresetSelector(Parent, P::Captured, false);
+    case A::SelectGradient: return Frames.CreatePresetSelector(Parent, P::Gradient, false);
+    case A::None: break;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-TAddCustomPaletteForm::TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes, const TCustomFrameServices& Services,
-                                             QWidget* Parent)
+TAddCustomPaletteForm::TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes,
+                                             std::shared_ptr<IPresetSelectorFrameFactory> Frames,
+                                             std::shared_ptr<ILocalization> Localization, QWidget* Parent)
     : QDialog(Parent) {
   setObjectName(QStringLiteral("AddCustomPaletteForm"));
-  setWindowTitle(tr("Custom Palette"));
-  resize(460, 440);
+  setWindowTitle(QStringLiteral("Custom Palette"));
+  resize(ClientWidth, ClientHeight);
   auto* column = new QVBoxLayout(this);
-  auto* form = new QFormLayout();
-  FCommandBox = new QComboBox(this);
+  auto* rows = new QGridLayout();
+  auto* commandLabel = new QLabel(QStringLiteral("Command:"), this);
+  commandLabel->setObjectName(QStringLiteral("Label1"));
+  FCommandBox = new TQDLComboBox(this);
   FCommandBox->setObjectName(QStringLiteral("CommandBox"));
-  for (const char* caption : ActionCaptions) FCommandBox->addItem(tr(caption));
-  form->addRow(tr("Command:"), FCommandBox);
-  FTargetBox = new QComboBox(this);
+  for (const char* caption : ActionCaptions) FCommandBox->addItem(QString::fromUtf8(caption));
+  FTargetLabel = new QLabel(QStringLiteral("Target:"), this);
+  FTargetLabel->setObjectName(QStringLiteral("Label2"));
+  FTargetBox = new TQDLComboBox(this);
   FTargetBox->setObjectName(QStringLiteral("TargetBox"));
-  FTargetBox->addItem(tr("New custom palette"));
+  FTargetBox->addItem(QStringLiteral("New custom palette"));
   FTargetIds.emplace_back();
   if (Palettes)
     for (ICustomPalette* palette : RegisteredCustomPalettes(*Palettes)) {
       FTargetBox->addItem(QString::fromStdString(palette->GetTitle()));
       FTargetIds.push_back(palette->ID());
     }
-  form->addRow(tr("Target:"), FTargetBox);
-  column->addLayout(form);
+  rows->addWidget(commandLabel, 0, 0);
+  rows->addWidget(FCommandBox, 0, 1);
+  rows->addWidget(FTargetLabel, 1, 0);
+  rows->addWidget(FTargetBox, 1, 1);
+  rows->setColumnStretch(1, 1);
+  column->addLayout(rows);
 
-  auto* group = new QGroupBox(tr("Options"), this);
-  auto* groupColumn = new QVBoxLayout(group);
-  auto* pages = new QStackedWidget(group);
-  groupColumn->addWidget(pages);
+  auto* group = new QGroupBox(QStringLiteral("Options"), this);
+  group->setObjectName(QStringLiteral("GroupBox"));
+  auto* commandLayout = new QVBoxLayout(group);
+  commandLayout->setContentsMargins(10, 10, 10, 10);
   column->addWidget(group, 1);
-
-  TSharedResources* shared = TSharedResources::Instance();
   for (TCustomPaletteAction action : Actions()) {
-    auto* view = new QListWidget(pages);
-    view->setObjectName(QString::fromStdString(EnumName(action) + "View"));
-    view->setIconSize(QSize(24, 24));
-    if (action == TCustomPaletteAction::SelectTool) {
-      const std::shared_ptr<ITool> active = Services.Tools ? Services.Tools->GetActive() : nullptr;
-      for (const TToolButtonInfo& info : ToolButtons()) {
-        auto* item = new QListWidgetItem(tr(info.Hint), view);
-        item->setData(Qt::UserRole, QString::fromStdString(EnumName(info.Tool)));
-        if (shared) item->setIcon(shared->ToolImages->Icon(info.Image));
-        item->setSizeHint(QSize(0, 30));
-        if (active && active->Name() == info.Tool) view->setCurrentItem(item);
-      }
-    } else if (action == TCustomPaletteAction::ClickMenu) {
-      for (const TMenuChoice& choice : CustomPaletteMenuChoices()) {
-        auto* item = new QListWidgetItem(QString::fromStdString(choice.Path), view);
-        item->setData(Qt::UserRole, QString::number(choice.Id));
-      }
-    } else if (auto kind = TPresetKind::Create(action, Services.Presets, Services.Preview, Services.Localization)) {
-      const TGUID activeId = kind->GetActive();
-      for (const TPresetEntry& entry : kind->Entries()) {
-        auto* item = new QListWidgetItem(PresetIcon(*kind, entry.Id), QString::fromStdString(entry.Name), view);
-        item->setData(Qt::UserRole, QString::fromStdString(GUIDToString(entry.Id)));
-        item->setSizeHint(QSize(0, 30));
-        if (entry.Id == activeId) view->setCurrentItem(item);
-      }
+    QWidget* frame = Frames ? CreateSelectorFrame(*Frames, action, group) : nullptr;
+    if (frame) {
+      frame->setVisible(false);
+      commandLayout->addWidget(frame);
     }
-    if (!view->currentItem() && view->count() > 0) view->setCurrentRow(0);
-    if (view->currentItem()) view->scrollToItem(view->currentItem(), QAbstractItemView::PositionAtCenter);
-    pages->addWidget(view);
-    FViews.push_back(view);
+    FSelectorFrames.push_back(frame);
   }
-  connect(FCommandBox, &QComboBox::currentIndexChanged, pages, &QStackedWidget::setCurrentIndex);
+  connect(FCommandBox, &QComboBox::currentIndexChanged, this, [this](int Index) {
+    if (Index >= 0 && Index < int(Actions().size())) SetAction(Actions()[size_t(Index)]);
+  });
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   column->addWidget(buttons);
+  TFormHelper::SetupForm(this, Localization);
+  SetAction(TCustomPaletteAction::SelectBrush);
 }
 
-QListWidget* TAddCustomPaletteForm::View(TCustomPaletteAction Action) const {
+QWidget* TAddCustomPaletteForm::Frame(TCustomPaletteAction Action) const {
   const auto it = std::find(Actions().begin(), Actions().end(), Action);
-  return it == Actions().end() ? nullptr : FViews[size_t(it - Actions().begin())];
+  return it == Actions().end() ? nullptr : FSelectorFrames[size_t(it - Actions().begin())];
 }
 
 TCustomPaletteAction TAddCustomPaletteForm::Action() const {
@@ -191,10 +155,19 @@ TCustomPaletteAction TAddCustomPaletteForm::Action() const {
 
 void TAddCustomPaletteForm::SetAction(TCustomPaletteAction Action) {
   const auto it = std::find(Actions().begin(), Actions().end(), Action);
-  FCommandBox->setCurrentIndex(it == Actions().end() ? 0 : int(it - Actions().begin()));
+  const int index = it == Actions().end() ? 0 : int(it - Actions().begin());
+  {
+    const QSignalBlocker quiet(FCommandBox);
+    FCommandBox->setCurrentIndex(index);
+  }
+  for (size_t i = 0; i < FSelectorFrames.size(); ++i)
+    if (FSelectorFrames[i]) FSelectorFrames[i]->setVisible(int(i) == index);
 }
 
-void TAddCustomPaletteForm::SetTargetEnabled(bool Value) { FTargetBox->setEnabled(Value); }
+void TAddCustomPaletteForm::SetTargetEnabled(bool Value) {
+  FTargetLabel->setEnabled(Value);
+  FTargetBox->setEnabled(Value);
+}
 
 std::string TAddCustomPaletteForm::Target() const {
   const int index = FTargetBox->currentIndex();
@@ -202,10 +175,32 @@ std::string TAddCustomPaletteForm::Target() const {
 }
 
 TCustomPaletteCommand TAddCustomPaletteForm::Command() const {
-  const QListWidget* view = View(Action());
-  const QListWidgetItem* item = view ? view->currentItem() : nullptr;
-  if (!item) return {};
-  return {Action(), item->data(Qt::UserRole).toString().toStdString()};
+  using A = TCustomPaletteAction;
+  const A action = Action();
+  QWidget* frame = Frame(action);
+  switch (action) {
+    case A::SelectBrush:
+    case A::SelectCaptured:
+    case A::SelectPaper:
+    case A::SelectImagestamp:
+    case A::SelectGradient: {
+      auto* selector = dynamic_cast<IPresetSelector*>(frame);
+      const TGUID id = selector ? selector->GetValue() : TGUID{};
+      return {action, id == TGUID{} ? std::string() : GUIDToString(id)};
+    }
+    case A::SelectTool: {
+      auto* selector = dynamic_cast<IToolSelector*>(frame);
+      const TToolName tool = selector ? selector->GetValue() : TToolName::Unknown;
+      return {action, tool == TToolName::Unknown ? std::string() : EnumName(tool)};
+    }
+    case A::ClickMenu: {
+      auto* selector = dynamic_cast<IMenuSelector*>(frame);
+      const uint32_t id = selector ? selector->GetValue() : 0;
+      return {action, id == 0 ? std::string() : std::to_string(id)};
+    }
+    case A::None: break;
+  }
+  return {};
 }
 
 bool TAddCustomPaletteFormAccess::ShowForm(TCustomPaletteAction Action, bool TargetEnabled, std::string& Target,
@@ -221,9 +216,8 @@ bool TAddCustomPaletteFormAccess::ShowForm(TCustomPaletteAction Action, bool Tar
       using T = std::remove_pointer_t<decltype(Tag)>;
       return container->IsRegistered<T>() ? container->Resolve<T>() : nullptr;
     };
-    const TCustomFrameServices services{optional((ITools*)nullptr), nullptr, optional((IPresets*)nullptr),
-                                       optional((IPresetPreview*)nullptr), optional((ILocalization*)nullptr)};
-    TAddCustomPaletteForm form(optional((IPalettes*)nullptr), services, MainFormWidget());
+    TAddCustomPaletteForm form(optional((IPalettes*)nullptr), optional((IPresetSelectorFrameFactory*)nullptr),
+                               optional((ILocalization*)nullptr), MainFormWidget());
     form.SetAction(Action);
     form.SetTargetEnabled(TargetEnabled);
     CenterOnMainForm(&form);
@@ -284,7 +278,8 @@ bool TManageCustomPalettesHelper::IsPaletteNameFree(const std::string& Name) {
 std::string TManageCustomPalettesHelper::NextCustomPaletteName() {
   std::string name;
   for (int i = 1; i <= 999; ++i) {
-    name = Format(Translate("Custom palette %d").c_str(), i);
+    const char* source = "Custom palette %d";
+    name = FormatTranslated(Translate(source), source, i);
     if (IsPaletteNameFree(name)) break;
   }
   return name;
@@ -317,7 +312,8 @@ bool TManageCustomPalettesHelper::RenamePalette(ICustomPalette& Palette) {
 }
 
 bool TManageCustomPalettesHelper::DeletePalette(ICustomPalette& Palette) {
-  const std::string question = Format(Translate("Delete the custom palette \"%s\"?").c_str(), Palette.GetTitle().c_str());
+  const char* source = "Delete the custom palette \"%s\"?";
+  const std::string question = FormatTranslated(Translate(source), source, Palette.GetTitle());
   if (FDialogs->MessageBox(question, TQDLMsgDlgType::Confirmation, TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) !=
       mrYes)
     return false;
@@ -344,8 +340,8 @@ bool TManageCustomPalettesHelper::AddCommand(TCustomPaletteAction Action) {
 bool TManageCustomPalettesHelper::RemoveCommand(ICustomPalette& Palette) {
   const int32_t count = Palette.GetCommandCount();
   if (count <= 0) return false;
-  const std::string question =
-      Format(Translate("Delete the command \"%s\"?").c_str(), Palette.GetCommandCaption(count - 1).c_str());
+  const char* source = "Delete the command \"%s\"?";
+  const std::string question = FormatTranslated(Translate(source), source, Palette.GetCommandCaption(count - 1));
   if (FDialogs->MessageBox(question, TQDLMsgDlgType::Confirmation, TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::No}) !=
       mrYes)
     return false;

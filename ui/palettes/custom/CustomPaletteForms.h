@@ -42,20 +42,18 @@ class TCustomFrameOptionsForm : public QDialog {
   QRadioButton* FBigBtn;
 };
 
-// A dynamic item of the main menu a button may run: its path ("File > New...") and id.
-struct TMenuChoice {
-  std::string Path;
-  uint32_t Id = 0;
-};
-// Every dynamic item of the main window's menu bar, in menu order; none without a
-// main window.
-std::vector<TMenuChoice> CustomPaletteMenuChoices();
+class IPresetSelectorFrameFactory;
 
+// What one button does, chosen in the selector frame of its action: brushes by
+// category and variant, presets of a kind, tools, or commands of the main menu.
 class TAddCustomPaletteForm : public QDialog {
   Q_OBJECT
  public:
-  TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes, const TCustomFrameServices& Services,
-                        QWidget* Parent = nullptr);
+  static constexpr int ClientWidth = 586, ClientHeight = 477;
+  // Frames is the maker of the selector frames; without it no frame is shown and the
+  // command stays empty.
+  TAddCustomPaletteForm(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IPresetSelectorFrameFactory> Frames,
+                        std::shared_ptr<ILocalization> Localization, QWidget* Parent = nullptr);
 
   // The actions the window offers, in the command box's order.
   static const std::vector<TCustomPaletteAction>& Actions();
@@ -68,13 +66,14 @@ class TAddCustomPaletteForm : public QDialog {
 
   QComboBox* CommandBox() const { return FCommandBox; }
   QComboBox* TargetBox() const { return FTargetBox; }
-  // The list the action chooses from.
-  QListWidget* View(TCustomPaletteAction Action) const;
+  // The selector frame of an action (null without one).
+  QWidget* Frame(TCustomPaletteAction Action) const;
 
  private:
   QComboBox* FCommandBox;
   QComboBox* FTargetBox;
-  std::vector<QListWidget*> FViews;  // in the order of Actions()
+  QLabel* FTargetLabel;
+  std::vector<QWidget*> FSelectorFrames;  // in the order of Actions()
   std::vector<std::string> FTargetIds;
 };
 

@@ -22,26 +22,18 @@
 #include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ToolsPalette.h"
+#include "testing/OneTool.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {
 namespace {
 
-class TNamedTool : public ITool {
- public:
-  explicit TNamedTool(TToolName Name) : FName(Name) {}
-  TToolName Name() override { return FName; }
-  bool GetInUse() override { return false; }
-
- private:
-  TToolName FName;
-};
-
 // A registry that announces every change, as the program's does.
 class TAnnouncingTools : public ITools {
  public:
   explicit TAnnouncingTools(std::shared_ptr<IMessenger> Messenger) : FMessenger(std::move(Messenger)) {
-    for (int t = 1; t <= int(TToolName::Stamp); ++t) FTools.push_back(std::make_shared<TNamedTool>(TToolName(t)));
+    for (int t = 1; t <= int(TToolName::Stamp); ++t)
+      FTools.push_back(std::make_shared<testing::TNamedTool>(TToolName(t)));
   }
   void Initialize() override {}
   bool LoadFrom(const TSessionValues*) override { return true; }

@@ -14,6 +14,8 @@
 #include "testing/SilentDialogs.h"
 #include "ui/dialogs/interfaces/PresetDialogs.h"
 #include "ui/dialogs/interfaces/PresetManagerHelpers.h"
+#include "ui/dialogs/interfaces/Progress.h"
+#include "ui/mainwindow/interfaces/FileDialogs.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin::transfer_testing {
@@ -22,12 +24,26 @@ namespace velvorin::transfer_testing {
 // every box's text is kept.
 class TScriptedDialogs : public velvorin::testing::TSilentDialogs {
  public:
+  // A box as shown: its message, the details under it (empty for a message box) and
+  // its icon.
+  struct TBox {
+    std::string Message, Details;
+    TQDLMsgDlgType Type;
+  };
   using TSilentDialogs::MessageBox;
+  using TSilentDialogs::NotificationBox;
   TModalResult MessageBox(const std::string& Message, TQDLMsgDlgType Type, TQDLMsgDlgButtons) override {
     (Type == TQDLMsgDlgType::Confirmation ? Questions : Type == TQDLMsgDlgType::Warning ? Warnings : Notes)
         .push_back(Message);
+    Boxes.push_back({Message, {}, Type});
     return Type == TQDLMsgDlgType::Confirmation ? Answer : mrOk;
   }
+  TModalResult NotificationBox(const std::string& Message, const std::string& Details, TQDLMsgDlgType Type,
+                               TQDLMsgDlgButtons) override {
+    Boxes.push_back({Message, Details, Type});
+    return mrOk;
+  }
+  std::vector<TBox> Boxes;
   bool InputQuery(const std::string& Caption, const std::string&, std::string& Value) override {
     Captions.push_back(Caption);
     Shown.push_back(Value);
@@ -41,6 +57,34 @@ class TScriptedDialogs : public velvorin::testing::TSilentDialogs {
   std::deque<std::optional<std::string>> Names;
   TModalResult Answer = mrYes;
   std::vector<std::string> Captions, Shown, Questions, Warnings, Notes;
+};
+
+// Answers the next file dialog with the file given (empty: cancelled) and keeps the
+// requests.
+class TScriptedFileDialogs : public IFileDialogs {
+ public:
+  bool Execute(TFileDialogRequest& Request, std::vector<std::string>& Files) override {
+    Requests.push_back(Request);
+    if (Answer.empty()) return false;
+    Files = {Answer};
+    return true;
+  }
+  std::string Answer;
+  std::vector<TFileDialogRequest> Requests;
+};
+
+// Keeps what the progress window was asked to do: "show:<text>" and "hide".
+class TRecordingProgress : public IProgress {
+ public:
+  bool Show(const std::string& Text, int32_t Steps) override {
+    Calls.push_back("show:" + Text + (Steps == 0 ? "" : "+steps"));
+    return true;
+  }
+  bool Hide() override {
+    Calls.push_back("hide");
+    return true;
+  }
+  std::vector<std::string> Calls;
 };
 
 class TScriptedPresetDialogs : public IPresetDialogs {

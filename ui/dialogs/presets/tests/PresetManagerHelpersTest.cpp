@@ -222,13 +222,17 @@ TEST_F(PresetManagerHelpersTest, EditingAGradientReplacesItsStopsInTheLibraryFil
   Editor->Accept = true;
   GradientHelper->Edit(sea);
   EXPECT_EQ(Editor->Shown, 2);
-  // The edit keeps the gradient's name, place and active state.
+  // The edit keeps the gradient's identifier, name, place and active state, and what
+  // painting reads is the edited gradient.
   EXPECT_EQ(NamesOf(*Gradient), (std::vector<std::string>{"Sunset", "Sea"}));
-  EXPECT_EQ(Gradient->GetActiveItem(), Gradient->Items()[1]->Id());
+  EXPECT_EQ(Gradient->Items()[1]->Id(), sea);
+  EXPECT_EQ(Gradient->GetActiveItem(), sea);
+  EXPECT_FLOAT_EQ((*Gradient->GetActiveItemData(false)->Segments)[0].Middle, 0.25f);
   auto fresh = std::make_shared<TGradientLibrary>(Resources, Messenger, Preferences, Localization);
   fresh->LoadPresets(GetUserGradientsFolder());
   ASSERT_EQ(NamesOf(*fresh), (std::vector<std::string>{"Sunset", "Sea"}));
-  const TGradientDataSegment segment = (*fresh->Items()[1]->GetData()->Segments)[0];
+  ASSERT_NE(fresh->GetItem(sea), nullptr) << "buttons and recordings that name it still find it";
+  const TGradientDataSegment segment = (*fresh->GetItem(sea)->GetData()->Segments)[0];
   EXPECT_FLOAT_EQ(segment.Middle, 0.25f);
   EXPECT_EQ(segment.RightColor.G, 1.0f);
   EXPECT_EQ((*fresh->Items()[0]->GetData()->Segments)[0].Middle, 0.5f);

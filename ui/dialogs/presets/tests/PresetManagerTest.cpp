@@ -28,8 +28,15 @@
 #include "ui/controls/PresetView.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/dialogs/presets/BrushesHelper.h"
+#include "presets/libraries/PAPUpdater.h"
 #include "ui/dialogs/presets/GradientEditorForm.h"
 #include "ui/dialogs/presets/ItemHelpers.h"
+#include "ui/controls/ColorPanel.h"
+#include "ui/controls/ComboTrackBar.h"
+#include "ui/controls/Dialogs.h"
+#include "ui/dialogs/presets/ImportExportHelper.h"
+#include "ui/dialogs/presets/tests/Grabs.h"
+#include "ui/dialogs/presets/tests/PresetScene.h"
 #include "ui/dialogs/presets/PresetManagerForm.h"
 #include "ui/dialogs/presets/PresetSelectorFrame.h"
 #include "ui/dialogs/presets/tests/PresetHelperFakes.h"
@@ -40,23 +47,26 @@ namespace {
 using TPage = TPresetSelectorPreset;
 using V = TQDLPresetViewStyle;
 
-// Edits through the real editor window without showing it: splits the first segment,
-// makes the new right end green and moves the split to a quarter.
+// Edits through the real editor window without showing it: adds a stop under the bar
+// (at the segment's midpoint), moves it to a quarter and makes the last stop green.
 class TDrivenGradientEditor : public IGradientEditorForm {
  public:
   explicit TDrivenGradientEditor(std::shared_ptr<ILocalization> Localization) : FLocalization(std::move(Localization)) {}
   bool Show(TGradientData& Data) override {
-    TGradientEditorForm editor(Data, FLocalization);
-    editor.Segments()->selectRow(0);
-    editor.SplitSelected();
-    editor.SetColor(1, true, TGradientColor::Create(0, 1, 0, 1));
-    editor.SetPosition(0, 2, 0.25f);  // the first segment's right end, and so the second's left
-    Bar = editor.Bar(64, 20);
-    Data.Release();
-    Data = editor.Result();
+    TGradientEditorServices services;
+    services.Localization = FLocalization;
+    TGradientEditorForm editor(services);
+    editor.SetGradient(Data);
+    const TRect area = TGradientEditorPreview::GradientArea;
+    editor.PreviewImgMouseDown(Qt::LeftButton, QPointF(TGradientEditorPreview::MarkerX(0.75f), area.Bottom + 20));
+    editor.PositionEdit()->SetValue(25);
+    editor.PreviewImgMouseDown(Qt::LeftButton, QPointF(TGradientEditorPreview::MarkerX(1), area.Bottom + 15));
+    editor.ColorPanel()->SetValue(0xFF00FF00u);
+    editor.OpacityEdit()->SetValue(99);
+    editor.OpacityEdit()->SetValue(100);
+    Data.Assign(editor.Gradient());
     return true;
   }
-  QImage Bar;
 
  private:
   std::shared_ptr<ILocalization> FLocalization;
@@ -77,22 +87,17 @@ class TFailingPapers : public TPresetManagerPaperHelper {
   void Rename(const TGUID&) override { throw std::runtime_error("disk full"); }
 };
 
-class PresetManagerTest : public TransferTest {
+class PresetManagerTest : public PresetSceneTest {
  protected:
   void SetUp() override {
-    testing::TestApplication();
-    TransferTest::SetUp();
+    PresetSceneTest::SetUp();
     // Forms translate through the localization the first form set up was given, as
     // the program's main window does at start; a case run alone has had no form yet.
     QWidget first;
     TFormHelper::SetupForm(&first, Localization);
     TPresetManagerViewStyles::Current() = {};
-    Facade = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, Imagestamp, Gradient, nullptr, nullptr,
-                                        CustomShape);
-    Cache = std::make_shared<TBitmapCache>();
-    Cache->Initialize((Root / "Preview Cache").string());
-    Preview = std::make_shared<TPresetPreview>(Cache, Facade, Resources, Preferences);
-    ImportExport = std::make_shared<TPresetManagerImportExportHelper>(Facade, Importer, Exporter, Localization, Dialogs);
+    ImportExport = std::make_shared<TPresetManagerImportExportHelper>(Importer, Exporter, Localization, Dialogs,
+                                                                      Progress, Errors, FileDialogs);
     BrushesHelper = std::make_shared<TPresetManagerBrushesHelper>(Brushes, Dialogs, PresetDialogs, Localization);
     Services.Messenger = Messenger;
     Services.Presets = Facade;
@@ -186,13 +191,12 @@ class PresetManagerTest : public TransferTest {
     item->trigger();
   }
 
-  std::shared_ptr<IPresets> Facade;
-  std::shared_ptr<TBitmapCache> Cache;
-  std::shared_ptr<TPresetPreview> Preview;
   std::shared_ptr<TScriptedDialogs> Dialogs = std::make_shared<TScriptedDialogs>();
   std::shared_ptr<TScriptedPresetDialogs> PresetDialogs = std::make_shared<TScriptedPresetDialogs>();
   std::shared_ptr<TDrivenGradientEditor> Editor = std::make_shared<TDrivenGradientEditor>(Localization);
   std::shared_ptr<TRecordingErrors> Errors = std::make_shared<TRecordingErrors>();
+  std::shared_ptr<TScriptedFileDialogs> FileDialogs = std::make_shared<TScriptedFileDialogs>();
+  std::shared_ptr<TRecordingProgress> Progress = std::make_shared<TRecordingProgress>();
   std::shared_ptr<TPresetManagerImportExportHelper> ImportExport;
   std::shared_ptr<TPresetManagerBrushesHelper> BrushesHelper;
   TPresetManagerFormServices Services;
@@ -357,14 +361,15 @@ TEST_F(PresetManagerTest, BrushesAreRenamedMovedSavedAndDeletedInTheirFolders) {
   EXPECT_EQ(BrushNames(), (std::vector<std::string>{"Other/Wash", "Other/Smudge", "Mine 2/Indian Ink", "Inks/Ink copy"}));
 }
 
-TEST_F(PresetManagerTest, EditedGradientStopsAreSavedAndRenderLikeTheLibraryPreview) {
+TEST_F(PresetManagerTest, EditedGradientStopsAreSavedUnderTheGradientsOwnIdentifier) {
   Populate();
   TPresetManagerForm form(Services);
   form.ShowPreset(TPage::Gradient);
-  View(form, TPage::Gradient)->SelectItem(Gradient->Items()[1]->Id());
+  const TGUID saved = Gradient->Items()[1]->Id();
+  View(form, TPage::Gradient)->SelectItem(saved);
   Choose(form, "MenuGradientEdit");
   ASSERT_EQ(Gradient->Items().size(), 2u);
-  const TGUID saved = Gradient->Items()[1]->Id();
+  EXPECT_EQ(Gradient->Items()[1]->Id(), saved);
   EXPECT_EQ(Gradient->Items()[1]->GetName(), "Sea");
   EXPECT_EQ(View(form, TPage::Gradient)->ItemCount(), 2);
   // The file as a fresh library reads it.
@@ -375,13 +380,8 @@ TEST_F(PresetManagerTest, EditedGradientStopsAreSavedAndRenderLikeTheLibraryPrev
   EXPECT_EQ(back->GetName(), "Sea");
   ASSERT_EQ(back->GetData()->SegmentCount(), 2);
   EXPECT_FLOAT_EQ((*back->GetData()->Segments)[1].Left, 0.25f);
+  EXPECT_EQ((*back->GetData()->Segments)[1].RightColor.G, 1.f);
   EXPECT_EQ(fresh->Items()[0]->GetData()->SegmentCount(), 1);
-  // The editor's bar and the library's preview of the saved gradient are one picture.
-  const auto preview =
-      Preview->GetGradientPreview(saved, TPreviewSettings::CreateSized({64, 20}, {TPreviewFlag::NoCache}));
-  ASSERT_EQ(Editor->Bar.width(), preview->Width);
-  for (int x = 0; x < 64; x += 7)
-    EXPECT_EQ(Editor->Bar.pixel(x, 10), *reinterpret_cast<const QRgb*>(preview->Scanline(10) + x * 4)) << x;
 
   // A copy under a new name becomes the page's newest gradient.
   Dialogs->Names = {"Sea copy"};
@@ -390,22 +390,99 @@ TEST_F(PresetManagerTest, EditedGradientStopsAreSavedAndRenderLikeTheLibraryPrev
   EXPECT_EQ(Gradient->Items()[2]->GetName(), "Sea copy");
 }
 
-TEST_F(PresetManagerTest, ImportAndExportThroughTheButtons) {
+TEST_F(PresetManagerTest, ImportOffersEveryFormatAndNamesTheImportedBrushes) {
   Populate();
-  ImportExport->SetAskExportFile([&](const std::string& Extension) { return File("export" + Extension); });
-  ImportExport->SetAskImportFile([&] { return File("export.pbv"); });
   TPresetManagerForm form(Services);
-  BrushFrame(form)->CategoryView()->SelectItem(Brushes->Categories()[0]->Id());
-  Click(form, "ExportBtn");
-  ASSERT_TRUE(fs::exists(File("export.pbv")));
+  // The brush category "Mine" with its three variants as a package.
+  FileDialogs->Answer = File("mine.pbv");
+  ImportExport->ExportPreset(TPresetsExporterPreset::Brush, Brushes->Categories()[0]->Id());
+  ASSERT_EQ(FileDialogs->Requests.size(), 1u);
+  EXPECT_EQ(FileDialogs->Requests[0].Filter, "Brushes (*.Pbv)|*.pbv");
+  EXPECT_EQ(FileDialogs->Requests[0].DefaultExt, "pbv");
+  EXPECT_TRUE(FileDialogs->Requests[0].Save);
+  ASSERT_TRUE(fs::exists(File("mine.pbv")));
+
+  Progress->Calls.clear();
   Click(form, "ImportBtn");
-  EXPECT_EQ(Dialogs->Notes, std::vector<std::string>{"1 brushes imported\n"});
-  EXPECT_EQ(Brushes->Categories()[0]->Variants().size(), 4u);
-  testing::WriteBytes(File("export.pbv"), {'x'});
-  const size_t variants = BrushNames().size();
+  EXPECT_EQ(FileDialogs->Requests.back().Filter,
+            "All Formats|*.pbv;*.abr;*.pap;*.ims;*.cbr;*.grd;*.vsh|Brushes (*.Pbv)|*.pbv|ABR Brushes (*.Abr)|*.abr|"
+            "Papers (*.Pap)|*.pap|Imagestamps (*.Ims)|*.ims|Captured (*.Cbr)|*.cbr|Gradients (*.Grd)|*.grd|"
+            "Custom Shapes (*.Vsh)|*.vsh");
+  EXPECT_EQ(Progress->Calls, (std::vector<std::string>{"show:Processing command", "hide"}));
+  ASSERT_FALSE(Dialogs->Boxes.empty());
+  const TScriptedDialogs::TBox& box = Dialogs->Boxes.back();
+  EXPECT_EQ(box.Message, "New brushes were imported:");
+  EXPECT_EQ(box.Type, TQDLMsgDlgType::Information);
+  // One line per brush: a bullet, a blank and the name.
+  std::vector<std::string> lines;
+  for (size_t from = 0;;) {
+    const size_t end = box.Details.find("\r\n", from);
+    lines.push_back(box.Details.substr(from, end - from));
+    if (end == std::string::npos) break;
+    from = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 3u) << box.Details;
+  for (const std::string& line : lines) EXPECT_EQ(line.substr(0, 4), "\u2022 ") << line;
+  EXPECT_NE(box.Details.find("Pencil"), std::string::npos) << box.Details;
+  // The window the user reads, as the program's message box draws it.
+  const TScriptedDialogs::TBox shown = box;
+  testing::KeepStyledGrabs("importresult", [shown]() -> std::unique_ptr<QWidget> {
+    return std::unique_ptr<QWidget>(CreateMessageDialog(shown.Message, shown.Details, shown.Type,
+                                                        TQDLMsgDlgButtons{TQDLMsgDlgBtn::OK}, std::nullopt,
+                                                        [](const std::string& Text) { return Text; }, false));
+  });
+
+  // Cancelling the file dialog shows no progress window and no box.
+  FileDialogs->Answer.clear();
+  Progress->Calls.clear();
+  const size_t boxes = Dialogs->Boxes.size();
   Click(form, "ImportBtn");
-  EXPECT_EQ(BrushNames().size(), variants);
-  EXPECT_EQ(Dialogs->Notes.back(), "The file is not supported or holds no presets.\n");
+  EXPECT_TRUE(Progress->Calls.empty());
+  EXPECT_EQ(Dialogs->Boxes.size(), boxes);
+}
+
+TEST_F(PresetManagerTest, ImportCountsTheFirstKindAndRefusesAnUnsupportedFileWithTheErrorIcon) {
+  Populate();
+  // Three papers in a file of their own.
+  fs::create_directories(File("papers"));
+  {
+    TPaintCoreBuffer grain = testing::GrayImage(16, 16, 3);
+    TPaintCoreBufferHolder holder(grain);
+    TPaperPAPUpdater updater(File("papers/three.pap"));
+    for (const char* name : {"A", "B", "C"}) updater.Insert(CreateId(), name, grain, 1, false, 0, 0);
+  }
+  ImportExport->ImportPreset(File("papers/three.pap"));
+  ASSERT_FALSE(Dialogs->Boxes.empty());
+  EXPECT_EQ(Dialogs->Boxes.back().Message, "3 new paper items were successfully imported.");
+  EXPECT_EQ(Dialogs->Boxes.back().Type, TQDLMsgDlgType::Information);
+
+  testing::WriteBytes(File("broken.pap"), {'x', 'y', 'z'});
+  ImportExport->ImportPreset(File("broken.pap"));
+  EXPECT_EQ(Dialogs->Boxes.back().Message,
+            "Could not complete your request because the preset file is not supported or does not contain any items.");
+  EXPECT_EQ(Dialogs->Boxes.back().Type, TQDLMsgDlgType::Error);
+}
+
+TEST_F(PresetManagerTest, AnExportThatCannotBeWrittenIsTheWritingFileError) {
+  Populate();
+  // A file where the folder should be: nothing can be written there.
+  testing::WriteBytes(File("taken"), {'x'});
+  const std::string target = File("taken/sea.grd");
+  FileDialogs->Answer = target;
+  ImportExport->ExportPreset(TPresetsExporterPreset::Gradient, Gradient->Items()[1]->Id());
+  ASSERT_EQ(FileDialogs->Requests.size(), 1u);
+  EXPECT_EQ(FileDialogs->Requests[0].Filter, "Gradients (*.Grd)|*.grd");
+  EXPECT_EQ(FileDialogs->Requests[0].DefaultExt, "grd");
+  EXPECT_EQ(Errors->Codes, std::vector<TErrorCode>{TErrorCode::WritingFile});
+  EXPECT_EQ(Progress->Calls, (std::vector<std::string>{"show:Processing command", "hide"}));
+  // A preset the exporter does not find writes nothing either.
+  FileDialogs->Answer = File("gone.grd");
+  ImportExport->ExportPreset(TPresetsExporterPreset::Gradient, CreateId());
+  EXPECT_EQ(Errors->Codes, (std::vector<TErrorCode>{TErrorCode::WritingFile, TErrorCode::WritingFile}));
+  EXPECT_FALSE(fs::exists(File("gone.grd")));
+  // A kind outside the exported ones is refused before any dialog.
+  EXPECT_THROW(ImportExport->ExportPreset(TPresetsExporterPreset(9), TGUID{}), std::invalid_argument);
+  EXPECT_EQ(FileDialogs->Requests.size(), 2u);
 }
 
 TEST_F(PresetManagerTest, ViewStylesAreKeptForTheSession) {
@@ -470,7 +547,7 @@ TEST_F(PresetManagerTest, WithoutSelectionNothingIsOffered) {
 class PresetManagerGalleryTest : public PresetManagerTest,
                                  public ::testing::WithParamInterface<TQDLFMXStyleType> {};
 
-TEST_P(PresetManagerGalleryTest, KeepsPicturesOfTheManagerAndTheGradientEditor) {
+TEST_P(PresetManagerGalleryTest, KeepsPicturesOfTheManager) {
   SetStyleType(GetParam());
   // The buttons' pictures, as the running program has them.
   TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
@@ -488,14 +565,6 @@ TEST_P(PresetManagerGalleryTest, KeepsPicturesOfTheManagerAndTheGradientEditor) 
     EXPECT_FALSE(image.isNull());
     image.save(folder + QStringLiteral("/presetmanager-%1-%2.png").arg(QString::fromStdString(EnumName(page)).toLower(), style));
   }
-  TGradientData data = TwoStops();
-  TGradientEditorForm editor(data, Localization);
-  editor.Segments()->selectRow(0);
-  editor.SplitSelected();
-  editor.show();
-  QApplication::processEvents();
-  editor.grab().toImage().save(folder + QStringLiteral("/gradienteditor-%1.png").arg(style));
-  data.Release();
   SetStyleType(TQDLFMXStyleType::Light);
 }
 

@@ -12,6 +12,7 @@
 #include "presets/previews/BitmapCache.h"
 #include "presets/previews/PresetPreview.h"
 #include "presets/transfer/tests/TransferTestSupport.h"
+#include "ui/dialogs/presets/tests/PresetScene.h"
 #include "tessel/MemoryManager.h"
 #include "ui/controls/PresetView.h"
 #include "ui/dialogs/presets/PresetSelectorFrame.h"
@@ -21,16 +22,10 @@ namespace {
 
 using Source = TQDLPresetViewItemPreviewSource;
 
-class PresetSelectorFrameTest : public TransferTest {
+class PresetSelectorFrameTest : public PresetSceneTest {
  protected:
   void SetUp() override {
-    testing::TestApplication();
-    TransferTest::SetUp();
-    Facade = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, Imagestamp, Gradient, nullptr, nullptr,
-                                        CustomShape);
-    Cache = std::make_shared<TBitmapCache>();
-    Cache->Initialize((Root / "Preview Cache").string());
-    Preview = std::make_shared<TPresetPreview>(Cache, Facade, Resources, Preferences);
+    PresetSceneTest::SetUp();
     Services = {Messenger, Facade, Preview};
     Messenger->Subscribe<TPresetSelectorChangedMessage>(
         MakeListener<TPresetSelectorChangedMessage>([this](const void*, const TPresetSelectorChangedMessage& M) {
@@ -67,9 +62,6 @@ class PresetSelectorFrameTest : public TransferTest {
     return texts;
   }
 
-  std::shared_ptr<IPresets> Facade;
-  std::shared_ptr<TBitmapCache> Cache;
-  std::shared_ptr<TPresetPreview> Preview;
   TPresetSelectorServices Services;
   std::vector<TGUID> PresetMessages;
   std::vector<std::pair<TGUID, TGUID>> BrushMessages;

@@ -12,6 +12,7 @@
 #include "presets/previews/BitmapCache.h"
 #include "presets/previews/PresetPreview.h"
 #include "presets/transfer/tests/TransferTestSupport.h"
+#include "ui/dialogs/presets/tests/PresetScene.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/controls/PresetView.h"
 #include "ui/dialogs/presets/PresetSelectorFrame.h"
@@ -28,16 +29,10 @@ TGradientData Stops(float R, float G, float B) {
   return data;
 }
 
-class PresetSelectorGalleryTest : public TransferTest {
+class PresetSelectorGalleryTest : public PresetSceneTest {
  protected:
   void SetUp() override {
-    testing::TestApplication();
-    TransferTest::SetUp();
-    Facade = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, Imagestamp, Gradient, nullptr, nullptr,
-                                        CustomShape);
-    Cache = std::make_shared<TBitmapCache>();
-    Cache->Initialize((Root / "Preview Cache").string());
-    Preview = std::make_shared<TPresetPreview>(Cache, Facade, Resources, Preferences);
+    PresetSceneTest::SetUp();
     const struct {
       const char* Name;
       float R, G, B;
@@ -59,9 +54,6 @@ class PresetSelectorGalleryTest : public TransferTest {
     Brushes->LoadBrushes(BrushesFolder().string());
   }
 
-  std::shared_ptr<IPresets> Facade;
-  std::shared_ptr<TBitmapCache> Cache;
-  std::shared_ptr<TPresetPreview> Preview;
 };
 
 TEST_F(PresetSelectorGalleryTest, KeepsPicturesOfTheFramesAndAMenu) {

@@ -10,6 +10,7 @@
 #include "presets/libraries/PresetId.h"
 #include "presets/libraries/Presets.h"
 #include "presets/transfer/tests/TransferTestSupport.h"
+#include "ui/dialogs/presets/tests/PresetScene.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/dialogs/presets/BrushesHelper.h"
@@ -91,13 +92,10 @@ class TCapturableGradients : public TPresetManagerGradientHelper {
   bool Capturable = false;
 };
 
-class PresetMenuTest : public TransferTest {
+class PresetMenuTest : public PresetSceneTest {
  protected:
   void SetUp() override {
-    testing::TestApplication();
-    TransferTest::SetUp();
-    Facade = std::make_shared<TPresets>(nullptr, Brushes, Captured, Paper, Imagestamp, Gradient, nullptr, nullptr,
-                                        CustomShape);
+    PresetSceneTest::SetUp();
     Services.Presets = Facade;
     Services.Commands = Commands;
     Services.ImportExport = ImportExport;
@@ -153,7 +151,6 @@ class PresetMenuTest : public TransferTest {
     M.Item(Key)->trigger();
   }
 
-  std::shared_ptr<IPresets> Facade;
   TPresetMenuServices Services;
   std::shared_ptr<TScriptedDialogs> Dialogs = std::make_shared<TScriptedDialogs>();
   std::shared_ptr<TScriptedPresetDialogs> PresetDialogs = std::make_shared<TScriptedPresetDialogs>();

@@ -142,6 +142,9 @@ class TNoPrinter : public IDocumentPrinter {
  public:
   bool CanPrint() override { return false; }
   bool Print(const std::shared_ptr<IDocument>&) override { return false; }
+  bool ExecutePrintSetupDialog() override { return false; }
+  bool ExecutePrintDialog() override { return false; }
+  TPrinterPageInfo PageInfo() override { return {}; }
 };
 
 // A dialog of a later part of the program, registered under its class name.

@@ -356,20 +356,5 @@ TEST_F(CustomPaletteTest, AButtonForAnActionGoesToItsTargetOrANewPalette) {
   EXPECT_EQ(Palettes->Frames.back()->GetCommandCaption(0), "Hand tool");
 }
 
-TEST_F(CustomPaletteTest, TheButtonWindowOffersEveryToolButTheTransforms) {
-  TAddCustomPaletteForm form(Palettes, TCustomFrameServices{Tools});
-  EXPECT_EQ(form.View(TCustomPaletteAction::SelectTool)->count(), 17);
-  EXPECT_EQ(form.CommandBox()->count(), 7);
-  EXPECT_EQ(form.Action(), TCustomPaletteAction::SelectBrush);
-  EXPECT_FALSE(form.Command().IsValid()) << "no brush library, nothing to choose";
-  EXPECT_EQ(form.TargetBox()->count(), 1) << "only the new palette";
-  EXPECT_EQ(form.Target(), "");
-  form.SetAction(TCustomPaletteAction::SelectTool);
-  EXPECT_EQ(form.Command(), (TCustomPaletteCommand{TCustomPaletteAction::SelectTool, "Brush"})) << "the active tool";
-  form.SetAction(TCustomPaletteAction::ClickMenu);
-  EXPECT_EQ(form.Action(), TCustomPaletteAction::ClickMenu);
-  EXPECT_FALSE(form.Command().IsValid()) << "no main window, no menu item";
-}
-
 }  // namespace
 }  // namespace velvorin

@@ -171,14 +171,5 @@ TEST_F(CustomPresetButtonTest, AButtonWhosePresetIsGoneDoesNothing) {
   EXPECT_EQ(kept->Command(), (TCustomPaletteCommand{TCustomPaletteAction::SelectPaper, "{X}"}));
 }
 
-TEST_F(CustomPresetButtonTest, TheButtonWindowListsThePresetsOfAKind) {
-  Library->SetActiveItem(TGUID{2, 0, 0, {2}});
-  TAddCustomPaletteForm form(nullptr, Services);
-  form.SetAction(TCustomPaletteAction::SelectCaptured);
-  ASSERT_EQ(form.View(TCustomPaletteAction::SelectCaptured)->count(), 2);
-  EXPECT_EQ(form.Command(), (TCustomPaletteCommand{TCustomPaletteAction::SelectCaptured, GUIDToString(TGUID{2, 0, 0, {2}})}))
-      << "the active preset is chosen first";
-}
-
 }  // namespace
 }  // namespace velvorin

@@ -1,6 +1,7 @@
 // The custom palettes' windows in the dark and the light style: a palette with tool
-// and menu buttons, an empty palette, the options, the button window and the manage
-// window, side by side in build/artifacts/custom-palettes-<style>-<platform>.png.
+// and menu buttons, an empty palette, the options and the manage window, side by side
+// in build/artifacts/custom-palettes-<style>-<platform>.png. (The button window, made
+// of the dialogs' selector frames, is pictured with them.)
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -58,10 +59,6 @@ TEST_P(CustomPalettesGalleryTest, Windows) {
   }
   TCustomFrameOptionsForm options;
   images.push_back(Grab(options));
-  TAddCustomPaletteForm add(nullptr, TCustomFrameServices{});
-  add.SetAction(TCustomPaletteAction::SelectTool);
-  add.resize(360, 380);
-  images.push_back(Grab(add));
   TManageCustomPalettesForm manage(nullptr, nullptr, nullptr);
   images.push_back(Grab(manage));
 

@@ -13,6 +13,7 @@
 // a private filter folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -77,6 +78,7 @@
 #include "ui/mainwindow/menus/MainMenu.h"
 #include "ui/mainwindow/menus/MenuHelper.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "ui/palettes/SelectionsPalette.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "services/interfaces/Messenger.h"
 
@@ -1055,6 +1057,28 @@ TEST_F(ProgramWiringTest, EveryDefaultShortcutReachesItsTarget) {
   }
   messenger->Unsubscribe(MessageClassOf<TKeyboardShortcutPressed>(), subscription, true);
   Report("shortcuts", lines);
+}
+
+// The Selections palette's window buttons: the document's stored selection enables them,
+// and each opens its window through the program's own command dialogs (offscreen the
+// window closes at once, as cancelled) without a refusal or an error.
+TEST_F(ProgramWiringTest, SelectionsPaletteWindowButtonsOpenTheirWindows) {
+  const TScenario& painted = Scenarios().front();
+  ASSERT_NO_FATAL_FAILURE(Prepare(painted));
+  TSelectionsFrame* palette = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* frame = dynamic_cast<TSelectionsFrame*>(widget)) palette = frame;
+  ASSERT_NE(palette, nullptr) << "the program made the Selections palette";
+  std::vector<std::string> lines;
+  for (const char* name : {"DuplicateBtn", "PropertiesBtn"}) {
+    SCOPED_TRACE(name);
+    auto* button = palette->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled()) << name << " with a stored selection";
+    lines.push_back(std::string(name) + " (" + painted.Name + "): " +
+                    Act(name, name, {}, painted.Name, [button] { button->click(); }));
+  }
+  Report("palette-buttons", lines);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "ui/controls/Labl.h"
 #include "ui/controls/Panel.h"
 #include "ui/controls/interfaces/CustomCursor.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 
@@ -261,14 +260,10 @@ void TColorPickerForm::PickAt(const QPoint& ScreenPoint) {
 
 bool TColorPickerFormAccess::Show(const std::string& Caption, TColorRGB8& Color) {
   Log::Info("Showing");
-  const std::shared_ptr<TContainer> container = FContainer.lock();
-  const std::shared_ptr<ILocalization> localization = OptionalLocalization(FContainer);
-  const auto documents = OptionalService<IDocuments>(container);
-  const auto cursors = OptionalService<ICustomCursor>(container);
   TAlphaColor color = OpaqueColor(Color);
   int modalResult = 2;
   RunOnMainThread([&] {
-    TColorPickerForm form(localization, documents, cursors, MainFormWidget());
+    TColorPickerForm form(FLocalization, FDocuments, FCursors, MainFormWidget());
     form.SetDescription(Caption);
     form.SetColor(color);
     if (form.ShowModal()) {

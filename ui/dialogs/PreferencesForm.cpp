@@ -14,7 +14,6 @@
 #include "ui/controls/ListBox.h"
 #include "platform/ui/SvgImageList.h"
 #include "ui/dialogs/PreferencesPages.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 #include "ui/mainwindow/forms/UpdatePreferencesFrame.h"
 
@@ -45,7 +44,7 @@ bool& TPreferencesForm::RememberedRestartHint() {
 
 TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
     : TDialogForm("PreferencesForm", "Preferences", ClientWidth, ClientHeight,
-                  OptionalService<ILocalization>(Container), Parent) {
+                  Container->Resolve<ILocalization>(), Parent) {
   // A wider column of buttons, with page stepping below OK and Cancel.
   OKBtn()->setGeometry(ButtonLeft, 8, 100, 22);
   CancelBtn()->setGeometry(ButtonLeft, 35, 100, 22);
@@ -86,13 +85,13 @@ TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidge
   FinishSetup();
 
   TPreferencesPageServices services;
-  services.Preferences = OptionalService<IPreferences>(Container);
+  services.Preferences = Container->Resolve<IPreferences>();
   services.Localization = FLocalization;
-  services.Dialogs = OptionalService<IDialogs>(Container);
-  services.Messenger = OptionalService<IMessenger>(Container);
-  services.ColorDialog = OptionalService<IColorDialog>(Container);
-  services.LanguageFiles = OptionalService<ILanguageFiles>(Container);
-  services.CommandFactory = OptionalService<ICommandFactory>(Container);
+  services.Dialogs = Container->Resolve<IDialogs>();
+  services.Messenger = Container->Resolve<IMessenger>();
+  services.ColorDialog = Container->Resolve<IColorDialog>();
+  services.LanguageFiles = Container->Resolve<ILanguageFiles>();
+  services.CommandFactory = Container->Resolve<ICommandFactory>();
   services.TotalRam = TotalPhysicalMemory();
   FMessenger = services.Messenger;
   const auto add = [this](std::shared_ptr<IPreferencesEntry> Entry) {
@@ -108,15 +107,13 @@ TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidge
   add(std::make_shared<TGuidesGridPreferencesFrame>(services));
   add(std::make_shared<TLanguagePreferencesFrame>(services));
   // The Update page first, then the pages plug-ins registered, in their order.
-  std::vector<std::shared_ptr<IPreferencesEntry>> registered;
-  if (Container) registered = Container->ResolveAll<IPreferencesEntry>();
+  std::vector<std::shared_ptr<IPreferencesEntry>> registered = Container->ResolveAll<IPreferencesEntry>();
   std::stable_partition(registered.begin(), registered.end(), [](const std::shared_ptr<IPreferencesEntry>& Entry) {
     return std::dynamic_pointer_cast<TUpdatePreferencesFrame>(Entry) != nullptr;
   });
   for (auto& entry : registered) add(std::move(entry));
-  FPreferencesPlugin = OptionalService<IPreferencesPlugin>(Container);
-  if (FPreferencesPlugin)
-    for (auto& entry : FPreferencesPlugin->CreateEntries(this)) add(std::move(entry));
+  FPreferencesPlugin = Container->Resolve<IPreferencesPlugin>();
+  for (auto& entry : FPreferencesPlugin->CreateEntries(this)) add(std::move(entry));
   add(std::make_shared<TBetaPreferencesFrame>(services));
 
   const auto host = std::make_shared<THost>(this);

@@ -120,9 +120,8 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
       ->setObjectName(QStringLiteral("MenuFrameOptions"));
   FSetsSeparator = FMenu->addSeparator();
   // The menu works only while the palette is not blocked.
-  connect(FMenu, &QMenu::aboutToShow, this, [this, capture] {
+  connect(FMenu, &QMenu::aboutToShow, this, [this] {
     for (QAction* action : FMenu->actions()) action->setEnabled(!Blocked());
-    capture->setVisible(HasDialog("TCaptureColorSetForm"));
   });
   QDir().mkpath(QString::fromStdString(GetUserColorSetsFolder()));
   UpdateColorSets();

@@ -537,7 +537,7 @@ void TLayersFrame::UpdateMenuEntries(QMenu* Menu) {
       {QStringLiteral("MenuFrameProperties"), FView->SettingsBtn->isEnabled()},
       {QStringLiteral("MenuPixelProperties"), FView->SettingsBtn->isEnabled()},
       {QStringLiteral("MenuGroupProperties"), FView->SettingsBtn->isEnabled()},
-      {QStringLiteral("MenuPixelConvert"), layer && layer->IsBackground() && HasDialog("TBackgroundToLayerForm")},
+      {QStringLiteral("MenuPixelConvert"), layer && layer->IsBackground()},
       {QStringLiteral("MenuFrameExpand"), layer && layer->IsExtendable()},
       {QStringLiteral("MenuPixelExpand"), layer && layer->IsExtendable()},
       {QStringLiteral("MenuFrameMergeVisible"), layer && layer->Visible() && count > 1},

@@ -44,10 +44,10 @@ class TPaletteFrame : public TQDLDockFrame, public IPalette {
   bool Blocked() const { return FBlockOverlay.Visible(); }
 
  protected:
-  // A service of the container; null when it is not registered.
+  // A service of the container; raises EContainerError naming it when there is none.
   template <class T>
   std::shared_ptr<T> Service(const std::string& Name = {}) const {
-    return FContainer && FContainer->IsRegistered<T>(Name) ? FContainer->Resolve<T>(Name) : nullptr;
+    return FContainer->Resolve<T>(Name);
   }
   // Subscribes Listener to every class; all end with the frame.
   void Subscribe(const std::vector<TMessageClass>& Classes, TMessageListenerMethod Listener);
@@ -65,9 +65,8 @@ class TPaletteFrame : public TQDLDockFrame, public IPalette {
   };
   void SetExceptionKey(std::string Key) { FExceptionKey = std::move(Key); }
   // Shows the dialog registered under DialogClass and runs Command with what it gives
-  // (nothing when no such dialog is registered or the palette is blocked).
+  // (nothing while the palette is blocked).
   void RunDialogCommand(const char* Command, const char* DialogClass);
-  bool HasDialog(const char* DialogClass) const;
   // Translates Text in the frame's context.
   QString Tr(const std::string& Text) const;
 

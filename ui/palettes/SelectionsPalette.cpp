@@ -211,8 +211,8 @@ void TSelectionsFrame::UpdateButtons() {
   FView->setEnabled(data != nullptr);
   FButtons["NewBtn"]->setEnabled(data != nullptr);
   for (const char* name : {"LoadBtn", "DeleteBtn"}) FButtons[name]->setEnabled(any);
-  FButtons["DuplicateBtn"]->setEnabled(any && HasDialog("TDuplicateSelectionForm"));
-  FButtons["PropertiesBtn"]->setEnabled(any && HasDialog("TSelectionPropertiesForm"));
+  FButtons["DuplicateBtn"]->setEnabled(any);
+  FButtons["PropertiesBtn"]->setEnabled(any);
   FButtons["SaveBtn"]->setEnabled(data && data->Selection() && data->Selection()->IsPresent());
 }
 

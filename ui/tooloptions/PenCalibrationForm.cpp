@@ -280,12 +280,7 @@ void TPenCalibrationForm::done(int Result) {
 
 void TPenCalibrationFormAccess::Show() {
   TLog<TPenCalibrationForm>::Info("Showing");
-  std::shared_ptr<TContainer> container = FContainer;
-  Synchronize([container] {
-    auto calibration = container && container->IsRegistered<IPenCalibration>()
-                           ? container->Resolve<IPenCalibration>()
-                           : nullptr;
-    auto tablet = container && container->IsRegistered<IPenTablet>() ? container->Resolve<IPenTablet>() : nullptr;
+  Synchronize([calibration = FPenCalibration, tablet = FPenTablet] {
     TPenCalibrationForm form(calibration, tablet, QApplication::activeWindow());
     ExecModal(form);
   });

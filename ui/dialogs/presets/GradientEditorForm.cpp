@@ -18,7 +18,6 @@
 #include "ui/controls/interfaces/CustomCursor.h"
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 #include "ui/palettes/interfaces/Colors.h"
 
@@ -445,15 +444,9 @@ void TGradientEditorForm::DeleteBtnClick() {
 
 bool TGradientEditorFormAccess::Show(TGradientData& Data) {
   Log::Info("Showing");
-  const std::shared_ptr<TContainer> container = FContainer.lock();
-  TGradientEditorServices services{OptionalLocalization(FContainer), OptionalService<IGradientEditorPreview>(container),
-                                   OptionalService<ICustomCursor>(container), OptionalService<IColorDialog>(container),
-                                   OptionalService<IColors>(container)};
-  if (!services.EditorPreview)
-    services.EditorPreview = std::make_shared<TGradientEditorPreview>(OptionalService<IPreferences>(container));
   bool accepted = false;
   RunOnMainThread([&] {
-    TGradientEditorForm form(services, MainFormWidget());
+    TGradientEditorForm form(FServices, MainFormWidget());
     form.SetGradient(Data);
     if (!form.ShowModal()) return;
     // The caller's list is refilled in place.

@@ -44,6 +44,13 @@ void Upload(const std::string& Address, TErrorReportData Report, const std::stri
   }
 }
 
+// The error window shows whether or not start-up got as far as the translations, and
+// after the container is released at the end: it asks for them only when they are there.
+std::shared_ptr<ILocalization> LocalizationIfAny(const std::weak_ptr<TContainer>& Container) {
+  const auto container = Container.lock();
+  return container && container->IsRegistered<ILocalization>() ? container->Resolve<ILocalization>() : nullptr;
+}
+
 }  // namespace
 
 TErrorForm::TErrorForm(std::shared_ptr<ILocalization> Localization, std::string ServiceAddress, QWidget* Parent)
@@ -227,7 +234,7 @@ void TErrorForm::SendingFinished() {
 void TFatalErrorFormAccess::Show(const std::string& Message, TErrorReportData& Report) {
   Log::Info("Showing");
   const TErrorReportData report = Report;
-  const std::shared_ptr<ILocalization> localization = OptionalLocalization(FContainer);
+  const std::shared_ptr<ILocalization> localization = LocalizationIfAny(FContainer);
   try {
     RunOnMainThread([&] {
       TErrorForm form(localization, ErrorReportServiceAddress());

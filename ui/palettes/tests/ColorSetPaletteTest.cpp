@@ -170,9 +170,9 @@ TEST(ColorSetPaletteTest, TheMenuLoadsSavesAndListsColorSets) {
   frame.LoadSet(true);
   EXPECT_EQ(swatches->Loaded.size(), 3u) << "a cancelled file dialog loads nothing";
   EXPECT_EQ(files->Requests.front(), "Save Color Set");
-  // Capturing waits for its dialog.
+  // Capturing is always offered: its window is part of the program, not looked for.
   emit frame.Menu()->aboutToShow();
-  EXPECT_FALSE(frame.Menu()->findChild<QAction*>(QStringLiteral("MenuCaptureNewSet"))->isVisible());
+  EXPECT_TRUE(frame.Menu()->findChild<QAction*>(QStringLiteral("MenuCaptureNewSet"))->isVisible());
   QDir(QString::fromStdString(folder)).removeRecursively();
 }
 

@@ -95,6 +95,7 @@ class MenuBranchesTest : public DocumentTest {
   // Builds the menu in a window's menu bar and runs the builders over it.
   void Build() {
     RegisterMainWindowMenusTypes();
+    RegisterIdleMenuCommands(*S.Container);
     TTypesRegistry::Instance().CopyInto(*S.Container);
     Window = std::make_unique<QMainWindow>();
     BuildMainMenu(Window->menuBar());

@@ -36,6 +36,8 @@
 #include "ui/controls/MenuItem.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/MainForm.h"
+#include "ui/mainwindow/interfaces/MenuCommand.h"
+#include "ui/mainwindow/menus/MainMenu.h"
 
 namespace velvorin::testing {
 
@@ -394,6 +396,22 @@ class TFakeLayoutLibrary : public IPalettesLayoutLibrary {
   std::vector<std::shared_ptr<IPalettesLayoutItem>> FItems;
   std::vector<TPalettesLayoutData> Added;
 };
+
+// Stands in for each menu command the main menu names, for tests of the menu builders:
+// the commands themselves come from the folder above this one. It leaves its item as
+// the builders made it.
+class TIdleMenuCommand : public IMenuCommand {
+ public:
+  void Attach(TQDLMenuItem*) override {}
+  void Execute() override {}
+  void Update() override {}
+};
+
+inline void RegisterIdleMenuCommands(TContainer& Container) {
+  for (const TMainMenuEntry& entry : MainMenuEntries())
+    if (entry.Command && !Container.IsRegistered<IMenuCommand>(entry.Command))
+      Container.RegisterInstance<IMenuCommand>(std::make_shared<TIdleMenuCommand>(), entry.Command);
+}
 
 // The services the main menu needs, registered in a container that holds itself.
 struct TMenuServices {

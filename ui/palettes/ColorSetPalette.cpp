@@ -166,7 +166,7 @@ void TColorSetFrame::SwatchHover(TQDLColorSetView* View, int Index) {
 }
 
 void TColorSetFrame::UpdateRecentView() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FRecentView->SetSwatchCount(FColorsHistory ? FColorsHistory->ItemCount() : 0);
 }
 
@@ -209,7 +209,7 @@ void TColorSetFrame::ResetSet() {
   const TSetAnswer answer =
       AskReplace(FDialogs.get(), Tr("Replace current color set with with the default colors?").toStdString());
   if (answer == TSetAnswer::Keep) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FLibrary->LoadDefault(answer == TSetAnswer::Append);
   UpdateView();
 }
@@ -222,7 +222,7 @@ void TColorSetFrame::LoadListedSet(size_t Index) {
              QFileInfo(QString::fromStdString(file)).fileName().toStdString().c_str());
   const TSetAnswer answer = AskReplace(FDialogs.get(), question);
   if (answer == TSetAnswer::Keep) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FLibrary->LoadFromFile(file, answer == TSetAnswer::Append);
   UpdateView();
 }
@@ -245,7 +245,7 @@ bool TColorSetFrame::AskFile(bool Save, std::string& FileName) {
 void TColorSetFrame::LoadSet(bool Append) {
   std::string file;
   if (Updating() || Blocked() || !FLibrary || !AskFile(false, file)) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FLibrary->LoadFromFile(file, Append);
   UpdateView();
 }
@@ -268,7 +268,7 @@ void TColorSetFrame::ShowOptions() {
 }
 
 void TColorSetFrame::UpdateView() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   const int count = FLibrary ? FLibrary->SwatchCount() : 0;
   FView->SetSwatchCount(count);
   FAddBtn->setEnabled(FLibrary && FColors);
@@ -290,7 +290,7 @@ void TColorSetFrame::SelectRecentSwatch(int Index) {
 void TColorSetFrame::UseColor(const TColorRGB8& Color) {
   if (!FColors) return;
   {
-    TUpdateScope update(this);
+    TOwnWritesScope update(this);
     FColors->SetActiveColor(Color);
     if (FColorsHistory) FColorsHistory->AddItem(Color);
   }
@@ -300,7 +300,7 @@ void TColorSetFrame::UseColor(const TColorRGB8& Color) {
 void TColorSetFrame::AddColor() {
   if (Updating() || Blocked() || !FLibrary || !FColors) return;
   {
-    TUpdateScope update(this);
+    TOwnWritesScope update(this);
     FLibrary->AddSwatch(FColors->GetActiveColor());
   }
   UpdateView();
@@ -314,7 +314,7 @@ void TColorSetFrame::SortColors() {
   bool descending = true;
   if (!dialog || !dialog->Show(order, descending)) return;
   {
-    TUpdateScope update(this);
+    TOwnWritesScope update(this);
     FLibrary->SortSwatches(order, descending);
   }
   UpdateView();
@@ -330,7 +330,7 @@ void TColorSetFrame::CaptureNewSet() {
 void TColorSetFrame::DeleteColor() {
   if (Updating() || Blocked() || !FLibrary || FLibrary->SwatchCount() < 2) return;
   {
-    TUpdateScope update(this);
+    TOwnWritesScope update(this);
     FLibrary->DeleteSwatch(FLibrary->SwatchCount() - 1);
   }
   UpdateView();

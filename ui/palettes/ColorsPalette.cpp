@@ -50,7 +50,7 @@ TColorsFrame::TColorsFrame(std::shared_ptr<TContainer> Container)
   FView->ColorPicker->OnPreview = [this](TQDLColorPicker*, TAlphaColor Color) { ColorPickerPreview(Color); };
   connect(FView->CloneModeBtn, &QToolButton::clicked, this, [this] {
     if (!Updating() && FColors) {
-      TUpdateScope update(this);
+      TOwnWritesScope update(this);
       FColors->SetCloneMode(FView->CloneModeBtn->IsPressed());
     }
   });
@@ -127,7 +127,7 @@ void TColorsFrame::Listen(const TMessage& Message) {
 
 void TColorsFrame::UpdateColors() {
   if (!FColors) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FSelectorBinding->Show();
   const TAlphaColor active = ToAlphaColor(FColors->GetActiveColor());
   FView->ColorPicker->SetValue(active);
@@ -137,7 +137,7 @@ void TColorsFrame::UpdateColors() {
 
 void TColorsFrame::UpdateCloneMode() {
   if (!FColors) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   const bool clone = FColors->GetCloneMode();
   FView->CloneModeBtn->SetIsPressed(clone);
   // Painting takes its colour from the clone source: the colours are drawn faded.
@@ -148,7 +148,7 @@ void TColorsFrame::UpdateCloneMode() {
 }
 
 void TColorsFrame::UpdateCloneModeEnabled() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   const auto library = Service<IBrushLibrary>();
   const auto variant = library ? library->GetVariant(library->GetActiveVariant()) : nullptr;
   const auto paintCore = Service<IPaintCore>();
@@ -175,7 +175,7 @@ void TColorsFrame::SetActiveColor(TAlphaColor Color) {
   if (!FColors) return;
   {
     // The change message refreshes the other controls, not this one back.
-    TUpdateScope update(this);
+    TOwnWritesScope update(this);
     FColors->SetActiveColor(ToColorRGB8(Color));
   }
   UpdateColors();

@@ -103,7 +103,7 @@ THistory* THistoryFrame::History() const {
 void THistoryFrame::SetDocument(int32_t DocumentID) {
   if (DocumentID == FDocumentID) return;
   FDocumentID = DocumentID;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FState = {};
   FHistoryView->ClearItems();
   UpdateButtons();
@@ -112,7 +112,7 @@ void THistoryFrame::SetDocument(int32_t DocumentID) {
 void THistoryFrame::Update(int32_t, TFrameUpdateOptions Options) {
   const THistory* history = History();
   if (!history || history->EntryCount() <= 0) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FState = ReadHistoryState(history);
   // Entries are few (the history's slots): the list is rebuilt whenever it may differ.
   if (Options.Contains(TFrameUpdateOption::AllItems) || FHistoryView->count() != int(FState.Rows.size()))
@@ -129,7 +129,7 @@ int THistoryFrame::SelectedRow() const {
 }
 
 void THistoryFrame::UpdateButtons() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   const int row = SelectedRow();
   const int count = FHistoryView->count();
   FHistoryView->setEnabled(FDocumentID != -1);
@@ -142,7 +142,7 @@ void THistoryFrame::RowChanged(int Row) {
   if (Row < 0 || Row >= int(FState.Rows.size())) return;
   UpdateButtons();
   if (Updating() || Row == FState.Current || !FCommandFactory || Blocked()) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FCommandFactory->Execute("UndoRedo",
                            std::make_unique<TUndoRedoCommandParameter>(TUndoRedoCommandDirection::Specific, Row));
 }

@@ -197,7 +197,7 @@ void TLayersFrame::WireLayerView() {
       return;
     }
     // Nothing runs: the eye goes back to what the document holds.
-    TUpdateScope update(this);
+    TOwnWritesScope update(this);
     FView->LayerView->UpdateItem(Item, {TQDLLayerViewUpdateOption::Properties});
   };
   view->OnChangeProtected = [this](TQDLLayerViewItem* Item) { ProtectedClicked(Item); };
@@ -334,7 +334,7 @@ void TLayersFrame::Listen(const TMessage& Message) {
     HandOver([this] {
       // The glyphs of groups and text layers are drawn in the style's ink.
       FThumbnails.Clear();
-      TUpdateScope update(this);
+      TOwnWritesScope update(this);
       FView->LayerView->UpdateItems({TQDLLayerViewUpdateOption::Preview});
     });
   } else if (typeid(Message) == typeid(TKeyboardShortcutPressed)) {
@@ -355,7 +355,7 @@ void TLayersFrame::SetDocument(int32_t DocumentID) {
   if (DocumentID == FDocumentID) return;
   FDocumentID = DocumentID;
   {
-    TUpdateScope update(this);
+    TOwnWritesScope update(this);
     FView->LayerView->ClearItems();
   }
   UpdateControls();
@@ -364,7 +364,7 @@ void TLayersFrame::SetDocument(int32_t DocumentID) {
 void TLayersFrame::Update(int32_t SelectedItem, TFrameUpdateOptions Options) {
   TDocumentData* data = Data();
   if (!data || !data->Layer()) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   using O = TFrameUpdateOption;
   using V = TQDLLayerViewUpdateOption;
   const TQDLLayerViewItemID id{FDocumentID, SelectedItem};
@@ -388,17 +388,17 @@ void TLayersFrame::Update(int32_t SelectedItem, TFrameUpdateOptions Options) {
 }
 
 void TLayersFrame::Rebuild() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FView->LayerView->BuildItems();
 }
 
 void TLayersFrame::SelectActiveRow() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   if (TPixelLayer* layer = ActiveLayer()) FView->LayerView->SelectItem(TQDLLayerViewItemID{FDocumentID, layer->ID()});
 }
 
 void TLayersFrame::UpdateControls() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   TDocumentData* data = Data();
   TPixelLayer* layer = ActiveLayer();
   const TLayerButtons buttons = data && layer ? LayerButtonsFor(*data, *layer) : TLayerButtons{};
@@ -614,7 +614,7 @@ void TLayersFrame::ShowOptions() {
 void TLayersFrame::SetThumbnailSize(TThumbnailSize Size) {
   // Pictures of the old size are of no use any more.
   FThumbnails.Clear();
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FView->LayerView->SetThumbnailSize(TQDLLayerViewThumbnailSize(Size));
 }
 

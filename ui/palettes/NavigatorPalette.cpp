@@ -413,7 +413,7 @@ void TNavigatorFrame::WithZoomTool(const std::function<void(IZoomTool&)>& Work) 
   if (Updating() || Blocked() || !FTools || !Document() || !CanNavigate(TToolOption::SupportsZoomWhileInUse)) return;
   Navigate([this, &Work] {
     if (const auto zoom = std::dynamic_pointer_cast<IZoomTool>(FTools->GetTool(TToolName::Zoom))) {
-      TUpdateScope update(this);
+      TOwnWritesScope update(this);
       Work(*zoom);
     }
   });
@@ -425,7 +425,7 @@ void TNavigatorFrame::WithRotateTool(const std::function<void(IRotateViewTool&)>
     return;
   Navigate([this, &Work] {
     if (const auto rotate = std::dynamic_pointer_cast<IRotateViewTool>(FTools->GetTool(TToolName::RotateView))) {
-      TUpdateScope update(this);
+      TOwnWritesScope update(this);
       Work(*rotate);
     }
   });
@@ -471,7 +471,7 @@ void TNavigatorFrame::ShortcutPressed(TKeyboardShortcutId Id) {
 }
 
 void TNavigatorFrame::UpdateControls() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   const auto document = Document();
   FBottom->setEnabled(document != nullptr);
   FZoomBar->SetValue(document ? document->GetScale() * 100 : 100);

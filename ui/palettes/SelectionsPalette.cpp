@@ -163,7 +163,7 @@ TSelections* TSelectionsFrame::Selections() const {
 void TSelectionsFrame::SetDocument(int32_t DocumentID) {
   if (DocumentID == FDocumentID) return;
   FDocumentID = DocumentID;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FView->ClearItems();
   UpdateButtons();
 }
@@ -186,7 +186,7 @@ QImage TSelectionsFrame::Thumbnail(int32_t SelectionID) {
 void TSelectionsFrame::Update(int32_t SelectedItem, TFrameUpdateOptions Options) {
   TSelections* selections = Selections();
   if (!selections) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   using O = TFrameUpdateOption;
   if (Options.Contains(O::AllPreviews))
     for (auto it = FThumbnails.begin(); it != FThumbnails.end();)
@@ -268,7 +268,7 @@ void TSelectionsFrame::ShowOptions() {
 void TSelectionsFrame::SetThumbnailSize(TThumbnailSize Size) {
   // The pictures are made again at the new row height.
   FThumbnails.clear();
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FView->SetThumbnailSize(TQDLSelectionViewThumbnailSize(Size));
 }
 

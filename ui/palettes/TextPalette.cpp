@@ -235,12 +235,12 @@ void TTextFrame::Edit(TCall&& Call) {
   if (Updating()) return;
   const std::shared_ptr<ITextTool> tool = Tool();
   if (!tool) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   Call(*tool);
 }
 
 void TTextFrame::InitControls() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FFontBox->SetPreviewText(Tr("Sample"));
   FFontBox->SetShowPreview(!FPreferences || FPreferences->GetValueAs<bool>(TPreferencesEntry::FontPreview, true));
   FillFonts();
@@ -266,7 +266,7 @@ void TTextFrame::FillFonts() {
 }
 
 void TTextFrame::FillStyles() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   const QSignalBlocker block(FStyleBox);
   FStyleBox->clear();
   const std::shared_ptr<ITextTool> tool = Tool();
@@ -303,7 +303,7 @@ void TTextFrame::UpdateImages() {
 void TTextFrame::UpdateControls(bool CheckFont) {
   const std::shared_ptr<ITextTool> tool = Tool();
   if (!tool) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   const TLayerTextAlignment alignment = tool->GetTextAlignment();
   if (CheckFont && FFontsManager && FFontsManager->IndexOf(tool->GetFont()) < 0) tool->SetFont(TTextLayer::DefaultFont());
   {

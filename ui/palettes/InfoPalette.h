@@ -7,21 +7,18 @@
 //
 // Threads: main thread.
 #include <QLabel>
+#include <array>
+#include <map>
 
 #include "services/MeasurementUnit.h"
+#include "ui/palettes/InfoPaletteModel.h"
 #include "ui/palettes/PaletteFrame.h"
 #include "ui/palettes/interfaces/Frames.h"
 
 namespace velvorin {
 
 class IDocuments;
-class IPreferences;
 class TDocumentData;
-
-enum class TInfoFrameDisplayUnit : uint8_t { Default, Pixel, Inch, Centimeter, Millimeter };
-VELVORIN_ENUM_NAMES(TInfoFrameDisplayUnit, "Default", "Pixel", "Inch", "Centimeter", "Millimeter");
-enum class TInfoFrameColorMode : uint8_t { Auto, Always8Bit, Always16Bit };
-VELVORIN_ENUM_NAMES(TInfoFrameColorMode, "Auto", "Always8Bit", "Always16Bit");
 
 // A length as the read-out shows it: whole pixels, or the unit at Dpi (0 or less
 // counts as 72) with at most two decimals and no trailing zeros, in the user's locale.
@@ -44,27 +41,22 @@ class TInfoFrame : public TPaletteFrame {
 
   // The value labels: size W, H, Dpi; colour R, G, B; position X, Y; selection W, H.
   QString Value(const char* Name) const;
-  TInfoFrameDisplayUnit DisplayUnit() const { return FDisplayUnit; }
-  TInfoFrameColorMode ColorMode() const { return FColorMode; }
+  TInfoFrameDisplayUnit DisplayUnit() const { return FModel.DisplayUnit(); }
+  TInfoFrameColorMode ColorMode() const { return FModel.ColorMode(); }
+  const TInfoPaletteModel& Model() const { return FModel; }
   // The options window; on OK the unit and the colour mode take effect.
   void ShowOptions();
   void SetOptions(TInfoFrameDisplayUnit Unit, TInfoFrameColorMode Mode);
 
  private:
   TDocumentData* Data() const;
-  void UpdateMeasurementUnit();
-  void ShowColor(uint32_t R, uint32_t G, uint32_t B);
-  void Clear(std::initializer_list<const char*> Names);
-  void Set(const char* Name, const QString& Text);
+  // Writes every read-out's label from the model.
+  void ShowValues();
 
   std::map<std::string, QLabel*> FValues;
-  int32_t FDocumentID = -1;
-  int32_t FDocumentDpi = 0;
-  TInfoFrameDisplayUnit FDisplayUnit = TInfoFrameDisplayUnit::Default;
-  TInfoFrameColorMode FColorMode = TInfoFrameColorMode::Auto;
-  TMeasurementUnit FMeasurementUnit = TMeasurementUnit::Pixel;
+  std::array<QLabel*, InfoReadoutCount> FLabels{};
   std::shared_ptr<IDocuments> FDocuments;
-  std::shared_ptr<IPreferences> FPreferences;
+  TInfoPaletteModel FModel;
 };
 
 class TInfoFrameAccess : public IInfoFrame {

@@ -60,9 +60,6 @@ QImage RenderSelectionThumbnail(TDocumentData& Data, int32_t SelectionID, TSize 
   return image;
 }
 
-enum class TSelectionsThumbnailSize : uint8_t { Small, Default, Big };
-VELVORIN_ENUM_NAMES(TSelectionsThumbnailSize, "Small", "Default", "Big");
-
 TSelectionsFrame::TSelectionsFrame(std::shared_ptr<TContainer> Container)
     : TPaletteFrame(std::move(Container), QStringLiteral("selections"), QStringLiteral("Selections")) {
   resize(230, 170);
@@ -205,56 +202,46 @@ void TSelectionsFrame::Rebuild() {
 }
 
 void TSelectionsFrame::UpdateButtons() {
-  TDocumentData* data = Data();
-  TSelections* selections = Selections();
-  const bool any = selections && selections->Count() > 0;
-  FView->setEnabled(data != nullptr);
-  FButtons["NewBtn"]->setEnabled(data != nullptr);
-  for (const char* name : {"LoadBtn", "DeleteBtn"}) FButtons[name]->setEnabled(any);
-  FButtons["DuplicateBtn"]->setEnabled(any && HasDialog("TDuplicateSelectionForm"));
-  FButtons["PropertiesBtn"]->setEnabled(any && HasDialog("TSelectionPropertiesForm"));
-  FButtons["SaveBtn"]->setEnabled(data && data->Selection() && data->Selection()->IsPresent());
+  const TSelectionsButtons b = SelectionsButtonsFor(Data(), HasDialog("TDuplicateSelectionForm"),
+                                                    HasDialog("TSelectionPropertiesForm"));
+  FView->setEnabled(b.View);
+  for (const auto& [name, enabled] : {std::pair{"NewBtn", b.New}, std::pair{"LoadBtn", b.Load},
+                                      std::pair{"SaveBtn", b.Save}, std::pair{"DeleteBtn", b.Delete},
+                                      std::pair{"DuplicateBtn", b.Duplicate}, std::pair{"PropertiesBtn", b.Properties}})
+    FButtons[name]->setEnabled(enabled);
 }
 
 void TSelectionsFrame::RowChanged(int Row) {
-  TSelections* selections = Selections();
-  if (!selections || Row < 0 || Row >= selections->Count()) return;
   UpdateButtons();
   // Which saved selection is active is the palette's own choice, made in the document.
-  if (!Updating()) selections->SetActiveIndex(Row);
+  if (!Updating()) ActivateSelectionRow(Data(), Row);
 }
 
-std::string TSelectionsFrame::NextSelectionName() const {
-  TDocumentData* data = Data();
-  return Format(Tr("Selection %d").toStdString().c_str(), (data ? data->Statistics()->SelectionCount() : 0) + 1);
+std::string TSelectionsFrame::NameFormat() const { return Tr("Selection %d").toStdString(); }
+
+void TSelectionsFrame::Run(TSelectionsCommand Command) {
+  if (Command && FCommandFactory) FCommandFactory->Execute(Command.Name, std::move(Command.Parameter));
 }
 
 void TSelectionsFrame::NewSelection() {
-  if (!Updating() && Data() && FCommandFactory && !Blocked())
-    FCommandFactory->Execute("NewSelection", std::make_unique<TNewSelectionCommandParameter>(NextSelectionName()));
+  if (!Updating() && !Blocked()) Run(NewSelectionCommand(Data(), NameFormat()));
 }
 
 void TSelectionsFrame::SaveSelection() {
-  if (!Updating() && Data() && FCommandFactory && !Blocked())
-    FCommandFactory->Execute("SaveSelection", std::make_unique<TSaveSelectionCommandParameter>(
-                                                  FDocumentID, -1, NextSelectionName(), TTesselSelectionAddMode::Normal));
+  if (!Updating() && !Blocked()) Run(SaveSelectionCommand(FDocumentID, Data(), NameFormat()));
 }
 
 void TSelectionsFrame::LoadSelection() {
-  TSelections* selections = Selections();
-  if (!Updating() && selections && selections->Count() > 0 && FCommandFactory && !Blocked())
-    FCommandFactory->Execute("LoadSelection",
-                             std::make_unique<TLoadSelectionCommandParameter>(FDocumentID, selections->ActiveIndex(),
-                                                                              TTesselSelectionAddMode::Normal, false));
+  if (!Updating() && !Blocked()) Run(LoadSelectionCommand(FDocumentID, Data()));
 }
 
 void TSelectionsFrame::DeleteSelection() {
   TSelections* selections = Selections();
-  if (Updating() || !selections || !selections->Active() || !FCommandFactory || Blocked()) return;
+  TSelectionsCommand command = DeleteSelectionCommand(Data());
+  if (Updating() || !command || !FCommandFactory || Blocked()) return;
   // A saved selection is gone for good: the user confirms first.
   if (FDialogHelper && !FDialogHelper->DeleteSelection(selections->Active()->Name())) return;
-  FCommandFactory->Execute("DeleteSelection",
-                           std::make_unique<TDeleteSelectionCommandParameter>(selections->ActiveIndex()));
+  Run(std::move(command));
 }
 
 void TSelectionsFrame::ShowOptions() {
@@ -274,16 +261,13 @@ void TSelectionsFrame::SetThumbnailSize(TThumbnailSize Size) {
 
 bool TSelectionsFrame::LoadSession(const TSessionValues* Values) {
   if (!Values) return false;
-  if (const auto it = Values->find("Selections.ThumbnailSize"); it != Values->end()) {
-    const auto size = EnumFromName<TSelectionsThumbnailSize>(it->second);
-    if (size) SetThumbnailSize(TThumbnailSize(*size));
-  }
+  if (const auto size = LoadSelectionsThumbnailSize(*Values)) SetThumbnailSize(TThumbnailSize(*size));
   return true;
 }
 
 bool TSelectionsFrame::SaveSession(TSessionValues* Values) {
   if (!Values) return false;
-  (*Values)["Selections.ThumbnailSize"] = EnumName(TSelectionsThumbnailSize(FView->ThumbnailSize()));
+  SaveSelectionsThumbnailSize(*Values, TSelectionsThumbnailSize(FView->ThumbnailSize()));
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "tessel/Types.h"
 #include "ui/palettes/PaletteFrame.h"
+#include "ui/palettes/SelectionsPaletteModel.h"
 #include "ui/palettes/interfaces/Frames.h"
 
 namespace velvorin {
@@ -56,7 +57,8 @@ class TSelectionsFrame : public TPaletteFrame {
   void Rebuild();
   void UpdateButtons();
   void RowChanged(int Row);
-  std::string NextSelectionName() const;
+  std::string NameFormat() const;
+  void Run(TSelectionsCommand Command);
   QImage Thumbnail(int32_t SelectionID);
 
   TQDLSelectionView* FView;

@@ -10,14 +10,10 @@
 #include <cmath>
 
 #include "document/DocumentData.h"
-#include "document/LayerAccess.h"
-#include "platform/AsciiText.h"
 #include "platform/ui/ModalPolicy.h"
 #include "platform/ui/SvgImageList.h"
-#include "tessel/Impasto.h"
 #include "commands/interfaces/Command.h"
 #include "services/interfaces/Preferences.h"
-#include "tools/interfaces/PaintingTool.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/controls/ComboTrackBar.h"
@@ -26,7 +22,6 @@
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
-#include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ColorsPaletteView.h"
 #include "ui/palettes/PaletteOptionsForm.h"
@@ -141,19 +136,15 @@ TQDLSpeedButton* Button(QWidget* Parent, const char* Name, const QString& Hint, 
   return button;
 }
 
-// The part of the document a window shows: the corners of its viewport in document
-// pixels (a rotated view shows their bounding box).
-QRectF VisibleArea(IDocument& Document) {
-  const TRect viewport = Document.Viewport();
-  if (viewport.Right <= viewport.Left || viewport.Bottom <= viewport.Top) return {};
-  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
-  for (const TPoint corner : {TPoint{viewport.Left, viewport.Top}, TPoint{viewport.Right, viewport.Top},
-                              TPoint{viewport.Left, viewport.Bottom}, TPoint{viewport.Right, viewport.Bottom}}) {
-    const TPoint p = Document.Convert(corner, TDocumentConvertOption::ViewportToDocument);
-    left = std::min(left, double(p.X)), right = std::max(right, double(p.X));
-    top = std::min(top, double(p.Y)), bottom = std::max(bottom, double(p.Y));
-  }
-  return QRectF(QPointF(left, top), QPointF(right, bottom));
+QRectF ViewBoxOf(IDocument& Document) {
+  const TDocumentArea area = VisibleArea(Document);
+  if (area.Empty()) return {};
+  return QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom));
+}
+
+QColor ToQColor(const TColorRGB8& Color) { return QColor(Color.R, Color.G, Color.B); }
+TColorRGB8 ToColorRGB8(const QColor& Color) {
+  return TColorRGB8{uint8_t(Color.blue()), uint8_t(Color.green()), uint8_t(Color.red())};
 }
 
 }  // namespace
@@ -287,7 +278,7 @@ void TNavigatorFrame::UpdateViewBox(int32_t DocumentID) {
   if (DocumentID != FDocumentID) return;
   const auto document = Document();
   TDocumentData* data = document ? document->Data() : nullptr;
-  if (data) FView->SetViewBox(VisibleArea(*document), QSizeF(data->Width(), data->Height()));
+  if (data) FView->SetViewBox(ViewBoxOf(*document), QSizeF(data->Width(), data->Height()));
   UpdateControls();
 }
 
@@ -296,25 +287,6 @@ void TNavigatorFrame::Reset(int32_t DocumentID) {
 }
 
 void TNavigatorFrame::Enable(bool Value) { FPreviewEnabled = Value; }
-
-namespace {
-
-// The entries of the pictures' menu: object name, the menu command it runs, and its
-// Show and Hide texts.
-struct TGlyphMenuEntry {
-  const char* Name;
-  const char* Command;
-  const char* Show;
-  const char* Hide;
-};
-constexpr TGlyphMenuEntry GlyphMenuEntries[] = {
-    {"MenuShowHideGrid", "TShowHideGridCommand", "Show Grid", "Hide Grid"},
-    {"MenuShowHidePersGrid", "TShowHidePerspectiveGridCommand", "Show Perspective Grid", "Hide Perspective Grid"},
-    {"MenuShowHideGuides", "TShowHideGuidesCommand", "Show Guides", "Hide Guides"},
-    {"MenuShowHideImpasto", "TShowHideImpastoCommand", "Show Impasto", "Hide Impasto"},
-};
-
-}  // namespace
 
 void TNavigatorFrame::BuildGlyphMenu() {
   FGlyphMenu = new QMenu(this);
@@ -328,21 +300,11 @@ void TNavigatorFrame::BuildGlyphMenu() {
 
 void TNavigatorFrame::UpdateGlyphMenu() {
   const auto document = Document();
-  TDocumentData* data = document ? document->Data() : nullptr;
-  const TGridAccess* grid = data ? data->Grid() : nullptr;
-  const bool impasto = data && data->Layer() && data->Layer()->HasImpasto();
-  const bool guides = grid && grid->GuidesCount() > 0;
-  // Enabled and shown, per entry in the table's order.
-  const std::pair<bool, bool> states[] = {
-      {grid != nullptr, grid && grid->GridVisible()},
-      {grid != nullptr, grid && grid->PerspectiveVisible()},
-      {guides, guides && grid->GuidesVisible()},
-      {impasto, impasto && data->Data()->Impasto()->Visible()},
-  };
+  const auto states = GlyphMenuStates(document ? document->Data() : nullptr);
   const QList<QAction*> actions = FGlyphMenu->actions();
-  for (int i = 0; i < actions.size() && i < int(std::size(GlyphMenuEntries)); ++i) {
-    actions[i]->setEnabled(states[i].first);
-    actions[i]->setText(Tr(states[i].second ? GlyphMenuEntries[i].Hide : GlyphMenuEntries[i].Show));
+  for (int i = 0; i < actions.size() && i < int(states.size()); ++i) {
+    actions[i]->setEnabled(states[i].Enabled);
+    actions[i]->setText(Tr(states[i].Shown ? GlyphMenuEntries[i].Hide : GlyphMenuEntries[i].Show));
   }
 }
 
@@ -384,22 +346,15 @@ void TNavigatorFrame::DragViewBox(QPoint Delta) {
   TDocumentData* data = document ? document->Data() : nullptr;
   const QRect picture = FView->PictureRect();
   if (!data || picture.width() <= 0 || Blocked()) return;
-  // Picture pixels to document pixels to the window's own pixels.
-  const double factor = double(data->Width()) / picture.width() * document->GetScale();
-  document->Scroll(int32_t(std::lround(Delta.x() * factor)), int32_t(std::lround(Delta.y() * factor)),
-                   TDocumentScrollOption::ToPosition);
+  const TPoint scroll = ViewBoxDragScroll(Delta.x(), Delta.y(), data->Width(), picture.width(), document->GetScale());
+  document->Scroll(scroll.X, scroll.Y, TDocumentScrollOption::ToPosition);
   document->Update(WholeDocumentArea, TDocumentUpdateOption::Repaint);
   UpdateViewBox(FDocumentID);
 }
 
 bool TNavigatorFrame::CanNavigate(TToolOption WhileInUse) const {
   const std::shared_ptr<ITool> tool = FTools ? FTools->GetActive() : nullptr;
-  if (!tool) return true;
-  const bool inUse = tool->GetInUse();
-  const auto painting = std::dynamic_pointer_cast<IPaintingTool>(tool);
-  if (!inUse && !(painting && painting->GetIsPainting())) return true;
-  // A busy tool lets the view change only while in use, and only when it says so.
-  return inUse && tool->GetOptions().Contains(WhileInUse);
+  return velvorin::CanNavigate(tool.get(), WhileInUse);
 }
 
 void TNavigatorFrame::Navigate(const std::function<void()>& Work) {
@@ -441,33 +396,28 @@ bool TNavigatorFrame::WheelZoom(int Delta) {
       !CanNavigate(TToolOption::SupportsZoomWhileInUse))
     return false;
   if (!FTools || !std::dynamic_pointer_cast<IZoomTool>(FTools->GetTool(TToolName::Zoom))) return false;
-  const int sign = wheelPreference(TPreferencesEntry::MouseWheelInvert, false) ? -1 : 1;
-  // The same way round as the document window: turning the wheel away zooms in.
-  const bool in = Delta * sign > 0;
+  const bool in = WheelZoomsIn(Delta, wheelPreference(TPreferencesEntry::MouseWheelInvert, false));
   WithZoomTool([in](IZoomTool& Zoom) { in ? Zoom.ZoomIn() : Zoom.ZoomOut(); });
   return true;
 }
 
 void TNavigatorFrame::RotateToAngle(int Degrees) { FAngleBar->SetValue(Degrees); }
 
-void TNavigatorFrame::RotateBy(int Degrees) {
-  int angle = int(std::lround(FAngleBar->Value() + Degrees)) % 360;
-  if (angle < 0) angle += 360;
-  RotateToAngle(angle);
-}
+void TNavigatorFrame::RotateBy(int Degrees) { RotateToAngle(TurnedAngle(FAngleBar->Value(), Degrees)); }
 
 void TNavigatorFrame::ShortcutPressed(TKeyboardShortcutId Id) {
-  using K = TKeyboardShortcutsCustom;
+  using S = TNavigatorStep;
   if (!FBottom->isEnabled() || Blocked()) return;
-  const auto is = [Id](K Custom) { return Id == GetCustomShortcutId(Custom); };
-  if (is(K::ViewZoomIn)) return WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomIn(); });
-  if (is(K::ViewZoomOut)) return WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomOut(); });
-  if (!CanNavigate(TToolOption::SupportsRotateViewWhileInUse)) return;
-  if (is(K::ViewRotateCW)) return RotateBy(5);
-  if (is(K::ViewRotateCCW)) return RotateBy(-5);
-  if (is(K::ViewRotate90Deg)) return RotateToAngle(90);
-  if (is(K::ViewRotate180Deg)) return RotateToAngle(180);
-  if (is(K::ViewRotate270Deg)) return RotateToAngle(270);
+  const TNavigatorShortcut shortcut = NavigatorShortcut(Id);
+  switch (shortcut.Step) {
+    case S::None: return;
+    case S::ZoomIn: return WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomIn(); });
+    case S::ZoomOut: return WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomOut(); });
+    case S::RotateBy:
+    case S::RotateTo:
+      if (!CanNavigate(TToolOption::SupportsRotateViewWhileInUse)) return;
+      return shortcut.Step == S::RotateBy ? RotateBy(shortcut.Degrees) : RotateToAngle(shortcut.Degrees);
+  }
 }
 
 void TNavigatorFrame::UpdateControls() {
@@ -486,22 +436,15 @@ void TNavigatorFrame::resizeEvent(QResizeEvent* Event) {
 
 bool TNavigatorFrame::LoadSession(const TSessionValues* Values) {
   if (!Values) return false;
-  if (const auto it = Values->find("Navigator.ViewBoxLine"); it != Values->end()) {
-    if (SameAsciiText(it->second, "Thin")) FView->ViewBoxLineWidth = TViewBoxLineWidth::Thin;
-    if (SameAsciiText(it->second, "Thick")) FView->ViewBoxLineWidth = TViewBoxLineWidth::Thick;
-  }
-  if (const auto it = Values->find("Navigator.ViewBoxColor"); it != Values->end()) {
-    TColorRGB8 color{};
-    if (HexToColor(it->second, color)) FView->ViewBoxColor = QColor(color.R, color.G, color.B);
-  }
+  const TViewBoxLine line = LoadViewBoxLine(*Values, {ToColorRGB8(FView->ViewBoxColor), FView->ViewBoxLineWidth});
+  FView->ViewBoxColor = ToQColor(line.Color);
+  FView->ViewBoxLineWidth = line.Width;
   return true;
 }
 
 bool TNavigatorFrame::SaveSession(TSessionValues* Values) {
   if (!Values) return false;
-  (*Values)["Navigator.ViewBoxLine"] = FView->ViewBoxLineWidth == TViewBoxLineWidth::Thin ? "Thin" : "Thick";
-  const QColor c = FView->ViewBoxColor;
-  (*Values)["Navigator.ViewBoxColor"] = ColorToHex(TColorRGB8{uint8_t(c.blue()), uint8_t(c.green()), uint8_t(c.red())});
+  SaveViewBoxLine(*Values, {ToColorRGB8(FView->ViewBoxColor), FView->ViewBoxLineWidth});
   return true;
 }
 

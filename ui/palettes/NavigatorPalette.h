@@ -13,6 +13,7 @@
 #include "tools/interfaces/Tools.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/palettes/DocumentPreview.h"
+#include "ui/palettes/NavigatorPaletteModel.h"
 #include "ui/palettes/PaletteFrame.h"
 #include "ui/palettes/interfaces/Frames.h"
 
@@ -26,8 +27,6 @@ class IDocuments;
 class ITools;
 class TQDLComboTrackBar;
 class TQDLSpeedButton;
-
-enum class TViewBoxLineWidth : uint8_t { Thin, Thick };
 
 // The picture and the view box; reports drags in picture pixels.
 class TNavigatorView : public QWidget {
@@ -93,9 +92,7 @@ class TNavigatorFrame : public TPaletteFrame {
   // or hidden through their menu commands.
   QMenu* GlyphMenu() const { return FGlyphMenu; }
   void UpdateGlyphMenu();
-  // Whether the view may change now: the active tool is idle, or it is in use and lets
-  // the view change meanwhile (WhileInUse: the tool option saying so for hand, zoom or
-  // rotate view).
+  // Whether the view may change now (see the model's CanNavigate) with the active tool.
   bool CanNavigate(TToolOption WhileInUse) const;
   // The wheel over the picture zooms one step per turn when the preferences let it.
   // False when the wheel is not taken.

@@ -13,7 +13,7 @@
 #include "platform/Thread.h"
 #include "services/Messenger.h"
 #include "services/Preferences.h"
-#include "tools/interfaces/PaintingTool.h"
+#include "ui/palettes/tests/BusyTool.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
@@ -223,15 +223,7 @@ TEST_F(NavigatorPaletteTest, TheOptionsWindowChoosesTheViewBoxColourAndWidth) {
 // tests set: idle, in use, or painting on after the pointer was let go.
 class TViewTools : public ITools {
  public:
-  class TActiveTool : public ITool, public IPaintingTool {
-   public:
-    TToolName Name() override { return TToolName::Brush; }
-    bool GetInUse() override { return InUse; }
-    bool GetIsPainting() override { return Painting; }
-    TToolOptions GetOptions() override { return Options; }
-    bool InUse = false, Painting = false;
-    TToolOptions Options = DefaultToolOptions;
-  };
+  using TActiveTool = testing::TBusyTool;
   class TZoom : public ITool, public IZoomTool {
    public:
     explicit TZoom(TViewportDocument& Document) : FDocument(Document) {}

@@ -32,40 +32,6 @@ namespace velvorin {
 
 namespace {
 
-// The styles a family offers, in the order the style box lists them.
-struct TStyleEntry {
-  TFontsManagerFontStyle FontStyle;
-  TLayerFontStyle LayerStyle;
-  const char* Caption;
-};
-constexpr TStyleEntry StyleEntries[] = {
-    {TFontsManagerFontStyle::Regular, TLayerFontStyle::Regular, "Regular"},
-    {TFontsManagerFontStyle::Italic, TLayerFontStyle::Italic, "Italic"},
-    {TFontsManagerFontStyle::Bold, TLayerFontStyle::Bold, "Bold"},
-    {TFontsManagerFontStyle::BoldItalic, TLayerFontStyle::BoldItalic, "Bold Italic"}};
-
-// The toggle buttons: name, hint, image of the shared button images.
-struct TToggle {
-  const char* Name;
-  const char* Hint;
-  int Image;
-  void (ITextTool::*Set)(bool);
-};
-const TToggle Toggles[] = {{"AntiAliasBtn", "Anti-aliased", 62, &ITextTool::SetFontAntiAlias},
-                           {"StrikeoutBtn", "Strikethrough", 63, &ITextTool::SetFontStrikeout},
-                           {"UnderlineBtn", "Underline", 64, &ITextTool::SetFontUnderline},
-                           {"KerningBtn", "Kerning", 65, &ITextTool::SetFontKerning},
-                           {"AllCapsBtn", "All caps", 66, &ITextTool::SetFontAllCaps}};
-struct TAlignButton {
-  const char* Name;
-  const char* Hint;
-  int Image;
-  TLayerTextAlignment Alignment;
-};
-const TAlignButton AlignButtons[] = {{"AlignLeftBtn", "Align left", 53, TLayerTextAlignment::Left},
-                                     {"AlignCenterBtn", "Align center", 54, TLayerTextAlignment::Center},
-                                     {"AlignRightBtn", "Align right", 55, TLayerTextAlignment::Right}};
-
 // The field glyphs (text height, added white space, line spacing) from the shared
 // button images; the text colour's is the fill tool's picture.
 constexpr int FieldGlyphs[] = {62, 65, 3};
@@ -140,7 +106,7 @@ TTextFrame::TTextFrame(std::shared_ptr<TContainer> Container)
     buttons->addWidget(button);
     return button;
   };
-  for (const TToggle& toggle : Toggles) {
+  for (const TTextToggle& toggle : TextToggles) {
     TQDLSpeedButton* button = addButton(toggle.Name, toggle.Hint, toggle.Image);
     connect(button, &QToolButton::clicked, this, [this, button, set = toggle.Set] {
       Edit([&](ITextTool& Tool) { (Tool.*set)(button->isChecked()); });
@@ -149,7 +115,7 @@ TTextFrame::TTextFrame(std::shared_ptr<TContainer> Container)
   buttons->addStretch(1);
   auto* alignGroup = new QButtonGroup(this);
   alignGroup->setObjectName(QStringLiteral("textframealign"));
-  for (const TAlignButton& align : AlignButtons) {
+  for (const TTextAlignButton& align : TextAlignButtons) {
     TQDLSpeedButton* button = addButton(align.Name, align.Hint, align.Image);
     alignGroup->addButton(button);
     connect(button, &QToolButton::clicked, this,
@@ -270,13 +236,9 @@ void TTextFrame::FillStyles() {
   const QSignalBlocker block(FStyleBox);
   FStyleBox->clear();
   const std::shared_ptr<ITextTool> tool = Tool();
-  TFontsManagerFontStyles styles;
-  if (tool && FFontsManager) {
-    const std::string font = tool->GetFont();
-    if (FFontsManager->IndexOf(font) >= 0) styles = FFontsManager->GetFont(font).Styles;
-  }
-  for (const TStyleEntry& entry : StyleEntries)
-    if (styles.Contains(entry.FontStyle)) FStyleBox->addItem(Tr(entry.Caption), int(entry.LayerStyle));
+  if (tool)
+    for (const TTextStyleChoice& choice : TextStyleChoices(FFontsManager.get(), tool->GetFont()))
+      FStyleBox->addItem(Tr(choice.Caption), int(choice.Style));
   FStyleBox->setEnabled(FStyleBox->count() > 0);
   if (FStyleBox->count() > 0 && tool) FStyleBox->setCurrentIndex(StyleIndexOf(tool->GetFontStyle()));
 }
@@ -284,9 +246,8 @@ void TTextFrame::FillStyles() {
 int TTextFrame::StyleIndexOf(TLayerFontStyle Style) const { return FStyleBox->findData(int(Style)); }
 
 TLayerFontStyle TTextFrame::StyleOfIndex(int Index) const {
-  for (const TStyleEntry& entry : StyleEntries)
-    if (StyleIndexOf(entry.LayerStyle) == Index) return entry.LayerStyle;
-  return TLayerFontStyle::Regular;
+  const QVariant style = FStyleBox->itemData(Index);
+  return style.isValid() ? TLayerFontStyle(style.toInt()) : TLayerFontStyle::Regular;
 }
 
 void TTextFrame::UpdateImages() {
@@ -304,38 +265,29 @@ void TTextFrame::UpdateControls(bool CheckFont) {
   const std::shared_ptr<ITextTool> tool = Tool();
   if (!tool) return;
   TOwnWritesScope update(this);
-  const TLayerTextAlignment alignment = tool->GetTextAlignment();
-  if (CheckFont && FFontsManager && FFontsManager->IndexOf(tool->GetFont()) < 0) tool->SetFont(TTextLayer::DefaultFont());
+  if (CheckFont) ReplaceMissingFont(*tool, FFontsManager.get());
+  const TTextSettings settings = ReadTextSettings(*tool);
   {
     const QSignalBlocker block(FFontBox);
-    const int index = FFontBox->findText(QString::fromStdString(tool->GetFont()), Qt::MatchFixedString);
+    const int index = FFontBox->findText(QString::fromStdString(settings.Font), Qt::MatchFixedString);
     FFontBox->setCurrentIndex(index);
     FFontBox->setEnabled(index >= 0);
   }
   FillStyles();
-  FSizeEdit->SetValue(tool->GetFontSize());
-  FColorPanel->SetValue(ToAlphaColor(tool->GetFontColor()));
-  FTrackingEdit->SetValue(tool->GetFontTracking());
-  FLeadingEdit->SetValue(tool->GetFontLeading());
-  Btn(QStringLiteral("AntiAliasBtn"))->setChecked(tool->GetFontAntiAlias());
-  Btn(QStringLiteral("StrikeoutBtn"))->setChecked(tool->GetFontStrikeout());
-  Btn(QStringLiteral("UnderlineBtn"))->setChecked(tool->GetFontUnderline());
-  Btn(QStringLiteral("KerningBtn"))->setChecked(tool->GetFontKerning());
-  Btn(QStringLiteral("AllCapsBtn"))->setChecked(tool->GetFontAllCaps());
-  for (const TAlignButton& align : AlignButtons) Btn(QString::fromLatin1(align.Name))->setChecked(alignment == align.Alignment);
+  FSizeEdit->SetValue(settings.Size);
+  FColorPanel->SetValue(ToAlphaColor(settings.Color));
+  FTrackingEdit->SetValue(settings.Tracking);
+  FLeadingEdit->SetValue(settings.Leading);
+  for (size_t i = 0; i < TextToggles.size(); ++i)
+    Btn(QString::fromLatin1(TextToggles[i].Name))->setChecked(settings.Toggles[i]);
+  for (const TTextAlignButton& align : TextAlignButtons)
+    Btn(QString::fromLatin1(align.Name))->setChecked(settings.Alignment == align.Alignment);
 }
 
 void TTextFrame::NumberChanged(TQDLComboTrackBar* Field, TTextFrameUndoEntry Entry) {
   if (Updating()) return;
-  const bool merge = FUndoNeeded.IsExcluded(Entry);
-  const double rounded = std::nearbyint(Field->Value());
-  Edit([&](ITextTool& Tool) {
-    switch (Entry) {
-      case TTextFrameUndoEntry::Size: Tool.SetFontSize(uint16_t(rounded), merge); break;
-      case TTextFrameUndoEntry::Tracking: Tool.SetFontTracking(int16_t(rounded), merge); break;
-      case TTextFrameUndoEntry::Leading: Tool.SetFontLeading(uint16_t(rounded), merge); break;
-    }
-  });
+  Edit([&](ITextTool& Tool) { SetTextNumber(Tool, Entry, Field->Value(), FUndoNeeded); });
+  // Also without a tool: the visit's next change merges.
   FUndoNeeded.Exclude(Entry);
 }
 

@@ -15,6 +15,7 @@
 
 #include "document/LayerTypes.h"
 #include "ui/palettes/PaletteFrame.h"
+#include "ui/palettes/TextPaletteModel.h"
 
 namespace velvorin {
 
@@ -28,18 +29,6 @@ class TQDLComboBox;
 class TQDLComboTrackBar;
 class TQDLFontComboBox;
 class TQDLSpeedButton;
-
-// Which numeric field's next change starts a new undo step: True after the field
-// gained or lost focus; the change itself clears it, so the changes of one visit
-// merge into one step.
-enum class TTextFrameUndoEntry : uint8_t { Size, Leading, Tracking };
-struct TTextFrameUndo {
-  std::array<bool, 3> FEntries{};
-  void Init() { FEntries.fill(false); }
-  void Include(TTextFrameUndoEntry Entry) { FEntries[size_t(Entry)] = true; }
-  void Exclude(TTextFrameUndoEntry Entry) { FEntries[size_t(Entry)] = false; }
-  bool IsExcluded(TTextFrameUndoEntry Entry) const { return !FEntries[size_t(Entry)]; }
-};
 
 class TTextFrame : public TPaletteFrame {
   Q_OBJECT

@@ -34,8 +34,6 @@ namespace velvorin {
 
 namespace {
 
-constexpr const char* SwatchSizeNames[] = {"Tiny", "Small", "Large"};
-
 TQDLSpeedButton* Button(QWidget* Parent, const char* Name, const QString& Hint, int Image) {
   auto* button = new TQDLTransparentSpeedButton(Parent);
   button->setObjectName(QString::fromLatin1(Name));
@@ -48,14 +46,12 @@ TQDLSpeedButton* Button(QWidget* Parent, const char* Name, const QString& Hint, 
 }  // namespace
 
 TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
-    : TPaletteFrame(std::move(Container), QStringLiteral("colorset"), QStringLiteral("Color Set")) {
+    : TPaletteFrame(std::move(Container), QStringLiteral("colorset"), QStringLiteral("Color Set")),
+      FModel(Service<IColorSetLibrary>(), Service<IColors>(), Service<IColorsHistory>(), Service<IFrames>()) {
   resize(230, 170);
   SetMinSize(QPoint(230, 100));
   FLibrary = Service<IColorSetLibrary>();
-  FColors = Service<IColors>();
-  FColorsHistory = Service<IColorsHistory>();
   FDialogs = Service<IDialogs>();
-  FFrames = Service<IFrames>();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 2);
   column->setSpacing(3);
@@ -87,7 +83,7 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   const QCursor cursor = dropper > 0 && table ? table->Cursor(dropper) : QCursor(Qt::CrossCursor);
   for (TQDLColorSetView* view : {FView, FRecentView}) {
     view->OnGetSwatch = [this](TQDLColorSetView* Sender, int Index) -> TAlphaColor {
-      const std::optional<TColorRGB8> color = Swatch(Sender, Index);
+      const std::optional<TColorRGB8> color = FModel.Swatch(StripOf(Sender), Index);
       return color ? ToAlphaColor(*color) : 0;
     };
     view->OnSwatchHover = [this](TQDLColorSetView* Sender, int Index) { SwatchHover(Sender, Index); };
@@ -147,27 +143,15 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   UpdateRecentView();
 }
 
-std::optional<TColorRGB8> TColorSetFrame::Swatch(const TQDLColorSetView* View, int Index) const {
-  if (Index < 0) return std::nullopt;
-  if (View == FRecentView) {
-    if (!FColorsHistory || Index >= FColorsHistory->ItemCount()) return std::nullopt;
-    return FColorsHistory->GetItem(Index);
-  }
-  if (!FLibrary || Index >= FLibrary->SwatchCount()) return std::nullopt;
-  return FLibrary->GetSwatch(Index);
+TColorSetStrip TColorSetFrame::StripOf(const TQDLColorSetView* View) const {
+  return View == FRecentView ? TColorSetStrip::Recent : TColorSetStrip::Set;
 }
 
-void TColorSetFrame::SwatchHover(TQDLColorSetView* View, int Index) {
-  if (!FFrames) return;
-  if (const std::optional<TColorRGB8> color = Swatch(View, Index))
-    FFrames->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Color}, *color);
-  else
-    FFrames->UpdateInfo({TFrameInfoUpdateOption::Color}, TColorRGB8{});
-}
+void TColorSetFrame::SwatchHover(TQDLColorSetView* View, int Index) { FModel.Hover(StripOf(View), Index); }
 
 void TColorSetFrame::UpdateRecentView() {
   TOwnWritesScope update(this);
-  FRecentView->SetSwatchCount(FColorsHistory ? FColorsHistory->ItemCount() : 0);
+  FRecentView->SetSwatchCount(FModel.SwatchCount(TColorSetStrip::Recent));
 }
 
 std::vector<std::string> ColorSetFiles() {
@@ -269,39 +253,30 @@ void TColorSetFrame::ShowOptions() {
 
 void TColorSetFrame::UpdateView() {
   TOwnWritesScope update(this);
-  const int count = FLibrary ? FLibrary->SwatchCount() : 0;
-  FView->SetSwatchCount(count);
-  FAddBtn->setEnabled(FLibrary && FColors);
-  // A set never empties from here.
-  FDeleteBtn->setEnabled(count > 1);
+  FView->SetSwatchCount(FModel.SwatchCount(TColorSetStrip::Set));
+  FAddBtn->setEnabled(FModel.CanAdd());
+  FDeleteBtn->setEnabled(FModel.CanDelete());
 }
 
-void TColorSetFrame::SelectSwatch(int Index) {
+void TColorSetFrame::SelectSwatch(int Index) { UseSwatch(TColorSetStrip::Set, Index); }
+
+// The colour moves to the front of the recent strip.
+void TColorSetFrame::SelectRecentSwatch(int Index) { UseSwatch(TColorSetStrip::Recent, Index); }
+
+void TColorSetFrame::UseSwatch(TColorSetStrip Strip, int Index) {
   if (Updating() || Blocked()) return;
-  if (const std::optional<TColorRGB8> color = Swatch(FView, Index)) UseColor(*color);
-}
-
-void TColorSetFrame::SelectRecentSwatch(int Index) {
-  if (Updating() || Blocked()) return;
-  // The colour moves to the front of the strip.
-  if (const std::optional<TColorRGB8> color = Swatch(FRecentView, Index)) UseColor(*color);
-}
-
-void TColorSetFrame::UseColor(const TColorRGB8& Color) {
-  if (!FColors) return;
   {
     TOwnWritesScope update(this);
-    FColors->SetActiveColor(Color);
-    if (FColorsHistory) FColorsHistory->AddItem(Color);
+    if (!FModel.Use(Strip, Index)) return;
   }
   UpdateRecentView();
 }
 
 void TColorSetFrame::AddColor() {
-  if (Updating() || Blocked() || !FLibrary || !FColors) return;
+  if (Updating() || Blocked()) return;
   {
     TOwnWritesScope update(this);
-    FLibrary->AddSwatch(FColors->GetActiveColor());
+    if (!FModel.AddActiveColor()) return;
   }
   UpdateView();
   FView->ScrollToBottom();
@@ -328,10 +303,10 @@ void TColorSetFrame::CaptureNewSet() {
 }
 
 void TColorSetFrame::DeleteColor() {
-  if (Updating() || Blocked() || !FLibrary || FLibrary->SwatchCount() < 2) return;
+  if (Updating() || Blocked() || !FModel.CanDelete()) return;
   {
     TOwnWritesScope update(this);
-    FLibrary->DeleteSwatch(FLibrary->SwatchCount() - 1);
+    FModel.DeleteLast();
   }
   UpdateView();
   FView->ScrollToBottom();
@@ -339,15 +314,13 @@ void TColorSetFrame::DeleteColor() {
 
 bool TColorSetFrame::LoadSession(const TSessionValues* Values) {
   if (!Values) return false;
-  if (const auto it = Values->find("ColorSet.SwatchSize"); it != Values->end())
-    for (int i = 0; i < 3; ++i)
-      if (SameAsciiText(it->second, SwatchSizeNames[i])) FView->SetSwatchSize(TQDLColorSetViewSwatchSize(i));
+  if (const auto size = LoadColorSetSwatchSize(*Values)) FView->SetSwatchSize(TQDLColorSetViewSwatchSize(*size));
   return true;
 }
 
 bool TColorSetFrame::SaveSession(TSessionValues* Values) {
   if (!Values) return false;
-  (*Values)["ColorSet.SwatchSize"] = SwatchSizeNames[int(FView->SwatchSize())];
+  SaveColorSetSwatchSize(*Values, TColorSetSwatchSize(FView->SwatchSize()));
   return true;
 }
 

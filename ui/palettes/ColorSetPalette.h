@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/palettes/ColorSetPaletteModel.h"
 #include "ui/palettes/PaletteFrame.h"
 #include "ui/palettes/interfaces/Frames.h"
 
@@ -21,9 +22,6 @@ std::vector<std::string> ColorSetFiles();
 
 class IColorSetLibrary;
 class IDialogs;
-class IColors;
-class IColorsHistory;
-class IFrames;
 class TQDLColorSetView;
 class TQDLSpeedButton;
 
@@ -65,10 +63,9 @@ class TColorSetFrame : public TPaletteFrame {
 
  private:
   bool AskFile(bool Save, std::string& FileName);
-  // The colour of a swatch of View, null for an index outside it.
-  std::optional<TColorRGB8> Swatch(const TQDLColorSetView* View, int Index) const;
-  // The colour becomes the active one and the newest recent colour.
-  void UseColor(const TColorRGB8& Color);
+  TColorSetStrip StripOf(const TQDLColorSetView* View) const;
+  // A swatch of Strip becomes the active colour and the newest recent colour.
+  void UseSwatch(TColorSetStrip Strip, int Index);
   TQDLColorSetView* FRecentView;
   TQDLColorSetView* FView;
   TQDLSpeedButton* FAddBtn;
@@ -78,9 +75,7 @@ class TColorSetFrame : public TPaletteFrame {
   std::vector<std::string> FColorSets;
   std::shared_ptr<IDialogs> FDialogs;
   std::shared_ptr<IColorSetLibrary> FLibrary;
-  std::shared_ptr<IColors> FColors;
-  std::shared_ptr<IColorsHistory> FColorsHistory;
-  std::shared_ptr<IFrames> FFrames;
+  TColorSetPaletteModel FModel;
 };
 
 class TColorSetFrameAccess : public IColorSetFrame {};

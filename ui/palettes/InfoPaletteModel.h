@@ -26,6 +26,7 @@ VELVORIN_ENUM_NAMES(TInfoFrameColorMode, "Auto", "Always8Bit", "Always16Bit");
 
 enum class TInfoReadout : uint8_t { SizeW, SizeH, SizeDpi, ColorR, ColorG, ColorB, PositionX, PositionY, SelectionW, SelectionH };
 constexpr size_t InfoReadoutCount = 10;
+static_assert(size_t(TInfoReadout::SelectionH) + 1 == InfoReadoutCount);
 
 // A read-out: a number shown in Unit at Dpi (plain numbers are in pixels), or empty.
 struct TInfoValue {

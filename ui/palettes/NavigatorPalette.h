@@ -41,8 +41,8 @@ class TNavigatorView : public QWidget {
   // Where the picture stands in the view, and the view box there.
   QRect PictureRect() const;
   QRect ViewBoxRect() const;
-  QColor ViewBoxColor = QColor(74, 84, 255);
-  TViewBoxLineWidth ViewBoxLineWidth = TViewBoxLineWidth::Thick;
+  QColor ViewBoxColor = QColor(TViewBoxLine{}.Color.R, TViewBoxLine{}.Color.G, TViewBoxLine{}.Color.B);
+  TViewBoxLineWidth ViewBoxLineWidth = TViewBoxLine{}.Width;
 
   // Asked at a press whether a drag may start.
   std::function<bool()> OnCanDrag;

@@ -29,21 +29,9 @@
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/palettes/interfaces/Colors.h"
+#include "ui/palettes/PaletteButton.h"
 
 namespace velvorin {
-
-namespace {
-
-TQDLSpeedButton* Button(QWidget* Parent, const char* Name, const QString& Hint, int Image) {
-  auto* button = new TQDLTransparentSpeedButton(Parent);
-  button->setObjectName(QString::fromLatin1(Name));
-  button->setToolTip(Hint);
-  button->setFixedSize(24, 22);
-  if (TSharedResources* shared = TSharedResources::Instance()) button->setIcon(shared->ButtonImages->Icon(Image));
-  return button;
-}
-
-}  // namespace
 
 TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
     : TPaletteFrame(std::move(Container), QStringLiteral("colorset"), QStringLiteral("Color Set")),
@@ -69,8 +57,8 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   column->addWidget(FView, 1);
   auto* bottom = new QHBoxLayout();
   bottom->setSpacing(1);
-  FAddBtn = Button(this, "AddBtn", Tr("Add color"), 5);
-  FDeleteBtn = Button(this, "DeleteBtn", Tr("Delete color"), 6);
+  FAddBtn = PaletteButton(this, "AddBtn", Tr("Add color"), 5);
+  FDeleteBtn = PaletteButton(this, "DeleteBtn", Tr("Delete color"), 6);
   bottom->addWidget(FAddBtn);
   bottom->addWidget(FDeleteBtn);
   bottom->addStretch(1);

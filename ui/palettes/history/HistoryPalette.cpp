@@ -11,21 +11,9 @@
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/mainwindow/interfaces/Documents.h"
+#include "ui/palettes/PaletteButton.h"
 
 namespace velvorin {
-
-namespace {
-
-TQDLSpeedButton* Button(QWidget* Parent, const char* Name, const QString& Hint, int Image) {
-  auto* button = new TQDLTransparentSpeedButton(Parent);
-  button->setObjectName(QString::fromLatin1(Name));
-  button->setToolTip(Hint);
-  button->setFixedSize(24, 22);
-  if (TSharedResources* shared = TSharedResources::Instance()) button->setIcon(shared->ButtonImages->Icon(Image));
-  return button;
-}
-
-}  // namespace
 
 THistoryFrame::THistoryFrame(std::shared_ptr<TContainer> Container)
     : TPaletteFrame(std::move(Container), QStringLiteral("history"), QStringLiteral("History")) {
@@ -52,9 +40,9 @@ THistoryFrame::THistoryFrame(std::shared_ptr<TContainer> Container)
   column->addWidget(FHistoryView, 1);
   auto* bottom = new QHBoxLayout();
   bottom->setSpacing(1);
-  FStepBackBtn = Button(this, "StepBackBtn", Tr("Undo"), 2);
-  FStepForwardBtn = Button(this, "StepForwardBtn", Tr("Redo"), 3);
-  FClearBtn = Button(this, "ClearBtn", QString(), 6);
+  FStepBackBtn = PaletteButton(this, "StepBackBtn", Tr("Undo"), 2);
+  FStepForwardBtn = PaletteButton(this, "StepForwardBtn", Tr("Redo"), 3);
+  FClearBtn = PaletteButton(this, "ClearBtn", QString(), 6);
   for (QWidget* b : {FStepBackBtn, FStepForwardBtn, FClearBtn}) bottom->addWidget(b);
   bottom->addStretch(1);
   column->addLayout(bottom);

@@ -12,22 +12,9 @@
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/palettes/layers/LayerTables.h"
+#include "ui/palettes/PaletteButton.h"
 
 namespace velvorin {
-
-namespace {
-
-TQDLSpeedButton* Button(QWidget* Parent, const char* Name, const char* Hint, int Image, bool Toggle = false) {
-  auto* button = new TQDLTransparentSpeedButton(Parent);
-  button->setObjectName(QString::fromLatin1(Name));
-  button->setToolTip(QString::fromLatin1(Hint));
-  button->setCheckable(Toggle);
-  button->setFixedSize(24, 22);
-  if (TSharedResources* shared = TSharedResources::Instance()) button->setIcon(shared->ButtonImages->Icon(Image));
-  return button;
-}
-
-}  // namespace
 
 TLayersPaletteView::TLayersPaletteView(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("LayersPaletteView"));
@@ -60,9 +47,11 @@ TLayersPaletteView::TLayersPaletteView(QWidget* Parent) : QWidget(Parent) {
   LockLabel = new QLabel(QStringLiteral("Lock:"), this);
   LockLabel->setObjectName(QStringLiteral("Label2"));
   locks->addWidget(LockLabel);
-  LockPositionBtn = Button(this, "LockPositionBtn", "Lock position", 11, true);
-  LockTransparencyBtn = Button(this, "LockTransparencyBtn", "Lock transparency", 10, true);
-  LockAllBtn = Button(this, "LockAllBtn", "Lock all", 12, true);
+  LockPositionBtn =
+      PaletteButton(this, "LockPositionBtn", QString::fromLatin1("Lock position"), 11, QSize(24, 22), true);
+  LockTransparencyBtn =
+      PaletteButton(this, "LockTransparencyBtn", QString::fromLatin1("Lock transparency"), 10, QSize(24, 22), true);
+  LockAllBtn = PaletteButton(this, "LockAllBtn", QString::fromLatin1("Lock all"), 12, QSize(24, 22), true);
   for (QWidget* w : {static_cast<QWidget*>(LockPositionBtn), static_cast<QWidget*>(LockTransparencyBtn),
                      static_cast<QWidget*>(LockAllBtn)})
     locks->addWidget(w);
@@ -78,14 +67,14 @@ TLayersPaletteView::TLayersPaletteView(QWidget* Parent) : QWidget(Parent) {
 
   auto* bottom = new QHBoxLayout();
   bottom->setSpacing(1);
-  MoveOneUpBtn = Button(this, "MoveOneUpBtn", "Bring forward", 2);
-  MoveOneDownBtn = Button(this, "MoveOneDownBtn", "Send backward", 3);
-  NewGroupBtn = Button(this, "NewGroupBtn", "New layer group", 4);
-  NewLayerBtn = Button(this, "NewLayerBtn", "New layer", 5);
-  DeleteBtn = Button(this, "DeleteBtn", "Delete layer", 6);
-  CopyBtn = Button(this, "CopyBtn", "Duplicate layer", 7);
-  MergeDownBtn = Button(this, "MergeDownBtn", "Merge down", 8);
-  SettingsBtn = Button(this, "SettingsBtn", "Layer properties", 9);
+  MoveOneUpBtn = PaletteButton(this, "MoveOneUpBtn", QString::fromLatin1("Bring forward"), 2);
+  MoveOneDownBtn = PaletteButton(this, "MoveOneDownBtn", QString::fromLatin1("Send backward"), 3);
+  NewGroupBtn = PaletteButton(this, "NewGroupBtn", QString::fromLatin1("New layer group"), 4);
+  NewLayerBtn = PaletteButton(this, "NewLayerBtn", QString::fromLatin1("New layer"), 5);
+  DeleteBtn = PaletteButton(this, "DeleteBtn", QString::fromLatin1("Delete layer"), 6);
+  CopyBtn = PaletteButton(this, "CopyBtn", QString::fromLatin1("Duplicate layer"), 7);
+  MergeDownBtn = PaletteButton(this, "MergeDownBtn", QString::fromLatin1("Merge down"), 8);
+  SettingsBtn = PaletteButton(this, "SettingsBtn", QString::fromLatin1("Layer properties"), 9);
   for (TQDLSpeedButton* b : {MoveOneUpBtn, MoveOneDownBtn, NewGroupBtn, NewLayerBtn, DeleteBtn, CopyBtn, MergeDownBtn,
                              SettingsBtn})
     bottom->addWidget(b);

@@ -25,6 +25,7 @@
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/colors/ColorsPaletteView.h"
 #include "ui/palettes/PaletteOptionsForm.h"
+#include "ui/palettes/PaletteButton.h"
 
 namespace velvorin {
 
@@ -127,15 +128,6 @@ void TNavigatorView::wheelEvent(QWheelEvent* Event) {
 
 namespace {
 
-TQDLSpeedButton* Button(QWidget* Parent, const char* Name, const QString& Hint, int Image) {
-  auto* button = new TQDLTransparentSpeedButton(Parent);
-  button->setObjectName(QString::fromLatin1(Name));
-  button->setToolTip(Hint);
-  button->setFixedSize(22, 22);
-  if (TSharedResources* shared = TSharedResources::Instance()) button->setIcon(shared->ButtonImages->Icon(Image));
-  return button;
-}
-
 QRectF ViewBoxOf(IDocument& Document) {
   const TDocumentArea area = VisibleArea(Document);
   if (area.Empty()) return {};
@@ -171,8 +163,8 @@ TNavigatorFrame::TNavigatorFrame(std::shared_ptr<TContainer> Container)
   FZoomBar->SetDecimals(2);
   FZoomBar->SetValue(100);
   FZoomBar->setFixedWidth(72);
-  FZoomOutBtn = Button(FBottom, "ZoomOutBtn", Tr("Zoom out"), 15);
-  FZoomInBtn = Button(FBottom, "ZoomInBtn", Tr("Zoom in"), 14);
+  FZoomOutBtn = PaletteButton(FBottom, "ZoomOutBtn", Tr("Zoom out"), 15, QSize(22, 22));
+  FZoomInBtn = PaletteButton(FBottom, "ZoomInBtn", Tr("Zoom in"), 14, QSize(22, 22));
   FAngleBar = new TQDLComboTrackBar(FBottom);
   FAngleBar->setObjectName(QStringLiteral("AngleBar"));
   FAngleBar->SetRange(0, 360);

@@ -25,6 +25,7 @@
 #include "ui/controls/SpeedButton.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/palettes/layers/LayerThumbnails.h"
+#include "ui/palettes/PaletteButton.h"
 
 namespace velvorin {
 
@@ -97,18 +98,13 @@ TSelectionsFrame::TSelectionsFrame(std::shared_ptr<TContainer> Container)
     int Image;
     void (TSelectionsFrame::*Action)();
   };
-  TSharedResources* shared = TSharedResources::Instance();
   for (const TButton& b : {TButton{"LoadBtn", "Load selection", 4, &TSelectionsFrame::LoadSelection},
                            TButton{"SaveBtn", "Save selection", 23, &TSelectionsFrame::SaveSelection},
                            TButton{"NewBtn", "New selection", 5, &TSelectionsFrame::NewSelection},
                            TButton{"DeleteBtn", "Delete selection", 6, &TSelectionsFrame::DeleteSelection},
                            TButton{"DuplicateBtn", "Duplicate selection", 7, nullptr},
                            TButton{"PropertiesBtn", "Selection properties", 9, nullptr}}) {
-    auto* button = new TQDLTransparentSpeedButton(this);
-    button->setObjectName(QString::fromLatin1(b.Name));
-    button->setToolTip(Tr(b.Hint));
-    button->setFixedSize(24, 22);
-    if (shared) button->setIcon(shared->ButtonImages->Icon(b.Image));
+    TQDLSpeedButton* button = PaletteButton(this, b.Name, Tr(b.Hint), b.Image);
     FButtons[b.Name] = button;
     bottom->addWidget(button);
     if (b.Action) connect(button, &QToolButton::clicked, this, [this, action = b.Action] { (this->*action)(); });

@@ -27,6 +27,7 @@
 #include "ui/controls/SpeedButton.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/palettes/colors/ColorsPaletteView.h"
+#include "ui/palettes/PaletteButton.h"
 
 namespace velvorin {
 
@@ -95,14 +96,8 @@ TTextFrame::TTextFrame(std::shared_ptr<TContainer> Container)
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(0);
-  TSharedResources* shared = TSharedResources::Instance();
   auto addButton = [&](const char* Name, const char* Hint, int Image) {
-    auto* button = new TQDLTransparentSpeedButton(this);
-    button->setObjectName(QString::fromLatin1(Name));
-    button->setToolTip(Tr(Hint));
-    button->setCheckable(true);
-    button->setFixedSize(24, 22);
-    if (shared) button->setIcon(shared->ButtonImages->Icon(Image));
+    TQDLSpeedButton* button = PaletteButton(this, Name, Tr(Hint), Image, QSize(24, 22), true);
     buttons->addWidget(button);
     return button;
   };

@@ -37,9 +37,9 @@ TColorsFrame::TColorsFrame(std::shared_ptr<TContainer> Container)
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FView);
-  FSelectorBinding = std::make_unique<TColorSelectorBinding>(FView->ColorSelector, FColors, FColorsHistory,
-                                                             Service<IColorDialog>(),
-                                                             [this] { return !Updating() && !Blocked(); });
+  FSelectorBinding =
+      std::make_unique<TColorSelectorBinding>(FView->ColorSelector, FColors, FColorsHistory, Service<IColorDialog>(),
+                                              [this] { return !Updating() && !Blocked(); });
   for (TQDLColorTrackBarEdit* bar : {FView->ColorRedBar, FView->ColorGreenBar, FView->ColorBlueBar})
     bar->OnChange = [this](TQDLTrackBarEdit* Sender) {
       if (!Updating()) SetActiveColor(static_cast<TQDLColorTrackBarEdit*>(Sender)->Color());
@@ -211,7 +211,7 @@ bool TColorsFrame::LoadSession(const TSessionValues* Values) {
   if (!Values) return false;
   if (const auto it = Values->find("Colors.ColorPicker"); it != Values->end())
     FView->ColorPicker->SetStyle(SameAsciiText(it->second, "Quad") ? TQDLColorPickerStyle::Quad
-                                                                    : TQDLColorPickerStyle::Wheel);
+                                                                   : TQDLColorPickerStyle::Wheel);
   return true;
 }
 

@@ -32,7 +32,7 @@ TColorsPaletteView::TColorsPaletteView(QWidget* Parent) : QWidget(Parent) {
     CloneModeBtn->setIcon(shared->ButtonImages->Icon(CloneImageIndex));
   const char* names[] = {"R", "G", "B"};
   const TQDLColorTrackBarChannel channels[] = {TQDLColorTrackBarChannel::Red, TQDLColorTrackBarChannel::Green,
-                                              TQDLColorTrackBarChannel::Blue};
+                                               TQDLColorTrackBarChannel::Blue};
   TQDLColorTrackBarEdit** bars[] = {&ColorRedBar, &ColorGreenBar, &ColorBlueBar};
   const char* barNames[] = {"ColorRedBar", "ColorGreenBar", "ColorBlueBar"};
   for (int i = 0; i < 3; ++i) {

@@ -84,19 +84,20 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   FMenu = new QMenu(this);
   FMenu->setObjectName(QStringLiteral("FramePopupMenu"));
   // Capturing runs the document command behind its dialog; shown once that dialog exists.
-  QAction* capture = FMenu->addAction(Tr("Capture Color Set..."), this, [this] {
-    CaptureNewSet();
-  });
+  QAction* capture = FMenu->addAction(Tr("Capture Color Set..."), this, [this] { CaptureNewSet(); });
   capture->setObjectName(QStringLiteral("MenuCaptureNewSet"));
   // Offered once the dialogs registered the sort window.
   if (Service<ISortColorSetDialog>())
-    FMenu->addAction(Tr("Sort Color Set..."), this, [this] { SortColors(); })->setObjectName(QStringLiteral("MenuSortSet"));
+    FMenu->addAction(Tr("Sort Color Set..."), this, [this] { SortColors(); })
+        ->setObjectName(QStringLiteral("MenuSortSet"));
   FMenu->addSeparator();
   FMenu->addAction(Tr("Add Color"), this, [this] { AddColor(); })->setObjectName(QStringLiteral("MenuAdd"));
   FMenu->addSeparator();
-  FMenu->addAction(Tr("Reset Color Set..."), this, [this] { ResetSet(); })->setObjectName(QStringLiteral("MenuResetSet"));
+  FMenu->addAction(Tr("Reset Color Set..."), this, [this] { ResetSet(); })
+      ->setObjectName(QStringLiteral("MenuResetSet"));
   FMenu->addAction(Tr("Save Color Set..."), this, [this] { SaveSet(); })->setObjectName(QStringLiteral("MenuSaveSet"));
-  FMenu->addAction(Tr("Load Color Set..."), this, [this] { LoadSet(true); })->setObjectName(QStringLiteral("MenuLoadSet"));
+  FMenu->addAction(Tr("Load Color Set..."), this, [this] { LoadSet(true); })
+      ->setObjectName(QStringLiteral("MenuLoadSet"));
   FMenu->addAction(Tr("Replace Color Set..."), this, [this] { LoadSet(false); })
       ->setObjectName(QStringLiteral("MenuReplaceSet"));
   FMenu->addSeparator();
@@ -171,9 +172,12 @@ enum class TSetAnswer { Replace, Append, Keep };
 
 static TSetAnswer AskReplace(IDialogs* Dialogs, const std::string& Question) {
   if (!Dialogs) return TSetAnswer::Replace;
-  const TModalResult answer = Dialogs->MessageBox(
-      Question, TQDLMsgDlgType::Confirmation, TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::Append, TQDLMsgDlgBtn::Cancel});
-  return answer == mrYes ? TSetAnswer::Replace : answer == MsgDlgButtonResult(TQDLMsgDlgBtn::Append) ? TSetAnswer::Append : TSetAnswer::Keep;
+  const TModalResult answer =
+      Dialogs->MessageBox(Question, TQDLMsgDlgType::Confirmation,
+                          TQDLMsgDlgButtons{TQDLMsgDlgBtn::Yes, TQDLMsgDlgBtn::Append, TQDLMsgDlgBtn::Cancel});
+  return answer == mrYes                                       ? TSetAnswer::Replace
+         : answer == MsgDlgButtonResult(TQDLMsgDlgBtn::Append) ? TSetAnswer::Append
+                                                               : TSetAnswer::Keep;
 }
 
 void TColorSetFrame::ResetSet() {

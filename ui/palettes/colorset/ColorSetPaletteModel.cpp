@@ -7,11 +7,12 @@
 
 namespace velvorin {
 
-TColorSetPaletteModel::TColorSetPaletteModel(std::shared_ptr<IColorSetLibrary> Library,
-                                             std::shared_ptr<IColors> Colors,
-                                             std::shared_ptr<IColorsHistory> History,
-                                             std::shared_ptr<IFrames> Frames)
-    : FLibrary(std::move(Library)), FColors(std::move(Colors)), FHistory(std::move(History)), FFrames(std::move(Frames)) {}
+TColorSetPaletteModel::TColorSetPaletteModel(std::shared_ptr<IColorSetLibrary> Library, std::shared_ptr<IColors> Colors,
+                                             std::shared_ptr<IColorsHistory> History, std::shared_ptr<IFrames> Frames)
+    : FLibrary(std::move(Library)),
+      FColors(std::move(Colors)),
+      FHistory(std::move(History)),
+      FFrames(std::move(Frames)) {}
 
 int TColorSetPaletteModel::SwatchCount(TColorSetStrip Strip) const {
   if (Strip == TColorSetStrip::Recent) return FHistory ? FHistory->ItemCount() : 0;

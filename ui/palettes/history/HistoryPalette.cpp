@@ -147,7 +147,8 @@ void THistoryFrame::StepForward() {
 
 void THistoryFrame::Clear() {
   if (!Updating() && FCommandFactory && !Blocked())
-    FCommandFactory->Execute("PurgeMemory", std::make_unique<TPurgeMemoryCommandParameter>(TPurgeMemoryContent::Histories));
+    FCommandFactory->Execute("PurgeMemory",
+                             std::make_unique<TPurgeMemoryCommandParameter>(TPurgeMemoryContent::Histories));
 }
 
 }  // namespace velvorin

@@ -18,21 +18,35 @@ THistoryState ReadHistoryState(const THistory* History) {
 int HistoryKindImage(THistoryEntryKind Kind) {
   using K = THistoryEntryKind;
   switch (Kind) {
-    case K::BrushTool: return 1;
-    case K::MoveTool: return 2;
-    case K::SelectionTool: return 3;
-    case K::MagicWandTool: return 4;
-    case K::LassoTool: return 5;
-    case K::CropTool: return 6;
-    case K::PersGridTool: return 7;
-    case K::TextTool: return 8;
-    case K::GradientTool: return 9;
-    case K::ShapeTool: return 10;
-    case K::EraserTool: return 11;
-    case K::StampTool: return 12;
-    case K::PaintBucketTool: return 14;
+    case K::BrushTool:
+      return 1;
+    case K::MoveTool:
+      return 2;
+    case K::SelectionTool:
+      return 3;
+    case K::MagicWandTool:
+      return 4;
+    case K::LassoTool:
+      return 5;
+    case K::CropTool:
+      return 6;
+    case K::PersGridTool:
+      return 7;
+    case K::TextTool:
+      return 8;
+    case K::GradientTool:
+      return 9;
+    case K::ShapeTool:
+      return 10;
+    case K::EraserTool:
+      return 11;
+    case K::StampTool:
+      return 12;
+    case K::PaintBucketTool:
+      return 14;
     case K::Default:
-    case K::TransformTool: return 0;
+    case K::TransformTool:
+      return 0;
   }
   return 0;
 }

@@ -88,7 +88,8 @@ QString TInfoFrame::Value(const char* Name) const {
 void TInfoFrame::ShowValues() {
   for (size_t i = 0; i < InfoReadoutCount; ++i) {
     const TInfoValue& value = FModel.Value(TInfoReadout(i));
-    if (FLabels[i]) FLabels[i]->setText(value.Shown ? FormatInfoLength(value.Number, value.Dpi, value.Unit) : QString());
+    if (FLabels[i])
+      FLabels[i]->setText(value.Shown ? FormatInfoLength(value.Number, value.Dpi, value.Unit) : QString());
   }
 }
 

@@ -61,13 +61,21 @@ class TInfoFrame : public TPaletteFrame {
 
 class TInfoFrameAccess : public IInfoFrame {
  public:
-  void UpdatePosition(bool Show, int32_t X, int32_t Y) override { Call([&](TInfoFrame& F) { F.UpdatePosition(Show, X, Y); }); }
-  void UpdateColor(bool Show, int32_t X, int32_t Y) override { Call([&](TInfoFrame& F) { F.UpdateColor(Show, X, Y); }); }
-  void UpdateColor(bool Show, const TColorRGB8& Color) override { Call([&](TInfoFrame& F) { F.UpdateColor(Show, Color); }); }
+  void UpdatePosition(bool Show, int32_t X, int32_t Y) override {
+    Call([&](TInfoFrame& F) { F.UpdatePosition(Show, X, Y); });
+  }
+  void UpdateColor(bool Show, int32_t X, int32_t Y) override {
+    Call([&](TInfoFrame& F) { F.UpdateColor(Show, X, Y); });
+  }
+  void UpdateColor(bool Show, const TColorRGB8& Color) override {
+    Call([&](TInfoFrame& F) { F.UpdateColor(Show, Color); });
+  }
   void UpdateSelection(bool Show, int32_t X, int32_t Y) override {
     Call([&](TInfoFrame& F) { F.UpdateSelection(Show, X, Y); });
   }
-  void UpdateSize() override { Call([](TInfoFrame& F) { F.UpdateSize(); }); }
+  void UpdateSize() override {
+    Call([](TInfoFrame& F) { F.UpdateSize(); });
+  }
 
  private:
   template <class F>

@@ -96,14 +96,22 @@ void TInfoPaletteModel::ShowColorAt(bool Show, TDocumentData* Data, int32_t X, i
 void TInfoPaletteModel::UpdateUnit() {
   switch (FDisplayUnit) {
     case TInfoFrameDisplayUnit::Default:
-      FUnit = FPreferences ? FPreferences->GetValueAs<TMeasurementUnit>(TPreferencesEntry::DefaultUnit,
-                                                                         TMeasurementUnit::Pixel)
-                           : TMeasurementUnit::Pixel;
+      FUnit = FPreferences
+                  ? FPreferences->GetValueAs<TMeasurementUnit>(TPreferencesEntry::DefaultUnit, TMeasurementUnit::Pixel)
+                  : TMeasurementUnit::Pixel;
       break;
-    case TInfoFrameDisplayUnit::Pixel: FUnit = TMeasurementUnit::Pixel; break;
-    case TInfoFrameDisplayUnit::Inch: FUnit = TMeasurementUnit::Inch; break;
-    case TInfoFrameDisplayUnit::Centimeter: FUnit = TMeasurementUnit::Centimeter; break;
-    case TInfoFrameDisplayUnit::Millimeter: FUnit = TMeasurementUnit::Millimeter; break;
+    case TInfoFrameDisplayUnit::Pixel:
+      FUnit = TMeasurementUnit::Pixel;
+      break;
+    case TInfoFrameDisplayUnit::Inch:
+      FUnit = TMeasurementUnit::Inch;
+      break;
+    case TInfoFrameDisplayUnit::Centimeter:
+      FUnit = TMeasurementUnit::Centimeter;
+      break;
+    case TInfoFrameDisplayUnit::Millimeter:
+      FUnit = TMeasurementUnit::Millimeter;
+      break;
   }
 }
 

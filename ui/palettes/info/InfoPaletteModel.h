@@ -24,7 +24,18 @@ VELVORIN_ENUM_NAMES(TInfoFrameDisplayUnit, "Default", "Pixel", "Inch", "Centimet
 enum class TInfoFrameColorMode : uint8_t { Auto, Always8Bit, Always16Bit };
 VELVORIN_ENUM_NAMES(TInfoFrameColorMode, "Auto", "Always8Bit", "Always16Bit");
 
-enum class TInfoReadout : uint8_t { SizeW, SizeH, SizeDpi, ColorR, ColorG, ColorB, PositionX, PositionY, SelectionW, SelectionH };
+enum class TInfoReadout : uint8_t {
+  SizeW,
+  SizeH,
+  SizeDpi,
+  ColorR,
+  ColorG,
+  ColorB,
+  PositionX,
+  PositionY,
+  SelectionW,
+  SelectionH
+};
 constexpr size_t InfoReadoutCount = 10;
 static_assert(size_t(TInfoReadout::SelectionH) + 1 == InfoReadoutCount);
 

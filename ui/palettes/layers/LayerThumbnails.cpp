@@ -39,8 +39,10 @@ QImage RenderLayerThumbnailJob(const TLayerThumbnailJob& Job) {
   if (Job.Grid) FillTransparencyGrid(buffer, TTransparencyGridSize::Small, TTransparencyGridColor::Light);
   TTesselBitmap& layer = *Job.Snapshot;
   if (!layer.Empty()) {
-    TRect target{int32_t(std::floor(Job.Location.Left * geometry.Scale)), int32_t(std::floor(Job.Location.Top * geometry.Scale)),
-                 int32_t(std::ceil(Job.Location.Right * geometry.Scale)), int32_t(std::ceil(Job.Location.Bottom * geometry.Scale))};
+    TRect target{int32_t(std::floor(Job.Location.Left * geometry.Scale)),
+                 int32_t(std::floor(Job.Location.Top * geometry.Scale)),
+                 int32_t(std::ceil(Job.Location.Right * geometry.Scale)),
+                 int32_t(std::ceil(Job.Location.Bottom * geometry.Scale))};
     // A layer of a few pixels still shows.
     if (target.Right - target.Left < 4) target.Right = target.Left + 4;
     if (target.Bottom - target.Top < 4) target.Bottom = target.Top + 4;
@@ -48,7 +50,8 @@ QImage RenderLayerThumbnailJob(const TLayerThumbnailJob& Job) {
     params.DstRect = target;
     params.DstClip = buffer.BoundsRect();
     params.SrcRect = layer.BoundsRect();
-    params.CombineCallBack = CompositeLineProcs(layer.ColorFormat(), TTesselColorFormat::RGBA8, TTesselBlendMode::Blend);
+    params.CombineCallBack =
+        CompositeLineProcs(layer.ColorFormat(), TTesselColorFormat::RGBA8, TTesselBlendMode::Blend);
     params.Magnification = false;
     StretchTransferTiled(buffer, layer, params, TTesselParallelMode::SingleThreaded);
   }
@@ -99,7 +102,9 @@ QImage RenderLayerThumbnail(TDocumentData& Data, TPixelLayer& Layer, TSize Bound
   return MakeLayerThumbnailJob(Data, Layer, Bound, job) ? RenderLayerThumbnailJob(job) : QImage();
 }
 
-TLayerThumbnails::TLayerThumbnails() { FWorker = std::thread([this] { Run(); }); }
+TLayerThumbnails::TLayerThumbnails() {
+  FWorker = std::thread([this] { Run(); });
+}
 
 TLayerThumbnails::~TLayerThumbnails() {
   *FAlive = false;

@@ -101,9 +101,9 @@ TLayersFrame::TLayersFrame(std::shared_ptr<TContainer> Container)
     if (Updating()) return;
     if (TPixelLayer* layer = ActiveLayer()) {
       // The first change after entering the field starts an undo step; the rest join it.
-      Run("SetLayerOpacity", std::make_unique<TSetLayerOpacityCommandParameter>(
-                                 layer->Index(), uint8_t(std::lround(FView->OpacityEdit->Value())),
-                                 !FLayerOpacityUndoNeeded));
+      Run("SetLayerOpacity",
+          std::make_unique<TSetLayerOpacityCommandParameter>(
+              layer->Index(), uint8_t(std::lround(FView->OpacityEdit->Value())), !FLayerOpacityUndoNeeded));
       FLayerOpacityUndoNeeded = false;
     }
   };
@@ -187,7 +187,8 @@ void TLayersFrame::WireLayerView() {
     }
   };
   FThumbnails.OnReady = [this](int32_t DocumentID, int32_t LayerID) {
-    if (DocumentID == FDocumentID) FView->LayerView->UpdateItem({DocumentID, LayerID}, {TQDLLayerViewUpdateOption::Preview});
+    if (DocumentID == FDocumentID)
+      FView->LayerView->UpdateItem({DocumentID, LayerID}, {TQDLLayerViewUpdateOption::Preview});
   };
   view->OnChange = [this](TQDLLayerView* Sender) { LayerChosen(Sender->GetSelectedItem()); };
   view->OnChangeCheck = [this](TQDLLayerViewItem* Item) {
@@ -254,7 +255,8 @@ void TLayersFrame::BuildMenus() {
   FFrameMenu->addAction(Tr("Layer Properties..."), this, [this] { RunMenuCommand("TLayerPropertiesCommand"); })
       ->setObjectName(QStringLiteral("MenuFrameProperties"));
   FFrameMenu->addSeparator();
-  FFrameMenu->addAction(Tr("Expand Layer"), this, [this] { ExtendLayer(); })->setObjectName(QStringLiteral("MenuFrameExpand"));
+  FFrameMenu->addAction(Tr("Expand Layer"), this, [this] { ExtendLayer(); })
+      ->setObjectName(QStringLiteral("MenuFrameExpand"));
   QMenu* tags = FFrameMenu->addMenu(Tr("Color Tag"));
   tags->setObjectName(QStringLiteral("MenuFrameColorTag"));
   for (int tag = 0; tag < int(LayerColorNames().size()); ++tag) {
@@ -286,15 +288,18 @@ void TLayersFrame::BuildMenus() {
   FPixelMenu->setObjectName(QStringLiteral("PixelPopupMenu"));
   FPixelMenu->addAction(Tr("Layer Properties..."), this, [this] { RunMenuCommand("TLayerPropertiesCommand"); })
       ->setObjectName(QStringLiteral("MenuPixelProperties"));
-  FPixelMenu->addAction(Tr("Layer from Background..."), this,
-                        [this] { RunDialogCommand("BackgroundToLayer", "TBackgroundToLayerForm"); })
+  FPixelMenu
+      ->addAction(Tr("Layer from Background..."), this,
+                  [this] { RunDialogCommand("BackgroundToLayer", "TBackgroundToLayerForm"); })
       ->setObjectName(QStringLiteral("MenuPixelConvert"));
   FPixelMenu->addSeparator();
   FPixelMenu->addAction(Tr("Duplicate Layer..."), this, [this] { RunMenuCommand("TDuplicateLayerCommand"); })
       ->setObjectName(QStringLiteral("MenuPixelDuplicate"));
-  FPixelMenu->addAction(Tr("Delete Layer"), this, [this] { DeleteLayer(); })->setObjectName(QStringLiteral("MenuPixelDelete"));
+  FPixelMenu->addAction(Tr("Delete Layer"), this, [this] { DeleteLayer(); })
+      ->setObjectName(QStringLiteral("MenuPixelDelete"));
   FPixelMenu->addSeparator();
-  FPixelMenu->addAction(Tr("Expand Layer"), this, [this] { ExtendLayer(); })->setObjectName(QStringLiteral("MenuPixelExpand"));
+  FPixelMenu->addAction(Tr("Expand Layer"), this, [this] { ExtendLayer(); })
+      ->setObjectName(QStringLiteral("MenuPixelExpand"));
   FGroupMenu = new QMenu(this);
   FGroupMenu->setObjectName(QStringLiteral("GroupPopupMenu"));
   FGroupMenu->addAction(Tr("Layer Group Properties..."), this, [this] { RunMenuCommand("TLayerPropertiesCommand"); })
@@ -554,8 +559,8 @@ void TLayersFrame::ExtendLayer() {
 
 void TLayersFrame::SetColorTag(int Tag) {
   if (TPixelLayer* layer = ActiveLayer())
-    Run("SetLayerProperties", std::make_unique<TSetLayerPropertiesCommandParameter>(layer->Index(), layer->Name(),
-                                                                                    IndexToLayerColor(Tag)));
+    Run("SetLayerProperties",
+        std::make_unique<TSetLayerPropertiesCommandParameter>(layer->Index(), layer->Name(), IndexToLayerColor(Tag)));
 }
 
 void TLayersFrame::NewLayer() {

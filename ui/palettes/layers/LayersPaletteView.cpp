@@ -75,8 +75,8 @@ TLayersPaletteView::TLayersPaletteView(QWidget* Parent) : QWidget(Parent) {
   CopyBtn = PaletteButton(this, "CopyBtn", QString::fromLatin1("Duplicate layer"), 7);
   MergeDownBtn = PaletteButton(this, "MergeDownBtn", QString::fromLatin1("Merge down"), 8);
   SettingsBtn = PaletteButton(this, "SettingsBtn", QString::fromLatin1("Layer properties"), 9);
-  for (TQDLSpeedButton* b : {MoveOneUpBtn, MoveOneDownBtn, NewGroupBtn, NewLayerBtn, DeleteBtn, CopyBtn, MergeDownBtn,
-                             SettingsBtn})
+  for (TQDLSpeedButton* b :
+       {MoveOneUpBtn, MoveOneDownBtn, NewGroupBtn, NewLayerBtn, DeleteBtn, CopyBtn, MergeDownBtn, SettingsBtn})
     bottom->addWidget(b);
   bottom->addStretch(1);
   column->addLayout(bottom);

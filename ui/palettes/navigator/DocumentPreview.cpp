@@ -40,8 +40,9 @@ QImage RenderDocumentPicture(TTesselDocument& Document, TSize Size) {
     params.DstRect = buffer.BoundsRect();
     params.DstClip = buffer.BoundsRect();
     params.SrcRect = level.BoundsRect();
-    params.CombineCallBack = CompositeLineProcs(level.ColorFormat(), TTesselColorFormat::RGBA8,
-                                                premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
+    params.CombineCallBack =
+        CompositeLineProcs(level.ColorFormat(), TTesselColorFormat::RGBA8,
+                           premultiplied ? TTesselBlendMode::BlendPreMult : TTesselBlendMode::Blend);
     params.Magnification = false;
     StretchTransferTiled(buffer, level, params, TTesselParallelMode::SingleThreaded);
   }
@@ -54,7 +55,9 @@ QImage RenderDocumentPicture(TTesselDocument& Document, TSize Size) {
   return image;
 }
 
-TDocumentPreview::TDocumentPreview() { FWorker = std::thread([this] { Run(); }); }
+TDocumentPreview::TDocumentPreview() {
+  FWorker = std::thread([this] { Run(); });
+}
 
 TDocumentPreview::~TDocumentPreview() {
   *FAlive = false;

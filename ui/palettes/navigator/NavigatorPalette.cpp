@@ -65,8 +65,9 @@ QRect TNavigatorView::ViewBoxRect() const {
   const QRect picture = PictureRect();
   if (picture.isEmpty() || FViewBox.isEmpty() || FDocumentSize.isEmpty()) return {};
   const double sx = picture.width() / FDocumentSize.width(), sy = picture.height() / FDocumentSize.height();
-  const QRect box(int(std::floor(picture.left() + FViewBox.left() * sx)), int(std::floor(picture.top() + FViewBox.top() * sy)),
-                  int(std::ceil(FViewBox.width() * sx)), int(std::ceil(FViewBox.height() * sy)));
+  const QRect box(int(std::floor(picture.left() + FViewBox.left() * sx)),
+                  int(std::floor(picture.top() + FViewBox.top() * sy)), int(std::ceil(FViewBox.width() * sx)),
+                  int(std::ceil(FViewBox.height() * sy)));
   // Clipped to the view so that a box reaching past it still shows its inner edges.
   return box.intersected(rect().adjusted(0, 0, -1, -1));
 }
@@ -284,9 +285,13 @@ void TNavigatorFrame::BuildGlyphMenu() {
   FGlyphMenu = new QMenu(this);
   FGlyphMenu->setObjectName(QStringLiteral("GlyphPopupMenu"));
   for (const TGlyphMenuEntry& entry : GlyphMenuEntries)
-    FGlyphMenu->addAction(Tr(entry.Show), this, [this, command = entry.Command] {
-      if (const auto commands = Service<IMenuCommandFactory>(); commands && !Blocked()) commands->Execute(command);
-    })->setObjectName(QString::fromLatin1(entry.Name));
+    FGlyphMenu
+        ->addAction(Tr(entry.Show), this,
+                    [this, command = entry.Command] {
+                      if (const auto commands = Service<IMenuCommandFactory>(); commands && !Blocked())
+                        commands->Execute(command);
+                    })
+        ->setObjectName(QString::fromLatin1(entry.Name));
   connect(FGlyphMenu, &QMenu::aboutToShow, this, [this] { UpdateGlyphMenu(); });
 }
 
@@ -384,8 +389,8 @@ bool TNavigatorFrame::WheelZoom(int Delta) {
   const auto wheelPreference = [&preferences](TPreferencesEntry Entry, bool Default) {
     return preferences ? preferences->GetValueAs<bool>(Entry, Default) : Default;
   };
-  if (Delta == 0 || Updating() || Blocked() || !Document() || !wheelPreference(TPreferencesEntry::MouseWheelZoom, true) ||
-      !CanNavigate(TToolOption::SupportsZoomWhileInUse))
+  if (Delta == 0 || Updating() || Blocked() || !Document() ||
+      !wheelPreference(TPreferencesEntry::MouseWheelZoom, true) || !CanNavigate(TToolOption::SupportsZoomWhileInUse))
     return false;
   if (!FTools || !std::dynamic_pointer_cast<IZoomTool>(FTools->GetTool(TToolName::Zoom))) return false;
   const bool in = WheelZoomsIn(Delta, wheelPreference(TPreferencesEntry::MouseWheelInvert, false));
@@ -402,9 +407,12 @@ void TNavigatorFrame::ShortcutPressed(TKeyboardShortcutId Id) {
   if (!FBottom->isEnabled() || Blocked()) return;
   const TNavigatorShortcut shortcut = NavigatorShortcut(Id);
   switch (shortcut.Step) {
-    case S::None: return;
-    case S::ZoomIn: return WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomIn(); });
-    case S::ZoomOut: return WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomOut(); });
+    case S::None:
+      return;
+    case S::ZoomIn:
+      return WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomIn(); });
+    case S::ZoomOut:
+      return WithZoomTool([](IZoomTool& Zoom) { Zoom.ZoomOut(); });
     case S::RotateBy:
     case S::RotateTo:
       if (!CanNavigate(TToolOption::SupportsRotateViewWhileInUse)) return;

@@ -139,10 +139,18 @@ class TNavigatorFrame : public TPaletteFrame {
 
 class TNavigatorFrameAccess : public INavigatorFrame {
  public:
-  void UpdatePreview(int32_t DocumentID) override { Call([&](TNavigatorFrame& F) { F.UpdatePreview(DocumentID); }); }
-  void UpdateViewBox(int32_t DocumentID) override { Call([&](TNavigatorFrame& F) { F.UpdateViewBox(DocumentID); }); }
-  void Reset(int32_t DocumentID) override { Call([&](TNavigatorFrame& F) { F.Reset(DocumentID); }); }
-  void Enable(bool Value) override { Call([&](TNavigatorFrame& F) { F.Enable(Value); }); }
+  void UpdatePreview(int32_t DocumentID) override {
+    Call([&](TNavigatorFrame& F) { F.UpdatePreview(DocumentID); });
+  }
+  void UpdateViewBox(int32_t DocumentID) override {
+    Call([&](TNavigatorFrame& F) { F.UpdateViewBox(DocumentID); });
+  }
+  void Reset(int32_t DocumentID) override {
+    Call([&](TNavigatorFrame& F) { F.Reset(DocumentID); });
+  }
+  void Enable(bool Value) override {
+    Call([&](TNavigatorFrame& F) { F.Enable(Value); });
+  }
 
  private:
   template <class F>

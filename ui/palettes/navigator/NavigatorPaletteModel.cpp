@@ -54,9 +54,9 @@ TNavigatorShortcut NavigatorShortcut(TKeyboardShortcutId Id) {
     TNavigatorShortcut Shortcut;
   };
   static constexpr TEntry entries[] = {
-      {K::ViewZoomIn, {S::ZoomIn, 0}},         {K::ViewZoomOut, {S::ZoomOut, 0}},
-      {K::ViewRotateCW, {S::RotateBy, 5}},     {K::ViewRotateCCW, {S::RotateBy, -5}},
-      {K::ViewRotate90Deg, {S::RotateTo, 90}}, {K::ViewRotate180Deg, {S::RotateTo, 180}},
+      {K::ViewZoomIn, {S::ZoomIn, 0}},          {K::ViewZoomOut, {S::ZoomOut, 0}},
+      {K::ViewRotateCW, {S::RotateBy, 5}},      {K::ViewRotateCCW, {S::RotateBy, -5}},
+      {K::ViewRotate90Deg, {S::RotateTo, 90}},  {K::ViewRotate180Deg, {S::RotateTo, 180}},
       {K::ViewRotate270Deg, {S::RotateTo, 270}}};
   for (const TEntry& entry : entries)
     if (Id == GetCustomShortcutId(entry.Custom)) return entry.Shortcut;

@@ -50,7 +50,8 @@ QImage RenderSelectionThumbnail(TDocumentData& Data, int32_t SelectionID, TSize 
     params.DstRect = target;
     params.DstClip = buffer.BoundsRect();
     params.SrcRect = mask->BoundsRect();
-    params.CombineCallBack = CompositeLineProcs(mask->ColorFormat(), TTesselColorFormat::RGBA8, TTesselBlendMode::Blend);
+    params.CombineCallBack =
+        CompositeLineProcs(mask->ColorFormat(), TTesselColorFormat::RGBA8, TTesselBlendMode::Blend);
     params.Magnification = false;
     TUpdateScope update(mask);
     StretchTransferTiled(buffer, *mask, params, TTesselParallelMode::SingleThreaded);
@@ -124,7 +125,8 @@ TSelectionsFrame::TSelectionsFrame(std::shared_ptr<TContainer> Container)
   FMenu->addAction(Tr("New Selection"), this, [this] { NewSelection(); });
   FMenu->addAction(Tr("Delete Selection"), this, [this] { DeleteSelection(); });
   FMenu->addSeparator();
-  FMenu->addAction(Tr("Palette Options..."), this, [this] { ShowOptions(); })->setObjectName(QStringLiteral("MenuOptions"));
+  FMenu->addAction(Tr("Palette Options..."), this, [this] { ShowOptions(); })
+      ->setObjectName(QStringLiteral("MenuOptions"));
   SetMenu(FMenu);
 
   TLiveFrame<TSelectionsFrame>::Frame = this;
@@ -194,12 +196,13 @@ void TSelectionsFrame::Rebuild() {
   TSelections* selections = Selections();
   FView->BuildItems();
   if (!selections || selections->ActiveIndex() < 0) return;
-  if (const TSelectionItem* active = selections->Active()) FView->SelectItem(TQDLSelectionViewItemID{FDocumentID, active->ID()});
+  if (const TSelectionItem* active = selections->Active())
+    FView->SelectItem(TQDLSelectionViewItemID{FDocumentID, active->ID()});
 }
 
 void TSelectionsFrame::UpdateButtons() {
-  const TSelectionsButtons b = SelectionsButtonsFor(Data(), HasDialog("TDuplicateSelectionForm"),
-                                                    HasDialog("TSelectionPropertiesForm"));
+  const TSelectionsButtons b =
+      SelectionsButtonsFor(Data(), HasDialog("TDuplicateSelectionForm"), HasDialog("TSelectionPropertiesForm"));
   FView->setEnabled(b.View);
   for (const auto& [name, enabled] : {std::pair{"NewBtn", b.New}, std::pair{"LoadBtn", b.Load},
                                       std::pair{"SaveBtn", b.Save}, std::pair{"DeleteBtn", b.Delete},

@@ -55,8 +55,9 @@ TSelectionsCommand SaveSelectionCommand(int32_t DocumentID, const TDocumentData*
 
 TSelectionsCommand LoadSelectionCommand(int32_t DocumentID, const TDocumentData* Data) {
   if (!AnySaved(Data)) return {};
-  return {"LoadSelection", std::make_unique<TLoadSelectionCommandParameter>(
-                               DocumentID, SavedSelections(Data)->ActiveIndex(), TTesselSelectionAddMode::Normal, false)};
+  return {"LoadSelection",
+          std::make_unique<TLoadSelectionCommandParameter>(DocumentID, SavedSelections(Data)->ActiveIndex(),
+                                                           TTesselSelectionAddMode::Normal, false)};
 }
 
 TSelectionsCommand DeleteSelectionCommand(const TDocumentData* Data) {

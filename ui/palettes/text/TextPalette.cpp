@@ -103,9 +103,8 @@ TTextFrame::TTextFrame(std::shared_ptr<TContainer> Container)
   };
   for (const TTextToggle& toggle : TextToggles) {
     TQDLSpeedButton* button = addButton(toggle.Name, toggle.Hint, toggle.Image);
-    connect(button, &QToolButton::clicked, this, [this, button, set = toggle.Set] {
-      Edit([&](ITextTool& Tool) { (Tool.*set)(button->isChecked()); });
-    });
+    connect(button, &QToolButton::clicked, this,
+            [this, button, set = toggle.Set] { Edit([&](ITextTool& Tool) { (Tool.*set)(button->isChecked()); }); });
   }
   buttons->addStretch(1);
   auto* alignGroup = new QButtonGroup(this);

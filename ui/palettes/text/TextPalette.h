@@ -67,8 +67,8 @@ class TTextFrame : public TPaletteFrame {
   template <class TCall>
   void Edit(TCall&& Call);
   void NumberChanged(TQDLComboTrackBar* Edit, TTextFrameUndoEntry Entry);
-  TQDLComboTrackBar* AddField(QGridLayout* Grid, int Row, int Column, int Glyph, const char* Hint,
-                              const char* Unit, int Min, int Max, int Value);
+  TQDLComboTrackBar* AddField(QGridLayout* Grid, int Row, int Column, int Glyph, const char* Hint, const char* Unit,
+                              int Min, int Max, int Value);
 
   TQDLFontComboBox* FFontBox;
   TQDLComboBox* FStyleBox;

@@ -61,9 +61,15 @@ void SetTextNumber(ITextTool& Tool, TTextFrameUndoEntry Entry, double Value, TTe
   const bool merge = Undo.IsExcluded(Entry);
   const double rounded = std::nearbyint(Value);
   switch (Entry) {
-    case TTextFrameUndoEntry::Size: Tool.SetFontSize(uint16_t(rounded), merge); break;
-    case TTextFrameUndoEntry::Tracking: Tool.SetFontTracking(int16_t(rounded), merge); break;
-    case TTextFrameUndoEntry::Leading: Tool.SetFontLeading(uint16_t(rounded), merge); break;
+    case TTextFrameUndoEntry::Size:
+      Tool.SetFontSize(uint16_t(rounded), merge);
+      break;
+    case TTextFrameUndoEntry::Tracking:
+      Tool.SetFontTracking(int16_t(rounded), merge);
+      break;
+    case TTextFrameUndoEntry::Leading:
+      Tool.SetFontLeading(uint16_t(rounded), merge);
+      break;
   }
   Undo.Exclude(Entry);
 }

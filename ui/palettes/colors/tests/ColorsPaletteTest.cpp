@@ -71,7 +71,8 @@ TEST(ColorsPaletteTest, BarsAndWheelSetOnlyTheActiveColor) {
   EXPECT_EQ(scene.View().ColorPicker->Value(), 0xFF00C800u);
 
   scene.View().ColorSelector->SetSelected(TQDLColorSelectorSelected::Background);
-  if (scene.View().ColorSelector->OnSelectedChanged) scene.View().ColorSelector->OnSelectedChanged(scene.View().ColorSelector);
+  if (scene.View().ColorSelector->OnSelectedChanged)
+    scene.View().ColorSelector->OnSelectedChanged(scene.View().ColorSelector);
   EXPECT_EQ(scene.Colors->GetActive(), TActiveColor::Background);
   scene.View().ColorPicker->SetValue(0xFF102030u);
   scene.View().ColorPicker->OnChanged(scene.View().ColorPicker);

@@ -164,8 +164,8 @@ TEST(ColorSetPaletteTest, TheMenuLoadsSavesAndListsColorSets) {
   frame.LoadSet(false);
   frame.LoadListedSet(listed);
   EXPECT_EQ(dialogs->Questions.back(), "Replace current color set with the swatches from \"Mine.aco\"?");
-  EXPECT_EQ(swatches->Loaded, (std::vector<std::string>{files->File + " append", files->File + " replace",
-                                                        files->File + " replace"}));
+  EXPECT_EQ(swatches->Loaded,
+            (std::vector<std::string>{files->File + " append", files->File + " replace", files->File + " replace"}));
   files->File.clear();
   frame.LoadSet(true);
   EXPECT_EQ(swatches->Loaded.size(), 3u) << "a cancelled file dialog loads nothing";

@@ -30,7 +30,8 @@ class HistoryPaletteTest : public testing::PaletteDocumentTest {
   // Three steps: opacity 80, 60, 40 of the top layer.
   void ThreeSteps() {
     for (int opacity : {80, 60, 40}) {
-      Factory->Execute("SetLayerOpacity", std::make_unique<TSetLayerOpacityCommandParameter>(2, uint8_t(opacity), false));
+      Factory->Execute("SetLayerOpacity",
+                       std::make_unique<TSetLayerOpacityCommandParameter>(2, uint8_t(opacity), false));
       Settle();
     }
   }

@@ -14,7 +14,8 @@ using R = TInfoReadout;
 
 class InfoPaletteModelTest : public testing::PaletteModelTest {
  protected:
-  std::shared_ptr<command_testing::TFakePreferences> Preferences = std::make_shared<command_testing::TFakePreferences>();
+  std::shared_ptr<command_testing::TFakePreferences> Preferences =
+      std::make_shared<command_testing::TFakePreferences>();
   TInfoPaletteModel Model{Preferences};
 };
 

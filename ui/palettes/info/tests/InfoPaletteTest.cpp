@@ -45,9 +45,8 @@ TEST_F(InfoPaletteTest, ReadOutsFollowTheDocumentAndThePointer) {
   EXPECT_EQ(Frame->Value("SizeH"), "90");
   EXPECT_EQ(Frame->Value("SizeDpi"), "72");
   // Through the refresh entry, as a document window reports its pointer.
-  Container->Resolve<IFrames>()->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Position,
-                                             TFrameInfoUpdateOption::Color},
-                                            10, 20);
+  Container->Resolve<IFrames>()->UpdateInfo(
+      {TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Position, TFrameInfoUpdateOption::Color}, 10, 20);
   testing::ProcessEvents();
   EXPECT_EQ(Frame->Value("PositionX"), "10");
   EXPECT_EQ(Frame->Value("PositionY"), "20");

@@ -35,8 +35,8 @@ TEST_F(LayersPaletteModelTest, ButtonsFollowThePlaceInTheStack) {
   };
   const TCase cases[] = {
       {0, false, false, false, false, false, false},  // the background: only new and copy
-      {1, true, false, true, true, true, true},        // just above the background: merges into it, stays above it
-      {2, false, true, true, true, true, true},        // the top layer merges into the one below
+      {1, true, false, true, true, true, true},       // just above the background: merges into it, stays above it
+      {2, false, true, true, true, true, true},       // the top layer merges into the one below
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Index);

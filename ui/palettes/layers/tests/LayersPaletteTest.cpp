@@ -76,13 +76,19 @@ class LayersPaletteTest : public testing::PaletteDocumentTest {
   QPoint PointOf(const std::string& Name, TQDLLayerViewPart Part) {
     TQDLLayerViewItem& item = Row(Name);
     const QRect rect = View().RowRect(item.ID.Layer);
-    const TQDLLayerView::TRowGeometry g = Tree().Geometry(item, QRect(0, rect.top(), Tree().viewport()->width(), rect.height()));
+    const TQDLLayerView::TRowGeometry g =
+        Tree().Geometry(item, QRect(0, rect.top(), Tree().viewport()->width(), rect.height()));
     switch (Part) {
-      case TQDLLayerViewPart::Check: return g.Check.center();
-      case TQDLLayerViewPart::Expander: return g.Expander.center();
-      case TQDLLayerViewPart::Preview: return g.Preview.center();
-      case TQDLLayerViewPart::Protected: return g.Protected.center();
-      default: return g.Text.center();
+      case TQDLLayerViewPart::Check:
+        return g.Check.center();
+      case TQDLLayerViewPart::Expander:
+        return g.Expander.center();
+      case TQDLLayerViewPart::Preview:
+        return g.Preview.center();
+      case TQDLLayerViewPart::Protected:
+        return g.Protected.center();
+      default:
+        return g.Text.center();
     }
   }
   void Click(const std::string& Name, TQDLLayerViewPart Part, Qt::MouseButton Button = Qt::LeftButton,
@@ -264,8 +270,8 @@ TEST_F(LayersPaletteTest, BlendModeOpacityAndLocksGoThroughTheCommands) {
   // Dragging on "Opacity:" scrubs the value: one undo step for the whole drag.
   auto mouse = [this](QEvent::Type Type, int X, Qt::MouseButtons Buttons) {
     const QPoint at(X, View().OpacityLabel->height() / 2);
-    QMouseEvent event(Type, at, View().OpacityLabel->mapToGlobal(at), Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      Buttons, Qt::NoModifier);
+    QMouseEvent event(Type, at, View().OpacityLabel->mapToGlobal(at),
+                      Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Buttons, Qt::NoModifier);
     QApplication::sendEvent(View().OpacityLabel, &event);
     Settle();
   };
@@ -342,7 +348,7 @@ TEST_F(LayersPaletteTest, PicturesFollowThePaintAndComeFromTheWorker) {
   Frame->Thumbnails().WaitIdle();
   const QImage empty = Frame->Thumbnails().Get(Frame->DocumentID(), &data, layer->ID(), TSize{size, size});
   ASSERT_FALSE(empty.isNull());
-  EXPECT_EQ(empty.size(), QSize(size, (size + 1) / 2));  // a wide document gives a low picture
+  EXPECT_EQ(empty.size(), QSize(size, (size + 1) / 2));                         // a wide document gives a low picture
   TTesselBitmapHelper::FillRect8(*layer->Pixel(), 0, 0, 100, 50, 0xFFFF0000u);  // red, as a stroke would paint
   Frame->Update(layer->ID(), {TFrameUpdateOption::SelectedPreview});
   // Until the new picture is there the row keeps the old one.
@@ -367,7 +373,8 @@ TEST_F(LayersPaletteTest, FiveHundredLayersListAndRepaintQuickly) {
   // A refresh after a stroke touches one row.
   timer.restart();
   for (int i = 0; i < 20; ++i) {
-    Frame->Update(Data().Layer()->Active()->ID(), {TFrameUpdateOption::SelectedItem, TFrameUpdateOption::SelectedPreview});
+    Frame->Update(Data().Layer()->Active()->ID(),
+                  {TFrameUpdateOption::SelectedItem, TFrameUpdateOption::SelectedPreview});
     View().LayerView->viewport()->repaint();
   }
   const qint64 refreshed = timer.elapsed();

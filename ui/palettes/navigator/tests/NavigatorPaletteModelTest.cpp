@@ -58,7 +58,7 @@ TEST_F(NavigatorPaletteModelTest, DragScrollsByTheDocumentPixelsAtTheWindowsScal
   // pixels, eight of the window's at twice the size.
   EXPECT_EQ(ViewBoxDragScroll(3, -2, 800, 200, 2.0f), (TPoint{24, -16}));
   EXPECT_EQ(ViewBoxDragScroll(1, 1, 800, 300, 1.0f), (TPoint{3, 3}));  // 2.67 rounds
-  EXPECT_EQ(ViewBoxDragScroll(5, 5, 800, 0, 1.0f), (TPoint{0, 0}));     // no picture yet
+  EXPECT_EQ(ViewBoxDragScroll(5, 5, 800, 0, 1.0f), (TPoint{0, 0}));    // no picture yet
 }
 
 TEST_F(NavigatorPaletteModelTest, WheelAwayZoomsInUnlessInverted) {
@@ -71,10 +71,11 @@ TEST_F(NavigatorPaletteModelTest, WheelAwayZoomsInUnlessInverted) {
 TEST_F(NavigatorPaletteModelTest, ShortcutsZoomAndTurnTheView) {
   using K = TKeyboardShortcutsCustom;
   using S = TNavigatorStep;
-  const std::tuple<K, S, int> cases[] = {{K::ViewZoomIn, S::ZoomIn, 0},          {K::ViewZoomOut, S::ZoomOut, 0},
-                                         {K::ViewRotateCW, S::RotateBy, 5},      {K::ViewRotateCCW, S::RotateBy, -5},
-                                         {K::ViewRotate90Deg, S::RotateTo, 90},  {K::ViewRotate180Deg, S::RotateTo, 180},
-                                         {K::ViewRotate270Deg, S::RotateTo, 270}};
+  const std::tuple<K, S, int> cases[] = {
+      {K::ViewZoomIn, S::ZoomIn, 0},          {K::ViewZoomOut, S::ZoomOut, 0},
+      {K::ViewRotateCW, S::RotateBy, 5},      {K::ViewRotateCCW, S::RotateBy, -5},
+      {K::ViewRotate90Deg, S::RotateTo, 90},  {K::ViewRotate180Deg, S::RotateTo, 180},
+      {K::ViewRotate270Deg, S::RotateTo, 270}};
   for (const auto& [custom, step, degrees] : cases) {
     const TNavigatorShortcut shortcut = NavigatorShortcut(GetCustomShortcutId(custom));
     EXPECT_EQ(shortcut.Step, step) << int(custom);
@@ -109,7 +110,8 @@ TEST_F(NavigatorPaletteModelTest, PicturesMenuOffersWhatTheDocumentHas) {
 
 TEST_F(NavigatorPaletteModelTest, ViewBoxLineSessionKeys) {
   const TViewBoxLine standard;
-  TViewBoxLine line = LoadViewBoxLine({{"Navigator.ViewBoxLine", "thin"}, {"Navigator.ViewBoxColor", "00c800"}}, standard);
+  TViewBoxLine line =
+      LoadViewBoxLine({{"Navigator.ViewBoxLine", "thin"}, {"Navigator.ViewBoxColor", "00c800"}}, standard);
   EXPECT_EQ(line.Width, TViewBoxLineWidth::Thin);
   EXPECT_EQ(line.Color.G, 0xC8);
   EXPECT_EQ(line.Color.R, 0);

@@ -69,7 +69,8 @@ class NavigatorPaletteTest : public TesselMemoryTest {
     StartManager(256 << 20);
     testing::TestApplication();
     SetMainThread();
-    auto data = std::make_unique<TDocumentData>("Doc", 800, 400, 72, TTesselColorMode::RGB8, "New", 10, false, "Velvorin");
+    auto data =
+        std::make_unique<TDocumentData>("Doc", 800, 400, 72, TTesselColorMode::RGB8, "New", 10, false, "Velvorin");
     data->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
     // The left half red.
     TTesselBitmapHelper::FillRect8(*data->Layer()->GetLayer(0)->Pixel(), 0, 0, 400, 400, 0xFFFF0000u);
@@ -263,7 +264,7 @@ class TViewTools : public ITools {
   std::vector<std::shared_ptr<ITool>> GetTools() override { return {Active, Zoom, Rotate}; }
   std::shared_ptr<ITool> GetActive() override { return Active; }
   std::shared_ptr<ITool> GetTool(TToolName Name) override {
-    return Name == TToolName::Zoom ? std::shared_ptr<ITool>(Zoom)
+    return Name == TToolName::Zoom         ? std::shared_ptr<ITool>(Zoom)
            : Name == TToolName::RotateView ? std::shared_ptr<ITool>(Rotate)
                                            : nullptr;
   }
@@ -309,12 +310,11 @@ TEST_F(NavigatorViewTest, ShortcutsZoomAndTurnTheViewRoundTheCircle) {
     TKeyboardShortcutsCustom Key;
     int From, To;
   };
-  for (const TCase& c : {TCase{TKeyboardShortcutsCustom::ViewRotateCW, 358, 3},
-                         TCase{TKeyboardShortcutsCustom::ViewRotateCCW, 2, 357},
-                         TCase{TKeyboardShortcutsCustom::ViewRotateCW, 0, 5},
-                         TCase{TKeyboardShortcutsCustom::ViewRotate90Deg, 10, 90},
-                         TCase{TKeyboardShortcutsCustom::ViewRotate180Deg, 10, 180},
-                         TCase{TKeyboardShortcutsCustom::ViewRotate270Deg, 10, 270}}) {
+  for (const TCase& c :
+       {TCase{TKeyboardShortcutsCustom::ViewRotateCW, 358, 3}, TCase{TKeyboardShortcutsCustom::ViewRotateCCW, 2, 357},
+        TCase{TKeyboardShortcutsCustom::ViewRotateCW, 0, 5}, TCase{TKeyboardShortcutsCustom::ViewRotate90Deg, 10, 90},
+        TCase{TKeyboardShortcutsCustom::ViewRotate180Deg, 10, 180},
+        TCase{TKeyboardShortcutsCustom::ViewRotate270Deg, 10, 270}}) {
     SCOPED_TRACE(EnumName(c.Key) + " from " + std::to_string(c.From));
     Frame->AngleBar()->SetValue(c.From);
     Press(c.Key);

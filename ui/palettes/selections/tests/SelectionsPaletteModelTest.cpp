@@ -67,7 +67,8 @@ TEST_F(SelectionsPaletteModelTest, RowsAreTheSavedSelectionsInOrderAndAClickActi
 }
 
 TEST_F(SelectionsPaletteModelTest, ButtonsRunTheirCommandsOnTheActiveSavedSelection) {
-  const auto& made = ParameterOf<TNewSelectionCommandParameter>(NewSelectionCommand(Data.get(), "Sel %d"), "NewSelection");
+  const auto& made =
+      ParameterOf<TNewSelectionCommandParameter>(NewSelectionCommand(Data.get(), "Sel %d"), "NewSelection");
   EXPECT_EQ(made.Values().FName, "Sel 1");
   const TSelectionsCommand save = SaveSelectionCommand(7, Data.get(), "Sel %d");
   const auto& saved = ParameterOf<TSaveSelectionCommandParameter>(save, "SaveSelection");

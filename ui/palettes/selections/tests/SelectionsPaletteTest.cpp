@@ -91,7 +91,8 @@ TEST_F(SelectionsPaletteTest, TheOptionsChangeTheThumbnailSize) {
   EXPECT_EQ(values["Selections.ThumbnailSize"], "Big");
   TThumbnailOptionsForm form(QStringLiteral("Selections Palette Options"));
   EXPECT_EQ(form.ThumbnailSize(), TThumbnailSize::Default) << "unless told otherwise";
-  QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(form.Glyph(TThumbnailSize::Small), &click);
   EXPECT_TRUE(form.SizeBtn(TThumbnailSize::Small)->isChecked()) << "a picture chooses its size";
   EXPECT_EQ(form.ThumbnailSize(), TThumbnailSize::Small);

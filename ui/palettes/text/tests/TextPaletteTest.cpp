@@ -122,7 +122,8 @@ TEST_F(TextPaletteTest, EditsReachTheToolsSetters) {
   frame.Btn("StrikeoutBtn")->click();
   frame.Btn("UnderlineBtn")->click();
   frame.Btn("AlignRightBtn")->click();
-  EXPECT_EQ(Tool->Calls, (std::vector<std::string>{"SetFontStrikeout on", "SetFontUnderline off", "SetTextAlignment 2"}));
+  EXPECT_EQ(Tool->Calls,
+            (std::vector<std::string>{"SetFontStrikeout on", "SetFontUnderline off", "SetTextAlignment 2"}));
   EXPECT_FALSE(frame.Btn("AlignCenterBtn")->isChecked()) << "one alignment at a time";
   frame.Menu()->actions().front()->trigger();
   EXPECT_EQ(Tool->Calls.back(), "ResetFont");

@@ -168,6 +168,26 @@ TEST_F(MoveToolTest, ALockedLayerStaysAndItsDragWarnsOnce) {
   EXPECT_FALSE(AnyBlocked());
 }
 
+// The layers palette's Lock All sets only All: that alone pins the layer as the
+// position lock does, for drags and nudges alike.
+TEST_F(MoveToolTest, EitherLockThatPinsThePositionKeepsTheLayerFromDragsAndNudges) {
+  const TLayerLocking lockings[] = {{TLayerLock::Position}, {TLayerLock::All}, {TLayerLock::Position, TLayerLock::All}};
+  for (const TLayerLocking& locking : lockings) {
+    SCOPED_TRACE(
+        Format("position %d all %d", locking.Contains(TLayerLock::Position), locking.Contains(TLayerLock::All)));
+    auto locked = Watch<TMoveToolLayerLockedMessage>();
+    Top->SetLocation(TFloatRect{10, 10, 60, 50});
+    Top->SetLocking(locking);
+    const int32_t steps = Doc->History()->EntryCount();
+    Drag(100, 100, 130, 120);
+    EXPECT_EQ(locked->size(), 1u) << "the drag warns at the release";
+    Nudge(39, {}, 2);
+    EXPECT_EQ(Where(Top), (TRect{10, 10, 60, 50}));
+    EXPECT_EQ(Doc->History()->EntryCount(), steps);
+    EXPECT_FALSE(AnyBlocked());
+  }
+}
+
 TEST_F(MoveToolTest, NudgesMoveOneOrTenPixelsInOneStepAndTheSelectionFollows) {
   Doc->Selection()->CreateMask(TRect{20, 20, 40, 40}, TColorGray16{32768});
   const int32_t steps = Doc->History()->EntryCount();

@@ -27,7 +27,7 @@
 #include "ui/controls/TrackBarEdit.h"
 #include "ui/dialogs/ResizeDocumentForm.h"
 #include "ui/dialogs/SizeForm.h"
-#include "ui/palettes/LayerTables.h"
+#include "ui/palettes/layers/LayerTables.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "presets/interfaces/GradientLibrary.h"
 #include "presets/interfaces/PresetPreview.h"

@@ -34,7 +34,6 @@ using namespace DialogMetrics;
 
 namespace {
 
-constexpr int LabelLeft = 10, ControlLeft = 84;
 
 TDocumentData* ActiveData(const std::shared_ptr<IDocuments>& Documents) {
   const std::shared_ptr<IDocument> document = Documents ? Documents->GetActive() : nullptr;

@@ -38,7 +38,6 @@ using namespace DialogMetrics;
 
 namespace {
 
-constexpr int LabelLeft = 10, ControlLeft = 84;
 
 TDocumentData* DataOf(const std::shared_ptr<IDocument>& Document) { return Document ? Document->Data() : nullptr; }
 

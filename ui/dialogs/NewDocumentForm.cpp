@@ -39,9 +39,6 @@ constexpr const char* ImageSizeText = "Image size: %s";
 constexpr const char* ExistsText = "That preset already exists. Please choose a different name for this preset.";
 constexpr const char* DeleteText = "Delete the preset \"%s\"?";
 
-// Rows of the size group, relative to the group.
-constexpr int GroupLeft = 10, ControlLeft = 84, EditWidth = 96, UnitWidth = 84;
-constexpr int RowTop(int Row) { return 22 + Row * RowSpacing; }
 
 std::string HexColor(const TColorRGB8& C) {
   return QStringLiteral("%1").arg((uint32_t(C.R) << 16) | (uint32_t(C.G) << 8) | C.B, 6, 16, QLatin1Char('0'))
@@ -122,20 +119,20 @@ TNewDocumentForm::TNewDocumentForm(std::shared_ptr<ILocalization> Localization,
       FPreferences(std::move(Preferences)),
       FColorDialog(std::move(ColorDialog)) {
   const int contentWidth = ButtonLeft(ClientWidth) - 2 * Margin;
-  TQDLLabel* nameLabel = AddLabel("NameLabel", "Name:", Margin + GroupLeft, Margin);
+  TQDLLabel* nameLabel = AddLabel("NameLabel", "Name:", Margin + LabelLeft, Margin);
   FNameEdit = Place(new TQDLEdit(this), "NameEdit", Margin + ControlLeft, Margin, contentWidth - ControlLeft);
 
-  FGroupBox1 = Place(new TQDLGroupBox(this), "GroupBox1", Margin, 38, contentWidth, RowTop(5) + 2);
+  FGroupBox1 = Place(new TQDLGroupBox(this), "GroupBox1", Margin, 38, contentWidth, GroupRowTop(5) + 2);
   const auto label = [this](const char* Name, const char* Text, QWidget* Parent, int Row) {
     auto* l = new TQDLLabel(QString::fromUtf8(Text), Parent);
     l->setObjectName(QString::fromLatin1(Name));
-    l->setGeometry(GroupLeft, RowTop(Row), 60, RowHeight);
+    l->setGeometry(LabelLeft, GroupRowTop(Row), 60, RowHeight);
     l->SetAutoWidth(true);
     return l;
   };
   const auto place = [](auto* Control, const char* Name, int X, int Row, int Width) {
     Control->setObjectName(QString::fromLatin1(Name));
-    Control->setGeometry(X, RowTop(Row), Width, RowHeight);
+    Control->setGeometry(X, GroupRowTop(Row), Width, RowHeight);
     return Control;
   };
   const auto unitBox = [&](const char* Name, int Row) {
@@ -178,14 +175,14 @@ TNewDocumentForm::TNewDocumentForm(std::shared_ptr<ILocalization> Localization,
   FResolutionEdit->SetValue(72);
   resolutionLabel->SetScrubControl(FResolutionEdit);
   auto* perInch = label("ResolutionUnitLabel", "pixels/inch", FGroupBox1, 3);
-  perInch->move(ControlLeft + EditWidth + 6, RowTop(3));
+  perInch->move(ControlLeft + EditWidth + 6, GroupRowTop(3));
   TQDLLabel* modeLabel = label("ModeLabel", "Mode:", FGroupBox1, 4);
   FModeComboBox = place(new TQDLComboBox(FGroupBox1), "ModeComboBox", ControlLeft, 4, EditWidth + 6 + UnitWidth);
   FModeComboBox->addItems({QStringLiteral("8 Bits/Channel"), QStringLiteral("16 Bits/Channel")});
   FModeComboBox->setCurrentIndex(1);
 
   auto* background = Place(new TQDLGroupBox(this), "GroupBox2", Margin, FGroupBox1->geometry().bottom() + 8,
-                           contentWidth, RowTop(1) + 2);
+                           contentWidth, GroupRowTop(1) + 2);
   background->setTitle(QStringLiteral("Background"));
   TQDLLabel* contentLabel = label("ContentLabel", "Contents:", background, 0);
   FContentComboBox = place(new TQDLComboBox(background), "ContentComboBox", ControlLeft, 0, EditWidth + 6 + UnitWidth);

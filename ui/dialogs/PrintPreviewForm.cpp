@@ -31,7 +31,7 @@ constexpr double MillimetresPerInch = 25.4;
 // The page's edge, so a white page stands apart from a light background.
 constexpr uint32_t PageEdge = 0xFF808080u;
 constexpr int ZoomButtonSide = 22, ZoomLabelWidth = 44;
-constexpr int GroupLeft = 306, GroupWidth = 340, ButtonColumnWidth = 100, EditLeft = 84, EditWidth = 96, UnitLeft = 186, UnitWidth = 90;
+constexpr int SettingsLeft = 306, SettingsWidth = 340, ButtonColumnWidth = 100, SettingsUnitWidth = 90;
 
 double OrDefault(double Dpi) { return Dpi > 0 ? Dpi : 72; }
 
@@ -149,7 +149,7 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
   }
   FZoomLabel->setAlignment(Qt::AlignCenter);
 
-  auto* position = Place(new TQDLGroupBox(QStringLiteral("Position"), this), "GroupBox1", GroupLeft, Margin, GroupWidth, 112);
+  auto* position = Place(new TQDLGroupBox(QStringLiteral("Position"), this), "GroupBox1", SettingsLeft, Margin, SettingsWidth, 112);
   QWidget* topLabel = nullptr;
   QWidget* leftLabel = nullptr;
   FTopEdit = AddEditRow(position, "Label1", "Top:", "TopEdit", 0, &topLabel);
@@ -158,11 +158,11 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
   FLeftUnitBox = AddUnitBox(position, "LeftUnitBox", 1);
   FCenterDocumentBox = new TQDLCheckBox(QStringLiteral("Center document"), position);
   FCenterDocumentBox->setObjectName(QStringLiteral("CenterDocumentBox"));
-  FCenterDocumentBox->setGeometry(EditLeft, 22 + 2 * RowSpacing, 200, RowHeight);
+  FCenterDocumentBox->setGeometry(ControlLeft, 22 + 2 * RowSpacing, 200, RowHeight);
   for (TQDLComboTrackBar* edit : {FTopEdit, FLeftEdit}) edit->SetRange(-9999, 9999);
 
-  auto* size = Place(new TQDLGroupBox(QStringLiteral("Scaled print size"), this), "GroupBox2", GroupLeft, 128,
-                     GroupWidth, 140);
+  auto* size = Place(new TQDLGroupBox(QStringLiteral("Scaled print size"), this), "GroupBox2", SettingsLeft, 128,
+                     SettingsWidth, 140);
   QWidget* scaleLabel = nullptr;
   QWidget* widthLabel = nullptr;
   QWidget* heightLabel = nullptr;
@@ -179,7 +179,7 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
   for (TQDLComboTrackBar* edit : {FWidthEdit, FHeightEdit}) edit->SetRange(1, 9999);
   FScaleToPaperBox = new TQDLCheckBox(QStringLiteral("Scale to fit media"), size);
   FScaleToPaperBox->setObjectName(QStringLiteral("ScaleToPaperBox"));
-  FScaleToPaperBox->setGeometry(EditLeft, 22 + 3 * RowSpacing, 200, RowHeight);
+  FScaleToPaperBox->setGeometry(ControlLeft, 22 + 3 * RowSpacing, 200, RowHeight);
 
   FOutputGroup = Place(new TQDLGroupBox(QStringLiteral("Output"), this), "GroupBox3", Margin, 336,
                        ClientWidth - 2 * Margin, 78);
@@ -228,10 +228,10 @@ TQDLComboTrackBar* TPrintPreviewForm::AddEditRow(QWidget* Group, const char* Lab
                                                  const char* EditName, int Row, QWidget** LabelOut) {
   auto* label = new TQDLLabel(QString::fromUtf8(Label), Group);
   label->setObjectName(QString::fromLatin1(LabelName));
-  label->setGeometry(12, 22 + Row * RowSpacing, EditLeft - 16, RowHeight);
+  label->setGeometry(12, 22 + Row * RowSpacing, ControlLeft - 16, RowHeight);
   auto* edit = new TQDLComboTrackBar(Group);
   edit->setObjectName(QString::fromLatin1(EditName));
-  edit->setGeometry(EditLeft, 22 + Row * RowSpacing, EditWidth, RowHeight);
+  edit->setGeometry(ControlLeft, 22 + Row * RowSpacing, EditWidth, RowHeight);
   edit->SetDecimals(0);
   label->SetScrubControl(edit);
   *LabelOut = label;
@@ -241,7 +241,7 @@ TQDLComboTrackBar* TPrintPreviewForm::AddEditRow(QWidget* Group, const char* Lab
 TQDLComboBox* TPrintPreviewForm::AddUnitBox(QWidget* Group, const char* Name, int Row) {
   auto* box = new TQDLComboBox(Group);
   box->setObjectName(QString::fromLatin1(Name));
-  box->setGeometry(UnitLeft, 22 + Row * RowSpacing, UnitWidth, RowHeight);
+  box->setGeometry(UnitLeft, 22 + Row * RowSpacing, SettingsUnitWidth, RowHeight);
   box->addItems({QStringLiteral("pixels"), QStringLiteral("inches"), QStringLiteral("cm"), QStringLiteral("mm")});
   return box;
 }

@@ -25,7 +25,6 @@ using namespace DialogMetrics;
 
 namespace {
 
-constexpr int LabelLeft = 10, ControlLeft = 84;
 constexpr const char* CopyText = "%s Copy";
 constexpr const char* UntitledText = "Untitled %d";
 

@@ -18,8 +18,6 @@ namespace velvorin {
 using namespace DialogMetrics;
 
 namespace {
-constexpr int GroupLeft = 10, ControlLeft = 84, EditWidth = 96, UnitWidth = 84;
-constexpr int RowTop(int Row) { return 22 + Row * RowSpacing; }
 bool Constrained(const TQDLCheckBox* Box) { return Box && Box->isChecked(); }
 }  // namespace
 
@@ -33,20 +31,20 @@ TSizeForm::TSizeForm(const char* Name, const char* Caption, int ClientHeight,
 QWidget* TSizeForm::AddGroupLabel(QWidget* Group, const char* Name, const char* Text, int Row) {
   auto* label = new TQDLLabel(QString::fromUtf8(Text), Group);
   label->setObjectName(QString::fromLatin1(Name));
-  label->setGeometry(GroupLeft, RowTop(Row), 60, RowHeight);
+  label->setGeometry(LabelLeft, GroupRowTop(Row), 60, RowHeight);
   label->SetAutoWidth(true);
   return label;
 }
 
 void TSizeForm::BuildCurrentGroup(int Top, int ExtraRows) {
   const int width = ButtonLeft(ClientWidth) - 2 * Margin;
-  FGroupBox1 = Place(new TQDLGroupBox(this), "GroupBox1", Margin, Top, width, RowTop(2 + ExtraRows) - 4);
+  FGroupBox1 = Place(new TQDLGroupBox(this), "GroupBox1", Margin, Top, width, GroupRowTop(2 + ExtraRows) - 4);
   FCurrentWidthText = AddGroupLabel(FGroupBox1, "Label3", "Width:", 0);
   FCurrentHeightText = AddGroupLabel(FGroupBox1, "Label4", "Height:", 1);
   const auto value = [this](const char* Name, int Row) {
     auto* label = new TQDLLabel(FGroupBox1);
     label->setObjectName(QString::fromLatin1(Name));
-    label->setGeometry(ControlLeft, RowTop(Row), 180, RowHeight);
+    label->setGeometry(ControlLeft, GroupRowTop(Row), 180, RowHeight);
     return label;
   };
   FWidthLabel = value("WidthLabel", 0);
@@ -61,13 +59,13 @@ void TSizeForm::BuildNewSizeRows(int Top, int Height, bool Proportional) {
   const auto row = [this](const char* Name, int Row, int Width) {
     auto* edit = new TQDLComboTrackBar(FGroupBox2);
     edit->setObjectName(QString::fromLatin1(Name));
-    edit->setGeometry(ControlLeft, RowTop(Row), Width, RowHeight);
+    edit->setGeometry(ControlLeft, GroupRowTop(Row), Width, RowHeight);
     return edit;
   };
   const auto unitBox = [this](const char* Name, int Row) {
     auto* box = new TQDLComboBox(FGroupBox2);
     box->setObjectName(QString::fromLatin1(Name));
-    box->setGeometry(ControlLeft + EditWidth + 6, RowTop(Row), UnitWidth, RowHeight);
+    box->setGeometry(ControlLeft + EditWidth + 6, GroupRowTop(Row), UnitWidth, RowHeight);
     box->addItems({QStringLiteral("pixels"), QStringLiteral("inches"), QStringLiteral("cm"), QStringLiteral("mm")});
     return box;
   };
@@ -90,7 +88,7 @@ void TSizeForm::BuildNewSizeRows(int Top, int Height, bool Proportional) {
   if (!Proportional) return;
   FConstrainBox = new TQDLCheckBox(QStringLiteral("Constrain proportions"), this);
   FConstrainBox->setObjectName(QStringLiteral("ConstrainBox"));
-  FConstrainBox->setGeometry(Margin + GroupLeft, Top + Height + 8, width - GroupLeft, RowHeight);
+  FConstrainBox->setGeometry(Margin + LabelLeft, Top + Height + 8, width - LabelLeft, RowHeight);
   connect(FConstrainBox, &QCheckBox::toggled, this, [this] { ConstrainBoxChange(); });
 }
 
@@ -98,13 +96,13 @@ void TSizeForm::BuildScaleRow(int Row) {
   FScaleText = AddGroupLabel(FGroupBox2, "Label8", "Scale:", Row);
   FScaleEdit = new TQDLComboTrackBar(FGroupBox2);
   FScaleEdit->setObjectName(QStringLiteral("ScaleEdit"));
-  FScaleEdit->setGeometry(ControlLeft, RowTop(Row), EditWidth, RowHeight);
+  FScaleEdit->setGeometry(ControlLeft, GroupRowTop(Row), EditWidth, RowHeight);
   FScaleEdit->SetRange(1, 9999);
   FScaleEdit->SetDecimals(4);
   FScaleEdit->SetValue(100);
   static_cast<TQDLLabel*>(FScaleText)->SetScrubControl(FScaleEdit);
   FPercentText = AddGroupLabel(FGroupBox2, "Label9", "%", Row);
-  FPercentText->move(ControlLeft + EditWidth + 6, RowTop(Row));
+  FPercentText->move(ControlLeft + EditWidth + 6, GroupRowTop(Row));
   FScaleEdit->OnChange = [this](TQDLComboTrackBar*) { ScaleEditChange(); };
   FNewLabels.push_back(FScaleText);
   FNewControls.push_back(FScaleEdit);

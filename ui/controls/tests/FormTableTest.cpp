@@ -82,7 +82,9 @@ TEST_F(FormTableTest, EveryKindHasAMakerAndAFixedLabelKeepsItsWidth) {
     ASSERT_NE(control, nullptr) << "kind " << kind;
     EXPECT_EQ(control->parentWidget(), &form) << "kind " << kind;
     EXPECT_EQ(control->pos(), QPoint(4, 6)) << "kind " << kind;
-    if (K(kind) != K::Label) EXPECT_EQ(control->size(), QSize(70, 30)) << "kind " << kind;
+    if (K(kind) != K::Label) {
+      EXPECT_EQ(control->size(), QSize(70, 30)) << "kind " << kind;
+    }
   }
 }
 

@@ -210,8 +210,11 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
   for (TQDLComboTrackBar* edit : {FTopEdit, FLeftEdit}) edit->SetRange(-9999, 9999);
   FScaleEdit->SetRange(1, 1000);
   for (TQDLComboTrackBar* edit : {FWidthEdit, FHeightEdit}) edit->SetRange(1, 9999);
-  const std::pair<const char*, TQDLComboTrackBar*> scrubbed[] = {
-      {"Label1", FTopEdit}, {"Label2", FLeftEdit}, {"Label3", FScaleEdit}, {"Label4", FWidthEdit}, {"Label5", FHeightEdit}};
+  const std::pair<const char*, TQDLComboTrackBar*> scrubbed[] = {{"Label1", FTopEdit},
+                                                                 {"Label2", FLeftEdit},
+                                                                 {"Label3", FScaleEdit},
+                                                                 {"Label4", FWidthEdit},
+                                                                 {"Label5", FHeightEdit}};
   for (auto [name, edit] : scrubbed) label(name)->SetScrubControl(edit);
 
   FinishSetup();

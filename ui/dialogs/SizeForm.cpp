@@ -36,12 +36,13 @@ QWidget* TSizeForm::AddGroupLabel(QWidget* Group, const char* Name, const char* 
 }
 
 void TSizeForm::BuildCurrentGroup(int Top, int ExtraRows) {
+  using Kind = TFormControlKind;
   const TFormControl rows[] = {
-      {TFormControlKind::GroupBox, "GroupBox1", {Margin, Top, GroupWidth, GroupRowTop(2 + ExtraRows) - 4}},
-      {TFormControlKind::Label, "Label3", {LabelLeft, GroupRowTop(0)}, "Width:", "GroupBox1"},
-      {TFormControlKind::Label, "Label4", {LabelLeft, GroupRowTop(1)}, "Height:", "GroupBox1"},
-      {TFormControlKind::FixedLabel, "WidthLabel", {ControlLeft, GroupRowTop(0), ValueWidth}, nullptr, "GroupBox1"},
-      {TFormControlKind::FixedLabel, "HeightLabel", {ControlLeft, GroupRowTop(1), ValueWidth}, nullptr, "GroupBox1"},
+      {Kind::GroupBox, "GroupBox1", {Margin, Top, GroupWidth, GroupRowTop(2 + ExtraRows) - 4}},
+      {Kind::Label, "Label3", {LabelLeft, GroupRowTop(0)}, "Width:", "GroupBox1"},
+      {Kind::Label, "Label4", {LabelLeft, GroupRowTop(1)}, "Height:", "GroupBox1"},
+      {Kind::FixedLabel, "WidthLabel", {ControlLeft, GroupRowTop(0), ValueWidth}, nullptr, "GroupBox1"},
+      {Kind::FixedLabel, "HeightLabel", {ControlLeft, GroupRowTop(1), ValueWidth}, nullptr, "GroupBox1"},
   };
   const TFormControls controls = Build(rows);
   FGroupBox1 = controls.Get<TQDLGroupBox>("GroupBox1");
@@ -54,14 +55,15 @@ void TSizeForm::BuildCurrentGroup(int Top, int ExtraRows) {
 }
 
 void TSizeForm::BuildNewSizeRows(int Top, int Height, bool Proportional) {
+  using Kind = TFormControlKind;
   const TFormControl rows[] = {
-      {TFormControlKind::GroupBox, "GroupBox2", {Margin, Top, GroupWidth, Height}},
-      {TFormControlKind::Label, "WidthText", {LabelLeft, GroupRowTop(0)}, "Width:", "GroupBox2"},
-      {TFormControlKind::ComboTrackBar, "WidthEdit", {ControlLeft, GroupRowTop(0), EditWidth}, nullptr, "GroupBox2"},
-      {TFormControlKind::ComboBox, "WidthUnitComboBox", {UnitLeft, GroupRowTop(0), UnitWidth}, UnitBoxItems, "GroupBox2"},
-      {TFormControlKind::Label, "HeightText", {LabelLeft, GroupRowTop(1)}, "Height:", "GroupBox2"},
-      {TFormControlKind::ComboTrackBar, "HeightEdit", {ControlLeft, GroupRowTop(1), EditWidth}, nullptr, "GroupBox2"},
-      {TFormControlKind::ComboBox, "HeightUnitComboBox", {UnitLeft, GroupRowTop(1), UnitWidth}, UnitBoxItems, "GroupBox2"},
+      {Kind::GroupBox, "GroupBox2", {Margin, Top, GroupWidth, Height}},
+      {Kind::Label, "WidthText", {LabelLeft, GroupRowTop(0)}, "Width:", "GroupBox2"},
+      {Kind::ComboTrackBar, "WidthEdit", {ControlLeft, GroupRowTop(0), EditWidth}, nullptr, "GroupBox2"},
+      {Kind::ComboBox, "WidthUnitComboBox", {UnitLeft, GroupRowTop(0), UnitWidth}, UnitBoxItems, "GroupBox2"},
+      {Kind::Label, "HeightText", {LabelLeft, GroupRowTop(1)}, "Height:", "GroupBox2"},
+      {Kind::ComboTrackBar, "HeightEdit", {ControlLeft, GroupRowTop(1), EditWidth}, nullptr, "GroupBox2"},
+      {Kind::ComboBox, "HeightUnitComboBox", {UnitLeft, GroupRowTop(1), UnitWidth}, UnitBoxItems, "GroupBox2"},
   };
   const TFormControls controls = Build(rows);
   FGroupBox2 = controls.Get<TQDLGroupBox>("GroupBox2");
@@ -82,17 +84,18 @@ void TSizeForm::BuildNewSizeRows(int Top, int Height, bool Proportional) {
   connect(FHeightUnitComboBox, &QComboBox::currentIndexChanged, this,
           [this] { UnitComboBoxChange(FHeightUnitComboBox); });
   if (!Proportional) return;
-  const TFormControl constrain{
-      TFormControlKind::CheckBox, "ConstrainBox", {Margin + LabelLeft, Top + Height + 8, GroupWidth - LabelLeft}, "Constrain proportions"};
+  const TFormControl constrain{Kind::CheckBox, "ConstrainBox",
+                               {Margin + LabelLeft, Top + Height + 8, GroupWidth - LabelLeft}, "Constrain proportions"};
   FConstrainBox = Build({&constrain, 1}).Get<TQDLCheckBox>("ConstrainBox");
   connect(FConstrainBox, &QCheckBox::toggled, this, [this] { ConstrainBoxChange(); });
 }
 
 void TSizeForm::BuildScaleRow(int Row) {
+  using Kind = TFormControlKind;
   const TFormControl rows[] = {
-      {TFormControlKind::Label, "Label8", {LabelLeft, GroupRowTop(Row)}, "Scale:"},
-      {TFormControlKind::ComboTrackBar, "ScaleEdit", {ControlLeft, GroupRowTop(Row), EditWidth}},
-      {TFormControlKind::Label, "Label9", {UnitLeft, GroupRowTop(Row)}, "%"},
+      {Kind::Label, "Label8", {LabelLeft, GroupRowTop(Row)}, "Scale:"},
+      {Kind::ComboTrackBar, "ScaleEdit", {ControlLeft, GroupRowTop(Row), EditWidth}},
+      {Kind::Label, "Label9", {UnitLeft, GroupRowTop(Row)}, "%"},
   };
   const TFormControls controls = BuildForm(*FGroupBox2, rows);
   FScaleText = controls.Find("Label8");

@@ -72,6 +72,17 @@ QWidget* MakePlain(QWidget* Parent, const QString&) {
   return new T(Parent);
 }
 
+template <bool Bold>
+QWidget* MakeTextLabel(QWidget* Parent, const QString& Caption) {
+  auto* label = new TQDLLabel(Caption, Parent);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(true);
+  QFont font = label->font();
+  font.setBold(Bold);
+  label->setFont(font);
+  return label;
+}
+
 QWidget* MakeEdit(QWidget* Parent, const QString& Caption) {
   auto* edit = new TQDLEdit(Parent);
   edit->setText(Caption);
@@ -81,6 +92,8 @@ QWidget* MakeEdit(QWidget* Parent, const QString& Caption) {
 constexpr std::array Kinds{
     TKindRow{K::Label, MakeCaptioned<TQDLLabel>},
     TKindRow{K::FixedLabel, MakeCaptioned<TQDLLabel>},
+    TKindRow{K::TextLabel, MakeTextLabel<false>},
+    TKindRow{K::Heading, MakeTextLabel<true>},
     TKindRow{K::Button, MakeButton},
     TKindRow{K::Edit, MakeEdit},
     TKindRow{K::ComboBox, MakeComboBox},
@@ -105,8 +118,18 @@ TMakeControl MakerOf(TFormControlKind Kind) {
   throw std::logic_error("form control kind " + std::to_string(int(Kind)) + " has no maker");
 }
 
-QWidget* MakeRow(QWidget& Parent, const TFormControl& Row) {
-  QWidget* control = MakerOf(Row.Kind)(&Parent, QString::fromUtf8(Row.Caption ? Row.Caption : ""));
+// The row's caption as the window shows it: a box's items are translated one by one.
+QString CaptionOf(const TFormControl& Row, const TTranslateCaption& Translate) {
+  const QString caption = QString::fromUtf8(Row.Caption ? Row.Caption : "");
+  if (!Translate || caption.isEmpty()) return caption;
+  if (Row.Kind != K::ComboBox) return QString::fromStdString(Translate(caption.toStdString()));
+  QStringList items = caption.split(QLatin1Char('\n'));
+  for (QString& item : items) item = QString::fromStdString(Translate(item.toStdString()));
+  return items.join(QLatin1Char('\n'));
+}
+
+QWidget* MakeRow(QWidget& Parent, const TFormControl& Row, const TTranslateCaption& Translate) {
+  QWidget* control = MakerOf(Row.Kind)(&Parent, CaptionOf(Row, Translate));
   PlaceControl(*control, Row.Name, Row.Place);
   // A label as wide as its text keeps the row's height whatever its text.
   if (Row.Kind == K::Label) {
@@ -126,8 +149,8 @@ QWidget* TFormControls::Find(const char* Name) const {
 }
 
 void TFormControls::Mismatch(const char* Name, const char* Type) const {
-  throw std::logic_error(std::string("form control \"") + Name + (Find(Name) ? "\" is not a " : "\" is missing, wanted a ") +
-                         Type);
+  const char* fault = Find(Name) ? "\" is not a " : "\" is missing, wanted a ";
+  throw std::logic_error(std::string("form control \"") + Name + fault + Type);
 }
 
 void PlaceControl(QWidget& Control, const char* Name, const TFormPlace& Place) {
@@ -135,13 +158,14 @@ void PlaceControl(QWidget& Control, const char* Name, const TFormPlace& Place) {
   Control.setGeometry(Place.X, Place.Y, Place.Width, Place.Height);
 }
 
-TFormControls BuildForm(QWidget& Form, std::span<const TFormControl> Table) {
+TFormControls BuildForm(QWidget& Form, std::span<const TFormControl> Table,
+                        const TTranslateCaption& Translate) {
   TFormControls controls;
   for (const TFormControl& row : Table) {
     QWidget* parent = row.Parent ? controls.Find(row.Parent) : &Form;
     if (!parent) throw std::logic_error(std::string("form control \"") + row.Name + "\" sits in \"" + row.Parent +
                                         "\", which no earlier row makes");
-    controls.Add(row.Name, MakeRow(*parent, row));
+    controls.Add(row.Name, MakeRow(*parent, row, Translate));
   }
   return controls;
 }

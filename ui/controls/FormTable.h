@@ -2,6 +2,7 @@
 // A window's controls described as a table, one row a control: its kind, its name,
 // its place and its caption, and the control it sits in. One builder makes them all,
 // so a dialog's constructor is its table and the bindings of its handlers.
+#include <functional>
 #include <span>
 #include <string>
 #include <typeinfo>
@@ -18,6 +19,8 @@ namespace velvorin {
 enum class TFormControlKind {
   Label,          // TQDLLabel showing the caption, as wide as its text
   FixedLabel,     // TQDLLabel showing the caption, of the row's width
+  TextLabel,      // TQDLLabel showing the caption from its top left, wrapping its words
+  Heading,        // a TextLabel in bold
   Button,         // TQDLButton showing the caption, never the default by focus
   Edit,           // TQDLEdit, the caption its text
   ComboBox,       // TQDLComboBox, the caption its items, one a line
@@ -85,8 +88,12 @@ class TFormControls {
 // Names and places a control made elsewhere, as the table's rows are placed.
 void PlaceControl(QWidget& Control, const char* Name, const TFormPlace& Place);
 
+// A window's translation of a caption.
+using TTranslateCaption = std::function<std::string(const std::string& Caption)>;
+
 // Makes the rows of Table on Form in their order, each in the row it names as its
-// parent; a parent that is not an earlier row throws std::logic_error.
-TFormControls BuildForm(QWidget& Form, std::span<const TFormControl> Table);
+// parent; a parent that is not an earlier row throws std::logic_error. Captions go
+// through Translate first when one is given.
+TFormControls BuildForm(QWidget& Form, std::span<const TFormControl> Table, const TTranslateCaption& Translate = {});
 
 }  // namespace velvorin

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/ui/tests/TestApplication.h"
 #include "ui/controls/Button.h"
@@ -86,6 +88,28 @@ TEST_F(FormTableTest, EveryKindHasAMakerAndAFixedLabelKeepsItsWidth) {
       EXPECT_EQ(control->size(), QSize(70, 30)) << "kind " << kind;
     }
   }
+}
+
+TEST_F(FormTableTest, CaptionsPassThroughTheWindowsTranslationItemByItem) {
+  const TFormControl rows[] = {{K::Heading, "Title", {0, 0, 200, 18}, "Error Report"},
+                               {K::TextLabel, "Text", {0, 18, 200, 40}},
+                               {K::ComboBox, "UnitBox", {0, 60, 84}, "pixels\ninches"},
+                               {K::Button, "SendBtn", {0, 90, 80, 23}, "Send"}};
+  std::vector<std::string> asked;
+  const TFormControls controls = BuildForm(*FForm, rows, [&](const std::string& Caption) {
+    asked.push_back(Caption);
+    return "<" + Caption + ">";
+  });
+  EXPECT_EQ(asked, (std::vector<std::string>{"Error Report", "pixels", "inches", "Send"}));
+  auto* title = controls.Get<TQDLLabel>("Title");
+  EXPECT_EQ(title->text(), QStringLiteral("<Error Report>"));
+  EXPECT_TRUE(title->font().bold());
+  auto* text = controls.Get<TQDLLabel>("Text");
+  EXPECT_TRUE(text->wordWrap());
+  EXPECT_EQ(text->alignment(), Qt::AlignLeft | Qt::AlignTop);
+  EXPECT_FALSE(text->font().bold());
+  EXPECT_EQ(controls.Get<TQDLComboBox>("UnitBox")->itemText(1), QStringLiteral("<inches>"));
+  EXPECT_EQ(controls.Get<TQDLButton>("SendBtn")->text(), QStringLiteral("<Send>"));
 }
 
 TEST_F(FormTableTest, FaultsOfATableAreNamedNotCrashed) {

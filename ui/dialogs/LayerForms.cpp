@@ -167,32 +167,7 @@ TLayerPropertiesForm::TLayerPropertiesForm(std::shared_ptr<ILocalization> Locali
     FDocumentDpi = data->Dpi();
     FLayer = data->Layer()->Active();
   }
-  {
-    const TUpdateGuard guard(FUpdateCount);
-    const std::string unitName =
-        Preferences ? Preferences->GetValueAs<std::string>(TPreferencesEntry::DefaultUnit, "Pixel") : "Pixel";
-    const TMeasurementUnit unit = EnumFromNameDef<TMeasurementUnit>(unitName, TMeasurementUnit::Pixel);
-    if (FLayer && FLayer->Pixel()) {
-      const auto text = [&](int32_t Pixels) {
-        if (unit == TMeasurementUnit::Pixel) return Format("%d %s", Pixels, _("pixels").c_str());
-        return FixedText(PixelsToMeasurementUnit(float(Pixels), float(FDocumentDpi), unit), 2) + " " +
-               _(GetMeasurementUnitName(unit));
-      };
-      widthLabel->setText(QString::fromStdString(text(FLayer->Pixel()->Width())));
-      heightLabel->setText(QString::fromStdString(text(FLayer->Pixel()->Height())));
-    }
-    FXPosUnitBox->setCurrentIndex(MeasurementUnitToIndex(unit));
-    FYPosUnitBox->setCurrentIndex(MeasurementUnitToIndex(unit));
-    if (FLayer) {
-      const TFloatRect location = FLayer->Location();
-      FLayerPosition = TPoint{RoundEven(location.Left), RoundEven(location.Top)};
-      FNameEdit->setText(QString::fromStdString(FLayer->Name()));
-      FBlendBox->setCurrentIndex(BlendBoxIndex(FLayer->BlendMode()));
-      FOpacityEdit->SetValue(FLayer->Opacity());
-      FColorBox->setCurrentIndex(ColorBoxIndex(FLayer->Color()));
-    }
-    ShowPosition();
-  }
+  ShowLayer(Preferences, *widthLabel, *heightLabel);
   FXPosEdit->OnChange = [this](TQDLComboTrackBar*) { PosEditChange(); };
   FYPosEdit->OnChange = [this](TQDLComboTrackBar*) { PosEditChange(); };
   for (TQDLComboBox* box : {FXPosUnitBox, FYPosUnitBox})
@@ -209,6 +184,34 @@ TLayerPropertiesForm::TLayerPropertiesForm(std::shared_ptr<ILocalization> Locali
   PlaceRightOf(FYPosEdit, FYPosUnitBox);
   ArrangeControlsEx({label("Label5"), label("Label6"), label("Label7"), label("Label8")},
                     {FNameEdit, FBlendBox, FOpacityEdit, FColorBox}, 3);
+}
+
+void TLayerPropertiesForm::ShowLayer(const std::shared_ptr<IPreferences>& Preferences, QLabel& WidthLabel,
+                                     QLabel& HeightLabel) {
+  const TUpdateGuard guard(FUpdateCount);
+  const std::string unitName =
+      Preferences ? Preferences->GetValueAs<std::string>(TPreferencesEntry::DefaultUnit, "Pixel") : "Pixel";
+  const TMeasurementUnit unit = EnumFromNameDef<TMeasurementUnit>(unitName, TMeasurementUnit::Pixel);
+  if (FLayer && FLayer->Pixel()) {
+    const auto text = [&](int32_t Pixels) {
+      if (unit == TMeasurementUnit::Pixel) return Format("%d %s", Pixels, _("pixels").c_str());
+      return FixedText(PixelsToMeasurementUnit(float(Pixels), float(FDocumentDpi), unit), 2) + " " +
+             _(GetMeasurementUnitName(unit));
+    };
+    WidthLabel.setText(QString::fromStdString(text(FLayer->Pixel()->Width())));
+    HeightLabel.setText(QString::fromStdString(text(FLayer->Pixel()->Height())));
+  }
+  FXPosUnitBox->setCurrentIndex(MeasurementUnitToIndex(unit));
+  FYPosUnitBox->setCurrentIndex(MeasurementUnitToIndex(unit));
+  if (FLayer) {
+    const TFloatRect location = FLayer->Location();
+    FLayerPosition = TPoint{RoundEven(location.Left), RoundEven(location.Top)};
+    FNameEdit->setText(QString::fromStdString(FLayer->Name()));
+    FBlendBox->setCurrentIndex(BlendBoxIndex(FLayer->BlendMode()));
+    FOpacityEdit->SetValue(FLayer->Opacity());
+    FColorBox->setCurrentIndex(ColorBoxIndex(FLayer->Color()));
+  }
+  ShowPosition();
 }
 
 void TLayerPropertiesForm::ShowPosition() {

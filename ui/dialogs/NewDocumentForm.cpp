@@ -216,27 +216,29 @@ TNewDocumentForm::TNewDocumentForm(std::shared_ptr<ILocalization> Localization,
   connect(FSaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
   connect(FDeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
 
-  {
-    const TUpdateGuard guard(FUpdateCount);
-    const std::string unitName =
-        FPreferences ? FPreferences->GetValueAs<std::string>(TPreferencesEntry::DefaultUnit, "Pixel") : "Pixel";
-    SetUnit(EnumFromNameDef<TMeasurementUnit>(unitName, TMeasurementUnit::Pixel));
-    FillPresets();
-    if (FPresetComboBox->count() > 1) FPresetComboBox->setCurrentIndex(1);
-    if (TNewDocumentSessionValues::Current().Valid())
-      LoadSessionValues();
-    else if (FPresetComboBox->count() > 1)
-      ApplyPreset(0);
-    else
-      UpdateInformation();
-    FNameEdit->setText(QString::fromStdString(DefaultName()));
-  }
+  ShowStartValues();
   ArrangeControlsEx({label("NameLabel")}, {FNameEdit}, 3);
   ArrangeControlsEx({label("PresetLabel"), label("WidthLabel"), label("HeightLabel"), label("ResolutionLabel"),
                      label("ModeLabel")},
                     {FPresetComboBox, FWidthEdit, FHeightEdit, FResolutionEdit, FModeComboBox}, 3);
   ArrangeControlsEx({label("ContentLabel")}, {FContentComboBox}, 3);
   UpdatePresetButtons();
+}
+
+void TNewDocumentForm::ShowStartValues() {
+  const TUpdateGuard guard(FUpdateCount);
+  const std::string unitName =
+      FPreferences ? FPreferences->GetValueAs<std::string>(TPreferencesEntry::DefaultUnit, "Pixel") : "Pixel";
+  SetUnit(EnumFromNameDef<TMeasurementUnit>(unitName, TMeasurementUnit::Pixel));
+  FillPresets();
+  if (FPresetComboBox->count() > 1) FPresetComboBox->setCurrentIndex(1);
+  if (TNewDocumentSessionValues::Current().Valid())
+    LoadSessionValues();
+  else if (FPresetComboBox->count() > 1)
+    ApplyPreset(0);
+  else
+    UpdateInformation();
+  FNameEdit->setText(QString::fromStdString(DefaultName()));
 }
 
 TNewDocumentForm::~TNewDocumentForm() {

@@ -187,25 +187,8 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
   FNegativeBox = check("NegativeBox");
   FOutputGroup = controls.Get<TQDLGroupBox>("GroupBox3");
 
-  auto* frame = controls.Find("PreviewBackground");
-  frame->setAttribute(Qt::WA_StyledBackground, true);
-  frame->setStyleSheet(QStringLiteral("QWidget#PreviewBackground { border: 1px solid %1; background: %2; }")
-                           .arg(ToQColor(GetStyleColor(StyleColor::PreviewBorder)).name(),
-                                ToQColor(GetStyleColor(StyleColor::PreviewBackground)).name()));
   FPreview = controls.Get<TQDLPreviewPanel>("Preview");
-  FPreview->SetColor(GetStyleColor(StyleColor::PreviewBackground));
-  FPreview->SetUserZoom(true);
-  FPreview->OnGetSourceSize = [this] { return TSize{FPagePreview.Size().width(), FPagePreview.Size().height()}; };
-  FPreview->OnGetSourceClip = [this] { return TRect{0, 0, FPagePreview.Size().width(), FPagePreview.Size().height()}; };
-  FPreview->OnGetSourceRow = [this](int32_t Y, TQDLPreviewPanelPixel* Data) { PageRow(Y, Data); };
-  FPreview->OnZoomChanged = [this](TQDLPreviewPanel*) { ShowZoom(); };
-  // The wheel zooms too, the page drags, and a double click on it fits it again.
-  for (TQDLButton* button : {FZoomInBtn, FZoomOutBtn}) {
-    button->setFocusPolicy(Qt::NoFocus);
-    // Small square buttons: the set's padding would hide their sign.
-    button->setStyleSheet(QStringLiteral("padding: 0px; min-height: 0px; min-width: 0px;"));
-  }
-  FZoomLabel->setAlignment(Qt::AlignCenter);
+  SetUpPreview(*controls.Find("PreviewBackground"));
   for (TQDLComboTrackBar* edit : {FTopEdit, FLeftEdit, FScaleEdit, FWidthEdit, FHeightEdit}) edit->SetDecimals(0);
   for (TQDLComboTrackBar* edit : {FTopEdit, FLeftEdit}) edit->SetRange(-9999, 9999);
   FScaleEdit->SetRange(1, 1000);
@@ -243,6 +226,27 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
     connect(box, &QComboBox::currentIndexChanged, this, [this, box] { SizeUnitBoxChange(box); });
   for (TQDLComboBox* box : {FTopUnitBox, FLeftUnitBox})
     connect(box, &QComboBox::currentIndexChanged, this, [this, box] { PositionUnitBoxChange(box); });
+}
+
+// The page on the preview background; the zoom buttons and label under it follow it.
+void TPrintPreviewForm::SetUpPreview(QWidget& Frame) {
+  Frame.setAttribute(Qt::WA_StyledBackground, true);
+  Frame.setStyleSheet(QStringLiteral("QWidget#PreviewBackground { border: 1px solid %1; background: %2; }")
+                          .arg(ToQColor(GetStyleColor(StyleColor::PreviewBorder)).name(),
+                               ToQColor(GetStyleColor(StyleColor::PreviewBackground)).name()));
+  FPreview->SetColor(GetStyleColor(StyleColor::PreviewBackground));
+  FPreview->SetUserZoom(true);
+  FPreview->OnGetSourceSize = [this] { return TSize{FPagePreview.Size().width(), FPagePreview.Size().height()}; };
+  FPreview->OnGetSourceClip = [this] { return TRect{0, 0, FPagePreview.Size().width(), FPagePreview.Size().height()}; };
+  FPreview->OnGetSourceRow = [this](int32_t Y, TQDLPreviewPanelPixel* Data) { PageRow(Y, Data); };
+  FPreview->OnZoomChanged = [this](TQDLPreviewPanel*) { ShowZoom(); };
+  // The wheel zooms too, the page drags, and a double click on it fits it again.
+  for (TQDLButton* button : {FZoomInBtn, FZoomOutBtn}) {
+    button->setFocusPolicy(Qt::NoFocus);
+    // Small square buttons: the set's padding would hide their sign.
+    button->setStyleSheet(QStringLiteral("padding: 0px; min-height: 0px; min-width: 0px;"));
+  }
+  FZoomLabel->setAlignment(Qt::AlignCenter);
 }
 
 bool TPrintPreviewForm::Execute(TDocumentData& Document, std::shared_ptr<ILocalization> Localization,

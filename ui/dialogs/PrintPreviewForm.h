@@ -116,6 +116,7 @@ class TPrintPreviewForm : public TDialogForm {
 
  private:
   using Log = TLog<TPrintPreviewForm>;
+  void SetUpPreview(QWidget& Frame);
   void ReadPrinterPage();
   QSize PrintSize(int32_t Scale) const;
   void Center(bool Value);

@@ -119,28 +119,7 @@ TSaveImagestampForm::TSaveImagestampForm(TDocumentData* Document, std::shared_pt
   FWarningText->hide();
   for (QWidget* row : FElementRows) row->setEnabled(false);
 
-  FPreview->SetColor(GetStyleColor(StyleColor::PreviewBackground));
-  FPreview->SetAutoFit(true);
-  if (FPreferences) {
-    const TTransparencyGridColors colors = GetTransparencyGridColors(*FPreferences);
-    const auto opaque = [](uint8_t Grey) { return 0xFF000000u | uint32_t(Grey) * 0x010101u; };
-    FPreview->SetSquares(opaque(colors.First), opaque(colors.Second), GetTransparencyGridShift(*FPreferences) + 1);
-  }
-  FPreview->OnGetSourceSize = [this] {
-    TTesselBitmap* bitmap = FSourceLayer ? FSourceLayer->Pixel() : nullptr;
-    return bitmap ? TSize{bitmap->Width(), bitmap->Height()} : TSize{};
-  };
-  FPreview->OnGetSourceClip = [this] {
-    TTesselBitmap* bitmap = FSourceLayer ? FSourceLayer->Pixel() : nullptr;
-    if (!bitmap) return TRect{};
-    const TFloatRect r = FSourceDocument->Selection()->LocationToLayer(FSourceLayer);
-    const TRect rounded{int32_t(std::lround(r.Left)), int32_t(std::lround(r.Top)), int32_t(std::lround(r.Right)),
-                        int32_t(std::lround(r.Bottom))};
-    return IntersectRect(rounded, bitmap->BoundsRect());
-  };
-  FPreview->OnGetSourceRow = [this](int32_t Y, TQDLPreviewPanelPixel* Data) { ReadSourceRow(Y, Data); };
-  FPreview->OnDrawPreview = [this](TQDLPreviewPanel*) { DrawOverlay(); };
-  FPreview->InitPreview();
+  SetUpPreview();
 
   const auto change = [this](auto Step) {
     return [this, Step](auto*...) {
@@ -163,6 +142,33 @@ TSaveImagestampForm::TSaveImagestampForm(TDocumentData* Document, std::shared_pt
             RefreshPreview();
           }));
   RefreshPreview();
+}
+
+// The preview shows the layer's selected part over the transparency squares, with the
+// element grid drawn over it.
+void TSaveImagestampForm::SetUpPreview() {
+  FPreview->SetColor(GetStyleColor(StyleColor::PreviewBackground));
+  FPreview->SetAutoFit(true);
+  if (FPreferences) {
+    const TTransparencyGridColors colors = GetTransparencyGridColors(*FPreferences);
+    const auto opaque = [](uint8_t Grey) { return 0xFF000000u | uint32_t(Grey) * 0x010101u; };
+    FPreview->SetSquares(opaque(colors.First), opaque(colors.Second), GetTransparencyGridShift(*FPreferences) + 1);
+  }
+  FPreview->OnGetSourceSize = [this] {
+    TTesselBitmap* bitmap = FSourceLayer ? FSourceLayer->Pixel() : nullptr;
+    return bitmap ? TSize{bitmap->Width(), bitmap->Height()} : TSize{};
+  };
+  FPreview->OnGetSourceClip = [this] {
+    TTesselBitmap* bitmap = FSourceLayer ? FSourceLayer->Pixel() : nullptr;
+    if (!bitmap) return TRect{};
+    const TFloatRect r = FSourceDocument->Selection()->LocationToLayer(FSourceLayer);
+    const TRect rounded{int32_t(std::lround(r.Left)), int32_t(std::lround(r.Top)), int32_t(std::lround(r.Right)),
+                        int32_t(std::lround(r.Bottom))};
+    return IntersectRect(rounded, bitmap->BoundsRect());
+  };
+  FPreview->OnGetSourceRow = [this](int32_t Y, TQDLPreviewPanelPixel* Data) { ReadSourceRow(Y, Data); };
+  FPreview->OnDrawPreview = [this](TQDLPreviewPanel*) { DrawOverlay(); };
+  FPreview->InitPreview();
 }
 
 std::string TSaveImagestampForm::Value() const { return FNameEdit->text().trimmed().toStdString(); }

@@ -244,8 +244,23 @@ TEST_F(BrushPaletteTest, ResizingRendersOnePreviewOnlyOnceThePaletteLayoutIsLoad
   palettes.Attach(scene.DockArea);
   auto* brush = dynamic_cast<TBrushFrame*>(palettes.Frame("brush"));
   ASSERT_NE(brush, nullptr);
+  // A hidden widget gets its resize events only when shown.
+  palettes.SetVisible("brush", true);
+  scene.DockArea->RecalcLayout();
+  ASSERT_TRUE(WaitFor([&] { return brush->isVisible(); }));
   ASSERT_TRUE(WaitFor([&] { return brush->PreviewsShown() >= 1; })) << "the one made with the palette";
-  const auto settle = [] { WaitServingFor([] { return false; }, std::chrono::milliseconds(TBrushFrame::ResizeDelay + 400)); };
+  // The resize timer needs the Qt event loop, the finished preview the queued calls: serve both.
+  const auto serve = [](const std::function<bool()>& Done, std::chrono::milliseconds Time) {
+    const auto deadline = std::chrono::steady_clock::now() + Time;
+    while (std::chrono::steady_clock::now() < deadline) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (WaitServingFor(Done, std::chrono::milliseconds(10))) return true;
+    }
+    return Done();
+  };
+  const auto settle = [&serve] {
+    serve([] { return false; }, std::chrono::milliseconds(TBrushFrame::ResizeDelay + 400));
+  };
   settle();
   const int made = brush->PreviewsShown();
   brush->resize(280, 600);
@@ -262,9 +277,9 @@ TEST_F(BrushPaletteTest, ResizingRendersOnePreviewOnlyOnceThePaletteLayoutIsLoad
   const int loaded = brush->PreviewsShown();
   for (const int width : {260, 290, 330}) {
     brush->resize(width, 600);
-    WaitServingFor([] { return false; }, std::chrono::milliseconds(100));
+    serve([] { return false; }, std::chrono::milliseconds(100));
   }
-  ASSERT_TRUE(WaitFor([&] { return brush->PreviewsShown() > loaded; }));
+  ASSERT_TRUE(serve([&] { return brush->PreviewsShown() > loaded; }, std::chrono::seconds(20)));
   settle();
   EXPECT_EQ(brush->PreviewsShown(), loaded + 1);
   brush->resize(330, 650);

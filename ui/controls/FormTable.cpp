@@ -158,13 +158,13 @@ void PlaceControl(QWidget& Control, const char* Name, const TFormPlace& Place) {
   Control.setGeometry(Place.X, Place.Y, Place.Width, Place.Height);
 }
 
-TFormControls BuildForm(QWidget& Form, std::span<const TFormControl> Table,
-                        const TTranslateCaption& Translate) {
+TFormControls BuildForm(QWidget& Form, std::span<const TFormControl> Table, const TTranslateCaption& Translate) {
   TFormControls controls;
   for (const TFormControl& row : Table) {
     QWidget* parent = row.Parent ? controls.Find(row.Parent) : &Form;
-    if (!parent) throw std::logic_error(std::string("form control \"") + row.Name + "\" sits in \"" + row.Parent +
-                                        "\", which no earlier row makes");
+    if (!parent)
+      throw std::logic_error(std::string("form control \"") + row.Name + "\" sits in \"" + row.Parent +
+                             "\", which no earlier row makes");
     controls.Add(row.Name, MakeRow(*parent, row, Translate));
   }
   return controls;

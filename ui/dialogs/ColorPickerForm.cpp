@@ -49,6 +49,7 @@ constexpr TFormPlace BarUnit(int Column, int Row) {
 }
 
 using K = TFormControlKind;
+// clang-format off
 constexpr TFormControl Controls[] = {
     {K::Label, "Label3", {Margin, Margin - 4}, "Select color:"},
     {K::ColorPicker, "ColorPicker", {Margin, PickerTop, PickerSide, PickerSide}},
@@ -75,6 +76,7 @@ constexpr TFormControl Controls[] = {
     {K::Label, "HexLabel", {BarLeft, HexTop}, "#"},
     {K::Edit, "HexEdit", {BarLeft + BarLabelWidth, HexTop, BarWidth}, "000000"},
 };
+// clang-format on
 
 // Each bar's label and largest value.
 struct TBarRow {

@@ -34,7 +34,6 @@ using namespace DialogMetrics;
 
 namespace {
 
-
 TDocumentData* ActiveData(const std::shared_ptr<IDocuments>& Documents) {
   const std::shared_ptr<IDocument> document = Documents ? Documents->GetActive() : nullptr;
   return document ? document->Data() : nullptr;
@@ -51,6 +50,7 @@ TQDLTrackBarEdit* RangedEdit(const TFormControls& Controls, const char* Name, in
 using K = TFormControlKind;
 
 constexpr int DuplicateWidth = 422, DuplicateRowWidth = ButtonLeft(DuplicateWidth) - 2 * Margin - ControlLeft;
+// clang-format off
 constexpr TFormControl DuplicateControls[] = {
     {K::Label, "Label1", {Margin + LabelLeft, Margin}, "Duplicate:"},
     {K::FixedLabel, "OriginalNameLabel", {Margin + ControlLeft, Margin, DuplicateRowWidth}},
@@ -59,17 +59,21 @@ constexpr TFormControl DuplicateControls[] = {
     {K::CheckBox, "FlattenLayerBox", {Margin + ControlLeft, Margin + 2 * RowSpacing, DuplicateRowWidth},
      "Duplicate merged layers only"},
 };
+// clang-format on
 
 constexpr int RotateTop = Margin + 10;
+// clang-format off
 constexpr TFormControl RotateControls[] = {
     {K::Label, "Label1", {Margin + LabelLeft, RotateTop}, "Angle:"},
     {K::ComboTrackBar, "AngleEdit", {Margin + 54, RotateTop, 80}},
     {K::RadioButton, "CWBtn", {Margin + 142, RotateTop, 58}, "° CW"},
     {K::RadioButton, "CCWBtn", {Margin + 202, RotateTop, 66}, "° CCW"},
 };
+// clang-format on
 
 constexpr int DeskewWidth = 422, DeskewGroupWidth = ButtonLeft(DeskewWidth) - 2 * Margin;
 constexpr int DeskewEditWidth = DeskewGroupWidth - ControlLeft - 30, AngleGroupHeight = 56;
+// clang-format off
 constexpr TFormControl DeskewControls[] = {
     {K::GroupBox, "AngleBox", {Margin, Margin, DeskewGroupWidth, AngleGroupHeight}, "Angle"},
     {K::Label, "Label1", {LabelLeft, GroupRowTop(0)}, "Maximum:", "AngleBox"},
@@ -81,6 +85,7 @@ constexpr TFormControl DeskewControls[] = {
     {K::Label, "Label3", {LabelLeft, GroupRowTop(1)}, "Threshold:", "SensitivityBox"},
     {K::TrackBarEdit, "ThresholdEdit", {ControlLeft, GroupRowTop(1), DeskewEditWidth}, nullptr, "SensitivityBox"},
 };
+// clang-format on
 
 // The light source on the left of the group, the three amounts beside it.
 constexpr int ImpastoWidth = 471, ImpastoGroupWidth = ButtonLeft(ImpastoWidth) - 2 * Margin;
@@ -89,6 +94,7 @@ constexpr int AmountLeft = LabelLeft + LightSourceSide + 16, AmountLabelWidth = 
 constexpr int AmountEditWidth = ImpastoGroupWidth - AmountLeft - AmountLabelWidth - 10;
 constexpr TFormPlace AmountLabel(int Row) { return {AmountLeft, GroupRowTop(Row)}; }
 constexpr TFormPlace AmountEdit(int Row) { return {AmountLeft + AmountLabelWidth, GroupRowTop(Row), AmountEditWidth}; }
+// clang-format off
 constexpr TFormControl ImpastoAmounts[] = {
     {K::Label, "Label1", AmountLabel(0), "Amount:"},
     {K::TrackBarEdit, "AmountEdit", AmountEdit(0)},
@@ -102,8 +108,10 @@ constexpr TFormControl ImpastoControls[] = {
     {K::Button, "ResetBtn",
      {ButtonLeft(ImpastoWidth), ButtonTop(2) + 2 * ButtonSpacing, ButtonWidth, ButtonHeight}, "Reset"},
 };
+// clang-format on
 
 constexpr int GuideWidth = 362, GuideTop = Margin + 78;
+// clang-format off
 constexpr TFormControl GuideControls[] = {
     {K::GroupBox, "GroupBox", {Margin, Margin, ButtonLeft(GuideWidth) - 2 * Margin, 68}, "Orientation"},
     {K::RadioButton, "HorizontalBtn", {LabelLeft, 20, 150}, "Horizontal", "GroupBox"},
@@ -112,6 +120,7 @@ constexpr TFormControl GuideControls[] = {
     {K::ComboTrackBar, "PosEdit", {Margin + 70, GuideTop, EditWidth}},
     {K::ComboBox, "PosUnitBox", {Margin + 172, GuideTop, UnitWidth}, UnitBoxItems},
 };
+// clang-format on
 
 }  // namespace
 

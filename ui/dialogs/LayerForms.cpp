@@ -38,7 +38,6 @@ using namespace DialogMetrics;
 
 namespace {
 
-
 TDocumentData* DataOf(const std::shared_ptr<IDocument>& Document) { return Document ? Document->Data() : nullptr; }
 
 // A preview picture (B, G, R, A rows) as an image.
@@ -97,6 +96,7 @@ constexpr TFormPlace RowLabel(int Row) { return {LabelLeft, GroupRowTop(Row)}; }
 constexpr TFormPlace RowControl(int Row, int Width, int Left = ControlLeft) { return {Left, GroupRowTop(Row), Width}; }
 
 using K = TFormControlKind;
+// clang-format off
 constexpr TFormControl LayerPropertiesControls[] = {
     {K::GroupBox, "PositionGroup", {Margin, Margin, PropertiesGroupWidth, PositionGroupHeight}, "Position"},
     {K::Label, "Label1", RowLabel(0), "X:", "PositionGroup"},
@@ -120,7 +120,9 @@ constexpr TFormControl LayerPropertiesControls[] = {
     {K::Label, "Label8", RowLabel(3), "Color:", "GeneralGroup"},
     {K::ComboBox, "ColorBox", RowControl(3, BoxWidth), nullptr, "GeneralGroup"},
 };
+// clang-format on
 
+// clang-format off
 constexpr TFormControl LayerGroupPropertiesControls[] = {
     {K::GroupBox, "GeneralGroup", {Margin, Margin - 4, PropertiesGroupWidth, GroupRowTop(2) - 2}, "General"},
     {K::Label, "Label1", {LabelLeft, 20}, "Name:", "GeneralGroup"},
@@ -128,6 +130,7 @@ constexpr TFormControl LayerGroupPropertiesControls[] = {
     {K::Label, "Label2", {LabelLeft, 20 + RowSpacing}, "Color:", "GeneralGroup"},
     {K::ComboBox, "ColorBox", {ControlLeft, 20 + RowSpacing, BoxWidth}, nullptr, "GeneralGroup"},
 };
+// clang-format on
 
 void AddItems(QComboBox* Box, const std::vector<const char*>& Items) {
   for (const char* item : Items) Box->addItem(QString::fromUtf8(item));
@@ -268,17 +271,21 @@ namespace {
 constexpr int NewLayerWidth = 492, NewLayerRowWidth = ButtonLeft(NewLayerWidth) - 2 * Margin;
 constexpr int NewLayerLabelLeft = Margin + LabelLeft, NewLayerControlLeft = Margin + ControlLeft;
 
+// clang-format off
 constexpr TFormControl NewLayerNameRow[] = {
     {K::Label, "Label1", {NewLayerLabelLeft, Margin}, "Name:"},
     {K::Edit, "NameEdit", {NewLayerControlLeft, Margin, NewLayerRowWidth - ControlLeft}},
 };
+// clang-format on
 // A pixel layer's blending, in the second row.
+// clang-format off
 constexpr TFormControl NewLayerBlendRow[] = {
     {K::Label, "Label2", {NewLayerLabelLeft, Margin + RowSpacing}, "Blend:"},
     {K::ComboBox, "BlendBox", {NewLayerControlLeft, Margin + RowSpacing, 130}},
     {K::Label, "Label4", {NewLayerControlLeft + 140, Margin + RowSpacing}, "Opacity:"},
     {K::ComboTrackBar, "OpacityEdit", {NewLayerControlLeft + 200, Margin + RowSpacing, 80}},
 };
+// clang-format on
 
 }  // namespace
 
@@ -309,6 +316,7 @@ TNewLayerForm::TNewLayerForm(TKind Kind, std::shared_ptr<ILocalization> Localiza
     controls.push_back(FBlendBox);
     top += RowSpacing;
   }
+  // clang-format off
   const TFormControl colorRow[] = {{TFormControlKind::Label, "Label3", {NewLayerLabelLeft, top}, "Color:"},
                                    {TFormControlKind::ComboBox, "ColorBox", {NewLayerControlLeft, top, 130}}};
   const TFormControls color = Build(colorRow);
@@ -571,3 +579,5 @@ std::unique_ptr<TCommandParameter> TFillLayerForm::GetParameter() {
 }
 
 }  // namespace velvorin
+
+// clang-format on

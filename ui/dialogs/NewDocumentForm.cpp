@@ -56,6 +56,7 @@ constexpr TFormPlace PresetButtonPlace(int Index) {
 }
 
 using K = TFormControlKind;
+// clang-format off
 constexpr TFormControl Controls[] = {
     {K::Label, "NameLabel", {Margin + LabelLeft, Margin}, "Name:"},
     {K::Edit, "NameEdit", {Margin + ControlLeft, Margin, ContentWidth - ControlLeft}},
@@ -82,6 +83,7 @@ constexpr TFormControl Controls[] = {
     {K::Button, "SaveBtn", PresetButtonPlace(2), "Save..."},
     {K::Button, "DeleteBtn", PresetButtonPlace(3), "Delete..."},
 };
+// clang-format on
 
 std::string HexColor(const TColorRGB8& C) {
   return QStringLiteral("%1").arg((uint32_t(C.R) << 16) | (uint32_t(C.G) << 8) | C.B, 6, 16, QLatin1Char('0'))
@@ -218,9 +220,9 @@ TNewDocumentForm::TNewDocumentForm(std::shared_ptr<ILocalization> Localization,
 
   ShowStartValues();
   ArrangeControlsEx({label("NameLabel")}, {FNameEdit}, 3);
-  ArrangeControlsEx({label("PresetLabel"), label("WidthLabel"), label("HeightLabel"), label("ResolutionLabel"),
-                     label("ModeLabel")},
-                    {FPresetComboBox, FWidthEdit, FHeightEdit, FResolutionEdit, FModeComboBox}, 3);
+  ArrangeControlsEx(
+      {label("PresetLabel"), label("WidthLabel"), label("HeightLabel"), label("ResolutionLabel"), label("ModeLabel")},
+      {FPresetComboBox, FWidthEdit, FHeightEdit, FResolutionEdit, FModeComboBox}, 3);
   ArrangeControlsEx({label("ContentLabel")}, {FContentComboBox}, 3);
   UpdatePresetButtons();
 }

@@ -43,6 +43,7 @@ constexpr int PageHeight = TPreferencesForm::ClientHeight - 16, HintHeight = 60;
 constexpr TFormPlace ColumnButton(int Top) { return {ColumnLeft, Top, ColumnButtonWidth, ColumnButtonHeight}; }
 
 using K = TFormControlKind;
+// clang-format off
 constexpr TFormControl Controls[] = {
     {K::Button, "BackBtn", ColumnButton(72), "Back"},
     {K::Button, "NextBtn", ColumnButton(99), "Next"},
@@ -52,6 +53,7 @@ constexpr TFormControl Controls[] = {
     {K::FixedLabel, "Label1", {58, 18, ContentWidth - 66, 24},
      "Changes will take effect the next time you start Velvorin.", "MessageLayout"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -107,8 +107,8 @@ TQDLLabel* TPreferencesPage::AddLabelRow(const char* Name, const char* Label, QW
   label->setGeometry(0, FTop, FieldLeft - 8, RowHeight);
   if (Control) {
     Control->setParent(FFrame);
-    Control->setGeometry(FieldLeft, FTop, Control->width() > 0 && Control->width() < FrameWidth ? Control->width()
-                                                                                                   : ControlWidth,
+    Control->setGeometry(FieldLeft, FTop,
+                         Control->width() > 0 && Control->width() < FrameWidth ? Control->width() : ControlWidth,
                          Height);
   }
   FTop += std::max(Height, RowHeight) + 6;

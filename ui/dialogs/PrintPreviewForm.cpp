@@ -49,6 +49,7 @@ constexpr TFormPlace CheckPlace(int Row) { return {ControlLeft, GroupRowTop(Row)
 constexpr TFormPlace OptionPlace(int Index) { return {OptionLeft + Index * OptionStep, 30, OptionWidth}; }
 
 using K = TFormControlKind;
+// clang-format off
 constexpr TFormControl Controls[] = {
     {K::Button, "DoneBtn", ColumnButton(2), "Done"},
     {K::Button, "PageSetupBtn", ColumnButton(4), "Page setup..."},
@@ -84,6 +85,7 @@ constexpr TFormControl Controls[] = {
     {K::CheckBox, "CaptionBox", OptionPlace(1), "Labels", "GroupBox3"},
     {K::CheckBox, "NegativeBox", OptionPlace(2), "Negative", "GroupBox3"},
 };
+// clang-format on
 
 double OrDefault(double Dpi) { return Dpi > 0 ? Dpi : 72; }
 

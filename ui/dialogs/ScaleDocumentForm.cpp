@@ -34,6 +34,7 @@ TBitmapScaleQuality QualityNamed(const std::string& Name) {
 
 using K = TFormControlKind;
 // The resolution rows below the size rows of the current and the new size group.
+// clang-format off
 constexpr TFormControl CurrentDpiRow[] = {
     {K::Label, "Label3", {LabelLeft, GroupRowTop(2)}, "Resolution:"},
     {K::FixedLabel, "DpiLabel", {ControlLeft, GroupRowTop(2), 180}},
@@ -43,6 +44,7 @@ constexpr TFormControl NewDpiRow[] = {
     {K::ComboTrackBar, "DpiEdit", {ControlLeft, GroupRowTop(2), EditWidth}},
     {K::Label, "Label7", {UnitLeft, GroupRowTop(2)}, "pixels/inch"},
 };
+// clang-format on
 
 }  // namespace
 
@@ -69,11 +71,13 @@ TScaleDocumentForm::TScaleDocumentForm(std::shared_ptr<ILocalization> Localizati
   FDpiEdit->OnChange = [this](TQDLComboTrackBar*) { DpiEditChange(); };
 
   const int boxTop = FConstrainBox->geometry().bottom() + 6;
+  // clang-format off
   const TFormControl resampleRow[] = {
       {TFormControlKind::CheckBox, "ResampleBox", {Margin + 10, boxTop, 150}, "Resample document:"},
       {TFormControlKind::ComboBox, "ResampleQualityBox", {Margin + 160, boxTop, 140},
        "Nearest neighbor\nLinear\nLinear smoother\nLinear sharper"},
   };
+  // clang-format on
   const TFormControls resample = Build(resampleRow);
   FResampleBox = resample.Get<TQDLCheckBox>("ResampleBox");
   FResampleQualityBox = resample.Get<TQDLComboBox>("ResampleQualityBox");

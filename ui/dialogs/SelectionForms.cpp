@@ -51,10 +51,12 @@ TQDLTrackBarEdit* RangedEdit(const TFormControls& Controls, const char* Name, in
 using K = TFormControlKind;
 
 constexpr int PropertiesWidth = 400, OneRowTop = Margin + 10;
+// clang-format off
 constexpr TFormControl PropertiesControls[] = {
     {K::Label, "Label1", {Margin + LabelLeft, OneRowTop}, "Name:"},
     {K::Edit, "NameEdit", {Margin + ControlLeft, OneRowTop, ButtonLeft(PropertiesWidth) - 2 * Margin - ControlLeft}},
 };
+// clang-format on
 
 // The duplicate and the load and save dialogs share their width and their group.
 constexpr int StoreWidth = 422, StoreGroupWidth = ButtonLeft(StoreWidth) - 2 * Margin;
@@ -62,6 +64,7 @@ constexpr int StoreGroupHeight = GroupRowTop(3) - 6, StoreBoxWidth = StoreGroupW
 constexpr TFormPlace GroupLabelPlace(int Row) { return {LabelLeft, GroupRowTop(Row)}; }
 constexpr TFormPlace GroupBoxPlace(int Row) { return {ControlLeft, GroupRowTop(Row), StoreBoxWidth}; }
 
+// clang-format off
 constexpr TFormControl DuplicateControls[] = {
     {K::Label, "Label1", {Margin + LabelLeft, Margin}, "Duplicate:"},
     {K::FixedLabel, "OriginalNameLabel", {Margin + ControlLeft, Margin, StoreGroupWidth - ControlLeft}},
@@ -74,15 +77,19 @@ constexpr TFormControl DuplicateControls[] = {
     {K::Edit, "TargetNameEdit", GroupBoxPlace(1), nullptr, "GroupBox1"},
     {K::CheckBox, "InvertBox", {ControlLeft, GroupRowTop(2), 150}, "Invert", "GroupBox1"},
 };
+// clang-format on
 
 constexpr int FeatherWidth = 362;
+// clang-format off
 constexpr TFormControl FeatherControls[] = {
     {K::Label, "Label1", {Margin + LabelLeft, OneRowTop}, "Radius:"},
     {K::TrackBarEdit, "RadiusEdit",
      {Margin + ControlLeft, OneRowTop, ButtonLeft(FeatherWidth) - 2 * Margin - ControlLeft}},
 };
+// clang-format on
 
 constexpr int ModifyWidth = 362, ModifyGroupWidth = ButtonLeft(ModifyWidth) - 2 * Margin, ModifyGroupHeight = 68;
+// clang-format off
 constexpr TFormControl ModifyControls[] = {
     {K::GroupBox, "GroupBox", {Margin, Margin, ModifyGroupWidth, ModifyGroupHeight}, "Command"},
     {K::RadioButton, "ContractBtn", {LabelLeft, 20, 120}, "Contract", "GroupBox"},
@@ -91,9 +98,11 @@ constexpr TFormControl ModifyControls[] = {
     {K::TrackBarEdit, "ValueEdit",
      {Margin + ControlLeft, Margin + ModifyGroupHeight + 10, ModifyGroupWidth - ControlLeft}},
 };
+// clang-format on
 
 // The operations of the load and save dialogs, one radio button each, in the order of
 // TTesselSelectionAddMode.
+// clang-format off
 constexpr TFormControl OperationControls[] = {
     {K::RadioButton, "NewSelectionBtn", {LabelLeft, 20, StoreGroupWidth - 2 * LabelLeft}, "New Selection"},
     {K::RadioButton, "AddSelectionBtn", {LabelLeft, 44, StoreGroupWidth - 2 * LabelLeft}, "Add to Selection"},
@@ -102,7 +111,9 @@ constexpr TFormControl OperationControls[] = {
     {K::RadioButton, "IntersectSelectionBtn", {LabelLeft, 92, StoreGroupWidth - 2 * LabelLeft},
      "Intersect with Selection"},
 };
+// clang-format on
 
+// clang-format off
 constexpr TFormControl LoadControls[] = {
     {K::CheckBox, "InvertBox", {ControlLeft, GroupRowTop(2), 150}, "Invert"},
 };
@@ -110,6 +121,7 @@ constexpr TFormControl SaveControls[] = {
     {K::Label, "Label2", GroupLabelPlace(2), "Name:"},
     {K::Edit, "DestinationNameEdit", GroupBoxPlace(2)},
 };
+// clang-format on
 
 }  // namespace
 
@@ -248,6 +260,7 @@ TSelectionStoreForm::TSelectionStoreForm(const char* Name, const char* Caption, 
       FDestination(Destination) {
   // The first group names its boxes after the way the selection goes.
   using Kind = TFormControlKind;
+  // clang-format off
   const TFormControl rows[] = {
       {Kind::GroupBox, "GroupBox1", {Margin, Margin, StoreGroupWidth, StoreGroupHeight},
        Destination ? "Destination" : "Source"},
@@ -259,6 +272,7 @@ TSelectionStoreForm::TSelectionStoreForm(const char* Name, const char* Caption, 
        "GroupBox1"},
       {Kind::GroupBox, "GroupBox2", {Margin, Margin + StoreGroupHeight + 7, StoreGroupWidth, 22 + 4 * 24}, "Operation"},
   };
+  // clang-format on
   const TFormControls controls = Build(rows);
   FGroupBox1 = controls.Get<TQDLGroupBox>("GroupBox1");
   FGroupBox2 = controls.Get<TQDLGroupBox>("GroupBox2");

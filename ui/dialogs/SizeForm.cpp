@@ -37,6 +37,7 @@ QWidget* TSizeForm::AddGroupLabel(QWidget* Group, const char* Name, const char* 
 
 void TSizeForm::BuildCurrentGroup(int Top, int ExtraRows) {
   using Kind = TFormControlKind;
+  // clang-format off
   const TFormControl rows[] = {
       {Kind::GroupBox, "GroupBox1", {Margin, Top, GroupWidth, GroupRowTop(2 + ExtraRows) - 4}},
       {Kind::Label, "Label3", {LabelLeft, GroupRowTop(0)}, "Width:", "GroupBox1"},
@@ -44,6 +45,7 @@ void TSizeForm::BuildCurrentGroup(int Top, int ExtraRows) {
       {Kind::FixedLabel, "WidthLabel", {ControlLeft, GroupRowTop(0), ValueWidth}, nullptr, "GroupBox1"},
       {Kind::FixedLabel, "HeightLabel", {ControlLeft, GroupRowTop(1), ValueWidth}, nullptr, "GroupBox1"},
   };
+  // clang-format on
   const TFormControls controls = Build(rows);
   FGroupBox1 = controls.Get<TQDLGroupBox>("GroupBox1");
   FCurrentWidthText = controls.Find("Label3");
@@ -56,6 +58,7 @@ void TSizeForm::BuildCurrentGroup(int Top, int ExtraRows) {
 
 void TSizeForm::BuildNewSizeRows(int Top, int Height, bool Proportional) {
   using Kind = TFormControlKind;
+  // clang-format off
   const TFormControl rows[] = {
       {Kind::GroupBox, "GroupBox2", {Margin, Top, GroupWidth, Height}},
       {Kind::Label, "WidthText", {LabelLeft, GroupRowTop(0)}, "Width:", "GroupBox2"},
@@ -65,6 +68,7 @@ void TSizeForm::BuildNewSizeRows(int Top, int Height, bool Proportional) {
       {Kind::ComboTrackBar, "HeightEdit", {ControlLeft, GroupRowTop(1), EditWidth}, nullptr, "GroupBox2"},
       {Kind::ComboBox, "HeightUnitComboBox", {UnitLeft, GroupRowTop(1), UnitWidth}, UnitBoxItems, "GroupBox2"},
   };
+  // clang-format on
   const TFormControls controls = Build(rows);
   FGroupBox2 = controls.Get<TQDLGroupBox>("GroupBox2");
   FNewWidthText = controls.Find("WidthText");
@@ -84,6 +88,7 @@ void TSizeForm::BuildNewSizeRows(int Top, int Height, bool Proportional) {
   connect(FHeightUnitComboBox, &QComboBox::currentIndexChanged, this,
           [this] { UnitComboBoxChange(FHeightUnitComboBox); });
   if (!Proportional) return;
+  // clang-format off
   const TFormControl constrain{Kind::CheckBox, "ConstrainBox",
                                {Margin + LabelLeft, Top + Height + 8, GroupWidth - LabelLeft}, "Constrain proportions"};
   FConstrainBox = Build({&constrain, 1}).Get<TQDLCheckBox>("ConstrainBox");
@@ -97,6 +102,7 @@ void TSizeForm::BuildScaleRow(int Row) {
       {Kind::ComboTrackBar, "ScaleEdit", {ControlLeft, GroupRowTop(Row), EditWidth}},
       {Kind::Label, "Label9", {UnitLeft, GroupRowTop(Row)}, "%"},
   };
+  // clang-format on
   const TFormControls controls = BuildForm(*FGroupBox2, rows);
   FScaleText = controls.Find("Label8");
   FScaleEdit = controls.Get<TQDLComboTrackBar>("ScaleEdit");

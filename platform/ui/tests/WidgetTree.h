@@ -15,8 +15,8 @@ namespace velvorin::testing {
 // whether it shows, and its text where it has one.
 inline void WriteWidgetTree(QTextStream& Out, const QWidget& Widget, const QWidget& Window, int Depth) {
   const QRect r = Widget.geometry();
-  Out << QString(Depth * 2, QLatin1Char(' ')) << Widget.metaObject()->className() << ' ' << Widget.objectName()
-      << ' ' << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height()
+  Out << QString(Depth * 2, QLatin1Char(' ')) << Widget.metaObject()->className() << ' ' << Widget.objectName() << ' '
+      << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height()
       << (Widget.isVisibleTo(&Window) || &Widget == &Window ? "" : " hidden");
   if (const auto* label = qobject_cast<const QLabel*>(&Widget)) Out << " \"" << label->text() << '"';
   if (const auto* button = qobject_cast<const QAbstractButton*>(&Widget)) Out << " \"" << button->text() << '"';

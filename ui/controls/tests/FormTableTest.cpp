@@ -31,6 +31,7 @@ class FormTableTest : public ::testing::Test {
 };
 
 // A group with rows in it, beside a button of the form's own.
+// clang-format off
 constexpr TFormControl Rows[] = {
     {K::GroupBox, "Group", {8, 10, 300, 120}, "Size"},
     {K::Label, "WidthLabel", {10, 22, 60}, "Width:", "Group"},
@@ -39,6 +40,7 @@ constexpr TFormControl Rows[] = {
     {K::SpeedButton, "TurnBtn", {278, 50, 26}, "Landscape", "Group"},
     {K::Button, "SaveBtn", ColumnButtonPlace(400, 2), "Save..."},
 };
+// clang-format on
 
 TEST_F(FormTableTest, EachRowIsMadeInItsParentAtItsPlaceWithItsCaption) {
   const TFormControls controls = BuildForm(*FForm, Rows);
@@ -91,6 +93,7 @@ TEST_F(FormTableTest, EveryKindHasAMakerAndAFixedLabelKeepsItsWidth) {
 }
 
 TEST_F(FormTableTest, CaptionsPassThroughTheWindowsTranslationItemByItem) {
+  // clang-format off
   const TFormControl rows[] = {{K::Heading, "Title", {0, 0, 200, 18}, "Error Report"},
                                {K::TextLabel, "Text", {0, 18, 200, 40}},
                                {K::ComboBox, "UnitBox", {0, 60, 84}, "pixels\ninches"},
@@ -122,11 +125,13 @@ TEST_F(FormTableTest, FaultsOfATableAreNamedNotCrashed) {
     }
     return std::string("no error");
   };
+  // clang-format on
   EXPECT_NE(message([&] { controls.Get<TQDLButton>("UnitBox"); }).find("\"UnitBox\" is not a"), std::string::npos);
   EXPECT_NE(message([&] { controls.Get<TQDLButton>("NoSuchBtn"); }).find("\"NoSuchBtn\" is missing"),
             std::string::npos);
   EXPECT_EQ(controls.Find("NoSuchBtn"), nullptr);
 
+  // clang-format off
   const TFormControl orphan[] = {{K::Label, "Orphan", {0, 0}, "x", "LaterGroup"},
                                  {K::GroupBox, "LaterGroup", {0, 0, 100, 100}}};
   QWidget form;
@@ -135,3 +140,5 @@ TEST_F(FormTableTest, FaultsOfATableAreNamedNotCrashed) {
 
 }  // namespace
 }  // namespace velvorin
+
+// clang-format on

@@ -49,6 +49,7 @@ constexpr int PreviewSide = 402;
 constexpr int OptionsLeft = 418, OptionsWidth = TSaveImagestampForm::ClientWidth - Margin - OptionsLeft;
 constexpr int ElementLeft = 150, ElementWidth = 160;
 
+// clang-format off
 constexpr TFormControl Controls[] = {
     {K::GroupBox, "GroupBox", {OptionsLeft, Margin, OptionsWidth, 250}, "Options"},
     {K::Label, "Label1", {10, 24}, "Name:", "GroupBox"},
@@ -66,6 +67,7 @@ constexpr TFormControl Controls[] = {
      "be added to the imagestamp.",
      "GroupBox"},
 };
+// clang-format on
 
 // The element edits: their largest count and the count they start with.
 struct TElementRange {
@@ -110,7 +112,8 @@ TSaveImagestampForm::TSaveImagestampForm(TDocumentData* Document, std::shared_pt
   FWarningText->setWordWrap(true);
   FWarningText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FinishSetup();
-  ArrangeControlsEx({label("Label1")}, {FNameEdit}, int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
+  ArrangeControlsEx({label("Label1")}, {FNameEdit},
+                    int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
   ArrangeControlsEx({label("Label2"), label("Label3"), label("Label4")}, {FVerticalEdit, FHorizontalEdit, FTotalEdit},
                     int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
 

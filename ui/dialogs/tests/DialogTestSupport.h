@@ -193,7 +193,8 @@ inline QImage GrabDialog(QWidget& Dialog, const QString& Name) {
   const QImage image = Dialog.grab().toImage();
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR) + QStringLiteral("/dialogs");
   QDir().mkpath(folder);
-  const QString path = folder + QStringLiteral("/%1-%2.png").arg(Name, QString::fromStdString(GetStyleName()).toLower());
+  const QString path =
+      folder + QStringLiteral("/%1-%2.png").arg(Name, QString::fromStdString(GetStyleName()).toLower());
   image.save(path);
   KeepWidgetTree(Dialog, path);
   Dialog.hide();

@@ -29,6 +29,7 @@ constexpr int ButtonHeight = 24, ButtonTop = 482;
 using K = TFormControlKind;
 // The window's blocks one under the other, each a titled part shown only when it has
 // something to show; Arrange closes the gaps of the hidden ones.
+// clang-format off
 constexpr TFormControl Controls[] = {
     {K::Heading, "Label1", {72, 8, 450, 48}},
     {K::Area, "ReportLayout", {BlockLeft, 68, BlockWidth, 50}},
@@ -46,6 +47,7 @@ constexpr TFormControl Controls[] = {
     {K::Button, "CancelBtn", {256, ButtonTop, 120, ButtonHeight}, "Do not send"},
     {K::TextLabel, "SendLabel", {BlockLeft, ButtonTop, 240, ButtonHeight}},
 };
+// clang-format on
 
 // Uploads a report and its comment; runs on a worker and owns what it sends, so the
 // window may stop waiting for it.

@@ -293,6 +293,22 @@ TEST_P(BlocksPluginTest, ChannelBlockCreatesAndMovesSavedSelections) {
   EXPECT_TRUE(result.Details.Contains(TPluginHostApplyDetail::SelectionsChanged));
 }
 
+// An index before the first channel gives the first, one at or past the end the last;
+// without channels there is none to give.
+TEST_P(BlocksPluginTest, ChannelIndicesOutsideTheListGiveTheNearestChannel) {
+  TDocumentData* doc = Doc();
+  Parts->Report->Parameters["indices"] = 1;
+  ASSERT_TRUE(Run(doc, P(), "CHANNEL").Result);
+  Parts->Report->Parameters.clear();
+  EXPECT_EQ(Value("getNone"), 1);
+  ASSERT_EQ(doc->Selections()->Count(), 2);
+  const struct {
+    const char* Key;
+    int64_t Top;
+  } answers[] = {{"getBefore", 20}, {"getFirst", 20}, {"getLast", 40}, {"getAtEnd", 40}, {"getPastEnd", 40}};
+  for (const auto& answer : answers) EXPECT_EQ(Value(answer.Key), answer.Top) << answer.Key;
+}
+
 TEST_P(BlocksPluginTest, HostileObjectsAndRequestsAreRefused) {
   TDocumentData* doc = Doc();
   const std::vector<uint8_t> before = Pixels(*doc->Layer()->Active()->Pixel());
@@ -425,6 +441,12 @@ TEST_P(BlocksPluginTest, PixelFetcherConvertAndGuides) {
   EXPECT_EQ(Value("gray8To16"), 32768);
   EXPECT_EQ(Value("rgba16To8"), 0x000180FF);
   EXPECT_EQ(Value("buffer0"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("bufferNegative"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("buffer16Zero"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("buffer16Negative"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("buffer16Kept"), 0x09090909) << "a refused count writes nothing";
+  EXPECT_EQ(Value("buffer16"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("buffer16Out"), 0x090180FF) << "three values converted, the fourth byte kept";
   EXPECT_EQ(Value("buffer1"), 129);
   EXPECT_EQ(Value("buffer2"), 16448);
   EXPECT_EQ(Value("bufferAfter"), 0xBEEF);

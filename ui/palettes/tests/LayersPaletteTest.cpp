@@ -4,6 +4,9 @@
 // the active layer, and a stack of 500 layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,13 +14,18 @@
 
 #include "document/LayerAccess.h"
 #include "document/history/History.h"
+#include "platform/ui/tests/ClippedTexts.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
 #include "ui/controls/Labl.h"
+#include "ui/controls/GlyphImages.h"
 #include "ui/controls/LayerView.h"
+#include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/docking/LayoutPanel.h"
+#include "ui/docking/Splitters.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/palettes/LayerTables.h"
 #include "ui/palettes/LayersPalette.h"
@@ -287,6 +295,87 @@ TEST_F(LayersPaletteTest, BlendModeOpacityAndLocksGoThroughTheCommands) {
   View().LockAllBtn->click();
   Settle();
   EXPECT_TRUE(Layer("Layer 1")->Locking().Empty());
+}
+
+// Each padlock shows its own lock; Lock All presses only itself and holds the other two
+// released and disabled.
+TEST_F(LayersPaletteTest, EachPadlockShowsItsOwnLock) {
+  AddDocument();
+  Open();
+  Select("Layer 1");
+  const struct {
+    TQDLSpeedButton* Clicked;
+    TLayerLocking Locking;
+    bool Position, Transparency, All;
+  } clicks[] = {
+      {View().LockPositionBtn, {TLayerLock::Position}, true, false, false},
+      {View().LockTransparencyBtn, {TLayerLock::Position, TLayerLock::Transparency}, true, true, false},
+      {View().LockPositionBtn, {TLayerLock::Transparency}, false, true, false},
+      {View().LockAllBtn, {TLayerLock::Transparency, TLayerLock::All}, false, false, true},
+      {View().LockAllBtn, {TLayerLock::Transparency}, false, true, false},
+      {View().LockTransparencyBtn, {}, false, false, false},
+  };
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.Clicked->objectName().toStdString() + " to locks " + std::to_string(click.Locking.Bits()));
+    click.Clicked->click();
+    Settle();
+    EXPECT_EQ(Layer("Layer 1")->Locking(), click.Locking);
+    EXPECT_EQ(View().LockPositionBtn->IsPressed(), click.Position);
+    EXPECT_EQ(View().LockTransparencyBtn->IsPressed(), click.Transparency);
+    EXPECT_EQ(View().LockAllBtn->IsPressed(), click.All);
+    EXPECT_EQ(View().LockPositionBtn->isEnabled(), !click.All);
+    EXPECT_EQ(View().LockTransparencyBtn->isEnabled(), !click.All);
+  }
+}
+
+// The New Layer button numbers from the document's count of pixel layers ever made, so
+// a name is never given twice, also after a deletion.
+TEST_F(LayersPaletteTest, TheNewLayerButtonNumbersPastEveryLayerMadeSoFar) {
+  AddDocument();
+  Open();
+  for (const bool deleteAfter : {true, false}) {
+    const std::vector<std::string> before = Names();
+    const int32_t made = Data().Statistics()->PixelLayerCount();
+    View().NewLayerBtn->click();
+    Settle();
+    const std::string added = Data().Layer()->Active()->Name();
+    EXPECT_EQ(added, "Layer " + std::to_string(made + 1));
+    EXPECT_EQ(std::count(before.begin(), before.end(), added), 0) << added;
+    if (deleteAfter) {
+      View().DeleteBtn->click();
+      Settle();
+    }
+  }
+}
+
+// Docked beside the documents, the palette keeps its minimum of 230 pixels however far
+// the splitter between them is dragged over it, and every text still fits there.
+TEST_F(LayersPaletteTest, DockedItKeepsItsMinimumWidthWhenTheSplitterIsDraggedOverIt) {
+  // Styled and with its pictures, as the program shows it, for the screen grab.
+  SetStyleType(TQDLFMXStyleType::Light);
+  TSharedResources shared(std::make_shared<TGlyphImages>(nullptr, nullptr));
+  shared.Initialize();
+  AddDocument();
+  testing::TPaletteScene scene;
+  auto* frame = new TLayersFrame(Container);
+  TFireDockControlPanel* panel =
+      scene.DockArea->AddDockPanel(frame, QSizeF(300, 400), TFireDockPanelArea::RightDockPanelArea, nullptr);
+  ASSERT_NE(panel, nullptr);
+  Messenger->Send<TDocumentsActiveChangedMessage>(nullptr, -1, Documents->GetActive()->ID());
+  testing::ProcessEvents();
+  auto* split = dynamic_cast<TFireDockSplitLayoutPanel*>(panel->GetParentPanel()->GetParentPanel());
+  ASSERT_NE(split, nullptr);
+  ASSERT_FALSE(split->Splitters().empty());
+  const int docked = frame->width();
+  ASSERT_GT(docked, 260);
+  const QPoint grip = testing::CentreOf(split->Splitters().back());
+  testing::DragPointer(scene.Window.get(), grip, grip + QPoint(2000, 0));
+  EXPECT_EQ(frame->width(), 230) << "docked at " << docked;
+  EXPECT_EQ(frame->View()->width(), 230);
+  for (const std::string& clipped : testing::ClippedTexts(*frame)) ADD_FAILURE() << "at its minimum: " << clipped;
+  const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
+  QDir().mkpath(folder);
+  EXPECT_TRUE(scene.Window->grab().save(folder + QStringLiteral("/layers-palette-at-its-minimum-width.png")));
 }
 
 TEST_F(LayersPaletteTest, TheBackgroundLeavesOnlyWhatAppliesToIt) {

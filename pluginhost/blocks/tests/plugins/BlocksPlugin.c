@@ -264,6 +264,7 @@ static int32_t ChannelScenario(void) {
   pPluginDocumentObject doc = Documents->GetActive();
   if (doc == NULL) return PLG_RESULT_FAILED;
   Put("count", Channels->GetCount(doc));
+  Put("getNone", Channels->Get(doc, 0) == NULL);
   Put("zero", Channels->CreateNew(doc, u"Mask", 0, 100) != NULL);
   pPluginSelectionChannelObject made = Channels->CreateNew(doc, NULL, 200, 100);
   Put("made", made != NULL);
@@ -276,6 +277,19 @@ static int32_t ChannelScenario(void) {
   uint16_t ones[200];
   for (int i = 0; i < 200; ++i) ones[i] = 32768;
   Put("maskRow", mask->SetRow(mask, 0, ones));
+  if (Param("indices", 0)) {
+    /* A second channel lower down; each index reports the top of the channel it gave. */
+    pPluginSelectionChannelObject last = Channels->CreateNew(doc, u"Last", 50, 50);
+    last->SetPosition(last, (TPluginPoint){0, 40});
+    static const struct {
+      const char* Key;
+      int32_t Index;
+    } indices[] = {{"getBefore", -1}, {"getFirst", 0}, {"getLast", 1}, {"getAtEnd", 2}, {"getPastEnd", 9}};
+    for (size_t i = 0; i < sizeof indices / sizeof indices[0]; ++i) {
+      pPluginSelectionChannelObject channel = Channels->Get(doc, indices[i].Index);
+      Put(indices[i].Key, channel ? channel->GetPosition(channel).Y : -1);
+    }
+  }
   return PLG_RESULT_OK;
 }
 
@@ -459,6 +473,13 @@ static int32_t PixelsScenario(void) {
   uint8_t in3[3] = {0, 1, 128};
   uint16_t out4[4] = {1, 1, 1, 0xBEEF};
   Put("buffer0", Convert->Buffer8To16(in3, out4, 0));
+  Put("bufferNegative", Convert->Buffer8To16(in3, out4, -1));
+  uint8_t b4Kept[4] = {9, 9, 9, 9};
+  Put("buffer16Zero", Convert->Buffer16To8(w4, b4Kept, 0));
+  Put("buffer16Negative", Convert->Buffer16To8(w4, b4Kept, -1));
+  Put("buffer16Kept", Color4(b4Kept));
+  Put("buffer16", Convert->Buffer16To8(w4, b4Kept, 3));
+  Put("buffer16Out", Color4(b4Kept));
   Convert->Buffer8To16(in3, out4, 3);
   Put("buffer1", out4[1]);
   Put("buffer2", out4[2]);

@@ -27,7 +27,6 @@ using A = TPaintCoreStrokeAttribute;
 using F = TTesselColorFormat;
 
 const uint8_t* C16To8() { return Channel16To8Table.data(); }
-const uint16_t* C8To16() { return Channel8To16Table.data(); }
 const uint8_t* D255() { return Div255Table.data(); }
 
 // ---- merges of a 16-bit source into 8-bit pixels -------------------------------------

@@ -78,7 +78,7 @@ namespace separable_lanes {
 template <class V>
 [[gnu::always_inline]] inline V Clamp(V Value) {
   const V below = lanes::NegativeMask(Value - 32768);
-  return (Value & below) | (V{} + 32768 & ~below);
+  return (Value & below) | ((V{} + 32768) & ~below);
 }
 
 // The blended value X of backdrop D and source F (BlendValue16) in every lane.

@@ -137,7 +137,6 @@ void TTesselImageRebuildQueue::RunRender(TTesselImageRebuildJob& Job) {
     });
   };
   TRect done, found;
-  bool dropped = false;
   try {
     TTesselImageProjection* projection = image->Projection();
     if (!projection) return handOver(TRect{}, true);
@@ -146,10 +145,7 @@ void TTesselImageRebuildQueue::RunRender(TTesselImageRebuildJob& Job) {
     constexpr auto FlushEvery = std::chrono::milliseconds(25);
     auto flushed = std::chrono::steady_clock::now();
     for (const TRect& piece : RenderPieces(Job.RebuildRect, level)) {
-      if (FStopping.load() || image->ViewGeneration() != Job.Generation) {
-        dropped = true;
-        break;
-      }
+      if (FStopping.load() || image->ViewGeneration() != Job.Generation) break;
       if (projection->RenderCost(Job.Scale, piece) == 0) {
         found = found.IsEmpty() ? piece : UnionRect(found, piece);
         continue;

@@ -33,7 +33,26 @@ class THost : public IPreferencesHost {
   TPreferencesForm* FForm;
 };
 
-constexpr int ListWidth = 156, ContentLeft = 8 + ListWidth + 8, ContentWidth = 490, ButtonLeft = 674;
+// The pages' list on the left, the page beside it with the restart hint at its foot,
+// and a wider column of buttons with page stepping below OK and Cancel.
+constexpr int ListWidth = 156, ContentLeft = 8 + ListWidth + 8, ContentWidth = 490;
+constexpr int ColumnLeft = 674, ColumnButtonWidth = 100, ColumnButtonHeight = 22;
+constexpr int PageHeight = TPreferencesForm::ClientHeight - 16, HintHeight = 60;
+
+constexpr TFormPlace ColumnButton(int Top) { return {ColumnLeft, Top, ColumnButtonWidth, ColumnButtonHeight}; }
+
+using K = TFormControlKind;
+// clang-format off
+constexpr TFormControl Controls[] = {
+    {K::Button, "BackBtn", ColumnButton(72), "Back"},
+    {K::Button, "NextBtn", ColumnButton(99), "Next"},
+    {K::ListBox, "NavigationListBox", {8, 8, ListWidth, PageHeight}},
+    {K::Area, "EntryLayout", {ContentLeft + 8, 8, ContentWidth - 8, PageHeight}},
+    {K::Area, "MessageLayout", {ContentLeft, TPreferencesForm::ClientHeight - 8 - HintHeight, ContentWidth, HintHeight}},
+    {K::FixedLabel, "Label1", {58, 18, ContentWidth - 66, 24},
+     "Changes will take effect the next time you start Velvorin.", "MessageLayout"},
+};
+// clang-format on
 
 }  // namespace
 
@@ -45,42 +64,19 @@ bool& TPreferencesForm::RememberedRestartHint() {
 TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
     : TDialogForm("PreferencesForm", "Preferences", ClientWidth, ClientHeight,
                   Container->Resolve<ILocalization>(), Parent) {
-  // A wider column of buttons, with page stepping below OK and Cancel.
-  OKBtn()->setGeometry(ButtonLeft, 8, 100, 22);
-  CancelBtn()->setGeometry(ButtonLeft, 35, 100, 22);
-  auto* back = new TQDLButton(this);
-  back->setObjectName(QStringLiteral("BackBtn"));
-  back->setText(QStringLiteral("Back"));
-  back->setGeometry(ButtonLeft, 72, 100, 22);
-  back->setAutoDefault(false);
-  auto* next = new TQDLButton(this);
-  next->setObjectName(QStringLiteral("NextBtn"));
-  next->setText(QStringLiteral("Next"));
-  next->setGeometry(ButtonLeft, 99, 100, 22);
-  next->setAutoDefault(false);
-  connect(back, &QPushButton::clicked, this, [this] { BackBtnClick(); });
-  connect(next, &QPushButton::clicked, this, [this] { NextBtnClick(); });
-
-  FNavigationListBox = new TQDLListBox(this);
-  FNavigationListBox->setObjectName(QStringLiteral("NavigationListBox"));
-  FNavigationListBox->setGeometry(8, 8, ListWidth, ClientHeight - 16);
+  const TFormControls controls = Build(Controls);
+  PlaceControl(*OKBtn(), "OKBtn", ColumnButton(8));
+  PlaceControl(*CancelBtn(), "CancelBtn", ColumnButton(35));
+  FNavigationListBox = controls.Get<TQDLListBox>("NavigationListBox");
   FNavigationListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FNavigationListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FNavigationListBox->setSpacing(2);
-  FEntryLayout = new QWidget(this);
-  FEntryLayout->setObjectName(QStringLiteral("EntryLayout"));
-  FEntryLayout->setGeometry(ContentLeft + 8, 8, ContentWidth - 8, ClientHeight - 16);
-  FMessageLayout = new QWidget(this);
-  FMessageLayout->setObjectName(QStringLiteral("MessageLayout"));
-  FMessageLayout->setGeometry(ContentLeft, ClientHeight - 8 - 60, ContentWidth, 60);
-  auto* glyph = new QLabel(FMessageLayout);
-  glyph->setObjectName(QStringLiteral("InfoGlyph"));
-  glyph->setGeometry(16, 18, 24, 24);
+  FEntryLayout = controls.Find("EntryLayout");
+  FMessageLayout = controls.Find("MessageLayout");
+  auto* glyph = Place(new QLabel(FMessageLayout), "InfoGlyph", 16, 18, 24, 24);
   if (TSvgImageList* images = MessageImageList()) glyph->setPixmap(images->Pixmap(1, QSize(24, 24)));
-  auto* hint = new TQDLLabel(QStringLiteral("Changes will take effect the next time you start Velvorin."),
-                             FMessageLayout);
-  hint->setObjectName(QStringLiteral("Label1"));
-  hint->setGeometry(58, 18, ContentWidth - 66, 24);
+  connect(controls.Get<TQDLButton>("BackBtn"), &QPushButton::clicked, this, [this] { BackBtnClick(); });
+  connect(controls.Get<TQDLButton>("NextBtn"), &QPushButton::clicked, this, [this] { NextBtnClick(); });
   FMessageLayout->hide();
   FinishSetup();
 

@@ -119,7 +119,11 @@ void TMainForm::CloseIfRequested() {
   if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
       dialog && !dynamic_cast<TMessageForm*>(dialog))
     dialog->reject();
-  if (!FIsReady || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+  // A command still running (opening the files of the command line, say) uses the
+  // services the close releases: the close waits for it.
+  const auto interaction = Service<IUserInteraction>();
+  const bool commandRunning = interaction && interaction->IsBlocked(TInteraction::Application);
+  if (!FIsReady || commandRunning || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
     if (!FCloseRetryPending) {
       FCloseRetryPending = true;
       QTimer::singleShot(250, this, [this] {

@@ -54,13 +54,14 @@ class TPaletteFrame : public TQDLDockFrame, public IPalette {
   // Runs Work on the main thread (at once there, else waiting for it); skipped when
   // the frame is gone by then.
   void HandOver(std::function<void()> Work);
-  // Raised while the frame writes its own controls; handlers return while it is.
-  bool Updating() const { return FUpdateCount > 0; }
-  struct TUpdateScope {
-    explicit TUpdateScope(TPaletteFrame* Frame) : F(Frame) { ++F->FUpdateCount; }
-    ~TUpdateScope() { --F->FUpdateCount; }
-    TUpdateScope(const TUpdateScope&) = delete;
-    TUpdateScope& operator=(const TUpdateScope&) = delete;
+  // Raised while the frame writes its own controls (or changes what they show through
+  // a service); handlers return while it is, so the frame's own writes never echo back.
+  bool Updating() const { return FOwnWrites > 0; }
+  struct TOwnWritesScope {
+    explicit TOwnWritesScope(TPaletteFrame* Frame) : F(Frame) { ++F->FOwnWrites; }
+    ~TOwnWritesScope() { --F->FOwnWrites; }
+    TOwnWritesScope(const TOwnWritesScope&) = delete;
+    TOwnWritesScope& operator=(const TOwnWritesScope&) = delete;
     TPaletteFrame* F;
   };
   void SetExceptionKey(std::string Key) { FExceptionKey = std::move(Key); }
@@ -74,7 +75,7 @@ class TPaletteFrame : public TQDLDockFrame, public IPalette {
   std::shared_ptr<IMessenger> FMessenger;
 
  private:
-  int FUpdateCount = 0;
+  int FOwnWrites = 0;
   TBlockOverlay FBlockOverlay;
   TMessengerSubscriptions FSubscriptions;
   std::string FExceptionKey;

@@ -52,13 +52,16 @@ void TPalettes::CheckAreas() const {
 }
 
 void TPalettes::Initialize() {
+  // A frame that cannot be registered (its id taken, say by a copied palette file)
+  // is left out with a log line; the others still come.
   auto registerAll = [this](std::vector<TQDLDockFrame*> Frames) {
-    size_t next = 0;
-    try {
-      for (; next < Frames.size(); ++next) Register(Frames[next]);
-    } catch (...) {
-      for (size_t i = next; i < Frames.size(); ++i) delete Frames[i];
-      throw;
+    for (TQDLDockFrame* frame : Frames) {
+      try {
+        Register(frame);
+      } catch (const std::exception& e) {
+        TLog<TPalettes>::Error(e, "Palette left out");
+        delete frame;
+      }
     }
   };
   if (FDefaultPalettesFactory) registerAll(FDefaultPalettesFactory->CreateAll());

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "commands/interfaces/Command.h"
@@ -43,76 +44,127 @@ enum class TOptionKind : uint8_t {
   Menu         // a button whose menu chooses the value (ItemValues); its picture shows the value
 };
 
+// What only one kind of row has, one struct per kind in the order of TOptionKind.
+struct TOptionNumber {
+  // An angle: a dial with its number in place of the box.
+  bool Dial = false;
+  // A label after the box ("% width,"); it scrubs the box as the caption does.
+  std::string Suffix;
+  // A suffix that changes with other options ("pixels" or "%"), read at every refresh.
+  std::function<std::string()> SuffixSource;
+  // The box gained or lost the keyboard focus (a drag of its slider in between is one
+  // edit).
+  std::function<void()> OnFocusChange;
+  // While the box's slider drop-down is open nothing reaches the tool; the final value
+  // goes once when it closes (each step would redo costly work).
+  bool ChangeOnClose = false;
+};
+
+struct TOptionCheck {
+  // Index into the shared button images of a check shown as a toggle button; -1: a box.
+  int Image = -1;
+};
+
+struct TOptionChoice {
+  std::vector<std::string> Items;
+  // The items of a list that changes (the brushes of a category), read at every
+  // refresh; absent: Items.
+  std::function<std::vector<std::string>()> ItemsSource;
+  // Lists whose items come and go (the styles a font face offers): whether item I of
+  // Items is offered now. The box lists only the offered ones; the value stays an index
+  // into Items, and -1 (nothing shown) when the tool's item is not offered.
+  std::function<bool(size_t)> ItemShown;
+  // Font families: the drop-down shows each family's sample in its face.
+  bool FontSamples = false;
+};
+
+struct TOptionModes {
+  // The hint of each button.
+  std::vector<std::string> Hints;
+  // Indexes into the shared button images, one per button.
+  std::vector<int> Images;
+};
+
+struct TOptionAction {
+  // Index into the shared button images of a pictured button; -1: the caption.
+  int Image = -1;
+  // Actions that change no document (showing a palette), or that run a named command
+  // through the factory themselves, run at once instead of inside a factory run; such a
+  // button stays out of the tool's popup menu (a menu-only row stays in it).
+  bool ThroughFactory = true;
+  // Offered only in the tool's popup menu (no button), after a separator when
+  // MenuSeparator is set.
+  bool MenuOnly = false;
+  bool MenuSeparator = false;
+};
+
+struct TOptionSeparator {};
+struct TOptionApplyCancel {};
+
+struct TOptionColor {
+  // Asks the user for a colour, starting from the current one; the chosen colour, or
+  // none when the user cancelled.
+  std::function<std::optional<int32_t>(int32_t)> Ask;
+};
+
+struct TOptionCustom {};
+
+struct TOptionMenu {
+  // The items (a separator written "-"), the value each chooses (-1 for a separator)
+  // and the picture of each.
+  std::vector<std::string> Items;
+  std::vector<int32_t> ItemValues;
+  std::vector<int> Images;
+  // The button's picture per value (one entry: the same for all).
+  std::vector<int> ButtonImages;
+  // Whether the item of a value is offered now; absent: always.
+  std::function<bool(int32_t)> ValueEnabled;
+  // Menus whose items come and go (the open documents): caption and value of each,
+  // read as the menu opens; the captions are names, shown as they are.
+  std::function<std::vector<std::pair<std::string, int32_t>>()> MenuSource;
+};
+
+using TOptionPart = std::variant<TOptionNumber, TOptionCheck, TOptionChoice, TOptionModes, TOptionAction,
+                                 TOptionSeparator, TOptionApplyCancel, TOptionColor, TOptionCustom, TOptionMenu>;
+static_assert(std::variant_size_v<TOptionPart> == size_t(TOptionKind::Menu) + 1, "one part per kind");
+
+// One row of an option panel: what every row has, and the part of its kind.
 struct TOptionRow {
   // The stem of the control names ("Size" gives "SizeLabel" and "SizeEdit").
   std::string Name;
   // The label text, the check box text or the button caption, untranslated.
   std::string Caption;
-  TOptionKind Kind = TOptionKind::Number;
-  int32_t Min = 0;
-  int32_t Max = 0;
-  // Item texts of Choice and Modes rows (for Modes the hint of each button).
-  std::vector<std::string> Items;
-  // Indexes into the shared button images: one per mode button, or one for a check
-  // shown as a toggle button.
-  std::vector<int> Images;
-  // Reads the option from the tool now; absent for actions and separators.
-  std::function<int32_t()> Get;
-  // Writes the option to the tool, or runs the action.
-  std::function<void(int32_t)> Set;
   std::string Hint;
-  // The items of a Choice row whose list changes (the brushes of a category), read at
-  // every refresh; absent: Items.
-  std::function<std::vector<std::string>()> ItemsSource;
-  // Whether the row's controls show now; absent: always.
-  std::function<bool()> Visible;
   // Width of the row's box or button; 0: the panel's default.
   int Width = 0;
+  // Whether the row's controls show now; absent: always.
+  std::function<bool()> Visible;
   // Whether the row's controls take input now; absent: always.
   std::function<bool()> Enabled;
-  // A label after a numeric box ("% width,"); it scrubs the box as the caption does.
-  std::string Suffix;
-  // A suffix that changes with other options ("pixels" or "%"), read at every refresh.
-  std::function<std::string()> SuffixSource;
-  // Choice rows whose items come and go (the styles a font face offers): whether item
-  // I of Items is offered now. The box lists only the offered ones; the value stays an
-  // index into Items, and -1 (nothing shown) when the tool's item is not offered.
-  std::function<bool(size_t)> ItemShown;
+  // The value's range; Get reads the option from the tool now (absent for actions and
+  // separators), Set writes it or runs the action.
+  int32_t Min = 0;
+  int32_t Max = 0;
+  std::function<int32_t()> Get;
+  std::function<void(int32_t)> Set;
   // The row also stands in the tool's popup menu: a Check row as one checkable item,
   // a Modes or Choice row as one item per item, checked as the value. MenuItems, when
-  // given, are the menu's captions in place of Items.
+  // given, are the menu's captions in place of the items.
   bool InMenu = false;
   std::vector<std::string> MenuItems;
-  // Actions that change no document (showing a palette), or that run a named command
-  // through the factory themselves, run at once instead of inside a factory run; such a
-  // button stays out of the tool's popup menu (a menu-only row stays in it).
-  bool ThroughFactory = true;
-  // Actions offered only in the tool's popup menu (no button), after a separator when
-  // MenuSeparator is set.
-  bool MenuOnly = false;
-  bool MenuSeparator = false;
-  // Number rows of angles: a dial with its number in place of the box.
-  bool Dial = false;
-  // Choice rows of font families: the drop-down shows each family's sample in its face.
-  bool FontSamples = false;
-  // Color rows: asks the user for a colour, starting from the current one; the chosen
-  // colour, or none when the user cancelled.
-  std::function<std::optional<int32_t>(int32_t)> Ask;
-  // Number rows: the box gained or lost the keyboard focus (a drag of its slider in
-  // between is one edit).
-  std::function<void()> OnFocusChange;
-  // Menu rows: the value each of Items chooses (-1 for a separator, written "-"), the
-  // button's picture per value (one entry: the same for all), and whether the item of
-  // a value is offered now (absent: always).
-  std::vector<int32_t> ItemValues;
-  std::vector<int> ButtonImages;
-  std::function<bool(int32_t)> ValueEnabled;
-  // Menu rows whose items come and go (the open documents): caption and value of each,
-  // read as the menu opens; the captions are names, shown as they are.
-  std::function<std::vector<std::pair<std::string, int32_t>>()> MenuSource;
-  // Number rows: while the box's slider drop-down is open nothing reaches the tool;
-  // the final value goes once when it closes (each step would redo costly work).
-  bool ChangeOnClose = false;
+  TOptionPart Part;
+
+  TOptionKind Kind() const { return static_cast<TOptionKind>(Part.index()); }
+  // The part of kind P; the row must be of that kind.
+  template <class P>
+  P& As() {
+    return std::get<P>(Part);
+  }
+  // The part of kind P, or null for a row of another kind.
+  template <class P>
+  const P* If() const {
+    return std::get_if<P>(&Part);
+  }
 };
 
 // Rows of the option panels; every helper asks for the tool at each call.
@@ -151,7 +203,7 @@ class TOptionRows {
   // The row whose name is Name, or null.
   const TOptionRow* Find(const std::string& Name) const;
   int IndexOf(const std::string& Name) const;
-  // The items a Choice or Modes row offers now.
+  // The items a Choice, Modes or Menu row offers now.
   std::vector<std::string> Items(size_t Index) const;
   // The messages of the tool besides the common ones after which the panel reads the
   // options again (a gesture that changed them).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -11,63 +12,16 @@
 #include <QMenu>
 
 #include "platform/Thread.h"
-#include "platform/ui/SvgImageList.h"
 #include "services/interfaces/StartupShutdown.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/base/Common.h"
-#include "ui/controls/ArcDialEdit.h"
-#include "ui/controls/Button.h"
-#include "ui/controls/CheckBox.h"
 #include "ui/controls/ColorPanel.h"
-#include "ui/controls/ComboBox.h"
 #include "ui/controls/ComboTrackBar.h"
-#include "ui/controls/FontComboBox.h"
-#include "ui/controls/Labl.h"
 #include "ui/controls/PopupMenuButton.h"
-#include "ui/controls/Separator.h"
-#include "ui/controls/SharedResources.h"
-#include "ui/controls/SpeedButton.h"
 #include "ui/tooloptions/ApplyCancelFrame.h"
+#include "ui/tooloptions/RowKit.h"
 
 namespace velvorin {
-
-namespace {
-
-QString Translated(const std::string& Text) { return QString::fromStdString(TranslateText(Text)); }
-
-QIcon ButtonIcon(int Index) {
-  TSharedResources* shared = TSharedResources::Instance();
-  if (!shared || Index < 0 || Index >= shared->ButtonImages->Count()) return {};
-  return shared->ButtonImages->Icon(Index);
-}
-
-QString ControlName(const TOptionRow& Row, const char* Suffix) {
-  return QString::fromStdString(Row.Name) + QString::fromLatin1(Suffix);
-}
-
-// A label in front of a box; it scrubs a numeric box when dragged over.
-TQDLLabel* RowLabel(QWidget* Parent, const TOptionRow& Row) {
-  auto* label = new TQDLLabel(Translated(Row.Caption), Parent);
-  label->setObjectName(ControlName(Row, "Label"));
-  label->setFixedHeight(22);
-  return label;
-}
-
-TQDLTransparentSpeedButton* ImageButton(QWidget* Parent, const QString& Name, int Image, const std::string& Hint) {
-  auto* button = new TQDLTransparentSpeedButton(Parent);
-  button->setObjectName(Name);
-  button->setFixedSize(23, 22);
-  button->setCheckable(true);
-  button->setToolTip(Translated(Hint));
-  const QIcon icon = ButtonIcon(Image);
-  if (icon.isNull())
-    button->setText(Translated(Hint).left(1));
-  else
-    button->setIcon(icon), button->setIconSize(QSize(16, 16));
-  return button;
-}
-
-}  // namespace
 
 TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::shared_ptr<IMessenger> Messenger,
                                      std::shared_ptr<IApplyCancelFrameFactory> ApplyCancel, QWidget* Parent)
@@ -78,7 +32,6 @@ TToolOptionsFrame::TToolOptionsFrame(std::unique_ptr<TOptionRows> Rows, std::sha
   FLayout->setContentsMargins(0, 0, 0, 0);
   FLayout->setSpacing(4);
   FControls.assign(FRows->Rows().size(), nullptr);
-  FGroups.assign(FRows->Rows().size(), nullptr);
   FRowWidgets.assign(FRows->Rows().size(), {});
   FCustomUpdates.assign(FRows->Rows().size(), {});
   {
@@ -112,10 +65,8 @@ TToolOptionsFrame::~TToolOptionsFrame() {
     if (auto* edit = qobject_cast<TQDLComboTrackBar*>(control)) edit->OnShowDropDown = edit->OnHideDropDown = nullptr;
 }
 
-void TToolOptionsFrame::BuildRow(size_t Index) {
-  const TOptionRow& row = FRows->Rows()[Index];
-  const int before = FLayout->count();
-  auto change = [this, Index](double Value) {
+std::function<void(double)> TToolOptionsFrame::RowChange(size_t Index) {
+  return [this, Index](double Value) {
     // While the guard is up (the panel writing its controls, a slider drop-down open)
     // the control keeps what it shows.
     if (FRows->UpdateCount != 0) return;
@@ -125,236 +76,135 @@ void TToolOptionsFrame::BuildRow(size_t Index) {
       UpdateControls();
     });
   };
-  switch (row.Kind) {
-    case TOptionKind::Number: {
-      if (row.Dial) {
-        auto* label = row.Caption.empty() ? nullptr : RowLabel(this, row);
-        auto* dial = new TQDLArcDialEdit(this);
-        dial->setObjectName(ControlName(row, "Edit"));
-        dial->setFixedSize(56, 22);
-        dial->SetEditWidth(30);
-        dial->SetSpacing(4);
-        dial->setFocusPolicy(Qt::NoFocus);
-        dial->OnChange = [change](TQDLArcDialEdit* Sender) { change(Sender->Value()); };
-        if (label) {
-          label->SetScrubControl(dial);
-          FLayout->addWidget(label);
-        }
-        FLayout->addWidget(dial);
-        FControls[Index] = dial;
-        break;
-      }
-      TQDLLabel* label = row.Caption.empty() ? nullptr : RowLabel(this, row);
-      auto* edit = new TQDLComboTrackBar(this);
-      edit->setObjectName(ControlName(row, "Edit"));
-      edit->setFixedSize(52, 22);
-      edit->SetDecimals(0);
-      edit->SetFrequency(1);
-      edit->SetRange(row.Min, row.Max);
-      edit->OnChange = [change](TQDLComboTrackBar* Sender) { change(Sender->Value()); };
-      if (label) {
-        label->SetScrubControl(edit);
-        FLayout->addWidget(label);
-      }
-      FLayout->addWidget(edit);
-      if (!row.Suffix.empty() || row.SuffixSource) {
-        auto* suffix = new TQDLLabel(Translated(row.Suffix), this);
-        suffix->setObjectName(ControlName(row, "SuffixLabel"));
-        suffix->setFixedHeight(22);
-        suffix->SetScrubControl(edit);
-        FLayout->addWidget(suffix);
-      }
-      if (row.OnFocusChange) {
-        edit->Edit()->installEventFilter(this);
-        FFocusWatched.emplace_back(edit->Edit(), Index);
-      }
-      if (row.ChangeOnClose) {
-        edit->OnShowDropDown = [this](TQDLComboTrackBar*) { ++FRows->UpdateCount; };
-        edit->OnHideDropDown = [this, change](TQDLComboTrackBar* Sender) {
-          --FRows->UpdateCount;
-          change(Sender->Value());
-        };
-      }
-      // A number confirmed with Enter hands the keyboard back, so that the tools' keys
-      // act again instead of typing into the box.
-      connect(edit->Edit(), &QLineEdit::returnPressed, edit->Edit(), &QWidget::clearFocus);
-      FControls[Index] = edit;
-      break;
-    }
-    case TOptionKind::Check: {
-      QAbstractButton* box;
-      if (!row.Images.empty()) {
-        box = ImageButton(this, ControlName(row, "Btn"), row.Images[0], row.Hint.empty() ? row.Caption : row.Hint);
-      } else {
-        auto* check = new TQDLCheckBox(Translated(row.Caption), this);
-        check->setObjectName(ControlName(row, "Box"));
-        box = check;
-      }
-      connect(box, &QAbstractButton::clicked, this, [change](bool Checked) { change(Checked ? 1 : 0); });
-      FLayout->addWidget(box);
-      FControls[Index] = box;
-      break;
-    }
-    case TOptionKind::Choice: {
-      if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
-      QComboBox* box = row.FontSamples ? static_cast<QComboBox*>(new TQDLFontComboBox(this))
-                                       : static_cast<QComboBox*>(new TQDLComboBox(this));
-      box->setObjectName(ControlName(row, "Box"));
-      if (!row.ItemShown)
-        for (const std::string& item : FRows->Items(Index))
-          box->addItem(row.ItemsSource ? QString::fromStdString(item) : Translated(item));
-      box->setFixedHeight(22);
-      box->setMinimumWidth(row.Width > 0 ? row.Width : 110);
-      // A box of offered items keeps each item's index in the full list as its data.
-      connect(box, &QComboBox::activated, this, [change, box](int Item) {
-        const QVariant item = box->itemData(Item);
-        change(item.isValid() ? item.toInt() : Item);
-      });
-      FLayout->addWidget(box);
-      FControls[Index] = box;
-      break;
-    }
-    case TOptionKind::Modes: {
-      if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
-      auto* group = new QButtonGroup(this);
-      group->setExclusive(true);
-      FGroups[Index] = group;
-      for (size_t m = 0; m < row.Items.size(); ++m) {
-        const int image = m < row.Images.size() ? row.Images[m] : -1;
-        auto* button = ImageButton(this, ControlName(row, "Btn") + QString::number(m), image, row.Items[m]);
-        group->addButton(button, static_cast<int>(m));
-        FLayout->addWidget(button);
-        if (m == 0) FControls[Index] = button;
-      }
-      connect(group, &QButtonGroup::idClicked, this, [change](int Id) { change(Id); });
-      break;
-    }
-    case TOptionKind::Action: {
-      if (row.MenuOnly) break;
-      QAbstractButton* button;
-      if (!row.Images.empty()) {
-        auto* image = ImageButton(this, ControlName(row, "Btn"), row.Images[0], row.Hint.empty() ? row.Caption : row.Hint);
-        image->setCheckable(false);
-        button = image;
-      } else {
-        auto* text = new TQDLButton(this);
-        text->setObjectName(ControlName(row, "Btn"));
-        text->setText(Translated(row.Caption));
-        text->setFixedHeight(22);
-        text->setMinimumWidth(std::max(110, text->sizeHint().width()));
-        button = text;
-      }
-      connect(button, &QAbstractButton::clicked, this, [change] { change(0); });
-      FLayout->addWidget(button);
-      FControls[Index] = button;
-      break;
-    }
-    case TOptionKind::Menu: {
-      if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
-      auto* button = new TQDLPopupMenuButton(this);
-      button->setObjectName(ControlName(row, "Button"));
-      button->setFixedSize(34, 22);
-      button->setIconSize(QSize(16, 16));
-      auto* menu = new QMenu(button);
-      menu->setObjectName(ControlName(row, "PopupMenu"));
-      for (size_t m = 0; m < row.Items.size(); ++m) {
-        const int32_t value = m < row.ItemValues.size() ? row.ItemValues[m] : -1;
-        if (row.Items[m] == "-" || value < 0) {
-          menu->addSeparator();
-          continue;
-        }
-        QAction* action = menu->addAction(ButtonIcon(m < row.Images.size() ? row.Images[m] : -1), Translated(row.Items[m]));
-        action->setObjectName(ControlName(row, "Item") + QString::number(value));
-        action->setCheckable(true);
-        action->setData(value);
-        connect(action, &QAction::triggered, this, [change, value] { change(value); });
-      }
-      // What is offered and checked is read as the menu opens.
-      connect(menu, &QMenu::aboutToShow, this, [this, Index, menu, change] {
-        GuardFramework(objectName().toStdString(), [&] {
-          const TOptionRow& shown = FRows->Rows()[Index];
-          if (shown.MenuSource) {
-            menu->clear();
-            for (const auto& [caption, value] : shown.MenuSource()) {
-              QAction* action = menu->addAction(QString::fromStdString(caption));
-              action->setObjectName(ControlName(shown, "Item") + QString::number(value));
-              action->setCheckable(true);
-              action->setData(value);
-              connect(action, &QAction::triggered, this, [change, value = value] { change(value); });
-            }
-          }
-          const int32_t current = FRows->Value(Index);
-          for (QAction* action : menu->actions()) {
-            if (action->isSeparator()) continue;
-            const int32_t value = action->data().toInt();
-            action->setChecked(value == current);
-            // A pictured item shows no check mark: the chosen one stands out in bold.
-            QFont font = menu->font();
-            font.setBold(value == current);
-            action->setFont(font);
-            action->setEnabled(!shown.ValueEnabled || shown.ValueEnabled(value));
-          }
-        });
-      });
-      button->setMenu(menu);
-      FLayout->addWidget(button);
-      FControls[Index] = button;
-      break;
-    }
-    case TOptionKind::Separator: {
-      auto* separator = new TQDLToolbarSeparator(this);
-      separator->setObjectName(QString::fromStdString(row.Name));
-      separator->setFixedSize(13, 24);
-      FLayout->addWidget(separator);
-      break;
-    }
-    case TOptionKind::Custom: {
-      auto* place = new QWidget(this);
-      place->setObjectName(QString::fromStdString(row.Name));
-      place->setFixedSize(0, 0);
-      FLayout->addWidget(place);
-      FControls[Index] = place;
-      break;
-    }
-    case TOptionKind::Color: {
-      if (!row.Caption.empty()) FLayout->addWidget(RowLabel(this, row));
-      auto* panel = new TQDLColorPanel(this);
-      panel->setObjectName(ControlName(row, "Panel"));
-      panel->setFixedSize(26, 22);
-      panel->OnClick = [this, Index](TQDLColorPanel*) {
-        GuardFramework(objectName().toStdString(), [&] {
-          FRows->Pick(Index);
-          UpdateControls();
-        });
-      };
-      FLayout->addWidget(panel);
-      FControls[Index] = panel;
-      break;
-    }
-    case TOptionKind::ApplyCancel: {
-      auto* place = new QWidget(this);
-      place->setObjectName(QStringLiteral("ApplyCancelLayout"));
-      place->setFixedHeight(FrameHeight);
-      if (FApplyCancel)
-        FApplyCancel->CreateAndAttachTo(place, [change](QObject*) { change(1); }, [change](QObject*) { change(0); });
-      FLayout->addWidget(place);
-      FControls[Index] = place;
-      break;
-    }
+}
+
+void TToolOptionsFrame::BuildRow(size_t Index) {
+  const TOptionRow& row = FRows->Rows()[Index];
+  TBarPlace place(*FLayout);
+  const TRowKit kit{this, place, row.Name, row.Caption, RowChange(Index)};
+  // The kit's builder for the row's kind.
+  QWidget* control = std::visit([&](const auto& Part) { return BuildPart(kit, Index, Part); }, row.Part);
+  FControls[Index] = control;
+  FRowWidgets[Index] = std::move(place.Widgets);
+  if (!control) return;
+  if (row.Width > 0) control->setFixedWidth(row.Width);
+  if (!row.Hint.empty() && row.Kind() != TOptionKind::Modes) control->setToolTip(TranslatedCaption(row.Hint));
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionNumber& Part) {
+  const TOptionRow& row = FRows->Rows()[Index];
+  TNumberLook look;
+  look.Style = Part.Dial ? TNumberStyle::Dial : TNumberStyle::Box;
+  look.Min = row.Min;
+  look.Max = row.Max;
+  look.HasSuffix = !Part.Suffix.empty() || Part.SuffixSource;
+  look.Suffix = Part.Suffix;
+  QWidget* control = BuildNumber(Kit, look);
+  auto* edit = qobject_cast<TQDLComboTrackBar*>(control);
+  if (!edit) return control;
+  if (Part.OnFocusChange) {
+    edit->Edit()->installEventFilter(this);
+    FFocusWatched.emplace_back(edit->Edit(), Index);
   }
-  for (int i = before; i < FLayout->count(); ++i)
-    if (QWidget* widget = FLayout->itemAt(i)->widget()) FRowWidgets[Index].push_back(widget);
-  if (row.Width > 0 && FControls[Index]) FControls[Index]->setFixedWidth(row.Width);
-  if (!row.Hint.empty() && FControls[Index] && row.Kind != TOptionKind::Modes)
-    FControls[Index]->setToolTip(Translated(row.Hint));
+  if (Part.ChangeOnClose) {
+    edit->OnShowDropDown = [this](TQDLComboTrackBar*) { ++FRows->UpdateCount; };
+    edit->OnHideDropDown = [this, change = Kit.Change](TQDLComboTrackBar* Sender) {
+      --FRows->UpdateCount;
+      change(Sender->Value());
+    };
+  }
+  return edit;
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionCheck& Part) {
+  return BuildCheck(Kit, TCheckLook{Part.Image, FRows->Rows()[Index].Hint});
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionChoice& Part) {
+  const TOptionRow& row = FRows->Rows()[Index];
+  TChoiceLook look;
+  // A box of offered items is filled as the panel reads the tool; the names of a
+  // changing list are shown as they are.
+  if (!Part.ItemShown)
+    for (const std::string& item : FRows->Items(Index))
+      look.Items << (Part.ItemsSource ? QString::fromStdString(item) : TranslatedCaption(item));
+  look.FontSamples = Part.FontSamples;
+  look.MinWidth = row.Width > 0 ? row.Width : look.MinWidth;
+  return BuildChoice(Kit, look);
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t, const TOptionModes& Part) {
+  return BuildModes(Kit, Part.Hints, Part.Images)->button(0);
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionAction& Part) {
+  return Part.MenuOnly ? nullptr : BuildAction(Kit, Part.Image, FRows->Rows()[Index].Hint);
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t, const TOptionSeparator&) {
+  BuildSeparator(Kit);
+  return nullptr;
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t, const TOptionApplyCancel&) {
+  auto* place = new QWidget(this);
+  place->setObjectName(QStringLiteral("ApplyCancelLayout"));
+  place->setFixedHeight(FrameHeight);
+  if (FApplyCancel)
+    FApplyCancel->CreateAndAttachTo(
+        place, [change = Kit.Change](QObject*) { change(1); }, [change = Kit.Change](QObject*) { change(0); });
+  Kit.Place.AddControl(place);
+  return place;
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionColor&) {
+  return BuildColor(Kit, [this, Index] {
+    GuardFramework(objectName().toStdString(), [&] {
+      FRows->Pick(Index);
+      UpdateControls();
+    });
+  });
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t, const TOptionCustom&) {
+  // An empty place until the panel's maker supplies the control (SetCustomControl).
+  auto* place = new QWidget(this);
+  place->setObjectName(QString::fromStdString(Kit.Name));
+  place->setFixedSize(0, 0);
+  return PlacePresetBox(Kit, place);
+}
+
+QWidget* TToolOptionsFrame::BuildPart(const TRowKit& Kit, size_t Index, const TOptionMenu& Part) {
+  std::vector<TMenuChoice> choices;
+  for (size_t m = 0; m < Part.Items.size(); ++m) {
+    const int32_t value = m < Part.ItemValues.size() && Part.Items[m] != "-" ? Part.ItemValues[m] : -1;
+    choices.push_back({value, TranslatedCaption(Part.Items[m]), m < Part.Images.size() ? Part.Images[m] : -1});
+  }
+  QMenu* menu = nullptr;
+  QToolButton* button = BuildMenu(Kit, choices, menu);
+  // What is offered and checked is read as the menu opens.
+  connect(menu, &QMenu::aboutToShow, this, [this, Index, menu, change = Kit.Change] {
+    GuardFramework(objectName().toStdString(), [&] {
+      const TOptionRow& row = FRows->Rows()[Index];
+      const auto& shown = std::get<TOptionMenu>(row.Part);
+      if (shown.MenuSource) {
+        menu->clear();
+        for (const auto& [caption, value] : shown.MenuSource())
+          AddMenuChoice(*menu, QString::fromStdString(row.Name), {value, QString::fromStdString(caption)}, change);
+      }
+      MarkMenuChoice(*menu, FRows->Value(Index), shown.ValueEnabled);
+    });
+  });
+  return button;
 }
 
 void TToolOptionsFrame::UpdateControls() {
   TUpdateCountScope guard(FRows->UpdateCount);
   for (size_t i = 0; i < FRows->Rows().size(); ++i) {
     const TOptionRow& row = FRows->Rows()[i];
-    if (row.Visible || (row.Kind == TOptionKind::ApplyCancel && FRows->EditingMessage)) {
-      const bool visible = row.Kind == TOptionKind::ApplyCancel ? FRows->Editing : row.Visible();
+    const bool applyCancel = row.Kind() == TOptionKind::ApplyCancel;
+    if (row.Visible || (applyCancel && FRows->EditingMessage)) {
+      const bool visible = applyCancel ? FRows->Editing : row.Visible();
       for (QWidget* widget : FRowWidgets[i]) widget->setVisible(visible);
     }
     if (row.Enabled) {
@@ -362,53 +212,48 @@ void TToolOptionsFrame::UpdateControls() {
       for (QWidget* widget : FRowWidgets[i]) widget->setEnabled(enabled);
     }
     if (FCustomUpdates[i]) FCustomUpdates[i]();
-    if (row.SuffixSource)
-      if (auto* suffix = findChild<QLabel*>(ControlName(row, "SuffixLabel")))
-        suffix->setText(Translated(row.SuffixSource()));
+    if (const auto* number = row.If<TOptionNumber>(); number && number->SuffixSource)
+      if (auto* suffix = findChild<QLabel*>(QString::fromStdString(row.Name) + QStringLiteral("SuffixLabel")))
+        suffix->setText(TranslatedCaption(number->SuffixSource()));
     QWidget* control = FControls[i];
     if (!control || !row.Get) continue;
     const int32_t value = FRows->Value(i);
-    if (auto* edit = qobject_cast<TQDLComboTrackBar*>(control))
-      edit->SetValue(value);
-    else if (auto* dial = qobject_cast<TQDLArcDialEdit*>(control))
-      dial->SetValue(value);
-    else if (auto* box = qobject_cast<QComboBox*>(control)) {
-      if (row.ItemsSource) {
-        QStringList items;
-        for (const std::string& item : row.ItemsSource()) items << QString::fromStdString(item);
-        QStringList shown;
-        for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
-        if (items != shown) {
-          box->clear();
-          box->addItems(items);
-        }
-      }
-      if (row.ItemShown) {
+    const auto* menu = row.If<TOptionMenu>();
+    if (auto* menuButton = qobject_cast<TQDLPopupMenuButton*>(control); menu && menuButton) {
+      ShowMenuValue(*menu, *menuButton, value);
+      continue;
+    }
+    const auto* choice = row.If<TOptionChoice>();
+    if (auto* box = qobject_cast<QComboBox*>(control); choice && box) {
+      if (choice->ItemsSource) RefillChoiceBox(*box, choice->ItemsSource());
+      if (choice->ItemShown) {
         FillChoiceBox(i);
         box->setCurrentIndex(box->findData(value));
-      } else {
-        box->setCurrentIndex(value);
+        continue;
       }
-    } else if (auto* menuButton = qobject_cast<TQDLPopupMenuButton*>(control)) {
-      ShowMenuValue(row, *menuButton, value);
-    } else if (auto* panel = qobject_cast<TQDLColorPanel*>(control)) {
-      panel->SetValue(0xFF000000u | static_cast<uint32_t>(value));
     }
-    else if (QButtonGroup* group = FGroups[i]) {
-      if (QAbstractButton* button = group->button(value)) button->setChecked(true);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control))
-      button->setChecked(value != 0);
+    ShowValue(control, value);
   }
 }
 
-void TToolOptionsFrame::ShowMenuValue(const TOptionRow& Row, QToolButton& Button, int32_t Value) {
-  const size_t image = Row.ButtonImages.size() == 1 ? 0 : static_cast<size_t>(std::max(Value, 0));
-  const QIcon icon = ButtonIcon(image < Row.ButtonImages.size() ? Row.ButtonImages[image] : -1);
+void TToolOptionsFrame::RefillChoiceBox(QComboBox& Box, const std::vector<std::string>& Items) {
+  QStringList items;
+  for (const std::string& item : Items) items << QString::fromStdString(item);
+  QStringList shown;
+  for (int i = 0; i < Box.count(); ++i) shown << Box.itemText(i);
+  if (items == shown) return;
+  Box.clear();
+  Box.addItems(items);
+}
+
+void TToolOptionsFrame::ShowMenuValue(const TOptionMenu& Menu, QToolButton& Button, int32_t Value) {
+  const size_t image = Menu.ButtonImages.size() == 1 ? 0 : static_cast<size_t>(std::max(Value, 0));
+  const QIcon icon = SharedButtonImage(image < Menu.ButtonImages.size() ? Menu.ButtonImages[image] : -1);
   Button.setIcon(icon);
   if (!icon.isNull()) return;
   // Without the shared pictures the button names the value's first letter.
-  for (size_t m = 0; m < Row.Items.size() && m < Row.ItemValues.size(); ++m)
-    if (Row.ItemValues[m] == Value) Button.setText(Translated(Row.Items[m]).left(1));
+  for (size_t m = 0; m < Menu.Items.size() && m < Menu.ItemValues.size(); ++m)
+    if (Menu.ItemValues[m] == Value) Button.setText(TranslatedCaption(Menu.Items[m]).left(1));
 }
 
 void TToolOptionsFrame::FillChoiceBox(size_t Index) {
@@ -423,7 +268,7 @@ void TToolOptionsFrame::FillChoiceBox(size_t Index) {
   if (same) return;
   const QSignalBlocker blocker(box);
   box->clear();
-  for (int item : shown) box->addItem(Translated(items[size_t(item)]), item);
+  for (int item : shown) box->addItem(TranslatedCaption(items[size_t(item)]), item);
 }
 
 QAction* TToolOptionsFrame::AddMenuAction(const char* Name, const QString& Text, size_t Row, int32_t Value) {
@@ -438,7 +283,7 @@ QAction* TToolOptionsFrame::AddMenuAction(const char* Name, const QString& Text,
   connect(action, &QAction::triggered, this, [this, Row, Value] {
     GuardFramework(objectName().toStdString(), [&] {
       // A check item turns its option over.
-      const bool check = FRows->Rows()[Row].Kind == TOptionKind::Check;
+      const bool check = FRows->Rows()[Row].Kind() == TOptionKind::Check;
       FRows->Change(Row, check ? (FRows->Value(Row) ? 0 : 1) : Value);
       UpdateControls();
     });
@@ -449,17 +294,19 @@ QAction* TToolOptionsFrame::AddMenuAction(const char* Name, const QString& Text,
 void TToolOptionsFrame::AddMenuOptions(size_t Index) {
   const TOptionRow& row = FRows->Rows()[Index];
   if (FToolPopupMenu && !FToolPopupMenu->actions().isEmpty()) FToolPopupMenu->addSeparator();
-  auto caption = [&row](size_t Item) {
+  const bool check = row.Kind() == TOptionKind::Check;
+  const std::vector<std::string> items = FRows->Items(Index);
+  auto caption = [&](size_t Item) {
     if (Item < row.MenuItems.size()) return row.MenuItems[Item];
-    if (row.Kind == TOptionKind::Check) return row.Caption;
-    return Item < row.Items.size() ? row.Items[Item] : std::string();
+    if (check) return row.Caption;
+    return Item < items.size() ? items[Item] : std::string();
   };
   const std::string name = "MenuTool" + row.Name;
-  const size_t count = row.Kind == TOptionKind::Check ? 1 : FRows->Items(Index).size();
+  const size_t count = check ? 1 : items.size();
   for (size_t item = 0; item < count; ++item) {
-    const int32_t value = row.Kind == TOptionKind::Check ? -1 : static_cast<int32_t>(item);
+    const int32_t value = check ? -1 : static_cast<int32_t>(item);
     const std::string itemName = count > 1 ? name + std::to_string(item) : name;
-    QAction* action = AddMenuAction(itemName.c_str(), Translated(caption(item)), Index, value);
+    QAction* action = AddMenuAction(itemName.c_str(), TranslatedCaption(caption(item)), Index, value);
     action->setCheckable(true);
     FMenuItems.push_back(TMenuItem{action, Index, value});
   }
@@ -470,24 +317,26 @@ void TToolOptionsFrame::BuildToolPopupMenu() {
   // offers as a group of its own (or the options before the actions, as the tool asks).
   const auto& rows = FRows->Rows();
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].Kind == TOptionKind::ApplyCancel) {
-      AddMenuAction("MenuToolApply", Translated("Apply"), i, 1);
-      AddMenuAction("MenuToolCancel", Translated("Cancel"), i, 0);
+    if (rows[i].Kind() == TOptionKind::ApplyCancel) {
+      AddMenuAction("MenuToolApply", TranslatedCaption("Apply"), i, 1);
+      AddMenuAction("MenuToolCancel", TranslatedCaption("Cancel"), i, 0);
     }
   auto options = [&] {
     for (size_t i = 0; i < rows.size(); ++i)
       if (rows[i].InMenu) AddMenuOptions(i);
   };
   if (FRows->MenuOptionsFirst) options();
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].Kind == TOptionKind::Action && (rows[i].ThroughFactory || rows[i].MenuOnly)) {
-      if (rows[i].MenuSeparator && FToolPopupMenu) FToolPopupMenu->addSeparator();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto* part = rows[i].If<TOptionAction>();
+    if (part && (part->ThroughFactory || part->MenuOnly)) {
+      if (part->MenuSeparator && FToolPopupMenu) FToolPopupMenu->addSeparator();
       // Items of the menu alone carry their row's name; a button's twin is an action.
-      const std::string name = rows[i].MenuOnly ? "MenuTool" + rows[i].Name : std::string("MenuToolAction");
-      QAction* action = AddMenuAction(name.c_str(), Translated(rows[i].Caption), i, 0);
+      const std::string name = part->MenuOnly ? "MenuTool" + rows[i].Name : std::string("MenuToolAction");
+      QAction* action = AddMenuAction(name.c_str(), TranslatedCaption(rows[i].Caption), i, 0);
       // Offered as the row's rule allows, like its button.
       if (rows[i].Enabled) FMenuItems.push_back(TMenuItem{action, i, ActionItem});
     }
+  }
   if (!FRows->MenuOptionsFirst) options();
 }
 
@@ -512,14 +361,15 @@ bool TToolOptionsFrame::eventFilter(QObject* Watched, QEvent* Event) {
     if (static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
       for (const auto& [object, row] : FFocusWatched)
         if (object == Watched)
-          GuardFramework(objectName().toStdString(), [this, row = row] { FRows->Rows()[row].OnFocusChange(); });
+          GuardFramework(objectName().toStdString(),
+                         [this, row = row] { std::get<TOptionNumber>(FRows->Rows()[row].Part).OnFocusChange(); });
   }
   return QFrame::eventFilter(Watched, Event);
 }
 
 bool TToolOptionsFrame::SetCustomControl(const std::string& RowName, QWidget* Control, std::function<void()> Update) {
   const int index = FRows->IndexOf(RowName);
-  if (index < 0 || FRows->Rows()[size_t(index)].Kind != TOptionKind::Custom || !Control) return false;
+  if (index < 0 || FRows->Rows()[size_t(index)].Kind() != TOptionKind::Custom || !Control) return false;
   QWidget* place = FControls[size_t(index)];
   Control->setParent(this);
   if (Control->objectName().isEmpty()) Control->setObjectName(QString::fromStdString(RowName));

@@ -13,7 +13,7 @@
 #include "ui/tooloptions/OptionRows.h"
 
 class QAbstractButton;
-class QButtonGroup;
+class QComboBox;
 class QHBoxLayout;
 class QMenu;
 class QToolButton;
@@ -21,6 +21,7 @@ class QToolButton;
 namespace velvorin {
 
 class IApplyCancelFrameFactory;
+struct TRowKit;
 
 // Makes the option panel of one tool; registered under the tool's enumeration name.
 class IToolOptionsFrameFactory {
@@ -71,13 +72,29 @@ class TToolOptionsFrame : public QFrame {
   // An action's item, enabled by its row's rule only.
   static constexpr int32_t ActionItem = -2;
 
+  // What a change of a row's control does: the value goes to the tool through the rows.
+  std::function<void(double)> RowChange(size_t Index);
   void BuildRow(size_t Index);
+  // The control of a row of each kind (null for separators and menu-only actions),
+  // made by the kit's builder for the kind.
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionNumber& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionCheck& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionChoice& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionModes& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionAction& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionSeparator& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionApplyCancel& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionColor& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionCustom& Part);
+  QWidget* BuildPart(const TRowKit& Kit, size_t Index, const TOptionMenu& Part);
   void BuildToolPopupMenu();
   void AddMenuOptions(size_t Index);
   QAction* AddMenuAction(const char* Name, const QString& Text, size_t Row, int32_t Value);
   // A menu button's picture for the value.
-  static void ShowMenuValue(const TOptionRow& Row, QToolButton& Button, int32_t Value);
+  static void ShowMenuValue(const TOptionMenu& Menu, QToolButton& Button, int32_t Value);
   void FillChoiceBox(size_t Index);
+  // A changing list: the box's items again when they differ from Items.
+  static void RefillChoiceBox(QComboBox& Box, const std::vector<std::string>& Items);
   void MessageListener(const void* Sender, const TMessage& Message);
   void OnMainThread(const std::function<void()>& Work);
 
@@ -89,8 +106,6 @@ class TToolOptionsFrame : public QFrame {
   QMenu* FToolPopupMenu = nullptr;
   // One entry per row: the control that shows its value (null for separators).
   std::vector<QWidget*> FControls;
-  // The button group of each Modes row (null for the others).
-  std::vector<QButtonGroup*> FGroups;
   // Every control of each row (label, box, buttons), shown and hidden together.
   std::vector<std::vector<QWidget*>> FRowWidgets;
   std::vector<TMenuItem> FMenuItems;

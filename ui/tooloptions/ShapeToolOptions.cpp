@@ -32,13 +32,13 @@ std::vector<TOptionRow> ShapeToolOptionRows(const std::shared_ptr<TToolsHelper>&
                              ToolReader<I>(H, [](I& T) { return T.GetNewLayer() ? 1 : 0; }),
                              ToolWriter<I>(H, [](I& T, int32_t V) { T.SetNewLayer(V != 0); }));
   mode.Caption = "Mode:";
-  mode.Images = {39, 40};
+  mode.As<TOptionModes>().Images = {39, 40};
 
   TOptionRow shape = ModesRow("Shape", {"Line", "Rectangle", "Rounded rectangle", "Ellipse", "Polygon", "Custom shape"},
                               ToolReader<I>(H, [](I& T) { return T.GetShape(); }),
                               ToolWriter<I>(H, [](I& T, int32_t V) { T.SetShape(static_cast<S>(V)); }));
   shape.Caption = "Shape:";
-  shape.Images = {41, 42, 43, 44, 45, 46};
+  shape.As<TOptionModes>().Images = {41, 42, 43, 44, 45, 46};
   shape.InMenu = true;
 
   // A line cannot be filled: the box keeps its check mark but takes no input.

@@ -80,13 +80,13 @@ TOptionRow FontRow(const THelper& H, const std::shared_ptr<TTextPanelState>& Sta
       ToolWriter<I>(H, [State](I& T, int32_t V) {
         if (V >= 0 && size_t(V) < State->Faces().size()) T.SetFont(State->Faces()[size_t(V)]);
       }));
-  row.ItemsSource = [State] { return State->Faces(); };
+  row.As<TOptionChoice>().ItemsSource = [State] { return State->Faces(); };
   row.Max = 0;
   // The box stays usable while the tool holds a face that is not installed, so that
   // another face can be chosen.
   row.Enabled = [State] { return !State->Faces().empty(); };
   row.Width = 160;
-  row.FontSamples = true;
+  row.As<TOptionChoice>().FontSamples = true;
   return row;
 }
 
@@ -100,7 +100,7 @@ TOptionRow StyleRow(const THelper& H, const std::shared_ptr<IFontsManager>& Font
                       return int32_t(std::find(order.begin(), order.end(), T.GetFontStyle()) - order.begin());
                     }),
       ToolWriter<I>(H, [](I& T, int32_t V) { T.SetFontStyle(TextStyleOrder().at(size_t(V))); }));
-  row.ItemShown = [H, Fonts](size_t Item) {
+  row.As<TOptionChoice>().ItemShown = [H, Fonts](size_t Item) {
     return Item < TextStyleOrder().size() && OfferedStyles(H, Fonts).Contains(FontsManagerStyle(TextStyleOrder()[Item]));
   };
   row.Enabled = [H, Fonts] { return !OfferedStyles(H, Fonts).Empty(); };
@@ -118,7 +118,7 @@ TOptionRow SizeRow(const THelper& H, const std::shared_ptr<TTextPanelState>& Sta
                                State->SizeUndoNeeded = false;
                                T.SetFontSize(uint16_t(V), merge);
                              }));
-  row.OnFocusChange = [State] { State->SizeUndoNeeded = true; };
+  row.As<TOptionNumber>().OnFocusChange = [State] { State->SizeUndoNeeded = true; };
   return row;
 }
 
@@ -139,9 +139,9 @@ TOptionRow TextPaletteRow(std::function<std::shared_ptr<IPalettes>()> Palettes) 
     // A visible text palette is left where it is.
     if (palettes && palettes->Get("text") && !palettes->GetVisible("text")) palettes->SetVisible("text", true);
   });
-  row.Images = {68};
+  row.As<TOptionAction>().Image = 68;
   row.Hint = "Toggle text palette";
-  row.ThroughFactory = false;
+  row.As<TOptionAction>().ThroughFactory = false;
   return row;
 }
 
@@ -182,7 +182,7 @@ std::unique_ptr<TOptionRows> CreateTextToolOptionRows(std::shared_ptr<TToolsHelp
       "Align", {"Align left", "Align center", "Align right"},
       ToolReader<I>(H, [](I& T) { return T.GetTextAlignment(); }),
       ToolWriter<I>(H, [](I& T, int32_t V) { T.SetTextAlignment(static_cast<TLayerTextAlignment>(V)); }));
-  align.Images = {53, 54, 55};
+  align.As<TOptionModes>().Images = {53, 54, 55};
   align.InMenu = true;
   align.MenuItems = {"Align Left", "Align Center", "Align Right"};
 

@@ -47,7 +47,7 @@ TOptionRow SelectionModes(const THelper& H) {
       "Mode", {"New selection", "Add to selection", "Subtract from selection", "Intersect with selection"},
       ToolReader<I>(H, [](I& T) { return T.GetMode(); }),
       ToolWriter<I>(H, [](I& T, int32_t V) { T.SetMode(static_cast<TTesselSelectionAddMode>(V)); }));
-  row.Images = {28, 29, 30, 31};
+  row.As<TOptionModes>().Images = {28, 29, 30, 31};
   return row;
 }
 
@@ -68,8 +68,8 @@ std::vector<TOptionRow> HandRows(const THelper& H) {
 // One zoom step in the tool's menu only.
 TOptionRow MenuStep(std::string Name, std::string Caption, std::function<void()> Run, bool Separator) {
   TOptionRow row = ActionRow(std::move(Name), std::move(Caption), std::move(Run));
-  row.MenuOnly = true;
-  row.MenuSeparator = Separator;
+  row.As<TOptionAction>().MenuOnly = true;
+  row.As<TOptionAction>().MenuSeparator = Separator;
   return row;
 }
 
@@ -79,7 +79,7 @@ std::vector<TOptionRow> ZoomRows(const THelper& H) {
                                   ToolWriter<IZoomTool>(H, [](IZoomTool& T, int32_t V) {
                                     T.SetDirection(static_cast<TZoomToolDirection>(V));
                                   }));
-  direction.Images = {14, 15};
+  direction.As<TOptionModes>().Images = {14, 15};
   auto zoom = [&H](auto Run) { return ToolRunner<IZoomTool>(H, Run); };
   return {direction, SeparatorRow("ZoomSeparator"),
           ActionRow("ActualPixels", "Actual Pixels", zoom([](IZoomTool& T) { T.ActualPixels(); })),
@@ -107,7 +107,7 @@ std::vector<TOptionRow> RotateViewRows(const THelper& H) {
   using I = IRotateViewTool;
   // The angle dial and the preset angles are added with the panel's services.
   TOptionRow reset = ActionRow("Reset", "Reset", ToolRunner<I>(H, [](I& T) { T.Reset(); }));
-  reset.MenuSeparator = true;
+  reset.As<TOptionAction>().MenuSeparator = true;
   return {reset};
 }
 
@@ -159,8 +159,8 @@ std::vector<TOptionRow> SizeRows(const THelper& H, G Get, S Set, const TSizeRows
                              size.Height = V;
                              Set(T, size);
                            }));
-  x.Suffix = Look.XSuffix, y.Suffix = Look.YSuffix;
-  x.SuffixSource = y.SuffixSource = Look.Unit;
+  x.As<TOptionNumber>().Suffix = Look.XSuffix, y.As<TOptionNumber>().Suffix = Look.YSuffix;
+  x.As<TOptionNumber>().SuffixSource = y.As<TOptionNumber>().SuffixSource = Look.Unit;
   x.Enabled = y.Enabled = Look.Enabled;
   std::vector<TOptionRow> rows{x};
   if (Look.Swap) {
@@ -169,8 +169,8 @@ std::vector<TOptionRow> SizeRows(const THelper& H, G Get, S Set, const TSizeRows
                                   const TSize size = Get(T);
                                   Set(T, TSize{size.Height, size.Width});
                                 }));
-    swap.Images = {34};
-    swap.ThroughFactory = false;
+    swap.As<TOptionAction>().Image = 34;
+    swap.As<TOptionAction>().ThroughFactory = false;
     swap.Enabled = Look.Enabled;
     rows.push_back(swap);
   }
@@ -182,7 +182,7 @@ std::vector<TOptionRow> SelectionRows(const THelper& H) {
   using I = ISelectionTool;
   TOptionRow shape = ModesRow("Shape", {"Rectangle", "Ellipse"}, ToolReader<I>(H, [](I& T) { return T.GetShape(); }),
                               ToolWriter<I>(H, [](I& T, int32_t V) { T.SetShape(static_cast<TSelectionToolShape>(V)); }));
-  shape.Images = {32, 33};
+  shape.As<TOptionModes>().Images = {32, 33};
   std::vector<TOptionRow> rows{
       SelectionModes<I>(H),
       SeparatorRow("ModeSeparator"),
@@ -228,7 +228,7 @@ std::vector<TOptionRow> LassoRows(const THelper& H) {
   using I = ILassoTool;
   TOptionRow shape = ModesRow("Shape", {"Lasso", "Polygon"}, ToolReader<I>(H, [](I& T) { return T.GetShape(); }),
                               ToolWriter<I>(H, [](I& T, int32_t V) { T.SetShape(static_cast<TLassoToolShape>(V)); }));
-  shape.Images = {35, 36};
+  shape.As<TOptionModes>().Images = {35, 36};
   return {SelectionModes<I>(H),
           SeparatorRow("ModeSeparator"),
           shape,
@@ -296,7 +296,7 @@ std::vector<TOptionRow> PerspectiveGridRows(const THelper& H) {
                                    *undoNeeded = false;
                                    T.SetSpacing(static_cast<uint16_t>(V), merge);
                                  }));
-  spacing.OnFocusChange = [undoNeeded] { *undoNeeded = true; };
+  spacing.As<TOptionNumber>().OnFocusChange = [undoNeeded] { *undoNeeded = true; };
   // The line colours (with their dialog) are added with the panel's services.
   return {CheckRow("HorzVisible", "Horizontal:", ToolReader<I>(H, [](I& T) { return T.GetHorzVisible(); }),
                    ToolWriter<I>(H, [](I& T, int32_t V) { T.SetHorzVisible(V != 0); })),
@@ -342,7 +342,7 @@ std::vector<TOptionRow> GradientRows(const THelper& H, const std::shared_ptr<IGr
             item->SetType(GradientButtonTypes[size_t(V)]);
           if (const auto tool = H->GetTool<I>(); tool && H->IsActiveToolInUse()) update(*tool);
         });
-    type.Images = {47, 48, 49, 50, 51, 52};
+    type.As<TOptionModes>().Images = {47, 48, 49, 50, 51, 52};
     rows.push_back(type);
     rows.push_back(SeparatorRow("TypeSeparator"));
   }
@@ -355,7 +355,7 @@ std::vector<TOptionRow> GradientRows(const THelper& H, const std::shared_ptr<IGr
                              T.SetOpacity(static_cast<uint8_t>(V));
                              update(T);
                            })));
-  rows.back().ChangeOnClose = true;
+  rows.back().As<TOptionNumber>().ChangeOnClose = true;
   rows.push_back(SeparatorRow("OpacitySeparator"));
   rows.push_back(CheckRow("Reverse", "Reverse", ToolReader<I>(H, [](I& T) { return T.GetReverse(); }),
                           ToolWriter<I>(H, [update](I& T, int32_t V) {
@@ -371,14 +371,14 @@ template <class I, class TProfile>
 std::vector<TOptionRow> PaintingToolRows(const THelper& H) {
   TOptionRow profile = ModesRow("Profile", {"Soft", "Hard", "Square"}, ToolReader<I>(H, [](I& T) { return T.GetProfile(); }),
                                 ToolWriter<I>(H, [](I& T, int32_t V) { T.SetProfile(static_cast<TProfile>(V)); }));
-  profile.Images = {56, 57, 58};
+  profile.As<TOptionModes>().Images = {56, 57, 58};
   TOptionRow sizePressure = CheckRow("SizePressure", "", ToolReader<I>(H, [](I& T) { return T.GetSizePressure(); }),
                                      ToolWriter<I>(H, [](I& T, int32_t V) { T.SetSizePressure(V != 0); }));
-  sizePressure.Images = {59};
+  sizePressure.As<TOptionCheck>().Image = 59;
   sizePressure.Hint = "Use pen pressure";
   TOptionRow opacityPressure = CheckRow("OpacityPressure", "", ToolReader<I>(H, [](I& T) { return T.GetOpacityPressure(); }),
                                         ToolWriter<I>(H, [](I& T, int32_t V) { T.SetOpacityPressure(V != 0); }));
-  opacityPressure.Images = {59};
+  opacityPressure.As<TOptionCheck>().Image = 59;
   opacityPressure.Hint = "Use pen pressure";
   return {profile,
           SeparatorRow("ProfileSeparator"),
@@ -465,9 +465,9 @@ void AddDropperExtras(std::vector<TOptionRow>& Rows, std::vector<TOptionRows::TM
     };
   };
   TOptionRow html = ActionRow("CopyHtml", "Copy Color as HTML", copy(true));
-  html.MenuOnly = html.MenuSeparator = true;
+  html.As<TOptionAction>().MenuOnly = html.As<TOptionAction>().MenuSeparator = true;
   TOptionRow hex = ActionRow("CopyHex", "Copy Color as Hex Code", copy(false));
-  hex.MenuOnly = true;
+  hex.As<TOptionAction>().MenuOnly = true;
   Rows.push_back(html);
   Rows.push_back(hex);
 }
@@ -489,13 +489,13 @@ void AddRotateViewExtras(const THelper& H, std::vector<TOptionRow>& Rows,
       run();
   };
   TOptionRow dial = NumberRow("Angle", "Angle:", -360, 360, [angle] { return *angle; }, rotate);
-  dial.Dial = true;
+  dial.As<TOptionNumber>().Dial = true;
   std::vector<TOptionRow> front{dial, SeparatorRow("AngleSeparator")};
   for (int32_t preset : {45, 90, 135, 180, 225, 270, 315}) {
     TOptionRow item = ActionRow("Rotate" + std::to_string(preset), std::to_string(preset) + "\u00B0", [H, preset] {
       if (const auto tool = H->GetTool<I>()) tool->RotateTo(preset);
     });
-    item.MenuOnly = true;
+    item.As<TOptionAction>().MenuOnly = true;
     front.push_back(item);
   }
   Rows.insert(Rows.begin(), front.begin(), front.end());
@@ -529,7 +529,7 @@ void AddPerspectiveGridExtras(const THelper& H, std::vector<TOptionRow>& Rows, c
   TOptionRow line = SeparatorRow("ShowSeparator");
   line.Visible = show.Visible;
   TOptionRow reset = ActionRow("Reset", "Reset", ToolRunner<I>(H, [](I& T) { T.Reset(); }));
-  reset.MenuOnly = true;
+  reset.As<TOptionAction>().MenuOnly = true;
   reset.Enabled = [hidden] { return !hidden(); };
   Rows.push_back(show);
   Rows.push_back(line);

@@ -87,8 +87,8 @@ TOptionRow SelectionCommandRow(std::string Name, std::string Caption, TCommandNa
   });
   // The factory runs the command itself (and refuses it while the interface is
   // blocked): the row must not wrap it in another run.
-  row.ThroughFactory = false;
-  row.MenuOnly = true;
+  row.As<TOptionAction>().ThroughFactory = false;
+  row.As<TOptionAction>().MenuOnly = true;
   row.Enabled = [documents, Offered] {
     TDocumentData* data = ActiveData(documents);
     return data && Offered(*data);

@@ -41,7 +41,7 @@ TOptionRow AxisRow(const THelper& H, std::string Name, std::string Caption, std:
         (X ? point.X : point.Y) = static_cast<float>(V) / 100.0f;
         Set(T, point);
       }));
-  row.Suffix = std::move(Suffix);
+  row.As<TOptionNumber>().Suffix = std::move(Suffix);
   return row;
 }
 

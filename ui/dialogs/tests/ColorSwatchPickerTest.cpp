@@ -21,7 +21,7 @@
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 #include "ui/palettes/Colors.h"
-#include "ui/palettes/ColorsPalette.h"
+#include "ui/palettes/colors/ColorsPalette.h"
 #include "ui/palettes/ToolsPalette.h"
 
 namespace velvorin {

@@ -17,6 +17,7 @@
 #include "platform/Container.h"
 #include "platform/ui/tests/ClippedTexts.h"
 #include "platform/ui/tests/TestApplication.h"
+#include "platform/ui/tests/WidgetTree.h"
 #include "presets/interfaces/DocumentSizePresets.h"
 #include "presets/interfaces/PresetPreview.h"
 #include "services/Messenger.h"
@@ -199,7 +200,10 @@ inline QImage GrabDialog(QWidget& Dialog, const QString& Name) {
   const QImage image = Dialog.grab().toImage();
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR) + QStringLiteral("/dialogs");
   QDir().mkpath(folder);
-  image.save(folder + QStringLiteral("/%1-%2.png").arg(Name, QString::fromStdString(GetStyleName()).toLower()));
+  const QString path =
+      folder + QStringLiteral("/%1-%2.png").arg(Name, QString::fromStdString(GetStyleName()).toLower());
+  image.save(path);
+  KeepWidgetTree(Dialog, path);
   Dialog.hide();
   return image;
 }

@@ -45,6 +45,7 @@ VELVORIN_ENUM_NAMES(TDocumentOverlayOption, "Add");
 // Makes an overlay of one class in a viewer's overlay collection.
 class TTesselCustomOverlay;
 class TTesselOverlayCollection;
+class TTesselImageProjection;
 // The overlay constructor of tessel/Overlays.h (TTesselOverlayClass).
 using TDocumentOverlayClass = TTesselCustomOverlay* (*)(TTesselOverlayCollection* Collection);
 
@@ -93,6 +94,9 @@ class IDocument {
   virtual TPoint Convert(const TPoint& P, TDocumentConvertOption /*Option*/) { return P; }
   // The viewer's viewport rectangle.
   virtual TRect Viewport() { return TRect{}; }
+  // The rendering the window shows the document through (its pyramid's levels, as far
+  // as rendered); null without a viewer. Main thread; valid until the window changes.
+  virtual TTesselImageProjection* Projection() { return nullptr; }
 };
 
 class IDocuments {

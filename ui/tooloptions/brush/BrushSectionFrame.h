@@ -2,6 +2,7 @@
 // One section of the Brush palette: a two-column grid of labels and controls (a track
 // bar with its number, a list, a check box, an expression list with its invert box),
 // bound to the section's model. The frame keeps no value of its own.
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -15,7 +16,7 @@ class QGridLayout;
 
 namespace velvorin {
 
-class TQDLTrackBarEdit;
+struct TRowKit;
 
 // Makes the preset box of a picker row as Parent's child, bound to its library; Refresh
 // is set to what shows the library's active item again. Null: the row stays empty.
@@ -40,6 +41,13 @@ class TBrushSectionFrame : public QWidget {
 
  private:
   void BuildRow(size_t Index, int GridRow);
+  // The control of the row (null for separators and preset boxes), made by the kit's
+  // builder for its kind.
+  QWidget* BuildControl(const TRowKit& Kit, size_t Index);
+  // A pen-input controller with its invert box.
+  QWidget* BuildExpression(const TRowKit& Kit, size_t Index);
+  // The row's item texts, translated.
+  QStringList ItemTexts(size_t Index);
   void Changed(size_t Index, int32_t Value);
 
   std::unique_ptr<TBrushSectionModel> FModel;

@@ -95,8 +95,8 @@ TOptionRow CloneSourceRow(std::function<std::shared_ptr<IBrushTool>()> Tool,
       [Tool](int32_t V) {
         if (const auto t = Tool()) t->SetCloneSource(V);
       });
-  row.ButtonImages = {60};
-  row.MenuSource = [Documents] {
+  row.As<TOptionMenu>().ButtonImages = {60};
+  row.As<TOptionMenu>().MenuSource = [Documents] {
     std::vector<std::pair<std::string, int32_t>> items;
     if (!Documents) return items;
     for (const auto& document : Documents->GetAll())
@@ -157,8 +157,8 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
         if (const auto t = tool()) t->SetPaintMode(static_cast<TBrushToolPaintMode>(V));
       });
   line.Caption = "Mode:";
-  line.Images = {17, 18};
-  line.ButtonImages = {17, 18};
+  line.As<TOptionMenu>().Images = {17, 18};
+  line.As<TOptionMenu>().ButtonImages = {17, 18};
   rows.push_back(line);
   using M = TBrushToolMirrorMode;
   TOptionRow mirror = MenuRow(
@@ -171,10 +171,10 @@ std::unique_ptr<TOptionRows> CreateBrushToolOptionRows(std::shared_ptr<TToolsHel
       [tool](int32_t V) {
         if (const auto t = tool()) t->SetMirrorMode(static_cast<M>(V));
       });
-  mirror.Images = {-1, -1, 20, 21, 22};
-  mirror.ButtonImages = {19};
+  mirror.As<TOptionMenu>().Images = {-1, -1, 20, 21, 22};
+  mirror.As<TOptionMenu>().ButtonImages = {19};
   // Turning mirroring off is offered only while it is on.
-  mirror.ValueEnabled = [tool](int32_t V) {
+  mirror.As<TOptionMenu>().ValueEnabled = [tool](int32_t V) {
     const auto t = tool();
     return V != int32_t(M::Off) || (t && t->GetMirrorMode() != M::Off);
   };

@@ -122,16 +122,18 @@ TEST(ToolOptionTablesTest, EveryToolHasARowTableWithNamedRowsAndRanges) {
     for (const TOptionRow& row : rows->Rows()) {
       EXPECT_FALSE(row.Name.empty()) << EnumName(tool);
       EXPECT_LE(row.Min, row.Max) << EnumName(tool) << " " << row.Name;
-      if ((row.Kind == TOptionKind::Choice || row.Kind == TOptionKind::Modes) && !row.ItemsSource) {
-        EXPECT_EQ(row.Max + 1, int(row.Items.size())) << row.Name;
+      const auto* choice = row.If<TOptionChoice>();
+      if (choice && !choice->ItemsSource) {
+        EXPECT_EQ(row.Max + 1, int(choice->Items.size())) << row.Name;
       }
-      if (row.Kind == TOptionKind::Modes && !row.Images.empty()) {
-        EXPECT_EQ(row.Images.size(), row.Items.size());
+      if (const auto* modes = row.If<TOptionModes>()) {
+        EXPECT_EQ(row.Max + 1, int(modes->Hints.size())) << row.Name;
+        if (!modes->Images.empty()) EXPECT_EQ(modes->Images.size(), modes->Hints.size());
       }
       // Without the tool a row reads 0 (brought into its range) and writes nothing; a
       // list whose items come and go shows no item.
       const int index = rows->IndexOf(row.Name);
-      const int32_t empty = row.ItemsSource || row.ItemShown ? -1 : std::max(0, row.Min);
+      const int32_t empty = choice && (choice->ItemsSource || choice->ItemShown) ? -1 : std::max(0, row.Min);
       if (row.Get) {
         EXPECT_EQ(rows->Value(size_t(index)), empty) << EnumName(tool) << " " << row.Name;
       }

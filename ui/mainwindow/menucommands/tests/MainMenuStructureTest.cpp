@@ -1,6 +1,5 @@
-// The main menu as the program builds it, against the menu's design: every item's
-// component name, text and place (sub-menus indented), separators, check marks, and
-// the command each item is bound to.
+// The main menu as the program builds it, against its table: every item's component
+// name, text and place, separators, check marks, and the command each item is bound to.
 #include <QMenu>
 
 #include "ui/mainwindow/menucommands/tests/MenuCommandsFixture.h"
@@ -9,187 +8,6 @@ namespace velvorin {
 namespace {
 
 using namespace velvorin::testing;
-
-// One line per item: name, text and, for a bound item, its command; ">" opens a
-// sub-menu, whose items follow indented; "[x]" marks an item with a check mark.
-// clang-format off
-const std::vector<std::string> ExpectedMenu = {
-    "MenuFile|File|>",
-    "  MenuNewDocument|New...|TNewDocumentCommand",
-    "  MenuOpenDocument|Open...|TOpenDocumentCommand",
-    "  MenuOpenEvents|Open Events...|TOpenEventsCommand",
-    "  MenuOpenRecent|Open Recent|>",
-    "    MenuSeparator3|-",
-    "    MenuClearRecent|Clear Recent|TClearRecentCommand",
-    "  MenuSeparator1|-",
-    "  MenuCloneDocument|Clone|TCloneDocumentCommand",
-    "  MenuSeparator45|-",
-    "  MenuCloseDocument|Close|TCloseDocumentCommand",
-    "  MenuSaveDocument|Save|TSaveDocumentCommand",
-    "  MenuSaveDocumentAs|Save As...|TSaveDocumentAsCommand",
-    "  MenuSaveDocumentIterative|Iterative Save|TSaveDocumentIterativeCommand",
-    "  MenuSaveEvents|Save Events...|TSaveEventsCommand",
-    "  MenuSeparator2|-",
-    "  MenuImportDocument|Import|>",
-    "  MenuExportDocument|Export|>",
-    "  MenuSeparator43|-",
-    "  MenuFileInformation|File Information...|TFileInformationCommand",
-    "  MenuSeparator5|-",
-    "  MenuSeparator4|-",
-    "  MenuPrintSetup|Page Setup...|TPrintSetupCommand",
-    "  MenuPrintWithPreview|Print with Preview...|TPrintWithPreviewCommand",
-    "  MenuPrint|Print...|TPrintCommand",
-    "  MenuSeparator44|-",
-    "  MenuExit|Exit|TCloseAppCommand",
-    "MenuEdit|Edit|>",
-    "  MenuEditUndo|Undo|TUndoCommand",
-    "  MenuEditRedo|Redo|TRedoCommand",
-    "  MenuSeparator14|-",
-    "  MenuEditCut|Cut|TCutCommand",
-    "  MenuEditCopy|Copy|TCopyCommand",
-    "  MenuEditCopyMerged|Copy Merged|TCopyMergedCommand",
-    "  MenuEditPaste|Paste|TPasteCommand",
-    "  MenuEditDelete|Delete|TDeleteCommand",
-    "  MenuSeparator15|-",
-    "  MenuEditPurge|Purge|>",
-    "    MenuEditPurgeClipboard|Clipboard|TPurgeClipboardCommand",
-    "    MenuEditPurgeHistories|Histories|TPurgeHistoriesCommand",
-    "    MenuEditPurgeAll|All|TPurgeAllCommand",
-    "  MenuSeparator16|-",
-    "  MenuSeparator17|-",
-    "  MenuEditPenCalibration|Pen Calibration...|TPenCalibrationCommand",
-    "  MenuEditKeyboardShortcuts|Keyboard Shortcuts...|TKeyboardShortcutsCommand",
-    "  MenuEditPresets|Presets|>",
-    "    MenuEditPresetManager|Preset Manager...|TPresetManagerCommand",
-    "    MenuEditImportPresets|Import Presets...|TImportPresetsCommand",
-    "  MenuEditPreferences|Preferences...|TPreferencesCommand",
-    "MenuDocument|Document|>",
-    "  MenuDocumentMode|Mode|>",
-    "    MenuDocumentMode8Bits|8 Bits/Channel|TDocumentMode8BitsCommand|[x]",
-    "    MenuDocumentMode16Bits|16 Bits/Channel|TDocumentMode16BitsCommand|[x]",
-    "  MenuSeparator18|-",
-    "  MenuDocumentAdjustments|Adjustments|>",
-    "  MenuSeparator19|-",
-    "  MenuDocumentDuplicate|Duplicate...|TDuplicateDocumentCommand",
-    "  MenuDocumentFill|Fill...|TFillDocumentCommand",
-    "  MenuSeparator20|-",
-    "  MenuDocumentImpasto|Impasto...|TImpastoPropertiesCommand",
-    "  MenuSeparator21|-",
-    "  MenuDocumentCanvasSize|Canvas Size...|TCanvasSizeCommand",
-    "  MenuDocumentSize|Document Size...|TDocumentSizeCommand",
-    "  MenuSeparator22|-",
-    "  MenuDocumentDeskew|Deskew...|TDeskewCommand",
-    "  MenuDocumentRotate|Rotate Canvas|>",
-    "    MenuDocumentRotate180|180\u00B0|TRotateDocument180Command",
-    "    MenuDocumentRotate90CW|90\u00B0 CW|TRotateDocument90Command",
-    "    MenuDocumentRotate90CCW|90\u00B0 CCW|TRotateDocument270Command",
-    "    MenuDocumentRotateArbitrary|Arbitrary...|TRotateDocumentFreeCommand",
-    "    MenuSeparator24|-",
-    "    MenuDocumentRotateHorizontal|Flip Horizontal|TMirrorDocumentHorizontalCommand",
-    "    MenuDocumentRotateVertical|Flip Vertical|TMirrorDocumentVerticalCommand",
-    "  MenuDocumentCrop|Crop|TCropDocumentCommand",
-    "  MenuSeparator23|-",
-    "MenuLayer|Layer|>",
-    "  MenuLayerNew|New|>",
-    "    LayerNewPixel|New Layer...|TNewPixelLayerCommand",
-    "    LayerNewFromBackground|Layer from Background|TConvertLayerCommand",
-    "    LayerNewGroup|New Layer Group...|TNewGroupLayerCommand",
-    "  MenuLayerDuplicate|Duplicate Layer...|TDuplicateLayerCommand",
-    "  MenuLayerDelete|Delete|TDeleteLayerCommand",
-    "  MenuSeparator10|-",
-    "  MenuLayerProperties|Layer Properties...|TLayerPropertiesCommand",
-    "  MenuLayerClearImpasto|Clear Impasto...|TRemoveLayerImpastoCommand",
-    "  MenuSeparator11|-",
-    "  MenuLayerExpand|Expand Layer|TExtendLayerCommand",
-    "  MenuLayerRasterize|Rasterize Layer|TRasterizeLayerCommand",
-    "  MenuSeparator41|-",
-    "  MenuLayerSeamCarve|Content-Aware Scale...|TSeamCarveLayerCommand",
-    "  MenuLayerFreeTransform|Free Transform|TFreeLayerTransformCommand",
-    "  MenuLayerTransform|Transform|>",
-    "    MenuLayerTransformScale|Scale|TScaleLayerTransformCommand",
-    "    MenuLayerTransformRotate|Rotate|TRotateLayerTransformCommand",
-    "    MenuLayerTransformSkew|Skew|TSkewLayerTransformCommand",
-    "    MenuSeparator42|-",
-    "    MenuLayerFlipHorizontal|Flip Horizontal|TMirrorLayerHorizontalCommand",
-    "    MenuLayerFlipVertical|Flip Vertical|TMirrorLayerVerticalCommand",
-    "  MenuSeparator12|-",
-    "  MenuLayerSendToBack|Send to Back|TSendLayerToBackCommand",
-    "  MenuLayerBringToFront|Bring to Front|TBringLayerToFrontCommand",
-    "  MenuLayerSendBackward|Send Backward|TSendLayerBackwardCommand",
-    "  MenuLayerBringForward|Bring Forward|TBringLayerForwardCommand",
-    "  MenuSeparator8|-",
-    "  MenuLayerUngroupAll|Ungroup Layers|TUngroupLayersCommand",
-    "  MenuLayerLockAllInGroup|Lock all Layers in Group...|TLockGroupedLayerCommand",
-    "  MenuSeparator9|-",
-    "  MenuLayerMergeDown|Merge Down|TMergeLayerDownCommand",
-    "  MenuLayerMergeVisible|Merge Visible|TMergeVisibleLayerCommand",
-    "  MenuLayerFlatten|Flatten Document|TFlattenLayerCommand",
-    "  MenuSeparator25|-",
-    "MenuSelect|Select|>",
-    "  MenuSelectAll|All|TSelectAllCommand",
-    "  MenuSelectDeselect|Deselect|TDeselectCommand",
-    "  MenuSelectInverse|Inverse|TSelectInverseCommand",
-    "  MenuSeparator26|-",
-    "  MenuSeparator27|-",
-    "  MenuSelectFeather|Feather...|TSelectFeatherCommand",
-    "  MenuSelectModify|Modify...|TSelectModifyCommand",
-    "  MenuSeparator28|-",
-    "  MenuSelectGrow|Grow|TSelectGrowCommand",
-    "  MenuSelectFreeTransform|Free Transform|TFreeSelectionTransformCommand",
-    "  MenuSeparator29|-",
-    "  MenuSelectLoadSelection|Load Selection...|TLoadSelectionCommand",
-    "  MenuSelectSaveSelection|Save Selection...|TSaveSelectionCommand",
-    "MenuFilter|Filter|>",
-    "  MenuFilterLastFilter|Last Filter",
-    "  MenuSeparator30|-",
-    "  MenuSeparator31|-",
-    "  MenuSeparator32|-",
-    "MenuView|View|>",
-    "  MenuViewZoomIn|Zoom In|TZoomInCommand",
-    "  MenuViewZoomOut|Zoom Out|TZoomOutCommand",
-    "  MenuViewFitOnScreen|Fit on Screen|TFitOnScreenCommand",
-    "  MenuViewActualPixels|Actual Pixels|TActualPixelsCommand",
-    "  MenuViewPrintSize|Print Size|TPrintSizeCommand",
-    "  MenuSeparator33|-",
-    "  MenuViewShowHideGrid|Show Grid|TShowHideGridCommand",
-    "  MenuViewShowHidePersGrid|Show Perspective Grid|TShowHidePerspectiveGridCommand",
-    "  MenuViewShowHideGuides|Show Guides|TShowHideGuidesCommand",
-    "  MenuViewShowHideImpasto|Show Impasto|TShowHideImpastoCommand",
-    "  MenuSeparator34|-",
-    "  MenuViewSnap|Snap|TToggleSnapToBoundsCommand|[x]",
-    "  MenuSeparator35|-",
-    "  MenuViewLockGuides|Lock Guides|TToggleLockGuidesCommand|[x]",
-    "  MenuViewClearGuides|Clear Guides|TClearGuidesCommand",
-    "  MenuViewNewGuide|New Guide...|TNewGuideCommand",
-    "  MenuSeparator36|-",
-    "MenuWindow|Window|>",
-    "  MenuWindow2UpHorizontal|2-up Horizontal",
-    "  MenuWindow2UpVertical|2-up Vertical",
-    "  MenuWindow4Up|4-up",
-    "  MenuWindowConsolidateAll|Consolidate All to Tabs",
-    "  MenuWindowCloseAll|Close All|TCloseAllDocumentsCommand",
-    "  MenuSeparator37|-",
-    "  MenuWindowArrangePalettes|Arrange Palettes|>",
-    "    MenuWindowSaveLayout|Save Layout...|TSaveLayoutCommand",
-    "    MenuWindowDeleteLayout|Delete Layout...|TDeleteLayoutCommand",
-    "    MenuSeparator40|-",
-    "  MenuWindowCustomPalettes|Custom Palettes...|TManageCustomPalettesCommand",
-    "  MenuSeparator38|-",
-    "  MenuSeparator39|-",
-    "MenuHelp|Help|>",
-    "  MenuHelpOnlineHelp|Online Help...|TOnlineHelpCommand",
-    "  MenuSeparator6|-",
-    "  MenuHelpBetaPortal|Beta Portal...|TBetaPortalCommand",
-    "  MenuHelpSupport|Support...|TGetSupportCommand",
-    "  MenuHelpSendFeedback|Send Feedback...|TSendFeedbackCommand",
-    "  MenuHelpSystemInformation|System Information...|TSystemInformationCommand",
-    "  MenuSeparator7|-",
-    "  MenuHelpAbout|About...|TAboutCommand",
-    "  MenuHelpAboutPlugins|About Plugins|>",
-    "  MenuSeparator13|-",
-    "  MenuHelpCheckForUpdates|Check for Updates...|TCheckForUpdatesCommand",
-};
-// clang-format on
 
 // The commands that come with their dialogs, in a later part of the program.
 const std::vector<std::string> DialogModuleCommands = {
@@ -209,25 +27,30 @@ class TDialogCommandProbe : public TMenuCommand {
   void DoExecute() override {}
 };
 
-// The menu as lines of the expected form, with the command bound to each item.
-void Describe(MenuCommandsTest& Test, const QList<QAction*>& Items, const std::string& Indent,
-              std::map<const QAction*, std::string>& Bound, std::vector<std::string>& Lines) {
+// The built items under each parent (the bar's under ""), in menu order; the plug-ins'
+// entries and filter groups have tests of their own.
+void Collect(const QList<QAction*>& Items, const std::string& Parent,
+             std::map<std::string, std::vector<const QAction*>>& Children) {
   for (const QAction* item : Items) {
-    // The plug-ins' entries and filter groups have tests of their own.
     if (item->objectName().startsWith(QStringLiteral("MenuPlugin"))) continue;
-    std::string line = Indent + item->objectName().toStdString() + "|" + item->text().toStdString();
-    if (item->menu()) line += "|>";
-    const auto it = Bound.find(item);
-    if (it != Bound.end()) line += "|" + it->second;
-    if (item->isCheckable()) line += "|[x]";
-    Lines.push_back(line);
-    if (item->menu()) Describe(Test, item->menu()->actions(), Indent + "  ", Bound, Lines);
+    Children[Parent].push_back(item);
+    if (item->menu()) Collect(item->menu()->actions(), item->objectName().toStdString(), Children);
   }
+}
+
+std::vector<std::string> Names(const std::vector<const QAction*>& Items) {
+  std::vector<std::string> names;
+  for (const QAction* item : Items) names.push_back(item->objectName().toStdString());
+  return names;
 }
 
 class MainMenuStructureTest : public MenuCommandsTest {};
 
-TEST_F(MainMenuStructureTest, TheMenuAsDesignedWithEveryItemBoundToItsCommand) {
+// The menu table is the one description of the menu: the program builds exactly its
+// entries, each under its parent in the table's order, with its text, kind and check
+// mark, every item with a command bound to that command. (What each item does is the
+// program wiring test's.)
+TEST_F(MainMenuStructureTest, TheBuiltMenuIsTheTableWithEveryItemBoundToItsCommand) {
   for (const std::string& name : DialogModuleCommands)
     S.Container->AsSingleton(S.Container->RegisterFactory(
         typeid(IMenuCommand), typeid(TDialogCommandProbe), name, [](TContainer& C) -> std::shared_ptr<void> {
@@ -236,19 +59,31 @@ TEST_F(MainMenuStructureTest, TheMenuAsDesignedWithEveryItemBoundToItsCommand) {
           return probe;
         }));
   Build();
-  // The bound command of every item, found through the command's own binding.
-  std::map<const QAction*, std::string> bound;
+  std::map<std::string, std::vector<const QAction*>> built;
+  Collect(Window->menuBar()->actions(), "", built);
+  std::map<std::string, std::vector<std::string>> table;
+  for (const TMainMenuEntry& entry : MainMenuEntries()) table[entry.Parent ? entry.Parent : ""].push_back(entry.Name);
+  for (const auto& [parent, items] : built) EXPECT_EQ(Names(items), table[parent]) << "under " << parent;
+  for (const auto& [parent, names] : table) EXPECT_TRUE(built.count(parent)) << parent << " shows nothing";
+
   for (const TMainMenuEntry& entry : MainMenuEntries()) {
+    auto* item = Item(entry.Name);
+    ASSERT_NE(item, nullptr) << entry.Name;
+    EXPECT_EQ(item->isSeparator(), entry.Kind == TMainMenuEntryKind::Separator) << entry.Name;
+    EXPECT_EQ(item->menu() != nullptr, entry.Kind == TMainMenuEntryKind::SubMenu) << entry.Name;
+    EXPECT_EQ(item->isCheckable(), entry.Checkable) << entry.Name;
+    if (entry.Kind != TMainMenuEntryKind::Separator) EXPECT_EQ(item->text().toStdString(), entry.Text) << entry.Name;
     if (!entry.Command) continue;
     auto* command = dynamic_cast<TMenuCommand*>(Command(entry.Command).get());
     ASSERT_NE(command, nullptr) << entry.Command;
-    ASSERT_NE(command->MenuItem(), nullptr) << entry.Command << " is bound to no item";
-    bound[command->MenuItem()] = entry.Command;
+    EXPECT_EQ(command->MenuItem(), item) << entry.Command << " is bound to another item";
   }
-  std::vector<std::string> lines;
-  Describe(*this, Window->menuBar()->actions(), "", bound, lines);
-  EXPECT_EQ(lines.size(), ExpectedMenu.size());
-  for (size_t i = 0; i < std::min(lines.size(), ExpectedMenu.size()); ++i) EXPECT_EQ(lines[i], ExpectedMenu[i]);
+
+  // The bar as a user reads it.
+  std::vector<std::string> bar;
+  for (const QAction* branch : built[""]) bar.push_back(branch->text().toStdString());
+  EXPECT_EQ(bar, (std::vector<std::string>{"File", "Edit", "Document", "Layer", "Select", "Filter", "View", "Window",
+                                           "Help"}));
   for (const char* branch : MainMenuBranches())
     EXPECT_EQ(Item(branch)->ShortCutMode(), TShortCutMode::Static) << "top-level items take no shortcut";
   EXPECT_EQ(Item("MenuSelectAll")->ShortCutMode(), TShortCutMode::Dynamic);

@@ -168,7 +168,7 @@ void RegisterProgramTypes() {
 }
 
 void ShowStartupForm(TContainer& Container) {
-  if (Container.IsRegistered<ILocalization>()) Container.Resolve<ILocalization>()->Initialize();
+  Container.Resolve<ILocalization>()->Initialize();
   // The windows' shared images and message icons, made on the main thread.
   TSharedResources::Create(Container);
   QApplication::setApplicationName(QString::fromUtf8(ProductName));

@@ -14,13 +14,21 @@ namespace velvorin {
 namespace {
 // The pipe's write end for the handler; -1 while no object listens.
 std::atomic<int> GWriteEnd{-1};
+// The watchdog's wake-up for the handler, and the first signal's number (0: none yet).
+std::atomic<sem_t*> GSignalled{nullptr};
+std::atomic<int> GFirstSignal{0};
 }  // namespace
 
-TTerminationSignals::TTerminationSignals(std::function<void(int)> OnSignal) : FOnSignal(std::move(OnSignal)) {
+TTerminationSignals::TTerminationSignals(std::function<void(int)> OnSignal, std::chrono::milliseconds Grace)
+    : FOnSignal(std::move(OnSignal)), FGrace(Grace) {
   if (::pipe2(FPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     TLog<TTerminationSignals>::Warning("Termination signals stay unhandled: no pipe");
     return;
   }
+  sem_init(&FSignalled, 0, 0);
+  GFirstSignal = 0;
+  GSignalled = &FSignalled;
+  FWatchdog = std::thread([this] { Watch(); });
   GWriteEnd = FPipe[1];
   FNotifier = new QSocketNotifier(FPipe[0], QSocketNotifier::Read, this);
   connect(FNotifier, &QSocketNotifier::activated, this, [this] { Read(); });
@@ -37,6 +45,15 @@ TTerminationSignals::~TTerminationSignals() {
   sigaction(SIGTERM, &FPreviousTerm, nullptr);
   sigaction(SIGINT, &FPreviousInt, nullptr);
   GWriteEnd = -1;
+  GSignalled = nullptr;
+  {
+    std::lock_guard lock(FLock);
+    FStopping = true;
+  }
+  FStop.notify_all();
+  sem_post(&FSignalled);
+  FWatchdog.join();
+  sem_destroy(&FSignalled);
   delete FNotifier;
   ::close(FPipe[0]);
   ::close(FPipe[1]);
@@ -44,6 +61,9 @@ TTerminationSignals::~TTerminationSignals() {
 
 void TTerminationSignals::Handler(int Signal) {
   const int saved = errno;
+  // The second request is not asked twice.
+  int none = 0;
+  if (!GFirstSignal.compare_exchange_strong(none, Signal)) ::_exit(128 + Signal);
   const int end = GWriteEnd.load();
   const unsigned char number = static_cast<unsigned char>(Signal);
   // A full pipe already holds a request: the extra one may go.
@@ -51,7 +71,19 @@ void TTerminationSignals::Handler(int Signal) {
     const ssize_t written = ::write(end, &number, 1);
     static_cast<void>(written);
   }
+  if (sem_t* signalled = GSignalled.load()) sem_post(signalled);
   errno = saved;
+}
+
+void TTerminationSignals::Watch() {
+  while (sem_wait(&FSignalled) != 0 && errno == EINTR) {
+  }
+  std::unique_lock lock(FLock);
+  if (FStop.wait_for(lock, FGrace, [this] { return FStopping; })) return;
+  const int signal = GFirstSignal.load();
+  TLog<TTerminationSignals>::Error("Signal %d: the program did not end within %d ms; ending now", signal,
+                                   int(FGrace.count()));
+  ::_exit(128 + signal);
 }
 
 void TTerminationSignals::Read() {

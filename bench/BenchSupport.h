@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,20 @@ struct TXorShift {
 inline int Processors() {
   cpu_set_t set;
   return sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
+}
+
+// Holds every thread of the process, those already running (the engine pool's) and
+// those started later, to the one processor the caller runs on, so a program measures
+// the engine on one core beside a peer that has only one.
+inline void HoldToOneProcessor() {
+  const int cpu = sched_getcpu();
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu < 0 ? 0 : cpu, &set);
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error))
+    sched_setaffinity(pid_t(std::atoi(task.path().filename().c_str())), sizeof set, &set);
+  sched_setaffinity(0, sizeof set, &set);
 }
 
 // Takes "--size=N" out of the arguments (N at least minimum) and returns the rest for

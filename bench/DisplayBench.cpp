@@ -1,7 +1,8 @@
 // The display pipeline beside pixman in the same run, like for like:
-// - render: level 0 of a document of five RGBA8 layers on one core (pixman: OVER of each
-//   layer onto the destination, one core), and on every core, whose ratio to the one
-//   core run is printed too;
+// - render: level 0 of a document of five RGBA8 layers, each with tiles and pixels of its
+//   own, on one core (pixman: OVER of each layer's own image onto the destination, one
+//   core), and on every core (pixman in as many bands, one thread a band); the scaling
+//   of each side from one core to all is printed beside the ratios;
 // - stretch: the level the zoom reads, stretched into a 1920 x 1080 back buffer at zoom
 //   0.25, 1 and 4 (pixman: scaled OVER with nearest sampling from the same level's
 //   pixels, premultiplied), on one thread each, and on every core each (pixman in as
@@ -43,38 +44,38 @@ constexpr int LayerCount = 5;
 constexpr int ViewWidth = 1920, ViewHeight = 1080;
 
 struct TScene {
-  std::vector<uint32_t> Source, PreMultiplied;
+  // Each layer's pixels premultiplied for pixman, one image a layer.
+  std::vector<std::vector<uint32_t>> PreMultiplied;
   std::unique_ptr<TTesselDocument> Document;
   std::unique_ptr<TTesselImageProjection> Projection;
 };
 
-// Five layers sharing one set of tiles (half the pixels at alpha 128), the same
-// pixels premultiplied for pixman, and a rendered projection.
+uint32_t PreMultiply(uint32_t C) {
+  const uint32_t a = C >> 24;
+  uint32_t pm = a << 24;
+  for (int sh = 0; sh < 24; sh += 8) pm |= ((((C >> sh) & 0xFF) * a + 127) / 255) << sh;
+  return pm;
+}
+
+// Five layers, each with tiles and random colours of its own (half the pixels at alpha
+// 128), the same pixels premultiplied for pixman, and a rendered projection.
 TScene& Scene() {
   static TScene s;
   if (!s.Document) {
     const size_t count = size_t(Size) * Size;
-    bench::TXorShift rng{0x9E3779B97F4A7C15ull};
-    s.Source.resize(count);
-    s.PreMultiplied.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-      const uint32_t c = rng();
-      const uint32_t a = (i & 1) ? 128 : 255;
-      s.Source[i] = (c & 0xFFFFFF) | a << 24;
-      uint32_t pm = a << 24;
-      for (int sh = 0; sh < 24; sh += 8) pm |= ((((c >> sh) & 0xFF) * a + 127) / 255) << sh;
-      s.PreMultiplied[i] = pm;
-    }
+    std::vector<uint32_t> source(count);
     s.Document = std::make_unique<TTesselDocument>(nullptr, Size, Size, 72, TTesselColorMode::RGB8);
-    TTesselBitmapLayer* first = nullptr;
     for (int i = 0; i < LayerCount; ++i) {
+      bench::TXorShift rng{0x9E3779B97F4A7C15ull + uint64_t(i) * 0x2545F4914F6CDD1Dull};
+      std::vector<uint32_t>& pm = s.PreMultiplied.emplace_back(count);
+      for (size_t k = 0; k < count; ++k) {
+        const uint32_t a = (k & 1) ? 128 : 255;
+        source[k] = (rng() & 0xFFFFFF) | a << 24;
+        pm[k] = PreMultiply(source[k]);
+      }
       auto* layer = s.Document->Layers()->Add<TTesselBitmapLayer>();
       layer->SetSize(Size, Size, TTesselColorFormat::RGBA8);
-      if (first)
-        layer->Pixel()->Map(first->Pixel());
-      else
-        TTesselBitmapHelper::WriteRect(*layer->Pixel(), 0, 0, Size, Size, s.Source.data());
-      if (!first) first = layer;
+      TTesselBitmapHelper::WriteRect(*layer->Pixel(), 0, 0, Size, Size, source.data());
     }
     s.Projection =
         std::make_unique<TTesselImageProjection>(s.Document.get(), TTesselColorFormat::RGBA8, TTesselTilePyramidQuality::Linear);
@@ -111,18 +112,29 @@ void EngineRender(benchmark::State& State, TTesselParallelMode Mode) {
   SetRate(State, int64_t(Size) * Size);
 }
 
-void PixmanRender(benchmark::State& State) {
+// Each layer's image laid OVER a cleared destination in turn, in Bands bands of the
+// destination run on the engine's pool as its own pieces are (one band: the calling
+// thread); a band clears its own rows.
+void PixmanRender(benchmark::State& State, int Bands) {
   TScene& s = Scene();
   std::vector<uint32_t> dest(size_t(Size) * Size);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, dest.data(), Size * 4);
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, s.PreMultiplied.data(), Size * 4);
+  std::vector<pixman_image_t*> sources;
+  for (std::vector<uint32_t>& layer : s.PreMultiplied)
+    sources.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, layer.data(), Size * 4));
+  auto band = [&](int B) {
+    const int top = int(int64_t(Size) * B / Bands), bottom = int(int64_t(Size) * (B + 1) / Bands);
+    std::memset(dest.data() + size_t(top) * Size, 0, size_t(bottom - top) * Size * 4);
+    for (pixman_image_t* src : sources)
+      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, top, 0, 0, 0, top, Size, bottom - top);
+  };
   for (auto _ : State) {
-    std::memset(dest.data(), 0, dest.size() * 4);
-    for (int i = 0; i < LayerCount; ++i)
-      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, Size, Size);
+    TTesselParallel::ForEachClip(TRect{0, 0, Bands, 1}, TSize{1, 1},
+                                 Bands == 1 ? TTesselParallelMode::SingleThreaded : TTesselParallelMode::MultiThreaded,
+                                 [&](const TRect& Piece) { band(Piece.Left); });
     benchmark::ClobberMemory();
   }
-  pixman_image_unref(src);
+  for (pixman_image_t* src : sources) pixman_image_unref(src);
   pixman_image_unref(dst);
   SetRate(State, int64_t(Size) * Size);
 }
@@ -144,12 +156,7 @@ const TLevelPixels& LevelPixels(float Zoom) {
   std::vector<uint32_t> pixels(size_t(l.Width) * l.Height);
   manager->ReadTileData(0, 0, l.Width - 1, l.Height - 1, pixels.data(), int64_t(l.Width) * 4);
   l.PreMultiplied.resize(pixels.size());
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint32_t c = pixels[i], a = c >> 24;
-    uint32_t pm = a << 24;
-    for (int sh = 0; sh < 24; sh += 8) pm |= ((((c >> sh) & 0xFF) * a + 127) / 255) << sh;
-    l.PreMultiplied[i] = premultiplied ? c : pm;
-  }
+  for (size_t i = 0; i < pixels.size(); ++i) l.PreMultiplied[i] = premultiplied ? pixels[i] : PreMultiply(pixels[i]);
   return l;
 }
 
@@ -216,7 +223,8 @@ void PixmanReduce(benchmark::State& State) {
   const int half = Size / 2;
   std::vector<uint32_t> dest(size_t(half) * half);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, half, half, dest.data(), half * 4);
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, s.PreMultiplied.data(), Size * 4);
+  pixman_image_t* src =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, s.PreMultiplied.front().data(), Size * 4);
   pixman_transform_t m;
   pixman_transform_init_scale(&m, pixman_double_to_fixed(2.0), pixman_double_to_fixed(2.0));
   pixman_image_set_transform(src, &m);
@@ -249,7 +257,8 @@ int main(int Argc, char** Argv) {
   using P = TTesselParallelMode;
   add("engine/render", [](benchmark::State& S) { EngineRender(S, P::SingleThreaded); });
   add("engine/render/all", [](benchmark::State& S) { EngineRender(S, P::MultiThreaded); });
-  add("pixman/render", [](benchmark::State& S) { PixmanRender(S); });
+  add("pixman/render", [](benchmark::State& S) { PixmanRender(S, 1); });
+  add("pixman/render/all", [processors](benchmark::State& S) { PixmanRender(S, processors); });
   std::vector<std::string> stretches;
   for (float zoom : {0.25f, 1.0f, 4.0f}) {
     const std::string z = "stretch/" + std::to_string(zoom).substr(0, 4);
@@ -271,7 +280,7 @@ int main(int Argc, char** Argv) {
   auto& r = reporter.Rates;
   std::printf("\n%dx%d document of %d RGBA8 layers, destination Mpix/s, %d processors (\"/all\": every one)\n", Size,
               Size, LayerCount, processors);
-  std::vector<std::string> names{"render"};
+  std::vector<std::string> names{"render", "render/all"};
   names.insert(names.end(), stretches.begin(), stretches.end());
   names.push_back("reduce");
   for (const std::string& name : names) {
@@ -280,9 +289,18 @@ int main(int Argc, char** Argv) {
       std::printf("%-18s engine %9.1f   pixman %9.1f   ratio engine/pixman %.3f\n", name.c_str(), r[e], r[p],
                   r[e] / r[p]);
   }
-  if (r.count("engine/render/all") && r.count("engine/render"))
-    std::printf("%-18s engine %9.1f   one core %9.1f   ratio all/one %.3f\n", "render/all", r["engine/render/all"],
-                r["engine/render"], r["engine/render/all"] / r["engine/render"]);
+  // The scaling of each side from one core to every core, and the engine's as a share
+  // of pixman's.
+  for (const char* side : {"engine", "pixman"}) {
+    const std::string one = std::string(side) + "/render", all = one + "/all";
+    if (r.count(one) && r.count(all))
+      std::printf("%-18s %-6s all %9.1f   one core %9.1f   ratio all/one %.3f\n", "render scaling", side, r[all],
+                  r[one], r[all] / r[one]);
+  }
+  if (r.count("engine/render") && r.count("engine/render/all") && r.count("pixman/render") &&
+      r.count("pixman/render/all"))
+    std::printf("%-18s engine all/one over pixman all/one %.3f\n", "render scaling",
+                (r["engine/render/all"] / r["engine/render"]) / (r["pixman/render/all"] / r["pixman/render"]));
   Scene().Projection.reset();
   Scene().Document.reset();
   memory.reset();

@@ -8,8 +8,9 @@
 //
 // The engine's run is the fill's work without its undo step: the tolerance mask by
 // a scanline flood on the calling thread, then the colour laid through the mask on
-// the engine pool. vips_draw_flood paints while it floods, on one thread; run the
-// program under "taskset -c 0" to hold the engine to one thread as well.
+// the engine pool. vips_draw_flood paints while it floods, on one thread, so the whole
+// program is held to one processor: the engine's pool shares the core its caller runs
+// on, and both sides have one core.
 #include <vips/vips.h>
 
 #include <cstdio>
@@ -118,9 +119,10 @@ void VipsFill(benchmark::State& State, TCase& Case) {
 
 int main(int Argc, char** Argv) {
   using namespace velvorin;
+  bench::HoldToOneProcessor();
   if (VIPS_INIT(Argv[0])) return 1;
   vips_cache_set_max(0);
-  vips_concurrency_set(Processors());
+  vips_concurrency_set(1);
   auto memory = std::make_unique<bench::TEngineMemory>(int64_t{3} << 30);
   std::vector<char*> args(Argv, Argv + Argc);
   int count = static_cast<int>(args.size());
@@ -147,7 +149,7 @@ int main(int Argc, char** Argv) {
   bench::TRateReporter reporter("Mpix/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nPaint bucket contiguous fill, tolerance 0, RGBA8 (Mpix/s of the canvas, medians), %d processors\n",
+  std::printf("\nPaint bucket contiguous fill, tolerance 0, RGBA8 (Mpix/s of the canvas, medians), %d processor\n",
               Processors());
   for (const TNamed& n : named) {
     auto& r = reporter.Rates;

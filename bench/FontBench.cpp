@@ -2,11 +2,13 @@
 // program's font engine beside FreeType, measured in the same run; ratios from the
 // medians of repetitions. Both sides end with the glyph's coverage blended into the
 // same Gray8 canvas: the engine's renderer does it, FreeType's bitmap is blended by
-// a plain loop.
+// a plain loop the compiler vectorises (the glyph clipped to the canvas once, no test
+// per pixel).
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -64,19 +66,18 @@ void EngineGlyphs(benchmark::State& State, bool Warm) {
 }
 
 // FreeType's coverage of a glyph blended in white into the Gray8 canvas at its pen
-// position, as the engine's renderer blends its coverage: the same pixels come out.
+// position: each pixel moves towards white by its coverage, rounded to the nearest of
+// the 255 steps. The glyph is clipped to the canvas once; the row loop has no branch.
 void BlendFreeTypeGlyph(const FT_GlyphSlot Slot, uint8_t* Canvas, int Side, int PenX, int PenY) {
   const FT_Bitmap& bitmap = Slot->bitmap;
   const int left = PenX + Slot->bitmap_left, top = PenY - Slot->bitmap_top;
-  for (int r = 0; r < int(bitmap.rows); ++r) {
-    const int y = top + r;
-    if (y < 0 || y >= Side) continue;
-    const uint8_t* covers = bitmap.buffer + ptrdiff_t(r) * bitmap.pitch;
-    uint8_t* row = Canvas + ptrdiff_t(y) * Side;
-    for (int c = 0; c < int(bitmap.width); ++c) {
-      const int x = left + c;
-      if (covers[c] == 0 || x < 0 || x >= Side) continue;
-      row[x] = uint8_t(row[x] + ((255 - row[x]) * covers[c] + 127) / 255);
+  const int first = std::max(0, -left), last = std::min(int(bitmap.width), Side - left);
+  for (int r = std::max(0, -top); r < std::min(int(bitmap.rows), Side - top); ++r) {
+    const uint8_t* __restrict covers = bitmap.buffer + ptrdiff_t(r) * bitmap.pitch;
+    uint8_t* __restrict row = Canvas + ptrdiff_t(top + r) * Side + left;
+    for (int c = first; c < last; ++c) {
+      const uint16_t t = uint16_t((255 - row[c]) * covers[c] + 128);
+      row[c] = uint8_t(row[c] + ((t + (t >> 8)) >> 8));
     }
   }
 }

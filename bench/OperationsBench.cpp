@@ -1,13 +1,13 @@
 // Document operations beside libvips on the same pixels and the same thread count:
-// scaling a 6000 x 4000 RGBA8 layer to half size with each kernel (vips_reduce with
-// its nearest kernel), free rotation by 15 degrees with bilinear sampling
-// (vips_rotate), feathering a grey mask (vips_gaussblur) and contracting and
-// expanding it (vips_morph erode and dilate with a disc). Rates are Mpix/s of the
-// output, medians of three repetitions; each line at the end prints the ratio
-// engine / libvips.
+// scaling a 6000 x 4000 RGB8 layer to half size with each kernel (vips_reduce on the
+// same three 8-bit bands, with its nearest kernel), free rotation of an RGBA8 layer by
+// 15 degrees with bilinear sampling (vips_rotate), feathering a grey mask
+// (vips_gaussblur) and contracting and expanding it (vips_morph erode and dilate with a
+// disc). Rates are Mpix/s of the output, medians of three repetitions; each line at the
+// end prints the ratio engine / libvips.
 //
-// Scaling runs on every processor in both (the engine pool; vips_concurrency).
-// Free rotation, feathering and contraction run on one thread in the engine, so
+// Scaling and rotation run on every processor in both (the engine pool;
+// vips_concurrency). Feathering and contraction run on one thread in the engine, so
 // libvips gets one thread for them too.
 //
 // Algorithmic cost where the two differ:
@@ -17,11 +17,12 @@
 // - contract/expand: the engine keeps per-column extremes per disc height, O(r) per
 //   pixel; vips_morph tests every mask element, O(r^2) per pixel.
 // - scaling: both are separable, vertical then horizontal, O(taps) per output pixel
-//   and pass. Cosine has no vips kernel (linear stands in) and Spline is a B-spline
-//   where vips has Catmull-Rom (cubic).
-// - scaling and rotation weight colours by alpha in the engine; libvips does the same
-//   work in its pipeline (vips_premultiply, the operation, vips_unpremultiply and the
-//   cast back to bytes), so that both give straight colours of the same weighting.
+//   and pass, on 8-bit bands without alpha (neither weights colours). Cosine has no
+//   vips kernel (linear stands in) and Spline is a B-spline where vips has Catmull-Rom
+//   (cubic).
+// - rotation weights colours by alpha in the engine; libvips does the same work in its
+//   pipeline (vips_premultiply, the operation, vips_unpremultiply and the cast back to
+//   bytes), so that both give straight colours of the same weighting.
 //
 // --size=N sets the layer width (height 2/3 of it; default 6000).
 #include <benchmark/benchmark.h>
@@ -29,6 +30,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -54,11 +56,12 @@ int Height() { return Width * 2 / 3; }
 
 using bench::Processors;
 
-// Smooth colours with noise, a quarter of the pixels transparent in blocks.
+// Smooth colours with noise, a quarter of the pixels transparent in blocks; the same
+// colours without alpha for scaling.
 struct TPicture {
   std::vector<uint8_t> Bytes;
-  std::unique_ptr<TTesselBitmap> Layer;
-  VipsImage* Image = nullptr;
+  std::unique_ptr<TTesselBitmap> Layer, Opaque;
+  VipsImage *Image = nullptr, *OpaqueImage = nullptr;
 };
 
 TPicture& Picture() {
@@ -79,6 +82,12 @@ TPicture& Picture() {
   p.Layer->SetSize(w, h, TTesselColorFormat::RGBA8);
   TTesselBitmapHelper::WriteRect(*p.Layer, 0, 0, w, h, p.Bytes.data());
   p.Image = vips_image_new_from_memory_copy(p.Bytes.data(), p.Bytes.size(), w, h, 4, VIPS_FORMAT_UCHAR);
+  std::vector<uint8_t> rgb(size_t(w) * h * 3);
+  for (size_t i = 0, n = size_t(w) * h; i < n; ++i) std::memcpy(&rgb[i * 3], &p.Bytes[i * 4], 3);
+  p.Opaque = std::make_unique<TTesselBitmap>();
+  p.Opaque->SetSize(w, h, TTesselColorFormat::RGB8);
+  TTesselBitmapHelper::WriteRect(*p.Opaque, 0, 0, w, h, rgb.data());
+  p.OpaqueImage = vips_image_new_from_memory_copy(rgb.data(), rgb.size(), w, h, 3, VIPS_FORMAT_UCHAR);
   return p;
 }
 
@@ -138,10 +147,10 @@ void Realise(VipsImage* Out) {
 }
 
 void EngineScale(benchmark::State& State, TBitmapScaleQuality Quality) {
-  TTesselBitmap& src = *Picture().Layer;
+  TTesselBitmap& src = *Picture().Opaque;
   for (auto _ : State) {
     TTesselBitmap dst;
-    dst.SetSize(src.Width() / 2, src.Height() / 2, TTesselColorFormat::RGBA8);
+    dst.SetSize(src.Width() / 2, src.Height() / 2, TTesselColorFormat::RGB8);
     TBitmapScale::Scale(src, dst, Quality);
   }
   SetRate(State, double(src.Width() / 2) * (src.Height() / 2));
@@ -151,11 +160,10 @@ void VipsScale(benchmark::State& State, VipsKernel Kernel) {
   vips_concurrency_set(Processors());
   for (auto _ : State) {
     VipsImage* out = nullptr;
-    auto reduce = [Kernel](VipsImage* In, VipsImage** Out) {
-      return vips_reduce(In, Out, 2.0, 2.0, "kernel", Kernel, nullptr);
-    };
-    if (AlphaWeighted(Picture().Image, &out, reduce)) State.SkipWithError("vips_reduce");
-    else Realise(out);
+    if (vips_reduce(Picture().OpaqueImage, &out, 2.0, 2.0, "kernel", Kernel, nullptr))
+      State.SkipWithError("vips_reduce");
+    else
+      Realise(out);
   }
   SetRate(State, double(Width / 2) * (Height() / 2));
 }
@@ -179,7 +187,7 @@ void EngineRotate(benchmark::State& State) {
 }
 
 void VipsRotate(benchmark::State& State) {
-  vips_concurrency_set(1);
+  vips_concurrency_set(Processors());
   VipsInterpolate* bilinear = vips_interpolate_new("bilinear");
   double pixels = 0;
   for (auto _ : State) {
@@ -273,7 +281,8 @@ int main(int Argc, char** Argv) {
   };
   std::vector<std::pair<std::string, std::string>> pairs;
   for (const TKernel& k : kernels) {
-    const std::string engine = std::string("engine/scale-half/") + k.Name, peer = std::string("vips/scale-half/") + k.Name;
+    const std::string engine = std::string("engine/scale-half-rgb8/") + k.Name;
+    const std::string peer = std::string("vips/scale-half-rgb8/") + k.Name;
     add(engine, [q = k.Quality](benchmark::State& S) { EngineScale(S, q); });
     add(peer, [v = k.Peer](benchmark::State& S) { VipsScale(S, v); });
     pairs.emplace_back(engine, peer);
@@ -308,12 +317,14 @@ int main(int Argc, char** Argv) {
   std::printf("\n%dx%d pixels, output Mpix/s, %d processors\n", Width, Height(), Processors());
   for (const auto& [engine, peer] : pairs) {
     if (!r.count(engine) || !r.count(peer)) continue;
-    std::printf("%-28s %9.1f   %-24s %9.1f   ratio engine/libvips %.3f\n", engine.c_str(), r[engine], peer.c_str(),
+    std::printf("%-34s %9.1f   %-32s %9.1f   ratio engine/libvips %.3f\n", engine.c_str(), r[engine], peer.c_str(),
                 r[peer], r[engine] / r[peer]);
   }
   g_object_unref(Picture().Image);
+  g_object_unref(Picture().OpaqueImage);
   g_object_unref(Mask().Image);
   Picture().Layer.reset();
+  Picture().Opaque.reset();
   Mask().Bitmap.reset();
   memory.reset();
   vips_shutdown();

@@ -1,15 +1,17 @@
 // Round dabs and stroke start+stop of the paint engine beside libmypaint 1.6, measured in
 // the same run, one thread on both sides.
 //
-// Dabs: a stroke is open for the whole benchmark on the engine's side (its start and
-// stop are measured apart, below), so an iteration is 64 dabs and nothing else. On
-// libmypaint's side an iteration is begin_atomic, the same 64 dabs, end_atomic: its
-// dabs are only queued until end_atomic renders them, and the pair costs a few
-// microseconds. Both paint round dabs of diameter 4, 32 and 128 at the same centres
-// (sub-pixel positions), hardness 1 (the engine's flat cover) and 0.5 (its soft cover),
-// opacity 1 and 0.5, one colour, onto a transparent layer: RGBA8 on the engine's side,
-// libmypaint's fixed tiled surface (15-bit channels, its only kind) on the other. The
-// rate is box pixels per second: the dab's square, diameter², on both sides.
+// Dabs: an iteration is one whole stroke of 64 dabs along a path, its start and stop
+// included: on the engine's side StartPainting, 64 PaintTo and StopPainting (undo off);
+// on libmypaint's side begin_atomic, the same 64 dabs and end_atomic, which renders
+// them. The paths are 16 waves spread over the layer, taken in turn, each a quarter of a
+// diameter from one dab to the next (closer where the layer has no room for that), at
+// sub-pixel positions, so strokes overlap themselves as a painter's do. Both paint round
+// dabs of diameter 4, 32 and 128, hardness 1 (the engine's flat cover) and 0.5 (its soft
+// cover), opacity 1 and 0.5, one colour, onto a layer that starts transparent: RGBA8 on
+// the engine's side, libmypaint's fixed tiled surface (15-bit channels, its only kind)
+// on the other. The rate is box pixels per second: the dab's square, diameter², on both
+// sides.
 //
 // Start+stop: a stroke opened and closed on a 10000 x 10000 layer with no dab (undo
 // off and on) and with one 4-pixel dab (undo on), beside begin_atomic/end_atomic with
@@ -19,6 +21,8 @@
 // --size=N sets the dab layer's edge (default 2048).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -44,6 +48,7 @@ namespace {
 int Size = 2048;
 constexpr int LargeSize = 10000;
 constexpr int DabsPerIteration = 64;
+constexpr int StrokeCount = 16;
 
 struct TDabCase {
   int Diameter;
@@ -62,15 +67,24 @@ std::vector<TDabCase> DabCases() {
   return cases;
 }
 
-// Dab centres on a diagonal inside the layer, at varying sub-pixel positions.
-std::vector<std::pair<double, double>> Positions(int Diameter, int Edge) {
-  std::vector<std::pair<double, double>> p;
+using TPath = std::vector<std::pair<double, double>>;
+
+// The dab centres of the strokes: stroke k a wave from left to right at its own height,
+// dabs a quarter of a diameter apart (closer when the layer is too narrow for that).
+std::vector<TPath> Strokes(int Diameter, int Edge) {
   const double lo = Diameter + 2, hi = Edge - Diameter - 2;
-  for (int i = 0; i < DabsPerIteration; ++i) {
-    const double t = lo + (hi - lo) * i / (DabsPerIteration - 1);
-    p.emplace_back(t + 0.37, t * 0.5 + Edge / 4 + 0.61);
+  const double step = std::min(Diameter / 4.0, (hi - lo) / DabsPerIteration);
+  const double amplitude = std::min(3.0 * Diameter, (hi - lo) / 8);
+  std::vector<TPath> strokes(StrokeCount);
+  for (int k = 0; k < StrokeCount; ++k) {
+    const double top = lo + amplitude + (hi - lo - 2 * amplitude) * k / (StrokeCount - 1);
+    const double left = lo + 0.37 + 0.13 * k;
+    for (int i = 0; i < DabsPerIteration; ++i) {
+      const double x = left + step * i;
+      strokes[size_t(k)].emplace_back(x, top + 0.61 + amplitude * std::sin((x - left) / (8.0 * Diameter) * 6.2832));
+    }
   }
-  return p;
+  return strokes;
 }
 
 void SetBoxRate(benchmark::State& State, int Diameter) {
@@ -108,12 +122,18 @@ void EngineDabs(benchmark::State& State, const TDabCase& Case) {
   TPaintCore engine;
   engine.Initialize();
   const TPaintCorePaintSettings settings = DabSettings(doc.get(), Case.Diameter, Case.Hard, Case.HalfOpacity);
-  std::vector<TPaintCorePaintInput> samples;
-  for (const auto& [x, y] : Positions(Case.Diameter, Size)) samples.push_back(DabAt(x, y));
-  engine.StartPainting(settings, samples.front());
-  for (auto _ : State)
+  std::vector<std::vector<TPaintCorePaintInput>> strokes;
+  for (const TPath& path : Strokes(Case.Diameter, Size)) {
+    auto& samples = strokes.emplace_back();
+    for (const auto& [x, y] : path) samples.push_back(DabAt(x, y));
+  }
+  size_t turn = 0;
+  for (auto _ : State) {
+    const auto& samples = strokes[turn++ % strokes.size()];
+    engine.StartPainting(settings, samples.front());
     for (const auto& s : samples) engine.PaintTo(s);
-  engine.StopPainting(samples.back());
+    engine.StopPainting(samples.back());
+  }
   SetBoxRate(State, Case.Diameter);
 }
 
@@ -125,10 +145,11 @@ void MyPaintDab(MyPaintSurface* Surface, double X, double Y, const TDabCase& Cas
 void MyPaintDabs(benchmark::State& State, const TDabCase& Case) {
   MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(Size, Size);
   MyPaintSurface* s = reinterpret_cast<MyPaintSurface*>(surface);
-  const auto positions = Positions(Case.Diameter, Size);
+  const std::vector<TPath> strokes = Strokes(Case.Diameter, Size);
+  size_t turn = 0;
   for (auto _ : State) {
     mypaint_surface_begin_atomic(s);
-    for (const auto& [x, y] : positions) MyPaintDab(s, x, y, Case);
+    for (const auto& [x, y] : strokes[turn++ % strokes.size()]) MyPaintDab(s, x, y, Case);
     MyPaintRectangle roi;
     mypaint_surface_end_atomic(s, &roi);
   }
@@ -153,6 +174,9 @@ void SetStrokeRate(benchmark::State& State) {
   State.counters["strokes/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Strokes kept in the history between two clearings of it.
+constexpr int64_t HistoryBatch = 64;
+
 void EngineStrokes(benchmark::State& State, TStrokeCase Case) {
   auto doc = NewLayerDocument(LargeSize);
   TPaintCore engine;
@@ -161,12 +185,15 @@ void EngineStrokes(benchmark::State& State, TStrokeCase Case) {
   if (Case != TStrokeCase::NoDab) settings.Options.Include(TPaintCorePaintSettingsOption::Undo);
   settings.UndoCaption = "Stroke";
   const TPaintCorePaintInput at = DabAt(5000.37, 5000.61);
+  int64_t strokes = 0;
   for (auto _ : State) {
     engine.StartPainting(settings, at);
     if (Case == TStrokeCase::OneDabUndo) engine.PaintTo(at);
     engine.StopPainting(at);
-    if (Case == TStrokeCase::OneDabUndo) {
-      // The history keeps every entry; dropping them is not part of a stroke.
+    // The history keeps every entry; dropping them is not part of a stroke. Pausing the
+    // clock reads the thread's processor time, a system call that lands inside the timed
+    // span, so it is done once per batch of strokes rather than after every one.
+    if (Case == TStrokeCase::OneDabUndo && ++strokes % HistoryBatch == 0) {
       State.PauseTiming();
       doc->History()->Clear();
       State.ResumeTiming();
@@ -223,7 +250,8 @@ int main(int Argc, char** Argv) {
   benchmark::RunSpecifiedBenchmarks(&dabs);
   benchmark::Shutdown();
   auto& r = dabs.Rates;
-  std::printf("\nRound dabs, %dx%d layer, box Mpix/s (diameter squared per dab), one thread\n", Size, Size);
+  std::printf("\nRound dabs in whole strokes of %d, %dx%d layer, box Mpix/s (diameter squared per dab), one thread\n",
+              DabsPerIteration, Size, Size);
   for (const TDabCase& c : DabCases()) {
     const std::string e = "engine/" + c.Name(), m = "libmypaint/" + c.Name();
     if (r.count(e) && r.count(m))

@@ -16,9 +16,9 @@
 #include "platform/Thread.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/display/ImageRebuild.h"
-#include "ui/palettes/DocumentPreview.h"
-#include "ui/palettes/LayerThumbnails.h"
-#include "ui/palettes/LayersPaletteModel.h"
+#include "ui/palettes/navigator/DocumentPreview.h"
+#include "ui/palettes/layers/LayerThumbnails.h"
+#include "ui/palettes/layers/LayersPaletteModel.h"
 
 namespace velvorin {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/Folders.h"
 #include "presets/brushes/Registration.h"
 #include "presets/libraries/Registration.h"
+#include "presets/libraries/tests/PresetTestSupport.h"
 #include "presets/interfaces/Presets.h"
 #include "services/Messenger.h"
 #include "services/Preferences.h"
@@ -63,6 +64,9 @@ void LoadEverything(bool WriteCache) {
   container.RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
   container.RegisterInstance<IPreferences>(std::make_shared<TPreferences>());
   container.RegisterInstance<ILocalization>(std::make_shared<TMarksLocalization>());
+  // The new-document presets read the clipboard and the screen only for their dynamic sizes.
+  container.RegisterInstance<IClipboard>(std::make_shared<testing::TEmptyClipboard>());
+  container.RegisterInstance<IDisplayInformation>(std::make_shared<testing::TUnknownScreen>());
   // The registry hands its registrations over once: each run registers afresh.
   TTypesRegistry::Instance().Clear();
   RegisterPresetsLibrariesTypes();

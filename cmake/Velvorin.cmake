@@ -1,11 +1,23 @@
-# velvorin_folder(<target> [QT] [DEPS targets...] [TEST_DEPS targets...])
+# velvorin_folder(<target> [QT] [SUBFOLDERS names...] [DEPS targets...] [TEST_DEPS targets...])
 # One static library from the folder's *.cpp files, and one GoogleTest executable
-# from tests/*.cpp when that folder exists. Files are globbed so new modules need
-# no CMake edits.
+# from tests/*.cpp when that folder exists. SUBFOLDERS are folders below it that
+# group a few modules (one palette, say) without a library of their own: their files
+# and their tests/ join the folder's. Files are globbed so new modules need no CMake
+# edits.
 function(velvorin_folder target)
-  cmake_parse_arguments(ARG "QT" "" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "QT" "" "SUBFOLDERS;DEPS;TEST_DEPS" ${ARGN})
+  set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(subfolder IN LISTS ARG_SUBFOLDERS)
+    list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${subfolder})
+  endforeach()
+  set(sources)
+  set(headers)
+  foreach(folder IN LISTS folders)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    file(GLOB folder_headers CONFIGURE_DEPENDS ${folder}/*.h)
+    list(APPEND sources ${folder_sources})
+    list(APPEND headers ${folder_headers})
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
     set(scope PUBLIC)
@@ -19,14 +31,19 @@ function(velvorin_folder target)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_link_libraries(${target} ${scope} Qt6::Core Qt6::Gui Qt6::Widgets)
   endif()
-  velvorin_tests(${target} DEPS ${target} ${ARG_TEST_DEPS})
+  velvorin_tests(${target} SUBFOLDERS ${ARG_SUBFOLDERS} DEPS ${target} ${ARG_TEST_DEPS})
 endfunction()
 
-# Test executable <target>_tests from tests/*.cpp, registered with CTest. Tests get
-# private XDG folders so they never touch the user's own data.
+# Test executable <target>_tests from tests/*.cpp (and the tests/ of SUBFOLDERS),
+# registered with CTest. Tests get private XDG folders so they never touch the
+# user's own data.
 function(velvorin_tests target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SUBFOLDERS;DEPS" ${ARGN})
+  set(test_sources)
+  foreach(folder IN ITEMS . ${ARG_SUBFOLDERS})
+    file(GLOB folder_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tests/*.cpp)
+    list(APPEND test_sources ${folder_tests})
+  endforeach()
   if(NOT test_sources)
     return()
   endif()

@@ -6,6 +6,7 @@
 #include "commands/CommandHelpers.h"
 #include "document/bitmap/ColorFormatConverter.h"
 #include "document/operations/Renderer.h"
+#include "paintcore/Types.h"
 #include "tessel/Buffer.h"
 
 namespace velvorin {
@@ -13,9 +14,6 @@ namespace velvorin {
 namespace {
 
 using R = TCanExecuteResult;
-
-// The brush type that paints with a captured tip.
-constexpr TPaintCoreType CapturedBrushType = 2;
 
 // The selection rectangle in document coordinates, in whole pixels.
 TRect SelectionRect(TDocumentData& Data) { return PixelRect(Data.Selection()->Location()); }
@@ -177,8 +175,8 @@ void TCaptureCapturedCommand::PointVariantAtPreset(const TGUID& VariantId) {
     variant->SetPresets(presets);
   }
   TPaintCoreBrushSettings settings = variant->GetSettings();
-  if (settings.General_BrushType != CapturedBrushType) {
-    settings.General_BrushType = CapturedBrushType;
+  if (settings.General_BrushType != PaintCoreTypeID::Captured) {
+    settings.General_BrushType = PaintCoreTypeID::Captured;
     variant->SetSettings(settings);
   }
   FBrushes->SetDefaultVariant(variant->Id());

@@ -87,13 +87,16 @@ const void* DocumentKey(const std::shared_ptr<IDocument>& Document) {
 
 TCommandFactory::TCommandFactory(std::shared_ptr<TContainer> Container, std::shared_ptr<IErrorHandler> ErrorHandler,
                                  std::shared_ptr<IDialogs> Dialogs, std::shared_ptr<ILocalization> Localization,
-                                 std::shared_ptr<IUserInteraction> UserInteraction,
+                                 std::shared_ptr<IDocuments> Documents,
+                                 std::shared_ptr<IUserInteraction> UserInteraction, std::shared_ptr<IFrames> Frames,
                                  std::shared_ptr<IProgress> Progress)
     : FContainer(std::move(Container)),
       FErrorHandler(std::move(ErrorHandler)),
       FDialogs(std::move(Dialogs)),
       FLocalization(std::move(Localization)),
+      FDocuments(std::move(Documents)),
       FUserInteraction(std::move(UserInteraction)),
+      FFrames(std::move(Frames)),
       FProgress(std::move(Progress)) {}
 
 TCommandFactory::~TCommandFactory() {
@@ -118,18 +121,7 @@ const char* TCommandFactory::CanExecuteMessage(TCanExecuteResult Result) {
   return "";
 }
 
-std::shared_ptr<IDocuments> TCommandFactory::Documents() {
-  return FContainer && FContainer->IsRegistered<IDocuments>() ? FContainer->Resolve<IDocuments>() : nullptr;
-}
-
-std::shared_ptr<IFrames> TCommandFactory::Frames() {
-  return FContainer && FContainer->IsRegistered<IFrames>() ? FContainer->Resolve<IFrames>() : nullptr;
-}
-
-std::shared_ptr<IDocument> TCommandFactory::Active() {
-  const auto documents = Documents();
-  return documents ? documents->GetActive() : nullptr;
-}
+std::shared_ptr<IDocument> TCommandFactory::Active() { return FDocuments->GetActive(); }
 
 std::vector<std::string> TCommandFactory::GetExecuting() {
   std::lock_guard lock(FExecutingLock);
@@ -199,9 +191,7 @@ void TCommandFactory::EndExecution(std::unique_ptr<TExecution> Execution, bool H
     // active now.
     guarded("Resuming the selection outline", [&] {
       Synchronize([&] {
-        const auto documents = Documents();
-        const auto document = documents ? documents->Get(Execution->DocumentID) : nullptr;
-        if (document) document->Select(TDocumentSelectOption::Enable);
+        if (const auto document = FDocuments->Get(Execution->DocumentID)) document->Select(TDocumentSelectOption::Enable);
       });
     });
   }
@@ -314,8 +304,7 @@ bool TCommandFactory::RunOne(TRun& Run, std::unique_ptr<TCommandParameter>& Para
       if (success) {
         Synchronize([&] {
           Run.Command->Update(Run.Document);
-          const auto documents = Documents();
-          if (Run.Document && documents) documents->Update(Run.Document->ID());
+          if (Run.Document) FDocuments->Update(Run.Document->ID());
         });
         release = !AddToDocumentEvents(Run.Document, Parameter);
       }
@@ -359,14 +348,11 @@ void TCommandFactory::FailbackUpdate(const std::shared_ptr<IDocument>& Document)
   Log::Warning("FailbackUpdate (Document: %d)", Document ? Document->ID() : NoDocumentID);
   try {
     Synchronize([&] {
-      if (const auto frames = Frames()) {
-        frames->UpdateLayers({TFrameUpdateOption::AllItems, TFrameUpdateOption::AllPreviews});
-        frames->UpdateHistory({TFrameUpdateOption::AllItems});
-      }
+      FFrames->UpdateLayers({TFrameUpdateOption::AllItems, TFrameUpdateOption::AllPreviews});
+      FFrames->UpdateHistory({TFrameUpdateOption::AllItems});
       // The selection outline resumes at the end of the execution, on the document it
       // was paused on.
-      const auto documents = Documents();
-      if (Document && documents) documents->Update(Document->ID());
+      if (Document) FDocuments->Update(Document->ID());
     });
   } catch (...) {
     Log::Warning("Failed to update user interface");

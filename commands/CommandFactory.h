@@ -75,12 +75,12 @@ class TDocumentExecutionLocks {
 
 class TCommandFactory : public ICommandFactory {
  public:
-  // The document windows and the palettes come from the container when the main
-  // window has registered them; until then there are no documents to refresh.
-  using TInject = velvorin::TInject<TContainer, IErrorHandler, IDialogs, ILocalization, IUserInteraction, IProgress>;
+  using TInject = velvorin::TInject<TContainer, IErrorHandler, IDialogs, ILocalization, IDocuments, IUserInteraction,
+                                    IFrames, IProgress>;
   TCommandFactory(std::shared_ptr<TContainer> Container, std::shared_ptr<IErrorHandler> ErrorHandler,
                   std::shared_ptr<IDialogs> Dialogs, std::shared_ptr<ILocalization> Localization,
-                  std::shared_ptr<IUserInteraction> UserInteraction, std::shared_ptr<IProgress> Progress);
+                  std::shared_ptr<IDocuments> Documents, std::shared_ptr<IUserInteraction> UserInteraction,
+                  std::shared_ptr<IFrames> Frames, std::shared_ptr<IProgress> Progress);
   // Waits for the runs still on the pool.
   ~TCommandFactory() override;
 
@@ -104,8 +104,6 @@ class TCommandFactory : public ICommandFactory {
   struct TExecution;
   struct TRun;
 
-  std::shared_ptr<IDocuments> Documents();
-  std::shared_ptr<IFrames> Frames();
   std::shared_ptr<IDocument> Active();
   // The block of the start: test and block in one step unless the options say
   // otherwise. False: the request is dropped.
@@ -129,7 +127,9 @@ class TCommandFactory : public ICommandFactory {
   std::shared_ptr<IErrorHandler> FErrorHandler;
   std::shared_ptr<IDialogs> FDialogs;
   std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<IUserInteraction> FUserInteraction;
+  std::shared_ptr<IFrames> FFrames;
   std::shared_ptr<IProgress> FProgress;
 
   std::mutex FExecutingLock;

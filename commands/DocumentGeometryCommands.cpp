@@ -1,6 +1,8 @@
 #include "commands/DocumentGeometryCommands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "commands/CommandHelpers.h"
@@ -210,11 +212,16 @@ TCanExecuteResult TScaleDocumentCommand::CanExecute(const std::shared_ptr<IDocum
   if (!p || !data) return R::InvalidParameter;
   if (p->FResample && p->FWidth == data->Width() && p->FHeight == data->Height()) return R::InvalidParameter;
   if (!p->FResample && p->FDpi == data->Dpi()) return R::InvalidParameter;
-  int64_t bytes = 0;
+  // The size first: the estimate below is only bounded for sizes the check accepts.
+  if (!FCheck->IsSizeOk(p->FWidth, p->FHeight)) return R::SizeNotSupported;
+  __int128 bytes = 0;
   if (p->FResample && data->Width() > 0 && data->Height() > 0) {
-    const float sx = float(p->FWidth) / float(data->Width()), sy = float(p->FHeight) / float(data->Height());
-    auto scaled = [&](const TTesselBitmap* B) {
-      return B && !B->Empty() ? int64_t(std::nearbyint(double(B->Width()) * sx * B->Height() * sy * B->Bpp())) : 0;
+    // Each side scaled in 64 bits; a layer may be larger than the document.
+    auto scaled = [&](const TTesselBitmap* B) -> __int128 {
+      if (!B || B->Empty()) return 0;
+      const int64_t width = std::max<int64_t>(1, int64_t(B->Width()) * p->FWidth / data->Width());
+      const int64_t height = std::max<int64_t>(1, int64_t(B->Height()) * p->FHeight / data->Height());
+      return __int128(width) * height * B->Bpp();
     };
     for (int32_t i = 0; i < data->Layer()->Count(); ++i) {
       TPixelLayer* layer = data->Layer()->GetLayer(i);
@@ -223,8 +230,8 @@ TCanExecuteResult TScaleDocumentCommand::CanExecute(const std::shared_ptr<IDocum
     for (int32_t i = 0; i < data->Selections()->Count(); ++i) bytes += scaled(data->Selections()->Get(i)->Mask());
     if (data->Selection()->IsPresent()) bytes += BitmapBytes(data->Selection()->Mask());
   }
-  if (!FCheck->IsMemoryOk(TCheckMemory::Virtual, bytes)) return R::OutOfMemory;
-  return FCheck->IsSizeOk(p->FWidth, p->FHeight) ? R::Ok : R::SizeNotSupported;
+  const int64_t required = bytes > INT64_MAX ? INT64_MAX : int64_t(bytes);
+  return FCheck->IsMemoryOk(TCheckMemory::Virtual, required) ? R::Ok : R::OutOfMemory;
 }
 
 bool TScaleDocumentCommand::Execute(const std::shared_ptr<IDocument>& Document, TCommandParameter* Parameter) {

@@ -162,9 +162,11 @@ TCanExecuteResult TDeleteLayerCommand::CanExecute(const std::shared_ptr<IDocumen
   if (!p || !data) return R::InvalidParameter;
   TPixelLayer* layer = LayerAt(data, p->FLayerIndex);
   if (!layer) return R::InvalidParameter;
-  if (layer->IsBackground() || data->Layer()->Count() <= 1) return R::NotSupported;
-  // The layer access refuses to delete what would leave no layer; answered here, so
-  // that no step describes a deletion that does not happen.
+  if (layer->IsBackground()) return R::NotSupported;
+  // Nothing goes that would leave no layer: the only layer, or a group with members
+  // that are all the rest. Replays and plug-ins reach this without the menu's guard;
+  // the layer access refuses it too, but answered here no step describes a deletion
+  // that does not happen.
   const int32_t left = data->Layer()->Count() - 1 - (p->FDeleteGrouped ? MemberCount(layer) : 0);
   return left > 0 ? R::Ok : R::NotSupported;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "paintcore/BrushEnumerations.h"
 #include "paintcore/ImpastoMaskSetup.h"
 #include "paintcore/PaintInput.h"
 #include "paintcore/Types.h"
@@ -75,9 +76,12 @@ class TPaintCoreBrushMethod {
 
  protected:
   virtual void RegisterCategories() {}
-  void AddCategory(TPaintCoreCategory ID, const std::string& Name, TPaintCoreRendererPaintProc Proc,
+  // The category takes its name from the method's category table.
+  void AddCategory(TPaintCoreCategory ID, TPaintCoreRendererPaintProc Proc,
                    TPaintCorePaintReach Reach = TPaintCorePaintReach::Dab) {
-    FCategories.push_back(std::make_unique<TPaintCoreBrushCategory>(ID, Name, std::move(Proc), Reach));
+    const TBrushIdName* row = FindBrushId(BrushCategoryNames(GetID()), ID);
+    FCategories.push_back(std::make_unique<TPaintCoreBrushCategory>(ID, row ? std::string(row->Written) : std::string(),
+                                                                    std::move(Proc), Reach));
   }
 
   std::vector<std::unique_ptr<TPaintCoreBrushCategory>> FCategories;

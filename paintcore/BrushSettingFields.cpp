@@ -1,8 +1,8 @@
 #include "paintcore/BrushSettingFields.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <iterator>
 
 namespace velvorin {
 
@@ -23,14 +23,11 @@ constexpr TBrushSettingField Flag(std::string_view F, uint16_t O, uint8_t S, std
                                   int32_t Default) {
   return {F, O, S, E, I, TBrushSettingKind::Boolean, K::Controller, 0, 1, Default};
 }
-constexpr int32_t EnumCount(K Kind) {
-  constexpr std::array<int32_t, 10> counts = {8, 2, 3, 2, 3, 4, 2, 7, 3, 14};
-  return counts[static_cast<size_t>(Kind)];
-}
 template <class E>
 constexpr TBrushSettingField Enum(std::string_view F, uint16_t O, uint8_t S, std::string_view En, std::string_view I,
                                   K Kind, E Default) {
-  return {F, O, S, En, I, TBrushSettingKind::Enumeration, Kind, 0, EnumCount(Kind) - 1, static_cast<int32_t>(Default)};
+  const int32_t last = BrushEnumValueCount(Kind) - 1;
+  return {F, O, S, En, I, TBrushSettingKind::Enumeration, Kind, 0, last, static_cast<int32_t>(Default)};
 }
 constexpr TBrushSettingField Controller(std::string_view F, uint16_t O, uint8_t S, std::string_view E,
                                         std::string_view I, C Default = C::None) {
@@ -141,9 +138,6 @@ constexpr TBrushSettingField Fields[] = {
 #undef VV_FIELD
 
 static_assert(std::size(Fields) == 83);
-static_assert(static_cast<int32_t>(TPaintCoreStrokeAttribute::Overlay) + 1 == EnumCount(K::StrokeAttribute));
-static_assert(static_cast<int32_t>(TPaintCoreBrushProfile::Flat) + 1 == EnumCount(K::BrushProfile));
-static_assert(static_cast<int32_t>(TPaintCoreInputController::Shrink) + 1 == EnumCount(K::Controller));
 
 // The fields follow each other without a gap and end with the record.
 constexpr bool TilesTheRecord() {
@@ -157,8 +151,6 @@ constexpr bool TilesTheRecord() {
 static_assert(TilesTheRecord());
 
 }  // namespace
-
-int32_t BrushEnumValueCount(TBrushEnumKind Kind) { return EnumCount(Kind); }
 
 int32_t TBrushSettingField::Get(const TPaintCoreBrushSettings& Settings) const {
   const auto* p = reinterpret_cast<const uint8_t*>(&Settings) + Offset;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "paintcore/BrushEnumerations.h"  // TBrushEnumKind
 #include "paintcore/BrushSettings.h"
 
 namespace velvorin {
@@ -22,23 +23,6 @@ enum class TBrushSettingKind : uint8_t {
   BrushMethod,
   BrushCategory
 };
-
-// The enumerations a brush setting holds (definition files store them by name).
-enum class TBrushEnumKind : uint8_t {
-  Controller,
-  BrushShape,
-  ImpastoDrawTo,
-  ImpastoMethod,
-  CloneMode,
-  ColorVariation,
-  CloneColorMethod,
-  BrushProfile,
-  ColoringBorderColor,
-  StrokeAttribute
-};
-
-// Values of an enumeration kind; its last value is one below.
-int32_t BrushEnumValueCount(TBrushEnumKind Kind);
 
 struct TBrushSettingField {
   std::string_view Field;  // the record's field name, "Size_Size"

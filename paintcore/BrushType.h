@@ -35,6 +35,9 @@ class TPaintCoreBrushType {
   virtual void PaintStop() { FPaintData = nullptr; }
   // The prepared tip for Settings; the caller owns the result.
   virtual std::unique_ptr<TPaintCoreBrushData> BuildBrushData(const TPaintCorePaintSettings& Settings, bool Preview);
+  // True when BuildBrushData reads nothing of its settings but the brush settings, so a
+  // tip built once serves every stroke with the same brush settings.
+  virtual bool TipFollowsBrushSettings() const { return true; }
 
   TPaintCoreType ID() const { return GetID(); }
   TPaintCoreFeatures Features() const { return GetFeatures(); }

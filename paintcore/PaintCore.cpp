@@ -1,5 +1,7 @@
 #include "paintcore/PaintCore.h"
 
+#include <cstring>
+
 #include "document/DocumentData.h"
 #include "paintcore/BrushOperators.h"
 #include "paintcore/BufferTransformation.h"
@@ -170,7 +172,7 @@ void TPaintCore::Start(const TPaintCorePaintSettings& Settings, TPaintCoreBrushD
   using F = TPaintCoreFeature;
   TPaintCorePaintSettings settings = Settings;
   // Brush settings from files and recordings may hold anything.
-  SanitizeBrushSettings(settings.BrushSettings);
+  SanitizeKept(settings.BrushSettings);
   const TPaintCorePaintInput start =
       ClampPaintInput(StartPoint, settings.Document->Width(), settings.Document->Height(), PositionMargin);
   const TPaintCorePaintPoint startPoint = PaintPointFromInput(start);
@@ -179,16 +181,22 @@ void TPaintCore::Start(const TPaintCorePaintSettings& Settings, TPaintCoreBrushD
   // inside one (see TTesselDocument::PixelGate).
   std::unique_lock gate(settings.Document->Data()->PixelGate());
   TPaintCoreBrushData* brushData = Data;
-  bool owns = false;
+  using TOwner = TPaintCorePaintData::TBrushDataOwner;
+  TOwner owner = TOwner::Caller;
   if (!brushData || !brushData->IsValid(settings)) {
-    brushData = FBrushType->BuildBrushData(settings, false).release();
-    owns = true;
+    if (FBrushType->TipFollowsBrushSettings()) {
+      brushData = KeptTip(settings);
+      owner = TOwner::Engine;
+    } else {
+      brushData = FBrushType->BuildBrushData(settings, false).release();
+      owner = TOwner::Stroke;
+    }
   }
   const TPaintCoreQuality quality = FBrushMethod->GetQuality(FBrushType->Quality(), category);
   TPaintCoreFeatures features = FBrushType->Features();
   if (features.Contains(F::Method)) features = FBrushMethod->GetFeatures(features, category);
   FPaintData->Setup(settings, brushData, quality, features);
-  FPaintData->SetOwnsBrushData(owns);
+  FPaintData->SetBrushDataOwner(owner);
   FPaintSession.Setup(FBrushType, FBrushMethod, FPaintData.get());
   FExpression->Setup(FPaintData.get());
   FBrushType->PaintStart(FPaintData.get(), start);
@@ -210,6 +218,29 @@ void TPaintCore::Start(const TPaintCorePaintSettings& Settings, TPaintCoreBrushD
   FUndo->Add();
   FBrushType->PaintReady();
   if (method) FBrushMethod->PaintReady();
+}
+
+void TPaintCore::SanitizeKept(TPaintCoreBrushSettings& Settings) {
+  if (!FSanitized.Valid || std::memcmp(&FSanitized.Given, &Settings, sizeof Settings) != 0) {
+    FSanitized.Given = Settings;
+    SanitizeBrushSettings(Settings);
+    FSanitized.Result = Settings;
+    FSanitized.Valid = true;
+    return;
+  }
+  Settings = FSanitized.Result;
+}
+
+TPaintCoreBrushData* TPaintCore::KeptTip(const TPaintCorePaintSettings& Settings) {
+  const bool same = FKeptTip.Data && FKeptTip.Type == FBrushType &&
+                    std::memcmp(&FKeptTip.Settings, &Settings.BrushSettings, sizeof(TPaintCoreBrushSettings)) == 0;
+  if (!same) {
+    FKeptTip.Data.reset();  // the old tip's memory goes before the new one is made
+    FKeptTip.Data = FBrushType->BuildBrushData(Settings, false);
+    FKeptTip.Type = FBrushType;
+    FKeptTip.Settings = Settings.BrushSettings;
+  }
+  return FKeptTip.Data.get();
 }
 
 bool TPaintCore::PaintTo(const TPaintCorePaintInput& Point) {

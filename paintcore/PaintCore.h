@@ -89,6 +89,11 @@ class TPaintCore : public TPaintCoreRegistry, public IPaintCore {
   void ReleaseLock();
   void Report(const std::exception& E);
   TPaintCorePaintInput Bounded(const TPaintCorePaintInput& Input) const;
+  // SanitizeBrushSettings, its answer for the brush settings of the last stroke kept.
+  void SanitizeKept(TPaintCoreBrushSettings& Settings);
+  // The tip for the stroke's (sanitized) settings: the one kept from an earlier stroke
+  // of the same brush type and brush settings, or a new one that is kept in its place.
+  TPaintCoreBrushData* KeptTip(const TPaintCorePaintSettings& Settings);
 
   std::atomic<bool> FIsPainting{false};
   std::mutex FPaintingLock;
@@ -107,6 +112,17 @@ class TPaintCore : public TPaintCoreRegistry, public IPaintCore {
   std::unique_ptr<TPaintCoreJitter> FJitter;
   TPaintCorePaintSession FPaintSession;
   std::unique_ptr<TPaintCorePaintData> FPaintData;
+  // Building a tip costs as much as painting a small stroke, and a painter paints many
+  // strokes with one brush: the last tip built is kept for the next stroke.
+  struct TKeptTip {
+    const TPaintCoreBrushType* Type = nullptr;
+    TPaintCoreBrushSettings Settings{};
+    std::unique_ptr<TPaintCoreBrushData> Data;
+  } FKeptTip;
+  struct TSanitized {
+    bool Valid = false;
+    TPaintCoreBrushSettings Given{}, Result{};
+  } FSanitized;
   TPaintCoreBrushType* FBrushType = nullptr;
   TPaintCoreBrushMethod* FBrushMethod = nullptr;
   TNotifyEvent FOnPaintingStarted;

@@ -49,9 +49,11 @@ void TPaintCorePaintData::UpdateForPainting() {
 }
 
 void TPaintCorePaintData::Clear() {
-  if (FBrushData && (FOwnsBrushData || FSettings.Options.Contains(TPaintCorePaintSettingsOption::ReleaseBrushData)))
-    delete FBrushData;
-  FOwnsBrushData = false;
+  const bool release = FBrushDataOwner == TBrushDataOwner::Stroke ||
+                       (FBrushDataOwner == TBrushDataOwner::Caller &&
+                        FSettings.Options.Contains(TPaintCorePaintSettingsOption::ReleaseBrushData));
+  if (FBrushData && release) delete FBrushData;
+  FBrushDataOwner = TBrushDataOwner::Caller;
   TPaintCorePaintSettingsHelper::Release(FSettings);
   FSettings = DefaultPaintSettings();
   FQuality = TPaintCoreQuality::Linear;

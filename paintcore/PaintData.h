@@ -39,9 +39,11 @@ class TPaintCorePaintData {
   TPaintCoreBrushSettings& BrushSettings() { return FBrushSettings; }
   const TPaintCoreBrushSettings& BrushSettings() const { return FBrushSettings; }
   TPaintCoreBrushData* BrushData() const { return FBrushData; }
-  // The engine built the brush data for this stroke, so Clear frees it whatever the
-  // options say.
-  void SetOwnsBrushData(bool Value) { FOwnsBrushData = Value; }
+  // Who frees the stroke's brush data: the caller's is freed by Clear only with the
+  // option ReleaseBrushData; data built for the stroke alone is freed by Clear whatever
+  // the options say; the engine's kept tip outlives the stroke and is never freed here.
+  enum class TBrushDataOwner : uint8_t { Caller, Stroke, Engine };
+  void SetBrushDataOwner(TBrushDataOwner Value) { FBrushDataOwner = Value; }
   uint16_t Opacity() const { return FOpacity; }
   void SetOpacity(uint16_t Value) { FOpacity = Value; }
   uint16_t Grain() const { return FGrain; }
@@ -83,7 +85,7 @@ class TPaintCorePaintData {
   TPaintCorePaperData FPaperData;
   TPaintCoreBrushSettings FBrushSettings;
   TPaintCoreBrushData* FBrushData = nullptr;
-  bool FOwnsBrushData = false;
+  TBrushDataOwner FBrushDataOwner = TBrushDataOwner::Caller;
   uint16_t FOpacity = 0;
   uint16_t FGrain = 0;
   uint16_t FAngle = 0;

@@ -182,7 +182,10 @@ bool TPreferences::LoadFrom(const std::string& FileName) {
         value = parser.ReadBool(group, name, std::get<bool>(value));
       } else if (IsInteger(value)) {
         int32_t i = parser.ReadInteger(group, name, std::get<int32_t>(value));
-        if (entry == E::MaxMemoryPercent) i = std::clamp(i, MinMemoryPercent, MaxMemoryPercent);
+        if (const auto range = PreferenceRange(entry); range && (i < range->Min || i > range->Max)) {
+          Log::Warning("Preference %s: %d is outside %d..%d", name, i, range->Min, range->Max);
+          i = std::clamp(i, range->Min, range->Max);
+        }
         value = i;
       }
     }

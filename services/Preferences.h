@@ -69,8 +69,8 @@ class TPreferences : public IPreferences {
   static TPreferencesGroup GroupOf(TPreferencesEntry Entry);
   // The lowest and highest MaxMemoryPercent taken from a file; the tile engine
   // cannot lock a single tile with a budget of nothing.
-  static constexpr int32_t MinMemoryPercent = 10;
-  static constexpr int32_t MaxMemoryPercent = 100;
+  static constexpr int32_t MinMemoryPercent = PreferenceRange(TPreferencesEntry::MaxMemoryPercent)->Min;
+  static constexpr int32_t MaxMemoryPercent = PreferenceRange(TPreferencesEntry::MaxMemoryPercent)->Max;
 
  private:
   using Log = TLog<TPreferences>;

@@ -136,12 +136,17 @@ std::string CurrentExceptionText() {
 
 }  // namespace
 
-TSystemInformation::TSystemInformation(std::shared_ptr<TContainer> Container,
-                                       std::shared_ptr<ILocalization> Localization,
-                                       std::shared_ptr<IPreferences> Preferences)
-    : FContainer(std::move(Container)),
-      FLocalization(std::move(Localization)),
-      FPreferences(std::move(Preferences)) {}
+TSystemInformation::TSystemInformation(std::shared_ptr<ILocalization> Localization,
+                                       std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IMainForm> MainForm,
+                                       std::shared_ptr<IPenTablet> PenTablet,
+                                       std::shared_ptr<IDisplayInformation> DisplayInformation,
+                                       std::shared_ptr<IControlSet> ControlSet)
+    : FLocalization(std::move(Localization)),
+      FPreferences(std::move(Preferences)),
+      FMainForm(std::move(MainForm)),
+      FPenTablet(std::move(PenTablet)),
+      FDisplayInformation(std::move(DisplayInformation)),
+      FControlSet(std::move(ControlSet)) {}
 
 const std::string& TSystemInformation::UserName() {
   static const std::string name = [] {
@@ -232,9 +237,7 @@ void TSystemInformation::AddDefaults(std::vector<std::string>& Lines) {
   add("Disk File System:",
       Format("%s / %s", FileSystemName(GetProgramFolder()), FileSystemName(tempDir)));
 
-  TDisplayMode display;
-  if (FContainer && FContainer->IsRegistered<IDisplayInformation>())
-    display = FContainer->Resolve<IDisplayInformation>()->GetDisplayMode();
+  const TDisplayMode display = FDisplayInformation->GetDisplayMode();
   add("Display Mode:", Format("%dx%d @ %d (Count: %d)", display.Width, display.Height, display.Dpi,
                               display.Count));
   add("Graphics Card:", GraphicsCards());
@@ -268,28 +271,21 @@ void TSystemInformation::AddDefaults(std::vector<std::string>& Lines) {
     commandLine += (commandLine.empty() ? "" : " ") + argument;
   add("Command Line:", commandLine);
 
-  if (FContainer && FContainer->IsRegistered<IMainForm>()) {
-    const auto mainForm = FContainer->Resolve<IMainForm>();
-    if (mainForm->GetHandle())
-      add("Scale:", Format("%d%%", static_cast<int>(std::lround(mainForm->GetScale() * 100))));
-  }
+  if (FMainForm->GetHandle())
+    add("Scale:", Format("%d%%", static_cast<int>(std::lround(FMainForm->GetScale() * 100))));
 
   const TColorScheme scheme =
       ValueAs<TColorScheme>(preference(TPreferencesEntry::Style), TColorScheme::Light);
   TQDLFMXStyleType style = scheme == TColorScheme::Dark ? TQDLFMXStyleType::Dark : TQDLFMXStyleType::Light;
-  if (scheme == TColorScheme::System && FContainer && FContainer->IsRegistered<IControlSet>())
-    style = FContainer->Resolve<IControlSet>()->GetStyleTypeForColorScheme(scheme);
+  if (scheme == TColorScheme::System) style = FControlSet->GetStyleTypeForColorScheme(scheme);
   const TIconSet iconSet =
       ValueAs<TIconSet>(preference(TPreferencesEntry::IconStyle), TIconSet::Filled);
   add("Active Style:", Format("%s (%s)", EnumName(style), EnumName(iconSet)));
 
   std::string pen = "Not Available";
-  if (FContainer && FContainer->IsRegistered<IPenTablet>()) {
-    const auto tablet = FContainer->Resolve<IPenTablet>();
-    if (tablet->IsPresent()) {
-      pen = tablet->GetDescription();
-      if (pen.empty()) pen = "Unknown";
-    }
+  if (FPenTablet->IsPresent()) {
+    pen = FPenTablet->GetDescription();
+    if (pen.empty()) pen = "Unknown";
   }
   add("Pen Tablet:", pen);
 }

@@ -7,21 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "input/interfaces/PenTablet.h"
 #include "platform/Container.h"
+#include "platform/DisplayInformation.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "services/interfaces/SystemInformation.h"
+#include "ui/controls/interfaces/ControlSet.h"
+#include "ui/mainwindow/interfaces/MainForm.h"
 
 namespace velvorin {
 
 class TSystemInformation : public ISystemInformation {
  public:
-  // The main window, the pen tablet and the screens are taken from the container
-  // when they are registered; without them their lines read "Not Available".
-  using TInject = velvorin::TInject<TContainer, ILocalization, IPreferences>;
-  TSystemInformation(std::shared_ptr<TContainer> Container,
-                     std::shared_ptr<ILocalization> Localization,
-                     std::shared_ptr<IPreferences> Preferences);
+  // Without a main window the scale line is left out; without a tablet the pen line
+  // reads "Not Available".
+  using TInject =
+      velvorin::TInject<ILocalization, IPreferences, IMainForm, IPenTablet, IDisplayInformation, IControlSet>;
+  TSystemInformation(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IPreferences> Preferences,
+                     std::shared_ptr<IMainForm> MainForm, std::shared_ptr<IPenTablet> PenTablet,
+                     std::shared_ptr<IDisplayInformation> DisplayInformation, std::shared_ptr<IControlSet> ControlSet);
 
   std::vector<std::string> Get(TSystemInformationContents Contents,
                                const std::string& ErrorMsg) override;
@@ -43,9 +48,12 @@ class TSystemInformation : public ISystemInformation {
   void AddFileVersions(std::vector<std::string>& Lines);
   std::string SizeText(int64_t Bytes);
 
-  std::shared_ptr<TContainer> FContainer;
   std::shared_ptr<ILocalization> FLocalization;
   std::shared_ptr<IPreferences> FPreferences;
+  std::shared_ptr<IMainForm> FMainForm;
+  std::shared_ptr<IPenTablet> FPenTablet;
+  std::shared_ptr<IDisplayInformation> FDisplayInformation;
+  std::shared_ptr<IControlSet> FControlSet;
 };
 
 }  // namespace velvorin

@@ -141,14 +141,45 @@ bool TTranslation::Load(const std::string& FileName) {
   return Load(&file);
 }
 
+std::string TTranslation::FormatArguments(std::string_view Text) {
+  constexpr std::string_view conversions = "diouxXeEfFgGaAcspn", lengths = "hlLqjzt", between = "-+ #0'.123456789";
+  std::string arguments;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '%') continue;
+    if (i + 1 < Text.size() && Text[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    std::string argument;
+    size_t j = i + 1;
+    for (; j < Text.size(); ++j) {
+      const char c = Text[j];
+      if (c == '*' || lengths.find(c) != std::string_view::npos)
+        argument += c;  // a '*' takes an argument of its own, a length changes the type
+      else if (between.find(c) == std::string_view::npos)
+        break;
+    }
+    // A lone '%' before anything else is text, not a conversion.
+    if (j < Text.size() && conversions.find(Text[j]) != std::string_view::npos) arguments += argument + Text[j] + ' ';
+    i = j - 1;
+  }
+  return arguments;
+}
+
 std::string TTranslation::Translate(const TTranslationSources& Sources, const std::string& Text) const {
   if (Text.empty() || Sources.empty() || FItems.empty()) return Text;
   const uint64_t hash = TextHash(Text);
+  std::string arguments;  // read once a translation is found
+  bool argumentsRead = false;
   for (const uint32_t source : Sources) {
     const auto table = FItems.find(source);
     if (table == FItems.end()) continue;
     const auto found = table->second.find(hash);
-    if (found != table->second.end()) return found->second;
+    if (found == table->second.end()) continue;
+    if (!argumentsRead) arguments = FormatArguments(Text), argumentsRead = true;
+    // Texts are also formats: a translation that would take other arguments than the
+    // English text is not used, so a faulty language file cannot crash a Format call.
+    if (FormatArguments(found->second) == arguments) return found->second;
   }
   return Text;
 }

@@ -9,6 +9,7 @@
 // (uint16) and the translation's UTF-16 code units.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,8 +36,12 @@ class TTranslation {
   // False when the file does not exist.
   bool Load(const std::string& FileName);
 
-  // The first translation of Text among Sources; Text itself when none has one.
+  // The first translation of Text among Sources that takes the same printf arguments
+  // as Text; Text itself when none has one.
   std::string Translate(const TTranslationSources& Sources, const std::string& Text) const;
+  // The printf arguments a text takes, one word per conversion ("%%" takes none, nor
+  // does a '%' that starts no conversion): what a translation must keep.
+  static std::string FormatArguments(std::string_view Text);
 
   // -1 until a file with the right magic was read.
   int32_t Code() const { return FCode; }

@@ -54,7 +54,6 @@ int32_t TBlockCount::IncIfAtMost(TInteraction Interaction, int32_t Limit) {
 
 TUserInteraction::TUserInteraction(std::shared_ptr<TContainer> Container)
     : FContainer(std::move(Container)) {
-  if (!FContainer || !FContainer->IsRegistered<IModalMonitor>()) return;
   FModalMonitor = FContainer->Resolve<IModalMonitor>();
   FModalMonitor->SetOnModalShown([this](const void*) { ModalShown(); });
   FModalMonitor->SetOnModalHidden([this](const void*) { ModalHidden(); });
@@ -203,7 +202,7 @@ void TUserInteraction::MainWindowBlocked() {
   Synchronize([this] {
     for (const auto& item : FContainer->ResolveAll<IBlockableMainWindow>()) item->BlockMainWindow();
     // Floating palettes would otherwise stay above the blocked window.
-    if (FContainer->IsRegistered<IPalettesGuard>()) FContainer->Resolve<IPalettesGuard>()->SendToBack();
+    FContainer->Resolve<IPalettesGuard>()->SendToBack();
   });
 }
 
@@ -228,7 +227,7 @@ void TUserInteraction::UnblockDocumentSwitching() {
 void TUserInteraction::UnblockMainWindow() {
   if (FBlockCount.Dec(TInteraction::Application) != 0) return;
   Synchronize([this] {
-    if (FContainer->IsRegistered<IPalettesGuard>()) FContainer->Resolve<IPalettesGuard>()->BringToFront();
+    FContainer->Resolve<IPalettesGuard>()->BringToFront();
     for (const auto& item : FContainer->ResolveAll<IBlockableMainWindow>()) item->UnblockMainWindow();
   });
 }

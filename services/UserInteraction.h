@@ -38,7 +38,7 @@ class TBlockCount {
 class TUserInteraction : public IUserInteraction {
  public:
   using TInject = velvorin::TInject<TContainer>;
-  // Starts the modal monitor registered in the container, when there is one.
+  // Starts the modal monitor registered in the container.
   explicit TUserInteraction(std::shared_ptr<TContainer> Container);
   ~TUserInteraction() override;
 

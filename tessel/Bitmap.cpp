@@ -74,6 +74,8 @@ bool TTesselBitmap::ChangeSize(int32_t& Width, int32_t& Height, TTesselColorForm
     auto* manager = new TTesselTileManager(Width, Height, Format);
     manager->SetUserData(this);
     manager->SetOnValidateTile(&ValidateBitmapTile);
+    // Every unpainted position reads as the fill colour: readers share one tile of it.
+    manager->SetSharesBlankTiles(true);
     FTileManager = manager;
   }
   StoreSize(Width, Height, Format);
@@ -157,6 +159,11 @@ void TTesselBitmap::Assign(TTesselPersistent* Source) {
     throw;
   }
   Changed();
+}
+
+void TTesselBitmap::SetFillColor(const TColorRGBA16& Color) {
+  FFillColor = Color;
+  if (FTileManager) FTileManager->DropBlankTiles();
 }
 
 void TTesselBitmap::ValidateBitmapTile(TTesselTileManager*, TTesselTile* Tile, void* UserData) {

@@ -131,7 +131,7 @@ class TTesselBitmap : public TTesselCustomMap {
   void SetOnLineCombine(TLineCombineEvent Proc) { FOnLineCombine = Proc; }
   // Colour of pixels never written since the last resize.
   const TColorRGBA16& FillColor() const { return FFillColor; }
-  void SetFillColor(const TColorRGBA16& Color) { FFillColor = Color; }
+  void SetFillColor(const TColorRGBA16& Color);
 
   // The compositors for drawing this bitmap onto toColorFormat (None: onto its own
   // format) in its blend mode.

@@ -234,7 +234,7 @@ void TTesselBitmapHelper::WriteVertLine(TTesselBitmap& Bitmap, int32_t X, int32_
 bool TTesselBitmapHelper::GetPixel(TTesselBitmap& Bitmap, int32_t X, int32_t Y, void* Pixel) {
   if (Bitmap.Empty() || X < 0 || Y < 0 || X >= Bitmap.Width() || Y >= Bitmap.Height()) return false;
   TTesselTileManager* manager = Bitmap.TileManager();
-  TTesselTile* tile = manager->GetTile(X, Y, TileOptionsRead);
+  TTesselTile* tile = manager->GetTile(X, Y, TileOptionsReadPixels);
   if (!tile) return false;
   const int bpp = tile->Bpp;
   const size_t offset = (size_t(Y % TesselTileSize) * tile->Width + size_t(X % TesselTileSize)) * size_t(bpp);

@@ -80,20 +80,42 @@ void TTesselBitmapLayer::Draw(TTesselCustomMap* Dst, TTesselCustomMap* DstImpast
     DrawPlain(Dst, DstImpasto, Clip);
 }
 
-void TTesselBitmapLayer::DrawPlain(TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip) {
-  if (FPixel->RealAlpha() == 0) return;
+bool TTesselBitmapLayer::PlainSource(const TRect& Clip, TRect& Visible, TRect& SrcRect) const {
   const TRect r = RoundedRect(Location());
-  const TRect v = IntersectRect(r, Clip);
-  if (v.IsEmpty()) return;
-  const TPoint dstPoint{v.Left - Clip.Left, v.Top - Clip.Top};
+  Visible = IntersectRect(r, Clip);
+  if (Visible.IsEmpty()) return false;
   // Distances from the layer's corner in 64 bits: the corner may lie at the int32
   // limits, where negating it overflows.
-  const int64_t srcLeft = int64_t(v.Left) - r.Left, srcTop = int64_t(v.Top) - r.Top;
-  const int64_t srcRight = int64_t(v.Right) - r.Left, srcBottom = int64_t(v.Bottom) - r.Top;
-  if (srcRight > INT32_MAX || srcBottom > INT32_MAX) return;  // beyond any bitmap
-  const TRect srcRect{int32_t(srcLeft), int32_t(srcTop), int32_t(srcRight), int32_t(srcBottom)};
+  const int64_t srcLeft = int64_t(Visible.Left) - r.Left, srcTop = int64_t(Visible.Top) - r.Top;
+  const int64_t srcRight = int64_t(Visible.Right) - r.Left, srcBottom = int64_t(Visible.Bottom) - r.Top;
+  if (srcRight > INT32_MAX || srcBottom > INT32_MAX) return false;  // beyond any bitmap
+  SrcRect = TRect{int32_t(srcLeft), int32_t(srcTop), int32_t(srcRight), int32_t(srcBottom)};
+  return true;
+}
+
+void TTesselBitmapLayer::DrawPlain(TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip) {
+  if (FPixel->RealAlpha() == 0) return;
+  TRect v, srcRect;
+  if (!PlainSource(Clip, v, srcRect)) return;
+  const TPoint dstPoint{v.Left - Clip.Left, v.Top - Clip.Top};
   if (Dst && !FPixel->Empty()) TransferUnscaled(*Dst, *FPixel, dstPoint, srcRect);
   if (DstImpasto && !FImpasto->Empty()) TransferUnscaled(*DstImpasto, *FImpasto, dstPoint, srcRect);
+}
+
+bool TTesselBitmapLayer::DrawOntoCleared(TTesselCustomMap* Dst, const TRect& Clip) {
+  auto* buffer = dynamic_cast<TTesselBuffer*>(Dst);
+  if (!buffer || FApplyTransformation || FPixel->Empty() || FPixel->RealAlpha() == 0) return false;
+  if (buffer->Width() != Clip.Width() || buffer->Height() != Clip.Height()) return false;
+  const TLineCombineEvent put =
+      CompositeLineOntoClearProc(FPixel->ColorFormat(), Dst->ColorFormat(), FPixel->BlendMode());
+  TRect v, srcRect;
+  if (!put || !PlainSource(Clip, v, srcRect) || v != Clip) return false;
+  // Every pixel of Clip must come from the bitmap: the transfer leaves out what lies
+  // beyond it.
+  if (IntersectRect(srcRect, FPixel->BoundsRect()) != srcRect) return false;
+  TTesselBlockTransferParams p{TPoint{0, 0}, Dst->BoundsRect(), srcRect, put};
+  TransferBlock(*buffer, *FPixel, p);
+  return true;
 }
 
 void TTesselBitmapLayer::DrawTransformed(TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip) {
@@ -137,8 +159,15 @@ void TTesselBitmapLayer::Assign(const TTesselPersistent* Source) {
   if (const auto* source = dynamic_cast<const TTesselBitmapLayer*>(Source)) {
     InsideUpdate(*this, [&] {
       // Tiles are shared copy-on-write; an empty source bitmap leaves ours as it is.
-      if (!source->FPixel->Empty()) InsideUpdate(*FPixel, [&] { FPixel->Assign(source->FPixel.get()); });
-      if (!source->FImpasto->Empty()) InsideUpdate(*FImpasto, [&] { FImpasto->Assign(source->FImpasto.get()); });
+      // The copy takes the source's fill colours too, so the tiles never painted stay
+      // unpainted on both sides instead of being filled to be shared.
+      const auto copy = [](TTesselBitmap& To, TTesselBitmap& From) {
+        if (From.Empty()) return;
+        To.SetFillColor(From.FillColor());
+        InsideUpdate(To, [&] { To.Assign(&From); });
+      };
+      copy(*FPixel, *source->FPixel);
+      copy(*FImpasto, *source->FImpasto);
     });
   }
   TTesselTransformationLayer::Assign(Source);

@@ -44,6 +44,9 @@ class TTesselBitmapLayer : public TTesselTransformationLayer {
   TTesselColorFormat GetImpastoFormat() const;
 
   void Draw(TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip) override;
+  // Drawn plainly (untransformed) over all of Clip into a buffer of Clip's size, with a
+  // compositor onto clear for its format and mode.
+  bool DrawOntoCleared(TTesselCustomMap* Dst, const TRect& Clip) override;
   void Assign(const TTesselPersistent* Source) override;
   void BuildTransformation() override;
   TSize GetNativeSize() const override { return TSize{FPixel->Width(), FPixel->Height()}; }
@@ -51,6 +54,9 @@ class TTesselBitmapLayer : public TTesselTransformationLayer {
 
  private:
   void DrawPlain(TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip);
+  // The part of the layer's bitmap that DrawPlain draws into Clip and where it lands in
+  // the map; False when nothing of the layer lies in Clip.
+  bool PlainSource(const TRect& Clip, TRect& Visible, TRect& SrcRect) const;
   void DrawTransformed(TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip);
 
   std::unique_ptr<TTesselBitmap> FPixel;

@@ -24,6 +24,7 @@ void CompositeLineNone(const void*, void*, uint32_t, uint16_t, TTesselPersistent
 void InitCompositeTables(TCompositeTables& Tables) {
   Tables.Pixel.fill(&CompositePixelNone);
   Tables.Line.fill(&CompositeLineNone);
+  Tables.LineOntoClear.fill(nullptr);
 }
 
 void RegisterCompositeFunctions(TCompositeTables& Tables) {
@@ -50,6 +51,14 @@ const TCompositeTables& CompositeTables() {
     return t;
   }();
   return tables;
+}
+
+TLineCombineEvent CompositeLineOntoClearProc(TTesselColorFormat Source, TTesselColorFormat Target,
+                                             TTesselBlendMode Mode) {
+  if (unsigned(Source) >= unsigned(TesselColorFormatCount) || unsigned(Target) >= unsigned(TesselColorFormatCount) ||
+      unsigned(Mode) >= unsigned(TesselBlendModeCount))
+    return nullptr;
+  return CompositeTables().LineOntoClear[CompositeIndex(Source, Target, Mode)];
 }
 
 }  // namespace velvorin

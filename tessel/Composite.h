@@ -38,6 +38,11 @@ void CompositeLineNone(const void* Src, void* Dst, uint32_t Count, uint16_t M,
 struct TCompositeTables {
   std::array<TPixelCombineEvent, CompositeCellCount> Pixel;
   std::array<TLineCombineEvent, CompositeCellCount> Line;
+  // Line procedures onto a destination of zeros (a cleared tile): each writes every
+  // pixel of its run as the cell's line procedure would over zeros, without reading
+  // the destination, so a tile its first layer covers need not be cleared first. Only
+  // cells where that pays have one; the others hold nullptr.
+  std::array<TLineCombineEvent, CompositeCellCount> LineOntoClear;
 
   void SetPixel(TTesselColorFormat Source, TTesselColorFormat Target, TTesselBlendMode Mode,
                 TPixelCombineEvent Proc) {
@@ -47,6 +52,10 @@ struct TCompositeTables {
                TLineCombineEvent Proc) {
     Line[CompositeIndex(Source, Target, Mode)] = Proc;
   }
+  void SetLineOntoClear(TTesselColorFormat Source, TTesselColorFormat Target, TTesselBlendMode Mode,
+                        TLineCombineEvent Proc) {
+    LineOntoClear[CompositeIndex(Source, Target, Mode)] = Proc;
+  }
   void Set(TTesselColorFormat Source, TTesselColorFormat Target, TTesselBlendMode Mode,
            TPixelCombineEvent PixelProc, TLineCombineEvent LineProc) {
     SetPixel(Source, Target, Mode, PixelProc);
@@ -54,7 +63,8 @@ struct TCompositeTables {
   }
 };
 
-// Sets all cells of both tables to the do-nothing procedures.
+// Sets all cells of the pixel and line tables to the do-nothing procedures, and every
+// cell onto clear to nullptr.
 void InitCompositeTables(TCompositeTables& Tables);
 // InitCompositeTables, then the registration routine of each source format in the order
 // Gray8, Gray16, RGB8, RGB16, RGBA8, RGBA16, Impasto8, Impasto16. The routine of source
@@ -91,6 +101,11 @@ struct TCompositeProcs {
 inline constexpr TCompositeProcs<false> CompositePixelProcs{};
 inline constexpr TCompositeProcs<true> CompositeLineProcs{};
 
+// The cell's line procedure onto a destination of zeros; nullptr when it has none (the
+// caller clears the destination and takes the line procedure).
+TLineCombineEvent CompositeLineOntoClearProc(TTesselColorFormat Source, TTesselColorFormat Target,
+                                             TTesselBlendMode Mode);
+
 // ---- Building blocks for the per-source modules --------------------------------------
 // A kernel is a type with `static void Combine(const TSource& F, TTarget& B, uint16_t M)`.
 // Line procedures run the kernel inline over the run, so the call is paid once per run;
@@ -107,6 +122,20 @@ template <class TSource, class TTarget, class TKernel>
   const auto* s = static_cast<const TSource*>(Src);
   auto* d = static_cast<TTarget*>(Dst);
   for (uint32_t i = 0; i < Count; ++i) TKernel::Combine(s[i], d[i], M);
+}
+
+// A kernel's line procedure onto zeros: each pixel is what the kernel makes of a zero
+// pixel, and the destination is only written.
+template <class TSource, class TTarget, class TKernel>
+[[gnu::flatten]] void CombineLineOntoClearWith(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+                                               TTesselPersistent*) {
+  const auto* s = static_cast<const TSource*>(Src);
+  auto* d = static_cast<TTarget*>(Dst);
+  for (uint32_t i = 0; i < Count; ++i) {
+    TTarget b{};
+    TKernel::Combine(s[i], b, M);
+    d[i] = b;
+  }
 }
 
 // Writes the pixel and line procedure of one kernel into a cell (only the line table when

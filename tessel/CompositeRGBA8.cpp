@@ -112,67 +112,84 @@ void BlendLineRGBA8(const void* Src, void* Dst, uint32_t Count, uint16_t M,
 }
 
 #if defined(__x86_64__)
-// The same with AVX2, eight pixels at a time.
-[[gnu::target("avx2")]] inline __m256i BlendOpaqueBelowAvx2(__m256i S16, __m256i D16,
-                                                            uint32_t M, __m256i Opacity) {
-  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(S16, 0xFF), 0xFF);
-  if (M == 255)
-    a = _mm256_sub_epi16(a, _mm256_cmpeq_epi16(a, _mm256_set1_epi16(255)));
-  else
-    a = _mm256_srli_epi16(_mm256_mullo_epi16(a, Opacity), 8);
-  const __m256i sum = _mm256_add_epi16(
-      _mm256_mullo_epi16(D16, _mm256_sub_epi16(_mm256_set1_epi16(256), a)),
-      _mm256_mullo_epi16(S16, a));
-  return _mm256_srli_epi16(sum, 8);
-}
-
-// (d * (256 - w) + s * w) shr 8 in 16-bit lanes.
-[[gnu::target("avx2")]] inline __m256i MixAvx2(__m256i S16, __m256i D16, __m256i W16) {
-  const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(D16, _mm256_sub_epi16(_mm256_set1_epi16(256), W16)),
-                                       _mm256_mullo_epi16(S16, W16));
-  return _mm256_srli_epi16(sum, 8);
-}
-
-// Full: M = 255, so a = Sa. Then Sa = 0 needs no selection of its own: over Da > 0
-// the rule gives w = 0, which keeps the destination, and over Da = 0 the quotient 0 / 0
+// The same with AVX2 (eight pixels a block) and AVX-512 (sixteen). Every block that is
+// neither a copy nor skipped takes one of three forms, each exact for every lane: over a
+// block of opaque destinations w = a (256 for an opaque source at full opacity, which
+// gives s exactly) and the alpha stays 255; over transparent ones the source colours
+// with alpha a; over any other block the general rule, which also gives the rule's bits
+// where Da is 0 or 255 (w = 256, and w = a for a <= 254). The colours mix two channels
+// in each 32-bit lane, B and R in place and G and A shifted down a byte, with w in both
+// 16-bit halves of the lane: (d * (256 - w) + s * w) fits 16 bits, its high byte is the
+// result, and no byte is widened or narrowed.
+// Full: M = 255, so a = Sa, and Sa = 0 needs no selection of its own: over Da > 0 the
+// rule gives w = 0, which keeps the destination, and over Da = 0 the quotient 0 / 0
 // converts to the most negative integer, which the maximum with 0 turns into w = 0.
+// Otherwise a = (Sa * M) shr 8, q = 0 takes w = 256 and lanes with Sa = 0 keep their
+// destination.
+
+// Byte indices, lane by lane of 128 bits, that put the low 16 bits of each 32-bit lane
+// into both of its halves.
+constexpr int32_t BothHalves0 = 0x01000100, BothHalves1 = 0x05040504, BothHalves2 = 0x09080908,
+                  BothHalves3 = 0x0D0C0D0C;
+
+[[gnu::target("avx2")]] inline __m256i MixRGBA8Avx2(__m256i Sv, __m256i Dv, __m256i W, __m256i Alpha) {
+  const __m256i w2 = _mm256_shuffle_epi8(W, _mm256_set_epi32(BothHalves3, BothHalves2, BothHalves1, BothHalves0,
+                                                             BothHalves3, BothHalves2, BothHalves1, BothHalves0));
+  const __m256i x2 = _mm256_sub_epi16(_mm256_set1_epi16(256), w2);
+  const __m256i low = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i br = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(Dv, low), x2),
+                                                        _mm256_mullo_epi16(_mm256_and_si256(Sv, low), w2)),
+                                       8);
+  const __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(Dv, 8), x2),
+                                      _mm256_mullo_epi16(_mm256_srli_epi16(Sv, 8), w2));
+  return _mm256_or_si256(_mm256_or_si256(br, _mm256_slli_epi32(Alpha, 24)),
+                         _mm256_and_si256(ga, _mm256_set1_epi32(0x0000FF00)));
+}
+
+// a: Sa, or (Sa * M) shr 8.
+template <bool Full>
+[[gnu::target("avx2")]] inline __m256i WeakenedAlphaAvx2(__m256i Sa, uint32_t M) {
+  return Full ? Sa : _mm256_srli_epi32(_mm256_mullo_epi16(Sa, _mm256_set1_epi32(int(M))), 8);
+}
+
+template <bool Full>
+[[gnu::target("avx2")]] inline __m256i BlendOpaqueBelowAvx2(__m256i Sv, __m256i Dv, uint32_t M) {
+  const __m256i sa = _mm256_srli_epi32(Sv, 24);
+  __m256i w = WeakenedAlphaAvx2<Full>(sa, M);
+  if (Full) w = _mm256_sub_epi32(w, _mm256_cmpeq_epi32(w, _mm256_set1_epi32(255)));  // 255 -> 256: a copy
+  return MixRGBA8Avx2(Sv, Dv, w, _mm256_set1_epi32(255));
+}
+
+// Over transparent destinations: the source colours with alpha a, or the destination
+// where Sa = 0.
+template <bool Full>
+[[gnu::target("avx2")]] inline __m256i BlendTransparentBelowAvx2(__m256i Sv, __m256i Dv, uint32_t M) {
+  const __m256i sa = _mm256_srli_epi32(Sv, 24);
+  __m256i taken = Sv;
+  if (!Full)
+    taken = _mm256_or_si256(_mm256_and_si256(Sv, _mm256_set1_epi32(0x00FFFFFF)),
+                            _mm256_slli_epi32(WeakenedAlphaAvx2<Full>(sa, M), 24));
+  return _mm256_blendv_epi8(taken, Dv, _mm256_cmpeq_epi32(sa, _mm256_setzero_si256()));
+}
+
 template <bool Full>
 [[gnu::target("avx2")]] inline __m256i BlendAnyBelowAvx2(__m256i Sv, __m256i Dv, uint32_t M) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i c256 = _mm256_set1_epi32(256);
   const __m256i sa = _mm256_srli_epi32(Sv, 24), da = _mm256_srli_epi32(Dv, 24);
-  const __m256i a = Full ? sa : _mm256_srli_epi32(_mm256_mullo_epi16(sa, _mm256_set1_epi32(int(M))), 8);
+  const __m256i a = WeakenedAlphaAvx2<Full>(sa, M);
   const __m256i q = _mm256_add_epi32(a, _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_sub_epi32(c256, a), da), 8));
   __m256i w = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_slli_epi32(a, 8)), _mm256_cvtepi32_ps(q)));
   w = Full ? _mm256_max_epi32(w, zero) : _mm256_blendv_epi8(w, c256, _mm256_cmpeq_epi32(q, zero));
   const __m256i alpha = _mm256_add_epi32(da, _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_sub_epi32(c256, da), a), 8));
-  const __m256i w2 = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));  // w in both 16-bit halves
-  const __m256i lo =
-      MixAvx2(_mm256_unpacklo_epi8(Sv, zero), _mm256_unpacklo_epi8(Dv, zero), _mm256_unpacklo_epi32(w2, w2));
-  const __m256i hi =
-      MixAvx2(_mm256_unpackhi_epi8(Sv, zero), _mm256_unpackhi_epi8(Dv, zero), _mm256_unpackhi_epi32(w2, w2));
-  const __m256i colours = _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
-  const __m256i blended = _mm256_or_si256(colours, _mm256_slli_epi32(alpha, 24));
+  const __m256i blended = MixRGBA8Avx2(Sv, Dv, w, alpha);
   return Full ? blended : _mm256_blendv_epi8(blended, Dv, _mm256_cmpeq_epi32(sa, zero));
-}
-
-template <bool Full>
-[[gnu::target("avx2")]] inline __m256i BlendTransparentBelowAvx2(__m256i Sv, __m256i Dv, uint32_t M) {
-  const __m256i sa = _mm256_srli_epi32(Sv, 24);
-  __m256i taken = Sv;
-  if (!Full) {
-    const __m256i a = _mm256_srli_epi32(_mm256_mullo_epi16(sa, _mm256_set1_epi32(int(M))), 8);
-    taken = _mm256_or_si256(_mm256_and_si256(Sv, _mm256_set1_epi32(0x00FFFFFF)), _mm256_slli_epi32(a, 24));
-  }
-  return _mm256_blendv_epi8(taken, Dv, _mm256_cmpeq_epi32(sa, _mm256_setzero_si256()));
 }
 
 template <bool Full>
 [[gnu::target("avx2")]] void BlendRunRGBA8Avx2(const TColorRGBA8* __restrict S, TColorRGBA8* __restrict D,
                                                 uint32_t Count, uint32_t M) {
   const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i opacity = _mm256_set1_epi16(int16_t(M));
   uint32_t i = 0;
   for (; i + 8 <= Count; i += 8) {
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i));
@@ -184,15 +201,12 @@ template <bool Full>
     if (_mm256_testz_si256(sv, alphaBytes)) continue;
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + i));
     __m256i result;
-    if (_mm256_testc_si256(dv, alphaBytes)) {
-      const __m256i lo = BlendOpaqueBelowAvx2(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), M, opacity);
-      const __m256i hi = BlendOpaqueBelowAvx2(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), M, opacity);
-      result = _mm256_or_si256(_mm256_packus_epi16(lo, hi), alphaBytes);
-    } else if (_mm256_testz_si256(dv, alphaBytes)) {
+    if (_mm256_testc_si256(dv, alphaBytes))
+      result = BlendOpaqueBelowAvx2<Full>(sv, dv, M);
+    else if (_mm256_testz_si256(dv, alphaBytes))
       result = BlendTransparentBelowAvx2<Full>(sv, dv, M);
-    } else {
+    else
       result = BlendAnyBelowAvx2<Full>(sv, dv, M);
-    }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), result);
   }
   for (; i < Count; ++i) rgba8::TBlendToRGBA8::Combine(S[i], D[i], M);
@@ -208,6 +222,151 @@ template <bool Full>
   else
     BlendRunRGBA8Avx2<false>(s, d, Count, m);
 }
+
+// Blend onto a cleared run: the source colours with alpha a, zeros where Sa = 0.
+template <bool Full>
+[[gnu::target("avx2")]] void BlendOntoClearRunRGBA8Avx2(const TColorRGBA8* __restrict S, TColorRGBA8* __restrict D,
+                                                         uint32_t Count, uint32_t M) {
+  const __m256i zero = _mm256_setzero_si256();
+  uint32_t i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), BlendTransparentBelowAvx2<Full>(sv, zero, M));
+  }
+  for (; i < Count; ++i) {
+    D[i] = TColorRGBA8{};
+    rgba8::TBlendToRGBA8::Combine(S[i], D[i], M);
+  }
+}
+
+[[gnu::target("avx2")]] void BlendOntoClearLineRGBA8Avx2(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+                                                          TTesselPersistent*) {
+  const auto* s = static_cast<const TColorRGBA8*>(Src);
+  auto* d = static_cast<TColorRGBA8*>(Dst);
+  const uint32_t m = ClampOpacity<255>(M);
+  if (m == 255)
+    BlendOntoClearRunRGBA8Avx2<true>(s, d, Count, m);
+  else
+    BlendOntoClearRunRGBA8Avx2<false>(s, d, Count, m);
+}
+
+// GCC 12's AVX-512 headers fill the lanes a shift or conversion leaves undefined from
+// a variable it warns about; nothing is read from them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+[[VELVORIN_TARGET_AVX512]] inline __m512i MixRGBA8Avx512(__m512i Sv, __m512i Dv, __m512i W, __m512i Alpha) {
+  const __m512i w2 = _mm512_shuffle_epi8(W, _mm512_set4_epi32(BothHalves3, BothHalves2, BothHalves1, BothHalves0));
+  const __m512i x2 = _mm512_sub_epi16(_mm512_set1_epi16(256), w2);
+  const __m512i low = _mm512_set1_epi32(0x00FF00FF);
+  const __m512i br = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(Dv, low), x2),
+                                                        _mm512_mullo_epi16(_mm512_and_si512(Sv, low), w2)),
+                                       8);
+  const __m512i ga = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(Dv, 8), x2),
+                                      _mm512_mullo_epi16(_mm512_srli_epi16(Sv, 8), w2));
+  // (br | alpha shl 24) | (ga & 0xFF00) in one logic step.
+  return _mm512_ternarylogic_epi32(_mm512_or_si512(br, _mm512_slli_epi32(Alpha, 24)), ga,
+                                   _mm512_set1_epi32(0x0000FF00), 0xF8);
+}
+
+template <bool Full>
+[[VELVORIN_TARGET_AVX512]] inline __m512i WeakenedAlphaAvx512(__m512i Sa, uint32_t M) {
+  return Full ? Sa : _mm512_srli_epi32(_mm512_mullo_epi16(Sa, _mm512_set1_epi32(int(M))), 8);
+}
+
+template <bool Full>
+[[VELVORIN_TARGET_AVX512]] inline __m512i BlendOpaqueBelowAvx512(__m512i Sv, __m512i Dv, uint32_t M) {
+  const __m512i sa = _mm512_srli_epi32(Sv, 24);
+  __m512i w = WeakenedAlphaAvx512<Full>(sa, M);
+  if (Full) w = _mm512_mask_mov_epi32(w, _mm512_cmpeq_epi32_mask(w, _mm512_set1_epi32(255)), _mm512_set1_epi32(256));
+  return MixRGBA8Avx512(Sv, Dv, w, _mm512_set1_epi32(255));
+}
+
+template <bool Full>
+[[VELVORIN_TARGET_AVX512]] inline __m512i BlendTransparentBelowAvx512(__m512i Sv, __m512i Dv, uint32_t M) {
+  const __m512i sa = _mm512_srli_epi32(Sv, 24);
+  __m512i taken = Sv;
+  if (!Full)
+    // (Sv & 0x00FFFFFF) | a shl 24 in one logic step.
+    taken = _mm512_ternarylogic_epi32(Sv, _mm512_set1_epi32(0x00FFFFFF),
+                                      _mm512_slli_epi32(WeakenedAlphaAvx512<Full>(sa, M), 24), 0xEA);
+  return _mm512_mask_mov_epi32(taken, _mm512_cmpeq_epi32_mask(sa, _mm512_setzero_si512()), Dv);
+}
+
+template <bool Full>
+[[VELVORIN_TARGET_AVX512]] inline __m512i BlendAnyBelowAvx512(__m512i Sv, __m512i Dv, uint32_t M) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i c256 = _mm512_set1_epi32(256);
+  const __m512i sa = _mm512_srli_epi32(Sv, 24), da = _mm512_srli_epi32(Dv, 24);
+  const __m512i a = WeakenedAlphaAvx512<Full>(sa, M);
+  const __m512i q = _mm512_add_epi32(a, _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_sub_epi32(c256, a), da), 8));
+  __m512i w = _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(_mm512_slli_epi32(a, 8)), _mm512_cvtepi32_ps(q)));
+  w = Full ? _mm512_max_epi32(w, zero) : _mm512_mask_mov_epi32(w, _mm512_cmpeq_epi32_mask(q, zero), c256);
+  const __m512i alpha = _mm512_add_epi32(da, _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_sub_epi32(c256, da), a), 8));
+  const __m512i blended = MixRGBA8Avx512(Sv, Dv, w, alpha);
+  return Full ? blended : _mm512_mask_mov_epi32(blended, _mm512_cmpeq_epi32_mask(sa, zero), Dv);
+}
+
+template <bool Full>
+[[VELVORIN_TARGET_AVX512]] void BlendRunRGBA8Avx512(const TColorRGBA8* __restrict S, TColorRGBA8* __restrict D,
+                                              uint32_t Count, uint32_t M) {
+  const __m512i alphaBytes = _mm512_set1_epi32(int(0xFF000000u));
+  uint32_t i = 0;
+  for (; i + 16 <= Count; i += 16) {
+    const __m512i sv = _mm512_loadu_si512(S + i);
+    const __mmask16 covered = _mm512_test_epi32_mask(sv, alphaBytes);
+    if (covered == 0) continue;  // transparent sources
+    if (Full && _mm512_cmpeq_epi32_mask(_mm512_and_si512(sv, alphaBytes), alphaBytes) == 0xFFFF) {
+      _mm512_storeu_si512(D + i, sv);  // opaque sources at full opacity: a copy
+      continue;
+    }
+    const __m512i dv = _mm512_loadu_si512(D + i);
+    const __m512i below = _mm512_and_si512(dv, alphaBytes);
+    __m512i result;
+    if (_mm512_cmpeq_epi32_mask(below, alphaBytes) == 0xFFFF)
+      result = BlendOpaqueBelowAvx512<Full>(sv, dv, M);
+    else if (_mm512_test_epi32_mask(below, below) == 0)
+      result = BlendTransparentBelowAvx512<Full>(sv, dv, M);
+    else
+      result = BlendAnyBelowAvx512<Full>(sv, dv, M);
+    _mm512_storeu_si512(D + i, result);
+  }
+  for (; i < Count; ++i) rgba8::TBlendToRGBA8::Combine(S[i], D[i], M);
+}
+
+[[VELVORIN_TARGET_AVX512]] void BlendLineRGBA8Avx512(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+                                               TTesselPersistent*) {
+  const auto* s = static_cast<const TColorRGBA8*>(Src);
+  auto* d = static_cast<TColorRGBA8*>(Dst);
+  const uint32_t m = ClampOpacity<255>(M);
+  if (m == 255)
+    BlendRunRGBA8Avx512<true>(s, d, Count, m);
+  else
+    BlendRunRGBA8Avx512<false>(s, d, Count, m);
+}
+template <bool Full>
+[[VELVORIN_TARGET_AVX512]] void BlendOntoClearRunRGBA8Avx512(const TColorRGBA8* __restrict S,
+                                                              TColorRGBA8* __restrict D, uint32_t Count, uint32_t M) {
+  const __m512i zero = _mm512_setzero_si512();
+  uint32_t i = 0;
+  for (; i + 16 <= Count; i += 16)
+    _mm512_storeu_si512(D + i, BlendTransparentBelowAvx512<Full>(_mm512_loadu_si512(S + i), zero, M));
+  for (; i < Count; ++i) {
+    D[i] = TColorRGBA8{};
+    rgba8::TBlendToRGBA8::Combine(S[i], D[i], M);
+  }
+}
+
+[[VELVORIN_TARGET_AVX512]] void BlendOntoClearLineRGBA8Avx512(const void* Src, void* Dst, uint32_t Count, uint16_t M,
+                                                               TTesselPersistent*) {
+  const auto* s = static_cast<const TColorRGBA8*>(Src);
+  auto* d = static_cast<TColorRGBA8*>(Dst);
+  const uint32_t m = ClampOpacity<255>(M);
+  if (m == 255)
+    BlendOntoClearRunRGBA8Avx512<true>(s, d, Count, m);
+  else
+    BlendOntoClearRunRGBA8Avx512<false>(s, d, Count, m);
+}
+#pragma GCC diagnostic pop
 #endif
 
 // ---- Separable modes onto opaque RGBA8, several pixels at a time ---------------------
@@ -262,9 +421,17 @@ void RegisterCompositeRGBA8(TCompositeTables& Tables) {
   SetCompositeCell<TColorRGBA8, TColorRGBA8, TRawToRGBA8>(Tables, src, F::RGBA8, M::Raw);
   SetCopyLine<TColorRGBA8>(Tables);
   SetCompositeCell<TColorRGBA8, TColorRGBA8, TBlendToRGBA8>(Tables, src, F::RGBA8, M::Blend);
+  Tables.SetLineOntoClear(src, F::RGBA8, M::Blend, &CombineLineOntoClearWith<TColorRGBA8, TColorRGBA8, TBlendToRGBA8>);
 #if defined(__x86_64__)
   if (InstructionSet() >= TTesselInstructionSet::SSE2) Tables.SetLine(src, F::RGBA8, M::Blend, &BlendLineRGBA8);
-  if (InstructionSet() >= TTesselInstructionSet::AVX2) Tables.SetLine(src, F::RGBA8, M::Blend, &BlendLineRGBA8Avx2);
+  if (InstructionSet() >= TTesselInstructionSet::AVX2) {
+    Tables.SetLine(src, F::RGBA8, M::Blend, &BlendLineRGBA8Avx2);
+    Tables.SetLineOntoClear(src, F::RGBA8, M::Blend, &BlendOntoClearLineRGBA8Avx2);
+  }
+  if (InstructionSet() >= TTesselInstructionSet::AVX512) {
+    Tables.SetLine(src, F::RGBA8, M::Blend, &BlendLineRGBA8Avx512);
+    Tables.SetLineOntoClear(src, F::RGBA8, M::Blend, &BlendOntoClearLineRGBA8Avx512);
+  }
 #endif
   SetCompositeCell<TColorRGBA8, TColorRGBA8, TPreMult<TBlendToRGBA8>>(Tables, src, F::RGBA8,
                                                                        M::BlendPreMult);

@@ -40,13 +40,30 @@ TRect TileClip(TTesselTileManager* Manager, TTesselTile* Tile) {
   return TRect{x, y, x + Tile->Width, y + Tile->Height};
 }
 
-void DrawLayers(TTesselDocument* Document, TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip) {
+void DrawLayers(TTesselDocument* Document, TTesselCustomMap* Dst, TTesselCustomMap* DstImpasto, const TRect& Clip,
+                int32_t First = 0) {
   if (!Document) return;
   TTesselLayerCollection* layers = Document->Layers();
-  for (int32_t i = 0; i < layers->Count(); ++i) {
+  for (int32_t i = First; i < layers->Count(); ++i) {
     TTesselCustomLayer* layer = layers->Items(i);
     if (layer->Visible()) layer->Draw(Dst, DstImpasto, Clip);
   }
+}
+
+// The visible layers' colours into a tile whose memory holds anything: the lowest
+// visible layer is drawn onto it as onto a cleared tile when it covers the whole tile,
+// so the tile is written once instead of cleared and then covered; otherwise the tile
+// is cleared first.
+void DrawLayersOntoTile(TTesselDocument* Document, TTesselBuffer& Tile, const TRect& Clip) {
+  TTesselLayerCollection* layers = Document ? Document->Layers() : nullptr;
+  int32_t first = 0;
+  while (layers && first < layers->Count() && !layers->Items(first)->Visible()) ++first;
+  if (layers && first < layers->Count() && layers->Items(first)->DrawOntoCleared(&Tile, Clip)) {
+    DrawLayers(Document, &Tile, nullptr, Clip, first + 1);
+    return;
+  }
+  std::memset(Tile.Bits(), 0, size_t(Tile.Size()));
+  DrawLayers(Document, &Tile, nullptr, Clip, first);
 }
 
 // Relief scratch memory of one thread, so rendering a tile allocates nothing.
@@ -68,16 +85,16 @@ void RenderTile(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) 
     DrawLayers(data.Document, nullptr, &buffer, clip);
     return;
   }
-  std::memset(buffer.Bits(), 0, size_t(buffer.Size()));
   if constexpr (Kind == TRenderKind::Pixel) {
-    DrawLayers(data.Document, &buffer, nullptr, clip);
+    DrawLayersOntoTile(data.Document, buffer, clip);
   } else {
     TTesselDocument* document = data.Document;
     const bool relief = document && document->HasImpasto() && document->Impasto()->Visible();
     if (!relief) {
-      DrawLayers(document, &buffer, nullptr, clip);
+      DrawLayersOntoTile(document, buffer, clip);
       return;
     }
+    std::memset(buffer.Bits(), 0, size_t(buffer.Size()));
     const TTesselColorFormat format = ImpastoFormat(data.Is16BitMode);
     const int64_t count = int64_t(Tile->Width) * Tile->Height;
     TTesselBuffer impasto(Tile->Width, Tile->Height, format, ImpastoScratch(count * ColorFormatBpp(format)));

@@ -9,6 +9,9 @@ namespace {
 TTesselInstructionSet Detect() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512dq"))
+    return TTesselInstructionSet::AVX512;
   if (__builtin_cpu_supports("avx2")) return TTesselInstructionSet::AVX2;
   return TTesselInstructionSet::SSE2;  // part of every x86-64 processor
 #else

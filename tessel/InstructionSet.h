@@ -4,9 +4,13 @@
 // procedure on any machine and compare it bit for bit with the level below.
 #include <cstdint>
 
+// The attribute of procedures compiled for the AVX512 level: [[VELVORIN_TARGET_AVX512]].
+#define VELVORIN_TARGET_AVX512 gnu::target("avx512f,avx512bw,avx512vl,avx512dq")
+
 namespace velvorin {
 
-enum class TTesselInstructionSet : uint8_t { Scalar, SSE2, AVX2 };
+// AVX512: the F, BW, VL and DQ extensions together.
+enum class TTesselInstructionSet : uint8_t { Scalar, SSE2, AVX2, AVX512 };
 
 // The best level this processor runs.
 TTesselInstructionSet SupportedInstructionSet();

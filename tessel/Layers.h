@@ -140,6 +140,11 @@ class TTesselCustomLayer : public TTesselPersistent {
   // Composes the layer into maps (colour, relief; either may be null) that cover the
   // document rectangle Clip, their pixel (0, 0) at its top-left. Nothing here.
   virtual void Draw(TTesselCustomMap* /*Dst*/, TTesselCustomMap* /*DstImpasto*/, const TRect& /*Clip*/) {}
+  // Draw's colour onto a map of zeros that covers Clip (a cleared tile), given
+  // uncleared: writes every pixel of the map and answers True, or writes nothing and
+  // answers False when the layer cannot cover all of it that way (the caller then
+  // clears the map and calls Draw).
+  virtual bool DrawOntoCleared(TTesselCustomMap* /*Dst*/, const TRect& /*Clip*/) { return false; }
 
  protected:
   virtual bool DoHitTest(int32_t /*X*/, int32_t /*Y*/) { return true; }

@@ -165,14 +165,14 @@ void TTesselCustomMemoryManager::ReserveMemory(int64_t Bytes) {
   if (FAllocator) FAllocator->Discard(Bytes);
 }
 
-int64_t TTesselCustomMemoryManager::AvailableFreeMemory(TTesselMemoryManagerMemory Memory) {
+int64_t TTesselCustomMemoryManager::AvailableFreeMemory(TTesselMemoryManagerMemory) {
   const int64_t disk = TesselFreeDiskSpace(FTempDir.empty() ? TesselTempFolder() : FTempDir);
   const int64_t freeDisk = std::max<int64_t>(0, disk - DiskReserve);
   FFreeDisk.store(freeDisk, std::memory_order_relaxed);
-  int64_t result = FMaxMemoryByte - (FCache ? FCache->CurrentSize() : 0);
-  if (Memory == TTesselMemoryManagerMemory::Virtual && FCache)
-    result += std::min(freeDisk, FCache->Swap().Available());
-  return result;
+  // Free disk is no memory: the swap files take what is pushed out to make room, they
+  // do not make room for a document larger than the budget. Both kinds answer the
+  // budget less the blocks in use.
+  return FMaxMemoryByte - (FCache ? FCache->CurrentSize() : 0);
 }
 
 }  // namespace velvorin

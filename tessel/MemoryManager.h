@@ -78,7 +78,8 @@ class TTesselCustomMemoryManager {
   void Initialize(TTesselMemoryManagerAllocator Allocator);
   // Makes room for an imminent large allocation (at most a quarter of the budget).
   void ReserveMemory(int64_t Bytes);
-  // Budget less the blocks in use; for Virtual also what swap and disk can take.
+  // Budget less the blocks in use, for either kind (free disk is not counted); also
+  // refreshes FreeDisk.
   int64_t AvailableFreeMemory(TTesselMemoryManagerMemory Memory);
 
  private:

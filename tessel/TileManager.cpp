@@ -116,6 +116,7 @@ TTesselTileManager::~TTesselTileManager() {
 }
 
 void TTesselTileManager::FreeTiles() {
+  DropBlankTiles();
   if (!FTiles.Initialized()) return;
   // Empty positions need no owner change (nor the cache's global lock).
   for (const int32_t n : FTiles.UsedTileNumbers()) DetachTile(n);
@@ -178,6 +179,10 @@ TTesselTile* TTesselTileManager::GetTile(int32_t TileNum, TTesselGetTileOptions 
     // tile alive for its other holders, so the reader gets the old pixels or the new.
     tile = FTiles.GetTile(TileNum);
     if (!tile || (Options & TileOptionsRead) == 0) return tile;
+    // Never written (or put back to unwritten): it reads as the start value.
+    if ((Options & GetTileOptionBit(TTesselGetTileOption::SharedBlank)) && FSharesBlankTiles &&
+        !tile->Has(TTesselTileFlag::Valid))
+      if (TTesselTile* blank = BlankTileLike(tile)) return blank;
     cache.LockTile(tile);
     return tile;
   }
@@ -349,7 +354,7 @@ void TTesselTileManager::TransferTileData(int32_t X1, int32_t Y1, int32_t X2, in
 void TTesselTileManager::ReadTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, void* Buffer,
                                       int64_t Stride) {
   auto* out = static_cast<uint8_t*>(Buffer);
-  TransferTileData(X1, Y1, X2, Y2, Stride, TileOptionsRead,
+  TransferTileData(X1, Y1, X2, Y2, Stride, TileOptionsReadPixels,
                    [out](uint8_t* TileRow, int64_t Offset, size_t Bytes) { EngineMove(TileRow, out + Offset, static_cast<std::ptrdiff_t>(Bytes)); });
 }
 
@@ -428,6 +433,47 @@ bool TTesselTileManager::Validate(int32_t X, int32_t Y, int32_t W, int32_t H) {
   for (int32_t ty = std::max(Y, 0); ty < y2; ty = NextTileStart(ty))
     for (int32_t tx = std::max(X, 0); tx < x2; tx = NextTileStart(tx)) any = ValidatePixel(tx, ty) || any;
   return any;
+}
+
+void TTesselTileManager::SetSharesBlankTiles(bool Value) {
+  if (!Value) DropBlankTiles();
+  FSharesBlankTiles = Value;
+}
+
+void TTesselTileManager::DropBlankTiles() {
+  TTesselTile* dropped[4];
+  {
+    std::lock_guard guard(FBlankLock);
+    std::copy(std::begin(FBlankTiles), std::end(FBlankTiles), dropped);
+    std::fill(std::begin(FBlankTiles), std::end(FBlankTiles), nullptr);
+  }
+  // Readers still holding one keep it until they give it back.
+  for (TTesselTile* tile : dropped)
+    if (tile) TesselTileCache().UnLockTile(tile);
+}
+
+TTesselTile* TTesselTileManager::BlankTileLike(const TTesselTile* Tile) {
+  if (!FOnValidateTile) return nullptr;
+  const int shape = (Tile->Width < TesselTileSize ? 1 : 0) + (Tile->Height < TesselTileSize ? 2 : 0);
+  TTesselTileCache& cache = TesselTileCache();
+  std::lock_guard guard(FBlankLock);
+  TTesselTile*& blank = FBlankTiles[shape];
+  if (!blank) {
+    TTesselTile* made = cache.NewTile(Tile->Width, Tile->Height, Tile->Bpp);
+    if (!made) return nullptr;
+    try {
+      // Held locked by the manager for as long as it keeps it: in memory, never freed.
+      cache.LockTile(made, false);
+      FOnValidateTile(this, made, FUserData);
+    } catch (...) {
+      if (made->RefCount() > 0) cache.UnLockTile(made);
+      else cache.ReleaseTile(made);
+      throw;
+    }
+    blank = made;
+  }
+  cache.LockTile(blank);
+  return blank;
 }
 
 void TTesselTileManager::GetTileColRow(TTesselTile* Tile, int32_t& Col, int32_t& Row) {

@@ -23,7 +23,7 @@
 
 namespace velvorin {
 
-enum class TTesselGetTileOption : uint8_t { Read, Write };
+enum class TTesselGetTileOption : uint8_t { Read, Write, SharedBlank };
 using TTesselGetTileOptions = uint8_t;  // bit n = option n
 
 constexpr TTesselGetTileOptions GetTileOptionBit(TTesselGetTileOption O) {
@@ -32,6 +32,12 @@ constexpr TTesselGetTileOptions GetTileOptionBit(TTesselGetTileOption O) {
 constexpr TTesselGetTileOptions TileOptionsRead = GetTileOptionBit(TTesselGetTileOption::Read);
 constexpr TTesselGetTileOptions TileOptionsWrite = GetTileOptionBit(TTesselGetTileOption::Write);
 constexpr TTesselGetTileOptions TileOptionsReadWrite = TileOptionsRead | TileOptionsWrite;
+// Read by a caller that only reads the pixels and gives the tile back at once (never
+// keeps, maps or writes it): a position of a manager that shares blank tiles and was
+// never written answers with the shared tile of its start value, so reading a large
+// unpainted bitmap costs no memory per position.
+constexpr TTesselGetTileOptions TileOptionsReadPixels =
+    TileOptionsRead | GetTileOptionBit(TTesselGetTileOption::SharedBlank);
 
 class TTesselTileManager;
 using TTesselTileManagerOnValidateTile = void (*)(TTesselTileManager* tileManager, TTesselTile* tile,
@@ -63,6 +69,11 @@ class TTesselTileManager : public TTesselThreadPersistent {
   int32_t NrTileRows() const { return FNrTileRows; }
   int32_t NrTileCols() const { return FNrTileCols; }
   int32_t NrTiles() const { return FNrTileRows * FNrTileCols; }
+  // Positions never written hold the start value the fill callback writes (a bitmap's
+  // fill colour): readers of pixels may share one filled tile per tile shape.
+  void SetSharesBlankTiles(bool Value);
+  // The start value changed: the shared tiles are filled again when next asked for.
+  void DropBlankTiles();
   TTesselTileManagerOnValidateTile OnValidateTile() const { return FOnValidateTile; }
   void SetOnValidateTile(TTesselTileManagerOnValidateTile Callback) { FOnValidateTile = Callback; }
   void* UserData() const { return FUserData; }
@@ -139,6 +150,13 @@ class TTesselTileManager : public TTesselThreadPersistent {
   void* FUserData = nullptr;
   bool FSparse = false;
   TSpinLock FGetTileLock;
+  // The shared blank tiles by shape (full, last column, last row, corner), each held
+  // locked by the manager; under FBlankLock.
+  bool FSharesBlankTiles = false;
+  TTesselTile* FBlankTiles[4] = {};
+  TSpinLock FBlankLock;
+  // The shared blank tile of Tile's shape, locked for the caller; null when none can be made.
+  TTesselTile* BlankTileLike(const TTesselTile* Tile);
 };
 
 }  // namespace velvorin

@@ -1,6 +1,11 @@
 #pragma once
-// The slot array of a tile manager: one tile pointer per tile number.
+// The slot array of a tile manager: one tile pointer per tile number, held in groups of
+// slots that are made when a tile first enters them, so a manager that keeps only a few
+// tiles of a large bitmap (an undo capture, a sparse copy) costs a few groups, not a
+// slot for every tile.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/SpinLock.h"
@@ -29,7 +34,15 @@ class TTesselTileManagerList {
   std::vector<int32_t> UsedTileNumbers();
 
  private:
-  std::vector<TTesselTile*> FTiles;
+  static constexpr int32_t GroupShift = 6;
+  static constexpr int32_t GroupSlots = 1 << GroupShift;
+  struct TGroup {
+    std::atomic<TTesselTile*> Slots[GroupSlots];
+  };
+
+  // The groups, made when a tile first enters them; a null group holds no tile.
+  std::unique_ptr<std::atomic<TGroup*>[]> FGroups;
+  int32_t FCount = 0;
   bool FInitialized = false;
   TSpinLock FLock;
 };

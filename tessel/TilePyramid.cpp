@@ -93,7 +93,9 @@ void ClearQuadrant(TTesselTile& Dst, int32_t Qx, int32_t Qy) {
                 size_t(w) * Dst.Bpp);
 }
 
-template <TReduction Kind>
+// PassThrough: an upper tile rendered only for this reduction is given up again once
+// reduced, so a deep level of a large pyramid never holds the full-size levels.
+template <TReduction Kind, bool PassThrough>
 void ReduceTile(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
   auto* upper = static_cast<TTesselTileManager*>(UserData);
   int32_t col = 0, row = 0;
@@ -101,6 +103,11 @@ void ReduceTile(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) 
   for (int32_t b = 0; b < 2; ++b) {
     for (int32_t a = 0; a < 2; ++a) {
       const int32_t qx = a * HalfTile, qy = b * HalfTile;
+      bool wasRendered = true;
+      if constexpr (PassThrough) {
+        const TTesselTile* peek = upper ? upper->GetTileAt(2 * col + a, 2 * row + b, 0) : nullptr;
+        wasRendered = peek && peek->Has(TTesselTileFlag::Valid);
+      }
       TTesselTile* src = upper ? upper->GetTileAt(2 * col + a, 2 * row + b, TileOptionsRead) : nullptr;
       if (!src) {
         ClearQuadrant(*Tile, qx, qy);
@@ -113,6 +120,7 @@ void ReduceTile(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) 
         throw;
       }
       upper->ReleaseTile(src);
+      if (!wasRendered) upper->InvalidateTile((2 * row + b) * upper->NrTileCols() + 2 * col + a);
     }
   }
 }
@@ -121,13 +129,22 @@ void ReduceTile(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) 
 }  // namespace
 
 void ReduceTileLinear(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
-  ReduceTile<TReduction::Linear>(Manager, Tile, UserData);
+  ReduceTile<TReduction::Linear, false>(Manager, Tile, UserData);
 }
 void ReduceTilePremultiply(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
-  ReduceTile<TReduction::Premultiply>(Manager, Tile, UserData);
+  ReduceTile<TReduction::Premultiply, false>(Manager, Tile, UserData);
 }
 void ReduceTileAverage(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
-  ReduceTile<TReduction::Average>(Manager, Tile, UserData);
+  ReduceTile<TReduction::Average, false>(Manager, Tile, UserData);
+}
+void ReduceTileLinearPassThrough(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  ReduceTile<TReduction::Linear, true>(Manager, Tile, UserData);
+}
+void ReduceTilePremultiplyPassThrough(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  ReduceTile<TReduction::Premultiply, true>(Manager, Tile, UserData);
+}
+void ReduceTileAveragePassThrough(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {
+  ReduceTile<TReduction::Average, true>(Manager, Tile, UserData);
 }
 
 TRect PyramidLevelRect(int32_t X, int32_t Y, int32_t W, int32_t H, int32_t Level) {
@@ -181,9 +198,13 @@ int32_t TTesselTilePyramid::OptimalLevel(int32_t Width, int32_t Height, float Sc
   return level;
 }
 
+bool TTesselTilePyramid::PassesThrough() const { return int64_t(FWidth) * FHeight >= PassThroughPixels; }
+
 TTesselTileManagerOnValidateTile TTesselTilePyramid::ReductionFor(int32_t Level) const {
-  if (FQuality == TTesselTilePyramidQuality::Linear) return ReduceTileLinear;
-  return Level == 1 ? ReduceTilePremultiply : ReduceTileAverage;
+  const bool through = PassesThrough();
+  if (FQuality == TTesselTilePyramidQuality::Linear) return through ? ReduceTileLinearPassThrough : ReduceTileLinear;
+  if (Level == 1) return through ? ReduceTilePremultiplyPassThrough : ReduceTilePremultiply;
+  return through ? ReduceTileAveragePassThrough : ReduceTileAverage;
 }
 
 int32_t TTesselTilePyramid::EnsureLevels(int32_t Level) {
@@ -315,7 +336,10 @@ bool TTesselTilePyramid::Validate(int32_t Level, void* /*UserData*/, int32_t X, 
   TLockScope lock(*this);
   bool any = false;
   const int32_t deepest = std::min(EnsureLevels(Level), Level);
-  for (int32_t level = 0; level <= deepest; ++level) {
+  // A large pyramid renders the level asked for straight away: its reductions render
+  // what they need of the levels above and give it up again.
+  const int32_t first = PassesThrough() ? deepest : 0;
+  for (int32_t level = first; level <= deepest; ++level) {
     const TRect r = PyramidLevelRect(X, Y, W, H, level);
     any = ValidateRect(FTileManagers[level], r.Left, r.Top, r.Width(), r.Height()) || any;
   }

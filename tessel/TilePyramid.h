@@ -87,6 +87,12 @@ class TTesselTilePyramid : public TTesselThreadPersistent {
   // Lock held: creates the levels down to Level (at most 9); the deepest available.
   int32_t EnsureLevels(int32_t Level);
 
+  // From this many level-0 pixels on (a level 0 of 512 MiB at 8 bits), a deeper level
+  // is rendered through the levels above without keeping them: a view of the whole of
+  // a huge document holds the small level it shows, not the full-size composite.
+  static constexpr int64_t PassThroughPixels = int64_t(1) << 27;
+  bool PassesThrough() const;
+
  private:
   void InvalidateLevels(int32_t X, int32_t Y, int32_t W, int32_t H, int32_t FirstLevel);
   TTesselTileManagerOnValidateTile ReductionFor(int32_t Level) const;
@@ -100,9 +106,13 @@ class TTesselTilePyramid : public TTesselThreadPersistent {
   TTesselTilePyramidQuality FQuality;
 };
 
-// The reduction routines (UserData: the manager of the level above).
+// The reduction routines (UserData: the manager of the level above); the PassThrough
+// ones give up the upper tiles they had to render.
 void ReduceTileLinear(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData);
 void ReduceTilePremultiply(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData);
 void ReduceTileAverage(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData);
+void ReduceTileLinearPassThrough(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData);
+void ReduceTilePremultiplyPassThrough(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData);
+void ReduceTileAveragePassThrough(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData);
 
 }  // namespace velvorin

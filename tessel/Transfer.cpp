@@ -128,6 +128,16 @@ class TTileReadLock {
   TTesselTile* FTile;
 };
 
+// Rows of a source tile are asked for this many rows before they are combined: a tile's
+// rows follow each other in its block, but the processor's own prefetch stops at every
+// page the block spans and starts anew at every tile, so each layer's tile would wait
+// for memory row after row.
+constexpr int32_t PrefetchRows = 32;
+
+void Prefetch(const uint8_t* Row, int64_t Bytes) {
+  for (int64_t at = 0; at < Bytes; at += 64) __builtin_prefetch(Row + at);
+}
+
 // The unscaled row routine: source rectangle (X, Y) with D's size onto D. A source
 // rectangle inside one tile (a tile of a layer drawn into a tile of the projection) is
 // combined straight from the tile, held by a read lock; any other is read from the
@@ -142,7 +152,7 @@ void CopyRows(TDst& Dst, const TRect& D, TTesselBitmap& Src, int32_t X, int32_t 
   const bool inside = Inside(Src, X, Y, X + w - 1, Y + h - 1);
   if (inside && X / TesselTileSize == (X + w - 1) / TesselTileSize && Y / TesselTileSize == (Y + h - 1) / TesselTileSize) {
     TTesselTileManager& manager = *Src.TileManager();
-    const TTileReadLock tile(manager, manager.GetTile(X, Y, TileOptionsRead));
+    const TTileReadLock tile(manager, manager.GetTile(X, Y, TileOptionsReadPixels));
     if (const TTesselTile* t = tile.Get()) {
       const int64_t srcStride = int64_t(t->Width) * t->Bpp;
       const auto* first = static_cast<const uint8_t*>(t->Data) + int64_t(Y & (TesselTileSize - 1)) * srcStride +
@@ -154,7 +164,12 @@ void CopyRows(TDst& Dst, const TRect& D, TTesselBitmap& Src, int32_t X, int32_t 
         // through the temporary below.
         const uint8_t* lastByte = First + (h - 1) * DstStride + int64_t(w) * Src.Bpp();
         if (First < tileEnd && lastByte > static_cast<const uint8_t*>(t->Data)) return;
-        for (int32_t r = 0; r < h; ++r) Combine(first + r * srcStride, First + r * DstStride, uint32_t(w), m, nullptr);
+        const int64_t rowBytes = int64_t(w) * Src.Bpp();
+        for (int32_t r = 0; r < std::min(h, PrefetchRows); ++r) Prefetch(first + r * srcStride, rowBytes);
+        for (int32_t r = 0; r < h; ++r) {
+          if (r + PrefetchRows < h) Prefetch(first + (r + PrefetchRows) * srcStride, rowBytes);
+          Combine(first + r * srcStride, First + r * DstStride, uint32_t(w), m, nullptr);
+        }
         combined = true;
       });
       if (combined) return;
@@ -294,11 +309,11 @@ void StretchRows(TDst& Dst, const TRect& Clip, TTesselBitmap& Src, const TTessel
       int32_t r1 = r0;
       while (r1 < ch && rows[size_t(r1)] / TesselTileSize == tileRow) ++r1;
       const int32_t top = tileRow * TesselTileSize;
-      TTileReadLock next(manager, manager.GetTile(columns[0], top, TileOptionsRead));
+      TTileReadLock next(manager, manager.GetTile(columns[0], top, TileOptionsReadPixels));
       for (size_t run = 0; run < runCount; ++run) {
         const int32_t c0 = runStarts[run], c1 = runStarts[run + 1];
         const TTileReadLock tile(std::move(next));
-        if (run + 1 < runCount) next.Reset(manager.GetTile(columns[size_t(c1)], top, TileOptionsRead));
+        if (run + 1 < runCount) next.Reset(manager.GetTile(columns[size_t(c1)], top, TileOptionsReadPixels));
         const uint8_t* ahead = nullptr;
         size_t aheadStride = 0;
         TRowSpan aheadSpan;

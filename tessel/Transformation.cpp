@@ -241,7 +241,7 @@ class TBlockSource {
           if (tile) manager->ReleaseTile(tile);
           tile = nullptr;
           tileNum = n;
-          tile = manager->GetTile(n, TileOptionsRead);
+          tile = manager->GetTile(n, TileOptionsReadPixels);
         }
         if (tile && tile->Data)
           std::memcpy(FPixels.data() + i * size_t(FBpp),

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/ui/Keys.h"
 #include "tools/interfaces/PaintingTool.h"
 
 namespace velvorin {
@@ -11,9 +12,8 @@ namespace {
 
 using S = TShiftStateItem;
 
-// The space bar as the held key: its key code arrives with Ctrl held, its character
-// without.
-constexpr uint16_t SpaceKey = 32;
+// The space bar as the held key: its key code (VK::Space) arrives with Ctrl held, its
+// character without.
 constexpr char16_t SpaceChar = u' ';
 
 // A left press with exactly these modifiers and buttons held, no other.
@@ -35,14 +35,18 @@ struct TBestToolRule {
 // press zooms even where the active tool also allows moving).
 const std::array<TBestToolRule, 5> Rules{{
     {TToolName::Dropper, TToolOption::SupportsDropColor, std::nullopt,
-     [](const TToolMouseEventData& Data, bool) { return LeftWith(Data, {S::ssAlt, S::ssLeft}); }},
+     [](const TToolMouseEventData& Data, bool) {
+       return LeftWith(Data, {S::ssAlt, S::ssLeft});
+     }},
     {TToolName::Zoom, TToolOption::SupportsZoom, TBestToolName::Zoom,
      [](const TToolMouseEventData& Data, bool) {
-       return Data.Key == SpaceKey &&
+       return Data.Key == VK::Space &&
               (LeftWith(Data, {S::ssCtrl, S::ssLeft}) || LeftWith(Data, {S::ssAlt, S::ssCtrl, S::ssLeft}));
      }},
     {TToolName::Move, TToolOption::SupportsMove, std::nullopt,
-     [](const TToolMouseEventData& Data, bool) { return LeftWith(Data, {S::ssCtrl, S::ssLeft}); }},
+     [](const TToolMouseEventData& Data, bool) {
+       return LeftWith(Data, {S::ssCtrl, S::ssLeft});
+     }},
     {TToolName::RotateView, TToolOption::SupportsRotateView, TBestToolName::RotateView,
      [](const TToolMouseEventData& Data, bool) {
        return Data.KeyChar == SpaceChar && LeftWith(Data, {S::ssShift, S::ssLeft});

@@ -82,7 +82,7 @@ std::unique_ptr<TDocument> LoadDocumentFile(const std::string& AFileName) {
   } else {
     // A file without the packed header unpacks to nothing and loads as empty.
     TTemporaryFile unpacked;
-    if (IsPackedFile(AFileName) && !UnpackFile(AFileName, unpacked.Name())) return nullptr;
+    if (IsPackedFile(AFileName) && !UnpackFile(AFileName, unpacked.Name(), MaxMetaDataSize)) return nullptr;
     loaded = document->LoadFromFile(unpacked.Name());
   }
   return loaded ? std::move(document) : nullptr;

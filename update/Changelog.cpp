@@ -6,6 +6,7 @@
 
 #include "platform/TextEncoding.h"
 #include "services/xml/XMLParser.h"
+#include "update/Catalog.h"
 #include "update/PackedFile.h"
 #include "update/Paths.h"
 
@@ -54,7 +55,7 @@ std::string TChangelog::ReadText(const std::string& Path) {
   close(fd);
   std::string text;
   try {
-    if (UnpackFile(Path, temporary)) text = DecodeText(xml::ReadFileBytes(temporary));
+    if (UnpackFile(Path, temporary, MaxMetaDataSize)) text = DecodeText(xml::ReadFileBytes(temporary));
   } catch (...) {
     fs::remove(temporary, ec);
     throw;

@@ -173,7 +173,7 @@ TInstallerResult TSetupInstaller::InstallModule(const TModule& Module) {
   if (!valid) return Report(TInstallerResult::DownloadFailed, tmpName);
   if (!IsSafeRelativeName(tmpName)) return Report(TInstallerResult::ExtractFailed, tmpName);
   const std::string installer = GetTempFilePath(tmpName);
-  const bool extracted = UnpackFile(source, installer) && GetFileHash(installer) == setup->FTmpHash;
+  const bool extracted = UnpackFile(source, installer, Module.FSize) && GetFileHash(installer) == setup->FTmpHash;
   FLog.Debug("Installer \"%s\" extracted: %s", installer, logfacade::BoolText(extracted));
   if (!extracted) return Report(TInstallerResult::ExtractFailed, installer);
   FLog.Debug("Installer result: %s", "SuccessFinalizePending");
@@ -201,7 +201,8 @@ bool TBinaryInstaller::IsInstallable(const std::string& Path) const {
   return true;
 }
 
-bool TBinaryInstaller::Extract(const std::string& Source, const std::string& Destination, const std::string& Hash) {
+bool TBinaryInstaller::Extract(const std::string& Source, const std::string& Destination, const std::string& Hash,
+                               uint64_t Size) {
   if (!IsAllowedDestination(Destination)) return false;
   std::string temporary = Destination + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
@@ -210,7 +211,7 @@ bool TBinaryInstaller::Extract(const std::string& Source, const std::string& Des
   std::error_code ec;
   bool ok = false;
   try {
-    ok = UnpackFile(Source, temporary) && GetFileHash(temporary) == Hash;
+    ok = UnpackFile(Source, temporary, Size) && GetFileHash(temporary) == Hash;
   } catch (...) {
     fs::remove(temporary, ec);
     throw;
@@ -247,7 +248,7 @@ TInstallerResult TBinaryInstaller::InstallModule(const TModule& Module) {
     } else {
       std::string src = source, dst = destination;
       if (FOnCopy) FOnCopy(this, src, dst);
-      const bool extracted = Extract(src, dst, binary->FDstHash);
+      const bool extracted = Extract(src, dst, binary->FDstHash, Module.FSize);
       FLog.Debug("Binary \"%s\" extracted: %s", dst, logfacade::BoolText(extracted));
       result = extracted ? TInstallerResult::Success : TInstallerResult::ExtractFailed;
     }

@@ -103,7 +103,8 @@ class TBinaryInstaller : public TInstaller {
   bool IsAllowedDestination(const std::string& Path) const;
   bool IsInstallable(const std::string& Path) const;
   // Unpacks beside the destination, checks the digest, syncs and renames over it.
-  bool Extract(const std::string& Source, const std::string& Destination, const std::string& Hash);
+  // Size: the unpacked size the catalog states (0: not stated).
+  bool Extract(const std::string& Source, const std::string& Destination, const std::string& Hash, uint64_t Size);
 };
 
 class TFinalizer : public TInstallAction {

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -65,7 +66,7 @@ bool IsPackedFile(const std::string& FileName) {
   return file && ReadHeader(file, header);
 }
 
-bool UnpackFile(const std::string& FileName, const std::string& OutputName) {
+bool UnpackFile(const std::string& FileName, const std::string& OutputName, uint64_t MaxLength) {
   std::error_code ec;
   if (OutputName.empty() || !std::filesystem::is_regular_file(FileName, ec)) return false;
   std::ifstream file(FileName, std::ios::binary);
@@ -75,6 +76,8 @@ bool UnpackFile(const std::string& FileName, const std::string& OutputName) {
   if (file.gcount() != static_cast<std::streamsize>(PackedHeaderSize - 8)) return false;
   const uint32_t length = header[40] | (uint32_t(header[41]) << 8) | (uint32_t(header[42]) << 16) |
                           (uint32_t(header[43]) << 24);
+  const uint64_t allowed = MaxLength == 0 ? MaxUnpackedSize : std::min(MaxLength, MaxUnpackedSize);
+  if (length > allowed) return false;
   {
     std::ofstream output(OutputName, std::ios::binary | std::ios::trunc);
     if (!output) return false;

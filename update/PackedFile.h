@@ -14,11 +14,15 @@ class EPackedFileError : public std::runtime_error {
 };
 
 inline constexpr size_t PackedHeaderSize = 44;
+// No packed file unpacks to more than this, whatever its header and catalog say.
+inline constexpr uint64_t MaxUnpackedSize = uint64_t(512) << 20;
 
 bool IsPackedFile(const std::string& FileName);
 // False for a missing file, an empty output name, a wrong header, a length or digest
 // mismatch (the output is then deleted); raises EPackedFileError for damaged data.
-bool UnpackFile(const std::string& FileName, const std::string& OutputName);
+// A stated length above MaxLength (the size the caller expects; 0: not known) or
+// MaxUnpackedSize is refused before anything is written.
+bool UnpackFile(const std::string& FileName, const std::string& OutputName, uint64_t MaxLength);
 // Writes Content packed to FileName; for the tools that publish updates and for tests.
 void PackData(const std::string& Content, const std::string& FileName);
 

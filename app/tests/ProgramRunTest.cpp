@@ -140,6 +140,107 @@ TEST_F(ProgramRunTest, TerminationSignalEndsTheProgramInFull) {
   EXPECT_TRUE(written.readAll().contains("Main.Maximized"));
 }
 
+// The largest resident size the process has had (VmHWM), in bytes; 0 when unknown.
+int64_t PeakResidentBytes(qint64 Pid) {
+  QFile status(QString("/proc/%1/status").arg(Pid));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return 0;
+}
+
+// A damaged palette copy, a preference naming an absurd history and a small file that
+// declares a huge document: the program starts with each, stays small, and a
+// termination request ends it within a few seconds whatever it is doing.
+TEST_F(ProgramRunTest, HostileUserFilesAndHugeDocumentsNeitherStopNorSwellTheProgram) {
+  constexpr int64_t MemoryCeiling = int64_t(1536) << 20;
+  const QString palettes = FUserData + "/Custom Palettes";
+  const QString palette =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Velvorin 8.0 Custom Palette -->\n"
+      "<Velvorin-Custom-Palette>\n\t<Properties\n\t\tUID=\"{5F0C2A7E-1B3D-4E6F-8A9B-0C1D2E3F4A5B}\"\n"
+      "\t\tName=\"%1\">\n\t</Properties>\n\t<Command-1\n\t\tAction=\"SelectTool\"\n\t\tValue=\"Eraser\">\n"
+      "\t</Command-1>\n</Velvorin-Custom-Palette>\n";
+  // The small document of the reader tests, declaring 20000 x 20000 in its header and
+  // its background layer; its rows no longer fit, so it opens blank.
+  QFile sample(QStringLiteral(VELVORIN_SOURCE_DIR "/files/vld/tests/data/raw.vld"));
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  QByteArray huge = sample.readAll();
+  const auto put32 = [&huge](int At, quint32 Value) {
+    for (int i = 0; i < 4; ++i) huge[At + i] = char((Value >> (8 * i)) & 0xFF);
+  };
+  put32(4, 20000);
+  put32(8, 20000);
+  const int layer = huge.indexOf(QByteArray("\xec\x03\x00\x00", 4)) + 8;  // block 1004's data
+  ASSERT_GT(layer, 8);
+  put32(layer + 12, 20000);
+  put32(layer + 16, 20000);
+  const QString document = FBase + "/huge.vld";
+  {
+    QFile out(document);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(huge);
+  }
+  ASSERT_LT(huge.size(), 1024);
+
+  struct TCase {
+    const char* What;
+    std::function<void()> Prepare;
+    QStringList Arguments;
+  };
+  const TCase cases[] = {
+      {"two palettes of one UID",
+       [&] {
+         WritePreferences(true);
+         QDir().mkpath(palettes);
+         for (const char* name : {"Original", "Copy of Original"}) {
+           QFile file(palettes + "/" + name + ".xml");
+           ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+           file.write(palette.arg(name).toUtf8());
+         }
+       },
+       {}},
+      {"HistoryCount 2147483647",
+       [&] {
+         QDir(palettes).removeRecursively();
+         TPreferences preferences;
+         preferences.SetValue(TPreferencesEntry::Logging, true);
+         preferences.SetValue(TPreferencesEntry::HistoryCount, INT32_MAX);
+         ASSERT_TRUE(preferences.SaveTo((FUserData + "/Preferences.xml").toStdString()));
+       },
+       {sample.fileName()}},  // a document opened makes a history
+      {"a 1 KB file declaring 20000 x 20000", [&] { WritePreferences(true); }, {document}},
+  };
+  for (const TCase& c : cases) {
+    QDir(FUserData + "/Logs").removeRecursively();
+    c.Prepare();
+    QProcess program;
+    program.setProcessEnvironment(FEnvironment);
+    program.start(VELVORIN_PROGRAM_FILE, c.Arguments);
+    ASSERT_TRUE(program.waitForStarted(10000)) << c.What;
+    QElapsedTimer clock;
+    clock.start();
+    bool ready = false;
+    while (!ready && clock.elapsed() < 60000 && program.state() == QProcess::Running) {
+      program.waitForFinished(100);
+      ready = Log().contains("{TMainForm} Main window ready");
+    }
+    EXPECT_TRUE(ready) << c.What << "\n" << Log().toStdString();
+    // Whatever the window renders now (the document, the navigator's picture) is done
+    // well within this.
+    QElapsedTimer settle;
+    settle.start();
+    while (ready && settle.elapsed() < 5000 && program.state() == QProcess::Running) program.waitForFinished(100);
+    const int64_t peak = PeakResidentBytes(program.processId());
+    EXPECT_GT(peak, 0) << c.What;
+    EXPECT_LT(peak, MemoryCeiling) << c.What;
+    program.terminate();
+    const bool ended = program.waitForFinished(10000);
+    if (!ended) program.kill(), program.waitForFinished(5000);
+    EXPECT_TRUE(ended) << c.What;
+    EXPECT_FALSE(Log().contains("Task UserInterfaceInit failed")) << c.What;
+  }
+}
+
 TEST_F(ProgramRunTest, WithoutTheLoggingPreferenceNoLogIsWritten) {
   WritePreferences(false);
   FEnvironment.insert("VELVORIN_SCREENSHOT", FBase + "/splash.png");

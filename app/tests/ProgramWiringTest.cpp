@@ -13,6 +13,7 @@
 // a private filter folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -28,6 +29,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +78,7 @@
 #include "ui/mainwindow/menus/MainMenu.h"
 #include "ui/mainwindow/menus/MenuHelper.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
+#include "ui/palettes/SelectionsPalette.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "services/interfaces/Messenger.h"
 
@@ -387,6 +390,9 @@ struct TState {
   int32_t ActiveIndex = -1;
   int32_t ActiveID = -1;
   TLayerStyle ActiveStyle = TLayerStyle::Pixel;
+  TRect ActiveBounds;
+  std::vector<int32_t> LayerIds;       // bottom to top
+  std::vector<int32_t> ActiveMembers;  // of the active group
   int Groups = 0;
   int32_t Width = 0, Height = 0;
   TTesselColorMode Mode = TTesselColorMode::RGB8;
@@ -419,9 +425,13 @@ TState Observe() {
     s.Layers = d.Layer()->Count();
     s.Groups = d.Layer()->Count(TLayerCountType::GroupLayer);
     s.ActiveIndex = d.Layer()->ActiveIndex();
+    for (int32_t i = 0; i < s.Layers; ++i) s.LayerIds.push_back(d.Layer()->GetLayer(i)->ID());
     if (TPixelLayer* layer = d.Layer()->Active()) {
       s.ActiveID = layer->ID();
       s.ActiveStyle = layer->Style();
+      s.ActiveBounds = layer->Bounds();
+      if (const auto* group = dynamic_cast<const TGroupLayer*>(layer))
+        for (const TPixelLayer* member : group->LinkedLayers()) s.ActiveMembers.push_back(member->ID());
       uint8_t pixel[8] = {};
       if (layer->Pixel() && TTesselBitmapHelper::GetPixel(*layer->Pixel(), ProbeX, ProbeY, pixel))
         s.Probe = uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16 | uint32_t(pixel[3]) << 24;
@@ -465,6 +475,14 @@ std::string Fingerprint(const TState& S) {
   return out.str();
 }
 
+// The layer ids bottom to top, the active one starred.
+std::string LayerList(const TState& S) {
+  std::string list;
+  for (int32_t i = 0; i < int32_t(S.LayerIds.size()); ++i)
+    list += (i ? " " : "") + std::to_string(S.LayerIds[size_t(i)]) + (i == S.ActiveIndex ? "*" : "");
+  return "[" + list + "]";
+}
+
 using TEffect = std::function<bool(const TState& Before, const TState& After)>;
 
 // The effect an item's action names, where it is cheap to see, and the answer its
@@ -482,6 +500,32 @@ struct TItemRow {
 
 bool NewStep(const TState& B, const TState& A) { return A.HistoryCount != B.HistoryCount || A.HistoryIndex != B.HistoryIndex; }
 bool ProbeChanged(const TState& B, const TState& A) { return A.Probe != B.Probe && NewStep(B, A); }
+
+// The layer rows name the active layer by its place; these say that the layer acted on
+// is the one that was active, found by its id, and that the others are left alone.
+std::vector<int32_t> Without(std::vector<int32_t> Ids, int32_t Id) {
+  std::erase(Ids, Id);
+  return Ids;
+}
+bool Holds(const TState& S, int32_t Id) {
+  return std::find(S.LayerIds.begin(), S.LayerIds.end(), Id) != S.LayerIds.end();
+}
+
+// Towards the top (+1) or the bottom (-1), the others in their order.
+bool ActiveMoved(const TState& B, const TState& A, int Towards) {
+  return A.ActiveID == B.ActiveID && (A.ActiveIndex - B.ActiveIndex) * Towards > 0 &&
+         Without(A.LayerIds, B.ActiveID) == Without(B.LayerIds, B.ActiveID);
+}
+bool ActiveLower(const TState& B, const TState& A) { return ActiveMoved(B, A, -1); }
+bool ActiveHigher(const TState& B, const TState& A) { return ActiveMoved(B, A, +1); }
+
+// Gone with nothing but what it held (a group's members).
+bool ActiveDeleted(const TState& B, const TState& A) {
+  if (Holds(A, B.ActiveID) || A.Layers >= B.Layers) return false;
+  for (const int32_t id : A.LayerIds)
+    if (!Holds(B, id)) return false;
+  return true;
+}
 
 const std::vector<TItemRow>& ItemRows() {
   static const std::vector<TItemRow> rows = {
@@ -505,7 +549,8 @@ const std::vector<TItemRow>& ItemRows() {
       {"MenuEditCopyMerged", "the merged pixels on the clipboard",
        [](auto& B, auto& A) { return A.Clipboard == TClipboardContent::Bitmap && A.ClipboardData != B.ClipboardData; }},
       {"MenuEditPaste", "a layer more", [](auto& B, auto& A) { return A.Layers == B.Layers + 1; }},
-      {"MenuEditPurgeClipboard", "the clipboard empty", [](auto&, auto& A) { return A.Clipboard == TClipboardContent::None; }},
+      {"MenuEditPurgeClipboard", "the clipboard empty",
+       [](auto&, auto& A) { return A.Clipboard == TClipboardContent::None; }},
       {"MenuEditPurgeHistories", "one history entry left", [](auto&, auto& A) { return A.HistoryCount == 1; }},
       {"MenuEditPurgeAll", "history and clipboard empty (Yes)",
        [](auto& B, auto& A) {
@@ -513,7 +558,8 @@ const std::vector<TItemRow>& ItemRows() {
        },
        nullptr, mrYes},
       // Document
-      {"MenuDocumentMode16Bits", "16 bits per channel", [](auto&, auto& A) { return A.Mode == TTesselColorMode::RGB16; }},
+      {"MenuDocumentMode16Bits", "16 bits per channel",
+       [](auto&, auto& A) { return A.Mode == TTesselColorMode::RGB16; }},
       // (Yes: text layers may be rasterized first.)
       {"MenuDocumentRotate180", "turned", ProbeChanged, "pixel", mrYes},
       {"MenuDocumentRotate180", "turned", NewStep, nullptr, mrYes},
@@ -530,8 +576,15 @@ const std::vector<TItemRow>& ItemRows() {
        },
        nullptr, mrYes},
       // Layer
-      {"MenuLayerDelete", "a layer fewer (Yes)", [](auto& B, auto& A) { return A.Layers < B.Layers; }, nullptr, mrYes},
-      {"MenuLayerExpand", "a new step", NewStep},
+      {"MenuLayerDelete", "the active layer gone, the others kept (Yes)", ActiveDeleted, nullptr, mrYes},
+      {"MenuLayerExpand", "the active layer grown to the document",
+       [](auto& B, auto& A) {
+         const auto covers = [](const TState& S) {
+           return S.ActiveBounds.Left <= 0 && S.ActiveBounds.Top <= 0 && S.ActiveBounds.Right >= S.Width &&
+                  S.ActiveBounds.Bottom >= S.Height;
+         };
+         return A.ActiveID == B.ActiveID && !covers(B) && covers(A) && NewStep(B, A);
+       }},
       {"MenuLayerRasterize", "the active text layer, found by its place, becomes pixels",
        [](auto& B, auto& A) {
          return B.ActiveStyle == TLayerStyle::Text && A.ActiveStyle == TLayerStyle::Pixel && A.ActiveID == B.ActiveID &&
@@ -539,18 +592,29 @@ const std::vector<TItemRow>& ItemRows() {
        }},
       {"MenuLayerFlipHorizontal", "the layer mirrored", ProbeChanged},
       {"MenuLayerFlipVertical", "the layer mirrored", ProbeChanged},
-      {"MenuLayerSendToBack", "the layer lower", [](auto& B, auto& A) { return A.ActiveIndex < B.ActiveIndex || NewStep(B, A); }},
-      {"MenuLayerSendBackward", "the layer lower", [](auto& B, auto& A) { return A.ActiveIndex < B.ActiveIndex || NewStep(B, A); }},
-      {"MenuLayerBringToFront", "the layer higher", [](auto& B, auto& A) { return A.ActiveIndex > B.ActiveIndex || NewStep(B, A); }},
-      {"MenuLayerBringForward", "the layer higher", [](auto& B, auto& A) { return A.ActiveIndex > B.ActiveIndex || NewStep(B, A); }},
+      {"MenuLayerSendToBack", "the active layer lower, the others in order", ActiveLower},
+      {"MenuLayerSendBackward", "the active layer lower, the others in order", ActiveLower},
+      {"MenuLayerBringToFront", "the active layer higher, the others in order", ActiveHigher},
+      {"MenuLayerBringForward", "the active layer higher, the others in order", ActiveHigher},
       {"MenuLayerUngroupAll", "no group left", [](auto&, auto& A) { return A.Groups == 0; }},
-      {"MenuLayerMergeDown", "a layer fewer", [](auto& B, auto& A) { return A.Layers == B.Layers - 1; }},
+      {"MenuLayerMergeDown",
+       "the active layer merged into the one below, or the active group into one new layer; the others kept",
+       [](auto& B, auto& A) {
+         if (B.ActiveStyle != TLayerStyle::Group) return A.LayerIds == Without(B.LayerIds, B.ActiveID);
+         std::vector<int32_t> rest = Without(B.LayerIds, B.ActiveID);
+         for (const int32_t member : B.ActiveMembers) rest = Without(rest, member);
+         return !B.ActiveMembers.empty() && !Holds(B, A.ActiveID) && Without(A.LayerIds, A.ActiveID) == rest;
+       }},
       {"MenuLayerMergeVisible", "fewer layers", [](auto& B, auto& A) { return A.Layers < B.Layers; }},
       {"MenuLayerFlatten", "one layer", [](auto&, auto& A) { return A.Layers == 1; }},
-      {"MenuLayerFreeTransform", "the layer transform tool", [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
-      {"MenuLayerTransformScale", "the layer transform tool", [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
-      {"MenuLayerTransformRotate", "the layer transform tool", [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
-      {"MenuLayerTransformSkew", "the layer transform tool", [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
+      {"MenuLayerFreeTransform", "the layer transform tool",
+       [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
+      {"MenuLayerTransformScale", "the layer transform tool",
+       [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
+      {"MenuLayerTransformRotate", "the layer transform tool",
+       [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
+      {"MenuLayerTransformSkew", "the layer transform tool",
+       [](auto&, auto& A) { return A.Tool == TToolName::LayerTransform; }},
       // Select
       {"MenuSelectAll", "a selection", [](auto&, auto& A) { return A.Selection; }},
       {"MenuSelectDeselect", "no selection", [](auto&, auto& A) { return !A.Selection; }},
@@ -562,9 +626,11 @@ const std::vector<TItemRow>& ItemRows() {
       {"MenuViewZoomIn", "shown larger", [](auto& B, auto& A) { return A.Scale > B.Scale; }},
       {"MenuViewZoomOut", "shown smaller", [](auto& B, auto& A) { return A.Scale < B.Scale; }},
       {"MenuViewShowHideGrid", "the grid toggled", [](auto& B, auto& A) { return A.GridVisible != B.GridVisible; }},
-      {"MenuViewShowHideGuides", "the guides toggled", [](auto& B, auto& A) { return A.GuidesVisible != B.GuidesVisible; }},
+      {"MenuViewShowHideGuides", "the guides toggled",
+       [](auto& B, auto& A) { return A.GuidesVisible != B.GuidesVisible; }},
       {"MenuViewSnap", "the snap preference toggled", [](auto& B, auto& A) { return A.Preferences != B.Preferences; }},
-      {"MenuViewLockGuides", "the guides' lock toggled", [](auto& B, auto& A) { return A.GuidesLocked != B.GuidesLocked; }},
+      {"MenuViewLockGuides", "the guides' lock toggled",
+       [](auto& B, auto& A) { return A.GuidesLocked != B.GuidesLocked; }},
       {"MenuViewClearGuides", "no guides", [](auto&, auto& A) { return A.Guides == 0; }},
       // Window
       {"MenuWindowCloseAll", "no documents", [](auto&, auto& A) { return A.Documents == 0; }},
@@ -746,7 +812,8 @@ class ProgramWiringTest : public ::testing::Test {
     }
     if (row) {
       const bool holds = row->Holds(before, after);
-      EXPECT_TRUE(holds) << Label << " (" << Scenario << "): expected " << row->Effect;
+      EXPECT_TRUE(holds) << Label << " (" << Scenario << "): expected " << row->Effect << "; layers "
+                         << LayerList(before) << " to " << LayerList(after);
       verdict += std::string(holds ? "; " : "; MISSING: ") + row->Effect;
     }
     if (Also) verdict += Also(before, after);
@@ -990,6 +1057,28 @@ TEST_F(ProgramWiringTest, EveryDefaultShortcutReachesItsTarget) {
   }
   messenger->Unsubscribe(MessageClassOf<TKeyboardShortcutPressed>(), subscription, true);
   Report("shortcuts", lines);
+}
+
+// The Selections palette's window buttons: the document's stored selection enables them,
+// and each opens its window through the program's own command dialogs (offscreen the
+// window closes at once, as cancelled) without a refusal or an error.
+TEST_F(ProgramWiringTest, SelectionsPaletteWindowButtonsOpenTheirWindows) {
+  const TScenario& painted = Scenarios().front();
+  ASSERT_NO_FATAL_FAILURE(Prepare(painted));
+  TSelectionsFrame* palette = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* frame = dynamic_cast<TSelectionsFrame*>(widget)) palette = frame;
+  ASSERT_NE(palette, nullptr) << "the program made the Selections palette";
+  std::vector<std::string> lines;
+  for (const char* name : {"DuplicateBtn", "PropertiesBtn"}) {
+    SCOPED_TRACE(name);
+    auto* button = palette->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled()) << name << " with a stored selection";
+    lines.push_back(std::string(name) + " (" + painted.Name + "): " +
+                    Act(name, name, {}, painted.Name, [button] { button->click(); }));
+  }
+  Report("palette-buttons", lines);
 }
 
 }  // namespace

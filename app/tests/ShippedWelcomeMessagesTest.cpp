@@ -46,8 +46,8 @@ TEST(ShippedWelcomeMessagesTest, AFirstStartFindsTheShippedMessageOnce) {
   const std::string file = PathCombine(GetUserDataFolder(), "Messages.dat");
   std::ofstream(file, std::ios::binary | std::ios::trunc) << EncodeMessagesFile(ShippedMessages());
 
-  TWelcomeMessage service(std::make_shared<TDiskResources>(), std::make_shared<TNoPreferences>(),
-                          std::make_shared<TContainer>());
+  TWelcomeMessage service(std::make_shared<TDiskResources>(), std::make_shared<testing::TCountingWelcomeWindow>(),
+                          std::make_shared<TNoPreferences>());
   const auto loaded = service.LoadCollection();
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(service.HasMessages(TWelcomeMessageOrigin::Startup));

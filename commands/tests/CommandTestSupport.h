@@ -10,6 +10,7 @@
 #include <thread>
 #include <string>
 
+#include "testing/QuietInteraction.h"
 #include "commands/CommandFactory.h"
 #include "commands/CommandRegistry.h"
 #include "commands/EventsExecutor.h"
@@ -54,6 +55,7 @@ class CommandTest : public TesselMemoryTest {
     Container->RegisterInstance<ILocalization>(Localization);
     Container->RegisterInstance<ICheck>(Check);
     Container->RegisterInstance<IPreferences>(Preferences);
+    testing::RegisterQuietInteraction(*Container);
     Container->AsSingleton(Container->RegisterType<IUserInteraction, TUserInteraction>());
     Container->AsSingleton(Container->RegisterType<ICommandFactory, TCommandFactory>());
     Container->RegisterType<IEventsExecutor, TCommandEventsExecutor>("TCommandEventsExecutor");

@@ -273,6 +273,26 @@ TEST_F(DocumentCommandsTest, UndoAndRedoRunAsRecordedCommandsAndRepaintWhatTheSt
   EXPECT_TRUE(Calls.Contains(Format("Grid %d Rebuild", Documents->GetActive()->ID())));
 }
 
+// After a save, an undo or redo changes the document again: without the modified mark
+// closing it would ask no question and the stepped state would be lost.
+TEST_F(DocumentCommandsTest, EveryUndoOrRedoStepMarksTheDocumentModifiedAndNoStepLeavesTheMarkAlone) {
+  using D = TUndoRedoCommandDirection;
+  AddDocument();
+  ASSERT_TRUE(Run<TSetLayerOpacityCommandParameter>(TCommandName::SetLayerOpacity, AddLayer("a")->Index(), 30, false));
+  const struct {
+    D Direction;
+    int32_t Index;
+    bool Steps;
+  } steps[] = {{D::OneBack, -1, true}, {D::OneBack, -1, false}, {D::OneForward, -1, true}, {D::OneForward, -1, false},
+               {D::Specific, 0, true}, {D::Specific, 0, false}, {D::Specific, 1, true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(Format("direction %d index %d", int(step.Direction), step.Index));
+    Data().SetModified(false);
+    EXPECT_EQ(Run<TUndoRedoCommandParameter>(TCommandName::UndoRedo, step.Direction, step.Index), step.Steps);
+    EXPECT_EQ(Data().Modified(), step.Steps);
+  }
+}
+
 TEST(UndoRepaintTest, TheRestoreOptionsChooseTheRefresh) {
   THistoryItemRestoreOptions o;
   o.Area = TRect{1, 2, 3, 4};
@@ -308,6 +328,29 @@ TEST_F(DocumentCommandsTest, PurgingClearsTheClipboardAndOnlyThisDocumentsHistor
   EXPECT_EQ(Clipboard->FCleared, 1);
   EXPECT_EQ(document->Data()->History()->EntryCount(), 1);
   EXPECT_EQ(other->Data()->History()->EntryCount(), 2);
+}
+
+// Each content clears only what it names: purging the histories keeps what was copied.
+TEST_F(DocumentCommandsTest, PurgingClearsOnlyWhatTheContentNames) {
+  using C = TPurgeMemoryContent;
+  const struct {
+    C Content;
+    bool ClearsClipboard;
+    bool ClearsHistory;
+  } contents[] = {{C::Clipboard, true, false}, {C::Histories, false, true}, {C::All, true, true}};
+  for (const auto& content : contents) {
+    SCOPED_TRACE(int(content.Content));
+    AddDocument();
+    AddLayer("x");
+    ASSERT_TRUE(Run<TSetLayerOpacityCommandParameter>(TCommandName::SetLayerOpacity, 0, 30, false));
+    const int32_t entries = Data().History()->EntryCount();
+    ASSERT_GT(entries, 1);
+    Clipboard->FCleared = 0;
+    ASSERT_TRUE(Run(CommandNameText(TCommandName::PurgeMemory),
+                    std::make_unique<TPurgeMemoryCommandParameter>(content.Content)));
+    EXPECT_EQ(Clipboard->FCleared, content.ClearsClipboard ? 1 : 0);
+    EXPECT_EQ(Data().History()->EntryCount(), content.ClearsHistory ? 1 : entries);
+  }
 }
 
 }  // namespace

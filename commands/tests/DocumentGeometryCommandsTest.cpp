@@ -67,6 +67,14 @@ TEST_P(DocumentGeometryCommandsTest, Refusals) {
   EXPECT_EQ(Refusal(N::ResizeDocument, &sameSize), R::InvalidParameter);
   EXPECT_EQ(Refusal(N::ScaleDocument, &sameDpi), R::InvalidParameter);
   EXPECT_EQ(Refusal(N::ScaleDocument, &recordedBeforeValues), R::SizeNotSupported);
+  // Sizes no check accepts are refused before any byte count is made of them (the
+  // count of the scaled layers would overflow first).
+  TScaleDocumentCommandParameter huge(INT32_MAX, INT32_MAX, 72, true, TBitmapScaleQuality::Linear);
+  TScaleDocumentCommandParameter negative(-5, INT32_MIN, 72, true, TBitmapScaleQuality::Linear);
+  Check->FAsked.Clear();
+  EXPECT_EQ(Refusal(N::ScaleDocument, &huge), R::SizeNotSupported);
+  EXPECT_EQ(Refusal(N::ScaleDocument, &negative), R::SizeNotSupported);
+  EXPECT_TRUE(Check->FAsked.Lines().empty()) << "no memory is asked for a size that is refused";
   EXPECT_EQ(Refusal(N::ConvertDocument, &same), R::NotSupported);
   EXPECT_EQ(Refusal(N::ConvertDocument, &none), R::InvalidParameter);
   EXPECT_EQ(Refusal(N::SelectAll, &all), R::NotSupported) << "a selection is present";

@@ -1,5 +1,7 @@
 // The layer property commands against a document with a background, pixel layers, a
 // text layer and a group, in 8 and 16 bits: effect, undo step, recording, refusals.
+#include <functional>
+
 #include "commands/LayerPropertyCommands.h"
 #include "commands/tests/CommandTestSupport.h"
 
@@ -111,6 +113,45 @@ TEST_P(LayerPropertyCommandsTest, OpacityChangesMergeIntoOneStepOnlyWhenAsked) {
   ASSERT_TRUE(Run<TSetLayerOpacityCommandParameter>(TCommandName::SetLayerOpacity, Index(Pixel), 80, false));
   EXPECT_FALSE(Calls.Contains(Format("Update %d 5,6,45,36 Rebuild", Documents->GetActive()->ID())))
       << "the same value repaints nothing";
+}
+
+// Merging joins a run of opacity changes only: after any other step that holds layer
+// properties, an opacity change with merging on is an entry of its own.
+TEST_P(LayerPropertyCommandsTest, AnOpacityChangeMergesOnlyIntoAnOpacityStep) {
+  THistory& history = *Data().History();
+  const struct {
+    const char* Name;
+    std::function<bool()> Before;
+    bool Merges;
+  } cases[] = {
+      {"properties",
+       [&] {
+         return Run<TSetLayerPropertiesCommandParameter>(TCommandName::SetLayerProperties, Index(Pixel), "renamed",
+                                                         TLayerColor::Create(1, 2, 3), TPoint{5, 6}, 70,
+                                                         TTesselBlendMode::Blend);
+       },
+       false},
+      {"blending",
+       [&] {
+         return Run<TSetLayerBlendModeCommandParameter>(TCommandName::SetLayerBlendMode, Index(Pixel),
+                                                        TTesselBlendMode::Screen);
+       },
+       false},
+      {"opacity",
+       [&] { return Run<TSetLayerOpacityCommandParameter>(TCommandName::SetLayerOpacity, Index(Pixel), 60, false); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int32_t opacityBefore = Pixel->Opacity();
+    ASSERT_TRUE(c.Before());
+    const int32_t opacityAfter = Pixel->Opacity();
+    const int32_t entries = history.EntryCount();
+    ASSERT_TRUE(Run<TSetLayerOpacityCommandParameter>(TCommandName::SetLayerOpacity, Index(Pixel), 40, true));
+    EXPECT_EQ(history.EntryCount(), c.Merges ? entries : entries + 1);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Pixel->Opacity(), c.Merges ? opacityBefore : opacityAfter);
+  }
 }
 
 TEST_P(LayerPropertyCommandsTest, HidingALayerIsOneUndoStep) {

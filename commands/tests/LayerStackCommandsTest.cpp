@@ -96,6 +96,24 @@ TEST_P(LayerStackCommandsTest, DeletingALayerActivatesTheOneBelowAndAGroupKeepsI
   EXPECT_EQ(A->Master(), nullptr);
 }
 
+// A group deleted alone hands its members back to the stack; undone, they are its
+// members again, in the same places, as when the members go with it.
+TEST_P(LayerStackCommandsTest, DeletingAGroupUndoesToTheSameLayersWithOrWithoutItsMembers) {
+  ASSERT_TRUE(Run<TNewLayerCommandParameter>(N::NewLayer, TLayerStyle::Group, "g", 100, TTesselBlendMode::Blend,
+                                             TLayerColor()));
+  auto* group = static_cast<TGroupLayer*>(Data().Layer()->Active());
+  group->LinkLayer(A, false);
+  group->LinkLayer(B, false);
+  const int32_t index = group->Index();
+  const std::string grouped = DocumentState(Data());
+  for (const bool members : {false, true}) {
+    SCOPED_TRACE(members ? "with its members" : "without its members");
+    ExpectUndoable([&] { return Run<TDeleteLayerCommandParameter>(N::DeleteLayer, index, members); });
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(DocumentState(Data()), grouped);
+  }
+}
+
 TEST_P(LayerStackCommandsTest, DuplicatingIntoANewDocumentRecordsNothing) {
   const size_t open = Documents->Count();
   auto source = Documents->GetActive();
@@ -110,6 +128,30 @@ TEST_P(LayerStackCommandsTest, DuplicatingIntoANewDocumentRecordsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, LayerStackCommandsTest,
                          ::testing::Values(TTesselColorMode::RGB8, TTesselColorMode::RGB16));
+
+// Replays and plug-ins reach Delete Layer without the menu's and the palette's guard:
+// the command itself never leaves a document without a layer.
+class DeleteLastLayerTest : public CommandTest {};
+
+TEST_F(DeleteLastLayerTest, TheCommandRefusesWhatWouldLeaveNoLayer) {
+  AddDocument();
+  TPixelLayer* only = AddLayer("only");
+  const int32_t steps = Data().History()->EntryCount();
+  TDeleteLayerCommandParameter alone(only->Index(), false), aloneWithMembers(only->Index(), true);
+  EXPECT_EQ(Refusal(N::DeleteLayer, &alone), R::NotSupported);
+  EXPECT_EQ(Refusal(N::DeleteLayer, &aloneWithMembers), R::NotSupported);
+  EXPECT_FALSE(Run<TDeleteLayerCommandParameter>(N::DeleteLayer, only->Index(), false));
+  EXPECT_EQ(Data().Layer()->Count(), 1);
+  EXPECT_EQ(Data().History()->EntryCount(), steps) << "no step for a deletion that does not happen";
+
+  ASSERT_TRUE(Run<TNewLayerCommandParameter>(N::NewLayer, TLayerStyle::Group, "g", 100, TTesselBlendMode::Blend,
+                                             TLayerColor()));
+  auto* group = static_cast<TGroupLayer*>(Data().Layer()->Active());
+  group->LinkLayer(only, false);
+  TDeleteLayerCommandParameter groupAlone(group->Index(), false), groupWithMembers(group->Index(), true);
+  EXPECT_EQ(Refusal(N::DeleteLayer, &groupWithMembers), R::NotSupported) << "the group and its member are all there is";
+  EXPECT_EQ(Refusal(N::DeleteLayer, &groupAlone), R::Ok) << "its member stays";
+}
 
 // A session made with commands, recorded, saved as a recording, loaded and played
 // again gives the same document, layer for layer and pixel for pixel.

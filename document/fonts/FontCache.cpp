@@ -13,12 +13,12 @@ constexpr double SimplifyDistance = 0.25;  // pixels
 // stays: dropping corners of thin strokes visibly changes small text.
 constexpr double CornerDeviation = 1.0 / 32;  // pixels
 
-// Distance of P from the line through A and B; 0 when they coincide (no line, no corner).
-double DistanceFromLine(const TPointD& P, const TPointD& A, const TPointD& B) {
+// Whether P stands more than Deviation off the line through A and B (never when they
+// coincide: no line, no corner), compared squared, without a root or a division.
+bool OffTheLine(const TPointD& P, const TPointD& A, const TPointD& B, double Deviation) {
   const double dx = B.X - A.X, dy = B.Y - A.Y;
-  const double length = std::sqrt(dx * dx + dy * dy);
-  if (length == 0) return 0;
-  return std::fabs((P.X - A.X) * dy - (P.Y - A.Y) * dx) / length;
+  const double cross = (P.X - A.X) * dy - (P.Y - A.Y) * dx;
+  return cross * cross > Deviation * Deviation * (dx * dx + dy * dy);
 }
 
 double DistanceSqr(const TPointD& A, const TPointD& B) {
@@ -51,8 +51,7 @@ void SimplifyPaths(TPathsD& Paths, double Distance) {
     size_t kept = 1;
     for (size_t i = 1; i < path.size(); ++i) {
       const TPointD& next = i + 1 < path.size() ? path[i + 1] : path[0];
-      if (DistanceSqr(path[i], path[kept - 1]) >= limit ||
-          DistanceFromLine(path[i], path[kept - 1], next) > CornerDeviation)
+      if (DistanceSqr(path[i], path[kept - 1]) >= limit || OffTheLine(path[i], path[kept - 1], next, CornerDeviation))
         path[kept++] = path[i];
     }
     // For a lone vertex this is the first itself: the contour disappears.
@@ -65,36 +64,6 @@ void SimplifyPaths(TPathsD& Paths, double Distance) {
 void FlipVertically(TPathsD& Paths) {
   for (TPathD& path : Paths)
     for (TPointD& p : path) p.Y = -p.Y;
-}
-
-void TGlyphMask::FindRuns() {
-  Runs.clear();
-  Runs.reserve(size_t(Height) * 2);
-  // Eight covers at a time where they are all 0 or all set: most of a mask is either.
-  auto word = [](const uint8_t* At) {
-    uint64_t w;
-    std::memcpy(&w, At, 8);
-    return w;
-  };
-  constexpr uint64_t Low = 0x0101010101010101ull, High = 0x8080808080808080ull;
-  for (int32_t r = 0; r < Height; ++r) {
-    const uint8_t* row = Covers.data() + size_t(r) * size_t(Width);
-    for (int32_t x = 0; x < Width;) {
-      while (x + 8 <= Width && word(row + x) == 0) x += 8;
-      while (x < Width && !row[x]) ++x;
-      if (x == Width) break;
-      int32_t end = x + 1;
-      // A word holds no 0 byte when (w - 0x01..) & ~w & 0x80.. is 0.
-      while (end + 8 <= Width) {
-        const uint64_t w = word(row + end);
-        if ((w - Low) & ~w & High) break;
-        end += 8;
-      }
-      while (end < Width && row[end]) ++end;
-      Runs.push_back(TRun{r, x, end - x});
-      x = end;
-    }
-  }
 }
 
 TFontEngineCache::TFontEngineCache(std::shared_ptr<const TFontEngineFont> AFont, double AFontHeight)

@@ -25,16 +25,9 @@ using pGlyphInfo = const TGlyphInfo*;
 // covers, row by row, whose top-left lies at (Left, Top) pixels from the pixel that
 // holds the glyph's origin. An empty mask (a space) draws nothing.
 struct TGlyphMask {
-  // A row's covered pixels from X on: what a draw blends.
-  struct TRun {
-    int32_t Row, X, Length;
-  };
   int32_t Left = 0, Top = 0, Width = 0, Height = 0;
   std::vector<uint8_t> Covers;
-  std::vector<TRun> Runs;  // row by row, left to right
-  size_t Bytes() const { return sizeof(TGlyphMask) + Covers.size() + Runs.size() * sizeof(TRun); }
-  // Finds the runs once the covers are in.
-  void FindRuns();
+  size_t Bytes() const { return sizeof(TGlyphMask) + Covers.size(); }
 };
 using TGlyphMaskPtr = std::shared_ptr<const TGlyphMask>;
 

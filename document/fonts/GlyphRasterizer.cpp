@@ -19,6 +19,16 @@ void TGlyphRasterizer::Reset(int32_t Width, int32_t Height) {
 
 void TGlyphRasterizer::AddEdge(double X0, double Y0, double X1, double Y1) {
   if (Y0 == Y1 || !(std::isfinite(X0) && std::isfinite(Y0) && std::isfinite(X1) && std::isfinite(Y1))) return;
+  const double limitX = FWidth, limitY = FHeight;
+  X0 = std::clamp(X0, 0.0, limitX), X1 = std::clamp(X1, 0.0, limitX);
+  Y0 = std::clamp(Y0, 0.0, limitY), Y1 = std::clamp(Y1, 0.0, limitY);
+  // Single precision from here, as the cells are: a glyph raster some thousand pixels
+  // wide still places edges to a thousandth of a pixel.
+  AddEdgeInside(float(X0), float(Y0), float(X1), float(Y1));
+}
+
+void TGlyphRasterizer::AddEdgeInside(float X0, float Y0, float X1, float Y1) {
+  if (Y0 == Y1) return;
   // Downward edges add winding, upward ones take it away.
   float direction = 1;
   if (Y0 > Y1) {
@@ -26,25 +36,20 @@ void TGlyphRasterizer::AddEdge(double X0, double Y0, double X1, double Y1) {
     std::swap(Y0, Y1);
     direction = -1;
   }
-  const double limitX = FWidth, limitY = FHeight;
-  X0 = std::clamp(X0, 0.0, limitX), X1 = std::clamp(X1, 0.0, limitX);
-  Y0 = std::clamp(Y0, 0.0, limitY), Y1 = std::clamp(Y1, 0.0, limitY);
-  if (Y0 == Y1) return;
-  // Single precision from here, as the cells are: a glyph raster some thousand pixels
-  // wide still places edges to a thousandth of a pixel.
-  const float dxdy = float((X1 - X0) / (Y1 - Y0));
-  const float top = float(Y0), bottom = float(Y1), right = float(limitX);
-  float x = float(X0);
-  const int32_t first = int32_t(Y0), last = std::min(FHeight, int32_t(std::ceil(Y1)));
+  const float dxdy = (X1 - X0) / (Y1 - Y0);
+  const float right = float(FWidth);
+  float x = X0;
+  // Both are at least 0: truncation is the floor, one more where a fraction is left
+  // the ceiling.
+  const int32_t first = int32_t(Y0), bottom = int32_t(Y1) + (float(int32_t(Y1)) < Y1 ? 1 : 0);
+  const int32_t last = std::min(FHeight, bottom);
   for (int32_t y = first; y < last; ++y) {
     float* row = Row(y);
     // The part of the edge inside this row: its height and where it leaves the row.
-    const float dy = std::min(float(y + 1), bottom) - std::max(float(y), top);
+    const float dy = std::min(float(y + 1), Y1) - std::max(float(y), Y0);
     const float next = std::clamp(x + dxdy * dy, 0.0f, right);
     const float d = dy * direction;
     const float x0 = std::min(x, next), x1 = std::max(x, next);
-    // Both are at least 0: truncation is the floor, one more where a fraction is left
-    // the ceiling.
     const int32_t l = int32_t(x0);
     const float leftFloor = float(l);
     const int32_t r = int32_t(x1) + (float(int32_t(x1)) < x1 ? 1 : 0);

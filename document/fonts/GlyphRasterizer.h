@@ -15,8 +15,12 @@ class TGlyphRasterizer {
   // An empty raster of Width x Height pixels; every edge added must lie inside it
   // (0 <= x <= Width, 0 <= y <= Height).
   void Reset(int32_t Width, int32_t Height);
-  // One edge of a closed outline, in raster pixels.
+  // One edge of a closed outline, in raster pixels; parts outside the raster are held
+  // at its sides, edges with coordinates that are not finite are left out.
   void AddEdge(double X0, double Y0, double X1, double Y1);
+  // The same for an edge known to lie inside the raster with finite coordinates (a
+  // glyph's edges on a raster made for its bounds): no checks.
+  void AddEdgeInside(float X0, float Y0, float X1, float Y1);
   // Each pixel's coverage by the non-zero winding rule, 0 .. 255, row by row into
   // Covers (Width x Height); Hard gives 255 to every pixel any coverage reaches.
   void Resolve(uint8_t* Covers, bool Hard) const;

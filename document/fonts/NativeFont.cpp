@@ -399,7 +399,15 @@ void TFontEngineNativeFont::ReadSimpleGlyph(uint64_t Pos, uint64_t End, int16_t 
                                             TPathsEx& Paths) const {
   if (NumContours == 0) return;
   const TReader glyf = FileReader(FData).Sub(Table(tiGlyf)->Offset, End);
-  std::vector<uint16_t> endPts(static_cast<size_t>(NumContours));
+  // The arrays of one glyph, kept by the thread: reading a glyph allocates only its
+  // contours.
+  thread_local struct {
+    std::vector<uint16_t> EndPts;
+    std::vector<uint8_t> Flags;
+    std::vector<int32_t> Xs, Ys;
+  } scratch;
+  std::vector<uint16_t>& endPts = scratch.EndPts;
+  endPts.resize(static_cast<size_t>(NumContours));
   for (int i = 0; i < NumContours; ++i) {
     endPts[size_t(i)] = glyf.U16(Pos);
     Pos += 2;
@@ -410,7 +418,8 @@ void TFontEngineNativeFont::ReadSimpleGlyph(uint64_t Pos, uint64_t End, int16_t 
   Budget.Points += numPoints;
   if (Budget.Points > MaxGlyphPoints) throw EFontFault{};
   Pos += 2 + uint64_t(glyf.U16(Pos));  // instructions
-  std::vector<uint8_t> flags(static_cast<size_t>(numPoints));
+  std::vector<uint8_t>& flags = scratch.Flags;
+  flags.resize(static_cast<size_t>(numPoints));
   for (int i = 0; i < numPoints;) {
     const uint8_t flag = glyf.U8(Pos++);
     flags[size_t(i++)] = flag;
@@ -437,14 +446,17 @@ void TFontEngineNativeFont::ReadSimpleGlyph(uint64_t Pos, uint64_t End, int16_t 
       Out[size_t(i)] = value;
     }
   };
-  std::vector<int32_t> xs, ys;
+  std::vector<int32_t>& xs = scratch.Xs;
+  std::vector<int32_t>& ys = scratch.Ys;
   readCoordinates(0x02, 0x10, xs);
   readCoordinates(0x04, 0x20, ys);
   int first = 0;
   Paths.reserve(Paths.size() + endPts.size());
   for (uint16_t last : endPts) {
     TPathEx contour;
-    contour.reserve(size_t(std::max(0, int(last) + 1 - first)));
+    // Room for the on-curve points implied between two off-curve ones, which are
+    // inserted in place.
+    contour.reserve(2 * size_t(std::max(0, int(last) + 1 - first)));
     for (int i = first; i <= int(last); ++i)
       contour.push_back(TPointEx{TPointD{double(xs[size_t(i)]), double(ys[size_t(i)])}, flags[size_t(i)]});
     first = int(last) + 1;

@@ -34,17 +34,19 @@ void FlattenPiece(const TPointD& A, const TPointD& B, const TPointD& C, double T
 void InsertImpliedOnCurvePoints(TPathsEx& Paths) {
   for (TPathEx& contour : Paths) {
     if (contour.empty()) continue;
-    TPathEx result;
-    result.reserve(contour.size() * 2);
-    result.push_back(contour[0]);
-    bool previousOn = true;  // the first point counts as on curve
-    for (size_t i = 1; i < contour.size(); ++i) {
-      const bool on = IsOnCurve(contour[i]);
-      if (!on && !previousOn) result.push_back(TPointEx{Mid(contour[i - 1].Pt, contour[i].Pt), PointOnCurve});
-      result.push_back(contour[i]);
-      previousOn = on;
+    // A point is implied before every off-curve point that follows another (the first
+    // point counts as on curve); they are counted, then the contour is spread out
+    // from its end, in place.
+    size_t implied = 0;
+    for (size_t i = 2; i < contour.size(); ++i) implied += !IsOnCurve(contour[i]) && !IsOnCurve(contour[i - 1]);
+    if (implied == 0) continue;
+    size_t to = contour.size() + implied;
+    contour.resize(to);
+    for (size_t i = contour.size() - implied - 1; i > 0; --i) {
+      contour[--to] = contour[i];
+      if (i >= 2 && !IsOnCurve(contour[i]) && !IsOnCurve(contour[i - 1]))
+        contour[--to] = TPointEx{Mid(contour[i - 1].Pt, contour[i].Pt), PointOnCurve};
     }
-    contour.swap(result);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "document/fonts/CoverBlend.h"
 #include "platform/Format.h"
 #include "tessel/ChannelConversation.h"
 #include "tessel/TileManager.h"
@@ -39,26 +40,14 @@ class TAggPixelFormat final : public TVectorPixelFormat {
   TPixFmt FPixFmt;
 };
 
-// Gray8 spans (text is drawn into grey coverage masks) in a loop the compiler turns
-// into vector code: AGG's arithmetic (multiply, lerp) without a branch per pixel.
+// Gray8 spans (text is drawn into grey coverage masks) with AGG's arithmetic in vector
+// code (document/fonts/CoverBlend.h).
 template <>
 void TAggPixelFormat<agg::pixfmt_gray8>::blend_solid_hspan(int X, int Y, unsigned Len, const color_type& C,
                                                            const agg::int8u* Covers) {
   const agg::gray8 c(C);
   if (c.is_transparent()) return;
-  agg::int8u* p = FPixFmt.pix_ptr(X, Y);
-  const int v = c.v;
-  const unsigned a = c.a;
-  const bool opaque = c.is_opaque();
-  for (unsigned i = 0; i < Len; ++i) {
-    const unsigned cover = Covers[i];
-    const unsigned m = a * cover + 128;
-    const int alpha = int(((m >> 8) + m) >> 8);
-    const int d = p[i];
-    const int t = (v - d) * alpha + 128 - (d > v);
-    const agg::int8u blended = agg::int8u(d + (((t >> 8) + t) >> 8));
-    p[i] = opaque && cover == 255 ? agg::int8u(v) : blended;
-  }
+  BlendGrayCoversProc()(FPixFmt.pix_ptr(X, Y), Covers, Len, c.v, c.a);
 }
 
 // Grey in the program's 16-bit range: the 8-bit grey of a colour is widened through

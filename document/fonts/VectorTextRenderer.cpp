@@ -82,11 +82,14 @@ constexpr double MaxMaskPixels = double(1 << 22);
 TGlyphMaskPtr TVectorTextRenderer::RasterizeMask(const TGlyphInfo& Glyph, double PhaseX, double PhaseY) {
   auto mask = std::make_shared<TGlyphMask>();
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  bool finite = true;
   for (const TPathD& contour : Glyph.Contours)
     for (const TPointD& p : contour) {
       minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
       minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+      finite = finite && std::isfinite(p.X + p.Y);
     }
+  if (!finite) return nullptr;  // filled by the rasteriser, which holds such points
   if (!(minX <= maxX)) return mask;  // no outline: an empty mask
   if (!((maxX - minX + 2) * (maxY - minY + 2) <= MaxMaskPixels)) return nullptr;
   // The raster spans the pixels the outline touches at this phase.
@@ -97,17 +100,17 @@ TGlyphMaskPtr TVectorTextRenderer::RasterizeMask(const TGlyphInfo& Glyph, double
   mask->Height = std::max(1, int32_t(std::ceil(maxY + PhaseY) - top));
   FMaskRaster.Reset(mask->Width, mask->Height);
   const double dx = PhaseX - left, dy = PhaseY - top;
+  // Every point lies inside the raster, which spans the outline's bounds.
   for (const TPathD& contour : Glyph.Contours) {
     if (contour.size() < 2) continue;
     const TPointD* previous = &contour.back();  // the closing edge first
     for (const TPointD& p : contour) {
-      FMaskRaster.AddEdge(previous->X + dx, previous->Y + dy, p.X + dx, p.Y + dy);
+      FMaskRaster.AddEdgeInside(float(previous->X + dx), float(previous->Y + dy), float(p.X + dx), float(p.Y + dy));
       previous = &p;
     }
   }
   mask->Covers.resize(size_t(mask->Width) * size_t(mask->Height));
   FMaskRaster.Resolve(mask->Covers.data(), !FontAntiAlias());
-  mask->FindRuns();
   return mask;
 }
 
@@ -126,14 +129,14 @@ bool TVectorTextRenderer::DrawGlyphMask(const TGlyphInfo& Glyph, double X, doubl
     FFont->StoreMask(key, mask);
   }
   const int64_t left = (quarterX >> 2) + mask->Left, top = (quarterY >> 2) + mask->Top;
-  // Only runs of covered pixels are blended; whatever lies outside the area is clipped.
-  const int64_t width = Width(), height = Height();
-  for (const TGlyphMask::TRun& run : mask->Runs) {
-    const int64_t y = top + run.Row, x = left + run.X;
-    if (y < 0 || y >= height || x >= width || x + run.Length <= 0) continue;
-    BlendCovers(int(x), int(y), unsigned(run.Length), FillColor(),
-                mask->Covers.data() + size_t(run.Row) * size_t(mask->Width) + size_t(run.X));
-  }
+  // Whole rows of the mask, clipped to the area: a cover of 0 leaves its pixel as it is,
+  // so blending a row at once costs less than finding its covered runs.
+  const int64_t first = std::max<int64_t>(0, -left), last = std::min<int64_t>(mask->Width, Width() - left);
+  if (first >= last) return true;
+  const int64_t rowFirst = std::max<int64_t>(0, -top), rowLast = std::min<int64_t>(mask->Height, Height() - top);
+  for (int64_t r = rowFirst; r < rowLast; ++r)
+    BlendCovers(int(left + first), int(top + r), unsigned(last - first), FillColor(),
+                mask->Covers.data() + size_t(r) * size_t(mask->Width) + size_t(first));
   return true;
 }
 

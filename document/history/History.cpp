@@ -30,20 +30,20 @@ void THistoryAdd::End() {
 THistory::THistory(TDocumentData* Document, int32_t ItemsCount, const THistoryItemClassTable* Classes)
     : FDocument(Document),
       FClasses(Classes ? Classes : &StandardHistoryItemClasses()),
-      FEntries(static_cast<size_t>(std::max(ItemsCount, 0))),
+      FSlots(std::max(ItemsCount, 0)),
       FSnapshot(std::make_unique<THistoryItem>(FClasses)) {}
 
 THistory::~THistory() = default;
 
 THistoryEntry* THistory::Entries(int32_t Index) const {
-  if (Index < 0 || Index >= ItemsCount()) return nullptr;
+  if (Index < 0 || static_cast<size_t>(Index) >= FEntries.size()) return nullptr;
   return FEntries[static_cast<size_t>(Index)].get();
 }
 
 void THistory::ClearEntries() {
   FEntryIndex = -1;
   FEntryCount = 0;
-  for (auto& entry : FEntries) entry.reset();
+  FEntries.clear();
 }
 
 bool THistory::Start(const std::string& Caption) {
@@ -53,41 +53,39 @@ bool THistory::Start(const std::string& Caption) {
     return false;
   }
   ClearEntries();
-  if (!FEntries.empty()) AddEntry(Caption, THistoryEntryKind::Default, false, nullptr);
+  if (FSlots > 0) AddEntry(Caption, THistoryEntryKind::Default, false, nullptr);
   return true;
 }
 
 THistoryItem* THistory::AddEntry(const std::string& Caption, THistoryEntryKind Kind, bool CreateItem,
                                  std::unique_ptr<THistoryItem>* HistoryItem) {
-  if (Adding() || FEntries.empty()) return nullptr;
+  if (Adding() || FSlots == 0) return nullptr;
   FSnapshot->Clear();
-  const int32_t slots = ItemsCount();
   if (FEntryIndex < FEntryCount - 1) {
-    for (int32_t i = FEntryIndex + 1; i < slots; ++i) FEntries[static_cast<size_t>(i)].reset();
+    FEntries.resize(static_cast<size_t>(FEntryIndex + 1));
     FEntryCount = FEntryIndex + 1;
     Log::Warning("Fixing invalid entries count");
   }
-  FEntryCount = std::min(FEntryCount + 1, slots);
-  ++FEntryIndex;
-  if (FEntryIndex > slots - 1) {
+  if (FEntryCount == FSlots) {
     // Window full: the oldest entry goes, the others move down one slot.
-    FEntryIndex = slots - 1;
-    FEntries[0].reset();
-    std::rotate(FEntries.begin(), FEntries.begin() + 1, FEntries.end());
+    FEntries.erase(FEntries.begin());
+    --FEntryCount;
   }
+  ++FEntryCount;
+  FEntryIndex = FEntryCount - 1;
   auto entry = std::make_unique<THistoryEntry>(Caption, Kind);
   if (CreateItem)
     entry->SetHistoryItem(std::make_unique<THistoryItem>(FClasses));
   else if (HistoryItem && *HistoryItem)
     entry->SetHistoryItem(std::move(*HistoryItem));
   THistoryItem* item = entry->HistoryItem();
-  FEntries[static_cast<size_t>(FEntryIndex)] = std::move(entry);
+  FEntries.push_back(std::move(entry));
   return item;
 }
 
 THistoryAdd THistory::BeginAdd(const std::string& Caption, THistoryEntryKind Kind) {
   Log::Verbose("Adding new default item: %s", Caption);
-  if (Adding() || FEntries.empty()) return {};
+  if (Adding() || FSlots == 0) return {};
   THistoryItem* item = AddEntry(Caption, Kind, true, nullptr);
   ++FUpdateCount;
   return THistoryAdd(this, item);
@@ -98,7 +96,7 @@ THistoryAdd THistory::BeginAdd(const std::string& Caption, THistoryEntryKind Kin
   Log::Verbose("Adding new custom item: %s", Caption);
   // A refusal must not leave a step open: the caller, seeing it refused, would
   // never close it and the history would refuse every later step.
-  if (!HistoryItem || Adding() || FEntries.empty()) return {};
+  if (!HistoryItem || Adding() || FSlots == 0) return {};
   THistoryItem* item = AddEntry(Caption, Kind, false, &HistoryItem);
   ++FUpdateCount;
   return THistoryAdd(this, item);
@@ -226,7 +224,7 @@ bool THistory::Clear() {
     kind = current->Kind();
   }
   ClearEntries();
-  if (!FEntries.empty()) AddEntry(caption, kind, false, nullptr);
+  if (FSlots > 0) AddEntry(caption, kind, false, nullptr);
   else FSnapshot->Clear();
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A document's undo history: a fixed window of entries (undo steps) and a position
-// in it. Entry k's item turns the state after k back into the state after k - 1.
+// A document's undo history: a window of at most ItemsCount entries (undo steps) and
+// a position in it. Entries are made as steps are recorded, never ahead by the count,
+// so a huge count costs nothing until that many steps exist. Entry k's item turns the state after k back into the state after k - 1.
 // Redo is not stored per entry: while undoing, the data kinds copy the newest state
 // of what they overwrite into one snapshot item, and redo restores that snapshot
 // and undoes again down to the target.
@@ -110,7 +111,7 @@ class THistory {
 
   int32_t EntryIndex() const { return FEntryIndex; }
   int32_t EntryCount() const { return FEntryCount; }
-  int32_t ItemsCount() const { return static_cast<int32_t>(FEntries.size()); }
+  int32_t ItemsCount() const { return FSlots; }
   // Slot Index: the entry, or null.
   THistoryEntry* Entries(int32_t Index) const;
   bool Adding() const { return FUpdateCount > 0; }
@@ -131,6 +132,8 @@ class THistory {
 
   TDocumentData* FDocument;
   const THistoryItemClassTable* FClasses;
+  int32_t FSlots;
+  // The recorded entries, oldest first; always FEntryCount of them.
   std::vector<std::unique_ptr<THistoryEntry>> FEntries;
   int32_t FEntryIndex = -1;
   int32_t FEntryCount = 0;

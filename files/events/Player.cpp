@@ -62,8 +62,7 @@ std::shared_ptr<IEventsExecutor> TEventsPlayer::ExecutorFor(TEventsItem* Item) {
   if (const auto it = FExecutorCache.find(name); it != FExecutorCache.end()) return it->second;
   if (!FExecutorsResolved) {
     FExecutorsResolved = true;
-    if (FContainer && FContainer->IsRegisteredAny<IEventsExecutor>())
-      FExecutors = FContainer->ResolveAll<IEventsExecutor>();
+    if (FContainer) FExecutors = FContainer->ResolveAll<IEventsExecutor>();
   }
   for (const auto& executor : FExecutors)
     if (executor->CanExecute(Item)) {

@@ -157,7 +157,14 @@ int32_t TInternalPluginVLDReader::Open(const std::string& FileName) {
   if (FProgress) FProgress->Hide();
   if (!loaded || !document || document->Layer()->Count() == 0) {
     document.reset();
-    ReportFailure(loader.Version(), FileName);
+    if (loader.SizeRefused()) {
+      constexpr const char* tooLarge =
+          "The document \"%s\" is %u x %u pixels: more than this computer can hold, so it was not opened.";
+      Error(FormatTranslated(Translate(tooLarge), tooLarge, BaseName(FileName), unsigned(loader.DeclaredWidth()),
+                             unsigned(loader.DeclaredHeight())));
+    } else {
+      ReportFailure(loader.Version(), FileName);
+    }
     return PLG_RESULT_FAILED;
   }
   if (FSession) FSession->AddDocumentData(std::move(document));

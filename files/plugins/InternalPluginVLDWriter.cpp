@@ -14,22 +14,13 @@ namespace {
 
 std::atomic<TInternalPluginVLDWriter*> Current{nullptr};
 
-// The document windows come with the main window; until the container has them
-// there is no active document.
-TActiveDocumentEvent ActiveDocumentOf(std::shared_ptr<TContainer> Container) {
-  return [Container]() -> TDocumentData* {
-    if (!Container || !Container->IsRegistered<IDocuments>()) return nullptr;
-    const std::shared_ptr<IDocument> active = Container->Resolve<IDocuments>()->GetActive();
-    return active ? active->Data() : nullptr;
-  };
-}
-
 // The document the host's save call names; the active one when it names none.
 TActiveDocumentEvent TargetDocumentOf(std::shared_ptr<IPluginHostSession> Session,
-                                      std::shared_ptr<TContainer> Container) {
-  return [Session, active = ActiveDocumentOf(std::move(Container))]() -> TDocumentData* {
-    TDocumentData* target = Session ? Session->GetTargetDocument() : nullptr;
-    return target ? target : active();
+                                      std::shared_ptr<IDocuments> Documents) {
+  return [Session, Documents]() -> TDocumentData* {
+    if (TDocumentData* target = Session ? Session->GetTargetDocument() : nullptr) return target;
+    const std::shared_ptr<IDocument> active = Documents->GetActive();
+    return active ? active->Data() : nullptr;
   };
 }
 
@@ -56,12 +47,12 @@ TInternalPluginVLDWriter::TInternalPluginVLDWriter(std::shared_ptr<ILocalization
 TInternalPluginVLDWriter::TInternalPluginVLDWriter(std::shared_ptr<ILocalization> Localization,
                                                    std::shared_ptr<IPluginHostSession> Session,
                                                    std::shared_ptr<ICheck> Check, std::shared_ptr<IDialogs> Dialogs,
-                                                   std::shared_ptr<TContainer> Container,
+                                                   std::shared_ptr<IDocuments> Documents,
                                                    std::shared_ptr<IErrorHandler> ErrorHandler,
                                                    std::shared_ptr<IProgress> Progress,
                                                    std::shared_ptr<IPreferences> Preferences)
     : TInternalPluginVLDWriter(std::move(Localization), MakeVLDPluginSession(Session), std::move(Check),
-                               std::move(Dialogs), TargetDocumentOf(Session, std::move(Container)),
+                               std::move(Dialogs), TargetDocumentOf(Session, std::move(Documents)),
                                std::move(ErrorHandler), std::move(Progress), std::move(Preferences)) {}
 
 TInternalPluginVLDWriter::~TInternalPluginVLDWriter() {

@@ -16,6 +16,7 @@
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/dialogs/interfaces/Progress.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin {
 
@@ -25,14 +26,14 @@ using TActiveDocumentEvent = std::function<TDocumentData*()>;
 class TInternalPluginVLDWriter : public IPluginHostInternalPlugin {
  public:
   static constexpr const char* PluginName = "VL_INTERNAL_VLD_WRITER";
-  using TInject = velvorin::TInject<ILocalization, IPluginHostSession, ICheck, IDialogs, TContainer, IErrorHandler,
+  using TInject = velvorin::TInject<ILocalization, IPluginHostSession, ICheck, IDialogs, IDocuments, IErrorHandler,
                                     IProgress, IPreferences>;
 
   // As the program builds it: the host's call session; the active document comes
-  // from the open document windows once the container has them.
+  // from the open document windows.
   TInternalPluginVLDWriter(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IPluginHostSession> Session,
                            std::shared_ptr<ICheck> Check, std::shared_ptr<IDialogs> Dialogs,
-                           std::shared_ptr<TContainer> Container, std::shared_ptr<IErrorHandler> ErrorHandler,
+                           std::shared_ptr<IDocuments> Documents, std::shared_ptr<IErrorHandler> ErrorHandler,
                            std::shared_ptr<IProgress> Progress, std::shared_ptr<IPreferences> Preferences);
 
   TInternalPluginVLDWriter(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IVLDPluginSession> Session,

@@ -60,8 +60,12 @@ bool TFileLoader::ReadHeader() {
     if (HasVLDMagic(reinterpret_cast<const char*>(header))) FVersion = GetVersion(header, FOptions, supported);
   }
   const uint32_t mode = supported ? Field(header, 16) : 4;
-  if (supported && FOnCheckHeader && mode <= 3)
-    supported = FOnCheckHeader(Field(header, 4), Field(header, 8), mode == 3 ? 8 : 4);
+  if (supported && FOnCheckHeader && mode <= 3) {
+    FDeclaredWidth = Field(header, 4);
+    FDeclaredHeight = Field(header, 8);
+    supported = FOnCheckHeader(FDeclaredWidth, FDeclaredHeight, mode == 3 ? 8 : 4);
+    FSizeRefused = !supported;
+  }
   if (!supported) FResult = false;
   return supported;
 }

@@ -36,6 +36,10 @@ class TFileLoader {
   const TReaderBaseMessages& Messages() const { return FMessages; }
   TReaderBlocksErrors Errors() const { return FErrors; }
   void SetOnCheckHeader(TCheckHeaderEvent Handler) { FOnCheckHeader = std::move(Handler); }
+  // True when the header check refused the document's declared size; the size then.
+  bool SizeRefused() const { return FSizeRefused; }
+  uint32_t DeclaredWidth() const { return FDeclaredWidth; }
+  uint32_t DeclaredHeight() const { return FDeclaredHeight; }
   void SetOnValidateFont(TReaderValidateFontEvent Handler) { FOnValidateFont = std::move(Handler); }
   void SetOnProgress(TReaderProgressEvent Handler) { FOnProgress = std::move(Handler); }
   void SetCheck(std::shared_ptr<ICheck> Check) { FCheck = std::move(Check); }
@@ -52,6 +56,9 @@ class TFileLoader {
   TReaderBaseOptions FOptions;
   std::unique_ptr<TStream> FStream;
   bool FResult = false;
+  bool FSizeRefused = false;
+  uint32_t FDeclaredWidth = 0;
+  uint32_t FDeclaredHeight = 0;
   TFileLoaderVersion FVersion = TFileLoaderVersion::Unknown;
   TReaderBaseMessages FMessages;
   TReaderBlocksErrors FErrors;

@@ -96,32 +96,14 @@ bool TReaderBase::ReserveMemory(int64_t Bytes) {
   return true;
 }
 
-TTextRenderBound TextRenderBound(const TTextLayer& Layer) {
-  const double em = std::max<double>(1, Layer.FontSize());
-  size_t longest = 0;
-  for (const std::string& line : Layer.TextData()) longest = std::max(longest, line.size());  // bytes >= characters
-  const double lines = double(Layer.TextData().size());
-  const double tracking = std::abs(double(Layer.FontTracking()));
-  const double leading = std::abs(double(Layer.FontLeading())) / 100;
-  TTextRenderBound bound;
-  bound.Width = double(longest) * (2 * em + tracking) + em + 2;
-  bound.Height = lines * 2 * em * (1 + leading) + 2 * em + 2;
-  return bound;
-}
-
 bool TReaderBase::MayRenderTextLayer(TTextLayer& Layer, int32_t DocumentWidth, int32_t DocumentHeight) {
   const TTextRenderBound bound = TextRenderBound(Layer);
-  const auto side = [](int32_t Document) {
-    return double(std::min<int64_t>(ReaderMaxSide, std::max<int64_t>(2 * int64_t(Document), 4096)));
-  };
-  // The layer's pixels and the renderer's coverage mask, at the widest formats.
-  const int64_t bytesPerPixel = ColorFormatBpp(TTesselColorFormat::RGBA16) + ColorFormatBpp(TTesselColorFormat::Gray16);
-  bool fits = bound.Width <= side(DocumentWidth) && bound.Height <= side(DocumentHeight);
+  bool fits = TextRenderFits(bound, DocumentWidth, DocumentHeight);
   if (!fits)
     Log::Warning("Text layer %s not rendered: up to %lldx%lld pixels", Layer.Name(),
                  static_cast<long long>(bound.Width), static_cast<long long>(bound.Height));
   else
-    fits = ReserveMemory(int64_t(bound.Width) * int64_t(bound.Height) * bytesPerPixel);
+    fits = ReserveMemory(TextRenderBytes(bound));
   if (fits) return true;
   TLayerOptions options = Layer.Options();
   options.Include(TLayerOption::Warning);

@@ -12,6 +12,7 @@
 
 #include "document/DocumentData.h"
 #include "document/Layer.h"
+#include "document/TextRenderBound.h"
 #include "files/vld/TypesVersion5.h"
 #include "platform/EnumNames.h"
 #include "platform/EnumSet.h"
@@ -157,14 +158,5 @@ inline constexpr int64_t ReaderMaxMemory = int64_t(16) << 30;
 // Positions beyond this many pixels from the origin are brought back to it: a float
 // holds every integer up to 2^24 exactly, far past any document side.
 inline constexpr int32_t ReaderMaxPosition = 1 << 24;
-
-// The largest width and height the text renderer can give a layer: every character at
-// most two ems wide plus the tracking, every line at most two ems high plus its
-// leading, with the margins the renderer adds.
-struct TTextRenderBound {
-  double Width = 0;
-  double Height = 0;
-};
-TTextRenderBound TextRenderBound(const TTextLayer& Layer);
 
 }  // namespace velvorin

@@ -1,16 +1,21 @@
 #include "files/vld/ReaderRows.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "files/vld/RLE.h"
 #include "files/vld/TypesVersion5.h"
 #include "platform/Scope.h"
-#include "tessel/BitmapHelper.h"
 #include "tessel/ThreadPool.h"
 #include "tessel/TileManager.h"
 #include "tessel/Tile.h"
@@ -19,32 +24,25 @@ namespace velvorin {
 
 namespace {
 
+// One zlib stream a row, inflated by libdeflate: the whole row is at hand, so the
+// one-call decompressor does what a streaming inflate does at a fraction of its cost.
 class TRowInflater {
  public:
-  TRowInflater() { FReady = inflateInit(&FStream) == Z_OK; }
+  TRowInflater() : FDecompressor(libdeflate_alloc_decompressor()) {}
   ~TRowInflater() {
-    if (FReady) inflateEnd(&FStream);
+    if (FDecompressor) libdeflate_free_decompressor(FDecompressor);
   }
   TRowInflater(const TRowInflater&) = delete;
   TRowInflater& operator=(const TRowInflater&) = delete;
 
-  // True when Packed is one complete zlib stream of exactly RowBytes bytes.
+  // True when Packed starts with one complete zlib stream of exactly RowBytes bytes
+  // (bytes after the stream's end are not read).
   bool Unpack(const uint8_t* Packed, uint32_t PackedBytes, uint8_t* Row, uint32_t RowBytes) {
-    if (!FReady || inflateReset(&FStream) != Z_OK) return false;
-    FStream.next_in = const_cast<Bytef*>(Packed);
-    FStream.avail_in = PackedBytes;
-    FStream.next_out = Row;
-    FStream.avail_out = RowBytes;
-    int result = inflate(&FStream, Z_FINISH);
-    if (result == Z_BUF_ERROR && FStream.avail_out == 0) {
-      // Full: the stream must end here and not hold one byte more.
-      uint8_t extra;
-      FStream.next_out = &extra;
-      FStream.avail_out = 1;
-      result = inflate(&FStream, Z_FINISH);
-      if (FStream.avail_out == 0) return false;
-    }
-    return result == Z_STREAM_END && FStream.avail_out == 0;
+    if (!FDecompressor) return false;
+    size_t in = 0, out = 0;
+    return libdeflate_zlib_decompress_ex(FDecompressor, Packed, PackedBytes, Row, RowBytes, &in, &out) ==
+               LIBDEFLATE_SUCCESS &&
+           out == RowBytes;
   }
 
   static TRowInflater& OfThisThread() {
@@ -53,147 +51,334 @@ class TRowInflater {
   }
 
  private:
-  z_stream FStream{};
-  bool FReady = false;
+  libdeflate_decompressor* FDecompressor;
 };
 
-// The uint32 packed length, within its limit and the bytes left.
-bool ReadPackedLength(TStream& Stream, int64_t Limit, uint32_t& Length) {
-  Length = TStreamHelper(Stream).ReadCardinal();
-  const int64_t rest = Stream.Remaining();
-  return int64_t(Length) <= Limit && (rest < 0 || int64_t(Length) <= rest);
-}
-
-// Rows Y to Y + Rows - 1 of the band go into the tiles one tile row at a time. A tile
-// row the band covers whole goes into tiles that are written whole, which are then not
-// filled with the bitmap's fill colour first; its tile columns are independent and
-// written on the engine pool. Partly covered tile rows go through the row copy.
-void WriteBand(TTesselBitmap& Bitmap, int32_t Y, int32_t Rows, const uint8_t* Band) {
-  TTesselTileManager* manager = Bitmap.TileManager();
-  const int64_t rowBytes = int64_t(Bitmap.Width()) * Bitmap.Bpp();
-  for (int32_t y = Y; y < Y + Rows;) {
-    const int32_t next = std::min(Y + Rows, (y / TesselTileSize + 1) * TesselTileSize);
-    const uint8_t* rows = Band + size_t(y - Y) * size_t(rowBytes);
-    const bool whole = y % TesselTileSize == 0 && (next - y == TesselTileSize || next == Bitmap.Height());
-    if (!manager || !whole) {
-      TTesselBitmapHelper::WriteRect(Bitmap, 0, y, Bitmap.Width(), next, rows);
-      y = next;
-      continue;
-    }
-    TesselThreadPool().ParallelFor(manager->NrTileCols(), [&](int64_t Col) {
-      const int32_t x = int32_t(Col) * TesselTileSize;
-      TTesselTile* tile = manager->GetTileToOverwrite(manager->GetTileNum(x, y));
-      if (!tile) return;
-      const size_t tileRowBytes = size_t(tile->Width) * size_t(tile->Bpp);
-      const uint8_t* from = rows + size_t(x) * size_t(tile->Bpp);
-      auto* to = static_cast<uint8_t*>(tile->Data);
-      for (int32_t r = 0; r < tile->Height; ++r)
-        std::memcpy(to + size_t(r) * tileRowBytes, from + size_t(r) * size_t(rowBytes), tileRowBytes);
-      manager->ReleaseTile(tile);
-    });
-    y = next;
-  }
-}
-
-// Rows are gathered into a band of whole packets and handed to the tiles a band at a
-// time, so each tile is locked once per band rather than once per row. The packets of
-// a band are read in order and then decoded (run-length) or inflated (zlib, one stream
-// a row) on the engine pool. Memory stays a band of rows.
-class TRowReader {
+// Memory for one packet's rows on a pool thread. Packets of up to a megabyte (rows of
+// every ordinary width) use memory the thread keeps, so it is mapped once, not for
+// every layer; larger ones get memory of their own for the time of the task.
+class TPacketRows {
  public:
-  TRowReader(TStream& Stream, TTesselBitmap& Bitmap, int64_t RowBytes, int32_t RowsPerPacket)
-      : FStream(Stream), FBitmap(Bitmap), FRowBytes(RowBytes), FPacketRows(RowsPerPacket),
-        FDecoder(vld::RLEDepth(Bitmap.ColorFormat())) {
-    constexpr int64_t BandBytes = int64_t(8) << 20;
-    const int64_t packetBytes = RowBytes * RowsPerPacket;
-    const int64_t packets =
-        std::clamp<int64_t>(BandBytes / packetBytes, 1, std::max<int64_t>(1, TesselTileSize / RowsPerPacket));
-    FBandRows = int32_t(packets * RowsPerPacket);
-    FBand.resize(size_t(RowBytes) * size_t(FBandRows));
+  explicit TPacketRows(size_t Bytes) {
+    constexpr size_t Kept = size_t(1) << 20;
+    thread_local std::unique_ptr<uint8_t[]> kept = std::make_unique_for_overwrite<uint8_t[]>(Kept);
+    if (Bytes <= Kept) {
+      FRows = kept.get();
+    } else {
+      FOwn = std::make_unique_for_overwrite<uint8_t[]>(Bytes);
+      FRows = FOwn.get();
+    }
+  }
+  uint8_t* Rows() const { return FRows; }
+
+ private:
+  std::unique_ptr<uint8_t[]> FOwn;
+  uint8_t* FRows;
+};
+
+// Chunk memory kept from one read for the next: fresh memory is mapped page by page
+// when first written, which costs more than reading the bytes into it. Two chunks of
+// RowChunkBytes or less are kept at most (a read fills one while the other decodes).
+class TChunkMemory {
+ public:
+  struct TFree {
+    void operator()(uint8_t* Memory) const { std::free(Memory); }
+  };
+  struct TChunk {
+    std::unique_ptr<uint8_t, TFree> Memory;
+    size_t Bytes = 0;
+  };
+
+  static TChunk Take(size_t Bytes) {
+    TChunkMemory& kept = Instance();
+    {
+      std::lock_guard lock(kept.FLock);
+      for (TChunk& chunk : kept.FChunks)
+        if (chunk.Bytes >= Bytes) return std::exchange(chunk, TChunk{});
+    }
+    return Allocate(Bytes);
+  }
+  static void GiveBack(TChunk Chunk) {
+    if (!Chunk.Memory || Chunk.Bytes > size_t(RowChunkBytes)) return;
+    TChunkMemory& kept = Instance();
+    std::lock_guard lock(kept.FLock);
+    TChunk* smallest = &kept.FChunks[0];
+    for (TChunk& chunk : kept.FChunks)
+      if (chunk.Bytes < smallest->Bytes) smallest = &chunk;
+    if (smallest->Bytes < Chunk.Bytes) *smallest = std::move(Chunk);
   }
 
-  bool Read(uint8_t Encoding, const TReaderRowProgress& Progress) {
-    const int32_t height = FBitmap.Height();
-    for (int32_t y = 0; y < height; y += FBandRows) {
-      const int32_t k = std::min(FBandRows, height - y);
-      if (Encoding == vld::EncodingRaw)
-        FStream.ReadBuffer(FBand.data(), size_t(FRowBytes) * size_t(k));
-      else if (!ReadPackets(Encoding, k) || !UnpackBand(Encoding, k))
-        return false;
-      WriteBand(FBitmap, y, k, FBand.data());
-      if (Progress)
-        for (int32_t i = 0; i < k; ++i) Progress();
+ private:
+  // In whole large pages, which the system is asked to map as such: a chunk then takes
+  // a few page faults instead of thousands, and finding its packets, one length after
+  // the other across the chunk, misses the address cache far less.
+  static TChunk Allocate(size_t Bytes) {
+    constexpr size_t LargePage = size_t(2) << 20;
+    const size_t size = (Bytes + LargePage - 1) / LargePage * LargePage;
+    auto* memory = static_cast<uint8_t*>(std::aligned_alloc(LargePage, size));
+    if (!memory) throw std::bad_alloc();
+    madvise(memory, size, MADV_HUGEPAGE);
+    return TChunk{std::unique_ptr<uint8_t, TFree>(memory), Bytes};
+  }
+
+  static TChunkMemory& Instance() {
+    static TChunkMemory kept;
+    return kept;
+  }
+  std::mutex FLock;
+  TChunk FChunks[2];
+};
+
+// The tiles of one tile row, each taken to be written whole (not filled first) and
+// given back when the holder goes.
+class TTileRowHold {
+ public:
+  TTileRowHold(TTesselTileManager& Manager, int32_t Y) : FManager(Manager) {
+    FTiles.reserve(size_t(Manager.NrTileCols()));
+    try {
+      for (int32_t x = 0; x < Manager.Width(); x += TesselTileSize)
+        FTiles.push_back(Manager.GetTileToOverwrite(Manager.GetTileNum(x, Y)));
+    } catch (...) {
+      Release();
+      throw;
     }
+  }
+  ~TTileRowHold() { Release(); }
+  TTileRowHold(const TTileRowHold&) = delete;
+  TTileRowHold& operator=(const TTileRowHold&) = delete;
+
+  // Row R of the tile row (0 = its top) from a whole bitmap row.
+  void Put(int32_t R, const uint8_t* Row) const {
+    for (size_t col = 0; col < FTiles.size(); ++col) {
+      TTesselTile* tile = FTiles[col];
+      if (!tile) continue;
+      const size_t bytes = size_t(tile->Width) * size_t(tile->Bpp);
+      std::memcpy(static_cast<uint8_t*>(tile->Data) + size_t(R) * bytes, Row + col * TesselTileSize * tile->Bpp,
+                  bytes);
+    }
+  }
+
+ private:
+  void Release() {
+    for (TTesselTile* tile : FTiles) FManager.ReleaseTile(tile);
+  }
+
+  TTesselTileManager& FManager;
+  std::vector<TTesselTile*> FTiles;
+};
+
+// Reads a bitmap's encoded rows in chunks of packed bytes (RowChunkBytes, some
+// megabytes): the packets of a chunk are found, and every tile row whose packets it
+// holds is decoded on the engine pool in one loop, each task decoding its rows packet
+// by packet into memory of its own and copying them straight into the tile row's
+// tiles, which are written whole. The same loop reads the next chunk meanwhile, so the
+// pool is woken once a chunk and reading waits for no decoding. Packets of raw rows
+// have no length field; the others carry their uint32 length.
+class TPacketReader {
+ public:
+  TPacketReader(TStream& Stream, TTesselBitmap& Bitmap, uint8_t Encoding, int32_t PacketRows, int64_t ChunkBytes)
+      : FStream(Stream), FBitmap(Bitmap), FManager(*Bitmap.TileManager()), FChunkBytes(std::max<int64_t>(ChunkBytes, 1)),
+        FEncoding(Encoding),
+        FRowBytes(int64_t(Bitmap.Width()) * Bitmap.Bpp()), FPacketRows(PacketRows),
+        FDecoder(vld::RLEDepth(Bitmap.ColorFormat())) {
+    // Twice the raw packet is what one-byte pixels without repeats pack to; zlib adds a
+    // few bytes to rows it cannot shrink, which tiny rows feel most.
+    FLimit = Encoding == vld::EncodingZlib ? 2 * FRowBytes + 64 : 2 * FRowBytes * PacketRows;
+    FPacketCount = (Bitmap.Height() + PacketRows - 1) / PacketRows;
+  }
+  ~TPacketReader() {
+    TChunkMemory::GiveBack(std::move(FChunk));
+    TChunkMemory::GiveBack(std::move(FSpare));
+  }
+  TPacketReader(const TPacketReader&) = delete;
+  TPacketReader& operator=(const TPacketReader&) = delete;
+
+  bool Read(const TReaderRowProgress& Progress) {
+    const int64_t start = FStream.Position();
+    const int32_t tileRows = (FBitmap.Height() + TesselTileSize - 1) / TesselTileSize;
+    for (int32_t done = 0; done < tileRows;) {
+      const int32_t ready = ReadyTileRows();
+      if (ready == done) {
+        if (!More()) return false;
+        continue;
+      }
+      if (!DecodeTileRowsReadingOn(done, ready, ready < tileRows)) return false;
+      const int32_t rows = std::min(FBitmap.Height(), ready * TesselTileSize) - done * TesselTileSize;
+      if (Progress)
+        for (int32_t i = 0; i < rows; ++i) Progress();
+      done = ready;
+    }
+    // What was read ahead of the last packet belongs to the caller.
+    FStream.SetPosition(start + FConsumed + int64_t(FParsed));
     return true;
   }
 
  private:
-  // Each packet's uint32 length within its limit and its bytes, gathered in order.
-  bool ReadPackets(uint8_t Encoding, int32_t Rows) {
-    const int32_t packetRows = Encoding == vld::EncodingZlib ? 1 : FPacketRows;
-    // Twice the raw packet is what one-byte pixels without repeats pack to; zlib adds a
-    // few bytes to rows it cannot shrink, which tiny rows feel most.
-    const int64_t limit = Encoding == vld::EncodingZlib ? 2 * FRowBytes + 64 : 2 * FRowBytes * FPacketRows;
-    const int32_t packets = (Rows + packetRows - 1) / packetRows;
-    FOffsets.assign(size_t(packets) + 1, 0);
-    size_t used = 0;
-    for (int32_t i = 0; i < packets; ++i) {
+  struct TPacket {
+    size_t Offset;  // of its bytes in the chunk, after the length field
+    uint32_t Length;
+  };
+
+  int64_t PacketOfRow(int32_t Y) const { return Y / FPacketRows; }
+  int32_t FirstRow(int64_t Packet) const { return int32_t(Packet * FPacketRows); }
+  int32_t RowsOf(int64_t Packet) const { return std::min(FPacketRows, FBitmap.Height() - FirstRow(Packet)); }
+  int64_t Found() const { return FFirstPacket + int64_t(FPackets.size()); }
+
+  // Tile rows all of whose packets are in the chunk.
+  int32_t ReadyTileRows() const {
+    const int32_t rows = Found() >= FPacketCount ? FBitmap.Height() : FirstRow(Found());
+    return rows == FBitmap.Height() ? (rows + TesselTileSize - 1) / TesselTileSize : rows / TesselTileSize;
+  }
+
+  // Reads on into the chunk and finds the packets it completes; False when the data
+  // ends inside a packet or a packet is longer than its limit.
+  bool More() {
+    const int64_t left = FStream.Remaining();  // -1: not known
+    if (left == 0) return false;
+    if (FHave == FChunk.Bytes) Grow(left);
+    const size_t got = ReadInto(FChunk.Memory.get() + FHave, FChunk.Bytes - FHave);
+    if (got == 0) return false;
+    FHave += got;
+    return FindPackets();
+  }
+
+  // Up to Room bytes, no more than the data holds.
+  size_t ReadInto(uint8_t* At, size_t Room) {
+    const int64_t left = FStream.Remaining();
+    if (left >= 0) Room = size_t(std::min<int64_t>(int64_t(Room), left));
+    return Room ? FStream.Read(At, Room) : 0;
+  }
+
+  // A chunk of FChunkBytes at first, or what is Left of the data when that is less;
+  // twice as large when a tile row's packets do not fit.
+  void Grow(int64_t Left) {
+    size_t wanted = FChunk.Bytes ? 2 * FChunk.Bytes : size_t(FChunkBytes);
+    if (Left > 0) wanted = size_t(std::min<int64_t>(int64_t(wanted), int64_t(FHave) + Left));
+    TChunkMemory::TChunk chunk = TChunkMemory::Take(wanted);
+    if (FHave) std::memcpy(chunk.Memory.get(), FChunk.Memory.get(), FHave);
+    TChunkMemory::GiveBack(std::exchange(FChunk, std::move(chunk)));
+  }
+
+  // Where the chunk's bytes for packet First on start (its length field included).
+  size_t OffsetOf(int64_t First) const {
+    const size_t i = size_t(First - FFirstPacket);
+    return i < FPackets.size() ? FPackets[i].Offset - (FEncoding == vld::EncodingRaw ? 0 : 4) : FParsed;
+  }
+
+  // Tile rows [First, Last) decoded on the pool. With ReadOn the loop also reads the
+  // data that follows into a second chunk meanwhile, after the bytes from the first
+  // packet the later tile rows need; that chunk then takes the place of this one.
+  bool DecodeTileRowsReadingOn(int32_t First, int32_t Last, bool ReadOn) {
+    ReadOn = ReadOn && FStream.Remaining() != 0;
+    const int64_t next = PacketOfRow(std::min(FBitmap.Height() - 1, Last * TesselTileSize));
+    const size_t keep = ReadOn ? OffsetOf(next) : 0;
+    size_t got = 0;
+    if (ReadOn && FSpare.Bytes < FChunk.Bytes)
+      TChunkMemory::GiveBack(std::exchange(FSpare, TChunkMemory::Take(FChunk.Bytes)));
+    std::atomic<bool> ok{true};
+    const int32_t tasks = Last - First + (ReadOn ? 1 : 0);
+    // The read comes first, so it starts at once.
+    const auto task = [&](int64_t I) {
+      if (ReadOn && I == 0) {
+        std::memcpy(FSpare.Memory.get(), FChunk.Memory.get() + keep, FHave - keep);
+        got = ReadInto(FSpare.Memory.get() + (FHave - keep), FSpare.Bytes - (FHave - keep));
+        return;
+      }
+      const int32_t tileRow = First + int32_t(I) - (ReadOn ? 1 : 0);
+      if (ok.load(std::memory_order_relaxed) && !DecodeTileRow(tileRow)) ok = false;
+    };
+    if (tasks > 1)
+      TesselThreadPool().ParallelFor(tasks, task);
+    else
+      task(0);
+    if (!ok) return false;
+    if (!ReadOn) return true;
+    // Packets before next are done with: their bytes left the chunk.
+    const size_t drop = size_t(std::min<int64_t>(next - FFirstPacket, int64_t(FPackets.size())));
+    FPackets.erase(FPackets.begin(), FPackets.begin() + ptrdiff_t(drop));
+    for (TPacket& p : FPackets) p.Offset -= keep;
+    FFirstPacket += int64_t(drop);
+    FConsumed += int64_t(keep);
+    FParsed -= keep;
+    FHave = FHave - keep + got;
+    std::swap(FChunk, FSpare);
+    return FindPackets();
+  }
+
+  bool FindPackets() {
+    while (Found() < FPacketCount) {
+      const bool raw = FEncoding == vld::EncodingRaw;
+      const size_t header = raw ? 0 : 4;
+      if (FParsed + header > FHave) return true;
       uint32_t length;
-      if (!ReadPackedLength(FStream, limit, length)) return false;
-      // The buffer only grows, and is never cleared: its bytes are overwritten here.
-      if (used + length > FPacked.size()) FPacked.resize(std::max(used + length, 2 * FPacked.size()));
-      FStream.ReadBuffer(FPacked.data() + used, length);
-      used += length;
-      FOffsets[size_t(i) + 1] = used;
+      if (raw) {
+        length = uint32_t(int64_t(RowsOf(Found())) * FRowBytes);
+      } else {
+        std::memcpy(&length, FChunk.Memory.get() + FParsed, 4);
+        if (int64_t(length) > FLimit) return false;
+      }
+      if (FParsed + header + length > FHave) return true;
+      FPackets.push_back(TPacket{FParsed + header, length});
+      FParsed += header + length;
     }
     return true;
   }
 
-  // The band holds whole packets, so a last packet that overshoots its fewer rows
-  // still has a full packet of room.
-  bool UnpackBand(uint8_t Encoding, int32_t Rows) {
-    const int32_t packetRows = Encoding == vld::EncodingZlib ? 1 : FPacketRows;
-    const int64_t packetBytes = FRowBytes * packetRows;
-    const int32_t packets = int32_t(FOffsets.size()) - 1;
-    std::atomic<bool> ok{true};
-    const auto unpack = [&](int64_t I) {
-      const size_t from = FOffsets[size_t(I)], to = FOffsets[size_t(I) + 1];
-      uint8_t* target = FBand.data() + size_t(I) * size_t(packetBytes);
-      bool done;
-      if (Encoding == vld::EncodingZlib) {
-        done = TRowInflater::OfThisThread().Unpack(FPacked.data() + from, uint32_t(to - from), target,
-                                                   uint32_t(FRowBytes));
-      } else {
-        const int32_t k = std::min<int32_t>(packetRows, Rows - int32_t(I) * packetRows);
-        const uint8_t* source = FPacked.data() + from;
-        done = FDecoder.Decode(source, target, int32_t(to - from), int32_t(int64_t(k) * FBitmap.Width()),
-                               int32_t(packetBytes));
-      }
-      if (!done) ok = false;
-    };
-    if (packets > 1)
-      TesselThreadPool().ParallelFor(packets, unpack);
-    else if (packets == 1)
-      unpack(0);
-    return ok;
+  bool DecodeTileRow(int32_t TileRow) {
+    const int32_t y0 = TileRow * TesselTileSize, y1 = std::min(FBitmap.Height(), y0 + TesselTileSize);
+    const TTileRowHold tiles(FManager, y0);
+    // Room past the rows for the stores the run-length decoder may make beyond a
+    // packet's last pixel.
+    const TPacketRows memory(size_t(FPacketRows) * size_t(FRowBytes) + 64);
+    uint8_t* rows = memory.Rows();
+    for (int64_t p = PacketOfRow(y0); p <= PacketOfRow(y1 - 1); ++p) {
+      if (!DecodePacket(p, rows)) return false;
+      const int32_t first = FirstRow(p);
+      for (int32_t y = std::max(y0, first); y < std::min(y1, first + RowsOf(p)); ++y)
+        tiles.Put(y - y0, rows + size_t(y - first) * size_t(FRowBytes));
+    }
+    return true;
+  }
+
+  bool DecodePacket(int64_t Packet, uint8_t* Rows) const {
+    const TPacket& p = FPackets[size_t(Packet - FFirstPacket)];
+    const uint8_t* packed = FChunk.Memory.get() + p.Offset;
+    const int32_t k = RowsOf(Packet);
+    switch (FEncoding) {
+      case vld::EncodingRaw:
+        std::memcpy(Rows, packed, size_t(k) * size_t(FRowBytes));
+        return true;
+      case vld::EncodingZlib:
+        return TRowInflater::OfThisThread().Unpack(packed, p.Length, Rows, uint32_t(FRowBytes));
+      default:
+        // A full packet of room: a last packet of fewer rows may still overshoot them.
+        return FDecoder.Decode(packed, Rows, int32_t(p.Length), int32_t(int64_t(k) * FBitmap.Width()),
+                               int32_t(FPacketRows * FRowBytes));
+    }
   }
 
   TStream& FStream;
   TTesselBitmap& FBitmap;
+  TTesselTileManager& FManager;
+  int64_t FChunkBytes;
+  uint8_t FEncoding;
   int64_t FRowBytes;
   int32_t FPacketRows;
   TRLEDecoder FDecoder;
-  int32_t FBandRows = 1;
-  std::vector<uint8_t> FBand;
-  std::vector<uint8_t> FPacked;
-  std::vector<size_t> FOffsets;
+  int64_t FLimit = 0;
+  int64_t FPacketCount = 0;
+  TChunkMemory::TChunk FChunk, FSpare;  // the chunk decoded, the one read meanwhile
+  size_t FHave = 0, FParsed = 0;
+  std::vector<TPacket> FPackets;  // found in the chunk, from packet FFirstPacket on
+  int64_t FFirstPacket = 0;
+  int64_t FConsumed = 0;  // bytes of the packets dropped from the chunk
 };
 
 }  // namespace
 
 bool ReadPixelRows(TStream& Stream, TTesselBitmap& Bitmap, uint8_t Encoding, uint8_t RowsPerPacket,
-                   const TReaderRowProgress& Progress) {
-  if (Bitmap.Empty()) return false;
+                   const TReaderRowProgress& Progress, int64_t ChunkBytes) {
+  if (Bitmap.Empty() || !Bitmap.TileManager()) return false;
   const int64_t rowBytes = int64_t(Bitmap.Width()) * Bitmap.Bpp();
   if (rowBytes <= 0 || RowsPerPacket == 0) return false;
   const int32_t n = std::min<int32_t>(RowsPerPacket, Bitmap.Height());
@@ -203,7 +388,7 @@ bool ReadPixelRows(TStream& Stream, TTesselBitmap& Bitmap, uint8_t Encoding, uin
   TUpdateScope update(Bitmap);
   bool ok = false;
   try {
-    ok = TRowReader(Stream, Bitmap, rowBytes, Encoding == vld::EncodingZlib ? 1 : n).Read(Encoding, Progress);
+    ok = TPacketReader(Stream, Bitmap, Encoding, Encoding == vld::EncodingZlib ? 1 : n, ChunkBytes).Read(Progress);
   } catch (const std::exception&) {
     ok = false;
   }

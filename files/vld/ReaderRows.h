@@ -1,6 +1,7 @@
 #pragma once
 // Reads the encoded rows of a pixel-data block into a bitmap: raw packets, run-length
-// packets or one zlib stream per row. Memory stays within one packet.
+// packets or one zlib stream per row. Memory stays within a chunk of packed bytes and a
+// packet of rows per pool thread.
 #include <cstdint>
 #include <functional>
 
@@ -14,11 +15,16 @@ using TReaderRowProgress = std::function<void()>;
 // The most bytes one packet of rows may decode to; larger packets are refused.
 inline constexpr int64_t MaxRowPacketBytes = int64_t(32) << 20;
 
+// The packed bytes read at once: packets are decoded a chunk at a time.
+inline constexpr int64_t RowChunkBytes = int64_t(16) << 20;
+
 // False when the rows cannot be read: an unknown encoding, 0 rows per packet, a
 // packed length beyond its limit or the data, a packet that does not decode to
-// exactly its rows. Never raises.
+// exactly its rows. Never raises. The stream is left right after the last packet.
+// ChunkBytes is the first chunk's size; a chunk grows when a tile row's packets do
+// not fit.
 bool ReadPixelRows(TStream& Stream, TTesselBitmap& Bitmap, uint8_t Encoding, uint8_t RowsPerPacket,
-                   const TReaderRowProgress& Progress);
+                   const TReaderRowProgress& Progress, int64_t ChunkBytes = RowChunkBytes);
 
 // Fills the bitmap with its format's default content without making its tiles
 // (white for RGB, transparent for RGBA, 0 for grey, flat relief for impasto). False

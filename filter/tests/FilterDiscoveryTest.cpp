@@ -171,6 +171,55 @@ TEST(FilterDiscoveryTest, WindowsModulesAreListedFromTheirResourceTree) {
   });
 }
 
+// A resource tree built to cost: Types directories of 4096 names each, every name
+// with its own language directory; the language directories overlap in one block of
+// entries, so each lists hundreds of languages in a few megabytes. The leaves point
+// below the section and are skipped, so nothing is ever found.
+std::string CostlyResourceTree(uint16_t Types) {
+  constexpr uint32_t Names = 4096;
+  std::string rs(16 + 8 * size_t{Types}, '\0');
+  Patch16(rs, 12, Types);
+  const size_t text = rs.size();
+  const uint16_t length = 4;
+  Put(rs, &length, 2);
+  for (char c : std::string("PIPL")) {
+    const uint16_t unit = static_cast<uint8_t>(c);
+    Put(rs, &unit, 2);
+  }
+  rs.resize((rs.size() + 7) & ~size_t{7}, '\0');
+  // Entry (1033, block): as a directory header its counts read as the block's offset
+  // (some hundreds of entries); as a leaf its data lies at 1033, below the section.
+  const size_t block = rs.size();
+  const size_t entries = size_t{Types} * Names + 4096;
+  for (size_t i = 0; i < entries; ++i) {
+    PutValue(rs, uint32_t{1033});
+    PutValue(rs, static_cast<uint32_t>(block));
+  }
+  for (uint16_t t = 0; t < Types; ++t) {
+    const size_t directory = rs.size();
+    rs.append(16 + 8 * size_t{Names}, '\0');
+    Patch16(rs, directory + 14, static_cast<uint16_t>(Names));
+    for (uint32_t n = 0; n < Names; ++n) {
+      Patch32(rs, directory + 16 + 8 * n, n);
+      Patch32(rs, directory + 20 + 8 * n, 0x80000000u | static_cast<uint32_t>(block + 8 * (size_t{t} * Names + n)));
+    }
+    Patch32(rs, 16 + 8 * size_t{t}, 0x80000000u | static_cast<uint32_t>(text));
+    Patch32(rs, 20 + 8 * size_t{t}, 0x80000000u | static_cast<uint32_t>(directory));
+  }
+  return rs;
+}
+
+TEST(FilterDiscoveryTest, CraftedResourceTreesAreGivenUpWithinABoundedScan) {
+  // 262,144 names over language directories of 600 entries: listing them all would read
+  // some 150 million entries; the scan stops long before and refuses the module.
+  TModuleResources resources;
+  EXPECT_FALSE(resources.OpenData(PortableExecutableOf(CostlyResourceTree(64))));
+  EXPECT_EQ(resources.Count(), 0u);
+  // A small tree of the same shape stays within the scan and is read (nothing in it).
+  EXPECT_TRUE(resources.OpenData(PortableExecutableOf(CostlyResourceTree(1))));
+  EXPECT_EQ(resources.Count(), 0u);
+}
+
 TEST(FilterDiscoveryTest, ForeignFilesHaveNoResources) {
   TModuleResources resources;
   EXPECT_FALSE(resources.OpenData(""));

@@ -85,10 +85,12 @@ inline std::string ElfWithSection(const std::string& Section) {
 inline void Patch32(std::string& S, size_t At, uint32_t Value) { std::memcpy(S.data() + At, &Value, 4); }
 inline void Patch16(std::string& S, size_t At, uint16_t Value) { std::memcpy(S.data() + At, &Value, 2); }
 
+inline std::string PortableExecutableOf(const std::string& rs);
+
 // A Windows module (PE32+) whose only section is the resource tree of the given
 // resources: types by text, names by number, one language each.
 inline std::string PortableExecutable(const std::vector<TFixtureResource>& Resources) {
-  constexpr uint32_t SectionRva = 0x1000, SectionFile = 0x200;
+  constexpr uint32_t SectionRva = 0x1000;
   std::vector<std::string> types;
   for (const auto& r : Resources)
     if (std::find(types.begin(), types.end(), r.Type) == types.end()) types.push_back(r.Type);
@@ -138,6 +140,13 @@ inline std::string PortableExecutable(const std::vector<TFixtureResource>& Resou
     Patch32(rs, leaf + 4, static_cast<uint32_t>(data->size()));
     rs += *data;
   }
+  return PortableExecutableOf(rs);
+}
+
+// A Windows module (PE32+) whose only section is the given resource tree, placed at
+// the section's start.
+inline std::string PortableExecutableOf(const std::string& rs) {
+  constexpr uint32_t SectionRva = 0x1000, SectionFile = 0x200;
   std::string file(SectionFile, '\0');
   file[0] = 'M';
   file[1] = 'Z';

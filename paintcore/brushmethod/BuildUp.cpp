@@ -11,12 +11,12 @@ using F = TPaintCoreFeature;
 void TPaintCoreBrushMethodBuildUp::RegisterCategories() {
   constexpr TPaintCorePaintReach PerPixel = TPaintCorePaintReach::Pixel;
   using T = TPaintCoreBrushMethodBuildUp;
-  AddCategory(0, "Flat Buildup", Bind(&T::PaintFlat), PerPixel);
-  AddCategory(1, "Soft Buildup", Bind(&T::PaintSoft), PerPixel);
-  AddCategory(2, "Grainy Flat Buildup", Bind(&T::PaintGrainyFlat), PerPixel);
-  AddCategory(3, "Grainy Soft Buildup", Bind(&T::PaintGrainySoft), PerPixel);
-  AddCategory(4, "Grainy Edge Flat Buildup", Bind(&T::PaintGrainyEdgeFlat), PerPixel);
-  AddCategory(5, "Grainy Hard Buildup", Bind(&T::PaintGrainyHard), PerPixel);
+  AddCategory(0, Bind(&T::PaintFlat), PerPixel);
+  AddCategory(1, Bind(&T::PaintSoft), PerPixel);
+  AddCategory(2, Bind(&T::PaintGrainyFlat), PerPixel);
+  AddCategory(3, Bind(&T::PaintGrainySoft), PerPixel);
+  AddCategory(4, Bind(&T::PaintGrainyEdgeFlat), PerPixel);
+  AddCategory(5, Bind(&T::PaintGrainyHard), PerPixel);
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodBuildUp::GetFeatures(TPaintCoreFeatures Default,

@@ -11,10 +11,10 @@ using F = TPaintCoreFeature;
 
 void TPaintCoreBrushMethodClone::RegisterCategories() {
   using T = TPaintCoreBrushMethodClone;
-  AddCategory(0, "Flat Clone", Bind(&T::PaintFlat));
-  AddCategory(1, "Soft Clone", Bind(&T::PaintSoft));
-  AddCategory(2, "Grainy Flat Clone", Bind(&T::PaintGrainyFlat));
-  AddCategory(3, "Grainy Soft Clone", Bind(&T::PaintGrainySoft));
+  AddCategory(0, Bind(&T::PaintFlat));
+  AddCategory(1, Bind(&T::PaintSoft));
+  AddCategory(2, Bind(&T::PaintGrainyFlat));
+  AddCategory(3, Bind(&T::PaintGrainySoft));
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodClone::GetFeatures(TPaintCoreFeatures Default,

@@ -14,10 +14,10 @@ using F = TPaintCoreFeature;
 
 void TPaintCoreBrushMethodColoring::RegisterCategories() {
   using T = TPaintCoreBrushMethodColoring;
-  AddCategory(0, "Flat Coloring", Bind(&T::PaintFlat));
-  AddCategory(1, "Soft Coloring", Bind(&T::PaintSoft));
-  AddCategory(2, "Grainy Flat Coloring", Bind(&T::PaintGrainyFlat));
-  AddCategory(3, "Grainy Soft Coloring", Bind(&T::PaintGrainySoft));
+  AddCategory(0, Bind(&T::PaintFlat));
+  AddCategory(1, Bind(&T::PaintSoft));
+  AddCategory(2, Bind(&T::PaintGrainyFlat));
+  AddCategory(3, Bind(&T::PaintGrainySoft));
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodColoring::GetFeatures(TPaintCoreFeatures Default,

@@ -11,12 +11,12 @@ using F = TPaintCoreFeature;
 void TPaintCoreBrushMethodCover::RegisterCategories() {
   constexpr TPaintCorePaintReach PerPixel = TPaintCorePaintReach::Pixel;
   using T = TPaintCoreBrushMethodCover;
-  AddCategory(0, "Flat Cover", Bind(&T::MergeBlendHard), PerPixel);
-  AddCategory(1, "Soft Cover", Bind(&T::MergeBlend), PerPixel);
-  AddCategory(2, "Grainy Flat Cover", Bind(&T::PaintGrainyFlat), PerPixel);
-  AddCategory(3, "Grainy Soft Cover", Bind(&T::PaintGrainySoft), PerPixel);
-  AddCategory(4, "Grainy Edge Flat Cover", Bind(&T::PaintGrainyEdgeFlat), PerPixel);
-  AddCategory(5, "Grainy Hard Cover", Bind(&T::PaintGrainyHard), PerPixel);
+  AddCategory(0, Bind(&T::MergeBlendHard), PerPixel);
+  AddCategory(1, Bind(&T::MergeBlend), PerPixel);
+  AddCategory(2, Bind(&T::PaintGrainyFlat), PerPixel);
+  AddCategory(3, Bind(&T::PaintGrainySoft), PerPixel);
+  AddCategory(4, Bind(&T::PaintGrainyEdgeFlat), PerPixel);
+  AddCategory(5, Bind(&T::PaintGrainyHard), PerPixel);
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodCover::GetFeatures(TPaintCoreFeatures Default,

@@ -14,9 +14,9 @@ using F = TPaintCoreFeature;
 void TPaintCoreBrushMethodEraser::RegisterCategories() {
   constexpr TPaintCorePaintReach PerPixel = TPaintCorePaintReach::Pixel;
   using T = TPaintCoreBrushMethodEraser;
-  AddCategory(0, "Remove Soft Eraser", Bind(&T::PaintRemove), PerPixel);
-  AddCategory(1, "Background Soft Eraser", Bind(&T::PaintBackground), PerPixel);
-  AddCategory(2, "Grainy Soft Eraser", Bind(&T::PaintGrainy), PerPixel);
+  AddCategory(0, Bind(&T::PaintRemove), PerPixel);
+  AddCategory(1, Bind(&T::PaintBackground), PerPixel);
+  AddCategory(2, Bind(&T::PaintGrainy), PerPixel);
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodEraser::GetFeatures(TPaintCoreFeatures Default,

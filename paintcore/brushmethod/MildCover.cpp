@@ -10,12 +10,12 @@ using F = TPaintCoreFeature;
 
 void TPaintCoreBrushMethodMildCover::RegisterCategories() {
   using T = TPaintCoreBrushMethodMildCover;
-  AddCategory(0, "Flat Mild-Cover", Bind(&T::PaintFlat));
-  AddCategory(1, "Soft Mild-Cover", Bind(&T::PaintSoft));
-  AddCategory(2, "Grainy Flat Mild-Cover", Bind(&T::PaintGrainyFlat));
-  AddCategory(3, "Grainy Soft Mild-Cover", Bind(&T::PaintGrainySoft));
-  AddCategory(4, "Grainy Edge Flat Mild-Cover", Bind(&T::PaintGrainyEdgeFlat));
-  AddCategory(5, "Grainy Hard Mild-Cover", Bind(&T::PaintGrainyHard));
+  AddCategory(0, Bind(&T::PaintFlat));
+  AddCategory(1, Bind(&T::PaintSoft));
+  AddCategory(2, Bind(&T::PaintGrainyFlat));
+  AddCategory(3, Bind(&T::PaintGrainySoft));
+  AddCategory(4, Bind(&T::PaintGrainyEdgeFlat));
+  AddCategory(5, Bind(&T::PaintGrainyHard));
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodMildCover::GetFeatures(TPaintCoreFeatures Default,

@@ -16,14 +16,14 @@ using F = TPaintCoreFeature;
 
 void TPaintCoreBrushMethodOther::RegisterCategories() {
   using T = TPaintCoreBrushMethodOther;
-  AddCategory(0, "Darken Other", Bind(&T::PaintDarken));
-  AddCategory(1, "Lighten Other", Bind(&T::PaintLighten));
-  AddCategory(2, "Sharpen Other", Bind(&T::PaintSharpen));
-  AddCategory(3, "Blur Other", Bind(&T::PaintBlur));
-  AddCategory(4, "Add Grain Other", Bind(&T::PaintAddGrain));
-  AddCategory(5, "Difference Other", Bind(&T::PaintDifference));
-  AddCategory(6, "Reduce Saturation Other", Bind(&T::PaintReduceSaturation));
-  AddCategory(7, "Add Contrast Other", Bind(&T::PaintAddContrast));
+  AddCategory(0, Bind(&T::PaintDarken));
+  AddCategory(1, Bind(&T::PaintLighten));
+  AddCategory(2, Bind(&T::PaintSharpen));
+  AddCategory(3, Bind(&T::PaintBlur));
+  AddCategory(4, Bind(&T::PaintAddGrain));
+  AddCategory(5, Bind(&T::PaintDifference));
+  AddCategory(6, Bind(&T::PaintReduceSaturation));
+  AddCategory(7, Bind(&T::PaintAddContrast));
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodOther::GetFeatures(TPaintCoreFeatures Default,

@@ -13,10 +13,10 @@ using F = TPaintCoreFeature;
 
 void TPaintCoreBrushMethodSmear::RegisterCategories() {
   using T = TPaintCoreBrushMethodSmear;
-  AddCategory(0, "Flat Smear", Bind(&T::SmearFlat));
-  AddCategory(1, "Soft Smear", Bind(&T::SmearSoft));
-  AddCategory(2, "Grainy Flat Smear", Bind(&T::SmearGrainyFlat));
-  AddCategory(3, "Grainy Soft Smear", Bind(&T::SmearGrainySoft));
+  AddCategory(0, Bind(&T::SmearFlat));
+  AddCategory(1, Bind(&T::SmearSoft));
+  AddCategory(2, Bind(&T::SmearGrainyFlat));
+  AddCategory(3, Bind(&T::SmearGrainySoft));
 }
 
 TPaintCoreFeatures TPaintCoreBrushMethodSmear::GetFeatures(TPaintCoreFeatures Default,

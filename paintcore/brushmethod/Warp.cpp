@@ -47,11 +47,11 @@ TPaintCoreBrushMethodWarp::~TPaintCoreBrushMethodWarp() = default;
 
 void TPaintCoreBrushMethodWarp::RegisterCategories() {
   using T = TPaintCoreBrushMethodWarp;
-  AddCategory(0, "Warp Warping", Bind(&T::PaintWarp));
-  AddCategory(1, "Zoom In Warping", Bind(&T::PaintZoomIn));
-  AddCategory(2, "Zoom Out Warping", Bind(&T::PaintZoomOut));
-  AddCategory(3, "Twirl CW Warping", Bind(&T::PaintTwirlCW));
-  AddCategory(4, "Twirl CCW Warping", Bind(&T::PaintTwirlCCW));
+  AddCategory(0, Bind(&T::PaintWarp));
+  AddCategory(1, Bind(&T::PaintZoomIn));
+  AddCategory(2, Bind(&T::PaintZoomOut));
+  AddCategory(3, Bind(&T::PaintTwirlCW));
+  AddCategory(4, Bind(&T::PaintTwirlCCW));
 }
 
 TPaintcoreImpastoMaskSetup TPaintCoreBrushMethodWarp::GetImpastoMaskSetup() {

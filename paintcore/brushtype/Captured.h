@@ -14,6 +14,8 @@ class TPaintCoreBrushTypeCaptured : public TPaintCoreBrushTypeCircular {
   TPaintCoreFeatures GetFeatures() const override;
   void RenderPoint() override;
   std::unique_ptr<TPaintCoreBrushData> BuildBrushData(const TPaintCorePaintSettings& Settings, bool Preview) override;
+  // The tip comes from the captured image as well.
+  bool TipFollowsBrushSettings() const override { return false; }
 };
 
 }  // namespace velvorin

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "document/history/History.h"
 #include "paintcore/tests/PaintTestSupport.h"
 
 namespace velvorin::paint_testing {
@@ -134,8 +135,51 @@ constexpr TSharedStateBrush SharedStateBrushes[] = {
     {PaintCoreTypeID::Circular, PaintCoreMethodID::Cover, 1, TPaintCoreStrokeAttribute::Multiply},
 };
 
+// The layer's hashes after painting, after undoing every step and after redoing them.
+struct TUndoHashes {
+  uint64_t Painted = 0, Undone = 0, Redone = 0;
+  bool operator==(const TUndoHashes&) const = default;
+};
+
 class TwoDocumentsTest : public PaintCoreTest {
  protected:
+  // The same kind of strokes with their undo steps recorded, then every step undone
+  // and redone.
+  static TUndoHashes PaintUndoAndRedo(uint8_t Opacity, std::atomic<bool>* Go, std::vector<std::string>& Errors) {
+    auto doc = NewLayerDocument(TTesselColorFormat::RGBA8, 200, 120);
+    doc->History()->Start("New");
+    const uint64_t blank = Hash(doc->Layer()->Active()->Pixel());
+    TPaintCore engine;
+    engine.Initialize();
+    engine.SetOnError([&](TPaintCore&, const std::exception& E) { Errors.push_back(E.what()); });
+    TPaintCorePaintSettings s = DefaultPaintSettings();
+    s.Document = doc.get();
+    s.UndoCaption = "Stroke";
+    s.UndoKind = THistoryEntryKind::BrushTool;
+    s.BrushSettings.Size_Size = 30;
+    s.BrushSettings.Stroke_Opacity = Opacity;
+    s.BrushSettings.Opacity_Opacity = Opacity;
+    while (Go && !Go->load()) std::this_thread::yield();
+    TUndoHashes hashes;
+    for (double y = 20; y <= 100; y += 20) {
+      s.ForegroundColor = TColorRGB8{uint8_t(y), Opacity, uint8_t(255 - y)};
+      if (!engine.StartPainting(s, Sample(10, y))) continue;
+      for (int x = 20; x <= 190; x += 6) engine.PaintTo(Sample(x, y + x / 20.0, 0.5 + x / 500.0));
+      engine.StopPainting(Sample(190, y));
+    }
+    hashes.Painted = Hash(doc->Layer()->Active()->Pixel());
+    if (hashes.Painted == blank) Errors.push_back("nothing was painted");
+    THistoryItemRestoreOptions options;
+    THistory& history = *doc->History();
+    while (history.StepBack(options)) {
+    }
+    hashes.Undone = Hash(doc->Layer()->Active()->Pixel());
+    if (hashes.Undone != blank) Errors.push_back("undoing every stroke did not give the blank layer back");
+    while (history.StepForward(options)) {
+    }
+    hashes.Redone = Hash(doc->Layer()->Active()->Pixel());
+    return hashes;
+  }
   // The strokes of one engine into its own document: a coloured band first (so the
   // mixing methods have colour to mix with), then every shared-state brush at
   // Opacity percent. Returns the layer's hash.
@@ -172,6 +216,29 @@ class TwoDocumentsTest : public PaintCoreTest {
     return Hash(doc->Layer()->Active()->Pixel());
   }
 };
+
+// Two documents painted at once, each by its own engine on its own thread, then each
+// undone and redone step by step while the other is: each comes out as painted alone.
+TEST_F(TwoDocumentsTest, PaintingUndoAndRedoAtOnceChangeNeitherDocument) {
+  std::vector<std::string> errorsA, errorsB;
+  const TUndoHashes aloneA = PaintUndoAndRedo(40, nullptr, errorsA);
+  const TUndoHashes aloneB = PaintUndoAndRedo(90, nullptr, errorsB);
+  ASSERT_NE(aloneA.Painted, aloneB.Painted);
+  EXPECT_EQ(aloneA.Redone, aloneA.Painted);
+  for (int round = 0; round < 3; ++round) {
+    std::atomic<bool> go{false};
+    TUndoHashes a, b;
+    std::thread first([&] { a = PaintUndoAndRedo(40, &go, errorsA); });
+    std::thread second([&] { b = PaintUndoAndRedo(90, &go, errorsB); });
+    go = true;
+    first.join();
+    second.join();
+    EXPECT_EQ(a, aloneA) << round;
+    EXPECT_EQ(b, aloneB) << round;
+  }
+  EXPECT_TRUE(errorsA.empty()) << (errorsA.empty() ? "" : errorsA.front());
+  EXPECT_TRUE(errorsB.empty()) << (errorsB.empty() ? "" : errorsB.front());
+}
 
 // Two documents painted at once, each by its own engine on its own thread, come out
 // exactly as each does painted alone.

@@ -209,6 +209,32 @@ TEST_F(EngineTest, SmallLayerIsRecordedWholeAndUndoRestoresItsSize) {
   EXPECT_EQ(small->Pixel()->Height(), 20);
 }
 
+// The tip of one stroke serves the next only while the brush stays the same: a second
+// stroke paints the same pixels, a changed size or shape a tip of its own.
+TEST_F(EngineTest, ATipServesTheNextStrokeOnlyWhileTheBrushStaysTheSame) {
+  TPixelLayer* layer = NewPaintDocument(TTesselColorFormat::RGBA8);
+  const std::vector<TPaintCorePaintInput> line = {Sample(70, 50), Sample(90, 50)};
+  const auto paintedHash = [&](const TPaintCorePaintSettings& S) {
+    EXPECT_TRUE(Stroke(S, line));
+    const uint64_t painted = Hash(layer->Pixel());
+    EXPECT_TRUE(Undo());
+    return painted;
+  };
+  const uint64_t small = paintedHash(Settings(PaintCoreMethodID::Cover, 1, 10));
+  EXPECT_EQ(paintedHash(Settings(PaintCoreMethodID::Cover, 1, 10)), small);
+  TPaintCorePaintSettings wide = Settings(PaintCoreMethodID::Cover, 1, 40);
+  ASSERT_TRUE(Stroke(wide, line));
+  EXPECT_GT(PixelAt<TColorRGBA8>(layer->Pixel(), 80, 50 + 15).A, 0);  // outside the small tip
+  ASSERT_TRUE(Undo());
+  TPaintCorePaintSettings flat = wide;
+  flat.BrushSettings.Shape_Ratio = 20;
+  ASSERT_TRUE(Stroke(flat, line));
+  EXPECT_EQ(PixelAt<TColorRGBA8>(layer->Pixel(), 80, 50 + 15).A, 0);  // squashed across
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(paintedHash(Settings(PaintCoreMethodID::Cover, 1, 10)), small);
+  EXPECT_TRUE(Errors.empty());
+}
+
 TEST_F(EngineTest, WithoutUndoNoEntryIsWritten) {
   NewPaintDocument(TTesselColorFormat::RGBA8);
   TPaintCorePaintSettings s = Settings();

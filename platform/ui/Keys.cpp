@@ -21,50 +21,52 @@ struct TKeyEntry {
 
 // Keys whose code does not depend on the layout. Names are those of shortcut texts.
 constexpr TKeyEntry FixedKeys[] = {
-    {Qt::Key_Backspace, 0x08, "BkSp"},
-    {Qt::Key_Tab, 0x09, "Tab"},
-    {Qt::Key_Backtab, 0x09, "Tab"},
-    {Qt::Key_Clear, 0x0C, "Clear"},
-    {Qt::Key_Return, 0x0D, "Enter"},
-    {Qt::Key_Enter, 0x0D, "Enter"},
-    {Qt::Key_Shift, 0x10, "Shift"},
-    {Qt::Key_Control, 0x11, "Ctrl"},
-    {Qt::Key_Alt, 0x12, "Alt"},
-    {Qt::Key_Pause, 0x13, "Pause"},
-    {Qt::Key_CapsLock, 0x14, "Caps Lock"},
-    {Qt::Key_Escape, 0x1B, "Esc"},
-    {Qt::Key_Space, 0x20, "Space"},
-    {Qt::Key_PageUp, 0x21, "PgUp"},
-    {Qt::Key_PageDown, 0x22, "PgDn"},
-    {Qt::Key_End, 0x23, "End"},
-    {Qt::Key_Home, 0x24, "Home"},
-    {Qt::Key_Left, 0x25, "Left"},
-    {Qt::Key_Up, 0x26, "Up"},
-    {Qt::Key_Right, 0x27, "Right"},
-    {Qt::Key_Down, 0x28, "Down"},
-    {Qt::Key_Select, 0x29, "Select"},
-    {Qt::Key_Print, 0x2C, "Print"},
-    {Qt::Key_Insert, 0x2D, "Ins"},
-    {Qt::Key_Delete, 0x2E, "Del"},
-    {Qt::Key_Help, 0x2F, "Help"},
-    {Qt::Key_Meta, 0x5B, "Left Win"},
-    {Qt::Key_Menu, 0x5D, "Application"},
-    {Qt::Key_Sleep, 0x5F, "Sleep"},
-    {Qt::Key_NumLock, 0x90, "Num Lock"},
-    {Qt::Key_ScrollLock, 0x91, "Scroll Lock"},
+    {Qt::Key_Backspace, VK::Backspace, "BkSp"},
+    {Qt::Key_Tab, VK::Tab, "Tab"},
+    {Qt::Key_Backtab, VK::Tab, "Tab"},
+    {Qt::Key_Clear, VK::Clear, "Clear"},
+    {Qt::Key_Return, VK::Enter, "Enter"},
+    {Qt::Key_Enter, VK::Enter, "Enter"},
+    {Qt::Key_Shift, VK::Shift, "Shift"},
+    {Qt::Key_Control, VK::Control, "Ctrl"},
+    {Qt::Key_Alt, VK::Alt, "Alt"},
+    {Qt::Key_Pause, VK::Pause, "Pause"},
+    {Qt::Key_CapsLock, VK::CapsLock, "Caps Lock"},
+    {Qt::Key_Escape, VK::Escape, "Esc"},
+    {Qt::Key_Space, VK::Space, "Space"},
+    {Qt::Key_PageUp, VK::PageUp, "PgUp"},
+    {Qt::Key_PageDown, VK::PageDown, "PgDn"},
+    {Qt::Key_End, VK::End, "End"},
+    {Qt::Key_Home, VK::Home, "Home"},
+    {Qt::Key_Left, VK::Left, "Left"},
+    {Qt::Key_Up, VK::Up, "Up"},
+    {Qt::Key_Right, VK::Right, "Right"},
+    {Qt::Key_Down, VK::Down, "Down"},
+    {Qt::Key_Select, VK::Select, "Select"},
+    {Qt::Key_Print, VK::Print, "Print"},
+    {Qt::Key_Insert, VK::Insert, "Ins"},
+    {Qt::Key_Delete, VK::Delete, "Del"},
+    {Qt::Key_Help, VK::Help, "Help"},
+    {Qt::Key_Meta, VK::LeftWin, "Left Win"},
+    {Qt::Key_Menu, VK::Application, "Application"},
+    {Qt::Key_Sleep, VK::Sleep, "Sleep"},
+    {Qt::Key_NumLock, VK::NumLock, "Num Lock"},
+    {Qt::Key_ScrollLock, VK::ScrollLock, "Scroll Lock"},
 };
 
 // The keypad's own codes, for keys pressed with the keypad modifier.
 constexpr TKeyEntry KeypadKeys[] = {
-    {Qt::Key_Asterisk, 0x6A, "Num *"}, {Qt::Key_Plus, 0x6B, "Num +"},  {Qt::Key_Minus, 0x6D, "Num -"},
-    {Qt::Key_Period, 0x6E, "Num Del"}, {Qt::Key_Slash, 0x6F, "Num /"},
+    {Qt::Key_Asterisk, VK::Multiply, "Num *"}, {Qt::Key_Plus, VK::Add, "Num +"},
+    {Qt::Key_Minus, VK::Subtract, "Num -"},    {Qt::Key_Period, VK::Decimal, "Num Del"},
+    {Qt::Key_Slash, VK::Divide, "Num /"},
 };
 
 // Where the layout-dependent keys sit on a 105-key keyboard (XKB key names), as the
 // US layout assigns the codes.
 constexpr std::pair<uint16_t, const char*> LayoutKeyPositions[] = {
-    {186, "AC10"}, {187, "AE12"}, {188, "AB08"}, {189, "AE11"}, {190, "AB09"}, {191, "AB10"},
-    {192, "TLDE"}, {219, "AD11"}, {220, "BKSL"}, {221, "AD12"}, {222, "AC11"}, {226, "LSGT"},
+    {VK::Semicolon, "AC10"}, {VK::Equals, "AE12"},       {VK::Comma, "AB08"}, {VK::Minus, "AE11"},
+    {VK::Period, "AB09"},    {VK::Slash, "AB10"},        {VK::Grave, "TLDE"}, {VK::LeftBracket, "AD11"},
+    {VK::Backslash, "BKSL"}, {VK::RightBracket, "AD12"}, {VK::Quote, "AC11"}, {VK::LessGreater, "LSGT"},
 };
 
 // Dead keys type nothing alone; they are named by the accent they put on the next key.
@@ -111,8 +113,9 @@ std::u16string DecimalName(uint16_t VirtualKey) {
 
 // The characters of the layout-dependent keys on a US keyboard.
 constexpr std::pair<char, uint16_t> UsPunctuation[] = {
-    {';', 186}, {'=', 187}, {',', 188},  {'-', 189}, {'.', 190},  {'/', 191},
-    {'`', 192}, {'[', 219}, {'\\', 220}, {']', 221}, {'\'', 222},
+    {';', VK::Semicolon},  {'=', VK::Equals},       {',', VK::Comma},  {'-', VK::Minus},
+    {'.', VK::Period},     {'/', VK::Slash},        {'`', VK::Grave},  {'[', VK::LeftBracket},
+    {'\\', VK::Backslash}, {']', VK::RightBracket}, {'\'', VK::Quote},
 };
 
 }  // namespace
@@ -176,13 +179,13 @@ std::u16string TKeyboardLayoutNames::Name(uint16_t VirtualKey) const {
 
 uint16_t VirtualKeyFromQtKey(int Key, bool Keypad) {
   if (Keypad) {
-    if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<uint16_t>(0x60 + (Key - Qt::Key_0));
+    if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<uint16_t>(VK::Numpad0 + (Key - Qt::Key_0));
     for (const TKeyEntry& entry : KeypadKeys)
       if (entry.QtKey == Key) return entry.VirtualKey;
   }
   if ((Key >= Qt::Key_A && Key <= Qt::Key_Z) || (Key >= Qt::Key_0 && Key <= Qt::Key_9))
     return static_cast<uint16_t>(Key);
-  if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24) return static_cast<uint16_t>(0x70 + (Key - Qt::Key_F1));
+  if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24) return static_cast<uint16_t>(VK::F1 + (Key - Qt::Key_F1));
   for (const TKeyEntry& entry : FixedKeys)
     if (entry.QtKey == Key) return entry.VirtualKey;
   return 0;
@@ -190,8 +193,8 @@ uint16_t VirtualKeyFromQtKey(int Key, bool Keypad) {
 
 int QtKeyFromVirtualKey(uint16_t VirtualKey) {
   if ((VirtualKey >= 'A' && VirtualKey <= 'Z') || (VirtualKey >= '0' && VirtualKey <= '9')) return VirtualKey;
-  if (VirtualKey >= 0x70 && VirtualKey <= 0x87) return Qt::Key_F1 + (VirtualKey - 0x70);
-  if (VirtualKey >= 0x60 && VirtualKey <= 0x69) return Qt::Key_0 + (VirtualKey - 0x60);
+  if (VirtualKey >= VK::F1 && VirtualKey <= VK::F24) return Qt::Key_F1 + (VirtualKey - VK::F1);
+  if (VirtualKey >= VK::Numpad0 && VirtualKey <= VK::Numpad9) return Qt::Key_0 + (VirtualKey - VK::Numpad0);
   for (const TKeyEntry& entry : KeypadKeys)
     if (entry.VirtualKey == VirtualKey) return entry.QtKey;
   for (const TKeyEntry& entry : FixedKeys)
@@ -202,8 +205,8 @@ int QtKeyFromVirtualKey(uint16_t VirtualKey) {
 std::string VirtualKeyName(uint16_t VirtualKey) {
   if ((VirtualKey >= 'A' && VirtualKey <= 'Z') || (VirtualKey >= '0' && VirtualKey <= '9'))
     return std::string(1, static_cast<char>(VirtualKey));
-  if (VirtualKey >= 0x70 && VirtualKey <= 0x87) return "F" + std::to_string(VirtualKey - 0x70 + 1);
-  if (VirtualKey >= 0x60 && VirtualKey <= 0x69) return "Num " + std::to_string(VirtualKey - 0x60);
+  if (VirtualKey >= VK::F1 && VirtualKey <= VK::F24) return "F" + std::to_string(VirtualKey - VK::F1 + 1);
+  if (VirtualKey >= VK::Numpad0 && VirtualKey <= VK::Numpad9) return "Num " + std::to_string(VirtualKey - VK::Numpad0);
   for (const TKeyEntry& entry : KeypadKeys)
     if (entry.VirtualKey == VirtualKey) return entry.Name;
   for (const TKeyEntry& entry : FixedKeys)

@@ -15,6 +15,7 @@
 #include "pluginhost/blocks/SelectionChannelBlock.h"
 #include "services/interfaces/Check.h"
 #include "tessel/BitmapHelper.h"
+#include "tessel/EngineNames.h"
 
 namespace velvorin {
 
@@ -252,17 +253,14 @@ pPluginDataObject CreateNewData(int32_t Width, int32_t Height, int32_t ColorForm
     if (!Factory().CheckSizeAndMemory(Width, Height, BytesPerPixel(format))) return nullptr;
     auto bitmap = std::make_unique<TTesselBitmap>();
     bitmap->SetSize(Width, Height, format);
+    // Sparse: a tile gets its memory, filled with the start value, when it is first
+    // used, so a large block the plug-in only partly touches costs only those tiles.
+    // Colours start at zero, impasto flat (x and y at the middle, no height).
     using F = TTesselColorFormat;
-    switch (format) {
-      case F::Gray8: TTesselBitmapHelper::Clear(*bitmap, uint8_t{0}); break;
-      case F::Gray16: TTesselBitmapHelper::Clear(*bitmap, uint16_t{0}); break;
-      case F::RGB8: TTesselBitmapHelper::Clear(*bitmap, TColorRGB8{0, 0, 0}); break;
-      case F::RGBA8: TTesselBitmapHelper::Clear(*bitmap, uint32_t{0}); break;
-      case F::RGB16: TTesselBitmapHelper::Clear(*bitmap, TColorRGB16{0, 0, 0}); break;
-      case F::RGBA16: TTesselBitmapHelper::Clear(*bitmap, TColorRGBA16{0, 0, 0, 0}); break;
-      case F::Impasto8: TTesselBitmapHelper::Clear(*bitmap, TColorImp8{128, 128, 0}); break;
-      default: TTesselBitmapHelper::Clear(*bitmap, TColorImp16{16448, 16448, 0}); break;
-    }
+    if (format == F::Impasto8)
+      bitmap->SetFillColor(TColorRGBA16{0, Color8To16Table[128], Color8To16Table[128], 0});
+    else if (format == F::Impasto16)
+      bitmap->SetFillColor(TColorRGBA16{0, 16448, 16448, 0});
     return MakeTemporary(std::move(bitmap), {O::Temporary});
   });
 }

@@ -7,6 +7,7 @@
 
 #include "document/DocumentData.h"
 #include "document/Extender.h"
+#include "document/TextRenderBound.h"
 #include "document/fonts/interfaces/FontsManager.h"
 #include "platform/Format.h"
 #include "pluginhost/blocks/DocumentBlock.h"
@@ -14,6 +15,7 @@
 #include "pluginhost/blocks/PluginLayerUndo.h"
 #include "pluginhost/blocks/PluginObjects.h"
 #include "pluginhost/core/PluginText.h"
+#include "services/Log.h"
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Localization.h"
 #include "tessel/BitmapHelper.h"
@@ -334,7 +336,17 @@ int32_t SetTextContent(pPluginLayerObject Layer, const char16_t* NewContent) {
 int32_t TextRenderContent(pPluginLayerObject Layer) {
   return ObjectCall("TextRenderContent", Exception, [&] {
     TTextLayer* text = AsText(PluginLayer(Layer));
-    if (text == nullptr) return Failed;
+    TDocumentData* document = PluginLayerDocument(Layer);
+    if (text == nullptr || document == nullptr) return Failed;
+    // The same bound as a document read from a file: text that could make the layer
+    // larger than the document can hold is not rendered.
+    const TTextRenderBound bound = TextRenderBound(*text);
+    if (!TextRenderFits(bound, document->Width(), document->Height()) ||
+        !Factory().Check().IsMemoryOk(TCheckMemory::Virtual, TextRenderBytes(bound))) {
+      TLog<TPluginLayerObject>::Warning("Text layer %s not rendered: up to %.0fx%.0f pixels", text->Name(),
+                                        bound.Width, bound.Height);
+      return Failed;
+    }
     text->UpdateText();
     return Ok;
   });

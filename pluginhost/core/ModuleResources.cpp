@@ -2,6 +2,7 @@
 
 #include <elf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -112,9 +113,12 @@ class TBoundedBytes {
 };
 
 // Resource directories hold at most this many entries each; a tree lists at most
-// this many resources, and their data together stays within the resource cap.
+// this many resources, and their data together stays within the resource cap. The
+// whole walk reads at most MaxScannedEntries directory entries, so no crafted tree
+// (many names sharing one huge language directory, say) costs more than that.
 constexpr uint32_t MaxResourceEntries = 4096;
 constexpr size_t MaxResources = 4096;
+constexpr uint32_t MaxScannedEntries = 65536;
 
 struct TPESection {
   uint32_t VirtualAddress, VirtualSize, RawSize, RawOffset;
@@ -161,11 +165,17 @@ bool TModuleResources::ReadPortableExecutable(const std::string& FileData) {
       const uint16_t length = tree.U16(at);
       for (uint16_t c = 0; c < length; ++c) Text.push_back(static_cast<char>(tree.U16(at + 2 + 2u * c) & 0xFF));
     };
-    const auto entries = [&](uint32_t Directory) {
+    // The entries (name, offset) of a directory, at most Wanted of them; each one read
+    // counts against the walk's budget.
+    uint32_t scanned = 0;
+    const auto entries = [&](uint32_t Directory, uint32_t Wanted = MaxResourceEntries) {
       const uint32_t count = uint32_t{tree.U16(Directory + 12)} + tree.U16(Directory + 14);
       if (count > MaxResourceEntries) throw std::out_of_range("too many entries");
+      const uint32_t read = std::min(count, Wanted);
+      scanned += read;
+      if (scanned > MaxScannedEntries) throw std::out_of_range("too many entries in the tree");
       std::vector<std::pair<uint32_t, uint32_t>> list;
-      for (uint32_t i = 0; i < count; ++i)
+      for (uint32_t i = 0; i < read; ++i)
         list.emplace_back(tree.U32(Directory + 16 + 8 * i), tree.U32(Directory + 20 + 8 * i));
       return list;
     };
@@ -183,7 +193,8 @@ bool TModuleResources::ReadPortableExecutable(const std::string& FileData) {
       if (!firstVisit(typeOffset & 0x7FFFFFFFu)) continue;
       for (const auto& [name, nameOffset] : entries(typeOffset & 0x7FFFFFFFu)) {
         if ((nameOffset & 0x80000000u) == 0 || !firstVisit(nameOffset & 0x7FFFFFFFu)) continue;
-        const auto languages = entries(nameOffset & 0x7FFFFFFFu);
+        // Only the first language is used.
+        const auto languages = entries(nameOffset & 0x7FFFFFFFu, 1);
         if (languages.empty() || (languages.front().second & 0x80000000u) != 0) continue;
         const uint32_t leaf = languages.front().second;
         const uint32_t dataRva = tree.U32(leaf), dataSize = tree.U32(leaf + 4);

@@ -61,6 +61,8 @@ void TPluginCollector::SearchFolder(const std::string& Directory, const std::str
 
 bool TPluginCollector::SearchFile(const std::string& FileName) {
   if (!FileExists(FileName)) return false;
+  // A module that crashed the program is neither called nor listed from the cache.
+  if (FLoader.IsBlocked(FileName)) return false;
   if (OnSearchFile) OnSearchFile(ExtractFileName(FileName));
   std::string key;
   if (FCache.Contains(FileName, key)) return FCache.Register(key);

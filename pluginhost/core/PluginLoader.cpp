@@ -62,27 +62,38 @@ TPluginModuleHandle TPluginLoader::LoadModule(const std::string& Path) {
     Log::Error("Failed to load module %s: %s", Path, refused);
     return nullptr;
   }
-  if (FLoadGuard && FLoadGuard->IsBlocked(Path)) return nullptr;
-  // Module constructors are foreign code too.
+  if (IsBlocked(Path)) return nullptr;
+  // Module constructors are foreign code too; a crash there is remembered even when
+  // it takes the process down without a signal.
   TPluginFPUStateKeeper keeper;
   dlerror();
-  if (FLoadGuard) FLoadGuard->Begin(Path);
-  TPluginModuleHandle handle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (FLoadGuard) FLoadGuard->End();
+  TPluginModuleHandle handle = nullptr;
+  {
+    TModuleCallScope loading(FLoadGuard.get(), Path, "while loading", true);
+    handle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   if (handle == nullptr) {
     const char* error = dlerror();
     Log::Error("Failed to load module %s: %s", Path, std::string(error ? error : "unknown error"));
-  } else if (FModules.Add(handle, Path) == TPluginModules::NoKey) {
-    Log::Warning("Module %s has no key: every key has been issued", Path);
+  } else {
+    if (FModules.Add(handle, Path) == TPluginModules::NoKey)
+      Log::Warning("Module %s has no key: every key has been issued", Path);
+    // Threads the module started, and callbacks it left, run its code outside any call.
+    if (FLoadGuard) FLoadGuard->Watch(Path, handle);
   }
   return handle;
 }
+
+bool TPluginLoader::IsBlocked(const std::string& Path) const { return FLoadGuard && FLoadGuard->IsBlocked(Path); }
 
 void TPluginLoader::FreeModule(TPluginModuleHandle Handle, bool Force) {
   if (Handle == nullptr) return;
   if (Force || !IsPermanentHandle(Handle)) {
     TPluginFPUStateKeeper keeper;
+    const std::string path = FModules.PathOf(Handle);
     FModules.Remove(Handle);
+    if (FLoadGuard) FLoadGuard->Unwatch(Handle);
+    TModuleCallScope unloading(path.empty() ? nullptr : FLoadGuard.get(), path, "while unloading");
     dlclose(Handle);
   }
 }
@@ -120,6 +131,8 @@ bool TPluginLoader::PluginMain(const char* Name, const TPluginModule& Module, ui
   // Registration, permanent selectors and menu updates run unguarded, but whatever
   // the plug-in does to the control state must not outlive the call.
   TPluginFPUStateKeeper keeper;
+  TModuleCallScope call(Module.Verb == TPluginModuleVerb::Lib ? FLoadGuard.get() : nullptr, Module.Path,
+                        Selector == PLG_SELECTOR_REGISTER ? "while registering" : "in a call");
   return entry(Name, Selector, main) == PLG_RESULT_OK;
 }
 

@@ -54,9 +54,12 @@ class TPluginLoader {
   bool IsPermanent(const std::string& Path) const { return FPermanent.contains(Path); }
   TPluginModuleHandle PermanentHandle(const std::string& Path) const;
 
-  // Modules that crashed the program while loading are skipped from now on; Guard
-  // (null: none) marks every load.
+  // Modules that crashed the program are skipped from now on; Guard (null: none)
+  // marks every load, call and unload.
   void SetLoadGuard(std::shared_ptr<TModuleLoadGuard> Guard) { FLoadGuard = std::move(Guard); }
+  TModuleLoadGuard* LoadGuard() const { return FLoadGuard.get(); }
+  // True (logged) when the module crashed the program before and is skipped.
+  bool IsBlocked(const std::string& Path) const;
   TPluginModuleHandle LoadModule(const std::string& Path);
   void FreeModule(TPluginModuleHandle Handle, bool Force);
   TPLGMain GetEntry(const TPluginModule& Module);

@@ -60,6 +60,14 @@ TPluginModuleKey TPluginModules::KeyOf(TPluginModuleHandle Handle) const {
   return NoKey;
 }
 
+std::string TPluginModules::PathOf(TPluginModuleHandle Handle) const {
+  if (Handle == nullptr) return {};
+  std::lock_guard lock(FLock);
+  for (const auto& [key, entry] : FEntries)
+    if (entry.Handle == Handle) return entry.Path;
+  return {};
+}
+
 bool TPluginModules::IsLoaded(TPluginModuleKey Key) const {
   std::lock_guard lock(FLock);
   return FEntries.contains(Key);

@@ -47,6 +47,8 @@ class TPluginModules {
   // Counts one unload of Handle; the last one retires its key for good.
   void Remove(TPluginModuleHandle Handle);
   TPluginModuleKey KeyOf(TPluginModuleHandle Handle) const;
+  // The file Handle was loaded from; empty for a handle not in the table.
+  std::string PathOf(TPluginModuleHandle Handle) const;
   bool IsLoaded(TPluginModuleKey Key) const;
   size_t Count() const;
 

@@ -165,6 +165,9 @@ void TPluginHost::RegisterPlugins(const std::string& CacheFile, const std::vecto
   auto guard = std::make_shared<TModuleLoadGuard>(ExtractFileDir(CacheFile));
   guard->Recover();
   FInterface->Loader().SetLoadGuard(guard);
+  // Every call of start-up is marked on disk before it runs: a module that ends the
+  // process there, by a crash or otherwise, is skipped at the next start.
+  TModuleDurableScope startup(guard.get());
   TPluginCollectorCache& cache = FCollector->Cache();
   cache.LoadFromFile(CacheFile, PluginCacheVariant);
   {
@@ -173,6 +176,9 @@ void TPluginHost::RegisterPlugins(const std::string& CacheFile, const std::vecto
       ~TClearCache() { Cache.Clear(); }
     } clearCache{cache};
     for (const TPluginRegisterItem& item : Items) {
+      // A required module that crashed the program is left out like any other: it
+      // must not stop every later start.
+      if (HasExtension(item.FileName) && FInterface->Loader().IsBlocked(item.FileName)) continue;
       const bool ok = InCall({}, {}, {}, {}, {}, [&] {
         return HasExtension(item.FileName) ? FCollector->SearchFile(item.FileName)
                                            : FCollector->SearchDirectory(item.FileName, "*.plg");
@@ -192,7 +198,9 @@ void TPluginHost::RegisterPlugins(const std::string& CacheFile, const std::vecto
 }
 
 void TPluginHost::Show() {
-  if (FInitialized) FInterface->Loader().SendToPermanent(TPluginSelector::HostShow);
+  if (!FInitialized) return;
+  TModuleDurableScope startup(FInterface->Loader().LoadGuard());
+  FInterface->Loader().SendToPermanent(TPluginSelector::HostShow);
 }
 
 void TPluginHost::Release() {

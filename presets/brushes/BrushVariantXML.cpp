@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "paintcore/BrushSettingFields.h"
 #include "platform/Folders.h"
 #include "presets/brushes/BrushId.h"
 #include "services/Log.h"

@@ -1,9 +1,7 @@
 #include "presets/brushes/BrushVariantXMLParser.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
-#include <span>
 
 #include "platform/AsciiText.h"
 #include "platform/Format.h"
@@ -15,33 +13,6 @@
 namespace velvorin {
 
 namespace {
-
-using TNames = std::span<const std::string_view>;
-
-constexpr std::array<std::string_view, 8> ControllerNames = {
-    "None", "Pressure", "Random", "Direction", "Sequential", "Speed", "Grow", "Shrink"};
-constexpr std::array<std::string_view, 2> ShapeNames = {"Circle", "Square"};
-constexpr std::array<std::string_view, 3> DrawToWritten = {"Color", "Depth", "Color-Depth"};
-constexpr std::array<std::string_view, 3> DrawToNames = {"Color", "Depth", "ColorAndDepth"};
-constexpr std::array<std::string_view, 2> ImpastoMethodNames = {"Uniform", "Delete"};
-constexpr std::array<std::string_view, 3> CloneModeNames = {"SourceAreaOnly", "RepeatEdgePixels",
-                                                            "RepeatSourcePixels"};
-constexpr std::array<std::string_view, 4> VariationNames = {"HSL", "RGB", "ColorSet", "Gradient"};
-constexpr std::array<std::string_view, 2> CloneMethodWritten = {"Colors Only", "With Transparency"};
-constexpr std::array<std::string_view, 2> CloneMethodNames = {"ColorsOnly", "WithTransparency"};
-constexpr std::array<std::string_view, 7> ProfileWritten = {
-    "Medium Profile", "Dull Profile", "Linear Profile", "WaterColor Profile", "1-Pixel Edge", "Soft Profile",
-    "Flat Profile"};
-constexpr std::array<std::string_view, 7> ProfileNames = {"Medium", "Dull",  "Linear", "WaterColor",
-                                                          "PixelEdge", "Soft", "Flat"};
-constexpr std::array<std::string_view, 3> BorderWritten = {"Black Color", "Gray Color", "Background Color"};
-constexpr std::array<std::string_view, 3> BorderNames = {"Black", "Gray", "Background"};
-constexpr std::array<std::string_view, 14> StrokeWritten = {
-    "None",        "Darken",     "Multiply",   "Lighten",    "Screen",     "Difference", "Exclusion",
-    "Color Burn",  "Substractive", "Color Dodge", "Hard Light", "Soft Light", "Average",    "Overlay"};
-constexpr std::array<std::string_view, 14> StrokeNames = {
-    "None",      "Darken",       "Multiply",  "Lighten",   "Screen",    "Difference", "Exclusion",
-    "ColorBurn", "Substractive", "ColorDodge", "HardLight", "SoftLight", "Average",    "Overlay"};
 
 // Every occurrence of What removed, letters compared without regard to ASCII case.
 std::string RemoveAll(std::string_view Text, std::string_view What) {
@@ -57,50 +28,25 @@ std::string RemoveAll(std::string_view Text, std::string_view What) {
   return result;
 }
 
-// Turns a stored name into the enumeration's own identifier form.
-std::string Normalized(TBrushEnumKind Kind, std::string_view Text) {
+// What reading drops from a stored name before it compares it: the spaces of the
+// written names, and the suffix every written profile and border colour carries.
+std::string_view IgnoredWhenRead(TBrushEnumKind Kind) {
   switch (Kind) {
-    case TBrushEnumKind::ImpastoDrawTo:
-      return SameAsciiText(Text, "Color-Depth") ? std::string("ColorAndDepth") : std::string(Text);
     case TBrushEnumKind::CloneColorMethod:
     case TBrushEnumKind::StrokeAttribute:
-      return RemoveAll(Text, " ");
-    case TBrushEnumKind::BrushProfile: {
-      std::string name = RemoveAll(Text, " Profile");
-      return SameAsciiText(name, "1-Pixel Edge") ? std::string("PixelEdge") : name;
-    }
+      return " ";
+    case TBrushEnumKind::BrushProfile:
+      return " Profile";
     case TBrushEnumKind::ColoringBorderColor:
-      return RemoveAll(Text, " Color");
+      return " Color";
     default:
-      return std::string(Text);
+      return {};
   }
 }
 
-TNames Identifiers(TBrushEnumKind Kind) {
-  switch (Kind) {
-    case TBrushEnumKind::Controller: return ControllerNames;
-    case TBrushEnumKind::BrushShape: return ShapeNames;
-    case TBrushEnumKind::ImpastoDrawTo: return DrawToNames;
-    case TBrushEnumKind::ImpastoMethod: return ImpastoMethodNames;
-    case TBrushEnumKind::CloneMode: return CloneModeNames;
-    case TBrushEnumKind::ColorVariation: return VariationNames;
-    case TBrushEnumKind::CloneColorMethod: return CloneMethodNames;
-    case TBrushEnumKind::BrushProfile: return ProfileNames;
-    case TBrushEnumKind::ColoringBorderColor: return BorderNames;
-    case TBrushEnumKind::StrokeAttribute: return StrokeNames;
-  }
-  return {};
-}
-
-TNames WrittenNames(TBrushEnumKind Kind) {
-  switch (Kind) {
-    case TBrushEnumKind::ImpastoDrawTo: return DrawToWritten;
-    case TBrushEnumKind::CloneColorMethod: return CloneMethodWritten;
-    case TBrushEnumKind::BrushProfile: return ProfileWritten;
-    case TBrushEnumKind::ColoringBorderColor: return BorderWritten;
-    case TBrushEnumKind::StrokeAttribute: return StrokeWritten;
-    default: return Identifiers(Kind);
-  }
+std::string Normalized(TBrushEnumKind Kind, std::string_view Text) {
+  const std::string_view ignored = IgnoredWhenRead(Kind);
+  return ignored.empty() ? std::string(Text) : RemoveAll(Text, ignored);
 }
 
 }  // namespace
@@ -134,17 +80,20 @@ int32_t TBrushVariantXMLParser::ReadEnumeration(TBrushEnumKind Kind, std::string
                                                 std::string_view Item, int32_t Default) const {
   const std::string text = ReadString(Entry, Item, "");
   if (text.empty()) return Default;
+  // A value reads from its own name or from its written name ("Color-Depth",
+  // "1-Pixel Edge"), either with the ignored parts dropped.
   const std::string name = Normalized(Kind, text);
-  const TNames names = Identifiers(Kind);
-  for (size_t i = 0; i < names.size(); ++i)
-    if (SameAsciiText(names[i], name)) return static_cast<int32_t>(i);
+  for (const TBrushEnumValue& value : BrushEnumValues(Kind)) {
+    if (SameAsciiText(value.Name, name)) return value.Value;
+    if (value.Written != value.Name && SameAsciiText(Normalized(Kind, value.Written), name)) return value.Value;
+  }
   return Default;
 }
 
 std::string TBrushVariantXMLParser::EnumerationName(TBrushEnumKind Kind, int32_t Value) {
-  const TNames names = WrittenNames(Kind);
-  if (Value < 0 || static_cast<size_t>(Value) >= names.size()) return {};
-  return std::string(names[static_cast<size_t>(Value)]);
+  const auto values = BrushEnumValues(Kind);
+  if (Value < 0 || static_cast<size_t>(Value) >= values.size()) return {};
+  return std::string(values[static_cast<size_t>(Value)].Written);
 }
 
 void TBrushVariantXMLParser::WriteEnumeration(TBrushEnumKind Kind, std::string_view Entry, std::string_view Item,

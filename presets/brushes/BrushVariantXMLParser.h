@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "paintcore/BrushSettingFields.h"  // TBrushEnumKind
+#include "paintcore/BrushEnumerations.h"
 #include "paintcore/Types.h"
 #include "services/StreamHelper.h"  // TGUID
 #include "services/xml/ExtendedXMLParser.h"

@@ -1,21 +1,20 @@
 #pragma once
 // The names under which brush definition files store the paint engine's brush types,
-// methods and the categories of each method. Unknown names and indexes are logged as
-// errors under each mapping's own name.
+// methods and the categories of each method (the written names of the engine's id
+// tables). Unknown names and indexes are logged as errors under each mapping's own name.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace velvorin {
+#include "paintcore/BrushEnumerations.h"  // BrushTypeCount, BrushMethodCount
 
-inline constexpr int32_t BrushTypeCount = 8;
-inline constexpr int32_t BrushMethodCount = 9;
+namespace velvorin {
 
 class TBrushTypeXMLMapping {
  public:
   static int32_t BrushTypeFromName(std::string_view Name, int32_t Default);
-  // Empty for an index outside 0..7.
+  // Empty for an index without a type.
   static std::string BrushTypeToName(int32_t Index);
 };
 

@@ -84,10 +84,12 @@ TSizePreset TPresetFileXMLParser::ReadPreset(const TXMLEntry& Entry, TPresetFlag
 
 TDocumentSizePresets::TDocumentSizePresets(std::shared_ptr<ILocalization> Localization,
                                            std::shared_ptr<IStandardResources> Resources,
-                                           std::shared_ptr<TContainer> Container)
+                                           std::shared_ptr<IClipboard> Clipboard,
+                                           std::shared_ptr<IDisplayInformation> Display)
     : FLocalization(std::move(Localization)),
       FResources(std::move(Resources)),
-      FContainer(std::move(Container)),
+      FClipboard(std::move(Clipboard)),
+      FDisplay(std::move(Display)),
       FPresets{BuiltInPreset()} {}
 
 TSizePreset TDocumentSizePresets::BuiltInPreset() {
@@ -182,10 +184,8 @@ void TDocumentSizePresets::ApplyClipboard(TSizePreset& Preset) {
   Preset.Height = 300;
   Preset.Dpi = 72;
   ResetDynamic(Preset);
-  if (!FContainer || !FContainer->IsRegistered<IClipboard>()) return;
-  const auto clipboard = FContainer->Resolve<IClipboard>();
-  if (clipboard->GetContent() != TClipboardContent::Bitmap) return;
-  const auto data = std::dynamic_pointer_cast<TClipboardBitmapData>(clipboard->GetData());
+  if (FClipboard->GetContent() != TClipboardContent::Bitmap) return;
+  const auto data = std::dynamic_pointer_cast<TClipboardBitmapData>(FClipboard->GetData());
   const TTesselBitmap* bitmap = data ? data->Bitmap().get() : nullptr;
   if (!bitmap || bitmap->Empty()) return;
   Preset.Width = bitmap->Width();
@@ -193,14 +193,10 @@ void TDocumentSizePresets::ApplyClipboard(TSizePreset& Preset) {
   if (bitmap->ColorMode() == TTesselColorMode::RGB16) Preset.Mode = TPresetMode::RGB16;
 }
 
-// Without a screen service the desktop keeps the clipboard's default size: a preset
+// A screen of unknown size leaves the desktop the clipboard's default size: a preset
 // of 0 x 0 pixels would make no document.
 void TDocumentSizePresets::ApplyDesktop(TSizePreset& Preset) {
-  TDisplayMode mode;
-  mode.Width = 300;
-  mode.Height = 300;
-  if (FContainer && FContainer->IsRegistered<IDisplayInformation>())
-    mode = FContainer->Resolve<IDisplayInformation>()->GetDisplayMode();
+  const TDisplayMode mode = FDisplay->GetDisplayMode();
   Preset.Width = mode.Width > 0 ? mode.Width : 300;
   Preset.Height = mode.Height > 0 ? mode.Height : 300;
   Preset.Dpi = mode.Dpi > 0 ? mode.Dpi : 96;

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "commands/interfaces/Clipboard.h"
 #include "platform/Container.h"
+#include "platform/DisplayInformation.h"
 #include "presets/interfaces/DocumentSizePresets.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/StandardResources.h"
@@ -27,11 +29,9 @@ class TPresetFileXMLParser : public TXMLDocument<TCustomExtendedXMLParser, TPres
 
 class TDocumentSizePresets : public IDocumentSizePresets {
  public:
-  // The clipboard and the screens are taken from the container when they are
-  // registered; without them the clipboard counts as empty and the screen as unknown.
-  using TInject = velvorin::TInject<ILocalization, IStandardResources, TContainer>;
+  using TInject = velvorin::TInject<ILocalization, IStandardResources, IClipboard, IDisplayInformation>;
   TDocumentSizePresets(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IStandardResources> Resources,
-                       std::shared_ptr<TContainer> Container);
+                       std::shared_ptr<IClipboard> Clipboard, std::shared_ptr<IDisplayInformation> Display);
 
   static TSizePreset BuiltInPreset();
 
@@ -52,7 +52,8 @@ class TDocumentSizePresets : public IDocumentSizePresets {
 
   std::shared_ptr<ILocalization> FLocalization;
   std::shared_ptr<IStandardResources> FResources;
-  std::shared_ptr<TContainer> FContainer;
+  std::shared_ptr<IClipboard> FClipboard;
+  std::shared_ptr<IDisplayInformation> FDisplay;
   std::vector<TSizePreset> FPresets;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdlib.h>
 
+#include "paintcore/Types.h"
 #include "services/StreamHelper.h"
 
 #include "presets/brushes/BrushCategory.h"
@@ -18,7 +19,6 @@ namespace velvorin {
 
 namespace {
 
-constexpr int32_t CapturedBrushType = 2;
 constexpr const char* ProgramDisplayName = "Velvorin";
 
 // The definition as the writer stores it, written through a file of a private
@@ -121,7 +121,7 @@ void TPresetsExporterPBVFormat::AddVariant(IBrushVariant& Variant, const std::st
   const std::string entry = PackageFolder + "\\" + MakeValidFileName(name);
   FPBVFile.Add(entry + ".xml", DefinitionBytes(Variant, name));
   const TPaintCoreBrushSettings settings = Variant.GetSettings();
-  if (settings.General_BrushType != CapturedBrushType) return;
+  if (settings.General_BrushType != PaintCoreTypeID::Captured) return;
   const auto item = FCapturedLibrary->GetItem(Variant.GetPresets().CapturedId);
   if (!item) return;
   const auto data = item->GetData();

@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* DefaultBrushName = "ABR Brush";
 constexpr const char* BrushLine = "\"%s\" in category \"%s\"";
-constexpr int32_t CapturedBrushType = 2;
 // File names stay well below the file system's 255 bytes.
 constexpr size_t MaxFileStemBytes = 120;
 
@@ -80,9 +79,9 @@ std::string TPresetsImporterABRFormat::AddVariant(const TABRBrush& Brush, int32_
   TPaintCoreBrushSettings settings = DefaultBrushSettings();
   settings.Size_Size = uint16_t((Brush.Width + Brush.Height) / 2);
   settings.Spacing_Spacing = uint8_t(Version == 6 ? 100 : Brush.Spacing & 0xFF);
-  settings.General_BrushType = CapturedBrushType;
-  settings.General_BrushMethod = 1;
-  settings.General_BrushCategory = 1;
+  settings.General_BrushType = PaintCoreTypeID::Captured;
+  settings.General_BrushMethod = PaintCoreMethodID::MildCover;
+  settings.General_BrushCategory = 1;  // "Soft Mild-Cover"
   TBrushVariantPresets presets = DefaultBrushVariantPresets();
   presets.CapturedId = CapturedId;
 

@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "services/SystemInformation.h"
@@ -119,6 +121,44 @@ std::string WithoutTrailingSlash(std::string Path) {
   return Path;
 }
 
+bool EndsPath(char C) { return C == '\n' || C == '\r' || C == '\t' || C == '"' || C == '\'' || C == '<' || C == '>' || C == '|'; }
+
+// Where a path may begin: at the start or after a blank, a quote, a bracket or a
+// separator sign; never "//" (as in "https://").
+bool StartsPath(const std::string& Text, size_t At) {
+  const size_t slash = Text[At] == '~' ? At + 1 : At;
+  if (slash >= Text.size() || Text[slash] != '/') return false;
+  if (slash + 1 >= Text.size() || Text[slash + 1] == '/' || std::isspace(static_cast<unsigned char>(Text[slash + 1])))
+    return false;
+  if (At == 0) return true;
+  const char before = Text[At - 1];
+  // The path of a "file://" address.
+  if (before == '/' && At >= 3 && Text.compare(At - 3, 3, "://") == 0) return true;
+  return std::isspace(static_cast<unsigned char>(before)) || std::strchr("\"'([{<=,;:", before) != nullptr;
+}
+
+// Every absolute path (or one under "~") keeps only its last part: its folders become
+// "***". A path runs to the end of its line or quote, or to a blank before the next
+// path, so folders with blanks in their names are masked whole.
+std::string MaskPaths(const std::string& Text) {
+  std::string result;
+  size_t from = 0;
+  for (size_t at = 0; at < Text.size();) {
+    if (!StartsPath(Text, at)) {
+      ++at;
+      continue;
+    }
+    size_t end = at + 1;
+    while (end < Text.size() && !EndsPath(Text[end]) && !(Text[end] == ' ' && end + 1 < Text.size() && Text[end + 1] == '/'))
+      ++end;
+    const size_t lastSlash = Text.rfind('/', end - 1);
+    result += Text.substr(from, at - from) + "***";
+    from = lastSlash;
+    at = end;
+  }
+  return result + Text.substr(from);
+}
+
 }  // namespace
 
 TReportPrivacy TReportPrivacy::OfThisProcess(std::vector<std::string> DocumentPaths) {
@@ -141,6 +181,8 @@ std::string MaskPrivateText(const std::string& Text, const TReportPrivacy& Priva
   // "/" alone or a one-letter home would mask every path separator.
   if (const std::string home = WithoutTrailingSlash(Privacy.HomeFolder); home.size() > 2)
     result = ReplaceAll(result, home, "~");
+  // Any other path (the file of a failed open, a folder outside the home) the same way.
+  result = MaskPaths(result);
   return TSystemInformation::MaskUserName(result, Privacy.UserName);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The user's application-wide settings ("Preferences.xml") and the two read before
 // the preferences are loaded.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/EnumNames.h"
@@ -163,6 +165,31 @@ VELVORIN_ENUM_NAMES(TPreferencesEntry,
                     "IconStyle");
 
 static_assert(EnumCount<TPreferencesEntry>() == 74);
+
+// The values a numeric preference may hold: what its dialog lets the user choose
+// (GridSize: 250 of the largest unit at 72 pixels per inch). Values read from a file
+// are held within it, so a damaged or hand-edited file cannot size anything beyond it.
+struct TPreferenceRange {
+  int32_t Min;
+  int32_t Max;
+};
+
+constexpr std::optional<TPreferenceRange> PreferenceRange(TPreferencesEntry Entry) {
+  using E = TPreferencesEntry;
+  switch (Entry) {
+    case E::MaxMemoryPercent: return TPreferenceRange{10, 100};
+    case E::HistoryCount: return TPreferenceRange{1, 100};
+    case E::MRUCount: return TPreferenceRange{4, 40};
+    case E::GridSize: return TPreferenceRange{1, 18000};
+    case E::BrushFps:
+    case E::MoveFps:
+    case E::TransformationFps: return TPreferenceRange{10, 120};
+    case E::PenPressurePower: return TPreferenceRange{10, 500};
+    case E::PenPressureMin: return TPreferenceRange{0, 40};
+    case E::PenPressureMax: return TPreferenceRange{60, 100};
+    default: return std::nullopt;
+  }
+}
 
 // The preferences as a whole were changed and applied.
 class TPreferencesChangedMessage : public TNotifyMessage {};

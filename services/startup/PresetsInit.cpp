@@ -16,16 +16,19 @@ void TStartupShutdownPresetsInitTask::Execute() {
 }
 
 // A library that cannot load a folder says so through its answer, which start-up
-// ignores; only an exception stops it.
+// ignores; only an exception stops it, and only one in the program's own files: the
+// user's files and folders are read apart, and one that fails is left out (the
+// user's colour set gives way to the built-in one).
 void TStartupShutdownPresetsInitTask::Run() {
   const auto sizes = FPresets->DocumentSizes();
   sizes->LoadFromFile(GetStandardNewDocumentPresetsFileName(), {TPresetFlag::Default});
-  sizes->LoadFromFile(GetNewDocumentPresetsFileName(), {TPresetFlag::Custom});
+  ReadUserFile(GetNewDocumentPresetsFileName(),
+               [&] { sizes->LoadFromFile(GetNewDocumentPresetsFileName(), {TPresetFlag::Custom}); });
 
-  const auto loadBoth = [](const std::shared_ptr<IPresetLibraryBase>& Library,
-                           const std::string& Standard, const std::string& User) {
+  const auto loadBoth = [this](const std::shared_ptr<IPresetLibraryBase>& Library, const std::string& Standard,
+                               const std::string& User) {
     Library->LoadPresets(Standard);
-    Library->LoadPresets(User);
+    ReadUserFile(User, [&] { Library->LoadPresets(User); });
   };
   loadBoth(FPresets->Captured(), GetStandardCapturedFolder(), GetUserCapturedFolder());
   loadBoth(FPresets->Paper(), GetStandardPapersFolder(), GetUserPapersFolder());
@@ -34,20 +37,19 @@ void TStartupShutdownPresetsInitTask::Run() {
 
   // The user's colour set replaces the built-in one instead of being appended to it.
   const auto colorSet = FPresets->ColorSet();
-  if (FileExists(GetColorSetFileName()))
-    colorSet->LoadFromFile(GetColorSetFileName(), false);
-  else
+  if (!FileExists(GetColorSetFileName()) ||
+      !ReadUserFile(GetColorSetFileName(), [&] { colorSet->LoadFromFile(GetColorSetFileName(), false); }))
     colorSet->LoadDefault(false);
 
   const auto brushes = FPresets->Brushes();
   brushes->Initialize(GetBrushSettingsFolder());
   brushes->LoadBrushes(GetStandardBrushesFolder());
-  brushes->LoadBrushes(GetUserBrushesFolder());
+  ReadUserFile(GetUserBrushesFolder(), [&] { brushes->LoadBrushes(GetUserBrushesFolder()); });
 
   loadBoth(FPresets->CustomShape(), GetStandardCustomShapesFolder(), GetUserCustomShapesFolder());
   const auto layouts = FPresets->PalettesLayout();
   layouts->LoadPresets(GetStandardPalettesLayoutsFolder());
-  layouts->LoadPresets(GetUserPalettesLayoutsFolder());
+  ReadUserFile(GetUserPalettesLayoutsFolder(), [&] { layouts->LoadPresets(GetUserPalettesLayoutsFolder()); });
 }
 
 }  // namespace velvorin

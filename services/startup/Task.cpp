@@ -41,6 +41,18 @@ void TStartupShutdownTaskBase::RunShutdown(TErrorCode Code, const std::function<
   }
 }
 
+bool TStartupShutdownTaskBase::ReadUserFile(const std::string& What, const std::function<void()>& Body) {
+  try {
+    Body();
+    return true;
+  } catch (const std::exception& e) {
+    TTesselLogger::Warning(Format("{%s} %s skipped: %s", SimpleTypeName(typeid(*this)), What, e.what()));
+  } catch (...) {
+    TTesselLogger::Warning(Format("{%s} %s skipped", SimpleTypeName(typeid(*this)), What));
+  }
+  return false;
+}
+
 void TStartupShutdownTaskBase::Report(TErrorCode Code, bool CloseApplication,
                                       const std::string& Failure) {
   // Logged under the step's own class name.

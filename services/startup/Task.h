@@ -31,6 +31,10 @@ class TStartupShutdownTaskBase : public IStartupShutdownTask {
   // The shape of a shut-down step: the body; any exception is logged and reported
   // with the step's code, and the driver goes on with the next step.
   void RunShutdown(TErrorCode Code, const std::function<void()>& Body);
+  // Inside a step, the part that reads one of the user's files (What names it): a
+  // damaged file must not stop the program, so its failure is logged and the step
+  // goes on without it. False when it failed.
+  bool ReadUserFile(const std::string& What, const std::function<void()>& Body);
 
   std::shared_ptr<IMessenger> FMessenger;
   std::shared_ptr<IErrorHandler> FErrorHandler;

@@ -177,6 +177,38 @@ TEST_F(LocalizationTest, TranslationLoadResults) {
   EXPECT_EQ(translation.Count(), 0u);
 }
 
+// Texts are printf formats too: a translation that would take other arguments than
+// the English text is not used, and the next table or the English text serves.
+TEST_F(LocalizationTest, TranslationsThatChangeTheFormatArgumentsAreNotUsed) {
+  const std::vector<TEntry> entries = {
+      {0, u"Selection %d", u"Auswahl %s"},  // would read a number as a text
+      {0, u"Layer %d of %s", u"Ebene %d von %s"},
+      {0, u"%s: %d%%", u"%s: %d %%"},
+      {0, u"100%", u"100 %"},                    // a lone sign is text
+      {0, u"Delete \"%s\"?", u"L\u00F6schen?"},  // drops an argument: the English text keeps it
+      {FormSource, u"Size %d", u"Gr\u00F6\u00DFe %ld"},
+      {0, u"Size %d", u"Gr\u00F6\u00DFe %d"},
+  };
+  TMemoryStream file(BuildLanguageFile(1031, entries, false));
+  TTranslation translation;
+  ASSERT_TRUE(translation.Load(&file));
+  EXPECT_EQ(translation.Translate({0}, "Selection %d"), "Selection %d");
+  EXPECT_EQ(translation.Translate({0}, "Layer %d of %s"), "Ebene %d von %s");
+  EXPECT_EQ(translation.Translate({0}, "%s: %d%%"), "%s: %d %%");
+  EXPECT_EQ(translation.Translate({0}, "100%"), "100 %");
+  EXPECT_EQ(translation.Translate({0}, "Delete \"%s\"?"), "Delete \"%s\"?");
+  EXPECT_EQ(translation.Translate({FormSource, 0}, "Size %d"), "Gr\u00F6\u00DFe %d");
+}
+
+TEST(TranslationFormatArgumentsTest, OneWordPerConversion) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"plain", ""},  {"%d and %s", "d s "}, {"%5.2f", "f "}, {"%-08ld", "ld "},
+      {"%*d", "*d "}, {"100%% sure", ""},    {"50%", ""},     {"%", ""},
+      {"%%%d", "d "}, {"% %s", "s "},        {"%1$s", ""},    {"%llu items", "llu "},
+  };
+  for (const auto& [text, arguments] : cases) EXPECT_EQ(TTranslation::FormatArguments(text), arguments) << text;
+}
+
 TEST_F(LocalizationTest, DefaultFileFollowsTheUserLocale) {
   struct Case {
     const char* lcAll;

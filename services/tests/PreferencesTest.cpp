@@ -181,7 +181,7 @@ TEST_F(PreferencesTest, ChangedValuesRoundTrip) {
   TPreferences prefs;
   prefs.SetValue(E::DefaultOpenDir, TValue(std::string("/home/a \"b\" <c> & d\te\r\nf")));
   prefs.SetValue(E::Logging, TValue(true));
-  prefs.SetValue(E::PenPressureMin, TValue(-7));
+  prefs.SetValue(E::PenPressureMin, TValue(37));
   prefs.SetValue(E::MRUCount, TValue(std::string("12")));  // the kind changes too
   ASSERT_TRUE(prefs.SaveTo(File()));
   EXPECT_NE(Read().find("MRUCount=\"12\""), std::string::npos);
@@ -190,7 +190,7 @@ TEST_F(PreferencesTest, ChangedValuesRoundTrip) {
   ASSERT_TRUE(loaded.LoadFrom(File()));
   EXPECT_EQ(loaded.GetValue(E::DefaultOpenDir), prefs.GetValue(E::DefaultOpenDir));
   EXPECT_EQ(loaded.GetValue(E::Logging), TValue(true));
-  EXPECT_EQ(loaded.GetValue(E::PenPressureMin), TValue(-7));
+  EXPECT_EQ(loaded.GetValue(E::PenPressureMin), TValue(37));
   EXPECT_EQ(loaded.GetValue(E::MRUCount), TValue(12));  // read back by the entry's own kind
 
   prefs.SetValue(E::MRUCount, TValue(std::string("old")));
@@ -237,6 +237,47 @@ TEST_F(PreferencesTest, MaxMemoryPercentIsClampedWhenRead) {
     TPreferences prefs;
     ASSERT_TRUE(prefs.LoadFrom(File()));
     EXPECT_EQ(prefs.GetValue(E::MaxMemoryPercent), TValue(c.Expected)) << c.Text;
+  }
+}
+
+// Every numeric preference read from the file stays within what its dialog lets the
+// user choose: a hand-edited HistoryCount of 2147483647 would otherwise size every
+// document's history.
+TEST_F(PreferencesTest, NumericPreferencesAreHeldWithinTheirRangesWhenRead) {
+  struct TCase {
+    const char* Group;
+    E Entry;
+    const char* Text;
+    int32_t Expected;
+  } cases[] = {{"Performance", E::HistoryCount, "2147483647", 100},
+               {"Performance", E::HistoryCount, "0", 1},
+               {"Performance", E::HistoryCount, "-7", 1},
+               {"Performance", E::HistoryCount, "55", 55},
+               {"FileHandling", E::MRUCount, "1000000", 40},
+               {"FileHandling", E::MRUCount, "0", 4},
+               {"GuidesGrid", E::GridSize, "0", 1},
+               {"GuidesGrid", E::GridSize, "2147483647", 18000},
+               {"Performance", E::BrushFps, "0", 10},
+               {"Performance", E::MoveFps, "100000", 120},
+               {"Performance", E::TransformationFps, "-1", 10},
+               {"Painting", E::PenPressurePower, "99999", 500},
+               {"Painting", E::PenPressureMin, "-3", 0},
+               {"Painting", E::PenPressureMax, "7", 60}};
+  for (const auto& c : cases) {
+    WriteGroup(c.Group, {std::string(EnumName(c.Entry)) + "=\"" + c.Text + "\""});
+    TPreferences prefs;
+    ASSERT_TRUE(prefs.LoadFrom(File()));
+    EXPECT_EQ(prefs.GetValue(c.Entry), TValue(c.Expected)) << EnumName(c.Entry) << " " << c.Text;
+  }
+  // Every integer preference has a range, and its default lies within it.
+  TPreferences defaults;
+  for (size_t i = 0; i < EnumCount<E>(); ++i) {
+    const auto entry = static_cast<E>(i);
+    if (TPreferences::IsDeprecated(entry) || !std::holds_alternative<int32_t>(defaults.GetValue(entry))) continue;
+    const auto range = PreferenceRange(entry);
+    ASSERT_TRUE(range) << EnumName(entry);
+    const int32_t value = std::get<int32_t>(defaults.GetValue(entry));
+    EXPECT_TRUE(range->Min <= value && value <= range->Max) << EnumName(entry);
   }
 }
 

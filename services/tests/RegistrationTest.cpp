@@ -17,6 +17,8 @@
 #include "services/interfaces/UserInteraction.h"
 #include "services/tests/ExpectService.h"
 #include "services/tests/StartupFakes.h"
+#include "services/tests/SystemInformationFakes.h"
+#include "testing/QuietInteraction.h"
 
 namespace velvorin {
 namespace {
@@ -75,6 +77,9 @@ TEST(ServicesRegistration, ServicesWhoseCollaboratorsExistResolve) {
   RegisterServicesTypes();
   auto container = std::make_shared<TContainer>();
   container->RegisterInstance<TContainer>(container);
+  // What the user interaction and the system information need from higher folders.
+  testing::RegisterQuietInteraction(*container);
+  testing::RegisterSystemInformationFakes(*container);
   TTypesRegistry::Instance().CopyInto(*container);
   EXPECT_NE(container->Resolve<ICheck>(), nullptr);
   EXPECT_EQ(container->Resolve<IStandardResources>(), container->Resolve<IStandardResources>());

@@ -8,6 +8,7 @@
 #include "platform/Thread.h"
 #include "services/Application.h"
 #include "services/Preferences.h"
+#include "services/tests/SystemInformationFakes.h"
 
 namespace velvorin {
 namespace {
@@ -26,7 +27,12 @@ std::string Line(const std::vector<std::string>& Lines, const std::string& Label
 
 class SystemInformationTest : public ::testing::Test {
  protected:
-  TSystemInformation FInformation{std::make_shared<TContainer>(), nullptr, std::make_shared<TPreferences>()};
+  TSystemInformation FInformation{nullptr,
+                                  std::make_shared<TPreferences>(),
+                                  std::make_shared<testing::TNoMainWindow>(),
+                                  std::make_shared<testing::TNoTablet>(),
+                                  std::make_shared<testing::TNoScreens>(),
+                                  std::make_shared<testing::TLightControlSet>()};
 };
 
 TEST(SystemInformationLinesTest, LabelsArePaddedAndUserNamesMasked) {

@@ -50,14 +50,18 @@ std::optional<bool> ParseAvailable(const std::string& Text) {
 }  // namespace
 
 TProductUpdater::TProductUpdater(std::shared_ptr<IPreferences> Preferences,
+                                 std::shared_ptr<IUpdateAvailableForm> UpdateAvailableForm,
+                                 std::shared_ptr<IDocuments> Documents,
                                  std::shared_ptr<IProductUpdaterConfiguration> Configuration,
-                                 std::shared_ptr<ILocalization> Localization, std::shared_ptr<TContainer> Container)
+                                 std::shared_ptr<IProgress> Progress, std::shared_ptr<ILocalization> Localization)
     : FNow(NowSeconds),
       FClientFactory([](const update::TKVRClient4DConfiguration& C) { return std::make_unique<TProductUpdaterClient>(C); }),
       FPreferences(std::move(Preferences)),
+      FUpdateAvailableForm(std::move(UpdateAvailableForm)),
+      FDocuments(std::move(Documents)),
       FConfiguration(std::move(Configuration)),
+      FProgress(std::move(Progress)),
       FLocalization(std::move(Localization)),
-      FContainer(std::move(Container)),
       FLastCheck(NowSeconds()) {}
 
 void TProductUpdater::Initialize() {
@@ -144,8 +148,7 @@ TProductUpdaterInstallResult TProductUpdater::Install() {
     TProductUpdater& Self;
     TProductUpdaterInstallResult& Result;
     ~TLeave() {
-      if (Result != TProductUpdaterInstallResult::Succesful && Self.FContainer->IsRegistered<IProgress>())
-        Self.FContainer->Resolve<IProgress>()->Hide();
+      if (Result != TProductUpdaterInstallResult::Succesful) Self.FProgress->Hide();
       --Self.FBusy;
     }
   } leave{*this, result};
@@ -166,23 +169,18 @@ TProductUpdaterInstallResult TProductUpdater::Install() {
 }
 
 bool TProductUpdater::ConfirmationHandler(const std::string& Changelog) {
-  if (!FContainer->IsRegistered<IUpdateAvailableForm>() || !FContainer->Resolve<IUpdateAvailableForm>()->Show(Changelog))
-    return false;
-  if (!FContainer->IsRegistered<IDocuments>()) return true;
+  if (!FUpdateAvailableForm->Show(Changelog)) return false;
   bool allClosed = false;
-  const auto documents = FContainer->Resolve<IDocuments>();
-  Synchronize([&] { allClosed = documents->CloseAll(); });
+  Synchronize([&] { allClosed = FDocuments->CloseAll(); });
   return allClosed;
 }
 
 void TProductUpdater::ProgressHandler(TProgressStep Step, bool Starting) {
-  if (!FContainer->IsRegistered<IProgress>()) return;
-  const auto progress = FContainer->Resolve<IProgress>();
   if (Starting) {
     static const char* const captions[] = {"Checking for updates", "Downloading update", "Installing update"};
-    progress->Show(FLocalization->TranslateText(captions[static_cast<int>(Step)]), 0);
+    FProgress->Show(FLocalization->TranslateText(captions[static_cast<int>(Step)]), 0);
   } else if (Step == TProgressStep::Checking) {
-    progress->Hide();
+    FProgress->Hide();
   }
 }
 

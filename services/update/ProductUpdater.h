@@ -13,18 +13,23 @@
 #include "services/interfaces/Preferences.h"
 #include "services/interfaces/ProductUpdater.h"
 #include "services/interfaces/SessionStore.h"
+#include "services/interfaces/UpdateAvailableForm.h"
 #include "services/update/ProductUpdaterClient.h"
 #include "services/update/ProductUpdaterConfiguration.h"
+#include "ui/dialogs/interfaces/Progress.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin {
 
 class TProductUpdater : public IProductUpdater {
  public:
-  // The windows it shows (update offer, documents, progress) come from the container
-  // when an installation asks for them, so checks work before the main window exists.
-  using TInject = velvorin::TInject<IPreferences, IProductUpdaterConfiguration, ILocalization, TContainer>;
-  TProductUpdater(std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IProductUpdaterConfiguration> Configuration,
-                  std::shared_ptr<ILocalization> Localization, std::shared_ptr<TContainer> Container);
+  // The windows it shows (update offer, documents, progress) are used only by an
+  // installation, so checks work before the main window exists.
+  using TInject = velvorin::TInject<IPreferences, IUpdateAvailableForm, IDocuments, IProductUpdaterConfiguration,
+                                    IProgress, ILocalization>;
+  TProductUpdater(std::shared_ptr<IPreferences> Preferences, std::shared_ptr<IUpdateAvailableForm> UpdateAvailableForm,
+                  std::shared_ptr<IDocuments> Documents, std::shared_ptr<IProductUpdaterConfiguration> Configuration,
+                  std::shared_ptr<IProgress> Progress, std::shared_ptr<ILocalization> Localization);
 
   void Initialize() override;
   bool LoadSession(const TSessionValues* Values) override;
@@ -42,9 +47,11 @@ class TProductUpdater : public IProductUpdater {
 
  private:
   std::shared_ptr<IPreferences> FPreferences;
+  std::shared_ptr<IUpdateAvailableForm> FUpdateAvailableForm;
+  std::shared_ptr<IDocuments> FDocuments;
   std::shared_ptr<IProductUpdaterConfiguration> FConfiguration;
+  std::shared_ptr<IProgress> FProgress;
   std::shared_ptr<ILocalization> FLocalization;
-  std::shared_ptr<TContainer> FContainer;
   std::atomic<int64_t> FLastCheck;
   std::atomic<bool> FAvailable{false};
   std::atomic<int32_t> FBusy{0};

@@ -213,10 +213,11 @@ void TWelcomeMessageDispatcher::IncShownCount(const TVLWelcomeMessage& Message) 
 }
 
 TWelcomeMessage::TWelcomeMessage(std::shared_ptr<IStandardResources> Resources,
-                                 std::shared_ptr<IPreferences> Preferences, std::shared_ptr<TContainer> Container)
+                                 std::shared_ptr<IWelcomeMessageForm> WelcomeMessageForm,
+                                 std::shared_ptr<IPreferences> Preferences)
     : FResources(std::move(Resources)),
+      FWelcomeMessageForm(std::move(WelcomeMessageForm)),
       FPreferences(std::move(Preferences)),
-      FContainer(std::move(Container)),
       FDispatcher(std::make_unique<TWelcomeMessageDispatcher>(*this)) {}
 
 bool TWelcomeMessage::LoadSession(const TSessionValues* Values) {
@@ -276,14 +277,14 @@ TWelcomeMessageShowResult TWelcomeMessage::ShowMessages(TWelcomeMessageOrigin Or
   if (!collection || collection->Items.empty()) return result;
   FOrigin = Origin;
   const TVLWelcomeMessage* message = FindMessage(*collection);
-  if (!message || !FContainer->IsRegistered<IWelcomeMessageForm>()) return result;
+  if (!message) return result;
   const auto mode = message->Options.ShowMode;
   const bool hideable = mode == TVLWelcomeMessageShowOptionsMode::Hideable ||
                         (mode == TVLWelcomeMessageShowOptionsMode::HideableAfter3Times &&
                          FDispatcher->GetShownCount(*message) > 2);
   bool doNotShowAgain = false;
   std::string runCommand;
-  FContainer->Resolve<IWelcomeMessageForm>()->Show(*message, hideable, doNotShowAgain, runCommand);
+  FWelcomeMessageForm->Show(*message, hideable, doNotShowAgain, runCommand);
   FDispatcher->SetShown(*message, FDispatcher->GetNow());
   FDispatcher->IncShownCount(*message);
   if (hideable) FDispatcher->SetHidden(*message, doNotShowAgain);

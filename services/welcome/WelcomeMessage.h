@@ -11,6 +11,7 @@
 #include "services/interfaces/StandardResources.h"
 #include "services/interfaces/WelcomeMessage.h"
 #include "services/welcome/WelcomeMessageContent.h"
+#include "ui/mainwindow/interfaces/WelcomeMessageForm.h"
 
 namespace velvorin {
 
@@ -72,10 +73,9 @@ class TWelcomeMessageDispatcher : public TVLWelcomeMessageDispatcher {
 
 class TWelcomeMessage : public IWelcomeMessage {
  public:
-  // The window comes from the container when a message is shown.
-  using TInject = velvorin::TInject<IStandardResources, IPreferences, TContainer>;
-  TWelcomeMessage(std::shared_ptr<IStandardResources> Resources, std::shared_ptr<IPreferences> Preferences,
-                  std::shared_ptr<TContainer> Container);
+  using TInject = velvorin::TInject<IStandardResources, IWelcomeMessageForm, IPreferences>;
+  TWelcomeMessage(std::shared_ptr<IStandardResources> Resources, std::shared_ptr<IWelcomeMessageForm> WelcomeMessageForm,
+                  std::shared_ptr<IPreferences> Preferences);
   bool LoadSession(const TSessionValues* Values) override;
   bool SaveSession(TSessionValues* Values) override;
   TWelcomeMessageShowResult ShowMessages(TWelcomeMessageOrigin Origin) override;
@@ -88,8 +88,8 @@ class TWelcomeMessage : public IWelcomeMessage {
  private:
   friend class TWelcomeMessageDispatcher;
   std::shared_ptr<IStandardResources> FResources;
+  std::shared_ptr<IWelcomeMessageForm> FWelcomeMessageForm;
   std::shared_ptr<IPreferences> FPreferences;
-  std::shared_ptr<TContainer> FContainer;
   std::unique_ptr<TWelcomeMessageDispatcher> FDispatcher;
   TSessionValues FSession;
   TWelcomeMessageOrigin FOrigin = TWelcomeMessageOrigin::Startup;

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "tessel/BackBuffer.h"
+#include "tessel/BitmapHelper.h"
+#include "tessel/BitmapLayer.h"
 #include "tessel/Buffer.h"
 #include "tessel/Composite.h"
+#include "tessel/Document.h"
 #include "tessel/Impasto.h"
 #include "tessel/TileManager.h"
 #include "tessel/tests/TesselMemoryFixture.h"
@@ -218,6 +221,51 @@ TEST_F(BitmapTest, AssignLeavesNeverPaintedTilesUnpainted) {
   WritePixel(painted, 5, 5, &red);
   painted.Assign(&source);
   EXPECT_EQ(ReadPixel(painted, 5, 5), ReadPixel(source, 5, 5));
+}
+
+// A large bitmap never painted reads as its fill colour without a block of memory per
+// tile; what is written reads back and alone costs a tile; a new fill colour shows at
+// once where nothing was painted.
+TEST_F(BitmapTest, UnpaintedTilesAreReadWithoutMemoryOfTheirOwn) {
+  TTesselBitmap bitmap;
+  TTesselBitmapHelper::SetFillColorRGB8(bitmap, TColorRGB8{10, 20, 30});
+  bitmap.SetSize(20000, 20000, F::RGB8);
+  const int64_t before = Cache().CurrentSize();
+  std::vector<uint8_t> row(size_t(20000) * 3);
+  for (int32_t y = 0; y < 20000; y += 997) {
+    bitmap.TileManager()->ReadTileData(0, y, 19999, y, row.data(), int64_t(row.size()));
+    EXPECT_EQ(std::vector<uint8_t>(row.begin(), row.begin() + 3), (std::vector<uint8_t>{10, 20, 30})) << y;
+    EXPECT_EQ(std::vector<uint8_t>(row.end() - 3, row.end()), (std::vector<uint8_t>{10, 20, 30})) << y;
+  }
+  uint8_t pixel[3] = {};
+  EXPECT_TRUE(TTesselBitmapHelper::GetPixel(bitmap, 19999, 19999, pixel));
+  EXPECT_EQ(pixel[2], 30);
+  // Four shapes of tile (full, last column, last row, corner) at most.
+  EXPECT_LE(Cache().CurrentSize() - before, 4 * 64 * 64 * 3);
+
+  const TColorRGB8 written{1, 2, 3};
+  WritePixel(bitmap, 7000, 9000, &written);
+  EXPECT_EQ(ReadPixel(bitmap, 7000, 9000), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadPixel(bitmap, 7001, 9000), (std::vector<uint8_t>{10, 20, 30}));
+  EXPECT_EQ(ReadPixel(bitmap, 100, 100), (std::vector<uint8_t>{10, 20, 30}));
+  TTesselBitmapHelper::SetFillColorRGB8(bitmap, TColorRGB8{40, 50, 60});
+  EXPECT_EQ(ReadPixel(bitmap, 100, 100), (std::vector<uint8_t>{40, 50, 60}));
+  EXPECT_EQ(ReadPixel(bitmap, 7000, 9000), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_LE(Cache().CurrentSize() - before, 6 * 64 * 64 * 3);
+}
+
+// A layer copied for another thread (a display's snapshot) takes the source's fill
+// colours, so its unpainted tiles stay unpainted on both sides whatever the colour.
+TEST_F(BitmapTest, ALayerCopyLeavesUnpaintedTilesOfAnyFillUnpainted) {
+  TTesselDocument document(nullptr, 20000, 20000, 72, TTesselColorMode::RGB8);
+  auto* source = document.Layers()->Add<TTesselBitmapLayer>();
+  source->SetSize(20000, 20000, F::RGB8);
+  TTesselBitmapHelper::SetFillColorRGB8(*source->Pixel(), TColorRGB8{255, 255, 255});
+  const int64_t before = Cache().CurrentSize();
+  auto* copy = document.Layers()->Add<TTesselBitmapLayer>();
+  copy->Assign(source);
+  EXPECT_LT(Cache().CurrentSize() - before, int64_t(16) << 20) << "tile records only, no pixels";
+  EXPECT_EQ(ReadPixel(*copy->Pixel(), 12345, 6789), (std::vector<uint8_t>{255, 255, 255}));
 }
 
 TEST_F(BitmapTest, AssignOfNothingOrOfAnotherClass) {

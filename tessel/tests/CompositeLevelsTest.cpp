@@ -74,7 +74,7 @@ void ForEachCell(TCheck Check) {
 TEST(CompositeLevelsTest, EveryVectorLineMatchesTheLevelBelow) {
   const L supported = SupportedInstructionSet();
   std::vector<TCompositeTables> levels;
-  for (L level : {L::Scalar, L::SSE2, L::AVX2})
+  for (L level : {L::Scalar, L::SSE2, L::AVX2, L::AVX512})
     if (level <= supported) levels.push_back(TablesAt(level));
   std::mt19937 rng(20261212);
   for (size_t level = 1; level < levels.size(); ++level) {
@@ -99,6 +99,37 @@ TEST(CompositeLevelsTest, EveryVectorLineMatchesTheLevelBelow) {
         }
     });
     EXPECT_GT(vectorCells, 0) << "level " << level << " chose no vector procedure";
+  }
+}
+
+// Every procedure onto clear, at every level, writes what its cell's line procedure
+// writes over zeros, whatever the destination held before.
+TEST(CompositeLevelsTest, OntoClearLinesWriteWhatTheLineWritesOverZeros) {
+  const L supported = SupportedInstructionSet();
+  std::mt19937 rng(4096);
+  for (L level : {L::Scalar, L::SSE2, L::AVX2, L::AVX512}) {
+    if (level > supported) continue;
+    const TCompositeTables tables = TablesAt(level);
+    int cells = 0;
+    ForEachCell([&](F Source, F Target, M Mode) {
+      const size_t cell = CompositeIndex(Source, Target, Mode);
+      const TLineCombineEvent onto = tables.LineOntoClear[cell];
+      if (!onto) return;
+      ++cells;
+      const int full = FullOf(Source);
+      for (int count : Lengths())
+        for (int opacity : {full, full / 2, full / 3, 1, 0}) {
+          const TRun run = MakeRun(Source, Target, count, rng);
+          const auto src = Pack(Source, run.Src);
+          auto overZeros = Pack(Target, std::vector<TPx>(size_t(count))), overAnything = Pack(Target, run.Dst);
+          tables.Line[cell](src.data(), overZeros.data(), uint32_t(count), uint16_t(opacity), nullptr);
+          onto(src.data(), overAnything.data(), uint32_t(count), uint16_t(opacity), nullptr);
+          ASSERT_EQ(overAnything, overZeros) << "level " << int(level) << " source " << int(Source) << " target "
+                                             << int(Target) << " mode " << int(Mode) << " count " << count
+                                             << " opacity " << opacity;
+        }
+    });
+    EXPECT_GT(cells, 0) << "level " << int(level) << " has no procedure onto clear";
   }
 }
 
@@ -135,7 +166,7 @@ TEST(CompositeLevelsTest, BlendMatchesThePixelRuleForEveryAlphaPair) {
   std::mt19937 rng(2026);
   // One run per source alpha: 256 destination alphas, colours at random.
   std::vector<TPx> src(256), dst(256);
-  for (L level : {L::SSE2, L::AVX2}) {
+  for (L level : {L::SSE2, L::AVX2, L::AVX512}) {
     if (level > supported) continue;
     const TLineCombineEvent line = TablesAt(level).Line[cell];
     for (int opacity : {255, 254, 200, 128, 3, 1, 0})
@@ -159,7 +190,7 @@ TEST(CompositeLevelsTest, BlendMatchesThePixelRuleForEveryAlphaPair) {
 
 TEST(CompositeLevelsTest, TheLevelIsCappedAtTheProcessor) {
   const L before = InstructionSet();
-  EXPECT_EQ(SetInstructionSet(L::AVX2), SupportedInstructionSet());
+  EXPECT_EQ(SetInstructionSet(L::AVX512), SupportedInstructionSet());
   EXPECT_EQ(SetInstructionSet(L::Scalar), L::Scalar);
   EXPECT_EQ(InstructionSet(), L::Scalar);
   SetInstructionSet(before);

@@ -101,9 +101,10 @@ TEST_F(MemoryManagerTest, AvailableFreeMemoryOfAFreshManager) {
             Manager->MaxMemoryByte() - TTesselCachingMemoryAllocator::ListCharge);
   EXPECT_GE(Manager->FreeDisk(), 0);
   EXPECT_LT(Manager->FreeDisk(), TTesselMemoryManager::MaxUsableMemory);
+  // Free disk is not memory: a document larger than the budget does not fit because
+  // the swap volume is large.
   const int64_t virt = Manager->AvailableFreeMemory(TTesselMemoryManagerMemory::Virtual);
-  EXPECT_EQ(virt, Manager->MaxMemoryByte() - TTesselCachingMemoryAllocator::ListCharge +
-                      std::min(Manager->FreeDisk(), Cache().Swap().Available()));
+  EXPECT_EQ(virt, Manager->MaxMemoryByte() - TTesselCachingMemoryAllocator::ListCharge);
 }
 
 TEST_F(MemoryManagerTest, ReserveMemoryMakesRoomForAtMostAQuarter) {

@@ -93,6 +93,30 @@ TEST_F(TileManagerTest, SizeWithTooManyTilesIsRefused) {
   EXPECT_EQ(Cache().TileList().Count(), 0u);
 }
 
+// A manager made without tiles holds its slots in groups made on first use: tiles on
+// either side of a group's edge, in the last, partly used group and alone in a far group
+// keep their own pixels, the used numbers come back in order and the rest stay empty.
+TEST_F(TileManagerTest, ScatteredTilesOfASparseManagerKeepTheirSlots) {
+  const int32_t cols = 70;
+  auto* source = new TTesselTileManager(64 * cols, 64 * 3, TTesselColorFormat::Gray8);
+  auto* sparse = new TTesselTileManager(64 * cols, 64 * 3, TTesselColorFormat::Gray8, TTesselNoTiles{});
+  const std::vector<int32_t> numbers = {0, 63, 64, 130, 209};
+  for (const int32_t n : numbers) {
+    SetPixelByte(source, 64 * (n % cols), 64 * (n / cols), uint8_t(n + 1));
+    sparse->MapTile(n, source->GetTile(n, 0));
+  }
+  EXPECT_EQ(sparse->Tiles().UsedTileNumbers(), numbers);
+  for (const int32_t n : numbers)
+    EXPECT_EQ(PixelByte(sparse, 64 * (n % cols), 64 * (n / cols)), uint8_t(n + 1)) << n;
+  for (const int32_t n : {1, 65, 140, 208}) EXPECT_EQ(sparse->Tiles().GetTile(n), nullptr) << n;
+  for (const int32_t n : {-1, 210}) EXPECT_EQ(sparse->Tiles().GetTile(n), nullptr) << n;
+  sparse->DetachTile(63);
+  EXPECT_EQ(sparse->Tiles().UsedTileNumbers(), (std::vector<int32_t>{0, 64, 130, 209}));
+  TTesselTileManager::Unref(sparse);
+  TTesselTileManager::Unref(source);
+  EXPECT_EQ(Cache().TileList().Count(), 0u);
+}
+
 TEST(TileManagerWithoutEngineTest, TilesNeedAnInitialisedMemoryManager) {
   ASSERT_EQ(TTesselMemoryManager::Instance(), nullptr);
   EXPECT_THROW(TTesselTileManager(10, 10, TTesselColorFormat::Gray8), ETesselAssertion);

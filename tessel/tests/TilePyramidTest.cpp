@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
+#include <vector>
 
+#include "tessel/BitmapHelper.h"
 #include "tessel/BitmapLayer.h"
 #include "tessel/ImageProjection.h"
 #include "tessel/tests/EngineTestSupport.h"
@@ -67,6 +71,30 @@ class TilePyramidTest : public EngineTest {
   std::unique_ptr<TTesselDocument> Document;
   std::unique_ptr<TTesselImageProjection> Projection;
 };
+
+// A document too large to hold its full-size composite: a small level is rendered
+// through the levels above without keeping them, and an unpainted layer costs no
+// memory per tile either, so the whole picture takes about its small level.
+TEST_F(TilePyramidTest, ALargeDocumentIsShownSmallWithoutItsFullSizeLevels) {
+  const int32_t side = 12000;  // 144 million pixels: above the pass-through size
+  ASSERT_GE(int64_t(side) * side, TTesselTilePyramid::PassThroughPixels);
+  Document = std::make_unique<TTesselDocument>(nullptr, side, side, 72, TTesselColorMode::RGB8);
+  auto* layer = Document->Layers()->Add<TTesselBitmapLayer>();
+  layer->SetSize(side, side, TTesselColorFormat::RGBA8);
+  TTesselBitmapHelper::SetFillColorRGBA8(*layer->Pixel(), 0xFF336699u);
+  MakeProjection(TTesselTilePyramidQuality::Linear);
+  const int64_t before = Cache().CurrentSize();
+  const float scale = 1.0f / 64;
+  ASSERT_TRUE(Projection->Validate(scale, TRect{0, 0, side, side}));
+  const int32_t level = Projection->LevelFor(scale);
+  ASSERT_EQ(level, 6);
+  const TRect whole{0, 0, side, side};
+  EXPECT_EQ(Projection->RenderCost(scale, whole), 0) << "the level asked for is rendered";
+  EXPECT_GT(Projection->Pyramid()->WaitingTiles(0, whole), 0) << "the full-size level was not kept";
+  EXPECT_LT(Cache().CurrentSize() - before, int64_t(8) << 20);
+  const TColorRGBA8 p = LevelPixel(level, 10, 10);
+  EXPECT_EQ((std::array<int, 4>{p.B, p.G, p.R, p.A}), (std::array<int, 4>{0x99, 0x66, 0x33, 0xFF}));
+}
 
 TEST_F(TilePyramidTest, LevelsStopWhenSmallAndSixteenBitStaysAtTheTop) {
   TTesselTilePyramid pyramid(TTesselColorFormat::RGBA8, 3000, 2000, TTesselTilePyramidQuality::Linear);
@@ -220,6 +248,74 @@ TEST_F(TilePyramidTest, ACopiedProjectionStartsWithTheRenderedTiles) {
   bool premult = false;
   TTesselBitmap level1(copy.Pyramid()->TileManager(1, 0, premult));
   EXPECT_EQ(PixelAt<TColorRGBA8>(level1, 30, 3).B, 60);
+}
+
+// Random colours with every kind of alpha, colour bytes left under alpha 0 too.
+TColorRGBA8 AnyPixel(uint32_t Seed, int X, int Y) {
+  uint32_t h = Seed ^ (uint32_t(X) * 0x9E3779B1u) ^ (uint32_t(Y) * 0x85EBCA77u);
+  h ^= h >> 15, h *= 0x2C1B3C6Du, h ^= h >> 12, h *= 0x297A2D39u, h ^= h >> 15;
+  const uint8_t alphas[] = {0, 0, 1, 128, 254, 255, 255, uint8_t(h >> 24)};
+  return TColorRGBA8{uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16), alphas[(h >> 29) & 7]};
+}
+
+// Level 0 as clearing every tile and drawing each visible layer onto it makes it.
+std::vector<uint8_t> TilesClearedAndDrawn(TTesselDocument& Document) {
+  const int32_t w = Document.Width(), h = Document.Height();
+  std::vector<uint8_t> image(size_t(w) * h * 4);
+  for (int32_t y = 0; y < h; y += TesselTileSize)
+    for (int32_t x = 0; x < w; x += TesselTileSize) {
+      const TRect clip{x, y, std::min(w, x + TesselTileSize), std::min(h, y + TesselTileSize)};
+      std::vector<uint8_t> cleared(size_t(clip.Width()) * clip.Height() * 4, 0);
+      TTesselBuffer tile(clip.Width(), clip.Height(), TTesselColorFormat::RGBA8, cleared.data());
+      for (int32_t i = 0; i < Document.Layers()->Count(); ++i)
+        if (Document.Layers()->Items(i)->Visible()) Document.Layers()->Items(i)->Draw(&tile, nullptr, clip);
+      for (int32_t r = 0; r < clip.Height(); ++r)
+        std::memcpy(&image[(size_t(y + r) * w + x) * 4], tile.GetPixelPtr(0, r), size_t(clip.Width()) * 4);
+    }
+  return image;
+}
+
+// The lowest visible layer is drawn onto tiles as onto cleared ones where it covers them,
+// without clearing them first: what comes out is what clearing gives, also where the
+// tiles' memory held an earlier render, and where the layer cannot cover a tile.
+TEST_F(TilePyramidTest, TilesComeOutAsIfClearedBeforeTheLayersAreDrawn) {
+  struct TCase {
+    const char* Name;
+    void (*Arrange)(TTesselBitmapLayer& First, TTesselBitmapLayer& Second);
+  };
+  const TCase cases[] = {
+      {"covering", [](TTesselBitmapLayer&, TTesselBitmapLayer&) {}},
+      {"half opacity", [](TTesselBitmapLayer& First, TTesselBitmapLayer&) { First.Pixel()->SetMasterAlpha(128); }},
+      {"opacity 0", [](TTesselBitmapLayer& First, TTesselBitmapLayer&) { First.Pixel()->SetMasterAlpha(0); }},
+      {"invisible", [](TTesselBitmapLayer& First, TTesselBitmapLayer&) { First.SetVisible(false); }},
+      {"moved", [](TTesselBitmapLayer& First, TTesselBitmapLayer&) {
+         First.SetLocation(TFloatRect{70, 10, 220, 140});
+       }},
+      {"multiply", [](TTesselBitmapLayer& First, TTesselBitmapLayer&) {
+         First.Pixel()->SetBlendMode(TTesselBlendMode::Multiply);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    constexpr int32_t W = 150, H = 130;
+    Document = std::make_unique<TTesselDocument>(nullptr, W, H, 72, TTesselColorMode::RGB8);
+    TTesselBitmapLayer* layers[2];
+    for (TTesselBitmapLayer*& layer : layers) {
+      layer = Document->Layers()->Add<TTesselBitmapLayer>();
+      layer->SetSize(W, H, TTesselColorFormat::RGBA8);
+    }
+    c.Arrange(*layers[0], *layers[1]);
+    MakeProjection(TTesselTilePyramidQuality::Linear);
+    for (uint32_t seed : {1u, 2u}) {
+      for (int k = 0; k < 2; ++k)
+        Paint<TColorRGBA8>(*layers[k]->Pixel(), [&](int X, int Y) { return AnyPixel(seed * 7 + uint32_t(k), X, Y); });
+      Projection->Invalidate(TRect{0, 0, W, H});
+      ASSERT_TRUE(Projection->Validate(1, TRect{0, 0, W, H}));
+      TTesselBitmap level(Projection->TopLevelTileManager(0));
+      EXPECT_EQ(ReadAll(level), TilesClearedAndDrawn(*Document)) << "seed " << seed;
+    }
+    Projection.reset();
+  }
 }
 
 }  // namespace

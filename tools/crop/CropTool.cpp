@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "files/events/Factory.h"
+#include "platform/ui/Keys.h"
 #include "services/TypesRegistry.h"
 #include "tools/BaseHelper.h"
 #include "tools/EventsItem.h"
@@ -23,9 +24,6 @@ using KeyMode = TEditCropToolKeyboardMode;
 const TInteractions CropBlockedInteractions{TInteraction::MainMenu, TInteraction::Palettes,
                                             TInteraction::DocumentSwitching};
 const TBlockExceptions CropBlockExceptions{"Palette.Options"};
-
-constexpr uint16_t KeyEnter = 13;
-constexpr uint16_t KeyEscape = 27;
 
 TRect Normalized(const TRect& R) {
   return TRect{std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right),
@@ -122,7 +120,7 @@ bool TCropToolEventHandlerEdit::CanHandleMouse(int32_t, const TToolMouseEventDat
 
 bool TCropToolEventHandlerEdit::CanHandleKeyboard(int32_t, const TToolKeyboardEventData& Data) {
   if (!FCropTool.IsEditing() || !FOverlay) return false;
-  if (Data.Shift.Empty() && (Data.Key == KeyEscape || Data.Key == KeyEnter)) return true;
+  if (Data.Shift.Empty() && (Data.Key == VK::Escape || Data.Key == VK::Enter)) return true;
   return IsNudgeKey(Data);
 }
 
@@ -174,9 +172,9 @@ void TCropToolEventHandlerEdit::KeyboardDown(int32_t DocumentID, const TToolKeyb
   if (FKeyboardMode != KeyMode::Move) {
     FKeyboardMode = KeyMode::None;
     if (!CanHandleKeyboard(DocumentID, Data)) return;
-    if (Data.Key == KeyEnter || Data.Key == KeyEscape) {
+    if (Data.Key == VK::Enter || Data.Key == VK::Escape) {
       // Applied or cancelled at the key's release.
-      FKeyboardMode = Data.Key == KeyEnter ? KeyMode::Apply : KeyMode::Cancel;
+      FKeyboardMode = Data.Key == VK::Enter ? KeyMode::Apply : KeyMode::Cancel;
       return;
     }
     FKeyboardMode = KeyMode::Move;

@@ -1,5 +1,6 @@
 #include "tools/lasso/LassoTool.h"
 
+#include "platform/ui/Keys.h"
 #include "tools/BaseHelper.h"
 #include "tools/SessionValues.h"
 #include "tools/selection/Helper.h"
@@ -8,8 +9,6 @@ namespace velvorin {
 
 namespace {
 
-constexpr uint16_t EnterKey = 13;
-constexpr uint16_t EscapeKey = 27;
 // How near (document pixels, on both axes) a release closes a polygon.
 constexpr int32_t PolygonCloseDistance = 10;
 
@@ -124,7 +123,7 @@ bool TLassoToolEventHandlerPolygon::CanHandleMouse(int32_t, const TToolMouseEven
 }
 
 bool TLassoToolEventHandlerPolygon::CanHandleKeyboard(int32_t, const TToolKeyboardEventData& Data) {
-  return FIsSelecting && Data.Shift.Empty() && (Data.Key == EscapeKey || Data.Key == EnterKey);
+  return FIsSelecting && Data.Shift.Empty() && (Data.Key == VK::Escape || Data.Key == VK::Enter);
 }
 
 void TLassoToolEventHandlerPolygon::MouseDown(int32_t DocumentID, const TToolMouseEventData& Data) {
@@ -163,7 +162,8 @@ void TLassoToolEventHandlerPolygon::FinishSelecting(int32_t DocumentID, const TT
 
 void TLassoToolEventHandlerPolygon::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) {
   FKeyboardMode = TKeyboardMode::None;
-  if (CanHandleKeyboard(DocumentID, Data)) FKeyboardMode = Data.Key == EnterKey ? TKeyboardMode::Apply : TKeyboardMode::Cancel;
+  if (CanHandleKeyboard(DocumentID, Data))
+    FKeyboardMode = Data.Key == VK::Enter ? TKeyboardMode::Apply : TKeyboardMode::Cancel;
 }
 
 void TLassoToolEventHandlerPolygon::KeyboardUp(int32_t DocumentID, const TToolKeyboardEventData&) {

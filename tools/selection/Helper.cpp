@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "document/history/ItemHelper.h"
+#include "platform/ui/Keys.h"
 #include "tessel/BitmapHelper.h"
 
 namespace velvorin {
@@ -17,14 +18,14 @@ struct TNudgeStep {
   int32_t DX, DY;
 };
 // Arrow keys, then the numeric pad's.
-constexpr std::array<TNudgeStep, 8> NudgeSteps{{{37, -1, 0},
-                                                 {38, 0, -1},
-                                                 {39, 1, 0},
-                                                 {40, 0, 1},
-                                                 {98, 0, 1},
-                                                 {100, -1, 0},
-                                                 {102, 1, 0},
-                                                 {104, 0, -1}}};
+constexpr std::array<TNudgeStep, 8> NudgeSteps{{{VK::Left, -1, 0},
+                                                {VK::Up, 0, -1},
+                                                {VK::Right, 1, 0},
+                                                {VK::Down, 0, 1},
+                                                {VK::Numpad2, 0, 1},
+                                                {VK::Numpad4, -1, 0},
+                                                {VK::Numpad6, 1, 0},
+                                                {VK::Numpad8, 0, -1}}};
 
 const TNudgeStep* FindNudgeStep(uint16_t Key) {
   const auto it = std::find_if(NudgeSteps.begin(), NudgeSteps.end(), [Key](const TNudgeStep& S) { return S.Key == Key; });

@@ -2,6 +2,7 @@
 // where the active tool allows it, and the view tools alone while it is busy.
 #include <gtest/gtest.h>
 
+#include "platform/ui/Keys.h"
 #include "tools/BestTool.h"
 #include "tools/Tools.h"
 #include "tools/interfaces/PaintingTool.h"
@@ -40,13 +41,13 @@ TToolMouseEventData Press(TMouseButton Button, TShiftState Shift, uint16_t Key =
   return data;
 }
 
-const TToolMouseEventData SpaceLeft = Press(TMouseButton::mbLeft, {S::ssLeft}, 32, u' ');
+const TToolMouseEventData SpaceLeft = Press(TMouseButton::mbLeft, {S::ssLeft}, VK::Space, u' ');
 const TToolMouseEventData AltLeft = Press(TMouseButton::mbLeft, {S::ssAlt, S::ssLeft});
 const TToolMouseEventData CtrlLeft = Press(TMouseButton::mbLeft, {S::ssCtrl, S::ssLeft});
 // With Ctrl held the space bar brings its key code and no character.
-const TToolMouseEventData CtrlSpaceLeft = Press(TMouseButton::mbLeft, {S::ssCtrl, S::ssLeft}, 32);
-const TToolMouseEventData AltCtrlSpaceLeft = Press(TMouseButton::mbLeft, {S::ssAlt, S::ssCtrl, S::ssLeft}, 32);
-const TToolMouseEventData ShiftSpaceLeft = Press(TMouseButton::mbLeft, {S::ssShift, S::ssLeft}, 32, u' ');
+const TToolMouseEventData CtrlSpaceLeft = Press(TMouseButton::mbLeft, {S::ssCtrl, S::ssLeft}, VK::Space);
+const TToolMouseEventData AltCtrlSpaceLeft = Press(TMouseButton::mbLeft, {S::ssAlt, S::ssCtrl, S::ssLeft}, VK::Space);
+const TToolMouseEventData ShiftSpaceLeft = Press(TMouseButton::mbLeft, {S::ssShift, S::ssLeft}, VK::Space, u' ');
 const TToolMouseEventData Middle = Press(TMouseButton::mbMiddle, {S::ssMiddle});
 const TToolMouseEventData Plain = Press(TMouseButton::mbLeft, {S::ssLeft});
 
@@ -86,8 +87,8 @@ TEST_F(BestToolTest, EachPressCallsUpItsToolWhereTheActiveToolAllowsIt) {
       {"alt + left: the dropper", AltLeft, DefaultToolOptions, false, false, false, N::Dropper},
       {"alt + shift + left: the active tool", Press(TMouseButton::mbLeft, {S::ssAlt, S::ssShift, S::ssLeft}),
        DefaultToolOptions, false, false, false, N::Unknown},
-      {"no dropper without SupportsDropColor", AltLeft, DefaultToolOptions - TToolOptions{O::SupportsDropColor},
-       false, false, false, N::Unknown},
+      {"no dropper without SupportsDropColor", AltLeft, DefaultToolOptions - TToolOptions{O::SupportsDropColor}, false,
+       false, false, N::Unknown},
       {"never a dropper while busy", AltLeft, all, true, false, false, N::Unknown},
       {"ctrl + left: the move tool", CtrlLeft, DefaultToolOptions, false, false, false, N::Move},
       {"never a move while busy", CtrlLeft, all, true, false, false, N::Unknown},
@@ -101,7 +102,7 @@ TEST_F(BestToolTest, EachPressCallsUpItsToolWhereTheActiveToolAllowsIt) {
       {"middle button without the preference", Middle, DefaultToolOptions, false, false, false, N::Unknown},
       {"middle button with UseThirdMouseButton", Middle, DefaultToolOptions, false, false, true, N::Hand},
       {"a plain press stays with the active tool", Plain, DefaultToolOptions, false, false, false, N::Unknown},
-      {"a right press stays with the active tool", Press(TMouseButton::mbRight, {S::ssRight}, 32, u' '),
+      {"a right press stays with the active tool", Press(TMouseButton::mbRight, {S::ssRight}, VK::Space, u' '),
        DefaultToolOptions, false, false, false, N::Unknown},
   };
   for (const TCase& c : cases) {

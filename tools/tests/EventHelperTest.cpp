@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/ui/Keys.h"
 #include "tools/BaseTool.h"
 #include "tools/EventHelper.h"
 #include "tools/Tools.h"
@@ -81,7 +82,7 @@ TEST_F(EventHelperTest, NullToolsGetNothingAndTheCursorNo) {
 }
 
 TEST_F(EventHelperTest, HeldKeyTravelsWithPointerEventsUntilItsRelease) {
-  const auto space = TToolKeyboardEventData::Create(32, u' ', {});
+  const auto space = TToolKeyboardEventData::Create(VK::Space, u' ', {});
   Helper->SendKeyDownToActive(1, space);
   TToolMouseEventData move = At(4, 5);
   move.Shift = TShiftState{TShiftStateItem::ssShift};
@@ -89,7 +90,7 @@ TEST_F(EventHelperTest, HeldKeyTravelsWithPointerEventsUntilItsRelease) {
   Helper->SendKeyUpToActive(1, space);
   Helper->SendMouseMove(Tool.get(), 1, At(4, 5));
   ASSERT_EQ(Tool->Events.size(), 2u);
-  EXPECT_EQ(Tool->Events[0].Key, 32);
+  EXPECT_EQ(Tool->Events[0].Key, VK::Space);
   EXPECT_EQ(Tool->Events[0].KeyChar, u' ');
   EXPECT_EQ(Tool->Events[0].Shift, move.Shift);
   EXPECT_EQ(Tool->Events[1].Key, 0);
@@ -97,11 +98,11 @@ TEST_F(EventHelperTest, HeldKeyTravelsWithPointerEventsUntilItsRelease) {
 }
 
 TEST_F(EventHelperTest, KeyStateIsClearedAlsoWhenTheToolFailsOnKeyUp) {
-  Helper->SendKeyDownToActive(1, TToolKeyboardEventData::Create(65, u'a', {}));
+  Helper->SendKeyDownToActive(1, TToolKeyboardEventData::Create('A', u'a', {}));
   Tool->Fail = true;
-  Helper->SendKeyUpToActive(1, TToolKeyboardEventData::Create(65, u'a', {}));
+  Helper->SendKeyUpToActive(1, TToolKeyboardEventData::Create('A', u'a', {}));
   EXPECT_EQ(Helper->LastKeyboardEventData().Key, 0);
-  Helper->SendKeyDownToActive(1, TToolKeyboardEventData::Create(65, u'a', {}));
+  Helper->SendKeyDownToActive(1, TToolKeyboardEventData::Create('A', u'a', {}));
   EXPECT_EQ(Errors->Codes.size(), 2u);  // key events are reported each time
 }
 

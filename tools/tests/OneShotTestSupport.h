@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "testing/QuietInteraction.h"
 #include "commands/CommandFactory.h"
 #include "commands/tests/CommandFakes.h"
 #include "platform/Container.h"
@@ -35,6 +36,7 @@ class OneShotToolTest : public ToolTest {
     Container->RegisterInstance<IDialogs>(Dialogs);
     Container->RegisterInstance<IErrorHandler>(Errors);
     Container->RegisterInstance<ILocalization>(Localization);
+    testing::RegisterQuietInteraction(*Container);
     Container->AsSingleton(Container->RegisterType<IUserInteraction, TUserInteraction>());
     Container->AsSingleton(Container->RegisterType<ICommandFactory, TCommandFactory>());
     Container->Build();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/TextEncoding.h"
+#include "platform/ui/Keys.h"
 #include "services/Log.h"
 
 namespace velvorin {
@@ -24,22 +25,32 @@ std::string Utf8Prefix(const std::string& Line, int32_t Units) {
 
 TTextToolNavigationKey NavigationKey(const TToolKeyboardEventData& Data) {
   switch (Data.Key) {
-    case 37: return N::Left;
-    case 39: return N::Right;
-    case 38: return N::Up;
-    case 40: return N::Down;
-    case 35: return N::End;
-    case 36: return N::Home;
+    case VK::Left:
+      return N::Left;
+    case VK::Right:
+      return N::Right;
+    case VK::Up:
+      return N::Up;
+    case VK::Down:
+      return N::Down;
+    case VK::End:
+      return N::End;
+    case VK::Home:
+      return N::Home;
     default: return N::None;
   }
 }
 
 TTextToolEditKey EditKey(const TToolKeyboardEventData& Data) {
   switch (Data.Key) {
-    case 46: return E::Delete;
-    case 9: return E::Tab;
-    case 13: return E::Return;
-    case 8: return E::Backspace;
+    case VK::Delete:
+      return E::Delete;
+    case VK::Tab:
+      return E::Tab;
+    case VK::Enter:
+      return E::Return;
+    case VK::Backspace:
+      return E::Backspace;
     default: return E::None;
   }
 }
@@ -47,9 +58,12 @@ TTextToolEditKey EditKey(const TToolKeyboardEventData& Data) {
 TTextToolShortcutKey ShortcutKey(const TToolKeyboardEventData& Data) {
   if (!Data.Shift.Contains(TShiftStateItem::ssCtrl)) return TTextToolShortcutKey::None;
   switch (Data.Key) {
-    case 67: return TTextToolShortcutKey::Copy;
-    case 86: return TTextToolShortcutKey::Paste;
-    case 88: return TTextToolShortcutKey::Cut;
+    case 'C':
+      return TTextToolShortcutKey::Copy;
+    case 'V':
+      return TTextToolShortcutKey::Paste;
+    case 'X':
+      return TTextToolShortcutKey::Cut;
     default: return TTextToolShortcutKey::None;
   }
 }

@@ -7,6 +7,7 @@
 #include "document/DocumentData.h"
 #include "document/fonts/FontEngine.h"
 #include "files/events/Factory.h"
+#include "platform/ui/Keys.h"
 #include "services/Log.h"
 #include "services/TypesRegistry.h"
 #include "tessel/display/BackBufferHelper.h"
@@ -566,7 +567,7 @@ void TTextTool::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& D
   if (FInput == TInput::Mouse) return;
   FInput = TInput::Keyboard;
   if (FOverlay) FOverlay->LockCaret();
-  FEscKeyPressed = Data.Key == 27;
+  FEscKeyPressed = Data.Key == VK::Escape;
   if (!FEscKeyPressed && FKeyHandler) ApplyChange(DocumentID, FKeyHandler->Process(Data));
   if (FOverlay) FOverlay->UnlockCaret();
 }

@@ -1,6 +1,7 @@
 #include "tools/transform/ToolBase.h"
 
 #include "platform/Format.h"
+#include "platform/ui/Keys.h"
 #include "tools/QuickInfoText.h"
 
 namespace velvorin {
@@ -9,9 +10,6 @@ namespace {
 
 using KeyMode = TTransformToolKeyboardMode;
 using Input = TTransformToolInput;
-
-constexpr uint16_t KeyEnter = 13;
-constexpr uint16_t KeyEscape = 27;
 
 }  // namespace
 
@@ -35,7 +33,7 @@ std::string TransformQuickInfoText(ILocalization& Localization, const TTransform
 }
 
 bool IsTransformEndKey(const TToolKeyboardEventData& Data) {
-  return Data.Shift.Empty() && (Data.Key == KeyEscape || Data.Key == KeyEnter);
+  return Data.Shift.Empty() && (Data.Key == VK::Escape || Data.Key == VK::Enter);
 }
 
 // --- the frame's input ---
@@ -85,7 +83,7 @@ void TTransformToolEventHandlerBase::MouseCursor(int32_t, const TToolMouseEventD
 void TTransformToolEventHandlerBase::KeyboardDown(int32_t DocumentID, const TToolKeyboardEventData& Data) {
   FKeyboardMode = KeyMode::None;
   if (!CanHandleKeyboard(DocumentID, Data)) return;
-  FKeyboardMode = Data.Key == KeyEnter ? KeyMode::Apply : KeyMode::Cancel;
+  FKeyboardMode = Data.Key == VK::Enter ? KeyMode::Apply : KeyMode::Cancel;
 }
 
 void TTransformToolEventHandlerBase::KeyboardUp(int32_t, const TToolKeyboardEventData&) {

@@ -101,8 +101,7 @@ TSharedResources::~TSharedResources() {
 
 TSharedResources* TSharedResources::Create(TContainer& Container) {
   if (GShared) return GShared;
-  auto glyphs = Container.IsRegistered<IGlyphImages>() ? Container.Resolve<IGlyphImages>() : nullptr;
-  auto* shared = new TSharedResources(glyphs);
+  auto* shared = new TSharedResources(Container.Resolve<IGlyphImages>());
   // The container holds it without owning it: Destroy frees it on the main thread.
   Container.RegisterInstance<ISharedResources>(std::shared_ptr<ISharedResources>(shared, [](ISharedResources*) {}));
   return shared;

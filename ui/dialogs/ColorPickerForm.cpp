@@ -19,7 +19,6 @@
 #include "ui/controls/Labl.h"
 #include "ui/controls/Panel.h"
 #include "ui/controls/interfaces/CustomCursor.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 
@@ -34,7 +33,58 @@ using namespace DialogMetrics;
 constexpr int MouseCaptureDelay = 500;
 constexpr int MouseCaptureInterval = 100;
 
-constexpr int BarLeft = 282, BarLabelWidth = 14, BarWidth = 76, BarColumn = 118;
+// The picker on the left; beside it the new and current colours, then the channel
+// bars in two columns (R, G, B and H, S, V) and the hexadecimal code.
+constexpr int PickerTop = 28, PickerSide = 250, SwatchWidth = 130, SwatchHeight = 30;
+constexpr int BarLeft = 282, BarLabelWidth = 14, BarWidth = 76, BarColumn = 118, BarTop = 124;
+constexpr int HexTop = BarTop + 3 * RowSpacing + 8;
+
+constexpr TFormPlace BarLabel(int Column, int Row) { return {BarLeft + Column * BarColumn, BarTop + Row * RowSpacing}; }
+constexpr TFormPlace Bar(int Column, int Row) {
+  return {BarLeft + Column * BarColumn + BarLabelWidth, BarTop + Row * RowSpacing, BarWidth};
+}
+constexpr TFormPlace BarUnit(int Column, int Row) {
+  return {BarLeft + Column * BarColumn + BarLabelWidth + BarWidth + 3, BarTop + Row * RowSpacing};
+}
+
+using K = TFormControlKind;
+// clang-format off
+constexpr TFormControl Controls[] = {
+    {K::Label, "Label3", {Margin, Margin - 4}, "Select color:"},
+    {K::ColorPicker, "ColorPicker", {Margin, PickerTop, PickerSide, PickerSide}},
+    {K::Label, "Label1", {BarLeft, Margin - 4}, "new"},
+    {K::Panel, "ColorBackground", {BarLeft, PickerTop, SwatchWidth, 2 * SwatchHeight}},
+    {K::ColorPanel, "ColorNew", {0, 0, SwatchWidth, SwatchHeight}, nullptr, "ColorBackground"},
+    {K::ColorPanel, "ColorCurrent", {0, SwatchHeight, SwatchWidth, SwatchHeight}, nullptr, "ColorBackground"},
+    {K::Label, "Label2", {BarLeft, PickerTop + 2 * SwatchHeight + 2}, "current"},
+    {K::Label, "RBarLabel", BarLabel(0, 0), "R"},
+    {K::ComboTrackBar, "RBar", Bar(0, 0)},
+    {K::Label, "GBarLabel", BarLabel(0, 1), "G"},
+    {K::ComboTrackBar, "GBar", Bar(0, 1)},
+    {K::Label, "BBarLabel", BarLabel(0, 2), "B"},
+    {K::ComboTrackBar, "BBar", Bar(0, 2)},
+    {K::Label, "HBarLabel", BarLabel(1, 0), "H"},
+    {K::ComboTrackBar, "HBar", Bar(1, 0)},
+    {K::Label, "HBarUnit", BarUnit(1, 0), "°"},
+    {K::Label, "SBarLabel", BarLabel(1, 1), "S"},
+    {K::ComboTrackBar, "SBar", Bar(1, 1)},
+    {K::Label, "SBarUnit", BarUnit(1, 1), "%"},
+    {K::Label, "VBarLabel", BarLabel(1, 2), "V"},
+    {K::ComboTrackBar, "VBar", Bar(1, 2)},
+    {K::Label, "VBarUnit", BarUnit(1, 2), "%"},
+    {K::Label, "HexLabel", {BarLeft, HexTop}, "#"},
+    {K::Edit, "HexEdit", {BarLeft + BarLabelWidth, HexTop, BarWidth}, "000000"},
+};
+// clang-format on
+
+// Each bar's label and largest value.
+struct TBarRow {
+  const char* Name;
+  const char* Label;
+  double Max;
+};
+constexpr TBarRow Bars[] = {{"RBar", "RBarLabel", 255}, {"GBar", "GBarLabel", 255}, {"BBar", "BBarLabel", 255},
+                            {"HBar", "HBarLabel", 360}, {"SBar", "SBarLabel", 100}, {"VBar", "VBarLabel", 100}};
 
 TAlphaColor WithChannel(TAlphaColor Color, int Shift, int Value) {
   return (Color & ~(0xFFu << Shift)) | (uint32_t(std::clamp(Value, 0, 255)) << Shift);
@@ -53,47 +103,39 @@ TColorPickerForm::TColorPickerForm(std::shared_ptr<ILocalization> Localization, 
     : TDialogForm("ColorPickerForm", "Color Picker", ClientWidth, ClientHeight, std::move(Localization), Parent),
       FDocuments(std::move(Documents)),
       FCustomCursor(std::move(CustomCursor)) {
-  FLabel3 = AddLabel("Label3", "Select color:", Margin, Margin - 4);
-  FColorPicker = Place(new TQDLColorPicker(this), "ColorPicker", Margin, 28, 250, 250);
+  const TFormControls controls = Build(Controls);
+  FLabel3 = controls.Get<TQDLLabel>("Label3");
+  FColorPicker = controls.Get<TQDLColorPicker>("ColorPicker");
+  FColorBackground = controls.Get<TQDLPanel>("ColorBackground");
+  FColorNew = controls.Get<TQDLColorPanel>("ColorNew");
+  FColorCurrent = controls.Get<TQDLColorPanel>("ColorCurrent");
+  FHexEdit = controls.Get<TQDLEdit>("HexEdit");
+  for (const TBarRow& row : Bars) {
+    auto* bar = controls.Get<TQDLComboTrackBar>(row.Name);
+    bar->SetRange(0, row.Max);
+    bar->SetDecimals(0);
+    controls.Get<TQDLLabel>(row.Label)->SetScrubControl(bar);
+  }
+  const auto bar = [&](const char* Name) { return controls.Get<TQDLComboTrackBar>(Name); };
+  FRBar = bar("RBar");
+  FGBar = bar("GBar");
+  FBBar = bar("BBar");
+  FHBar = bar("HBar");
+  FSBar = bar("SBar");
+  FVBar = bar("VBar");
+  FHexEdit->setMaxLength(6);
+
   FColorPicker->SetStyle(TQDLColorPickerStyle::Quad);
   FColorPicker->OnChanged = [this](TQDLColorPicker*) {
     if (FUpdateCount == 0) SetNewColor(FColorPicker->Value());
   };
-
-  AddLabel("Label1", "new", BarLeft, Margin - 4);
-  FColorBackground = Place(new TQDLPanel(this), "ColorBackground", BarLeft, 28, 130, 60);
-  FColorNew = Place(new TQDLColorPanel(FColorBackground), "ColorNew", 0, 0, 130, 30);
-  FColorCurrent = Place(new TQDLColorPanel(FColorBackground), "ColorCurrent", 0, 30, 130, 30);
   FColorCurrent->OnDblClick = [this](TQDLColorPanel*) { SetNewColor(FColorCurrent->Value()); };
-  AddLabel("Label2", "current", BarLeft, 90);
-
-  const auto bar = [this](const char* Name, const char* Label, const char* Unit, int Column, int Row, double Max) {
-    const int x = BarLeft + Column * BarColumn, y = 124 + Row * RowSpacing;
-    TQDLLabel* label = AddLabel((std::string(Name) + "Label").c_str(), Label, x, y);
-    auto* edit = Place(new TQDLComboTrackBar(this), Name, x + BarLabelWidth, y, BarWidth);
-    edit->SetRange(0, Max);
-    edit->SetDecimals(0);
-    label->SetScrubControl(edit);
-    if (*Unit) AddLabel((std::string(Name) + "Unit").c_str(), Unit, x + BarLabelWidth + BarWidth + 3, y);
-    return edit;
-  };
-  FRBar = bar("RBar", "R", "", 0, 0, 255);
-  FGBar = bar("GBar", "G", "", 0, 1, 255);
-  FBBar = bar("BBar", "B", "", 0, 2, 255);
-  FHBar = bar("HBar", "H", "°", 1, 0, 360);
-  FSBar = bar("SBar", "S", "%", 1, 1, 100);
-  FVBar = bar("VBar", "V", "%", 1, 2, 100);
   FRBar->OnChange = [this](TQDLComboTrackBar* S) { ChannelBarChange(16, S); };
   FGBar->OnChange = [this](TQDLComboTrackBar* S) { ChannelBarChange(8, S); };
   FBBar->OnChange = [this](TQDLComboTrackBar* S) { ChannelBarChange(0, S); };
   FHBar->OnChange = [this](TQDLComboTrackBar* S) { HsvBarChange(0, S); };
   FSBar->OnChange = [this](TQDLComboTrackBar* S) { HsvBarChange(1, S); };
   FVBar->OnChange = [this](TQDLComboTrackBar* S) { HsvBarChange(2, S); };
-
-  AddLabel("HexLabel", "#", BarLeft, 124 + 3 * RowSpacing + 8);
-  FHexEdit = Place(new TQDLEdit(this), "HexEdit", BarLeft + BarLabelWidth, 124 + 3 * RowSpacing + 8, BarWidth);
-  FHexEdit->setMaxLength(6);
-  FHexEdit->setText(QStringLiteral("000000"));
   // Characters are checked as they are typed; the colour follows when the text is
   // confirmed (Enter or leaving the field), so a half-typed code never jumps.
   connect(FHexEdit, &QLineEdit::textChanged, this, [this] {
@@ -261,14 +303,10 @@ void TColorPickerForm::PickAt(const QPoint& ScreenPoint) {
 
 bool TColorPickerFormAccess::Show(const std::string& Caption, TColorRGB8& Color) {
   Log::Info("Showing");
-  const std::shared_ptr<TContainer> container = FContainer.lock();
-  const std::shared_ptr<ILocalization> localization = OptionalLocalization(FContainer);
-  const auto documents = OptionalService<IDocuments>(container);
-  const auto cursors = OptionalService<ICustomCursor>(container);
   TAlphaColor color = OpaqueColor(Color);
   int modalResult = 2;
   RunOnMainThread([&] {
-    TColorPickerForm form(localization, documents, cursors, MainFormWidget());
+    TColorPickerForm form(FLocalization, FDocuments, FCursors, MainFormWidget());
     form.SetDescription(Caption);
     form.SetColor(color);
     if (form.ShowModal()) {

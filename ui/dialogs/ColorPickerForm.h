@@ -8,6 +8,9 @@
 
 #include "platform/Container.h"
 #include "services/Log.h"
+#include "services/interfaces/Localization.h"
+#include "ui/controls/interfaces/CustomCursor.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/base/Styles.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
@@ -16,8 +19,6 @@ class QPoint;
 
 namespace velvorin {
 
-class ICustomCursor;
-class IDocuments;
 class TQDLColorPanel;
 class TQDLColorPicker;
 class TQDLComboTrackBar;
@@ -91,13 +92,17 @@ class TColorPickerForm : public TDialogForm {
 
 class TColorPickerFormAccess : public IColorPickerForm {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TColorPickerFormAccess(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<ILocalization, IDocuments, ICustomCursor>;
+  TColorPickerFormAccess(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
+                         std::shared_ptr<ICustomCursor> Cursors)
+      : FLocalization(std::move(Localization)), FDocuments(std::move(Documents)), FCursors(std::move(Cursors)) {}
   bool Show(const std::string& Caption, TColorRGB8& Color) override;
 
  private:
   using Log = TLog<TColorPickerFormAccess>;
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<IDocuments> FDocuments;
+  std::shared_ptr<ICustomCursor> FCursors;
 };
 
 // The colour dialog service: forwards to the picker window when there is one.

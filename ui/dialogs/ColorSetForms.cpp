@@ -13,7 +13,6 @@
 #include "ui/controls/Labl.h"
 #include "ui/controls/RadioButton.h"
 #include "ui/controls/TrackBarEdit.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 
 namespace velvorin {
@@ -65,7 +64,7 @@ void TSortColorSetForm::SetDsc(bool Value) { FDscBox->setChecked(Value); }
 bool TSortColorSetDialog::Show(TColorSetSortOrder& Order, bool& Dsc) {
   bool confirmed = false;
   RunOnMainThread([&] {
-    TSortColorSetForm form(OptionalService<ILocalization>(FContainer.lock()), MainFormWidget());
+    TSortColorSetForm form(FLocalization, MainFormWidget());
     confirmed = form.ShowModal();
     Order = form.Order();
     Dsc = form.Dsc();

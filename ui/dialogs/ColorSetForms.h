@@ -41,12 +41,12 @@ class TSortColorSetForm : public TDialogForm {
 // Opens the sort window for the colour set palette.
 class TSortColorSetDialog : public ISortColorSetDialog {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TSortColorSetDialog(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<ILocalization>;
+  explicit TSortColorSetDialog(std::shared_ptr<ILocalization> Localization) : FLocalization(std::move(Localization)) {}
   bool Show(TColorSetSortOrder& Order, bool& Dsc) override;
 
  private:
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<ILocalization> FLocalization;
 };
 
 // How a new colour set is taken from the active document: the tolerance that merges

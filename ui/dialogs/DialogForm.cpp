@@ -36,20 +36,13 @@ void TDialogForm::FinishSetup() {
 }
 
 TQDLLabel* TDialogForm::AddLabel(const char* Name, const char* Text, int X, int Y) {
-  auto* label = new TQDLLabel(QString::fromUtf8(Text), this);
-  label->setObjectName(QString::fromLatin1(Name));
-  label->move(X, Y);
-  label->setFixedHeight(RowHeight);
-  label->SetAutoWidth(true);
-  return label;
+  const TFormControl row{TFormControlKind::Label, Name, {X, Y}, Text};
+  return Build({&row, 1}).Get<TQDLLabel>(Name);
 }
 
 TQDLButton* TDialogForm::AddColumnButton(const char* Name, const char* Text, int Index) {
-  auto* button =
-      Place(new TQDLButton(this), Name, ButtonLeft(FClientWidth), ButtonTop(Index), ButtonWidth, ButtonHeight);
-  button->setText(QString::fromUtf8(Text));
-  button->setAutoDefault(false);
-  return button;
+  const TFormControl row{TFormControlKind::Button, Name, ColumnButtonPlace(FClientWidth, Index), Text};
+  return Build({&row, 1}).Get<TQDLButton>(Name);
 }
 
 bool TDialogForm::ShowModal() { return ExecModal(*this) == QDialog::Accepted; }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "commands/interfaces/Command.h"
+#include "ui/controls/DialogMetrics.h"
+#include "ui/controls/FormTable.h"
 
 class QLabel;
 class QPushButton;
@@ -19,20 +21,6 @@ namespace velvorin {
 class ILocalization;
 class TQDLButton;
 class TQDLLabel;
-
-// The measures every dialog uses.
-namespace DialogMetrics {
-inline constexpr int Margin = 8;
-inline constexpr int ButtonWidth = 80;
-inline constexpr int ButtonHeight = 23;
-inline constexpr int ButtonSpacing = 5;
-inline constexpr int RowHeight = 22;
-inline constexpr int RowSpacing = 28;
-// The left edge of the button column of a dialog ClientWidth wide.
-constexpr int ButtonLeft(int ClientWidth) { return ClientWidth - Margin - ButtonWidth; }
-// The top of the button in row Index of the column (0 is OK).
-constexpr int ButtonTop(int Index) { return Margin + Index * (ButtonHeight + ButtonSpacing); }
-}  // namespace DialogMetrics
 
 class TDialogForm : public QDialog {
   Q_OBJECT
@@ -57,12 +45,14 @@ class TDialogForm : public QDialog {
   TQDLLabel* AddLabel(const char* Name, const char* Text, int X, int Y);
   // A button in the button column below OK and Cancel (Index 2, 3, ...).
   TQDLButton* AddColumnButton(const char* Name, const char* Text, int Index);
+  // Names and places a control made by hand, as Build places a table's rows.
   template <class T>
   T* Place(T* Control, const char* Name, int X, int Y, int Width, int Height = DialogMetrics::RowHeight) {
-    Control->setObjectName(QString::fromLatin1(Name));
-    Control->setGeometry(X, Y, Width, Height);
+    PlaceControl(*Control, Name, {X, Y, Width, Height});
     return Control;
   }
+  // Makes the controls of a table on the form, in its order.
+  TFormControls Build(std::span<const TFormControl> Table) { return BuildForm(*this, Table); }
   void showEvent(QShowEvent* Event) override;
 
   std::shared_ptr<ILocalization> FLocalization;

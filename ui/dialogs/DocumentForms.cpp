@@ -34,34 +34,93 @@ using namespace DialogMetrics;
 
 namespace {
 
-constexpr int LabelLeft = 10, ControlLeft = 84;
-
 TDocumentData* ActiveData(const std::shared_ptr<IDocuments>& Documents) {
   const std::shared_ptr<IDocument> document = Documents ? Documents->GetActive() : nullptr;
   return document ? document->Data() : nullptr;
 }
 
-TQDLTrackBarEdit* TrackBarEdit(QWidget* Parent, const char* Name, int Min, int Max, int X, int Y, int Width) {
-  auto* edit = new TQDLTrackBarEdit(Parent);
-  edit->setObjectName(QString::fromLatin1(Name));
-  edit->setGeometry(X, Y, Width, RowHeight);
+// A track bar edit of a table with its range.
+TQDLTrackBarEdit* RangedEdit(const TFormControls& Controls, const char* Name, int Min, int Max) {
+  auto* edit = Controls.Get<TQDLTrackBarEdit>(Name);
   edit->SetMinValue(Min);
   edit->SetMaxValue(Max);
   return edit;
 }
 
-template <class T>
-T* At(T* Control, const char* Name, int X, int Y, int Width) {
-  Control->setObjectName(QString::fromLatin1(Name));
-  Control->setGeometry(X, Y, Width, RowHeight);
-  return Control;
-}
+using K = TFormControlKind;
 
-TQDLLabel* LabelIn(QWidget* Parent, const char* Name, const char* Text, int X, int Y) {
-  auto* label = At(new TQDLLabel(QString::fromUtf8(Text), Parent), Name, X, Y, 60);
-  label->SetAutoWidth(true);
-  return label;
-}
+constexpr int DuplicateWidth = 422, DuplicateRowWidth = ButtonLeft(DuplicateWidth) - 2 * Margin - ControlLeft;
+// clang-format off
+constexpr TFormControl DuplicateControls[] = {
+    {K::Label, "Label1", {Margin + LabelLeft, Margin}, "Duplicate:"},
+    {K::FixedLabel, "OriginalNameLabel", {Margin + ControlLeft, Margin, DuplicateRowWidth}},
+    {K::Label, "Label2", {Margin + LabelLeft, Margin + RowSpacing}, "As:"},
+    {K::Edit, "NewNameEdit", {Margin + ControlLeft, Margin + RowSpacing, DuplicateRowWidth}},
+    {K::CheckBox, "FlattenLayerBox", {Margin + ControlLeft, Margin + 2 * RowSpacing, DuplicateRowWidth},
+     "Duplicate merged layers only"},
+};
+// clang-format on
+
+constexpr int RotateTop = Margin + 10;
+// clang-format off
+constexpr TFormControl RotateControls[] = {
+    {K::Label, "Label1", {Margin + LabelLeft, RotateTop}, "Angle:"},
+    {K::ComboTrackBar, "AngleEdit", {Margin + 54, RotateTop, 80}},
+    {K::RadioButton, "CWBtn", {Margin + 142, RotateTop, 58}, "° CW"},
+    {K::RadioButton, "CCWBtn", {Margin + 202, RotateTop, 66}, "° CCW"},
+};
+// clang-format on
+
+constexpr int DeskewWidth = 422, DeskewGroupWidth = ButtonLeft(DeskewWidth) - 2 * Margin;
+constexpr int DeskewEditWidth = DeskewGroupWidth - ControlLeft - 30, AngleGroupHeight = 56;
+// clang-format off
+constexpr TFormControl DeskewControls[] = {
+    {K::GroupBox, "AngleBox", {Margin, Margin, DeskewGroupWidth, AngleGroupHeight}, "Angle"},
+    {K::Label, "Label1", {LabelLeft, GroupRowTop(0)}, "Maximum:", "AngleBox"},
+    {K::TrackBarEdit, "MaxAngleEdit", {ControlLeft, GroupRowTop(0), DeskewEditWidth}, nullptr, "AngleBox"},
+    {K::Label, "Label2", {DeskewGroupWidth - 24, GroupRowTop(0)}, "°", "AngleBox"},
+    {K::GroupBox, "SensitivityBox", {Margin, Margin + AngleGroupHeight + 7, DeskewGroupWidth, 84}, "Sensitivity"},
+    {K::CheckBox, "AutoThresholdBox", {LabelLeft, GroupRowTop(0), DeskewGroupWidth - 2 * LabelLeft},
+     "Automatic threshold", "SensitivityBox"},
+    {K::Label, "Label3", {LabelLeft, GroupRowTop(1)}, "Threshold:", "SensitivityBox"},
+    {K::TrackBarEdit, "ThresholdEdit", {ControlLeft, GroupRowTop(1), DeskewEditWidth}, nullptr, "SensitivityBox"},
+};
+// clang-format on
+
+// The light source on the left of the group, the three amounts beside it.
+constexpr int ImpastoWidth = 471, ImpastoGroupWidth = ButtonLeft(ImpastoWidth) - 2 * Margin;
+constexpr int ImpastoGroupHeight = GroupRowTop(3) + 44, LightSourceSide = 96;
+constexpr int AmountLeft = LabelLeft + LightSourceSide + 16, AmountLabelWidth = 70;
+constexpr int AmountEditWidth = ImpastoGroupWidth - AmountLeft - AmountLabelWidth - 10;
+constexpr TFormPlace AmountLabel(int Row) { return {AmountLeft, GroupRowTop(Row)}; }
+constexpr TFormPlace AmountEdit(int Row) { return {AmountLeft + AmountLabelWidth, GroupRowTop(Row), AmountEditWidth}; }
+// clang-format off
+constexpr TFormControl ImpastoAmounts[] = {
+    {K::Label, "Label1", AmountLabel(0), "Amount:"},
+    {K::TrackBarEdit, "AmountEdit", AmountEdit(0)},
+    {K::Label, "Label2", AmountLabel(1), "Exposure:"},
+    {K::TrackBarEdit, "ExposureEdit", AmountEdit(1)},
+    {K::Label, "Label3", AmountLabel(2), "Shine:"},
+    {K::TrackBarEdit, "ShineEdit", AmountEdit(2)},
+};
+constexpr TFormControl ImpastoControls[] = {
+    {K::CheckBox, "EnableImpastoBox", {Margin + LabelLeft, Margin + ImpastoGroupHeight + 9, 200}, "Enable Impasto"},
+    {K::Button, "ResetBtn",
+     {ButtonLeft(ImpastoWidth), ButtonTop(2) + 2 * ButtonSpacing, ButtonWidth, ButtonHeight}, "Reset"},
+};
+// clang-format on
+
+constexpr int GuideWidth = 362, GuideTop = Margin + 78;
+// clang-format off
+constexpr TFormControl GuideControls[] = {
+    {K::GroupBox, "GroupBox", {Margin, Margin, ButtonLeft(GuideWidth) - 2 * Margin, 68}, "Orientation"},
+    {K::RadioButton, "HorizontalBtn", {LabelLeft, 20, 150}, "Horizontal", "GroupBox"},
+    {K::RadioButton, "VerticalBtn", {LabelLeft, 44, 150}, "Vertical", "GroupBox"},
+    {K::Label, "Label1", {Margin + LabelLeft, GuideTop}, "Position:"},
+    {K::ComboTrackBar, "PosEdit", {Margin + 70, GuideTop, EditWidth}},
+    {K::ComboBox, "PosUnitBox", {Margin + 172, GuideTop, UnitWidth}, UnitBoxItems},
+};
+// clang-format on
 
 }  // namespace
 
@@ -69,21 +128,18 @@ TQDLLabel* LabelIn(QWidget* Parent, const char* Name, const char* Text, int X, i
 
 TDuplicateDocumentForm::TDuplicateDocumentForm(std::shared_ptr<ILocalization> Localization,
                                                std::shared_ptr<IDocuments> Documents)
-    : TCommandDialogForm("DuplicateDocumentForm", "Duplicate Document", 422, 96, std::move(Localization)) {
-  const int width = ButtonLeft(422) - 2 * Margin;
-  TQDLLabel* label1 = AddLabel("Label1", "Duplicate:", Margin + LabelLeft, Margin);
-  FOriginalNameLabel = Place(new TQDLLabel(this), "OriginalNameLabel", Margin + ControlLeft, Margin, width - ControlLeft);
-  TQDLLabel* label2 = AddLabel("Label2", "As:", Margin + LabelLeft, Margin + RowSpacing);
-  FNewNameEdit = Place(new TQDLEdit(this), "NewNameEdit", Margin + ControlLeft, Margin + RowSpacing, width - ControlLeft);
-  FFlattenLayerBox = Place(new TQDLCheckBox(QStringLiteral("Duplicate merged layers only"), this), "FlattenLayerBox",
-                           Margin + ControlLeft, Margin + 2 * RowSpacing, width - ControlLeft);
+    : TCommandDialogForm("DuplicateDocumentForm", "Duplicate Document", DuplicateWidth, 96, std::move(Localization)) {
+  const TFormControls controls = Build(DuplicateControls);
+  FOriginalNameLabel = controls.Get<TQDLLabel>("OriginalNameLabel");
+  FNewNameEdit = controls.Get<TQDLEdit>("NewNameEdit");
+  FFlattenLayerBox = controls.Get<TQDLCheckBox>("FlattenLayerBox");
   FinishSetup();
   TDocumentData* data = ActiveData(Documents);
   if (data) FDocumentName = data->FileName();
   FOriginalNameLabel->setText(QString::fromStdString(ExtractFileName(FDocumentName)));
   FFlattenLayerBox->setEnabled(data && data->Layer()->Count() > 1);
   FNewNameEdit->setText(QString::fromStdString(DefaultName()));
-  ArrangeControlsEx({label1, label2}, {FOriginalNameLabel, FNewNameEdit}, 1);
+  ArrangeControlsEx({controls.Find("Label1"), controls.Find("Label2")}, {FOriginalNameLabel, FNewNameEdit}, 1);
 }
 
 std::string TDuplicateDocumentForm::DefaultName() const {
@@ -103,14 +159,15 @@ std::unique_ptr<TCommandParameter> TDuplicateDocumentForm::GetParameter() {
 
 TRotateDocumentForm::TRotateDocumentForm(std::shared_ptr<ILocalization> Localization)
     : TCommandDialogForm("RotateDocumentForm", "Rotate Canvas", 372, 63, std::move(Localization)) {
-  TQDLLabel* label = AddLabel("Label1", "Angle:", Margin + LabelLeft, Margin + 10);
-  FAngleEdit = Place(new TQDLComboTrackBar(this), "AngleEdit", Margin + 54, Margin + 10, 80);
+  const TFormControls controls = Build(RotateControls);
+  auto* label = controls.Get<TQDLLabel>("Label1");
+  FAngleEdit = controls.Get<TQDLComboTrackBar>("AngleEdit");
   FAngleEdit->SetRange(0, 360);
   FAngleEdit->SetDecimals(4);
   label->SetScrubControl(FAngleEdit);
   auto* group = new QButtonGroup(this);
-  FCWBtn = Place(new TQDLRadioButton(QStringLiteral("° CW"), this), "CWBtn", Margin + 142, Margin + 10, 58);
-  FCCWBtn = Place(new TQDLRadioButton(QStringLiteral("° CCW"), this), "CCWBtn", Margin + 202, Margin + 10, 66);
+  FCWBtn = controls.Get<TQDLRadioButton>("CWBtn");
+  FCCWBtn = controls.Get<TQDLRadioButton>("CCWBtn");
   group->addButton(FCWBtn);
   group->addButton(FCCWBtn);
   FCWBtn->setChecked(true);
@@ -138,28 +195,20 @@ void TRotateDocumentForm::done(int Result) {
 // --- Deskew ---
 
 TDeskewDocumentForm::TDeskewDocumentForm(std::shared_ptr<ILocalization> Localization)
-    : TCommandDialogForm("DeskewDocumentForm", "Deskew Document", 422, 165, std::move(Localization)) {
-  const int width = ButtonLeft(422) - 2 * Margin;
-  auto* angleBox = Place(new TQDLGroupBox(QStringLiteral("Angle"), this), "AngleBox", Margin, Margin, width, 56);
-  TQDLLabel* label1 = LabelIn(angleBox, "Label1", "Maximum:", LabelLeft, 22);
-  FMaxAngleEdit = TrackBarEdit(angleBox, "MaxAngleEdit", 1, 90, ControlLeft, 22, width - ControlLeft - 30);
-  TQDLLabel* degrees = LabelIn(angleBox, "Label2", "°", width - 24, 22);
-  auto* sensitivity = Place(new TQDLGroupBox(QStringLiteral("Sensitivity"), this), "SensitivityBox", Margin,
-                            angleBox->geometry().bottom() + 8, width, 84);
-  FAutoThresholdBox = At(new TQDLCheckBox(QStringLiteral("Automatic threshold"), sensitivity), "AutoThresholdBox",
-                         LabelLeft, 22, width - 2 * LabelLeft);
-  TQDLLabel* label3 = LabelIn(sensitivity, "Label3", "Threshold:", LabelLeft, 22 + RowSpacing);
-  FThresholdText = label3;
-  FThresholdEdit = TrackBarEdit(sensitivity, "ThresholdEdit", 0, 100, ControlLeft, 22 + RowSpacing,
-                                width - ControlLeft - 30);
+    : TCommandDialogForm("DeskewDocumentForm", "Deskew Document", DeskewWidth, 165, std::move(Localization)) {
+  const TFormControls controls = Build(DeskewControls);
+  FMaxAngleEdit = RangedEdit(controls, "MaxAngleEdit", 1, 90);
+  FAutoThresholdBox = controls.Get<TQDLCheckBox>("AutoThresholdBox");
+  FThresholdText = controls.Get<TQDLLabel>("Label3");
+  FThresholdEdit = RangedEdit(controls, "ThresholdEdit", 0, 100);
   FinishSetup();
   FMaxAngleEdit->SetValue(20);
   FThresholdEdit->SetValue(50);
   connect(FAutoThresholdBox, &QCheckBox::toggled, this, [this] { AutoThresholdBoxChange(); });
   FAutoThresholdBox->setChecked(true);
-  ArrangeControlsEx({label1}, {FMaxAngleEdit}, 1);
-  PlaceRightOf(FMaxAngleEdit, degrees);
-  ArrangeControlsEx({label3}, {FThresholdEdit}, 1);
+  ArrangeControlsEx({controls.Find("Label1")}, {FMaxAngleEdit}, 1);
+  PlaceRightOf(FMaxAngleEdit, controls.Find("Label2"));
+  ArrangeControlsEx({FThresholdText}, {FThresholdEdit}, 1);
 }
 
 void TDeskewDocumentForm::AutoThresholdBoxChange() {
@@ -178,26 +227,19 @@ std::unique_ptr<TCommandParameter> TDeskewDocumentForm::GetParameter() {
 
 TImpastoPropertiesForm::TImpastoPropertiesForm(std::shared_ptr<ILocalization> Localization,
                                                std::shared_ptr<IDocuments> Documents)
-    : TCommandDialogForm("ImpastoPropertiesForm", "Impasto", 471, 189, std::move(Localization)) {
-  const int width = ButtonLeft(471) - 2 * Margin;
-  auto* group = Place(new TQDLGroupBox(QStringLiteral("Surface Lighting"), this), "GroupBox", Margin, Margin, width,
-                      22 + 3 * RowSpacing + 44);
-  FLightSourceEdit = new TQDLLightSourceEdit(group);
-  FLightSourceEdit->setObjectName(QStringLiteral("LightSourceEdit"));
+    : TCommandDialogForm("ImpastoPropertiesForm", "Impasto", ImpastoWidth, 189, std::move(Localization)) {
+  auto* group = Place(new TQDLGroupBox(QStringLiteral("Surface Lighting"), this), "GroupBox", Margin, Margin,
+                      ImpastoGroupWidth, ImpastoGroupHeight);
+  FLightSourceEdit = Place(new TQDLLightSourceEdit(group), "LightSourceEdit", LabelLeft, GroupRowTop(0),
+                           LightSourceSide, LightSourceSide);
   FLightSourceEdit->setToolTip(QStringLiteral("Light source"));
-  FLightSourceEdit->setGeometry(LabelLeft, 22, 96, 96);
-  const int left = LabelLeft + 96 + 16, labelWidth = 70, editWidth = width - left - labelWidth - 10;
-  TQDLLabel* label1 = LabelIn(group, "Label1", "Amount:", left, 22);
-  FAmountEdit = TrackBarEdit(group, "AmountEdit", 0, 300, left + labelWidth, 22, editWidth);
-  TQDLLabel* label2 = LabelIn(group, "Label2", "Exposure:", left, 22 + RowSpacing);
-  FExposureEdit = TrackBarEdit(group, "ExposureEdit", 0, 200, left + labelWidth, 22 + RowSpacing, editWidth);
-  TQDLLabel* label3 = LabelIn(group, "Label3", "Shine:", left, 22 + 2 * RowSpacing);
-  FShineEdit = TrackBarEdit(group, "ShineEdit", 0, 200, left + labelWidth, 22 + 2 * RowSpacing, editWidth);
-  FEnableImpastoBox = Place(new TQDLCheckBox(QStringLiteral("Enable Impasto"), this), "EnableImpastoBox",
-                            Margin + LabelLeft, group->geometry().bottom() + 10, 200);
-  auto* reset = AddColumnButton("ResetBtn", "Reset", 2);
-  reset->move(reset->x(), reset->y() + 2 * ButtonSpacing);
-  connect(reset, &QPushButton::clicked, this, [this] { ResetBtnClick(); });
+  const TFormControls amounts = BuildForm(*group, ImpastoAmounts);
+  FAmountEdit = RangedEdit(amounts, "AmountEdit", 0, 300);
+  FExposureEdit = RangedEdit(amounts, "ExposureEdit", 0, 200);
+  FShineEdit = RangedEdit(amounts, "ShineEdit", 0, 200);
+  const TFormControls controls = Build(ImpastoControls);
+  FEnableImpastoBox = controls.Get<TQDLCheckBox>("EnableImpastoBox");
+  connect(controls.Get<TQDLButton>("ResetBtn"), &QPushButton::clicked, this, [this] { ResetBtnClick(); });
   FinishSetup();
 
   FDocumentData = ActiveData(Documents);
@@ -212,7 +254,8 @@ TImpastoPropertiesForm::TImpastoPropertiesForm(std::shared_ptr<ILocalization> Lo
     FHasImpasto = FDocumentData->Data()->HasImpasto();
   }
   ShowValues();
-  ArrangeControlsEx({label1, label2, label3}, {FAmountEdit, FExposureEdit, FShineEdit}, 3);
+  ArrangeControlsEx({amounts.Find("Label1"), amounts.Find("Label2"), amounts.Find("Label3")},
+                    {FAmountEdit, FExposureEdit, FShineEdit}, 3);
 }
 
 void TImpastoPropertiesForm::ShowValues() {
@@ -238,19 +281,17 @@ std::unique_ptr<TCommandParameter> TImpastoPropertiesForm::GetParameter() {
 
 TAddGuideForm::TAddGuideForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
                              std::shared_ptr<IPreferences> Preferences)
-    : TCommandDialogForm("AddGuideForm", "New Guide", 362, 120, std::move(Localization)) {
-  const int width = ButtonLeft(362) - 2 * Margin;
-  auto* group = Place(new TQDLGroupBox(QStringLiteral("Orientation"), this), "GroupBox", Margin, Margin, width, 68);
-  FHorizontalBtn = At(new TQDLRadioButton(QStringLiteral("Horizontal"), group), "HorizontalBtn", LabelLeft, 20, 150);
-  FVerticalBtn = At(new TQDLRadioButton(QStringLiteral("Vertical"), group), "VerticalBtn", LabelLeft, 44, 150);
+    : TCommandDialogForm("AddGuideForm", "New Guide", GuideWidth, 120, std::move(Localization)) {
+  const TFormControls controls = Build(GuideControls);
+  FHorizontalBtn = controls.Get<TQDLRadioButton>("HorizontalBtn");
+  FVerticalBtn = controls.Get<TQDLRadioButton>("VerticalBtn");
   FHorizontalBtn->setChecked(true);
-  TQDLLabel* label = AddLabel("Label1", "Position:", Margin + LabelLeft, Margin + 78);
-  FPosEdit = Place(new TQDLComboTrackBar(this), "PosEdit", Margin + 70, Margin + 78, 96);
+  auto* label = controls.Get<TQDLLabel>("Label1");
+  FPosEdit = controls.Get<TQDLComboTrackBar>("PosEdit");
   FPosEdit->SetRange(0, 9999);
   FPosEdit->SetDecimals(4);
   label->SetScrubControl(FPosEdit);
-  FPosUnitBox = Place(new TQDLComboBox(this), "PosUnitBox", Margin + 172, Margin + 78, 84);
-  FPosUnitBox->addItems({QStringLiteral("pixels"), QStringLiteral("inches"), QStringLiteral("cm"), QStringLiteral("mm")});
+  FPosUnitBox = controls.Get<TQDLComboBox>("PosUnitBox");
   FinishSetup();
   if (TDocumentData* data = ActiveData(Documents)) FDocumentDpi = data->Dpi();
   {
@@ -265,7 +306,6 @@ TAddGuideForm::TAddGuideForm(std::shared_ptr<ILocalization> Localization, std::s
   connect(FPosUnitBox, &QComboBox::currentIndexChanged, this, [this] { PosUnitBoxChange(); });
   ArrangeControlsEx({label}, {FPosEdit}, 0);
   PlaceRightOf(FPosEdit, FPosUnitBox);
-  (void)width;
 }
 
 void TAddGuideForm::ShowValue() {

@@ -16,7 +16,6 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/FormHelper.h"
 #include "ui/controls/Labl.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 
 namespace velvorin {
@@ -422,11 +421,8 @@ std::vector<std::string> TFileInformationForm::ShownRows() const {
 
 void TFileInformationFormAccess::Show() {
   Log::Info("Showing");
-  const std::shared_ptr<TContainer> container = FContainer.lock();
-  const auto localization = OptionalService<ILocalization>(container);
-  const auto documents = OptionalService<IDocuments>(container);
   RunOnMainThread([&] {
-    TFileInformationForm form(localization, documents, MainFormWidget());
+    TFileInformationForm form(FLocalization, FDocuments, MainFormWidget());
     form.ShowModal();
   });
 }

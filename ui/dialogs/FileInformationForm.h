@@ -58,13 +58,15 @@ class TFileInformationForm : public TDialogForm {
 
 class TFileInformationFormAccess : public IFileInformationForm {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TFileInformationFormAccess(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<ILocalization, IDocuments>;
+  TFileInformationFormAccess(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents)
+      : FLocalization(std::move(Localization)), FDocuments(std::move(Documents)) {}
   void Show() override;
 
  private:
   using Log = TLog<TFileInformationFormAccess>;
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<IDocuments> FDocuments;
 };
 
 }  // namespace velvorin

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/Format.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/SvgImageList.h"
 #include "services/Common.h"
 #include "services/SafeFileStream.h"
@@ -34,7 +35,6 @@ using namespace DialogMetrics;
 namespace {
 
 constexpr int IdRole = Qt::UserRole;
-constexpr uint16_t KeySpace = 32;
 constexpr int TreeTop = 64, TreeWidth = 494, TreeHeight = 343;
 constexpr int MessageTop = TreeTop + TreeHeight + 10;
 constexpr int GlyphSize = 24;
@@ -299,7 +299,7 @@ void TKeyboardShortcutsEditorForm::ProcessKey(uint16_t Key, char16_t KeyChar, TS
   const uint16_t key = helper->GetKey(Key, KeyChar, Shift);
   const TShortCut value = helper->GetShortcut(key, Shift);
   const std::string text = value == 0 ? std::string() : helper->ShortcutToText(value);
-  if (value == 0 || key == KeySpace || text.empty()) {
+  if (value == 0 || key == VK::Space || text.empty()) {
     ShowError(_(InvalidKeyText));
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/ui/Keys.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 
 namespace velvorin {
@@ -45,27 +46,32 @@ constexpr std::array<const char*, EnumCount<TKeyboardShortcutsCustom>()> CustomN
     "Document rotate 270°",
     "Switch brush tool mirror painting"};
 
-constexpr uint16_t KeyF1 = 112, KeyF12 = 123, KeyA = 65, KeyZ = 90, KeyEscape = 27, KeyDelete = 46;
 constexpr TShortCut Modifiers = ShortCutShift | ShortCutCtrl | ShortCutAlt | ShortCutCommand;
 
 bool IsNeverAShortcut(uint16_t Key) {
   switch (Key) {
-    case 3:                        // Cancel
-    case 8:                        // Backspace
-    case 13:                       // Enter
-    case 16: case 17: case 18:     // Shift, Ctrl, Alt
-    case 19: case 20:              // Pause, Caps Lock
-    case 32:                       // Space
-    case 47:                       // Help
-    case 63:
-    case 91: case 92: case 93:     // the Windows keys and the application key
-    case 95:                       // Sleep
-    case 220: case 221:
+    case VK::Cancel:
+    case VK::Backspace:
+    case VK::Enter:
+    case VK::Shift:
+    case VK::Control:
+    case VK::Alt:
+    case VK::Pause:
+    case VK::CapsLock:
+    case VK::Space:
+    case VK::Help:
+    case 63:  // unassigned, yet never a shortcut
+    case VK::LeftWin:
+    case VK::RightWin:
+    case VK::Application:
+    case VK::Sleep:
+    case VK::Backslash:
+    case VK::RightBracket:
       return true;
     default:
       // Page Up to Insert: the paging, arrow and editing keys; then the left and right
       // Shift, Ctrl and Alt keys.
-      return (Key >= 33 && Key <= 45) || (Key >= 160 && Key <= 165);
+      return (Key >= VK::PageUp && Key <= VK::Insert) || (Key >= VK::LeftShift && Key <= VK::RightAlt);
   }
 }
 
@@ -90,16 +96,16 @@ std::string TKeyboardShortcutsEditorHelper::GetCustomName(TKeyboardShortcutsCust
 }
 
 bool TKeyboardShortcutsEditorHelper::IsValidMenuShortcut(TShortCut Shortcut) {
-  return (Shortcut & ShortCutCtrl) != 0 || (Shortcut >= KeyF1 && Shortcut <= KeyF12);
+  return (Shortcut & ShortCutCtrl) != 0 || (Shortcut >= VK::F1 && Shortcut <= VK::F12);
 }
 
 bool TKeyboardShortcutsEditorHelper::IsValidToolShortcut(TShortCut Shortcut) {
-  return (Shortcut & Modifiers) == 0 && Shortcut >= KeyA && Shortcut <= KeyZ;
+  return (Shortcut & Modifiers) == 0 && Shortcut >= 'A' && Shortcut <= 'Z';
 }
 
 bool TKeyboardShortcutsEditorHelper::IsInvalidKey(uint16_t Key, bool AllowSpecialKeys) {
   if (IsNeverAShortcut(Key)) return true;
-  return !AllowSpecialKeys && (Key == KeyEscape || Key == KeyDelete);
+  return !AllowSpecialKeys && (Key == VK::Escape || Key == VK::Delete);
 }
 
 }  // namespace velvorin

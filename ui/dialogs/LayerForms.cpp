@@ -27,7 +27,7 @@
 #include "ui/controls/TrackBarEdit.h"
 #include "ui/dialogs/ResizeDocumentForm.h"
 #include "ui/dialogs/SizeForm.h"
-#include "ui/palettes/LayerTables.h"
+#include "ui/palettes/layers/LayerTables.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "presets/interfaces/GradientLibrary.h"
 #include "presets/interfaces/PresetPreview.h"
@@ -38,22 +38,7 @@ using namespace DialogMetrics;
 
 namespace {
 
-constexpr int LabelLeft = 10, ControlLeft = 84;
-
 TDocumentData* DataOf(const std::shared_ptr<IDocument>& Document) { return Document ? Document->Data() : nullptr; }
-
-TQDLComboBox* FilledBox(QWidget* Parent, const char* Name, const std::vector<const char*>& Items) {
-  auto* box = new TQDLComboBox(Parent);
-  box->setObjectName(QString::fromLatin1(Name));
-  for (const char* item : Items) box->addItem(QString::fromUtf8(item));
-  return box;
-}
-
-template <class T>
-T* At(T* Control, int X, int Y, int Width) {
-  Control->setGeometry(X, Y, Width, RowHeight);
-  return Control;
-}
 
 // A preview picture (B, G, R, A rows) as an image.
 QImage ImageOfSurface(const TBitmapSurface& Surface) {
@@ -61,14 +46,6 @@ QImage ImageOfSurface(const TBitmapSurface& Surface) {
   for (int32_t y = 0; y < Surface.Height; ++y)
     std::copy_n(Surface.Scanline(y), size_t(Surface.Width) * 4, image.scanLine(y));
   return image;
-}
-
-TQDLLabel* LabelAt(QWidget* Parent, const char* Name, const char* Text, int X, int Y) {
-  auto* label = new TQDLLabel(QString::fromUtf8(Text), Parent);
-  label->setObjectName(QString::fromLatin1(Name));
-  label->setGeometry(X, Y, 60, RowHeight);
-  label->SetAutoWidth(true);
-  return label;
 }
 
 }  // namespace
@@ -107,47 +84,85 @@ TLayerColor ColorBoxColor(int Index) { return IndexToLayerColor(Index); }
 
 // --- Layer properties ---
 
+namespace {
+
+constexpr int PropertiesWidth = 400, PropertiesHeight = 301;
+constexpr int PropertiesGroupWidth = ButtonLeft(PropertiesWidth) - 2 * Margin;
+constexpr int PositionGroupHeight = GroupRowTop(4) - 4;
+constexpr int GeneralGroupTop = Margin + PositionGroupHeight + 7;
+constexpr int WideControlWidth = PropertiesGroupWidth - ControlLeft - 10, BoxWidth = 160;
+
+constexpr TFormPlace RowLabel(int Row) { return {LabelLeft, GroupRowTop(Row)}; }
+constexpr TFormPlace RowControl(int Row, int Width, int Left = ControlLeft) { return {Left, GroupRowTop(Row), Width}; }
+
+using K = TFormControlKind;
+// clang-format off
+constexpr TFormControl LayerPropertiesControls[] = {
+    {K::GroupBox, "PositionGroup", {Margin, Margin, PropertiesGroupWidth, PositionGroupHeight}, "Position"},
+    {K::Label, "Label1", RowLabel(0), "X:", "PositionGroup"},
+    {K::ComboTrackBar, "XPosEdit", RowControl(0, EditWidth), nullptr, "PositionGroup"},
+    {K::ComboBox, "XPosUnitBox", RowControl(0, UnitWidth, UnitLeft), UnitBoxItems, "PositionGroup"},
+    {K::Label, "Label2", RowLabel(1), "Y:", "PositionGroup"},
+    {K::ComboTrackBar, "YPosEdit", RowControl(1, EditWidth), nullptr, "PositionGroup"},
+    {K::ComboBox, "YPosUnitBox", RowControl(1, UnitWidth, UnitLeft), UnitBoxItems, "PositionGroup"},
+    {K::Label, "Label3", RowLabel(2), "Width:", "PositionGroup"},
+    {K::FixedLabel, "WidthLabel", RowControl(2, BoxWidth), nullptr, "PositionGroup"},
+    {K::Label, "Label4", RowLabel(3), "Height:", "PositionGroup"},
+    {K::FixedLabel, "HeightLabel", RowControl(3, BoxWidth), nullptr, "PositionGroup"},
+    {K::GroupBox, "GeneralGroup",
+     {Margin, GeneralGroupTop, PropertiesGroupWidth, PropertiesHeight - GeneralGroupTop - Margin}, "General"},
+    {K::Label, "Label5", RowLabel(0), "Name:", "GeneralGroup"},
+    {K::Edit, "NameEdit", RowControl(0, WideControlWidth), nullptr, "GeneralGroup"},
+    {K::Label, "Label6", RowLabel(1), "Blend:", "GeneralGroup"},
+    {K::ComboBox, "BlendBox", RowControl(1, BoxWidth), nullptr, "GeneralGroup"},
+    {K::Label, "Label7", RowLabel(2), "Opacity:", "GeneralGroup"},
+    {K::TrackBarEdit, "OpacityEdit", RowControl(2, WideControlWidth), nullptr, "GeneralGroup"},
+    {K::Label, "Label8", RowLabel(3), "Color:", "GeneralGroup"},
+    {K::ComboBox, "ColorBox", RowControl(3, BoxWidth), nullptr, "GeneralGroup"},
+};
+// clang-format on
+
+// clang-format off
+constexpr TFormControl LayerGroupPropertiesControls[] = {
+    {K::GroupBox, "GeneralGroup", {Margin, Margin - 4, PropertiesGroupWidth, GroupRowTop(2) - 2}, "General"},
+    {K::Label, "Label1", {LabelLeft, 20}, "Name:", "GeneralGroup"},
+    {K::Edit, "NameEdit", {ControlLeft, 20, WideControlWidth}, nullptr, "GeneralGroup"},
+    {K::Label, "Label2", {LabelLeft, 20 + RowSpacing}, "Color:", "GeneralGroup"},
+    {K::ComboBox, "ColorBox", {ControlLeft, 20 + RowSpacing, BoxWidth}, nullptr, "GeneralGroup"},
+};
+// clang-format on
+
+void AddItems(QComboBox* Box, const std::vector<const char*>& Items) {
+  for (const char* item : Items) Box->addItem(QString::fromUtf8(item));
+}
+
+}  // namespace
+
 TLayerPropertiesForm::TLayerPropertiesForm(std::shared_ptr<ILocalization> Localization,
                                            std::shared_ptr<IDocuments> Documents,
                                            std::shared_ptr<IPreferences> Preferences)
-    : TCommandDialogForm("LayerPropertiesForm", "Layer Properties", 400, 301, std::move(Localization)) {
-  const int width = ButtonLeft(400) - 2 * Margin;
-  auto* position = Place(new TQDLGroupBox(QStringLiteral("Position"), this), "PositionGroup", Margin, Margin, width,
-                         22 + 4 * RowSpacing - 4);
-  TQDLLabel* label1 = LabelAt(position, "Label1", "X:", LabelLeft, 22);
-  FXPosEdit = At(new TQDLComboTrackBar(position), ControlLeft, 22, 96);
-  FXPosEdit->setObjectName(QStringLiteral("XPosEdit"));
-  FXPosUnitBox = At(FilledBox(position, "XPosUnitBox", {"pixels", "inches", "cm", "mm"}), ControlLeft + 102, 22, 84);
-  TQDLLabel* label2 = LabelAt(position, "Label2", "Y:", LabelLeft, 22 + RowSpacing);
-  FYPosEdit = At(new TQDLComboTrackBar(position), ControlLeft, 22 + RowSpacing, 96);
-  FYPosEdit->setObjectName(QStringLiteral("YPosEdit"));
-  FYPosUnitBox =
-      At(FilledBox(position, "YPosUnitBox", {"pixels", "inches", "cm", "mm"}), ControlLeft + 102, 22 + RowSpacing, 84);
-  TQDLLabel* label3 = LabelAt(position, "Label3", "Width:", LabelLeft, 22 + 2 * RowSpacing);
-  auto* widthLabel = At(new TQDLLabel(position), ControlLeft, 22 + 2 * RowSpacing, 160);
-  widthLabel->setObjectName(QStringLiteral("WidthLabel"));
-  TQDLLabel* label4 = LabelAt(position, "Label4", "Height:", LabelLeft, 22 + 3 * RowSpacing);
-  auto* heightLabel = At(new TQDLLabel(position), ControlLeft, 22 + 3 * RowSpacing, 160);
-  heightLabel->setObjectName(QStringLiteral("HeightLabel"));
+    : TCommandDialogForm("LayerPropertiesForm", "Layer Properties", PropertiesWidth, PropertiesHeight,
+                         std::move(Localization)) {
+  const TFormControls controls = Build(LayerPropertiesControls);
+  FXPosEdit = controls.Get<TQDLComboTrackBar>("XPosEdit");
+  FYPosEdit = controls.Get<TQDLComboTrackBar>("YPosEdit");
+  FXPosUnitBox = controls.Get<TQDLComboBox>("XPosUnitBox");
+  FYPosUnitBox = controls.Get<TQDLComboBox>("YPosUnitBox");
+  FNameEdit = controls.Get<TQDLEdit>("NameEdit");
+  FBlendBox = controls.Get<TQDLComboBox>("BlendBox");
+  FOpacityEdit = controls.Get<TQDLTrackBarEdit>("OpacityEdit");
+  FColorBox = controls.Get<TQDLComboBox>("ColorBox");
+  auto* widthLabel = controls.Get<TQDLLabel>("WidthLabel");
+  auto* heightLabel = controls.Get<TQDLLabel>("HeightLabel");
+  const auto label = [&](const char* Name) -> QWidget* { return controls.Get<TQDLLabel>(Name); };
   for (TQDLComboTrackBar* edit : {FXPosEdit, FYPosEdit}) {
     edit->SetRange(-9999, 9999);
     edit->SetDecimals(4);
   }
-  const int generalTop = position->geometry().bottom() + 8;
-  auto* general = Place(new TQDLGroupBox(QStringLiteral("General"), this), "GeneralGroup", Margin, generalTop, width,
-                        301 - generalTop - Margin);
-  TQDLLabel* label5 = LabelAt(general, "Label5", "Name:", LabelLeft, 22);
-  FNameEdit = At(new TQDLEdit(general), ControlLeft, 22, width - ControlLeft - 10);
-  FNameEdit->setObjectName(QStringLiteral("NameEdit"));
-  TQDLLabel* label6 = LabelAt(general, "Label6", "Blend:", LabelLeft, 22 + RowSpacing);
-  FBlendBox = At(FilledBox(general, "BlendBox", BlendBoxItems()), ControlLeft, 22 + RowSpacing, 160);
-  TQDLLabel* label7 = LabelAt(general, "Label7", "Opacity:", LabelLeft, 22 + 2 * RowSpacing);
-  FOpacityEdit = At(new TQDLTrackBarEdit(general), ControlLeft, 22 + 2 * RowSpacing, width - ControlLeft - 10);
-  FOpacityEdit->setObjectName(QStringLiteral("OpacityEdit"));
+  AddItems(FBlendBox, BlendBoxItems());
+  AddItems(FColorBox, ColorBoxItems());
   FOpacityEdit->SetMinValue(0);
   FOpacityEdit->SetMaxValue(100);
-  TQDLLabel* label8 = LabelAt(general, "Label8", "Color:", LabelLeft, 22 + 3 * RowSpacing);
-  FColorBox = At(FilledBox(general, "ColorBox", ColorBoxItems()), ControlLeft, 22 + 3 * RowSpacing, 160);
   FinishSetup();
 
   TDocumentData* data = DataOf(Documents ? Documents->GetActive() : nullptr);
@@ -155,32 +170,7 @@ TLayerPropertiesForm::TLayerPropertiesForm(std::shared_ptr<ILocalization> Locali
     FDocumentDpi = data->Dpi();
     FLayer = data->Layer()->Active();
   }
-  {
-    const TUpdateGuard guard(FUpdateCount);
-    const std::string unitName =
-        Preferences ? Preferences->GetValueAs<std::string>(TPreferencesEntry::DefaultUnit, "Pixel") : "Pixel";
-    const TMeasurementUnit unit = EnumFromNameDef<TMeasurementUnit>(unitName, TMeasurementUnit::Pixel);
-    if (FLayer && FLayer->Pixel()) {
-      const auto text = [&](int32_t Pixels) {
-        if (unit == TMeasurementUnit::Pixel) return Format("%d %s", Pixels, _("pixels").c_str());
-        return FixedText(PixelsToMeasurementUnit(float(Pixels), float(FDocumentDpi), unit), 2) + " " +
-               _(GetMeasurementUnitName(unit));
-      };
-      widthLabel->setText(QString::fromStdString(text(FLayer->Pixel()->Width())));
-      heightLabel->setText(QString::fromStdString(text(FLayer->Pixel()->Height())));
-    }
-    FXPosUnitBox->setCurrentIndex(MeasurementUnitToIndex(unit));
-    FYPosUnitBox->setCurrentIndex(MeasurementUnitToIndex(unit));
-    if (FLayer) {
-      const TFloatRect location = FLayer->Location();
-      FLayerPosition = TPoint{RoundEven(location.Left), RoundEven(location.Top)};
-      FNameEdit->setText(QString::fromStdString(FLayer->Name()));
-      FBlendBox->setCurrentIndex(BlendBoxIndex(FLayer->BlendMode()));
-      FOpacityEdit->SetValue(FLayer->Opacity());
-      FColorBox->setCurrentIndex(ColorBoxIndex(FLayer->Color()));
-    }
-    ShowPosition();
-  }
+  ShowLayer(Preferences, *widthLabel, *heightLabel);
   FXPosEdit->OnChange = [this](TQDLComboTrackBar*) { PosEditChange(); };
   FYPosEdit->OnChange = [this](TQDLComboTrackBar*) { PosEditChange(); };
   for (TQDLComboBox* box : {FXPosUnitBox, FYPosUnitBox})
@@ -191,10 +181,40 @@ TLayerPropertiesForm::TLayerPropertiesForm(std::shared_ptr<ILocalization> Locali
       FYPosUnitBox->setCurrentIndex(box->currentIndex());
       ShowPosition();
     });
-  ArrangeControlsEx({label1, label2, label3, label4}, {FXPosEdit, FYPosEdit, heightLabel, widthLabel}, 3);
+  ArrangeControlsEx({label("Label1"), label("Label2"), label("Label3"), label("Label4")},
+                    {FXPosEdit, FYPosEdit, heightLabel, widthLabel}, 3);
   PlaceRightOf(FXPosEdit, FXPosUnitBox);
   PlaceRightOf(FYPosEdit, FYPosUnitBox);
-  ArrangeControlsEx({label5, label6, label7, label8}, {FNameEdit, FBlendBox, FOpacityEdit, FColorBox}, 3);
+  ArrangeControlsEx({label("Label5"), label("Label6"), label("Label7"), label("Label8")},
+                    {FNameEdit, FBlendBox, FOpacityEdit, FColorBox}, 3);
+}
+
+void TLayerPropertiesForm::ShowLayer(const std::shared_ptr<IPreferences>& Preferences, QLabel& WidthLabel,
+                                     QLabel& HeightLabel) {
+  const TUpdateGuard guard(FUpdateCount);
+  const std::string unitName =
+      Preferences ? Preferences->GetValueAs<std::string>(TPreferencesEntry::DefaultUnit, "Pixel") : "Pixel";
+  const TMeasurementUnit unit = EnumFromNameDef<TMeasurementUnit>(unitName, TMeasurementUnit::Pixel);
+  if (FLayer && FLayer->Pixel()) {
+    const auto text = [&](int32_t Pixels) {
+      if (unit == TMeasurementUnit::Pixel) return Format("%d %s", Pixels, _("pixels").c_str());
+      return FixedText(PixelsToMeasurementUnit(float(Pixels), float(FDocumentDpi), unit), 2) + " " +
+             _(GetMeasurementUnitName(unit));
+    };
+    WidthLabel.setText(QString::fromStdString(text(FLayer->Pixel()->Width())));
+    HeightLabel.setText(QString::fromStdString(text(FLayer->Pixel()->Height())));
+  }
+  FXPosUnitBox->setCurrentIndex(MeasurementUnitToIndex(unit));
+  FYPosUnitBox->setCurrentIndex(MeasurementUnitToIndex(unit));
+  if (FLayer) {
+    const TFloatRect location = FLayer->Location();
+    FLayerPosition = TPoint{RoundEven(location.Left), RoundEven(location.Top)};
+    FNameEdit->setText(QString::fromStdString(FLayer->Name()));
+    FBlendBox->setCurrentIndex(BlendBoxIndex(FLayer->BlendMode()));
+    FOpacityEdit->SetValue(FLayer->Opacity());
+    FColorBox->setCurrentIndex(ColorBoxIndex(FLayer->Color()));
+  }
+  ShowPosition();
 }
 
 void TLayerPropertiesForm::ShowPosition() {
@@ -224,22 +244,19 @@ std::unique_ptr<TCommandParameter> TLayerPropertiesForm::GetParameter() {
 
 TLayerGroupPropertiesForm::TLayerGroupPropertiesForm(std::shared_ptr<ILocalization> Localization,
                                                      std::shared_ptr<IDocuments> Documents)
-    : TCommandDialogForm("LayerGroupPropertiesForm", "Layer Group Properties", 400, 97, std::move(Localization)) {
-  const int width = ButtonLeft(400) - 2 * Margin;
-  auto* general = Place(new TQDLGroupBox(QStringLiteral("General"), this), "GeneralGroup", Margin, Margin - 4, width,
-                        22 + 2 * RowSpacing - 2);
-  TQDLLabel* label1 = LabelAt(general, "Label1", "Name:", LabelLeft, 20);
-  FNameEdit = At(new TQDLEdit(general), ControlLeft, 20, width - ControlLeft - 10);
-  FNameEdit->setObjectName(QStringLiteral("NameEdit"));
-  TQDLLabel* label2 = LabelAt(general, "Label2", "Color:", LabelLeft, 20 + RowSpacing);
-  FColorBox = At(FilledBox(general, "ColorBox", ColorBoxItems()), ControlLeft, 20 + RowSpacing, 160);
+    : TCommandDialogForm("LayerGroupPropertiesForm", "Layer Group Properties", PropertiesWidth, 97,
+                         std::move(Localization)) {
+  const TFormControls controls = Build(LayerGroupPropertiesControls);
+  FNameEdit = controls.Get<TQDLEdit>("NameEdit");
+  FColorBox = controls.Get<TQDLComboBox>("ColorBox");
+  AddItems(FColorBox, ColorBoxItems());
   FinishSetup();
   if (TDocumentData* data = DataOf(Documents ? Documents->GetActive() : nullptr)) FLayer = data->Layer()->Active();
   if (FLayer) {
     FNameEdit->setText(QString::fromStdString(FLayer->Name()));
     FColorBox->setCurrentIndex(ColorBoxIndex(FLayer->Color()));
   }
-  ArrangeControlsEx({label1, label2}, {FNameEdit, FColorBox}, 3);
+  ArrangeControlsEx({controls.Find("Label1"), controls.Find("Label2")}, {FNameEdit, FColorBox}, 3);
 }
 
 std::unique_ptr<TCommandParameter> TLayerGroupPropertiesForm::GetParameter() {
@@ -249,6 +266,29 @@ std::unique_ptr<TCommandParameter> TLayerGroupPropertiesForm::GetParameter() {
 
 // --- New layer, new group, layer from background ---
 
+namespace {
+
+constexpr int NewLayerWidth = 492, NewLayerRowWidth = ButtonLeft(NewLayerWidth) - 2 * Margin;
+constexpr int NewLayerLabelLeft = Margin + LabelLeft, NewLayerControlLeft = Margin + ControlLeft;
+
+// clang-format off
+constexpr TFormControl NewLayerNameRow[] = {
+    {K::Label, "Label1", {NewLayerLabelLeft, Margin}, "Name:"},
+    {K::Edit, "NameEdit", {NewLayerControlLeft, Margin, NewLayerRowWidth - ControlLeft}},
+};
+// clang-format on
+// A pixel layer's blending, in the second row.
+// clang-format off
+constexpr TFormControl NewLayerBlendRow[] = {
+    {K::Label, "Label2", {NewLayerLabelLeft, Margin + RowSpacing}, "Blend:"},
+    {K::ComboBox, "BlendBox", {NewLayerControlLeft, Margin + RowSpacing, 130}},
+    {K::Label, "Label4", {NewLayerControlLeft + 140, Margin + RowSpacing}, "Opacity:"},
+    {K::ComboTrackBar, "OpacityEdit", {NewLayerControlLeft + 200, Margin + RowSpacing, 80}},
+};
+// clang-format on
+
+}  // namespace
+
 TNewLayerForm::TNewLayerForm(TKind Kind, std::shared_ptr<ILocalization> Localization,
                              std::shared_ptr<IDocuments> Documents)
     : TCommandDialogForm(Kind == TKind::Pixel   ? "NewPixelLayerForm"
@@ -257,29 +297,32 @@ TNewLayerForm::TNewLayerForm(TKind Kind, std::shared_ptr<ILocalization> Localiza
                          Kind == TKind::Pixel   ? "New Layer"
                          : Kind == TKind::Group ? "New Layer Group"
                                                 : "Layer from Background",
-                         492, Kind == TKind::Group ? 67 : 96, std::move(Localization)),
+                         NewLayerWidth, Kind == TKind::Group ? 67 : 96, std::move(Localization)),
       FKind(Kind) {
-  const int width = ButtonLeft(492) - 2 * Margin;
-  TQDLLabel* label1 = AddLabel("Label1", "Name:", Margin + LabelLeft, Margin);
-  FNameEdit = Place(new TQDLEdit(this), "NameEdit", Margin + ControlLeft, Margin, width - ControlLeft);
-  std::vector<QWidget*> labels{label1}, controls{FNameEdit};
+  const TFormControls name = Build(NewLayerNameRow);
+  FNameEdit = name.Get<TQDLEdit>("NameEdit");
+  std::vector<QWidget*> labels{name.Find("Label1")}, controls{FNameEdit};
   int top = Margin + RowSpacing;
   if (Kind != TKind::Group) {
-    TQDLLabel* label2 = AddLabel("Label2", "Blend:", Margin + LabelLeft, top);
-    FBlendBox = Place(FilledBox(this, "BlendBox", BlendBoxItems()), "BlendBox", Margin + ControlLeft, top, 130);
-    TQDLLabel* label4 = AddLabel("Label4", "Opacity:", Margin + ControlLeft + 140, top);
-    FOpacityEdit = Place(new TQDLComboTrackBar(this), "OpacityEdit", Margin + ControlLeft + 200, top, 80);
+    const TFormControls blend = Build(NewLayerBlendRow);
+    FBlendBox = blend.Get<TQDLComboBox>("BlendBox");
+    AddItems(FBlendBox, BlendBoxItems());
+    FOpacityEdit = blend.Get<TQDLComboTrackBar>("OpacityEdit");
     FOpacityEdit->SetRange(0, 100);
     FOpacityEdit->SetDecimals(0);
     FOpacityEdit->SetValue(100);
-    label4->SetScrubControl(FOpacityEdit);
-    labels.push_back(label2);
+    blend.Get<TQDLLabel>("Label4")->SetScrubControl(FOpacityEdit);
+    labels.push_back(blend.Find("Label2"));
     controls.push_back(FBlendBox);
     top += RowSpacing;
   }
-  TQDLLabel* label3 = AddLabel("Label3", "Color:", Margin + LabelLeft, top);
-  FColorBox = Place(FilledBox(this, "ColorBox", ColorBoxItems()), "ColorBox", Margin + ControlLeft, top, 130);
-  labels.push_back(label3);
+  // clang-format off
+  const TFormControl colorRow[] = {{TFormControlKind::Label, "Label3", {NewLayerLabelLeft, top}, "Color:"},
+                                   {TFormControlKind::ComboBox, "ColorBox", {NewLayerControlLeft, top, 130}}};
+  const TFormControls color = Build(colorRow);
+  FColorBox = color.Get<TQDLComboBox>("ColorBox");
+  AddItems(FColorBox, ColorBoxItems());
+  labels.push_back(color.Find("Label3"));
   controls.push_back(FColorBox);
   FinishSetup();
   FDocument = Documents ? Documents->GetActive() : nullptr;
@@ -309,24 +352,35 @@ std::unique_ptr<TCommandParameter> TNewLayerForm::GetParameter() {
 
 // --- Duplicate layer ---
 
+namespace {
+
+constexpr int DuplicateWidth = 422, DuplicateRowWidth = ButtonLeft(DuplicateWidth) - 2 * Margin;
+constexpr int DuplicateGroupTop = Margin + 2 * RowSpacing + 4;
+
+constexpr TFormControl DuplicateLayerControls[] = {
+    {K::Label, "Label1", {Margin + LabelLeft, Margin}, "Duplicate:"},
+    {K::FixedLabel, "OriginalNameLabel", {Margin + ControlLeft, Margin, DuplicateRowWidth - ControlLeft}},
+    {K::Label, "Label2", {Margin + LabelLeft, Margin + RowSpacing}, "As:"},
+    {K::Edit, "NewNameEdit", {Margin + ControlLeft, Margin + RowSpacing, DuplicateRowWidth - ControlLeft}},
+    {K::GroupBox, "GroupBox1", {Margin, DuplicateGroupTop, DuplicateRowWidth, GroupRowTop(2) - 4}, "Destination"},
+    {K::Label, "Label3", RowLabel(0), "Document:", "GroupBox1"},
+    {K::ComboBox, "TargetDocumentBox", RowControl(0, DuplicateRowWidth - ControlLeft - 10), nullptr, "GroupBox1"},
+    {K::Label, "Label4", RowLabel(1), "Name:", "GroupBox1"},
+    {K::Edit, "TargetNameEdit", RowControl(1, DuplicateRowWidth - ControlLeft - 10), nullptr, "GroupBox1"},
+};
+
+}  // namespace
+
 TDuplicateLayerForm::TDuplicateLayerForm(std::shared_ptr<ILocalization> Localization,
                                          std::shared_ptr<IDocuments> Documents)
-    : TCommandDialogForm("DuplicateLayerForm", "Duplicate Layer", 422, 159, std::move(Localization)) {
-  const int width = ButtonLeft(422) - 2 * Margin;
-  TQDLLabel* label1 = AddLabel("Label1", "Duplicate:", Margin + LabelLeft, Margin);
-  auto* original = Place(new TQDLLabel(this), "OriginalNameLabel", Margin + ControlLeft, Margin, width - ControlLeft);
-  TQDLLabel* label2 = AddLabel("Label2", "As:", Margin + LabelLeft, Margin + RowSpacing);
-  FLabel2 = label2;
-  FNewNameEdit = Place(new TQDLEdit(this), "NewNameEdit", Margin + ControlLeft, Margin + RowSpacing, width - ControlLeft);
-  auto* group = Place(new TQDLGroupBox(QStringLiteral("Destination"), this), "GroupBox1", Margin,
-                      Margin + 2 * RowSpacing + 4, width, 22 + 2 * RowSpacing - 4);
-  TQDLLabel* label3 = LabelAt(group, "Label3", "Document:", LabelLeft, 22);
-  FTargetDocumentBox = At(new TQDLComboBox(group), ControlLeft, 22, width - ControlLeft - 10);
-  FTargetDocumentBox->setObjectName(QStringLiteral("TargetDocumentBox"));
-  TQDLLabel* label4 = LabelAt(group, "Label4", "Name:", LabelLeft, 22 + RowSpacing);
-  FLabel4 = label4;
-  FTargetNameEdit = At(new TQDLEdit(group), ControlLeft, 22 + RowSpacing, width - ControlLeft - 10);
-  FTargetNameEdit->setObjectName(QStringLiteral("TargetNameEdit"));
+    : TCommandDialogForm("DuplicateLayerForm", "Duplicate Layer", DuplicateWidth, 159, std::move(Localization)) {
+  const TFormControls controls = Build(DuplicateLayerControls);
+  auto* original = controls.Get<TQDLLabel>("OriginalNameLabel");
+  FLabel2 = controls.Get<TQDLLabel>("Label2");
+  FLabel4 = controls.Get<TQDLLabel>("Label4");
+  FNewNameEdit = controls.Get<TQDLEdit>("NewNameEdit");
+  FTargetDocumentBox = controls.Get<TQDLComboBox>("TargetDocumentBox");
+  FTargetNameEdit = controls.Get<TQDLEdit>("TargetNameEdit");
   FinishSetup();
   {
     const TUpdateGuard guard(FUpdateCount);
@@ -349,8 +403,8 @@ TDuplicateLayerForm::TDuplicateLayerForm(std::shared_ptr<ILocalization> Localiza
     FTargetNameEdit->setText(QString::fromStdString(UntitledName()));
   }
   connect(FTargetDocumentBox, &QComboBox::currentIndexChanged, this, [this] { TargetDocumentBoxChange(); });
-  ArrangeControlsEx({label1, label2}, {original, FNewNameEdit}, 1);
-  ArrangeControlsEx({label3, label4}, {FTargetDocumentBox, FTargetNameEdit}, 1);
+  ArrangeControlsEx({controls.Find("Label1"), FLabel2}, {original, FNewNameEdit}, 1);
+  ArrangeControlsEx({controls.Find("Label3"), FLabel4}, {FTargetDocumentBox, FTargetNameEdit}, 1);
   TargetDocumentBoxChange();
 }
 
@@ -383,15 +437,25 @@ std::unique_ptr<TCommandParameter> TDuplicateLayerForm::GetParameter() {
 
 // --- Lock grouped layers ---
 
+namespace {
+
+constexpr TFormControl LockGroupedControls[] = {
+    {K::Label, "Label1", {Margin + LabelLeft, Margin + 8}, "Lock:"},
+    {K::CheckBox, "PositionBox", {Margin + 60, Margin + 8, 110}, "Position"},
+    {K::CheckBox, "TransparencyBox", {Margin + 60, Margin + 36, 130}, "Transparency"},
+    {K::CheckBox, "AllBox", {Margin + 200, Margin + 8, 80}, "All"},
+};
+
+}  // namespace
+
 TLockGroupedLayerForm::TLockGroupedLayerForm(std::shared_ptr<ILocalization> Localization,
                                              std::shared_ptr<IDocuments> Documents)
     : TCommandDialogForm("LockGroupedLayerForm", "Lock all Layers in Group", 400, 97, std::move(Localization)),
       FDocuments(std::move(Documents)) {
-  AddLabel("Label1", "Lock:", Margin + LabelLeft, Margin + 8);
-  FPositionBox = Place(new TQDLCheckBox(QStringLiteral("Position"), this), "PositionBox", Margin + 60, Margin + 8, 110);
-  FTransparencyBox =
-      Place(new TQDLCheckBox(QStringLiteral("Transparency"), this), "TransparencyBox", Margin + 60, Margin + 36, 130);
-  FAllBox = Place(new TQDLCheckBox(QStringLiteral("All"), this), "AllBox", Margin + 200, Margin + 8, 80);
+  const TFormControls controls = Build(LockGroupedControls);
+  FPositionBox = controls.Get<TQDLCheckBox>("PositionBox");
+  FTransparencyBox = controls.Get<TQDLCheckBox>("TransparencyBox");
+  FAllBox = controls.Get<TQDLCheckBox>("AllBox");
   FinishSetup();
   // While All is checked the parts are implied: shown disabled, their marks kept.
   connect(FAllBox, &QCheckBox::toggled, this, [this](bool All) {
@@ -411,37 +475,47 @@ std::unique_ptr<TCommandParameter> TLockGroupedLayerForm::GetParameter() {
 
 // --- Fill ---
 
+namespace {
+
+constexpr int FillWidth = 422, FillGroupWidth = ButtonLeft(FillWidth) - 2 * Margin;
+
+constexpr TFormControl FillControls[] = {
+    {K::GroupBox, "GroupBox1", {Margin, Margin, FillGroupWidth, 83}, "Contents"},
+    {K::Label, "Label1", RowLabel(0), "Use:", "GroupBox1"},
+    {K::ComboBox, "ContentsBox", RowControl(0, 180),
+     "Foreground color\nBackground color\nBlack\n50% gray\nWhite\nGradient", "GroupBox1"},
+    {K::ComboBox, "GradientBox", {ControlLeft, 46, 180}, nullptr, "GroupBox1"},
+    {K::CheckBox, "ImpastoBox", {ControlLeft, 52, 150}, "Impasto", "GroupBox1"},
+    {K::GroupBox, "GroupBox2", {Margin, 99, FillGroupWidth, 83}, "Blending"},
+    {K::Label, "Label2", RowLabel(0), "Opacity:", "GroupBox2"},
+    {K::TrackBarEdit, "OpacityEdit", RowControl(0, FillGroupWidth - ControlLeft - 10), nullptr, "GroupBox2"},
+    {K::CheckBox, "PreserveOpacityBox", {ControlLeft, 52, 200}, "Preserve transparency", "GroupBox2"},
+};
+
+}  // namespace
+
 TFillLayerForm::TFillLayerForm(std::shared_ptr<ILocalization> Localization, std::shared_ptr<IDocuments> Documents,
                                std::shared_ptr<IColors> Colors, std::shared_ptr<IGradientLibrary> Gradients,
                                std::shared_ptr<IPresetPreview> Previews)
-    : TCommandDialogForm("FillLayerForm", "Fill", 422, ClientHeight, std::move(Localization)),
+    : TCommandDialogForm("FillLayerForm", "Fill", FillWidth, ClientHeight, std::move(Localization)),
       FDocuments(std::move(Documents)),
       FColors(std::move(Colors)) {
-  const int width = ButtonLeft(422) - 2 * Margin;
-  FContentsGroup = Place(new TQDLGroupBox(QStringLiteral("Contents"), this), "GroupBox1", Margin, Margin, width, 83);
-  TQDLLabel* label1 = LabelAt(FContentsGroup, "Label1", "Use:", LabelLeft, 22);
-  FContentsBox = At(FilledBox(FContentsGroup, "ContentsBox",
-                              {"Foreground color", "Background color", "Black", "50% gray", "White", "Gradient"}),
-                    ControlLeft, 22, 180);
+  const TFormControls controls = Build(FillControls);
+  FContentsGroup = controls.Get<TQDLGroupBox>("GroupBox1");
+  FContentsBox = controls.Get<TQDLComboBox>("ContentsBox");
+  FGradientBox = controls.Get<TQDLComboBox>("GradientBox");
+  FImpastoBox = controls.Get<TQDLCheckBox>("ImpastoBox");
+  FBlendingGroup = controls.Get<TQDLGroupBox>("GroupBox2");
+  FOpacityEdit = controls.Get<TQDLTrackBarEdit>("OpacityEdit");
+  FPreserveOpacityBox = controls.Get<TQDLCheckBox>("PreserveOpacityBox");
   FContentsBox->setMaxVisibleItems(11);
-  FGradientBox = At(new TQDLComboBox(FContentsGroup), ControlLeft, 46, 180);
-  FGradientBox->setObjectName(QStringLiteral("GradientBox"));
   FGradientBox->setIconSize(QSize(64, 16));
-  FImpastoBox = At(new TQDLCheckBox(QStringLiteral("Impasto"), FContentsGroup), ControlLeft, 52, 150);
-  FImpastoBox->setObjectName(QStringLiteral("ImpastoBox"));
-  FBlendingGroup = Place(new TQDLGroupBox(QStringLiteral("Blending"), this), "GroupBox2", Margin, 99, width, 83);
-  TQDLLabel* label2 = LabelAt(FBlendingGroup, "Label2", "Opacity:", LabelLeft, 22);
-  FOpacityEdit = At(new TQDLTrackBarEdit(FBlendingGroup), ControlLeft, 22, width - ControlLeft - 10);
-  FOpacityEdit->setObjectName(QStringLiteral("OpacityEdit"));
   FOpacityEdit->SetMinValue(0);
   FOpacityEdit->SetMaxValue(100);
   FOpacityEdit->SetValue(100);
-  FPreserveOpacityBox =
-      At(new TQDLCheckBox(QStringLiteral("Preserve transparency"), FBlendingGroup), ControlLeft, 52, 200);
-  FPreserveOpacityBox->setObjectName(QStringLiteral("PreserveOpacityBox"));
   FinishSetup();
-  ArrangeControlsEx({label1}, {FContentsBox, FImpastoBox}, 3);
-  ArrangeControlsEx({label2}, {FOpacityEdit}, 3);
+  ArrangeControlsEx({controls.Find("Label1")}, {FContentsBox, FImpastoBox}, 3);
+  ArrangeControlsEx({controls.Find("Label2")}, {FOpacityEdit}, 3);
   {
     const TUpdateGuard guard(FUpdateCount);
     FillGradientBox(*Gradients, *Previews);
@@ -505,3 +579,5 @@ std::unique_ptr<TCommandParameter> TFillLayerForm::GetParameter() {
 }
 
 }  // namespace velvorin
+
+// clang-format on

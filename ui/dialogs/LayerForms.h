@@ -53,6 +53,8 @@ class TLayerPropertiesForm : public TCommandDialogForm {
   TPoint Position() const { return FLayerPosition; }
 
  private:
+  // The active layer's size, place, name, blending and colour, in the user's unit.
+  void ShowLayer(const std::shared_ptr<IPreferences>& Preferences, QLabel& WidthLabel, QLabel& HeightLabel);
   void ShowPosition();
   void PosEditChange();
 

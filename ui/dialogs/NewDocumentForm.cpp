@@ -39,9 +39,51 @@ constexpr const char* ImageSizeText = "Image size: %s";
 constexpr const char* ExistsText = "That preset already exists. Please choose a different name for this preset.";
 constexpr const char* DeleteText = "Delete the preset \"%s\"?";
 
-// Rows of the size group, relative to the group.
-constexpr int GroupLeft = 10, ControlLeft = 84, EditWidth = 96, UnitWidth = 84;
-constexpr int RowTop(int Row) { return 22 + Row * RowSpacing; }
+// The size rows' columns and the two group boxes, one under the other.
+constexpr int ContentWidth = ButtonLeft(TNewDocumentForm::ClientWidth) - 2 * Margin;
+constexpr int SideButtonLeft = UnitLeft + UnitWidth + 8, SideButtonWidth = 26;
+constexpr int ChoiceWidth = EditWidth + UnitGap + UnitWidth;
+constexpr int SizeGroupTop = 38, SizeGroupHeight = GroupRowTop(5) + 2;
+constexpr int BackgroundGroupTop = SizeGroupTop + SizeGroupHeight + 7;
+// The preset buttons stand apart from OK and Cancel.
+constexpr int PresetButtonGap = 2 * ButtonSpacing;
+
+constexpr TFormPlace InGroup(int X, int Row, int Width = 0) { return {X, GroupRowTop(Row), Width}; }
+constexpr TFormPlace PresetButtonPlace(int Index) {
+  TFormPlace place = ColumnButtonPlace(TNewDocumentForm::ClientWidth, Index);
+  place.Y += PresetButtonGap;
+  return place;
+}
+
+using K = TFormControlKind;
+// clang-format off
+constexpr TFormControl Controls[] = {
+    {K::Label, "NameLabel", {Margin + LabelLeft, Margin}, "Name:"},
+    {K::Edit, "NameEdit", {Margin + ControlLeft, Margin, ContentWidth - ControlLeft}},
+    {K::GroupBox, "GroupBox1", {Margin, SizeGroupTop, ContentWidth, SizeGroupHeight}},
+    {K::Label, "PresetLabel", InGroup(LabelLeft, 0), "Preset:", "GroupBox1"},
+    {K::ComboBox, "PresetComboBox", InGroup(ControlLeft, 0, ContentWidth - ControlLeft - 10), nullptr, "GroupBox1"},
+    {K::Label, "WidthLabel", InGroup(LabelLeft, 1), "Width:", "GroupBox1"},
+    {K::ComboTrackBar, "WidthEdit", InGroup(ControlLeft, 1, EditWidth), nullptr, "GroupBox1"},
+    {K::ComboBox, "WidthUnitComboBox", InGroup(UnitLeft, 1, UnitWidth), UnitBoxItems, "GroupBox1"},
+    {K::Label, "HeightLabel", InGroup(LabelLeft, 2), "Height:", "GroupBox1"},
+    {K::ComboTrackBar, "HeightEdit", InGroup(ControlLeft, 2, EditWidth), nullptr, "GroupBox1"},
+    {K::ComboBox, "HeightUnitComboBox", InGroup(UnitLeft, 2, UnitWidth), UnitBoxItems, "GroupBox1"},
+    {K::SpeedButton, "LandscapeBtn", InGroup(SideButtonLeft, 1, SideButtonWidth), "Landscape", "GroupBox1"},
+    {K::SpeedButton, "PortraitBtn", InGroup(SideButtonLeft, 2, SideButtonWidth), "Portrait", "GroupBox1"},
+    {K::Label, "ResolutionLabel", InGroup(LabelLeft, 3), "Resolution:", "GroupBox1"},
+    {K::ComboTrackBar, "ResolutionEdit", InGroup(ControlLeft, 3, EditWidth), nullptr, "GroupBox1"},
+    {K::Label, "ResolutionUnitLabel", InGroup(UnitLeft, 3), "pixels/inch", "GroupBox1"},
+    {K::Label, "ModeLabel", InGroup(LabelLeft, 4), "Mode:", "GroupBox1"},
+    {K::ComboBox, "ModeComboBox", InGroup(ControlLeft, 4, ChoiceWidth), "8 Bits/Channel\n16 Bits/Channel", "GroupBox1"},
+    {K::GroupBox, "GroupBox2", {Margin, BackgroundGroupTop, ContentWidth, GroupRowTop(1) + 2}, "Background"},
+    {K::Label, "ContentLabel", InGroup(LabelLeft, 0), "Contents:", "GroupBox2"},
+    {K::ComboBox, "ContentComboBox", InGroup(ControlLeft, 0, ChoiceWidth), "Color\nTransparent", "GroupBox2"},
+    {K::ColorPanel, "ColorPanel", InGroup(SideButtonLeft, 0, SideButtonWidth), nullptr, "GroupBox2"},
+    {K::Button, "SaveBtn", PresetButtonPlace(2), "Save..."},
+    {K::Button, "DeleteBtn", PresetButtonPlace(3), "Delete..."},
+};
+// clang-format on
 
 std::string HexColor(const TColorRGB8& C) {
   return QStringLiteral("%1").arg((uint32_t(C.R) << 16) | (uint32_t(C.G) << 8) | C.B, 6, 16, QLatin1Char('0'))
@@ -121,82 +163,42 @@ TNewDocumentForm::TNewDocumentForm(std::shared_ptr<ILocalization> Localization,
       FDialogs(std::move(Dialogs)),
       FPreferences(std::move(Preferences)),
       FColorDialog(std::move(ColorDialog)) {
-  const int contentWidth = ButtonLeft(ClientWidth) - 2 * Margin;
-  TQDLLabel* nameLabel = AddLabel("NameLabel", "Name:", Margin + GroupLeft, Margin);
-  FNameEdit = Place(new TQDLEdit(this), "NameEdit", Margin + ControlLeft, Margin, contentWidth - ControlLeft);
+  const TFormControls controls = Build(Controls);
+  FNameEdit = controls.Get<TQDLEdit>("NameEdit");
+  FGroupBox1 = controls.Get<TQDLGroupBox>("GroupBox1");
+  FPresetComboBox = controls.Get<TQDLComboBox>("PresetComboBox");
+  FWidthEdit = controls.Get<TQDLComboTrackBar>("WidthEdit");
+  FWidthUnitComboBox = controls.Get<TQDLComboBox>("WidthUnitComboBox");
+  FHeightEdit = controls.Get<TQDLComboTrackBar>("HeightEdit");
+  FHeightUnitComboBox = controls.Get<TQDLComboBox>("HeightUnitComboBox");
+  FLandscapeBtn = controls.Get<TQDLSpeedButton>("LandscapeBtn");
+  FPortraitBtn = controls.Get<TQDLSpeedButton>("PortraitBtn");
+  FResolutionEdit = controls.Get<TQDLComboTrackBar>("ResolutionEdit");
+  FModeComboBox = controls.Get<TQDLComboBox>("ModeComboBox");
+  FContentComboBox = controls.Get<TQDLComboBox>("ContentComboBox");
+  FColorPanel = controls.Get<TQDLColorPanel>("ColorPanel");
+  FSaveBtn = controls.Get<TQDLButton>("SaveBtn");
+  FDeleteBtn = controls.Get<TQDLButton>("DeleteBtn");
+  const auto label = [&](const char* Name) { return controls.Get<TQDLLabel>(Name); };
 
-  FGroupBox1 = Place(new TQDLGroupBox(this), "GroupBox1", Margin, 38, contentWidth, RowTop(5) + 2);
-  const auto label = [this](const char* Name, const char* Text, QWidget* Parent, int Row) {
-    auto* l = new TQDLLabel(QString::fromUtf8(Text), Parent);
-    l->setObjectName(QString::fromLatin1(Name));
-    l->setGeometry(GroupLeft, RowTop(Row), 60, RowHeight);
-    l->SetAutoWidth(true);
-    return l;
-  };
-  const auto place = [](auto* Control, const char* Name, int X, int Row, int Width) {
-    Control->setObjectName(QString::fromLatin1(Name));
-    Control->setGeometry(X, RowTop(Row), Width, RowHeight);
-    return Control;
-  };
-  const auto unitBox = [&](const char* Name, int Row) {
-    auto* box = place(new TQDLComboBox(FGroupBox1), Name, ControlLeft + EditWidth + 6, Row, UnitWidth);
-    box->addItems({QStringLiteral("pixels"), QStringLiteral("inches"), QStringLiteral("cm"), QStringLiteral("mm")});
-    return box;
-  };
-  const auto sizeEdit = [&](const char* Name, int Row) {
-    auto* edit = place(new TQDLComboTrackBar(FGroupBox1), Name, ControlLeft, Row, EditWidth);
+  for (TQDLComboTrackBar* edit : {FWidthEdit, FHeightEdit}) {
     edit->SetRange(1, MaxSide);
     edit->SetDecimals(4);
-    return edit;
-  };
-  TQDLLabel* presetLabel = label("PresetLabel", "Preset:", FGroupBox1, 0);
-  FPresetComboBox = place(new TQDLComboBox(FGroupBox1), "PresetComboBox", ControlLeft, 0, contentWidth - ControlLeft - 10);
-  TQDLLabel* widthLabel = label("WidthLabel", "Width:", FGroupBox1, 1);
-  FWidthEdit = sizeEdit("WidthEdit", 1);
-  FWidthUnitComboBox = unitBox("WidthUnitComboBox", 1);
-  TQDLLabel* heightLabel = label("HeightLabel", "Height:", FGroupBox1, 2);
-  FHeightEdit = sizeEdit("HeightEdit", 2);
-  FHeightUnitComboBox = unitBox("HeightUnitComboBox", 2);
-  widthLabel->SetScrubControl(FWidthEdit);
-  heightLabel->SetScrubControl(FHeightEdit);
-  const int orientationLeft = ControlLeft + EditWidth + 6 + UnitWidth + 8;
-  const auto orientation = [&](const char* Name, const char* Hint, int Index, int Row) {
-    auto* button = place(new TQDLSpeedButton(FGroupBox1), Name, orientationLeft, Row, 26);
-    button->setToolTip(QString::fromUtf8(Hint));
-    button->setIcon(ButtonImage(Index));
-    button->setIconSize(QSize(16, 16));
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
-    return button;
-  };
-  FLandscapeBtn = orientation("LandscapeBtn", "Landscape", 0, 1);
-  FPortraitBtn = orientation("PortraitBtn", "Portrait", 1, 2);
-  TQDLLabel* resolutionLabel = label("ResolutionLabel", "Resolution:", FGroupBox1, 3);
-  FResolutionEdit = place(new TQDLComboTrackBar(FGroupBox1), "ResolutionEdit", ControlLeft, 3, EditWidth);
+  }
   FResolutionEdit->SetRange(1, 1000);
   FResolutionEdit->SetDecimals(0);
   FResolutionEdit->SetValue(72);
-  resolutionLabel->SetScrubControl(FResolutionEdit);
-  auto* perInch = label("ResolutionUnitLabel", "pixels/inch", FGroupBox1, 3);
-  perInch->move(ControlLeft + EditWidth + 6, RowTop(3));
-  TQDLLabel* modeLabel = label("ModeLabel", "Mode:", FGroupBox1, 4);
-  FModeComboBox = place(new TQDLComboBox(FGroupBox1), "ModeComboBox", ControlLeft, 4, EditWidth + 6 + UnitWidth);
-  FModeComboBox->addItems({QStringLiteral("8 Bits/Channel"), QStringLiteral("16 Bits/Channel")});
+  label("WidthLabel")->SetScrubControl(FWidthEdit);
+  label("HeightLabel")->SetScrubControl(FHeightEdit);
+  label("ResolutionLabel")->SetScrubControl(FResolutionEdit);
+  for (auto [button, image] : {std::pair{FLandscapeBtn, 0}, std::pair{FPortraitBtn, 1}}) {
+    button->setIcon(ButtonImage(image));
+    button->setIconSize(QSize(16, 16));
+    button->setCheckable(true);
+    button->setAutoExclusive(true);
+  }
   FModeComboBox->setCurrentIndex(1);
-
-  auto* background = Place(new TQDLGroupBox(this), "GroupBox2", Margin, FGroupBox1->geometry().bottom() + 8,
-                           contentWidth, RowTop(1) + 2);
-  background->setTitle(QStringLiteral("Background"));
-  TQDLLabel* contentLabel = label("ContentLabel", "Contents:", background, 0);
-  FContentComboBox = place(new TQDLComboBox(background), "ContentComboBox", ControlLeft, 0, EditWidth + 6 + UnitWidth);
-  FContentComboBox->addItems({QStringLiteral("Color"), QStringLiteral("Transparent")});
-  FColorPanel = place(new TQDLColorPanel(background), "ColorPanel", orientationLeft, 0, 26);
   FColorPanel->SetValue(0xFFFFFFFF);
-
-  FSaveBtn = AddColumnButton("SaveBtn", "Save...", 2);
-  FDeleteBtn = AddColumnButton("DeleteBtn", "Delete...", 3);
-  FSaveBtn->move(FSaveBtn->x(), FSaveBtn->y() + 2 * ButtonSpacing);
-  FDeleteBtn->move(FDeleteBtn->x(), FDeleteBtn->y() + 2 * ButtonSpacing);
 
   FinishSetup();
 
@@ -216,26 +218,29 @@ TNewDocumentForm::TNewDocumentForm(std::shared_ptr<ILocalization> Localization,
   connect(FSaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
   connect(FDeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
 
-  {
-    const TUpdateGuard guard(FUpdateCount);
-    const std::string unitName =
-        FPreferences ? FPreferences->GetValueAs<std::string>(TPreferencesEntry::DefaultUnit, "Pixel") : "Pixel";
-    SetUnit(EnumFromNameDef<TMeasurementUnit>(unitName, TMeasurementUnit::Pixel));
-    FillPresets();
-    if (FPresetComboBox->count() > 1) FPresetComboBox->setCurrentIndex(1);
-    if (TNewDocumentSessionValues::Current().Valid())
-      LoadSessionValues();
-    else if (FPresetComboBox->count() > 1)
-      ApplyPreset(0);
-    else
-      UpdateInformation();
-    FNameEdit->setText(QString::fromStdString(DefaultName()));
-  }
-  ArrangeControlsEx({nameLabel}, {FNameEdit}, 3);
-  ArrangeControlsEx({presetLabel, widthLabel, heightLabel, resolutionLabel, modeLabel},
-                    {FPresetComboBox, FWidthEdit, FHeightEdit, FResolutionEdit, FModeComboBox}, 3);
-  ArrangeControlsEx({contentLabel}, {FContentComboBox}, 3);
+  ShowStartValues();
+  ArrangeControlsEx({label("NameLabel")}, {FNameEdit}, 3);
+  ArrangeControlsEx(
+      {label("PresetLabel"), label("WidthLabel"), label("HeightLabel"), label("ResolutionLabel"), label("ModeLabel")},
+      {FPresetComboBox, FWidthEdit, FHeightEdit, FResolutionEdit, FModeComboBox}, 3);
+  ArrangeControlsEx({label("ContentLabel")}, {FContentComboBox}, 3);
   UpdatePresetButtons();
+}
+
+void TNewDocumentForm::ShowStartValues() {
+  const TUpdateGuard guard(FUpdateCount);
+  const std::string unitName =
+      FPreferences ? FPreferences->GetValueAs<std::string>(TPreferencesEntry::DefaultUnit, "Pixel") : "Pixel";
+  SetUnit(EnumFromNameDef<TMeasurementUnit>(unitName, TMeasurementUnit::Pixel));
+  FillPresets();
+  if (FPresetComboBox->count() > 1) FPresetComboBox->setCurrentIndex(1);
+  if (TNewDocumentSessionValues::Current().Valid())
+    LoadSessionValues();
+  else if (FPresetComboBox->count() > 1)
+    ApplyPreset(0);
+  else
+    UpdateInformation();
+  FNameEdit->setText(QString::fromStdString(DefaultName()));
 }
 
 TNewDocumentForm::~TNewDocumentForm() {

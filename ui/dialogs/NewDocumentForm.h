@@ -107,6 +107,9 @@ class TNewDocumentForm : public TCommandDialogForm {
   TQDLGroupBox* SizeGroupBox() const { return FGroupBox1; }
 
  private:
+  // The last confirmed values when there are any, else the first preset, and the
+  // default name.
+  void ShowStartValues();
   void FillPresets();
   void ApplyPreset(int32_t Index);
   void LoadSessionValues();

@@ -14,7 +14,6 @@
 #include "ui/controls/ListBox.h"
 #include "platform/ui/SvgImageList.h"
 #include "ui/dialogs/PreferencesPages.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 #include "ui/mainwindow/forms/UpdatePreferencesFrame.h"
 
@@ -34,7 +33,26 @@ class THost : public IPreferencesHost {
   TPreferencesForm* FForm;
 };
 
-constexpr int ListWidth = 156, ContentLeft = 8 + ListWidth + 8, ContentWidth = 490, ButtonLeft = 674;
+// The pages' list on the left, the page beside it with the restart hint at its foot,
+// and a wider column of buttons with page stepping below OK and Cancel.
+constexpr int ListWidth = 156, ContentLeft = 8 + ListWidth + 8, ContentWidth = 490;
+constexpr int ColumnLeft = 674, ColumnButtonWidth = 100, ColumnButtonHeight = 22;
+constexpr int PageHeight = TPreferencesForm::ClientHeight - 16, HintHeight = 60;
+
+constexpr TFormPlace ColumnButton(int Top) { return {ColumnLeft, Top, ColumnButtonWidth, ColumnButtonHeight}; }
+
+using K = TFormControlKind;
+// clang-format off
+constexpr TFormControl Controls[] = {
+    {K::Button, "BackBtn", ColumnButton(72), "Back"},
+    {K::Button, "NextBtn", ColumnButton(99), "Next"},
+    {K::ListBox, "NavigationListBox", {8, 8, ListWidth, PageHeight}},
+    {K::Area, "EntryLayout", {ContentLeft + 8, 8, ContentWidth - 8, PageHeight}},
+    {K::Area, "MessageLayout", {ContentLeft, TPreferencesForm::ClientHeight - 8 - HintHeight, ContentWidth, HintHeight}},
+    {K::FixedLabel, "Label1", {58, 18, ContentWidth - 66, 24},
+     "Changes will take effect the next time you start Velvorin.", "MessageLayout"},
+};
+// clang-format on
 
 }  // namespace
 
@@ -45,54 +63,31 @@ bool& TPreferencesForm::RememberedRestartHint() {
 
 TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
     : TDialogForm("PreferencesForm", "Preferences", ClientWidth, ClientHeight,
-                  OptionalService<ILocalization>(Container), Parent) {
-  // A wider column of buttons, with page stepping below OK and Cancel.
-  OKBtn()->setGeometry(ButtonLeft, 8, 100, 22);
-  CancelBtn()->setGeometry(ButtonLeft, 35, 100, 22);
-  auto* back = new TQDLButton(this);
-  back->setObjectName(QStringLiteral("BackBtn"));
-  back->setText(QStringLiteral("Back"));
-  back->setGeometry(ButtonLeft, 72, 100, 22);
-  back->setAutoDefault(false);
-  auto* next = new TQDLButton(this);
-  next->setObjectName(QStringLiteral("NextBtn"));
-  next->setText(QStringLiteral("Next"));
-  next->setGeometry(ButtonLeft, 99, 100, 22);
-  next->setAutoDefault(false);
-  connect(back, &QPushButton::clicked, this, [this] { BackBtnClick(); });
-  connect(next, &QPushButton::clicked, this, [this] { NextBtnClick(); });
-
-  FNavigationListBox = new TQDLListBox(this);
-  FNavigationListBox->setObjectName(QStringLiteral("NavigationListBox"));
-  FNavigationListBox->setGeometry(8, 8, ListWidth, ClientHeight - 16);
+                  Container->Resolve<ILocalization>(), Parent) {
+  const TFormControls controls = Build(Controls);
+  PlaceControl(*OKBtn(), "OKBtn", ColumnButton(8));
+  PlaceControl(*CancelBtn(), "CancelBtn", ColumnButton(35));
+  FNavigationListBox = controls.Get<TQDLListBox>("NavigationListBox");
   FNavigationListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FNavigationListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FNavigationListBox->setSpacing(2);
-  FEntryLayout = new QWidget(this);
-  FEntryLayout->setObjectName(QStringLiteral("EntryLayout"));
-  FEntryLayout->setGeometry(ContentLeft + 8, 8, ContentWidth - 8, ClientHeight - 16);
-  FMessageLayout = new QWidget(this);
-  FMessageLayout->setObjectName(QStringLiteral("MessageLayout"));
-  FMessageLayout->setGeometry(ContentLeft, ClientHeight - 8 - 60, ContentWidth, 60);
-  auto* glyph = new QLabel(FMessageLayout);
-  glyph->setObjectName(QStringLiteral("InfoGlyph"));
-  glyph->setGeometry(16, 18, 24, 24);
+  FEntryLayout = controls.Find("EntryLayout");
+  FMessageLayout = controls.Find("MessageLayout");
+  auto* glyph = Place(new QLabel(FMessageLayout), "InfoGlyph", 16, 18, 24, 24);
   if (TSvgImageList* images = MessageImageList()) glyph->setPixmap(images->Pixmap(1, QSize(24, 24)));
-  auto* hint = new TQDLLabel(QStringLiteral("Changes will take effect the next time you start Velvorin."),
-                             FMessageLayout);
-  hint->setObjectName(QStringLiteral("Label1"));
-  hint->setGeometry(58, 18, ContentWidth - 66, 24);
+  connect(controls.Get<TQDLButton>("BackBtn"), &QPushButton::clicked, this, [this] { BackBtnClick(); });
+  connect(controls.Get<TQDLButton>("NextBtn"), &QPushButton::clicked, this, [this] { NextBtnClick(); });
   FMessageLayout->hide();
   FinishSetup();
 
   TPreferencesPageServices services;
-  services.Preferences = OptionalService<IPreferences>(Container);
+  services.Preferences = Container->Resolve<IPreferences>();
   services.Localization = FLocalization;
-  services.Dialogs = OptionalService<IDialogs>(Container);
-  services.Messenger = OptionalService<IMessenger>(Container);
-  services.ColorDialog = OptionalService<IColorDialog>(Container);
-  services.LanguageFiles = OptionalService<ILanguageFiles>(Container);
-  services.CommandFactory = OptionalService<ICommandFactory>(Container);
+  services.Dialogs = Container->Resolve<IDialogs>();
+  services.Messenger = Container->Resolve<IMessenger>();
+  services.ColorDialog = Container->Resolve<IColorDialog>();
+  services.LanguageFiles = Container->Resolve<ILanguageFiles>();
+  services.CommandFactory = Container->Resolve<ICommandFactory>();
   services.TotalRam = TotalPhysicalMemory();
   FMessenger = services.Messenger;
   const auto add = [this](std::shared_ptr<IPreferencesEntry> Entry) {
@@ -108,15 +103,13 @@ TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidge
   add(std::make_shared<TGuidesGridPreferencesFrame>(services));
   add(std::make_shared<TLanguagePreferencesFrame>(services));
   // The Update page first, then the pages plug-ins registered, in their order.
-  std::vector<std::shared_ptr<IPreferencesEntry>> registered;
-  if (Container) registered = Container->ResolveAll<IPreferencesEntry>();
+  std::vector<std::shared_ptr<IPreferencesEntry>> registered = Container->ResolveAll<IPreferencesEntry>();
   std::stable_partition(registered.begin(), registered.end(), [](const std::shared_ptr<IPreferencesEntry>& Entry) {
     return std::dynamic_pointer_cast<TUpdatePreferencesFrame>(Entry) != nullptr;
   });
   for (auto& entry : registered) add(std::move(entry));
-  FPreferencesPlugin = OptionalService<IPreferencesPlugin>(Container);
-  if (FPreferencesPlugin)
-    for (auto& entry : FPreferencesPlugin->CreateEntries(this)) add(std::move(entry));
+  FPreferencesPlugin = Container->Resolve<IPreferencesPlugin>();
+  for (auto& entry : FPreferencesPlugin->CreateEntries(this)) add(std::move(entry));
   add(std::make_shared<TBetaPreferencesFrame>(services));
 
   const auto host = std::make_shared<THost>(this);

@@ -20,7 +20,7 @@ using namespace DialogMetrics;
 
 namespace {
 
-constexpr int ControlLeft = PreferencesFieldLeft, ControlWidth = 200, ColumnWidth = 240;
+constexpr int FieldLeft = PreferencesFieldLeft, ControlWidth = 200, ColumnWidth = 240;
 
 int IndexOfMember(const std::vector<TChoice>& Choices, const std::string& Member, int Default) {
   for (size_t i = 0; i < Choices.size(); ++i)
@@ -104,11 +104,11 @@ TQDLLabel* TPreferencesPage::AddLabelRow(const char* Name, const char* Label, QW
   FGridRowOpen = false;
   auto* label = new TQDLLabel(QString::fromUtf8(Label), FFrame);
   label->setObjectName(QString::fromLatin1(Name));
-  label->setGeometry(0, FTop, ControlLeft - 8, RowHeight);
+  label->setGeometry(0, FTop, FieldLeft - 8, RowHeight);
   if (Control) {
     Control->setParent(FFrame);
-    Control->setGeometry(ControlLeft, FTop, Control->width() > 0 && Control->width() < FrameWidth ? Control->width()
-                                                                                                   : ControlWidth,
+    Control->setGeometry(FieldLeft, FTop,
+                         Control->width() > 0 && Control->width() < FrameWidth ? Control->width() : ControlWidth,
                          Height);
   }
   FTop += std::max(Height, RowHeight) + 6;
@@ -176,11 +176,11 @@ TQDLComboBox* TPreferencesPage::AddCheckCombo(const char* CheckName, const char*
   FGridRowOpen = false;
   auto* check = new TQDLCheckBox(QString::fromUtf8(Text), FFrame);
   check->setObjectName(QString::fromLatin1(CheckName));
-  check->setGeometry(0, FTop, ControlLeft - 8, RowHeight);
+  check->setGeometry(0, FTop, FieldLeft - 8, RowHeight);
   check->SetAutoWidth(true);
   auto* box = new TQDLComboBox(FFrame);
   box->setObjectName(QString::fromLatin1(ComboName));
-  box->setGeometry(ControlLeft, FTop, ControlWidth, RowHeight);
+  box->setGeometry(FieldLeft, FTop, ControlWidth, RowHeight);
   for (const TChoice& choice : Choices) box->addItem(QString::fromUtf8(choice.Text));
   FTop += RowHeight + 6;
   ArrangeGroup({check}, {box});
@@ -219,7 +219,7 @@ TQDLComboTrackBar* TPreferencesPage::AddNumber(const char* Name, const char* Lab
   if (Suffix) {
     auto* suffix = new TQDLLabel(QString::fromUtf8(Suffix), FFrame);
     suffix->setObjectName(QString::fromLatin1((std::string(Name) + "Suffix").c_str()));
-    suffix->setGeometry(ControlLeft + 96, top, FrameWidth - ControlLeft - 96, RowHeight);
+    suffix->setGeometry(FieldLeft + 96, top, FrameWidth - FieldLeft - 96, RowHeight);
   }
   AddBinding([this, edit, Entry, Min] { edit->SetValue(FPreferences->GetValueAs<int32_t>(Entry, Min)); },
              [this, edit, Entry] { FPreferences->SetValue(Entry, int32_t(std::lround(edit->Value()))); });
@@ -227,12 +227,18 @@ TQDLComboTrackBar* TPreferencesPage::AddNumber(const char* Name, const char* Lab
   return edit;
 }
 
+TQDLComboTrackBar* TPreferencesPage::AddNumber(const char* Name, const char* Label, TPreferencesEntry Entry,
+                                               bool Restart, const char* Suffix) {
+  const TPreferenceRange range = PreferenceRange(Entry).value();
+  return AddNumber(Name, Label, Entry, range.Min, range.Max, Restart, Suffix);
+}
+
 TQDLEdit* TPreferencesPage::AddFolder(const char* Name, const char* ButtonName, const char* Label,
                                       TPreferencesEntry Entry, bool Restart) {
   auto* edit = new TQDLEdit(FFrame);
   edit->setObjectName(QString::fromLatin1(Name));
   edit->setReadOnly(true);
-  edit->resize(FrameWidth - ControlLeft - 36, RowHeight);
+  edit->resize(FrameWidth - FieldLeft - 36, RowHeight);
   const int top = FTop;
   TQDLLabel* label = AddLabelRow((std::string(Name) + "Label").c_str(), Label, edit);
   ArrangeGroup({label}, {edit}, 3);
@@ -261,11 +267,11 @@ TQDLComboBox* TPreferencesPage::AddCheckAndCombo(const char* CheckName, const ch
   FGridRowOpen = false;
   auto* check = new TQDLCheckBox(QString::fromUtf8(Text), FFrame);
   check->setObjectName(QString::fromLatin1(CheckName));
-  check->setGeometry(0, FTop, ControlLeft - 8, RowHeight);
+  check->setGeometry(0, FTop, FieldLeft - 8, RowHeight);
   check->SetAutoWidth(true);
   auto* box = new TQDLComboBox(FFrame);
   box->setObjectName(QString::fromLatin1(ComboName));
-  box->setGeometry(ControlLeft, FTop, ControlWidth, RowHeight);
+  box->setGeometry(FieldLeft, FTop, ControlWidth, RowHeight);
   for (const TChoice& choice : Choices) box->addItem(QString::fromUtf8(choice.Text));
   FTop += RowHeight + 6;
   ArrangeGroup({check}, {box});

@@ -62,6 +62,9 @@ class TPreferencesPage : public IPreferencesEntry {
                               std::vector<TChoice> Choices, TPreferencesEntry Entry, bool Restart);
   TQDLComboTrackBar* AddNumber(const char* Name, const char* Label, TPreferencesEntry Entry, int Min, int Max,
                                bool Restart, const char* Suffix = nullptr);
+  // The same over the whole range the preference may hold.
+  TQDLComboTrackBar* AddNumber(const char* Name, const char* Label, TPreferencesEntry Entry, bool Restart,
+                               const char* Suffix = nullptr);
   TQDLEdit* AddFolder(const char* Name, const char* ButtonName, const char* Label, TPreferencesEntry Entry,
                       bool Restart);
   // A check box for a Boolean entry with a drop-down for another entry beside it,

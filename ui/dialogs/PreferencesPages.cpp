@@ -143,7 +143,7 @@ TFileHandlingPreferencesFrame::TFileHandlingPreferencesFrame(const TPreferencesP
   FDialogs = S.Dialogs;
   AddCombo("ExtensionBox", "File extension:", {{"Use lower case", "true"}, {"Use upper case", "false"}},
            E::LowerCaseFileExtension, false);
-  AddNumber("RecentEdit", "Recent file list contains", E::MRUCount, 4, 40, true, "files.");
+  AddNumber("RecentEdit", "Recent file list contains", E::MRUCount, true, "files.");
   AddCombo("CompatabilityBox", "VLD file compatability:", {{"Default", "false"}, {"Maximum", "true"}},
            E::VLDCompatability, false);
   AddSeparator();
@@ -165,7 +165,7 @@ TPerformancePreferencesFrame::TPerformancePreferencesFrame(const TPreferencesPag
     : TPreferencesPage("PerformancePreferencesFrame", "Performance", S.Preferences, S.Localization),
       FTotalRam(S.TotalRam) {
   FDialogs = S.Dialogs;
-  AddNumber("HistoryEdit", "History states:", E::HistoryCount, 1, 100, true);
+  AddNumber("HistoryEdit", "History states:", E::HistoryCount, true);
   FMemoryEdit = AddNumber("MemoryEdit", "Memory usage:", E::MaxMemoryPercent, 10, 90, true, "%");
   FMemoryLabel = Control<TQDLLabel>("MemoryEditSuffix");
   FMemoryEdit->OnChange = [this](TQDLComboTrackBar*) {
@@ -367,7 +367,7 @@ TBetaPreferencesFrame::TBetaPreferencesFrame(const TPreferencesPageServices& S)
   auto* fps = new TQDLComboTrackBar(Frame());
   fps->setObjectName(QStringLiteral("FpsEdit"));
   fps->resize(90, DialogMetrics::RowHeight);
-  fps->SetRange(10, 120);
+  fps->SetRange(PreferenceRange(E::BrushFps)->Min, PreferenceRange(E::BrushFps)->Max);
   fps->SetDecimals(0);
   const int top = NextTop();
   AddLabelRow("FpsEditLabel", "Framerate limit:", fps);

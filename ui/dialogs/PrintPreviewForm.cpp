@@ -30,8 +30,62 @@ namespace {
 constexpr double MillimetresPerInch = 25.4;
 // The page's edge, so a white page stands apart from a light background.
 constexpr uint32_t PageEdge = 0xFF808080u;
-constexpr int ZoomButtonSide = 22, ZoomLabelWidth = 44;
-constexpr int GroupLeft = 306, GroupWidth = 340, ButtonColumnWidth = 100, EditLeft = 84, EditWidth = 96, UnitLeft = 186, UnitWidth = 90;
+// "Page setup..." needs a wider column than the dialogs' usual one.
+constexpr int ButtonColumnWidth = 100;
+constexpr int ButtonColumnLeft = TPrintPreviewForm::ClientWidth - Margin - ButtonColumnWidth;
+constexpr int PreviewSide = 290, MoreOptionsTop = 306;
+// Zoom under the preview's right edge: out, the zoom, in.
+constexpr int ZoomButtonSide = 22, ZoomLabelWidth = 44, ZoomRight = Margin + PreviewSide;
+constexpr int SettingsLeft = 306, SettingsWidth = 340, SettingsLabelLeft = 12, SettingsUnitWidth = 90;
+constexpr int OptionLeft = 140, OptionWidth = 160, OptionStep = 170;
+
+constexpr TFormPlace ColumnButton(int Index) {
+  return {ButtonColumnLeft, ButtonTop(Index), ButtonColumnWidth, ButtonHeight};
+}
+constexpr TFormPlace LabelPlace(int Row) { return {SettingsLabelLeft, GroupRowTop(Row), ControlLeft - 16}; }
+constexpr TFormPlace EditPlace(int Row) { return {ControlLeft, GroupRowTop(Row), EditWidth}; }
+constexpr TFormPlace UnitPlace(int Row, int Width = SettingsUnitWidth) { return {UnitLeft, GroupRowTop(Row), Width}; }
+constexpr TFormPlace CheckPlace(int Row) { return {ControlLeft, GroupRowTop(Row), 200}; }
+constexpr TFormPlace OptionPlace(int Index) { return {OptionLeft + Index * OptionStep, 30, OptionWidth}; }
+
+using K = TFormControlKind;
+// clang-format off
+constexpr TFormControl Controls[] = {
+    {K::Button, "DoneBtn", ColumnButton(2), "Done"},
+    {K::Button, "PageSetupBtn", ColumnButton(4), "Page setup..."},
+    {K::Area, "PreviewBackground", {Margin, Margin, PreviewSide, PreviewSide}},
+    {K::PreviewPanel, "Preview", {1, 1, PreviewSide - 2, PreviewSide - 2}, nullptr, "PreviewBackground"},
+    {K::CheckBox, "MoreOptionsBox", {Margin, MoreOptionsTop, 180}, "Show more options"},
+    {K::Button, "ZoomInBtn", {ZoomRight - ZoomButtonSide, MoreOptionsTop, ZoomButtonSide, ZoomButtonSide}, "+"},
+    {K::FixedLabel, "ZoomLabel", {ZoomRight - ZoomButtonSide - ZoomLabelWidth, MoreOptionsTop, ZoomLabelWidth}},
+    {K::Button, "ZoomOutBtn",
+     {ZoomRight - 2 * ZoomButtonSide - ZoomLabelWidth, MoreOptionsTop, ZoomButtonSide, ZoomButtonSide}, "-"},
+    {K::GroupBox, "GroupBox1", {SettingsLeft, Margin, SettingsWidth, 112}, "Position"},
+    {K::FixedLabel, "Label1", LabelPlace(0), "Top:", "GroupBox1"},
+    {K::ComboTrackBar, "TopEdit", EditPlace(0), nullptr, "GroupBox1"},
+    {K::ComboBox, "TopUnitBox", UnitPlace(0), UnitBoxItems, "GroupBox1"},
+    {K::FixedLabel, "Label2", LabelPlace(1), "Left:", "GroupBox1"},
+    {K::ComboTrackBar, "LeftEdit", EditPlace(1), nullptr, "GroupBox1"},
+    {K::ComboBox, "LeftUnitBox", UnitPlace(1), UnitBoxItems, "GroupBox1"},
+    {K::CheckBox, "CenterDocumentBox", CheckPlace(2), "Center document", "GroupBox1"},
+    {K::GroupBox, "GroupBox2", {SettingsLeft, 128, SettingsWidth, 140}, "Scaled print size"},
+    {K::FixedLabel, "Label3", LabelPlace(0), "Scale:", "GroupBox2"},
+    {K::ComboTrackBar, "ScaleEdit", EditPlace(0), nullptr, "GroupBox2"},
+    {K::FixedLabel, "PercentLabel", UnitPlace(0, 30), "%", "GroupBox2"},
+    {K::FixedLabel, "Label4", LabelPlace(1), "Width:", "GroupBox2"},
+    {K::ComboTrackBar, "WidthEdit", EditPlace(1), nullptr, "GroupBox2"},
+    {K::ComboBox, "WidthUnitBox", UnitPlace(1), UnitBoxItems, "GroupBox2"},
+    {K::FixedLabel, "Label5", LabelPlace(2), "Height:", "GroupBox2"},
+    {K::ComboTrackBar, "HeightEdit", EditPlace(2), nullptr, "GroupBox2"},
+    {K::ComboBox, "HeightUnitBox", UnitPlace(2), UnitBoxItems, "GroupBox2"},
+    {K::CheckBox, "ScaleToPaperBox", CheckPlace(3), "Scale to fit media", "GroupBox2"},
+    {K::GroupBox, "GroupBox3", {Margin, 336, TPrintPreviewForm::ClientWidth - 2 * Margin, 78}, "Output"},
+    {K::Button, "BackgroundBtn", {12, 30, 110, ButtonHeight}, "Background...", "GroupBox3"},
+    {K::CheckBox, "CutMarksBox", OptionPlace(0), "Corner crop marks", "GroupBox3"},
+    {K::CheckBox, "CaptionBox", OptionPlace(1), "Labels", "GroupBox3"},
+    {K::CheckBox, "NegativeBox", OptionPlace(2), "Negative", "GroupBox3"},
+};
+// clang-format on
 
 double OrDefault(double Dpi) { return Dpi > 0 ? Dpi : 72; }
 
@@ -108,100 +162,50 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
       FPrinter(std::move(Printer)) {
   OKBtn()->setObjectName(QStringLiteral("PrintBtn"));
   OKBtn()->setText(QStringLiteral("Print"));
-  auto* done = AddColumnButton("DoneBtn", "Done", 2);
-  auto* pageSetup = AddColumnButton("PageSetupBtn", "Page setup...", 4);
-  // "Page setup..." needs a wider column than the dialogs' usual one.
-  for (QPushButton* button : {static_cast<QPushButton*>(OKBtn()), static_cast<QPushButton*>(CancelBtn()),
-                              static_cast<QPushButton*>(done), static_cast<QPushButton*>(pageSetup)})
-    button->setGeometry(ClientWidth - Margin - ButtonColumnWidth, button->y(), ButtonColumnWidth, ButtonHeight);
-  connect(done, &QPushButton::clicked, this, [this] { DoneBtnClick(); });
-  connect(pageSetup, &QPushButton::clicked, this, [this] { PageSetupBtnClick(); });
+  for (QPushButton* button : {static_cast<QPushButton*>(OKBtn()), static_cast<QPushButton*>(CancelBtn())})
+    button->setGeometry(ButtonColumnLeft, button->y(), ButtonColumnWidth, ButtonHeight);
+  const TFormControls controls = Build(Controls);
+  const auto edit = [&](const char* Name) { return controls.Get<TQDLComboTrackBar>(Name); };
+  const auto box = [&](const char* Name) { return controls.Get<TQDLComboBox>(Name); };
+  const auto check = [&](const char* Name) { return controls.Get<TQDLCheckBox>(Name); };
+  const auto label = [&](const char* Name) { return controls.Get<TQDLLabel>(Name); };
+  FZoomInBtn = controls.Get<TQDLButton>("ZoomInBtn");
+  FZoomOutBtn = controls.Get<TQDLButton>("ZoomOutBtn");
+  FZoomLabel = label("ZoomLabel");
+  FMoreOptionsBox = check("MoreOptionsBox");
+  FTopEdit = edit("TopEdit");
+  FLeftEdit = edit("LeftEdit");
+  FScaleEdit = edit("ScaleEdit");
+  FWidthEdit = edit("WidthEdit");
+  FHeightEdit = edit("HeightEdit");
+  FTopUnitBox = box("TopUnitBox");
+  FLeftUnitBox = box("LeftUnitBox");
+  FWidthUnitBox = box("WidthUnitBox");
+  FHeightUnitBox = box("HeightUnitBox");
+  FCenterDocumentBox = check("CenterDocumentBox");
+  FScaleToPaperBox = check("ScaleToPaperBox");
+  FCutMarksBox = check("CutMarksBox");
+  FCaptionBox = check("CaptionBox");
+  FNegativeBox = check("NegativeBox");
+  FOutputGroup = controls.Get<TQDLGroupBox>("GroupBox3");
 
-  auto* frame = Place(new QWidget(this), "PreviewBackground", Margin, Margin, 290, 290);
-  frame->setAttribute(Qt::WA_StyledBackground, true);
-  frame->setStyleSheet(QStringLiteral("QWidget#PreviewBackground { border: 1px solid %1; background: %2; }")
-                           .arg(ToQColor(GetStyleColor(StyleColor::PreviewBorder)).name(),
-                                ToQColor(GetStyleColor(StyleColor::PreviewBackground)).name()));
-  FPreview = new TQDLPreviewPanel(frame);
-  FPreview->setObjectName(QStringLiteral("Preview"));
-  FPreview->setGeometry(1, 1, 288, 288);
-  FPreview->SetColor(GetStyleColor(StyleColor::PreviewBackground));
-  FPreview->SetUserZoom(true);
-  FPreview->OnGetSourceSize = [this] { return TSize{FPagePreview.Size().width(), FPagePreview.Size().height()}; };
-  FPreview->OnGetSourceClip = [this] { return TRect{0, 0, FPagePreview.Size().width(), FPagePreview.Size().height()}; };
-  FPreview->OnGetSourceRow = [this](int32_t Y, TQDLPreviewPanelPixel* Data) { PageRow(Y, Data); };
-  FPreview->OnZoomChanged = [this](TQDLPreviewPanel*) { ShowZoom(); };
-  FMoreOptionsBox = Place(new TQDLCheckBox(QStringLiteral("Show more options"), this), "MoreOptionsBox", Margin, 306, 180);
-  // Zoom under the preview's right edge: out, the zoom, in; the wheel zooms too, the
-  // page drags, and a double click on it fits it again.
-  const int zoomRight = Margin + 290;
-  FZoomInBtn = Place(new TQDLButton(this), "ZoomInBtn", zoomRight - ZoomButtonSide, 306, ZoomButtonSide, ZoomButtonSide);
-  FZoomLabel = Place(new TQDLLabel(this), "ZoomLabel", zoomRight - ZoomButtonSide - ZoomLabelWidth, 306, ZoomLabelWidth);
-  FZoomOutBtn = Place(new TQDLButton(this), "ZoomOutBtn", zoomRight - 2 * ZoomButtonSide - ZoomLabelWidth, 306,
-                      ZoomButtonSide, ZoomButtonSide);
-  FZoomInBtn->setText(QStringLiteral("+"));
-  FZoomOutBtn->setText(QStringLiteral("-"));
-  for (TQDLButton* button : {FZoomInBtn, FZoomOutBtn}) {
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
-    // Small square buttons: the set's padding would hide their sign.
-    button->setStyleSheet(QStringLiteral("padding: 0px; min-height: 0px; min-width: 0px;"));
-  }
-  FZoomLabel->setAlignment(Qt::AlignCenter);
-
-  auto* position = Place(new TQDLGroupBox(QStringLiteral("Position"), this), "GroupBox1", GroupLeft, Margin, GroupWidth, 112);
-  QWidget* topLabel = nullptr;
-  QWidget* leftLabel = nullptr;
-  FTopEdit = AddEditRow(position, "Label1", "Top:", "TopEdit", 0, &topLabel);
-  FTopUnitBox = AddUnitBox(position, "TopUnitBox", 0);
-  FLeftEdit = AddEditRow(position, "Label2", "Left:", "LeftEdit", 1, &leftLabel);
-  FLeftUnitBox = AddUnitBox(position, "LeftUnitBox", 1);
-  FCenterDocumentBox = new TQDLCheckBox(QStringLiteral("Center document"), position);
-  FCenterDocumentBox->setObjectName(QStringLiteral("CenterDocumentBox"));
-  FCenterDocumentBox->setGeometry(EditLeft, 22 + 2 * RowSpacing, 200, RowHeight);
+  FPreview = controls.Get<TQDLPreviewPanel>("Preview");
+  SetUpPreview(*controls.Find("PreviewBackground"));
+  for (TQDLComboTrackBar* edit : {FTopEdit, FLeftEdit, FScaleEdit, FWidthEdit, FHeightEdit}) edit->SetDecimals(0);
   for (TQDLComboTrackBar* edit : {FTopEdit, FLeftEdit}) edit->SetRange(-9999, 9999);
-
-  auto* size = Place(new TQDLGroupBox(QStringLiteral("Scaled print size"), this), "GroupBox2", GroupLeft, 128,
-                     GroupWidth, 140);
-  QWidget* scaleLabel = nullptr;
-  QWidget* widthLabel = nullptr;
-  QWidget* heightLabel = nullptr;
-  FScaleEdit = AddEditRow(size, "Label3", "Scale:", "ScaleEdit", 0, &scaleLabel);
   FScaleEdit->SetRange(1, 1000);
-  FScaleEdit->SetDecimals(0);
-  auto* percent = new TQDLLabel(QStringLiteral("%"), size);
-  percent->setObjectName(QStringLiteral("PercentLabel"));
-  percent->setGeometry(UnitLeft, 22, 30, RowHeight);
-  FWidthEdit = AddEditRow(size, "Label4", "Width:", "WidthEdit", 1, &widthLabel);
-  FWidthUnitBox = AddUnitBox(size, "WidthUnitBox", 1);
-  FHeightEdit = AddEditRow(size, "Label5", "Height:", "HeightEdit", 2, &heightLabel);
-  FHeightUnitBox = AddUnitBox(size, "HeightUnitBox", 2);
   for (TQDLComboTrackBar* edit : {FWidthEdit, FHeightEdit}) edit->SetRange(1, 9999);
-  FScaleToPaperBox = new TQDLCheckBox(QStringLiteral("Scale to fit media"), size);
-  FScaleToPaperBox->setObjectName(QStringLiteral("ScaleToPaperBox"));
-  FScaleToPaperBox->setGeometry(EditLeft, 22 + 3 * RowSpacing, 200, RowHeight);
-
-  FOutputGroup = Place(new TQDLGroupBox(QStringLiteral("Output"), this), "GroupBox3", Margin, 336,
-                       ClientWidth - 2 * Margin, 78);
-  auto* background = new TQDLButton(FOutputGroup);
-  background->setObjectName(QStringLiteral("BackgroundBtn"));
-  background->setText(QStringLiteral("Background..."));
-  background->setGeometry(12, 30, 110, ButtonHeight);
-  background->setAutoDefault(false);
-  int x = 140;
-  for (auto [box, name, text] : {std::tuple{&FCutMarksBox, "CutMarksBox", "Corner crop marks"},
-                                 std::tuple{&FCaptionBox, "CaptionBox", "Labels"},
-                                 std::tuple{&FNegativeBox, "NegativeBox", "Negative"}}) {
-    *box = new TQDLCheckBox(QString::fromUtf8(text), FOutputGroup);
-    (*box)->setObjectName(QString::fromLatin1(name));
-    (*box)->setGeometry(x, 30, 160, RowHeight);
-    x += 170;
-  }
+  const std::pair<const char*, TQDLComboTrackBar*> scrubbed[] = {{"Label1", FTopEdit},
+                                                                 {"Label2", FLeftEdit},
+                                                                 {"Label3", FScaleEdit},
+                                                                 {"Label4", FWidthEdit},
+                                                                 {"Label5", FHeightEdit}};
+  for (auto [name, edit] : scrubbed) label(name)->SetScrubControl(edit);
 
   FinishSetup();
-  ArrangeControlsEx({topLabel, leftLabel}, {FTopEdit, FLeftEdit},
+  ArrangeControlsEx({label("Label1"), label("Label2")}, {FTopEdit, FLeftEdit},
                     int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
-  ArrangeControlsEx({scaleLabel, heightLabel, widthLabel}, {FScaleEdit, FHeightEdit, FWidthEdit},
+  ArrangeControlsEx({label("Label3"), label("Label5"), label("Label4")}, {FScaleEdit, FHeightEdit, FWidthEdit},
                     int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
   MoreOptionsBoxChange();
 
@@ -210,9 +214,11 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
   for (TQDLCheckBox* box : {FCutMarksBox, FCaptionBox, FNegativeBox})
     connect(box, &QCheckBox::toggled, this, [this] { OptionBoxChange(); });
   connect(FMoreOptionsBox, &QCheckBox::toggled, this, [this] { MoreOptionsBoxChange(); });
-  connect(background, &QPushButton::clicked, this, [this] { BackgroundBtnClick(); });
+  connect(controls.Get<TQDLButton>("BackgroundBtn"), &QPushButton::clicked, this, [this] { BackgroundBtnClick(); });
   connect(FZoomInBtn, &QPushButton::clicked, this, [this] { ZoomInBtnClick(); });
   connect(FZoomOutBtn, &QPushButton::clicked, this, [this] { ZoomOutBtnClick(); });
+  connect(controls.Get<TQDLButton>("DoneBtn"), &QPushButton::clicked, this, [this] { DoneBtnClick(); });
+  connect(controls.Get<TQDLButton>("PageSetupBtn"), &QPushButton::clicked, this, [this] { PageSetupBtnClick(); });
   FScaleEdit->OnChange = [this](TQDLComboTrackBar*) { ScaleEditChange(); };
   FWidthEdit->OnChange = [this](TQDLComboTrackBar*) { WidthEditChange(); };
   FHeightEdit->OnChange = [this](TQDLComboTrackBar*) { HeightEditChange(); };
@@ -224,26 +230,25 @@ TPrintPreviewForm::TPrintPreviewForm(std::shared_ptr<ILocalization> Localization
     connect(box, &QComboBox::currentIndexChanged, this, [this, box] { PositionUnitBoxChange(box); });
 }
 
-TQDLComboTrackBar* TPrintPreviewForm::AddEditRow(QWidget* Group, const char* LabelName, const char* Label,
-                                                 const char* EditName, int Row, QWidget** LabelOut) {
-  auto* label = new TQDLLabel(QString::fromUtf8(Label), Group);
-  label->setObjectName(QString::fromLatin1(LabelName));
-  label->setGeometry(12, 22 + Row * RowSpacing, EditLeft - 16, RowHeight);
-  auto* edit = new TQDLComboTrackBar(Group);
-  edit->setObjectName(QString::fromLatin1(EditName));
-  edit->setGeometry(EditLeft, 22 + Row * RowSpacing, EditWidth, RowHeight);
-  edit->SetDecimals(0);
-  label->SetScrubControl(edit);
-  *LabelOut = label;
-  return edit;
-}
-
-TQDLComboBox* TPrintPreviewForm::AddUnitBox(QWidget* Group, const char* Name, int Row) {
-  auto* box = new TQDLComboBox(Group);
-  box->setObjectName(QString::fromLatin1(Name));
-  box->setGeometry(UnitLeft, 22 + Row * RowSpacing, UnitWidth, RowHeight);
-  box->addItems({QStringLiteral("pixels"), QStringLiteral("inches"), QStringLiteral("cm"), QStringLiteral("mm")});
-  return box;
+// The page on the preview background; the zoom buttons and label under it follow it.
+void TPrintPreviewForm::SetUpPreview(QWidget& Frame) {
+  Frame.setAttribute(Qt::WA_StyledBackground, true);
+  Frame.setStyleSheet(QStringLiteral("QWidget#PreviewBackground { border: 1px solid %1; background: %2; }")
+                          .arg(ToQColor(GetStyleColor(StyleColor::PreviewBorder)).name(),
+                               ToQColor(GetStyleColor(StyleColor::PreviewBackground)).name()));
+  FPreview->SetColor(GetStyleColor(StyleColor::PreviewBackground));
+  FPreview->SetUserZoom(true);
+  FPreview->OnGetSourceSize = [this] { return TSize{FPagePreview.Size().width(), FPagePreview.Size().height()}; };
+  FPreview->OnGetSourceClip = [this] { return TRect{0, 0, FPagePreview.Size().width(), FPagePreview.Size().height()}; };
+  FPreview->OnGetSourceRow = [this](int32_t Y, TQDLPreviewPanelPixel* Data) { PageRow(Y, Data); };
+  FPreview->OnZoomChanged = [this](TQDLPreviewPanel*) { ShowZoom(); };
+  // The wheel zooms too, the page drags, and a double click on it fits it again.
+  for (TQDLButton* button : {FZoomInBtn, FZoomOutBtn}) {
+    button->setFocusPolicy(Qt::NoFocus);
+    // Small square buttons: the set's padding would hide their sign.
+    button->setStyleSheet(QStringLiteral("padding: 0px; min-height: 0px; min-width: 0px;"));
+  }
+  FZoomLabel->setAlignment(Qt::AlignCenter);
 }
 
 bool TPrintPreviewForm::Execute(TDocumentData& Document, std::shared_ptr<ILocalization> Localization,

@@ -116,9 +116,7 @@ class TPrintPreviewForm : public TDialogForm {
 
  private:
   using Log = TLog<TPrintPreviewForm>;
-  TQDLComboTrackBar* AddEditRow(QWidget* Group, const char* LabelName, const char* Label, const char* EditName,
-                                int Row, QWidget** LabelOut);
-  TQDLComboBox* AddUnitBox(QWidget* Group, const char* Name, int Row);
+  void SetUpPreview(QWidget& Frame);
   void ReadPrinterPage();
   QSize PrintSize(int32_t Scale) const;
   void Center(bool Value);

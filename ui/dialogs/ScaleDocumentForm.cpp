@@ -32,6 +32,20 @@ TBitmapScaleQuality QualityNamed(const std::string& Name) {
   return TBitmapScaleQuality::Nearest;
 }
 
+using K = TFormControlKind;
+// The resolution rows below the size rows of the current and the new size group.
+// clang-format off
+constexpr TFormControl CurrentDpiRow[] = {
+    {K::Label, "Label3", {LabelLeft, GroupRowTop(2)}, "Resolution:"},
+    {K::FixedLabel, "DpiLabel", {ControlLeft, GroupRowTop(2), 180}},
+};
+constexpr TFormControl NewDpiRow[] = {
+    {K::Label, "Label6", {LabelLeft, GroupRowTop(2)}, "Resolution:"},
+    {K::ComboTrackBar, "DpiEdit", {ControlLeft, GroupRowTop(2), EditWidth}},
+    {K::Label, "Label7", {UnitLeft, GroupRowTop(2)}, "pixels/inch"},
+};
+// clang-format on
+
 }  // namespace
 
 TScaleDocumentForm::TScaleDocumentForm(std::shared_ptr<ILocalization> Localization,
@@ -39,36 +53,34 @@ TScaleDocumentForm::TScaleDocumentForm(std::shared_ptr<ILocalization> Localizati
     : TSizeForm("ScaleDocumentForm", "Document Size", ClientHeight, std::move(Localization), std::move(Preferences)),
       FDocuments(std::move(Documents)) {
   BuildCurrentGroup(Margin, 1);
-  QWidget* dpiText = AddGroupLabel(FGroupBox1, "Label3", "Resolution:", 2);
-  FDpiLabel = new TQDLLabel(FGroupBox1);
-  FDpiLabel->setObjectName(QStringLiteral("DpiLabel"));
-  FDpiLabel->setGeometry(84, 22 + 2 * RowSpacing, 180, RowHeight);
-  FCurrentLabels.push_back(dpiText);
+  const TFormControls current = BuildForm(*FGroupBox1, CurrentDpiRow);
+  FDpiLabel = current.Get<TQDLLabel>("DpiLabel");
+  FCurrentLabels.push_back(current.Find("Label3"));
   FCurrentValues.push_back(FDpiLabel);
 
-  const int newTop = FGroupBox1->geometry().bottom() + 8;
-  BuildNewSizeRows(newTop, 22 + 4 * RowSpacing, true);
-  QWidget* dpiEditText = AddGroupLabel(FGroupBox2, "Label6", "Resolution:", 2);
-  FDpiEdit = new TQDLComboTrackBar(FGroupBox2);
-  FDpiEdit->setObjectName(QStringLiteral("DpiEdit"));
-  FDpiEdit->setGeometry(84, 22 + 2 * RowSpacing, 96, RowHeight);
+  BuildNewSizeRows(FGroupBox1->geometry().bottom() + 8, GroupRowTop(4), true);
+  const TFormControls next = BuildForm(*FGroupBox2, NewDpiRow);
+  FDpiEdit = next.Get<TQDLComboTrackBar>("DpiEdit");
   FDpiEdit->SetRange(1, 1000);
   FDpiEdit->SetDecimals(0);
   FDpiEdit->SetValue(72);
-  static_cast<TQDLLabel*>(dpiEditText)->SetScrubControl(FDpiEdit);
-  QWidget* perInch = AddGroupLabel(FGroupBox2, "Label7", "pixels/inch", 2);
-  perInch->move(84 + 96 + 6, 22 + 2 * RowSpacing);
-  FNewLabels.push_back(dpiEditText);
+  next.Get<TQDLLabel>("Label6")->SetScrubControl(FDpiEdit);
+  FNewLabels.push_back(next.Find("Label6"));
   FNewControls.push_back(FDpiEdit);
   BuildScaleRow(3);
   FDpiEdit->OnChange = [this](TQDLComboTrackBar*) { DpiEditChange(); };
 
   const int boxTop = FConstrainBox->geometry().bottom() + 6;
-  FResampleBox = Place(new TQDLCheckBox(QStringLiteral("Resample document:"), this), "ResampleBox", Margin + 10,
-                       boxTop, 150);
-  FResampleQualityBox = Place(new TQDLComboBox(this), "ResampleQualityBox", Margin + 160, boxTop, 140);
-  FResampleQualityBox->addItems({QStringLiteral("Nearest neighbor"), QStringLiteral("Linear"),
-                                 QStringLiteral("Linear smoother"), QStringLiteral("Linear sharper")});
+  // clang-format off
+  const TFormControl resampleRow[] = {
+      {TFormControlKind::CheckBox, "ResampleBox", {Margin + 10, boxTop, 150}, "Resample document:"},
+      {TFormControlKind::ComboBox, "ResampleQualityBox", {Margin + 160, boxTop, 140},
+       "Nearest neighbor\nLinear\nLinear smoother\nLinear sharper"},
+  };
+  // clang-format on
+  const TFormControls resample = Build(resampleRow);
+  FResampleBox = resample.Get<TQDLCheckBox>("ResampleBox");
+  FResampleQualityBox = resample.Get<TQDLComboBox>("ResampleQualityBox");
   connect(FResampleBox, &QCheckBox::toggled, this, [this] { ResampleBoxChange(); });
 
   FinishSetup();

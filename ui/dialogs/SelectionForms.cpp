@@ -25,7 +25,6 @@ using namespace DialogMetrics;
 
 namespace {
 
-constexpr int LabelLeft = 10, ControlLeft = 84;
 constexpr const char* CopyText = "%s Copy";
 constexpr const char* UntitledText = "Untitled %d";
 
@@ -40,30 +39,89 @@ QString DocumentText(const std::shared_ptr<IDocument>& Document) {
   return data ? QString::fromStdString(ExtractFileName(data->FileName())) : QString();
 }
 
-TQDLTrackBarEdit* NewTrackBarEdit(QWidget* Parent, const char* Name, int Min, int Max, int Value) {
-  auto* edit = new TQDLTrackBarEdit(Parent);
-  edit->setObjectName(QString::fromLatin1(Name));
+// A track bar edit of a table with its range and starting value.
+TQDLTrackBarEdit* RangedEdit(const TFormControls& Controls, const char* Name, int Min, int Max, int Value) {
+  auto* edit = Controls.Get<TQDLTrackBarEdit>(Name);
   edit->SetMinValue(Min);
   edit->SetMaxValue(Max);
   edit->SetValue(Value);
   return edit;
 }
 
-// A label at the left of a row of a group box.
-TQDLLabel* GroupLabel(QWidget* Group, const char* Name, const char* Text, int Top) {
-  auto* label = new TQDLLabel(QString::fromUtf8(Text), Group);
-  label->setObjectName(QString::fromLatin1(Name));
-  label->setGeometry(LabelLeft, Top, 60, RowHeight);
-  label->SetAutoWidth(true);
-  return label;
-}
+using K = TFormControlKind;
 
-template <class T>
-T* InGroup(T* Control, const char* Name, int X, int Y, int Width) {
-  Control->setObjectName(QString::fromLatin1(Name));
-  Control->setGeometry(X, Y, Width, RowHeight);
-  return Control;
-}
+constexpr int PropertiesWidth = 400, OneRowTop = Margin + 10;
+// clang-format off
+constexpr TFormControl PropertiesControls[] = {
+    {K::Label, "Label1", {Margin + LabelLeft, OneRowTop}, "Name:"},
+    {K::Edit, "NameEdit", {Margin + ControlLeft, OneRowTop, ButtonLeft(PropertiesWidth) - 2 * Margin - ControlLeft}},
+};
+// clang-format on
+
+// The duplicate and the load and save dialogs share their width and their group.
+constexpr int StoreWidth = 422, StoreGroupWidth = ButtonLeft(StoreWidth) - 2 * Margin;
+constexpr int StoreGroupHeight = GroupRowTop(3) - 6, StoreBoxWidth = StoreGroupWidth - ControlLeft - 10;
+constexpr TFormPlace GroupLabelPlace(int Row) { return {LabelLeft, GroupRowTop(Row)}; }
+constexpr TFormPlace GroupBoxPlace(int Row) { return {ControlLeft, GroupRowTop(Row), StoreBoxWidth}; }
+
+// clang-format off
+constexpr TFormControl DuplicateControls[] = {
+    {K::Label, "Label1", {Margin + LabelLeft, Margin}, "Duplicate:"},
+    {K::FixedLabel, "OriginalNameLabel", {Margin + ControlLeft, Margin, StoreGroupWidth - ControlLeft}},
+    {K::Label, "Label2", {Margin + LabelLeft, Margin + RowSpacing}, "As:"},
+    {K::Edit, "NewNameEdit", {Margin + ControlLeft, Margin + RowSpacing, StoreGroupWidth - ControlLeft}},
+    {K::GroupBox, "GroupBox1", {Margin, Margin + 2 * RowSpacing + 4, StoreGroupWidth, StoreGroupHeight}, "Destination"},
+    {K::Label, "Label3", GroupLabelPlace(0), "Document:", "GroupBox1"},
+    {K::ComboBox, "TargetDocumentBox", GroupBoxPlace(0), nullptr, "GroupBox1"},
+    {K::Label, "Label4", GroupLabelPlace(1), "Name:", "GroupBox1"},
+    {K::Edit, "TargetNameEdit", GroupBoxPlace(1), nullptr, "GroupBox1"},
+    {K::CheckBox, "InvertBox", {ControlLeft, GroupRowTop(2), 150}, "Invert", "GroupBox1"},
+};
+// clang-format on
+
+constexpr int FeatherWidth = 362;
+// clang-format off
+constexpr TFormControl FeatherControls[] = {
+    {K::Label, "Label1", {Margin + LabelLeft, OneRowTop}, "Radius:"},
+    {K::TrackBarEdit, "RadiusEdit",
+     {Margin + ControlLeft, OneRowTop, ButtonLeft(FeatherWidth) - 2 * Margin - ControlLeft}},
+};
+// clang-format on
+
+constexpr int ModifyWidth = 362, ModifyGroupWidth = ButtonLeft(ModifyWidth) - 2 * Margin, ModifyGroupHeight = 68;
+// clang-format off
+constexpr TFormControl ModifyControls[] = {
+    {K::GroupBox, "GroupBox", {Margin, Margin, ModifyGroupWidth, ModifyGroupHeight}, "Command"},
+    {K::RadioButton, "ContractBtn", {LabelLeft, 20, 120}, "Contract", "GroupBox"},
+    {K::RadioButton, "ExpandBtn", {LabelLeft, 20 + 24, 120}, "Expand", "GroupBox"},
+    {K::Label, "Label1", {Margin + LabelLeft, Margin + ModifyGroupHeight + 10}, "Modify by"},
+    {K::TrackBarEdit, "ValueEdit",
+     {Margin + ControlLeft, Margin + ModifyGroupHeight + 10, ModifyGroupWidth - ControlLeft}},
+};
+// clang-format on
+
+// The operations of the load and save dialogs, one radio button each, in the order of
+// TTesselSelectionAddMode.
+// clang-format off
+constexpr TFormControl OperationControls[] = {
+    {K::RadioButton, "NewSelectionBtn", {LabelLeft, 20, StoreGroupWidth - 2 * LabelLeft}, "New Selection"},
+    {K::RadioButton, "AddSelectionBtn", {LabelLeft, 44, StoreGroupWidth - 2 * LabelLeft}, "Add to Selection"},
+    {K::RadioButton, "SubtractSelectionBtn", {LabelLeft, 68, StoreGroupWidth - 2 * LabelLeft},
+     "Subtract from Selection"},
+    {K::RadioButton, "IntersectSelectionBtn", {LabelLeft, 92, StoreGroupWidth - 2 * LabelLeft},
+     "Intersect with Selection"},
+};
+// clang-format on
+
+// clang-format off
+constexpr TFormControl LoadControls[] = {
+    {K::CheckBox, "InvertBox", {ControlLeft, GroupRowTop(2), 150}, "Invert"},
+};
+constexpr TFormControl SaveControls[] = {
+    {K::Label, "Label2", GroupLabelPlace(2), "Name:"},
+    {K::Edit, "DestinationNameEdit", GroupBoxPlace(2)},
+};
+// clang-format on
 
 }  // namespace
 
@@ -71,16 +129,16 @@ T* InGroup(T* Control, const char* Name, int X, int Y, int Width) {
 
 TSelectionPropertiesForm::TSelectionPropertiesForm(std::shared_ptr<ILocalization> Localization,
                                                    std::shared_ptr<IDocuments> Documents)
-    : TCommandDialogForm("SelectionPropertiesForm", "Selection Properties", 400, 64, std::move(Localization)) {
-  TQDLLabel* label = AddLabel("Label1", "Name:", Margin + LabelLeft, Margin + 10);
-  FNameEdit = Place(new TQDLEdit(this), "NameEdit", Margin + ControlLeft, Margin + 10,
-                    ButtonLeft(400) - 2 * Margin - ControlLeft);
+    : TCommandDialogForm("SelectionPropertiesForm", "Selection Properties", PropertiesWidth, 64,
+                         std::move(Localization)) {
+  const TFormControls controls = Build(PropertiesControls);
+  FNameEdit = controls.Get<TQDLEdit>("NameEdit");
   FinishSetup();
   if (TDocumentData* data = DataOf(Active(Documents))) {
     FSelectionIndex = data->Selections()->ActiveIndex();
     if (TSelectionItem* item = data->Selections()->Active()) FNameEdit->setText(QString::fromStdString(item->Name()));
   }
-  ArrangeControlsEx({label}, {FNameEdit}, 3);
+  ArrangeControlsEx({controls.Find("Label1")}, {FNameEdit}, 3);
 }
 
 std::unique_ptr<TCommandParameter> TSelectionPropertiesForm::GetParameter() {
@@ -91,23 +149,16 @@ std::unique_ptr<TCommandParameter> TSelectionPropertiesForm::GetParameter() {
 
 TDuplicateSelectionForm::TDuplicateSelectionForm(std::shared_ptr<ILocalization> Localization,
                                                  std::shared_ptr<IDocuments> Documents)
-    : TCommandDialogForm("DuplicateSelectionForm", "Duplicate Selection", 422, 183, std::move(Localization)),
+    : TCommandDialogForm("DuplicateSelectionForm", "Duplicate Selection", StoreWidth, 183, std::move(Localization)),
       FDocuments(std::move(Documents)) {
-  const int width = ButtonLeft(422) - 2 * Margin;
-  TQDLLabel* label1 = AddLabel("Label1", "Duplicate:", Margin + LabelLeft, Margin);
-  FOriginalNameLabel = Place(new TQDLLabel(this), "OriginalNameLabel", Margin + ControlLeft, Margin, width - ControlLeft);
-  TQDLLabel* label2 = AddLabel("Label2", "As:", Margin + LabelLeft, Margin + RowSpacing);
-  FLabel2 = label2;
-  FNewNameEdit = Place(new TQDLEdit(this), "NewNameEdit", Margin + ControlLeft, Margin + RowSpacing, width - ControlLeft);
-  auto* group = Place(new TQDLGroupBox(QStringLiteral("Destination"), this), "GroupBox1", Margin,
-                      Margin + 2 * RowSpacing + 4, width, 22 + 3 * RowSpacing - 6);
-  TQDLLabel* label3 = GroupLabel(group, "Label3", "Document:", 22);
-  FTargetDocumentBox = InGroup(new TQDLComboBox(group), "TargetDocumentBox", ControlLeft, 22, width - ControlLeft - 10);
-  TQDLLabel* label4 = GroupLabel(group, "Label4", "Name:", 22 + RowSpacing);
-  FLabel4 = label4;
-  FTargetNameEdit = InGroup(new TQDLEdit(group), "TargetNameEdit", ControlLeft, 22 + RowSpacing, width - ControlLeft - 10);
-  FInvertBox = InGroup(new TQDLCheckBox(QStringLiteral("Invert"), group), "InvertBox", ControlLeft,
-                       22 + 2 * RowSpacing, 150);
+  const TFormControls controls = Build(DuplicateControls);
+  FOriginalNameLabel = controls.Get<TQDLLabel>("OriginalNameLabel");
+  FLabel2 = controls.Get<TQDLLabel>("Label2");
+  FNewNameEdit = controls.Get<TQDLEdit>("NewNameEdit");
+  FTargetDocumentBox = controls.Get<TQDLComboBox>("TargetDocumentBox");
+  FLabel4 = controls.Get<TQDLLabel>("Label4");
+  FTargetNameEdit = controls.Get<TQDLEdit>("TargetNameEdit");
+  FInvertBox = controls.Get<TQDLCheckBox>("InvertBox");
   FinishSetup();
 
   {
@@ -132,8 +183,8 @@ TDuplicateSelectionForm::TDuplicateSelectionForm(std::shared_ptr<ILocalization> 
     FTargetNameEdit->setText(QString::fromStdString(UntitledName()));
   }
   connect(FTargetDocumentBox, &QComboBox::currentIndexChanged, this, [this] { TargetDocumentBoxChange(); });
-  ArrangeControlsEx({label1, label2}, {FOriginalNameLabel, FNewNameEdit}, 1);
-  ArrangeControlsEx({label3, label4}, {FTargetDocumentBox, FTargetNameEdit, FInvertBox}, 1);
+  ArrangeControlsEx({controls.Find("Label1"), FLabel2}, {FOriginalNameLabel, FNewNameEdit}, 1);
+  ArrangeControlsEx({controls.Find("Label3"), FLabel4}, {FTargetDocumentBox, FTargetNameEdit, FInvertBox}, 1);
   TargetDocumentBoxChange();
 }
 
@@ -172,12 +223,11 @@ std::unique_ptr<TCommandParameter> TDuplicateSelectionForm::GetParameter() {
 // --- Feather, modify ---
 
 TFeatherSelectionForm::TFeatherSelectionForm(std::shared_ptr<ILocalization> Localization)
-    : TCommandDialogForm("FeatherSelectionForm", "Feather", 362, 63, std::move(Localization)) {
-  TQDLLabel* label = AddLabel("Label1", "Radius:", Margin + LabelLeft, Margin + 10);
-  FRadiusEdit = Place(NewTrackBarEdit(this, "RadiusEdit", 1, 1000, 20), "RadiusEdit", Margin + ControlLeft,
-                      Margin + 10, ButtonLeft(362) - 2 * Margin - ControlLeft);
+    : TCommandDialogForm("FeatherSelectionForm", "Feather", FeatherWidth, 63, std::move(Localization)) {
+  const TFormControls controls = Build(FeatherControls);
+  FRadiusEdit = RangedEdit(controls, "RadiusEdit", 1, 1000, 20);
   FinishSetup();
-  ArrangeControlsEx({label}, {FRadiusEdit}, 1);
+  ArrangeControlsEx({controls.Find("Label1")}, {FRadiusEdit}, 1);
 }
 
 std::unique_ptr<TCommandParameter> TFeatherSelectionForm::GetParameter() {
@@ -185,17 +235,14 @@ std::unique_ptr<TCommandParameter> TFeatherSelectionForm::GetParameter() {
 }
 
 TModifySelectionForm::TModifySelectionForm(std::shared_ptr<ILocalization> Localization)
-    : TCommandDialogForm("ModifySelectionForm", "Modify", 362, 120, std::move(Localization)) {
-  const int width = ButtonLeft(362) - 2 * Margin;
-  auto* group = Place(new TQDLGroupBox(QStringLiteral("Command"), this), "GroupBox", Margin, Margin, width, 68);
-  FContractBtn = InGroup(new TQDLRadioButton(QStringLiteral("Contract"), group), "ContractBtn", LabelLeft, 20, 120);
-  FExpandBtn = InGroup(new TQDLRadioButton(QStringLiteral("Expand"), group), "ExpandBtn", LabelLeft, 20 + 24, 120);
+    : TCommandDialogForm("ModifySelectionForm", "Modify", ModifyWidth, 120, std::move(Localization)) {
+  const TFormControls controls = Build(ModifyControls);
+  FContractBtn = controls.Get<TQDLRadioButton>("ContractBtn");
+  FExpandBtn = controls.Get<TQDLRadioButton>("ExpandBtn");
   FContractBtn->setChecked(true);
-  TQDLLabel* label = AddLabel("Label1", "Modify by", Margin + LabelLeft, Margin + 68 + 10);
-  FValueEdit = Place(NewTrackBarEdit(this, "ValueEdit", 1, 1000, 10), "ValueEdit", Margin + ControlLeft,
-                     Margin + 68 + 10, width - ControlLeft);
+  FValueEdit = RangedEdit(controls, "ValueEdit", 1, 1000, 10);
   FinishSetup();
-  ArrangeControlsEx({label}, {FValueEdit}, 3);
+  ArrangeControlsEx({controls.Find("Label1")}, {FValueEdit}, 3);
 }
 
 std::unique_ptr<TCommandParameter> TModifySelectionForm::GetParameter() {
@@ -208,30 +255,33 @@ std::unique_ptr<TCommandParameter> TModifySelectionForm::GetParameter() {
 TSelectionStoreForm::TSelectionStoreForm(const char* Name, const char* Caption, int ClientHeight,
                                          std::shared_ptr<ILocalization> Localization,
                                          std::shared_ptr<IDocuments> Documents, bool Destination)
-    : TCommandDialogForm(Name, Caption, 422, ClientHeight, std::move(Localization)),
+    : TCommandDialogForm(Name, Caption, StoreWidth, ClientHeight, std::move(Localization)),
       FDocuments(std::move(Documents)),
       FDestination(Destination) {
-  const int width = ButtonLeft(422) - 2 * Margin;
-  auto* group1 = Place(new TQDLGroupBox(QString::fromLatin1(Destination ? "Destination" : "Source"), this),
-                       "GroupBox1", Margin, Margin, width, 22 + 3 * RowSpacing - 6);
-  FGroupBox1 = group1;
-  GroupLabel(group1, "Label3", "Document:", 22);
-  FDocumentBox = InGroup(new TQDLComboBox(group1), Destination ? "DestinationDocumentBox" : "SourceDocumentBox",
-                         ControlLeft, 22, width - ControlLeft - 10);
-  GroupLabel(group1, "Label4", "Selection:", 22 + RowSpacing);
-  FSelectionBox = InGroup(new TQDLComboBox(group1), Destination ? "DestinationSelectionBox" : "SourceSelectionBox",
-                          ControlLeft, 22 + RowSpacing, width - ControlLeft - 10);
-  auto* group2 = Place(new TQDLGroupBox(QStringLiteral("Operation"), this), "GroupBox2", Margin,
-                       group1->geometry().bottom() + 8, width, 22 + 4 * 24);
-  FGroupBox2 = group2;
+  // The first group names its boxes after the way the selection goes.
+  using Kind = TFormControlKind;
+  // clang-format off
+  const TFormControl rows[] = {
+      {Kind::GroupBox, "GroupBox1", {Margin, Margin, StoreGroupWidth, StoreGroupHeight},
+       Destination ? "Destination" : "Source"},
+      {Kind::Label, "Label3", GroupLabelPlace(0), "Document:", "GroupBox1"},
+      {Kind::ComboBox, Destination ? "DestinationDocumentBox" : "SourceDocumentBox", GroupBoxPlace(0), nullptr,
+       "GroupBox1"},
+      {Kind::Label, "Label4", GroupLabelPlace(1), "Selection:", "GroupBox1"},
+      {Kind::ComboBox, Destination ? "DestinationSelectionBox" : "SourceSelectionBox", GroupBoxPlace(1), nullptr,
+       "GroupBox1"},
+      {Kind::GroupBox, "GroupBox2", {Margin, Margin + StoreGroupHeight + 7, StoreGroupWidth, 22 + 4 * 24}, "Operation"},
+  };
+  // clang-format on
+  const TFormControls controls = Build(rows);
+  FGroupBox1 = controls.Get<TQDLGroupBox>("GroupBox1");
+  FGroupBox2 = controls.Get<TQDLGroupBox>("GroupBox2");
+  FDocumentBox = controls.Get<TQDLComboBox>(rows[2].Name);
+  FSelectionBox = controls.Get<TQDLComboBox>(rows[4].Name);
   auto* buttons = new QButtonGroup(this);
-  static constexpr const char* names[] = {"NewSelectionBtn", "AddSelectionBtn", "SubtractSelectionBtn",
-                                          "IntersectSelectionBtn"};
-  static constexpr const char* texts[] = {"New Selection", "Add to Selection", "Subtract from Selection",
-                                          "Intersect with Selection"};
-  for (int i = 0; i < 4; ++i) {
-    auto* button = InGroup(new TQDLRadioButton(QString::fromLatin1(texts[i]), group2), names[i], LabelLeft, 20 + i * 24,
-                           width - 2 * LabelLeft);
+  const TFormControls operations = BuildForm(*FGroupBox2, OperationControls);
+  for (const TFormControl& row : OperationControls) {
+    auto* button = operations.Get<TQDLRadioButton>(row.Name);
     buttons->addButton(button);
     FOperationBtns.push_back(button);
   }
@@ -297,8 +347,7 @@ TLoadSelectionForm::TLoadSelectionForm(std::shared_ptr<ILocalization> Localizati
                                        std::shared_ptr<IDocuments> Documents)
     : TSelectionStoreForm("LoadSelectionForm", "Load Selection", 252, std::move(Localization), std::move(Documents),
                           false) {
-  FInvertBox = InGroup(new TQDLCheckBox(QStringLiteral("Invert"), FGroupBox1), "InvertBox", ControlLeft,
-                       22 + 2 * RowSpacing, 150);
+  FInvertBox = BuildForm(*FGroupBox1, LoadControls).Get<TQDLCheckBox>("InvertBox");
   FinishSetup();
   const TDocumentData* active = DataOf(Active(FDocuments));
   const bool present = active && active->Selection()->IsPresent();
@@ -325,10 +374,9 @@ TSaveSelectionForm::TSaveSelectionForm(std::shared_ptr<ILocalization> Localizati
                                        std::shared_ptr<IDocuments> Documents)
     : TSelectionStoreForm("SaveSelectionForm", "Save Selection", 259, std::move(Localization), std::move(Documents),
                           true) {
-  const int width = ButtonLeft(422) - 2 * Margin;
-  FLabel2 = GroupLabel(FGroupBox1, "Label2", "Name:", 22 + 2 * RowSpacing);
-  FDestinationNameEdit = InGroup(new TQDLEdit(FGroupBox1), "DestinationNameEdit", ControlLeft, 22 + 2 * RowSpacing,
-                                 width - ControlLeft - 10);
+  const TFormControls controls = BuildForm(*FGroupBox1, SaveControls);
+  FLabel2 = controls.Get<TQDLLabel>("Label2");
+  FDestinationNameEdit = controls.Get<TQDLEdit>("DestinationNameEdit");
   FinishSetup();
   FillDocuments();
   FillSelections();

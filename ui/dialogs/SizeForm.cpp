@@ -18,8 +18,8 @@ namespace velvorin {
 using namespace DialogMetrics;
 
 namespace {
-constexpr int GroupLeft = 10, ControlLeft = 84, EditWidth = 96, UnitWidth = 84;
-constexpr int RowTop(int Row) { return 22 + Row * RowSpacing; }
+// The two groups fill the width left of the button column.
+constexpr int GroupWidth = ButtonLeft(TSizeForm::ClientWidth) - 2 * Margin, ValueWidth = 180;
 bool Constrained(const TQDLCheckBox* Box) { return Box && Box->isChecked(); }
 }  // namespace
 
@@ -31,52 +31,52 @@ TSizeForm::TSizeForm(const char* Name, const char* Caption, int ClientHeight,
       FPreferences(std::move(Preferences)) {}
 
 QWidget* TSizeForm::AddGroupLabel(QWidget* Group, const char* Name, const char* Text, int Row) {
-  auto* label = new TQDLLabel(QString::fromUtf8(Text), Group);
-  label->setObjectName(QString::fromLatin1(Name));
-  label->setGeometry(GroupLeft, RowTop(Row), 60, RowHeight);
-  label->SetAutoWidth(true);
-  return label;
+  const TFormControl row{TFormControlKind::Label, Name, {LabelLeft, GroupRowTop(Row)}, Text};
+  return BuildForm(*Group, {&row, 1}).Get<TQDLLabel>(Name);
 }
 
 void TSizeForm::BuildCurrentGroup(int Top, int ExtraRows) {
-  const int width = ButtonLeft(ClientWidth) - 2 * Margin;
-  FGroupBox1 = Place(new TQDLGroupBox(this), "GroupBox1", Margin, Top, width, RowTop(2 + ExtraRows) - 4);
-  FCurrentWidthText = AddGroupLabel(FGroupBox1, "Label3", "Width:", 0);
-  FCurrentHeightText = AddGroupLabel(FGroupBox1, "Label4", "Height:", 1);
-  const auto value = [this](const char* Name, int Row) {
-    auto* label = new TQDLLabel(FGroupBox1);
-    label->setObjectName(QString::fromLatin1(Name));
-    label->setGeometry(ControlLeft, RowTop(Row), 180, RowHeight);
-    return label;
+  using Kind = TFormControlKind;
+  // clang-format off
+  const TFormControl rows[] = {
+      {Kind::GroupBox, "GroupBox1", {Margin, Top, GroupWidth, GroupRowTop(2 + ExtraRows) - 4}},
+      {Kind::Label, "Label3", {LabelLeft, GroupRowTop(0)}, "Width:", "GroupBox1"},
+      {Kind::Label, "Label4", {LabelLeft, GroupRowTop(1)}, "Height:", "GroupBox1"},
+      {Kind::FixedLabel, "WidthLabel", {ControlLeft, GroupRowTop(0), ValueWidth}, nullptr, "GroupBox1"},
+      {Kind::FixedLabel, "HeightLabel", {ControlLeft, GroupRowTop(1), ValueWidth}, nullptr, "GroupBox1"},
   };
-  FWidthLabel = value("WidthLabel", 0);
-  FHeightLabel = value("HeightLabel", 1);
+  // clang-format on
+  const TFormControls controls = Build(rows);
+  FGroupBox1 = controls.Get<TQDLGroupBox>("GroupBox1");
+  FCurrentWidthText = controls.Find("Label3");
+  FCurrentHeightText = controls.Find("Label4");
+  FWidthLabel = controls.Get<TQDLLabel>("WidthLabel");
+  FHeightLabel = controls.Get<TQDLLabel>("HeightLabel");
   FCurrentLabels = {FCurrentWidthText, FCurrentHeightText};
   FCurrentValues = {FWidthLabel, FHeightLabel};
 }
 
 void TSizeForm::BuildNewSizeRows(int Top, int Height, bool Proportional) {
-  const int width = ButtonLeft(ClientWidth) - 2 * Margin;
-  FGroupBox2 = Place(new TQDLGroupBox(this), "GroupBox2", Margin, Top, width, Height);
-  const auto row = [this](const char* Name, int Row, int Width) {
-    auto* edit = new TQDLComboTrackBar(FGroupBox2);
-    edit->setObjectName(QString::fromLatin1(Name));
-    edit->setGeometry(ControlLeft, RowTop(Row), Width, RowHeight);
-    return edit;
+  using Kind = TFormControlKind;
+  // clang-format off
+  const TFormControl rows[] = {
+      {Kind::GroupBox, "GroupBox2", {Margin, Top, GroupWidth, Height}},
+      {Kind::Label, "WidthText", {LabelLeft, GroupRowTop(0)}, "Width:", "GroupBox2"},
+      {Kind::ComboTrackBar, "WidthEdit", {ControlLeft, GroupRowTop(0), EditWidth}, nullptr, "GroupBox2"},
+      {Kind::ComboBox, "WidthUnitComboBox", {UnitLeft, GroupRowTop(0), UnitWidth}, UnitBoxItems, "GroupBox2"},
+      {Kind::Label, "HeightText", {LabelLeft, GroupRowTop(1)}, "Height:", "GroupBox2"},
+      {Kind::ComboTrackBar, "HeightEdit", {ControlLeft, GroupRowTop(1), EditWidth}, nullptr, "GroupBox2"},
+      {Kind::ComboBox, "HeightUnitComboBox", {UnitLeft, GroupRowTop(1), UnitWidth}, UnitBoxItems, "GroupBox2"},
   };
-  const auto unitBox = [this](const char* Name, int Row) {
-    auto* box = new TQDLComboBox(FGroupBox2);
-    box->setObjectName(QString::fromLatin1(Name));
-    box->setGeometry(ControlLeft + EditWidth + 6, RowTop(Row), UnitWidth, RowHeight);
-    box->addItems({QStringLiteral("pixels"), QStringLiteral("inches"), QStringLiteral("cm"), QStringLiteral("mm")});
-    return box;
-  };
-  FNewWidthText = AddGroupLabel(FGroupBox2, "WidthText", "Width:", 0);
-  FWidthEdit = row("WidthEdit", 0, EditWidth);
-  FWidthUnitComboBox = unitBox("WidthUnitComboBox", 0);
-  FNewHeightText = AddGroupLabel(FGroupBox2, "HeightText", "Height:", 1);
-  FHeightEdit = row("HeightEdit", 1, EditWidth);
-  FHeightUnitComboBox = unitBox("HeightUnitComboBox", 1);
+  // clang-format on
+  const TFormControls controls = Build(rows);
+  FGroupBox2 = controls.Get<TQDLGroupBox>("GroupBox2");
+  FNewWidthText = controls.Find("WidthText");
+  FWidthEdit = controls.Get<TQDLComboTrackBar>("WidthEdit");
+  FWidthUnitComboBox = controls.Get<TQDLComboBox>("WidthUnitComboBox");
+  FNewHeightText = controls.Find("HeightText");
+  FHeightEdit = controls.Get<TQDLComboTrackBar>("HeightEdit");
+  FHeightUnitComboBox = controls.Get<TQDLComboBox>("HeightUnitComboBox");
   static_cast<TQDLLabel*>(FNewWidthText)->SetScrubControl(FWidthEdit);
   static_cast<TQDLLabel*>(FNewHeightText)->SetScrubControl(FHeightEdit);
   FNewLabels = {FNewWidthText, FNewHeightText};
@@ -88,23 +88,29 @@ void TSizeForm::BuildNewSizeRows(int Top, int Height, bool Proportional) {
   connect(FHeightUnitComboBox, &QComboBox::currentIndexChanged, this,
           [this] { UnitComboBoxChange(FHeightUnitComboBox); });
   if (!Proportional) return;
-  FConstrainBox = new TQDLCheckBox(QStringLiteral("Constrain proportions"), this);
-  FConstrainBox->setObjectName(QStringLiteral("ConstrainBox"));
-  FConstrainBox->setGeometry(Margin + GroupLeft, Top + Height + 8, width - GroupLeft, RowHeight);
+  // clang-format off
+  const TFormControl constrain{Kind::CheckBox, "ConstrainBox",
+                               {Margin + LabelLeft, Top + Height + 8, GroupWidth - LabelLeft}, "Constrain proportions"};
+  FConstrainBox = Build({&constrain, 1}).Get<TQDLCheckBox>("ConstrainBox");
   connect(FConstrainBox, &QCheckBox::toggled, this, [this] { ConstrainBoxChange(); });
 }
 
 void TSizeForm::BuildScaleRow(int Row) {
-  FScaleText = AddGroupLabel(FGroupBox2, "Label8", "Scale:", Row);
-  FScaleEdit = new TQDLComboTrackBar(FGroupBox2);
-  FScaleEdit->setObjectName(QStringLiteral("ScaleEdit"));
-  FScaleEdit->setGeometry(ControlLeft, RowTop(Row), EditWidth, RowHeight);
+  using Kind = TFormControlKind;
+  const TFormControl rows[] = {
+      {Kind::Label, "Label8", {LabelLeft, GroupRowTop(Row)}, "Scale:"},
+      {Kind::ComboTrackBar, "ScaleEdit", {ControlLeft, GroupRowTop(Row), EditWidth}},
+      {Kind::Label, "Label9", {UnitLeft, GroupRowTop(Row)}, "%"},
+  };
+  // clang-format on
+  const TFormControls controls = BuildForm(*FGroupBox2, rows);
+  FScaleText = controls.Find("Label8");
+  FScaleEdit = controls.Get<TQDLComboTrackBar>("ScaleEdit");
+  FPercentText = controls.Find("Label9");
   FScaleEdit->SetRange(1, 9999);
   FScaleEdit->SetDecimals(4);
   FScaleEdit->SetValue(100);
   static_cast<TQDLLabel*>(FScaleText)->SetScrubControl(FScaleEdit);
-  FPercentText = AddGroupLabel(FGroupBox2, "Label9", "%", Row);
-  FPercentText->move(ControlLeft + EditWidth + 6, RowTop(Row));
   FScaleEdit->OnChange = [this](TQDLComboTrackBar*) { ScaleEditChange(); };
   FNewLabels.push_back(FScaleText);
   FNewControls.push_back(FScaleEdit);

@@ -82,9 +82,8 @@ void TAboutForm::showEvent(QShowEvent* Event) {
 
 void TAboutFormAccess::Show() {
   Log::Info("Showing");
-  const std::shared_ptr<ILocalization> localization = OptionalLocalization(FContainer);
   RunOnMainThread([&] {
-    TAboutForm form(localization, MainFormWidget());
+    TAboutForm form(FLocalization, MainFormWidget());
     ExecModal(form);
   });
 }

@@ -35,13 +35,13 @@ class TAboutForm : public QDialog {
 
 class TAboutFormAccess : public IAboutForm {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TAboutFormAccess(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<ILocalization>;
+  explicit TAboutFormAccess(std::shared_ptr<ILocalization> Localization) : FLocalization(std::move(Localization)) {}
   void Show() override;
 
  private:
   using Log = TLog<TAboutFormAccess>;
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<ILocalization> FLocalization;
 };
 
 // The platform's name in version texts.

@@ -168,7 +168,9 @@ void TFireDockAutoHideLayoutPanel::CalcMinMaxInfo(TFireDockMinMaxSize& MinMaxSiz
   MinMaxSize.MinSize = QSizeF(0, 0);
   MinMaxSize.MaxSize = QSizeF(100000, 100000);
   if (!FActivePanel) return;
-  GetMinMaxData(MinMaxSize);
+  // The limits of the slid-out group: a palette keeps its minimum and maximum out here
+  // as it does docked (the side panel itself has none).
+  if (TFireDockPanelBase* group = FActivePanel->GetParentPanel()) group->GetMinMaxData(MinMaxSize);
   AdjustMinMaxClientSize(MinMaxSize, false);
   if (!HasSplitter) return;
   const bool horizontal = IsHorizontalArea(GetDockArea());

@@ -292,14 +292,15 @@ bool TFireDockLayoutEngine::LoadTabbedPanelFromXML(const pugi::xml_node& Node, T
 bool TFireDockLayoutEngine::LoadAutoHidePanelFromXML(const pugi::xml_node& Node, TFireDockPanelBase* Panel,
                                                      TIdMap& PanelMap) {
   int side = -1;
-  // Four sides: any other value is refused.
+  // Four sides: any other value is refused. The slots are taken with a checked access, so
+  // that a side let through by mistake fails the load instead of writing past them.
   if (!ReadInt(Node.attribute(Word::DockArea), side) || side < 0 || side >= AutoHideSideCount ||
-      FAutoHideWindows[size_t(side)]) {
+      FAutoHideWindows.at(size_t(side))) {
     TLog<TFireDockLayoutEngine>::Warning("Auto-hide layout %s has no free side", Panel->GetID().toStdString());
     return false;
   }
   auto* window = new TFireDockAutoHideWindow(FManager, TFireDockPanelArea(side));
-  FAutoHideWindows[size_t(side)] = window;
+  FAutoHideWindows.at(size_t(side)) = window;
   window->SetLayoutPanel(static_cast<TFireDockLayoutPanel*>(Panel));
   GLoadState->Roots.insert(Panel);
   AttachChildren(Node, Panel, PanelMap);

@@ -174,7 +174,8 @@ bool TFireDockAutoHidePanelSplitter::CalcAllowedRect(QRectF& AllowedRect, QRectF
   const QRectF g = manager->GetLayoutPanel()->GetGeometry();
   const TFireDockPanelArea area = side->GetDockArea();
   const qreal f = SplitterMinPaneSize + SplitterSize;
-  UnitedRect = QRectF();
+  // The edge the slid-out panel hangs from; its new size is measured from there.
+  UnitedRect = g;
   AllowedRect = g;
   TFireDockMinMaxSize m;
   side->CalcMinMaxInfo(m, area == TFireDockPanelArea::RightDockPanelArea || area == TFireDockPanelArea::BottomDockPanelArea);
@@ -203,24 +204,34 @@ bool TFireDockAutoHidePanelSplitter::CalcAllowedRect(QRectF& AllowedRect, QRectF
   }
 }
 
-void TFireDockAutoHidePanelSplitter::ApplyGeometry(const QRectF& NewRect, const QRectF&) {
+void TFireDockAutoHidePanelSplitter::ApplyGeometry(const QRectF& NewRect, const QRectF& UnitedRect) {
   auto* side = dynamic_cast<TFireDockAutoHideLayoutPanel*>(FLayoutPanel);
   if (!side || !side->ActivePanel()) return;
-  QRectF r = NewRect;
+  // The panel reaches from the side's edge to the splitter, so the allowed range of the
+  // splitter is the panel's own range of sizes.
+  qreal length = 0;
   const TFireDockPanelArea area = side->GetDockArea();
   switch (area) {
-    case TFireDockPanelArea::LeftDockPanelArea: r.setLeft(FAllowedRect.left()); break;
-    case TFireDockPanelArea::RightDockPanelArea: r.setRight(FAllowedRect.right()); break;
-    case TFireDockPanelArea::TopDockPanelArea: r.setTop(FAllowedRect.top()); break;
-    case TFireDockPanelArea::BottomDockPanelArea: r.setBottom(FAllowedRect.bottom()); break;
+    case TFireDockPanelArea::LeftDockPanelArea:
+      length = NewRect.left() - UnitedRect.left();
+      break;
+    case TFireDockPanelArea::RightDockPanelArea:
+      length = UnitedRect.right() - NewRect.right();
+      break;
+    case TFireDockPanelArea::TopDockPanelArea:
+      length = NewRect.top() - UnitedRect.top();
+      break;
+    case TFireDockPanelArea::BottomDockPanelArea:
+      length = UnitedRect.bottom() - NewRect.bottom();
+      break;
     default: return;
   }
   TFireDockControlPanel* panel = side->ActivePanel();
   QSizeF size = panel->DockSize();
   if (IsHorizontalArea(area))
-    size.setWidth(float(r.width()));
+    size.setWidth(float(length));
   else
-    size.setHeight(float(r.height()));
+    size.setHeight(float(length));
   panel->SetDockSize(size);
 }
 

@@ -30,7 +30,6 @@
 #include "ui/base/Styles.h"
 #include "ui/mainwindow/DocumentHandle.h"
 #include "ui/mainwindow/DocumentStatusBar.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/mainwindow/menucommands/SaveDocumentHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcutsHelper.h"
@@ -46,11 +45,6 @@ std::atomic<int32_t> GDocumentIDCounter{0};
 constexpr std::array<float, 19> ZoomSteps{0.0625f, 0.083333f, 0.125f, 0.166667f, 0.25f, 0.333333f, 0.5f,
                                           0.666667f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 6.0f, 8.0f, 12.0f,
                                           16.0f, 24.0f, 32.0f};
-
-template <class T>
-std::shared_ptr<T> Optional(const std::shared_ptr<TContainer>& Container) {
-  return OptionalService<T>(Container);
-}
 
 TMouseButton ToolButton(Qt::MouseButton Button) {
   switch (Button) {
@@ -90,14 +84,14 @@ int32_t NextDocumentID() { return ++GDocumentIDCounter; }
 
 TDocumentFrame::TDocumentFrame(std::shared_ptr<TContainer> Container, QWidget* Owner)
     : TQDLDocumentFrame(Owner), FContainer(std::move(Container)), FID(NextDocumentID()) {
-  FPreferences = Optional<IPreferences>(FContainer);
-  FDialogs = Optional<IDialogs>(FContainer);
-  FTools = Optional<ITools>(FContainer);
-  FToolsEventHelper = Optional<TToolsEventHelper>(FContainer);
-  FBestTool = Optional<TToolsHelperBestTool>(FContainer);
-  FErrorHandler = Optional<IErrorHandler>(FContainer);
-  FFrames = Optional<IFrames>(FContainer);
-  FPenTablet = Optional<IPenTablet>(FContainer);
+  FPreferences = FContainer->Resolve<IPreferences>();
+  FDialogs = FContainer->Resolve<IDialogs>();
+  FTools = FContainer->Resolve<ITools>();
+  FToolsEventHelper = FContainer->Resolve<TToolsEventHelper>();
+  FBestTool = FContainer->Resolve<TToolsHelperBestTool>();
+  FErrorHandler = FContainer->Resolve<IErrorHandler>();
+  FFrames = FContainer->Resolve<IFrames>();
+  FPenTablet = FContainer->Resolve<IPenTablet>();
   SetFreeOnRemove(true);
   resize(320, 240);
   FViewer = new TDocumentViewer(this);
@@ -126,7 +120,7 @@ TDocumentFrame::TDocumentFrame(std::shared_ptr<TContainer> Container, QWidget* O
 TDocumentFrame::~TDocumentFrame() {
   // Handles outlive the window: from now on they answer as a window that is gone.
   FHandle->Detach();
-  if (FFrames) FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::Reset});
+  FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::Reset});
   FStatusBar->DetachFromViewer();
   FViewer->removeEventFilter(this);
   FViewer->SetDocument(nullptr);
@@ -145,37 +139,36 @@ void TDocumentFrame::AttachViewerEvents() {
     ViewerMouseUp(Button, Shift, X, Y);
   });
   FViewer->SetOnMouseEnter([this](QObject*) {
-    if (FToolsEventHelper) FToolsEventHelper->SendMouseEnterToActive(FID);
+    FToolsEventHelper->SendMouseEnterToActive(FID);
   });
   FViewer->SetOnMouseLeave([this](QObject*) {
     UpdateInfoPosition(TPoint{-1, -1});
-    if (FToolsEventHelper) FToolsEventHelper->SendMouseLeaveToActive(FID);
+    FToolsEventHelper->SendMouseLeaveToActive(FID);
   });
   FViewer->SetOnScaleChange([this](QObject*) {
     FStatusBar->UpdateZoom();
-    if (FFrames) FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox});
-    if (FToolsEventHelper) FToolsEventHelper->SendViewerScaledToActive(FID);
+    FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox});
+    FToolsEventHelper->SendViewerScaledToActive(FID);
   });
   FViewer->SetOnScroll([this](QObject*) {
-    if (FFrames) FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox});
-    if (FToolsEventHelper) FToolsEventHelper->SendViewerScrolledToActive(FID);
+    FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox});
+    FToolsEventHelper->SendViewerScrolledToActive(FID);
   });
   FViewer->SetOnAngleChange([this](QObject*) {
-    if (FFrames) FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox});
-    if (FToolsEventHelper) FToolsEventHelper->SendViewerRotatedToActive(FID);
+    FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox});
+    FToolsEventHelper->SendViewerRotatedToActive(FID);
   });
   FViewer->SetOnProjectionRebuild([this](QObject*) {
-    if (FFrames)
-      FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox,
-                                                                 TFrameNavigatorUpdateOption::Preview});
+    FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox,
+                                                               TFrameNavigatorUpdateOption::Preview});
   });
   FViewer->SetOnActiveLayerChanged([this](QObject*, int32_t OldIndex, int32_t NewIndex) {
-    if (FToolsEventHelper) FToolsEventHelper->SendLayerChangedToActive(FID, OldIndex, NewIndex);
+    FToolsEventHelper->SendLayerChangedToActive(FID, OldIndex, NewIndex);
   });
 }
 
 bool TDocumentFrame::PreferenceBool(TPreferencesEntry Entry, bool Default) const {
-  return FPreferences ? ValueAs<bool>(FPreferences->GetValue(Entry), Default) : Default;
+  return ValueAs<bool>(FPreferences->GetValue(Entry), Default);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -210,13 +203,13 @@ void TDocumentFrame::InitDocumentViewer() {
   FViewer->SetOptions(ComputeViewerOptions());
   FViewer->SetBackgroundColor(GetStyleColor(StyleColor::EmptyBackground));
   const std::string gridSize =
-      FPreferences ? TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::TransparencyGridSize)) : "";
+      TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::TransparencyGridSize));
   FViewer->SetSquaresSize(gridSize == "None"    ? TTesselImageSquaresSize::None
                           : gridSize == "Small" ? TTesselImageSquaresSize::Small
                           : gridSize == "Large" ? TTesselImageSquaresSize::Large
                                                 : TTesselImageSquaresSize::Medium);
   const std::string gridColor =
-      FPreferences ? TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::TransparencyGridColor)) : "";
+      TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::TransparencyGridColor));
   const std::pair<uint8_t, uint8_t> greys = gridColor == "Medium" ? std::pair<uint8_t, uint8_t>{102, 153}
                                             : gridColor == "Dark" ? std::pair<uint8_t, uint8_t>{0, 102}
                                                                   : std::pair<uint8_t, uint8_t>{204, 255};
@@ -245,7 +238,7 @@ void TDocumentFrame::FrameActivate() {
 void TDocumentFrame::FrameDeactivate() {
   FMousePressedTool.reset();
   FInputSource = TToolMouseEventSource::Mouse;
-  if (FToolsEventHelper) FToolsEventHelper->ClearKeyboardState();
+  FToolsEventHelper->ClearKeyboardState();
   FSelectUpdateCount = TPoint{0, 0};
   Select(TDocumentSelectOption::Disable);
 }
@@ -262,8 +255,7 @@ QString TDocumentFrame::DocumentTitle() const {
     if (trimmed.endsWith(separator)) trimmed.chop(separator.size());
   }
   const int bits = FData->Mode() == TTesselColorMode::RGB16 ? 16 : 8;
-  auto localization = Optional<ILocalization>(FContainer);
-  const std::string bitsText = localization ? localization->TranslateText("%d-bit") : "%d-bit";
+  const std::string bitsText = FContainer->Resolve<ILocalization>()->TranslateText("%d-bit");
   QString title = QString("%1 @ %2% (%3)").arg(name, trimmed, QString::fromStdString(bitsText).replace("%d", QString::number(bits)));
   if (FData->Modified()) title += " *";
   return title;
@@ -271,17 +263,15 @@ QString TDocumentFrame::DocumentTitle() const {
 
 void TDocumentFrame::FrameCloseQuery(bool& CanClose) {
   CanClose = true;
-  if (FToolsEventHelper) FToolsEventHelper->SendDocumentCloseToActive(FID, CanClose);
-  auto localization = Optional<ILocalization>(FContainer);
-  auto translate = [&](const std::string& Text) { return localization ? localization->TranslateText(Text) : Text; };
+  FToolsEventHelper->SendDocumentCloseToActive(FID, CanClose);
+  const auto localization = FContainer->Resolve<ILocalization>();
+  auto translate = [&](const std::string& Text) { return localization->TranslateText(Text); };
   if (!CanClose) {
-    if (FDialogs)
-      FDialogs->MessageBox(translate("Could not complete your request because a tool is still in use."),
-                           TMsgDlgType::Error, TMsgDlgButtons{TMsgDlgBtn::OK});
+    FDialogs->MessageBox(translate("Could not complete your request because a tool is still in use."),
+                         TMsgDlgType::Error, TMsgDlgButtons{TMsgDlgBtn::OK});
     return;
   }
   if (!FData || !FData->Modified() || FData->Events()->Protection().Enabled()) return;
-  if (!FDialogs) return;
   const std::string name = QFileInfo(QString::fromStdString(FData->FileName())).fileName().toStdString();
   std::string question = translate("Save changes to \"%s\" before closing?");
   if (const size_t at = question.find("%s"); at != std::string::npos) question.replace(at, 2, name);
@@ -290,7 +280,7 @@ void TDocumentFrame::FrameCloseQuery(bool& CanClose) {
   if (answer == mrCancel) {
     CanClose = false;
   } else if (answer == mrYes) {
-    if (auto saver = Optional<TSaveDocumentHelper>(FContainer)) saver->SaveSync();
+    FContainer->Resolve<TSaveDocumentHelper>()->SaveSync();
     if (FData->Modified()) CanClose = false;
   }
 }
@@ -347,9 +337,8 @@ void TDocumentFrame::Update(const TRect& Area, TDocumentUpdateOption Option) {
       FViewer->update();
       // A canvas of another size (crop, canvas size, their undo) needs a new picture
       // and view box in the navigator; the view's own rebuild does not tell it.
-      if (FFrames)
-        FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox,
-                                                                   TFrameNavigatorUpdateOption::Preview});
+      FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox,
+                                                                 TFrameNavigatorUpdateOption::Preview});
       break;
     case TDocumentUpdateOption::Viewport:
       if (whole)
@@ -420,7 +409,6 @@ void TDocumentFrame::Grid(TDocumentGridOption Option) {
       break;
     }
     case TDocumentGridOption::Update:
-      if (!FPreferences) break;
       grid.SetGridColor(PreferenceColor(FPreferences->GetValue(TPreferencesEntry::GridColor), TColorRGB8{74, 132, 255}));
       grid.SetGridSize(ValueAs<int32_t>(FPreferences->GetValue(TPreferencesEntry::GridSize), grid.GridSize()));
       grid.SetGuidesColor(PreferenceColor(FPreferences->GetValue(TPreferencesEntry::GuidesColor), TColorRGB8{74, 255, 255}));
@@ -498,17 +486,14 @@ void TDocumentFrame::ZoomStep(bool ZoomIn, const TPoint& At) {
 // Input
 
 IToolMouseEvents* TDocumentFrame::ActiveMouseTool() const {
-  return FTools ? dynamic_cast<IToolMouseEvents*>(FTools->GetActive().get()) : nullptr;
+  return dynamic_cast<IToolMouseEvents*>(FTools->GetActive().get());
 }
 
 std::shared_ptr<ITool> TDocumentFrame::PressTool(const TToolMouseEventData& Data) const {
-  if (!FTools) return nullptr;
-  if (FBestTool) {
-    const TToolName temporary = FBestTool->GetTool(Data);
-    if (temporary != TToolName::Unknown)
-      if (std::shared_ptr<ITool> tool = FTools->GetTool(temporary); dynamic_cast<IToolMouseEvents*>(tool.get()))
-        return tool;
-  }
+  const TToolName temporary = FBestTool->GetTool(Data);
+  if (temporary != TToolName::Unknown)
+    if (std::shared_ptr<ITool> tool = FTools->GetTool(temporary); dynamic_cast<IToolMouseEvents*>(tool.get()))
+      return tool;
   return FTools->GetActive();
 }
 
@@ -523,13 +508,12 @@ IToolMouseEvents* TDocumentFrame::HoverTool(const TToolMouseEventData& Data) con
 }
 
 void TDocumentFrame::ApplyCursor(IToolMouseEvents* Tool, const TToolMouseEventData& Data) {
-  if (!FToolsEventHelper || !FViewer) return;
+  if (!FViewer) return;
   SetWidgetCursor(FViewer, FToolsEventHelper->GetMouseCursor(Tool, FID, Data));
 }
 
 void TDocumentFrame::ViewerMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y) {
-  if (!FToolsEventHelper || !FTools) return;
-  FInputSource = FPenTablet && FPenTablet->IsActive() ? TToolMouseEventSource::Tablet : TToolMouseEventSource::Mouse;
+  FInputSource = FPenTablet->IsActive() ? TToolMouseEventSource::Tablet : TToolMouseEventSource::Mouse;
   // The pressed button is held, whatever the application has noted of it yet.
   TShiftState shift = ToolShift(Shift);
   shift.Include(Button == Qt::RightButton    ? TShiftStateItem::ssRight
@@ -549,7 +533,6 @@ void TDocumentFrame::ViewerMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
 }
 
 void TDocumentFrame::ViewerMouseMove(Qt::KeyboardModifiers Shift, int32_t X, int32_t Y) {
-  if (!FToolsEventHelper) return;
   const TToolMouseEventData data = CreateToolMouseMoveEventFromViewer(*FViewer, FInputSource, ToolShift(Shift), X, Y);
   UpdateInfoPosition(data.DocumentPos);
   IToolMouseEvents* tool =
@@ -559,7 +542,6 @@ void TDocumentFrame::ViewerMouseMove(Qt::KeyboardModifiers Shift, int32_t X, int
 }
 
 void TDocumentFrame::ViewerMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y) {
-  if (!FToolsEventHelper) return;
   const TToolMouseEventData data =
       CreateToolMouseEventFromViewer(*FViewer, FInputSource, ToolButton(Button), ToolShift(Shift), X, Y);
   FToolsEventHelper->SendMouseUp(dynamic_cast<IToolMouseEvents*>(FMousePressedTool.get()), FID, data);
@@ -570,7 +552,7 @@ void TDocumentFrame::ViewerMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
 }
 
 void TDocumentFrame::UpdateInfoPosition(const TPoint& P) {
-  if (!FData || !FFrames) return;
+  if (!FData) return;
   const bool inside = P.X >= 0 && P.X <= FData->Width() - 1 && P.Y >= 0 && P.Y <= FData->Height() - 1;
   TFrameInfoUpdateOptions options{TFrameInfoUpdateOption::Position, TFrameInfoUpdateOption::Color};
   if (inside) options.Include(TFrameInfoUpdateOption::Show);
@@ -578,7 +560,7 @@ void TDocumentFrame::UpdateInfoPosition(const TPoint& P) {
 }
 
 void TDocumentFrame::UpdateCursor() {
-  if (!FViewer || !FToolsEventHelper) return;
+  if (!FViewer) return;
   const QPoint p = FViewer->mapFromGlobal(QCursor::pos());
   // Called after key changes too: the modifiers as they are now, not as the last
   // pointer event had them.
@@ -601,14 +583,10 @@ bool TDocumentFrame::ViewerWheel(QWheelEvent* Event) {
     }
     // A busy tool (in use, or still painting) keeps the view unless it lets a zoom act
     // while in use.
-    const std::shared_ptr<ITool> active = FTools ? FTools->GetActive() : nullptr;
-    if (FBestTool) {
-      if (FBestTool->IsActiveToolBusy() &&
-          !(active && active->GetInUse() && FBestTool->ActiveToolInUseSupportsBestTool(TBestToolName::Zoom)))
-        return false;
-    } else if (active && active->GetInUse() && !active->GetOptions().Contains(TToolOption::SupportsZoomWhileInUse)) {
+    const std::shared_ptr<ITool> active = FTools->GetActive();
+    if (FBestTool->IsActiveToolBusy() &&
+        !(active && active->GetInUse() && FBestTool->ActiveToolInUseSupportsBestTool(TBestToolName::Zoom)))
       return false;
-    }
     const QPoint local = Event->position().toPoint();
     const TPoint at = FViewer->ControlToBitmap(TPoint{local.x(), local.y()}, TRectRounding::Inside);
     const int sign = PreferenceBool(TPreferencesEntry::MouseWheelInvert, false) ? -1 : 1;
@@ -617,7 +595,7 @@ bool TDocumentFrame::ViewerWheel(QWheelEvent* Event) {
     ZoomStep(delta * sign > 0, at);
     handled = true;
   } catch (const std::exception& e) {
-    if (FErrorHandler) FErrorHandler->ShowError(TErrorCode::ExecuteCommand);
+    FErrorHandler->ShowError(TErrorCode::ExecuteCommand);
   }
   return handled;
 }
@@ -637,8 +615,8 @@ bool TDocumentFrame::eventFilter(QObject* Watched, QEvent* Event) {
       case QEvent::Resize:
         GuardFramework("TDocumentFrame", [&] {
           FStatusBar->UpdateWidth();
-          if (FFrames) FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox});
-          if (FToolsEventHelper) FToolsEventHelper->SendViewerResizedToActive(FID);
+          FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox});
+          FToolsEventHelper->SendViewerResizedToActive(FID);
         });
         break;
       default: break;

@@ -94,4 +94,9 @@ TRect TDocumentHandle::Viewport() {
   return result;
 }
 
+TTesselImageProjection* TDocumentHandle::Projection() {
+  TDocumentFrame* frame = Frame();
+  return frame && frame->Viewer() ? frame->Viewer()->Projection() : nullptr;
+}
+
 }  // namespace velvorin

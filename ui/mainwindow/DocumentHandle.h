@@ -43,6 +43,7 @@ class TDocumentHandle : public IDocument {
   TTesselCustomOverlay* Overlay(TDocumentOverlayOption Option, TDocumentOverlayClass OverlayClass) override;
   TPoint Convert(const TPoint& P, TDocumentConvertOption Option) override;
   TRect Viewport() override;
+  TTesselImageProjection* Projection() override;
 
   // The window's side (main thread): the document it owns, and its end.
   void SetData(std::shared_ptr<TDocumentData> Data);

@@ -1,5 +1,4 @@
 #include "ui/mainwindow/DocumentStatusBar.h"
-#include "ui/mainwindow/OptionalService.h"
 
 #include <algorithm>
 #include <QFrame>
@@ -32,11 +31,6 @@ constexpr std::array<const char*, 5> ContentTitles{"File Sizes", "Document Dimen
                                                    "Memory Usage", "Layer Count"};
 constexpr int MinZoomBoxWidth = 46;
 constexpr int MenuButtonWidth = 16;
-
-template <class T>
-std::shared_ptr<T> Optional(const std::shared_ptr<TContainer>& Container) {
-  return OptionalService<T>(Container);
-}
 
 // "0.##" in the user's locale.
 QString ShortNumber(double Value) {
@@ -109,8 +103,7 @@ TDocumentFrameStatusBar::TDocumentFrameStatusBar(std::shared_ptr<TContainer> Con
 TDocumentFrameStatusBar::~TDocumentFrameStatusBar() { delete FBackground; }
 
 std::string TDocumentFrameStatusBar::Translate(const std::string& Text) const {
-  const auto localization = Optional<ILocalization>(FContainer);
-  return localization ? localization->TranslateText(Text) : Text;
+  return FContainer->Resolve<ILocalization>()->TranslateText(Text);
 }
 
 void TDocumentFrameStatusBar::AttachToViewer(TTesselImageRotatingViewer* Viewer) {
@@ -166,7 +159,7 @@ void TDocumentFrameStatusBar::UpdateZoom() {
 std::string TDocumentFrameStatusBar::ContentText(TStatusBarContent Value) const {
   const TTesselDocument* engine = FViewer ? FViewer->Document() : nullptr;
   if (!engine) return {};
-  const auto localization = Optional<ILocalization>(FContainer);
+  const auto localization = FContainer->Resolve<ILocalization>();
   const int32_t width = engine->Width(), height = engine->Height();
   switch (Value) {
     case TStatusBarContent::FileSizes: {
@@ -186,8 +179,7 @@ std::string TDocumentFrameStatusBar::ContentText(TStatusBarContent Value) const 
     case TStatusBarContent::DocumentSizes:
       return Format(Translate("%d pixels x %d pixels, Res. %d dpi").c_str(), width, height, engine->DPI());
     case TStatusBarContent::CurrentTool: {
-      const auto tools = Optional<ITools>(FContainer);
-      const auto tool = tools ? tools->GetActive() : nullptr;
+      const auto tool = FContainer->Resolve<ITools>()->GetActive();
       return tool ? Translate(EnumName(tool->Name())) : std::string();
     }
     case TStatusBarContent::MemoryUsage: {
@@ -223,8 +215,7 @@ void TDocumentFrameStatusBar::SetContent(TStatusBarContent Value) {
 }
 
 void TDocumentFrameStatusBar::ShowMenu() {
-  const auto tools = Optional<ITools>(FContainer);
-  if (const auto tool = tools ? tools->GetActive() : nullptr; tool && tool->GetInUse()) return;
+  if (const auto tool = FContainer->Resolve<ITools>()->GetActive(); tool && tool->GetInUse()) return;
   auto* menu = new QMenu(FMenuBtn);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   for (int i = 0; i < int(ContentTitles.size()); ++i) {
@@ -245,8 +236,7 @@ void TDocumentFrameStatusBar::CommitZoomText(const QString& Text) {
   while (value.endsWith('%')) value.chop(1);
   bool ok = false;
   const double percent = QLocale().toDouble(value, &ok);
-  const auto tools = Optional<ITools>(FContainer);
-  const auto tool = tools ? tools->GetActive() : nullptr;
+  const auto tool = FContainer->Resolve<ITools>()->GetActive();
   const bool busy = tool && tool->GetInUse() && !tool->GetOptions().Contains(TToolOption::SupportsZoomWhileInUse);
   if (!ok || value.isEmpty() || percent <= 0 || busy) {
     UpdateZoom();

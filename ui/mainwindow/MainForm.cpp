@@ -43,7 +43,6 @@
 #include "ui/mainwindow/DocumentFrame.h"
 #include "ui/mainwindow/Documents.h"
 #include "ui/mainwindow/ModalFocusReturn.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/mainwindow/interfaces/CommandLineProcessor.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -120,7 +119,11 @@ void TMainForm::CloseIfRequested() {
   if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
       dialog && !dynamic_cast<TMessageForm*>(dialog))
     dialog->reject();
-  if (!FIsReady || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+  // A command still running (opening the files of the command line, say) uses the
+  // services the close releases: the close waits for it.
+  const auto interaction = Service<IUserInteraction>();
+  const bool commandRunning = interaction && interaction->IsBlocked(TInteraction::Application);
+  if (!FIsReady || commandRunning || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
     if (!FCloseRetryPending) {
       FCloseRetryPending = true;
       QTimer::singleShot(250, this, [this] {
@@ -258,17 +261,18 @@ std::vector<std::string> TOpenDocumentsSession::FilesToOpen() {
 // ---------------------------------------------------------------------------------------
 // Window
 
+// The registered service; raises EContainerError naming it when there is none.
 template <class T>
 std::shared_ptr<T> TMainForm::Service() const {
-  return OptionalService<T>(FContainer);
+  return FContainer->Resolve<T>();
 }
 
 TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
     : QMainWindow(Parent), FContainer(std::move(Container)) {
+  FMessenger = Service<IMessenger>();
   InitializeFramework();
   setObjectName("MainForm");
   GMainForm = this;
-  FMessenger = Service<IMessenger>();
   const QString name = QString::fromUtf8(ProductName);
   QApplication::setApplicationDisplayName(name);
   setWindowTitle(name);
@@ -311,7 +315,7 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
       std::vector<std::string> names;
       for (const QUrl& url : Data->urls())
         if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
-      if (auto processor = Service<ICommandLineProcessor>(); processor && !names.empty()) processor->Process(names);
+      if (!names.empty()) Service<ICommandLineProcessor>()->Process(names);
     });
   };
 
@@ -327,35 +331,32 @@ TMainForm::TMainForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
       },
       this);
   Initialize();
-  if (FMessenger) {
-    TMessageListener listener;
-    listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
-    FMessageSubscriptions.Subscribe(
-        *FMessenger, listener,
-        {MessageClassOf<TMostRecentlyUsedChangedMessage>(), MessageClassOf<TDocumentsActiveChangedMessage>(),
-         MessageClassOf<TDocumentsUpdatedMessage>(), MessageClassOf<TKeyboardShortcutPressed>(),
-         MessageClassOf<TPenTabletActiveCursorChangedMessage>(), MessageClassOf<TSingleInstanceCmdLineArgMessage>()});
-  }
+  TMessageListener listener;
+  listener.Method = [this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); };
+  FMessageSubscriptions.Subscribe(
+      *FMessenger, listener,
+      {MessageClassOf<TMostRecentlyUsedChangedMessage>(), MessageClassOf<TDocumentsActiveChangedMessage>(),
+       MessageClassOf<TDocumentsUpdatedMessage>(), MessageClassOf<TKeyboardShortcutPressed>(),
+       MessageClassOf<TPenTabletActiveCursorChangedMessage>(), MessageClassOf<TSingleInstanceCmdLineArgMessage>()});
 }
 
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
-  if (!FClosed && FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
+  if (!FClosed) FMessageSubscriptions.Unsubscribe(*FMessenger);
   if (FBlockOverlay) FBlockOverlay->hide();
   SetMainDocumentArea(nullptr);
 }
 
 void TMainForm::Initialize() {
   try {
-    if (auto documents = Service<IDocuments>())
-      if (auto* own = dynamic_cast<TMainFormDocuments*>(documents.get())) own->Initialize();
-    if (auto menuHelper = Service<TMenuHelper>()) menuHelper->Initialize(menuBar());
-    if (auto shortcuts = Service<IKeyboardShortcutsHelper>()) shortcuts->UpdateMenu(menuBar());
-    if (auto palettes = Service<TPalettesHelper>()) palettes->Initialize(FPropertyBarArea, FDockArea);
-    if (FMessenger) FMessenger->Send<TMainFormInitializedMessage>(this);
+    if (auto* own = dynamic_cast<TMainFormDocuments*>(Service<IDocuments>().get())) own->Initialize();
+    Service<TMenuHelper>()->Initialize(menuBar());
+    Service<IKeyboardShortcutsHelper>()->UpdateMenu(menuBar());
+    Service<TPalettesHelper>()->Initialize(FPropertyBarArea, FDockArea);
+    FMessenger->Send<TMainFormInitializedMessage>(this);
   } catch (const std::exception& e) {
     Log::Error(e, "Main window set-up failed");
-    if (auto errors = Service<IErrorHandler>()) errors->ShowError(TErrorCode::MainFormInit, true);
+    Service<IErrorHandler>()->ShowError(TErrorCode::MainFormInit, true);
   }
 }
 
@@ -370,8 +371,8 @@ void TMainForm::showEvent(QShowEvent* Event) {
 
 void TMainForm::StartTask() {
   try {
-    if (FMessenger) FMessenger->Send<TMainFormShownMessage>(this);
-    if (auto welcome = Service<IStartupWelcome>()) welcome->Show();
+    FMessenger->Send<TMainFormShownMessage>(this);
+    Service<IStartupWelcome>()->Show();
   } catch (const std::exception& e) {
     Log::Error(e, "Start of the main window failed");
   }
@@ -382,14 +383,12 @@ void TMainForm::StartTask() {
   std::weak_ptr<int> alive = FAlive;
   TThreadPool::Default().Run([this, alive, pluginHost, processor] {
     try {
-      if (pluginHost) pluginHost->Show();
-      if (processor) {
-        processor->ProcessParams();
-        // Without files of its own, the program opens again what was open when it ended.
-        if (TApplicationHelper::Arguments().empty())
-          if (std::vector<std::string> files = TOpenDocumentsSession::FilesToOpen(); !files.empty())
-            processor->Process(files);
-      }
+      pluginHost->Show();
+      processor->ProcessParams();
+      // Without files of its own, the program opens again what was open when it ended.
+      if (TApplicationHelper::Arguments().empty())
+        if (std::vector<std::string> files = TOpenDocumentsSession::FilesToOpen(); !files.empty())
+          processor->Process(files);
     } catch (const std::exception& e) {
       Log::Error(e, "Opening the files of the command line failed");
     }
@@ -406,8 +405,8 @@ void TMainForm::StartTask() {
 bool TMainForm::CloseQuery() {
   if (!FIsReady) return false;
   auto documents = Service<IDocuments>();
-  if (documents) TOpenDocumentsSession::UpdateFrom(*documents);
-  return !documents || documents->CloseAll();
+  TOpenDocumentsSession::UpdateFrom(*documents);
+  return documents->CloseAll();
 }
 
 void TMainForm::closeEvent(QCloseEvent* Event) {
@@ -428,20 +427,20 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 void TMainForm::FormClose() {
   FClosed = true;
   TApplicationHelper::SetState(TApplicationState::Stopping);
-  if (FMessenger) FMessageSubscriptions.Unsubscribe(*FMessenger);
+  FMessageSubscriptions.Unsubscribe(*FMessenger);
   TMainFormSession::UpdateFrom(*this);
   Release();
 }
 
 void TMainForm::Release() {
   try {
-    if (FMessenger) FMessenger->Send<TMainFormReleasingMessage>(this);
-    if (auto stylus = Service<IStylus>()) stylus->SetActive(TPenTabletCursor::Pen);
-    if (auto palettes = Service<TPalettesHelper>()) palettes->Release();
-    if (auto shutdown = Service<IStartupShutdown>()) shutdown->Shutdown();
+    FMessenger->Send<TMainFormReleasingMessage>(this);
+    Service<IStylus>()->SetActive(TPenTabletCursor::Pen);
+    Service<TPalettesHelper>()->Release();
+    Service<IStartupShutdown>()->Shutdown();
   } catch (const std::exception& e) {
     Log::Error(e, "Main window release failed");
-    if (auto errors = Service<IErrorHandler>()) errors->ShowError(TErrorCode::MainFormRelease);
+    Service<IErrorHandler>()->ShowError(TErrorCode::MainFormRelease);
   }
 }
 
@@ -451,19 +450,17 @@ void TMainForm::changeEvent(QEvent* Event) {
     // Back from another program: what it put on the system clipboard becomes the
     // program's clipboard (the import runs as a task and returns at once).
     GuardFramework("TMainForm", [&] {
-      if (auto clipboard = Service<IClipboard>()) clipboard->ImportData();
+      Service<IClipboard>()->ImportData();
     });
   }
 }
 
 bool TMainForm::FormKeyDown(QKeyEvent* Event) {
   TKeyPress press = KeyPressFromEvent(*Event);
-  if (auto processor = Service<IKeyboardShortcutsProcessor>(); processor && processor->Process(press.Key, press.KeyChar, press.Shift))
-    return true;
-  auto documents = Service<IDocuments>();
-  auto active = documents ? documents->GetActive() : nullptr;
+  if (Service<IKeyboardShortcutsProcessor>()->Process(press.Key, press.KeyChar, press.Shift)) return true;
+  auto active = Service<IDocuments>()->GetActive();
+  if (!active) return false;
   auto events = Service<TToolsEventHelper>();
-  if (!active || !events) return false;
   // Tools get the typed character as the event's text has it (case, composed keys).
   events->SendKeyDownToActive(active->ID(), CreateToolKeyboardEventData(*Event));
   // A held key may call up a temporary tool: the pointer shows it before the press.
@@ -473,9 +470,7 @@ bool TMainForm::FormKeyDown(QKeyEvent* Event) {
 
 void TMainForm::FormKeyUp(QKeyEvent* Event) {
   auto events = Service<TToolsEventHelper>();
-  if (!events) return;
-  auto documents = Service<IDocuments>();
-  auto active = documents ? documents->GetActive() : nullptr;
+  const auto active = Service<IDocuments>()->GetActive();
   if (active) events->SendKeyUpToActive(active->ID(), CreateToolKeyboardEventData(*Event));
   events->ClearKeyboardState();
   if (active) active->Update(WholeDocumentArea, TDocumentUpdateOption::Cursor);
@@ -488,7 +483,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     // date when their menu opens: so they are, too, before a key can reach them.
     if (auto* widget = qobject_cast<QWidget*>(Watched); widget && widget->window() == this)
       GuardFramework("TMainForm", [&] {
-        if (auto menus = Service<TMenuHelper>()) menus->UpdateMenus();
+        Service<TMenuHelper>()->UpdateMenus();
       });
     return false;
   }
@@ -528,9 +523,9 @@ void TMainForm::MessageListener(const void*, const TMessage& Message) {
   }
   if (kind == MessageClassOf<TDocumentsActiveChangedMessage>()) {
     const auto& m = static_cast<const TDocumentsActiveChangedMessage&>(Message);
-    if (events) events->SendDocumentChangedToActive(m.ValueA(), m.ValueB());
+    events->SendDocumentChangedToActive(m.ValueA(), m.ValueB());
   } else if (kind == MessageClassOf<TDocumentsUpdatedMessage>()) {
-    if (events) events->SendDocumentUpdatedToActive(static_cast<const TDocumentsUpdatedMessage&>(Message).Value());
+    events->SendDocumentUpdatedToActive(static_cast<const TDocumentsUpdatedMessage&>(Message).Value());
   } else if (kind == MessageClassOf<TKeyboardShortcutPressed>()) {
     const auto& m = static_cast<const TKeyboardShortcutPressed&>(Message);
     if (MainWindowBlocked()) return;
@@ -539,8 +534,8 @@ void TMainForm::MessageListener(const void*, const TMessage& Message) {
       if (m.ValueB() == GetCustomShortcutId(TKeyboardShortcutsCustom::NextDocumentTab)) FDocumentArea->SelectNextFrame();
     } else if (m.ValueA() == TKeyboardShortcutKind::Tool) {
       // The tool a tool key names becomes the active one.
-      if (auto tools = Service<ITools>())
-        for (const auto& tool : tools->GetTools())
+      const auto tools = Service<ITools>();
+      for (const auto& tool : tools->GetTools())
           if (tool && GetToolShortcutId(tool->Name()) == m.ValueB()) {
             tools->SetActive(tool->Name());
             break;
@@ -549,29 +544,25 @@ void TMainForm::MessageListener(const void*, const TMessage& Message) {
   } else if (kind == MessageClassOf<TPenTabletActiveCursorChangedMessage>()) {
     ActiveCursorChanged(static_cast<const TPenTabletActiveCursorChangedMessage&>(Message).Value());
   } else if (kind == MessageClassOf<TSingleInstanceCmdLineArgMessage>()) {
-    if (auto processor = Service<ICommandLineProcessor>())
-      processor->Process(static_cast<const TSingleInstanceCmdLineArgMessage&>(Message).Value());
+    Service<ICommandLineProcessor>()->Process(static_cast<const TSingleInstanceCmdLineArgMessage&>(Message).Value());
   }
 }
 
 void TMainForm::DockAreaClosePanel(bool& Handled) {
-  const auto interaction = Service<IUserInteraction>();
-  if (interaction && interaction->IsBlocked(TInteractions{TInteraction::Palettes, TInteraction::Application}))
+  if (Service<IUserInteraction>()->IsBlocked(TInteractions{TInteraction::Palettes, TInteraction::Application}))
     Handled = true;
 }
 
 std::string TMainForm::Translate(const std::string& Text) const {
-  const auto localization = Service<ILocalization>();
-  return localization ? localization->Translate(Text, MainFormTranslateSource()) : Text;
+  return Service<ILocalization>()->Translate(Text, MainFormTranslateSource());
 }
 
 void TMainForm::ActiveCursorChanged(TPenTabletCursor Cursor) {
   if (MainWindowBlocked()) return;
   const auto stylus = Service<IStylus>();
   // Only a switch of the brush variant is worth telling: the pen's other end paints now.
-  if (!stylus || !stylus->SetActive(Cursor)) return;
+  if (!stylus->SetActive(Cursor)) return;
   const auto quickInfo = Service<IQuickInfo>();
-  if (!quickInfo) return;
   const char* source = "New tablet tool detected: %s";
   const std::string tool = Translate(Cursor == TPenTabletCursor::Eraser ? "Eraser" : "Pen");
   quickInfo->Show(TQuickInfoStyle::AutoHide,
@@ -579,10 +570,8 @@ void TMainForm::ActiveCursorChanged(TPenTabletCursor Cursor) {
 }
 
 void TMainForm::DocumentAreaDblClick() {
-  auto preferences = Service<IPreferences>();
-  const std::string choice = preferences ? TValueHelper::AsText(preferences->GetValue(TPreferencesEntry::WindowClick)) : "";
+  const std::string choice = TValueHelper::AsText(Service<IPreferences>()->GetValue(TPreferencesEntry::WindowClick));
   auto commands = Service<IMenuCommandFactory>();
-  if (!commands) return;
   if (choice == "NewDocument") commands->Execute("TNewDocumentCommand");
   if (choice == "OpenDocument") commands->Execute("TOpenDocumentCommand");
 }

@@ -4,7 +4,6 @@
 
 #include "services/Preferences.h"
 #include "document/DocumentData.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/base/DockFrame.h"
 #include "ui/docking/ControlPanel.h"
 #include "ui/docking/DockArea.h"
@@ -21,11 +20,9 @@ const std::vector<std::string>& DefaultPaletteFrameNames() {
 
 std::vector<TQDLDockFrame*> TDefaultPalettesFactory::CreateAll() {
   std::vector<TQDLDockFrame*> frames;
-  if (!FContainer) return frames;
   try {
     for (const std::string& name : DefaultPaletteFrameNames())
-      if (FContainer->IsRegistered<IPaletteFrameFactory>(name))
-        if (TQDLDockFrame* frame = FContainer->Resolve<IPaletteFrameFactory>(name)->Create()) frames.push_back(frame);
+      if (TQDLDockFrame* frame = FContainer->Resolve<IPaletteFrameFactory>(name)->Create()) frames.push_back(frame);
   } catch (...) {
     for (TQDLDockFrame* frame : frames) delete frame;
     throw;
@@ -34,36 +31,31 @@ std::vector<TQDLDockFrame*> TDefaultPalettesFactory::CreateAll() {
 }
 
 void TPalettesHelper::Initialize(TQDLPropertyBarArea* BarArea, TQDLDockArea* DockArea) {
-  if (!FPalettes) return;
   FPalettes->Attach(BarArea, DockArea);
   TPalettesLayoutValues layout = FStoredLayout;
-  if (const auto library = OptionalService<IPalettesLayoutLibrary>(FContainer)) {
-    if (layout.empty()) layout = library->GetActiveData();
-    // No arrangement of the user's yet: the shipped default layout.
-    if (layout.empty())
-      if (const auto item = library->GetItem(DefaultPalettesLayoutID()))
-        if (const auto data = item->GetData()) layout = *data;
-  }
+  if (layout.empty()) layout = FPalettesLayout->GetActiveData();
+  // No arrangement of the user's yet: the shipped default layout.
+  if (layout.empty())
+    if (const auto item = FPalettesLayout->GetItem(DefaultPalettesLayoutID()))
+      if (const auto data = item->GetData()) layout = *data;
   if (!layout.empty()) FPalettes->LoadFrom(&layout);
 }
 
 void TPalettesHelper::Release() {
-  if (!FPalettes || !FPreferences) return;
   if (!ValueAs<bool>(FPreferences->GetValue(TPreferencesEntry::SavePalettesLayout), true)) return;
   TPalettesLayoutValues values;
   if (!FPalettes->SaveTo(&values)) return;
   FStoredLayout = values;
-  if (const auto library = OptionalService<IPalettesLayoutLibrary>(FContainer)) library->SetActiveData(&values);
+  FPalettesLayout->SetActiveData(&values);
 }
 
 void TFrames::Initialize() {
-  if (!FContainer) return;
-  FDocuments = OptionalService<IDocuments>(FContainer);
-  FLayers = OptionalService<ILayersFrame>(FContainer);
-  FHistory = OptionalService<IHistoryFrame>(FContainer);
-  FSelections = OptionalService<ISelectionsFrame>(FContainer);
-  FNavigator = OptionalService<INavigatorFrame>(FContainer);
-  FInfo = OptionalService<IInfoFrame>(FContainer);
+  FDocuments = FContainer->Resolve<IDocuments>();
+  FLayers = FContainer->Resolve<ILayersFrame>();
+  FHistory = FContainer->Resolve<IHistoryFrame>();
+  FInfo = FContainer->Resolve<IInfoFrame>();
+  FNavigator = FContainer->Resolve<INavigatorFrame>();
+  FSelections = FContainer->Resolve<ISelectionsFrame>();
 }
 
 namespace {

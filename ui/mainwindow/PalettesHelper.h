@@ -38,10 +38,10 @@ class TDefaultPalettesFactory : public IDefaultPalettesFactory {
 
 class TPalettesHelper {
  public:
-  using TInject = velvorin::TInject<IPalettes, IPreferences, TContainer>;
-  TPalettesHelper(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IPreferences> Preferences,
-                  std::shared_ptr<TContainer> Container = nullptr)
-      : FPalettes(std::move(Palettes)), FPreferences(std::move(Preferences)), FContainer(std::move(Container)) {}
+  using TInject = velvorin::TInject<IPalettes, IPalettesLayoutLibrary, IPreferences>;
+  TPalettesHelper(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IPalettesLayoutLibrary> PalettesLayout,
+                  std::shared_ptr<IPreferences> Preferences)
+      : FPalettes(std::move(Palettes)), FPalettesLayout(std::move(PalettesLayout)), FPreferences(std::move(Preferences)) {}
   void Initialize(TQDLPropertyBarArea* BarArea, TQDLDockArea* DockArea);
   // Stores the layout when the preference SavePalettesLayout asks for it.
   void Release();
@@ -49,8 +49,8 @@ class TPalettesHelper {
 
  private:
   std::shared_ptr<IPalettes> FPalettes;
+  std::shared_ptr<IPalettesLayoutLibrary> FPalettesLayout;
   std::shared_ptr<IPreferences> FPreferences;
-  std::shared_ptr<TContainer> FContainer;
   TPalettesLayoutValues FStoredLayout;
 };
 

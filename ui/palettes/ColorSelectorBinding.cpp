@@ -6,7 +6,7 @@
 #include "ui/controls/ColorSelector.h"
 #include "ui/controls/FormHelper.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
-#include "ui/palettes/ColorsPaletteView.h"
+#include "ui/palettes/colors/ColorsPaletteView.h"
 #include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin {

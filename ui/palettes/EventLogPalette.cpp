@@ -149,7 +149,7 @@ void TEventLogFrame::FilterChanged() {
 }
 
 void TEventLogFrame::ShowFilter() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->SetIsPressed(FSeverities.load() & Bit(TTesselLoggerSeverity(i)));
 }
 

@@ -59,21 +59,17 @@ class TSharedCommandDialog : public ICommandDialog {
 
 }  // namespace
 
-bool TPaletteFrame::HasDialog(const char* DialogClass) const {
-  return FContainer && FContainer->IsRegistered<ICommandDialog>(DialogClass);
-}
-
 void TPaletteFrame::RunDialogCommand(const char* Command, const char* DialogClass) {
-  const auto factory = Service<ICommandFactory>();
-  if (!factory || Blocked() || !HasDialog(DialogClass)) return;
+  if (Blocked()) return;
   const std::weak_ptr<TContainer> weak = FContainer;
   const std::string className = DialogClass;
-  factory->Execute(std::string(Command), TCommandDialogClass([weak, className]() -> std::unique_ptr<ICommandDialog> {
-                     const std::shared_ptr<TContainer> container = weak.lock();
-                     if (!container || !container->IsRegistered<ICommandDialog>(className)) return nullptr;
-                     return std::make_unique<TSharedCommandDialog>(container->Resolve<ICommandDialog>(className));
-                   }),
-                   TCommandOptions{});
+  Service<ICommandFactory>()->Execute(
+      std::string(Command), TCommandDialogClass([weak, className]() -> std::unique_ptr<ICommandDialog> {
+        const std::shared_ptr<TContainer> container = weak.lock();
+        if (!container) return nullptr;
+        return std::make_unique<TSharedCommandDialog>(container->Resolve<ICommandDialog>(className));
+      }),
+      TCommandOptions{});
 }
 
 QString TPaletteFrame::Tr(const std::string& Text) const {

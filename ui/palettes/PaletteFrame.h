@@ -44,30 +44,30 @@ class TPaletteFrame : public TQDLDockFrame, public IPalette {
   bool Blocked() const { return FBlockOverlay.Visible(); }
 
  protected:
-  // A service of the container; null when it is not registered.
+  // A service of the container; raises EContainerError naming it when there is none.
   template <class T>
   std::shared_ptr<T> Service(const std::string& Name = {}) const {
-    return FContainer && FContainer->IsRegistered<T>(Name) ? FContainer->Resolve<T>(Name) : nullptr;
+    return FContainer->Resolve<T>(Name);
   }
   // Subscribes Listener to every class; all end with the frame.
   void Subscribe(const std::vector<TMessageClass>& Classes, TMessageListenerMethod Listener);
   // Runs Work on the main thread (at once there, else waiting for it); skipped when
   // the frame is gone by then.
   void HandOver(std::function<void()> Work);
-  // Raised while the frame writes its own controls; handlers return while it is.
-  bool Updating() const { return FUpdateCount > 0; }
-  struct TUpdateScope {
-    explicit TUpdateScope(TPaletteFrame* Frame) : F(Frame) { ++F->FUpdateCount; }
-    ~TUpdateScope() { --F->FUpdateCount; }
-    TUpdateScope(const TUpdateScope&) = delete;
-    TUpdateScope& operator=(const TUpdateScope&) = delete;
+  // Raised while the frame writes its own controls (or changes what they show through
+  // a service); handlers return while it is, so the frame's own writes never echo back.
+  bool Updating() const { return FOwnWrites > 0; }
+  struct TOwnWritesScope {
+    explicit TOwnWritesScope(TPaletteFrame* Frame) : F(Frame) { ++F->FOwnWrites; }
+    ~TOwnWritesScope() { --F->FOwnWrites; }
+    TOwnWritesScope(const TOwnWritesScope&) = delete;
+    TOwnWritesScope& operator=(const TOwnWritesScope&) = delete;
     TPaletteFrame* F;
   };
   void SetExceptionKey(std::string Key) { FExceptionKey = std::move(Key); }
   // Shows the dialog registered under DialogClass and runs Command with what it gives
-  // (nothing when no such dialog is registered or the palette is blocked).
+  // (nothing while the palette is blocked).
   void RunDialogCommand(const char* Command, const char* DialogClass);
-  bool HasDialog(const char* DialogClass) const;
   // Translates Text in the frame's context.
   QString Tr(const std::string& Text) const;
 
@@ -75,7 +75,7 @@ class TPaletteFrame : public TQDLDockFrame, public IPalette {
   std::shared_ptr<IMessenger> FMessenger;
 
  private:
-  int FUpdateCount = 0;
+  int FOwnWrites = 0;
   TBlockOverlay FBlockOverlay;
   TMessengerSubscriptions FSubscriptions;
   std::string FExceptionKey;

@@ -17,11 +17,6 @@ namespace velvorin {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> Optional(const std::shared_ptr<TContainer>& Container) {
-  return Container && Container->IsRegistered<T>() ? Container->Resolve<T>() : nullptr;
-}
-
 bool IsDockStyle(const TQDLDockFrame* Frame) { return Frame->Style() != TQDLDockFrameStyle::PropertyBar; }
 
 // Property-bar frames that wait for the Window menu: the button bar takes width the
@@ -30,19 +25,15 @@ bool StartsHidden(const std::string& Id) { return Id == "buttons"; }
 
 }  // namespace
 
-TPalettes::TPalettes(std::shared_ptr<TContainer> Container)
-    : TPalettes(Optional<IMessenger>(Container), Optional<IDefaultPalettesFactory>(Container),
-                Optional<ICustomPalettesFactory>(Container), Optional<IPalettesGuard>(Container)) {
-  FQuickAccessFactory = Optional<IQuickAccessPaletteFactory>(Container);
-}
-
 TPalettes::TPalettes(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IDefaultPalettesFactory> DefaultPalettesFactory,
                      std::shared_ptr<ICustomPalettesFactory> CustomPalettesFactory,
-                     std::shared_ptr<IPalettesGuard> PalettesGuard)
+                     std::shared_ptr<IPalettesGuard> PalettesGuard,
+                     std::shared_ptr<IQuickAccessPaletteFactory> QuickAccessFactory)
     : FMessenger(std::move(Messenger)),
       FDefaultPalettesFactory(std::move(DefaultPalettesFactory)),
       FCustomPalettesFactory(std::move(CustomPalettesFactory)),
-      FPalettesGuard(std::move(PalettesGuard)) {}
+      FPalettesGuard(std::move(PalettesGuard)),
+      FQuickAccessFactory(std::move(QuickAccessFactory)) {}
 
 TPalettes::~TPalettes() { Release(); }
 
@@ -61,13 +52,16 @@ void TPalettes::CheckAreas() const {
 }
 
 void TPalettes::Initialize() {
+  // A frame that cannot be registered (its id taken, say by a copied palette file)
+  // is left out with a log line; the others still come.
   auto registerAll = [this](std::vector<TQDLDockFrame*> Frames) {
-    size_t next = 0;
-    try {
-      for (; next < Frames.size(); ++next) Register(Frames[next]);
-    } catch (...) {
-      for (size_t i = next; i < Frames.size(); ++i) delete Frames[i];
-      throw;
+    for (TQDLDockFrame* frame : Frames) {
+      try {
+        Register(frame);
+      } catch (const std::exception& e) {
+        TLog<TPalettes>::Error(e, "Palette left out");
+        delete frame;
+      }
     }
   };
   if (FDefaultPalettesFactory) registerAll(FDefaultPalettesFactory->CreateAll());

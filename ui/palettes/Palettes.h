@@ -38,12 +38,12 @@ class TPalettesReleaseTimer : public TReleaseTimer {
 
 class TPalettes : public IPalettes {
  public:
-  // The custom palettes factory and the guard are taken when registered.
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TPalettes(std::shared_ptr<TContainer> Container);
+  using TInject = velvorin::TInject<IMessenger, IDefaultPalettesFactory, ICustomPalettesFactory, IPalettesGuard,
+                                    IQuickAccessPaletteFactory>;
   TPalettes(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IDefaultPalettesFactory> DefaultPalettesFactory,
             std::shared_ptr<ICustomPalettesFactory> CustomPalettesFactory,
-            std::shared_ptr<IPalettesGuard> PalettesGuard);
+            std::shared_ptr<IPalettesGuard> PalettesGuard,
+            std::shared_ptr<IQuickAccessPaletteFactory> QuickAccessFactory = nullptr);
   ~TPalettes() override;
 
   void Initialize() override;

@@ -199,7 +199,7 @@ void TToolsFrame::AddPresetBoxes(QBoxLayout* Column) {
   TSharedResources* shared = TSharedResources::Instance();
   const auto guardedWrite = [this](const std::function<void()>& Write) {
     if (Updating() || Blocked()) return;
-    TUpdateScope update(this);
+    TOwnWritesScope update(this);
     Write();
   };
   for (const TBoxInfo& info : BoxInfos) {
@@ -274,7 +274,7 @@ TQDLPresetComboBox* TToolsFrame::PresetBox(const QString& Name) const {
 }
 
 void TToolsFrame::UpdatePresets() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   for (TPaletteBoxBinding* binding : FBoxBindings) binding->ShowActive();
 }
 
@@ -286,7 +286,7 @@ TQDLSpeedButton* TToolsFrame::Button(TToolName Tool) const {
 void TToolsFrame::SetActiveTool(TToolName Tool) {
   if (Updating() || !FTools) return;
   {
-    TUpdateScope update(this);
+    TOwnWritesScope update(this);
     FTools->SetActive(Tool);
   }
   // The registry's message presses the button; a refused change releases it again.
@@ -296,12 +296,12 @@ void TToolsFrame::SetActiveTool(TToolName Tool) {
 void TToolsFrame::UpdateToolButtons() {
   const auto active = FTools ? FTools->GetActive() : nullptr;
   if (!active) return;
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   for (const auto& [tool, button] : FButtons) button->SetIsPressed(tool == active->Name());
 }
 
 void TToolsFrame::UpdateColors() {
-  TUpdateScope update(this);
+  TOwnWritesScope update(this);
   FSelectorBinding->Show();
   FSelectorBinding->ShowCloneMode();
 }

@@ -1,14 +1,11 @@
 #include "ui/tooloptions/CloneHelper.h"
 
+#include "paintcore/BrushEnumerations.h"
+
 namespace velvorin {
 
 const std::vector<std::string>& TBrushCloneHelper::ModeItems() {
-  static const std::vector<std::string> items{"Default", "Repeat Edge Pixels", "Repeat Clone Source"};
-  return items;
-}
-
-const std::vector<std::string>& TBrushCloneHelper::MethodItems() {
-  static const std::vector<std::string> items{"Colors Only", "With Transparency"};
+  static const std::vector<std::string> items = BrushEnumCaptions(TBrushEnumKind::CloneMode);
   return items;
 }
 
@@ -16,14 +13,16 @@ const std::vector<std::string>& TBrushCloneHelper::MethodItems() {
 int TBrushCloneHelper::ModeToIndex(TPaintCoreCloneMode Mode) { return static_cast<int>(Mode); }
 
 TPaintCoreCloneMode TBrushCloneHelper::IndexToMode(int Index) {
-  if (Index < 0 || Index >= static_cast<int>(ModeItems().size())) return TPaintCoreCloneMode::RepeatEdgePixels;
+  if (Index < 0 || Index >= BrushEnumValueCount(TBrushEnumKind::CloneMode))
+    return TPaintCoreCloneMode::RepeatEdgePixels;
   return static_cast<TPaintCoreCloneMode>(Index);
 }
 
 int TBrushCloneHelper::MethodToIndex(TPaintCoreCloneColorMethod Method) { return static_cast<int>(Method); }
 
 TPaintCoreCloneColorMethod TBrushCloneHelper::IndexToMethod(int Index) {
-  if (Index < 0 || Index >= static_cast<int>(MethodItems().size())) return TPaintCoreCloneColorMethod::WithTransparency;
+  if (Index < 0 || Index >= BrushEnumValueCount(TBrushEnumKind::CloneColorMethod))
+    return TPaintCoreCloneColorMethod::WithTransparency;
   return static_cast<TPaintCoreCloneColorMethod>(Index);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The clone-mode and clone-colour-method choosers shared by the clone stamp's options
-// and the brush's clone section: their texts and the item index of each value.
+// and the brush's clone section: the item index of each value (the texts are the
+// captions of the brush enumeration tables).
 #include <string>
 #include <vector>
 
@@ -10,9 +11,8 @@ namespace velvorin {
 
 class TBrushCloneHelper {
  public:
-  // Item texts, untranslated, in item order.
+  // Item texts of the clone modes, untranslated, in item order.
   static const std::vector<std::string>& ModeItems();
-  static const std::vector<std::string>& MethodItems();
   static int ModeToIndex(TPaintCoreCloneMode Mode);
   // RepeatEdgePixels for an index that names no mode.
   static TPaintCoreCloneMode IndexToMode(int Index);

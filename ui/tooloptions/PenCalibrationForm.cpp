@@ -13,6 +13,7 @@
 #include "platform/Thread.h"
 #include "platform/ui/ModalPolicy.h"
 #include "services/Log.h"
+#include "services/interfaces/Preferences.h"
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Button.h"
@@ -173,13 +174,14 @@ TPenCalibrationForm::TPenCalibrationForm(std::shared_ptr<IPenCalibration> PenCal
 
   auto* edits = new QGridLayout;
   edits->setHorizontalSpacing(8);
-  auto addEdit = [&](int Row, const char* Label, const char* Name, int Min, int Max) {
+  // Each edit spans what its preference may hold.
+  auto addEdit = [&](int Row, const char* Label, const char* Name, TPreferencesEntry Entry) {
     auto* label = new TQDLLabel(Tr(Label), this);
     label->setObjectName(QStringLiteral("Label%1").arg(Row + 3));
     auto* edit = new TQDLTrackBarEdit(this);
     edit->setObjectName(QString::fromLatin1(Name));
-    edit->SetMinValue(Min);
-    edit->SetMaxValue(Max);
+    edit->SetMinValue(PreferenceRange(Entry)->Min);
+    edit->SetMaxValue(PreferenceRange(Entry)->Max);
     edit->SetEditWidth(34);
     edit->setFixedHeight(22);
     label->SetScrubControl(edit);
@@ -187,9 +189,9 @@ TPenCalibrationForm::TPenCalibrationForm(std::shared_ptr<IPenCalibration> PenCal
     edits->addWidget(edit, Row, 1);
     return edit;
   };
-  FPowerEdit = addEdit(0, "Pressure distribution:", "PowerEdit", 10, 500);
-  FMinEdit = addEdit(1, "Minimum pressure:", "MinEdit", 0, 40);
-  FMaxEdit = addEdit(2, "Maximum pressure:", "MaxEdit", 60, 100);
+  FPowerEdit = addEdit(0, "Pressure distribution:", "PowerEdit", TPreferencesEntry::PenPressurePower);
+  FMinEdit = addEdit(1, "Minimum pressure:", "MinEdit", TPreferencesEntry::PenPressureMin);
+  FMaxEdit = addEdit(2, "Maximum pressure:", "MaxEdit", TPreferencesEntry::PenPressureMax);
   edits->setColumnStretch(1, 1);
   right->addLayout(edits);
   right->addStretch(1);
@@ -278,12 +280,7 @@ void TPenCalibrationForm::done(int Result) {
 
 void TPenCalibrationFormAccess::Show() {
   TLog<TPenCalibrationForm>::Info("Showing");
-  std::shared_ptr<TContainer> container = FContainer;
-  Synchronize([container] {
-    auto calibration = container && container->IsRegistered<IPenCalibration>()
-                           ? container->Resolve<IPenCalibration>()
-                           : nullptr;
-    auto tablet = container && container->IsRegistered<IPenTablet>() ? container->Resolve<IPenTablet>() : nullptr;
+  Synchronize([calibration = FPenCalibration, tablet = FPenTablet] {
     TPenCalibrationForm form(calibration, tablet, QApplication::activeWindow());
     ExecModal(form);
   });

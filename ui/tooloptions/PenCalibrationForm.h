@@ -77,12 +77,14 @@ class TPenCalibrationForm : public QDialog {
 // Opens the window modally on the main thread, from any thread.
 class TPenCalibrationFormAccess : public IPenCalibrationForm {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TPenCalibrationFormAccess(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  using TInject = velvorin::TInject<IPenCalibration, IPenTablet>;
+  TPenCalibrationFormAccess(std::shared_ptr<IPenCalibration> PenCalibration, std::shared_ptr<IPenTablet> PenTablet)
+      : FPenCalibration(std::move(PenCalibration)), FPenTablet(std::move(PenTablet)) {}
   void Show() override;
 
  private:
-  std::shared_ptr<TContainer> FContainer;
+  std::shared_ptr<IPenCalibration> FPenCalibration;
+  std::shared_ptr<IPenTablet> FPenTablet;
 };
 
 }  // namespace velvorin

@@ -226,13 +226,7 @@ void TEventsPlaybackOptionsFrame::MessageListener(const void*, const TMessage& M
 }
 
 QWidget* TPlaybackOptionsFrameFactory::Create() {
-  TContainer& c = *FContainer;
-  auto tools = c.IsRegistered<TToolsHelper>(TypeNameOf<TToolsHelper>())
-                   ? c.Resolve<TToolsHelper>(TypeNameOf<TToolsHelper>())
-                   : nullptr;
-  return new TEventsPlaybackOptionsFrame(tools, c.IsRegistered<IMessenger>() ? c.Resolve<IMessenger>() : nullptr,
-                                         c.IsRegistered<IDialogs>() ? c.Resolve<IDialogs>() : nullptr,
-                                         c.IsRegistered<IDocuments>() ? c.Resolve<IDocuments>() : nullptr);
+  return new TEventsPlaybackOptionsFrame(FTools, FMessenger, FDialogs, FDocuments);
 }
 
 }  // namespace velvorin

@@ -94,12 +94,18 @@ class TEventsPlaybackOptionsFrame : public QFrame {
 
 class TPlaybackOptionsFrameFactory : public IToolOptionsFrameFactory {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TPlaybackOptionsFrameFactory(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  using TInject = velvorin::TInject<TToolsHelper, IMessenger, IDialogs, IDocuments>;
+  TPlaybackOptionsFrameFactory(std::shared_ptr<TToolsHelper> Tools, std::shared_ptr<IMessenger> Messenger,
+                               std::shared_ptr<IDialogs> Dialogs, std::shared_ptr<IDocuments> Documents)
+      : FTools(std::move(Tools)), FMessenger(std::move(Messenger)), FDialogs(std::move(Dialogs)),
+        FDocuments(std::move(Documents)) {}
   QWidget* Create() override;
 
  private:
-  std::shared_ptr<TContainer> FContainer;
+  std::shared_ptr<TToolsHelper> FTools;
+  std::shared_ptr<IMessenger> FMessenger;
+  std::shared_ptr<IDialogs> FDialogs;
+  std::shared_ptr<IDocuments> FDocuments;
 };
 
 }  // namespace velvorin

@@ -44,9 +44,7 @@ const std::vector<std::pair<TToolName, int>>& TOptionsFrame::ToolImageTable() {
 
 template <class T>
 std::shared_ptr<T> TOptionsFrame::Service() const {
-  if (!FContainer) return nullptr;
-  if (FContainer->IsRegistered<T>()) return FContainer->Resolve<T>();
-  return nullptr;
+  return FContainer->Resolve<T>();
 }
 
 TOptionsFrame::TOptionsFrame(std::shared_ptr<TContainer> Container, QWidget* Owner)
@@ -62,6 +60,12 @@ TOptionsFrame::TOptionsFrame(std::shared_ptr<TContainer> Container, QWidget* Own
   FMessenger = Service<IMessenger>();
   FDialogs = Service<IDialogs>();
   FCommandFactory = Service<ICommandFactory>();
+  const auto localization = Service<ILocalization>();
+  // Every tool has a panel: a missing one is a registration fault, found before the bar
+  // subscribes or becomes the live bar.
+  std::vector<std::pair<TToolName, std::shared_ptr<IToolOptionsFrameFactory>>> factories;
+  for (const auto& [tool, image] : ToolImageTable())
+    factories.emplace_back(tool, FContainer->Resolve<IToolOptionsFrameFactory>(EnumName(tool)));
 
   FToolImage = new QLabel(this);
   FToolImage->setObjectName(QStringLiteral("ToolImage"));
@@ -92,10 +96,10 @@ TOptionsFrame::TOptionsFrame(std::shared_ptr<TContainer> Container, QWidget* Own
                                     {MessageClassOf<TToolsActiveChangedMessage>(), MessageClassOf<TToolsShowErrorMessage>(),
                                      MessageClassOf<TStartupShutdownTaskExecutedMessage>()});
   }
-  CreateEntries();
+  CreateEntries(std::move(factories));
   // The frame set-up: the panels' texts in the bar's language, and preset names shown
   // as their translations.
-  TFormHelper::SetupFrame(this, Service<ILocalization>());
+  TFormHelper::SetupFrame(this, localization);
   FEntriesTranslated = true;
   ShowActiveToolFrame();
 }
@@ -111,20 +115,21 @@ TOptionsFrame::~TOptionsFrame() {
 
 std::string TOptionsFrame::GetTitle() { return TranslateText("Property Bar"); }
 
-void TOptionsFrame::CreateEntries() {
+void TOptionsFrame::CreateEntries(
+    std::vector<std::pair<TToolName, std::shared_ptr<IToolOptionsFrameFactory>>> Factories) {
   FActive = TToolName::Unknown;
-  for (const auto& [tool, image] : ToolImageTable()) {
-    const std::string name = EnumName(tool);
-    if (!FContainer || !FContainer->IsRegistered<IToolOptionsFrameFactory>(name)) continue;
+  const auto& images = ToolImageTable();
+  for (size_t i = 0; i < Factories.size(); ++i) {
+    auto& [tool, factory] = Factories[i];
+    const int image = images[i].second;
     try {
-      auto factory = FContainer->Resolve<IToolOptionsFrameFactory>(name);
       if (factory->MayWait()) {
         FEntries[tool] = TEntry{nullptr, image, std::move(factory)};
         continue;
       }
       if (QWidget* frame = MakeEntryFrame(*factory)) FEntries[tool] = TEntry{frame, image, nullptr};
     } catch (const std::exception& e) {
-      Log::Error(e, "The options of the tool " + name + " could not be made");
+      Log::Error(e, "The options of the tool " + EnumName(tool) + " could not be made");
     }
   }
 }

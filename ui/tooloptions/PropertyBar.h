@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/Container.h"
 #include "platform/ui/BlockOverlay.h"
@@ -93,7 +95,7 @@ class TOptionsFrame : public TQDLDockFrame, public IPalette {
   void resizeEvent(QResizeEvent* Event) override;
 
  private:
-  void CreateEntries();
+  void CreateEntries(std::vector<std::pair<TToolName, std::shared_ptr<IToolOptionsFrameFactory>>> Factories);
   QWidget* MakeEntryFrame(IToolOptionsFrameFactory& Factory);
   void ShowActiveToolFrame();
   void MessageListener(const void* Sender, const TMessage& Message);

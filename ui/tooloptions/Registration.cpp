@@ -25,58 +25,59 @@ namespace velvorin {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> Optional(TContainer& Container, const std::string& Name = {}) {
-  return Container.IsRegistered<T>(Name) ? Container.Resolve<T>(Name) : nullptr;
-}
-
 // The panel of one tool made from its option rows.
 template <TToolName Tool>
 class TTableOptionsFrameFactory : public IToolOptionsFrameFactory {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TTableOptionsFrameFactory(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  using TInject = velvorin::TInject<TContainer, TToolsHelper, IMessenger, IApplyCancelFrameFactory, ICommandFactory,
+                                    IFontsManager, IColorDialog, IColors, IDocuments, IGradientLibrary,
+                                    ICustomShapeLibrary, IPresetPreview, IPresetManagerSelectorHelper, IDialogs>;
+  TTableOptionsFrameFactory(std::shared_ptr<TContainer> Container, std::shared_ptr<TToolsHelper> Tools,
+                            std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IApplyCancelFrameFactory> ApplyCancel,
+                            std::shared_ptr<ICommandFactory> CommandFactory, std::shared_ptr<IFontsManager> FontsManager,
+                            std::shared_ptr<IColorDialog> ColorDialog, std::shared_ptr<IColors> Colors,
+                            std::shared_ptr<IDocuments> Documents, std::shared_ptr<IGradientLibrary> GradientLibrary,
+                            std::shared_ptr<ICustomShapeLibrary> CustomShapeLibrary,
+                            std::shared_ptr<IPresetPreview> PresetPreview,
+                            std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper, std::shared_ptr<IDialogs> Dialogs)
+      : FTools(std::move(Tools)), FMessenger(std::move(Messenger)), FApplyCancel(std::move(ApplyCancel)) {
+    FServices.CommandFactory = std::move(CommandFactory);
+    FServices.FontsManager = std::move(FontsManager);
+    FServices.ColorDialog = std::move(ColorDialog);
+    FServices.Colors = std::move(Colors);
+    FServices.Documents = std::move(Documents);
+    FServices.GradientLibrary = std::move(GradientLibrary);
+    FServices.CustomShapeLibrary = std::move(CustomShapeLibrary);
+    FServices.PresetPreview = std::move(PresetPreview);
+    FServices.SelectorHelper = std::move(SelectorHelper);
+    FServices.Dialogs = std::move(Dialogs);
+    std::weak_ptr<TContainer> container = Container;
+    FServices.Palettes = [container]() -> std::shared_ptr<IPalettes> {
+      const auto owner = container.lock();
+      return owner ? owner->Resolve<IPalettes>() : nullptr;
+    };
+  }
+
   QWidget* Create() override {
-    const TToolOptionServices services = Services();
-    std::unique_ptr<TOptionRows> rows = FRows ? std::move(FRows) : Rows(services);
+    std::unique_ptr<TOptionRows> rows = FRows ? std::move(FRows) : Rows();
     if (!rows) return nullptr;
-    auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(*FContainer),
-                                        Optional<IApplyCancelFrameFactory>(*FContainer));
-    AttachPresetBoxes(*frame, services);
+    auto* frame = new TToolOptionsFrame(std::move(rows), FMessenger, FApplyCancel);
+    AttachPresetBoxes(*frame, FServices);
     return frame;
   }
 
   bool MayWait() override {
-    if (!FRows) FRows = Rows(Services());
+    if (!FRows) FRows = Rows();
     return FRows && !FRows->ActsWhileHidden();
   }
 
  private:
-  TToolOptionServices Services() const {
-    TToolOptionServices services;
-    services.CommandFactory = Optional<ICommandFactory>(*FContainer);
-    services.FontsManager = Optional<IFontsManager>(*FContainer);
-    services.ColorDialog = Optional<IColorDialog>(*FContainer);
-    services.Colors = Optional<IColors>(*FContainer);
-    services.Documents = Optional<IDocuments>(*FContainer);
-    services.GradientLibrary = Optional<IGradientLibrary>(*FContainer);
-    services.CustomShapeLibrary = Optional<ICustomShapeLibrary>(*FContainer);
-    services.PresetPreview = Optional<IPresetPreview>(*FContainer);
-    services.SelectorHelper = Optional<IPresetManagerSelectorHelper>(*FContainer);
-    services.Dialogs = Optional<IDialogs>(*FContainer);
-    std::weak_ptr<TContainer> container = FContainer;
-    services.Palettes = [container]() -> std::shared_ptr<IPalettes> {
-      const auto owner = container.lock();
-      return owner ? Optional<IPalettes>(*owner) : nullptr;
-    };
-    return services;
-  }
+  std::unique_ptr<TOptionRows> Rows() const { return CreateToolOptionRows(Tool, FTools, FServices); }
 
-  std::unique_ptr<TOptionRows> Rows(const TToolOptionServices& Services) const {
-    return CreateToolOptionRows(Tool, Optional<TToolsHelper>(*FContainer, TypeNameOf<TToolsHelper>()), Services);
-  }
-
-  std::shared_ptr<TContainer> FContainer;
+  std::shared_ptr<TToolsHelper> FTools;
+  std::shared_ptr<IMessenger> FMessenger;
+  std::shared_ptr<IApplyCancelFrameFactory> FApplyCancel;
+  TToolOptionServices FServices;
   // The rows read by MayWait, kept for the panel.
   std::unique_ptr<TOptionRows> FRows;
 };

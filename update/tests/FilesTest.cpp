@@ -16,7 +16,7 @@ TEST_F(PackedFileTest, RoundTripAndDigest) {
   const std::string content(300000, 'v');
   PackData(content, Path("p.dat"));
   EXPECT_TRUE(IsPackedFile(Path("p.dat")));
-  ASSERT_TRUE(UnpackFile(Path("p.dat"), Path("out")));
+  ASSERT_TRUE(UnpackFile(Path("p.dat"), Path("out"), 0));
   EXPECT_EQ(ReadFile(Path("out")), content);
   EXPECT_EQ(GetFileHash(Path("out")), GetFileHash(Path("out"), THashCacheDigest::SHA256));
   EXPECT_EQ(GetFileHash(Path("absent")), "");
@@ -28,11 +28,11 @@ TEST_F(PackedFileTest, HeaderRecognition) {
   WriteFile(Path("twelve"), std::string("KVRdat\x01\x02xxxx", 12));
   EXPECT_FALSE(IsPackedFile(Path("twelve")));
   WriteFile(Path("out"), "kept");
-  EXPECT_FALSE(UnpackFile(Path("twelve"), Path("out")));
+  EXPECT_FALSE(UnpackFile(Path("twelve"), Path("out"), 0));
   EXPECT_EQ(ReadFile(Path("out")), "kept");  // untouched after a wrong header
-  EXPECT_FALSE(UnpackFile(Path("absent"), Path("out")));
+  EXPECT_FALSE(UnpackFile(Path("absent"), Path("out"), 0));
   PackData("x", Path("p.dat"));
-  EXPECT_FALSE(UnpackFile(Path("p.dat"), ""));
+  EXPECT_FALSE(UnpackFile(Path("p.dat"), "", 0));
 }
 
 TEST_F(PackedFileTest, DamageIsDetected) {
@@ -42,18 +42,18 @@ TEST_F(PackedFileTest, DamageIsDetected) {
   std::string wrongDigest = bytes;
   wrongDigest[8] ^= 1;
   WriteFile(Path("digest.dat"), wrongDigest);
-  EXPECT_FALSE(UnpackFile(Path("digest.dat"), Path("out")));
+  EXPECT_FALSE(UnpackFile(Path("digest.dat"), Path("out"), 0));
   EXPECT_FALSE(std::filesystem::exists(Path("out")));
 
   std::string longer = bytes;
   longer[40] = static_cast<char>(longer[40] + 5);  // states more than the stream holds
   WriteFile(Path("long.dat"), longer);
-  EXPECT_THROW(UnpackFile(Path("long.dat"), Path("out")), EPackedFileError);
+  EXPECT_THROW(UnpackFile(Path("long.dat"), Path("out"), 0), EPackedFileError);
 
   std::string garbled = bytes;
   for (size_t i = PackedHeaderSize; i < garbled.size(); ++i) garbled[i] = static_cast<char>(0x55 ^ i);
   WriteFile(Path("garbled.dat"), garbled);
-  EXPECT_THROW(UnpackFile(Path("garbled.dat"), Path("out")), EPackedFileError);
+  EXPECT_THROW(UnpackFile(Path("garbled.dat"), Path("out"), 0), EPackedFileError);
 }
 
 TEST_F(PackedFileTest, BombStopsAtTheStatedLength) {
@@ -62,8 +62,28 @@ TEST_F(PackedFileTest, BombStopsAtTheStatedLength) {
   std::string bytes = ReadFile(Path("bomb.dat"));
   bytes[40] = 0; bytes[41] = 4; bytes[42] = 0; bytes[43] = 0;
   WriteFile(Path("bomb.dat"), bytes);
-  EXPECT_FALSE(UnpackFile(Path("bomb.dat"), Path("out")));
+  EXPECT_FALSE(UnpackFile(Path("bomb.dat"), Path("out"), 0));
   EXPECT_FALSE(std::filesystem::exists(Path("out")));
+}
+
+TEST_F(PackedFileTest, StatedLengthsBeyondTheExpectedSizeAreRefusedBeforeWriting) {
+  // A small file whose header states 1 GiB: nothing is written, whatever the stream holds.
+  PackData(std::string(4096, 'z'), Path("big.dat"));
+  std::string bytes = ReadFile(Path("big.dat"));
+  bytes[40] = 0; bytes[41] = 0; bytes[42] = 0; bytes[43] = 0x40;
+  WriteFile(Path("big.dat"), bytes);
+  const struct {
+    const char* Name;
+    uint64_t Expected;
+  } cases[] = {{"the catalog's size", 4096}, {"no size stated", 0}, {"a size past the ceiling", uint64_t(2) << 30}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(UnpackFile(Path("big.dat"), Path("out"), c.Expected)) << c.Name;
+    EXPECT_FALSE(std::filesystem::exists(Path("out"))) << c.Name;
+  }
+  // The stated length within the expected size unpacks.
+  PackData(std::string(4096, 'z'), Path("fits.dat"));
+  EXPECT_FALSE(UnpackFile(Path("fits.dat"), Path("out"), 4095));
+  EXPECT_TRUE(UnpackFile(Path("fits.dat"), Path("out"), 4096));
 }
 
 TEST(PathsTest, ServerNames) {

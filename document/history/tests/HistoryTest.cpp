@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "document/history/tests/FakeKinds.h"
+#include "testing/allocation/LargestAllocation.h"
 
 namespace velvorin {
 namespace {
@@ -53,6 +54,24 @@ TEST_F(HistoryTest, FreshHistoryHasOneEntryAndNothingToUndoOrRedo) {
   EXPECT_EQ(history->Entries(0)->HistoryItem(), nullptr);
   EXPECT_FALSE(history->StepBack(Options));
   EXPECT_FALSE(history->StepForward(Options));
+}
+
+// A history made for any number of states, the largest a preference file could name,
+// costs only the states recorded.
+TEST_F(HistoryTest, AnyCountCostsOnlyTheStatesRecorded) {
+  testing::ResetLargestAllocation();
+  auto history = Make(INT32_MAX);
+  SetValue(*history, 1, 10);
+  SetValue(*history, 1, 11);
+  EXPECT_EQ(history->ItemsCount(), INT32_MAX);
+  EXPECT_EQ(history->EntryCount(), 3);
+  EXPECT_EQ(history->Entries(3), nullptr);
+  EXPECT_EQ(history->Entries(INT32_MAX - 1), nullptr);
+  ASSERT_TRUE(history->Step(0, Options));
+  EXPECT_TRUE(Doc.Values.empty());
+  ASSERT_TRUE(history->Step(2, Options));
+  EXPECT_EQ(Doc.Values, (std::map<int, int>{{1, 11}}));
+  EXPECT_LT(testing::LargestAllocation(), int64_t(1) << 20);
 }
 
 TEST_F(HistoryTest, UndoAndRedoWalkThroughEveryState) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -118,6 +119,25 @@ TEST_F(InternalPluginsTest, CallsForOthersAreRefusedUntouched) {
   EXPECT_EQ(TInternalPluginVLDWriter::Entry("VL_INTERNAL_VLD_WRITER", 1, nullptr), PLG_RESULT_UNSUPPORTED);
   Reader.reset();
   EXPECT_EQ(Open(PathOf("x.vld")), PLG_RESULT_UNSUPPORTED);
+}
+
+// A small file that declares a document larger than memory can hold is refused with
+// a message that says so, not as a damaged file; one that can be held opens.
+TEST_F(InternalPluginsTest, ADocumentTooLargeToHoldIsRefusedWithItsSize) {
+  auto doc = NewDocument(20, 10);
+  doc->Layer()->NewBackground("Background", TColorRGB8{255, 255, 255}, TLayerColor::Default());
+  std::vector<uint8_t> bytes = SaveToMemory(*doc);
+  const auto declare = [&bytes](uint32_t Side) {
+    std::memcpy(&bytes[4], &Side, 4);
+    std::memcpy(&bytes[8], &Side, 4);
+  };
+  declare(20000);  // 1.6 GB at 8 bits: more than the check's 512 MB
+  WriteBytes(PathOf("huge.vld"), bytes);
+  EXPECT_EQ(Open(PathOf("huge.vld")), PLG_RESULT_FAILED);
+  EXPECT_EQ(Dialogs->Boxes, (std::vector<std::string>{"The document \"huge.vld\" is 20000 x 20000 pixels: more than "
+                                                      "this computer can hold, so it was not opened."}));
+  EXPECT_TRUE(Errors->Codes.empty());
+  EXPECT_TRUE(Session->Documents.empty());
 }
 
 TEST_F(InternalPluginsTest, FailuresAreToldByKind) {

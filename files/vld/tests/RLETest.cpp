@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -87,6 +88,50 @@ TEST(RLECoder, RandomRowsRoundTripAndConsumeExactlyWhatWasStored) {
       ASSERT_TRUE(rle.Decode(source, out.data(), int32_t(packed.size()), int32_t(count), int32_t(row.size())));
       EXPECT_EQ(out, row);
       EXPECT_EQ(source, packed.data() + packed.size());
+    }
+  }
+}
+
+// The plain reading of the format, one packet after the other.
+Bytes DecodeSimply(uint32_t W, const Bytes& Packed, uint32_t Count) {
+  Bytes out;
+  for (size_t at = 0; out.size() < size_t(Count) * W;) {
+    const uint32_t h = Packed[at++], n = (h & 0x7F) + 1;
+    for (uint32_t i = 0; i < n; ++i)
+      out.insert(out.end(), Packed.begin() + ptrdiff_t(at + ((h & 0x80) ? 0 : i * W)),
+                 Packed.begin() + ptrdiff_t(at + ((h & 0x80) ? 0 : i * W) + W));
+    at += (h & 0x80) ? W : n * W;
+  }
+  return out;
+}
+
+// Packets of any kind and length, literals of many pixels too (other writers make
+// them), decode as the plain reading says, consume exactly their bytes and write
+// nothing past the room they are given, however long the row.
+TEST(RLECoder, AnyPacketsDecodeAsWrittenAndStayInsideTheirRoom) {
+  std::mt19937 random(2026);
+  for (uint32_t depth : {8u, 16u, 24u, 32u}) {
+    const TRLEDecoder rle(depth);
+    const uint32_t w = rle.PixelWidth();
+    for (int trial = 0; trial < 200; ++trial) {
+      Bytes packed;
+      uint32_t count = 0;
+      const uint32_t target = random() % 3000;
+      while (count < target) {
+        const bool run = random() % 2;
+        const uint32_t n = std::min<uint32_t>(target - count, random() % 3 ? 1 + random() % 9 : 1 + random() % 128);
+        packed.push_back(uint8_t((n - 1) | (run ? 0x80 : 0)));
+        for (uint32_t i = 0; i < (run ? w : n * w); ++i) packed.push_back(uint8_t(random()));
+        count += n;
+      }
+      constexpr size_t Guard = 64;
+      Bytes out(size_t(count) * w + Guard, 0xEE);
+      const uint8_t* source = packed.data();
+      ASSERT_TRUE(rle.Decode(source, out.data(), int32_t(packed.size()), int32_t(count), int32_t(count * w)));
+      EXPECT_EQ(source, packed.data() + packed.size()) << "depth " << depth << " trial " << trial;
+      EXPECT_EQ(Bytes(out.begin(), out.begin() + ptrdiff_t(count * w)), DecodeSimply(w, packed, count))
+          << "depth " << depth << " trial " << trial;
+      EXPECT_EQ(Bytes(out.end() - Guard, out.end()), Bytes(Guard, 0xEE)) << "depth " << depth << " trial " << trial;
     }
   }
 }

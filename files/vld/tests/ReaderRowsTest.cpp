@@ -1,7 +1,9 @@
-// Pixel rows read a band of tile rows at a time: packets of several rows, bands that
-// end inside a tile row, and packets that straddle band ends must all land row for
-// row where the rows of the file say.
+// Pixel rows are read in chunks and decoded a tile row at a time: packets of several
+// rows, packets that straddle tile rows, wide rows and every encoding must all land row
+// for row where the rows of the file say, and reading stops right after the last packet.
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <cstring>
 #include <vector>
@@ -44,32 +46,85 @@ Bytes PackRLE(const Bytes& Raw, int32_t Width, int32_t Height, int32_t Bpp, int3
   return file;
 }
 
+// One zlib stream a row, each its uint32 length and its bytes.
+Bytes PackZlib(const Bytes& Raw, int32_t Width, int32_t Height, int32_t Bpp) {
+  Bytes file;
+  const uLong rowBytes = uLong(Width) * Bpp;
+  for (int32_t y = 0; y < Height; ++y) {
+    Bytes packed(compressBound(rowBytes));
+    uLongf length = packed.size();
+    compress2(packed.data(), &length, &Raw[size_t(y) * rowBytes], rowBytes, 1);
+    const uint32_t length32 = uint32_t(length);
+    const auto* prefix = reinterpret_cast<const uint8_t*>(&length32);
+    file.insert(file.end(), prefix, prefix + 4);
+    file.insert(file.end(), packed.begin(), packed.begin() + ptrdiff_t(length));
+  }
+  return file;
+}
+
 TEST_F(VLDTest, RowsOfEveryPacketSizeLandWhereTheFileSays) {
   struct TCase {
     int32_t Width, Height, RowsPerPacket;
     TTesselColorFormat Format;
   };
-  const TCase cases[] = {{70, 130, 1, TTesselColorFormat::RGBA8}, {70, 130, 3, TTesselColorFormat::RGBA8},
-                         {33, 200, 64, TTesselColorFormat::RGB8}, {129, 65, 5, TTesselColorFormat::Gray8},
-                         {20, 70, 100, TTesselColorFormat::RGBA8}};
+  const TCase cases[] = {{70, 130, 1, TTesselColorFormat::RGBA8},   {70, 130, 3, TTesselColorFormat::RGBA8},
+                         {33, 200, 64, TTesselColorFormat::RGB8},    {129, 65, 5, TTesselColorFormat::Gray8},
+                         {20, 70, 100, TTesselColorFormat::RGBA8},   {300, 150, 1, TTesselColorFormat::RGBA8},
+                         {70, 130, 1, TTesselColorFormat::RGBA16}, {90, 66, 1, TTesselColorFormat::Gray16}};
+  // Bytes of the next block behind the rows: reading stops right after the last packet.
+  const Bytes next = {1, 2, 3, 4, 5, 6, 7};
   for (const TCase& c : cases) {
     const int32_t bpp = ColorFormatBpp(c.Format);
     const Bytes raw = RawRows(c.Width, c.Height, bpp);
-    for (const uint8_t encoding : {vld::EncodingRaw, vld::EncodingRLE}) {
-      TMemoryStream stream(encoding == vld::EncodingRaw ? raw : PackRLE(raw, c.Width, c.Height, bpp, c.RowsPerPacket));
-      TTesselBitmap bitmap;
-      bitmap.SetSize(c.Width, c.Height, c.Format);
-      int progress = 0;
-      ASSERT_TRUE(ReadPixelRows(stream, bitmap, encoding, uint8_t(c.RowsPerPacket), [&] { ++progress; }))
-          << c.Width << "x" << c.Height << " per " << c.RowsPerPacket << " encoding " << int(encoding);
-      EXPECT_EQ(progress, c.Height);
-      EXPECT_EQ(stream.Position(), stream.Size());
-      Bytes back(raw.size());
-      TTesselBitmapHelper::ReadRect(bitmap, 0, 0, c.Width, c.Height, back.data());
-      EXPECT_EQ(back, raw) << c.Width << "x" << c.Height << " per " << c.RowsPerPacket << " encoding "
-                           << int(encoding);
+    const bool deep = Is16BitFormat(c.Format);
+    for (const uint8_t encoding : {vld::EncodingRaw, deep ? vld::EncodingZlib : vld::EncodingRLE}) {
+      Bytes file = encoding == vld::EncodingRaw  ? raw
+                   : encoding == vld::EncodingRLE ? PackRLE(raw, c.Width, c.Height, bpp, c.RowsPerPacket)
+                                                  : PackZlib(raw, c.Width, c.Height, bpp);
+      const int64_t rows = int64_t(file.size());
+      file.insert(file.end(), next.begin(), next.end());
+      // One chunk for all the rows, and chunks that end inside packets and grow.
+      for (const int64_t chunk : {RowChunkBytes, int64_t(1000)}) {
+        TMemoryStream stream(file);
+        TTesselBitmap bitmap;
+        bitmap.SetSize(c.Width, c.Height, c.Format);
+        int progress = 0;
+        ASSERT_TRUE(ReadPixelRows(stream, bitmap, encoding, uint8_t(c.RowsPerPacket), [&] { ++progress; }, chunk))
+            << c.Width << "x" << c.Height << " per " << c.RowsPerPacket << " encoding " << int(encoding);
+        EXPECT_EQ(progress, c.Height);
+        EXPECT_EQ(stream.Position(), rows);
+        Bytes back(raw.size());
+        TTesselBitmapHelper::ReadRect(bitmap, 0, 0, c.Width, c.Height, back.data());
+        EXPECT_EQ(back, raw) << c.Width << "x" << c.Height << " per " << c.RowsPerPacket << " encoding "
+                             << int(encoding) << " chunk " << chunk;
+      }
     }
   }
+}
+
+// Rows cut short, a packet longer than its limit and one that decodes to too little are
+// refused, whatever the chunks are.
+TEST_F(VLDTest, DamagedRowsAreRefused) {
+  const int32_t width = 100, height = 80;
+  const Bytes raw = RawRows(width, height, 4);
+  const Bytes rle = PackRLE(raw, width, height, 4, 1);
+  Bytes tooLong = rle;
+  const uint32_t huge = 2 * width * 4 + 1;
+  std::memcpy(tooLong.data(), &huge, 4);
+  Bytes tooShort = rle;
+  const uint32_t one = 1;  // the first row's packet now holds a single header byte
+  std::memcpy(tooShort.data(), &one, 4);
+  const struct {
+    const char* Name;
+    Bytes File;
+  } cases[] = {{"cut", Bytes(rle.begin(), rle.end() - 10)}, {"too long", tooLong}, {"too short", tooShort}};
+  for (const auto& c : cases)
+    for (const int64_t chunk : {RowChunkBytes, int64_t(700)}) {
+      TMemoryStream stream(c.File);
+      TTesselBitmap bitmap;
+      bitmap.SetSize(width, height, TTesselColorFormat::RGBA8);
+      EXPECT_FALSE(ReadPixelRows(stream, bitmap, vld::EncodingRLE, 1, {}, chunk)) << c.Name << " chunk " << chunk;
+    }
 }
 
 }  // namespace

@@ -293,6 +293,22 @@ TEST_P(BlocksPluginTest, ChannelBlockCreatesAndMovesSavedSelections) {
   EXPECT_TRUE(result.Details.Contains(TPluginHostApplyDetail::SelectionsChanged));
 }
 
+// An index before the first channel gives the first, one at or past the end the last;
+// without channels there is none to give.
+TEST_P(BlocksPluginTest, ChannelIndicesOutsideTheListGiveTheNearestChannel) {
+  TDocumentData* doc = Doc();
+  Parts->Report->Parameters["indices"] = 1;
+  ASSERT_TRUE(Run(doc, P(), "CHANNEL").Result);
+  Parts->Report->Parameters.clear();
+  EXPECT_EQ(Value("getNone"), 1);
+  ASSERT_EQ(doc->Selections()->Count(), 2);
+  const struct {
+    const char* Key;
+    int64_t Top;
+  } answers[] = {{"getBefore", 20}, {"getFirst", 20}, {"getLast", 40}, {"getAtEnd", 40}, {"getPastEnd", 40}};
+  for (const auto& answer : answers) EXPECT_EQ(Value(answer.Key), answer.Top) << answer.Key;
+}
+
 TEST_P(BlocksPluginTest, HostileObjectsAndRequestsAreRefused) {
   TDocumentData* doc = Doc();
   const std::vector<uint8_t> before = Pixels(*doc->Layer()->Active()->Pixel());
@@ -324,6 +340,20 @@ TEST_P(BlocksPluginTest, HostileObjectsAndRequestsAreRefused) {
   EXPECT_EQ(Pixels(*doc->Layer()->Active()->Pixel()), before);
   EXPECT_EQ(doc->Layer()->Count(), 2);
   EXPECT_FALSE(doc->Selection()->IsPresent());
+}
+
+// A text re-rendered through the plug-in interface has the bound a document's reader
+// has; new data is sparse, so a large block costs only the tiles the plug-in touches.
+TEST_P(BlocksPluginTest, TextRenderingAndNewDataAreBounded) {
+  TDocumentData* doc = Doc();
+  ASSERT_TRUE(Run(doc, P(), "BOUNDS").Result);
+  EXPECT_EQ(Value("hugeText"), PLG_RESULT_FAILED);
+  EXPECT_NE(Value("smallText"), PLG_RESULT_FAILED) << "a small text passes the bound";
+  ASSERT_EQ(Value("bigData"), 1);
+  EXPECT_LT(Value("bigDataCost"), int64_t(1) << 20) << "3.6 GB of new data must not be cleared up front";
+  EXPECT_EQ(Value("bigSet"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("bigRead"), 0x04030201);
+  EXPECT_EQ(Value("bigUntouched"), 0);
 }
 
 TEST_P(BlocksPluginTest, PluginFPUChangesNeitherReachTheBlocksNorStay) {
@@ -425,6 +455,12 @@ TEST_P(BlocksPluginTest, PixelFetcherConvertAndGuides) {
   EXPECT_EQ(Value("gray8To16"), 32768);
   EXPECT_EQ(Value("rgba16To8"), 0x000180FF);
   EXPECT_EQ(Value("buffer0"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("bufferNegative"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("buffer16Zero"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("buffer16Negative"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("buffer16Kept"), 0x09090909) << "a refused count writes nothing";
+  EXPECT_EQ(Value("buffer16"), PLG_RESULT_OK);
+  EXPECT_EQ(Value("buffer16Out"), 0x090180FF) << "three values converted, the fourth byte kept";
   EXPECT_EQ(Value("buffer1"), 129);
   EXPECT_EQ(Value("buffer2"), 16448);
   EXPECT_EQ(Value("bufferAfter"), 0xBEEF);
@@ -489,6 +525,12 @@ TEST_P(BlocksPluginTest, DialogsMemoryAndFileBlocks) {
   EXPECT_EQ(Value("kept"), 7);
   EXPECT_EQ(Value("release"), PLG_RESULT_OK);
   EXPECT_EQ(Value("releasedNull"), 1);
+  // Blocks released twice or never handed out are refused, and the program lives on.
+  EXPECT_EQ(Value("releaseTwice"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("twiceKept"), 1);
+  EXPECT_EQ(Value("releaseForeign"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("reallocForeign"), PLG_RESULT_FAILED);
+  EXPECT_EQ(Value("foreignKept"), 1);
   EXPECT_EQ(Value("huge"), PLG_RESULT_EXCEPTION);
   EXPECT_EQ(Value("available"), 1);
   EXPECT_EQ(Value("fileNameEmpty"), 1);

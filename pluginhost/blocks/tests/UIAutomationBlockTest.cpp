@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/Thread.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/tests/TestApplication.h"
 #include "pluginhost/blocks/UIAutomationBlock.h"
 #include "pluginhost/core/PluginText.h"
@@ -133,8 +134,8 @@ TEST_F(UIAutomationBlockTest, AHeldButtonMakesADragAcrossCalls) {
 TEST_F(UIAutomationBlockTest, KeysCarryTheirCharacterOnlyWhenPrintable) {
   Window->setFocus();
   Window->Events.clear();
-  EXPECT_EQ(B.KeyEvent(u"ToolsForm", 65), PLG_TRUE);
-  EXPECT_EQ(B.KeyEvent(u"ToolsForm", 13), PLG_TRUE);
+  EXPECT_EQ(B.KeyEvent(u"ToolsForm", 'A'), PLG_TRUE);
+  EXPECT_EQ(B.KeyEvent(u"ToolsForm", VK::Enter), PLG_TRUE);
   const std::vector<std::string> expected{"key " + std::to_string(Qt::Key_A) + " A", "release",
                                           "key " + std::to_string(Qt::Key_Return) + " ", "release"};
   EXPECT_EQ(Window->Events, expected);

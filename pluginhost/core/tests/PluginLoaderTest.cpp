@@ -280,6 +280,56 @@ TEST_F(PluginLoaderTest, ModuleThatCrashedWhileLoadingIsSkippedAtTheNextStart) {
   EXPECT_FALSE(guard->IsBlocked(crashing));
 }
 
+// Modules that crash the program after loading: at registration, in the host's start
+// selector, or on a thread of their own after their call returned. The crash leaves a
+// marker naming the module and what it was doing; the next start blocks it, says so,
+// registers the others, and does not register it from the cache either.
+TEST_F(PluginLoaderTest, ModulesThatCrashedAfterLoadingAreSkippedAtTheNextStart) {
+  struct TCase {
+    const char* Module;
+    const char* Name;  // its filter's registry name
+    const char* What;
+  } cases[] = {{"GccCrashOnRegister", "GCCR_FILTER", "crashed the program while registering"},
+               {"GccCrashOnStart", "GCCS_FILTER", "crashed the program in a call"},
+               {"GccCrashOnThread", "GCCT_FILTER", "crashed the program outside a call"}};
+  const std::string plain = Install("GccPlain");
+  for (const TCase& c : cases) {
+    const std::string crashing = Install(c.Module);
+    const std::string guardFolder = Folder.File(std::string("Cache-") + c.Module);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto guard = std::make_shared<TModuleLoadGuard>(guardFolder);
+      Interface->Loader().SetLoadGuard(guard);
+      {
+        TModuleDurableScope startup(guard.get());
+        Collector->SearchFile(crashing);
+        Interface->Loader().LoadPermanent();
+        Interface->Loader().SendToPermanent(TPluginSelector::HostStart);
+      }
+      ::sleep(3);  // a thread of the module crashes meanwhile
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.Module << " did not crash";
+
+    auto guard = std::make_shared<TModuleLoadGuard>(guardFolder);
+    TPluginLogCapture log;
+    EXPECT_TRUE(guard->Recover()) << c.Module;
+    EXPECT_EQ(log.Count(TTesselLoggerSeverity::Error, c.What), 1) << c.Module;
+    EXPECT_EQ(log.Count(TTesselLoggerSeverity::Error, crashing), 1) << c.Module << ": the message names it";
+    Interface->Loader().SetLoadGuard(guard);
+    Collector->SearchDirectory(Folder.File("Plugins"), "*.plg");
+    EXPECT_TRUE(Registry().Get("GCC_FILTER")) << c.Module;
+    EXPECT_FALSE(Registry().Get(c.Name)) << c.Module;
+    EXPECT_GE(log.Count(TTesselLoggerSeverity::Warning, "Skipping module"), 1) << c.Module;
+    EXPECT_FALSE(fs::exists(guard->MarkerFile())) << c.Module << ": a normal start leaves no marker";
+    Registry().Clear();
+    fs::remove(crashing);
+  }
+}
+
 TEST_F(PluginLoaderTest, ForeignOrShortCacheFilesAreIgnored) {
   Collector->SearchFile(Install("GccPlain"));
   Collector->Cache().ExportRegistry(CacheFile, PluginCacheVariant);

@@ -40,7 +40,8 @@ using TPluginFontStyles = TEnumSet<TPluginFontStyle>;
 // Handlers fire on the main thread; an empty function means no handler.
 using TClickHandler = std::function<void()>;
 using TChangedHandler = std::function<void()>;
-// Key is the Windows virtual-key code plug-ins know (13 Enter, 27 Escape).
+// Key is the Windows virtual-key code plug-ins know (VK::Enter, VK::Escape of
+// platform/ui/Keys.h).
 using TKeyHandler = std::function<void(uint16_t Key, TShiftState Shift)>;
 using TMouseHandler = std::function<void(int32_t X, int32_t Y, TPluginMouseButton Button)>;
 

@@ -1,9 +1,14 @@
 // Brush definition files: the written layout byte for byte, round trips of every
-// item, clamps and fall-backs on reading, version defaults and kept unknown items.
+// item and of every name of the enumeration and id tables, the shipped definitions
+// written back unchanged, clamps and fall-backs on reading, version defaults and kept
+// unknown items.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <sstream>
 
+#include "paintcore/BrushEnumerations.h"
 #include "paintcore/BrushSettingFields.h"
 #include "platform/tests/GermanLocale.h"
 #include "presets/brushes/BrushVariantXML.h"
@@ -414,6 +419,127 @@ TEST_F(BrushVariantXMLTest, NameMappingsCoverTheTables) {
   EXPECT_EQ(TBrushCategoryXMLMapping::BrushCategoryFromName(7, "twirl ccw warping", 0), 4);
   EXPECT_EQ(TBrushCategoryXMLMapping::BrushCategoryToName(3, 3), "");
   EXPECT_TRUE(Logged("Unknown category 3 for method 3"));
+}
+
+// The names definition files have always carried, which files of earlier versions and
+// of other programs hold: a table may gain rows at its end, never rename one.
+TEST_F(BrushVariantXMLTest, StoredNamesStayAsFilesHaveAlwaysCarriedThem) {
+  using K = TBrushEnumKind;
+  const std::pair<K, std::string> enumerations[] = {
+      {K::Controller, "None|Pressure|Random|Direction|Sequential|Speed|Grow|Shrink"},
+      {K::BrushShape, "Circle|Square"},
+      {K::ImpastoDrawTo, "Color|Depth|Color-Depth"},
+      {K::ImpastoMethod, "Uniform|Delete"},
+      {K::CloneMode, "SourceAreaOnly|RepeatEdgePixels|RepeatSourcePixels"},
+      {K::ColorVariation, "HSL|RGB|ColorSet|Gradient"},
+      {K::CloneColorMethod, "Colors Only|With Transparency"},
+      {K::BrushProfile,
+       "Medium Profile|Dull Profile|Linear Profile|WaterColor Profile|1-Pixel Edge|Soft Profile|Flat Profile"},
+      {K::ColoringBorderColor, "Black Color|Gray Color|Background Color"},
+      {K::StrokeAttribute,
+       "None|Darken|Multiply|Lighten|Screen|Difference|Exclusion|Color Burn|Substractive|"
+       "Color Dodge|Hard Light|Soft Light|Average|Overlay"},
+  };
+  const auto joined = [](const std::vector<std::string>& Names) {
+    std::string text;
+    for (const std::string& name : Names) text += (text.empty() ? "" : "|") + name;
+    return text;
+  };
+  for (const auto& [kind, names] : enumerations) {
+    std::vector<std::string> written;
+    for (int32_t value = 0; value < BrushEnumValueCount(kind); ++value)
+      written.push_back(TBrushVariantXMLParser::EnumerationName(kind, value));
+    EXPECT_EQ(joined(written), names);
+  }
+  std::vector<std::string> types, methods;
+  for (int32_t id = 0; id < BrushTypeCount; ++id) types.push_back(TBrushTypeXMLMapping::BrushTypeToName(id));
+  for (int32_t id = 0; id < BrushMethodCount; ++id) methods.push_back(TBrushMethodXMLMapping::BrushMethodToName(id));
+  EXPECT_EQ(joined(types), "Circular|Imagestamp|Captured|Airbrush|Pixel Airbrush|Pixel|Hairy Brush|Watercolor");
+  EXPECT_EQ(joined(methods), "Cover|Mild-Cover|Buildup|Eraser|Smear|Clone|Coloring|Warping|Other");
+  const std::string categories[] = {
+      "Flat Cover|Soft Cover|Grainy Flat Cover|Grainy Soft Cover|Grainy Edge Flat Cover|Grainy Hard Cover",
+      "Flat Mild-Cover|Soft Mild-Cover|Grainy Flat Mild-Cover|Grainy Soft Mild-Cover|Grainy Edge Flat Mild-Cover|"
+      "Grainy Hard Mild-Cover",
+      "Flat Buildup|Soft Buildup|Grainy Flat Buildup|Grainy Soft Buildup|Grainy Edge Flat Buildup|Grainy Hard Buildup",
+      "Remove Soft Eraser|Background Soft Eraser|Grainy Soft Eraser",
+      "Flat Smear|Soft Smear|Grainy Flat Smear|Grainy Soft Smear",
+      "Flat Clone|Soft Clone|Grainy Flat Clone|Grainy Soft Clone",
+      "Flat Coloring|Soft Coloring|Grainy Flat Coloring|Grainy Soft Coloring",
+      "Warp Warping|Zoom In Warping|Zoom Out Warping|Twirl CW Warping|Twirl CCW Warping",
+      "Darken Other|Lighten Other|Sharpen Other|Blur Other|Add Grain Other|Difference Other|Reduce Saturation Other|"
+      "Add Contrast Other",
+  };
+  ASSERT_EQ(std::size(categories), size_t(BrushMethodCount));
+  for (int32_t method = 0; method < BrushMethodCount; ++method)
+    EXPECT_EQ(joined(TBrushCategoryXMLMapping::BrushCategoryNames(method)), categories[method]);
+}
+
+// Every value of every enumeration field, and every brush type, method and category,
+// goes to the file under the name its table gives and reads back to itself; an
+// enumeration value reads from its enumerator's name too.
+TEST_F(BrushVariantXMLTest, EveryTableNameIsWrittenAndReadBack) {
+  const auto written = [this](const TPaintCoreBrushSettings& Settings) {
+    std::filesystem::remove(Path("V.xml"));
+    TBrushVariantXMLWriter(Path("V.xml"))
+        .WriteFile(SomeId, "V", DefaultBrushVariantInput(), DefaultBrushVariantPresets(), Settings);
+    return ReadText(Path("V.xml"));
+  };
+  const auto item = [](std::string_view Item, std::string_view Value) {
+    return "\r\n\t\t" + std::string(Item) + "=\"" + std::string(Value) + "\"";
+  };
+  for (const TBrushSettingField& field : BrushSettingFields()) {
+    if (field.Kind != TBrushSettingKind::Enumeration) continue;
+    for (const TBrushEnumValue& value : BrushEnumValues(field.Enumeration)) {
+      SCOPED_TRACE(std::string(field.Field) + " " + std::string(value.Name));
+      TPaintCoreBrushSettings s = DefaultBrushSettings();
+      field.Set(s, value.Value);
+      const std::string text = written(s);
+      EXPECT_NE(text.find(item(field.Item, value.Written)), std::string::npos);
+      EXPECT_EQ(field.Get(Read(text).Settings()), value.Value);
+      const std::string line = std::string(field.Entry) + " " + std::string(field.Item) + "=" + std::string(value.Name);
+      EXPECT_EQ(field.Get(ReadSettings({line})), value.Value);
+    }
+  }
+  for (const TBrushIdName& type : BrushTypeNames) {
+    TPaintCoreBrushSettings s = DefaultBrushSettings();
+    s.General_BrushType = type.Id;
+    const std::string text = written(s);
+    EXPECT_NE(text.find(item("general-brushtype", type.Written)), std::string::npos) << type.Written;
+    EXPECT_EQ(Read(text).Settings().General_BrushType, type.Id) << type.Written;
+  }
+  for (const TBrushIdName& method : BrushMethodNames) {
+    for (const TBrushIdName& category : method.Categories) {
+      SCOPED_TRACE(std::string(category.Written));
+      TPaintCoreBrushSettings s = DefaultBrushSettings();
+      s.General_BrushMethod = method.Id;
+      s.General_BrushCategory = category.Id;
+      const std::string text = written(s);
+      EXPECT_NE(text.find(item("general-method", method.Written)), std::string::npos);
+      EXPECT_NE(text.find(item("general-submethod", category.Written)), std::string::npos);
+      const TPaintCoreBrushSettings read = Read(text).Settings();
+      EXPECT_EQ(read.General_BrushMethod, method.Id);
+      EXPECT_EQ(read.General_BrushCategory, category.Id);
+    }
+  }
+  EXPECT_TRUE(Lines().empty());
+}
+
+// The shipped definitions read and write back to the very bytes the build shipped.
+TEST_F(BrushVariantXMLTest, EveryShippedDefinitionWritesBackByteForByte) {
+  int definitions = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(VELVORIN_STANDARD_FOLDER) + "/Brushes")) {
+    if (entry.path().extension() != ".xml") continue;
+    ++definitions;
+    const std::string shipped = ReadText(entry.path().string());
+    const TBrushVariantXMLReader reader = Read(shipped);
+    std::filesystem::remove(Path("Copy.xml"));
+    TBrushVariantXMLWriter(Path("Copy.xml"))
+        .WriteFile(reader.Id(), reader.Name(), reader.Input(), reader.Presets(), reader.Settings());
+    EXPECT_EQ(ReadText(Path("Copy.xml")), shipped) << entry.path();
+  }
+  EXPECT_GT(definitions, 0);
+  EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(BrushVariantXMLTest, InvalidIndexesAreWrittenEmptyAndReadAsDefaults) {

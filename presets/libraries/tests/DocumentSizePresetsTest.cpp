@@ -49,10 +49,8 @@ class DocumentSizePresetsTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     FResources = std::make_shared<TMemoryResources>();
-    FContainer = std::make_shared<TContainer>();
-    FContainer->RegisterInstance<IClipboard>(FClipboard);
-    FContainer->Build();
-    FPresets = std::make_shared<TDocumentSizePresets>(std::make_shared<TPresetLocalization>(), FResources, FContainer);
+    FPresets = std::make_shared<TDocumentSizePresets>(std::make_shared<TPresetLocalization>(), FResources, FClipboard,
+                                                      std::make_shared<TUnknownScreen>());
   }
   void TearDown() override {
     if (FClipboard->Bitmap) FClipboard->Bitmap->Delete();
@@ -63,7 +61,6 @@ class DocumentSizePresetsTest : public EngineTest {
 
   std::shared_ptr<TMemoryResources> FResources;
   std::shared_ptr<TFakeClipboard> FClipboard = std::make_shared<TFakeClipboard>();
-  std::shared_ptr<TContainer> FContainer;
   std::shared_ptr<TDocumentSizePresets> FPresets;
 };
 
@@ -158,7 +155,8 @@ TEST_F(DocumentSizePresetsTest, SavingWritesOnlyTheGivenFlagsAndKeepsAFileWhenTh
   EXPECT_EQ(text.find("Default"), std::string::npos) << "the shipped preset stays out";
   EXPECT_LT(text.find("Width="), text.find("Mode="));
 
-  TDocumentSizePresets again(std::make_shared<TPresetLocalization>(), FResources, FContainer);
+  TDocumentSizePresets again(std::make_shared<TPresetLocalization>(), FResources, FClipboard,
+                             std::make_shared<TUnknownScreen>());
   again.LoadFromFile(file, {TPresetFlag::Custom});
   ASSERT_EQ(again.PresetCount(), 2);
   const TSizePreset read = again.GetPreset(1);
@@ -196,12 +194,10 @@ TEST_F(DocumentSizePresetsTest, ClipboardAndDesktopPresetsTakeTheirSizeWhenRead)
   desktop.DynamicValue = TPresetDynamicValue::Desktop;
   const int32_t d = FPresets->AddPreset(desktop);
   p = FPresets->GetPreset(d);
-  // This container has no screen service.
+  // The fixture's screen has no known size.
   EXPECT_EQ(p.Dpi, 96);
-  FContainer = std::make_shared<TContainer>();
-  FContainer->RegisterInstance<IDisplayInformation>(std::make_shared<TFakeDisplay>());
-  FContainer->Build();
-  TDocumentSizePresets withScreen(std::make_shared<TPresetLocalization>(), FResources, FContainer);
+  TDocumentSizePresets withScreen(std::make_shared<TPresetLocalization>(), FResources, FClipboard,
+                                  std::make_shared<TFakeDisplay>());
   withScreen.AddPreset(desktop);
   p = withScreen.GetPreset(1);
   EXPECT_EQ(p.Width, 2560);
@@ -224,7 +220,8 @@ TEST_F(DocumentSizePresetsTest, FilesReadTheSameUnderAGermanLocale) {
   big.Flags = {TPresetFlag::Custom};
   FPresets->AddPreset(big);
   EXPECT_TRUE(FPresets->SaveToFile(file, {TPresetFlag::Custom}));
-  TDocumentSizePresets again(std::make_shared<TPresetLocalization>(), FResources, FContainer);
+  TDocumentSizePresets again(std::make_shared<TPresetLocalization>(), FResources, FClipboard,
+                             std::make_shared<TUnknownScreen>());
   again.LoadFromFile(file, {TPresetFlag::Custom});
   std::locale::global(oldGlobal);
   setlocale(LC_ALL, old.c_str());
@@ -264,7 +261,8 @@ TEST(StandardDocumentSizesTest, ShippedFileReplacesTheBuiltInPresetWithTheTable)
   const std::string folder = FreshFolder("standard-sizes");
   ASSERT_EQ(std::system((std::string("\"") + VELVORIN_MAKE_STANDARD_DOCUMENT_SIZES + "\" \"" + folder + "\"").c_str()),
             0);
-  TDocumentSizePresets presets(std::make_shared<TPresetLocalization>(), std::make_shared<TMemoryResources>(), nullptr);
+  TDocumentSizePresets presets(std::make_shared<TPresetLocalization>(), std::make_shared<TMemoryResources>(),
+                               std::make_shared<TEmptyClipboard>(), std::make_shared<TUnknownScreen>());
   ASSERT_TRUE(presets.LoadFromFile(PathCombine(folder, "New Document Presets.xml"), {TPresetFlag::Default}));
   ASSERT_GE(presets.PresetCount(), 10);
   EXPECT_EQ(presets.GetPreset(0).Caption, "Clipboard");

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/interfaces/Clipboard.h"
 #include "paintcore/Buffer.h"
 #include "paintcore/Imagestamp.h"
 #include "platform/AsciiText.h"
+#include "platform/DisplayInformation.h"
 #include "services/ApplicationFolders.h"
 #include "services/StreamHelper.h"
 #include "services/interfaces/Localization.h"
@@ -172,6 +174,20 @@ inline std::vector<uint8_t> BufferBytes(const TPaintCoreBuffer& B) {
   const auto* p = static_cast<const uint8_t*>(B.Data);
   return p ? std::vector<uint8_t>(p, p + PaintCoreBufferSize(B)) : std::vector<uint8_t>{};
 }
+
+// The new-document presets' clipboard with nothing on it.
+class TEmptyClipboard : public IClipboard {
+ public:
+  bool ClearData() override { return true; }
+  TClipboardContent GetContent() override { return TClipboardContent::None; }
+  std::shared_ptr<IClipboardData> GetData() override { return nullptr; }
+};
+
+// A screen whose size is not known (0 x 0 pixels).
+class TUnknownScreen : public IDisplayInformation {
+ public:
+  TDisplayMode GetDisplayMode() override { return {}; }
+};
 
 inline TGUID TestId(uint32_t N) { return TGUID{0x11110000u + N, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, uint8_t(N)}}; }
 

@@ -79,7 +79,8 @@ TEST(PresetXMLFuzzTest, MutatedLayoutAndSizeFilesReadWithoutHarm) {
 
     const std::string sizes = Mutate(sizesText, rng);
     resources->Files["/memory/s.xml"] = {sizes.begin(), sizes.end()};
-    TDocumentSizePresets presets(localization, resources, nullptr);
+    TDocumentSizePresets presets(localization, resources, std::make_shared<testing::TEmptyClipboard>(),
+                                 std::make_shared<testing::TUnknownScreen>());
     try {
       presets.LoadFromFile("/memory/s.xml", {TPresetFlag::Default});
       ++sizesRead;

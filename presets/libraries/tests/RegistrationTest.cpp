@@ -21,6 +21,8 @@ TEST(PresetsRegistrationTest, LibrariesAreSharedSingletons) {
   container.RegisterInstance<IMessenger>(std::make_shared<TKeepingMessenger>());
   container.RegisterInstance<ILocalization>(std::make_shared<TPresetLocalization>());
   container.RegisterInstance<IPreferences>(std::make_shared<TPreferences>());
+  container.RegisterInstance<IClipboard>(std::make_shared<TEmptyClipboard>());
+  container.RegisterInstance<IDisplayInformation>(std::make_shared<TUnknownScreen>());
   container.RegisterInstance<TContainer>(std::shared_ptr<TContainer>(&container, [](TContainer*) {}));
   TTypesRegistry::Instance().CopyInto(container);
   const auto captured = container.Resolve<ICapturedLibrary>();

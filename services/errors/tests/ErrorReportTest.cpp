@@ -187,14 +187,23 @@ TEST(ErrorReportPrivacyTest, UserHomeAndDocumentPathsAreMasked) {
   const std::pair<const char*, const char*> cases[] = {
       {"Cannot write /home/anna/Art/secret.vld", "Cannot write ***/secret.vld"},
       {"/mnt/work/client/logo.vld: damaged", "***/logo.vld: damaged"},
-      {"Temp: /home/anna/.cache/x", "Temp: ~/.cache/x"},
+      {"Temp: /home/anna/.cache/x", "Temp: ***/x"},
       {"User ANNA on host", "User *** on host"},
-      {"/usr/lib/x86_64", "/usr/lib/x86_64"},
+      // Paths of no open document, inside the home folder or outside it, keep only their names.
+      {"Failed to load from /home/anna/Private Art/draft 2.vld", "Failed to load from ***/draft 2.vld"},
+      {"Cannot open \"/srv/clients/acme/plan.vld\": damaged", "Cannot open \"***/plan.vld\": damaged"},
+      {"/usr/lib/x86_64", "***/x86_64"},
+      {"copy /mnt/a/b.vld to /mnt/c/d.vld\nthen (/opt/x/y)", "copy ***/b.vld to ***/d.vld\nthen (***/y)"},
+      {"Folder=~/Pictures/cats/", "Folder=***/"},
+      {"Dropped file:///srv/art/x.vld", "Dropped file://***/x.vld"},
+      // What is no path stays.
+      {"https://report.example/send", "https://report.example/send"},
+      {"3/4 done, 10 / 20 tiles", "3/4 done, 10 / 20 tiles"},
   };
   for (const auto& [text, masked] : cases) EXPECT_EQ(MaskPrivateText(text, privacy), masked) << text;
   // A root home of "/" must not turn every separator into "~".
   privacy = TReportPrivacy{"", "/", {}};
-  EXPECT_EQ(MaskPrivateText("/usr/lib", privacy), "/usr/lib");
+  EXPECT_EQ(MaskPrivateText("a/b", privacy), "a/b");
 }
 
 class TSavedDocument : public TDescribedDocument {
@@ -210,6 +219,10 @@ TEST(ErrorReportPrivacyTest, GeneratedReportMasksTheMessageAndEveryLine) {
   TErrorReportData report =
       TErrorReport(container).Generate("Cannot open /srv/clients/acme/plan.vld for " + user);
   EXPECT_EQ(report.Msg, "Cannot open ***/plan.vld for ***");
+  // A file that is no open document is masked the same way.
+  TErrorReportData failed = TErrorReport(container).Generate("Failed to load from /mnt/share/" + user + "/x.vld");
+  EXPECT_EQ(failed.Msg, "Failed to load from ***/x.vld");
+  failed.Clear();
   for (const auto& line : report.GetContent(ReportedContents())) {
     EXPECT_EQ(line.find("/srv/clients/acme"), std::string::npos) << line;
     EXPECT_EQ(line.find(" " + user + " "), std::string::npos) << line;
@@ -401,7 +414,7 @@ TEST_F(UploadTest, SentMessageIsMaskedLikeTheReport) {
   EXPECT_TRUE(FUploader->NewReport(data));
   const auto requests = FServer->Requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_NE(requests[1].Body.find(EncodeBase64("Cannot write ~/Art/a.vld")), std::string::npos);
+  EXPECT_NE(requests[1].Body.find(EncodeBase64("Cannot write ***/a.vld")), std::string::npos);
 }
 
 TEST_F(UploadTest, CommentsAreTrimmedAndEncoded) {

@@ -20,8 +20,12 @@
 #include "services/session/Session.h"
 #include "services/session/SessionStore.h"
 #include "services/tests/ExpectService.h"
+#include "services/tests/SystemInformationFakes.h"
 #include "services/update/Registration.h"
+#include "services/update/tests/UpdateWindowsFakes.h"
 #include "services/welcome/Registration.h"
+#include "services/welcome/tests/WelcomeFakes.h"
+#include "testing/QuietInteraction.h"
 
 namespace velvorin {
 namespace {
@@ -36,6 +40,15 @@ void RegisterEveryServicesFolder() {
   RegisterServicesWelcomeTypes();
   RegisterServicesErrorsTypes();
   RegisterStartupStepTypes();
+}
+
+// What the services take from higher folders (the windows, the tablet, the screens),
+// registered by the program from those folders.
+void RegisterHigherFolderFakes(TContainer& Container) {
+  testing::RegisterQuietInteraction(Container);
+  testing::RegisterSystemInformationFakes(Container);
+  testing::RegisterUpdateWindowsFakes(Container);
+  Container.RegisterInstance<IWelcomeMessageForm>(std::make_shared<testing::TCountingWelcomeWindow>());
 }
 
 TEST(StartupRegistration, StepsComeWithTheDriver) {
@@ -63,6 +76,7 @@ TEST(StartupRegistration, StepsAndServicesWhoseCollaboratorsExistResolve) {
   RegisterEveryServicesFolder();
   auto container = std::make_shared<TContainer>();
   container->RegisterInstance<TContainer>(container);
+  RegisterHigherFolderFakes(*container);
   TTypesRegistry::Instance().CopyInto(*container);
   std::vector<TStartupShutdownTask> steps;
   for (const auto& step : container->ResolveAll<IStartupShutdownTask>()) steps.push_back(step->Task());
@@ -81,6 +95,7 @@ TEST(StartupRegistration, SessionEntriesInTheProgramsOrder) {
   RegisterEveryServicesFolder();
   auto container = std::make_shared<TContainer>();
   container->RegisterInstance<TContainer>(container);
+  RegisterHigherFolderFakes(*container);
   TTypesRegistry::Instance().CopyInto(*container);
   std::vector<TSessionSection> sections;
   for (const auto& entry : container->ResolveAll<ISessionEntry>()) sections.push_back(entry->GetSection());

@@ -247,13 +247,12 @@ TEST_F(StartupStepsTest, EveryStartupStepReportsItsCodeWithTheCloseFlag) {
       {TStartupShutdownTask::PaintCoreInit, "PaintCore.Initialize", TErrorCode::StartupPaintCoreInit},
       {TStartupShutdownTask::PluginInit, "PluginHost.Initialize", TErrorCode::StartupPluginInit},
       {TStartupShutdownTask::PresetsInit, "Brushes.Release", TErrorCode::StartupPresetsInit},
-      {TStartupShutdownTask::PresetsInit, "Paper.LoadPresets " + GetUserPapersFolder(),
+      {TStartupShutdownTask::PresetsInit, "Paper.LoadPresets " + GetStandardPapersFolder(),
        TErrorCode::StartupPresetsInit},
       {TStartupShutdownTask::ToolsInit, "Tools.Initialize", TErrorCode::StartupToolsInit},
       {TStartupShutdownTask::DevicesInit, "PenCalibration.Initialize", TErrorCode::StartupDevicesInit},
       {TStartupShutdownTask::UserInterfaceInit, "Gestures.Initialize",
        TErrorCode::StartupUserInterfaceInit},
-      {TStartupShutdownTask::SessionInit, "Tools.LoadFrom", TErrorCode::StartupSession},
       {TStartupShutdownTask::PostInit, "Recovery.Initialize", TErrorCode::StartupPostInit},
   };
   // A session with a Tools section, so that SessionInit reaches the tools.
@@ -281,6 +280,33 @@ TEST_F(StartupStepsTest, EveryStartupStepReportsItsCodeWithTheCloseFlag) {
       EXPECT_EQ(FErrors->Calls, (std::vector<TErrorCall>{{c.Code, true, {}}})) << c.Failing;
     }
   }
+}
+
+// What start-up reads from the user's own files (the session, user preset folders,
+// the colour set, the new-document sizes) never stops it: a part that fails is left
+// out with a log line, the colour set falls back to the built-in one, and every other
+// owner still gets its values.
+TEST_F(StartupStepsTest, FailuresInTheUsersFilesAreSkippedAndStartUpGoesOn) {
+  TSessionStore store;
+  ASSERT_TRUE(store.CreateEmpty(GetSessionFileName()));
+  const TSessionValues tools = {{"Active", "Hand"}};
+  store.WriteSection(TSessionSection::Tools, &tools);
+  const TSessionValues main = {{"Main.Width", "1024"}};
+  store.WriteSection(TSessionSection::Windows, &main);
+  ASSERT_TRUE(store.SaveTo(GetSessionFileName()));
+  std::filesystem::create_directories(ExtractFileDir(GetColorSetFileName()));
+  std::ofstream(GetColorSetFileName()) << "damaged";
+  FJournal->Failing = {"Tools.LoadFrom", "Paper.LoadPresets " + GetUserPapersFolder(),
+                       "ColorSet.LoadFromFile " + GetColorSetFileName() + " replace",
+                       "Brushes.LoadBrushes " + GetUserBrushesFolder()};
+  for (const TStartupShutdownTask task : {TStartupShutdownTask::PresetsInit, TStartupShutdownTask::SessionInit})
+    EXPECT_NO_THROW(Step(task)->Execute()) << EnumName(task);
+  EXPECT_TRUE(FErrors->Calls.empty());
+  EXPECT_TRUE(FJournal->Has("ColorSet.LoadDefault replace")) << "the built-in colour set stands in";
+  EXPECT_TRUE(FJournal->Has("Imagestamp.LoadPresets " + GetUserImagestampsFolder())) << "the next library still loads";
+  EXPECT_TRUE(FJournal->Has("MainWindow.LoadValues")) << "the next session owner still loads";
+  EXPECT_TRUE(FLog.Contains("Session section Tools for the tools skipped: Tools.LoadFrom failed"));
+  EXPECT_TRUE(FLog.Contains(GetUserPapersFolder() + " skipped: Paper.LoadPresets"));
 }
 
 TEST_F(StartupStepsTest, FailingShutdownStepIsShownAndTheNextOneRuns) {

@@ -11,6 +11,7 @@
 #include "services/update/ProductUpdater.h"
 #include "services/update/ProductUpdaterClient.h"
 #include "services/update/ProductUpdaterConfiguration.h"
+#include "services/update/tests/UpdateWindowsFakes.h"
 
 namespace velvorin {
 namespace {
@@ -225,8 +226,10 @@ class TScheduledUpdater {
  public:
   TScheduledUpdater(std::shared_ptr<IPreferences> Preferences, std::shared_ptr<ILocalization> Language)
       : Library(std::make_shared<TScriptedLibrary>()),
-        Updater(Preferences, std::make_shared<TProductUpdaterConfiguration>(Preferences, Language), Language,
-                std::make_shared<TContainer>()) {
+        Offer(std::make_shared<testing::TOfferWindow>()),
+        Updater(Preferences, Offer, std::make_shared<testing::TNoDocuments>(),
+                std::make_shared<TProductUpdaterConfiguration>(Preferences, Language),
+                std::make_shared<testing::TQuietProgress>(), Language) {
     Library->Has[ProgramModuleName] = {true, TKVRError::NoError};
     Updater.FNow = [this] { return Now; };
     auto library = Library;
@@ -235,6 +238,7 @@ class TScheduledUpdater {
     };
   }
   std::shared_ptr<TScriptedLibrary> Library;
+  std::shared_ptr<testing::TOfferWindow> Offer;
   TProductUpdater Updater;
   int64_t Now = 5000000000;  // beyond 2038
 };
@@ -281,10 +285,11 @@ TEST_F(ProductUpdaterTest, SessionValues) {
   EXPECT_FALSE(s.Updater.LoadSession(nullptr));
 }
 
-TEST_F(ProductUpdaterTest, InstallWithoutTheOfferWindowIsCancelledAndKeepsTheUpdate) {
+TEST_F(ProductUpdaterTest, InstallDeclinedInTheOfferWindowIsCancelledAndKeepsTheUpdate) {
   TScheduledUpdater s(FPreferences, FLanguage);
   if (access(GetProgramFolder().c_str(), W_OK) != 0) GTEST_SKIP() << "program folder not writable here";
   EXPECT_EQ(s.Updater.Install(), TProductUpdaterInstallResult::Cancelled);
+  EXPECT_EQ(s.Offer->Shown, 1);
   EXPECT_TRUE(s.Updater.HasUpdate());
   EXPECT_FALSE(s.Updater.IsBusy());
 }

@@ -1,12 +1,13 @@
 #pragma once
 // What the welcome service reads besides its messages, for tests: files straight from
-// disk and preferences that hold nothing.
+// disk, preferences that hold nothing and a window that records what it was asked to show.
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "services/interfaces/Preferences.h"
 #include "services/interfaces/StandardResources.h"
+#include "ui/mainwindow/interfaces/WelcomeMessageForm.h"
 
 namespace velvorin::testing {
 
@@ -30,6 +31,16 @@ class TNoPreferences : public IPreferences {
   bool SaveTo(const std::string&) override { return true; }
   TValue GetValue(TPreferencesEntry) override { return TValue(); }
   void SetValue(TPreferencesEntry, const TValue&) override {}
+};
+
+// Shows nothing; counts the messages it was given.
+class TCountingWelcomeWindow : public IWelcomeMessageForm {
+ public:
+  bool Show(const TVLWelcomeMessage&, bool, bool&, std::string&) override {
+    ++Shown;
+    return true;
+  }
+  int Shown = 0;
 };
 
 }  // namespace velvorin::testing

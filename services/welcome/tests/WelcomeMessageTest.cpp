@@ -174,8 +174,8 @@ TEST(WelcomeServiceTest, EncipheredFileIsReadAndSessionKeysKeepTheState) {
   const std::string file = PathCombine(GetUserDataFolder(), "Messages.dat");
   std::ofstream(file, std::ios::binary) << EncodeMessagesFile(collection.ToString());
 
-  TWelcomeMessage service(std::make_shared<TDiskResources>(), std::make_shared<TNoPreferences>(),
-                          std::make_shared<TContainer>());
+  TWelcomeMessage service(std::make_shared<TDiskResources>(), std::make_shared<testing::TCountingWelcomeWindow>(),
+                          std::make_shared<TNoPreferences>());
   auto loaded = service.LoadCollection();
   ASSERT_TRUE(loaded);
   ASSERT_EQ(loaded->Items.size(), 2u);

@@ -3,6 +3,7 @@
 // that creates a frame (ratio, square, too small), editing by keys, applying and
 // cancelling, the outside warning, and that the interface is given back on every
 // path, also when the crop raises.
+#include "platform/ui/Keys.h"
 #include "tools/crop/CropTool.h"
 
 #include <QImage>
@@ -78,8 +79,6 @@ class CropToolTest : public OneShotToolTest {
   std::shared_ptr<std::vector<TCropToolStateChangedMessage>> States;
   std::shared_ptr<std::vector<TCropToolOutsideMessage>> Outside;
 };
-
-constexpr uint16_t Enter = 13, Escape = 27, Right = 39, Down = 40;
 
 TEST_F(CropToolTest, HandlesResizeAndTheInsideMoves) {
   Tool->Start(Window->ID(), TRect{10, 10, 30, 40});
@@ -169,7 +168,7 @@ TEST_F(CropToolTest, DragThenEnterCropsAndGivesTheInterfaceBack) {
   bool canClose = true;
   Tool->DocumentClose(Window->ID(), canClose);
   EXPECT_FALSE(canClose) << "the edited document cannot close while the tool is in use";
-  Key(Enter);
+  Key(VK::Enter);
   ASSERT_TRUE(WaitIdle());
   ASSERT_TRUE(WaitFor([&] { return !AnyBlocked(); }));
   EXPECT_EQ(Doc->Width(), 50);
@@ -202,26 +201,26 @@ TEST_F(CropToolTest, RatioKeepsItAndShiftSquaresIt) {
   ASSERT_TRUE(Tool->IsEditing());
   const TRect r = Frame()->Location();
   EXPECT_NEAR(double(r.Width()) / r.Height(), 16.0 / 9.0, 0.05);
-  Key(Escape);
+  Key(VK::Escape);
   EXPECT_FALSE(Tool->IsEditing());
   Tool->SetRatio(false);
   Drag({10, 10}, {50, 30}, TShiftState{TShiftStateItem::ssShift});
   ASSERT_TRUE(Tool->IsEditing());
   EXPECT_EQ(Frame()->Location().Width(), Frame()->Location().Height());
-  Key(Escape);
+  Key(VK::Escape);
   EXPECT_FALSE(AnyBlocked());
   EXPECT_EQ(Doc->Width(), 200);
 }
 
 TEST_F(CropToolTest, ArrowsMoveTheFrameAndEnterWaitsForItsRelease) {
   Drag({10, 10}, {50, 40});
-  Key(Right);
-  Key(Down, TShiftState{TShiftStateItem::ssShift});
+  Key(VK::Right);
+  Key(VK::Down, TShiftState{TShiftStateItem::ssShift});
   EXPECT_EQ(Frame()->Location(), (TRect{11, 20, 51, 50}));
   // Enter with a modifier does nothing; Escape acts on its release only.
-  Key(Enter, TShiftState{TShiftStateItem::ssCtrl});
+  Key(VK::Enter, TShiftState{TShiftStateItem::ssCtrl});
   EXPECT_TRUE(Tool->IsEditing());
-  const auto escape = TToolKeyboardEventData::Create(Escape, 0, {});
+  const auto escape = TToolKeyboardEventData::Create(VK::Escape, 0, {});
   Tool->KeyboardDown(Window->ID(), escape);
   EXPECT_TRUE(Tool->IsEditing());
   Tool->KeyboardUp(Window->ID(), escape);
@@ -264,7 +263,7 @@ TEST_F(CropToolTest, QuickInfoShowsStartAndSize) {
 TEST_F(CropToolTest, ThrowingCropLeavesTheInterfaceUnblocked) {
   Tool = MakeTool(std::make_shared<TThrowingCropCheck>());
   Drag({10, 10}, {50, 40});
-  Key(Enter);
+  Key(VK::Enter);
   ASSERT_TRUE(WaitIdle());
   ASSERT_TRUE(WaitFor([&] { return !AnyBlocked(); }));
   EXPECT_EQ(Errors->FErrors.Lines(), std::vector<std::string>{"ExecuteCommand"});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "files/events/Factory.h"
+#include "platform/ui/Keys.h"
 #include "tools/EventsItem.h"
 #include "tools/lasso/LassoTool.h"
 #include "tools/selection/tests/SelectionTestSupport.h"
@@ -132,12 +133,12 @@ TEST_F(LassoToolTest, EnterClosesAPolygonAndEscapeDiscardsIt) {
   PolygonClick(20, 20);
   PolygonClick(100, 20);
   PolygonClick(100, 80);
-  Tool->KeyboardDown(ID(), Key(13, {TShiftStateItem::ssCtrl}));
-  Tool->KeyboardUp(ID(), Key(13, {TShiftStateItem::ssCtrl}));
+  Tool->KeyboardDown(ID(), Key(VK::Enter, {TShiftStateItem::ssCtrl}));
+  Tool->KeyboardUp(ID(), Key(VK::Enter, {TShiftStateItem::ssCtrl}));
   EXPECT_TRUE(Tool->PolygonHandler()->IsSelecting()) << "Enter with a modifier does nothing";
-  Tool->KeyboardDown(ID(), Key(13));
+  Tool->KeyboardDown(ID(), Key(VK::Enter));
   EXPECT_TRUE(Tool->PolygonHandler()->IsSelecting()) << "the key acts on release";
-  Tool->KeyboardUp(ID(), Key(13));
+  Tool->KeyboardUp(ID(), Key(VK::Enter));
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(Selected(90, 30));
   const TRect kept = SelectionRect();
@@ -146,8 +147,8 @@ TEST_F(LassoToolTest, EnterClosesAPolygonAndEscapeDiscardsIt) {
   PolygonClick(190, 10);
   PolygonClick(190, 90);
   EXPECT_TRUE(AnyBlocked());
-  Tool->KeyboardDown(ID(), Key(27));
-  Tool->KeyboardUp(ID(), Key(27));
+  Tool->KeyboardDown(ID(), Key(VK::Escape));
+  Tool->KeyboardUp(ID(), Key(VK::Escape));
   EXPECT_FALSE(Tool->GetInUse());
   EXPECT_FALSE(AnyBlocked());
   EXPECT_EQ(Window->AntsPaused, 0);

@@ -7,6 +7,7 @@
 #include "document/LayerAccess.h"
 #include "document/history/History.h"
 #include "files/events/Factory.h"
+#include "platform/ui/Keys.h"
 #include "tessel/BitmapHelper.h"
 #include "tools/EventsItem.h"
 #include "tools/move/MoveTool.h"
@@ -168,30 +169,50 @@ TEST_F(MoveToolTest, ALockedLayerStaysAndItsDragWarnsOnce) {
   EXPECT_FALSE(AnyBlocked());
 }
 
+// The layers palette's Lock All sets only All: that alone pins the layer as the
+// position lock does, for drags and nudges alike.
+TEST_F(MoveToolTest, EitherLockThatPinsThePositionKeepsTheLayerFromDragsAndNudges) {
+  const TLayerLocking lockings[] = {{TLayerLock::Position}, {TLayerLock::All}, {TLayerLock::Position, TLayerLock::All}};
+  for (const TLayerLocking& locking : lockings) {
+    SCOPED_TRACE(
+        Format("position %d all %d", locking.Contains(TLayerLock::Position), locking.Contains(TLayerLock::All)));
+    auto locked = Watch<TMoveToolLayerLockedMessage>();
+    Top->SetLocation(TFloatRect{10, 10, 60, 50});
+    Top->SetLocking(locking);
+    const int32_t steps = Doc->History()->EntryCount();
+    Drag(100, 100, 130, 120);
+    EXPECT_EQ(locked->size(), 1u) << "the drag warns at the release";
+    Nudge(39, {}, 2);
+    EXPECT_EQ(Where(Top), (TRect{10, 10, 60, 50}));
+    EXPECT_EQ(Doc->History()->EntryCount(), steps);
+    EXPECT_FALSE(AnyBlocked());
+  }
+}
+
 TEST_F(MoveToolTest, NudgesMoveOneOrTenPixelsInOneStepAndTheSelectionFollows) {
   Doc->Selection()->CreateMask(TRect{20, 20, 40, 40}, TColorGray16{32768});
   const int32_t steps = Doc->History()->EntryCount();
-  Nudge(39, {TShiftStateItem::ssShift}, 3);
+  Nudge(VK::Right, {TShiftStateItem::ssShift}, 3);
   EXPECT_EQ(Where(Top).Left, 40);
   EXPECT_EQ(RoundRect(Doc->Selection()->Location()), (TRect{50, 20, 70, 40}));
   EXPECT_EQ(Doc->History()->EntryCount(), steps + 1);
-  Nudge(39, {TShiftStateItem::ssCtrl}, 1);
+  Nudge(VK::Right, {TShiftStateItem::ssCtrl}, 1);
   EXPECT_EQ(Where(Top).Left, 40) << "Ctrl+Right is no nudge";
-  Nudge(37, {}, 1);
+  Nudge(VK::Left, {}, 1);
   EXPECT_EQ(Where(Top).Left, 39);
   EXPECT_FALSE(AnyBlocked());
 }
 
 TEST_F(MoveToolTest, AKeyDuringADragAndAPressDuringANudgeAreIgnored) {
   Tool->MouseDown(ID(), Mouse(100, 100));
-  Tool->KeyboardDown(ID(), TToolKeyboardEventData::Create(39, 0, {}));
-  Tool->KeyboardUp(ID(), TToolKeyboardEventData::Create(39, 0, {}));
+  Tool->KeyboardDown(ID(), TToolKeyboardEventData::Create(VK::Right, 0, {}));
+  Tool->KeyboardUp(ID(), TToolKeyboardEventData::Create(VK::Right, 0, {}));
   Tool->MouseUp(ID(), Mouse(100, 100));
   EXPECT_EQ(Where(Top).Left, 10);
-  Tool->KeyboardDown(ID(), TToolKeyboardEventData::Create(39, 0, {}));
+  Tool->KeyboardDown(ID(), TToolKeyboardEventData::Create(VK::Right, 0, {}));
   Tool->MouseDown(ID(), Mouse(100, 100));
   Tool->MouseUp(ID(), Mouse(150, 150));
-  Tool->KeyboardUp(ID(), TToolKeyboardEventData::Create(39, 0, {}));
+  Tool->KeyboardUp(ID(), TToolKeyboardEventData::Create(VK::Right, 0, {}));
   EXPECT_EQ(Where(Top).Left, 11);
   EXPECT_FALSE(Tool->GetInUse());
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "files/events/Factory.h"
+#include "platform/ui/Keys.h"
 #include "services/TypesRegistry.h"
 #include "tessel/display/BackBufferHelper.h"
 #include "tessel/display/Image.h"
@@ -32,8 +33,6 @@ const TBlockExceptions GradientBlockExceptions{"Palette.Options"};
 // holds the application.
 const TCommandOptions GradientActionOptions{TCommandOption::IgnoreBlockedUserInteraction};
 
-constexpr uint16_t KeyEnter = 13;
-constexpr uint16_t KeyEscape = 27;
 constexpr uint32_t LineColor = 0xFFFFFFFF;
 
 }  // namespace
@@ -232,7 +231,7 @@ bool TGradientToolEventHandlerEdit::CanHandleMouse(int32_t, const TToolMouseEven
 
 bool TGradientToolEventHandlerEdit::CanHandleKeyboard(int32_t, const TToolKeyboardEventData& Data) {
   return FGradientTool.IsEditing() && FOverlay && Data.Shift.Empty() &&
-         (Data.Key == KeyEscape || Data.Key == KeyEnter);
+         (Data.Key == VK::Escape || Data.Key == VK::Enter);
 }
 
 void TGradientToolEventHandlerEdit::MouseDown(int32_t, const TToolMouseEventData& Data) {
@@ -275,7 +274,7 @@ void TGradientToolEventHandlerEdit::KeyboardDown(int32_t DocumentID, const TTool
   FKeyboardMode = KeyMode::None;
   if (!CanHandleKeyboard(DocumentID, Data)) return;
   // Applied or cancelled at the key's release.
-  FKeyboardMode = Data.Key == KeyEnter ? KeyMode::Apply : KeyMode::Cancel;
+  FKeyboardMode = Data.Key == VK::Enter ? KeyMode::Apply : KeyMode::Cancel;
 }
 
 void TGradientToolEventHandlerEdit::KeyboardUp(int32_t, const TToolKeyboardEventData&) {

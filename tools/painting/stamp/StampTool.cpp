@@ -1,10 +1,8 @@
 #include "tools/painting/stamp/StampTool.h"
 
-#include <array>
-#include <string_view>
-
 #include "document/DocumentData.h"
 #include "files/events/Factory.h"
+#include "paintcore/BrushEnumerations.h"
 #include "paintcore/Clone.h"
 #include "services/TypesRegistry.h"
 #include "tools/BaseHelper.h"
@@ -15,13 +13,18 @@ namespace velvorin {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> CloneModeNames{"SourceAreaOnly", "RepeatEdgePixels", "RepeatSourcePixels"};
-
+// The session keeps the clone mode by its enumerator name.
 void ReadCloneMode(const TSessionValues& Values, TPaintCoreCloneMode& Mode) {
   const auto it = Values.find("Stamp.Mode");
   if (it == Values.end()) return;
-  for (size_t i = 0; i < CloneModeNames.size(); ++i)
-    if (detail::SameTextAscii(CloneModeNames[i], it->second)) Mode = static_cast<TPaintCoreCloneMode>(i);
+  if (const int32_t value = FindBrushEnumName(TBrushEnumKind::CloneMode, it->second); value >= 0)
+    Mode = static_cast<TPaintCoreCloneMode>(value);
+}
+
+std::string CloneModeName(TPaintCoreCloneMode Mode) {
+  const auto modes = BrushEnumValues(TBrushEnumKind::CloneMode);
+  const auto mode = static_cast<size_t>(Mode);
+  return std::string(modes[mode < modes.size() ? mode : 0].Name);
 }
 
 }  // namespace
@@ -43,8 +46,7 @@ void TStampToolSettings::SaveToSession(TSessionValues& Values) const {
   Values["Stamp.Opacity"] = std::to_string(Opacity);
   Values["Stamp.OpacityPressure"] = SessionBoolean(OpacityPressure);
   Values["Stamp.Jitter"] = std::to_string(Jitter);
-  const size_t mode = static_cast<size_t>(Mode);
-  Values["Stamp.Mode"] = std::string(mode < CloneModeNames.size() ? CloneModeNames[mode] : CloneModeNames[0]);
+  Values["Stamp.Mode"] = CloneModeName(Mode);
 }
 
 bool TStampToolSource::IsValid() {

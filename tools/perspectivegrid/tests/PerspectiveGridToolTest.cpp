@@ -1,6 +1,7 @@
 // The perspective grid's handles on a real document: the hit test at three view
 // scales, drags of each handle with one undo step recorded at the first move, a click
 // that records nothing, the hidden grid, and the settings in the session.
+#include "testing/QuietInteraction.h"
 #include "tools/perspectivegrid/PerspectiveGridTool.h"
 
 #include "commands/tests/CommandFakes.h"
@@ -46,7 +47,7 @@ class PerspectiveGridToolTest : public ToolTest {
 
   std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<command_testing::TFakePreferences> Prefs = std::make_shared<command_testing::TFakePreferences>();
-  std::shared_ptr<TUserInteraction> Interaction = std::make_shared<TUserInteraction>(std::make_shared<TContainer>());
+  std::shared_ptr<TUserInteraction> Interaction = std::make_shared<TUserInteraction>(testing::QuietInteractionContainer());
   std::shared_ptr<TRecordingQuickInfo> Info = std::make_shared<TRecordingQuickInfo>();
   std::shared_ptr<TPlainLocalization> Plain = std::make_shared<TPlainLocalization>();
   std::shared_ptr<TCountingFrames> Frames = std::make_shared<TCountingFrames>();

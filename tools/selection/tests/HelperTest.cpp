@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Keys.h"
 #include "tessel/BitmapHelper.h"
 #include "tools/selection/Helper.h"
 #include "tools/selection/Ratio.h"
@@ -86,14 +87,14 @@ INSTANTIATE_TEST_SUITE_P(Depths, SelectionHelperTest, ::testing::Values(TTesselC
 TEST(SelectionNudge, ArrowsAndThePadMoveOneOrTenWithShiftAlone) {
   using S = TShiftStateItem;
   TPoint p{5, 5};
-  EXPECT_EQ(NudgePoint(p, TToolKeyboardEventData::Create(40, 0, TShiftState{S::ssShift})), (TPoint{5, 15}));
-  EXPECT_EQ(NudgePoint(p, TToolKeyboardEventData::Create(100, 0, {})), (TPoint{4, 15}));
+  EXPECT_EQ(NudgePoint(p, TToolKeyboardEventData::Create(VK::Down, 0, TShiftState{S::ssShift})), (TPoint{5, 15}));
+  EXPECT_EQ(NudgePoint(p, TToolKeyboardEventData::Create(VK::Numpad4, 0, {})), (TPoint{4, 15}));
   EXPECT_EQ(NudgePoint(p, TToolKeyboardEventData::Create('A', 0, {})), (TPoint{4, 15}));
   EXPECT_EQ(p, (TPoint{4, 15}));
-  EXPECT_TRUE(IsNudgeKey(TToolKeyboardEventData::Create(37, 0, {})));
-  EXPECT_TRUE(IsNudgeKey(TToolKeyboardEventData::Create(104, 0, TShiftState{S::ssShift})));
-  EXPECT_FALSE(IsNudgeKey(TToolKeyboardEventData::Create(37, 0, TShiftState{S::ssCtrl})));
-  EXPECT_FALSE(IsNudgeKey(TToolKeyboardEventData::Create(37, 0, TShiftState{S::ssShift, S::ssAlt})));
+  EXPECT_TRUE(IsNudgeKey(TToolKeyboardEventData::Create(VK::Left, 0, {})));
+  EXPECT_TRUE(IsNudgeKey(TToolKeyboardEventData::Create(VK::Numpad8, 0, TShiftState{S::ssShift})));
+  EXPECT_FALSE(IsNudgeKey(TToolKeyboardEventData::Create(VK::Left, 0, TShiftState{S::ssCtrl})));
+  EXPECT_FALSE(IsNudgeKey(TToolKeyboardEventData::Create(VK::Left, 0, TShiftState{S::ssShift, S::ssAlt})));
   EXPECT_FALSE(IsNudgeKey(TToolKeyboardEventData::Create('A', 0, {})));
 }
 

@@ -2,6 +2,7 @@
 // The selection-making tools' surroundings: the one-shot fixture with the document
 // commands registered (a click deselects through "Deselect"), a recording quick info,
 // the memory check, and pointer and key events built in document pixels.
+#include "testing/QuietInteraction.h"
 #include "commands/CommandRegistry.h"
 #include "commands/SelectionValidator.h"
 #include "document/history/History.h"
@@ -29,6 +30,7 @@ class SelectionToolTestBase : public OneShotToolTest {
     Container->RegisterInstance<ILocalization>(Localization);
     Container->RegisterInstance<ICheck>(Check);
     Container->RegisterInstance<IMessenger>(Messenger);
+    testing::RegisterQuietInteraction(*Container);
     Container->AsSingleton(Container->RegisterType<IUserInteraction, TUserInteraction>());
     Container->AsSingleton(Container->RegisterType<ICommandFactory, TCommandFactory>());
     Container->AsSingleton(Container->RegisterType<ISelectionValidator, TSelectionValidator>());

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "files/events/Factory.h"
+#include "platform/ui/Keys.h"
 #include "services/StreamHelper.h"
 #include "tessel/SelectionMask.h"
 #include "tools/EventsItem.h"
@@ -311,12 +312,12 @@ TEST_F(SelectionToolTest, HeldShiftArrowNudgesInOneStep) {
   Drag(20, 20, 60, 60);
   const size_t steps = HistoryCaptions().size();
   const TShiftState shift{TShiftStateItem::ssShift};
-  for (int i = 0; i < 3; ++i) Tool->KeyboardDown(ID(), Key(39, shift));
-  Tool->KeyboardUp(ID(), Key(39, shift));
+  for (int i = 0; i < 3; ++i) Tool->KeyboardDown(ID(), Key(VK::Right, shift));
+  Tool->KeyboardUp(ID(), Key(VK::Right, shift));
   EXPECT_EQ(SelectionRect(), (TRect{50, 20, 90, 60}));
   EXPECT_EQ(HistoryCaptions().size(), steps + 1);
-  Tool->KeyboardDown(ID(), Key(37, {TShiftStateItem::ssCtrl}));
-  Tool->KeyboardUp(ID(), Key(37, {TShiftStateItem::ssCtrl}));
+  Tool->KeyboardDown(ID(), Key(VK::Left, {TShiftStateItem::ssCtrl}));
+  Tool->KeyboardUp(ID(), Key(VK::Left, {TShiftStateItem::ssCtrl}));
   EXPECT_EQ(SelectionRect(), (TRect{50, 20, 90, 60})) << "Ctrl+Left is no nudge";
   EXPECT_FALSE(AnyBlocked());
 }

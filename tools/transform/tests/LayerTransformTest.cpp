@@ -11,6 +11,7 @@
 #include "document/history/History.h"
 #include "files/events/Events.h"
 #include "files/events/Factory.h"
+#include "platform/ui/Keys.h"
 #include "services/StreamHelper.h"
 #include "tessel/BitmapHelper.h"
 #include "tools/EventsItem.h"
@@ -97,7 +98,7 @@ class LayerTransformTest : public OneShotToolTest {
     Tool->KeyboardUp(Window->ID(), data);
   }
   void ApplyWithEnter() {
-    Key(13);
+    Key(VK::Enter);
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(WaitFor([this] { return !AnyBlocked(); }));
   }
@@ -314,7 +315,7 @@ TEST_F(LayerTransformTest, EscapeDropsTheDragWithoutAnUndoStep) {
   const std::vector<uint8_t> before = Bytes(*Ramp()->Pixel());
   Tool->Start(TLayerTransformToolMode::Free);
   Drag({150, 120}, {220, 170});
-  Key(27);
+  Key(VK::Escape);
   EXPECT_FALSE(Tool->GetInUse());
   EXPECT_FALSE(AnyBlocked());
   EXPECT_FALSE(Ramp()->ApplyTransformation());
@@ -342,7 +343,7 @@ TEST_F(LayerTransformTest, OutOfTurnInputIsIgnored) {
   Tool->Start(TLayerTransformToolMode::Free);
   Tool->Start(TLayerTransformToolMode::Rotate);
   EXPECT_EQ(Tool->Mode(), TLayerTransformToolMode::Free) << "a second start is refused";
-  Key(13, TShiftState{TShiftStateItem::ssShift});
+  Key(VK::Enter, TShiftState{TShiftStateItem::ssShift});
   EXPECT_TRUE(Tool->GetInUse()) << "Shift+Enter does nothing";
   bool canClose = true;
   Tool->DocumentClose(Window->ID(), canClose);
@@ -354,7 +355,7 @@ TEST_F(LayerTransformTest, OutOfTurnInputIsIgnored) {
   EXPECT_EQ(popups->size(), 1u);
   // Enter during a drag does nothing.
   Tool->MouseDown(id, At(100, 80));
-  Key(13);
+  Key(VK::Enter);
   EXPECT_TRUE(Tool->GetInUse());
   Tool->MouseUp(id, At(100, 80));
   Tool->Cancel();

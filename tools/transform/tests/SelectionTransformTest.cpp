@@ -9,6 +9,7 @@
 #include "document/history/History.h"
 #include "files/events/Events.h"
 #include "files/events/Factory.h"
+#include "platform/ui/Keys.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/display/MarchingAnts.h"
 #include "tools/EventsItem.h"
@@ -69,7 +70,7 @@ class SelectionTransformTest : public OneShotToolTest {
     Tool->KeyboardUp(Window->ID(), data);
   }
   void ApplyWithEnter() {
-    Key(13);
+    Key(VK::Enter);
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(WaitFor([this] { return !AnyBlocked(); }));
   }
@@ -129,7 +130,7 @@ TEST_F(SelectionTransformTest, EscapeGivesTheOutlineBackWithoutAnUndoStep) {
   Tool->Start();
   EXPECT_FALSE(Ants()->MarchingAntsEnabled());
   Drag({80, 60}, {150, 120});
-  Key(27);
+  Key(VK::Escape);
   EXPECT_FALSE(Tool->GetInUse());
   EXPECT_EQ(Ants()->MarchingAntsEnabled(), flag);
   EXPECT_EQ(Ants()->Transformation(), nullptr);

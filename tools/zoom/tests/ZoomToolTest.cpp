@@ -1,5 +1,6 @@
 // The zoom tool's steps, clicks and rectangles, fixed views, quick info, gesture block
 // and session.
+#include "testing/QuietInteraction.h"
 #include "tools/zoom/ZoomTool.h"
 
 #include "services/UserInteraction.h"
@@ -39,7 +40,7 @@ class ZoomToolTest : public ToolTest {
     Doc = NewDocument(200, 100);
     Window = OpenWindow(Doc.get(), true);
     Window->Viewer->resize(800, 600);
-    Interaction = std::make_shared<TUserInteraction>(std::make_shared<TContainer>());
+    Interaction = std::make_shared<TUserInteraction>(testing::QuietInteractionContainer());
     Tool = std::make_shared<TZoomTool>(Documents, Messenger, Preferences, QuickInfo,
                                        std::make_shared<TPlainLocalization>(), Interaction);
     Tool->Initialize();

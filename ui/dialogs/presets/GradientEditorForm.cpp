@@ -18,7 +18,6 @@
 #include "ui/controls/interfaces/CustomCursor.h"
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
-#include "ui/mainwindow/OptionalService.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 #include "ui/palettes/interfaces/Colors.h"
 
@@ -33,7 +32,7 @@ constexpr float MinMiddleRatio = 0.001f;
 // New stops start grey; the user colours them.
 constexpr TGradientColor NewStopColor{0.5f, 0.5f, 0.5f, 1};
 
-constexpr int GroupTop = 68, GroupWidth = 380, FirstRow = 22, SecondRow = 52, RightColumn = 200, EditWidth = 60;
+constexpr int GroupTop = 68, GroupWidth = 380, FirstRow = 22, SecondRow = 52, RightColumn = 200, ValueEditWidth = 60;
 
 bool Contains(const TRect& R, QPoint P) { return R.Left <= P.x() && P.x() < R.Right && R.Top <= P.y() && P.y() < R.Bottom; }
 
@@ -184,7 +183,7 @@ TGradientEditorForm::TGradientEditorForm(TGradientEditorServices Services, QWidg
   const auto edit = [this](const char* Name, int X, int Y) {
     auto* e = new TQDLComboTrackBar(FSegmentBox);
     e->setObjectName(QString::fromLatin1(Name));
-    e->setGeometry(X, Y, EditWidth, RowHeight);
+    e->setGeometry(X, Y, ValueEditWidth, RowHeight);
     e->SetRange(0, 100);
     e->SetDecimals(0);
     e->SetValue(100);
@@ -445,15 +444,9 @@ void TGradientEditorForm::DeleteBtnClick() {
 
 bool TGradientEditorFormAccess::Show(TGradientData& Data) {
   Log::Info("Showing");
-  const std::shared_ptr<TContainer> container = FContainer.lock();
-  TGradientEditorServices services{OptionalLocalization(FContainer), OptionalService<IGradientEditorPreview>(container),
-                                   OptionalService<ICustomCursor>(container), OptionalService<IColorDialog>(container),
-                                   OptionalService<IColors>(container)};
-  if (!services.EditorPreview)
-    services.EditorPreview = std::make_shared<TGradientEditorPreview>(OptionalService<IPreferences>(container));
   bool accepted = false;
   RunOnMainThread([&] {
-    TGradientEditorForm form(services, MainFormWidget());
+    TGradientEditorForm form(FServices, MainFormWidget());
     form.SetGradient(Data);
     if (!form.ShowModal()) return;
     // The caller's list is refilled in place.

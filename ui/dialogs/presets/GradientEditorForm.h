@@ -20,14 +20,14 @@
 #include "services/interfaces/Preferences.h"
 #include "tessel/Types.h"
 #include "ui/base/Styles.h"
+#include "ui/controls/interfaces/CustomCursor.h"
 #include "ui/dialogs/DialogForm.h"
+#include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/dialogs/interfaces/PresetManagerHelpers.h"
+#include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin {
 
-class ICustomCursor;
-class IColorDialog;
-class IColors;
 class TQDLButton;
 class TQDLColorPanel;
 class TQDLComboTrackBar;
@@ -169,13 +169,18 @@ class TGradientEditorForm : public TDialogForm {
 // thread; the caller's gradient changes only on OK.
 class TGradientEditorFormAccess : public IGradientEditorForm {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TGradientEditorFormAccess(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<ILocalization, IGradientEditorPreview, ICustomCursor, IColorDialog, IColors>;
+  TGradientEditorFormAccess(std::shared_ptr<ILocalization> Localization,
+                            std::shared_ptr<IGradientEditorPreview> EditorPreview,
+                            std::shared_ptr<ICustomCursor> CustomCursor, std::shared_ptr<IColorDialog> ColorDialog,
+                            std::shared_ptr<IColors> Colors)
+      : FServices{std::move(Localization), std::move(EditorPreview), std::move(CustomCursor), std::move(ColorDialog),
+                  std::move(Colors)} {}
   bool Show(TGradientData& Data) override;
 
  private:
   using Log = TLog<TGradientEditorFormAccess>;
-  std::weak_ptr<TContainer> FContainer;
+  TGradientEditorServices FServices;
 };
 
 }  // namespace velvorin

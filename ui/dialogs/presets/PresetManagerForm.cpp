@@ -69,11 +69,6 @@ QIcon ButtonImage(int Index) {
   return shared && shared->ButtonImages ? shared->ButtonImages->Icon(Index) : QIcon();
 }
 
-template <class T>
-std::shared_ptr<T> ServiceOf(TContainer& Container) {
-  return Container.IsRegistered<T>() ? Container.Resolve<T>() : nullptr;
-}
-
 }  // namespace
 
 // --- the session's styles ---
@@ -124,18 +119,18 @@ bool TPresetManagerSession::SaveValues(TSessionValues* Values) {
 
 TPresetManagerFormServices TPresetManagerFormServices::From(TContainer& Container) {
   TPresetManagerFormServices s;
-  s.Messenger = ServiceOf<IMessenger>(Container);
-  s.Presets = ServiceOf<IPresets>(Container);
-  s.Preview = ServiceOf<IPresetPreview>(Container);
-  s.Localization = ServiceOf<ILocalization>(Container);
-  s.ErrorHandler = ServiceOf<IErrorHandler>(Container);
-  s.ImportExport = ServiceOf<IPresetManagerImportExportHelper>(Container);
-  s.Brushes = ServiceOf<IPresetManagerBrushesHelper>(Container);
-  s.Paper = ServiceOf<IPresetManagerPaperHelper>(Container);
-  s.Imagestamp = ServiceOf<IPresetManagerImagestampHelper>(Container);
-  s.Captured = ServiceOf<IPresetManagerCapturedHelper>(Container);
-  s.Gradient = ServiceOf<IPresetManagerGradientHelper>(Container);
-  s.CustomShape = ServiceOf<IPresetManagerCustomShapeHelper>(Container);
+  s.Messenger = Container.Resolve<IMessenger>();
+  s.Presets = Container.Resolve<IPresets>();
+  s.Preview = Container.Resolve<IPresetPreview>();
+  s.Localization = Container.Resolve<ILocalization>();
+  s.ErrorHandler = Container.Resolve<IErrorHandler>();
+  s.ImportExport = Container.Resolve<IPresetManagerImportExportHelper>();
+  s.Brushes = Container.Resolve<IPresetManagerBrushesHelper>();
+  s.Paper = Container.Resolve<IPresetManagerPaperHelper>();
+  s.Imagestamp = Container.Resolve<IPresetManagerImagestampHelper>();
+  s.Captured = Container.Resolve<IPresetManagerCapturedHelper>();
+  s.Gradient = Container.Resolve<IPresetManagerGradientHelper>();
+  s.CustomShape = Container.Resolve<IPresetManagerCustomShapeHelper>();
   return s;
 }
 

@@ -447,11 +447,6 @@ void TBrushSelectorFrame::resizeEvent(QResizeEvent* Event) {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> ServiceOf(TContainer* Container) {
-  return Container && Container->IsRegistered<T>() ? Container->Resolve<T>() : nullptr;
-}
-
 // The main window's menu bar: the one main menu among the top-level windows.
 const QMenuBar* MainMenuBar() {
   for (QWidget* window : QApplication::topLevelWidgets())
@@ -463,23 +458,18 @@ const QMenuBar* MainMenuBar() {
 
 QWidget* TPresetSelectorFrameFactory::CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset,
                                                            bool Messaging) {
-  const auto container = FContainer.lock();
-  const TPresetSelectorServices services{ServiceOf<IMessenger>(container.get()), ServiceOf<IPresets>(container.get()),
-                                         ServiceOf<IPresetPreview>(container.get())};
+  const TPresetSelectorServices services{FMessenger, FPresets, FPreview};
   if (Preset == TPresetSelectorPreset::Brushes) return new TBrushSelectorFrame(services, Messaging, Parent);
   return new TPresetSelectorFrame(services, Preset, Messaging, Parent);
 }
 
 QWidget* TPresetSelectorFrameFactory::CreateMenuSelector(QWidget* Parent) {
-  const auto helper = ServiceOf<IKeyboardShortcutsHelper>(FContainer.lock().get());
   return new TMenuSelectorFrame(
-      MainMenuBar(), [helper](const TQDLMenuItem* Item) { return helper ? helper->GetShortcutId(Item) : 0u; }, Parent);
+      MainMenuBar(), [helper = FShortcuts](const TQDLMenuItem* Item) { return helper->GetShortcutId(Item); }, Parent);
 }
 
 QWidget* TPresetSelectorFrameFactory::CreateToolSelector(QWidget* Parent) {
-  const auto container = FContainer.lock();
-  return new TToolSelectorFrame(ServiceOf<ITools>(container.get()),
-                                ServiceOf<IKeyboardShortcutsEditorHelper>(container.get()), Parent);
+  return new TToolSelectorFrame(FTools, FShortcutsEditor, Parent);
 }
 
 }  // namespace velvorin

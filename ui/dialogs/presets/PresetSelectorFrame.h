@@ -12,7 +12,10 @@
 #include "presets/interfaces/Presets.h"
 #include "services/Subscriptions.h"
 #include "services/interfaces/Messenger.h"
+#include "tools/interfaces/Tools.h"
+#include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/dialogs/interfaces/PresetSelector.h"
+#include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 
 namespace velvorin {
 
@@ -104,14 +107,28 @@ class TBrushSelectorFrame : public QWidget, public IPresetSelector, public IBrus
 // Makes the frames from the container's services, resolved when a frame is made.
 class TPresetSelectorFrameFactory : public IPresetSelectorFrameFactory {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TPresetSelectorFrameFactory(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<IMessenger, IPresets, IPresetPreview, IKeyboardShortcutsHelper, ITools,
+                                    IKeyboardShortcutsEditorHelper>;
+  TPresetSelectorFrameFactory(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IPresets> Presets,
+                              std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IKeyboardShortcutsHelper> Shortcuts,
+                              std::shared_ptr<ITools> Tools, std::shared_ptr<IKeyboardShortcutsEditorHelper> ShortcutsEditor)
+      : FMessenger(std::move(Messenger)),
+        FPresets(std::move(Presets)),
+        FPreview(std::move(Preview)),
+        FShortcuts(std::move(Shortcuts)),
+        FTools(std::move(Tools)),
+        FShortcutsEditor(std::move(ShortcutsEditor)) {}
   QWidget* CreatePresetSelector(QWidget* Parent, TPresetSelectorPreset Preset, bool Messaging) override;
   QWidget* CreateMenuSelector(QWidget* Parent) override;
   QWidget* CreateToolSelector(QWidget* Parent) override;
 
  private:
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<IMessenger> FMessenger;
+  std::shared_ptr<IPresets> FPresets;
+  std::shared_ptr<IPresetPreview> FPreview;
+  std::shared_ptr<IKeyboardShortcutsHelper> FShortcuts;
+  std::shared_ptr<ITools> FTools;
+  std::shared_ptr<IKeyboardShortcutsEditorHelper> FShortcutsEditor;
 };
 
 }  // namespace velvorin

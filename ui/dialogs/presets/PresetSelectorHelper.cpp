@@ -172,25 +172,19 @@ std::string TPresetManagerSelectorHelper::GetHint(TPresetManagerSelector Selecto
 
 TPresetMenuServices PresetMenuServicesFrom(TContainer& Container) {
   TPresetMenuServices s;
-  const auto get = [&Container](auto* Tag) {
-    using T = std::remove_pointer_t<decltype(Tag)>;
-    return Container.IsRegistered<T>() ? Container.Resolve<T>() : nullptr;
-  };
-  s.Presets = get((IPresets*)nullptr);
-  s.Commands = get((ICommandFactory*)nullptr);
-  s.ImportExport = get((IPresetManagerImportExportHelper*)nullptr);
-  s.Localization = get((ILocalization*)nullptr);
-  s.Brushes = get((IPresetManagerBrushesHelper*)nullptr);
-  s.Captured = get((IPresetManagerCapturedHelper*)nullptr);
-  s.Paper = get((IPresetManagerPaperHelper*)nullptr);
-  s.Imagestamp = get((IPresetManagerImagestampHelper*)nullptr);
-  s.Gradient = get((IPresetManagerGradientHelper*)nullptr);
-  s.CustomShape = get((IPresetManagerCustomShapeHelper*)nullptr);
-  s.CustomPalettes = get((IManageCustomPalettesHelper*)nullptr);
-  if (const auto tools = get((ITools*)nullptr)) {
-    auto helper = std::make_shared<TToolsHelper>(tools);
-    s.ToolInUse = [helper] { return helper->IsActiveToolInUse(); };
-  }
+  s.Presets = Container.Resolve<IPresets>();
+  s.Commands = Container.Resolve<ICommandFactory>();
+  s.ImportExport = Container.Resolve<IPresetManagerImportExportHelper>();
+  s.Localization = Container.Resolve<ILocalization>();
+  s.Brushes = Container.Resolve<IPresetManagerBrushesHelper>();
+  s.Captured = Container.Resolve<IPresetManagerCapturedHelper>();
+  s.Paper = Container.Resolve<IPresetManagerPaperHelper>();
+  s.Imagestamp = Container.Resolve<IPresetManagerImagestampHelper>();
+  s.Gradient = Container.Resolve<IPresetManagerGradientHelper>();
+  s.CustomShape = Container.Resolve<IPresetManagerCustomShapeHelper>();
+  s.CustomPalettes = Container.Resolve<IManageCustomPalettesHelper>();
+  auto helper = std::make_shared<TToolsHelper>(Container.Resolve<ITools>());
+  s.ToolInUse = [helper] { return helper->IsActiveToolInUse(); };
   return s;
 }
 

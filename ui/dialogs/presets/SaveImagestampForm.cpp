@@ -22,6 +22,8 @@
 
 namespace velvorin {
 
+using namespace DialogMetrics;
+
 namespace {
 
 // The frame round the preview, in the preview border colour.
@@ -39,16 +41,41 @@ class TPreviewFrame : public QWidget {
 
 int32_t CeilDiv(int32_t A, int32_t B) { return B > 0 ? int32_t(std::ceil(double(A) / double(B))) : A; }
 
-TQDLTrackBarEdit* ElementEdit(QWidget* Parent, const char* Name, int Y, int Max, int Value) {
-  auto* edit = new TQDLTrackBarEdit(Parent);
-  edit->setObjectName(QString::fromLatin1(Name));
-  edit->setGeometry(150, Y, 160, DialogMetrics::RowHeight);
-  edit->SetMinValue(1);
-  edit->SetMaxValue(Max);
-  edit->SetValue(Value);
-  edit->SetEditWidth(34);
-  return edit;
-}
+using K = TFormControlKind;
+
+// The preview on the left; the options take the whole right side, OK and Cancel sit
+// below them.
+constexpr int PreviewSide = 402;
+constexpr int OptionsLeft = 418, OptionsWidth = TSaveImagestampForm::ClientWidth - Margin - OptionsLeft;
+constexpr int ElementLeft = 150, ElementWidth = 160;
+
+// clang-format off
+constexpr TFormControl Controls[] = {
+    {K::GroupBox, "GroupBox", {OptionsLeft, Margin, OptionsWidth, 250}, "Options"},
+    {K::Label, "Label1", {10, 24}, "Name:", "GroupBox"},
+    {K::Edit, "NameEdit", {60, 24, OptionsWidth - 70}, nullptr, "GroupBox"},
+    {K::CheckBox, "MultipleElementsBox", {10, 54, OptionsWidth - 20}, "Capture multiple elements for imagestamp",
+     "GroupBox"},
+    {K::Label, "Label2", {10, 84}, "Elements vertical:", "GroupBox"},
+    {K::TrackBarEdit, "VerticalEdit", {ElementLeft, 84, ElementWidth}, nullptr, "GroupBox"},
+    {K::Label, "Label3", {10, 112}, "Elements horizontal:", "GroupBox"},
+    {K::TrackBarEdit, "HorizontalEdit", {ElementLeft, 112, ElementWidth}, nullptr, "GroupBox"},
+    {K::Label, "Label4", {10, 140}, "Elements total:", "GroupBox"},
+    {K::TrackBarEdit, "TotalEdit", {ElementLeft, 140, ElementWidth}, nullptr, "GroupBox"},
+    {K::FixedLabel, "Label5", {36, 170, OptionsWidth - 46, 72},
+     "The number of elements is not divisible by the total size of the imagestamp. Therefore the missing area will "
+     "be added to the imagestamp.",
+     "GroupBox"},
+};
+// clang-format on
+
+// The element edits: their largest count and the count they start with.
+struct TElementRange {
+  const char* Name;
+  int Max;
+  int Value;
+};
+constexpr TElementRange ElementRanges[] = {{"VerticalEdit", 20, 2}, {"HorizontalEdit", 20, 2}, {"TotalEdit", 400, 4}};
 
 }  // namespace
 
@@ -58,56 +85,36 @@ TSaveImagestampForm::TSaveImagestampForm(TDocumentData* Document, std::shared_pt
                   Parent),
       FSourceDocument(Document),
       FPreferences(std::move(Preferences)) {
-  FPreviewBackground = Place(new TPreviewFrame(this), "PreviewBackground", 8, 8, 402, 402);
-  FPreview = new TQDLPreviewPanel(FPreviewBackground);
-  FPreview->setObjectName(QStringLiteral("Preview"));
-  FPreview->setGeometry(1, 1, 400, 400);
+  FPreviewBackground = Place(new TPreviewFrame(this), "PreviewBackground", Margin, Margin, PreviewSide, PreviewSide);
+  FPreview = Place(new TQDLPreviewPanel(FPreviewBackground), "Preview", 1, 1, PreviewSide - 2, PreviewSide - 2);
+  const int buttonTop = ClientHeight - Margin - ButtonHeight;
+  CancelBtn()->move(ButtonLeft(ClientWidth), buttonTop);
+  OKBtn()->move(CancelBtn()->x() - ButtonSpacing - ButtonWidth, buttonTop);
 
-  // The options take the whole right side; OK and Cancel sit below them.
-  const int groupLeft = 418, groupWidth = ClientWidth - DialogMetrics::Margin - groupLeft;
-  auto* group = Place(new QGroupBox(this), "GroupBox", groupLeft, 8, groupWidth, 250);
-  const int buttonTop = ClientHeight - DialogMetrics::Margin - DialogMetrics::ButtonHeight;
-  CancelBtn()->move(ClientWidth - DialogMetrics::Margin - DialogMetrics::ButtonWidth, buttonTop);
-  OKBtn()->move(CancelBtn()->x() - DialogMetrics::ButtonSpacing - DialogMetrics::ButtonWidth, buttonTop);
-  group->setTitle(QStringLiteral("Options"));
-  const auto label = [group](const char* Name, const char* Text, int Y) {
-    auto* l = new TQDLLabel(QString::fromUtf8(Text), group);
-    l->setObjectName(QString::fromLatin1(Name));
-    l->move(10, Y);
-    l->adjustSize();
-    l->resize(l->width(), DialogMetrics::RowHeight);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-  };
-  auto* label1 = label("Label1", "Name:", 24);
-  FNameEdit = new TQDLEdit(group);
-  FNameEdit->setObjectName(QStringLiteral("NameEdit"));
-  FNameEdit->setGeometry(60, 24, groupWidth - 70, DialogMetrics::RowHeight);
-  FMultipleElementsBox = new TQDLCheckBox(QStringLiteral("Capture multiple elements for imagestamp"), group);
-  FMultipleElementsBox->setObjectName(QStringLiteral("MultipleElementsBox"));
-  FMultipleElementsBox->setGeometry(10, 54, groupWidth - 20, DialogMetrics::RowHeight);
-  auto* label2 = label("Label2", "Elements vertical:", 84);
-  FVerticalEdit = ElementEdit(group, "VerticalEdit", 84, 20, 2);
-  auto* label3 = label("Label3", "Elements horizontal:", 112);
-  FHorizontalEdit = ElementEdit(group, "HorizontalEdit", 112, 20, 2);
-  auto* label4 = label("Label4", "Elements total:", 140);
-  FTotalEdit = ElementEdit(group, "TotalEdit", 140, 400, 4);
-  FElementRows = {label2, FVerticalEdit, label3, FHorizontalEdit, label4, FTotalEdit};
-  auto* glyph = new TQDLWarningGlyph(group);
-  glyph->setObjectName(QStringLiteral("WarningGlyph"));
-  glyph->setGeometry(10, 172, 20, 20);
-  FWarningGlyph = glyph;
-  FWarningText = new TQDLLabel(
-      QStringLiteral("The number of elements is not divisible by the total size of the imagestamp. Therefore the "
-                     "missing area will be added to the imagestamp."),
-      group);
-  FWarningText->setObjectName(QStringLiteral("Label5"));
+  const TFormControls controls = Build(Controls);
+  auto* group = controls.Get<TQDLGroupBox>("GroupBox");
+  FNameEdit = controls.Get<TQDLEdit>("NameEdit");
+  FMultipleElementsBox = controls.Get<TQDLCheckBox>("MultipleElementsBox");
+  FVerticalEdit = controls.Get<TQDLTrackBarEdit>("VerticalEdit");
+  FHorizontalEdit = controls.Get<TQDLTrackBarEdit>("HorizontalEdit");
+  FTotalEdit = controls.Get<TQDLTrackBarEdit>("TotalEdit");
+  const auto label = [&](const char* Name) -> QWidget* { return controls.Get<TQDLLabel>(Name); };
+  for (const TElementRange& range : ElementRanges) {
+    auto* edit = controls.Get<TQDLTrackBarEdit>(range.Name);
+    edit->SetMinValue(1);
+    edit->SetMaxValue(range.Max);
+    edit->SetValue(range.Value);
+    edit->SetEditWidth(34);
+  }
+  FElementRows = {label("Label2"), FVerticalEdit, label("Label3"), FHorizontalEdit, label("Label4"), FTotalEdit};
+  FWarningGlyph = Place(new TQDLWarningGlyph(group), "WarningGlyph", 10, 172, 20, 20);
+  FWarningText = controls.Get<TQDLLabel>("Label5");
   FWarningText->setWordWrap(true);
   FWarningText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  FWarningText->setGeometry(36, 170, groupWidth - 46, 72);
   FinishSetup();
-  ArrangeControlsEx({label1}, {FNameEdit}, int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
-  ArrangeControlsEx({label2, label3, label4}, {FVerticalEdit, FHorizontalEdit, FTotalEdit},
+  ArrangeControlsEx({label("Label1")}, {FNameEdit},
+                    int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
+  ArrangeControlsEx({label("Label2"), label("Label3"), label("Label4")}, {FVerticalEdit, FHorizontalEdit, FTotalEdit},
                     int(TArrangeOption::NoMoveLeft) | int(TArrangeOption::KeepRightEdge));
 
   if (FSourceDocument) FSourceLayer = FSourceDocument->Layer()->Active();
@@ -115,28 +122,7 @@ TSaveImagestampForm::TSaveImagestampForm(TDocumentData* Document, std::shared_pt
   FWarningText->hide();
   for (QWidget* row : FElementRows) row->setEnabled(false);
 
-  FPreview->SetColor(GetStyleColor(StyleColor::PreviewBackground));
-  FPreview->SetAutoFit(true);
-  if (FPreferences) {
-    const TTransparencyGridColors colors = GetTransparencyGridColors(*FPreferences);
-    const auto opaque = [](uint8_t Grey) { return 0xFF000000u | uint32_t(Grey) * 0x010101u; };
-    FPreview->SetSquares(opaque(colors.First), opaque(colors.Second), GetTransparencyGridShift(*FPreferences) + 1);
-  }
-  FPreview->OnGetSourceSize = [this] {
-    TTesselBitmap* bitmap = FSourceLayer ? FSourceLayer->Pixel() : nullptr;
-    return bitmap ? TSize{bitmap->Width(), bitmap->Height()} : TSize{};
-  };
-  FPreview->OnGetSourceClip = [this] {
-    TTesselBitmap* bitmap = FSourceLayer ? FSourceLayer->Pixel() : nullptr;
-    if (!bitmap) return TRect{};
-    const TFloatRect r = FSourceDocument->Selection()->LocationToLayer(FSourceLayer);
-    const TRect rounded{int32_t(std::lround(r.Left)), int32_t(std::lround(r.Top)), int32_t(std::lround(r.Right)),
-                        int32_t(std::lround(r.Bottom))};
-    return IntersectRect(rounded, bitmap->BoundsRect());
-  };
-  FPreview->OnGetSourceRow = [this](int32_t Y, TQDLPreviewPanelPixel* Data) { ReadSourceRow(Y, Data); };
-  FPreview->OnDrawPreview = [this](TQDLPreviewPanel*) { DrawOverlay(); };
-  FPreview->InitPreview();
+  SetUpPreview();
 
   const auto change = [this](auto Step) {
     return [this, Step](auto*...) {
@@ -159,6 +145,33 @@ TSaveImagestampForm::TSaveImagestampForm(TDocumentData* Document, std::shared_pt
             RefreshPreview();
           }));
   RefreshPreview();
+}
+
+// The preview shows the layer's selected part over the transparency squares, with the
+// element grid drawn over it.
+void TSaveImagestampForm::SetUpPreview() {
+  FPreview->SetColor(GetStyleColor(StyleColor::PreviewBackground));
+  FPreview->SetAutoFit(true);
+  if (FPreferences) {
+    const TTransparencyGridColors colors = GetTransparencyGridColors(*FPreferences);
+    const auto opaque = [](uint8_t Grey) { return 0xFF000000u | uint32_t(Grey) * 0x010101u; };
+    FPreview->SetSquares(opaque(colors.First), opaque(colors.Second), GetTransparencyGridShift(*FPreferences) + 1);
+  }
+  FPreview->OnGetSourceSize = [this] {
+    TTesselBitmap* bitmap = FSourceLayer ? FSourceLayer->Pixel() : nullptr;
+    return bitmap ? TSize{bitmap->Width(), bitmap->Height()} : TSize{};
+  };
+  FPreview->OnGetSourceClip = [this] {
+    TTesselBitmap* bitmap = FSourceLayer ? FSourceLayer->Pixel() : nullptr;
+    if (!bitmap) return TRect{};
+    const TFloatRect r = FSourceDocument->Selection()->LocationToLayer(FSourceLayer);
+    const TRect rounded{int32_t(std::lround(r.Left)), int32_t(std::lround(r.Top)), int32_t(std::lround(r.Right)),
+                        int32_t(std::lround(r.Bottom))};
+    return IntersectRect(rounded, bitmap->BoundsRect());
+  };
+  FPreview->OnGetSourceRow = [this](int32_t Y, TQDLPreviewPanelPixel* Data) { ReadSourceRow(Y, Data); };
+  FPreview->OnDrawPreview = [this](TQDLPreviewPanel*) { DrawOverlay(); };
+  FPreview->InitPreview();
 }
 
 std::string TSaveImagestampForm::Value() const { return FNameEdit->text().trimmed().toStdString(); }

@@ -44,6 +44,7 @@ class TSaveImagestampForm : public TDialogForm {
   bool WarningShown() const;
 
  private:
+  void SetUpPreview();
   int32_t Columns() const;
   int32_t Rows() const;
   void UpdateWarning();

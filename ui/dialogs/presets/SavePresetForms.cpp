@@ -208,12 +208,6 @@ void TSaveCapturedForm::SetVariantName(const std::string& Value) { FNewVariantEd
 
 // --- the service ---
 
-template <class T>
-std::shared_ptr<T> TPresetDialogs::Service() const {
-  const auto container = FContainer.lock();
-  return container && container->IsRegistered<T>() ? container->Resolve<T>() : nullptr;
-}
-
 bool TPresetDialogs::SaveBrush(const std::string& Caption, const std::string& Prompt, std::string& Name,
                                TGUID& CategoryId, std::string& CategoryName) {
   Log::Info("Showing");
@@ -221,7 +215,7 @@ bool TPresetDialogs::SaveBrush(const std::string& Caption, const std::string& Pr
   std::string name, categoryName;
   TGUID categoryId;
   Synchronize([&] {
-    TSaveBrushForm form(Service<IBrushLibrary>(), Service<ILocalization>());
+    TSaveBrushForm form(FBrushLibrary, FLocalization);
     form.SetTitle(Caption);
     form.SetPrompt(Prompt);
     form.SetValue(Name);
@@ -245,7 +239,7 @@ bool TPresetDialogs::SaveCaptured(const std::string& Caption, const std::string&
   bool confirmed = false, update = false, create = false;
   std::string name, brushName;
   Synchronize([&] {
-    TSaveCapturedForm form(Service<ILocalization>());
+    TSaveCapturedForm form(FLocalization);
     form.SetTitle(Caption);
     form.SetPrompt(Prompt);
     form.SetValue(Name);
@@ -273,9 +267,8 @@ bool TPresetDialogs::SaveImagestamp(std::string& Name, int32_t& SegmentWidth, in
   TSize size;
   int32_t count = 1;
   Synchronize([&] {
-    const auto documents = Service<IDocuments>();
-    const auto document = documents ? documents->GetActive() : nullptr;
-    TSaveImagestampForm form(document ? document->Data() : nullptr, Service<IPreferences>(), Service<ILocalization>());
+    const auto document = FDocuments->GetActive();
+    TSaveImagestampForm form(document ? document->Data() : nullptr, FPreferences, FLocalization);
     form.SetValue(Name);
     if (!form.ShowModal()) return;
     confirmed = true;
@@ -297,7 +290,7 @@ bool TPresetDialogs::GenerateCaptured(const std::string& Caption, std::string& N
   std::string name;
   TPaintCoreBuffer tip;
   Synchronize([&] {
-    TGenerateCapturedForm form(Service<ILocalization>());
+    TGenerateCapturedForm form(FLocalization);
     form.setWindowTitle(QString::fromStdString(Caption));
     form.SetName(Name);
     if (!form.ShowModal()) return;

@@ -12,7 +12,9 @@
 #include "presets/interfaces/BrushLibrary.h"
 #include "services/Log.h"
 #include "services/interfaces/Localization.h"
+#include "services/interfaces/Preferences.h"
 #include "ui/dialogs/interfaces/PresetDialogs.h"
+#include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin {
 
@@ -120,8 +122,13 @@ class TSaveCapturedForm : public TSavePresetQueryForm {
 // The preset dialogs service: each call runs its window modally on the main thread.
 class TPresetDialogs : public IPresetDialogs {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TPresetDialogs(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<IBrushLibrary, ILocalization, IDocuments, IPreferences>;
+  TPresetDialogs(std::shared_ptr<IBrushLibrary> BrushLibrary, std::shared_ptr<ILocalization> Localization,
+                 std::shared_ptr<IDocuments> Documents, std::shared_ptr<IPreferences> Preferences)
+      : FBrushLibrary(std::move(BrushLibrary)),
+        FLocalization(std::move(Localization)),
+        FDocuments(std::move(Documents)),
+        FPreferences(std::move(Preferences)) {}
   bool SaveBrush(const std::string& Caption, const std::string& Prompt, std::string& Name, TGUID& CategoryId,
                  std::string& CategoryName) override;
   bool SaveCaptured(const std::string& Caption, const std::string& Prompt, std::string& Name, bool& UpdateBrush,
@@ -131,9 +138,10 @@ class TPresetDialogs : public IPresetDialogs {
 
  private:
   using Log = TLog<TPresetDialogs>;
-  template <class T>
-  std::shared_ptr<T> Service() const;
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<IBrushLibrary> FBrushLibrary;
+  std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<IDocuments> FDocuments;
+  std::shared_ptr<IPreferences> FPreferences;
 };
 
 }  // namespace velvorin

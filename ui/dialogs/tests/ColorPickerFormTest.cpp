@@ -141,7 +141,7 @@ TEST(ColorDialogTest, ForwardsToThePickerAndReportsItsAnswer) {
 TEST(ColorPickerFormAccessTest, CancelledWindowLeavesTheColour) {
   testing::Application();
   // On the offscreen platform modal windows close themselves as cancelled.
-  TColorPickerFormAccess access(nullptr);
+  TColorPickerFormAccess access(nullptr, nullptr, nullptr);
   TColorRGB8 color{10, 20, 30};
   EXPECT_FALSE(access.Show("Caption", color));
   EXPECT_EQ(color.B, 10);

@@ -21,7 +21,7 @@
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 #include "ui/palettes/Colors.h"
-#include "ui/palettes/ColorsPalette.h"
+#include "ui/palettes/colors/ColorsPalette.h"
 #include "ui/palettes/ToolsPalette.h"
 
 namespace velvorin {
@@ -39,7 +39,7 @@ class ColorSwatchPickerTest : public DocumentTest, public ::testing::WithParamIn
     Container->RegisterInstance<ITools>(std::make_shared<testing::TOneTool>());
     Container->RegisterInstance<IDocuments>(Documents);
     // The program's colour dialog: the service in front of the picker window.
-    auto picker = std::make_shared<TColorPickerFormAccess>(Container);
+    auto picker = std::make_shared<TColorPickerFormAccess>(nullptr, Documents, nullptr);
     Container->RegisterInstance<IColorPickerForm>(picker);
     Container->RegisterInstance<IColorDialog>(std::make_shared<TColorDialog>(picker));
     // A document whose pixels are all orange.

@@ -153,6 +153,7 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
   container->RegisterInstance<ILanguageFiles>(std::make_shared<TGalleryLanguages>());
   container->RegisterInstance<ILocalization>(std::make_shared<testing::TPlainLocalization>());
   container->RegisterType<IPreferencesEntry, TUpdatePreferencesFrame>("TUpdatePreferencesFrame");
+  testing::RegisterPreferencesWindowDefaults(*container);
   container->Build();
   const auto preferencesPage = [container](int Page) {
     return [container, Page] {
@@ -194,6 +195,8 @@ std::vector<TGalleryEntry> Entries(const std::shared_ptr<IDocuments>& Documents)
        [preferences] {
          auto bare = std::make_shared<TContainer>();
          bare->RegisterInstance<IPreferences>(preferences);
+         bare->RegisterInstance<ILocalization>(std::make_shared<testing::TPlainLocalization>());
+         testing::RegisterPreferencesWindowDefaults(*bare);
          bare->Build();
          auto form = std::make_unique<TPreferencesForm>(bare);
          form->ShowEntry(8);

@@ -8,18 +8,26 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "commands/interfaces/Command.h"
+#include "pluginhost/interfaces/PreferencesPlugin.h"
+#include "platform/Container.h"
 #include "platform/ui/tests/ClippedTexts.h"
 #include "platform/ui/tests/TestApplication.h"
+#include "platform/ui/tests/WidgetTree.h"
 #include "presets/interfaces/DocumentSizePresets.h"
 #include "presets/interfaces/PresetPreview.h"
+#include "services/Messenger.h"
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
 #include "testing/DocumentWindows.h"
 #include "testing/SilentDialogs.h"
 #include "ui/base/Styles.h"
+#include "ui/dialogs/ColorPickerForm.h"
+#include "ui/dialogs/LanguageFiles.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "document/DocumentData.h"
 #include "ui/mainwindow/interfaces/Documents.h"
@@ -172,9 +180,55 @@ inline QImage GrabDialog(QWidget& Dialog, const QString& Name) {
   const QImage image = Dialog.grab().toImage();
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR) + QStringLiteral("/dialogs");
   QDir().mkpath(folder);
-  image.save(folder + QStringLiteral("/%1-%2.png").arg(Name, QString::fromStdString(GetStyleName()).toLower()));
+  const QString path =
+      folder + QStringLiteral("/%1-%2.png").arg(Name, QString::fromStdString(GetStyleName()).toLower());
+  image.save(path);
+  KeepWidgetTree(Dialog, path);
   Dialog.hide();
   return image;
+}
+
+// A program without plug-ins: the preferences have no plug-in pages.
+class TNoPluginPreferences : public IPreferencesPlugin {
+ public:
+  std::vector<std::shared_ptr<IPreferencesEntry>> CreateEntries(QWidget*) override { return {}; }
+  void ReleaseEntries() override {}
+  IPreferencesPluginFrame* GetFrame(const std::string&) override { return nullptr; }
+};
+
+// Takes the commands a window hands on and runs none.
+class TIdleCommandFactory : public ICommandFactory {
+ public:
+  using ICommandFactory::Execute;
+  void Execute(const std::string& CommandName, std::unique_ptr<TCommandParameter>, TCommandOptions) override {
+    Names.push_back(CommandName);
+  }
+  void Execute(bool, TCommandAction, TCommandOptions) override {}
+  std::vector<std::string> GetExecuting() override { return {}; }
+  std::vector<std::string> Names;
+};
+
+// No language files installed.
+class TNoLanguageFiles : public ILanguageFiles {
+ public:
+  int32_t GetCount() override { return 0; }
+  std::shared_ptr<ILanguageFile> GetFile(int32_t) override { throw std::out_of_range("no language files"); }
+  int32_t FindFile(const std::string&) override { return -1; }
+};
+
+// What the preferences window asks beside the preferences, the translations and the
+// language files, for a test that does not look at it; a test's own comes first.
+inline void RegisterPreferencesWindowDefaults(TContainer& Container) {
+  if (!Container.IsRegistered<IDialogs>()) Container.RegisterInstance<IDialogs>(std::make_shared<TSilentDialogs>());
+  if (!Container.IsRegistered<IMessenger>()) Container.RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
+  if (!Container.IsRegistered<IColorDialog>())
+    Container.RegisterInstance<IColorDialog>(std::make_shared<TColorDialog>(nullptr));
+  if (!Container.IsRegistered<ILanguageFiles>())
+    Container.RegisterInstance<ILanguageFiles>(std::make_shared<TNoLanguageFiles>());
+  if (!Container.IsRegistered<ICommandFactory>())
+    Container.RegisterInstance<ICommandFactory>(std::make_shared<TIdleCommandFactory>());
+  if (!Container.IsRegistered<IPreferencesPlugin>())
+    Container.RegisterInstance<IPreferencesPlugin>(std::make_shared<TNoPluginPreferences>());
 }
 
 }  // namespace velvorin::testing

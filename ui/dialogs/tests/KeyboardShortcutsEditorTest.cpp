@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/ui/Keys.h"
 #include "services/SafeFileStream.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Labl.h"
@@ -35,7 +36,6 @@ namespace {
 
 using K = TKeyboardShortcutKind;
 constexpr TShortCut Ctrl = ShortCutCtrl, Shift = ShortCutShift, Alt = ShortCutAlt;
-constexpr uint16_t KeyF5 = 116, KeyLeft = 37, KeyEnter = 13, KeyEscape = 27, KeyDelete = 46;
 
 TShiftState Modifiers(TShortCut Value) {
   TShiftState shift;
@@ -187,22 +187,28 @@ TEST(KeyboardShortcutsEditorHelperTest, RulesOfEachKind) {
     bool Menu, Tool;
   };
   const TCase cases[] = {
-      {TShortCut(Ctrl | 'S'), true, false},       {KeyF5, true, false},
-      {TShortCut(Shift | KeyF5), false, false},   {TShortCut(Alt | 'X'), false, false},
-      {TShortCut(Ctrl | Shift | 'X'), true, false}, {'B', false, true},
-      {'Z', false, true},                         {'1', false, false},
-      {TShortCut(Shift | 'B'), false, false},     {124 /* F13 */, false, false},
+      {TShortCut(Ctrl | 'S'), true, false},
+      {VK::F5, true, false},
+      {TShortCut(Shift | VK::F5), false, false},
+      {TShortCut(Alt | 'X'), false, false},
+      {TShortCut(Ctrl | Shift | 'X'), true, false},
+      {'B', false, true},
+      {'Z', false, true},
+      {'1', false, false},
+      {TShortCut(Shift | 'B'), false, false},
+      {VK::F12 + 1, false, false},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(helper.IsValidMenuShortcut(c.Value), c.Menu) << c.Value;
     EXPECT_EQ(helper.IsValidToolShortcut(c.Value), c.Tool) << c.Value;
   }
-  for (uint16_t key : {8, 13, 16, 32, 33, 37, 45, 91, 160, 165, 220})
+  for (uint16_t key : {VK::Backspace, VK::Enter, VK::Shift, VK::Space, VK::PageUp, VK::Left, VK::Insert, VK::LeftWin,
+                       VK::LeftShift, VK::RightAlt, VK::Backslash})
     EXPECT_TRUE(helper.IsInvalidKey(key, true)) << key;
-  EXPECT_TRUE(helper.IsInvalidKey(KeyEscape, false));
-  EXPECT_FALSE(helper.IsInvalidKey(KeyEscape, true));
-  EXPECT_TRUE(helper.IsInvalidKey(KeyDelete, false));
-  EXPECT_FALSE(helper.IsInvalidKey(KeyDelete, true));
+  EXPECT_TRUE(helper.IsInvalidKey(VK::Escape, false));
+  EXPECT_FALSE(helper.IsInvalidKey(VK::Escape, true));
+  EXPECT_TRUE(helper.IsInvalidKey(VK::Delete, false));
+  EXPECT_FALSE(helper.IsInvalidKey(VK::Delete, true));
   EXPECT_FALSE(helper.IsInvalidKey('A', false));
   EXPECT_EQ(helper.GetToolName(TToolName::Selection), "Shape Selection tool");
   EXPECT_EQ(helper.GetToolName(TToolName::Playback), "---");
@@ -251,23 +257,26 @@ TEST_F(KeyboardShortcutsEditorTest, KeysEachKindTakesAndRefuses) {
     std::string Message;  // empty: accepted
   };
   const TCase cases[] = {
-      {0, KeyF5, 0, 0, ""},
-      {0, KeyF5, Shift, 0, "Shift+F5 is not a valid shortcut. A valid shortcut must contain the ctrl/shift key or a function key."},
-      {0, 'X', Alt, 0, "Alt+X is not a valid shortcut. A valid shortcut must contain the ctrl/shift key or a function key."},
+      {0, VK::F5, 0, 0, ""},
+      {0, VK::F5, Shift, 0,
+       "Shift+F5 is not a valid shortcut. A valid shortcut must contain the ctrl/shift key or a function key."},
+      {0, 'X', Alt, 0,
+       "Alt+X is not a valid shortcut. A valid shortcut must contain the ctrl/shift key or a function key."},
       {0, 'X', TShortCut(Ctrl | Shift), 0, ""},
-      {0, KeyEscape, 0, 0, invalidKey},
-      {0, KeyDelete, Ctrl, 0, invalidKey},
+      {0, VK::Escape, 0, 0, invalidKey},
+      {0, VK::Delete, Ctrl, 0, invalidKey},
       {0, 'O', Ctrl, 0, "The shortcut \"Ctrl+O\" is already in use. Please choose another shortcut."},
       {0, 'B', 0, 0, "B is not a valid shortcut. A valid shortcut must contain the ctrl/shift key or a function key."},
       {1, 0, 0, u'e', ""},
-      {1, 'E', Ctrl, 0, "Ctrl+E is not a valid shortcut. A valid shortcut for tools can only contain chars between A and Z."},
+      {1, 'E', Ctrl, 0,
+       "Ctrl+E is not a valid shortcut. A valid shortcut for tools can only contain chars between A and Z."},
       {1, 'B', 0, 0, "The shortcut \"B\" is already in use. Please choose another shortcut."},
-      {1, KeyEscape, 0, 0, invalidKey},
-      {2, KeyEscape, 0, 0, ""},
-      {2, KeyDelete, 0, 0, ""},
-      {2, KeyLeft, 0, 0, invalidKey},
-      {2, 32, 0, 0, invalidKey},
-      {2, KeyEnter, 0, 0, invalidKey},
+      {1, VK::Escape, 0, 0, invalidKey},
+      {2, VK::Escape, 0, 0, ""},
+      {2, VK::Delete, 0, 0, ""},
+      {2, VK::Left, 0, 0, invalidKey},
+      {2, VK::Space, 0, 0, invalidKey},
+      {2, VK::Enter, 0, 0, invalidKey},
   };
   for (const TCase& c : cases) {
     auto form = Open();
@@ -328,7 +337,7 @@ TEST_F(KeyboardShortcutsEditorTest, ClearRemovesTheCommandsShortcutAndSelectsThe
 TEST_F(KeyboardShortcutsEditorTest, SavedSetsAreNamedSafelyAndNeverTwice) {
   auto form = Open();
   ASSERT_TRUE(form->SelectCommand(MenuId("MenuExportPng")));
-  Press(*form, KeyF5);
+  Press(*form, VK::F5);
   FDialogs->FInput = "My/Set?";
   form->SaveBtnClick();
   EXPECT_EQ(FDialogs->FProposed.back(), "Untitled 1");
@@ -357,8 +366,8 @@ TEST_F(KeyboardShortcutsEditorTest, SavedSetsAreNamedSafelyAndNeverTwice) {
 }
 
 TEST_F(KeyboardShortcutsEditorTest, OnlyUserSetsAreDeletedAndTheNeighbourIsLoaded) {
-  WriteSet(FUser + "/A.vks", {{MenuId("MenuExportPng"), K::Menu, KeyF5}});
-  WriteSet(FUser + "/B.vks", {{MenuId("MenuExportPng"), K::Menu, TShortCut(KeyF5 + 1)}});
+  WriteSet(FUser + "/A.vks", {{MenuId("MenuExportPng"), K::Menu, VK::F5}});
+  WriteSet(FUser + "/B.vks", {{MenuId("MenuExportPng"), K::Menu, TShortCut(VK::F5 + 1)}});
   auto form = Open();
   ASSERT_EQ(form->SetBox()->count(), 4);
   form->DeleteBtnClick();  // the current set
@@ -378,7 +387,7 @@ TEST_F(KeyboardShortcutsEditorTest, OnlyUserSetsAreDeletedAndTheNeighbourIsLoade
   EXPECT_FALSE(std::filesystem::exists(FUser + "/B.vks"));
   ASSERT_EQ(form->SetBox()->count(), 3);
   EXPECT_EQ(form->SetBox()->currentText(), QStringLiteral("A"));
-  EXPECT_EQ(ValuesOf(form->Shortcuts(), MenuId("MenuExportPng")), std::vector<TShortCut>{KeyF5});
+  EXPECT_EQ(ValuesOf(form->Shortcuts(), MenuId("MenuExportPng")), std::vector<TShortCut>{VK::F5});
   EXPECT_TRUE(FErrors->FCodes.empty());
 }
 

@@ -44,6 +44,7 @@ class PreferencesFormTest : public ::testing::Test {
     FContainer->RegisterInstance<IColorDialog>(FColors);
     FContainer->RegisterInstance<ILocalization>(std::make_shared<testing::TPlainLocalization>());
     FContainer->RegisterType<IPreferencesEntry, TUpdatePreferencesFrame>("TUpdatePreferencesFrame");
+    testing::RegisterPreferencesWindowDefaults(*FContainer);
     FContainer->Build();
     FMessenger->Subscribe<TPreferencesChangedMessage>(
         MakeListener<TPreferencesChangedMessage>([this](const void*, const TMessage&) { ++FChanged; }));

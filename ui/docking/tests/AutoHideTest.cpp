@@ -175,6 +175,44 @@ TEST(AutoHideTest, TheSideSplitterResizesTheSlidOutPanel) {
   EXPECT_EQ(scene.Side_->GetGeometry().width(), 262);
 }
 
+// A slid-out palette (298 wide in its 300-wide group) with the Layers palette's minimum
+// of 230 and a maximum of 400: its side splitter gives it the width up to the splitter,
+// never less than the minimum nor more than the maximum, on the left and right side.
+TEST(AutoHideTest, TheSideSplitterKeepsThePanelWithinItsLimits) {
+  struct TCase {
+    A Side;
+    int Drag;  // towards the window's right edge
+    qreal Width;
+  };
+  const TCase cases[] = {
+      {A::LeftDockPanelArea, -20, 278},  {A::LeftDockPanelArea, -2000, 230},  {A::LeftDockPanelArea, 60, 358},
+      {A::LeftDockPanelArea, 2000, 400}, {A::RightDockPanelArea, 20, 278},    {A::RightDockPanelArea, 2000, 230},
+      {A::RightDockPanelArea, -60, 358}, {A::RightDockPanelArea, -2000, 400},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Side == A::LeftDockPanelArea ? "left" : "right") + " side, drag " +
+                 std::to_string(c.Drag));
+    TStoppedClock clock;
+    TSideScene scene(c.Side, QSizeF(300, 300));
+    scene.Panel->SetMinSize(QSizeF(230, 130));
+    scene.Panel->SetMaxSize(QSizeF(400, 10000));
+    scene.ClickTab();
+    clock.Advance(100);
+    scene.Side_->DoAnimationTimer();
+    ASSERT_EQ(scene.Panel->DockSize().width(), 300);
+    ASSERT_EQ(scene.Panel->width(), 298);
+    const QPoint grip = testing::CentreOf(scene.Side_->Splitter());
+    testing::Press(scene.Window.get(), grip);
+    testing::Move(scene.Window.get(), grip + QPoint(c.Drag, 0));
+    testing::Release(scene.Window.get(), grip + QPoint(c.Drag, 0));
+    testing::ProcessEvents();
+    // The stored width is the group's: the palette inside has its tab margins less.
+    EXPECT_EQ(scene.Panel->DockSize().width(), c.Width + 2 * TabbedContentMargin);
+    EXPECT_EQ(scene.Panel->width(), c.Width);
+    EXPECT_EQ(scene.Side_->GetGeometry().width(), c.Width + 2 * TabbedContentMargin + SplitterSize);
+  }
+}
+
 TEST(AutoHideTest, ThePinDocksTheGroupBackToItsPlace) {
   TSideScene scene(A::LeftDockPanelArea, QSizeF(200, 300));
   scene.Manager->SetDockPanelAutoHide(scene.Panel, false);

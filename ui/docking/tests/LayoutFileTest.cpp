@@ -233,6 +233,14 @@ TEST(DockLayoutFileTest, DamagedEntriesAreLeftOutAndTheRestLoads) {
     EXPECT_TRUE(Load(scene.Manager, c.Text)) << c.Name;
     ExpectSound(scene);
   }
+  // A side outside the four is left out with its panels; no window is made for it.
+  for (const char* side : {"-1", "4", "7"}) {
+    ASSERT_TRUE(Load(scene.Manager, good));
+    EXPECT_TRUE(Load(scene.Manager, Replace(good, "DockArea=\"0\"", std::string("DockArea=\"") + side + "\"")));
+    ExpectSound(scene);
+    EXPECT_TRUE(dynamic_cast<TFireDockControlPanel*>(scene.Engine()->GetControlPanelByID("S"))->IsClosed()) << side;
+    EXPECT_EQ(scene.Engine()->GetAutoHideWindow(A::LeftDockPanelArea), nullptr) << side;
+  }
   // Two sides on the left: the second is left out, its panels closed.
   ASSERT_TRUE(Load(scene.Manager, good));
   auto* extra = dynamic_cast<TFireDockControlPanel*>(scene.Engine()->GetControlPanelByID("B"));

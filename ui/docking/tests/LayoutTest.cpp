@@ -207,6 +207,72 @@ TEST(SplitterTest, DraggingMovesTheSplitWithinTheMinimums) {
   testing::Release(window, QPoint(origin.x() + 401, start.y()));
 }
 
+// A drag far past either limit stops the splitter at the limit: the first or the second
+// panel's minimum (the Layers palette's 230 wide) or maximum, in a row and in a column.
+TEST(SplitterTest, ADragPastEitherLimitStopsAtIt) {
+  struct TCase {
+    const char* Name;
+    bool Column;
+    QSizeF FirstMin, FirstMax, SecondMin, SecondMax;
+    int Towards;  // -1 towards the first panel, +1 towards the second
+  };
+  const QSizeF none(0, 0), open(10000, 10000);
+  const TCase cases[] = {
+      {"the first panel's minimum", false, QSizeF(230, 130), open, none, open, -1},
+      {"the second panel's minimum", false, none, open, QSizeF(230, 130), open, +1},
+      {"the first panel's maximum", false, none, QSizeF(250, 10000), none, open, +1},
+      {"the second panel's maximum", false, none, open, none, QSizeF(250, 10000), -1},
+      {"the upper panel's minimum", true, QSizeF(230, 130), open, none, open, -1},
+      {"the lower panel's minimum", true, none, open, QSizeF(230, 130), open, +1},
+      {"the upper panel's maximum", true, none, QSizeF(10000, 150), none, open, +1},
+      {"the lower panel's maximum", true, none, open, none, QSizeF(10000, 150), -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDockScene<> scene;
+    scene.Manager->SetCentralPanelVisible(false);
+    TFireDockControlPanel* first = scene.AddPanel("First", A::LeftDockPanelArea, nullptr, QSizeF(300, 300));
+    TFireDockControlPanel* second = scene.AddPanel("Second", c.Column ? A::BottomDockPanelArea : A::RightDockPanelArea,
+                                                   c.Column ? first : nullptr, QSizeF(300, 300));
+    first->SetMinSize(c.FirstMin);
+    first->SetMaxSize(c.FirstMax);
+    second->SetMinSize(c.SecondMin);
+    second->SetMaxSize(c.SecondMax);
+    scene.Window->resize(602, 602);
+    testing::ProcessEvents();
+    auto* split = dynamic_cast<TFireDockSplitLayoutPanel*>(first->GetParentPanel()->GetParentPanel());
+    ASSERT_NE(split, nullptr);
+    ASSERT_EQ(split->Splitters().size(), 1u);
+    ASSERT_EQ(split->GetHorizontal(), !c.Column);
+    TFireDockPanelBase* one = first->GetParentPanel();
+    TFireDockPanelBase* two = second->GetParentPanel();
+    TFireDockMinMaxSize m1, m2;
+    one->GetMinMaxData(m1);
+    two->GetMinMaxData(m2);
+    const auto length = [&c](const QSizeF& Size) { return c.Column ? Size.height() : Size.width(); };
+    const qreal united = length(one->GetGeometry().size()) + length(two->GetGeometry().size()) + SplitterSize;
+    const qreal expected = c.Towards < 0 ? std::max(length(m1.MinSize), united - length(m2.MaxSize) - SplitterSize)
+                                         : std::min(united - length(m2.MinSize) - SplitterSize, length(m1.MaxSize));
+    const auto dragFar = [&](int Towards) {
+      const QPoint grip = testing::CentreOf(split->Splitters().front());
+      const QPoint far = grip + (c.Column ? QPoint(0, 2000) : QPoint(2000, 0)) * Towards;
+      testing::Press(scene.Window.get(), grip);
+      testing::Move(scene.Window.get(), far);
+      testing::Release(scene.Window.get(), far);
+      testing::ProcessEvents();
+    };
+    // From the other end, so that the drag crosses the whole allowed range.
+    dragFar(-c.Towards);
+    ASSERT_GT(std::abs(expected - length(one->GetGeometry().size())), 20) << "the limit lies inside the drag";
+    dragFar(c.Towards);
+    EXPECT_EQ(length(one->GetGeometry().size()), expected);
+    EXPECT_EQ(length(one->DockSize()), expected) << "the stored size, which the layout file keeps";
+    EXPECT_EQ(length(one->GetGeometry().size()) + length(two->GetGeometry().size()) + SplitterSize, united);
+    EXPECT_GE(length(QSizeF(first->width(), first->height())), length(c.FirstMin));
+    EXPECT_GE(length(QSizeF(second->width(), second->height())), length(c.SecondMin));
+  }
+}
+
 TEST(SplitterTest, LockedLayoutAndOtherButtonsStartNoDrag) {
   TSplitterScene scene;
   ASSERT_NE(scene.Splitter, nullptr);

@@ -12,7 +12,9 @@
 #include "services/errors/ErrorReportUploader.h"
 #include "services/interfaces/Localization.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/FormTable.h"
 #include "ui/controls/FormHelper.h"
+#include "ui/controls/Labl.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/ProgressBar.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
@@ -22,7 +24,30 @@ namespace velvorin {
 namespace {
 
 constexpr int BlockLeft = 8, BlockWidth = 514, BlockGap = 8, TitleHeight = 18;
-constexpr int ButtonHeight = 24;
+constexpr int ButtonHeight = 24, ButtonTop = 482;
+
+using K = TFormControlKind;
+// The window's blocks one under the other, each a titled part shown only when it has
+// something to show; Arrange closes the gaps of the hidden ones.
+// clang-format off
+constexpr TFormControl Controls[] = {
+    {K::Heading, "Label1", {72, 8, 450, 48}},
+    {K::Area, "ReportLayout", {BlockLeft, 68, BlockWidth, 50}},
+    {K::TextLabel, "Label2", {0, 0, BlockWidth, 50}, nullptr, "ReportLayout"},
+    {K::Area, "DetailsLayout", {BlockLeft, 122, BlockWidth, 50}},
+    {K::Heading, "Title", {0, 0, BlockWidth, TitleHeight}, "Error Message", "DetailsLayout"},
+    {K::TextLabel, "Label4", {0, TitleHeight, BlockWidth, 50 - TitleHeight}, nullptr, "DetailsLayout"},
+    {K::Area, "CommentsLayout", {BlockLeft, 176, BlockWidth, 120}},
+    {K::Heading, "Title", {0, 0, BlockWidth, TitleHeight}, "Please tell us more", "CommentsLayout"},
+    {K::Memo, "CommentsEdit", {0, TitleHeight, BlockWidth, 120 - TitleHeight}, nullptr, "CommentsLayout"},
+    {K::Area, "DataLayout", {BlockLeft, 304, BlockWidth, 150}},
+    {K::Heading, "Title", {0, 0, BlockWidth, TitleHeight}, "Error Report", "DataLayout"},
+    {K::Memo, "DataEdit", {0, TitleHeight, BlockWidth, 150 - TitleHeight}, nullptr, "DataLayout"},
+    {K::Button, "SendBtn", {382, ButtonTop, 140, ButtonHeight}, "OK"},
+    {K::Button, "CancelBtn", {256, ButtonTop, 120, ButtonHeight}, "Do not send"},
+    {K::TextLabel, "SendLabel", {BlockLeft, ButtonTop, 240, ButtonHeight}},
+};
+// clang-format on
 
 // Uploads a report and its comment; runs on a worker and owns what it sends, so the
 // window may stop waiting for it.
@@ -44,6 +69,13 @@ void Upload(const std::string& Address, TErrorReportData Report, const std::stri
   }
 }
 
+// The error window shows whether or not start-up got as far as the translations, and
+// after the container is released at the end: it asks for them only when they are there.
+std::shared_ptr<ILocalization> LocalizationIfAny(const std::weak_ptr<TContainer>& Container) {
+  const auto container = Container.lock();
+  return container && container->IsRegistered<ILocalization>() ? container->Resolve<ILocalization>() : nullptr;
+}
+
 }  // namespace
 
 TErrorForm::TErrorForm(std::shared_ptr<ILocalization> Localization, std::string ServiceAddress, QWidget* Parent)
@@ -56,34 +88,26 @@ TErrorForm::TErrorForm(std::shared_ptr<ILocalization> Localization, std::string 
   setObjectName(QStringLiteral("ErrorForm"));
   setWindowTitle(QString::fromUtf8(ProductName));
   NewLogoLabel(this, 48)->move(8, 8);
-  FTitleLabel = NewLabel(this, "Label1", 72, 8, 450, 48, true, 14);
+  const TFormControls controls = BuildForm(*this, Controls, [this](const std::string& Text) { return Tr(Text); });
+  FTitleLabel = controls.Get<TQDLLabel>("Label1");
+  QFont titleFont = FTitleLabel->font();
+  titleFont.setPixelSize(14);
+  FTitleLabel->setFont(titleFont);
   FTitleLabel->setText(QString::fromStdString(FormatTranslated(
       Tr("The application %s has encountered an unknown error. We are sorry for the inconvenience."),
       "The application %s has encountered an unknown error. We are sorry for the inconvenience.", ProductName)));
-
-  QWidget* report = NewBlock("ReportLayout", 68, 50, {});
-  FReportLabel = NewLabel(report, "Label2", 0, 0, BlockWidth, 50);
   // Said plainly: the report names this computer and what the program was doing.
+  FReportLabel = controls.Get<TQDLLabel>("Label2");
   FReportLabel->setText(QString::fromStdString(FormatTranslated(
       Tr("An error report has been created that can be sent to the manufacturer to improve %s. It holds details "
          "of this computer and of what the program was doing, shown below, and is sent only when you choose to."),
       "An error report has been created that can be sent to the manufacturer to improve %s. It holds details of "
       "this computer and of what the program was doing, shown below, and is sent only when you choose to.",
       ProductName)));
-
-  QWidget* details = NewBlock("DetailsLayout", 122, 50, QString::fromStdString(Tr("Error Message")));
-  FMessageLabel = NewLabel(details, "Label4", 0, TitleHeight, BlockWidth, 50 - TitleHeight);
+  FMessageLabel = controls.Get<TQDLLabel>("Label4");
   FMessageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-  QWidget* comments = NewBlock("CommentsLayout", 176, 120, QString::fromStdString(Tr("Please tell us more")));
-  FCommentsEdit = new TQDLMemo(comments);
-  FCommentsEdit->setObjectName(QStringLiteral("CommentsEdit"));
-  FCommentsEdit->setGeometry(0, TitleHeight, BlockWidth, 120 - TitleHeight);
-
-  QWidget* data = NewBlock("DataLayout", 304, 150, QString::fromStdString(Tr("Error Report")));
-  FDataEdit = new TQDLMemo(data);
-  FDataEdit->setObjectName(QStringLiteral("DataEdit"));
-  FDataEdit->setGeometry(0, TitleHeight, BlockWidth, 150 - TitleHeight);
+  FCommentsEdit = controls.Get<TQDLMemo>("CommentsEdit");
+  FDataEdit = controls.Get<TQDLMemo>("DataEdit");
   FDataEdit->setReadOnly(true);
   FDataEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont mono(QStringLiteral("Liberation Mono"));
@@ -91,26 +115,17 @@ TErrorForm::TErrorForm(std::shared_ptr<ILocalization> Localization, std::string 
   mono.setPixelSize(11);
   FDataEdit->setFont(mono);
 
-  FSendButton = new TQDLButton(this);
-  FSendButton->setObjectName(QStringLiteral("SendBtn"));
-  FSendButton->setText(QString::fromStdString(Tr("OK")));
-  FSendButton->setGeometry(382, 482, 140, ButtonHeight);
+  FSendButton = controls.Get<TQDLButton>("SendBtn");
   FSendButton->setProperty("Tag", 0);
-  FSendButton->setAutoDefault(false);
   connect(FSendButton, &QPushButton::clicked, this, [this] { SendClick(); });
-
-  FCancelButton = new TQDLButton(this);
-  FCancelButton->setObjectName(QStringLiteral("CancelBtn"));
-  FCancelButton->setText(QString::fromStdString(Tr("Do not send")));
-  FCancelButton->setGeometry(256, 482, 120, ButtonHeight);
-  FCancelButton->setAutoDefault(false);
+  FCancelButton = controls.Get<TQDLButton>("CancelBtn");
   connect(FCancelButton, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
   FProgress = new TQDLProgressBar(this);
   FProgress->setObjectName(QStringLiteral("SendProgress"));
   FProgress->setRange(0, 0);
   FProgress->hide();
-  FProgressLabel = NewLabel(this, "SendLabel", BlockLeft, 482, 240, ButtonHeight);
+  FProgressLabel = controls.Get<TQDLLabel>("SendLabel");
   FProgressLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   FProgressLabel->hide();
 
@@ -122,14 +137,6 @@ TErrorForm::TErrorForm(std::shared_ptr<ILocalization> Localization, std::string 
 
 std::string TErrorForm::Tr(const std::string& Text) const {
   return FLocalization ? FLocalization->Translate(Text, TranslationSourceOf(objectName())) : Text;
-}
-
-QWidget* TErrorForm::NewBlock(const char* Name, int Top, int Height, const QString& Title) {
-  auto* block = new QWidget(this);
-  block->setObjectName(QString::fromLatin1(Name));
-  block->setGeometry(BlockLeft, Top, BlockWidth, Height);
-  if (!Title.isEmpty()) NewLabel(block, "Title", 0, 0, BlockWidth, TitleHeight, true)->setText(Title);
-  return block;
 }
 
 bool TErrorForm::CanSend() const { return FSendButton->property("Tag").toInt() == 1; }
@@ -227,7 +234,7 @@ void TErrorForm::SendingFinished() {
 void TFatalErrorFormAccess::Show(const std::string& Message, TErrorReportData& Report) {
   Log::Info("Showing");
   const TErrorReportData report = Report;
-  const std::shared_ptr<ILocalization> localization = OptionalLocalization(FContainer);
+  const std::shared_ptr<ILocalization> localization = LocalizationIfAny(FContainer);
   try {
     RunOnMainThread([&] {
       TErrorForm form(localization, ErrorReportServiceAddress());

@@ -54,7 +54,6 @@ class TErrorForm : public QDialog {
 
  private:
   using Log = TLog<TErrorForm>;
-  QWidget* NewBlock(const char* Name, int Top, int Height, const QString& Title);
   void Arrange();
   void SendClick();
   void SendingFinished();

@@ -51,11 +51,6 @@ QLabel* NewLabel(QWidget* Parent, const char* Name, int X, int Y, int Width, int
   return label;
 }
 
-std::shared_ptr<ILocalization> OptionalLocalization(const std::weak_ptr<TContainer>& Container) {
-  const auto container = Container.lock();
-  return container && container->IsRegistered<ILocalization>() ? container->Resolve<ILocalization>() : nullptr;
-}
-
 bool RunOnMainThread(const std::function<void()>& Work) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
   Synchronize(Work);

@@ -25,8 +25,6 @@ QLabel* NewLogoLabel(QWidget* Parent, int Size);
 // window's type size.
 QLabel* NewLabel(QWidget* Parent, const char* Name, int X, int Y, int Width, int Height, bool Bold = false,
                  int PixelSize = 0);
-// The localization service when the container has one.
-std::shared_ptr<ILocalization> OptionalLocalization(const std::weak_ptr<TContainer>& Container);
 // Runs Work on the main thread and waits (serving hand-overs meanwhile); directly
 // when called there. Without a widget application (a test's plain one) nothing runs.
 bool RunOnMainThread(const std::function<void()>& Work);

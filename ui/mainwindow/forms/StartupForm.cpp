@@ -52,7 +52,6 @@ TStartupForm::TStartupForm(std::shared_ptr<TContainer> Container, QWidget* Paren
 TStartupForm::~TStartupForm() { FMessageSubscriptions.Unsubscribe(*FMessenger); }
 
 std::string TStartupForm::Translate(const std::string& Text) {
-  if (!FContainer->IsRegistered<ILocalization>()) return Text;
   return FContainer->Resolve<ILocalization>()->TranslateText(Text);
 }
 
@@ -113,8 +112,6 @@ void TStartupForm::ShowMainForm() {
     Log::Verbose("Startup finished, showing mainform");
     hide();
     TApplicationHelper::SetState(TApplicationState::Running);
-    if (!FContainer->IsRegistered<IMainFormCreator>())
-      throw std::logic_error("The main window is not implemented");
     QWidget* mainForm = FContainer->Resolve<IMainFormCreator>()->CreateMainForm();
     mainForm->show();
     // The main window listens now: arguments other copies handed over so far follow.

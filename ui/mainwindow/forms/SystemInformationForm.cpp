@@ -88,15 +88,8 @@ void TSystemInformationForm::CopyClick() {
 
 void TSystemInformationFormAccess::Show() {
   Log::Info("Showing");
-  const auto container = FContainer.lock();
-  std::shared_ptr<ISystemInformation> information;
-  std::shared_ptr<IErrorHandler> errors;
-  if (container && container->IsRegistered<ISystemInformation>())
-    information = container->Resolve<ISystemInformation>();
-  if (container && container->IsRegistered<IErrorHandler>()) errors = container->Resolve<IErrorHandler>();
-  const std::shared_ptr<ILocalization> localization = OptionalLocalization(FContainer);
   RunOnMainThread([&] {
-    TSystemInformationForm form(information, errors, localization);
+    TSystemInformationForm form(FInformation, FErrorHandler, FLocalization);
     ExecModal(form);
   });
 }

@@ -6,6 +6,9 @@
 
 #include "platform/Container.h"
 #include "services/Log.h"
+#include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/Localization.h"
+#include "services/interfaces/SystemInformation.h"
 #include "ui/mainwindow/interfaces/SystemInformationForm.h"
 
 class QPushButton;
@@ -39,13 +42,19 @@ class TSystemInformationForm : public QDialog {
 
 class TSystemInformationFormAccess : public ISystemInformationForm {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TSystemInformationFormAccess(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<ISystemInformation, IErrorHandler, ILocalization>;
+  TSystemInformationFormAccess(std::shared_ptr<ISystemInformation> Information,
+                               std::shared_ptr<IErrorHandler> ErrorHandler, std::shared_ptr<ILocalization> Localization)
+      : FInformation(std::move(Information)),
+        FErrorHandler(std::move(ErrorHandler)),
+        FLocalization(std::move(Localization)) {}
   void Show() override;
 
  private:
   using Log = TLog<TSystemInformationFormAccess>;
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<ISystemInformation> FInformation;
+  std::shared_ptr<IErrorHandler> FErrorHandler;
+  std::shared_ptr<ILocalization> FLocalization;
 };
 
 }  // namespace velvorin

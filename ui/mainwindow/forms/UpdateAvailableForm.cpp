@@ -102,10 +102,9 @@ void TUpdateAvailableForm::showEvent(QShowEvent* Event) {
 
 bool TUpdateAvailableFormAccess::Show(const std::string& Changelog) {
   Log::Info("Showing");
-  const std::shared_ptr<ILocalization> localization = OptionalLocalization(FContainer);
   bool install = false;
   RunOnMainThread([&] {
-    TUpdateAvailableForm form(localization);
+    TUpdateAvailableForm form(FLocalization);
     form.SetChangelog(Changelog);
     install = form.Run() == QDialog::Accepted;
   });

@@ -9,6 +9,7 @@
 #include "platform/Container.h"
 #include "services/Log.h"
 #include "services/interfaces/ErrorHandler.h"
+#include "services/interfaces/Localization.h"
 #include "services/interfaces/ProductUpdater.h"
 #include "services/interfaces/StartupWelcome.h"
 #include "services/interfaces/UpdateAvailableForm.h"
@@ -54,14 +55,15 @@ class TUpdateAvailableForm : public QDialog {
 
 class TUpdateAvailableFormAccess : public IUpdateAvailableForm {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TUpdateAvailableFormAccess(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<ILocalization>;
+  explicit TUpdateAvailableFormAccess(std::shared_ptr<ILocalization> Localization)
+      : FLocalization(std::move(Localization)) {}
   // True when the user chose to install now; Escape and closing mean later.
   bool Show(const std::string& Changelog) override;
 
  private:
   using Log = TLog<TUpdateAvailableFormAccess>;
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<ILocalization> FLocalization;
 };
 
 // The start-up item of priority 300: installs an update found by the last check

@@ -392,14 +392,10 @@ void TWelcomeMessageForm::RunLink(const std::string& Link) {
 bool TWelcomeMessageFormAccess::Show(const TVLWelcomeMessage& Message, bool Hideable, bool& DoNotShowAgain,
                                      std::string& RunCommand) {
   Log::Info("Showing");
-  const auto container = FContainer.lock();
-  const std::shared_ptr<ICommandFactory> factory =
-      container && container->IsRegistered<ICommandFactory>() ? container->Resolve<ICommandFactory>() : nullptr;
-  const std::shared_ptr<ILocalization> localization = OptionalLocalization(FContainer);
   bool doNotShowAgain = false;
   std::string runCommand;
   const bool shown = RunOnMainThread([&] {
-    TWelcomeMessageForm form(localization, factory);
+    TWelcomeMessageForm form(FLocalization, FCommandFactory);
     form.SetContent(Message);
     form.SetIsHideable(Hideable);
     ExecModal(form);

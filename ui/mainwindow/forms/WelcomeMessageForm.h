@@ -10,7 +10,9 @@
 #include <string>
 
 #include "platform/Container.h"
+#include "commands/interfaces/Command.h"
 #include "services/Log.h"
+#include "services/interfaces/Localization.h"
 #include "services/welcome/WelcomeMessageContent.h"
 #include "ui/mainwindow/interfaces/WelcomeMessageForm.h"
 
@@ -93,13 +95,15 @@ class TWelcomeMessageForm : public QDialog {
 
 class TWelcomeMessageFormAccess : public IWelcomeMessageForm {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TWelcomeMessageFormAccess(std::shared_ptr<TContainer> Container) : FContainer(Container) {}
+  using TInject = velvorin::TInject<ILocalization, ICommandFactory>;
+  TWelcomeMessageFormAccess(std::shared_ptr<ILocalization> Localization, std::shared_ptr<ICommandFactory> CommandFactory)
+      : FLocalization(std::move(Localization)), FCommandFactory(std::move(CommandFactory)) {}
   bool Show(const TVLWelcomeMessage& Message, bool Hideable, bool& DoNotShowAgain, std::string& RunCommand) override;
 
  private:
   using Log = TLog<TWelcomeMessageFormAccess>;
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<ILocalization> FLocalization;
+  std::shared_ptr<ICommandFactory> FCommandFactory;
 };
 
 }  // namespace velvorin

@@ -42,6 +42,7 @@ VELVORIN_ENUM_NAMES(TDocumentOverlayOption, "Add");
 // Makes an overlay of one class in a viewer's overlay collection.
 class TTesselCustomOverlay;
 class TTesselOverlayCollection;
+class TTesselImageProjection;
 // The overlay constructor of tessel/Overlays.h (TTesselOverlayClass).
 using TDocumentOverlayClass = TTesselCustomOverlay* (*)(TTesselOverlayCollection* Collection);
 
@@ -88,6 +89,9 @@ class IDocument {
   virtual TPoint Convert(const TPoint& P, TDocumentConvertOption Option) = 0;
   // The viewer's viewport rectangle.
   virtual TRect Viewport() = 0;
+  // The rendering the window shows the document through (its pyramid's levels, as far
+  // as rendered); null without a viewer. Main thread; valid until the window changes.
+  virtual TTesselImageProjection* Projection() { return nullptr; }
 };
 
 class IDocuments {

@@ -7,7 +7,6 @@
 #include "commands/interfaces/OpenDocument.h"
 #include "platform/Folders.h"
 #include "services/Application.h"
-#include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/mainwindow/menucommands/FileDialogsHelper.h"
 
 namespace velvorin {
@@ -34,11 +33,12 @@ TFileType FileTypeOf(const std::string& FileName) {
 
 TCommandLineProcessor::TCommandLineProcessor(std::shared_ptr<IUserInteraction> UserInteraction,
                                              std::shared_ptr<ICommandFactory> CommandFactory,
-                                             std::shared_ptr<ITools> Tools, std::shared_ptr<TContainer> Container)
+                                             std::shared_ptr<ITools> Tools,
+                                             std::shared_ptr<IPresetManagerImportExportHelper> PresetHelper)
     : FUserInteraction(std::move(UserInteraction)),
       FCommandFactory(std::move(CommandFactory)),
       FTools(std::move(Tools)),
-      FContainer(Container) {}
+      FPresetHelper(std::move(PresetHelper)) {}
 
 void TCommandLineProcessor::Process(const std::string& Param) {
   std::vector<std::string> params{Param};
@@ -68,13 +68,7 @@ void TCommandLineProcessor::Open(TFileType FileType, const std::vector<std::stri
   switch (FileType) {
     case TFileType::Preset: {
       Log::Info("Opening preset files (%d)", static_cast<int>(Names.size()));
-      const auto container = FContainer.lock();
-      if (!container || !container->IsRegistered<IPresetManagerImportExportHelper>()) {
-        Log::Warning("Preset files cannot be imported yet");
-        return;
-      }
-      const auto importer = container->Resolve<IPresetManagerImportExportHelper>();
-      for (const std::string& name : Names) importer->ImportPreset(name);
+      for (const std::string& name : Names) FPresetHelper->ImportPreset(name);
       return;
     }
     case TFileType::Events:

@@ -11,6 +11,7 @@
 #include "services/Log.h"
 #include "services/interfaces/UserInteraction.h"
 #include "tools/interfaces/Tools.h"
+#include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/mainwindow/interfaces/CommandLineProcessor.h"
 
 namespace velvorin {
@@ -23,12 +24,10 @@ TFileType FileTypeOf(const std::string& FileName);
 
 class TCommandLineProcessor : public ICommandLineProcessor {
  public:
-  // The preset importer comes with the preset manager; taken from the container
-  // when it is there (preset files are not opened without it).
-  using TInject = velvorin::TInject<IUserInteraction, ICommandFactory, ITools, TContainer>;
+  using TInject = velvorin::TInject<IUserInteraction, ICommandFactory, ITools, IPresetManagerImportExportHelper>;
   TCommandLineProcessor(std::shared_ptr<IUserInteraction> UserInteraction,
                         std::shared_ptr<ICommandFactory> CommandFactory, std::shared_ptr<ITools> Tools,
-                        std::shared_ptr<TContainer> Container);
+                        std::shared_ptr<IPresetManagerImportExportHelper> PresetHelper);
 
   // Ignored, silently, while the program is busy (blocked, or the active tool in use).
   void Process(std::vector<std::string>& Params) override;
@@ -42,7 +41,7 @@ class TCommandLineProcessor : public ICommandLineProcessor {
   std::shared_ptr<IUserInteraction> FUserInteraction;
   std::shared_ptr<ICommandFactory> FCommandFactory;
   std::shared_ptr<ITools> FTools;
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<IPresetManagerImportExportHelper> FPresetHelper;
 };
 
 }  // namespace velvorin

@@ -47,14 +47,7 @@ void TMenuHelperItem::AttachBranchCommands() {
     if (!entry.Command || MainMenuBuilderOf(entry) != branch) continue;
     TQDLMenuItem* item = Item(entry.Name);
     if (!item) throw std::logic_error(std::string("Missing menu item ") + entry.Name);
-    try {
-      AttachCommand(entry.Command, item);
-    } catch (const EContainerError&) {
-      // Commands of dialogs that are not part of the program yet: their items are
-      // absent until the dialogs register them.
-      Log::Info("Menu command %s is not available", entry.Command);
-      item->setVisible(false);
-    }
+    AttachCommand(entry.Command, item);
   }
 }
 

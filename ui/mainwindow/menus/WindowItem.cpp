@@ -33,18 +33,20 @@ void FreeEntries(TMapping& Mapping) {
 
 TMenuHelperWindowItem::TMenuHelperWindowItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory,
                                              std::shared_ptr<IMenuCommandStatus> MenuStatus,
+                                             std::shared_ptr<IPalettes> Palettes,
                                              std::shared_ptr<ILocalization> Localization,
                                              std::shared_ptr<IPalettesLayoutLibrary> PalettesLayoutLibrary,
                                              std::shared_ptr<IMessenger> Messenger,
                                              std::shared_ptr<ICommandFactory> CommandFactory,
-                                             std::shared_ptr<TContainer> Container)
+                                             std::shared_ptr<IDocumentArea> DocumentArea)
     : TMenuHelperItem(std::move(MenuCommandFactory)),
       FMenuStatus(std::move(MenuStatus)),
+      FPalettes(std::move(Palettes)),
       FLocalization(std::move(Localization)),
       FPalettesLayoutLibrary(std::move(PalettesLayoutLibrary)),
       FMessenger(std::move(Messenger)),
       FCommandFactory(std::move(CommandFactory)),
-      FContainer(Container) {
+      FDocumentArea(std::move(DocumentArea)) {
   FMessageSubscriptions.Subscribe(
       *FMessenger,
       MakeListener<TMessage>([this](const void* Sender, const TMessage& Message) { MessageListener(Sender, Message); }),
@@ -53,16 +55,6 @@ TMenuHelperWindowItem::TMenuHelperWindowItem(std::shared_ptr<IMenuCommandFactory
 }
 
 TMenuHelperWindowItem::~TMenuHelperWindowItem() { FMessageSubscriptions.Unsubscribe(*FMessenger); }
-
-std::shared_ptr<IPalettes> TMenuHelperWindowItem::Palettes() {
-  const auto container = FContainer.lock();
-  return container && container->IsRegistered<IPalettes>() ? container->Resolve<IPalettes>() : nullptr;
-}
-
-std::shared_ptr<IDocumentArea> TMenuHelperWindowItem::DocumentArea() {
-  const auto container = FContainer.lock();
-  return container && container->IsRegistered<IDocumentArea>() ? container->Resolve<IDocumentArea>() : nullptr;
-}
 
 void TMenuHelperWindowItem::Initialize(QMenuBar* MainMenu) {
   if (!SetMainMenu(MainMenu)) return;
@@ -73,26 +65,22 @@ void TMenuHelperWindowItem::Initialize(QMenuBar* MainMenu) {
   for (const TArrangementItem& arrangement : ArrangementItems) {
     const TQDLDocumentAreaArrangement value = arrangement.Arrangement;
     Item(arrangement.Name)->SetOnClick([this, value](TQDLMenuItem*) {
-      if (const auto area = DocumentArea()) area->SetArrangement(value);
+      FDocumentArea->SetArrangement(value);
     });
   }
 }
 
 bool TMenuHelperWindowItem::CanArrange(TQDLDocumentAreaArrangement Arrangement) {
-  const auto area = DocumentArea();
-  return area && FMenuStatus->Documents()->GetActive() && area->GetArrangement() != Arrangement &&
-         area->SupportsArrangement(Arrangement);
+  return FMenuStatus->Documents()->GetActive() && FDocumentArea->GetArrangement() != Arrangement &&
+         FDocumentArea->SupportsArrangement(Arrangement);
 }
 
 void TMenuHelperWindowItem::Update() {
   TMenuHelperItem::Update();
   if (!FMainMenu) return;
   const bool unlocked = FMenuStatus->IsUnlocked();
-  const bool hasArea = DocumentArea() != nullptr;
-  for (const TArrangementItem& arrangement : ArrangementItems) {
-    Item(arrangement.Name)->setVisible(hasArea);
+  for (const TArrangementItem& arrangement : ArrangementItems)
     Item(arrangement.Name)->setEnabled(unlocked && CanArrange(arrangement.Arrangement));
-  }
   Item("MenuWindowArrangePalettes")->setEnabled(unlocked);
   if (Item("MenuWindowCustomPalettes")->isVisible()) Item("MenuWindowCustomPalettes")->setEnabled(unlocked);
   UpdatePaletteEntries(Item("MenuSeparator38"), unlocked);
@@ -116,9 +104,8 @@ void TMenuHelperWindowItem::MessageListener(const void*, const TMessage& Message
 
 void TMenuHelperWindowItem::BuildPaletteEntries(QAction* Anchor, bool CustomOnly) {
   if (!CustomOnly) FPalettesMapping.clear();
-  const auto palettes = Palettes();
-  if (!palettes || !Anchor) return;
-  const auto list = palettes->GetAll();
+  if (!Anchor) return;
+  const auto list = FPalettes->GetAll();
   for (size_t i = 0; i < list.size(); ++i) {
     const std::shared_ptr<IPalette>& palette = list[i];
     const bool custom = palette->GetKind() == TPaletteKind::Custom;
@@ -129,10 +116,9 @@ void TMenuHelperWindowItem::BuildPaletteEntries(QAction* Anchor, bool CustomOnly
     // Default palettes have the same name in every run, so they may carry user shortcuts.
     entry->SetShortCutMode(custom ? TShortCutMode::Static : TShortCutMode::Dynamic);
     entry->SetOnClick([this](TQDLMenuItem* Sender) {
-      const auto palettes = Palettes();
       const auto it = FPalettesMapping.find(Sender);
-      if (!palettes || it == FPalettesMapping.end() || !palettes->Get(it->second)) return;
-      palettes->SetVisible(it->second, !palettes->GetVisible(it->second));
+      if (it == FPalettesMapping.end() || !FPalettes->Get(it->second)) return;
+      FPalettes->SetVisible(it->second, !FPalettes->GetVisible(it->second));
     });
     InsertAfter(Anchor, entry, 1 + static_cast<int>(i));
     FPalettesMapping[entry] = palette->ID();
@@ -153,18 +139,17 @@ void TMenuHelperWindowItem::RebuildPaletteEntries(QAction* Anchor) {
 }
 
 void TMenuHelperWindowItem::UpdatePaletteEntries(QAction* Anchor, bool Enabled) {
-  const auto palettes = Palettes();
   const uint32_t source = FMenuStatus->TranslateSource();
   for (QAction* entry : ItemsWithPrefix(ParentMenuOf(Anchor), QStringLiteral("MenuWindowPalette"))) {
     const auto it = FPalettesMapping.find(entry);
     const std::shared_ptr<IPalette> palette =
-        palettes && it != FPalettesMapping.end() ? palettes->Get(it->second) : nullptr;
+        it != FPalettesMapping.end() ? FPalettes->Get(it->second) : nullptr;
     if (!palette) {
       entry->setText(QStringLiteral("---"));
       entry->setEnabled(false);
       continue;
     }
-    const char* format = palettes->GetVisible(it->second) ? "Hide %s" : "Show %s";
+    const char* format = FPalettes->GetVisible(it->second) ? "Hide %s" : "Show %s";
     entry->setText(Q(FormatTranslated(FLocalization->Translate(format, source), format, palette->GetTitle())));
     entry->setEnabled(Enabled);
   }
@@ -237,10 +222,9 @@ void TMenuHelperWindowItem::BuildLayoutEntries(QAction* Anchor) {
       const TGUID id = it->second;
       FCommandFactory->Execute(false, [this, id] {
         const auto layout = FPalettesLayoutLibrary->GetItem(id);
-        const auto palettes = Palettes();
-        if (!layout || !palettes) return;
+        if (!layout) return;
         const std::optional<TPalettesLayoutData> data = layout->GetData();
-        palettes->LoadFrom(data ? &*data : nullptr);
+        FPalettes->LoadFrom(data ? &*data : nullptr);
       });
     });
     menu->addAction(entry);

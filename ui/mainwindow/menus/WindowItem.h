@@ -20,15 +20,14 @@ namespace velvorin {
 
 class TMenuHelperWindowItem : public TMenuHelperItem {
  public:
-  // The palettes and the document area come with the main window: taken from the
-  // container when they are there, their entries are absent otherwise.
-  using TInject = velvorin::TInject<IMenuCommandFactory, IMenuCommandStatus, ILocalization, IPalettesLayoutLibrary,
-                                    IMessenger, ICommandFactory, TContainer>;
+  using TInject = velvorin::TInject<IMenuCommandFactory, IMenuCommandStatus, IPalettes, ILocalization,
+                                    IPalettesLayoutLibrary, IMessenger, ICommandFactory, IDocumentArea>;
   TMenuHelperWindowItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory,
-                        std::shared_ptr<IMenuCommandStatus> MenuStatus, std::shared_ptr<ILocalization> Localization,
+                        std::shared_ptr<IMenuCommandStatus> MenuStatus, std::shared_ptr<IPalettes> Palettes,
+                        std::shared_ptr<ILocalization> Localization,
                         std::shared_ptr<IPalettesLayoutLibrary> PalettesLayoutLibrary,
                         std::shared_ptr<IMessenger> Messenger, std::shared_ptr<ICommandFactory> CommandFactory,
-                        std::shared_ptr<TContainer> Container);
+                        std::shared_ptr<IDocumentArea> DocumentArea);
   ~TMenuHelperWindowItem() override;
 
   void Initialize(QMenuBar* MainMenu) override;
@@ -42,8 +41,6 @@ class TMenuHelperWindowItem : public TMenuHelperItem {
   };
   static const TArrangementItem ArrangementItems[4];
 
-  std::shared_ptr<IPalettes> Palettes();
-  std::shared_ptr<IDocumentArea> DocumentArea();
   bool CanArrange(TQDLDocumentAreaArrangement Arrangement);
   void MessageListener(const void* Sender, const TMessage& Message);
 
@@ -62,11 +59,12 @@ class TMenuHelperWindowItem : public TMenuHelperItem {
   std::map<QAction*, TGUID> FPalettesLayoutsMapping;
   TMessengerSubscriptions FMessageSubscriptions;
   std::shared_ptr<IMenuCommandStatus> FMenuStatus;
+  std::shared_ptr<IPalettes> FPalettes;
   std::shared_ptr<ILocalization> FLocalization;
   std::shared_ptr<IPalettesLayoutLibrary> FPalettesLayoutLibrary;
   std::shared_ptr<IMessenger> FMessenger;
   std::shared_ptr<ICommandFactory> FCommandFactory;
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<IDocumentArea> FDocumentArea;
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 

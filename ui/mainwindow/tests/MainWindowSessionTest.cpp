@@ -15,21 +15,12 @@
 namespace velvorin {
 namespace {
 
-class TRecordingProcessor : public ICommandLineProcessor {
- public:
-  void Process(std::vector<std::string>& Params) override { Opened.push_back(Params); }
-  void Process(const std::string& Param) override { Opened.push_back({Param}); }
-  void ProcessParams() override {}
-  std::vector<std::vector<std::string>> Opened;
-};
-
 class MainWindowSessionTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
     TMainFormSession::Placement() = {};
     TOpenDocumentsSession::Files().clear();
     MainWindowTest::SetUp();
-    Container->RegisterInstance<ICommandLineProcessor>(Processor);
   }
   void TearDown() override {
     TMainFormSession::Placement() = {};
@@ -80,7 +71,6 @@ class MainWindowSessionTest : public testing::MainWindowTest {
     return path;
   }
 
-  std::shared_ptr<TRecordingProcessor> Processor = std::make_shared<TRecordingProcessor>();
   std::vector<std::string> FFiles;
 };
 
@@ -126,20 +116,20 @@ TEST_F(MainWindowSessionTest, TheOpenDocumentsOpenAgainWithTheActiveOneLast) {
   EXPECT_EQ(values.at("Documents.0"), second);
   EXPECT_EQ(values.at("Documents.1"), first) << "the active one last";
 
-  Processor->Opened.clear();
+  CommandLine->Opened.clear();
   Restart(values);
   ASSERT_TRUE(WaitReady(*Form));
-  ASSERT_EQ(Processor->Opened.size(), 1u);
-  EXPECT_EQ(Processor->Opened[0], (std::vector<std::string>{second, first}));
+  ASSERT_EQ(CommandLine->Opened.size(), 1u);
+  EXPECT_EQ(CommandLine->Opened[0], (std::vector<std::string>{second, first}));
 
   // A file gone since is left out; a damaged count reads only what is there.
   std::filesystem::remove(second);
   values["Documents.Count"] = "2147483647";
-  Processor->Opened.clear();
+  CommandLine->Opened.clear();
   Restart(values);
   ASSERT_TRUE(WaitReady(*Form));
-  ASSERT_EQ(Processor->Opened.size(), 1u);
-  EXPECT_EQ(Processor->Opened[0], (std::vector<std::string>{first}));
+  ASSERT_EQ(CommandLine->Opened.size(), 1u);
+  EXPECT_EQ(CommandLine->Opened[0], (std::vector<std::string>{first}));
 }
 
 TEST_F(MainWindowSessionTest, ACloseAskedForFromOutsideWaitsForTheWindowAndItsQuestions) {
@@ -158,7 +148,7 @@ TEST_F(MainWindowSessionTest, ACloseAskedForFromOutsideWaitsForTheWindowAndItsQu
   TMainForm::RequestClose();
   Settle();
   EXPECT_TRUE(Form->isVisible());
-  EXPECT_EQ(Dialogs->Questions.size(), 1u);
+  EXPECT_EQ(Dialogs->Messages.size(), 1u);
   EXPECT_EQ(Area().FrameCount(), 1);
 }
 
@@ -190,23 +180,17 @@ TEST_F(MainWindowSessionTest, ACloseAskedForFromOutsideCancelsAnOpenDialog) {
 
 // The welcome window of the start task holds the window's readiness: a close asked for
 // from outside while it is open cancels it, and the window closes.
-class TDialogWelcome : public IStartupWelcome {
- public:
-  void Show() override {
+TEST_F(MainWindowSessionTest, ACloseAskedForFromOutsideCancelsTheWelcomeWindow) {
+  int result = -1;
+  Welcome->OnShow = [&result] {
     QDialog dialog;
     QTimer::singleShot(0, [] { TMainForm::RequestClose(); });
     QTimer::singleShot(4000, &dialog, [&] { dialog.done(QDialog::Accepted); });  // a guard, never the path
-    Result = dialog.exec();
-  }
-  int Result = -1;
-};
-
-TEST_F(MainWindowSessionTest, ACloseAskedForFromOutsideCancelsTheWelcomeWindow) {
-  auto welcome = std::make_shared<TDialogWelcome>();
-  Container->RegisterInstance<IStartupWelcome>(welcome);
+    result = dialog.exec();
+  };
   Restart({});
   EXPECT_TRUE(WaitClosed(*Form));
-  EXPECT_EQ(welcome->Result, QDialog::Rejected) << "cancelled, not left for the user";
+  EXPECT_EQ(result, QDialog::Rejected) << "cancelled, not left for the user";
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(MainWindowTest, DocumentWindowsOpenActivateAndClose) {
   EXPECT_EQ(Area().FrameCount(), 1);
   EXPECT_EQ(Documents->Get(first->ID()), nullptr);
   EXPECT_EQ(Documents->GetActive()->ID(), second->ID()) << "the one left becomes active";
-  EXPECT_TRUE(Dialogs->Questions.empty()) << "an unchanged document closes without a question";
+  EXPECT_TRUE(Dialogs->Messages.empty()) << "an unchanged document closes without a question";
 }
 
 TEST_F(MainWindowTest, AChangedDocumentAsksBeforeItsWindowCloses) {
@@ -65,14 +65,14 @@ TEST_F(MainWindowTest, AChangedDocumentAsksBeforeItsWindowCloses) {
   EXPECT_FALSE(Documents->Close(document->ID())) << "Cancel keeps the window";
   Settle();
   EXPECT_EQ(Area().FrameCount(), 1);
-  ASSERT_EQ(Dialogs->Questions.size(), 1u);
-  EXPECT_EQ(Dialogs->Questions[0], "Save changes to \"changed.vld\" before closing?");
+  ASSERT_EQ(Dialogs->Messages.size(), 1u);
+  EXPECT_EQ(Dialogs->Messages[0], "Save changes to \"changed.vld\" before closing?");
   EXPECT_TRUE(Frame(document)->DocumentTitle().endsWith(" *"));
 
   EXPECT_TRUE(Documents->Close(document->ID())) << "No closes without saving";
   Settle();
   EXPECT_EQ(Area().FrameCount(), 0);
-  EXPECT_EQ(Dialogs->Questions.size(), 2u);
+  EXPECT_EQ(Dialogs->Messages.size(), 2u);
   EXPECT_EQ(Documents->GetActive(), nullptr);
 }
 
@@ -208,28 +208,16 @@ TEST_F(MainWindowTest, TheViewScrollsAndTurns) {
   EXPECT_EQ(document->GetAngle(), 270) << "a turn to the left is three to the right";
 }
 
-// Keeps the navigator's refreshes.
-class TNavigatorCalls : public IFrames {
- public:
-  void Initialize() override {}
-  void UpdateNavigator(int32_t DocumentID, TFrameNavigatorUpdateOptions Options) override {
-    Calls.emplace_back(DocumentID, Options);
-  }
-  std::vector<std::pair<int32_t, TFrameNavigatorUpdateOptions>> Calls;
-};
-
 // A canvas of a new size (a crop, the canvas size, their undo) gives the navigator a
 // new picture of the document and a new view box.
 TEST_F(MainWindowTest, AResizedCanvasRedrawsTheNavigatorsPicture) {
-  auto frames = std::make_shared<TNavigatorCalls>();
-  Container->RegisterInstance<IFrames>(frames);
   const auto document = Open("resized.vld", 300, 200);
-  frames->Calls.clear();
+  Frames->Calls.clear();
   document->Update(WholeDocumentArea, TDocumentUpdateOption::Resize);
-  ASSERT_EQ(frames->Calls.size(), 1u);
-  EXPECT_EQ(frames->Calls[0].first, document->ID());
-  EXPECT_TRUE(frames->Calls[0].second.Contains(TFrameNavigatorUpdateOption::Preview));
-  EXPECT_TRUE(frames->Calls[0].second.Contains(TFrameNavigatorUpdateOption::ViewBox));
+  ASSERT_EQ(Frames->Calls.size(), 1u);
+  EXPECT_EQ(Frames->Calls[0].first, document->ID());
+  EXPECT_TRUE(Frames->Calls[0].second.Contains(TFrameNavigatorUpdateOption::Preview));
+  EXPECT_TRUE(Frames->Calls[0].second.Contains(TFrameNavigatorUpdateOption::ViewBox));
 }
 
 // Keeps the characters of the keys it is given.
@@ -249,8 +237,6 @@ class TTypingTool : public ITool, public IToolKeyboardEvents {
 TEST_F(MainWindowTest, AKeyInTheSameMillisecondAsShiftReachesTheTool) {
   auto typing = std::make_shared<TTypingTool>();
   Tools->Active = typing;
-  Container->RegisterInstance<TToolsEventHelper>(
-      std::make_shared<TToolsEventHelper>(std::make_shared<TToolsHelper>(Tools), nullptr, nullptr, Documents));
   const auto document = Open("typed.vld");
   QWidget* viewer = Frame(document)->Viewer();
   alignas(QKeyEvent) unsigned char place[sizeof(QKeyEvent)];
@@ -322,18 +308,8 @@ TEST_F(MainWindowTest, TheStatusBarRepaintsInANewStyleWithoutItsOldText) {
   light.save(QStringLiteral(VELVORIN_ARTIFACT_DIR) + "/status-bar-restyled-offscreen.png");
 }
 
-class TCountingClipboard : public IClipboard {
- public:
-  bool ClearData() override { return false; }
-  TClipboardContent GetContent() override { return TClipboardContent::None; }
-  std::shared_ptr<IClipboardData> GetData() override { return nullptr; }
-  void ImportData() override { ++Imports; }
-  int Imports = 0;
-};
-
 TEST_F(MainWindowTest, ActivatingTheWindowTakesOverTheSystemClipboard) {
-  auto clipboard = std::make_shared<TCountingClipboard>();
-  Container->RegisterInstance<IClipboard>(clipboard);
+  const auto& clipboard = Clipboard;
   QWidget other;
   other.show();
   other.activateWindow();
@@ -381,38 +357,9 @@ TEST_F(MainWindowTest, APaletteStaysOpenWhileThePalettesAreBlocked) {
   interaction->Unblock(TInteraction::MainMenu);
 }
 
-class TSwitchingStylus : public IStylus {
- public:
-  bool LoadSession(const TSessionValues*) override { return true; }
-  bool SaveSession(TSessionValues*) override { return true; }
-  TPenTabletCursor GetActive() override { return FActive; }
-  bool SetActive(TPenTabletCursor Cursor) override {
-    if (Cursor == FActive) return false;
-    FActive = Cursor;
-    return true;
-  }
-  TPenTabletCursor FActive = TPenTabletCursor::Pen;
-};
-
-class TShownQuickInfo : public IQuickInfo {
- public:
-  bool Show(TQuickInfoStyle Style, std::shared_ptr<IQuickInfoContent> Content) override {
-    Styles.push_back(Style);
-    Texts.push_back(Content->GetText());
-    return true;
-  }
-  bool Update() override { return true; }
-  bool Hide() override { return true; }
-  bool IsShown() override { return !Texts.empty(); }
-  std::vector<TQuickInfoStyle> Styles;
-  std::vector<std::string> Texts;
-};
-
 TEST_F(MainWindowTest, TurningThePenOverSaysWhichEndPaintsNow) {
-  auto stylus = std::make_shared<TSwitchingStylus>();
-  auto quickInfo = std::make_shared<TShownQuickInfo>();
-  Container->RegisterInstance<IStylus>(stylus);
-  Container->RegisterInstance<IQuickInfo>(quickInfo);
+  const auto& stylus = Stylus;
+  const auto& quickInfo = QuickInfo;
   Messenger->Send<TPenTabletActiveCursorChangedMessage>(this, TPenTabletCursor::Eraser);
   Messenger->Send<TPenTabletActiveCursorChangedMessage>(this, TPenTabletCursor::Eraser);
   Messenger->Send<TPenTabletActiveCursorChangedMessage>(this, TPenTabletCursor::Pen);

@@ -10,6 +10,7 @@
 #include "document/LayerAccess.h"
 #include "document/history/History.h"
 #include "platform/Thread.h"
+#include "platform/ui/Keys.h"
 #include "services/Preferences.h"
 #include "services/UserInteraction.h"
 #include "tessel/BitmapHelper.h"
@@ -132,7 +133,7 @@ TEST_F(OverlayRepaintTest, AnAppliedTransformLeavesNoFrameOutsideTheCanvas) {
   tool->MouseMove(Document->ID(), At(250, 160));
   Grab();
   tool->MouseUp(Document->ID(), At(250, 160));
-  const TToolKeyboardEventData enter{13, 0, {}};
+  const TToolKeyboardEventData enter{VK::Enter, 0, {}};
   tool->KeyboardDown(Document->ID(), enter);
   tool->KeyboardUp(Document->ID(), enter);
   ASSERT_TRUE(Idle());

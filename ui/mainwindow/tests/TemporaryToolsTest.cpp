@@ -47,9 +47,6 @@ class TemporaryToolsTest : public MainWindowTest {
     MoveTool = std::make_shared<TJournalTool>(TToolName::Move, Journal);
     Tools->Active = Brush;
     Tools->Others = {Hand, Dropper, MoveTool};
-    Container->RegisterInstance<TToolsEventHelper>(
-        std::make_shared<TToolsEventHelper>(std::make_shared<TToolsHelper>(Tools), nullptr, nullptr, Documents));
-    Container->RegisterInstance<TToolsHelperBestTool>(std::make_shared<TToolsHelperBestTool>(Tools, Preferences));
     Document = Open("temporary.vld");
     Viewer = Frame(Document)->Viewer();
   }

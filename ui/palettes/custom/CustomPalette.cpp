@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 #include "commands/CommandHelpers.h"
@@ -148,8 +149,13 @@ void TCustomFrame::LoadFromFile(const std::string& FileName) {
   SetID(reader.Id());
   SetText(QString::fromStdString(reader.Name()));
   FCommands.clear();
-  if (const auto pairs = reader.ReadCommands())
-    for (const auto& pair : *pairs) AddCommand(CommandOfPair(pair));
+  {
+    // The flow is laid out once for the whole file, not once per command.
+    TUpdateScope loading(this);
+    if (const auto pairs = reader.ReadCommands())
+      for (const auto& pair : *pairs) AddCommand(CommandOfPair(pair));
+  }
+  Relayout();
 }
 
 void TCustomFrame::SetID(const TGUID& Id) {
@@ -168,7 +174,7 @@ bool TCustomFrame::AddCommand(const TCustomPaletteCommand& Command) {
   FLayout->addWidget(command->Control());
   FCommands.push_back(std::move(command));
   UpdateAddCommandButton();
-  Relayout();
+  if (!Updating()) Relayout();
   return true;
 }
 
@@ -280,11 +286,22 @@ TCustomFrame* TCustomPalettesFactory::CreateFrame(const std::string& FileName) {
 
 std::vector<TQDLDockFrame*> TCustomPalettesFactory::CreateAll() {
   std::vector<TQDLDockFrame*> frames;
+  std::set<QString> idents;
   const QDir folder(QString::fromStdString(GetCustomPalettesFolder()));
   QStringList names = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
-  for (const QString& name : names)
-    if (TCustomFrame* frame = CreateFrame(PathCombine(GetCustomPalettesFolder(), name.toStdString())))
-      frames.push_back(frame);
+  for (const QString& name : names) {
+    TCustomFrame* frame = CreateFrame(PathCombine(GetCustomPalettesFolder(), name.toStdString()));
+    if (!frame) continue;
+    // A copy of a palette file keeps its UID and so its id: the first file wins, the
+    // copy stays on disk untouched.
+    if (!idents.insert(frame->Ident()).second) {
+      TLog<TCustomPalettesFactory>::Warning("Custom palette %s skipped: another palette has its UID",
+                                             name.toStdString());
+      delete frame;
+      continue;
+    }
+    frames.push_back(frame);
+  }
   return frames;
 }
 

@@ -210,14 +210,7 @@ bool TAddCustomPaletteFormAccess::ShowForm(TCustomPaletteAction Action, bool Tar
   std::string target;
   TCustomPaletteCommand command;
   RunOnMainThread([&] {
-    const std::shared_ptr<TContainer> container = FContainer.lock();
-    if (!container) return;
-    auto optional = [&](auto* Tag) {
-      using T = std::remove_pointer_t<decltype(Tag)>;
-      return container->IsRegistered<T>() ? container->Resolve<T>() : nullptr;
-    };
-    TAddCustomPaletteForm form(optional((IPalettes*)nullptr), optional((IPresetSelectorFrameFactory*)nullptr),
-                               optional((ILocalization*)nullptr), MainFormWidget());
+    TAddCustomPaletteForm form(FPalettes, FFrames, FLocalization, MainFormWidget());
     form.SetAction(Action);
     form.SetTargetEnabled(TargetEnabled);
     CenterOnMainForm(&form);

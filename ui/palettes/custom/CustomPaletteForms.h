@@ -80,15 +80,19 @@ class TAddCustomPaletteForm : public QDialog {
 // Shows the button window on the main thread.
 class TAddCustomPaletteFormAccess : public IAddCustomPaletteForm {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TAddCustomPaletteFormAccess(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  using TInject = velvorin::TInject<IPalettes, IPresetSelectorFrameFactory, ILocalization>;
+  TAddCustomPaletteFormAccess(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IPresetSelectorFrameFactory> Frames,
+                              std::shared_ptr<ILocalization> Localization)
+      : FPalettes(std::move(Palettes)), FFrames(std::move(Frames)), FLocalization(std::move(Localization)) {}
   bool Show(TCustomPaletteAction Action, std::string& Target, TCustomPaletteCommand& Command) override;
   bool Show(std::string& Target, TCustomPaletteCommand& Command) override;
   bool Show(TCustomPaletteCommand& Command) override;
 
  private:
   bool ShowForm(TCustomPaletteAction Action, bool TargetEnabled, std::string& Target, TCustomPaletteCommand& Command);
-  std::weak_ptr<TContainer> FContainer;
+  std::shared_ptr<IPalettes> FPalettes;
+  std::shared_ptr<IPresetSelectorFrameFactory> FFrames;
+  std::shared_ptr<ILocalization> FLocalization;
 };
 
 class TManageCustomPalettesHelper : public IManageCustomPalettesHelper {

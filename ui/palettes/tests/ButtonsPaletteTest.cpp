@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QVBoxLayout>
 
+#include "services/Messenger.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/palettes/ButtonsPalette.h"
@@ -37,6 +38,7 @@ TEST(ButtonsPaletteTest, ButtonsRunTheirMenuCommands) {
   auto container = std::make_shared<TContainer>();
   auto commands = std::make_shared<TRecordingMenuCommands>();
   container->RegisterInstance<IMenuCommandFactory>(commands);
+  container->RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
   TButtonsFrame frame(container);
   EXPECT_EQ(frame.ID(), "buttons");
   EXPECT_EQ(frame.GetTitle(), "Button Bar");
@@ -96,6 +98,7 @@ TEST(ButtonsPaletteTest, TheBarWaitsHiddenInThePropertyBarStrip) {
   auto container = std::make_shared<TContainer>();
   auto commands = std::make_shared<TRecordingMenuCommands>();
   container->RegisterInstance<IMenuCommandFactory>(commands);
+  container->RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
   TPalettes palettes(nullptr, std::make_shared<TButtonsOnly>(container), nullptr, nullptr);
   palettes.SetQuickAccessFactory(std::make_shared<TFeedbackQuickAccessFactory>(container));
   palettes.Initialize();

@@ -40,6 +40,25 @@ TEST(ColorsTest, AnnouncesOnlyRealChanges) {
   EXPECT_TRUE(scene.Colors.GetCloneMode());
 }
 
+// Either colour, set as the active one, is announced once per real change.
+TEST(ColorsTest, AnnouncesEachChangeOfEitherColourOnce) {
+  for (const TActiveColor active : {TActiveColor::Foreground, TActiveColor::Background}) {
+    SCOPED_TRACE(int(active));
+    TColorsScene scene;
+    scene.Colors.SetActive(active);
+    const TColorRGB8 start = scene.Colors.GetActiveColor();
+    const struct {
+      TColorRGB8 Color;
+      int Announced;
+    } steps[] = {{start, 0}, {Orange, 1}, {Orange, 1}, {start, 2}};
+    for (const auto& step : steps) {
+      scene.Colors.SetActiveColor(step.Color);
+      EXPECT_EQ(scene.ColorChanges, step.Announced);
+      EXPECT_TRUE(SameColor(scene.Colors.GetActiveColor(), step.Color));
+    }
+  }
+}
+
 TEST(ColorsTest, TheActiveColorIsTheOneSetAndRead) {
   TColorsScene scene;
   scene.Colors.SetActive(TActiveColor::Background);

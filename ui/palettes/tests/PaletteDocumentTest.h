@@ -5,6 +5,7 @@
 // palettes' access objects on the main thread.
 #include <gtest/gtest.h>
 
+#include "testing/QuietInteraction.h"
 #include "commands/CommandFactory.h"
 #include "commands/CommandRegistry.h"
 #include "commands/EventsExecutor.h"
@@ -23,6 +24,11 @@
 #include "ui/controls/DialogHelpers.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/palettes/Colors.h"
+#include "ui/palettes/HistoryPalette.h"
+#include "ui/palettes/InfoPalette.h"
+#include "ui/palettes/LayersPalette.h"
+#include "ui/palettes/NavigatorPalette.h"
+#include "ui/palettes/SelectionsPalette.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin::testing {
@@ -73,6 +79,7 @@ class PaletteDocumentTest : public TesselMemoryTest {
     Container->RegisterInstance<ILocalization>(std::make_shared<TFakeLocalization>());
     Container->RegisterInstance<ICheck>(std::make_shared<TFakeCheck>());
     Container->RegisterInstance<IPreferences>(std::make_shared<TFakePreferences>());
+    RegisterQuietInteraction(*Container);
     Container->AsSingleton(Container->RegisterType<IUserInteraction, TUserInteraction>());
     Container->AsSingleton(Container->RegisterType<ICommandFactory, TCommandFactory>());
     Container->RegisterType<IEventsExecutor, TCommandEventsExecutor>("TCommandEventsExecutor");
@@ -87,9 +94,14 @@ class PaletteDocumentTest : public TesselMemoryTest {
     Container->RegisterInstance<IClipboard>(std::make_shared<TEmptyClipboard>());
     RegisterCommands(*Container);
     RegisterMore();
-    // After RegisterMore, so a test's own helper stands in for these.
+    // After RegisterMore, so a test's own helper or palette stands in for these.
     Container->AsSingleton(Container->RegisterType<TLayersDialogHelper, TLayersDialogHelper>());
     Container->AsSingleton(Container->RegisterType<TSelectionsDialogHelper, TSelectionsDialogHelper>());
+    Container->AsSingleton(Container->RegisterType<ILayersFrame, TLayersFrameAccess>());
+    Container->AsSingleton(Container->RegisterType<IHistoryFrame, THistoryFrameAccess>());
+    Container->AsSingleton(Container->RegisterType<IInfoFrame, TInfoFrameAccess>());
+    Container->AsSingleton(Container->RegisterType<INavigatorFrame, TNavigatorFrameAccess>());
+    Container->AsSingleton(Container->RegisterType<ISelectionsFrame, TSelectionsFrameAccess>());
     Container->Build();
     Factory = Container->Resolve<ICommandFactory>();
     Container->Resolve<IFrames>()->Initialize();

@@ -6,8 +6,8 @@
 #include "document/LayerAccess.h"
 #include "document/Selections.h"
 #include "ui/controls/SelectionView.h"
-#include "ui/palettes/LayersPalette.h"
-#include "ui/palettes/SelectionsPalette.h"
+#include "ui/palettes/layers/LayersPalette.h"
+#include "ui/palettes/selections/SelectionsPalette.h"
 #include "ui/palettes/tests/PaletteDocumentTest.h"
 
 namespace velvorin {

@@ -1,6 +1,7 @@
 #pragma once
 // A main window with a dock area and a document-area stand-in, and small palette
-// frames, for the palette manager and layout tests.
+// frames, for the palette manager and layout tests; pointer events and event settling
+// as the docking tests deliver them.
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,18 +12,11 @@
 #include "platform/ui/tests/TestApplication.h"
 #include "ui/docking/DockArea.h"
 #include "ui/docking/PropertyBarArea.h"
+#include "ui/docking/tests/DockTesting.h"
 #include "ui/mainwindow/interfaces/PaletteFactories.h"
 #include "ui/palettes/PaletteFrame.h"
 
 namespace velvorin::testing {
-
-// Lets deferred deletions and posted events run.
-inline void ProcessEvents() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
 
 class TTestPaletteFrame : public TPaletteFrame {
  public:

@@ -5,9 +5,11 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <random>
 
 #include "platform/tests/GermanLocale.h"
 #include "services/Messenger.h"
+#include "testing/FuzzSettings.h"
 #include "ui/docking/ControlPanel.h"
 #include "ui/docking/DockWindows.h"
 #include "ui/docking/LayoutEngine.h"
@@ -100,6 +102,36 @@ TEST(PalettesTest, RegistersTheFactoryFramesInOrderAndRefusesDuplicatesAndNonPal
   EXPECT_FALSE(scene.Palettes->Add(bar));
   delete bar;
   EXPECT_EQ(scene.Palettes->GetCount(), 5);
+}
+
+// Custom frames that cannot be registered (an id taken already, a frame that is no
+// palette) are left out and freed at start-up; the others still come.
+class TUnregistrableCustomFactory : public ICustomPalettesFactory {
+ public:
+  std::vector<TQDLDockFrame*> CreateAll() override {
+    auto* plain = new TQDLDockFrame();
+    plain->SetIdent("plain");
+    Made = {new TTestPaletteFrame("layers", TQDLDockFrameStyle::Palette, TPaletteKind::Custom), plain,
+            new TTestPaletteFrame("mine", TQDLDockFrameStyle::Palette, TPaletteKind::Custom)};
+    for (TQDLDockFrame* frame : Made) QObject::connect(frame, &QObject::destroyed, [this] { ++Freed; });
+    return Made;
+  }
+  std::vector<TQDLDockFrame*> Made;
+  int Freed = 0;
+};
+
+TEST(PalettesTest, FramesThatCannotBeRegisteredAreLeftOutAtStartUp) {
+  testing::TestApplication();
+  auto custom = std::make_shared<TUnregistrableCustomFactory>();
+  TPalettes palettes(std::make_shared<TMessenger>(), std::make_shared<TTestPalettesFactory>(Ids), custom, nullptr);
+  ASSERT_NO_THROW(palettes.Initialize());
+  std::vector<std::string> ids;
+  for (const auto& palette : palettes.GetAll()) ids.push_back(palette->ID());
+  std::vector<std::string> expected = Ids;
+  expected.push_back("mine");
+  EXPECT_EQ(ids, expected);
+  EXPECT_EQ(custom->Freed, 2) << "the frames left out are freed";
+  palettes.Release();
 }
 
 TEST(PalettesTest, VisibleMeansDockedAndInFrontOfItsGroup) {
@@ -228,6 +260,36 @@ TEST(PalettesTest, DamagedLayoutsLoadWhatIsSoundOrLeaveTheLayoutAsItWas) {
   EXPECT_FALSE(scene.Palettes->GetVisible("tools"));
   EXPECT_TRUE(scene.Palettes->DockPanel("tools")->IsClosed());
   EXPECT_TRUE(scene.Palettes->GetVisible("navigator"));
+}
+
+// The saved layout as start-up reads it from the session, damaged at random: values
+// replaced by hostile ones, entries dropped or renamed. Loading never fails hard: a
+// layout loads or is refused, every palette keeps its panel, and the sound layout
+// loads again afterwards as it was saved.
+TEST(PalettesTest, MutatedLayoutsNeverHarmThePalettes) {
+  TManagerScene scene;
+  const TPalettesLayoutValues saved = scene.Saved();
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : saved) keys.push_back(key);
+  const std::vector<std::string> hostile{"", "-1", "2147483647", "-2147483648", "1e308", "nan", "x", ",", "0",
+                                         "Split", "Tabs", "True", "99", "Layout0", "navigator", std::string(300, '9')};
+  std::mt19937 random(testing::FuzzSeed(424242));
+  for (int round = 0; round < testing::FuzzCount(120); ++round) {
+    TPalettesLayoutValues damaged = saved;
+    for (int edits = 1 + int(random() % 4); edits > 0; --edits) {
+      const std::string& key = keys[random() % keys.size()];
+      switch (random() % 3) {
+        case 0: damaged[key] = hostile[random() % hostile.size()]; break;
+        case 1: damaged.erase(key); break;
+        default: damaged[key + "x"] = damaged[key], damaged.erase(key);
+      }
+    }
+    scene.Palettes->LoadFrom(&damaged);
+    ProcessEvents();
+    for (const std::string& id : Ids) ASSERT_NE(scene.Palettes->DockPanel(id), nullptr) << "round " << round;
+  }
+  ASSERT_TRUE(scene.Palettes->LoadFrom(&saved));
+  EXPECT_EQ(Difference(scene.Saved(), saved), "");
 }
 
 TEST(PalettesTest, NumberedEntriesAreReadUntilTheFirstGap) {

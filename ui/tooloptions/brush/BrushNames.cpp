@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <stdexcept>
 
+#include "paintcore/BrushEnumerations.h"
 #include "paintcore/BrushOperators.h"
 #include "paintcore/PaintCore.h"
 #include "platform/Format.h"
@@ -13,16 +15,11 @@ namespace velvorin {
 
 namespace {
 
-const std::vector<std::string>& TypeNames() {
-  static const std::vector<std::string> names{"Circular", "Imagestamp",  "Captured",    "Airbrush",
-                                              "Pixel Airbrush", "Pixel", "Hairy Brush", "Watercolor"};
-  return names;
-}
-
-const std::vector<std::string>& MethodNames() {
-  static const std::vector<std::string> names{"Cover", "Mild Cover", "Buildup", "Eraser", "Smear",
-                                              "Clone", "Colorize",   "Warp",    "Other"};
-  return names;
+// The caption of an id's row; Kind names the table in the error for an id without one.
+std::string CaptionOf(std::span<const TBrushIdName> Rows, int32_t ID, const char* Kind) {
+  const TBrushIdName* row = FindBrushId(Rows, ID);
+  if (!row) throw std::logic_error(Format("Unknown brush %s name %d", Kind, ID));
+  return std::string(row->Caption);
 }
 
 TPaintCore* EngineOf(const std::shared_ptr<IPaintCore>& PaintCore) { return InitializedPaintCore(PaintCore.get()); }
@@ -61,11 +58,7 @@ std::vector<std::string> TBrushTypeHelper::UpdateNames() {
   return names;
 }
 
-std::string TBrushTypeHelper::GetName(TPaintCoreType ID) {
-  if (ID < 0 || ID >= static_cast<int32_t>(TypeNames().size()))
-    throw std::logic_error(Format("Unknown brush type name %d", ID));
-  return TypeNames()[size_t(ID)];
-}
+std::string TBrushTypeHelper::GetName(TPaintCoreType ID) { return CaptionOf(BrushTypeNames, ID, "type"); }
 
 int TBrushTypeHelper::IDToIndex(TPaintCoreType ID) const {
   const auto it = std::find(FMapping.begin(), FMapping.end(), ID);
@@ -101,11 +94,7 @@ std::vector<std::string> TBrushMethodHelper::UpdateNames() {
   return names;
 }
 
-std::string TBrushMethodHelper::GetName(TPaintCoreMethod ID) {
-  if (ID < 0 || ID >= static_cast<int32_t>(MethodNames().size()))
-    throw std::logic_error(Format("Unknown brush method name %d", ID));
-  return MethodNames()[size_t(ID)];
-}
+std::string TBrushMethodHelper::GetName(TPaintCoreMethod ID) { return CaptionOf(BrushMethodNames, ID, "method"); }
 
 int TBrushMethodHelper::IDToIndex(TPaintCoreMethod ID) const {
   const auto it = std::find(FMapping.begin(), FMapping.end(), ID);
@@ -115,41 +104,19 @@ int TBrushMethodHelper::IDToIndex(TPaintCoreMethod ID) const {
 TPaintCoreMethod TBrushMethodHelper::IndexToID(int Index) const { return FMapping.at(size_t(Index)); }
 
 std::vector<std::string> TBrushCategoryHelper::Names(TPaintCoreMethod Method) {
-  switch (Method) {
-    case 0:
-    case 1:
-    case 2:
-      return {"Flat", "Soft", "Grainy Flat", "Grainy Soft", "Grainy Edge", "Grainy Hard"};
-    case 3:
-      return {"Paint Remover Soft", "Background Soft", "Grainy Soft"};
-    case 4:
-    case 5:
-    case 6:
-      return {"Flat", "Soft", "Grainy Flat", "Grainy Soft"};
-    case 7:
-      return {"Warp", "Zoom In", "Zoom Out", "Twirl CW", "Twirl CCW"};
-    case 8:
-      return {"Darken", "Lighten", "Sharpen", "Blur", "Add Grain", "Difference", "Reduce Saturation", "Add Contrast"};
-    default:
-      return {};
-  }
+  std::vector<std::string> names;
+  for (const TBrushIdName& category : BrushCategoryNames(Method)) names.emplace_back(category.Caption);
+  return names;
 }
 
 std::string TBrushCategoryHelper::GetName(TPaintCoreMethod Method, TPaintCoreCategory ID) {
-  const std::vector<std::string> names = Names(Method);
-  if (names.empty() || ID < 0 || ID >= static_cast<int32_t>(names.size()))
-    throw std::out_of_range(Format("No brush category %d of method %d", ID, Method));
-  return names[size_t(ID)];
-}
-
-const std::vector<std::string>& TBrushExpressionHelper::Items() {
-  static const std::vector<std::string> items{"None",       "Pressure", "Random",  "Direction",
-                                              "Sequential", "Speed",    "Growing", "Shrinking"};
-  return items;
+  const TBrushIdName* category = FindBrushId(BrushCategoryNames(Method), ID);
+  if (!category) throw std::out_of_range(Format("No brush category %d of method %d", ID, Method));
+  return std::string(category->Caption);
 }
 
 TPaintCoreInputController TBrushExpressionHelper::IndexToInput(int Index) {
-  if (Index < 0 || Index >= static_cast<int>(Items().size())) return TPaintCoreInputController::None;
+  if (Index < 0 || Index >= BrushEnumValueCount(TBrushEnumKind::Controller)) return TPaintCoreInputController::None;
   return static_cast<TPaintCoreInputController>(Index);
 }
 

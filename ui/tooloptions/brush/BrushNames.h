@@ -66,9 +66,8 @@ class TBrushCategoryHelper {
 // The pen-input controller lists: item index = controller value.
 class TBrushExpressionHelper {
  public:
-  static const std::vector<std::string>& Items();
   static int InputToIndex(TPaintCoreInputController Input) { return static_cast<int>(Input); }
-  // None outside the items.
+  // None for an index that names no controller.
   static TPaintCoreInputController IndexToInput(int Index);
 };
 

@@ -415,36 +415,30 @@ bool TBrushFrame::SaveSession(TSessionValues* Values) {
 
 TQDLDockFrame* TBrushFrameFactory::Create() {
   TContainer& c = *FContainer;
-  auto named = [&c]<class T>(std::shared_ptr<T>*) -> std::shared_ptr<T> {
-    return c.IsRegistered<T>(TypeNameOf<T>()) ? c.Resolve<T>(TypeNameOf<T>()) : nullptr;
-  };
-  auto optional = [&c]<class T>(std::shared_ptr<T>*) -> std::shared_ptr<T> {
-    return c.IsRegistered<T>() ? c.Resolve<T>() : nullptr;
-  };
   TBrushPresetServices pickers;
-  pickers.Settings = named(static_cast<std::shared_ptr<TBrushSettingsHelper>*>(nullptr));
-  pickers.Preview = optional(static_cast<std::shared_ptr<IPresetPreview>*>(nullptr));
-  pickers.Captured = optional(static_cast<std::shared_ptr<ICapturedLibrary>*>(nullptr));
-  pickers.Imagestamps = optional(static_cast<std::shared_ptr<IImagestampLibrary>*>(nullptr));
-  pickers.Papers = optional(static_cast<std::shared_ptr<IPaperLibrary>*>(nullptr));
-  pickers.Gradients = optional(static_cast<std::shared_ptr<IGradientLibrary>*>(nullptr));
-  pickers.Colors = optional(static_cast<std::shared_ptr<IColors>*>(nullptr));
-  pickers.SelectorHelper = optional(static_cast<std::shared_ptr<IPresetManagerSelectorHelper>*>(nullptr));
+  pickers.Settings = c.Resolve<TBrushSettingsHelper>();
+  pickers.Preview = c.Resolve<IPresetPreview>();
+  pickers.Captured = c.Resolve<ICapturedLibrary>();
+  pickers.Imagestamps = c.Resolve<IImagestampLibrary>();
+  pickers.Papers = c.Resolve<IPaperLibrary>();
+  pickers.Gradients = c.Resolve<IGradientLibrary>();
+  pickers.Colors = c.Resolve<IColors>();
+  pickers.SelectorHelper = c.Resolve<IPresetManagerSelectorHelper>();
+  TBrushPaletteMenuServices menu;
+  menu.Commands = c.Resolve<ICommandFactory>();
+  menu.Captured = c.Resolve<IPresetManagerCapturedHelper>();
+  menu.Imagestamp = c.Resolve<IPresetManagerImagestampHelper>();
+  menu.Brushes = c.Resolve<IPresetManagerBrushesHelper>();
+  menu.CustomPalettes = c.Resolve<IManageCustomPalettesHelper>();
+  const auto localization = c.Resolve<ILocalization>();
   auto* frame = new TBrushFrame(
-      c.IsRegistered<IMessenger>() ? c.Resolve<IMessenger>() : nullptr, pickers.Settings,
-      named(static_cast<std::shared_ptr<TBrushTypeHelper>*>(nullptr)),
-      named(static_cast<std::shared_ptr<TBrushMethodHelper>*>(nullptr)), pickers.Colors, nullptr,
+      c.Resolve<IMessenger>(), pickers.Settings, c.Resolve<TBrushTypeHelper>(), c.Resolve<TBrushMethodHelper>(),
+      pickers.Colors, nullptr,
       [pickers](TBrushPresetPicker Picker, QWidget* Parent, std::function<void()>& Refresh) -> QWidget* {
         return MakeBrushPickerRow(pickers, Picker, Parent, Refresh);
       });
-  TBrushPaletteMenuServices menu;
-  menu.Commands = optional(static_cast<std::shared_ptr<ICommandFactory>*>(nullptr));
-  menu.Captured = optional(static_cast<std::shared_ptr<IPresetManagerCapturedHelper>*>(nullptr));
-  menu.Imagestamp = optional(static_cast<std::shared_ptr<IPresetManagerImagestampHelper>*>(nullptr));
-  menu.Brushes = optional(static_cast<std::shared_ptr<IPresetManagerBrushesHelper>*>(nullptr));
-  menu.CustomPalettes = optional(static_cast<std::shared_ptr<IManageCustomPalettesHelper>*>(nullptr));
   frame->SetMenuServices(std::move(menu));
-  frame->SetupTexts(c.IsRegistered<ILocalization>() ? c.Resolve<ILocalization>() : nullptr);
+  frame->SetupTexts(localization);
   return frame;
 }
 

@@ -279,36 +279,16 @@ void TBrushPopupFrame::ZoomDocument(double Value, bool DimPanel) {
   });
 }
 
-namespace {
-
-TBrushPopupHistories Histories(TContainer& C) {
-  TBrushPopupHistories histories;
-  if (C.IsRegistered<IBrushLibrary>()) histories.Brushes = C.Resolve<IBrushLibrary>();
-  if (C.IsRegistered<IBrushHistory>()) histories.BrushHistory = C.Resolve<IBrushHistory>();
-  if (C.IsRegistered<IPresetPreview>()) histories.Preview = C.Resolve<IPresetPreview>();
-  if (C.IsRegistered<IColorsHistory>()) histories.ColorsHistory = C.Resolve<IColorsHistory>();
-  if (C.IsRegistered<IMessenger>()) histories.Messenger = C.Resolve<IMessenger>();
-  return histories;
-}
-
-}  // namespace
-
 TBrushPopupFrameAccess::~TBrushPopupFrameAccess() { Hide(); }
 
 void TBrushPopupFrameAccess::Show() {
   Hide();
-  TContainer& c = *FContainer;
   auto* popup = new QFrame(nullptr, Qt::Popup | Qt::FramelessWindowHint);
   popup->setObjectName(QStringLiteral("BrushPopup"));
   popup->setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(popup);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* frame = new TBrushPopupFrame(
-      c.IsRegistered<IDocuments>() ? c.Resolve<IDocuments>() : nullptr,
-      c.IsRegistered<TToolsHelper>(TypeNameOf<TToolsHelper>()) ? c.Resolve<TToolsHelper>(TypeNameOf<TToolsHelper>())
-                                                                : nullptr,
-      c.IsRegistered<IColors>() ? c.Resolve<IColors>() : nullptr,
-      c.IsRegistered<ICommandFactory>() ? c.Resolve<ICommandFactory>() : nullptr, popup, Histories(c));
+  auto* frame = new TBrushPopupFrame(FDocuments, FTools, FColors, FCommandFactory, popup, FHistories);
   layout->addWidget(frame);
   popup->adjustSize();
   // Centred on the pointer, kept on its screen.

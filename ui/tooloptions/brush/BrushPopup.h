@@ -111,15 +111,30 @@ class TBrushPopupFrame : public QFrame {
 // Opens a fresh panel at the pointer at every Show and frees it when it closes.
 class TBrushPopupFrameAccess : public IBrushPopup {
  public:
-  using TInject = velvorin::TInject<TContainer>;
-  explicit TBrushPopupFrameAccess(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
+  using TInject = velvorin::TInject<IDocuments, TToolsHelper, IColors, ICommandFactory, IBrushLibrary, IBrushHistory,
+                                    IPresetPreview, IColorsHistory, IMessenger>;
+  TBrushPopupFrameAccess(std::shared_ptr<IDocuments> Documents, std::shared_ptr<TToolsHelper> Tools,
+                         std::shared_ptr<IColors> Colors, std::shared_ptr<ICommandFactory> CommandFactory,
+                         std::shared_ptr<IBrushLibrary> Brushes, std::shared_ptr<IBrushHistory> BrushHistory,
+                         std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IColorsHistory> ColorsHistory,
+                         std::shared_ptr<IMessenger> Messenger)
+      : FDocuments(std::move(Documents)),
+        FTools(std::move(Tools)),
+        FColors(std::move(Colors)),
+        FCommandFactory(std::move(CommandFactory)),
+        FHistories{std::move(Brushes), std::move(BrushHistory), std::move(Preview), std::move(ColorsHistory),
+                   std::move(Messenger)} {}
   ~TBrushPopupFrameAccess() override;
   void Show() override;
   void Hide() override;
   TBrushPopupFrame* Frame() const;
 
  private:
-  std::shared_ptr<TContainer> FContainer;
+  std::shared_ptr<IDocuments> FDocuments;
+  std::shared_ptr<TToolsHelper> FTools;
+  std::shared_ptr<IColors> FColors;
+  std::shared_ptr<ICommandFactory> FCommandFactory;
+  TBrushPopupHistories FHistories;
   QPointer<QWidget> FPopup;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/tooloptions/CloneHelper.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 
@@ -183,43 +182,6 @@ const std::vector<TBrushSection>& BrushSections() {
   return sections;
 }
 
-const std::vector<std::string>& BrushEnumItems(TBrushEnumKind Kind) {
-  static const std::vector<std::string> shapes{"Circle", "Square"};
-  static const std::vector<std::string> drawTo{"Color", "Depth", "Color And Depth"};
-  static const std::vector<std::string> impastoMethods{"Uniform", "Erase"};
-  static const std::vector<std::string> variations{"In HSL", "In RGB", "From Color Set", "From Gradient"};
-  static const std::vector<std::string> profiles{"Medium Profile", "Dull Profile", "Linear Profile",
-                                                 "Watercolor Profile", "1-Pixel Edge", "Soft Profile",
-                                                 "Flat Profile"};
-  static const std::vector<std::string> borders{"Black", "Gray", "Background Color"};
-  static const std::vector<std::string> merges{"Normal",     "Darken",      "Multiply",    "Lighten",    "Screen",
-                                               "Difference", "Exclusion",   "Color Burn",  "Linear Burn",
-                                               "Color Dodge", "Hard Light", "Soft Light", "Average",    "Overlay"};
-  switch (Kind) {
-    case TBrushEnumKind::Controller:
-      return TBrushExpressionHelper::Items();
-    case TBrushEnumKind::BrushShape:
-      return shapes;
-    case TBrushEnumKind::ImpastoDrawTo:
-      return drawTo;
-    case TBrushEnumKind::ImpastoMethod:
-      return impastoMethods;
-    case TBrushEnumKind::CloneMode:
-      return TBrushCloneHelper::ModeItems();
-    case TBrushEnumKind::ColorVariation:
-      return variations;
-    case TBrushEnumKind::CloneColorMethod:
-      return TBrushCloneHelper::MethodItems();
-    case TBrushEnumKind::BrushProfile:
-      return profiles;
-    case TBrushEnumKind::ColoringBorderColor:
-      return borders;
-    case TBrushEnumKind::StrokeAttribute:
-      return merges;
-  }
-  return shapes;
-}
-
 // The ranges the brush definition files allow for the input record.
 TBrushInputRange BrushInputRange(TBrushInputField Field) {
   const TBrushVariantInput defaults = DefaultBrushVariantInput();
@@ -299,7 +261,7 @@ std::vector<std::string> TBrushSectionModel::Items(size_t Index) {
       return TBrushCategoryHelper::Names(FSettings.General_BrushMethod);
     case K::Choice:
     case K::Expression:
-      if (const TBrushSettingField* field = Field(Index)) return BrushEnumItems(field->Enumeration);
+      if (const TBrushSettingField* field = Field(Index)) return BrushEnumCaptions(field->Enumeration);
       return {};
     default:
       return {};

@@ -1,10 +1,11 @@
 #pragma once
 // The sixteen sections of the Brush palette as one table: each row names the control
 // (its name stem, which also decides when it is enabled), its caption and unit, and the
-// field of the brush record it edits. Ranges, kinds and the values of each enumeration
-// come from the brush-setting field table, never from here; the few settings of the
-// variant's input record have their own small table. Free of widgets: the section
-// model below carries the rules, the section frame only binds controls to it.
+// field of the brush record it edits. Ranges and kinds come from the brush-setting field
+// table, the values and captions of each enumeration from the enumeration tables, never
+// from here; the few settings of the variant's input record have their own small table.
+// Free of widgets: the section model below carries the rules, the section frame only
+// binds controls to it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -72,9 +73,6 @@ struct TBrushSection {
 };
 
 const std::vector<TBrushSection>& BrushSections();
-
-// The item texts of an enumeration of the field table, in value order (untranslated).
-const std::vector<std::string>& BrushEnumItems(TBrushEnumKind Kind);
 
 // Range of an input record setting.
 struct TBrushInputRange {

@@ -77,13 +77,6 @@ const TPresetBoxRow PresetBoxRows[] = {
      }},
 };
 
-template <class T>
-std::shared_ptr<T> Optional(TContainer& Container) {
-  if (Container.IsRegistered<T>()) return Container.Resolve<T>();
-  if (Container.IsRegistered<T>(TypeNameOf<T>())) return Container.Resolve<T>(TypeNameOf<T>());
-  return nullptr;
-}
-
 }  // namespace
 
 namespace {
@@ -314,18 +307,17 @@ void AttachBrushPresetBoxes(TToolOptionsFrame& Frame, std::shared_ptr<TBrushSett
 
 QWidget* TBrushToolOptionsFrameFactory::Create() {
   TContainer& c = *FContainer;
-  auto rows = CreateBrushToolOptionRows(Optional<TToolsHelper>(c), Optional<TBrushSettingsHelper>(c),
-                                        Optional<TBrushTypeHelper>(c), Optional<IPalettes>(c),
-                                        Optional<ICommandFactory>(c), Optional<IDocuments>(c), Optional<IDialogs>(c));
-  if (auto popup = Optional<IBrushPopup>(c)) rows->OnPopup = [popup] { popup->Show(); };
-  auto settings = Optional<TBrushSettingsHelper>(c);
-  auto* frame = new TToolOptionsFrame(std::move(rows), Optional<IMessenger>(c), Optional<IApplyCancelFrameFactory>(c));
-  const auto preview = Optional<IPresetPreview>(c);
-  const auto selectorHelper = Optional<IPresetManagerSelectorHelper>(c);
-  AttachBrushSelector(*frame, settings ? settings->BrushLibrary() : nullptr, preview, Optional<IBrushHistory>(c),
-                      selectorHelper);
-  AttachBrushPresetBoxes(*frame, settings, preview, Optional<ICapturedLibrary>(c), Optional<IImagestampLibrary>(c),
-                         Optional<IPaperLibrary>(c), Optional<IGradientLibrary>(c), Optional<IColors>(c),
+  auto settings = c.Resolve<TBrushSettingsHelper>();
+  auto rows = CreateBrushToolOptionRows(c.Resolve<TToolsHelper>(), settings, c.Resolve<TBrushTypeHelper>(),
+                                        c.Resolve<IPalettes>(), c.Resolve<ICommandFactory>(), c.Resolve<IDocuments>(),
+                                        c.Resolve<IDialogs>());
+  rows->OnPopup = [popup = c.Resolve<IBrushPopup>()] { popup->Show(); };
+  auto* frame = new TToolOptionsFrame(std::move(rows), c.Resolve<IMessenger>(), c.Resolve<IApplyCancelFrameFactory>());
+  const auto preview = c.Resolve<IPresetPreview>();
+  const auto selectorHelper = c.Resolve<IPresetManagerSelectorHelper>();
+  AttachBrushSelector(*frame, settings->BrushLibrary(), preview, c.Resolve<IBrushHistory>(), selectorHelper);
+  AttachBrushPresetBoxes(*frame, settings, preview, c.Resolve<ICapturedLibrary>(), c.Resolve<IImagestampLibrary>(),
+                         c.Resolve<IPaperLibrary>(), c.Resolve<IGradientLibrary>(), c.Resolve<IColors>(),
                          selectorHelper);
   return frame;
 }

@@ -1,5 +1,9 @@
 #include "ui/tooloptions/brush/Registration.h"
 
+#include "presets/interfaces/BrushHistory.h"
+#include "presets/interfaces/BrushLibrary.h"
+#include "presets/interfaces/ColorsHistory.h"
+#include "presets/interfaces/PresetPreview.h"
 #include "services/TypesRegistry.h"
 #include "ui/tooloptions/brush/BrushNames.h"
 #include "ui/tooloptions/brush/BrushPalette.h"

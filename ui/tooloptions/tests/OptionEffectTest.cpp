@@ -142,6 +142,23 @@ TEST_F(OptionEffectTest, OpacityAndContentDecideTheColourLaid) {
   EXPECT_EQ(blue.R, 0);
 }
 
+// A fill of opacity 0 would lay nothing and still make an undo step: the box stops at 1
+// however low the value typed or scrubbed, and the fill then lays a trace of colour.
+TEST_F(OptionEffectTest, TheOpacityGoesNoLowerThanOne) {
+  auto* edit = qobject_cast<TQDLComboTrackBar*>(Panel->Control("Opacity"));
+  ASSERT_NE(edit, nullptr);
+  for (const double typed : {0.0, -5.0, 0.4}) {
+    SetNumber("Opacity", 50);
+    SetNumber("Opacity", typed);
+    EXPECT_EQ(Tool->GetOpacity(), 1) << typed;
+    EXPECT_EQ(edit->Value(), 1) << typed;
+  }
+  Click(2, 2);
+  const TColorRGBA8 trace = At(2, 2);
+  EXPECT_EQ(trace.R, 255);
+  EXPECT_LT(trace.G, 255) << "one percent of red over white";
+}
+
 }  // namespace
 }  // namespace velvorin::tool_testing
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "commands/tests/CommandFakes.h"
+#include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/interfaces/StartupShutdown.h"
 #include "tools/ToolsHelper.h"
@@ -58,6 +59,13 @@ class TTableFactory : public IToolOptionsFrameFactory {
   std::shared_ptr<IMessenger> FMessenger;
 };
 
+// The tools this bar test does not look at: each has its factory, with no panel.
+class TNoPanelFactory : public IToolOptionsFrameFactory {
+ public:
+  QWidget* Create() override { return nullptr; }
+  bool MayWait() override { return false; }
+};
+
 class PropertyBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,12 +77,16 @@ class PropertyBarTest : public ::testing::Test {
     Container->RegisterInstance<IMessenger>(Messenger);
     Container->RegisterInstance<IDialogs>(Dialogs);
     Container->RegisterInstance<ICommandFactory>(Factory);
+    Container->RegisterInstance<ILocalization>(std::make_shared<TLocalization>(nullptr));
     auto helper = std::make_shared<TToolsHelper>(Tools);
     for (TToolName tool : {TToolName::Eraser, TToolName::Hand}) {
       auto factory = std::make_shared<TTableFactory>(tool, helper, Messenger);
       Factories.push_back(factory);
       Container->RegisterInstance<IToolOptionsFrameFactory>(factory, EnumName(tool));
     }
+    for (const auto& [tool, image] : TOptionsFrame::ToolImageTable())
+      if (tool != TToolName::Eraser && tool != TToolName::Hand)
+        Container->RegisterInstance<IToolOptionsFrameFactory>(std::make_shared<TNoPanelFactory>(), EnumName(tool));
     Container->Build();
     Bar = std::make_unique<TOptionsFrame>(Container);
     Bar->resize(800, PropertyBarHeight);

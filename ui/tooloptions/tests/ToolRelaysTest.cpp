@@ -11,6 +11,7 @@
 
 #include "document/LayerAccess.h"
 #include "files/events/Interfaces.h"
+#include "platform/ui/Keys.h"
 #include "services/Dialogs.h"
 #include "tessel/BitmapHelper.h"
 #include "tools/Tools.h"
@@ -232,7 +233,7 @@ TEST_F(ToolRelaysTest, AHandleOfTheMoveFrameScalesTheLayerAndGivesTheMoveToolBac
   auto* scaleX = qobject_cast<TQDLComboTrackBar*>(transformPanel.Control("ScaleX"));
   ASSERT_NE(scaleX, nullptr);
   EXPECT_EQ(scaleX->Value(), 150) << "the settings message reached the transform panel";
-  const TToolKeyboardEventData enter{13, 0, {}};
+  const TToolKeyboardEventData enter{VK::Enter, 0, {}};
   Transform->KeyboardDown(ID(), enter);
   Transform->KeyboardUp(ID(), enter);
   ASSERT_TRUE(WaitIdle());
@@ -250,7 +251,7 @@ TEST_F(ToolRelaysTest, EscapeCancelsTheHandedOverTransform) {
   Move->MouseDown(ID(), At(50, 70));
   Transform->MouseMove(ID(), At(20, 70));
   Transform->MouseUp(ID(), At(20, 70));
-  const TToolKeyboardEventData escape{27, 0, {}};
+  const TToolKeyboardEventData escape{VK::Escape, 0, {}};
   Transform->KeyboardDown(ID(), escape);
   Transform->KeyboardUp(ID(), escape);
   ASSERT_TRUE(WaitFor([this] { return !AnyBlocked(); }));

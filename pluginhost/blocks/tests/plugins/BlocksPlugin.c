@@ -264,6 +264,7 @@ static int32_t ChannelScenario(void) {
   pPluginDocumentObject doc = Documents->GetActive();
   if (doc == NULL) return PLG_RESULT_FAILED;
   Put("count", Channels->GetCount(doc));
+  Put("getNone", Channels->Get(doc, 0) == NULL);
   Put("zero", Channels->CreateNew(doc, u"Mask", 0, 100) != NULL);
   pPluginSelectionChannelObject made = Channels->CreateNew(doc, NULL, 200, 100);
   Put("made", made != NULL);
@@ -276,6 +277,19 @@ static int32_t ChannelScenario(void) {
   uint16_t ones[200];
   for (int i = 0; i < 200; ++i) ones[i] = 32768;
   Put("maskRow", mask->SetRow(mask, 0, ones));
+  if (Param("indices", 0)) {
+    /* A second channel lower down; each index reports the top of the channel it gave. */
+    pPluginSelectionChannelObject last = Channels->CreateNew(doc, u"Last", 50, 50);
+    last->SetPosition(last, (TPluginPoint){0, 40});
+    static const struct {
+      const char* Key;
+      int32_t Index;
+    } indices[] = {{"getBefore", -1}, {"getFirst", 0}, {"getLast", 1}, {"getAtEnd", 2}, {"getPastEnd", 9}};
+    for (size_t i = 0; i < sizeof indices / sizeof indices[0]; ++i) {
+      pPluginSelectionChannelObject channel = Channels->Get(doc, indices[i].Index);
+      Put(indices[i].Key, channel ? channel->GetPosition(channel).Y : -1);
+    }
+  }
   return PLG_RESULT_OK;
 }
 
@@ -329,6 +343,40 @@ static int32_t HostileScenario(void) {
   Put("longName", layer->SetName(layer, text));
   free(text);
   Put("sourceGroup", DataAccess->GetLayerData(NULL, 0) != NULL);
+  return PLG_RESULT_OK;
+}
+
+/* Sizes the host must bound: a text layer whose text could render beyond any document,
+ * and a block of new data far larger than what the plug-in touches. */
+static int32_t BoundsScenario(void) {
+  pPluginDocumentObject doc = Documents->GetActive();
+  TPluginMemoryBlock* memory = (TPluginMemoryBlock*)Main->GetBlock(PLG_BLOCK_MEMORY);
+  if (doc == NULL || memory == NULL) return PLG_RESULT_FAILED;
+  pPluginLayerObject text = Layers->CreateNew(doc, u"Huge", 10, 10, PLG_LAYER_STYLE_TEXT);
+  if (text == NULL) return PLG_RESULT_FAILED;
+  size_t units = 5000;
+  char16_t* content = malloc((units + 1) * sizeof(char16_t));
+  for (size_t i = 0; i < units; ++i) content[i] = u'W';
+  content[units] = 0;
+  text->SetTextFontSize(text, 255);
+  text->SetTextContent(text, content);
+  free(content);
+  Put("hugeText", text->TextRenderContent(text));
+  text->SetTextFontSize(text, 12);
+  text->SetTextContent(text, u"Hi");
+  Put("smallText", text->TextRenderContent(text));
+  const uint64_t before = memory->Available();
+  pPluginDataObject big = DataAccess->CreateNewData(30000, 30000, 2);
+  Put("bigData", big != NULL);
+  if (big == NULL) return PLG_RESULT_OK;
+  Put("bigDataCost", (int64_t)(before - memory->Available()));
+  const uint8_t written[4] = {1, 2, 3, 4};
+  Put("bigSet", big->SetArea(big, (TPluginRect){29999, 29999, 30000, 30000}, written));
+  uint8_t read[4] = {0};
+  big->GetArea(big, (TPluginRect){29999, 29999, 30000, 30000}, read);
+  Put("bigRead", Color4(read));
+  big->GetArea(big, (TPluginRect){5, 5, 6, 6}, read);
+  Put("bigUntouched", Color4(read));
   return PLG_RESULT_OK;
 }
 
@@ -459,6 +507,13 @@ static int32_t PixelsScenario(void) {
   uint8_t in3[3] = {0, 1, 128};
   uint16_t out4[4] = {1, 1, 1, 0xBEEF};
   Put("buffer0", Convert->Buffer8To16(in3, out4, 0));
+  Put("bufferNegative", Convert->Buffer8To16(in3, out4, -1));
+  uint8_t b4Kept[4] = {9, 9, 9, 9};
+  Put("buffer16Zero", Convert->Buffer16To8(w4, b4Kept, 0));
+  Put("buffer16Negative", Convert->Buffer16To8(w4, b4Kept, -1));
+  Put("buffer16Kept", Color4(b4Kept));
+  Put("buffer16", Convert->Buffer16To8(w4, b4Kept, 3));
+  Put("buffer16Out", Color4(b4Kept));
   Convert->Buffer8To16(in3, out4, 3);
   Put("buffer1", out4[1]);
   Put("buffer2", out4[2]);
@@ -525,8 +580,17 @@ static int32_t DialogsScenario(void) {
   memset(p, 7, 1000);
   Put("realloc", memory->Realloc(&p, 100000));
   Put("kept", ((uint8_t*)p)[999]);
+  void* copy = p;
   Put("release", memory->Release(&p));
   Put("releasedNull", p == NULL);
+  /* A second Release of the same block, and blocks the host never handed out. */
+  Put("releaseTwice", memory->Release(&copy));
+  Put("twiceKept", copy != NULL);
+  int local = 0;
+  void* foreign = &local;
+  Put("releaseForeign", memory->Release(&foreign));
+  Put("reallocForeign", memory->Realloc(&foreign, 64));
+  Put("foreignKept", foreign == (void*)&local);
   Put("huge", memory->Alloc(&p, (uint64_t)1 << 62));
   Put("available", memory->Available() > 0);
   const char16_t* name = file->GetFileName();
@@ -629,7 +693,7 @@ static int32_t Register(void) {
   if (reg == NULL) return PLG_RESULT_FAILED;
   static const char* const Names[] = {"_DOCUMENT", "_LAYER", "_INVERT", "_DATA", "_SELECTION", "_CHANNEL",
                                       "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS", "_FONTSEXIF", "_MENUS",
-                                      "_AUTOMATION"};
+                                      "_AUTOMATION", "_BOUNDS"};
   for (size_t i = 0; i < sizeof Names / sizeof Names[0]; ++i) {
     char name[64];
     strcpy(name, PLUGIN_PREFIX);
@@ -674,5 +738,6 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
   if (Is(Name, "_FONTSEXIF")) return FontsExifScenario();
   if (Is(Name, "_MENUS")) return MenuScenario();
   if (Is(Name, "_AUTOMATION")) return AutomationScenario();
+  if (Is(Name, "_BOUNDS")) return BoundsScenario();
   return PLG_RESULT_UNSUPPORTED;
 }

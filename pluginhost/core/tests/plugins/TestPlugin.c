@@ -7,6 +7,7 @@
  * "load <prefix>" from its constructor and "<prefix> <name> <selector>" per call. */
 #define _GNU_SOURCE
 #include <signal.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -43,6 +44,25 @@ __attribute__((constructor)) static void ModuleLoaded(void) { WriteLog("load " P
 #ifdef PLUGIN_CRASH_ON_LOAD
 /* A damaged module: its constructor takes the loading process down. */
 __attribute__((constructor)) static void CrashOnLoad(void) { raise(SIGSEGV); }
+#endif
+
+/* Damaged after loading: at registration (PLUGIN_CRASH_ON_REGISTER), at the host's
+ * start selector (PLUGIN_CRASH_ON_START), or on a thread its constructor starts, a
+ * little later, outside any call (PLUGIN_CRASH_ON_THREAD). Each writes through a null
+ * pointer, as a real fault does. */
+static void Fault(void) { *(volatile int*)(uintptr_t)(getpid() < 0) = 1; }
+#ifdef PLUGIN_CRASH_ON_THREAD
+#include <pthread.h>
+static void* CrashLater(void* unused) {
+  (void)unused;
+  usleep(200000);
+  Fault();
+  return NULL;
+}
+__attribute__((constructor)) static void StartCrashingThread(void) {
+  pthread_t thread;
+  if (pthread_create(&thread, NULL, CrashLater, NULL) == 0) pthread_detach(thread);
+}
 #endif
 
 /* Values passed and returned by value, to compare both sides of the boundary. */
@@ -113,6 +133,9 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
   if (main == NULL || main->BlockVersion != 1) return PLG_RESULT_FAILED;
   switch (Selector) {
     case PLG_SELECTOR_REGISTER:
+#ifdef PLUGIN_CRASH_ON_REGISTER
+      Fault();
+#endif
       return Register(main);
     case PLG_SELECTOR_EXECUTE:
     case PLG_SELECTOR_EXECUTE_SILENT:
@@ -130,6 +153,9 @@ EXPORT int32_t PLGMain(const char* Name, uint32_t Selector, void* Data) {
     case PLG_SELECTOR_ABOUT:
       return Name != NULL && strstr(Name, "_FAIL") != NULL ? PLG_RESULT_FAILED : PLG_RESULT_OK;
     default:
+#ifdef PLUGIN_CRASH_ON_START
+      if (Selector == PLG_SELECTOR_HOST_START) Fault();
+#endif
       ChangeControlState();
       return PLG_RESULT_OK;
   }

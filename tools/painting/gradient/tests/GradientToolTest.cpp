@@ -4,6 +4,7 @@
 // preview, an apply that waits for a running preview, the refusals, the handles and
 // the line drawn into the back buffer, replay with the recorded colours, and the
 // interface given back on every path, also when the fill raises.
+#include "platform/ui/Keys.h"
 #include "tools/painting/gradient/GradientTool.h"
 
 #include <QImage>
@@ -25,7 +26,6 @@ using B = TMouseButton;
 using command_testing::TFakeColors;
 using command_testing::TFakeGradientLibrary;
 
-constexpr uint16_t Enter = 13, Escape = 27;
 constexpr TColorRGB8 Red{0, 0, 255}, Blue{255, 0, 0};  // B, G, R
 
 class TThrowingGradientCheck : public ICheck {
@@ -197,11 +197,11 @@ TEST_F(GradientToolTest, ShiftMakesTheLineDiagonalAndTheQuickInfoFollows) {
   Tool->MouseUp(Window->ID(), At(B::mbLeft, {60, 12}, TShiftState{TShiftStateItem::ssShift}));
   ASSERT_TRUE(Tool->IsEditing());
   EXPECT_EQ(Tool->EditArea(), (TRect{10, 10, 60, 60}));
-  Key(Escape);
+  Key(VK::Escape);
   ASSERT_TRUE(Settle());
   Drag({10, 10}, {60, 10}, TShiftState{TShiftStateItem::ssShift});
   EXPECT_EQ(Tool->EditArea(), (TRect{10, 10, 60, -40})) << "no vertical extent goes up";
-  Key(Escape);
+  Key(VK::Escape);
   ASSERT_TRUE(Settle());
 }
 
@@ -219,9 +219,9 @@ TEST_F(GradientToolTest, InteractiveEditPreviewsThenEnterApplies) {
   Tool->DocumentClose(Window->ID(), canClose);
   EXPECT_FALSE(canClose);
   // Enter with Shift does nothing; Enter alone applies at its release.
-  Key(Enter, TShiftState{TShiftStateItem::ssShift});
+  Key(VK::Enter, TShiftState{TShiftStateItem::ssShift});
   EXPECT_TRUE(Tool->IsEditing());
-  Key(Enter);
+  Key(VK::Enter);
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(Tool->IsEditing());
   EXPECT_FALSE(Tool->GetInUse());
@@ -238,7 +238,7 @@ TEST_F(GradientToolTest, EscapeRestoresTheLayerAndRecordsNothing) {
   const std::vector<uint8_t> before = Pixels();
   Drag({0, 30}, {100, 30});
   ASSERT_TRUE(WaitIdle());
-  Key(Escape);
+  Key(VK::Escape);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Pixels(), before);
   EXPECT_EQ(Doc->History()->EntryCount(), 1);
@@ -253,12 +253,12 @@ TEST_F(GradientToolTest, ApplyOrCancelRightAfterAPreviewWaitsForIt) {
   Window = OpenWindow(Doc.get(), true);
   const std::vector<uint8_t> before = Pixels();
   Drag({0, 0}, {1500, 0});
-  Key(Enter);
+  Key(VK::Enter);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Doc->History()->EntryCount(), 2) << "the apply ran after the preview, not dropped";
   EXPECT_GT(At(1499, 700).B, 250);
   Drag({0, 0}, {0, 1500});
-  Key(Escape);
+  Key(VK::Escape);
   ASSERT_TRUE(Settle());
   EXPECT_GT(At(1499, 700).B, 250) << "the cancel restored the applied layer after the preview";
   EXPECT_EQ(Doc->History()->EntryCount(), 2);

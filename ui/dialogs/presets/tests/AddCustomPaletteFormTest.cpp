@@ -54,7 +54,9 @@ class AddCustomPaletteFormTest : public PresetSceneTest {
     Container->RegisterInstance<ITools>(Tools);
     Container->RegisterInstance<IKeyboardShortcutsEditorHelper>(std::make_shared<TKeyboardShortcutsEditorHelper>(nullptr));
     Container->RegisterInstance<IKeyboardShortcutsHelper>(std::make_shared<TMenuIds>());
-    Frames = std::make_shared<TPresetSelectorFrameFactory>(Container);
+    Frames = std::make_shared<TPresetSelectorFrameFactory>(
+        Messenger, Facade, Preview, Container->Resolve<IKeyboardShortcutsHelper>(), Tools,
+        Container->Resolve<IKeyboardShortcutsEditorHelper>());
     Container->RegisterInstance<IPresetSelectorFrameFactory>(Frames);
     // Two brush categories and three papers, the second one active.
     for (const auto& [category, variants] : {std::pair{"Pencils", std::vector<const char*>{"HB", "2B"}},
@@ -171,7 +173,7 @@ TEST_F(AddCustomPaletteFormTest, MenuCommandsComeFromTheMainMenuAsATree) {
 
 TEST_F(AddCustomPaletteFormTest, TheAccessObjectRunsTheWindowAndReturnsTheChoice) {
   qputenv("VELVORIN_AUTO_DISMISS", "-1");
-  TAddCustomPaletteFormAccess access(Container);
+  TAddCustomPaletteFormAccess access(nullptr, Frames, nullptr);
   QTimer::singleShot(0, [] {
     auto* form = qobject_cast<TAddCustomPaletteForm*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);

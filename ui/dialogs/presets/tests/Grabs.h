@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/tests/WidgetTree.h"
 #include "ui/base/Styles.h"
 
 namespace velvorin::testing {
@@ -21,9 +22,11 @@ inline void KeepStyledGrabs(const char* Name, const std::function<std::unique_pt
     std::unique_ptr<QWidget> window = Make();
     window->show();
     QApplication::processEvents();
-    window->grab().save(folder + QStringLiteral("/%1-%2-%3.png")
-                                     .arg(QString::fromLatin1(Name), QString::fromStdString(GetStyleName()).toLower(),
-                                          QGuiApplication::platformName()));
+    const QString path = folder + QStringLiteral("/%1-%2-%3.png")
+                                      .arg(QString::fromLatin1(Name), QString::fromStdString(GetStyleName()).toLower(),
+                                           QGuiApplication::platformName());
+    window->grab().save(path);
+    KeepWidgetTree(*window, path);
   }
   SetStyleType(TQDLFMXStyleType::Light);
 }

@@ -217,9 +217,8 @@ TEST_F(GradientEditorFormTest, DeletingAStopJoinsItsSegments) {
 
 TEST_F(GradientEditorFormTest, TheCallersGradientChangesOnlyOnOk) {
   qputenv("VELVORIN_AUTO_DISMISS", "-1");
-  auto container = std::make_shared<TContainer>();
-  container->RegisterInstance<IColors>(Colors);
-  TGradientEditorFormAccess access(container);
+  TGradientEditorFormAccess access(nullptr, std::make_shared<TGradientEditorPreview>(nullptr), nullptr, ColorDialog,
+                                   Colors);
   for (const bool ok : {false, true}) {
     TGradientData plain = TGradientData::Default();
     QTimer::singleShot(0, [ok] {

@@ -40,6 +40,7 @@
 #include "ui/dialogs/presets/PresetManagerForm.h"
 #include "ui/dialogs/presets/PresetSelectorFrame.h"
 #include "ui/dialogs/presets/tests/PresetHelperFakes.h"
+#include "testing/RecordingErrors.h"
 
 namespace velvorin::transfer_testing {
 namespace {
@@ -72,13 +73,7 @@ class TDrivenGradientEditor : public IGradientEditorForm {
   std::shared_ptr<ILocalization> FLocalization;
 };
 
-class TRecordingErrors : public IErrorHandler {
- public:
-  void ShowError(TErrorCode Code) override { Codes.push_back(Code); }
-  void ShowError(TErrorCode Code, bool) override { Codes.push_back(Code); }
-  void ShowError(TErrorCode Code, const TErrorArgs&) override { Codes.push_back(Code); }
-  std::vector<TErrorCode> Codes;
-};
+using testing::TRecordingErrors;
 
 // A paper service whose rename fails the way a full disk would.
 class TFailingPapers : public TPresetManagerPaperHelper {

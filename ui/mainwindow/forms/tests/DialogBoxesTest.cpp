@@ -1,5 +1,6 @@
 // The dialogs service with its real boxes: every kind of box, answered by pressing
 // one of its buttons, and the interaction blocking around a real modal window.
+#include "testing/QuietInteraction.h"
 #include "ui/mainwindow/forms/DialogBoxes.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,7 @@ TEST_F(DialogBoxesTest, AModalWindowBlocksTheApplicationWhileItIsOpen) {
   container->RegisterInstance<IBlockableMainWindow>(window);
   container->RegisterInstance<IBlockableMainMenu>(window);
   container->RegisterType<IModalMonitor, TModalMonitor>();
+  container->RegisterInstance<IPalettesGuard>(std::make_shared<testing::TQuietPalettesGuard>());
   container->Build();
   auto interaction = std::make_shared<TUserInteraction>(container);
 

@@ -18,6 +18,7 @@
 #include "ui/mainwindow/forms/UpdatePreferencesFrame.h"
 #include "ui/mainwindow/forms/WelcomeMessageForm.h"
 #include "ui/mainwindow/forms/tests/FormsTestSupport.h"
+#include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/interfaces/SystemInformation.h"
 
@@ -194,6 +195,7 @@ TEST_P(FormsGalleryTest, SplashStatusLineIsReadable) {
   auto container = std::make_shared<TContainer>();
   container->RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
   container->RegisterInstance<IErrorHandler>(std::make_shared<TNoErrors>());
+  container->RegisterInstance<ILocalization>(std::make_shared<TLocalization>(nullptr));
   TStartupForm splash(container);
   // Grabbed without showing: shown, the splash would start the program.
   splash.UpdateStatus("Loading presets", true);

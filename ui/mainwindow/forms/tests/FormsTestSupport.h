@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/tests/WidgetTree.h"
 #include "ui/base/Styles.h"
 #include "ui/mainwindow/forms/tests/FormsApplication.h"
 
@@ -44,9 +45,11 @@ class TWindowTest : public ::testing::Test {
   static void KeepPicture(QWidget* Window, const QString& Name) {
     const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
     QDir().mkpath(folder);
-    Window->grab().save(
+    const QString path =
         folder + QStringLiteral("/%1-%2-%3.png")
-                     .arg(Name, QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName()));
+                     .arg(Name, QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName());
+    Window->grab().save(path);
+    KeepWidgetTree(*Window, path);
   }
 };
 

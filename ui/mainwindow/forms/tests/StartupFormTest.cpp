@@ -15,6 +15,7 @@
 #include "platform/ui/QtApplication.h"
 #include "services/Application.h"
 #include "services/ApplicationFolders.h"
+#include "services/Localization.h"
 #include "services/Messenger.h"
 #include "services/SingleInstance.h"
 #include "services/errors/ErrorHandler.h"
@@ -120,6 +121,7 @@ class StartupFormTest : public ::testing::Test {
     Application();
     FContainer->RegisterInstance<IMessenger>(FMessenger);
     FContainer->RegisterInstance<IErrorHandler>(FErrors);
+    FContainer->RegisterInstance<ILocalization>(std::make_shared<TLocalization>(nullptr));
   }
   std::shared_ptr<TContainer> FContainer = std::make_shared<TContainer>();
   std::shared_ptr<TMessenger> FMessenger = std::make_shared<TMessenger>();
@@ -277,6 +279,7 @@ TEST_F(StartupFormTest, MissingStartupDriverEndsTheRunWithAFailure) {
         auto container = std::make_shared<TContainer>();
         container->RegisterInstance<IMessenger>(FMessenger);
         container->RegisterInstance<IErrorHandler>(std::make_shared<TErrorHandler>(container));
+        container->RegisterInstance<ILocalization>(std::make_shared<TLocalization>(nullptr));
         TStartupForm form(container);
         form.RunStartup();
       },

@@ -160,9 +160,7 @@ TEST_F(WindowsTest, AnUpdateFromALoopbackServerIsOffered) {
   configuration.TempFolder = folder + "/temp";
   configuration.LogFile = folder + "/Update.log";
   TProductUpdaterClient client(configuration, std::make_shared<TKVRLibrary>());
-  auto container = std::make_shared<TContainer>();
-  container->RegisterInstance<ILocalization>(std::make_shared<TLanguage>());
-  TUpdateAvailableFormAccess window(container);
+  TUpdateAvailableFormAccess window(std::make_shared<TLanguage>());
   QString notes, title;
   WhenShown(QStringLiteral("UpdateAvailableForm"), [&](QWidget* Window) {
     notes = Window->findChild<TQDLHtmlPanel*>(QStringLiteral("ReleaseNotesViewer"))->Label()->ShownText();

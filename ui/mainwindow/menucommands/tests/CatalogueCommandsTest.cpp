@@ -14,15 +14,8 @@ namespace {
 
 using namespace velvorin::testing;
 
-class TPalettesForLayouts : public IPalettes {
+class TPalettesForLayouts : public TNoPalettes {
  public:
-  void Initialize() override {}
-  std::vector<std::shared_ptr<IPalette>> GetAll() override { return {}; }
-  void Release() override {}
-  std::shared_ptr<IPalette> Get(const std::string&) override { return nullptr; }
-  bool GetVisible(const std::string&) override { return false; }
-  void SetVisible(const std::string&, bool) override {}
-  bool LoadFrom(const TPalettesLayoutValues*) override { return true; }
   bool SaveTo(TPalettesLayoutValues* Values) override {
     (*Values)["Layers.Visible"] = "True";
     return true;

@@ -26,8 +26,7 @@ class CommandLineProcessorTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(Folder.isValid());
     S.Container->RegisterInstance<ITools>(Tools);
-    S.Container->RegisterInstance<IPresetManagerImportExportHelper>(Importer);
-    Processor = std::make_shared<TCommandLineProcessor>(S.Interaction, S.Factory, Tools, S.Container);
+    Processor = std::make_shared<TCommandLineProcessor>(S.Interaction, S.Factory, Tools, Importer);
   }
   std::string File(const QString& Name) {
     const QString path = Folder.filePath(Name);

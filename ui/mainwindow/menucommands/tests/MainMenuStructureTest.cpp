@@ -91,15 +91,15 @@ TEST_F(MainMenuStructureTest, TheBuiltMenuIsTheTableWithEveryItemBoundToItsComma
 }
 
 // An item shows whatever its command will use: a dialog or service the program lacks
-// is an error naming it when the item runs, never a hidden item. Items of commands
-// this program does not register (the dialogs' own, here) are left out.
+// is an error naming it when the item runs, and a command nobody registered fails the
+// menu's set-up, never a hidden item. The dialogs' own commands stand in idle here.
 TEST_F(MainMenuStructureTest, ItemsShowWhetherOrNotTheirDialogsAreRegistered) {
   Build();
   Helper->UpdateMenus();
   for (const TMainMenuEntry& entry : MainMenuEntries())
     if (entry.Command && std::find(DialogModuleCommands.begin(), DialogModuleCommands.end(), entry.Command) !=
                              DialogModuleCommands.end())
-      EXPECT_FALSE(Item(entry.Name)->isVisible()) << entry.Name;
+      EXPECT_TRUE(Item(entry.Name)->isVisible()) << entry.Name;
   EXPECT_TRUE(Item("MenuNewDocument")->isVisible());
   EXPECT_TRUE(Item("MenuEditPreferences")->isVisible());
   EXPECT_TRUE(Item("MenuPrint")->isVisible());

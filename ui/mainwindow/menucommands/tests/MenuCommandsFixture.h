@@ -184,7 +184,10 @@ class MenuCommandsTest : public DocumentTest {
     RegisterControlsTypes();
     RegisterMainWindowMenusTypes();
     RegisterMainWindowMenuCommandsTypes();
+    RegisterWindowMenuDefaults(*S.Container);
     TTypesRegistry::Instance().CopyInto(*S.Container);
+    // The dialogs' menu commands register from the dialogs folder, above this one.
+    RegisterIdleMenuCommands(*S.Container);
     Window = std::make_unique<QMainWindow>();
     BuildMainMenu(Window->menuBar());
     Helper = S.Container->Resolve<TMenuHelper>();

@@ -64,7 +64,10 @@ class MenuShortcutsTest : public MenuCommandsTest {
     Helper = std::make_shared<TKeyboardShortcutsHelper>(set, service);
     RegisterMainWindowMenusTypes();
     RegisterMainWindowMenuCommandsTypes();
+    RegisterWindowMenuDefaults(*S.Container);
     TTypesRegistry::Instance().CopyInto(*S.Container);
+    // The dialogs' menu commands register from the dialogs folder, above this one.
+    RegisterIdleMenuCommands(*S.Container);
     KeyWindow = new TKeyWindow();
     KeyWindow->Processor =
         std::make_shared<TKeyboardShortcutsProcessor>(set, S.Messenger, Helper, S.Interaction, Tools);

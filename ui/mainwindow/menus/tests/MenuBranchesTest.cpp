@@ -65,19 +65,6 @@ class TFakePalettes : public IPalettes {
   std::vector<TPalettesLayoutValues> Loaded;
 };
 
-class TFakeDocumentArea : public IDocumentArea {
- public:
-  TQDLDocumentAreaArrangement GetArrangement() override { return Arrangement; }
-  void SetArrangement(TQDLDocumentAreaArrangement Value) override { Arrangement = Value; }
-  bool SupportsArrangement(TQDLDocumentAreaArrangement Value) override {
-    return Frames >= (Value == TQDLDocumentAreaArrangement::FourTiles ? 4
-                      : Value == TQDLDocumentAreaArrangement::OneTile ? 1
-                                                                      : 2);
-  }
-  TQDLDocumentAreaArrangement Arrangement = TQDLDocumentAreaArrangement::OneTile;
-  int Frames = 0;
-};
-
 class MenuBranchesTest : public DocumentTest {
  protected:
   void SetUp() override {
@@ -95,6 +82,7 @@ class MenuBranchesTest : public DocumentTest {
   // Builds the menu in a window's menu bar and runs the builders over it.
   void Build() {
     RegisterMainWindowMenusTypes();
+    RegisterIdleMenuCommands(*S.Container);
     TTypesRegistry::Instance().CopyInto(*S.Container);
     Window = std::make_unique<QMainWindow>();
     BuildMainMenu(Window->menuBar());

@@ -35,8 +35,12 @@
 #include "tools/interfaces/Tools.h"
 #include "ui/controls/MenuItem.h"
 #include "testing/DocumentWindows.h"
+#include "ui/mainwindow/interfaces/DocumentArea.h"
 #include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/MainForm.h"
+#include "ui/mainwindow/interfaces/MenuCommand.h"
+#include "ui/mainwindow/menus/MainMenu.h"
+#include "ui/palettes/interfaces/Palettes.h"
 
 namespace velvorin::testing {
 
@@ -336,6 +340,56 @@ class TFakeLayoutLibrary : public IPalettesLayoutLibrary {
   std::vector<std::shared_ptr<IPalettesLayoutItem>> FItems;
   std::vector<TPalettesLayoutData> Added;
 };
+
+// Stands in for each menu command the main menu names, for tests of the menu builders:
+// the commands themselves come from the folder above this one. It leaves its item as
+// the builders made it.
+class TIdleMenuCommand : public IMenuCommand {
+ public:
+  void Attach(TQDLMenuItem*) override {}
+  void Execute() override {}
+  void Update() override {}
+};
+
+// The main window's document area as far as the Window menu asks it: an arrangement
+// and how many windows it holds.
+class TFakeDocumentArea : public IDocumentArea {
+ public:
+  TQDLDocumentAreaArrangement GetArrangement() override { return Arrangement; }
+  void SetArrangement(TQDLDocumentAreaArrangement Value) override { Arrangement = Value; }
+  bool SupportsArrangement(TQDLDocumentAreaArrangement Value) override {
+    return Frames >= (Value == TQDLDocumentAreaArrangement::FourTiles ? 4
+                      : Value == TQDLDocumentAreaArrangement::OneTile ? 1
+                                                                      : 2);
+  }
+  TQDLDocumentAreaArrangement Arrangement = TQDLDocumentAreaArrangement::OneTile;
+  int Frames = 0;
+};
+
+class TNoPalettes : public IPalettes {
+ public:
+  void Initialize() override {}
+  std::vector<std::shared_ptr<IPalette>> GetAll() override { return {}; }
+  void Release() override {}
+  std::shared_ptr<IPalette> Get(const std::string&) override { return nullptr; }
+  bool GetVisible(const std::string&) override { return false; }
+  void SetVisible(const std::string&, bool) override {}
+  bool LoadFrom(const TPalettesLayoutValues*) override { return true; }
+  bool SaveTo(TPalettesLayoutValues*) override { return false; }
+};
+
+// The palettes and the document area the Window menu asks, unless a test gave its own.
+inline void RegisterWindowMenuDefaults(TContainer& Container) {
+  if (!Container.IsRegistered<IPalettes>()) Container.RegisterInstance<IPalettes>(std::make_shared<TNoPalettes>());
+  if (!Container.IsRegistered<IDocumentArea>())
+    Container.RegisterInstance<IDocumentArea>(std::make_shared<TFakeDocumentArea>());
+}
+
+inline void RegisterIdleMenuCommands(TContainer& Container) {
+  for (const TMainMenuEntry& entry : MainMenuEntries())
+    if (entry.Command && !Container.IsRegistered<IMenuCommand>(entry.Command))
+      Container.RegisterInstance<IMenuCommand>(std::make_shared<TIdleMenuCommand>(), entry.Command);
+}
 
 // The services the main menu needs, registered in a container that holds itself.
 struct TMenuServices {

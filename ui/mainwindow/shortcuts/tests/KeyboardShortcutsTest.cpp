@@ -158,6 +158,30 @@ TEST_F(KeyboardShortcutsTest, TheUsersFileWinsAndADamagedOneFallsBackToTheDefaul
   EXPECT_EQ(damaged.GetShortcut(0).Value, 'E');
 }
 
+// The user's file as start-up reads it: damaged at random, it never stops the set
+// from starting; what starts is the whole file or the default set.
+TEST_F(KeyboardShortcutsTest, MutatedUserFilesStartWithTheirOwnOrTheDefaultSet) {
+  std::mt19937 random(testing::FuzzSeed(77));
+  const std::string good = Bytes(Sample);
+  for (int round = 0; round < testing::FuzzCount(300); ++round) {
+    std::string file = good;
+    switch (random() % 3) {
+      case 0: file[random() % file.size()] = static_cast<char>(random()); break;
+      case 1: file.resize(random() % (file.size() + 1)); break;
+      default: file.insert(random() % file.size(), std::string(1 + random() % 7, static_cast<char>(random())));
+    }
+    WriteUserFile(file);
+    TKeyboardShortcuts set(Resources);
+    ASSERT_NO_THROW(set.Initialize()) << "round " << round;
+    std::vector<TKeyboardShortcut> read;
+    if (Read(file, &read) && !read.empty())
+      EXPECT_EQ(set.GetShortcuts(), read) << "round " << round;
+    else
+      EXPECT_EQ(set.GetShortcuts(), (std::vector<TKeyboardShortcut>{{GetToolShortcutId(TToolName::Eraser), K::Tool, 'E'}}))
+          << "round " << round;
+  }
+}
+
 TEST_F(KeyboardShortcutsTest, ReleaseReplacesTheUsersFileAsAWhole) {
   WriteUserFile(std::string(4096, 'x'));
   TKeyboardShortcuts set(Resources);

@@ -9,16 +9,22 @@
 #include <QApplication>
 #include <QDir>
 #include <fstream>
+#include <map>
+#include <random>
+#include <set>
 
 #include "platform/Folders.h"
 #include "platform/ui/tests/TestApplication.h"
 #include "services/ApplicationFolders.h"
+#include "testing/FuzzSettings.h"
 #include "testing/PrivateUserFolders.h"
 #include "services/Messenger.h"
 #include "testing/SilentDialogs.h"
 #include "ui/palettes/custom/CustomPalette.h"
 #include "ui/palettes/custom/CustomPaletteFile.h"
 #include "ui/palettes/custom/CustomPaletteForms.h"
+#include "ui/palettes/custom/tests/CustomFrameServices.h"
+#include "ui/palettes/Palettes.h"
 
 namespace velvorin {
 namespace {
@@ -135,6 +141,7 @@ class CustomPaletteTest : public ::testing::Test {
     QDir().mkpath(QString::fromStdString(Folder()));
     Container->RegisterInstance<IMessenger>(Messenger);
     Container->RegisterInstance<ITools>(Tools);
+    testing::RegisterCustomFrameServices(*Container);
     Factory = std::make_shared<TCustomPalettesFactory>(Container);
     Helper = std::make_shared<TManageCustomPalettesHelper>(Palettes, Factory, AddForm, nullptr, Dialogs);
     Container->RegisterInstance<IManageCustomPalettesHelper>(Helper);
@@ -198,6 +205,77 @@ TEST_F(CustomPaletteTest, SameUidSameIdAndTheIdFollowsOnlyTheUid) {
   Write("c.xml", "C", {}, TGUID{0x99, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}});
   EXPECT_EQ(Frame("a.xml")->ID(), Frame("b.xml")->ID());
   EXPECT_NE(Frame("a.xml")->ID(), Frame("c.xml")->ID());
+}
+
+// A palette file copied beside its original keeps the original's UID: start-up takes
+// the first file of the folder, leaves the copy out with a log line (and on disk as it
+// was), and the palette manager starts with every other palette.
+TEST_F(CustomPaletteTest, ACopiedPaletteFileIsLeftOutAndStartUpGoesOn) {
+  Write("a.xml", "Original", {{"SelectTool", "Eraser"}});
+  Write("b.xml", "Copy", {{"SelectTool", "Hand"}});
+  Write("c.xml", "Other", {}, TGUID{0x99, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}});
+  std::ifstream copyFile(File("b.xml"));
+  const std::string copyBefore((std::istreambuf_iterator<char>(copyFile)), {});
+  TPalettes palettes(Messenger, nullptr, Factory, nullptr);
+  ASSERT_NO_THROW(palettes.Initialize());
+  std::vector<std::string> titles;
+  for (const auto& palette : palettes.GetAll()) titles.push_back(palette->GetTitle());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Original", "Other"}));
+  palettes.Release();
+  std::ifstream after(File("b.xml"));
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), copyBefore);
+}
+
+// A folder of palette files damaged at random (cut, bytes flipped, copies with one
+// UID) as start-up reads it: the manager starts with the palettes that can be read,
+// each once, and leaves every file as it was.
+TEST_F(CustomPaletteTest, AFolderOfDamagedPaletteFilesNeverStopsStartUp) {
+  Write("seed.xml", "Seed", {{"SelectTool", "Eraser"}, {"ClickMenu", "12"}});
+  std::ifstream in(File("seed.xml"), std::ios::binary);
+  const std::string seed((std::istreambuf_iterator<char>(in)), {});
+  std::mt19937 random(testing::FuzzSeed(9090));
+  for (int round = 0; round < testing::FuzzCount(12); ++round) {
+    QDir(QString::fromStdString(Folder())).removeRecursively();
+    QDir().mkpath(QString::fromStdString(Folder()));
+    std::map<std::string, std::string> files;
+    for (int n = 0; n < 8; ++n) {
+      std::string bytes = seed;
+      switch (random() % 4) {
+        case 0: bytes.resize(random() % bytes.size()); break;
+        case 1:
+          for (int i = 0; i < 6; ++i) bytes[random() % bytes.size()] ^= char(1 << (random() % 8));
+          break;
+        case 2: bytes.insert(random() % bytes.size(), bytes.substr(random() % bytes.size(), random() % 80)); break;
+        default: break;  // a plain copy: the same UID as the seed
+      }
+      const std::string name = "p" + std::to_string(n) + ".xml";
+      std::ofstream(File(name), std::ios::binary) << bytes;
+      files[name] = bytes;
+    }
+    TPalettes palettes(Messenger, nullptr, Factory, nullptr);
+    ASSERT_NO_THROW(palettes.Initialize()) << "round " << round;
+    std::set<std::string> ids;
+    for (const auto& palette : palettes.GetAll()) EXPECT_TRUE(ids.insert(palette->ID()).second) << "round " << round;
+    palettes.Release();
+    for (const auto& [name, bytes] : files) {
+      std::ifstream file(File(name), std::ios::binary);
+      EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), {}), bytes) << name;
+    }
+  }
+}
+
+// A file of the reader's largest number of buttons loads in one layout pass: its
+// buttons stand in rows within the palette's width.
+TEST_F(CustomPaletteTest, APaletteOfTheLargestFileIsLaidOutWhole) {
+  TCustomPaletteCommandPairs commands;
+  for (int i = 0; i < TCustomPalettesXMLReader::MaxCommands; ++i) commands.emplace_back("SelectTool", i % 2 ? "Hand" : "Zoom");
+  Write("many.xml", "Many", commands);
+  auto frame = Frame("many.xml");
+  ASSERT_EQ(frame->GetCommandCount(), TCustomPalettesXMLReader::MaxCommands);
+  const QRect first = frame->Command(0)->Control()->geometry();
+  const QRect last = frame->Command(TCustomPalettesXMLReader::MaxCommands - 1)->Control()->geometry();
+  EXPECT_GT(last.top(), first.top()) << "the buttons flow into rows";
+  EXPECT_LE(last.right(), frame->width()) << "every row within the palette";
 }
 
 TEST_F(CustomPaletteTest, ButtonsComeAndGoLastFirst) {

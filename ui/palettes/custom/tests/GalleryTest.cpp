@@ -21,6 +21,8 @@
 #include "ui/palettes/custom/CustomPalette.h"
 #include "ui/palettes/custom/CustomPaletteFile.h"
 #include "ui/palettes/custom/CustomPaletteForms.h"
+#include "ui/palettes/custom/tests/CustomFrameServices.h"
+#include "testing/OneTool.h"
 
 namespace velvorin {
 namespace {
@@ -47,6 +49,8 @@ TEST_P(CustomPalettesGalleryTest, Windows) {
   TCustomPalettesXMLWriter("Empty", TGUID{5, 2, 3, {4}}).WriteFile(PathCombine(folder, "gallery-empty.xml"));
   auto container = std::make_shared<TContainer>();
   container->RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
+  container->RegisterInstance<ITools>(std::make_shared<testing::TOneTool>());
+  testing::RegisterCustomFrameServices(*container);
 
   std::vector<QImage> images;
   {

@@ -10,7 +10,7 @@
 #include "services/interfaces/UserInteraction.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/palettes/Colors.h"
-#include "ui/palettes/ColorsPalette.h"
+#include "ui/palettes/colors/ColorsPalette.h"
 #include "ui/tooloptions/brush/BrushCloneColorLink.h"
 #include "ui/tooloptions/brush/BrushPalette.h"
 #include "ui/tooloptions/brush/BrushSectionFrame.h"

@@ -227,7 +227,7 @@ class TScheduledUpdater {
   TScheduledUpdater(std::shared_ptr<IPreferences> Preferences, std::shared_ptr<ILocalization> Language)
       : Library(std::make_shared<TScriptedLibrary>()),
         Offer(std::make_shared<testing::TOfferWindow>()),
-        Updater(Preferences, Offer, std::make_shared<testing::TNoDocuments>(),
+        Updater(Preferences, Offer, std::make_shared<testing::TDocumentWindows>(),
                 std::make_shared<TProductUpdaterConfiguration>(Preferences, Language),
                 std::make_shared<testing::TQuietProgress>(), Language) {
     Library->Has[ProgramModuleName] = {true, TKVRError::NoError};

@@ -8,8 +8,8 @@
 
 #include "platform/Container.h"
 #include "services/interfaces/UpdateAvailableForm.h"
+#include "testing/DocumentWindows.h"
 #include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Documents.h"
 
 namespace velvorin::testing {
 
@@ -24,15 +24,6 @@ class TOfferWindow : public IUpdateAvailableForm {
   int Shown = 0;
 };
 
-class TNoDocuments : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return nullptr; }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {}; }
-  std::shared_ptr<IDocument> Get(int32_t) override { return nullptr; }
-  void Update(int32_t) override {}
-};
-
 class TQuietProgress : public IProgress {
  public:
   bool Show(const std::string&, int32_t) override { return true; }
@@ -41,7 +32,7 @@ class TQuietProgress : public IProgress {
 
 inline void RegisterUpdateWindowsFakes(TContainer& Container) {
   Container.RegisterInstance<IUpdateAvailableForm>(std::make_shared<TOfferWindow>());
-  Container.RegisterInstance<IDocuments>(std::make_shared<TNoDocuments>());
+  Container.RegisterInstance<IDocuments>(std::make_shared<TDocumentWindows>());
   Container.RegisterInstance<IProgress>(std::make_shared<TQuietProgress>());
 }
 

@@ -89,7 +89,8 @@ void BM_LibraryUnpack(benchmark::State& State) {
   const std::string& packed = PackedFile();
   const std::string out = Folder() + "/unpacked.bin";
   for (auto _ : State)
-    if (!update::UnpackFile(packed, out)) State.SkipWithError("unpack failed");
+    // The catalog would state the unpacked size; the bench knows it.
+    if (!update::UnpackFile(packed, out, uint64_t(SizeMiB) << 20)) State.SkipWithError("unpack failed");
   SetRate(State);
 }
 

@@ -78,7 +78,7 @@
 #include "ui/mainwindow/menus/MainMenu.h"
 #include "ui/mainwindow/menus/MenuHelper.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
-#include "ui/palettes/SelectionsPalette.h"
+#include "ui/palettes/selections/SelectionsPalette.h"
 #include "ui/palettes/interfaces/Colors.h"
 #include "services/interfaces/Messenger.h"
 

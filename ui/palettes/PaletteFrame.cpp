@@ -14,7 +14,8 @@ TPaletteFrame::TPaletteFrame(std::shared_ptr<TContainer> Container, const QStrin
   SetIdent(Ident);
   SetText(Title);
   SetStyle(Style);
-  FMessenger = Service<IMessenger>();
+  // A bare frame, made without services, listens to nothing.
+  if (FContainer) FMessenger = Service<IMessenger>();
 }
 
 TPaletteFrame::~TPaletteFrame() {

@@ -12,6 +12,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerAccess.h"
 #include "document/tests/DocumentTestSupport.h"
+#include "presets/history/ColorsHistory.h"
 #include "presets/interfaces/ColorsHistory.h"
 #include "services/Messenger.h"
 #include "testing/OneTool.h"
@@ -19,6 +20,7 @@
 #include "ui/controls/ColorSelector.h"
 #include "ui/controls/Labl.h"
 #include "ui/dialogs/ColorPickerForm.h"
+#include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/colors/ColorsPalette.h"
@@ -38,6 +40,10 @@ class ColorSwatchPickerTest : public DocumentTest, public ::testing::WithParamIn
     Container->RegisterInstance<IColors>(Colors);
     Container->RegisterInstance<ITools>(std::make_shared<testing::TOneTool>());
     Container->RegisterInstance<IDocuments>(Documents);
+    // What the palettes show beside the swatches: recent colours, the tools' names.
+    Container->RegisterInstance<IColorsHistory>(std::make_shared<TColorsHistory>(Messenger));
+    Container->RegisterInstance<IKeyboardShortcutsEditorHelper>(
+        std::make_shared<TKeyboardShortcutsEditorHelper>(std::make_shared<testing::TPlainLocalization>()));
     // The program's colour dialog: the service in front of the picker window.
     auto picker = std::make_shared<TColorPickerFormAccess>(nullptr, Documents, nullptr);
     Container->RegisterInstance<IColorPickerForm>(picker);

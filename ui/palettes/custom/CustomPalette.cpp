@@ -151,7 +151,7 @@ void TCustomFrame::LoadFromFile(const std::string& FileName) {
   FCommands.clear();
   {
     // The flow is laid out once for the whole file, not once per command.
-    TUpdateScope loading(this);
+    TOwnWritesScope loading(this);
     if (const auto pairs = reader.ReadCommands())
       for (const auto& pair : *pairs) AddCommand(CommandOfPair(pair));
   }

@@ -24,6 +24,14 @@ class TRecordingMenuCommands : public IMenuCommandFactory {
   std::vector<std::string> Executed;
 };
 
+// What the bar's buttons and the quick-access button use: commands that record and a messenger.
+std::shared_ptr<TContainer> ButtonsContainer(std::shared_ptr<TRecordingMenuCommands> Commands = nullptr) {
+  auto container = std::make_shared<TContainer>();
+  container->RegisterInstance<IMenuCommandFactory>(Commands ? Commands : std::make_shared<TRecordingMenuCommands>());
+  container->RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
+  return container;
+}
+
 class TButtonsOnly : public IDefaultPalettesFactory {
  public:
   explicit TButtonsOnly(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {}
@@ -35,10 +43,8 @@ class TButtonsOnly : public IDefaultPalettesFactory {
 
 TEST(ButtonsPaletteTest, ButtonsRunTheirMenuCommands) {
   testing::TestApplication();
-  auto container = std::make_shared<TContainer>();
   auto commands = std::make_shared<TRecordingMenuCommands>();
-  container->RegisterInstance<IMenuCommandFactory>(commands);
-  container->RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
+  auto container = ButtonsContainer(commands);
   TButtonsFrame frame(container);
   EXPECT_EQ(frame.ID(), "buttons");
   EXPECT_EQ(frame.GetTitle(), "Button Bar");
@@ -95,10 +101,8 @@ TEST(ButtonsPaletteTest, TheBarWaitsHiddenInThePropertyBarStrip) {
   TMainWindowScene scene;
   QMainWindow& window = scene.Window;
   TQDLDockArea* area = scene.Area;
-  auto container = std::make_shared<TContainer>();
   auto commands = std::make_shared<TRecordingMenuCommands>();
-  container->RegisterInstance<IMenuCommandFactory>(commands);
-  container->RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
+  auto container = ButtonsContainer(commands);
   TPalettes palettes(nullptr, std::make_shared<TButtonsOnly>(container), nullptr, nullptr);
   palettes.SetQuickAccessFactory(std::make_shared<TFeedbackQuickAccessFactory>(container));
   palettes.Initialize();
@@ -160,7 +164,7 @@ TEST(ButtonsPaletteTest, TheFeedbackButtonShowsOnlyWhereThereIsRoom) {
   TMainWindowScene scene;
   QMainWindow& window = scene.Window;
   TQDLDockArea* area = scene.Area;
-  auto container = std::make_shared<TContainer>();
+  auto container = ButtonsContainer();
   auto* wide = new TWideBar(600);
   TPalettes palettes(nullptr, std::make_shared<TWideBarOnly>(wide), nullptr, nullptr);
   palettes.SetQuickAccessFactory(std::make_shared<TFeedbackQuickAccessFactory>(container));
@@ -195,7 +199,7 @@ TEST(ButtonsPaletteTest, TheLayoutKeepsWhetherTheBarIsShown) {
   TMainWindowScene scene;
   QMainWindow& window = scene.Window;
   TQDLDockArea* area = scene.Area;
-  auto container = std::make_shared<TContainer>();
+  auto container = ButtonsContainer();
   TPalettes palettes(nullptr, std::make_shared<TButtonsOnly>(container), nullptr, nullptr);
   palettes.Initialize();
   palettes.Attach(area);
@@ -232,7 +236,6 @@ TEST(ButtonsPaletteTest, TheLayoutKeepsWhetherTheBarIsShown) {
 
 TEST(ButtonsPaletteTest, BarsTheLayoutDoesNotNameAreLeftOut) {
   TMainWindowScene scene;
-  auto container = std::make_shared<TContainer>();
   auto* wide = new TWideBar(300);
   TPalettes palettes(nullptr, std::make_shared<TWideBarOnly>(wide), nullptr, nullptr);
   palettes.Initialize();

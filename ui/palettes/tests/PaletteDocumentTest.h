@@ -24,11 +24,11 @@
 #include "ui/controls/DialogHelpers.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/palettes/Colors.h"
-#include "ui/palettes/HistoryPalette.h"
-#include "ui/palettes/InfoPalette.h"
-#include "ui/palettes/LayersPalette.h"
-#include "ui/palettes/NavigatorPalette.h"
-#include "ui/palettes/SelectionsPalette.h"
+#include "ui/palettes/history/HistoryPalette.h"
+#include "ui/palettes/info/InfoPalette.h"
+#include "ui/palettes/layers/LayersPalette.h"
+#include "ui/palettes/navigator/NavigatorPalette.h"
+#include "ui/palettes/selections/SelectionsPalette.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin::testing {

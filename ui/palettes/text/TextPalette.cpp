@@ -202,7 +202,7 @@ void TTextFrame::Edit(TCall&& Call) {
 void TTextFrame::InitControls() {
   TOwnWritesScope update(this);
   FFontBox->SetPreviewText(Tr("Sample"));
-  FFontBox->SetShowPreview(!FPreferences || FPreferences->GetValueAs<bool>(TPreferencesEntry::FontPreview, true));
+  FFontBox->SetShowPreview(FPreferences->GetValueAs<bool>(TPreferencesEntry::FontPreview, true));
   FillFonts();
   FFontBox->setEnabled(FFontBox->count() > 0);
   FFontBox->setCurrentIndex(FFontBox->count() > 0 ? 0 : -1);

@@ -13,6 +13,7 @@
 #include "platform/Thread.h"
 #include "services/Messenger.h"
 #include "services/Preferences.h"
+#include "testing/OneTool.h"
 #include "ui/palettes/navigator/tests/BusyTool.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/ViewTools.h"
@@ -61,6 +62,9 @@ class NavigatorPaletteTest : public TesselMemoryTest {
     Window = Documents->AddWindow(std::make_shared<TViewportDocument>(std::move(data)));
     Container->RegisterInstance<IMessenger>(Messenger);
     Container->RegisterInstance<IDocuments>(Documents);
+    Container->RegisterInstance<ITools>(MakeTools());
+    Container->RegisterInstance<IPreferences>(Preferences);
+    // The frame finds its tools when it is made.
     Frame = std::make_unique<TNavigatorFrame>(Container);
     Frame->resize(230, 160);
     Frame->show();
@@ -79,10 +83,14 @@ class NavigatorPaletteTest : public TesselMemoryTest {
     testing::ProcessEvents();
   }
 
+  // The tools the frame is made with; these stay put.
+  virtual std::shared_ptr<ITools> MakeTools() { return std::make_shared<testing::TOneTool>(); }
+
   std::shared_ptr<TContainer> Container = std::make_shared<TContainer>();
   std::shared_ptr<TMessenger> Messenger = std::make_shared<TMessenger>();
   std::shared_ptr<testing::TDocumentWindows> Documents = std::make_shared<testing::TDocumentWindows>();
   std::shared_ptr<TViewportDocument> Window;
+  std::shared_ptr<TPreferences> Preferences = std::make_shared<TPreferences>();
   std::unique_ptr<TNavigatorFrame> Frame;
 };
 
@@ -263,14 +271,11 @@ class NavigatorViewTest : public NavigatorPaletteTest {
  protected:
   void SetUp() override {
     NavigatorPaletteTest::SetUp();
-    Tools = std::make_shared<TViewTools>(*Window);
-    Container->RegisterInstance<ITools>(Tools);
-    Container->RegisterInstance<IPreferences>(Preferences);
-    // The frame finds its tools when it is made.
-    Frame = std::make_unique<TNavigatorFrame>(Container);
-    Frame->resize(230, 160);
-    Frame->show();
     Open();
+  }
+  std::shared_ptr<ITools> MakeTools() override {
+    Tools = std::make_shared<TViewTools>(*Window);
+    return Tools;
   }
   void Press(TKeyboardShortcutsCustom Custom) {
     Messenger->Send<TKeyboardShortcutPressed>(nullptr, TKeyboardShortcutKind::Custom, GetCustomShortcutId(Custom));
@@ -284,7 +289,6 @@ class NavigatorViewTest : public NavigatorPaletteTest {
   }
   TViewportDocument& Document() { return *Window; }
   std::shared_ptr<TViewTools> Tools;
-  std::shared_ptr<TPreferences> Preferences = std::make_shared<TPreferences>();
 };
 
 TEST_F(NavigatorViewTest, ShortcutsZoomAndTurnTheViewRoundTheCircle) {

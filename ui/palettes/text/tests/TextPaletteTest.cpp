@@ -12,6 +12,7 @@
 #include "document/fonts/interfaces/FontsManager.h"
 #include "platform/Thread.h"
 #include "services/Messenger.h"
+#include "services/Preferences.h"
 #include "tools/interfaces/TextTool.h"
 #include "ui/controls/ColorPanel.h"
 #include "ui/controls/ComboBox.h"
@@ -55,6 +56,7 @@ class TextPaletteTest : public ::testing::Test {
     Container->RegisterInstance<ITools>(std::make_shared<TTextToolOnly>(Tool));
     Container->RegisterInstance<IFontsManager>(Fonts);
     Container->RegisterInstance<IColorDialog>(Dialog);
+    Container->RegisterInstance<IPreferences>(std::make_shared<TPreferences>());
   }
   void TearDown() override { Frame.reset(); }
   TTextFrame& Open() {

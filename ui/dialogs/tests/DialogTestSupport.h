@@ -23,6 +23,7 @@
 #include "services/Messenger.h"
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
+#include "testing/NoPreviews.h"
 #include "testing/SilentDialogs.h"
 #include "ui/base/Styles.h"
 #include "ui/dialogs/ColorPickerForm.h"
@@ -159,29 +160,6 @@ class TFakeDocuments : public IDocuments {
   std::shared_ptr<IDocument> Get(int32_t) override { return FActive; }
   void Update(int32_t) override {}
   std::shared_ptr<IDocument> FActive;
-};
-
-// No pictures: the lists show names only.
-class TNoPreviews : public IPresetPreview {
- public:
-  std::unique_ptr<TBitmapSurface> GetBrushPreview(const TGUID&, const TGUID&, const TPreviewSettings&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBitmapSurface> GetBrushCategoryPreview(const TGUID&, const TPreviewSettings&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBitmapSurface> GetBrushVariantPreview(const TGUID&, const TPreviewSettings&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBitmapSurface> GetCapturedPreview(const TGUID&, const TPreviewSettings&) override { return nullptr; }
-  std::unique_ptr<TBitmapSurface> GetPaperPreview(const TGUID&, const TPreviewSettings&) override { return nullptr; }
-  std::unique_ptr<TBitmapSurface> GetImagestampPreview(const TGUID&, const TPreviewSettings&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBitmapSurface> GetGradientPreview(const TGUID&, const TPreviewSettings&) override { return nullptr; }
-  std::unique_ptr<TBitmapSurface> GetCustomShapePreview(const TGUID&, const TPreviewSettings&) override {
-    return nullptr;
-  }
 };
 
 class TFakeColors : public IColors {

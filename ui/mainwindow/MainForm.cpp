@@ -121,8 +121,7 @@ void TMainForm::CloseIfRequested() {
     dialog->reject();
   // A command still running (opening the files of the command line, say) uses the
   // services the close releases: the close waits for it.
-  const auto interaction = Service<IUserInteraction>();
-  const bool commandRunning = interaction && interaction->IsBlocked(TInteraction::Application);
+  const bool commandRunning = Service<IUserInteraction>()->IsBlocked(TInteraction::Application);
   if (!FIsReady || commandRunning || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
     if (!FCloseRetryPending) {
       FCloseRetryPending = true;

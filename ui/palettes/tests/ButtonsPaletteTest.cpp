@@ -11,7 +11,7 @@
 #include "ui/palettes/ButtonsPalette.h"
 #include "ui/palettes/Palettes.h"
 #include "ui/palettes/PalettesLayout.h"
-#include "ui/palettes/tests/PaletteDoubles.h"
+#include "ui/palettes/tests/PaletteServices.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {

@@ -33,7 +33,7 @@
 #include "ui/palettes/layers/LayersPalette.h"
 #include "ui/palettes/navigator/NavigatorPalette.h"
 #include "ui/palettes/selections/SelectionsPalette.h"
-#include "ui/palettes/tests/PaletteDoubles.h"
+#include "ui/palettes/tests/PaletteServices.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin::testing {

@@ -121,15 +121,7 @@ class TGreyPreview : public IPresetPreview {
 constexpr TGUID Canvas{1, 0, 0, {1}};
 constexpr TGUID Rough{2, 0, 0, {2}};
 
-// Tool names as the shortcuts editor gives them when it has none of its own.
-class TUnnamedTools : public IKeyboardShortcutsEditorHelper {
- public:
-  std::string GetToolName(TToolName) override { return "---"; }
-  std::string GetCustomName(TKeyboardShortcutsCustom) override { return "---"; }
-  bool IsValidMenuShortcut(TShortCut) override { return true; }
-  bool IsValidToolShortcut(TShortCut) override { return true; }
-  bool IsInvalidKey(uint16_t, bool) override { return false; }
-};
+using testing::TUnnamedTools;
 
 struct TToolsScene {
   // Without presets the libraries are missing.

@@ -14,7 +14,7 @@
 #include "ui/controls/SpeedButton.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/colors/ColorsPalette.h"
-#include "ui/palettes/tests/PaletteDoubles.h"
+#include "ui/palettes/tests/PaletteServices.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {

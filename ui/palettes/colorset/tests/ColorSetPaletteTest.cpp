@@ -21,7 +21,7 @@
 #include "ui/palettes/colorset/ColorSetPalette.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/colors/ColorsPaletteView.h"
-#include "ui/palettes/tests/PaletteDoubles.h"
+#include "ui/palettes/tests/PaletteServices.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {

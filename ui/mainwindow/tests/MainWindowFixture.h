@@ -213,9 +213,8 @@ class MainWindowTest : public DocumentTest {
     auto status = std::make_shared<TMenuCommandStatus>(Documents, Interaction, Dialogs, localization);
     Container->RegisterInstance<TMenuHelper>(
         std::make_shared<TMenuHelper>(status, Messenger, std::vector<std::shared_ptr<IMenuHelperItem>>{}));
-    Container->RegisterInstance<TPalettesHelper>(
-        std::make_shared<TPalettesHelper>(std::make_shared<TNoPalettes>(), std::make_shared<TFakeLayoutLibrary>(),
-                                          Preferences));
+    Container->RegisterInstance<TPalettesHelper>(std::make_shared<TPalettesHelper>(
+        std::make_shared<TNoPalettes>(), std::make_shared<TFakeLayoutLibrary>(), Preferences));
   }
   TQDLDocumentArea& Area() const { return *Form->DocumentArea(); }
   TDocumentFrame* Frame(const std::shared_ptr<IDocument>& Document) const { return Documents->Frame(Document->ID()); }

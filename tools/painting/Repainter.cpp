@@ -198,8 +198,8 @@ void TPaintingToolRepainter::ShowTailOn(TTesselCustomImage* Viewer, TPaintingToo
   }
   if (!FTailOverlay && Viewer->Overlays()) {
     // First in the collection: the tool's own marks (outline, crosshair) stay on top.
-    FTailOverlay = dynamic_cast<TPaintingToolTailOverlay*>(
-        Viewer->Overlays()->Insert(0, &OverlayClass<TPaintingToolTailOverlay>));
+    FTailOverlay =
+        dynamic_cast<TPaintingToolTailOverlay*>(Viewer->Overlays()->Insert(0, &OverlayClass<TPaintingToolTailOverlay>));
     if (FTailOverlay) FTailOverlay->SetOnDestroy([this](TTesselPersistent*) { FTailOverlay = nullptr; });
   }
   if (FTailOverlay) FTailOverlay->Show(std::move(Tail));

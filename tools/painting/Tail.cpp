@@ -18,7 +18,9 @@ void TPaintingToolTailOverlay::Show(TPaintingToolTail Tail) {
   if (!area.IsEmpty()) RepaintViewport(area);
 }
 
-double TPaintingToolTailOverlay::ViewWidth() const { return std::max(1.0, double(FTail.Width) * GetImageViewerScale()); }
+double TPaintingToolTailOverlay::ViewWidth() const {
+  return std::max(1.0, double(FTail.Width) * GetImageViewerScale());
+}
 
 std::vector<TPoint> TPaintingToolTailOverlay::ViewPath() const {
   std::vector<TPoint> path;
@@ -26,8 +28,8 @@ std::vector<TPoint> TPaintingToolTailOverlay::ViewPath() const {
   if (!image) return path;
   path.reserve(FTail.Path.size());
   for (const TFloatPoint& p : FTail.Path)
-    path.push_back(image->BitmapToControl(TPoint{int32_t(std::lround(p.X)), int32_t(std::lround(p.Y))},
-                                          TRectRounding::Inside));
+    path.push_back(
+        image->BitmapToControl(TPoint{int32_t(std::lround(p.X)), int32_t(std::lround(p.Y))}, TRectRounding::Inside));
   return path;
 }
 

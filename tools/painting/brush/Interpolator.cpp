@@ -282,9 +282,8 @@ TPaintingToolTail TBrushToolInterpolatorFreehand::TailLook(const TPaintCorePaint
   const TPaintCoreBrushType* type = engine ? engine->BrushOperators().GetType(b.General_BrushType) : nullptr;
   const bool method = type && type->Features().Contains(TPaintCoreFeature::Method);
   const TPaintCoreMethod m = b.General_BrushMethod;
-  if (b.Color_Clone ||
-      (method && (m == PaintCoreMethodID::Eraser || m == PaintCoreMethodID::Smear || m == PaintCoreMethodID::Clone ||
-                  m == PaintCoreMethodID::Warp)))
+  if (b.Color_Clone || (method && (m == PaintCoreMethodID::Eraser || m == PaintCoreMethodID::Smear ||
+                                   m == PaintCoreMethodID::Clone || m == PaintCoreMethodID::Warp)))
     return {};
   const TColorRGB8 c = Settings.ForegroundColor;
   const uint32_t alpha = std::min<uint32_t>(255, static_cast<uint32_t>(std::lround(b.Opacity_Opacity * 2.55)));

@@ -95,9 +95,8 @@ TEST_F(RepainterHandOverTest, TheTailShowsAtTheNextHandOverAndGoesWithTheLastAre
   Preferences->SetValue(TPreferencesEntry::BrushFps, TValue(int32_t(1)));  // a tick a second
   TPaintingToolRepainter repainter(Preferences);
   int handOvers = 0;
-  repainter.SetOnRepainted([&](const TPaintingToolRepainterRects&, std::chrono::steady_clock::duration) {
-    ++handOvers;
-  });
+  repainter.SetOnRepainted(
+      [&](const TPaintingToolRepainterRects&, std::chrono::steady_clock::duration) { ++handOvers; });
   const auto shown = [&] { return window->Viewer->Overlays()->Get<TPaintingToolTailOverlay>(); };
   repainter.Start(doc);
   const TPaintingToolTail tail{{{10, 10}, {25, 12}, {40, 10}}, 6, 0xFF102030};

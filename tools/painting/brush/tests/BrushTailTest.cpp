@@ -47,11 +47,9 @@ class BrushTailTest : public BrushToolTest {
     const TPoint v = Window.Viewer->BitmapToControl(P, TRectRounding::Inside);
     return view.pixel(v.X, v.Y) & 0xFFFFFF;
   }
-  QRgb Foreground() const {
-    return qRgb(Colors->Foreground.R, Colors->Foreground.G, Colors->Foreground.B) & 0xFFFFFF;
-  }
+  QRgb Foreground() const { return qRgb(Colors->Foreground.R, Colors->Foreground.G, Colors->Foreground.B) & 0xFFFFFF; }
 
-  const std::vector<TPoint> FPath{{20, 50}, {28, 50}, {36, 50}, {44, 50}, {52, 50}, {60, 50},
+  const std::vector<TPoint> FPath{{20, 50}, {28, 50}, {36, 50}, {44, 50}, {52, 50},  {60, 50},
                                   {68, 50}, {76, 50}, {84, 50}, {92, 50}, {100, 50}, {108, 50}};
 };
 

@@ -27,8 +27,7 @@ class TTerminationSignals : public QObject {
   static constexpr std::chrono::seconds GracePeriod{4};
 
   // OnSignal runs on the main thread with the signal's number. One object at a time.
-  explicit TTerminationSignals(std::function<void(int)> OnSignal,
-                               std::chrono::milliseconds Grace = GracePeriod);
+  explicit TTerminationSignals(std::function<void(int)> OnSignal, std::chrono::milliseconds Grace = GracePeriod);
   ~TTerminationSignals() override;
   TTerminationSignals(const TTerminationSignals&) = delete;
   TTerminationSignals& operator=(const TTerminationSignals&) = delete;

@@ -223,8 +223,7 @@ void PixmanReduce(benchmark::State& State) {
   const int half = Size / 2;
   std::vector<uint32_t> dest(size_t(half) * half);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, half, half, dest.data(), half * 4);
-  pixman_image_t* src =
-      pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, s.PreMultiplied.front().data(), Size * 4);
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, Size, Size, s.PreMultiplied.front().data(), Size * 4);
   pixman_transform_t m;
   pixman_transform_init_scale(&m, pixman_double_to_fixed(2.0), pixman_double_to_fixed(2.0));
   pixman_image_set_transform(src, &m);

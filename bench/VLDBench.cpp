@@ -42,9 +42,12 @@ constexpr TPicture Pictures[] = {TPicture::Painted, TPicture::Photo, TPicture::S
 
 const char* PictureName(TPicture Picture) {
   switch (Picture) {
-    case TPicture::Painted: return "painted";
-    case TPicture::Photo: return "photo";
-    case TPicture::Sketch: return "sketch";
+    case TPicture::Painted:
+      return "painted";
+    case TPicture::Photo:
+      return "photo";
+    case TPicture::Sketch:
+      return "sketch";
   }
   return "";
 }

@@ -191,7 +191,8 @@ void TCommandFactory::EndExecution(std::unique_ptr<TExecution> Execution, bool H
     // active now.
     guarded("Resuming the selection outline", [&] {
       Synchronize([&] {
-        if (const auto document = FDocuments->Get(Execution->DocumentID)) document->Select(TDocumentSelectOption::Enable);
+        if (const auto document = FDocuments->Get(Execution->DocumentID))
+          document->Select(TDocumentSelectOption::Enable);
       });
     });
   }

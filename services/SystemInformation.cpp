@@ -271,8 +271,7 @@ void TSystemInformation::AddDefaults(std::vector<std::string>& Lines) {
     commandLine += (commandLine.empty() ? "" : " ") + argument;
   add("Command Line:", commandLine);
 
-  if (FMainForm->GetHandle())
-    add("Scale:", Format("%d%%", static_cast<int>(std::lround(FMainForm->GetScale() * 100))));
+  if (FMainForm->GetHandle()) add("Scale:", Format("%d%%", static_cast<int>(std::lround(FMainForm->GetScale() * 100))));
 
   const TColorScheme scheme =
       ValueAs<TColorScheme>(preference(TPreferencesEntry::Style), TColorScheme::Light);

@@ -52,8 +52,7 @@ int32_t TBlockCount::IncIfAtMost(TInteraction Interaction, int32_t Limit) {
   return current + 1;
 }
 
-TUserInteraction::TUserInteraction(std::shared_ptr<TContainer> Container)
-    : FContainer(std::move(Container)) {
+TUserInteraction::TUserInteraction(std::shared_ptr<TContainer> Container) : FContainer(std::move(Container)) {
   FModalMonitor = FContainer->Resolve<IModalMonitor>();
   FModalMonitor->SetOnModalShown([this](const void*) { ModalShown(); });
   FModalMonitor->SetOnModalHidden([this](const void*) { ModalHidden(); });

@@ -226,7 +226,7 @@ template <bool Full>
 // Blend onto a cleared run: the source colours with alpha a, zeros where Sa = 0.
 template <bool Full>
 [[gnu::target("avx2")]] void BlendOntoClearRunRGBA8Avx2(const TColorRGBA8* __restrict S, TColorRGBA8* __restrict D,
-                                                         uint32_t Count, uint32_t M) {
+                                                        uint32_t Count, uint32_t M) {
   const __m256i zero = _mm256_setzero_si256();
   uint32_t i = 0;
   for (; i + 8 <= Count; i += 8) {
@@ -240,7 +240,7 @@ template <bool Full>
 }
 
 [[gnu::target("avx2")]] void BlendOntoClearLineRGBA8Avx2(const void* Src, void* Dst, uint32_t Count, uint16_t M,
-                                                          TTesselPersistent*) {
+                                                         TTesselPersistent*) {
   const auto* s = static_cast<const TColorRGBA8*>(Src);
   auto* d = static_cast<TColorRGBA8*>(Dst);
   const uint32_t m = ClampOpacity<255>(M);
@@ -264,8 +264,8 @@ template <bool Full>
   const __m512i ga = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(Dv, 8), x2),
                                       _mm512_mullo_epi16(_mm512_srli_epi16(Sv, 8), w2));
   // (br | alpha shl 24) | (ga & 0xFF00) in one logic step.
-  return _mm512_ternarylogic_epi32(_mm512_or_si512(br, _mm512_slli_epi32(Alpha, 24)), ga,
-                                   _mm512_set1_epi32(0x0000FF00), 0xF8);
+  return _mm512_ternarylogic_epi32(_mm512_or_si512(br, _mm512_slli_epi32(Alpha, 24)), ga, _mm512_set1_epi32(0x0000FF00),
+                                   0xF8);
 }
 
 template <bool Full>
@@ -308,7 +308,7 @@ template <bool Full>
 
 template <bool Full>
 [[VELVORIN_TARGET_AVX512]] void BlendRunRGBA8Avx512(const TColorRGBA8* __restrict S, TColorRGBA8* __restrict D,
-                                              uint32_t Count, uint32_t M) {
+                                                    uint32_t Count, uint32_t M) {
   const __m512i alphaBytes = _mm512_set1_epi32(int(0xFF000000u));
   uint32_t i = 0;
   for (; i + 16 <= Count; i += 16) {
@@ -334,7 +334,7 @@ template <bool Full>
 }
 
 [[VELVORIN_TARGET_AVX512]] void BlendLineRGBA8Avx512(const void* Src, void* Dst, uint32_t Count, uint16_t M,
-                                               TTesselPersistent*) {
+                                                     TTesselPersistent*) {
   const auto* s = static_cast<const TColorRGBA8*>(Src);
   auto* d = static_cast<TColorRGBA8*>(Dst);
   const uint32_t m = ClampOpacity<255>(M);
@@ -344,8 +344,8 @@ template <bool Full>
     BlendRunRGBA8Avx512<false>(s, d, Count, m);
 }
 template <bool Full>
-[[VELVORIN_TARGET_AVX512]] void BlendOntoClearRunRGBA8Avx512(const TColorRGBA8* __restrict S,
-                                                              TColorRGBA8* __restrict D, uint32_t Count, uint32_t M) {
+[[VELVORIN_TARGET_AVX512]] void BlendOntoClearRunRGBA8Avx512(const TColorRGBA8* __restrict S, TColorRGBA8* __restrict D,
+                                                             uint32_t Count, uint32_t M) {
   const __m512i zero = _mm512_setzero_si512();
   uint32_t i = 0;
   for (; i + 16 <= Count; i += 16)
@@ -357,7 +357,7 @@ template <bool Full>
 }
 
 [[VELVORIN_TARGET_AVX512]] void BlendOntoClearLineRGBA8Avx512(const void* Src, void* Dst, uint32_t Count, uint16_t M,
-                                                               TTesselPersistent*) {
+                                                              TTesselPersistent*) {
   const auto* s = static_cast<const TColorRGBA8*>(Src);
   auto* d = static_cast<TColorRGBA8*>(Dst);
   const uint32_t m = ClampOpacity<255>(M);

@@ -355,7 +355,9 @@ void TTesselTileManager::ReadTileData(int32_t X1, int32_t Y1, int32_t X2, int32_
                                       int64_t Stride) {
   auto* out = static_cast<uint8_t*>(Buffer);
   TransferTileData(X1, Y1, X2, Y2, Stride, TileOptionsReadPixels,
-                   [out](uint8_t* TileRow, int64_t Offset, size_t Bytes) { EngineMove(TileRow, out + Offset, static_cast<std::ptrdiff_t>(Bytes)); });
+                   [out](uint8_t* TileRow, int64_t Offset, size_t Bytes) {
+                     EngineMove(TileRow, out + Offset, static_cast<std::ptrdiff_t>(Bytes));
+                   });
 }
 
 void TTesselTileManager::WriteTileData(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, const void* Buffer,
@@ -466,8 +468,10 @@ TTesselTile* TTesselTileManager::BlankTileLike(const TTesselTile* Tile) {
       cache.LockTile(made, false);
       FOnValidateTile(this, made, FUserData);
     } catch (...) {
-      if (made->RefCount() > 0) cache.UnLockTile(made);
-      else cache.ReleaseTile(made);
+      if (made->RefCount() > 0)
+        cache.UnLockTile(made);
+      else
+        cache.ReleaseTile(made);
       throw;
     }
     blank = made;

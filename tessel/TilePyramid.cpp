@@ -125,7 +125,6 @@ void ReduceTile(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) 
   }
 }
 
-
 }  // namespace
 
 void ReduceTileLinear(TTesselTileManager* Manager, TTesselTile* Tile, void* UserData) {

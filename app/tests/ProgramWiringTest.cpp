@@ -1075,8 +1075,8 @@ TEST_F(ProgramWiringTest, SelectionsPaletteWindowButtonsOpenTheirWindows) {
     auto* button = palette->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isEnabled()) << name << " with a stored selection";
-    lines.push_back(std::string(name) + " (" + painted.Name + "): " +
-                    Act(name, name, {}, painted.Name, [button] { button->click(); }));
+    lines.push_back(std::string(name) + " (" + painted.Name +
+                    "): " + Act(name, name, {}, painted.Name, [button] { button->click(); }));
   }
   Report("palette-buttons", lines);
 }

@@ -10,6 +10,7 @@
 #include "document/bitmap/ColorNames.h"
 #include "platform/Format.h"
 #include "services/StartupShutdown.h"
+#include "tessel/InstructionSet.h"
 #include "tessel/TileManager.h"
 
 namespace velvorin {
@@ -33,6 +34,33 @@ TSpan ReferencedSpan(const TMappingTableEntries& Entries, int32_t Lo, int32_t Hi
       span.Last = std::max(span.Last, p.Position);
     }
   return span;
+}
+
+// The vertical pass's step for one tap: V[i] += W * S[i] over a row. Integers, so the
+// AVX2 build of the same loop (which widens and multiplies eight lanes at once where
+// the base build has no 32-bit multiply) gives the same sums.
+template <class TValue, class TSum>
+[[gnu::always_inline]] inline void AccumulateLoop(TSum* V, const TValue* S, TSum W, int32_t N) {
+  for (int32_t i = 0; i < N; ++i) V[i] += W * TSum(S[i]);
+}
+
+template <class TValue, class TSum>
+void AccumulateRow(TSum* V, const TValue* S, TSum W, int32_t N) {
+  AccumulateLoop(V, S, W, N);
+}
+
+template <class TValue, class TSum>
+[[gnu::target("avx2")]] void AccumulateRowAvx2(TSum* V, const TValue* S, TSum W, int32_t N) {
+  AccumulateLoop(V, S, W, N);
+}
+
+template <class TValue, class TSum>
+using TAccumulateRow = void (*)(TSum* V, const TValue* S, TSum W, int32_t N);
+
+template <class TValue, class TSum>
+TAccumulateRow<TValue, TSum> ChooseAccumulateRow() {
+  if (InstructionSet() >= TTesselInstructionSet::AVX2) return &AccumulateRowAvx2<TValue, TSum>;
+  return &AccumulateRow<TValue, TSum>;
 }
 
 // TSum holds the vertical sums: 32 bits when they cannot overflow (the caller
@@ -75,9 +103,10 @@ class TPieceResampler {
 
   template <class TValue>
   void Accumulate(const TValue* S, TSum W) {
-    TSum* v = FVertical.data();
-    const int32_t n = FColumns * Channels;
-    for (int32_t i = 0; i < n; ++i) v[i] += W * TSum(S[i]);
+    if constexpr (std::is_same_v<TValue, TChannel>)
+      FAccumulateSource(FVertical.data(), S, W, FColumns * Channels);
+    else
+      FAccumulatePremultiplied(FVertical.data(), S, W, FColumns * Channels);
   }
 
   void VerticalPass(const TMappingTableEntry& Entry) {
@@ -120,6 +149,8 @@ class TPieceResampler {
   int32_t FColumns;
   std::vector<TSum> FVertical;
   std::vector<TPremultiplied> FPremultiplied;
+  const TAccumulateRow<TChannel, TSum> FAccumulateSource = ChooseAccumulateRow<TChannel, TSum>();
+  const TAccumulateRow<TPremultiplied, TSum> FAccumulatePremultiplied = ChooseAccumulateRow<TPremultiplied, TSum>();
 };
 
 // What resampling an area of one colour gives: the colour itself (the weights of

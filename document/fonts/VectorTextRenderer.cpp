@@ -89,7 +89,7 @@ TGlyphMaskPtr TVectorTextRenderer::RasterizeMask(const TGlyphInfo& Glyph, double
       minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
       finite = finite && std::isfinite(p.X + p.Y);
     }
-  if (!finite) return nullptr;  // filled by the rasteriser, which holds such points
+  if (!finite) return nullptr;       // filled by the rasteriser, which holds such points
   if (!(minX <= maxX)) return mask;  // no outline: an empty mask
   if (!((maxX - minX + 2) * (maxY - minY + 2) <= MaxMaskPixels)) return nullptr;
   // The raster spans the pixels the outline touches at this phase.

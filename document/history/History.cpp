@@ -224,7 +224,8 @@ bool THistory::Clear() {
     kind = current->Kind();
   }
   ClearEntries();
-  if (FSlots > 0) AddEntry(caption, kind, false, nullptr);
+  if (FSlots > 0)
+    AddEntry(caption, kind, false, nullptr);
   else FSnapshot->Clear();
   return true;
 }

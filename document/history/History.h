@@ -1,10 +1,9 @@
 #pragma once
 // A document's undo history: a window of at most ItemsCount entries (undo steps) and
 // a position in it. Entries are made as steps are recorded, never ahead by the count,
-// so a huge count costs nothing until that many steps exist. Entry k's item turns the state after k back into the state after k - 1.
-// Redo is not stored per entry: while undoing, the data kinds copy the newest state
-// of what they overwrite into one snapshot item, and redo restores that snapshot
-// and undoes again down to the target.
+// so a huge count costs nothing until that many steps exist. Entry k's item turns the state after k back into the state
+// after k - 1. Redo is not stored per entry: while undoing, the data kinds copy the newest state of what they overwrite
+// into one snapshot item, and redo restores that snapshot and undoes again down to the target.
 #include <cstdint>
 #include <memory>
 #include <string>

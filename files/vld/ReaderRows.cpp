@@ -153,8 +153,7 @@ class TTileRowHold {
       TTesselTile* tile = FTiles[col];
       if (!tile) continue;
       const size_t bytes = size_t(tile->Width) * size_t(tile->Bpp);
-      std::memcpy(static_cast<uint8_t*>(tile->Data) + size_t(R) * bytes, Row + col * TesselTileSize * tile->Bpp,
-                  bytes);
+      std::memcpy(static_cast<uint8_t*>(tile->Data) + size_t(R) * bytes, Row + col * TesselTileSize * tile->Bpp, bytes);
     }
   }
 
@@ -177,9 +176,13 @@ class TTileRowHold {
 class TPacketReader {
  public:
   TPacketReader(TStream& Stream, TTesselBitmap& Bitmap, uint8_t Encoding, int32_t PacketRows, int64_t ChunkBytes)
-      : FStream(Stream), FBitmap(Bitmap), FManager(*Bitmap.TileManager()), FChunkBytes(std::max<int64_t>(ChunkBytes, 1)),
+      : FStream(Stream),
+        FBitmap(Bitmap),
+        FManager(*Bitmap.TileManager()),
+        FChunkBytes(std::max<int64_t>(ChunkBytes, 1)),
         FEncoding(Encoding),
-        FRowBytes(int64_t(Bitmap.Width()) * Bitmap.Bpp()), FPacketRows(PacketRows),
+        FRowBytes(int64_t(Bitmap.Width()) * Bitmap.Bpp()),
+        FPacketRows(PacketRows),
         FDecoder(vld::RLEDepth(Bitmap.ColorFormat())) {
     // Twice the raw packet is what one-byte pixels without repeats pack to; zlib adds a
     // few bytes to rows it cannot shrink, which tiny rows feel most.

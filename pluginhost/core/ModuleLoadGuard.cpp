@@ -44,9 +44,9 @@ struct TKnownModule {
   // False once unloaded: a thread the module left running may still crash in the
   // range it had, so the range is kept, but loaded modules are asked first.
   std::atomic<bool> Loaded{false};
-  char Line[MaxText];               // the marker's first line
-  char Marker[MaxText];             // the marker file of the guard that knows it
-  void* Handle = nullptr;           // under GLock, like Loads
+  char Line[MaxText];      // the marker's first line
+  char Marker[MaxText];    // the marker file of the guard that knows it
+  void* Handle = nullptr;  // under GLock, like Loads
   int Loads = 0;
 };
 

@@ -121,7 +121,9 @@ std::string WithoutTrailingSlash(std::string Path) {
   return Path;
 }
 
-bool EndsPath(char C) { return C == '\n' || C == '\r' || C == '\t' || C == '"' || C == '\'' || C == '<' || C == '>' || C == '|'; }
+bool EndsPath(char C) {
+  return C == '\n' || C == '\r' || C == '\t' || C == '"' || C == '\'' || C == '<' || C == '>' || C == '|';
+}
 
 // Where a path may begin: at the start or after a blank, a quote, a bracket or a
 // separator sign; never "//" (as in "https://").
@@ -149,7 +151,8 @@ std::string MaskPaths(const std::string& Text) {
       continue;
     }
     size_t end = at + 1;
-    while (end < Text.size() && !EndsPath(Text[end]) && !(Text[end] == ' ' && end + 1 < Text.size() && Text[end + 1] == '/'))
+    while (end < Text.size() && !EndsPath(Text[end]) &&
+           !(Text[end] == ' ' && end + 1 < Text.size() && Text[end + 1] == '/'))
       ++end;
     const size_t lastSlash = Text.rfind('/', end - 1);
     result += Text.substr(from, at - from) + "***";

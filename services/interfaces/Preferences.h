@@ -177,17 +177,26 @@ struct TPreferenceRange {
 constexpr std::optional<TPreferenceRange> PreferenceRange(TPreferencesEntry Entry) {
   using E = TPreferencesEntry;
   switch (Entry) {
-    case E::MaxMemoryPercent: return TPreferenceRange{10, 100};
-    case E::HistoryCount: return TPreferenceRange{1, 100};
-    case E::MRUCount: return TPreferenceRange{4, 40};
-    case E::GridSize: return TPreferenceRange{1, 18000};
+    case E::MaxMemoryPercent:
+      return TPreferenceRange{10, 100};
+    case E::HistoryCount:
+      return TPreferenceRange{1, 100};
+    case E::MRUCount:
+      return TPreferenceRange{4, 40};
+    case E::GridSize:
+      return TPreferenceRange{1, 18000};
     case E::BrushFps:
     case E::MoveFps:
-    case E::TransformationFps: return TPreferenceRange{10, 120};
-    case E::PenPressurePower: return TPreferenceRange{10, 500};
-    case E::PenPressureMin: return TPreferenceRange{0, 40};
-    case E::PenPressureMax: return TPreferenceRange{60, 100};
-    default: return std::nullopt;
+    case E::TransformationFps:
+      return TPreferenceRange{10, 120};
+    case E::PenPressurePower:
+      return TPreferenceRange{10, 500};
+    case E::PenPressureMin:
+      return TPreferenceRange{0, 40};
+    case E::PenPressureMax:
+      return TPreferenceRange{60, 100};
+    default:
+      return std::nullopt;
   }
 }
 

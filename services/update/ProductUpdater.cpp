@@ -55,7 +55,8 @@ TProductUpdater::TProductUpdater(std::shared_ptr<IPreferences> Preferences,
                                  std::shared_ptr<IProductUpdaterConfiguration> Configuration,
                                  std::shared_ptr<IProgress> Progress, std::shared_ptr<ILocalization> Localization)
     : FNow(NowSeconds),
-      FClientFactory([](const update::TKVRClient4DConfiguration& C) { return std::make_unique<TProductUpdaterClient>(C); }),
+      FClientFactory(
+          [](const update::TKVRClient4DConfiguration& C) { return std::make_unique<TProductUpdaterClient>(C); }),
       FPreferences(std::move(Preferences)),
       FUpdateAvailableForm(std::move(UpdateAvailableForm)),
       FDocuments(std::move(Documents)),

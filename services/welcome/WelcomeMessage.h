@@ -74,8 +74,8 @@ class TWelcomeMessageDispatcher : public TVLWelcomeMessageDispatcher {
 class TWelcomeMessage : public IWelcomeMessage {
  public:
   using TInject = velvorin::TInject<IStandardResources, IWelcomeMessageForm, IPreferences>;
-  TWelcomeMessage(std::shared_ptr<IStandardResources> Resources, std::shared_ptr<IWelcomeMessageForm> WelcomeMessageForm,
-                  std::shared_ptr<IPreferences> Preferences);
+  TWelcomeMessage(std::shared_ptr<IStandardResources> Resources,
+                  std::shared_ptr<IWelcomeMessageForm> WelcomeMessageForm, std::shared_ptr<IPreferences> Preferences);
   bool LoadSession(const TSessionValues* Values) override;
   bool SaveSession(TSessionValues* Values) override;
   TWelcomeMessageShowResult ShowMessages(TWelcomeMessageOrigin Origin) override;

@@ -124,9 +124,9 @@ TEST(CompositeLevelsTest, OntoClearLinesWriteWhatTheLineWritesOverZeros) {
           auto overZeros = Pack(Target, std::vector<TPx>(size_t(count))), overAnything = Pack(Target, run.Dst);
           tables.Line[cell](src.data(), overZeros.data(), uint32_t(count), uint16_t(opacity), nullptr);
           onto(src.data(), overAnything.data(), uint32_t(count), uint16_t(opacity), nullptr);
-          ASSERT_EQ(overAnything, overZeros) << "level " << int(level) << " source " << int(Source) << " target "
-                                             << int(Target) << " mode " << int(Mode) << " count " << count
-                                             << " opacity " << opacity;
+          ASSERT_EQ(overAnything, overZeros)
+              << "level " << int(level) << " source " << int(Source) << " target " << int(Target) << " mode "
+              << int(Mode) << " count " << count << " opacity " << opacity;
         }
     });
     EXPECT_GT(cells, 0) << "level " << int(level) << " has no procedure onto clear";

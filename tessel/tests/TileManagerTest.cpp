@@ -106,8 +106,7 @@ TEST_F(TileManagerTest, ScatteredTilesOfASparseManagerKeepTheirSlots) {
     sparse->MapTile(n, source->GetTile(n, 0));
   }
   EXPECT_EQ(sparse->Tiles().UsedTileNumbers(), numbers);
-  for (const int32_t n : numbers)
-    EXPECT_EQ(PixelByte(sparse, 64 * (n % cols), 64 * (n / cols)), uint8_t(n + 1)) << n;
+  for (const int32_t n : numbers) EXPECT_EQ(PixelByte(sparse, 64 * (n % cols), 64 * (n / cols)), uint8_t(n + 1)) << n;
   for (const int32_t n : {1, 65, 140, 208}) EXPECT_EQ(sparse->Tiles().GetTile(n), nullptr) << n;
   for (const int32_t n : {-1, 210}) EXPECT_EQ(sparse->Tiles().GetTile(n), nullptr) << n;
   sparse->DetachTile(63);

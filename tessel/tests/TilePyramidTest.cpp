@@ -288,12 +288,12 @@ TEST_F(TilePyramidTest, TilesComeOutAsIfClearedBeforeTheLayersAreDrawn) {
       {"half opacity", [](TTesselBitmapLayer& First, TTesselBitmapLayer&) { First.Pixel()->SetMasterAlpha(128); }},
       {"opacity 0", [](TTesselBitmapLayer& First, TTesselBitmapLayer&) { First.Pixel()->SetMasterAlpha(0); }},
       {"invisible", [](TTesselBitmapLayer& First, TTesselBitmapLayer&) { First.SetVisible(false); }},
-      {"moved", [](TTesselBitmapLayer& First, TTesselBitmapLayer&) {
+      {"moved",
+       [](TTesselBitmapLayer& First, TTesselBitmapLayer&) {
          First.SetLocation(TFloatRect{70, 10, 220, 140});
        }},
-      {"multiply", [](TTesselBitmapLayer& First, TTesselBitmapLayer&) {
-         First.Pixel()->SetBlendMode(TTesselBlendMode::Multiply);
-       }},
+      {"multiply",
+       [](TTesselBitmapLayer& First, TTesselBitmapLayer&) { First.Pixel()->SetBlendMode(TTesselBlendMode::Multiply); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "document/DocumentData.h"
 #include "platform/Thread.h"
@@ -105,7 +106,10 @@ void TPaintingToolRepainter::Start(TDocumentData* Document) {
     std::lock_guard lock(FRectsLock);
     FRects.Clear();
     FRectsChanged = false;
+    FTail = {};
+    FTailChanged = false;
   }
+  FPublishedTail = {};
   FDocument = Document;
   FDocumentViewer = viewer;
   FTimer.SetEnabled(true);
@@ -127,14 +131,31 @@ void TPaintingToolRepainter::RepaintDocument(TPaintCorePaintSettingsRepaintAxis 
   if (first) FTimer.Wake();
 }
 
+void TPaintingToolRepainter::ShowTail(TPaintingToolTail Tail) {
+  if (!FDocumentViewer.load() || Tail == FPublishedTail) return;
+  FPublishedTail = Tail;
+  bool first = false;
+  {
+    std::lock_guard lock(FRectsLock);
+    first = !FRectsChanged && !FTailChanged;
+    FTail = std::move(Tail);
+    FTailChanged = true;
+  }
+  if (first) FTimer.Wake();
+}
+
 void TPaintingToolRepainter::Stop() {
   FTimer.SetEnabled(false);
+  ShowTail({});
   OnTimer();
   {
     std::lock_guard lock(FRectsLock);
     FRects.Clear();
     FRectsChanged = false;
+    FTail = {};
+    FTailChanged = false;
   }
+  FPublishedTail = {};
   FDocument = nullptr;
   FDocumentViewer = nullptr;
 }
@@ -143,12 +164,15 @@ void TPaintingToolRepainter::OnTimer() {
   TTesselCustomImage* viewer = FDocumentViewer.load();
   if (!viewer) return;
   TPaintingToolRepainterRects copy;
+  std::optional<TPaintingToolTail> tail;
   {
     std::lock_guard lock(FRectsLock);
-    if (!FRectsChanged) return;
-    copy = FRects;
+    if (!FRectsChanged && !FTailChanged) return;
+    if (FRectsChanged) copy = FRects;
     FRects.Clear();
     FRectsChanged = false;
+    if (FTailChanged) tail = std::move(FTail);
+    FTailChanged = false;
   }
   Synchronize([&] {
     const auto start = std::chrono::steady_clock::now();
@@ -158,8 +182,27 @@ void TPaintingToolRepainter::OnTimer() {
       const TRect merged = copy.GetMerged(axis);
       if (!merged.IsEmpty()) viewer->Repaint(merged, TTesselImageCoordinates::Image);
     }
+    if (tail) ShowTailOn(viewer, std::move(*tail));
     if (FOnRepainted) FOnRepainted(copy, std::chrono::steady_clock::now() - start);
   });
+}
+
+void TPaintingToolRepainter::ShowTailOn(TTesselCustomImage* Viewer, TPaintingToolTail Tail) {
+  if (Tail.Empty()) {
+    if (TPaintingToolTailOverlay* overlay = FTailOverlay) {
+      FTailOverlay = nullptr;
+      overlay->Show({});
+      overlay->Free();
+    }
+    return;
+  }
+  if (!FTailOverlay && Viewer->Overlays()) {
+    // First in the collection: the tool's own marks (outline, crosshair) stay on top.
+    FTailOverlay =
+        dynamic_cast<TPaintingToolTailOverlay*>(Viewer->Overlays()->Insert(0, &OverlayClass<TPaintingToolTailOverlay>));
+    if (FTailOverlay) FTailOverlay->SetOnDestroy([this](TTesselPersistent*) { FTailOverlay = nullptr; });
+  }
+  if (FTailOverlay) FTailOverlay->Show(std::move(Tail));
 }
 
 }  // namespace velvorin

@@ -3,7 +3,8 @@
 // area it changes. The repainter collects them per mirror axis and, at the BrushFps
 // rate, hands them to the document's image control on the main thread: each area is
 // invalidated, then the union per axis is repainted. So the screen follows the stroke
-// without one repaint per dab.
+// without one repaint per dab. With the areas it hands over the stroke's provisional
+// tail (tools/painting/Tail.h), so the view shows the stroke up to the pen.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "platform/SpinLock.h"
 #include "services/interfaces/Preferences.h"
 #include "tessel/Types.h"
+#include "tools/painting/Tail.h"
 
 namespace velvorin {
 
@@ -96,7 +98,11 @@ class TPaintingToolRepainter {
   void Start(TDocumentData* Document);
   // Processing thread (the paint engine's repaint callback).
   void RepaintDocument(TPaintCorePaintSettingsRepaintAxis Axis, const TRect& Area);
-  // Processing thread: stops the timer and hands over what is left.
+  // Processing thread: the stroke's provisional tail, shown from the next hand-over
+  // until another replaces it; an empty one takes it away.
+  void ShowTail(TPaintingToolTail Tail);
+  // Processing thread: stops the timer and hands over what is left; the tail goes in
+  // that same hand-over, so the stroke's last dabs replace it on one screen update.
   void Stop();
 
   uint32_t Interval() const { return FTimer.Interval(); }
@@ -107,6 +113,8 @@ class TPaintingToolRepainter {
 
  private:
   void OnTimer();
+  // Main thread.
+  void ShowTailOn(TTesselCustomImage* Viewer, TPaintingToolTail Tail);
 
   TPaintingToolRepainterTimer FTimer;
   std::atomic<TDocumentData*> FDocument{nullptr};
@@ -115,6 +123,13 @@ class TPaintingToolRepainter {
   TPaintingToolRepainterRects FRects;
   TSpinLock FRectsLock;
   bool FRectsChanged = false;
+  // The tail waiting for the next hand-over, under FRectsLock.
+  TPaintingToolTail FTail;
+  bool FTailChanged = false;
+  // The last tail given to ShowTail (processing thread).
+  TPaintingToolTail FPublishedTail;
+  // The overlay showing the tail (main thread).
+  TPaintingToolTailOverlay* FTailOverlay = nullptr;
   std::shared_ptr<IPreferences> FPreferences;
   TOnRepainted FOnRepainted;
 };

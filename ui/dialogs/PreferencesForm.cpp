@@ -62,8 +62,8 @@ bool& TPreferencesForm::RememberedRestartHint() {
 }
 
 TPreferencesForm::TPreferencesForm(std::shared_ptr<TContainer> Container, QWidget* Parent)
-    : TDialogForm("PreferencesForm", "Preferences", ClientWidth, ClientHeight,
-                  Container->Resolve<ILocalization>(), Parent) {
+    : TDialogForm("PreferencesForm", "Preferences", ClientWidth, ClientHeight, Container->Resolve<ILocalization>(),
+                  Parent) {
   const TFormControls controls = Build(Controls);
   PlaceControl(*OKBtn(), "OKBtn", ColumnButton(8));
   PlaceControl(*CancelBtn(), "CancelBtn", ColumnButton(35));

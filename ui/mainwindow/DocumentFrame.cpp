@@ -138,9 +138,7 @@ void TDocumentFrame::AttachViewerEvents() {
   FViewer->SetOnMouseUp([this](QObject*, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y) {
     ViewerMouseUp(Button, Shift, X, Y);
   });
-  FViewer->SetOnMouseEnter([this](QObject*) {
-    FToolsEventHelper->SendMouseEnterToActive(FID);
-  });
+  FViewer->SetOnMouseEnter([this](QObject*) { FToolsEventHelper->SendMouseEnterToActive(FID); });
   FViewer->SetOnMouseLeave([this](QObject*) {
     UpdateInfoPosition(TPoint{-1, -1});
     FToolsEventHelper->SendMouseLeaveToActive(FID);
@@ -159,8 +157,8 @@ void TDocumentFrame::AttachViewerEvents() {
     FToolsEventHelper->SendViewerRotatedToActive(FID);
   });
   FViewer->SetOnProjectionRebuild([this](QObject*) {
-    FFrames->UpdateNavigator(FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox,
-                                                               TFrameNavigatorUpdateOption::Preview});
+    FFrames->UpdateNavigator(
+        FID, TFrameNavigatorUpdateOptions{TFrameNavigatorUpdateOption::ViewBox, TFrameNavigatorUpdateOption::Preview});
   });
   FViewer->SetOnActiveLayerChanged([this](QObject*, int32_t OldIndex, int32_t NewIndex) {
     FToolsEventHelper->SendLayerChangedToActive(FID, OldIndex, NewIndex);
@@ -202,14 +200,12 @@ void TDocumentFrame::InitDocumentViewer() {
   if (!FViewer || !FData) return;
   FViewer->SetOptions(ComputeViewerOptions());
   FViewer->SetBackgroundColor(GetStyleColor(StyleColor::EmptyBackground));
-  const std::string gridSize =
-      TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::TransparencyGridSize));
+  const std::string gridSize = TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::TransparencyGridSize));
   FViewer->SetSquaresSize(gridSize == "None"    ? TTesselImageSquaresSize::None
                           : gridSize == "Small" ? TTesselImageSquaresSize::Small
                           : gridSize == "Large" ? TTesselImageSquaresSize::Large
                                                 : TTesselImageSquaresSize::Medium);
-  const std::string gridColor =
-      TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::TransparencyGridColor));
+  const std::string gridColor = TValueHelper::AsText(FPreferences->GetValue(TPreferencesEntry::TransparencyGridColor));
   const std::pair<uint8_t, uint8_t> greys = gridColor == "Medium" ? std::pair<uint8_t, uint8_t>{102, 153}
                                             : gridColor == "Dark" ? std::pair<uint8_t, uint8_t>{0, 102}
                                                                   : std::pair<uint8_t, uint8_t>{204, 255};

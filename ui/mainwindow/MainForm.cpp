@@ -121,8 +121,7 @@ void TMainForm::CloseIfRequested() {
     dialog->reject();
   // A command still running (opening the files of the command line, say) uses the
   // services the close releases: the close waits for it.
-  const auto interaction = Service<IUserInteraction>();
-  const bool commandRunning = interaction && interaction->IsBlocked(TInteraction::Application);
+  const bool commandRunning = Service<IUserInteraction>()->IsBlocked(TInteraction::Application);
   if (!FIsReady || commandRunning || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
     if (!FCloseRetryPending) {
       FCloseRetryPending = true;
@@ -449,9 +448,7 @@ void TMainForm::changeEvent(QEvent* Event) {
   if (Event->type() == QEvent::ActivationChange && isActiveWindow()) {
     // Back from another program: what it put on the system clipboard becomes the
     // program's clipboard (the import runs as a task and returns at once).
-    GuardFramework("TMainForm", [&] {
-      Service<IClipboard>()->ImportData();
-    });
+    GuardFramework("TMainForm", [&] { Service<IClipboard>()->ImportData(); });
   }
 }
 
@@ -482,9 +479,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     // A menu item's key acts only while the item is enabled, and items are brought up to
     // date when their menu opens: so they are, too, before a key can reach them.
     if (auto* widget = qobject_cast<QWidget*>(Watched); widget && widget->window() == this)
-      GuardFramework("TMainForm", [&] {
-        Service<TMenuHelper>()->UpdateMenus();
-      });
+      GuardFramework("TMainForm", [&] { Service<TMenuHelper>()->UpdateMenus(); });
     return false;
   }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QMainWindow::eventFilter(Watched, Event);
@@ -536,10 +531,10 @@ void TMainForm::MessageListener(const void*, const TMessage& Message) {
       // The tool a tool key names becomes the active one.
       const auto tools = Service<ITools>();
       for (const auto& tool : tools->GetTools())
-          if (tool && GetToolShortcutId(tool->Name()) == m.ValueB()) {
-            tools->SetActive(tool->Name());
-            break;
-          }
+        if (tool && GetToolShortcutId(tool->Name()) == m.ValueB()) {
+          tools->SetActive(tool->Name());
+          break;
+        }
     }
   } else if (kind == MessageClassOf<TPenTabletActiveCursorChangedMessage>()) {
     ActiveCursorChanged(static_cast<const TPenTabletActiveCursorChangedMessage&>(Message).Value());

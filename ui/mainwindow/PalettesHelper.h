@@ -41,7 +41,9 @@ class TPalettesHelper {
   using TInject = velvorin::TInject<IPalettes, IPalettesLayoutLibrary, IPreferences>;
   TPalettesHelper(std::shared_ptr<IPalettes> Palettes, std::shared_ptr<IPalettesLayoutLibrary> PalettesLayout,
                   std::shared_ptr<IPreferences> Preferences)
-      : FPalettes(std::move(Palettes)), FPalettesLayout(std::move(PalettesLayout)), FPreferences(std::move(Preferences)) {}
+      : FPalettes(std::move(Palettes)),
+        FPalettesLayout(std::move(PalettesLayout)),
+        FPreferences(std::move(Preferences)) {}
   void Initialize(TQDLPropertyBarArea* BarArea, TQDLDockArea* DockArea);
   // Stores the layout when the preference SavePalettesLayout asks for it.
   void Release();

@@ -25,7 +25,8 @@ bool StartsHidden(const std::string& Id) { return Id == "buttons"; }
 
 }  // namespace
 
-TPalettes::TPalettes(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IDefaultPalettesFactory> DefaultPalettesFactory,
+TPalettes::TPalettes(std::shared_ptr<IMessenger> Messenger,
+                     std::shared_ptr<IDefaultPalettesFactory> DefaultPalettesFactory,
                      std::shared_ptr<ICustomPalettesFactory> CustomPalettesFactory,
                      std::shared_ptr<IPalettesGuard> PalettesGuard,
                      std::shared_ptr<IQuickAccessPaletteFactory> QuickAccessFactory)

@@ -191,7 +191,6 @@ QImage PaperImage(const TPaintCoreBuffer& Paper, QSize Size) {
 
 void TToolsFrame::AddPresetBoxes(QBoxLayout* Column) {
   const auto presets = Service<IPresets>();
-  if (!presets) return;
   FPapers = presets->Paper();
   const auto preview = Service<IPresetPreview>();
   const auto localization = Service<ILocalization>();

@@ -97,7 +97,9 @@ class TPlaybackOptionsFrameFactory : public IToolOptionsFrameFactory {
   using TInject = velvorin::TInject<TToolsHelper, IMessenger, IDialogs, IDocuments>;
   TPlaybackOptionsFrameFactory(std::shared_ptr<TToolsHelper> Tools, std::shared_ptr<IMessenger> Messenger,
                                std::shared_ptr<IDialogs> Dialogs, std::shared_ptr<IDocuments> Documents)
-      : FTools(std::move(Tools)), FMessenger(std::move(Messenger)), FDialogs(std::move(Dialogs)),
+      : FTools(std::move(Tools)),
+        FMessenger(std::move(Messenger)),
+        FDialogs(std::move(Dialogs)),
         FDocuments(std::move(Documents)) {}
   QWidget* Create() override;
 

@@ -32,14 +32,14 @@ class TTableOptionsFrameFactory : public IToolOptionsFrameFactory {
   using TInject = velvorin::TInject<TContainer, TToolsHelper, IMessenger, IApplyCancelFrameFactory, ICommandFactory,
                                     IFontsManager, IColorDialog, IColors, IDocuments, IGradientLibrary,
                                     ICustomShapeLibrary, IPresetPreview, IPresetManagerSelectorHelper, IDialogs>;
-  TTableOptionsFrameFactory(std::shared_ptr<TContainer> Container, std::shared_ptr<TToolsHelper> Tools,
-                            std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IApplyCancelFrameFactory> ApplyCancel,
-                            std::shared_ptr<ICommandFactory> CommandFactory, std::shared_ptr<IFontsManager> FontsManager,
-                            std::shared_ptr<IColorDialog> ColorDialog, std::shared_ptr<IColors> Colors,
-                            std::shared_ptr<IDocuments> Documents, std::shared_ptr<IGradientLibrary> GradientLibrary,
-                            std::shared_ptr<ICustomShapeLibrary> CustomShapeLibrary,
-                            std::shared_ptr<IPresetPreview> PresetPreview,
-                            std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper, std::shared_ptr<IDialogs> Dialogs)
+  TTableOptionsFrameFactory(
+      std::shared_ptr<TContainer> Container, std::shared_ptr<TToolsHelper> Tools, std::shared_ptr<IMessenger> Messenger,
+      std::shared_ptr<IApplyCancelFrameFactory> ApplyCancel, std::shared_ptr<ICommandFactory> CommandFactory,
+      std::shared_ptr<IFontsManager> FontsManager, std::shared_ptr<IColorDialog> ColorDialog,
+      std::shared_ptr<IColors> Colors, std::shared_ptr<IDocuments> Documents,
+      std::shared_ptr<IGradientLibrary> GradientLibrary, std::shared_ptr<ICustomShapeLibrary> CustomShapeLibrary,
+      std::shared_ptr<IPresetPreview> PresetPreview, std::shared_ptr<IPresetManagerSelectorHelper> SelectorHelper,
+      std::shared_ptr<IDialogs> Dialogs)
       : FTools(std::move(Tools)), FMessenger(std::move(Messenger)), FApplyCancel(std::move(ApplyCancel)) {
     FServices.CommandFactory = std::move(CommandFactory);
     FServices.FontsManager = std::move(FontsManager);

@@ -70,7 +70,10 @@ TEST_F(PackedFileTest, StatedLengthsBeyondTheExpectedSizeAreRefusedBeforeWriting
   // A small file whose header states 1 GiB: nothing is written, whatever the stream holds.
   PackData(std::string(4096, 'z'), Path("big.dat"));
   std::string bytes = ReadFile(Path("big.dat"));
-  bytes[40] = 0; bytes[41] = 0; bytes[42] = 0; bytes[43] = 0x40;
+  bytes[40] = 0;
+  bytes[41] = 0;
+  bytes[42] = 0;
+  bytes[43] = 0x40;
   WriteFile(Path("big.dat"), bytes);
   const struct {
     const char* Name;

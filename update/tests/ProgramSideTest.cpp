@@ -65,8 +65,8 @@ TEST_F(ProgramSideTest, ScheduledCheckFindsTheUpdateThroughTheLibrary) {
   auto preferences = std::make_shared<TOnPreferences>();
   auto language = std::make_shared<TEnglish>();
   // The offer window, documents and progress serve only an installation, which this check never starts.
-  TProductUpdater updater(preferences, nullptr, nullptr, std::make_shared<TProductUpdaterConfiguration>(preferences, language),
-                          nullptr, language);
+  TProductUpdater updater(preferences, nullptr, nullptr,
+                          std::make_shared<TProductUpdaterConfiguration>(preferences, language), nullptr, language);
   TSessionValues old{{"LastCheck", "0"}};
   updater.LoadSession(&old);
   if (access(GetProgramFolder().c_str(), W_OK) != 0) GTEST_SKIP() << "program folder not writable here";

@@ -9,6 +9,7 @@
 #include "document/bitmap/MappingTable.h"
 #include "document/bitmap/tests/BitmapTestSupport.h"
 #include "tessel/BitmapHelper.h"
+#include "tessel/InstructionSet.h"
 #include "tessel/TileCache.h"
 
 namespace velvorin {
@@ -23,7 +24,10 @@ const char* QualityName(Q Quality) {
   return names[int(Quality)];
 }
 
-class ScaleTest : public DocumentBitmapTest {};
+class ScaleTest : public DocumentBitmapTest {
+ protected:
+  void ExpectEveryKernelMatchesTheWeightedSumOfItsEntries();
+};
 
 std::vector<uint8_t> ReadBytes(TTesselBitmap& Bitmap) {
   std::vector<uint8_t> bytes(size_t(Bitmap.Width()) * Bitmap.Height() * Bitmap.Bpp());
@@ -172,8 +176,22 @@ struct TScaleCase {
 
 // Pieces, their source areas and both passes against the definition, for shrinking,
 // enlarging and axes scaled very differently (the source area of a piece must reach
-// as far as its row entries do, not only as far as the horizontal scaling says).
+// as far as its row entries do, not only as far as the horizontal scaling says), on
+// every instruction-set level this processor runs.
 TEST_F(ScaleTest, EveryKernelMatchesTheWeightedSumOfItsEntries) {
+  const TTesselInstructionSet saved = InstructionSet();
+  struct TRestore {
+    TTesselInstructionSet Level;
+    ~TRestore() { SetInstructionSet(Level); }
+  } restore{saved};
+  for (const TTesselInstructionSet level : {TTesselInstructionSet::Scalar, TTesselInstructionSet::SSE2,
+                                            TTesselInstructionSet::AVX2, TTesselInstructionSet::AVX512}) {
+    if (SetInstructionSet(level) != level) continue;
+    ExpectEveryKernelMatchesTheWeightedSumOfItsEntries();
+  }
+}
+
+void ScaleTest::ExpectEveryKernelMatchesTheWeightedSumOfItsEntries() {
   const TScaleCase cases[] = {{300, 200, 150, 100, F::RGB8},  {90, 70, 180, 140, F::RGB8},
                               {300, 300, 290, 20, F::RGB8},   {40, 600, 300, 7, F::RGB8},
                               {300, 200, 150, 100, F::RGBA8}, {33, 47, 260, 9, F::RGBA8}};

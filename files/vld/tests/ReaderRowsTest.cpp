@@ -67,9 +67,9 @@ TEST_F(VLDTest, RowsOfEveryPacketSizeLandWhereTheFileSays) {
     int32_t Width, Height, RowsPerPacket;
     TTesselColorFormat Format;
   };
-  const TCase cases[] = {{70, 130, 1, TTesselColorFormat::RGBA8},   {70, 130, 3, TTesselColorFormat::RGBA8},
-                         {33, 200, 64, TTesselColorFormat::RGB8},    {129, 65, 5, TTesselColorFormat::Gray8},
-                         {20, 70, 100, TTesselColorFormat::RGBA8},   {300, 150, 1, TTesselColorFormat::RGBA8},
+  const TCase cases[] = {{70, 130, 1, TTesselColorFormat::RGBA8},  {70, 130, 3, TTesselColorFormat::RGBA8},
+                         {33, 200, 64, TTesselColorFormat::RGB8},  {129, 65, 5, TTesselColorFormat::Gray8},
+                         {20, 70, 100, TTesselColorFormat::RGBA8}, {300, 150, 1, TTesselColorFormat::RGBA8},
                          {70, 130, 1, TTesselColorFormat::RGBA16}, {90, 66, 1, TTesselColorFormat::Gray16}};
   // Bytes of the next block behind the rows: reading stops right after the last packet.
   const Bytes next = {1, 2, 3, 4, 5, 6, 7};
@@ -78,7 +78,7 @@ TEST_F(VLDTest, RowsOfEveryPacketSizeLandWhereTheFileSays) {
     const Bytes raw = RawRows(c.Width, c.Height, bpp);
     const bool deep = Is16BitFormat(c.Format);
     for (const uint8_t encoding : {vld::EncodingRaw, deep ? vld::EncodingZlib : vld::EncodingRLE}) {
-      Bytes file = encoding == vld::EncodingRaw  ? raw
+      Bytes file = encoding == vld::EncodingRaw   ? raw
                    : encoding == vld::EncodingRLE ? PackRLE(raw, c.Width, c.Height, bpp, c.RowsPerPacket)
                                                   : PackZlib(raw, c.Width, c.Height, bpp);
       const int64_t rows = int64_t(file.size());
@@ -89,7 +89,8 @@ TEST_F(VLDTest, RowsOfEveryPacketSizeLandWhereTheFileSays) {
         TTesselBitmap bitmap;
         bitmap.SetSize(c.Width, c.Height, c.Format);
         int progress = 0;
-        ASSERT_TRUE(ReadPixelRows(stream, bitmap, encoding, uint8_t(c.RowsPerPacket), [&] { ++progress; }, chunk))
+        ASSERT_TRUE(ReadPixelRows(
+            stream, bitmap, encoding, uint8_t(c.RowsPerPacket), [&] { ++progress; }, chunk))
             << c.Width << "x" << c.Height << " per " << c.RowsPerPacket << " encoding " << int(encoding);
         EXPECT_EQ(progress, c.Height);
         EXPECT_EQ(stream.Position(), rows);

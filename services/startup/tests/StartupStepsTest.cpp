@@ -251,8 +251,7 @@ TEST_F(StartupStepsTest, EveryStartupStepReportsItsCodeWithTheCloseFlag) {
        TErrorCode::StartupPresetsInit},
       {TStartupShutdownTask::ToolsInit, "Tools.Initialize", TErrorCode::StartupToolsInit},
       {TStartupShutdownTask::DevicesInit, "PenCalibration.Initialize", TErrorCode::StartupDevicesInit},
-      {TStartupShutdownTask::UserInterfaceInit, "Gestures.Initialize",
-       TErrorCode::StartupUserInterfaceInit},
+      {TStartupShutdownTask::UserInterfaceInit, "Gestures.Initialize", TErrorCode::StartupUserInterfaceInit},
       {TStartupShutdownTask::PostInit, "Recovery.Initialize", TErrorCode::StartupPostInit},
   };
   // A session with a Tools section, so that SessionInit reaches the tools.

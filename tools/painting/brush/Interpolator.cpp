@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "document/DocumentData.h"
+#include "paintcore/BrushOperators.h"
+#include "paintcore/PaintCore.h"
 #include "services/Common.h"
 #include "services/interfaces/Preferences.h"
 #include "tools/painting/Steps.h"
@@ -114,11 +116,13 @@ void TBrushToolInterpolatorFreehand::StartPoint(TDocumentData* Document, const T
   FSmoothingDistance = FBrushVariant->GetInput().Smoothing;
   FEffectiveSmoothingDistance = F(FSmoothingDistance * (1.0 / (Scale > 0 ? Scale : 1.0f)));
   FPreviousPointData = TPointDataF::Create(Data);
+  FLatestPointData = FPreviousPointData;
   FHaveTangent = false;
   FPreviousTangent = TFloatPoint{};
   FPointHistory.assign(3, FPreviousPointData);
   FDistanceHistory.assign(3, 0.0f);
   const TPaintCorePaintSettings settings = GetPaintSettings(Document);
+  FTailLook = TailLook(settings);
   FEventsItemHelper.Init(settings, Data.Input);
   FPaintCore->StartPainting(settings, Data.Input);
 }
@@ -176,12 +180,13 @@ void TBrushToolInterpolatorFreehand::Average(TPointDataF& P) {
   FPointHistory.back() = P;
 }
 
-TFloatPoint TBrushToolInterpolatorFreehand::Tangent(const TPointDataF& From, const TPointDataF& To) const {
+TFloatPoint TBrushToolInterpolatorFreehand::Tangent(const TPointDataF& From, const TPointDataF& To) {
   const uint32_t dt = std::max<uint32_t>(1, To.Timestamp - From.Timestamp);
   return Mul(Sub(To.Position, From.Position), 1.0 / dt);
 }
 
 void TBrushToolInterpolatorFreehand::PaintSmoothed(TPointDataF P) {
+  FLatestPointData = P;
   if (!(Distance(P.Position, FPreviousPointData.Position) > 0)) return;
   if (FSmoothing && FSmoothingDistance > 0) Average(P);
   if (FSmoothing) {
@@ -204,8 +209,8 @@ void TBrushToolInterpolatorFreehand::PaintSmoothed(TPointDataF P) {
   FPreviousPointData = P;
 }
 
-void TBrushToolInterpolatorFreehand::PaintSegment(const TPointDataF& A, const TPointDataF& B, const TFloatPoint& TA,
-                                                  const TFloatPoint& TB) {
+void TBrushToolInterpolatorFreehand::Segment(const TPointDataF& A, const TPointDataF& B, const TFloatPoint& TA,
+                                             const TFloatPoint& TB, const TSampleSink& Sink) {
   if (IsZero(TA) || IsZero(TB)) return;
   const TFloatPoint a1 = Add(A.Position, TA), b1 = Sub(B.Position, TB);
   TLineF sa{A.Position, a1}, sb{B.Position, b1};
@@ -240,11 +245,11 @@ void TBrushToolInterpolatorFreehand::PaintSegment(const TPointDataF& A, const TP
     qb = mix(B.Position, c2, k);
     qa = mix(A.Position, c1, k2);
   }
-  PaintCurve(A, B, qa, qb);
+  Curve(A, B, qa, qb, Sink);
 }
 
-void TBrushToolInterpolatorFreehand::PaintCurve(const TPointDataF& A, const TPointDataF& B, const TFloatPoint& QA,
-                                                const TFloatPoint& QB) {
+void TBrushToolInterpolatorFreehand::Curve(const TPointDataF& A, const TPointDataF& B, const TFloatPoint& QA,
+                                           const TFloatPoint& QB, const TSampleSink& Sink) {
   TPointDataF sample = A;
   for (float t = 0.0f; t <= 1.0f; t = F(double(t) + 0.05)) {
     const double tt = std::clamp(t, 0.0f, 1.0f), u = 1.0 - tt;
@@ -254,9 +259,42 @@ void TBrushToolInterpolatorFreehand::PaintCurve(const TPointDataF& A, const TPoi
     const TFloatPoint position{at(A.Position.X, QA.X, QB.X, B.Position.X), at(A.Position.Y, QA.Y, QB.Y, B.Position.Y)};
     if (position == sample.Position) continue;
     sample.Position = position;
-    PaintPoint(sample);
+    Sink(sample);
   }
-  if (!(sample.Position == B.Position)) PaintPoint(B);
+  if (!(sample.Position == B.Position)) Sink(B);
+}
+
+std::vector<TFloatPoint> TBrushToolInterpolatorFreehand::HeldBackPath() const {
+  // The curve StopPoint would paint for a Stop at the pen's latest point.
+  if (!FSmoothing || !FHaveTangent) return {};
+  std::vector<TFloatPoint> path{FOlderPointData.Position};
+  const TPointDataF& pen = FLatestPointData;
+  Segment(FOlderPointData, pen, FPreviousTangent, Tangent(FOlderPointData, pen),
+          [&path](const TPointDataF& P) { path.push_back(P.Position); });
+  if (!(path.back() == pen.Position)) path.push_back(pen.Position);
+  if (path.size() < 2) return {};
+  return path;
+}
+
+TPaintingToolTail TBrushToolInterpolatorFreehand::TailLook(const TPaintCorePaintSettings& Settings) const {
+  const TPaintCoreBrushSettings& b = Settings.BrushSettings;
+  const TPaintCore* engine = InitializedPaintCore(FPaintCore);
+  const TPaintCoreBrushType* type = engine ? engine->BrushOperators().GetType(b.General_BrushType) : nullptr;
+  const bool method = type && type->Features().Contains(TPaintCoreFeature::Method);
+  const TPaintCoreMethod m = b.General_BrushMethod;
+  if (b.Color_Clone || (method && (m == PaintCoreMethodID::Eraser || m == PaintCoreMethodID::Smear ||
+                                   m == PaintCoreMethodID::Clone || m == PaintCoreMethodID::Warp)))
+    return {};
+  const TColorRGB8 c = Settings.ForegroundColor;
+  const uint32_t alpha = std::min<uint32_t>(255, static_cast<uint32_t>(std::lround(b.Opacity_Opacity * 2.55)));
+  return TPaintingToolTail{{}, float(b.Size_Size), alpha << 24 | uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | c.B};
+}
+
+void TBrushToolInterpolatorFreehand::ShowHeldBack() {
+  TPaintingToolTail tail = FTailLook;
+  if (tail.Width > 0) tail.Path = HeldBackPath();
+  if (tail.Path.empty()) tail = {};
+  FRepainter->ShowTail(std::move(tail));
 }
 
 void TBrushToolInterpolatorFreehand::StopPoint(const TBrushToolPointData& Data) {

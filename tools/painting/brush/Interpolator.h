@@ -8,6 +8,7 @@
 // the processing thread. Whatever fails at a Stop point, the engine's stroke and the
 // repainter are closed.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,9 @@ class TBrushToolInterpolator {
                           float Scale);
   virtual void PaintToPoint(const TBrushToolPointData& Data) = 0;
   virtual void StopPoint(const TBrushToolPointData& Data);
+  // Processing thread, when it has caught up with the pen: hands the part of the path
+  // not painted yet to the repainter as the stroke's provisional tail.
+  virtual void ShowHeldBack() {}
   TBrushToolEventsItemHelper& EventsItemHelper() { return FEventsItemHelper; }
 
  protected:
@@ -84,8 +88,13 @@ class TBrushToolInterpolatorFreehand : public TBrushToolInterpolator {
                   float Scale) override;
   void PaintToPoint(const TBrushToolPointData& Data) override;
   void StopPoint(const TBrushToolPointData& Data) override;
+  void ShowHeldBack() override;
 
   bool Smoothing() const { return FSmoothing; }
+  // What the stroke would still paint if the pen were lifted at its latest position:
+  // from the last painted sample to the pen (document pixels); empty when nothing is
+  // held back.
+  std::vector<TFloatPoint> HeldBackPath() const;
   // The tail of the smoothing: how fast it lets go as the pressure falls.
   static constexpr float TailAggressiveness = 0.15f;
 
@@ -93,10 +102,20 @@ class TBrushToolInterpolatorFreehand : public TBrushToolInterpolator {
   bool ShouldSmooth(TToolMouseEventSource Source) const;
   void PaintSmoothed(TPointDataF P);
   void Average(TPointDataF& P);
+  using TSampleSink = std::function<void(const TPointDataF&)>;
   void PaintPoint(const TPointDataF& P) { Paint(P.ToPointData().Input); }
-  void PaintSegment(const TPointDataF& A, const TPointDataF& B, const TFloatPoint& TA, const TFloatPoint& TB);
-  void PaintCurve(const TPointDataF& A, const TPointDataF& B, const TFloatPoint& QA, const TFloatPoint& QB);
-  TFloatPoint Tangent(const TPointDataF& From, const TPointDataF& To) const;
+  void PaintSegment(const TPointDataF& A, const TPointDataF& B, const TFloatPoint& TA, const TFloatPoint& TB) {
+    Segment(A, B, TA, TB, [this](const TPointDataF& P) { PaintPoint(P); });
+  }
+  // The samples of the curve between two points, given to Sink in order.
+  static void Segment(const TPointDataF& A, const TPointDataF& B, const TFloatPoint& TA, const TFloatPoint& TB,
+                      const TSampleSink& Sink);
+  static void Curve(const TPointDataF& A, const TPointDataF& B, const TFloatPoint& QA, const TFloatPoint& QB,
+                    const TSampleSink& Sink);
+  static TFloatPoint Tangent(const TPointDataF& From, const TPointDataF& To);
+  // How the provisional tail looks for the stroke's settings; width 0 for a brush whose
+  // dabs are not of the foreground colour (erasing, smearing, cloning), which shows none.
+  TPaintingToolTail TailLook(const TPaintCorePaintSettings& Settings) const;
 
   bool FSmoothing = false;
   float FSmoothingDistance = 50.0f;
@@ -105,6 +124,9 @@ class TBrushToolInterpolatorFreehand : public TBrushToolInterpolator {
   std::vector<float> FDistanceHistory;
   TPointDataF FPreviousPointData;
   TPointDataF FOlderPointData;
+  // The pen's latest moving point as it came, before the averaging.
+  TPointDataF FLatestPointData;
+  TPaintingToolTail FTailLook;
   bool FHaveTangent = false;
   TFloatPoint FPreviousTangent;
 };

@@ -25,6 +25,8 @@ void TBrushToolPointsProcessor::ProcessPoint(TBrushToolPoint& Point) {
         break;
       case TPaintingToolPointKind::PaintTo:
         interpolator.PaintToPoint(Point.Data);
+        // Caught up with the pen: what the stroke holds back shows provisionally.
+        if (FPoints.GetPointCount() == 0) interpolator.ShowHeldBack();
         break;
       case TPaintingToolPointKind::Stop:
         interpolator.StopPoint(Point.Data);

@@ -2,11 +2,14 @@
 // the dab contour of the precise outline, the presets and the stroke hand-overs.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "platform/Thread.h"
 #include "tools/painting/HandOver.h"
 #include "tools/painting/Outline.h"
 #include "tools/painting/Preset.h"
 #include "tools/painting/Repainter.h"
+#include "tools/painting/Tail.h"
 #include "tools/painting/tests/PaintingTestSupport.h"
 
 namespace velvorin::painting_testing {
@@ -81,6 +84,39 @@ TEST_F(RepainterHandOverTest, TheFirstAreaShowsAtOnceAndLaterOnesAtTheNextTick) 
   ASSERT_EQ(handOvers.size(), 2u);
   EXPECT_LT(handOvers[0] - painted, std::chrono::milliseconds(500));
   EXPECT_GE(handOvers[1] - handOvers[0], std::chrono::milliseconds(900));
+}
+
+// The provisional tail shows at the next hand-over, beneath the tool's own marks, and
+// goes in the stop's hand-over together with the stroke's last areas.
+TEST_F(RepainterHandOverTest, TheTailShowsAtTheNextHandOverAndGoesWithTheLastAreas) {
+  TDocumentData* doc = NewPaintDocument();
+  auto window = Documents->Open(doc);
+  auto* outline = window->Viewer->Overlays()->Add<TBaseToolShapeOverlay>();
+  Preferences->SetValue(TPreferencesEntry::BrushFps, TValue(int32_t(1)));  // a tick a second
+  TPaintingToolRepainter repainter(Preferences);
+  int handOvers = 0;
+  repainter.SetOnRepainted(
+      [&](const TPaintingToolRepainterRects&, std::chrono::steady_clock::duration) { ++handOvers; });
+  const auto shown = [&] { return window->Viewer->Overlays()->Get<TPaintingToolTailOverlay>(); };
+  repainter.Start(doc);
+  const TPaintingToolTail tail{{{10, 10}, {25, 12}, {40, 10}}, 6, 0xFF102030};
+  repainter.ShowTail(tail);
+  ASSERT_TRUE(WaitServingFor([&] { return shown() && shown()->Tail() == tail; }, std::chrono::milliseconds(900)));
+  EXPECT_EQ(window->Viewer->Overlays()->Items(0), shown());
+  EXPECT_EQ(window->Viewer->Overlays()->Items(window->Viewer->Overlays()->Count() - 1), outline);
+  const QImage view = window->Viewer->grab().toImage();
+  const TPoint middle = window->Viewer->BitmapToControl(TPoint{25, 11}, TRectRounding::Inside);
+  EXPECT_EQ(view.pixel(middle.X, middle.Y) & 0xFFFFFF, 0x102030u);
+  const int afterShow = handOvers;
+  repainter.ShowTail(tail);  // the same tail again: nothing new to show
+  repainter.RepaintDocument(1, TRect{0, 0, 50, 20});
+  repainter.Stop();
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_EQ(handOvers, afterShow + 1);
+  repainter.Start(doc);
+  repainter.ShowTail({});  // no tail shown, none to take away: no hand-over
+  repainter.Stop();
+  EXPECT_EQ(handOvers, afterShow + 1);
 }
 
 TEST(OutlineContourTest, TheEdgePixelsOfTheDab) {

@@ -47,7 +47,8 @@ class PerspectiveGridToolTest : public ToolTest {
 
   std::shared_ptr<TViewerWindow> Window;
   std::shared_ptr<command_testing::TFakePreferences> Prefs = std::make_shared<command_testing::TFakePreferences>();
-  std::shared_ptr<TUserInteraction> Interaction = std::make_shared<TUserInteraction>(testing::QuietInteractionContainer());
+  std::shared_ptr<TUserInteraction> Interaction =
+      std::make_shared<TUserInteraction>(testing::QuietInteractionContainer());
   std::shared_ptr<TRecordingQuickInfo> Info = std::make_shared<TRecordingQuickInfo>();
   std::shared_ptr<TPlainLocalization> Plain = std::make_shared<TPlainLocalization>();
   std::shared_ptr<TCountingFrames> Frames = std::make_shared<TCountingFrames>();

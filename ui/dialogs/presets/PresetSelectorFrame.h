@@ -110,8 +110,9 @@ class TPresetSelectorFrameFactory : public IPresetSelectorFrameFactory {
   using TInject = velvorin::TInject<IMessenger, IPresets, IPresetPreview, IKeyboardShortcutsHelper, ITools,
                                     IKeyboardShortcutsEditorHelper>;
   TPresetSelectorFrameFactory(std::shared_ptr<IMessenger> Messenger, std::shared_ptr<IPresets> Presets,
-                              std::shared_ptr<IPresetPreview> Preview, std::shared_ptr<IKeyboardShortcutsHelper> Shortcuts,
-                              std::shared_ptr<ITools> Tools, std::shared_ptr<IKeyboardShortcutsEditorHelper> ShortcutsEditor)
+                              std::shared_ptr<IPresetPreview> Preview,
+                              std::shared_ptr<IKeyboardShortcutsHelper> Shortcuts, std::shared_ptr<ITools> Tools,
+                              std::shared_ptr<IKeyboardShortcutsEditorHelper> ShortcutsEditor)
       : FMessenger(std::move(Messenger)),
         FPresets(std::move(Presets)),
         FPreview(std::move(Preview)),

@@ -11,6 +11,7 @@
 
 #include "document/DocumentData.h"
 #include "document/LayerAccess.h"
+#include "commands/tests/PresetFakes.h"
 #include "document/tests/DocumentTestSupport.h"
 #include "presets/history/ColorsHistory.h"
 #include "presets/interfaces/ColorsHistory.h"
@@ -21,7 +22,9 @@
 #include "ui/controls/Labl.h"
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/KeyboardShortcutsEditorHelper.h"
+#include "ui/dialogs/presets/PresetSelectorHelper.h"
 #include "ui/dialogs/tests/DialogTestSupport.h"
+#include "ui/mainwindow/PalettesHelper.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/colors/ColorsPalette.h"
 #include "ui/palettes/ToolsPalette.h"
@@ -40,10 +43,25 @@ class ColorSwatchPickerTest : public DocumentTest, public ::testing::WithParamIn
     Container->RegisterInstance<IColors>(Colors);
     Container->RegisterInstance<ITools>(std::make_shared<testing::TOneTool>());
     Container->RegisterInstance<IDocuments>(Documents);
-    // What the palettes show beside the swatches: recent colours, the tools' names.
+    // What the palettes show beside the swatches: recent colours, the tools' names, the
+    // tools' preset boxes (empty libraries), the info palette's colour (no palettes).
+    const auto localization = std::make_shared<testing::TPlainLocalization>();
+    Container->RegisterInstance<ILocalization>(localization);
     Container->RegisterInstance<IColorsHistory>(std::make_shared<TColorsHistory>(Messenger));
     Container->RegisterInstance<IKeyboardShortcutsEditorHelper>(
-        std::make_shared<TKeyboardShortcutsEditorHelper>(std::make_shared<testing::TPlainLocalization>()));
+        std::make_shared<TKeyboardShortcutsEditorHelper>(localization));
+    Container->RegisterInstance<IPresetPreview>(std::make_shared<testing::TNoPreviews>());
+    const auto presets = std::make_shared<command_testing::TMemoryPresets>();
+    Container->RegisterInstance<IPresets>(presets);
+    // The boxes' hints are translated; their menus are never opened here.
+    Container->RegisterInstance<IPresetManagerSelectorHelper>(
+        std::make_shared<TPresetManagerSelectorHelper>([presets, localization] {
+          TPresetMenuServices services;
+          services.Presets = presets;
+          services.Localization = localization;
+          return services;
+        }));
+    Container->RegisterInstance<IFrames>(std::make_shared<TFrames>(Container));
     // The program's colour dialog: the service in front of the picker window.
     auto picker = std::make_shared<TColorPickerFormAccess>(nullptr, Documents, nullptr);
     Container->RegisterInstance<IColorPickerForm>(picker);

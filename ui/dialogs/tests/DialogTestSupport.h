@@ -24,6 +24,7 @@
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
 #include "testing/DocumentWindows.h"
+#include "testing/NoPreviews.h"
 #include "testing/SilentDialogs.h"
 #include "ui/base/Styles.h"
 #include "ui/dialogs/ColorPickerForm.h"
@@ -139,29 +140,6 @@ class TPlainLocalization : public ILocalization {
   std::string Translate(const std::string& Input, uint32_t) override { return Input; }
   std::string TranslateText(const std::string& Input) override { return Input; }
   std::string TranslatePreset(const std::string& Input) override { return Input; }
-};
-
-// No pictures: the lists show names only.
-class TNoPreviews : public IPresetPreview {
- public:
-  std::unique_ptr<TBitmapSurface> GetBrushPreview(const TGUID&, const TGUID&, const TPreviewSettings&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBitmapSurface> GetBrushCategoryPreview(const TGUID&, const TPreviewSettings&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBitmapSurface> GetBrushVariantPreview(const TGUID&, const TPreviewSettings&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBitmapSurface> GetCapturedPreview(const TGUID&, const TPreviewSettings&) override { return nullptr; }
-  std::unique_ptr<TBitmapSurface> GetPaperPreview(const TGUID&, const TPreviewSettings&) override { return nullptr; }
-  std::unique_ptr<TBitmapSurface> GetImagestampPreview(const TGUID&, const TPreviewSettings&) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBitmapSurface> GetGradientPreview(const TGUID&, const TPreviewSettings&) override { return nullptr; }
-  std::unique_ptr<TBitmapSurface> GetCustomShapePreview(const TGUID&, const TPreviewSettings&) override {
-    return nullptr;
-  }
 };
 
 class TFakeColors : public IColors {

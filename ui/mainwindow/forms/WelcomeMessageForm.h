@@ -96,7 +96,8 @@ class TWelcomeMessageForm : public QDialog {
 class TWelcomeMessageFormAccess : public IWelcomeMessageForm {
  public:
   using TInject = velvorin::TInject<ILocalization, ICommandFactory>;
-  TWelcomeMessageFormAccess(std::shared_ptr<ILocalization> Localization, std::shared_ptr<ICommandFactory> CommandFactory)
+  TWelcomeMessageFormAccess(std::shared_ptr<ILocalization> Localization,
+                            std::shared_ptr<ICommandFactory> CommandFactory)
       : FLocalization(std::move(Localization)), FCommandFactory(std::move(CommandFactory)) {}
   bool Show(const TVLWelcomeMessage& Message, bool Hideable, bool& DoNotShowAgain, std::string& RunCommand) override;
 

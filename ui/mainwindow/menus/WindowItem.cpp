@@ -31,14 +31,11 @@ void FreeEntries(TMapping& Mapping) {
 
 }  // namespace
 
-TMenuHelperWindowItem::TMenuHelperWindowItem(std::shared_ptr<IMenuCommandFactory> MenuCommandFactory,
-                                             std::shared_ptr<IMenuCommandStatus> MenuStatus,
-                                             std::shared_ptr<IPalettes> Palettes,
-                                             std::shared_ptr<ILocalization> Localization,
-                                             std::shared_ptr<IPalettesLayoutLibrary> PalettesLayoutLibrary,
-                                             std::shared_ptr<IMessenger> Messenger,
-                                             std::shared_ptr<ICommandFactory> CommandFactory,
-                                             std::shared_ptr<IDocumentArea> DocumentArea)
+TMenuHelperWindowItem::TMenuHelperWindowItem(
+    std::shared_ptr<IMenuCommandFactory> MenuCommandFactory, std::shared_ptr<IMenuCommandStatus> MenuStatus,
+    std::shared_ptr<IPalettes> Palettes, std::shared_ptr<ILocalization> Localization,
+    std::shared_ptr<IPalettesLayoutLibrary> PalettesLayoutLibrary, std::shared_ptr<IMessenger> Messenger,
+    std::shared_ptr<ICommandFactory> CommandFactory, std::shared_ptr<IDocumentArea> DocumentArea)
     : TMenuHelperItem(std::move(MenuCommandFactory)),
       FMenuStatus(std::move(MenuStatus)),
       FPalettes(std::move(Palettes)),
@@ -64,9 +61,7 @@ void TMenuHelperWindowItem::Initialize(QMenuBar* MainMenu) {
   AttachBranchCommands();
   for (const TArrangementItem& arrangement : ArrangementItems) {
     const TQDLDocumentAreaArrangement value = arrangement.Arrangement;
-    Item(arrangement.Name)->SetOnClick([this, value](TQDLMenuItem*) {
-      FDocumentArea->SetArrangement(value);
-    });
+    Item(arrangement.Name)->SetOnClick([this, value](TQDLMenuItem*) { FDocumentArea->SetArrangement(value); });
   }
 }
 
@@ -142,8 +137,7 @@ void TMenuHelperWindowItem::UpdatePaletteEntries(QAction* Anchor, bool Enabled) 
   const uint32_t source = FMenuStatus->TranslateSource();
   for (QAction* entry : ItemsWithPrefix(ParentMenuOf(Anchor), QStringLiteral("MenuWindowPalette"))) {
     const auto it = FPalettesMapping.find(entry);
-    const std::shared_ptr<IPalette> palette =
-        it != FPalettesMapping.end() ? FPalettes->Get(it->second) : nullptr;
+    const std::shared_ptr<IPalette> palette = it != FPalettesMapping.end() ? FPalettes->Get(it->second) : nullptr;
     if (!palette) {
       entry->setText(QStringLiteral("---"));
       entry->setEnabled(false);

@@ -19,6 +19,7 @@
 #include "ui/controls/interfaces/QuickInfo.h"
 #include "services/Localization.h"
 #include "services/Messenger.h"
+#include "services/UserInteraction.h"
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/StartupShutdown.h"
 #include "services/interfaces/StartupWelcome.h"
@@ -204,16 +205,16 @@ class MainWindowTest : public DocumentTest {
     Container->RegisterInstance<IFrames>(Frames);
     Container->RegisterInstance<IPenTablet>(std::make_shared<TNoTablet>());
     RegisterQuietInteraction(*Container);
+    Interaction = std::make_shared<TUserInteraction>(Container);
+    Container->RegisterInstance<IUserInteraction>(Interaction);
     Container->RegisterInstance<TToolsEventHelper>(std::make_shared<TToolsEventHelper>(
         std::make_shared<TToolsHelper>(Tools), Errors, std::make_shared<TCustomCursorStore>(), Documents));
     Container->RegisterInstance<TToolsHelperBestTool>(std::make_shared<TToolsHelperBestTool>(Tools, Preferences));
-    auto status = std::make_shared<TMenuCommandStatus>(Documents, std::make_shared<TFakeUserInteraction>(), Dialogs,
-                                                       localization);
+    auto status = std::make_shared<TMenuCommandStatus>(Documents, Interaction, Dialogs, localization);
     Container->RegisterInstance<TMenuHelper>(
         std::make_shared<TMenuHelper>(status, Messenger, std::vector<std::shared_ptr<IMenuHelperItem>>{}));
-    Container->RegisterInstance<TPalettesHelper>(
-        std::make_shared<TPalettesHelper>(std::make_shared<TNoPalettes>(), std::make_shared<TFakeLayoutLibrary>(),
-                                          Preferences));
+    Container->RegisterInstance<TPalettesHelper>(std::make_shared<TPalettesHelper>(
+        std::make_shared<TNoPalettes>(), std::make_shared<TFakeLayoutLibrary>(), Preferences));
   }
   TQDLDocumentArea& Area() const { return *Form->DocumentArea(); }
   TDocumentFrame* Frame(const std::shared_ptr<IDocument>& Document) const { return Documents->Frame(Document->ID()); }
@@ -233,6 +234,8 @@ class MainWindowTest : public DocumentTest {
   std::shared_ptr<TNavigatorCalls> Frames = std::make_shared<TNavigatorCalls>();
   std::shared_ptr<TSwitchingStylus> Stylus = std::make_shared<TSwitchingStylus>();
   std::shared_ptr<TShownQuickInfo> QuickInfo = std::make_shared<TShownQuickInfo>();
+  // The program's own, with a modal monitor and palettes guard that see nothing.
+  std::shared_ptr<TUserInteraction> Interaction;
   std::unique_ptr<TMainForm> Form;
 };
 

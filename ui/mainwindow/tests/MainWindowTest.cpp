@@ -15,7 +15,6 @@
 
 #include "commands/interfaces/Clipboard.h"
 #include "input/interfaces/Stylus.h"
-#include "services/UserInteraction.h"
 #include "ui/controls/MenuItem.h"
 #include "ui/controls/interfaces/QuickInfo.h"
 #include "ui/docking/ControlPanel.h"
@@ -333,8 +332,6 @@ TEST_F(MainWindowTest, TheAboutItemNamesTheProgram) {
 // The close cross of a docked palette does nothing while the palettes or the whole
 // program are blocked, and closes it again once they are free.
 TEST_F(MainWindowTest, APaletteStaysOpenWhileThePalettesAreBlocked) {
-  auto interaction = std::make_shared<TUserInteraction>(Container);
-  Container->RegisterInstance<IUserInteraction>(interaction);
   TQDLDockFrame frame;
   frame.SetIdent(QStringLiteral("probe"));
   frame.SetText(QStringLiteral("Probe"));
@@ -346,15 +343,15 @@ TEST_F(MainWindowTest, APaletteStaysOpenWhileThePalettesAreBlocked) {
   ASSERT_FALSE(panel->IsClosed());
   for (const TInteraction blocked : {TInteraction::Palettes, TInteraction::Application}) {
     SCOPED_TRACE(EnumName(blocked));
-    interaction->Block(blocked);
+    Interaction->Block(blocked);
     panel->ClosePanel();
     EXPECT_FALSE(panel->IsClosed());
-    interaction->Unblock(blocked);
+    Interaction->Unblock(blocked);
   }
-  interaction->Block(TInteraction::MainMenu);
+  Interaction->Block(TInteraction::MainMenu);
   panel->ClosePanel();
   EXPECT_TRUE(panel->IsClosed()) << "a blocked menu leaves the palettes free";
-  interaction->Unblock(TInteraction::MainMenu);
+  Interaction->Unblock(TInteraction::MainMenu);
 }
 
 TEST_F(MainWindowTest, TurningThePenOverSaysWhichEndPaintsNow) {

@@ -12,7 +12,6 @@
 #include "platform/Thread.h"
 #include "platform/ui/Keys.h"
 #include "services/Preferences.h"
-#include "services/UserInteraction.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/display/BackBufferHelper.h"
 #include "tools/crop/CropTool.h"
@@ -35,11 +34,9 @@ class OverlayRepaintTest : public MainWindowTest {
     Container->RegisterInstance<IErrorHandler>(std::make_shared<command_testing::TFakeErrorHandler>());
     Container->RegisterInstance<IProgress>(Progress);
     Container->RegisterInstance<ILocalization>(Localization);
-    Container->AsSingleton(Container->RegisterType<IUserInteraction, TUserInteraction>());
     Container->AsSingleton(Container->RegisterType<ICommandFactory, TCommandFactory>());
     Container->Build();
     Factory = Container->Resolve<ICommandFactory>();
-    Interaction = Container->Resolve<IUserInteraction>();
     Document = Open("overlays.vld", 300, 200);
     TDocumentData* data = Document->Data();
     data->Layer()->NewPixel("Paint", 100, 60, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100,
@@ -54,7 +51,6 @@ class OverlayRepaintTest : public MainWindowTest {
   }
   void TearDown() override {
     Factory.reset();
-    Interaction.reset();
     MainWindowTest::TearDown();
   }
   bool Idle() {
@@ -102,7 +98,6 @@ class OverlayRepaintTest : public MainWindowTest {
   std::shared_ptr<tool_testing::TCountingFrames> Frames = std::make_shared<tool_testing::TCountingFrames>();
   std::shared_ptr<TPreferences> Preferences = std::make_shared<TPreferences>();
   std::shared_ptr<ICommandFactory> Factory;
-  std::shared_ptr<IUserInteraction> Interaction;
   std::shared_ptr<IDocument> Document;
   TTesselImageRotatingViewer* Viewer = nullptr;
 };

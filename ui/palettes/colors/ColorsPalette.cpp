@@ -150,7 +150,7 @@ void TColorsFrame::UpdateCloneMode() {
 void TColorsFrame::UpdateCloneModeEnabled() {
   TOwnWritesScope update(this);
   const auto library = Service<IBrushLibrary>();
-  const auto variant = library ? library->GetVariant(library->GetActiveVariant()) : nullptr;
+  const auto variant = library->GetVariant(library->GetActiveVariant());
   const auto paintCore = Service<IPaintCore>();
   TPaintCore* engine = InitializedPaintCore(paintCore.get());
   bool clones = false;
@@ -164,7 +164,6 @@ void TColorsFrame::UpdateCloneModeEnabled() {
 }
 
 void TColorsFrame::ColorPickerPreview(TAlphaColor Color) {
-  if (!FFrames) return;
   if (Color != 0)
     FFrames->UpdateInfo({TFrameInfoUpdateOption::Show, TFrameInfoUpdateOption::Color}, ToColorRGB8(Color));
   else

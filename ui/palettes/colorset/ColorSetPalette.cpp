@@ -86,10 +86,8 @@ TColorSetFrame::TColorSetFrame(std::shared_ptr<TContainer> Container)
   // Capturing runs the document command behind its dialog; shown once that dialog exists.
   QAction* capture = FMenu->addAction(Tr("Capture Color Set..."), this, [this] { CaptureNewSet(); });
   capture->setObjectName(QStringLiteral("MenuCaptureNewSet"));
-  // Offered once the dialogs registered the sort window.
-  if (Service<ISortColorSetDialog>())
-    FMenu->addAction(Tr("Sort Color Set..."), this, [this] { SortColors(); })
-        ->setObjectName(QStringLiteral("MenuSortSet"));
+  FMenu->addAction(Tr("Sort Color Set..."), this, [this] { SortColors(); })
+      ->setObjectName(QStringLiteral("MenuSortSet"));
   FMenu->addSeparator();
   FMenu->addAction(Tr("Add Color"), this, [this] { AddColor(); })->setObjectName(QStringLiteral("MenuAdd"));
   FMenu->addSeparator();
@@ -278,7 +276,7 @@ void TColorSetFrame::SortColors() {
   const auto dialog = Service<ISortColorSetDialog>();
   TColorSetSortOrder order = TColorSetSortOrder::Hue;
   bool descending = true;
-  if (!dialog || !dialog->Show(order, descending)) return;
+  if (!dialog->Show(order, descending)) return;
   {
     TOwnWritesScope update(this);
     FLibrary->SortSwatches(order, descending);

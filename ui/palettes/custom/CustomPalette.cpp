@@ -296,7 +296,7 @@ std::vector<TQDLDockFrame*> TCustomPalettesFactory::CreateAll() {
     // copy stays on disk untouched.
     if (!idents.insert(frame->Ident()).second) {
       TLog<TCustomPalettesFactory>::Warning("Custom palette %s skipped: another palette has its UID",
-                                             name.toStdString());
+                                            name.toStdString());
       delete frame;
       continue;
     }

@@ -28,8 +28,7 @@ QImage RenderDocumentPicture(TTesselDocument& Document, TSize Size) {
 
 QImage RenderDocumentPicture(TTesselImageProjection& Projection, TSize Size) {
   const TTesselDocument* document = Projection.UserData().Document;
-  if (!document || Size.Width <= 0 || Size.Height <= 0 || document->Width() <= 0 || document->Height() <= 0)
-    return {};
+  if (!document || Size.Width <= 0 || Size.Height <= 0 || document->Width() <= 0 || document->Height() <= 0) return {};
   TTesselBackBuffer buffer;
   buffer.SetSize(Size.Width, Size.Height, TTesselColorFormat::RGBA8);
   FillTransparencyGrid(buffer, TTransparencyGridSize::Small, TTransparencyGridColor::Light);
@@ -90,7 +89,7 @@ void TDocumentPreview::Request(int32_t DocumentID, TDocumentData& Data, TSize Bo
     job.Projection = std::make_shared<TTesselImageProjection>(job.Snapshot.get(), Shown);
   else
     job.Projection = std::make_shared<TTesselImageProjection>(job.Snapshot.get(), TTesselColorFormat::RGBA8,
-                                                             TTesselTilePyramidQuality::Linear);
+                                                              TTesselTilePyramidQuality::Linear);
   {
     std::lock_guard lock(FLock);
     job.Generation = ++FGeneration;

@@ -4,10 +4,9 @@
 // under the pixel gate, unpainted tiles left unpainted) and the worker renders it
 // through a projection at the picture's scale, which starts with what the document's
 // window has rendered (its small levels), so mostly only a small level is reduced.
-// A large document is rendered through its full-size levels without keeping them. A newer request replaces one still waiting, so a burst of
-// changes renders once. The worker hands each picture to the main thread without
-// waiting for it, so stopping it never waits on the main thread (and a main thread
-// that waits for the worker can never hold it up).
+// A large document is rendered through its full-size levels without keeping them. A newer request replaces one still
+// waiting, so a burst of changes renders once. The worker hands each picture to the main thread without waiting for it,
+// so stopping it never waits on the main thread (and a main thread that waits for the worker can never hold it up).
 //
 // Threads: Request, Reset and the destructor on the main thread.
 #include <QImage>

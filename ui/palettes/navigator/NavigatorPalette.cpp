@@ -355,12 +355,7 @@ bool TNavigatorFrame::CanNavigate(TToolOption WhileInUse) const {
   return velvorin::CanNavigate(tool.get(), WhileInUse);
 }
 
-void TNavigatorFrame::Navigate(const std::function<void()>& Work) {
-  if (const auto commands = Service<ICommandFactory>())
-    commands->Execute(false, Work);
-  else
-    Work();
-}
+void TNavigatorFrame::Navigate(const std::function<void()>& Work) { Service<ICommandFactory>()->Execute(false, Work); }
 
 void TNavigatorFrame::WithZoomTool(const std::function<void(IZoomTool&)>& Work) {
   if (Updating() || Blocked() || !FTools || !Document() || !CanNavigate(TToolOption::SupportsZoomWhileInUse)) return;
@@ -388,7 +383,7 @@ void TNavigatorFrame::WithRotateTool(const std::function<void(IRotateViewTool&)>
 bool TNavigatorFrame::WheelZoom(int Delta) {
   const auto preferences = Service<IPreferences>();
   const auto wheelPreference = [&preferences](TPreferencesEntry Entry, bool Default) {
-    return preferences ? preferences->GetValueAs<bool>(Entry, Default) : Default;
+    return preferences->GetValueAs<bool>(Entry, Default);
   };
   if (Delta == 0 || Updating() || Blocked() || !Document() ||
       !wheelPreference(TPreferencesEntry::MouseWheelZoom, true) || !CanNavigate(TToolOption::SupportsZoomWhileInUse))

@@ -114,7 +114,7 @@ class TNavigatorFrame : public TPaletteFrame {
   void WithZoomTool(const std::function<void(class IZoomTool&)>& Work);
   void WithRotateTool(const std::function<void(class IRotateViewTool&)>& Work);
   // Runs a navigation through the command factory (refused while the program is
-  // blocked; at once without a factory).
+  // blocked).
   void Navigate(const std::function<void()>& Work);
   // Sets the angle bar, which turns the view as a user's change would.
   void RotateBy(int Degrees);

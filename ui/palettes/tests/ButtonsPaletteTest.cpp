@@ -8,21 +8,16 @@
 
 #include "services/Messenger.h"
 #include "ui/controls/SpeedButton.h"
-#include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/palettes/ButtonsPalette.h"
 #include "ui/palettes/Palettes.h"
 #include "ui/palettes/PalettesLayout.h"
+#include "ui/palettes/tests/PaletteServices.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {
 namespace {
 
-class TRecordingMenuCommands : public IMenuCommandFactory {
- public:
-  std::shared_ptr<IMenuCommand> Get(const std::string&) override { return nullptr; }
-  void Execute(const std::string& CommandName) override { Executed.push_back(CommandName); }
-  std::vector<std::string> Executed;
-};
+using testing::TRecordingMenuCommands;
 
 // What the bar's buttons and the quick-access button use: commands that record and a messenger.
 std::shared_ptr<TContainer> ButtonsContainer(std::shared_ptr<TRecordingMenuCommands> Commands = nullptr) {
@@ -53,8 +48,8 @@ TEST(ButtonsPaletteTest, ButtonsRunTheirMenuCommands) {
   for (const char* name : {"NewBtn", "OpenBtn", "SaveBtn", "CutBtn", "CopyBtn", "PasteBtn", "UndoBtn", "RedoBtn"})
     frame.Btn(name)->click();
   EXPECT_EQ(commands->Executed,
-            (std::vector<std::string>{"TNewDocumentCommand", "TOpenDocumentCommand", "TSaveDocumentCommand", "TCutCommand",
-                                      "TCopyCommand", "TPasteCommand", "TUndoCommand", "TRedoCommand"}));
+            (std::vector<std::string>{"TNewDocumentCommand", "TOpenDocumentCommand", "TSaveDocumentCommand",
+                                      "TCutCommand", "TCopyCommand", "TPasteCommand", "TUndoCommand", "TRedoCommand"}));
   frame.BlockPalette({"Palette.Buttons", "buttons"});
   frame.Btn("UndoBtn")->click();
   EXPECT_EQ(commands->Executed.size(), 8u) << "blocked, whatever the exceptions";
@@ -134,7 +129,8 @@ TEST(ButtonsPaletteTest, TheBarWaitsHiddenInThePropertyBarStrip) {
 // the active tool.
 class TWideBar : public TPaletteFrame {
  public:
-  explicit TWideBar(int Width) : TPaletteFrame(nullptr, QStringLiteral("wide"), QStringLiteral("Wide"), TQDLDockFrameStyle::PropertyBar) {
+  explicit TWideBar(int Width)
+      : TPaletteFrame(nullptr, QStringLiteral("wide"), QStringLiteral("Wide"), TQDLDockFrameStyle::PropertyBar) {
     setMinimumWidth(100);
     setFixedHeight(30);
     SetNatural(Width);
@@ -219,8 +215,8 @@ TEST(ButtonsPaletteTest, TheLayoutKeepsWhetherTheBarIsShown) {
 
   // A layout written before the strip was kept leaves the bar as it is.
   TPalettesLayoutValues older = shown;
-  for (const char* key : {"BarDock0.Zone", "BarDock0.Top", "BarDock0.Left", "BarPanel0.Owner", "BarPanel0.ID",
-                          "BarPanel0.Visible"})
+  for (const char* key :
+       {"BarDock0.Zone", "BarDock0.Top", "BarDock0.Left", "BarPanel0.Owner", "BarPanel0.ID", "BarPanel0.Visible"})
     older.erase(key);
   ASSERT_TRUE(palettes.LoadFrom(&older));
   EXPECT_TRUE(palettes.GetVisible("buttons"));

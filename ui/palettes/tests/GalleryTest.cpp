@@ -16,6 +16,7 @@
 #include "ui/docking/DockArea.h"
 #include "ui/docking/PropertyBarArea.h"
 #include "presets/history/ColorsHistory.h"
+#include "services/Preferences.h"
 #include "presets/libraries/ColorSetLibrary.h"
 #include "ui/controls/ColorSetView.h"
 #include "ui/palettes/colorset/ColorSetPalette.h"
@@ -67,8 +68,9 @@ TEST_P(PalettesGalleryTest, DefaultLayoutBesideADocument) {
     uint32_t Color;
     TRect Area;
   };
-  for (const TPaint& p : {TPaint{"Sky", 0xFF6FA8DCu, {0, 0, 800, 260}}, TPaint{"Hills", 0xFF3B7D3Bu, {0, 220, 800, 500}},
-                          TPaint{"Sun", 0xFFFFC845u, {560, 60, 680, 180}}, TPaint{"Sketch", 0xFF303030u, {100, 300, 420, 330}}}) {
+  for (const TPaint& p :
+       {TPaint{"Sky", 0xFF6FA8DCu, {0, 0, 800, 260}}, TPaint{"Hills", 0xFF3B7D3Bu, {0, 220, 800, 500}},
+        TPaint{"Sun", 0xFFFFC845u, {560, 60, 680, 180}}, TPaint{"Sketch", 0xFF303030u, {100, 300, 420, 330}}}) {
     layers.NewPixel(p.Name, 800, 500, TTesselColorFormat::RGBA8, TColorRGBA8{0, 0, 0, 0}, 100, TLayerColor::Default(),
                     TTesselBlendMode::Blend, false, -1);
     TTesselBitmapHelper::FillRect8(*layers.Active()->Pixel(), p.Area.Left, p.Area.Top, p.Area.Right, p.Area.Bottom,
@@ -104,9 +106,9 @@ TEST_P(PalettesGalleryTest, DefaultLayoutBesideADocument) {
   const QImage image = window->grab().toImage();
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
   QDir().mkpath(folder);
-  EXPECT_TRUE(image.save(folder + QStringLiteral("/palettes-%1-%2.png")
-                                      .arg(QString::fromStdString(GetStyleName()).toLower(),
-                                           QGuiApplication::platformName())));
+  EXPECT_TRUE(
+      image.save(folder + QStringLiteral("/palettes-%1-%2.png")
+                              .arg(QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName())));
   EXPECT_TRUE(palettes.GetVisible("layers"));
   palettes.Release();
   window.reset();
@@ -130,6 +132,11 @@ TEST_P(PalettesGalleryTest, PalettesBehindTabs) {
   container->RegisterInstance<IMessenger>(Messenger);
   container->RegisterInstance<IFontsManager>(fonts);
   container->RegisterInstance<ITools>(std::make_shared<testing::TTextToolOnly>(tool));
+  container->RegisterInstance<IColorDialog>(std::make_shared<testing::TCancelledColorDialog>());
+  container->RegisterInstance<IPreferences>(std::make_shared<TPreferences>());
+  container->RegisterInstance<IDialogs>(std::make_shared<testing::TSilentDialogs>());
+  container->RegisterInstance<IFrames>(std::make_shared<testing::TQuietFrames>());
+  testing::RegisterColorSetWindows(*container);
 
   QWidget window;
   window.setAutoFillBackground(true);
@@ -153,9 +160,9 @@ TEST_P(PalettesGalleryTest, PalettesBehindTabs) {
   auto swatches = std::make_shared<TColorSetLibrary>(nullptr, Messenger);
   swatches->LoadDefault(false);
   auto recent = std::make_shared<TColorsHistory>(Messenger);
-  for (const TColorRGB8& color : {TColorRGB8{40, 40, 200}, TColorRGB8{60, 180, 230}, TColorRGB8{50, 150, 60},
-                                  TColorRGB8{200, 120, 40}, TColorRGB8{30, 30, 30}, TColorRGB8{220, 220, 220},
-                                  TColorRGB8{120, 40, 140}, TColorRGB8{0, 200, 255}})
+  for (const TColorRGB8& color :
+       {TColorRGB8{40, 40, 200}, TColorRGB8{60, 180, 230}, TColorRGB8{50, 150, 60}, TColorRGB8{200, 120, 40},
+        TColorRGB8{30, 30, 30}, TColorRGB8{220, 220, 220}, TColorRGB8{120, 40, 140}, TColorRGB8{0, 200, 255}})
     recent->AddItem(color);
   container->RegisterInstance<IColorSetLibrary>(swatches);
   container->RegisterInstance<IColorsHistory>(recent);
@@ -175,9 +182,9 @@ TEST_P(PalettesGalleryTest, PalettesBehindTabs) {
   const QImage image = window.grab().toImage();
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
   QDir().mkpath(folder);
-  EXPECT_TRUE(image.save(folder + QStringLiteral("/palettes-single-%1-%2.png")
-                                      .arg(QString::fromStdString(GetStyleName()).toLower(),
-                                           QGuiApplication::platformName())));
+  EXPECT_TRUE(
+      image.save(folder + QStringLiteral("/palettes-single-%1-%2.png")
+                              .arg(QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName())));
   SetStyleType(TQDLFMXStyleType::Light);
 }
 
@@ -228,14 +235,15 @@ TEST_P(PalettesGalleryTest, LayersPaletteWithGroups) {
   const QImage image = window.grab().toImage();
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
   QDir().mkpath(folder);
-  EXPECT_TRUE(image.save(folder + QStringLiteral("/palettes-layers-%1-%2.png")
-                                      .arg(QString::fromStdString(GetStyleName()).toLower(),
-                                           QGuiApplication::platformName())));
+  EXPECT_TRUE(
+      image.save(folder + QStringLiteral("/palettes-layers-%1-%2.png")
+                              .arg(QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName())));
   window.close();
   SetStyleType(TQDLFMXStyleType::Light);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, PalettesGalleryTest, ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light),
+INSTANTIATE_TEST_SUITE_P(Styles, PalettesGalleryTest,
+                         ::testing::Values(TQDLFMXStyleType::Dark, TQDLFMXStyleType::Light),
                          [](const ::testing::TestParamInfo<TQDLFMXStyleType>& Info) {
                            return GetStyleName(Info.param);
                          });

@@ -1,8 +1,10 @@
 #pragma once
 // Palettes over real documents: the engine's test memory, documents in fake windows,
-// the real command factory with every document command and the undo history, and the
+// the real command factory with every document command and the undo history, the
 // main window's refresh entry (IFrames), which hands the commands' refreshes to the
-// palettes' access objects on the main thread.
+// palettes' access objects on the main thread, the real colour history and colour set,
+// no preset libraries, and quiet stand-ins for the menu commands, the colour and sort
+// windows and the tool names.
 #include <gtest/gtest.h>
 
 #include "testing/QuietInteraction.h"
@@ -15,6 +17,8 @@
 #include "commands/tests/CommandFakes.h"
 #include "files/events/Loader.h"
 #include "files/events/Saver.h"
+#include "presets/history/ColorsHistory.h"
+#include "presets/libraries/ColorSetLibrary.h"
 #include "platform/Thread.h"
 #include "services/Messenger.h"
 #include "services/UserInteraction.h"
@@ -29,6 +33,7 @@
 #include "ui/palettes/layers/LayersPalette.h"
 #include "ui/palettes/navigator/NavigatorPalette.h"
 #include "ui/palettes/selections/SelectionsPalette.h"
+#include "ui/palettes/tests/PaletteServices.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin::testing {
@@ -102,6 +107,13 @@ class PaletteDocumentTest : public TesselMemoryTest {
     Container->AsSingleton(Container->RegisterType<IInfoFrame, TInfoFrameAccess>());
     Container->AsSingleton(Container->RegisterType<INavigatorFrame, TNavigatorFrameAccess>());
     Container->AsSingleton(Container->RegisterType<ISelectionsFrame, TSelectionsFrameAccess>());
+    Container->RegisterInstance<IMenuCommandFactory>(std::make_shared<TRecordingMenuCommands>());
+    Container->RegisterInstance<IColorDialog>(std::make_shared<TCancelledColorDialog>());
+    Container->RegisterInstance<IKeyboardShortcutsEditorHelper>(std::make_shared<TUnnamedTools>());
+    Container->RegisterInstance<IColorsHistory>(std::make_shared<TColorsHistory>(Messenger));
+    Container->RegisterInstance<IColorSetLibrary>(std::make_shared<TColorSetLibrary>(nullptr, Messenger));
+    RegisterColorSetWindows(*Container);
+    RegisterNoPresets(*Container);
     Container->Build();
     Factory = Container->Resolve<ICommandFactory>();
     Container->Resolve<IFrames>()->Initialize();

@@ -271,17 +271,23 @@ TEST(PalettesTest, MutatedLayoutsNeverHarmThePalettes) {
   const TPalettesLayoutValues saved = scene.Saved();
   std::vector<std::string> keys;
   for (const auto& [key, value] : saved) keys.push_back(key);
-  const std::vector<std::string> hostile{"", "-1", "2147483647", "-2147483648", "1e308", "nan", "x", ",", "0",
-                                         "Split", "Tabs", "True", "99", "Layout0", "navigator", std::string(300, '9')};
+  const std::vector<std::string> hostile{
+      "",  "-1",    "2147483647", "-2147483648", "1e308", "nan",     "x",         ",",
+      "0", "Split", "Tabs",       "True",        "99",    "Layout0", "navigator", std::string(300, '9')};
   std::mt19937 random(testing::FuzzSeed(424242));
   for (int round = 0; round < testing::FuzzCount(120); ++round) {
     TPalettesLayoutValues damaged = saved;
     for (int edits = 1 + int(random() % 4); edits > 0; --edits) {
       const std::string& key = keys[random() % keys.size()];
       switch (random() % 3) {
-        case 0: damaged[key] = hostile[random() % hostile.size()]; break;
-        case 1: damaged.erase(key); break;
-        default: damaged[key + "x"] = damaged[key], damaged.erase(key);
+        case 0:
+          damaged[key] = hostile[random() % hostile.size()];
+          break;
+        case 1:
+          damaged.erase(key);
+          break;
+        default:
+          damaged[key + "x"] = damaged[key], damaged.erase(key);
       }
     }
     scene.Palettes->LoadFrom(&damaged);

@@ -3,7 +3,9 @@
 // the preset boxes show and choose the libraries' active presets.
 #include <gtest/gtest.h>
 
+#include "commands/tests/CommandFakes.h"
 #include "commands/tests/PresetFakes.h"
+#include "presets/history/ColorsHistory.h"
 #include "presets/interfaces/PresetPreview.h"
 #include "services/Messenger.h"
 #include "services/interfaces/StartupShutdown.h"
@@ -23,6 +25,7 @@
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ToolsPalette.h"
 #include "testing/OneTool.h"
+#include "ui/palettes/tests/PaletteServices.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {
@@ -89,26 +92,61 @@ class TGreyPreview : public IPresetPreview {
     }
     return surface;
   }
-  std::unique_ptr<TBitmapSurface> GetBrushPreview(const TGUID&, const TGUID& V, const TPreviewSettings& S) override { return Grey(V, S); }
-  std::unique_ptr<TBitmapSurface> GetBrushCategoryPreview(const TGUID& I, const TPreviewSettings& S) override { return Grey(I, S); }
-  std::unique_ptr<TBitmapSurface> GetBrushVariantPreview(const TGUID& I, const TPreviewSettings& S) override { return Grey(I, S); }
-  std::unique_ptr<TBitmapSurface> GetCapturedPreview(const TGUID& I, const TPreviewSettings& S) override { return Grey(I, S); }
-  std::unique_ptr<TBitmapSurface> GetPaperPreview(const TGUID& I, const TPreviewSettings& S) override { return Grey(I, S); }
-  std::unique_ptr<TBitmapSurface> GetImagestampPreview(const TGUID& I, const TPreviewSettings& S) override { return Grey(I, S); }
-  std::unique_ptr<TBitmapSurface> GetGradientPreview(const TGUID& I, const TPreviewSettings& S) override { return Grey(I, S); }
-  std::unique_ptr<TBitmapSurface> GetCustomShapePreview(const TGUID& I, const TPreviewSettings& S) override { return Grey(I, S); }
+  std::unique_ptr<TBitmapSurface> GetBrushPreview(const TGUID&, const TGUID& V, const TPreviewSettings& S) override {
+    return Grey(V, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetBrushCategoryPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Grey(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetBrushVariantPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Grey(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetCapturedPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Grey(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetPaperPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Grey(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetImagestampPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Grey(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetGradientPreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Grey(I, S);
+  }
+  std::unique_ptr<TBitmapSurface> GetCustomShapePreview(const TGUID& I, const TPreviewSettings& S) override {
+    return Grey(I, S);
+  }
 };
 
 constexpr TGUID Canvas{1, 0, 0, {1}};
 constexpr TGUID Rough{2, 0, 0, {2}};
 
+using testing::TUnnamedTools;
+
 struct TToolsScene {
-  explicit TToolsScene(bool WithPresets = false) {
+  // Without presets the libraries are missing.
+  explicit TToolsScene(bool WithPresets = false,
+                       std::shared_ptr<IKeyboardShortcutsEditorHelper> Names = std::make_shared<TUnnamedTools>()) {
     testing::TestApplication();
     Container->RegisterInstance<IMessenger>(Messenger);
     Container->RegisterInstance<ITools>(Tools);
     Container->RegisterInstance<IColors>(Colors);
-    if (WithPresets) {
+    Container->RegisterInstance<IDocuments>(std::make_shared<testing::TNoDocuments>());
+    Container->RegisterInstance<IColorsHistory>(std::make_shared<TColorsHistory>(Messenger));
+    Container->RegisterInstance<IColorDialog>(std::make_shared<testing::TCancelledColorDialog>());
+    Container->RegisterInstance<IKeyboardShortcutsEditorHelper>(std::move(Names));
+    Container->RegisterInstance<ILocalization>(std::make_shared<command_testing::TFakeLocalization>());
+    Container->RegisterInstance<IPresetManagerSelectorHelper>(std::make_shared<testing::TQuietSelectorHelper>());
+    Container->RegisterInstance<IPresetPreview>(std::make_shared<TGreyPreview>());
+    Container->RegisterInstance<IPresets>(Presets);
+    if (!WithPresets) {
+      Presets->FBrushes.reset();
+      Presets->FCaptured.reset();
+      Presets->FPaper.reset();
+      Presets->FImagestamp.reset();
+      Presets->FGradient.reset();
+      Presets->FColorSet.reset();
+    } else {
       static uint8_t grain[4] = {10, 200, 90, 160};
       TPaintCoreBuffer paper;
       paper.Data = grain;
@@ -120,8 +158,6 @@ struct TToolsScene {
       Papers->AddItem(Canvas, "Canvas", paper, 1.0f, 0, 0, false);
       Papers->AddItem(Rough, "Rough", paper, 1.5f, 0, 0, false);
       Papers->FActive = Canvas;
-      Container->RegisterInstance<IPresets>(Presets);
-      Container->RegisterInstance<IPresetPreview>(std::make_shared<TGreyPreview>());
     }
     Frame = std::make_unique<TToolsFrame>(Container);
     Frame->show();
@@ -237,8 +273,8 @@ TEST_P(ToolsPaletteGalleryTest, KeepsScreenshots) {
   testing::ProcessEvents();
   const QString folder = QStringLiteral(VELVORIN_ARTIFACT_DIR);
   QDir().mkpath(folder);
-  const QString suffix = QStringLiteral("%1-%2.png").arg(QString::fromStdString(GetStyleName()).toLower(),
-                                                         QGuiApplication::platformName());
+  const QString suffix = QStringLiteral("%1-%2.png")
+                             .arg(QString::fromStdString(GetStyleName()).toLower(), QGuiApplication::platformName());
   EXPECT_TRUE(scene.Frame->grab().toImage().save(folder + QStringLiteral("/tools-palette-") + suffix));
   TQDLTextureComboBox* box = scene.Frame->TextureBox();
   ASSERT_NE(box, nullptr);
@@ -296,15 +332,10 @@ class TGermanToolNames : public IKeyboardShortcutsEditorHelper {
 };
 
 TEST(ToolsPaletteTest, HintsNameTheToolsAsTheShortcutsEditorDoes) {
-  testing::TestApplication();
-  auto container = std::make_shared<TContainer>();
-  auto messenger = std::make_shared<TMessenger>();
-  container->RegisterInstance<IMessenger>(messenger);
-  container->RegisterInstance<ITools>(std::make_shared<TAnnouncingTools>(messenger));
-  container->RegisterInstance<IKeyboardShortcutsEditorHelper>(std::make_shared<TGermanToolNames>());
-  TToolsFrame frame(container);
-  EXPECT_EQ(frame.Button(TToolName::Brush)->toolTip(), QStringLiteral("Pinsel"));
-  EXPECT_EQ(frame.Button(TToolName::Eraser)->toolTip(), QStringLiteral("Eraser tool")) << "no name: the bar's own";
+  TToolsScene scene(false, std::make_shared<TGermanToolNames>());
+  EXPECT_EQ(scene.Frame->Button(TToolName::Brush)->toolTip(), QStringLiteral("Pinsel"));
+  EXPECT_EQ(scene.Frame->Button(TToolName::Eraser)->toolTip(), QStringLiteral("Eraser tool"))
+      << "no name: the bar's own";
 }
 
 TEST(ToolsPaletteTest, WithoutPresetsTheBarHasNoBoxes) {

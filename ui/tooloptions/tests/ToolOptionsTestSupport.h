@@ -18,6 +18,7 @@
 #include "tools/interfaces/ShapeTool.h"
 #include "tools/interfaces/TextTool.h"
 #include "tools/interfaces/Tools.h"
+#include "testing/ImmediateCommandFactory.h"
 #include "testing/SilentDialogs.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "presets/interfaces/CapturedLibrary.h"
@@ -89,26 +90,7 @@ class TFakeTools : public ITools {
   TToolName Active = TToolName::Unknown;
 };
 
-// Runs actions at once on the calling thread; refuses them while Blocked.
-class TImmediateCommandFactory : public ICommandFactory {
- public:
-  using ICommandFactory::Execute;
-  void Execute(const std::string&, std::unique_ptr<TCommandParameter>, TCommandOptions) override {}
-  void Execute(bool, TCommandAction Action, TCommandOptions Options) override {
-    ++Requests;
-    LastOptions = Options;
-    if (Blocked && !Options.Contains(TCommandOption::IgnoreBlockedUserInteraction)) return;
-    try {
-      Action();
-    } catch (const std::exception&) {
-      ++Errors;
-    }
-  }
-  std::vector<std::string> GetExecuting() override { return {}; }
-  bool Blocked = false;
-  int Requests = 0, Errors = 0;
-  TCommandOptions LastOptions;
-};
+using testing::TImmediateCommandFactory;
 
 class TFakePaintBucket : public ITool, public IPaintBucketTool {
  public:
@@ -321,9 +303,7 @@ class TFakeSelectorHelper : public IPresetManagerSelectorHelper {
  public:
   bool LoadSession(const TSessionValues*) override { return true; }
   bool SaveSession(TSessionValues*) override { return true; }
-  void ShowPopupMenu(QWidget* Owner, TPresetManagerSelector Selector) override {
-    Menus.push_back({Owner, Selector});
-  }
+  void ShowPopupMenu(QWidget* Owner, TPresetManagerSelector Selector) override { Menus.push_back({Owner, Selector}); }
   TQDLPresetViewStyle GetStyle(TPresetManagerSelector Selector) override {
     const auto it = Styles.find(Selector);
     return it == Styles.end() ? TQDLPresetViewStyle::List : it->second;
@@ -419,14 +399,13 @@ class TFakeItemLibrary : public TLibraryBase {
   std::shared_ptr<IMessenger> FMessenger;
 };
 
-using TFakeCapturedLibrary =
-    TFakeItemLibrary<ICapturedLibrary, ICapturedItem, TCapturedLibraryActiveChangedMessage>;
+using TFakeCapturedLibrary = TFakeItemLibrary<ICapturedLibrary, ICapturedItem, TCapturedLibraryActiveChangedMessage>;
 
 class TFakePaperLibrary
     : public TFakeItemLibrary<IPaperLibrary, IPaperItem, TPaperLibraryActiveChangedMessage, TFakePaperItem> {
  public:
-  using TFakeItemLibrary::TFakeItemLibrary;
   using TFakeItemLibrary::AddItem;
+  using TFakeItemLibrary::TFakeItemLibrary;
   TGUID AddItem(const TGUID&, const std::string&, const TPaintCoreBuffer&, float, int16_t, int16_t, bool) override {
     return {};
   }

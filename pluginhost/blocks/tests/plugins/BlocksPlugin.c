@@ -691,9 +691,9 @@ static int32_t AutomationScenario(void) {
 static int32_t Register(void) {
   TPluginRegisterBlock* reg = (TPluginRegisterBlock*)Main->RegisterBlock;
   if (reg == NULL) return PLG_RESULT_FAILED;
-  static const char* const Names[] = {"_DOCUMENT", "_LAYER", "_INVERT", "_DATA", "_SELECTION", "_CHANNEL",
-                                      "_HOSTILE", "_FPU", "_ITERATE", "_PIXELS", "_SETTINGS", "_DIALOGS", "_FONTSEXIF", "_MENUS",
-                                      "_AUTOMATION", "_BOUNDS"};
+  static const char* const Names[] = {"_DOCUMENT",  "_LAYER", "_INVERT",     "_DATA",   "_SELECTION", "_CHANNEL",
+                                      "_HOSTILE",   "_FPU",   "_ITERATE",    "_PIXELS", "_SETTINGS",  "_DIALOGS",
+                                      "_FONTSEXIF", "_MENUS", "_AUTOMATION", "_BOUNDS"};
   for (size_t i = 0; i < sizeof Names / sizeof Names[0]; ++i) {
     char name[64];
     strcpy(name, PLUGIN_PREFIX);

@@ -54,9 +54,9 @@ class AddCustomPaletteFormTest : public PresetSceneTest {
     Container->RegisterInstance<ITools>(Tools);
     Container->RegisterInstance<IKeyboardShortcutsEditorHelper>(std::make_shared<TKeyboardShortcutsEditorHelper>(nullptr));
     Container->RegisterInstance<IKeyboardShortcutsHelper>(std::make_shared<TMenuIds>());
-    Frames = std::make_shared<TPresetSelectorFrameFactory>(
-        Messenger, Facade, Preview, Container->Resolve<IKeyboardShortcutsHelper>(), Tools,
-        Container->Resolve<IKeyboardShortcutsEditorHelper>());
+    Frames = std::make_shared<TPresetSelectorFrameFactory>(Messenger, Facade, Preview,
+                                                           Container->Resolve<IKeyboardShortcutsHelper>(), Tools,
+                                                           Container->Resolve<IKeyboardShortcutsEditorHelper>());
     Container->RegisterInstance<IPresetSelectorFrameFactory>(Frames);
     // Two brush categories and three papers, the second one active.
     for (const auto& [category, variants] : {std::pair{"Pencils", std::vector<const char*>{"HB", "2B"}},

@@ -166,9 +166,14 @@ TEST_F(KeyboardShortcutsTest, MutatedUserFilesStartWithTheirOwnOrTheDefaultSet) 
   for (int round = 0; round < testing::FuzzCount(300); ++round) {
     std::string file = good;
     switch (random() % 3) {
-      case 0: file[random() % file.size()] = static_cast<char>(random()); break;
-      case 1: file.resize(random() % (file.size() + 1)); break;
-      default: file.insert(random() % file.size(), std::string(1 + random() % 7, static_cast<char>(random())));
+      case 0:
+        file[random() % file.size()] = static_cast<char>(random());
+        break;
+      case 1:
+        file.resize(random() % (file.size() + 1));
+        break;
+      default:
+        file.insert(random() % file.size(), std::string(1 + random() % 7, static_cast<char>(random())));
     }
     WriteUserFile(file);
     TKeyboardShortcuts set(Resources);
@@ -177,7 +182,8 @@ TEST_F(KeyboardShortcutsTest, MutatedUserFilesStartWithTheirOwnOrTheDefaultSet) 
     if (Read(file, &read) && !read.empty())
       EXPECT_EQ(set.GetShortcuts(), read) << "round " << round;
     else
-      EXPECT_EQ(set.GetShortcuts(), (std::vector<TKeyboardShortcut>{{GetToolShortcutId(TToolName::Eraser), K::Tool, 'E'}}))
+      EXPECT_EQ(set.GetShortcuts(),
+                (std::vector<TKeyboardShortcut>{{GetToolShortcutId(TToolName::Eraser), K::Tool, 'E'}}))
           << "round " << round;
   }
 }

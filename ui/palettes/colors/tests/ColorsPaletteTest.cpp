@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include "presets/history/ColorsHistory.h"
 #include "services/Messenger.h"
 #include "ui/controls/ColorPicker.h"
 #include "ui/controls/ColorSelector.h"
@@ -13,6 +14,7 @@
 #include "ui/controls/SpeedButton.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/colors/ColorsPalette.h"
+#include "ui/palettes/tests/PaletteServices.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {
@@ -24,6 +26,9 @@ struct TColorsPaletteScene {
     Container->RegisterInstance<TContainer>(std::shared_ptr<TContainer>(Container.get(), [](TContainer*) {}));
     Container->RegisterInstance<IMessenger>(Messenger);
     Container->RegisterInstance<IColors>(Colors);
+    Container->RegisterInstance<IColorsHistory>(std::make_shared<TColorsHistory>(Messenger));
+    Container->RegisterInstance<IFrames>(std::make_shared<testing::TQuietFrames>());
+    Container->RegisterInstance<IColorDialog>(std::make_shared<testing::TCancelledColorDialog>());
     Messenger->Subscribe<TColorsColorChanged>(
         MakeListener<TColorsColorChanged>([this](const void*, const TColorsColorChanged&) { ++ColorChanges; }));
     Frame = std::make_unique<TColorsFrame>(Container);

@@ -21,6 +21,7 @@
 #include "ui/palettes/colorset/ColorSetPalette.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/colors/ColorsPaletteView.h"
+#include "ui/palettes/tests/PaletteServices.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 
 namespace velvorin {
@@ -87,6 +88,17 @@ class TRecent : public IColorsHistory {
   std::vector<TColorRGB8> Items;
 };
 
+// What the palette asks for beside the services a test registers itself (the first
+// registration stands): colours, a recent list, dialogs, the main window's refresh
+// entry, the cursors and the sort window.
+void RegisterTheRest(TContainer& Container, const std::shared_ptr<IMessenger>& Messenger) {
+  Container.RegisterInstance<IColors>(std::make_shared<TColors>(Messenger));
+  Container.RegisterInstance<IColorsHistory>(std::make_shared<TColorsHistory>(Messenger));
+  Container.RegisterInstance<IDialogs>(std::make_shared<testing::TSilentDialogs>());
+  Container.RegisterInstance<IFrames>(std::make_shared<testing::TQuietFrames>());
+  testing::RegisterColorSetWindows(Container);
+}
+
 TEST(ColorSetPaletteTest, SwatchesSetTheActiveColorAndTheSetGrowsAndShrinks) {
   testing::TestApplication();
   auto container = std::make_shared<TContainer>();
@@ -98,6 +110,7 @@ TEST(ColorSetPaletteTest, SwatchesSetTheActiveColorAndTheSetGrowsAndShrinks) {
   container->RegisterInstance<IColors>(colors);
   container->RegisterInstance<IColorSetLibrary>(swatches);
   container->RegisterInstance<IColorsHistory>(recent);
+  RegisterTheRest(*container, messenger);
   TColorSetFrame frame(container);
   EXPECT_EQ(frame.ColorSetView()->SwatchCount(), 2);
   frame.ColorSetView()->OnSelectSwatch(frame.ColorSetView(), 0);
@@ -135,10 +148,12 @@ TEST(ColorSetPaletteTest, TheMenuLoadsSavesAndListsColorSets) {
   auto swatches = std::make_shared<TSwatches>();
   auto dialogs = std::make_shared<TAnswers>();
   auto files = std::make_shared<TChosenFile>();
-  container->RegisterInstance<IMessenger>(std::make_shared<TMessenger>());
+  auto messenger = std::make_shared<TMessenger>();
+  container->RegisterInstance<IMessenger>(messenger);
   container->RegisterInstance<IColorSetLibrary>(swatches);
   container->RegisterInstance<IDialogs>(dialogs);
   container->RegisterInstance<IFileDialogs>(files);
+  RegisterTheRest(*container, messenger);
   TColorSetFrame frame(container);
   EXPECT_TRUE(QDir(QString::fromStdString(folder)).exists()) << "the user folder is made";
   const size_t listed = frame.ColorSets().size();
@@ -191,6 +206,7 @@ TEST(ColorSetPaletteTest, TheRecentStripListsTheColoursUsedNewestFirst) {
   const TColorRGB8 red{0, 0, 255}, yellow{0, 255, 255};
   history->AddItem(red);
   history->AddItem(yellow);
+  RegisterTheRest(*container, messenger);
   TColorSetFrame frame(container);
   frame.resize(230, 170);
   frame.show();

@@ -7,7 +7,7 @@
 #include "platform/Container.h"
 #include "services/Localization.h"
 #include "testing/RecordingErrors.h"
-#include "ui/dialogs/tests/DialogTestSupport.h"
+#include "testing/NoPreviews.h"
 
 namespace velvorin::testing {
 

@@ -241,12 +241,17 @@ TEST_F(CustomPaletteTest, AFolderOfDamagedPaletteFilesNeverStopsStartUp) {
     for (int n = 0; n < 8; ++n) {
       std::string bytes = seed;
       switch (random() % 4) {
-        case 0: bytes.resize(random() % bytes.size()); break;
+        case 0:
+          bytes.resize(random() % bytes.size());
+          break;
         case 1:
           for (int i = 0; i < 6; ++i) bytes[random() % bytes.size()] ^= char(1 << (random() % 8));
           break;
-        case 2: bytes.insert(random() % bytes.size(), bytes.substr(random() % bytes.size(), random() % 80)); break;
-        default: break;  // a plain copy: the same UID as the seed
+        case 2:
+          bytes.insert(random() % bytes.size(), bytes.substr(random() % bytes.size(), random() % 80));
+          break;
+        default:
+          break;  // a plain copy: the same UID as the seed
       }
       const std::string name = "p" + std::to_string(n) + ".xml";
       std::ofstream(File(name), std::ios::binary) << bytes;
@@ -268,7 +273,8 @@ TEST_F(CustomPaletteTest, AFolderOfDamagedPaletteFilesNeverStopsStartUp) {
 // buttons stand in rows within the palette's width.
 TEST_F(CustomPaletteTest, APaletteOfTheLargestFileIsLaidOutWhole) {
   TCustomPaletteCommandPairs commands;
-  for (int i = 0; i < TCustomPalettesXMLReader::MaxCommands; ++i) commands.emplace_back("SelectTool", i % 2 ? "Hand" : "Zoom");
+  for (int i = 0; i < TCustomPalettesXMLReader::MaxCommands; ++i)
+    commands.emplace_back("SelectTool", i % 2 ? "Hand" : "Zoom");
   Write("many.xml", "Many", commands);
   auto frame = Frame("many.xml");
   ASSERT_EQ(frame->GetCommandCount(), TCustomPalettesXMLReader::MaxCommands);

@@ -26,7 +26,6 @@
 #include "ui/controls/SpeedButton.h"
 #include "ui/docking/LayoutPanel.h"
 #include "ui/docking/Splitters.h"
-#include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/palettes/layers/LayerTables.h"
 #include "ui/palettes/layers/LayersPalette.h"
 #include "ui/palettes/PaletteOptionsForm.h"
@@ -35,12 +34,7 @@
 namespace velvorin {
 namespace {
 
-class TRecordingMenuCommands : public IMenuCommandFactory {
- public:
-  std::shared_ptr<IMenuCommand> Get(const std::string&) override { return nullptr; }
-  void Execute(const std::string& CommandName) override { Executed.push_back(CommandName); }
-  std::vector<std::string> Executed;
-};
+using testing::TRecordingMenuCommands;
 
 class LayersPaletteTest : public testing::PaletteDocumentTest {
  protected:

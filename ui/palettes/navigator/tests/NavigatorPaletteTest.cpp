@@ -13,6 +13,7 @@
 #include "platform/Thread.h"
 #include "services/Messenger.h"
 #include "services/Preferences.h"
+#include "testing/ImmediateCommandFactory.h"
 #include "testing/OneTool.h"
 #include "ui/palettes/navigator/tests/BusyTool.h"
 #include "tools/interfaces/Tools.h"
@@ -64,6 +65,8 @@ class NavigatorPaletteTest : public TesselMemoryTest {
     Container->RegisterInstance<IDocuments>(Documents);
     Container->RegisterInstance<ITools>(MakeTools());
     Container->RegisterInstance<IPreferences>(Preferences);
+    // The view changes run through the command factory.
+    Container->RegisterInstance<ICommandFactory>(std::make_shared<testing::TImmediateCommandFactory>());
     // The frame finds its tools when it is made.
     Frame = std::make_unique<TNavigatorFrame>(Container);
     Frame->resize(230, 160);

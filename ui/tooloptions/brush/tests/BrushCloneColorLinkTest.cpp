@@ -7,8 +7,10 @@
 #include <QMenu>
 
 #include "platform/Thread.h"
+#include "presets/history/ColorsHistory.h"
 #include "services/interfaces/UserInteraction.h"
 #include "ui/controls/SpeedButton.h"
+#include "ui/mainwindow/PalettesHelper.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/colors/ColorsPalette.h"
 #include "ui/tooloptions/brush/BrushCloneColorLink.h"
@@ -28,10 +30,16 @@ class BrushCloneColorTest : public BrushTest {
     Container->RegisterInstance<IColors>(Colors);
     Container->RegisterInstance<IBrushLibrary>(Library);
     Container->RegisterInstance<IPaintCore>(Engine);
+    // What the Colors palette shows beside the clone button: recent colours, the info
+    // palette's colour (no palettes here), the picker behind its swatches.
+    Container->RegisterInstance<IColorsHistory>(std::make_shared<TColorsHistory>(Messenger));
+    Container->RegisterInstance<IFrames>(std::make_shared<TFrames>(Container));
+    Container->RegisterInstance<IColorDialog>(std::make_shared<tooloptions_testing::TFakeColorDialog>());
     Palette = std::make_unique<TBrushFrame>(Messenger, Helper, Types, Methods, Colors);
   }
   void TearDown() override {
     Palette.reset();
+    Container->Clear();  // the frames entry holds the container
     BrushTest::TearDown();
   }
   void SetCloneColor(TFakeVariant& Variant, bool Value) {

@@ -15,21 +15,11 @@
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/dialogs/interfaces/PresetSelector.h"
-#include "ui/mainwindow/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/Frames.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/palettes/interfaces/Colors.h"
 
 namespace velvorin::testing {
-
-class TNoDocuments : public IDocuments {
- public:
-  bool CloseAll() override { return true; }
-  std::shared_ptr<IDocument> GetActive() override { return nullptr; }
-  std::vector<std::shared_ptr<IDocument>> GetAll() override { return {}; }
-  std::shared_ptr<IDocument> Get(int32_t) override { return nullptr; }
-  void Update(int32_t) override {}
-};
 
 class TRecordingMenuCommands : public IMenuCommandFactory {
  public:

@@ -24,6 +24,7 @@
 #include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/ToolsPalette.h"
+#include "testing/DocumentWindows.h"
 #include "testing/OneTool.h"
 #include "ui/palettes/tests/PaletteServices.h"
 #include "ui/palettes/tests/PaletteTesting.h"
@@ -131,7 +132,7 @@ struct TToolsScene {
     Container->RegisterInstance<IMessenger>(Messenger);
     Container->RegisterInstance<ITools>(Tools);
     Container->RegisterInstance<IColors>(Colors);
-    Container->RegisterInstance<IDocuments>(std::make_shared<testing::TNoDocuments>());
+    Container->RegisterInstance<IDocuments>(std::make_shared<testing::TDocumentWindows>()  // none open);
     Container->RegisterInstance<IColorsHistory>(std::make_shared<TColorsHistory>(Messenger));
     Container->RegisterInstance<IColorDialog>(std::make_shared<testing::TCancelledColorDialog>());
     Container->RegisterInstance<IKeyboardShortcutsEditorHelper>(std::move(Names));

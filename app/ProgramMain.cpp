@@ -70,7 +70,7 @@
 #include "ui/base/Common.h"
 #include "ui/base/Styles.h"
 #include "ui/controls/Registration.h"
-#include "ui/controls/interfaces/QuickInfo.h"
+#include "workspace/interfaces/QuickInfo.h"
 #include "ui/controls/interfaces/SharedResources.h"
 #include "ui/dialogs/Registration.h"
 #include "ui/dialogs/presets/Registration.h"

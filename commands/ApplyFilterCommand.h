@@ -11,7 +11,7 @@
 #include "pluginhost/interfaces/PluginHost.h"
 #include "services/interfaces/Check.h"
 #include "tools/interfaces/SelectionValidator.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -20,7 +20,7 @@
 #include "presets/interfaces/PaperLibrary.h"
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Localization.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 

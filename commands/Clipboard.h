@@ -16,7 +16,7 @@
 #include "services/Log.h"
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Preferences.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

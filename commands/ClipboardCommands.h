@@ -11,9 +11,9 @@
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Localization.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Frames.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Frames.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -16,9 +16,9 @@
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "tessel/Bitmap.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

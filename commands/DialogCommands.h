@@ -13,7 +13,7 @@
 #include "services/update/ProductUpdaterConfiguration.h"
 #include "ui/dialogs/interfaces/DocumentPrinter.h"
 #include "ui/dialogs/interfaces/Forms.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/SystemInformationForm.h"
 
 namespace velvorin {

@@ -16,8 +16,8 @@
 #include "services/interfaces/MostRecentlyUsed.h"
 #include "services/interfaces/Preferences.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

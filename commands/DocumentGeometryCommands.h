@@ -14,8 +14,8 @@
 #include "document/operations/Resizer.h"
 #include "document/bitmap/Transformation.h"
 #include "services/interfaces/Check.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

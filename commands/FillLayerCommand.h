@@ -8,7 +8,7 @@
 #include "platform/Container.h"
 #include "presets/interfaces/GradientLibrary.h"
 #include "services/interfaces/Check.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 

@@ -8,8 +8,8 @@
 #include "commands/interfaces/Clipboard.h"
 #include "document/history/Item.h"
 #include "platform/Container.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

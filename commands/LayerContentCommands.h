@@ -11,8 +11,8 @@
 #include "commands/LayerPropertyCommands.h"
 #include "document/bitmap/Mirror.h"
 #include "services/interfaces/Check.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

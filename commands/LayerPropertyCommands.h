@@ -8,8 +8,8 @@
 #include "platform/Container.h"
 #include "document/Layer.h"
 #include "services/interfaces/Localization.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -6,7 +6,7 @@
 #include "commands/LayerPropertyCommands.h"
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Preferences.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 

@@ -10,8 +10,8 @@
 #include "services/interfaces/Messenger.h"
 #include "tools/interfaces/SelectionValidator.h"
 #include "tools/selection/Warning.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -10,7 +10,7 @@
 #include "platform/Container.h"
 #include "platform/EnumNames.h"
 #include "services/interfaces/Localization.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 

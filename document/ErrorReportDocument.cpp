@@ -7,7 +7,7 @@
 #include "document/bitmap/ColorNames.h"
 #include "files/events/ItemKinds.h"
 #include "platform/Format.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/EnumNames.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin::testing {
 

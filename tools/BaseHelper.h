@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "tools/interfaces/Tools.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

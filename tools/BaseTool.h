@@ -7,7 +7,7 @@
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/Preferences.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -17,7 +17,7 @@
 #include "services/interfaces/ErrorHandler.h"
 #include "tools/ToolsHelper.h"
 #include "ui/controls/interfaces/CustomCursor.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -3,7 +3,7 @@
 // through the document window, the reference is cleared when the view frees it, and
 // Remove frees it (after the caller's last repaint). Main thread.
 #include "tessel/Overlays.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/Container.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

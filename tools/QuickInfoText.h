@@ -8,7 +8,7 @@
 #include "platform/Format.h"
 #include "services/interfaces/Localization.h"
 #include "tessel/Types.h"
-#include "ui/controls/interfaces/QuickInfo.h"
+#include "workspace/interfaces/QuickInfo.h"
 
 namespace velvorin {
 

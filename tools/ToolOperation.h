@@ -17,7 +17,7 @@
 #include "commands/interfaces/Command.h"
 #include "services/interfaces/Localization.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 

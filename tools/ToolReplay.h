@@ -8,7 +8,7 @@
 #include "files/events/Item.h"
 #include "platform/Thread.h"
 #include "services/Log.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -16,7 +16,7 @@
 #include "services/interfaces/UserInteraction.h"
 #include "testing/PrivateUserFolders.h"
 #include "ui/mainwindow/interfaces/PaletteFactories.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/tooloptions/brush/BrushPalette.h"
 
 namespace velvorin {

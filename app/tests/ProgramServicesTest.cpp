@@ -29,7 +29,7 @@
 #include "ui/dialogs/interfaces/PresetImport.h"
 #include "ui/dialogs/interfaces/PresetManagerHelpers.h"
 #include "ui/dialogs/presets/PresetManagerForm.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 namespace {

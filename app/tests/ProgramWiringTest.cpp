@@ -73,13 +73,13 @@
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/mainwindow/MainForm.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/menus/MainMenu.h"
 #include "ui/mainwindow/menus/MenuHelper.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/palettes/selections/SelectionsPalette.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "services/interfaces/Messenger.h"
 
 namespace velvorin {

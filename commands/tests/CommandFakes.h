@@ -20,10 +20,10 @@
 #include "testing/SilentDialogs.h"
 #include "files/events/Interfaces.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
+#include "workspace/interfaces/Colors.h"
 #include "presets/interfaces/GradientLibrary.h"
 
 namespace velvorin::command_testing {

@@ -9,7 +9,7 @@
 #include "platform/Container.h"
 #include "services/Log.h"
 #include "services/interfaces/Localization.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 

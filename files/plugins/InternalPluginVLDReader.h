@@ -17,7 +17,7 @@
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 

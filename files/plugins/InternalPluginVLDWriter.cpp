@@ -6,7 +6,7 @@
 #include "files/plugins/HostServices.h"
 #include "platform/Format.h"
 #include "pluginhost/core/PluginRegistry.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -15,8 +15,8 @@
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

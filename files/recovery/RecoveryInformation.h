@@ -22,7 +22,7 @@
 #include "services/interfaces/Preferences.h"
 #include "services/interfaces/RecoveryInformation.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -17,7 +17,7 @@
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/RecoveryInformation.h"
 #include "services/interfaces/StartupWelcome.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

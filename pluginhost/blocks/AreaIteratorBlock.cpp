@@ -16,7 +16,7 @@
 #include "pluginhost/blocks/PluginObjects.h"
 #include "pluginhost/host/PluginHostBlock.h"
 #include "tessel/BitmapHelper.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 

@@ -9,7 +9,7 @@
 #include "tessel/Composite.h"
 #include "tessel/EngineNames.h"
 #include "tessel/Impasto.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

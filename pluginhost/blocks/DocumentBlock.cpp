@@ -17,7 +17,7 @@
 #include "services/interfaces/Preferences.h"
 #include "tessel/EngineNames.h"
 #include "tools/painting/dropper/Picker.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -20,7 +20,7 @@
 #include "services/interfaces/Localization.h"
 #include "tessel/BitmapHelper.h"
 #include "tessel/EngineNames.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -7,7 +7,7 @@
 #include "pluginhost/blocks/PluginHandles.h"
 #include "pluginhost/core/PluginText.h"
 #include "services/interfaces/Dialogs.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 

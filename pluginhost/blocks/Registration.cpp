@@ -24,8 +24,8 @@
 #include "services/interfaces/Preferences.h"
 #include "pluginhost/host/PluginHostBlock.h"
 #include "pluginhost/host/PluginMenuItems.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -19,7 +19,7 @@
 #include "services/interfaces/UserInteraction.h"
 #include "services/interfaces/WindowScreenshot.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

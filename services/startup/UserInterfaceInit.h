@@ -7,7 +7,7 @@
 #include "input/interfaces/Gestures.h"
 #include "services/startup/Task.h"
 #include "ui/controls/interfaces/ControlSet.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/palettes/interfaces/Palettes.h"
 

@@ -12,8 +12,8 @@
 #include "services/ApplicationFolders.h"
 #include "services/Log.h"
 #include "services/interfaces/UpdateAvailableForm.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

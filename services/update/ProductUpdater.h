@@ -16,8 +16,8 @@
 #include "services/interfaces/UpdateAvailableForm.h"
 #include "services/update/ProductUpdaterClient.h"
 #include "services/update/ProductUpdaterConfiguration.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

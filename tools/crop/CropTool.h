@@ -19,10 +19,10 @@
 #include "tools/crop/Crop.h"
 #include "tools/crop/EditOverlay.h"
 #include "tools/interfaces/CropTool.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Frames.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Frames.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -22,8 +22,8 @@
 #include "services/interfaces/UserInteraction.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/move/UpdateInfo.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

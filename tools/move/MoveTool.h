@@ -15,8 +15,8 @@
 #include "tools/OverlayHolder.h"
 #include "tools/move/Selection.h"
 #include "tools/move/Transform.h"
-#include "ui/palettes/interfaces/Colors.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Colors.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "tools/Overlay.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -23,8 +23,8 @@
 #include "tools/painting/EventsItem.h"
 #include "tools/painting/Preset.h"
 #include "tools/painting/Repainter.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -13,8 +13,8 @@
 #include "services/interfaces/Messenger.h"
 #include "services/interfaces/UserInteraction.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

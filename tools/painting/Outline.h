@@ -11,7 +11,7 @@
 #include "paintcore/PaintSettings.h"
 #include "tools/Overlay.h"
 #include "tools/painting/Preferences.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -8,8 +8,8 @@
 #include "services/interfaces/Localization.h"
 #include "tools/Overlay.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

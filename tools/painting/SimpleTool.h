@@ -17,8 +17,8 @@
 #include "tools/painting/Outline.h"
 #include "tools/painting/ResizeGesture.h"
 #include "tools/painting/SimplePipeline.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -10,9 +10,9 @@
 #include "platform/EnumNames.h"
 #include "services/interfaces/Localization.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

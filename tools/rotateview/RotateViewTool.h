@@ -9,7 +9,7 @@
 #include "services/interfaces/Localization.h"
 #include "tools/BaseTool.h"
 #include "tools/interfaces/ViewTools.h"
-#include "ui/controls/interfaces/QuickInfo.h"
+#include "workspace/interfaces/QuickInfo.h"
 
 namespace velvorin {
 

@@ -8,7 +8,7 @@
 #include "document/DocumentData.h"
 #include "tessel/Selection.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -16,9 +16,9 @@
 #include "tools/ToolOperation.h"
 #include "tools/selection/Move.h"
 #include "tools/selection/Warning.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -15,9 +15,9 @@
 #include "services/interfaces/Preferences.h"
 #include "services/interfaces/UserInteraction.h"
 #include "tools/interfaces/Tools.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "tessel/Types.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -21,10 +21,10 @@
 #include "tools/interfaces/ShapeTool.h"
 #include "tools/shape/Renderer.h"
 #include "tools/shape/Settings.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Frames.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Frames.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "services/interfaces/Localization.h"
-#include "ui/controls/interfaces/QuickInfo.h"
+#include "workspace/interfaces/QuickInfo.h"
 
 namespace velvorin::tool_testing {
 

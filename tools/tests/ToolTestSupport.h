@@ -22,8 +22,8 @@
 #include "tessel/display/MarchingAnts.h"
 #include "testing/DocumentWindows.h"
 #include "ui/controls/interfaces/CustomCursor.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin::tool_testing {
 

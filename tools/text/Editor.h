@@ -19,8 +19,8 @@
 #include "services/interfaces/Check.h"
 #include "services/interfaces/Localization.h"
 #include "tools/text/Settings.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -22,7 +22,7 @@
 #include "tools/text/Editor.h"
 #include "tools/text/KeyHandler.h"
 #include "tools/text/Settings.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 
 class QKeyEvent;
 

@@ -19,9 +19,9 @@
 #include "tools/transform/LayerApply.h"
 #include "tools/transform/LayerOverlay.h"
 #include "tools/transform/ToolBase.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

@@ -13,8 +13,8 @@
 #include "tools/interfaces/SelectionTransformTool.h"
 #include "tools/transform/SelectionOverlay.h"
 #include "tools/transform/ToolBase.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

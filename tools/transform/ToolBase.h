@@ -10,7 +10,7 @@
 #include "services/interfaces/UserInteraction.h"
 #include "tools/BaseTool.h"
 #include "tools/transform/Frame.h"
-#include "ui/controls/interfaces/QuickInfo.h"
+#include "workspace/interfaces/QuickInfo.h"
 
 namespace velvorin {
 

@@ -8,8 +8,8 @@
 #include "services/interfaces/Localization.h"
 #include "tools/interfaces/Tools.h"
 #include "tools/interfaces/ViewTools.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

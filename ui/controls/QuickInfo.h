@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/Container.h"
-#include "ui/controls/interfaces/QuickInfo.h"
+#include "workspace/interfaces/QuickInfo.h"
 
 class QTimer;
 

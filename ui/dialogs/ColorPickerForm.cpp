@@ -20,7 +20,7 @@
 #include "ui/controls/Panel.h"
 #include "ui/controls/interfaces/CustomCursor.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

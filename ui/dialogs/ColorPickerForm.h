@@ -10,7 +10,7 @@
 #include "services/Log.h"
 #include "services/interfaces/Localization.h"
 #include "ui/controls/interfaces/CustomCursor.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/base/Styles.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"

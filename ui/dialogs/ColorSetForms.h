@@ -10,7 +10,7 @@
 #include "presets/interfaces/PalettesLayoutLibrary.h"
 #include "services/interfaces/Localization.h"
 #include "ui/dialogs/DialogForm.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

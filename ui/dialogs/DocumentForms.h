@@ -6,7 +6,7 @@
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/dialogs/DialogForm.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -16,7 +16,7 @@
 #include "platform/ui/ModalPolicy.h"
 #include "tessel/BitmapHelper.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

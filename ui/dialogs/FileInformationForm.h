@@ -13,7 +13,7 @@
 #include "services/interfaces/Localization.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/interfaces/Forms.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 class QVBoxLayout;
 

@@ -28,7 +28,7 @@
 #include "ui/dialogs/ResizeDocumentForm.h"
 #include "ui/dialogs/SizeForm.h"
 #include "ui/palettes/layers/LayerTables.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "presets/interfaces/GradientLibrary.h"
 #include "presets/interfaces/PresetPreview.h"
 

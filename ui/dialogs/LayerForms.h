@@ -9,8 +9,8 @@
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/dialogs/DialogForm.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -15,7 +15,7 @@
 
 #include "platform/Container.h"
 #include "services/Log.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin {
 

@@ -15,7 +15,7 @@
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Labl.h"
 #include "ui/controls/SpeedButton.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -7,8 +7,8 @@
 #include "platform/Container.h"
 #include "services/interfaces/Dialogs.h"
 #include "ui/dialogs/SizeForm.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

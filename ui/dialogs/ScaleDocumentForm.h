@@ -4,7 +4,7 @@
 #include "document/bitmap/MappingTable.h"
 #include "platform/Container.h"
 #include "ui/dialogs/SizeForm.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

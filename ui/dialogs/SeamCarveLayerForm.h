@@ -3,7 +3,7 @@
 // by seam carving; the document size dialog without resolution and resampling.
 #include "platform/Container.h"
 #include "ui/dialogs/SizeForm.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -9,7 +9,7 @@
 #include "services/interfaces/Localization.h"
 #include "tessel/Types.h"
 #include "ui/dialogs/DialogForm.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -30,7 +30,7 @@
 #include "ui/base/Styles.h"
 #include "ui/mainwindow/DocumentHandle.h"
 #include "ui/mainwindow/DocumentStatusBar.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 #include "ui/mainwindow/menucommands/SaveDocumentHelper.h"
 #include "ui/mainwindow/shortcuts/KeyboardShortcutsHelper.h"
 

@@ -16,7 +16,7 @@
 #include "tessel/display/ImageRotatingViewer.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/base/DocumentFrame.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

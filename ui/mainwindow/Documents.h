@@ -18,7 +18,7 @@
 #include "services/Subscriptions.h"
 #include "services/interfaces/Messenger.h"
 #include "ui/mainwindow/interfaces/DocumentArea.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

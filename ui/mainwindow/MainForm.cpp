@@ -45,7 +45,7 @@
 #include "ui/mainwindow/ModalFocusReturn.h"
 #include "ui/mainwindow/PalettesHelper.h"
 #include "ui/mainwindow/interfaces/CommandLineProcessor.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/interfaces/MainForm.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"

@@ -6,9 +6,9 @@
 
 #include "platform/Thread.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 #include "ui/mainwindow/MainForm.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

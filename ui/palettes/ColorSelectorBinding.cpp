@@ -7,7 +7,7 @@
 #include "ui/controls/FormHelper.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/palettes/colors/ColorsPaletteView.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

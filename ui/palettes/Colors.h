@@ -11,7 +11,7 @@
 
 #include "platform/Container.h"
 #include "services/interfaces/Messenger.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

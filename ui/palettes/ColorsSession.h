@@ -4,7 +4,7 @@
 
 #include "platform/Container.h"
 #include "services/interfaces/SessionStore.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

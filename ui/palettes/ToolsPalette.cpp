@@ -20,9 +20,9 @@
 #include "ui/controls/TextureComboBox.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/palettes/PresetBoxes.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -18,7 +18,7 @@
 #include "ui/controls/Separator.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/tooloptions/OptionRows.h"
 
 namespace velvorin {

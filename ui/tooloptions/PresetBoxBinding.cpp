@@ -6,7 +6,7 @@
 #include "ui/base/Common.h"
 #include "ui/controls/FormHelper.h"
 #include "ui/controls/PresetComboBox.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/tooloptions/OptionRows.h"
 #include "ui/tooloptions/OptionsFrame.h"
 #include "ui/tooloptions/ToolOptionTables.h"

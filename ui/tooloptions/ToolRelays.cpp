@@ -19,7 +19,7 @@
 #include "tools/interfaces/MoveTool.h"
 #include "tools/interfaces/SelectionValidator.h"
 #include "ui/base/Common.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/tooloptions/ToolOptionTables.h"
 
 namespace velvorin {

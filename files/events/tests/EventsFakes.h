@@ -8,7 +8,7 @@
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/Localization.h"
 #include "testing/SilentDialogs.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin::recording_testing {
 

@@ -31,7 +31,7 @@
 #include "services/interfaces/UnhandledExceptionHandler.h"
 #include "tools/interfaces/Tools.h"
 #include "ui/controls/interfaces/ControlSet.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/palettes/interfaces/Palettes.h"
 

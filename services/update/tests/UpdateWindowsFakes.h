@@ -9,7 +9,7 @@
 #include "platform/Container.h"
 #include "services/interfaces/UpdateAvailableForm.h"
 #include "testing/DocumentWindows.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 
 namespace velvorin::testing {
 

@@ -27,9 +27,9 @@
 #include "tools/painting/brush/Points.h"
 #include "tools/painting/brush/PointsProcessor.h"
 #include "tools/painting/brush/Settings.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/mainwindow/interfaces/Frames.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Frames.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

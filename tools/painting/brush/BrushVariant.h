@@ -10,7 +10,7 @@
 #include "services/interfaces/Localization.h"
 #include "tools/painting/Outline.h"
 #include "tools/painting/Preset.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -8,7 +8,7 @@
 #include "tools/Overlay.h"
 #include "tools/interfaces/BrushTool.h"
 #include "tools/painting/Preferences.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -6,7 +6,7 @@
 #include "document/ToolSettings.h"
 #include "services/interfaces/SessionStore.h"
 #include "tools/interfaces/BrushTool.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -8,7 +8,7 @@
 #include "presets/interfaces/ColorsHistory.h"
 #include "tools/BaseTool.h"
 #include "tools/interfaces/DropperTool.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -9,7 +9,7 @@
 #include "tools/interfaces/EraserTool.h"
 #include "tools/painting/EventsExecutor.h"
 #include "tools/painting/SimpleTool.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

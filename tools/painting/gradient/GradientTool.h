@@ -19,8 +19,8 @@
 #include "tools/OverlayHolder.h"
 #include "tools/interfaces/GradientTool.h"
 #include "tools/painting/gradient/Fill.h"
-#include "ui/controls/interfaces/QuickInfo.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/QuickInfo.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -17,9 +17,9 @@
 #include "tools/interfaces/PaintBucketTool.h"
 #include "tools/painting/paintbucket/EventsItem.h"
 #include "tools/painting/paintbucket/Fill.h"
-#include "ui/dialogs/interfaces/Progress.h"
-#include "ui/mainwindow/interfaces/Frames.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Progress.h"
+#include "workspace/interfaces/Frames.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -18,7 +18,7 @@
 #include "services/interfaces/UserInteraction.h"
 #include "tessel/BitmapHelper.h"
 #include "tools/tests/ToolTestSupport.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin::painting_testing {
 

@@ -90,7 +90,7 @@ TEST_F(RepainterHandOverTest, TheFirstAreaShowsAtOnceAndLaterOnesAtTheNextTick) 
 // goes in the stop's hand-over together with the stroke's last areas.
 TEST_F(RepainterHandOverTest, TheTailShowsAtTheNextHandOverAndGoesWithTheLastAreas) {
   TDocumentData* doc = NewPaintDocument();
-  auto window = Documents->Open(doc);
+  auto window = OpenWindow(doc);
   auto* outline = window->Viewer->Overlays()->Add<TBaseToolShapeOverlay>();
   Preferences->SetValue(TPreferencesEntry::BrushFps, TValue(int32_t(1)));  // a tick a second
   TPaintingToolRepainter repainter(Preferences);

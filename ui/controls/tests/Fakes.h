@@ -9,7 +9,7 @@
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
 #include "services/interfaces/StandardResources.h"
-#include "ui/controls/interfaces/QuickInfo.h"
+#include "workspace/interfaces/QuickInfo.h"
 
 namespace velvorin::testing {
 

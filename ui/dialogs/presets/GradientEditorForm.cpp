@@ -19,7 +19,7 @@
 #include "ui/dialogs/ColorPickerForm.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -24,7 +24,7 @@
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/dialogs/interfaces/PresetManagerHelpers.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -16,7 +16,7 @@
 #include "services/interfaces/ErrorHandler.h"
 #include "services/interfaces/Localization.h"
 #include "ui/dialogs/interfaces/PresetImport.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 
 namespace velvorin {

@@ -10,8 +10,8 @@
 #include "presets/libraries/PresetId.h"
 #include "services/interfaces/DialogAnswers.h"
 #include "services/xml/XMLParser.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

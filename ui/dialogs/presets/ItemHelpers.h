@@ -17,8 +17,8 @@
 #include "services/interfaces/Localization.h"
 #include "ui/dialogs/interfaces/PresetDialogs.h"
 #include "ui/dialogs/interfaces/PresetManagerHelpers.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

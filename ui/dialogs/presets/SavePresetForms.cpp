@@ -16,7 +16,7 @@
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/presets/GenerateCapturedForm.h"
 #include "ui/dialogs/presets/SaveImagestampForm.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/mainwindow/forms/ProgramForms.h"
 
 namespace velvorin {

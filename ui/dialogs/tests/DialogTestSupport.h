@@ -31,8 +31,8 @@
 #include "ui/dialogs/LanguageFiles.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "document/DocumentData.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin::testing {
 

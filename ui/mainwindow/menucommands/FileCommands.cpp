@@ -15,7 +15,7 @@
 #include "ui/mainwindow/menucommands/FileDialogsHelper.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
 #include "ui/mainwindow/menucommands/SaveDocumentHelper.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
 
 namespace velvorin {

@@ -11,7 +11,7 @@
 #include "services/Log.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/Preferences.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

@@ -15,7 +15,7 @@
 #include "tools/interfaces/LayerTransformTool.h"
 #include "ui/controls/DialogHelpers.h"
 #include "ui/mainwindow/menucommands/MenuCommandRules.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
 
 namespace velvorin {

@@ -9,7 +9,7 @@
 
 #include "commands/interfaces/Command.h"
 #include "platform/Container.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/mainwindow/menus/MenuCommand.h"
 
 namespace velvorin {

@@ -10,7 +10,7 @@
 #include "platform/Container.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/Localization.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 #include "ui/mainwindow/menucommands/FileDialogsHelper.h"
 

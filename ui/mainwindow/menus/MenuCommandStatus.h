@@ -12,7 +12,7 @@
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/Localization.h"
 #include "services/interfaces/UserInteraction.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 
 namespace velvorin {
 

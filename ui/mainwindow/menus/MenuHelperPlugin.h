@@ -18,7 +18,7 @@
 #include "pluginhost/interfaces/PluginHost.h"
 #include "services/interfaces/Dialogs.h"
 #include "services/interfaces/Localization.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/mainwindow/menus/MenuCommandStatus.h"
 
 class QAction;

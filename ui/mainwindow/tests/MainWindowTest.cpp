@@ -16,7 +16,7 @@
 #include "commands/interfaces/Clipboard.h"
 #include "input/interfaces/Stylus.h"
 #include "ui/controls/MenuItem.h"
-#include "ui/controls/interfaces/QuickInfo.h"
+#include "workspace/interfaces/QuickInfo.h"
 #include "ui/docking/ControlPanel.h"
 #include "ui/docking/DockArea.h"
 #include "ui/mainwindow/menus/MainMenu.h"
@@ -24,7 +24,7 @@
 #include "ui/mainwindow/DocumentStatusBar.h"
 #include "tools/EventHelper.h"
 #include "tools/ToolsHelper.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 #include "ui/mainwindow/tests/MainWindowFixture.h"
 
 namespace velvorin {

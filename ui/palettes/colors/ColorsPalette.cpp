@@ -18,7 +18,7 @@
 #include "ui/controls/ColorTrackBar.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/palettes/Colors.h"

@@ -13,7 +13,7 @@
 #include "ui/palettes/ColorSelectorBinding.h"
 #include "ui/palettes/colors/ColorsPaletteView.h"
 #include "ui/palettes/PaletteFrame.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Frames.h"
 
 class QMenu;

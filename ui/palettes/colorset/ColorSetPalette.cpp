@@ -26,9 +26,9 @@
 #include "ui/controls/SpeedButton.h"
 #include "ui/controls/interfaces/CustomCursor.h"
 #include "ui/palettes/colors/ColorsPaletteView.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/mainwindow/interfaces/Frames.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Frames.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/palettes/PaletteButton.h"
 
 namespace velvorin {

@@ -2,8 +2,8 @@
 
 #include "platform/AsciiText.h"
 #include "presets/interfaces/ColorsHistory.h"
-#include "ui/mainwindow/interfaces/Frames.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Frames.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin {
 

@@ -10,7 +10,7 @@
 #include "ui/controls/HistoryView.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/palettes/PaletteButton.h"
 
 namespace velvorin {

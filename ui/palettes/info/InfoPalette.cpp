@@ -8,7 +8,7 @@
 #include "platform/ui/SvgImageList.h"
 #include "services/interfaces/Preferences.h"
 #include "ui/controls/SharedResources.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/palettes/PaletteOptionsForm.h"
 
 namespace velvorin {

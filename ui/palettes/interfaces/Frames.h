@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "tessel/ColorTypes.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 
 namespace velvorin {
 

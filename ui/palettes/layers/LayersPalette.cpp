@@ -26,7 +26,7 @@
 #include "ui/controls/Labl.h"
 #include "ui/controls/LayerView.h"
 #include "ui/controls/SpeedButton.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/KeyboardShortcuts.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"

@@ -20,7 +20,7 @@
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
 #include "ui/palettes/Colors.h"
 #include "ui/palettes/colors/ColorsPaletteView.h"

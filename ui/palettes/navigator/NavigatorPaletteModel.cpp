@@ -9,7 +9,7 @@
 #include "platform/AsciiText.h"
 #include "tessel/Impasto.h"
 #include "tools/interfaces/PaintingTool.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/palettes/Colors.h"
 

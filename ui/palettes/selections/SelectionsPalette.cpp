@@ -23,7 +23,7 @@
 #include "ui/controls/SelectionView.h"
 #include "ui/controls/SharedResources.h"
 #include "ui/controls/SpeedButton.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/palettes/layers/LayerThumbnails.h"
 #include "ui/palettes/PaletteButton.h"
 

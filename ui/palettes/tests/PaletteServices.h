@@ -15,9 +15,9 @@
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/dialogs/interfaces/KeyboardShortcutsEditor.h"
 #include "ui/dialogs/interfaces/PresetSelector.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 #include "ui/mainwindow/interfaces/MenuCommandFactory.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 namespace velvorin::testing {
 

@@ -132,7 +132,7 @@ struct TToolsScene {
     Container->RegisterInstance<IMessenger>(Messenger);
     Container->RegisterInstance<ITools>(Tools);
     Container->RegisterInstance<IColors>(Colors);
-    Container->RegisterInstance<IDocuments>(std::make_shared<testing::TDocumentWindows>()  // none open);
+    Container->RegisterInstance<IDocuments>(std::make_shared<testing::TDocumentWindows>());  // none open
     Container->RegisterInstance<IColorsHistory>(std::make_shared<TColorsHistory>(Messenger));
     Container->RegisterInstance<IColorDialog>(std::make_shared<testing::TCancelledColorDialog>());
     Container->RegisterInstance<IKeyboardShortcutsEditorHelper>(std::move(Names));

@@ -4,7 +4,7 @@
 #include "platform/Thread.h"
 #include "presets/interfaces/BrushLibrary.h"
 #include "services/interfaces/StartupShutdown.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/tooloptions/OptionRows.h"
 #include "ui/tooloptions/brush/BrushSettingsHelper.h"
 

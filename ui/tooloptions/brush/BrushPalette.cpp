@@ -27,7 +27,7 @@
 #include "ui/controls/FormHelper.h"
 #include "ui/controls/PresetComboBox.h"
 #include "ui/controls/ViewRows.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/tooloptions/OptionRows.h"
 #include "ui/tooloptions/brush/BrushCloneColorLink.h"
 #include "ui/tooloptions/brush/BrushNames.h"

@@ -14,8 +14,8 @@
 #include "platform/Container.h"
 #include "services/Subscriptions.h"
 #include "tools/ToolsHelper.h"
-#include "ui/mainwindow/interfaces/Documents.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Documents.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/tooloptions/brush/ZoomMapping.h"
 
 class QAbstractButton;

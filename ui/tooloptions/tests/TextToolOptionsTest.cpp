@@ -11,7 +11,7 @@
 #include "tools/tests/ToolTestSupport.h"
 #include "ui/controls/ColorPanel.h"
 #include "ui/controls/ComboTrackBar.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
 #include "ui/controls/FontComboBox.h"
 #include "ui/tooloptions/OptionsFrame.h"

@@ -10,7 +10,7 @@
 #include "tools/interfaces/DropperTool.h"
 #include "ui/controls/ArcDialEdit.h"
 #include "ui/controls/ColorPanel.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 
 #include "platform/Thread.h"
 #include "services/Messenger.h"

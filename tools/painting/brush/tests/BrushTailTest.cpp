@@ -21,7 +21,7 @@ class BrushTailTest : public BrushToolTest {
     Preferences->SetValue(TPreferencesEntry::BrushSmoothing, TValue(true));
     Presets->Brushes_->Variant->Input.Smoothing = 30;
   }
-  static TPaintingToolTailOverlay* TailOf(TFakeDocument& Window) {
+  static TPaintingToolTailOverlay* TailOf(TViewerWindow& Window) {
     return Window.Viewer->Overlays()->Get<TPaintingToolTailOverlay>();
   }
   // Presses and moves along Path, without the release.
@@ -30,7 +30,7 @@ class BrushTailTest : public BrushToolTest {
     for (size_t i = 1; i < Path.size(); ++i) Tool->MouseMove(DocumentID, At(Path[i].X, Path[i].Y));
   }
   // Until the view shows a tail that ends at P.
-  void WaitForTailAt(TFakeDocument& Window, TPoint P) {
+  void WaitForTailAt(TViewerWindow& Window, TPoint P) {
     const TFloatPoint pen{float(P.X), float(P.Y)};
     ASSERT_TRUE(WaitServingFor(
         [&] {
@@ -40,7 +40,7 @@ class BrushTailTest : public BrushToolTest {
         std::chrono::seconds(20)));
   }
   // The view's pixel at document position P; the view is kept as Name.
-  static QRgb ViewPixel(TFakeDocument& Window, TPoint P, const char* Name) {
+  static QRgb ViewPixel(TViewerWindow& Window, TPoint P, const char* Name) {
     const QImage view = Window.Viewer->grab().toImage();
     QDir().mkpath(VELVORIN_ARTIFACT_DIR);
     view.save(QString(VELVORIN_ARTIFACT_DIR) + "/" + Name);

@@ -15,7 +15,7 @@
 #include "testing/SilentDialogs.h"
 #include "ui/dialogs/interfaces/PresetDialogs.h"
 #include "ui/dialogs/interfaces/PresetManagerHelpers.h"
-#include "ui/dialogs/interfaces/Progress.h"
+#include "workspace/interfaces/Progress.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 
 namespace velvorin::transfer_testing {

@@ -17,7 +17,7 @@
 #include "tools/interfaces/ViewTools.h"
 #include "ui/mainwindow/interfaces/FileDialogs.h"
 #include "ui/mainwindow/menucommands/MenuCommandTable.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/palettes/interfaces/Palettes.h"
 #include "ui/mainwindow/menucommands/Registration.h"
 #include "ui/mainwindow/menus/MainMenu.h"

@@ -36,7 +36,7 @@
 #include "ui/controls/MenuItem.h"
 #include "testing/DocumentWindows.h"
 #include "ui/mainwindow/interfaces/DocumentArea.h"
-#include "ui/mainwindow/interfaces/Documents.h"
+#include "workspace/interfaces/Documents.h"
 #include "ui/mainwindow/interfaces/MainForm.h"
 #include "ui/mainwindow/interfaces/MenuCommand.h"
 #include "ui/mainwindow/menus/MainMenu.h"

@@ -6,7 +6,7 @@
 #include "presets/history/ColorsHistory.h"
 #include "presets/libraries/ColorSetLibrary.h"
 #include "services/Messenger.h"
-#include "ui/mainwindow/interfaces/Frames.h"
+#include "workspace/interfaces/Frames.h"
 #include "ui/palettes/colorset/ColorSetPaletteModel.h"
 #include "ui/palettes/Colors.h"
 

@@ -3,8 +3,8 @@
 // do to the view, the pictures' menu and the view box line's session keys.
 #include <gtest/gtest.h>
 
-#include "commands/tests/CommandFakes.h"
 #include "document/GridAccess.h"
+#include "testing/DocumentWindows.h"
 #include "ui/mainwindow/shortcuts/IdHelper.h"
 #include "ui/palettes/navigator/NavigatorPaletteModel.h"
 #include "ui/palettes/navigator/tests/BusyTool.h"
@@ -15,12 +15,12 @@ namespace {
 
 // A window of 400 x 300 pixels whose view is turned a quarter and shown at half size
 // from document point 100, 50.
-class TTurnedWindow : public command_testing::TFakeDocument {
+class TTurnedWindow : public testing::TDocumentWindow {
  public:
-  using TFakeDocument::TFakeDocument;
-  TRect Viewport() override { return FViewport; }
+  explicit TTurnedWindow(std::shared_ptr<TDocumentData> Data) : TDocumentWindow(1, std::move(Data)) {
+    ViewportArea = TRect{0, 0, 400, 300};
+  }
   TPoint Convert(const TPoint& P, TDocumentConvertOption) override { return TPoint{100 + P.Y * 2, 50 - P.X * 2}; }
-  TRect FViewport{0, 0, 400, 300};
 };
 
 using testing::TBusyTool;
@@ -28,14 +28,13 @@ using testing::TBusyTool;
 class NavigatorPaletteModelTest : public testing::PaletteModelTest {};
 
 TEST_F(NavigatorPaletteModelTest, VisibleAreaIsTheBoundOfTheTurnedViewport) {
-  command_testing::TCallLog log;
-  TTurnedWindow window(1, MakeDocument(), log);
+  TTurnedWindow window(MakeDocument());
   const TDocumentArea area = VisibleArea(window);
   EXPECT_EQ(area.Left, 100);
   EXPECT_EQ(area.Right, 700);
   EXPECT_EQ(area.Top, -750);
   EXPECT_EQ(area.Bottom, 50);
-  window.FViewport = TRect{0, 0, 0, 300};  // a window not laid out yet
+  window.ViewportArea = TRect{0, 0, 0, 300};  // a window not laid out yet
   EXPECT_TRUE(VisibleArea(window).Empty());
 }
 

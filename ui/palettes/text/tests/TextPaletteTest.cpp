@@ -21,7 +21,7 @@
 #include "ui/controls/SpeedButton.h"
 #include "ui/dialogs/interfaces/ColorDialog.h"
 #include "ui/palettes/text/TextPalette.h"
-#include "ui/palettes/interfaces/Colors.h"
+#include "workspace/interfaces/Colors.h"
 #include "ui/palettes/tests/PaletteTesting.h"
 #include "ui/palettes/tests/TextToolFakes.h"
 

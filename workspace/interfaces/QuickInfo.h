@@ -11,8 +11,14 @@ enum class TQuickInfoStyle { AutoHide, StayOnTop };
 enum class TQuickInfoLocation { None, TopLeft, TopRight, BottomLeft, BottomRight };
 VELVORIN_ENUM_NAMES(TQuickInfoLocation, "None", "TopLeft", "TopRight", "BottomLeft", "BottomRight");
 enum class TQuickInfoPosition {
-  DocumentTopLeft, DocumentTopRight, DocumentBottomLeft, DocumentBottomRight,
-  MouseTopLeft, MouseTopRight, MouseBottomLeft, MouseBottomRight
+  DocumentTopLeft,
+  DocumentTopRight,
+  DocumentBottomLeft,
+  DocumentBottomRight,
+  MouseTopLeft,
+  MouseTopRight,
+  MouseBottomLeft,
+  MouseBottomRight
 };
 
 class IQuickInfoContent {

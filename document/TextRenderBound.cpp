@@ -1,6 +1,7 @@
 #include "document/TextRenderBound.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "document/Layer.h"
@@ -26,6 +27,15 @@ bool TextRenderFits(const TTextRenderBound& Bound, int32_t DocumentWidth, int32_
     return double(std::min<int64_t>(MaxTextRenderSide, std::max<int64_t>(2 * int64_t(Document), 4096)));
   };
   return Bound.Width <= side(DocumentWidth) && Bound.Height <= side(DocumentHeight);
+}
+
+std::string TextRenderSize(const TTextRenderBound& Bound) {
+  const auto side = [](double Value) {
+    const int64_t whole = Value >= 9.2e18 ? INT64_MAX : Value > 0 ? static_cast<int64_t>(Value) : 0;
+    char text[24];
+    return std::string(text, std::to_chars(text, text + sizeof(text), whole).ptr);
+  };
+  return side(Bound.Width) + "x" + side(Bound.Height);
 }
 
 int64_t TextRenderBytes(const TTextRenderBound& Bound) {

@@ -3,6 +3,7 @@
 // reader of documents and every plug-in that re-renders a layer refuses a layer whose
 // text could make it larger than the document can hold.
 #include <cstdint>
+#include <string>
 
 namespace velvorin {
 
@@ -26,5 +27,8 @@ bool TextRenderFits(const TTextRenderBound& Bound, int32_t DocumentWidth, int32_
 // The most memory rendering within a bound that fits takes: the layer's pixels and the
 // renderer's coverage mask, at the widest formats.
 int64_t TextRenderBytes(const TTextRenderBound& Bound);
+// The bound as "WxH" in whole pixels for the log, in the C locale; a side of a hostile
+// layer beyond any real size reads as the largest 64-bit number.
+std::string TextRenderSize(const TTextRenderBound& Bound);
 
 }  // namespace velvorin

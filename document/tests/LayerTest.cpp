@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/Creator.h"
+#include "document/TextRenderBound.h"
 #include "document/tests/DocumentTestSupport.h"
 
 namespace velvorin {
@@ -238,6 +239,20 @@ TEST_F(LayerTest, UpdateNameFromText) {
   text->TextData() = {"\xC3\xA4\xC3\xB6"};
   text->UpdateName();
   EXPECT_EQ(text->Name(), "\xC3\xA4\xC3\xB6");
+}
+
+// The size a refused text layer is logged with: whole pixels, no locale, and a hostile
+// layer's side beyond any real size does not overflow.
+TEST(TextRenderSizeTest, WholePixelsAndHostileSides) {
+  const struct {
+    TTextRenderBound Bound;
+    const char* Expected;
+  } cases[] = {
+      {{1234.9, 56.2}, "1234x56"},
+      {{0, -3}, "0x0"},
+      {{1e300, 2e5}, "9223372036854775807x200000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextRenderSize(c.Bound), c.Expected);
 }
 
 TEST(TextDataTest, SplitAndJoin) {

@@ -100,8 +100,7 @@ bool TReaderBase::MayRenderTextLayer(TTextLayer& Layer, int32_t DocumentWidth, i
   const TTextRenderBound bound = TextRenderBound(Layer);
   bool fits = TextRenderFits(bound, DocumentWidth, DocumentHeight);
   if (!fits)
-    Log::Warning("Text layer %s not rendered: up to %lldx%lld pixels", Layer.Name(),
-                 static_cast<long long>(bound.Width), static_cast<long long>(bound.Height));
+    Log::Warning("Text layer %s not rendered: up to %s pixels", Layer.Name(), TextRenderSize(bound));
   else
     fits = ReserveMemory(TextRenderBytes(bound));
   if (fits) return true;

@@ -343,8 +343,8 @@ int32_t TextRenderContent(pPluginLayerObject Layer) {
     const TTextRenderBound bound = TextRenderBound(*text);
     if (!TextRenderFits(bound, document->Width(), document->Height()) ||
         !Factory().Check().IsMemoryOk(TCheckMemory::Virtual, TextRenderBytes(bound))) {
-      TLog<TPluginLayerObject>::Warning("Text layer %s not rendered: up to %.0fx%.0f pixels", text->Name(), bound.Width,
-                                        bound.Height);
+      TLog<TPluginLayerObject>::Warning("Text layer %s not rendered: up to %s pixels", text->Name(),
+                                        TextRenderSize(bound));
       return Failed;
     }
     text->UpdateText();

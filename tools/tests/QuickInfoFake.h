@@ -7,6 +7,7 @@
 
 #include "services/interfaces/Localization.h"
 #include "workspace/interfaces/QuickInfo.h"
+#include "testing/PlainLocalization.h"
 
 namespace velvorin::tool_testing {
 
@@ -43,14 +44,6 @@ class TRecordingQuickInfo : public IQuickInfo {
   std::shared_ptr<IQuickInfoContent> FContent;
 };
 
-class TPlainLocalization : public ILocalization {
- public:
-  void Initialize() override {}
-  int32_t LanguageCode() override { return 1033; }
-  std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& Input, uint32_t) override { return Input; }
-  std::string TranslateText(const std::string& Input) override { return Input; }
-  std::string TranslatePreset(const std::string& Input) override { return Input; }
-};
+using testing::TPlainLocalization;
 
 }  // namespace velvorin::tool_testing

@@ -33,6 +33,7 @@
 #include "document/DocumentData.h"
 #include "workspace/interfaces/Documents.h"
 #include "workspace/interfaces/Colors.h"
+#include "testing/PlainLocalization.h"
 
 namespace velvorin::testing {
 
@@ -132,16 +133,6 @@ class TRecordingErrorHandler : public IErrorHandler {
 };
 
 // Texts stay as they are written.
-class TPlainLocalization : public ILocalization {
- public:
-  void Initialize() override {}
-  int32_t LanguageCode() override { return 0; }
-  std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& Input, uint32_t) override { return Input; }
-  std::string TranslateText(const std::string& Input) override { return Input; }
-  std::string TranslatePreset(const std::string& Input) override { return Input; }
-};
-
 class TFakeColors : public IColors {
  public:
   TColorRGB8 GetForegroundColor() override { return FForeground; }

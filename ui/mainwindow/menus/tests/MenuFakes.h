@@ -41,6 +41,7 @@
 #include "ui/mainwindow/interfaces/MenuCommand.h"
 #include "ui/mainwindow/menus/MainMenu.h"
 #include "ui/palettes/interfaces/Palettes.h"
+#include "testing/PlainLocalization.h"
 
 namespace velvorin::testing {
 
@@ -167,16 +168,6 @@ class TFakeUserInteraction : public IUserInteraction {
 };
 
 // Texts come back as they are, so tests read the English ones.
-class TPlainLocalization : public ILocalization {
- public:
-  void Initialize() override {}
-  int32_t LanguageCode() override { return 1033; }
-  std::string LanguageFile() override { return {}; }
-  std::string Translate(const std::string& Input, uint32_t) override { return Input; }
-  std::string TranslateText(const std::string& Input) override { return Input; }
-  std::string TranslatePreset(const std::string& Input) override { return Input; }
-};
-
 // Answers boxes from a list (mrNone when it is empty) and keeps what they said.
 class TAnsweringDialogs : public TSilentDialogs {
  public:

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "document/DocumentData.h"
 #include "platform/ui/ModalPolicy.h"
@@ -87,13 +88,8 @@ void TNavigatorView::paintEvent(QPaintEvent*) {
 
 void TNavigatorView::mousePressEvent(QMouseEvent* Event) {
   if (Event->button() != Qt::LeftButton || FPicture.isNull() || FDragging) return;
-  bool allowed = true;
-  try {
-    allowed = !OnCanDrag || OnCanDrag();
-  } catch (...) {
-    allowed = false;
-  }
-  if (!allowed) return;
+  // A failing callback goes to the application's handler, which reports it.
+  if (OnCanDrag && !OnCanDrag()) return;
   FDragging = true;
   FLast = Event->position().toPoint();
   setCursor(Qt::ClosedHandCursor);
@@ -102,12 +98,8 @@ void TNavigatorView::mousePressEvent(QMouseEvent* Event) {
 void TNavigatorView::mouseMoveEvent(QMouseEvent* Event) {
   if (!FDragging) return;
   const QPoint at = Event->position().toPoint();
-  try {
-    if (OnDrag && at != FLast) OnDrag(at - FLast);
-  } catch (...) {
-    // Nothing leaves an event handler; the view stays where it is.
-  }
-  FLast = at;
+  const QPoint last = std::exchange(FLast, at);
+  if (OnDrag && at != last) OnDrag(at - last);
 }
 
 void TNavigatorView::mouseReleaseEvent(QMouseEvent*) {
@@ -117,12 +109,8 @@ void TNavigatorView::mouseReleaseEvent(QMouseEvent*) {
 
 void TNavigatorView::wheelEvent(QWheelEvent* Event) {
   const int delta = Event->angleDelta().y();
-  bool taken = false;
-  try {
-    taken = delta != 0 && OnWheel && OnWheel(delta);
-  } catch (...) {
-  }
-  Event->setAccepted(taken);
+  Event->setAccepted(false);  // left to the parent should the zoom fail
+  Event->setAccepted(delta != 0 && OnWheel && OnWheel(delta));
 }
 
 // --- frame ---

@@ -16,6 +16,7 @@
 #include "paintcore/brushmethod/StrokeMerge.h"
 #include "tessel/ChannelConversation.h"
 #include "tessel/LineClipping.h"
+#include "tessel/ThreadPool.h"
 #include "tessel/TileManager.h"
 
 namespace velvorin {
@@ -62,6 +63,10 @@ TPaintCoreHairyBrushRenderer::TPaintCoreHairyBrushRenderer(TPaintCorePaintData* 
     : TPaintCoreHairyBrushBuffer(PaintData, Area, Source),
       FImpastoInvertValue(PaintData->OriginalBrushSettings().Impasto_Invert ? -1 : 1) {}
 
+TPaintCoreHairyBrushRenderer::~TPaintCoreHairyBrushRenderer() {
+  for (TPaintCoreBuffer& mask : FRetiredMasks) FreePaintCoreBuffer(mask);
+}
+
 namespace {
 
 bool IsImpastoFormat(TTesselColorFormat Format) {
@@ -97,12 +102,56 @@ void TPaintCoreHairyBrushRenderer::DrawBristles(TPaintCoreHairyBrushBristles& Br
                                                       : TInlineMerge::None;
   }
   FStamp = ChooseStamp();
+  // The walks go one bristle after another (each well changes as it walks); where they
+  // read no canvas their stamps are collected and laid afterwards in row bands, all
+  // bands at once, each in the walks' order, so every pixel sees the same blends.
+  FWaiting = FStampStore && StampsMayWait() ? FStampStore : nullptr;
+  if (FWaiting) FWaiting->clear();
   for (int32_t i = 0; i < Bristles.GetCount(); ++i) {
     TPaintCoreHairyBrushBristleItem& b = *Bristles.GetBristles(i);
     const double x = b.SetData.X, y = b.SetData.Y;
     DrawBristle(b, static_cast<float>(StartPos.X + x * StartScale), static_cast<float>(StartPos.Y + y * StartScale),
                 static_cast<float>(StopPos.X + x * StopScale), static_cast<float>(StopPos.Y + y * StopScale));
   }
+  if (FWaiting) StampInBands(*FWaiting);
+}
+
+bool TPaintCoreHairyBrushRenderer::StampsMayWait() const {
+  // Bleed reads the canvas under each step, which earlier stamps must already have reached.
+  const bool readsCanvas = FResaturationBleed && FInlineMerge != TInlineMerge::Impasto && FSettings->Well_Bleed != 0;
+  return !readsCanvas;
+}
+
+namespace {
+
+// Stamps below this many are laid on the calling thread: a hand-over costs more.
+constexpr size_t MinStampsForBands = 2048;
+// Rows per band; a bristle mask is at most a few dozen rows, so most stamps fall in one
+// or two bands.
+constexpr int32_t BandRows = 16;
+
+}  // namespace
+
+void TPaintCoreHairyBrushRenderer::StampInBands(const TPaintCoreHairyBrushStamps& Stamps) {
+  const TStampProc stamp = FStamp;
+  const int32_t height = FLayerData.Height;
+  const auto band = [&](int32_t RowFrom, int32_t RowTo) {
+    for (const TPaintCoreHairyBrushStamp& s : Stamps) {
+      const int32_t top = s.PY - (s.Mask.Height >> 1);
+      if (top >= RowTo || top + s.Mask.Height <= RowFrom) continue;
+      (this->*stamp)(s, RowFrom, RowTo);
+    }
+  };
+  TTesselThreadPool& pool = TesselThreadPool();
+  if (Stamps.size() < MinStampsForBands || pool.WorkerCount() == 0 || height <= BandRows) {
+    band(0, height);
+    return;
+  }
+  const int32_t bands = (height + BandRows - 1) / BandRows;
+  pool.ParallelFor(bands, [&](int64_t B) {
+    const auto from = static_cast<int32_t>(B) * BandRows;
+    band(from, std::min(height, from + BandRows));
+  });
 }
 
 TPaintCoreHairyBrushRenderer::TStampProc TPaintCoreHairyBrushRenderer::ChooseStamp() const {
@@ -151,8 +200,12 @@ void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& 
     const auto px = static_cast<int32_t>(std::floor(x)), py = static_cast<int32_t>(std::floor(y));
     if (well) UpdateWell(Bristle, px, py, resaturationStep);
     if (!paints) continue;
-    const TPaintCoreBuffer& mask = GetBristleMask(Bristle, static_cast<float>(x), static_cast<float>(y));
-    (this->*stamp)(Bristle, mask, px, py);
+    const TPaintCoreHairyBrushStamp s{GetBristleMask(Bristle, static_cast<float>(x), static_cast<float>(y)), px, py,
+                                      Bristle.OutputColor, Bristle.OutputAlpha};
+    if (FWaiting)
+      FWaiting->push_back(s);
+    else
+      (this->*stamp)(s, 0, FLayerData.Height);
   }
 }
 
@@ -217,21 +270,21 @@ const TPaintCoreBuffer& TPaintCoreHairyBrushRenderer::GetBristleMask(const TPain
   const TPaintCoreBuffer* cached = nullptr;
   if (FCache.TryGetData(kx, ky, plain.Width, plain.Height, cached)) return *cached;
   // Shifted in the cache entry itself: no copy of its own per miss.
-  TPaintCoreBuffer& shifted = FCache.SetData(kx, ky, plain.Width, plain.Height, plain);
+  TPaintCoreBuffer& shifted = FCache.SetData(kx, ky, plain.Width, plain.Height, plain, FWaiting ? &FRetiredMasks : nullptr);
   TPaintCoreBufferSubsample::Subsample(shifted, X, Y);
   return shifted;
 }
 
 template <TPaintCoreMaskValueKind Kind, TPaintCoreHairyBrushRenderer::TInlineMerge Merge>
-void TPaintCoreHairyBrushRenderer::Stamp(const TPaintCoreHairyBrushBristleItem& Bristle, const TPaintCoreBuffer& Mask,
-                                         int32_t PX, int32_t PY) {
-  // Mask is the bristle's own (checked once per line) or a shifted copy of it.
-  const int32_t left = PX - (Mask.Width >> 1), top = PY - (Mask.Height >> 1);
-  const int32_t x0 = std::max(0, left), y0 = std::max(0, top);
-  const int32_t x1 = std::min(FLayerData.Width, left + Mask.Width), y1 = std::min(FLayerData.Height, top + Mask.Height);
+void TPaintCoreHairyBrushRenderer::Stamp(const TPaintCoreHairyBrushStamp& S, int32_t RowFrom, int32_t RowTo) {
+  // The mask is the bristle's own (checked once per line) or a shifted copy of it.
+  const TPaintCoreBuffer& Mask = S.Mask;
+  const int32_t left = S.PX - (Mask.Width >> 1), top = S.PY - (Mask.Height >> 1);
+  const int32_t x0 = std::max(0, left), y0 = std::max(RowFrom, top);
+  const int32_t x1 = std::min(FLayerData.Width, left + Mask.Width), y1 = std::min(RowTo, top + Mask.Height);
   if (x0 >= x1) return;
-  const uint32_t alpha = Bristle.OutputAlpha, opacity = FOpacity;
-  const TColorRGB16 color = Bristle.OutputColor;
+  const uint32_t alpha = S.Alpha, opacity = FOpacity;
+  const TColorRGB16 color = S.Color;
   const int32_t bpp = FLayerData.Bpp;
   for (int32_t y = y0; y < y1; ++y) {
     const uint16_t* m = Mask.Row<uint16_t>(y - top) + (x0 - left);
@@ -334,6 +387,12 @@ void TPaintCoreBrushTypeHairyBrush::PaintReady() {
   FUndo = FRegistry->Get<TPaintCoreUndo>();
 }
 
+void TPaintCoreBrushTypeHairyBrush::PaintStop() {
+  // The stamp store grows with the widest step; between strokes it holds nothing.
+  FStamps = TPaintCoreHairyBrushStamps();
+  TPaintCoreBrushTypeStroke::PaintStop();
+}
+
 TRect TPaintCoreBrushTypeHairyBrush::GetDabArea(int Axis) const {
   const int32_t b = FPaintData->OriginalBrushSettings().HairyBrush_BristleSize;
   const TPaintCoreBuffer& mask = FPaintData->BrushData()->Mask();
@@ -362,6 +421,7 @@ void TPaintCoreBrushTypeHairyBrush::DrawSegment(const TRect& Area, int Axis) {
     // The renderer writes its area back when it goes, also after a raise.
     TPaintCoreHairyBrushRenderer renderer(FPaintData, Area, Source);
     renderer.SetResaturationBleed(Axis == 1);
+    renderer.SetStampStore(&FStamps);
     renderer.DrawBristles(FBristles, *FColors, *FImpasto, start, stop, FPreviousScale, FCurrentScale);
   };
   if (drawTo != TPaintCoreImpastoDrawTo::Depth) draw(TPaintCoreHairyBrushBufferSource::Pixel);

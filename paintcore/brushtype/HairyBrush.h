@@ -5,6 +5,7 @@
 // its own (resaturation from the canvas under the stroke start, bleed from the canvas
 // under it). It paints into a local copy of the dab area and writes it back itself.
 #include <array>
+#include <vector>
 
 #include "paintcore/MergeKernels.h"
 #include "paintcore/brushtype/HairyBrushBristles.h"
@@ -44,12 +45,25 @@ class TPaintCoreHairyBrushBuffer {
   TTesselBitmap* SourceBitmap() const;
 };
 
+// One bristle stamp as its walk left it: the mask (the bristle's own or a shifted cache
+// entry, kept alive until the area is drawn), its centre and the well's colour then.
+struct TPaintCoreHairyBrushStamp {
+  TPaintCoreBuffer Mask;
+  int32_t PX, PY;
+  TColorRGB16 Color;
+  TColorGray16 Alpha;
+};
+using TPaintCoreHairyBrushStamps = std::vector<TPaintCoreHairyBrushStamp>;
+
 class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
  public:
   TPaintCoreHairyBrushRenderer(TPaintCorePaintData* PaintData, const TRect& Area,
                                TPaintCoreHairyBrushBufferSource Source);
+  ~TPaintCoreHairyBrushRenderer() override;
 
   void SetResaturationBleed(bool Value) { FResaturationBleed = Value; }
+  // Storage for the stamps of one area, kept by the caller from area to area.
+  void SetStampStore(TPaintCoreHairyBrushStamps* Store) { FStampStore = Store; }
   void DrawBristles(TPaintCoreHairyBrushBristles& Bristles, const TPaintCoreColors& Colors,
                     const TPaintCoreImpasto& Impasto, const TPaintCoreFloatPoint& StartPos,
                     const TPaintCoreFloatPoint& StopPos, float StartScale, float StopScale);
@@ -58,10 +72,12 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
   // The plain merges of the base set run inline (the same arithmetic as the kernels);
   // impasto layers take the relief path, any other merge goes through FMerge.
   enum class TInlineMerge : uint8_t { None, RGB8, RGBA8, RGB16, RGBA16, Impasto };
-  using TStampProc = void (TPaintCoreHairyBrushRenderer::*)(const TPaintCoreHairyBrushBristleItem&,
-                                                            const TPaintCoreBuffer&, int32_t, int32_t);
+  using TStampProc = void (TPaintCoreHairyBrushRenderer::*)(const TPaintCoreHairyBrushStamp&, int32_t, int32_t);
 
   void DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, float X0, float Y0, float X1, float Y1);
+  // Whether the bristles' walks read no canvas, so their stamps may be laid later.
+  bool StampsMayWait() const;
+  void StampInBands(const TPaintCoreHairyBrushStamps& Stamps);
   void UpdateWell(TPaintCoreHairyBrushBristleItem& Bristle, int32_t PX, int32_t PY, int32_t ResaturationStep);
   TColorRGBA16 CanvasAt(int32_t X, int32_t Y) const;
   const TPaintCoreBuffer& GetBristleMask(const TPaintCoreHairyBrushBristleItem& Bristle, float X, float Y);
@@ -69,11 +85,13 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
   TStampProc ChooseStamp() const;
   template <TPaintCoreMaskValueKind Kind>
   TStampProc ChooseStampFor() const;
+  // Lays one stamp's rows [RowFrom, RowTo) of the area.
   template <TPaintCoreMaskValueKind Kind, TInlineMerge Merge>
-  void Stamp(const TPaintCoreHairyBrushBristleItem& Bristle, const TPaintCoreBuffer& Mask, int32_t PX, int32_t PY);
+  void Stamp(const TPaintCoreHairyBrushStamp& S, int32_t RowFrom, int32_t RowTo);
   void DrawImpastoNormal(int32_t MX, int32_t MY, uint8_t* Pixel, const TPaintCoreBuffer& Mask, uint32_t V);
 
   bool FResaturationBleed = true;
+  TPaintCoreHairyBrushStamps* FStampStore = nullptr;
   int32_t FImpastoInvertValue = 1;
   const TPaintCoreColors* FColors = nullptr;
   const TPaintCoreImpasto* FImpasto = nullptr;
@@ -82,6 +100,10 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
   TPixelCombineEvent FMerge = nullptr;
   TInlineMerge FInlineMerge = TInlineMerge::None;
   TStampProc FStamp = nullptr;
+  // Where the walks collect their stamps while they read no canvas; null: stamp at once.
+  TPaintCoreHairyBrushStamps* FWaiting = nullptr;
+  // Cache entries replaced while stamps wait for them.
+  std::vector<TPaintCoreBuffer> FRetiredMasks;
   bool FAntiAlias = false;
   uint16_t FBleedWeight = 0;
   uint32_t FOpacity = 0;
@@ -98,6 +120,7 @@ class TPaintCoreBrushTypeHairyBrush : public TPaintCoreBrushTypeStroke {
   void RenderPoint() override;
   void PaintStart(TPaintCorePaintData* PaintData, const TPaintCorePaintInput& StartPoint) override;
   void PaintReady() override;
+  void PaintStop() override;
   std::unique_ptr<TPaintCoreBrushData> BuildBrushData(const TPaintCorePaintSettings& Settings, bool Preview) override;
 
   const TPaintCoreHairyBrushCachedBristles& Bristles() const { return FBristles; }
@@ -112,6 +135,7 @@ class TPaintCoreBrushTypeHairyBrush : public TPaintCoreBrushTypeStroke {
   TPaintCoreHairyBrushCachedBristles FBristles;
   bool FFirstPoint = true;
   std::array<TPaintCorePaintPoint, 4> FPreviousPoints{};
+  TPaintCoreHairyBrushStamps FStamps;
   float FCurrentScale = 1;
   float FPreviousScale = 1;
 };

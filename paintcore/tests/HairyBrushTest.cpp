@@ -251,5 +251,45 @@ TEST_F(HairyBrushTest, EveryFormatSelectionAndReliefGiveFixedLayers) {
   }
 }
 
+// A wide brush on a long stroke stamps enough bristles for the work to be shared out
+// in row bands; every pixel must still see its blends in the bristles' order, so the
+// layers equal those of stamping one bristle after another (fixed here).
+TEST_F(HairyBrushTest, AWideBrushGivesFixedLayersWhereverItsStampsRun) {
+  struct TCase {
+    TTesselColorFormat Format;
+    bool Selection, Relief;
+    uint16_t Bleed;
+    uint64_t Pixels, Impasto;
+  };
+  const TCase cases[] = {
+      {TTesselColorFormat::RGBA8, false, false, 0, 4143029348718493715ull, 0ull},
+      {TTesselColorFormat::RGB16, true, false, 0, 13952608487683213700ull, 0ull},
+      {TTesselColorFormat::RGBA8, false, true, 0, 17562594861684755601ull, 4467149966392964691ull},
+      {TTesselColorFormat::RGBA8, false, false, 40, 14207017551932842643ull, 0ull},
+  };
+  for (const TCase& c : cases) {
+    TPixelLayer* layer = NewPaintDocument(c.Format, 360, 260);
+    FillCheckerboard(layer->Pixel());
+    if (c.Selection) Doc->Selection()->CreateMask(TRect{90, 0, 250, 260}, 20000);
+    RandomSeed(11);
+    TPaintCorePaintSettings s = Hairy(150);
+    s.Document = Doc.get();
+    s.BrushSettings.Well_Resat = 60;
+    s.BrushSettings.Well_Bleed = c.Bleed;
+    s.BrushSettings.HairyBrush_Clumpiness = 20;
+    s.BrushSettings.General_AntiAlias = true;
+    if (c.Relief) {
+      s.BrushSettings.Impasto_DrawTo = TPaintCoreImpastoDrawTo::ColorAndDepth;
+      s.BrushSettings.Impasto_Depth = 60;
+    }
+    ASSERT_TRUE(Stroke(s, {Sample(60.3, 120.6, 0.8), Sample(180.25, 90.5, 1.0), Sample(300.7, 150.1, 0.6)}));
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    EXPECT_EQ(Hash(layer->Pixel()), c.Pixels) << int(c.Format) << " " << c.Selection << " " << c.Relief;
+    if (c.Relief) {
+      EXPECT_EQ(layer->HasImpasto() ? Hash(layer->Impasto()) : 0ull, c.Impasto);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velvorin::paint_testing

@@ -103,23 +103,18 @@ void TPaintCoreHairyBrushRenderer::DrawBristles(TPaintCoreHairyBrushBristles& Br
   }
   FStamp = ChooseStamp();
   // The walks go one bristle after another (each well changes as it walks); where they
-  // read no canvas their stamps are collected and laid afterwards in row bands, all
-  // bands at once, each in the walks' order, so every pixel sees the same blends.
-  FWaiting = FStampStore && StampsMayWait() ? FStampStore : nullptr;
-  if (FWaiting) FWaiting->clear();
+  // read no canvas their stamps are sorted into row bands and laid afterwards, all bands
+  // at once, each in the walks' order, so every pixel sees the same blends.
+  FWaiting = nullptr;
+  if (FStampStore && StampsMayWait()) StartWaiting(Bristles);
   for (int32_t i = 0; i < Bristles.GetCount(); ++i) {
     TPaintCoreHairyBrushBristleItem& b = *Bristles.GetBristles(i);
     const double x = b.SetData.X, y = b.SetData.Y;
-    DrawBristle(b, static_cast<float>(StartPos.X + x * StartScale), static_cast<float>(StartPos.Y + y * StartScale),
-                static_cast<float>(StopPos.X + x * StopScale), static_cast<float>(StopPos.Y + y * StopScale));
+    DrawBristle(b, static_cast<uint32_t>(i), static_cast<float>(StartPos.X + x * StartScale),
+                static_cast<float>(StartPos.Y + y * StartScale), static_cast<float>(StopPos.X + x * StopScale),
+                static_cast<float>(StopPos.Y + y * StopScale));
   }
-  if (FWaiting) StampInBands(*FWaiting);
-}
-
-bool TPaintCoreHairyBrushRenderer::StampsMayWait() const {
-  // Bleed reads the canvas under each step, which earlier stamps must already have reached.
-  const bool readsCanvas = FResaturationBleed && FInlineMerge != TInlineMerge::Impasto && FSettings->Well_Bleed != 0;
-  return !readsCanvas;
+  if (FWaiting) StampInBands();
 }
 
 namespace {
@@ -129,29 +124,60 @@ constexpr size_t MinStampsForBands = 2048;
 // Rows per band; a bristle mask is at most a few dozen rows, so most stamps fall in one
 // or two bands.
 constexpr int32_t BandRows = 16;
+// Waiting stamps keep their centre in 16 bits.
+constexpr int32_t MaxWaitingSide = 32767;
 
 }  // namespace
 
-void TPaintCoreHairyBrushRenderer::StampInBands(const TPaintCoreHairyBrushStamps& Stamps) {
+bool TPaintCoreHairyBrushRenderer::StampsMayWait() const {
+  // Bleed reads the canvas under each step, which earlier stamps must already have reached.
+  const bool readsCanvas = FResaturationBleed && FInlineMerge != TInlineMerge::Impasto && FSettings->Well_Bleed != 0;
+  return !readsCanvas && FLayerData.Width <= MaxWaitingSide && FLayerData.Height <= MaxWaitingSide;
+}
+
+void TPaintCoreHairyBrushRenderer::StartWaiting(const TPaintCoreHairyBrushBristles& Bristles) {
+  FWaiting = FStampStore;
+  // Mask i below the bristle count is bristle i's own; the shifted ones follow.
+  FWaitingBristles = &Bristles;
+  FWaiting->Masks.clear();
+  const auto bands = static_cast<size_t>((FLayerData.Height + BandRows - 1) / BandRows);
+  if (FWaiting->Bands.size() < bands) FWaiting->Bands.resize(bands);
+  for (size_t b = 0; b < bands; ++b) FWaiting->Bands[b].clear();
+}
+
+void TPaintCoreHairyBrushRenderer::Wait(const TMaskRef& Mask, int32_t PX, int32_t PY,
+                                        const TPaintCoreHairyBrushBristleItem& Bristle) {
+  const int32_t top = PY - (Mask.Buffer->Height >> 1);
+  const int32_t first = std::max(0, top), last = std::min(FLayerData.Height, top + Mask.Buffer->Height) - 1;
+  if (first > last) return;
+  const TPaintCoreHairyBrushStamp s{static_cast<int16_t>(PX), static_cast<int16_t>(PY), Mask.Id, Bristle.OutputColor,
+                                    Bristle.OutputAlpha};
+  for (int32_t b = first / BandRows; b <= last / BandRows; ++b) FWaiting->Bands[size_t(b)].push_back(s);
+}
+
+void TPaintCoreHairyBrushRenderer::StampInBands() {
   const TStampProc stamp = FStamp;
   const int32_t height = FLayerData.Height;
-  const auto band = [&](int32_t RowFrom, int32_t RowTo) {
-    for (const TPaintCoreHairyBrushStamp& s : Stamps) {
-      const int32_t top = s.PY - (s.Mask.Height >> 1);
-      if (top >= RowTo || top + s.Mask.Height <= RowFrom) continue;
-      (this->*stamp)(s, RowFrom, RowTo);
+  const int32_t bands = (height + BandRows - 1) / BandRows;
+  const std::vector<TPaintCoreBuffer>& shifted = FWaiting->Masks;
+  const TPaintCoreHairyBrushBristles& bristles = *FWaitingBristles;
+  const auto own = static_cast<uint32_t>(bristles.GetCount());
+  const auto layBand = [&](int64_t B) {
+    const auto from = static_cast<int32_t>(B) * BandRows, to = std::min(height, from + BandRows);
+    for (const TPaintCoreHairyBrushStamp& s : FWaiting->Bands[size_t(B)]) {
+      const TPaintCoreBuffer& mask =
+          s.Mask < own ? bristles.GetBristles(int32_t(s.Mask))->SetData.Data : shifted[s.Mask - own];
+      (this->*stamp)(mask, s.PX, s.PY, s.Color, s.Alpha, from, to);
     }
   };
+  size_t count = 0;
+  for (int32_t b = 0; b < bands; ++b) count += FWaiting->Bands[size_t(b)].size();
   TTesselThreadPool& pool = TesselThreadPool();
-  if (Stamps.size() < MinStampsForBands || pool.WorkerCount() == 0 || height <= BandRows) {
-    band(0, height);
+  if (count < MinStampsForBands || pool.WorkerCount() == 0 || bands < 2) {
+    for (int32_t b = 0; b < bands; ++b) layBand(b);
     return;
   }
-  const int32_t bands = (height + BandRows - 1) / BandRows;
-  pool.ParallelFor(bands, [&](int64_t B) {
-    const auto from = static_cast<int32_t>(B) * BandRows;
-    band(from, std::min(height, from + BandRows));
-  });
+  pool.ParallelFor(bands, layBand);
 }
 
 TPaintCoreHairyBrushRenderer::TStampProc TPaintCoreHairyBrushRenderer::ChooseStamp() const {
@@ -179,8 +205,8 @@ TPaintCoreHairyBrushRenderer::TStampProc TPaintCoreHairyBrushRenderer::ChooseSta
   return &TPaintCoreHairyBrushRenderer::Stamp<Kind, TInlineMerge::None>;
 }
 
-void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, float X0, float Y0, float X1,
-                                               float Y1) {
+void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, uint32_t PlainMaskId, float X0,
+                                               float Y0, float X1, float Y1) {
   if (!ClipLineFloat(X0, Y0, X1, Y1, 0, 0, FLayerData.Width - 1, FLayerData.Height - 1)) return;
   const double dx = double(X1) - X0, dy = double(Y1) - Y0;
   const double length = std::hypot(dx, dy);
@@ -200,12 +226,11 @@ void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& 
     const auto px = static_cast<int32_t>(std::floor(x)), py = static_cast<int32_t>(std::floor(y));
     if (well) UpdateWell(Bristle, px, py, resaturationStep);
     if (!paints) continue;
-    const TPaintCoreHairyBrushStamp s{GetBristleMask(Bristle, static_cast<float>(x), static_cast<float>(y)), px, py,
-                                      Bristle.OutputColor, Bristle.OutputAlpha};
+    const TMaskRef mask = GetBristleMask(Bristle, PlainMaskId, static_cast<float>(x), static_cast<float>(y));
     if (FWaiting)
-      FWaiting->push_back(s);
+      Wait(mask, px, py, Bristle);
     else
-      (this->*stamp)(s, 0, FLayerData.Height);
+      (this->*stamp)(*mask.Buffer, px, py, Bristle.OutputColor, Bristle.OutputAlpha, 0, FLayerData.Height);
   }
 }
 
@@ -260,31 +285,47 @@ void TPaintCoreHairyBrushRenderer::UpdateWell(TPaintCoreHairyBrushBristleItem& B
   }
 }
 
-const TPaintCoreBuffer& TPaintCoreHairyBrushRenderer::GetBristleMask(const TPaintCoreHairyBrushBristleItem& Bristle,
-                                                                    float X, float Y) {
+namespace {
+
+// std::nearbyint for 0 <= V < 2^52 without a library call (it runs twice at every step
+// of every bristle): adding 2^52 leaves no fraction bits, so the addition itself rounds
+// in the current rounding mode, as nearbyint does.
+inline double NearestOfFraction(double V) {
+  constexpr double Shift = 4503599627370496.0;  // 2^52
+  return (V + Shift) - Shift;
+}
+
+}  // namespace
+
+TPaintCoreHairyBrushRenderer::TMaskRef TPaintCoreHairyBrushRenderer::GetBristleMask(
+    const TPaintCoreHairyBrushBristleItem& Bristle, uint32_t PlainMaskId, float X, float Y) {
   const TPaintCoreBuffer& plain = Bristle.SetData.Data;
   const float fx = PaintCoreFraction(X), fy = PaintCoreFraction(Y);
   // The anti-aliasing setting gates the horizontal fraction only.
-  if (!((FAntiAlias && fx > 0) || fy > 0)) return plain;
-  const auto kx = static_cast<uint8_t>(std::nearbyint(fx * 25.0)), ky = static_cast<uint8_t>(std::nearbyint(fy * 25.0));
+  if (!((FAntiAlias && fx > 0) || fy > 0)) return TMaskRef{&plain, PlainMaskId};
+  const auto kx = static_cast<uint8_t>(NearestOfFraction(fx * 25.0)),
+             ky = static_cast<uint8_t>(NearestOfFraction(fy * 25.0));
   const TPaintCoreBuffer* cached = nullptr;
-  if (FCache.TryGetData(kx, ky, plain.Width, plain.Height, cached)) return *cached;
+  if (FCache.TryGetData(kx, ky, plain.Width, plain.Height, cached)) return TMaskRef{cached, FEntryIds[kx][ky]};
   // Shifted in the cache entry itself: no copy of its own per miss.
   TPaintCoreBuffer& shifted = FCache.SetData(kx, ky, plain.Width, plain.Height, plain, FWaiting ? &FRetiredMasks : nullptr);
   TPaintCoreBufferSubsample::Subsample(shifted, X, Y);
-  return shifted;
+  if (!FWaiting) return TMaskRef{&shifted, 0};
+  FEntryIds[kx][ky] = static_cast<uint32_t>(FWaitingBristles->GetCount() + FWaiting->Masks.size());
+  FWaiting->Masks.push_back(shifted);
+  return TMaskRef{&shifted, FEntryIds[kx][ky]};
 }
 
 template <TPaintCoreMaskValueKind Kind, TPaintCoreHairyBrushRenderer::TInlineMerge Merge>
-void TPaintCoreHairyBrushRenderer::Stamp(const TPaintCoreHairyBrushStamp& S, int32_t RowFrom, int32_t RowTo) {
+void TPaintCoreHairyBrushRenderer::Stamp(const TPaintCoreBuffer& Mask, int32_t PX, int32_t PY, TColorRGB16 Color,
+                                         uint32_t Alpha, int32_t RowFrom, int32_t RowTo) {
   // The mask is the bristle's own (checked once per line) or a shifted copy of it.
-  const TPaintCoreBuffer& Mask = S.Mask;
-  const int32_t left = S.PX - (Mask.Width >> 1), top = S.PY - (Mask.Height >> 1);
+  const int32_t left = PX - (Mask.Width >> 1), top = PY - (Mask.Height >> 1);
   const int32_t x0 = std::max(0, left), y0 = std::max(RowFrom, top);
   const int32_t x1 = std::min(FLayerData.Width, left + Mask.Width), y1 = std::min(RowTo, top + Mask.Height);
   if (x0 >= x1) return;
-  const uint32_t alpha = S.Alpha, opacity = FOpacity;
-  const TColorRGB16 color = S.Color;
+  const uint32_t alpha = Alpha, opacity = FOpacity;
+  const TColorRGB16 color = Color;
   const int32_t bpp = FLayerData.Bpp;
   for (int32_t y = y0; y < y1; ++y) {
     const uint16_t* m = Mask.Row<uint16_t>(y - top) + (x0 - left);
@@ -389,7 +430,7 @@ void TPaintCoreBrushTypeHairyBrush::PaintReady() {
 
 void TPaintCoreBrushTypeHairyBrush::PaintStop() {
   // The stamp store grows with the widest step; between strokes it holds nothing.
-  FStamps = TPaintCoreHairyBrushStamps();
+  FStamps = TPaintCoreHairyBrushStampBands();
   TPaintCoreBrushTypeStroke::PaintStop();
 }
 

@@ -45,15 +45,21 @@ class TPaintCoreHairyBrushBuffer {
   TTesselBitmap* SourceBitmap() const;
 };
 
-// One bristle stamp as its walk left it: the mask (the bristle's own or a shifted cache
-// entry, kept alive until the area is drawn), its centre and the well's colour then.
+// One bristle stamp as its walk left it, small because a wide stroke makes millions: its
+// centre in the area, the mask it used (an index into the area's mask table) and the
+// well's colour then.
 struct TPaintCoreHairyBrushStamp {
-  TPaintCoreBuffer Mask;
-  int32_t PX, PY;
+  int16_t PX, PY;
+  uint32_t Mask;
   TColorRGB16 Color;
   TColorGray16 Alpha;
 };
-using TPaintCoreHairyBrushStamps = std::vector<TPaintCoreHairyBrushStamp>;
+// The stamps of one area sorted into row bands, and the shifted masks they name; kept by
+// the brush from area to area so its storage is reused.
+struct TPaintCoreHairyBrushStampBands {
+  std::vector<TPaintCoreBuffer> Masks;
+  std::vector<std::vector<TPaintCoreHairyBrushStamp>> Bands;
+};
 
 class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
  public:
@@ -63,7 +69,7 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
 
   void SetResaturationBleed(bool Value) { FResaturationBleed = Value; }
   // Storage for the stamps of one area, kept by the caller from area to area.
-  void SetStampStore(TPaintCoreHairyBrushStamps* Store) { FStampStore = Store; }
+  void SetStampStore(TPaintCoreHairyBrushStampBands* Store) { FStampStore = Store; }
   void DrawBristles(TPaintCoreHairyBrushBristles& Bristles, const TPaintCoreColors& Colors,
                     const TPaintCoreImpasto& Impasto, const TPaintCoreFloatPoint& StartPos,
                     const TPaintCoreFloatPoint& StopPos, float StartScale, float StopScale);
@@ -72,26 +78,36 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
   // The plain merges of the base set run inline (the same arithmetic as the kernels);
   // impasto layers take the relief path, any other merge goes through FMerge.
   enum class TInlineMerge : uint8_t { None, RGB8, RGBA8, RGB16, RGBA16, Impasto };
-  using TStampProc = void (TPaintCoreHairyBrushRenderer::*)(const TPaintCoreHairyBrushStamp&, int32_t, int32_t);
+  using TStampProc = void (TPaintCoreHairyBrushRenderer::*)(const TPaintCoreBuffer&, int32_t, int32_t, TColorRGB16,
+                                                            uint32_t, int32_t, int32_t);
+  // A mask and, while stamps wait, its index in the area's mask table.
+  struct TMaskRef {
+    const TPaintCoreBuffer* Buffer;
+    uint32_t Id;
+  };
 
-  void DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, float X0, float Y0, float X1, float Y1);
+  void DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, uint32_t PlainMaskId, float X0, float Y0, float X1,
+                   float Y1);
   // Whether the bristles' walks read no canvas, so their stamps may be laid later.
   bool StampsMayWait() const;
-  void StampInBands(const TPaintCoreHairyBrushStamps& Stamps);
+  void StartWaiting(const TPaintCoreHairyBrushBristles& Bristles);
+  void Wait(const TMaskRef& Mask, int32_t PX, int32_t PY, const TPaintCoreHairyBrushBristleItem& Bristle);
+  void StampInBands();
   void UpdateWell(TPaintCoreHairyBrushBristleItem& Bristle, int32_t PX, int32_t PY, int32_t ResaturationStep);
   TColorRGBA16 CanvasAt(int32_t X, int32_t Y) const;
-  const TPaintCoreBuffer& GetBristleMask(const TPaintCoreHairyBrushBristleItem& Bristle, float X, float Y);
+  TMaskRef GetBristleMask(const TPaintCoreHairyBrushBristleItem& Bristle, uint32_t PlainMaskId, float X, float Y);
   // The stamp for the selection reader and merge of this area, chosen once per area.
   TStampProc ChooseStamp() const;
   template <TPaintCoreMaskValueKind Kind>
   TStampProc ChooseStampFor() const;
-  // Lays one stamp's rows [RowFrom, RowTo) of the area.
+  // Lays Mask centred on (PX, PY) over the area's rows [RowFrom, RowTo).
   template <TPaintCoreMaskValueKind Kind, TInlineMerge Merge>
-  void Stamp(const TPaintCoreHairyBrushStamp& S, int32_t RowFrom, int32_t RowTo);
+  void Stamp(const TPaintCoreBuffer& Mask, int32_t PX, int32_t PY, TColorRGB16 Color, uint32_t Alpha, int32_t RowFrom,
+             int32_t RowTo);
   void DrawImpastoNormal(int32_t MX, int32_t MY, uint8_t* Pixel, const TPaintCoreBuffer& Mask, uint32_t V);
 
   bool FResaturationBleed = true;
-  TPaintCoreHairyBrushStamps* FStampStore = nullptr;
+  TPaintCoreHairyBrushStampBands* FStampStore = nullptr;
   int32_t FImpastoInvertValue = 1;
   const TPaintCoreColors* FColors = nullptr;
   const TPaintCoreImpasto* FImpasto = nullptr;
@@ -101,7 +117,10 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
   TInlineMerge FInlineMerge = TInlineMerge::None;
   TStampProc FStamp = nullptr;
   // Where the walks collect their stamps while they read no canvas; null: stamp at once.
-  TPaintCoreHairyBrushStamps* FWaiting = nullptr;
+  TPaintCoreHairyBrushStampBands* FWaiting = nullptr;
+  const TPaintCoreHairyBrushBristles* FWaitingBristles = nullptr;
+  // The mask table index of each shifted-mask cache entry while stamps wait.
+  std::array<std::array<uint32_t, 26>, 26> FEntryIds{};
   // Cache entries replaced while stamps wait for them.
   std::vector<TPaintCoreBuffer> FRetiredMasks;
   bool FAntiAlias = false;
@@ -135,7 +154,7 @@ class TPaintCoreBrushTypeHairyBrush : public TPaintCoreBrushTypeStroke {
   TPaintCoreHairyBrushCachedBristles FBristles;
   bool FFirstPoint = true;
   std::array<TPaintCorePaintPoint, 4> FPreviousPoints{};
-  TPaintCoreHairyBrushStamps FStamps;
+  TPaintCoreHairyBrushStampBands FStamps;
   float FCurrentScale = 1;
   float FPreviousScale = 1;
 };

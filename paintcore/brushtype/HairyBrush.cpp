@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "document/DocumentData.h"
 #include "paintcore/BrushMask.h"
@@ -63,10 +64,6 @@ TPaintCoreHairyBrushRenderer::TPaintCoreHairyBrushRenderer(TPaintCorePaintData* 
     : TPaintCoreHairyBrushBuffer(PaintData, Area, Source),
       FImpastoInvertValue(PaintData->OriginalBrushSettings().Impasto_Invert ? -1 : 1) {}
 
-TPaintCoreHairyBrushRenderer::~TPaintCoreHairyBrushRenderer() {
-  for (TPaintCoreBuffer& mask : FRetiredMasks) FreePaintCoreBuffer(mask);
-}
-
 namespace {
 
 bool IsImpastoFormat(TTesselColorFormat Format) {
@@ -102,78 +99,184 @@ void TPaintCoreHairyBrushRenderer::DrawBristles(TPaintCoreHairyBrushBristles& Br
                                                       : TInlineMerge::None;
   }
   FStamp = ChooseStamp();
-  // The walks go one bristle after another (each well changes as it walks); where they
-  // read no canvas their stamps are sorted into row bands and laid afterwards, all bands
-  // at once, each in the walks' order, so every pixel sees the same blends.
-  FWaiting = nullptr;
-  if (FStampStore && StampsMayWait()) StartWaiting(Bristles);
+  const TBristleLines lines{StartPos, StopPos, StartScale, StopScale};
+  if (FWalks && WalksMayRunApart()) {
+    DrawBristlesInBands(Bristles, lines);
+    return;
+  }
   for (int32_t i = 0; i < Bristles.GetCount(); ++i) {
     TPaintCoreHairyBrushBristleItem& b = *Bristles.GetBristles(i);
-    const double x = b.SetData.X, y = b.SetData.Y;
-    DrawBristle(b, static_cast<uint32_t>(i), static_cast<float>(StartPos.X + x * StartScale),
-                static_cast<float>(StartPos.Y + y * StartScale), static_cast<float>(StopPos.X + x * StopScale),
-                static_cast<float>(StopPos.Y + y * StopScale));
+    DrawBristle(b, lines.Of(b));
   }
-  if (FWaiting) StampInBands();
 }
+
+std::array<float, 4> TPaintCoreHairyBrushRenderer::TBristleLines::Of(
+    const TPaintCoreHairyBrushBristleItem& Bristle) const {
+  const double x = Bristle.SetData.X, y = Bristle.SetData.Y;
+  return {static_cast<float>(StartPos.X + x * StartScale), static_cast<float>(StartPos.Y + y * StartScale),
+          static_cast<float>(StopPos.X + x * StopScale), static_cast<float>(StopPos.Y + y * StopScale)};
+}
+
+// ---- bristles walked side by side, stamps laid in row bands ----------------------------
+//
+// Without bleed a bristle's walk reads nothing but its own well, so runs of bristles walk
+// on threads of their own, each sorting its stamps into row bands; the bands are then
+// laid side by side, each run's stamps after the previous run's, so every pixel sees the
+// blends in the order one walk after another gives. The one shared state of the serial
+// walk is the shifted-mask cache: a slot keeps the mask of the step that last missed it
+// until a step with a mask of another size comes. Each run records the first and the last
+// mask it made in each slot; where a run's first step in a slot finds the previous runs
+// left a mask of the same size there, the serial walk would have used that mask, so the
+// run's first mask is replaced by it.
 
 namespace {
 
 // Stamps below this many are laid on the calling thread: a hand-over costs more.
-constexpr size_t MinStampsForBands = 2048;
+constexpr double MinStampsApart = 2048;
 // Rows per band; a bristle mask is at most a few dozen rows, so most stamps fall in one
 // or two bands.
 constexpr int32_t BandRows = 16;
 // Waiting stamps keep their centre in 16 bits.
 constexpr int32_t MaxWaitingSide = 32767;
 
+// std::nearbyint for 0 <= V < 2^52 without a library call (it runs twice at every step
+// of every bristle): adding 2^52 leaves no fraction bits, so the addition itself rounds
+// in the current rounding mode, as nearbyint does.
+inline double NearestOfFraction(double V) {
+  constexpr double Shift = 4503599627370496.0;  // 2^52
+  return (V + Shift) - Shift;
+}
+
+// The shift slot of a position's fraction; -1 where the bristle's own mask is used.
+inline int32_t ShiftSlot(float X, float Y, bool AntiAlias) {
+  const float fx = PaintCoreFraction(X), fy = PaintCoreFraction(Y);
+  // The anti-aliasing setting gates the horizontal fraction only.
+  if (!((AntiAlias && fx > 0) || fy > 0)) return -1;
+  return static_cast<int32_t>(NearestOfFraction(fx * 25.0)) * 26 + static_cast<int32_t>(NearestOfFraction(fy * 25.0));
+}
+
+// Points each run's first mask in a slot at the mask the runs before it left there, where
+// the sizes agree.
+void JoinShiftSlots(TPaintCoreHairyBrushWalks& Walks, size_t Count) {
+  for (size_t w = 0; w < Count; ++w) {
+    TPaintCoreHairyBrushWalk& walk = Walks[w];
+    for (size_t m = 0; m < walk.Masks.size(); ++m) walk.Masks[m].Data = walk.Words.data() + walk.Offsets[m];
+  }
+  std::array<const TPaintCoreBuffer*, TPaintCoreHairyBrushWalk::Slots> left{};
+  for (size_t w = 0; w < Count; ++w) {
+    TPaintCoreHairyBrushWalk& walk = Walks[w];
+    for (size_t slot = 0; slot < left.size(); ++slot) {
+      if (walk.First[slot] < 0) continue;
+      TPaintCoreBuffer& first = walk.Masks[size_t(walk.First[slot])];
+      if (left[slot] && left[slot]->Width == first.Width && left[slot]->Height == first.Height) first = *left[slot];
+      left[slot] = &walk.Masks[size_t(walk.Last[slot])];
+    }
+  }
+}
+
 }  // namespace
 
-bool TPaintCoreHairyBrushRenderer::StampsMayWait() const {
+bool TPaintCoreHairyBrushRenderer::WalksMayRunApart() const {
   // Bleed reads the canvas under each step, which earlier stamps must already have reached.
   const bool readsCanvas = FResaturationBleed && FInlineMerge != TInlineMerge::Impasto && FSettings->Well_Bleed != 0;
   return !readsCanvas && FLayerData.Width <= MaxWaitingSide && FLayerData.Height <= MaxWaitingSide;
 }
 
-void TPaintCoreHairyBrushRenderer::StartWaiting(const TPaintCoreHairyBrushBristles& Bristles) {
-  FWaiting = FStampStore;
-  // Mask i below the bristle count is bristle i's own; the shifted ones follow.
-  FWaitingBristles = &Bristles;
-  FWaiting->Masks.clear();
-  const auto bands = static_cast<size_t>((FLayerData.Height + BandRows - 1) / BandRows);
-  if (FWaiting->Bands.size() < bands) FWaiting->Bands.resize(bands);
-  for (size_t b = 0; b < bands; ++b) FWaiting->Bands[b].clear();
+void TPaintCoreHairyBrushRenderer::DrawBristlesInBands(TPaintCoreHairyBrushBristles& Bristles,
+                                                       const TBristleLines& Lines) {
+  TTesselThreadPool& pool = TesselThreadPool();
+  const int32_t count = Bristles.GetCount();
+  // A step per pixel of the line: about the segment's length for every bristle.
+  const double steps = std::hypot(double(Lines.StopPos.X) - Lines.StartPos.X, double(Lines.StopPos.Y) - Lines.StartPos.Y);
+  const bool apart = pool.WorkerCount() > 0 && steps * count >= MinStampsApart;
+  const auto runs = static_cast<size_t>(apart ? std::min(pool.WorkerCount() + 1, std::max(1, count / 64)) : 1);
+  if (FWalks->size() < runs) FWalks->resize(runs);
+  const auto walk = [&](int64_t R) {
+    const auto from = static_cast<int32_t>(int64_t(count) * R / int64_t(runs));
+    const auto to = static_cast<int32_t>(int64_t(count) * (R + 1) / int64_t(runs));
+    WalkRun((*FWalks)[size_t(R)], Bristles, Lines, from, to);
+  };
+  if (runs > 1)
+    pool.ParallelFor(int64_t(runs), walk);
+  else
+    walk(0);
+  JoinShiftSlots(*FWalks, runs);
+  LayBands(Bristles, runs);
 }
 
-void TPaintCoreHairyBrushRenderer::Wait(const TMaskRef& Mask, int32_t PX, int32_t PY,
-                                        const TPaintCoreHairyBrushBristleItem& Bristle) {
-  const int32_t top = PY - (Mask.Buffer->Height >> 1);
-  const int32_t first = std::max(0, top), last = std::min(FLayerData.Height, top + Mask.Buffer->Height) - 1;
-  if (first > last) return;
-  const TPaintCoreHairyBrushStamp s{static_cast<int16_t>(PX), static_cast<int16_t>(PY), Mask.Id, Bristle.OutputColor,
-                                    Bristle.OutputAlpha};
-  for (int32_t b = first / BandRows; b <= last / BandRows; ++b) FWaiting->Bands[size_t(b)].push_back(s);
+void TPaintCoreHairyBrushRenderer::WalkRun(TPaintCoreHairyBrushWalk& Walk, TPaintCoreHairyBrushBristles& Bristles,
+                                           const TBristleLines& Lines, int32_t From, int32_t To) {
+  const int32_t height = FLayerData.Height;
+  const auto bands = static_cast<size_t>((height + BandRows - 1) / BandRows);
+  if (Walk.Bands.size() < bands) Walk.Bands.resize(bands);
+  for (size_t b = 0; b < bands; ++b) Walk.Bands[b].clear();
+  Walk.Words.clear();
+  Walk.Offsets.clear();
+  Walk.Masks.clear();
+  Walk.First.fill(-1);
+  Walk.Last.fill(-1);
+  const auto own = static_cast<uint32_t>(Bristles.GetCount());
+  for (int32_t i = From; i < To; ++i) {
+    TPaintCoreHairyBrushBristleItem& bristle = *Bristles.GetBristles(i);
+    // A shifted mask has the size of the bristle's own.
+    const int32_t maskHeight = bristle.SetData.Data.Height;
+    WalkBristle(bristle, Lines.Of(bristle), [&](double X, double Y, int32_t PX, int32_t PY) {
+      const uint32_t id = WalkMask(Walk, bristle, uint32_t(i), own, static_cast<float>(X), static_cast<float>(Y));
+      const int32_t top = PY - (maskHeight >> 1);
+      const int32_t first = std::max(0, top), last = std::min(height, top + maskHeight) - 1;
+      if (first > last) return;
+      const TPaintCoreHairyBrushStamp s{static_cast<int16_t>(PX), static_cast<int16_t>(PY), id, bristle.OutputColor,
+                                        bristle.OutputAlpha};
+      for (int32_t b = first / BandRows; b <= last / BandRows; ++b) Walk.Bands[size_t(b)].push_back(s);
+    });
+  }
 }
 
-void TPaintCoreHairyBrushRenderer::StampInBands() {
+uint32_t TPaintCoreHairyBrushRenderer::WalkMask(TPaintCoreHairyBrushWalk& Walk,
+                                                const TPaintCoreHairyBrushBristleItem& Bristle, uint32_t Index,
+                                                uint32_t Own, float X, float Y) {
+  const TPaintCoreBuffer& plain = Bristle.SetData.Data;
+  const int32_t slot = ShiftSlot(X, Y, FAntiAlias);
+  if (slot < 0) return Index;
+  const int32_t last = Walk.Last[size_t(slot)];
+  if (last >= 0) {
+    const TPaintCoreBuffer& m = Walk.Masks[size_t(last)];
+    if (m.Width == plain.Width && m.Height == plain.Height) return Own + uint32_t(last);
+  }
+  // A miss: the slot takes this bristle's mask shifted to this position.
+  const size_t offset = Walk.Words.size(), words = size_t(plain.Width) * size_t(plain.Height);
+  Walk.Words.resize(offset + words);
+  std::memcpy(Walk.Words.data() + offset, plain.Data, words * sizeof(uint16_t));
+  TPaintCoreBuffer shifted{Walk.Words.data() + offset, plain.Width, plain.Height, 2, TTesselColorFormat::Gray16, 0};
+  TPaintCoreBufferSubsample::Subsample(shifted, X, Y);
+  // The words may still move as the walk goes on; the mask points at them afterwards.
+  shifted.Data = nullptr;
+  const auto index = static_cast<int32_t>(Walk.Masks.size());
+  Walk.Masks.push_back(shifted);
+  Walk.Offsets.push_back(offset);
+  if (Walk.First[size_t(slot)] < 0) Walk.First[size_t(slot)] = index;
+  Walk.Last[size_t(slot)] = index;
+  return Own + uint32_t(index);
+}
+
+void TPaintCoreHairyBrushRenderer::LayBands(const TPaintCoreHairyBrushBristles& Bristles, size_t Walks) {
   const TStampProc stamp = FStamp;
   const int32_t height = FLayerData.Height;
   const int32_t bands = (height + BandRows - 1) / BandRows;
-  const std::vector<TPaintCoreBuffer>& shifted = FWaiting->Masks;
-  const TPaintCoreHairyBrushBristles& bristles = *FWaitingBristles;
-  const auto own = static_cast<uint32_t>(bristles.GetCount());
+  const auto own = static_cast<uint32_t>(Bristles.GetCount());
   const auto layBand = [&](int64_t B) {
     const auto from = static_cast<int32_t>(B) * BandRows, to = std::min(height, from + BandRows);
-    for (const TPaintCoreHairyBrushStamp& s : FWaiting->Bands[size_t(B)]) {
-      const TPaintCoreBuffer& mask =
-          s.Mask < own ? bristles.GetBristles(int32_t(s.Mask))->SetData.Data : shifted[s.Mask - own];
-      (this->*stamp)(mask, s.PX, s.PY, s.Color, s.Alpha, from, to);
+    for (size_t w = 0; w < Walks; ++w) {
+      const TPaintCoreHairyBrushWalk& walk = (*FWalks)[w];
+      for (const TPaintCoreHairyBrushStamp& s : walk.Bands[size_t(B)]) {
+        const TPaintCoreBuffer& mask =
+            s.Mask < own ? Bristles.GetBristles(int32_t(s.Mask))->SetData.Data : walk.Masks[s.Mask - own];
+        (this->*stamp)(mask, s.PX, s.PY, s.Color, s.Alpha, from, to);
+      }
     }
   };
-  size_t count = 0;
-  for (int32_t b = 0; b < bands; ++b) count += FWaiting->Bands[size_t(b)].size();
   TTesselThreadPool& pool = TesselThreadPool();
-  if (count < MinStampsForBands || pool.WorkerCount() == 0 || bands < 2) {
+  if (Walks < 2 || bands < 2) {
     for (int32_t b = 0; b < bands; ++b) layBand(b);
     return;
   }
@@ -205,8 +308,10 @@ TPaintCoreHairyBrushRenderer::TStampProc TPaintCoreHairyBrushRenderer::ChooseSta
   return &TPaintCoreHairyBrushRenderer::Stamp<Kind, TInlineMerge::None>;
 }
 
-void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, uint32_t PlainMaskId, float X0,
-                                               float Y0, float X1, float Y1) {
+template <class TStep>
+void TPaintCoreHairyBrushRenderer::WalkBristle(TPaintCoreHairyBrushBristleItem& Bristle, std::array<float, 4> Line,
+                                               TStep&& Step) {
+  auto [X0, Y0, X1, Y1] = Line;
   if (!ClipLineFloat(X0, Y0, X1, Y1, 0, 0, FLayerData.Width - 1, FLayerData.Height - 1)) return;
   const double dx = double(X1) - X0, dy = double(Y1) - Y0;
   const double length = std::hypot(dx, dy);
@@ -218,20 +323,22 @@ void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& 
       std::max(1, static_cast<int32_t>(std::nearbyint(FSettings->Well_Resat * double(Bristle.ResaturationDecFactor))) >> 1);
   // A bristle without a mask still draws from its well, it only leaves no paint.
   const bool paints = !IsPaintCoreBufferEmpty(Bristle.SetData.Data);
-  const TStampProc stamp = FStamp;
   double x = X0, y = Y0;
   for (int64_t t = 0; double(t) < length - 0.5; ++t) {
     x += ux;
     y += uy;
     const auto px = static_cast<int32_t>(std::floor(x)), py = static_cast<int32_t>(std::floor(y));
     if (well) UpdateWell(Bristle, px, py, resaturationStep);
-    if (!paints) continue;
-    const TMaskRef mask = GetBristleMask(Bristle, PlainMaskId, static_cast<float>(x), static_cast<float>(y));
-    if (FWaiting)
-      Wait(mask, px, py, Bristle);
-    else
-      (this->*stamp)(*mask.Buffer, px, py, Bristle.OutputColor, Bristle.OutputAlpha, 0, FLayerData.Height);
+    if (paints) Step(x, y, px, py);
   }
+}
+
+void TPaintCoreHairyBrushRenderer::DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, std::array<float, 4> Line) {
+  const TStampProc stamp = FStamp;
+  WalkBristle(Bristle, Line, [&](double X, double Y, int32_t PX, int32_t PY) {
+    const TPaintCoreBuffer& mask = GetBristleMask(Bristle, static_cast<float>(X), static_cast<float>(Y));
+    (this->*stamp)(mask, PX, PY, Bristle.OutputColor, Bristle.OutputAlpha, 0, FLayerData.Height);
+  });
 }
 
 TColorRGBA16 TPaintCoreHairyBrushRenderer::CanvasAt(int32_t X, int32_t Y) const {
@@ -285,35 +392,18 @@ void TPaintCoreHairyBrushRenderer::UpdateWell(TPaintCoreHairyBrushBristleItem& B
   }
 }
 
-namespace {
-
-// std::nearbyint for 0 <= V < 2^52 without a library call (it runs twice at every step
-// of every bristle): adding 2^52 leaves no fraction bits, so the addition itself rounds
-// in the current rounding mode, as nearbyint does.
-inline double NearestOfFraction(double V) {
-  constexpr double Shift = 4503599627370496.0;  // 2^52
-  return (V + Shift) - Shift;
-}
-
-}  // namespace
-
-TPaintCoreHairyBrushRenderer::TMaskRef TPaintCoreHairyBrushRenderer::GetBristleMask(
-    const TPaintCoreHairyBrushBristleItem& Bristle, uint32_t PlainMaskId, float X, float Y) {
+const TPaintCoreBuffer& TPaintCoreHairyBrushRenderer::GetBristleMask(const TPaintCoreHairyBrushBristleItem& Bristle,
+                                                                    float X, float Y) {
   const TPaintCoreBuffer& plain = Bristle.SetData.Data;
-  const float fx = PaintCoreFraction(X), fy = PaintCoreFraction(Y);
-  // The anti-aliasing setting gates the horizontal fraction only.
-  if (!((FAntiAlias && fx > 0) || fy > 0)) return TMaskRef{&plain, PlainMaskId};
-  const auto kx = static_cast<uint8_t>(NearestOfFraction(fx * 25.0)),
-             ky = static_cast<uint8_t>(NearestOfFraction(fy * 25.0));
+  const int32_t slot = ShiftSlot(X, Y, FAntiAlias);
+  if (slot < 0) return plain;
+  const auto kx = static_cast<uint8_t>(slot / 26), ky = static_cast<uint8_t>(slot % 26);
   const TPaintCoreBuffer* cached = nullptr;
-  if (FCache.TryGetData(kx, ky, plain.Width, plain.Height, cached)) return TMaskRef{cached, FEntryIds[kx][ky]};
+  if (FCache.TryGetData(kx, ky, plain.Width, plain.Height, cached)) return *cached;
   // Shifted in the cache entry itself: no copy of its own per miss.
-  TPaintCoreBuffer& shifted = FCache.SetData(kx, ky, plain.Width, plain.Height, plain, FWaiting ? &FRetiredMasks : nullptr);
+  TPaintCoreBuffer& shifted = FCache.SetData(kx, ky, plain.Width, plain.Height, plain);
   TPaintCoreBufferSubsample::Subsample(shifted, X, Y);
-  if (!FWaiting) return TMaskRef{&shifted, 0};
-  FEntryIds[kx][ky] = static_cast<uint32_t>(FWaitingBristles->GetCount() + FWaiting->Masks.size());
-  FWaiting->Masks.push_back(shifted);
-  return TMaskRef{&shifted, FEntryIds[kx][ky]};
+  return shifted;
 }
 
 template <TPaintCoreMaskValueKind Kind, TPaintCoreHairyBrushRenderer::TInlineMerge Merge>
@@ -429,8 +519,8 @@ void TPaintCoreBrushTypeHairyBrush::PaintReady() {
 }
 
 void TPaintCoreBrushTypeHairyBrush::PaintStop() {
-  // The stamp store grows with the widest step; between strokes it holds nothing.
-  FStamps = TPaintCoreHairyBrushStampBands();
+  // The walks' storage grows with the widest step; between strokes it holds nothing.
+  FWalks = TPaintCoreHairyBrushWalks();
   TPaintCoreBrushTypeStroke::PaintStop();
 }
 
@@ -462,7 +552,7 @@ void TPaintCoreBrushTypeHairyBrush::DrawSegment(const TRect& Area, int Axis) {
     // The renderer writes its area back when it goes, also after a raise.
     TPaintCoreHairyBrushRenderer renderer(FPaintData, Area, Source);
     renderer.SetResaturationBleed(Axis == 1);
-    renderer.SetStampStore(&FStamps);
+    renderer.SetWalkStore(&FWalks);
     renderer.DrawBristles(FBristles, *FColors, *FImpasto, start, stop, FPreviousScale, FCurrentScale);
   };
   if (drawTo != TPaintCoreImpastoDrawTo::Depth) draw(TPaintCoreHairyBrushBufferSource::Pixel);

@@ -46,30 +46,36 @@ class TPaintCoreHairyBrushBuffer {
 };
 
 // One bristle stamp as its walk left it, small because a wide stroke makes millions: its
-// centre in the area, the mask it used (an index into the area's mask table) and the
-// well's colour then.
+// centre in the area, its mask (below the bristle count a bristle's own, above it one of
+// the walk's shifted masks) and the well's colour then.
 struct TPaintCoreHairyBrushStamp {
   int16_t PX, PY;
   uint32_t Mask;
   TColorRGB16 Color;
   TColorGray16 Alpha;
 };
-// The stamps of one area sorted into row bands, and the shifted masks they name; kept by
-// the brush from area to area so its storage is reused.
-struct TPaintCoreHairyBrushStampBands {
-  std::vector<TPaintCoreBuffer> Masks;
+
+// One run of bristles walked on a thread of its own: its stamps sorted into the area's
+// row bands, the shifted masks it made (their words one after another), and per shift
+// slot the first and the last of them. Kept by the brush so the storage is reused.
+struct TPaintCoreHairyBrushWalk {
+  static constexpr int32_t Slots = 26 * 26;
   std::vector<std::vector<TPaintCoreHairyBrushStamp>> Bands;
+  std::vector<uint16_t> Words;
+  std::vector<size_t> Offsets;
+  std::vector<TPaintCoreBuffer> Masks;
+  std::array<int32_t, Slots> First{}, Last{};
 };
+using TPaintCoreHairyBrushWalks = std::vector<TPaintCoreHairyBrushWalk>;
 
 class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
  public:
   TPaintCoreHairyBrushRenderer(TPaintCorePaintData* PaintData, const TRect& Area,
                                TPaintCoreHairyBrushBufferSource Source);
-  ~TPaintCoreHairyBrushRenderer() override;
 
   void SetResaturationBleed(bool Value) { FResaturationBleed = Value; }
-  // Storage for the stamps of one area, kept by the caller from area to area.
-  void SetStampStore(TPaintCoreHairyBrushStampBands* Store) { FStampStore = Store; }
+  // Storage for the walks of one area, kept by the caller from area to area.
+  void SetWalkStore(TPaintCoreHairyBrushWalks* Store) { FWalks = Store; }
   void DrawBristles(TPaintCoreHairyBrushBristles& Bristles, const TPaintCoreColors& Colors,
                     const TPaintCoreImpasto& Impasto, const TPaintCoreFloatPoint& StartPos,
                     const TPaintCoreFloatPoint& StopPos, float StartScale, float StopScale);
@@ -80,22 +86,31 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
   enum class TInlineMerge : uint8_t { None, RGB8, RGBA8, RGB16, RGBA16, Impasto };
   using TStampProc = void (TPaintCoreHairyBrushRenderer::*)(const TPaintCoreBuffer&, int32_t, int32_t, TColorRGB16,
                                                             uint32_t, int32_t, int32_t);
-  // A mask and, while stamps wait, its index in the area's mask table.
-  struct TMaskRef {
-    const TPaintCoreBuffer* Buffer;
-    uint32_t Id;
+  // Where bristle I's line runs in this area.
+  struct TBristleLines {
+    TPaintCoreFloatPoint StartPos, StopPos;
+    float StartScale, StopScale;
+    std::array<float, 4> Of(const TPaintCoreHairyBrushBristleItem& Bristle) const;
   };
 
-  void DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, uint32_t PlainMaskId, float X0, float Y0, float X1,
-                   float Y1);
-  // Whether the bristles' walks read no canvas, so their stamps may be laid later.
-  bool StampsMayWait() const;
-  void StartWaiting(const TPaintCoreHairyBrushBristles& Bristles);
-  void Wait(const TMaskRef& Mask, int32_t PX, int32_t PY, const TPaintCoreHairyBrushBristleItem& Bristle);
-  void StampInBands();
+  // Walks the bristle's line a pixel at a time, drawing from its well, and calls
+  // Step(x, y, px, py) where it paints.
+  template <class TStep>
+  void WalkBristle(TPaintCoreHairyBrushBristleItem& Bristle, std::array<float, 4> Line, TStep&& Step);
+  void DrawBristle(TPaintCoreHairyBrushBristleItem& Bristle, std::array<float, 4> Line);
+  // Whether the bristles' walks read no canvas, so they may run side by side and their
+  // stamps be laid afterwards.
+  bool WalksMayRunApart() const;
+  void DrawBristlesInBands(TPaintCoreHairyBrushBristles& Bristles, const TBristleLines& Lines);
+  void WalkRun(TPaintCoreHairyBrushWalk& Walk, TPaintCoreHairyBrushBristles& Bristles, const TBristleLines& Lines,
+               int32_t From, int32_t To);
+  // The mask of a step of bristle Index's walk, as a stamp names it.
+  uint32_t WalkMask(TPaintCoreHairyBrushWalk& Walk, const TPaintCoreHairyBrushBristleItem& Bristle, uint32_t Index,
+                    uint32_t Own, float X, float Y);
+  void LayBands(const TPaintCoreHairyBrushBristles& Bristles, size_t Walks);
   void UpdateWell(TPaintCoreHairyBrushBristleItem& Bristle, int32_t PX, int32_t PY, int32_t ResaturationStep);
   TColorRGBA16 CanvasAt(int32_t X, int32_t Y) const;
-  TMaskRef GetBristleMask(const TPaintCoreHairyBrushBristleItem& Bristle, uint32_t PlainMaskId, float X, float Y);
+  const TPaintCoreBuffer& GetBristleMask(const TPaintCoreHairyBrushBristleItem& Bristle, float X, float Y);
   // The stamp for the selection reader and merge of this area, chosen once per area.
   TStampProc ChooseStamp() const;
   template <TPaintCoreMaskValueKind Kind>
@@ -107,7 +122,7 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
   void DrawImpastoNormal(int32_t MX, int32_t MY, uint8_t* Pixel, const TPaintCoreBuffer& Mask, uint32_t V);
 
   bool FResaturationBleed = true;
-  TPaintCoreHairyBrushStampBands* FStampStore = nullptr;
+  TPaintCoreHairyBrushWalks* FWalks = nullptr;
   int32_t FImpastoInvertValue = 1;
   const TPaintCoreColors* FColors = nullptr;
   const TPaintCoreImpasto* FImpasto = nullptr;
@@ -116,13 +131,6 @@ class TPaintCoreHairyBrushRenderer : public TPaintCoreHairyBrushBuffer {
   TPixelCombineEvent FMerge = nullptr;
   TInlineMerge FInlineMerge = TInlineMerge::None;
   TStampProc FStamp = nullptr;
-  // Where the walks collect their stamps while they read no canvas; null: stamp at once.
-  TPaintCoreHairyBrushStampBands* FWaiting = nullptr;
-  const TPaintCoreHairyBrushBristles* FWaitingBristles = nullptr;
-  // The mask table index of each shifted-mask cache entry while stamps wait.
-  std::array<std::array<uint32_t, 26>, 26> FEntryIds{};
-  // Cache entries replaced while stamps wait for them.
-  std::vector<TPaintCoreBuffer> FRetiredMasks;
   bool FAntiAlias = false;
   uint16_t FBleedWeight = 0;
   uint32_t FOpacity = 0;
@@ -154,7 +162,7 @@ class TPaintCoreBrushTypeHairyBrush : public TPaintCoreBrushTypeStroke {
   TPaintCoreHairyBrushCachedBristles FBristles;
   bool FFirstPoint = true;
   std::array<TPaintCorePaintPoint, 4> FPreviousPoints{};
-  TPaintCoreHairyBrushStampBands FStamps;
+  TPaintCoreHairyBrushWalks FWalks;
   float FCurrentScale = 1;
   float FPreviousScale = 1;
 };

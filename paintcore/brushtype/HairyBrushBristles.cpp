@@ -82,14 +82,9 @@ void TPaintCoreHairyBrushBristles::Initialize(const TPaintCorePaintData& PaintDa
 }
 
 TPaintCoreBuffer& TPaintCoreHairyBrushCache::SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height,
-                                                     const TPaintCoreBuffer& Data,
-                                                     std::vector<TPaintCoreBuffer>* Retired) {
+                                                     const TPaintCoreBuffer& Data) {
   TPaintCoreBuffer& item = FItems[std::min<uint8_t>(X, 25)][std::min<uint8_t>(Y, 25)];
   if (IsPaintCoreBufferEmpty(item) || item.Width != Width || item.Height != Height) {
-    if (Retired && item.Data) {
-      Retired->push_back(item);
-      item = TPaintCoreBuffer{};
-    }
     FreePaintCoreBuffer(item);
     item = CreatePaintCoreBuffer(Width, Height, TTesselColorFormat::Gray16);
   }

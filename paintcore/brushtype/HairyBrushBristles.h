@@ -88,10 +88,8 @@ class TPaintCoreHairyBrushCache {
     Data = &item;
     return true;
   }
-  // Keeps a copy of Data in entry (X, Y) and returns the entry. A replaced mask of
-  // another size goes to Retired when given (someone still reads it), else is freed.
-  TPaintCoreBuffer& SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height, const TPaintCoreBuffer& Data,
-                            std::vector<TPaintCoreBuffer>* Retired = nullptr);
+  // Keeps a copy of Data in entry (X, Y) and returns the entry.
+  TPaintCoreBuffer& SetData(uint8_t X, uint8_t Y, int32_t Width, int32_t Height, const TPaintCoreBuffer& Data);
   void Clear();
 
  private:

@@ -9,8 +9,8 @@
 // (Feature 1: spacing factor 0.12, some 800 bristles at size 100); a watercolour
 // dab rasterises and layers 75 random polygons (Rate 50).
 //
-// Hairy brush: whole engine dabs (sizes 20, 100, 300), RGBA16 layer; the bristles walk on
-// one thread and a wide brush's stamps are laid on every engine thread.
+// Hairy brush: whole engine dabs (sizes 20, 100, 300), RGBA16 layer; a wide brush walks
+// its bristles and lays their stamps on every engine thread.
 // Watercolour: the dab mask alone on 1 thread, 2 threads and every engine thread, and
 // whole engine dabs on every thread (size 60).
 //
@@ -166,7 +166,7 @@ int main(int Argc, char** Argv) {
               Size, Size);
   for (int d : HairySizes)
     line("hairy/" + std::to_string(d), "libmypaint/" + std::to_string(d),
-         ("whole engine dab, stamps on up to " + std::to_string(all) + " threads").c_str());
+         ("whole engine dab, up to " + std::to_string(all) + " threads").c_str());
   const std::string peer = "libmypaint/" + std::to_string(WashSize);
   line("wash-mask/1", peer, "dab mask, 1 thread");
   line("wash-mask/2", peer, "dab mask, 2 threads");

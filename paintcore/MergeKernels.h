@@ -143,7 +143,10 @@ inline void OverRGB16ToRGBA8(const TColorRGB16& S, TColorRGBA8& D, uint32_t M) {
   }
   if (M == 0) return;
   const uint32_t alpha = (((32768 - g) * M) >> 15) + g;
-  const uint32_t u = ExactQuotient(M * 32768u, M + (((32768 - M) * g) >> 15));
+  // With 0 < M <= 32768 and 0 < g < 32768 the divisor lies in [M, 32768], where the
+  // reciprocal table gives the same quotient without a division.
+  const uint32_t d = M + (((32768 - M) * g) >> 15);
+  const uint32_t u = M <= 32768 ? ScaledQuotient(M, d) : ExactQuotient(M * 32768u, d);
   LerpRGB16ToRGB8(S, D, u);
   D.A = to8[alpha];
 }

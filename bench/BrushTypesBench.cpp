@@ -11,7 +11,8 @@
 //
 // Hairy brush: whole engine dabs (sizes 20, 100, 300), one thread, RGBA16 layer.
 // Watercolour: the dab mask alone on 1 thread, 2 threads and every engine thread, and
-// whole engine dabs on every thread (size 60).
+// whole engine dabs on every thread, at size 60 and at the shipped "Wet Wash" shape
+// (flow 60, fringe 30) at size 120, the size painters reach for.
 //
 // --size=N sets the layer edge (default 1024).
 #include <benchmark/benchmark.h>
@@ -42,7 +43,13 @@ namespace {
 int Size = 1024;
 constexpr int DabsPerIteration = 32;
 const int HairySizes[] = {20, 100, 300};
-constexpr int WashSize = 60;
+// A wash's diameter and the flow and fringe its base polygon is made with.
+struct TWashCase {
+  int Size;
+  uint8_t Flow, Fringe;
+  std::string Name() const { return "wash-" + std::to_string(Size); }
+};
+const TWashCase WashCases[] = {{60, 50, 25}, {120, 60, 30}};
 
 // Dab centres on a diagonal, a quarter of the diameter apart, inside the layer.
 std::vector<std::pair<double, double>> Positions(int Diameter) {
@@ -65,7 +72,7 @@ struct TEngineDabs {
   TPaintCorePaintSettings Settings = DefaultPaintSettings();
   std::vector<TPaintCorePaintInput> Samples;
 
-  TEngineDabs(TPaintCoreType Type, int Diameter) {
+  TEngineDabs(TPaintCoreType Type, int Diameter, uint8_t Flow = 0, uint8_t Fringe = 0) {
     const TColorRGBA8 clear{0, 0, 0, 0};
     Doc.Layer()->NewPixel("Layer", Size, Size, TTesselColorFormat::RGBA16, clear, 100, TLayerColor::Default(),
                           TTesselBlendMode::Blend, false, -1);
@@ -76,6 +83,11 @@ struct TEngineDabs {
     Settings.BrushSettings.Size_Size = static_cast<uint16_t>(Diameter);
     Settings.BrushSettings.Opacity_Opacity = 60;
     Settings.ForegroundColor = TColorRGB8{40, 90, 200};
+    if (Type == PaintCoreTypeID::Watercolor) {
+      Settings.BrushSettings.Water_Rate = 50;
+      Settings.BrushSettings.Water_Flow = Flow;
+      Settings.BrushSettings.Water_Fringe = Fringe;
+    }
     for (const auto& [x, y] : Positions(Diameter))
       Samples.push_back(
           InitPaintInput(TPaintCorePaintSpacing::Ignore, int32_t(x * 65536), int32_t(y * 65536), 65536, 0, 0));
@@ -90,17 +102,18 @@ struct TEngineDabs {
   }
 };
 
-void EngineDabs(benchmark::State& State, TPaintCoreType Type, int Diameter) {
-  TEngineDabs dabs(Type, Diameter);
+void EngineDabs(benchmark::State& State, TPaintCoreType Type, int Diameter, uint8_t Flow = 0, uint8_t Fringe = 0) {
+  TEngineDabs dabs(Type, Diameter, Flow, Fringe);
   for (auto _ : State) dabs.Stroke();
   SetRate(State);
 }
 
 // The wash's dab mask on Pool (the calling thread alone when null).
-void WashMasks(benchmark::State& State, TTesselThreadPool* Pool) {
+void WashMasks(benchmark::State& State, const TWashCase& Wash, TTesselThreadPool* Pool) {
+  const auto size = static_cast<uint16_t>(Wash.Size);
   for (auto _ : State)
     for (int i = 0; i < DabsPerIteration; ++i) {
-      TPaintCoreBuffer mask = BuildWatercolorMask(CreateBasePolygon(WashSize, 50, 25), WashSize, 50, Pool);
+      TPaintCoreBuffer mask = BuildWatercolorMask(CreateBasePolygon(size, Wash.Flow, Wash.Fringe), size, 50, Pool);
       benchmark::DoNotOptimize(mask.Data);
       FreePaintCoreBuffer(mask);
     }
@@ -146,11 +159,15 @@ int main(int Argc, char** Argv) {
     Register("hairy/" + std::to_string(d), [d](benchmark::State& S) { EngineDabs(S, PaintCoreTypeID::HairyBrush, d); });
     Register("libmypaint/" + std::to_string(d), [d](benchmark::State& S) { MyPaintDabs(S, d); });
   }
-  Register("wash-mask/1", [](benchmark::State& S) { WashMasks(S, nullptr); });
-  Register("wash-mask/2", [&pair](benchmark::State& S) { WashMasks(S, &pair); });
-  Register("wash-mask/all", [](benchmark::State& S) { WashMasks(S, &TesselThreadPool()); });
-  Register("wash/all", [](benchmark::State& S) { EngineDabs(S, PaintCoreTypeID::Watercolor, WashSize); });
-  Register("libmypaint/" + std::to_string(WashSize), [](benchmark::State& S) { MyPaintDabs(S, WashSize); });
+  for (const TWashCase& w : WashCases) {
+    Register(w.Name() + "-mask/1", [&w](benchmark::State& S) { WashMasks(S, w, nullptr); });
+    Register(w.Name() + "-mask/2", [&w, &pair](benchmark::State& S) { WashMasks(S, w, &pair); });
+    Register(w.Name() + "-mask/all", [&w](benchmark::State& S) { WashMasks(S, w, &TesselThreadPool()); });
+    Register(w.Name() + "/all", [&w](benchmark::State& S) {
+      EngineDabs(S, PaintCoreTypeID::Watercolor, w.Size, w.Flow, w.Fringe);
+    });
+    Register("libmypaint/" + std::to_string(w.Size), [&w](benchmark::State& S) { MyPaintDabs(S, w.Size); });
+  }
   benchmark::Initialize(&count, args.data());
   bench::TRateReporter reporter("dabs/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -158,20 +175,23 @@ int main(int Argc, char** Argv) {
   auto& r = reporter.Rates;
   const auto line = [&](const std::string& Ours, const std::string& Peer, const char* What) {
     if (r.count(Ours) && r.count(Peer))
-      std::printf("%-14s %10.1f dabs/s   libmypaint round dab %10.1f dabs/s   ratio %.4f   (%s)\n", Ours.c_str(),
+      std::printf("%-18s %10.1f dabs/s   libmypaint round dab %10.1f dabs/s   ratio %.4f   (%s)\n", Ours.c_str(),
                   r[Ours], r[Peer], r[Ours] / r[Peer], What);
   };
   std::printf("\n%dx%d RGBA16 layer; libmypaint: one thread, round dabs of the same diameter (not the same work)\n",
               Size, Size);
   for (int d : HairySizes)
     line("hairy/" + std::to_string(d), "libmypaint/" + std::to_string(d), "whole engine dab, one thread");
-  const std::string peer = "libmypaint/" + std::to_string(WashSize);
-  line("wash-mask/1", peer, "dab mask, 1 thread");
-  line("wash-mask/2", peer, "dab mask, 2 threads");
-  line("wash-mask/all", peer, ("dab mask, " + std::to_string(all) + " threads").c_str());
-  line("wash/all", peer, ("whole engine dab, " + std::to_string(all) + " threads").c_str());
-  if (r.count("wash-mask/1") && r.count("wash-mask/all"))
-    std::printf("watercolour scaling: 2 threads x%.2f, %d threads x%.2f over 1 thread\n",
-                r["wash-mask/2"] / r["wash-mask/1"], all, r["wash-mask/all"] / r["wash-mask/1"]);
+  for (const TWashCase& w : WashCases) {
+    const std::string peer = "libmypaint/" + std::to_string(w.Size), mask = w.Name() + "-mask/";
+    line(mask + "1", peer, "dab mask, 1 thread");
+    line(mask + "2", peer, "dab mask, 2 threads");
+    line(mask + "all", peer, ("dab mask, " + std::to_string(all) + " threads").c_str());
+    line(w.Name() + "/all", peer, ("whole engine dab, " + std::to_string(all) + " threads").c_str());
+    if (r.count(mask + "1") && r.count(mask + "2") && r.count(mask + "all"))
+      std::printf("%s scaling: 2 threads x%.2f, %d threads x%.2f over 1 thread; %.2f ms a dab mask on 1 thread\n",
+                  w.Name().c_str(), r[mask + "2"] / r[mask + "1"], all, r[mask + "all"] / r[mask + "1"],
+                  1000.0 / r[mask + "1"]);
+  }
   return 0;
 }

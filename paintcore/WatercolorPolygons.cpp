@@ -1,13 +1,12 @@
 #include "paintcore/WatercolorPolygons.h"
 
-#include <agg_rasterizer_scanline_aa.h>
-#include <agg_scanline_u.h>
 #include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "paintcore/CoverageRasterizer.h"
 #include "paintcore/MergeKernels.h"
 #include "platform/Random.h"
 #include "tessel/ChannelConversation.h"
@@ -230,34 +229,27 @@ TRect RenderClipped(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Clipped, TR
   if (Clipped.empty() || IsPaintCoreBufferEmpty(Mask)) return TRect{};
   const TRect bounds = PolygonBounds(Clipped, Mask);
   if (Rows) Rows->assign(size_t(bounds.Height()), {0, 0});
-  // Cells in 1/256 pixel, non-zero winding, no gamma. Each thread keeps its own
-  // rasteriser, so its cell blocks are allocated once, not per layer.
-  thread_local agg::rasterizer_scanline_aa<> rasterizer;
-  thread_local agg::scanline_u8 scanline;
-  rasterizer.reset();
-  rasterizer.filling_rule(agg::fill_non_zero);
-  const auto sub = [](float V) { return static_cast<int>(std::trunc(double(V) * 256)); };
-  rasterizer.move_to(sub(Clipped[0].X), sub(Clipped[0].Y));
-  for (size_t i = 1; i < Clipped.size(); ++i) rasterizer.line_to(sub(Clipped[i].X), sub(Clipped[i].Y));
-  if (!rasterizer.rewind_scanlines()) return bounds;
-  scanline.reset(rasterizer.min_x(), rasterizer.max_x());
+  // Vertices in 1/256 pixel, non-zero winding, no gamma. Each thread keeps its own
+  // rasteriser and outline, so nothing is allocated per layer once they have grown.
+  thread_local TCoverageRasterizer rasterizer;
+  thread_local std::vector<TPoint> outline;
+  outline.resize(Clipped.size());
+  const auto sub = [](float V) { return static_cast<int32_t>(std::trunc(double(V) * 256)); };
+  std::transform(Clipped.begin(), Clipped.end(), outline.begin(),
+                 [&](const TPaintCoreFloatPoint& P) { return TPoint{sub(P.X), sub(P.Y)}; });
+  if (!rasterizer.Begin(outline.data(), outline.size(), TCoverageFillRule::NonZero, bounds)) return bounds;
   const uint16_t* to16 = Channel8To16Table.data();
-  while (rasterizer.sweep_scanline(scanline)) {
-    const int y = scanline.y();
-    if (y < bounds.Top || y >= bounds.Bottom) continue;
-    uint16_t* row = Mask.Row<uint16_t>(y);
-    int32_t first = -1, last = -1;
-    auto span = scanline.begin();
-    for (unsigned n = scanline.num_spans(); n > 0; --n, ++span) {
-      const int sx = span->x;
-      const int x0 = std::max(bounds.Left, sx), x1 = std::min(bounds.Right, sx + int(span->len));
-      if (x0 >= x1) continue;
-      if (first < 0) first = x0;
-      if (Rows && last >= 0 && last < x0) std::fill(row + last, row + x0, uint16_t(0));
-      for (int x = x0; x < x1; ++x) row[x] = to16[span->covers[x - sx]];
-      last = x1;
+  TCoverageRow span;
+  while (rasterizer.NextRow(span)) {
+    uint16_t* row = Mask.Row<uint16_t>(span.Y) + span.First;
+    const int32_t n = span.Last - span.First;
+    if (Rows) {
+      for (int32_t i = 0; i < n; ++i) row[i] = to16[span.Coverage[i]];
+      (*Rows)[size_t(span.Y - bounds.Top)] = {span.First, span.Last};
+    } else {
+      for (int32_t i = 0; i < n; ++i)
+        if (span.Coverage[i] != 0) row[i] = to16[span.Coverage[i]];
     }
-    if (Rows && first >= 0) (*Rows)[size_t(y - bounds.Top)] = {first, last};
   }
   return bounds;
 }

@@ -1,0 +1,272 @@
+#include "paintcore/CoverageRasterizer.h"
+
+#include <algorithm>
+
+namespace velvorin {
+
+namespace {
+
+// Coordinates are 24.8 fixed point: a pixel is Scale subpixels.
+constexpr int32_t Shift = 8;
+constexpr int32_t Scale = 1 << Shift;
+constexpr int32_t Mask = Scale - 1;
+// Lines at least this wide are cut in two, so the products below stay in range.
+constexpr int64_t DxLimit = int64_t(16384) << Shift;
+// Cells summed at once; a wider or taller clip is swept in bands of rows.
+constexpr int32_t CellBudget = 1 << 16;
+
+// P / D rounded down, and the remainder that leaves (0 <= remainder < D).
+struct TFloorDivision {
+  int32_t Quotient, Remainder;
+};
+
+TFloorDivision FloorDivide(int64_t P, int64_t D) {
+  TFloorDivision result{int32_t(P / D), int32_t(P % D)};
+  if (result.Remainder < 0) {
+    --result.Quotient;
+    result.Remainder = int32_t(result.Remainder + D);
+  }
+  return result;
+}
+
+// The whole-subpixel shares of Step / D that an edge walk gives one cell or row after
+// another, the remainder carried from share to share (starting from Mod) so the
+// shares add up exactly.
+class TEdgeSteps {
+ public:
+  TEdgeSteps(int64_t Step, int64_t D, int32_t Mod) : FStep(FloorDivide(Step, D)), FMod(int32_t(Mod - D)), FD(D) {}
+  int32_t Next() {
+    int32_t delta = FStep.Quotient;
+    FMod += FStep.Remainder;
+    if (FMod >= 0) {
+      FMod = int32_t(FMod - FD);
+      ++delta;
+    }
+    return delta;
+  }
+
+ private:
+  TFloorDivision FStep;
+  int32_t FMod;
+  int64_t FD;
+};
+
+}  // namespace
+
+bool TCoverageRasterizer::Begin(const TPoint* Points, size_t Count, TCoverageFillRule Rule, const TRect& Clip) {
+  ClearUnsweptRows();
+  FPoints = Points;
+  FCount = Count;
+  FRule = Rule;
+  FY = FBottom = FBandTop = FBandBottom = 0;
+  if (Count == 0 || Clip.IsEmpty()) return false;
+  TPoint min = Points[0], max = Points[0];
+  for (size_t i = 1; i < Count; ++i) {
+    min = TPoint{std::min(min.X, Points[i].X), std::min(min.Y, Points[i].Y)};
+    max = TPoint{std::max(max.X, Points[i].X), std::max(max.Y, Points[i].Y)};
+  }
+  // Every cell lies in the cell box of the vertices.
+  const int32_t top = std::max(Clip.Top, min.Y >> Shift), bottom = std::min(Clip.Bottom, (max.Y >> Shift) + 1);
+  FLeft = Clip.Left;
+  FGridLeft = std::max(Clip.Left - 1, min.X >> Shift);
+  FGridRight = std::min(Clip.Right, (max.X >> Shift) + 1);
+  if (top >= bottom || FGridRight <= std::max(FLeft, FGridLeft)) return false;
+  FWidth = FGridRight - FGridLeft;
+  if (FCoverage.size() < size_t(FWidth)) FCoverage.resize(size_t(FWidth));
+  FY = FBandTop = FBandBottom = top;
+  FBottom = bottom;
+  return true;
+}
+
+bool TCoverageRasterizer::NextRow(TCoverageRow& Row) {
+  while (FY < FBottom) {
+    if (FY >= FBandBottom) StartBand(FY);
+    if (SweepRow(FY++, Row)) return true;
+  }
+  return false;
+}
+
+void TCoverageRasterizer::StartBand(int32_t Top) {
+  const int32_t rows = std::max(1, CellBudget / FWidth);
+  FBandTop = Top;
+  FBandBottom = std::min(FBottom, Top + rows);
+  const size_t cells = size_t(FBandBottom - FBandTop) * size_t(FWidth);
+  // Grown cells are zero like the rest, which every sweep leaves clear.
+  if (FCells.size() < cells) FCells.resize(cells);
+  FExtents.assign(size_t(FBandBottom - FBandTop), TExtent{FWidth, -1});
+  for (size_t i = 0; i < FCount; ++i) {
+    const TPoint& p = FPoints[i];
+    const TPoint& q = FPoints[i + 1 < FCount ? i + 1 : 0];
+    Line(p.X, p.Y, q.X, q.Y);
+  }
+}
+
+// Rows of the band an earlier outline left unswept still hold cells.
+void TCoverageRasterizer::ClearUnsweptRows() {
+  for (int32_t y = FY; y < FBandBottom; ++y) {
+    TExtent& e = FExtents[size_t(y - FBandTop)];
+    if (e.Min <= e.Max) {
+      TCell* row = FCells.data() + size_t(y - FBandTop) * size_t(FWidth);
+      std::fill(row + e.Min, row + e.Max + 1, TCell{});
+    }
+    e = TExtent{FWidth, -1};
+  }
+  FY = FBandBottom;
+}
+
+void TCoverageRasterizer::AddCell(int32_t X, int32_t Y, int32_t Cover, int32_t Area) {
+  if (Y < FBandTop || Y >= FBandBottom || X >= FGridRight) return;
+  const int32_t column = std::max(X - FGridLeft, 0);
+  TCell& cell = FCells[size_t(Y - FBandTop) * size_t(FWidth) + size_t(column)];
+  cell.Cover += Cover;
+  cell.Area += Area;
+  TExtent& e = FExtents[size_t(Y - FBandTop)];
+  e.Min = std::min(e.Min, column);
+  e.Max = std::max(e.Max, column);
+}
+
+// The part of an edge inside pixel row Y, from (X1, Y1) to (X2, Y2) with Y1 and Y2 the
+// heights within the row (0..Scale).
+void TCoverageRasterizer::HorizontalLine(int32_t Y, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  if (Y < FBandTop || Y >= FBandBottom || Y1 == Y2) return;
+  int32_t ex1 = X1 >> Shift;
+  const int32_t ex2 = X2 >> Shift;
+  const int32_t fx1 = X1 & Mask, fx2 = X2 & Mask;
+  if (ex1 == ex2) {
+    const int32_t delta = Y2 - Y1;
+    AddCell(ex1, Y, delta, (fx1 + fx2) * delta);
+    return;
+  }
+  // A run of cells: the cover each gets is the height crossed there, shared out with
+  // an exact remainder so the run's parts add up to the whole.
+  int32_t p = (Scale - fx1) * (Y2 - Y1);
+  int32_t first = Scale, incr = 1;
+  int64_t dx = int64_t(X2) - X1;
+  if (dx < 0) {
+    p = fx1 * (Y2 - Y1);
+    first = 0;
+    incr = -1;
+    dx = -dx;
+  }
+  const TFloorDivision start = FloorDivide(p, dx);
+  int32_t delta = start.Quotient;
+  AddCell(ex1, Y, delta, (fx1 + first) * delta);
+  ex1 += incr;
+  Y1 += delta;
+  if (ex1 != ex2) {
+    TEdgeSteps steps(Scale * (Y2 - Y1 + delta), dx, start.Remainder);
+    for (; ex1 != ex2; ex1 += incr) {
+      delta = steps.Next();
+      AddCell(ex1, Y, delta, Scale * delta);
+      Y1 += delta;
+    }
+  }
+  delta = Y2 - Y1;
+  AddCell(ex1, Y, delta, (fx2 + Scale - first) * delta);
+}
+
+void TCoverageRasterizer::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  const int64_t dx = int64_t(X2) - X1;
+  if (dx >= DxLimit || dx <= -DxLimit) {
+    const auto cx = int32_t((int64_t(X1) + X2) >> 1), cy = int32_t((int64_t(Y1) + Y2) >> 1);
+    Line(X1, Y1, cx, cy);
+    Line(cx, cy, X2, Y2);
+    return;
+  }
+  int64_t dy = int64_t(Y2) - Y1;
+  int32_t ey1 = Y1 >> Shift;
+  const int32_t ey2 = Y2 >> Shift;
+  // Its cells lie in the rows and columns between its ends.
+  if (std::max(ey1, ey2) < FBandTop || std::min(ey1, ey2) >= FBandBottom || (std::min(X1, X2) >> Shift) >= FGridRight)
+    return;
+  const int32_t fy1 = Y1 & Mask, fy2 = Y2 & Mask;
+  if (ey1 == ey2) {
+    HorizontalLine(ey1, X1, fy1, X2, fy2);
+    return;
+  }
+  int32_t incr = 1;
+  // Vertical: one column, the same cover and area in every row between the ends.
+  if (dx == 0) {
+    const int32_t ex = X1 >> Shift;
+    const int32_t twoFx = (X1 - (ex << Shift)) << 1;
+    int32_t first = Scale;
+    if (dy < 0) {
+      first = 0;
+      incr = -1;
+    }
+    int32_t delta = first - fy1;
+    AddCell(ex, ey1, delta, twoFx * delta);
+    ey1 += incr;
+    delta = first + first - Scale;
+    const int32_t area = twoFx * delta;
+    for (; ey1 != ey2; ey1 += incr) AddCell(ex, ey1, delta, area);
+    delta = fy2 - Scale + first;
+    AddCell(ex, ey1, delta, twoFx * delta);
+    return;
+  }
+  // One horizontal run per row, the x where the edge leaves each row shared out with
+  // an exact remainder.
+  int64_t p = (Scale - fy1) * dx;
+  int32_t first = Scale;
+  if (dy < 0) {
+    p = fy1 * dx;
+    first = 0;
+    incr = -1;
+    dy = -dy;
+  }
+  const TFloorDivision start = FloorDivide(p, dy);
+  int32_t xFrom = X1 + start.Quotient;
+  HorizontalLine(ey1, X1, fy1, xFrom, first);
+  ey1 += incr;
+  if (ey1 != ey2) {
+    TEdgeSteps steps(Scale * dx, dy, start.Remainder);
+    for (; ey1 != ey2; ey1 += incr) {
+      // Past the band nothing more lands in it.
+      if (incr > 0 ? ey1 >= FBandBottom : ey1 < FBandTop) return;
+      const int32_t xTo = xFrom + steps.Next();
+      HorizontalLine(ey1, xFrom, Scale - first, xTo, first);
+      xFrom = xTo;
+    }
+  }
+  HorizontalLine(ey1, xFrom, Scale - first, X2, fy2);
+}
+
+// The coverage of a cell whose running cover and own area give Area: twice the
+// covered area in 1/(256 * 256) pixel, taken to 0..255 by the fill rule.
+uint8_t TCoverageRasterizer::Alpha(int32_t Area) const {
+  int32_t cover = Area >> (2 * Shift + 1 - 8);
+  if (cover < 0) cover = -cover;
+  if (FRule == TCoverageFillRule::EvenOdd) {
+    cover &= 2 * 256 - 1;
+    if (cover > 256) cover = 2 * 256 - cover;
+  }
+  return static_cast<uint8_t>(std::min(cover, 255));
+}
+
+bool TCoverageRasterizer::SweepRow(int32_t Y, TCoverageRow& Row) {
+  TExtent& e = FExtents[size_t(Y - FBandTop)];
+  if (e.Min > e.Max) return false;
+  TCell* cells = FCells.data() + size_t(Y - FBandTop) * size_t(FWidth);
+  uint8_t* out = FCoverage.data();
+  std::fill(out, out + e.Min, uint8_t(0));
+  int32_t cover = 0;
+  for (int32_t c = e.Min; c <= e.Max; ++c) {
+    cover += cells[c].Cover;
+    out[c] = Alpha(cover * (2 * Scale) - cells[c].Area);
+    cells[c] = TCell{};
+  }
+  // Right of the last cell the running cover holds (it is 0 unless the outline goes on
+  // past the clip).
+  std::fill(out + e.Max + 1, out + FWidth, Alpha(cover * (2 * Scale)));
+  e = TExtent{FWidth, -1};
+  const uint8_t* from = out + std::max(FLeft - FGridLeft, 0);
+  const uint8_t* end = out + FWidth;
+  const uint8_t* first = std::find_if(from, end, [](uint8_t A) { return A != 0; });
+  if (first == end) return false;
+  const uint8_t* last = end;
+  while (last[-1] == 0) --last;
+  Row = TCoverageRow{Y, FGridLeft + int32_t(first - out), FGridLeft + int32_t(last - out), first};
+  return true;
+}
+
+}  // namespace velvorin

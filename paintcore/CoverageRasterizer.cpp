@@ -1,6 +1,7 @@
 #include "paintcore/CoverageRasterizer.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace velvorin {
 
@@ -21,7 +22,10 @@ struct TFloorDivision {
 };
 
 TFloorDivision FloorDivide(int64_t P, int64_t D) {
-  TFloorDivision result{int32_t(P / D), int32_t(P % D)};
+  // A 32-bit division is much cheaper and, where the operands fit, the same.
+  const bool narrow = P >= INT32_MIN && P <= INT32_MAX && D <= INT32_MAX;
+  TFloorDivision result = narrow ? TFloorDivision{int32_t(P) / int32_t(D), int32_t(P) % int32_t(D)}
+                                 : TFloorDivision{int32_t(P / D), int32_t(P % D)};
   if (result.Remainder < 0) {
     --result.Quotient;
     result.Remainder = int32_t(result.Remainder + D);
@@ -94,10 +98,15 @@ void TCoverageRasterizer::StartBand(int32_t Top) {
   // Grown cells are zero like the rest, which every sweep leaves clear.
   if (FCells.size() < cells) FCells.resize(cells);
   FExtents.assign(size_t(FBandBottom - FBandTop), TExtent{FWidth, -1});
+  // An edge's cells lie in the rows between its ends: most edges of a tall outline
+  // miss the band and are passed over here.
+  int32_t fromRow = FPoints[0].Y >> Shift;
   for (size_t i = 0; i < FCount; ++i) {
     const TPoint& p = FPoints[i];
     const TPoint& q = FPoints[i + 1 < FCount ? i + 1 : 0];
-    Line(p.X, p.Y, q.X, q.Y);
+    const int32_t toRow = q.Y >> Shift;
+    if (std::max(fromRow, toRow) >= FBandTop && std::min(fromRow, toRow) < FBandBottom) Line(p.X, p.Y, q.X, q.Y);
+    fromRow = toRow;
   }
 }
 
@@ -114,15 +123,21 @@ void TCoverageRasterizer::ClearUnsweptRows() {
   FY = FBandBottom;
 }
 
+// Row Y of the band has cells in pixel columns [X1, X2] (those left of the grid in
+// its first column, those right of it dropped).
+inline void TCoverageRasterizer::Reach(int32_t Y, int32_t X1, int32_t X2) {
+  TExtent& e = FExtents[size_t(Y - FBandTop)];
+  e.Min = std::min(e.Min, std::clamp(X1 - FGridLeft, 0, FWidth - 1));
+  e.Max = std::max(e.Max, std::clamp(X2 - FGridLeft, 0, FWidth - 1));
+}
+
 void TCoverageRasterizer::AddCell(int32_t X, int32_t Y, int32_t Cover, int32_t Area) {
   if (Y < FBandTop || Y >= FBandBottom || X >= FGridRight) return;
   const int32_t column = std::max(X - FGridLeft, 0);
   TCell& cell = FCells[size_t(Y - FBandTop) * size_t(FWidth) + size_t(column)];
   cell.Cover += Cover;
   cell.Area += Area;
-  TExtent& e = FExtents[size_t(Y - FBandTop)];
-  e.Min = std::min(e.Min, column);
-  e.Max = std::max(e.Max, column);
+  Reach(Y, X, X);
 }
 
 // The part of an edge inside pixel row Y, from (X1, Y1) to (X2, Y2) with Y1 and Y2 the
@@ -132,9 +147,17 @@ void TCoverageRasterizer::HorizontalLine(int32_t Y, int32_t X1, int32_t Y1, int3
   int32_t ex1 = X1 >> Shift;
   const int32_t ex2 = X2 >> Shift;
   const int32_t fx1 = X1 & Mask, fx2 = X2 & Mask;
+  TCell* const row = FCells.data() + size_t(Y - FBandTop) * size_t(FWidth);
+  Reach(Y, std::min(ex1, ex2), std::max(ex1, ex2));
+  const auto add = [&](int32_t X, int32_t Cover, int32_t Area) {
+    if (X >= FGridRight) return;
+    TCell& cell = row[std::max(X - FGridLeft, 0)];
+    cell.Cover += Cover;
+    cell.Area += Area;
+  };
   if (ex1 == ex2) {
     const int32_t delta = Y2 - Y1;
-    AddCell(ex1, Y, delta, (fx1 + fx2) * delta);
+    add(ex1, delta, (fx1 + fx2) * delta);
     return;
   }
   // A run of cells: the cover each gets is the height crossed there, shared out with
@@ -150,19 +173,19 @@ void TCoverageRasterizer::HorizontalLine(int32_t Y, int32_t X1, int32_t Y1, int3
   }
   const TFloorDivision start = FloorDivide(p, dx);
   int32_t delta = start.Quotient;
-  AddCell(ex1, Y, delta, (fx1 + first) * delta);
+  add(ex1, delta, (fx1 + first) * delta);
   ex1 += incr;
   Y1 += delta;
   if (ex1 != ex2) {
     TEdgeSteps steps(Scale * (Y2 - Y1 + delta), dx, start.Remainder);
     for (; ex1 != ex2; ex1 += incr) {
       delta = steps.Next();
-      AddCell(ex1, Y, delta, Scale * delta);
+      add(ex1, delta, Scale * delta);
       Y1 += delta;
     }
   }
   delta = Y2 - Y1;
-  AddCell(ex1, Y, delta, (fx2 + Scale - first) * delta);
+  add(ex1, delta, (fx2 + Scale - first) * delta);
 }
 
 void TCoverageRasterizer::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
@@ -231,17 +254,35 @@ void TCoverageRasterizer::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   HorizontalLine(ey1, xFrom, Scale - first, X2, fy2);
 }
 
-// The coverage of a cell whose running cover and own area give Area: twice the
+namespace {
+
+// The coverage of a pixel whose running cover and own cell area give Area: twice the
 // covered area in 1/(256 * 256) pixel, taken to 0..255 by the fill rule.
-uint8_t TCoverageRasterizer::Alpha(int32_t Area) const {
+template <TCoverageFillRule Rule>
+inline uint8_t Alpha(int32_t Area) {
   int32_t cover = Area >> (2 * Shift + 1 - 8);
   if (cover < 0) cover = -cover;
-  if (FRule == TCoverageFillRule::EvenOdd) {
+  if constexpr (Rule == TCoverageFillRule::EvenOdd) {
     cover &= 2 * 256 - 1;
     if (cover > 256) cover = 2 * 256 - cover;
   }
   return static_cast<uint8_t>(std::min(cover, 255));
 }
+
+// Sweeps Cells[First..Last] into Out, clearing them, and returns the running cover
+// left after the last.
+template <TCoverageFillRule Rule>
+int32_t SweepCells(TCoverageRasterizer::TCell* Cells, int32_t First, int32_t Last, uint8_t* Out) {
+  int32_t cover = 0;
+  for (int32_t c = First; c <= Last; ++c) {
+    cover += Cells[c].Cover;
+    Out[c] = Alpha<Rule>(cover * (2 * Scale) - Cells[c].Area);
+    Cells[c] = TCoverageRasterizer::TCell{};
+  }
+  return cover;
+}
+
+}  // namespace
 
 bool TCoverageRasterizer::SweepRow(int32_t Y, TCoverageRow& Row) {
   TExtent& e = FExtents[size_t(Y - FBandTop)];
@@ -249,15 +290,14 @@ bool TCoverageRasterizer::SweepRow(int32_t Y, TCoverageRow& Row) {
   TCell* cells = FCells.data() + size_t(Y - FBandTop) * size_t(FWidth);
   uint8_t* out = FCoverage.data();
   std::fill(out, out + e.Min, uint8_t(0));
-  int32_t cover = 0;
-  for (int32_t c = e.Min; c <= e.Max; ++c) {
-    cover += cells[c].Cover;
-    out[c] = Alpha(cover * (2 * Scale) - cells[c].Area);
-    cells[c] = TCell{};
-  }
+  const bool evenOdd = FRule == TCoverageFillRule::EvenOdd;
+  const int32_t cover = evenOdd ? SweepCells<TCoverageFillRule::EvenOdd>(cells, e.Min, e.Max, out)
+                                : SweepCells<TCoverageFillRule::NonZero>(cells, e.Min, e.Max, out);
   // Right of the last cell the running cover holds (it is 0 unless the outline goes on
   // past the clip).
-  std::fill(out + e.Max + 1, out + FWidth, Alpha(cover * (2 * Scale)));
+  const uint8_t rest = evenOdd ? Alpha<TCoverageFillRule::EvenOdd>(cover * (2 * Scale))
+                               : Alpha<TCoverageFillRule::NonZero>(cover * (2 * Scale));
+  std::fill(out + e.Max + 1, out + FWidth, rest);
   e = TExtent{FWidth, -1};
   const uint8_t* from = out + std::max(FLeft - FGridLeft, 0);
   const uint8_t* end = out + FWidth;

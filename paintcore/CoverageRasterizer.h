@@ -40,11 +40,13 @@ class TCoverageRasterizer {
   // Row.Coverage stays valid until the next call.
   bool NextRow(TCoverageRow& Row);
 
- private:
+  // The sums of one pixel's edges.
   struct TCell {
     int32_t Cover = 0;
     int32_t Area = 0;
   };
+
+ private:
   // The columns a row's cells reach, as grid columns.
   struct TExtent {
     int32_t Min, Max;
@@ -52,13 +54,13 @@ class TCoverageRasterizer {
 
   void StartBand(int32_t Top);
   void ClearUnsweptRows();
+  void Reach(int32_t Y, int32_t X1, int32_t X2);
   void AddCell(int32_t X, int32_t Y, int32_t Cover, int32_t Area);
   void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
   void HorizontalLine(int32_t Y, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
   // Sweeps row Y of the band into FCoverage and clears its cells; the columns with
   // coverage in Row.
   bool SweepRow(int32_t Y, TCoverageRow& Row);
-  uint8_t Alpha(int32_t Area) const;
 
   const TPoint* FPoints = nullptr;
   size_t FCount = 0;

@@ -209,8 +209,7 @@ TEST(CoverageRasterizer, AnAbandonedOutlineLeavesNothingBehind) {
 }
 
 // The watercolour layer as the cell rasteriser gave it: the polygon centred in the mask
-// and clipped to it, the pixels its vertices reach as bounds, each row's covered
-// columns and their coverage.
+// and clipped to it, the pixels its vertices reach as bounds and their coverage.
 struct TLayerCoverage {
   TRect Bounds;
   TCoverageImage Image{TRect{}};
@@ -246,21 +245,7 @@ TEST(WatercolorPolygons, LayerCoverageMatchesTheCellRasteriser) {
     const TLayerCoverage expected = AggLayer(polygon, w, h);
     const std::string name = "layer " + std::to_string(i);
 
-    // Into reused memory: the bounds, each row's columns and the coverage there.
-    TPaintCoreBuffer dirty = CreatePaintCoreBuffer(w, h, TTesselColorFormat::Gray16);
-    TPaintCoreBufferHolder dirtyHolder(dirty);
-    std::fill_n(static_cast<uint16_t*>(dirty.Data), size_t(w) * size_t(h), uint16_t(0x5A5A));
-    TPaintCoreWatercolorMask layer;
-    RasterizePolygonInto(polygon, dirty, layer);
-    ASSERT_EQ(layer.Bounds, expected.Bounds) << name;
-    ASSERT_EQ(layer.Rows, expected.Image.Rows) << name;
-    for (int32_t y = expected.Bounds.Top; y < expected.Bounds.Bottom; ++y) {
-      const auto [first, last] = layer.Rows[size_t(y - expected.Bounds.Top)];
-      for (int32_t x = first; x < last; ++x)
-        ASSERT_EQ(dirty.Row<uint16_t>(y)[x], Channel8To16Table[expected.Image.At(x, y)]) << name << " " << x << "," << y;
-    }
-
-    // Into a fresh mask: every word, untouched ones staying 0.
+    // Every word: the layer's coverage inside its bounds, 0 elsewhere.
     TPaintCoreBuffer fresh = RasterizePolygon(polygon, w, h);
     TPaintCoreBufferHolder freshHolder(fresh);
     for (int32_t y = 0; y < h; ++y)

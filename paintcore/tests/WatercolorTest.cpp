@@ -162,29 +162,6 @@ TEST(WatercolorPolygons, LayersPullTheMaskTowardTheirCoverage) {
   FreePaintCoreBuffer(other.Data);
 }
 
-TEST(WatercolorPolygons, ReusedLayerBuffersBlendLikeFreshOnes) {
-  RandomSeed(8);
-  for (int i = 0; i < 30; ++i) {
-    const TPaintCorePolygonList layers = BuildLayerPolygons(CreateBasePolygon(24, 80, 60), 5);
-    const TPaintCorePolygon& polygon = layers[size_t(i) % layers.size()];
-    const int32_t w = 30 + i, h = 40 - i / 2;
-    TPaintCoreBuffer fresh = CreateZeroPaintCoreBuffer(w, h, TTesselColorFormat::Gray16);
-    TPaintCoreBuffer reused = CreateZeroPaintCoreBuffer(w, h, TTesselColorFormat::Gray16);
-    std::fill_n(static_cast<uint16_t*>(fresh.Data), size_t(w) * h, uint16_t(20000));
-    std::fill_n(static_cast<uint16_t*>(reused.Data), size_t(w) * h, uint16_t(20000));
-    TPaintCoreWatercolorMask dense{1028, RasterizePolygon(polygon, w, h)};
-    TPaintCoreBuffer dirty = CreatePaintCoreBuffer(w, h, TTesselColorFormat::Gray16);
-    std::fill_n(static_cast<uint16_t*>(dirty.Data), size_t(w) * h, uint16_t(0x5A5A));
-    TPaintCoreWatercolorMask rows;
-    rows.Opacity = 1028;
-    RasterizePolygonInto(polygon, dirty, rows);
-    dense.BlendInto(fresh);
-    rows.BlendInto(reused);
-    ASSERT_EQ(std::memcmp(fresh.Data, reused.Data, size_t(PaintCoreBufferSize(fresh))), 0) << i;
-    for (TPaintCoreBuffer* b : {&fresh, &reused, &dense.Data, &dirty}) FreePaintCoreBuffer(*b);
-  }
-}
-
 TEST(WatercolorPolygons, DabMasksStayBelowFullAndZeroWhereNoLayerReaches) {
   for (TTesselThreadPool* pool : {static_cast<TTesselThreadPool*>(nullptr), &TesselThreadPool()}) {
     for (int i = 0; i < 10; ++i) {

@@ -76,6 +76,7 @@ bool TCoverageRasterizer::Begin(const TPoint* Points, size_t Count, TCoverageFil
   FGridRight = std::min(Clip.Right, (max.X >> Shift) + 1);
   if (top >= bottom || FGridRight <= std::max(FLeft, FGridLeft)) return false;
   FWidth = FGridRight - FGridLeft;
+  FWords = (FWidth + 63) / 64;
   if (FCoverage.size() < size_t(FWidth)) FCoverage.resize(size_t(FWidth));
   FY = FBandTop = FBandBottom = top;
   FBottom = bottom;
@@ -94,10 +95,10 @@ void TCoverageRasterizer::StartBand(int32_t Top) {
   const int32_t rows = std::max(1, CellBudget / FWidth);
   FBandTop = Top;
   FBandBottom = std::min(FBottom, Top + rows);
-  const size_t cells = size_t(FBandBottom - FBandTop) * size_t(FWidth);
-  // Grown cells are zero like the rest, which every sweep leaves clear.
-  if (FCells.size() < cells) FCells.resize(cells);
-  FExtents.assign(size_t(FBandBottom - FBandTop), TExtent{FWidth, -1});
+  const size_t rowCount = size_t(FBandBottom - FBandTop);
+  // Grown cells and bits are zero like the rest, which every sweep leaves clear.
+  if (FCells.size() < rowCount * size_t(FWidth)) FCells.resize(rowCount * size_t(FWidth));
+  if (FReached.size() < rowCount * size_t(FWords)) FReached.resize(rowCount * size_t(FWords));
   // An edge's cells lie in the rows between its ends: most edges of a tall outline
   // miss the band and are passed over here.
   int32_t fromRow = FPoints[0].Y >> Shift;
@@ -113,22 +114,15 @@ void TCoverageRasterizer::StartBand(int32_t Top) {
 // Rows of the band an earlier outline left unswept still hold cells.
 void TCoverageRasterizer::ClearUnsweptRows() {
   for (int32_t y = FY; y < FBandBottom; ++y) {
-    TExtent& e = FExtents[size_t(y - FBandTop)];
-    if (e.Min <= e.Max) {
-      TCell* row = FCells.data() + size_t(y - FBandTop) * size_t(FWidth);
-      std::fill(row + e.Min, row + e.Max + 1, TCell{});
+    TCell* cells = FCells.data() + size_t(y - FBandTop) * size_t(FWidth);
+    uint64_t* reached = FReached.data() + size_t(y - FBandTop) * size_t(FWords);
+    for (int32_t w = 0; w < FWords; ++w) {
+      for (uint64_t bits = reached[w]; bits != 0; bits &= bits - 1)
+        cells[w * 64 + __builtin_ctzll(bits)] = TCell{};
+      reached[w] = 0;
     }
-    e = TExtent{FWidth, -1};
   }
   FY = FBandBottom;
-}
-
-// Row Y of the band has cells in pixel columns [X1, X2] (those left of the grid in
-// its first column, those right of it dropped).
-inline void TCoverageRasterizer::Reach(int32_t Y, int32_t X1, int32_t X2) {
-  TExtent& e = FExtents[size_t(Y - FBandTop)];
-  e.Min = std::min(e.Min, std::clamp(X1 - FGridLeft, 0, FWidth - 1));
-  e.Max = std::max(e.Max, std::clamp(X2 - FGridLeft, 0, FWidth - 1));
 }
 
 void TCoverageRasterizer::AddCell(int32_t X, int32_t Y, int32_t Cover, int32_t Area) {
@@ -137,7 +131,7 @@ void TCoverageRasterizer::AddCell(int32_t X, int32_t Y, int32_t Cover, int32_t A
   TCell& cell = FCells[size_t(Y - FBandTop) * size_t(FWidth) + size_t(column)];
   cell.Cover += Cover;
   cell.Area += Area;
-  Reach(Y, X, X);
+  FReached[size_t(Y - FBandTop) * size_t(FWords) + size_t(column >> 6)] |= uint64_t(1) << (column & 63);
 }
 
 // The part of an edge inside pixel row Y, from (X1, Y1) to (X2, Y2) with Y1 and Y2 the
@@ -147,13 +141,14 @@ void TCoverageRasterizer::HorizontalLine(int32_t Y, int32_t X1, int32_t Y1, int3
   int32_t ex1 = X1 >> Shift;
   const int32_t ex2 = X2 >> Shift;
   const int32_t fx1 = X1 & Mask, fx2 = X2 & Mask;
-  TCell* const row = FCells.data() + size_t(Y - FBandTop) * size_t(FWidth);
-  Reach(Y, std::min(ex1, ex2), std::max(ex1, ex2));
+  TCell* const cells = FCells.data() + size_t(Y - FBandTop) * size_t(FWidth);
+  uint64_t* const reached = FReached.data() + size_t(Y - FBandTop) * size_t(FWords);
   const auto add = [&](int32_t X, int32_t Cover, int32_t Area) {
     if (X >= FGridRight) return;
-    TCell& cell = row[std::max(X - FGridLeft, 0)];
-    cell.Cover += Cover;
-    cell.Area += Area;
+    const int32_t column = std::max(X - FGridLeft, 0);
+    cells[column].Cover += Cover;
+    cells[column].Area += Area;
+    reached[column >> 6] |= uint64_t(1) << (column & 63);
   };
   if (ex1 == ex2) {
     const int32_t delta = Y2 - Y1;
@@ -269,43 +264,52 @@ inline uint8_t Alpha(int32_t Area) {
   return static_cast<uint8_t>(std::min(cover, 255));
 }
 
-// Sweeps Cells[First..Last] into Out, clearing them, and returns the running cover
-// left after the last.
-template <TCoverageFillRule Rule>
-int32_t SweepCells(TCoverageRasterizer::TCell* Cells, int32_t First, int32_t Last, uint8_t* Out) {
-  int32_t cover = 0;
-  for (int32_t c = First; c <= Last; ++c) {
-    cover += Cells[c].Cover;
-    Out[c] = Alpha<Rule>(cover * (2 * Scale) - Cells[c].Area);
-    Cells[c] = TCoverageRasterizer::TCell{};
-  }
-  return cover;
-}
-
 }  // namespace
 
 bool TCoverageRasterizer::SweepRow(int32_t Y, TCoverageRow& Row) {
-  TExtent& e = FExtents[size_t(Y - FBandTop)];
-  if (e.Min > e.Max) return false;
+  return FRule == TCoverageFillRule::EvenOdd ? SweepRowBy<TCoverageFillRule::EvenOdd>(Y, Row)
+                                             : SweepRowBy<TCoverageFillRule::NonZero>(Y, Row);
+}
+
+template <TCoverageFillRule Rule>
+bool TCoverageRasterizer::SweepRowBy(int32_t Y, TCoverageRow& Row) {
   TCell* cells = FCells.data() + size_t(Y - FBandTop) * size_t(FWidth);
+  uint64_t* reached = FReached.data() + size_t(Y - FBandTop) * size_t(FWords);
   uint8_t* out = FCoverage.data();
-  std::fill(out, out + e.Min, uint8_t(0));
-  const bool evenOdd = FRule == TCoverageFillRule::EvenOdd;
-  const int32_t cover = evenOdd ? SweepCells<TCoverageFillRule::EvenOdd>(cells, e.Min, e.Max, out)
-                                : SweepCells<TCoverageFillRule::NonZero>(cells, e.Min, e.Max, out);
-  // Right of the last cell the running cover holds (it is 0 unless the outline goes on
-  // past the clip).
-  const uint8_t rest = evenOdd ? Alpha<TCoverageFillRule::EvenOdd>(cover * (2 * Scale))
-                               : Alpha<TCoverageFillRule::NonZero>(cover * (2 * Scale));
-  std::fill(out + e.Max + 1, out + FWidth, rest);
-  e = TExtent{FWidth, -1};
-  const uint8_t* from = out + std::max(FLeft - FGridLeft, 0);
-  const uint8_t* end = out + FWidth;
-  const uint8_t* first = std::find_if(from, end, [](uint8_t A) { return A != 0; });
-  if (first == end) return false;
-  const uint8_t* last = end;
-  while (last[-1] == 0) --last;
-  Row = TCoverageRow{Y, FGridLeft + int32_t(first - out), FGridLeft + int32_t(last - out), first};
+  // Columns left of From (the grid's first column when it sums the cells left of the
+  // clip) are not reported.
+  const int32_t from = std::max(FLeft - FGridLeft, 0);
+  int32_t first = -1, last = -1;
+  const auto reported = [&](int32_t Begin, int32_t End) {
+    Begin = std::max(Begin, from);
+    if (Begin >= End) return;
+    if (first < 0) first = Begin;
+    last = End;
+  };
+  // Between reached cells the running cover holds: each run is inside or outside the
+  // outline as a whole.
+  int32_t cover = 0, next = 0;
+  const auto run = [&](int32_t End) {
+    const uint8_t alpha = Alpha<Rule>(cover * (2 * Scale));
+    std::fill(out + next, out + End, alpha);
+    if (alpha != 0) reported(next, End);
+  };
+  for (int32_t w = 0; w < FWords; ++w) {
+    for (uint64_t bits = reached[w]; bits != 0; bits &= bits - 1) {
+      const int32_t c = w * 64 + __builtin_ctzll(bits);
+      if (c != next) run(c);
+      cover += cells[c].Cover;
+      out[c] = Alpha<Rule>(cover * (2 * Scale) - cells[c].Area);
+      cells[c] = TCell{};
+      if (out[c] != 0) reported(c, c + 1);
+      next = c + 1;
+    }
+    reached[w] = 0;
+  }
+  // Right of the last cell the cover is 0 unless the outline goes on past the clip.
+  run(FWidth);
+  if (first < 0) return false;
+  Row = TCoverageRow{Y, FGridLeft + first, FGridLeft + last, out + first};
   return true;
 }
 

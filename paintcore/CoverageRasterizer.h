@@ -10,8 +10,9 @@
 // whatever order the edges come in, also where the outline crosses itself.
 //
 // The grid covers the clip rectangle a band of rows at a time, so its memory stays
-// small for large polygons, and it is reused from one polygon to the next: each row
-// is cleared as it is swept.
+// small for large polygons, and it is reused from one polygon to the next. A bit per
+// cell marks the cells an edge reached: the sweep visits those alone, fills the runs
+// between them (inside or outside the polygon) at once and clears what it visited.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -47,20 +48,16 @@ class TCoverageRasterizer {
   };
 
  private:
-  // The columns a row's cells reach, as grid columns.
-  struct TExtent {
-    int32_t Min, Max;
-  };
-
   void StartBand(int32_t Top);
   void ClearUnsweptRows();
-  void Reach(int32_t Y, int32_t X1, int32_t X2);
   void AddCell(int32_t X, int32_t Y, int32_t Cover, int32_t Area);
   void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
   void HorizontalLine(int32_t Y, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
   // Sweeps row Y of the band into FCoverage and clears its cells; the columns with
   // coverage in Row.
   bool SweepRow(int32_t Y, TCoverageRow& Row);
+  template <TCoverageFillRule Rule>
+  bool SweepRowBy(int32_t Y, TCoverageRow& Row);
 
   const TPoint* FPoints = nullptr;
   size_t FCount = 0;
@@ -68,12 +65,14 @@ class TCoverageRasterizer {
   // Grid column 0 is pixel FGridLeft; it also sums every cell left of it, whose only
   // effect on the clip is their cover. Cells at or right of FGridRight are dropped.
   int32_t FGridLeft = 0, FGridRight = 0, FWidth = 0;
+  // 64-bit words of reached-cell bits per grid row.
+  int32_t FWords = 0;
   // The first pixel column reported, and the rows [FY, FBottom) still to come.
   int32_t FLeft = 0, FY = 0, FBottom = 0;
   // The rows [FBandTop, FBandBottom) summed in the grid now.
   int32_t FBandTop = 0, FBandBottom = 0;
   std::vector<TCell> FCells;
-  std::vector<TExtent> FExtents;
+  std::vector<uint64_t> FReached;
   std::vector<uint8_t> FCoverage;
 };
 

@@ -137,7 +137,10 @@ void MyPaintDabs(benchmark::State& State, int Diameter) {
 }
 
 void Register(const std::string& Name, std::function<void(benchmark::State&)> Body) {
-  benchmark::RegisterBenchmark(Name.c_str(), std::move(Body))->Unit(benchmark::kMillisecond)->MinTime(0.3)->UseRealTime();
+  benchmark::RegisterBenchmark(Name.c_str(), std::move(Body))
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.3)
+      ->UseRealTime();
 }
 
 }  // namespace
@@ -163,9 +166,8 @@ int main(int Argc, char** Argv) {
     Register(w.Name() + "-mask/1", [&w](benchmark::State& S) { WashMasks(S, w, nullptr); });
     Register(w.Name() + "-mask/2", [&w, &pair](benchmark::State& S) { WashMasks(S, w, &pair); });
     Register(w.Name() + "-mask/all", [&w](benchmark::State& S) { WashMasks(S, w, &TesselThreadPool()); });
-    Register(w.Name() + "/all", [&w](benchmark::State& S) {
-      EngineDabs(S, PaintCoreTypeID::Watercolor, w.Size, w.Flow, w.Fringe);
-    });
+    Register(w.Name() + "/all",
+             [&w](benchmark::State& S) { EngineDabs(S, PaintCoreTypeID::Watercolor, w.Size, w.Flow, w.Fringe); });
     Register("libmypaint/" + std::to_string(w.Size), [&w](benchmark::State& S) { MyPaintDabs(S, w.Size); });
   }
   benchmark::Initialize(&count, args.data());

@@ -117,8 +117,7 @@ void TCoverageRasterizer::ClearUnsweptRows() {
     TCell* cells = FCells.data() + size_t(y - FBandTop) * size_t(FWidth);
     uint64_t* reached = FReached.data() + size_t(y - FBandTop) * size_t(FWords);
     for (int32_t w = 0; w < FWords; ++w) {
-      for (uint64_t bits = reached[w]; bits != 0; bits &= bits - 1)
-        cells[w * 64 + __builtin_ctzll(bits)] = TCell{};
+      for (uint64_t bits = reached[w]; bits != 0; bits &= bits - 1) cells[w * 64 + __builtin_ctzll(bits)] = TCell{};
       reached[w] = 0;
     }
   }

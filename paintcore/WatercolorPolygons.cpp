@@ -36,8 +36,8 @@ void DeformWith(TPaintCorePolygon& Polygon, float Amount, bool Relative, TDraw&&
     const float u = F(-double(Amount) + double(Draw()) * 2 * Amount);
     const float v = F(-double(Amount) + double(Draw()) * 2 * Amount);
     result.push_back(p);
-    result.push_back(TPaintCoreFloatPoint{F((double(p.X) + q.X) / 2 + double(u) * s),
-                                          F((double(p.Y) + q.Y) / 2 + double(v) * s)});
+    result.push_back(
+        TPaintCoreFloatPoint{F((double(p.X) + q.X) / 2 + double(u) * s), F((double(p.Y) + q.Y) / 2 + double(v) * s)});
   }
   Polygon = std::move(result);
 }
@@ -149,10 +149,14 @@ enum TSide { LeftSide, RightSide, TopSide, BottomSide };
 
 bool Inside(const TPaintCoreFloatPoint& P, const TPaintCoreRectF& R, TSide Side) {
   switch (Side) {
-    case LeftSide: return P.X >= R.Left;
-    case RightSide: return P.X <= R.Right;
-    case TopSide: return P.Y >= R.Top;
-    default: return P.Y <= R.Bottom;
+    case LeftSide:
+      return P.X >= R.Left;
+    case RightSide:
+      return P.X <= R.Right;
+    case TopSide:
+      return P.Y >= R.Top;
+    default:
+      return P.Y <= R.Bottom;
   }
 }
 
@@ -205,27 +209,33 @@ TPaintCorePolygon ClipPolygon(const TPaintCorePolygon& Polygon, const TPaintCore
 
 namespace {
 
-// The pixels a clipped polygon can touch, limited to the mask.
-TRect PolygonBounds(const TPaintCorePolygon& Polygon, const TPaintCoreBuffer& Mask) {
-  float left = Polygon[0].X, right = left, top = Polygon[0].Y, bottom = top;
-  for (const TPaintCoreFloatPoint& p : Polygon) {
+// The pixels a clipped polygon with vertices in [Left, Right] x [Top, Bottom] can
+// touch, limited to the mask.
+TRect PolygonBounds(float Left, float Top, float Right, float Bottom, const TPaintCoreBuffer& Mask) {
+  const auto cell = [](float V, int32_t Hi) { return std::clamp(static_cast<int32_t>(std::floor(V)), 0, Hi); };
+  return TRect{cell(Left, Mask.Width), cell(Top, Mask.Height), cell(Right + 1, Mask.Width),
+               cell(Bottom + 1, Mask.Height)};
+}
+
+// A vertex in 1/256 pixel, as the rasteriser takes it.
+TPoint Subpixel(const TPaintCoreFloatPoint& P) {
+  return TPoint{static_cast<int32_t>(std::trunc(double(P.X) * 256)),
+                static_cast<int32_t>(std::trunc(double(P.Y) * 256))};
+}
+
+// Appends the clipped polygon's vertices to Outline and returns the pixels of Mask it
+// may cover.
+TRect AppendOutline(const TPaintCorePolygon& Clipped, const TPaintCoreBuffer& Mask, std::vector<TPoint>& Outline) {
+  if (Clipped.empty() || IsPaintCoreBufferEmpty(Mask)) return TRect{};
+  float left = Clipped[0].X, right = left, top = Clipped[0].Y, bottom = top;
+  for (const TPaintCoreFloatPoint& p : Clipped) {
     left = std::min(left, p.X);
     right = std::max(right, p.X);
     top = std::min(top, p.Y);
     bottom = std::max(bottom, p.Y);
+    Outline.push_back(Subpixel(p));
   }
-  const auto cell = [](float V, int32_t Hi) { return std::clamp(static_cast<int32_t>(std::floor(V)), 0, Hi); };
-  return TRect{cell(left, Mask.Width), cell(top, Mask.Height), cell(right + 1, Mask.Width),
-               cell(bottom + 1, Mask.Height)};
-}
-
-// Appends the clipped polygon's vertices to Outline in 1/256 pixel, as the rasteriser
-// takes them, and returns the pixels of Mask it may cover.
-TRect AppendOutline(const TPaintCorePolygon& Clipped, const TPaintCoreBuffer& Mask, std::vector<TPoint>& Outline) {
-  if (Clipped.empty() || IsPaintCoreBufferEmpty(Mask)) return TRect{};
-  const auto sub = [](float V) { return static_cast<int32_t>(std::trunc(double(V) * 256)); };
-  for (const TPaintCoreFloatPoint& p : Clipped) Outline.push_back(TPoint{sub(p.X), sub(p.Y)});
-  return PolygonBounds(Clipped, Mask);
+  return PolygonBounds(left, top, right, bottom, Mask);
 }
 
 // Each thread keeps one rasteriser, so its cells are allocated once, not per layer.
@@ -402,17 +412,44 @@ struct TDabPlan {
   std::vector<TPoint> Points;
 };
 
+// Appends Polygon centred in Mask and clipped to Clip to Outline and returns the
+// pixels of Mask it may cover. A polygon wholly inside Clip, the usual case, needs no
+// clipping and is taken in one pass.
+TRect AppendCentredOutline(const TPaintCorePolygon& Polygon, const TPaintCoreBuffer& Mask, const TPaintCoreRectF& Clip,
+                           std::vector<TPoint>& Outline) {
+  const float dx = F(Mask.Width / 2.0), dy = F(Mask.Height / 2.0);
+  const size_t start = Outline.size();
+  float left = Clip.Right, right = Clip.Left, top = Clip.Bottom, bottom = Clip.Top;
+  for (const TPaintCoreFloatPoint& p : Polygon) {
+    const TPaintCoreFloatPoint c{F(double(p.X) + dx), F(double(p.Y) + dy)};
+    if (!(c.X >= Clip.Left && c.X <= Clip.Right && c.Y >= Clip.Top && c.Y <= Clip.Bottom)) {
+      Outline.resize(start);
+      return AppendOutline(ClipPolygon(Centred(Polygon, Mask.Width, Mask.Height), Clip), Mask, Outline);
+    }
+    left = std::min(left, c.X);
+    right = std::max(right, c.X);
+    top = std::min(top, c.Y);
+    bottom = std::max(bottom, c.Y);
+    Outline.push_back(Subpixel(c));
+  }
+  return Polygon.empty() ? TRect{} : PolygonBounds(left, top, right, bottom, Mask);
+}
+
 // The layers that are laid on (opacity not 0), in list order, each polygon centred in
 // Mask and clipped to it.
 TDabPlan PlanLayers(const TPaintCorePolygonList& Polygons, const std::vector<uint16_t>& Opacities,
                     const TPaintCoreBuffer& Mask) {
   const TPaintCoreRectF clip = Enlarged(TPaintCoreRectF{0, 0, F(Mask.Width - 1), F(Mask.Height - 1)});
   TDabPlan plan;
+  size_t vertices = 0;
+  for (const TPaintCorePolygon& polygon : Polygons) vertices += polygon.size();
+  plan.Points.reserve(vertices);
+  plan.Layers.reserve(Polygons.size());
   TRect live{};
   for (size_t k = 0; k < Polygons.size(); ++k) {
     if (Opacities[k] == 0) continue;
     TLayerPlan layer{Opacities[k], plan.Points.size(), 0, {}, live};
-    layer.Bounds = AppendOutline(ClipPolygon(Centred(Polygons[k], Mask.Width, Mask.Height), clip), Mask, plan.Points);
+    layer.Bounds = AppendCentredOutline(Polygons[k], Mask, clip, plan.Points);
     layer.Count = plan.Points.size() - layer.First;
     live = HullOf(live, layer.Bounds);
     plan.Layers.push_back(layer);
@@ -429,8 +466,9 @@ void RenderBand(const TDabPlan& Plan, TPaintCoreBuffer& Mask, int32_t Top, int32
   for (const TLayerPlan& layer : Plan.Layers) {
     const TLerpWords lerp = LerpWordsFor(layer.Opacity);
     const TRect& b = layer.Bounds;
-    TCoverageRasterizer* rasterizer = BeginLayer(Plan.Points.data() + layer.First, layer.Count,
-                                                 TRect{b.Left, std::max(b.Top, Top), b.Right, std::min(b.Bottom, Bottom)});
+    TCoverageRasterizer* rasterizer =
+        BeginLayer(Plan.Points.data() + layer.First, layer.Count,
+                   TRect{b.Left, std::max(b.Top, Top), b.Right, std::min(b.Bottom, Bottom)});
     TCoverageRow span;
     bool more = rasterizer && rasterizer->NextRow(span);
     for (int32_t y = Top; y < Bottom; ++y) {
@@ -441,8 +479,8 @@ void RenderBand(const TDabPlan& Plan, TPaintCoreBuffer& Mask, int32_t Top, int32
         for (int32_t x = x0; x < x1; ++x) words[size_t(x)] = to16[span.Coverage[x - x0]];
         more = rasterizer->NextRow(span);
       }
-      BlendRow(Mask.Row<uint16_t>(y), words.data(), RowReach(x0, x1, y, layer.LiveBefore, Mask.Width),
-               layer.Opacity, lerp);
+      BlendRow(Mask.Row<uint16_t>(y), words.data(), RowReach(x0, x1, y, layer.LiveBefore, Mask.Width), layer.Opacity,
+               lerp);
     }
   }
 }

@@ -26,9 +26,12 @@ struct TCoverageImage {
   std::vector<std::pair<int32_t, int32_t>> Rows;
 
   explicit TCoverageImage(const TRect& C)
-      : Clip(C), Pixels(size_t(std::max(0, C.Width())) * size_t(std::max(0, C.Height()))),
+      : Clip(C),
+        Pixels(size_t(std::max(0, C.Width())) * size_t(std::max(0, C.Height()))),
         Rows(size_t(std::max(0, C.Height()))) {}
-  size_t Index(int32_t X, int32_t Y) const { return size_t(Y - Clip.Top) * size_t(Clip.Width()) + size_t(X - Clip.Left); }
+  size_t Index(int32_t X, int32_t Y) const {
+    return size_t(Y - Clip.Top) * size_t(Clip.Width()) + size_t(X - Clip.Left);
+  }
   uint8_t& At(int32_t X, int32_t Y) { return Pixels[Index(X, Y)]; }
   uint8_t At(int32_t X, int32_t Y) const { return Pixels[Index(X, Y)]; }
 };
@@ -80,8 +83,8 @@ TCoverageImage DenseCoverage(TCoverageRasterizer& Rasterizer, const std::vector<
   while (Rasterizer.NextRow(row)) {
     EXPECT_GT(row.Y, previous);
     previous = row.Y;
-    const bool inside = row.Y >= Clip.Top && row.Y < Clip.Bottom && row.First >= Clip.Left &&
-                        row.Last <= Clip.Right && row.First < row.Last;
+    const bool inside = row.Y >= Clip.Top && row.Y < Clip.Bottom && row.First >= Clip.Left && row.Last <= Clip.Right &&
+                        row.First < row.Last;
     EXPECT_TRUE(inside) << row.Y << ": " << row.First << ".." << row.Last;
     if (!inside) return image;
     EXPECT_NE(row.Coverage[0], 0);
@@ -129,11 +132,13 @@ const TShapeCase ShapeCases[] = {
     {"thin steep wedge", {{10.1f, 0.2f}, {10.9f, 29.7f}, {10.4f, 29.9f}}, Whole},
     {"thin flat wedge", {{0.3f, 10.1f}, {39.6f, 10.8f}, {39.8f, 10.3f}}, Whole},
     {"concave C", {{4, 4}, {30, 4}, {30, 9.5f}, {11.25f, 9.5f}, {11.25f, 20}, {30, 20}, {30, 26}, {4, 26}}, Whole},
-    {"concave star", {{20, 1}, {23, 11}, {38, 12}, {26, 18}, {31, 29}, {20, 22}, {9, 29}, {14, 18}, {2, 12}, {17, 11}},
+    {"concave star",
+     {{20, 1}, {23, 11}, {38, 12}, {26, 18}, {31, 29}, {20, 22}, {9, 29}, {14, 18}, {2, 12}, {17, 11}},
      Whole},
     {"bow tie crossing itself", {{3.5f, 3.5f}, {35.5f, 26.25f}, {35.5f, 3.5f}, {3.5f, 26.25f}}, Whole},
     {"pentagram winding twice", {{20, 1}, {31.7f, 27.2f}, {2.9f, 10.6f}, {37.1f, 10.6f}, {8.3f, 27.2f}}, Whole},
-    {"loop wound twice", {{5, 5}, {25, 5}, {25, 25}, {5, 25}, {5.5f, 5.5f}, {24.5f, 5.5f}, {24.5f, 24.5f}, {5.5f, 24.5f}},
+    {"loop wound twice",
+     {{5, 5}, {25, 5}, {25, 25}, {5, 25}, {5.5f, 5.5f}, {24.5f, 5.5f}, {24.5f, 24.5f}, {5.5f, 24.5f}},
      Whole},
     {"inside one pixel", {{7.1f, 7.2f}, {7.8f, 7.3f}, {7.4f, 7.9f}}, Whole},
     {"sub-pixel sliver across pixels", {{3.02f, 9.5f}, {33.7f, 9.51f}, {33.7f, 9.53f}}, Whole},
@@ -156,7 +161,8 @@ const TShapeCase ShapeCases[] = {
     {"no point", {}, Whole},
     {"empty clip", {{5, 5}, {15, 5}, {15, 15}}, {10, 10, 10, 20}},
     // Wide enough to be summed in several bands of rows.
-    {"wider than a band", {{-3.5f, 1.5f}, {900.25f, 40.5f}, {610.5f, 380.75f}, {450, 120}, {20.5f, 399.5f}},
+    {"wider than a band",
+     {{-3.5f, 1.5f}, {900.25f, 40.5f}, {610.5f, 380.75f}, {450, 120}, {20.5f, 399.5f}},
      {0, 0, 900, 400}},
 };
 

@@ -198,30 +198,33 @@ struct TLevelGuard {
   ~TLevelGuard() { SetInstructionSet(Saved); }
 };
 
-// Batches, reused slots, skipped blank areas, row bands on any number of threads and the
-// vector blend must all give the plain scalar layer-by-layer stack, bit for bit.
+// Row bands rasterising every layer themselves on any number of threads, skipped blank
+// areas and the vector blend must all give the plain scalar layer-by-layer stack, bit
+// for bit, also where a mask too small for the layers cuts them.
 TEST(WatercolorPolygons, DabMasksMatchThePlainStackOnAnyNumberOfThreads) {
   TLevelGuard guard;
   TTesselThreadPool pair(1);
   for (const uint16_t size : {uint16_t(8), uint16_t(30), uint16_t(90)})
-    for (const uint8_t rate : {uint8_t(0), uint8_t(60)}) {
-      RandomSeed(40 + size + rate);
-      const TPaintCorePolygonList polygons = BuildLayerPolygons(CreateBasePolygon(size, 70, 30), rate);
-      const TSize maskSize = WatercolorMaskSize(polygons, size);
-      RandomSeed(7);
-      SetInstructionSet(TTesselInstructionSet::Scalar);
-      TPaintCoreBuffer expected = ReferenceStack(polygons, maskSize);
-      TPaintCoreBufferHolder expectedHolder(expected);
-      SetInstructionSet(guard.Saved);
-      for (TTesselThreadPool* pool : {static_cast<TTesselThreadPool*>(nullptr), &pair, &TesselThreadPool()}) {
-        TPaintCoreBuffer mask = CreatePaintCoreBuffer(maskSize.Width, maskSize.Height, TTesselColorFormat::Gray16);
-        TPaintCoreBufferHolder holder(mask);
+    for (const uint8_t rate : {uint8_t(0), uint8_t(60)})
+      for (const bool cut : {false, true}) {
+        RandomSeed(40 + size + rate);
+        const TPaintCorePolygonList polygons = BuildLayerPolygons(CreateBasePolygon(size, 70, 30), rate);
+        TSize maskSize = WatercolorMaskSize(polygons, size);
+        if (cut) maskSize = TSize{maskSize.Width * 2 / 3, maskSize.Height / 2};
         RandomSeed(7);
-        RenderPolygonsTo(polygons, mask, pool);
-        ASSERT_EQ(std::memcmp(mask.Data, expected.Data, size_t(PaintCoreBufferSize(mask))), 0)
-            << size << " " << int(rate) << " " << (pool ? pool->WorkerCount() : -1);
+        SetInstructionSet(TTesselInstructionSet::Scalar);
+        TPaintCoreBuffer expected = ReferenceStack(polygons, maskSize);
+        TPaintCoreBufferHolder expectedHolder(expected);
+        SetInstructionSet(guard.Saved);
+        for (TTesselThreadPool* pool : {static_cast<TTesselThreadPool*>(nullptr), &pair, &TesselThreadPool()}) {
+          TPaintCoreBuffer mask = CreatePaintCoreBuffer(maskSize.Width, maskSize.Height, TTesselColorFormat::Gray16);
+          TPaintCoreBufferHolder holder(mask);
+          RandomSeed(7);
+          RenderPolygonsTo(polygons, mask, pool);
+          ASSERT_EQ(std::memcmp(mask.Data, expected.Data, size_t(PaintCoreBufferSize(mask))), 0)
+              << size << " " << int(rate) << " " << cut << " " << (pool ? pool->WorkerCount() : -1);
+        }
       }
-    }
 }
 
 using WatercolorStrokeTest = BrushTypeTestBase;

@@ -15,6 +15,8 @@ constexpr int32_t Mask = Scale - 1;
 constexpr int64_t DxLimit = int64_t(16384) << Shift;
 // Cells summed at once; a wider or taller clip is swept in bands of rows.
 constexpr int32_t CellBudget = 1 << 16;
+// Edges per run whose rows are noted, so a band of rows skips most of an outline.
+constexpr size_t ChunkEdges = 16;
 
 // P / D rounded down, and the remainder that leaves (0 <= remainder < D).
 struct TFloorDivision {
@@ -65,9 +67,18 @@ bool TCoverageRasterizer::Begin(const TPoint* Points, size_t Count, TCoverageFil
   FY = FBottom = FBandTop = FBandBottom = 0;
   if (Count == 0 || Clip.IsEmpty()) return false;
   TPoint min = Points[0], max = Points[0];
-  for (size_t i = 1; i < Count; ++i) {
-    min = TPoint{std::min(min.X, Points[i].X), std::min(min.Y, Points[i].Y)};
-    max = TPoint{std::max(max.X, Points[i].X), std::max(max.Y, Points[i].Y)};
+  FChunks.clear();
+  for (size_t first = 0; first < Count; first += ChunkEdges) {
+    // A run's edges end at the next run's first point (the last joins the first).
+    const size_t end = std::min(first + ChunkEdges, Count);
+    int32_t top = Points[end < Count ? end : 0].Y, bottom = top;
+    for (size_t i = first; i < end; ++i) {
+      min = TPoint{std::min(min.X, Points[i].X), std::min(min.Y, Points[i].Y)};
+      max = TPoint{std::max(max.X, Points[i].X), std::max(max.Y, Points[i].Y)};
+      top = std::min(top, Points[i].Y);
+      bottom = std::max(bottom, Points[i].Y);
+    }
+    FChunks.push_back(TChunk{top >> Shift, bottom >> Shift});
   }
   // Every cell lies in the cell box of the vertices.
   const int32_t top = std::max(Clip.Top, min.Y >> Shift), bottom = std::min(Clip.Bottom, (max.Y >> Shift) + 1);
@@ -101,13 +112,17 @@ void TCoverageRasterizer::StartBand(int32_t Top) {
   if (FReached.size() < rowCount * size_t(FWords)) FReached.resize(rowCount * size_t(FWords));
   // An edge's cells lie in the rows between its ends: most edges of a tall outline
   // miss the band and are passed over here.
-  int32_t fromRow = FPoints[0].Y >> Shift;
-  for (size_t i = 0; i < FCount; ++i) {
-    const TPoint& p = FPoints[i];
-    const TPoint& q = FPoints[i + 1 < FCount ? i + 1 : 0];
-    const int32_t toRow = q.Y >> Shift;
-    if (std::max(fromRow, toRow) >= FBandTop && std::min(fromRow, toRow) < FBandBottom) Line(p.X, p.Y, q.X, q.Y);
-    fromRow = toRow;
+  for (size_t k = 0; k < FChunks.size(); ++k) {
+    if (FChunks[k].Bottom < FBandTop || FChunks[k].Top >= FBandBottom) continue;
+    const size_t first = k * ChunkEdges, end = std::min(first + ChunkEdges, FCount);
+    int32_t fromRow = FPoints[first].Y >> Shift;
+    for (size_t i = first; i < end; ++i) {
+      const TPoint& p = FPoints[i];
+      const TPoint& q = FPoints[i + 1 < FCount ? i + 1 : 0];
+      const int32_t toRow = q.Y >> Shift;
+      if (std::max(fromRow, toRow) >= FBandTop && std::min(fromRow, toRow) < FBandBottom) Line(p.X, p.Y, q.X, q.Y);
+      fromRow = toRow;
+    }
   }
 }
 

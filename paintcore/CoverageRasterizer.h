@@ -61,6 +61,12 @@ class TCoverageRasterizer {
 
   const TPoint* FPoints = nullptr;
   size_t FCount = 0;
+  // The pixel rows [Top, Bottom] the edges of each run of ChunkEdges reach, so a band
+  // passes over the runs that miss it.
+  struct TChunk {
+    int32_t Top, Bottom;
+  };
+  std::vector<TChunk> FChunks;
   TCoverageFillRule FRule = TCoverageFillRule::NonZero;
   // Grid column 0 is pixel FGridLeft; it also sums every cell left of it, whose only
   // effect on the clip is their cover. Cells at or right of FGridRight are dropped.

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <utility>
+#include <vector>
 
 #include "paintcore/CoverageRasterizer.h"
 #include "paintcore/MergeKernels.h"

@@ -14,6 +14,10 @@
 // whole engine dabs on every thread, at size 60 and at the shipped "Wet Wash" shape
 // (flow 60, fringe 30) at size 120, the size painters reach for.
 //
+// Second peer: the layer rasteriser beside AGG's scanline cell rasteriser (which gives
+// the same coverage), both rasterising the 75 layer outlines of "Wet Wash" 120 dabs
+// into a Gray16 mask on one thread; the ratio is layers/s of ours over AGG's.
+//
 // --size=N sets the layer edge (default 1024).
 #include <benchmark/benchmark.h>
 
@@ -24,6 +28,9 @@
 #include <thread>
 #include <vector>
 
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_scanline_u.h>
+
 extern "C" {
 #include <mypaint-fixed-tiled-surface.h>
 #include <mypaint-surface.h>
@@ -31,9 +38,12 @@ extern "C" {
 
 #include "bench/BenchSupport.h"
 #include "document/DocumentData.h"
+#include "paintcore/CoverageRasterizer.h"
 #include "paintcore/PaintCore.h"
 #include "paintcore/PaintSettings.h"
 #include "paintcore/WatercolorPolygons.h"
+#include "platform/Random.h"
+#include "tessel/ChannelConversation.h"
 #include "tessel/MemoryManager.h"
 #include "tessel/ThreadPool.h"
 
@@ -120,6 +130,85 @@ void WashMasks(benchmark::State& State, const TWashCase& Wash, TTesselThreadPool
   SetRate(State);
 }
 
+// The layer outlines of a few "Wet Wash" 120 dabs, centred in their mask and clipped
+// to it, in 1/256 pixel, and the mask they are rasterised into.
+struct TWashLayers {
+  static constexpr int Dabs = 4;
+  TPaintCoreBuffer Mask{};
+  std::vector<std::vector<TPoint>> Outlines;
+
+  TWashLayers() {
+    RandomSeed(49);
+    const TWashCase& wash = WashCases[1];
+    const auto size = static_cast<uint16_t>(wash.Size);
+    TSize maskSize{};
+    std::vector<TPaintCorePolygonList> dabs;
+    for (int i = 0; i < Dabs; ++i) {
+      dabs.push_back(BuildLayerPolygons(CreateBasePolygon(size, wash.Flow, wash.Fringe), 50));
+      const TSize s = WatercolorMaskSize(dabs.back(), size);
+      maskSize = TSize{std::max(maskSize.Width, s.Width), std::max(maskSize.Height, s.Height)};
+    }
+    Mask = CreateZeroPaintCoreBuffer(maskSize.Width, maskSize.Height, TTesselColorFormat::Gray16);
+    const TPaintCoreRectF clip{-0.05f, -0.05f, float(maskSize.Width) - 0.95f, float(maskSize.Height) - 0.95f};
+    for (const TPaintCorePolygonList& layers : dabs)
+      for (TPaintCorePolygon polygon : layers) {
+        OffsetPolygon(polygon, float(maskSize.Width / 2.0), float(maskSize.Height / 2.0));
+        std::vector<TPoint> outline;
+        for (const TPaintCoreFloatPoint& p : ClipPolygon(polygon, clip))
+          outline.push_back(TPoint{int32_t(std::trunc(double(p.X) * 256)), int32_t(std::trunc(double(p.Y) * 256))});
+        Outlines.push_back(std::move(outline));
+      }
+  }
+  ~TWashLayers() { FreePaintCoreBuffer(Mask); }
+  TRect Whole() const { return TRect{0, 0, Mask.Width, Mask.Height}; }
+};
+
+void SetLayerRate(benchmark::State& State, const TWashLayers& Layers) {
+  State.counters["layers/s"] =
+      benchmark::Counter(double(Layers.Outlines.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void CoverageLayers(benchmark::State& State) {
+  TWashLayers layers;
+  TCoverageRasterizer rasterizer;
+  const uint16_t* to16 = Channel8To16Table.data();
+  for (auto _ : State)
+    for (const std::vector<TPoint>& outline : layers.Outlines) {
+      if (!rasterizer.Begin(outline.data(), outline.size(), TCoverageFillRule::NonZero, layers.Whole())) continue;
+      TCoverageRow span;
+      while (rasterizer.NextRow(span)) {
+        uint16_t* row = layers.Mask.Row<uint16_t>(span.Y);
+        for (int32_t x = span.First; x < span.Last; ++x) row[x] = to16[span.Coverage[x - span.First]];
+      }
+    }
+  SetLayerRate(State, layers);
+}
+
+void AggLayers(benchmark::State& State) {
+  TWashLayers layers;
+  agg::rasterizer_scanline_aa<> rasterizer;
+  agg::scanline_u8 scanline;
+  const uint16_t* to16 = Channel8To16Table.data();
+  for (auto _ : State)
+    for (const std::vector<TPoint>& outline : layers.Outlines) {
+      if (outline.empty()) continue;
+      rasterizer.reset();
+      rasterizer.move_to(outline[0].X, outline[0].Y);
+      for (size_t i = 1; i < outline.size(); ++i) rasterizer.line_to(outline[i].X, outline[i].Y);
+      if (!rasterizer.rewind_scanlines()) continue;
+      scanline.reset(rasterizer.min_x(), rasterizer.max_x());
+      while (rasterizer.sweep_scanline(scanline)) {
+        if (scanline.y() < 0 || scanline.y() >= layers.Mask.Height) continue;
+        uint16_t* row = layers.Mask.Row<uint16_t>(scanline.y());
+        auto span = scanline.begin();
+        for (unsigned n = scanline.num_spans(); n > 0; --n, ++span)
+          for (int x = std::max(0, int(span->x)); x < std::min(layers.Mask.Width, span->x + int(span->len)); ++x)
+            row[x] = to16[span->covers[x - span->x]];
+      }
+    }
+  SetLayerRate(State, layers);
+}
+
 void MyPaintDabs(benchmark::State& State, int Diameter) {
   MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(Size, Size);
   MyPaintSurface* s = reinterpret_cast<MyPaintSurface*>(surface);
@@ -170,6 +259,8 @@ int main(int Argc, char** Argv) {
              [&w](benchmark::State& S) { EngineDabs(S, PaintCoreTypeID::Watercolor, w.Size, w.Flow, w.Fringe); });
     Register("libmypaint/" + std::to_string(w.Size), [&w](benchmark::State& S) { MyPaintDabs(S, w.Size); });
   }
+  Register("wash-layers/coverage", CoverageLayers);
+  Register("wash-layers/agg", AggLayers);
   benchmark::Initialize(&count, args.data());
   bench::TRateReporter reporter("dabs/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -194,6 +285,13 @@ int main(int Argc, char** Argv) {
       std::printf("%s scaling: 2 threads x%.2f, %d threads x%.2f over 1 thread; %.2f ms a dab mask on 1 thread\n",
                   w.Name().c_str(), r[mask + "2"] / r[mask + "1"], all, r[mask + "all"] / r[mask + "1"],
                   1000.0 / r[mask + "1"]);
+  }
+  auto& layers = reporter.RatesOf["layers/s"];
+  if (layers.count("wash-layers/coverage") && layers.count("wash-layers/agg")) {
+    const double ours = layers["wash-layers/coverage"], agg = layers["wash-layers/agg"];
+    std::printf(
+        "wash layers        %10.1f layers/s   AGG scanline rasteriser %10.1f layers/s   ratio %.2f   (one thread)\n",
+        ours, agg, ours / agg);
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace velvorin {
 
@@ -88,7 +89,8 @@ bool TCoverageRasterizer::Begin(const TPoint* Points, size_t Count, TCoverageFil
   if (top >= bottom || FGridRight <= std::max(FLeft, FGridLeft)) return false;
   FWidth = FGridRight - FGridLeft;
   FWords = (FWidth + 63) / 64;
-  if (FCoverage.size() < size_t(FWidth)) FCoverage.resize(size_t(FWidth));
+  // Room for a run's last eight-byte store past the row's end.
+  if (FCoverage.size() < size_t(FWidth) + 8) FCoverage.resize(size_t(FWidth) + 8);
   FY = FBandTop = FBandBottom = top;
   FBottom = bottom;
   return true;
@@ -303,9 +305,12 @@ bool TCoverageRasterizer::SweepRowBy(int32_t Y, TCoverageRow& Row) {
   // Between reached cells the running cover holds: each run is inside or outside the
   // outline as a whole.
   int32_t cover = 0, next = 0;
+  // Runs are mostly a few pixels long, so they are stored eight bytes at a time; what
+  // a store writes past a run's end is written again by the cells and runs after it.
   const auto run = [&](int32_t End) {
     const uint8_t alpha = Alpha<Rule>(cover * (2 * Scale));
-    std::fill(out + next, out + End, alpha);
+    const uint64_t eight = alpha * 0x0101010101010101ull;
+    for (int32_t x = next; x < End; x += 8) std::memcpy(out + x, &eight, 8);
     if (alpha != 0) reported(next, End);
   };
   for (int32_t w = 0; w < FWords; ++w) {

@@ -24,7 +24,8 @@ namespace velvorin {
 enum class TCoverageFillRule { NonZero, EvenOdd };
 
 // The coverage of one pixel row: 0..255 for the columns [First, Last) at
-// Coverage[x - First]; the row has no coverage elsewhere and First and Last have some.
+// Coverage[x - First]; the row has none elsewhere, and columns First and Last - 1 have
+// some.
 struct TCoverageRow {
   int32_t Y = 0;
   int32_t First = 0, Last = 0;
@@ -34,8 +35,8 @@ struct TCoverageRow {
 class TCoverageRasterizer {
  public:
   // Starts the closed outline through Points (1/256 pixel; the last point joins the
-  // first) filled by Rule, seen through Clip (whole pixels). Returns false when no
-  // pixel of Clip can be covered.
+  // first) filled by Rule, seen through Clip (whole pixels). Points must stay until the
+  // last row is taken. Returns false when no pixel of Clip can be covered.
   bool Begin(const TPoint* Points, size_t Count, TCoverageFillRule Rule, const TRect& Clip);
   // The next row of Clip with some coverage, top to bottom; false after the last.
   // Row.Coverage stays valid until the next call.

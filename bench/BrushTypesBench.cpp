@@ -12,7 +12,12 @@
 // Hairy brush: whole engine dabs (sizes 20, 100, 300), RGBA16 layer; a wide brush walks
 // its bristles and lays their stamps on every engine thread.
 // Watercolour: the dab mask alone on 1 thread, 2 threads and every engine thread, and
-// whole engine dabs on every thread (size 60).
+// whole engine dabs on every thread, at size 60 and at the shipped "Wet Wash" shape
+// (flow 60, fringe 30) at size 120, the size painters reach for.
+//
+// Second peer: the layer rasteriser beside AGG's scanline cell rasteriser (which gives
+// the same coverage), both rasterising the 75 layer outlines of "Wet Wash" 120 dabs
+// into a Gray16 mask on one thread; the ratio is layers/s of ours over AGG's.
 //
 // --size=N sets the layer edge (default 1024).
 #include <benchmark/benchmark.h>
@@ -24,6 +29,9 @@
 #include <thread>
 #include <vector>
 
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_scanline_u.h>
+
 extern "C" {
 #include <mypaint-fixed-tiled-surface.h>
 #include <mypaint-surface.h>
@@ -31,9 +39,12 @@ extern "C" {
 
 #include "bench/BenchSupport.h"
 #include "document/DocumentData.h"
+#include "paintcore/CoverageRasterizer.h"
 #include "paintcore/PaintCore.h"
 #include "paintcore/PaintSettings.h"
 #include "paintcore/WatercolorPolygons.h"
+#include "platform/Random.h"
+#include "tessel/ChannelConversation.h"
 #include "tessel/MemoryManager.h"
 #include "tessel/ThreadPool.h"
 
@@ -43,7 +54,13 @@ namespace {
 int Size = 1024;
 constexpr int DabsPerIteration = 32;
 const int HairySizes[] = {20, 100, 300};
-constexpr int WashSize = 60;
+// A wash's diameter and the flow and fringe its base polygon is made with.
+struct TWashCase {
+  int Size;
+  uint8_t Flow, Fringe;
+  std::string Name() const { return "wash-" + std::to_string(Size); }
+};
+const TWashCase WashCases[] = {{60, 50, 25}, {120, 60, 30}};
 
 // Dab centres on a diagonal, a quarter of the diameter apart, inside the layer.
 std::vector<std::pair<double, double>> Positions(int Diameter) {
@@ -66,7 +83,7 @@ struct TEngineDabs {
   TPaintCorePaintSettings Settings = DefaultPaintSettings();
   std::vector<TPaintCorePaintInput> Samples;
 
-  TEngineDabs(TPaintCoreType Type, int Diameter) {
+  TEngineDabs(TPaintCoreType Type, int Diameter, uint8_t Flow = 0, uint8_t Fringe = 0) {
     const TColorRGBA8 clear{0, 0, 0, 0};
     Doc.Layer()->NewPixel("Layer", Size, Size, TTesselColorFormat::RGBA16, clear, 100, TLayerColor::Default(),
                           TTesselBlendMode::Blend, false, -1);
@@ -77,6 +94,11 @@ struct TEngineDabs {
     Settings.BrushSettings.Size_Size = static_cast<uint16_t>(Diameter);
     Settings.BrushSettings.Opacity_Opacity = 60;
     Settings.ForegroundColor = TColorRGB8{40, 90, 200};
+    if (Type == PaintCoreTypeID::Watercolor) {
+      Settings.BrushSettings.Water_Rate = 50;
+      Settings.BrushSettings.Water_Flow = Flow;
+      Settings.BrushSettings.Water_Fringe = Fringe;
+    }
     for (const auto& [x, y] : Positions(Diameter))
       Samples.push_back(
           InitPaintInput(TPaintCorePaintSpacing::Ignore, int32_t(x * 65536), int32_t(y * 65536), 65536, 0, 0));
@@ -91,21 +113,101 @@ struct TEngineDabs {
   }
 };
 
-void EngineDabs(benchmark::State& State, TPaintCoreType Type, int Diameter) {
-  TEngineDabs dabs(Type, Diameter);
+void EngineDabs(benchmark::State& State, TPaintCoreType Type, int Diameter, uint8_t Flow = 0, uint8_t Fringe = 0) {
+  TEngineDabs dabs(Type, Diameter, Flow, Fringe);
   for (auto _ : State) dabs.Stroke();
   SetRate(State);
 }
 
 // The wash's dab mask on Pool (the calling thread alone when null).
-void WashMasks(benchmark::State& State, TTesselThreadPool* Pool) {
+void WashMasks(benchmark::State& State, const TWashCase& Wash, TTesselThreadPool* Pool) {
+  const auto size = static_cast<uint16_t>(Wash.Size);
   for (auto _ : State)
     for (int i = 0; i < DabsPerIteration; ++i) {
-      TPaintCoreBuffer mask = BuildWatercolorMask(CreateBasePolygon(WashSize, 50, 25), WashSize, 50, Pool);
+      TPaintCoreBuffer mask = BuildWatercolorMask(CreateBasePolygon(size, Wash.Flow, Wash.Fringe), size, 50, Pool);
       benchmark::DoNotOptimize(mask.Data);
       FreePaintCoreBuffer(mask);
     }
   SetRate(State);
+}
+
+// The layer outlines of a few "Wet Wash" 120 dabs, centred in their mask and clipped
+// to it, in 1/256 pixel, and the mask they are rasterised into.
+struct TWashLayers {
+  static constexpr int Dabs = 4;
+  TPaintCoreBuffer Mask{};
+  std::vector<std::vector<TPoint>> Outlines;
+
+  TWashLayers() {
+    RandomSeed(49);
+    const TWashCase& wash = WashCases[1];
+    const auto size = static_cast<uint16_t>(wash.Size);
+    TSize maskSize{};
+    std::vector<TPaintCorePolygonList> dabs;
+    for (int i = 0; i < Dabs; ++i) {
+      dabs.push_back(BuildLayerPolygons(CreateBasePolygon(size, wash.Flow, wash.Fringe), 50));
+      const TSize s = WatercolorMaskSize(dabs.back(), size);
+      maskSize = TSize{std::max(maskSize.Width, s.Width), std::max(maskSize.Height, s.Height)};
+    }
+    Mask = CreateZeroPaintCoreBuffer(maskSize.Width, maskSize.Height, TTesselColorFormat::Gray16);
+    const TPaintCoreRectF clip{-0.05f, -0.05f, float(maskSize.Width) - 0.95f, float(maskSize.Height) - 0.95f};
+    for (const TPaintCorePolygonList& layers : dabs)
+      for (TPaintCorePolygon polygon : layers) {
+        OffsetPolygon(polygon, float(maskSize.Width / 2.0), float(maskSize.Height / 2.0));
+        std::vector<TPoint> outline;
+        for (const TPaintCoreFloatPoint& p : ClipPolygon(polygon, clip))
+          outline.push_back(TPoint{int32_t(std::trunc(double(p.X) * 256)), int32_t(std::trunc(double(p.Y) * 256))});
+        Outlines.push_back(std::move(outline));
+      }
+  }
+  ~TWashLayers() { FreePaintCoreBuffer(Mask); }
+  TRect Whole() const { return TRect{0, 0, Mask.Width, Mask.Height}; }
+};
+
+void SetLayerRate(benchmark::State& State, const TWashLayers& Layers) {
+  State.counters["layers/s"] =
+      benchmark::Counter(double(Layers.Outlines.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void CoverageLayers(benchmark::State& State) {
+  TWashLayers layers;
+  TCoverageRasterizer rasterizer;
+  const uint16_t* to16 = Channel8To16Table.data();
+  for (auto _ : State)
+    for (const std::vector<TPoint>& outline : layers.Outlines) {
+      if (!rasterizer.Begin(outline.data(), outline.size(), TCoverageFillRule::NonZero, layers.Whole())) continue;
+      TCoverageRow span;
+      while (rasterizer.NextRow(span)) {
+        uint16_t* row = layers.Mask.Row<uint16_t>(span.Y);
+        for (int32_t x = span.First; x < span.Last; ++x) row[x] = to16[span.Coverage[x - span.First]];
+      }
+    }
+  SetLayerRate(State, layers);
+}
+
+void AggLayers(benchmark::State& State) {
+  TWashLayers layers;
+  agg::rasterizer_scanline_aa<> rasterizer;
+  agg::scanline_u8 scanline;
+  const uint16_t* to16 = Channel8To16Table.data();
+  for (auto _ : State)
+    for (const std::vector<TPoint>& outline : layers.Outlines) {
+      if (outline.empty()) continue;
+      rasterizer.reset();
+      rasterizer.move_to(outline[0].X, outline[0].Y);
+      for (size_t i = 1; i < outline.size(); ++i) rasterizer.line_to(outline[i].X, outline[i].Y);
+      if (!rasterizer.rewind_scanlines()) continue;
+      scanline.reset(rasterizer.min_x(), rasterizer.max_x());
+      while (rasterizer.sweep_scanline(scanline)) {
+        if (scanline.y() < 0 || scanline.y() >= layers.Mask.Height) continue;
+        uint16_t* row = layers.Mask.Row<uint16_t>(scanline.y());
+        auto span = scanline.begin();
+        for (unsigned n = scanline.num_spans(); n > 0; --n, ++span)
+          for (int x = std::max(0, int(span->x)); x < std::min(layers.Mask.Width, span->x + int(span->len)); ++x)
+            row[x] = to16[span->covers[x - span->x]];
+      }
+    }
+  SetLayerRate(State, layers);
 }
 
 void MyPaintDabs(benchmark::State& State, int Diameter) {
@@ -125,7 +227,10 @@ void MyPaintDabs(benchmark::State& State, int Diameter) {
 }
 
 void Register(const std::string& Name, std::function<void(benchmark::State&)> Body) {
-  benchmark::RegisterBenchmark(Name.c_str(), std::move(Body))->Unit(benchmark::kMillisecond)->MinTime(0.3)->UseRealTime();
+  benchmark::RegisterBenchmark(Name.c_str(), std::move(Body))
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.3)
+      ->UseRealTime();
 }
 
 }  // namespace
@@ -147,11 +252,16 @@ int main(int Argc, char** Argv) {
     Register("hairy/" + std::to_string(d), [d](benchmark::State& S) { EngineDabs(S, PaintCoreTypeID::HairyBrush, d); });
     Register("libmypaint/" + std::to_string(d), [d](benchmark::State& S) { MyPaintDabs(S, d); });
   }
-  Register("wash-mask/1", [](benchmark::State& S) { WashMasks(S, nullptr); });
-  Register("wash-mask/2", [&pair](benchmark::State& S) { WashMasks(S, &pair); });
-  Register("wash-mask/all", [](benchmark::State& S) { WashMasks(S, &TesselThreadPool()); });
-  Register("wash/all", [](benchmark::State& S) { EngineDabs(S, PaintCoreTypeID::Watercolor, WashSize); });
-  Register("libmypaint/" + std::to_string(WashSize), [](benchmark::State& S) { MyPaintDabs(S, WashSize); });
+  for (const TWashCase& w : WashCases) {
+    Register(w.Name() + "-mask/1", [&w](benchmark::State& S) { WashMasks(S, w, nullptr); });
+    Register(w.Name() + "-mask/2", [&w, &pair](benchmark::State& S) { WashMasks(S, w, &pair); });
+    Register(w.Name() + "-mask/all", [&w](benchmark::State& S) { WashMasks(S, w, &TesselThreadPool()); });
+    Register(w.Name() + "/all",
+             [&w](benchmark::State& S) { EngineDabs(S, PaintCoreTypeID::Watercolor, w.Size, w.Flow, w.Fringe); });
+    Register("libmypaint/" + std::to_string(w.Size), [&w](benchmark::State& S) { MyPaintDabs(S, w.Size); });
+  }
+  Register("wash-layers/coverage", CoverageLayers);
+  Register("wash-layers/agg", AggLayers);
   benchmark::Initialize(&count, args.data());
   bench::TRateReporter reporter("dabs/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -159,7 +269,7 @@ int main(int Argc, char** Argv) {
   auto& r = reporter.Rates;
   const auto line = [&](const std::string& Ours, const std::string& Peer, const char* What) {
     if (r.count(Ours) && r.count(Peer))
-      std::printf("%-14s %10.1f dabs/s   libmypaint round dab %10.1f dabs/s   ratio %.4f   (%s)\n", Ours.c_str(),
+      std::printf("%-18s %10.1f dabs/s   libmypaint round dab %10.1f dabs/s   ratio %.4f   (%s)\n", Ours.c_str(),
                   r[Ours], r[Peer], r[Ours] / r[Peer], What);
   };
   std::printf("\n%dx%d RGBA16 layer; libmypaint: one thread, round dabs of the same diameter (not the same work)\n",
@@ -167,13 +277,23 @@ int main(int Argc, char** Argv) {
   for (int d : HairySizes)
     line("hairy/" + std::to_string(d), "libmypaint/" + std::to_string(d),
          ("whole engine dab, up to " + std::to_string(all) + " threads").c_str());
-  const std::string peer = "libmypaint/" + std::to_string(WashSize);
-  line("wash-mask/1", peer, "dab mask, 1 thread");
-  line("wash-mask/2", peer, "dab mask, 2 threads");
-  line("wash-mask/all", peer, ("dab mask, " + std::to_string(all) + " threads").c_str());
-  line("wash/all", peer, ("whole engine dab, " + std::to_string(all) + " threads").c_str());
-  if (r.count("wash-mask/1") && r.count("wash-mask/all"))
-    std::printf("watercolour scaling: 2 threads x%.2f, %d threads x%.2f over 1 thread\n",
-                r["wash-mask/2"] / r["wash-mask/1"], all, r["wash-mask/all"] / r["wash-mask/1"]);
+  for (const TWashCase& w : WashCases) {
+    const std::string peer = "libmypaint/" + std::to_string(w.Size), mask = w.Name() + "-mask/";
+    line(mask + "1", peer, "dab mask, 1 thread");
+    line(mask + "2", peer, "dab mask, 2 threads");
+    line(mask + "all", peer, ("dab mask, " + std::to_string(all) + " threads").c_str());
+    line(w.Name() + "/all", peer, ("whole engine dab, " + std::to_string(all) + " threads").c_str());
+    if (r.count(mask + "1") && r.count(mask + "2") && r.count(mask + "all"))
+      std::printf("%s scaling: 2 threads x%.2f, %d threads x%.2f over 1 thread; %.2f ms a dab mask on 1 thread\n",
+                  w.Name().c_str(), r[mask + "2"] / r[mask + "1"], all, r[mask + "all"] / r[mask + "1"],
+                  1000.0 / r[mask + "1"]);
+  }
+  auto& layers = reporter.RatesOf["layers/s"];
+  if (layers.count("wash-layers/coverage") && layers.count("wash-layers/agg")) {
+    const double ours = layers["wash-layers/coverage"], agg = layers["wash-layers/agg"];
+    std::printf(
+        "wash layers        %10.1f layers/s   AGG scanline rasteriser %10.1f layers/s   ratio %.2f   (one thread)\n",
+        ours, agg, ours / agg);
+  }
   return 0;
 }

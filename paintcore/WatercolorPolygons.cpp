@@ -1,13 +1,13 @@
 #include "paintcore/WatercolorPolygons.h"
 
-#include <agg_rasterizer_scanline_aa.h>
-#include <agg_scanline_u.h>
 #include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <utility>
+#include <vector>
 
+#include "paintcore/CoverageRasterizer.h"
 #include "paintcore/MergeKernels.h"
 #include "platform/Random.h"
 #include "tessel/ChannelConversation.h"
@@ -37,8 +37,8 @@ void DeformWith(TPaintCorePolygon& Polygon, float Amount, bool Relative, TDraw&&
     const float u = F(-double(Amount) + double(Draw()) * 2 * Amount);
     const float v = F(-double(Amount) + double(Draw()) * 2 * Amount);
     result.push_back(p);
-    result.push_back(TPaintCoreFloatPoint{F((double(p.X) + q.X) / 2 + double(u) * s),
-                                          F((double(p.Y) + q.Y) / 2 + double(v) * s)});
+    result.push_back(
+        TPaintCoreFloatPoint{F((double(p.X) + q.X) / 2 + double(u) * s), F((double(p.Y) + q.Y) / 2 + double(v) * s)});
   }
   Polygon = std::move(result);
 }
@@ -150,10 +150,14 @@ enum TSide { LeftSide, RightSide, TopSide, BottomSide };
 
 bool Inside(const TPaintCoreFloatPoint& P, const TPaintCoreRectF& R, TSide Side) {
   switch (Side) {
-    case LeftSide: return P.X >= R.Left;
-    case RightSide: return P.X <= R.Right;
-    case TopSide: return P.Y >= R.Top;
-    default: return P.Y <= R.Bottom;
+    case LeftSide:
+      return P.X >= R.Left;
+    case RightSide:
+      return P.X <= R.Right;
+    case TopSide:
+      return P.Y >= R.Top;
+    default:
+      return P.Y <= R.Bottom;
   }
 }
 
@@ -206,60 +210,61 @@ TPaintCorePolygon ClipPolygon(const TPaintCorePolygon& Polygon, const TPaintCore
 
 namespace {
 
-// The pixels a clipped polygon can touch, limited to the mask.
-TRect PolygonBounds(const TPaintCorePolygon& Polygon, const TPaintCoreBuffer& Mask) {
-  float left = Polygon[0].X, right = left, top = Polygon[0].Y, bottom = top;
-  for (const TPaintCoreFloatPoint& p : Polygon) {
+// The pixels a clipped polygon with vertices in [Left, Right] x [Top, Bottom] can
+// touch, limited to the mask.
+TRect PolygonBounds(float Left, float Top, float Right, float Bottom, const TPaintCoreBuffer& Mask) {
+  const auto cell = [](float V, int32_t Hi) { return std::clamp(static_cast<int32_t>(std::floor(V)), 0, Hi); };
+  return TRect{cell(Left, Mask.Width), cell(Top, Mask.Height), cell(Right + 1, Mask.Width),
+               cell(Bottom + 1, Mask.Height)};
+}
+
+// A vertex in 1/256 pixel, as the rasteriser takes it.
+TPoint Subpixel(const TPaintCoreFloatPoint& P) {
+  return TPoint{static_cast<int32_t>(std::trunc(double(P.X) * 256)),
+                static_cast<int32_t>(std::trunc(double(P.Y) * 256))};
+}
+
+// Appends the clipped polygon's vertices to Outline and returns the pixels of Mask it
+// may cover.
+TRect AppendOutline(const TPaintCorePolygon& Clipped, const TPaintCoreBuffer& Mask, std::vector<TPoint>& Outline) {
+  if (Clipped.empty() || IsPaintCoreBufferEmpty(Mask)) return TRect{};
+  float left = Clipped[0].X, right = left, top = Clipped[0].Y, bottom = top;
+  for (const TPaintCoreFloatPoint& p : Clipped) {
     left = std::min(left, p.X);
     right = std::max(right, p.X);
     top = std::min(top, p.Y);
     bottom = std::max(bottom, p.Y);
+    Outline.push_back(Subpixel(p));
   }
-  const auto cell = [](float V, int32_t Hi) { return std::clamp(static_cast<int32_t>(std::floor(V)), 0, Hi); };
-  return TRect{cell(left, Mask.Width), cell(top, Mask.Height), cell(right + 1, Mask.Width),
-               cell(bottom + 1, Mask.Height)};
+  return PolygonBounds(left, top, right, bottom, Mask);
 }
 
-using TRowExtents = std::vector<std::pair<int32_t, int32_t>>;
+// Each thread keeps one rasteriser, so its cells are allocated once, not per layer.
+TCoverageRasterizer& ThreadRasterizer() {
+  thread_local TCoverageRasterizer rasterizer;
+  return rasterizer;
+}
 
-// Writes the clipped polygon's coverage into Mask, replacing the Words, and returns the
-// bounds it may touch. With Rows, each row's covered columns are listed there and the
-// gaps between its spans zeroed, so nothing else of Mask needs to be clear.
-TRect RenderClipped(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Clipped, TRowExtents* Rows) {
-  if (Rows) Rows->clear();
-  if (Clipped.empty() || IsPaintCoreBufferEmpty(Mask)) return TRect{};
-  const TRect bounds = PolygonBounds(Clipped, Mask);
-  if (Rows) Rows->assign(size_t(bounds.Height()), {0, 0});
-  // Cells in 1/256 pixel, non-zero winding, no gamma. Each thread keeps its own
-  // rasteriser, so its cell blocks are allocated once, not per layer.
-  thread_local agg::rasterizer_scanline_aa<> rasterizer;
-  thread_local agg::scanline_u8 scanline;
-  rasterizer.reset();
-  rasterizer.filling_rule(agg::fill_non_zero);
-  const auto sub = [](float V) { return static_cast<int>(std::trunc(double(V) * 256)); };
-  rasterizer.move_to(sub(Clipped[0].X), sub(Clipped[0].Y));
-  for (size_t i = 1; i < Clipped.size(); ++i) rasterizer.line_to(sub(Clipped[i].X), sub(Clipped[i].Y));
-  if (!rasterizer.rewind_scanlines()) return bounds;
-  scanline.reset(rasterizer.min_x(), rasterizer.max_x());
+// Starts the layer outline Points[0, Count) (non-zero winding) on the thread's
+// rasteriser, seen through Clip.
+TCoverageRasterizer* BeginLayer(const TPoint* Points, size_t Count, const TRect& Clip) {
+  TCoverageRasterizer& rasterizer = ThreadRasterizer();
+  return rasterizer.Begin(Points, Count, TCoverageFillRule::NonZero, Clip) ? &rasterizer : nullptr;
+}
+
+// Writes the clipped polygon's coverage into Mask, replacing the Words it covers.
+void RenderClipped(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Clipped) {
+  thread_local std::vector<TPoint> outline;
+  outline.clear();
+  const TRect bounds = AppendOutline(Clipped, Mask, outline);
+  TCoverageRasterizer* rasterizer = BeginLayer(outline.data(), outline.size(), bounds);
   const uint16_t* to16 = Channel8To16Table.data();
-  while (rasterizer.sweep_scanline(scanline)) {
-    const int y = scanline.y();
-    if (y < bounds.Top || y >= bounds.Bottom) continue;
-    uint16_t* row = Mask.Row<uint16_t>(y);
-    int32_t first = -1, last = -1;
-    auto span = scanline.begin();
-    for (unsigned n = scanline.num_spans(); n > 0; --n, ++span) {
-      const int sx = span->x;
-      const int x0 = std::max(bounds.Left, sx), x1 = std::min(bounds.Right, sx + int(span->len));
-      if (x0 >= x1) continue;
-      if (first < 0) first = x0;
-      if (Rows && last >= 0 && last < x0) std::fill(row + last, row + x0, uint16_t(0));
-      for (int x = x0; x < x1; ++x) row[x] = to16[span->covers[x - sx]];
-      last = x1;
-    }
-    if (Rows && first >= 0) (*Rows)[size_t(y - bounds.Top)] = {first, last};
+  TCoverageRow span;
+  while (rasterizer && rasterizer->NextRow(span)) {
+    uint16_t* row = Mask.Row<uint16_t>(span.Y) + span.First;
+    for (int32_t i = 0; i < span.Last - span.First; ++i)
+      if (span.Coverage[i] != 0) row[i] = to16[span.Coverage[i]];
   }
-  return bounds;
 }
 
 TPaintCoreRectF Enlarged(const TPaintCoreRectF& R) {
@@ -275,19 +280,13 @@ TPaintCorePolygon Centred(const TPaintCorePolygon& Polygon, int32_t Width, int32
 }  // namespace
 
 void RenderPolygon(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Polygon, const TPaintCoreRectF& ClipRect) {
-  RenderClipped(Mask, ClipPolygon(Polygon, Enlarged(ClipRect)), nullptr);
+  RenderClipped(Mask, ClipPolygon(Polygon, Enlarged(ClipRect)));
 }
 
 TPaintCoreBuffer RasterizePolygon(const TPaintCorePolygon& Polygon, int32_t Width, int32_t Height) {
   TPaintCoreBuffer result = CreateZeroPaintCoreBuffer(Width, Height, TTesselColorFormat::Gray16);
   RenderPolygon(result, Centred(Polygon, Width, Height), TPaintCoreRectF{0, 0, F(Width - 1), F(Height - 1)});
   return result;
-}
-
-void RasterizePolygonInto(const TPaintCorePolygon& Polygon, TPaintCoreBuffer& Mask, TPaintCoreWatercolorMask& Layer) {
-  const TPaintCoreRectF clip = Enlarged(TPaintCoreRectF{0, 0, F(Mask.Width - 1), F(Mask.Height - 1)});
-  Layer.Data = Mask;
-  Layer.Bounds = RenderClipped(Mask, ClipPolygon(Centred(Polygon, Mask.Width, Mask.Height), clip), &Layer.Rows);
 }
 
 namespace {
@@ -334,47 +333,36 @@ TLerpWords LerpWordsFor(uint32_t W) {
   return W <= 32768 && InstructionSet() >= TTesselInstructionSet::AVX2 ? &LerpWordsAvx2 : &LerpWords;
 }
 
-// Lays Layer's rows [Top, Bottom) over Mask. Mask may be non-zero only inside Live;
-// outside Live and the layer's bounds both sides are 0 and stay 0, so those pixels
-// are skipped.
-void BlendLayerRows(const TPaintCoreWatercolorMask& Layer, TPaintCoreBuffer& Mask, int32_t Top, int32_t Bottom,
-                    const TRect& Live) {
-  const uint32_t w = Layer.Opacity;
-  const TLerpWords lerp = LerpWordsFor(w);
-  const int32_t width = Mask.Width;
-  const TRect& b = Layer.Bounds;
-  const int32_t left = std::clamp(b.Left, 0, width), right = std::clamp(b.Right, left, width);
-  const int32_t liveLeft = std::clamp(Live.Left, 0, width), liveRight = std::clamp(Live.Right, liveLeft, width);
-  for (int32_t y = Top; y < Bottom; ++y) {
-    // Outside the polygon's bounds (or its row's covered columns) the coverage is 0.
-    int32_t x0 = width, x1 = width;
-    if (y >= b.Top && y < b.Bottom) {
-      x0 = left;
-      x1 = right;
-      if (!Layer.Rows.empty()) {
-        const std::pair<int32_t, int32_t>& r = Layer.Rows[size_t(y - b.Top)];
-        x0 = std::clamp(r.first, 0, width);
-        x1 = std::clamp(r.second, x0, width);
-      }
-    }
-    int32_t s0 = width, s1 = 0;
-    if (y >= Live.Top && y < Live.Bottom) {
-      s0 = liveLeft;
-      s1 = liveRight;
-    }
-    if (x0 < x1) {
-      s0 = std::min(s0, x0);
-      s1 = std::max(s1, x1);
-    } else {
-      x0 = x1 = std::max(s0, s1);
-    }
-    if (s0 >= s1) continue;
-    uint16_t* m = Mask.Row<uint16_t>(y);
-    const uint16_t* layer = Layer.Data.Row<uint16_t>(y);
-    lerp(m + s0, nullptr, w, x0 - s0);
-    lerp(m + x0, layer + x0, w, x1 - x0);
-    lerp(m + x1, nullptr, w, s1 - x1);
+// The columns one layer moves in a row: toward its coverage in [X0, X1) and toward 0
+// in the rest of [S0, S1). Outside [S0, S1) both the mask and the layer are 0 and
+// stay 0, so those pixels are skipped.
+struct TRowReach {
+  int32_t X0, X1, S0, S1;
+};
+
+// The reach of a layer covering [X0, X1) of row Y (nothing when X0 >= X1) over a mask
+// of Width that may be non-zero only inside Live.
+TRowReach RowReach(int32_t X0, int32_t X1, int32_t Y, const TRect& Live, int32_t Width) {
+  TRowReach r{X0, X1, Width, 0};
+  if (Y >= Live.Top && Y < Live.Bottom) {
+    r.S0 = std::clamp(Live.Left, 0, Width);
+    r.S1 = std::clamp(Live.Right, r.S0, Width);
   }
+  if (X0 < X1) {
+    r.S0 = std::min(r.S0, X0);
+    r.S1 = std::max(r.S1, X1);
+  } else {
+    r.X0 = r.X1 = std::max(r.S0, r.S1);
+  }
+  return r;
+}
+
+// Lays a layer's row (Layer indexed by column) over the mask row M by W of 32768.
+void BlendRow(uint16_t* M, const uint16_t* Layer, const TRowReach& R, uint32_t W, TLerpWords Lerp) {
+  if (R.S0 >= R.S1) return;
+  Lerp(M + R.S0, nullptr, W, R.X0 - R.S0);
+  Lerp(M + R.X0, Layer + R.X0, W, R.X1 - R.X0);
+  Lerp(M + R.X1, nullptr, W, R.S1 - R.X1);
 }
 
 TRect HullOf(const TRect& A, const TRect& B) {
@@ -390,7 +378,9 @@ void TPaintCoreWatercolorMask::BlendInto(TPaintCoreBuffer& Mask) const {
   if (IsPaintCoreBufferEmpty(Mask) || IsPaintCoreBufferEmpty(Data) || Mask.Width != Data.Width ||
       Mask.Height != Data.Height)
     return;
-  BlendLayerRows(*this, Mask, 0, Mask.Height, TRect{0, 0, Mask.Width, Mask.Height});
+  const TLerpWords lerp = LerpWordsFor(Opacity);
+  for (int32_t y = 0; y < Mask.Height; ++y)
+    BlendRow(Mask.Row<uint16_t>(y), Data.Row<uint16_t>(y), TRowReach{0, Mask.Width, 0, Mask.Width}, Opacity, lerp);
 }
 
 TPaintCoreWatercolorMasks CreateWatercolorMasks(int32_t Count) {
@@ -406,75 +396,94 @@ void FreeWatercolorMasks(TPaintCoreWatercolorMasks& Masks) {
 
 namespace {
 
-// Slot memory one dab may hold at once beyond the minimum batch; also the most a
-// thread keeps between dabs.
-constexpr int64_t LayerSlotBudget = int64_t(4) << 20;
-// Rows per blending task at the least, so a task is worth its hand-over.
-constexpr int32_t MinBandRows = 4;
+// Rows per band at the least, so a band is worth walking every layer's outline for.
+constexpr int32_t MinBandRows = 16;
 
-// The shared state of one parallel rasterisation. Iteration k writes only its own
-// Masks entry, which borrows the batch slot k mod the slot count.
-struct TWatercolorRasterization {
-  const TPaintCorePolygonList& Polygons;
-  TPaintCoreWatercolorMasks& Masks;
-  std::vector<TPaintCoreBuffer>& Slots;
-
-  void Layer(int64_t K) const {
-    TPaintCoreWatercolorMask& mask = Masks[size_t(K)];
-    if (mask.Opacity == 0) return;
-    RasterizePolygonInto(Polygons[size_t(K)], Slots[size_t(K) % Slots.size()], mask);
-  }
+// One layer of a dab ready to be laid on: its opacity, its outline (Points[First,
+// First + Count) of the dab's list), the pixels it may cover and the part of the mask
+// that may be non-zero before it.
+struct TLayerPlan {
+  uint32_t Opacity = 0;
+  size_t First = 0, Count = 0;
+  TRect Bounds, LiveBefore;
 };
 
-// The batch slots' memory. Up to the budget it stays with the rendering thread, so dab
-// after dab reuses it instead of handing pages back to the system and faulting them in
-// again, which stalls every thread of the process; a larger batch gets its own.
-class TLayerSlotMemory {
- public:
-  uint16_t* Words(size_t Count) {
-    thread_local std::unique_ptr<uint16_t[]> kept;
-    thread_local size_t keptCount = 0;
-    if (int64_t(Count) * 2 > LayerSlotBudget) {
-      FOwn.reset(new uint16_t[Count]);
-      return FOwn.get();
-    }
-    if (Count > keptCount) {
-      kept.reset(new uint16_t[Count]);
-      keptCount = Count;
-    }
-    return kept.get();
-  }
-
- private:
-  std::unique_ptr<uint16_t[]> FOwn;
+struct TDabPlan {
+  std::vector<TLayerPlan> Layers;
+  std::vector<TPoint> Points;
 };
 
-// Layers rasterised per round: one on the calling thread alone; on a pool as many as
-// the slot budget allows (at least two per thread), so a dab needs few hand-overs.
-int32_t LayerBatch(int32_t Count, const TPaintCoreBuffer& Mask, TTesselThreadPool* Pool) {
-  if (!Pool || Count <= 1) return std::min(Count, 1);
-  const int64_t slotBytes = std::max<int64_t>(1, PaintCoreBufferSize(Mask));
-  const int64_t byBudget = LayerSlotBudget / slotBytes;
-  return static_cast<int32_t>(std::min<int64_t>(Count, std::max<int64_t>(2 * (Pool->WorkerCount() + 1), byBudget)));
+// Appends Polygon centred in Mask and clipped to Clip to Outline and returns the
+// pixels of Mask it may cover. A polygon wholly inside Clip, the usual case, needs no
+// clipping and is taken in one pass.
+TRect AppendCentredOutline(const TPaintCorePolygon& Polygon, const TPaintCoreBuffer& Mask, const TPaintCoreRectF& Clip,
+                           std::vector<TPoint>& Outline) {
+  const float dx = F(Mask.Width / 2.0), dy = F(Mask.Height / 2.0);
+  const size_t start = Outline.size();
+  float left = Clip.Right, right = Clip.Left, top = Clip.Bottom, bottom = Clip.Top;
+  for (const TPaintCoreFloatPoint& p : Polygon) {
+    const TPaintCoreFloatPoint c{F(double(p.X) + dx), F(double(p.Y) + dy)};
+    if (!(c.X >= Clip.Left && c.X <= Clip.Right && c.Y >= Clip.Top && c.Y <= Clip.Bottom)) {
+      Outline.resize(start);
+      return AppendOutline(ClipPolygon(Centred(Polygon, Mask.Width, Mask.Height), Clip), Mask, Outline);
+    }
+    left = std::min(left, c.X);
+    right = std::max(right, c.X);
+    top = std::min(top, c.Y);
+    bottom = std::max(bottom, c.Y);
+    Outline.push_back(Subpixel(c));
+  }
+  return Polygon.empty() ? TRect{} : PolygonBounds(left, top, right, bottom, Mask);
 }
 
-// Lays the layers [First, First + N) over Mask in list order, each pixel row band on
-// its own task: a band sees every layer in order, so the result is the serial one.
-void BlendBatch(const TPaintCoreWatercolorMasks& Masks, const std::vector<TRect>& LiveBefore, int32_t First,
-                int32_t N, TPaintCoreBuffer& Mask, TTesselThreadPool* Pool) {
-  const int32_t threads = Pool ? Pool->WorkerCount() + 1 : 1;
-  const int32_t rows = std::max(MinBandRows, (Mask.Height + 4 * threads - 1) / (4 * threads));
-  const int32_t bands = (Mask.Height + rows - 1) / rows;
-  const auto band = [&](int64_t B) {
-    const int32_t top = static_cast<int32_t>(B) * rows, bottom = std::min(Mask.Height, top + rows);
-    for (int32_t k = First; k < First + N; ++k)
-      if (Masks[size_t(k)].Opacity != 0 && !IsPaintCoreBufferEmpty(Masks[size_t(k)].Data))
-        BlendLayerRows(Masks[size_t(k)], Mask, top, bottom, LiveBefore[size_t(k)]);
-  };
-  if (Pool && bands > 1)
-    Pool->ParallelFor(bands, band);
-  else
-    for (int32_t b = 0; b < bands; ++b) band(b);
+// The layers that are laid on (opacity not 0), in list order, each polygon centred in
+// Mask and clipped to it.
+TDabPlan PlanLayers(const TPaintCorePolygonList& Polygons, const std::vector<uint16_t>& Opacities,
+                    const TPaintCoreBuffer& Mask) {
+  const TPaintCoreRectF clip = Enlarged(TPaintCoreRectF{0, 0, F(Mask.Width - 1), F(Mask.Height - 1)});
+  TDabPlan plan;
+  size_t vertices = 0;
+  for (const TPaintCorePolygon& polygon : Polygons) vertices += polygon.size();
+  plan.Points.reserve(vertices);
+  plan.Layers.reserve(Polygons.size());
+  TRect live{};
+  for (size_t k = 0; k < Polygons.size(); ++k) {
+    if (Opacities[k] == 0) continue;
+    TLayerPlan layer{Opacities[k], plan.Points.size(), 0, {}, live};
+    layer.Bounds = AppendCentredOutline(Polygons[k], Mask, clip, plan.Points);
+    layer.Count = plan.Points.size() - layer.First;
+    live = HullOf(live, layer.Bounds);
+    plan.Layers.push_back(layer);
+  }
+  return plan;
+}
+
+// Lays every layer of Plan over Mask's rows [Top, Bottom) in list order, each row
+// rasterised as it is laid on.
+void RenderBand(const TDabPlan& Plan, TPaintCoreBuffer& Mask, int32_t Top, int32_t Bottom) {
+  thread_local std::vector<uint16_t> words;
+  if (words.size() < size_t(Mask.Width)) words.resize(size_t(Mask.Width));
+  const uint16_t* to16 = Channel8To16Table.data();
+  for (const TLayerPlan& layer : Plan.Layers) {
+    const TLerpWords lerp = LerpWordsFor(layer.Opacity);
+    const TRect& b = layer.Bounds;
+    TCoverageRasterizer* rasterizer =
+        BeginLayer(Plan.Points.data() + layer.First, layer.Count,
+                   TRect{b.Left, std::max(b.Top, Top), b.Right, std::min(b.Bottom, Bottom)});
+    TCoverageRow span;
+    bool more = rasterizer && rasterizer->NextRow(span);
+    for (int32_t y = Top; y < Bottom; ++y) {
+      int32_t x0 = 0, x1 = 0;
+      if (more && span.Y == y) {
+        x0 = span.First;
+        x1 = span.Last;
+        for (int32_t x = x0; x < x1; ++x) words[size_t(x)] = to16[span.Coverage[x - x0]];
+        more = rasterizer->NextRow(span);
+      }
+      BlendRow(Mask.Row<uint16_t>(y), words.data(), RowReach(x0, x1, y, layer.LiveBefore, Mask.Width), layer.Opacity,
+               lerp);
+    }
+  }
 }
 
 }  // namespace
@@ -482,41 +491,25 @@ void BlendBatch(const TPaintCoreWatercolorMasks& Masks, const std::vector<TRect>
 void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& Mask, TTesselThreadPool* Pool) {
   if (IsPaintCoreBufferEmpty(Mask)) return;
   std::fill_n(static_cast<uint16_t*>(Mask.Data), size_t(Mask.Width) * Mask.Height, uint16_t(0));
-  const int32_t count = static_cast<int32_t>(Polygons.size());
-  TPaintCoreWatercolorMasks masks = CreateWatercolorMasks(count);
   // Opacities are drawn in list order before any work is spread, so a dab comes out
   // the same on any number of threads and the workers never share the random source.
-  for (TPaintCoreWatercolorMask& mask : masks) mask.Opacity = Channel8To16Table[size_t(RandomInteger(10))];
-  // Layers are rasterised a batch at a time into reused slots and laid over the mask
-  // in list order, so a large brush never holds every layer's coverage at once.
-  const int32_t batch = LayerBatch(count, Mask, Pool);
-  const size_t slotWords = size_t(Mask.Width) * size_t(Mask.Height);
-  TLayerSlotMemory memory;
-  uint16_t* words = memory.Words(slotWords * size_t(batch));
-  std::vector<TPaintCoreBuffer> slots(size_t(batch), TPaintCoreBuffer{nullptr, Mask.Width, Mask.Height,
-                                                                       int32_t(sizeof(uint16_t)), TTesselColorFormat::Gray16});
-  for (int32_t i = 0; i < batch; ++i) slots[size_t(i)].Data = words + slotWords * size_t(i);
-  const TWatercolorRasterization job{Polygons, masks, slots};
-  // The part of the mask that may be non-zero before each layer is laid on.
-  std::vector<TRect> liveBefore(static_cast<size_t>(count));
-  TRect live{};
-  for (int32_t first = 0; first < count; first += batch) {
-    const int32_t n = std::min(batch, count - first);
-    if (Pool && n > 1)
-      Pool->ParallelFor(n, [&](int64_t I) { job.Layer(first + I); });
-    else
-      for (int32_t i = 0; i < n; ++i) job.Layer(first + i);
-    for (int32_t k = first; k < first + n; ++k) {
-      liveBefore[size_t(k)] = live;
-      if (masks[size_t(k)].Opacity != 0) live = HullOf(live, masks[size_t(k)].Bounds);
-    }
-    BlendBatch(masks, liveBefore, first, n, Mask, n > 1 ? Pool : nullptr);
-    for (int32_t k = first; k < first + n; ++k) {
-      // The slot goes back to the batch; the entry no longer owns it.
-      ClearPaintCoreBuffer(masks[size_t(k)].Data);
-      masks[size_t(k)].Rows = {};
-    }
-  }
+  std::vector<uint16_t> opacities(Polygons.size());
+  for (uint16_t& opacity : opacities) opacity = Channel8To16Table[size_t(RandomInteger(10))];
+  const TDabPlan plan = PlanLayers(Polygons, opacities, Mask);
+  // Each band of rows rasterises and lays on every layer by itself, in list order, so
+  // a dab is one hand-over to the pool and every pixel sees the serial sequence of
+  // blends.
+  const int32_t threads = Pool ? Pool->WorkerCount() + 1 : 1;
+  const int32_t rows = std::max(MinBandRows, (Mask.Height + 2 * threads - 1) / (2 * threads));
+  const int32_t bands = (Mask.Height + rows - 1) / rows;
+  const auto band = [&](int64_t B) {
+    const int32_t top = static_cast<int32_t>(B) * rows;
+    RenderBand(plan, Mask, top, std::min(Mask.Height, top + rows));
+  };
+  if (Pool && bands > 1)
+    Pool->ParallelFor(bands, band);
+  else
+    RenderBand(plan, Mask, 0, Mask.Height);
 }
 
 TSize WatercolorMaskSize(const TPaintCorePolygonList& Polygons, uint16_t Size) {

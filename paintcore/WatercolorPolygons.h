@@ -3,9 +3,7 @@
 // slightly different layer polygons, each rasterised with anti-aliasing and laid over
 // the previous ones at a small random opacity. Coordinates are pixels relative to the
 // dab centre; polygons close from the last vertex back to the first.
-#include <climits>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "paintcore/Buffer.h"
@@ -23,15 +21,10 @@ struct TPaintCoreRectF {
   float Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-// One layer of a dab: its opacity (0..32768), its Gray16 coverage and the part of it
-// the polygon may cover (coverage outside Bounds counts as 0 whatever Data holds there).
+// One layer of a dab: its opacity (0..32768) and its Gray16 coverage.
 struct TPaintCoreWatercolorMask {
   uint16_t Opacity = 0;
   TPaintCoreBuffer Data;
-  TRect Bounds{0, 0, INT32_MAX, INT32_MAX};
-  // When set, the covered columns [first, second) of each row of Bounds: Data holds
-  // coverage there only (the rest of the row counts as 0).
-  std::vector<std::pair<int32_t, int32_t>> Rows;
   // Moves every pixel of Mask toward this layer's coverage by Opacity; nothing unless
   // both are non-empty and of one size.
   void BlendInto(TPaintCoreBuffer& Mask) const;
@@ -65,17 +58,14 @@ TPaintCorePolygon ClipPolygon(const TPaintCorePolygon& Polygon, const TPaintCore
 void RenderPolygon(TPaintCoreBuffer& Mask, const TPaintCorePolygon& Polygon, const TPaintCoreRectF& ClipRect);
 // A new Width x Height Gray16 coverage of the polygon centred in it.
 TPaintCoreBuffer RasterizePolygon(const TPaintCorePolygon& Polygon, int32_t Width, int32_t Height);
-// The same into Mask's existing memory: only the covered columns of each row are
-// written (gaps between spans zeroed) and listed in Layer, so a buffer can serve one
-// layer after another without clearing.
-void RasterizePolygonInto(const TPaintCorePolygon& Polygon, TPaintCoreBuffer& Mask, TPaintCoreWatercolorMask& Layer);
 
 TPaintCoreWatercolorMasks CreateWatercolorMasks(int32_t Count);
 int32_t WatercolorMaskCount(const TPaintCoreWatercolorMasks& Masks);
 void FreeWatercolorMasks(TPaintCoreWatercolorMasks& Masks);
 
-// Fills Mask with the layered coverage of Polygons. Layers are rasterised on Pool (on
-// the calling thread alone when Pool is null) and laid over each other in list order.
+// Fills Mask with the layered coverage of Polygons, laid over each other in list order.
+// Row bands of Mask are rasterised and layered on Pool (the calling thread alone when
+// Pool is null), with the same result.
 void RenderPolygonsTo(const TPaintCorePolygonList& Polygons, TPaintCoreBuffer& Mask, TTesselThreadPool* Pool);
 // The dab mask's size for a brush of Size and its layer polygons.
 TSize WatercolorMaskSize(const TPaintCorePolygonList& Polygons, uint16_t Size);

@@ -162,29 +162,6 @@ TEST(WatercolorPolygons, LayersPullTheMaskTowardTheirCoverage) {
   FreePaintCoreBuffer(other.Data);
 }
 
-TEST(WatercolorPolygons, ReusedLayerBuffersBlendLikeFreshOnes) {
-  RandomSeed(8);
-  for (int i = 0; i < 30; ++i) {
-    const TPaintCorePolygonList layers = BuildLayerPolygons(CreateBasePolygon(24, 80, 60), 5);
-    const TPaintCorePolygon& polygon = layers[size_t(i) % layers.size()];
-    const int32_t w = 30 + i, h = 40 - i / 2;
-    TPaintCoreBuffer fresh = CreateZeroPaintCoreBuffer(w, h, TTesselColorFormat::Gray16);
-    TPaintCoreBuffer reused = CreateZeroPaintCoreBuffer(w, h, TTesselColorFormat::Gray16);
-    std::fill_n(static_cast<uint16_t*>(fresh.Data), size_t(w) * h, uint16_t(20000));
-    std::fill_n(static_cast<uint16_t*>(reused.Data), size_t(w) * h, uint16_t(20000));
-    TPaintCoreWatercolorMask dense{1028, RasterizePolygon(polygon, w, h)};
-    TPaintCoreBuffer dirty = CreatePaintCoreBuffer(w, h, TTesselColorFormat::Gray16);
-    std::fill_n(static_cast<uint16_t*>(dirty.Data), size_t(w) * h, uint16_t(0x5A5A));
-    TPaintCoreWatercolorMask rows;
-    rows.Opacity = 1028;
-    RasterizePolygonInto(polygon, dirty, rows);
-    dense.BlendInto(fresh);
-    rows.BlendInto(reused);
-    ASSERT_EQ(std::memcmp(fresh.Data, reused.Data, size_t(PaintCoreBufferSize(fresh))), 0) << i;
-    for (TPaintCoreBuffer* b : {&fresh, &reused, &dense.Data, &dirty}) FreePaintCoreBuffer(*b);
-  }
-}
-
 TEST(WatercolorPolygons, DabMasksStayBelowFullAndZeroWhereNoLayerReaches) {
   for (TTesselThreadPool* pool : {static_cast<TTesselThreadPool*>(nullptr), &TesselThreadPool()}) {
     for (int i = 0; i < 10; ++i) {
@@ -221,30 +198,33 @@ struct TLevelGuard {
   ~TLevelGuard() { SetInstructionSet(Saved); }
 };
 
-// Batches, reused slots, skipped blank areas, row bands on any number of threads and the
-// vector blend must all give the plain scalar layer-by-layer stack, bit for bit.
+// Row bands rasterising every layer themselves on any number of threads, skipped blank
+// areas and the vector blend must all give the plain scalar layer-by-layer stack, bit
+// for bit, also where a mask too small for the layers cuts them.
 TEST(WatercolorPolygons, DabMasksMatchThePlainStackOnAnyNumberOfThreads) {
   TLevelGuard guard;
   TTesselThreadPool pair(1);
   for (const uint16_t size : {uint16_t(8), uint16_t(30), uint16_t(90)})
-    for (const uint8_t rate : {uint8_t(0), uint8_t(60)}) {
-      RandomSeed(40 + size + rate);
-      const TPaintCorePolygonList polygons = BuildLayerPolygons(CreateBasePolygon(size, 70, 30), rate);
-      const TSize maskSize = WatercolorMaskSize(polygons, size);
-      RandomSeed(7);
-      SetInstructionSet(TTesselInstructionSet::Scalar);
-      TPaintCoreBuffer expected = ReferenceStack(polygons, maskSize);
-      TPaintCoreBufferHolder expectedHolder(expected);
-      SetInstructionSet(guard.Saved);
-      for (TTesselThreadPool* pool : {static_cast<TTesselThreadPool*>(nullptr), &pair, &TesselThreadPool()}) {
-        TPaintCoreBuffer mask = CreatePaintCoreBuffer(maskSize.Width, maskSize.Height, TTesselColorFormat::Gray16);
-        TPaintCoreBufferHolder holder(mask);
+    for (const uint8_t rate : {uint8_t(0), uint8_t(60)})
+      for (const bool cut : {false, true}) {
+        RandomSeed(40 + size + rate);
+        const TPaintCorePolygonList polygons = BuildLayerPolygons(CreateBasePolygon(size, 70, 30), rate);
+        TSize maskSize = WatercolorMaskSize(polygons, size);
+        if (cut) maskSize = TSize{maskSize.Width * 2 / 3, maskSize.Height / 2};
         RandomSeed(7);
-        RenderPolygonsTo(polygons, mask, pool);
-        ASSERT_EQ(std::memcmp(mask.Data, expected.Data, size_t(PaintCoreBufferSize(mask))), 0)
-            << size << " " << int(rate) << " " << (pool ? pool->WorkerCount() : -1);
+        SetInstructionSet(TTesselInstructionSet::Scalar);
+        TPaintCoreBuffer expected = ReferenceStack(polygons, maskSize);
+        TPaintCoreBufferHolder expectedHolder(expected);
+        SetInstructionSet(guard.Saved);
+        for (TTesselThreadPool* pool : {static_cast<TTesselThreadPool*>(nullptr), &pair, &TesselThreadPool()}) {
+          TPaintCoreBuffer mask = CreatePaintCoreBuffer(maskSize.Width, maskSize.Height, TTesselColorFormat::Gray16);
+          TPaintCoreBufferHolder holder(mask);
+          RandomSeed(7);
+          RenderPolygonsTo(polygons, mask, pool);
+          ASSERT_EQ(std::memcmp(mask.Data, expected.Data, size_t(PaintCoreBufferSize(mask))), 0)
+              << size << " " << int(rate) << " " << cut << " " << (pool ? pool->WorkerCount() : -1);
+        }
       }
-    }
 }
 
 using WatercolorStrokeTest = BrushTypeTestBase;

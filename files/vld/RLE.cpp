@@ -2,6 +2,13 @@
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "tessel/InstructionSet.h"
 
 namespace velvorin {
 
@@ -120,16 +127,175 @@ inline void StoreEight(uint8_t* Dest, uint32_t V) {
   }
 }
 
-// The largest packet reads 1 + 128 W bytes and writes 128 W, and a short run stores
-// eight pixels and three bytes: packets decode without bound checks while this much is
-// left on both sides.
+// N copies of one pixel value, eight at a time: up to seven pixels and three bytes past
+// the last are written too.
+template <uint32_t W>
+inline void StoreRun(uint8_t* Dest, uint32_t V, uint32_t N) {
+  if constexpr (W == 1) {
+    std::memset(Dest, int(V), N);
+  } else {
+    for (uint32_t i = 0; i < N; i += 8) StoreEight<W>(Dest + W * i, V);
+  }
+}
+
+// The largest packet reads 1 + 128 W bytes and writes 128 W, and a run stores up to
+// seven pixels and three bytes past its end (a vector step of short packets reads 32
+// bytes and writes at most (2 P - 1) 8 W + 32, within this too): packets decode without
+// bound checks while this much is left on both sides.
 template <uint32_t W>
 constexpr int64_t UncheckedMargin = 1 + 128 * W + 8 * W + 4;
 
-// Packets in two loops: while every packet fits whatever it holds, without bound checks
-// and with one form for runs and the writer's single-pixel literals (a pixel value
-// stored eight times, the rest of a longer run filled after it); then the last packets
-// with every bound checked.
+#if defined(__x86_64__)
+// The writer's packets many at a time: a one-pixel literal for every pixel unlike its
+// neighbour, a run for equal ones; both are a header and one pixel, so a 16-byte half
+// holds P of them. A step takes two halves: where all their headers are 0 (literals) one
+// byte shuffle moves their pixels together; where they are literals and runs of up to
+// eight pixels, each packet stores its pixel eight times after the one before. A step
+// is taken only while the most pixels it can give are still wanted, so no packet past
+// the last pixel is consumed; it stops before any other packet.
+template <uint32_t W>
+struct TShortPackets {
+  static constexpr uint32_t P = 16 / (W + 1);
+  static constexpr uint32_t In = P * (W + 1), Out = P * W;
+
+  // Bit k (W + 1) of a half's byte mask: packet k's header.
+  static constexpr uint32_t HalfHeaders() {
+    uint32_t mask = 0;
+    for (uint32_t k = 0; k < P; ++k) mask |= 1u << (k * (W + 1));
+    return mask;
+  }
+  static constexpr uint32_t Headers = HalfHeaders() | HalfHeaders() << 16;
+  static constexpr uint32_t MixedSteps = 16;
+
+  // Output byte j of a half is byte j mod W of packet j div W's pixel; the rest are 0.
+  static constexpr char Gather(uint32_t J) { return J < Out ? char((J / W) * (W + 1) + 1 + J % W) : char(0x80); }
+  template <size_t... J>
+  [[gnu::target("avx2")]] static __m256i GatherControl(std::index_sequence<J...>) {
+    return _mm256_setr_epi8(Gather(J % 16)...);
+  }
+  // Byte j of eight pixels of W bytes (32 bytes for three-byte pixels, whose 128-bit
+  // halves start at byte 16 mod 3 of a pixel).
+  template <size_t... J>
+  [[gnu::target("avx2")]] static __m256i RepeatControl(std::index_sequence<J...>) {
+    return _mm256_setr_epi8(char(J % W)...);
+  }
+
+  // Eight copies of the pixel at Pixel; bytes up to 32 past Dest may be written.
+  [[gnu::target("avx2")]] static void StoreEight(uint8_t* Dest, const uint8_t* Pixel, __m256i Repeat) {
+    if constexpr (W == 1) {
+      const uint64_t eight = uint64_t(*Pixel) * 0x0101010101010101ull;
+      std::memcpy(Dest, &eight, 8);
+    } else {
+      uint32_t v;
+      std::memcpy(&v, Pixel, 4);
+      const __m256i four = _mm256_set1_epi32(int(v));
+      const __m256i eight = W == 4 ? four : _mm256_shuffle_epi8(four, Repeat);
+      if constexpr (W == 2)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest), _mm256_castsi256_si128(eight));
+      else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest), eight);
+    }
+  }
+
+  // The pointers are passed and returned by value: stores through a byte pointer could
+  // otherwise change them, and every step would load them again.
+  struct TAt {
+    const uint8_t* Source;
+    uint8_t* Dest;
+  };
+  [[gnu::target("avx2")]] static TAt Decode(const uint8_t* Source, uint8_t* Dest, const uint8_t* SourceLimit,
+                                            const uint8_t* DestLimit, const uint8_t* DestEnd) {
+    const __m256i gather = GatherControl(std::make_index_sequence<32>());
+    const __m256i repeat = RepeatControl(std::make_index_sequence<32>());
+    const __m256i runMask = _mm256_set1_epi8(char(0xF8)), shortRun = _mm256_set1_epi8(char(0x80));
+    // Steps to take packet by packet before whole steps of literals are tried again:
+    // where literals and runs mix, choosing between the two would be mispredicted about
+    // every other step.
+    uint32_t mixed = 0;
+    while (Source <= SourceLimit && Dest <= DestLimit && DestEnd - Dest >= ptrdiff_t(2 * Out)) {
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + In));
+      const __m256i packets = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+      const uint32_t literals =
+          uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(packets, _mm256_setzero_si256()))) & Headers;
+      if (mixed == 0 && literals == Headers) {
+        const __m256i pixels = _mm256_shuffle_epi8(packets, gather);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest), _mm256_castsi256_si128(pixels));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + Out), _mm256_extracti128_si256(pixels, 1));
+        Source += 2 * In;
+        Dest += 2 * Out;
+        continue;
+      }
+      const uint32_t runs =
+          uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(packets, runMask), shortRun))) & Headers;
+      if ((literals | runs) != Headers || DestEnd - Dest < ptrdiff_t(2 * P * 8 * W)) break;
+      for (uint32_t k = 0; k < 2 * P; ++k, Source += W + 1) {
+        StoreEight(Dest, Source + 1, repeat);
+        Dest += ((*Source & 0x7Fu) + 1) * W;
+      }
+      mixed = literals == Headers ? mixed - 1 : MixedSteps;
+    }
+    return TAt{Source, Dest};
+  }
+};
+#endif
+
+// Packets while every packet fits whatever it holds, without bound checks and with one
+// form for runs and the writer's single-pixel literals (a pixel value stored eight
+// times, the rest of a longer run filled after it). With Vector, the writer's short
+// packets are decoded many at a time.
+template <uint32_t W, bool Vector>
+[[gnu::always_inline]] inline void DecodeUnchecked(const uint8_t*& SourceAt, uint8_t*& DestAt,
+                                                   const uint8_t* SourceLimit, const uint8_t* DestLimit,
+                                                   const uint8_t* DestEnd) {
+  // Kept in registers: stores through Dest could otherwise change the references.
+  const uint8_t* Source = SourceAt;
+  uint8_t* Dest = DestAt;
+  while (Dest < DestEnd && Source <= SourceLimit && Dest <= DestLimit) {
+    const uint32_t h = *Source;
+#if defined(__x86_64__)
+    if constexpr (Vector) {
+      if (h == 0 || (h & 0xF8) == 0x80) {
+        const auto at = TShortPackets<W>::Decode(Source, Dest, SourceLimit, DestLimit, DestEnd);
+        if (at.Source != Source) {
+          Source = at.Source, Dest = at.Dest;
+          continue;
+        }
+      }
+    }
+#endif
+    const uint32_t n = (h & 0x7F) + 1;
+    if (h >= 0x80 || n == 1) {
+      const uint32_t v = LoadPixel<W>(Source + 1);
+      StoreEight<W>(Dest, v);
+      if (n > 8) StoreRun<W>(Dest + 8 * W, v, n - 8);
+      Source += 1 + W;
+    } else {
+      std::memcpy(Dest, Source + 1, size_t(n) * W);
+      Source += 1 + size_t(n) * W;
+    }
+    Dest += size_t(n) * W;
+  }
+  SourceAt = Source;
+  DestAt = Dest;
+}
+
+template <uint32_t W>
+void DecodeUncheckedScalar(const uint8_t*& Source, uint8_t*& Dest, const uint8_t* SourceLimit, const uint8_t* DestLimit,
+                           const uint8_t* DestEnd) {
+  DecodeUnchecked<W, false>(Source, Dest, SourceLimit, DestLimit, DestEnd);
+}
+
+#if defined(__x86_64__)
+template <uint32_t W>
+[[gnu::target("avx2")]] void DecodeUncheckedAvx2(const uint8_t*& Source, uint8_t*& Dest, const uint8_t* SourceLimit,
+                                                 const uint8_t* DestLimit, const uint8_t* DestEnd) {
+  DecodeUnchecked<W, true>(Source, Dest, SourceLimit, DestLimit, DestEnd);
+}
+#endif
+
+// Packets in two loops: the unchecked one while there is room for any packet, then the
+// last packets with every bound checked.
 template <uint32_t W>
 bool DecodePixels(const uint8_t*& Source, uint8_t* Dest, int64_t Available, int64_t Remaining, int64_t Room) {
   // Bounds as pointers, so a packet only moves the two of them.
@@ -139,21 +305,14 @@ bool DecodePixels(const uint8_t*& Source, uint8_t* Dest, int64_t Available, int6
   const uint8_t* const sourceLimit = Available >= margin ? Source + (Available - margin) : nullptr;
   const uint8_t* const destLimit = Room >= margin ? Dest + (Room - margin) : nullptr;
   const uint8_t* const destEnd = Remaining > 0 ? Dest + Remaining * W : Dest;
-  if (sourceLimit && destLimit)
-    while (Dest < destEnd && Source <= sourceLimit && Dest <= destLimit) {
-      const uint32_t h = *Source;
-      const uint32_t n = (h & 0x7F) + 1;
-      if (h >= 0x80 || n == 1) {
-        const uint32_t v = LoadPixel<W>(Source + 1);
-        StoreEight<W>(Dest, v);
-        if (n > 8) FillPixels<W>(Dest + 8 * W, Source + 1, n - 8);
-        Source += 1 + W;
-      } else {
-        std::memcpy(Dest, Source + 1, size_t(n) * W);
-        Source += 1 + size_t(n) * W;
-      }
-      Dest += size_t(n) * W;
-    }
+  if (sourceLimit && destLimit) {
+#if defined(__x86_64__)
+    if (InstructionSet() >= TTesselInstructionSet::AVX2)
+      DecodeUncheckedAvx2<W>(Source, Dest, sourceLimit, destLimit, destEnd);
+    else
+#endif
+      DecodeUncheckedScalar<W>(Source, Dest, sourceLimit, destLimit, destEnd);
+  }
   const int64_t decoded = Dest - first;
   Available -= Source - start;
   Room -= decoded;

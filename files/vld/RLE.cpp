@@ -144,12 +144,6 @@ inline void StoreRun(uint8_t* Dest, uint32_t V, uint32_t N) {
   }
 }
 
-// The largest packet reads 1 + 128 W bytes and writes 128 W, and a run stores up to
-// seven pixels and three bytes past its end: any packet decodes without bound checks
-// while this much is left on both sides.
-template <uint32_t W>
-constexpr ptrdiff_t UncheckedMargin = 1 + 128 * W + 8 * W + 4;
-
 // The ends of the packed bytes, of the pixels asked for and of the room to write in.
 struct TEnds {
   const uint8_t* Source;
@@ -266,17 +260,17 @@ struct TShortPackets {
 };
 #endif
 
-// Packets while every packet fits whatever it holds, without bound checks and with one
-// form for runs and the writer's single-pixel literals (a pixel value stored eight
-// times, the rest of a longer run filled after it). With Vector, the writer's short
-// packets are decoded many at a time, as long as there is room for a step of them.
+// Packets with one bound check each for both sides and one form for runs and the
+// writer's single-pixel literals (a pixel value stored eight times, the rest of a
+// longer run filled eight at a time after it, up to seven pixels and three bytes past
+// its end), while they fit. With Vector, the writer's short packets are decoded many at
+// a time, as long as there is room for a step of them.
 template <uint32_t W, bool Vector>
-[[gnu::always_inline]] inline void DecodeUnchecked(const uint8_t*& SourceAt, uint8_t*& DestAt, const TEnds& Ends) {
+[[gnu::always_inline]] inline void DecodeFast(const uint8_t*& SourceAt, uint8_t*& DestAt, const TEnds& Ends) {
   // Kept in registers: stores through Dest could otherwise change the references.
   const uint8_t* Source = SourceAt;
   uint8_t* Dest = DestAt;
-  constexpr ptrdiff_t margin = UncheckedMargin<W>;
-  while (Dest < Ends.Dest) {
+  while (Dest < Ends.Dest && Source < Ends.Source) {
 #if defined(__x86_64__)
     if constexpr (Vector) {
       if (Ends.Source - Source >= TShortPackets<W>::StepBytes && (*Source == 0 || (*Source & 0xF8) == 0x80)) {
@@ -288,18 +282,20 @@ template <uint32_t W, bool Vector>
       }
     }
 #endif
-    if (Ends.Source - Source < margin || Ends.Room - Dest < margin) break;
     const uint32_t h = *Source;
     const uint32_t n = (h & 0x7F) + 1;
-    if (h >= 0x80 || n == 1) {
+    const bool one = h >= 0x80 || n == 1;
+    const ptrdiff_t reads = one ? 1 + W : 1 + ptrdiff_t(n) * W;
+    const ptrdiff_t writes = one ? ptrdiff_t((n + 7) / 8 * 8 * W + 4) : ptrdiff_t(n) * W;
+    if (Ends.Source - Source < reads || Ends.Room - Dest < writes) break;
+    if (one) {
       const uint32_t v = LoadPixel<W>(Source + 1);
       StoreEight<W>(Dest, v);
       if (n > 8) StoreRun<W>(Dest + 8 * W, v, n - 8);
-      Source += 1 + W;
     } else {
       std::memcpy(Dest, Source + 1, size_t(n) * W);
-      Source += 1 + size_t(n) * W;
     }
+    Source += reads;
     Dest += size_t(n) * W;
   }
   SourceAt = Source;
@@ -307,19 +303,19 @@ template <uint32_t W, bool Vector>
 }
 
 template <uint32_t W>
-void DecodeUncheckedScalar(const uint8_t*& Source, uint8_t*& Dest, const TEnds& Ends) {
-  DecodeUnchecked<W, false>(Source, Dest, Ends);
+void DecodeFastScalar(const uint8_t*& Source, uint8_t*& Dest, const TEnds& Ends) {
+  DecodeFast<W, false>(Source, Dest, Ends);
 }
 
 #if defined(__x86_64__)
 template <uint32_t W>
-[[gnu::target("avx2")]] void DecodeUncheckedAvx2(const uint8_t*& Source, uint8_t*& Dest, const TEnds& Ends) {
-  DecodeUnchecked<W, true>(Source, Dest, Ends);
+[[gnu::target("avx2")]] void DecodeFastAvx2(const uint8_t*& Source, uint8_t*& Dest, const TEnds& Ends) {
+  DecodeFast<W, true>(Source, Dest, Ends);
 }
 #endif
 
-// Packets in two loops: the unchecked one while there is room for them, then the last
-// packets with every bound checked.
+// Packets in two loops: the fast one while they fit with room to spare, then the last
+// packets with every bound checked exactly.
 template <uint32_t W>
 bool DecodePixels(const uint8_t*& Source, uint8_t* Dest, int64_t Available, int64_t Remaining, int64_t Room) {
   const uint8_t* const start = Source;
@@ -328,10 +324,10 @@ bool DecodePixels(const uint8_t*& Source, uint8_t* Dest, int64_t Available, int6
     const TEnds ends{Source + Available, Dest + std::min(std::max<int64_t>(Remaining, 0) * W, Room), Dest + Room};
 #if defined(__x86_64__)
     if (InstructionSet() >= TTesselInstructionSet::AVX2)
-      DecodeUncheckedAvx2<W>(Source, Dest, ends);
+      DecodeFastAvx2<W>(Source, Dest, ends);
     else
 #endif
-      DecodeUncheckedScalar<W>(Source, Dest, ends);
+      DecodeFastScalar<W>(Source, Dest, ends);
   }
   const int64_t decoded = Dest - first;
   Available -= Source - start;

@@ -3,6 +3,10 @@
 #include <libdeflate.h>
 #include <sys/mman.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -129,11 +133,27 @@ class TChunkMemory {
   TChunk FChunks[2];
 };
 
+// Bytes copied with stores that pass the cache by, where Dest and Bytes allow: the
+// tiles of a large layer would only push out of the cache what is still to decode, and
+// their memory is not read first to be overwritten.
+inline void CopyPastCache(uint8_t* Dest, const uint8_t* Source, size_t Bytes) {
+#if defined(__x86_64__)
+  if (reinterpret_cast<uintptr_t>(Dest) % 16 == 0 && Bytes % 16 == 0) {
+    for (size_t i = 0; i < Bytes; i += 16)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(Dest + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i)));
+    return;
+  }
+#endif
+  std::memcpy(Dest, Source, Bytes);
+}
+
 // The tiles of one tile row, each taken to be written whole (not filled first) and
-// given back when the holder goes.
+// given back when the holder goes. PastCache writes them with stores that pass the
+// cache by, made visible before the tiles are given back.
 class TTileRowHold {
  public:
-  TTileRowHold(TTesselTileManager& Manager, int32_t Y) : FManager(Manager) {
+  TTileRowHold(TTesselTileManager& Manager, int32_t Y, bool PastCache) : FManager(Manager), FPastCache(PastCache) {
     FTiles.reserve(size_t(Manager.NrTileCols()));
     try {
       for (int32_t x = 0; x < Manager.Width(); x += TesselTileSize)
@@ -153,16 +173,25 @@ class TTileRowHold {
       TTesselTile* tile = FTiles[col];
       if (!tile) continue;
       const size_t bytes = size_t(tile->Width) * size_t(tile->Bpp);
-      std::memcpy(static_cast<uint8_t*>(tile->Data) + size_t(R) * bytes, Row + col * TesselTileSize * tile->Bpp, bytes);
+      uint8_t* dest = static_cast<uint8_t*>(tile->Data) + size_t(R) * bytes;
+      const uint8_t* source = Row + col * TesselTileSize * tile->Bpp;
+      if (FPastCache)
+        CopyPastCache(dest, source, bytes);
+      else
+        std::memcpy(dest, source, bytes);
     }
   }
 
  private:
   void Release() {
+#if defined(__x86_64__)
+    if (FPastCache) _mm_sfence();
+#endif
     for (TTesselTile* tile : FTiles) FManager.ReleaseTile(tile);
   }
 
   TTesselTileManager& FManager;
+  bool FPastCache;
   std::vector<TTesselTile*> FTiles;
 };
 
@@ -175,6 +204,10 @@ class TTileRowHold {
 // have no length field; the others carry their uint32 length.
 class TPacketReader {
  public:
+  // Bitmaps of this size or more, larger than a processor's share of the last cache,
+  // are written past the cache.
+  static constexpr int64_t PastCacheBytes = int64_t(16) << 20;
+
   TPacketReader(TStream& Stream, TTesselBitmap& Bitmap, uint8_t Encoding, int32_t PacketRows, int64_t ChunkBytes)
       : FStream(Stream),
         FBitmap(Bitmap),
@@ -188,6 +221,7 @@ class TPacketReader {
     // few bytes to rows it cannot shrink, which tiny rows feel most.
     FLimit = Encoding == vld::EncodingZlib ? 2 * FRowBytes + 64 : 2 * FRowBytes * PacketRows;
     FPacketCount = (Bitmap.Height() + PacketRows - 1) / PacketRows;
+    FPastCache = FRowBytes * Bitmap.Height() >= PastCacheBytes;
   }
   ~TPacketReader() {
     TChunkMemory::GiveBack(std::move(FChunk));
@@ -238,8 +272,8 @@ class TPacketReader {
   bool More() {
     const int64_t left = FStream.Remaining();  // -1: not known
     if (left == 0) return false;
-    if (FHave == FChunk.Bytes) Grow(left);
-    const size_t got = ReadInto(FChunk.Memory.get() + FHave, FChunk.Bytes - FHave);
+    if (FHave == FFill) Grow(left);
+    const size_t got = ReadInto(FChunk.Memory.get() + FHave, FFill - FHave);
     if (got == 0) return false;
     FHave += got;
     return FindPackets();
@@ -252,14 +286,25 @@ class TPacketReader {
     return Room ? FStream.Read(At, Room) : 0;
   }
 
-  // A chunk of FChunkBytes at first, or what is Left of the data when that is less;
-  // twice as large when a tile row's packets do not fit.
+  // A first chunk of a few tile rows' raw bytes (decoding starts after that much is
+  // read), or what is Left of the data when that is less; twice as much when a tile
+  // row's packets do not fit.
   void Grow(int64_t Left) {
-    size_t wanted = FChunk.Bytes ? 2 * FChunk.Bytes : size_t(FChunkBytes);
-    if (Left > 0) wanted = size_t(std::min<int64_t>(int64_t(wanted), int64_t(FHave) + Left));
-    TChunkMemory::TChunk chunk = TChunkMemory::Take(wanted);
+    FFill = FFill ? 2 * FFill : size_t(std::min(FChunkBytes, FirstChunkTileRows * TesselTileSize * FRowBytes));
+    if (Left > 0) FFill = size_t(std::min<int64_t>(int64_t(FFill), int64_t(FHave) + Left));
+    if (FFill <= FChunk.Bytes) return;
+    TChunkMemory::TChunk chunk = TChunkMemory::Take(FFill);
     if (FHave) std::memcpy(chunk.Memory.get(), FChunk.Memory.get(), FHave);
     TChunkMemory::GiveBack(std::exchange(FChunk, std::move(chunk)));
+  }
+
+  // The next chunk: twice this one up to FChunkBytes (more only where a tile row
+  // needed it), and no more than the Kept bytes and the rest of the data.
+  size_t NextFill(size_t Kept) const {
+    size_t fill = std::max(FFill, std::min(2 * FFill, size_t(FChunkBytes)));
+    const int64_t left = FStream.Remaining();
+    if (left >= 0) fill = size_t(std::min<int64_t>(int64_t(fill), int64_t(Kept) + left));
+    return std::max(fill, Kept);
   }
 
   // Where the chunk's bytes for packet First on start (its length field included).
@@ -275,16 +320,16 @@ class TPacketReader {
     ReadOn = ReadOn && FStream.Remaining() != 0;
     const int64_t next = PacketOfRow(std::min(FBitmap.Height() - 1, Last * TesselTileSize));
     const size_t keep = ReadOn ? OffsetOf(next) : 0;
+    const size_t fill = ReadOn ? NextFill(FHave - keep) : 0;
     size_t got = 0;
-    if (ReadOn && FSpare.Bytes < FChunk.Bytes)
-      TChunkMemory::GiveBack(std::exchange(FSpare, TChunkMemory::Take(FChunk.Bytes)));
+    if (ReadOn && FSpare.Bytes < fill) TChunkMemory::GiveBack(std::exchange(FSpare, TChunkMemory::Take(fill)));
     std::atomic<bool> ok{true};
     const int32_t tasks = Last - First + (ReadOn ? 1 : 0);
     // The read comes first, so it starts at once.
     const auto task = [&](int64_t I) {
       if (ReadOn && I == 0) {
         std::memcpy(FSpare.Memory.get(), FChunk.Memory.get() + keep, FHave - keep);
-        got = ReadInto(FSpare.Memory.get() + (FHave - keep), FSpare.Bytes - (FHave - keep));
+        got = ReadInto(FSpare.Memory.get() + (FHave - keep), fill - (FHave - keep));
         return;
       }
       const int32_t tileRow = First + int32_t(I) - (ReadOn ? 1 : 0);
@@ -304,6 +349,7 @@ class TPacketReader {
     FConsumed += int64_t(keep);
     FParsed -= keep;
     FHave = FHave - keep + got;
+    FFill = fill;
     std::swap(FChunk, FSpare);
     return FindPackets();
   }
@@ -329,7 +375,7 @@ class TPacketReader {
 
   bool DecodeTileRow(int32_t TileRow) {
     const int32_t y0 = TileRow * TesselTileSize, y1 = std::min(FBitmap.Height(), y0 + TesselTileSize);
-    const TTileRowHold tiles(FManager, y0);
+    const TTileRowHold tiles(FManager, y0, FPastCache);
     // Room past the rows for the stores the run-length decoder may make beyond a
     // packet's last pixel.
     const TPacketRows memory(size_t(FPacketRows) * size_t(FRowBytes) + 64);
@@ -370,7 +416,9 @@ class TPacketReader {
   TRLEDecoder FDecoder;
   int64_t FLimit = 0;
   int64_t FPacketCount = 0;
+  bool FPastCache = false;
   TChunkMemory::TChunk FChunk, FSpare;  // the chunk decoded, the one read meanwhile
+  size_t FFill = 0;                     // the bytes the chunk is read up to (its memory may hold more)
   size_t FHave = 0, FParsed = 0;
   std::vector<TPacket> FPackets;  // found in the chunk, from packet FFirstPacket on
   int64_t FFirstPacket = 0;

@@ -9,8 +9,8 @@
 #include "document/bitmap/MappingTable.h"
 #include "document/bitmap/tests/BitmapTestSupport.h"
 #include "tessel/BitmapHelper.h"
-#include "tessel/InstructionSet.h"
 #include "tessel/TileCache.h"
+#include "testing/InstructionSetLevels.h"
 
 namespace velvorin {
 namespace {
@@ -179,13 +179,8 @@ struct TScaleCase {
 // as far as its row entries do, not only as far as the horizontal scaling says), on
 // every instruction-set level this processor runs.
 TEST_F(ScaleTest, EveryKernelMatchesTheWeightedSumOfItsEntries) {
-  const TTesselInstructionSet saved = InstructionSet();
-  struct TRestore {
-    TTesselInstructionSet Level;
-    ~TRestore() { SetInstructionSet(Level); }
-  } restore{saved};
-  for (const TTesselInstructionSet level : {TTesselInstructionSet::Scalar, TTesselInstructionSet::SSE2,
-                                            TTesselInstructionSet::AVX2, TTesselInstructionSet::AVX512}) {
+  const testing::TInstructionSetGuard guard;
+  for (const TTesselInstructionSet level : testing::InstructionSetLevels) {
     if (SetInstructionSet(level) != level) continue;
     ExpectEveryKernelMatchesTheWeightedSumOfItsEntries();
   }

@@ -9,21 +9,12 @@
 #include <random>
 #include <vector>
 
-#include "tessel/InstructionSet.h"
+#include "testing/InstructionSetLevels.h"
 
 namespace velvorin {
 namespace {
 
 using L = TTesselInstructionSet;
-
-class TLevelGuard {
- public:
-  TLevelGuard() : FSaved(InstructionSet()) {}
-  ~TLevelGuard() { SetInstructionSet(FSaved); }
-
- private:
-  L FSaved;
-};
 
 TEST(CoverBlendTest, TheScalarBlendIsAggsForEveryPixelCoverGreyAndAlpha) {
   std::vector<uint8_t> covers(256), mine(256), agg(256);
@@ -42,7 +33,7 @@ TEST(CoverBlendTest, TheScalarBlendIsAggsForEveryPixelCoverGreyAndAlpha) {
 }
 
 TEST(CoverBlendTest, EveryLevelGivesTheScalarBits) {
-  const TLevelGuard guard;
+  const testing::TInstructionSetGuard guard;
   std::mt19937 random(48);
   int levels = 0;
   for (L level : {L::SSE2, L::AVX2, L::AVX512}) {

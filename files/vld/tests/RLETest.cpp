@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "files/vld/RLE.h"
+#include "testing/InstructionSetLevels.h"
 
 namespace velvorin {
 namespace {
@@ -105,34 +107,71 @@ Bytes DecodeSimply(uint32_t W, const Bytes& Packed, uint32_t Count) {
   return out;
 }
 
-// Packets of any kind and length, literals of many pixels too (other writers make
-// them), decode as the plain reading says, consume exactly their bytes and write
-// nothing past the room they are given, however long the row.
-TEST(RLECoder, AnyPacketsDecodeAsWrittenAndStayInsideTheirRoom) {
-  std::mt19937 random(2026);
-  for (uint32_t depth : {8u, 16u, 24u, 32u}) {
-    const TRLEDecoder rle(depth);
-    const uint32_t w = rle.PixelWidth();
-    for (int trial = 0; trial < 200; ++trial) {
-      Bytes packed;
-      uint32_t count = 0;
-      const uint32_t target = random() % 3000;
-      while (count < target) {
-        const bool run = random() % 2;
-        const uint32_t n = std::min<uint32_t>(target - count, random() % 3 ? 1 + random() % 9 : 1 + random() % 128);
-        packed.push_back(uint8_t((n - 1) | (run ? 0x80 : 0)));
-        for (uint32_t i = 0; i < (run ? w : n * w); ++i) packed.push_back(uint8_t(random()));
-        count += n;
-      }
-      constexpr size_t Guard = 64;
-      Bytes out(size_t(count) * w + Guard, 0xEE);
-      const uint8_t* source = packed.data();
-      ASSERT_TRUE(rle.Decode(source, out.data(), int32_t(packed.size()), int32_t(count), int32_t(count * w)));
-      EXPECT_EQ(source, packed.data() + packed.size()) << "depth " << depth << " trial " << trial;
-      EXPECT_EQ(Bytes(out.begin(), out.begin() + ptrdiff_t(count * w)), DecodeSimply(w, packed, count))
-          << "depth " << depth << " trial " << trial;
-      EXPECT_EQ(Bytes(out.end() - Guard, out.end()), Bytes(Guard, 0xEE)) << "depth " << depth << " trial " << trial;
+// The packets of a row: of any kind and length (other writers make literals of many
+// pixels), or the writer's own, one-pixel literals and runs, mostly short, which the
+// vector decoder takes many at a time. Ends holds where each packet ends.
+enum class TMix { Any, Writer };
+
+struct TPacketEnd {
+  uint32_t Pixels;
+  size_t Bytes;
+};
+
+Bytes RandomPackets(std::mt19937& Random, TMix Mix, uint32_t W, uint32_t Target, std::vector<TPacketEnd>& Ends) {
+  Bytes packed;
+  uint32_t count = 0;
+  while (count < Target) {
+    bool run = Random() % 2;
+    uint32_t n = Random() % 3 ? 1 + Random() % 9 : 1 + Random() % 128;
+    if (Mix == TMix::Writer) {
+      run = Random() % 4 == 0;
+      n = !run ? 1 : Random() % 8 ? 2 + Random() % 7 : 2 + Random() % 127;
     }
+    n = std::min(Target - count, n);
+    packed.push_back(uint8_t((n - 1) | (run ? 0x80 : 0)));
+    for (uint32_t i = 0; i < (run ? W : n * W); ++i) packed.push_back(uint8_t(Random()));
+    count += n;
+    Ends.push_back(TPacketEnd{count, packed.size()});
+  }
+  return packed;
+}
+
+// At every instruction-set level, packets decode as the plain reading says, consume
+// exactly the bytes of the pixels asked for (packets after them stay unread, whatever
+// room there is) and write nothing past the room they are given, however long the row.
+TEST(RLECoder, PacketsDecodeAsWrittenAndStayInsideTheirRoomAtEveryLevel) {
+  const testing::TInstructionSetGuard guard;
+  for (TTesselInstructionSet level : testing::InstructionSetLevels) {
+    if (SetInstructionSet(level) != level) continue;
+    std::mt19937 random(2026);
+    for (TMix mix : {TMix::Any, TMix::Writer})
+      for (uint32_t depth : {8u, 16u, 24u, 32u}) {
+        const TRLEDecoder rle(depth);
+        const uint32_t w = rle.PixelWidth();
+        for (int trial = 0; trial < 200; ++trial) {
+          std::vector<TPacketEnd> ends;
+          const Bytes packed = RandomPackets(random, mix, w, random() % 3000, ends);
+          // Every other trial asks for the pixels of the first packets only.
+          const size_t last = ends.empty() || trial % 2 ? ends.size() : random() % ends.size() + 1;
+          const TPacketEnd end = last ? ends[last - 1] : TPacketEnd{0, 0};
+          const Bytes all = DecodeSimply(w, packed, ends.empty() ? 0 : ends.back().Pixels);
+          const std::string where = "level " + std::to_string(int(level)) + " depth " + std::to_string(depth) +
+                                    " trial " + std::to_string(trial);
+          // Room past the pixels asked for may be written but must not make the decoder
+          // take packets past them.
+          constexpr size_t Guard = 64;
+          const size_t bytes = size_t(end.Pixels) * w, room = bytes + (trial % 3 ? 0 : 1000);
+          Bytes out(room + Guard, 0xEE);
+          const uint8_t* source = packed.data();
+          ASSERT_TRUE(rle.Decode(source, out.data(), int32_t(packed.size()), int32_t(end.Pixels), int32_t(room)))
+              << where;
+          EXPECT_EQ(source, packed.data() + end.Bytes) << where;
+          EXPECT_EQ(Bytes(out.begin(), out.begin() + ptrdiff_t(bytes)),
+                    Bytes(all.begin(), all.begin() + ptrdiff_t(bytes)))
+              << where;
+          EXPECT_EQ(Bytes(out.end() - Guard, out.end()), Bytes(Guard, 0xEE)) << where;
+        }
+      }
   }
 }
 

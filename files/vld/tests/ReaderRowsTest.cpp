@@ -103,6 +103,32 @@ TEST_F(VLDTest, RowsOfEveryPacketSizeLandWhereTheFileSays) {
   }
 }
 
+// A layer too large for the cache has its tiles written past it: every row still lands
+// where the file says, in the tiles whose rows allow such stores and in the narrow last
+// column of tiles whose rows do not (51 pixels of four bytes). Cut anywhere, while a
+// later chunk is read as an earlier one decodes, it is refused.
+TEST_F(VLDTest, RowsOfALargeLayerLandWhereTheFileSaysOrAreRefusedWhenCut) {
+  const int32_t width = 2099, height = 2000, bpp = 4;
+  const Bytes raw = RawRows(width, height, bpp);
+  const Bytes file = PackRLE(raw, width, height, bpp, 1);
+  {
+    TMemoryStream stream(file);
+    TTesselBitmap bitmap;
+    bitmap.SetSize(width, height, TTesselColorFormat::RGBA8);
+    ASSERT_TRUE(ReadPixelRows(stream, bitmap, vld::EncodingRLE, 1, {}));
+    EXPECT_EQ(stream.Position(), int64_t(file.size()));
+    Bytes back(raw.size());
+    TTesselBitmapHelper::ReadRect(bitmap, 0, 0, width, height, back.data());
+    EXPECT_TRUE(back == raw);
+  }
+  for (const size_t cut : {size_t(100), file.size() / 3, file.size() * 7 / 10, file.size() - 1}) {
+    TMemoryStream stream(Bytes(file.begin(), file.begin() + ptrdiff_t(cut)));
+    TTesselBitmap bitmap;
+    bitmap.SetSize(width, height, TTesselColorFormat::RGBA8);
+    EXPECT_FALSE(ReadPixelRows(stream, bitmap, vld::EncodingRLE, 1, {})) << "cut at " << cut;
+  }
+}
+
 // Rows cut short, a packet longer than its limit and one that decodes to too little are
 // refused, whatever the chunks are.
 TEST_F(VLDTest, DamagedRowsAreRefused) {

@@ -97,7 +97,13 @@ void TTesselThreadPool::ParallelFor(int64_t Count, const TIterationProc& Proc) {
     std::lock_guard lock(FLock);
     FJobs.push_back(job);
   }
-  FWake.notify_all();
+  // The caller takes part: a loop of a few iterations needs as few helpers. Waking
+  // every worker for it costs each a system call and a processor it has to wait for.
+  const int64_t helpers = std::min<int64_t>(Count - 1, WorkerCount());
+  if (helpers >= WorkerCount())
+    FWake.notify_all();
+  else
+    for (int64_t i = 0; i < helpers; ++i) FWake.notify_one();
   RunIterations(*job);
   {
     std::lock_guard lock(FLock);

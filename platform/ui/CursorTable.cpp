@@ -89,7 +89,11 @@ QCursor FrameworkCursor(TCursorNumber Number) {
 void SetWidgetCursor(QWidget* Widget, TCursorNumber Number) {
   if (!Widget) return;
   const TCursorTable* table = TCursorTable::Instance();
-  Widget->setCursor(table ? table->Cursor(Number) : FrameworkCursor(Number));
+  const QCursor cursor = table ? table->Cursor(Number) : FrameworkCursor(Number);
+  // Qt asks the window system again for every setCursor, and the views set theirs on
+  // every pointer move.
+  if (Widget->testAttribute(Qt::WA_SetCursor) && Widget->cursor() == cursor) return;
+  Widget->setCursor(cursor);
 }
 
 bool GetPressedMouseButton(Qt::MouseButton& Button) {

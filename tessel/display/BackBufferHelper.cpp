@@ -121,17 +121,17 @@ QImage TTesselBackBufferHelper::CreateImage(const TTesselBackBuffer& Buffer) {
   return image;
 }
 
-void TTesselBackBufferHelper::CopyPremultiplied(const TTesselBackBuffer& Buffer, QImage& Target, const TRect& R) {
+void TTesselBackBufferHelper::CopyOpaque(const TTesselBackBuffer& Buffer, QImage& Target, const TRect& R) {
   const TRect r = IntersectRect(R, TRect{0, 0, std::min(Buffer.Width(), Target.width()),
                                          std::min(Buffer.Height(), Target.height())});
-  if (Buffer.Empty() || r.IsEmpty() || Target.format() != QImage::Format_ARGB32_Premultiplied) return;
+  if (Buffer.Empty() || r.IsEmpty() || Target.format() != QImage::Format_RGB32) return;
   for (int32_t y = r.Top; y < r.Bottom; ++y) {
     const auto* source = reinterpret_cast<const uint32_t*>(Buffer.GetScanLine(y)) + r.Left;
     auto* target = reinterpret_cast<QRgb*>(Target.scanLine(y)) + r.Left;
     for (int32_t i = 0, n = r.Width(); i < n; ++i) {
       const uint32_t pixel = source[i];
       // The display is opaque nearly everywhere: those pixels are their own premultiple.
-      target[i] = pixel >= 0xFF000000u ? pixel : qPremultiply(pixel);
+      target[i] = pixel >= 0xFF000000u ? pixel : qPremultiply(pixel) | 0xFF000000u;
     }
   }
 }

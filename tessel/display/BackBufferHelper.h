@@ -20,9 +20,10 @@ class TTesselBackBufferHelper {
  public:
   // A deep copy of the buffer (B, G, R, A bytes as ARGB32); empty for an empty buffer.
   static QImage CreateImage(const TTesselBackBuffer& Buffer);
-  // The part R of the buffer into Target (premultiplied ARGB32, as the screen takes it)
-  // at the same place, clipped to both; other formats are left alone.
-  static void CopyPremultiplied(const TTesselBackBuffer& Buffer, QImage& Target, const TRect& R);
+  // The part R of the buffer into Target (opaque RGB32, as the screen shows it) at the
+  // same place, clipped to both: each pixel premultiplied, so one that is not opaque
+  // shows over black; other formats are left alone.
+  static void CopyOpaque(const TTesselBackBuffer& Buffer, QImage& Target, const TRect& R);
 
   static void Clear(TTesselBackBuffer& Buffer, uint32_t Color);
   static void SetPixel(TTesselBackBuffer& Buffer, int32_t X, int32_t Y, uint32_t Color);

@@ -359,6 +359,14 @@ void TTesselCustomImage::RenderInBackground() {
       Qt::QueuedConnection);
 }
 
+TTesselParallelMode TTesselCustomImage::PaintParallelMode(const TRect& ClipRect) {
+  const int64_t pixels = int64_t(ClipRect.Width()) * ClipRect.Height();
+  if (pixels > SmallPaintPixels || !FProjection || !HasValidDocument()) return ParallelModeImage;
+  const int64_t renders =
+      FProjection->RenderCost(FScale, PaintedImageRect(ClipRect), std::max(1, FDocument->Layers()->Count()));
+  return renders <= SmallPaintRenders ? TTesselParallelMode::SingleThreaded : ParallelModeImage;
+}
+
 void TTesselCustomImage::RenderFinished(uint64_t Id) {
   if (FRenderJob == Id) FRenderJob = 0;
 }
@@ -407,6 +415,7 @@ void TTesselCustomImage::PaintBuffer(const TRect& ClipRect) {
   if (!FBuffer) return;
   PaintBackground(ClipRect);
   PaintSquares(ClipRect);
+  const TTesselParallelMode mode = PaintParallelMode(ClipRect);
   WithProjectionLevel(ClipRect, [&](TTesselBitmap& Level, bool Premultiplied) {
     TTesselStretchTransferParams params;
     params.DstRect = FCachedBitmapRect;
@@ -417,7 +426,7 @@ void TTesselCustomImage::PaintBuffer(const TRect& ClipRect) {
     // This view's own scale decides the sampling, as it decides the repaint areas
     // (ViewAreaOf); another view's scale must not.
     params.Magnification = FScale >= 1;
-    StretchTransferTiled(*FBuffer, Level, params, ParallelModeImage);
+    StretchTransferTiled(*FBuffer, Level, params, mode);
   });
   if (FOnPaintBuffer) FOnPaintBuffer(this);
 }

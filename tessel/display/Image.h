@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "tessel/Configuration.h"
 #include "tessel/Document.h"
 #include "tessel/ImageProjection.h"
 #include "tessel/Overlays.h"
@@ -139,6 +140,12 @@ class TTesselCustomImage : public TTesselImageBox {
   TRect PaintedImageRect(const TRect& ClipRect);
   // Queues a render of the view's waiting tiles unless one for this view runs.
   void RenderInBackground();
+  // How a paint of ClipRect shares out its work: on the calling thread when it is small
+  // (a stroke's repaint), where handing pieces to the pool would cost more than they
+  // take and make the paint wait for workers that have to find a processor first.
+  TTesselParallelMode PaintParallelMode(const TRect& ClipRect);
+  static constexpr int64_t SmallPaintPixels = 256 * 256;
+  static constexpr int64_t SmallPaintRenders = 16;
   void CreateProjection();
   void ResetSquares();
   bool HasValidDocument() const;

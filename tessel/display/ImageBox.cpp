@@ -85,8 +85,8 @@ void TTesselImageBox::DrawBufferRect(const TRect& R) {
   if (r.IsEmpty()) return;
   TLockScope lock(*FBuffer);
   if (FScreen.width() != FBuffer->Width() || FScreen.height() != FBuffer->Height())
-    FScreen = QImage(FBuffer->Width(), FBuffer->Height(), QImage::Format_ARGB32_Premultiplied);
-  TTesselBackBufferHelper::CopyPremultiplied(*FBuffer, FScreen, r);
+    FScreen = QImage(FBuffer->Width(), FBuffer->Height(), QImage::Format_RGB32);
+  TTesselBackBufferHelper::CopyOpaque(*FBuffer, FScreen, r);
   const QRect rect(r.Left, r.Top, r.Width(), r.Height());
   FPainter->drawImage(rect, FScreen, rect);
 }

@@ -75,8 +75,10 @@ class TTesselImageBox : public QWidget {
   TTesselImageBoxOptions FOptions = 0;
   QPainter* FPainter = nullptr;  // set while a paint runs
   TRect FPaintRect;              // the area the running paint puts on screen
-  // The buffer as the screen takes it (premultiplied), kept between paints and brought
-  // up to date only in the areas that are painted.
+  // The buffer as the screen shows it, kept between paints and brought up to date only
+  // in the areas that are painted. Opaque, so the screen copies it row by row instead of
+  // blending it (Qt splits a large blend over its own thread pool, and a paint would
+  // wait for those threads).
   QImage FScreen;
 };
 

@@ -189,6 +189,7 @@ void TTesselCustomImageRotatingViewer::PaintBuffer(const TRect& ClipRect) {
   if (!FBuffer) return;
   PaintBackground(ClipRect);
   UpdateCoordXForm();
+  const TTesselParallelMode mode = PaintParallelMode(ClipRect);
   WithProjectionLevel(ClipRect, [&](TTesselBitmap& Level, bool Premultiplied) {
     // The level stretched over the document, turned about the document's centre,
     // scaled and placed as DocumentToView maps points; each view pixel shows the level
@@ -221,7 +222,7 @@ void TTesselCustomImageRotatingViewer::PaintBuffer(const TRect& ClipRect) {
       std::memcpy(B, &squares[a != b], 4);
       combine(F, B, uint16_t(M), nullptr);
     };
-    TransformFilledTiled(*FBuffer, Level, params, ParallelModeImage);
+    TransformFilledTiled(*FBuffer, Level, params, mode);
   });
   if (FOnPaintBuffer) FOnPaintBuffer(this);
 }

@@ -45,8 +45,13 @@ void TPaintingToolTailOverlay::Paint(TTesselCustomImage*, const TRect& ClipRect)
   TTesselBackBuffer* buffer = PaintBuffer();
   if (!Visible() || FTail.Empty() || !buffer) return;
   const std::vector<TPoint> path = ViewPath();
-  // The back buffer's bytes B, G, R, A are Qt's ARGB32: the band is drawn in place.
-  QImage target(buffer->Bits(), buffer->Width(), buffer->Height(), buffer->Width() * 4, QImage::Format_ARGB32);
+  // The back buffer's bytes B, G, R, A are Qt's ARGB32: the band is drawn in place. The
+  // view is opaque, where straight and premultiplied colour are the same bytes; taken as
+  // premultiplied, an opaque band is laid on this thread, while straight colour goes
+  // through Qt's generic blend, which splits a large band over Qt's thread pool and
+  // waits for it.
+  QImage target(buffer->Bits(), buffer->Width(), buffer->Height(), buffer->Width() * 4,
+                QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&target);
   if (!ClipRect.IsEmpty()) painter.setClipRect(ClipRect.Left, ClipRect.Top, ClipRect.Width(), ClipRect.Height());
   painter.setRenderHint(QPainter::Antialiasing);

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/Thread.h"
+#include "tessel/display/BackBufferHelper.h"
 #include "tessel/display/GridGuidesOverlay.h"
 #include "tessel/display/MarchingAnts.h"
 #include "tessel/display/tests/DisplayTestSupport.h"
@@ -56,6 +57,24 @@ TEST_F(ImageControlTest, LayersShowOverSquaresAndBackgroundAtEveryZoom) {
       EXPECT_EQ(PixelOf(shot, 319, 3), Grey);
     }
     EXPECT_EQ(PixelOf(shot, 2, 2), Grey);  // above and left of the offset document
+  }
+}
+
+// The screen takes the buffer as it is, opaque: a pixel an overlay left translucent
+// shows premultiplied over black, not blended over whatever the screen held before.
+TEST_F(ImageControlTest, TheScreenShowsTheBufferOpaque) {
+  MakeDocument(80, 60, 40);
+  Show(80, 60, 1);
+  Image->SetOnPaintBuffer([this](QObject*) {
+    TTesselBackBufferHelper::SetPixel(*Image->Buffer(), 50, 5, 0x80FF0000u);
+    TTesselBackBufferHelper::SetPixel(*Image->Buffer(), 51, 5, 0x00FFFFFFu);
+  });
+  for (int i = 0; i < 2; ++i) {
+    const QImage shot = Grab();
+    EXPECT_EQ(PixelOf(shot, 5, 5), Red);
+    EXPECT_EQ(PixelOf(shot, 50, 5), 0xFF800000u);
+    EXPECT_EQ(PixelOf(shot, 51, 5), 0xFF000000u);
+    EXPECT_EQ(PixelOf(shot, 52, 5), SquareAt(52, 5));
   }
 }
 

@@ -105,6 +105,12 @@ void OverColorRowRGBA8Scalar(const uint16_t* Mask, uint8_t* Pixels, int32_t Coun
   }
 }
 
+void OverColorRowsRGBA8Scalar(const uint16_t* Mask, ptrdiff_t MaskStride, uint8_t* Pixels, ptrdiff_t PixelStride,
+                              int32_t Count, int32_t Rows, const TColorRGB16& Color, uint32_t Opacity, bool Hard) {
+  for (int32_t r = 0; r < Rows; ++r, Mask += MaskStride, Pixels += PixelStride)
+    OverColorRowRGBA8Scalar(Mask, Pixels, Count, Color, Opacity, Hard);
+}
+
 namespace {
 
 // The 8-bit channel x widened as Channel8To16Table widens it: 128 x + (x + 1) / 2.
@@ -130,64 +136,73 @@ namespace {
   return _mm256_sub_epi32(q, _mm256_xor_si256(_mm256_cmpgt_epi32(next, N), _mm256_set1_epi32(-1)));
 }
 
+// N (1 .. 8) mask words into the low lanes, the others 0, reading none past the N-th:
+// whole pairs by a masked load, an odd last word put in its lane alone. No copy through
+// memory, which would stall the load on the copy's stores.
+[[gnu::target("avx2")]] inline __m128i MaskWords(const uint16_t* Mask, int32_t N) {
+  if (N == 8) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Mask));
+  const __m128i pairs = _mm_cmpgt_epi32(_mm_set1_epi32(N >> 1), _mm_setr_epi32(0, 1, 2, 3));
+  __m128i words = _mm_maskload_epi32(reinterpret_cast<const int*>(Mask), pairs);
+  if (N & 1) {
+    const __m128i last = _mm_cmpeq_epi16(_mm_set1_epi16(static_cast<int16_t>(N - 1)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    words = _mm_or_si128(words, _mm_and_si128(last, _mm_set1_epi16(static_cast<int16_t>(Mask[N - 1]))));
+  }
+  return words;
+}
+
 // Eight pixels a step. For coverage c > 0 the three cases of OverRGB16ToRGBA8 are one
 // formula: with g the widened alpha, the new alpha is ((32768 - g) c >> 15) + g and the
 // colour moves toward the stroke's by u = c x 32768 / (c + ((32768 - c) g >> 15)),
 // which is 32768 where g = 0 and exactly c where g = 32768.
-[[gnu::target("avx2")]] void OverColorRowRGBA8Avx2(const uint16_t* Mask, uint8_t* Pixels, int32_t Count,
-                                                   const TColorRGB16& Color, uint32_t Opacity, bool Hard) {
+[[gnu::target("avx2")]] void OverColorRowsRGBA8Avx2(const uint16_t* Mask, ptrdiff_t MaskStride, uint8_t* Pixels,
+                                                    ptrdiff_t PixelStride, int32_t Count, int32_t Rows,
+                                                    const TColorRGB16& Color, uint32_t Opacity, bool Hard) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i full = _mm256_set1_epi32(32768);
   const __m256i byte = _mm256_set1_epi32(0xFF);
   const __m256i opacity = _mm256_set1_epi32(static_cast<int32_t>(Opacity));
   const __m256i stroke[3] = {_mm256_set1_epi32(Color.B), _mm256_set1_epi32(Color.G), _mm256_set1_epi32(Color.R)};
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  for (int32_t i = 0; i < Count; i += 8) {
-    // The last step of a row reads and writes only the pixels it has (masked lanes).
-    const int32_t n = Count - i < 8 ? Count - i : 8;
-    const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
-    __m128i words;
-    if (n == 8) {
-      words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Mask + i));
-    } else {
-      uint16_t rest[8] = {};
-      std::memcpy(rest, Mask + i, size_t(n) * 2);
-      words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest));
+  for (int32_t row = 0; row < Rows; ++row, Mask += MaskStride, Pixels += PixelStride)
+    for (int32_t i = 0; i < Count; i += 8) {
+      // The last step of a row reads and writes only the pixels it has (masked lanes).
+      const int32_t n = Count - i < 8 ? Count - i : 8;
+      const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+      const __m256i v = _mm256_cvtepu16_epi32(MaskWords(Mask + i, n));
+      const __m256i covered = _mm256_cmpgt_epi32(v, zero);
+      const __m256i c = Hard ? _mm256_and_si256(covered, opacity)
+                             : _mm256_srli_epi32(_mm256_mullo_epi32(v, opacity), 15);
+      const __m256i active = _mm256_and_si256(_mm256_cmpgt_epi32(c, zero), inside);
+      if (_mm256_testz_si256(active, active)) continue;
+      int* at = reinterpret_cast<int*>(Pixels + 4 * i);
+      const __m256i px = _mm256_maskload_epi32(at, inside);
+      const __m256i g = Widen8(_mm256_srli_epi32(px, 24));
+      const __m256i alpha =
+          _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, g), c), 15), g);
+      const __m256i den = _mm256_add_epi32(c, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, c), g), 15));
+      // Opaque pixels (den 32768) move by c itself; skip the division when all do.
+      const __m256i whole = _mm256_cmpeq_epi32(den, full);
+      __m256i u = c;
+      if (!_mm256_testc_si256(whole, active)) {
+        // Inactive lanes divide by 1: no 0 / 0.
+        const __m256i safe = _mm256_blendv_epi8(_mm256_set1_epi32(1), den, active);
+        u = _mm256_blendv_epi8(Quotients(_mm256_slli_epi32(c, 15), safe), c, whole);
+      }
+      __m256i out = _mm256_slli_epi32(Narrow16(alpha), 24);
+      for (int k = 0; k < 3; ++k) {
+        const __m256i x = Widen8(_mm256_and_si256(_mm256_srli_epi32(px, 8 * k), byte));
+        const __m256i mixed = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_slli_epi32(x, 15), _mm256_mullo_epi32(_mm256_sub_epi32(stroke[k], x), u)), 15);
+        out = _mm256_or_si256(out, _mm256_slli_epi32(Narrow16(mixed), 8 * k));
+      }
+      _mm256_maskstore_epi32(at, active, out);
     }
-    const __m256i v = _mm256_cvtepu16_epi32(words);
-    const __m256i covered = _mm256_cmpgt_epi32(v, zero);
-    const __m256i c = Hard ? _mm256_and_si256(covered, opacity)
-                           : _mm256_srli_epi32(_mm256_mullo_epi32(v, opacity), 15);
-    const __m256i active = _mm256_and_si256(_mm256_cmpgt_epi32(c, zero), inside);
-    if (_mm256_testz_si256(active, active)) continue;
-    int* at = reinterpret_cast<int*>(Pixels + 4 * i);
-    const __m256i px = _mm256_maskload_epi32(at, inside);
-    const __m256i g = Widen8(_mm256_srli_epi32(px, 24));
-    const __m256i alpha = _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, g), c), 15), g);
-    const __m256i den = _mm256_add_epi32(c, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(full, c), g), 15));
-    // Opaque pixels (den 32768) move by c itself; skip the division when all do.
-    const __m256i whole = _mm256_cmpeq_epi32(den, full);
-    __m256i u = c;
-    if (!_mm256_testc_si256(whole, active)) {
-      // Inactive lanes divide by 1: no 0 / 0.
-      const __m256i safe = _mm256_blendv_epi8(_mm256_set1_epi32(1), den, active);
-      u = _mm256_blendv_epi8(Quotients(_mm256_slli_epi32(c, 15), safe), c, whole);
-    }
-    __m256i out = _mm256_slli_epi32(Narrow16(alpha), 24);
-    for (int k = 0; k < 3; ++k) {
-      const __m256i x = Widen8(_mm256_and_si256(_mm256_srli_epi32(px, 8 * k), byte));
-      const __m256i mixed = _mm256_srli_epi32(
-          _mm256_add_epi32(_mm256_slli_epi32(x, 15), _mm256_mullo_epi32(_mm256_sub_epi32(stroke[k], x), u)), 15);
-      out = _mm256_or_si256(out, _mm256_slli_epi32(Narrow16(mixed), 8 * k));
-    }
-    _mm256_maskstore_epi32(at, active, out);
-  }
 }
 
 }  // namespace
 
-TPaintCoreOverRowProc OverColorRowRGBA8Proc() {
-  return InstructionSet() >= TTesselInstructionSet::AVX2 ? &OverColorRowRGBA8Avx2 : &OverColorRowRGBA8Scalar;
+TPaintCoreOverRowsProc OverColorRowsRGBA8Proc() {
+  return InstructionSet() >= TTesselInstructionSet::AVX2 ? &OverColorRowsRGBA8Avx2 : &OverColorRowsRGBA8Scalar;
 }
 
 }  // namespace velvorin

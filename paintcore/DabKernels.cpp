@@ -24,14 +24,18 @@ namespace {
 // stays below 2^31.
 void ShiftRowScalar(const uint16_t* Row, const uint16_t* Up, uint16_t* Out, int32_t From, int32_t To,
                     const TPaintCoreShiftWeights& W) {
-  for (int32_t x = From; x < To; ++x) {
-    uint32_t sum = Row[x] * W.W00;
-    if (x > 0) sum += Row[x - 1] * W.W10;
-    if (Up) {
-      sum += Up[x] * W.W01;
-      if (x > 0) sum += Up[x - 1] * W.W11;
-    }
-    Out[x] = static_cast<uint16_t>(sum >> 15);
+  int32_t x = From;
+  if (x == 0 && x < To) {
+    Out[0] = static_cast<uint16_t>((Row[0] * W.W00 + (Up ? Up[0] * W.W01 : 0u)) >> 15);
+    ++x;
+  }
+  // Past column 0 every pixel has its left neighbour: loops without a test per pixel,
+  // which the compiler can widen.
+  if (Up) {
+    for (; x < To; ++x)
+      Out[x] = static_cast<uint16_t>((Row[x] * W.W00 + Row[x - 1] * W.W10 + Up[x] * W.W01 + Up[x - 1] * W.W11) >> 15);
+  } else {
+    for (; x < To; ++x) Out[x] = static_cast<uint16_t>((Row[x] * W.W00 + Row[x - 1] * W.W10) >> 15);
   }
 }
 

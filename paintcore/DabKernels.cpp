@@ -203,9 +203,115 @@ namespace {
     }
 }
 
+// The same arithmetic sixteen lanes wide.
+[[VELVORIN_TARGET_AVX512]] inline __m512i Widen8x16(__m512i X) {
+  return _mm512_add_epi32(_mm512_slli_epi32(X, 7), _mm512_srli_epi32(_mm512_add_epi32(X, _mm512_set1_epi32(1)), 1));
+}
+
+[[VELVORIN_TARGET_AVX512]] inline __m512i Narrow16x16(__m512i X) {
+  const __m512i times255 = _mm512_sub_epi32(_mm512_slli_epi32(X, 8), X);
+  return _mm512_srli_epi32(_mm512_add_epi32(times255, _mm512_set1_epi32(16384)), 15);
+}
+
+[[VELVORIN_TARGET_AVX512]] inline __m512i Quotients16(__m512i N, __m512i D) {
+  const __m512i one = _mm512_set1_epi32(1);
+  __m512i q = _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(N), _mm512_cvtepi32_ps(D)));
+  q = _mm512_mask_sub_epi32(q, _mm512_cmpgt_epi32_mask(_mm512_mullo_epi32(q, D), N), q, one);
+  return _mm512_mask_add_epi32(q, _mm512_cmple_epi32_mask(_mm512_mullo_epi32(_mm512_add_epi32(q, one), D), N), q,
+                               one);
+}
+
+// The colour and opacity of one call, in every lane.
+struct TOverColor16 {
+  __m512i Opacity, Stroke[3];
+  bool Hard;
+};
+
+// Coverage of sixteen mask words; Active receives the lanes (of Inside) it reaches.
+[[VELVORIN_TARGET_AVX512]] inline __m512i Coverage16(__m256i Words, __mmask16 Inside, const TOverColor16& K,
+                                                     __mmask16& Active) {
+  const __m512i v = _mm512_cvtepu16_epi32(Words);
+  const __m512i c = K.Hard ? _mm512_maskz_mov_epi32(_mm512_test_epi32_mask(v, v), K.Opacity)
+                           : _mm512_srli_epi32(_mm512_mullo_epi32(v, K.Opacity), 15);
+  Active = _mm512_mask_test_epi32_mask(Inside, c, c);
+  return c;
+}
+
+// Sixteen pixels with coverage c laid over, as the eight-lane step lays them.
+[[VELVORIN_TARGET_AVX512]] inline __m512i Over16(__m512i Px, __m512i C, __mmask16 Active, const TOverColor16& K) {
+  const __m512i full = _mm512_set1_epi32(32768), byte = _mm512_set1_epi32(0xFF);
+  const __m512i g = Widen8x16(_mm512_srli_epi32(Px, 24));
+  const __m512i alpha = _mm512_add_epi32(_mm512_srli_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(full, g), C), 15), g);
+  const __m512i den = _mm512_add_epi32(C, _mm512_srli_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(full, C), g), 15));
+  // Lanes not opaque divide; the others (and the idle ones) move by c itself.
+  const __mmask16 divide = _mm512_mask_cmpneq_epi32_mask(Active, den, full);
+  const __m512i u = divide ? _mm512_mask_mov_epi32(C, divide, Quotients16(_mm512_slli_epi32(C, 15),
+                                                                         _mm512_mask_mov_epi32(_mm512_set1_epi32(1), divide, den)))
+                           : C;
+  __m512i out = _mm512_slli_epi32(Narrow16x16(alpha), 24);
+  for (int k = 0; k < 3; ++k) {
+    const __m512i x = Widen8x16(_mm512_and_si512(_mm512_srli_epi32(Px, 8 * k), byte));
+    const __m512i mixed = _mm512_srli_epi32(
+        _mm512_add_epi32(_mm512_slli_epi32(x, 15), _mm512_mullo_epi32(_mm512_sub_epi32(K.Stroke[k], x), u)), 15);
+    out = _mm512_or_si512(out, _mm512_slli_epi32(Narrow16x16(mixed), 8 * k));
+  }
+  return out;
+}
+
+// Rows of up to eight pixels go several to a step, each row's words and pixels loaded
+// into its own lanes through a base moved back by the lanes before it (rows are at least
+// their length apart, so the base stays inside the row above); longer rows go sixteen
+// pixels a step. A 5-pixel dab of five rows takes two steps instead of five.
+[[VELVORIN_TARGET_AVX512]] void OverColorRowsRGBA8Avx512(const uint16_t* Mask, ptrdiff_t MaskStride, uint8_t* Pixels,
+                                                         ptrdiff_t PixelStride, int32_t Count, int32_t Rows,
+                                                         const TColorRGB16& Color, uint32_t Opacity, bool Hard) {
+  if (Count <= 0) return;
+  const TOverColor16 k{_mm512_set1_epi32(static_cast<int32_t>(Opacity)),
+                       {_mm512_set1_epi32(Color.B), _mm512_set1_epi32(Color.G), _mm512_set1_epi32(Color.R)},
+                       Hard};
+  const bool pack = Count <= 8 && MaskStride >= Count && PixelStride >= 4 * ptrdiff_t(Count);
+  if (!pack) {
+    for (int32_t row = 0; row < Rows; ++row, Mask += MaskStride, Pixels += PixelStride)
+      for (int32_t i = 0; i < Count; i += 16) {
+        const int32_t n = Count - i < 16 ? Count - i : 16;
+        const __mmask16 inside = static_cast<__mmask16>((1u << n) - 1);
+        __mmask16 active;
+        const __m512i c = Coverage16(_mm256_maskz_loadu_epi16(inside, Mask + i), inside, k, active);
+        if (!active) continue;
+        int* at = reinterpret_cast<int*>(Pixels + 4 * i);
+        _mm512_mask_storeu_epi32(at, active, Over16(_mm512_maskz_loadu_epi32(inside, at), c, active, k));
+      }
+    return;
+  }
+  const int32_t perStep = 16 / Count;
+  const __mmask16 rowLanes = static_cast<__mmask16>((1u << Count) - 1);
+  for (int32_t row = 0; row < Rows; row += perStep) {
+    const int32_t rows = Rows - row < perStep ? Rows - row : perStep;
+    __m256i words = _mm256_setzero_si256();
+    __mmask16 inside = 0;
+    for (int32_t q = 0; q < rows; ++q) {
+      const __mmask16 lanes = static_cast<__mmask16>(rowLanes << (q * Count));
+      words = _mm256_mask_loadu_epi16(words, lanes, Mask + (row + q) * MaskStride - q * Count);
+      inside |= lanes;
+    }
+    __mmask16 active;
+    const __m512i c = Coverage16(words, inside, k, active);
+    if (!active) continue;
+    __m512i px = _mm512_setzero_si512();
+    for (int32_t q = 0; q < rows; ++q)
+      px = _mm512_mask_loadu_epi32(px, static_cast<__mmask16>(rowLanes << (q * Count)),
+                                   Pixels + (row + q) * PixelStride - 4 * q * Count);
+    const __m512i out = Over16(px, c, active, k);
+    for (int32_t q = 0; q < rows; ++q)
+      _mm512_mask_storeu_epi32(Pixels + (row + q) * PixelStride - 4 * q * Count,
+                               static_cast<__mmask16>(active & (rowLanes << (q * Count))), out);
+  }
+}
+
 }  // namespace
 
 TPaintCoreOverRowsProc OverColorRowsRGBA8Proc() {
+  if (InstructionSet() >= TTesselInstructionSet::AVX512) return &OverColorRowsRGBA8Avx512;
   return InstructionSet() >= TTesselInstructionSet::AVX2 ? &OverColorRowsRGBA8Avx2 : &OverColorRowsRGBA8Scalar;
 }
 

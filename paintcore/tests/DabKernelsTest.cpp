@@ -19,8 +19,9 @@ struct TLevelGuard {
   ~TLevelGuard() { SetInstructionSet(Saved); }
 };
 
+// Levels above the processor's run as its own (SetInstructionSet caps them).
 constexpr TTesselInstructionSet Levels[] = {TTesselInstructionSet::Scalar, TTesselInstructionSet::SSE2,
-                                            TTesselInstructionSet::AVX2};
+                                            TTesselInstructionSet::AVX2, TTesselInstructionSet::AVX512};
 
 TPaintCoreBuffer Gray16(std::vector<uint16_t>& Store, int32_t Width, int32_t Height) {
   Store.assign(size_t(Width) * Height, 0);

@@ -93,9 +93,57 @@ namespace {
   }
 }
 
+// Masks up to sixteen Words wide several rows to a step: each row in lanes of its own,
+// loaded through a base moved back by the lanes before it (rows are at least their
+// width apart, so the base stays inside the row above). A row's left neighbours and the
+// row above are the same lanes moved along by one and by a row (the first column and
+// the first row of the mask getting 0), so nothing is read outside the mask. Wider
+// masks go as with AVX2.
+[[VELVORIN_TARGET_AVX512]] void ShiftMaskAvx512(const TPaintCoreBuffer& Src, TPaintCoreBuffer& Dst,
+                                                const TPaintCoreShiftWeights& W) {
+  const int32_t width = Src.Width;
+  if (width <= 0 || width > 16) return ShiftMaskAvx2(Src, Dst, W);
+  const __m256i w00 = _mm256_set1_epi16(static_cast<int16_t>(W.W00));
+  const __m256i w10 = _mm256_set1_epi16(static_cast<int16_t>(W.W10));
+  const __m256i w01 = _mm256_set1_epi16(static_cast<int16_t>(W.W01));
+  const __m256i w11 = _mm256_set1_epi16(static_cast<int16_t>(W.W11));
+  const int32_t perStep = 16 / width;
+  const __mmask16 rowLanes = static_cast<__mmask16>((1u << width) - 1);
+  // Lanes with a left neighbour in their row: all but the first of each.
+  __mmask16 hasLeft = 0;
+  for (int32_t q = 0; q < perStep; ++q) hasLeft |= static_cast<__mmask16>((rowLanes & ~1u) << (q * width));
+  const __m256i previousLane = _mm256_setr_epi16(0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+  const __m256i laneOfRowAbove = _mm256_sub_epi16(_mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                                  _mm256_set1_epi16(static_cast<int16_t>(width)));
+  const __mmask16 belowFirstRow = static_cast<__mmask16>(~rowLanes);
+  for (int32_t y = 0; y < Src.Height; y += perStep) {
+    const int32_t rows = Src.Height - y < perStep ? Src.Height - y : perStep;
+    __m256i s = _mm256_setzero_si256();
+    __mmask16 inside = 0;
+    for (int32_t q = 0; q < rows; ++q) {
+      const __mmask16 lanes = static_cast<__mmask16>(rowLanes << (q * width));
+      s = _mm256_mask_loadu_epi16(s, lanes, Src.Row<uint16_t>(y + q) - q * width);
+      inside |= lanes;
+    }
+    __m256i u = _mm256_maskz_permutexvar_epi16(static_cast<__mmask16>(inside & belowFirstRow), laneOfRowAbove, s);
+    if (y > 0) u = _mm256_mask_loadu_epi16(u, rowLanes, Src.Row<uint16_t>(y - 1));
+    const __m256i l = _mm256_maskz_permutexvar_epi16(hasLeft, previousLane, s);
+    const __m256i ul = _mm256_maskz_permutexvar_epi16(hasLeft, previousLane, u);
+    const __m256i lo = _mm256_add_epi32(_mm256_add_epi32(ProductsLo(s, w00), ProductsLo(l, w10)),
+                                        _mm256_add_epi32(ProductsLo(u, w01), ProductsLo(ul, w11)));
+    const __m256i hi = _mm256_add_epi32(_mm256_add_epi32(ProductsHi(s, w00), ProductsHi(l, w10)),
+                                        _mm256_add_epi32(ProductsHi(u, w01), ProductsHi(ul, w11)));
+    const __m256i out = _mm256_packus_epi32(_mm256_srli_epi32(lo, 15), _mm256_srli_epi32(hi, 15));
+    for (int32_t q = 0; q < rows; ++q)
+      _mm256_mask_storeu_epi16(Dst.Row<uint16_t>(y + q) - q * width, static_cast<__mmask16>(rowLanes << (q * width)),
+                               out);
+  }
+}
+
 }  // namespace
 
 TPaintCoreShiftProc ShiftMaskProc() {
+  if (InstructionSet() >= TTesselInstructionSet::AVX512) return &ShiftMaskAvx512;
   return InstructionSet() >= TTesselInstructionSet::AVX2 ? &ShiftMaskAvx2 : &ShiftMaskScalar;
 }
 

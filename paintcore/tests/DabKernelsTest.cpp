@@ -41,7 +41,7 @@ TEST(DabKernelsTest, MaskShiftMatchesTheInPlaceShiftAtEveryLevel) {
   std::mt19937 random(11);
   std::vector<uint16_t> source, expected, shifted;
   for (int32_t width = 1; width <= 40; ++width)
-    for (const int32_t height : {1, 2, 7}) {
+    for (const int32_t height : {1, 2, 5, 7}) {
       TPaintCoreBuffer src = Gray16(source, width, height);
       for (uint16_t& w : source) w = random() % 4 == 0 ? (random() % 2 ? 32768 : 0) : uint16_t(random() % 32769);
       const float a = float(random() % 1000) / 1000.0f, b = float(random() % 1000) / 1000.0f;
